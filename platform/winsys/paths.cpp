@@ -1,0 +1,230 @@
+#include "platform/winsys/paths.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <random>
+#include <sstream>
+
+#include "platform/winsys/text.h"
+
+namespace fs = std::filesystem;
+
+namespace winsys {
+namespace {
+
+std::mutex g_rootMutex;
+std::string g_installRoot;
+
+std::string WithSlash(std::string s) {
+    if (s.empty() || s.back() != '/') s += '/';
+    return s;
+}
+
+}  // namespace
+
+std::string ExeDir() {
+    std::error_code ec;
+    fs::path p = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return "./";
+    return WithSlash(p.parent_path().string());
+}
+
+std::string ModuleFileName(const void* addr) {
+    Dl_info info{};
+    if (dladdr(addr, &info) && info.dli_fname) {
+        std::error_code ec;
+        fs::path p = fs::canonical(info.dli_fname, ec);
+        return ec ? std::string(info.dli_fname) : p.string();
+    }
+    return {};
+}
+
+std::string ModuleDir(const void* addr) {
+    std::string f = ModuleFileName(addr);
+    if (f.empty()) return ExeDir();
+    return WithSlash(fs::path(f).parent_path().string());
+}
+
+std::string InstallRoot() {
+    std::lock_guard<std::mutex> lock(g_rootMutex);
+    if (g_installRoot.empty()) {
+        const char* home = std::getenv("CORVANE_HOME");
+        g_installRoot = WithSlash(home && *home ? std::string(home) : ExeDir());
+    }
+    return g_installRoot;
+}
+
+void SetInstallRoot(const std::string& folder) {
+    std::lock_guard<std::mutex> lock(g_rootMutex);
+    g_installRoot = folder.empty() ? std::string() : WithSlash(folder);
+}
+
+std::string DriveRoot(char letter) {
+    char up = static_cast<char>((letter >= 'a' && letter <= 'z') ? letter - 32 : letter);
+    std::string var = std::string("CORVANE_DRIVE_") + up;
+    std::string root;
+    if (const char* v = std::getenv(var.c_str()); v && *v) {
+        root = v;
+    } else {
+        const char* home = std::getenv("HOME");
+        root = std::string(home && *home ? home : "/tmp") + "/.corvane/drive_" +
+               static_cast<char>(up + 32);
+    }
+    std::error_code ec;
+    fs::create_directories(root, ec);
+    return WithSlash(root);
+}
+
+std::string SystemDrive() { return "C:"; }
+std::string WindowsFolder() { return "C:\\Windows"; }
+
+std::string ToNativePath(std::string_view stored) {
+    std::string s(stored);
+    for (char& c : s) if (c == '\\') c = '/';
+    std::string base;
+    std::string rest = s;
+    if (s.size() >= 2 && s[1] == ':' && ((s[0] >= 'A' && s[0] <= 'Z') || (s[0] >= 'a' && s[0] <= 'z'))) {
+        base = DriveRoot(s[0]);
+        rest = s.substr(2);
+        while (!rest.empty() && rest.front() == '/') rest.erase(0, 1);
+    } else if (!stored.empty() && stored.front() == '\\' && !(stored.size() > 1 && stored[1] == '\\')) {
+        // "\Corvane\common\x": the root of the current (system) drive.
+        base = DriveRoot('C');
+        rest = s.substr(1);
+    } else if (!s.empty() && s.front() == '/') {
+        base = "/";
+        rest = s.substr(1);
+    }
+    // Walk the components and match letter case against what exists.
+    fs::path cur = base.empty() ? fs::path() : fs::path(base);
+    std::vector<std::string> parts = Split(rest, '/', false);
+    bool matching = true;
+    for (const auto& part : parts) {
+        fs::path dir = cur.empty() ? fs::path(".") : cur;
+        fs::path exact = cur / part;
+        std::error_code ec;
+        if (matching && !fs::exists(exact, ec) && part != "." && part != "..") {
+            bool found = false;
+            if (fs::is_directory(dir, ec)) {
+                for (const auto& e : fs::directory_iterator(dir, ec)) {
+                    if (SameText(e.path().filename().string(), part)) {
+                        cur = cur / e.path().filename();
+                        found = true;
+                        break;
+                    }
+                }
+            }
+            if (!found) {
+                matching = false;
+                cur = exact;
+            }
+        } else {
+            cur = exact;
+        }
+    }
+    std::string out = cur.string();
+    if (out.empty()) out = base;
+    if (!s.empty() && s.back() == '/' && (out.empty() || out.back() != '/')) out += '/';
+    return out;
+}
+
+std::string JoinPath(std::string_view folder, std::string_view name) {
+    if (folder.empty()) return std::string(name);
+    std::string f(folder);
+    while (!name.empty() && (name.front() == '/' || name.front() == '\\')) name.remove_prefix(1);
+    if (f.back() != '/' && f.back() != '\\') f += '/';
+    return f + std::string(name);
+}
+
+std::string ExtractFileName(std::string_view path) {
+    size_t p = path.find_last_of("/\\");
+    return std::string(p == std::string_view::npos ? path : path.substr(p + 1));
+}
+
+std::string ExtractFileDir(std::string_view path) {
+    size_t p = path.find_last_of("/\\");
+    return p == std::string_view::npos ? std::string() : std::string(path.substr(0, p));
+}
+
+std::string ChangeFileExt(std::string_view path, std::string_view ext) {
+    size_t slash = path.find_last_of("/\\");
+    size_t dot = path.find_last_of('.');
+    if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash))
+        return std::string(path) + std::string(ext);
+    return std::string(path.substr(0, dot)) + std::string(ext);
+}
+
+bool FileExists(std::string_view p) {
+    std::error_code ec;
+    return fs::is_regular_file(ToNativePath(p), ec);
+}
+
+bool DirectoryExists(std::string_view p) {
+    std::error_code ec;
+    return fs::is_directory(ToNativePath(p), ec);
+}
+
+bool ForceDirectories(std::string_view p) {
+    std::error_code ec;
+    std::string n = ToNativePath(p);
+    fs::create_directories(n, ec);
+    return fs::is_directory(n, ec);
+}
+
+bool WriteFileAtomic(const std::string& path, std::string_view bytes) {
+    std::random_device rd;
+    std::string tmp = path + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(rd() % 100000);
+    {
+        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+        if (!f) return false;
+        f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        f.flush();
+        if (!f) {
+            f.close();
+            std::error_code ec;
+            fs::remove(tmp, ec);
+            return false;
+        }
+    }
+    std::error_code ec;
+    fs::rename(tmp, path, ec);
+    if (ec) {
+        fs::remove(tmp, ec);
+        return false;
+    }
+    return true;
+}
+
+bool ReadFileBytes(const std::string& path, std::string& out) {
+    std::ifstream f(path, std::ios::binary);
+    if (!f) return false;
+    std::ostringstream s;
+    s << f.rdbuf();
+    out = s.str();
+    return !f.bad();
+}
+
+bool IsPathInside(std::string_view folder, std::string_view path) {
+    std::error_code ec;
+    fs::path base = fs::weakly_canonical(ToNativePath(folder), ec);
+    if (ec) return false;
+    fs::path p = ToNativePath(path);
+    if (p.is_relative()) p = base / p;
+    fs::path full = fs::weakly_canonical(p, ec);
+    if (ec) return false;
+    auto b = base.lexically_normal();
+    auto f = full.lexically_normal();
+    auto mismatch = std::mismatch(b.begin(), b.end(), f.begin(), f.end());
+    if (mismatch.first != b.end()) {
+        // A trailing empty component of the base ("dir/") is not a mismatch.
+        return mismatch.first->empty() && std::next(mismatch.first) == b.end();
+    }
+    return true;
+}
+
+}  // namespace winsys

@@ -1,0 +1,32 @@
+#include "platform/winsys/process_exit.h"
+
+#include <cstdlib>
+#include <mutex>
+
+namespace winsys {
+namespace {
+std::mutex g_mutex;
+ExitHook g_hook;
+}  // namespace
+
+void TerminateOwnProcess(int exitCode) {
+    ExitHook hook;
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        hook = g_hook;
+    }
+    if (hook) {
+        hook(exitCode);
+        return;
+    }
+    std::_Exit(exitCode);
+}
+
+ExitHook SetExitHook(ExitHook hook) {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    ExitHook old = std::move(g_hook);
+    g_hook = std::move(hook);
+    return old;
+}
+
+}  // namespace winsys

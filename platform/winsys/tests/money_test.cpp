@@ -1,0 +1,37 @@
+#include <gtest/gtest.h>
+
+#include "platform/winsys/money.h"
+
+using winsys::Currency;
+using winsys::Rounding;
+
+TEST(Money, ParseAndFormat) {
+    EXPECT_EQ(Currency::Parse("1,234.5")->raw(), 12345000);
+    EXPECT_EQ(Currency::Parse("-0.00005", Rounding::HalfUp)->raw(), -1);
+    EXPECT_EQ(Currency::Parse("0.00005", Rounding::HalfEven)->raw(), 0);
+    EXPECT_FALSE(Currency::Parse("12a").has_value());
+    EXPECT_FALSE(Currency::Parse("").has_value());
+    EXPECT_FALSE(Currency::Parse(".").has_value());
+    EXPECT_EQ(Currency::Parse("3000")->ToString(2), "3000.00");
+    EXPECT_EQ(Currency::FromDouble(0.1).raw(), 1000);
+    EXPECT_EQ(Currency::Parse("-12.3400")->ToPlainString(), "-12.34");
+}
+
+TEST(Money, RoundingMethods) {
+    struct Case { const char* v; Rounding r; const char* out; } cases[] = {
+        {"2.345", Rounding::HalfUp, "2.35"},   {"2.345", Rounding::HalfDown, "2.34"},
+        {"2.345", Rounding::HalfEven, "2.34"}, {"2.355", Rounding::HalfEven, "2.36"},
+        {"-2.345", Rounding::HalfUp, "-2.35"}, {"2.349", Rounding::Truncate, "2.34"},
+        {"2.341", Rounding::Ceiling, "2.35"},  {"-2.341", Rounding::Floor, "-2.35"},
+    };
+    for (auto& c : cases)
+        EXPECT_EQ(Currency::Parse(c.v)->ToString(2, c.r), c.out) << c.v;
+}
+
+TEST(Money, ProductsKeepFourDecimals) {
+    Currency income = *Currency::Parse("8000");
+    Currency rate = *Currency::Parse("0.03");
+    EXPECT_EQ((income - Currency::FromInt(5000)).Mul(rate).ToString(2), "90.00");
+    EXPECT_EQ(Currency::Parse("1")->Div(Currency::FromInt(3)).raw(), 3333);
+    EXPECT_EQ(Currency::FromInt(1).Div(Currency()).raw(), 0);
+}

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Lays out the folders of an installation around the built files and copies
+# the configuration and data the installation ships (from dist-data/).
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+dist=${1:?installation folder}
+mkdir -p "$dist"/{Modules,AppComs/Main,Log,Data,Temp}
+if [ -d "$here/dist-data" ]; then
+  cp -r "$here/dist-data/." "$dist/"
+fi
