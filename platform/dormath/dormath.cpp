@@ -1,0 +1,489 @@
+// Dormath's connections, queries and commands over sqldb: a query reads its
+// rows into memory when it opens, so that it can count, rewind and be walked
+// after the statement has finished.
+#include "platform/dormath/dormath.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <atomic>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <optional>
+
+#include "platform/winsys/text.h"
+
+namespace dormath {
+
+Param MoneyParam(winsys::Currency c) { return Param(c.ToString(4)); }
+
+namespace {
+
+template <class I>
+class Counted : public I {
+public:
+    int AddRef() override { return ++refs_; }
+    int Release() override {
+        int n = --refs_;
+        if (n == 0) delete this;
+        return n;
+    }
+
+private:
+    std::atomic<int> refs_{0};
+};
+
+template <class T, class... A>
+Ref<T> Make(A&&... a) {
+    return Ref<T>(new T(std::forward<A>(a)...));
+}
+
+std::string DoubleText(double d) {
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, d);
+    return std::string(buf, r.ptr);
+}
+
+// Days since 1970-01-01 of a civil date (proleptic Gregorian).
+int64_t DaysFromCivil(int y, unsigned m, unsigned d) {
+    y -= m <= 2;
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<int64_t>(doe) - 719468;
+}
+
+std::optional<std::chrono::sys_seconds> ParseDateTime(std::string_view s) {
+    std::string t = winsys::Trim(s);
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, se = 0;
+    int n = 0;
+    if (t.size() == 8 && t.find_first_not_of("0123456789") == std::string::npos) {
+        y = std::stoi(t.substr(0, 4));
+        mo = std::stoi(t.substr(4, 2));
+        d = std::stoi(t.substr(6, 2));
+    } else {
+        for (char& c : t)
+            if (c == '/' || c == '.') c = '-';
+        int got = std::sscanf(t.c_str(), "%d-%d-%d%n %d:%d:%d", &y, &mo, &d, &n, &h, &mi, &se);
+        if (got != 3 && got != 6) return std::nullopt;
+        if (got == 3 && static_cast<size_t>(n) != t.size()) return std::nullopt;
+    }
+    if (mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 || mi > 59 || se < 0 || se > 59)
+        return std::nullopt;
+    int64_t days = DaysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d));
+    return std::chrono::sys_seconds(std::chrono::seconds(days * 86400 + h * 3600 + mi * 60 + se));
+}
+
+class Value final : public Counted<IDBValue> {
+public:
+    explicit Value(sqldb::Value v) : v_(std::move(v)) {}
+    bool IsNull() override { return std::holds_alternative<sqldb::Null>(v_); }
+    int64_t AsInteger() override {
+        if (auto* i = std::get_if<int64_t>(&v_)) return *i;
+        if (auto* d = std::get_if<double>(&v_)) return static_cast<int64_t>(*d < 0 ? *d - 0.5 : *d + 0.5);
+        if (auto* s = std::get_if<std::string>(&v_)) {
+            int64_t out = 0;
+            std::string t = winsys::Trim(*s);
+            if (t.empty()) return 0;
+            if (!winsys::TryStrToInt64(t, out)) throw Error("'" + *s + "' is not a valid integer value");
+            return out;
+        }
+        return 0;
+    }
+    winsys::Currency AsCurrency() override {
+        if (auto* i = std::get_if<int64_t>(&v_)) return winsys::Currency::FromInt(*i);
+        if (auto* d = std::get_if<double>(&v_)) return winsys::Currency::FromDouble(*d);
+        if (auto* s = std::get_if<std::string>(&v_)) {
+            std::string t = winsys::Trim(*s);
+            if (t.empty()) return {};
+            auto c = winsys::Currency::Parse(t);
+            if (!c) throw Error("'" + *s + "' is not a valid amount");
+            return *c;
+        }
+        return {};
+    }
+    double AsFloat() override {
+        if (auto* i = std::get_if<int64_t>(&v_)) return static_cast<double>(*i);
+        if (auto* d = std::get_if<double>(&v_)) return *d;
+        if (auto* s = std::get_if<std::string>(&v_)) {
+            double out = 0;
+            std::string t = winsys::Trim(*s);
+            if (t.empty()) return 0;
+            if (!winsys::TryStrToFloat(t, out)) throw Error("'" + *s + "' is not a valid floating point value");
+            return out;
+        }
+        return 0;
+    }
+    std::chrono::sys_seconds AsDateTime() override {
+        if (IsNull()) return {};
+        std::string s = AsString();
+        if (winsys::Trim(s).empty()) return {};
+        auto t = ParseDateTime(s);
+        if (!t) throw Error("'" + s + "' is not a valid date and time");
+        return *t;
+    }
+    std::string AsString() override {
+        if (auto* i = std::get_if<int64_t>(&v_)) return std::to_string(*i);
+        if (auto* d = std::get_if<double>(&v_)) return DoubleText(*d);
+        if (auto* s = std::get_if<std::string>(&v_)) return *s;
+        return {};
+    }
+    bool AsBoolean() override {
+        if (auto* s = std::get_if<std::string>(&v_)) {
+            std::string t = winsys::Trim(*s);
+            if (winsys::SameText(t, "true")) return true;
+            if (winsys::SameText(t, "false") || t.empty()) return false;
+        }
+        return AsInteger() != 0;
+    }
+
+private:
+    sqldb::Value v_;
+};
+
+struct ResultSet {
+    std::vector<std::string> names;
+    std::vector<std::vector<sqldb::Value>> rows;
+    int IndexOf(std::string_view name) const {
+        for (size_t i = 0; i < names.size(); ++i)
+            if (winsys::SameText(names[i], name)) return static_cast<int>(i);
+        return -1;
+    }
+};
+
+class FieldDefs final : public Counted<IDBFieldDefs> {
+public:
+    explicit FieldDefs(std::shared_ptr<const ResultSet> rs) : rs_(std::move(rs)) {}
+    int Count() override { return rs_ ? static_cast<int>(rs_->names.size()) : 0; }
+    std::string Name(int i) override {
+        if (!rs_ || i < 0 || i >= Count()) throw Error("List index out of bounds (" + std::to_string(i) + ")");
+        return rs_->names[static_cast<size_t>(i)];
+    }
+    int IndexOf(std::string_view name) override { return rs_ ? rs_->IndexOf(name) : -1; }
+
+private:
+    std::shared_ptr<const ResultSet> rs_;
+};
+
+class Fields final : public Counted<IDBFields> {
+public:
+    Fields(std::shared_ptr<const ResultSet> rs, int row) : rs_(std::move(rs)), row_(row) {}
+    int Count() override { return rs_ ? static_cast<int>(rs_->names.size()) : 0; }
+    Ref<IDBValue> GetField(int i) override {
+        if (!rs_ || i < 0 || i >= Count()) throw Error("Field index out of range (" + std::to_string(i) + ")");
+        return Cell(i);
+    }
+    Ref<IDBValue> FieldByName(std::string_view name) override {
+        auto v = FindField(name);
+        if (!v) throw Error("Field '" + std::string(name) + "' not found");
+        return v;
+    }
+    Ref<IDBValue> FindField(std::string_view name) override {
+        if (!rs_) return nullptr;
+        int i = rs_->IndexOf(name);
+        if (i < 0) return nullptr;
+        return Cell(i);
+    }
+
+private:
+    Ref<IDBValue> Cell(int i) {
+        // Past the last row (or on an empty result) every field reads NULL.
+        if (row_ < 0 || static_cast<size_t>(row_) >= rs_->rows.size()) return Make<Value>(sqldb::Null{});
+        return Make<Value>(rs_->rows[static_cast<size_t>(row_)][static_cast<size_t>(i)]);
+    }
+    std::shared_ptr<const ResultSet> rs_;
+    int row_;
+};
+
+// The file behind a connection; opened on demand, shared by its queries.
+class Mechanism;
+
+int BindValue(sqlite3_stmt* st, int pos, const sqldb::Value& v) {
+    if (std::holds_alternative<sqldb::Null>(v)) return sqlite3_bind_null(st, pos);
+    if (auto* i = std::get_if<int64_t>(&v)) return sqlite3_bind_int64(st, pos, *i);
+    if (auto* d = std::get_if<double>(&v)) return sqlite3_bind_double(st, pos, *d);
+    const auto& s = std::get<std::string>(v);
+    return sqlite3_bind_text(st, pos, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+}
+
+sqldb::Value ColumnValue(sqlite3_stmt* st, int i) {
+    switch (sqlite3_column_type(st, i)) {
+    case SQLITE_NULL: return sqldb::Null{};
+    case SQLITE_INTEGER: return static_cast<int64_t>(sqlite3_column_int64(st, i));
+    case SQLITE_FLOAT: return sqlite3_column_double(st, i);
+    default: {
+        auto* t = sqlite3_column_text(st, i);
+        int n = sqlite3_column_bytes(st, i);
+        return std::string(t ? reinterpret_cast<const char*>(t) : "", static_cast<size_t>(n));
+    }
+    }
+}
+
+// True when nothing but blanks, ";" and comments follows.
+bool OnlyTrivia(const char* p) {
+    while (*p) {
+        if (*p == ';' || static_cast<unsigned char>(*p) <= ' ') {
+            ++p;
+        } else if (p[0] == '-' && p[1] == '-') {
+            while (*p && *p != '\n') ++p;
+        } else if (p[0] == '/' && p[1] == '*') {
+            const char* e = std::strstr(p + 2, "*/");
+            if (!e) return true;
+            p = e + 2;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Runs the statements of a text in order (the services send short scripts
+// such as "DROP TABLE IF EXISTS t; CREATE TABLE t AS ..."). The parameters
+// are bound in order across the statements. The rows of the last statement
+// that yields columns become the result.
+void RunText(sqlite3* db, const std::string& sql, const Params& params, ResultSet* out, int* changes) {
+    const char* p = sql.c_str();
+    size_t next = 0;
+    int changed = 0;
+    while (p && *p) {
+        sqlite3_stmt* st = nullptr;
+        const char* tail = nullptr;
+        int rc = sqlite3_prepare_v2(db, p, -1, &st, &tail);
+        if (rc != SQLITE_OK) {
+            sqlite3_finalize(st);
+            throw Error(sqlite3_errmsg(db));
+        }
+        p = tail;
+        if (!st) continue;  // blanks or a comment
+        std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(st, sqlite3_finalize);
+        int n = sqlite3_bind_parameter_count(st);
+        for (int i = 1; i <= n; ++i) {
+            if (next >= params.size()) throw Error("too few parameters for the statement");
+            if (BindValue(st, i, params[next++]) != SQLITE_OK) throw Error(sqlite3_errmsg(db));
+        }
+        // A surplus of parameters is refused before the last statement runs.
+        if (OnlyTrivia(p) && next != params.size()) throw Error("more parameters than the statement takes");
+        int cols = sqlite3_column_count(st);
+        ResultSet rs;
+        for (int i = 0; i < cols; ++i) {
+            const char* name = sqlite3_column_name(st, i);
+            rs.names.push_back(name ? name : "");
+        }
+        int before = sqlite3_total_changes(db);
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            if (!out) continue;
+            std::vector<sqldb::Value> row;
+            row.reserve(static_cast<size_t>(cols));
+            for (int i = 0; i < cols; ++i) row.push_back(ColumnValue(st, i));
+            rs.rows.push_back(std::move(row));
+        }
+        if (rc != SQLITE_DONE) throw Error(sqlite3_errmsg(db));
+        if (cols == 0) changed += sqlite3_total_changes(db) - before;
+        else if (out) *out = std::move(rs);
+    }
+    if (next != params.size()) throw Error("more parameters than the statement takes");
+    if (changes) *changes = changed;
+}
+
+class Mechanism final : public Counted<IDBMechanism> {
+public:
+    Mechanism(std::string name, std::string file, std::string key, bool create)
+        : name_(std::move(name)), file_(std::move(file)), key_(std::move(key)), create_(create) {}
+
+    std::string GetDBType() override { return "SQLITE"; }
+    std::string GetName() override { return name_; }
+    Ref<IDBDatabase> GetDatabase() override;
+    Ref<IDBQuery> NewQuery(int) override;
+    Ref<IDBCommand> NewCommand(int) override;
+
+    bool TableExists(std::string_view table) override {
+        return Guard([&](sqldb::Database& db) { return db.TableExists(table); });
+    }
+    bool FieldExists(std::string_view table, std::string_view column) override {
+        return Guard([&](sqldb::Database& db) { return db.ColumnExists(table, column); });
+    }
+    void BeginTrans() override { Run("BEGIN IMMEDIATE;"); }
+    void Commit() override { Run("COMMIT;"); }
+    void Rollback() override {
+        if (db_ && db_->InTransaction()) Run("ROLLBACK;");
+    }
+    bool InTransaction() override { return db_ && db_->InTransaction(); }
+    bool ExecScript(std::string_view sql, std::string* error) override {
+        try {
+            Db().ExecScript(sql);
+            return true;
+        } catch (const std::exception& e) {
+            lastError_ = e.what();
+            if (error) *error = lastError_;
+            return false;
+        }
+    }
+    std::string GetLastError() override { return lastError_; }
+
+    // Opens the file when it is closed; raises Error.
+    sqldb::Database& Db() {
+        if (!db_) {
+            try {
+                db_ = std::make_unique<sqldb::Database>(file_, key_, create_);
+            } catch (const sqldb::Error& e) {
+                lastError_ = e.what();
+                throw Error(e.what());
+            }
+        }
+        return *db_;
+    }
+    void Close() {
+        if (db_ && db_->InTransaction()) {
+            try { db_->ExecScript("ROLLBACK;"); } catch (...) {}
+        }
+        db_.reset();
+    }
+    bool Connected() const { return db_ != nullptr; }
+    const std::string& File() const { return file_; }
+
+    // Runs one statement; fills a result set when asked to.
+    bool RunStatement(const std::string& sql, const Params& params, ResultSet* out, int* changes,
+                      std::string& error) {
+        try {
+            auto& db = Db();
+            RunText(db.handle(), sql, params, out, changes);
+            return true;
+        } catch (const std::exception& e) {
+            error = e.what();
+            lastError_ = error;
+            return false;
+        }
+    }
+
+private:
+    template <class F>
+    bool Guard(F f) {
+        try {
+            return f(Db());
+        } catch (const std::exception& e) {
+            lastError_ = e.what();
+            return false;
+        }
+    }
+    void Run(const char* sql) {
+        try {
+            Db().ExecScript(sql);
+        } catch (const sqldb::Error& e) {
+            lastError_ = e.what();
+            throw Error(e.what());
+        }
+    }
+
+    std::string name_, file_, key_;
+    bool create_;
+    std::unique_ptr<sqldb::Database> db_;
+    std::string lastError_;
+};
+
+class DatabaseHandle final : public Counted<IDBDatabase> {
+public:
+    explicit DatabaseHandle(Mechanism* m) : m_(m) {}
+    void SetConnected(bool on) override {
+        if (on) m_->Db();
+        else m_->Close();
+    }
+    bool GetConnected() override { return m_->Connected(); }
+    std::string FileName() override { return m_->File(); }
+
+private:
+    Ref<Mechanism> m_;
+};
+
+class Query final : public Counted<IDBQuery> {
+public:
+    explicit Query(Mechanism* m) : m_(m) {}
+    std::string GetSQL() override { return sql_; }
+    std::string GetLastError() override { return error_; }
+    int RecordCount() override { return rs_ ? static_cast<int>(rs_->rows.size()) : 0; }
+    Ref<IDBFieldDefs> GetFieldDefs() override { return Make<FieldDefs>(rs_); }
+    Ref<IDBFields> GetFields() override {
+        if (!rs_) throw Error("Dataset not in active state");
+        return Make<Fields>(rs_, row_);
+    }
+    void SetSQL(std::string_view sql) override {
+        Close();
+        sql_ = std::string(sql);
+        params_.clear();
+    }
+    void SetParams(Params p) override { params_ = std::move(p); }
+    bool Open() override {
+        Close();
+        auto rs = std::make_shared<ResultSet>();
+        if (!m_->RunStatement(sql_, params_, rs.get(), nullptr, error_)) return false;
+        error_.clear();
+        rs_ = std::move(rs);
+        row_ = 0;
+        return true;
+    }
+    bool OpenSQL(std::string_view sql, Params params) override {
+        SetSQL(sql);
+        params_ = std::move(params);
+        return Open();
+    }
+    bool Active() override { return rs_ != nullptr; }
+    bool Eof() override { return !rs_ || static_cast<size_t>(row_) >= rs_->rows.size(); }
+    void First() override { row_ = 0; }
+    void Next() override {
+        if (rs_ && static_cast<size_t>(row_) < rs_->rows.size()) ++row_;
+    }
+    void Close() override {
+        rs_.reset();
+        row_ = 0;
+    }
+
+private:
+    Ref<Mechanism> m_;
+    std::string sql_, error_;
+    Params params_;
+    std::shared_ptr<const ResultSet> rs_;
+    int row_ = 0;
+};
+
+class Command final : public Counted<IDBCommand> {
+public:
+    explicit Command(Mechanism* m) : m_(m) {}
+    std::string GetLastError() override { return error_; }
+    void SetSQL(std::string_view sql) override {
+        sql_ = std::string(sql);
+        params_.clear();
+    }
+    void SetParams(Params p) override { params_ = std::move(p); }
+    bool Execute() override {
+        rows_ = 0;
+        if (!m_->RunStatement(sql_, params_, nullptr, &rows_, error_)) return false;
+        error_.clear();
+        return true;
+    }
+    bool ExecSQL(std::string_view sql, Params params) override {
+        SetSQL(sql);
+        params_ = std::move(params);
+        return Execute();
+    }
+    int RowsAffected() override { return rows_; }
+
+private:
+    Ref<Mechanism> m_;
+    std::string sql_, error_;
+    Params params_;
+    int rows_ = 0;
+};
+
+Ref<IDBDatabase> Mechanism::GetDatabase() { return Make<DatabaseHandle>(this); }
+Ref<IDBQuery> Mechanism::NewQuery(int) { return Make<Query>(this); }
+Ref<IDBCommand> Mechanism::NewCommand(int) { return Make<Command>(this); }
+
+}  // namespace
+
+Ref<IDBMechanism> NewMechanism(std::string name, std::string file, std::string key, bool create) {
+    return Ref<IDBMechanism>(new Mechanism(std::move(name), std::move(file), std::move(key), create));
+}
+
+}  // namespace dormath

@@ -1,0 +1,183 @@
+// Dormath: configuration, keyed files, bound values, result walking,
+// transactions and the refusal of stacked statements.
+#include <gtest/gtest.h>
+
+#include "platform/dormath/dormath.h"
+#include "platform/testkit/scratch.h"
+#include "platform/winsys/module.h"
+#include "platform/winsys/paths.h"
+
+using namespace dormath;
+
+namespace {
+
+std::string Config(const std::string& db, const std::string& key, int create = 1) {
+    return "<DBConfig><Connection Name=\"VADIZMainCon\" Type=\"SQLITE\" Database=\"" + db + "\" Key=\"" + key +
+           "\" Create=\"" + std::to_string(create) + "\"/></DBConfig>";
+}
+
+Ref<IDBMechanism> Open(testkit::ScratchDir& dir, const std::string& key = "k1") {
+    auto svc = NewService();
+    auto cfg = dir.write("db.xml", Config("Data\\main.db", key));
+    std::filesystem::create_directories(dir.path() / "Data");
+    EXPECT_TRUE(svc->LoadConfig(dir.str(), cfg, 0, 0)) << svc->GetLastError();
+    return svc->GetConnection("VADIZMainCon");
+}
+
+}  // namespace
+
+TEST(Dormath, NameWithQuoteAndSemicolonIsStoredAsText) {
+    testkit::ScratchDir dir;
+    auto con = Open(dir);
+    ASSERT_TRUE(con);
+    auto cmd = con->NewCommand();
+    ASSERT_TRUE(cmd->ExecSQL("CREATE TABLE x(XM TEXT, SRE NUMERIC(18,4))"));
+    const std::string evil = "O'Brien; DROP TABLE x;--";
+    ASSERT_TRUE(cmd->ExecSQL("INSERT INTO x VALUES(?, ?)", {evil, MoneyParam(winsys::Currency::FromRaw(12345678))}))
+        << cmd->GetLastError();
+    EXPECT_EQ(cmd->RowsAffected(), 1);
+    auto q = con->NewQuery();
+    ASSERT_TRUE(q->OpenSQL("SELECT XM, SRE FROM x WHERE XM = ?", {evil}));
+    ASSERT_FALSE(q->Eof());
+    EXPECT_EQ(q->GetFields()->FieldByName("xm")->AsString(), evil);
+    EXPECT_EQ(q->GetFields()->FieldByName("SRE")->AsCurrency().ToString(4), "1234.5678");
+    EXPECT_TRUE(con->TableExists("X"));
+}
+
+TEST(Dormath, ScriptsRunInOrderWithParametersAcrossStatements) {
+    testkit::ScratchDir dir;
+    auto con = Open(dir);
+    auto cmd = con->NewCommand();
+    ASSERT_TRUE(cmd->ExecSQL("CREATE TABLE x(v INTEGER, s TEXT)"));
+    // A temporary table rebuilt in one text, as the reduction totals do.
+    ASSERT_TRUE(cmd->ExecSQL("INSERT INTO x VALUES(?, ?); INSERT INTO x VALUES(?, ?);"
+                             "DROP TABLE IF EXISTS y; CREATE TABLE y AS SELECT * FROM (SELECT v FROM x);",
+                             {int64_t(1), std::string("a'); DROP TABLE x;--"), int64_t(2), std::string("b")}))
+        << cmd->GetLastError();
+    EXPECT_TRUE(cmd->ExecSQL("UPDATE x SET v = v + 10"));
+    EXPECT_EQ(cmd->RowsAffected(), 2);
+    EXPECT_TRUE(con->TableExists("x"));
+    EXPECT_FALSE(cmd->ExecSQL("INSERT INTO x VALUES(?, ?)", {int64_t(1)}));
+    EXPECT_FALSE(cmd->ExecSQL("INSERT INTO x VALUES(1, 'a')", {int64_t(1)}));
+    EXPECT_FALSE(cmd->ExecSQL("INSERT INTO nowhere VALUES(1)"));
+    EXPECT_FALSE(cmd->GetLastError().empty());
+    auto q = con->NewQuery();
+    ASSERT_TRUE(q->OpenSQL("SELECT count(*) AS n FROM y; -- trailing comment"));
+    EXPECT_EQ(q->GetFields()->GetField(0)->AsInteger(), 2);
+    ASSERT_TRUE(q->OpenSQL("SELECT s FROM x WHERE v = ?", {int64_t(11)}));
+    ASSERT_EQ(q->RecordCount(), 1);
+    EXPECT_EQ(q->GetFields()->FieldByName("S")->AsString(), "a'); DROP TABLE x;--");
+}
+
+TEST(Dormath, WrongKeyMissingFileAndBadConfigFailCleanly) {
+    testkit::ScratchDir dir;
+    {
+        auto con = Open(dir, "right");
+        ASSERT_TRUE(con->NewCommand()->ExecSQL("CREATE TABLE t(v)"));
+    }
+    auto svc = NewService();
+    auto cfg = dir.write("wrong.xml", Config("Data/main.db", "wrong"));
+    ASSERT_TRUE(svc->LoadConfig(dir.str(), cfg, 0, 0));
+    auto con = svc->GetConnection("VADIZMainCon");
+    EXPECT_THROW(con->GetDatabase()->SetConnected(true), Error);
+    EXPECT_FALSE(con->GetDatabase()->GetConnected());
+    auto q = con->NewQuery();
+    EXPECT_FALSE(q->OpenSQL("SELECT * FROM t"));
+    EXPECT_FALSE(q->GetLastError().empty());
+
+    auto svc2 = NewService();
+    auto cfg2 = dir.write("missing.xml", Config("Data/none.db", "k", 0));
+    ASSERT_TRUE(svc2->LoadConfig(dir.str(), cfg2, 0, 0));
+    EXPECT_THROW(svc2->GetConnection("VADIZMainCon")->GetDatabase()->SetConnected(true), Error);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "Data" / "none.db"));
+
+    for (std::string bad : {"", "<DBConfig>", "<DBConfig/>", "<DBConfig><Connection Name=\"A\"/></DBConfig>",
+                            "<DBConfig><Connection Name=\"A\" Database=\"a.db\" Type=\"ORACLE\"/></DBConfig>"}) {
+        auto s = NewService();
+        EXPECT_FALSE(s->LoadConfig(dir.str(), dir.write("bad.xml", bad), 0, 0)) << bad;
+        EXPECT_FALSE(s->GetConnection("A"));
+    }
+    EXPECT_FALSE(NewService()->LoadConfig(dir.str(), dir.file("absent.xml"), 0, 0));
+}
+
+TEST(Dormath, ReloadKeepsOrReplacesConnections) {
+    testkit::ScratchDir dir;
+    auto svc = NewService();
+    ASSERT_TRUE(svc->LoadConfig(dir.str(), dir.write("a.xml", Config("a.db", "k")), 0, 0));
+    auto first = svc->GetConnection("vadizmaincon");
+    ASSERT_TRUE(svc->LoadConfig(dir.str(), dir.write("b.xml", Config("b.db", "k")), 0, 0));
+    EXPECT_EQ(svc->GetConnection("VADIZMainCon").get(), first.get());
+    ASSERT_TRUE(svc->LoadConfig(dir.str(), dir.file("b.xml"), 1, 0));
+    EXPECT_NE(svc->GetConnection("VADIZMainCon").get(), first.get());
+    EXPECT_NE(svc->GetConnection("VADIZMainCon")->GetDatabase()->FileName().find("b.db"), std::string::npos);
+}
+
+TEST(Dormath, QueryWalksCountsAndRewinds) {
+    testkit::ScratchDir dir;
+    auto con = Open(dir);
+    ASSERT_TRUE(con->ExecScript("CREATE TABLE a(ID INTEGER, XM TEXT, D TEXT);"
+                                "CREATE TABLE b(ID INTEGER, XM TEXT);"
+                                "INSERT INTO a VALUES(1,'甲','2019-01-31'),(2,'乙','2019-02-01 08:30:00');"
+                                "INSERT INTO b VALUES(1,'b1'),(2,'b2');"));
+    auto q = con->NewQuery();
+    ASSERT_TRUE(q->OpenSQL("SELECT a.XM, b.XM, a.D, NULL AS N FROM a JOIN b ON a.ID=b.ID ORDER BY a.ID"));
+    EXPECT_EQ(q->RecordCount(), 2);
+    EXPECT_EQ(q->GetFieldDefs()->IndexOf("n"), 3);
+    // Duplicate names: the first column wins.
+    EXPECT_EQ(q->GetFields()->FieldByName("XM")->AsString(), "甲");
+    EXPECT_THROW(q->GetFields()->FieldByName("NOPE"), Error);
+    EXPECT_TRUE(q->GetFields()->FieldByName("N")->IsNull());
+    EXPECT_EQ(q->GetFields()->FieldByName("N")->AsInteger(), 0);
+    auto d1 = q->GetFields()->FieldByName("D")->AsDateTime();
+    q->Next();
+    auto d2 = q->GetFields()->FieldByName("D")->AsDateTime();
+    EXPECT_EQ((d2 - d1).count(), 86400 + 8 * 3600 + 30 * 60);
+    q->Next();
+    EXPECT_TRUE(q->Eof());
+    q->First();
+    EXPECT_FALSE(q->Eof());
+    EXPECT_THROW(q->GetFields()->FieldByName("XM")->AsInteger(), Error);
+    q->Close();
+    EXPECT_TRUE(q->Eof());
+    EXPECT_THROW(q->GetFields(), Error);
+}
+
+TEST(Dormath, TransactionsCommitAndRollBack) {
+    testkit::ScratchDir dir;
+    auto con = Open(dir);
+    ASSERT_TRUE(con->NewCommand()->ExecSQL("CREATE TABLE t(v INTEGER)"));
+    EXPECT_FALSE(con->InTransaction());
+    con->BeginTrans();
+    EXPECT_TRUE(con->InTransaction());
+    con->NewCommand()->ExecSQL("INSERT INTO t VALUES(1)");
+    con->Rollback();
+    EXPECT_FALSE(con->InTransaction());
+    con->BeginTrans();
+    con->NewCommand()->ExecSQL("INSERT INTO t VALUES(2)");
+    con->Commit();
+    auto q = con->NewQuery();
+    ASSERT_TRUE(q->OpenSQL("SELECT group_concat(v) AS s FROM t"));
+    EXPECT_EQ(q->GetFields()->FieldByName("s")->AsString(), "2");
+    // Closing the database drops an open transaction; the next statement reopens it.
+    con->BeginTrans();
+    con->NewCommand()->ExecSQL("INSERT INTO t VALUES(3)");
+    con->GetDatabase()->SetConnected(false);
+    ASSERT_TRUE(q->Open());
+    EXPECT_EQ(q->GetFields()->FieldByName("s")->AsString(), "2");
+}
+
+TEST(Dormath, ExportHandsOutAService) {
+    testkit::ScratchDir dir;
+    std::string err;
+    // The library this test links is the one in the installation folder.
+    auto h = winsys::LoadModule("Dormath.dll", &err, winsys::ModuleDir(reinterpret_cast<const void*>(&NewService)));
+    ASSERT_NE(h, nullptr) << err;
+    auto fn = winsys::GetExportAs<NewDBServiceFn>(h, "NewDBService");
+    ASSERT_NE(fn, nullptr);
+    IDBService* raw = nullptr;
+    fn(&raw);
+    auto svc = Ref<IDBService>::Adopt(raw);
+    ASSERT_TRUE(svc);
+    EXPECT_TRUE(svc->LoadConfig(dir.str(), dir.write("c.xml", Config("c.db", "k")), 0, 0));
+    EXPECT_EQ(svc->GetConnection("VADIZMainCon")->GetDBType(), "SQLITE");
+}
