@@ -1,0 +1,321 @@
+// Named connections over SQLCipher files: a registry of open databases, query
+// objects that read their rows at once (so the row count is known and no
+// statement stays open) and command objects that run changes in a transaction.
+#include "platform/basalt/db.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <map>
+#include <mutex>
+
+#include "platform/winsys/log.h"
+#include "platform/winsys/paths.h"
+#include "platform/winsys/text.h"
+
+namespace basalt {
+namespace {
+
+struct Connection;
+
+std::string ValueText(const sqldb::Value& v) {
+    if (std::holds_alternative<sqldb::Null>(v)) return {};
+    if (auto* i = std::get_if<int64_t>(&v)) return std::to_string(*i);
+    if (auto* d = std::get_if<double>(&v)) {
+        char buf[40];
+        std::snprintf(buf, sizeof buf, "%.15g", *d);
+        return buf;
+    }
+    return std::get<std::string>(v);
+}
+
+class Field final : public IDBField {
+public:
+    Field(std::string name, sqldb::Value value) : name_(std::move(name)), value_(std::move(value)) {}
+
+    std::string Name() const override { return name_; }
+    bool IsNull() const override { return std::holds_alternative<sqldb::Null>(value_); }
+    std::string AsString() const override { return ValueText(value_); }
+
+    int AsInteger() const override {
+        int64_t n = 0;
+        if (std::holds_alternative<sqldb::Null>(value_)) return 0;
+        if (auto* i = std::get_if<int64_t>(&value_)) n = *i;
+        else if (auto* d = std::get_if<double>(&value_)) n = RoundDouble(*d);
+        else {
+            std::string t = winsys::Trim(std::get<std::string>(value_));
+            double f = 0;
+            if (winsys::TryStrToInt64(t, n)) {
+            } else if (winsys::TryStrToFloat(t, f)) {
+                n = RoundDouble(f);
+            } else {
+                throw DBError("字段[" + name_ + "]的值[" + t + "]不是有效的整数");
+            }
+        }
+        if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
+            throw DBError("字段[" + name_ + "]的值[" + std::to_string(n) + "]超出整数范围");
+        return static_cast<int>(n);
+    }
+
+    double AsFloat() const override {
+        if (std::holds_alternative<sqldb::Null>(value_)) return 0;
+        if (auto* i = std::get_if<int64_t>(&value_)) return static_cast<double>(*i);
+        if (auto* d = std::get_if<double>(&value_)) return *d;
+        std::string t = winsys::Trim(std::get<std::string>(value_));
+        double f = 0;
+        if (!winsys::TryStrToFloat(t, f)) throw DBError("字段[" + name_ + "]的值[" + t + "]不是有效的数值");
+        return f;
+    }
+
+    winsys::Currency AsCurrency() const override {
+        if (std::holds_alternative<sqldb::Null>(value_)) return {};
+        if (auto* i = std::get_if<int64_t>(&value_)) return winsys::Currency::FromInt(*i);
+        if (auto* d = std::get_if<double>(&value_)) return winsys::Currency::FromDouble(*d);
+        std::string t = winsys::Trim(std::get<std::string>(value_));
+        auto c = winsys::Currency::Parse(t);
+        if (!c) throw DBError("字段[" + name_ + "]的值[" + t + "]不是有效的金额");
+        return *c;
+    }
+
+private:
+    // Variant-to-integer conversion rounds halves to even.
+    int64_t RoundDouble(double d) const {
+        if (!std::isfinite(d) || std::fabs(d) > 9.2e18)
+            throw DBError("字段[" + name_ + "]的值超出整数范围");
+        return static_cast<int64_t>(std::nearbyint(d));
+    }
+
+    std::string name_;
+    sqldb::Value value_;
+};
+
+struct Connection : std::enable_shared_from_this<Connection>, IDBConnection {
+    Connection(std::string n, std::string f, std::unique_ptr<sqldb::Database> d)
+        : name(std::move(n)), file(std::move(f)), db(std::move(d)) {}
+
+    std::shared_ptr<IDBQuery> CreateQuery() override;
+    std::shared_ptr<IDBCommand> CreateCommand() override;
+    std::string Name() const override { return name; }
+    std::string DescriptiveName() const override { return name + "(" + winsys::ExtractFileName(file) + ")"; }
+
+    std::string name;
+    std::string file;
+    std::unique_ptr<sqldb::Database> db;
+    std::mutex mutex;  // one statement at a time on the handle
+};
+
+class Query final : public IDBQuery {
+public:
+    explicit Query(std::shared_ptr<Connection> con) : con_(std::move(con)) {}
+
+    bool Open(std::string_view sql, const std::vector<sqldb::Value>& params) override {
+        columns_.clear();
+        rows_.clear();
+        row_ = 0;
+        error_.clear();
+        std::lock_guard<std::mutex> lock(con_->mutex);
+        try {
+            const char* tail = nullptr;
+            sqlite3_stmt* raw = nullptr;
+            int rc = sqlite3_prepare_v2(con_->db->handle(), sql.data(), static_cast<int>(sql.size()), &raw, &tail);
+            if (raw) sqlite3_finalize(raw);
+            if (rc != SQLITE_OK) {
+                error_ = sqlite3_errmsg(con_->db->handle());
+                return false;
+            }
+            // A second statement after the first would be dropped unseen.
+            if (tail && !winsys::Trim(std::string_view(tail, sql.data() + sql.size() - tail)).empty() &&
+                !OnlySemicolons(std::string_view(tail, sql.data() + sql.size() - tail))) {
+                error_ = "查询只能包含一条SQL语句";
+                return false;
+            }
+            sqldb::Statement st(*con_->db, sql);
+            st.BindAll(params);
+            for (int i = 0; i < st.ColumnCount(); ++i) columns_.push_back(st.ColumnName(i));
+            while (st.Step()) {
+                std::vector<sqldb::Value> row;
+                row.reserve(columns_.size());
+                for (int i = 0; i < st.ColumnCount(); ++i) row.push_back(st.Get(i));
+                rows_.push_back(std::move(row));
+            }
+            return true;
+        } catch (const sqldb::Error& e) {
+            columns_.clear();
+            rows_.clear();
+            error_ = e.what();
+            return false;
+        }
+    }
+
+    std::string LastError() const override { return error_; }
+    int RecordCount() const override { return static_cast<int>(rows_.size()); }
+    bool Eof() const override { return row_ >= rows_.size(); }
+    void Next() override {
+        if (row_ < rows_.size()) ++row_;
+    }
+    int FieldCount() const override { return static_cast<int>(columns_.size()); }
+
+    std::shared_ptr<IDBField> FieldByName(std::string_view name) const override {
+        for (size_t i = 0; i < columns_.size(); ++i)
+            if (winsys::SameText(columns_[i], name)) return Field(static_cast<int>(i));
+        throw DBError("字段[" + std::string(name) + "]不存在");
+    }
+
+    std::shared_ptr<IDBField> Field(int index) const override {
+        if (index < 0 || static_cast<size_t>(index) >= columns_.size())
+            throw DBError("字段序号[" + std::to_string(index) + "]超出范围");
+        if (Eof()) throw DBError("没有当前记录，无法读取字段[" + columns_[index] + "]");
+        return std::make_shared<basalt::Field>(columns_[index], rows_[row_][index]);
+    }
+
+private:
+    static bool OnlySemicolons(std::string_view s) {
+        for (char c : s)
+            if (c != ';' && static_cast<unsigned char>(c) > ' ') return false;
+        return true;
+    }
+
+    std::shared_ptr<Connection> con_;
+    std::vector<std::string> columns_;
+    std::vector<std::vector<sqldb::Value>> rows_;
+    size_t row_ = 0;
+    std::string error_;
+};
+
+class Command final : public IDBCommand {
+public:
+    explicit Command(std::shared_ptr<Connection> con) : con_(std::move(con)) {}
+
+    bool Execute(std::string_view sql, const std::vector<sqldb::Value>& params) override {
+        error_.clear();
+        rows_ = 0;
+        std::lock_guard<std::mutex> lock(con_->mutex);
+        sqlite3* h = con_->db->handle();
+        try {
+            sqldb::Transaction tx(*con_->db);
+            std::string text(sql);
+            const char* p = text.c_str();
+            const char* end = p + text.size();
+            int statements = 0;
+            int changed = 0;
+            while (p < end) {
+                sqlite3_stmt* raw = nullptr;
+                const char* tail = nullptr;
+                int rc = sqlite3_prepare_v2(h, p, static_cast<int>(end - p), &raw, &tail);
+                if (rc != SQLITE_OK) {
+                    error_ = sqlite3_errmsg(h);
+                    if (raw) sqlite3_finalize(raw);
+                    return false;  // the transaction rolls back
+                }
+                p = tail ? tail : end;
+                if (!raw) continue;  // blanks or a lone ";"
+                ++statements;
+                if (!params.empty() && statements > 1) {
+                    sqlite3_finalize(raw);
+                    error_ = "带参数的命令只能包含一条SQL语句";
+                    return false;
+                }
+                if (statements == 1 && !params.empty()) {
+                    for (size_t i = 0; i < params.size(); ++i) rc = Bind(raw, static_cast<int>(i + 1), params[i]);
+                    if (rc != SQLITE_OK) {
+                        error_ = sqlite3_errmsg(h);
+                        sqlite3_finalize(raw);
+                        return false;
+                    }
+                }
+                do {
+                    rc = sqlite3_step(raw);
+                } while (rc == SQLITE_ROW);
+                if (rc != SQLITE_DONE) {
+                    error_ = sqlite3_errmsg(h);
+                    sqlite3_finalize(raw);
+                    return false;
+                }
+                changed += sqlite3_changes(h);
+                sqlite3_finalize(raw);
+            }
+            if (statements == 0) {
+                error_ = "SQL语句为空";
+                return false;
+            }
+            tx.Commit();
+            rows_ = changed;
+            return true;
+        } catch (const sqldb::Error& e) {
+            error_ = e.what();
+            return false;
+        }
+    }
+
+    std::string LastError() const override { return error_; }
+    int RowsAffected() const override { return rows_; }
+
+private:
+    static int Bind(sqlite3_stmt* st, int pos, const sqldb::Value& v) {
+        if (std::holds_alternative<sqldb::Null>(v)) return sqlite3_bind_null(st, pos);
+        if (auto* i = std::get_if<int64_t>(&v)) return sqlite3_bind_int64(st, pos, *i);
+        if (auto* d = std::get_if<double>(&v)) return sqlite3_bind_double(st, pos, *d);
+        const auto& s = std::get<std::string>(v);
+        return sqlite3_bind_text(st, pos, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+    }
+
+    std::shared_ptr<Connection> con_;
+    std::string error_;
+    int rows_ = 0;
+};
+
+std::shared_ptr<IDBQuery> Connection::CreateQuery() { return std::make_shared<Query>(shared_from_this()); }
+std::shared_ptr<IDBCommand> Connection::CreateCommand() { return std::make_shared<Command>(shared_from_this()); }
+
+std::mutex g_mutex;
+std::map<std::string, std::shared_ptr<Connection>> g_connections;  // upper-case name
+
+}  // namespace
+
+bool InitADOCon(const std::string& name, const std::string& file, const std::string& key, std::string& error,
+                bool create) {
+    error.clear();
+    if (winsys::Trim(name).empty()) {
+        error = "数据库连接名称为空";
+        return false;
+    }
+    std::string path = winsys::ToNativePath(file);
+    std::unique_ptr<sqldb::Database> db;
+    try {
+        db = std::make_unique<sqldb::Database>(path, key, create);
+    } catch (const sqldb::Error& e) {
+        error = e.what();
+        return false;
+    }
+    auto con = std::make_shared<Connection>(name, path, std::move(db));
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_connections[winsys::AsciiUpper(name)] = std::move(con);
+    return true;
+}
+
+std::shared_ptr<IDBConnection> GetDBConnection(const std::string& name, std::string& error) {
+    error.clear();
+    std::lock_guard<std::mutex> lock(g_mutex);
+    auto it = g_connections.find(winsys::AsciiUpper(name));
+    if (it == g_connections.end()) {
+        error = "数据库连接[" + name + "]不存在";
+        return nullptr;
+    }
+    return it->second;
+}
+
+void CloseAllDBConn() {
+    std::map<std::string, std::shared_ptr<Connection>> old;
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        old.swap(g_connections);
+    }
+}
+
+void WriteDBDebugLog(std::string_view connectionName, std::string_view text) {
+    winsys::LogLineTo("DBDebug", winsys::LogLevel::Debug, "[" + std::string(connectionName) + "]" + std::string(text));
+}
+
+}  // namespace basalt

@@ -1,0 +1,99 @@
+// Basalt's named database connections: the process registers each database
+// file (with its key) under a name such as "MainAppCon", and module code runs
+// SQL on it by name through small query and command objects.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/sqldb/sqldb.h"
+#include "platform/winsys/money.h"
+
+namespace basalt {
+
+// A field value that cannot be read as the asked type, or a column that the
+// result does not have.
+class DBError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// One column of the current row of a query. The value is a copy taken when
+// the field was asked for; it stays valid while the caller holds the field.
+class IDBField {
+public:
+    virtual ~IDBField() = default;
+    virtual std::string Name() const = 0;
+    virtual bool IsNull() const = 0;
+    // Null reads as "", 0, 0.0 and zero. A text that is no number throws
+    // DBError from the numeric readers.
+    virtual std::string AsString() const = 0;
+    virtual int AsInteger() const = 0;
+    virtual double AsFloat() const = 0;
+    virtual winsys::Currency AsCurrency() const = 0;
+};
+
+// The rows of one SELECT, read forward.
+class IDBQuery {
+public:
+    virtual ~IDBQuery() = default;
+    // Runs the SQL (one statement) with its values bound; false with
+    // LastError set when it fails. Any earlier rows are dropped first.
+    virtual bool Open(std::string_view sql, const std::vector<sqldb::Value>& params = {}) = 0;
+    virtual std::string LastError() const = 0;
+    virtual int RecordCount() const = 0;
+    virtual bool Eof() const = 0;
+    virtual void Next() = 0;
+    virtual int FieldCount() const = 0;
+    // The column of the current row; throws DBError for an unknown column or
+    // when there is no current row.
+    virtual std::shared_ptr<IDBField> FieldByName(std::string_view name) const = 0;
+    virtual std::shared_ptr<IDBField> Field(int index) const = 0;
+};
+
+// A statement that changes data.
+class IDBCommand {
+public:
+    virtual ~IDBCommand() = default;
+    // Runs the SQL; several statements separated by ";" run in one
+    // transaction (values can then not be bound). False with LastError set
+    // when it fails, and nothing of it is kept.
+    virtual bool Execute(std::string_view sql, const std::vector<sqldb::Value>& params = {}) = 0;
+    virtual std::string LastError() const = 0;
+    virtual int RowsAffected() const = 0;
+};
+
+class IDBConnection {
+public:
+    virtual ~IDBConnection() = default;
+    virtual std::shared_ptr<IDBQuery> CreateQuery() = 0;
+    virtual std::shared_ptr<IDBCommand> CreateCommand() = 0;
+    // The registered name.
+    virtual std::string Name() const = 0;
+    // Name and database file for log lines (never the key).
+    virtual std::string DescriptiveName() const = 0;
+};
+
+// Opens the database file with its key and registers it under the name
+// (names compare without regard to ASCII case), replacing an earlier one of
+// that name. With create, a missing file is created. False with the reason in
+// error when the file cannot be opened or the key is wrong.
+bool InitADOCon(const std::string& name, const std::string& file, const std::string& key,
+                std::string& error, bool create = false);
+
+// The connection registered under the name; nullptr with the reason in error
+// when there is none.
+std::shared_ptr<IDBConnection> GetDBConnection(const std::string& name, std::string& error);
+
+// Forgets every connection. Query and command objects still held keep their
+// database open until they are released.
+void CloseAllDBConn();
+
+// Appends one line for the connection to the database debug log
+// ("<Log>/DBDebug_<YYYYMM>.log").
+void WriteDBDebugLog(std::string_view connectionName, std::string_view text);
+
+}  // namespace basalt
