@@ -1,0 +1,44 @@
+// The privilege component stand-in answers through its caller's buffer and
+// never writes past it.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "platform/stavewood/stavewood.h"
+
+namespace {
+
+std::vector<char> Buffer(const std::string& text) {
+    std::vector<char> b(stavewood::kParamBufferSize, '\0');
+    std::memcpy(b.data(), text.data(), text.size());
+    return b;
+}
+
+TEST(Stavewood, InitGlobalUserInfoNeedsOperatorCode) {
+    auto ok = Buffer("CZY_DM=admin;CZY_MAINID=7;");
+    EXPECT_TRUE(InitGlobalUserInfo(0, ok.data()));
+    EXPECT_STREQ(ok.data(), "CZY_DM=admin;CZY_MAINID=7;");
+
+    auto bad = Buffer("CZY_DM= ;CZY_MAINID=7");
+    EXPECT_FALSE(InitGlobalUserInfo(0, bad.data()));
+    EXPECT_STREQ(bad.data(),
+                 "CZY_DM= ;CZY_MAINID=7;ResultCode=-1;ResultMsgStr=操作员代码[CZY_DM]为空，无法设置用户信息;");
+}
+
+TEST(Stavewood, FullBufferIsLeftAsItWas) {
+    std::string filler(stavewood::kParamBufferSize - 1, 'x');
+    auto b = Buffer(filler);
+    EXPECT_FALSE(InitGlobalUserInfo(0, b.data()));
+    EXPECT_EQ(std::string(b.data()), filler);
+}
+
+TEST(Stavewood, NoOnlineLoginOfItsOwn) {
+    std::shared_ptr<keelhub::IOnlineLogin> login(reinterpret_cast<keelhub::IOnlineLogin*>(new int(1)),
+                                                 [](keelhub::IOnlineLogin* p) { delete reinterpret_cast<int*>(p); });
+    GetPrivilegeOnlineLogin(&login);
+    EXPECT_EQ(login, nullptr);
+    FreeOnlineLogin();
+}
+
+}  // namespace

@@ -1,0 +1,113 @@
+// The privilege binding: export lookup by name, the 5,120-byte buffer of the
+// operator's global information call, and the built-in role codes.
+#include "portal/modules/security/privilege_interface_mgr.h"
+
+#include <cstring>
+#include <exception>
+#include <vector>
+
+#include "platform/winsys/paths.h"
+
+namespace keelhub {
+namespace {
+
+const char* const kModuleName = "用户信息设置";
+
+std::unique_ptr<TPrivilegeInterfaceMgr>& Instance() {
+    static std::unique_ptr<TPrivilegeInterfaceMgr> instance;
+    return instance;
+}
+
+}  // namespace
+
+TPrivilegeInterfaceMgr::TPrivilegeInterfaceMgr(std::string fileName) : TBaseDll(std::move(fileName)) { Load(); }
+
+TPrivilegeInterfaceMgr::~TPrivilegeInterfaceMgr() = default;
+
+void TPrivilegeInterfaceMgr::Bind(winsys::ModuleHandle module) {
+    fnGetOperatorList = winsys::GetExport(module, "GetOperatorList");
+    fnAddOperator = winsys::GetExport(module, "AddOperator");
+    fnEditOperator = winsys::GetExport(module, "EditOperator");
+    fnDelOperator = winsys::GetExport(module, "DelOperator");
+    fnInitGlobalUserInfo = winsys::GetExportAs<InitGlobalUserInfoFn>(module, "InitGlobalUserInfo");
+    fnGetPrivilegeOnlineLogin = winsys::GetExportAs<GetPrivilegeOnlineLoginFn>(module, "GetPrivilegeOnlineLogin");
+    fnFreeOnlineLogin = winsys::GetExportAs<FreeOnlineLoginFn>(module, "FreeOnlineLogin");
+}
+
+void TPrivilegeInterfaceMgr::Clear() {
+    fnGetOperatorList = fnAddOperator = fnEditOperator = fnDelOperator = nullptr;
+    fnInitGlobalUserInfo = nullptr;
+    fnGetPrivilegeOnlineLogin = nullptr;
+    fnFreeOnlineLogin = nullptr;
+}
+
+bool TPrivilegeInterfaceMgr::InitGlobalUserInfo(std::string& params, std::string& errorText) {
+    if (!fnInitGlobalUserInfo) return false;
+    if (params.size() >= kPrivilegeBufferSize) {
+        errorText = "系统调用" + std::string(kModuleName) + "模块时出错 参数串超过" +
+                    std::to_string(kPrivilegeBufferSize - 1) + "字节";
+        return false;
+    }
+    std::vector<char> buffer(kPrivilegeBufferSize, '\0');
+    std::memcpy(buffer.data(), params.data(), params.size());
+    bool ok = false;
+    try {
+        ok = fnInitGlobalUserInfo(0, buffer.data());
+        if (!ok)
+            errorText = "系统调用" + std::string(kModuleName) + "模块时出错" +
+                        std::string(buffer.data(), strnlen(buffer.data(), buffer.size()));
+    } catch (const std::exception& e) {
+        ok = false;
+        errorText = "系统调用" + std::string(kModuleName) + "模块时出错 " + e.what();
+    } catch (...) {
+        ok = false;
+        errorText = "系统调用" + std::string(kModuleName) + "模块时出错 未知异常";
+    }
+    params.assign(buffer.data(), strnlen(buffer.data(), buffer.size()));
+    return ok;
+}
+
+void TPrivilegeInterfaceMgr::GetPrivilegeOnlineLogin(std::shared_ptr<IOnlineLogin>& login) {
+    login.reset();
+    if (fnGetPrivilegeOnlineLogin) fnGetPrivilegeOnlineLogin(&login);
+}
+
+void TPrivilegeInterfaceMgr::FreeOnlineLogin() {
+    if (fnFreeOnlineLogin) fnFreeOnlineLogin();
+}
+
+std::string PrivilegeLibraryFile() {
+    std::string keelhub = winsys::InstallRoot() + "Modules\\Keelhub.dll";
+    if (!winsys::FindModuleFile(keelhub).empty()) return keelhub;
+    return winsys::InstallRoot() + "Modules\\" + "Stavewood.dll";
+}
+
+TPrivilegeInterfaceMgr& GetPrivilegeInterfaceMgr() {
+    auto& instance = Instance();
+    if (!instance) instance = std::make_unique<TPrivilegeInterfaceMgr>(PrivilegeLibraryFile());
+    return *instance;
+}
+
+void FreePrivilegeInterfaceMgr() { Instance().reset(); }
+
+bool CallInitGlobalUserInfo(std::string& params, std::string& errorText) {
+    return GetPrivilegeInterfaceMgr().InitGlobalUserInfo(params, errorText);
+}
+
+void CallGetPrivilegeOnlineLogin(std::shared_ptr<IOnlineLogin>& login) {
+    GetPrivilegeInterfaceMgr().GetPrivilegeOnlineLogin(login);
+}
+
+void CallFreeOnlineLogin() { GetPrivilegeInterfaceMgr().FreeOnlineLogin(); }
+
+bool IsSuperAdminRole(std::string_view code) { return code == "0"; }
+bool IsSystemAdminRole(std::string_view code) { return code == "SYSTEM"; }
+bool IsBusinessAdminRole(std::string_view code) { return code == "BUSINESS"; }
+bool IsAuditorRole(std::string_view code) { return code == "AUDITOR"; }
+
+bool IsBuiltInRole(std::string_view code, bool includeSuperAdmin) {
+    return IsSystemAdminRole(code) || IsBusinessAdminRole(code) || IsAuditorRole(code) ||
+           (includeSuperAdmin && IsSuperAdminRole(code));
+}
+
+}  // namespace keelhub

@@ -1,0 +1,68 @@
+// The security-manager binding: fourteen exports looked up by name.
+#include "portal/modules/security/security_mgr_dll.h"
+
+#include <memory>
+
+#include "platform/winsys/paths.h"
+
+namespace keelhub {
+namespace {
+
+std::unique_ptr<TSecurityMgrDll>& Instance() {
+    static std::unique_ptr<TSecurityMgrDll> instance;
+    return instance;
+}
+
+}  // namespace
+
+TSecurityMgrDll::TSecurityMgrDll(std::string fileName) : TBaseDll(std::move(fileName)) { Load(); }
+
+TSecurityMgrDll::~TSecurityMgrDll() = default;
+
+void TSecurityMgrDll::Bind(winsys::ModuleHandle module) {
+    fnDownloadRevenueCert = winsys::GetExport(module, "DownloadRevenueCert");
+    fnGetCryptType = winsys::GetExport(module, "GetCryptType");
+    fnSetCryptType = winsys::GetExport(module, "SetCryptType");
+    fnGetSubAppCryptType = winsys::GetExport(module, "GetSubAppCryptType");
+    fnSetSubAppCryptType = winsys::GetExport(module, "SetSubAppCryptType");
+    fnIsCryptCommon = winsys::GetExport(module, "IsCryptCommon");
+    fnGetSubAppCryptConfigFile = winsys::GetExport(module, "GetSubAppCryptConfigFile");
+    fnGetCryptConfigFileByCryptType = winsys::GetExport(module, "GetCryptConfigFileByCryptType");
+    fnDeleteUserCAFile = winsys::GetExportAs<DeleteUserCAFileFn>(module, "DeleteUserCAFile");
+    fnTransCert = winsys::GetExport(module, "TransCert");
+    fnRefreshConfig = winsys::GetExport(module, "RefreshConfig");
+    fnGetSubAppListByCryptType = winsys::GetExport(module, "GetSubAppListByCryptType");
+    fnInitCurCompanyCryptType = winsys::GetExport(module, "InitCurCompanyCryptType");
+    fnAutoSetCryptType = winsys::GetExport(module, "AutoSetCryptType");
+}
+
+void TSecurityMgrDll::Clear() {
+    fnDownloadRevenueCert = fnGetCryptType = fnSetCryptType = fnGetSubAppCryptType = nullptr;
+    fnSetSubAppCryptType = fnIsCryptCommon = fnGetSubAppCryptConfigFile = nullptr;
+    fnGetCryptConfigFileByCryptType = nullptr;
+    fnDeleteUserCAFile = nullptr;
+    fnTransCert = fnRefreshConfig = fnGetSubAppListByCryptType = nullptr;
+    fnInitCurCompanyCryptType = fnAutoSetCryptType = nullptr;
+}
+
+void TSecurityMgrDll::DeleteUserCAFile(const std::string& taxpayerId) {
+    if (fnDeleteUserCAFile) fnDeleteUserCAFile(taxpayerId.c_str());
+}
+
+std::string SecurityMgrLibraryFile() {
+    std::string keelhub = winsys::InstallRoot() + "Modules\\Keelhub.dll";
+    if (!winsys::FindModuleFile(keelhub).empty()) return keelhub;
+    // The program folder ends in a separator already; the doubled one is
+    // harmless once the path is mapped.
+    return winsys::InstallRoot() + "\\Modules\\Warrender.dll";
+}
+
+TSecurityMgrDll& GetSecurityMgrDll() {
+    auto& instance = Instance();
+    if (!instance) instance = std::make_unique<TSecurityMgrDll>(SecurityMgrLibraryFile());
+    return *instance;
+}
+
+void FreeSecurityMgrDll() { Instance().reset(); }
+
+}  // namespace keelhub
