@@ -1,0 +1,284 @@
+// Cross-process copy-data over AF_UNIX stream sockets "hwnd-<handle>.sock" in
+// the private runtime folder, with "hwnd-<handle>.info" naming the window.
+// Both ends check that the peer runs as the same user (SO_PEERCRED).
+#include "platform/winsys/copydata_ipc.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+#include "platform/winsys/log.h"
+#include "platform/winsys/runtime_dir.h"
+#include "platform/winsys/text.h"
+
+namespace winsys {
+
+namespace {
+
+constexpr char kRequestMagic[4] = {'C', 'V', 'C', 'D'};
+constexpr char kReplyMagic[4] = {'C', 'V', 'C', 'R'};
+constexpr int kServerReadTimeoutMs = 5000;
+
+#pragma pack(push, 1)
+struct RequestHeader {
+    char magic[4];
+    uint32_t version;
+    uint64_t dataWord;
+    uint64_t sender;
+    uint64_t target;
+    uint32_t length;
+};
+struct ReplyFrame {
+    char magic[4];
+    int64_t result;
+};
+#pragma pack(pop)
+
+std::string HandleText(HWND h) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%llx", static_cast<unsigned long long>(h));
+    return buf;
+}
+
+std::string SocketPath(const std::string& folder, HWND h) { return folder + "/hwnd-" + HandleText(h) + ".sock"; }
+std::string InfoPath(const std::string& folder, HWND h) { return folder + "/hwnd-" + HandleText(h) + ".info"; }
+
+bool FillAddress(const std::string& path, sockaddr_un& addr) {
+    std::memset(&addr, 0, sizeof addr);
+    addr.sun_family = AF_UNIX;
+    if (path.size() >= sizeof addr.sun_path) return false;
+    std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+    return true;
+}
+
+bool PeerIsSameUser(int fd) {
+    ucred cred{};
+    socklen_t len = sizeof cred;
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && cred.uid == ::getuid();
+}
+
+void SetTimeouts(int fd, int ms) {
+    timeval tv{ms / 1000, (ms % 1000) * 1000};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
+}
+
+bool ReadExact(int fd, void* buf, size_t n) {
+    auto* p = static_cast<char*>(buf);
+    while (n) {
+        ssize_t r = ::recv(fd, p, n, 0);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) return false;
+        p += r;
+        n -= static_cast<size_t>(r);
+    }
+    return true;
+}
+
+bool WriteExact(int fd, const void* buf, size_t n) {
+    auto* p = static_cast<const char*>(buf);
+    while (n) {
+        ssize_t r = ::send(fd, p, n, MSG_NOSIGNAL);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) return false;
+        p += r;
+        n -= static_cast<size_t>(r);
+    }
+    return true;
+}
+
+struct Published {
+    int listenFd = -1;
+    int stopPipe[2] = {-1, -1};
+    std::string socketPath, infoPath;
+    std::thread thread;
+    std::atomic<bool> finished{false};
+};
+
+struct PublishedTable {
+    std::mutex m;
+    std::map<HWND, std::shared_ptr<Published>> items;
+};
+
+PublishedTable& Table() {
+    static auto* t = new PublishedTable;  // never destroyed: listener threads may outlive statics
+    return *t;
+}
+
+void Serve(HWND hwnd, Published* pub) {
+    for (;;) {
+        pollfd fds[2] = {{pub->listenFd, POLLIN, 0}, {pub->stopPipe[0], POLLIN, 0}};
+        int pr = ::poll(fds, 2, -1);
+        if (pr < 0 && errno == EINTR) continue;
+        if (pr < 0 || (fds[1].revents & POLLIN)) break;
+        if (!(fds[0].revents & POLLIN)) continue;
+        int c = ::accept4(pub->listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+        if (c < 0) continue;
+        SetTimeouts(c, kServerReadTimeoutMs);
+        RequestHeader h{};
+        if (!PeerIsSameUser(c)) {
+            LogLine(LogLevel::Warn, "[CopyData.Serve]refused a connection from another user");
+        } else if (ReadExact(c, &h, sizeof h) && std::memcmp(h.magic, kRequestMagic, 4) == 0 && h.version == 1 &&
+                   h.target == hwnd && h.length <= kMaxCopyDataBytes) {
+            std::string data(h.length, '\0');
+            if (ReadExact(c, data.data(), data.size())) {
+                COPYDATASTRUCT cds;
+                cds.dwData = static_cast<uintptr_t>(h.dataWord);
+                cds.cbData = h.length;
+                cds.lpData = data.data();
+                LRESULT res = SendMessage(hwnd, WM_COPYDATA, static_cast<WPARAM>(h.sender),
+                                          reinterpret_cast<LPARAM>(&cds));
+                ReplyFrame reply{};
+                std::memcpy(reply.magic, kReplyMagic, 4);
+                reply.result = res;
+                WriteExact(c, &reply, sizeof reply);
+            }
+        }
+        ::close(c);
+    }
+    pub->finished = true;
+}
+
+void ClosePublished(Published& pub) {
+    if (pub.listenFd >= 0) ::close(pub.listenFd);
+    for (int fd : pub.stopPipe)
+        if (fd >= 0) ::close(fd);
+    ::unlink(pub.socketPath.c_str());
+    ::unlink(pub.infoPath.c_str());
+}
+
+bool ProcessAlive(int pid) { return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM); }
+
+}  // namespace
+
+bool PublishWindow(HWND hwnd, std::string* error) {
+    auto fail = [&](const std::string& text) {
+        if (error) *error = text;
+        return false;
+    };
+    if (!IsWindow(hwnd)) return fail("no such window");
+    if (IsWindowPublished(hwnd)) return true;
+    const std::string folder = RuntimeFolder();
+    if (folder.empty()) return fail("no private runtime folder");
+    auto pub = std::make_shared<Published>();
+    pub->socketPath = SocketPath(folder, hwnd);
+    pub->infoPath = InfoPath(folder, hwnd);
+    sockaddr_un addr;
+    if (!FillAddress(pub->socketPath, addr)) return fail("socket path too long: " + pub->socketPath);
+    ::unlink(pub->socketPath.c_str());  // a leftover of an ended process with a reused id
+    pub->listenFd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (pub->listenFd < 0 || ::bind(pub->listenFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+        ::listen(pub->listenFd, 16) != 0 || ::pipe2(pub->stopPipe, O_CLOEXEC) != 0) {
+        std::string why = std::strerror(errno);
+        ClosePublished(*pub);
+        return fail("cannot listen on " + pub->socketPath + ": " + why);
+    }
+    {
+        std::ofstream info(pub->infoPath, std::ios::trunc);
+        info << ::getpid() << '\n' << GetWindowClassName(hwnd) << '\n' << GetWindowTitle(hwnd) << '\n';
+    }
+    Published* raw = pub.get();
+    pub->thread = std::thread([hwnd, raw] { Serve(hwnd, raw); });
+    std::lock_guard<std::mutex> lk(Table().m);
+    Table().items[hwnd] = std::move(pub);
+    return true;
+}
+
+bool IsWindowPublished(HWND hwnd) {
+    std::lock_guard<std::mutex> lk(Table().m);
+    return Table().items.count(hwnd) > 0;
+}
+
+void UnpublishWindow(HWND hwnd) {
+    std::shared_ptr<Published> pub;
+    {
+        std::lock_guard<std::mutex> lk(Table().m);
+        auto it = Table().items.find(hwnd);
+        if (it == Table().items.end()) return;
+        pub = it->second;
+        Table().items.erase(it);
+    }
+    char stop = 1;
+    (void)!::write(pub->stopPipe[1], &stop, 1);
+    // The listener may be waiting for this very thread to take its message;
+    // keep delivering until it has stopped.
+    while (!pub->finished) {
+        if (GetWindowThread(hwnd) == std::this_thread::get_id()) PumpMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    pub->thread.join();
+    ClosePublished(*pub);
+}
+
+HWND FindPublishedWindow(std::string_view className, std::string_view title) {
+    const std::string folder = RuntimeFolder();
+    if (folder.empty()) return 0;
+    std::error_code ec;
+    HWND found = 0;
+    for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("hwnd-", 0) != 0 || e.path().extension() != ".info") continue;
+        std::ifstream f(e.path());
+        std::string pidText, cls, ttl;
+        std::getline(f, pidText);
+        std::getline(f, cls);
+        std::getline(f, ttl);
+        HWND h = std::strtoull(name.c_str() + 5, nullptr, 16);
+        int pid = StrToIntDef(pidText, 0);
+        if (!ProcessAlive(pid) || HandleProcessId(h) != pid) {
+            std::filesystem::remove(e.path(), ec);
+            std::filesystem::remove(SocketPath(folder, h), ec);
+            continue;
+        }
+        if (!className.empty() && !SameText(cls, className)) continue;
+        if (!title.empty() && !SameText(ttl, title)) continue;
+        if (!found || h < found) found = h;  // oldest process first
+    }
+    return found;
+}
+
+LRESULT SendCopyDataToProcess(HWND target, HWND sender, uintptr_t dataWord, std::string_view bytes, int timeoutMs) {
+    if (bytes.size() > kMaxCopyDataBytes) {
+        LogFailure("CopyData", "Send", "data block too large: " + std::to_string(bytes.size()));
+        return 0;
+    }
+    const std::string folder = RuntimeFolder();
+    sockaddr_un addr;
+    if (folder.empty() || !FillAddress(SocketPath(folder, target), addr)) return 0;
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return 0;
+    LRESULT result = 0;
+    SetTimeouts(fd, timeoutMs > 0 ? timeoutMs : 10000);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 && PeerIsSameUser(fd)) {
+        RequestHeader h{};
+        std::memcpy(h.magic, kRequestMagic, 4);
+        h.version = 1;
+        h.dataWord = dataWord;
+        h.sender = sender;
+        h.target = target;
+        h.length = static_cast<uint32_t>(bytes.size());
+        ReplyFrame reply{};
+        if (WriteExact(fd, &h, sizeof h) && WriteExact(fd, bytes.data(), bytes.size()) &&
+            ReadExact(fd, &reply, sizeof reply) && std::memcmp(reply.magic, kReplyMagic, 4) == 0) {
+            result = static_cast<LRESULT>(reply.result);
+        }
+    }
+    ::close(fd);
+    return result;
+}
+
+}  // namespace winsys

@@ -1,0 +1,183 @@
+// Named mutex over lock files in the private runtime folder: a shared lock on
+// "<name>.exists" marks an open handle, an exclusive lock on "<name>.owner"
+// marks ownership, and "<name>.guard" makes the existence test atomic. The
+// kernel drops every lock of a process that dies.
+#include "platform/winsys/named_mutex.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+
+#include "platform/winsys/runtime_dir.h"
+
+namespace winsys {
+
+namespace {
+
+int OpenLockFile(const std::string& path) { return ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600); }
+
+bool Flock(int fd, int op) {
+    while (::flock(fd, op) != 0) {
+        if (errno != EINTR) return false;
+    }
+    return true;
+}
+
+// Takes an exclusive lock, polling until the deadline (timeoutMs < 0: none).
+bool FlockExclusive(int fd, int timeoutMs) {
+    if (timeoutMs < 0) return Flock(fd, LOCK_EX);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    int pause = 1;
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+        if (errno != EWOULDBLOCK && errno != EINTR) return false;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(pause));
+        if (pause < 10) ++pause;
+    }
+}
+
+struct Paths {
+    std::string exists, owner, guard;
+};
+
+bool MakePaths(std::string_view name, Paths& p, std::string* error) {
+    if (name.empty()) {
+        if (error) *error = "mutex name is empty";
+        return false;
+    }
+    std::string folder = RuntimeFolder();
+    if (folder.empty()) {
+        if (error) *error = "no private runtime folder";
+        return false;
+    }
+    std::string base = folder + "/mutex-" + EscapeObjectName(name);
+    p = {base + ".exists", base + ".owner", base + ".guard"};
+    return true;
+}
+
+// Opens the existence lock under the guard. `mustExist`: fail when no other
+// handle is open. Answers the fd holding a shared lock, or -1.
+int OpenExistence(const Paths& p, bool mustExist, bool& existed, std::string* error) {
+    int guard = OpenLockFile(p.guard);
+    if (guard < 0 || !Flock(guard, LOCK_EX)) {
+        if (error) *error = "cannot lock " + p.guard;
+        if (guard >= 0) ::close(guard);
+        return -1;
+    }
+    int fd = OpenLockFile(p.exists);
+    if (fd >= 0) {
+        // Under the guard nobody else converts locks, so an exclusive try
+        // tells whether any other handle is open.
+        existed = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+        if (mustExist && !existed) {
+            ::close(fd);
+            fd = -1;
+            if (error) *error = "no mutex of that name";
+        } else if (!Flock(fd, LOCK_SH)) {
+            ::close(fd);
+            fd = -1;
+            if (error) *error = "cannot lock " + p.exists;
+        }
+    } else if (error) {
+        *error = "cannot open " + p.exists;
+    }
+    ::close(guard);
+    return fd;
+}
+
+}  // namespace
+
+NamedMutex::NamedMutex(std::string name, int existsFd, int ownerFd)
+    : name_(std::move(name)), existsFd_(existsFd), ownerFd_(ownerFd) {}
+
+NamedMutex::~NamedMutex() {
+    ::close(ownerFd_);
+    ::close(existsFd_);
+}
+
+std::unique_ptr<NamedMutex> NamedMutex::Create(std::string_view name, bool initialOwner, bool* alreadyExists,
+                                               std::string* error) {
+    Paths p;
+    if (!MakePaths(name, p, error)) return nullptr;
+    bool existed = false;
+    int ex = OpenExistence(p, false, existed, error);
+    if (ex < 0) return nullptr;
+    int own = OpenLockFile(p.owner);
+    if (own < 0) {
+        ::close(ex);
+        if (error) *error = "cannot open " + p.owner;
+        return nullptr;
+    }
+    if (alreadyExists) *alreadyExists = existed;
+    std::unique_ptr<NamedMutex> m(new NamedMutex(std::string(name), ex, own));
+    if (initialOwner && m->Wait(-1) != WaitResult::Acquired) {
+        if (error) *error = "cannot take ownership of " + m->name_;
+        return nullptr;
+    }
+    return m;
+}
+
+std::unique_ptr<NamedMutex> NamedMutex::Open(std::string_view name, std::string* error) {
+    Paths p;
+    if (!MakePaths(name, p, error)) return nullptr;
+    bool existed = false;
+    int ex = OpenExistence(p, true, existed, error);
+    if (ex < 0) return nullptr;
+    int own = OpenLockFile(p.owner);
+    if (own < 0) {
+        ::close(ex);
+        if (error) *error = "cannot open " + p.owner;
+        return nullptr;
+    }
+    return std::unique_ptr<NamedMutex>(new NamedMutex(std::string(name), ex, own));
+}
+
+NamedMutex::WaitResult NamedMutex::Wait(int timeoutMs) {
+    const auto self = std::this_thread::get_id();
+    const auto start = std::chrono::steady_clock::now();
+    std::unique_lock<std::mutex> lk(m_);
+    if (owner_ == self) {
+        ++count_;
+        return WaitResult::Acquired;
+    }
+    // Other threads of this handle wait here; the file lock is per handle.
+    auto freeNow = [&] { return owner_ == std::thread::id{}; };
+    if (timeoutMs < 0) {
+        cv_.wait(lk, freeNow);
+    } else if (!cv_.wait_until(lk, start + std::chrono::milliseconds(timeoutMs), freeNow)) {
+        return WaitResult::Timeout;
+    }
+    owner_ = self;
+    lk.unlock();
+    int left = -1;
+    if (timeoutMs >= 0) {
+        auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        left = std::max<int>(0, timeoutMs - static_cast<int>(spent.count()));
+    }
+    bool ok = FlockExclusive(ownerFd_, left);
+    lk.lock();
+    if (!ok) {
+        owner_ = std::thread::id{};
+        cv_.notify_one();
+        return timeoutMs < 0 ? WaitResult::Failed : WaitResult::Timeout;
+    }
+    count_ = 1;
+    return WaitResult::Acquired;
+}
+
+bool NamedMutex::Release() {
+    std::lock_guard<std::mutex> lk(m_);
+    if (owner_ != std::this_thread::get_id() || count_ <= 0) return false;
+    if (--count_ == 0) {
+        Flock(ownerFd_, LOCK_UN);
+        owner_ = std::thread::id{};
+        cv_.notify_one();
+    }
+    return true;
+}
+
+}  // namespace winsys

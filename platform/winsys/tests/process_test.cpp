@@ -1,0 +1,109 @@
+// Tests of process start, wait, kill and lookup, command-line splitting, and
+// the shell's "open" of programs.
+#include "platform/winsys/process.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <thread>
+
+#include "platform/testkit/scratch.h"
+#include "platform/winsys/tests/child_process_util.h"
+
+using namespace winsys;
+
+namespace {
+
+TEST(ProcessTest, StartWaitReportsExitCodeAndWorkingFolder) {
+    testkit::ScratchDir dir;
+    std::string err;
+    ProcessId pid = StartProcess("/bin/sh", {"-c", "pwd > out.txt; exit 3"}, dir.str(), &err);
+    ASSERT_GT(pid, 0) << err;
+    int code = 0;
+    ASSERT_EQ(WaitProcess(pid, 5000, &code), WaitStatus::Exited);
+    EXPECT_EQ(code, 3);
+    EXPECT_EQ(testkit::ScratchDir::read(dir.file("out.txt")), dir.str() + "\n");
+    EXPECT_FALSE(IsProcessAlive(pid));
+}
+
+TEST(ProcessTest, MissingProgramIsAnErrorNotAProcess) {
+    std::string err;
+    EXPECT_EQ(StartProcess("/no/such/program", {}, {}, &err), -1);
+    EXPECT_FALSE(err.empty());
+    EXPECT_EQ(StartProcess("", {}, {}, &err), -1);
+}
+
+TEST(ProcessTest, WaitTimesOutThenKillEndsTheProcess) {
+    winsys_test::ChildGuard guard;
+    guard.pid = StartProcess("/bin/sleep", {"30"});
+    ASSERT_GT(guard.pid, 0);
+    EXPECT_EQ(WaitProcess(guard.pid, 20), WaitStatus::Timeout);
+    EXPECT_TRUE(IsProcessAlive(guard.pid));
+    EXPECT_TRUE(KillProcess(guard.pid));
+    int code = 0;
+    EXPECT_EQ(WaitProcess(guard.pid, 5000, &code), WaitStatus::Exited);
+    EXPECT_EQ(code, 128 + 9);
+    EXPECT_TRUE(KillProcess(guard.pid)) << "a process that is gone counts as ended";
+    guard.pid = -1;
+}
+
+TEST(ProcessTest, FindByNameListsArgumentsAndPath) {
+    // A copy of sleep under a program name of our own, so the lookup is unambiguous.
+    testkit::ScratchDir dir;
+    const std::string prog = dir.file("Glimmerby");
+    std::filesystem::copy_file("/bin/sleep", prog);
+    std::filesystem::permissions(prog, std::filesystem::perms::owner_all);
+    winsys_test::ChildGuard guard;
+    guard.pid = StartProcess(prog, {"30", "1"});
+    ASSERT_GT(guard.pid, 0);
+    // The new program's arguments show once it has finished starting.
+    for (int i = 0; i < 1000 && GetProcessArguments(guard.pid).empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    auto found = FindProcessesByName("GLIMMERBY.exe");
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].pid, guard.pid);
+    EXPECT_EQ(found[0].parentPid, CurrentProcessId());
+    EXPECT_EQ(found[0].exeName, "Glimmerby");
+    EXPECT_EQ(GetProcessArguments(guard.pid), (std::vector<std::string>{prog, "30", "1"}));
+    EXPECT_EQ(GetProcessCmdLine(guard.pid), prog + " 30 1");
+    EXPECT_EQ(GetProcessFilePath(guard.pid), prog);
+    EXPECT_TRUE(GetProcessArguments(-5).empty());
+    EXPECT_TRUE(FindProcessesByName("Glimmerby.ex").empty());
+}
+
+TEST(ProcessTest, JoinCommandLineQuotesArgumentsWithBlanks) {
+    EXPECT_EQ(JoinCommandLine({"/bin/x", "a b", "", "c"}), "/bin/x \"a b\" \"\" c");
+    EXPECT_EQ(SplitCommandLine(JoinCommandLine({"p", "a b", "c=1"})), (std::vector<std::string>{"p", "a b", "c=1"}));
+}
+
+TEST(ProcessTest, SplitCommandLineFollowsProgramArgumentRules) {
+    struct Case { const char* line; std::vector<std::string> args; };
+    const Case cases[] = {
+        {"prog a=1 b=2", {"prog", "a=1", "b=2"}},
+        {"  \"C:\\Program Files\\x.exe\"  a=\"1 2\"\tb", {"C:\\Program Files\\x.exe", "a=1 2", "b"}},
+        {"\"\"prog x", {"prog", "x"}},
+        {"a\"b c\"d", {"ab cd"}},
+        {"名字=值 x", {"名字=值", "x"}},
+        {"", {}},
+        {"\"unclosed arg", {"unclosed arg"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SplitCommandLine(c.line), c.args) << c.line;
+}
+
+TEST(ProcessTest, ShellExecuteRunsProgramsDirectlyAndRefusesOtherVerbs) {
+    testkit::ScratchDir dir;
+    std::string err;
+    ProcessId pid = ShellExecute("open", "/bin/sh", "-c \"echo ran > r.txt\"", dir.str(), &err);
+    ASSERT_GT(pid, 0) << err;
+    EXPECT_EQ(WaitProcess(pid, 5000), WaitStatus::Exited);
+    EXPECT_EQ(testkit::ScratchDir::read(dir.file("r.txt")), "ran\n");
+    // Parameters are arguments, never a shell command line.
+    pid = ShellExecute("", "/bin/echo", "a;touch injected", dir.str(), &err);
+    ASSERT_GT(pid, 0);
+    WaitProcess(pid, 5000);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("injected")));
+    EXPECT_EQ(ShellExecute("runas", "/bin/true", "", "", &err), -1);
+    EXPECT_EQ(ShellExecute("open", dir.file("missing.doc"), "", "", &err), -1);
+}
+
+}  // namespace

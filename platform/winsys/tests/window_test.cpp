@@ -1,0 +1,217 @@
+// Tests of window handles and messages: handlers run on the owning thread,
+// SendMessage waits for the answer, PostMessage waits for a pump, FindWindow,
+// copy-data in process and from another process over the published socket.
+#include "platform/winsys/window.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <future>
+#include <thread>
+
+#include "platform/testkit/scratch.h"
+#include "platform/winsys/copydata_ipc.h"
+#include "platform/winsys/tests/child_process_util.h"
+
+using namespace winsys;
+
+namespace {
+
+// A thread that owns one window and pumps until told to stop.
+class WindowThread {
+public:
+    explicit WindowThread(WindowProc proc) {
+        std::promise<HWND> made;
+        auto f = made.get_future();
+        t_ = std::thread([this, proc, &made] {
+            HWND h = CreateWindowHandle("TWorker", "worker", proc);
+            made.set_value(h);
+            while (!stop_) WaitAndPumpMessages(5);
+            DestroyWindowHandle(h);
+        });
+        hwnd = f.get();
+    }
+    ~WindowThread() {
+        stop_ = true;
+        t_.join();
+    }
+    HWND hwnd = 0;
+
+private:
+    std::atomic<bool> stop_{false};
+    std::thread t_;
+};
+
+TEST(WindowTest, RegistryKeepsClassTitleAndFindsIgnoringCase) {
+    HWND a = CreateWindowHandle("Tfrm_MainFrame", "主窗口", nullptr);
+    HWND b = CreateWindowHandle("TOther", "Second", nullptr);
+    EXPECT_NE(a, 0u);
+    EXPECT_EQ(HandleProcessId(a), ::getpid());
+    EXPECT_EQ(FindWindow("TFRM_MAINFRAME", ""), a);
+    EXPECT_EQ(FindWindow("", "second"), b);
+    EXPECT_EQ(FindWindow("TOther", "主窗口"), 0u);
+    EXPECT_TRUE(SetWindowTitle(b, "Renamed"));
+    EXPECT_EQ(GetWindowTitle(b), "Renamed");
+    EXPECT_EQ(GetWindowClassName(a), "Tfrm_MainFrame");
+    EXPECT_TRUE(DestroyWindowHandle(a));
+    EXPECT_FALSE(IsWindow(a));
+    EXPECT_EQ(SendMessage(a, WM_USER, 0, 0), 0);
+    EXPECT_FALSE(PostMessage(a, WM_USER, 0, 0));
+    DestroyWindowHandle(b);
+}
+
+TEST(WindowTest, SendFromAnotherThreadRunsOnTheOwningThreadAndReturnsTheAnswer) {
+    std::thread::id ranOn;
+    WindowThread w([&](HWND, uint32_t msg, WPARAM wp, LPARAM lp) -> LRESULT {
+        ranOn = std::this_thread::get_id();
+        return msg == WM_USER + 342 ? static_cast<LRESULT>(wp) + lp : -1;
+    });
+    EXPECT_EQ(SendMessage(w.hwnd, WM_USER + 342, 40, 2), 42);
+    EXPECT_EQ(ranOn, GetWindowThread(w.hwnd));
+    EXPECT_NE(ranOn, std::this_thread::get_id());
+}
+
+TEST(WindowTest, SendersAnswerMessagesSentToThemWhileTheyWait) {
+    // The main thread owns `mine`; the worker's handler sends back to it
+    // while the main thread waits for the worker: no deadlock.
+    HWND mine = CreateWindowHandle("TMine", "", [](HWND, uint32_t, WPARAM wp, LPARAM) -> LRESULT {
+        return static_cast<LRESULT>(wp) * 2;
+    });
+    WindowThread w([&](HWND, uint32_t, WPARAM wp, LPARAM) -> LRESULT {
+        return SendMessage(mine, WM_USER, wp, 0) + 1;
+    });
+    EXPECT_EQ(SendMessage(w.hwnd, WM_USER, 10, 0), 21);
+    DestroyWindowHandle(mine);
+}
+
+TEST(WindowTest, PostedMessagesWaitForThePumpInOrder) {
+    std::vector<int> seen;
+    std::atomic<int> wakes{0};
+    SetMessageWakeHook([&] { ++wakes; });
+    HWND h = CreateWindowHandle("TPost", "", [&](HWND, uint32_t msg, WPARAM wp, LPARAM) -> LRESULT {
+        seen.push_back(static_cast<int>(wp));
+        return 0;
+    });
+    std::thread t([&] {
+        for (int i = 1; i <= 3; ++i) EXPECT_TRUE(PostMessage(h, WM_USER, i, 0));
+    });
+    t.join();
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(wakes.load(), 3);
+    EXPECT_EQ(PumpMessages(), 3);
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3}));
+    SetMessageWakeHook(nullptr);
+    DestroyWindowHandle(h);
+}
+
+TEST(WindowTest, SendTimesOutWhenTheOwnerDoesNotPumpAndTheMessageIsWithdrawn) {
+    std::atomic<bool> ran{false};
+    std::promise<HWND> made;
+    std::promise<void> release;
+    std::thread owner([&] {
+        HWND h = CreateWindowHandle("TStuck", "", [&](HWND, uint32_t, WPARAM, LPARAM) -> LRESULT {
+            ran = true;
+            return 1;
+        });
+        made.set_value(h);
+        release.get_future().wait();
+        PumpMessages();
+    });
+    HWND h = made.get_future().get();
+    LRESULT res = 5;
+    EXPECT_FALSE(SendMessageTimeout(h, WM_USER, 0, 0, 20, &res));
+    EXPECT_EQ(res, 0);
+    release.set_value();
+    owner.join();
+    EXPECT_FALSE(ran.load());
+    EXPECT_FALSE(IsWindow(h)) << "windows of an ended thread are gone";
+}
+
+TEST(WindowTest, CopyDataCarriesDataWordAndBytesInProcess) {
+    std::string got;
+    uintptr_t word = 0;
+    WPARAM from = 0;
+    WindowThread w([&](HWND, uint32_t msg, WPARAM wp, LPARAM lp) -> LRESULT {
+        if (msg != WM_COPYDATA) return 0;
+        auto* cds = reinterpret_cast<const COPYDATASTRUCT*>(lp);
+        got.assign(static_cast<const char*>(cds->lpData), cds->cbData);
+        word = cds->dwData;
+        from = wp;
+        return 77;
+    });
+    const std::string text("参数=1\0tail", 14);
+    EXPECT_EQ(SendCopyData(w.hwnd, 99, 2037, text), 77);
+    EXPECT_EQ(got, text);
+    EXPECT_EQ(word, 2037u);
+    EXPECT_EQ(from, 99u);
+}
+
+TEST(WindowTest, ForegroundAndRestoreReachTheWindowHandler) {
+    std::vector<uint32_t> msgs;
+    HWND h = CreateWindowHandle("TFront", "", [&](HWND, uint32_t msg, WPARAM, LPARAM) -> LRESULT {
+        msgs.push_back(msg);
+        return 0;
+    });
+    SetIconic(h, true);
+    EXPECT_TRUE(RestoreWindow(h));
+    EXPECT_FALSE(IsIconic(h));
+    EXPECT_TRUE(SetForegroundWindow(h));
+    EXPECT_EQ(GetForegroundWindow(), h);
+    EXPECT_EQ(msgs, (std::vector<uint32_t>{WM_SYSCOMMAND, WM_ACTIVATE}));
+    DestroyWindowHandle(h);
+    EXPECT_EQ(GetForegroundWindow(), 0u);
+}
+
+class CopyDataIpcTest : public ::testing::Test {
+protected:
+    void SetUp() override { ::setenv("CORVANE_RUNTIME_DIR", scratch_.file("rt").c_str(), 1); }
+    void TearDown() override { ::unsetenv("CORVANE_RUNTIME_DIR"); }
+    testkit::ScratchDir scratch_;
+};
+
+TEST_F(CopyDataIpcTest, AnotherProcessAnswersCopyDataOnItsPublishedWindow) {
+    const std::string ready = scratch_.file("ready");
+    winsys_test::ChildGuard child;
+    child.pid = winsys_test::StartRole("copydata-receiver", ready + "|Receiver Title");
+    ASSERT_GT(child.pid, 0);
+    ASSERT_TRUE(winsys_test::WaitForFile(ready));
+    const std::string handleText = testkit::ScratchDir::read(ready);
+    ASSERT_EQ(handleText.find("failed"), std::string::npos) << handleText;
+    HWND target = std::stoull(handleText);
+    EXPECT_EQ(HandleProcessId(target), child.pid);
+
+    EXPECT_EQ(FindPublishedWindow("treceiverclass", "receiver title"), target);
+    EXPECT_EQ(FindPublishedWindow("TReceiverClass", "other"), 0u);
+
+    EXPECT_EQ(SendCopyData(target, 1, 2039, "hello"), 2039 * 1000 + 5);
+    EXPECT_EQ(SendCopyData(target, 1, 3, std::string(100000, 'x')), 3 * 1000 + 100000);
+    // Too large: refused before anything is sent.
+    EXPECT_EQ(SendCopyDataToProcess(target, 1, 3, std::string(kMaxCopyDataBytes + 1, 'x')), 0);
+    // A handle that nobody published.
+    EXPECT_EQ(SendCopyDataToProcess(target + 1, 1, 3, "x", 500), 0);
+
+    EXPECT_EQ(SendCopyData(target, 1, 0, "quit"), 4);
+    int code = -1;
+    EXPECT_EQ(WaitProcess(child.pid, 5000, &code), WaitStatus::Exited);
+    EXPECT_EQ(code, 0);
+    child.pid = -1;
+    EXPECT_EQ(FindPublishedWindow("TReceiverClass", ""), 0u) << "the receiver unpublished on destroy";
+}
+
+TEST_F(CopyDataIpcTest, PublishedWindowInThisProcessIsReachableAndUnpublishedOnDestroy) {
+    HWND h = CreateWindowHandle("TSelf", "", [](HWND, uint32_t, WPARAM, LPARAM lp) -> LRESULT {
+        return static_cast<LRESULT>(reinterpret_cast<const COPYDATASTRUCT*>(lp)->cbData);
+    });
+    ASSERT_TRUE(PublishWindow(h));
+    EXPECT_TRUE(IsWindowPublished(h));
+    // Over the socket: the listener carries it to this thread, which pumps
+    // while it waits for the answer in another thread.
+    auto answer = std::async(std::launch::async, [&] { return SendCopyDataToProcess(h, 0, 1, "abc", 5000); });
+    while (answer.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) PumpMessages();
+    EXPECT_EQ(answer.get(), 3);
+    DestroyWindowHandle(h);
+    EXPECT_FALSE(IsWindowPublished(h));
+    EXPECT_EQ(SendCopyDataToProcess(h, 0, 1, "abc", 500), 0);
+}
+
+}  // namespace
