@@ -2,6 +2,7 @@
 // data; only partial blocks at either end pass through the context buffer.
 // Files are hashed through a read-only mapping of the whole file.
 #include "portal/modules/hash/md5.h"
+#include "portal/modules/hash/md5_transform.h"
 
 #include <cstring>
 #include <fcntl.h>
@@ -35,7 +36,9 @@ inline void StoreLe32(uint8_t* p, uint32_t v) {
     (a) += f((b), (c), (d)) + (x) + uint32_t(ac); \
     (a) = Rotl((a), (s)) + (b);
 
-void Transform(uint32_t state[4], const uint8_t block[64]) {
+}  // namespace
+
+void detail::MD5Transform(uint32_t state[4], const uint8_t block[64]) {
     uint32_t x[16];
     for (int i = 0; i < 16; ++i) x[i] = LoadLe32(block + 4 * i);
     uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
@@ -120,6 +123,8 @@ void Transform(uint32_t state[4], const uint8_t block[64]) {
 #undef MD5_H
 #undef MD5_I
 
+namespace {
+
 std::string Hex(const MD5Digest& digest, const char* digits) {
     std::string out(32, '0');
     for (size_t i = 0; i < digest.size(); ++i) {
@@ -155,8 +160,8 @@ void MD5Update(MD5Context& context, const void* data, uint32_t length) {
     uint32_t i = 0;
     if (length >= partLen) {
         std::memcpy(context.buffer + index, input, partLen);
-        Transform(context.state, context.buffer);
-        for (i = partLen; i + 63 < length; i += 64) Transform(context.state, input + i);
+        detail::MD5Transform(context.state, context.buffer);
+        for (i = partLen; i + 63 < length; i += 64) detail::MD5Transform(context.state, input + i);
         index = 0;
     }
     if (length > i) std::memcpy(context.buffer + index, input + i, length - i);

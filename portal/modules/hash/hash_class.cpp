@@ -1,0 +1,85 @@
+// Shared parts of the block hashes: buffering of input into blocks, the
+// 64-byte-block padding and the wiping of the object's secrets.
+#include "portal/modules/hash/hash_class.h"
+
+#include <cstring>
+
+namespace keelhub {
+
+void BurnMemory(void* area, int32_t length) {
+    if (area == nullptr || length <= 0) return;
+    // Volatile stores so the compiler cannot drop the passes as dead writes.
+    volatile uint8_t* p = static_cast<volatile uint8_t*>(area);
+    for (uint8_t value : {uint8_t(0xFF), uint8_t(0xAA), uint8_t(0x55), uint8_t(0x00)})
+        for (int32_t i = 0; i < length; ++i) p[i] = value;
+}
+
+std::string TBaseHash::Digest() const {
+    return std::string(reinterpret_cast<const char*>(fState), size_t(DigestSize()));
+}
+
+void TBaseHash::Burn() {
+    fByteCount = 0;
+    BurnMemory(fState, sizeof fState);
+    BurnMemory(fBuffer, sizeof fBuffer);
+}
+
+void TBaseHash::GetDigest(void* out) const { std::memcpy(out, fState, size_t(DigestSize())); }
+
+void TBaseHash::SetDigest(const void* in) { std::memcpy(fState, in, size_t(DigestSize())); }
+
+void TBaseHash::Update(const void* data, int64_t size) { UpdateBlocks(data, size, 64); }
+
+void TBaseHash::UpdateBlocks(const void* data, int64_t size, int blockSize) {
+    if (size <= 0) return;
+    const uint8_t* p = static_cast<const uint8_t*>(data);
+    int64_t pos = fByteCount % blockSize;
+    if (pos != 0) {
+        int64_t room = blockSize - pos;
+        if (size < room) {
+            std::memcpy(fBuffer + pos, p, size_t(size));
+            fByteCount += size;
+            return;
+        }
+        std::memcpy(fBuffer + pos, p, size_t(room));
+        Compress();
+        fByteCount += room;
+        p += room;
+        size -= room;
+    }
+    while (size >= blockSize) {
+        std::memcpy(fBuffer, p, size_t(blockSize));
+        Compress();
+        fByteCount += blockSize;
+        p += blockSize;
+        size -= blockSize;
+    }
+    if (size > 0) {
+        std::memcpy(fBuffer, p, size_t(size));
+        fByteCount += size;
+    }
+}
+
+void TBaseHash::FinalBlocks64(void* out, bool bigEndianLength) {
+    size_t pos = size_t(fByteCount % 64);
+    fBuffer[pos++] = 0x80;
+    if (pos > 56) {
+        std::memset(fBuffer + pos, 0, 64 - pos);
+        Compress();
+        pos = 0;
+    }
+    std::memset(fBuffer + pos, 0, 56 - pos);
+    uint64_t bits = uint64_t(fByteCount) * 8;
+    for (int i = 0; i < 8; ++i) {
+        uint8_t b = uint8_t(bits >> (8 * i));
+        if (bigEndianLength)
+            fBuffer[63 - i] = b;
+        else
+            fBuffer[56 + i] = b;
+    }
+    Compress();
+    if (out != nullptr) GetDigest(out);
+    fByteCount = 0;
+}
+
+}  // namespace keelhub

@@ -1,0 +1,226 @@
+// Compression functions, initial values and finalisation of MD5, RIPEMD-160
+// and MD2 in the hash class family.
+#include "portal/modules/hash/md_hashes.h"
+
+#include <cstring>
+
+#include "portal/modules/hash/md5_transform.h"
+
+namespace keelhub {
+namespace {
+
+inline uint32_t LoadLe32(const uint8_t* p) {
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+inline void StoreLe32(uint8_t* p, uint32_t v) {
+    p[0] = uint8_t(v);
+    p[1] = uint8_t(v >> 8);
+    p[2] = uint8_t(v >> 16);
+    p[3] = uint8_t(v >> 24);
+}
+inline uint32_t Rotl(uint32_t x, int n) { return (x << n) | (x >> (32 - n)); }
+
+const uint8_t kMd5Info[] = {0x30, 0x20, 0x30, 0x0c, 0x06, 0x08, 0x2a, 0x86, 0x48,
+                            0x86, 0xf7, 0x0d, 0x02, 0x05, 0x05, 0x00, 0x04, 0x10};
+const uint8_t kMd2Info[] = {0x30, 0x20, 0x30, 0x0c, 0x06, 0x08, 0x2a, 0x86, 0x48,
+                            0x86, 0xf7, 0x0d, 0x02, 0x02, 0x05, 0x00, 0x04, 0x10};
+const uint8_t kRipeMd160Info[] = {0x30, 0x21, 0x30, 0x09, 0x06, 0x05, 0x2b, 0x24,
+                                  0x03, 0x02, 0x01, 0x05, 0x00, 0x04, 0x14};
+
+// Substitution table of RFC 1319, built from the digits of pi.
+const uint8_t kMd2S[256] = {
+    41, 46, 67, 201, 162, 216, 124, 1, 61, 54, 84, 161, 236, 240, 6, 19,
+    98, 167, 5, 243, 192, 199, 115, 140, 152, 147, 43, 217, 188, 76, 130, 202,
+    30, 155, 87, 60, 253, 212, 224, 22, 103, 66, 111, 24, 138, 23, 229, 18,
+    190, 78, 196, 214, 218, 158, 222, 73, 160, 251, 245, 142, 187, 47, 238, 122,
+    169, 104, 121, 145, 21, 178, 7, 63, 148, 194, 16, 137, 11, 34, 95, 33,
+    128, 127, 93, 154, 90, 144, 50, 39, 53, 62, 204, 231, 191, 247, 151, 3,
+    255, 25, 48, 179, 72, 165, 181, 209, 215, 94, 146, 42, 172, 86, 170, 198,
+    79, 184, 56, 210, 150, 164, 125, 182, 118, 252, 107, 226, 156, 116, 4, 241,
+    69, 157, 112, 89, 100, 113, 135, 32, 134, 91, 207, 101, 230, 45, 168, 2,
+    27, 96, 37, 173, 174, 176, 185, 246, 28, 70, 97, 105, 52, 64, 126, 15,
+    85, 71, 163, 35, 221, 81, 175, 58, 195, 92, 249, 206, 186, 197, 234, 38,
+    44, 83, 13, 110, 133, 40, 132, 9, 211, 223, 205, 244, 65, 129, 77, 82,
+    106, 220, 55, 200, 108, 193, 171, 250, 36, 225, 123, 8, 12, 189, 177, 74,
+    120, 136, 149, 139, 227, 99, 232, 109, 233, 203, 213, 254, 59, 0, 29, 57,
+    242, 239, 183, 14, 102, 88, 208, 228, 166, 119, 114, 248, 235, 117, 75, 10,
+    49, 68, 80, 180, 143, 237, 31, 26, 219, 153, 141, 51, 159, 17, 131, 20,
+};
+
+// RIPEMD-160: message word order, rotation amounts and constants of the
+// left and right lines.
+const uint8_t kRmdR[80] = {
+    0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15,
+    7, 4, 13, 1, 10, 6, 15, 3, 12, 0, 9, 5, 2, 14, 11, 8,
+    3, 10, 14, 4, 9, 15, 8, 1, 2, 7, 0, 6, 13, 11, 5, 12,
+    1, 9, 11, 10, 0, 8, 12, 4, 13, 3, 7, 15, 14, 5, 6, 2,
+    4, 0, 5, 9, 7, 12, 2, 10, 14, 1, 3, 8, 11, 6, 15, 13};
+const uint8_t kRmdRR[80] = {
+    5, 14, 7, 0, 9, 2, 11, 4, 13, 6, 15, 8, 1, 10, 3, 12,
+    6, 11, 3, 7, 0, 13, 5, 10, 14, 15, 8, 12, 4, 9, 1, 2,
+    15, 5, 1, 3, 7, 14, 6, 9, 11, 8, 12, 2, 10, 0, 4, 13,
+    8, 6, 4, 1, 3, 11, 15, 0, 5, 12, 2, 13, 9, 7, 10, 14,
+    12, 15, 10, 4, 1, 5, 8, 7, 6, 2, 13, 14, 0, 3, 9, 11};
+const uint8_t kRmdS[80] = {
+    11, 14, 15, 12, 5, 8, 7, 9, 11, 13, 14, 15, 6, 7, 9, 8,
+    7, 6, 8, 13, 11, 9, 7, 15, 7, 12, 15, 9, 11, 7, 13, 12,
+    11, 13, 6, 7, 14, 9, 13, 15, 14, 8, 13, 6, 5, 12, 7, 5,
+    11, 12, 14, 15, 14, 15, 9, 8, 9, 14, 5, 6, 8, 6, 5, 12,
+    9, 15, 5, 11, 6, 8, 13, 12, 5, 12, 13, 14, 11, 8, 5, 6};
+const uint8_t kRmdSS[80] = {
+    8, 9, 9, 11, 13, 15, 15, 5, 7, 7, 8, 11, 14, 14, 12, 6,
+    9, 13, 15, 7, 12, 8, 9, 11, 7, 7, 12, 7, 6, 15, 13, 11,
+    9, 7, 15, 11, 8, 6, 6, 14, 12, 13, 5, 14, 13, 13, 7, 5,
+    15, 5, 8, 11, 14, 14, 6, 14, 6, 9, 12, 9, 12, 5, 15, 8,
+    8, 5, 12, 9, 12, 5, 14, 6, 8, 13, 6, 5, 15, 13, 11, 11};
+const uint32_t kRmdK[5] = {0x00000000, 0x5a827999, 0x6ed9eba1, 0x8f1bbcdc, 0xa953fd4e};
+const uint32_t kRmdKK[5] = {0x50a28be6, 0x5c4dd124, 0x6d703ef3, 0x7a6d76e9, 0x00000000};
+
+inline uint32_t RmdF(int j, uint32_t x, uint32_t y, uint32_t z) {
+    switch (j / 16) {
+    case 0: return x ^ y ^ z;
+    case 1: return (x & y) | (~x & z);
+    case 2: return (x | ~y) ^ z;
+    case 3: return (x & z) | (y & ~z);
+    default: return x ^ (y | ~z);
+    }
+}
+
+template <class T>
+std::unique_ptr<THash> Make(const void* data, int64_t size) {
+    return THash::Create<T>(data, size);
+}
+
+}  // namespace
+
+// ---- MD5 ----
+
+const THashClass& TMD5::Class() {
+    static const THashClass c{haMD5, 16, kMd5Info, int32_t(sizeof kMd5Info), &Make<TMD5>};
+    return c;
+}
+
+void TMD5::Init() {
+    static const uint32_t iv[4] = {0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476};
+    for (int i = 0; i < 4; ++i) StoreLe32(fState + 4 * i, iv[i]);
+}
+
+void TMD5::Compress() {
+    uint32_t s[4];
+    for (int i = 0; i < 4; ++i) s[i] = LoadLe32(fState + 4 * i);
+    detail::MD5Transform(s, fBuffer);
+    for (int i = 0; i < 4; ++i) StoreLe32(fState + 4 * i, s[i]);
+    BurnMemory(s, sizeof s);
+}
+
+// ---- RIPEMD-160 ----
+
+const THashClass& TRipeMD160::Class() {
+    static const THashClass c{haRipeMD160, 20, kRipeMd160Info, int32_t(sizeof kRipeMd160Info),
+                              &Make<TRipeMD160>};
+    return c;
+}
+
+void TRipeMD160::Init() {
+    static const uint32_t iv[5] = {0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476, 0xc3d2e1f0};
+    for (int i = 0; i < 5; ++i) StoreLe32(fState + 4 * i, iv[i]);
+}
+
+void TRipeMD160::Compress() {
+    uint32_t x[16];
+    for (int i = 0; i < 16; ++i) x[i] = LoadLe32(fBuffer + 4 * i);
+    uint32_t h[5];
+    for (int i = 0; i < 5; ++i) h[i] = LoadLe32(fState + 4 * i);
+    uint32_t al = h[0], bl = h[1], cl = h[2], dl = h[3], el = h[4];
+    uint32_t ar = h[0], br = h[1], cr = h[2], dr = h[3], er = h[4];
+    for (int j = 0; j < 80; ++j) {
+        uint32_t t = Rotl(al + RmdF(j, bl, cl, dl) + x[kRmdR[j]] + kRmdK[j / 16], kRmdS[j]) + el;
+        al = el;
+        el = dl;
+        dl = Rotl(cl, 10);
+        cl = bl;
+        bl = t;
+        t = Rotl(ar + RmdF(79 - j, br, cr, dr) + x[kRmdRR[j]] + kRmdKK[j / 16], kRmdSS[j]) + er;
+        ar = er;
+        er = dr;
+        dr = Rotl(cr, 10);
+        cr = br;
+        br = t;
+    }
+    uint32_t t = h[1] + cl + dr;
+    h[1] = h[2] + dl + er;
+    h[2] = h[3] + el + ar;
+    h[3] = h[4] + al + br;
+    h[4] = h[0] + bl + cr;
+    h[0] = t;
+    for (int i = 0; i < 5; ++i) StoreLe32(fState + 4 * i, h[i]);
+    BurnMemory(x, sizeof x);
+    BurnMemory(h, sizeof h);
+}
+
+// ---- MD2 ----
+
+const THashClass& TMD2::Class() {
+    static const THashClass c{haMD2, 16, kMd2Info, int32_t(sizeof kMd2Info), &Make<TMD2>};
+    return c;
+}
+
+std::string TMD2::Digest() const { return std::string(reinterpret_cast<const char*>(fX), 16); }
+
+void TMD2::Burn() {
+    BurnMemory(fX, sizeof fX);
+    BurnMemory(fChecksum, sizeof fChecksum);
+    fPosition = 0;
+}
+
+void TMD2::Compress() {
+    // The checksum byte is XORed in, as in the reference implementation.
+    uint8_t l = fChecksum[15];
+    for (int j = 0; j < 16; ++j) {
+        fChecksum[j] ^= kMd2S[fX[16 + j] ^ l];
+        l = fChecksum[j];
+    }
+    for (int j = 0; j < 16; ++j) fX[32 + j] = fX[j] ^ fX[16 + j];
+    uint8_t t = 0;
+    for (int j = 0; j < 18; ++j) {
+        for (int k = 0; k < 48; ++k) {
+            fX[k] ^= kMd2S[t];
+            t = fX[k];
+        }
+        t = uint8_t(t + j);
+    }
+}
+
+void TMD2::Update(const void* data, int64_t size) {
+    if (size <= 0) return;
+    const uint8_t* p = static_cast<const uint8_t*>(data);
+    int pos = fPosition;
+    fPosition = uint8_t((pos + size) % 16);
+    while (size > 0) {
+        int n = int(std::min<int64_t>(16 - pos, size));
+        std::memcpy(fX + 16 + pos, p, size_t(n));
+        p += n;
+        size -= n;
+        pos += n;
+        if (pos == 16) {
+            Compress();
+            pos = 0;
+        }
+    }
+}
+
+void TMD2::Final(void* out) {
+    uint8_t pad[16];
+    uint8_t p = uint8_t(16 - fPosition);
+    std::memset(pad, p, p);
+    Update(pad, p);
+    std::memcpy(fX + 16, fChecksum, 16);
+    Compress();
+    if (out != nullptr) std::memcpy(out, fX, 16);
+}
+
+void TMD2::GetDigest(void*) const { throw EHashAssertion("Not supported"); }
+
+void TMD2::SetDigest(const void*) { throw EHashAssertion("Not supported"); }
+
+}  // namespace keelhub

@@ -1,0 +1,64 @@
+// The MD-lineage members of the hash class family: MD5 (RFC 1321),
+// RIPEMD-160 (ISO/IEC 10118-3) on 64-byte blocks, and MD2 (RFC 1319) on
+// 16-byte blocks with its own object layout.
+#pragma once
+#include "portal/modules/hash/hash_class.h"
+
+namespace keelhub {
+
+// MD finalisation for 64-byte blocks (little-endian bit count).
+class TBaseMD : public TBaseHash {
+public:
+    void Final(void* out) override { FinalBlocks64(out, false); }
+};
+
+class TMD5 : public TBaseMD {
+public:
+    static const THashClass& Class();
+    void Compress() override;
+    void Init() override;
+    THashAlgorithm Algorithm() const override { return Class().algorithm; }
+    const uint8_t* DigestInfo() const override { return Class().digestInfo; }
+    int32_t DigestInfoSize() const override { return Class().digestInfoSize; }
+    int32_t DigestSize() const override { return Class().digestSize; }
+};
+
+class TRipeMD160 : public TBaseMD {
+public:
+    static const THashClass& Class();
+    void Compress() override;
+    void Init() override;
+    THashAlgorithm Algorithm() const override { return Class().algorithm; }
+    const uint8_t* DigestInfo() const override { return Class().digestInfo; }
+    int32_t DigestInfoSize() const override { return Class().digestInfoSize; }
+    int32_t DigestSize() const override { return Class().digestSize; }
+};
+
+class TMD2 : public THash {
+public:
+    ~TMD2() override { TMD2::Burn(); }
+    static const THashClass& Class();
+
+    std::string Digest() const override;
+    void Compress() override;
+    void Burn() override;
+    // MD2 starts from all zeros, so init is the same as burn.
+    void Init() override { Burn(); }
+    THashAlgorithm Algorithm() const override { return Class().algorithm; }
+    const uint8_t* DigestInfo() const override { return Class().digestInfo; }
+    int32_t DigestInfoSize() const override { return Class().digestInfoSize; }
+    int32_t DigestSize() const override { return Class().digestSize; }
+    void Final(void* out) override;
+    // Refused with EHashAssertion("Not supported"); nothing is copied.
+    void GetDigest(void* out) const override;
+    void Update(const void* data, int64_t size) override;
+    // Refused with EHashAssertion("Not supported"); nothing is copied.
+    void SetDigest(const void* in) override;
+
+protected:
+    uint8_t fPosition = 0;       // bytes of the current block held (0..15)
+    uint8_t fChecksum[16] = {};
+    uint8_t fX[48] = {};         // state, current block, their exclusive-or
+};
+
+}  // namespace keelhub
