@@ -239,16 +239,26 @@ HWND FindPublishedWindow(std::string_view className, std::string_view title) {
         std::getline(f, ttl);
         HWND h = std::strtoull(name.c_str() + 5, nullptr, 16);
         int pid = StrToIntDef(pidText, 0);
-        if (!ProcessAlive(pid) || HandleProcessId(h) != pid) {
+        if (!ProcessAlive(pid)) {
             std::filesystem::remove(e.path(), ec);
             std::filesystem::remove(SocketPath(folder, h), ec);
             continue;
         }
         if (!className.empty() && !SameText(cls, className)) continue;
         if (!title.empty() && !SameText(ttl, title)) continue;
-        if (!found || h < found) found = h;  // oldest process first
+        if (!found || h < found) found = h;  // lowest handle, whatever the folder order
     }
     return found;
+}
+
+int PublishedWindowProcessId(HWND hwnd) {
+    const std::string folder = RuntimeFolder();
+    if (folder.empty()) return 0;
+    std::ifstream f(InfoPath(folder, hwnd));
+    std::string pidText;
+    if (!std::getline(f, pidText)) return 0;
+    int pid = StrToIntDef(pidText, 0);
+    return ProcessAlive(pid) ? pid : 0;
 }
 
 LRESULT SendCopyDataToProcess(HWND target, HWND sender, uintptr_t dataWord, std::string_view bytes, int timeoutMs) {

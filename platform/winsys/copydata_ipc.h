@@ -27,6 +27,9 @@ bool IsWindowPublished(HWND hwnd);
 // processes that have ended are cleared on the way.
 HWND FindPublishedWindow(std::string_view className, std::string_view title);
 
+// The process that published the window; 0 when none did or it has ended.
+int PublishedWindowProcessId(HWND hwnd);
+
 // Sends WM_COPYDATA to a published window of another process and answers its
 // result; 0 when it cannot be reached, the peer is another user, the data is
 // larger than kMaxCopyDataBytes or no answer comes within timeoutMs.

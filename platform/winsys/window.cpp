@@ -4,9 +4,12 @@
 // messages sent to it (two threads sending to each other do not deadlock).
 #include "platform/winsys/window.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -15,6 +18,7 @@
 #include <unordered_map>
 
 #include "platform/winsys/copydata_ipc.h"
+#include "platform/winsys/runtime_dir.h"
 #include "platform/winsys/text.h"
 
 namespace winsys {
@@ -61,8 +65,45 @@ struct Registry {
     std::map<HWND, Window> windows;  // handles grow, so map order = creation order
     std::unordered_map<std::thread::id, std::shared_ptr<ThreadQueue>> queues;
     HWND foreground = 0;
-    uint32_t nextSeq = 0;
+    HWND nextHandle = 0, blockEnd = 0;
 };
+
+// Handles are 32-bit numbers as on Windows (they travel in 32-bit fields of
+// parameter strings and value bags) and unique among the processes of the
+// user: each process reserves blocks of them from a counter file in the
+// runtime folder.
+constexpr HWND kFirstHandle = 0x10000;
+constexpr HWND kHandleBlock = 4096;
+constexpr HWND kLastHandle = 0x7FFFF000;
+
+HWND ReserveHandleBlock() {
+    const std::string folder = RuntimeFolder();
+    if (!folder.empty()) {
+        const std::string path = folder + "/hwnd.counter";
+        int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            HWND base = 0;
+            if (::flock(fd, LOCK_EX) == 0) {
+                char buf[32] = {};
+                ssize_t n = ::pread(fd, buf, sizeof buf - 1, 0);
+                uint64_t next = n > 0 ? std::strtoull(buf, nullptr, 10) : 0;
+                if (next < kFirstHandle || next >= kLastHandle) next = kFirstHandle;
+                base = static_cast<HWND>(next);
+                std::string text = std::to_string(next + kHandleBlock);
+                text.resize(20, ' ');
+                if (::pwrite(fd, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size())) base = 0;
+                ::flock(fd, LOCK_UN);
+            }
+            ::close(fd);
+            if (base) return base;
+        }
+    }
+    // Without a runtime folder, handles only need to be unique in this process.
+    static HWND local = kFirstHandle;
+    HWND base = local;
+    local += kHandleBlock;
+    return base;
+}
 
 Registry& Reg() {
     static auto* r = new Registry;  // outlives threads that end during exit
@@ -166,7 +207,12 @@ HWND CreateWindowHandle(std::string_view className, std::string_view title, Wind
     OwnQueue();
     auto& r = Reg();
     std::lock_guard<std::mutex> lk(r.m);
-    HWND h = (static_cast<HWND>(::getpid()) << 24) | (++r.nextSeq & 0xFFFFFF);
+    if (r.nextHandle == r.blockEnd) {
+        r.nextHandle = ReserveHandleBlock();
+        r.blockEnd = r.nextHandle + kHandleBlock;
+    }
+    HWND h = r.nextHandle;
+    r.nextHandle += 4;  // multiples of 4, as window handles are
     r.windows[h] = Window{std::string(className), std::string(title), std::this_thread::get_id(),
                           std::make_shared<WindowProc>(std::move(proc)), false};
     return h;
@@ -216,7 +262,10 @@ std::thread::id GetWindowThread(HWND hwnd) {
     return it == r.windows.end() ? std::thread::id{} : it->second.thread;
 }
 
-int HandleProcessId(HWND hwnd) { return static_cast<int>(hwnd >> 24); }
+int HandleProcessId(HWND hwnd) {
+    if (IsWindow(hwnd)) return ::getpid();
+    return PublishedWindowProcessId(hwnd);
+}
 
 HWND FindWindow(std::string_view className, std::string_view title) {
     auto& r = Reg();
@@ -344,7 +393,7 @@ void SetMessageWakeHook(std::function<void()> hook) {
 }
 
 LRESULT SendCopyData(HWND target, HWND sender, uintptr_t dataWord, std::string_view bytes) {
-    if (HandleProcessId(target) != ::getpid()) return SendCopyDataToProcess(target, sender, dataWord, bytes);
+    if (!IsWindow(target)) return SendCopyDataToProcess(target, sender, dataWord, bytes);
     COPYDATASTRUCT cds;
     cds.dwData = dataWord;
     cds.cbData = static_cast<uint32_t>(bytes.size());

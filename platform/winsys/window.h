@@ -34,8 +34,9 @@ struct COPYDATASTRUCT {
 
 using WindowProc = std::function<LRESULT(HWND, uint32_t msg, WPARAM, LPARAM)>;
 
-// Registers a window owned by the calling thread. Handles are never 0 and
-// carry the process id (HandleProcessId), so they name a window system-wide.
+// Registers a window owned by the calling thread. Handles are 32-bit numbers,
+// never 0, unique among this user's processes, so they name a window
+// system-wide.
 HWND CreateWindowHandle(std::string_view className, std::string_view title, WindowProc proc);
 // Removes the window; messages still queued for it are dropped and senders
 // waiting on it get 0.
@@ -45,6 +46,7 @@ std::string GetWindowClassName(HWND hwnd);
 std::string GetWindowTitle(HWND hwnd);
 bool SetWindowTitle(HWND hwnd, std::string_view title);
 std::thread::id GetWindowThread(HWND hwnd);
+// The process that owns a window: this one, or the one that published it; 0 when unknown.
 int HandleProcessId(HWND hwnd);
 
 // First window (in creation order) of the class and title, each compared
@@ -72,7 +74,7 @@ int WaitAndPumpMessages(int timeoutMs);
 void SetMessageWakeHook(std::function<void()> hook);
 
 // Sends WM_COPYDATA (WPARAM = sender) with a copy-data block of the bytes.
-// A window of another process is reached through its published socket
+// A window not of this process is reached through its published socket
 // (copydata_ipc.h); 0 when it cannot be reached.
 LRESULT SendCopyData(HWND target, HWND sender, uintptr_t dataWord, std::string_view bytes);
 

@@ -46,6 +46,7 @@ TEST(WindowTest, RegistryKeepsClassTitleAndFindsIgnoringCase) {
     HWND a = CreateWindowHandle("Tfrm_MainFrame", "主窗口", nullptr);
     HWND b = CreateWindowHandle("TOther", "Second", nullptr);
     EXPECT_NE(a, 0u);
+    EXPECT_LE(a, 0x7FFFFFFFu) << "handles travel in 32-bit fields";
     EXPECT_EQ(HandleProcessId(a), ::getpid());
     EXPECT_EQ(FindWindow("TFRM_MAINFRAME", ""), a);
     EXPECT_EQ(FindWindow("", "second"), b);
