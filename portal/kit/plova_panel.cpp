@@ -1,0 +1,458 @@
+// Panel family: borders, face painting (off screen, one copy), enabled
+// state of the children, the scrolling panel and the dock manager.
+#include "portal/kit/plova_panel.h"
+
+#include <QEnterEvent>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QScrollBar>
+
+#include "platform/vcl/qt_color.h"
+
+namespace kit {
+
+using namespace vcl;
+
+namespace {
+bool g_themes = false;
+
+int BorderInset(TFrameStyleEx s, int bevelWidth) {
+    switch (s) {
+        case fsNone: return 0;
+        case fsFlat: return 1;
+        case fsStatus: case fsPopup: return bevelWidth;
+        default: return 2;
+    }
+}
+}  // namespace
+
+bool ThemesActive() { return g_themes; }
+void SetThemesActive(bool v) { g_themes = v; }
+
+TPlovaCustomPanel::TPlovaCustomPanel(QWidget* parent) : TPlovaCustomControl(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent, true);
+}
+
+TPlovaCustomPanel::~TPlovaCustomPanel() {
+    if (frameController_) frameController_->DetachControl(this);
+}
+
+void TPlovaCustomPanel::SetColor(TColor c) {
+    if (c == color_) return;
+    color_ = c;
+    parentColor_ = false;
+    update();
+}
+
+void TPlovaCustomPanel::SetParentColor(bool v) {
+    if (v == parentColor_) return;
+    parentColor_ = v;
+    if (v) {
+        if (auto* p = qobject_cast<TPlovaCustomPanel*>(parentWidget())) color_ = p->Color();
+    }
+    update();
+}
+
+void TPlovaCustomPanel::SetCaption(const QString& c) {
+    if (c == caption_) return;
+    caption_ = c;
+    update();
+}
+
+void TPlovaCustomPanel::SetAlignmentVertical(TAlignmentVertical v) {
+    if (v == alignmentVertical_) return;
+    alignmentVertical_ = v;
+    update();
+}
+
+void TPlovaCustomPanel::SetTransparent(bool v) {
+    if (v == transparent_) return;
+    transparent_ = v;
+    setAttribute(Qt::WA_OpaquePaintEvent, !(transparent_ || !picture_.isNull()));
+    update();
+    for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) w->update();
+}
+
+void TPlovaCustomPanel::SetBackgroundPicture(const QImage& img) {
+    picture_ = img;
+    setAttribute(Qt::WA_OpaquePaintEvent, !(transparent_ || !picture_.isNull()));
+    update();
+}
+
+void TPlovaCustomPanel::SetFrameController(TPlovaFrameController* c) {
+    if (frameController_ == c) return;
+    if (frameController_) frameController_->DetachControl(this);
+    frameController_ = c;
+    if (c) c->AttachControl(this);
+}
+
+void TPlovaCustomPanel::SetDockSite(bool v) { dockSite_ = v; }
+
+void TPlovaCustomPanel::AdjustBorderRect(QRect& r, bool includeBorderWidth) const {
+    if (includeBorderWidth) r.adjust(borderWidth_, borderWidth_, -borderWidth_, -borderWidth_);
+    for (TFrameStyleEx s : {borderOuter_, borderInner_}) {
+        int d = BorderInset(s, bevelWidth_);
+        if (HasSide(borderSides_, sdLeft)) r.setLeft(r.left() + d);
+        if (HasSide(borderSides_, sdTop)) r.setTop(r.top() + d);
+        if (HasSide(borderSides_, sdRight)) r.setRight(r.right() - d);
+        if (HasSide(borderSides_, sdBottom)) r.setBottom(r.bottom() - d);
+    }
+}
+
+QRect TPlovaCustomPanel::ClientRectW() const {
+    // The borders and the border-width band lie outside the client area.
+    QRect r = rect();
+    AdjustBorderRect(r, true);
+    return r;
+}
+
+void TPlovaCustomPanel::AlignControls(QWidget* aControl, QRect& r) {
+    AdjustBorderRect(r, false);
+    TPlovaCustomControl::AlignControls(aControl, r);
+}
+
+void TPlovaCustomPanel::SetBounds(int l, int t, int w, int h) {
+    TAlign a = GetAlign(this);
+    if (a == alBottom && h != GetHeight()) t = GetTop() + GetHeight() - h;
+    if (a == alRight && w != GetWidth()) l = GetLeft() + GetWidth() - w;
+    TPlovaCustomControl::SetBounds(l, t, w, h);
+}
+
+void TPlovaCustomPanel::ApplyFrameControllerSettings() {
+    if (!frameController_ || !frameController_->FrameVisible()) return;
+    borderOuter_ = frameController_->FrameStyle();
+    borderSides_ = frameController_->FrameSides();
+    flatColor_ = frameController_->FrameColor();
+    flatColorAdjustment_ = 0;
+    color_ = frameController_->Color();
+    parentColor_ = frameController_->ParentColor();
+    borderHighlight_ = LightenColor(color_, 100);
+    borderShadow_ = DarkenColor(color_, 50);
+    update();
+}
+
+void TPlovaCustomPanel::RedrawFrame() {
+    if (parentWidget()) update();
+}
+
+QImage TPlovaCustomPanel::RenderPanel() {
+    QImage img(size(), QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    TColor parentColor = clBtnFace;
+    if (auto* pp = qobject_cast<TPlovaCustomPanel*>(parentWidget())) parentColor = pp->Color();
+    QRect client = ClientRectW();
+    p.save();
+    p.translate(client.topLeft());
+    p.setClipRect(QRect(QPoint(0, 0), client.size()));
+    PaintFace(p);
+    p.restore();
+    TRect inner = DrawPanelBorders(p, TRect{0, 0, width(), height()}, borderOuter_, borderInner_, borderWidth_,
+                                   borderSides_, bevelWidth_, borderColor_, borderHighlight_, borderShadow_,
+                                   flatColor_, flatColorAdjustment_, color_, parentColor,
+                                   transparent_ || !picture_.isNull(), false);
+    innerRect_ = QRect(QPoint(inner.Left, inner.Top), QPoint(inner.Right - 1, inner.Bottom - 1));
+    return img;
+}
+
+void TPlovaCustomPanel::PaintFace(QPainter& p) {
+    QRect client = ClientRectW();
+    TRect R{0, 0, client.width(), client.height()};
+    if (transparent_) {
+        QImage bg(size(), QImage::Format_ARGB32_Premultiplied);
+        bg.fill(Qt::transparent);
+        QPainter bp(&bg);
+        CopyParentBackground(this, bp, true);
+        bp.end();
+        p.drawImage(QPoint(0, 0), bg, client);
+    }
+    if (!picture_.isNull()) {
+        QPainter* pp = &p;
+        if (backgroundOptions_ & poStretch) pp->drawImage(QRect(0, 0, R.Right, R.Bottom), picture_);
+        else pp->drawImage(QPoint(0, 0), picture_);
+    }
+    if (!transparent_) {
+        if (useGradients_) {
+            TColor s = gradientStart_, e = gradientStop_;
+            if (themeAware_ && ThemesActive()) s = clInactiveCaptionText, e = clInactiveCaption;
+            DrawGradientFill(p, R, gradientDirection_, s, e, 1);
+        } else if (picture_.isNull()) {
+            p.fillRect(QRect(0, 0, R.Right, R.Bottom), ToQColor(color_));
+        }
+    }
+    if (showGrid_) DrawGrid(p, QRect(0, 0, R.Right, R.Bottom));
+    DrawCaption(p, QRect(0, 0, R.Right, R.Bottom));
+    if (OnPaint) OnPaint(this);
+}
+
+void TPlovaCustomPanel::DrawCaption(QPainter& p, QRect r) {
+    if (caption_.isEmpty()) return;
+    p.setFont(font());
+    r.setLeft(r.left() + 1);
+    int h = alignment_ == taLeftJustify ? Qt::AlignLeft : alignment_ == taRightJustify ? Qt::AlignRight
+                                                                                        : Qt::AlignHCenter;
+    int flags = h | Qt::TextWordWrap | Qt::TextExpandTabs;
+    QRect calc = p.boundingRect(r, flags, caption_);
+    int th = calc.height();
+    if (alignmentVertical_ == avCenter) {
+        int top = (r.bottom() + 1 + r.top() - th) >> 1;
+        r = QRect(r.left(), top, r.width(), th);
+    } else if (alignmentVertical_ == avBottom) {
+        r.setTop(r.bottom() + 1 - th - 1);
+    }
+    QColor fc = palette().color(QPalette::WindowText);
+    if (!isEnabled()) {
+        p.setPen(ToQColor(clBtnHighlight));
+        p.drawText(r.translated(1, 1), flags, caption_);
+        fc = ToQColor(clBtnShadow);
+    }
+    p.setPen(fc);
+    p.drawText(r, flags, caption_);
+}
+
+void TPlovaCustomPanel::DrawGrid(QPainter& p, QRect r) {
+    int W = r.width(), H = r.height();
+    int nx = gridX_ ? W / gridX_ : 0, ny = gridY_ ? H / gridY_ : 0;
+    QColor c = ToQColor(gridColor_);
+    if (gridStyle_ == gsDots) {
+        for (int i = 1; i <= nx; ++i)
+            for (int j = 1; j <= ny; ++j) p.fillRect(r.left() + i * gridX_ - 1, r.top() + j * gridY_ - 1, 1, 1, c);
+        return;
+    }
+    for (int i = 1; i <= nx; ++i) {
+        int x = r.left() + i * gridX_ - 1;
+        if (gridStyle_ == gsSolidLines) p.fillRect(x, r.top(), 1, H, c);
+        else
+            for (int y = r.top() + 1; y < r.top() + H; y += 2) p.fillRect(x, y, 1, 1, c);
+    }
+    for (int j = 1; j <= ny; ++j) {
+        int y = r.top() + j * gridY_ - 1;
+        if (gridStyle_ == gsSolidLines) p.fillRect(r.left(), y, W, 1, c);
+        else
+            for (int x = r.left() + 1; x < r.left() + W; x += 2) p.fillRect(x, y, 1, 1, c);
+    }
+}
+
+void TPlovaCustomPanel::paintEvent(QPaintEvent*) {
+    QImage img = RenderPanel();
+    QPainter p(this);
+    p.drawImage(0, 0, img);
+}
+
+void TPlovaCustomPanel::enterEvent(QEnterEvent* e) {
+    TPlovaCustomControl::enterEvent(e);
+    if (OnMouseEnter) OnMouseEnter(this);
+}
+
+void TPlovaCustomPanel::leaveEvent(QEvent* e) {
+    TPlovaCustomControl::leaveEvent(e);
+    if (OnMouseLeave) OnMouseLeave(this);
+}
+
+void TPlovaCustomPanel::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::EnabledChange) {
+        auto kids = findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        if (!isEnabled()) {
+            if (childStates_.empty() || !property("kitStatesTaken").toBool()) {
+                childStates_.clear();
+                for (QWidget* w : kids)
+                    childStates_[w] = w->testAttribute(Qt::WA_ForceDisabled) ? QStringLiteral("0") : QStringLiteral("1");
+                setProperty("kitStatesTaken", true);
+            }
+            for (QWidget* w : kids) w->setEnabled(false);
+        } else if (property("kitStatesTaken").toBool()) {
+            for (QWidget* w : kids) {
+                auto it = childStates_.find(w);
+                if (it == childStates_.end() || it->second == QStringLiteral("1")) w->setEnabled(true);
+            }
+            childStates_.clear();
+            setProperty("kitStatesTaken", false);
+        }
+        update();
+    }
+    TPlovaCustomControl::changeEvent(e);
+}
+
+// ---- scroll panel --------------------------------------------------------
+
+TPlovaScrollPanel::TPlovaScrollPanel(QWidget* parent) : TPlovaPanel(parent) {
+    hwidget_ = new QScrollBar(Qt::Horizontal, this);
+    vwidget_ = new QScrollBar(Qt::Vertical, this);
+    for (QScrollBar* b : {hwidget_, vwidget_}) {
+        b->setProperty("vclNoAlign", true);
+        b->hide();
+    }
+    hbar_ = new TPlovaScrollBar(this, sbHorizontal);
+    vbar_ = new TPlovaScrollBar(this, sbVertical);
+    connect(hwidget_, &QScrollBar::valueChanged, this, [this](int v) {
+        if (!syncing_) hbar_->SetPosition(v);
+    });
+    connect(vwidget_, &QScrollBar::valueChanged, this, [this](int v) {
+        if (!syncing_) vbar_->SetPosition(v);
+    });
+    hbar_->SetAutoScroll(true);
+    vbar_->SetAutoScroll(true);
+}
+
+TPlovaScrollPanel::~TPlovaScrollPanel() {
+    delete hbar_;
+    delete vbar_;
+}
+
+void TPlovaScrollPanel::SetAutoScroll(bool v) {
+    if (v == autoScroll_) return;
+    autoScroll_ = v;
+    if (v) RecalcRanges();
+    else {
+        hbar_->SetRange(0);
+        vbar_->SetRange(0);
+    }
+}
+
+void TPlovaScrollPanel::RecalcRanges() {
+    if (rangeCalc_ > 0 || !autoScroll_) return;
+    ++rangeCalc_;
+    hbar_->RecalcAutoRange();
+    vbar_->RecalcAutoRange();
+    --rangeCalc_;
+}
+
+void TPlovaScrollPanel::RefreshScrollBars() {
+    if (updating_) return;
+    updating_ = true;
+    if (autoScroll_) RecalcRanges();
+    hbar_->UpdateBarState();
+    vbar_->UpdateBarState();
+    updating_ = false;
+}
+
+QRect TPlovaScrollPanel::ClientRectW() const {
+    QRect r = TPlovaPanel::ClientRectW();
+    if (vwidget_ && !vwidget_->isHidden()) r.setRight(r.right() - TPlovaScrollBar::kScrollMetric);
+    if (hwidget_ && !hwidget_->isHidden()) r.setBottom(r.bottom() - TPlovaScrollBar::kScrollMetric);
+    return r;
+}
+
+void TPlovaScrollPanel::AdjustClientRect(QRect& r) const {
+    QRect c = ClientRectW();
+    r = QRect(c.left() - hbar_->Position(), c.top() - vbar_->Position(), std::max(hbar_->Range(), c.width()),
+              std::max(c.height(), vbar_->Range()));
+    TPlovaPanel::AdjustClientRect(r);
+}
+
+void TPlovaScrollPanel::AlignControls(QWidget* aControl, QRect& r) {
+    RecalcRanges();
+    TPlovaPanel::AlignControls(aControl, r);
+}
+
+int TPlovaScrollPanel::HostClientWidth() const { return ClientRectW().width(); }
+int TPlovaScrollPanel::HostClientHeight() const { return ClientRectW().height(); }
+
+bool TPlovaScrollPanel::HostBarShowing(int kind) const {
+    const QScrollBar* b = kind == sbHorizontal ? hwidget_ : vwidget_;
+    return b && !b->isHidden();
+}
+
+void TPlovaScrollPanel::HostApplyBar(int kind, bool show, int max, int page, int position) {
+    QScrollBar* b = kind == sbHorizontal ? hwidget_ : vwidget_;
+    if (!b) return;
+    syncing_ = true;
+    b->setRange(0, std::max(max - page + 1, 0));
+    b->setPageStep(page);
+    b->setValue(position);
+    b->setVisible(show);
+    syncing_ = false;
+    LayoutBars();
+}
+
+std::vector<QWidget*> TPlovaScrollPanel::HostChildren() const {
+    std::vector<QWidget*> out;
+    for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (!w->property("vclNoAlign").toBool()) out.push_back(w);
+    return out;
+}
+
+void TPlovaScrollPanel::LayoutBars() {
+    QRect c = TPlovaPanel::ClientRectW();
+    int m = TPlovaScrollBar::kScrollMetric;
+    bool v = !vwidget_->isHidden(), h = !hwidget_->isHidden();
+    vwidget_->setGeometry(c.right() - m + 1, c.top(), m, c.height() - (h ? m : 0));
+    hwidget_->setGeometry(c.left(), c.bottom() - m + 1, c.width() - (v ? m : 0), m);
+}
+
+void TPlovaScrollPanel::resizeEvent(QResizeEvent* e) {
+    ++rangeCalc_;
+    TPlovaPanel::resizeEvent(e);
+    SizeStateChanged(0);
+    --rangeCalc_;
+    updating_ = true;
+    RecalcRanges();
+    updating_ = false;
+    if (hbar_->Visible() || vbar_->Visible()) RefreshScrollBars();
+    LayoutBars();
+}
+
+void TPlovaScrollPanel::BringControlIntoView(QWidget* control) {
+    if (!control) return;
+    QRect r = control->geometry().adjusted(-hbar_->Margin, -vbar_->Margin, hbar_->Margin, vbar_->Margin);
+    QRect c = ClientRectW();
+    r.translate(-c.topLeft());
+    int L = r.left(), R = r.right() + 1, T = r.top(), B = r.bottom() + 1;
+    if (L < 0) hbar_->SetPosition(hbar_->Position() + L);
+    else if (R > c.width()) {
+        if (R - L > c.width()) R = L + c.width();
+        hbar_->SetPosition(hbar_->Position() + R - c.width());
+    }
+    if (T < 0) vbar_->SetPosition(vbar_->Position() + T);
+    else if (B > c.height()) {
+        if (B - T > c.height()) B = T + c.height();
+        vbar_->SetPosition(vbar_->Position() + B - c.height());
+    }
+}
+
+// ---- dock manager --------------------------------------------------------
+
+TPlovaPanelDockManager::TPlovaPanelDockManager(TPlovaCustomPanel* panel)
+    : panel_(panel), captionFont_(QStringLiteral("Verdana")), buttonFont_(QStringLiteral("Marlett")) {
+    captionFont_.setPointSize(8);
+    buttonFont_.setPointSize(8);
+}
+
+void TPlovaPanelDockManager::AdjustDockRect(QRect& r) const {
+    TAlign a = GetAlign(panel_);
+    if (a == alTop || a == alBottom) r.setLeft(r.left() + kGrabberSize);
+    else r.setTop(r.top() + kGrabberSize);
+}
+
+void TPlovaPanelDockManager::PaintDockFrame(QPainter& c, QWidget* client, const QRect& r) const {
+    if (!panel_->ShowDockClientCaptions()) return;
+    bool active = !client || client->hasFocus();
+    QColor bg = ToQColor(active ? clActiveCaption : clInactiveCaption);
+    QColor fg = ToQColor(active ? clCaptionText : clInactiveCaptionText);
+    c.setFont(captionFont_);
+    QString text = client ? client->windowTitle() : QString();
+    TAlign a = GetAlign(panel_);
+    QRect box;
+    if (a != alTop && a != alBottom) {
+        QRect bar(r.left(), r.top(), r.width(), kGrabberSize);
+        c.fillRect(bar, bg);
+        c.setPen(fg);
+        c.drawText(bar.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
+        box = QRect(QPoint(r.right() + 1 - 15, r.top() + 1), QPoint(r.right() + 1 - 2 - 1, r.top() + 12 - 1));
+    } else {
+        QRect bar(r.left(), r.top(), kGrabberSize, r.height());
+        c.fillRect(bar, bg);
+        c.save();
+        c.setPen(ToQColor(clCaptionText));
+        c.translate(bar.right() + 1 - 2, bar.bottom() + 1 - 3);
+        c.rotate(-90);
+        c.drawText(0, 0, text);
+        c.restore();
+        box = QRect(QPoint(r.left() + 1, r.top() + 1), QPoint(r.left() + 12 - 1, r.top() + 12 - 1));
+    }
+    c.setFont(buttonFont_);
+    c.setPen(fg);
+    c.drawText(box, Qt::AlignCenter, QStringLiteral("r"));
+}
+
+}  // namespace kit

@@ -1,0 +1,27 @@
+// Helpers of the kit's tests: scratch snapshots and event pumping.
+#pragma once
+#include <QApplication>
+#include <QElapsedTimer>
+#include <string>
+
+#include "platform/testkit/scratch.h"
+#include "portal/kit/kit_skin.h"
+
+namespace kittest {
+
+// Processes events for about ms milliseconds.
+inline void Pump(int ms) {
+    QElapsedTimer t;
+    t.start();
+    do {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    } while (t.elapsed() < ms);
+}
+
+// Snapshot folder of the test binary (kept for the run, copied on request).
+inline std::string SnapshotFolder() {
+    static testkit::ScratchDir dir;
+    return dir.str();
+}
+
+}  // namespace kittest
