@@ -25,7 +25,9 @@ void MD5Update(MD5Context& context, const void* data, uint32_t length);
 // Finishes the digest, then wipes the whole context.
 void MD5Final(MD5Context& context, MD5Digest& digest);
 
-// Digest of the bytes the text holds, without a terminating zero.
+// Digest of the bytes the text holds, without a terminating zero. Where a
+// file or peer wants the digest of the local-code-page (GBK) form, pass
+// winsys::Utf8ToGbk(text).
 MD5Digest MD5String(std::string_view text);
 // Digest of a file's contents; a file that cannot be opened or mapped gives
 // the digest of empty input. Stored Windows paths are accepted.

@@ -110,7 +110,7 @@ void TMD5::Compress() {
     for (int i = 0; i < 4; ++i) s[i] = LoadLe32(fState + 4 * i);
     detail::MD5Transform(s, fBuffer);
     for (int i = 0; i < 4; ++i) StoreLe32(fState + 4 * i, s[i]);
-    BurnMemory(s, sizeof s);
+    explicit_bzero(s, sizeof s);
 }
 
 // ---- RIPEMD-160 ----
@@ -154,8 +154,8 @@ void TRipeMD160::Compress() {
     h[4] = h[0] + bl + cr;
     h[0] = t;
     for (int i = 0; i < 5; ++i) StoreLe32(fState + 4 * i, h[i]);
-    BurnMemory(x, sizeof x);
-    BurnMemory(h, sizeof h);
+    explicit_bzero(x, sizeof x);
+    explicit_bzero(h, sizeof h);
 }
 
 // ---- MD2 ----

@@ -128,7 +128,7 @@ void TSHA1::Compress() {
     Store32(fState + 8, Load32(fState + 8) + c);
     Store32(fState + 12, Load32(fState + 12) + d);
     Store32(fState + 16, Load32(fState + 16) + e);
-    BurnMemory(w, sizeof w);
+    explicit_bzero(w, sizeof w);
 }
 
 // ---- SHA-256 / SHA-224 ----
@@ -155,27 +155,31 @@ void TSHA256::Compress() {
     uint32_t h[8];
     for (int i = 0; i < 8; ++i) h[i] = Load32(fState + 4 * i);
     uint32_t a = h[0], b = h[1], c = h[2], d = h[3], e = h[4], f = h[5], g = h[6], hh = h[7];
-    for (int t = 0; t < 64; ++t) {
-        uint32_t S1 = Rotr32(e, 6) ^ Rotr32(e, 11) ^ Rotr32(e, 25);
-        uint32_t ch = (e & f) ^ (~e & g);
-        uint32_t t1 = hh + S1 + ch + kSha256K[t] + w[t];
-        uint32_t S0 = Rotr32(a, 2) ^ Rotr32(a, 13) ^ Rotr32(a, 22);
-        uint32_t maj = (a & b) ^ (a & c) ^ (b & c);
-        uint32_t t2 = S0 + maj;
-        hh = g;
-        g = f;
-        f = e;
-        e = d + t1;
-        d = c;
-        c = b;
-        b = a;
-        a = t1 + t2;
+    // Eight steps per pass with the variables renamed instead of shifted.
+#define SHA256_STEP(a, b, c, d, e, f, g, h, i)                                               \
+    {                                                                                        \
+        uint32_t t1 = h + (Rotr32(e, 6) ^ Rotr32(e, 11) ^ Rotr32(e, 25)) + ((e & f) ^ (~e & g)) + \
+                      kSha256K[i] + w[i];                                                    \
+        uint32_t t2 = (Rotr32(a, 2) ^ Rotr32(a, 13) ^ Rotr32(a, 22)) + ((a & b) ^ (a & c) ^ (b & c)); \
+        d += t1;                                                                             \
+        h = t1 + t2;                                                                         \
     }
+    for (int t = 0; t < 64; t += 8) {
+        SHA256_STEP(a, b, c, d, e, f, g, hh, t)
+        SHA256_STEP(hh, a, b, c, d, e, f, g, t + 1)
+        SHA256_STEP(g, hh, a, b, c, d, e, f, t + 2)
+        SHA256_STEP(f, g, hh, a, b, c, d, e, t + 3)
+        SHA256_STEP(e, f, g, hh, a, b, c, d, t + 4)
+        SHA256_STEP(d, e, f, g, hh, a, b, c, t + 5)
+        SHA256_STEP(c, d, e, f, g, hh, a, b, t + 6)
+        SHA256_STEP(b, c, d, e, f, g, hh, a, t + 7)
+    }
+#undef SHA256_STEP
     h[0] += a; h[1] += b; h[2] += c; h[3] += d;
     h[4] += e; h[5] += f; h[6] += g; h[7] += hh;
     StoreWords32(fState, h, 8);
-    BurnMemory(w, sizeof w);
-    BurnMemory(h, sizeof h);
+    explicit_bzero(w, sizeof w);
+    explicit_bzero(h, sizeof h);
 }
 
 const THashClass& TSHA224::Class() {
@@ -215,27 +219,30 @@ void TSHA512::Compress() {
     uint64_t h[8];
     for (int i = 0; i < 8; ++i) h[i] = Load64(fState + 8 * i);
     uint64_t a = h[0], b = h[1], c = h[2], d = h[3], e = h[4], f = h[5], g = h[6], hh = h[7];
-    for (int t = 0; t < 80; ++t) {
-        uint64_t S1 = Rotr64(e, 14) ^ Rotr64(e, 18) ^ Rotr64(e, 41);
-        uint64_t ch = (e & f) ^ (~e & g);
-        uint64_t t1 = hh + S1 + ch + kSha512K[t] + w[t];
-        uint64_t S0 = Rotr64(a, 28) ^ Rotr64(a, 34) ^ Rotr64(a, 39);
-        uint64_t maj = (a & b) ^ (a & c) ^ (b & c);
-        uint64_t t2 = S0 + maj;
-        hh = g;
-        g = f;
-        f = e;
-        e = d + t1;
-        d = c;
-        c = b;
-        b = a;
-        a = t1 + t2;
+#define SHA512_STEP(a, b, c, d, e, f, g, h, i)                                               \
+    {                                                                                        \
+        uint64_t t1 = h + (Rotr64(e, 14) ^ Rotr64(e, 18) ^ Rotr64(e, 41)) + ((e & f) ^ (~e & g)) + \
+                      kSha512K[i] + w[i];                                                    \
+        uint64_t t2 = (Rotr64(a, 28) ^ Rotr64(a, 34) ^ Rotr64(a, 39)) + ((a & b) ^ (a & c) ^ (b & c)); \
+        d += t1;                                                                             \
+        h = t1 + t2;                                                                         \
     }
+    for (int t = 0; t < 80; t += 8) {
+        SHA512_STEP(a, b, c, d, e, f, g, hh, t)
+        SHA512_STEP(hh, a, b, c, d, e, f, g, t + 1)
+        SHA512_STEP(g, hh, a, b, c, d, e, f, t + 2)
+        SHA512_STEP(f, g, hh, a, b, c, d, e, t + 3)
+        SHA512_STEP(e, f, g, hh, a, b, c, d, t + 4)
+        SHA512_STEP(d, e, f, g, hh, a, b, c, t + 5)
+        SHA512_STEP(c, d, e, f, g, hh, a, b, t + 6)
+        SHA512_STEP(b, c, d, e, f, g, hh, a, t + 7)
+    }
+#undef SHA512_STEP
     h[0] += a; h[1] += b; h[2] += c; h[3] += d;
     h[4] += e; h[5] += f; h[6] += g; h[7] += hh;
     StoreWords64(fState, h, 8);
-    BurnMemory(w, sizeof w);
-    BurnMemory(h, sizeof h);
+    explicit_bzero(w, sizeof w);
+    explicit_bzero(h, sizeof h);
 }
 
 void TSHA512::Final(void* out) {
