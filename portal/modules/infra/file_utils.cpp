@@ -1,0 +1,167 @@
+// File, folder, INI, text and date helpers of the module library.
+#include "portal/modules/infra/file_utils.h"
+
+#include <cmath>
+#include <filesystem>
+
+#include "platform/winsys/ini_file.h"
+#include "platform/winsys/paths.h"
+#include "platform/winsys/text.h"
+#include "portal/common/shell_utils.h"
+
+namespace fs = std::filesystem;
+
+namespace portal {
+namespace {
+
+// Days from 1970-01-01 for a civil date, and back (proleptic Gregorian).
+int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
+    y -= m <= 2;
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<int64_t>(doe) - 719468;
+}
+
+void CivilFromDays(int64_t z, int& y, int& m, int& d) {
+    z += 719468;
+    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const unsigned doe = static_cast<unsigned>(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    y = static_cast<int>(static_cast<int64_t>(yoe) + era * 400 + (m <= 2));
+}
+
+constexpr int64_t kDelphiEpochFromUnix = 25569;  // 1970-01-01 as a TDateTime
+
+}  // namespace
+
+bool SaveStrToFile(std::string_view fileName, std::string_view text) {
+    std::string path = winsys::ToNativePath(fileName);
+    std::string dir = winsys::ExtractFileDir(path);
+    if (!dir.empty()) ForceFolders(dir);
+    return winsys::WriteFileAtomic(path, text);
+}
+
+bool WriteTextFile(std::string_view fileName, std::string_view text) { return SaveStrToFile(fileName, text); }
+
+std::string LoadStrFromFile(std::string_view fileName) {
+    std::string path = winsys::ToNativePath(fileName);
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return {};
+    std::string out;
+    return winsys::ReadFileBytes(path, out) ? out : std::string();
+}
+
+std::string ReadTextFile(std::string_view fileName) { return LoadStrFromFile(fileName); }
+
+bool ForceDeleteFile(std::string_view fileName) {
+    std::string path = winsys::ToNativePath(fileName);
+    std::error_code ec;
+    auto st = fs::symlink_status(path, ec);
+    if (ec || !fs::exists(st)) return true;
+    if (fs::is_directory(st)) return false;
+    fs::permissions(path, fs::perms::owner_write, fs::perm_options::add | fs::perm_options::nofollow, ec);
+    return fs::remove(path, ec) && !ec;
+}
+
+void DeleteFolder(std::string_view folder) { DeleteFolderTree(folder); }
+
+void ForceFolders(std::string_view folder) {
+    if (folder.empty()) return;
+    std::error_code ec;
+    fs::create_directories(winsys::ToNativePath(folder), ec);
+}
+
+bool IsDirectory(std::string_view path) {
+    if (path.empty()) return false;
+    std::error_code ec;
+    return fs::is_directory(winsys::ToNativePath(path), ec);
+}
+
+std::string IncludePathEnd(std::string_view path) {
+    std::string t = winsys::Trim(path);
+    if (t.empty() || t.back() == '\\' || t.back() == '/') return t;
+    return t + "\\";
+}
+
+std::string GetModuleFileNameStr() {
+    return winsys::ModuleFileName(reinterpret_cast<const void*>(&GetModuleFileNameStr));
+}
+
+std::string GetLibraryPath() { return winsys::ModuleDir(reinterpret_cast<const void*>(&GetModuleFileNameStr)); }
+
+std::string IniReadString(std::string_view file, std::string_view section, std::string_view key,
+                          std::string_view def) {
+    return winsys::IniFile(file).ReadString(section, key, def);
+}
+
+bool IniWriteString(std::string_view file, std::string_view section, std::string_view key,
+                    std::string_view value) {
+    return winsys::IniFile(file).WriteString(section, key, value);
+}
+
+std::string XmlEscape(std::string_view text) {
+    std::string s = winsys::ReplaceAll(text, "&", "&amp;");
+    s = winsys::ReplaceAll(s, "<", "&lt;");
+    s = winsys::ReplaceAll(s, ">", "&gt;");
+    s = winsys::ReplaceAll(s, "\"", "&quot;");
+    return winsys::ReplaceAll(s, "'", "&apos;");
+}
+
+std::string FastReplace(std::string_view search, std::string_view replacement, std::string_view text) {
+    if (search.empty() || text.empty()) return std::string(text);
+    size_t count = 0;
+    for (size_t p = text.find(search); p != std::string_view::npos; p = text.find(search, p + search.size()))
+        ++count;
+    if (count == 0) return std::string(text);
+    std::string out;
+    out.reserve(text.size() - count * search.size() + count * replacement.size());
+    size_t from = 0;
+    for (size_t p = text.find(search); p != std::string_view::npos; p = text.find(search, from)) {
+        out.append(text.substr(from, p - from));
+        out.append(replacement);
+        from = p + search.size();
+    }
+    out.append(text.substr(from));
+    return out;
+}
+
+int PosFrom(std::string_view search, std::string_view text, int start) {
+    if (search.empty() || text.empty() || start < 1) return 0;
+    if (static_cast<size_t>(start) > text.size() || search.size() > text.size() - static_cast<size_t>(start) + 1)
+        return 0;
+    size_t p = text.find(search, static_cast<size_t>(start - 1));
+    return p == std::string_view::npos ? 0 : static_cast<int>(p) + 1;
+}
+
+TDateTime EncodeDate(int year, int month, int day) {
+    return static_cast<TDateTime>(DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) +
+                                  kDelphiEpochFromUnix);
+}
+
+void DecodeDate(TDateTime date, int& year, int& month, int& day) {
+    double whole = std::trunc(date);
+    if (!std::isfinite(whole) || std::fabs(whole) > 1e9) whole = 0;  // no calendar that far
+    CivilFromDays(static_cast<int64_t>(whole) - kDelphiEpochFromUnix, year, month, day);
+}
+
+int DateToInt(TDateTime date) {
+    int y, m, d;
+    DecodeDate(date, y, m, d);
+    return y * 10000 + m * 100 + d;
+}
+
+bool IsDigitChar(char c) { return c >= '0' && c <= '9'; }
+
+std::string GetWindowsFolder() { return winsys::WindowsFolder(); }
+
+std::string GetCorvaneFolder() { return GetWindowsFolder().substr(0, 2) + "\\corvane"; }
+
+std::string GetCorvaneFolderPath() { return GetCorvaneFolder() + "\\"; }
+
+}  // namespace portal
