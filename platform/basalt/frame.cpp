@@ -1,0 +1,208 @@
+// Basalt's process data about the shell, kept in this library so that the
+// module library and the shell see the same values.
+#include "platform/basalt/frame.h"
+
+#include <atomic>
+#include <map>
+#include <mutex>
+
+#include "platform/winsys/log.h"
+#include "platform/winsys/paths.h"
+#include "platform/winsys/text.h"
+
+namespace basalt {
+
+namespace {
+
+struct FrameState {
+    std::mutex m;
+    std::map<std::string, std::unique_ptr<SubAppInfo>> apps;  // upper-case code -> record
+    std::string currentApp;
+    std::optional<MicroPortalInfo> microPortal;
+    FunctionRunner runner;
+    MessagePresenter presenter;
+};
+
+FrameState& State() {
+    static FrameState s;
+    return s;
+}
+
+std::atomic<winsys::HWND> g_mainFrame{0};
+
+bool SameModuleFile(const std::string& configured, const std::string& actual) {
+    if (configured.empty()) return false;
+    if (configured.find_first_of("/\\") == std::string::npos)
+        return winsys::SameText(configured, winsys::ExtractFileName(actual));
+    return winsys::SameText(winsys::ToNativePath(configured), actual) || winsys::SameText(configured, actual);
+}
+
+}  // namespace
+
+winsys::HWND GetMainFrameHandle() { return g_mainFrame.load(); }
+void SetMainFrameHandle(winsys::HWND hwnd) { g_mainFrame = hwnd; }
+
+void RegisterSubAppInfo(SubAppInfo info) {
+    for (auto& m : info.modules) m.appCode = info.appCode;
+    if (!info.dataVO) info.dataVO = std::make_unique<portal::TDataVO>();
+    const std::string key = winsys::AsciiUpper(info.appCode);
+    auto& s = State();
+    std::lock_guard<std::mutex> lk(s.m);
+    s.apps[key] = std::make_unique<SubAppInfo>(std::move(info));
+}
+
+void ClearSubAppInfos() {
+    auto& s = State();
+    std::lock_guard<std::mutex> lk(s.m);
+    s.apps.clear();
+}
+
+SubAppInfo* GetpSubAppInfo(const std::string& appCode) {
+    auto& s = State();
+    std::lock_guard<std::mutex> lk(s.m);
+    auto it = s.apps.find(winsys::AsciiUpper(appCode));
+    return it == s.apps.end() ? nullptr : it->second.get();
+}
+
+const SubAppModuleInfo* GetSubAppMoudleByPath(const std::string& moduleFile) {
+    if (moduleFile.empty()) return nullptr;
+    auto& s = State();
+    std::lock_guard<std::mutex> lk(s.m);
+    for (const auto& [_, app] : s.apps) {
+        for (const auto& m : app->modules) {
+            if (SameModuleFile(m.fileName, moduleFile)) return &m;
+        }
+    }
+    return nullptr;
+}
+
+bool GetCurSubAppCode(std::string& code) {
+    auto& s = State();
+    std::lock_guard<std::mutex> lk(s.m);
+    code = s.currentApp;
+    return !code.empty();
+}
+
+void SetCurSubAppCode(const std::string& code) {
+    auto& s = State();
+    std::lock_guard<std::mutex> lk(s.m);
+    s.currentApp = code;
+}
+
+const MicroPortalInfo* GetMicroPortalInfo() {
+    auto& s = State();
+    std::lock_guard<std::mutex> lk(s.m);
+    return s.microPortal ? &*s.microPortal : nullptr;
+}
+
+void SetMicroPortalInfo(std::optional<MicroPortalInfo> info) {
+    auto& s = State();
+    std::lock_guard<std::mutex> lk(s.m);
+    s.microPortal = std::move(info);
+}
+
+void SetFunctionRunner(FunctionRunner runner) {
+    auto& s = State();
+    std::lock_guard<std::mutex> lk(s.m);
+    s.runner = std::move(runner);
+}
+
+bool ExecuteFunc(void* control, const std::string& funcCode, char* buffer, size_t bufferSize) {
+    FunctionRunner r;
+    {
+        auto& s = State();
+        std::lock_guard<std::mutex> lk(s.m);
+        r = s.runner;
+    }
+    if (!r.execute) {
+        winsys::LogFailure("Basalt", "ExecuteFunc", "no function runner for " + funcCode);
+        return false;
+    }
+    return r.execute(control, funcCode, buffer, bufferSize);
+}
+
+int ExecuteFuncEx(const std::string& module, const std::string& funcCode, char* buffer, size_t bufferSize) {
+    FunctionRunner r;
+    {
+        auto& s = State();
+        std::lock_guard<std::mutex> lk(s.m);
+        r = s.runner;
+    }
+    if (!r.executeEx) {
+        winsys::LogFailure("Basalt", "ExecuteFuncEx", "no function runner for " + funcCode);
+        return -1;
+    }
+    return r.executeEx(module, funcCode, buffer, bufferSize);
+}
+
+void SetMessagePresenter(MessagePresenter presenter) {
+    auto& s = State();
+    std::lock_guard<std::mutex> lk(s.m);
+    s.presenter = std::move(presenter);
+}
+
+int DefaultButtonOfStyle(int style) {
+    // Buttons of each box kind, in the order the default-button bits count them.
+    static const int kButtons[][3] = {
+        {1, 1, 1},  // MB_OK
+        {1, 2, 2},  // MB_OKCANCEL
+        {3, 4, 5},  // MB_ABORTRETRYIGNORE
+        {6, 7, 2},  // MB_YESNOCANCEL
+        {6, 7, 7},  // MB_YESNO
+        {4, 2, 2},  // MB_RETRYCANCEL
+    };
+    int kind = style & 0x0F;
+    if (kind > 5) kind = 0;
+    int def = (style >> 8) & 0x03;
+    if (def > 2) def = 0;
+    return kButtons[kind][def];
+}
+
+namespace {
+
+std::string DefaultText(int msgNo, const std::string& params) {
+    std::string text = "[" + std::to_string(msgNo) + "]";
+    if (!params.empty()) text += winsys::ReplaceAll(params, std::string(1, '\x01'), ", ");
+    return text;
+}
+
+}  // namespace
+
+int InforMsgA(int msgNo, const std::string& appCode, const std::string& params, int style) {
+    MessagePresenter p;
+    {
+        auto& s = State();
+        std::lock_guard<std::mutex> lk(s.m);
+        p = s.presenter;
+    }
+    if (p.inforMsg) return p.inforMsg(msgNo, appCode, params, style);
+    winsys::LogLine(winsys::LogLevel::Info, "[Basalt.InforMsgA]" + appCode + " " + DefaultText(msgNo, params));
+    return DefaultButtonOfStyle(style);
+}
+
+std::string GetMsgA(int msgNo, const std::string& appCode, const std::string& params, int style) {
+    MessagePresenter p;
+    {
+        auto& s = State();
+        std::lock_guard<std::mutex> lk(s.m);
+        p = s.presenter;
+    }
+    if (p.getMsg) return p.getMsg(msgNo, appCode, params, style);
+    return DefaultText(msgNo, params);
+}
+
+bool ReadRegValueStr(const std::string& keyPath, winsys::Hive root, const std::string& valueName,
+                     std::string& value, const std::string& def) {
+    value = def;
+    auto v = winsys::keystore::ReadValue(root, keyPath, valueName);
+    if (!v) return false;
+    switch (v->type) {
+        case winsys::RegValueType::String: value = v->text; return true;
+        case winsys::RegValueType::Integer: value = std::to_string(v->number); return true;
+        case winsys::RegValueType::Binary: value = v->bytes; return true;
+        case winsys::RegValueType::None: break;
+    }
+    return false;
+}
+
+}  // namespace basalt

@@ -1,0 +1,97 @@
+// Basalt's process data about the shell: the main window handle, the
+// sub-application records and the current sub-application, the micro
+// portal, function execution by function code and numbered messages (both
+// pluggable: the shell installs its own), and registry value reads.
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/winsys/keystore.h"
+#include "platform/winsys/window.h"
+#include "portal/common/data_vo.h"
+
+namespace basalt {
+
+// The shell's main window; 0 when none is set.
+winsys::HWND GetMainFrameHandle();
+void SetMainFrameHandle(winsys::HWND hwnd);
+
+// One module of a sub-application.
+struct SubAppModuleInfo {
+    std::string moduleCode;
+    std::string fileName;  // as configured: a file name or a (stored) path
+    std::string appCode;   // the sub-application it belongs to
+};
+
+// The part of a sub-application record that the module library reads.
+struct SubAppInfo {
+    std::string appCode;
+    std::string appName;
+    std::string productCode;
+    std::vector<SubAppModuleInfo> modules;
+    // Per-application value bag, created with the record.
+    std::unique_ptr<portal::TDataVO> dataVO = std::make_unique<portal::TDataVO>();
+};
+
+// Adds or replaces the record of its code (codes compare ignoring case);
+// the module entries take the record's code.
+void RegisterSubAppInfo(SubAppInfo info);
+void ClearSubAppInfos();
+// The record of a code; null when none. Valid until the record is replaced
+// or cleared.
+SubAppInfo* GetpSubAppInfo(const std::string& appCode);
+// The module entry whose file is this module file: the same path ignoring
+// case, or the same file name when the entry holds only a file name. Null
+// when no record lists it.
+const SubAppModuleInfo* GetSubAppMoudleByPath(const std::string& moduleFile);
+
+// The sub-application the user is in; false and empty when none.
+bool GetCurSubAppCode(std::string& code);
+void SetCurSubAppCode(const std::string& code);
+
+struct MicroPortalInfo {
+    std::string productCode;
+    std::string productName;
+    std::string appCode;
+};
+// The micro portal's record; null when none is set.
+const MicroPortalInfo* GetMicroPortalInfo();
+void SetMicroPortalInfo(std::optional<MicroPortalInfo> info);
+
+// Function execution by function code. The shell installs the runner; the
+// parameter string travels in the caller's buffer of bufferSize bytes, which
+// may receive the answer. Without a runner nothing runs: ExecuteFunc answers
+// false and ExecuteFuncEx -1.
+struct FunctionRunner {
+    std::function<bool(void* control, const std::string& funcCode, char* buffer, size_t bufferSize)> execute;
+    std::function<int(const std::string& module, const std::string& funcCode, char* buffer, size_t bufferSize)>
+        executeEx;
+};
+void SetFunctionRunner(FunctionRunner runner);
+bool ExecuteFunc(void* control, const std::string& funcCode, char* buffer, size_t bufferSize);
+int ExecuteFuncEx(const std::string& module, const std::string& funcCode, char* buffer, size_t bufferSize);
+
+// Numbered messages. Parameters are joined by the character with code 1;
+// style is the message-box style (buttons in the low bits, default button in
+// bits 8-9). The default presenter logs the message and answers the default
+// button without showing anything.
+struct MessagePresenter {
+    std::function<int(int msgNo, const std::string& appCode, const std::string& params, int style)> inforMsg;
+    std::function<std::string(int msgNo, const std::string& appCode, const std::string& params, int style)> getMsg;
+};
+void SetMessagePresenter(MessagePresenter presenter);
+int InforMsgA(int msgNo, const std::string& appCode, const std::string& params, int style);
+std::string GetMsgA(int msgNo, const std::string& appCode, const std::string& params, int style);
+// The button a message box of this style answers when the user just confirms
+// (IDOK 1, IDCANCEL 2, IDABORT 3, IDRETRY 4, IDIGNORE 5, IDYES 6, IDNO 7).
+int DefaultButtonOfStyle(int style);
+
+// A registry value as text (an integer value as its decimal text); def when
+// the key or value is missing. True when the value was found.
+bool ReadRegValueStr(const std::string& keyPath, winsys::Hive root, const std::string& valueName,
+                     std::string& value, const std::string& def);
+
+}  // namespace basalt
