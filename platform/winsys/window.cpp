@@ -375,6 +375,8 @@ int PumpMessages() {
     return n;
 }
 
+int PumpSentMessages() { return DeliverSent(*OwnQueue()); }
+
 int WaitAndPumpMessages(int timeoutMs) {
     auto q = OwnQueue();
     {

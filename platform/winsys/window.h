@@ -66,6 +66,9 @@ bool PostMessage(HWND hwnd, uint32_t msg, WPARAM wParam, LPARAM lParam);
 // Delivers every message waiting for the calling thread (sent ones first);
 // answers how many were delivered.
 int PumpMessages();
+// Delivers only the messages sent (not posted) to the calling thread, as a
+// wait that lets sent messages through does.
+int PumpSentMessages();
 // Waits up to timeoutMs (< 0: no limit) for a message for the calling thread
 // and delivers what is there; answers how many were delivered.
 int WaitAndPumpMessages(int timeoutMs);
