@@ -1,0 +1,119 @@
+// Reading and writing the proxy file and the user configuration's copy.
+#include "portal/modules/net/proxy_settings.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "platform/basalt/config.h"
+#include "platform/winsys/ini_file.h"
+#include "platform/winsys/log.h"
+#include "platform/winsys/paths.h"
+#include "platform/winsys/text.h"
+#include "portal/modules/crypt/aes_string.h"
+#include "portal/modules/crypt/crypt_error.h"
+#include "portal/modules/crypt/crypt_settings.h"
+#include "portal/modules/crypt/scrambler.h"
+
+namespace keelhub {
+namespace {
+
+const char* const kDefaultProxyPasswordKey = "{p/3m8x2+hd:_?|r";
+
+std::string FileOrCommon(const std::string& file) {
+    return file.empty() ? GetCommonProxycfgfile() : winsys::ToNativePath(file);
+}
+
+bool EnsureFolderOf(const std::string& path) {
+    if (winsys::FileExists(path)) return true;
+    std::string dir = winsys::ExtractFileDir(path);
+    return dir.empty() || winsys::ForceDirectories(dir);
+}
+
+bool WriteSeven(winsys::IniFile& ini, const std::string& section, const TProxyInfor& info,
+                const std::string& storedPassword) {
+    bool ok = ini.WriteInteger(section, "ProxyEnable", info.ProxyEnable ? 1 : 0);
+    ok = ini.WriteInteger(section, "ProxyMode", info.ProxyMode) && ok;
+    ok = ini.WriteString(section, "ProxyServer", info.ProxyServer) && ok;
+    ok = ini.WriteInteger(section, "ProxyPort", info.ProxyPort) && ok;
+    ok = ini.WriteInteger(section, "ProxyAuthor", info.ProxyAuthor ? 1 : 0) && ok;
+    ok = ini.WriteString(section, "ProxyUser", info.ProxyUser) && ok;
+    ok = ini.WriteString(section, "ProxyPassword", storedPassword) && ok;
+    return ok;
+}
+
+}  // namespace
+
+std::string ProxyPasswordKey() {
+    std::string key =
+        winsys::IniFile(CryptSettingsFile()).ReadString("Keys", "ProxyPasswordKey", kDefaultProxyPasswordKey);
+    // AES-128 takes the first 16 bytes; a shorter key would silently change
+    // every stored password, so it is refused.
+    if (key.size() < 16) {
+        winsys::LogFailure("ProxySettings", "ProxyPasswordKey", "设置ProxyPasswordKey不足16字节，使用默认密钥");
+        return kDefaultProxyPasswordKey;
+    }
+    return key;
+}
+
+std::string GetCommonProxycfgfile() {
+    return winsys::ToNativePath(winsys::SystemDrive() + "\\Corvane\\common\\proxy.ini");
+}
+
+void InitProxyInfor(TProxyInfor& info) { info = TProxyInfor{}; }
+
+TProxyInfor GetProxyInfor(const std::string& section, const std::string& file) {
+    TProxyInfor info;
+    InitProxyInfor(info);
+    std::string path = FileOrCommon(file);
+    if (!winsys::FileExists(path)) return info;
+    winsys::IniFile ini(path);
+    info.ProxyEnable = ini.ReadInteger(section, "ProxyEnable", 0) == 1;
+    info.ProxyMode = static_cast<uint8_t>(ini.ReadInteger(section, "ProxyMode", 0));
+    info.ProxyServer = ini.ReadString(section, "ProxyServer", "");
+    info.ProxyPort = ini.ReadInteger(section, "ProxyPort", 80);
+    info.ProxyAuthor = ini.ReadInteger(section, "ProxyAuthor", 0) == 1;
+    info.ProxyUser = ini.ReadString(section, "ProxyUser", "");
+    std::string stored = ini.ReadString(section, "ProxyPassword", "");
+    if (!stored.empty()) {
+        try {
+            info.ProxyPassword = DecryptString(stored, ProxyPasswordKey(), true, kb128);
+        } catch (const CryptError&) {
+            info.ProxyPassword.clear();
+        }
+    }
+    return info;
+}
+
+bool SetProxyInfor(const TProxyInfor& info, const std::string& section, const std::string& file) {
+    std::string path = FileOrCommon(file);
+    if (!EnsureFolderOf(path)) return false;
+    winsys::IniFile ini(path);
+    return WriteSeven(ini, section, info, EncryptString(info.ProxyPassword, ProxyPasswordKey(), true, kb128));
+}
+
+bool SaveProxyInforToUserConfig(const TProxyInfor& info) {
+    std::string path = winsys::ToNativePath(basalt::GetSubAppPath("") + "AppComs\\Main\\UserConfig.ini");
+    if (winsys::FileExists(path)) {
+        // The read-only attribute of Windows is the owner's write permission here.
+        struct stat st {};
+        if (::stat(path.c_str(), &st) == 0 && !(st.st_mode & S_IWUSR)) ::chmod(path.c_str(), st.st_mode | S_IWUSR);
+    } else if (!EnsureFolderOf(path)) {
+        return false;
+    }
+    winsys::IniFile ini(path);
+    std::string stored = info.ProxyPassword.empty() ? std::string() : "(*)" + ScrambleShortText(info.ProxyPassword);
+    return WriteSeven(ini, kBusinessProxySection, info, stored);
+}
+
+int GetProxyUseType(const std::string& section, const std::string& file) {
+    return basalt::ReadIniValueInt(FileOrCommon(file), section, "ProxyUseType", 0);
+}
+
+bool SetProxyUseType(int value, const std::string& section, const std::string& file) {
+    std::string path = FileOrCommon(file);
+    if (!EnsureFolderOf(path)) return false;
+    return basalt::WriteIniValueInt(path, section, "ProxyUseType", value);
+}
+
+}  // namespace keelhub

@@ -1,0 +1,68 @@
+// Worker threads of the network services and the events they report
+// through. Threads are kept until they end and joined when their set is
+// destroyed, so no thread outlives the module that started it.
+#pragma once
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace keelhub {
+
+// A signal with manual or automatic reset, as the waits of the services need.
+class TWaitEvent {
+public:
+    explicit TWaitEvent(bool manualReset = true) : manual_(manualReset) {}
+    void Set();
+    void Reset();
+    bool IsSet() const;
+    // True when the event is (or becomes) set within the time; an
+    // auto-reset event is then cleared again.
+    bool WaitFor(int64_t milliseconds);
+
+private:
+    bool manual_;
+    mutable std::mutex mutex_;
+    std::condition_variable cv_;
+    bool set_ = false;
+};
+
+class TWorkerSet {
+public:
+    TWorkerSet() = default;
+    ~TWorkerSet() { JoinAll(); }
+    TWorkerSet(const TWorkerSet&) = delete;
+    TWorkerSet& operator=(const TWorkerSet&) = delete;
+
+    // Starts the routine on a new thread; threads that have ended are
+    // joined and forgotten first.
+    void Start(std::function<void()> body);
+    // Waits for every thread. The routines must end on their own (their
+    // requests are bounded by time-outs).
+    void JoinAll();
+    size_t Running();
+
+private:
+    struct Worker {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    void ReapLocked();
+
+    std::mutex mutex_;
+    std::list<Worker> workers_;
+};
+
+// The set of the module library's network threads, joined when the library
+// unloads.
+TWorkerSet& NetWorkers();
+
+// Milliseconds of a steady clock, as the 32-bit tick counter of the system
+// (it wraps after about 49.7 days).
+uint32_t TickCount32();
+
+}  // namespace keelhub
