@@ -28,7 +28,10 @@ public:
                             void* reserved) = 0;
     virtual std::string GetLastErrorMsg() = 0;
 
-    // The registered instance of the interface, or an empty reference.
+    // The registered instance of the interface (its IInterface; query it for
+    // iid), or an empty reference. Every IInterface reference passed to and
+    // from the factory is a true IInterface pointer, never another
+    // interface's pointer cast to it.
     virtual Ref<IInterface> FindService(const std::string& iid) = 0;
     // From now on FindService answers this instance; a different instance
     // registered before under the GUID is freed (its caches cleared).
@@ -47,7 +50,8 @@ public:
     virtual void RemoveServiceRef(void** cacheAddress) = 0;
 
     // A new instance of the class registered under `name` (a GUID text) in
-    // the service class list, as the interface `iid`. False, with the reason
+    // the service class list, checked to support the interface `iid`; out is
+    // the object's IInterface (QueryInterface it for iid). False, with the reason
     // in GetLastErrorMsg, when no class is registered or it lacks the
     // interface.
     virtual bool CreateService(const std::string& name, const std::string& iid,

@@ -1,0 +1,10 @@
+// The log sink of the service library: lines go to the installation's
+// monthly "Tollbury" log; debug lines only while debug output is on.
+#pragma once
+#include "subapp/services/intf/debugger.h"
+
+namespace tollbury {
+
+svc::Ref<svc::IDebugger> NewDebugger();
+
+}  // namespace tollbury

@@ -1,0 +1,13 @@
+// The list service of the library and the lists it creates: named class
+// lists (process-wide by number, or private), named value lists, string lists.
+#pragma once
+#include "subapp/services/intf/list_service.h"
+
+namespace tollbury {
+
+// A new list service sharing the process-wide named lists.
+svc::Ref<svc::IListService> NewListService();
+// Drops every process-wide named list (at library shut-down).
+void ClearProcessLists();
+
+}  // namespace tollbury

@@ -1,0 +1,9 @@
+// The process-wide name=value list of the service factory.
+#pragma once
+#include "subapp/services/intf/shared_values.h"
+
+namespace tollbury {
+
+svc::Ref<svc::ISharedValues> NewSharedValues();
+
+}  // namespace tollbury

@@ -1,0 +1,213 @@
+// Tests of the service library through its exports, as its loader and the
+// service modules use it: module loading by the protocol, the factory's
+// registry and caches, lists, shared values and the process-wide classes.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/tollbury/global_class.h"
+#include "platform/winsys/module.h"
+#include "subapp/services/intf/service_factory.h"
+#include "subapp/services/intf/service_protocol.h"
+
+// The probe module's interface; of external linkage, so that the compiler
+// cannot assume that nothing implements it.
+namespace probe {
+inline constexpr const char* kEchoIID = "{7E3A1C55-0B2D-4F6E-9A81-C4D2E6F80B19}";
+class IProbeEcho : public virtual svc::IInterface {
+public:
+    static constexpr const char* kIID = kEchoIID;
+    virtual std::string Echo(const std::string& text) = 0;
+};
+}  // namespace probe
+
+namespace {
+
+using probe::IProbeEcho;
+using probe::kEchoIID;
+
+std::string Dist() {
+    const char* d = std::getenv("CORVANE_DIST");
+    return d ? d : "";
+}
+
+class TollburyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string err;
+        lib_ = winsys::LoadModule(Dist() + "/DKDJ/Tollbury.so", &err);
+        ASSERT_NE(lib_, nullptr) << err;
+        factoryFn_ = winsys::GetExportAs<svc::protocol::ServiceFactoryFn>(lib_, "ServiceFactory");
+        freeFn_ = winsys::GetExportAs<svc::protocol::FreeServiceFactoryFn>(lib_, "FreeServiceFactory");
+        ASSERT_TRUE(factoryFn_ && freeFn_);
+        factoryFn_(factory_.put());
+        ASSERT_TRUE(factory_);
+    }
+    void TearDown() override {
+        factory_.reset();
+        if (freeFn_) freeFn_();
+        if (lib_) winsys::FreeModule(lib_);
+    }
+    bool Init(const std::string& config) {
+        return factory_->Initialize(TOLLBURY_FIXTURE_DIR, config, nullptr);
+    }
+
+    winsys::ModuleHandle lib_ = nullptr;
+    svc::protocol::ServiceFactoryFn factoryFn_ = nullptr;
+    svc::protocol::FreeServiceFactoryFn freeFn_ = nullptr;
+    svc::Ref<svc::IServiceFactory> factory_;
+};
+
+TEST_F(TollburyTest, LoadsModuleAndCreatesItsRegisteredService) {
+    auto setHandle = winsys::GetExportAs<svc::protocol::SetAppHandleFn>(lib_, "SetAppHandle_50F165E61988");
+    ASSERT_TRUE(setHandle);
+    setHandle(4242);
+    ASSERT_TRUE(Init("[Services]\nModule=ProbeGood.dll\n")) << factory_->GetLastErrorMsg();
+
+    svc::Ref<svc::IInterface> obj;
+    ASSERT_TRUE(factory_->CreateService(kEchoIID, kEchoIID, obj)) << factory_->GetLastErrorMsg();
+    auto echo = svc::QueryIntf<IProbeEcho>(obj);
+    ASSERT_TRUE(echo);
+    EXPECT_EQ(echo->Echo("x"), "echo:x:4242");   // the module got the host's handle first
+
+    auto startText = reinterpret_cast<const char* (*)()>(factory_->GetProcByName("ProbeStartText"));
+    ASSERT_TRUE(startText);
+    std::string text = startText();
+    EXPECT_EQ(text.rfind("SERVICEDLL=", 0), 0u);
+    EXPECT_NE(text.find("Tollbury.so;"), std::string::npos);
+}
+
+TEST_F(TollburyTest, UnknownGuidIsRefusedWithTheRegistryText) {
+    ASSERT_TRUE(Init("Module=ProbeGood.dll"));
+    svc::Ref<svc::IInterface> obj;
+    const std::string unknown = "{11111111-2222-3333-4444-555555555555}";
+    EXPECT_FALSE(factory_->CreateService(unknown, unknown, obj));
+    EXPECT_FALSE(obj);
+    EXPECT_EQ(factory_->GetLastErrorMsg(), unknown + "服务不存在或尚未注册！");
+}
+
+TEST_F(TollburyTest, BadModulesAreRefusedAndNothingStaysStarted) {
+    struct Case { const char* config; const char* expected; };
+    const Case cases[] = {
+        {"Module=Nowhere.dll", "服务模块[Nowhere.dll]不存在。"},
+        {"Module=ProbeNoFinal.dll", "缺少导出函数ServicesFinal_50F165E61988"},
+        // A good module before a bad one is stopped again: all or nothing.
+        {"Module=ProbeGood.dll\nModule=Nowhere.dll", "Nowhere.dll"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.config);
+        EXPECT_FALSE(Init(c.config));
+        EXPECT_NE(factory_->GetLastErrorMsg().find(c.expected), std::string::npos) << factory_->GetLastErrorMsg();
+        svc::Ref<svc::IInterface> obj;
+        EXPECT_FALSE(factory_->CreateService(kEchoIID, kEchoIID, obj));
+        EXPECT_EQ(factory_->GetListService()->GetNamedClassList(389)->IndexOf(kEchoIID), -1);
+    }
+}
+
+TEST_F(TollburyTest, FreeingAServiceClearsTheCachesAnnouncedForIt) {
+    ASSERT_TRUE(Init("Module=ProbeGood.dll"));
+    svc::Ref<svc::IInterface> obj;
+    ASSERT_TRUE(factory_->CreateService(kEchoIID, kEchoIID, obj));
+    factory_->RegisterService(kEchoIID, obj.get());
+
+    // A module's cache: the interface pointer, not counted.
+    static IProbeEcho* cache = nullptr;
+    cache = svc::QueryIntf<IProbeEcho>(factory_->FindService(kEchoIID)).get();
+    ASSERT_NE(cache, nullptr);
+    auto addr = reinterpret_cast<void**>(&cache);
+    EXPECT_FALSE(factory_->HasServiceRef(addr));
+    factory_->AddServiceRef(addr);
+    EXPECT_TRUE(factory_->HasServiceRef(addr));
+
+    // Registering the same instance again keeps the cache.
+    factory_->RegisterService(svc::GuidKey(kEchoIID), obj.get());
+    EXPECT_NE(cache, nullptr);
+    // Lower-case GUID text names the same service.
+    std::string lower = kEchoIID;
+    for (auto& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    EXPECT_TRUE(factory_->FindService(lower));
+
+    factory_->UnregisterService(kEchoIID);
+    EXPECT_EQ(cache, nullptr);
+    EXPECT_FALSE(factory_->FindService(kEchoIID));
+    factory_->RemoveServiceRef(addr);
+    EXPECT_FALSE(factory_->HasServiceRef(addr));
+}
+
+TEST_F(TollburyTest, ShutdownStopsModulesAndClearsEveryCache) {
+    ASSERT_TRUE(Init("Module=ProbeGood.dll"));
+    svc::Ref<svc::IInterface> obj;
+    ASSERT_TRUE(factory_->CreateService(kEchoIID, kEchoIID, obj));
+    factory_->RegisterService(kEchoIID, obj.get());
+    static void* cache = nullptr;
+    cache = obj.get();
+    factory_->AddServiceRef(&cache);
+    obj.reset();
+    factory_.reset();
+    freeFn_();
+    EXPECT_EQ(cache, nullptr);
+    // A fresh factory starts empty.
+    factoryFn_(factory_.put());
+    ASSERT_TRUE(factory_);
+    EXPECT_FALSE(factory_->FindService(kEchoIID));
+    EXPECT_EQ(factory_->GetListService()->GetNamedClassList(389)->Count(), 0);
+}
+
+TEST_F(TollburyTest, ListServiceSharesNumberedListsAndMakesPrivateOnes) {
+    auto ls = factory_->GetListService();
+    auto a = ls->GetNamedClassList(389);
+    auto b = factory_->GetListService()->GetNamedClassList(389);
+    EXPECT_EQ(a.get(), b.get());
+    auto priv = ls->NewNamedClassList(389);
+    EXPECT_NE(priv.get(), a.get());
+
+    EXPECT_EQ(priv->Add("0101", nullptr), 0);
+    EXPECT_EQ(priv->IndexOf("0101"), 0);
+    EXPECT_EQ(priv->IndexOf("0102"), -1);
+    EXPECT_EQ(priv->ClassAt(5), nullptr);
+    priv->Delete(7);   // out of range: ignored
+    EXPECT_EQ(priv->Count(), 1);
+
+    auto nv = ls->NewNamedValueList();
+    nv->Add("Code", "1");
+    nv->Add("code", "2");
+    EXPECT_EQ(nv->Count(), 1);
+    EXPECT_EQ(nv->ValueCount("CODE"), 2);
+    EXPECT_EQ(nv->Value("Code", 1), "2");
+    EXPECT_EQ(nv->Value("Code", 2), "");
+
+    auto sl = ls->NewStringList();
+    sl->Add("甲");
+    EXPECT_EQ(sl->IndexOf("甲"), 0);
+    EXPECT_EQ(sl->Get(3), "");
+}
+
+TEST_F(TollburyTest, SharedValuesAreOneListForTheProcess) {
+    auto v = factory_->GetSharedValues();
+    v->SetValue("System_Logined", "91330100X");
+    EXPECT_EQ(factory_->GetSharedValues()->Value("system_logined"), "91330100X");
+    v->Add("PreKjywrID", "3");
+    EXPECT_EQ(v->IndexOfName("PREKJYWRID"), 1);
+    v->Remove("PreKjywrID");
+    EXPECT_EQ(v->IndexOfName("PreKjywrID"), -1);
+    v->Delete(99);
+    EXPECT_EQ(v->Count(), 1);
+}
+
+TEST_F(TollburyTest, GlobalClassIsFoundOnlyWhileRegistered) {
+    auto reg = winsys::GetExportAs<tollbury::RegisterClassFn>(lib_, tollbury::kRegisterClassExport);
+    auto unreg = winsys::GetExportAs<tollbury::UnregisterClassFn>(lib_, tollbury::kUnregisterClassExport);
+    ASSERT_TRUE(reg && unreg);
+    static svc::protocol::FactoryRecord record{factoryFn_, freeFn_};
+    const char* name = svc::protocol::kTollburyClassName;
+    EXPECT_EQ(tollbury::FindGlobalClass(name), nullptr);
+    EXPECT_EQ(reg(name, &record), 1);
+    EXPECT_EQ(reg(name, &record), 0);   // taken
+    EXPECT_EQ(tollbury::FindGlobalClass("_COM.CORVANE.SERVCIE.TOLLBURYCLASS"), &record);
+    EXPECT_EQ(unreg(name), 1);
+    EXPECT_EQ(tollbury::FindGlobalClass(name), nullptr);
+    EXPECT_EQ(reg("", &record), 0);
+}
+
+}  // namespace

@@ -1,0 +1,51 @@
+// The accessor pattern: find the registered instance, else create it from
+// the registered class and register it, then cache it without owning it and
+// announce the cache so that the factory clears it when the service goes.
+#include "subapp/services/svcbase/accessor.h"
+
+#include <map>
+
+namespace svcbase {
+namespace detail {
+
+void* ObtainService(const char* iid, void** cache, const std::string& failureText, bool withLastError) {
+    auto factory = GetServiceFactory();
+    if (!factory) throw ServiceError(failureText + (withLastError ? std::string("服务组件未加载。") : std::string()));
+    svc::Ref<svc::IInterface> obj = factory->FindService(iid);
+    if (!obj) {
+        if (!factory->CreateService(svc::GuidKey(iid), iid, obj) || !obj)
+            throw ServiceError(failureText + (withLastError ? factory->GetLastErrorMsg() : std::string()));
+        factory->RegisterService(iid, obj.get());
+    }
+    void* asIid = nullptr;
+    if (obj->QueryInterface(iid, &asIid) != svc::S_OK_ || !asIid)
+        throw ServiceError(std::string("Interface not supported: ") + iid);
+    // The cache keeps the interface pointer uncounted; the factory's
+    // registration keeps the service alive.
+    static_cast<svc::IInterface*>(obj.get())->Release();
+    *cache = asIid;
+    AnnounceCache(cache);
+    return asIid;
+}
+
+}  // namespace detail
+
+svc::Ref<svc::IInterface> CreateServiceObject(const std::string& iid) {
+    auto factory = GetServiceFactory();
+    if (!factory) return {};
+    svc::Ref<svc::IInterface> out;
+    if (!factory->CreateService(svc::GuidKey(iid), iid, out)) return {};
+    return out;
+}
+
+void* GetServiceProc(const char* exportName) {
+    static std::map<std::string, void*> cache;
+    auto it = cache.find(exportName);
+    if (it != cache.end()) return it->second;
+    auto factory = GetServiceFactory();
+    void* p = factory ? factory->GetProcByName(exportName) : nullptr;
+    if (p) cache[exportName] = p;
+    return p;
+}
+
+}  // namespace svcbase

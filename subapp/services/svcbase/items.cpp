@@ -1,0 +1,228 @@
+// Base collections: the counted interface list with its change
+// notification, sorting of business objects by property names, and the
+// person query condition.
+#include "subapp/services/svcbase/items.h"
+
+#include <cctype>
+#include <stdexcept>
+
+#include "platform/winsys/text.h"
+#include "subapp/services/svcbase/service_module.h"
+
+namespace svcbase {
+
+// ---- TItems ----
+
+void* TItems::FindInterface(std::string_view iid) {
+    if (svc::SameGuid(iid, svc::IItems::kIID) || svc::SameGuid(iid, svc::IInterface::kIID))
+        return static_cast<svc::IItems*>(this);
+    return nullptr;
+}
+
+int32_t TItems::QueryInterface(std::string_view iid, void** out) {
+    if (!out) return svc::E_NOINTERFACE_;
+    *out = FindInterface(iid);
+    if (!*out) return svc::E_NOINTERFACE_;
+    AddRef();
+    return svc::S_OK_;
+}
+
+svc::Ref<svc::IInterface> TItems::GetItem(int index) {
+    if (index < 0 || index >= GetCount()) return {};
+    return items_[static_cast<size_t>(index)];
+}
+
+void TItems::SetItem(int index, svc::IInterface* item) {
+    if (index < 0 || index >= GetCount()) throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
+    items_[static_cast<size_t>(index)] = svc::Ref<svc::IInterface>(item);
+}
+
+int TItems::Add(svc::IInterface* item) {
+    items_.emplace_back(item);
+    if (notify_) notify_(item, svc::ListChange::Added);
+    return GetCount() - 1;
+}
+
+void TItems::Delete(int index) {
+    if (index < 0 || index >= GetCount()) throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
+    svc::IInterface* raw = items_[static_cast<size_t>(index)].get();
+    items_.erase(items_.begin() + index);   // releases the reference first
+    changed_ = true;
+    if (notify_) notify_(raw, svc::ListChange::Deleted);
+}
+
+void TItems::Exchange(int a, int b) {
+    if (a < 0 || a >= GetCount() || b < 0 || b >= GetCount())
+        throw std::out_of_range("List index out of bounds (" + std::to_string(a < 0 || a >= GetCount() ? a : b) + ")");
+    std::swap(items_[static_cast<size_t>(a)], items_[static_cast<size_t>(b)]);
+    changed_ = true;
+}
+
+void TItems::Clear() {
+    DoClearAll();
+    changed_ = true;
+}
+
+void TItems::DoClearAll() {
+    while (!items_.empty()) {
+        svc::IInterface* raw = items_.back().get();
+        items_.pop_back();
+        if (notify_) notify_(raw, svc::ListChange::Deleted);
+    }
+}
+
+// ---- TSortItems ----
+
+void* TSortItems::FindInterface(std::string_view iid) {
+    if (svc::SameGuid(iid, svc::ISortItems::kIID)) return static_cast<svc::ISortItems*>(this);
+    return TItems::FindInterface(iid);
+}
+
+svc::Ref<svc::IBusinessObject> TSortItems::GetSortItem(int index) {
+    return svc::QueryIntf<svc::IBusinessObject>(GetItem(index));
+}
+
+namespace {
+
+StaffNumberCompare& StaffCompare() {
+    static StaffNumberCompare cmp;
+    return cmp;
+}
+
+int Fold(int v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
+
+}  // namespace
+
+void SetStaffNumberCompare(StaffNumberCompare cmp) { StaffCompare() = std::move(cmp); }
+
+int CompareStaffNumbers(const std::string& a, const std::string& b) {
+    if (StaffCompare()) return StaffCompare()(a, b);
+    // Digit runs by value ("2" before "10"), everything else by text.
+    size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (std::isdigit(static_cast<unsigned char>(a[i])) && std::isdigit(static_cast<unsigned char>(b[j]))) {
+            size_t ie = i, je = j;
+            while (ie < a.size() && std::isdigit(static_cast<unsigned char>(a[ie]))) ++ie;
+            while (je < b.size() && std::isdigit(static_cast<unsigned char>(b[je]))) ++je;
+            std::string x = a.substr(i, ie - i), y = b.substr(j, je - j);
+            x.erase(0, std::min(x.find_first_not_of('0'), x.size()));
+            y.erase(0, std::min(y.find_first_not_of('0'), y.size()));
+            if (x.size() != y.size()) return x.size() < y.size() ? -1 : 1;
+            if (int c = x.compare(y)) return c;
+            i = ie;
+            j = je;
+            continue;
+        }
+        char ca = static_cast<char>(std::toupper(static_cast<unsigned char>(a[i])));
+        char cb = static_cast<char>(std::toupper(static_cast<unsigned char>(b[j])));
+        if (ca != cb) return static_cast<unsigned char>(ca) < static_cast<unsigned char>(cb) ? -1 : 1;
+        ++i;
+        ++j;
+    }
+    return (a.size() - i) == (b.size() - j) ? 0 : (a.size() - i) < (b.size() - j) ? -1 : 1;
+}
+
+int CompareItem(svc::IBusinessObject* a, svc::IBusinessObject* b, const std::string& prop) {
+    MethodTrace trace("CompareItem");
+    if (!a || !b || !a->HasProp(prop) || !b->HasProp(prop)) return -2;
+    std::string ta = a->GetPropTextByName(prop), tb = b->GetPropTextByName(prop);
+    switch (a->GetPropKindByName(prop)) {
+    case svc::pkInteger: case svc::pkInt64: {
+        int64_t x = 0, y = 0;
+        if (!winsys::TryStrToInt64(ta, x) || !winsys::TryStrToInt64(tb, y))
+            throw std::invalid_argument("'" + (winsys::TryStrToInt64(ta, x) ? tb : ta) + "' is not a valid integer value");
+        return x < y ? -1 : x > y ? 1 : 0;
+    }
+    case svc::pkFloat: {
+        double x = 0, y = 0;
+        if (!winsys::TryStrToFloat(ta, x)) x = 0;
+        if (!winsys::TryStrToFloat(tb, y)) y = 0;
+        return x < y ? -1 : x > y ? 1 : 0;
+    }
+    case svc::pkCurrency: {
+        auto x = winsys::Currency::ParseOr(ta), y = winsys::Currency::ParseOr(tb);
+        return x < y ? -1 : x > y ? 1 : 0;
+    }
+    case svc::pkText: case svc::pkDate: case svc::pkTime: case svc::pkDateTime:
+        if (prop == "GH") return Fold(CompareStaffNumbers(ta, tb));
+        return Fold(winsys::AsciiUpper(ta).compare(winsys::AsciiUpper(tb)));
+    default:
+        return -2;
+    }
+}
+
+int TSortItems::SortBy(const std::string& first, const std::string& second, bool firstAsc, bool secondAsc) {
+    MethodTrace trace("TSortItems.SortBy");
+    std::string p1 = winsys::Trim(first), p2 = winsys::Trim(second);
+    if (p1.empty() || GetCount() == 0) return -1;
+    auto head = GetSortItem(0);
+    if (!head) {
+        LogMessage("[TSortItems.SortBy]出现异常：列表中第1个元素不能被转变为可排序的对象");
+        return -1;
+    }
+    if (!head->HasProp(p1) || (!p2.empty() && !head->HasProp(p2))) {
+        LogMessage("要排序的属性不存在");
+        return -1;
+    }
+    int n = GetCount();
+    for (int i = 0; i < n; ++i) {
+        for (int j = i + 1; j < n; ++j) {
+            auto a = GetSortItem(i), b = GetSortItem(j);
+            int r = CompareItem(a.get(), b.get(), p1);
+            bool swap = firstAsc ? r == 1 : r == -1;
+            if (r == 0 && !p2.empty()) {
+                int r2 = CompareItem(a.get(), b.get(), p2);
+                swap = secondAsc ? r2 == 1 : r2 == -1;
+            }
+            if (swap) Exchange(i, j);
+        }
+    }
+    return 0;
+}
+
+// ---- TQueryCondition ----
+
+const PropList& TQueryCondition::StaticProps() {
+    static const auto list = DeriveProps<TQueryCondition>(Inherited::StaticProps(), [](auto& b) {
+        b.String("GH", &TQueryCondition::GH)
+            .String("GH_Q", &TQueryCondition::GH_Q)
+            .String("GH_Z", &TQueryCondition::GH_Z)
+            .String("XM", &TQueryCondition::XM)
+            .String("ZZLX", &TQueryCondition::ZZLX)
+            .String("ZZHM", &TQueryCondition::ZZHM)
+            .Bool("PreciseQuery", &TQueryCondition::PreciseQuery)
+            .String("GJ", &TQueryCondition::GJ)
+            .String("Tag", &TQueryCondition::Tag)
+            .String("LBBH", &TQueryCondition::LBBH)
+            .Integer("NSRZT", &TQueryCondition::NSRZT)
+            .String("BMID", &TQueryCondition::BMID)
+            .Integer("XB", &TQueryCondition::XB)
+            .Integer("AGE_Q", &TQueryCondition::AGE_Q)
+            .Integer("AGE_Z", &TQueryCondition::AGE_Z)
+            .String("GXSJ_Q", &TQueryCondition::GXSJ_Q)
+            .String("GXSJ_Z", &TQueryCondition::GXSJ_Z);
+    });
+    return list;
+}
+
+void TQueryCondition::Clear() {
+    GH.clear();
+    GH_Q.clear();
+    GH_Z.clear();
+    XM.clear();
+    ZZLX.clear();
+    ZZHM.clear();
+    PreciseQuery = false;
+    GJ.clear();
+    Tag.clear();
+    NSRZT = -1;
+    SFCJLSGL = SFGD = SFGY = SFTDHY = SFJWRY = 255;
+    BMID.clear();
+    XB = -1;
+    AGE_Q = 0;
+    AGE_Z = 300;
+    GXSJ_Q.clear();
+    GXSJ_Z.clear();
+}
+
+}  // namespace svcbase

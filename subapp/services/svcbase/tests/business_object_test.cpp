@@ -1,0 +1,217 @@
+// Tests of the business object base: text conversions of published
+// properties, their messages, clearing, copying between classes, and the
+// tolerant date and SQL format routines.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "subapp/services/svcbase/business_object.h"
+#include "subapp/services/svcbase/format.h"
+#include "subapp/services/intf/debugger.h"
+
+namespace {
+
+using svcbase::TBusinessObject;
+
+class TSample : public TBusinessObject {
+    SVC_CLASS(TSample, TBusinessObject)
+public:
+    int count = 0;
+    uint8_t flagByte = 0;
+    std::string name;
+    bool active = false;
+    int color = 0;
+    winsys::Currency amount;
+    double rate = 0;
+    svcbase::TDateTime day = 0, stamp = 0, clock = 0;
+    int64_t big = 0;
+};
+
+const svcbase::PropList& TSample::StaticProps() {
+    static const auto list = svcbase::DeriveProps<TSample>(Inherited::StaticProps(), [](auto& b) {
+        b.Integer("Count", &TSample::count)
+            .Integer("FlagByte", &TSample::flagByte)
+            .String("Name", &TSample::name)
+            .Bool("Active", &TSample::active)
+            .Enum("Color", "TColorKind", &TSample::color, {"ckRed", "ckGreen", "ckBlue"})
+            .Money("Amount", &TSample::amount)
+            .Float("Rate", &TSample::rate)
+            .Date("Day", &TSample::day)
+            .DateTime("Stamp", &TSample::stamp)
+            .Time("Clock", &TSample::clock)
+            .Integer("Big", &TSample::big);
+    });
+    return list;
+}
+
+class TOther : public TBusinessObject {
+    SVC_CLASS(TOther, TBusinessObject)
+public:
+    std::string name;
+    winsys::Currency amount;
+    std::string onlyHere = "keep";
+};
+
+const svcbase::PropList& TOther::StaticProps() {
+    static const auto list = svcbase::DeriveProps<TOther>(Inherited::StaticProps(), [](auto& b) {
+        b.String("NAME", &TOther::name).Money("Amount", &TOther::amount).String("OnlyHere", &TOther::onlyHere);
+    });
+    return list;
+}
+
+svc::Ref<TSample> NewSample() { return svc::Ref<TSample>(new TSample()); }
+
+TEST(BusinessObject, BooleanReadsAsOneOrZeroAndAcceptsItsTexts) {
+    auto o = NewSample();
+    EXPECT_EQ(o->GetPropTextByName("Active"), "0");
+    for (const char* t : {"true", "1", "TRUE"}) {
+        o->SetPropTextByName("active", "0");
+        o->SetPropTextByName("Active", t);
+        EXPECT_EQ(o->GetPropTextByName("ACTIVE"), "1") << t;
+    }
+    o->SetPropTextByName("Active", "FALSE");
+    EXPECT_FALSE(o->active);
+    try {
+        o->SetPropTextByName("Active", "2");
+        FAIL();
+    } catch (const std::out_of_range& e) {
+        EXPECT_STREQ(e.what(), "给[TSample.Active]属性赋值异常，[2]数据过大或者过小。");
+    }
+    EXPECT_FALSE(o->active);   // old value kept
+}
+
+TEST(BusinessObject, IntegerRoundsHalvesToEvenAndChecksRange) {
+    auto o = NewSample();
+    struct Case { const char* prop; const char* text; int64_t expected; };
+    for (auto c : {Case{"Count", "12.5", 12}, Case{"Count", "13.5", 14}, Case{"Count", "-7", -7},
+                   Case{"FlagByte", "255", 255}, Case{"Big", "9000000000", 9000000000LL}}) {
+        o->SetPropTextByName(c.prop, c.text);
+        EXPECT_EQ(std::stoll(o->GetPropTextByName(c.prop)), c.expected) << c.prop << " " << c.text;
+    }
+    EXPECT_THROW(o->SetPropTextByName("FlagByte", "256"), std::out_of_range);
+    EXPECT_THROW(o->SetPropTextByName("Count", "3000000000"), std::out_of_range);
+    try {
+        o->SetPropTextByName("Count", "abc");
+        FAIL();
+    } catch (const std::invalid_argument& e) {
+        EXPECT_STREQ(e.what(), "给[TSample.Count]属性赋值异常，[abc]不是正确的整型数据格式。");
+    }
+}
+
+TEST(BusinessObject, CurrencyDropsGroupingAndYenSign) {
+    auto o = NewSample();
+    o->SetPropTextByName("Amount", "￥1,234.5");
+    EXPECT_EQ(o->amount, winsys::Currency::FromRaw(12345000));
+    EXPECT_EQ(o->GetPropTextByName("Amount"), "1234.50");
+    o->SetPropTextByName("Amount", "");
+    EXPECT_TRUE(o->amount.IsZero());
+    o->SetPropTextByName("Rate", "0.12345");
+    EXPECT_EQ(o->GetPropTextByName("Rate"), "0.12");
+    try {
+        o->SetPropTextByName("Amount", "12a");
+        FAIL();
+    } catch (const std::invalid_argument& e) {
+        EXPECT_STREQ(e.what(), "给[TSample.Amount]属性赋值异常，[12a]不是正确的金额数据格式。");
+    }
+}
+
+TEST(BusinessObject, DatesAcceptTheUsualWritings) {
+    auto o = NewSample();
+    for (const char* t : {"20190105", "2019.01.05", "2019/1/5", "2019年1月5日", "2019-01-05"}) {
+        o->day = 0;
+        o->SetPropTextByName("Day", t);
+        EXPECT_EQ(o->GetPropTextByName("Day"), "2019-01-05") << t;
+    }
+    o->SetPropTextByName("Stamp", "2020-02-29 13:04:05");
+    EXPECT_EQ(o->GetPropTextByName("Stamp"), "2020-02-29 13:04:05");
+    o->SetPropTextByName("Clock", "08:30:00");
+    EXPECT_EQ(o->GetPropTextByName("Clock"), "08:30:00");
+    try {
+        o->SetPropTextByName("Day", "2019-02-30");
+        FAIL();
+    } catch (const std::invalid_argument& e) {
+        EXPECT_STREQ(e.what(), "给[TSample.Day]属性赋值异常，[2019-02-30]不是正确的日期数据格式。");
+    }
+    EXPECT_EQ(svcbase::StrToDateTimeDefEx("nonsense", -1.0), -1.0);
+}
+
+TEST(BusinessObject, EnumerationsByNumberOrName) {
+    auto o = NewSample();
+    o->SetPropTextByName("Color", "2");
+    EXPECT_EQ(o->GetPropTextByName("Color"), "ckBlue");
+    o->SetPropTextByName("Color", "CKGREEN");
+    EXPECT_EQ(o->color, 1);
+    EXPECT_THROW(o->SetPropTextByName("Color", "ckPink"), std::out_of_range);
+}
+
+TEST(BusinessObject, KindsNamesAndUnknownProperties) {
+    auto o = NewSample();
+    EXPECT_EQ(o->GetPropKindByName("Stamp"), 6);
+    EXPECT_EQ(o->GetPropKindByName("Amount"), 3);
+    EXPECT_EQ(o->GetPropKindByName("Active"), 8);
+    EXPECT_EQ(o->GetPropKindByName("Day"), 4);
+    EXPECT_EQ(o->GetPropKindByName("Clock"), 5);
+    EXPECT_EQ(o->GetPropKindByName("Rate"), 2);
+    EXPECT_EQ(o->GetPropKindByName("Big"), 16);
+    EXPECT_EQ(o->GetPropKindByName("Nope"), -1);
+    EXPECT_EQ(o->GetPropCount(), 11);
+    EXPECT_EQ(o->GetPropName(2), "Name");
+    EXPECT_EQ(o->IndexOfProp("name"), 2);
+    EXPECT_EQ(o->IndexOfProp("Nope"), -1);
+    EXPECT_FALSE(o->HasProp(""));
+    EXPECT_EQ(o->GetPropTextByName("Nope"), "");
+    o->SetPropTextByName("Nope", "x");   // ignored
+    o->SetPropText(2, "张三");
+    EXPECT_EQ(o->GetPropText(2), "张三");
+}
+
+TEST(BusinessObject, ClearPropsResetsWritableProperties) {
+    auto o = NewSample();
+    o->SetPropTextByName("Day", "2019-01-05");
+    o->active = true;
+    o->color = 2;
+    o->name = "x";
+    o->amount = winsys::Currency::FromInt(5);
+    o->ClearProps();
+    EXPECT_EQ(o->GetPropTextByName("Day"), "0100-01-01");
+    EXPECT_EQ(o->GetPropTextByName("Active"), "0");
+    EXPECT_EQ(o->color, 2);   // other enumerations stay
+    EXPECT_EQ(o->name, "");
+    EXPECT_TRUE(o->amount.IsZero());
+}
+
+TEST(BusinessObject, AssignFromCopiesOnlySharedNamesAtFullPrecision) {
+    auto a = NewSample();
+    svc::Ref<TOther> b(new TOther());
+    b->name = "李四";
+    b->amount = winsys::Currency::FromRaw(12345678);   // 1234.5678
+    a->AssignFrom(b.get());
+    EXPECT_EQ(a->name, "李四");
+    EXPECT_EQ(a->amount, winsys::Currency::FromRaw(12345678));
+    a->count = 9;
+    b->AssignFrom(a.get());
+    EXPECT_EQ(b->onlyHere, "keep");
+}
+
+TEST(BusinessObject, ReferenceCountingAndInterfaces) {
+    auto* raw = new TSample();
+    EXPECT_EQ(raw->GetRefCount(), 0);
+    {
+        svc::Ref<svc::IBusinessObject> r(raw);
+        EXPECT_EQ(r->GetRefCount(), 1);
+        auto again = svc::QueryIntf<svc::IBusinessObject>(r);
+        EXPECT_EQ(r->GetRefCount(), 2);
+        EXPECT_EQ(again->GetObject(), raw);
+        EXPECT_FALSE(svc::QueryIntf<svc::IDebugger>(r));
+    }
+}
+
+TEST(FormatSQL, QuotesMarkedTextsAsTheyAre) {
+    EXPECT_EQ(svcbase::FormatSQL("WHERE A=%q AND B=%d", "x", 5), "WHERE A='x' AND B=5");
+    EXPECT_EQ(svcbase::FormatSQL("A=%Q", "y"), "A='y'");
+    EXPECT_EQ(svcbase::Format("%.2f|%s|%d%%", winsys::Currency::FromRaw(12345), "t", 3), "1.23|t|3%");
+    EXPECT_THROW(svcbase::Format("%d", "text"), std::invalid_argument);
+    EXPECT_THROW(svcbase::Format("%s %s", "one"), std::invalid_argument);
+}
+
+}  // namespace
