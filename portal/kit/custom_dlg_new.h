@@ -1,0 +1,143 @@
+// Base dialog of the module library: borderless, skinned, with its own
+// title bar (icon, title, maximise/restore and close buttons), a shadow
+// around it and a bottom button bar. Creation, modal display and
+// destruction may be asked for from a worker thread; they then run on the
+// GUI thread.
+#pragma once
+#include <QDialog>
+#include <QLabel>
+#include <functional>
+#include <string>
+
+#include "portal/kit/plova_image_button.h"
+#include "portal/kit/plova_panel.h"
+#include "portal/kit/shadow_frame.h"
+
+namespace portal {
+class TDataVO;
+}
+
+namespace kit {
+
+// Context of the process captured when a form is created.
+struct TFormContext {
+    uint32_t ApplicationHandle = 0, MainFrameHandle = 0;
+    std::string AppPath, CurSubAppPath, CurSubAppCode, CurFuncCode, SkinSchemeName;
+    portal::TDataVO* UserVO = nullptr;
+    portal::TDataVO* CompanyVO = nullptr;
+};
+
+class Tfrm_CustomDlgNew : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tfrm_CustomDlgNew(QWidget* owner = nullptr);
+    ~Tfrm_CustomDlgNew() override;
+
+    // Builds a form on the GUI thread (waits when called from another one).
+    template <class T, class... A>
+    static T* Create(A&&... args) {
+        T* out = nullptr;
+        vcl::RunOnMainThread([&] { out = new T(std::forward<A>(args)...); }, true);
+        return out;
+    }
+    // Frees a form on the GUI thread (does not wait from another one).
+    static void Destroy(Tfrm_CustomDlgNew* form);
+    // The modal loop on the GUI thread; the result of exec().
+    int ShowModal();
+
+    void SetSysTitle(const QString& text);
+    QString SysTitle() const { return lblSysTitle->text(); }
+    void SetClientSize(int width, int height);
+    virtual void ApplySkin();
+    // The shell sends 1303 when the skin changed.
+    void SkinChanged();
+
+    bool MaxAllowed() const { return maxAllowed_; }
+    const TFormContext& Context() const { return context_; }
+    std::string FuncCode;
+    TFormShadow* Shadow() const { return shadow_; }
+    bool IsMaximisedState() const { return maximised_; }
+    int DragRequests() const { return dragRequests_; }
+    // The IME state a Lumaskin edit asked for when it was entered.
+    QString ImeName() const { return imeName_; }
+    int ImeMode() const { return imeMode_; }   // 0 don't care, 1 open, 2 closed
+
+    // Published parts.
+    TPlovaPanel* pnlBody;
+    TPlovaPanel* pnl_Titile;
+    TPNGImageButtonEx* btn_SysTitile;
+    QLabel* lblSysTitle;
+    TPlovaPanel* plovaPnlTopRight;
+    TPNGImageButtonEx* sbtn_restore;
+    TPNGImageButtonEx* sbtn_Max;
+    TPNGImageButtonEx* sbtn_Close;
+    TPlovaPanel* pnl_client;
+    TPlovaPanel* pnl_bottom;
+
+    // Handlers.
+    void sbtn_CloseClick();
+    void sbtn_MaxClick();
+    void pnl_TitileMouseDown();
+    void FormImeEnter(QWidget* edit);
+
+    // Reads the common user setting SysIME of section RunParameter.
+    static void SetSysImeReader(std::function<std::string()> reader);
+
+protected:
+    void HookEdits();
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+    int imeMode_ = 1;
+
+private:
+    TFormShadow* shadow_ = nullptr;
+    bool maxAllowed_ = false, maximised_ = false, editsHooked_ = false;
+    int dragRequests_ = 0;
+    QRect normalGeometry_;
+    TFormContext context_;
+    QString imeName_;
+};
+
+// Base page of the shell's tabs: a tool bar on top and a client area.
+class Tfrm_Custom : public QWidget {
+    Q_OBJECT
+public:
+    explicit Tfrm_Custom(QWidget* parent = nullptr);
+    virtual void ApplySkin();
+    TPlovaPanel* pnlToolBar;
+    TPlovaPanel* pnlClient;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+};
+
+// A hosted page with maximise, restore and close buttons on its tool bar.
+class Tfrm_CustomEx : public Tfrm_Custom {
+    Q_OBJECT
+public:
+    explicit Tfrm_CustomEx(QWidget* parent = nullptr);
+    void ApplySkin() override;
+    void SetPageState(int state);
+    int PageState() const { return pageState_; }
+
+    TPlovaPanel* pnlToolResize;
+    QPushButton* spToolPageForm;
+    QPushButton* spToolPageMax;
+    QPushButton* spToolPageClose;
+
+    void FormResize();
+    void spToolPageMaxClick();
+    void spToolPageFormClick();
+    void spToolPageCloseClick();
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    int pageState_ = 1;
+};
+
+}  // namespace kit

@@ -1,0 +1,86 @@
+// Drop shadow of a top-level form: a window of its own, 16 pixels larger
+// than the form on every side, lying just below it, with a per-pixel alpha
+// picture composed from a blurred 135 x 135 corner template (rectangular
+// forms) or from the form's mask (shaped forms). It follows the form
+// through an event filter that the form gets back when detached.
+#pragma once
+#include <QImage>
+#include <QPointer>
+#include <QRegion>
+#include <QTimer>
+#include <QWidget>
+#include <cstdint>
+
+#include "platform/vcl/graphics.h"
+
+namespace kit {
+
+// (a * b) div 255 for a, b in 0..255.
+extern const uint8_t* ProductTable;
+
+class TFormShadow : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kSpread = 16;
+
+    explicit TFormShadow(QObject* owner = nullptr);
+    ~TFormShadow() override;
+
+    virtual void SetShadowActive(bool value);
+    virtual void SetTargetForm(QWidget* form);
+    virtual void SetShadowOffset(int value);
+    virtual void SetShadowColor(vcl::TColor value);
+    virtual void SetBlurPasses(int value) { blurPasses_ = value; }
+
+    bool ShadowActive() const { return shadowActive_; }
+    bool ActiveRequested() const { return activeRequested_; }
+    QWidget* TargetForm() const { return target_; }
+    int ShadowOffset() const { return offset_; }
+    vcl::TColor ShadowColor() const { return color_; }
+    int BlurPasses() const { return blurPasses_; }
+    bool TimerRunning() const { return timer_.isActive(); }
+    int TimerInterval() const { return timer_.interval(); }
+    bool RegionShaped() const { return regionShaped_; }
+    QSize BuiltSize() const { return QSize(builtW_, builtH_); }
+
+    // The picture handed to the window system (raw, premultiplied colours).
+    const QImage& ShadowBitmap() const { return shadowBitmap_; }
+    const QImage& CornerTemplate() const { return cornerTemplate_; }
+
+    // Picture builders (public for the tests' pixel checks).
+    static void BlurBitmap(QImage& bitmap, int passes);
+    void BuildRectShadow(int width, int height);
+    void BuildRegionShadow();
+    void CopyFormPicture();
+    void ShowShadow(bool visible);
+    // Where the shadow window goes for a form at (x, y).
+    QPoint ShadowOrigin(int formX, int formY) const;
+    // The form's window procedure while attached (events of the form).
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+
+private:
+    void ColourBand(QImage& img, bool templateBand);
+    void PresentShadow();
+    void FormGeometryChanged();
+    void StartCopyTimer();
+    void ActivateTimerTick();
+    void CopyTimerTick();
+    void WatchdogTick();
+
+    QPointer<QWidget> target_;
+    bool shadowActive_ = false, activeRequested_ = false, needsRebuild_ = true, watching_ = false;
+    bool regionShaped_ = false;
+    QTimer timer_;
+    enum class Stage { Activate, Copy, Watchdog } stage_ = Stage::Activate;
+    int offset_ = 0, blurPasses_ = 2, builtW_ = 0, builtH_ = 0;
+    vcl::TColor color_ = 0;
+    QImage shadowBitmap_, cornerTemplate_, formSnapshot_;
+    QRegion formRegion_;
+    double constantAlpha_ = 1.0;
+};
+
+}  // namespace kit

@@ -1,0 +1,85 @@
+// Form shadow: template alphas, band rules, activation timer, hit-through.
+#include <gtest/gtest.h>
+
+#include "kit_test_util.h"
+#include "portal/kit/shadow_frame.h"
+
+using namespace kit;
+
+namespace {
+int A(const QImage& img, int x, int y) { return int(reinterpret_cast<const uint32_t*>(img.constScanLine(y))[x] >> 24); }
+}
+
+TEST(FormShadow, ProductTableMultipliesWithoutDivision) {
+    EXPECT_EQ(ProductTable[255 * 256 + 255], 255);
+    EXPECT_EQ(ProductTable[128 * 256 + 255], 128);
+    EXPECT_EQ(ProductTable[100 * 256 + 3], 1);
+}
+
+TEST(FormShadow, DefaultTemplateBandsHaveTheKnownAlphas) {
+    QWidget form;
+    form.resize(200, 100);
+    TFormShadow s;
+    s.SetTargetForm(&form);
+    s.BuildRectShadow(200, 100);
+    const QImage& t = s.CornerTemplate();
+    std::vector<int> top, left, bottom;
+    for (int y = 0; y < 16; ++y) top.push_back(A(t, 65, y));
+    for (int x = 0; x < 16; ++x) left.push_back(A(t, x, 65));
+    for (int y = 119; y < 135; ++y) bottom.push_back(A(t, 65, y));
+    EXPECT_EQ(top, (std::vector<int>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 63, 95, 143}));
+    EXPECT_EQ(left, (std::vector<int>{0, 0, 0, 0, 0, 0, 0, 1, 1, 4, 7, 17, 28, 60, 77, 116}));
+    EXPECT_EQ(bottom, (std::vector<int>{86, 58, 44, 29, 22, 14, 11, 7, 5, 3, 2, 1, 1, 0, 0, 0}));
+    // The composed picture is 16 pixels larger on every side.
+    EXPECT_EQ(s.ShadowBitmap().size(), QSize(232, 132));
+    EXPECT_EQ(A(s.ShadowBitmap(), 100, 15), 143);
+}
+
+TEST(FormShadow, NoBlurLeavesTheBandsClear) {
+    QWidget form;
+    TFormShadow s;
+    s.SetBlurPasses(0);
+    s.SetTargetForm(&form);
+    s.BuildRectShadow(100, 100);
+    for (int y = 0; y < 16; ++y) EXPECT_EQ(A(s.CornerTemplate(), 65, y), 0);
+}
+
+TEST(FormShadow, NarrowFormsGetCornersButNoBands) {
+    QWidget form;
+    TFormShadow s;
+    s.SetTargetForm(&form);
+    s.BuildRectShadow(20, 20);   // W' = 52 < 64, H' = 52 < 63
+    EXPECT_EQ(s.ShadowBitmap().size(), QSize(52, 52));
+    TFormShadow inside;
+    QWidget parent;
+    QWidget child(&parent);
+    inside.SetTargetForm(&child);
+    inside.BuildRectShadow(100, 100);
+    EXPECT_TRUE(inside.ShadowBitmap().isNull());   // a form inside a parent gets no picture
+}
+
+TEST(FormShadow, ActivationStartsTheTimerOnceAndFollowsTheForm) {
+    QWidget form;
+    form.setGeometry(100, 100, 200, 120);
+    TFormShadow s;
+    s.SetTargetForm(&form);
+    s.SetShadowActive(true);
+    EXPECT_TRUE(s.TimerRunning());
+    EXPECT_EQ(s.TimerInterval(), 20);
+    s.SetShadowActive(true);
+    EXPECT_EQ(s.TimerInterval(), 20);
+    form.show();
+    kittest::Pump(60);
+    EXPECT_TRUE(s.ShadowActive());
+    EXPECT_EQ(s.BuiltSize(), QSize(200, 120));
+    EXPECT_EQ(s.pos(), s.ShadowOrigin(form.x(), form.y()));
+    form.move(150, 130);
+    kittest::Pump(10);
+    EXPECT_EQ(s.pos(), QPoint(form.x() - 16, form.y() - 16));
+    EXPECT_TRUE(s.testAttribute(Qt::WA_TransparentForMouseEvents) ||
+                (s.windowFlags() & Qt::WindowTransparentForInput));
+    form.hide();
+    EXPECT_FALSE(s.isVisible());
+    s.SetShadowActive(false);
+    EXPECT_FALSE(s.TimerRunning());
+}
