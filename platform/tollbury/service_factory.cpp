@@ -48,7 +48,7 @@ void* Identity(svc::IInterface* p) {
     if (!p) return nullptr;
     void* out = nullptr;
     if (p->QueryInterface(svc::IInterface::kIID, &out) == svc::S_OK_ && out) {
-        static_cast<svc::IInterface*>(out)->Release();
+        p->Release();   // the reference the query added, dropped through p
         return out;
     }
     return p;
@@ -56,8 +56,10 @@ void* Identity(svc::IInterface* p) {
 
 void* AsInterface(svc::IInterface* p, const std::string& iid) {
     void* out = nullptr;
+    // out is a pointer of the interface iid, not an IInterface pointer:
+    // the reference the query added is dropped through p.
     if (p && p->QueryInterface(iid, &out) == svc::S_OK_ && out) {
-        static_cast<svc::IInterface*>(out)->Release();
+        p->Release();
         return out;
     }
     return nullptr;

@@ -5,6 +5,8 @@
 
 #include <map>
 
+#include "subapp/services/intf/globevault_exports.h"
+
 namespace svcbase {
 namespace detail {
 
@@ -22,7 +24,7 @@ void* ObtainService(const char* iid, void** cache, const std::string& failureTex
         throw ServiceError(std::string("Interface not supported: ") + iid);
     // The cache keeps the interface pointer uncounted; the factory's
     // registration keeps the service alive.
-    static_cast<svc::IInterface*>(obj.get())->Release();
+    obj->Release();   // drops the query's reference through the IInterface pointer
     *cache = asIid;
     AnnounceCache(cache);
     return asIid;
@@ -46,6 +48,15 @@ void* GetServiceProc(const char* exportName) {
     void* p = factory ? factory->GetProcByName(exportName) : nullptr;
     if (p) cache[exportName] = p;
     return p;
+}
+
+}  // namespace svcbase
+
+namespace svcbase {
+
+svc::Ref<svc::IErrorInfo> CreateErrorInfo() {
+    auto fn = reinterpret_cast<svc::globevault::NewErrorInfoFn>(GetServiceProc(svc::globevault::kNewErrorInfo));
+    return fn ? svc::Ref<svc::IErrorInfo>::Attach(fn()) : svc::Ref<svc::IErrorInfo>();
 }
 
 }  // namespace svcbase

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "subapp/services/intf/error_info.h"
 #include "subapp/services/intf/service_factory.h"
 #include "subapp/services/svcbase/service_locator.h"
 #include "subapp/services/svcbase/service_module.h"
@@ -51,6 +52,10 @@ template <class T>
 svc::Ref<T> CreateServiceObject() {
     return svc::QueryIntf<T>(CreateServiceObject(T::kIID));
 }
+
+// A new error list from the global-services module's export "NewErrorInfo";
+// empty when that module is not loaded.
+svc::Ref<svc::IErrorInfo> CreateErrorInfo();
 
 // Address of an export of a loaded service module, looked up once per name
 // and module ("NewErrorInfo", "NewPrintInfo").
