@@ -124,12 +124,10 @@ TEST_F(CfgFileTest, ConfigurationKeyIsAnInstallationSetting) {
 
 TEST_F(CfgFileTest, FailedWriteKeepsTheOldDestination) {
     std::string src = dir_.write("p.xml", "new");
-    std::string dst = dir_.write("ro/p.cfg", "old file");
-    fs::permissions(dir_.file("ro"), fs::perms::owner_read | fs::perms::owner_exec);
-    int code = EncryptCfgFile(src, dst, kKey);
-    fs::permissions(dir_.file("ro"), fs::perms::owner_all);
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
-    EXPECT_EQ(code, 14);
+    // A destination name so long that no temporary name can be made beside
+    // it: the write fails, and the old file must survive.
+    std::string dst = dir_.write(std::string(245, 'd'), "old file");
+    EXPECT_EQ(EncryptCfgFile(src, dst, kKey), 14);
     EXPECT_EQ(testkit::ScratchDir::read(dst), "old file");
 }
 

@@ -6,6 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "platform/testkit/scratch.h"
+#include "platform/winsys/paths.h"
+#include "platform/winsys/text.h"
+
 namespace crypttest {
 
 inline std::string FromHex(std::string_view hex) {
@@ -29,6 +33,13 @@ inline std::string RandomBytes(std::mt19937& gen, size_t n) {
     std::string s(n, '\0');
     for (auto& c : s) c = static_cast<char>(byte(gen));
     return s;
+}
+
+// The installation folder the build laid out: CORVANE_DIST, or the "dist"
+// folder beside the test programs' folder when the variable is not passed on.
+inline std::string DistFolder() {
+    std::string dist = testkit::DistDir();
+    return dist.empty() ? winsys::ExeDir() + "../dist/" : winsys::IncludeTrailingSlash(dist);
 }
 
 }  // namespace crypttest

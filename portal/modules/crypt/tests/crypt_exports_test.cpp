@@ -1,0 +1,121 @@
+// The cipher exports of the module library, called by name from the built
+// Keelhub as other programs call them.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/testkit/scratch.h"
+#include "platform/winsys/module.h"
+#include "platform/winsys/paths.h"
+#include "portal/modules/crypt/cfg_file.h"
+#include "test_util.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class CryptExportsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        oldRoot_ = winsys::InstallRoot();
+        winsys::SetInstallRoot(crypttest::DistFolder());
+        std::string error;
+        module_ = winsys::LoadModule("Keelhub.dll", &error, winsys::JoinPath(crypttest::DistFolder(), "Modules"));
+        ASSERT_NE(module_, nullptr) << error;
+    }
+    void TearDown() override {
+        if (module_) winsys::FreeModule(module_);
+        winsys::SetInstallRoot(oldRoot_);
+    }
+    template <class Fn>
+    Fn Get(const char* name) {
+        Fn fn = winsys::GetExportAs<Fn>(module_, name);
+        EXPECT_NE(fn, nullptr) << name;
+        return fn;
+    }
+    winsys::ModuleHandle module_ = nullptr;
+    std::string oldRoot_;
+    testkit::ScratchDir dir_;
+};
+
+}  // namespace
+
+TEST_F(CryptExportsTest, ScramblerExportsRoundTripWithinTheShortBuffer) {
+    auto enc = Get<void (*)(char*, const char*)>("EncryptStr");
+    auto dec = Get<void (*)(char*, const char*)>("DecryptStr");
+    char scrambled[256], plain[256];
+    enc(scrambled, "代理密码pwd");
+    EXPECT_GT(std::strlen(scrambled), 0u);
+    dec(plain, scrambled);
+    EXPECT_STREQ(plain, "代理密码pwd");
+    dec(plain, "not valid");
+    EXPECT_STREQ(plain, "");
+    std::string longText(400, 'x');
+    enc(scrambled, longText.c_str());
+    EXPECT_EQ(std::strlen(scrambled), 255u);
+}
+
+TEST_F(CryptExportsTest, ConfigurationExportsRoundTripAndRefuseDamage) {
+    auto encCfg = Get<int (*)(const char*, const char*, const char*)>("GetEncryptCfg");
+    auto decCfg = Get<int (*)(const char*, const char*, const char*)>("GetDecryptCfg");
+    std::string plain = "<?xml version=\"1.0\" encoding=\"GBK\"?><cfg a=\"1\"/>\r\n";
+    std::string src = dir_.write("plain.xml", plain), cfg = dir_.file("enc.cfg"), out = dir_.file("out.xml");
+    ASSERT_EQ(encCfg(src.c_str(), cfg.c_str(), "QmtrUV73HARBOR"), 0);
+    ASSERT_EQ(decCfg(cfg.c_str(), out.c_str(), "QmtrUV73HARBOR"), 0);
+    EXPECT_EQ(testkit::ScratchDir::read(out), plain);
+    // The file the export wrote is also read in memory.
+    std::string text, back;
+    ASSERT_TRUE(keelhub::LoadStringFromFile(cfg, text));
+    EXPECT_EQ(keelhub::GetDecryptCfgMemToMem(text, "QmtrUV73HARBOR", back), 0);
+    EXPECT_EQ(back, plain);
+
+    std::string damaged = text;
+    damaged[0] = damaged[0] == '0' ? '1' : '0';
+    std::string bad = dir_.write("bad.cfg", damaged), badOut = dir_.file("bad.xml");
+    EXPECT_EQ(decCfg(bad.c_str(), badOut.c_str(), "QmtrUV73HARBOR"), 2);
+    EXPECT_FALSE(fs::exists(badOut));
+    EXPECT_EQ(testkit::ScratchDir::read(bad), damaged);
+
+    EXPECT_EQ(encCfg(dir_.file("none").c_str(), cfg.c_str(), "k"), 11);
+    EXPECT_EQ(decCfg(dir_.file("none").c_str(), out.c_str(), "k"), 1);
+}
+
+TEST_F(CryptExportsTest, FileExportsInPlaceAndRefusals) {
+    auto encFile = Get<bool (*)(const char*, const char*, const char*, bool)>("CommonEncryptFile");
+    auto decFile = Get<bool (*)(const char*, const char*, const char*, bool)>("CommonDecryptFile");
+    std::string f = dir_.write("data.bin", "some data that is long enough");
+    EXPECT_FALSE(encFile(f.c_str(), f.c_str(), "k", false));
+    EXPECT_EQ(testkit::ScratchDir::read(f), "some data that is long enough");
+    EXPECT_TRUE(encFile(f.c_str(), f.c_str(), "k", true));
+    EXPECT_NE(testkit::ScratchDir::read(f), "some data that is long enough");
+    EXPECT_TRUE(decFile(f.c_str(), f.c_str(), "k", true));
+    EXPECT_EQ(testkit::ScratchDir::read(f), "some data that is long enough");
+    EXPECT_FALSE(encFile(dir_.file("none").c_str(), dir_.file("x").c_str(), "k", false));
+    EXPECT_FALSE(decFile(dir_.file("none").c_str(), dir_.file("x").c_str(), "k", false));
+    EXPECT_FALSE(encFile(nullptr, nullptr, nullptr, true));
+}
+
+TEST_F(CryptExportsTest, RegistryExportsRoundTrip) {
+    const char* old = std::getenv("CORVANE_REGISTRY_DIR");
+    std::string oldDir = old ? old : "";
+    ::setenv("CORVANE_REGISTRY_DIR", dir_.str().c_str(), 1);
+    auto setStr = Get<int (*)(const char*, const char*, const char*)>("RegSetStr");
+    auto getStr = Get<int (*)(const char*, const char*, char*)>("RegGetStr");
+    auto setDwd = Get<int (*)(const char*, const char*, int32_t)>("RegSetDWD");
+    auto getDwd = Get<int (*)(const char*, const char*, int32_t*)>("RegGetDWD");
+    char text[1025];
+    int32_t n = 0;
+    EXPECT_EQ(setStr("Exports", "Name", "value 值"), 0);
+    EXPECT_EQ(getStr("Exports", "Name", text), 0);
+    EXPECT_STREQ(text, "value 值");
+    EXPECT_EQ(setDwd("Exports", "Count", -42), 0);
+    EXPECT_EQ(getDwd("Exports", "Count", &n), 0);
+    EXPECT_EQ(n, -42);
+    EXPECT_NE(Get<int (*)(const char*, const char*, const void*, int)>("RegSetBin"), nullptr);
+    EXPECT_NE(Get<int (*)(const char*, const char*, void*, int)>("RegGetBin"), nullptr);
+    if (old)
+        ::setenv("CORVANE_REGISTRY_DIR", oldDir.c_str(), 1);
+    else
+        ::unsetenv("CORVANE_REGISTRY_DIR");
+}

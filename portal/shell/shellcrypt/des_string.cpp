@@ -1,0 +1,31 @@
+// The shell's DES string cipher on the module library's DES core.
+#include "portal/shell/shellcrypt/des_string.h"
+
+#include "platform/winsys/text.h"
+#include "portal/modules/crypt/des_block.h"
+#include "portal/modules/crypt/des_text.h"
+
+namespace harrowport {
+
+std::string DesEncryptText(std::string_view plainText, std::string_view keyText) {
+    return keelhub::DesEncryptText(plainText, keyText);
+}
+
+std::string DesDecryptTextBytes(std::string_view cipher, std::string_view keyBytes) {
+    auto key = keelhub::DesTextKey(keyBytes);
+    keelhub::DesRoundKeys rounds = keelhub::DesKeySchedule(key.data());
+    std::string out(cipher.substr(0, cipher.size() / 8 * 8));
+    for (size_t i = 0; i < out.size(); i += 8) {
+        uint8_t* p = reinterpret_cast<uint8_t*>(out.data() + i);
+        keelhub::DesStore(p, keelhub::DesCryptBlock(keelhub::DesLoad(p), rounds, true));
+    }
+    // The pad goes, and with it any trailing bytes that look like pad.
+    while (!out.empty() && static_cast<unsigned char>(out.back()) <= 8) out.pop_back();
+    return out;
+}
+
+std::string DesDecryptText(std::string_view cipher, std::string_view keyText) {
+    return winsys::GbkToUtf8(DesDecryptTextBytes(cipher, winsys::Utf8ToGbk(keyText)));
+}
+
+}  // namespace harrowport
