@@ -1,0 +1,39 @@
+// Other installed products and programs of the maker: install paths from
+// "installpath.ini" or the key store, the stand-alone browser program, the
+// parameters of the data-management tools program, and small text helpers.
+#pragma once
+#include <string>
+
+namespace portal {
+
+// The program file of a product: from the install-path file's section of the
+// product key ("AppPath" + "FileName"), else from the key store
+// "Software\Corvane\<product key>"; the default when neither names an
+// existing file. The answer is a path on disk.
+std::string GetInstallPath(const std::string& productKey, const std::string& def);
+// The install-path file: "\Corvane\common\installpath.ini" on the system drive.
+std::string InstallPathFile();
+
+// Starts the stand-alone browser program with "CEF" (or "IE"), the URL (blanks
+// as %20, an offline page appended as "#Qox_OffLinePage=<page>") and the extra
+// arguments. 0 when the program is not found, else 1 whatever the start gives.
+int OpenBrowserProcess(const std::string& url, const std::string& offlinePage, bool useIE,
+                       const std::string& extraArgs);
+// Where the browser program is looked for, in order.
+std::string SharedBrowserProgram();
+std::string LocalBrowserProgram();
+
+// The data-management tools program's parameter string.
+std::string BuildDataMgrParams(bool autoBackup, const std::string& params);
+
+// "True" or "False": an empty or blank text takes the default; "1", "-1" and
+// "True" (any case) are true.
+std::string NormalizeBoolStr(const std::string& text, const std::string& def);
+// A new random GUID as text without braces (36 characters, upper case).
+std::string CreateGuidStr();
+
+// A stored program name ("X.exe") as the file on disk: the mapped path, or
+// the same without ".exe"; empty when neither exists.
+std::string FindProgramFile(const std::string& stored);
+
+}  // namespace portal
