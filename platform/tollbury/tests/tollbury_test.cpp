@@ -27,9 +27,10 @@ namespace {
 using probe::IProbeEcho;
 using probe::kEchoIID;
 
+// The installation folder: the environment's, else the one of this build.
 std::string Dist() {
     const char* d = std::getenv("CORVANE_DIST");
-    return d ? d : "";
+    return d && *d ? d : TOLLBURY_DIST_DIR;
 }
 
 class TollburyTest : public ::testing::Test {

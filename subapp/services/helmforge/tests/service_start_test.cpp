@@ -30,7 +30,11 @@ public:
 
 namespace {
 
-std::string DkdjDir() { return std::string(std::getenv("CORVANE_DIST")) + "/DKDJ"; }
+// The installation's sub-application folder: the environment's, else this build's.
+std::string DkdjDir() {
+    const char* d = std::getenv("CORVANE_DIST");
+    return std::string(d && *d ? d : HELMFORGE_DIST_DIR) + "/DKDJ";
+}
 
 class ServiceStart : public ::testing::Test {
 protected:
