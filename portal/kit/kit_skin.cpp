@@ -86,12 +86,11 @@ void SendShellMessageStr(int msg, const std::string& text) {
 void SetApplicationWindow(QWidget* w) { g_appWindow = w; }
 QWidget* ApplicationWindow() { return g_appWindow; }
 
-std::string SaveSnapshot(QWidget* w, const std::string& folder, const std::string& name) {
-    QPixmap pm = w->grab();
+std::string SaveImageSnapshot(const QImage& img, const std::string& folder, const std::string& name) {
     QDir().mkpath(QString::fromStdString(folder));
     QString path = QString::fromStdString(folder) + QLatin1Char('/') + QString::fromStdString(name) +
                    QStringLiteral(".png");
-    pm.save(path, "PNG");
+    img.save(path, "PNG");
     if (const char* dir = std::getenv("CORVANE_SNAPSHOT_DIR"); dir && *dir) {
         QDir().mkpath(QString::fromUtf8(dir));
         QString copy = QString::fromUtf8(dir) + QLatin1Char('/') + QString::fromStdString(name) + QStringLiteral(".png");
@@ -99,6 +98,10 @@ std::string SaveSnapshot(QWidget* w, const std::string& folder, const std::strin
         QFile::copy(path, copy);
     }
     return path.toStdString();
+}
+
+std::string SaveSnapshot(QWidget* w, const std::string& folder, const std::string& name) {
+    return SaveImageSnapshot(w->grab().toImage(), folder, name);
 }
 
 }  // namespace kit

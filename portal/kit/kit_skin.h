@@ -3,6 +3,7 @@
 // shell's main window, and the window that progress displays disable.
 #pragma once
 #include <QFont>
+#include <QImage>
 #include <QString>
 #include <functional>
 #include <string>
@@ -37,5 +38,6 @@ QWidget* ApplicationWindow();
 // Writes a PNG of a widget under folder (and under CORVANE_SNAPSHOT_DIR
 // when set); returns the path written.
 std::string SaveSnapshot(QWidget* w, const std::string& folder, const std::string& name);
+std::string SaveImageSnapshot(const QImage& img, const std::string& folder, const std::string& name);
 
 }  // namespace kit

@@ -158,14 +158,8 @@ QImage TPlovaCustomPanel::RenderPanel() {
 void TPlovaCustomPanel::PaintFace(QPainter& p) {
     QRect client = ClientRectW();
     TRect R{0, 0, client.width(), client.height()};
-    if (transparent_) {
-        QImage bg(size(), QImage::Format_ARGB32_Premultiplied);
-        bg.fill(Qt::transparent);
-        QPainter bp(&bg);
-        CopyParentBackground(this, bp, true);
-        bp.end();
-        p.drawImage(QPoint(0, 0), bg, client);
-    }
+    // A transparent panel leaves its face unpainted: the parent, painted
+    // first, shows through when the face is copied over it.
     if (!picture_.isNull()) {
         QPainter* pp = &p;
         if (backgroundOptions_ & poStretch) pp->drawImage(QRect(0, 0, R.Right, R.Bottom), picture_);

@@ -1,0 +1,293 @@
+// Progress bar windows and the progress pie.
+#include "portal/kit/progress_windows.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
+#include <QWindow>
+#include <cmath>
+
+#include "platform/basalt/skin.h"
+#include "platform/vcl/qt_color.h"
+#include "portal/kit/kit_skin.h"
+
+namespace kit {
+
+using namespace vcl;
+
+namespace {
+void SetGauge(QProgressBar* bar, TColor fore, const QFont* font = nullptr) {
+    bar->setStyleSheet(QStringLiteral("QProgressBar { border: 1px solid #b4b4b4; background: white; text-align: center; color: black; }"
+                                      "QProgressBar::chunk { background-color: %1; }")
+                           .arg(ToQColor(fore).name()));
+    if (font) bar->setFont(*font);
+}
+
+void EnableAppWindow(bool on) {
+    if (QWidget* w = ApplicationWindow()) w->setEnabled(on);
+}
+}  // namespace
+
+Tfrm_Pbar::Tfrm_Pbar(QWidget* owner) : Tfrm_CustomDlgNew(owner) {
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    pnl_bottom->hide();
+    sbtn_Close->hide();
+    resize(315, 139);
+    pnlBody->Realign();
+    lbTitle = new QLabel(pnl_client);
+    lbTitle->setObjectName(QStringLiteral("lbTitle"));
+    lbTitle->setGeometry(21, 7, 273, 18);
+    lbTitle->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    lbpromt = new QLabel(pnl_client);
+    lbpromt->setObjectName(QStringLiteral("lbpromt"));
+    lbpromt->setGeometry(21, 26, 273, 18);
+    PBar = new QProgressBar(pnl_client);
+    PBar->setObjectName(QStringLiteral("PBar"));
+    PBar->setGeometry(16, 52, 282, 23);
+    QFont f = MakeFont("宋体", 9);
+    SetGauge(PBar, clMoneyGreen, &f);
+    PBar->setValue(50);
+    if (basalt::gclTopBarColor() != 0) SetGauge(PBar, basalt::gclTopBarColor(), &f);
+}
+
+void Tfrm_Pbar::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_F4 && (e->modifiers() & Qt::AltModifier)) {
+        e->accept();
+        return;
+    }
+    Tfrm_CustomDlgNew::keyPressEvent(e);
+}
+
+Tfrm_ProgressBar::Tfrm_ProgressBar(QWidget* owner) : Tfrm_CustomDlgNew(owner) {
+    pnl_Titile->hide();
+    pnl_bottom->hide();
+    resize(437, 92);
+    pnlBody->Realign();
+    Label1 = new QLabel(QStringLiteral("正在下载，请稍候……"), pnl_client);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(15, 13, 395, 18);
+    PBar = new QProgressBar(pnl_client);
+    PBar->setObjectName(QStringLiteral("PBar"));
+    PBar->setGeometry(15, 35, 395, 24);
+    PBar->setValue(0);
+    SetGauge(PBar, basalt::gclTopBarColor());
+}
+
+void Tfrm_ProgressBar::CancelClick() {
+    if (FOnCancel) FOnCancel(this);
+    close();
+}
+
+namespace custompbar {
+
+TProcBar::TProcBar(const std::string& caption, const std::string& title) {
+    EnableAppWindow(false);
+    form_ = new Tfrm_Pbar(ApplicationWindow());
+    form_->setWindowTitle(QString::fromStdString(caption));
+    form_->SetSysTitle(QString::fromStdString(caption));
+    form_->lbTitle->setText(QString::fromStdString(title));
+}
+
+TProcBar::~TProcBar() {
+    EnableAppWindow(true);
+    form_->close();
+    delete form_;
+}
+
+void TProcBar::Start(int max, int min) {
+    throttle_.Counter = 0;
+    throttle_.Interval = std::max(int(std::lround(max / 100.0)), 1);
+    form_->PBar->setRange(min, max);
+    form_->show();
+    QApplication::processEvents();
+}
+
+void TProcBar::Step(const std::string& prompt, int position, const std::string& title) {
+    if (!throttle_.Tick()) return;
+    ++updates_;
+    form_->lbpromt->setText(QString::fromStdString(prompt));
+    form_->PBar->setValue(position);
+    QString t = QString::fromStdString(title);
+    if (position < 2) form_->lbTitle->repaint();
+    if (!t.isEmpty() && t != form_->lbTitle->text()) form_->lbTitle->setText(t);
+    form_->lbTitle->repaint();
+    form_->lbpromt->repaint();
+}
+
+}  // namespace custompbar
+
+namespace progressbar {
+
+TProcBar::TProcBar(const std::string& caption, const std::string&) {
+    EnableAppWindow(false);
+    form_ = new Tfrm_ProgressBar(ApplicationWindow());
+    form_->setWindowTitle(QString::fromStdString(caption));
+}
+
+TProcBar::~TProcBar() {
+    EnableAppWindow(true);
+    form_->close();
+    delete form_;
+}
+
+void TProcBar::Start(int max, int min) {
+    throttle_.Counter = 0;
+    throttle_.Interval = std::max(int(std::lround(max / 100.0)), 1);
+    form_->PBar->setRange(min, max);
+    form_->show();
+    QApplication::processEvents();
+}
+
+void TProcBar::SetPrompt(const std::string& text) { form_->Label1->setText(QString::fromStdString(text)); }
+
+void TProcBar::SetOnCancel(std::function<void(QObject*)> ev) { form_->FOnCancel = std::move(ev); }
+
+void TProcBar::Step(const std::string&, int position, const std::string&) {
+    if (!throttle_.Tick()) return;
+    form_->PBar->setValue(position);
+    form_->PBar->repaint();
+}
+
+}  // namespace progressbar
+
+// ---- progress pie --------------------------------------------------------
+
+TfrmProgressCake::TfrmProgressCake(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+    setWindowTitle(QStringLiteral("进度饼"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    resize(500, 300);
+}
+
+void TfrmProgressCake::SetPercent(int p) {
+    if (p == percent_) return;
+    percent_ = p;
+    PaintLayered(ImageFile, 100);
+}
+
+void TfrmProgressCake::SetMessage(const QString& m) {
+    if (m == message_) return;
+    message_ = m;
+    PaintLayered(ImageFile, 100);
+}
+
+void TfrmProgressCake::PaintLayered(const QString& imageFile, int alphaPercent) {
+    const int W = width(), H = height();
+    const double D = Diameter, T = D / 5, K = T / 2;
+    layer_ = QImage(W, H, QImage::Format_ARGB32_Premultiplied);
+    layer_.fill(Qt::transparent);
+    QPainter p(&layer_);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    QRectF R((W - D) / 2, (H - D) / 2 - 40, D, D);
+    if (!imageFile.isEmpty() && QFile::exists(imageFile)) p.drawImage(QRect(0, 0, W, H), QImage(imageFile));
+    p.setBrush(QColor(233, 233, 233));
+    p.drawPie(R, 0, 360 * 16);
+    QLinearGradient green(R.topLeft(), R.bottomLeft());
+    green.setColorAt(0, QColor(65, 186, 99));
+    green.setColorAt(1, QColor(100, 200, 50));
+    p.setBrush(green);
+    // Qt angles run counter-clockwise from three o'clock: twelve o'clock is
+    // 90 degrees, clockwise sweeps are negative.
+    p.drawPie(R, 90 * 16, -int(std::lround(percent_ * 3.6 * 16)));
+    QLinearGradient white(R.topLeft(), R.bottomLeft());
+    white.setColorAt(0, QColor(255, 255, 255));
+    white.setColorAt(1, QColor(252, 252, 252));
+    p.setBrush(white);
+    p.drawPie(R.adjusted(T, T, -T, -T), 0, 360 * 16);
+    // Knobs: the start knob at twelve o'clock, the end knob turned by the percentage.
+    QPointF start(R.left() + (D - K) / 2 + K / 2, R.top() + (T - K) / 2 + K / 2);
+    QPointF c = R.center();
+    double a = percent_ * 3.6 * M_PI / 180.0;
+    double dx = start.x() - c.x(), dy = start.y() - c.y();
+    QPointF end(c.x() + std::cos(a) * dx - std::sin(a) * dy, c.y() + std::sin(a) * dx + std::cos(a) * dy);
+    auto knob = [&](QPointF centre, QColor outer, QColor inner) {
+        p.setBrush(outer);
+        p.drawEllipse(centre, K / 2, K / 2);
+        p.setBrush(inner);
+        p.drawEllipse(centre, (K - 4) / 2, (K - 4) / 2);
+    };
+    knob(start, Qt::white, QColor(65, 186, 99));
+    knob(end, percent_ < 100 ? QColor(Qt::white) : QColor(25, 212, 32), QColor(25, 212, 32));
+    auto textPath = [&](const QString& text, int em, const QRectF& box, QColor fill) {
+        QFont f = MakeFont("宋体", em, true);
+        QPainterPath path;
+        path.addText(0, 0, f, text);
+        QRectF b = path.boundingRect();
+        path.translate(box.center() - b.center());
+        p.setBrush(fill);
+        p.drawPath(path);
+    };
+    textPath(Prefix + QString::number(percent_) + Suffix, PercentFontSize, R.translated(0, 6), QColor(104, 104, 104));
+    double top = R.top() + D + 20;
+    textPath(message_, MessageFontSize, QRectF(10, top, W - 20, H - top - 20), Qt::black);
+    p.end();
+    if (alphaPercent < 0 || alphaPercent > 100) alphaPercent = 100;
+    constantAlpha_ = std::lround(alphaPercent * 2.55) / 255.0;
+    update();
+}
+
+int TfrmProgressCake::HitTest(QPoint pos) const {
+    if (!rect().contains(pos)) return HTNOWHERE;
+    return Draggable ? HTCAPTION : HTCLIENT;
+}
+
+void TfrmProgressCake::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.setOpacity(constantAlpha_);
+    p.drawImage(0, 0, layer_);
+}
+
+void TfrmProgressCake::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    QWidget* main = ApplicationWindow();
+    QRect area = main ? main->geometry()
+                      : (QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry() : QRect());
+    if (area.isValid()) move(area.center() - rect().center());
+    PaintLayered(ImageFile, 100);
+}
+
+void TfrmProgressCake::mousePressEvent(QMouseEvent* e) {
+    QWidget::mousePressEvent(e);
+    if (Draggable && windowHandle()) windowHandle()->startSystemMove();
+}
+
+namespace {
+QPointer<TfrmProgressCake> g_cake;
+void FreeCake() { delete g_cake.data(); }
+}  // namespace
+
+TfrmProgressCake* GetProgressCake() {
+    if (!g_cake) {
+        g_cake = new TfrmProgressCake();
+        qAddPostRoutine(FreeCake);
+    }
+    return g_cake;
+}
+
+void ShowProgressCake(QWidget* ownerControl) {
+    TfrmProgressCake* c = GetProgressCake();
+    c->OwnerControl = ownerControl;
+    if (ownerControl) ownerControl->setEnabled(false);
+    c->show();
+}
+
+void SetProgressCake(int percent, const std::string& message) {
+    TfrmProgressCake* c = GetProgressCake();
+    c->SetPercent(std::clamp(percent, 0, 100));
+    c->SetMessage(QString::fromStdString(message));
+}
+
+void HideProgressCake(bool enableOwner) {
+    TfrmProgressCake* c = GetProgressCake();
+    if (enableOwner && c->OwnerControl) c->OwnerControl->setEnabled(true);
+    c->hide();
+}
+
+}  // namespace kit

@@ -1,0 +1,128 @@
+// Progress displays that the caller drives step by step on the GUI thread:
+// the stay-on-top bar window (custompbar::TProcBar), the borderless
+// download bar (progressbar::TProcBar) and the process-wide progress pie.
+#pragma once
+#include <QImage>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <functional>
+#include <string>
+
+#include "portal/kit/custom_dlg_new.h"
+
+namespace kit {
+
+class Tfrm_Pbar : public Tfrm_CustomDlgNew {
+    Q_OBJECT
+public:
+    explicit Tfrm_Pbar(QWidget* owner = nullptr);
+    QLabel* lbTitle;
+    QLabel* lbpromt;
+    QProgressBar* PBar;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+};
+
+class Tfrm_ProgressBar : public Tfrm_CustomDlgNew {
+    Q_OBJECT
+public:
+    explicit Tfrm_ProgressBar(QWidget* owner = nullptr);
+    QLabel* Label1;
+    QProgressBar* PBar;
+    std::function<void(QObject*)> FOnCancel;
+    // The published cancel handler: raises the event and closes.
+    void CancelClick();
+};
+
+// Update throttling shared by both drivers: the first call always updates,
+// then one call in Interval - 1.
+struct TProcBarThrottle {
+    int Counter = 0, Interval = 1;
+    bool Tick() {
+        ++Counter;
+        if (Counter >= 2 && Counter < Interval) return false;
+        Counter = 1;
+        return true;
+    }
+};
+
+namespace custompbar {
+class TProcBar {
+public:
+    TProcBar(const std::string& caption, const std::string& title);
+    ~TProcBar();
+    void Start(int max, int min);
+    void Step(const std::string& prompt, int position, const std::string& title);
+    Tfrm_Pbar* Form() const { return form_; }
+    int Interval() const { return throttle_.Interval; }
+    int Updates() const { return updates_; }
+
+private:
+    TProcBarThrottle throttle_;
+    Tfrm_Pbar* form_;
+    int updates_ = 0;
+};
+}  // namespace custompbar
+
+namespace progressbar {
+class TProcBar {
+public:
+    TProcBar(const std::string& caption, const std::string& extra);
+    ~TProcBar();
+    void Start(int max, int min);
+    void SetPrompt(const std::string& text);
+    void SetOnCancel(std::function<void(QObject*)> ev);
+    void Step(const std::string& prompt, int position, const std::string& title);
+    Tfrm_ProgressBar* Form() const { return form_; }
+    int Interval() const { return throttle_.Interval; }
+
+private:
+    TProcBarThrottle throttle_;
+    Tfrm_ProgressBar* form_;
+};
+}  // namespace progressbar
+
+// Borderless, per-pixel transparent progress pie.
+class TfrmProgressCake : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfrmProgressCake(QWidget* parent = nullptr);
+    int Percent() const { return percent_; }
+    void SetPercent(int p);
+    QString Message() const { return message_; }
+    void SetMessage(const QString& m);
+    int Diameter = 200;
+    QString ImageFile;
+    int PercentFontSize = 60;
+    QString Suffix = QStringLiteral("%");
+    QString Prefix;
+    QPointer<QWidget> OwnerControl;
+    int MessageFontSize = 16;
+    bool Draggable = false;
+
+    // Draws the layer (picture, ring, knobs, texts) at the window's size.
+    void PaintLayered(const QString& imageFile, int alphaPercent);
+    const QImage& Layer() const { return layer_; }
+    // Hit test: with Draggable the client area drags like a title bar.
+    int HitTest(QPoint pos) const;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void showEvent(QShowEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+
+private:
+    int percent_ = 0;
+    QString message_;
+    QImage layer_;
+    double constantAlpha_ = 1.0;
+};
+
+TfrmProgressCake* GetProgressCake();
+void ShowProgressCake(QWidget* ownerControl);
+void SetProgressCake(int percent, const std::string& message);
+void HideProgressCake(bool enableOwner);
+
+}  // namespace kit
