@@ -16,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/winsys/copydata_ipc.h"
 #include "platform/winsys/runtime_dir.h"
@@ -124,6 +125,15 @@ struct QueueOwner {
     ~QueueOwner() {
         if (!q) return;
         auto& r = Reg();
+        std::vector<HWND> mine;
+        {
+            std::lock_guard<std::mutex> lk(r.m);
+            for (const auto& [h, w] : r.windows)
+                if (w.thread == std::this_thread::get_id()) mine.push_back(h);
+        }
+        // Published windows stop listening first, while this thread can still
+        // answer a message their listener is carrying.
+        for (HWND h : mine) UnpublishWindow(h);
         {
             std::lock_guard<std::mutex> lk(r.m);
             for (auto it = r.windows.begin(); it != r.windows.end();) {

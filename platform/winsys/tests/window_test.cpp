@@ -199,6 +199,17 @@ TEST_F(CopyDataIpcTest, AnotherProcessAnswersCopyDataOnItsPublishedWindow) {
     EXPECT_EQ(FindPublishedWindow("TReceiverClass", ""), 0u) << "the receiver unpublished on destroy";
 }
 
+TEST_F(CopyDataIpcTest, WindowsOfAThreadThatEndsAreUnpublished) {
+    HWND h = 0;
+    std::thread t([&] {
+        h = CreateWindowHandle("TGone", "", nullptr);
+        ASSERT_TRUE(PublishWindow(h));
+    });
+    t.join();
+    EXPECT_FALSE(IsWindowPublished(h));
+    EXPECT_EQ(FindPublishedWindow("TGone", ""), 0u);
+}
+
 TEST_F(CopyDataIpcTest, PublishedWindowInThisProcessIsReachableAndUnpublishedOnDestroy) {
     HWND h = CreateWindowHandle("TSelf", "", [](HWND, uint32_t, WPARAM, LPARAM lp) -> LRESULT {
         return static_cast<LRESULT>(reinterpret_cast<const COPYDATASTRUCT*>(lp)->cbData);
