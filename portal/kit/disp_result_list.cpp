@@ -9,8 +9,16 @@
 namespace kit {
 
 namespace {
-std::mutex g_winLock;
-ResultWindowFn g_window;
+// Function-local, so that registration from other units' static
+// initialisers finds it constructed.
+struct WindowSlot {
+    std::mutex lock;
+    ResultWindowFn fn;
+};
+WindowSlot& Slot() {
+    static WindowSlot s;
+    return s;
+}
 }  // namespace
 
 std::string TDispResultList::CurrentThreadIdText() {
@@ -67,16 +75,16 @@ std::vector<std::string> TDispResultList::Messages() const {
 }
 
 void SetResultWindow(ResultWindowFn fn) {
-    std::lock_guard<std::mutex> g(g_winLock);
-    g_window = std::move(fn);
+    std::lock_guard<std::mutex> g(Slot().lock);
+    Slot().fn = std::move(fn);
 }
 
 bool ShowResultWindow(TDispResultList& list, const std::string& title, bool showSave,
                       const std::string& customCaption, const TNotifyEvent& customClick) {
     ResultWindowFn fn;
     {
-        std::lock_guard<std::mutex> g(g_winLock);
-        fn = g_window;
+        std::lock_guard<std::mutex> g(Slot().lock);
+        fn = Slot().fn;
     }
     if (!fn) return false;
     fn(list, title, showSave, customCaption, customClick);
