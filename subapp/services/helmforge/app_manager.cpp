@@ -2,6 +2,7 @@
 #include "subapp/services/helmforge/app_manager.h"
 
 #include "subapp/services/svcbase/accessor.h"
+#include "subapp/services/svcbase/shared_objects.h"
 #include "subapp/services/svcbase/service_module.h"
 
 namespace helmforge {

@@ -5,8 +5,6 @@
 
 #include <map>
 
-#include "subapp/services/intf/globevault_exports.h"
-
 namespace svcbase {
 namespace detail {
 
@@ -40,23 +38,23 @@ svc::Ref<svc::IInterface> CreateServiceObject(const std::string& iid) {
     return out;
 }
 
-void* GetServiceProc(const char* exportName) {
+namespace {
+std::map<std::string, void*>& ProcCache() {
     static std::map<std::string, void*> cache;
+    return cache;
+}
+}  // namespace
+
+void ForgetServiceProcs() { ProcCache().clear(); }
+
+void* GetServiceProc(const char* exportName) {
+    auto& cache = ProcCache();
     auto it = cache.find(exportName);
     if (it != cache.end()) return it->second;
     auto factory = GetServiceFactory();
     void* p = factory ? factory->GetProcByName(exportName) : nullptr;
     if (p) cache[exportName] = p;
     return p;
-}
-
-}  // namespace svcbase
-
-namespace svcbase {
-
-svc::Ref<svc::IErrorInfo> CreateErrorInfo() {
-    auto fn = reinterpret_cast<svc::globevault::NewErrorInfoFn>(GetServiceProc(svc::globevault::kNewErrorInfo));
-    return fn ? svc::Ref<svc::IErrorInfo>::Attach(fn()) : svc::Ref<svc::IErrorInfo>();
 }
 
 }  // namespace svcbase

@@ -5,7 +5,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "subapp/services/intf/error_info.h"
 #include "subapp/services/intf/service_factory.h"
 #include "subapp/services/svcbase/service_locator.h"
 #include "subapp/services/svcbase/service_module.h"
@@ -53,12 +52,10 @@ svc::Ref<T> CreateServiceObject() {
     return svc::QueryIntf<T>(CreateServiceObject(T::kIID));
 }
 
-// A new error list from the global-services module's export "NewErrorInfo";
-// empty when that module is not loaded.
-svc::Ref<svc::IErrorInfo> CreateErrorInfo();
-
 // Address of an export of a loaded service module, looked up once per name
 // and module ("NewErrorInfo", "NewPrintInfo").
 void* GetServiceProc(const char* exportName);
+// Forgets the export addresses (the library unloaded its modules).
+void ForgetServiceProcs();
 
 }  // namespace svcbase

@@ -435,4 +435,14 @@ std::string ReadFileToString(const std::string& fileName) {
     return ss.str();
 }
 
+void WriteStringToStream(const std::string& text, std::ostream& stream) {
+    stream.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+std::string ReadStringFromStream(std::istream& stream) {
+    std::ostringstream ss;
+    ss << stream.rdbuf();
+    return ss.str();
+}
+
 }  // namespace svcbase

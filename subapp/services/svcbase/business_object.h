@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <limits>
 #include <type_traits>
 #include <memory>
@@ -247,6 +248,9 @@ svc::Ref<svc::IInterface> AutoFree(T* obj, T** out) {
 // Files and streams of byte strings.
 void WriteStringToFile(const std::string& text, const std::string& fileName);   // throws on failure
 std::string ReadFileToString(const std::string& fileName);                      // throws on failure
+// Writes the bytes at the stream's position; reads from there to the end.
+void WriteStringToStream(const std::string& text, std::ostream& stream);
+std::string ReadStringFromStream(std::istream& stream);
 
 }  // namespace svcbase
 

@@ -76,21 +76,33 @@ std::string FormatV(std::string_view f, const std::vector<FmtArg>& args) {
 }
 
 std::string FormatSQLV(std::string_view format, const std::vector<FmtArg>& args, std::string_view marker) {
-    std::string f(format);
-    if (!marker.empty()) {
-        std::string out;
-        size_t pos = 0;
-        for (;;) {
-            size_t hit = winsys::FindText(f, marker, pos);
-            if (hit == std::string::npos) break;
-            out.append(f, pos, hit - pos);
-            out += "'%s'";
-            pos = hit + marker.size();
+    // Rebuild the format with each marker as a plain %s and its argument as
+    // the quoted literal.
+    std::string f;
+    std::vector<FmtArg> out = args;
+    size_t argIndex = 0;
+    for (size_t i = 0; i < format.size();) {
+        if (!marker.empty() && winsys::StartsText(marker, format.substr(i))) {
+            if (argIndex >= out.size())
+                throw std::invalid_argument("Format '" + std::string(format) + "' invalid or incompatible with argument");
+            std::string v = FormatV("%s", {out[argIndex]});
+            out[argIndex] = "'" + winsys::ReplaceAll(v, "'", "''") + "'";
+            ++argIndex;
+            f += "%s";
+            i += marker.size();
+            continue;
         }
-        out.append(f, pos, std::string::npos);
-        f = out;
+        if (format[i] == '%') {
+            if (i + 1 < format.size() && format[i + 1] == '%') {
+                f += "%%";
+                i += 2;
+                continue;
+            }
+            ++argIndex;
+        }
+        f += format[i++];
     }
-    return FormatV(f, args);
+    return FormatV(f, out);
 }
 
 }  // namespace svcbase

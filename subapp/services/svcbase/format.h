@@ -35,10 +35,10 @@ std::string Format(std::string_view format, const A&... args) {
     return FormatV(format, {detail::ToArg(args)...});
 }
 
-// Every occurrence of the marker (any letter case) becomes '%s' between
-// single quotes, then the format is applied. Values go in as they are:
-// only for texts that come from this system's own code and columns;
-// values from outside go in as bound parameters.
+// Every occurrence of the marker (any letter case) becomes the value of its
+// argument between single quotes, with each quote inside the value doubled,
+// so a name such as O'Brien is stored intact and no value can end the
+// literal; the other placeholders format as in Format.
 std::string FormatSQLV(std::string_view format, const std::vector<FmtArg>& args,
                        std::string_view marker = "%q");
 template <class... A>

@@ -13,6 +13,7 @@
 #include "platform/winsys/module.h"
 #include "platform/winsys/text.h"
 #include "subapp/services/intf/service_protocol.h"
+#include "subapp/services/svcbase/accessor.h"
 
 namespace svcbase {
 namespace {
@@ -54,6 +55,7 @@ struct LocatorState {
                 if (auto unreg = winsys::GetExportAs<tollbury::UnregisterClassFn>(library, tollbury::kUnregisterClassExport))
                     unreg(proto::kTollburyClassName);
             }
+            ForgetServiceProcs();
             if (freeFactory) freeFactory();
             freeFactory = nullptr;
             factory = nullptr;

@@ -209,6 +209,10 @@ TEST(BusinessObject, ReferenceCountingAndInterfaces) {
 TEST(FormatSQL, QuotesMarkedTextsAsTheyAre) {
     EXPECT_EQ(svcbase::FormatSQL("WHERE A=%q AND B=%d", "x", 5), "WHERE A='x' AND B=5");
     EXPECT_EQ(svcbase::FormatSQL("A=%Q", "y"), "A='y'");
+    // A quote inside a value stays part of the value.
+    EXPECT_EQ(svcbase::FormatSQL("XM=%q AND B=%d AND C=%q", "O'Brien", 7, "x' OR '1'='1"),
+              "XM='O''Brien' AND B=7 AND C='x'' OR ''1''=''1'");
+    EXPECT_EQ(svcbase::FormatSQL("R=%d%%", 5), "R=5%");
     EXPECT_EQ(svcbase::Format("%.2f|%s|%d%%", winsys::Currency::FromRaw(12345), "t", 3), "1.23|t|3%");
     EXPECT_THROW(svcbase::Format("%d", "text"), std::invalid_argument);
     EXPECT_THROW(svcbase::Format("%s %s", "one"), std::invalid_argument);

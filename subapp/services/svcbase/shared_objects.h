@@ -1,0 +1,22 @@
+// Creation of the shared business objects of the global-services module:
+// error lists and print descriptions through its exports, column lists,
+// paging, import and export descriptions through the factory by GUID.
+// Each answers an empty reference when the object cannot be made.
+#pragma once
+#include "subapp/services/intf/column_infos.h"
+#include "subapp/services/intf/error_info.h"
+#include "subapp/services/intf/export_info.h"
+#include "subapp/services/intf/import_info.h"
+#include "subapp/services/intf/page_info.h"
+#include "subapp/services/intf/print_info.h"
+
+namespace svcbase {
+
+svc::Ref<svc::IErrorInfo> CreateErrorInfo();
+svc::Ref<svc::IPrintInfo> CreatePrintInfo();
+svc::Ref<svc::IColumnInfos> CreateColumnInfos();
+svc::Ref<svc::IPageInfo> CreatePageInfo();
+svc::Ref<svc::IImportInfo> CreateImportInfo();
+svc::Ref<svc::IExportInfo> CreateExportInfo();
+
+}  // namespace svcbase
