@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/testkit/scratch.h"
+#include "platform/winsys/text.h"
 #include "platform/winsys/tests/child_process_util.h"
 
 using namespace winsys;
@@ -50,7 +51,8 @@ TEST(ProcessTest, WaitTimesOutThenKillEndsTheProcess) {
 TEST(ProcessTest, FindByNameListsArgumentsAndPath) {
     // A copy of sleep under a program name of our own, so the lookup is unambiguous.
     testkit::ScratchDir dir;
-    const std::string prog = dir.file("Glimmerby");
+    const std::string name = "Glimmerby" + std::to_string(CurrentProcessId());
+    const std::string prog = dir.file(name);
     std::filesystem::copy_file("/bin/sleep", prog);
     std::filesystem::permissions(prog, std::filesystem::perms::owner_all);
     winsys_test::ChildGuard guard;
@@ -59,16 +61,16 @@ TEST(ProcessTest, FindByNameListsArgumentsAndPath) {
     // The new program's arguments show once it has finished starting.
     for (int i = 0; i < 1000 && GetProcessArguments(guard.pid).empty(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    auto found = FindProcessesByName("GLIMMERBY.exe");
+    auto found = FindProcessesByName(AsciiUpper(name) + ".exe");
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].pid, guard.pid);
     EXPECT_EQ(found[0].parentPid, CurrentProcessId());
-    EXPECT_EQ(found[0].exeName, "Glimmerby");
+    EXPECT_EQ(found[0].exeName, name);
     EXPECT_EQ(GetProcessArguments(guard.pid), (std::vector<std::string>{prog, "30", "1"}));
     EXPECT_EQ(GetProcessCmdLine(guard.pid), prog + " 30 1");
     EXPECT_EQ(GetProcessFilePath(guard.pid), prog);
     EXPECT_TRUE(GetProcessArguments(-5).empty());
-    EXPECT_TRUE(FindProcessesByName("Glimmerby.ex").empty());
+    EXPECT_TRUE(FindProcessesByName(name + ".ex").empty());
 }
 
 TEST(ProcessTest, JoinCommandLineQuotesArgumentsWithBlanks) {

@@ -14,6 +14,7 @@
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/process_exit.h"
+#include "platform/winsys/text.h"
 
 using namespace harrowport;
 
@@ -21,9 +22,10 @@ namespace {
 
 class ProcessRoutinesTest : public ::testing::Test {
 protected:
-    // A copy of sleep named `name` in the scratch folder.
+    // A copy of sleep in the scratch folder, named `name` and this process's
+    // id so that tests running side by side never see each other's copies.
     std::string SleepProgram(const std::string& name) {
-        const std::string p = scratch_.file(name);
+        const std::string p = scratch_.file(name + std::to_string(winsys::CurrentProcessId()));
         if (!std::filesystem::exists(p)) {
             std::filesystem::copy_file("/bin/sleep", p);
             std::filesystem::permissions(p, std::filesystem::perms::owner_all);
@@ -80,7 +82,7 @@ TEST_F(ProcessRoutinesTest, FindProcessByPathFiltersByParentAndCommandLine) {
     EXPECT_FALSE(FindProcessByPath(prog, found, winsys::CurrentProcessId() + 100000, {}, {}));
     EXPECT_FALSE(FindProcessByPath(prog, found, 0, {"absent"}, {}));
     // Same file name in another folder is another program.
-    EXPECT_FALSE(FindProcessByPath(scratch_.file("sub/Glimmerby"), found, 0, {}, {}));
+    EXPECT_FALSE(FindProcessByPath(scratch_.file("sub/") + winsys::ExtractFileName(prog), found, 0, {}, {}));
 }
 
 TEST_F(ProcessRoutinesTest, ListProcessesByNameSkipsListedIdsAndNeverTheCaller) {
@@ -88,21 +90,24 @@ TEST_F(ProcessRoutinesTest, ListProcessesByNameSkipsListedIdsAndNeverTheCaller) 
     ProcessId a = Start(prog, {"30"});
     ProcessId b = Start(prog, {"31"});
     std::vector<std::string> list{"stale"};
-    ASSERT_TRUE(ListProcessesByName("upcrane.exe", list));
+    const std::string name = winsys::ExtractFileName(prog);
+    ASSERT_TRUE(ListProcessesByName(winsys::AsciiLower(name) + ".exe", list));
     EXPECT_EQ(list.size(), 2u);
     const std::vector<std::string> skip{std::to_string(a)};
-    ASSERT_TRUE(ListProcessesByName("Upcrane", list, &skip));
+    ASSERT_TRUE(ListProcessesByName(name, list, &skip));
     EXPECT_EQ(list, (std::vector<std::string>{std::to_string(b) + "=" + prog + " 31"}));
     const std::string self = winsys::ExtractFileName(winsys::GetProcessFilePath(winsys::CurrentProcessId()));
-    EXPECT_FALSE(ListProcessesByName(self, list)) << "the calling process is never listed";
-    EXPECT_TRUE(list.empty());
+    // Other copies of this test program may run at the same time; this one is never listed.
+    ListProcessesByName(self, list);
+    const std::string own = std::to_string(winsys::CurrentProcessId()) + "=";
+    for (const auto& line : list) EXPECT_NE(line.rfind(own, 0), 0u) << line;
 }
 
 TEST_F(ProcessRoutinesTest, WaitForKillProcessEndsAnotherProcess) {
     ProcessId pid = Start(SleepProgram("Victim"), {"30"});
     std::string cmd;
     GetProcessCmdLine(pid, cmd);
-    EXPECT_NE(cmd.find("Victim 30"), std::string::npos);
+    EXPECT_NE(cmd.find("Victim" + std::to_string(winsys::CurrentProcessId()) + " 30"), std::string::npos);
     EXPECT_EQ(WaitForKillProcess(pid, 5000), 0);
     EXPECT_FALSE(winsys::IsProcessAlive(pid));
     EXPECT_TRUE(TerminateProcessById(pid)) << "a process that is gone counts as ended";
