@@ -217,12 +217,17 @@ HWND CreateWindowHandle(std::string_view className, std::string_view title, Wind
     OwnQueue();
     auto& r = Reg();
     std::lock_guard<std::mutex> lk(r.m);
-    if (r.nextHandle == r.blockEnd) {
-        r.nextHandle = ReserveHandleBlock();
-        r.blockEnd = r.nextHandle + kHandleBlock;
+    HWND h = 0;
+    // A handle still in use here is skipped (the counter file may have been
+    // another one when this process reserved its earlier blocks).
+    while (!h || r.windows.count(h)) {
+        if (r.nextHandle == r.blockEnd) {
+            r.nextHandle = ReserveHandleBlock();
+            r.blockEnd = r.nextHandle + kHandleBlock;
+        }
+        h = r.nextHandle;
+        r.nextHandle += 4;  // multiples of 4, as window handles are
     }
-    HWND h = r.nextHandle;
-    r.nextHandle += 4;  // multiples of 4, as window handles are
     r.windows[h] = Window{std::string(className), std::string(title), std::this_thread::get_id(),
                           std::make_shared<WindowProc>(std::move(proc)), false};
     return h;

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <future>
+#include <set>
 #include <thread>
 
 #include "platform/testkit/scratch.h"
@@ -59,6 +60,19 @@ TEST(WindowTest, RegistryKeepsClassTitleAndFindsIgnoringCase) {
     EXPECT_EQ(SendMessage(a, WM_USER, 0, 0), 0);
     EXPECT_FALSE(PostMessage(a, WM_USER, 0, 0));
     DestroyWindowHandle(b);
+}
+
+TEST(WindowTest, HandlesStayUniqueWhenTheCounterFolderChanges) {
+    testkit::ScratchDir a, b;
+    ::setenv("CORVANE_RUNTIME_DIR", a.file("rt").c_str(), 1);
+    std::vector<HWND> made;
+    for (int i = 0; i < 1100; ++i) made.push_back(CreateWindowHandle("TMany", "", nullptr));
+    ::setenv("CORVANE_RUNTIME_DIR", b.file("rt").c_str(), 1);  // its counter starts afresh
+    for (int i = 0; i < 1100; ++i) made.push_back(CreateWindowHandle("TMany", "", nullptr));
+    ::unsetenv("CORVANE_RUNTIME_DIR");
+    std::set<HWND> distinct(made.begin(), made.end());
+    EXPECT_EQ(distinct.size(), made.size());
+    for (HWND h : made) DestroyWindowHandle(h);
 }
 
 TEST(WindowTest, SendFromAnotherThreadRunsOnTheOwningThreadAndReturnsTheAnswer) {
