@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/tollbury/debugger.h"
+#include "platform/tollbury/host_services.h"
 #include "platform/tollbury/lists.h"
 #include "platform/tollbury/object.h"
 #include "platform/tollbury/shared_values.h"
@@ -68,7 +69,9 @@ void* AsInterface(svc::IInterface* p, const std::string& iid) {
 class ServiceFactory final : public Object<svc::IServiceFactory> {
 public:
     ServiceFactory()
-        : shared_(NewSharedValues()), lists_(NewListService()), debugger_(NewDebugger()) {}
+        : shared_(NewSharedValues()), lists_(NewListService()), debugger_(NewDebugger()) {
+        RegisterHostServices(*lists_->GetNamedClassList(svc::kServiceClassListNo));
+    }
 
     svc::Ref<svc::ISharedValues> GetSharedValues() override { return shared_; }
     svc::Ref<svc::IListService> GetListService() override { return lists_; }

@@ -8,6 +8,7 @@
 
 #include "platform/tollbury/global_class.h"
 #include "platform/winsys/module.h"
+#include "subapp/services/intf/rdcj_manager.h"
 #include "subapp/services/intf/service_factory.h"
 #include "subapp/services/intf/service_protocol.h"
 
@@ -152,7 +153,16 @@ TEST_F(TollburyTest, ShutdownStopsModulesAndClearsEveryCache) {
     factoryFn_(factory_.put());
     ASSERT_TRUE(factory_);
     EXPECT_FALSE(factory_->FindService(kEchoIID));
-    EXPECT_EQ(factory_->GetListService()->GetNamedClassList(389)->Count(), 0);
+    EXPECT_EQ(factory_->GetListService()->GetNamedClassList(389)->IndexOf(kEchoIID), -1);
+}
+
+TEST_F(TollburyTest, HostServicesAreCreatedByGuidWithoutAnyModule) {
+    svc::Ref<svc::IInterface> obj;
+    ASSERT_TRUE(factory_->CreateService(svc::IRDCJManager::kIID, svc::IRDCJManager::kIID, obj))
+        << factory_->GetLastErrorMsg();
+    auto rdcj = svc::QueryIntf<svc::IRDCJManager>(obj);
+    ASSERT_TRUE(rdcj);
+    rdcj->Record("initBusinessConsume", "125", 0);
 }
 
 TEST_F(TollburyTest, ListServiceSharesNumberedListsAndMakesPrivateOnes) {

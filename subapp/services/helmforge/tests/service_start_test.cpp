@@ -24,7 +24,7 @@ public:
 // A service that no module registers.
 class IMissing : public virtual svc::IInterface {
 public:
-    static constexpr const char* kIID = "{D8D1919B-676E-4CA0-AD05-1C32CB59DB79}";
+    static constexpr const char* kIID = "{83611DD0-DC6C-4766-9618-7C5AA392495D}";
 };
 }  // namespace probevault
 
@@ -106,12 +106,12 @@ TEST_F(ServiceStart, UpgradeServiceIsCachedUntilTheFactoryFreesIt) {
 
 TEST_F(ServiceStart, UnknownGuidFailsCleanlyByTheAccessorsKind) {
     static probevault::IMissing* cache = nullptr;
-    EXPECT_FALSE(svcbase::GetService(cache, "创建热点采集管理接口失败！", svcbase::AccessorFailure::Log, "[RDCJManager]"));
+    EXPECT_FALSE(svcbase::GetService(cache, "创建重庆外籍人凭证信息管理接口失败！", svcbase::AccessorFailure::Log, "[CqwjrPzxxManager]"));
     try {
         svcbase::GetService(cache, "创建商业健康保险管理接口失败！", svcbase::AccessorFailure::RaiseWithLastError);
         FAIL();
     } catch (const svcbase::ServiceError& e) {
-        EXPECT_STREQ(e.what(), "创建商业健康保险管理接口失败！{D8D1919B-676E-4CA0-AD05-1C32CB59DB79}服务不存在或尚未注册！");
+        EXPECT_STREQ(e.what(), "创建商业健康保险管理接口失败！{83611DD0-DC6C-4766-9618-7C5AA392495D}服务不存在或尚未注册！");
     }
     EXPECT_EQ(cache, nullptr);
 }

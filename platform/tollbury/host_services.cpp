@@ -1,0 +1,33 @@
+// Host services of the library. The hot-spot collector writes its records
+// to the monthly "RDCJ" log; nothing is sent anywhere.
+#include "platform/tollbury/host_services.h"
+
+#include <string_view>
+
+#include "platform/tollbury/object.h"
+#include "platform/winsys/log.h"
+#include "subapp/services/intf/class_ref.h"
+#include "subapp/services/intf/rdcj_manager.h"
+
+namespace tollbury {
+namespace {
+
+class HostRDCJManager final : public Object<svc::IRDCJManager> {
+public:
+    static std::string_view StaticClassName() { return "TRDCJManager"; }
+    void Record(const std::string& key, const std::string& value, int flag) override {
+        winsys::LogLineTo("RDCJ", winsys::LogLevel::Info, key + "=" + value + (flag ? " (" + std::to_string(flag) + ")" : ""));
+    }
+};
+
+template <class Intf, class Cls>
+void Put(svc::INamedClassList& list) {
+    std::string name = svc::GuidKey(Intf::kIID);
+    if (list.IndexOf(name) < 0) list.Add(name, svc::ClassOf<Cls>());
+}
+
+}  // namespace
+
+void RegisterHostServices(svc::INamedClassList& list) { Put<svc::IRDCJManager, HostRDCJManager>(list); }
+
+}  // namespace tollbury
