@@ -59,6 +59,10 @@ std::string Run(iconv_t cd, std::string_view in, bool fromUtf8) {
             if (fromUtf8) {
                 size_t n = Utf8SeqLen(c);
                 skip = (n == 0 || n > left) ? 1 : n;
+                // A broken sequence loses only its lead byte, never the
+                // (ASCII) bytes that follow it, such as a line break.
+                for (size_t k = 1; k < skip; ++k)
+                    if ((static_cast<unsigned char>(src[k]) & 0xC0) != 0x80) skip = 1;
                 out += '?';
             } else {
                 out += "\xEF\xBF\xBD";
