@@ -31,6 +31,16 @@ TEST(ShortText, CutsToTheWidthInGbkBytes) {
     EXPECT_EQ(t.bytes[0], 0);  // a shorter text clears what was there
 }
 
+TEST(ShortText, TruncatedGbkReadsWithAReplacementCharacter) {
+    ShortText<4> t;
+    t.SetGbk("ab\xD6");  // the lead byte of a character whose trail byte is missing
+    EXPECT_EQ(t.length, 3);
+    EXPECT_EQ(t.Get(), "ab\xEF\xBF\xBD");
+    t.SetGbk("a\xD6\xD0\xCE\xC4");  // 5 bytes into 4: the second character is dropped whole
+    EXPECT_EQ(t.length, 3);
+    EXPECT_EQ(t.Get(), "a中");
+}
+
 TEST(ShortText, ReadsARecordWithABrokenLengthSafely) {
     ShortText<4> t;
     t.SetGbk("abcd");

@@ -51,7 +51,8 @@ TEST(JsonToCompanyAllInfoList, CutsLongTextsToTheFieldWidth) {
 }
 
 TEST(JsonToCompanyAllInfoList, RefusesWhatIsNotAnArray) {
-    const char* bad[] = {R"({"sQYSBH":"1"})", "not json", "", "[1,", "\"text\"", "null"};
+    const char* bad[] = {R"({"sQYSBH":"1"})", "not json", "", "[1,", "\"text\"", "null",
+                         "[{\"sQYMC\":\"\xFF\"}]"};  // not UTF-8
     for (const char* text : bad) {
         TCompanyAllInfoList list(2);
         EXPECT_FALSE(JsonToCompanyAllInfoList(text, list)) << text;
