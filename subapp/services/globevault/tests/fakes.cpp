@@ -1,0 +1,195 @@
+// The fake hosting side and the environment of the hub tests.
+#include "subapp/services/globevault/tests/fakes.h"
+
+#include <atomic>
+#include <filesystem>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "platform/dormath/dormath.h"
+#include "platform/sqldb/sqldb.h"
+#include "platform/winsys/ini_file.h"
+#include "platform/winsys/paths.h"
+#include "platform/winsys/text.h"
+#include "subapp/services/globevault/access/global_vars_access.h"
+#include "subapp/services/globevault/hub_parts.h"
+#include "subapp/services/schema/schema.h"
+#include "subapp/services/svcbase/business_object.h"
+#include "subapp/services/svcbase/service_locator.h"
+#include "subapp/services/svcbase/service_module.h"
+
+namespace gvtest {
+
+World& TheWorld() {
+    static World w;
+    return w;
+}
+
+std::string Dist() { return winsys::ModuleDir(reinterpret_cast<const void*>(&dormath::NewService)); }
+
+bool FakeEncrypt(const std::string& src, const std::string& dst, const std::string& key) {
+    std::string body;
+    if (!winsys::ReadFileBytes(winsys::ToNativePath(src), body)) return false;
+    return winsys::WriteFileAtomic(winsys::ToNativePath(dst), "FAKECIPHER:" + key + "\n" + body);
+}
+
+namespace {
+
+bool FakeDecrypt(const std::string& src, const std::string& dst, const std::string& key) {
+    ++TheWorld().decryptCalls;
+    std::string all;
+    if (!winsys::ReadFileBytes(winsys::ToNativePath(src), all)) return false;
+    std::string head = "FAKECIPHER:" + key + "\n";
+    if (all.compare(0, head.size(), head) != 0) return false;
+    return winsys::WriteFileAtomic(winsys::ToNativePath(dst), all.substr(head.size()));
+}
+
+class FakePlatformManager final : public svcbase::TBusinessObject, public virtual svc::IPlatformManager {
+    SVC_CLASS(FakePlatformManager, svcbase::TBusinessObject)
+    SVC_INTERFACES(svc::IPlatformManager)
+public:
+    std::string GetAppPath() override { return W().appPath; }
+    std::string GetCurSubAppCode() override { return W().curCode; }
+    std::vector<std::string> GetSubAppCodes() override { return W().codes; }
+    std::string GetRunMode() override { return W().runMode; }
+    std::string GetCurCompany() override { return W().curCompany; }
+    std::string GetLoginType() override { return W().loginType; }
+    std::string GetUserName() override { return W().userName; }
+    std::string GetRegionCode() override { return W().regionCode; }
+    svc::Ref<svc::IDBMechanism> GetConnection(const std::string&) override { return W().portalConnection; }
+    bool GetSubAppEnable(const std::string&) override { return true; }
+    std::string GetSubAppName(const std::string& c) override { return "子系统" + c; }
+    std::string GetSubAppPath(const std::string& c) override {
+        auto it = W().folders.find(c);
+        return it != W().folders.end() ? it->second : W().appPath + "AppModules/" + c + "/";
+    }
+    std::string GetSubAppUserDataPath(const std::string& c) override { return GetSubAppPath(c) + "User/"; }
+    std::string GetSubAppProductCode(const std::string& c) override { return "P" + c; }
+    std::string GetSubAppVersion(const std::string&) override { return "2.1.300"; }
+    std::string GetSubAppFrameLowVersion(const std::string&) override { return "1.0"; }
+    std::string GetSubAppDbcFile(const std::string& c) override { return GetSubAppPath(c) + "db.dbc"; }
+    std::string GetSubAppSysConfigFile(const std::string& c) override { return GetSubAppPath(c) + "SysConfig.ini"; }
+    std::string GetSubAppUserConfigFile(const std::string& c) override { return GetSubAppPath(c) + "User.ini"; }
+
+private:
+    static World& W() { return TheWorld(); }
+};
+
+class FakeBaseFuncs final : public svcbase::TBusinessObject, public virtual svc::IBaseFuncs {
+    SVC_CLASS(FakeBaseFuncs, svcbase::TBusinessObject)
+    SVC_INTERFACES(svc::IBaseFuncs)
+public:
+    std::string GetParamValue(const std::string& params, const std::string& key) override {
+        for (auto& pair : winsys::Split(params, ';')) {
+            auto eq = pair.find('=');
+            if (eq != std::string::npos && winsys::SameText(winsys::Trim(pair.substr(0, eq)), key))
+                return pair.substr(eq + 1);
+        }
+        return {};
+    }
+    std::string SetParamValue(const std::string& p, const std::string& k, const std::string& v) override {
+        return p + k + "=" + v + ";";
+    }
+    std::string GetTempFileNameWithExt(const std::string& ext) override {
+        static std::atomic<int> n{0};
+        return TheWorld().tempDir + "t" + std::to_string(++n) + ext;
+    }
+    void SetTempPath(const std::string&, int) override {}
+    int DecryptFile(const std::string& s, const std::string& d, const std::string& k) override {
+        return FakeDecrypt(s, d, k) ? 0 : 1;
+    }
+    bool DecryptDataFile(const std::string& s, const std::string& d, int, const std::string& k) override {
+        return FakeDecrypt(s, d, k);
+    }
+    bool EncryptDataFile(const std::string& s, const std::string& d, int, const std::string& k) override {
+        return FakeEncrypt(s, d, k);
+    }
+    std::string ReadIniString(const std::string& f, const std::string& s, const std::string& k,
+                              const std::string& def) override {
+        return winsys::IniFile(f).ReadString(s, k, def);
+    }
+    bool WriteIniString(const std::string& f, const std::string& s, const std::string& k,
+                        const std::string& v) override {
+        return winsys::IniFile(f).WriteString(s, k, v);
+    }
+    bool IniSectionExists(const std::string& f, const std::string& s) override {
+        return winsys::IniFile(f).SectionExists(s);
+    }
+    bool EraseIniSection(const std::string& f, const std::string& s) override {
+        return winsys::IniFile(f).EraseSection(s);
+    }
+    // Operations other parts rely on; these tests do not use them. Written
+    // without "override", so the fake builds against an older or newer list.
+    bool HasParam(const std::string& p, const std::string& k) { return !GetParamValue(p, k).empty(); }
+    std::string CreateUniqueID() { return GetTempFileNameWithExt(""); }
+    std::string GetTempFileName(const std::string& ext) { return GetTempFileNameWithExt(ext); }
+    std::string FormatYM(const std::string& m, const std::string&) { return m; }
+    std::string GetPriorMonth(const std::string&) { return {}; }
+    int CompareGH(const std::string& a, const std::string& b) { return a.compare(b); }
+    int CompareSL(const std::string& a, const std::string& b) { return a.compare(b); }
+    double RoundFloat(int, double v) { return v; }
+    std::string FormatAmount(int, double v) { return std::to_string(v); }
+    std::string EscapeSQLValue(const std::string& t) { return winsys::ReplaceAll(t, "'", "''"); }
+    std::string GetJsonMemberText(const nlohmann::json&, const std::string&) { return {}; }
+    bool DecryptFile(const std::string& s, const std::string& d, int, const std::string& k) {
+        return FakeDecrypt(s, d, k);
+    }
+    std::string DecodeDataLine(const std::string& l) { return l; }
+    bool IsFileInUse(const std::string&) { return false; }
+    bool CheckExportFile(std::string&) { return true; }
+    bool CheckSaveFile(std::string&) { return true; }
+};
+
+const svcbase::PropList& FakePlatformManager::StaticProps() { return svcbase::TBusinessObject::StaticProps(); }
+const svcbase::PropList& FakeBaseFuncs::StaticProps() { return svcbase::TBusinessObject::StaticProps(); }
+
+// Starts the service library once for the test process and registers the
+// module's classes and the fakes.
+class Environment final : public ::testing::Environment {
+public:
+    void SetUp() override {
+        ASSERT_TRUE(svcbase::LoadTollbury(Dist() + "DKDJ/Tollbury.so")) << Dist();
+        svcbase::ProtocolServicesInit("");
+        svcbase::RegisterServiceClass(svc::IPlatformManager::kIID, svc::ClassOf<FakePlatformManager>());
+        svcbase::RegisterServiceClass(svc::IBaseFuncs::kIID, svc::ClassOf<FakeBaseFuncs>());
+    }
+};
+const auto* gEnv = ::testing::AddGlobalTestEnvironment(new Environment);
+
+}  // namespace
+
+}  // namespace gvtest
+
+namespace gvtest {
+
+void HubTest::SetUp() {
+    World& w = TheWorld();
+    w = World();
+    w.appPath = dir.str() + "/";
+    w.tempDir = dir.str() + "/tmp/";
+    std::filesystem::create_directories(w.tempDir);
+    w.folders["57"] = dir.str() + "/DKDJ/";
+    std::filesystem::create_directories(dir.path() / "DKDJ");
+    // The hub keeps the keys in a settings file beside the module; the
+    // defaults apply here.
+}
+
+void HubTest::TearDown() {
+    if (auto f = svcbase::GetServiceFactory()) {
+        f->UnregisterService(svc::IGlobalVars::kIID);
+        f->UnregisterService(svc::IPlatformManager::kIID);
+    }
+    TheWorld().portalConnection.reset();
+}
+
+svc::Ref<svc::IGlobalVars> HubTest::Hub() { return globalvars::GetGlobalVars(); }
+
+svc::Ref<svc::IDBMechanism> HubTest::MakeDatabase(const std::string& file, const std::string& key) {
+    {
+        sqldb::Database db(file, key);
+        dkdj_schema::Apply(db);
+    }
+    return svc::WrapDBMechanism(dormath::NewMechanism("VADIZMainCon", file, key, false));
+}
+
+}  // namespace gvtest

@@ -1,0 +1,48 @@
+// Test doubles of the hosting side (platform manager, base functions) and
+// the environment that starts the service library, registers this module's
+// classes and gives every test a fresh hub.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/testkit/scratch.h"
+#include "subapp/services/intf/global_vars.h"
+
+namespace gvtest {
+
+// What the fake portal answers; tests change it before the hub asks.
+struct World {
+    std::string appPath;  // trailing '/'
+    std::vector<std::string> codes{"57"};
+    std::string curCode = "57";
+    std::string runMode;
+    std::string curCompany = "91310000TEST";
+    std::string loginType;
+    std::string userName = "admin";
+    std::string regionCode = "3100";
+    std::map<std::string, std::string> folders;  // code → folder (trailing '/')
+    svc::Ref<svc::IDBMechanism> portalConnection;
+    std::string tempDir;
+    int decryptCalls = 0;
+};
+World& TheWorld();
+
+// The fake file cipher: a header with the key, then the bytes.
+bool FakeEncrypt(const std::string& src, const std::string& dst, const std::string& key);
+std::string Dist();
+
+class HubTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    svc::Ref<svc::IGlobalVars> Hub();
+    // A keyed database with the schema, and a portal connection over it.
+    svc::Ref<svc::IDBMechanism> MakeDatabase(const std::string& file, const std::string& key);
+
+    testkit::ScratchDir dir;
+};
+
+}  // namespace gvtest
