@@ -34,14 +34,17 @@ struct Tables {
 
 constexpr Tables MakeTables() {
     Tables t;
+    // Powers and logarithms of the generator 3 give each multiplicative
+    // inverse in GF(2^8) cheaply; the affine map then gives the S-box.
+    uint8_t exp[256]{}, log[256]{};
+    uint8_t p = 1;
+    for (int i = 0; i < 255; ++i) {
+        exp[i] = p;
+        log[p] = static_cast<uint8_t>(i);
+        p = static_cast<uint8_t>(p ^ XTime(p));  // p * 3
+    }
     for (int x = 0; x < 256; ++x) {
-        // Multiplicative inverse in GF(2^8) (x^254), then the affine map.
-        uint8_t inverse = 0;
-        if (x != 0) {
-            uint8_t p = 1;
-            for (int i = 0; i < 254; ++i) p = GMul(p, static_cast<uint8_t>(x));
-            inverse = p;
-        }
+        uint8_t inverse = x == 0 ? 0 : exp[(255 - log[x]) % 255];
         uint8_t s = static_cast<uint8_t>(inverse ^ Rotl8(inverse, 1) ^ Rotl8(inverse, 2) ^ Rotl8(inverse, 3) ^
                                          Rotl8(inverse, 4) ^ 0x63);
         t.sbox[x] = s;

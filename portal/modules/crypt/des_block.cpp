@@ -19,9 +19,6 @@ constexpr uint8_t kFP[64] = {40, 8, 48, 16, 56, 24, 64, 32, 39, 7, 47, 15, 55, 2
                              38, 6, 46, 14, 54, 22, 62, 30, 37, 5, 45, 13, 53, 21, 61, 29,
                              36, 4, 44, 12, 52, 20, 60, 28, 35, 3, 43, 11, 51, 19, 59, 27,
                              34, 2, 42, 10, 50, 18, 58, 26, 33, 1, 41, 9,  49, 17, 57, 25};
-constexpr uint8_t kE[48] = {32, 1,  2,  3,  4,  5,  4,  5,  6,  7,  8,  9,  8,  9,  10, 11,
-                            12, 13, 12, 13, 14, 15, 16, 17, 16, 17, 18, 19, 20, 21, 20, 21,
-                            22, 23, 24, 25, 24, 25, 26, 27, 28, 29, 28, 29, 30, 31, 32, 1};
 constexpr uint8_t kP[32] = {16, 7, 20, 21, 29, 12, 28, 17, 1,  15, 23, 26, 5,  18, 31, 10,
                             2,  8, 24, 14, 32, 27, 3,  9,  19, 13, 30, 6,  22, 11, 4,  25};
 constexpr uint8_t kPC1[56] = {57, 49, 41, 33, 25, 17, 9,  1,  58, 50, 42, 34, 26, 18,
@@ -85,11 +82,17 @@ const SpTable& Sp() {
     return table;
 }
 
+// The expansion E takes, for S-box i, the six bits 4i .. 4i+5 of R (bit 0
+// being bit 32): a window over R rotated right by one and laid twice.
 uint32_t F(uint32_t r, uint64_t k) {
-    uint64_t x = Permute(r, kE, 48, 32) ^ k;
+    uint32_t rot = (r >> 1) | (r << 31);
+    uint64_t twice = (static_cast<uint64_t>(rot) << 32) | rot;
     const SpTable& t = Sp();
     uint32_t out = 0;
-    for (int box = 0; box < 8; ++box) out |= t.sp[box][(x >> (42 - 6 * box)) & 63];
+    for (int box = 0; box < 8; ++box) {
+        unsigned six = static_cast<unsigned>(((twice >> (58 - 4 * box)) ^ (k >> (42 - 6 * box))) & 63);
+        out |= t.sp[box][six];
+    }
     return out;
 }
 

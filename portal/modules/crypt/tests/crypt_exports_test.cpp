@@ -2,6 +2,8 @@
 // Keelhub as other programs call them.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <cstdlib>
 #include <filesystem>
 

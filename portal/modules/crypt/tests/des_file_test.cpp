@@ -1,6 +1,8 @@
 // DES file and memory cipher: lengths and tails, round trips, in-place
 // enciphering, refusals that touch nothing, and the result texts.
 #include <gtest/gtest.h>
+
+#include <cstring>
 #include <openssl/des.h>
 
 #include <filesystem>

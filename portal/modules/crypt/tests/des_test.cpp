@@ -1,6 +1,8 @@
 // DES block cipher, its wide-text form and the string cipher: FIPS 46-3 /
 // SP 800-17 known answers and agreement with OpenSSL's DES on random input.
 #include <gtest/gtest.h>
+
+#include <cstring>
 #include <openssl/des.h>
 
 #include "portal/modules/crypt/crypt_error.h"

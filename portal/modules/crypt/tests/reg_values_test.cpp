@@ -3,6 +3,8 @@
 // oversize and foreign values get the documented results.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <cstdlib>
 
 #include "platform/testkit/scratch.h"
