@@ -8,6 +8,13 @@
 
 #include "platform/tollbury/global_class.h"
 #include "platform/winsys/module.h"
+#include "platform/basalt/config.h"
+#include "platform/basalt/frame.h"
+#include "platform/basalt/process_data.h"
+#include "platform/dormath/dormath.h"
+#include "platform/testkit/scratch.h"
+#include "platform/tollbury/host_connections.h"
+#include "subapp/services/intf/platform_manager.h"
 #include "subapp/services/intf/rdcj_manager.h"
 #include "subapp/services/intf/service_factory.h"
 #include "subapp/services/intf/service_protocol.h"
@@ -219,6 +226,41 @@ TEST_F(TollburyTest, GlobalClassIsFoundOnlyWhileRegistered) {
     EXPECT_EQ(unreg(name), 1);
     EXPECT_EQ(tollbury::FindGlobalClass(name), nullptr);
     EXPECT_EQ(reg("", &record), 0);
+}
+
+TEST_F(TollburyTest, PlatformManagerAnswersFromThePortalsProcessData) {
+    testkit::ScratchDir dir;
+    basalt::SetSubAppPath("VADIZ", dir.str() + "/");
+    basalt::SetCurSubAppCode("VADIZ");
+    basalt::GetCompanyInfoVO()->setStringParameter("QYSBH", "91330100MA2XXXXX1");
+    basalt::GetCompanyInfoVO()->setStringParameter("XZQHDM", "3301");
+    basalt::GetUserInfoVO()->setStringParameter("CZY_MC", "管理员");
+
+    svc::Ref<svc::IInterface> obj;
+    ASSERT_TRUE(factory_->CreateService(svc::IPlatformManager::kIID, svc::IPlatformManager::kIID, obj));
+    auto pm = svc::QueryIntf<svc::IPlatformManager>(obj);
+    ASSERT_TRUE(pm);
+    EXPECT_EQ(pm->GetCurSubAppCode(), "VADIZ");
+    EXPECT_EQ(pm->GetSubAppCodes(), std::vector<std::string>{"VADIZ"});
+    EXPECT_EQ(pm->GetCurCompany(), "91330100MA2XXXXX1");
+    EXPECT_EQ(pm->GetRegionCode(), "3301");
+    EXPECT_EQ(pm->GetUserName(), "管理员");
+    EXPECT_TRUE(pm->GetSubAppEnable("VADIZ"));
+    EXPECT_FALSE(pm->GetSubAppEnable(""));
+    EXPECT_EQ(pm->GetSubAppSysConfigFile("VADIZ"), dir.str() + "/SysConfig.ini");
+    EXPECT_EQ(pm->GetSubAppUserConfigFile("VADIZ"), dir.str() + "/UserData/UserConfig.ini");
+    EXPECT_EQ(pm->GetAppPath().back(), '/');
+
+    // The portal hands its open connection over; the sub-application gets it by name.
+    EXPECT_FALSE(pm->GetConnection("VADIZMainCon"));
+    auto conn = svc::WrapDBMechanism(dormath::NewMechanism("VADIZMainCon", dir.file("v.db"), "", true));
+    auto host = svc::QueryIntf<tollbury::IHostConnections>(pm);
+    ASSERT_TRUE(host);
+    host->SetConnection("VADIZMainCon", conn.get());
+    EXPECT_EQ(pm->GetConnection("vadizmaincon").get(), conn.get());
+    host->SetConnection("VADIZMainCon", nullptr);
+    EXPECT_FALSE(pm->GetConnection("VADIZMainCon"));
+    basalt::SetCurSubAppCode("");
 }
 
 }  // namespace
