@@ -51,7 +51,7 @@ std::string ProxyPasswordKey() {
     // every stored password, so it is refused.
     if (key.size() < 16) {
         winsys::LogFailure("ProxySettings", "ProxyPasswordKey", "设置ProxyPasswordKey不足16字节，使用默认密钥");
-        return kDefaultProxyPasswordKey;
+        key.assign(kDefaultProxyPasswordKey);
     }
     return key;
 }

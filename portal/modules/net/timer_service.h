@@ -1,0 +1,109 @@
+// The portal's server-based clock: the time of a web server's "Date" header,
+// converted to Beijing time and then run forward with the tick counter, so
+// later changes of the local clock do not move it. A synchronisation asks
+// every time URL at once and takes the first answer; it also serves as the
+// test of whether the network is reachable.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/winsys/window.h"
+#include "portal/modules/net/server_connect.h"
+#include "portal/modules/net/worker_threads.h"
+
+namespace keelhub {
+
+// Days since 1899-12-30; the fraction is the time of day.
+using TDateTime = double;
+
+TDateTime LocalNow();
+TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int second);
+// "yyyy-mm-dd HH:nn:ss".
+std::string FormatDateTime(TDateTime value);
+
+// A clock from a base time and the tick count at which it was valid.
+class TRealTime {
+public:
+    using TickSource = std::function<uint32_t()>;
+    // Starts at the local time.
+    explicit TRealTime(TickSource ticks = TickCount32);
+    void SetNow(TDateTime value);
+    // Base plus the ticks since (correct across the counter's wrap); after
+    // more than 15 days the base moves to the value.
+    TDateTime GetNow();
+    TDateTime BaseTime() const;
+
+private:
+    TickSource ticks_;
+    mutable std::mutex mutex_;
+    TDateTime base_;
+    uint32_t baseTick_;
+};
+
+// "Sat, 12 Dec 2026 08:05:09 GMT" -> that time plus 8 hours. An empty text
+// or one that does not parse gives the local time; fewer than five pieces
+// throw std::invalid_argument.
+TDateTime ParseHttpDate(const std::string& header);
+
+// The built-in time URLs: a public web site (replaced by the setting
+// "TimeSvcURL" of [SysCofig] in AppComs\Main\OrvixCommon.ini) and a fixed
+// connectivity-check address.
+inline constexpr const char* kBuiltInTimeUrl = "https://www.baidu.com/";
+inline constexpr const char* kConnectivityCheckUrl = "https://www.qq.com/";
+std::vector<std::string> DefaultTimeUrls();
+
+// The message that makes the service's window synchronise.
+inline constexpr uint32_t kSyncNetTimeMessage = 1125;
+
+class TTimerSverice {
+public:
+    using TOnTime = std::function<void(const std::string& source, TDateTime time)>;
+
+    // Created on the thread whose messages deliver the answers (the main
+    // thread); the URL list is read from the installation's settings.
+    TTimerSverice();
+    virtual ~TTimerSverice();
+    TTimerSverice(const TTimerSverice&) = delete;
+    TTimerSverice& operator=(const TTimerSverice&) = delete;
+
+    // Asynchronously: posts the synchronisation to the service's window and
+    // answers true; otherwise synchronises now.
+    bool initNetServTime(bool asynchronously);
+    // Asks every URL at once and waits (processing messages) up to the wait
+    // time-out for the first answer; false, with the local time, when none came.
+    bool SyncNetTime();
+    virtual TDateTime GetNow();
+
+    TDateTime LastTime() const;
+    std::string AnswerSource() const;
+    bool Answered() const;
+    TRealTime& RealTime();
+    winsys::HWND Window() const { return window_; }
+
+    std::vector<std::string> urls;
+    int waitTimeoutMs = 10000;
+    int readTimeoutMs = 3000;
+    bool noWait = false;
+    TproxyInfo proxy;
+    TOnTime onTime;
+
+    struct Core;
+    struct Round;
+
+private:
+    std::shared_ptr<Core> core_;
+    winsys::HWND window_ = 0;
+    TWorkerSet workers_;
+};
+
+// The single service, created on first use; when this call creates it and
+// syncAtOnce is set, it synchronises at once.
+TTimerSverice& TimerService(bool syncAtOnce);
+void FreeTimerService();
+
+}  // namespace keelhub
