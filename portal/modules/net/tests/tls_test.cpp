@@ -1,0 +1,103 @@
+// TLS of the HTTP requests: a local HTTPS server with a certificate made
+// for the test is refused unless its certificate is trusted; trusted, the
+// request goes through.
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
+#include <openssl/x509v3.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "platform/testkit/scratch.h"
+#include "portal/modules/net/http_client.h"
+#include "portal/modules/net/server_connect.h"
+
+using namespace keelhub;
+
+namespace {
+
+// A self-signed certificate for 127.0.0.1, written as PEM files.
+bool MakeCertificate(const std::string& certFile, const std::string& keyFile) {
+    EVP_PKEY* key = EVP_EC_gen("P-256");
+    X509* cert = X509_new();
+    if (!key || !cert) return false;
+    X509_set_version(cert, 2);
+    ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
+    X509_gmtime_adj(X509_getm_notBefore(cert), -60);
+    X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
+    X509_set_pubkey(cert, key);
+    X509_NAME* name = X509_get_subject_name(cert);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1,
+                               0);
+    X509_set_issuer_name(cert, name);
+    X509V3_CTX ctx;
+    X509V3_set_ctx_nodb(&ctx);
+    X509V3_set_ctx(&ctx, cert, cert, nullptr, nullptr, 0);
+    for (auto [nid, value] : {std::pair{NID_subject_alt_name, "IP:127.0.0.1"},
+                              std::pair{NID_basic_constraints, "critical,CA:TRUE"}}) {
+        X509_EXTENSION* ext = X509V3_EXT_conf_nid(nullptr, &ctx, nid, value);
+        X509_add_ext(cert, ext, -1);
+        X509_EXTENSION_free(ext);
+    }
+    bool ok = X509_sign(cert, key, EVP_sha256()) > 0;
+    FILE* c = std::fopen(certFile.c_str(), "wb");
+    FILE* k = std::fopen(keyFile.c_str(), "wb");
+    ok = ok && c && k && PEM_write_X509(c, cert) && PEM_write_PrivateKey(k, key, nullptr, nullptr, 0, nullptr, nullptr);
+    if (c) std::fclose(c);
+    if (k) std::fclose(k);
+    X509_free(cert);
+    EVP_PKEY_free(key);
+    return ok;
+}
+
+class Tls : public ::testing::Test {
+protected:
+    void SetUp() override {
+        cert_ = dir_.file("cert.pem");
+        std::string key = dir_.file("key.pem");
+        ASSERT_TRUE(MakeCertificate(cert_, key));
+        server_ = std::make_unique<httplib::SSLServer>(cert_.c_str(), key.c_str());
+        ASSERT_TRUE(server_->is_valid());
+        server_->Get("/ok", [](const httplib::Request&, httplib::Response& r) { r.set_content("ok", "text/plain"); });
+        port_ = server_->bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_->listen_after_bind(); });
+        for (int i = 0; i < 2000 && !server_->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    void TearDown() override {
+        server_->stop();
+        thread_.join();
+    }
+    std::string Url() const { return "https://127.0.0.1:" + std::to_string(port_) + "/ok"; }
+
+    testkit::ScratchDir dir_;
+    std::string cert_;
+    std::unique_ptr<httplib::SSLServer> server_;
+    std::thread thread_;
+    int port_ = 0;
+};
+
+TEST_F(Tls, UntrustedCertificateIsRefused) {
+    THttpRequest r;
+    r.url = Url();
+    r.timeoutMs = 3000;
+    THttpResponse resp = HttpGet(r);
+    EXPECT_FALSE(resp.completed);
+    EXPECT_NE(resp.error.find("certificate"), std::string::npos) << resp.error;
+    EXPECT_FALSE(TestConnectionSpeed(Url(), 3000, "", ""));
+}
+
+TEST_F(Tls, TrustedCertificatePasses) {
+    THttpRequest r;
+    r.url = Url();
+    r.timeoutMs = 3000;
+    r.caFile = cert_;
+    THttpResponse resp = HttpGet(r);
+    EXPECT_TRUE(resp.completed) << resp.error;
+    EXPECT_EQ(resp.status, 200);
+}
+
+}  // namespace
