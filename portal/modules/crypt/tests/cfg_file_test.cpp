@@ -66,14 +66,12 @@ TEST_F(CfgFileTest, DamagedTextsAreRefusedWithCode2) {
     std::string lower = good;
     for (size_t i = 0; i < 32; ++i) lower[i] = static_cast<char>(tolower(static_cast<unsigned char>(lower[i])));
     std::vector<std::string> bad = {good.substr(0, good.size() - 1), "", good.substr(0, 20), lower};
-    for (size_t i = 32; i < good.size(); i += 5) {
+    // Every single-byte change, in the check code or in the body.
+    for (size_t i = 0; i < good.size(); ++i) {
         std::string t = good;
-        t[i] = static_cast<char>(t[i] ^ 0x01);
+        t[i] = static_cast<char>(t[i] == '0' ? '1' : '0');
         bad.push_back(t);
     }
-    std::string flipped = good;
-    flipped[0] = flipped[0] == 'A' ? 'B' : 'A';
-    bad.push_back(flipped);
     for (const auto& t : bad) {
         std::string out = "untouched";
         EXPECT_EQ(GetDecryptCfgMemToMem(t, kKey, out), 2);
