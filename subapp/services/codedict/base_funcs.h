@@ -1,0 +1,78 @@
+// TBaseFuncs: the host base functions (parameter strings, temporary files,
+// months, sort comparisons, rounding, JSON members, the data-file cipher,
+// INI access), registered as the IBaseFuncs service of the module.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "subapp/services/intf/base_funcs.h"
+#include "subapp/services/svcbase/business_object.h"
+
+namespace codedict {
+
+// The key of the enciphered data files when the installation sets none
+// (the global variables hand out the configured one).
+inline constexpr const char* kDefaultDataFileKey = "Corvane.DKDJ.DataFile.2011";
+
+// The data-file container: "CVDF", version 1, a 12-byte nonce, the body
+// enciphered with AES-256-GCM under a key derived from the key text, and
+// the 16-byte tag. A wrong key or a changed byte fails the tag check.
+std::string EncryptDataBytes(const std::string& plain, const std::string& key);
+// False when the bytes are not a container or do not decipher.
+bool DecryptDataBytes(const std::string& data, const std::string& key, std::string& plain);
+// One protected line: Base64 of the container of the line's text.
+std::string EncodeDataLine(const std::string& text, const std::string& key = kDefaultDataFileKey);
+std::string DecodeDataLineWith(const std::string& line, const std::string& key);
+
+class TBaseFuncs : public svcbase::TBusinessObject, public virtual svc::IBaseFuncs {
+    SVC_CLASS(TBaseFuncs, svcbase::TBusinessObject)
+    SVC_INTERFACES(svc::IBaseFuncs)
+
+public:
+    std::string GetParamValue(const std::string& params, const std::string& key) override;
+    std::string SetParamValue(const std::string& params, const std::string& key, const std::string& value) override;
+    std::string GetTempFileNameWithExt(const std::string& ext) override { return GetTempFileName(ext); }
+    void SetTempPath(const std::string& folder, int flag) override;
+    int DecryptFile(const std::string& source, const std::string& dest, const std::string& key) override;
+    bool DecryptDataFile(const std::string& source, const std::string& dest, int mode, const std::string& key) override;
+    bool EncryptDataFile(const std::string& source, const std::string& dest, int mode, const std::string& key) override;
+    std::string ReadIniString(const std::string& file, const std::string& section, const std::string& key,
+                              const std::string& def) override;
+    bool WriteIniString(const std::string& file, const std::string& section, const std::string& key,
+                        const std::string& value) override;
+    bool IniSectionExists(const std::string& file, const std::string& section) override;
+    bool EraseIniSection(const std::string& file, const std::string& section) override;
+
+    bool HasParam(const std::string& params, const std::string& key) override;
+    std::string CreateUniqueID() override;
+    std::string GetTempFileName(const std::string& ext) override;
+    std::string FormatYM(const std::string& month, const std::string& mask) override;
+    std::string GetPriorMonth(const std::string& month) override;
+    int CompareGH(const std::string& a, const std::string& b) override;
+    int CompareSL(const std::string& a, const std::string& b) override;
+    double RoundFloat(int decimals, double value) override;
+    std::string FormatAmount(int decimals, double value) override;
+    std::string EscapeSQLValue(const std::string& text) override;
+    std::string GetJsonMemberText(const nlohmann::json& object, const std::string& member) override;
+    bool DecryptFile(const std::string& source, const std::string& dest, int mode, const std::string& key) override;
+    std::string DecodeDataLine(const std::string& line) override;
+    bool IsFileInUse(const std::string& path) override;
+    bool CheckExportFile(std::string& path) override;
+    bool CheckSaveFile(std::string& path) override;
+
+    // The key of protected data lines (the data-file key of the installation).
+    void SetDataLineKey(const std::string& key) { lineKey_ = key; }
+
+private:
+    std::string tempFolder_;
+    std::string lineKey_ = kDefaultDataFileKey;
+};
+
+// A new instance with one reference held by the result.
+svc::Ref<svc::IBaseFuncs> NewBaseFuncs();
+
+// The rounding of RoundFloat: half away from zero on the shortest decimal
+// form of the value.
+double RoundHalfAway(double value, int decimals);
+
+}  // namespace codedict

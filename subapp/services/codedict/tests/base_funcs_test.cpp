@@ -1,0 +1,105 @@
+// Host base functions: parameter strings, months, comparisons, rounding,
+// JSON members and the data-file cipher.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/testkit/scratch.h"
+#include "subapp/services/codedict/base_funcs.h"
+
+namespace codedict {
+namespace {
+
+TEST(BaseFuncs, ParameterStrings) {
+    TBaseFuncs f;
+    std::string p = "A=1;B=x&eq%y;";
+    EXPECT_EQ(f.GetParamValue(p, "b"), "x=y");
+    EXPECT_EQ(f.GetParamValue(p, "C"), "");
+    EXPECT_TRUE(f.HasParam(p, "A"));
+    EXPECT_FALSE(f.HasParam(p, "C"));
+    p = f.SetParamValue(p, "A", "2;3");
+    EXPECT_EQ(f.GetParamValue(p, "A"), "2;3");
+    p = f.SetParamValue(p, "C", "z");
+    EXPECT_EQ(f.GetParamValue(p, "C"), "z");
+}
+
+TEST(BaseFuncs, MonthsAndFormats) {
+    TBaseFuncs f;
+    EXPECT_EQ(f.GetPriorMonth("202001"), "201912");
+    EXPECT_EQ(f.GetPriorMonth("201811"), "201810");
+    EXPECT_EQ(f.GetPriorMonth("2020"), "");
+    EXPECT_EQ(f.FormatYM("202001", "yyyy年MM月"), "2020年01月");
+    EXPECT_EQ(f.FormatAmount(2, 1.005), "1.01");
+    EXPECT_EQ(f.FormatAmount(2, -0.001), "0.00");
+    EXPECT_EQ(f.EscapeSQLValue("O'Brien"), "O''Brien");
+}
+
+TEST(BaseFuncs, RoundFloatIsHalfAwayOnTheDecimalForm) {
+    TBaseFuncs f;
+    struct Case { int d; double v, want; } cases[] = {
+        {2, 1.005, 1.01}, {2, 2.675, 2.68}, {2, -1.005, -1.01}, {2, 1.004999, 1.0},
+        {4, 0.12345, 0.1235}, {0, 2.5, 3}, {2, 1234567.125, 1234567.13}, {2, 0.0, 0.0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(f.RoundFloat(c.d, c.v), c.want) << c.v;
+}
+
+TEST(BaseFuncs, Comparisons) {
+    TBaseFuncs f;
+    EXPECT_LT(f.CompareGH("2", "10"), 0);
+    EXPECT_GT(f.CompareGH("b", "A"), 0);
+    EXPECT_EQ(f.CompareGH("007", "007"), 0);
+    EXPECT_LT(f.CompareSL("3", "10"), 0);
+    EXPECT_LT(f.CompareSL("", "3"), 0);
+}
+
+TEST(BaseFuncs, UniqueIdsAndTempFiles) {
+    testkit::ScratchDir dir;
+    TBaseFuncs f;
+    EXPECT_NE(f.CreateUniqueID(), f.CreateUniqueID());
+    f.SetTempPath(dir.str(), 0);
+    std::string a = f.GetTempFileName(".~tmp"), b = f.GetTempFileName(".~tmp");
+    EXPECT_NE(a, b);
+    EXPECT_TRUE(std::filesystem::exists(a));
+    EXPECT_EQ(std::filesystem::path(a).extension(), ".~tmp");
+}
+
+TEST(BaseFuncs, JsonMemberText) {
+    TBaseFuncs f;
+    auto j = nlohmann::json::parse(R"({"a":"x","n":12,"b":true,"z":null})");
+    EXPECT_EQ(f.GetJsonMemberText(j, "a"), "x");
+    EXPECT_EQ(f.GetJsonMemberText(j, "n"), "12");
+    EXPECT_EQ(f.GetJsonMemberText(j, "b"), "true");
+    EXPECT_EQ(f.GetJsonMemberText(j, "z"), "");
+    EXPECT_EQ(f.GetJsonMemberText(j, "missing"), "");
+}
+
+TEST(BaseFuncs, DataFileRoundTripAndRefusals) {
+    testkit::ScratchDir dir;
+    TBaseFuncs f;
+    std::string plain = "<root>税率</root>";
+    std::string src = dir.write("plain.xml", plain);
+    std::string enc = dir.file("data.dat"), dec = dir.file("back.xml");
+    ASSERT_TRUE(f.EncryptDataFile(src, enc, 0, "k1"));
+    EXPECT_NE(testkit::ScratchDir::read(enc).find("CVDF"), std::string::npos);
+    ASSERT_TRUE(f.DecryptFile(enc, dec, 0, "k1"));
+    EXPECT_EQ(testkit::ScratchDir::read(dec), plain);
+    EXPECT_FALSE(f.DecryptFile(enc, dir.file("x"), 0, "other key"));
+    EXPECT_FALSE(f.DecryptFile(enc, dir.file("x"), 1, "k1"));
+    EXPECT_FALSE(f.DecryptFile(dir.file("missing.dat"), dir.file("x"), 0, "k1"));
+    std::string bytes = testkit::ScratchDir::read(enc);
+    bytes[bytes.size() / 2] ^= 1;
+    std::string bad = dir.write("bad.dat", bytes);
+    EXPECT_FALSE(f.DecryptFile(bad, dir.file("x"), 0, "k1"));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("x")));
+}
+
+TEST(BaseFuncs, ProtectedDataLines) {
+    TBaseFuncs f;
+    std::string line = EncodeDataLine("北京市");
+    EXPECT_EQ(f.DecodeDataLine(line), "北京市");
+    EXPECT_EQ(f.DecodeDataLine("not a line"), "");
+    EXPECT_EQ(DecodeDataLineWith(line, "other"), "");
+}
+
+}  // namespace
+}  // namespace codedict
