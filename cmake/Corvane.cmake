@@ -122,7 +122,7 @@ function(corvane_test target)
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;CORVANE_DIST=${CORVANE_DIST};LANG=C.UTF-8"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen\\;CORVANE_DIST=${CORVANE_DIST}\\;LANG=C.UTF-8"
                TIMEOUT 300)
 endfunction()
 

@@ -42,8 +42,14 @@ std::string ScratchDir::read(const std::string& file) {
 }
 
 std::string DistDir() {
+    // ctest passes it; a test run by hand falls back to the build's own folder.
     const char* d = std::getenv("CORVANE_DIST");
-    return d ? d : "";
+    if (d && *d) return d;
+#ifdef CORVANE_DIST_DEFAULT
+    return CORVANE_DIST_DEFAULT;
+#else
+    return "";
+#endif
 }
 
 }  // namespace testkit
