@@ -87,8 +87,8 @@ endfunction()
 
 # corvane_test(<target> [DIRS <dir>...] [SOURCES ...] LIBS ... [QT])
 # One test executable per area; every .cpp of DIRS is a test source.
-# Tests run with the offscreen Qt platform and the installation folder in
-# CORVANE_DIST, and each gets a fresh scratch folder in CORVANE_TEST_TMP.
+# Tests run with the offscreen Qt platform; testkit::DistDir() gives them the
+# installation folder (CORVANE_DIST when set, else this build's).
 function(corvane_test target)
   if(NOT CORVANE_TESTS)
     return()
@@ -122,7 +122,7 @@ function(corvane_test target)
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen\\;CORVANE_DIST=${CORVANE_DIST}\\;LANG=C.UTF-8"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
                TIMEOUT 300)
 endfunction()
 
