@@ -81,6 +81,7 @@ bool TSvrConnect::Test() {
         request.userAgent = kIndyUserAgent;
         request.timeoutMs = timeout;
         request.followRedirects = true;
+        request.cancel = NetWorkers().StopFlag();
         THttpResponse response;
         auto begin = std::chrono::steady_clock::now();
         try {
@@ -190,6 +191,7 @@ bool TestConnectionSpeed(const std::string& url, int timeoutMs, const std::strin
             request.timeoutMs = timeoutMs;
             request.connectTimeoutMs = timeoutMs;
             request.followRedirects = true;
+            request.cancel = NetWorkers().StopFlag();
             // The REST client of this kind takes the system proxy before each request.
             std::string text, host, bypass;
             uint8_t automatic = 0;
@@ -245,6 +247,7 @@ bool TestServerOnce(const TServerInfo& server, int timeoutMs) {
         THttpRequest request;
         request.url = url;
         request.timeoutMs = timeoutMs;
+        request.cancel = NetWorkers().StopFlag();
         if (proxy.ProxyEnable && proxy.ProxyMode <= 2) {
             request.proxy.kind = proxy.ProxyMode == 0   ? THttpProxy::Http
                                  : proxy.ProxyMode == 1 ? THttpProxy::Socks4
@@ -333,7 +336,12 @@ void THttpTestThread::Run() {
 std::shared_ptr<THttpTestThread> NewHttpTestThread(const TServerInfo& server, int pauseMs, int timeoutMs,
                                                    THttpTestReport report, void* target) {
     auto thread = std::make_shared<THttpTestThread>(server, pauseMs, timeoutMs, std::move(report), target);
-    NetWorkers().Start([thread] { thread->Run(); });
+    // Stopped at unload even in the middle of its pause.
+    std::weak_ptr<THttpTestThread> weak = thread;
+    NetWorkers().Start([thread] { thread->Run(); },
+                       [weak] {
+                           if (auto t = weak.lock()) t->Terminate();
+                       });
     return thread;
 }
 

@@ -42,7 +42,7 @@ void TWorkerSet::ReapLocked() {
     }
 }
 
-void TWorkerSet::Start(std::function<void()> body) {
+void TWorkerSet::Start(std::function<void()> body, std::function<void()> stop) {
     std::lock_guard<std::mutex> lock(mutex_);
     ReapLocked();
     auto done = std::make_shared<std::atomic<bool>>(false);
@@ -54,7 +54,7 @@ void TWorkerSet::Start(std::function<void()> body) {
                                   }
                                   done->store(true);
                               }),
-                              done});
+                              done, std::move(stop)});
 }
 
 void TWorkerSet::JoinAll() {
@@ -65,6 +65,20 @@ void TWorkerSet::JoinAll() {
     }
     for (auto& w : all)
         if (w.thread.joinable()) w.thread.join();
+}
+
+void TWorkerSet::StopAll() {
+    std::list<Worker> all;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+        all.swap(workers_);
+    }
+    for (auto& w : all)
+        if (w.stop) w.stop();
+    for (auto& w : all)
+        if (w.thread.joinable()) w.thread.join();
+    stopping_ = false;
 }
 
 size_t TWorkerSet::Running() {

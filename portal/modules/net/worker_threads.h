@@ -34,31 +34,38 @@ private:
 class TWorkerSet {
 public:
     TWorkerSet() = default;
-    ~TWorkerSet() { JoinAll(); }
+    ~TWorkerSet() { StopAll(); }
     TWorkerSet(const TWorkerSet&) = delete;
     TWorkerSet& operator=(const TWorkerSet&) = delete;
 
     // Starts the routine on a new thread; threads that have ended are
-    // joined and forgotten first.
-    void Start(std::function<void()> body);
-    // Waits for every thread. The routines must end on their own (their
-    // requests are bounded by time-outs).
+    // joined and forgotten first. The stop routine, when given, asks the
+    // thread to end early (StopAll).
+    void Start(std::function<void()> body, std::function<void()> stop = {});
+    // Waits for every thread to end on its own.
     void JoinAll();
+    // Raises the stop flag, runs the stop routines and waits for every
+    // thread; the flag is lowered again afterwards.
+    void StopAll();
+    // Raised while StopAll runs; requests of the threads abandon on it.
+    const std::atomic<bool>* StopFlag() const { return &stopping_; }
     size_t Running();
 
 private:
     struct Worker {
         std::thread thread;
         std::shared_ptr<std::atomic<bool>> done;
+        std::function<void()> stop;
     };
     void ReapLocked();
 
     std::mutex mutex_;
     std::list<Worker> workers_;
+    std::atomic<bool> stopping_{false};
 };
 
-// The set of the module library's network threads, joined when the library
-// unloads.
+// The set of the module library's network threads, stopped and joined when
+// the library unloads.
 TWorkerSet& NetWorkers();
 
 // Milliseconds of a steady clock, as the 32-bit tick counter of the system

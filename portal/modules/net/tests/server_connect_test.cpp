@@ -294,3 +294,21 @@ TEST_F(NetTests, TestThreadReportsOnCreatingThreadAndStopsInItsPause) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(NetTests, UnloadStopsTestThreadsInTheirPause) {
+    TServerInfo s;
+    s.host = "127.0.0.1";
+    s.port = std::to_string(server_.port());
+    s.path = "ok";
+    auto thread = NewHttpTestThread(s, 60000, 3000, nullptr, nullptr);
+    EXPECT_TRUE(thread->WaitForPass(3000));
+    auto t = std::chrono::steady_clock::now();
+    NetWorkers().StopAll();  // what unloading the library does
+    EXPECT_LT(MsSince(t), 1000);
+    EXPECT_TRUE(thread->Finished());
+    EXPECT_TRUE(thread->Terminated());
+}
+
+}  // namespace
