@@ -11,6 +11,7 @@
 
 #include "subapp/services/svcbase/accessor.h"
 #include "subapp/services/svcbase/business_object.h"
+#include "subapp/services/svcbase/host_accessors.h"
 #include "subapp/services/svcbase/service_locator.h"
 #include "subapp/services/svcbase/service_module.h"
 
@@ -159,6 +160,18 @@ TEST_F(ServiceModule, CreatedObjectsComeFromTheRegisteredClass) {
     EXPECT_FALSE(svcbase::GetServiceFactory()->FindService(IGreeter::kIID));   // not registered as the instance
     svcbase::ProtocolServicesFinal();
     EXPECT_FALSE(svcbase::CreateServiceObject<IGreeter>());
+}
+
+TEST_F(ServiceModule, HostCollectorIsReachedAndFailsCleanlyWhenTakenAway) {
+    auto rdcj = svcbase::GetRDCJManager();
+    ASSERT_TRUE(rdcj);
+    rdcj->Record("isFirstLogin", "True", 0);
+    EXPECT_EQ(svcbase::GetRDCJManager().get(), rdcj.get());
+    rdcj = nullptr;
+    auto f = svcbase::GetServiceFactory();
+    f->UnregisterService(svc::IRDCJManager::kIID);
+    svcbase::UnregisterServiceClass(svc::IRDCJManager::kIID);   // nothing registered any more
+    EXPECT_FALSE(svcbase::GetRDCJManager());
 }
 
 TEST(ServiceLocatorWithoutLibrary, ReportsAbsenceAndStaysSilent) {
