@@ -1,9 +1,9 @@
-// Keelhub's exports of the parameter-string routines and the exported-call
-// buffers. Texts come in zero-terminated (a null pointer reads as empty);
-// a text result goes into the caller's buffer of the given size and the
-// routine answers its length in bytes, or -1 when the buffer is missing or
-// too small (the buffer then holds an empty text and the reason is logged).
-// A result buffer may be the very buffer the parameters came in.
+// Keelhub's exports of the parameter-string routines and exported-call buffers.
+// A text result goes into the caller's buffer (which may hold the parameters
+// themselves); the answer is its byte length, or -1 when it does not fit.
+
+// Texts come in zero-terminated; a null pointer reads as empty. A refused
+// result leaves an empty text in the buffer and its reason in the log.
 #include <cstdint>
 #include <string>
 

@@ -20,6 +20,8 @@ std::string ReadTextFile(std::string_view fileName);
 // True when the file is gone afterwards (also when it never existed); a
 // read-only file is made writable first.
 bool ForceDeleteFile(std::string_view fileName);
+// The same routine under the name the company and login code uses.
+inline bool DeleteFileForce(std::string_view fileName) { return ForceDeleteFile(fileName); }
 // Deletes the folder and everything in it; nothing for an empty path or a
 // path that is not a folder.
 void DeleteFolder(std::string_view folder);

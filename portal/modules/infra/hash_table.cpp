@@ -70,7 +70,7 @@ uint32_t Crc32Hash(std::string_view key, uint32_t seed) {
 // ---------------------------------------------------------------------------
 // TBucket
 
-TBucket::TBucket(size_t capacity, bool sorted) : sorted_(sorted) { items_.reserve(capacity); }
+TBucket::TBucket(size_t capacity, bool sorted) : capacity_(capacity), sorted_(sorted) {}
 
 void TBucket::SetSorted(bool sorted) {
     if (sorted && !sorted_)
@@ -107,6 +107,7 @@ size_t TBucket::Add(std::string_view key, TObject* obj) {
 }
 
 size_t TBucket::Insert(std::string_view key, TObject* obj) {
+    if (items_.empty()) items_.reserve(capacity_);
     size_t at = sorted_ ? LowerBound(key) : items_.size();
     items_.emplace(items_.begin() + static_cast<long>(at), std::string(key), obj);
     return at;

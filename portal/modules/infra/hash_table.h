@@ -46,6 +46,7 @@ public:
 private:
     size_t LowerBound(std::string_view key) const;
     std::vector<std::pair<std::string, TObject*>> items_;
+    size_t capacity_;  // room taken on the first insertion, so empty buckets cost nothing
     bool sorted_;
 };
 
