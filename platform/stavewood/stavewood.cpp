@@ -1,20 +1,16 @@
-// The privilege component library's entry points: it keeps the operator's
-// global information for the process and has no online-login variants of
-// its own.
+// The privilege component library's entry points: the operator's global
+// information goes into Basalt's process-wide user bag; there are no
+// online-login variants of its own.
 #include "platform/stavewood/stavewood.h"
 
 #include <cstring>
-#include <mutex>
 #include <string>
 #include <string_view>
 
+#include "platform/basalt/process_data.h"
 #include "platform/winsys/text.h"
 
 namespace {
-
-std::mutex g_mutex;
-std::string g_operatorCode;
-std::string g_operatorMainId;
 
 // The value of key in a "key=value;" parameter string (key ignoring ASCII
 // case, "&eq%" and "&lim%" un-escaped); empty when absent.
@@ -48,9 +44,9 @@ CORVANE_EXPORT bool InitGlobalUserInfo(intptr_t /*appHandle*/, char* params) {
         Answer(params, "-1", "操作员代码[CZY_DM]为空，无法设置用户信息");
         return false;
     }
-    std::lock_guard<std::mutex> lock(g_mutex);
-    g_operatorCode = code;
-    g_operatorMainId = ParamValue(text, "CZY_MAINID");
+    portal::TDataVO* user = basalt::GetUserInfoVO();
+    user->setStringParameter("CZY_DM", code);
+    user->setStringParameter("CZY_MAINID", ParamValue(text, "CZY_MAINID"));
     return true;
 }
 

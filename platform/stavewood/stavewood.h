@@ -21,8 +21,9 @@ inline constexpr size_t kParamBufferSize = 5120;
 
 // Reads "CZY_DM" and "CZY_MAINID" from the parameter string in the buffer
 // (kParamBufferSize bytes) and keeps them as the operator's global
-// information. False when "CZY_DM" is empty; the buffer then carries
-// "ResultCode" and "ResultMsgStr" with the reason (when they fit).
+// information in Basalt's user bag. False when "CZY_DM" is empty; the
+// buffer then carries "ResultCode" and "ResultMsgStr" with the reason (when
+// they fit).
 CORVANE_EXPORT bool InitGlobalUserInfo(intptr_t appHandle, char* params);
 // Clears *login; this library offers no provincial online login.
 CORVANE_EXPORT void GetPrivilegeOnlineLogin(std::shared_ptr<keelhub::IOnlineLogin>* login);

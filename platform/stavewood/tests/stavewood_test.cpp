@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/basalt/process_data.h"
 #include "platform/stavewood/stavewood.h"
 
 namespace {
@@ -19,6 +20,8 @@ TEST(Stavewood, InitGlobalUserInfoNeedsOperatorCode) {
     auto ok = Buffer("CZY_DM=admin;CZY_MAINID=7;");
     EXPECT_TRUE(InitGlobalUserInfo(0, ok.data()));
     EXPECT_STREQ(ok.data(), "CZY_DM=admin;CZY_MAINID=7;");
+    EXPECT_EQ(basalt::GetUserInfoVO()->getStringParameter("CZY_DM", ""), "admin");
+    EXPECT_EQ(basalt::GetUserInfoVO()->getStringParameter("czy_mainid", ""), "7");
 
     auto bad = Buffer("CZY_DM= ;CZY_MAINID=7");
     EXPECT_FALSE(InitGlobalUserInfo(0, bad.data()));
