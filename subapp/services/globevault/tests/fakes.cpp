@@ -182,7 +182,7 @@ void HubTest::TearDown() {
     TheWorld().portalConnection.reset();
 }
 
-svc::Ref<svc::IGlobalVars> HubTest::Hub() { return globalvars::GetGlobalVars(); }
+svc::Ref<svc::IGlobalVars> HubTest::GV() { return globalvars::GetGlobalVars(); }
 
 svc::Ref<svc::IDBMechanism> HubTest::MakeDatabase(const std::string& file, const std::string& key) {
     {

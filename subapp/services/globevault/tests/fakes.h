@@ -38,7 +38,7 @@ class HubTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
-    svc::Ref<svc::IGlobalVars> Hub();
+    svc::Ref<svc::IGlobalVars> GV();
     // A keyed database with the schema, and a portal connection over it.
     svc::Ref<svc::IDBMechanism> MakeDatabase(const std::string& file, const std::string& key);
 

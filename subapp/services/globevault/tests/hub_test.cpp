@@ -1,0 +1,318 @@
+// The global-variables hub: start types and the database, the
+// sub-application information it picks, registration checks, the
+// operation log and the network managers' start.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/sqldb/sqldb.h"
+#include "platform/winsys/paths.h"
+#include "subapp/services/globevault/base_global_var.h"
+#include "subapp/services/globevault/file_keys.h"
+#include "subapp/services/globevault/hub_parts.h"
+#include "subapp/services/globevault/tests/fakes.h"
+#include "subapp/services/intf/db_service.h"
+#include "subapp/services/svcbase/business_object.h"
+#include "subapp/services/svcbase/service_locator.h"
+
+using gvtest::TheWorld;
+
+namespace gvtest {
+
+// The current withholding agent as the hub's record unit would load it.
+class FakeKjywr final : public svcbase::TBusinessObject, public virtual svc::IKjywrInfo {
+    SVC_CLASS(FakeKjywr, svcbase::TBusinessObject)
+    SVC_INTERFACES(svc::IKjywrInfo)
+public:
+    int Init() override { return initResult; }
+    svc::Ref<svc::IErrorInfo> GetErrorInfo() override { return {}; }
+    int64_t KJYWRID = 7;
+    std::string KJYWRBM = "91310000TEST", BMBH, ZGSWJG = "13100000000";
+    int SBMS = 0;
+    static inline int initResult = 0;
+};
+const svcbase::PropList& FakeKjywr::StaticProps() {
+    static const svcbase::PropList l = svcbase::DeriveProps<FakeKjywr>(
+        svcbase::TBusinessObject::StaticProps(), [](svcbase::PropBuilder<FakeKjywr>& b) {
+            b.Integer("KJYWRID", &FakeKjywr::KJYWRID)
+                .String("KJYWRBM", &FakeKjywr::KJYWRBM)
+                .String("BMBH", &FakeKjywr::BMBH)
+                .String("ZGSWJG", &FakeKjywr::ZGSWJG)
+                .Integer("SBMS", &FakeKjywr::SBMS);
+        });
+    return l;
+}
+
+class FakeNet final : public svcbase::TBusinessObject, public virtual svc::INetManager {
+    SVC_CLASS(FakeNet, svcbase::TBusinessObject)
+    SVC_INTERFACES(svc::INetManager)
+public:
+    explicit FakeNet(int result = 0, std::string text = {}) : result_(result), text_(std::move(text)) {}
+    int Init(const std::string&) override {
+        ++inits;
+        if (result_ != 0) error_->SetError(1, text_);
+        return result_;
+    }
+    svc::Ref<svc::IErrorInfo> GetErrorInfo() override { return error_; }
+    static inline int inits = 0;
+
+private:
+    int result_;
+    std::string text_;
+    svc::Ref<svc::IErrorInfo> error_ = [] {
+        svc::Ref<svc::IErrorInfo> e;
+        auto f = svcbase::GetServiceFactory();
+        svc::Ref<svc::IInterface> obj;
+        f->CreateService(svc::GuidKey(svc::IErrorInfo::kIID), svc::IErrorInfo::kIID, obj);
+        return svc::QueryIntf<svc::IErrorInfo>(obj);
+    }();
+};
+const svcbase::PropList& FakeNet::StaticProps() { return svcbase::TBusinessObject::StaticProps(); }
+
+}  // namespace gvtest
+
+namespace {
+
+using namespace gvtest;
+
+class Hub : public HubTest {
+protected:
+    void SetUp() override {
+        HubTest::SetUp();
+        FakeNet::inits = 0;
+        FakeKjywr::initResult = 0;
+        globevault::RegisterHubPart(globevault::part::kKjywrInfo,
+                                    [] { return svc::Ref<svc::IInterface>(static_cast<svc::IKjywrInfo*>(new FakeKjywr())); });
+        SetNet(0, 0, 0);
+        TheWorld().portalConnection = MakeDatabase(dir.file("portal.db"), "pk");
+    }
+    void TearDown() override {
+        for (auto* p : {globevault::part::kKjywrInfo, globevault::part::kNetManager, globevault::part::kNetManagerJson,
+                        globevault::part::kNetManagerSxfw})
+            globevault::RegisterHubPart(p, nullptr);
+        HubTest::TearDown();
+    }
+    static void SetNet(int decl, int json, int sxfw) {
+        auto reg = [](const char* part, int r) {
+            globevault::RegisterHubPart(part, [r] {
+                return svc::Ref<svc::IInterface>(static_cast<svc::INetManager*>(new FakeNet(r, "网络初始化失败")));
+            });
+        };
+        reg(globevault::part::kNetManager, decl);
+        reg(globevault::part::kNetManagerJson, json);
+        reg(globevault::part::kNetManagerSxfw, sxfw);
+    }
+    // The enciphered connection configuration of the sub-application's own database.
+    void WriteDbc(const std::string& relPath, const std::string& dbFile, const std::string& key) {
+        std::string plain = dir.write("dbc.xml", "<DBConfig><Connection Name=\"VADIZMainCon\" Type=\"SQLITE\" Database=\"" +
+                                                     dbFile + "\" Key=\"" + key + "\"/></DBConfig>");
+        auto target = dir.path() / relPath;
+        std::filesystem::create_directories(target.parent_path());
+        ASSERT_TRUE(FakeEncrypt(plain, target.string(), globevault::ConfigFileKey()));
+    }
+    void LinkDormath() {
+        std::filesystem::create_symlink(Dist() + "Dormath.so", dir.path() / "Dormath.so");
+    }
+};
+
+TEST_F(Hub, StartTypeZeroUsesThePortalConnectionAndStartsTheNetworkManagers) {
+    auto hub = GV();
+    ASSERT_EQ(hub->Init(""), 0) << hub->GetErrorInfo()->GetErrorMsg();
+    EXPECT_EQ(hub->GetStartType(), "0");
+    EXPECT_TRUE(hub->GetInited());
+    EXPECT_FALSE(hub->GetIniting());
+    EXPECT_EQ(hub->GetDKDJConnection()->Mechanism().get(), TheWorld().portalConnection->Mechanism().get());
+    EXPECT_EQ(FakeNet::inits, 3);
+    EXPECT_EQ(hub->GetImeMode(), 3);
+    EXPECT_NE(hub->GetNetManager().get(), hub->GetNetManagerEx().get());
+    EXPECT_EQ(hub->GetNetManagerJson().get(), hub->GetNetManagerJson().get());
+}
+
+TEST_F(Hub, OwnStartTypeOpensTheDatabaseOfTheConfigurationFile) {
+    LinkDormath();
+    std::filesystem::create_directories(dir.path() / "DKDJ" / "Data");
+    MakeDatabase(dir.file("DKDJ/Data/DKDJ.db"), "dbkey");
+    WriteDbc("AppModules/VADIZ/AppComs/DB/GRSDSDB.dbc", "Data\\DKDJ.db", "dbkey");
+    TheWorld().runMode = "97";
+    auto hub = GV();
+    ASSERT_EQ(hub->Init("STARTTYPE=1;"), 0) << hub->GetErrorInfo()->GetErrorMsg();
+    EXPECT_EQ(hub->GetStartType(), "1");
+    EXPECT_EQ(FakeNet::inits, 0);
+    auto con = hub->GetDKDJConnection();
+    EXPECT_TRUE(con->TableExists("KJYWRXXB"));
+    EXPECT_EQ(con.get(), hub->GetDKDJConnection().get());
+    // The deciphered configuration (it holds the key) is gone.
+    for (auto& e : std::filesystem::directory_iterator(TheWorld().tempDir))
+        EXPECT_NE(e.path().extension(), ".xml") << e.path();
+    auto db = svcbase::GetServiceFactory()->FindAppService(svc::IDBService::kIID,
+                                                            svcbase::GetServiceFactory()->GetAppCode());
+    EXPECT_TRUE(db);
+}
+
+TEST_F(Hub, CollectionEndConfigurationAndMissingOrWrongDatabase) {
+    LinkDormath();
+    std::filesystem::create_directories(dir.path() / "DKDJ" / "Data");
+    MakeDatabase(dir.file("DKDJ/Data/GSCJ.db"), "right");
+    {
+        // Neither file: the error names the collection end's file.
+        auto hub = GV();
+        EXPECT_EQ(hub->Init("STARTTYPE=2"), -1);
+        EXPECT_EQ(hub->GetErrorInfo()->GetErrorCode(), 2000001);
+        EXPECT_EQ(hub->GetErrorInfo()->GetErrorMsg(), "连接代扣代缴数据库失败！");
+        try {
+            hub->GetDKDJConnection();
+            ADD_FAILURE();
+        } catch (const std::exception& e) {
+            EXPECT_NE(std::string(e.what()).find("AppModules\\GSCJD\\AppComs\\DB\\GSCJDDB.dbc"), std::string::npos);
+        }
+        svcbase::GetServiceFactory()->UnregisterService(svc::IGlobalVars::kIID);
+    }
+    WriteDbc("AppModules/GSCJD/AppComs/DB/GSCJDDB.dbc", "Data/GSCJ.db", "wrong");
+    {
+        auto hub = GV();
+        EXPECT_EQ(hub->Init("STARTTYPE=2"), -1);
+        EXPECT_EQ(hub->GetErrorInfo()->GetErrorCode(), 2000001);
+        svcbase::GetServiceFactory()->UnregisterService(svc::IGlobalVars::kIID);
+    }
+    WriteDbc("AppModules/GSCJD/AppComs/DB/GSCJDDB.dbc", "Data/GSCJ.db", "right");
+    auto hub = GV();
+    EXPECT_EQ(hub->Init("STARTTYPE=2"), 0) << hub->GetErrorInfo()->GetErrorMsg();
+}
+
+TEST_F(Hub, AMissingPortalConnectionFailsInit) {
+    TheWorld().portalConnection.reset();
+    auto hub = GV();
+    EXPECT_EQ(hub->Init(""), -1);
+    EXPECT_EQ(hub->GetErrorInfo()->GetErrorText(), "系统处理失败，请联系服务商。错误代码[2000001]");
+    EXPECT_FALSE(hub->GetInited());
+    EXPECT_FALSE(hub->GetIniting());
+}
+
+TEST_F(Hub, NetworkManagerFailures) {
+    SetNet(0, 1, 0);
+    auto hub = GV();
+    EXPECT_EQ(hub->Init(""), 0);
+    EXPECT_EQ(hub->GetErrorInfo()->GetErrorMsg(), "网络初始化失败");
+    svcbase::GetServiceFactory()->UnregisterService(svc::IGlobalVars::kIID);
+    SetNet(1, 0, 0);
+    auto hub2 = GV();
+    EXPECT_EQ(hub2->Init(""), -1);
+    EXPECT_FALSE(hub2->GetInited());
+}
+
+TEST_F(Hub, PicksTheSubApplicationByItsCodes) {
+    struct Case {
+        std::vector<std::string> codes;
+        const char* code;
+        const char* shortName;
+    } cases[] = {{{"57", "03"}, "03", "代扣代缴"}, {{"22"}, "22", "采集端"}, {{"93", "22"}, "22", "采集端"}};
+    for (auto& c : cases) {
+        TheWorld().codes = c.codes;
+        auto info = GV()->GetSubAppInfo();
+        EXPECT_EQ(info->GetCode(), c.code);
+        EXPECT_EQ(info->GetShortName(), c.shortName);
+        svcbase::GetServiceFactory()->UnregisterService(svc::IGlobalVars::kIID);
+    }
+    TheWorld().codes = {"10"};
+    EXPECT_THROW(GV()->GetSubAppInfo(), std::runtime_error);
+}
+
+TEST_F(Hub, FixedSubApplicationsAndTheCurrentOne) {
+    auto hub = GV();
+    auto scjy = hub->GetScjyAppInfo();
+    auto nsgl = hub->GetNsglSubAppInfo();
+    EXPECT_NE(scjy.get(), nsgl.get());
+    EXPECT_EQ(scjy->GetCode(), "95");
+    EXPECT_EQ(nsgl->GetCode(), "B2");
+    EXPECT_EQ(nsgl->GetShortName(), "纳税管理软件");
+    EXPECT_EQ(hub->GetScjyAppInfo().get(), scjy.get());
+    EXPECT_EQ(hub->GetCurSubAppInfo().get(), hub->GetSubAppInfo().get());
+    ASSERT_EQ(hub->Init(""), 0);
+    EXPECT_TRUE(hub->GetCurDKDJConnection());
+    svcbase::GetServiceFactory()->UnregisterService(svc::IGlobalVars::kIID);
+    TheWorld().curCode = "14";
+    auto hub2 = GV();
+    ASSERT_EQ(hub2->Init(""), 0);
+    EXPECT_EQ(hub2->GetCurSubAppInfo()->GetCode(), "14");
+    EXPECT_FALSE(hub2->GetCurDKDJConnection());
+}
+
+TEST_F(Hub, RegistrationCheck) {
+    auto hub = GV();
+    ASSERT_EQ(hub->Init(""), 0);
+    auto cmd = hub->GetDKDJConnection()->NewCommand();
+    ASSERT_TRUE(cmd->ExecSQL("INSERT INTO KJYWRXXB (KJYWRBM, NSRSBH, KJYWRID) VALUES ('A', 'N1', 1)"));
+    EXPECT_EQ(hub->DoCheckDKDJReged("N1"), 0);
+    EXPECT_EQ(hub->DoCheckDKDJReged("N2"), 3);
+    EXPECT_EQ(hub->GetErrorInfo()->GetErrorCode(), 2000003);
+    EXPECT_EQ(hub->DoCheckDKDJReged(""), 3);
+    EXPECT_EQ(hub->DoCheckDKDJReged("x' OR '1'='1"), 3);
+    TheWorld().curCompany.clear();
+    EXPECT_EQ(hub->DoCheckDKDJReged("N1"), 3);
+    TheWorld().curCompany = "C";
+    ASSERT_TRUE(cmd->ExecSQL("DROP TABLE KJYWRXXB"));
+    EXPECT_EQ(hub->DoCheckDKDJReged("N1"), -1);
+    EXPECT_EQ(hub->GetErrorInfo()->GetErrorMsg(), "查询当前企业信息出错，请检查代扣代缴安装是否正确！");
+}
+
+TEST_F(Hub, OperationLogKeepsQuotesAndNeverFailsTheCaller) {
+    auto hub = GV();
+    ASSERT_EQ(hub->Init(""), 0);
+    TheWorld().userName = "O'Brien";
+    hub->WriteDKDJLog("删除纳税人'张三'; DROP TABLE RZB;--");
+    auto q = hub->GetDKDJConnection()->NewQuery();
+    ASSERT_TRUE(q->OpenSQL("SELECT KJYWRID, YHM, CZNR, CZSJ FROM RZB"));
+    ASSERT_EQ(q->RecordCount(), 1);
+    EXPECT_EQ(q->GetFields()->FieldByName("KJYWRID")->AsInteger(), 7);
+    EXPECT_EQ(q->GetFields()->FieldByName("YHM")->AsString(), "O'Brien");
+    EXPECT_EQ(q->GetFields()->FieldByName("CZNR")->AsString(), "删除纳税人'张三'; DROP TABLE RZB;--");
+    EXPECT_EQ(q->GetFields()->FieldByName("CZSJ")->AsString().size(), 19u);
+    // Without a current agent the log line is dropped quietly.
+    globevault::RegisterHubPart(globevault::part::kKjywrInfo, nullptr);
+    hub->SetKjywrInfo(nullptr);
+    EXPECT_NO_THROW(hub->WriteDKDJLog("x"));
+}
+
+TEST_F(Hub, AgentRecordIsDroppedWhenItDoesNotLoad) {
+    FakeKjywr::initResult = 1;
+    auto hub = GV();
+    EXPECT_THROW(hub->GetKjywrInfo(), std::runtime_error);
+    FakeKjywr::initResult = 0;
+    auto k = hub->GetKjywrInfo();
+    EXPECT_EQ(k.get(), hub->GetKjywrInfo().get());
+    EXPECT_NE(hub->NewKjywrInfo().get(), k.get());
+    EXPECT_EQ(hub->GetLoginType(), "0");
+    TheWorld().loginType = "CA|TICKET";
+    EXPECT_EQ(hub->GetLoginType(), "1");
+}
+
+TEST_F(Hub, HostingServicesThatNobodyProvidesRaiseTheirText) {
+    auto hub = GV();
+    try {
+        hub->GetUIService();
+        ADD_FAILURE();
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "创建通用界面接口失败！");
+    }
+    EXPECT_THROW(hub->GetHttpClientSxfw(), std::runtime_error);
+    EXPECT_TRUE(hub->GetBaseFuncs());
+    EXPECT_EQ(hub->GetPlatformManager().get(), hub->GetPlatformManager().get());
+}
+
+TEST(BaseGlobalVar, NotifyRegistryAndGroupedUpdates) {
+    svc::Ref<svc::IBaseGlobalVar> v(new globevault::TBaseGlobalVar());
+    int first = 0, second = 0;
+    v->RegisterNotify("a", [&](const svc::PropChanges&) { ++first; });
+    v->RegisterNotify(" a ", [&](const svc::PropChanges&) { ++second; });
+    v->RegisterNotify("  ", [&](const svc::PropChanges&) { ADD_FAILURE(); });
+    v->BeginUpdate();
+    v->EndUpdate();
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 1);
+    v->UnregisterNotify("a");
+    v->BeginUpdate();
+    v->EndUpdate();
+    EXPECT_EQ(second, 1);
+}
+
+}  // namespace
