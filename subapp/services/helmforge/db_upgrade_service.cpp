@@ -7,6 +7,7 @@
 
 #include <stdexcept>
 
+#include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/intf/db_mechanism.h"
 #include "subapp/services/schema/schema.h"
 #include "subapp/services/svcbase/service_module.h"
@@ -44,7 +45,15 @@ const svcbase::PropList& TDBUpgradeService::StaticProps() { return Inherited::St
 int TDBUpgradeService::Execute(const std::string& scriptFile, svc::IInterface* connection) {
     svcbase::MethodTrace trace("TDBUpgradeService.Execute");
     lastError_.clear();
-    auto db = svc::QueryIntf<svc::IDBMechanism>(connection);
+    svc::Ref<svc::IDBMechanism> db;
+    try {
+        // Without a connection of its own the caller means the hub's.
+        db = connection ? svc::QueryIntf<svc::IDBMechanism>(connection) : globalvars::GetDKDJConnection();
+    } catch (const std::exception& e) {
+        lastError_ = e.what();
+        trace.Fail(e.what());
+        return -1;
+    }
     if (!db) {
         lastError_ = "没有可升级的数据库连接。";
         return -1;

@@ -1,0 +1,79 @@
+// The service library started with the installation's own modules,
+// Globevault and Helmforge: Helmforge's upgrade service reaches the
+// database through Globevault's hub, which takes the connection the portal
+// handed to the hosting side; Helmforge's manager base makes its error list
+// through Globevault's export.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/dormath/dormath.h"
+#include "platform/testkit/scratch.h"
+#include "platform/tollbury/host_connections.h"
+#include "subapp/services/helmforge/app_manager.h"
+#include "subapp/services/intf/column_infos.h"
+#include "subapp/services/intf/db_mechanism.h"
+#include "subapp/services/intf/platform_manager.h"
+#include "subapp/services/schema/schema.h"
+#include "subapp/services/svcbase/accessor.h"
+#include "subapp/services/svcbase/service_locator.h"
+#include "subapp/services/svcbase/shared_objects.h"
+
+namespace {
+
+std::string Dkdj() {
+    const char* d = std::getenv("CORVANE_DIST");
+    return std::string(d && *d ? d : HELMFORGE_DIST_DIR) + "/DKDJ";
+}
+
+class RealModules : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(svcbase::LoadTollbury(Dkdj() + "/Tollbury.dll"));
+        auto f = svcbase::GetServiceFactory();
+        ASSERT_TRUE(f->Initialize(Dkdj(), "Module=GSCORE\\Globevault.dll\nModule=GSCORE\\Helmforge.dll\n", nullptr))
+            << f->GetLastErrorMsg();
+    }
+    void TearDown() override { svcbase::UnloadTollbury(); }
+
+    testkit::ScratchDir dir;
+};
+
+TEST_F(RealModules, UpgradeRunsOnTheHubsConnectionAcrossModules) {
+    auto f = svcbase::GetServiceFactory();
+    // The portal's part: hand the open sub-application database over.
+    svc::Ref<svc::IInterface> obj;
+    ASSERT_TRUE(f->CreateService(svc::IPlatformManager::kIID, svc::IPlatformManager::kIID, obj));
+    f->RegisterService(svc::IPlatformManager::kIID, obj.get());
+    auto conn = svc::WrapDBMechanism(dormath::NewMechanism("VADIZMainCon", dir.file("dkdj.db"), "", true));
+    svc::QueryIntf<tollbury::IHostConnections>(obj)->SetConnection("VADIZMainCon", conn.get());
+
+    std::string script = dir.file("up.xml");
+    std::ofstream(script) << "<Upgrade><Sql>CREATE TABLE T_DONE(A INTEGER)</Sql></Upgrade>";
+    auto up = helmforge::GetDBUpgradeService();
+    ASSERT_EQ(up->Execute(script, nullptr), 0) << up->GetLastErrorMsg();
+    EXPECT_TRUE(conn->TableExists("KJYWRXXB"));
+    EXPECT_TRUE(conn->TableExists("T_DONE"));
+}
+
+TEST_F(RealModules, WithoutAConnectionTheUpgradeFailsWithTheHubsText) {
+    auto up = helmforge::GetDBUpgradeService();
+    std::string script = dir.file("up.xml");
+    std::ofstream(script) << "<Upgrade/>";
+    EXPECT_EQ(up->Execute(script, nullptr), -1);
+    EXPECT_EQ(up->GetLastErrorMsg(), "连接代扣代缴数据库失败！");
+}
+
+TEST_F(RealModules, ManagerBaseAndSharedObjectsComeFromTheGlobalServicesModule) {
+    svc::Ref<svc::IAppManager> m(new helmforge::TAppManager());
+    ASSERT_TRUE(m->GetLastError());
+    m->GetLastError()->SetError(1000002, "执行数据库操作失败，请联系服务商。");
+    EXPECT_EQ(m->GetLastError()->GetErrorCode(), 1000002);
+    EXPECT_EQ(m->InitSubApp(), 0);
+    auto columns = svcbase::CreateColumnInfos();
+    ASSERT_TRUE(columns);
+    EXPECT_EQ(columns->GetCount(), 0);
+}
+
+}  // namespace
