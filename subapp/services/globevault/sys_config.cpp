@@ -8,6 +8,7 @@
 
 #include "platform/winsys/text.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
+#include "subapp/services/globevault/prop_helpers.h"
 #include "subapp/services/svcbase/service_module.h"
 
 namespace globevault {
@@ -69,7 +70,14 @@ std::string AddMonths(const std::string& yyyymm, int delta) {
 
 std::string (*TSysConfig::Today)() = &SystemToday;
 
-const svcbase::PropList& TSysConfig::StaticProps() { return Inherited::StaticProps(); }
+const svcbase::PropList& TSysConfig::StaticProps() {
+    static const svcbase::PropList list = svcbase::DeriveProps<TSysConfig>(
+        TBaseGlobalVar::StaticProps(), [](svcbase::PropBuilder<TSysConfig>& b) {
+            using C = TSysConfig;
+#include "subapp/services/globevault/sys_config_props.inc"
+        });
+    return list;
+}
 
 int TSysConfig::Init() {
     svcbase::MethodTrace t("TSysConfig.Init");

@@ -207,6 +207,14 @@ TEST_F(Config, SettingsDefaultsSharedKeysAndStores) {
     cfg->SetCheckZFGJJSX(false);
     EXPECT_EQ(GV()->GetSubAppInfo()->ReadSysConfig("SysConfig", "CheckZFGJJSX", ""), "False");
     EXPECT_FALSE(cfg->GetCheckZFGJJSX());
+    // The settings are published properties as well.
+    auto bo = svc::QueryIntf<svc::IBusinessObject>(cfg);
+    ASSERT_TRUE(bo);
+    EXPECT_EQ(bo->GetPropTextByName("BlockSize"), "500");
+    EXPECT_EQ(bo->GetPropTextByName("ShowZFSB"), "1");
+    EXPECT_EQ(bo->GetPropTextByName("ChannelID_ZF"), "GDDS.NFWB.DZBST");
+    bo->SetPropTextByName("PageSize", "300");
+    EXPECT_EQ(cfg->GetPageSize(), 300);
 }
 
 TEST_F(Config, StrictAndLenientNumbersAndReadOnceValues) {
