@@ -127,8 +127,17 @@ TEST_F(TimerTests, FirstAnswerSetsTheClockOnce) {
 TEST_F(TimerTests, NoAnswerGivesNativeTime) {
     int closed = nettest::ClosedPort();
     auto s = Service({"http://127.0.0.1:" + std::to_string(closed) + "/", server_.Url("/nodate")}, 150);
+    int delivered = 0;
+    winsys::HWND w = winsys::CreateWindowHandle("TestWindow", "", [&](winsys::HWND, uint32_t, winsys::WPARAM,
+                                                                      winsys::LPARAM) {
+        ++delivered;
+        return winsys::LRESULT{0};
+    });
+    winsys::PostMessage(w, winsys::WM_USER, 0, 0);
     double before = LocalNow();
     EXPECT_FALSE(s->SyncNetTime());
+    EXPECT_EQ(delivered, 1);  // messages were processed during the wait
+    winsys::DestroyWindowHandle(w);
     EXPECT_FALSE(s->Answered());
     ASSERT_EQ(calls_.size(), 1u);
     EXPECT_EQ(calls_[0].first, "Native Time");
