@@ -1,0 +1,122 @@
+// Base dialog and tool-page forms: title bar behaviour, help key, skin,
+// tool page states and creation from a worker thread.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <thread>
+
+#include "kit_test_util.h"
+#include "platform/basalt/skin.h"
+#include "platform/lumaskin/controls.h"
+#include "portal/kit/custom_dlg_new.h"
+
+using namespace kit;
+
+namespace {
+struct ShellSpy {
+    std::vector<std::pair<int, std::string>> sent;
+    ShellSpy() {
+        SetShellMessageSink([this](int msg, int, const std::string& t) { sent.emplace_back(msg, t); });
+    }
+    ~ShellSpy() { SetShellMessageSink(nullptr); }
+};
+void DoubleClick(QWidget* w) {
+    QPointF p(5, 5);
+    QMouseEvent e(QEvent::MouseButtonDblClick, p, w->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+}  // namespace
+
+TEST(BaseDialog, TitleBarDoubleClickNeedsAMaximiseButton) {
+    Tfrm_CustomDlgNew d;
+    EXPECT_FALSE(d.MaxAllowed());
+    DoubleClick(d.pnl_Titile);
+    EXPECT_FALSE(d.IsMaximisedState());
+    d.sbtn_Max->show();
+    DoubleClick(d.lblSysTitle);
+    EXPECT_TRUE(d.IsMaximisedState());
+    EXPECT_TRUE(d.sbtn_restore->isVisibleTo(&d));
+    int drags = d.DragRequests();
+    d.pnl_TitileMouseDown();   // refused while maximised
+    EXPECT_EQ(d.DragRequests(), drags);
+    d.sbtn_MaxClick();
+    EXPECT_FALSE(d.IsMaximisedState());
+    d.pnl_TitileMouseDown();
+    EXPECT_EQ(d.DragRequests(), drags + 1);
+}
+
+TEST(BaseDialog, F1AsksTheShellForHelpOnce) {
+    ShellSpy spy;
+    Tfrm_CustomDlgNew d;
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(&d, &f1);
+    ASSERT_EQ(spy.sent.size(), 1u);
+    EXPECT_EQ(spy.sent[0].first, 1296);
+}
+
+TEST(BaseDialog, ClientSizeAddsTheBarsAndSkinColoursApply) {
+    basalt::SkinScheme s = basalt::CurrentSkin();
+    basalt::SkinScheme changed = s;
+    changed.gclFormBottomBarColor = 0x00102030;
+    basalt::SetCurrentSkin(changed);
+    Tfrm_CustomDlgNew d;
+    d.SetClientSize(300, 200);
+    EXPECT_EQ(d.size(), QSize(300, 200 + 35 + 50));
+    EXPECT_EQ(d.pnl_bottom->Color(), 0x00102030u);
+    d.pnl_bottom->hide();
+    d.SetClientSize(300, 200);
+    EXPECT_EQ(d.height(), 235);
+    basalt::SetCurrentSkin(s);
+    d.pnl_bottom->show();
+    d.SetSysTitle(QStringLiteral("企业信息"));
+    d.SetClientSize(400, 220);
+    d.show();
+    kit::SaveSnapshot(&d, kittest::SnapshotFolder(), "base_dialog");
+}
+
+TEST(BaseDialog, EditsGetTheImeHandler) {
+    Tfrm_CustomDlgNew d;
+    auto* edit = new lumaskin::TLumaskinEdit(d.pnl_client);
+    int own = 0;
+    auto* other = new lumaskin::TLumaskinEdit(d.pnl_client);
+    other->OnEnter = [&](QWidget*) { ++own; };
+    Tfrm_CustomDlgNew::SetSysImeReader([] { return std::string("搜狗拼音输入法"); });
+    d.show();
+    ASSERT_TRUE(bool(edit->OnEnter));
+    edit->OnEnter(edit);
+    EXPECT_EQ(d.ImeName(), QStringLiteral("搜狗拼音输入法"));
+    other->OnEnter(other);
+    EXPECT_EQ(own, 1);
+    Tfrm_CustomDlgNew::SetSysImeReader(nullptr);
+}
+
+TEST(BaseDialog, CreatedFromAWorkerThreadOnTheGuiThread) {
+    Tfrm_CustomDlgNew* made = nullptr;
+    QThread* madeOn = nullptr;
+    std::thread worker([&] {
+        made = Tfrm_CustomDlgNew::Create<Tfrm_CustomDlgNew>(nullptr);
+        madeOn = made->thread();
+    });
+    while (!made) QApplication::processEvents();
+    worker.join();
+    EXPECT_EQ(madeOn, QApplication::instance()->thread());
+    Tfrm_CustomDlgNew::Destroy(made);
+}
+
+TEST(ToolPage, ClosingAMaximisedPageResetsFirst) {
+    ShellSpy spy;
+    Tfrm_CustomEx page;
+    EXPECT_EQ(page.PageState(), 1);
+    page.spToolPageMaxClick();
+    EXPECT_EQ(page.PageState(), 2);
+    EXPECT_TRUE(page.spToolPageMax->isHidden());
+    EXPECT_FALSE(page.spToolPageForm->isHidden());
+    page.spToolPageCloseClick();
+    ASSERT_EQ(spy.sent.size(), 2u);
+    EXPECT_EQ(spy.sent[0], std::make_pair(1329, std::string("max")));
+    EXPECT_EQ(spy.sent[1], std::make_pair(1329, std::string("reset")));
+    page.SetPageState(7);   // other values change no button
+    EXPECT_FALSE(page.spToolPageForm->isHidden());
+}

@@ -1,0 +1,103 @@
+// Form skin: skinning only bordered forms, button layout, hit testing,
+// presses and releases, pictures.
+#include <gtest/gtest.h>
+
+#include <QDialog>
+
+#include "kit_test_util.h"
+#include "platform/testkit/scratch.h"
+#include "platform/vcl/controls.h"
+#include "portal/kit/common_form_skin.h"
+
+using namespace kit;
+using namespace vcl;
+
+TEST(FormSkin, BorderlessFormIsNotSkinned) {
+    QWidget form(nullptr, Qt::Window | Qt::FramelessWindowHint);
+    auto skin = NewCommonFormSkin(&form);
+    skin->SetActive(true);
+    EXPECT_TRUE(skin->GetActive());
+    EXPECT_FALSE(skin->GetSkinObject()->InEffect());
+}
+
+TEST(FormSkin, HitTestingOfButtonsEdgesAndTitle) {
+    QWidget form(nullptr, Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint);
+    form.resize(400, 300);
+    auto skin = NewCommonFormSkin(&form);
+    skin->SetAnimate(false);
+    skin->SetActive(true);
+    TCommonFormSkin* s = skin->GetSkinObject();
+    ASSERT_TRUE(s->InEffect());
+    EXPECT_EQ(s->CloseRect(), QRect(367, 0, 33, 19));
+    EXPECT_EQ(s->MaxRect(), QRect(337, 0, 30, 19));
+    EXPECT_EQ(s->MinRect(), QRect(307, 0, 30, 19));
+    EXPECT_EQ(s->HitTest(QPoint(380, 10)), HTCLOSE);
+    EXPECT_EQ(s->HitTest(QPoint(397, 10)), HTRIGHT);      // the close hit area stops short of the edge
+    EXPECT_EQ(s->HitTest(QPoint(398, 1)), HTTOPRIGHT);
+    EXPECT_EQ(s->HitTest(QPoint(320, 2)), HTTOP);         // above the minimise button: resize
+    EXPECT_EQ(s->HitTest(QPoint(320, 10)), HTMINBUTTON);
+    EXPECT_EQ(s->HitTest(QPoint(100, 12)), HTCAPTION);
+    EXPECT_EQ(s->HitTest(QPoint(100, 200)), HTCLIENT);
+    // Press minimise, release over close: nothing but the looks.
+    s->NcButtonDown(HTMINBUTTON);
+    EXPECT_TRUE(s->MinDown);
+    s->ButtonUp(QPoint(380, 10));
+    EXPECT_FALSE(s->MinDown);
+    EXPECT_TRUE(s->SysCommands().empty());
+    s->NcButtonDown(HTCLOSE);
+    form.setWindowTitle(QStringLiteral("消息历史"));
+    form.show();
+    kit::SaveSnapshot(&form, kittest::SnapshotFolder(), "form_skin");
+    s->ButtonUp(QPoint(380, 10));
+    ASSERT_EQ(s->SysCommands().size(), 1u);
+    EXPECT_EQ(s->SysCommands()[0], SC_CLOSE);
+}
+
+TEST(FormSkin, MaximisedFormsHaveNoResizeEdges) {
+    QWidget form(nullptr, Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint);
+    form.resize(400, 300);
+    auto skin = NewCommonFormSkin(&form);
+    skin->SetAnimate(false);
+    skin->SetActive(true);
+    TCommonFormSkin* s = skin->GetSkinObject();
+    form.showMaximized();
+    kittest::Pump(20);
+    if (!form.isMaximized()) GTEST_SKIP() << "the platform does not maximise";
+    EXPECT_EQ(s->HitTest(QPoint(320, 2)), HTCAPTION);
+    EXPECT_EQ(s->HitTest(QPoint(form.width() - 1, 1)), HTCAPTION);
+}
+
+TEST(FormSkin, MissingIconsTakeNoRoom) {
+    QWidget noMax(nullptr, Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
+    noMax.resize(300, 200);
+    auto a = NewCommonFormSkin(&noMax);
+    a->SetActive(true);
+    EXPECT_EQ(a->GetSkinObject()->MinRect(), QRect(300 - 33 - 30, 0, 30, 19));   // directly left of close
+    QWidget noSys(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowMinMaxButtonsHint);
+    noSys.resize(300, 200);
+    auto b = NewCommonFormSkin(&noSys);
+    b->SetActive(true);
+    EXPECT_EQ(b->GetSkinObject()->MaxRect(), QRect(270, 0, 30, 19));
+    EXPECT_NE(b->GetSkinObject()->HitTest(QPoint(299, 10)), HTCLOSE);
+}
+
+TEST(FormSkin, PicturesAndEdgeFading) {
+    QImage img(200, 150, QImage::Format_ARGB32);
+    img.fill(QColor(10, 20, 30));
+    lumaskin::TPNGObject pic;
+    pic.AssignImage(img);
+    EXPECT_EQ(FadePngEdges(pic), RGB(10, 20, 30));
+    testkit::ScratchDir dir;
+    std::string other = dir.write("skin.jpg.txt", "x");
+    QWidget form(nullptr, Qt::Window);
+    auto skin = NewCommonFormSkin(&form);
+    TColor before = skin->GetClientColor();
+    EXPECT_TRUE(skin->UpdateClientBmp(other, false));   // another extension: nothing changes
+    EXPECT_EQ(skin->GetClientColor(), before);
+    EXPECT_FALSE(skin->UpdateClientBmp(dir.file("missing.png"), false));
+    std::string png = dir.file("back.png");
+    img.save(QString::fromStdString(png));
+    EXPECT_TRUE(skin->UpdateClientBmp(png, true));
+    EXPECT_EQ(skin->GetClientColor(), RGB(10, 20, 30));
+    EXPECT_EQ(skin->GetTitleColor(), RGB(10, 20, 30));
+}

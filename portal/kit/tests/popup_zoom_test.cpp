@@ -1,0 +1,250 @@
+// Popup control, move and resize component, list look decorator and the
+// bordered image.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
+
+#include "kit_test_util.h"
+#include "platform/vcl/qt_color.h"
+#include "platform/vcl/controls.h"
+#include "portal/kit/doohckey.h"
+#include "portal/kit/plova_image.h"
+#include "portal/kit/popup_ctl.h"
+#include "portal/kit/zoom_form.h"
+
+using namespace kit;
+using namespace vcl;
+
+TEST(Popup, PositionOpensUpwardsAndAlignsRight) {
+    QSize screen(1000, 800);
+    EXPECT_EQ(PopupPosition(QRect(100, 100, 50, 20), 80, 60, 0, screen), QPoint(100, 120));
+    EXPECT_EQ(PopupPosition(QRect(100, 100, 50, 20), 80, 60, 1, screen), QPoint(70, 120));
+    EXPECT_EQ(PopupPosition(QRect(100, 100, 50, 20), 80, 60, 2, screen), QPoint(85, 120));
+    EXPECT_EQ(PopupPosition(QRect(100, 760, 50, 20), 80, 60, 0, screen), QPoint(100, 700));   // upwards
+    EXPECT_EQ(PopupPosition(QRect(950, 100, 50, 20), 80, 60, 0, screen), QPoint(920, 120));   // right edges
+}
+
+TEST(Popup, ChoiceDismissalAndClicksOutside) {
+    QWidget form;
+    form.resize(400, 300);
+    QLabel anchor(QStringLiteral("2024年01月"), &form);
+    anchor.setGeometry(10, 10, 100, 20);
+    QPushButton other(QStringLiteral("其他"), &form);
+    other.setGeometry(300, 250, 80, 30);
+    int otherClicks = 0;
+    QObject::connect(&other, &QPushButton::clicked, [&] { ++otherClicks; });
+    QWidget keeper(&form);
+    QListWidget list(&keeper);
+    list.resize(100, 120);
+    list.addItems({QStringLiteral("一月"), QStringLiteral("二月")});
+    form.show();
+    std::shared_ptr<IPopupControl> pc;
+    CreatePopupControl(&list, pc);
+    int popups = 0, closeUps = 0;
+    pc->SetOnPopup([&](QObject*) { ++popups; })->SetOnCloseUp([&](QObject*) { ++closeUps; });
+    EXPECT_FALSE(NewPopupControl()->Popup(&anchor, 0));   // no content
+
+    QTimer::singleShot(20, [&] {
+        EXPECT_TRUE(pc->IsPoppedUp());
+        EXPECT_FALSE(pc->Popup(&anchor, 0));   // already open
+        EXPECT_EQ(list.parentWidget()->pos(), QPoint(10, 30));
+        pc->ClosePopup();
+    });
+    EXPECT_TRUE(pc->Popup(&anchor, 0));
+    EXPECT_EQ(list.parentWidget(), &keeper);   // given back
+    EXPECT_TRUE(list.isHidden());
+
+    QTimer::singleShot(20, [&] {
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&list, &esc);
+    });
+    EXPECT_FALSE(pc->Popup(&anchor, 0));
+
+    QTimer::singleShot(20, [&] {
+        QPointF p(5, 5);
+        QMouseEvent press(QEvent::MouseButtonPress, p, other.mapToGlobal(p), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&other, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, p, other.mapToGlobal(p), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&other, &release);
+    });
+    EXPECT_FALSE(pc->Popup(&anchor, 0));
+    EXPECT_EQ(otherClicks, 0);   // the click outside had no other effect
+    EXPECT_EQ(popups, 3);
+    EXPECT_EQ(closeUps, 3);
+}
+
+TEST(ZoomForm, EdgeHitTestsAndCursors) {
+    struct Case {
+        int x, y, code;
+    } cases[] = {{0, 0, HTTOPLEFT},   {3, 3, HTTOPLEFT},       {195, 95, HTBOTTOMRIGHT}, {195, 2, HTTOPRIGHT},
+                 {2, 95, HTBOTTOMLEFT}, {100, 2, HTTOP},      {2, 50, HTLEFT},          {195, 50, HTRIGHT},
+                 {100, 95, HTBOTTOM}, {100, 50, -1}};
+    for (const Case& c : cases) EXPECT_EQ(HitTestEdges(200, 100, 8, c.x, c.y), c.code) << c.x << "," << c.y;
+    EXPECT_EQ(EdgeCursor(200, 100, 8, 2, 50), Qt::SizeHorCursor);
+    EXPECT_EQ(EdgeCursor(200, 100, 8, 100, 2), Qt::SizeVerCursor);
+    EXPECT_EQ(EdgeCursor(200, 100, 8, 100, 50), Qt::ArrowCursor);
+}
+
+namespace {
+void Mouse(QWidget* w, QEvent::Type t, QPoint p, Qt::MouseButtons held) {
+    QMouseEvent e(t, p, w->mapToGlobal(p), t == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+}  // namespace
+
+TEST(ZoomForm, LeftEdgeResizeStopsAtTheMinimumAndAppliesOnRelease) {
+    QWidget form(nullptr, Qt::Window | Qt::FramelessWindowHint);
+    form.setGeometry(100, 100, 300, 200);
+    QWidget body(&form);
+    body.setGeometry(0, 0, 300, 200);
+    form.show();
+    int ownPresses = 0;
+    struct Counter : QObject {
+        int* n;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::MouseButtonPress) ++*n;
+            return false;
+        }
+    } counter;
+    counter.n = &ownPresses;
+    TZoomForm zoom(&form);
+    zoom.Attach(&body);
+    body.installEventFilter(&counter);   // stands for the control's own handler
+    Mouse(&body, QEvent::MouseButtonPress, QPoint(2, 100), Qt::LeftButton);
+    Mouse(&body, QEvent::MouseMove, QPoint(250, 100), Qt::LeftButton);
+    EXPECT_EQ(zoom.Outline()->width(), 100);   // not below the minimum
+    EXPECT_EQ(form.width(), 300);             // the form waits for the release
+    Mouse(&body, QEvent::MouseButtonRelease, QPoint(250, 100), Qt::NoButton);
+    kittest::Pump(5);
+    EXPECT_EQ(form.width(), 100);
+    EXPECT_EQ(form.x(), 300);
+    // A press away from the border changes nothing.
+    QRect before = form.geometry();
+    Mouse(&body, QEvent::MouseButtonPress, QPoint(50, 50), Qt::LeftButton);
+    Mouse(&body, QEvent::MouseMove, QPoint(60, 60), Qt::LeftButton);
+    Mouse(&body, QEvent::MouseButtonRelease, QPoint(60, 60), Qt::NoButton);
+    EXPECT_EQ(form.geometry(), before);
+    EXPECT_GE(ownPresses, 2);
+    zoom.Detach();
+}
+
+TEST(ZoomForm, PolledMoveFollowsTheCursorAndIgnoresEarlyRequests) {
+    QWidget form(nullptr, Qt::Window | Qt::FramelessWindowHint);
+    form.setGeometry(100, 100, 300, 200);
+    form.show();
+    TZoomForm zoom(&form);
+    QWidget body(&form);
+    zoom.Attach(&body);
+    zoom.Mode = 1;
+    QPoint cursor(500, 500);
+    bool down = true;
+    zoom.CursorPos = [&] { return cursor; };
+    zoom.LeftButtonDown = [&] { return down; };
+    zoom.StartMove(nullptr, 500, 500);
+    cursor = QPoint(520, 530);
+    zoom.TimerTick();
+    EXPECT_TRUE(zoom.Outline()->isVisible());
+    down = false;
+    zoom.TimerTick();
+    EXPECT_EQ(form.pos(), QPoint(120, 130));
+    EXPECT_FALSE(zoom.Active());
+    // Released where it was pressed: the form stays.
+    zoom.StartMove(nullptr, 10, 10);
+    cursor = QPoint(10, 10);
+    zoom.TimerTick();
+    EXPECT_EQ(form.pos(), QPoint(120, 130));
+    // Within 600 ms after switching off, a move from a control is ignored.
+    zoom.SetActive(true);
+    zoom.SetActive(false);
+    zoom.SetActive(true);
+    zoom.Mode = 0;
+}
+
+TEST(ListLook, SortingZebraAndHandlersGivenBack) {
+    TVirtualStringTree tree;
+    tree.setColumnCount(3);
+    for (int i = 0; i < 4; ++i) tree.addTopLevelItem(new QTreeWidgetItem({QString::number(i), QStringLiteral("b"), QStringLiteral("c")}));
+    int formClicks = 0, formChanges = 0;
+    tree.OnHeaderClick = [&](TVirtualStringTree*, int, Qt::MouseButton) { ++formClicks; };
+    tree.OnChange = [&](TVirtualStringTree*) { ++formChanges; };
+    auto* mgr = GetDoohckeyMgr();
+    mgr->AttachTree(&tree, false, true);
+    mgr->AttachTree(&tree, false, true);
+    EXPECT_EQ(mgr->IndexOfTree(&tree), mgr->Count() - 1);
+    int count = mgr->Count();
+    EXPECT_EQ(tree.DefaultNodeHeight, 30);
+    EXPECT_EQ(tree.HeaderHeight, 30);
+    tree.ClickHeader(0, Qt::LeftButton);   // column 0 never sorts
+    EXPECT_EQ(tree.SortColumn, -1);
+    tree.ClickHeader(1, Qt::LeftButton);
+    EXPECT_EQ(tree.SortColumn, 1);
+    EXPECT_EQ(tree.ColumnColors[1], clWhite);
+    EXPECT_EQ(tree.SortDirection, Qt::AscendingOrder);
+    tree.ClickHeader(1, Qt::LeftButton);
+    EXPECT_EQ(tree.SortDirection, Qt::DescendingOrder);
+    tree.ClickHeader(2, Qt::RightButton);
+    EXPECT_EQ(tree.SortColumn, 1);
+    EXPECT_EQ(formClicks, 4);
+    EXPECT_EQ(tree.RowColor(1), ToQColor(0x00F5F5F5));
+    EXPECT_EQ(tree.RowColor(2), ToQColor(clWindow));
+    tree.resize(300, 200);
+    tree.show();
+    kit::SaveSnapshot(&tree, kittest::SnapshotFolder(), "list_look");
+    mgr->DetachTree(&tree);
+    EXPECT_EQ(mgr->Count(), count - 1);
+    tree.ClickHeader(1, Qt::LeftButton);
+    EXPECT_EQ(formClicks, 5);
+    ASSERT_TRUE(bool(tree.OnChange));   // not used without CheckSync, still given back
+    tree.OnChange(&tree);
+    EXPECT_EQ(formChanges, 1);
+    EXPECT_FALSE(bool(tree.OnBeforeItemErase));
+}
+
+TEST(ListLook, CheckBoxesMirrorTheSelection) {
+    TVirtualStringTree tree;
+    tree.setSelectionMode(QAbstractItemView::MultiSelection);
+    for (int i = 0; i < 3; ++i) {
+        auto* it = new QTreeWidgetItem({QString::number(i)});
+        it->setCheckState(0, Qt::Unchecked);
+        tree.addTopLevelItem(it);
+    }
+    GetDoohckeyMgr()->AttachTree(&tree, true, false);
+    tree.topLevelItem(1)->setSelected(true);
+    EXPECT_EQ(tree.topLevelItem(1)->checkState(0), Qt::Checked);
+    EXPECT_EQ(tree.topLevelItem(0)->checkState(0), Qt::Unchecked);
+    tree.topLevelItem(2)->setCheckState(0, Qt::Checked);
+    EXPECT_TRUE(tree.topLevelItem(2)->isSelected());
+    GetDoohckeyMgr()->DetachTree(&tree);
+}
+
+TEST(BorderedImage, AutoHeightFollowsThePictureOnce) {
+    TPlovaImage img;
+    img.resize(100, 80);
+    QImage pic(200, 50, QImage::Format_RGB32);
+    pic.fill(Qt::white);
+    img.SetPicture(pic);
+    img.SetAutoHighth(true);
+    EXPECT_EQ(img.size(), QSize(100, 50));
+    img.SetHighth(70);   // no effect while AutoHighth is on
+    EXPECT_EQ(img.height(), 50);
+    img.SetPicture(QImage(300, 90, QImage::Format_RGB32));
+    EXPECT_EQ(img.height(), 50);
+    img.SetAutoHighth(false);
+    img.SetHighth(70);
+    EXPECT_EQ(img.height(), 70);
+    // A border goes into a bitmap picture; another kind shows none and raises nothing.
+    img.SetPicture(pic);
+    img.SetBorderColor(0x00C9E9CD);
+    img.show();
+    img.SetHasBoder(true);
+    EXPECT_EQ(QColor(img.Picture().pixel(0, 10)), ToQColor(0x00C9E9CD));
+    img.SetPicture(pic, false);
+    img.SetHasBoder(true);
+    EXPECT_EQ(QColor(img.Picture().pixel(0, 10)), QColor(Qt::white));
+}

@@ -1,0 +1,125 @@
+// Scroll bar view and the extended panel that it scrolls.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+
+#include "kit_test_util.h"
+#include "platform/vcl/qt_color.h"
+#include "portal/kit/plova_panel_ex.h"
+#include "portal/kit/plova_scl_bar.h"
+
+using namespace kit;
+
+namespace {
+void Mouse(QWidget* w, QEvent::Type t, QPoint p, Qt::MouseButtons held = Qt::LeftButton) {
+    QMouseEvent e(t, p, w->mapToGlobal(p), Qt::LeftButton, held, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+}  // namespace
+
+TEST(ScrollBarView, LayoutOfButtonsAndThumb) {
+    TPlovaScrollBarView b;   // vertical, 16 x 121, Max 100, PageSize 0
+    b.Layout();
+    EXPECT_EQ(b.ThumbLength(), 16);
+    EXPECT_EQ(b.FirstButtonRect(), QRect(0, 0, 16, 16));
+    EXPECT_EQ(b.SecondButtonRect(), QRect(0, 105, 16, 16));
+    EXPECT_EQ(b.ThumbRect().top(), 16);
+    b.SetPosition(100);
+    b.Layout();
+    EXPECT_EQ(b.ThumbRect().bottom(), 104);
+    b.SetPosition(500);
+    EXPECT_EQ(b.Position(), 100);
+    // Shorter than two buttons: split in halves, no thumb.
+    b.resize(16, 20);
+    b.Layout();
+    EXPECT_EQ(b.FirstButtonRect().height(), 10);
+    EXPECT_EQ(b.HitTest(QPoint(5, 15)), TPlovaScrollBarView::spSecondButton);
+    EXPECT_LT(b.ThumbRect().top(), 0);
+}
+
+TEST(ScrollBarView, PageSizeBeyondTheRangeDisablesAndHides) {
+    QWidget parent;
+    TPlovaScrollBarView b(&parent);
+    b.SetAutoHide(true);
+    parent.show();
+    b.show();
+    b.SetPageSize(200);
+    EXPECT_FALSE(b.BarEnabled());
+    EXPECT_TRUE(b.isHidden());
+}
+
+TEST(ScrollBarView, HoldingAButtonStepsAtOnceThenRepeats) {
+    TPlovaScrollBarView b;
+    std::vector<int> deltas;
+    b.OnScroll = [&](QObject*, bool, int d, bool, int) { deltas.push_back(d); };
+    int last = 0;
+    b.OnLastChange = [&](QObject*) { ++last; };
+    Mouse(&b, QEvent::MouseButtonPress, QPoint(5, 110));
+    EXPECT_EQ(b.Position(), 1);
+    EXPECT_TRUE(b.RepeatActive());
+    EXPECT_EQ(b.RepeatInterval(), 500);
+    b.RepeatTick();
+    EXPECT_EQ(b.Position(), 2);
+    EXPECT_EQ(b.RepeatInterval(), 50);
+    Mouse(&b, QEvent::MouseMove, QPoint(5, 60));   // off the button: the repeat pauses
+    EXPECT_FALSE(b.RepeatActive());
+    Mouse(&b, QEvent::MouseMove, QPoint(5, 110));
+    EXPECT_TRUE(b.RepeatActive());
+    EXPECT_EQ(b.RepeatInterval(), 50);
+    Mouse(&b, QEvent::MouseButtonRelease, QPoint(5, 110), Qt::NoButton);
+    EXPECT_FALSE(b.RepeatActive());
+    EXPECT_EQ(last, 1);
+    EXPECT_EQ(deltas, (std::vector<int>{1, 1}));
+}
+
+TEST(ExtendedPanel, TranslucencyBlendsWithWhatLiesBehind) {
+    TPlovaPanel back;
+    back.resize(200, 100);
+    back.SetColor(vcl::RGB(255, 0, 0));
+    TPlovaPanelEx ex(&back);
+    ex.setGeometry(10, 10, 80, 50);
+    ex.SetColor(vcl::RGB(0, 0, 255));
+    ex.SetCaption(QStringLiteral("半透明"));
+    ex.SetTransparentEx(true);
+    EXPECT_EQ(QColor(ex.ComposeFace().pixel(2, 2)), QColor(255, 0, 0));   // 255: exactly the background
+    ex.SetTransparentValue(128);
+    QColor mixed(ex.ComposeFace().pixel(2, 2));
+    EXPECT_EQ(mixed.red(), 127);
+    EXPECT_EQ(mixed.blue(), 128);
+    ex.SetTransparentValue(254);
+    EXPECT_EQ(QColor(ex.ComposeFace().pixel(2, 2)).blue(), 254);
+    back.show();
+    kit::SaveSnapshot(&back, kittest::SnapshotFolder(), "panel_ex");
+}
+
+TEST(ExtendedPanel, PictureRectKeepsRatioAndCentres) {
+    QRect r = TPlovaCustomPanelEx::CalcPictureRect(QSize(400, 200), poxProportional | poxCenter, QSize(100, 100));
+    EXPECT_EQ(r, QRect(0, 25, 100, 50));
+    EXPECT_EQ(TPlovaCustomPanelEx::CalcPictureRect(QSize(40, 20), poxProportional, QSize(100, 100)), QRect(0, 0, 40, 20));
+    EXPECT_EQ(TPlovaCustomPanelEx::CalcPictureRect(QSize(40, 20), poxStretch, QSize(100, 60)), QRect(0, 0, 100, 60));
+}
+
+TEST(ExtendedPanel, WideChildrenShowTheBarAndScrollingMovesThem) {
+    QWidget host;
+    TPlovaPanelEx ex(&host);
+    ex.setGeometry(0, 0, 200, 100);
+    QWidget child(&ex);
+    child.setGeometry(150, 10, 150, 20);   // extends to 300
+    TPlovaScrollBarView hbar(&host);
+    ex.SetHScrollBar(&hbar);
+    EXPECT_FALSE(hbar.isHidden());
+    EXPECT_EQ(hbar.PageSize(), 200);
+    hbar.SetPosition(50);
+    EXPECT_EQ(child.x(), 100);
+    EXPECT_EQ(ex.pos(), QPoint(0, 0));
+    // The wide child goes away while scrolled: the content is pulled back.
+    child.setGeometry(child.x(), 10, 60, 20);
+    ex.UpdateHorzBar();
+    EXPECT_EQ(child.x(), 140);   // as far as the position allows
+    EXPECT_EQ(hbar.Position(), 10);
+    child.setGeometry(child.x(), 10, 30, 20);
+    ex.UpdateHorzBar();
+    EXPECT_TRUE(hbar.isHidden());
+    EXPECT_EQ(child.x(), 150);
+}
