@@ -1,36 +1,28 @@
 // Vaultra's block routines: Triple-DES (EDE, three 8-byte keys) in CBC mode
-// with a PKCS#7 pad, under algorithm number 4.
+// with a PKCS#7 pad, under algorithm number 4, on OpenSSL's cipher.
 #include "platform/vaultra/vaultra.h"
 
-#include <cstring>
-#include <vector>
+#include <openssl/evp.h>
 
-#include "platform/vaultra/vaultra_des.h"
+#include <cstring>
+#include <memory>
+#include <vector>
 
 namespace vaultra {
 namespace {
 
 constexpr int kKeyLen = 24;
 
-struct TripleDes {
-    RoundKeys k1, k2, k3;
-    explicit TripleDes(const uint8_t* key)
-        : k1(DesSchedule(key)), k2(DesSchedule(key + 8)), k3(DesSchedule(key + 16)) {}
-    uint64_t Encrypt(uint64_t b) const { return DesBlock(DesBlock(DesBlock(b, k1, false), k2, true), k3, false); }
-    uint64_t Decrypt(uint64_t b) const { return DesBlock(DesBlock(DesBlock(b, k3, true), k2, false), k1, true); }
-};
-
-uint64_t Load(const uint8_t* p) {
-    uint64_t v = 0;
-    for (int i = 0; i < 8; ++i) v = (v << 8) | p[i];
-    return v;
-}
-
-void Store(uint8_t* p, uint64_t v) {
-    for (int i = 7; i >= 0; --i) {
-        p[i] = static_cast<uint8_t>(v);
-        v >>= 8;
-    }
+// Runs Triple-DES EDE CBC over whole blocks; the pad is ours so that a bad
+// pad gets this library's own result code.
+bool RunBlocks(const uint8_t* key, const uint8_t* iv, bool encrypt, const uint8_t* in, int len, uint8_t* out) {
+    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
+    if (!ctx || EVP_CipherInit_ex(ctx.get(), EVP_des_ede3_cbc(), nullptr, key, iv, encrypt ? 1 : 0) != 1) return false;
+    EVP_CIPHER_CTX_set_padding(ctx.get(), 0);
+    int n = 0, tail = 0;
+    if (EVP_CipherUpdate(ctx.get(), out, &n, in, len) != 1) return false;
+    if (EVP_CipherFinal_ex(ctx.get(), out + n, &tail) != 1) return false;
+    return n + tail == len;
 }
 
 int Check(const uint8_t* key, int keyLen, const uint8_t* iv, int algorithm, const uint8_t* in, int inLen,
@@ -54,12 +46,7 @@ CORVANE_EXPORT int Plova_EncryptBlock(const uint8_t* key, int keyLen, const uint
     if (*outLen < total) return kOutputTooSmall;
     std::vector<uint8_t> data(static_cast<size_t>(total), static_cast<uint8_t>(pad));
     if (inLen > 0) std::memcpy(data.data(), in, static_cast<size_t>(inLen));
-    TripleDes des(key);
-    uint64_t chain = Load(iv);
-    for (int i = 0; i < total; i += 8) {
-        chain = des.Encrypt(Load(&data[static_cast<size_t>(i)]) ^ chain);
-        Store(out + i, chain);
-    }
+    if (!RunBlocks(key, iv, true, data.data(), total, out)) return kBadArgument;
     *outLen = total;
     return 0;
 }
@@ -69,13 +56,7 @@ CORVANE_EXPORT int Plova_DecryptBlock(int algorithm, const uint8_t* key, int key
     if (int err = Check(key, keyLen, iv, algorithm, in, inLen, out, outLen)) return err;
     if (inLen == 0 || inLen % 8 != 0) return kBadCipherText;
     std::vector<uint8_t> plain(static_cast<size_t>(inLen));
-    TripleDes des(key);
-    uint64_t chain = Load(iv);
-    for (int i = 0; i < inLen; i += 8) {
-        uint64_t c = Load(in + i);
-        Store(&plain[static_cast<size_t>(i)], des.Decrypt(c) ^ chain);
-        chain = c;
-    }
+    if (!RunBlocks(key, iv, false, in, inLen, plain.data())) return kBadCipherText;
     int pad = plain.back();
     if (pad < 1 || pad > 8) return kBadCipherText;
     for (int i = inLen - pad; i < inLen; ++i)
