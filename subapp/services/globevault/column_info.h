@@ -16,6 +16,8 @@ class TColumnInfo : public svcbase::TBusinessObject, public virtual svc::IColumn
 
 public:
     TColumnInfo() { Clear(); }
+    // The business object's GetPropName(index) stays reachable beside the column's own.
+    using svcbase::TBusinessObject::GetPropName;
     std::string GetCaption() override { return caption_; }
     int GetColumnType() override { return columnType_; }
     int GetWidth() override { return width_; }
