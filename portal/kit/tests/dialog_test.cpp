@@ -69,6 +69,7 @@ TEST(BaseDialog, ClientSizeAddsTheBarsAndSkinColoursApply) {
     d.SetClientSize(300, 200);
     EXPECT_EQ(d.height(), 235);
     basalt::SetCurrentSkin(s);
+    d.ApplySkin();
     d.pnl_bottom->show();
     d.SetSysTitle(QStringLiteral("企业信息"));
     d.SetClientSize(400, 220);
