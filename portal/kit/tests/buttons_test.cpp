@@ -125,6 +125,26 @@ TEST(PngState, StateIndexNeedsAPicture) {
     EXPECT_EQ(s.StateIndex(), 1);
 }
 
+TEST(PngButton, SnapshotOfAGroup) {
+    QWidget parent;
+    parent.resize(260, 40);
+    parent.setStyleSheet(QStringLiteral("background: #2b7fd0;"));
+    const char* captions[] = {"首页", "申报", "查询"};
+    for (int i = 0; i < 3; ++i) {
+        auto* b = new TPNGImageButtonEx(&parent);
+        TPNGObject n, down;
+        Solid(n, QColor(255, 255, 255, 40), 80, 30);
+        Solid(down, QColor(255, 255, 255, 140), 80, 30);
+        b->SetPngImg(&n);
+        b->SetPngDown(&down);
+        b->SetGroupIndex(1);
+        b->SetCaption(QString::fromUtf8(captions[i]));
+        b->move(5 + i * 85, 5);
+    }
+    parent.show();
+    kit::SaveSnapshot(&parent, kittest::SnapshotFolder(), "png_buttons");
+}
+
 TEST(PngButton, DisabledCaptionIsGrey) {
     TPNGImageButtonEx b;
     TPNGObject n;

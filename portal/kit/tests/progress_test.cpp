@@ -142,6 +142,29 @@ TEST(Progress, WorkerThreadRunReportsThroughMessages) {
     EXPECT_NE(worker, std::this_thread::get_id());
 }
 
+TEST(Progress, CountedStepsAdvanceWithNextStep) {
+    TMyProgress p("导入", false, true, false, false, 1);
+    p.SetStepCount(3, 0);
+    int gaugeMax = 0;
+    std::vector<std::string> lines;
+    TProgressItem it;
+    it.Caption = "逐条导入";
+    it.Proc = [&](TMyProgress* s, void*, TDispResultList&, int16_t&, std::string&) {
+        s->OnSetStepCount(3, 0);
+        for (int i = 1; i <= 4; ++i) s->OnNextStep("第" + std::to_string(i) + "条");
+        return true;
+    };
+    p.Steps.Add(it);
+    Tfrm_CustomProgress* dlg = nullptr;
+    p.OnDialogShown = [&](Tfrm_CustomProgress* d) {
+        dlg = d;
+        gaugeMax = d->ProgressBar_total->maximum();
+    };
+    EXPECT_TRUE(p.Execute());
+    EXPECT_EQ(gaugeMax, 300);
+    EXPECT_EQ(p.CurrentStep.load(), 3);   // a fourth step beyond StepCount is ignored
+}
+
 TEST(ProgressBars, ThrottleUpdatesFirstCallThenEveryIntervalMinusOne) {
     custompbar::TProcBar small("标题", "正在处理");
     small.Start(100, 0);
