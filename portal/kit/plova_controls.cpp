@@ -253,6 +253,55 @@ void TPlovaCustomControl::PositionControl(QWidget* child, int align, QRect& r, Q
     }
 }
 
+void TPlovaCustomControl::CalcChildConstraints(int& minW, int& minH, int& maxW, int& maxH) {
+    std::vector<QWidget*> kids;
+    for (QObject* o : children())
+        if (auto* w = qobject_cast<QWidget*>(o); w && !w->isWindow() && !w->property("vclNoAlign").toBool())
+            kids.push_back(w);
+    if (kids.empty()) return;
+    QRect c = ClientRectW();
+    AdjustClientRect(c);
+    if (c.isEmpty()) return;
+    const int dw = width() - c.width(), dh = height() - c.height();
+    auto toClient = [](int& v, int d) {
+        if (v > 0) v = std::max(v - d, 0);
+    };
+    toClient(minW, dw), toClient(maxW, dw), toClient(minH, dh), toClient(maxH, dh);
+    int childMinW = 0, childMinH = 0, sumW = 0, sumH = 0, limW = 0, limH = 0;
+    auto limit = [](int& lim, int v) {
+        if (v > 0) lim = lim > 0 ? std::min(lim, v) : v;
+    };
+    for (QWidget* w : kids) {
+        if (w->isHidden()) continue;
+        const TAlign a = GetAlign(w);
+        const TAnchors an = GetAnchors(w);
+        int cMinW = w->minimumWidth(), cMinH = w->minimumHeight();
+        int cMaxW = w->maximumWidth() >= QWIDGETSIZE_MAX ? 0 : w->maximumWidth();
+        int cMaxH = w->maximumHeight() >= QWIDGETSIZE_MAX ? 0 : w->maximumHeight();
+        bool spanW = a == alTop || a == alBottom || a == alClient || ((an & akLeft) && (an & akRight) && a == alNone);
+        bool spanH = a == alLeft || a == alRight || a == alClient || ((an & akTop) && (an & akBottom) && a == alNone);
+        if (spanW) {
+            childMinW = std::max(childMinW, cMinW);
+            limit(limW, cMaxW);
+        }
+        if (spanH) {
+            childMinH = std::max(childMinH, cMinH);
+            limit(limH, cMaxH);
+        }
+        // Children side by side in the other direction add up.
+        if (a == alLeft || a == alRight) sumW += std::max(cMinW, w->width());
+        if (a == alTop || a == alBottom) sumH += std::max(cMinH, w->height());
+    }
+    if (childMinW + sumW > minW) minW = childMinW + sumW;
+    if (childMinH + sumH > minH) minH = childMinH + sumH;
+    if (limW > 0 && (maxW == 0 || maxW > limW)) maxW = limW;
+    if (limH > 0 && (maxH == 0 || maxH > limH)) maxH = limH;
+    auto back = [](int& v, int d) {
+        if (v > 0) v += d;
+    };
+    back(minW, dw), back(maxW, dw), back(minH, dh), back(maxH, dh);
+}
+
 void TPlovaCustomControl::MoveChildren(int dx, int dy) {
     DisableAlign();
     for (QObject* o : children())

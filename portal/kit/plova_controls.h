@@ -85,6 +85,9 @@ public:
     virtual void AlignControls(QWidget* aControl, QRect& r);
     virtual void GetAlignClientSize(QWidget* child, QSize& size) const;
     void RefreshAnchorRules();
+    // Resize limits that the aligned children impose (0 means none); the
+    // values are outer sizes of this control.
+    virtual void CalcChildConstraints(int& minWidth, int& minHeight, int& maxWidth, int& maxHeight);
     virtual void MoveChildren(int dx, int dy);
     // Alignment through the parent (what a change of Margins asks for).
     void RequestParentAlign();

@@ -69,6 +69,26 @@ TEST(Alignment, AnchorsKeepDistancesAndProportions) {
     EXPECT_EQ(centre.x() + centre.width() / 2, 200);  // centre stays proportional
 }
 
+TEST(Alignment, ChildConstraintsLimitTheContainer) {
+    TPlovaCustomControl host;
+    host.resize(300, 200);
+    host.Padding().SetLeft(10);
+    QWidget top(&host), left(&host), client(&host);
+    SetAlign(&top, alTop);
+    top.setMinimumWidth(150);
+    top.resize(300, 40);
+    SetAlign(&left, alLeft);
+    left.resize(30, 100);
+    SetAlign(&client, alClient);
+    client.setMaximumHeight(120);
+    int minW = 0, minH = 0, maxW = 0, maxH = 0;
+    host.CalcChildConstraints(minW, minH, maxW, maxH);
+    EXPECT_EQ(minW, 150 + 30 + 10);   // widest spanning minimum plus side-by-side widths, plus padding
+    EXPECT_EQ(minH, 40);
+    EXPECT_EQ(maxH, 120);
+    EXPECT_EQ(maxW, 0);
+}
+
 TEST(DeferredBounds, PendingValuesUntilTheOutermostEnd) {
     TPlovaCustomControl c;
     c.setGeometry(1, 2, 30, 40);

@@ -101,3 +101,21 @@ TEST(FormSkin, PicturesAndEdgeFading) {
     EXPECT_EQ(skin->GetClientColor(), RGB(10, 20, 30));
     EXPECT_EQ(skin->GetTitleColor(), RGB(10, 20, 30));
 }
+
+TEST(FormSkin, InvisibleFormStaysClearUntilItsFadeIn) {
+    QWidget form(nullptr, Qt::Window | Qt::WindowCloseButtonHint);
+    form.resize(300, 200);
+    auto skin = NewCommonFormSkin(&form);
+    skin->SetActive(true);
+    EXPECT_EQ(form.windowOpacity(), 0.0);
+    form.show();
+    kittest::Pump(120);   // the 10-ms show timer, then ten 1-ms steps
+    EXPECT_EQ(form.windowOpacity(), 1.0);
+    EXPECT_TRUE(form.isEnabled());
+    skin->SetAnimate(false);
+    form.hide();
+    EXPECT_TRUE(form.isEnabled());
+    skin->SetActive(false);   // the event filter is given back
+    form.show();
+    EXPECT_FALSE(skin->GetActive());
+}
