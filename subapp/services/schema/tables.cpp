@@ -107,7 +107,7 @@ std::vector<Table> Build() {
                      Of(F, {"SBLX", "SBCS", "XZCS", "SBBZ", "SBFKBZ", "KKFKBZ", "SBFS", "KKFS", "NSRS", "NSRC",
                             "CBBZ"}) +
                      Of(M, {"SJYNSE", "SJYJSE", "WJSE", "ZFSRE", "YBTSE", "YINGKJSE"})});
-    t.push_back({"SBCB", Cols{{"KJYWRID", "INTEGER NOT NULL"}} + Of(T, {"SDYF", "BBLB", "SDXM"}) +
+    t.push_back({"SBCB", Cols{{"KJYWRID", "INTEGER NOT NULL"}} + Of(T, {"SDYF", "BBLB", "SDXM", "GXSJ"}) +
                              Of(F, {"GXBZ", "RS"}) + Cols{{"SRE", M}}});
     t.push_back({"SBZFB", Cols{{"KJYWRID", "INTEGER NOT NULL"}} +
                               Of(T, {"WYSBH", "ZFPCH", "SDYF", "KJYF", "BBLB", "ZFSJ", "FKSJ", "ZFXX"}) +
