@@ -61,7 +61,7 @@ TEST(FormSkin, MaximisedFormsHaveNoResizeEdges) {
     skin->SetActive(true);
     TCommonFormSkin* s = skin->GetSkinObject();
     form.showMaximized();
-    kittest::Pump(20);
+    kittest::PumpUntil([&] { return form.isMaximized(); }, 200);
     if (!form.isMaximized()) GTEST_SKIP() << "the platform does not maximise";
     EXPECT_EQ(s->HitTest(QPoint(320, 2)), HTCAPTION);
     EXPECT_EQ(s->HitTest(QPoint(form.width() - 1, 1)), HTCAPTION);
@@ -109,8 +109,8 @@ TEST(FormSkin, InvisibleFormStaysClearUntilItsFadeIn) {
     skin->SetActive(true);
     EXPECT_EQ(form.windowOpacity(), 0.0);
     form.show();
-    kittest::Pump(120);   // the 10-ms show timer, then ten 1-ms steps
-    EXPECT_EQ(form.windowOpacity(), 1.0);
+    // The 10-ms show timer, then eleven 1-ms steps.
+    EXPECT_TRUE(kittest::PumpUntil([&] { return form.windowOpacity() == 1.0 && form.isEnabled(); }));
     EXPECT_TRUE(form.isEnabled());
     skin->SetAnimate(false);
     form.hide();
@@ -118,4 +118,18 @@ TEST(FormSkin, InvisibleFormStaysClearUntilItsFadeIn) {
     skin->SetActive(false);   // the event filter is given back
     form.show();
     EXPECT_FALSE(skin->GetActive());
+}
+
+TEST(FormSkin, CopiesAnotherSkinsLook) {
+    QWidget a(nullptr, Qt::Window), b(nullptr, Qt::Window);
+    auto sa = NewCommonFormSkin(&a);
+    auto sb = NewCommonFormSkin(&b);
+    sa->SetBorderColor(0x00B26704);
+    sa->SetTitleHeight(30);
+    sa->SetShowClientImage(false);
+    sb->GetSkinObject()->CopyLookFrom(sa->GetSkinObject());
+    EXPECT_EQ(sb->GetBorderColor(), 0x00B26704u);
+    EXPECT_EQ(sb->GetTitleHeight(), 30);
+    EXPECT_FALSE(sb->GetShowClientImage());
+    EXPECT_FALSE(sb->GetActive());   // the switch itself is not copied
 }

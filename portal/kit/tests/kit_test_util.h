@@ -18,6 +18,15 @@ inline void Pump(int ms) {
     } while (t.elapsed() < ms);
 }
 
+// Processes events until done() holds or limitMs passed; true when it held.
+template <class F>
+bool PumpUntil(F done, int limitMs = 1000) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < limitMs) QApplication::processEvents(QEventLoop::AllEvents, 5);
+    return done();
+}
+
 // Snapshot folder of the test binary (kept for the run, copied on request).
 inline std::string SnapshotFolder() {
     static testkit::ScratchDir dir;

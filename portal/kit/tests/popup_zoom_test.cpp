@@ -76,6 +76,7 @@ TEST(Popup, ChoiceDismissalAndClicksOutside) {
     EXPECT_FALSE(pc->Popup(&anchor, 0));
     EXPECT_EQ(otherClicks, 0);   // the click outside had no other effect
     EXPECT_EQ(popups, 3);
+    EXPECT_EQ(list.objectName(), QStringLiteral("PopupControl36E292A08DF04519B56B499F245039C5"));
     EXPECT_EQ(closeUps, 3);
 }
 

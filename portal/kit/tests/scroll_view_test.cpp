@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <cmath>
 
 #include "kit_test_util.h"
 #include "platform/vcl/qt_color.h"
@@ -71,6 +72,20 @@ TEST(ScrollBarView, HoldingAButtonStepsAtOnceThenRepeats) {
     EXPECT_FALSE(b.RepeatActive());
     EXPECT_EQ(last, 1);
     EXPECT_EQ(deltas, (std::vector<int>{1, 1}));
+}
+
+TEST(ScrollBarView, DraggingTheThumbMapsItsStartToThePosition) {
+    TPlovaScrollBarView b;   // track 16..105, thumb 16 long, range 100
+    std::vector<int> kinds;
+    b.OnScroll = [&](QObject*, bool, int, bool, int kind) { kinds.push_back(kind); };
+    Mouse(&b, QEvent::MouseButtonPress, QPoint(5, 20));
+    Mouse(&b, QEvent::MouseMove, QPoint(5, 20 + 36));   // half of the 73-pixel travel... nearly
+    EXPECT_EQ(b.Position(), int(std::lround(100.0 * 36 / 73)));
+    Mouse(&b, QEvent::MouseMove, QPoint(5, 500));        // kept between the buttons
+    EXPECT_EQ(b.Position(), 100);
+    Mouse(&b, QEvent::MouseButtonRelease, QPoint(5, 500), Qt::NoButton);
+    ASSERT_FALSE(kinds.empty());
+    EXPECT_EQ(kinds[0], 2);
 }
 
 TEST(ExtendedPanel, TranslucencyBlendsWithWhatLiesBehind) {

@@ -69,12 +69,11 @@ TEST(FormShadow, ActivationStartsTheTimerOnceAndFollowsTheForm) {
     s.SetShadowActive(true);
     EXPECT_EQ(s.TimerInterval(), 20);
     form.show();
-    kittest::Pump(60);
-    EXPECT_TRUE(s.ShadowActive());
+    EXPECT_TRUE(kittest::PumpUntil([&] { return s.ShadowActive() && s.BuiltSize() == QSize(200, 120); }));
     EXPECT_EQ(s.BuiltSize(), QSize(200, 120));
     EXPECT_EQ(s.pos(), s.ShadowOrigin(form.x(), form.y()));
     form.move(150, 130);
-    kittest::Pump(10);
+    kittest::PumpUntil([&] { return s.pos() == QPoint(form.x() - 16, form.y() - 16); }, 200);
     EXPECT_EQ(s.pos(), QPoint(form.x() - 16, form.y() - 16));
     EXPECT_TRUE(s.testAttribute(Qt::WA_TransparentForMouseEvents) ||
                 (s.windowFlags() & Qt::WindowTransparentForInput));
