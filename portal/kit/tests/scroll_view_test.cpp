@@ -108,6 +108,19 @@ TEST(ExtendedPanel, TranslucencyBlendsWithWhatLiesBehind) {
     kit::SaveSnapshot(&back, kittest::SnapshotFolder(), "panel_ex");
 }
 
+TEST(ExtendedPanel, NestedTransparentPanelShowsItsParentsFace) {
+    TPlovaPanel back;
+    back.resize(200, 100);
+    back.SetColor(vcl::RGB(255, 0, 0));
+    TPlovaPanelEx outer(&back);
+    outer.setGeometry(0, 0, 150, 80);
+    outer.SetColor(vcl::RGB(0, 255, 0));
+    TPlovaPanelEx inner(&outer);
+    inner.setGeometry(10, 10, 50, 30);
+    inner.SetTransparentEx(true);
+    EXPECT_EQ(QColor(inner.ComposeFace().pixel(5, 5)), QColor(0, 255, 0));
+}
+
 TEST(ExtendedPanel, PictureRectKeepsRatioAndCentres) {
     QRect r = TPlovaCustomPanelEx::CalcPictureRect(QSize(400, 200), poxProportional | poxCenter, QSize(100, 100));
     EXPECT_EQ(r, QRect(0, 25, 100, 50));

@@ -82,3 +82,17 @@ TEST(FormShadow, ActivationStartsTheTimerOnceAndFollowsTheForm) {
     s.SetShadowActive(false);
     EXPECT_FALSE(s.TimerRunning());
 }
+
+TEST(FormShadow, ShapedFormsTakeTheShadowFromTheirMask) {
+    QWidget form;
+    form.resize(100, 80);
+    form.setMask(QRegion(0, 0, 100, 80, QRegion::Ellipse));
+    TFormShadow s;
+    s.SetTargetForm(&form);
+    s.BuildRegionShadow();
+    ASSERT_TRUE(s.RegionShaped());
+    EXPECT_EQ(s.ShadowBitmap().size(), QSize(132, 112));
+    EXPECT_EQ(A(s.ShadowBitmap(), 66, 56), 0);        // inside the shape: clear
+    EXPECT_GT(A(s.ShadowBitmap(), 66, 16 + 80), 0);   // just below it: shadow
+    EXPECT_EQ(A(s.ShadowBitmap(), 0, 0), 0);          // far corner: nothing
+}
