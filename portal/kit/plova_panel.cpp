@@ -270,20 +270,41 @@ void TPlovaCustomPanel::changeEvent(QEvent* e) {
 // ---- scroll panel --------------------------------------------------------
 
 TPlovaScrollPanel::TPlovaScrollPanel(QWidget* parent) : TPlovaPanel(parent) {
+    hbar_ = new TPlovaScrollBar(this, sbHorizontal);
+    vbar_ = new TPlovaScrollBar(this, sbVertical);
     hwidget_ = new QScrollBar(Qt::Horizontal, this);
     vwidget_ = new QScrollBar(Qt::Vertical, this);
     for (QScrollBar* b : {hwidget_, vwidget_}) {
         b->setProperty("vclNoAlign", true);
         b->hide();
     }
-    hbar_ = new TPlovaScrollBar(this, sbHorizontal);
-    vbar_ = new TPlovaScrollBar(this, sbVertical);
-    connect(hwidget_, &QScrollBar::valueChanged, this, [this](int v) {
-        if (!syncing_) hbar_->SetPosition(v);
-    });
-    connect(vwidget_, &QScrollBar::valueChanged, this, [this](int v) {
-        if (!syncing_) vbar_->SetPosition(v);
-    });
+    // The bars' actions arrive as scroll messages; the settings object
+    // decides the position (smooth steps, tracking) and the bar follows it.
+    auto wire = [this](QScrollBar* w, TPlovaScrollBar* bar) {
+        connect(w, &QAbstractSlider::actionTriggered, this, [this, w, bar](int action) {
+            if (syncing_) return;
+            int code = -1;
+            switch (action) {
+                case QAbstractSlider::SliderSingleStepAdd: code = SB_LINEDOWN; break;
+                case QAbstractSlider::SliderSingleStepSub: code = SB_LINEUP; break;
+                case QAbstractSlider::SliderPageStepAdd: code = SB_PAGEDOWN; break;
+                case QAbstractSlider::SliderPageStepSub: code = SB_PAGEUP; break;
+                case QAbstractSlider::SliderToMinimum: code = SB_TOP; break;
+                case QAbstractSlider::SliderToMaximum: code = SB_BOTTOM; break;
+                case QAbstractSlider::SliderMove: code = SB_THUMBTRACK; break;
+                default: break;
+            }
+            if (code >= 0) bar->HandleScrollMessage(code, w->sliderPosition());
+            syncing_ = true;
+            w->setSliderPosition(bar->Position());
+            syncing_ = false;
+        });
+        connect(w, &QAbstractSlider::sliderReleased, this, [this, w, bar] {
+            bar->HandleScrollMessage(SB_THUMBPOSITION, w->sliderPosition());
+        });
+    };
+    wire(hwidget_, hbar_);
+    wire(vwidget_, vbar_);
     hbar_->SetAutoScroll(true);
     vbar_->SetAutoScroll(true);
 }

@@ -1,6 +1,7 @@
 // Margins, padding, the alignment engine, deferred bounds and scroll bars.
 #include <gtest/gtest.h>
 
+#include <QScrollBar>
 #include <chrono>
 
 #include "portal/kit/plova_controls.h"
@@ -122,6 +123,14 @@ TEST(ScrollBar, PositionClampsAndSmoothStepsSplitTheIncrement) {
     h.SetPosition(50);
     EXPECT_EQ(child.x(), 450);
     EXPECT_EQ(panel.pos(), QPoint(0, 0));
+    h.SetPosition(0);
+
+    // The bar's own arrow arrives as a line step of Increment.
+    auto* bar = panel.findChild<QScrollBar*>();
+    ASSERT_NE(bar, nullptr);
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(h.Position(), 8);
+    EXPECT_EQ(child.x(), 492);
     h.SetPosition(0);
 
     // Content that fits: every position becomes 0.
