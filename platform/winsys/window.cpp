@@ -456,4 +456,12 @@ HWND GetForegroundWindow() {
     return r.foreground;
 }
 
+bool ForceForegroundWindow(HWND hwnd) {
+    if (!IsWindow(hwnd)) return false;
+    if (IsIconic(hwnd)) RestoreWindow(hwnd);
+    if (GetForegroundWindow() == hwnd) return true;
+    SetForegroundWindow(hwnd);
+    return GetForegroundWindow() == hwnd;
+}
+
 }  // namespace winsys

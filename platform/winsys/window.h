@@ -89,5 +89,9 @@ bool RestoreWindow(HWND hwnd);
 // Makes the window the foreground window and sends it WM_ACTIVATE.
 bool SetForegroundWindow(HWND hwnd);
 HWND GetForegroundWindow();
+// Restores the window when minimised and makes it the foreground window
+// (the steps the shell and the module library take to bring a window to the
+// front); true when it is in front at the end.
+bool ForceForegroundWindow(HWND hwnd);
 
 }  // namespace winsys

@@ -177,6 +177,24 @@ TEST(WindowTest, ForegroundAndRestoreReachTheWindowHandler) {
     EXPECT_EQ(GetForegroundWindow(), 0u);
 }
 
+TEST(WindowTest, ForceForegroundRestoresActivatesOnceAndRefusesUnknownWindows) {
+    std::vector<uint32_t> msgs;
+    HWND h = CreateWindowHandle("TForce", "", [&](HWND, uint32_t msg, WPARAM, LPARAM) -> LRESULT {
+        msgs.push_back(msg);
+        return 0;
+    });
+    SetIconic(h, true);
+    EXPECT_TRUE(ForceForegroundWindow(h));
+    EXPECT_FALSE(IsIconic(h));
+    EXPECT_EQ(GetForegroundWindow(), h);
+    // Already in front: nothing more is sent.
+    EXPECT_TRUE(ForceForegroundWindow(h));
+    EXPECT_EQ(msgs, (std::vector<uint32_t>{WM_SYSCOMMAND, WM_ACTIVATE}));
+    DestroyWindowHandle(h);
+    EXPECT_FALSE(ForceForegroundWindow(h));
+    EXPECT_FALSE(ForceForegroundWindow(0));
+}
+
 class CopyDataIpcTest : public ::testing::Test {
 protected:
     void SetUp() override { ::setenv("CORVANE_RUNTIME_DIR", scratch_.file("rt").c_str(), 1); }

@@ -82,13 +82,7 @@ intptr_t DLLRunMainThreadProc(MainThreadProc proc, void* args) {
                                reinterpret_cast<winsys::LPARAM>(args));
 }
 
-bool ForceForegroundWindow(winsys::HWND hwnd) {
-    if (!winsys::IsWindow(hwnd)) return false;
-    if (winsys::IsIconic(hwnd)) winsys::RestoreWindow(hwnd);
-    if (winsys::GetForegroundWindow() == hwnd) return true;
-    winsys::SetForegroundWindow(hwnd);
-    return winsys::GetForegroundWindow() == hwnd;
-}
+bool ForceForegroundWindow(winsys::HWND hwnd) { return winsys::ForceForegroundWindow(hwnd); }
 
 int CallIncMultiProcWebBrowser(void* parent, const std::string& url, bool useIE, void* eventHandler,
                                const std::string& options) {

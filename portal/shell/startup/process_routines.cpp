@@ -50,13 +50,7 @@ int KillProcessByCmd(ProcessId pid) {
     return 1;
 }
 
-bool ForceForegroundWindow(winsys::HWND hwnd) {
-    if (!winsys::IsWindow(hwnd)) return false;
-    if (winsys::IsIconic(hwnd)) winsys::RestoreWindow(hwnd);
-    if (winsys::GetForegroundWindow() == hwnd) return true;
-    winsys::SetForegroundWindow(hwnd);
-    return winsys::GetForegroundWindow() == hwnd;
-}
+bool ForceForegroundWindow(winsys::HWND hwnd) { return winsys::ForceForegroundWindow(hwnd); }
 
 void GetProcessCmdLine(ProcessId pid, std::string& cmdLine) { cmdLine = winsys::GetProcessCmdLine(pid); }
 
