@@ -1,7 +1,6 @@
 // File, folder, INI, text and date helpers of the module library.
 #include "portal/modules/infra/file_utils.h"
 
-#include <cmath>
 #include <filesystem>
 
 #include "platform/winsys/ini_file.h"
@@ -12,33 +11,6 @@
 namespace fs = std::filesystem;
 
 namespace portal {
-namespace {
-
-// Days from 1970-01-01 for a civil date, and back (proleptic Gregorian).
-int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
-    y -= m <= 2;
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<int64_t>(doe) - 719468;
-}
-
-void CivilFromDays(int64_t z, int& y, int& m, int& d) {
-    z += 719468;
-    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const unsigned doe = static_cast<unsigned>(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    y = static_cast<int>(static_cast<int64_t>(yoe) + era * 400 + (m <= 2));
-}
-
-constexpr int64_t kDelphiEpochFromUnix = 25569;  // 1970-01-01 as a TDateTime
-
-}  // namespace
 
 bool SaveStrToFile(std::string_view fileName, std::string_view text) {
     std::string path = winsys::ToNativePath(fileName);
@@ -137,17 +109,6 @@ int PosFrom(std::string_view search, std::string_view text, int start) {
         return 0;
     size_t p = text.find(search, static_cast<size_t>(start - 1));
     return p == std::string_view::npos ? 0 : static_cast<int>(p) + 1;
-}
-
-TDateTime EncodeDate(int year, int month, int day) {
-    return static_cast<TDateTime>(DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) +
-                                  kDelphiEpochFromUnix);
-}
-
-void DecodeDate(TDateTime date, int& year, int& month, int& day) {
-    double whole = std::trunc(date);
-    if (!std::isfinite(whole) || std::fabs(whole) > 1e9) whole = 0;  // no calendar that far
-    CivilFromDays(static_cast<int64_t>(whole) - kDelphiEpochFromUnix, year, month, day);
 }
 
 int DateToInt(TDateTime date) {

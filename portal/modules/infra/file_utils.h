@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "portal/common/date_time.h"
 #include "portal/common/object.h"
 
 namespace portal {
@@ -53,10 +54,6 @@ int PosFrom(std::string_view search, std::string_view text, int start);
 // yyyymmdd of the date part.
 int DateToInt(TDateTime date);
 bool IsDigitChar(char c);
-
-// Calendar conversions of TDateTime (days since 1899-12-30).
-TDateTime EncodeDate(int year, int month, int day);
-void DecodeDate(TDateTime date, int& year, int& month, int& day);
 
 // Where stored paths put the Windows folder ("C:\Windows"), its drive's
 // "\corvane" folder, and that folder with a trailing "\".

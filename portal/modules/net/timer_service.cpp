@@ -62,12 +62,6 @@ bool ParseDateTimeText(std::string_view s, TDateTime& out) {
 
 }  // namespace
 
-TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int second) {
-    using namespace std::chrono;
-    auto days = sys_days{std::chrono::year{year} / month / day} - sys_days{std::chrono::year{1899} / 12 / 30};
-    return static_cast<double>(days.count()) + (hour * 3600 + minute * 60 + second) / 86400.0;
-}
-
 TDateTime LocalNow() {
     auto now = std::chrono::system_clock::now();
     std::time_t t = std::chrono::system_clock::to_time_t(now);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/winsys/window.h"
+#include "portal/common/date_time.h"
 #include "portal/modules/net/server_connect.h"
 #include "portal/modules/net/worker_threads.h"
 
@@ -22,7 +23,7 @@ namespace keelhub {
 using TDateTime = double;
 
 TDateTime LocalNow();
-TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int second);
+using portal::EncodeDateTime;
 // "yyyy-mm-dd HH:nn:ss".
 std::string FormatDateTime(TDateTime value);
 
