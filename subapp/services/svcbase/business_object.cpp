@@ -29,6 +29,31 @@ bool IsText(const PropInfo& p) { return p.kind == TypeKind::String || p.kind == 
 
 [[noreturn]] void RangeCheckError() { throw std::out_of_range("Range check error"); }
 
+// Bound of the whole part of a four-decimal amount (its raw value is
+// 64-bit); the last whole unit below the bound is left out for simplicity.
+constexpr double kAmountLimit = 922337203685477.0;
+
+// An amount text read as a four-decimal amount. Whole parts beyond the
+// amount's range are a range error here, before the parser could
+// overflow on them.
+winsys::Currency ParseAmount(const std::string& t) {
+    size_t i = (!t.empty() && (t[0] == '+' || t[0] == '-')) ? 1 : 0;
+    while (i < t.size() && t[i] == '0') ++i;
+    size_t whole = 0;
+    while (i + whole < t.size() && t[i + whole] >= '0' && t[i + whole] <= '9') ++whole;
+    if (whole > 15 || (whole == 15 && t.compare(i, 15, "922337203685477") >= 0)) RangeCheckError();
+    auto c = winsys::Currency::Parse(t, winsys::Rounding::HalfUp);
+    if (!c) throw std::invalid_argument("'" + t + "' is not a valid floating point value");
+    return *c;
+}
+
+// "#0.00" of a floating value; values beyond the amount's range are
+// written by the C library rather than through an amount.
+std::string FloatText(double v) {
+    if (!std::isfinite(v) || std::fabs(v) >= kAmountLimit) return Format("%.2f", v);
+    return winsys::Currency::FromDouble(v, winsys::Rounding::HalfUp).ToString(2, winsys::Rounding::HalfUp);
+}
+
 // Rounds to the nearest integer, halves to the even neighbour.
 int64_t RoundEven(double v) {
     if (!std::isfinite(v) || v > 9.2e18 || v < -9.2e18) RangeCheckError();
@@ -175,8 +200,7 @@ std::string PropValueText(const PropInfo& p, const PropValue& v) {
         if (IsFloatType(p, "TDateTime")) return FormatDateTime("yyyy-MM-dd hh:mm:ss", std::get<double>(v));
         if (IsFloatType(p, "TDate")) return FormatDateTime("yyyy-MM-dd", std::get<double>(v));
         if (IsFloatType(p, "TTime")) return FormatDateTime("hh:mm:ss", std::get<double>(v));
-        return winsys::Currency::FromDouble(std::get<double>(v), winsys::Rounding::HalfUp)
-            .ToString(2, winsys::Rounding::HalfUp);
+        return FloatText(std::get<double>(v));
     default:
         if (auto s = std::get_if<std::string>(&v)) return *s;
         if (auto i = std::get_if<int64_t>(&v)) return std::to_string(*i);
@@ -275,10 +299,9 @@ void TBusinessObject::DoSetPropText(const PropInfo& p, const std::string& text) 
             label = "金额";
             std::string t = winsys::Trim(winsys::ReplaceAll(winsys::ReplaceAll(text, ",", ""), "￥", ""));
             if (t.empty()) t = "0.0";
-            auto c = winsys::Currency::Parse(t, winsys::Rounding::HalfUp);
-            if (!c) throw std::invalid_argument("'" + t + "' is not a valid floating point value");
-            if (IsCurrency(p)) p.set(*this, *c);
-            else p.set(*this, c->ToDouble());
+            winsys::Currency c = ParseAmount(t);
+            if (IsCurrency(p)) p.set(*this, c);
+            else p.set(*this, c.ToDouble());
             return;
         }
         default:
@@ -346,11 +369,11 @@ void TBusinessObject::SetPropVariant(const PropInfo& p, const PropValue& v) {
             if (auto c = std::get_if<winsys::Currency>(&v)) p.set(*this, *c);
             else if (auto x = std::get_if<int64_t>(&v)) p.set(*this, winsys::Currency::FromInt(*x));
             else if (auto s = std::get_if<std::string>(&v)) {
-                auto c2 = winsys::Currency::Parse(winsys::Trim(*s));
-                if (!c2) throw std::invalid_argument("'" + *s + "' is not a valid floating point value");
-                p.set(*this, *c2);
+                p.set(*this, ParseAmount(winsys::Trim(*s)));
             } else {
-                p.set(*this, winsys::Currency::FromDouble(ToDouble(v)));
+                double d = ToDouble(v);
+                if (!std::isfinite(d) || std::fabs(d) >= kAmountLimit) RangeCheckError();
+                p.set(*this, winsys::Currency::FromDouble(d));
             }
         } else if (IsDateKind(p) && std::holds_alternative<std::string>(v)) {
             p.set(*this, StrToDateTimeEx(std::get<std::string>(v)));

@@ -107,6 +107,13 @@ TEST(BusinessObject, CurrencyDropsGroupingAndYenSign) {
     EXPECT_TRUE(o->amount.IsZero());
     o->SetPropTextByName("Rate", "0.12345");
     EXPECT_EQ(o->GetPropTextByName("Rate"), "0.12");
+    // Beyond the amount's range: refused, not wrapped around.
+    for (const char* big : {"82127777777777118.84888888888888", "999999999999999", "922337203685477.5"})
+        EXPECT_THROW(o->SetPropTextByName("Amount", big), std::out_of_range) << big;
+    o->SetPropTextByName("Amount", "-922337203685476.99");
+    EXPECT_EQ(o->GetPropTextByName("Amount"), "-922337203685476.99");
+    o->SetPropTextByName("Amount", "9999999999999.9999");
+    EXPECT_EQ(o->amount, winsys::Currency::FromRaw(99999999999999999));
     try {
         o->SetPropTextByName("Amount", "12a");
         FAIL();
