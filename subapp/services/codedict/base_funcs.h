@@ -12,7 +12,7 @@ namespace codedict {
 
 // The key of the enciphered data files when the installation sets none
 // (the global variables hand out the configured one).
-inline constexpr const char* kDefaultDataFileKey = "Corvane.DKDJ.DataFile.2011";
+inline constexpr const char* kDefaultDataFileKey = "wqtn7318";
 
 // The data-file container: "CVDF", version 1, a 12-byte nonce, the body
 // enciphered with AES-256-GCM under a key derived from the key text, and

@@ -11,19 +11,14 @@ namespace {
 
 int gLoads = 0;
 
-// A stand-in dictionary of interface I; Xml tells which class was made.
+// A stand-in dictionary (the slot's own interface is not needed to test
+// the service); Xml tells which class was made.
 template <class I, bool Xml>
-class TStubDict : public TBaseCodeDict, public virtual I {
+class TStubDict : public TBaseCodeDict {
 public:
-    static std::string_view StaticClassName() { return Xml ? "TStubDict_XML" : "TStubDict"; }
-    static constexpr bool kXml = Xml;
     int loads = 0;
 
 protected:
-    void* FindInterface(std::string_view iid) override {
-        if (svc::SameGuid(iid, I::kIID)) return static_cast<I*>(this);
-        return TBaseCodeDict::FindInterface(iid);
-    }
     int DoUpdateDict(int32_t) override {
         ++loads;
         ++gLoads;
@@ -31,9 +26,9 @@ protected:
     }
 };
 
-template <class I, bool Xml>
-bool IsXml(const svc::Ref<I>& d) {
-    return dynamic_cast<TStubDict<I, true>*>(d.get()) != nullptr;
+template <class I>
+bool IsXml(const svc::Ref<svc::IInterface>& d) {
+    return dynamic_cast<TStubDict<I, true>*>(svc::QueryIntf<svc::IBusinessObject>(d)->GetObject()) != nullptr;
 }
 
 class CodeDictServiceTest : public test::DictTest {
@@ -65,36 +60,34 @@ protected:
 };
 
 TEST_F(CodeDictServiceTest, AGetterAnswersTheSameLoadedObject) {
-    auto a = service->GetZIWUCodeDict();
-    auto b = service->GetZIWUCodeDict();
+    auto a = service->GetDict(DictSlot::ZIWU);
+    auto b = service->GetDict(DictSlot::ZIWU);
     ASSERT_TRUE(a);
     EXPECT_EQ(a.get(), b.get());
     EXPECT_EQ(gLoads, 1);
 }
 
 TEST_F(CodeDictServiceTest, EmptyNewTableChoosesTheXmlClassUntilRowsArrive) {
-    auto a = service->GetGJDQCodeDict();
-    EXPECT_TRUE((IsXml<svc::IGJDQCodeDict, true>(a)));
+    auto a = service->GetDict(DictSlot::GJDQ);
+    EXPECT_TRUE((IsXml<svc::IGJDQCodeDict>(a)));
     AddJson("gjdqGz", 1, "{}");
-    EXPECT_EQ(service->GetGJDQCodeDict().get(), a.get());  // the choice is kept
+    EXPECT_EQ(service->GetDict(DictSlot::GJDQ).get(), a.get());  // the choice is kept
     EXPECT_EQ(service->UpdateAllDict(0), 0);
-    auto b = service->GetGJDQCodeDict();
+    auto b = service->GetDict(DictSlot::GJDQ);
     EXPECT_NE(b.get(), a.get());
-    EXPECT_FALSE((IsXml<svc::IGJDQCodeDict, true>(b)));
+    EXPECT_FALSE((IsXml<svc::IGJDQCodeDict>(b)));
 }
 
 TEST_F(CodeDictServiceTest, UpdateAllDictReloadsSomeInPlaceAndKeepsOthers) {
-    auto xeli = service->GetXELICodeDict();
-    auto nsrxb = service->GetNSRXBCodeDict();
-    auto gplx = service->GetGPLXCodeDict();
-    auto* x = dynamic_cast<TBaseCodeDict*>(xeli.get());
+    auto xeli = service->GetDict(DictSlot::XELI);
+    auto nsrxb = service->GetDict(DictSlot::NSRXB);
+    auto gplx = service->GetDict(DictSlot::GPLX);
     ASSERT_EQ(gLoads, 3);
     EXPECT_EQ(service->UpdateAllDict(5), 0);
-    EXPECT_EQ(service->GetXELICodeDict().get(), xeli.get());
-    EXPECT_EQ(service->GetNSRXBCodeDict().get(), nsrxb.get());
-    EXPECT_EQ(service->GetGPLXCodeDict().get(), gplx.get());
+    EXPECT_EQ(service->GetDict(DictSlot::XELI).get(), xeli.get());
+    EXPECT_EQ(service->GetDict(DictSlot::NSRXB).get(), nsrxb.get());
+    EXPECT_EQ(service->GetDict(DictSlot::GPLX).get(), gplx.get());
     EXPECT_EQ(gLoads, 4);  // only XELI was loaded again
-    (void)x;
 }
 
 TEST_F(CodeDictServiceTest, UpdateAllDictBeforeAnyGetterCreatesNothing) {
@@ -108,13 +101,13 @@ TEST_F(CodeDictServiceTest, FailingHasNewConfigLeavesTheErrorAndChoosesXml) {
     EXPECT_FALSE(service->HasNewConfig());
     EXPECT_EQ(service->GetLastError()->GetErrorCode(), 1000002);
     EXPECT_EQ(service->GetLastError()->GetErrorMsg(), "执行数据库操作失败，请联系服务商。");
-    EXPECT_TRUE((IsXml<svc::IGJDQCodeDict, true>(service->GetGJDQCodeDict())));
+    EXPECT_TRUE((IsXml<svc::IGJDQCodeDict>(service->GetDict(DictSlot::GJDQ))));
 }
 
 TEST_F(CodeDictServiceTest, SlotWithoutAClassAnswersNothing) {
     auto saved = GetDictClasses(DictSlot::BIZH);
     RegisterDictClass(DictSlot::BIZH, nullptr);
-    EXPECT_FALSE(service->GetBIZHCodeDict());
+    EXPECT_FALSE(service->GetDict(DictSlot::BIZH));
     RegisterDictClass(DictSlot::BIZH, saved.dbClass, saved.xmlClass, saved.reload);
 }
 

@@ -55,6 +55,8 @@ protected:
         env->configsPath = dir.str() + "/";
         env->con = dormath::NewMechanism("VADIZMainCon", dir.file("dkdj.db"), "", true);
         std::string err;
+        // Tests need no durability; syncing every statement makes them slow.
+        env->con->ExecScript("PRAGMA synchronous=OFF; PRAGMA journal_mode=MEMORY;");
         ASSERT_TRUE(env->con->ExecScript(dkdj_schema::CreateScript(), &err)) << err;
         SetEnv(env);
     }

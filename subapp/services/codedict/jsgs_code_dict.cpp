@@ -1,0 +1,525 @@
+// The tax formula dictionary: loading JSGSConfig.dat, choosing the bracket
+// of an amount and month, evaluating its formulas, and the built-in tables.
+#include "subapp/services/codedict/jsgs_code_dict.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <pugixml.hpp>
+#include <span>
+#include <sstream>
+
+#include "platform/winsys/text.h"
+#include "subapp/services/codedict/dict_env.h"
+#include "subapp/services/codedict/code_dict_service.h"
+#include "subapp/services/svcbase/format.h"
+#include "subapp/services/svcbase/service_module.h"
+
+namespace codedict {
+
+using winsys::Currency;
+
+const svcbase::PropList& TJSGSCodeDict::StaticProps() { return TCodeDict::StaticProps(); }
+
+static DictClassRegistrar gJsgsSlot(DictSlot::JSGS, &MakeDict<TJSGSCodeDict>);
+
+TJSGSCodeDict::TJSGSCodeDict() {
+    DictName = "计算公式";
+    LXID = "1002";
+}
+
+namespace {
+
+constexpr const char* kDecryptFailed = "系统异常，解密[JSGSConfig.dat]失败。";
+// Above 9,999,999,999,999.9999: the next double up is 1E13.
+constexpr double kTooLarge = 10000000000000.0;
+
+// The nearest four-decimal amount, ties to even on the value's decimal
+// form; false when the value does not fit.
+bool ToMoney(double v, Currency& out) {
+    if (!std::isfinite(v) || std::fabs(v) > 9.2e14) return false;
+    if (std::fabs(v) >= 1e11) {
+        out = Currency::FromDouble(v, winsys::Rounding::HalfEven);
+        return true;
+    }
+    double p = v * 10000.0;
+    double frac = p - std::floor(p);
+    if (std::fabs(frac - 0.5) < 1e-6) {
+        out = Currency::FromDouble(v, winsys::Rounding::HalfEven);
+        return true;
+    }
+    out = Currency::FromRaw(static_cast<int64_t>(std::nearbyint(p)));
+    return true;
+}
+
+Currency MoneyOrThrow(double v) {
+    Currency c;
+    if (!ToMoney(v, c)) throw CalcError("amount out of range");
+    return c;
+}
+
+std::string Cut(const std::string& s, size_t bytes) { return winsys::CutToGbkBytes(s, bytes); }
+
+std::string ChildText(pugi::xml_node n, const char* name) { return n.child(name).text().get(); }
+
+bool IsFormulaText(const std::string& s) {
+    double v;
+    return !s.empty() && !ReadNumber(s, v);
+}
+
+void ReplaceIn(std::string& s, const std::string& from, const std::string& to) {
+    if (from.empty() || s.find(from) == std::string::npos) return;
+    s = winsys::ReplaceAll(s, from, to);
+}
+
+std::vector<std::string> BracketSegments(const std::string& formula, const std::string& qzd) {
+    std::vector<std::string> seg = SplitAt(formula, "jsje");
+    for (auto& s : seg) ReplaceIn(s, "qzd", qzd);
+    return seg;
+}
+
+void Prepare(TFormulaRange& b, const std::string& qzd) {
+    b.qsrq6 = b.qsrq.substr(0, 6);
+    b.zzrq6 = b.zzrq.substr(0, 6);
+    b.maxIsWord = b.max == "max";
+    b.lowIsNumber = ReadNumber(b.low, b.lowValue);
+    b.maxIsNumber = ReadNumber(b.max, b.maxValue);
+    double sl;
+    std::string t = winsys::Trim(b.jsgs_sl);
+    b.slDefaultKnown = !t.empty() && ReadNumber(t, sl) && ToMoney(sl, b.slDefault);
+    b.jsgsCode = CompiledFormula::Compile(BracketSegments(b.jsgs, qzd));
+    if (b.slIsFormula) b.slCode = CompiledFormula::Compile(BracketSegments(b.jsgs_sl, qzd));
+    if (b.sskcsIsFormula) b.sskcsCode = CompiledFormula::Compile(BracketSegments(b.jsgs_sskcs, qzd));
+}
+
+TFormulaRange ReadBracket(pugi::xml_node d, const std::string& qsrq, const std::string& zzrq, const std::string& qzd) {
+    TFormulaRange b;
+    b.qsrq = Cut(qsrq, 8);
+    b.zzrq = Cut(zzrq, 8);
+    b.low = Cut(ChildText(d, "low"), 8);
+    b.max = Cut(ChildText(d, "max"), 10);
+    b.jsgs = Cut(ChildText(d, "jsgs"), 100);
+    b.jsgs_kce = Cut(ChildText(d, "jsgs_kce"), 50);
+    b.jsgs_sl = Cut(ChildText(d, "jsgs_sl"), 50);
+    b.jsgs_sskcs = Cut(ChildText(d, "jsgs_sskcs"), 50);
+    b.kceIsFormula = IsFormulaText(b.jsgs_kce);
+    b.slIsFormula = IsFormulaText(b.jsgs_sl);
+    b.sskcsIsFormula = IsFormulaText(b.jsgs_sskcs);
+    Prepare(b, qzd);
+    return b;
+}
+
+}  // namespace
+
+int TJSGSCodeDict::LoadXmlText(const std::string& xml) {
+    pugi::xml_document doc;
+    auto parsed = doc.load_buffer(xml.data(), xml.size());
+    pugi::xml_node root = doc.document_element();
+    if (!parsed && !root) {
+        if (parsed.status == pugi::status_no_document_element) {
+            ErrorInfo->SetError(kErrNoConfig, svcbase::Format(kNoConfigText, DictName));
+            return -1;
+        }
+        throw std::runtime_error(std::string("XML: ") + parsed.description());
+    }
+    if (!parsed) throw std::runtime_error(std::string("XML: ") + parsed.description());
+    if (!root) {
+        ErrorInfo->SetError(kErrNoConfig, svcbase::Format(kNoConfigText, DictName));
+        return -1;
+    }
+    std::vector<TTaxType> types;
+    for (pugi::xml_node n : root.children("individual_income_tax")) {
+        TTaxType t;
+        t.id = Cut(ChildText(n, "id"), 3);
+        t.sdxm = Cut(ChildText(n, "sdxm"), 100);
+        t.sdxm_bm = Cut(ChildText(n, "sdxm_bm"), 10);
+        t.sf_hs = Cut(ChildText(n, "sf_hs"), 1);
+        t.qzd = Cut(ChildText(n, "qzd"), 15);
+        t.case_ = Cut(ChildText(n, "case"), 50);
+        if (n.child("formulas_v2")) {
+            for (pugi::xml_node v2 : n.children("formulas_v2")) {
+                std::string q = v2.attribute("qsrq").value(), z = v2.attribute("zzrq").value();
+                for (pugi::xml_node d : v2.children("design_formulas")) t.formulas.push_back(ReadBracket(d, q, z, t.qzd));
+            }
+        } else {
+            for (pugi::xml_node f : n.children("formulas"))
+                for (pugi::xml_node d : f.children("design_formulas"))
+                    t.formulas.push_back(ReadBracket(d, "00000000", "99999999", t.qzd));
+        }
+        std::string sel = t.case_;
+        ReplaceIn(sel, "qzd", t.qzd);
+        t.caseCode = CompiledFormula::Compile(SplitAt(sel, "jsje"));
+        types.push_back(std::move(t));
+    }
+    if (!types.empty()) {
+        taxTypes_ = std::move(types);
+        exact_.clear();
+        folded_.clear();
+        for (size_t i = 0; i < taxTypes_.size(); ++i) {
+            exact_.emplace(taxTypes_[i].sdxm_bm, static_cast<int>(i));
+            folded_.emplace(winsys::AsciiLower(taxTypes_[i].sdxm_bm), static_cast<int>(i));
+        }
+    }
+    return 0;
+}
+
+int TJSGSCodeDict::DoUpdateDict(int32_t) {
+    svcbase::MethodTrace trace("TJSGSCodeDict.DoUpdateDict");
+    std::string temp;
+    try {
+        Clear();
+        svcbase::DebugLogFmt("更新编码字典[%s] 类型ID[%s]", DictName, LXID);
+        DictEnv& env = Env();
+        std::string source = env.ConfigsPath() + "JSGSConfig.dat";
+        auto funcs = env.BaseFuncs();
+        if (!funcs) throw std::runtime_error("no base functions");
+        temp = funcs->GetTempFileName(".~tmp");
+        if (!funcs->DecryptFile(source, temp, 0, env.DataFileKey())) {
+            svcbase::LogMessage(std::string("[TJSGSCodeDict.DoUpdateDict]") + kDecryptFailed);
+            ErrorInfo->SetErrorMsg(kDecryptFailed);
+            std::error_code ec;
+            std::filesystem::remove(temp, ec);
+            return -1;
+        }
+        std::ifstream f(temp, std::ios::binary);
+        std::ostringstream ss;
+        ss << f.rdbuf();
+        f.close();
+        std::error_code ec;
+        std::filesystem::remove(temp, ec);  // the plain text does not stay on disk
+        temp.clear();
+        return LoadXmlText(ss.str());
+    } catch (const std::exception& e) {
+        if (!temp.empty()) {
+            std::error_code ec;
+            std::filesystem::remove(temp, ec);
+        }
+        Fail("TJSGSCodeDict.DoUpdateDict", e.what());
+    }
+    return -1;
+}
+
+int TJSGSCodeDict::FindExact(const std::string& sdxm) const {
+    auto it = exact_.find(sdxm);
+    return it == exact_.end() ? -1 : it->second;
+}
+
+bool TJSGSCodeDict::ParseParams(const std::string& text, std::vector<TUserList>& out) {
+    out.clear();
+    std::string rest;
+    for (char c : text)
+        if (c != ' ') rest += c;
+    std::vector<TUserList> params;
+    if (rest.find('/') == std::string::npos) return false;
+    while (rest.find('/') != std::string::npos) {
+        size_t slash = rest.find('/');
+        std::string head = rest.substr(0, slash);
+        rest = rest.substr(slash + 1);
+        size_t comma = head.find(',');
+        std::string name = comma == std::string::npos ? head : head.substr(0, comma);
+        std::string value = comma == std::string::npos ? "" : head.substr(comma + 1);
+        double v;
+        if (name.empty() || !ReadNumber(value, v) || !(rest.empty() || rest.find('/') != std::string::npos))
+            return false;
+        params.push_back({name, value});
+    }
+    std::stable_sort(params.begin(), params.end(),
+                     [](const TUserList& a, const TUserList& b) { return a.name.size() > b.name.size(); });
+    out = std::move(params);
+    return true;
+}
+
+namespace {
+
+// Evaluates a formula text and reads its result as a number.
+double EvalText(const std::string& text) { return ReadNumberOrThrow(winsys::Trim(Calc(text))); }
+
+std::string ApplyParams(std::string text, const std::vector<TUserList>& params) {
+    for (const auto& p : params) ReplaceIn(text, p.name, p.value);
+    return text;
+}
+
+}  // namespace
+
+int TJSGSCodeDict::GetSeSlSskcs(const std::string& sdxm, Currency& se, Currency jsje, Currency& sl, Currency& sskcs,
+                                const std::string& sdyf, const std::string& calcKind, const std::string& params) {
+    svcbase::MethodTrace trace("TJSGSCodeDict.GetSeSlSskcs");
+    try {
+        std::string month = MonthOrCurrent(sdyf);
+        se = Currency();
+        sskcs = Currency();
+        sl = GetDefaultSl(sdxm, sdyf);
+        if (taxTypes_.empty()) {
+            ErrorInfo->SetError(kErrNoFormulas, "没有任何税种计算公式");
+            return -1;
+        }
+        if (sdxm.empty()) {
+            ErrorInfo->SetError(kErrNoSDXM, "所得项目为空");
+            return -1;
+        }
+        int idx = FindExact(sdxm);
+        if (idx < 0) {
+            ErrorInfo->SetError(kErrNoEntry, "没找到对应公式");
+            return -1;
+        }
+        const TTaxType& t = taxTypes_[idx];
+        bool withParams = !params.empty();
+        if (withParams && !ParseParams(params, userParams_)) {
+            ErrorInfo->SetError(kErrBadParams, "用户参数不合格式");
+            return -1;
+        }
+        // The compiled formulas serve every amount whose text is plain digits;
+        // parameters and negative amounts go through the formula texts.
+        bool fast = !withParams && jsje.raw() >= 0;
+        double amount = Round15(jsje.ToDouble());
+        std::string amountText;
+        if (!fast || !t.caseCode.Usable()) amountText = FormatNumber(jsje.ToDouble());
+
+        double v;
+        try {
+            if (fast && t.caseCode.Usable()) {
+                v = t.caseCode.Evaluate(amount);
+            } else {
+                std::string sel = t.case_;
+                ReplaceIn(sel, "qzd", t.qzd);
+                ReplaceIn(sel, "jsje", amountText);
+                if (withParams) sel = ApplyParams(sel, userParams_);
+                v = EvalText(sel);
+            }
+        } catch (const CalcError&) {
+            ErrorInfo->SetError(kErrBadCase, "输入算式不正确或者没有输入");
+            return -1;
+        }
+        Currency vm;
+        if (v >= kTooLarge) {
+            ErrorInfo->SetError(kErrTooLarge, "输入值太大！");
+            return -1;
+        }
+        if (!ToMoney(v, vm)) {
+            ErrorInfo->SetError(kErrBadCase, "输入算式不正确或者没有输入");
+            return -1;
+        }
+        if (vm.raw() > -10 && vm.raw() < 10) vm = Currency::FromRaw(10);  // an amount of 0 falls into the first bracket
+        if (t.formulas.empty()) {
+            ErrorInfo->SetError(kErrNoBrackets, "该项目配置中没有公式");
+            return -1;
+        }
+        double vd = vm.ToDouble();
+        const TFormulaRange* chosen = nullptr;
+        for (const TFormulaRange& b : t.formulas) {
+            if (!b.lowIsNumber) throw std::runtime_error("'" + b.low + "' is not a valid floating point value");
+            bool inValue;
+            if (b.maxIsWord) {
+                inValue = vd > b.lowValue;
+            } else {
+                if (!b.maxIsNumber) throw std::runtime_error("'" + b.max + "' is not a valid floating point value");
+                inValue = b.lowValue < vd && vd <= b.maxValue;
+            }
+            if (inValue && b.qsrq6 <= month && month <= b.zzrq6) {
+                chosen = &b;
+                break;
+            }
+        }
+        if (!chosen) {
+            ErrorInfo->SetErrorFmt(kErrNoBracket, "配置文件中[%s]的公式配置上下界不对", {sdxm});
+            return -1;
+        }
+        const TFormulaRange& b = *chosen;
+        auto prepared = [&](const std::string& formula) {
+            std::string s = formula;
+            ReplaceIn(s, "jsje", amountText.empty() ? (amountText = FormatNumber(jsje.ToDouble())) : amountText);
+            ReplaceIn(s, "qzd", t.qzd);
+            return s;
+        };
+        try {
+            double r;
+            if (b.slIsFormula) r = fast && b.slCode.Usable() ? b.slCode.Evaluate(amount) : EvalText(prepared(b.jsgs_sl));
+            else r = ReadNumberOrThrow(winsys::Trim(b.jsgs_sl));
+            sl = MoneyOrThrow(r);
+            double q;
+            if (b.sskcsIsFormula)
+                q = fast && b.sskcsCode.Usable() ? b.sskcsCode.Evaluate(amount) : EvalText(prepared(b.jsgs_sskcs));
+            else q = ReadNumberOrThrow(winsys::Trim(b.jsgs_sskcs));
+            sskcs = MoneyOrThrow(q);
+            double e;
+            if (fast && b.jsgsCode.Usable()) {
+                e = b.jsgsCode.Evaluate(amount);
+            } else {
+                std::string s = prepared(b.jsgs);
+                if (withParams) s = ApplyParams(s, userParams_);
+                e = EvalText(s);
+            }
+            se = MoneyOrThrow(e);
+        } catch (const std::exception&) {
+            ErrorInfo->SetError(kErrCalc, "计算出现错误，检查输入合法性");
+            return -1;
+        }
+        (void)calcKind;  // passed through by the items; the result does not depend on it
+        return 0;
+    } catch (const std::exception& e) {
+        Fail("TJSGSCodeDict.GetSeSlSskcs", e.what());
+    }
+    return -1;
+}
+
+Currency TJSGSCodeDict::GetSe(const std::string& sdxm, const std::string& sdyf, Currency jsje,
+                              const std::string& calcKind, const std::string& params) {
+    Currency se, sl, sskcs;
+    GetSeSlSskcs(sdxm, se, jsje, sl, sskcs, sdyf, calcKind, params);
+    return se;
+}
+
+Currency TJSGSCodeDict::GetSl(const std::string& sdxm, const std::string& sdyf, Currency jsje,
+                              const std::string& calcKind, const std::string& params) {
+    Currency se, sl, sskcs;
+    GetSeSlSskcs(sdxm, se, jsje, sl, sskcs, sdyf, calcKind, params);
+    return sl;
+}
+
+Currency TJSGSCodeDict::GetSskcs(const std::string& sdxm, const std::string& sdyf, Currency jsje,
+                                 const std::string& calcKind, const std::string& params) {
+    Currency se, sl, sskcs;
+    GetSeSlSskcs(sdxm, se, jsje, sl, sskcs, sdyf, calcKind, params);
+    return sskcs;
+}
+
+Currency TJSGSCodeDict::GetDefaultSl(const std::string& sdxm, const std::string& sdyf) {
+    if (sdxm.empty()) return Currency();
+    std::string day = MonthOrCurrent(sdyf) + "01";
+    Currency result = Currency::FromInt(1);
+    auto it = folded_.find(winsys::AsciiLower(sdxm));
+    if (it == folded_.end()) return result;
+    for (const TFormulaRange& b : taxTypes_[it->second].formulas) {
+        if (b.qsrq <= day && day <= b.zzrq && !winsys::Trim(b.jsgs_sl).empty()) {
+            if (b.slDefaultKnown) result = Currency::Min(result, b.slDefault);
+            break;
+        }
+    }
+    return result;
+}
+
+svc::OptText TJSGSCodeDict::GetMonthSlList(const std::string& sdxm, const std::string& sdyf) {
+    if (sdxm.empty() || sdyf.empty()) return std::nullopt;
+    int idx = FindExact(sdxm);
+    if (idx < 0 || taxTypes_[idx].formulas.empty()) return std::nullopt;
+    std::vector<std::string> lines{"00"};
+    for (const TFormulaRange& b : taxTypes_[idx].formulas) {
+        if (!(b.qsrq6 <= sdyf && sdyf <= b.zzrq6)) continue;
+        double r;
+        if (!ReadNumber(b.jsgs_sl, r)) continue;
+        if (r < 1) r *= 100;
+        double whole = std::round(r);  // half away from zero
+        char buf[32];
+        std::snprintf(buf, sizeof(buf), "%02.0f", whole);
+        if (whole < 0) std::snprintf(buf, sizeof(buf), "-%02.0f", -whole);
+        lines.push_back(buf);
+    }
+    std::stable_sort(lines.begin(), lines.end(), [](const std::string& a, const std::string& b) {
+        return winsys::AsciiLower(a) < winsys::AsciiLower(b);
+    });
+    monthSlList_ = JoinLines(lines);
+    return monthSlList_;
+}
+
+std::string TJSGSCodeDict::GetFormulaIDs(const std::string& sdxm, const std::string& sdyf) {
+    int idx = FindExact(sdxm);
+    if (idx < 0) return "";
+    std::string month = MonthOrCurrent(sdyf);
+    std::string ids = sdxm + ":";
+    const auto& f = taxTypes_[idx].formulas;
+    for (size_t i = 0; i < f.size(); ++i)
+        if (f[i].qsrq6 <= month && month <= f[i].zzrq6) ids += std::to_string(i + 1) + ",";
+    return ids;
+}
+
+// ---- built-in tables ----
+
+namespace {
+
+struct MonthRow {
+    int rate, deduction;
+    double upper1, upper2, upper3;  // by tax, by income after tax, by taxable income
+};
+
+constexpr double kTop = 10000000000000.0;
+
+// In force before 2011-09.
+constexpr MonthRow kTable1994[] = {
+    {5, 0, 25, 475, 500},           {10, 25, 175, 1825, 2000},       {15, 125, 625, 4375, 5000},
+    {20, 375, 3625, 16375, 20000},  {25, 1375, 8625, 31375, 40000},  {30, 3375, 14625, 45375, 60000},
+    {35, 6375, 21625, 58375, 80000}, {40, 10375, 29625, 70375, 100000}, {45, 15375, kTop, kTop, kTop},
+};
+// In force from 2011-09.
+constexpr MonthRow kTable2011[] = {
+    {3, 0, 45, 1455, 1500},          {10, 105, 345, 4155, 4500},       {20, 555, 1245, 7755, 9000},
+    {25, 1005, 7745, 27255, 35000},  {30, 2755, 13745, 41255, 55000},  {35, 5505, 22495, 57505, 80000},
+    {45, 13505, kTop, kTop, kTop},
+};
+// In force from 2018-10 (deduction 5,000 a month).
+constexpr MonthRow kTable2018[] = {
+    {3, 0, 90, 2910, 3000},           {10, 210, 990, 11010, 12000},     {20, 1410, 3590, 21410, 25000},
+    {25, 2660, 6090, 28910, 35000},   {30, 4410, 12090, 42910, 55000},  {35, 7160, 20840, 59160, 80000},
+    {45, 15160, kTop, kTop, kTop},
+};
+
+struct BonusRow {
+    int64_t lowerRaw, upperRaw;  // four-decimal amounts
+    int rate1, ded1, rate2, ded2;
+};
+
+constexpr int64_t M(double v) { return static_cast<int64_t>(v * 10000 + (v >= 0 ? 0.5 : -0.5)); }
+
+constexpr BonusRow kBonus[] = {
+    {M(0), M(16305.01), 3, 0, 3, 0},
+    {M(16305.01), M(17460), 10, 105, 3, 0},
+    {M(17460), M(43755.01), 10, 105, 10, 105},
+    {M(43755.01), M(48705), 20, 555, 10, 105},
+    {M(48705), M(82005.01), 20, 555, 20, 555},
+    {M(82005.01), M(86955), 25, 1005, 20, 555},
+    {M(86955), M(296755.01), 25, 1005, 25, 1005},
+    {M(296755.01), M(316005), 30, 2755, 25, 1005},
+    {M(316005), M(434505.01), 30, 2755, 30, 2755},
+    {M(434505.01), M(464755), 35, 5505, 30, 2755},
+    {M(464755), M(541505.01), 35, 5505, 35, 5505},
+    {M(541505.01), M(629505), 45, 13505, 35, 5505},
+    {M(629505), M(10000000000000.0), 45, 13505, 45, 13505},
+};
+
+}  // namespace
+
+void TJSGSCodeDict::GetSlSskcs(int kind, const std::string& sdyf, Currency x, Currency& sl, Currency& sskcs) {
+    sl = Currency();
+    sskcs = Currency();
+    if (x.raw() <= 0) x = Currency::FromInt(1);
+    std::span<const MonthRow> table;
+    if (sdyf < "201109") table = kTable1994;
+    else if (sdyf < "201810") table = kTable2011;
+    else table = kTable2018;
+    if (kind < 1 || kind > 3) return;
+    double xv = x.ToDouble();
+    double lower = -0.000000001;
+    for (const MonthRow& r : table) {
+        double upper = kind == 1 ? r.upper1 : (kind == 2 ? r.upper2 : r.upper3);
+        if (lower < xv && xv <= upper) {
+            sl = Currency::FromInt(r.rate);
+            sskcs = Currency::FromInt(r.deduction);
+            return;
+        }
+        lower = upper;
+    }
+}
+
+void TJSGSCodeDict::GetQNYCXJJSlSskcs(int kind, Currency& sl, Currency amount, Currency& sskcs) {
+    sl = Currency::FromInt(3);
+    sskcs = Currency();
+    for (const BonusRow& r : kBonus) {
+        if (r.lowerRaw < amount.raw() && amount.raw() <= r.upperRaw) {
+            sl = Currency::FromInt(kind == 1 ? r.rate1 : r.rate2);
+            sskcs = Currency::FromInt(kind == 1 ? r.ded1 : r.ded2);
+        }
+    }
+}
+
+}  // namespace codedict
