@@ -89,6 +89,23 @@ int OpenExistence(const Paths& p, bool mustExist, bool& existed, std::string* er
     return fd;
 }
 
+// The two descriptors of a handle: the existence lock (OpenExistence) and
+// the owner lock file. False, with nothing left open, when either fails.
+bool OpenHandles(std::string_view name, bool mustExist, bool& existed, int& ex, int& own, std::string* error) {
+    Paths p;
+    if (!MakePaths(name, p, error)) return false;
+    ex = OpenExistence(p, mustExist, existed, error);
+    if (ex < 0) return false;
+    own = OpenLockFile(p.owner);
+    if (own < 0) {
+        ::close(ex);
+        ex = -1;
+        if (error) *error = "cannot open " + p.owner;
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 NamedMutex::NamedMutex(std::string name, int existsFd, int ownerFd)
@@ -101,17 +118,9 @@ NamedMutex::~NamedMutex() {
 
 std::unique_ptr<NamedMutex> NamedMutex::Create(std::string_view name, bool initialOwner, bool* alreadyExists,
                                                std::string* error) {
-    Paths p;
-    if (!MakePaths(name, p, error)) return nullptr;
     bool existed = false;
-    int ex = OpenExistence(p, false, existed, error);
-    if (ex < 0) return nullptr;
-    int own = OpenLockFile(p.owner);
-    if (own < 0) {
-        ::close(ex);
-        if (error) *error = "cannot open " + p.owner;
-        return nullptr;
-    }
+    int ex = -1, own = -1;
+    if (!OpenHandles(name, false, existed, ex, own, error)) return nullptr;
     if (alreadyExists) *alreadyExists = existed;
     std::unique_ptr<NamedMutex> m(new NamedMutex(std::string(name), ex, own));
     if (initialOwner && m->Wait(-1) != WaitResult::Acquired) {
@@ -122,17 +131,9 @@ std::unique_ptr<NamedMutex> NamedMutex::Create(std::string_view name, bool initi
 }
 
 std::unique_ptr<NamedMutex> NamedMutex::Open(std::string_view name, std::string* error) {
-    Paths p;
-    if (!MakePaths(name, p, error)) return nullptr;
     bool existed = false;
-    int ex = OpenExistence(p, true, existed, error);
-    if (ex < 0) return nullptr;
-    int own = OpenLockFile(p.owner);
-    if (own < 0) {
-        ::close(ex);
-        if (error) *error = "cannot open " + p.owner;
-        return nullptr;
-    }
+    int ex = -1, own = -1;
+    if (!OpenHandles(name, true, existed, ex, own, error)) return nullptr;
     return std::unique_ptr<NamedMutex>(new NamedMutex(std::string(name), ex, own));
 }
 
