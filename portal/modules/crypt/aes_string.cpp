@@ -7,6 +7,7 @@
 
 #include "platform/winsys/text.h"
 #include "portal/modules/crypt/aes_block.h"
+#include "portal/modules/hash/hex_text.h"
 
 namespace keelhub {
 namespace {
@@ -41,17 +42,6 @@ std::string HexToBytes(std::string_view hex) {
     return out;
 }
 
-std::string BytesToHex(std::string_view bytes) {
-    static const char* digits = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(bytes.size() * 2);
-    for (unsigned char c : bytes) {
-        out.push_back(digits[c >> 4]);
-        out.push_back(digits[c & 15]);
-    }
-    return out;
-}
-
 }  // namespace
 
 std::string EncryptBytes(std::string_view value, std::string_view key, bool padding, int keyBit, TCrypyMode) {
@@ -69,7 +59,7 @@ std::string EncryptBytes(std::string_view value, std::string_view key, bool padd
         case kb256: EncryptStreamECB(src, 0, MakeKey<TAESKey256>(key), padding, out); break;
         default: break;
     }
-    return BytesToHex(out.str());
+    return BytesToHex(out.str(), true);
 }
 
 std::string DecryptBytes(std::string_view hexText, std::string_view key, bool padding, int keyBit, TCrypyMode) {

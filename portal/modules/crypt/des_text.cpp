@@ -6,6 +6,7 @@
 
 #include "platform/winsys/text.h"
 #include "portal/modules/crypt/crypt_error.h"
+#include "portal/modules/hash/hex_text.h"
 
 namespace keelhub {
 
@@ -39,13 +40,7 @@ std::string DesEncryptTextUnchecked(std::string_view plainText, std::string_view
 }
 
 std::string DesEncryptTextHex(std::string_view plainText, std::string_view keyText) {
-    static const char* digits = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : DesEncryptText(plainText, keyText)) {
-        out.push_back(digits[c >> 4]);
-        out.push_back(digits[c & 15]);
-    }
-    return out;
+    return BytesToHex(DesEncryptText(plainText, keyText));
 }
 
 }  // namespace keelhub

@@ -60,22 +60,24 @@ void TBaseHash::UpdateBlocks(const void* data, int64_t size, int blockSize) {
     }
 }
 
-void TBaseHash::FinalBlocks64(void* out, bool bigEndianLength) {
-    size_t pos = size_t(fByteCount % 64);
+void TBaseHash::FinalBlocks(void* out, int blockSize, int lengthBytes, bool bigEndianLength) {
+    const size_t block = size_t(blockSize);
+    size_t pos = size_t(fByteCount % blockSize);
     fBuffer[pos++] = 0x80;
-    if (pos > 56) {
-        std::memset(fBuffer + pos, 0, 64 - pos);
+    if (pos > block - size_t(lengthBytes)) {
+        std::memset(fBuffer + pos, 0, block - pos);
         Compress();
         pos = 0;
     }
-    std::memset(fBuffer + pos, 0, 56 - pos);
+    // Zeros up to the last eight bytes, which hold the 64-bit bit count.
+    std::memset(fBuffer + pos, 0, block - 8 - pos);
     uint64_t bits = uint64_t(fByteCount) * 8;
-    for (int i = 0; i < 8; ++i) {
+    for (size_t i = 0; i < 8; ++i) {
         uint8_t b = uint8_t(bits >> (8 * i));
         if (bigEndianLength)
-            fBuffer[63 - i] = b;
+            fBuffer[block - 1 - i] = b;
         else
-            fBuffer[56 + i] = b;
+            fBuffer[block - 8 + i] = b;
     }
     Compress();
     if (out != nullptr) GetDigest(out);

@@ -81,6 +81,17 @@ protected:
     THash() = default;
 };
 
+// The class-level answers of a family member, read from the record its
+// Class() returns, so that each class states them in one place.
+template <class Self, class Base>
+class THashMember : public Base {
+public:
+    THashAlgorithm Algorithm() const override { return Self::Class().algorithm; }
+    const uint8_t* DigestInfo() const override { return Self::Class().digestInfo; }
+    int32_t DigestInfoSize() const override { return Self::Class().digestInfoSize; }
+    int32_t DigestSize() const override { return Self::Class().digestSize; }
+};
+
 // Common object of the block hashes. The chaining state is kept in the byte
 // order of the digest, so reading the digest is a plain copy.
 class TBaseHash : public THash {
@@ -97,9 +108,11 @@ public:
 protected:
     // Absorbs bytes in blocks of `blockSize` (64 or 128) bytes.
     void UpdateBlocks(const void* data, int64_t size, int blockSize);
-    // Padding of the 64-byte-block hashes: 0x80, zeros, the bit count in
-    // bytes 56..63 (big- or little-endian), then the digest to `out`.
-    void FinalBlocks64(void* out, bool bigEndianLength);
+    // Padding of the block hashes: 0x80, zeros, then the bit count in a
+    // field of `lengthBytes` (8 or 16) at the block's end, big- or
+    // little-endian (a 16-byte field's upper half is always zero); then the
+    // digest to `out`.
+    void FinalBlocks(void* out, int blockSize, int lengthBytes, bool bigEndianLength);
 
     int64_t fByteCount = 0;
     uint8_t fBuffer[128] = {};

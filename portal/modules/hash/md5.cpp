@@ -2,6 +2,9 @@
 // data; only partial blocks at either end pass through the context buffer.
 // Files are hashed through a read-only mapping of the whole file.
 #include "portal/modules/hash/md5.h"
+
+#include "portal/modules/hash/byte_order.h"
+#include "portal/modules/hash/hex_text.h"
 #include "portal/modules/hash/md5_transform.h"
 
 #include <cstring>
@@ -15,18 +18,9 @@
 namespace keelhub {
 namespace {
 
-inline uint32_t Rotl(uint32_t x, int n) { return (x << n) | (x >> (32 - n)); }
-
-inline uint32_t LoadLe32(const uint8_t* p) {
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
-
-inline void StoreLe32(uint8_t* p, uint32_t v) {
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
-    p[2] = uint8_t(v >> 16);
-    p[3] = uint8_t(v >> 24);
-}
+using detail::LoadLe32;
+using detail::Rotl32;
+using detail::StoreLe32;
 
 #define MD5_F(x, y, z) (((x) & (y)) | (~(x) & (z)))
 #define MD5_G(x, y, z) (((x) & (z)) | ((y) & ~(z)))
@@ -34,7 +28,7 @@ inline void StoreLe32(uint8_t* p, uint32_t v) {
 #define MD5_I(x, y, z) ((y) ^ ((x) | ~(z)))
 #define MD5_STEP(f, a, b, c, d, x, s, ac) \
     (a) += f((b), (c), (d)) + (x) + uint32_t(ac); \
-    (a) = Rotl((a), (s)) + (b);
+    (a) = Rotl32((a), (s)) + (b);
 
 }  // namespace
 
@@ -125,13 +119,8 @@ void detail::MD5Transform(uint32_t state[4], const uint8_t block[64]) {
 
 namespace {
 
-std::string Hex(const MD5Digest& digest, const char* digits) {
-    std::string out(32, '0');
-    for (size_t i = 0; i < digest.size(); ++i) {
-        out[2 * i] = digits[digest[i] >> 4];
-        out[2 * i + 1] = digits[digest[i] & 0x0f];
-    }
-    return out;
+std::string_view Bytes(const MD5Digest& digest) {
+    return std::string_view(reinterpret_cast<const char*>(digest.data()), digest.size());
 }
 
 // Largest piece fed to MD5Update in one call (its length is 32-bit).
@@ -230,9 +219,9 @@ MD5Digest MD5File(const std::string& fileName) {
     return digest;
 }
 
-std::string MD5Print(const MD5Digest& digest) { return Hex(digest, "0123456789abcdef"); }
+std::string MD5Print(const MD5Digest& digest) { return BytesToHex(Bytes(digest)); }
 
-std::string MD5PrintUpper(const MD5Digest& digest) { return Hex(digest, "0123456789ABCDEF"); }
+std::string MD5PrintUpper(const MD5Digest& digest) { return BytesToHex(Bytes(digest), true); }
 
 std::string MD5Utf8Hex(std::string_view text) { return MD5Print(MD5String(text)); }
 

@@ -4,21 +4,15 @@
 
 #include <cstring>
 
+#include "portal/modules/hash/byte_order.h"
 #include "portal/modules/hash/md5_transform.h"
 
 namespace keelhub {
 namespace {
 
-inline uint32_t LoadLe32(const uint8_t* p) {
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
-inline void StoreLe32(uint8_t* p, uint32_t v) {
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
-    p[2] = uint8_t(v >> 16);
-    p[3] = uint8_t(v >> 24);
-}
-inline uint32_t Rotl(uint32_t x, int n) { return (x << n) | (x >> (32 - n)); }
+using detail::LoadLe32;
+using detail::Rotl32;
+using detail::StoreLe32;
 
 const uint8_t kMd5Info[] = {0x30, 0x20, 0x30, 0x0c, 0x06, 0x08, 0x2a, 0x86, 0x48,
                             0x86, 0xf7, 0x0d, 0x02, 0x05, 0x05, 0x00, 0x04, 0x10};
@@ -134,16 +128,16 @@ void TRipeMD160::Compress() {
     uint32_t al = h[0], bl = h[1], cl = h[2], dl = h[3], el = h[4];
     uint32_t ar = h[0], br = h[1], cr = h[2], dr = h[3], er = h[4];
     for (int j = 0; j < 80; ++j) {
-        uint32_t t = Rotl(al + RmdF(j, bl, cl, dl) + x[kRmdR[j]] + kRmdK[j / 16], kRmdS[j]) + el;
+        uint32_t t = Rotl32(al + RmdF(j, bl, cl, dl) + x[kRmdR[j]] + kRmdK[j / 16], kRmdS[j]) + el;
         al = el;
         el = dl;
-        dl = Rotl(cl, 10);
+        dl = Rotl32(cl, 10);
         cl = bl;
         bl = t;
-        t = Rotl(ar + RmdF(79 - j, br, cr, dr) + x[kRmdRR[j]] + kRmdKK[j / 16], kRmdSS[j]) + er;
+        t = Rotl32(ar + RmdF(79 - j, br, cr, dr) + x[kRmdRR[j]] + kRmdKK[j / 16], kRmdSS[j]) + er;
         ar = er;
         er = dr;
-        dr = Rotl(cr, 10);
+        dr = Rotl32(cr, 10);
         cr = br;
         br = t;
     }

@@ -9,32 +9,24 @@ namespace keelhub {
 // MD finalisation for 64-byte blocks (little-endian bit count).
 class TBaseMD : public TBaseHash {
 public:
-    void Final(void* out) override { FinalBlocks64(out, false); }
+    void Final(void* out) override { FinalBlocks(out, 64, 8, false); }
 };
 
-class TMD5 : public TBaseMD {
+class TMD5 : public THashMember<TMD5, TBaseMD> {
 public:
     static const THashClass& Class();
     void Compress() override;
     void Init() override;
-    THashAlgorithm Algorithm() const override { return Class().algorithm; }
-    const uint8_t* DigestInfo() const override { return Class().digestInfo; }
-    int32_t DigestInfoSize() const override { return Class().digestInfoSize; }
-    int32_t DigestSize() const override { return Class().digestSize; }
 };
 
-class TRipeMD160 : public TBaseMD {
+class TRipeMD160 : public THashMember<TRipeMD160, TBaseMD> {
 public:
     static const THashClass& Class();
     void Compress() override;
     void Init() override;
-    THashAlgorithm Algorithm() const override { return Class().algorithm; }
-    const uint8_t* DigestInfo() const override { return Class().digestInfo; }
-    int32_t DigestInfoSize() const override { return Class().digestInfoSize; }
-    int32_t DigestSize() const override { return Class().digestSize; }
 };
 
-class TMD2 : public THash {
+class TMD2 : public THashMember<TMD2, THash> {
 public:
     ~TMD2() override { TMD2::Burn(); }
     static const THashClass& Class();
@@ -44,10 +36,6 @@ public:
     void Burn() override;
     // MD2 starts from all zeros, so init is the same as burn.
     void Init() override { Burn(); }
-    THashAlgorithm Algorithm() const override { return Class().algorithm; }
-    const uint8_t* DigestInfo() const override { return Class().digestInfo; }
-    int32_t DigestInfoSize() const override { return Class().digestInfoSize; }
-    int32_t DigestSize() const override { return Class().digestSize; }
     void Final(void* out) override;
     // Refused with EHashAssertion("Not supported"); nothing is copied.
     void GetDigest(void* out) const override;

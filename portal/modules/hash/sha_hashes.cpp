@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "portal/modules/hash/byte_order.h"
+
 namespace keelhub {
 namespace {
 
@@ -22,7 +24,7 @@ inline void Store64(uint8_t* p, uint64_t v) {
     Store32(p, uint32_t(v >> 32));
     Store32(p + 4, uint32_t(v));
 }
-inline uint32_t Rotl32(uint32_t x, int n) { return (x << n) | (x >> (32 - n)); }
+using detail::Rotl32;
 inline uint32_t Rotr32(uint32_t x, int n) { return (x >> n) | (x << (32 - n)); }
 inline uint64_t Rotr64(uint64_t x, int n) { return (x >> n) | (x << (64 - n)); }
 
@@ -243,22 +245,6 @@ void TSHA512::Compress() {
     StoreWords64(fState, h, 8);
     explicit_bzero(w, sizeof w);
     explicit_bzero(h, sizeof h);
-}
-
-void TSHA512::Final(void* out) {
-    size_t pos = size_t(fByteCount % 128);
-    fBuffer[pos++] = 0x80;
-    if (pos > 112) {
-        std::memset(fBuffer + pos, 0, 128 - pos);
-        Compress();
-        pos = 0;
-    }
-    // Bytes 112..119 are the upper half of the 128-bit length, always zero.
-    std::memset(fBuffer + pos, 0, 120 - pos);
-    Store64(fBuffer + 120, uint64_t(fByteCount) * 8);
-    Compress();
-    if (out != nullptr) GetDigest(out);
-    fByteCount = 0;
 }
 
 const THashClass& TSHA384::Class() {

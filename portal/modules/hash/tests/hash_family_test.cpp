@@ -27,6 +27,24 @@ struct Peek : T {
     using T::fState;
 };
 
+// Counts the compressions of one message.
+template <class T>
+struct Counting : T {
+    int compressions = 0;
+    void Compress() override {
+        ++compressions;
+        T::Compress();
+    }
+};
+
+// The number of compressions that digesting `len` bytes takes.
+template <class T>
+int CompressionsFor(int len, char fill = 'x') {
+    auto h = THash::Create<Counting<T>>(std::string(size_t(len), fill).data(), len);
+    h->Final(nullptr);
+    return h->compressions;
+}
+
 struct PeekMD2 : TMD2 {
     using TMD2::fChecksum;
     using TMD2::fPosition;
@@ -175,24 +193,14 @@ TEST(HashFamily, RandomLengthsMatchOpenSsl) {
 TEST(HashFamily, OneOrTwoFinalBlocksAtTheLengthLimits) {
     // 55/56 bytes for 64-byte blocks, 111/112 for 128-byte blocks: the
     // compression count shows whether a second padding block was needed.
-    struct Counting : TSHA256 {
-        int compressions = 0;
-        void Compress() override { ++compressions; TSHA256::Compress(); }
-    };
-    struct Counting512 : TSHA512 {
-        int compressions = 0;
-        void Compress() override { ++compressions; TSHA512::Compress(); }
-    };
     for (auto [len, expected] : {std::pair{55, 1}, std::pair{56, 2}}) {
-        auto h = THash::Create<Counting>(std::string(len, 'x').data(), len);
-        h->Final(nullptr);
-        EXPECT_EQ(h->compressions, expected) << len;
+        EXPECT_EQ(CompressionsFor<TSHA256>(len), expected) << "SHA-256 " << len;
+        // The MD finalisation has the same limits with its little-endian count.
+        EXPECT_EQ(CompressionsFor<TMD5>(len), expected) << "MD5 " << len;
+        EXPECT_EQ(CompressionsFor<TRipeMD160>(len), expected) << "RIPEMD-160 " << len;
     }
-    for (auto [len, expected] : {std::pair{111, 1}, std::pair{112, 2}}) {
-        auto h = THash::Create<Counting512>(std::string(len, 'x').data(), len);
-        h->Final(nullptr);
-        EXPECT_EQ(h->compressions, expected) << len;
-    }
+    for (auto [len, expected] : {std::pair{111, 1}, std::pair{112, 2}})
+        EXPECT_EQ(CompressionsFor<TSHA512>(len), expected) << "SHA-512 " << len;
     // And the digests at those limits are right for every algorithm.
     for (THashAlgorithm a : kAll) {
         const char* name = OpenSslName(a);
@@ -310,15 +318,8 @@ TEST(HashFamily, BurnMemoryLeavesZerosAndIgnoresNonPositiveLengths) {
 TEST(HashFamily, Md2PadsAWholeBlockForAlignedMessages) {
     // 16 bytes of value 16 after an aligned message: one more compression
     // than the message blocks, then the checksum block.
-    struct Counting : TMD2 {
-        int compressions = 0;
-        void Compress() override { ++compressions; TMD2::Compress(); }
-    };
-    for (auto [len, expected] : {std::pair{0, 2}, std::pair{15, 2}, std::pair{16, 3}, std::pair{32, 4}}) {
-        auto h = THash::Create<Counting>(std::string(len, 'z').data(), len);
-        h->Final(nullptr);
-        EXPECT_EQ(h->compressions, expected) << len;
-    }
+    for (auto [len, expected] : {std::pair{0, 2}, std::pair{15, 2}, std::pair{16, 3}, std::pair{32, 4}})
+        EXPECT_EQ(CompressionsFor<TMD2>(len, 'z'), expected) << len;
 }
 
 TEST(HashFamily, Md2ResetClearsEverythingAndRefusesDigestAccess) {

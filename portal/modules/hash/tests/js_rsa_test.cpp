@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "hash_test_util.h"
 #include "platform/winsys/text.h"
 #include "portal/modules/hash/js_rsa.h"
 
@@ -89,15 +90,6 @@ std::string Base64(const std::string& bytes) {
     return out;
 }
 
-std::string Hex(const std::string& bytes) {
-    std::string out;
-    for (unsigned char c : bytes) {
-        out += "0123456789abcdef"[c >> 4];
-        out += "0123456789abcdef"[c & 15];
-    }
-    return out;
-}
-
 std::string Encrypt(const std::string& key, const std::string& text) {
     TJsRsa rsa(nullptr, "calcRsa_test.htm", key, text);
     std::string result;
@@ -121,7 +113,7 @@ TEST(JsRsa, EveryKeyFormDeciphersToTheText) {
     const std::string forms[] = {pem, bare, wrapped, Base64(k.Pkcs1Der()),
                                  "-----BEGIN RSA PUBLIC KEY-----\n" + Base64(k.Pkcs1Der()) +
                                      "\n-----END RSA PUBLIC KEY-----\n",
-                                 Hex(k.SpkiDer())};
+                                 hashtest::Hex(k.SpkiDer())};
     for (const std::string& key : forms) {
         std::string cipher = Encrypt(key, "user001");
         ASSERT_FALSE(cipher.empty()) << key;

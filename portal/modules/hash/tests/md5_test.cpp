@@ -2,10 +2,10 @@
 // paths), wiping of the context and the UTF-8 text form; random inputs are
 // checked against OpenSSL.
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
 
 #include <random>
 
+#include "hash_test_util.h"
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/text.h"
 #include "portal/modules/hash/md5.h"
@@ -15,16 +15,7 @@ using namespace keelhub;
 namespace {
 
 std::string OpenSslMd5Hex(const std::string& data) {
-    unsigned char out[EVP_MAX_MD_SIZE];
-    unsigned int len = 0;
-    EVP_Digest(data.data(), data.size(), out, &len, EVP_md5(), nullptr);
-    static const char* digits = "0123456789abcdef";
-    std::string hex;
-    for (unsigned i = 0; i < len; ++i) {
-        hex += digits[out[i] >> 4];
-        hex += digits[out[i] & 15];
-    }
-    return hex;
+    return hashtest::Hex(hashtest::OpenSslDigest("MD5", data));
 }
 
 const char* const kEmptyMd5 = "d41d8cd98f00b204e9800998ecf8427e";
