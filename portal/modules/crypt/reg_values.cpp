@@ -121,6 +121,9 @@ int Load(const char* subKey, const char* valueName, int capacity, std::string& s
 
 int RegSetStr(const char* subKey, const char* valueName, const char* text) {
     if (!text) return -1;
+    // RegGetStr hands the text back as UTF-8 in a kRegTextBuffer buffer; a
+    // text whose UTF-8 form would not fit there could be written but never read.
+    if (std::strlen(text) + 1 > static_cast<size_t>(kRegTextBuffer)) return -1;
     std::string gbk = winsys::Utf8ToGbk(text);
     return Store(subKey, valueName, reinterpret_cast<const uint8_t*>(gbk.data()), static_cast<int>(gbk.size()),
                  kRegValueMax);

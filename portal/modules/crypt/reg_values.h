@@ -14,7 +14,8 @@ constexpr int kRegNumberMax = 16;
 constexpr int kRegTextBuffer = kRegValueMax + 1;
 
 // Writers: 0 written; -1 when the value is too large, cannot be enciphered
-// or cannot be stored. Texts are UTF-8 and stored as their GBK bytes.
+// or cannot be stored. Texts are UTF-8 and stored as their GBK bytes; a text
+// longer than 1,024 UTF-8 bytes is refused, so that RegGetStr can give it back.
 int RegSetStr(const char* subKey, const char* valueName, const char* text);
 int RegSetBin(const char* subKey, const char* valueName, const void* data, int length);
 int RegSetDWD(const char* subKey, const char* valueName, int32_t number);

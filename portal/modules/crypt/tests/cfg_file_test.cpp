@@ -79,12 +79,48 @@ TEST_F(CfgFileTest, DamagedTextsAreRefusedWithCode2) {
     }
 }
 
+TEST_F(CfgFileTest, DamagedFilesOnDiskAreRefusedWithTheirMessageAndLeftAsTheyWere) {
+    std::string src = dir_.write("p.xml", "<root a=\"1\">配置内容</root>");
+    ASSERT_EQ(EncryptCfgFile(src, dir_.file("p.cfg"), kKey), 0);
+    const std::string good = testkit::ScratchDir::read(dir_.file("p.cfg"));
+    std::string otherCheck = good;
+    otherCheck[5] = static_cast<char>(otherCheck[5] == 'A' ? 'B' : 'A');
+    struct Case {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"check code not the MD5 of the body", otherCheck},
+        {"body cut short", good.substr(0, good.size() - 3)},
+        {"only part of the check code", good.substr(0, 20)},
+        {"empty file", ""},
+        {"one byte of the body changed", good.substr(0, 40) + static_cast<char>(good[40] ^ 1) + good.substr(41)},
+    };
+    for (const Case& c : cases) {
+        std::string file = dir_.write("bad.cfg", c.text);
+        std::string plain = "untouched", msg;
+        EXPECT_EQ(LoadEncryptedCfgFile(file, plain, msg), 0) << c.name;
+        EXPECT_EQ(msg, "解密源文件时校验码检查不一致。") << c.name;
+        EXPECT_EQ(plain, "untouched") << c.name;
+        std::string reason, content;
+        EXPECT_FALSE(FileDecrypt(file, content, reason)) << c.name;
+        EXPECT_EQ(reason, "解密源文件时校验码检查不一致。") << c.name;
+        EXPECT_EQ(DecryptCfgFile(file, dir_.file("bad.xml"), kKey), 2) << c.name;
+        EXPECT_FALSE(fs::exists(dir_.file("bad.xml"))) << c.name;
+        EXPECT_EQ(testkit::ScratchDir::read(file), c.text) << c.name;
+    }
+}
+
 TEST_F(CfgFileTest, WrongKeyPassesTheCheckAndGivesOtherBytes) {
     std::string src = dir_.write("p.xml", "<root>0123456789</root>");
     ASSERT_EQ(EncryptCfgFile(src, dir_.file("p.cfg"), kKey), 0);
     std::string out;
     EXPECT_EQ(GetDecryptCfgMemToMem(testkit::ScratchDir::read(dir_.file("p.cfg")), "other", out), 0);
     EXPECT_NE(out, "<root>0123456789</root>");
+    // The same from file to file; the enciphered file stays as it was.
+    const std::string stored = testkit::ScratchDir::read(dir_.file("p.cfg"));
+    EXPECT_EQ(DecryptCfgFile(dir_.file("p.cfg"), dir_.file("p.out"), "other"), 0);
+    EXPECT_NE(testkit::ScratchDir::read(dir_.file("p.out")), "<root>0123456789</root>");
+    EXPECT_EQ(testkit::ScratchDir::read(dir_.file("p.cfg")), stored);
 }
 
 TEST_F(CfgFileTest, MissingSourceGives11AndCreatesNothing) {

@@ -81,6 +81,19 @@ TEST_F(CryptExportsTest, ConfigurationExportsRoundTripAndRefuseDamage) {
 
     EXPECT_EQ(encCfg(dir_.file("none").c_str(), cfg.c_str(), "k"), 11);
     EXPECT_EQ(decCfg(dir_.file("none").c_str(), out.c_str(), "k"), 1);
+
+    // A cut or empty file fails its check code; nothing is written and the
+    // file stays as it was.
+    for (const std::string& t : {text.substr(0, text.size() - 1), text.substr(0, 31), std::string()}) {
+        std::string f = dir_.write("cut.cfg", t), o = dir_.file("cut.xml");
+        EXPECT_EQ(decCfg(f.c_str(), o.c_str(), "QmtrUV73HARBOR"), 2) << t.size();
+        EXPECT_FALSE(fs::exists(o)) << t.size();
+        EXPECT_EQ(testkit::ScratchDir::read(f), t);
+    }
+    // A wrong key passes the check (it covers the enciphered body) and gives other bytes.
+    std::string wrong = dir_.file("wrong.xml");
+    EXPECT_EQ(decCfg(cfg.c_str(), wrong.c_str(), "NotTheKey"), 0);
+    EXPECT_NE(testkit::ScratchDir::read(wrong), plain);
 }
 
 TEST_F(CryptExportsTest, FileExportsInPlaceAndRefusals) {
@@ -114,8 +127,14 @@ TEST_F(CryptExportsTest, RegistryExportsRoundTrip) {
     EXPECT_EQ(setDwd("Exports", "Count", -42), 0);
     EXPECT_EQ(getDwd("Exports", "Count", &n), 0);
     EXPECT_EQ(n, -42);
-    EXPECT_NE(Get<int (*)(const char*, const char*, const void*, int)>("RegSetBin"), nullptr);
-    EXPECT_NE(Get<int (*)(const char*, const char*, void*, int)>("RegGetBin"), nullptr);
+    auto setBin = Get<int (*)(const char*, const char*, const void*, int)>("RegSetBin");
+    auto getBin = Get<int (*)(const char*, const char*, void*, int)>("RegGetBin");
+    const char data[] = {9, 0, 8, 0, 7};
+    char back[8] = {};
+    EXPECT_EQ(setBin("Exports", "Data", data, 5), 0);
+    EXPECT_EQ(getBin("Exports", "Data", back, 4), -1);
+    EXPECT_EQ(getBin("Exports", "Data", back, 8), 5);
+    EXPECT_EQ(std::string(back, 5), std::string(data, 5));
     if (old)
         ::setenv("CORVANE_REGISTRY_DIR", oldDir.c_str(), 1);
     else

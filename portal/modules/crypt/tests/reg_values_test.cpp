@@ -111,3 +111,40 @@ TEST_F(RegValuesTest, OversizeAndForeignValues) {
     ASSERT_EQ(RegSetStr("Test", "T", "abcdef"), 0);
     EXPECT_EQ(RegGetDWD("Test", "T", &n), -1);
 }
+
+TEST_F(RegValuesTest, ChineseTextIsRefusedWhenItsUtf8FormWouldNotFitTheReadingBuffer) {
+    // 400 Chinese characters: 800 GBK bytes would fit the cipher, but 1,200
+    // UTF-8 bytes would not fit RegGetStr's buffer.
+    std::string tooLong;
+    for (int i = 0; i < 400; ++i) tooLong += "值";
+    EXPECT_EQ(RegSetStr("Test", "Long", tooLong.c_str()), -1);
+    EXPECT_FALSE(ks::ValueExists(Hive::CurrentUser, kPath, "Long"));
+    // 341 characters are 1,023 UTF-8 bytes: written and read back whole.
+    std::string fits;
+    for (int i = 0; i < 341; ++i) fits += "值";
+    ASSERT_EQ(RegSetStr("Test", "Fits", fits.c_str()), 0);
+    char text[kRegTextBuffer];
+    ASSERT_EQ(RegGetStr("Test", "Fits", text), 0);
+    EXPECT_EQ(std::string(text), fits);
+}
+
+TEST_F(RegValuesTest, KeyAndVectorBytesAreInstallationSettingsWithTheBuiltInDefaults) {
+    ASSERT_EQ(RegSetStr("Test", "Kept", "stored under the default bytes"), 0);
+    testkit::ScratchDir install;
+    winsys::SetInstallRoot(install.str() + "/");
+    char text[kRegTextBuffer];
+    // Without a settings file the defaults apply.
+    ASSERT_EQ(RegGetStr("Test", "Kept", text), 0);
+    EXPECT_STREQ(text, "stored under the default bytes");
+    // The defaults written out as settings read the same value.
+    install.write("AppComs/Main/Crypt.ini", "[Keys]\r\nRegistryKeyByte=55\r\nRegistryIvByte=107\r\n");
+    ASSERT_EQ(RegGetStr("Test", "Kept", text), 0);
+    EXPECT_STREQ(text, "stored under the default bytes");
+    // Other bytes make other values: the old one no longer reads as it was.
+    install.write("AppComs/Main/Crypt.ini", "[Keys]\r\nRegistryKeyByte=56\r\nRegistryIvByte=107\r\n");
+    int r = RegGetStr("Test", "Kept", text);
+    EXPECT_TRUE(r == -1 || std::string(text) != "stored under the default bytes") << r;
+    ASSERT_EQ(RegSetStr("Test", "New", "under other bytes"), 0);
+    ASSERT_EQ(RegGetStr("Test", "New", text), 0);
+    EXPECT_STREQ(text, "under other bytes");
+}
