@@ -214,6 +214,8 @@ bool ServiceFactory::LoadOne(const std::string& subAppFolder, const std::string&
         m.servicesInit(startText.c_str());
     } catch (const std::exception& e) {
         winsys::LogLineTo("Tollbury", winsys::LogLevel::Error, "[ServicesInit]" + stored + " " + e.what());
+    } catch (...) {
+        winsys::LogLineTo("Tollbury", winsys::LogLevel::Error, "[ServicesInit]" + stored);
     }
     return true;
 }

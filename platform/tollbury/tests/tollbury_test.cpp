@@ -114,6 +114,16 @@ TEST_F(TollburyTest, BadModulesAreRefusedAndNothingStaysStarted) {
     }
 }
 
+TEST_F(TollburyTest, AFileThatIsNoModuleIsRefused) {
+    testkit::ScratchDir dir;
+    dir.write("Broken.so", "this is not a shared library");
+    EXPECT_FALSE(factory_->Initialize(dir.str(), "Module=Broken.dll", nullptr));
+    EXPECT_NE(factory_->GetLastErrorMsg().find("服务模块[Broken.dll]加载失败"), std::string::npos)
+        << factory_->GetLastErrorMsg();
+    EXPECT_FALSE(factory_->Initialize(dir.str(), "Module=", nullptr));
+    EXPECT_EQ(factory_->GetLastErrorMsg(), "服务模块[]不存在。");
+}
+
 TEST_F(TollburyTest, FreeingAServiceClearsTheCachesAnnouncedForIt) {
     ASSERT_TRUE(Init("Module=ProbeGood.dll"));
     svc::Ref<svc::IInterface> obj;
