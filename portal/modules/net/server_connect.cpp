@@ -51,6 +51,33 @@ void ApplyIndyProxy(THttpRequest& request, const TproxyInfo* proxy) {
     request.proxy = p;
 }
 
+// ---- TSvrConnectThread ----
+
+TSvrConnectThread::TSvrConnectThread(std::string url, TproxyInfo proxy, int timeoutMs, TReport report)
+    : url_(std::move(url)), proxy_(std::move(proxy)), timeoutMs_(timeoutMs), report_(std::move(report)) {}
+
+void TSvrConnectThread::Execute() {
+    THttpRequest request;
+    request.url = url_;
+    request.userAgent = kIndyUserAgent;
+    request.timeoutMs = timeoutMs_;
+    request.followRedirects = true;
+    request.cancel = NetWorkers().StopFlag();
+    THttpResponse response;
+    auto begin = std::chrono::steady_clock::now();
+    try {
+        ApplyIndyProxy(request, &proxy_);
+        response = HttpGet(request);
+    } catch (const std::exception& e) {
+        response.error = e.what();
+    }
+    int64_t elapsed = MsSince(begin);
+    if (!Completed(response))
+        basalt::WriteDebugLog("TSvrConnectThread.Execut. url:" + url_ + ",Err:" + FailureText(response));
+    // A 404 proves that the server answered.
+    if ((response.status == 200 || response.status == 404) && report_) report_(elapsed);
+}
+
 // ---- TSvrConnect ----
 
 struct TSvrConnect::State {
@@ -75,32 +102,13 @@ bool TSvrConnect::Test() {
     }
     state_->event.Reset();
     auto start = std::chrono::steady_clock::now();
-    NetWorkers().Start([state = state_, run, url = url, proxy = proxy, timeout = timeoutMs] {
-        THttpRequest request;
-        request.url = url;
-        request.userAgent = kIndyUserAgent;
-        request.timeoutMs = timeout;
-        request.followRedirects = true;
-        request.cancel = NetWorkers().StopFlag();
-        THttpResponse response;
-        auto begin = std::chrono::steady_clock::now();
-        try {
-            ApplyIndyProxy(request, &proxy);
-            response = HttpGet(request);
-        } catch (const std::exception& e) {
-            response.error = e.what();
-        }
-        int64_t elapsed = MsSince(begin);
-        if (!Completed(response))
-            basalt::WriteDebugLog("TSvrConnectThread.Execut. url:" + url + ",Err:" + FailureText(response));
-        // A 404 proves that the server answered.
-        if (response.status == 200 || response.status == 404) {
-            std::lock_guard<std::mutex> lock(state->mutex);
-            if (state->run != run) return;  // a later test is running
-            state->lastElapsedMs = elapsed;
-            state->event.Set();
-        }
+    auto thread = std::make_shared<TSvrConnectThread>(url, proxy, timeoutMs, [state = state_, run](int64_t elapsed) {
+        std::lock_guard<std::mutex> lock(state->mutex);
+        if (state->run != run) return;  // a later test is running
+        state->lastElapsedMs = elapsed;
+        state->event.Set();
     });
+    NetWorkers().Start([thread] { thread->Execute(); });
     while (true) {
         if (state_->event.WaitFor(100)) return true;
         winsys::PumpMessages();
@@ -176,43 +184,56 @@ TConnectStatus& GetConnectStatus() {
     return instance;
 }
 
+// ---- THttpConnecttionSpeed ----
+
+THttpConnecttionSpeed::THttpConnecttionSpeed(std::string url, int timeoutMs, uint64_t threadId)
+    : url_(std::move(url)), timeoutMs_(timeoutMs), threadId_(threadId) {}
+
+void THttpConnecttionSpeed::Execute() {
+    success_ = false;
+    elapsedMs_ = -1;
+    try {
+        THttpRequest request;
+        request.url = url_;
+        request.timeoutMs = timeoutMs_;
+        request.connectTimeoutMs = timeoutMs_;
+        request.followRedirects = true;
+        request.cancel = NetWorkers().StopFlag();
+        // The REST client of this kind takes the system proxy before each request.
+        std::string text, host, bypass;
+        uint8_t automatic = 0;
+        int port = 80;
+        if (GetIEProxy(text, host, bypass, automatic, port) == 0 && !text.empty()) {
+            request.proxy.kind = THttpProxy::Http;
+            request.proxy.host = host;
+            request.proxy.port = port;
+            request.proxy.bypass = GetIEProxyOverride();
+            request.proxy.user = proxyUser;
+            request.proxy.password = proxyPassword;
+        }
+        auto start = std::chrono::steady_clock::now();
+        THttpResponse response = HttpGet(request);
+        success_ = response.completed && response.status >= 200 && response.status <= 399;
+        if (success_) elapsedMs_ = MsSince(start);
+    } catch (...) {
+        success_ = false;
+    }
+    if (report) report(target, success_, elapsedMs_, threadId_);
+}
+
 bool TestConnectionSpeed(const std::string& url, int timeoutMs, const std::string& proxyUser,
                          const std::string& proxyPassword) {
     static std::atomic<uint64_t> nextId{1};
     uint64_t id = nextId++;
     auto& status = GetConnectStatus();
     status.Add(id);
-    NetWorkers().Start([id, url, timeoutMs, proxyUser, proxyPassword] {
-        bool success = false;
-        int64_t elapsed = -1;
-        try {
-            THttpRequest request;
-            request.url = url;
-            request.timeoutMs = timeoutMs;
-            request.connectTimeoutMs = timeoutMs;
-            request.followRedirects = true;
-            request.cancel = NetWorkers().StopFlag();
-            // The REST client of this kind takes the system proxy before each request.
-            std::string text, host, bypass;
-            uint8_t automatic = 0;
-            int port = 80;
-            if (GetIEProxy(text, host, bypass, automatic, port) == 0 && !text.empty()) {
-                request.proxy.kind = THttpProxy::Http;
-                request.proxy.host = host;
-                request.proxy.port = port;
-                request.proxy.bypass = GetIEProxyOverride();
-                request.proxy.user = proxyUser;
-                request.proxy.password = proxyPassword;
-            }
-            auto start = std::chrono::steady_clock::now();
-            THttpResponse response = HttpGet(request);
-            success = response.completed && response.status >= 200 && response.status <= 399;
-            if (success) elapsed = MsSince(start);
-        } catch (...) {
-            success = false;
-        }
-        GetConnectStatus().SetResult(id, success, elapsed);
-    });
+    auto thread = std::make_shared<THttpConnecttionSpeed>(url, timeoutMs, id);
+    thread->proxyUser = proxyUser;
+    thread->proxyPassword = proxyPassword;
+    thread->report = [](void*, bool success, int64_t elapsed, uint64_t threadId) {
+        GetConnectStatus().SetResult(threadId, success, elapsed);
+    };
+    NetWorkers().Start([thread] { thread->Execute(); });
     status.Wait(id, timeoutMs);
     bool success = status.GetSuccess(id);
     status.Remove(id);

@@ -40,6 +40,22 @@ struct TServerInfo {
 // types other than 0, 1 and 2 leave the request direct.
 void ApplyIndyProxy(THttpRequest& request, const TproxyInfo* proxy);
 
+// The request of one reachability test: GET of the URL with the test's
+// user agent, time-out, redirects and proxy; a failure goes to the debug
+// log; a status of 200 or 404 is reported with the elapsed milliseconds.
+class TSvrConnectThread {
+public:
+    using TReport = std::function<void(int64_t elapsedMs)>;
+    TSvrConnectThread(std::string url, TproxyInfo proxy, int timeoutMs, TReport report);
+    void Execute();
+
+private:
+    std::string url_;
+    TproxyInfo proxy_;
+    int timeoutMs_;
+    TReport report_;
+};
+
 class TSvrConnect {
 public:
     TSvrConnect();
@@ -86,6 +102,30 @@ private:
 };
 
 TConnectStatus& GetConnectStatus();
+
+// The request of one connection-speed test, through the WinHTTP-kind
+// client: the system proxy (GetIEProxy) with the given credentials, connect,
+// send and receive time-outs of the test; success for a status from 200 to
+// 399, elapsed milliseconds on success (else -1), reported with the test id.
+class THttpConnecttionSpeed {
+public:
+    using TReport = std::function<void(void* target, bool success, int64_t elapsedMs, uint64_t threadId)>;
+    THttpConnecttionSpeed(std::string url, int timeoutMs, uint64_t threadId);
+    void Execute();
+
+    std::string proxyUser, proxyPassword;
+    TReport report;
+    void* target = nullptr;
+    bool Success() const { return success_; }
+    int64_t ElapsedMs() const { return elapsedMs_; }
+
+private:
+    std::string url_;
+    int timeoutMs_;
+    uint64_t threadId_;
+    bool success_ = false;
+    int64_t elapsedMs_ = -1;
+};
 
 // GET of the URL through the system proxy (GetIEProxy) with the given proxy
 // credentials; true when a status from 200 to 399 arrives within the

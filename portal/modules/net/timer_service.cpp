@@ -222,28 +222,8 @@ bool TTimerSverice::SyncNetTime() {
     auto start = std::chrono::steady_clock::now();
     for (const auto& configured : urls) {
         std::string url = winsys::Trim(configured).empty() ? std::string(kBuiltInTimeUrl) : configured;
-        workers_.Start([core = core_, round, url, proxy = proxy, readTimeout = readTimeoutMs] {
-            try {
-                THttpRequest request;
-                request.url = url;
-                request.timeoutMs = readTimeout;
-                request.cancel = &core->closed;
-                ApplyIndyProxy(request, &proxy);
-                THttpResponse response = HttpGet(request);
-                if (!response.completed || response.status >= 400)
-                    throw std::runtime_error(response.completed ? "HTTP " + std::to_string(response.status)
-                                                                : response.error);
-                std::string date = response.Header("Date");
-                winsys::DebugOutput("===> ServerTime 检测到当前服务器时间: |" + date + "||url:" + url);
-                if (date.empty()) return;
-                TDateTime time = ParseHttpDate(date);
-                winsys::DebugOutput("===> ServerTime 格式化后前服务器时间: " + FormatDateTime(time) + "||url:" + url);
-                core->caller.Call([core, round, url, time] { core->Report(round, url, time); }, &core->closed);
-            } catch (const std::exception& e) {
-                winsys::DebugOutput("[LocalTime:" + FormatDateTime(LocalNow()) + "] TNetTimethread 出错：出错信息[" +
-                                    e.what() + "]");
-            }
-        });
+        auto thread = std::make_shared<TNetTimethread>(core_, round, url, proxy, readTimeoutMs);
+        workers_.Start([thread] { thread->Execute(); });
     }
     if (!noWait) {
         while (!round->event.WaitFor(100)) {
@@ -264,6 +244,43 @@ bool TTimerSverice::SyncNetTime() {
 }
 
 TDateTime TTimerSverice::GetNow() { return core_->realTime.GetNow(); }
+
+// ---- TNetTimethread ----
+
+TNetTimethread::TNetTimethread(std::shared_ptr<TTimerSverice::Core> service,
+                               std::shared_ptr<TTimerSverice::Round> round, std::string url, TproxyInfo proxy,
+                               int readTimeoutMs)
+    : service_(std::move(service)), round_(std::move(round)), url_(std::move(url)), proxy_(std::move(proxy)),
+      readTimeoutMs_(readTimeoutMs) {}
+
+void TNetTimethread::Execute() {
+    success = false;
+    try {
+        THttpRequest request;
+        request.url = url_;
+        request.timeoutMs = readTimeoutMs_;
+        request.cancel = &service_->closed;
+        ApplyIndyProxy(request, &proxy_);
+        THttpResponse response = HttpGet(request);
+        if (!response.completed || response.status >= 400)
+            throw std::runtime_error(response.completed ? "HTTP " + std::to_string(response.status) : response.error);
+        std::string date = response.Header("Date");
+        winsys::DebugOutput("===> ServerTime 检测到当前服务器时间: |" + date + "||url:" + url_);
+        if (!date.empty()) {
+            TDateTime time = ParseHttpDate(date);
+            received_ = time;
+            winsys::DebugOutput("===> ServerTime 格式化后前服务器时间: " + FormatDateTime(time) + "||url:" + url_);
+            service_->caller.Call([core = service_, round = round_, url = url_, time] { core->Report(round, url, time); },
+                                  &service_->closed);
+        }
+        success = true;
+    } catch (const std::exception& e) {
+        success = false;
+        message = "[LocalTime:" + FormatDateTime(LocalNow()) + "] TNetTimethread 出错：出错信息[" + e.what() + "]";
+        winsys::DebugOutput(message);
+    }
+    finished = true;
+}
 
 TDateTime TTimerSverice::LastTime() const {
     std::lock_guard<std::mutex> lock(core_->mutex);

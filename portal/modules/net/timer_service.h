@@ -102,6 +102,40 @@ private:
     TWorkerSet workers_;
 };
 
+// Base of the time threads: set when the thread's work has ended, whether
+// it succeeded, and the text of its failure. Its own work is nothing.
+class TDoEventthread {
+public:
+    virtual ~TDoEventthread() = default;
+    virtual void Execute() {}
+
+    std::atomic<bool> finished{false};
+    std::atomic<bool> success{false};
+    std::string message;  // "[LocalTime:…] TNetTimethread 出错：出错信息[…]" after a failure
+};
+
+// One time request of a synchronisation: GET of the URL (body discarded),
+// and its "Date" header as Beijing time handed to the service on the
+// service's thread, where the first answer of the round sets the clock.
+class TNetTimethread : public TDoEventthread {
+public:
+    TNetTimethread(std::shared_ptr<TTimerSverice::Core> service, std::shared_ptr<TTimerSverice::Round> round,
+                   std::string url, TproxyInfo proxy, int readTimeoutMs);
+    void Execute() override;
+
+    const std::string& Url() const { return url_; }
+    // The time taken from the answer; 0 until one arrived.
+    TDateTime Received() const { return received_; }
+
+private:
+    std::shared_ptr<TTimerSverice::Core> service_;
+    std::shared_ptr<TTimerSverice::Round> round_;
+    std::string url_;
+    TproxyInfo proxy_;
+    int readTimeoutMs_;
+    TDateTime received_ = 0;
+};
+
 // The single service, created on first use; when this call creates it and
 // syncAtOnce is set, it synchronises at once.
 TTimerSverice& TimerService(bool syncAtOnce);

@@ -149,6 +149,41 @@ TEST_F(NetTests, SpeedTestPassesOn2xxAnd3xxFailsOn404AtOnce) {
     EXPECT_EQ(GetConnectStatus().Count(), 0u);
 }
 
+TEST_F(NetTests, TestThreadsReportTheirOwnResults) {
+    struct Report {
+        void* target;
+        bool success;
+        int64_t elapsed;
+        uint64_t id;
+    };
+    std::vector<Report> reports;
+    int tag = 0;
+    for (const char* path : {"/ok", "/missing"}) {
+        THttpConnecttionSpeed speed(server_.Url(path), 3000, 77);
+        speed.target = &tag;
+        speed.report = [&](void* target, bool success, int64_t elapsed, uint64_t id) {
+            reports.push_back({target, success, elapsed, id});
+        };
+        speed.Execute();
+        EXPECT_EQ(speed.Success(), std::string(path) == "/ok") << path;
+    }
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[0].target, &tag);
+    EXPECT_TRUE(reports[0].success);
+    EXPECT_GE(reports[0].elapsed, 0);
+    EXPECT_EQ(reports[0].id, 77u);
+    EXPECT_FALSE(reports[1].success);
+    EXPECT_EQ(reports[1].elapsed, -1) << "no elapsed time without success";
+
+    // The reachability request reports 200 and 404 only.
+    std::vector<std::string> reported;
+    for (const char* path : {"/ok", "/missing", "/fail"}) {
+        TSvrConnectThread thread(server_.Url(path), TproxyInfo{}, 3000, [&](int64_t) { reported.push_back(path); });
+        thread.Execute();
+    }
+    EXPECT_EQ(reported, (std::vector<std::string>{"/ok", "/missing"}));
+}
+
 TEST_F(NetTests, SpeedTestTimesOutAndDropsLateResult) {
     nettest::SilentServer silent;
     auto t = std::chrono::steady_clock::now();
