@@ -9,22 +9,9 @@
 
 #include "platform/basalt/process_data.h"
 #include "platform/winsys/text.h"
+#include "portal/common/func_params.h"
 
 namespace {
-
-// The value of key in a "key=value;" parameter string (key ignoring ASCII
-// case, "&eq%" and "&lim%" un-escaped); empty when absent.
-std::string ParamValue(std::string_view params, std::string_view key) {
-    for (const auto& item : winsys::Split(params, ';')) {
-        size_t eq = item.find('=');
-        if (eq == std::string::npos || !winsys::SameText(winsys::Trim(item.substr(0, eq)), key)) continue;
-        std::string v = item.substr(eq + 1);
-        if (v.empty()) continue;
-        v = winsys::ReplaceAll(v, "&eq%", "=");
-        return winsys::ReplaceAll(v, "&lim%", ";");
-    }
-    return {};
-}
 
 // Appends the outcome to the caller's buffer when it fits, else leaves it.
 void Answer(char* params, std::string_view code, std::string_view message) {
@@ -39,14 +26,14 @@ void Answer(char* params, std::string_view code, std::string_view message) {
 CORVANE_EXPORT bool InitGlobalUserInfo(intptr_t /*appHandle*/, char* params) {
     if (!params) return false;
     std::string_view text(params, strnlen(params, stavewood::kParamBufferSize));
-    std::string code = winsys::Trim(ParamValue(text, "CZY_DM"));
+    std::string code = winsys::Trim(portal::GetFuncParamsValue(text, "CZY_DM"));
     if (code.empty()) {
         Answer(params, "-1", "操作员代码[CZY_DM]为空，无法设置用户信息");
         return false;
     }
     portal::TDataVO* user = basalt::GetUserInfoVO();
     user->setStringParameter("CZY_DM", code);
-    user->setStringParameter("CZY_MAINID", ParamValue(text, "CZY_MAINID"));
+    user->setStringParameter("CZY_MAINID", portal::GetFuncParamsValue(text, "CZY_MAINID"));
     return true;
 }
 
