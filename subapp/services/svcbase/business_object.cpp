@@ -132,8 +132,10 @@ TBusinessObject::~TBusinessObject() {
 }
 
 void* TBusinessObject::FindInterface(std::string_view iid) {
-    if (svc::SameGuid(iid, svc::IBusinessObject::kIID) || svc::SameGuid(iid, svc::IInterface::kIID))
-        return static_cast<svc::IBusinessObject*>(this);
+    // Each answer is a pointer of exactly the interface asked for.
+    if (svc::SameGuid(iid, svc::IBusinessObject::kIID)) return static_cast<svc::IBusinessObject*>(this);
+    if (svc::SameGuid(iid, svc::IInterface::kIID))
+        return static_cast<svc::IInterface*>(static_cast<svc::IBusinessObject*>(this));
     return nullptr;
 }
 

@@ -14,8 +14,8 @@ namespace svcbase {
 // ---- TItems ----
 
 void* TItems::FindInterface(std::string_view iid) {
-    if (svc::SameGuid(iid, svc::IItems::kIID) || svc::SameGuid(iid, svc::IInterface::kIID))
-        return static_cast<svc::IItems*>(this);
+    if (svc::SameGuid(iid, svc::IItems::kIID)) return static_cast<svc::IItems*>(this);
+    if (svc::SameGuid(iid, svc::IInterface::kIID)) return static_cast<svc::IInterface*>(static_cast<svc::IItems*>(this));
     return nullptr;
 }
 

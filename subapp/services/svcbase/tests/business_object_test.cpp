@@ -210,6 +210,9 @@ TEST(BusinessObject, ReferenceCountingAndInterfaces) {
         EXPECT_EQ(r->GetRefCount(), 2);
         EXPECT_EQ(again->GetObject(), raw);
         EXPECT_FALSE(svc::QueryIntf<svc::IDebugger>(r));
+        // The identity is the object's IInterface, whichever interface asks.
+        auto id = svc::QueryIntf<svc::IInterface>(r);
+        EXPECT_EQ(id.get(), static_cast<svc::IInterface*>(static_cast<svc::IBusinessObject*>(raw)));
     }
 }
 
