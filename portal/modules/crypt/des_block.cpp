@@ -113,6 +113,14 @@ void DesStore(uint8_t* p, uint64_t v) {
     }
 }
 
+void DesEcbBlocks(std::string& data, const DesRoundKeys& keys, bool decrypt) {
+    const size_t whole = data.size() / 8 * 8;
+    for (size_t i = 0; i < whole; i += 8) {
+        uint8_t* p = reinterpret_cast<uint8_t*>(data.data() + i);
+        DesStore(p, DesCryptBlock(DesLoad(p), keys, decrypt));
+    }
+}
+
 DesRoundKeys DesKeySchedule(const uint8_t key[8]) {
     uint64_t cd = Permute(DesLoad(key), kPC1, 56, 64);
     uint32_t c = static_cast<uint32_t>(cd >> 28) & 0x0FFFFFFFu, d = static_cast<uint32_t>(cd) & 0x0FFFFFFFu;

@@ -17,6 +17,9 @@ uint64_t DesCryptBlock(uint64_t block, const DesRoundKeys& keys, bool decrypt);
 // Big-endian load and store of an 8-byte block.
 uint64_t DesLoad(const uint8_t* p);
 void DesStore(uint8_t* p, uint64_t v);
+// Every whole 8-byte block of `data` through the cipher in place (ECB); a
+// tail of 1 to 7 bytes is left as it is.
+void DesEcbBlocks(std::string& data, const DesRoundKeys& keys, bool decrypt);
 
 // Cuts a wide text to `count` units or fills it up with `fill` (appended
 // when `append`, else put in front); an empty fill counts as one space.

@@ -15,12 +15,7 @@ namespace fs = std::filesystem;
 
 std::string DesTransform(std::string_view data, const TDes& des, bool encrypt) {
     std::string out(data);
-    size_t whole = data.size() / 8 * 8;
-    for (size_t i = 0; i < whole; i += 8) {
-        uint8_t* p = reinterpret_cast<uint8_t*>(out.data() + i);
-        uint64_t block = DesLoad(p);
-        DesStore(p, encrypt ? des.EncryptBlock(block) : des.DecryptBlock(block));
-    }
+    DesEcbBlocks(out, des.SubKey().RoundKeys(), !encrypt);
     return out;
 }
 

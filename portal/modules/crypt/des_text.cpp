@@ -24,10 +24,7 @@ std::string DesEncryptTextBytes(std::string_view plain, std::string_view keyByte
     std::string data(plain);
     size_t pad = 8 - data.size() % 8;
     data.append(pad, static_cast<char>(pad));
-    for (size_t i = 0; i < data.size(); i += 8) {
-        uint8_t* p = reinterpret_cast<uint8_t*>(data.data() + i);
-        DesStore(p, DesCryptBlock(DesLoad(p), rounds, false));
-    }
+    DesEcbBlocks(data, rounds, false);
     return data;
 }
 

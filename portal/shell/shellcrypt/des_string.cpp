@@ -14,11 +14,9 @@ std::string DesEncryptText(std::string_view plainText, std::string_view keyText)
 std::string DesDecryptTextBytes(std::string_view cipher, std::string_view keyBytes) {
     auto key = keelhub::DesTextKey(keyBytes);
     keelhub::DesRoundKeys rounds = keelhub::DesKeySchedule(key.data());
+    // A final incomplete block is ignored.
     std::string out(cipher.substr(0, cipher.size() / 8 * 8));
-    for (size_t i = 0; i < out.size(); i += 8) {
-        uint8_t* p = reinterpret_cast<uint8_t*>(out.data() + i);
-        keelhub::DesStore(p, keelhub::DesCryptBlock(keelhub::DesLoad(p), rounds, true));
-    }
+    keelhub::DesEcbBlocks(out, rounds, true);
     // The pad goes, and with it any trailing bytes that look like pad.
     while (!out.empty() && static_cast<unsigned char>(out.back()) <= 8) out.pop_back();
     return out;
