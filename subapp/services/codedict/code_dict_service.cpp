@@ -112,6 +112,18 @@ void RegisterDictClass(DictSlot slot, DictFactory dbClass, DictFactory xmlClass,
     Registry()[static_cast<int>(slot)] = SlotClasses{dbClass, xmlClass, reload};
 }
 
+void RegisterDictDbClass(DictSlot slot, DictFactory dbClass, DictReload reload) {
+    std::lock_guard lock(RegistryMutex());
+    auto& c = Registry()[static_cast<int>(slot)];
+    c.db = dbClass;
+    c.reload = reload;
+}
+
+void RegisterDictXmlClass(DictSlot slot, DictFactory xmlClass) {
+    std::lock_guard lock(RegistryMutex());
+    Registry()[static_cast<int>(slot)].xml = xmlClass;
+}
+
 DictClasses GetDictClasses(DictSlot slot) {
     SlotClasses c = ClassesOf(slot);
     return DictClasses{c.db, c.xml, c.reload};

@@ -37,6 +37,20 @@ svc::Ref<svc::IInterface> MakeDict() {
 void RegisterDictClass(DictSlot slot, DictFactory dbClass, DictFactory xmlClass = nullptr,
                        DictReload reload = nullptr);
 
+// Enter one class of a slot and keep the other: for slots whose database
+// class and XML class live in different units.
+void RegisterDictDbClass(DictSlot slot, DictFactory dbClass, DictReload reload = nullptr);
+void RegisterDictXmlClass(DictSlot slot, DictFactory xmlClass);
+
+struct DictDbClassRegistrar {
+    DictDbClassRegistrar(DictSlot slot, DictFactory dbClass, DictReload reload = nullptr) {
+        RegisterDictDbClass(slot, dbClass, reload);
+    }
+};
+struct DictXmlClassRegistrar {
+    DictXmlClassRegistrar(DictSlot slot, DictFactory xmlClass) { RegisterDictXmlClass(slot, xmlClass); }
+};
+
 // The classes a slot has now (for tests that register stand-ins and then
 // put the original back).
 struct DictClasses {
