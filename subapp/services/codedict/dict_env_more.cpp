@@ -1,0 +1,82 @@
+// Default answers of the further dictionary environment: the running
+// sub-application's global variables, each answer guarded.
+#include "subapp/services/codedict/dict_env_more.h"
+
+#include <mutex>
+
+#include "subapp/services/intf/global_vars.h"
+#include "subapp/services/intf/kjywr_info.h"
+#include "subapp/services/intf/sub_app_info.h"
+#include "subapp/services/intf/sys_config.h"
+#include "subapp/services/svcbase/accessor.h"
+
+namespace codedict {
+namespace {
+
+svc::IGlobalVars* gGlobalsCache = nullptr;
+
+svc::Ref<svc::IGlobalVars> Globals() {
+    return svcbase::GetService<svc::IGlobalVars>(gGlobalsCache, "获取全局变量接口失败！",
+                                                  svcbase::AccessorFailure::Log, "[codedict.GetGlobalVars]");
+}
+
+template <class F, class T>
+T Guard(F f, T def) {
+    try {
+        return f();
+    } catch (...) {
+        return def;
+    }
+}
+
+std::string KjywrProp(const char* name) {
+    return Guard(
+        [name] {
+            auto g = Globals();
+            auto k = g ? g->GetKjywrInfo() : svc::Ref<svc::IKjywrInfo>();
+            return k ? k->GetPropTextByName(name) : std::string();
+        },
+        std::string());
+}
+
+std::mutex gMutex;
+std::shared_ptr<DictEnvMore> gEnv;
+
+}  // namespace
+
+winsys::Currency DictEnvMore::ZFGJJSXCS() {
+    const winsys::Currency def = winsys::Currency::FromRaw(1200);  // 0.12
+    return Guard(
+        [def] {
+            auto g = Globals();
+            auto c = g ? g->GetSysConfig() : svc::Ref<svc::ISysConfig>();
+            return c ? c->GetZFGJJSXCS() : def;
+        },
+        def);
+}
+
+std::string DictEnvMore::SWDJZH() { return KjywrProp("SWDJZH"); }
+std::string DictEnvMore::XSJGDM() { return KjywrProp("XSJGDM"); }
+
+std::string DictEnvMore::ReportsPath() {
+    return Guard(
+        [] {
+            auto g = Globals();
+            auto a = g ? g->GetSubAppInfo() : svc::Ref<svc::ISubAppInfo>();
+            return a ? a->GetReportsPath() : std::string();
+        },
+        std::string());
+}
+
+DictEnvMore& EnvMore() {
+    std::lock_guard lock(gMutex);
+    if (!gEnv) gEnv = std::make_shared<DictEnvMore>();
+    return *gEnv;
+}
+
+void SetEnvMore(std::shared_ptr<DictEnvMore> env) {
+    std::lock_guard lock(gMutex);
+    gEnv = std::move(env);
+}
+
+}  // namespace codedict
