@@ -1,6 +1,6 @@
 // The five service-module protocol exports, for a module's exports file:
-// put SVCBASE_PROTOCOL_EXPORTS() there once. The module's unload runs the
-// unit's finalisation.
+// put SVCBASE_PROTOCOL_EXPORTS() there once. The unit's state is finalised
+// with the module's static objects when it unloads.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -22,5 +22,4 @@
     }                                                                                                 \
     CORVANE_EXPORT void SetServiceFactory_50F165E61988(intptr_t factory) {                            \
         svcbase::ProtocolSetServiceFactory(factory);                                                  \
-    }                                                                                                 \
-    __attribute__((destructor)) static void svcbase_module_unload() { svcbase::FinalizeServiceModule(); }
+    }

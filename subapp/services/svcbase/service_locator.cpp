@@ -14,6 +14,7 @@
 #include "platform/winsys/text.h"
 #include "subapp/services/intf/service_protocol.h"
 #include "subapp/services/svcbase/accessor.h"
+#include "subapp/services/svcbase/service_module.h"
 
 namespace svcbase {
 namespace {
@@ -56,6 +57,7 @@ struct LocatorState {
                     unreg(proto::kTollburyClassName);
             }
             ForgetServiceProcs();
+            ReleaseServiceClassList();
             if (freeFactory) freeFactory();
             freeFactory = nullptr;
             factory = nullptr;

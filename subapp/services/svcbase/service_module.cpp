@@ -10,6 +10,7 @@
 
 #include "platform/winsys/text.h"
 #include "subapp/services/intf/list_service.h"
+#include "subapp/services/svcbase/accessor.h"
 #include "subapp/services/svcbase/service_locator.h"
 
 namespace svcbase {
@@ -21,7 +22,9 @@ struct ModuleState {
     intptr_t appHandle = 0;
     intptr_t savedAppHandle = 0;
     std::string libraryPath, libraryFolder;
-    ~ModuleState() { classList.Detach(); }   // the library may be gone by now
+    // Unit finalisation: the library may be gone by now, so the cached list
+    // is forgotten without a release; the lists and texts go with the state.
+    ~ModuleState() { classList.Detach(); }
 };
 
 ModuleState& State() {
@@ -140,7 +143,13 @@ void ProtocolServicesFinal() {
         } catch (...) {
         }
     }
+    // The library may unload right after; a module that stays loaded must
+    // not keep its objects or export addresses.
+    ReleaseServiceClassList();
+    ForgetServiceProcs();
 }
+
+void ReleaseServiceClassList() { State().classList = nullptr; }
 
 void ProtocolSetAppHandle(intptr_t handle) {
     auto& s = State();

@@ -45,8 +45,10 @@ void ProtocolServicesInit(const char* startText);
 void ProtocolServicesFinal();
 void ProtocolSetAppHandle(intptr_t handle);
 void ProtocolSetServiceFactory(intptr_t factory);
-// Module unload: release the cached list, put the saved handle back,
-// forget the lists and the library path.
+// Drops the cached class list (before the library that owns it goes).
+void ReleaseServiceClassList();
+// Back to the state of a freshly loaded module: release the cached list,
+// put the saved handle back, forget the lists and the library path.
 void FinalizeServiceModule();
 
 // An implementation unit's registration: a static object of this type puts
