@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "subapp/services/codedict/base_funcs.h"
+#include "subapp/services/codedict/code_dict_service_intf.h"
 #include "subapp/services/svcbase/accessor.h"
 
 #if __has_include("subapp/services/intf/global_vars.h")
@@ -197,9 +198,16 @@ std::string CurrentMonthFromGlobals() {
 }
 
 std::mutex gEnvMutex;
+svc::ICodeDictService* gDictServiceCache = nullptr;
 std::shared_ptr<DictEnv> gEnv;
 
 }  // namespace
+
+svc::Ref<svc::IInterface> DictEnv::DictService() {
+    auto s = svcbase::GetService<svc::ICodeDictService>(gDictServiceCache, "获取编码字典服务失败！",
+                                                         svcbase::AccessorFailure::Log, "[codedict.GetCodeDictService]");
+    return svc::Ref<svc::IInterface>(static_cast<svc::IInterface*>(s.get()));
+}
 
 DictEnv& Env() {
     std::lock_guard lock(gEnvMutex);

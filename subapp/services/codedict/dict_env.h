@@ -8,6 +8,7 @@
 
 #include "platform/dormath/dormath.h"
 #include "subapp/services/intf/base_funcs.h"
+#include "subapp/services/intf/interface.h"
 #include "subapp/services/intf/error_info.h"
 
 namespace codedict {
@@ -33,6 +34,9 @@ public:
     virtual void WriteUserString(const std::string& section, const std::string& key, const std::string& value) = 0;
     virtual bool UserSectionExists(const std::string& section) = 0;
     virtual void EraseUserSection(const std::string& section) = 0;
+    // The dictionary service of the process (ICodeDictService), for
+    // dictionaries that consult another dictionary; empty when there is none.
+    virtual svc::Ref<svc::IInterface> DictService();
 };
 
 // The environment in use: the one set by SetEnv, else the running

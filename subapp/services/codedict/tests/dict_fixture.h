@@ -44,6 +44,8 @@ public:
     void WriteUserString(const std::string& s, const std::string& k, const std::string& v) override { user[s][k] = v; }
     bool UserSectionExists(const std::string& s) override { return user.count(s) > 0; }
     void EraseUserSection(const std::string& s) override { user.erase(s); }
+    svc::Ref<svc::IInterface> dictService;
+    svc::Ref<svc::IInterface> DictService() override { return dictService; }
 };
 
 // A fresh database with the sub-application's schema and a fake environment
