@@ -120,6 +120,10 @@ bool TakeArray(const nlohmann::json& j, nlohmann::json::const_iterator& arr) {
 
 std::string Member(const nlohmann::json& e, const char* name) { return winsys::Trim(JsonMemberText(e, name)); }
 
+bool IsMunicipality(const std::string& code) {
+    return code == "110000" || code == "120000" || code == "310000" || code == "500000";
+}
+
 }  // namespace
 
 int TJZDZCodeDict::DoUpdateMainDict(const std::string& text, Tree& tree) {
@@ -150,7 +154,7 @@ int TJZDZCodeDict::DoUpdateMainDict(const std::string& text, Tree& tree) {
             tree.ProvinceNames.Add(r->MC);
             tree.Provinces.push_back(std::move(r));
             // The four municipalities are their own first city.
-            if (code == "110000" || code == "120000" || code == "310000" || code == "500000") {
+            if (IsMunicipality(code)) {
                 Record& p = *tree.Provinces.back();
                 auto self = std::make_unique<Record>();
                 self->JC = p.JC;
@@ -217,6 +221,9 @@ int TJZDZCodeDict::DoUpdateStreetsDict(const std::string& text, Tree& tree) {
                 continue;
             }
             c = province.ChildCodes.IndexOf(r->SJDM.substr(0, 4) + "00");
+            // The districts of a municipality hang under the municipality
+            // itself (its own first city), not under a city of their prefix.
+            if (c < 0 && IsMunicipality(province.DM)) c = province.ChildCodes.IndexOf(province.DM);
             if (c < 0) continue;
             Record& city = *province.Children[c];
             int d = city.ChildCodes.IndexOf(r->SJDM);
