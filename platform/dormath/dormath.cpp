@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -327,6 +328,12 @@ public:
     sqldb::Database& Db() {
         if (!db_) {
             try {
+                // A database that may be made gets its folder too (a fresh
+                // installation ships none).
+                if (create_) {
+                    std::error_code ec;
+                    std::filesystem::create_directories(std::filesystem::path(file_).parent_path(), ec);
+                }
                 db_ = std::make_unique<sqldb::Database>(file_, key_, create_);
             } catch (const sqldb::Error& e) {
                 lastError_ = e.what();

@@ -100,6 +100,21 @@ TEST(Dormath, WrongKeyMissingFileAndBadConfigFailCleanly) {
     EXPECT_FALSE(NewService()->LoadConfig(dir.str(), dir.file("absent.xml"), 0, 0));
 }
 
+TEST(Dormath, ADatabaseThatMayBeMadeGetsItsFolderAndOneThatMayNotDoesNot) {
+    testkit::ScratchDir dir;
+    auto svc = NewService();
+    ASSERT_TRUE(svc->LoadConfig(dir.str(), dir.write("a.xml", Config("New\\Data\\main.db", "k", 1)), 0, 0));
+    auto con = svc->GetConnection("VADIZMainCon");
+    ASSERT_NO_THROW(con->GetDatabase()->SetConnected(true));
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "New" / "Data" / "main.db"));
+    EXPECT_TRUE(con->NewCommand()->ExecSQL("CREATE TABLE t(v)"));
+
+    auto svc2 = NewService();
+    ASSERT_TRUE(svc2->LoadConfig(dir.str(), dir.write("b.xml", Config("Other/main.db", "k", 0)), 0, 0));
+    EXPECT_THROW(svc2->GetConnection("VADIZMainCon")->GetDatabase()->SetConnected(true), Error);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "Other"));
+}
+
 TEST(Dormath, ReloadKeepsOrReplacesConnections) {
     testkit::ScratchDir dir;
     auto svc = NewService();

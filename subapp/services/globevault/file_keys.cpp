@@ -6,10 +6,6 @@
 #include "platform/winsys/paths.h"
 
 namespace globevault {
-namespace {
-constexpr const char* kDefaultConfigFileKey = "QmtrUV73HARBOR";
-constexpr const char* kDefaultDataFileKey = "wqtn7318";
-}  // namespace
 
 std::string KeySettingsFile() {
     return winsys::ModuleDir(reinterpret_cast<const void*>(&KeySettingsFile)) + "Globevault.ini";

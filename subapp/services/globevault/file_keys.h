@@ -6,6 +6,13 @@
 
 namespace globevault {
 
+// The keys the shipped files are enciphered with, used when the settings
+// name none: the database configuration files (.dbc) with the
+// configuration-file key; SysConfig.dat, the column definition files and
+// the other data files with the data-file key.
+inline constexpr const char* kDefaultConfigFileKey = "QmtrUV73HARBOR";
+inline constexpr const char* kDefaultDataFileKey = "wqtn7318";
+
 std::string ConfigFileKey();
 std::string DataFileKey();
 // The settings file that holds them.

@@ -253,15 +253,16 @@ svc::Ref<svc::IDBMechanism> TGlobalVars::OpenOwnConnection() {
     EnsureDBService();
     auto funcs = GetBaseFuncs();
     std::string tmp = funcs->GetTempFileNameWithExt(".xml");
-    std::string app = Folder(GetPlatformManager()->GetAppPath());
-    std::string cfg = app + "AppModules\\VADIZ\\AppComs\\DB\\GRSDSDB.dbc";
-    if (!winsys::FileExists(cfg)) cfg = app + "AppModules\\GSCJD\\AppComs\\DB\\GSCJDDB.dbc";
-    if (!winsys::FileExists(cfg)) Fail(Fmt("数据库配置文件[%s]不存在！", cfg));
-    // The deciphered file holds the database key: it is removed at once.
+    // The deciphered file holds the database key: it is removed at once,
+    // and the empty one the base functions made is removed on every path.
     struct RemoveTmp {
         std::string f;
         ~RemoveTmp() { std::remove(winsys::ToNativePath(f).c_str()); }
     } guard{tmp};
+    std::string app = Folder(GetPlatformManager()->GetAppPath());
+    std::string cfg = app + "AppModules\\VADIZ\\AppComs\\DB\\GRSDSDB.dbc";
+    if (!winsys::FileExists(cfg)) cfg = app + "AppModules\\GSCJD\\AppComs\\DB\\GSCJDDB.dbc";
+    if (!winsys::FileExists(cfg)) Fail(Fmt("数据库配置文件[%s]不存在！", cfg));
     if (funcs->DecryptFile(cfg, tmp, GetConfigFileKey()) != 0) Fail(Fmt("解析数据库配置文件[%s]出错！", cfg));
     if (!dbService_->LoadConfig(GetSubAppInfo()->GetPath(), tmp, 0, 0)) Fail(Fmt("加载数据库配置文件[%s]出错！", cfg));
     auto con = dbService_->GetConnection(kConnectionName);
