@@ -88,7 +88,8 @@ TEST_F(TollburyTest, LoadsModuleAndCreatesItsRegisteredService) {
 }
 
 TEST_F(TollburyTest, UnknownGuidIsRefusedWithTheRegistryText) {
-    ASSERT_TRUE(Init("Module=ProbeGood.dll"));
+    // Stored names may differ from the file in letter case.
+    ASSERT_TRUE(Init("Module=probegood.DLL")) << factory_->GetLastErrorMsg();
     svc::Ref<svc::IInterface> obj;
     const std::string unknown = "{11111111-2222-3333-4444-555555555555}";
     EXPECT_FALSE(factory_->CreateService(unknown, unknown, obj));
