@@ -7,6 +7,7 @@
 #include <QResizeEvent>
 #include <algorithm>
 #include <chrono>
+#include <limits>
 #include <thread>
 
 namespace kit {
@@ -186,6 +187,52 @@ void TPlovaCustomControl::AlignControls(QWidget* aControl, QRect& r) {
         }
     }
     prevClientSize_ = ClientRectW().size();
+    if (isVisible()) AdjustSize();
+}
+
+void TPlovaCustomControl::SetAutoSize(bool v) {
+    if (autoSize_ == v) return;
+    autoSize_ = v;
+    if (v) AdjustSize();
+}
+
+void TPlovaCustomControl::GetControlExtents(int& left, int& top, int& right, int& bottom) const {
+    left = top = std::numeric_limits<int>::max();
+    right = bottom = 0;
+    for (QObject* o : children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || w->isWindow() || w->isHidden() || w->property("vclNoAlign").toBool()) continue;
+        // The child's own outer size (with its margins when aligned with
+        // them), so that auto-sizing leaves room for every child margin.
+        QRect o2 = alignWithMargins_ ? OuterBounds(w) : w->geometry();
+        left = std::min(left, o2.x());
+        top = std::min(top, o2.y());
+        right = std::max(right, o2.x() + o2.width());
+        bottom = std::max(bottom, o2.y() + o2.height());
+    }
+}
+
+bool TPlovaCustomControl::CanAutoSize(int& newWidth, int& newHeight) {
+    int l, t, r, b;
+    GetControlExtents(l, t, r, b);
+    if (l > r || t > b) return false;   // no visible child: keep the size
+    QRect c = ClientRectW();
+    AdjustClientRect(c);
+    // Children sit at widget coordinates; the client area starts at c.
+    const int extraW = width() - c.width(), extraH = height() - c.height();
+    const TAlign a = GetAlign(this);
+    if (a != alTop && a != alBottom && a != alClient) newWidth = (r - std::min(l, c.left())) + extraW;
+    if (a != alLeft && a != alRight && a != alClient) newHeight = (b - std::min(t, c.top())) + extraH;
+    return true;
+}
+
+void TPlovaCustomControl::AdjustSize() {
+    if (!autoSize_ || autoSizing_) return;
+    int w = GetWidth(), h = GetHeight();
+    if (!CanAutoSize(w, h)) return;
+    autoSizing_ = true;
+    SetBounds(GetLeft(), GetTop(), std::max(w, 0), std::max(h, 0));
+    autoSizing_ = false;
 }
 
 void TPlovaCustomControl::PositionControl(QWidget* child, int align, QRect& r, QSize newSize) {

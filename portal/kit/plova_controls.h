@@ -89,6 +89,16 @@ public:
     // values are outer sizes of this control.
     virtual void CalcChildConstraints(int& minWidth, int& minHeight, int& maxWidth, int& maxHeight);
     virtual void MoveChildren(int dx, int dy);
+    // Automatic sizing: with AutoSize the control takes the extents of its
+    // visible children (plus its own border and padding) after each
+    // alignment; an aligned side keeps what the alignment gives it.
+    bool AutoSize() const { return autoSize_; }
+    void SetAutoSize(bool v);
+    // Outer bounds of the visible children; (INT_MAX, INT_MAX, 0, 0) as
+    // left, top, right, bottom when there are none.
+    virtual void GetControlExtents(int& left, int& top, int& right, int& bottom) const;
+    virtual bool CanAutoSize(int& newWidth, int& newHeight);
+    void AdjustSize();
     // Alignment through the parent (what a change of Margins asks for).
     void RequestParentAlign();
     bool Aligning() const { return aligningFlag_; }
@@ -114,6 +124,7 @@ protected:
 private:
     static QRect OuterBounds(QWidget* w);
     bool alignWithMargins_ = false;
+    bool autoSize_ = false, autoSizing_ = false;
     TPlovaMargins* margins_;
     TPlovaPadding* padding_;
     vcl::TAnchors savedAnchors_ = vcl::kDefaultAnchors;

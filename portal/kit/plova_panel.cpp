@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <algorithm>
 
 #include "platform/vcl/qt_color.h"
 
@@ -34,6 +35,7 @@ TPlovaCustomPanel::TPlovaCustomPanel(QWidget* parent) : TPlovaCustomControl(pare
 }
 
 TPlovaCustomPanel::~TPlovaCustomPanel() {
+    dockManager_.reset();
     if (frameController_) frameController_->DetachControl(this);
 }
 
@@ -86,7 +88,84 @@ void TPlovaCustomPanel::SetFrameController(TPlovaFrameController* c) {
     if (c) c->AttachControl(this);
 }
 
-void TPlovaCustomPanel::SetDockSite(bool v) { dockSite_ = v; }
+void TPlovaCustomPanel::SetDockSite(bool v) {
+    if (v == dockSite_) return;
+    dockSite_ = v;
+    CreateDockManager();
+    Realign();
+    update();
+}
+
+void TPlovaCustomPanel::SetUseDockManager(bool v) {
+    if (v == useDockManager_) return;
+    useDockManager_ = v;
+    CreateDockManager();
+    update();
+}
+
+void TPlovaCustomPanel::CreateDockManager() {
+    // The manager exists exactly while the panel is a dock site using one.
+    if (dockSite_ && useDockManager_) {
+        if (!dockManager_) dockManager_ = std::make_unique<TPlovaPanelDockManager>(this);
+    } else {
+        dockManager_.reset();
+    }
+}
+
+void TPlovaCustomPanel::AdjustClientRect(QRect& r) const {
+    TPlovaCustomControl::AdjustClientRect(r);
+    if (dockSite_) AdjustBorderRect(r, false);
+}
+
+bool TPlovaCustomPanel::CanAutoSize(int& newWidth, int& newHeight) {
+    // While a docked client is sizing the panel, it keeps that size.
+    if (docking_) return false;
+    return TPlovaCustomControl::CanAutoSize(newWidth, newHeight);
+}
+
+void TPlovaCustomPanel::DockClient(QWidget* client, const QRect& dockRect) {
+    if (!client || client == this) return;
+    if (AutoSize()) {
+        docking_ = true;
+        const TAlign a = GetAlign(this);
+        if (a == alTop && GetHeight() == 0) SetBounds(GetLeft(), GetTop(), GetWidth(), dockRect.height());
+        else if (a == alBottom && GetHeight() == 0)
+            // SetBounds of an alBottom panel keeps the bottom edge, so the
+            // panel moves up by the height it takes.
+            SetBounds(GetLeft(), GetTop(), GetWidth(), dockRect.height());
+        else if (a == alLeft && GetWidth() == 0) SetBounds(GetLeft(), GetTop(), dockRect.width(), GetHeight());
+        else if (a == alRight && GetWidth() == 0) SetBounds(GetLeft(), GetTop(), dockRect.width(), GetHeight());
+    }
+    const bool wasHere = client->parentWidget() == this;
+    // Docked clients are placed by the dock manager, not by the alignment.
+    SetAlign(client, alNone);
+    client->setProperty("vclNoAlign", true);
+    if (!wasHere) client->setParent(this);
+    bool known = false;
+    for (auto& c : dockClients_) known = known || c == client;
+    if (!known) dockClients_.emplace_back(client);
+    if (auto* pc = qobject_cast<TPlovaCustomControl*>(client); pc && !wasHere) pc->RefreshAnchorRules();
+    if (dockManager_) dockManager_->ResetBounds();
+    else client->setGeometry(dockRect);
+    client->show();
+    docking_ = false;
+    Realign();
+    update();
+}
+
+void TPlovaCustomPanel::UndockClient(QWidget* client, QWidget* newParent) {
+    auto it = std::find_if(dockClients_.begin(), dockClients_.end(), [&](const QPointer<QWidget>& c) { return c == client; });
+    if (it == dockClients_.end()) return;
+    dockClients_.erase(it);
+    client->setProperty("vclNoAlign", QVariant());
+    const QRect g = client->geometry();
+    client->setParent(newParent);
+    if (!newParent) client->setGeometry(QRect(mapToGlobal(g.topLeft()), g.size()));
+    client->show();
+    if (dockManager_) dockManager_->ResetBounds();
+    Realign();
+    update();
+}
 
 void TPlovaCustomPanel::AdjustBorderRect(QRect& r, bool includeBorderWidth) const {
     if (includeBorderWidth) r.adjust(borderWidth_, borderWidth_, -borderWidth_, -borderWidth_);
@@ -107,6 +186,7 @@ QRect TPlovaCustomPanel::ClientRectW() const {
 }
 
 void TPlovaCustomPanel::AlignControls(QWidget* aControl, QRect& r) {
+    if (dockManager_) dockManager_->ResetBounds();
     AdjustBorderRect(r, false);
     TPlovaCustomControl::AlignControls(aControl, r);
 }
@@ -175,6 +255,12 @@ void TPlovaCustomPanel::PaintFace(QPainter& p) {
         }
     }
     if (showGrid_) DrawGrid(p, QRect(0, 0, R.Right, R.Bottom));
+    if (dockManager_) {
+        p.save();
+        p.translate(-client.topLeft());
+        dockManager_->PaintSite(p);
+        p.restore();
+    }
     DrawCaption(p, QRect(0, 0, R.Right, R.Bottom));
     if (OnPaint) OnPaint(this);
 }
@@ -431,6 +517,59 @@ TPlovaPanelDockManager::TPlovaPanelDockManager(TPlovaCustomPanel* panel)
     : panel_(panel), captionFont_(QStringLiteral("Verdana")), buttonFont_(QStringLiteral("Marlett")) {
     captionFont_.setPointSize(8);
     buttonFont_.setPointSize(8);
+    panel_->installEventFilter(this);
+}
+
+TPlovaPanelDockManager::~TPlovaPanelDockManager() { panel_->removeEventFilter(this); }
+
+bool TPlovaPanelDockManager::eventFilter(QObject* watched, QEvent* e) {
+    // A click that activates the site repaints the grabbers (their colours
+    // follow the focus); the event goes on as before.
+    if (watched == panel_ && e->type() == QEvent::MouseButtonPress) panel_->update();
+    return false;
+}
+
+QRect TPlovaPanelDockManager::ZoneOf(QWidget* client) const {
+    std::vector<QWidget*> clients;
+    for (const auto& c : panel_->DockClients())
+        if (c && !c->isHidden() && c->parentWidget() == panel_) clients.push_back(c);
+    auto it = std::find(clients.begin(), clients.end(), client);
+    if (it == clients.end()) return QRect();
+    QRect site = panel_->ClientRectW();
+    panel_->AdjustClientRect(site);
+    // Several clients share the site side by side across the grabbers.
+    const int n = int(clients.size()), i = int(it - clients.begin());
+    const TAlign a = GetAlign(panel_);
+    if (a == alTop || a == alBottom) {
+        int w = site.width() / n;
+        return QRect(site.left() + i * w, site.top(), i == n - 1 ? site.width() - i * w : w, site.height());
+    }
+    int h = site.height() / n;
+    return QRect(site.left(), site.top() + i * h, site.width(), i == n - 1 ? site.height() - i * h : h);
+}
+
+void TPlovaPanelDockManager::ResetBounds() {
+    for (const auto& c : panel_->DockClients()) {
+        if (!c || c->parentWidget() != panel_) continue;
+        QRect z = ZoneOf(c);
+        if (z.isNull()) continue;
+        AdjustDockRect(z);
+        if (auto* pc = qobject_cast<TPlovaCustomControl*>(c.data())) {
+            pc->SetAligningFlag(true);
+            pc->SetBounds(z.x(), z.y(), std::max(z.width(), 0), std::max(z.height(), 0));
+            pc->SetAligningFlag(false);
+        } else {
+            c->setGeometry(z.x(), z.y(), std::max(z.width(), 0), std::max(z.height(), 0));
+        }
+    }
+}
+
+void TPlovaPanelDockManager::PaintSite(QPainter& canvas) const {
+    for (const auto& c : panel_->DockClients()) {
+        if (!c || c->isHidden() || c->parentWidget() != panel_) continue;
+        QRect z = ZoneOf(c);
+        if (!z.isNull()) PaintDockFrame(canvas, c, z);
+    }
 }
 
 void TPlovaPanelDockManager::AdjustDockRect(QRect& r) const {

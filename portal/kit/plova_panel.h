@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <functional>
 #include <map>
+#include <memory>
+#include <vector>
 
 #include "portal/kit/plova_controls.h"
 #include "portal/kit/plova_frame_controller.h"
@@ -16,6 +18,8 @@
 class QScrollBar;
 
 namespace kit {
+
+class TPlovaPanelDockManager;
 
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 enum TAlignmentVertical { avTop, avCenter, avBottom };
@@ -102,6 +106,19 @@ public:
     void SetFrameController(TPlovaFrameController* c);
     bool DockSite() const { return dockSite_; }
     void SetDockSite(bool v);
+    bool UseDockManager() const { return useDockManager_; }
+    void SetUseDockManager(bool v);
+    TPlovaPanelDockManager* DockManager() const { return dockManager_.get(); }
+    // Docks client into this panel (the dock-client message): the client
+    // becomes a child placed by the dock manager below or beside its
+    // grabber; dockRect is where it was dropped, in this panel's terms.
+    virtual void DockClient(QWidget* client, const QRect& dockRect);
+    // Gives a docked client to newParent (nullptr: a window of its own).
+    virtual void UndockClient(QWidget* client, QWidget* newParent);
+    const std::vector<QPointer<QWidget>>& DockClients() const { return dockClients_; }
+    bool Docking() const { return docking_; }
+    bool CanAutoSize(int& newWidth, int& newHeight) override;
+    void AdjustClientRect(QRect& r) const override;
 
     std::function<void(QObject*)> OnMouseEnter, OnMouseLeave, OnPaint;
 
@@ -126,6 +143,7 @@ protected:
     void leaveEvent(QEvent*) override;
     void changeEvent(QEvent*) override;
     void RedrawFrame();
+    virtual void CreateDockManager();
 
     template <class T>
     void SetBorderProp(T& field, T v, bool realign) {
@@ -158,6 +176,9 @@ protected:
     QPointer<TPlovaFrameController> frameController_;
     std::map<QWidget*, QString> childStates_;
     QRect innerRect_;
+    bool useDockManager_ = true, docking_ = false;
+    std::unique_ptr<TPlovaPanelDockManager> dockManager_;
+    std::vector<QPointer<QWidget>> dockClients_;
 };
 
 class TPlovaPanel : public TPlovaCustomPanel {
@@ -210,18 +231,36 @@ private:
 };
 
 // Dock manager of a docking panel: grabber of 14 pixels with the docked
-// client's caption and a close box.
-class TPlovaPanelDockManager {
+// client's caption and a close box. It watches the panel's events while it
+// exists (a click on the site repaints the grabbers) and lets go of them
+// when it goes.
+class TPlovaPanelDockManager : public QObject {
 public:
     static constexpr int kGrabberSize = 14;
     explicit TPlovaPanelDockManager(TPlovaCustomPanel* panel);
+    ~TPlovaPanelDockManager() override;
     void AdjustDockRect(QRect& r) const;
     void PaintDockFrame(QPainter& canvas, QWidget* client, const QRect& r) const;
     QFont CaptionFont() const { return captionFont_; }
+    QFont ButtonFont() const { return buttonFont_; }
+    // Zone of each docked client (panel coordinates), the grabber included.
+    QRect ZoneOf(QWidget* client) const;
+    // Places every docked client in its zone, beside or below its grabber.
+    void ResetBounds();
+    void PaintSite(QPainter& canvas) const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     TPlovaCustomPanel* panel_;
     QFont captionFont_, buttonFont_;
+};
+
+// The extended panel's dock manager behaves as the panel's.
+class TPlovaPanelDockManagerEx : public TPlovaPanelDockManager {
+public:
+    using TPlovaPanelDockManager::TPlovaPanelDockManager;
 };
 
 }  // namespace kit

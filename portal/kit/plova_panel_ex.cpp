@@ -14,6 +14,14 @@ using namespace vcl;
 
 TPlovaCustomPanelEx::TPlovaCustomPanelEx(QWidget* parent) : TPlovaCustomPanel(parent) {}
 
+void TPlovaCustomPanelEx::CreateDockManager() {
+    if (dockSite_ && useDockManager_) {
+        if (!dockManager_) dockManager_ = std::make_unique<TPlovaPanelDockManagerEx>(this);
+    } else {
+        dockManager_.reset();
+    }
+}
+
 void TPlovaCustomPanelEx::SetTransparentValue(uint8_t v) {
     if (v == transparentValue_) return;
     transparentValue_ = v;
@@ -129,6 +137,7 @@ void TPlovaCustomPanelEx::ComposeImage(QImage& result, QImage& background) {
             p.drawImage(CalcPictureRect(picture_.size(), pictureOptions_, size()), picture_);
         }
         if (showGrid_) DrawGrid(p, qr);
+        if (dockManager_) dockManager_->PaintSite(p);
         DrawCaption(p, qr);
     }
     if (Transparent()) {

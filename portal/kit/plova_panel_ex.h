@@ -50,6 +50,7 @@ public:
     void SetBounds(int left, int top, int width, int height) override;
 
 protected:
+    void CreateDockManager() override;
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
     void moveEvent(QMoveEvent*) override;

@@ -87,3 +87,103 @@ TEST(Panel, SnapshotOfBordersGridAndCaption) {
     std::string path = SaveSnapshot(&p, kittest::SnapshotFolder(), "panel");
     EXPECT_FALSE(path.empty());
 }
+
+TEST(Panel, AutoSizeTakesTheChildrensExtentsAndItsBorders) {
+    QWidget top;
+    auto* p = new TPlovaPanel(&top);
+    p->setGeometry(10, 10, 300, 300);
+    p->SetBorderOuter(fsFlat);   // one pixel of frame on each side
+    QWidget a(p), b(p);
+    a.setGeometry(1, 1, 50, 20);
+    b.setGeometry(40, 60, 70, 30);   // right 110, bottom 90
+    top.show();
+    p->SetAutoSize(true);
+    EXPECT_EQ(p->geometry(), QRect(10, 10, 111, 91));
+    // A hidden child does not count; a top-aligned panel keeps its width.
+    b.hide();
+    p->Realign();
+    EXPECT_EQ(p->size(), QSize(52, 22));
+    SetAlign(p, alTop);
+    b.show();
+    p->Realign();
+    EXPECT_EQ(p->height(), 91);
+}
+
+TEST(Panel, AutoSizeWithoutVisibleChildrenKeepsTheSize) {
+    QWidget top;
+    auto* p = new TPlovaPanel(&top);
+    p->setGeometry(0, 0, 120, 40);
+    top.show();
+    p->SetAutoSize(true);
+    EXPECT_EQ(p->size(), QSize(120, 40));
+}
+
+TEST(Panel, DockManagerExistsWhileTheSiteUsesOne) {
+    TPlovaPanel p;
+    EXPECT_EQ(p.DockManager(), nullptr);
+    p.SetDockSite(true);
+    ASSERT_NE(p.DockManager(), nullptr);
+    EXPECT_EQ(p.DockManager()->CaptionFont().family(), QStringLiteral("Verdana"));
+    EXPECT_EQ(p.DockManager()->ButtonFont().family(), QStringLiteral("Marlett"));
+    p.SetUseDockManager(false);
+    EXPECT_EQ(p.DockManager(), nullptr);
+    p.SetUseDockManager(true);
+    p.SetDockSite(false);
+    EXPECT_EQ(p.DockManager(), nullptr);
+}
+
+TEST(Panel, DockedClientSitsBelowOrBesideItsGrabber) {
+    QWidget top;
+    top.resize(400, 300);
+    auto* site = new TPlovaPanel(&top);
+    site->setGeometry(0, 0, 200, 150);
+    site->SetDockSite(true);
+    QWidget client;
+    client.setWindowTitle(QStringLiteral("工具"));
+    client.resize(80, 60);
+    SetAlign(&client, alClient);
+    site->DockClient(&client, QRect(0, 0, 80, 60));
+    EXPECT_EQ(client.parentWidget(), site);
+    EXPECT_EQ(GetAlign(&client), alNone);
+    ASSERT_EQ(site->DockClients().size(), 1u);
+    // Not aligned top or bottom: the grabber takes 14 pixels at the top.
+    EXPECT_EQ(client.geometry(), QRect(0, 14, 200, 136));
+    // Aligned top: the grabber goes to the left.
+    SetAlign(site, alTop);
+    site->Realign();
+    EXPECT_EQ(client.geometry().left(), 14);
+    EXPECT_EQ(client.geometry().top(), 0);
+    // The grabber is painted in the caption colour of an inactive client.
+    QImage img = site->RenderPanel();
+    EXPECT_EQ(img.size(), QSize(200, 150));
+    EXPECT_EQ(img.pixelColor(3, 30), ToQColor(clInactiveCaption));
+    site->UndockClient(&client, &top);
+    EXPECT_EQ(client.parentWidget(), &top);
+    EXPECT_TRUE(site->DockClients().empty());
+}
+
+TEST(Panel, DockingIntoAnEmptyAutoSizedPanelTakesTheDockRect) {
+    QWidget top;
+    top.resize(400, 300);
+    auto* host = new TPlovaPanel(&top);
+    host->setGeometry(0, 0, 400, 300);
+    auto* bottom = new TPlovaPanel(host);
+    bottom->setGeometry(0, 300, 400, 0);
+    SetAlign(bottom, alBottom);
+    bottom->SetDockSite(true);
+    auto* left = new TPlovaPanel(host);
+    left->setGeometry(0, 0, 0, 300);
+    SetAlign(left, alLeft);
+    left->SetDockSite(true);
+    top.show();
+    host->Realign();
+    bottom->SetAutoSize(true);
+    left->SetAutoSize(true);
+    QWidget c1, c2;
+    bottom->DockClient(&c1, QRect(0, 0, 120, 70));
+    EXPECT_EQ(bottom->height(), 70);
+    EXPECT_EQ(bottom->y() + bottom->height(), 300);   // moved up by what it took
+    left->DockClient(&c2, QRect(0, 0, 90, 40));
+    EXPECT_EQ(left->width(), 90);
+    EXPECT_FALSE(left->Docking());
+}
