@@ -27,6 +27,18 @@ inline uint32_t Pack(int a, int r, int g, int b) { return (uint32_t(a) << 24) | 
 
 const uint8_t* ProductTable = g_products.t.data();
 
+void SetFormTransparentColor(QWidget* form, bool on, vcl::TColor value) {
+    if (!form) return;
+    form->setProperty("TransparentColor", on);
+    form->setProperty("TransparentColorValue", uint(value));
+}
+
+bool FormTransparentColor(const QWidget* form) { return form && form->property("TransparentColor").toBool(); }
+
+vcl::TColor FormTransparentColorValue(const QWidget* form) {
+    return form ? vcl::TColor(form->property("TransparentColorValue").toUInt()) : 0;
+}
+
 TFormShadow::TFormShadow(QObject* owner)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowTransparentForInput |
                            Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint) {
@@ -56,6 +68,7 @@ void TFormShadow::SetTargetForm(QWidget* form) {
     target_ = form;
     if (form) {
         form->installEventFilter(this);
+        savedTransparentColorValue_ = FormTransparentColorValue(form);
         watching_ = true;
         connect(form, &QObject::destroyed, this, [this] {
             ShowShadow(false);
@@ -189,6 +202,8 @@ void TFormShadow::BuildRectShadow(int W, int H) {
         needsRebuild_ = true;
         shadowBitmap_ = QImage(Wp, Hp, QImage::Format_ARGB32);
         shadowBitmap_.fill(0);
+    } else if (TransparentColorChanged()) {
+        needsRebuild_ = true;
     }
     if (!needsRebuild_) return;
     regionShaped_ = false;
@@ -226,6 +241,8 @@ void TFormShadow::BuildRegionShadow() {
     if (shadowBitmap_.width() != Wp || shadowBitmap_.height() != Hp) {
         needsRebuild_ = true;
         shadowBitmap_ = QImage(Wp, Hp, QImage::Format_ARGB32);
+    } else if (TransparentColorChanged()) {
+        needsRebuild_ = true;
     }
     if (!needsRebuild_) return;
     regionShaped_ = true;
@@ -233,13 +250,60 @@ void TFormShadow::BuildRegionShadow() {
     builtH_ = target_->height();
     needsRebuild_ = false;
     shadowBitmap_.fill(0);
-    formRegion_ = target_->mask().translated(kSpread, kSpread);
+    formRegion_ = FormShape().translated(kSpread, kSpread);
     for (const QRect& r : formRegion_)
         for (int y = r.top(); y <= r.bottom(); ++y)
             for (int x = r.left(); x <= r.right(); ++x)
                 if (x >= 0 && y >= 0 && x < Wp && y < Hp) Row(shadowBitmap_, y)[x] = 0x00FFFFFFu;
+    PaintFormSilhouette(shadowBitmap_);
     BlurBitmap(shadowBitmap_, blurPasses_);
     ColourBand(shadowBitmap_, false);
+}
+
+bool TFormShadow::TransparentColorChanged() const {
+    return FormTransparentColor(target_) && FormTransparentColorValue(target_) != savedTransparentColorValue_;
+}
+
+QRegion TFormShadow::FormShape() const {
+    // The window's shape; with a transparent colour, less the pixels of
+    // that colour, which the window system shows through.
+    QRegion shape = target_->mask();
+    if (!FormTransparentColor(target_)) return shape;
+    QImage pic = target_->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const uint32_t key = vcl::ToQColor(FormTransparentColorValue(target_)).rgb() | 0xFF000000u;
+    QRegion opaque;
+    for (int y = 0; y < pic.height(); ++y) {
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(pic.constScanLine(y));
+        for (int x = 0; x < pic.width();) {
+            if ((row[x] | 0xFF000000u) == key) {
+                ++x;
+                continue;
+            }
+            int x0 = x;
+            while (x < pic.width() && (row[x] | 0xFF000000u) != key) ++x;
+            opaque += QRect(x0, y, x - x0, 1);
+        }
+    }
+    return shape.isEmpty() ? opaque : shape.intersected(opaque);
+}
+
+void TFormShadow::PaintFormSilhouette(QImage& bitmap) {
+    if (!target_) return;
+    QImage snap = target_->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (FormTransparentColor(target_)) {
+        // Transparent-colour pixels arrive black, all others white.
+        QImage mask = snap.createMaskFromColor(vcl::ToQColor(FormTransparentColorValue(target_)).rgb(),
+                                               Qt::MaskInColor);
+        snap = QImage(mask.size(), QImage::Format_RGB32);
+        for (int y = 0; y < snap.height(); ++y)
+            for (int x = 0; x < snap.width(); ++x) snap.setPixel(x, y, mask.pixelIndex(x, y) ? 0xFF000000u : 0xFFFFFFFFu);
+    }
+    for (int y = 0; y < snap.height(); ++y)
+        for (int x = 0; x < snap.width(); ++x) {
+            const int bx = x + kSpread, by = y + kSpread;
+            if (bx >= bitmap.width() || by >= bitmap.height() || !formRegion_.contains(QPoint(bx, by))) continue;
+            Row(bitmap, by)[bx] = reinterpret_cast<const uint32_t*>(snap.constScanLine(y))[x] & 0x00FFFFFFu;
+        }
 }
 
 void TFormShadow::CopyFormPicture() {
@@ -259,8 +323,9 @@ void TFormShadow::CopyFormPicture() {
 }
 
 void TFormShadow::PresentShadow() {
-    // The form's own opacity becomes the shadow's constant alpha.
-    constantAlpha_ = target_ ? target_->windowOpacity() : 1.0;
+    // Only a form with a transparent colour lends the shadow its own
+    // opacity (AlphaBlendValue); any other form's shadow is fully opaque.
+    constantAlpha_ = FormTransparentColor(target_) ? target_->windowOpacity() : 1.0;
     if (shadowBitmap_.isNull()) return;
     resize(shadowBitmap_.size());
     update();
@@ -299,7 +364,7 @@ void TFormShadow::FormGeometryChanged() {
     }
     bool sizeChanged = target_->width() != builtW_ || target_->height() != builtH_;
     if (sizeChanged) {
-        if (!target_->mask().isEmpty()) BuildRegionShadow();
+        if (!target_->mask().isEmpty() || FormTransparentColor(target_)) BuildRegionShadow();
         else BuildRectShadow(target_->width(), target_->height());
         formSnapshot_ = QImage();
         StartCopyTimer();

@@ -18,6 +18,13 @@ namespace kit {
 // (a * b) div 255 for a, b in 0..255.
 extern const uint8_t* ProductTable;
 
+// A form's transparent colour: pixels of that colour in the form's picture
+// are see-through, so they cast no shadow either. Kept on the form (its
+// AlphaBlendValue is the form's window opacity).
+void SetFormTransparentColor(QWidget* form, bool on, vcl::TColor value);
+bool FormTransparentColor(const QWidget* form);
+vcl::TColor FormTransparentColorValue(const QWidget* form);
+
 class TFormShadow : public QWidget {
     Q_OBJECT
 public:
@@ -51,7 +58,12 @@ public:
     static void BlurBitmap(QImage& bitmap, int passes);
     void BuildRectShadow(int width, int height);
     void BuildRegionShadow();
+    // The form's picture into bitmap at (16, 16) inside the form's shape;
+    // with a transparent colour, a mask: that colour black, the rest white.
+    void PaintFormSilhouette(QImage& bitmap);
     void CopyFormPicture();
+    // Constant alpha of the last presentation, 0..255.
+    int SourceConstantAlpha() const { return int(constantAlpha_ * 255 + 0.5); }
     void ShowShadow(bool visible);
     // Where the shadow window goes for a form at (x, y).
     QPoint ShadowOrigin(int formX, int formY) const;
@@ -64,6 +76,8 @@ protected:
 
 private:
     void ColourBand(QImage& img, bool templateBand);
+    bool TransparentColorChanged() const;
+    QRegion FormShape() const;
     void PresentShadow();
     void FormGeometryChanged();
     void StartCopyTimer();
@@ -78,6 +92,7 @@ private:
     enum class Stage { Activate, Copy, Watchdog } stage_ = Stage::Activate;
     int offset_ = 0, blurPasses_ = 2, builtW_ = 0, builtH_ = 0;
     vcl::TColor color_ = 0;
+    vcl::TColor savedTransparentColorValue_ = 0;
     QImage shadowBitmap_, cornerTemplate_, formSnapshot_;
     QRegion formRegion_;
     double constantAlpha_ = 1.0;

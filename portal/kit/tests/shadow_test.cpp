@@ -96,3 +96,70 @@ TEST(FormShadow, ShapedFormsTakeTheShadowFromTheirMask) {
     EXPECT_GT(A(s.ShadowBitmap(), 66, 16 + 80), 0);   // just below it: shadow
     EXPECT_EQ(A(s.ShadowBitmap(), 0, 0), 0);          // far corner: nothing
 }
+
+namespace {
+// A white 100 x 80 form whose right half is painted in the colour c.
+struct HalfKeyedForm {
+    QWidget form;
+    QWidget right{&form};
+    explicit HalfKeyedForm(QColor c) {
+        form.resize(100, 80);
+        QPalette pw;
+        pw.setColor(QPalette::Window, Qt::white);
+        form.setPalette(pw);
+        form.setAutoFillBackground(true);
+        right.setGeometry(50, 0, 50, 80);
+        QPalette pr;
+        pr.setColor(QPalette::Window, c);
+        right.setPalette(pr);
+        right.setAutoFillBackground(true);
+    }
+};
+}  // namespace
+
+TEST(FormShadow, TransparentColourPixelsCastNoShadowAndLetItThrough) {
+    HalfKeyedForm f(QColor(255, 0, 255));
+    SetFormTransparentColor(&f.form, true, 0x00FF00FF);
+    TFormShadow s;
+    s.SetTargetForm(&f.form);
+    s.BuildRegionShadow();
+    ASSERT_TRUE(s.RegionShaped());
+    EXPECT_EQ(A(s.ShadowBitmap(), 16 + 20, 16 + 40), 0);   // the opaque half: the form covers it
+    // Just inside the see-through half the opaque half's shadow shows.
+    EXPECT_GT(A(s.ShadowBitmap(), 16 + 51, 16 + 40), 0);
+    // Far inside it nothing casts a shadow.
+    EXPECT_EQ(A(s.ShadowBitmap(), 16 + 95, 16 + 40), 0);
+}
+
+TEST(FormShadow, ChangedTransparentColourRebuildsOnEveryRequest) {
+    HalfKeyedForm f(QColor(255, 0, 255));
+    SetFormTransparentColor(&f.form, true, 0x00FF00FF);
+    TFormShadow s;
+    s.SetTargetForm(&f.form);
+    s.BuildRectShadow(100, 80);
+    ASSERT_FALSE(s.RegionShaped());
+    s.BuildRegionShadow();   // same size, same colour: nothing to build
+    EXPECT_FALSE(s.RegionShaped());
+    SetFormTransparentColor(&f.form, true, 0x0000FF00);
+    s.BuildRegionShadow();
+    EXPECT_TRUE(s.RegionShaped());
+    s.BuildRectShadow(100, 80);   // still not the colour it had when attached
+    EXPECT_FALSE(s.RegionShaped());
+}
+
+TEST(FormShadow, OnlyATransparentColourFormLendsItsOpacity) {
+    HalfKeyedForm f(QColor(255, 0, 255));
+    f.form.setWindowOpacity(0.5);
+    const int alphaBlendValue = int(f.form.windowOpacity() * 255 + 0.5);
+    TFormShadow plain;
+    plain.SetTargetForm(&f.form);
+    plain.BuildRectShadow(100, 80);
+    plain.CopyFormPicture();
+    EXPECT_EQ(plain.SourceConstantAlpha(), 255);
+    SetFormTransparentColor(&f.form, true, 0x00FF00FF);
+    TFormShadow keyed;
+    keyed.SetTargetForm(&f.form);
+    keyed.BuildRegionShadow();
+    keyed.CopyFormPicture();
+    EXPECT_EQ(keyed.SourceConstantAlpha(), alphaBlendValue);
+}
