@@ -168,6 +168,20 @@ void FillBytes(void* address, uint8_t value, size_t count) {
     if (address && count) std::memset(address, value, count);
 }
 
+TParamsBuffer::TParamsBuffer(std::string_view text, size_t size) : size_(size) {
+    if (text.size() >= size || size > static_cast<size_t>(INT64_MAX)) return;
+    if (!PlovaGetMem(data_, static_cast<int64_t>(size))) data_ = nullptr;
+    if (data_) std::memcpy(data_, text.data(), text.size());
+}
+
+TParamsBuffer::~TParamsBuffer() { PlovaFreeMem(data_); }
+
+std::string TParamsBuffer::Text() const {
+    // The last byte is the string's end in any case, as for the text put in.
+    if (!data_ || size_ == 0) return {};
+    return std::string(data_, ::strnlen(data_, size_ - 1));
+}
+
 bool WriteResultText(std::string_view text, char* buffer, size_t bufferSize, std::string* error) {
     if (!buffer || bufferSize == 0) {
         if (error) *error = "结果缓冲区为空";

@@ -54,6 +54,28 @@ bool PlovaFreeMem(char* address);
 // Sets count bytes at address to value (clearing fixed-size records).
 void FillBytes(void* address, uint8_t value, size_t count);
 
+// An exported-call buffer (PlovaGetMem) of a given size holding a parameter
+// string, for handing the string to an export that may answer in it. A
+// string that does not fit with its terminating zero is refused: the buffer
+// is then not made (Data() null). Freed with the object.
+class TParamsBuffer {
+public:
+    TParamsBuffer(std::string_view text, size_t size);
+    ~TParamsBuffer();
+    TParamsBuffer(const TParamsBuffer&) = delete;
+    TParamsBuffer& operator=(const TParamsBuffer&) = delete;
+
+    char* Data() const { return data_; }
+    size_t Size() const { return data_ ? size_ : 0; }
+    // The zero-terminated text now in the buffer: at most Size() - 1 bytes,
+    // the last byte counting as its end whatever the callee wrote there.
+    std::string Text() const;
+
+private:
+    char* data_ = nullptr;
+    size_t size_;
+};
+
 // Copies a zero-terminated result text into a caller's buffer of bufferSize
 // bytes. A text that does not fit (with its terminating zero) is refused:
 // the buffer gets an empty text, *error the reason, and the result is false.

@@ -138,6 +138,24 @@ TEST(PlovaGetMem, GivesZeroFilledBlocksAndTakesThemBack) {
     EXPECT_EQ(p, nullptr);
 }
 
+TEST(TParamsBuffer, CarriesTheTextBothWaysAndRefusesWhatDoesNotFit) {
+    TParamsBuffer buf("a=1;", 8);
+    ASSERT_NE(buf.Data(), nullptr);
+    EXPECT_EQ(buf.Size(), 8u);
+    EXPECT_EQ(std::string(buf.Data(), 8), std::string("a=1;\0\0\0\0", 8));
+    std::memcpy(buf.Data(), "b=22;", 6);  // the callee's answer
+    EXPECT_EQ(buf.Text(), "b=22;");
+    std::memset(buf.Data(), 'x', 8);  // an answer without its zero ends before the last byte
+    EXPECT_EQ(buf.Text(), "xxxxxxx");
+
+    TParamsBuffer full("1234567", 8);  // seven bytes and the zero fit
+    EXPECT_NE(full.Data(), nullptr);
+    TParamsBuffer over("12345678", 8);
+    EXPECT_EQ(over.Data(), nullptr);
+    EXPECT_EQ(over.Size(), 0u);
+    EXPECT_EQ(over.Text(), "");
+}
+
 TEST(FillBytes, SetsExactlyCountBytes) {
     char buf[8] = {1, 1, 1, 1, 1, 1, 1, 1};
     FillBytes(buf, 0, 5);

@@ -4,7 +4,6 @@
 
 #include <cstring>
 #include <mutex>
-#include <vector>
 
 #include "platform/winsys/log.h"
 #include "platform/winsys/module.h"
@@ -43,20 +42,11 @@ void* Export(const char* name) {
     return winsys::GetExport(lib.handle, name);
 }
 
-// The text in an exported-call buffer; false when it does not fit.
-bool TextBuffer(const std::string& text, std::vector<char>& buf, const char* routine) {
-    if (text.size() >= kExportBufferSize) {
-        winsys::LogFailure("TOstrafel", routine, "文本过长，未调用");
-        return false;
-    }
-    buf.assign(kExportBufferSize, '\0');
-    std::memcpy(buf.data(), text.data(), text.size());
-    return true;
-}
-
-std::string BufferText(std::vector<char>& buf) {
-    buf.back() = '\0';
-    return std::string(buf.data());
+// The text in an exported-call buffer; false, logged, when it does not fit.
+bool Ready(const TParamsBuffer& buf, const char* routine) {
+    if (buf.Data()) return true;
+    winsys::LogFailure("TOstrafel", routine, "文本过长，未调用");
+    return false;
 }
 
 }  // namespace
@@ -69,21 +59,23 @@ void TOstrafel::SetLibraryFolder(const std::string& folder) {
 
 int TOstrafel::PluginStopWork(const std::string& productCode, int timeoutMs, bool flag, std::string& text) {
     auto fn = reinterpret_cast<PluginStopWorkFn>(Export("PluginStopWork"));
-    std::vector<char> buf;
-    if (!fn || !TextBuffer(text, buf, "PluginStopWork")) return -1;
-    int result = fn(productCode.c_str(), timeoutMs, flag ? 1 : 0, buf.data(), static_cast<int>(buf.size()));
-    text = BufferText(buf);
+    if (!fn) return -1;
+    TParamsBuffer buf(text, kExportBufferSize);
+    if (!Ready(buf, "PluginStopWork")) return -1;
+    int result = fn(productCode.c_str(), timeoutMs, flag ? 1 : 0, buf.Data(), static_cast<int>(buf.Size()));
+    text = buf.Text();
     return result;
 }
 
 int TOstrafel::StartTask(const std::string& pluginLibPath, const std::string& pluginFilePath,
                          const std::string& taskGuid, std::string& text) {
     auto fn = reinterpret_cast<StartTaskFn>(Export("StartTask"));
-    std::vector<char> buf;
-    if (!fn || !TextBuffer(text, buf, "StartTask")) return -1;
-    int result = fn(pluginLibPath.c_str(), pluginFilePath.c_str(), taskGuid.c_str(), buf.data(),
-                    static_cast<int>(buf.size()));
-    text = BufferText(buf);
+    if (!fn) return -1;
+    TParamsBuffer buf(text, kExportBufferSize);
+    if (!Ready(buf, "StartTask")) return -1;
+    int result = fn(pluginLibPath.c_str(), pluginFilePath.c_str(), taskGuid.c_str(), buf.Data(),
+                    static_cast<int>(buf.Size()));
+    text = buf.Text();
     return result;
 }
 

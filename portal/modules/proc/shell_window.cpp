@@ -16,24 +16,14 @@ namespace portal {
 namespace {
 std::atomic<winsys::HWND> g_appWindow{0};
 
-// A zero-filled buffer for a parameter string; null when it does not fit.
-char* ParamsBuffer(const std::string& params, const char* routine) {
-    if (params.size() >= kExecuteFuncBufferSize) {
-        winsys::LogFailure("ProcShell", routine,
-                           "参数串过长（" + std::to_string(params.size()) + " 字节），未执行");
-        return nullptr;
-    }
-    char* buf = nullptr;
-    if (!PlovaGetMem(buf, static_cast<int64_t>(kExecuteFuncBufferSize)) || !buf) return nullptr;
-    std::memcpy(buf, params.data(), params.size());
-    return buf;
-}
-
-std::string TakeText(char* buf) {
-    buf[kExecuteFuncBufferSize - 1] = '\0';  // whatever the callee wrote, the text ends inside
-    std::string text(buf);
-    PlovaFreeMem(buf);
-    return text;
+// The parameter string in a buffer for the export; logs why when it cannot be made.
+bool ParamsBufferReady(const TParamsBuffer& buf, const std::string& params, const char* routine) {
+    if (buf.Data()) return true;
+    winsys::LogFailure("ProcShell", routine,
+                       params.size() >= kExecuteFuncBufferSize
+                           ? "参数串过长（" + std::to_string(params.size()) + " 字节），未执行"
+                           : std::string("参数缓冲区分配失败，未执行"));
+    return false;
 }
 }  // namespace
 
@@ -101,18 +91,18 @@ void* CallGetFunNavigation(void* loginForm, void* data, bool createNew) {
 }
 
 bool ExecuteFuncStr(void* control, const std::string& funcCode, std::string& params) {
-    char* buf = ParamsBuffer(params, "ExecuteFuncStr");
-    if (!buf) return false;
-    bool ok = basalt::ExecuteFunc(control, funcCode, buf, kExecuteFuncBufferSize);
-    params = TakeText(buf);
+    TParamsBuffer buf(params, kExecuteFuncBufferSize);
+    if (!ParamsBufferReady(buf, params, "ExecuteFuncStr")) return false;
+    bool ok = basalt::ExecuteFunc(control, funcCode, buf.Data(), buf.Size());
+    params = buf.Text();
     return ok;
 }
 
 int ExecuteFuncExStr(const std::string& module, const std::string& funcCode, std::string& params) {
-    char* buf = ParamsBuffer(params, "ExecuteFuncExStr");
-    if (!buf) return -1;
-    int result = basalt::ExecuteFuncEx(module, funcCode, buf, kExecuteFuncBufferSize);
-    params = TakeText(buf);
+    TParamsBuffer buf(params, kExecuteFuncBufferSize);
+    if (!ParamsBufferReady(buf, params, "ExecuteFuncExStr")) return -1;
+    int result = basalt::ExecuteFuncEx(module, funcCode, buf.Data(), buf.Size());
+    params = buf.Text();
     return result;
 }
 

@@ -2,11 +2,10 @@
 // operator's global information call, and the built-in role codes.
 #include "portal/modules/security/privilege_interface_mgr.h"
 
-#include <cstring>
 #include <exception>
-#include <vector>
 
 #include "platform/winsys/paths.h"
+#include "portal/common/func_params.h"
 
 namespace keelhub {
 namespace {
@@ -48,14 +47,15 @@ bool TPrivilegeInterfaceMgr::InitGlobalUserInfo(std::string& params, std::string
                     std::to_string(kPrivilegeBufferSize - 1) + "字节";
         return false;
     }
-    std::vector<char> buffer(kPrivilegeBufferSize, '\0');
-    std::memcpy(buffer.data(), params.data(), params.size());
+    portal::TParamsBuffer buffer(params, kPrivilegeBufferSize);
+    if (!buffer.Data()) {
+        errorText = "系统调用" + std::string(kModuleName) + "模块时出错 参数缓冲区分配失败";
+        return false;
+    }
     bool ok = false;
     try {
-        ok = fnInitGlobalUserInfo(0, buffer.data());
-        if (!ok)
-            errorText = "系统调用" + std::string(kModuleName) + "模块时出错" +
-                        std::string(buffer.data(), strnlen(buffer.data(), buffer.size()));
+        ok = fnInitGlobalUserInfo(0, buffer.Data());
+        if (!ok) errorText = "系统调用" + std::string(kModuleName) + "模块时出错" + buffer.Text();
     } catch (const std::exception& e) {
         ok = false;
         errorText = "系统调用" + std::string(kModuleName) + "模块时出错 " + e.what();
@@ -63,7 +63,7 @@ bool TPrivilegeInterfaceMgr::InitGlobalUserInfo(std::string& params, std::string
         ok = false;
         errorText = "系统调用" + std::string(kModuleName) + "模块时出错 未知异常";
     }
-    params.assign(buffer.data(), strnlen(buffer.data(), buffer.size()));
+    params = buffer.Text();
     return ok;
 }
 
