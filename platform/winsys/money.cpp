@@ -61,6 +61,10 @@ std::optional<Currency> Currency::Parse(std::string_view text, Rounding r) {
     __int128 num = intPart * fracScale + frac;  // value = num / fracScale
     if (neg) num = -num;
     __int128 scaled = num * kScale;
+    // Round in 128 bits and refuse what the 64-bit raw value cannot hold,
+    // rather than wrap to a wrong amount.
+    __int128 q = scaled / fracScale;
+    if (q > static_cast<__int128>(INT64_MAX) || q < -static_cast<__int128>(INT64_MAX)) return std::nullopt;
     int64_t raw = RoundQuotient(scaled, fracScale, r);
     return FromRaw(raw);
 }
@@ -72,7 +76,16 @@ Currency Currency::ParseOr(std::string_view text, Currency def) {
     return c ? *c : def;
 }
 
+std::optional<Currency> Currency::TryFromDouble(double v, Rounding r) {
+    if (!(v == v) || v > 9.2e14 || v < -9.2e14) return std::nullopt;
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof(buf), v, std::chars_format::fixed);
+    if (res.ec != std::errc()) return std::nullopt;
+    return Parse(std::string_view(buf, static_cast<size_t>(res.ptr - buf)), r);
+}
+
 Currency Currency::FromDouble(double v, Rounding r) {
+    if (!(v == v) || v > 9.2e14 || v < -9.2e14) return Currency();
     char buf[64];
     auto res = std::to_chars(buf, buf + sizeof(buf), v, std::chars_format::fixed);
     if (res.ec != std::errc()) return Currency();

@@ -26,13 +26,17 @@ public:
     static constexpr Currency FromRaw(int64_t raw) { Currency c; c.raw_ = raw; return c; }
     static constexpr Currency FromInt(int64_t units) { return FromRaw(units * kScale); }
     // Exact decimal parse ("-1234.5", "1,234.56", " 7 "); more than four
-    // decimals are rounded with the given method. nullopt for anything else.
+    // decimals are rounded with the given method. nullopt for anything else,
+    // including amounts beyond the type's range.
     static std::optional<Currency> Parse(std::string_view text, Rounding r = Rounding::HalfUp);
     static Currency ParseOr(std::string_view text);
     static Currency ParseOr(std::string_view text, Currency def);
     // For values that arrive as doubles (rates in configuration, spreadsheet
     // cells): the double's shortest decimal form is parsed, so 0.1 stays 0.1.
+    // A value outside the range of the type (about ±9.2e14) or NaN gives
+    // zero here and nullopt from TryFromDouble.
     static Currency FromDouble(double v, Rounding r = Rounding::HalfUp);
+    static std::optional<Currency> TryFromDouble(double v, Rounding r = Rounding::HalfUp);
 
     constexpr int64_t raw() const { return raw_; }
     double ToDouble() const { return static_cast<double>(raw_) / kScale; }

@@ -35,3 +35,14 @@ TEST(Money, ProductsKeepFourDecimals) {
     EXPECT_EQ(Currency::Parse("1")->Div(Currency::FromInt(3)).raw(), 3333);
     EXPECT_EQ(Currency::FromInt(1).Div(Currency()).raw(), 0);
 }
+
+TEST(Money, OutOfRangeIsRefusedNotWrapped) {
+    EXPECT_TRUE(Currency::Parse("922337203685477.5807").has_value());
+    EXPECT_FALSE(Currency::Parse("922337203685477.5808").has_value());
+    EXPECT_FALSE(Currency::Parse("-922337203685478").has_value());
+    EXPECT_FALSE(Currency::Parse("99999999999999999999").has_value());
+    EXPECT_EQ(Currency::Parse("9999999999999.9999")->ToString(4), "9999999999999.9999");
+    EXPECT_FALSE(Currency::TryFromDouble(1e20).has_value());
+    EXPECT_EQ(Currency::FromDouble(1e20).raw(), 0);
+    EXPECT_EQ(Currency::TryFromDouble(12.5)->raw(), 125000);
+}
