@@ -162,6 +162,8 @@ public:
     virtual std::string GetSDZMDMByMC(const std::string& code, const std::string& sdzmmc) = 0;
 
     // The forms in which callers ask for the same values.
+    std::string GetZCGZXJ() { return GetCode0101(); }
+    std::string GetQNYCXJJ() { return GetCode0103(); }
     std::string GetZCGZXJCode() { return GetCode0101(); }
     std::string GetZCGZXJName() { return GetName0101(); }
     std::string GetWJRYGZXJCode() { return GetCode0102(); }

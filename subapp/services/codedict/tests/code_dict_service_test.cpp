@@ -113,3 +113,28 @@ TEST_F(CodeDictServiceTest, SlotWithoutAClassAnswersNothing) {
 
 }  // namespace
 }  // namespace codedict
+
+namespace codedict {
+namespace {
+
+using CodeDictServiceRealTest = test::DictTest;
+
+TEST_F(CodeDictServiceRealTest, DatabaseClassesWithNewRowsAndDroppedIncomeItems) {
+    AddJson("zzlxGz", 1, R"({"zzlxdzLb":[{"zzlxdm_old":"10","zzlxdm":"201","zzlxmc":"居民身份证"}]})");
+    AddJson("sdxxGz", 1, R"({"sdxxLb":[{"sdxmbm":"0101","sdxmmc":"正常工资薪金"}]})");
+    svc::Ref<TCodeDictService> service(new TCodeDictService());
+    auto zzlx = service->GetZZLXCodeDict();
+    ASSERT_TRUE(zzlx);
+    EXPECT_EQ(zzlx->GetName10(), "居民身份证");  // loaded by the getter
+    auto sdxm = service->GetSDXMCodeDict();
+    auto jsgs = service->GetJSGSCodeDict();
+    ASSERT_TRUE(sdxm && jsgs);
+    EXPECT_EQ(service->GetJMXXCodeDict().get(), service->GetJMXXCodeDict().get());
+    ASSERT_EQ(service->UpdateAllDict(0), 0);
+    EXPECT_NE(service->GetSDXMCodeDict().get(), sdxm.get());
+    EXPECT_EQ(service->GetJSGSCodeDict().get(), jsgs.get());  // reloaded in place
+    EXPECT_EQ(service->GetSDXMCodeDict()->GetName0101(), "正常工资薪金");
+}
+
+}  // namespace
+}  // namespace codedict
