@@ -97,7 +97,7 @@ void TBaseGlobalVar::DoChangeNotify(const svc::PropChanges& changes) {
     }
 }
 
-void TBaseGlobalVar::ClearAll() {
+void TBaseGlobalVar::Clear() {
     try {
         ClearProps();
     } catch (const std::exception& e) {

@@ -29,7 +29,7 @@ public:
     // update of its own.
     virtual void SetPropValue(const std::string& name, const std::string& value);
     virtual void DoChangeNotify(const svc::PropChanges& changes);
-    virtual void ClearAll();
+    virtual void Clear();
 
     bool Updating() const { return updating_; }
     bool Applying() const { return applying_; }

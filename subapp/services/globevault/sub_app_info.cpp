@@ -104,7 +104,7 @@ std::string TSubAppInfo::NewTempFileName(const std::string& ext, const std::stri
 int TSubAppInfo::UpdateByAppCode(const std::string& code, const std::string& shortName) {
     svcbase::MethodTrace t("TSubAppInfo.UpdateByAppCode");
     try {
-        ClearAll();
+        Clear();
         SetCode(code);
         SetShortName(shortName.empty() ? name_ : shortName);
         auto pm = globalvars::GetPlatformManager();

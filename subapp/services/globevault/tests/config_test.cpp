@@ -323,3 +323,53 @@ TEST_F(Config, CompanySettingsReplaceOneRowAndFailWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace gvtest;
+
+class ConfigMore : public Config {};
+
+TEST_F(ConfigMore, UserAndCompanySettingsArePublishedProperties) {
+    auto user = svc::QueryIntf<svc::IBusinessObject>(GV()->GetUserConfig());
+    ASSERT_TRUE(user);
+    EXPECT_EQ(user->GetPropTextByName("ExpNsrType"), "1");
+    EXPECT_EQ(user->GetPropTextByName("Tavrin2ZDNSGL"), "1");
+    EXPECT_EQ(user->GetPropTextByName("LastSBFKTime"), "9999-12-31 23:59:59");
+    user->SetPropTextByName("FirstYM", "201901");
+    user->SetPropTextByName("HideNsr", "1");
+    EXPECT_EQ(GV()->GetUserConfig()->GetFirstYM(), "201901");
+    EXPECT_TRUE(GV()->GetUserConfig()->GetHideNsr());
+    EXPECT_EQ(winsys::IniFile(Own() + "User.ini").ReadString("SysConfig", "HideNsr", ""), "1");
+    auto company = svc::QueryIntf<svc::IBusinessObject>(GV()->GetUserDBConfig());
+    ASSERT_TRUE(company);
+    EXPECT_EQ(company->GetPropTextByName("SFSZSBMM"), "0");
+    company->SetPropTextByName("SFSZSBMM", "1");
+    EXPECT_TRUE(GV()->GetUserDBConfig()->GetSFSZSBMM());
+}
+
+TEST_F(ConfigMore, CommunicationFeeCeilingWithoutTheKey) {
+    Dat("[SysConfig]\nPageSize=10\n");
+    EXPECT_EQ(GV()->GetSysConfig()->GetZcgzxjTxfSx().ToString(2), "570.00");
+}
+
+TEST_F(ConfigMore, FirstHintAgainForAnotherDepartmentAndNeverInMode1) {
+    Dat("[SysConfig]\nJZSBHint=提示\n");
+    auto hub = GV();
+    auto cfg = hub->GetSysConfig();
+    EXPECT_EQ(cfg->GetJZSBFirstHint(), "提示");
+    EXPECT_EQ(cfg->GetJZSBFirstHint(), "");
+    auto* other = new FakeAgent();
+    other->BMBH = "01";
+    hub->SetKjywrInfo(svc::Ref<svc::IKjywrInfo>(other).get());
+    EXPECT_EQ(cfg->GetJZSBFirstHint(), "提示");
+    EXPECT_EQ(hub->GetUserConfig()->ReadUserValue("SysConfig", "JZSBHintQY", ""), "|91310000AAA_~|91310000AAA_01");
+    auto* mode1 = new FakeAgent();
+    mode1->KJYWRBM = "91310000BBB";
+    mode1->SBMS = 1;
+    hub->SetKjywrInfo(svc::Ref<svc::IKjywrInfo>(mode1).get());
+    EXPECT_EQ(cfg->GetJZSBFirstHint(), "");
+    EXPECT_EQ(hub->GetUserConfig()->ReadUserValue("SysConfig", "JZSBHintQY", ""), "|91310000AAA_~|91310000AAA_01");
+}
+
+}  // namespace

@@ -4,6 +4,8 @@
 #include <filesystem>
 
 #include "platform/testkit/scratch.h"
+#include "platform/winsys/log.h"
+#include "platform/winsys/paths.h"
 #include "subapp/services/globevault/column_info.h"
 #include "subapp/services/globevault/error_info.h"
 #include "subapp/services/globevault/file_keys.h"
@@ -11,6 +13,7 @@
 #include "subapp/services/globevault/param_infos.h"
 #include "subapp/services/globevault/tests/fakes.h"
 #include "subapp/services/svcbase/items.h"
+#include "subapp/services/svcbase/service_locator.h"
 
 using namespace globevault;
 
@@ -54,6 +57,40 @@ TEST(ErrorInfo, AssignAndFormat) {
     // A format that does not fit its values stores nothing.
     EXPECT_THROW(b->SetErrorFmt(9, "%d", {std::string("x")}), std::invalid_argument);
     EXPECT_EQ(b->GetErrorCode(), 2002023);
+}
+
+namespace {
+// The service library's log of this month, written under a scratch folder.
+struct LogCapture {
+    testkit::ScratchDir dir;
+    LogCapture() { winsys::SetLogFolder(dir.str()); }
+    ~LogCapture() { winsys::SetLogFolder(""); }
+    std::string Text() const {
+        std::string t;
+        winsys::ReadFileBytes(winsys::LogFilePath("Tollbury"), t);
+        return t;
+    }
+};
+}  // namespace
+
+TEST(ErrorInfo, ATextGoesToTheDebugLogAndAnEmptyOneDoesNot) {
+    LogCapture log;
+    auto debugger = svcbase::GetDebugger();
+    ASSERT_TRUE(debugger);
+    bool was = debugger->DebugOn();
+    debugger->SetDebugOn(true);
+    auto e = NewErrorInfo();
+    e->SetError(1, "没有可处理的数据！");
+    e->SetError(3, "");
+    e->SetErrorCode(4);
+    e->SetErrorMsg("不记录");
+    debugger->SetDebugOn(was);
+    std::string text = log.Text();
+    EXPECT_NE(text.find("UpdateError:没有可处理的数据！"), std::string::npos) << text;
+    EXPECT_EQ(text.find("UpdateError:不记录"), std::string::npos);
+    size_t lines = 0;
+    for (size_t p = text.find("UpdateError:"); p != std::string::npos; p = text.find("UpdateError:", p + 1)) ++lines;
+    EXPECT_EQ(lines, 1u) << text;
 }
 
 namespace {
@@ -136,6 +173,23 @@ TEST_F(ColumnFileTest, InitDeciphersTheFileAndReportsAFailure) {
     // A malformed document keeps the columns read before nothing: still false.
     ASSERT_TRUE(gvtest::FakeEncrypt(dir.write("bad.xml", "<Columns><C Caption='x'>"), enc, DataFileKey()));
     EXPECT_FALSE(list->Init(enc));
+}
+
+TEST_F(ColumnFileTest, AnEmptyDefinitionLoadsNoColumnsAndAFailedDecipheringIsLogged) {
+    std::string enc = dir.file("Empty.dat");
+    ASSERT_TRUE(gvtest::FakeEncrypt(dir.write("empty.xml", Doc("")), enc, DataFileKey()));
+    svc::Ref<svc::IColumnInfos> list(new TColumnInfos());
+    list->Add(NewColumnInfo().get());
+    EXPECT_TRUE(list->Init(enc));
+    EXPECT_EQ(list->GetCount(), 0);
+
+    LogCapture log;
+    ASSERT_TRUE(gvtest::FakeEncrypt(dir.write("one.xml", Doc("<C Caption='A'/>")), enc, "other"));
+    EXPECT_FALSE(list->Init(enc));
+    EXPECT_EQ(list->GetCount(), 0);
+    std::string text = log.Text();
+    EXPECT_NE(text.find("[" + enc + "]"), std::string::npos) << text;
+    EXPECT_NE(text.find("[TColumnInfos.Init]系统异常，解密失败！"), std::string::npos) << text;
 }
 
 namespace {
