@@ -185,6 +185,7 @@ void TColumnInfos::InitList() {
         // A later entry of an equal key replaces the earlier one: the last wins.
         for (size_t i = 0; i < items_.size(); ++i) {
             auto& c = items_[i];
+            if (!c) continue;  // a null entry has no keys
             byCaption_[c->GetCaption()] = static_cast<int>(i);
             byProp_[c->GetPropName()] = static_cast<int>(i);
             byField_[c->GetFieldName()] = static_cast<int>(i);

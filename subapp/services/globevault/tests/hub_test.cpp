@@ -299,6 +299,48 @@ TEST_F(Hub, HostingServicesThatNobodyProvidesRaiseTheirText) {
     EXPECT_EQ(hub->GetPlatformManager().get(), hub->GetPlatformManager().get());
 }
 
+TEST_F(Hub, ReconnectReplacesTheConnectionAndRefusesABadConfiguration) {
+    LinkDormath();
+    std::filesystem::create_directories(dir.path() / "Other" / "Data");
+    MakeDatabase(dir.file("Other/Data/B.db"), "bkey");
+    WriteDbc("Other/B.dbc", "Data/B.db", "bkey");
+    auto hub = GV();
+    std::filesystem::create_directories(dir.path() / "DKDJ" / "Data");
+    MakeDatabase(dir.file("DKDJ/Data/A.db"), "akey");
+    WriteDbc("AppModules/VADIZ/AppComs/DB/GRSDSDB.dbc", "Data/A.db", "akey");
+    ASSERT_EQ(hub->Init("STARTTYPE=1"), 0) << hub->GetErrorInfo()->GetErrorMsg();
+    auto first = hub->GetDKDJConnection();
+    ASSERT_TRUE(first->NewCommand()->ExecSQL("INSERT INTO RZB (KJYWRID, CZNR) VALUES (1, 'A')"));
+
+    std::string folder = dir.str() + "/Other/";
+    hub->ReconnectDatabase(folder, dir.file("Other/B.dbc"));
+    auto second = hub->GetDKDJConnection();
+    EXPECT_NE(second.get(), first.get());
+    auto q = second->NewQuery();
+    ASSERT_TRUE(q->OpenSQL("SELECT count(*) FROM RZB"));
+    EXPECT_EQ(q->GetFields()->GetField(0)->AsInteger(), 0);
+
+    // A missing or undecipherable file raises its text and keeps the connection.
+    struct Case {
+        std::string file;
+        std::string text;
+    } cases[] = {{dir.file("Other/none.dbc"), "数据库配置文件[" + dir.file("Other/none.dbc") + "]不存在！"},
+                 {dir.write("Other/plain.dbc", "<DBConfig/>"),
+                  "解析数据库配置文件[" + dir.file("Other/plain.dbc") + "]出错！"}};
+    for (auto& c : cases) {
+        try {
+            hub->ReconnectDatabase(folder, c.file);
+            ADD_FAILURE() << c.file;
+        } catch (const std::exception& e) {
+            EXPECT_EQ(std::string(e.what()), c.text);
+        }
+        EXPECT_EQ(hub->GetDKDJConnection().get(), second.get());
+    }
+    // No deciphered configuration is left behind.
+    for (auto& e : std::filesystem::directory_iterator(TheWorld().tempDir))
+        EXPECT_NE(e.path().extension(), ".xml") << e.path();
+}
+
 TEST(BaseGlobalVar, NotifyRegistryAndGroupedUpdates) {
     svc::Ref<svc::IBaseGlobalVar> v(new globevault::TBaseGlobalVar());
     int first = 0, second = 0;
