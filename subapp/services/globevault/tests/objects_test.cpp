@@ -283,3 +283,14 @@ TEST(ParamInfos, ClearAndItemLists) {
     EXPECT_EQ(pr->GetIntParam(), -1);
     EXPECT_FALSE(pr->GetItems());
 }
+
+TEST(ColumnInfos, ANullEntryNeverBreaksTheLookups) {
+    svc::Ref<svc::IColumnInfos> list(new TColumnInfos());
+    list->Add(nullptr);
+    auto c = NewColumnInfo();
+    c->Init("姓名", true, false, false, true, true, 0, "XM", "XM", 0, "", 0, false, 100, false, "");
+    list->Add(c.get());
+    EXPECT_EQ(list->IndexOfCaption("姓名"), 1);
+    EXPECT_EQ(list->IndexOfCaption(""), -1);
+    EXPECT_EQ(list->PropNameOfField("XM"), "XM");
+}
