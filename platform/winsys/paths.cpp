@@ -1,8 +1,11 @@
 #include "platform/winsys/paths.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -179,25 +182,32 @@ bool ForceDirectories(std::string_view p) {
 bool WriteFileAtomic(const std::string& path, std::string_view bytes) {
     std::random_device rd;
     std::string tmp = path + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(rd() % 100000);
-    {
-        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-        if (!f) return false;
-        f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        f.flush();
-        if (!f) {
-            f.close();
-            std::error_code ec;
-            fs::remove(tmp, ec);
-            return false;
-        }
+    // The replacement keeps the permissions of the file it replaces (a
+    // private file stays private, also while the new text is written);
+    // a new file gets the usual ones.
+    struct stat old {};
+    const bool replacing = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    const mode_t mode = replacing ? (old.st_mode & 07777) : 0666;
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, replacing ? (mode & 0700) : mode);
+    if (fd < 0) return false;
+    bool ok = true;
+    for (size_t done = 0; ok && done < bytes.size();) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n > 0) done += static_cast<size_t>(n);
+        else if (n < 0 && errno == EINTR) continue;
+        else ok = false;
     }
+    if (ok && replacing) ok = ::fchmod(fd, mode) == 0;
+    // On disk before it takes the old file's place, so a crash leaves one of the two whole.
+    if (ok) ok = ::fsync(fd) == 0;
+    if (::close(fd) != 0) ok = false;
     std::error_code ec;
-    fs::rename(tmp, path, ec);
-    if (ec) {
-        fs::remove(tmp, ec);
-        return false;
+    if (ok) {
+        fs::rename(tmp, path, ec);
+        ok = !ec;
     }
-    return true;
+    if (!ok) fs::remove(tmp, ec);
+    return ok;
 }
 
 bool ReadFileBytes(const std::string& path, std::string& out) {

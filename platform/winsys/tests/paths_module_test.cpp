@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
+#include <filesystem>
 
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/log.h"
@@ -34,6 +37,34 @@ TEST(Paths, InsideCheckRefusesEscapes) {
     EXPECT_TRUE(IsPathInside(dir.str() + "/in", dir.str() + "/in/sub/b.txt"));
     EXPECT_FALSE(IsPathInside(dir.str() + "/in", "../a.txt"));
     EXPECT_FALSE(IsPathInside(dir.str() + "/in", "/etc/passwd"));
+}
+
+TEST(Paths, AtomicWriteReplacesTheFileAndKeepsItsPermissions) {
+    testkit::ScratchDir dir;
+    auto modeOf = [](const std::string& p) {
+        struct stat st {};
+        ::stat(p.c_str(), &st);
+        return st.st_mode & 07777;
+    };
+    const std::string secret = dir.write("secret.ini", "old");
+    ::chmod(secret.c_str(), 0600);
+    ASSERT_TRUE(WriteFileAtomic(secret, std::string("new\0bytes", 9)));
+    EXPECT_EQ(testkit::ScratchDir::read(secret), std::string("new\0bytes", 9));
+    EXPECT_EQ(modeOf(secret), 0600u) << "a private file stays private";
+    const std::string shared = dir.write("shared.ini", "old");
+    ::chmod(shared.c_str(), 0644);
+    ASSERT_TRUE(WriteFileAtomic(shared, ""));
+    EXPECT_EQ(testkit::ScratchDir::read(shared), "");
+    EXPECT_EQ(modeOf(shared), 0644u);
+    // A new file; no temporary file is left beside any of them.
+    ASSERT_TRUE(WriteFileAtomic(dir.file("fresh.ini"), "x"));
+    EXPECT_EQ(testkit::ScratchDir::read(dir.file("fresh.ini")), "x");
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) ++entries;
+    EXPECT_EQ(entries, 3);
+    // A folder that does not exist: false, nothing made.
+    EXPECT_FALSE(WriteFileAtomic(dir.file("missing/x.ini"), "x"));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("missing")));
 }
 
 TEST(Module, MissingFileAndExportAreClearErrors) {
