@@ -41,6 +41,16 @@ public:
     void CreateAlpha();
     bool HasAlpha() const { return colorType_ == COLOR_RGBALPHA; }
 
+    // Writable rows: the 32-bit pixels of a row, and its alpha bytes (one
+    // per pixel; null when the picture has no alpha channel).
+    struct AlphaScanline {
+        uint8_t* row = nullptr;
+        uint8_t& operator[](int x) const { return row[x * 4 + kAlphaByte]; }
+        explicit operator bool() const { return row != nullptr; }
+    };
+    uint8_t* GetScanline(int row) { return image_.scanLine(row); }
+    AlphaScanline GetAlphaScanline(int row) { return {HasAlpha() ? image_.scanLine(row) : nullptr}; }
+
     uint8_t Alpha(int x, int y) const;
     void SetAlpha(int x, int y, uint8_t a);
     QRgb Pixel(int x, int y) const { return image_.pixel(x, y); }
@@ -61,6 +71,8 @@ public:
     static bool HasResource(const std::string& name);
 
 protected:
+    // Where the alpha byte of a 32-bit pixel lies in memory.
+    static constexpr int kAlphaByte = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? 3 : 0;
     QImage image_;   // Format_ARGB32 (not premultiplied)
     int colorType_ = COLOR_RGBALPHA;
 };

@@ -103,9 +103,11 @@ unsigned DelayProcessMessages(unsigned ms) {
 
 // ---- skin ----------------------------------------------------------------
 
-std::shared_ptr<ICommonFormSkin> NewCommonFormSkin(QWidget* form) {
+std::shared_ptr<ICommonFormSkin> CreateCommonFormSkin(QWidget* form) {
     return std::shared_ptr<ICommonFormSkin>(new TCommonFormSkin(form));
 }
+
+std::shared_ptr<ICommonFormSkin> NewCommonFormSkin(QWidget* form) { return CreateCommonFormSkin(form); }
 
 TCommonFormSkin::TCommonFormSkin(QWidget* form) : form_(form) {
     RegisterKitArt();
@@ -134,7 +136,7 @@ TCommonFormSkin::TCommonFormSkin(QWidget* form) : form_(form) {
     connect(&hoverTimer_, &QTimer::timeout, this, [this] { HoverTimerTick(); });
     showTimer_.setInterval(10);
     showTimer_.setSingleShot(true);
-    connect(&showTimer_, &QTimer::timeout, this, [this] { FadeIn(); });
+    connect(&showTimer_, &QTimer::timeout, this, [this] { ShowTimerTick(); });
     if (form) {
         shadow_ = std::make_unique<TFormShadow>(nullptr);
         shadow_->SetTargetForm(form);
@@ -542,6 +544,8 @@ void TCommonFormSkin::FadeOut() {
     form_->setWindowOpacity(1.0);
     bool was = form_->isEnabled();
     form_->setEnabled(false);
+    // The shadow is switched off rather than freed, so that the form shows
+    // it again when it is shown again.
     if (shadow_) shadow_->SetShadowActive(false);
     try {
         if (animate_) {
@@ -557,8 +561,26 @@ void TCommonFormSkin::FadeOut() {
     form_->setEnabled(was);
 }
 
+void TCommonFormSkin::ShowTimerTick() {
+    showTimer_.stop();
+    FadeIn();
+}
+
+void TCommonFormSkin::DoFormShow() {
+    if (!form_->parentWidget()) showTimer_.start();
+}
+
+void TCommonFormSkin::DoFormHide() {
+    showTimer_.stop();
+    if (!form_->parentWidget()) FadeOut();
+}
+
 bool TCommonFormSkin::eventFilter(QObject* o, QEvent* e) {
     if (o != form_ || !InEffect()) return false;
+    return SkinWndProc(e);
+}
+
+bool TCommonFormSkin::SkinWndProc(QEvent* e) {
     switch (e->type()) {
         case QEvent::Paint: {
             QPainter p(form_);
@@ -618,11 +640,10 @@ bool TCommonFormSkin::eventFilter(QObject* o, QEvent* e) {
             NcDoubleClick(static_cast<QMouseEvent*>(e)->position().toPoint());
             return false;
         case QEvent::Show:
-            if (!form_->parentWidget()) showTimer_.start();
+            DoFormShow();
             return false;
         case QEvent::Hide:
-            showTimer_.stop();
-            if (!form_->parentWidget()) FadeOut();
+            DoFormHide();
             return false;
         default: return false;
     }

@@ -66,6 +66,8 @@ public:
 };
 
 std::shared_ptr<ICommonFormSkin> NewCommonFormSkin(QWidget* form);
+// What NewCommonFormSkin forwards to: a new skin for the form.
+std::shared_ptr<ICommonFormSkin> CreateCommonFormSkin(QWidget* form);
 
 class TCommonFormSkin : public QObject, public ICommonFormSkin {
     Q_OBJECT
@@ -126,6 +128,11 @@ public:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
+    // The form's events while the skin is in effect (its window procedure).
+    virtual bool SkinWndProc(QEvent* e);
+    virtual void DoFormShow();
+    virtual void DoFormHide();
+    virtual void ShowTimerTick();
 
 private:
     bool Maximised() const;

@@ -123,7 +123,11 @@ Tfrm_CustomDlgNew::Tfrm_CustomDlgNew(QWidget* owner)
     pnlBody->setGeometry(rect());
     pnlBody->Realign();
 
-    // FormCreate: shadow, context, skin, edits, MaxAllowed.
+    FormCreate();
+}
+
+void Tfrm_CustomDlgNew::FormCreate() {
+    // Shadow, context, skin, edits, MaxAllowed.
     shadow_ = new TFormShadow(this);
     shadow_->SetTargetForm(this);
     context_.MainFrameHandle = uint32_t(basalt::GetMainFrameHandle());
@@ -138,7 +142,9 @@ Tfrm_CustomDlgNew::Tfrm_CustomDlgNew(QWidget* owner)
     maxAllowed_ = !sbtn_Max->isHidden();
 }
 
-Tfrm_CustomDlgNew::~Tfrm_CustomDlgNew() {
+Tfrm_CustomDlgNew::~Tfrm_CustomDlgNew() { FormDestroy(); }
+
+void Tfrm_CustomDlgNew::FormDestroy() {
     if (shadow_) {
         shadow_->SetShadowActive(false);
         shadow_->SetTargetForm(nullptr);
@@ -263,19 +269,28 @@ bool Tfrm_CustomDlgNew::eventFilter(QObject* o, QEvent* e) {
     return QDialog::eventFilter(o, e);
 }
 
+bool Tfrm_CustomDlgNew::FormKeyDown(int key) {
+    if (key != Qt::Key_F1) return false;
+    SendShellMessage(WM_PORTAL_HELP);
+    return true;
+}
+
 void Tfrm_CustomDlgNew::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_F1) {
-        SendShellMessage(WM_PORTAL_HELP);
+    if (FormKeyDown(e->key())) {
         e->accept();
         return;
     }
     QDialog::keyPressEvent(e);
 }
 
+void Tfrm_CustomDlgNew::FormShow() {
+    if (shadow_) shadow_->SetShadowActive(true);
+}
+
 void Tfrm_CustomDlgNew::showEvent(QShowEvent* e) {
     HookEdits();
     QDialog::showEvent(e);
-    if (shadow_) shadow_->SetShadowActive(true);
+    FormShow();
 }
 
 void Tfrm_CustomDlgNew::resizeEvent(QResizeEvent* e) {

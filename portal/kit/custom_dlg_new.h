@@ -75,6 +75,11 @@ public:
     TPlovaPanel* pnl_bottom;
 
     // Handlers.
+    void FormCreate();
+    void FormShow();
+    void FormDestroy();
+    // F1 asks the shell for help; true when the key was handled.
+    bool FormKeyDown(int key);
     void sbtn_CloseClick();
     void sbtn_MaxClick();
     void pnl_TitileMouseDown();

@@ -87,6 +87,19 @@ void TPlovaCustomPanelEx::CaptureBackground(QImage& bitmap) {
     InvalidateBackground(true);
 }
 
+void TPlovaCustomPanelEx::BlendBitmaps(QImage& face, const QImage& background, uint8_t value) {
+    const int v = value;
+    const int w = std::min(face.width(), background.width()), h = std::min(face.height(), background.height());
+    for (int y = 0; y < h; ++y) {
+        QRgb* f = reinterpret_cast<QRgb*>(face.scanLine(y));
+        const QRgb* b = reinterpret_cast<const QRgb*>(background.constScanLine(y));
+        for (int x = 0; x < w; ++x) {
+            auto mix = [&](int fc, int bc) { return int(std::lround((v * fc + (255 - v) * bc) / 255.0)); };
+            f[x] = qRgb(mix(qRed(f[x]), qRed(b[x])), mix(qGreen(f[x]), qGreen(b[x])), mix(qBlue(f[x]), qBlue(b[x])));
+        }
+    }
+}
+
 QRect TPlovaCustomPanelEx::CalcPictureRect(QSize pic, unsigned o, QSize area) {
     int w = pic.width(), h = pic.height(), aw = area.width(), ah = area.height();
     if ((o & poxTile) || (o & poxStretch) || ((o & poxProportional) && (w > aw || h > ah))) {
@@ -140,17 +153,7 @@ void TPlovaCustomPanelEx::ComposeImage(QImage& result, QImage& background) {
         if (dockManager_) dockManager_->PaintSite(p);
         DrawCaption(p, qr);
     }
-    if (Transparent()) {
-        const int v = transparentValue_;
-        for (int y = 0; y < faceImg.height(); ++y) {
-            QRgb* f = reinterpret_cast<QRgb*>(faceImg.scanLine(y));
-            const QRgb* b = reinterpret_cast<const QRgb*>(background.constScanLine(y));
-            for (int x = 0; x < faceImg.width(); ++x) {
-                auto mix = [&](int fc, int bc) { return int(std::lround((v * fc + (255 - v) * bc) / 255.0)); };
-                f[x] = qRgb(mix(qRed(f[x]), qRed(b[x])), mix(qGreen(f[x]), qGreen(b[x])), mix(qBlue(f[x]), qBlue(b[x])));
-            }
-        }
-    }
+    if (Transparent()) BlendBitmaps(faceImg, background, transparentValue_);
     result = faceImg;
     QPainter p(&result);
     TColor parentColor = clBtnFace;
@@ -186,6 +189,14 @@ void TPlovaCustomPanelEx::moveEvent(QMoveEvent* e) {
         InvalidateBackground(false);
         update();
     }
+}
+
+void TPlovaCustomPanelEx::AdjustClientRect(QRect& r) const {
+    if (vbar_ && !vbar_->isHidden())
+        r = QRect(r.left(), r.top() - vbar_->Position(), r.width(), std::max(vbar_->Max(), r.height()));
+    if (hbar_ && !hbar_->isHidden())
+        r = QRect(r.left() - hbar_->Position(), r.top(), std::max(hbar_->Max(), r.width()), r.height());
+    TPlovaCustomPanel::AdjustClientRect(r);
 }
 
 void TPlovaCustomPanelEx::SetBounds(int l, int t, int w, int h) {

@@ -36,6 +36,8 @@ public:
     virtual void CaptureBackground(QImage& bitmap);
     virtual void ComposeImage(QImage& result, QImage& background);
     static QRect CalcPictureRect(QSize picture, unsigned options, QSize area);
+    // Every channel of face := round((v * face + (255 - v) * background) / 255).
+    static void BlendBitmaps(QImage& face, const QImage& background, uint8_t value);
     virtual void UpdateHorzBar();
     virtual void UpdateVertBar();
     void UpdateScrollBars() {
@@ -48,6 +50,9 @@ public:
     bool BackgroundDirty() const { return dirty_; }
 
     void SetBounds(int left, int top, int width, int height) override;
+    // With a visible bar the alignment area is the scrolled content: it
+    // starts at minus the bar's position and is as long as the bar's range.
+    void AdjustClientRect(QRect& r) const override;
 
 protected:
     void CreateDockManager() override;

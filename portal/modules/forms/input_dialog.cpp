@@ -86,14 +86,15 @@ void Tfrm_Input::sBtnConfirmClick() {
 }
 
 bool Tfrm_Input::eventFilter(QObject* o, QEvent* e) {
-    if (o == editInput && e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            sBtnConfirm->setFocus(Qt::TabFocusReason);   // Enter moves on; it does not close
-            return true;
-        }
-    }
+    if (o == editInput && e->type() == QEvent::KeyPress && editInputKeyPress(static_cast<QKeyEvent*>(e)->key()))
+        return true;
     return kit::Tfrm_CustomDlgNew::eventFilter(o, e);
+}
+
+bool Tfrm_Input::editInputKeyPress(int key) {
+    if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+    sBtnConfirm->setFocus(Qt::TabFocusReason);   // Enter moves on; it does not close
+    return true;
 }
 
 bool ShowInputDlg(const std::string& title, const std::string& prompt, std::string& text, bool password,

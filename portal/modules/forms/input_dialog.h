@@ -30,6 +30,8 @@ public:
 
     void FormShow();
     void memoInputChange();
+    // Enter in the one-line edit moves the focus to OK; true when swallowed.
+    bool editInputKeyPress(int key);
     void sBtnConfirmClick();
 
 protected:

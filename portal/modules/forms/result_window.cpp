@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -147,14 +148,11 @@ Tfrm_DispResult::Tfrm_DispResult(QWidget* owner) : kit::Tfrm_CustomDlgNew(owner)
     connect(sBtnConfirm, &QPushButton::clicked, this, [this] { sBtnConfirmClick(); });
     connect(sBtnSave, &QPushButton::clicked, this, [this] { sBtnSaveClick(); });
     pm1 = new QMenu(this);
-    N1 = pm1->addAction(QStringLiteral("全选"), edit_result, &QTextEdit::selectAll);
-    N2 = pm1->addAction(QStringLiteral("复制"), edit_result, &QTextEdit::copy);
+    N1 = pm1->addAction(QStringLiteral("全选"), this, [this] { N1Click(); });
+    N2 = pm1->addAction(QStringLiteral("复制"), this, [this] { N2Click(); });
     N3 = pm1->addAction(QStringLiteral("粘贴"));
     N3->setVisible(false);
-    N4 = pm1->addAction(QStringLiteral("全部复制"), this, [this] {
-        edit_result->selectAll();
-        edit_result->copy();
-    });
+    N4 = pm1->addAction(QStringLiteral("全部复制"), this, [this] { N4Click(); });
     connect(edit_result, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { pm1->popup(edit_result->mapToGlobal(p)); });
 }
@@ -186,7 +184,7 @@ void Tfrm_DispResult::FillResult() {
 }
 
 bool Tfrm_DispResult::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate || (e->type() == QEvent::Show && !worker_)) FillResult();
+    if (e->type() == QEvent::WindowActivate || (e->type() == QEvent::Show && !worker_)) FormActivate();
     return kit::Tfrm_CustomDlgNew::event(e);
 }
 
@@ -228,7 +226,13 @@ void Tfrm_DispResult::sBtnSaveClick() {
     if (name.isEmpty()) return;
     QString text = edit_result->toPlainText();
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    AppendTextToFile(text.toStdString(), name.toStdString());
+    // A file that cannot be written is reported; the window stays open
+    // with its text (an exception must not cross Qt's event loop).
+    try {
+        AppendTextToFile(text.toStdString(), name.toStdString());
+    } catch (const std::exception& e) {
+        QMessageBox::warning(this, QStringLiteral("提示"), QString::fromStdString(e.what()));
+    }
 }
 
 void Tfrm_DispResult::AppendTextToFile(const std::string& text, const std::string& fileName) {

@@ -56,7 +56,15 @@ public:
     int FirstVisibleLine() const;
 
     // Handlers.
+    void FormActivate() { FillResult(); }
     void sBtnConfirmClick() { accept(); }
+    void edit_resultChange() {}   // nothing to do when the text changes
+    void N1Click() { edit_result->selectAll(); }
+    void N2Click() { edit_result->copy(); }
+    void N4Click() {
+        edit_result->selectAll();
+        edit_result->copy();
+    }
     void sBtnSaveClick();
     void edit_resultMouseMove(QPoint pos);
     void edit_resultMouseDown();
