@@ -1,3 +1,5 @@
+// Basalt's configuration access over winsys INI files: sub-application
+// folders (registered or under AppComs) and their system configuration.
 #include "platform/basalt/config.h"
 
 #include <map>

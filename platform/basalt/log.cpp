@@ -1,3 +1,5 @@
+// Basalt's log routines: each writes one line "[kind] text" to the portal
+// log at its level; WriteDebugLog goes to the Debug log.
 #include "platform/basalt/log.h"
 
 #include <string>

@@ -1,3 +1,5 @@
+// INI files with the Windows profile routines' rules, stored in GBK and
+// rewritten whole by way of a temporary file.
 #include "platform/winsys/ini_file.h"
 
 #include <map>

@@ -1,3 +1,5 @@
+// Monthly log files under the Log folder, method enter/leave and failure
+// lines, and the debugger-output traces.
 #include "platform/winsys/log.h"
 
 #include <chrono>

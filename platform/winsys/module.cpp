@@ -1,3 +1,5 @@
+// Loading modules by their Windows file name ("X.dll" finds X.so) with
+// dlopen, and looking their exports up by name.
 #include "platform/winsys/module.h"
 
 #include <dlfcn.h>

@@ -1,3 +1,5 @@
+// The four-decimal currency type: parsing, formatting, arithmetic and the
+// named rounding methods.
 #include "platform/winsys/money.h"
 
 #include <charconv>

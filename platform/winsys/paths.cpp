@@ -1,3 +1,5 @@
+// Mapping of stored Windows paths to files on disk, the installation and
+// program folders, and whole-file reads and atomic writes.
 #include "platform/winsys/paths.h"
 
 #include <dlfcn.h>

@@ -1,3 +1,4 @@
+// The one routine that ends this process, replaceable by tests.
 #include "platform/winsys/process_exit.h"
 
 #include <cstdlib>

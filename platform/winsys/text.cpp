@@ -1,3 +1,5 @@
+// UTF-8/GBK conversion through iconv and the text helpers of the Windows
+// layer (comparison without case, trimming, splitting, numbers).
 #include "platform/winsys/text.h"
 
 #include <cerrno>

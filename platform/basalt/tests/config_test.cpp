@@ -1,3 +1,5 @@
+// Basalt configuration: sub-application folders, INI values with defaults
+// and the sub-applications' system configuration.
 #include <gtest/gtest.h>
 
 #include "platform/basalt/config.h"

@@ -1,3 +1,5 @@
+// INI files: the profile routines' rules, GBK on disk, writes that keep the
+// other lines, and malformed input.
 #include <gtest/gtest.h>
 
 #include "platform/testkit/scratch.h"

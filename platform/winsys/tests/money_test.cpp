@@ -1,3 +1,4 @@
+// The currency type: parsing and formatting, the rounding methods, products.
 #include <gtest/gtest.h>
 
 #include "platform/winsys/money.h"

@@ -1,3 +1,4 @@
+// Stored paths, atomic writes, module loading, logging and the exit routine.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>

@@ -1,3 +1,5 @@
+// Text helpers: GBK conversion and cuts, case-insensitive comparison,
+// splitting, trimming and number parsing.
 #include <gtest/gtest.h>
 
 #include "platform/winsys/text.h"
