@@ -110,6 +110,25 @@ TEST(PngButton, StretchKeepsFixedRows) {
     EXPECT_EQ(r.pixel(10, 5), 0xFF00FF00u);
     EXPECT_EQ(r.pixel(10, 54), 0xFF00FF00u);
     EXPECT_EQ(r.pixel(10, 55), 0xFF0000FFu);
+    // 2 x FixedHeight is not less than the height: the picture stretches whole.
+    b.SetFixedHeight(30);
+    r = b.Render();
+    EXPECT_EQ(r.pixel(10, 14), 0xFFFF0000u);   // the top 5 rows became 15
+    EXPECT_EQ(r.pixel(10, 16), 0xFF00FF00u);
+}
+
+TEST(PngPicture, AlphaRowsAreWritable) {
+    TPNGObject p(lumaskin::COLOR_RGBALPHA, 8, 4, 2);
+    auto row = p.GetAlphaScanline(1);
+    ASSERT_TRUE(row);
+    row[2] = 77;
+    EXPECT_EQ(p.Alpha(2, 1), 77);
+    EXPECT_EQ(p.Alpha(2, 0), 0);
+    TPNGObject rgb;
+    QImage img(3, 3, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    rgb.AssignImage(img, lumaskin::COLOR_RGB);
+    EXPECT_FALSE(rgb.GetAlphaScanline(0));   // no alpha channel
 }
 
 TEST(PngState, StateIndexNeedsAPicture) {

@@ -187,3 +187,53 @@ TEST(Panel, DockingIntoAnEmptyAutoSizedPanelTakesTheDockRect) {
     EXPECT_EQ(left->width(), 90);
     EXPECT_FALSE(left->Docking());
 }
+
+TEST(Panel, ChangingAMarginMakesTheParentRealign) {
+    TPlovaPanel host;
+    host.resize(200, 100);
+    host.SetAlignWithMargins(true);
+    auto* child = new TPlovaPanel(&host);
+    SetAlign(child, alTop);
+    child->resize(200, 30);
+    host.Realign();
+    EXPECT_EQ(child->geometry(), QRect(0, 0, 200, 30));
+    int runs = host.AlignCount();
+    child->Margins().SetTop(0);   // equal: nothing
+    EXPECT_EQ(host.AlignCount(), runs);
+    child->Margins().SetTop(6);
+    EXPECT_GT(host.AlignCount(), runs);
+    EXPECT_EQ(child->geometry(), QRect(0, 6, 200, 30));
+}
+
+TEST(Panel, TransparentPanelLeavesItsFaceToTheParentAndPutsAPictureOverIt) {
+    TPlovaPanel p;
+    p.resize(40, 30);
+    p.SetColor(RGB(255, 0, 0));
+    p.SetTransparent(true);
+    QImage face = p.RenderPanel();
+    EXPECT_EQ(qAlpha(face.pixel(20, 15)), 0);   // no colour of its own
+    QImage pic(10, 10, QImage::Format_ARGB32);
+    pic.fill(QColor(0, 0, 255, 128));
+    p.SetBackgroundPicture(pic);
+    face = p.RenderPanel();
+    EXPECT_EQ(qAlpha(face.pixel(20, 15)), 0);    // no white fill beside the picture
+    EXPECT_GT(qAlpha(face.pixel(5, 5)), 0);      // the picture at the origin, its alpha kept
+    EXPECT_LT(qAlpha(face.pixel(5, 5)), 255);
+    p.SetBackgroundOptions(poStretch);
+    face = p.RenderPanel();
+    EXPECT_GT(qAlpha(face.pixel(35, 25)), 0);   // stretched over the panel
+}
+
+TEST(Panel, AControlWiderThanTheViewIsScrolledToItsLeftEdge) {
+    TPlovaScrollPanel panel;
+    panel.resize(300, 200);
+    QWidget wide(&panel);
+    wide.setGeometry(400, 10, 500, 20);
+    panel.RecalcRanges();
+    panel.BringControlIntoView(&wide);
+    EXPECT_EQ(wide.x(), 0);
+    QWidget left(&panel);
+    left.setGeometry(-50, 40, 30, 20);   // scrolled out to the left
+    panel.BringControlIntoView(&left);
+    EXPECT_EQ(left.x(), 0);
+}

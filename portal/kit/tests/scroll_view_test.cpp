@@ -74,6 +74,25 @@ TEST(ScrollBarView, HoldingAButtonStepsAtOnceThenRepeats) {
     EXPECT_EQ(deltas, (std::vector<int>{1, 1}));
 }
 
+TEST(ScrollBarView, HoldingTheTrackPagesUntilTheThumbReachesTheCursor) {
+    TPlovaScrollBarView b;   // vertical 16 x 121, Max 100, LargeChange 8
+    b.Layout();
+    Mouse(&b, QEvent::MouseButtonPress, QPoint(5, 60));   // track after the thumb
+    EXPECT_EQ(b.Position(), 8);
+    for (int i = 0; i < 40; ++i) {
+        b.RepeatTick();
+        b.Layout();
+    }
+    // The thumb stopped under the cursor instead of running to the end.
+    EXPECT_LT(b.Position(), 100);
+    EXPECT_NE(b.HitTest(QPoint(5, 60)), TPlovaScrollBarView::spTrackAfter);
+    EXPECT_GT(b.Position(), 8);
+    int stopped = b.Position();
+    b.RepeatTick();
+    EXPECT_EQ(b.Position(), stopped);
+    Mouse(&b, QEvent::MouseButtonRelease, QPoint(5, 60), Qt::NoButton);
+}
+
 TEST(ScrollBarView, DraggingTheThumbMapsItsStartToThePosition) {
     TPlovaScrollBarView b;   // track 16..105, thumb 16 long, range 100
     std::vector<int> kinds;
@@ -97,7 +116,9 @@ TEST(ExtendedPanel, TranslucencyBlendsWithWhatLiesBehind) {
     ex.SetColor(vcl::RGB(0, 0, 255));
     ex.SetCaption(QStringLiteral("半透明"));
     ex.SetTransparentEx(true);
-    EXPECT_EQ(QColor(ex.ComposeFace().pixel(2, 2)), QColor(255, 0, 0));   // 255: exactly the background
+    const QImage& clear = ex.ComposeFace();   // 255: exactly the background, no caption
+    for (int y = 0; y < clear.height(); ++y)
+        for (int x = 0; x < clear.width(); ++x) ASSERT_EQ(QColor(clear.pixel(x, y)), QColor(255, 0, 0)) << x << "," << y;
     ex.SetTransparentValue(128);
     QColor mixed(ex.ComposeFace().pixel(2, 2));
     EXPECT_EQ(mixed.red(), 127);
@@ -126,6 +147,14 @@ TEST(ExtendedPanel, PictureRectKeepsRatioAndCentres) {
     EXPECT_EQ(r, QRect(0, 25, 100, 50));
     EXPECT_EQ(TPlovaCustomPanelEx::CalcPictureRect(QSize(40, 20), poxProportional, QSize(100, 100)), QRect(0, 0, 40, 20));
     EXPECT_EQ(TPlovaCustomPanelEx::CalcPictureRect(QSize(40, 20), poxStretch, QSize(100, 60)), QRect(0, 0, 100, 60));
+    // With poAutoSize the panel takes the picture's size.
+    TPlovaPanelEx ex;
+    ex.resize(50, 50);
+    ex.SetPictureOptions(poxAutoSize);
+    QImage pic(120, 70, QImage::Format_RGB32);
+    pic.fill(Qt::green);
+    ex.SetPicture(pic);
+    EXPECT_EQ(ex.size(), QSize(120, 70));
 }
 
 TEST(ExtendedPanel, WideChildrenShowTheBarAndScrollingMovesThem) {

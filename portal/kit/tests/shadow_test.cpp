@@ -163,3 +163,43 @@ TEST(FormShadow, OnlyATransparentColourFormLendsItsOpacity) {
     keyed.CopyFormPicture();
     EXPECT_EQ(keyed.SourceConstantAlpha(), alphaBlendValue);
 }
+
+TEST(FormShadow, MinimisedOrMaximisedFormsHideItAndRestoringShowsItAgain) {
+    QWidget form;
+    form.setGeometry(100, 100, 200, 120);
+    TFormShadow s;
+    s.SetTargetForm(&form);
+    s.SetShadowActive(true);
+    form.show();
+    ASSERT_TRUE(kittest::PumpUntil([&] { return s.ShadowActive() && s.isVisible(); }));
+    form.setWindowState(Qt::WindowMinimized);
+    kittest::PumpUntil([&] { return !s.isVisible(); }, 200);
+    EXPECT_FALSE(s.isVisible());
+    form.setWindowState(Qt::WindowNoState);
+    EXPECT_TRUE(kittest::PumpUntil([&] { return s.isVisible(); }, 300));
+    form.setWindowState(Qt::WindowMaximized);
+    kittest::PumpUntil([&] { return !s.isVisible(); }, 200);
+    EXPECT_FALSE(s.isVisible());
+}
+
+TEST(FormShadow, ASecondFormTakesTheHookFromTheFirst) {
+    QWidget a, b;
+    a.setGeometry(100, 100, 200, 120);
+    b.setGeometry(400, 100, 150, 90);
+    TFormShadow s;
+    s.SetTargetForm(&a);
+    s.SetTargetForm(&a);   // already attached: nothing
+    EXPECT_EQ(s.TargetForm(), &a);
+    s.SetShadowActive(true);
+    a.show();
+    b.show();
+    ASSERT_TRUE(kittest::PumpUntil([&] { return s.ShadowActive(); }));
+    s.SetTargetForm(&b);
+    EXPECT_EQ(s.TargetForm(), &b);
+    QPoint before = s.pos();
+    a.move(130, 130);   // the first form's moves no longer reach the shadow
+    kittest::Pump(20);
+    EXPECT_EQ(s.pos(), before);
+    b.move(420, 120);
+    EXPECT_TRUE(kittest::PumpUntil([&] { return s.pos() == QPoint(b.x() - 16, b.y() - 16); }, 300));
+}
