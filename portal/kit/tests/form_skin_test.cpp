@@ -65,6 +65,17 @@ TEST(FormSkin, MaximisedFormsHaveNoResizeEdges) {
     if (!form.isMaximized()) GTEST_SKIP() << "the platform does not maximise";
     EXPECT_EQ(s->HitTest(QPoint(320, 2)), HTCAPTION);
     EXPECT_EQ(s->HitTest(QPoint(form.width() - 1, 1)), HTCAPTION);
+    // Square corners, and the middle button shows the restore pictures.
+    kittest::Pump(5);
+    EXPECT_TRUE(form.mask().isEmpty());
+    QImage restore(30, 19, QImage::Format_ARGB32);
+    restore.fill(QColor(255, 0, 255));
+    s->RestoreNormalImg.AssignImage(restore);
+    QImage frame = s->RenderFrame();
+    EXPECT_EQ(QColor(frame.pixel(s->MaxRect().center().x(), 10)), QColor(255, 0, 255));
+    form.showNormal();
+    kittest::PumpUntil([&] { return !form.isMaximized(); }, 200);
+    EXPECT_FALSE(form.mask().isEmpty());   // rounded again in the normal state
 }
 
 TEST(FormSkin, MissingIconsTakeNoRoom) {

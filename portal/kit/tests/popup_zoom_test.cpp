@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -78,6 +79,33 @@ TEST(Popup, ChoiceDismissalAndClicksOutside) {
     EXPECT_EQ(popups, 3);
     EXPECT_EQ(list.objectName(), QStringLiteral("PopupControl36E292A08DF04519B56B499F245039C5"));
     EXPECT_EQ(closeUps, 3);
+}
+
+TEST(Popup, FocusGoesBackToTheWindowThatHadIt) {
+    QWidget form;
+    form.resize(300, 200);
+    QLineEdit edit(&form);
+    edit.setGeometry(10, 100, 100, 20);
+    QLineEdit anchor(&form);
+    anchor.setGeometry(10, 10, 100, 20);
+    QListWidget list(&form);
+    list.resize(100, 60);
+    list.hide();
+    form.show();
+    QApplication::setActiveWindow(&form);
+    edit.setFocus();
+    ASSERT_TRUE(kittest::PumpUntil([&] { return QApplication::focusWidget() == &edit; }, 200));
+    std::shared_ptr<IPopupControl> pc;
+    CreatePopupControl(&list, pc);
+    QWidget* focusWhileOpen = nullptr;
+    QTimer::singleShot(20, [&] {
+        focusWhileOpen = QApplication::focusWidget();
+        pc->CancelPopup();
+    });
+    EXPECT_FALSE(pc->Popup(&anchor, 0));
+    EXPECT_EQ(focusWhileOpen, &anchor);   // the anchor keeps typing focus while the list shows
+    kittest::PumpUntil([&] { return QApplication::focusWidget() == &edit; }, 200);
+    EXPECT_EQ(QApplication::focusWidget(), &edit);
 }
 
 TEST(ZoomForm, EdgeHitTestsAndCursors) {
@@ -161,10 +189,41 @@ TEST(ZoomForm, PolledMoveFollowsTheCursorAndIgnoresEarlyRequests) {
     zoom.TimerTick();
     EXPECT_EQ(form.pos(), QPoint(120, 130));
     // Within 600 ms after switching off, a move from a control is ignored.
+    zoom.Mode = 0;
     zoom.SetActive(true);
     zoom.SetActive(false);
     zoom.SetActive(true);
-    zoom.Mode = 0;
+    zoom.StartMove(&body, 5, 5);
+    EXPECT_FALSE(zoom.Moving());
+}
+
+TEST(ZoomForm, AfterDestroyTheControlsOwnHandlersWorkAsBefore) {
+    QWidget form(nullptr, Qt::Window | Qt::FramelessWindowHint);
+    form.setGeometry(100, 100, 300, 200);
+    QWidget body(&form);
+    body.setGeometry(0, 0, 300, 200);
+    form.show();
+    int ownPresses = 0;
+    struct Counter : QObject {
+        int* n;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::MouseButtonPress) ++*n;
+            return false;
+        }
+    } counter;
+    counter.n = &ownPresses;
+    body.installEventFilter(&counter);
+    auto* zoom = new TZoomForm(&form);
+    zoom->Attach(&body);
+    delete zoom;
+    body.setCursor(Qt::ArrowCursor);
+    Mouse(&body, QEvent::MouseButtonPress, QPoint(2, 100), Qt::LeftButton);
+    Mouse(&body, QEvent::MouseMove, QPoint(250, 100), Qt::LeftButton);
+    Mouse(&body, QEvent::MouseButtonRelease, QPoint(250, 100), Qt::NoButton);
+    kittest::Pump(5);
+    EXPECT_EQ(ownPresses, 1);
+    EXPECT_EQ(body.cursor().shape(), Qt::ArrowCursor);   // no edge cursors any more
+    EXPECT_EQ(form.geometry(), QRect(100, 100, 300, 200));
 }
 
 TEST(ListLook, SortingZebraAndHandlersGivenBack) {

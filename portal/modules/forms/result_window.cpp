@@ -174,10 +174,11 @@ int Tfrm_DispResult::FirstVisibleLine() const { return edit_result->cursorForPos
 
 void Tfrm_DispResult::FillResult() {
     edit_result->clear();
-    QStringList lines;
+    // Each message is followed by a line break, the last one too.
+    QString text;
     if (list_)
-        for (const std::string& m : list_->Messages()) lines << QString::fromStdString(m);
-    edit_result->setPlainText(lines.join(QLatin1Char('\n')));
+        for (const std::string& m : list_->Messages()) text += QString::fromStdString(m) + QLatin1Char('\n');
+    edit_result->setPlainText(text);
     delete worker_;
     worker_ = new THelpThread(edit_result, list_, this);
     sBtnConfirm->setFocus();

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTimer>
@@ -87,6 +88,38 @@ TEST(ResultWindow, ColoursLinesAndMarksLinksLazily) {
     EXPECT_FALSE(FormatAt(e, h->Offsets()[3] + 1).fontUnderline());
     w.resize(503, 347);
     kit::SaveSnapshot(&w, Snapshots(), "result_window");
+}
+
+TEST(ResultWindow, EmptyListShowsAnEmptyBoxAndItsStepsDoNothing) {
+    kit::TDispResultList list;
+    Tfrm_DispResult w;
+    w.SetResultList(&list);
+    w.FillResult();
+    EXPECT_TRUE(w.edit_result->toPlainText().isEmpty());
+    w.Worker()->ColourVisibleLines();
+    EXPECT_EQ(w.Worker()->PaintedSteps(), 0);
+}
+
+TEST(ResultWindow, ReactivationRefillsAndRestartsTheColouringWhichEndsWithTheWindow) {
+    kit::TDispResultList list;
+    list.AddMsgEx("失败", 255);
+    list.AddMsg("成功");
+    auto* w = new Tfrm_DispResult();
+    w->SetResultList(&list);
+    w->FormActivate();
+    w->Worker()->ColourVisibleLines();
+    EXPECT_EQ(FormatAt(w->edit_result, 0).foreground().color(), QColor(255, 0, 0));
+    QPointer<THelpThread> first = w->Worker();
+    w->FormActivate();   // back from another window: the text is set again, uncoloured
+    EXPECT_TRUE(first.isNull());
+    EXPECT_EQ(w->edit_result->toPlainText(), QStringLiteral("失败\n成功\n"));
+    EXPECT_EQ(w->Worker()->PaintedSteps(), 0);
+    w->Worker()->ColourVisibleLines();
+    EXPECT_EQ(w->Worker()->PaintedSteps(), 1);
+    EXPECT_EQ(FormatAt(w->edit_result, 0).foreground().color(), QColor(255, 0, 0));
+    QPointer<THelpThread> worker = w->Worker();
+    delete w;
+    EXPECT_TRUE(worker.isNull());   // no colouring step after the window is gone
 }
 
 TEST(ResultWindow, PointerOverALinkOpensItOnClick) {
