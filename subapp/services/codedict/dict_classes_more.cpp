@@ -59,5 +59,10 @@ REG(XTCS, &MakeDict<TXTCSCodeDict>)
 REG(JNYWZS, &MakeDict<TJNYWZSCodeDict>)
 #undef REG
 
+// The XML forms of dictionaries whose JSON form registers itself.
+const DictXmlClassRegistrar regXmlZZLX(DictSlot::ZZLX, &MakeDict<TZZLXCodeDict_XML>);
+const DictXmlClassRegistrar regXmlSDXM(DictSlot::SDXM, &MakeDict<TSDXMCodeDict_XML>);
+const DictXmlClassRegistrar regXmlJMXX(DictSlot::JMXX, &MakeDict<TJMXXCodeDict_XML>);
+
 }  // namespace
 }  // namespace codedict

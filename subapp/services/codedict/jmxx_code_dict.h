@@ -67,7 +67,8 @@ public:
     std::string GetTreatyJmxzdmByTriple(const std::string& xdnr, const std::string& jmsxdm,
                                         const std::string& jmxzmc) override;
 
-private:
+// The XML-sourced form fills the same lists.
+protected:
     const TArrayJMXX* ItemByCode(const std::string& jmsxdm) const;
     static std::string Paired(const TextList& from, const TextList& to, const std::string& text);
 

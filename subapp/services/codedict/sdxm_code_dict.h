@@ -44,7 +44,8 @@ public:
 protected:
     int DoUpdateDict(int32_t flag) override;
 
-private:
+// The XML-sourced form fills the same lists.
+protected:
     using SubItems = std::vector<std::pair<std::string, std::string>>;  // code, name
     std::string FixedName(const std::string& code) const;
     const SubItems* SubItemsOf(const std::string& code) const;

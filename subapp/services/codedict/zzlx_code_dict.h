@@ -82,7 +82,8 @@ public:
 protected:
     int DoUpdateDict(int32_t flag) override;
 
-private:
+// The XML-sourced form fills the same lists.
+protected:
     std::string Name(int fixed) const { return fixedNames_[fixed]; }
 
     TextList NewCodes;
