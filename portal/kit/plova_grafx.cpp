@@ -147,8 +147,9 @@ void FillDiagonalGradient(QImage& dc, int width, int height, TColor start, TColo
     };
     Fixed col = Fixed::Of(from);
     int x = x0 * 65536, y = height * 65536;
-    // First half: from the corner to the main diagonal.
-    while (y >= 0) {
+    // One band: steps on while the colour stays or fewer than n + 1 steps
+    // were taken; answers the band's colour.
+    auto band = [&] {
         TColor c = col.Color();
         int k = 0;
         do {
@@ -157,6 +158,11 @@ void FillDiagonalGradient(QImage& dc, int width, int height, TColor start, TColo
             y -= dy;
             ++k;
         } while ((col.Color() == c || k <= n) && y >= 0);
+        return c;
+    };
+    // First half: from the corner to the main diagonal.
+    while (y >= 0) {
+        TColor c = band();
         if (y >= 0) {
             P0.setY(y >> 16);
             P3.setX(x >> 16);
@@ -179,14 +185,7 @@ void FillDiagonalGradient(QImage& dc, int width, int height, TColor start, TColo
     P3 = QPoint(width > 0 ? width : 0, height);
     P2 = P3;
     while (y >= 0) {
-        TColor c = col.Color();
-        int k = 0;
-        do {
-            col.Add(inc);
-            x += dx;
-            y -= dy;
-            ++k;
-        } while ((col.Color() == c || k <= n) && y >= 0);
+        TColor c = band();
         if (y >= 0) {
             P0.setX(x >> 16);
             P3.setY(y >> 16);

@@ -31,6 +31,23 @@ void SetGauge(QProgressBar* bar, TColor fore, const QFont* font = nullptr) {
 void EnableAppWindow(bool on) {
     if (QWidget* w = ApplicationWindow()) w->setEnabled(on);
 }
+
+// Start of both drivers: the throttle's interval from Max, the gauge's
+// range, the window shown without a modal loop.
+void StartBarWindow(TProcBarThrottle& throttle, QProgressBar* bar, QWidget* form, int max, int min) {
+    throttle.Counter = 0;
+    throttle.Interval = std::max(int(std::lround(max / 100.0)), 1);
+    bar->setRange(min, max);
+    form->show();
+    QApplication::processEvents();
+}
+
+// End of both drivers: the application window comes back, the bar goes.
+void FreeBarWindow(QWidget* form) {
+    EnableAppWindow(true);
+    form->close();
+    delete form;
+}
 }  // namespace
 
 Tfrm_Pbar::Tfrm_Pbar(QWidget* owner) : Tfrm_CustomDlgNew(owner) {
@@ -93,19 +110,9 @@ TProcBar::TProcBar(const std::string& caption, const std::string& title) {
     form_->lbTitle->setText(QString::fromStdString(title));
 }
 
-TProcBar::~TProcBar() {
-    EnableAppWindow(true);
-    form_->close();
-    delete form_;
-}
+TProcBar::~TProcBar() { FreeBarWindow(form_); }
 
-void TProcBar::Start(int max, int min) {
-    throttle_.Counter = 0;
-    throttle_.Interval = std::max(int(std::lround(max / 100.0)), 1);
-    form_->PBar->setRange(min, max);
-    form_->show();
-    QApplication::processEvents();
-}
+void TProcBar::Start(int max, int min) { StartBarWindow(throttle_, form_->PBar, form_, max, min); }
 
 void TProcBar::Step(const std::string& prompt, int position, const std::string& title) {
     if (!throttle_.Tick()) return;
@@ -129,19 +136,9 @@ TProcBar::TProcBar(const std::string& caption, const std::string&) {
     form_->setWindowTitle(QString::fromStdString(caption));
 }
 
-TProcBar::~TProcBar() {
-    EnableAppWindow(true);
-    form_->close();
-    delete form_;
-}
+TProcBar::~TProcBar() { FreeBarWindow(form_); }
 
-void TProcBar::Start(int max, int min) {
-    throttle_.Counter = 0;
-    throttle_.Interval = std::max(int(std::lround(max / 100.0)), 1);
-    form_->PBar->setRange(min, max);
-    form_->show();
-    QApplication::processEvents();
-}
+void TProcBar::Start(int max, int min) { StartBarWindow(throttle_, form_->PBar, form_, max, min); }
 
 void TProcBar::SetPrompt(const std::string& text) { form_->Label1->setText(QString::fromStdString(text)); }
 

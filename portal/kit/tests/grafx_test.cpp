@@ -32,6 +32,13 @@ TEST(GradientFill, FirstBandOfEachPassHasItsFromColour) {
     EXPECT_EQ(At(centre, 3, 39), RGB(255, 0, 0));  // bottom row: start colour
     QImage vert = Gradient(40, 10, gdVerticalEnd, RGB(0, 0, 0), RGB(255, 255, 255), 1);
     EXPECT_EQ(At(vert, 39, 9), RGB(255, 255, 255));
+    // Diagonals: the start colour in one corner, the stop colour in the other.
+    QImage up = Gradient(30, 20, gdDiagonalUp, RGB(0, 0, 0), RGB(255, 255, 255), 1);
+    EXPECT_LT(vcl::GetRValue(At(up, 0, 19)), 30);
+    EXPECT_GT(vcl::GetRValue(At(up, 29, 0)), 225);
+    QImage down = Gradient(30, 20, gdDiagonalDown, RGB(0, 0, 0), RGB(255, 255, 255), 1);
+    EXPECT_LT(vcl::GetRValue(At(down, 0, 0)), 30);
+    EXPECT_GT(vcl::GetRValue(At(down, 29, 19)), 225);
 }
 
 TEST(GradientFill, EqualColoursGiveOneFlatFill) {

@@ -127,21 +127,37 @@ void Mouse(QWidget* w, QEvent::Type t, QPoint p, Qt::MouseButtons held) {
 }
 }  // namespace
 
-TEST(ZoomForm, LeftEdgeResizeStopsAtTheMinimumAndAppliesOnRelease) {
-    QWidget form(nullptr, Qt::Window | Qt::FramelessWindowHint);
-    form.setGeometry(100, 100, 300, 200);
-    QWidget body(&form);
-    body.setGeometry(0, 0, 300, 200);
-    form.show();
+namespace {
+// Counts the presses that reach a control's own handling.
+struct PressCounter : QObject {
+    int* n = nullptr;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonPress) ++*n;
+        return false;
+    }
+};
+
+// A shown borderless 300 x 200 form at (100, 100) with a body filling it.
+struct BorderlessForm {
+    QWidget form{nullptr, Qt::Window | Qt::FramelessWindowHint};
+    QWidget body{&form};
     int ownPresses = 0;
-    struct Counter : QObject {
-        int* n;
-        bool eventFilter(QObject*, QEvent* e) override {
-            if (e->type() == QEvent::MouseButtonPress) ++*n;
-            return false;
-        }
-    } counter;
-    counter.n = &ownPresses;
+    PressCounter counter;
+    BorderlessForm() {
+        form.setGeometry(100, 100, 300, 200);
+        body.setGeometry(0, 0, 300, 200);
+        form.show();
+        counter.n = &ownPresses;
+    }
+};
+}  // namespace
+
+TEST(ZoomForm, LeftEdgeResizeStopsAtTheMinimumAndAppliesOnRelease) {
+    BorderlessForm f;
+    QWidget& form = f.form;
+    QWidget& body = f.body;
+    int& ownPresses = f.ownPresses;
+    auto& counter = f.counter;
     TZoomForm zoom(&form);
     zoom.Attach(&body);
     body.installEventFilter(&counter);   // stands for the control's own handler
@@ -198,20 +214,11 @@ TEST(ZoomForm, PolledMoveFollowsTheCursorAndIgnoresEarlyRequests) {
 }
 
 TEST(ZoomForm, AfterDestroyTheControlsOwnHandlersWorkAsBefore) {
-    QWidget form(nullptr, Qt::Window | Qt::FramelessWindowHint);
-    form.setGeometry(100, 100, 300, 200);
-    QWidget body(&form);
-    body.setGeometry(0, 0, 300, 200);
-    form.show();
-    int ownPresses = 0;
-    struct Counter : QObject {
-        int* n;
-        bool eventFilter(QObject*, QEvent* e) override {
-            if (e->type() == QEvent::MouseButtonPress) ++*n;
-            return false;
-        }
-    } counter;
-    counter.n = &ownPresses;
+    BorderlessForm f;
+    QWidget& form = f.form;
+    QWidget& body = f.body;
+    int& ownPresses = f.ownPresses;
+    auto& counter = f.counter;
     body.installEventFilter(&counter);
     auto* zoom = new TZoomForm(&form);
     zoom->Attach(&body);
