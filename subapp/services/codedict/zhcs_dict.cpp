@@ -177,7 +177,7 @@ namespace {
 // Runs one load step under its label: 0, or -1 after a failure recorded
 // with the label.
 template <class F>
-int Step(const char* label, const char* rule, const char* caption, const std::string& dictLxid, F body,
+int Step(const char* label, const char* rule, const char* caption, F body,
          const std::function<void(const std::string&, const std::string&)>& fail) {
     svcbase::MethodTrace trace(std::string("TZHCSCodeDict.") + label);
     try {
@@ -187,7 +187,6 @@ int Step(const char* label, const char* rule, const char* caption, const std::st
     } catch (const std::exception& e) {
         fail(std::string("TZHCSCodeDict.") + label, e.what());
     }
-    (void)dictLxid;
     return -1;
 }
 
@@ -198,7 +197,7 @@ void LogValue(const char* caption, Currency v) { DebugLogFmt("%s的值为%f", ca
 #define ZHCS_FAIL [this](const std::string& l, const std::string& w) { Fail(l, w); }
 
 int TZHCSCodeDict::DoUpdateDict_Pjgzxx(const std::string& sdyf) {
-    return Step("DoUpdateDict_Pjgzxx", "pjgzxxGz", "平均工资信息", LXID, [&](const nlohmann::json& j) {
+    return Step("DoUpdateDict_Pjgzxx", "pjgzxxGz", "平均工资信息", [&](const nlohmann::json& j) {
         DDZGPJGZ = GetFloatNodeSDYF(j, "ypjgzLb", "pjgz", sdyf);
         LogValue("当地职工平均工资", DDZGPJGZ);
         if (DDZGPJGZ.IsZero())
@@ -210,7 +209,7 @@ int TZHCSCodeDict::DoUpdateDict_Pjgzxx(const std::string& sdyf) {
 }
 
 int TZHCSCodeDict::DoUpdateDict_Gjjxx(const std::string& sdyf) {
-    return Step("DoUpdateDict_Gjjxx", "gjjxxGz", "公积金信息规则", LXID, [&](const nlohmann::json& j) {
+    return Step("DoUpdateDict_Gjjxx", "gjjxxGz", "公积金信息规则", [&](const nlohmann::json& j) {
         Currency x = GetFloatNodeSDYF(j, "sxjeLb", "je", sdyf);
         if (x <= kZero) x = ThreeTimes(DDZGPJGZ, GetFloatNodeSDYF(j, "sxblLb", "bl", sdyf));
         ZYKCGJJ = x.RoundTo(4, Rounding::HalfUp);
@@ -220,7 +219,7 @@ int TZHCSCodeDict::DoUpdateDict_Gjjxx(const std::string& sdyf) {
 }
 
 int TZHCSCodeDict::DoUpdateDict_Jcfyxx(const std::string& sdyf) {
-    return Step("DoUpdateDict_Jcfyxx", "jcfyxxGz", "减除费用信息", LXID, [&](const nlohmann::json& j) {
+    return Step("DoUpdateDict_Jcfyxx", "jcfyxxGz", "减除费用信息", [&](const nlohmann::json& j) {
         YZSFYKCS = GetFloatNodeSDYF(j, "yzsfykcsLb", "fykcs", sdyf);
         LogValue("有住所费用扣除数", YZSFYKCS);
         if (YZSFYKCS.IsZero())
@@ -238,7 +237,7 @@ int TZHCSCodeDict::DoUpdateDict_Jcfyxx(const std::string& sdyf) {
 }
 
 int TZHCSCodeDict::DoUpdateDict_Syjkbx(const std::string& sdyf) {
-    return Step("DoUpdateDict_Syjkbx", "syjkbxxxGz", "商业健康保险信息", LXID, [&](const nlohmann::json& j) {
+    return Step("DoUpdateDict_Syjkbx", "syjkbxxxGz", "商业健康保险信息", [&](const nlohmann::json& j) {
         SYJKBXSX_KJSDSBGB = GetFloatNodeSDYF(j, "kjsdsbgbLb", "bqkcje", sdyf);
         if (SYJKBXSX_KJSDSBGB <= kZero) SYJKBXSX_KJSDSBGB = kHealthMonthly;
         LogValue("扣缴所得税报告表商业健康保险扣除上限", SYJKBXSX_KJSDSBGB);
@@ -249,7 +248,7 @@ int TZHCSCodeDict::DoUpdateDict_Syjkbx(const std::string& sdyf) {
 }
 
 int TZHCSCodeDict::DoUpdateDict_Njxx(const std::string& sdyf) {
-    return Step("DoUpdateDict_Njxx", "njxxGz", "年金信息规则", LXID, [&](const nlohmann::json& j) {
+    return Step("DoUpdateDict_Njxx", "njxxGz", "年金信息规则", [&](const nlohmann::json& j) {
         NJSX = GetFloatNodeSDYF(j, "njsxLb", "njsx", sdyf);
         if (NJSX.IsZero()) NJSX = ThreeTimes(GetDDZGPJGZBySDYF(sdyf), kAnnuityRatio);
         LogValue("年金扣除上限", NJSX);
