@@ -89,7 +89,10 @@ double Round15Slow(double v) { return std::strtod(FormatNumber(v).c_str(), nullp
 double Round15(double v) {
     if (v == 0 || !std::isfinite(v)) return v;
     double a = std::fabs(v);
-    int e = static_cast<int>(std::floor(std::log10(a)));
+    int bin;
+    std::frexp(a, &bin);
+    // 2^(bin-1) <= a < 2^bin; the decimal exponent is within one of this.
+    int e = static_cast<int>(std::floor((bin - 1) * 0.30102999566398120));
     int k = 14 - e;
     if (k < -21 || k > 21) return Round15Slow(v);
     // Correct a log10 that is one off near a power of ten.
@@ -349,6 +352,10 @@ Val ApplyVal(int op, const Val& a, const Val& b, const Val& lastBinary) {
 
 CompiledFormula CompiledFormula::Compile(const std::vector<std::string>& segments) {
     CompiledFormula f;
+    // The marker byte never occurs in UTF-8; a text that holds it stays
+    // with the text evaluator.
+    for (const auto& seg : segments)
+        if (seg.find(kMarker) != std::string::npos) return f;
     std::string text;
     for (size_t i = 0; i < segments.size(); ++i) {
         if (i) text += kMarker;

@@ -89,6 +89,8 @@ void Prepare(TFormulaRange& b, const std::string& qzd) {
     double sl;
     std::string t = winsys::Trim(b.jsgs_sl);
     b.slDefaultKnown = !t.empty() && ReadNumber(t, sl) && ToMoney(sl, b.slDefault);
+    b.slConstOk = ReadNumber(winsys::Trim(b.jsgs_sl), b.slConst);
+    b.sskcsConstOk = ReadNumber(winsys::Trim(b.jsgs_sskcs), b.sskcsConst);
     b.jsgsCode = CompiledFormula::Compile(BracketSegments(b.jsgs, qzd));
     if (b.slIsFormula) b.slCode = CompiledFormula::Compile(BracketSegments(b.jsgs_sl, qzd));
     if (b.sskcsIsFormula) b.sskcsCode = CompiledFormula::Compile(BracketSegments(b.jsgs_sskcs, qzd));
@@ -336,11 +338,13 @@ int TJSGSCodeDict::GetSeSlSskcs(const std::string& sdxm, Currency& se, Currency 
         try {
             double r;
             if (b.slIsFormula) r = fast && b.slCode.Usable() ? b.slCode.Evaluate(amount) : EvalText(prepared(b.jsgs_sl));
+            else if (b.slConstOk) r = b.slConst;
             else r = ReadNumberOrThrow(winsys::Trim(b.jsgs_sl));
             sl = MoneyOrThrow(r);
             double q;
             if (b.sskcsIsFormula)
                 q = fast && b.sskcsCode.Usable() ? b.sskcsCode.Evaluate(amount) : EvalText(prepared(b.jsgs_sskcs));
+            else if (b.sskcsConstOk) q = b.sskcsConst;
             else q = ReadNumberOrThrow(winsys::Trim(b.jsgs_sskcs));
             sskcs = MoneyOrThrow(q);
             double e;

@@ -33,6 +33,8 @@ struct TFormulaRange {
     double lowValue = 0, maxValue = 0;
     bool slDefaultKnown = false;  // the rate text reads as money
     winsys::Currency slDefault;
+    bool slConstOk = false, sskcsConstOk = false;  // the texts read as numbers
+    double slConst = 0, sskcsConst = 0;
     CompiledFormula jsgsCode, slCode, sskcsCode;
 };
 

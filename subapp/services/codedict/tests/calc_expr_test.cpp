@@ -160,6 +160,7 @@ TEST(CalcExpr, PlaceholderNextToDigitsIsNotCompiled) {
     EXPECT_FALSE(CompiledFormula::Compile(SplitAt("jsje.5", "jsje")).Usable());
     EXPECT_FALSE(CompiledFormula::Compile(SplitAt("jsjejsje", "jsje")).Usable());
     EXPECT_TRUE(CompiledFormula::Compile(SplitAt("(jsje-800)*0.2", "jsje")).Usable());
+    EXPECT_FALSE(CompiledFormula::Compile(SplitAt("\xFF+jsje", "jsje")).Usable());
     auto whole = CompiledFormula::Compile(SplitAt(" -jsje ", "jsje"));
     ASSERT_TRUE(whole.Usable());
     EXPECT_EQ(whole.Evaluate(5), -5);

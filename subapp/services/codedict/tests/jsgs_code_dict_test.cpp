@@ -3,6 +3,8 @@
 // every error, and the built-in monthly and annual-bonus tables.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "subapp/services/codedict/jsgs_code_dict.h"
 #include "subapp/services/codedict/tests/dict_fixture.h"
 
@@ -147,6 +149,29 @@ TEST_F(JsgsTest, ShippedNonWageItems) {
     EXPECT_EQ(Se("9999", "100", "201804", se, sl, q), -1);  // before the pilot: no bracket in force
     EXPECT_EQ(Code(), 2000015);
     EXPECT_EQ(Msg(), "配置文件中[9999]的公式配置上下界不对");
+}
+
+// The compiled formulas give what the formula texts give: a parameter
+// whose name occurs nowhere sends the same call through the texts.
+TEST_F(JsgsTest, CompiledAndTextPathsAgreeOnTheShippedFormulas) {
+    env->configsPath = testkit::DistDir() + "/DKDJ/Configs/";
+    ASSERT_EQ(dict->UpdateDict(0), 0);
+    std::mt19937_64 rng(3);
+    std::uniform_int_distribution<int64_t> raw(0, 3'000'000'000);
+    const char* months[] = {"200801", "201012", "201109", "201809", "201810", "202412"};
+    for (const auto& t : dict->TaxTypes()) {
+        for (int i = 0; i < 300; ++i) {
+            Currency amount = Currency::FromRaw(i < 3 ? i * 5'000 : raw(rng));
+            const char* month = months[rng() % 6];
+            Currency se1, sl1, q1, se2, sl2, q2;
+            int r1 = dict->GetSeSlSskcs(t.sdxm_bm, se1, amount, sl1, q1, month, "1", "");
+            int r2 = dict->GetSeSlSskcs(t.sdxm_bm, se2, amount, sl2, q2, month, "1", "zzzz,1/");
+            ASSERT_EQ(r1, r2) << t.sdxm_bm << " " << amount.ToPlainString() << " " << month;
+            EXPECT_EQ(se1, se2) << t.sdxm_bm << " " << amount.ToPlainString();
+            EXPECT_EQ(sl1, sl2);
+            EXPECT_EQ(q1, q2);
+        }
+    }
 }
 
 TEST_F(JsgsTest, BracketChoiceByValueAndMonth) {
