@@ -20,13 +20,24 @@ TEST(FormSkin, BorderlessFormIsNotSkinned) {
     EXPECT_FALSE(skin->GetSkinObject()->InEffect());
 }
 
+namespace {
+// A 400 x 300 form with all three buttons, skinned without fades.
+struct SkinnedForm {
+    QWidget form{nullptr, Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint};
+    std::shared_ptr<ICommonFormSkin> skin;
+    SkinnedForm() {
+        form.resize(400, 300);
+        skin = NewCommonFormSkin(&form);
+        skin->SetAnimate(false);
+        skin->SetActive(true);
+    }
+};
+}  // namespace
+
 TEST(FormSkin, HitTestingOfButtonsEdgesAndTitle) {
-    QWidget form(nullptr, Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint);
-    form.resize(400, 300);
-    auto skin = NewCommonFormSkin(&form);
-    skin->SetAnimate(false);
-    skin->SetActive(true);
-    TCommonFormSkin* s = skin->GetSkinObject();
+    SkinnedForm f;
+    QWidget& form = f.form;
+    TCommonFormSkin* s = f.skin->GetSkinObject();
     ASSERT_TRUE(s->InEffect());
     EXPECT_EQ(s->CloseRect(), QRect(367, 0, 33, 19));
     EXPECT_EQ(s->MaxRect(), QRect(337, 0, 30, 19));
@@ -54,12 +65,9 @@ TEST(FormSkin, HitTestingOfButtonsEdgesAndTitle) {
 }
 
 TEST(FormSkin, MaximisedFormsHaveNoResizeEdges) {
-    QWidget form(nullptr, Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint);
-    form.resize(400, 300);
-    auto skin = NewCommonFormSkin(&form);
-    skin->SetAnimate(false);
-    skin->SetActive(true);
-    TCommonFormSkin* s = skin->GetSkinObject();
+    SkinnedForm f;
+    QWidget& form = f.form;
+    TCommonFormSkin* s = f.skin->GetSkinObject();
     form.showMaximized();
     kittest::PumpUntil([&] { return form.isMaximized(); }, 200);
     if (!form.isMaximized()) GTEST_SKIP() << "the platform does not maximise";
