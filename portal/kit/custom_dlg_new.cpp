@@ -173,6 +173,7 @@ void Tfrm_CustomDlgNew::ApplySkin() {
     const auto& s = basalt::CurrentSkin();
     QFont f = font();
     f.setFamily(QtFontFamily(s.gsSysFont));
+    if (s.giSysFontSize > 0) f.setPointSize(s.giSysFontSize);
     setFont(f);
     QPalette pal = palette();
     pal.setColor(QPalette::WindowText, ToQColor(s.gclSysFontColor));

@@ -60,8 +60,10 @@ TEST(BaseDialog, ClientSizeAddsTheBarsAndSkinColoursApply) {
     basalt::SkinScheme s = basalt::CurrentSkin();
     basalt::SkinScheme changed = s;
     changed.gclFormBottomBarColor = 0x00102030;
+    changed.giSysFontSize = 11;
     basalt::SetCurrentSkin(changed);
     Tfrm_CustomDlgNew d;
+    EXPECT_EQ(d.font().pointSize(), 11);   // the skin's font size
     d.SetClientSize(300, 200);
     EXPECT_EQ(d.size(), QSize(300, 200 + 35 + 50));
     EXPECT_EQ(d.pnl_bottom->Color(), 0x00102030u);
