@@ -190,6 +190,8 @@ void Tfrm_CustomProgress::showEvent(QShowEvent* e) {
         started_ = true;
         QTimer::singleShot(0, this, [this] {
             if (finished_) return;
+            // The worker is a plain thread: the module library's thread base
+            // lives in a library that links this kit, not the other way.
             if (progress_->UseThread) thread_ = std::thread([this] { RunSteps(); });
             else RunSteps();
         });
