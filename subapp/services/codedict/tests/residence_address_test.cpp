@@ -135,6 +135,12 @@ TEST_F(AddressTest, LoadRacingLookupsSeesNothingOrEverything) {
         d->WaitForLoad();
         EXPECT_EQ(d->GetCountyNameList("省29", "市8"), lastCounties);
     }
+    // A second load started during a running one waits for it; the last
+    // published tree is whole.
+    ASSERT_EQ(d->UpdateDict(0), 0);
+    ASSERT_EQ(d->UpdateDict(0), 0);
+    d->WaitForLoad();
+    EXPECT_EQ(d->GetStreetNameList("省0", "市1", "县1"), "街道\r\n");
     // Released while a load may still run: the destructor waits for it.
     ASSERT_EQ(d->UpdateDict(0), 0);
     d.reset();
