@@ -369,6 +369,8 @@ bool TPlovaCustomControl::event(QEvent* e) {
         Realign();
         return true;
     }
+    // A new parent gives new references for the anchors.
+    if (e->type() == QEvent::ParentChange && parentWidget()) RefreshAnchorRules();
     if (e->type() == QEvent::ChildAdded || e->type() == QEvent::ChildRemoved)
         QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
     return QWidget::event(e);

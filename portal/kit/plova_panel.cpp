@@ -2,6 +2,7 @@
 // state of the children, the scrolling panel and the dock manager.
 #include "portal/kit/plova_panel.h"
 
+#include <QCursor>
 #include <QEnterEvent>
 #include <QPainter>
 #include <QResizeEvent>
@@ -70,15 +71,31 @@ void TPlovaCustomPanel::SetAlignmentVertical(TAlignmentVertical v) {
 void TPlovaCustomPanel::SetTransparent(bool v) {
     if (v == transparent_) return;
     transparent_ = v;
-    setAttribute(Qt::WA_OpaquePaintEvent, !(transparent_ || !picture_.isNull()));
+    UpdateOpaque();
     update();
     for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) w->update();
 }
 
 void TPlovaCustomPanel::SetBackgroundPicture(const QImage& img) {
     picture_ = img;
-    setAttribute(Qt::WA_OpaquePaintEvent, !(transparent_ || !picture_.isNull()));
+    UpdateOpaque();
     update();
+}
+
+void TPlovaCustomPanel::UpdateOpaque() {
+    setAttribute(Qt::WA_OpaquePaintEvent, !(transparent_ || !picture_.isNull()));
+}
+
+QPoint TPlovaCustomPanel::GetClientCursorPos() const {
+    return mapFromGlobal(QCursor::pos()) - ClientRectW().topLeft();
+}
+
+void TPlovaCustomPanel::MouseEntered() {
+    if (OnMouseEnter) OnMouseEnter(this);
+}
+
+void TPlovaCustomPanel::MouseLeft() {
+    if (OnMouseLeave) OnMouseLeave(this);
 }
 
 void TPlovaCustomPanel::SetFrameController(TPlovaFrameController* c) {
@@ -241,9 +258,13 @@ void TPlovaCustomPanel::PaintFace(QPainter& p) {
     // A transparent panel leaves its face unpainted: the parent, painted
     // first, shows through when the face is copied over it.
     if (!picture_.isNull()) {
-        QPainter* pp = &p;
-        if (backgroundOptions_ & poStretch) pp->drawImage(QRect(0, 0, R.Right, R.Bottom), picture_);
-        else pp->drawImage(QPoint(0, 0), picture_);
+        if (backgroundOptions_ & poStretch) {
+            p.drawImage(QRect(0, 0, R.Right, R.Bottom), picture_);
+        } else {
+            // An opaque panel shows white where the picture does not reach.
+            if (!transparent_) p.fillRect(QRect(0, 0, R.Right, R.Bottom), Qt::white);
+            p.drawImage(QPoint(0, 0), picture_);
+        }
     }
     if (!transparent_) {
         if (useGradients_) {
@@ -321,12 +342,12 @@ void TPlovaCustomPanel::paintEvent(QPaintEvent*) {
 
 void TPlovaCustomPanel::enterEvent(QEnterEvent* e) {
     TPlovaCustomControl::enterEvent(e);
-    if (OnMouseEnter) OnMouseEnter(this);
+    MouseEntered();
 }
 
 void TPlovaCustomPanel::leaveEvent(QEvent* e) {
     TPlovaCustomControl::leaveEvent(e);
-    if (OnMouseLeave) OnMouseLeave(this);
+    MouseLeft();
 }
 
 void TPlovaCustomPanel::changeEvent(QEvent* e) {

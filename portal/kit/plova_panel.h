@@ -128,6 +128,8 @@ public:
     void AlignControls(QWidget* aControl, QRect& r) override;
     void SetBounds(int left, int top, int width, int height) override;
     virtual QRect GetFullRect() const { return QRect(0, 0, width(), height()); }
+    // The mouse cursor in client coordinates.
+    virtual QPoint GetClientCursorPos() const;
     virtual void ApplyFrameControllerSettings();
     // The inside of the borders at the last paint (widget coordinates).
     QRect LastInnerRect() const { return innerRect_; }
@@ -144,6 +146,11 @@ protected:
     void changeEvent(QEvent*) override;
     void RedrawFrame();
     virtual void CreateDockManager();
+    // The panel paints every pixel itself unless it is transparent or has
+    // a background picture.
+    void UpdateOpaque();
+    virtual void MouseEntered();
+    virtual void MouseLeft();
 
     template <class T>
     void SetBorderProp(T& field, T v, bool realign) {

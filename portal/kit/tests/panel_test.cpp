@@ -224,6 +224,18 @@ TEST(Panel, TransparentPanelLeavesItsFaceToTheParentAndPutsAPictureOverIt) {
     EXPECT_GT(qAlpha(face.pixel(35, 25)), 0);   // stretched over the panel
 }
 
+TEST(Panel, OpaquePanelShowsWhiteBesideASmallPicture) {
+    TPlovaPanel p;
+    p.resize(40, 30);
+    p.SetColor(RGB(255, 0, 0));
+    QImage pic(10, 10, QImage::Format_ARGB32);
+    pic.fill(QColor(0, 0, 255));
+    p.SetBackgroundPicture(pic);
+    QImage face = p.RenderPanel();
+    EXPECT_EQ(QColor(face.pixel(5, 5)), QColor(0, 0, 255));
+    EXPECT_EQ(QColor(face.pixel(30, 20)), QColor(Qt::white));   // neither the colour nor see-through
+}
+
 TEST(Panel, AControlWiderThanTheViewIsScrolledToItsLeftEdge) {
     TPlovaScrollPanel panel;
     panel.resize(300, 200);
