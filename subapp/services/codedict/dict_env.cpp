@@ -178,8 +178,13 @@ private:
 #ifdef CODEDICT_HAVE_GLOBALS
 template <class T>
 std::string MonthOf(T* sb) {
-    if constexpr (requires(T* t) { t->GetSDYF(); }) return sb->GetSDYF();
-    else return "";
+    if constexpr (requires(T* t) { t->GetSDYF(); }) {
+        return sb->GetSDYF();
+    } else {
+        // The declaration state publishes the month as its property SDYF.
+        auto bo = svc::QueryIntf<svc::IBusinessObject>(sb);
+        return bo ? bo->GetPropTextByName("SDYF") : std::string();
+    }
 }
 #endif
 

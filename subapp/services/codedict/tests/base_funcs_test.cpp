@@ -6,6 +6,7 @@
 
 #include "platform/testkit/scratch.h"
 #include "subapp/services/codedict/base_funcs.h"
+#include "subapp/services/codedict/dict_env.h"
 
 namespace codedict {
 namespace {
@@ -99,6 +100,25 @@ TEST(BaseFuncs, ProtectedDataLines) {
     EXPECT_EQ(f.DecodeDataLine(line), "北京市");
     EXPECT_EQ(f.DecodeDataLine("not a line"), "");
     EXPECT_EQ(DecodeDataLineWith(line, "other"), "");
+}
+
+}  // namespace
+}  // namespace codedict
+
+namespace codedict {
+namespace {
+
+// Without the global services the dictionaries still get usable answers.
+TEST(DictEnvDefault, AnswersWithoutGlobalServices) {
+    SetEnv(nullptr);
+    DictEnv& env = Env();
+    EXPECT_FALSE(env.Connection());
+    EXPECT_EQ(env.KJYWRID(), 0);
+    EXPECT_EQ(env.DataFileKey(), kDefaultDataFileKey);
+    ASSERT_TRUE(env.BaseFuncs());
+    EXPECT_EQ(env.BaseFuncs()->GetPriorMonth("201801"), "201712");
+    EXPECT_EQ(env.ReadUserString("S", "K", "d"), "d");
+    EXPECT_FALSE(env.UserSectionExists("S"));
 }
 
 }  // namespace
