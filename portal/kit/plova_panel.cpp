@@ -4,6 +4,7 @@
 
 #include <QCursor>
 #include <QEnterEvent>
+#include <QFontInfo>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -625,9 +626,16 @@ void TPlovaPanelDockManager::PaintDockFrame(QPainter& c, QWidget* client, const 
         c.restore();
         box = QRect(QPoint(r.left() + 1, r.top() + 1), QPoint(r.left() + 12 - 1, r.top() + 12 - 1));
     }
-    c.setFont(buttonFont_);
     c.setPen(fg);
-    c.drawText(box, Qt::AlignCenter, QStringLiteral("r"));
+    if (QFontInfo(buttonFont_).family() == buttonFont_.family()) {
+        c.setFont(buttonFont_);
+        c.drawText(box, Qt::AlignCenter, QStringLiteral("r"));   // the close glyph of that font
+    } else {
+        // Without the glyph font the letter would show as it is: draw the cross.
+        QRect x = box.adjusted(3, 3, -3, -3);
+        c.drawLine(x.topLeft(), x.bottomRight());
+        c.drawLine(x.bottomLeft(), x.topRight());
+    }
 }
 
 }  // namespace kit

@@ -157,6 +157,8 @@ TEST(Panel, DockedClientSitsBelowOrBesideItsGrabber) {
     QImage img = site->RenderPanel();
     EXPECT_EQ(img.size(), QSize(200, 150));
     EXPECT_EQ(img.pixelColor(3, 30), ToQColor(clInactiveCaption));
+    top.show();
+    kit::SaveSnapshot(&top, kittest::SnapshotFolder(), "dock_panel");
     site->UndockClient(&client, &top);
     EXPECT_EQ(client.parentWidget(), &top);
     EXPECT_TRUE(site->DockClients().empty());
