@@ -515,6 +515,29 @@ void TPlovaScrollPanel::resizeEvent(QResizeEvent* e) {
     LayoutBars();
 }
 
+void TPlovaScrollPanel::DoFlipChildren() {
+    int W = ClientRectW().width();
+    const bool wide = HostBarShowing(sbHorizontal) && W < hbar_->Range();
+    if (wide) {
+        W = hbar_->Range();
+        hbar_->SetPosition(0);
+    }
+    DisableAlign();
+    for (QWidget* w : HostChildren()) w->move(W - w->width() - w->x(), w->y());
+    EnableAlign();
+    if (wide) hbar_->ResetForRightToLeft();
+}
+
+void TPlovaScrollPanel::changeEvent(QEvent* e) {
+    TPlovaPanel::changeEvent(e);
+    // The reading direction changed: the horizontal bar starts at its
+    // right end for right-to-left, at 0 otherwise.
+    if (e->type() == QEvent::LayoutDirectionChange) {
+        hbar_->ResetForRightToLeft();
+        RefreshScrollBars();
+    }
+}
+
 void TPlovaScrollPanel::BringControlIntoView(QWidget* control) {
     if (!control) return;
     QRect r = control->geometry().adjusted(-hbar_->Margin, -vbar_->Margin, hbar_->Margin, vbar_->Margin);

@@ -222,9 +222,16 @@ public:
     void HostMoveChildren(int dx, int dy) override { MoveChildren(dx, dy); }
     std::vector<QWidget*> HostChildren() const override;
     void HostUpdate() override { repaint(); }
+    bool HostRightToLeft() const override { return layoutDirection() == Qt::RightToLeft; }
+
+    // Mirrors the children horizontally (right-to-left reading): each
+    // child's left becomes W - width - left, W being the client width or,
+    // when the content is wider, the horizontal range.
+    virtual void DoFlipChildren();
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
     void LayoutBars();

@@ -156,6 +156,28 @@ TEST(ScrollBar, PositionClampsAndSmoothStepsSplitTheIncrement) {
     EXPECT_EQ(seen, (std::vector<int>{10, 12, 14, 16, 18}));
 }
 
+TEST(ScrollBar, FlippingChildrenMirrorsThemAcrossTheContent) {
+    TPlovaScrollPanel panel;
+    panel.resize(300, 200);
+    QWidget narrow(&panel);
+    narrow.setGeometry(10, 10, 50, 20);
+    panel.RecalcRanges();
+    panel.DoFlipChildren();   // content fits: mirrored across the client width
+    EXPECT_EQ(narrow.x(), 300 - 50 - 10);
+    QWidget wide(&panel);
+    wide.setGeometry(500, 40, 100, 20);   // content 600 wide
+    panel.RecalcRanges();
+    panel.RefreshScrollBars();
+    ASSERT_TRUE(panel.HostBarShowing(sbHorizontal));
+    const int range = panel.HorzScrollBar().Range();
+    panel.DoFlipChildren();
+    EXPECT_EQ(wide.x() + panel.HorzScrollBar().Position(), range - 100 - 500);
+    // Left to right again: the bar goes back to 0.
+    panel.setLayoutDirection(Qt::RightToLeft);
+    panel.setLayoutDirection(Qt::LeftToRight);
+    EXPECT_EQ(panel.HorzScrollBar().Position(), 0);
+}
+
 namespace {
 class ColorOnly : public QWidget {
     Q_OBJECT
