@@ -183,6 +183,18 @@ void TPlovaCustomPanelEx::resizeEvent(QResizeEvent* e) {
     InvalidateBackground(false);
 }
 
+bool TPlovaCustomPanelEx::event(QEvent* e) {
+    const bool r = TPlovaCustomPanel::event(e);
+    // The bars go with the panel: hidden with it, and back where needed.
+    if (e->type() == QEvent::HideToParent) {
+        for (TPlovaScrollBarView* b : {hbar_.data(), vbar_.data()})
+            if (b) b->hide();
+    } else if (e->type() == QEvent::ShowToParent) {
+        UpdateScrollBars();
+    }
+    return r;
+}
+
 void TPlovaCustomPanelEx::moveEvent(QMoveEvent* e) {
     TPlovaCustomPanel::moveEvent(e);
     if (Transparent()) {

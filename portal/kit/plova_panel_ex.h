@@ -59,6 +59,7 @@ protected:
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
     void moveEvent(QMoveEvent*) override;
+    bool event(QEvent* e) override;
 
 private:
     void UpdateBar(bool horizontal);

@@ -180,3 +180,18 @@ TEST(ExtendedPanel, WideChildrenShowTheBarAndScrollingMovesThem) {
     EXPECT_TRUE(hbar.isHidden());
     EXPECT_EQ(child.x(), 150);
 }
+
+TEST(ExtendedPanel, BarsFollowThePanelsVisibility) {
+    QWidget host;
+    TPlovaPanelEx ex(&host);
+    ex.setGeometry(0, 0, 200, 100);
+    QWidget child(&ex);
+    child.setGeometry(150, 10, 150, 20);
+    TPlovaScrollBarView hbar(&host);
+    ex.SetHScrollBar(&hbar);
+    ASSERT_FALSE(hbar.isHidden());
+    ex.hide();
+    EXPECT_TRUE(hbar.isHidden());
+    ex.show();
+    EXPECT_FALSE(hbar.isHidden());
+}
