@@ -209,6 +209,8 @@ TEST(ProgressPie, RingKnobsAndClamping) {
     const QImage* img = &c->Layer();
     EXPECT_EQ(QColor(img->pixel(250, 110 + 90)).rgb(), QColor(233, 233, 233).rgb());   // ring, nothing done
     EXPECT_EQ(qAlpha(img->pixel(2, 2)), 0);   // no background picture: transparent
+    // At 0 % the end knob lies on the start knob and covers it.
+    EXPECT_EQ(QColor(img->pixel(250, 30)).rgb(), QColor(25, 212, 32).rgb());
     SetProgressCake(50, "进行中");
     img = &c->Layer();
     EXPECT_EQ(QColor(img->pixel(250, 190)).rgb(), QColor(25, 212, 32).rgb());   // end knob at six o'clock
