@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/tollbury/named_entries.h"
 #include "platform/tollbury/object.h"
-#include "platform/winsys/text.h"
 
 namespace tollbury {
 namespace {
@@ -53,12 +53,8 @@ public:
     void Clear() override { std::lock_guard l(m_); items_.clear(); }
 
 private:
-    bool InRange(int i) const { return i >= 0 && i < static_cast<int>(items_.size()); }
-    int Index(const std::string& name) const {
-        for (size_t i = 0; i < items_.size(); ++i)
-            if (winsys::SameText(items_[i].first, name)) return static_cast<int>(i);
-        return -1;
-    }
+    bool InRange(int i) const { return tollbury::InRange(items_, i); }
+    int Index(const std::string& name) const { return tollbury::IndexOfName(items_, name); }
     std::recursive_mutex m_;
     std::vector<std::pair<std::string, const svc::ClassRef*>> items_;
 };
@@ -80,21 +76,15 @@ public:
     void Clear() override { items_.clear(); }
 
 private:
-    bool InRange(int i) const { return i >= 0 && i < static_cast<int>(items_.size()); }
+    bool InRange(int i) const { return tollbury::InRange(items_, i); }
     std::vector<std::string> items_;
 };
 
 class NamedValueList final : public Object<svc::INamedValueList> {
 public:
     int Count() override { return static_cast<int>(items_.size()); }
-    std::string NameAt(int i) override {
-        return i >= 0 && i < Count() ? items_[i].first : std::string();
-    }
-    int IndexOfName(const std::string& name) override {
-        for (size_t i = 0; i < items_.size(); ++i)
-            if (winsys::SameText(items_[i].first, name)) return static_cast<int>(i);
-        return -1;
-    }
+    std::string NameAt(int i) override { return tollbury::InRange(items_, i) ? items_[i].first : std::string(); }
+    int IndexOfName(const std::string& name) override { return tollbury::IndexOfName(items_, name); }
     void Add(const std::string& name, const std::string& value) override {
         int i = IndexOfName(name);
         if (i < 0) {

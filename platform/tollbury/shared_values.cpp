@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/tollbury/named_entries.h"
 #include "platform/tollbury/object.h"
-#include "platform/winsys/text.h"
 
 namespace tollbury {
 namespace {
@@ -50,12 +50,8 @@ public:
     }
 
 private:
-    bool InRange(int i) const { return i >= 0 && i < static_cast<int>(items_.size()); }
-    int Index(const std::string& name) const {
-        for (size_t i = 0; i < items_.size(); ++i)
-            if (winsys::SameText(items_[i].first, name)) return static_cast<int>(i);
-        return -1;
-    }
+    bool InRange(int i) const { return tollbury::InRange(items_, i); }
+    int Index(const std::string& name) const { return tollbury::IndexOfName(items_, name); }
     std::mutex m_;
     std::vector<std::pair<std::string, std::string>> items_;
 };
