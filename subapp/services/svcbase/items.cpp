@@ -7,6 +7,8 @@
 #include <stdexcept>
 
 #include "platform/winsys/text.h"
+#include "subapp/services/intf/global_vars.h"
+#include "subapp/services/svcbase/service_locator.h"
 #include "subapp/services/svcbase/service_module.h"
 
 namespace svcbase {
@@ -91,13 +93,8 @@ StaffNumberCompare& StaffCompare() {
 
 int Fold(int v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
 
-}  // namespace
-
-void SetStaffNumberCompare(StaffNumberCompare cmp) { StaffCompare() = std::move(cmp); }
-
-int CompareStaffNumbers(const std::string& a, const std::string& b) {
-    if (StaffCompare()) return StaffCompare()(a, b);
-    // Digit runs by value ("2" before "10"), everything else by text.
+// Digit runs by value ("2" before "10"), everything else by text.
+int BuiltInStaffCompare(const std::string& a, const std::string& b) {
     size_t i = 0, j = 0;
     while (i < a.size() && j < b.size()) {
         if (std::isdigit(static_cast<unsigned char>(a[i])) && std::isdigit(static_cast<unsigned char>(b[j]))) {
@@ -122,7 +119,29 @@ int CompareStaffNumbers(const std::string& a, const std::string& b) {
     return (a.size() - i) == (b.size() - j) ? 0 : (a.size() - i) < (b.size() - j) ? -1 : 1;
 }
 
-int CompareItem(svc::IBusinessObject* a, svc::IBusinessObject* b, const std::string& prop) {
+// The comparison that staff numbers get everywhere in the running
+// sub-application: an installed one, else that of the base functions of
+// the global-variables hub once the hub runs, else the built-in order.
+StaffNumberCompare CurrentStaffCompare() {
+    if (StaffCompare()) return StaffCompare();
+    if (TollburyLoaded()) {
+        try {
+            auto factory = GetServiceFactory();
+            auto hub = factory ? svc::QueryIntf<svc::IGlobalVars>(factory->FindService(svc::IGlobalVars::kIID))
+                               : svc::Ref<svc::IGlobalVars>();
+            if (auto funcs = hub ? hub->GetBaseFuncs() : svc::Ref<svc::IBaseFuncs>())
+                return [funcs](const std::string& a, const std::string& b) { return funcs->CompareGH(a, b); };
+        } catch (const std::exception&) {
+            // A hub that cannot give its base functions leaves the built-in order.
+        }
+    }
+    return &BuiltInStaffCompare;
+}
+
+// CompareItem with the staff-number comparison resolved by the caller
+// (once per sort); an empty one is resolved here when "GH" needs it.
+int CompareItemWith(svc::IBusinessObject* a, svc::IBusinessObject* b, const std::string& prop,
+                    const StaffNumberCompare& staffCompare) {
     MethodTrace trace("CompareItem");
     if (!a || !b || !a->HasProp(prop) || !b->HasProp(prop)) return -2;
     std::string ta = a->GetPropTextByName(prop), tb = b->GetPropTextByName(prop);
@@ -144,11 +163,21 @@ int CompareItem(svc::IBusinessObject* a, svc::IBusinessObject* b, const std::str
         return x < y ? -1 : x > y ? 1 : 0;
     }
     case svc::pkText: case svc::pkDate: case svc::pkTime: case svc::pkDateTime:
-        if (prop == "GH") return Fold(CompareStaffNumbers(ta, tb));
+        if (prop == "GH") return Fold(staffCompare ? staffCompare(ta, tb) : CurrentStaffCompare()(ta, tb));
         return Fold(winsys::AsciiUpper(ta).compare(winsys::AsciiUpper(tb)));
     default:
         return -2;
     }
+}
+
+}  // namespace
+
+void SetStaffNumberCompare(StaffNumberCompare cmp) { StaffCompare() = std::move(cmp); }
+
+int CompareStaffNumbers(const std::string& a, const std::string& b) { return CurrentStaffCompare()(a, b); }
+
+int CompareItem(svc::IBusinessObject* a, svc::IBusinessObject* b, const std::string& prop) {
+    return CompareItemWith(a, b, prop, nullptr);
 }
 
 int TSortItems::SortBy(const std::string& first, const std::string& second, bool firstAsc, bool secondAsc) {
@@ -164,14 +193,15 @@ int TSortItems::SortBy(const std::string& first, const std::string& second, bool
         LogMessage("要排序的属性不存在");
         return -1;
     }
+    StaffNumberCompare staffCompare = CurrentStaffCompare();
     int n = GetCount();
     for (int i = 0; i < n; ++i) {
         for (int j = i + 1; j < n; ++j) {
             auto a = GetSortItem(i), b = GetSortItem(j);
-            int r = CompareItem(a.get(), b.get(), p1);
+            int r = CompareItemWith(a.get(), b.get(), p1, staffCompare);
             bool swap = firstAsc ? r == 1 : r == -1;
             if (r == 0 && !p2.empty()) {
-                int r2 = CompareItem(a.get(), b.get(), p2);
+                int r2 = CompareItemWith(a.get(), b.get(), p2, staffCompare);
                 swap = secondAsc ? r2 == 1 : r2 == -1;
             }
             if (swap) Exchange(i, j);

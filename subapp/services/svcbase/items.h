@@ -65,9 +65,10 @@ protected:
 // 1 first greater, -1 smaller, 0 equal, -2 not comparable.
 int CompareItem(svc::IBusinessObject* a, svc::IBusinessObject* b, const std::string& prop);
 
-// The staff-number comparison used for "GH" (negative, zero, positive).
-// The host's base functions install theirs; the default orders digit runs
-// by value and the rest by text.
+// The staff-number comparison used for "GH" (negative, zero, positive):
+// one installed here, else CompareGH of the global-variables hub's base
+// functions once the hub is registered, else a built-in order (digit runs
+// by value, the rest by text).
 using StaffNumberCompare = std::function<int(const std::string&, const std::string&)>;
 void SetStaffNumberCompare(StaffNumberCompare cmp);
 int CompareStaffNumbers(const std::string& a, const std::string& b);

@@ -11,14 +11,31 @@
 #include "platform/dormath/dormath.h"
 #include "platform/testkit/scratch.h"
 #include "platform/tollbury/host_connections.h"
+#include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/helmforge/app_manager.h"
 #include "subapp/services/intf/column_infos.h"
 #include "subapp/services/intf/db_mechanism.h"
 #include "subapp/services/intf/platform_manager.h"
 #include "subapp/services/schema/schema.h"
 #include "subapp/services/svcbase/accessor.h"
+#include "subapp/services/svcbase/items.h"
 #include "subapp/services/svcbase/service_locator.h"
 #include "subapp/services/svcbase/shared_objects.h"
+
+// A person with a staff number (external linkage on purpose).
+namespace helmprobe {
+class TStaff : public svcbase::TBusinessObject {
+    SVC_CLASS(TStaff, svcbase::TBusinessObject)
+public:
+    explicit TStaff(std::string gh = {}) : GH(std::move(gh)) {}
+    std::string GH;
+};
+const svcbase::PropList& TStaff::StaticProps() {
+    static const auto list = svcbase::DeriveProps<TStaff>(Inherited::StaticProps(),
+                                                          [](auto& b) { b.String("GH", &TStaff::GH); });
+    return list;
+}
+}  // namespace helmprobe
 
 namespace {
 
@@ -74,6 +91,22 @@ TEST_F(RealModules, ManagerBaseAndSharedObjectsComeFromTheGlobalServicesModule) 
     auto columns = svcbase::CreateColumnInfos();
     ASSERT_TRUE(columns);
     EXPECT_EQ(columns->GetCount(), 0);
+}
+
+TEST_F(RealModules, StaffNumbersSortByTheBaseFunctionsOfTheRunningHub) {
+    auto hub = globalvars::GetGlobalVars();
+    auto funcs = hub->GetBaseFuncs();
+    ASSERT_TRUE(funcs);
+    svc::Ref<svc::ISortItems> list(new svcbase::TSortItems());
+    for (const char* gh : {"A9", "B1", "A10", "10", "9"})
+        list->Add(static_cast<svc::IBusinessObject*>(new helmprobe::TStaff(gh)));
+    ASSERT_EQ(list->SortBy("GH", "", true, true), 0);
+    std::vector<std::string> order;
+    for (int i = 0; i < list->GetCount(); ++i) order.push_back(list->GetSortItem(i)->GetPropTextByName("GH"));
+    for (size_t i = 1; i < order.size(); ++i)
+        EXPECT_LE(funcs->CompareGH(order[i - 1], order[i]), 0) << order[i - 1] << " before " << order[i];
+    // The base functions' order, not a built-in one of digit runs.
+    EXPECT_EQ(svcbase::CompareStaffNumbers("A10", "A9"), funcs->CompareGH("A10", "A9"));
 }
 
 }  // namespace
