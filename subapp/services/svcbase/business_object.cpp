@@ -21,11 +21,6 @@ bool IsCurrency(const PropInfo& p) { return p.kind == TypeKind::Float && IsFloat
 bool IsDateKind(const PropInfo& p) {
     return p.kind == TypeKind::Float && (IsFloatType(p, "TDateTime") || IsFloatType(p, "TDate") || IsFloatType(p, "TTime"));
 }
-bool IsOrdinal(const PropInfo& p) {
-    return p.kind == TypeKind::Integer || p.kind == TypeKind::Char || p.kind == TypeKind::WChar ||
-           p.kind == TypeKind::Int64;
-}
-bool IsText(const PropInfo& p) { return p.kind == TypeKind::String || p.kind == TypeKind::WString; }
 
 [[noreturn]] void RangeCheckError() { throw std::out_of_range("Range check error"); }
 

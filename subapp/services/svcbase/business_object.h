@@ -244,6 +244,12 @@ svc::Ref<svc::IInterface> AutoFree(T* obj, T** out) {
     if (out) *out = obj;
     return svc::Ref<svc::IInterface>(new TLocalVarObject([obj] { delete obj; }));
 }
+// The same for a new string list that a caller keeps only while its guard
+// lives in a local variable.
+template <class T>
+svc::Ref<svc::IInterface> AutoFreeStringList(T* list, T** out) {
+    return AutoFree(list, out);
+}
 
 // Files and streams of byte strings.
 void WriteStringToFile(const std::string& text, const std::string& fileName);   // throws on failure

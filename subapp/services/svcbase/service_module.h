@@ -6,6 +6,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -75,15 +76,29 @@ void LogMethodEnter(const std::string& method, const std::string& detail = {});
 void LogMethodLeave(const std::string& method, const std::string& detail = {});
 // A message beginning with "[" is an error line.
 void LogMessage(const std::string& message, const std::string& detail = {}, int level = 0);
+bool DebugOutputOn();
+
+namespace detail {
+// Logging never fails its caller: a format that its arguments do not fit
+// is written as it stands.
+template <class... A>
+std::string LogText(std::string_view format, const A&... args) {
+    try {
+        return Format(format, args...);
+    } catch (const std::exception&) {
+        return std::string(format);
+    }
+}
+}  // namespace detail
+
 template <class... A>
 void LogMessageFmt(std::string_view format, const A&... args) {
-    LogMessage(Format(format, args...));
+    LogMessage(detail::LogText(format, args...));
 }
-bool DebugOutputOn();
 
 template <class... A>
 void DebugLogFmt(std::string_view format, const A&... args) {
-    if (DebugOutputOn()) DebugLog(Format(format, args...));
+    if (DebugOutputOn()) DebugLog(detail::LogText(format, args...));
 }
 
 // Enter on construction, Leave on destruction (also on the way out of an

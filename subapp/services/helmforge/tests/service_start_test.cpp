@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 
 #include "platform/dormath/dormath.h"
 #include "platform/testkit/scratch.h"
@@ -13,6 +14,8 @@
 #include "subapp/services/schema/schema.h"
 #include "subapp/services/svcbase/accessor.h"
 #include "subapp/services/svcbase/service_locator.h"
+#include "subapp/services/svcbase/service_module.h"
+#include "subapp/services/svcbase/tests/spy_factory.h"
 
 // Interface of the test stand-in module (external linkage on purpose).
 namespace probevault {
@@ -104,6 +107,28 @@ TEST_F(ServiceStart, UpgradeServiceIsCachedUntilTheFactoryFreesIt) {
     EXPECT_TRUE(f->FindService(svc::IDBUpgradeService::kIID));
 }
 
+TEST_F(ServiceStart, UpgradeServiceThatCannotBeMadeRaisesAndIsTriedAgain) {
+    auto f = svcbase::GetServiceFactory();
+    f->UnregisterService(svc::IDBUpgradeService::kIID);
+    // Take the class away for a moment: the factory cannot make the service.
+    auto list = svcbase::GetServiceClassList();
+    const std::string name = svc::GuidKey(svc::IDBUpgradeService::kIID);
+    int at = list->IndexOf(name);
+    ASSERT_GE(at, 0);
+    const svc::ClassRef* cls = list->ClassAt(at);
+    list->Delete(at);
+    try {
+        helmforge::GetDBUpgradeService();
+        ADD_FAILURE() << "no exception";
+    } catch (const svcbase::ServiceError& e) {
+        EXPECT_STREQ(e.what(), "创建数据库升级接口失败！");
+    }
+    list->Add(name, cls);
+    auto up = helmforge::GetDBUpgradeService();   // the cache stayed empty: asked again
+    ASSERT_TRUE(up);
+    EXPECT_EQ(svc::QueryIntf<svc::IDBUpgradeService>(f->FindService(svc::IDBUpgradeService::kIID)).get(), up.get());
+}
+
 TEST_F(ServiceStart, UnknownGuidFailsCleanlyByTheAccessorsKind) {
     static probevault::IMissing* cache = nullptr;
     EXPECT_FALSE(svcbase::GetService(cache, "创建重庆外籍人凭证信息管理接口失败！", svcbase::AccessorFailure::Log, "[CqwjrPzxxManager]"));
@@ -127,6 +152,27 @@ TEST_F(ServiceStart, AppManagerBaseAnswersSuccessWithAnEmptyErrorList) {
     m->SetFlag(false);
     EXPECT_FALSE(m->GetFlag());
     EXPECT_TRUE(svc::QueryIntf<svc::IBusinessObject>(m));
+}
+
+// The same modules started by a library that this test publishes itself,
+// so that the module's locator reaches the factory through a counting spy.
+TEST(UpgradeAccessor, SecondCallAsksTheFactoryNothing) {
+    svcbase::UnloadTollbury();
+    auto lib = std::make_unique<svctest::SpiedLibrary>(DkdjDir() + "/Tollbury.so");
+    std::string config = "Module=" HELMFORGE_FIXTURE_DIR "/Probevault.dll\nModule=GSCORE\\Helmforge.dll\n";
+    ASSERT_TRUE(lib->Real()->Initialize(DkdjDir(), config, nullptr)) << lib->Real()->GetLastErrorMsg();
+    auto& spy = lib->Spy();
+    auto first = helmforge::GetDBUpgradeService();
+    ASSERT_TRUE(first);
+    const int calls = spy.calls, obtained = spy.obtained;
+    auto second = helmforge::GetDBUpgradeService();
+    EXPECT_EQ(second.get(), first.get());
+    EXPECT_EQ(spy.calls, calls);
+    EXPECT_EQ(spy.obtained, obtained);
+    first = nullptr;
+    second = nullptr;
+    lib.reset();   // frees the service and clears the cache
+    EXPECT_FALSE(svcbase::TollburyLoaded());
 }
 
 }  // namespace

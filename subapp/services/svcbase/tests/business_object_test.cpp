@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "subapp/services/svcbase/business_object.h"
 #include "subapp/services/svcbase/format.h"
@@ -161,6 +163,10 @@ TEST(BusinessObject, KindsNamesAndUnknownProperties) {
     EXPECT_EQ(o->GetPropKindByName("Rate"), 2);
     EXPECT_EQ(o->GetPropKindByName("Big"), 16);
     EXPECT_EQ(o->GetPropKindByName("Nope"), -1);
+    // By position: Stamp, Amount and Active.
+    EXPECT_EQ(o->GetPropKind(8), 6);
+    EXPECT_EQ(o->GetPropKind(5), 3);
+    EXPECT_EQ(o->GetPropKind(3), 8);
     EXPECT_EQ(o->GetPropCount(), 11);
     EXPECT_EQ(o->GetPropName(2), "Name");
     EXPECT_EQ(o->IndexOfProp("name"), 2);
@@ -214,6 +220,26 @@ TEST(BusinessObject, ReferenceCountingAndInterfaces) {
         auto id = svc::QueryIntf<svc::IInterface>(r);
         EXPECT_EQ(id.get(), static_cast<svc::IInterface*>(static_cast<svc::IBusinessObject*>(raw)));
     }
+}
+
+TEST(BusinessObject, GuardFreesItsStringListWithItsLastReference) {
+    struct TrackedList : std::vector<std::string> {
+        explicit TrackedList(bool& gone) : gone_(gone) {}
+        ~TrackedList() { gone_ = true; }
+        bool& gone_;
+    };
+    bool gone = false;
+    TrackedList* list = nullptr;
+    {
+        auto guard = svcbase::AutoFreeStringList(new TrackedList(gone), &list);
+        ASSERT_NE(list, nullptr);
+        list->push_back("NSRID");
+        auto again = guard;   // a second holder keeps it
+        guard = nullptr;
+        EXPECT_FALSE(gone);
+        EXPECT_TRUE(svc::QueryIntf<svc::IInterface>(again));
+    }
+    EXPECT_TRUE(gone);
 }
 
 TEST(FormatSQL, QuotesMarkedTextsAsTheyAre) {

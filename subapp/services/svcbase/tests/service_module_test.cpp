@@ -5,15 +5,21 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/winsys/log.h"
 #include "subapp/services/svcbase/accessor.h"
 #include "subapp/services/svcbase/business_object.h"
 #include "subapp/services/svcbase/host_accessors.h"
 #include "subapp/services/svcbase/service_locator.h"
 #include "subapp/services/svcbase/service_module.h"
+#include "subapp/services/svcbase/shared_objects.h"
+#include "subapp/services/svcbase/tests/spy_factory.h"
 
 // A service of this test module (external linkage on purpose).
 namespace svcprobe {
@@ -54,6 +60,14 @@ void InitB() { g_calls.push_back("initB"); throw std::runtime_error("boom"); }
 void InitC() { g_calls.push_back("initC"); }
 void FinalA() { g_calls.push_back("finalA"); }
 void FinalB() { g_calls.push_back("finalB"); throw std::runtime_error("boom"); }
+void FinalC() { g_calls.push_back("finalC"); }
+
+std::string ReadLog(const std::string& stem) {
+    std::ifstream f(winsys::LogFilePath(stem), std::ios::binary);
+    std::ostringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
 
 class ServiceModule : public ::testing::Test {
 protected:
@@ -83,6 +97,34 @@ TEST_F(ServiceModule, StartRunsEveryProcedureOnceInOrderDespiteFailures) {
     g_calls.clear();
     svcbase::ProtocolServicesFinal();
     EXPECT_EQ(g_calls, (std::vector<std::string>{"finalB", "finalA"}));
+}
+
+TEST_F(ServiceModule, StopProceduresRunOnceEachAlsoWhenThereAreMoreThanStartProcedures) {
+    svcbase::AddServiceInitProc(&InitA);
+    for (auto p : {&FinalA, &FinalB, &FinalC, &FinalA}) svcbase::AddServiceFinalProc(p);
+    svcbase::ProtocolServicesInit("");
+    g_calls.clear();
+    svcbase::ProtocolServicesFinal();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"finalC", "finalB", "finalA"}));
+}
+
+TEST_F(ServiceModule, HostsApplicationHandleUntilTheModuleIsFinalised) {
+    svcbase::ProtocolSetAppHandle(11);
+    svcbase::ProtocolSetAppHandle(4242);
+    EXPECT_EQ(svcbase::ModuleAppHandle(), 4242);
+    svcbase::FinalizeServiceModule();
+    EXPECT_EQ(svcbase::ModuleAppHandle(), 11);   // the handle saved by the last call
+}
+
+TEST_F(ServiceModule, FormattedLogLinesNeverFailTheCaller) {
+    auto debugger = svcbase::GetDebugger();
+    debugger->SetDebugOn(true);
+    EXPECT_NO_THROW(svcbase::DebugLogFmt("纳税人[%s]算税不正确:%s", "only one"));
+    EXPECT_NO_THROW(svcbase::DebugLogFmt("NSRID[%d]", "not a number"));
+    debugger->SetDebugOn(false);
+    // A format its arguments do not fit is written as it stands.
+    EXPECT_NO_THROW(svcbase::LogMessageFmt("[TProbe.FormatFault]%s %s 4711", "one"));
+    EXPECT_NE(ReadLog("Tollbury").find("[TProbe.FormatFault]%s %s 4711"), std::string::npos);
 }
 
 TEST_F(ServiceModule, StartTextGivesTheLibraryPathAndFolder) {
@@ -172,6 +214,61 @@ TEST_F(ServiceModule, HostCollectorIsReachedAndFailsCleanlyWhenTakenAway) {
     f->UnregisterService(svc::IRDCJManager::kIID);
     svcbase::UnregisterServiceClass(svc::IRDCJManager::kIID);   // nothing registered any more
     EXPECT_FALSE(svcbase::GetRDCJManager());
+}
+
+// The module's locator reaches the library through a factory that counts
+// what it is asked.
+class AccessorSpy : public ::testing::Test {
+protected:
+    void SetUp() override {
+        svcbase::UnloadTollbury();
+        svcbase::FinalizeServiceModule();
+        svcbase::ForgetServiceProcs();
+        lib_ = std::make_unique<svctest::SpiedLibrary>(Dist() + "/DKDJ/Tollbury.so");
+        ASSERT_TRUE(svcbase::TollburyLoaded());
+    }
+    void TearDown() override {
+        svcbase::FinalizeServiceModule();
+        svcbase::ForgetServiceProcs();
+        lib_.reset();
+    }
+    std::unique_ptr<svctest::SpiedLibrary> lib_;
+};
+
+TEST_F(AccessorSpy, SecondCallOfAnAccessorAsksTheFactoryNothing) {
+    svcbase::ServiceUnit<IGreeter, svcprobe::TGreeter> unit;
+    svcbase::ProtocolServicesInit("");
+    auto& spy = lib_->Spy();
+    static IGreeter* cache = nullptr;
+    auto first = svcbase::GetService(cache, "创建问候接口失败！");
+    ASSERT_TRUE(first);
+    EXPECT_GT(spy.calls, 0);
+    const int calls = spy.calls, obtained = spy.obtained;
+    auto second = svcbase::GetService(cache, "创建问候接口失败！");
+    EXPECT_EQ(second.get(), first.get());
+    EXPECT_EQ(spy.calls, calls);
+    EXPECT_EQ(spy.obtained, obtained);
+    first = nullptr;
+    second = nullptr;
+    lib_->Real()->UnregisterService(IGreeter::kIID);
+    EXPECT_EQ(cache, nullptr);
+}
+
+int g_newErrorInfoCalls = 0;
+svc::IErrorInfo* CountingNewErrorInfo() {
+    ++g_newErrorInfoCalls;
+    return nullptr;
+}
+
+TEST_F(AccessorSpy, ErrorListExportIsLookedUpOnlyOnTheFirstCall) {
+    auto& spy = lib_->Spy();
+    spy.procs = [](const std::string& name) {
+        return name == "NewErrorInfo" ? reinterpret_cast<void*>(&CountingNewErrorInfo) : nullptr;
+    };
+    g_newErrorInfoCalls = 0;
+    for (int i = 0; i < 3; ++i) svcbase::CreateErrorInfo();
+    EXPECT_EQ(spy.procLookups, 1);
+    EXPECT_EQ(g_newErrorInfoCalls, 3);
 }
 
 TEST(ServiceLocatorWithoutLibrary, ReportsAbsenceAndStaysSilent) {
