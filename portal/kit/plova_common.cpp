@@ -234,9 +234,8 @@ TRect DrawPanelBorders(QPainter& p, TRect bounds, TFrameStyleEx outer, TFrameSty
 QFont CreateRotatedFont(const QFont& font, int angle) {
     QFont f(font);
     f.setWeight(font.bold() ? QFont::Bold : QFont::Normal);
-    // Qt turns text with the painter; the angle travels with the font copy.
     f.setStyleHint(font.fixedPitch() ? QFont::TypeWriter : QFont::AnyStyle);
-    (void)angle;
+    (void)angle;   // the painter carries the turn (see the header)
     return f;
 }
 

@@ -47,8 +47,9 @@ TRect DrawPanelBorders(QPainter& canvas, TRect bounds, TFrameStyleEx borderOuter
                        TColor borderHighlight, TColor borderShadow, TColor flatColor, int flatColorAdjustment,
                        TColor color, TColor parentColor, bool transparent, bool cutInnerFlatCorners);
 
-// A copy of font turned by angle degrees (counter-clockwise); the painter
-// rotates, so the copy carries the angle as a property for the caller.
+// A copy of font for text turned by angle degrees (counter-clockwise),
+// with weight and pitch as the original's. Qt turns text with the painter:
+// the caller rotates its painter by -angle before drawing.
 QFont CreateRotatedFont(const QFont& font, int angle);
 
 inline int Min(int a, int b) { return a < b ? a : b; }

@@ -642,6 +642,7 @@ void TPlovaPanelDockManager::PaintDockFrame(QPainter& c, QWidget* client, const 
         QRect bar(r.left(), r.top(), kGrabberSize, r.height());
         c.fillRect(bar, bg);
         c.save();
+        c.setFont(CreateRotatedFont(captionFont_, 90));
         c.setPen(ToQColor(clCaptionText));
         c.translate(bar.right() + 1 - 2, bar.bottom() + 1 - 3);
         c.rotate(-90);
