@@ -1,19 +1,83 @@
 // The built-in code lists: their rows and fixed codes.
 #include "subapp/services/codedict/builtin_code_lists.h"
 
+#include "subapp/services/codedict/dict_props.h"
 #include "subapp/services/svcbase/service_module.h"
 
 namespace codedict {
 
 const svcbase::PropList& TFQBALXCodeDict::StaticProps() { return TFixedRowsDict::StaticProps(); }
 const svcbase::PropList& TGPLXCodeDict::StaticProps() { return TFixedRowsDict::StaticProps(); }
-const svcbase::PropList& TGQSRCodeDict::StaticProps() { return TFixedRowsDict::StaticProps(); }
-const svcbase::PropList& TYXLZJZECodeDict::StaticProps() { return TFixedRowsDict::StaticProps(); }
-const svcbase::PropList& TJWRYNDSBBBLBCodeDict::StaticProps() { return TFixedRowsDict::StaticProps(); }
-const svcbase::PropList& TDYBASBLBCodeDict::StaticProps() { return TFixedRowsDict::StaticProps(); }
-const svcbase::PropList& TDYBASJLBCodeDict::StaticProps() { return TFixedRowsDict::StaticProps(); }
-const svcbase::PropList& TDYBAJSCGCodeDict::StaticProps() { return TFixedRowsDict::StaticProps(); }
-const svcbase::PropList& TJNYWZSCodeDict::StaticProps() { return TCodeDict::StaticProps(); }
+const svcbase::PropList& TGQSRCodeDict::StaticProps() {
+    static const svcbase::PropList props = [] {
+        svcbase::PropList l = TFixedRowsDict::StaticProps();
+        using C = TGQSRCodeDict;
+        for (auto p : {ReadOnlyText<C>("GQSR_GPQQ", &C::GetGQSR_GPQQ), ReadOnlyText<C>("GQSR_GPZZQ", &C::GetGQSR_GPZZQ), ReadOnlyText<C>("GQSR_XZXGP", &C::GetGQSR_XZXGP)})
+            l.push_back(p);
+        return l;
+    }();
+    return props;
+}
+const svcbase::PropList& TYXLZJZECodeDict::StaticProps() {
+    static const svcbase::PropList props = [] {
+        svcbase::PropList l = TFixedRowsDict::StaticProps();
+        using C = TYXLZJZECodeDict;
+        for (auto p : {ReadOnlyInt<C>("LZBLCode_30", &C::GetLZBLCode_30), ReadOnlyInt<C>("LZBLCode_100", &C::GetLZBLCode_100), ReadOnlyInt<C>("LZBLCode_HH", &C::GetLZBLCode_HH)})
+            l.push_back(p);
+        return l;
+    }();
+    return props;
+}
+const svcbase::PropList& TJWRYNDSBBBLBCodeDict::StaticProps() {
+    static const svcbase::PropList props = [] {
+        svcbase::PropList l = TFixedRowsDict::StaticProps();
+        using C = TJWRYNDSBBBLBCodeDict;
+        for (auto p : {ReadOnlyText<C>("NDSB_NDHSBM", &C::GetNDSB_NDHSBM), ReadOnlyText<C>("NDSB_NDHSMC", &C::GetNDSB_NDHSMC), ReadOnlyText<C>("NDSB_LZLJQSBM", &C::GetNDSB_LZLJQSBM), ReadOnlyText<C>("NDSB_LZLJQSMC", &C::GetNDSB_LZLJQSMC)})
+            l.push_back(p);
+        return l;
+    }();
+    return props;
+}
+const svcbase::PropList& TDYBASBLBCodeDict::StaticProps() {
+    static const svcbase::PropList props = [] {
+        svcbase::PropList l = TFixedRowsDict::StaticProps();
+        using C = TDYBASBLBCodeDict;
+        for (auto p : {ReadOnlyText<C>("BALB_FSSGS", &C::GetBALB_FSSGS), ReadOnlyText<C>("BALB_SSGS", &C::GetBALB_SSGS), ReadOnlyText<C>("BALB_JSRG", &C::GetBALB_JSRG), ReadOnlyText<C>("BALB_NDBGB", &C::GetBALB_NDBGB)})
+            l.push_back(p);
+        return l;
+    }();
+    return props;
+}
+const svcbase::PropList& TDYBASJLBCodeDict::StaticProps() {
+    static const svcbase::PropList props = [] {
+        svcbase::PropList l = TFixedRowsDict::StaticProps();
+        using C = TDYBASJLBCodeDict;
+        for (auto p : {ReadOnlyText<C>("FSSGS_GPQQ", &C::GetFSSGS_GPQQ), ReadOnlyText<C>("FSSGS_GQJL", &C::GetFSSGS_GQJL), ReadOnlyText<C>("FSSGS_XZXGP", &C::GetFSSGS_XZXGP), ReadOnlyText<C>("SSGS_GPQQ", &C::GetSSGS_GPQQ), ReadOnlyText<C>("SSGS_GQJL", &C::GetSSGS_GQJL), ReadOnlyText<C>("SSGS_XZXGP", &C::GetSSGS_XZXGP), ReadOnlyText<C>("JSRG_BASE", &C::GetJSRG_BASE), ReadOnlyText<C>("NDBGB", &C::GetNDBGB)})
+            l.push_back(p);
+        return l;
+    }();
+    return props;
+}
+const svcbase::PropList& TDYBAJSCGCodeDict::StaticProps() {
+    static const svcbase::PropList props = [] {
+        svcbase::PropList l = TFixedRowsDict::StaticProps();
+        using C = TDYBAJSCGCodeDict;
+        for (auto p : {ReadOnlyInt<C>("JSZL", &C::GetJSZL), ReadOnlyInt<C>("JSJZZ", &C::GetJSJZZ), ReadOnlyInt<C>("JCDL", &C::GetJCDL), ReadOnlyInt<C>("ZWPZ", &C::GetZWPZ), ReadOnlyInt<C>("SWYY", &C::GetSWYY), ReadOnlyInt<C>("QTCG", &C::GetQTCG)})
+            l.push_back(p);
+        return l;
+    }();
+    return props;
+}
+const svcbase::PropList& TJNYWZSCodeDict::StaticProps() {
+    static const svcbase::PropList props = [] {
+        svcbase::PropList l = TCodeDict::StaticProps();
+        using C = TJNYWZSCodeDict;
+        for (auto p : {ReadOnlyText<C>("YesName", &C::GetYesName), ReadOnlyText<C>("NoName", &C::GetNoName)})
+            l.push_back(p);
+        return l;
+    }();
+    return props;
+}
 
 TFQBALXCodeDict::TFQBALXCodeDict()
     : TFixedRowsDict("TFQBALXCodeDict.DoUpdateDict", {{"1", "股票期权或认购股票个人所得税分期缴纳备案表", nullptr},

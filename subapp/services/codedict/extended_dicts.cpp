@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/winsys/text.h"
+#include "subapp/services/codedict/dict_props.h"
 #include "subapp/services/svcbase/service_module.h"
 
 namespace codedict {
@@ -22,8 +23,28 @@ const svcbase::PropList& TEduPhaseCodeDict::StaticProps() { return TChildRowsDic
 const svcbase::PropList& TPathogenyCodeDict::StaticProps() { return TChildRowsDict::StaticProps(); }
 const svcbase::PropList& TXTCSCodeDict::StaticProps() { return TBaseCodeDict::StaticProps(); }
 
-const svcbase::PropList& TDZTXFSCodeDict::StaticProps() { return TBaseCodeDictEx::StaticProps(); }
-const svcbase::PropList& TTaxDeductCodeDict::StaticProps() { return TBaseCodeDictEx::StaticProps(); }
+const svcbase::PropList& TDZTXFSCodeDict::StaticProps() {
+    static const svcbase::PropList props = [] {
+        svcbase::PropList l = TBaseCodeDictEx::StaticProps();
+        using C = TDZTXFSCodeDict;
+        for (auto p : {ReadOnlyText<C>("QQDM", &C::GetQQDM), ReadOnlyText<C>("WXDM", &C::GetWXDM),
+                       ReadOnlyText<C>("DZYX", &C::GetDZYX), ReadOnlyText<C>("ZFBDM", &C::GetZFBDM)})
+            l.push_back(p);
+        return l;
+    }();
+    return props;
+}
+const svcbase::PropList& TTaxDeductCodeDict::StaticProps() {
+    static const svcbase::PropList props = [] {
+        svcbase::PropList l = TBaseCodeDictEx::StaticProps();
+        using C = TTaxDeductCodeDict;
+        for (auto p : {ReadOnlyText<C>("ZNJYZCDM", &C::GetZNJYZCDM), ReadOnlyText<C>("ZNJYZCMC", &C::GetZNJYZCMC),
+                       ReadOnlyText<C>("DBYLCZDM", &C::GetDBYLCZDM), ReadOnlyText<C>("DBYLCZMC", &C::GetDBYLCZMC)})
+            l.push_back(p);
+        return l;
+    }();
+    return props;
+}
 
 // ---- the base of the family ----
 

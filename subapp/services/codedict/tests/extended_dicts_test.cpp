@@ -52,6 +52,7 @@ TEST_F(ExtendedTest, SpecialDeductionsAndTheirChildren) {
     EXPECT_EQ(kinds->GetNameByCode("0300"), "住房贷款利息");
     EXPECT_EQ(kinds->IndexOfValidCode("0300"), -1);
     EXPECT_EQ(kinds->GetZNJYZCMC(), "子女教育");
+    EXPECT_EQ(kinds->GetPropTextByName("DBYLCZMC"), "大病医疗");
 
     auto phases = Make<TEduPhaseCodeDict>();
     ASSERT_EQ(phases->UpdateDict(0), 0);

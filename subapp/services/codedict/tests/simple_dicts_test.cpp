@@ -195,7 +195,11 @@ TEST_F(SimpleDictsTest, BuiltInLists) {
     ASSERT_EQ(sj->UpdateDict(0), 0);
     EXPECT_EQ(sj->GetSSGS_XZXGP(), "DYBA0203");
 
+    EXPECT_EQ(js->GetPropTextByName("QTCG"), "6");  // published, read-only
+    EXPECT_EQ(gqsr->GetPropTextByName("GQSR_GPZZQ"), "GPZZQ");
+
     auto zs = Make<TJNYWZSCodeDict>();
+    EXPECT_EQ(zs->GetPropTextByName("NoName"), "无");
     EXPECT_EQ(zs->GetFlagByName("有"), 0);
     EXPECT_EQ(zs->GetFlagByName("无"), 1);
     EXPECT_EQ(zs->GetFlagByName(""), -1);
