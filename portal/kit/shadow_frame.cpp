@@ -76,7 +76,7 @@ void TFormShadow::SetTargetForm(QWidget* form) {
         });
     }
     needsRebuild_ = true;
-    FormGeometryChanged();
+    FormPosChanged();
 }
 
 void TFormShadow::SetShadowActive(bool value) {
@@ -97,7 +97,7 @@ void TFormShadow::ActivateTimerTick() {
     timer_.stop();
     shadowActive_ = activeRequested_;
     if (target_ && target_->isVisible()) {
-        FormGeometryChanged();
+        FormPosChanged();
         ShowShadow(shadowActive_);
     }
     StartCopyTimer();
@@ -127,7 +127,7 @@ void TFormShadow::WatchdogTick() {
 void TFormShadow::SetShadowOffset(int value) {
     if (value == offset_) return;
     offset_ = value;
-    FormGeometryChanged();
+    FormPosChanged();
 }
 
 void TFormShadow::SetShadowColor(vcl::TColor value) {
@@ -356,7 +356,7 @@ void TFormShadow::mousePressEvent(QMouseEvent* e) {
     ShowShadow(true);
 }
 
-void TFormShadow::FormGeometryChanged() {
+void TFormShadow::FormPosChanged() {
     if (!target_) return;
     if (!shadowActive_ || target_->parentWidget() || (target_->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))) {
         if (!shadowActive_ || target_->windowState() != Qt::WindowNoState) ShowShadow(false);
@@ -376,23 +376,32 @@ void TFormShadow::FormGeometryChanged() {
 
 bool TFormShadow::eventFilter(QObject* watched, QEvent* e) {
     if (watched != target_ || !shadowActive_) return false;
+    FormWndProc(e);
+    return false;
+}
+
+void TFormShadow::FormWndProc(QEvent* e) {
+    // The form has already handled the event (its own procedure runs
+    // first); the shadow follows what it did.
     try {
         switch (e->type()) {
             case QEvent::Move:
-            case QEvent::Resize: FormGeometryChanged(); break;
-            case QEvent::Show: FormGeometryChanged(); ShowShadow(true); break;
+            case QEvent::Resize: FormPosChanged(); break;
+            case QEvent::Show: FormPosChanged(); ShowShadow(true); break;
             case QEvent::Hide: ShowShadow(false); break;
-            case QEvent::WindowStateChange:
-                if (target_->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) ShowShadow(false);
-                else FormGeometryChanged();
-                break;
+            case QEvent::WindowStateChange: FormSized(); break;
             case QEvent::WindowActivate: ShowShadow(target_->isVisible()); break;
             default: break;
         }
     } catch (const std::exception& ex) {
         winsys::DebugOutput(ex.what());
     }
-    return false;
+}
+
+void TFormShadow::FormSized() {
+    // Minimised or maximised: no shadow; restored: it comes back.
+    if (target_->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) ShowShadow(false);
+    else FormPosChanged();
 }
 
 }  // namespace kit

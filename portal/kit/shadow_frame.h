@@ -79,7 +79,12 @@ private:
     bool TransparentColorChanged() const;
     QRegion FormShape() const;
     void PresentShadow();
-    void FormGeometryChanged();
+    // The form moved, was resized or shown: build when its size changed,
+    // place, show. (Qt reports changes after they happen, so a shrinking
+    // form is handled here too rather than before the change.)
+    void FormPosChanged();
+    void FormSized();
+    void FormWndProc(QEvent* e);
     void StartCopyTimer();
     void ActivateTimerTick();
     void CopyTimerTick();
