@@ -90,6 +90,26 @@ TEST(Alignment, ChildConstraintsLimitTheContainer) {
     EXPECT_EQ(maxW, 0);
 }
 
+TEST(Alignment, AutoSizeLeavesRoomForTheChildrensMarginsAndPadding) {
+    QWidget top;
+    auto* host = new TPlovaCustomControl(&top);
+    host->setGeometry(0, 0, 300, 300);
+    host->Padding().SetRight(4);
+    host->Padding().SetBottom(2);
+    host->SetAlignWithMargins(true);
+    auto* child = new TPlovaCustomControl(host);
+    child->setGeometry(10, 10, 50, 40);
+    child->Margins().SetRight(5);
+    child->Margins().SetBottom(6);
+    top.show();
+    host->SetAutoSize(true);
+    int l, t, r, b;
+    host->GetControlExtents(l, t, r, b);
+    EXPECT_EQ(r, 10 + 50 + 5);
+    EXPECT_EQ(b, 10 + 40 + 6);
+    EXPECT_EQ(host->size(), QSize(65 + 4, 56 + 2));
+}
+
 TEST(DeferredBounds, PendingValuesUntilTheOutermostEnd) {
     TPlovaCustomControl c;
     c.setGeometry(1, 2, 30, 40);
