@@ -139,6 +139,18 @@ TEST(FormSkin, InvisibleFormStaysClearUntilItsFadeIn) {
     EXPECT_FALSE(skin->GetActive());
 }
 
+TEST(FormSkin, WithoutAnimationTheShadowStillFollows) {
+    SkinnedForm f;   // Animate off
+    TFormShadow* shadow = f.skin->GetSkinObject()->Shadow();
+    ASSERT_NE(shadow, nullptr);
+    f.form.show();
+    EXPECT_TRUE(kittest::PumpUntil([&] { return f.form.windowOpacity() == 1.0; }, 200));
+    EXPECT_TRUE(shadow->ActiveRequested());
+    f.form.hide();
+    EXPECT_FALSE(shadow->ActiveRequested());
+    EXPECT_TRUE(f.form.isEnabled());
+}
+
 TEST(FormSkin, CopiesAnotherSkinsLook) {
     QWidget a(nullptr, Qt::Window), b(nullptr, Qt::Window);
     auto sa = NewCommonFormSkin(&a);
