@@ -3,6 +3,7 @@
 #include "subapp/services/svcbase/business_object.h"
 
 #include <cfenv>
+#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -42,11 +43,21 @@ winsys::Currency ParseAmount(const std::string& t) {
     return *c;
 }
 
-// "#0.00" of a floating value; values beyond the amount's range are
-// written by the C library rather than through an amount.
+// "#0.00" of a floating value, rounded once at the second decimal of the
+// value's shortest decimal form: rounding to four decimals first would
+// carry 0.12495 up to "0.13". Values beyond the amount's range are written
+// by the C library rather than through an amount.
 std::string FloatText(double v) {
     if (!std::isfinite(v) || std::fabs(v) >= kAmountLimit) return Format("%.2f", v);
-    return winsys::Currency::FromDouble(v, winsys::Rounding::HalfUp).ToString(2, winsys::Rounding::HalfUp);
+    char buf[400];   // the longest fixed form of a value in range (denormals) fits
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+    if (ec != std::errc()) return Format("%.2f", v);
+    std::string text(buf, end);
+    // The third decimal alone decides the rounding half away from zero.
+    size_t dot = text.find('.');
+    if (dot != std::string::npos && text.size() > dot + 4) text.resize(dot + 4);
+    auto c = winsys::Currency::Parse(text, winsys::Rounding::HalfUp);
+    return c ? c->ToString(2, winsys::Rounding::HalfUp) : Format("%.2f", v);
 }
 
 // Rounds to the nearest integer, halves to the even neighbour.

@@ -109,6 +109,13 @@ TEST(BusinessObject, CurrencyDropsGroupingAndYenSign) {
     EXPECT_TRUE(o->amount.IsZero());
     o->SetPropTextByName("Rate", "0.12345");
     EXPECT_EQ(o->GetPropTextByName("Rate"), "0.12");
+    // A float reads as "#0.00", rounded once at the second decimal.
+    struct Case { double value; const char* text; };
+    for (auto c : {Case{0.12495, "0.12"}, Case{0.125, "0.13"}, Case{0.004999, "0.00"}, Case{-2.675, "-2.68"},
+                   Case{1e-300, "0.00"}, Case{12345.6, "12345.60"}}) {
+        o->rate = c.value;
+        EXPECT_EQ(o->GetPropTextByName("Rate"), c.text) << c.value;
+    }
     // Beyond the amount's range: refused, not wrapped around.
     for (const char* big : {"82127777777777118.84888888888888", "999999999999999", "922337203685477.5"})
         EXPECT_THROW(o->SetPropTextByName("Amount", big), std::out_of_range) << big;
