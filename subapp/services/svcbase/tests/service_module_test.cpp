@@ -276,8 +276,12 @@ TEST(ServiceLocatorWithoutLibrary, ReportsAbsenceAndStaysSilent) {
     EXPECT_FALSE(svcbase::TollburyLoaded());
     EXPECT_FALSE(svcbase::GetServiceFactory());
     EXPECT_FALSE(svcbase::GetServiceClassList());
-    svcbase::LogMessage("[Test.Method]nothing happens");
+    svcbase::LogMessage("[Test.Method]nothing happens 5309");
+    svcbase::LogMessageFmt("plain line %d", 5310);
     svcbase::DebugLogFmt("%s", "nothing");
+    std::string log = ReadLog("Tollbury");
+    EXPECT_EQ(log.find("nothing happens 5309"), std::string::npos);
+    EXPECT_EQ(log.find("plain line 5310"), std::string::npos);
     svcbase::RegisterServiceClass(IGreeter::kIID, svc::ClassOf<svcprobe::TGreeter>());   // ignored
     static IGreeter* cache = nullptr;
     EXPECT_FALSE(svcbase::GetService(cache, "创建问候接口失败！", svcbase::AccessorFailure::Log, "[Greeter]"));
