@@ -180,7 +180,7 @@ void Tfrm_CustomDlgNew::ApplySkin() {
     setPalette(pal);
     pnl_client->SetColor(s.gclModuleBackColor);
     pnl_Titile->SetColor(s.gclTopBarColor);
-    pnl_Titile->SetBackgroundOptions(s.gclFormTitleBarBackImgStretch ? poStretch : 0);
+    pnl_Titile->SetBackgroundOptions(s.gclFormTitleBarBackImgStretch ? unsigned(poStretch) : 0u);
     try {
         std::string pic = ResolvePicture(s.gsFormTitleBarImage);
         if (!pic.empty()) pnl_Titile->SetBackgroundPicture(QImage(QString::fromStdString(pic)));

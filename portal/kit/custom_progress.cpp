@@ -14,8 +14,8 @@ namespace kit {
 using namespace vcl;
 
 namespace {
-const QEvent::Type kRefreshEvent = QEvent::Type(QEvent::User + WM_PROGRESS_REFRESH);
-const QEvent::Type kEndEvent = QEvent::Type(QEvent::User + WM_PROGRESS_END);
+const QEvent::Type kRefreshEvent = QEvent::Type(int(QEvent::User) + int(WM_PROGRESS_REFRESH));
+const QEvent::Type kEndEvent = QEvent::Type(int(QEvent::User) + int(WM_PROGRESS_END));
 
 void SetGaugeColour(QProgressBar* bar, TColor c) {
     bar->setStyleSheet(QStringLiteral("QProgressBar { border: 1px solid #c8c8c8; background: white; text-align: center; }"

@@ -12,7 +12,7 @@
 namespace kit {
 
 namespace {
-const QEvent::Type kCloseEvent = QEvent::Type(QEvent::User + vcl::WM_POPUP_CLOSE);
+const QEvent::Type kCloseEvent = QEvent::Type(int(QEvent::User) + int(vcl::WM_POPUP_CLOSE));
 }
 
 QPoint PopupPosition(const QRect& R, int w, int h, int alignment, const QSize& screen) {
