@@ -62,12 +62,24 @@ void FinalA() { g_calls.push_back("finalA"); }
 void FinalB() { g_calls.push_back("finalB"); throw std::runtime_error("boom"); }
 void FinalC() { g_calls.push_back("finalC"); }
 
-std::string ReadLog(const std::string& stem) {
-    std::ifstream f(winsys::LogFilePath(stem), std::ios::binary);
-    std::ostringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
+// What a test adds to the library's monthly log (earlier runs stay in it).
+class LogTail {
+public:
+    LogTail() : start_(Read().size()) {}
+    std::string Text() const {
+        std::string all = Read();
+        return all.size() > start_ ? all.substr(start_) : std::string();
+    }
+
+private:
+    static std::string Read() {
+        std::ifstream f(winsys::LogFilePath("Tollbury"), std::ios::binary);
+        std::ostringstream ss;
+        ss << f.rdbuf();
+        return ss.str();
+    }
+    size_t start_;
+};
 
 class ServiceModule : public ::testing::Test {
 protected:
@@ -117,6 +129,7 @@ TEST_F(ServiceModule, HostsApplicationHandleUntilTheModuleIsFinalised) {
 }
 
 TEST_F(ServiceModule, FormattedLogLinesNeverFailTheCaller) {
+    LogTail tail;
     auto debugger = svcbase::GetDebugger();
     debugger->SetDebugOn(true);
     EXPECT_NO_THROW(svcbase::DebugLogFmt("纳税人[%s]算税不正确:%s", "only one"));
@@ -124,7 +137,24 @@ TEST_F(ServiceModule, FormattedLogLinesNeverFailTheCaller) {
     debugger->SetDebugOn(false);
     // A format its arguments do not fit is written as it stands.
     EXPECT_NO_THROW(svcbase::LogMessageFmt("[TProbe.FormatFault]%s %s 4711", "one"));
-    EXPECT_NE(ReadLog("Tollbury").find("[TProbe.FormatFault]%s %s 4711"), std::string::npos);
+    EXPECT_NE(tail.Text().find("[TProbe.FormatFault]%s %s 4711"), std::string::npos);
+}
+
+TEST_F(ServiceModule, ReferenceTraceAndFailedDatesReachTheLog) {
+    LogTail tail;
+    auto debugger = svcbase::GetDebugger();
+    debugger->SetDebugOn(true);
+    auto* g = new svcprobe::TGreeter();
+    g->SetName("traced");
+    g->SetTrace(true);
+    svc::Ref<IGreeter> held(g);
+    held = nullptr;
+    debugger->SetDebugOn(false);
+    EXPECT_THROW(svcbase::StrToDateTimeEx("2019-13-45"), std::invalid_argument);
+    std::string log = tail.Text();
+    EXPECT_NE(log.find("对象[TGreeter]的引用计数[0]加1，现在为[1]"), std::string::npos);
+    EXPECT_NE(log.find("对象[TGreeter]的引用计数[1]减1，现在为[0]"), std::string::npos);
+    EXPECT_NE(log.find("2019-13-45转为日期失败，当前日期格式：" + svcbase::LocaleShortDateFormat()), std::string::npos);
 }
 
 TEST_F(ServiceModule, StartTextGivesTheLibraryPathAndFolder) {
@@ -276,10 +306,11 @@ TEST(ServiceLocatorWithoutLibrary, ReportsAbsenceAndStaysSilent) {
     EXPECT_FALSE(svcbase::TollburyLoaded());
     EXPECT_FALSE(svcbase::GetServiceFactory());
     EXPECT_FALSE(svcbase::GetServiceClassList());
+    LogTail tail;
     svcbase::LogMessage("[Test.Method]nothing happens 5309");
     svcbase::LogMessageFmt("plain line %d", 5310);
     svcbase::DebugLogFmt("%s", "nothing");
-    std::string log = ReadLog("Tollbury");
+    std::string log = tail.Text();
     EXPECT_EQ(log.find("nothing happens 5309"), std::string::npos);
     EXPECT_EQ(log.find("plain line 5310"), std::string::npos);
     svcbase::RegisterServiceClass(IGreeter::kIID, svc::ClassOf<svcprobe::TGreeter>());   // ignored
