@@ -93,19 +93,26 @@ int TJZDZCodeDict::DoUpdateDict(int32_t) {
     return -1;
 }
 
+std::shared_ptr<const TJZDZCodeDict::Tree> TJZDZCodeDict::BuildTree(const std::string& regions,
+                                                                   const std::string& streets) {
+    auto tree = std::make_shared<Tree>();
+    if (DoUpdateMainDict(regions, *tree) != -1) DoUpdateStreetsDict(streets, *tree);
+    return tree;
+}
+
 void TJZDZCodeDict::DoUpdateJZDZ(const std::string& regions, const std::string& streets) {
     svcbase::MethodTrace trace("TJZDZCodeDict.DoUpdateJZDZ");
-    auto tree = std::make_shared<Tree>();
+    std::shared_ptr<const Tree> tree;
     try {
         DebugLogFmt("更新编码字典[%s] 类型ID[%s]", DictName, LXID);
-        if (DoUpdateMainDict(regions, *tree) != -1) DoUpdateStreetsDict(streets, *tree);
+        tree = BuildTree(regions, streets);
     } catch (const std::exception& e) {
         std::string text = std::string("[TJZDZCodeDict.DoUpdateJZDZ]") + e.what();
         LogMessage(text);
         std::lock_guard lock(mutex_);
         loadError_.emplace(svc::err::kUnexpected, text);
     }
-    Publish(std::move(tree));  // what was built, complete or not, in one step
+    Publish(tree ? tree : std::make_shared<Tree>());  // complete or empty, in one step
 }
 
 namespace {

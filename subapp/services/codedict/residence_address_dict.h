@@ -41,6 +41,9 @@ public:
     svc::Ref<svc::IErrorInfo> GetLastError() override;
     // Waits until a running load has published its tree.
     void WaitForLoad();
+    // The tree of a region list and a street list (rule-list texts), as the
+    // worker builds it; never raises.
+    static std::shared_ptr<const Tree> BuildTree(const std::string& regions, const std::string& streets);
 
     std::string GetProvinceCodeList() override;
     std::string GetProvinceNameList() override;
@@ -67,8 +70,8 @@ protected:
 private:
     // Worker side: builds a tree from the two texts and publishes it.
     void DoUpdateJZDZ(const std::string& regions, const std::string& streets);
-    int DoUpdateMainDict(const std::string& text, Tree& tree);
-    int DoUpdateStreetsDict(const std::string& text, Tree& tree);
+    static int DoUpdateMainDict(const std::string& text, Tree& tree);
+    static int DoUpdateStreetsDict(const std::string& text, Tree& tree);
     void Publish(std::shared_ptr<const Tree> tree);
     std::shared_ptr<const Tree> Snapshot() const;
     // The node reached by the path (names or codes), or nullptr.
