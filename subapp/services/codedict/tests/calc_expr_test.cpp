@@ -56,6 +56,40 @@ TEST(CalcExpr, PrecedenceLevelsPairByPair) {
     for (const auto& c : cases) EXPECT_EQ(Calc(c.formula), c.result) << c.formula;
 }
 
+// The precedence table read as levels: for two binary operators the one on
+// top is reduced when it binds at least as tightly (grouping from the left);
+// "(" and "max(" are always pushed, ")" and "#" reduce every binary operator.
+TEST(CalcExpr, PrecedenceTableMatchesTheLevels) {
+    auto level = [](std::string_view op) {
+        if (op == "*" || op == "/") return 6;
+        if (op == "+" || op == "-") return 5;
+        if (op == ">" || op == "<" || op == ">=" || op == "<=" || op == "=" || op == "<>") return 4;
+        if (op == "&") return 3;
+        if (op == ":") return 2;
+        return 1;  // ","
+    };
+    const std::vector<std::string> binary = {"+", "-", "*", "/", ">", "<", ">=", "<=", "=", "<>", "&", ":"};
+    for (const auto& top : binary) {
+        for (const auto& in : binary) {
+            char want = level(top) >= level(in) ? '>' : '<';
+            EXPECT_EQ(Precedence(OperatorIndex(top), OperatorIndex(in)), want) << top << " " << in;
+        }
+        EXPECT_EQ(Precedence(OperatorIndex(top), OperatorIndex(",")), '>') << top;
+        EXPECT_EQ(Precedence(OperatorIndex(top), OperatorIndex("(")), '<') << top;
+        EXPECT_EQ(Precedence(OperatorIndex(top), OperatorIndex("max(")), '<') << top;
+        EXPECT_EQ(Precedence(OperatorIndex(top), OperatorIndex(")")), '>') << top;
+        EXPECT_EQ(Precedence(OperatorIndex(top), OperatorIndex("#")), '>') << top;
+        // Inside a group or an argument list every operator is pushed.
+        for (const char* open : {"(", ",", "max(", "#"})
+            EXPECT_EQ(Precedence(OperatorIndex(open), OperatorIndex(top)), '<') << open << " " << top;
+    }
+    EXPECT_EQ(Precedence(OperatorIndex("("), OperatorIndex(")")), '=');
+    EXPECT_EQ(Precedence(OperatorIndex(","), OperatorIndex(")")), '=');
+    EXPECT_EQ(Precedence(OperatorIndex("max("), OperatorIndex(")")), '=');
+    EXPECT_EQ(OperatorIndex("x"), 0);
+    EXPECT_EQ(OperatorIndex("max"), 0);
+}
+
 TEST(CalcExpr, Errors) {
     // A minus after a comma takes the argument before it as its left side,
     // leaving max( one argument short.
