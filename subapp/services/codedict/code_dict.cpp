@@ -223,21 +223,23 @@ int TBaseCodeDict::PraseGzxx(const std::string& arrayName) {
     return -1;
 }
 
+// The three lists are filled in step; the bounds checks keep a subclass
+// that fills them unevenly from reading past an end.
 svc::OptText TBaseCodeDict::GetCodeByName(const std::string& name) {
     int i = Names.IndexOf(name);
-    if (i >= 0) return Codes[i];
+    if (i >= 0 && static_cast<size_t>(i) < Codes.Count()) return Codes[i];
     return AliasCode(name);
 }
 
 svc::OptText TBaseCodeDict::GetNameByCode(const std::string& code) {
     int i = Codes.IndexOf(code);
-    if (i >= 0) return Names[i];
+    if (i >= 0 && static_cast<size_t>(i) < Names.Count()) return Names[i];
     return std::nullopt;
 }
 
 svc::OptText TBaseCodeDict::GetCodeByText(const std::string& text) {
     int i = Names.IndexOf(text);
-    if (i >= 0) return Codes[i];
+    if (i >= 0 && static_cast<size_t>(i) < Codes.Count()) return Codes[i];
     i = ShortNames.IndexOf(text);
     if (i >= 0 && static_cast<size_t>(i) < Codes.Count()) return Codes[i];
     if (auto a = AliasCode(text)) return a;
@@ -252,11 +254,11 @@ svc::OptText TBaseCodeDict::GetShortNameByCode(const std::string& code) {
 
 svc::OptText TBaseCodeDict::GetCodeOrName(const std::string& text) {
     int i = Names.IndexOf(text);
-    if (i >= 0) return Codes[i];
+    if (i >= 0 && static_cast<size_t>(i) < Codes.Count()) return Codes[i];
     i = ShortNames.IndexOf(text);
     if (i >= 0 && static_cast<size_t>(i) < Codes.Count()) return Codes[i];
     i = Codes.IndexOf(text);
-    if (i >= 0) return Names[i];
+    if (i >= 0 && static_cast<size_t>(i) < Names.Count()) return Names[i];
     return std::nullopt;
 }
 
