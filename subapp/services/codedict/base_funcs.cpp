@@ -271,9 +271,12 @@ std::string TBaseFuncs::CreateUniqueID() {
 }
 
 std::string TBaseFuncs::GetTempFileName(const std::string& ext) {
-    fs::path folder = tempFolder_.empty() ? fs::temp_directory_path() / "corvane" : fs::path(winsys::ToNativePath(tempFolder_));
+    // A folder of the current user's own: deciphered data passes through it.
+    fs::path folder = tempFolder_.empty() ? fs::temp_directory_path() / ("corvane-" + std::to_string(::getuid()))
+                                          : fs::path(winsys::ToNativePath(tempFolder_));
     std::error_code ec;
-    fs::create_directories(folder, ec);
+    if (fs::create_directories(folder, ec) && tempFolder_.empty())
+        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
     for (int attempt = 0; attempt < 100; ++attempt) {
         fs::path p = folder / (CreateUniqueID() + ext);
         int fd = ::open(p.c_str(), O_CREAT | O_EXCL | O_WRONLY, 0600);
