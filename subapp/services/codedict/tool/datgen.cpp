@@ -1,5 +1,6 @@
 // Enciphers a readable data source into the installation's data-file
-// container (and back, for review): codedict_datgen encrypt|decrypt in out [key].
+// container (and back, for review): codedict_datgen encrypt|decrypt in out [key];
+// `lines` writes a file of code-and-protected-name lines (the region file).
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -7,11 +8,38 @@
 #include <string>
 
 #include "platform/winsys/paths.h"
+#include "platform/winsys/text.h"
 #include "subapp/services/codedict/base_funcs.h"
+
+namespace {
+
+// Source lines "CODE NAME" (blank lines and "#" comments skipped) become
+// CODE followed by the name as a protected data line, CR LF after each.
+// The reader takes the first four characters as the code, so every code
+// must have exactly four.
+bool ProtectLines(const std::string& source, const std::string& key, std::string& out, std::string& error) {
+    int number = 0;
+    for (const std::string& raw : winsys::Split(winsys::ReplaceAll(source, "\r", ""), '\n')) {
+        ++number;
+        std::string line = winsys::Trim(raw);
+        if (line.empty() || line[0] == '#') continue;
+        size_t blank = line.find_first_of(" \t");
+        std::string code = line.substr(0, blank);
+        std::string name = blank == std::string::npos ? std::string() : winsys::Trim(line.substr(blank));
+        if (code.size() != 4 || name.empty()) {
+            error = "line " + std::to_string(number) + " is not a four-character code and a name";
+            return false;
+        }
+        out += code + codedict::EncodeDataLine(name, key) + "\r\n";
+    }
+    return true;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: codedict_datgen encrypt|decrypt <in> <out> [key]\n");
+        std::fprintf(stderr, "usage: codedict_datgen encrypt|decrypt|lines <in> <out> [key]\n");
         return 2;
     }
     std::string mode = argv[1], in = argv[2], out = argv[3];
@@ -26,6 +54,12 @@ int main(int argc, char** argv) {
     std::string result;
     if (mode == "encrypt") {
         result = codedict::EncryptDataBytes(ss.str(), key);
+    } else if (mode == "lines") {
+        std::string error;
+        if (!ProtectLines(ss.str(), key, result, error)) {
+            std::fprintf(stderr, "%s: %s\n", in.c_str(), error.c_str());
+            return 1;
+        }
     } else if (mode == "decrypt") {
         if (!codedict::DecryptDataBytes(ss.str(), key, result)) {
             std::fprintf(stderr, "%s does not decipher with this key\n", in.c_str());
