@@ -82,7 +82,8 @@ TEST_F(JsgsTest, ShippedWageTablesAtEveryBracketBoundary) {
         {"201810", {3000, 12000, 25000, 35000, 55000, 80000}, {3, 10, 20, 25, 30, 35, 45}, {0, 210, 1410, 2660, 4410, 7160, 15160}},
         {"202401", {3000, 12000, 25000, 35000, 55000, 80000}, {3, 10, 20, 25, 30, 35, 45}, {0, 210, 1410, 2660, 4410, 7160, 15160}},
     };
-    for (const char* sdxm : {"0101", "0103", "0106", "0113"}) {
+    for (const char* sdxm : {"0101", "0102", "0103", "0104", "0105", "0106", "0107", "0108", "0109", "0110", "0111",
+                             "0112", "0113"}) {
         for (const auto& e : eras) {
             for (size_t i = 0; i <= e.upper.size(); ++i) {
                 std::vector<std::pair<Currency, size_t>> probes;
@@ -113,6 +114,21 @@ TEST_F(JsgsTest, AMonthFrom201810IsNotComputedWithThe2011Table) {
     EXPECT_EQ(se, C("290"));  // 5,000 × 10 % − 210, not 5,000 × 20 % − 555
     ASSERT_EQ(Se("0101", "5000", "201809", se, sl, q), 0);
     EXPECT_EQ(se, C("445"));
+}
+
+// Before the first period of the formula file (1994-01) no wage bracket is
+// in force: the item gets the Part's error, and the dictionary keeps serving.
+TEST_F(JsgsTest, AMonthBeforeEveryPeriodHasNoBracket) {
+    env->configsPath = testkit::DistDir() + "/DKDJ/Configs/";
+    ASSERT_EQ(dict->UpdateDict(0), 0);
+    Currency se, sl, q;
+    EXPECT_EQ(Se("0101", "5000", "199312", se, sl, q), -1);
+    EXPECT_EQ(Code(), 2000015);
+    EXPECT_EQ(Msg(), "配置文件中[0101]的公式配置上下界不对");
+    EXPECT_EQ(sl, C("1"));  // no default rate in force either
+    EXPECT_EQ(dict->GetMonthSlList("0101", "199312"), "00\r\n");
+    ASSERT_EQ(Se("0101", "5000", "199401", se, sl, q), 0) << Msg();
+    EXPECT_EQ(se, C("625"));  // 5,000 × 15 % − 125
 }
 
 TEST_F(JsgsTest, ShippedNonWageItems) {

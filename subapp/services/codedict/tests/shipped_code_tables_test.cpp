@@ -62,19 +62,28 @@ TEST_F(ShippedCodeTablesTest, DeductionStandardsOfEachEra) {
         const char* month;
         const char* yzs;
         const char* wzs;
-    } cases[] = {{"200701", "1600", "4800"}, {"200803", "2000", "4800"}, {"201108", "2000", "4800"},
-                 {"201109", "3500", "4800"}, {"201810", "5000", "5000"}, {"202401", "5000", "5000"}};
+    } cases[] = {{"199401", "800", "4000"},  {"200512", "800", "4000"},  {"200601", "1600", "4800"},
+                 {"200802", "1600", "4800"}, {"200803", "2000", "4800"}, {"201108", "2000", "4800"},
+                 {"201109", "3500", "4800"}, {"201809", "3500", "4800"}, {"201810", "5000", "5000"},
+                 {"202401", "5000", "5000"},
+                 // Before every period: the amount of the current income month.
+                 {"199312", "3500", "4800"}};
     for (const Case& c : cases) {
         EXPECT_EQ(d->GetYZSFYKCSBySDYF(c.month), Yuan(c.yzs)) << c.month;
         EXPECT_EQ(d->GetWZSFYKCSBySDYF(c.month), Yuan(c.wzs)) << c.month;
     }
+    EXPECT_EQ(d->GetYYCYFYFJJCSBySDYF("200512"), Yuan("3200"));
     EXPECT_EQ(d->GetYYCYFYFJJCSBySDYF("200801"), Yuan("3200"));
+    EXPECT_EQ(d->GetYYCYFYFJJCSBySDYF("200803"), Yuan("2800"));
 
     env->sdyf = "202401";
     auto x = Make<TZHCSCodeDict_XML>();
     ASSERT_EQ(x->UpdateDict(0), 0) << x->GetLastError()->GetErrorMsg();
     EXPECT_EQ(x->GetYZSFYKCS(), Yuan("5000"));
     EXPECT_EQ(x->GetYZSFYKCSBySDYF("201501"), Yuan("3500"));
+    EXPECT_EQ(x->GetYZSFYKCSBySDYF("200512"), Yuan("800"));
+    EXPECT_EQ(x->GetWZSFYKCSBySDYF("200512"), Yuan("4000"));
+    EXPECT_EQ(x->GetWZSFYKCSBySDYF("200601"), Yuan("4800"));
     EXPECT_EQ(x->GetXSFZGED(), Yuan("800"));
 }
 
