@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "platform/winsys/text.h"
+#include "subapp/services/codedict/config_xml.h"
 #include "subapp/services/codedict/dict_env.h"
 #include "subapp/services/svcbase/format.h"
 #include "subapp/services/svcbase/service_module.h"
@@ -145,31 +146,15 @@ int TBaseCodeDict::DoUpdateDict(int32_t) {
     try {
         Clear();
         DebugLogFmt("更新编码字典[%s] 类型ID[%s]", DictName, LXID);
-        std::string text = winsys::Trim(GetConfigXML(LXID, Env().KJYWRID()));
-        if (text.empty()) {
-            ErrorInfo->SetError(kErrNoConfig, svcbase::Format(kNoConfigText, DictName));
-            return -1;
-        }
         pugi::xml_document doc;
-        auto parsed = doc.load_buffer(text.data(), text.size());
-        if (!parsed) throw std::runtime_error(std::string("XML: ") + parsed.description());
-        pugi::xml_node record = doc.document_element().child("Record");
-        pugi::xml_node row = record ? record.child("Row") : pugi::xml_node();
-        if (!row) {
-            ErrorInfo->SetError(kErrBadConfig, svcbase::Format(kBadConfigText, DictName));
-            return -1;
-        }
-        auto attr = [](pugi::xml_node n, const std::string& name) {
-            pugi::xml_attribute a = n.attribute(name.c_str());
-            if (!a) throw std::runtime_error("属性[" + name + "]不存在");
-            return winsys::Trim(a.value());
-        };
+        pugi::xml_node row = FirstConfigRow(doc, LXID, DictName, *ErrorInfo);
+        if (!row) return -1;
         for (; row; row = row.next_sibling()) {
             if (row.type() != pugi::node_element) continue;
             try {
-                std::string code = attr(row, CodeKey);
-                std::string name = attr(row, NameKey);
-                std::string shortName = ShortNameKey.empty() ? name : attr(row, ShortNameKey);
+                std::string code = RowAttr(row, CodeKey.c_str());
+                std::string name = RowAttr(row, NameKey.c_str());
+                std::string shortName = ShortNameKey.empty() ? name : RowAttr(row, ShortNameKey.c_str());
                 AddRow(std::move(code), std::move(name), std::move(shortName));
             } catch (const std::exception& e) {
                 // The rows read so far stay loaded.
@@ -189,6 +174,16 @@ nlohmann::json ReadJsonConfig(const std::string& lxid) {
     return nlohmann::json::parse(text, nullptr, false);
 }
 
+const nlohmann::json* ConfigArray(const nlohmann::json& config, const std::string& arrayName) {
+    if (config.is_discarded()) {
+        LogMessage("字典未下发！");
+        return nullptr;
+    }
+    if (!config.is_object()) return nullptr;
+    auto arr = config.find(arrayName);
+    return arr != config.end() && arr->is_array() ? &*arr : nullptr;
+}
+
 std::string JsonMemberText(const nlohmann::json& object, const std::string& member) {
     if (!object.is_object()) return "";
     auto it = object.find(member);
@@ -203,13 +198,8 @@ int TBaseCodeDict::PraseGzxx(const std::string& arrayName) {
         Clear();
         DebugLogFmt("更新编码字典[%s] 类型ID[%s]", DictName, LXID);
         nlohmann::json json = ReadJsonConfig(LXID);
-        if (json.is_discarded()) {
-            LogMessage("字典未下发！");
-            return -1;
-        }
-        if (!json.is_object()) return -1;
-        auto arr = json.find(arrayName);
-        if (arr == json.end() || !arr->is_array()) return -1;
+        const nlohmann::json* arr = ConfigArray(json, arrayName);
+        if (!arr) return -1;
         for (const auto& row : *arr) {
             std::string code = JsonMemberText(row, CodeKey);
             std::string name = JsonMemberText(row, NameKey);

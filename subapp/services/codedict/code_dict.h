@@ -95,6 +95,10 @@ private:
 // The configuration row of the type for the current agent, trimmed and
 // parsed; a discarded value when it is missing or not JSON.
 nlohmann::json ReadJsonConfig(const std::string& lxid);
+// The named array of a parsed configuration row; nothing when the row is
+// missing or not JSON (logged: the dictionary was never downloaded), is no
+// object or lacks the array.
+const nlohmann::json* ConfigArray(const nlohmann::json& config, const std::string& arrayName);
 // A member's value as text: "" when absent or null, strings as they are,
 // numbers and Booleans in their JSON form, objects and arrays as JSON text.
 std::string JsonMemberText(const nlohmann::json& object, const std::string& member);

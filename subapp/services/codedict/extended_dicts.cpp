@@ -76,12 +76,8 @@ int TBaseCodeDictEx::LoadRows(const char* label, const std::string& arrayName, F
         Clear();
         DebugLogFmt("更新编码字典[%s] 类型ID[%s]", DictName, LXID);
         nlohmann::json j = ReadJsonConfig(LXID);
-        if (j.is_discarded()) {
-            LogMessage("字典未下发！");
-            return -1;
-        }
-        auto arr = j.is_object() ? j.find(arrayName) : j.end();
-        if (!j.is_object() || arr == j.end() || !arr->is_array()) return -1;
+        const nlohmann::json* arr = ConfigArray(j, arrayName);
+        if (!arr) return -1;
         for (const auto& e : *arr) rows(e);
         return 0;
     } catch (const std::exception& e) {
@@ -207,12 +203,8 @@ int TXTCSCodeDict::PraseGzxx(const std::string& arrayName) {
         Clear();
         DebugLogFmt("更新编码字典[%s] 类型ID[%s]", DictName, LXID);
         nlohmann::json j = ReadJsonConfig(LXID);
-        if (j.is_discarded()) {
-            LogMessage("字典未下发！");
-            return -1;
-        }
-        auto arr = j.is_object() ? j.find(arrayName) : j.end();
-        if (!j.is_object() || arr == j.end() || !arr->is_array()) return -1;
+        const nlohmann::json* arr = ConfigArray(j, arrayName);
+        if (!arr) return -1;
         for (const auto& e : *arr) {
             std::string name = JsonMemberText(e, "mc");
             AddRow(JsonMemberText(e, "dm"), name, name);

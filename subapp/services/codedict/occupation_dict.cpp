@@ -48,12 +48,8 @@ int TZIYECodeDict::PraseGzxx(const std::string& arrayName) {
         Clear();
         DebugLogFmt("更新编码字典[%s] 类型ID[%s]", DictName, LXID);
         nlohmann::json j = ReadJsonConfig(LXID);
-        if (j.is_discarded()) {
-            LogMessage("字典未下发！");
-            return -1;
-        }
-        auto arr = j.is_object() ? j.find(arrayName) : j.end();
-        if (!j.is_object() || arr == j.end() || !arr->is_array()) return -1;
+        const nlohmann::json* arr = ConfigArray(j, arrayName);
+        if (!arr) return -1;
 
         std::list<Record*> pending;  // occupations waiting for their category
         std::vector<std::unique_ptr<Record>> occupations;

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/winsys/text.h"
+#include "subapp/services/codedict/config_xml.h"
 #include "subapp/services/codedict/code_dict.h"
 #include "subapp/services/codedict/dict_env.h"
 #include "subapp/services/svcbase/format.h"
@@ -38,31 +39,15 @@ int TSHGXHLJSBLCodeDict::DoUpdateDict(int32_t) {
         ZfblmcList.Clear();
         ZfblList.Clear();
         DebugLogFmt("更新编码字典[%s] 类型ID[%s]", DictName, LXID);
-        std::string text = winsys::Trim(TCodeDict::GetConfigXML(LXID, Env().KJYWRID()));
-        if (text.empty()) {
-            ErrorInfo->SetError(kErrNoConfig, svcbase::Format(kNoConfigText, DictName));
-            return -1;
-        }
         pugi::xml_document doc;
-        auto parsed = doc.load_buffer(text.data(), text.size());
-        if (!parsed) return fail(std::string("XML: ") + parsed.description());
-        pugi::xml_node record = doc.document_element().child("Record");
-        pugi::xml_node row = record ? record.child("Row") : pugi::xml_node();
-        if (!row) {
-            ErrorInfo->SetError(kErrBadConfig, svcbase::Format(kBadConfigText, DictName));
-            return -1;
-        }
+        pugi::xml_node row = FirstConfigRow(doc, LXID, DictName, *ErrorInfo);
+        if (!row) return -1;
         for (; row; row = row.next_sibling()) {
             if (row.type() != pugi::node_element) continue;
             try {
-                auto attr = [&](const char* n) {
-                    pugi::xml_attribute a = row.attribute(n);
-                    if (!a) throw std::runtime_error(std::string("属性[") + n + "]不存在");
-                    return winsys::Trim(a.value());
-                };
-                std::string code = attr("Zfbldm");
-                std::string name = attr("Zfblmc");
-                std::string ratio = attr("Zfbl");
+                std::string code = RowAttr(row, "Zfbldm");
+                std::string name = RowAttr(row, "Zfblmc");
+                std::string ratio = RowAttr(row, "Zfbl");
                 auto v = Currency::Parse(ratio);
                 if (!v) throw std::runtime_error("'" + ratio + "'不是有效的数值");
                 std::string percent = v->Mul(100).ToString(2, winsys::Rounding::HalfUp);
@@ -148,28 +133,12 @@ TZDGXHLFJXXCodeDict_XML::TZDGXHLFJXXCodeDict_XML() : TZDGXHLFJXXCodeDict(false) 
 int TZDGXHLFJXXCodeDict_XML::UpdateDict(int32_t) {
     svcbase::MethodTrace trace("TZDGXHLFJXXCodeDict.UpdateDict");
     try {
-        std::string text = TCodeDict::GetConfigXML("1032", Env().KJYWRID());
-        if (winsys::Trim(text).empty()) {
-            ErrorInfo->SetError(kErrNoConfig, svcbase::Format(kNoConfigText, DictName));
-            return -1;
-        }
         pugi::xml_document doc;
-        auto parsed = doc.load_buffer(text.data(), text.size());
-        if (!parsed) throw std::runtime_error(std::string("XML: ") + parsed.description());
-        pugi::xml_node record = doc.document_element().child("Record");
-        pugi::xml_node row = record ? record.child("Row") : pugi::xml_node();
-        if (!row) {
-            ErrorInfo->SetError(kErrBadConfig, svcbase::Format(kBadConfigText, DictName));
-            return -1;
-        }
+        pugi::xml_node row = FirstConfigRow(doc, "1032", DictName, *ErrorInfo);
+        if (!row) return -1;
         for (; row; row = row.next_sibling()) {
             if (row.type() != pugi::node_element) continue;
-            auto attr = [&](const char* n) {
-                pugi::xml_attribute a = row.attribute(n);
-                if (!a) throw std::runtime_error(std::string("属性[") + n + "]不存在");
-                return winsys::Trim(a.value());
-            };
-            std::string djxh = attr("djxh"), code = attr("zgswjgDm"), name = attr("zgswjgmc");
+            std::string djxh = RowAttr(row, "djxh"), code = RowAttr(row, "zgswjgDm"), name = RowAttr(row, "zgswjgmc");
             Append(djxh, code, name);
         }
         DefaultDjxh = kDefaultDjxh;

@@ -119,12 +119,6 @@ namespace {
 
 nlohmann::json ParseRule(const std::string& text) { return nlohmann::json::parse(text, nullptr, false); }
 
-bool TakeArray(const nlohmann::json& j, nlohmann::json::const_iterator& arr) {
-    if (!j.is_object()) return false;
-    arr = j.find("gzLb");
-    return arr != j.end() && arr->is_array();
-}
-
 std::string Member(const nlohmann::json& e, const char* name) { return winsys::Trim(JsonMemberText(e, name)); }
 
 bool IsMunicipality(const std::string& code) {
@@ -137,12 +131,8 @@ int TJZDZCodeDict::DoUpdateMainDict(const std::string& text, Tree& tree) {
     svcbase::MethodTrace trace("TJZDZCodeDict.DoUpdateMainDict");
     try {
         nlohmann::json j = ParseRule(text);
-        if (j.is_discarded()) {
-            LogMessage("字典未下发！");
-            return -1;
-        }
-        nlohmann::json::const_iterator arr;
-        if (!TakeArray(j, arr)) return -1;
+        const nlohmann::json* arr = ConfigArray(j, "gzLb");
+        if (!arr) return -1;
         std::list<std::unique_ptr<Record>> pending;
         for (const auto& e : *arr) {
             auto r = std::make_unique<Record>();
@@ -204,12 +194,8 @@ int TJZDZCodeDict::DoUpdateStreetsDict(const std::string& text, Tree& tree) {
     svcbase::MethodTrace trace("TJZDZCodeDict.DoUpdateStreetsDict");
     try {
         nlohmann::json j = ParseRule(text);
-        if (j.is_discarded()) {
-            LogMessage("字典未下发！");
-            return -1;
-        }
-        nlohmann::json::const_iterator arr;
-        if (!TakeArray(j, arr)) return -1;
+        const nlohmann::json* arr = ConfigArray(j, "gzLb");
+        if (!arr) return -1;
         for (const auto& e : *arr) {
             auto r = std::make_unique<Record>();
             r->SJDM = Member(e, "xzqhszdm");

@@ -8,6 +8,7 @@
 
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
+#include "subapp/services/codedict/config_xml.h"
 #include "subapp/services/codedict/dict_env.h"
 #include "subapp/services/codedict/dict_env_more.h"
 #include "subapp/services/svcbase/format.h"
@@ -179,10 +180,7 @@ int TZFJGCodeDict::DoUpdateDict(int32_t) {
         std::string text = winsys::Trim(GetConfigXML(LXID, Env().KJYWRID()));
         if (text.empty()) return 0;  // no table: nothing to load, and no error
         pugi::xml_document doc;
-        auto parsed = doc.load_buffer(text.data(), text.size());
-        if (!parsed) throw std::runtime_error(std::string("XML: ") + parsed.description());
-        pugi::xml_node record = doc.document_element().child("Record");
-        pugi::xml_node row = record ? record.child("Row") : pugi::xml_node();
+        pugi::xml_node row = ParseFirstRow(doc, text);
         if (!row) {
             ErrorInfo->SetError(kErrBadConfig, svcbase::Format(kBadConfigText, DictName));
             return -1;
@@ -190,14 +188,9 @@ int TZFJGCodeDict::DoUpdateDict(int32_t) {
         for (; row; row = row.next_sibling()) {
             if (row.type() != pugi::node_element) continue;
             try {
-                auto attr = [&](const char* n) {
-                    pugi::xml_attribute a = row.attribute(n);
-                    if (!a) throw std::runtime_error(std::string("属性[") + n + "]不存在");
-                    return winsys::Trim(a.value());
-                };
-                if (!winsys::SameText(attr("YXBZ"), "Y")) continue;
-                std::string code = attr("BTFDWBH");
-                std::string name = attr("BTFDWMC");
+                if (!winsys::SameText(RowAttr(row, "YXBZ"), "Y")) continue;
+                std::string code = RowAttr(row, "BTFDWBH");
+                std::string name = RowAttr(row, "BTFDWMC");
                 AddRow(code, name, name);
             } catch (const std::exception& e) {
                 ErrorInfo->SetError(svc::err::kUnexpected, std::string("[TZFJGCodeDict.DoUpdateDict]") + e.what());

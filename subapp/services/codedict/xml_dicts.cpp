@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/winsys/text.h"
+#include "subapp/services/codedict/config_xml.h"
 #include "subapp/services/codedict/dict_env.h"
 #include "subapp/services/svcbase/format.h"
 #include "subapp/services/svcbase/service_module.h"
@@ -17,35 +18,6 @@ const svcbase::PropList& TXELICodeDict_XML::StaticProps() { return TBaseCodeDict
 const svcbase::PropList& TZZLXCodeDict_XML::StaticProps() { return TZZLXCodeDict::StaticProps(); }
 const svcbase::PropList& TSDXMCodeDict_XML::StaticProps() { return TSDXMCodeDict::StaticProps(); }
 const svcbase::PropList& TJMXXCodeDict_XML::StaticProps() { return TJMXXCodeDict::StaticProps(); }
-
-namespace {
-
-// The first "Row" of the first "Record" of the table, after the common
-// checks: 2000005 for a missing table, 2000006 for a missing element.
-// Answers nothing (with the error set) when the rows cannot be reached.
-pugi::xml_node FirstRow(pugi::xml_document& doc, const std::string& lxid, const std::string& dictName,
-                        svc::IErrorInfo& error) {
-    std::string text = winsys::Trim(TCodeDict::GetConfigXML(lxid, Env().KJYWRID()));
-    if (text.empty()) {
-        error.SetError(kErrNoConfig, svcbase::Format(kNoConfigText, dictName));
-        return {};
-    }
-    auto parsed = doc.load_buffer(text.data(), text.size());
-    if (!parsed) throw std::runtime_error(std::string("XML: ") + parsed.description());
-    pugi::xml_node record = doc.document_element().child("Record");
-    pugi::xml_node row = record ? record.child("Row") : pugi::xml_node();
-    if (!row) error.SetError(kErrBadConfig, svcbase::Format(kBadConfigText, dictName));
-    return row;
-}
-
-// An attribute read by name: raises when the row lacks it.
-std::string ByName(const pugi::xml_node& row, const char* name) {
-    pugi::xml_attribute a = row.attribute(name);
-    if (!a) throw std::runtime_error(std::string("属性[") + name + "]不存在");
-    return winsys::Trim(a.value());
-}
-
-}  // namespace
 
 TGJDQCodeDict_XML::TGJDQCodeDict_XML() {
     LXID = "1007";
@@ -83,19 +55,19 @@ int TZZLXCodeDict_XML::DoUpdateDict(int32_t) {
         Clear();
         svcbase::DebugLogFmt("更新编码字典[%s] 类型ID[%s]", DictName, LXID);
         pugi::xml_document doc;
-        pugi::xml_node row = FirstRow(doc, LXID, DictName, *ErrorInfo);
+        pugi::xml_node row = FirstConfigRow(doc, LXID, DictName, *ErrorInfo);
         if (!row) return -1;
         // Unlike the JSON rows, no code is left out and an empty code stays empty.
         for (; row; row = row.next_sibling()) {
             if (row.type() != pugi::node_element) continue;
             try {
-                std::string name = ByName(row, "ZzlxMc");
-                std::string code = ByName(row, "ZzlxDm_Old");
-                std::string newCode = ByName(row, "ZzlxDm_New");
+                std::string name = RowAttr(row, "ZzlxMc");
+                std::string code = RowAttr(row, "ZzlxDm_Old");
+                std::string newCode = RowAttr(row, "ZzlxDm_New");
                 if (code == "233") Name233Loaded = name;
                 AddRow(code, name, code == "10" ? "身份证" : name);
                 NewCodes.Add(newCode);
-                if (ByName(row, "HXSCBZ") == "Y") HxscbzCodes.push_back(code);
+                if (RowAttr(row, "HXSCBZ") == "Y") HxscbzCodes.push_back(code);
                 pugi::xml_attribute dj = row.attribute("DjzclxDm");
                 DjzclxMap.emplace_back(code, dj ? winsys::Trim(dj.value()) : GroupOf(code));
             } catch (const std::exception& e) {
@@ -124,7 +96,7 @@ int TSDXMCodeDict_XML::DoUpdateDict(int32_t) {
         Clear();
         svcbase::DebugLogFmt("更新编码字典[%s] 类型ID[%s]", DictName, LXID);
         pugi::xml_document doc;
-        pugi::xml_node row = FirstRow(doc, LXID, DictName, *ErrorInfo);
+        pugi::xml_node row = FirstConfigRow(doc, LXID, DictName, *ErrorInfo);
         if (!row) return -1;
         struct Item {
             std::string code, name, zspmdm, newCode;
@@ -135,10 +107,10 @@ int TSDXMCodeDict_XML::DoUpdateDict(int32_t) {
             if (row.type() != pugi::node_element) continue;
             Item it;
             try {
-                it.code = ByName(row, "Sdxmbm");
-                it.name = ByName(row, "Sdxmmc");
-                it.zspmdm = ByName(row, "Zspmdm");
-                it.newCode = ByName(row, "Sdxmdmnew");
+                it.code = RowAttr(row, "Sdxmbm");
+                it.name = RowAttr(row, "Sdxmmc");
+                it.zspmdm = RowAttr(row, "Zspmdm");
+                it.newCode = RowAttr(row, "Sdxmdmnew");
             } catch (const std::exception& e) {
                 ErrorInfo->SetError(svc::err::kUnexpected, std::string("[TSDXMCodeDict.DoUpdateDict]") + e.what());
                 break;  // the rows read so far are kept

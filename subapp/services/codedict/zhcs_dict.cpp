@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "platform/winsys/text.h"
+#include "subapp/services/codedict/config_xml.h"
 #include "subapp/services/codedict/dict_env.h"
 #include "subapp/services/codedict/dict_env_more.h"
 #include "subapp/services/svcbase/format.h"
@@ -83,10 +84,7 @@ void TZHCSCodeDictBase::GetSBQX(const std::string& report, std::string& out) {
             return;
         }
         pugi::xml_document doc;
-        auto parsed = doc.load_buffer(text.data(), text.size());
-        if (!parsed) throw std::runtime_error(std::string("XML: ") + parsed.description());
-        pugi::xml_node record = doc.document_element().child("Record");
-        pugi::xml_node row = record ? record.child("Row") : pugi::xml_node();
+        pugi::xml_node row = ParseFirstRow(doc, text);
         if (!row) {
             DebugLogFmt(kBadConfigText, "申报期限");
             return;
@@ -102,15 +100,10 @@ void TZHCSCodeDictBase::GetSBQX(const std::string& report, std::string& out) {
             if (row.type() != pugi::node_element) continue;
             std::string bbzl, sbqx, q, z;
             try {
-                auto attr = [&](const char* n) {
-                    pugi::xml_attribute a = row.attribute(n);
-                    if (!a) throw std::runtime_error(std::string("属性[") + n + "]不存在");
-                    return winsys::Trim(a.value());
-                };
-                bbzl = attr("BBZL");
-                sbqx = attr("SBQX");
-                q = attr("SKSQ_Q").substr(0, 6);
-                z = attr("SKSQ_Z").substr(0, 6);
+                bbzl = RowAttr(row, "BBZL");
+                sbqx = RowAttr(row, "SBQX");
+                q = RowAttr(row, "SKSQ_Q").substr(0, 6);
+                z = RowAttr(row, "SKSQ_Z").substr(0, 6);
             } catch (const std::exception& e) {
                 ErrorInfo->SetError(svc::err::kUnexpected, std::string("[TZHCSCodeDict.GetSBQX]") + e.what());
                 out.clear();
