@@ -23,15 +23,10 @@ const std::pair<const char*, const char*> kGroups[] = {
 };
 
 // Defaults of the fixed codes whose name may be missing from the configuration.
-const char* DefaultName(const std::string& code) {
-    if (code == "0112") return "企业年金（领取）";
-    if (code == "0113") return "职业年金（领取）";
-    if (code == "0902") return "房屋转让所得";
-    if (code == "0100") return "工资薪金";
-    if (code == "0201") return "生产、经营";
-    if (code == "0301") return "承包经营、承租经营";
-    return "";
-}
+const std::pair<const char*, const char*> kDefaults[] = {
+    {"0112", "企业年金（领取）"}, {"0113", "职业年金（领取）"}, {"0902", "房屋转让所得"},
+    {"0100", "工资薪金"},         {"0201", "生产、经营"},       {"0301", "承包经营、承租经营"},
+};
 
 }  // namespace
 
@@ -41,6 +36,31 @@ TSDXMCodeDict::TSDXMCodeDict() {
 #define CODEDICT_SDXM_FIXED(c) fixedNames_.emplace_back(#c, "");
     CODEDICT_SDXM_FIXED_CODES(CODEDICT_SDXM_FIXED)
 #undef CODEDICT_SDXM_FIXED
+}
+
+void TSDXMCodeDict::StoreItems(std::vector<LoadedItem> items) {
+    std::stable_sort(items.begin(), items.end(), [](const LoadedItem& a, const LoadedItem& b) {
+        return winsys::AsciiLower(a.code) < winsys::AsciiLower(b.code);
+    });
+    for (auto& it : items) {
+        AddRow(it.code, it.name, it.name);
+        ZSPMDMs.push_back(it.zspmdm);
+        SDXMDMNews.push_back(it.newCode);
+        SDZMLists.push_back(std::move(it.subs));
+    }
+    for (const auto& [name, code] : kGroups) {
+        GroupNames.emplace_back(name);
+        GroupCodes.emplace_back(code);
+    }
+    // A default replaces only a name that is empty after trimming.
+    for (auto& [code, name] : fixedNames_) {
+        name = GetNameByCode(code).value_or("");
+        if (!winsys::Trim(name).empty()) continue;
+        for (const auto& [c, n] : kDefaults)
+            if (code == c) name = n;
+    }
+    for (const auto& c : Codes.Items())
+        if (!winsys::StartsText("01", c) && c != "0904") FGZXJCodes.push_back(c);
 }
 
 void TSDXMCodeDict::Clear() {
@@ -62,13 +82,9 @@ int TSDXMCodeDict::DoUpdateDict(int32_t) {
         if (json.is_discarded()) throw std::runtime_error("配置信息不是有效的JSON文本");
         if (!json.is_object() || !json.contains("sdxxLb") || !json["sdxxLb"].is_array())
             throw std::runtime_error("配置信息中没有[sdxxLb]");
-        struct Item {
-            std::string code, name, zspmdm, newCode;
-            SubItems subs;
-        };
-        std::vector<Item> items;
+        std::vector<LoadedItem> items;
         for (const auto& row : json["sdxxLb"]) {
-            Item it;
+            LoadedItem it;
             it.code = JsonMemberText(row, "sdxmbm");
             it.name = JsonMemberText(row, "sdxmmc");
             it.zspmdm = JsonMemberText(row, "zspmdm");
@@ -81,25 +97,7 @@ int TSDXMCodeDict::DoUpdateDict(int32_t) {
                     it.subs.emplace_back(JsonMemberText(sub, "sdzmdm"), JsonMemberText(sub, "sdzmmc"));
             items.push_back(std::move(it));
         }
-        std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-            return winsys::AsciiLower(a.code) < winsys::AsciiLower(b.code);
-        });
-        for (auto& it : items) {
-            AddRow(it.code, it.name, it.name);
-            ZSPMDMs.push_back(it.zspmdm);
-            SDXMDMNews.push_back(it.newCode);
-            SDZMLists.push_back(std::move(it.subs));
-        }
-        for (const auto& [name, code] : kGroups) {
-            GroupNames.emplace_back(name);
-            GroupCodes.emplace_back(code);
-        }
-        for (auto& [code, name] : fixedNames_) {
-            name = GetNameByCode(code).value_or("");
-            if (winsys::Trim(name).empty()) name = DefaultName(code);
-        }
-        for (const auto& c : Codes.Items())
-            if (!winsys::StartsText("01", c) && c != "0904") FGZXJCodes.push_back(c);
+        StoreItems(std::move(items));
         return 0;
     } catch (const std::exception& e) {
         Fail("TSDXMCodeDict.DoUpdateDict", e.what());

@@ -50,6 +50,14 @@ protected:
     std::string FixedName(const std::string& code) const;
     const SubItems* SubItemsOf(const std::string& code) const;
 
+    struct LoadedItem {
+        std::string code, name, zspmdm, newCode;
+        SubItems subs;
+    };
+    // Files the items a loader read: sorted by code into the lists, then the
+    // groups, the names of the fixed codes and the non-wage codes.
+    void StoreItems(std::vector<LoadedItem> items);
+
     std::vector<std::string> ZSPMDMs, SDXMDMNews;
     std::vector<SubItems> SDZMLists;
     std::vector<std::string> FGZXJCodes;

@@ -98,14 +98,10 @@ int TSDXMCodeDict_XML::DoUpdateDict(int32_t) {
         pugi::xml_document doc;
         pugi::xml_node row = FirstConfigRow(doc, LXID, DictName, *ErrorInfo);
         if (!row) return -1;
-        struct Item {
-            std::string code, name, zspmdm, newCode;
-            SubItems subs;
-        };
-        std::vector<Item> items;
+        std::vector<LoadedItem> items;
         for (; row; row = row.next_sibling()) {
             if (row.type() != pugi::node_element) continue;
-            Item it;
+            LoadedItem it;
             try {
                 it.code = RowAttr(row, "Sdxmbm");
                 it.name = RowAttr(row, "Sdxmmc");
@@ -124,36 +120,7 @@ int TSDXMCodeDict_XML::DoUpdateDict(int32_t) {
             }
             items.push_back(std::move(it));
         }
-        std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-            return winsys::AsciiLower(a.code) < winsys::AsciiLower(b.code);
-        });
-        for (auto& it : items) {
-            AddRow(it.code, it.name, it.name);
-            ZSPMDMs.push_back(it.zspmdm);
-            SDXMDMNews.push_back(it.newCode);
-            SDZMLists.push_back(std::move(it.subs));
-        }
-        // The groups and the defaults of the fixed names, as the JSON form has them.
-        static const std::pair<const char*, const char*> kGroups[] = {
-            {"工资薪金", "0100"}, {"生产、经营", "0201"}, {"承包经营、承租经营", "0301"},
-            {"房屋转让所得", "0902"}, {"财产租赁所得", "0801"}, {"财产转让所得", "0901"},
-        };
-        for (const auto& [name, code] : kGroups) {
-            GroupNames.emplace_back(name);
-            GroupCodes.emplace_back(code);
-        }
-        static const std::pair<const char*, const char*> kDefaults[] = {
-            {"0112", "企业年金（领取）"}, {"0113", "职业年金（领取）"}, {"0902", "房屋转让所得"},
-            {"0100", "工资薪金"},         {"0201", "生产、经营"},       {"0301", "承包经营、承租经营"},
-        };
-        for (auto& [code, name] : fixedNames_) {
-            name = GetNameByCode(code).value_or("");
-            if (!winsys::Trim(name).empty()) continue;
-            for (const auto& [c, n] : kDefaults)
-                if (code == c) name = n;
-        }
-        for (const auto& c : Codes.Items())
-            if (!winsys::StartsText("01", c) && c != "0904") FGZXJCodes.push_back(c);
+        StoreItems(std::move(items));
         return 0;
     } catch (const std::exception& e) {
         Fail("TSDXMCodeDict.DoUpdateDict", e.what());
