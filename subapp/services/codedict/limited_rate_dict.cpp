@@ -66,16 +66,18 @@ int TXDSLCodeDict::DoUpdateDict(int32_t) {
 }
 
 // A fully specified record (item and both years) ends the search; among
-// the general ones the last applying wins. Years are compared with the
-// six-character month as texts, so an end year equal to the month's year
-// sorts before it and does not apply.
+// the general ones the last applying wins. The years of the validity are
+// compared with the month's year: compared with the whole six-character
+// month, an end year would sort before every month of its own year and a
+// record valid through 2023 would not apply in 2023.
 const TXDSLCodeDict::Record* TXDSLCodeDict::Choose(const std::string& sdxm, const std::string& sdyf) const {
     const Record* chosen = nullptr;
+    const std::string year = sdyf.substr(0, 4);
     for (const Record& r : Records) {
         std::string q = r.YXQQ.substr(0, 4), z = r.YXQZ.substr(0, 4);
         if (!r.SDXM.empty() && r.SDXM != sdxm) continue;
-        if (!q.empty() && q > sdyf) continue;
-        if (!z.empty() && z < sdyf) continue;
+        if (!q.empty() && q > year) continue;
+        if (!z.empty() && z < year) continue;
         chosen = &r;
         if (!r.SDXM.empty() && !q.empty() && !z.empty()) break;
     }

@@ -21,7 +21,11 @@ TEST_F(RatesTest, ChoiceOfRecordByItemAndYear) {
     EXPECT_EQ(d->GetXdslText("0601", "202001"), "10.00\r\n");     // 25 is never offered for royalties
     EXPECT_EQ(d->GetXdslCommaText("0501", "202001"), "25.00,10.00");
     EXPECT_EQ(d->GetXdslText("0701", "202206"), "7.50\r\n20.00\r\n");  // the full record ends the search
-    EXPECT_EQ(d->GetXdslText("0701", "202306"), "20.00\r\n");  // its end year sorts before the month
+    // Valid through 2023: every month of 2019 to 2023, none of 2018 or 2024.
+    EXPECT_EQ(d->GetXdslText("0701", "201901"), "7.50\r\n20.00\r\n");
+    EXPECT_EQ(d->GetXdslText("0701", "202306"), "7.50\r\n20.00\r\n");
+    EXPECT_EQ(d->GetXdslText("0701", "202312"), "7.50\r\n20.00\r\n");
+    EXPECT_EQ(d->GetXdslText("0701", "202401"), "20.00\r\n");
     EXPECT_EQ(d->GetXdslText("0701", "201812"), "20.00\r\n");
     EXPECT_EQ(d->IndexOfXdsl("7.50", "0701", "202206"), 0);
     EXPECT_EQ(d->IndexOfXdsl("30.00", "0701", "202206"), -1);
