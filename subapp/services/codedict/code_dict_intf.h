@@ -115,7 +115,7 @@ public:
     std::string MapToExchangeCode(const std::string& code) { return GetNewCode(code).value_or(""); }
     std::string MapFromExchangeCode(const std::string& newCode) { return GetOldCode(newCode).value_or(""); }
     std::string GetTSZJLX() { return GetSpecialCode(); }
-    std::string GetSSGSGDZHM() { return GetSSGSGDZZZHM(); }
+    std::string GetSSGSGDZZHM() { return GetSSGSGDZZZHM(); }
     std::string GetSSGSGDName() { return GetSSGSGDZName(); }
     std::string GetSSGSGDNSRID() { return GetSSGSGDZKey(); }
     std::string GetNCXYSNSRID() { return GetNCXYSKey(); }

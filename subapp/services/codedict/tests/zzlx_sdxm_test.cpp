@@ -72,6 +72,10 @@ TEST_F(ZzlxTest, SpecialTypeAndFixedCodes) {
     EXPECT_EQ(dict->GetNameListA(), "居民身份证\r\n\r\n\r\n中国护照\r\n");
     EXPECT_EQ(dict->GetSSGSGDZZZHM(), "XX91110000MA0001");
     EXPECT_EQ(dict->GetSSGSGDZKey(), "50_XX91110000MA0001");
+    // The names other callers use for the same values.
+    EXPECT_EQ(dict->GetSSGSGDZZHM(), "XX91110000MA0001");
+    EXPECT_EQ(dict->GetSSGSGDNSRID(), "50_XX91110000MA0001");
+    EXPECT_EQ(dict->GetTSZJLX(), "50");
     EXPECT_EQ(dict->GetNCXYSKey(), "50_NCXYS0000000000");
     EXPECT_EQ(dict->GetHZSBKey(), "50_HZSB0000000000");
     EXPECT_EQ(dict->GetHZSBName(), "");
