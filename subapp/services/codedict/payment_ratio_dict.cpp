@@ -107,6 +107,13 @@ void TZDGXHLFJXXCodeDict::Append(std::string djxh, std::string code, std::string
     ZgswjgmcList.Add(std::move(name));
 }
 
+int TZDGXHLFJXXCodeDict::FailLoad(const std::string& what) {
+    std::string text = "[TZDGXHLFJXXCodeDict.UpdateDict]" + what;
+    LogMessage(text);
+    ErrorInfo->SetError(svc::err::kUnexpected, text);
+    return -1;
+}
+
 // A second load appends the rows again: the lists are not emptied first.
 int TZDGXHLFJXXCodeDict::UpdateDict(int32_t) {
     svcbase::MethodTrace trace("TZDGXHLFJXXCodeDict.UpdateDict");
@@ -121,11 +128,8 @@ int TZDGXHLFJXXCodeDict::UpdateDict(int32_t) {
         DefaultDjxh = kDefaultDjxh;
         return 0;
     } catch (const std::exception& e) {
-        std::string text = std::string("[TZDGXHLFJXXCodeDict.UpdateDict]") + e.what();
-        LogMessage(text);
-        ErrorInfo->SetError(svc::err::kUnexpected, text);
+        return FailLoad(e.what());
     }
-    return -1;
 }
 
 TZDGXHLFJXXCodeDict_XML::TZDGXHLFJXXCodeDict_XML() : TZDGXHLFJXXCodeDict(false) { UpdateDict(0); }
@@ -144,11 +148,8 @@ int TZDGXHLFJXXCodeDict_XML::UpdateDict(int32_t) {
         DefaultDjxh = kDefaultDjxh;
         return 0;
     } catch (const std::exception& e) {
-        std::string text = std::string("[TZDGXHLFJXXCodeDict.UpdateDict]") + e.what();
-        LogMessage(text);
-        ErrorInfo->SetError(svc::err::kUnexpected, text);
+        return FailLoad(e.what());
     }
-    return -1;
 }
 
 }  // namespace codedict

@@ -76,6 +76,8 @@ public:
 protected:
     static std::string Other(const TextList& by, const TextList& of, const std::string& value);
     void Append(std::string djxh, std::string code, std::string name);
+    // Logs a failed load under the dictionary's label and records it; -1.
+    int FailLoad(const std::string& what);
 
     std::string DictName = "中登股息红利分局信息";
     TextList DjxhList, ZgswjgdmList, ZgswjgmcList;
