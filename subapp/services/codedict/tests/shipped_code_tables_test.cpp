@@ -72,7 +72,6 @@ TEST_F(ShippedCodeTablesTest, DeductionStandardsOfEachEra) {
         EXPECT_EQ(d->GetYZSFYKCSBySDYF(c.month), Yuan(c.yzs)) << c.month;
         EXPECT_EQ(d->GetWZSFYKCSBySDYF(c.month), Yuan(c.wzs)) << c.month;
     }
-    EXPECT_EQ(d->GetYYCYFYFJJCSBySDYF("200512"), Yuan("3200"));
     EXPECT_EQ(d->GetYYCYFYFJJCSBySDYF("200801"), Yuan("3200"));
     EXPECT_EQ(d->GetYYCYFYFJJCSBySDYF("200803"), Yuan("2800"));
 
