@@ -5,6 +5,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <utility>
 
 #include "platform/tollbury/global_class.h"
 #include "platform/tollbury/service_factory.h"
@@ -15,11 +16,17 @@
 namespace {
 
 std::mutex g_classMutex;
+std::map<std::string, const void*>* g_classes = nullptr;
 // Names compared ignoring letter case, as window class names are.
 std::map<std::string, const void*>& Classes() {
-    static auto* m = new std::map<std::string, const void*>();
-    return *m;
+    if (!g_classes) g_classes = new std::map<std::string, const void*>();
+    return *g_classes;
 }
+
+// Not a static object: modules withdraw their classes from their own static
+// destructors at exit. A library destructor runs after all of those, and
+// when the library is unloaded, so the registry does not outlive it.
+__attribute__((destructor)) void FreeClasses() { delete std::exchange(g_classes, nullptr); }
 
 }  // namespace
 

@@ -113,10 +113,16 @@ private:
 };
 
 std::mutex g_listsMutex;
+std::map<int, svc::Ref<svc::INamedClassList>>* g_processLists = nullptr;
 std::map<int, svc::Ref<svc::INamedClassList>>& ProcessLists() {
-    static auto* lists = new std::map<int, svc::Ref<svc::INamedClassList>>();
-    return *lists;
+    if (!g_processLists) g_processLists = new std::map<int, svc::Ref<svc::INamedClassList>>();
+    return *g_processLists;
 }
+
+// Not a static object: modules still ask for lists from their own static
+// destructors at exit. A library destructor runs after all of those, and
+// when the library is unloaded, so the lists do not outlive it.
+__attribute__((destructor)) void FreeProcessLists() { delete std::exchange(g_processLists, nullptr); }
 
 class ListService final : public Object<svc::IListService> {
 public:
