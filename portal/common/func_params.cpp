@@ -3,6 +3,7 @@
 // did on GBK texts.
 #include "portal/common/func_params.h"
 
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -151,7 +152,9 @@ std::string ReplaceStrCase(std::string_view text, std::string_view oldText, std:
 bool PlovaGetMem(char*& address, int64_t size) {
     address = nullptr;
     if (size == 0) return true;
-    if (size < 0 || static_cast<uint64_t>(size) > std::numeric_limits<size_t>::max() - kHeaderSize) return false;
+    // No object may be larger than ptrdiff_t can span: a bigger size is refused
+    // here rather than left to the allocator.
+    if (size < 0 || static_cast<uint64_t>(size) > static_cast<uint64_t>(std::numeric_limits<std::ptrdiff_t>::max()) - kHeaderSize) return false;
     auto* block = static_cast<char*>(std::calloc(1, static_cast<size_t>(size) + kHeaderSize));
     if (!block) return false;
     address = block + kHeaderSize;
