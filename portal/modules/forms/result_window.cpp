@@ -14,6 +14,7 @@
 #include <fstream>
 #include <mutex>
 
+#include "platform/basalt/skin.h"
 #include "platform/vcl/qt_color.h"
 #include "platform/winsys/text.h"
 #include "portal/modules/forms/input_dialog.h"
@@ -269,8 +270,14 @@ void RegisterFormsHooks() {
 }
 
 namespace {
-// The module library registers its windows when it is loaded.
-const bool kRegistered = (RegisterFormsHooks(), true);
+// The module library registers its windows when it is loaded. Basalt outlives
+// the module, so the balloon drawing is taken back when the module goes: a
+// hook left behind would point into unloaded code.
+struct FormsHooks {
+    FormsHooks() { RegisterFormsHooks(); }
+    ~FormsHooks() { basalt::SetBalloonHooks(nullptr, nullptr); }
+};
+const FormsHooks kRegistered;
 }  // namespace
 
 }  // namespace keelhub
