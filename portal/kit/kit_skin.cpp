@@ -56,6 +56,12 @@ void InstallSkinHooks() {
     static std::once_flag once;
     std::call_once(once, [] {
         basalt::SetSkinSchemeCtrlsHook([](void* form) { ApplySkinToControls(static_cast<QWidget*>(form)); });
+        // Basalt outlives the module this code is linked into: the hook is
+        // taken back when the module goes, before it points into unloaded code.
+        struct Withdraw {
+            ~Withdraw() { basalt::SetSkinSchemeCtrlsHook(nullptr); }
+        };
+        static const Withdraw withdraw;
         if (qApp) QApplication::setFont(SkinFont());
     });
 }
