@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <atomic>
 #include <thread>
 
 #include "kit_test_util.h"
@@ -96,11 +97,13 @@ TEST(BaseDialog, EditsGetTheImeHandler) {
 }
 
 TEST(BaseDialog, CreatedFromAWorkerThreadOnTheGuiThread) {
-    Tfrm_CustomDlgNew* made = nullptr;
+    // Atomic: the main thread polls it while the worker sets it.
+    std::atomic<Tfrm_CustomDlgNew*> made = nullptr;
     QThread* madeOn = nullptr;
     std::thread worker([&] {
-        made = Tfrm_CustomDlgNew::Create<Tfrm_CustomDlgNew>(nullptr);
-        madeOn = made->thread();
+        auto* d = Tfrm_CustomDlgNew::Create<Tfrm_CustomDlgNew>(nullptr);
+        madeOn = d->thread();
+        made = d;
     });
     while (!made) QApplication::processEvents();
     worker.join();
