@@ -117,7 +117,7 @@ TEST_F(JsgsTest, AMonthFrom201810IsNotComputedWithThe2011Table) {
 }
 
 // Before the first period of the formula file (1994-01) no wage bracket is
-// in force: the item gets the Part's error, and the dictionary keeps serving.
+// in force: the lookup answers its no-bracket error, and the dictionary keeps serving.
 TEST_F(JsgsTest, AMonthBeforeEveryPeriodHasNoBracket) {
     env->configsPath = testkit::DistDir() + "/DKDJ/Configs/";
     ASSERT_EQ(dict->UpdateDict(0), 0);
