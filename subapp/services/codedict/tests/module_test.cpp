@@ -11,32 +11,12 @@
 #include "subapp/services/intf/base_funcs.h"
 #include "subapp/services/intf/service_factory.h"
 #include "subapp/services/svcbase/service_locator.h"
+#include "subapp/services/svcbase/testing/started_modules.h"
 
 namespace {
 
-std::string Dist() { return winsys::ModuleDir(reinterpret_cast<const void*>(&winsys::LoadModule)); }
-
-class CodeDictModule : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(svcbase::LoadTollbury(Dist() + "DKDJ/Tollbury.so"));
-        factory_ = svcbase::GetServiceFactory();
-        ASSERT_TRUE(factory_);
-        ASSERT_TRUE(factory_->Initialize(Dist() + "DKDJ/", "[Services]\nModule=GSCORE\\Globevault.dll\n", nullptr))
-            << factory_->GetLastErrorMsg();
-    }
-    void TearDown() override {
-        factory_.reset();
-        svcbase::UnloadTollbury();
-    }
-    template <class T>
-    svc::Ref<T> Create() {
-        svc::Ref<svc::IInterface> obj;
-        if (!factory_->CreateService(svc::GuidKey(T::kIID), T::kIID, obj)) return {};
-        return svc::QueryIntf<T>(obj);
-    }
-    svc::Ref<svc::IServiceFactory> factory_;
-};
+// Globevault started through the service library from the installation folder.
+class CodeDictModule : public svctest::StartedModules {};
 
 TEST_F(CodeDictModule, ServiceAndBaseFunctionsAreRegistered) {
     auto funcs = Create<svc::IBaseFuncs>();

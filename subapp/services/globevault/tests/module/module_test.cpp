@@ -16,36 +16,12 @@
 #include "subapp/services/intf/service_factory.h"
 #include "subapp/services/intf/service_protocol.h"
 #include "subapp/services/svcbase/service_locator.h"
+#include "subapp/services/svcbase/testing/started_modules.h"
 
 namespace {
 
-// The installation folder: where the platform libraries this test links live.
-std::string Dist() { return winsys::ModuleDir(reinterpret_cast<const void*>(&winsys::LoadModule)); }
-
-class GlobevaultModule : public ::testing::Test {
-protected:
-    void SetUp() override {
-        // As the sub-application's entry module does: load the library and
-        // publish its factory for the modules.
-        ASSERT_TRUE(svcbase::LoadTollbury(Dist() + "DKDJ/Tollbury.so"));
-        factory_ = svcbase::GetServiceFactory();
-        ASSERT_TRUE(factory_);
-        ASSERT_TRUE(factory_->Initialize(Dist() + "DKDJ/", "[Services]\nModule=GSCORE\\Globevault.dll\n", nullptr))
-            << factory_->GetLastErrorMsg();
-    }
-    void TearDown() override {
-        factory_.reset();
-        svcbase::UnloadTollbury();
-    }
-    template <class T>
-    svc::Ref<T> Create() {
-        svc::Ref<svc::IInterface> obj;
-        if (!factory_->CreateService(svc::GuidKey(T::kIID), T::kIID, obj)) return {};
-        return svc::QueryIntf<T>(obj);
-    }
-
-    svc::Ref<svc::IServiceFactory> factory_;
-};
+// Globevault started through the service library from the installation folder.
+class GlobevaultModule : public svctest::StartedModules {};
 
 TEST_F(GlobevaultModule, ClassesByGuidAndExportsByName) {
     auto e = Create<svc::IErrorInfo>();
