@@ -11,7 +11,7 @@
 
 #include "platform/winsys/keystore.h"
 #include "platform/winsys/window.h"
-#include "portal/common/data_vo.h"
+#include "contracts/values/data_vo.h"
 
 namespace basalt {
 

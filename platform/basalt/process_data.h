@@ -3,7 +3,7 @@
 // Each is created on first use and freed when the library unloads, unless
 // the shell has installed a bag of its own.
 #pragma once
-#include "portal/common/data_vo.h"
+#include "contracts/values/data_vo.h"
 
 namespace basalt {
 

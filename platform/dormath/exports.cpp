@@ -1,6 +1,6 @@
 // The exports of Dormath.so that the sub-application loads by name.
 #include "platform/dormath/dormath.h"
-#include "platform/winsys/export.h"
+#include "contracts/export.h"
 
 // Hands out a new database service with one counted reference for the caller.
 CORVANE_EXPORT void NewDBService(dormath::IDBService** service) {

@@ -9,7 +9,7 @@
 
 #include "platform/basalt/process_data.h"
 #include "platform/winsys/text.h"
-#include "portal/common/func_params.h"
+#include "contracts/values/func_params.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/winsys/export.h"
+#include "contracts/export.h"
 
 // The online-login interface is declared by the login code of the module
 // library; this library only hands out none.

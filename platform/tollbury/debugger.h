@@ -1,7 +1,7 @@
 // The log sink of the service library: lines go to the installation's
 // monthly "Tollbury" log; debug lines only while debug output is on.
 #pragma once
-#include "subapp/services/intf/debugger.h"
+#include "contracts/services/debugger.h"
 
 namespace tollbury {
 

@@ -9,9 +9,9 @@
 
 #include "platform/tollbury/global_class.h"
 #include "platform/tollbury/service_factory.h"
-#include "platform/winsys/export.h"
+#include "contracts/export.h"
 #include "platform/winsys/text.h"
-#include "subapp/services/intf/service_protocol.h"
+#include "contracts/services/service_protocol.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #pragma once
 #include <string>
 
-#include "subapp/services/intf/db_mechanism.h"
-#include "subapp/services/intf/interface.h"
+#include "contracts/services/db_mechanism.h"
+#include "contracts/services/interface.h"
 
 namespace tollbury {
 

@@ -17,9 +17,9 @@
 #include "platform/winsys/log.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
-#include "subapp/services/intf/class_ref.h"
-#include "subapp/services/intf/platform_manager.h"
-#include "subapp/services/intf/rdcj_manager.h"
+#include "contracts/services/class_ref.h"
+#include "contracts/services/platform_manager.h"
+#include "contracts/services/rdcj_manager.h"
 
 namespace tollbury {
 namespace {

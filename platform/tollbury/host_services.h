@@ -2,7 +2,7 @@
 // library registers their classes in the process-wide class list when the
 // factory starts, so modules reach them by GUID like any other service.
 #pragma once
-#include "subapp/services/intf/named_class_list.h"
+#include "contracts/services/named_class_list.h"
 
 namespace tollbury {
 

@@ -1,7 +1,7 @@
 // The list service of the library and the lists it creates: named class
 // lists (process-wide by number, or private), named value lists, string lists.
 #pragma once
-#include "subapp/services/intf/list_service.h"
+#include "contracts/services/list_service.h"
 
 namespace tollbury {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "subapp/services/intf/interface.h"
+#include "contracts/services/interface.h"
 
 namespace tollbury {
 

@@ -22,7 +22,7 @@
 #include "platform/winsys/module.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
-#include "subapp/services/intf/service_protocol.h"
+#include "contracts/services/service_protocol.h"
 
 namespace tollbury {
 namespace {

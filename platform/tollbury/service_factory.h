@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "subapp/services/intf/service_factory.h"
+#include "contracts/services/service_factory.h"
 
 namespace tollbury {
 

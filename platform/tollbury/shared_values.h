@@ -1,6 +1,6 @@
 // The process-wide name=value list of the service factory.
 #pragma once
-#include "subapp/services/intf/shared_values.h"
+#include "contracts/services/shared_values.h"
 
 namespace tollbury {
 

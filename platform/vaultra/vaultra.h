@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/winsys/export.h"
+#include "contracts/export.h"
 
 namespace vaultra {
 

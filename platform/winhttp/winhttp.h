@@ -7,7 +7,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/winsys/export.h"
+#include "contracts/export.h"
 
 using HINTERNET = void*;
 using WINHTTP_BOOL = int;

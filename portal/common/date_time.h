@@ -2,7 +2,7 @@
 // fraction being the time of day), shared by the module library's file
 // helpers and its server time service.
 #pragma once
-#include "portal/common/object.h"
+#include "contracts/values/object.h"
 
 namespace portal {
 

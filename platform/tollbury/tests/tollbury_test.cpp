@@ -14,10 +14,10 @@
 #include "platform/dormath/dormath.h"
 #include "platform/testkit/scratch.h"
 #include "platform/tollbury/host_connections.h"
-#include "subapp/services/intf/platform_manager.h"
-#include "subapp/services/intf/rdcj_manager.h"
-#include "subapp/services/intf/service_factory.h"
-#include "subapp/services/intf/service_protocol.h"
+#include "contracts/services/platform_manager.h"
+#include "contracts/services/rdcj_manager.h"
+#include "contracts/services/service_factory.h"
+#include "contracts/services/service_protocol.h"
 
 // The probe module's interface; of external linkage, so that the compiler
 // cannot assume that nothing implements it.

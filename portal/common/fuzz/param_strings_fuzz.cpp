@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "portal/common/func_params.h"
+#include "contracts/values/func_params.h"
 #include "portal/common/param_list.h"
 
 namespace {

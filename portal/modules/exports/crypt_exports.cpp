@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/winsys/export.h"
+#include "contracts/export.h"
 #include "platform/winsys/log.h"
 #include "portal/modules/crypt/cfg_file.h"
 #include "portal/modules/crypt/des_file.h"

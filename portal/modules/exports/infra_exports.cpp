@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/winsys/export.h"
+#include "contracts/export.h"
 #include "platform/winsys/log.h"
-#include "portal/common/func_params.h"
+#include "contracts/values/func_params.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "platform/basalt/log.h"
-#include "platform/winsys/export.h"
+#include "contracts/export.h"
 
 namespace {
 std::string_view In(const char* text) { return text ? std::string_view(text) : std::string_view(); }

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "portal/common/object.h"
+#include "contracts/values/object.h"
 
 namespace portal {
 

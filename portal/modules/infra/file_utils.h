@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "portal/common/date_time.h"
-#include "portal/common/object.h"
+#include "contracts/values/object.h"
 
 namespace portal {
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "portal/common/object.h"
+#include "contracts/values/object.h"
 
 namespace portal {
 

@@ -8,7 +8,7 @@
 #include "platform/winsys/log.h"
 #include "platform/winsys/module.h"
 #include "platform/winsys/paths.h"
-#include "portal/common/func_params.h"
+#include "contracts/values/func_params.h"
 
 namespace portal {
 

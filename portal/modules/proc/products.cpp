@@ -12,7 +12,7 @@
 #include "platform/winsys/paths.h"
 #include "platform/winsys/process.h"
 #include "platform/winsys/text.h"
-#include "portal/common/func_params.h"
+#include "contracts/values/func_params.h"
 
 namespace portal {
 

@@ -8,7 +8,7 @@
 #include "platform/basalt/process_data.h"
 #include "platform/winsys/log.h"
 #include "platform/winsys/module.h"
-#include "portal/common/func_params.h"
+#include "contracts/values/func_params.h"
 #include "portal/modules/proc/products.h"
 
 namespace portal {

@@ -5,7 +5,7 @@
 #include <exception>
 
 #include "platform/winsys/paths.h"
-#include "portal/common/func_params.h"
+#include "contracts/values/func_params.h"
 
 namespace keelhub {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "subapp/services/intf/base_funcs.h"
+#include "contracts/services/base_funcs.h"
 #include "subapp/services/svcbase/business_object.h"
 
 namespace codedict {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "platform/winsys/money.h"
-#include "subapp/services/intf/business_object.h"
-#include "subapp/services/intf/error_info.h"
-#include "subapp/services/intf/interface.h"
+#include "contracts/services/business_object.h"
+#include "contracts/services/error_info.h"
+#include "contracts/services/interface.h"
 
 namespace svc {
 

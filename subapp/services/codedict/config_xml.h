@@ -5,7 +5,7 @@
 #include <pugixml.hpp>
 #include <string>
 
-#include "subapp/services/intf/error_info.h"
+#include "contracts/services/error_info.h"
 
 namespace codedict {
 

@@ -8,8 +8,8 @@
 #include "subapp/services/codedict/code_dict_service_intf.h"
 #include "subapp/services/svcbase/accessor.h"
 
-#if __has_include("subapp/services/intf/global_vars.h")
-#include "subapp/services/intf/global_vars.h"
+#if __has_include("contracts/services/global_vars.h")
+#include "contracts/services/global_vars.h"
 #define CODEDICT_HAVE_GLOBALS 1
 #endif
 

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "platform/dormath/dormath.h"
-#include "subapp/services/intf/base_funcs.h"
-#include "subapp/services/intf/interface.h"
-#include "subapp/services/intf/error_info.h"
+#include "contracts/services/base_funcs.h"
+#include "contracts/services/interface.h"
+#include "contracts/services/error_info.h"
 
 namespace codedict {
 

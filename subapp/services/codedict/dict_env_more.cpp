@@ -4,10 +4,10 @@
 
 #include <mutex>
 
-#include "subapp/services/intf/global_vars.h"
-#include "subapp/services/intf/kjywr_info.h"
-#include "subapp/services/intf/sub_app_info.h"
-#include "subapp/services/intf/sys_config.h"
+#include "contracts/services/global_vars.h"
+#include "contracts/services/kjywr_info.h"
+#include "contracts/services/sub_app_info.h"
+#include "contracts/services/sys_config.h"
 #include "subapp/services/svcbase/accessor.h"
 
 namespace codedict {

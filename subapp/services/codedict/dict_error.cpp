@@ -4,7 +4,7 @@
 #include <atomic>
 
 #include "subapp/services/codedict/dict_env.h"
-#include "subapp/services/intf/globevault_exports.h"
+#include "contracts/services/globevault_exports.h"
 #include "subapp/services/svcbase/accessor.h"
 #include "subapp/services/svcbase/business_object.h"
 #include "subapp/services/svcbase/format.h"

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "subapp/services/intf/base_global_var.h"
+#include "contracts/services/base_global_var.h"
 #include "subapp/services/svcbase/business_object.h"
 
 namespace globevault {

@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "subapp/services/intf/column_infos.h"
+#include "contracts/services/column_infos.h"
 #include "subapp/services/svcbase/business_object.h"
 
 namespace globevault {

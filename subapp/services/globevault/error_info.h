@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "subapp/services/intf/error_info.h"
+#include "contracts/services/error_info.h"
 #include "subapp/services/svcbase/business_object.h"
 
 namespace globevault {

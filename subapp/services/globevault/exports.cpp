@@ -2,11 +2,11 @@
 // the creation routines of the error, query-condition and print objects.
 #include <cstdio>
 
-#include "platform/winsys/export.h"
+#include "contracts/export.h"
 #include "platform/winsys/paths.h"
 #include "subapp/services/globevault/error_info.h"
 #include "subapp/services/globevault/param_infos.h"
-#include "subapp/services/intf/globevault_exports.h"
+#include "contracts/services/globevault_exports.h"
 #include "subapp/services/svcbase/items.h"
 #include "subapp/services/svcbase/protocol_exports.h"
 

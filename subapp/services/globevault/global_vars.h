@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "subapp/services/intf/db_service.h"
-#include "subapp/services/intf/global_vars.h"
+#include "contracts/services/db_service.h"
+#include "contracts/services/global_vars.h"
 #include "subapp/services/svcbase/business_object.h"
 
 namespace globevault {

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "subapp/services/intf/interface.h"
+#include "contracts/services/interface.h"
 
 namespace globevault {
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <memory>
 
-#include "subapp/services/intf/page_info.h"
+#include "contracts/services/page_info.h"
 #include "subapp/services/svcbase/business_object.h"
 
 namespace globevault {

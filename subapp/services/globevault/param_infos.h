@@ -3,9 +3,9 @@
 #pragma once
 #include <string>
 
-#include "subapp/services/intf/export_info.h"
-#include "subapp/services/intf/import_info.h"
-#include "subapp/services/intf/print_info.h"
+#include "contracts/services/export_info.h"
+#include "contracts/services/import_info.h"
+#include "contracts/services/print_info.h"
 #include "subapp/services/svcbase/business_object.h"
 
 namespace globevault {

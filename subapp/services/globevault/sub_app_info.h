@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "subapp/services/globevault/base_global_var.h"
-#include "subapp/services/intf/sub_app_info.h"
+#include "contracts/services/sub_app_info.h"
 
 namespace globevault {
 

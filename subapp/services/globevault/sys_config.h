@@ -8,7 +8,7 @@
 
 #include "platform/winsys/money.h"
 #include "subapp/services/globevault/base_global_var.h"
-#include "subapp/services/intf/sys_config.h"
+#include "contracts/services/sys_config.h"
 
 namespace globevault {
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "subapp/services/globevault/base_global_var.h"
-#include "subapp/services/intf/user_config.h"
-#include "subapp/services/intf/user_db_config.h"
+#include "contracts/services/user_config.h"
+#include "contracts/services/user_db_config.h"
 
 namespace globevault {
 

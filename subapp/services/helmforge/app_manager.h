@@ -3,9 +3,9 @@
 // nothing here and report success), and the access to the database-upgrade
 // service.
 #pragma once
-#include "subapp/services/intf/app_manager.h"
-#include "subapp/services/intf/db_upgrade_service.h"
-#include "subapp/services/intf/error_info.h"
+#include "contracts/services/app_manager.h"
+#include "contracts/services/db_upgrade_service.h"
+#include "contracts/services/error_info.h"
 #include "subapp/services/svcbase/business_object.h"
 
 namespace helmforge {

@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "subapp/services/globevault/access/global_vars_access.h"
-#include "subapp/services/intf/db_mechanism.h"
+#include "contracts/services/db_mechanism.h"
 #include "subapp/services/schema/schema.h"
 #include "subapp/services/svcbase/service_module.h"
 

@@ -5,7 +5,7 @@
 #pragma once
 #include <string>
 
-#include "subapp/services/intf/db_upgrade_service.h"
+#include "contracts/services/db_upgrade_service.h"
 #include "subapp/services/svcbase/business_object.h"
 
 namespace helmforge {

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "subapp/services/intf/service_factory.h"
+#include "contracts/services/service_factory.h"
 #include "subapp/services/svcbase/service_locator.h"
 #include "subapp/services/svcbase/service_module.h"
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/winsys/money.h"
-#include "subapp/services/intf/business_object.h"
+#include "contracts/services/business_object.h"
 #include "subapp/services/svcbase/date_time.h"
 
 namespace svcbase {

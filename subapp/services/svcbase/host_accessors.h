@@ -1,6 +1,6 @@
 // Accessors of the hosting side's services that every module may use.
 #pragma once
-#include "subapp/services/intf/rdcj_manager.h"
+#include "contracts/services/rdcj_manager.h"
 
 namespace svcbase {
 

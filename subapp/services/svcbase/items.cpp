@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "platform/winsys/text.h"
-#include "subapp/services/intf/global_vars.h"
+#include "contracts/services/global_vars.h"
 #include "subapp/services/svcbase/service_locator.h"
 #include "subapp/services/svcbase/service_module.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "subapp/services/intf/items.h"
-#include "subapp/services/intf/query_condition.h"
+#include "contracts/services/items.h"
+#include "contracts/services/query_condition.h"
 #include "subapp/services/svcbase/business_object.h"
 
 namespace svcbase {

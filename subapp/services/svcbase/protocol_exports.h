@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/winsys/export.h"
+#include "contracts/export.h"
 #include "subapp/services/svcbase/service_module.h"
 
 #define SVCBASE_PROTOCOL_EXPORTS()                                                                   \

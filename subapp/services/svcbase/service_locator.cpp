@@ -12,7 +12,7 @@
 #include "platform/winsys/log.h"
 #include "platform/winsys/module.h"
 #include "platform/winsys/text.h"
-#include "subapp/services/intf/service_protocol.h"
+#include "contracts/services/service_protocol.h"
 #include "subapp/services/svcbase/accessor.h"
 #include "subapp/services/svcbase/service_module.h"
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "subapp/services/intf/debugger.h"
-#include "subapp/services/intf/list_service.h"
-#include "subapp/services/intf/service_factory.h"
+#include "contracts/services/debugger.h"
+#include "contracts/services/list_service.h"
+#include "contracts/services/service_factory.h"
 
 namespace svcbase {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/winsys/text.h"
-#include "subapp/services/intf/list_service.h"
+#include "contracts/services/list_service.h"
 #include "subapp/services/svcbase/accessor.h"
 #include "subapp/services/svcbase/service_locator.h"
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "subapp/services/intf/class_ref.h"
-#include "subapp/services/intf/named_class_list.h"
+#include "contracts/services/class_ref.h"
+#include "contracts/services/named_class_list.h"
 #include "subapp/services/svcbase/format.h"
 
 namespace svcbase {

@@ -2,7 +2,7 @@
 // addresses are asked of the factory once per module.
 #include "subapp/services/svcbase/shared_objects.h"
 
-#include "subapp/services/intf/globevault_exports.h"
+#include "contracts/services/globevault_exports.h"
 #include "subapp/services/svcbase/accessor.h"
 
 namespace svcbase {

@@ -3,12 +3,12 @@
 // paging, import and export descriptions through the factory by GUID.
 // Each answers an empty reference when the object cannot be made.
 #pragma once
-#include "subapp/services/intf/column_infos.h"
-#include "subapp/services/intf/error_info.h"
-#include "subapp/services/intf/export_info.h"
-#include "subapp/services/intf/import_info.h"
-#include "subapp/services/intf/page_info.h"
-#include "subapp/services/intf/print_info.h"
+#include "contracts/services/column_infos.h"
+#include "contracts/services/error_info.h"
+#include "contracts/services/export_info.h"
+#include "contracts/services/import_info.h"
+#include "contracts/services/page_info.h"
+#include "contracts/services/print_info.h"
 
 namespace svcbase {
 

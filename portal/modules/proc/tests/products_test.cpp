@@ -14,7 +14,7 @@
 #include "platform/winsys/ini_file.h"
 #include "platform/winsys/keystore.h"
 #include "platform/winsys/paths.h"
-#include "portal/common/func_params.h"
+#include "contracts/values/func_params.h"
 #include "portal/modules/proc/module_subapp.h"
 #include "portal/modules/proc/ostrafel.h"
 #include "portal/modules/proc/products.h"

@@ -10,7 +10,7 @@
 
 #include "platform/basalt/frame.h"
 #include "platform/basalt/process_data.h"
-#include "portal/common/func_params.h"
+#include "contracts/values/func_params.h"
 #include "portal/modules/proc/shell_window.h"
 #include "portal/modules/proc/tests/proc_test_env.h"
 

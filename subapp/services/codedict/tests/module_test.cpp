@@ -8,8 +8,8 @@
 #include "platform/winsys/module.h"
 #include "platform/winsys/paths.h"
 #include "subapp/services/codedict/code_dict_service_intf.h"
-#include "subapp/services/intf/base_funcs.h"
-#include "subapp/services/intf/service_factory.h"
+#include "contracts/services/base_funcs.h"
+#include "contracts/services/service_factory.h"
 #include "subapp/services/svcbase/service_locator.h"
 #include "subapp/services/svcbase/testing/started_modules.h"
 

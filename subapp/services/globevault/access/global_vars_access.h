@@ -3,7 +3,7 @@
 // hub) and short accessors to the hub's sub-objects.
 #pragma once
 
-#include "subapp/services/intf/global_vars.h"
+#include "contracts/services/global_vars.h"
 
 namespace globalvars {
 

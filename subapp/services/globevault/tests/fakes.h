@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/testkit/scratch.h"
-#include "subapp/services/intf/global_vars.h"
+#include "contracts/services/global_vars.h"
 
 namespace gvtest {
 

@@ -11,7 +11,7 @@
 #include "subapp/services/globevault/file_keys.h"
 #include "subapp/services/globevault/hub_parts.h"
 #include "subapp/services/globevault/tests/fakes.h"
-#include "subapp/services/intf/db_service.h"
+#include "contracts/services/db_service.h"
 #include "subapp/services/svcbase/business_object.h"
 #include "subapp/services/svcbase/service_locator.h"
 

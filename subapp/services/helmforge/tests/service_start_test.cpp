@@ -10,7 +10,7 @@
 #include "platform/dormath/dormath.h"
 #include "platform/testkit/scratch.h"
 #include "subapp/services/helmforge/app_manager.h"
-#include "subapp/services/intf/db_mechanism.h"
+#include "contracts/services/db_mechanism.h"
 #include "subapp/services/schema/schema.h"
 #include "subapp/services/svcbase/accessor.h"
 #include "subapp/services/svcbase/service_locator.h"

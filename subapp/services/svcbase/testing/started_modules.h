@@ -8,7 +8,7 @@
 
 #include "platform/winsys/module.h"
 #include "platform/winsys/paths.h"
-#include "subapp/services/intf/service_factory.h"
+#include "contracts/services/service_factory.h"
 #include "subapp/services/svcbase/service_locator.h"
 
 namespace svctest {

@@ -9,7 +9,7 @@
 
 #include "subapp/services/svcbase/business_object.h"
 #include "subapp/services/svcbase/format.h"
-#include "subapp/services/intf/debugger.h"
+#include "contracts/services/debugger.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "platform/tollbury/global_class.h"
 #include "platform/winsys/module.h"
-#include "subapp/services/intf/service_factory.h"
-#include "subapp/services/intf/service_protocol.h"
+#include "contracts/services/service_factory.h"
+#include "contracts/services/service_protocol.h"
 #include "subapp/services/svcbase/service_locator.h"
 
 namespace svctest {

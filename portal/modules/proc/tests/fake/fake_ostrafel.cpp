@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/winsys/export.h"
+#include "contracts/export.h"
 
 CORVANE_EXPORT int PluginStopWork(const char* productCode, int timeoutMs, int flag, char* text, int textSize) {
     std::string was(text);

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/winsys/export.h"
+#include "contracts/export.h"
 
 namespace keelhub {
 class IOnlineLogin;
