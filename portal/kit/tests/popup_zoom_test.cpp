@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -271,6 +272,46 @@ TEST(ListLook, SortingZebraAndHandlersGivenBack) {
     tree.OnChange(&tree);
     EXPECT_EQ(formChanges, 1);
     EXPECT_FALSE(bool(tree.OnBeforeItemErase));
+}
+
+TEST(ListLook, HeaderPressSortsAndADragOnASectionEdgeResizes) {
+    TVirtualStringTree tree;
+    tree.setColumnCount(3);
+    tree.setHeaderLabels({QStringLiteral("序号"), QStringLiteral("名称"), QStringLiteral("备注")});
+    for (const char* v : {"c", "a", "d", "b"})
+        tree.addTopLevelItem(new QTreeWidgetItem({QStringLiteral("0"), QString::fromLatin1(v), QString()}));
+    GetDoohckeyMgr()->AttachTree(&tree, false, true);
+    tree.resize(400, 200);
+    tree.show();
+    QHeaderView* h = tree.header();
+    QWidget* vp = h->viewport();
+    auto column = [&] {
+        QStringList out;
+        for (int i = 0; i < tree.topLevelItemCount(); ++i) out << tree.topLevelItem(i)->text(1);
+        return out.join(QString());
+    };
+    // A click in the middle of the second section sorts by it.
+    QPoint mid(h->sectionViewportPosition(1) + h->sectionSize(1) / 2, h->height() / 2);
+    Mouse(vp, QEvent::MouseButtonPress, mid, Qt::LeftButton);
+    Mouse(vp, QEvent::MouseButtonRelease, mid, Qt::NoButton);
+    EXPECT_EQ(tree.SortColumn, 1);
+    EXPECT_EQ(column(), QStringLiteral("abcd"));
+    // A drag on its right edge resizes it and neither sorts nor turns the order.
+    const int before = h->sectionSize(1);
+    QPoint edge(h->sectionViewportPosition(1) + before - 1, h->height() / 2);
+    Mouse(vp, QEvent::MouseButtonPress, edge, Qt::LeftButton);
+    Mouse(vp, QEvent::MouseMove, edge + QPoint(40, 0), Qt::LeftButton);
+    Mouse(vp, QEvent::MouseButtonRelease, edge + QPoint(40, 0), Qt::NoButton);
+    EXPECT_EQ(h->sectionSize(1), before + 40);
+    EXPECT_EQ(tree.SortDirection, Qt::AscendingOrder);
+    EXPECT_EQ(column(), QStringLiteral("abcd"));
+    // A second click turns the order.
+    mid = QPoint(h->sectionViewportPosition(1) + h->sectionSize(1) / 2, h->height() / 2);
+    Mouse(vp, QEvent::MouseButtonPress, mid, Qt::LeftButton);
+    Mouse(vp, QEvent::MouseButtonRelease, mid, Qt::NoButton);
+    EXPECT_EQ(tree.SortDirection, Qt::DescendingOrder);
+    EXPECT_EQ(column(), QStringLiteral("dcba"));
+    GetDoohckeyMgr()->DetachTree(&tree);
 }
 
 TEST(ListLook, CheckBoxesMirrorTheSelection) {
