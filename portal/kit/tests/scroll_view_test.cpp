@@ -142,6 +142,30 @@ TEST(ExtendedPanel, NestedTransparentPanelShowsItsParentsFace) {
     EXPECT_EQ(QColor(inner.ComposeFace().pixel(5, 5)), QColor(0, 255, 0));
 }
 
+TEST(ExtendedPanel, ParentColourChangeAndSetTransparentShowTheNewBackground) {
+    TPlovaPanel back;
+    back.resize(200, 100);
+    back.SetColor(vcl::RGB(255, 0, 0));
+    TPlovaPanelEx clear(&back);
+    clear.setGeometry(10, 10, 80, 50);
+    clear.SetTransparentEx(true);
+    TPlovaPanelEx opaque(&back);
+    opaque.setGeometry(100, 10, 80, 50);
+    opaque.SetColor(vcl::RGB(0, 0, 255));
+    back.show();
+    auto shown = [](QWidget& w) { return QColor(w.grab().toImage().pixel(40, 25)); };
+    EXPECT_EQ(shown(clear), QColor(255, 0, 0));
+    EXPECT_EQ(shown(opaque), QColor(0, 0, 255));
+    // The see-through panel follows its parent's new colour.
+    back.SetColor(vcl::RGB(0, 255, 0));
+    EXPECT_EQ(shown(clear), QColor(0, 255, 0));
+    // SetTransparent (not only SetTransparentEx) drops the background kept
+    // from before the parent changed.
+    back.SetColor(vcl::RGB(255, 255, 0));
+    opaque.SetTransparent(true);
+    EXPECT_EQ(shown(opaque), QColor(255, 255, 0));
+}
+
 TEST(ExtendedPanel, PictureRectKeepsRatioAndCentres) {
     QRect r = TPlovaCustomPanelEx::CalcPictureRect(QSize(400, 200), poxProportional | poxCenter, QSize(100, 100));
     EXPECT_EQ(r, QRect(0, 25, 100, 50));
