@@ -177,7 +177,7 @@ Tfrm_CustomProgress::~Tfrm_CustomProgress() {
 
 void Tfrm_CustomProgress::showEvent(QShowEvent* e) {
     Tfrm_CustomDlgNew::showEvent(e);
-    {
+    if (!running_) {   // while a worker runs, the values are its own
         std::lock_guard<std::mutex> g(textLock_);
         operationText_.clear();
         shownOperation_.clear();
