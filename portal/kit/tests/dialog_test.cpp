@@ -81,6 +81,19 @@ TEST(BaseDialog, ClientSizeAddsTheBarsAndSkinColoursApply) {
     d.SetClientSize(400, 220);
     d.show();
     kit::SaveSnapshot(&d, kittest::SnapshotFolder(), "base_dialog");
+    const QImage shot = d.grab().toImage();
+    ASSERT_EQ(shot.size(), QSize(400, 220 + 35 + 50));
+    EXPECT_EQ(shot.pixelColor(0, 150), QColor(0xC8, 0xC8, 0xC8));   // the body's border
+    EXPECT_EQ(shot.pixelColor(200, 3), vcl::ToQColor(s.gclTopBarColor));   // title bar
+    EXPECT_EQ(shot.pixelColor(200, 305 - 3), vcl::ToQColor(s.gclFormBottomBarColor));   // bottom bar
+    EXPECT_EQ(shot.pixelColor(200, 150), vcl::ToQColor(s.gclModuleBackColor));   // client
+    // The title's text lies inside the title bar, left of the buttons.
+    QRect ink;
+    for (int y = 1; y < 35; ++y)
+        for (int x = 34; x < 340; ++x)
+            if (shot.pixelColor(x, y) != vcl::ToQColor(s.gclTopBarColor)) ink |= QRect(x, y, 1, 1);
+    EXPECT_FALSE(ink.isEmpty());
+    EXPECT_TRUE(QRect(38, 1, 300, 34).contains(ink)) << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height();
 }
 
 TEST(BaseDialog, EditsGetTheImeHandler) {

@@ -88,6 +88,24 @@ TEST(Panel, SnapshotOfBordersGridAndCaption) {
     EXPECT_EQ(FromQColor(QColor(img.pixel(0, 5))), ColorToRGB(cl3DLight));
     std::string path = SaveSnapshot(&p, kittest::SnapshotFolder(), "panel");
     EXPECT_FALSE(path.empty());
+    EXPECT_EQ(img.size(), QSize(240, 120));
+    // A grid dot, away from the caption, inside the borders (client 6..233).
+    const QRect inner = p.LastInnerRect();
+    EXPECT_EQ(inner, QRect(6, 6, 228, 108));
+    EXPECT_EQ(FromQColor(QColor(img.pixel(inner.left() + 8 - 1, inner.top() + 8 - 1))), ColorToRGB(clBtnShadow));
+    // The caption's text is laid out inside the client area, centred.
+    QImage bare = [&] {
+        p.SetCaption(QString());
+        return p.RenderPanel();
+    }();
+    QRect ink;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixel(x, y) != bare.pixel(x, y)) ink |= QRect(x, y, 1, 1);
+    EXPECT_FALSE(ink.isEmpty());
+    EXPECT_TRUE(inner.contains(ink)) << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height();
+    EXPECT_NEAR(ink.center().x(), inner.center().x(), 3);
+    EXPECT_NEAR(ink.center().y(), inner.center().y(), 3);
 }
 
 TEST(Panel, AutoSizeTakesTheChildrensExtentsAndItsBorders) {
@@ -161,6 +179,10 @@ TEST(Panel, DockedClientSitsBelowOrBesideItsGrabber) {
     EXPECT_EQ(img.pixelColor(3, 30), ToQColor(clInactiveCaption));
     top.show();
     kit::SaveSnapshot(&top, kittest::SnapshotFolder(), "dock_panel");
+    const QImage shot = top.grab().toImage();
+    EXPECT_EQ(shot.size(), QSize(400, 300));
+    EXPECT_EQ(shot.pixelColor(3, 30), ToQColor(clInactiveCaption));     // the grabber on screen too
+    EXPECT_NE(shot.pixelColor(20, 30), ToQColor(clInactiveCaption));    // the client beside it
     site->UndockClient(&client, &top);
     EXPECT_EQ(client.parentWidget(), &top);
     EXPECT_TRUE(site->DockClients().empty());

@@ -264,6 +264,21 @@ TEST(ListLook, SortingZebraAndHandlersGivenBack) {
     tree.resize(300, 200);
     tree.show();
     kit::SaveSnapshot(&tree, kittest::SnapshotFolder(), "list_look");
+    {
+        const QImage shot = tree.grab().toImage();
+        ASSERT_EQ(shot.size(), QSize(300, 200));
+        QHeaderView* h = tree.header();
+        EXPECT_EQ(h->height(), 30);
+        // The header's own background and the separating line at a section's right.
+        const int y = h->height() / 2, x1 = h->sectionViewportPosition(1);
+        EXPECT_EQ(shot.pixelColor(h->mapTo(&tree, QPoint(x1 + 3, 3))), ToQColor(0x00F3F3F3));
+        EXPECT_EQ(shot.pixelColor(h->mapTo(&tree, QPoint(x1 + h->sectionSize(1) - 1, y))), ToQColor(0x00D9D9DA));
+        // Rows 30 pixels high, the second one (odd) in the zebra colour.
+        QRect second = tree.visualItemRect(tree.topLevelItem(1));
+        EXPECT_EQ(second.height(), 30);
+        const QPoint inRow = tree.viewport()->mapTo(&tree, QPoint(second.right() - 2, second.center().y()));
+        EXPECT_EQ(shot.pixelColor(inRow), ToQColor(0x00F5F5F5));
+    }
     mgr->DetachTree(&tree);
     EXPECT_EQ(mgr->Count(), count - 1);
     tree.ClickHeader(1, Qt::LeftButton);

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
 #include <QTimer>
 #include <atomic>
 #include <cmath>
@@ -9,6 +11,8 @@
 #include <thread>
 
 #include "kit_test_util.h"
+#include "platform/vcl/qt_color.h"
+#include "platform/basalt/skin.h"
 #include "portal/kit/custom_progress.h"
 #include "portal/kit/progress_windows.h"
 
@@ -110,21 +114,37 @@ TEST(Progress, WithoutCloseWhenDoneTheButtonReadsCloseAndClosesTheDialog) {
     p.Steps.Add(Step("第一步", [] { return true; }));
     p.Steps.Add(Step("第二步", [] { return true; }));
     QString caption;
+    QImage shot;
+    QRect itemGauge, totalGauge, button;
     p.OnDialogShown = [&](Tfrm_CustomProgress* d) {
         EXPECT_FALSE(d->SingleBarLayout());
         EXPECT_FALSE(d->pnl_bottom->isHidden());
         auto* t = new QTimer(d);
         t->start(10);
-        QObject::connect(t, &QTimer::timeout, d, [d, t, &caption] {
+        QObject::connect(t, &QTimer::timeout, d, [&, d, t] {
             if (!d->Finished() || d->sBtnClose->text() != QStringLiteral("关闭")) return;
             t->stop();
             caption = d->sBtnClose->text();
             kit::SaveSnapshot(d, kittest::SnapshotFolder(), "progress_dialog");
+            shot = d->grab().toImage();
+            auto at = [d](QWidget* w) { return QRect(w->mapTo(d, QPoint(0, 0)), w->size()); };
+            itemGauge = at(d->ProgressBar_item);
+            totalGauge = at(d->ProgressBar_total);
+            button = at(d->sBtnClose);
             d->sBtnClose->click();
         });
     };
     EXPECT_TRUE(p.Execute());
     EXPECT_EQ(caption, QStringLiteral("关闭"));
+    // The finished dialog at full size with both gauges full and the button inside.
+    ASSERT_EQ(shot.size(), QSize(426, 222));
+    const QColor chunk = vcl::ToQColor(basalt::gclTopBarColor());
+    for (const QRect& g : {itemGauge, totalGauge}) {
+        EXPECT_TRUE(shot.rect().contains(g));
+        EXPECT_EQ(shot.pixelColor(g.left() + g.width() / 10, g.center().y()), chunk);
+        EXPECT_EQ(shot.pixelColor(g.right() - g.width() / 10, g.center().y()), chunk);
+    }
+    EXPECT_TRUE(shot.rect().contains(button));
     EXPECT_EQ(spy.lines.size(), 2u);
 }
 
@@ -266,6 +286,20 @@ TEST(ProgressBars, ThrottleUpdatesFirstCallThenEveryIntervalMinusOne) {
     EXPECT_EQ(updated, (std::vector<int>{1, 10, 19}));
     EXPECT_EQ(big.Form()->lbTitle->text(), QStringLiteral("新标题"));
     kit::SaveSnapshot(big.Form(), kittest::SnapshotFolder(), "progress_bar_window");
+    {
+        // 19 of 1000: a sliver of the gauge is done, the rest is white.
+        const QImage shot = big.Form()->grab().toImage();
+        ASSERT_EQ(shot.size(), QSize(315, 139));
+        QProgressBar* g = big.Form()->PBar;
+        const QRect r(g->mapTo(big.Form(), QPoint(0, 0)), g->size());
+        EXPECT_TRUE(shot.rect().contains(r));
+        EXPECT_EQ(shot.pixelColor(r.right() - 10, r.top() + 4), QColor(Qt::white));
+        // The title's text lies inside the window.
+        QLabel* t = big.Form()->lbTitle;
+        const int textWidth = t->fontMetrics().horizontalAdvance(t->text());
+        const QPoint tl = t->mapTo(big.Form(), QPoint((t->width() - textWidth) / 2, 0));
+        EXPECT_TRUE(shot.rect().contains(QRect(tl, QSize(textWidth, t->height()))));
+    }
 
     QWidget app;
     kit::SetApplicationWindow(&app);
@@ -277,6 +311,13 @@ TEST(ProgressBars, ThrottleUpdatesFirstCallThenEveryIntervalMinusOne) {
         EXPECT_EQ(dl.Form()->PBar->value(), 50);
         EXPECT_EQ(dl.Form()->Label1->text(), QStringLiteral("正在下载，请稍候……"));
         kit::SaveSnapshot(dl.Form(), kittest::SnapshotFolder(), "download_bar");
+        // 50 of 200: the first quarter of the gauge is done.
+        const QImage shot = dl.Form()->grab().toImage();
+        ASSERT_EQ(shot.size(), QSize(437, 92));
+        QProgressBar* g = dl.Form()->PBar;
+        const QRect r(g->mapTo(dl.Form(), QPoint(0, 0)), g->size());
+        EXPECT_EQ(shot.pixelColor(r.left() + r.width() / 8, r.top() + 4), vcl::ToQColor(basalt::gclTopBarColor()));
+        EXPECT_EQ(shot.pixelColor(r.left() + r.width() * 7 / 8, r.top() + 4), QColor(Qt::white));
     }
     EXPECT_TRUE(app.isEnabled());
     kit::SetApplicationWindow(nullptr);

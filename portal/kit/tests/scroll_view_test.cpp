@@ -127,6 +127,12 @@ TEST(ExtendedPanel, TranslucencyBlendsWithWhatLiesBehind) {
     EXPECT_EQ(QColor(ex.ComposeFace().pixel(2, 2)).blue(), 254);
     back.show();
     kit::SaveSnapshot(&back, kittest::SnapshotFolder(), "panel_ex");
+    const QImage shot = back.grab().toImage();
+    EXPECT_EQ(shot.size(), QSize(200, 100));
+    EXPECT_EQ(shot.pixelColor(150, 50), QColor(255, 0, 0));   // the parent beside the panel
+    const QColor shown = shot.pixelColor(10 + 2, 10 + 2);      // the panel: blue blended over red
+    EXPECT_EQ(shown.blue(), 254);
+    EXPECT_EQ(shown.red(), 1);
 }
 
 TEST(ExtendedPanel, NestedTransparentPanelShowsItsParentsFace) {
