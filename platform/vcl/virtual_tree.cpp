@@ -72,6 +72,7 @@ TVirtualStringTree::TVirtualStringTree(QWidget* parent) : QTreeWidget(parent) {
     setHeader(new TreeHeader(this));
     setItemDelegate(new TreeDelegate(this));
     header()->viewport()->installEventFilter(this);
+    connect(header(), &QHeaderView::sectionResized, this, [this] { sectionResized_ = true; });
     setRootIsDecorated(false);
     connect(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
         if (column == 0 && OnChecked) OnChecked(this, item);
@@ -110,10 +111,21 @@ void TVirtualStringTree::ClickHeader(int column, Qt::MouseButton button) {
 }
 
 bool TVirtualStringTree::eventFilter(QObject* o, QEvent* e) {
-    if (o == header()->viewport() && e->type() == QEvent::MouseButtonPress) {
-        auto* me = static_cast<QMouseEvent*>(e);
-        ClickHeader(header()->logicalIndexAt(me->position().toPoint()), me->button());
-        return true;
+    if (o == header()->viewport()) {
+        if (e->type() == QEvent::MouseButtonPress) {
+            auto* me = static_cast<QMouseEvent*>(e);
+            pressedSection_ = header()->logicalIndexAt(me->position().toPoint());
+            pressedButton_ = me->button();
+            sectionResized_ = false;
+        } else if (e->type() == QEvent::MouseButtonRelease) {
+            auto* me = static_cast<QMouseEvent*>(e);
+            const int column = header()->logicalIndexAt(me->position().toPoint());
+            const bool click = me->button() == pressedButton_ && column == pressedSection_ && !sectionResized_;
+            pressedSection_ = -1;
+            pressedButton_ = Qt::NoButton;
+            if (click) ClickHeader(column, me->button());
+        }
+        // The header goes on with the event: section edges resize.
     }
     return QTreeWidget::eventFilter(o, e);
 }

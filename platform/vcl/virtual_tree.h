@@ -64,6 +64,13 @@ public:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    // A header click is a press and release on one section that did not
+    // resize one; the header itself handles both (resizing, dragging).
+    int pressedSection_ = -1;
+    Qt::MouseButton pressedButton_ = Qt::NoButton;
+    bool sectionResized_ = false;
 };
 
 }  // namespace vcl

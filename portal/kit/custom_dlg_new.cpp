@@ -7,7 +7,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QWindow>
+#include <algorithm>
 #include <mutex>
+#include <vector>
 
 #include "platform/basalt/config.h"
 #include "platform/basalt/frame.h"
@@ -37,6 +39,30 @@ void SetButtonGlyphs(TPNGImageButtonEx* b, Glyph g) {
     b->SetPngDown(n.get());
 }
 
+// Handles of the open base dialogs and tool pages (GUI thread only).
+std::vector<winsys::HWND>& OpenForms() {
+    static std::vector<winsys::HWND> forms;
+    return forms;
+}
+
+winsys::HWND RegisterForm(const char* className, std::function<void()> onSkinChanged) {
+    SkinListenerHandle();
+    winsys::HWND h = winsys::CreateWindowHandle(
+        className, "", [onSkinChanged](winsys::HWND, uint32_t msg, winsys::WPARAM, winsys::LPARAM) {
+            if (msg != uint32_t(WM_PORTAL_SKINCHANGED)) return winsys::LRESULT{0};
+            onSkinChanged();
+            return winsys::LRESULT{1};
+        });
+    OpenForms().push_back(h);
+    return h;
+}
+
+void UnregisterForm(winsys::HWND h) {
+    auto& v = OpenForms();
+    v.erase(std::remove(v.begin(), v.end(), h), v.end());
+    winsys::DestroyWindowHandle(h);
+}
+
 std::string ResolvePicture(const std::string& setting) {
     if (setting.empty()) return {};
     if (winsys::FileExists(setting)) return winsys::ToNativePath(setting);
@@ -44,6 +70,17 @@ std::string ResolvePicture(const std::string& setting) {
     return winsys::FileExists(rel) ? winsys::ToNativePath(rel) : std::string();
 }
 }  // namespace
+
+winsys::HWND SkinListenerHandle() {
+    static winsys::HWND listener = winsys::CreateWindowHandle(
+        "TKitSkinListener", "", [](winsys::HWND, uint32_t msg, winsys::WPARAM w, winsys::LPARAM l) {
+            if (msg != uint32_t(WM_PORTAL_SKINCHANGED)) return winsys::LRESULT{0};
+            const std::vector<winsys::HWND> forms = OpenForms();   // a handler may open or close forms
+            for (winsys::HWND h : forms) winsys::SendMessage(h, msg, w, l);
+            return winsys::LRESULT{1};
+        });
+    return listener;
+}
 
 Tfrm_CustomDlgNew::Tfrm_CustomDlgNew(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint) {
@@ -120,8 +157,7 @@ Tfrm_CustomDlgNew::Tfrm_CustomDlgNew(QWidget* owner)
         w->installEventFilter(this);
 
     resize(631 + 2, 375 + 2);
-    pnlBody->setGeometry(rect());
-    pnlBody->Realign();
+    RealignBody();
 
     FormCreate();
 }
@@ -138,11 +174,28 @@ void Tfrm_CustomDlgNew::FormCreate() {
     context_.CompanyVO = basalt::GetCompanyInfoVO();
     context_.SkinSchemeName = basalt::CurrentSkin().SchemeName;
     FuncCode = context_.CurFuncCode;
-    ApplySkin();
+    // The base's skin now; a derived form's ApplySkin cannot run from here.
+    Tfrm_CustomDlgNew::ApplySkin();
     maxAllowed_ = !sbtn_Max->isHidden();
+    handle_ = RegisterForm("Tfrm_CustomDlgNew", [this] { SkinChanged(); });
+    QMetaObject::invokeMethod(this, [this] { CompleteConstruction(); }, Qt::QueuedConnection);
 }
 
-Tfrm_CustomDlgNew::~Tfrm_CustomDlgNew() { FormDestroy(); }
+void Tfrm_CustomDlgNew::CompleteConstruction() {
+    if (!constructionPending_) return;
+    constructionPending_ = false;
+    ApplySkin();
+}
+
+bool Tfrm_CustomDlgNew::event(QEvent* e) {
+    if (e->type() == QEvent::Polish) CompleteConstruction();
+    return QDialog::event(e);
+}
+
+Tfrm_CustomDlgNew::~Tfrm_CustomDlgNew() {
+    UnregisterForm(handle_);
+    FormDestroy();
+}
 
 void Tfrm_CustomDlgNew::FormDestroy() {
     if (shadow_) {
@@ -167,6 +220,11 @@ void Tfrm_CustomDlgNew::SetSysTitle(const QString& text) { lblSysTitle->setText(
 void Tfrm_CustomDlgNew::SetClientSize(int w, int h) {
     int extra = (pnl_Titile->isHidden() ? 0 : pnl_Titile->height()) + (pnl_bottom->isHidden() ? 0 : pnl_bottom->height());
     resize(w, h + extra);
+}
+
+void Tfrm_CustomDlgNew::RealignBody() {
+    pnlBody->setGeometry(rect());
+    pnlBody->Realign();
 }
 
 void Tfrm_CustomDlgNew::ApplySkin() {
@@ -310,6 +368,22 @@ Tfrm_Custom::Tfrm_Custom(QWidget* parent) : QWidget(parent) {
     pnlClient->setObjectName(QStringLiteral("pnlClient"));
     pnlClient->SetColor(clWhite);
     resize(800, 500);
+    Tfrm_Custom::ApplySkin();
+    handle_ = RegisterForm("Tfrm_Custom", [this] { ApplySkin(); });
+    QMetaObject::invokeMethod(this, [this] { CompleteConstruction(); }, Qt::QueuedConnection);
+}
+
+Tfrm_Custom::~Tfrm_Custom() { UnregisterForm(handle_); }
+
+void Tfrm_Custom::CompleteConstruction() {
+    if (!constructionPending_) return;
+    constructionPending_ = false;
+    ApplySkin();
+}
+
+bool Tfrm_Custom::event(QEvent* e) {
+    if (e->type() == QEvent::Polish) CompleteConstruction();
+    return QWidget::event(e);
 }
 
 void Tfrm_Custom::ApplySkin() { pnlToolBar->SetColor(basalt::CurrentSkin().gclFormBottomBarColor); }

@@ -11,6 +11,7 @@
 
 #include "portal/kit/plova_image_button.h"
 #include "portal/kit/plova_panel.h"
+#include "platform/winsys/window.h"
 #include "portal/kit/shadow_frame.h"
 
 namespace portal {
@@ -37,7 +38,12 @@ public:
     template <class T, class... A>
     static T* Create(A&&... args) {
         T* out = nullptr;
-        vcl::RunOnMainThread([&] { out = new T(std::forward<A>(args)...); }, true);
+        vcl::RunOnMainThread(
+            [&] {
+                out = new T(std::forward<A>(args)...);
+                out->CompleteConstruction();
+            },
+            true);
         return out;
     }
     // Frees a form on the GUI thread (does not wait from another one).
@@ -48,9 +54,20 @@ public:
     void SetSysTitle(const QString& text);
     QString SysTitle() const { return lblSysTitle->text(); }
     void SetClientSize(int width, int height);
+    // Lays the body out at the dialog's size now; a hidden dialog gets no
+    // resize event until it shows, and forms measure their panels before.
+    void RealignBody();
+    // The skin of the whole form. The constructor applies the base's; an
+    // override runs once the form is built (CompleteConstruction).
     virtual void ApplySkin();
-    // The shell sends 1303 when the skin changed.
+    // The skin changed (message 1303 to Handle()): applies it again.
     void SkinChanged();
+    // Runs what needs the finished object (the virtual ApplySkin); called
+    // by Create, else at the first polish or the next pass of the event
+    // loop, whichever comes first. Once only.
+    void CompleteConstruction();
+    // The form's window handle: it answers 1303 (the skin changed).
+    winsys::HWND Handle() const { return handle_; }
 
     bool MaxAllowed() const { return maxAllowed_; }
     const TFormContext& Context() const { return context_; }
@@ -94,10 +111,13 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    bool event(QEvent* e) override;
 
     int imeMode_ = 1;
 
 private:
+    bool constructionPending_ = true;
+    winsys::HWND handle_ = 0;
     TFormShadow* shadow_ = nullptr;
     bool maxAllowed_ = false, maximised_ = false, editsHooked_ = false;
     int dragRequests_ = 0;
@@ -111,13 +131,29 @@ class Tfrm_Custom : public QWidget {
     Q_OBJECT
 public:
     explicit Tfrm_Custom(QWidget* parent = nullptr);
+    ~Tfrm_Custom() override;
+    // As the dialog's: the base's skin in the constructor, an override once
+    // the page is built.
     virtual void ApplySkin();
+    void CompleteConstruction();
+    // The page's window handle: it answers 1303 (the skin changed).
+    winsys::HWND Handle() const { return handle_; }
     TPlovaPanel* pnlToolBar;
     TPlovaPanel* pnlClient;
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    bool event(QEvent* e) override;
+
+private:
+    bool constructionPending_ = true;
+    winsys::HWND handle_ = 0;
 };
+
+// The kit's listener for the shell's skin-changed message: a window of
+// class "TKitSkinListener" that passes 1303 on to every open base dialog
+// and tool page. Created on the GUI thread with the first form.
+winsys::HWND SkinListenerHandle();
 
 // A hosted page with maximise, restore and close buttons on its tool bar.
 class Tfrm_CustomEx : public Tfrm_Custom {

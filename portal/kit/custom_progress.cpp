@@ -69,7 +69,7 @@ Tfrm_CustomProgress::Tfrm_CustomProgress(QWidget* owner, TMyProgress* runner)
     setObjectName(QStringLiteral("frm_CustomProgress"));
     sbtn_Close->hide();
     resize(426, 222);
-    pnlBody->Realign();
+    RealignBody();
     auto label = [this](const char* name, int x, int y) {
         auto* l = new QLabel(pnl_client);
         l->setObjectName(QString::fromLatin1(name));
@@ -98,27 +98,22 @@ Tfrm_CustomProgress::Tfrm_CustomProgress(QWidget* owner, TMyProgress* runner)
 
     // Callbacks the steps drive the display with.
     progress_->OnRefresh = [this] { RefreshDisplay(); };
+    // The steps call them on the thread that runs them.
     progress_->OnSetPosition = [this](int16_t pos, const std::string& text) {
-        {
-            std::lock_guard<std::mutex> g(textLock_);
-            if (progress_->Mode != 2) position_ = pos;
-            operationText_ = text;
-        }
+        if (progress_->Mode != 2) position_ = pos;
+        operationText_ = text;
         RefreshDisplay();
     };
     progress_->OnNextStep = [this](const std::string& text) {
         if (progress_->Mode != 1 || stepNo_ >= progress_->StepCount) return;
-        {
-            std::lock_guard<std::mutex> g(textLock_);
-            ++stepNo_;
-            progress_->CurrentStep = progress_->CurrentStep + 1;
-            position_ = 0;
-            if (!text.empty()) {
-                processText_ = text;
-                operationText_.clear();
-            } else {
-                position_ = 100;
-            }
+        ++stepNo_;
+        progress_->CurrentStep = progress_->CurrentStep + 1;
+        position_ = 0;
+        if (!text.empty()) {
+            processText_ = text;
+            operationText_.clear();
+        } else {
+            position_ = 100;
         }
         RefreshDisplay();
     };
@@ -140,7 +135,9 @@ Tfrm_CustomProgress::Tfrm_CustomProgress(QWidget* owner, TMyProgress* runner)
     if (singleBar_) {
         ProgressBar_total->hide();
         Label_process->hide();
+        // The client panel has its laid-out height: the body follows every resize.
         resize(width(), height() - (pnl_client->height() - Label_process->y()));
+        RealignBody();
         if (SysTitle().isEmpty() && hasFirst) SetSysTitle(QString::fromStdString(first.Caption));
     }
     if (hasFirst) operationText_ = first.Caption;
@@ -150,6 +147,7 @@ Tfrm_CustomProgress::Tfrm_CustomProgress(QWidget* owner, TMyProgress* runner)
     if (!showBottom) {
         pnl_bottom->hide();
         resize(width(), height() - (50 - 16));
+        RealignBody();
     }
     Timer_progress->stop();
     ProgressBar_item->setRange(0, 100);
@@ -162,6 +160,7 @@ Tfrm_CustomProgress::Tfrm_CustomProgress(QWidget* owner, TMyProgress* runner)
     SetGaugeColour(ProgressBar_item, basalt::gclTopBarColor());
     SetGaugeColour(ProgressBar_total, basalt::gclTopBarColor());
     lable_operatoin->setText(QString::fromStdString(operationText_));
+    shownOperation_ = operationText_;
 }
 
 Tfrm_CustomProgress::~Tfrm_CustomProgress() {
@@ -178,9 +177,10 @@ Tfrm_CustomProgress::~Tfrm_CustomProgress() {
 
 void Tfrm_CustomProgress::showEvent(QShowEvent* e) {
     Tfrm_CustomDlgNew::showEvent(e);
-    {
+    if (!running_) {   // while a worker runs, the values are its own
         std::lock_guard<std::mutex> g(textLock_);
         operationText_.clear();
+        shownOperation_.clear();
     }
     startTime_ = std::chrono::steady_clock::now();
     Timer_progress->start();
@@ -192,27 +192,51 @@ void Tfrm_CustomProgress::showEvent(QShowEvent* e) {
             if (finished_) return;
             // The worker is a plain thread: the module library's thread base
             // lives in a library that links this kit, not the other way.
-            if (progress_->UseThread) thread_ = std::thread([this] { RunSteps(); });
-            else RunSteps();
+            if (progress_->UseThread) {
+                // The worker owns the run's values from here on; it starts
+                // once workerId_ names it.
+                std::lock_guard<std::mutex> g(textLock_);
+                thread_ = std::thread([this] {
+                    { std::lock_guard<std::mutex> wait(textLock_); }
+                    RunSteps();
+                });
+                workerId_ = thread_.get_id();
+            } else {
+                RunSteps();
+            }
         });
     }
 }
 
 void Tfrm_CustomProgress::PostRefresh() { QApplication::postEvent(this, new QEvent(kRefreshEvent)); }
 
+bool Tfrm_CustomProgress::OnRunThreadLocked() const {
+    return workerId_ == std::thread::id() ? vcl::IsMainThread() : std::this_thread::get_id() == workerId_;
+}
+
+void Tfrm_CustomProgress::Publish() {
+    std::lock_guard<std::mutex> g(textLock_);
+    if (!OnRunThreadLocked()) return;   // the GUI shows what the worker handed over last
+    shownPosition_ = position_;
+    shownOperation_ = operationText_;
+    shownProcess_ = processText_;
+    shownStepNo_ = stepNo_;
+}
+
 void Tfrm_CustomProgress::RefreshDisplay() {
+    Publish();
     if (!vcl::IsMainThread()) {
-        PostRefresh();   // a worker's callbacks only ask for a refresh
+        PostRefresh();   // a worker hands its values over and asks for a refresh
         return;
     }
     std::string op, proc;
     int pos, no;
     {
         std::lock_guard<std::mutex> g(textLock_);
-        op = operationText_;
-        proc = processText_;
-        pos = position_;
-        no = stepNo_;
+        op = shownOperation_;
+        proc = shownProcess_;
+        pos = shownPosition_;
+        no = shownStepNo_;
     }
     lable_operatoin->setText(QString::fromStdString(op));
     ProgressBar_item->setValue(std::clamp(pos, 0, 100));
@@ -227,6 +251,10 @@ void Tfrm_CustomProgress::RunSteps() {
     stepResult_ = true;
     stepNo_ = 0;
     const int n = progress_->Steps.Count();
+    auto refresh = [this] {
+        Publish();
+        PostRefresh();
+    };
     try {
         for (int i = 1; i <= n; ++i) {
             if (progress_->Cancelled) {
@@ -236,49 +264,31 @@ void Tfrm_CustomProgress::RunSteps() {
             TProgressItem item;
             progress_->Steps.GetItem(i - 1, item);
             progress_->CurrentItem = item;
-            {
-                std::lock_guard<std::mutex> g(textLock_);
-                if (progress_->Mode == 0) {
-                    processText_ = StepLine(i, n, item.Caption);
-                    stepNo_ = i;
-                    position_ = 0;
-                    progress_->CurrentStep = i;
-                } else {
-                    int sc = progress_->StepCount;
-                    processText_ = StepLine(std::min(stepNo_ + 1, sc), sc, item.Caption);
-                }
+            if (progress_->Mode == 0) {
+                processText_ = StepLine(i, n, item.Caption);
+                stepNo_ = i;
+                position_ = 0;
+                progress_->CurrentStep = i;
+            } else {
+                int sc = progress_->StepCount;
+                processText_ = StepLine(std::min(stepNo_ + 1, sc), sc, item.Caption);
             }
-            PostRefresh();
-            if (item.Proc) {
-                int16_t pos;
-                std::string text;
-                {
-                    std::lock_guard<std::mutex> g(textLock_);
-                    pos = position_;
-                    text = operationText_;
-                }
-                bool ok = item.Proc(progress_, item.Param, resultList_, pos, text);
-                {
-                    std::lock_guard<std::mutex> g(textLock_);
-                    position_ = pos;
-                    operationText_ = text;
-                }
-                stepResult_ = ok;
-            }
+            refresh();
+            // The step writes the run's own position and operation line, so
+            // what it writes shows at its next refresh.
+            if (item.Proc) stepResult_ = item.Proc(progress_, item.Param, resultList_, position_, operationText_);
             if (progress_->StopOnFailure && !stepResult_) break;
             if (vcl::IsMainThread()) ProgressBar_total->setValue(std::min(stepNo_ * 100, ProgressBar_total->maximum()));
-            {
-                std::lock_guard<std::mutex> g(textLock_);
-                position_ = 100;
-            }
-            PostRefresh();
+            position_ = 100;
+            refresh();
         }
     } catch (...) {
         // A failing step ends the run; its lines stay in the result list.
     }
     finished_ = true;
-    PostRefresh();
+    refresh();
     QApplication::postEvent(this, new QEvent(kEndEvent));
+    // Last: the end message's handler waits for a worker to get here.
     running_ = false;
 }
 
@@ -299,7 +309,8 @@ void Tfrm_CustomProgress::TimerTick() {
     if (progress_->Mode == 2) {
         double days = std::chrono::duration<double>(std::chrono::steady_clock::now() - startTime_).count() / 86400.0;
         std::lock_guard<std::mutex> g(textLock_);
-        position_ = int16_t(std::lround(days / progress_->TimeUnit));
+        shownPosition_ = int16_t(std::lround(days / progress_->TimeUnit));
+        if (OnRunThreadLocked()) position_ = shownPosition_;
     }
     RefreshDisplay();
 }
@@ -310,6 +321,13 @@ bool Tfrm_CustomProgress::event(QEvent* e) {
         return true;
     }
     if (e->type() == kEndEvent) {
+        // A worker posts this just before it clears running_: wait for it,
+        // or the close that Finish queues could still find the run going.
+        if (thread_.joinable()) thread_.join();
+        {
+            std::lock_guard<std::mutex> g(textLock_);
+            workerId_ = std::thread::id();
+        }
         Finish();
         return true;
     }

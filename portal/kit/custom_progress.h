@@ -113,18 +113,31 @@ private:
     void PostRefresh();
     void Finish();
     void TimerTick();
+    // True on the thread that runs the steps (the GUI thread unless a
+    // worker runs them); call with textLock_ held.
+    bool OnRunThreadLocked() const;
+    // Copies the run's values into the shown ones (on the running thread).
+    void Publish();
 
     std::chrono::steady_clock::time_point startTime_;
+    // The run's values: the steps write position_ and operationText_ as
+    // their var parameters. Only the thread running the steps touches them.
     int16_t position_ = 0;
     std::string operationText_, processText_;
     int stepNo_ = 0;
+    // What the display shows, handed over under textLock_ at each refresh.
+    int16_t shownPosition_ = 0;
+    std::string shownOperation_, shownProcess_;
+    int shownStepNo_ = 0;
     TMyProgress* progress_;
     TDispResultList resultList_;
-    bool stepResult_ = true, finished_ = false, started_ = false;
+    bool stepResult_ = true, started_ = false;
+    std::atomic<bool> finished_{false};
     std::atomic<bool> running_{false};
     bool singleBar_ = false;
     std::thread thread_;
-    std::mutex textLock_;   // texts a worker writes while the GUI reads them
+    std::thread::id workerId_;   // set while a worker runs the steps; guarded by textLock_
+    mutable std::mutex textLock_;
 };
 
 }  // namespace kit

@@ -6,6 +6,8 @@
 #include <QEnterEvent>
 #include <QFontInfo>
 #include <QPainter>
+#include <QPainterPath>
+#include <QTransform>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <algorithm>
@@ -46,6 +48,7 @@ void TPlovaCustomPanel::SetColor(TColor c) {
     color_ = c;
     parentColor_ = false;
     update();
+    FaceChanged();
 }
 
 void TPlovaCustomPanel::SetParentColor(bool v) {
@@ -55,6 +58,7 @@ void TPlovaCustomPanel::SetParentColor(bool v) {
         if (auto* p = qobject_cast<TPlovaCustomPanel*>(parentWidget())) color_ = p->Color();
     }
     update();
+    FaceChanged();
 }
 
 void TPlovaCustomPanel::SetCaption(const QString& c) {
@@ -73,14 +77,21 @@ void TPlovaCustomPanel::SetTransparent(bool v) {
     if (v == transparent_) return;
     transparent_ = v;
     UpdateOpaque();
-    update();
+    BackgroundChanged();
     for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) w->update();
+    FaceChanged();
+}
+
+void TPlovaCustomPanel::FaceChanged() {
+    for (auto* c : findChildren<TPlovaCustomPanel*>(QString(), Qt::FindDirectChildrenOnly))
+        if (c->Transparent()) c->BackgroundChanged();
 }
 
 void TPlovaCustomPanel::SetBackgroundPicture(const QImage& img) {
     picture_ = img;
     UpdateOpaque();
     update();
+    FaceChanged();
 }
 
 void TPlovaCustomPanel::UpdateOpaque() {
@@ -623,6 +634,49 @@ void TPlovaPanelDockManager::AdjustDockRect(QRect& r) const {
     else r.setTop(r.top() + kGrabberSize);
 }
 
+namespace {
+// The caption's outline, turned to run upwards from 3 pixels above the
+// bar's bottom and centred across it. The glyphs' real extent decides:
+// CJK faces stand taller than the caption font's Latin ones, so the size
+// shrinks until they fit across the bar, and the text is elided to end
+// below the close box.
+QPainterPath TurnedCaption(const QFont& captionFont, const QString& text, const QRect& bar) {
+    const double across = TPlovaPanelDockManager::kGrabberSize - 2;
+    const double along = bar.height() - 3 - 13;
+    if (text.isEmpty() || along <= 0) return {};
+    QFont f = CreateRotatedFont(captionFont, 90);
+    auto outline = [&f](const QString& t) {
+        QPainterPath p;
+        p.addText(0, 0, f, t);
+        return p;
+    };
+    QPainterPath path = outline(text);
+    for (int px = QFontInfo(f).pixelSize(); path.boundingRect().height() > across && px > 6;) {
+        f.setPixelSize(--px);
+        path = outline(text);
+    }
+    QString shown = text;
+    for (int keep = int(text.size()) - 1; path.boundingRect().width() > along && keep >= 0; --keep) {
+        shown = keep > 0 ? text.left(keep) + QChar(0x2026) : QString();
+        path = outline(shown);
+    }
+    if (shown.isEmpty()) return {};
+    const QRectF b = path.boundingRect();
+    QTransform t;
+    t.translate(bar.left() + bar.width() / 2.0 - b.center().y(), bar.bottom() + 1 - 3 + b.left());
+    t.rotate(-90);   // local x runs up the bar, local y to the right
+    return t.map(path);
+}
+}  // namespace
+
+QPainterPath TPlovaPanelDockManager::VerticalCaption(QWidget* client) const {
+    const TAlign a = GetAlign(panel_);
+    if (!client || (a != alTop && a != alBottom)) return {};
+    QRect z = ZoneOf(client);
+    if (z.isNull()) return {};
+    return TurnedCaption(captionFont_, client->windowTitle(), QRect(z.left(), z.top(), kGrabberSize, z.height()));
+}
+
 void TPlovaPanelDockManager::PaintDockFrame(QPainter& c, QWidget* client, const QRect& r) const {
     if (!panel_->ShowDockClientCaptions()) return;
     bool active = !client || client->hasFocus();
@@ -642,11 +696,10 @@ void TPlovaPanelDockManager::PaintDockFrame(QPainter& c, QWidget* client, const 
         QRect bar(r.left(), r.top(), kGrabberSize, r.height());
         c.fillRect(bar, bg);
         c.save();
-        c.setFont(CreateRotatedFont(captionFont_, 90));
-        c.setPen(ToQColor(clCaptionText));
-        c.translate(bar.right() + 1 - 2, bar.bottom() + 1 - 3);
-        c.rotate(-90);
-        c.drawText(0, 0, text);
+        c.setRenderHint(QPainter::Antialiasing);
+        c.setPen(Qt::NoPen);
+        c.setBrush(ToQColor(clCaptionText));
+        c.drawPath(TurnedCaption(captionFont_, text, bar));
         c.restore();
         box = QRect(QPoint(r.left() + 1, r.top() + 1), QPoint(r.left() + 12 - 1, r.top() + 12 - 1));
     }

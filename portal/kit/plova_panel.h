@@ -4,6 +4,7 @@
 // caption; the scrolling panel; and the dock manager of docking panels.
 #pragma once
 #include <QImage>
+#include <QPainterPath>
 #include <QPointer>
 #include <QStringList>
 #include <functional>
@@ -101,7 +102,11 @@ public:
     const QImage& BackgroundPicture() const { return picture_; }
     void SetBackgroundPicture(const QImage& img);
     unsigned BackgroundOptions() const { return backgroundOptions_; }
-    void SetBackgroundOptions(unsigned v) { backgroundOptions_ = v; update(); }
+    void SetBackgroundOptions(unsigned v) {
+        backgroundOptions_ = v;
+        update();
+        FaceChanged();
+    }
     TPlovaFrameController* FrameController() const { return frameController_; }
     void SetFrameController(TPlovaFrameController* c);
     bool DockSite() const { return dockSite_; }
@@ -149,6 +154,11 @@ protected:
     // The panel paints every pixel itself unless it is transparent or has
     // a background picture.
     void UpdateOpaque();
+    // What shows through this panel changed (its parent's face, or its own
+    // transparency): it repaints, dropping whatever it kept of it.
+    virtual void BackgroundChanged() { update(); }
+    // Tells the transparent panels on this one that its face changed.
+    void FaceChanged();
     virtual void MouseEntered();
     virtual void MouseLeft();
 
@@ -262,6 +272,11 @@ public:
     // Places every docked client in its zone, beside or below its grabber.
     void ResetBounds();
     void PaintSite(QPainter& canvas) const;
+    // The outline of a client's caption in its grabber (panel coordinates):
+    // for a top or bottom aligned site the caption runs upwards from the
+    // grabber's bottom, made to fit across the grabber and elided to end
+    // below the close box. Empty for a site of the other alignments.
+    QPainterPath VerticalCaption(QWidget* client) const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;

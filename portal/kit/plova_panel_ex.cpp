@@ -22,11 +22,17 @@ void TPlovaCustomPanelEx::CreateDockManager() {
     }
 }
 
+void TPlovaCustomPanelEx::BackgroundChanged() {
+    InvalidateBackground(false);
+    update();
+}
+
 void TPlovaCustomPanelEx::SetTransparentValue(uint8_t v) {
     if (v == transparentValue_) return;
     transparentValue_ = v;
     InvalidateBackground(false);
     update();
+    FaceChanged();
 }
 
 void TPlovaCustomPanelEx::SetTransparentEx(bool v) {
@@ -44,6 +50,7 @@ void TPlovaCustomPanelEx::SetPicture(const QImage& img) {
     picture_ = img;
     if ((pictureOptions_ & poxAutoSize) && !img.isNull()) resize(img.size());
     update();
+    FaceChanged();
 }
 
 void TPlovaCustomPanelEx::EndUpdate(bool invalidateBackground) {

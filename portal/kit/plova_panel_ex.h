@@ -56,6 +56,8 @@ public:
 
 protected:
     void CreateDockManager() override;
+    // The captured background is stale: capture it again at the next paint.
+    void BackgroundChanged() override;
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
     void moveEvent(QMoveEvent*) override;

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
+#include <QTextLayout>
 #include <QWindow>
 #include <cmath>
 
@@ -55,7 +56,7 @@ Tfrm_Pbar::Tfrm_Pbar(QWidget* owner) : Tfrm_CustomDlgNew(owner) {
     pnl_bottom->hide();
     sbtn_Close->hide();
     resize(315, 139);
-    pnlBody->Realign();
+    RealignBody();
     lbTitle = new QLabel(pnl_client);
     lbTitle->setObjectName(QStringLiteral("lbTitle"));
     lbTitle->setGeometry(21, 7, 273, 18);
@@ -84,7 +85,7 @@ Tfrm_ProgressBar::Tfrm_ProgressBar(QWidget* owner) : Tfrm_CustomDlgNew(owner) {
     pnl_Titile->hide();
     pnl_bottom->hide();
     resize(437, 92);
-    pnlBody->Realign();
+    RealignBody();
     Label1 = new QLabel(QStringLiteral("正在下载，请稍候……"), pnl_client);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(15, 13, 395, 18);
@@ -211,18 +212,63 @@ void TfrmProgressCake::PaintLayered(const QString& imageFile, int alphaPercent) 
     };
     knob(start, Qt::white, QColor(65, 186, 99));
     knob(end, percent_ < 100 ? QColor(Qt::white) : QColor(25, 212, 32), QColor(25, 212, 32));
-    auto textPath = [&](const QString& text, int em, const QRectF& box, QColor fill) {
-        QFont f = MakeFont("宋体", em, true);
+    // The percentage shrinks until it fits inside the inner circle (at
+    // 100 % the bold digits are wider than the hole).
+    {
+        QFont f = MakeFont("宋体", PercentFontSize, true);
         QPainterPath path;
-        path.addText(0, 0, f, text);
+        path.addText(0, 0, f, Prefix + QString::number(percent_) + Suffix);
         QRectF b = path.boundingRect();
-        path.translate(box.center() - b.center());
-        p.setBrush(fill);
+        const QPointF centre = R.center() + QPointF(0, 6);
+        const double room = D / 2 - T - 2;
+        auto farthest = [&](double s) {
+            double hw = b.width() * s / 2, hh = b.height() * s / 2;
+            return std::hypot(hw, hh + std::abs(centre.y() - R.center().y()));
+        };
+        double scale = 1.0;
+        while (scale > 0.05 && farthest(scale) > room) scale *= 0.95;
+        QTransform t;
+        t.translate(centre.x(), centre.y());
+        t.scale(scale, scale);
+        t.translate(-b.center().x(), -b.center().y());
+        path = t.map(path);
+        percentRect_ = path.boundingRect();
+        p.setBrush(QColor(104, 104, 104));
         p.drawPath(path);
-    };
-    textPath(Prefix + QString::number(percent_) + Suffix, PercentFontSize, R.translated(0, 6), QColor(104, 104, 104));
-    double top = R.top() + D + 20;
-    textPath(message_, MessageFontSize, QRectF(10, top, W - 20, H - top - 20), Qt::black);
+    }
+    // The message wraps within the width, each line centred; the block is
+    // centred in its box and starts at the box's top when taller.
+    messageLines_.clear();
+    {
+        const double top = R.top() + D + 20;
+        const QRectF box(10, top, W - 20, H - top - 20);
+        QFont f = MakeFont("宋体", MessageFontSize, true);
+        QTextLayout layout(message_, f);
+        QTextOption opt;
+        opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(opt);
+        layout.beginLayout();
+        double height = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(box.width());
+            line.setPosition(QPointF(0, height));
+            height += line.height();
+        }
+        layout.endLayout();
+        const double y0 = std::max(box.top(), box.center().y() - height / 2);
+        p.setBrush(Qt::black);
+        for (int i = 0; i < layout.lineCount(); ++i) {
+            QTextLine line = layout.lineAt(i);
+            QString text = message_.mid(line.textStart(), line.textLength()).trimmed();
+            if (text.isEmpty()) continue;
+            QPainterPath path;
+            path.addText(0, 0, f, text);
+            QRectF b = path.boundingRect();
+            path.translate(box.center().x() - b.center().x(), y0 + line.y() + line.ascent());
+            messageLines_.push_back(path.boundingRect());
+            p.drawPath(path);
+        }
+    }
     p.end();
     if (alphaPercent < 0 || alphaPercent > 100) alphaPercent = 100;
     constantAlpha_ = std::lround(alphaPercent * 2.55) / 255.0;

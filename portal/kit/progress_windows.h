@@ -8,6 +8,7 @@
 #include <QProgressBar>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "portal/kit/custom_dlg_new.h"
 
@@ -105,6 +106,9 @@ public:
     // Draws the layer (picture, ring, knobs, texts) at the window's size.
     void PaintLayered(const QString& imageFile, int alphaPercent);
     const QImage& Layer() const { return layer_; }
+    // Where the last layer put the percentage and each line of the message.
+    QRectF PercentTextRect() const { return percentRect_; }
+    const std::vector<QRectF>& MessageLineRects() const { return messageLines_; }
     // Hit test: with Draggable the client area drags like a title bar.
     int HitTest(QPoint pos) const;
 
@@ -118,6 +122,8 @@ private:
     QString message_;
     QImage layer_;
     double constantAlpha_ = 1.0;
+    QRectF percentRect_;
+    std::vector<QRectF> messageLines_;
 };
 
 TfrmProgressCake* GetProgressCake();

@@ -162,6 +162,25 @@ TEST(PngButton, SnapshotOfAGroup) {
     }
     parent.show();
     kit::SaveSnapshot(&parent, kittest::SnapshotFolder(), "png_buttons");
+    const QImage shot = parent.grab().toImage();
+    ASSERT_EQ(shot.size(), QSize(260, 40));
+    const QColor blue(0x2b, 0x7f, 0xd0);
+    EXPECT_EQ(shot.pixelColor(87, 20), blue);   // between the first two buttons: the parent
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const QRect button(5 + i * 85, 5, 80, 30);
+        // The button's translucent white face lightens the blue behind it.
+        QColor face = shot.pixelColor(button.left() + 2, button.top() + 2);
+        EXPECT_GT(face.red(), blue.red());
+        EXPECT_LT(face.red(), 255);
+        // Its caption is drawn, and only inside the button.
+        QRect ink;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 5 + i * 85 - 2; x < 5 + i * 85 + 82; ++x)
+                if (x >= 0 && shot.pixelColor(x, y) != face && shot.pixelColor(x, y) != blue) ink |= QRect(x, y, 1, 1);
+        EXPECT_FALSE(ink.isEmpty());
+        EXPECT_TRUE(button.contains(ink)) << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height();
+    }
 }
 
 TEST(PngButton, DisabledCaptionIsGrey) {

@@ -11,6 +11,9 @@
 #include "kit_test_util.h"
 #include "platform/basalt/skin.h"
 #include "platform/lumaskin/controls.h"
+#include "platform/vcl/controls.h"
+#include "platform/vcl/qt_color.h"
+#include "platform/winsys/window.h"
 #include "portal/kit/custom_dlg_new.h"
 
 using namespace kit;
@@ -78,6 +81,19 @@ TEST(BaseDialog, ClientSizeAddsTheBarsAndSkinColoursApply) {
     d.SetClientSize(400, 220);
     d.show();
     kit::SaveSnapshot(&d, kittest::SnapshotFolder(), "base_dialog");
+    const QImage shot = d.grab().toImage();
+    ASSERT_EQ(shot.size(), QSize(400, 220 + 35 + 50));
+    EXPECT_EQ(shot.pixelColor(0, 150), QColor(0xC8, 0xC8, 0xC8));   // the body's border
+    EXPECT_EQ(shot.pixelColor(200, 3), vcl::ToQColor(s.gclTopBarColor));   // title bar
+    EXPECT_EQ(shot.pixelColor(200, 305 - 3), vcl::ToQColor(s.gclFormBottomBarColor));   // bottom bar
+    EXPECT_EQ(shot.pixelColor(200, 150), vcl::ToQColor(s.gclModuleBackColor));   // client
+    // The title's text lies inside the title bar, left of the buttons.
+    QRect ink;
+    for (int y = 1; y < 35; ++y)
+        for (int x = 34; x < 340; ++x)
+            if (shot.pixelColor(x, y) != vcl::ToQColor(s.gclTopBarColor)) ink |= QRect(x, y, 1, 1);
+    EXPECT_FALSE(ink.isEmpty());
+    EXPECT_TRUE(QRect(38, 1, 300, 34).contains(ink)) << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height();
 }
 
 TEST(BaseDialog, EditsGetTheImeHandler) {
@@ -109,6 +125,81 @@ TEST(BaseDialog, CreatedFromAWorkerThreadOnTheGuiThread) {
     worker.join();
     EXPECT_EQ(madeOn, QApplication::instance()->thread());
     Tfrm_CustomDlgNew::Destroy(made);
+}
+
+namespace {
+// A dialog whose own skin paints its client area in the bottom bar's colour.
+struct SkinnedDialog : Tfrm_CustomDlgNew {
+    int applied = 0;
+    void ApplySkin() override {
+        Tfrm_CustomDlgNew::ApplySkin();
+        ++applied;
+        pnl_client->SetColor(basalt::CurrentSkin().gclFormBottomBarColor);
+    }
+};
+struct SkinnedPage : Tfrm_CustomEx {
+    int applied = 0;
+    void ApplySkin() override {
+        Tfrm_CustomEx::ApplySkin();
+        ++applied;
+    }
+};
+QColor PixelAt(QWidget* form, QWidget* part) {
+    return form->grab().toImage().pixelColor(part->mapTo(form, QPoint(part->width() / 2, part->height() / 2)));
+}
+}  // namespace
+
+TEST(BaseDialog, AnApplySkinOverrideRunsOnceTheFormIsBuilt) {
+    // Built directly: by the next pass of the event loop.
+    auto* later = new SkinnedDialog;
+    EXPECT_EQ(later->applied, 0);
+    kittest::PumpUntil([&] { return later->applied > 0; }, 500);
+    EXPECT_EQ(later->applied, 1);
+    delete later;
+    // Shown at once: before it shows.
+    SkinnedDialog shown;
+    shown.show();
+    EXPECT_EQ(shown.applied, 1);
+    // Built through Create: when Create returns.
+    auto* made = Tfrm_CustomDlgNew::Create<SkinnedDialog>();
+    EXPECT_EQ(made->applied, 1);
+    kittest::Pump(10);
+    EXPECT_EQ(made->applied, 1);   // once only
+    delete made;
+    // Tool pages likewise.
+    SkinnedPage page;
+    kittest::PumpUntil([&] { return page.applied > 0; }, 500);
+    EXPECT_EQ(page.applied, 1);
+}
+
+TEST(BaseDialog, TheShellsSkinChangedMessageRepaintsOpenForms) {
+    const basalt::SkinScheme old = basalt::CurrentSkin();
+    Tfrm_CustomDlgNew plain;
+    SkinnedDialog own;
+    SkinnedPage page;
+    for (QWidget* w : {static_cast<QWidget*>(&plain), static_cast<QWidget*>(&own), static_cast<QWidget*>(&page)}) w->show();
+    kittest::Pump(10);
+    EXPECT_EQ(PixelAt(&plain, plain.pnl_bottom), vcl::ToQColor(old.gclFormBottomBarColor));
+    EXPECT_EQ(PixelAt(&own, own.pnl_client), vcl::ToQColor(old.gclFormBottomBarColor));
+    basalt::SkinScheme changed = old;
+    changed.gclFormBottomBarColor = vcl::RGB(40, 120, 200);
+    changed.gclTopBarColor = vcl::RGB(200, 40, 40);
+    basalt::SetCurrentSkin(changed);
+    // The shell finds the kit's listener and sends it 1303.
+    const winsys::HWND listener = winsys::FindWindow("TKitSkinListener", "");
+    ASSERT_NE(listener, 0u);
+    EXPECT_EQ(winsys::SendMessage(listener, vcl::WM_PORTAL_SKINCHANGED, 0, 0), 1);
+    EXPECT_EQ(PixelAt(&plain, plain.pnl_bottom), QColor(40, 120, 200));
+    EXPECT_EQ(PixelAt(&plain, plain.pnl_Titile), QColor(200, 40, 40));
+    EXPECT_EQ(PixelAt(&own, own.pnl_client), QColor(40, 120, 200));   // through the override
+    EXPECT_EQ(own.applied, 2);
+    EXPECT_EQ(PixelAt(&page, page.pnlToolBar), QColor(40, 120, 200));
+    EXPECT_EQ(page.applied, 2);
+    // A form's own handle answers the message too.
+    basalt::SetCurrentSkin(old);
+    EXPECT_EQ(winsys::SendMessage(own.Handle(), vcl::WM_PORTAL_SKINCHANGED, 0, 0), 1);
+    EXPECT_EQ(PixelAt(&own, own.pnl_client), vcl::ToQColor(old.gclFormBottomBarColor));
+    winsys::SendMessage(listener, vcl::WM_PORTAL_SKINCHANGED, 0, 0);
 }
 
 TEST(ToolPage, ClosingAMaximisedPageResetsFirst) {

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QTimer>
+#include <algorithm>
 
 #include "kit_test_util.h"
 #include "platform/testkit/scratch.h"
 #include "platform/vcl/controls.h"
+#include "platform/vcl/qt_color.h"
 #include "portal/kit/common_form_skin.h"
 
 using namespace kit;
@@ -34,6 +37,27 @@ struct SkinnedForm {
 };
 }  // namespace
 
+namespace {
+// The skin's mask of a normal form: the whole form but its cut top-left
+// corner (what the skin decides; the offscreen platform cannot show shapes).
+void ExpectRoundedMask(const QWidget& form) {
+    const QRegion m = form.mask();
+    const int W = form.width(), H = form.height();
+    EXPECT_FALSE(m.contains(QPoint(0, 0)));
+    for (QPoint inside : {QPoint(W / 2, 0), QPoint(0, H / 2), QPoint(W / 2, H / 2), QPoint(W - 1, H / 2), QPoint(W / 2, H - 1)})
+        EXPECT_TRUE(m.contains(inside)) << inside.x() << "," << inside.y();
+    EXPECT_LE(m.boundingRect().right(), W);
+    EXPECT_LE(m.boundingRect().bottom(), H);
+}
+}  // namespace
+
+TEST(FormSkin, ShapeRoundsTheCornersOfANormalForm) {
+    SkinnedForm f;
+    f.form.show();
+    kittest::Pump(5);
+    ExpectRoundedMask(f.form);
+}
+
 TEST(FormSkin, HitTestingOfButtonsEdgesAndTitle) {
     SkinnedForm f;
     QWidget& form = f.form;
@@ -59,6 +83,22 @@ TEST(FormSkin, HitTestingOfButtonsEdgesAndTitle) {
     form.setWindowTitle(QStringLiteral("消息历史"));
     form.show();
     kit::SaveSnapshot(&form, kittest::SnapshotFolder(), "form_skin");
+    {
+        const QImage shot = form.grab().toImage();
+        ASSERT_EQ(shot.size(), QSize(400, 300));
+        const QColor border = ToQColor(f.skin->GetBorderColor());
+        EXPECT_EQ(shot.pixelColor(0, 150), border);     // left edge
+        EXPECT_EQ(shot.pixelColor(399, 150), border);   // right edge
+        EXPECT_EQ(shot.pixelColor(200, 299), border);   // bottom edge
+        // The white title text sits in the title bar, left of the buttons.
+        QRect ink;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 300; ++x)
+                if (shot.pixelColor(x, y) == QColor(Qt::white)) ink |= QRect(x, y, 1, 1);
+        EXPECT_FALSE(ink.isEmpty());
+        EXPECT_TRUE(QRect(26, 6, 400 - 26 - 120, 25 - 6).contains(ink))
+            << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height();
+    }
     s->ButtonUp(QPoint(380, 10));
     ASSERT_EQ(s->SysCommands().size(), 1u);
     EXPECT_EQ(s->SysCommands()[0], SC_CLOSE);
@@ -74,6 +114,8 @@ TEST(FormSkin, MaximisedFormsHaveNoResizeEdges) {
     EXPECT_EQ(s->HitTest(QPoint(320, 2)), HTCAPTION);
     EXPECT_EQ(s->HitTest(QPoint(form.width() - 1, 1)), HTCAPTION);
     // Square corners, and the middle button shows the restore pictures.
+    // (The mask is what the skin sets; the offscreen platform cannot show
+    // window shapes.)
     kittest::Pump(5);
     EXPECT_TRUE(form.mask().isEmpty());
     QImage restore(30, 19, QImage::Format_ARGB32);
@@ -84,6 +126,7 @@ TEST(FormSkin, MaximisedFormsHaveNoResizeEdges) {
     form.showNormal();
     kittest::PumpUntil([&] { return !form.isMaximized(); }, 200);
     EXPECT_FALSE(form.mask().isEmpty());   // rounded again in the normal state
+    ExpectRoundedMask(form);
 }
 
 TEST(FormSkin, MissingIconsTakeNoRoom) {
@@ -122,15 +165,37 @@ TEST(FormSkin, PicturesAndEdgeFading) {
 }
 
 TEST(FormSkin, InvisibleFormStaysClearUntilItsFadeIn) {
+    // The offscreen platform cannot show window opacity ("does not support
+    // setting window opacity"): this checks the opacities the skin sets,
+    // sampled while its fade lets events through.
     QWidget form(nullptr, Qt::Window | Qt::WindowCloseButtonHint);
     form.resize(300, 200);
     auto skin = NewCommonFormSkin(&form);
     skin->SetActive(true);
     EXPECT_EQ(form.windowOpacity(), 0.0);
+    std::vector<double> seen;
+    bool enabledMidway = false;
+    auto sample = [&] {
+        double o = form.windowOpacity();
+        if (seen.empty() || seen.back() != o) seen.push_back(o);
+        if (o > 0 && o < 1 && form.isEnabled()) enabledMidway = true;
+    };
+    QTimer sampler;
+    QObject::connect(&sampler, &QTimer::timeout, sample);
+    sampler.start(0);
     form.show();
     // The 10-ms show timer, then eleven 1-ms steps.
     EXPECT_TRUE(kittest::PumpUntil([&] { return form.windowOpacity() == 1.0 && form.isEnabled(); }));
+    sampler.stop();
+    sample();
     EXPECT_TRUE(form.isEnabled());
+    // It rises from clear to opaque through steps in between, never back,
+    // and the form takes no input until it is opaque.
+    ASSERT_GE(seen.size(), 3u);
+    EXPECT_EQ(seen.front(), 0.0);
+    EXPECT_EQ(seen.back(), 1.0);
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_FALSE(enabledMidway);
     skin->SetAnimate(false);
     form.hide();
     EXPECT_TRUE(form.isEnabled());
@@ -140,6 +205,7 @@ TEST(FormSkin, InvisibleFormStaysClearUntilItsFadeIn) {
 }
 
 TEST(FormSkin, WithoutAnimationTheShadowStillFollows) {
+    // Opacity as the skin sets it: the offscreen platform cannot show it.
     SkinnedForm f;   // Animate off
     TFormShadow* shadow = f.skin->GetSkinObject()->Shadow();
     ASSERT_NE(shadow, nullptr);

@@ -2,7 +2,9 @@
 // growth of bottom-aligned panels, gradients and snapshots.
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QLabel>
+#include <QPainterPath>
 
 #include "kit_test_util.h"
 #include "platform/vcl/qt_color.h"
@@ -86,6 +88,24 @@ TEST(Panel, SnapshotOfBordersGridAndCaption) {
     EXPECT_EQ(FromQColor(QColor(img.pixel(0, 5))), ColorToRGB(cl3DLight));
     std::string path = SaveSnapshot(&p, kittest::SnapshotFolder(), "panel");
     EXPECT_FALSE(path.empty());
+    EXPECT_EQ(img.size(), QSize(240, 120));
+    // A grid dot, away from the caption, inside the borders (client 6..233).
+    const QRect inner = p.LastInnerRect();
+    EXPECT_EQ(inner, QRect(6, 6, 228, 108));
+    EXPECT_EQ(FromQColor(QColor(img.pixel(inner.left() + 8 - 1, inner.top() + 8 - 1))), ColorToRGB(clBtnShadow));
+    // The caption's text is laid out inside the client area, centred.
+    QImage bare = [&] {
+        p.SetCaption(QString());
+        return p.RenderPanel();
+    }();
+    QRect ink;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixel(x, y) != bare.pixel(x, y)) ink |= QRect(x, y, 1, 1);
+    EXPECT_FALSE(ink.isEmpty());
+    EXPECT_TRUE(inner.contains(ink)) << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height();
+    EXPECT_NEAR(ink.center().x(), inner.center().x(), 3);
+    EXPECT_NEAR(ink.center().y(), inner.center().y(), 3);
 }
 
 TEST(Panel, AutoSizeTakesTheChildrensExtentsAndItsBorders) {
@@ -159,9 +179,66 @@ TEST(Panel, DockedClientSitsBelowOrBesideItsGrabber) {
     EXPECT_EQ(img.pixelColor(3, 30), ToQColor(clInactiveCaption));
     top.show();
     kit::SaveSnapshot(&top, kittest::SnapshotFolder(), "dock_panel");
+    const QImage shot = top.grab().toImage();
+    EXPECT_EQ(shot.size(), QSize(400, 300));
+    EXPECT_EQ(shot.pixelColor(3, 30), ToQColor(clInactiveCaption));     // the grabber on screen too
+    EXPECT_NE(shot.pixelColor(20, 30), ToQColor(clInactiveCaption));    // the client beside it
     site->UndockClient(&client, &top);
     EXPECT_EQ(client.parentWidget(), &top);
     EXPECT_TRUE(site->DockClients().empty());
+}
+
+TEST(Panel, RotatedGrabberCaptionShowsWholeInsideTheGrabber) {
+    // A top-aligned site: the grabber is the 14-pixel column on the left
+    // with the caption running upwards from its bottom, under the close box
+    // (its top 13 pixels).
+    struct Case {
+        QString caption;
+        int height;
+        bool whole;   // room for all of it
+    };
+    for (const Case& c : {Case{QStringLiteral("工具窗口"), 150, true}, Case{QStringLiteral("申报Typography"), 150, true},
+                          Case{QStringLiteral("扣缴义务人信息窗口"), 150, true},
+                          Case{QStringLiteral("扣缴义务人信息窗口"), 60, false}}) {
+        SCOPED_TRACE(c.caption.toStdString() + " " + std::to_string(c.height));
+        QWidget top;
+        auto* site = new TPlovaPanel(&top);
+        site->setGeometry(0, 0, 200, c.height);
+        SetAlign(site, alTop);
+        site->SetDockSite(true);
+        QWidget client;
+        client.setWindowTitle(c.caption);
+        site->DockClient(&client, QRect(0, 0, 80, 60));
+        site->Realign();
+        const QImage img = site->RenderPanel().convertToFormat(QImage::Format_RGB32);
+        const QColor bg = img.pixelColor(1, c.height - 1);   // bottom corner of the grabber: bare
+        EXPECT_EQ(bg, ToQColor(clInactiveCaption));
+        // Ink of the caption: what is neither the grabber's nor the site's
+        // colour, anywhere beside and above the close box.
+        const QColor face = ToQColor(site->Color());
+        QRect ink;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < 40; ++x) {
+                if (x < 13 && y < 13) continue;   // the close box
+                if (img.pixelColor(x, y) != bg && img.pixelColor(x, y) != face) ink |= QRect(x, y, 1, 1);
+            }
+        ASSERT_FALSE(ink.isEmpty());
+        // All of it inside the grabber, below the close box, off its edges.
+        EXPECT_TRUE(QRect(1, 13, TPlovaPanelDockManager::kGrabberSize - 2, c.height - 13).contains(ink))
+            << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height();
+        // The run is exactly the laid-out caption: nothing of it is cut.
+        const QRectF laid = site->DockManager()->VerticalCaption(&client).boundingRect();
+        // (the ink covers the outline's pixels, partly covered ones included)
+        EXPECT_TRUE(laid.toAlignedRect().contains(ink));
+        EXPECT_GE(ink.height(), laid.height() - 1);
+        EXPECT_GE(ink.width(), laid.width() - 1);
+        if (c.whole) {   // not elided: as long as the whole text's outline
+            QPainterPath whole;
+            whole.addText(0, 0, site->DockManager()->CaptionFont(), c.caption);
+            EXPECT_NEAR(laid.height(), whole.boundingRect().width(), 1.0);
+        }
+        kit::SaveImageSnapshot(img, kittest::SnapshotFolder(), "dock_grabber_caption_" + std::to_string(c.height));
+    }
 }
 
 TEST(Panel, DockingIntoAnEmptyAutoSizedPanelTakesTheDockRect) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -263,6 +264,21 @@ TEST(ListLook, SortingZebraAndHandlersGivenBack) {
     tree.resize(300, 200);
     tree.show();
     kit::SaveSnapshot(&tree, kittest::SnapshotFolder(), "list_look");
+    {
+        const QImage shot = tree.grab().toImage();
+        ASSERT_EQ(shot.size(), QSize(300, 200));
+        QHeaderView* h = tree.header();
+        EXPECT_EQ(h->height(), 30);
+        // The header's own background and the separating line at a section's right.
+        const int y = h->height() / 2, x1 = h->sectionViewportPosition(1);
+        EXPECT_EQ(shot.pixelColor(h->mapTo(&tree, QPoint(x1 + 3, 3))), ToQColor(0x00F3F3F3));
+        EXPECT_EQ(shot.pixelColor(h->mapTo(&tree, QPoint(x1 + h->sectionSize(1) - 1, y))), ToQColor(0x00D9D9DA));
+        // Rows 30 pixels high, the second one (odd) in the zebra colour.
+        QRect second = tree.visualItemRect(tree.topLevelItem(1));
+        EXPECT_EQ(second.height(), 30);
+        const QPoint inRow = tree.viewport()->mapTo(&tree, QPoint(second.right() - 2, second.center().y()));
+        EXPECT_EQ(shot.pixelColor(inRow), ToQColor(0x00F5F5F5));
+    }
     mgr->DetachTree(&tree);
     EXPECT_EQ(mgr->Count(), count - 1);
     tree.ClickHeader(1, Qt::LeftButton);
@@ -271,6 +287,46 @@ TEST(ListLook, SortingZebraAndHandlersGivenBack) {
     tree.OnChange(&tree);
     EXPECT_EQ(formChanges, 1);
     EXPECT_FALSE(bool(tree.OnBeforeItemErase));
+}
+
+TEST(ListLook, HeaderPressSortsAndADragOnASectionEdgeResizes) {
+    TVirtualStringTree tree;
+    tree.setColumnCount(3);
+    tree.setHeaderLabels({QStringLiteral("序号"), QStringLiteral("名称"), QStringLiteral("备注")});
+    for (const char* v : {"c", "a", "d", "b"})
+        tree.addTopLevelItem(new QTreeWidgetItem({QStringLiteral("0"), QString::fromLatin1(v), QString()}));
+    GetDoohckeyMgr()->AttachTree(&tree, false, true);
+    tree.resize(400, 200);
+    tree.show();
+    QHeaderView* h = tree.header();
+    QWidget* vp = h->viewport();
+    auto column = [&] {
+        QStringList out;
+        for (int i = 0; i < tree.topLevelItemCount(); ++i) out << tree.topLevelItem(i)->text(1);
+        return out.join(QString());
+    };
+    // A click in the middle of the second section sorts by it.
+    QPoint mid(h->sectionViewportPosition(1) + h->sectionSize(1) / 2, h->height() / 2);
+    Mouse(vp, QEvent::MouseButtonPress, mid, Qt::LeftButton);
+    Mouse(vp, QEvent::MouseButtonRelease, mid, Qt::NoButton);
+    EXPECT_EQ(tree.SortColumn, 1);
+    EXPECT_EQ(column(), QStringLiteral("abcd"));
+    // A drag on its right edge resizes it and neither sorts nor turns the order.
+    const int before = h->sectionSize(1);
+    QPoint edge(h->sectionViewportPosition(1) + before - 1, h->height() / 2);
+    Mouse(vp, QEvent::MouseButtonPress, edge, Qt::LeftButton);
+    Mouse(vp, QEvent::MouseMove, edge + QPoint(40, 0), Qt::LeftButton);
+    Mouse(vp, QEvent::MouseButtonRelease, edge + QPoint(40, 0), Qt::NoButton);
+    EXPECT_EQ(h->sectionSize(1), before + 40);
+    EXPECT_EQ(tree.SortDirection, Qt::AscendingOrder);
+    EXPECT_EQ(column(), QStringLiteral("abcd"));
+    // A second click turns the order.
+    mid = QPoint(h->sectionViewportPosition(1) + h->sectionSize(1) / 2, h->height() / 2);
+    Mouse(vp, QEvent::MouseButtonPress, mid, Qt::LeftButton);
+    Mouse(vp, QEvent::MouseButtonRelease, mid, Qt::NoButton);
+    EXPECT_EQ(tree.SortDirection, Qt::DescendingOrder);
+    EXPECT_EQ(column(), QStringLiteral("dcba"));
+    GetDoohckeyMgr()->DetachTree(&tree);
 }
 
 TEST(ListLook, CheckBoxesMirrorTheSelection) {

@@ -2,9 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
 #include <QTimer>
+#include <atomic>
+#include <cmath>
+#include <chrono>
+#include <thread>
 
 #include "kit_test_util.h"
+#include "platform/vcl/qt_color.h"
+#include "platform/basalt/skin.h"
 #include "portal/kit/custom_progress.h"
 #include "portal/kit/progress_windows.h"
 
@@ -106,33 +114,72 @@ TEST(Progress, WithoutCloseWhenDoneTheButtonReadsCloseAndClosesTheDialog) {
     p.Steps.Add(Step("第一步", [] { return true; }));
     p.Steps.Add(Step("第二步", [] { return true; }));
     QString caption;
+    QImage shot;
+    QRect itemGauge, totalGauge, button;
     p.OnDialogShown = [&](Tfrm_CustomProgress* d) {
         EXPECT_FALSE(d->SingleBarLayout());
         EXPECT_FALSE(d->pnl_bottom->isHidden());
         auto* t = new QTimer(d);
         t->start(10);
-        QObject::connect(t, &QTimer::timeout, d, [d, t, &caption] {
+        QObject::connect(t, &QTimer::timeout, d, [&, d, t] {
             if (!d->Finished() || d->sBtnClose->text() != QStringLiteral("关闭")) return;
             t->stop();
             caption = d->sBtnClose->text();
             kit::SaveSnapshot(d, kittest::SnapshotFolder(), "progress_dialog");
+            shot = d->grab().toImage();
+            auto at = [d](QWidget* w) { return QRect(w->mapTo(d, QPoint(0, 0)), w->size()); };
+            itemGauge = at(d->ProgressBar_item);
+            totalGauge = at(d->ProgressBar_total);
+            button = at(d->sBtnClose);
             d->sBtnClose->click();
         });
     };
     EXPECT_TRUE(p.Execute());
     EXPECT_EQ(caption, QStringLiteral("关闭"));
+    // The finished dialog at full size with both gauges full and the button inside.
+    ASSERT_EQ(shot.size(), QSize(426, 222));
+    const QColor chunk = vcl::ToQColor(basalt::gclTopBarColor());
+    for (const QRect& g : {itemGauge, totalGauge}) {
+        EXPECT_TRUE(shot.rect().contains(g));
+        EXPECT_EQ(shot.pixelColor(g.left() + g.width() / 10, g.center().y()), chunk);
+        EXPECT_EQ(shot.pixelColor(g.right() - g.width() / 10, g.center().y()), chunk);
+    }
+    EXPECT_TRUE(shot.rect().contains(button));
     EXPECT_EQ(spy.lines.size(), 2u);
 }
 
 TEST(Progress, WorkerThreadRunReportsThroughMessages) {
+    // The worker reports, then waits until the dialog (on the GUI thread)
+    // shows the report: it can only get there through the posted refresh.
     TMyProgress p("后台", false, true, false, false, 0);
     p.UseThread = true;
     std::thread::id worker;
+    std::atomic<int> shownPos{-1};
+    std::atomic<bool> shownHalf{false}, shownSeventy{false};
+    p.OnDialogShown = [&](Tfrm_CustomProgress* d) {
+        auto* t = new QTimer(d);
+        QObject::connect(t, &QTimer::timeout, d, [d, &shownPos, &shownHalf, &shownSeventy] {
+            shownPos = d->ProgressBar_item->value();
+            if (shownPos == 40 && d->lable_operatoin->text() == QStringLiteral("一半")) shownHalf = true;
+            if (shownPos == 70 && d->lable_operatoin->text() == QStringLiteral("七成")) shownSeventy = true;
+        });
+        t->start(2);
+    };
+    auto waitFor = [](const std::atomic<bool>& flag) {
+        for (int i = 0; i < 5000 && !flag; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return flag.load();
+    };
+    bool sawHalf = false, sawSeventy = false;
     TProgressItem it;
     it.Caption = "后台步骤";
-    it.Proc = [&](TMyProgress* s, void*, TDispResultList& r, int16_t& pos, std::string&) {
+    it.Proc = [&](TMyProgress* s, void*, TDispResultList& r, int16_t& pos, std::string& text) {
         worker = std::this_thread::get_id();
-        s->OnSetPosition(40, "一半");   // from the worker: only a refresh is asked for
+        s->OnSetPosition(40, "一半");
+        sawHalf = waitFor(shownHalf);
+        pos = 70;   // the step's own variables, then a refresh
+        text = "七成";
+        s->OnRefresh();
+        sawSeventy = waitFor(shownSeventy);
         pos = 100;
         r.AddMsg("完成");
         return true;
@@ -140,6 +187,62 @@ TEST(Progress, WorkerThreadRunReportsThroughMessages) {
     p.Steps.Add(it);
     EXPECT_TRUE(p.Execute());
     EXPECT_NE(worker, std::this_thread::get_id());
+    EXPECT_TRUE(sawHalf) << "last shown position " << shownPos;
+    EXPECT_TRUE(sawSeventy) << "last shown position " << shownPos;
+}
+
+TEST(Progress, WhatAStepWritesShowsAtItsRefresh) {
+    TMyProgress p("上传", true, true, false, false, 0);
+    std::vector<std::pair<int, QString>> shown;
+    Tfrm_CustomProgress* dlg = nullptr;
+    p.OnDialogShown = [&](Tfrm_CustomProgress* d) { dlg = d; };
+    TProgressItem it;
+    it.Caption = "上传文件";
+    it.Proc = [&](TMyProgress* s, void*, TDispResultList&, int16_t& pos, std::string& text) {
+        for (int v : {30, 60}) {
+            pos = int16_t(v);
+            text = "已上传" + std::to_string(v);
+            s->OnRefresh();
+            shown.emplace_back(dlg->ProgressBar_item->value(), dlg->lable_operatoin->text());
+        }
+        return true;
+    };
+    p.Steps.Add(it);
+    ResultWindowSpy spy;
+    EXPECT_TRUE(p.Execute());
+    EXPECT_EQ(shown, (std::vector<std::pair<int, QString>>{{30, QStringLiteral("已上传30")},
+                                                           {60, QStringLiteral("已上传60")}}));
+}
+
+TEST(Progress, OneStepDialogShowsItsPartsAtItsNaturalSize) {
+    // Every caller's pattern: one step; with and without the cancel button.
+    struct Case {
+        bool canCancel;
+        QSize size;
+    };
+    for (const Case& c : {Case{false, QSize(426, 125)}, Case{true, QSize(426, 159)}}) {
+        SCOPED_TRACE(c.canCancel);
+        TMyProgress p("导出报表", true, true, c.canCancel, false, 0);
+        p.Steps.Add(Step("导出", [] { return true; }));
+        QSize size;
+        std::vector<std::string> outside;
+        p.OnDialogShown = [&](Tfrm_CustomProgress* d) {
+            size = d->size();
+            std::vector<QWidget*> parts{d->lblSysTitle, d->lable_operatoin, d->ProgressBar_item};
+            if (c.canCancel) parts.push_back(d->sBtnClose);
+            for (QWidget* w : parts) {
+                QRect r(w->mapTo(d, QPoint(0, 0)), w->size());
+                if (w == d->lblSysTitle)   // the title's label is wider than the text it shows
+                    r.setWidth(d->lblSysTitle->fontMetrics().horizontalAdvance(d->lblSysTitle->text()));
+                if (!w->isVisible() || !d->rect().contains(r) || r.isEmpty())
+                    outside.push_back(w->objectName().toStdString());
+            }
+        };
+        ResultWindowSpy spy;
+        EXPECT_TRUE(p.Execute());
+        EXPECT_EQ(size, c.size);
+        EXPECT_TRUE(outside.empty()) << outside.front();
+    }
 }
 
 TEST(Progress, CountedStepsAdvanceWithNextStep) {
@@ -183,6 +286,20 @@ TEST(ProgressBars, ThrottleUpdatesFirstCallThenEveryIntervalMinusOne) {
     EXPECT_EQ(updated, (std::vector<int>{1, 10, 19}));
     EXPECT_EQ(big.Form()->lbTitle->text(), QStringLiteral("新标题"));
     kit::SaveSnapshot(big.Form(), kittest::SnapshotFolder(), "progress_bar_window");
+    {
+        // 19 of 1000: a sliver of the gauge is done, the rest is white.
+        const QImage shot = big.Form()->grab().toImage();
+        ASSERT_EQ(shot.size(), QSize(315, 139));
+        QProgressBar* g = big.Form()->PBar;
+        const QRect r(g->mapTo(big.Form(), QPoint(0, 0)), g->size());
+        EXPECT_TRUE(shot.rect().contains(r));
+        EXPECT_EQ(shot.pixelColor(r.right() - 10, r.top() + 4), QColor(Qt::white));
+        // The title's text lies inside the window.
+        QLabel* t = big.Form()->lbTitle;
+        const int textWidth = t->fontMetrics().horizontalAdvance(t->text());
+        const QPoint tl = t->mapTo(big.Form(), QPoint((t->width() - textWidth) / 2, 0));
+        EXPECT_TRUE(shot.rect().contains(QRect(tl, QSize(textWidth, t->height()))));
+    }
 
     QWidget app;
     kit::SetApplicationWindow(&app);
@@ -194,6 +311,13 @@ TEST(ProgressBars, ThrottleUpdatesFirstCallThenEveryIntervalMinusOne) {
         EXPECT_EQ(dl.Form()->PBar->value(), 50);
         EXPECT_EQ(dl.Form()->Label1->text(), QStringLiteral("正在下载，请稍候……"));
         kit::SaveSnapshot(dl.Form(), kittest::SnapshotFolder(), "download_bar");
+        // 50 of 200: the first quarter of the gauge is done.
+        const QImage shot = dl.Form()->grab().toImage();
+        ASSERT_EQ(shot.size(), QSize(437, 92));
+        QProgressBar* g = dl.Form()->PBar;
+        const QRect r(g->mapTo(dl.Form(), QPoint(0, 0)), g->size());
+        EXPECT_EQ(shot.pixelColor(r.left() + r.width() / 8, r.top() + 4), vcl::ToQColor(basalt::gclTopBarColor()));
+        EXPECT_EQ(shot.pixelColor(r.left() + r.width() * 7 / 8, r.top() + 4), QColor(Qt::white));
     }
     EXPECT_TRUE(app.isEnabled());
     kit::SetApplicationWindow(nullptr);
@@ -228,4 +352,58 @@ TEST(ProgressPie, RingKnobsAndClamping) {
     ShowProgressCake(&owner);
     HideProgressCake(true);
     EXPECT_TRUE(owner.isEnabled());
+}
+
+TEST(ProgressPie, FullPercentageFitsTheHoleAndLongMessagesWrapWithinTheWidth) {
+    TfrmProgressCake* c = GetProgressCake();
+    ShowProgressCake(nullptr);
+    const QString longMessage = QStringLiteral("正在上传本月全员全额扣缴明细申报数据，请不要关闭程序，也不要断开网络连接，稍候将自动显示申报结果");
+    SetProgressCake(100, longMessage.toStdString());
+    const QImage img = c->Layer();
+    const int W = img.width();
+    ASSERT_EQ(img.size(), QSize(500, 300));
+    // Ring geometry of a 200-pixel pie: centre (250, 110), hole radius 60.
+    const QPointF centre(250, 110);
+    const double hole = 60;
+    auto inHole = [&](QPointF pt) { return std::hypot(pt.x() - centre.x(), pt.y() - centre.y()) <= hole; };
+    QRectF pr = c->PercentTextRect();
+    EXPECT_TRUE(inHole(pr.topLeft()) && inHole(pr.topRight()) && inHole(pr.bottomLeft()) && inHole(pr.bottomRight()))
+        << pr.x() << "," << pr.y() << " " << pr.width() << "x" << pr.height();
+    // Every pixel of the grey percentage lies inside the hole.
+    int grey = 0, greyOutside = 0;
+    for (int y = 10; y < 210; ++y)
+        for (int x = 150; x < 350; ++x) {
+            QColor px = img.pixelColor(x, y);
+            if (px.alpha() == 255 && px.red() == px.green() && px.green() == px.blue() && px.red() < 180) {
+                ++grey;
+                if (!inHole(QPointF(x + 0.5, y + 0.5))) ++greyOutside;
+            }
+        }
+    EXPECT_GT(grey, 100);
+    EXPECT_EQ(greyOutside, 0);
+    // The message takes several lines, none wider than the widget.
+    const auto& lines = c->MessageLineRects();
+    EXPECT_GE(lines.size(), 2u);
+    for (const QRectF& r : lines) {
+        EXPECT_GE(r.left(), 0);
+        EXPECT_LE(r.right(), W);
+    }
+    // Its dark pixels keep off the left and right margins and form several rows.
+    int darkInMargins = 0;
+    std::vector<bool> darkRow(size_t(img.height()), false);
+    for (int y = 215; y < img.height(); ++y)
+        for (int x = 0; x < W; ++x) {
+            QColor px = img.pixelColor(x, y);
+            if (px.alpha() > 200 && px.red() < 80 && px.green() < 80 && px.blue() < 80) {
+                darkRow[size_t(y)] = true;
+                if (x < 10 || x >= W - 10) ++darkInMargins;
+            }
+        }
+    int bands = 0;
+    for (size_t y = 1; y < darkRow.size(); ++y)
+        if (darkRow[y] && !darkRow[y - 1]) ++bands;
+    EXPECT_EQ(darkInMargins, 0);
+    EXPECT_GE(bands, 2);
+    kit::SaveImageSnapshot(img, kittest::SnapshotFolder(), "progress_pie_full");
+    HideProgressCake(false);
 }

@@ -127,6 +127,12 @@ TEST(ExtendedPanel, TranslucencyBlendsWithWhatLiesBehind) {
     EXPECT_EQ(QColor(ex.ComposeFace().pixel(2, 2)).blue(), 254);
     back.show();
     kit::SaveSnapshot(&back, kittest::SnapshotFolder(), "panel_ex");
+    const QImage shot = back.grab().toImage();
+    EXPECT_EQ(shot.size(), QSize(200, 100));
+    EXPECT_EQ(shot.pixelColor(150, 50), QColor(255, 0, 0));   // the parent beside the panel
+    const QColor shown = shot.pixelColor(10 + 2, 10 + 2);      // the panel: blue blended over red
+    EXPECT_EQ(shown.blue(), 254);
+    EXPECT_EQ(shown.red(), 1);
 }
 
 TEST(ExtendedPanel, NestedTransparentPanelShowsItsParentsFace) {
@@ -140,6 +146,30 @@ TEST(ExtendedPanel, NestedTransparentPanelShowsItsParentsFace) {
     inner.setGeometry(10, 10, 50, 30);
     inner.SetTransparentEx(true);
     EXPECT_EQ(QColor(inner.ComposeFace().pixel(5, 5)), QColor(0, 255, 0));
+}
+
+TEST(ExtendedPanel, ParentColourChangeAndSetTransparentShowTheNewBackground) {
+    TPlovaPanel back;
+    back.resize(200, 100);
+    back.SetColor(vcl::RGB(255, 0, 0));
+    TPlovaPanelEx clear(&back);
+    clear.setGeometry(10, 10, 80, 50);
+    clear.SetTransparentEx(true);
+    TPlovaPanelEx opaque(&back);
+    opaque.setGeometry(100, 10, 80, 50);
+    opaque.SetColor(vcl::RGB(0, 0, 255));
+    back.show();
+    auto shown = [](QWidget& w) { return QColor(w.grab().toImage().pixel(40, 25)); };
+    EXPECT_EQ(shown(clear), QColor(255, 0, 0));
+    EXPECT_EQ(shown(opaque), QColor(0, 0, 255));
+    // The see-through panel follows its parent's new colour.
+    back.SetColor(vcl::RGB(0, 255, 0));
+    EXPECT_EQ(shown(clear), QColor(0, 255, 0));
+    // SetTransparent (not only SetTransparentEx) drops the background kept
+    // from before the parent changed.
+    back.SetColor(vcl::RGB(255, 255, 0));
+    opaque.SetTransparent(true);
+    EXPECT_EQ(shown(opaque), QColor(255, 255, 0));
 }
 
 TEST(ExtendedPanel, PictureRectKeepsRatioAndCentres) {

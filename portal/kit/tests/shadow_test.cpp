@@ -84,6 +84,8 @@ TEST(FormShadow, ActivationStartsTheTimerOnceAndFollowsTheForm) {
 }
 
 TEST(FormShadow, ShapedFormsTakeTheShadowFromTheirMask) {
+    // The shape is the form's mask as set (the offscreen platform cannot
+    // show it); the shadow bitmap is what the code builds from it.
     QWidget form;
     form.resize(100, 80);
     form.setMask(QRegion(0, 0, 100, 80, QRegion::Ellipse));
@@ -148,6 +150,8 @@ TEST(FormShadow, ChangedTransparentColourRebuildsOnEveryRequest) {
 }
 
 TEST(FormShadow, OnlyATransparentColourFormLendsItsOpacity) {
+    // The offscreen platform cannot show window opacity; the form keeps the
+    // value set, and this checks the constant alpha the shadow decides on.
     HalfKeyedForm f(QColor(255, 0, 255));
     f.form.setWindowOpacity(0.5);
     const int alphaBlendValue = int(f.form.windowOpacity() * 255 + 0.5);

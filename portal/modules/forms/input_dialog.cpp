@@ -18,7 +18,7 @@ namespace keelhub {
 Tfrm_Input::Tfrm_Input(QWidget* owner) : kit::Tfrm_CustomDlgNew(owner) {
     setObjectName(QStringLiteral("frm_Input"));
     resize(328, 235);
-    pnlBody->Realign();
+    RealignBody();
     lblmsg = new QLabel(pnl_client);
     lblmsg->setObjectName(QStringLiteral("lblmsg"));
     lblmsg->setGeometry(20, 14, 285, 33);

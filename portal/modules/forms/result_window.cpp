@@ -132,7 +132,7 @@ Tfrm_DispResult::Tfrm_DispResult(QWidget* owner) : kit::Tfrm_CustomDlgNew(owner)
     setObjectName(QStringLiteral("frm_DispResult"));
     SetSysTitle(QStringLiteral("提示"));
     resize(503, 347);
-    pnlBody->Realign();
+    RealignBody();
     edit_result = new QTextEdit(pnl_client);
     edit_result->setObjectName(QStringLiteral("edit_result"));
     edit_result->setReadOnly(true);

@@ -88,6 +88,22 @@ TEST(ResultWindow, ColoursLinesAndMarksLinksLazily) {
     EXPECT_FALSE(FormatAt(e, h->Offsets()[3] + 1).fontUnderline());
     w.resize(503, 347);
     kit::SaveSnapshot(&w, Snapshots(), "result_window");
+    // The picture: the whole window, the text box inside it showing a red
+    // line and a blue link, and the confirm button inside the window.
+    const QImage shot = w.grab().toImage();
+    ASSERT_EQ(shot.size(), QSize(503, 347));
+    const QRect box(e->mapTo(&w, QPoint(0, 0)), e->size());
+    EXPECT_TRUE(shot.rect().contains(box));
+    EXPECT_TRUE(shot.rect().contains(QRect(w.sBtnConfirm->mapTo(&w, QPoint(0, 0)), w.sBtnConfirm->size())));
+    int red = 0, blue = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) {
+            QColor c = shot.pixelColor(x, y);
+            if (c.red() > 200 && c.green() < 80 && c.blue() < 80) ++red;
+            if (c.blue() > 200 && c.red() < 80 && c.green() < 80) ++blue;
+        }
+    EXPECT_GT(red, 20);
+    EXPECT_GT(blue, 20);
 }
 
 TEST(ResultWindow, EmptyListShowsAnEmptyBoxAndItsStepsDoNothing) {
@@ -176,6 +192,8 @@ TEST(ResultWindow, ShownThroughTheKitWithTitleAndHiddenCustomButton) {
 TEST(InputDialog, PasswordWithMinimumLength) {
     std::string text;
     bool okEnabledEarly = true, okEnabledLate = false, stars = false, stillOpenAfterEnter = false;
+    QImage shot;
+    std::vector<std::string> outside;
     WhenModal<Tfrm_Input>([&](Tfrm_Input* d) {
         okEnabledEarly = d->sBtnConfirm->isEnabled();
         stars = d->editInput->PasswordChar() == QChar('*') && d->editInput->echoMode() == QLineEdit::Password;
@@ -187,9 +205,17 @@ TEST(InputDialog, PasswordWithMinimumLength) {
         QApplication::sendEvent(d->editInput, &enter);
         stillOpenAfterEnter = d->isVisible();
         kit::SaveSnapshot(d, Snapshots(), "input_dialog");
+        shot = d->grab().toImage();
+        for (QWidget* w : {static_cast<QWidget*>(d->lblmsg), static_cast<QWidget*>(d->editInput),
+                           static_cast<QWidget*>(d->sBtnConfirm)})
+            if (!w->isVisible() || !QRect(QPoint(), d->size()).contains(QRect(w->mapTo(d, QPoint(0, 0)), w->size())))
+                outside.push_back(w->objectName().toStdString());
         d->sBtnConfirmClick();
     });
     EXPECT_TRUE(ShowInputDlg("证书密码", "请输入证书密码：", text, true, false, 4));
+    // One line: the dialog closed up over the memo's room (89 - 23).
+    EXPECT_EQ(shot.size(), QSize(328, 235 - (89 - 23)));
+    EXPECT_TRUE(outside.empty()) << outside.front();
     EXPECT_FALSE(okEnabledEarly);
     EXPECT_TRUE(okEnabledLate);
     EXPECT_TRUE(stars);
