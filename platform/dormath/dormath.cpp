@@ -25,6 +25,8 @@ Param MoneyParam(winsys::Currency c) { return Param(c.ToString(4)); }
 
 namespace {
 
+std::atomic<int64_t> g_opens{0};
+
 template <class I>
 class Counted : public I {
 public:
@@ -467,6 +469,7 @@ public:
                     std::filesystem::create_directories(std::filesystem::path(file_).parent_path(), ec);
                 }
                 db_ = std::make_unique<sqldb::Database>(file_, key_, create_);
+                g_opens.fetch_add(1, std::memory_order_relaxed);
             } catch (const sqldb::Error& e) {
                 lastError_ = e.what();
                 throw Error(e.what());
@@ -622,6 +625,8 @@ Ref<IDBQuery> Mechanism::NewQuery(int) { return Make<Query>(this); }
 Ref<IDBCommand> Mechanism::NewCommand(int) { return Make<Command>(this); }
 
 }  // namespace
+
+int64_t DatabaseOpenCount() { return g_opens.load(std::memory_order_relaxed); }
 
 Ref<IDBMechanism> NewMechanism(std::string name, std::string file, std::string key, bool create) {
     return Ref<IDBMechanism>(new Mechanism(std::move(name), std::move(file), std::move(key), create));

@@ -343,9 +343,8 @@ int TGlobalVars::Init(const std::string& params) {
         startType_ = GetBaseFuncs()->GetParamValue(params, "STARTTYPE");
         if (startType_.empty()) startType_ = "0";
         try {
-            auto db = GetDKDJConnection()->GetDatabase();
-            db->SetConnected(true);
-            db->SetConnected(false);
+            // Opened once and kept open: every open derives the key anew.
+            GetDKDJConnection()->GetDatabase()->SetConnected(true);
         } catch (const std::exception& e) {
             svcbase::LogMessage(std::string("[TGlobalVars.DoInit]") + e.what());
             errorInfo_->SetError(svc::err::kDKDJConnect, svc::err::kDKDJConnectText);

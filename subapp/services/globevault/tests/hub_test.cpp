@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "platform/dormath/dormath.h"
 #include "platform/sqldb/sqldb.h"
 #include "platform/winsys/paths.h"
 #include "subapp/services/globevault/base_global_var.h"
@@ -198,6 +199,27 @@ TEST_F(Hub, NetworkManagerFailures) {
     auto hub2 = GV();
     EXPECT_EQ(hub2->Init(""), -1);
     EXPECT_FALSE(hub2->GetInited());
+}
+
+TEST_F(Hub, AStartOpensTheDatabaseOnce) {
+    LinkDormath();
+    std::filesystem::create_directories(dir.path() / "DKDJ" / "Data");
+    MakeDatabase(dir.file("DKDJ/Data/DKDJ.db"), "dbkey");
+    WriteDbc("AppModules/VADIZ/AppComs/DB/GRSDSDB.dbc", "Data/DKDJ.db", "dbkey");
+    for (const char* params : {"", "STARTTYPE=1;"}) {
+        SCOPED_TRACE(params);
+        // The portal's connection, not opened yet.
+        TheWorld().portalConnection =
+            svc::WrapDBMechanism(dormath::NewMechanism("VADIZMainCon", dir.file("portal.db"), "pk", false));
+        int64_t before = dormath::DatabaseOpenCount();
+        auto hub = GV();
+        ASSERT_EQ(hub->Init(params), 0) << hub->GetErrorInfo()->GetErrorMsg();
+        EXPECT_TRUE(hub->GetDKDJConnection()->GetDatabase()->GetConnected());
+        EXPECT_EQ(hub->DoCheckDKDJReged("N1"), 3);
+        hub->WriteDKDJLog("x");
+        EXPECT_EQ(dormath::DatabaseOpenCount() - before, 1);
+        svcbase::GetServiceFactory()->UnregisterService(svc::IGlobalVars::kIID);
+    }
 }
 
 TEST_F(Hub, PicksTheSubApplicationByItsCodes) {
