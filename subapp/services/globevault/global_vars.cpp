@@ -305,11 +305,9 @@ void TGlobalVars::ReconnectDatabase(const std::string& folder, const std::string
 
 int TGlobalVars::InitNetManager(const char* part, svc::Ref<svc::INetManager> (TGlobalVars::*getter)(),
                                 const std::string& params, bool mustSucceed) {
-    // A network manager whose unit is not part of this build has nothing to start.
-    if (!HasHubPart(part)) {
-        svcbase::DebugLog(std::string("网络管理对象[") + part + "]未提供，跳过初始化。");
-        return 0;
-    }
+    // A manager whose unit is not part of this build cannot be started, and
+    // a start is never claimed for it: Init fails with this text.
+    if (!HasHubPart(part)) Fail(std::string("网络管理对象[") + part + "]未提供，无法初始化！");
     auto m = (this->*getter)();
     if (m->Init(params) == 0) return 0;
     errorInfo_->Assign(m->GetErrorInfo().get());

@@ -9,6 +9,7 @@
 #include "platform/dormath/dormath.h"
 #include "platform/sqldb/sqldb.h"
 #include "platform/winsys/ini_file.h"
+#include "platform/winsys/log.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
@@ -31,6 +32,14 @@ bool FakeEncrypt(const std::string& src, const std::string& dst, const std::stri
     std::string body;
     if (!winsys::ReadFileBytes(winsys::ToNativePath(src), body)) return false;
     return winsys::WriteFileAtomic(winsys::ToNativePath(dst), "FAKECIPHER:" + key + "\n" + body);
+}
+
+LogCapture::LogCapture() { winsys::SetLogFolder(dir.str()); }
+LogCapture::~LogCapture() { winsys::SetLogFolder(""); }
+std::string LogCapture::Text() const {
+    std::string t;
+    winsys::ReadFileBytes(winsys::LogFilePath("Tollbury"), t);
+    return t;
 }
 
 namespace {

@@ -34,6 +34,14 @@ World& TheWorld();
 bool FakeEncrypt(const std::string& src, const std::string& dst, const std::string& key);
 std::string Dist();
 
+// The service library's log of this month, written under a scratch folder.
+struct LogCapture {
+    testkit::ScratchDir dir;
+    LogCapture();
+    ~LogCapture();
+    std::string Text() const;
+};
+
 class HubTest : public ::testing::Test {
 protected:
     void SetUp() override;

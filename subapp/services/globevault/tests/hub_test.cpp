@@ -201,6 +201,35 @@ TEST_F(Hub, NetworkManagerFailures) {
     EXPECT_FALSE(hub2->GetInited());
 }
 
+TEST_F(Hub, ANetworkManagerWithoutItsUnitFailsInitWithItsName) {
+    for (const char* part : {globevault::part::kNetManager, globevault::part::kNetManagerJson,
+                             globevault::part::kNetManagerSxfw}) {
+        SCOPED_TRACE(part);
+        SetNet(0, 0, 0);
+        globevault::RegisterHubPart(part, nullptr);
+        LogCapture log;
+        auto hub = GV();
+        EXPECT_EQ(hub->Init(""), -1);
+        EXPECT_FALSE(hub->GetInited());
+        std::string text = std::string("网络管理对象[") + part + "]未提供，无法初始化！";
+        EXPECT_EQ(hub->GetErrorInfo()->GetErrorCode(), -1);
+        EXPECT_NE(hub->GetErrorInfo()->GetErrorMsg().find(text), std::string::npos)
+            << hub->GetErrorInfo()->GetErrorMsg();
+        EXPECT_NE(log.Text().find("[TGlobalVars.Init]" + text), std::string::npos) << log.Text();
+        svcbase::GetServiceFactory()->UnregisterService(svc::IGlobalVars::kIID);
+    }
+    // The network part is started only for the portal's start or run mode.
+    SetNet(0, 0, 0);
+    for (const char* part : {globevault::part::kNetManager, globevault::part::kNetManagerJson,
+                             globevault::part::kNetManagerSxfw})
+        globevault::RegisterHubPart(part, nullptr);
+    LinkDormath();
+    std::filesystem::create_directories(dir.path() / "DKDJ" / "Data");
+    MakeDatabase(dir.file("DKDJ/Data/DKDJ.db"), "dbkey");
+    WriteDbc("AppModules/VADIZ/AppComs/DB/GRSDSDB.dbc", "Data/DKDJ.db", "dbkey");
+    EXPECT_EQ(GV()->Init("STARTTYPE=1"), 0) << GV()->GetErrorInfo()->GetErrorMsg();
+}
+
 TEST_F(Hub, AStartOpensTheDatabaseOnce) {
     LinkDormath();
     std::filesystem::create_directories(dir.path() / "DKDJ" / "Data");

@@ -59,19 +59,7 @@ TEST(ErrorInfo, AssignAndFormat) {
     EXPECT_EQ(b->GetErrorCode(), 2002023);
 }
 
-namespace {
-// The service library's log of this month, written under a scratch folder.
-struct LogCapture {
-    testkit::ScratchDir dir;
-    LogCapture() { winsys::SetLogFolder(dir.str()); }
-    ~LogCapture() { winsys::SetLogFolder(""); }
-    std::string Text() const {
-        std::string t;
-        winsys::ReadFileBytes(winsys::LogFilePath("Tollbury"), t);
-        return t;
-    }
-};
-}  // namespace
+using gvtest::LogCapture;
 
 TEST(ErrorInfo, ATextGoesToTheDebugLogAndAnEmptyOneDoesNot) {
     LogCapture log;
