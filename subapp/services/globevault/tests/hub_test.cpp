@@ -251,6 +251,21 @@ TEST_F(Hub, AStartOpensTheDatabaseOnce) {
     }
 }
 
+TEST_F(Hub, TheDecipheredConnectionFileIsPrivateAndRemoved) {
+    LinkDormath();
+    std::filesystem::create_directories(dir.path() / "DKDJ" / "Data");
+    MakeDatabase(dir.file("DKDJ/Data/DKDJ.db"), "dbkey");
+    WriteDbc("AppModules/VADIZ/AppComs/DB/GRSDSDB.dbc", "Data/DKDJ.db", "dbkey");
+    auto hub = GV();
+    ASSERT_EQ(hub->Init("STARTTYPE=1"), 0) << hub->GetErrorInfo()->GetErrorMsg();
+    ExpectPlainFilesPrivateAndGone();
+    // Also when the service refuses what it reads.
+    std::string bad = dir.write("bad.xml", "<DBConfig>");
+    ASSERT_TRUE(FakeEncrypt(bad, dir.file("Bad.dbc"), globevault::ConfigFileKey()));
+    EXPECT_THROW(hub->ReconnectDatabase(dir.str() + "/", dir.file("Bad.dbc")), std::runtime_error);
+    ExpectPlainFilesPrivateAndGone();
+}
+
 TEST_F(Hub, PicksTheSubApplicationByItsCodes) {
     struct Case {
         std::vector<std::string> codes;

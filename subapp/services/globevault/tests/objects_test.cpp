@@ -180,6 +180,25 @@ TEST_F(ColumnFileTest, AnEmptyDefinitionLoadsNoColumnsAndAFailedDecipheringIsLog
     EXPECT_NE(text.find("[TColumnInfos.Init]系统异常，解密失败！"), std::string::npos) << text;
 }
 
+TEST_F(ColumnFileTest, DecipheredDefinitionsArePrivateAndNeverOutliveTheLoad) {
+    std::string good = dir.file("good.dat"), otherKey = dir.file("other.dat"), malformed = dir.file("bad.dat");
+    std::string plain = dir.write("plain.xml", Doc("<C Caption='A' PropName='PA'/>"));
+    ASSERT_TRUE(gvtest::FakeEncrypt(plain, good, DataFileKey()));
+    ASSERT_TRUE(gvtest::FakeEncrypt(plain, otherKey, "other"));
+    ASSERT_TRUE(gvtest::FakeEncrypt(dir.write("bad.xml", "<Columns><C"), malformed, DataFileKey()));
+    const struct {
+        std::string file;
+        bool loads;
+    } cases[] = {{good, true}, {otherKey, false}, {malformed, false}, {dir.file("missing.dat"), false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        gvtest::TheWorld().plainFiles.clear();
+        svc::Ref<svc::IColumnInfos> list(new TColumnInfos());
+        EXPECT_EQ(list->Init(c.file), c.loads);
+        gvtest::ExpectPlainFilesPrivateAndGone();
+    }
+}
+
 namespace {
 svc::Ref<svc::IItems> Numbers(int n) {
     svc::Ref<svc::IItems> items(new svcbase::TItems());
