@@ -252,8 +252,10 @@ bool OnlyTrivia(const char* p) {
 // together with where the next one starts. A statement is marked in use
 // while it runs: a second user of the same text at that time (another
 // query, another thread) prepares its own, so none is reset under another.
-// It comes back reset and unbound; beyond the capacity the least recently
-// used one that is not in use is finalized.
+// It comes back reset; every run binds all its placeholders again (a count
+// that does not match is refused before the step), so no value of a former
+// run is ever used. Beyond the capacity the least recently used one that is
+// not in use is finalized.
 class StatementCache {
     struct Node {
         std::string sql;
@@ -303,6 +305,12 @@ public:
     Lease Take(sqlite3* db, std::string_view text) {
         {
             std::lock_guard<std::mutex> lock(mutex_);
+            // A loop runs one text over and over: the most recent one is
+            // compared before the text is hashed.
+            if (!lru_.empty() && !lru_.front().inUse && lru_.front().sql == text && !lru_.front().dropped) {
+                lru_.front().inUse = true;
+                return Lease(this, lru_.begin());
+            }
             auto it = index_.find(text);
             if (it != index_.end() && !it->second->inUse) {
                 it->second->inUse = true;
@@ -348,7 +356,6 @@ private:
         // Reset also after a failed run: the statement stays usable (one
         // whose table changed is prepared again by its next step).
         sqlite3_reset(node->stmt);
-        sqlite3_clear_bindings(node->stmt);
         std::lock_guard<std::mutex> lock(mutex_);
         node->inUse = false;
         if (node->dropped) {
