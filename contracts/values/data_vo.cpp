@@ -7,10 +7,14 @@
 namespace portal {
 namespace {
 
-std::string StoredName(std::string_view name) {
-    // A GBK text is never longer than its UTF-8 form, so short names need no cut.
-    if (name.size() <= TDataVO::kMaxNameBytes) return std::string(name);
-    return winsys::CutToGbkBytes(name, TDataVO::kMaxNameBytes);
+// The name as it is stored, cut to 255 GBK bytes on a whole character.
+// Lookups cut the same way, so a long name finds the entry it made. A GBK
+// text is never longer than its UTF-8 form: short names need no cut (and
+// no copy; cut is the buffer of a cut name).
+std::string_view StoredName(std::string_view name, std::string& cut) {
+    if (name.size() <= TDataVO::kMaxNameBytes) return name;
+    cut = winsys::CutToGbkBytes(name, TDataVO::kMaxNameBytes);
+    return cut;
 }
 
 bool IsObjectTag(uint8_t tag) { return tag == kDataVOObject || tag == kDataVOObject2; }
@@ -34,6 +38,8 @@ std::string TDataVO::GetParamName(int index) const {
 }
 
 TDataVOEntry* TDataVO::FindParameter(std::string_view name) {
+    std::string cut;
+    name = StoredName(name, cut);
     for (auto& e : entries_)
         if (winsys::SameText(e->name, name)) return e.get();
     return nullptr;
@@ -54,7 +60,8 @@ void TDataVO::setParameter(std::string_view name, uint8_t tag, std::unique_ptr<T
         return;
     }
     auto e = std::make_unique<TDataVOEntry>();
-    e->name = StoredName(name);
+    std::string cut;
+    e->name = std::string(StoredName(name, cut));
     e->tag = tag;
     e->value = std::move(value);
     entries_.push_back(std::move(e));
@@ -129,6 +136,8 @@ TObject* TDataVO::getObjectParameter(std::string_view name, TObject* def) const 
 }
 
 void TDataVO::delParameter(std::string_view name) {
+    std::string cut;
+    name = StoredName(name, cut);
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {
         if (!winsys::SameText((*it)->name, name)) continue;
         std::unique_ptr<TDataVOEntry> e = std::move(*it);

@@ -58,6 +58,8 @@ public:
     // Name of the entry at index in insertion order; empty outside 0..count-1.
     std::string GetParamName(int index) const;
     // First entry whose name equals name ignoring ASCII case; null when none.
+    // A name longer than 255 GBK bytes is cut as setParameter stores it, so
+    // names that differ only beyond the cut name one entry.
     TDataVOEntry* FindParameter(std::string_view name);
     const TDataVOEntry* FindParameter(std::string_view name) const;
 

@@ -31,6 +31,14 @@ std::string ValueText(const sqldb::Value& v) {
     return std::get<std::string>(v);
 }
 
+// True when the statement takes exactly as many values as are given; else
+// the refusal text in error.
+bool ParamCountMatches(int placeholders, size_t given, std::string& error) {
+    if (static_cast<size_t>(placeholders) == given) return true;
+    error = "SQL语句需要" + std::to_string(placeholders) + "个参数，提供了" + std::to_string(given) + "个";
+    return false;
+}
+
 class Field final : public IDBField {
 public:
     Field(std::string name, sqldb::Value value) : name_(std::move(name)), value_(std::move(value)) {}
@@ -120,11 +128,13 @@ public:
             const char* tail = nullptr;
             sqlite3_stmt* raw = nullptr;
             int rc = sqlite3_prepare_v2(con_->db->handle(), sql.data(), static_cast<int>(sql.size()), &raw, &tail);
+            int placeholders = raw ? sqlite3_bind_parameter_count(raw) : 0;
             if (raw) sqlite3_finalize(raw);
             if (rc != SQLITE_OK) {
                 error_ = sqlite3_errmsg(con_->db->handle());
                 return false;
             }
+            if (!ParamCountMatches(placeholders, params.size(), error_)) return false;
             // A second statement after the first would be dropped unseen.
             if (tail && !winsys::Trim(std::string_view(tail, sql.data() + sql.size() - tail)).empty() &&
                 !OnlySemicolons(std::string_view(tail, sql.data() + sql.size() - tail))) {
@@ -215,6 +225,12 @@ public:
                 if (!params.empty() && statements > 1) {
                     sqlite3_finalize(raw);
                     error_ = "带参数的命令只能包含一条SQL语句";
+                    return false;
+                }
+                // A value short would be stored as NULL, one too many silently dropped.
+                if (!ParamCountMatches(sqlite3_bind_parameter_count(raw), statements == 1 ? params.size() : 0,
+                                       error_)) {
+                    sqlite3_finalize(raw);
                     return false;
                 }
                 if (statements == 1 && !params.empty()) {

@@ -11,8 +11,11 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <list>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <unordered_map>
 
 #include "platform/winsys/text.h"
 
@@ -21,6 +24,8 @@ namespace dormath {
 Param MoneyParam(winsys::Currency c) { return Param(c.ToString(4)); }
 
 namespace {
+
+std::atomic<int64_t> g_opens{0};
 
 template <class I>
 class Counted : public I {
@@ -241,25 +246,155 @@ bool OnlyTrivia(const char* p) {
     return true;
 }
 
-// Runs the statements of a text in order (the services send short scripts
-// such as "DROP TABLE IF EXISTS t; CREATE TABLE t AS ..."). The parameters
-// are bound in order across the statements. The rows of the last statement
-// that yields columns become the result.
-void RunText(sqlite3* db, const std::string& sql, const Params& params, ResultSet* out, int* changes) {
-    const char* p = sql.c_str();
-    size_t next = 0;
-    int changed = 0;
-    while (p && *p) {
+// Prepared statements of one connection, kept for the next run of the same
+// text (preparing is the larger part of a short statement's cost). Keyed by
+// the text from the statement on, so a statement of a longer text is found
+// together with where the next one starts. A statement is marked in use
+// while it runs: a second user of the same text at that time (another
+// query, another thread) prepares its own, so none is reset under another.
+// It comes back reset; every run binds all its placeholders again (a count
+// that does not match is refused before the step), so no value of a former
+// run is ever used. Beyond the capacity the least recently used one that is
+// not in use is finalized.
+class StatementCache {
+    struct Node {
+        std::string sql;
+        sqlite3_stmt* stmt = nullptr;
+        size_t length = 0;  // bytes of the text the statement covers
+        bool inUse = false;
+        bool dropped = false;  // cleared while in use: finalized when it comes back
+    };
+    using Iter = std::list<Node>::iterator;
+
+public:
+    static constexpr size_t kCapacity = 64;
+
+    // One statement for one run: a kept one, or one of its own.
+    class Lease {
+    public:
+        Lease(Lease&& o) noexcept
+            : cache_(o.cache_), node_(o.node_), cached_(std::exchange(o.cached_, false)),
+              own_(std::exchange(o.own_, nullptr)), length_(o.length_) {}
+        Lease& operator=(Lease&&) = delete;
+        ~Lease() {
+            if (cached_) cache_->Release(node_);
+            else if (own_) sqlite3_finalize(own_);
+        }
+        sqlite3_stmt* stmt() const { return cached_ ? node_->stmt : own_; }
+        size_t length() const { return cached_ ? node_->length : length_; }
+
+    private:
+        friend class StatementCache;
+        Lease(StatementCache* cache, Iter node) : cache_(cache), node_(node), cached_(true) {}
+        Lease(sqlite3_stmt* own, size_t length) : own_(own), length_(length) {}
+
+        StatementCache* cache_ = nullptr;
+        Iter node_{};
+        bool cached_ = false;
+        sqlite3_stmt* own_ = nullptr;
+        size_t length_ = 0;
+    };
+
+    StatementCache() = default;
+    StatementCache(const StatementCache&) = delete;
+    StatementCache& operator=(const StatementCache&) = delete;
+    ~StatementCache() { Clear(); }
+
+    // The statement at the start of the text; no statement when the text
+    // holds only blanks or comments. Raises Error when it does not prepare.
+    Lease Take(sqlite3* db, std::string_view text) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            // A loop runs one text over and over: the most recent one is
+            // compared before the text is hashed.
+            if (!lru_.empty() && !lru_.front().inUse && lru_.front().sql == text && !lru_.front().dropped) {
+                lru_.front().inUse = true;
+                return Lease(this, lru_.begin());
+            }
+            auto it = index_.find(text);
+            if (it != index_.end() && !it->second->inUse) {
+                it->second->inUse = true;
+                lru_.splice(lru_.begin(), lru_, it->second);
+                return Lease(this, it->second);
+            }
+        }
         sqlite3_stmt* st = nullptr;
         const char* tail = nullptr;
-        int rc = sqlite3_prepare_v2(db, p, -1, &st, &tail);
+        int rc = sqlite3_prepare_v2(db, text.data(), static_cast<int>(text.size()), &st, &tail);
         if (rc != SQLITE_OK) {
             sqlite3_finalize(st);
             throw Error(sqlite3_errmsg(db));
         }
-        p = tail;
+        size_t length = tail ? static_cast<size_t>(tail - text.data()) : text.size();
+        if (!st) return Lease(nullptr, length);
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (index_.count(text)) return Lease(st, length);  // in use: this run has its own
+        lru_.push_front(Node{std::string(text), st, length, true, false});
+        index_.emplace(lru_.front().sql, lru_.begin());
+        Trim();
+        return Lease(this, lru_.begin());
+    }
+
+    // Finalizes the kept statements (before the database closes); one in
+    // use goes when its run ends.
+    void Clear() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        index_.clear();
+        for (auto it = lru_.begin(); it != lru_.end();) {
+            if (it->inUse) {
+                it->dropped = true;
+                ++it;
+            } else {
+                sqlite3_finalize(it->stmt);
+                it = lru_.erase(it);
+            }
+        }
+    }
+
+private:
+    void Release(Iter node) {
+        // Reset also after a failed run: the statement stays usable (one
+        // whose table changed is prepared again by its next step).
+        sqlite3_reset(node->stmt);
+        std::lock_guard<std::mutex> lock(mutex_);
+        node->inUse = false;
+        if (node->dropped) {
+            sqlite3_finalize(node->stmt);
+            lru_.erase(node);
+        }
+    }
+
+    // Finalizes the least recently used idle statements beyond the capacity.
+    void Trim() {
+        for (auto it = lru_.end(); lru_.size() > kCapacity && it != lru_.begin();) {
+            --it;
+            if (it->inUse) continue;
+            index_.erase(it->sql);
+            sqlite3_finalize(it->stmt);
+            it = lru_.erase(it);
+        }
+    }
+
+    std::mutex mutex_;
+    std::list<Node> lru_;                               // most recently used first
+    std::unordered_map<std::string_view, Iter> index_;  // keys point into lru_
+};
+
+// Runs the statements of a text in order (the services send short scripts
+// such as "DROP TABLE IF EXISTS t; CREATE TABLE t AS ..."). The parameters
+// are bound in order across the statements. The rows of the last statement
+// that yields columns become the result.
+void RunText(sqlite3* db, StatementCache& cache, const std::string& sql, const Params& params, ResultSet* out,
+             int* changes) {
+    const char* p = sql.c_str();
+    const char* end = p + std::strlen(p);
+    size_t next = 0;
+    int changed = 0;
+    while (p < end) {
+        StatementCache::Lease lease = cache.Take(db, std::string_view(p, static_cast<size_t>(end - p)));
+        p += lease.length();
+        sqlite3_stmt* st = lease.stmt();
         if (!st) continue;  // blanks or a comment
-        std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(st, sqlite3_finalize);
         int n = sqlite3_bind_parameter_count(st);
         for (int i = 1; i <= n; ++i) {
             if (next >= params.size()) throw Error("too few parameters for the statement");
@@ -267,14 +402,19 @@ void RunText(sqlite3* db, const std::string& sql, const Params& params, ResultSe
         }
         // A surplus of parameters is refused before the last statement runs.
         if (OnlyTrivia(p) && next != params.size()) throw Error("more parameters than the statement takes");
+        int before = sqlite3_total_changes(db);
+        int rc = sqlite3_step(st);
+        // Read after the first step: a statement prepared before a schema
+        // change is prepared again there and may have other columns now.
         int cols = sqlite3_column_count(st);
         ResultSet rs;
-        for (int i = 0; i < cols; ++i) {
-            const char* name = sqlite3_column_name(st, i);
-            rs.names.push_back(name ? name : "");
+        if (out && cols > 0) {
+            for (int i = 0; i < cols; ++i) {
+                const char* name = sqlite3_column_name(st, i);
+                rs.names.push_back(name ? name : "");
+            }
         }
-        int before = sqlite3_total_changes(db);
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) {
             if (!out) continue;
             std::vector<sqldb::Value> row;
             row.reserve(static_cast<size_t>(cols));
@@ -293,6 +433,7 @@ class Mechanism final : public Counted<IDBMechanism> {
 public:
     Mechanism(std::string name, std::string file, std::string key, bool create)
         : name_(std::move(name)), file_(std::move(file)), key_(std::move(key)), create_(create) {}
+    ~Mechanism() override { statements_.Clear(); }
 
     std::string GetDBType() override { return "SQLITE"; }
     std::string GetName() override { return name_; }
@@ -335,6 +476,7 @@ public:
                     std::filesystem::create_directories(std::filesystem::path(file_).parent_path(), ec);
                 }
                 db_ = std::make_unique<sqldb::Database>(file_, key_, create_);
+                g_opens.fetch_add(1, std::memory_order_relaxed);
             } catch (const sqldb::Error& e) {
                 lastError_ = e.what();
                 throw Error(e.what());
@@ -346,6 +488,7 @@ public:
         if (db_ && db_->InTransaction()) {
             try { db_->ExecScript("ROLLBACK;"); } catch (...) {}
         }
+        statements_.Clear();
         db_.reset();
     }
     bool Connected() const { return db_ != nullptr; }
@@ -356,7 +499,7 @@ public:
                       std::string& error) {
         try {
             auto& db = Db();
-            RunText(db.handle(), sql, params, out, changes);
+            RunText(db.handle(), statements_, sql, params, out, changes);
             return true;
         } catch (const std::exception& e) {
             error = e.what();
@@ -387,6 +530,7 @@ private:
     std::string name_, file_, key_;
     bool create_;
     std::unique_ptr<sqldb::Database> db_;
+    StatementCache statements_;  // of db_; emptied before it closes
     std::string lastError_;
 };
 
@@ -417,7 +561,7 @@ public:
     }
     void SetSQL(std::string_view sql) override {
         Close();
-        sql_ = std::string(sql);
+        sql_.assign(sql);
         params_.clear();
     }
     void SetParams(Params p) override { params_ = std::move(p); }
@@ -459,7 +603,7 @@ public:
     explicit Command(Mechanism* m) : m_(m) {}
     std::string GetLastError() override { return error_; }
     void SetSQL(std::string_view sql) override {
-        sql_ = std::string(sql);
+        sql_.assign(sql);
         params_.clear();
     }
     void SetParams(Params p) override { params_ = std::move(p); }
@@ -488,6 +632,8 @@ Ref<IDBQuery> Mechanism::NewQuery(int) { return Make<Query>(this); }
 Ref<IDBCommand> Mechanism::NewCommand(int) { return Make<Command>(this); }
 
 }  // namespace
+
+int64_t DatabaseOpenCount() { return g_opens.load(std::memory_order_relaxed); }
 
 Ref<IDBMechanism> NewMechanism(std::string name, std::string file, std::string key, bool create) {
     return Ref<IDBMechanism>(new Mechanism(std::move(name), std::move(file), std::move(key), create));

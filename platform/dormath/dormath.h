@@ -180,6 +180,10 @@ public:
 Ref<IDBMechanism> NewMechanism(std::string name, std::string file, std::string key, bool create);
 Ref<IDBService> NewService();
 
+// How many times connections of this process have opened their database
+// file (each open derives the key anew); tests count the opens with it.
+int64_t DatabaseOpenCount();
+
 // Signature of the export "NewDBService": receives one counted reference.
 using NewDBServiceFn = void (*)(IDBService** service);
 

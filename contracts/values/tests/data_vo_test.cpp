@@ -126,7 +126,6 @@ TEST(TDataVO, LongNamesAreCutTo255GbkBytes) {
     std::string ascii(300, 'n');
     vo.setStringParameter(ascii, "v");
     EXPECT_EQ(vo.GetParamName(0), std::string(255, 'n'));
-    // Cut names are found by the cut form only.
     EXPECT_EQ(vo.getStringParameter(std::string(255, 'n'), ""), "v");
 
     std::string chinese;
@@ -136,6 +135,24 @@ TEST(TDataVO, LongNamesAreCutTo255GbkBytes) {
     std::string expected;
     for (int i = 0; i < 127; ++i) expected += "名";  // 254 bytes: no half character
     EXPECT_EQ(stored, expected);
+}
+
+TEST(TDataVO, LongNamesAreFoundByTheNameTheyWereStoredWith) {
+    std::string chinese;
+    for (int i = 0; i < 200; ++i) chinese += "名";
+    // 199 ASCII bytes then CJK: the cut falls inside a double-byte character.
+    std::string mixed = std::string(199, 'm') + chinese;
+    for (const std::string& name : {std::string(300, 'n'), chinese, mixed}) {
+        SCOPED_TRACE(name.substr(0, 8));
+        TDataVO vo;
+        vo.setStringParameter(name, "first");
+        EXPECT_EQ(vo.getStringParameter(name, "absent"), "first");
+        vo.setStringParameter(name, "second");
+        EXPECT_EQ(vo.getCount(), 1);
+        EXPECT_EQ(vo.getStringParameter(name, "absent"), "second");
+        vo.delParameter(name);
+        EXPECT_EQ(vo.getCount(), 0);
+    }
 }
 
 TEST(TDataVO, ComparesOnlyAsciiLettersWithoutCase) {

@@ -100,6 +100,36 @@ TEST_F(BasaltDb, CommandRunsWholeOrNotAtAll) {
     EXPECT_EQ(cmd->RowsAffected(), 2);
 }
 
+TEST_F(BasaltDb, ValuesThatDoNotMatchThePlaceholdersAreRefused) {
+    std::string err;
+    ASSERT_TRUE(basalt::InitADOCon("C", file_, kKey, err));
+    auto con = basalt::GetDBConnection("C", err);
+    struct Case {
+        const char* sql;
+        std::vector<sqldb::Value> params;
+    } cases[] = {
+        {"INSERT INTO T(ID) VALUES(?),(?)", {int64_t{10}}},                 // too few
+        {"INSERT INTO T(ID) VALUES(?)", {int64_t{10}, int64_t{11}}},        // too many
+        {"INSERT INTO T(ID, MC) VALUES(10, ?)", {}},                        // none for one
+        {"INSERT INTO T(ID) VALUES(10); INSERT INTO T(ID) VALUES(?)", {}},  // one in a later statement
+    };
+    auto cmd = con->CreateCommand();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        EXPECT_FALSE(cmd->Execute(c.sql, c.params));
+        EXPECT_FALSE(cmd->LastError().empty());
+    }
+    auto q = con->CreateQuery();
+    ASSERT_TRUE(q->Open("SELECT count(*) AS N FROM T"));
+    EXPECT_EQ(q->FieldByName("N")->AsInteger(), 2);  // nothing was stored
+    EXPECT_FALSE(q->Open("SELECT * FROM T WHERE ID = ? AND MC = ?", {int64_t{1}}));
+    EXPECT_FALSE(q->LastError().empty());
+    EXPECT_FALSE(q->Open("SELECT * FROM T WHERE ID = ?", {int64_t{1}, int64_t{2}}));
+    EXPECT_FALSE(q->Open("SELECT * FROM T WHERE ID = ?"));
+    ASSERT_TRUE(q->Open("SELECT MC FROM T WHERE ID = ?", {int64_t{2}})) << q->LastError();
+    EXPECT_EQ(q->FieldByName("MC")->AsString(), "O'Brien");
+}
+
 TEST_F(BasaltDb, CloseAllForgetsNamesButHeldObjectsStayUsable) {
     std::string err;
     ASSERT_TRUE(basalt::InitADOCon("C", file_, kKey, err));

@@ -196,3 +196,114 @@ TEST(Dormath, ExportHandsOutAService) {
     EXPECT_TRUE(svc->LoadConfig(dir.str(), dir.write("c.xml", Config("c.db", "k")), 0, 0));
     EXPECT_EQ(svc->GetConnection("VADIZMainCon")->GetDBType(), "SQLITE");
 }
+
+TEST(DormathStatementReuse, TheSameTextRunsWithEachNewValue) {
+    testkit::ScratchDir dir;
+    auto con = Open(dir);
+    auto cmd = con->NewCommand();
+    ASSERT_TRUE(cmd->ExecSQL("CREATE TABLE t(k INTEGER, s TEXT)"));
+    const Params rows[] = {{int64_t(1), std::string("a")}, {int64_t(2), Param()}, {int64_t(3), std::string("c")},
+                           {int64_t(4), 4.5}};
+    for (const auto& r : rows) ASSERT_TRUE(cmd->ExecSQL("INSERT INTO t VALUES(?, ?)", r)) << cmd->GetLastError();
+    // A failed run (a value short) leaves nothing bound for the next one.
+    EXPECT_FALSE(cmd->ExecSQL("INSERT INTO t VALUES(?, ?)", {int64_t(9)}));
+    ASSERT_TRUE(cmd->ExecSQL("INSERT INTO t VALUES(?, ?)", {int64_t(5), std::string("e")}));
+    auto q = con->NewQuery();
+    const struct {
+        int64_t k;
+        const char* s;
+        bool null;
+    } expected[] = {{1, "a", false}, {2, "", true}, {3, "c", false}, {4, "4.5", false}, {5, "e", false}};
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.k);
+        ASSERT_TRUE(q->OpenSQL("SELECT s FROM t WHERE k = ?", {e.k})) << q->GetLastError();
+        ASSERT_EQ(q->RecordCount(), 1);
+        EXPECT_EQ(q->GetFields()->GetField(0)->IsNull(), e.null);
+        EXPECT_EQ(q->GetFields()->GetField(0)->AsString(), e.s);
+    }
+    ASSERT_TRUE(q->OpenSQL("SELECT count(*) FROM t"));
+    EXPECT_EQ(q->GetFields()->GetField(0)->AsInteger(), 5);
+}
+
+TEST(DormathStatementReuse, AnOpenQueryKeepsItsRowsWhileItsTextRunsAgain) {
+    testkit::ScratchDir dir;
+    auto con = Open(dir);
+    ASSERT_TRUE(con->ExecScript("CREATE TABLE t(g INTEGER, v INTEGER);"
+                                "INSERT INTO t VALUES(1,10),(1,11),(1,12),(2,20),(2,21);"));
+    const char* sql = "SELECT v FROM t WHERE g = ? ORDER BY v";
+    auto first = con->NewQuery();
+    ASSERT_TRUE(first->OpenSQL(sql, {int64_t(1)}));
+    EXPECT_EQ(first->GetFields()->GetField(0)->AsInteger(), 10);
+    first->Next();
+    auto second = con->NewQuery();
+    ASSERT_TRUE(second->OpenSQL(sql, {int64_t(2)}));
+    ASSERT_TRUE(con->NewCommand()->ExecSQL("DELETE FROM t WHERE g = ?", {int64_t(1)}));
+    std::vector<int64_t> rest;
+    for (; !first->Eof(); first->Next()) rest.push_back(first->GetFields()->GetField(0)->AsInteger());
+    EXPECT_EQ(rest, (std::vector<int64_t>{11, 12}));
+    EXPECT_EQ(first->RecordCount(), 3);
+    EXPECT_EQ(second->RecordCount(), 2);
+    EXPECT_EQ(second->GetFields()->GetField(0)->AsInteger(), 20);
+    ASSERT_TRUE(first->Open());  // the same text and value again: the rows as they are now
+    EXPECT_EQ(first->RecordCount(), 0);
+}
+
+TEST(DormathStatementReuse, SchemaChangesReachStatementsRunBefore) {
+    testkit::ScratchDir dir;
+    auto con = Open(dir);
+    auto cmd = con->NewCommand();
+    auto q = con->NewQuery();
+    ASSERT_TRUE(cmd->ExecSQL("CREATE TABLE t(a INTEGER)"));
+    ASSERT_TRUE(cmd->ExecSQL("INSERT INTO t VALUES(?)", {int64_t(1)}));
+    ASSERT_TRUE(q->OpenSQL("SELECT * FROM t"));
+    EXPECT_EQ(q->GetFieldDefs()->Count(), 1);
+
+    ASSERT_TRUE(cmd->ExecSQL("ALTER TABLE t ADD COLUMN b TEXT DEFAULT 'x'"));
+    ASSERT_TRUE(q->OpenSQL("SELECT * FROM t")) << q->GetLastError();
+    ASSERT_EQ(q->GetFieldDefs()->Count(), 2);
+    EXPECT_EQ(q->GetFieldDefs()->Name(1), "b");
+    EXPECT_EQ(q->GetFields()->FieldByName("b")->AsString(), "x");
+
+    ASSERT_TRUE(cmd->ExecSQL("DROP TABLE t"));
+    EXPECT_FALSE(q->OpenSQL("SELECT * FROM t"));
+    EXPECT_NE(q->GetLastError().find("no such table"), std::string::npos) << q->GetLastError();
+    EXPECT_FALSE(cmd->ExecSQL("INSERT INTO t VALUES(?)", {int64_t(2)}));
+
+    ASSERT_TRUE(cmd->ExecSQL("CREATE TABLE t(c TEXT, a INTEGER, d INTEGER)"));
+    ASSERT_TRUE(cmd->ExecSQL("INSERT INTO t(a) VALUES(?)", {int64_t(3)}));
+    EXPECT_FALSE(cmd->ExecSQL("INSERT INTO t VALUES(?)", {int64_t(2)}));  // three columns now
+    ASSERT_TRUE(q->OpenSQL("SELECT * FROM t")) << q->GetLastError();
+    ASSERT_EQ(q->GetFieldDefs()->Count(), 3);
+    EXPECT_EQ(q->GetFields()->FieldByName("a")->AsInteger(), 3);
+}
+
+TEST(DormathStatementReuse, ManyDifferentTextsAndClosingTheDatabase) {
+    testkit::ScratchDir dir;
+    auto con = Open(dir);
+    auto q = con->NewQuery();
+    // More distinct texts than are kept, then the first ones again.
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < 100; ++i) {
+            ASSERT_TRUE(q->OpenSQL("SELECT ? + " + std::to_string(i), {int64_t(round)}));
+            EXPECT_EQ(q->GetFields()->GetField(0)->AsInteger(), round + i);
+        }
+    con->GetDatabase()->SetConnected(false);
+    EXPECT_FALSE(con->GetDatabase()->GetConnected());
+    ASSERT_TRUE(q->OpenSQL("SELECT ? + 1", {int64_t(5)}));
+    EXPECT_EQ(q->GetFields()->GetField(0)->AsInteger(), 6);
+}
+
+TEST(DormathStatementReuse, MechanismsOnOneFileKeepTheirOwnStatements) {
+    testkit::ScratchDir dir;
+    auto a = Open(dir);
+    ASSERT_TRUE(a->NewCommand()->ExecSQL("CREATE TABLE t(v INTEGER)"));
+    auto b = NewMechanism("B", (dir.path() / "Data" / "main.db").string(), "k1", false);
+    const char* insert = "INSERT INTO t VALUES(?)";
+    ASSERT_TRUE(a->NewCommand()->ExecSQL(insert, {int64_t(1)}));
+    ASSERT_TRUE(b->NewCommand()->ExecSQL(insert, {int64_t(2)}));
+    ASSERT_TRUE(a->NewCommand()->ExecSQL(insert, {int64_t(3)}));
+    a = nullptr;  // a database closed with statements kept
+    auto q = b->NewQuery();
+    ASSERT_TRUE(q->OpenSQL("SELECT group_concat(v) FROM (SELECT v FROM t ORDER BY v)"));
+    EXPECT_EQ(q->GetFields()->GetField(0)->AsString(), "1,2,3");
+}

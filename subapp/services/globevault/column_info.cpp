@@ -8,6 +8,7 @@
 
 #include "platform/winsys/text.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
+#include "subapp/services/globevault/private_temp_file.h"
 #include "subapp/services/svcbase/service_module.h"
 
 namespace globevault {
@@ -252,13 +253,15 @@ bool TColumnInfos::Init(const std::string& fileName) {
         Clear();
         auto funcs = globalvars::GetBaseFuncs();
         if (!funcs) throw std::runtime_error("创建基础函数接口失败！");
-        std::string tmp = funcs->GetTempFileNameWithExt(".~tmp");
+        // The deciphered definitions are plain text: private, and gone
+        // once read (or not), on every path out of here.
+        PrivateTempFile tmp(".~tmp");
         std::string key = globalvars::GetGlobalVars()->GetDataFileKey();
-        if (!funcs->DecryptDataFile(fileName, tmp, 0, key)) {
+        if (!funcs->DecryptDataFile(fileName, tmp.path(), 0, key)) {
             svcbase::DebugLog("系统异常，解密失败！");
             throw std::runtime_error("系统异常，解密失败！");
         }
-        LoadDocument(tmp);
+        LoadDocument(tmp.path());
         return true;
     } catch (const std::exception& e) {
         svcbase::LogMessage("[" + fileName + "]");

@@ -3,7 +3,6 @@
 // operation log.
 #include "subapp/services/globevault/global_vars.h"
 
-#include <cstdio>
 #include <stdexcept>
 
 #include "platform/winsys/paths.h"
@@ -12,6 +11,7 @@
 #include "subapp/services/globevault/error_info.h"
 #include "subapp/services/globevault/file_keys.h"
 #include "subapp/services/globevault/hub_parts.h"
+#include "subapp/services/globevault/private_temp_file.h"
 #include "subapp/services/globevault/sub_app_info.h"
 #include "subapp/services/globevault/sys_config.h"
 #include "subapp/services/globevault/user_config.h"
@@ -252,19 +252,16 @@ void TGlobalVars::EnsureDBService() {
 svc::Ref<svc::IDBMechanism> TGlobalVars::OpenOwnConnection() {
     EnsureDBService();
     auto funcs = GetBaseFuncs();
-    std::string tmp = funcs->GetTempFileNameWithExt(".xml");
-    // The deciphered file holds the database key: it is removed at once,
-    // and the empty one the base functions made is removed on every path.
-    struct RemoveTmp {
-        std::string f;
-        ~RemoveTmp() { std::remove(winsys::ToNativePath(f).c_str()); }
-    } guard{tmp};
+    // The deciphered file holds the database key: private, and removed on
+    // every path once the service has read it.
+    PrivateTempFile tmp(".xml");
     std::string app = Folder(GetPlatformManager()->GetAppPath());
     std::string cfg = app + "AppModules\\VADIZ\\AppComs\\DB\\GRSDSDB.dbc";
     if (!winsys::FileExists(cfg)) cfg = app + "AppModules\\GSCJD\\AppComs\\DB\\GSCJDDB.dbc";
     if (!winsys::FileExists(cfg)) Fail(Fmt("数据库配置文件[%s]不存在！", cfg));
-    if (funcs->DecryptFile(cfg, tmp, GetConfigFileKey()) != 0) Fail(Fmt("解析数据库配置文件[%s]出错！", cfg));
-    if (!dbService_->LoadConfig(GetSubAppInfo()->GetPath(), tmp, 0, 0)) Fail(Fmt("加载数据库配置文件[%s]出错！", cfg));
+    if (funcs->DecryptFile(cfg, tmp.path(), GetConfigFileKey()) != 0) Fail(Fmt("解析数据库配置文件[%s]出错！", cfg));
+    if (!dbService_->LoadConfig(GetSubAppInfo()->GetPath(), tmp.path(), 0, 0))
+        Fail(Fmt("加载数据库配置文件[%s]出错！", cfg));
     auto con = dbService_->GetConnection(kConnectionName);
     if (!con) Fail(Fmt("加载数据库配置文件[%s]出错！", cfg));
     return con;
@@ -289,15 +286,11 @@ svc::Ref<svc::IDBMechanism> TGlobalVars::GetCurDKDJConnection() {
 void TGlobalVars::ReconnectDatabase(const std::string& folder, const std::string& configFile) {
     EnsureDBService();
     auto funcs = GetBaseFuncs();
-    std::string tmp = funcs->GetTempFileNameWithExt(".xml");
-    struct RemoveTmp {
-        std::string f;
-        ~RemoveTmp() { std::remove(winsys::ToNativePath(f).c_str()); }
-    } guard{tmp};
+    PrivateTempFile tmp(".xml");
     if (!winsys::FileExists(configFile)) Fail(Fmt("数据库配置文件[%s]不存在！", configFile));
-    if (funcs->DecryptFile(configFile, tmp, GetConfigFileKey()) != 0)
+    if (funcs->DecryptFile(configFile, tmp.path(), GetConfigFileKey()) != 0)
         Fail(Fmt("解析数据库配置文件[%s]出错！", configFile));
-    if (!dbService_->LoadConfig(folder, tmp, 1, 0)) Fail(Fmt("加载数据库配置文件[%s]出错！", configFile));
+    if (!dbService_->LoadConfig(folder, tmp.path(), 1, 0)) Fail(Fmt("加载数据库配置文件[%s]出错！", configFile));
     auto con = dbService_->GetConnection(kConnectionName);
     if (!con) Fail(Fmt("加载数据库配置文件[%s]出错！", configFile));
     connection_ = con;
@@ -305,11 +298,9 @@ void TGlobalVars::ReconnectDatabase(const std::string& folder, const std::string
 
 int TGlobalVars::InitNetManager(const char* part, svc::Ref<svc::INetManager> (TGlobalVars::*getter)(),
                                 const std::string& params, bool mustSucceed) {
-    // A network manager whose unit is not part of this build has nothing to start.
-    if (!HasHubPart(part)) {
-        svcbase::DebugLog(std::string("网络管理对象[") + part + "]未提供，跳过初始化。");
-        return 0;
-    }
+    // A manager whose unit is not part of this build cannot be started, and
+    // a start is never claimed for it: Init fails with this text.
+    if (!HasHubPart(part)) Fail(std::string("网络管理对象[") + part + "]未提供，无法初始化！");
     auto m = (this->*getter)();
     if (m->Init(params) == 0) return 0;
     errorInfo_->Assign(m->GetErrorInfo().get());
@@ -343,9 +334,8 @@ int TGlobalVars::Init(const std::string& params) {
         startType_ = GetBaseFuncs()->GetParamValue(params, "STARTTYPE");
         if (startType_.empty()) startType_ = "0";
         try {
-            auto db = GetDKDJConnection()->GetDatabase();
-            db->SetConnected(true);
-            db->SetConnected(false);
+            // Opened once and kept open: every open derives the key anew.
+            GetDKDJConnection()->GetDatabase()->SetConnected(true);
         } catch (const std::exception& e) {
             svcbase::LogMessage(std::string("[TGlobalVars.DoInit]") + e.what());
             errorInfo_->SetError(svc::err::kDKDJConnect, svc::err::kDKDJConnectText);

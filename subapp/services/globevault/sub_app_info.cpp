@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <random>
 
 #include "platform/winsys/ini_file.h"
@@ -13,6 +14,7 @@
 #include "platform/winsys/text.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/globevault/prop_helpers.h"
+#include "subapp/services/globevault/private_temp_file.h"
 #include "subapp/services/svcbase/service_module.h"
 
 namespace globevault {
@@ -160,34 +162,42 @@ bool TSubAppInfo::LoadStore() {
     if (!funcs) return false;
     std::string key = globalvars::GetGlobalVars()->GetDataFileKey();
     std::string dat = GetSysConfigDatFile();
-    if (!winsys::FileExists(dat)) {
-        // A first use makes an enciphered empty store.
-        std::string empty = NewTempFileName(".ini", "");
-        winsys::WriteFileAtomic(winsys::ToNativePath(empty), "");
-        bool ok = funcs->EncryptDataFile(empty, dat, 0, key);
-        std::remove(winsys::ToNativePath(empty).c_str());
-        if (!ok) return false;
+    // The plain store passes through private temporary files only.
+    try {
+        if (!winsys::FileExists(dat)) {
+            // A first use makes an enciphered empty store.
+            PrivateTempFile empty(".ini");
+            if (!funcs->EncryptDataFile(empty.path(), dat, 0, key)) return false;
+        }
+        PrivateTempFile tmp(".ini");
+        bool ok = funcs->DecryptDataFile(dat, tmp.path(), 0, key);
+        if (ok) {
+            winsys::IniFile ini(tmp.path());
+            Store s;
+            for (auto& sec : ini.ReadSections()) s.sections.push_back({sec, ini.ReadSectionValues(sec)});
+            store_ = std::move(s);
+        }
+        return ok;
+    } catch (const std::runtime_error& e) {
+        svcbase::LogMessage(std::string("[TSubAppInfo.LoadStore]") + e.what());
+        return false;
     }
-    std::string tmp = NewTempFileName(".ini", "");
-    bool ok = funcs->DecryptDataFile(dat, tmp, 0, key);
-    if (ok) {
-        winsys::IniFile ini(tmp);
-        Store s;
-        for (auto& sec : ini.ReadSections()) s.sections.push_back({sec, ini.ReadSectionValues(sec)});
-        store_ = std::move(s);
-    }
-    std::remove(winsys::ToNativePath(tmp).c_str());
-    return ok;
 }
 
 bool TSubAppInfo::SaveStore() {
     auto funcs = globalvars::GetBaseFuncs();
     if (!funcs || !store_) return false;
     std::string key = globalvars::GetGlobalVars()->GetDataFileKey();
-    std::string tmp = NewTempFileName(".ini", "");
+    std::optional<PrivateTempFile> tmp;
+    try {
+        tmp.emplace(".ini");
+    } catch (const std::runtime_error& e) {
+        svcbase::LogMessage(std::string("[TSubAppInfo.SaveStore]") + e.what());
+        return false;
+    }
     bool ok = true;
     {
-        winsys::IniFile ini(tmp);
+        winsys::IniFile ini(tmp->path());
         for (auto& [s, pairs] : store_->sections)
             for (auto& [k, v] : pairs) ok = ok && ini.WriteString(s, k, v);
     }
@@ -195,8 +205,7 @@ bool TSubAppInfo::SaveStore() {
     // leaves the old store whole.
     std::string dat = winsys::ToNativePath(GetSysConfigDatFile());
     std::string next = dat + ".new";
-    ok = ok && funcs->EncryptDataFile(tmp, next, 0, key);
-    std::remove(winsys::ToNativePath(tmp).c_str());
+    ok = ok && funcs->EncryptDataFile(tmp->path(), next, 0, key);
     if (ok) {
         std::error_code ec;
         std::filesystem::rename(next, dat, ec);

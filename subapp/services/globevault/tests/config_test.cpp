@@ -171,6 +171,21 @@ TEST_F(Config, AMissingStoreIsMadeEncipheredAndReadsDefaults) {
     EXPECT_EQ(other->ReadSysConfig("SysConfig", "PageSize", "1"), "500");
 }
 
+TEST_F(Config, ThePlainStoreIsPrivateAndNeverLeftBehind) {
+    auto cfg = GV()->GetSysConfig();
+    EXPECT_EQ(cfg->GetPageSize(), 1000);  // made enciphered and empty, then read
+    ExpectPlainFilesPrivateAndGone();
+    cfg->SetPageSize(300);
+    EXPECT_EQ(cfg->GetPageSize(), 300);
+    ExpectPlainFilesPrivateAndGone();
+    // A store that does not decipher.
+    ASSERT_TRUE(FakeEncrypt(dir.write("p.ini", "[SysConfig]\nPageSize=7\n"), Own() + "SysConfig.dat", "otherkey"));
+    auto other = svc::Ref<svc::ISubAppInfo>(new globevault::TSubAppInfo());
+    ASSERT_EQ(other->UpdateByAppCode("57", ""), 0);
+    EXPECT_EQ(other->ReadSysConfig("SysConfig", "PageSize", "1"), "1");
+    ExpectPlainFilesPrivateAndGone();
+}
+
 TEST_F(Config, AStoreThatDoesNotDecipherReadsDefaultsAndIsNotOverwritten) {
     ASSERT_TRUE(FakeEncrypt(dir.write("p.ini", "[SysConfig]\nPageSize=7\n"), Own() + "SysConfig.dat", "otherkey"));
     auto cfg = GV()->GetSysConfig();

@@ -1,6 +1,8 @@
 // The fake hosting side and the environment of the hub tests.
 #include "subapp/services/globevault/tests/fakes.h"
 
+#include <sys/stat.h>
+
 #include <atomic>
 #include <filesystem>
 
@@ -9,6 +11,7 @@
 #include "platform/dormath/dormath.h"
 #include "platform/sqldb/sqldb.h"
 #include "platform/winsys/ini_file.h"
+#include "platform/winsys/log.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
@@ -33,15 +36,46 @@ bool FakeEncrypt(const std::string& src, const std::string& dst, const std::stri
     return winsys::WriteFileAtomic(winsys::ToNativePath(dst), "FAKECIPHER:" + key + "\n" + body);
 }
 
+LogCapture::LogCapture() { winsys::SetLogFolder(dir.str()); }
+LogCapture::~LogCapture() { winsys::SetLogFolder(""); }
+std::string LogCapture::Text() const {
+    std::string t;
+    winsys::ReadFileBytes(winsys::LogFilePath("Tollbury"), t);
+    return t;
+}
+
+void ExpectPlainFilesPrivateAndGone() {
+    auto& files = TheWorld().plainFiles;
+    EXPECT_FALSE(files.empty());
+    for (const auto& f : files) {
+        EXPECT_EQ(f.fileMode, 0600u) << f.path;
+        EXPECT_EQ(f.folderMode, 0700u) << f.path;
+        EXPECT_FALSE(std::filesystem::exists(f.path)) << f.path;
+    }
+    files.clear();
+}
+
 namespace {
+
+unsigned ModeOf(const std::filesystem::path& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 ? static_cast<unsigned>(st.st_mode & 07777) : 0u;
+}
+
+void NotePlainFile(const std::string& file) {
+    std::filesystem::path p(winsys::ToNativePath(file));
+    TheWorld().plainFiles.push_back({p.string(), ModeOf(p), ModeOf(p.parent_path())});
+}
 
 bool FakeDecrypt(const std::string& src, const std::string& dst, const std::string& key) {
     ++TheWorld().decryptCalls;
     std::string all;
-    if (!winsys::ReadFileBytes(winsys::ToNativePath(src), all)) return false;
+    bool ok = winsys::ReadFileBytes(winsys::ToNativePath(src), all);
     std::string head = "FAKECIPHER:" + key + "\n";
-    if (all.compare(0, head.size(), head) != 0) return false;
-    return winsys::WriteFileAtomic(winsys::ToNativePath(dst), all.substr(head.size()));
+    ok = ok && all.compare(0, head.size(), head) == 0 &&
+         winsys::WriteFileAtomic(winsys::ToNativePath(dst), all.substr(head.size()));
+    NotePlainFile(dst);
+    return ok;
 }
 
 class FakePlatformManager final : public svcbase::TBusinessObject, public virtual svc::IPlatformManager {
@@ -102,6 +136,7 @@ public:
         return FakeDecrypt(s, d, k);
     }
     bool EncryptDataFile(const std::string& s, const std::string& d, int, const std::string& k) override {
+        NotePlainFile(s);
         return FakeEncrypt(s, d, k);
     }
     std::string ReadIniString(const std::string& f, const std::string& s, const std::string& k,

@@ -27,12 +27,33 @@ struct World {
     svc::Ref<svc::IDBMechanism> portalConnection;
     std::string tempDir;
     int decryptCalls = 0;
+    // Every plain file the module handed the fake cipher (a deciphering's
+    // target, an enciphering's source), with the permission bits it and its
+    // folder had then (0 when it did not exist).
+    struct PlainFile {
+        std::string path;
+        unsigned fileMode = 0;
+        unsigned folderMode = 0;
+    };
+    std::vector<PlainFile> plainFiles;
 };
 World& TheWorld();
 
 // The fake file cipher: a header with the key, then the bytes.
 bool FakeEncrypt(const std::string& src, const std::string& dst, const std::string& key);
 std::string Dist();
+
+// The service library's log of this month, written under a scratch folder.
+struct LogCapture {
+    testkit::ScratchDir dir;
+    LogCapture();
+    ~LogCapture();
+    std::string Text() const;
+};
+
+// The plain files noted since the last call were private (0600 in a 0700
+// folder) while they existed, and none of them is left; clears the notes.
+void ExpectPlainFilesPrivateAndGone();
 
 class HubTest : public ::testing::Test {
 protected:

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "platform/dormath/dormath.h"
 #include "platform/sqldb/sqldb.h"
 #include "platform/winsys/paths.h"
 #include "subapp/services/globevault/base_global_var.h"
@@ -198,6 +199,71 @@ TEST_F(Hub, NetworkManagerFailures) {
     auto hub2 = GV();
     EXPECT_EQ(hub2->Init(""), -1);
     EXPECT_FALSE(hub2->GetInited());
+}
+
+TEST_F(Hub, ANetworkManagerWithoutItsUnitFailsInitWithItsName) {
+    for (const char* part : {globevault::part::kNetManager, globevault::part::kNetManagerJson,
+                             globevault::part::kNetManagerSxfw}) {
+        SCOPED_TRACE(part);
+        SetNet(0, 0, 0);
+        globevault::RegisterHubPart(part, nullptr);
+        LogCapture log;
+        auto hub = GV();
+        EXPECT_EQ(hub->Init(""), -1);
+        EXPECT_FALSE(hub->GetInited());
+        std::string text = std::string("网络管理对象[") + part + "]未提供，无法初始化！";
+        EXPECT_EQ(hub->GetErrorInfo()->GetErrorCode(), -1);
+        EXPECT_NE(hub->GetErrorInfo()->GetErrorMsg().find(text), std::string::npos)
+            << hub->GetErrorInfo()->GetErrorMsg();
+        EXPECT_NE(log.Text().find("[TGlobalVars.Init]" + text), std::string::npos) << log.Text();
+        svcbase::GetServiceFactory()->UnregisterService(svc::IGlobalVars::kIID);
+    }
+    // The network part is started only for the portal's start or run mode.
+    SetNet(0, 0, 0);
+    for (const char* part : {globevault::part::kNetManager, globevault::part::kNetManagerJson,
+                             globevault::part::kNetManagerSxfw})
+        globevault::RegisterHubPart(part, nullptr);
+    LinkDormath();
+    std::filesystem::create_directories(dir.path() / "DKDJ" / "Data");
+    MakeDatabase(dir.file("DKDJ/Data/DKDJ.db"), "dbkey");
+    WriteDbc("AppModules/VADIZ/AppComs/DB/GRSDSDB.dbc", "Data/DKDJ.db", "dbkey");
+    EXPECT_EQ(GV()->Init("STARTTYPE=1"), 0) << GV()->GetErrorInfo()->GetErrorMsg();
+}
+
+TEST_F(Hub, AStartOpensTheDatabaseOnce) {
+    LinkDormath();
+    std::filesystem::create_directories(dir.path() / "DKDJ" / "Data");
+    MakeDatabase(dir.file("DKDJ/Data/DKDJ.db"), "dbkey");
+    WriteDbc("AppModules/VADIZ/AppComs/DB/GRSDSDB.dbc", "Data/DKDJ.db", "dbkey");
+    for (const char* params : {"", "STARTTYPE=1;"}) {
+        SCOPED_TRACE(params);
+        // The portal's connection, not opened yet.
+        TheWorld().portalConnection =
+            svc::WrapDBMechanism(dormath::NewMechanism("VADIZMainCon", dir.file("portal.db"), "pk", false));
+        int64_t before = dormath::DatabaseOpenCount();
+        auto hub = GV();
+        ASSERT_EQ(hub->Init(params), 0) << hub->GetErrorInfo()->GetErrorMsg();
+        EXPECT_TRUE(hub->GetDKDJConnection()->GetDatabase()->GetConnected());
+        EXPECT_EQ(hub->DoCheckDKDJReged("N1"), 3);
+        hub->WriteDKDJLog("x");
+        EXPECT_EQ(dormath::DatabaseOpenCount() - before, 1);
+        svcbase::GetServiceFactory()->UnregisterService(svc::IGlobalVars::kIID);
+    }
+}
+
+TEST_F(Hub, TheDecipheredConnectionFileIsPrivateAndRemoved) {
+    LinkDormath();
+    std::filesystem::create_directories(dir.path() / "DKDJ" / "Data");
+    MakeDatabase(dir.file("DKDJ/Data/DKDJ.db"), "dbkey");
+    WriteDbc("AppModules/VADIZ/AppComs/DB/GRSDSDB.dbc", "Data/DKDJ.db", "dbkey");
+    auto hub = GV();
+    ASSERT_EQ(hub->Init("STARTTYPE=1"), 0) << hub->GetErrorInfo()->GetErrorMsg();
+    ExpectPlainFilesPrivateAndGone();
+    // Also when the service refuses what it reads.
+    std::string bad = dir.write("bad.xml", "<DBConfig>");
+    ASSERT_TRUE(FakeEncrypt(bad, dir.file("Bad.dbc"), globevault::ConfigFileKey()));
+    EXPECT_THROW(hub->ReconnectDatabase(dir.str() + "/", dir.file("Bad.dbc")), std::runtime_error);
+    ExpectPlainFilesPrivateAndGone();
 }
 
 TEST_F(Hub, PicksTheSubApplicationByItsCodes) {

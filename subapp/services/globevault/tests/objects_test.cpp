@@ -59,19 +59,7 @@ TEST(ErrorInfo, AssignAndFormat) {
     EXPECT_EQ(b->GetErrorCode(), 2002023);
 }
 
-namespace {
-// The service library's log of this month, written under a scratch folder.
-struct LogCapture {
-    testkit::ScratchDir dir;
-    LogCapture() { winsys::SetLogFolder(dir.str()); }
-    ~LogCapture() { winsys::SetLogFolder(""); }
-    std::string Text() const {
-        std::string t;
-        winsys::ReadFileBytes(winsys::LogFilePath("Tollbury"), t);
-        return t;
-    }
-};
-}  // namespace
+using gvtest::LogCapture;
 
 TEST(ErrorInfo, ATextGoesToTheDebugLogAndAnEmptyOneDoesNot) {
     LogCapture log;
@@ -190,6 +178,25 @@ TEST_F(ColumnFileTest, AnEmptyDefinitionLoadsNoColumnsAndAFailedDecipheringIsLog
     std::string text = log.Text();
     EXPECT_NE(text.find("[" + enc + "]"), std::string::npos) << text;
     EXPECT_NE(text.find("[TColumnInfos.Init]系统异常，解密失败！"), std::string::npos) << text;
+}
+
+TEST_F(ColumnFileTest, DecipheredDefinitionsArePrivateAndNeverOutliveTheLoad) {
+    std::string good = dir.file("good.dat"), otherKey = dir.file("other.dat"), malformed = dir.file("bad.dat");
+    std::string plain = dir.write("plain.xml", Doc("<C Caption='A' PropName='PA'/>"));
+    ASSERT_TRUE(gvtest::FakeEncrypt(plain, good, DataFileKey()));
+    ASSERT_TRUE(gvtest::FakeEncrypt(plain, otherKey, "other"));
+    ASSERT_TRUE(gvtest::FakeEncrypt(dir.write("bad.xml", "<Columns><C"), malformed, DataFileKey()));
+    const struct {
+        std::string file;
+        bool loads;
+    } cases[] = {{good, true}, {otherKey, false}, {malformed, false}, {dir.file("missing.dat"), false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        gvtest::TheWorld().plainFiles.clear();
+        svc::Ref<svc::IColumnInfos> list(new TColumnInfos());
+        EXPECT_EQ(list->Init(c.file), c.loads);
+        gvtest::ExpectPlainFilesPrivateAndGone();
+    }
 }
 
 namespace {

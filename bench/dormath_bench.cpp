@@ -1,0 +1,142 @@
+// bench-libs: dormath sqldb winsys
+// Dormath against the bare SQLite loop: 100,000 inserts in one transaction
+// on one keyed file, once through Dormath's commands (the same text with new
+// values each time) and once with one prepared statement reset and bound
+// again by hand. The "ratio" counter is Dormath's time over the bare loop's
+// ("cpu_ratio" the same in CPU time of the thread).
+#include <benchmark/benchmark.h>
+#include <sqlcipher/sqlite3.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include "platform/dormath/dormath.h"
+#include "platform/sqldb/sqldb.h"
+
+namespace {
+
+constexpr int kRows = 100000;
+constexpr const char* kKey = "bench-key";
+constexpr const char* kInsert = "INSERT INTO t(id, xm, je) VALUES(?, ?, ?)";
+
+struct BenchFile {
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("dormath_bench_" + std::to_string(::getpid()));
+    std::string file = (folder / "bench.db").string();
+    BenchFile() {
+        std::filesystem::create_directories(folder);
+        sqldb::Database db(file, kKey, true);
+        db.ExecScript("CREATE TABLE IF NOT EXISTS t(id INTEGER, xm TEXT, je NUMERIC)");
+    }
+    ~BenchFile() {
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+};
+
+// Wall and CPU time of one loop; the CPU time leaves out the waits for
+// the disk and for a machine busy with other work.
+struct Span {
+    double wall = 0, cpu = 0;
+};
+
+double ThreadCpu() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+class Stopwatch {
+public:
+    Span Stop() const {
+        return {std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_).count(), ThreadCpu() - cpu_};
+    }
+
+private:
+    std::chrono::steady_clock::time_point wall_ = std::chrono::steady_clock::now();
+    double cpu_ = ThreadCpu();
+};
+
+void Check(int rc, sqlite3* db) {
+    if (rc != SQLITE_OK && rc != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db));
+}
+
+Span BareLoop(sqldb::Database& db) {
+    sqlite3* h = db.handle();
+    Stopwatch watch;
+    Check(sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), h);
+    sqlite3_stmt* st = nullptr;
+    Check(sqlite3_prepare_v2(h, kInsert, -1, &st, nullptr), h);
+    for (int i = 0; i < kRows; ++i) {
+        sqlite3_bind_int64(st, 1, i);
+        sqlite3_bind_text(st, 2, "张三", -1, SQLITE_TRANSIENT);
+        sqlite3_bind_double(st, 3, i * 0.01);
+        Check(sqlite3_step(st), h);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    Check(sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr), h);
+    return watch.Stop();
+}
+
+Span DormathLoop(dormath::IDBMechanism& con) {
+    Stopwatch watch;
+    con.BeginTrans();
+    auto cmd = con.NewCommand();
+    for (int i = 0; i < kRows; ++i)
+        if (!cmd->ExecSQL(kInsert, {int64_t(i), std::string("张三"), i * 0.01}))
+            throw std::runtime_error(cmd->GetLastError());
+    con.Commit();
+    return watch.Stop();
+}
+
+void BM_DormathInsertsAgainstBarePreparedLoop(benchmark::State& state) {
+    BenchFile f;
+    sqldb::Database bare(f.file, kKey, false);
+    auto con = dormath::NewMechanism("Bench", f.file, kKey, false);
+    con->GetDatabase()->SetConnected(true);  // the key is derived outside the timing
+    Span bareSum, dormathSum;
+    int round = 0;
+    for (auto _ : state) {
+        // Each connection empties the table itself before its loop, so both
+        // start from their own page cache, untimed; the order alternates so
+        // that neither always follows the other's commit.
+        auto runBare = [&] {
+            bare.ExecScript("DELETE FROM t");
+            return BareLoop(bare);
+        };
+        auto runDormath = [&] {
+            con->ExecScript("DELETE FROM t");
+            return DormathLoop(*con);
+        };
+        Span b, d;
+        if (round++ % 2 == 0) {
+            b = runBare();
+            d = runDormath();
+        } else {
+            d = runDormath();
+            b = runBare();
+        }
+        state.SetIterationTime(d.wall);
+        bareSum.wall += b.wall;
+        bareSum.cpu += b.cpu;
+        dormathSum.wall += d.wall;
+        dormathSum.cpu += d.cpu;
+    }
+    double n = static_cast<double>(state.iterations());
+    state.counters["bare_ms"] = bareSum.wall * 1000 / n;
+    state.counters["dormath_ms"] = dormathSum.wall * 1000 / n;
+    state.counters["ratio"] = dormathSum.wall / bareSum.wall;
+    state.counters["cpu_ratio"] = dormathSum.cpu / bareSum.cpu;
+}
+BENCHMARK(BM_DormathInsertsAgainstBarePreparedLoop)
+    ->UseManualTime()
+    ->Iterations(4)
+    ->Repetitions(5)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
