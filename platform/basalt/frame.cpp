@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/basalt/message_table.h"
 #include "platform/winsys/log.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
@@ -141,6 +142,45 @@ void SetMessagePresenter(MessagePresenter presenter) {
     s.presenter = std::move(presenter);
 }
 
+bool TakeBackMessagePresenter(const void* owner) {
+    auto& s = State();
+    std::lock_guard<std::mutex> lk(s.m);
+    if (!owner || s.presenter.owner != owner) return false;
+    s.presenter = {};
+    return true;
+}
+
+bool HasMessagePresenter() {
+    auto& s = State();
+    std::lock_guard<std::mutex> lk(s.m);
+    return bool(s.presenter.inforMsg);
+}
+
+namespace {
+
+// Box kinds in the low bits of a style.
+constexpr int kMbOk = 0, kMbOkCancel = 1, kMbAbortRetryIgnore = 2, kMbYesNoCancel = 3, kMbYesNo = 4,
+              kMbRetryCancel = 5;
+
+int BoxKind(int style) {
+    int kind = style & 0x0F;
+    return kind > kMbRetryCancel ? kMbOk : kind;
+}
+
+MessagePresenter CurrentPresenter() {
+    auto& s = State();
+    std::lock_guard<std::mutex> lk(s.m);
+    return s.presenter;
+}
+
+std::string DefaultText(int msgNo, const std::string& params) {
+    std::string text = "[" + std::to_string(msgNo) + "]";
+    if (!params.empty()) text += winsys::ReplaceAll(params, std::string(1, kMessageParamSeparator), ", ");
+    return text;
+}
+
+}  // namespace
+
 int DefaultButtonOfStyle(int style) {
     // Buttons of each box kind, in the order the default-button bits count them.
     static const int kButtons[][3] = {
@@ -151,43 +191,38 @@ int DefaultButtonOfStyle(int style) {
         {6, 7, 7},  // MB_YESNO
         {4, 2, 2},  // MB_RETRYCANCEL
     };
-    int kind = style & 0x0F;
-    if (kind > 5) kind = 0;
     int def = (style >> 8) & 0x03;
     if (def > 2) def = 0;
-    return kButtons[kind][def];
+    return kButtons[BoxKind(style)][def];
 }
 
-namespace {
-
-std::string DefaultText(int msgNo, const std::string& params) {
-    std::string text = "[" + std::to_string(msgNo) + "]";
-    if (!params.empty()) text += winsys::ReplaceAll(params, std::string(1, '\x01'), ", ");
-    return text;
+int SafeButtonOfStyle(int style) {
+    switch (BoxKind(style)) {
+        case kMbOkCancel:
+        case kMbYesNoCancel:
+        case kMbRetryCancel: return 2;  // IDCANCEL
+        case kMbAbortRetryIgnore: return 3;  // IDABORT
+        case kMbYesNo: return 7;  // IDNO
+        default: return 1;  // IDOK: nothing to choose
+    }
 }
-
-}  // namespace
 
 int InforMsgA(int msgNo, const std::string& appCode, const std::string& params, int style) {
-    MessagePresenter p;
-    {
-        auto& s = State();
-        std::lock_guard<std::mutex> lk(s.m);
-        p = s.presenter;
-    }
+    MessagePresenter p = CurrentPresenter();
     if (p.inforMsg) return p.inforMsg(msgNo, appCode, params, style);
-    winsys::LogLine(winsys::LogLevel::Info, "[Basalt.InforMsgA]" + appCode + " " + DefaultText(msgNo, params));
-    return DefaultButtonOfStyle(style);
+    const int answer = SafeButtonOfStyle(style);
+    const bool question = BoxKind(style) != kMbOk;
+    winsys::LogLine(winsys::LogLevel::Warn,
+                    std::string("[Basalt.InforMsgA]") + (question ? "无法询问用户" : "无法显示提示") +
+                        "（没有注册提示框）：[" + appCode + "][" + std::to_string(msgNo) + "]" +
+                        GetMsgA(msgNo, appCode, params, style) + (question ? "，按" + std::to_string(answer) + "回答" : ""));
+    return answer;
 }
 
 std::string GetMsgA(int msgNo, const std::string& appCode, const std::string& params, int style) {
-    MessagePresenter p;
-    {
-        auto& s = State();
-        std::lock_guard<std::mutex> lk(s.m);
-        p = s.presenter;
-    }
+    MessagePresenter p = CurrentPresenter();
     if (p.getMsg) return p.getMsg(msgNo, appCode, params, style);
+    if (auto text = InstalledMessageText(msgNo, params)) return *text;
     return DefaultText(msgNo, params);
 }
 

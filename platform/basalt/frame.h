@@ -1,7 +1,6 @@
-// Basalt's process data about the shell: the main window handle, the
-// sub-application records and the current sub-application, the micro
-// portal, function execution by function code and numbered messages (both
-// pluggable: the shell installs its own), and registry value reads.
+// Basalt's process data about the shell: main window handle, sub-application
+// records, micro portal, function execution by function code, numbered
+// messages (the shell and the GUI layer plug in their own), registry reads.
 #pragma once
 #include <functional>
 #include <memory>
@@ -76,18 +75,31 @@ int ExecuteFuncEx(const std::string& module, const std::string& funcCode, char* 
 
 // Numbered messages. Parameters are joined by the character with code 1;
 // style is the message-box style (buttons in the low bits, default button in
-// bits 8-9). The default presenter logs the message and answers the default
-// button without showing anything.
+// bits 8-9, icon in bits 4-7). Texts come from the installation's message
+// table (message_table.h); a number the table lacks reads "[number]" and the
+// parameters. The GUI layer registers a presenter that shows the boxes; it
+// may leave getMsg empty to keep the table's texts. owner tells whose
+// presenter it is, so that a module going away takes back only its own.
 struct MessagePresenter {
     std::function<int(int msgNo, const std::string& appCode, const std::string& params, int style)> inforMsg;
     std::function<std::string(int msgNo, const std::string& appCode, const std::string& params, int style)> getMsg;
+    const void* owner = nullptr;
 };
 void SetMessagePresenter(MessagePresenter presenter);
+// Clears the presenter when owner registered it; true when it did.
+bool TakeBackMessagePresenter(const void* owner);
+bool HasMessagePresenter();
+// Shows a message through the presenter and answers the pressed button.
+// Without a presenter nothing can be shown or asked: the message is logged
+// and the answer is the style's safe choice (SafeButtonOfStyle).
 int InforMsgA(int msgNo, const std::string& appCode, const std::string& params, int style);
 std::string GetMsgA(int msgNo, const std::string& appCode, const std::string& params, int style);
 // The button a message box of this style answers when the user just confirms
 // (IDOK 1, IDCANCEL 2, IDABORT 3, IDRETRY 4, IDIGNORE 5, IDYES 6, IDNO 7).
 int DefaultButtonOfStyle(int style);
+// The answer that changes nothing when nobody could be asked: No for Yes/No,
+// Cancel where the box has one, Abort for Abort/Retry/Ignore, OK for OK.
+int SafeButtonOfStyle(int style);
 
 // A registry value as text (an integer value as its decimal text); def when
 // the key or value is missing. True when the value was found.

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "platform/testkit/scratch.h"
+#include "platform/winsys/log.h"
 
 namespace {
 
@@ -69,19 +70,60 @@ TEST_F(FrameTest, FunctionsRunOnlyThroughTheInstalledRunner) {
     EXPECT_EQ(basalt::ExecuteFuncEx("Mod", "F01", buf, sizeof buf), 0);
 }
 
-TEST_F(FrameTest, DefaultPresenterAnswersTheDefaultButton) {
+TEST_F(FrameTest, DefaultButtonFollowsTheDefaultButtonBits) {
     struct Case { int style; int button; };
     const Case cases[] = {
         {0, 1}, {1, 1}, {0x101, 2}, {3, 6}, {0x103, 7}, {0x203, 2}, {4, 6}, {0x104, 7}, {5, 4}, {2, 3}, {0x202, 5},
     };
-    for (const auto& c : cases) EXPECT_EQ(basalt::InforMsgA(70017023, "A1", "x", c.style), c.button) << c.style;
-    EXPECT_EQ(basalt::GetMsgA(70017023, "A1", std::string("a\x01") + "b", 0), "[70017023]a, b");
-    basalt::SetMessagePresenter({[](int, const std::string&, const std::string&, int) { return 2; },
+    for (const auto& c : cases) EXPECT_EQ(basalt::DefaultButtonOfStyle(c.style), c.button) << c.style;
+}
+
+// Nobody can be asked without a presenter: a question must not be taken as
+// confirmed, whatever its default button, and the log says it was not asked.
+TEST_F(FrameTest, WithoutPresenterAQuestionAnswersTheSafeChoiceAndIsLogged) {
+    testkit::ScratchDir logs;
+    winsys::SetLogFolder(logs.str());
+    winsys::SetLogName("frame_test");
+    struct Case { int style; int answer; };
+    const Case cases[] = {
+        {0x00, 1},          // MB_OK: nothing to choose
+        {0x01, 2},          // MB_OKCANCEL -> Cancel
+        {0x02, 3},          // MB_ABORTRETRYIGNORE -> Abort
+        {0x03, 2},          // MB_YESNOCANCEL -> Cancel
+        {0x04, 7},          // MB_YESNO -> No
+        {0x24, 7},          // with the question icon
+        {0x104, 7},         // default button No
+        {0x05, 2},          // MB_RETRYCANCEL -> Cancel
+        {0x201, 2}, {0x0F, 1},
+    };
+    EXPECT_FALSE(basalt::HasMessagePresenter());
+    for (const auto& c : cases) {
+        EXPECT_EQ(basalt::SafeButtonOfStyle(c.style), c.answer) << c.style;
+        EXPECT_EQ(basalt::InforMsgA(104013, "A1", "op9", c.style), c.answer) << c.style;
+    }
+    const std::string log = testkit::ScratchDir::read(winsys::LogFilePath("frame_test"));
+    EXPECT_NE(log.find("[Basalt.InforMsgA]无法询问用户"), std::string::npos) << log;
+    EXPECT_NE(log.find("[104013]"), std::string::npos) << log;
+    winsys::SetLogName("Corvane");
+    winsys::SetLogFolder("");
+}
+
+TEST_F(FrameTest, PresenterAnswersAndTextsUntilItIsTakenBack) {
+    int owner = 0, other = 0;
+    basalt::SetMessagePresenter({[](int, const std::string&, const std::string&, int) { return 6; },
                                  [](int n, const std::string& app, const std::string&, int) {
                                      return app + ":" + std::to_string(n);
-                                 }});
-    EXPECT_EQ(basalt::InforMsgA(1, "A1", "", 4), 2);
+                                 },
+                                 &owner});
+    EXPECT_TRUE(basalt::HasMessagePresenter());
+    EXPECT_EQ(basalt::InforMsgA(1, "A1", "", 4), 6);
     EXPECT_EQ(basalt::GetMsgA(7, "A1", "", 0), "A1:7");
+    EXPECT_FALSE(basalt::TakeBackMessagePresenter(&other));
+    EXPECT_FALSE(basalt::TakeBackMessagePresenter(nullptr));
+    EXPECT_EQ(basalt::InforMsgA(1, "A1", "", 4), 6);
+    EXPECT_TRUE(basalt::TakeBackMessagePresenter(&owner));
+    EXPECT_FALSE(basalt::HasMessagePresenter());
+    EXPECT_EQ(basalt::InforMsgA(1, "A1", "", 4), 7);
 }
 
 TEST_F(FrameTest, ReadRegValueStrReadsTheKeyStoreWithDefault) {

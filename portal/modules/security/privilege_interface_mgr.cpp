@@ -19,7 +19,18 @@ std::unique_ptr<TPrivilegeInterfaceMgr>& Instance() {
 
 }  // namespace
 
-TPrivilegeInterfaceMgr::TPrivilegeInterfaceMgr(std::string fileName) : TBaseDll(std::move(fileName)) { Load(); }
+const std::vector<std::string>& PrivilegeRoutines() {
+    static const std::vector<std::string> routines = {"GetOperatorList",   "AddOperator",
+                                                      "EditOperator",      "DelOperator",
+                                                      "InitGlobalUserInfo", "GetPrivilegeOnlineLogin",
+                                                      "FreeOnlineLogin"};
+    return routines;
+}
+
+TPrivilegeInterfaceMgr::TPrivilegeInterfaceMgr(std::vector<std::string> candidates)
+    : TBaseDll(std::move(candidates), PrivilegeRoutines(), "权限接口") {
+    Load();
+}
 
 TPrivilegeInterfaceMgr::~TPrivilegeInterfaceMgr() = default;
 
@@ -76,15 +87,13 @@ void TPrivilegeInterfaceMgr::FreeOnlineLogin() {
     if (fnFreeOnlineLogin) fnFreeOnlineLogin();
 }
 
-std::string PrivilegeLibraryFile() {
-    std::string keelhub = winsys::InstallRoot() + "Modules\\Keelhub.dll";
-    if (!winsys::FindModuleFile(keelhub).empty()) return keelhub;
-    return winsys::InstallRoot() + "Modules\\" + "Stavewood.dll";
+std::vector<std::string> PrivilegeLibraryFiles() {
+    return {winsys::InstallRoot() + "Modules\\Keelhub.dll", winsys::InstallRoot() + "Modules\\" + "Stavewood.dll"};
 }
 
 TPrivilegeInterfaceMgr& GetPrivilegeInterfaceMgr() {
     auto& instance = Instance();
-    if (!instance) instance = std::make_unique<TPrivilegeInterfaceMgr>(PrivilegeLibraryFile());
+    if (!instance) instance = std::make_unique<TPrivilegeInterfaceMgr>(PrivilegeLibraryFiles());
     return *instance;
 }
 

@@ -1,12 +1,13 @@
 // Binding of the privilege operations (operators, the operator's global
 // information, the online login), taken from the module library itself when
-// it is in the Modules folder, else from the privilege component library,
-// and the tests of the built-in role codes.
+// it exports them, else from the privilege component library, and the tests
+// of the built-in role codes.
 #pragma once
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "portal/modules/security/base_dll.h"
 
@@ -22,9 +23,14 @@ using FreeOnlineLoginFn = void (*)();
 // Size of the buffer handed to InitGlobalUserInfo.
 inline constexpr size_t kPrivilegeBufferSize = 5120;
 
+// The seven routines of the privilege group, by export name.
+const std::vector<std::string>& PrivilegeRoutines();
+
 class TPrivilegeInterfaceMgr : public TBaseDll {
 public:
-    explicit TPrivilegeInterfaceMgr(std::string fileName);
+    // Binds the first of the files, in order, that exports one of the
+    // privilege routines; none when no file does (BindError says why).
+    explicit TPrivilegeInterfaceMgr(std::vector<std::string> candidates);
     ~TPrivilegeInterfaceMgr() override;
 
     // Runs the export on a copy of params in a 5,120-byte buffer; params then
@@ -52,9 +58,10 @@ protected:
     void Clear() override;
 };
 
-// The module library in the program's Modules folder when it is there, else
-// the privilege component library beside it.
-std::string PrivilegeLibraryFile();
+// The files that may hold the privilege routines, in the order they are
+// tried: the module library in the program's Modules folder, then the
+// privilege component library beside it.
+std::vector<std::string> PrivilegeLibraryFiles();
 
 // The single binding, created on first use with the file chosen then.
 TPrivilegeInterfaceMgr& GetPrivilegeInterfaceMgr();

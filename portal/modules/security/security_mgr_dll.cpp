@@ -15,7 +15,20 @@ std::unique_ptr<TSecurityMgrDll>& Instance() {
 
 }  // namespace
 
-TSecurityMgrDll::TSecurityMgrDll(std::string fileName) : TBaseDll(std::move(fileName)) { Load(); }
+const std::vector<std::string>& SecurityMgrRoutines() {
+    static const std::vector<std::string> routines = {
+        "DownloadRevenueCert",      "GetCryptType",         "SetCryptType",
+        "GetSubAppCryptType",       "SetSubAppCryptType",   "IsCryptCommon",
+        "GetSubAppCryptConfigFile", "GetCryptConfigFileByCryptType", "DeleteUserCAFile",
+        "TransCert",                "RefreshConfig",        "GetSubAppListByCryptType",
+        "InitCurCompanyCryptType",  "AutoSetCryptType"};
+    return routines;
+}
+
+TSecurityMgrDll::TSecurityMgrDll(std::vector<std::string> candidates)
+    : TBaseDll(std::move(candidates), SecurityMgrRoutines(), "安全管理接口") {
+    Load();
+}
 
 TSecurityMgrDll::~TSecurityMgrDll() = default;
 
@@ -49,17 +62,15 @@ void TSecurityMgrDll::DeleteUserCAFile(const std::string& taxpayerId) {
     if (fnDeleteUserCAFile) fnDeleteUserCAFile(taxpayerId.c_str());
 }
 
-std::string SecurityMgrLibraryFile() {
-    std::string keelhub = winsys::InstallRoot() + "Modules\\Keelhub.dll";
-    if (!winsys::FindModuleFile(keelhub).empty()) return keelhub;
+std::vector<std::string> SecurityMgrLibraryFiles() {
     // The program folder ends in a separator already; the doubled one is
     // harmless once the path is mapped.
-    return winsys::InstallRoot() + "\\Modules\\Warrender.dll";
+    return {winsys::InstallRoot() + "Modules\\Keelhub.dll", winsys::InstallRoot() + "\\Modules\\Warrender.dll"};
 }
 
 TSecurityMgrDll& GetSecurityMgrDll() {
     auto& instance = Instance();
-    if (!instance) instance = std::make_unique<TSecurityMgrDll>(SecurityMgrLibraryFile());
+    if (!instance) instance = std::make_unique<TSecurityMgrDll>(SecurityMgrLibraryFiles());
     return *instance;
 }
 

@@ -1,8 +1,9 @@
 // Binding of the security-manager operations (crypt types, certificate
-// files): the module library itself when it is in the Modules folder, else
-// the security-manager library beside it.
+// files): the module library itself when it exports them, else the
+// security-manager library beside it; none when neither does.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "portal/modules/security/base_dll.h"
 
@@ -10,9 +11,14 @@ namespace keelhub {
 
 using DeleteUserCAFileFn = void (*)(const char* taxpayerId);
 
+// The fourteen routines of the security-manager group, by export name.
+const std::vector<std::string>& SecurityMgrRoutines();
+
 class TSecurityMgrDll : public TBaseDll {
 public:
-    explicit TSecurityMgrDll(std::string fileName);
+    // Binds the first of the files, in order, that exports one of the
+    // security-manager routines; none when no file does (BindError says why).
+    explicit TSecurityMgrDll(std::vector<std::string> candidates);
     ~TSecurityMgrDll() override;
 
     // Deletes the certificate files of the company with this taxpayer
@@ -41,7 +47,9 @@ protected:
     void Clear() override;
 };
 
-std::string SecurityMgrLibraryFile();
+// The files that may hold the security-manager routines, in the order they
+// are tried: the module library, then the security-manager library.
+std::vector<std::string> SecurityMgrLibraryFiles();
 
 // The single binding, created on first use.
 TSecurityMgrDll& GetSecurityMgrDll();

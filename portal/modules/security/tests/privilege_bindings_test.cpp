@@ -119,6 +119,58 @@ TEST_F(Bindings, SecurityManagerFallsBackToItsOwnLibrary) {
     EXPECT_EQ(FakeLastCall(sec.Handle()), "DeleteUserCAFile:91110000MA01");
 }
 
+// The built installation: Keelhub exports none of the privilege routines, so
+// the shipped privilege component is the one bound and its routine runs.
+TEST_F(Bindings, RealInstallationBindsThePrivilegeComponent) {
+    ASSERT_FALSE(testkit::DistDir().empty()) << "CORVANE_DIST is not set";
+    winsys::SetInstallRoot(testkit::DistDir());
+    ASSERT_FALSE(winsys::FindModuleFile("Modules\\Keelhub.dll").empty());
+    auto& mgr = GetPrivilegeInterfaceMgr();
+    EXPECT_EQ(winsys::ExtractFileName(mgr.FileName()), "Stavewood.dll");
+    ASSERT_NE(mgr.Handle(), nullptr);
+    EXPECT_NE(mgr.fnInitGlobalUserInfo, nullptr);
+    EXPECT_NE(mgr.fnGetPrivilegeOnlineLogin, nullptr);
+    EXPECT_NE(mgr.fnFreeOnlineLogin, nullptr);
+    EXPECT_EQ(mgr.BindError(), "");
+
+    std::string params = "CZY_DM=op7;CZY_MAINID=3;", error;
+    EXPECT_TRUE(CallInitGlobalUserInfo(params, error)) << error;
+    params = "CZY_DM=;";
+    EXPECT_FALSE(CallInitGlobalUserInfo(params, error));
+    EXPECT_NE(error.find("CZY_DM"), std::string::npos) << error;
+}
+
+// No module of the built installation exports the security-manager routines:
+// the binding stays empty and says so instead of binding Keelhub.
+TEST_F(Bindings, RealInstallationHasNoSecurityManagerToBind) {
+    ASSERT_FALSE(testkit::DistDir().empty()) << "CORVANE_DIST is not set";
+    winsys::SetInstallRoot(testkit::DistDir());
+    auto& sec = GetSecurityMgrDll();
+    EXPECT_EQ(sec.Handle(), nullptr);
+    EXPECT_EQ(sec.FileName(), "");
+    EXPECT_EQ(sec.fnInitCurCompanyCryptType, nullptr);
+    EXPECT_EQ(sec.fnDeleteUserCAFile, nullptr);
+    const std::string& why = sec.BindError();
+    EXPECT_NE(why.find("安全管理"), std::string::npos) << why;
+    EXPECT_NE(why.find("Keelhub.dll"), std::string::npos) << why;
+    EXPECT_NE(why.find("Warrender.dll"), std::string::npos) << why;
+    sec.DeleteUserCAFile("91110000MA01");  // nothing to call, nothing happens
+}
+
+// A module library that exports none of the routines is passed over for the
+// next file in order, also when both files are there.
+TEST_F(Bindings, LibraryWithoutTheRoutinesIsPassedOver) {
+    Place(STAVEWOOD_MODULE, "Keelhub.so");          // exports privilege routines only
+    Place(FAKE_SECURITY_MODULE, "Warrender.so");
+    auto& sec = GetSecurityMgrDll();
+    EXPECT_EQ(winsys::ExtractFileName(sec.FileName()), "Warrender.dll");
+    EXPECT_NE(sec.fnDeleteUserCAFile, nullptr);
+    EXPECT_EQ(sec.BindError(), "");
+    auto& mgr = GetPrivilegeInterfaceMgr();
+    EXPECT_EQ(winsys::ExtractFileName(mgr.FileName()), "Keelhub.dll");
+    EXPECT_NE(mgr.fnInitGlobalUserInfo, nullptr);
+}
+
 TEST(Roles, BuiltInCodesCompareExactly) {
     struct Case {
         const char* code;
