@@ -43,12 +43,14 @@ bool ProcessRuns(pid_t pid) { return ::kill(pid, 0) == 0 || errno != ESRCH; }
 
 int CreateTemporaryBeside(const std::string& target, std::string& tmpPath) {
     const std::string folder = FolderOf(target);
+    const std::string name = target.substr(target.find_last_of('/') + 1);
     RemoveStaleTemporariesOnce(folder);
     static std::atomic<unsigned> counter{0};
     thread_local std::mt19937 random{std::random_device{}()};
     for (int attempt = 0; attempt < 8; ++attempt) {
+        // The target's name last, so a leftover shows what was being written.
         tmpPath = (folder == "/" ? std::string() : folder) + "/" + kTempFilePrefix + std::to_string(::getpid()) +
-                  "." + std::to_string(++counter) + "." + std::to_string(random() % 1000000);
+                  "." + std::to_string(++counter) + "." + std::to_string(random() % 1000000) + "." + name;
         // Private from the first byte on, whatever the umask: a deciphered
         // text may be written here.
         int fd = ::open(tmpPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -65,12 +67,14 @@ int CreateTemporaryBeside(const std::string& target, std::string& tmpPath) {
     return -1;
 }
 
-size_t RemoveStaleTemporaries(const std::string& folder) {
+namespace {
+
+// False when the folder cannot be read (it may not exist yet).
+bool RemoveStale(const std::string& folder, size_t& removed) {
     DIR* d = ::opendir(folder.c_str());
-    if (!d) return 0;
+    if (!d) return false;
     const int dfd = ::dirfd(d);
     const pid_t self = ::getpid();
-    size_t removed = 0;
     while (dirent* e = ::readdir(d)) {
         const pid_t pid = OwnerPid(e->d_name);
         if (pid <= 0 || pid == self || ProcessRuns(pid)) continue;
@@ -82,6 +86,14 @@ size_t RemoveStaleTemporaries(const std::string& folder) {
         if (::unlinkat(dfd, e->d_name, 0) == 0) ++removed;
     }
     ::closedir(d);
+    return true;
+}
+
+}  // namespace
+
+size_t RemoveStaleTemporaries(const std::string& folder) {
+    size_t removed = 0;
+    RemoveStale(folder, removed);
     return removed;
 }
 
@@ -92,7 +104,12 @@ void RemoveStaleTemporariesOnce(const std::string& folder) {
         std::lock_guard<std::mutex> lock(m);
         if (!done.insert(folder).second) return;
     }
-    RemoveStaleTemporaries(folder);
+    size_t removed = 0;
+    if (!RemoveStale(folder, removed)) {
+        // Not there yet: look again once it is.
+        std::lock_guard<std::mutex> lock(m);
+        done.erase(folder);
+    }
 }
 
 }  // namespace winsys

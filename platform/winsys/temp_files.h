@@ -8,7 +8,8 @@
 
 namespace winsys {
 
-// Every temporary starts with this, followed by "<pid>.<n>.<random>".
+// Every temporary starts with this, followed by "<pid>.<n>.<random>.<name
+// of the target>".
 inline constexpr char kTempFilePrefix[] = ".corvane-tmp.";
 
 // Creates a new private (0600) temporary beside `target` (in its folder) and

@@ -133,7 +133,7 @@ TEST_F(KeyStoreTest, HiveFileIsPrivateAndNoTemporaryFilesRemain) {
     ASSERT_EQ(::stat(winsys::KeyStoreFolder().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0077, 0u);
     for (const auto& e : std::filesystem::directory_iterator(winsys::KeyStoreFolder())) {
-        EXPECT_EQ(e.path().string().find(".tmp."), std::string::npos) << e.path();
+        EXPECT_EQ(e.path().filename().string().find("tmp"), std::string::npos) << e.path();
     }
 }
 
