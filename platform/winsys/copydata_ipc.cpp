@@ -1,6 +1,8 @@
 // Cross-process copy-data over AF_UNIX stream sockets "hwnd-<handle>.sock" in
 // the private runtime folder, with "hwnd-<handle>.info" naming the window.
-// Both ends check that the peer runs as the same user (SO_PEERCRED).
+// Both ends check that the peer runs as the same user (SO_PEERCRED). The
+// listener receives its connections side by side, each within a deadline
+// for its whole message, and hands the messages to the window in turn.
 #include "platform/winsys/copydata_ipc.h"
 
 #include <fcntl.h>
@@ -10,6 +12,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -20,6 +23,7 @@
 #include <mutex>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "platform/winsys/log.h"
 #include "platform/winsys/runtime_dir.h"
@@ -31,7 +35,12 @@ namespace {
 
 constexpr char kRequestMagic[4] = {'C', 'V', 'C', 'D'};
 constexpr char kReplyMagic[4] = {'C', 'V', 'C', 'R'};
-constexpr int kServerReadTimeoutMs = 5000;
+// A sender has this long, from its connection on, to deliver its whole
+// message; the time the window takes to handle other messages meanwhile
+// does not count against it.
+constexpr int kMessageDeadlineMs = 2000;
+// Connections received at the same time; more wait in the listen queue.
+constexpr size_t kMaxOpenConnections = 64;
 
 #pragma pack(push, 1)
 struct RequestHeader {
@@ -119,37 +128,124 @@ PublishedTable& Table() {
     return *t;
 }
 
-void Serve(HWND hwnd, Published* pub) {
+// One connection whose message is being received.
+struct Incoming {
+    int fd = -1;
+    std::chrono::steady_clock::time_point deadline;
+    RequestHeader header{};
+    size_t headerGot = 0;
+    std::string data;  // grows as bytes arrive, never beyond header.length
+};
+
+enum class ReadState { Incomplete, Complete, Failed };
+
+// Reads what the connection has ready without waiting.
+ReadState ReadAvailable(HWND hwnd, Incoming& in) {
     for (;;) {
-        pollfd fds[2] = {{pub->listenFd, POLLIN, 0}, {pub->stopPipe[0], POLLIN, 0}};
-        int pr = ::poll(fds, 2, -1);
-        if (pr < 0 && errno == EINTR) continue;
-        if (pr < 0 || (fds[1].revents & POLLIN)) break;
-        if (!(fds[0].revents & POLLIN)) continue;
-        int c = ::accept4(pub->listenFd, nullptr, nullptr, SOCK_CLOEXEC);
-        if (c < 0) continue;
-        SetTimeouts(c, kServerReadTimeoutMs);
-        RequestHeader h{};
-        if (!PeerIsSameUser(c)) {
-            LogLine(LogLevel::Warn, "[CopyData.Serve]refused a connection from another user");
-        } else if (ReadExact(c, &h, sizeof h) && std::memcmp(h.magic, kRequestMagic, 4) == 0 && h.version == 1 &&
-                   h.target == hwnd && h.length <= kMaxCopyDataBytes) {
-            std::string data(h.length, '\0');
-            if (ReadExact(c, data.data(), data.size())) {
-                COPYDATASTRUCT cds;
-                cds.dwData = static_cast<uintptr_t>(h.dataWord);
-                cds.cbData = h.length;
-                cds.lpData = data.data();
-                LRESULT res = SendMessage(hwnd, WM_COPYDATA, static_cast<WPARAM>(h.sender),
-                                          reinterpret_cast<LPARAM>(&cds));
-                ReplyFrame reply{};
-                std::memcpy(reply.magic, kReplyMagic, 4);
-                reply.result = res;
-                WriteExact(c, &reply, sizeof reply);
+        char* into;
+        size_t want;
+        char buf[65536];
+        if (in.headerGot < sizeof in.header) {
+            into = reinterpret_cast<char*>(&in.header) + in.headerGot;
+            want = sizeof in.header - in.headerGot;
+        } else {
+            if (in.data.size() == in.header.length) return ReadState::Complete;
+            into = buf;
+            want = std::min(sizeof buf, static_cast<size_t>(in.header.length) - in.data.size());
+        }
+        ssize_t r = ::recv(in.fd, into, want, MSG_DONTWAIT);
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return ReadState::Incomplete;
+        if (r <= 0) return ReadState::Failed;
+        if (in.headerGot < sizeof in.header) {
+            in.headerGot += static_cast<size_t>(r);
+            if (in.headerGot == sizeof in.header &&
+                (std::memcmp(in.header.magic, kRequestMagic, 4) != 0 || in.header.version != 1 ||
+                 in.header.target != hwnd || in.header.length > kMaxCopyDataBytes))
+                return ReadState::Failed;
+        } else {
+            in.data.append(buf, static_cast<size_t>(r));
+        }
+    }
+}
+
+// Hands a whole message to the window (on its thread) and answers the sender.
+void Deliver(HWND hwnd, Incoming& in) {
+    COPYDATASTRUCT cds;
+    cds.dwData = static_cast<uintptr_t>(in.header.dataWord);
+    cds.cbData = in.header.length;
+    cds.lpData = in.data.data();
+    LRESULT res = SendMessage(hwnd, WM_COPYDATA, static_cast<WPARAM>(in.header.sender), reinterpret_cast<LPARAM>(&cds));
+    ReplyFrame reply{};
+    std::memcpy(reply.magic, kReplyMagic, 4);
+    reply.result = res;
+    // The reply is far smaller than an empty socket buffer.
+    (void)!::send(in.fd, &reply, sizeof reply, MSG_NOSIGNAL | MSG_DONTWAIT);
+}
+
+// Receives every connection side by side, so that a sender who connects and
+// then idles or trickles holds up nobody but itself; each must deliver its
+// whole message within kMessageDeadlineMs.
+void Serve(HWND hwnd, Published* pub) {
+    using Clock = std::chrono::steady_clock;
+    std::vector<Incoming> open;
+    for (;;) {
+        std::vector<pollfd> fds;
+        fds.push_back({pub->stopPipe[0], POLLIN, 0});
+        fds.push_back({open.size() < kMaxOpenConnections ? pub->listenFd : -1, POLLIN, 0});
+        for (const auto& in : open) fds.push_back({in.fd, POLLIN, 0});
+        int timeoutMs = -1;
+        const auto now = Clock::now();
+        for (const auto& in : open) {
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(in.deadline - now).count() + 1;
+            if (left < 0) left = 0;
+            if (timeoutMs < 0 || left < timeoutMs) timeoutMs = static_cast<int>(left);
+        }
+        int pr = ::poll(fds.data(), fds.size(), timeoutMs);
+        if (pr < 0 && errno != EINTR) break;
+        if (pr > 0 && (fds[0].revents & POLLIN)) break;
+        if (pr > 0 && (fds[1].revents & POLLIN)) {
+            while (open.size() < kMaxOpenConnections) {
+                int c = ::accept4(pub->listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+                if (c < 0) break;
+                if (!PeerIsSameUser(c)) {
+                    LogLine(LogLevel::Warn, "[CopyData.Serve]refused a connection from another user");
+                    ::close(c);
+                    continue;
+                }
+                Incoming in;
+                in.fd = c;
+                in.deadline = Clock::now() + std::chrono::milliseconds(kMessageDeadlineMs);
+                open.push_back(std::move(in));
             }
         }
-        ::close(c);
+        // Which connections have something (data, end, error) to look at;
+        // those accepted just now are looked at straight away.
+        std::vector<bool> ready(open.size(), true);
+        for (size_t i = 0; i + 2 < fds.size(); ++i) ready[i] = pr > 0 && fds[i + 2].revents != 0;
+        // In the order they came, each connection that is ready or out of
+        // time is read, answered or dropped.
+        for (size_t i = 0; i < open.size();) {
+            Incoming& in = open[i];
+            const bool late = Clock::now() >= in.deadline;
+            ReadState st = (ready[i] || late) ? ReadAvailable(hwnd, in) : ReadState::Incomplete;
+            if (st == ReadState::Incomplete && !late) {
+                ++i;
+                continue;
+            }
+            if (st == ReadState::Complete) {
+                const auto started = Clock::now();
+                Deliver(hwnd, in);
+                // The window's time is not the other senders' time.
+                const auto spent = Clock::now() - started;
+                for (auto& other : open) other.deadline += spent;
+            }
+            ::close(in.fd);
+            open.erase(open.begin() + static_cast<long>(i));
+            ready.erase(ready.begin() + static_cast<long>(i));
+        }
     }
+    for (auto& in : open) ::close(in.fd);
     pub->finished = true;
 }
 
@@ -180,7 +276,8 @@ bool PublishWindow(HWND hwnd, std::string* error) {
     sockaddr_un addr;
     if (!FillAddress(pub->socketPath, addr)) return fail("socket path too long: " + pub->socketPath);
     ::unlink(pub->socketPath.c_str());  // a leftover of an ended process with a reused id
-    pub->listenFd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    // Not blocking: the listener takes every waiting connection, then goes back to poll.
+    pub->listenFd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (pub->listenFd < 0 || ::bind(pub->listenFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
         ::listen(pub->listenFd, 16) != 0 || ::pipe2(pub->stopPipe, O_CLOEXEC) != 0) {
         std::string why = std::strerror(errno);

@@ -2,9 +2,15 @@
 // rewritten whole by way of a temporary file.
 #include "platform/winsys/ini_file.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <map>
 #include <mutex>
 
+#include "platform/winsys/log.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
 
@@ -17,6 +23,52 @@ std::mutex& FileMutex(const std::string& path) {
     static std::map<std::string, std::mutex> mutexes;
     std::lock_guard<std::mutex> lock(guard);
     return mutexes[path];
+}
+
+// A read-modify-write of a file: the threads of this process by a mutex,
+// other processes by an flock on "<file>.lock" beside it (the file itself is
+// replaced by each write, so it cannot carry the lock).
+class WriteLock {
+public:
+    explicit WriteLock(const std::string& path) : guard_(FileMutex(path)) {
+        const std::string lockFile = path + ".lock";
+        fd_ = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd_ < 0) return;
+        while (::flock(fd_, LOCK_EX) != 0) {
+            if (errno != EINTR) {
+                ::close(fd_);
+                fd_ = -1;
+                return;
+            }
+        }
+    }
+    ~WriteLock() {
+        if (fd_ >= 0) ::close(fd_);  // closing gives up the lock
+    }
+    WriteLock(const WriteLock&) = delete;
+    WriteLock& operator=(const WriteLock&) = delete;
+    bool ok() const { return fd_ >= 0; }
+
+private:
+    std::lock_guard<std::mutex> guard_;
+    int fd_ = -1;
+};
+
+bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
+
+// Why a section, key or value cannot be written as one line of its own
+// meaning (it would end its line or be read as something else); empty when
+// it can.
+std::string RefuseReason(std::string_view section, std::string_view key, std::string_view value) {
+    if (HasLineBreak(section) || section.find(']') != std::string_view::npos)
+        return "section name holds a line break or ']'";
+    const std::string k = Trim(key);
+    if (HasLineBreak(key) || key.find('=') != std::string_view::npos)
+        return "key holds a line break or '='";
+    if (!k.empty() && (k.front() == '[' || k.front() == ';'))
+        return "key starts with '[' or ';'";
+    if (HasLineBreak(value)) return "value holds a line break";
+    return {};
 }
 
 }  // namespace
@@ -109,7 +161,14 @@ double IniFile::ReadFloat(std::string_view section, std::string_view key, double
 }
 
 bool IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
-    std::lock_guard<std::mutex> lock(FileMutex(path_));
+    // Written raw, a line break would add keys or sections of the writer's
+    // choosing; such a write is refused and the file left as it is.
+    if (std::string why = RefuseReason(section, key, value); !why.empty()) {
+        LogFailure("IniFile", "WriteString", "refused [" + ExtractFileName(path_) + "]: " + why);
+        return false;
+    }
+    WriteLock lock(path_);
+    if (!lock.ok()) return false;
     auto lines = Load();
     bool in = false;
     long sectionAt = -1;
@@ -203,7 +262,9 @@ std::vector<std::pair<std::string, std::string>> IniFile::ReadSectionValues(std:
 }
 
 bool IniFile::EraseSection(std::string_view section) {
-    std::lock_guard<std::mutex> lock(FileMutex(path_));
+    if (!SectionExists(section)) return true;  // nothing to change, nothing to lock
+    WriteLock lock(path_);
+    if (!lock.ok()) return false;
     auto lines = Load();
     std::vector<Line> kept;
     bool in = false, changed = false;
@@ -216,7 +277,9 @@ bool IniFile::EraseSection(std::string_view section) {
 }
 
 bool IniFile::DeleteKey(std::string_view section, std::string_view key) {
-    std::lock_guard<std::mutex> lock(FileMutex(path_));
+    if (!ValueExists(section, key)) return true;  // nothing to change, nothing to lock
+    WriteLock lock(path_);
+    if (!lock.ok()) return false;
     auto lines = Load();
     bool in = false;
     for (size_t i = 0; i < lines.size(); ++i) {

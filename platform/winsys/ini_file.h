@@ -26,7 +26,12 @@ public:
     bool ReadBool(std::string_view section, std::string_view key, bool def) const;
     double ReadFloat(std::string_view section, std::string_view key, double def) const;
 
-    // False when the file cannot be written (for example its folder is missing).
+    // False when the file cannot be written (for example its folder is
+    // missing), and false with the file unchanged when the section holds a
+    // line break or ']', the key a line break or '=' (or starts with '[' or
+    // ';'), or the value a line break: written, they would change the file's
+    // meaning beyond this one value. Writers of any process take turns on a
+    // lock file "<file>.lock" beside the file.
     bool WriteString(std::string_view section, std::string_view key, std::string_view value);
     bool WriteInteger(std::string_view section, std::string_view key, int value);
     bool WriteBool(std::string_view section, std::string_view key, bool value);

@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <array>
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -21,6 +20,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/winsys/log.h"
+#include "platform/winsys/runtime_dir.h"
+#include "platform/winsys/temp_files.h"
 #include "platform/winsys/text.h"
 
 namespace fs = std::filesystem;
@@ -174,8 +175,10 @@ std::mutex& HiveMutex(Hive hive) {
 class HiveLock {
 public:
     HiveLock(Hive hive, bool exclusive) : guard_(HiveMutex(hive)) {
-        std::string lockFile = KeyStoreFile(hive) + ".lock";
-        fd_ = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        const std::string file = KeyStoreFile(hive);
+        if (file.empty()) return;
+        const std::string lockFile = file + ".lock";
+        fd_ = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd_ < 0) return;
         while (::flock(fd_, exclusive ? LOCK_EX : LOCK_SH) != 0) {
             if (errno != EINTR) {
@@ -239,15 +242,14 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 bool SaveHive(Hive hive, const Node& root) {
     const std::string file = KeyStoreFile(hive);
-    static std::atomic<unsigned> counter{0};
-    const std::string tmp = file + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(++counter);
     json j{{"format", 1}, {"hive", HiveName(hive)}, {"root", NodeToJson(root)}};
     // Texts that are not valid UTF-8 are stored with replacement characters
     // rather than failing the whole hive.
     const std::string bytes = j.dump(1, ' ', false, json::error_handler_t::replace);
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    std::string tmp;
+    int fd = CreateTemporaryBeside(file, tmp);
     if (fd < 0) return false;
-    bool ok = ::fchmod(fd, 0600) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     if (ok) ok = ::rename(tmp.c_str(), file.c_str()) == 0;
     if (!ok) ::unlink(tmp.c_str());
@@ -256,19 +258,26 @@ bool SaveHive(Hive hive, const Node& root) {
 
 bool EnsureFolder() {
     const std::string folder = KeyStoreFolder();
+    if (folder.empty()) return false;
     std::error_code ec;
-    if (fs::is_directory(folder, ec)) return true;
-    fs::create_directories(fs::path(folder).parent_path(), ec);
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    return fs::is_directory(folder, ec);
+    if (!fs::is_directory(folder, ec)) {
+        fs::create_directories(fs::path(folder).parent_path(), ec);
+        if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
+        if (!fs::is_directory(folder, ec)) return false;
+    }
+    // Temporaries of a writer killed in an earlier run hold a whole hive.
+    RemoveStaleTemporariesOnce(folder);
+    return true;
 }
 
 // Runs a read-only visitor over the hive. Returns the visitor's result, or
 // `missing` when the hive cannot be read.
 template <class R>
 R ReadHive(Hive hive, R missing, const std::function<R(Node&)>& visit) {
+    const std::string folder = KeyStoreFolder();
     std::error_code ec;
-    if (!fs::is_directory(KeyStoreFolder(), ec)) return missing;
+    if (folder.empty() || !fs::is_directory(folder, ec)) return missing;
+    RemoveStaleTemporariesOnce(folder);
     HiveLock lock(hive, false);
     if (!lock.ok()) return missing;
     Node root;
@@ -280,7 +289,10 @@ R ReadHive(Hive hive, R missing, const std::function<R(Node&)>& visit) {
 // Runs an editing visitor; saves when it answers true.
 bool EditHive(Hive hive, const std::function<bool(Node&)>& edit) {
     if (!EnsureFolder()) {
-        LogFailure("KeyStore", "Write", "cannot create the key-store folder " + KeyStoreFolder());
+        const std::string folder = KeyStoreFolder();
+        LogFailure("KeyStore", "Write",
+                   folder.empty() ? std::string("no home folder and no private runtime folder for the key store")
+                                  : "cannot create the key-store folder " + folder);
         return false;
     }
     HiveLock lock(hive, true);
@@ -337,12 +349,17 @@ std::string HiveName(Hive hive) { return kHives[static_cast<size_t>(hive)].name;
 
 std::string KeyStoreFolder() {
     if (const char* dir = std::getenv("CORVANE_REGISTRY_DIR"); dir && *dir) return dir;
-    const char* home = std::getenv("HOME");
-    std::string base = (home && *home) ? home : "/tmp";
-    return base + "/.corvane/registry";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.corvane/registry";
+    // No home folder: only the checked private folder will do; a shared
+    // folder such as /tmp could hold another user's plant.
+    const std::string runtime = RuntimeFolder();
+    return runtime.empty() ? std::string() : runtime + "/registry";
 }
 
-std::string KeyStoreFile(Hive hive) { return KeyStoreFolder() + "/" + HiveName(hive) + ".json"; }
+std::string KeyStoreFile(Hive hive) {
+    const std::string folder = KeyStoreFolder();
+    return folder.empty() ? std::string() : folder + "/" + HiveName(hive) + ".json";
+}
 
 namespace keystore {
 

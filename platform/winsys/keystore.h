@@ -35,9 +35,11 @@ struct RegValue {
 };
 
 // Folder of the hive files: CORVANE_REGISTRY_DIR when set, else
-// $HOME/.corvane/registry. Created (0700) on first write.
+// $HOME/.corvane/registry, else "registry" in the private RuntimeFolder().
+// Created (0700) on first write. Empty when there is no usable folder; every
+// operation then fails.
 std::string KeyStoreFolder();
-// The file that holds a hive.
+// The file that holds a hive; empty without a usable folder.
 std::string KeyStoreFile(Hive hive);
 
 // Stateless operations on a key path below a hive. Paths may start with "\";

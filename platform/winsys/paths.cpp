@@ -12,9 +12,11 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
-#include <random>
 #include <sstream>
 
+#include "platform/winsys/log.h"
+#include "platform/winsys/runtime_dir.h"
+#include "platform/winsys/temp_files.h"
 #include "platform/winsys/text.h"
 
 namespace fs = std::filesystem;
@@ -75,10 +77,20 @@ std::string DriveRoot(char letter) {
     std::string root;
     if (const char* v = std::getenv(var.c_str()); v && *v) {
         root = v;
+    } else if (const char* home = std::getenv("HOME"); home && *home) {
+        root = std::string(home) + "/.corvane/drive_" + static_cast<char>(up + 32);
     } else {
-        const char* home = std::getenv("HOME");
-        root = std::string(home && *home ? home : "/tmp") + "/.corvane/drive_" +
-               static_cast<char>(up + 32);
+        // No home folder: only the checked private folder will do; a shared
+        // folder such as /tmp could hold another user's plant.
+        const std::string runtime = RuntimeFolder();
+        if (runtime.empty()) {
+            static std::once_flag logged;
+            std::call_once(logged, [] {
+                LogFailure("Paths", "DriveRoot", "no home folder and no private runtime folder; drive paths refused");
+            });
+            return kRefusedDriveRoot;
+        }
+        root = runtime + "/drive_" + static_cast<char>(up + 32);
     }
     std::error_code ec;
     fs::create_directories(root, ec);
@@ -181,16 +193,42 @@ bool ForceDirectories(std::string_view p) {
     return fs::is_directory(n, ec);
 }
 
+namespace {
+
+// The mode a new file gets under the process's file-creation mask.
+mode_t UsualNewFileMode() {
+    mode_t mask = 022;
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("Umask:", 0) == 0) {
+            mask = static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
+            break;
+        }
+    }
+    return 0666 & ~mask;
+}
+
+}  // namespace
+
 bool WriteFileAtomic(const std::string& path, std::string_view bytes) {
-    std::random_device rd;
-    std::string tmp = path + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(rd() % 100000);
-    // The replacement keeps the permissions of the file it replaces (a
-    // private file stays private, also while the new text is written);
-    // a new file gets the usual ones.
+    // The replacement keeps the permissions of the file it replaces only
+    // when that file is our own and nobody else may write it; a file that
+    // may have been planted (another owner, writable by others, a link or
+    // anything else) is replaced by a private one. A new file gets the
+    // usual permissions.
     struct stat old {};
-    const bool replacing = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-    const mode_t mode = replacing ? (old.st_mode & 07777) : 0666;
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, replacing ? (mode & 0700) : mode);
+    mode_t mode = 0600;
+    if (::lstat(path.c_str(), &old) != 0) {
+        if (errno != ENOENT) return false;
+        mode = UsualNewFileMode();
+    } else if (S_ISREG(old.st_mode) && old.st_uid == ::getuid() && (old.st_mode & 022) == 0) {
+        mode = old.st_mode & 0777;
+    }
+    // The text is written to a private temporary first; it gets its final
+    // permissions only once it is whole.
+    std::string tmp;
+    int fd = CreateTemporaryBeside(path, tmp);
     if (fd < 0) return false;
     bool ok = true;
     for (size_t done = 0; ok && done < bytes.size();) {
@@ -199,16 +237,12 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes) {
         else if (n < 0 && errno == EINTR) continue;
         else ok = false;
     }
-    if (ok && replacing) ok = ::fchmod(fd, mode) == 0;
+    if (ok && mode != 0600) ok = ::fchmod(fd, mode) == 0;
     // On disk before it takes the old file's place, so a crash leaves one of the two whole.
     if (ok) ok = ::fsync(fd) == 0;
     if (::close(fd) != 0) ok = false;
-    std::error_code ec;
-    if (ok) {
-        fs::rename(tmp, path, ec);
-        ok = !ec;
-    }
-    if (!ok) fs::remove(tmp, ec);
+    if (ok) ok = ::rename(tmp.c_str(), path.c_str()) == 0;
+    if (!ok) ::unlink(tmp.c_str());
     return ok;
 }
 

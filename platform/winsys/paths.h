@@ -20,8 +20,11 @@ std::string InstallRoot();
 void SetInstallRoot(const std::string& folder);
 
 // Folder that plays the role of a Windows drive ("C" → CORVANE_DRIVE_C, else
-// $HOME/.corvane/drive_c). Created on first use.
+// $HOME/.corvane/drive_c, else "drive_c" in the private RuntimeFolder()).
+// Created on first use. Without a usable folder it is kRefusedDriveRoot,
+// below which nothing can be read or made.
 std::string DriveRoot(char letter);
+inline constexpr char kRefusedDriveRoot[] = "/dev/null/";
 // "C:" – the drive of the Windows system folder.
 std::string SystemDrive();
 // Where stored paths put the Windows folder ("C:\Windows").
@@ -43,8 +46,10 @@ bool DirectoryExists(std::string_view nativeOrStored);
 // Creates the folder and its parents; true when it exists afterwards.
 bool ForceDirectories(std::string_view nativeOrStored);
 
-// Writes bytes to a file by way of a temporary file renamed over it, so a
-// failure leaves the old file whole. False on any error.
+// Writes bytes to a file by way of a private temporary file renamed over it,
+// so a failure leaves the old file whole. The file keeps the permissions of
+// the one it replaces when that is our own and not writable by others, else
+// it is private (0600); a new file gets the usual ones. False on any error.
 bool WriteFileAtomic(const std::string& nativePath, std::string_view bytes);
 // Reads a whole file; false when it cannot be read.
 bool ReadFileBytes(const std::string& nativePath, std::string& out);

@@ -16,9 +16,10 @@ bool MakePrivateFolder(const std::string& folder) {
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
     struct stat st{};
     if (::lstat(folder.c_str(), &st) != 0) return false;
-    // Someone else's folder (or one others may write to) could be used to
-    // plant sockets and lock files; refuse it.
-    return S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 0022) == 0;
+    // Someone else's folder, one others may enter or write to, or a link
+    // could be used to plant or read sockets, lock files and temporaries;
+    // refuse it rather than repair it.
+    return S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 07777) == 0700;
 }
 
 }  // namespace

@@ -8,8 +8,9 @@
 namespace winsys {
 
 // CORVANE_RUNTIME_DIR when set, else $XDG_RUNTIME_DIR/corvane, else
-// /tmp/corvane-<uid>. Created 0700 on first use; a folder that belongs to
-// another user or that others can write to is refused (empty result).
+// /tmp/corvane-<uid>. Created 0700 on first use; a folder that is not a
+// real folder of this user with mode 0700 exactly (a link, another owner,
+// others may enter) is refused (empty result).
 std::string RuntimeFolder();
 
 // An object name ("Global\Harrowport_Instance") as a name of only

@@ -1,6 +1,11 @@
 // INI files: the profile routines' rules, GBK on disk, writes that keep the
-// other lines, and malformed input.
+// other lines, malformed input, writes that would add lines of their own,
+// and writers in several processes.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/ini_file.h"
@@ -49,4 +54,62 @@ TEST(IniFile, MalformedLinesAreIgnored) {
     EXPECT_EQ(lines[0].kind, IniFile::Line::Section);
     EXPECT_EQ(lines[1].kind, IniFile::Line::Other);
     EXPECT_EQ(lines[4].value, "v=w");
+}
+
+TEST(IniFile, WritesThatWouldAddKeysOrSectionsAreRefusedAndLeaveTheFile) {
+    testkit::ScratchDir dir;
+    const std::string before = "[Proxy]\r\nProxyUser=alice\r\n[Keys]\r\nk=1\r\n";
+    auto f = dir.write("proxy.ini", before);
+    IniFile ini(f);
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* value;
+    };
+    const Case refused[] = {
+        {"Proxy", "ProxyUser", "bob\r\nProxyServer=evil:8080\r\n[Keys]\r\nk=2"},
+        {"Proxy", "ProxyUser", "bob\nProxyServer=evil"},
+        {"Proxy", "ProxyUser", "bob\rProxyServer=evil"},
+        {"Proxy", "Proxy\nServer", "x"},
+        {"Proxy", "ProxyServer=evil\r\nx", "y"},
+        {"Proxy", "ProxyServer=evil", "y"},
+        {"Proxy", "[Keys", "y"},
+        {"Proxy", " ;hidden", "y"},
+        {"Keys]\r\n[Proxy", "ProxyServer", "evil"},
+        {"Keys]x", "k", "2"},
+        {"New\nSection", "k", "v"},
+    };
+    for (const auto& c : refused) {
+        EXPECT_FALSE(ini.WriteString(c.section, c.key, c.value)) << c.section << "|" << c.key << "|" << c.value;
+        EXPECT_EQ(testkit::ScratchDir::read(f), before) << c.section << "|" << c.key << "|" << c.value;
+    }
+    EXPECT_EQ(ini.ReadString("Proxy", "ProxyServer", "none"), "none");
+    // '=' and ']' inside a value keep their meaning as text.
+    ASSERT_TRUE(ini.WriteString("Proxy", "ProxyUser", "b=o]b"));
+    EXPECT_EQ(ini.ReadString("Proxy", "ProxyUser", ""), "b=o]b");
+    EXPECT_EQ(ini.ReadSection("Proxy"), std::vector<std::string>{"ProxyUser"});
+}
+
+TEST(IniFile, WritersInTwoProcessesLoseNoKeys) {
+    testkit::ScratchDir dir;
+    const std::string f = dir.write("shared.ini", "");
+    constexpr int kPerWriter = 200;
+    pid_t children[2];
+    for (int w = 0; w < 2; ++w) {
+        children[w] = ::fork();
+        ASSERT_GE(children[w], 0);
+        if (children[w] == 0) {
+            IniFile ini(f);
+            bool ok = true;
+            for (int i = 0; i < kPerWriter; ++i)
+                ok = ini.WriteInteger("Load", "w" + std::to_string(w) + "_" + std::to_string(i), i) && ok;
+            std::_Exit(ok ? 0 : 1);
+        }
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(IniFile(f).ReadSection("Load").size(), static_cast<size_t>(2 * kPerWriter));
 }

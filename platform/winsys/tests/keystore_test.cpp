@@ -1,5 +1,6 @@
 // Tests of the key store: paths ignoring case, value types, enumeration,
-// private atomic files, damaged files, and access from threads and processes.
+// private atomic files and their leftovers, damaged files, the folder used
+// without a home folder, and access from threads and processes.
 #include "platform/winsys/keystore.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 #include <thread>
 
 #include "platform/testkit/scratch.h"
+#include "platform/winsys/temp_files.h"
+#include "platform/winsys/tests/env_guard.h"
 
 namespace ks = winsys::keystore;
 using winsys::Hive;
@@ -130,8 +133,50 @@ TEST_F(KeyStoreTest, HiveFileIsPrivateAndNoTemporaryFilesRemain) {
     ASSERT_EQ(::stat(winsys::KeyStoreFolder().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0077, 0u);
     for (const auto& e : std::filesystem::directory_iterator(winsys::KeyStoreFolder())) {
-        EXPECT_EQ(e.path().string().find(".tmp."), std::string::npos) << e.path();
+        EXPECT_EQ(e.path().filename().string().find("tmp"), std::string::npos) << e.path();
     }
+}
+
+TEST_F(KeyStoreTest, TemporaryOfAKilledWriterIsRemovedOnFirstUse) {
+    const std::string folder = winsys::KeyStoreFolder();
+    ASSERT_TRUE(std::filesystem::create_directories(folder));
+    pid_t ended = ::fork();
+    if (ended == 0) std::_Exit(0);
+    ::waitpid(ended, nullptr, 0);
+    // What a writer killed between writing and renaming leaves behind.
+    const std::string stale = folder + "/" + winsys::kTempFilePrefix + std::to_string(ended) + ".3.12345";
+    std::ofstream(stale) << R"({"format":1,"root":{"values":{"password":"plain"}}})";
+    EXPECT_FALSE(ks::ReadString(Hive::CurrentUser, "K", "v"));
+    EXPECT_FALSE(std::filesystem::exists(stale));
+}
+
+TEST_F(KeyStoreTest, WithoutHomeOnlyACheckedPrivateFolderIsUsed) {
+    winsys_test::EnvGuard env;
+    env.Clear("CORVANE_REGISTRY_DIR");
+    env.Clear("HOME");
+    env.Clear("XDG_RUNTIME_DIR");
+    // A pre-made folder of the wrong mode, and a link planted in its place.
+    const std::string wrongMode = scratch_.file("wrong");
+    ASSERT_EQ(::mkdir(wrongMode.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(wrongMode.c_str(), 0755), 0);
+    const std::string privateDir = scratch_.file("private");
+    ASSERT_EQ(::mkdir(privateDir.c_str(), 0700), 0);
+    const std::string link = scratch_.file("link");
+    ASSERT_EQ(::symlink(privateDir.c_str(), link.c_str()), 0);
+    for (const std::string& runtime : {wrongMode, link}) {
+        env.Set("CORVANE_RUNTIME_DIR", runtime);
+        EXPECT_EQ(winsys::KeyStoreFolder(), "") << runtime;
+        EXPECT_FALSE(ks::WriteString(Hive::CurrentUser, "K", "v", "x")) << runtime;
+        EXPECT_FALSE(ks::ReadString(Hive::CurrentUser, "K", "v")) << runtime;
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(privateDir));
+    EXPECT_TRUE(std::filesystem::is_empty(wrongMode));
+    // A checked private folder is used.
+    const std::string good = scratch_.file("good");
+    env.Set("CORVANE_RUNTIME_DIR", good);
+    EXPECT_EQ(winsys::KeyStoreFolder(), good + "/registry");
+    ASSERT_TRUE(ks::WriteString(Hive::CurrentUser, "K", "v", "x"));
+    EXPECT_EQ(ks::ReadString(Hive::CurrentUser, "K", "v"), "x");
 }
 
 TEST_F(KeyStoreTest, DamagedHiveIsKeptAsideAndStoreStartsAfresh) {

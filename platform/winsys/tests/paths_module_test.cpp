@@ -1,16 +1,25 @@
-// Stored paths, atomic writes, module loading, logging and the exit routine.
+// Stored paths, drive roots, atomic writes and their temporaries, module
+// loading, logging and the exit routine.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <vector>
 
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/log.h"
 #include "platform/winsys/module.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/process_exit.h"
+#include "platform/winsys/temp_files.h"
+#include "platform/winsys/tests/env_guard.h"
 
 using namespace winsys;
 
@@ -66,6 +75,131 @@ TEST(Paths, AtomicWriteReplacesTheFileAndKeepsItsPermissions) {
     // A folder that does not exist: false, nothing made.
     EXPECT_FALSE(WriteFileAtomic(dir.file("missing/x.ini"), "x"));
     EXPECT_FALSE(std::filesystem::exists(dir.file("missing")));
+}
+
+namespace {
+
+mode_t ModeOf(const std::string& p) {
+    struct stat st {};
+    ::lstat(p.c_str(), &st);
+    return st.st_mode & 07777;
+}
+
+// The id of a process that has ended (and been reaped).
+pid_t EndedProcessId() {
+    pid_t pid = ::fork();
+    if (pid == 0) std::_Exit(0);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return pid;
+}
+
+}  // namespace
+
+TEST(Paths, AtomicWriteDoesNotTakeThePermissionsOfAPlantedFile) {
+    testkit::ScratchDir dir;
+    // Writable by others: anyone could have put it there.
+    const std::string open = dir.write("open.ini", "planted");
+    ::chmod(open.c_str(), 0666);
+    ASSERT_TRUE(WriteFileAtomic(open, "secret"));
+    EXPECT_EQ(ModeOf(open), 0600u);
+    // A link: replaced by a private file of its own, the linked file untouched.
+    const std::string target = dir.write("target.ini", "theirs");
+    ::chmod(target.c_str(), 0644);
+    const std::string link = dir.file("link.ini");
+    ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+    ASSERT_TRUE(WriteFileAtomic(link, "secret"));
+    EXPECT_EQ(ModeOf(link), 0600u);
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(link)));
+    EXPECT_EQ(testkit::ScratchDir::read(target), "theirs");
+    // Another user's file (only the superuser can give one away here).
+    if (::getuid() == 0) {
+        const std::string foreign = dir.write("foreign.ini", "planted");
+        ::chmod(foreign.c_str(), 0644);
+        ASSERT_EQ(::chown(foreign.c_str(), 65534, 65534), 0);
+        ASSERT_TRUE(WriteFileAtomic(foreign, "secret"));
+        EXPECT_EQ(ModeOf(foreign), 0600u);
+    }
+}
+
+TEST(Paths, TemporariesOfEndedWritersAreRemovedWhenTheFolderIsFirstWritten) {
+    testkit::ScratchDir dir;
+    const std::string stale = dir.write(std::string(kTempFilePrefix) + std::to_string(EndedProcessId()) + ".1.7", "plain");
+    // A writer that still runs keeps its temporary, and other names stay.
+    const std::string running = dir.write(std::string(kTempFilePrefix) + "1.1.7", "in progress");
+    const std::string other = dir.write("data.ini.tmp" + std::to_string(EndedProcessId()) + "_1", "not ours");
+    ASSERT_TRUE(WriteFileAtomic(dir.file("x.ini"), "x"));
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::exists(running));
+    EXPECT_TRUE(std::filesystem::exists(other));
+    // The writer's own temporary is gone as well.
+    int ours = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        if (e.path().filename().string().rfind(kTempFilePrefix, 0) == 0) ++ours;
+    EXPECT_EQ(ours, 1);
+    // Called at a start for another folder: counts what it removed.
+    testkit::ScratchDir second;
+    second.write(std::string(kTempFilePrefix) + std::to_string(EndedProcessId()) + ".2.9", "plain");
+    EXPECT_EQ(RemoveStaleTemporaries(second.str()), 1u);
+    EXPECT_EQ(RemoveStaleTemporaries(second.str()), 0u);
+}
+
+TEST(Paths, WriterKilledMidWriteLeavesOnlyAPrivateTemporaryThatTheNextWriteRemoves) {
+    testkit::ScratchDir dir;
+    pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        // Nothing masks the permissions, and the file-size limit kills the
+        // writer (SIGXFSZ) in the middle of writing the new file.
+        ::umask(0);
+        rlimit none{0, 0}, tiny{16, 16};
+        ::setrlimit(RLIMIT_CORE, &none);
+        ::setrlimit(RLIMIT_FSIZE, &tiny);
+        WriteFileAtomic(dir.file("plain.txt"), std::string(4096, 'p'));
+        std::_Exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) left.push_back(e.path().string());
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(ModeOf(left[0]), 0600u) << "the half-written text was readable by others";
+    // This process's first write in the folder clears the killed writer's leftover.
+    ASSERT_TRUE(WriteFileAtomic(dir.file("other.txt"), "x"));
+    EXPECT_FALSE(std::filesystem::exists(left[0]));
+}
+
+TEST(Paths, DriveRootsWithoutHomeUseOnlyACheckedPrivateFolder) {
+    testkit::ScratchDir dir;
+    winsys_test::EnvGuard env;
+    env.Clear("HOME");
+    env.Clear("CORVANE_DRIVE_C");
+    env.Clear("XDG_RUNTIME_DIR");
+    // A pre-made folder of the wrong mode, and a link planted in its place.
+    const std::string wrongMode = dir.file("wrong");
+    ASSERT_EQ(::mkdir(wrongMode.c_str(), 0755), 0);
+    ::chmod(wrongMode.c_str(), 0755);
+    const std::string privateDir = dir.file("private");
+    ASSERT_EQ(::mkdir(privateDir.c_str(), 0700), 0);
+    const std::string link = dir.file("link");
+    ASSERT_EQ(::symlink(privateDir.c_str(), link.c_str()), 0);
+    for (const std::string& runtime : {wrongMode, link}) {
+        env.Set("CORVANE_RUNTIME_DIR", runtime);
+        const std::string native = ToNativePath("C:\\Corvane\\common\\proxy.ini");
+        EXPECT_FALSE(ForceDirectories("C:\\Corvane\\common")) << runtime;
+        EXPECT_FALSE(WriteFileAtomic(native, "x")) << runtime << " -> " << native;
+        EXPECT_EQ(native.rfind("/tmp/", 0), std::string::npos) << native;
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(privateDir));
+    EXPECT_TRUE(std::filesystem::is_empty(wrongMode));
+    // A checked private folder is used.
+    const std::string good = dir.file("good");
+    env.Set("CORVANE_RUNTIME_DIR", good);
+    const std::string native = ToNativePath("C:\\Corvane\\proxy.ini");
+    EXPECT_EQ(native, good + "/drive_c/Corvane/proxy.ini");
+    ASSERT_TRUE(ForceDirectories("C:\\Corvane"));
+    EXPECT_TRUE(WriteFileAtomic(native, "x"));
 }
 
 TEST(Module, MissingFileAndExportAreClearErrors) {

@@ -4,14 +4,21 @@
 #include "platform/winsys/window.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstring>
 #include <future>
 #include <set>
 #include <thread>
 
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/copydata_ipc.h"
+#include "platform/winsys/runtime_dir.h"
 #include "platform/winsys/tests/child_process_util.h"
 
 using namespace winsys;
@@ -256,6 +263,86 @@ TEST_F(CopyDataIpcTest, PublishedWindowInThisProcessIsReachableAndUnpublishedOnD
     DestroyWindowHandle(h);
     EXPECT_FALSE(IsWindowPublished(h));
     EXPECT_EQ(SendCopyDataToProcess(h, 0, 1, "abc", 500), 0);
+}
+
+// A raw connection to a published window's socket, as a sender that does not
+// follow the protocol would hold it.
+int ConnectRaw(HWND h) {
+    char hex[32];
+    std::snprintf(hex, sizeof hex, "%llx", static_cast<unsigned long long>(h));
+    const std::string path = RuntimeFolder() + "/hwnd-" + hex + ".sock";
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// True when the listener has closed its end of the connection by then.
+bool ClosedByPeer(int fd, int waitMs) {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, waitMs) <= 0) return false;
+    char c;
+    return ::recv(fd, &c, 1, MSG_DONTWAIT) == 0;
+}
+
+TEST_F(CopyDataIpcTest, IdleAndTricklingSendersDoNotHoldUpOthers) {
+    std::vector<std::string> received;
+    HWND h = CreateWindowHandle("TBusy", "", [&](HWND, uint32_t msg, WPARAM, LPARAM lp) -> LRESULT {
+        if (msg != WM_COPYDATA) return 0;
+        auto* cds = reinterpret_cast<const COPYDATASTRUCT*>(lp);
+        received.emplace_back(static_cast<const char*>(cds->lpData), cds->cbData);
+        return 7;
+    });
+    ASSERT_TRUE(PublishWindow(h));
+    // One sender connects and sends nothing; another sends its header a
+    // byte at a time, slowly enough that it never finishes in time.
+    const int idle = ConnectRaw(h);
+    ASSERT_GE(idle, 0);
+    const int trickling = ConnectRaw(h);
+    ASSERT_GE(trickling, 0);
+    std::atomic<bool> stopTrickle{false};
+    std::thread trickler([&] {
+        // A well-formed request for a 4-byte message, 36 header bytes.
+        std::string bytes = "CVCD";
+        auto put = [&](uint64_t v, int n) { bytes.append(reinterpret_cast<const char*>(&v), n); };
+        put(1, 4);
+        put(1, 8);
+        put(0, 8);
+        put(h, 8);
+        put(4, 4);
+        bytes += "slow";
+        for (size_t i = 0; i < bytes.size() && !stopTrickle; ++i) {
+            if (::send(trickling, bytes.data() + i, 1, MSG_NOSIGNAL) != 1) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // both are connected first
+
+    const auto start = std::chrono::steady_clock::now();
+    auto answer = std::async(std::launch::async, [&] { return SendCopyDataToProcess(h, 0, 1, "good", 10000); });
+    while (answer.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) PumpMessages();
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(answer.get(), 7);
+    EXPECT_EQ(received, std::vector<std::string>{"good"});
+    // Answered while the idle sender still holds its connection open, well
+    // before a wait on the idle sender could have ended.
+    EXPECT_FALSE(ClosedByPeer(idle, 0)) << "the good message waited for the idle sender";
+    EXPECT_LT(took, std::chrono::seconds(1));
+    // Neither of the others gets more than its deadline for the whole
+    // message, however it spreads its bytes.
+    EXPECT_TRUE(ClosedByPeer(idle, 5000));
+    EXPECT_TRUE(ClosedByPeer(trickling, 5000));
+    stopTrickle = true;
+    trickler.join();
+    EXPECT_EQ(received.size(), 1u);
+    ::close(idle);
+    ::close(trickling);
+    DestroyWindowHandle(h);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // libcurl behind HttpGet. Only http and https are spoken, redirects
-// included, and certificate checks are never switched off.
+// included (an https request is never redirected to http), and certificate
+// checks are never switched off.
 #include "portal/modules/net/http_client.h"
 
 #include <curl/curl.h>
@@ -72,7 +73,11 @@ THttpResponse HttpGet(const THttpRequest& request) {
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // A request that starts protected stays protected: no redirect takes it
+    // to plain http.
+    const std::string scheme = winsys::Trim(request.url).substr(0, 6);
+    const bool secure = winsys::SameText(scheme, "https:");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
     curl_easy_setopt(curl, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);

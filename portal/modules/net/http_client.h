@@ -28,6 +28,7 @@ struct THttpRequest {
     long timeoutMs = 0;         // whole request; 0: no limit
     long connectTimeoutMs = 0;  // 0: the library's default
     std::string userAgent;
+    // Redirects of an https request may only lead to https.
     bool followRedirects = false;
     THttpProxy proxy;
     // Set by another thread to abandon the request.

@@ -2,6 +2,8 @@
 // signals) and window registry.
 #include "portal/shell/startup/process_routines.h"
 
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,6 +11,7 @@
 #include <cstring>
 #include <exception>
 
+#include "platform/winsys/log.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/process_exit.h"
 #include "platform/winsys/text.h"
@@ -45,8 +48,22 @@ int WaitForKillProcess(ProcessId pid, int timeoutMs) {
 }
 
 int KillProcessByCmd(ProcessId pid) {
-    // Not through a command interpreter: nothing is left running afterwards.
-    winsys::StartProcess("kill", {"-9", std::to_string(pid)});
+    // Signalled directly: no program found through PATH runs in our name,
+    // and nothing is left behind to reap. Only a process of this user is
+    // ended; a process id of 1 or less would name init or a whole group.
+    struct stat st{};
+    if (pid <= 1 || ::stat(("/proc/" + std::to_string(pid)).c_str(), &st) != 0) {
+        winsys::LogFailure("Harrowport", "KillProcessByCmd", "no such process: " + std::to_string(pid));
+        return 1;
+    }
+    if (st.st_uid != ::getuid()) {
+        winsys::LogFailure("Harrowport", "KillProcessByCmd",
+                           "refused: process " + std::to_string(pid) + " belongs to another user");
+        return 1;
+    }
+    if (::kill(pid, SIGKILL) != 0 && errno != ESRCH)
+        winsys::LogFailure("Harrowport", "KillProcessByCmd",
+                           "cannot end process " + std::to_string(pid) + ": " + std::strerror(errno));
     return 1;
 }
 

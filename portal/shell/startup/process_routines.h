@@ -23,8 +23,9 @@ bool TerminateProcessById(ProcessId pid);
 // Ends the process and waits up to timeoutMs for it; 0 when it ended, else
 // the system error code of the failed wait (ETIMEDOUT on time-out).
 int WaitForKillProcess(ProcessId pid, int timeoutMs);
-// Last resort at shut-down: a separate "kill" program ends the process; not
-// waited for; always 1.
+// Last resort at shut-down: sends the process SIGKILL when it is one of
+// this user's processes (owner of /proc/<pid>); another user's process, or
+// an id of 1 or less, is refused with a log line. Not waited for; always 1.
 int KillProcessByCmd(ProcessId pid);
 // Restores a minimised window and makes it the foreground window; true when
 // it is in front at the end.

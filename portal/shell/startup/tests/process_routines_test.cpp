@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
-
-#include <sys/wait.h>
 
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/paths.h"
@@ -131,9 +135,58 @@ TEST_F(ProcessRoutinesTest, KillProcessByCmdLeavesNothingRunning) {
     int code = 0;
     EXPECT_EQ(winsys::WaitProcess(pid, 5000, &code), winsys::WaitStatus::Exited);
     EXPECT_EQ(code, 128 + 9);
-    // The helper "kill" program is this process's child; reap it.
+    // No helper program was started: there is no other child to reap.
     int status = 0;
-    while (::waitpid(-1, &status, 0) > 0) {}
+    EXPECT_EQ(::waitpid(-1, &status, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
+}
+
+TEST_F(ProcessRoutinesTest, KillProcessByCmdNeverRunsAKillProgramFoundOnPath) {
+    const std::string marker = scratch_.file("fake-kill-ran");
+    const std::string fake = scratch_.file("bin/kill");
+    std::filesystem::create_directories(scratch_.file("bin"));
+    std::ofstream(fake) << "#!/bin/sh\necho \"$@\" > '" << marker << "'\n";
+    std::filesystem::permissions(fake, std::filesystem::perms::owner_all);
+    const char* oldPath = std::getenv("PATH");
+    const std::string savedPath = oldPath ? oldPath : "";
+    ::setenv("PATH", (scratch_.file("bin") + ":" + savedPath).c_str(), 1);
+    ProcessId pid = Start(SleepProgram("PathTarget"), {"30"});
+    EXPECT_EQ(KillProcessByCmd(pid), 1);
+    int code = 0;
+    const auto status = winsys::WaitProcess(pid, 5000, &code);
+    ::setenv("PATH", savedPath.c_str(), 1);
+    EXPECT_EQ(status, winsys::WaitStatus::Exited) << "the own child is ended";
+    EXPECT_EQ(code, 128 + 9);
+    EXPECT_FALSE(std::filesystem::exists(marker)) << "the kill program on PATH ran";
+}
+
+TEST_F(ProcessRoutinesTest, KillProcessByCmdRefusesInitAndOtherGroups) {
+    for (ProcessId pid : {1, 0, -1}) EXPECT_EQ(KillProcessByCmd(pid), 1) << pid;
+    EXPECT_TRUE(winsys::IsProcessAlive(1));
+}
+
+TEST_F(ProcessRoutinesTest, KillProcessByCmdRefusesAnotherUsersProcess) {
+    ProcessId other = -1;
+    if (::getuid() == 0) {
+        // The superuser can make one: a child that gives up to "nobody".
+        other = ::fork();
+        ASSERT_GE(other, 0);
+        if (other == 0) {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0) std::_Exit(3);
+            for (;;) ::pause();
+        }
+        children_.push_back(other);
+        struct stat st{};
+        const std::string proc = "/proc/" + std::to_string(other);
+        for (int i = 0; i < 2000 && (::stat(proc.c_str(), &st) != 0 || st.st_uid != 65534); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_EQ(st.st_uid, 65534u);
+    } else {
+        GTEST_SKIP() << "needs the superuser to have a process of another user";
+    }
+    EXPECT_EQ(KillProcessByCmd(other), 1);
+    // Still running a while later (the signal, had it been sent, ends it at once).
+    EXPECT_EQ(winsys::WaitProcess(other, 300), winsys::WaitStatus::Timeout);
 }
 
 TEST_F(ProcessRoutinesTest, WinExecAndWait32RunsInTheProgramFolderAndPumpsMessages) {
