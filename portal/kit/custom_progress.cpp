@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QThread>
 #include <cmath>
 
 #include "platform/basalt/skin.h"
@@ -120,7 +121,10 @@ Tfrm_CustomProgress::Tfrm_CustomProgress(QWidget* owner, TMyProgress* runner)
     progress_->OnSetStepCount = [this](int count, int) {
         if (progress_->Mode != 1) return;
         progress_->StepCount = uint16_t(count);
-        ProgressBar_total->setMaximum(count * 100);
+        // A step on a worker may set the count: widgets are touched on the GUI thread only.
+        QMetaObject::invokeMethod(
+            this, [this, count] { ProgressBar_total->setMaximum(count * 100); },
+            QThread::currentThread() == thread() ? Qt::DirectConnection : Qt::QueuedConnection);
     };
     progress_->OnSetTimeUnit = [this](double v) {
         if (progress_->Mode == 2) progress_->TimeUnit = v;

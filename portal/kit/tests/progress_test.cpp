@@ -191,6 +191,32 @@ TEST(Progress, WorkerThreadRunReportsThroughMessages) {
     EXPECT_TRUE(sawSeventy) << "last shown position " << shownPos;
 }
 
+TEST(Progress, AStepCountSetOnAWorkerReachesTheTotalGauge) {
+    TMyProgress p("后台", false, true, false, false, 1);
+    p.UseThread = true;
+    p.StepCount = 1;
+    std::atomic<int> shownMax{-1};
+    p.OnDialogShown = [&](Tfrm_CustomProgress* d) {
+        auto* t = new QTimer(d);
+        QObject::connect(t, &QTimer::timeout, d, [d, &shownMax] { shownMax = d->ProgressBar_total->maximum(); });
+        t->start(2);
+    };
+    bool sawThree = false;
+    TProgressItem it;
+    it.Caption = "后台步骤";
+    it.Proc = [&](TMyProgress* s, void*, TDispResultList&, int16_t& pos, std::string&) {
+        s->SetStepCount(3, 0);
+        for (int i = 0; i < 5000 && shownMax != 300; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        sawThree = shownMax == 300;
+        pos = 100;
+        return true;
+    };
+    p.Steps.Add(it);
+    EXPECT_TRUE(p.Execute());
+    EXPECT_TRUE(sawThree) << "last shown maximum " << shownMax;
+    EXPECT_EQ(p.StepCount, 3);
+}
+
 TEST(Progress, WhatAStepWritesShowsAtItsRefresh) {
     TMyProgress p("上传", true, true, false, false, 0);
     std::vector<std::pair<int, QString>> shown;
