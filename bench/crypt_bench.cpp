@@ -48,13 +48,19 @@ double MedianNs(const std::function<void()>& fn, int runs = 15) {
     return t[size_t(runs / 2)];
 }
 
-// Times the benchmark's own loop and sets the ratio to the bare OpenSSL call.
+// Times each call of the benchmark's own loop and sets the ratio of the
+// medians (a busy machine's preemptions do not count on either side).
 template <class Body>
 void RunAgainstOpenSsl(benchmark::State& state, Body body, const std::function<void()>& bare) {
-    auto a = std::chrono::steady_clock::now();
-    for (auto _ : state) body();
-    auto b = std::chrono::steady_clock::now();
-    double ours = std::chrono::duration<double, std::nano>(b - a).count() / double(state.iterations());
+    std::vector<double> t;
+    for (auto _ : state) {
+        auto a = std::chrono::steady_clock::now();
+        body();
+        auto b = std::chrono::steady_clock::now();
+        t.push_back(std::chrono::duration<double, std::nano>(b - a).count());
+    }
+    std::nth_element(t.begin(), t.begin() + t.size() / 2, t.end());
+    const double ours = t[t.size() / 2];
     state.counters["vs_openssl"] = MedianNs(bare) / ours;
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kMiB));
 }
