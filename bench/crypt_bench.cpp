@@ -1,14 +1,129 @@
-// bench-libs: keelhub_crypt
-// Cipher speed: AES blocks (kept passwords, storage keys), the DES file
-// cipher over 1 MiB (enciphered configuration files) and the scrambler.
+// bench-libs: keelhub_crypt OpenSSL::Crypto
+// Cipher speed: AES blocks (kept passwords, storage keys), AES and DES over
+// 1 MiB (enciphered configuration files) and the scrambler. Each 1 MiB run
+// reports "vs_openssl": a bare OpenSSL loop's time over ours (1 = as fast).
 #include <benchmark/benchmark.h>
+#include <openssl/evp.h>
+#include <openssl/provider.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <streambuf>
 #include <string>
+#include <vector>
 
 #include "portal/modules/crypt/aes_block.h"
 #include "portal/modules/crypt/aes_string.h"
 #include "portal/modules/crypt/des_file.h"
 #include "portal/modules/crypt/scrambler.h"
+
+namespace {
+
+constexpr size_t kMiB = 1 << 20;
+
+const std::string& OneMiB() {
+    static const std::string data = [] {
+        std::string s(kMiB, '\0');
+        for (size_t i = 0; i < s.size(); ++i) s[i] = char(i * 131 + (i >> 9));
+        return s;
+    }();
+    return data;
+}
+
+// Median wall time of one call of `fn`, in nanoseconds, over a few runs.
+double MedianNs(const std::function<void()>& fn, int runs = 15) {
+    std::vector<double> t;
+    fn();  // warm up
+    for (int i = 0; i < runs; ++i) {
+        auto a = std::chrono::steady_clock::now();
+        fn();
+        auto b = std::chrono::steady_clock::now();
+        t.push_back(std::chrono::duration<double, std::nano>(b - a).count());
+    }
+    std::nth_element(t.begin(), t.begin() + runs / 2, t.end());
+    return t[size_t(runs / 2)];
+}
+
+// Times each call of the benchmark's own loop and sets the ratio of the
+// medians (a busy machine's preemptions do not count on either side).
+template <class Body>
+void RunAgainstOpenSsl(benchmark::State& state, Body body, const std::function<void()>& bare) {
+    std::vector<double> t;
+    for (auto _ : state) {
+        auto a = std::chrono::steady_clock::now();
+        body();
+        auto b = std::chrono::steady_clock::now();
+        t.push_back(std::chrono::duration<double, std::nano>(b - a).count());
+    }
+    std::nth_element(t.begin(), t.begin() + t.size() / 2, t.end());
+    const double ours = t[t.size() / 2];
+    state.counters["vs_openssl"] = MedianNs(bare) / ours;
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kMiB));
+}
+
+// A bare OpenSSL ECB run over 1 MiB, fresh context and key each call, as
+// the routines measured here do.
+void BareEcb(const EVP_CIPHER* cipher, const unsigned char* key, bool encrypt, std::string& out) {
+    const std::string& in = OneMiB();
+    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+    EVP_CipherInit_ex2(ctx, cipher, key, nullptr, encrypt ? 1 : 0, nullptr);
+    EVP_CIPHER_CTX_set_padding(ctx, 0);
+    int n = 0;
+    EVP_CipherUpdate(ctx, reinterpret_cast<unsigned char*>(out.data()), &n,
+                     reinterpret_cast<const unsigned char*>(in.data()), int(in.size()));
+    EVP_CIPHER_CTX_free(ctx);
+    benchmark::DoNotOptimize(out.data());
+}
+
+const EVP_CIPHER* Cipher(const char* name) {
+    // Single DES lives in the legacy provider of OpenSSL 3, kept apart here.
+    static OSSL_LIB_CTX* legacy = [] {
+        OSSL_LIB_CTX* ctx = OSSL_LIB_CTX_new();
+        OSSL_PROVIDER_load(ctx, "legacy");
+        return ctx;
+    }();
+    return EVP_CIPHER_fetch(std::strcmp(name, "DES-ECB") == 0 ? legacy : nullptr, name, nullptr);
+}
+
+// An output stream over a fixed area, so the measurement is the cipher and
+// not the growth of a string.
+class AreaBuf : public std::streambuf {
+public:
+    explicit AreaBuf(std::string& area) : area_(area) { Rewind(); }
+    void Rewind() { setp(area_.data(), area_.data() + area_.size()); }
+
+private:
+    std::string& area_;
+};
+
+template <class Key>
+void AesEcb1MiB(benchmark::State& state, const char* name, bool encrypt) {
+    Key key{};
+    for (size_t i = 0; i < key.size(); ++i) key[i] = uint8_t(i * 7 + 1);
+    std::istringstream src(OneMiB(), std::ios::binary);
+    std::string area(kMiB + 16, '\0');
+    AreaBuf buf(area);
+    std::ostream dest(&buf);
+    std::string bareOut(kMiB, '\0');
+    const EVP_CIPHER* cipher = Cipher(name);
+    RunAgainstOpenSsl(
+        state,
+        [&] {
+            buf.Rewind();
+            if (encrypt)
+                keelhub::EncryptStreamECB(src, 0, key, false, dest);
+            else
+                keelhub::DecryptStreamECB(src, 0, key, dest);
+            benchmark::DoNotOptimize(area.data());
+        },
+        [&] { BareEcb(cipher, key.data(), encrypt, bareOut); });
+}
+
+}  // namespace
 
 static void BM_AesBlock128(benchmark::State& state) {
     keelhub::TAESKey128 key{};
@@ -29,11 +144,30 @@ static void BM_AesEncryptString(benchmark::State& state) {
 }
 BENCHMARK(BM_AesEncryptString);
 
+static void BM_Aes128EcbEncrypt1MiB(benchmark::State& state) {
+    AesEcb1MiB<keelhub::TAESKey128>(state, "AES-128-ECB", true);
+}
+BENCHMARK(BM_Aes128EcbEncrypt1MiB);
+
+static void BM_Aes128EcbDecrypt1MiB(benchmark::State& state) {
+    AesEcb1MiB<keelhub::TAESKey128>(state, "AES-128-ECB", false);
+}
+BENCHMARK(BM_Aes128EcbDecrypt1MiB);
+
+static void BM_Aes256EcbEncrypt1MiB(benchmark::State& state) {
+    AesEcb1MiB<keelhub::TAESKey256>(state, "AES-256-ECB", true);
+}
+BENCHMARK(BM_Aes256EcbEncrypt1MiB);
+
 static void BM_DesFileCipher1MiB(benchmark::State& state) {
-    std::string data(1 << 20, 'x');
+    const std::string& data = OneMiB();
     keelhub::TDes des(u"QmtrUV73");
-    for (auto _ : state) benchmark::DoNotOptimize(keelhub::DesTransform(data, des, true));
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(data.size()));
+    const unsigned char key[8] = {'Q', 'm', 't', 'r', 'U', 'V', '7', '3'};
+    const EVP_CIPHER* cipher = Cipher("DES-ECB");
+    std::string bareOut(kMiB, '\0');
+    RunAgainstOpenSsl(
+        state, [&] { benchmark::DoNotOptimize(keelhub::DesTransform(data, des, true)); },
+        [&] { BareEcb(cipher, key, true, bareOut); });
 }
 BENCHMARK(BM_DesFileCipher1MiB);
 

@@ -1,9 +1,16 @@
-// bench-libs: keelhub_hash
-// Digest speed over 1 MiB: MD5 checks every enciphered configuration file
-// and SHA-256 signs login requests and checks backups.
+// bench-libs: keelhub_hash OpenSSL::Crypto
+// Digest speed over 1 MiB: MD5 checks every enciphered configuration file,
+// SHA-256 signs login requests and checks backups, HMAC signs requests.
+// Each run reports "vs_openssl": a bare OpenSSL loop's time over ours.
 #include <benchmark/benchmark.h>
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
 
+#include <algorithm>
+#include <chrono>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "portal/modules/hash/hmac_utils.h"
 #include "portal/modules/hash/md5.h"
@@ -19,22 +26,100 @@ const std::string& OneMiB() {
     return data;
 }
 
+// Median wall time of one call of `fn`, in nanoseconds, over a few runs.
+double MedianNs(const std::function<void()>& fn, int runs = 15) {
+    std::vector<double> t;
+    fn();  // warm up
+    for (int i = 0; i < runs; ++i) {
+        auto a = std::chrono::steady_clock::now();
+        fn();
+        auto b = std::chrono::steady_clock::now();
+        t.push_back(std::chrono::duration<double, std::nano>(b - a).count());
+    }
+    std::nth_element(t.begin(), t.begin() + runs / 2, t.end());
+    return t[size_t(runs / 2)];
+}
+
+// Times each call of the benchmark's own loop and sets the ratio of the
+// medians (a busy machine's preemptions do not count on either side).
+template <class Body>
+void RunAgainstOpenSsl(benchmark::State& state, Body body, const std::function<void()>& bare) {
+    std::vector<double> t;
+    for (auto _ : state) {
+        auto a = std::chrono::steady_clock::now();
+        body();
+        auto b = std::chrono::steady_clock::now();
+        t.push_back(std::chrono::duration<double, std::nano>(b - a).count());
+    }
+    std::nth_element(t.begin(), t.begin() + t.size() / 2, t.end());
+    const double ours = t[t.size() / 2];
+    state.counters["vs_openssl"] = MedianNs(bare) / ours;
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(OneMiB().size()));
+}
+
+std::function<void()> BareDigest(const char* name) {
+    EVP_MD* md = EVP_MD_fetch(nullptr, name, nullptr);
+    return [md] {
+        unsigned char out[EVP_MAX_MD_SIZE];
+        unsigned int n = 0;
+        EVP_Digest(OneMiB().data(), OneMiB().size(), out, &n, md, nullptr);
+        benchmark::DoNotOptimize(out);
+    };
+}
+
+template <class T>
+void FamilyDigest(benchmark::State& state, const char* name) {
+    const std::string& data = OneMiB();
+    RunAgainstOpenSsl(
+        state,
+        [&] {
+            auto hash = keelhub::THash::Create<T>(data.data(), int64_t(data.size()));
+            hash->Final(nullptr);
+            benchmark::DoNotOptimize(hash->Digest());
+        },
+        BareDigest(name));
+}
+
+void Hmac1MiB(benchmark::State& state, keelhub::THashAlgorithm algorithm, int size, const char* name) {
+    const std::string& data = OneMiB();
+    const std::string key = "request-signing-key";
+    EVP_MD* md = EVP_MD_fetch(nullptr, name, nullptr);
+    RunAgainstOpenSsl(
+        state, [&] { benchmark::DoNotOptimize(keelhub::HMAC(algorithm, key, size, data)); },
+        [&] {
+            unsigned char out[EVP_MAX_MD_SIZE];
+            unsigned int n = 0;
+            HMAC(md, key.data(), int(key.size()), reinterpret_cast<const unsigned char*>(data.data()), data.size(),
+                 out, &n);
+            benchmark::DoNotOptimize(out);
+        });
+}
+
 void BM_Md5String1MiB(benchmark::State& state) {
     const std::string& data = OneMiB();
-    for (auto _ : state) benchmark::DoNotOptimize(keelhub::MD5String(data));
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(data.size()));
+    RunAgainstOpenSsl(state, [&] { benchmark::DoNotOptimize(keelhub::MD5String(data)); }, BareDigest("MD5"));
 }
 BENCHMARK(BM_Md5String1MiB);
 
-void BM_Sha256_1MiB(benchmark::State& state) {
-    const std::string& data = OneMiB();
-    for (auto _ : state) {
-        auto hash = keelhub::THash::Create<keelhub::TSHA256>(data.data(), int64_t(data.size()));
-        hash->Final(nullptr);
-        benchmark::DoNotOptimize(hash->Digest());
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(data.size()));
-}
+void BM_FamilyMd5_1MiB(benchmark::State& state) { FamilyDigest<keelhub::TMD5>(state, "MD5"); }
+BENCHMARK(BM_FamilyMd5_1MiB);
+
+void BM_Sha1_1MiB(benchmark::State& state) { FamilyDigest<keelhub::TSHA1>(state, "SHA1"); }
+BENCHMARK(BM_Sha1_1MiB);
+
+void BM_Sha256_1MiB(benchmark::State& state) { FamilyDigest<keelhub::TSHA256>(state, "SHA256"); }
 BENCHMARK(BM_Sha256_1MiB);
+
+void BM_Sha512_1MiB(benchmark::State& state) { FamilyDigest<keelhub::TSHA512>(state, "SHA512"); }
+BENCHMARK(BM_Sha512_1MiB);
+
+void BM_RipeMd160_1MiB(benchmark::State& state) { FamilyDigest<keelhub::TRipeMD160>(state, "RIPEMD160"); }
+BENCHMARK(BM_RipeMd160_1MiB);
+
+void BM_HmacSha1_1MiB(benchmark::State& state) { Hmac1MiB(state, keelhub::haSHA1, 20, "SHA1"); }
+BENCHMARK(BM_HmacSha1_1MiB);
+
+void BM_HmacSha256_1MiB(benchmark::State& state) { Hmac1MiB(state, keelhub::haSHA256, 32, "SHA256"); }
+BENCHMARK(BM_HmacSha256_1MiB);
 
 }  // namespace

@@ -13,11 +13,18 @@ namespace {
 
 constexpr int kKeyLen = 24;
 
+// Fetched once: an implicit fetch on every call costs a provider lookup.
+const EVP_CIPHER* TripleDesCbc() {
+    static EVP_CIPHER* const cipher = EVP_CIPHER_fetch(nullptr, "DES-EDE3-CBC", nullptr);
+    return cipher;
+}
+
 // Runs Triple-DES EDE CBC over whole blocks; the pad is ours so that a bad
 // pad gets this library's own result code.
 bool RunBlocks(const uint8_t* key, const uint8_t* iv, bool encrypt, const uint8_t* in, int len, uint8_t* out) {
     std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
-    if (!ctx || EVP_CipherInit_ex(ctx.get(), EVP_des_ede3_cbc(), nullptr, key, iv, encrypt ? 1 : 0) != 1) return false;
+    const EVP_CIPHER* cipher = TripleDesCbc();
+    if (!ctx || !cipher || EVP_CipherInit_ex2(ctx.get(), cipher, key, iv, encrypt ? 1 : 0, nullptr) != 1) return false;
     EVP_CIPHER_CTX_set_padding(ctx.get(), 0);
     int n = 0, tail = 0;
     if (EVP_CipherUpdate(ctx.get(), out, &n, in, len) != 1) return false;

@@ -1,91 +1,69 @@
-// AES block cipher after FIPS-197, table driven: the forward and inverse
-// tables merge substitution and column mixing, the last round uses the
-// S-boxes; decryption runs the equivalent inverse cipher.
+// AES after FIPS-197 on OpenSSL's cipher (AES-NI where the processor has
+// it, constant-time code otherwise): no lookup tables of ours that a cache
+// could betray. Our own code keeps the key schedules the interface hands
+// out (computed without tables) and the ECB stream runs with their count
+// and padding rules.
 #include "portal/modules/crypt/aes_block.h"
 
+#include <openssl/crypto.h>
+
+#include <algorithm>
 #include <cstring>
+#include <memory>
+#include <sstream>
 #include <string_view>
+#include <typeinfo>
+#include <vector>
+
+#include "portal/modules/crypt/evp_ecb.h"
 
 namespace keelhub {
 namespace {
 
-constexpr uint8_t XTime(uint8_t x) { return static_cast<uint8_t>((x << 1) ^ ((x & 0x80) ? 0x1B : 0)); }
+// GF(2^8) arithmetic without branches or tables on the (secret) operands.
+inline uint8_t XTime(uint8_t x) { return static_cast<uint8_t>((x << 1) ^ (0x1B & -(x >> 7))); }
 
-constexpr uint8_t GMul(uint8_t a, uint8_t b) {
+inline uint8_t GMul(uint8_t a, uint8_t b) {
     uint8_t r = 0;
-    while (b) {
-        if (b & 1) r ^= a;
+    for (int i = 0; i < 8; ++i) {
+        r ^= static_cast<uint8_t>(a & -(b & 1));
         a = XTime(a);
         b >>= 1;
     }
     return r;
 }
 
-constexpr uint8_t Rotl8(uint8_t x, int n) { return static_cast<uint8_t>((x << n) | (x >> (8 - n))); }
+inline uint8_t Rotl8(uint8_t x, int n) { return static_cast<uint8_t>((x << n) | (x >> (8 - n))); }
 
-struct Tables {
-    uint8_t sbox[256]{};
-    uint8_t inv[256]{};
-    uint32_t fwd[256]{};   // row-0 column of MixColumns(S[x])
-    uint32_t rev[256]{};   // row-0 column of InvMixColumns(InvS[x])
-    uint32_t sboxW[256]{};  // S[x] widened
-    uint32_t invW[256]{};   // InvS[x] widened
-};
-
-constexpr Tables MakeTables() {
-    Tables t;
-    // Powers and logarithms of the generator 3 give each multiplicative
-    // inverse in GF(2^8) cheaply; the affine map then gives the S-box.
-    uint8_t exp[256]{}, log[256]{};
-    uint8_t p = 1;
-    for (int i = 0; i < 255; ++i) {
-        exp[i] = p;
-        log[p] = static_cast<uint8_t>(i);
-        p = static_cast<uint8_t>(p ^ XTime(p));  // p * 3
-    }
-    for (int x = 0; x < 256; ++x) {
-        uint8_t inverse = x == 0 ? 0 : exp[(255 - log[x]) % 255];
-        uint8_t s = static_cast<uint8_t>(inverse ^ Rotl8(inverse, 1) ^ Rotl8(inverse, 2) ^ Rotl8(inverse, 3) ^
-                                         Rotl8(inverse, 4) ^ 0x63);
-        t.sbox[x] = s;
-        t.inv[s] = static_cast<uint8_t>(x);
-    }
-    for (int x = 0; x < 256; ++x) {
-        uint8_t s = t.sbox[x];
-        t.fwd[x] = uint32_t(GMul(s, 2)) | uint32_t(s) << 8 | uint32_t(s) << 16 | uint32_t(GMul(s, 3)) << 24;
-        uint8_t v = t.inv[x];
-        t.rev[x] = uint32_t(GMul(v, 14)) | uint32_t(GMul(v, 9)) << 8 | uint32_t(GMul(v, 13)) << 16 |
-                   uint32_t(GMul(v, 11)) << 24;
-        t.sboxW[x] = s;
-        t.invW[x] = v;
-    }
-    return t;
+// The S-box: the multiplicative inverse (x^254, 0 for 0) and the affine map.
+uint8_t SubByte(uint8_t x) {
+    uint8_t x2 = GMul(x, x), x3 = GMul(x2, x), x6 = GMul(x3, x3), x12 = GMul(x6, x6), x15 = GMul(x12, x3);
+    uint8_t x30 = GMul(x15, x15), x60 = GMul(x30, x30), x120 = GMul(x60, x60), x240 = GMul(x120, x120);
+    uint8_t inv = GMul(x240, GMul(x12, x2));  // 240 + 12 + 2 = 254
+    return static_cast<uint8_t>(inv ^ Rotl8(inv, 1) ^ Rotl8(inv, 2) ^ Rotl8(inv, 3) ^ Rotl8(inv, 4) ^ 0x63);
 }
 
-constexpr Tables kT = MakeTables();
-
-inline uint32_t Rotl(uint32_t x, int n) { return (x << n) | (x >> (32 - n)); }
-inline uint32_t Load(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-inline void Store(uint8_t* p, uint32_t v) {
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
-    p[2] = uint8_t(v >> 16);
-    p[3] = uint8_t(v >> 24);
-}
 inline uint8_t B(uint32_t w, int i) { return uint8_t(w >> (8 * i)); }
-
-uint32_t SubWord(uint32_t w) {
-    return kT.sboxW[B(w, 0)] | kT.sboxW[B(w, 1)] << 8 | kT.sboxW[B(w, 2)] << 16 | kT.sboxW[B(w, 3)] << 24;
+inline uint32_t Word(uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3) {
+    return uint32_t(b0) | uint32_t(b1) << 8 | uint32_t(b2) << 16 | uint32_t(b3) << 24;
+}
+inline uint32_t Load(const uint8_t* p) { return Word(p[0], p[1], p[2], p[3]); }
+inline void Store(uint8_t* p, uint32_t v) {
+    for (int i = 0; i < 4; ++i) p[i] = B(v, i);
 }
 
-// InvMixColumns of one column word: the inverse table indexed through the
-// S-box cancels the table's inverse substitution.
-uint32_t InvMixWord(uint32_t w) {
-    return kT.rev[kT.sbox[B(w, 0)]] ^ Rotl(kT.rev[kT.sbox[B(w, 1)]], 8) ^ Rotl(kT.rev[kT.sbox[B(w, 2)]], 16) ^
-           Rotl(kT.rev[kT.sbox[B(w, 3)]], 24);
+uint32_t SubWord(uint32_t w) { return Word(SubByte(B(w, 0)), SubByte(B(w, 1)), SubByte(B(w, 2)), SubByte(B(w, 3))); }
+
+// Column mixing of one column word (byte 0 the top row) and its inverse.
+uint32_t MixWord(uint32_t w, uint8_t m0, uint8_t m1, uint8_t m2, uint8_t m3) {
+    uint8_t a[4] = {B(w, 0), B(w, 1), B(w, 2), B(w, 3)};
+    uint8_t r[4];
+    for (int i = 0; i < 4; ++i)
+        r[i] = GMul(a[i], m0) ^ GMul(a[(i + 1) % 4], m1) ^ GMul(a[(i + 2) % 4], m2) ^ GMul(a[(i + 3) % 4], m3);
+    return Word(r[0], r[1], r[2], r[3]);
 }
+uint32_t InvMixWord(uint32_t w) { return MixWord(w, 14, 11, 13, 9); }
+uint32_t ForwardMixWord(uint32_t w) { return MixWord(w, 2, 3, 1, 1); }
 
 template <int Nk, size_t N>
 void Expand(const std::array<uint8_t, N>& key, uint32_t* w) {
@@ -113,51 +91,60 @@ void ExpandDec(const std::array<uint8_t, N>& key, uint32_t* w) {
     for (int i = 4; i < 4 * rounds; ++i) w[i] = InvMixWord(w[i]);
 }
 
-template <int Rounds>
-void Encrypt(const uint8_t* in, const uint32_t* k, uint8_t* out) {
-    uint32_t s0 = Load(in) ^ k[0], s1 = Load(in + 4) ^ k[1], s2 = Load(in + 8) ^ k[2], s3 = Load(in + 12) ^ k[3];
-    for (int r = 1; r < Rounds; ++r) {
-        const uint32_t* rk = k + 4 * r;
-        uint32_t t0 = kT.fwd[B(s0, 0)] ^ Rotl(kT.fwd[B(s1, 1)], 8) ^ Rotl(kT.fwd[B(s2, 2)], 16) ^
-                      Rotl(kT.fwd[B(s3, 3)], 24) ^ rk[0];
-        uint32_t t1 = kT.fwd[B(s1, 0)] ^ Rotl(kT.fwd[B(s2, 1)], 8) ^ Rotl(kT.fwd[B(s3, 2)], 16) ^
-                      Rotl(kT.fwd[B(s0, 3)], 24) ^ rk[1];
-        uint32_t t2 = kT.fwd[B(s2, 0)] ^ Rotl(kT.fwd[B(s3, 1)], 8) ^ Rotl(kT.fwd[B(s0, 2)], 16) ^
-                      Rotl(kT.fwd[B(s1, 3)], 24) ^ rk[2];
-        uint32_t t3 = kT.fwd[B(s3, 0)] ^ Rotl(kT.fwd[B(s0, 1)], 8) ^ Rotl(kT.fwd[B(s1, 2)], 16) ^
-                      Rotl(kT.fwd[B(s2, 3)], 24) ^ rk[3];
-        s0 = t0, s1 = t1, s2 = t2, s3 = t3;
-    }
-    const uint32_t* rk = k + 4 * Rounds;
-    const uint32_t* S = kT.sboxW;
-    Store(out, (S[B(s0, 0)] | S[B(s1, 1)] << 8 | S[B(s2, 2)] << 16 | S[B(s3, 3)] << 24) ^ rk[0]);
-    Store(out + 4, (S[B(s1, 0)] | S[B(s2, 1)] << 8 | S[B(s3, 2)] << 16 | S[B(s0, 3)] << 24) ^ rk[1]);
-    Store(out + 8, (S[B(s2, 0)] | S[B(s3, 1)] << 8 | S[B(s0, 2)] << 16 | S[B(s1, 3)] << 24) ^ rk[2]);
-    Store(out + 12, (S[B(s3, 0)] | S[B(s0, 1)] << 8 | S[B(s1, 2)] << 16 | S[B(s2, 3)] << 24) ^ rk[3]);
+template <int Nk>
+constexpr evp::EcbCipher CipherOf() {
+    return Nk == 4 ? evp::EcbCipher::Aes128 : Nk == 6 ? evp::EcbCipher::Aes192 : evp::EcbCipher::Aes256;
 }
 
-template <int Rounds>
-void Decrypt(const uint8_t* in, const uint32_t* k, uint8_t* out) {
-    const uint32_t* rk = k + 4 * Rounds;
-    uint32_t s0 = Load(in) ^ rk[0], s1 = Load(in + 4) ^ rk[1], s2 = Load(in + 8) ^ rk[2],
-             s3 = Load(in + 12) ^ rk[3];
-    for (int r = Rounds - 1; r >= 1; --r) {
-        rk = k + 4 * r;
-        uint32_t t0 = kT.rev[B(s0, 0)] ^ Rotl(kT.rev[B(s3, 1)], 8) ^ Rotl(kT.rev[B(s2, 2)], 16) ^
-                      Rotl(kT.rev[B(s1, 3)], 24) ^ rk[0];
-        uint32_t t1 = kT.rev[B(s1, 0)] ^ Rotl(kT.rev[B(s0, 1)], 8) ^ Rotl(kT.rev[B(s3, 2)], 16) ^
-                      Rotl(kT.rev[B(s2, 3)], 24) ^ rk[1];
-        uint32_t t2 = kT.rev[B(s2, 0)] ^ Rotl(kT.rev[B(s1, 1)], 8) ^ Rotl(kT.rev[B(s0, 2)], 16) ^
-                      Rotl(kT.rev[B(s3, 3)], 24) ^ rk[2];
-        uint32_t t3 = kT.rev[B(s3, 0)] ^ Rotl(kT.rev[B(s2, 1)], 8) ^ Rotl(kT.rev[B(s1, 2)], 16) ^
-                      Rotl(kT.rev[B(s0, 3)], 24) ^ rk[3];
-        s0 = t0, s1 = t1, s2 = t2, s3 = t3;
+// The cipher key bytes, wiped when done with.
+template <int Nk>
+struct RawKey {
+    static constexpr evp::EcbCipher kCipher = CipherOf<Nk>();
+    uint8_t bytes[4 * Nk];
+    RawKey() = default;
+    explicit RawKey(const std::array<uint8_t, 4 * Nk>& key) { std::memcpy(bytes, key.data(), sizeof bytes); }
+    // The first Nk words of a schedule are the key itself.
+    explicit RawKey(const TAESExpandedKey<Nk>& e) {
+        for (int i = 0; i < Nk; ++i) Store(bytes + 4 * i, e.w[i]);
     }
-    const uint32_t* I = kT.invW;
-    Store(out, (I[B(s0, 0)] | I[B(s3, 1)] << 8 | I[B(s2, 2)] << 16 | I[B(s1, 3)] << 24) ^ k[0]);
-    Store(out + 4, (I[B(s1, 0)] | I[B(s0, 1)] << 8 | I[B(s3, 2)] << 16 | I[B(s2, 3)] << 24) ^ k[1]);
-    Store(out + 8, (I[B(s2, 0)] | I[B(s1, 1)] << 8 | I[B(s0, 2)] << 16 | I[B(s3, 3)] << 24) ^ k[2]);
-    Store(out + 12, (I[B(s3, 0)] | I[B(s2, 1)] << 8 | I[B(s1, 2)] << 16 | I[B(s0, 3)] << 24) ^ k[3]);
+    // The inverse schedule has mixed words from word 4 on: mixing them
+    // forward again gives the key words back.
+    explicit RawKey(const TAESDecryptKey<Nk>& d) {
+        for (int i = 0; i < Nk; ++i) Store(bytes + 4 * i, i < 4 ? d.w[i] : ForwardMixWord(d.w[i]));
+    }
+    ~RawKey() { OPENSSL_cleanse(bytes, sizeof bytes); }
+    RawKey(const RawKey&) = delete;
+    RawKey& operator=(const RawKey&) = delete;
+};
+
+// One block under a key: the context of the last key each thread used in
+// each direction is kept, so block-by-block callers pay the key setup once.
+class BlockContext {
+public:
+    ~BlockContext() { OPENSSL_cleanse(key_, sizeof key_); }
+    void Run(evp::EcbCipher cipher, const uint8_t* key, size_t keyLen, bool encrypt, const uint8_t* in,
+             uint8_t* out) {
+        if (!run_ || cipher != cipher_ || CRYPTO_memcmp(key, key_, keyLen) != 0) {
+            if (run_ && cipher == cipher_)
+                run_->Rekey(key);
+            else
+                run_ = std::make_unique<evp::EcbRun>(cipher, key, encrypt);
+            cipher_ = cipher;
+            std::memcpy(key_, key, keyLen);
+        }
+        run_->Run(in, out, 16);
+    }
+
+private:
+    std::unique_ptr<evp::EcbRun> run_;
+    evp::EcbCipher cipher_ = evp::EcbCipher::Aes128;
+    uint8_t key_[32] = {};
+};
+
+template <int Nk>
+void OneBlock(const RawKey<Nk>& key, bool encrypt, const TAESBuffer& in, TAESBuffer& out) {
+    thread_local BlockContext contexts[2];
+    contexts[encrypt ? 1 : 0].Run(RawKey<Nk>::kCipher, key.bytes, sizeof key.bytes, encrypt, in.data(), out.data());
 }
 
 // Applies the count rule; returns the number of bytes to take.
@@ -174,61 +161,97 @@ int64_t TakeCount(std::istream& source, int64_t count) {
     return count == 0 ? remaining : std::min(count, remaining);
 }
 
-void ReadExact(std::istream& source, uint8_t* buf, size_t n) {
-    if (n == 0) return;
+size_t ReadSome(std::istream& source, uint8_t* buf, size_t n) {
+    if (n == 0) return 0;
     source.read(reinterpret_cast<char*>(buf), static_cast<std::streamsize>(n));
-    if (static_cast<size_t>(source.gcount()) != n) throw EStreamError("Stream read error");
+    return static_cast<size_t>(source.gcount());
+}
+
+void ReadExact(std::istream& source, uint8_t* buf, size_t n) {
+    if (ReadSome(source, buf, n) != n) throw EStreamError("Stream read error");
 }
 
 void WriteExact(std::ostream& dest, const uint8_t* buf, size_t n) {
+    if (n == 0) return;
     dest.write(reinterpret_cast<const char*>(buf), static_cast<std::streamsize>(n));
     if (!dest) throw EStreamError("Stream write error");
 }
 
-template <class Key>
-void EncryptECB(std::istream& source, int64_t count, const Key& key, bool padding, std::ostream& dest) {
-    int64_t n = TakeCount(source, count);
-    if (n == 0) return;
-    TAESBuffer in, out;
-    while (n >= 16) {
-        ReadExact(source, in.data(), 16);
-        EncryptBlock(in, key, out);
-        WriteExact(dest, out.data(), 16);
-        n -= 16;
+// The work area of a stream run: whole blocks in pieces of up to 16 KiB (they
+// stay in the first-level cache) plus room for the last block; wiped
+// afterwards, as it may hold plain text.
+class Piece {
+public:
+    static constexpr int64_t kMax = 16 * 1024;
+    explicit Piece(int64_t total) : bytes_(size_t(std::min(total, kMax)) + 16) {}
+    ~Piece() { OPENSSL_cleanse(bytes_.data(), bytes_.size()); }
+    uint8_t* data() { return bytes_.data(); }
+
+private:
+    std::vector<uint8_t> bytes_;
+};
+
+// Whole blocks through the cipher piece by piece. A short read still
+// writes the whole blocks it delivered, then raises, as a block-by-block
+// run would.
+void RunWholeBlocks(std::istream& source, int64_t& n, evp::EcbRun& run, Piece& piece, std::ostream& dest) {
+    // A string stream (the string routines' source) is read in place rather
+    // than copied out first; the position moves on as a read would move it.
+    std::streambuf* buf = source.rdbuf();
+    if (buf != nullptr && typeid(*buf) == typeid(std::stringbuf) && n >= 16) {
+        auto* text = static_cast<std::stringbuf*>(buf);
+        std::streampos pos = source.tellg();
+        std::string_view all = text->view();
+        if (pos >= 0 && static_cast<size_t>(pos) + size_t(n) <= all.size()) {
+            const uint8_t* p = reinterpret_cast<const uint8_t*>(all.data()) + static_cast<size_t>(pos);
+            int64_t blocks = n / 16 * 16;
+            for (int64_t done = 0; done < blocks;) {
+                size_t want = size_t(std::min(blocks - done, Piece::kMax));
+                run.Run(p + done, piece.data(), want);
+                WriteExact(dest, piece.data(), want);
+                done += int64_t(want);
+                source.seekg(pos + std::streamoff(done));
+            }
+            n -= blocks;
+            return;
+        }
     }
-    size_t r = static_cast<size_t>(n);
-    if (!padding && r == 0) return;
-    ReadExact(source, in.data(), r);
-    uint8_t fill = padding ? static_cast<uint8_t>(16 - r) : 0;
-    std::memset(in.data() + r, fill, 16 - r);
-    EncryptBlock(in, key, out);
-    WriteExact(dest, out.data(), 16);
+    while (n >= 16) {
+        size_t want = size_t(std::min(n / 16 * 16, Piece::kMax));
+        size_t got = ReadSome(source, piece.data(), want);
+        size_t whole = got / 16 * 16;
+        run.Run(piece.data(), piece.data(), whole);
+        WriteExact(dest, piece.data(), whole);
+        if (got != want) throw EStreamError("Stream read error");
+        n -= int64_t(want);
+    }
 }
 
-template <class Key>
-void DecryptECB(std::istream& source, int64_t count, const Key& key, std::ostream& dest) {
+template <int Nk>
+void EncryptECB(std::istream& source, int64_t count, const RawKey<Nk>& key, bool padding, std::ostream& dest) {
+    int64_t n = TakeCount(source, count);
+    if (n == 0) return;
+    evp::EcbRun run(RawKey<Nk>::kCipher, key.bytes, true);
+    Piece piece(n);
+    RunWholeBlocks(source, n, run, piece, dest);
+    size_t r = static_cast<size_t>(n);
+    if (!padding && r == 0) return;
+    uint8_t* last = piece.data();
+    ReadExact(source, last, r);
+    uint8_t fill = padding ? static_cast<uint8_t>(16 - r) : 0;
+    std::memset(last + r, fill, 16 - r);
+    run.Run(last, last, 16);
+    WriteExact(dest, last, 16);
+}
+
+template <int Nk>
+void DecryptECB(std::istream& source, int64_t count, const RawKey<Nk>& key, std::ostream& dest) {
     int64_t n = TakeCount(source, count);
     if (n == 0) return;
     if (n % 16 != 0) throw EAESError("Invalid buffer size for decryption");
-    TAESBuffer in, out;
-    for (; n > 0; n -= 16) {
-        ReadExact(source, in.data(), 16);
-        DecryptBlock(in, key, out);
-        WriteExact(dest, out.data(), 16);
-    }
-}
-
-template <class Raw, class Expanded>
-Expanded ExpandE(const Raw& key) {
-    Expanded e;
-    ExpandEncryptKey(key, e);
-    return e;
-}
-template <class Raw, class Expanded>
-Expanded ExpandD(const Raw& key) {
-    Expanded e;
-    ExpandDecryptKey(key, e);
-    return e;
+    evp::EcbRun run(RawKey<Nk>::kCipher, key.bytes, false);
+    Piece piece(n);
+    RunWholeBlocks(source, n, run, piece, dest);
 }
 
 }  // namespace
@@ -241,69 +264,68 @@ void ExpandDecryptKey(const TAESKey192& key, TAESDecryptKey192& out) { ExpandDec
 void ExpandDecryptKey(const TAESKey256& key, TAESDecryptKey256& out) { ExpandDec<8>(key, out.w); }
 
 void EncryptBlock(const TAESBuffer& in, const TAESExpandedKey128& key, TAESBuffer& out) {
-    Encrypt<10>(in.data(), key.w, out.data());
+    OneBlock(RawKey<4>(key), true, in, out);
 }
 void EncryptBlock(const TAESBuffer& in, const TAESExpandedKey192& key, TAESBuffer& out) {
-    Encrypt<12>(in.data(), key.w, out.data());
+    OneBlock(RawKey<6>(key), true, in, out);
 }
 void EncryptBlock(const TAESBuffer& in, const TAESExpandedKey256& key, TAESBuffer& out) {
-    Encrypt<14>(in.data(), key.w, out.data());
+    OneBlock(RawKey<8>(key), true, in, out);
 }
 void DecryptBlock(const TAESBuffer& in, const TAESDecryptKey128& key, TAESBuffer& out) {
-    Decrypt<10>(in.data(), key.w, out.data());
+    OneBlock(RawKey<4>(key), false, in, out);
 }
 void DecryptBlock(const TAESBuffer& in, const TAESDecryptKey192& key, TAESBuffer& out) {
-    Decrypt<12>(in.data(), key.w, out.data());
+    OneBlock(RawKey<6>(key), false, in, out);
 }
 void DecryptBlock(const TAESBuffer& in, const TAESDecryptKey256& key, TAESBuffer& out) {
-    Decrypt<14>(in.data(), key.w, out.data());
+    OneBlock(RawKey<8>(key), false, in, out);
 }
 
 void EncryptStreamECB(std::istream& s, int64_t c, const TAESKey128& k, bool p, std::ostream& d) {
-    EncryptECB(s, c, ExpandE<TAESKey128, TAESExpandedKey128>(k), p, d);
+    EncryptECB(s, c, RawKey<4>(k), p, d);
 }
 void EncryptStreamECB(std::istream& s, int64_t c, const TAESKey192& k, bool p, std::ostream& d) {
-    EncryptECB(s, c, ExpandE<TAESKey192, TAESExpandedKey192>(k), p, d);
+    EncryptECB(s, c, RawKey<6>(k), p, d);
 }
 void EncryptStreamECB(std::istream& s, int64_t c, const TAESKey256& k, bool p, std::ostream& d) {
-    EncryptECB(s, c, ExpandE<TAESKey256, TAESExpandedKey256>(k), p, d);
+    EncryptECB(s, c, RawKey<8>(k), p, d);
 }
 void EncryptStreamECB(std::istream& s, int64_t c, const TAESExpandedKey128& k, bool p, std::ostream& d) {
-    EncryptECB(s, c, k, p, d);
+    EncryptECB(s, c, RawKey<4>(k), p, d);
 }
 void EncryptStreamECB(std::istream& s, int64_t c, const TAESExpandedKey192& k, bool p, std::ostream& d) {
-    EncryptECB(s, c, k, p, d);
+    EncryptECB(s, c, RawKey<6>(k), p, d);
 }
 void EncryptStreamECB(std::istream& s, int64_t c, const TAESExpandedKey256& k, bool p, std::ostream& d) {
-    EncryptECB(s, c, k, p, d);
+    EncryptECB(s, c, RawKey<8>(k), p, d);
 }
 
 void DecryptStreamECB(std::istream& s, int64_t c, const TAESKey128& k, std::ostream& d) {
-    DecryptECB(s, c, ExpandD<TAESKey128, TAESDecryptKey128>(k), d);
+    DecryptECB(s, c, RawKey<4>(k), d);
 }
 void DecryptStreamECB(std::istream& s, int64_t c, const TAESKey192& k, std::ostream& d) {
-    DecryptECB(s, c, ExpandD<TAESKey192, TAESDecryptKey192>(k), d);
+    DecryptECB(s, c, RawKey<6>(k), d);
 }
 void DecryptStreamECB(std::istream& s, int64_t c, const TAESKey256& k, std::ostream& d) {
-    DecryptECB(s, c, ExpandD<TAESKey256, TAESDecryptKey256>(k), d);
+    DecryptECB(s, c, RawKey<8>(k), d);
 }
 void DecryptStreamECB(std::istream& s, int64_t c, const TAESDecryptKey128& k, std::ostream& d) {
-    DecryptECB(s, c, k, d);
+    DecryptECB(s, c, RawKey<4>(k), d);
 }
 void DecryptStreamECB(std::istream& s, int64_t c, const TAESDecryptKey192& k, std::ostream& d) {
-    DecryptECB(s, c, k, d);
+    DecryptECB(s, c, RawKey<6>(k), d);
 }
 void DecryptStreamECB(std::istream& s, int64_t c, const TAESDecryptKey256& k, std::ostream& d) {
-    DecryptECB(s, c, k, d);
+    DecryptECB(s, c, RawKey<8>(k), d);
 }
 
 TAESBuffer AESEncryptBlock(const TAESBuffer& in, std::string_view keyText) {
     TAESKey128 key{};
     std::memcpy(key.data(), keyText.data(), std::min(keyText.size(), key.size()));
-    TAESExpandedKey128 expanded;
-    ExpandEncryptKey(key, expanded);
     TAESBuffer out;
-    EncryptBlock(in, expanded, out);
+    OneBlock(RawKey<4>(key), true, in, out);
+    OPENSSL_cleanse(key.data(), key.size());
     return out;
 }
 

@@ -1,26 +1,21 @@
-// DES after FIPS 46-3: the permutation tables as the standard prints them
-// (1-based, bit 1 the most significant), with the S-boxes and P merged into
-// one lookup table per S-box.
+// DES after FIPS 46-3: the key schedule with the permutation tables as the
+// standard prints them (1-based, bit 1 the most significant), and the block
+// work on OpenSSL's DES; the wide-text form of the file cipher.
 #include "portal/modules/crypt/des_block.h"
 
 #include <iconv.h>
+#include <openssl/crypto.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <memory>
+
+#include "portal/modules/crypt/evp_ecb.h"
 
 namespace keelhub {
 namespace {
 
-constexpr uint8_t kIP[64] = {58, 50, 42, 34, 26, 18, 10, 2, 60, 52, 44, 36, 28, 20, 12, 4,
-                             62, 54, 46, 38, 30, 22, 14, 6, 64, 56, 48, 40, 32, 24, 16, 8,
-                             57, 49, 41, 33, 25, 17, 9,  1, 59, 51, 43, 35, 27, 19, 11, 3,
-                             61, 53, 45, 37, 29, 21, 13, 5, 63, 55, 47, 39, 31, 23, 15, 7};
-constexpr uint8_t kFP[64] = {40, 8, 48, 16, 56, 24, 64, 32, 39, 7, 47, 15, 55, 23, 63, 31,
-                             38, 6, 46, 14, 54, 22, 62, 30, 37, 5, 45, 13, 53, 21, 61, 29,
-                             36, 4, 44, 12, 52, 20, 60, 28, 35, 3, 43, 11, 51, 19, 59, 27,
-                             34, 2, 42, 10, 50, 18, 58, 26, 33, 1, 41, 9,  49, 17, 57, 25};
-constexpr uint8_t kP[32] = {16, 7, 20, 21, 29, 12, 28, 17, 1,  15, 23, 26, 5,  18, 31, 10,
-                            2,  8, 24, 14, 32, 27, 3,  9,  19, 13, 30, 6,  22, 11, 4,  25};
 constexpr uint8_t kPC1[56] = {57, 49, 41, 33, 25, 17, 9,  1,  58, 50, 42, 34, 26, 18,
                               10, 2,  59, 51, 43, 35, 27, 19, 11, 3,  60, 52, 44, 36,
                               63, 55, 47, 39, 31, 23, 15, 7,  62, 54, 46, 38, 30, 22,
@@ -29,70 +24,11 @@ constexpr uint8_t kPC2[48] = {14, 17, 11, 24, 1,  5,  3,  28, 15, 6,  21, 10, 23
                               26, 8,  16, 7,  27, 20, 13, 2,  41, 52, 31, 37, 47, 55, 30, 40,
                               51, 45, 33, 48, 44, 49, 39, 56, 34, 53, 46, 42, 50, 36, 29, 32};
 constexpr uint8_t kShifts[16] = {1, 1, 2, 2, 2, 2, 2, 2, 1, 2, 2, 2, 2, 2, 2, 1};
-constexpr uint8_t kS[8][64] = {
-    {14, 4,  13, 1, 2,  15, 11, 8,  3,  10, 6,  12, 5,  9,  0, 7,  0, 15, 7,  4,  14, 2,
-     13, 1,  10, 6, 12, 11, 9,  5,  3,  8,  4,  1,  14, 8,  13, 6, 2,  11, 15, 12, 9,  7,
-     3,  10, 5,  0, 15, 12, 8,  2,  4,  9,  1,  7,  5,  11, 3,  14, 10, 0,  6,  13},
-    {15, 1,  8,  14, 6,  11, 3,  4,  9,  7,  2,  13, 12, 0,  5,  10, 3,  13, 4,  7,  15, 2,
-     8,  14, 12, 0,  1,  10, 6,  9,  11, 5,  0,  14, 7,  11, 10, 4,  13, 1,  5,  8,  12, 6,
-     9,  3,  2,  15, 13, 8,  10, 1,  3,  15, 4,  2,  11, 6,  7,  12, 0,  5,  14, 9},
-    {10, 0,  9,  14, 6,  3,  15, 5,  1,  13, 12, 7,  11, 4,  2,  8,  13, 7,  0,  9,  3,  4,
-     6,  10, 2,  8,  5,  14, 12, 11, 15, 1,  13, 6,  4,  9,  8,  15, 3,  0,  11, 1,  2,  12,
-     5,  10, 14, 7,  1,  10, 13, 0,  6,  9,  8,  7,  4,  15, 14, 3,  11, 5,  2,  12},
-    {7,  13, 14, 3,  0,  6,  9,  10, 1,  2,  8,  5,  11, 12, 4,  15, 13, 8,  11, 5,  6,  15,
-     0,  3,  4,  7,  2,  12, 1,  10, 14, 9,  10, 6,  9,  0,  12, 11, 7,  13, 15, 1,  3,  14,
-     5,  2,  8,  4,  3,  15, 0,  6,  10, 1,  13, 8,  9,  4,  5,  11, 12, 7,  2,  14},
-    {2,  12, 4,  1,  7,  10, 11, 6,  8,  5,  3,  15, 13, 0,  14, 9,  14, 11, 2,  12, 4,  7,
-     13, 1,  5,  0,  15, 10, 3,  9,  8,  6,  4,  2,  1,  11, 10, 13, 7,  8,  15, 9,  12, 5,
-     6,  3,  0,  14, 11, 8,  12, 7,  1,  14, 2,  13, 6,  15, 0,  9,  10, 4,  5,  3},
-    {12, 1,  10, 15, 9,  2,  6,  8,  0,  13, 3,  4,  14, 7,  5,  11, 10, 15, 4,  2,  7,  12,
-     9,  5,  6,  1,  13, 14, 0,  11, 3,  8,  9,  14, 15, 5,  2,  8,  12, 3,  7,  0,  4,  10,
-     1,  13, 11, 6,  4,  3,  2,  12, 9,  5,  15, 10, 11, 14, 1,  7,  6,  0,  8,  13},
-    {4,  11, 2,  14, 15, 0,  8,  13, 3,  12, 9,  7,  5,  10, 6,  1,  13, 0,  11, 7,  4,  9,
-     1,  10, 14, 3,  5,  12, 2,  15, 8,  6,  1,  4,  11, 13, 12, 3,  7,  14, 10, 15, 6,  8,
-     0,  5,  9,  2,  6,  11, 13, 8,  1,  4,  10, 7,  9,  5,  0,  15, 14, 2,  3,  12},
-    {13, 2,  8,  4,  6,  15, 11, 1,  10, 9,  3,  14, 5,  0,  12, 7,  1,  15, 13, 8,  10, 3,
-     7,  4,  12, 5,  6,  11, 0,  14, 9,  2,  7,  11, 4,  1,  9,  12, 14, 2,  0,  6,  10, 13,
-     15, 3,  5,  8,  2,  1,  14, 7,  4,  10, 8,  13, 15, 12, 9,  0,  3,  5,  6,  11}};
-
 // Output bit i (1-based, most significant first) of an `outBits` result is
 // input bit table[i-1] of an `inBits` value.
 uint64_t Permute(uint64_t in, const uint8_t* table, int outBits, int inBits) {
     uint64_t out = 0;
     for (int i = 0; i < outBits; ++i) out = (out << 1) | ((in >> (inBits - table[i])) & 1u);
-    return out;
-}
-
-struct SpTable {
-    uint32_t sp[8][64];
-    SpTable() {
-        for (int box = 0; box < 8; ++box) {
-            for (int v = 0; v < 64; ++v) {
-                int row = ((v >> 4) & 2) | (v & 1);
-                int col = (v >> 1) & 15;
-                uint64_t s = static_cast<uint64_t>(kS[box][row * 16 + col]) << (28 - 4 * box);
-                sp[box][v] = static_cast<uint32_t>(Permute(s, kP, 32, 32));
-            }
-        }
-    }
-};
-
-const SpTable& Sp() {
-    static const SpTable table;
-    return table;
-}
-
-// The expansion E takes, for S-box i, the six bits 4i .. 4i+5 of R (bit 0
-// being bit 32): a window over R rotated right by one and laid twice.
-uint32_t F(uint32_t r, uint64_t k) {
-    uint32_t rot = (r >> 1) | (r << 31);
-    uint64_t twice = (static_cast<uint64_t>(rot) << 32) | rot;
-    const SpTable& t = Sp();
-    uint32_t out = 0;
-    for (int box = 0; box < 8; ++box) {
-        unsigned six = static_cast<unsigned>(((twice >> (58 - 4 * box)) ^ (k >> (42 - 6 * box))) & 63);
-        out |= t.sp[box][six];
-    }
     return out;
 }
 
@@ -113,14 +49,6 @@ void DesStore(uint8_t* p, uint64_t v) {
     }
 }
 
-void DesEcbBlocks(std::string& data, const DesRoundKeys& keys, bool decrypt) {
-    const size_t whole = data.size() / 8 * 8;
-    for (size_t i = 0; i < whole; i += 8) {
-        uint8_t* p = reinterpret_cast<uint8_t*>(data.data() + i);
-        DesStore(p, DesCryptBlock(DesLoad(p), keys, decrypt));
-    }
-}
-
 DesRoundKeys DesKeySchedule(const uint8_t key[8]) {
     uint64_t cd = Permute(DesLoad(key), kPC1, 56, 64);
     uint32_t c = static_cast<uint32_t>(cd >> 28) & 0x0FFFFFFFu, d = static_cast<uint32_t>(cd) & 0x0FFFFFFFu;
@@ -133,15 +61,74 @@ DesRoundKeys DesKeySchedule(const uint8_t key[8]) {
     return keys;
 }
 
-uint64_t DesCryptBlock(uint64_t block, const DesRoundKeys& keys, bool decrypt) {
-    uint64_t ip = Permute(block, kIP, 64, 64);
-    uint32_t l = static_cast<uint32_t>(ip >> 32), r = static_cast<uint32_t>(ip);
-    for (int i = 0; i < 16; ++i) {
-        uint32_t next = l ^ F(r, keys[decrypt ? 15 - i : i]);
-        l = r;
-        r = next;
+namespace {
+
+// The 8-byte key behind a schedule (parity bits zero, which DES ignores):
+// each round key is PC-2 of the rotated halves C and D, so every round key
+// bit names one bit of the unrotated C0D0, and PC-1 names the key bit.
+void KeyFromRoundKeys(const DesRoundKeys& keys, uint8_t key[8]) {
+    uint64_t cd = 0;
+    int shift = 0;
+    for (int round = 0; round < 16; ++round) {
+        shift += kShifts[round];
+        for (int j = 0; j < 48; ++j) {
+            int p = kPC2[j] - 1;  // 0-based bit of CD_round, 0 the most significant
+            int half = p < 28 ? 0 : 28;
+            int q = half + (p - half + shift) % 28;
+            uint64_t bit = (keys[size_t(round)] >> (47 - j)) & 1u;
+            cd |= bit << (55 - q);
+        }
     }
-    return Permute((static_cast<uint64_t>(r) << 32) | l, kFP, 64, 64);
+    uint64_t k = 0;
+    for (int i = 0; i < 56; ++i) k |= ((cd >> (55 - i)) & 1u) << (64 - kPC1[i]);
+    DesStore(key, k);
+}
+
+// The context of the last schedule each thread used in each direction is
+// kept, so block-by-block callers pay the key setup once.
+class BlockContext {
+public:
+    ~BlockContext() { OPENSSL_cleanse(keys_.data(), sizeof keys_); }
+    void Run(const DesRoundKeys& keys, bool decrypt, const uint8_t* in, uint8_t* out) {
+        if (!run_ || CRYPTO_memcmp(keys.data(), keys_.data(), sizeof keys_) != 0) {
+            uint8_t key[8];
+            KeyFromRoundKeys(keys, key);
+            if (run_)
+                run_->Rekey(key);
+            else
+                run_ = std::make_unique<evp::EcbRun>(evp::EcbCipher::Des, key, !decrypt);
+            OPENSSL_cleanse(key, sizeof key);
+            keys_ = keys;
+        }
+        run_->Run(in, out, 8);
+    }
+
+private:
+    std::unique_ptr<evp::EcbRun> run_;
+    DesRoundKeys keys_{};
+};
+
+}  // namespace
+
+uint64_t DesCryptBlock(uint64_t block, const DesRoundKeys& keys, bool decrypt) {
+    thread_local BlockContext contexts[2];
+    uint8_t bytes[8];
+    DesStore(bytes, block);
+    contexts[decrypt ? 1 : 0].Run(keys, decrypt, bytes, bytes);
+    uint64_t out = DesLoad(bytes);
+    OPENSSL_cleanse(bytes, sizeof bytes);
+    return out;
+}
+
+void DesEcbBlocks(std::string& data, const DesRoundKeys& keys, bool decrypt) {
+    const size_t whole = data.size() / 8 * 8;
+    if (whole == 0) return;
+    uint8_t key[8];
+    KeyFromRoundKeys(keys, key);
+    evp::EcbRun run(evp::EcbCipher::Des, key, !decrypt);
+    OPENSSL_cleanse(key, sizeof key);
+    uint8_t* p = reinterpret_cast<uint8_t*>(data.data());
+    run.Run(p, p, whole);
 }
 
 std::u16string PadWideText(std::u16string_view text, std::u16string_view fill, size_t count, bool append) {

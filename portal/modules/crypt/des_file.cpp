@@ -70,13 +70,27 @@ bool TFileDES::RunDecryptMemory(std::string_view input, std::string& output) {
     return usable_;
 }
 
+namespace {
+
+// True when both names lead to one file on disk (same device and inode),
+// whatever their spelling: letter case, doubled separators, "..", links.
+bool SameFile(const std::string& a, const std::string& b) {
+    if (a == b) return true;
+    struct stat sa {}, sb {};
+    if (::stat(winsys::ToNativePath(a).c_str(), &sa) != 0) return false;
+    if (::stat(winsys::ToNativePath(b).c_str(), &sb) != 0) return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+}  // namespace
+
 bool EncryptFile(const std::string& sourceFile, const std::string& destFile, std::string_view key) {
-    if (sourceFile == destFile) return false;
+    if (SameFile(sourceFile, destFile)) return false;
     return TFileDES(sourceFile, TFileDES::kEncrypt, key, destFile).RunEncrypt();
 }
 
 bool DecryptFile(const std::string& sourceFile, const std::string& destFile, std::string_view key) {
-    if (sourceFile == destFile) return false;
+    if (SameFile(sourceFile, destFile)) return false;
     return TFileDES(sourceFile, TFileDES::kDecrypt, key, destFile).RunDecrypt();
 }
 
@@ -87,7 +101,9 @@ bool DecryptMemory(std::string_view input, std::string_view key, std::string& ou
 namespace {
 
 bool FileEx(const std::string& src, const std::string& dst, std::string_view key, bool replace, bool encrypt) {
-    bool same = src == dst;
+    // The names are compared as files: another spelling of the source must
+    // not be taken for a second file, which would be deleted after the run.
+    bool same = SameFile(src, dst);
     if (same && !replace) return false;
     if (same) {
         // In place: the file is replaced by its transformed bytes in one

@@ -47,12 +47,13 @@ private:
     int direction_;
 };
 
-// Enciphers source into destination; False at once when the names are equal.
+// Enciphers source into destination; False at once when both names lead to
+// one file (compared on disk, not as texts).
 bool EncryptFile(const std::string& sourceFile, const std::string& destFile, std::string_view key);
 bool DecryptFile(const std::string& sourceFile, const std::string& destFile, std::string_view key);
 // Deciphers bytes; the result of the run.
 bool DecryptMemory(std::string_view input, std::string_view key, std::string& output);
-// Enciphers with a replace flag: equal names need the flag and encipher the
+// Enciphers with a replace flag: names of one file need the flag and encipher the
 // file in place; with the flag and different names the source is deleted
 // after success (the result is then that of the deletion). A failed run
 // leaves an existing destination as it was.

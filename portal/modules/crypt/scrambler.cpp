@@ -5,6 +5,7 @@
 #include <random>
 
 #include "platform/winsys/text.h"
+#include "portal/modules/crypt/crypt_error.h"
 
 namespace keelhub {
 namespace {
@@ -182,6 +183,16 @@ std::string DecryptShortBytes(std::string_view text) {
 
 std::string EncryptStr(std::string_view text) {
     return EncryptShortBytes(winsys::CutGbkBytes(winsys::Utf8ToGbk(text), kShortMax));
+}
+
+std::string ScrambleShortText(std::string_view text) {
+    std::string bytes = winsys::Utf8ToGbk(text);
+    std::string out = TCrypt().ScrambleText(bytes);
+    if (out.size() > kShortMax)
+        throw CryptError("Text too long to keep scrambled: " + std::to_string(bytes.size()) +
+                         " bytes would scramble to " + std::to_string(out.size()) + " characters, more than the " +
+                         std::to_string(kShortMax) + " a short string holds (at most 111 bytes fit)");
+    return out;
 }
 
 std::string DecryptStr(std::string_view scrambled) {

@@ -46,7 +46,10 @@ std::string DecryptShortBytes(std::string_view text);
 // at a character boundary), and unscrambled bytes come back as UTF-8.
 std::string EncryptStr(std::string_view text);
 std::string DecryptStr(std::string_view scrambled);
-// The scrambler's encrypting direction, under the name other parts use.
-inline std::string ScrambleShortText(std::string_view text) { return EncryptStr(text); }
+// The scrambled form of a value that has to read back whole (a stored
+// password): EncryptStr's result, but a text whose scrambled form would be
+// cut at 255 bytes (GBK forms of more than 111 bytes) is refused with
+// CryptError rather than turned into a value that no longer deciphers.
+std::string ScrambleShortText(std::string_view text);
 
 }  // namespace keelhub

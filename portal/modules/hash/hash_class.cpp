@@ -47,16 +47,23 @@ void TBaseHash::UpdateBlocks(const void* data, int64_t size, int blockSize) {
         p += room;
         size -= room;
     }
-    while (size >= blockSize) {
-        std::memcpy(fBuffer, p, size_t(blockSize));
-        Compress();
-        fByteCount += blockSize;
-        p += blockSize;
-        size -= blockSize;
+    if (size >= blockSize) {
+        int64_t count = size / blockSize;
+        CompressBlocks(p, count, blockSize);
+        fByteCount += count * blockSize;
+        p += count * blockSize;
+        size -= count * blockSize;
     }
     if (size > 0) {
         std::memcpy(fBuffer, p, size_t(size));
         fByteCount += size;
+    }
+}
+
+void TBaseHash::CompressBlocks(const uint8_t* blocks, int64_t count, int blockSize) {
+    for (int64_t i = 0; i < count; ++i) {
+        std::memcpy(fBuffer, blocks + i * blockSize, size_t(blockSize));
+        Compress();
     }
 }
 

@@ -108,6 +108,10 @@ public:
 protected:
     // Absorbs bytes in blocks of `blockSize` (64 or 128) bytes.
     void UpdateBlocks(const void* data, int64_t size, int blockSize);
+    // Compresses `count` whole blocks straight from the caller's data, as
+    // many Compress calls would; the members hand the run to OpenSSL's
+    // compression in one call. The default copies each block into fBuffer.
+    virtual void CompressBlocks(const uint8_t* blocks, int64_t count, int blockSize);
     // Padding of the block hashes: 0x80, zeros, then the bit count in a
     // field of `lengthBytes` (8 or 16) at the block's end, big- or
     // little-endian (a 16-byte field's upper half is always zero); then the

@@ -1,6 +1,11 @@
-// Compression functions, initial values and finalisation of MD5, RIPEMD-160
-// and MD2 in the hash class family.
+// Initial values of MD5 and RIPEMD-160 with OpenSSL's compression (its
+// low-level block routines: an EVP digest cannot start from the chaining
+// state these classes expose), and MD2 whole, which OpenSSL lacks.
+#define OPENSSL_SUPPRESS_DEPRECATED
 #include "portal/modules/hash/md_hashes.h"
+
+#include <openssl/crypto.h>
+#include <openssl/ripemd.h>
 
 #include <cstring>
 
@@ -11,7 +16,6 @@ namespace keelhub {
 namespace {
 
 using detail::LoadLe32;
-using detail::Rotl32;
 using detail::StoreLe32;
 
 const uint8_t kMd5Info[] = {0x30, 0x20, 0x30, 0x0c, 0x06, 0x08, 0x2a, 0x86, 0x48,
@@ -41,43 +45,24 @@ const uint8_t kMd2S[256] = {
     49, 68, 80, 180, 143, 237, 31, 26, 219, 153, 141, 51, 159, 17, 131, 20,
 };
 
-// RIPEMD-160: message word order, rotation amounts and constants of the
-// left and right lines.
-const uint8_t kRmdR[80] = {
-    0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15,
-    7, 4, 13, 1, 10, 6, 15, 3, 12, 0, 9, 5, 2, 14, 11, 8,
-    3, 10, 14, 4, 9, 15, 8, 1, 2, 7, 0, 6, 13, 11, 5, 12,
-    1, 9, 11, 10, 0, 8, 12, 4, 13, 3, 7, 15, 14, 5, 6, 2,
-    4, 0, 5, 9, 7, 12, 2, 10, 14, 1, 3, 8, 11, 6, 15, 13};
-const uint8_t kRmdRR[80] = {
-    5, 14, 7, 0, 9, 2, 11, 4, 13, 6, 15, 8, 1, 10, 3, 12,
-    6, 11, 3, 7, 0, 13, 5, 10, 14, 15, 8, 12, 4, 9, 1, 2,
-    15, 5, 1, 3, 7, 14, 6, 9, 11, 8, 12, 2, 10, 0, 4, 13,
-    8, 6, 4, 1, 3, 11, 15, 0, 5, 12, 2, 13, 9, 7, 10, 14,
-    12, 15, 10, 4, 1, 5, 8, 7, 6, 2, 13, 14, 0, 3, 9, 11};
-const uint8_t kRmdS[80] = {
-    11, 14, 15, 12, 5, 8, 7, 9, 11, 13, 14, 15, 6, 7, 9, 8,
-    7, 6, 8, 13, 11, 9, 7, 15, 7, 12, 15, 9, 11, 7, 13, 12,
-    11, 13, 6, 7, 14, 9, 13, 15, 14, 8, 13, 6, 5, 12, 7, 5,
-    11, 12, 14, 15, 14, 15, 9, 8, 9, 14, 5, 6, 8, 6, 5, 12,
-    9, 15, 5, 11, 6, 8, 13, 12, 5, 12, 13, 14, 11, 8, 5, 6};
-const uint8_t kRmdSS[80] = {
-    8, 9, 9, 11, 13, 15, 15, 5, 7, 7, 8, 11, 14, 14, 12, 6,
-    9, 13, 15, 7, 12, 8, 9, 11, 7, 7, 12, 7, 6, 15, 13, 11,
-    9, 7, 15, 11, 8, 6, 6, 14, 12, 13, 5, 14, 13, 13, 7, 5,
-    15, 5, 8, 11, 14, 14, 6, 14, 6, 9, 12, 9, 12, 5, 15, 8,
-    8, 5, 12, 9, 12, 5, 14, 6, 8, 13, 6, 5, 15, 13, 11, 11};
-const uint32_t kRmdK[5] = {0x00000000, 0x5a827999, 0x6ed9eba1, 0x8f1bbcdc, 0xa953fd4e};
-const uint32_t kRmdKK[5] = {0x50a28be6, 0x5c4dd124, 0x6d703ef3, 0x7a6d76e9, 0x00000000};
+// OpenSSL's RIPEMD-160 blocks, from and back into the little-endian state.
+void RipeMd160Run(uint8_t* state, const uint8_t* blocks, int64_t count) {
+    RIPEMD160_CTX c;
+    RIPEMD160_Init(&c);
+    c.A = LoadLe32(state), c.B = LoadLe32(state + 4), c.C = LoadLe32(state + 8), c.D = LoadLe32(state + 12),
+    c.E = LoadLe32(state + 16);
+    RIPEMD160_Update(&c, blocks, size_t(count) * 64);
+    const uint32_t h[5] = {c.A, c.B, c.C, c.D, c.E};
+    for (int i = 0; i < 5; ++i) StoreLe32(state + 4 * i, h[i]);
+    OPENSSL_cleanse(&c, sizeof c);
+}
 
-inline uint32_t RmdF(int j, uint32_t x, uint32_t y, uint32_t z) {
-    switch (j / 16) {
-    case 0: return x ^ y ^ z;
-    case 1: return (x & y) | (~x & z);
-    case 2: return (x | ~y) ^ z;
-    case 3: return (x & z) | (y & ~z);
-    default: return x ^ (y | ~z);
-    }
+void Md5Run(uint8_t* state, const uint8_t* blocks, int64_t count) {
+    uint32_t s[4];
+    for (int i = 0; i < 4; ++i) s[i] = LoadLe32(state + 4 * i);
+    detail::MD5Blocks(s, blocks, size_t(count));
+    for (int i = 0; i < 4; ++i) StoreLe32(state + 4 * i, s[i]);
+    OPENSSL_cleanse(s, sizeof s);
 }
 
 template <class T>
@@ -99,13 +84,9 @@ void TMD5::Init() {
     for (int i = 0; i < 4; ++i) StoreLe32(fState + 4 * i, iv[i]);
 }
 
-void TMD5::Compress() {
-    uint32_t s[4];
-    for (int i = 0; i < 4; ++i) s[i] = LoadLe32(fState + 4 * i);
-    detail::MD5Transform(s, fBuffer);
-    for (int i = 0; i < 4; ++i) StoreLe32(fState + 4 * i, s[i]);
-    explicit_bzero(s, sizeof s);
-}
+void TMD5::Compress() { Md5Run(fState, fBuffer, 1); }
+
+void TMD5::CompressBlocks(const uint8_t* blocks, int64_t count, int) { Md5Run(fState, blocks, count); }
 
 // ---- RIPEMD-160 ----
 
@@ -120,37 +101,9 @@ void TRipeMD160::Init() {
     for (int i = 0; i < 5; ++i) StoreLe32(fState + 4 * i, iv[i]);
 }
 
-void TRipeMD160::Compress() {
-    uint32_t x[16];
-    for (int i = 0; i < 16; ++i) x[i] = LoadLe32(fBuffer + 4 * i);
-    uint32_t h[5];
-    for (int i = 0; i < 5; ++i) h[i] = LoadLe32(fState + 4 * i);
-    uint32_t al = h[0], bl = h[1], cl = h[2], dl = h[3], el = h[4];
-    uint32_t ar = h[0], br = h[1], cr = h[2], dr = h[3], er = h[4];
-    for (int j = 0; j < 80; ++j) {
-        uint32_t t = Rotl32(al + RmdF(j, bl, cl, dl) + x[kRmdR[j]] + kRmdK[j / 16], kRmdS[j]) + el;
-        al = el;
-        el = dl;
-        dl = Rotl32(cl, 10);
-        cl = bl;
-        bl = t;
-        t = Rotl32(ar + RmdF(79 - j, br, cr, dr) + x[kRmdRR[j]] + kRmdKK[j / 16], kRmdSS[j]) + er;
-        ar = er;
-        er = dr;
-        dr = Rotl32(cr, 10);
-        cr = br;
-        br = t;
-    }
-    uint32_t t = h[1] + cl + dr;
-    h[1] = h[2] + dl + er;
-    h[2] = h[3] + el + ar;
-    h[3] = h[4] + al + br;
-    h[4] = h[0] + bl + cr;
-    h[0] = t;
-    for (int i = 0; i < 5; ++i) StoreLe32(fState + 4 * i, h[i]);
-    explicit_bzero(x, sizeof x);
-    explicit_bzero(h, sizeof h);
-}
+void TRipeMD160::Compress() { RipeMd160Run(fState, fBuffer, 1); }
+
+void TRipeMD160::CompressBlocks(const uint8_t* blocks, int64_t count, int) { RipeMd160Run(fState, blocks, count); }
 
 // ---- MD2 ----
 

@@ -1,6 +1,7 @@
-// The MD-lineage members of the hash class family: MD5 (RFC 1321),
-// RIPEMD-160 (ISO/IEC 10118-3) on 64-byte blocks, and MD2 (RFC 1319) on
-// 16-byte blocks with its own object layout.
+// The MD-lineage members of the hash class family: MD5 (RFC 1321) and
+// RIPEMD-160 (ISO/IEC 10118-3) on 64-byte blocks, compressed by OpenSSL, and
+// MD2 (RFC 1319, which OpenSSL no longer offers) on 16-byte blocks with its
+// own object layout and code.
 #pragma once
 #include "portal/modules/hash/hash_class.h"
 
@@ -17,6 +18,9 @@ public:
     static const THashClass& Class();
     void Compress() override;
     void Init() override;
+
+protected:
+    void CompressBlocks(const uint8_t* blocks, int64_t count, int blockSize) override;
 };
 
 class TRipeMD160 : public THashMember<TRipeMD160, TBaseMD> {
@@ -24,6 +28,9 @@ public:
     static const THashClass& Class();
     void Compress() override;
     void Init() override;
+
+protected:
+    void CompressBlocks(const uint8_t* blocks, int64_t count, int blockSize) override;
 };
 
 class TMD2 : public THashMember<TMD2, THash> {

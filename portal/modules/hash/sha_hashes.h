@@ -1,5 +1,6 @@
 // The SHA members of the hash class family (FIPS 180-4): SHA-1, SHA-224,
-// SHA-256 on 64-byte blocks and SHA-384, SHA-512 on 128-byte blocks.
+// SHA-256 on 64-byte blocks and SHA-384, SHA-512 on 128-byte blocks, each
+// compressing with OpenSSL's implementation.
 #pragma once
 #include "portal/modules/hash/hash_class.h"
 
@@ -16,6 +17,9 @@ public:
     static const THashClass& Class();
     void Compress() override;
     void Init() override;
+
+protected:
+    void CompressBlocks(const uint8_t* blocks, int64_t count, int blockSize) override;
 };
 
 class TSHA256 : public THashMember<TSHA256, TBaseSHA> {
@@ -23,6 +27,9 @@ public:
     static const THashClass& Class();
     void Compress() override;
     void Init() override;
+
+protected:
+    void CompressBlocks(const uint8_t* blocks, int64_t count, int blockSize) override;
 };
 
 // SHA-256 compression with its own initial values and a 28-byte digest.
@@ -40,6 +47,9 @@ public:
     // 128-byte blocks with a 16-byte bit count.
     void Final(void* out) override { FinalBlocks(out, 128, 16, true); }
     void Update(const void* data, int64_t size) override { UpdateBlocks(data, size, 128); }
+
+protected:
+    void CompressBlocks(const uint8_t* blocks, int64_t count, int blockSize) override;
 };
 
 // SHA-512 compression with its own initial values and a 48-byte digest.

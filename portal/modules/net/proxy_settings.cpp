@@ -93,6 +93,15 @@ bool SetProxyInfor(const TProxyInfor& info, const std::string& section, const st
 }
 
 bool SaveProxyInforToUserConfig(const TProxyInfor& info) {
+    // The password's stored form first: one that could not be read back is
+    // refused before anything of the file is touched.
+    std::string stored;
+    try {
+        if (!info.ProxyPassword.empty()) stored = "(*)" + ScrambleShortText(info.ProxyPassword);
+    } catch (const CryptError& e) {
+        winsys::LogFailure("ProxySettings", "SaveProxyInforToUserConfig", std::string("ProxyPassword: ") + e.what());
+        return false;
+    }
     std::string path = winsys::ToNativePath(basalt::GetSubAppPath("") + "AppComs\\Main\\UserConfig.ini");
     if (winsys::FileExists(path)) {
         // The read-only attribute of Windows is the owner's write permission here.
@@ -102,7 +111,6 @@ bool SaveProxyInforToUserConfig(const TProxyInfor& info) {
         return false;
     }
     winsys::IniFile ini(path);
-    std::string stored = info.ProxyPassword.empty() ? std::string() : "(*)" + ScrambleShortText(info.ProxyPassword);
     return WriteSeven(ini, kBusinessProxySection, info, stored);
 }
 

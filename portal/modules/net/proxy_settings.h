@@ -35,7 +35,9 @@ TProxyInfor GetProxyInfor(const std::string& section, const std::string& file);
 // folder when needed. False when the file cannot be written.
 bool SetProxyInfor(const TProxyInfor& info, const std::string& section, const std::string& file);
 // Writes the seven keys to section "NetWork" of "AppComs\Main\UserConfig.ini"
-// of the installation, the password as "(*)" + its scrambled form.
+// of the installation, the password as "(*)" + its scrambled form. A
+// password too long to read back from that form (GBK form over 111 bytes) is
+// refused: False, a log line, and the file is left as it was.
 bool SaveProxyInforToUserConfig(const TProxyInfor& info);
 // "ProxyUseType" of the section (default 0): 0 portal and business systems
 // use the proxy, 1 only the portal, 2 only the business systems.

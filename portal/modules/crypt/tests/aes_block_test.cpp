@@ -114,6 +114,42 @@ TEST(AesBlock, StreamsAgreeWithOpenSslOnRandomInput) {
     }
 }
 
+TEST(AesBlock, AnyStreamKindGivesTheSameBlocksAcrossLongRuns) {
+    // String streams are read in place, other streams piece by piece: both
+    // from a position, over more than one piece, ending at the stream's end.
+    std::mt19937 gen(7);
+    const std::string data = crypttest::RandomBytes(gen, 40000 + 9);
+    const std::string key = crypttest::RandomBytes(gen, 16);
+    struct OtherBuf : std::stringbuf {
+        using std::stringbuf::stringbuf;
+    };
+    for (bool pad : {true, false}) {
+        std::istringstream text(data);
+        OtherBuf otherBuf(data);
+        std::istream other(&otherBuf);
+        std::ostringstream fromText, fromOther;
+        text.seekg(5);
+        other.seekg(5);
+        EncryptStreamECB(text, 1 << 20, KeyFrom<TAESKey128>(key), pad, fromText);
+        EncryptStreamECB(other, 1 << 20, KeyFrom<TAESKey128>(key), pad, fromOther);
+        std::string filled = data.substr(5);
+        if (!pad) filled.resize((filled.size() + 15) / 16 * 16, '\0');
+        EXPECT_EQ(ToHex(fromText.str()), ToHex(OpenSslEcb(EVP_aes_128_ecb(), key, filled, pad, true))) << pad;
+        EXPECT_EQ(fromOther.str(), fromText.str()) << pad;
+        EXPECT_EQ(static_cast<size_t>(text.tellg()), data.size());
+        EXPECT_EQ(static_cast<size_t>(other.tellg()), data.size());
+
+        std::istringstream back(fromText.str());
+        OtherBuf backOtherBuf(fromText.str());
+        std::istream backOther(&backOtherBuf);
+        std::ostringstream plain, plainOther;
+        DecryptStreamECB(back, 0, KeyFrom<TAESKey128>(key), plain);
+        DecryptStreamECB(backOther, 0, KeyFrom<TAESKey128>(key), plainOther);
+        EXPECT_EQ(plain.str().substr(0, data.size() - 5), data.substr(5));
+        EXPECT_EQ(plainOther.str(), plain.str());
+    }
+}
+
 TEST(AesBlock, PaddingAndLengthRules) {
     struct Case {
         size_t len;

@@ -111,6 +111,24 @@ TEST_F(CryptExportsTest, FileExportsInPlaceAndRefusals) {
     EXPECT_FALSE(encFile(nullptr, nullptr, nullptr, true));
 }
 
+TEST_F(CryptExportsTest, FileExportsKeepTheSourceNamedByAnotherSpelling) {
+    auto encFile = Get<bool (*)(const char*, const char*, const char*, bool)>("CommonEncryptFile");
+    auto decFile = Get<bool (*)(const char*, const char*, const char*, bool)>("CommonDecryptFile");
+    const std::string plain = "some data that is long enough";
+    std::string f = dir_.write("data.bin", plain);
+    fs::create_directories(dir_.path() / "sub");
+    std::string d = dir_.str();
+    std::string backslashed = d + "\\Data.BIN";
+    for (const std::string& other : {d + "/DATA.bin", d + "//data.bin", d + "/sub/../data.bin", backslashed}) {
+        EXPECT_TRUE(encFile(f.c_str(), other.c_str(), "k", true)) << other;
+        ASSERT_TRUE(fs::exists(f)) << "source deleted through " << other;
+        EXPECT_NE(testkit::ScratchDir::read(f), plain) << other;
+        EXPECT_TRUE(decFile(other.c_str(), f.c_str(), "k", true)) << other;
+        ASSERT_TRUE(fs::exists(f)) << "source deleted through " << other;
+        EXPECT_EQ(testkit::ScratchDir::read(f), plain) << other;
+    }
+}
+
 TEST_F(CryptExportsTest, RegistryExportsRoundTrip) {
     const char* old = std::getenv("CORVANE_REGISTRY_DIR");
     std::string oldDir = old ? old : "";

@@ -6,6 +6,7 @@
 #include <openssl/des.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "platform/testkit/scratch.h"
 #include "portal/modules/crypt/des_file.h"
@@ -75,6 +76,37 @@ TEST(DesFile, ReplaceEnciphersInPlaceAndLeavesNoTemporaryFile) {
     ASSERT_TRUE(DecryptFileEx(f, f, "k", true));
     EXPECT_EQ(testkit::ScratchDir::read(f), "plain text here!xyz");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+}
+
+// Other spellings of one file: the letter case the path mapping resolves,
+// a doubled separator, a ".." step and Windows separators.
+std::vector<std::string> OtherSpellingsOf(const testkit::ScratchDir& dir) {
+    fs::create_directories(dir.path() / "sub");
+    std::string d = dir.str();
+    std::string backslashed = d + "\\Same.CFG";
+    return {d + "/SAME.cfg", d + "//same.cfg", d + "/sub/../same.cfg", backslashed};
+}
+
+TEST(DesFile, SameFileByAnotherSpellingIsEncipheredInPlaceNeverDeleted) {
+    for (bool encrypt : {true, false}) {
+        testkit::ScratchDir dir;
+        const std::string plain = "plain text here!xyz";
+        std::string f = dir.write("same.cfg", plain);
+        TDes des(Utf8ToWide("k"));
+        for (const std::string& other : OtherSpellingsOf(dir)) {
+            std::string before = testkit::ScratchDir::read(f);
+            std::string expected = DesTransform(before, des, encrypt);
+            bool ok = encrypt ? EncryptFileEx(f, other, "k", true) : DecryptFileEx(f, other, "k", true);
+            EXPECT_TRUE(ok) << other;
+            ASSERT_TRUE(fs::exists(f)) << "source deleted through " << other;
+            EXPECT_EQ(testkit::ScratchDir::read(f), expected) << other;
+            // Without the flag the same file is refused and untouched.
+            bool refused = encrypt ? EncryptFileEx(other, f, "k", false) : DecryptFileEx(other, f, "k", false);
+            EXPECT_FALSE(refused) << other;
+            EXPECT_FALSE(encrypt ? EncryptFile(f, other, "k") : DecryptFile(f, other, "k")) << other;
+            EXPECT_EQ(testkit::ScratchDir::read(f), expected) << other;
+        }
+    }
 }
 
 TEST(DesFile, ReplaceWithOtherNameDeletesTheSource) {

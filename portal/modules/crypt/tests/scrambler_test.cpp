@@ -6,6 +6,7 @@
 
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/paths.h"
+#include "portal/modules/crypt/crypt_error.h"
 #include "portal/modules/crypt/crypt_settings.h"
 #include "portal/modules/crypt/scrambler.h"
 #include "test_util.h"
@@ -136,6 +137,23 @@ TEST(Scrambler, ShortStringRoutinesCutTo255) {
     EXPECT_EQ(e112.size(), 255u);
     EXPECT_NE(DecryptStr(e112), t112);
     EXPECT_EQ(ScrambleShortText("abc").size(), ExpectedLength(5));
+}
+
+TEST(Scrambler, ScrambleShortTextRefusesWhatWouldBeCut) {
+    // 111 GBK bytes still fit whole in 255 characters and read back.
+    for (const std::string& t : {std::string(111, 'p'), "代理" + std::string(107, 'p')}) {
+        std::string s = ScrambleShortText(t);
+        EXPECT_EQ(s.size(), 255u);
+        EXPECT_EQ(DecryptStr(s), t);
+    }
+    for (const std::string& t : {std::string(112, 'p'), std::string(150, 'p'), "代理" + std::string(108, 'p')}) {
+        try {
+            ScrambleShortText(t);
+            ADD_FAILURE() << "accepted " << t.size() << " bytes";
+        } catch (const CryptError& e) {
+            EXPECT_NE(std::string(e.what()).find("too long"), std::string::npos) << e.what();
+        }
+    }
 }
 
 TEST(Scrambler, ChineseTextTravelsAsGbk) {

@@ -5,9 +5,11 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/ini_file.h"
+#include "platform/winsys/log.h"
 #include "platform/winsys/paths.h"
 #include "portal/modules/crypt/aes_string.h"
 #include "portal/modules/crypt/scrambler.h"
@@ -131,6 +133,43 @@ TEST_F(ProxySettings, UserConfigKeepsScrambledCopy) {
     none.ProxyPassword.clear();
     ASSERT_TRUE(SaveProxyInforToUserConfig(none));
     EXPECT_EQ(ini.ReadString(kBusinessProxySection, "ProxyPassword", "x"), "");
+}
+
+// Every log file's text, to find a message the routines wrote.
+std::string AllLogText() {
+    std::string all;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(winsys::LogFolder(), ec))
+        all += testkit::ScratchDir::read(e.path().string());
+    return all;
+}
+
+TEST_F(ProxySettings, UserConfigRefusesAPasswordTooLongToReadBack) {
+    TProxyInfor first = Sample();
+    ASSERT_TRUE(SaveProxyInforToUserConfig(first));
+    std::string path = winsys::ToNativePath(winsys::InstallRoot() + "AppComs\\Main\\UserConfig.ini");
+    const std::string before = testkit::ScratchDir::read(path);
+
+    TProxyInfor longer = Sample();
+    longer.ProxyServer = "10.9.9.9";
+    longer.ProxyPassword = std::string(150, 'x');
+    EXPECT_FALSE(SaveProxyInforToUserConfig(longer));
+    EXPECT_EQ(testkit::ScratchDir::read(path), before);  // nothing of the refused record stored
+    EXPECT_EQ(GetProxyInfor(kBusinessProxySection, path).ProxyServer, "10.0.0.8");
+    std::string log = AllLogText();
+    EXPECT_NE(log.find("SaveProxyInforToUserConfig"), std::string::npos) << log;
+    EXPECT_NE(log.find("too long"), std::string::npos) << log;
+    EXPECT_EQ(log.find(longer.ProxyPassword), std::string::npos);  // the secret is never logged
+
+    // The longest password whose scrambled form fits reads back whole.
+    for (const std::string& pw : {std::string(111, 'y'), std::string("代理") + std::string(107, 'z')}) {
+        TProxyInfor fits = Sample();
+        fits.ProxyPassword = pw;
+        ASSERT_TRUE(SaveProxyInforToUserConfig(fits)) << pw.size();
+        std::string stored = winsys::IniFile(path).ReadString(kBusinessProxySection, "ProxyPassword", "");
+        ASSERT_EQ(stored.substr(0, 3), "(*)");
+        EXPECT_EQ(DecryptStr(stored.substr(3)), pw);
+    }
 }
 
 }  // namespace
