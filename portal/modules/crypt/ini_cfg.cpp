@@ -2,7 +2,9 @@
 // INI routines read or write it, encipher it back over the stored file.
 #include "portal/modules/crypt/ini_cfg.h"
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -40,6 +42,16 @@ public:
         if (::mkdtemp(pattern.data()) == nullptr) return;
         dir_ = pattern;
         file_ = dir_ + "/plain.tmp";
+        // Made 0600 before anything is written: the writer keeps an own
+        // private file's mode, so the plain text is never readable by others.
+        int fd = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        if (fd < 0) {
+            std::error_code ec;
+            fs::remove_all(dir_, ec);
+            dir_.clear();
+            return;
+        }
+        ::close(fd);
     }
     ~PlainCopy() {
         if (dir_.empty()) return;
