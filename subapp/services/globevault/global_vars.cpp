@@ -259,7 +259,7 @@ svc::Ref<svc::IDBMechanism> TGlobalVars::OpenOwnConnection() {
     std::string cfg = app + "AppModules\\VADIZ\\AppComs\\DB\\GRSDSDB.dbc";
     if (!winsys::FileExists(cfg)) cfg = app + "AppModules\\GSCJD\\AppComs\\DB\\GSCJDDB.dbc";
     if (!winsys::FileExists(cfg)) Fail(Fmt("数据库配置文件[%s]不存在！", cfg));
-    if (funcs->DecryptFile(cfg, tmp.path(), GetConfigFileKey()) != 0) Fail(Fmt("解析数据库配置文件[%s]出错！", cfg));
+    if (!funcs->DecryptConfigFile(cfg, tmp.path(), GetConfigFileKey())) Fail(Fmt("解析数据库配置文件[%s]出错！", cfg));
     if (!dbService_->LoadConfig(GetSubAppInfo()->GetPath(), tmp.path(), 0, 0))
         Fail(Fmt("加载数据库配置文件[%s]出错！", cfg));
     auto con = dbService_->GetConnection(kConnectionName);
@@ -288,7 +288,7 @@ void TGlobalVars::ReconnectDatabase(const std::string& folder, const std::string
     auto funcs = GetBaseFuncs();
     PrivateTempFile tmp(".xml");
     if (!winsys::FileExists(configFile)) Fail(Fmt("数据库配置文件[%s]不存在！", configFile));
-    if (funcs->DecryptFile(configFile, tmp.path(), GetConfigFileKey()) != 0)
+    if (!funcs->DecryptConfigFile(configFile, tmp.path(), GetConfigFileKey()))
         Fail(Fmt("解析数据库配置文件[%s]出错！", configFile));
     if (!dbService_->LoadConfig(folder, tmp.path(), 1, 0)) Fail(Fmt("加载数据库配置文件[%s]出错！", configFile));
     auto con = dbService_->GetConnection(kConnectionName);
