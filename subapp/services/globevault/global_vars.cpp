@@ -15,6 +15,8 @@
 #include "subapp/services/globevault/sub_app_info.h"
 #include "subapp/services/globevault/sys_config.h"
 #include "subapp/services/globevault/user_config.h"
+#include "subapp/services/codedict/shipped_tables.h"
+#include "subapp/services/svcbase/accessor.h"
 #include "subapp/services/svcbase/date_time.h"
 #include "subapp/services/svcbase/format.h"
 #include "subapp/services/svcbase/service_locator.h"
@@ -264,6 +266,9 @@ svc::Ref<svc::IDBMechanism> TGlobalVars::OpenOwnConnection() {
         Fail(Fmt("加载数据库配置文件[%s]出错！", cfg));
     auto con = dbService_->GetConnection(kConnectionName);
     if (!con) Fail(Fmt("加载数据库配置文件[%s]出错！", cfg));
+    // A new database takes the code tables the installation ships (a failure leaves it as it was).
+    if (auto load = reinterpret_cast<codedict::LoadShippedTablesFn>(svcbase::GetServiceProc(codedict::kLoadShippedTables)))
+        load(con.get(), GetSubAppInfo()->GetConfigsPath().c_str());
     return con;
 }
 
