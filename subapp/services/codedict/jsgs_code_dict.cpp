@@ -178,6 +178,19 @@ int TJSGSCodeDict::LoadXmlText(const std::string& xml) {
             exact_.emplace(taxTypes_[i].sdxm_bm, static_cast<int>(i));
             auto first = folded_.emplace(winsys::AsciiLower(taxTypes_[i].sdxm_bm), static_cast<int>(i)).first;
             taxTypes_[i].foldedFirst = first->second;
+            // Periods, so that a lookup passes over the brackets of other periods at once.
+            TTaxType& t = taxTypes_[i];
+            for (size_t k = 0; k < t.formulas.size(); ++k) {
+                const TFormulaRange& b = t.formulas[k];
+                bool numbers = b.lowIsNumber && (b.maxIsWord || b.maxIsNumber);
+                if (!t.runs.empty() && t.formulas[t.runs.back().begin].qsrq == b.qsrq &&
+                    t.formulas[t.runs.back().begin].zzrq == b.zzrq) {
+                    t.runs.back().end = k + 1;
+                    t.runs.back().boundsAreNumbers = t.runs.back().boundsAreNumbers && numbers;
+                } else {
+                    t.runs.push_back({k, k + 1, b.qsrqDay, b.zzrqDay, numbers});
+                }
+            }
         }
     }
     return 0;
@@ -251,39 +264,34 @@ bool TJSGSCodeDict::NoMonth() {
 Currency TJSGSCodeDict::DefaultSlOf(int entry, std::string_view month) const {
     Currency result = Currency::FromInt(1);
     if (entry < 0) return result;
-    // Months and dates of digits only compare as numbers, as their texts would.
-    if (int32_t m = DigitsValue(month, 6); m >= 0) {
-        int32_t day = m * 100 + 1;
-        bool numeric = true;
-        for (const TFormulaRange& b : taxTypes_[entry].formulas) {
-            if (b.qsrqDay < 0 || b.zzrqDay < 0) {
-                numeric = false;  // a date of another form: compare the texts
-                break;
-            }
-            if (b.qsrqDay <= day && day <= b.zzrqDay && !b.slTextEmpty) {
-                if (b.slDefaultKnown) result = Currency::Min(result, b.slDefault);
-                return result;
-            }
-        }
-        if (numeric) return result;
-    }
-    // The first day of the month against whole eight-character dates.
+    const TTaxType& t = taxTypes_[entry];
+    // The first day of the month against whole eight-character dates; dates
+    // and months of digits only compare as numbers, as their texts would.
+    const int32_t m = DigitsValue(month, 6);
+    const int32_t day = m >= 0 ? m * 100 + 1 : -1;
     char buf[32];
     std::string longer;
-    std::string_view day;
+    std::string_view dayText;
     if (month.size() + 2 <= sizeof(buf)) {
         month.copy(buf, month.size());
         buf[month.size()] = '0';
         buf[month.size() + 1] = '1';
-        day = std::string_view(buf, month.size() + 2);
+        dayText = std::string_view(buf, month.size() + 2);
     } else {
         longer = std::string(month) + "01";
-        day = longer;
+        dayText = longer;
     }
-    for (const TFormulaRange& b : taxTypes_[entry].formulas) {
-        if (std::string_view(b.qsrq) <= day && day <= std::string_view(b.zzrq) && !b.slTextEmpty) {
+    for (const TPeriodRun& r : t.runs) {
+        const TFormulaRange& first = t.formulas[r.begin];
+        bool inForce = day >= 0 && r.qsrqDay >= 0 && r.zzrqDay >= 0
+                           ? r.qsrqDay <= day && day <= r.zzrqDay
+                           : std::string_view(first.qsrq) <= dayText && dayText <= std::string_view(first.zzrq);
+        if (!inForce) continue;
+        for (size_t k = r.begin; k < r.end; ++k) {
+            const TFormulaRange& b = t.formulas[k];
+            if (b.slTextEmpty) continue;
             if (b.slDefaultKnown) result = Currency::Min(result, b.slDefault);
-            break;
+            return result;
         }
     }
     return result;
@@ -407,23 +415,29 @@ int TJSGSCodeDict::GetSeSlSskcs(const std::string& sdxm, Currency& se, Currency 
         double vd = vm.ToDouble();
         const int32_t monthValue = DigitsValue(month, 6);
         const TFormulaRange* chosen = nullptr;
-        for (const TFormulaRange& b : t.formulas) {
-            if (!b.lowIsNumber) throw std::runtime_error("'" + b.low + "' is not a valid floating point value");
-            bool inValue;
-            if (b.maxIsWord) {
-                inValue = vd > b.lowValue;
-            } else {
-                if (!b.maxIsNumber) throw std::runtime_error("'" + b.max + "' is not a valid floating point value");
-                inValue = b.lowValue < vd && vd <= b.maxValue;
+        for (const TPeriodRun& r : t.runs) {
+            // A period not in force is passed over whole when none of its bounds could fail to read.
+            if (r.boundsAreNumbers && monthValue >= 0 && r.qsrqDay >= 0 && r.zzrqDay >= 0 &&
+                !(r.qsrqDay / 100 <= monthValue && monthValue <= r.zzrqDay / 100))
+                continue;
+            for (size_t k = r.begin; k < r.end && !chosen; ++k) {
+                const TFormulaRange& b = t.formulas[k];
+                if (!b.lowIsNumber) throw std::runtime_error("'" + b.low + "' is not a valid floating point value");
+                bool inValue;
+                if (b.maxIsWord) {
+                    inValue = vd > b.lowValue;
+                } else {
+                    if (!b.maxIsNumber)
+                        throw std::runtime_error("'" + b.max + "' is not a valid floating point value");
+                    inValue = b.lowValue < vd && vd <= b.maxValue;
+                }
+                if (!inValue) continue;
+                bool inMonth = monthValue >= 0 && b.qsrqDay >= 0 && b.zzrqDay >= 0
+                                   ? b.qsrqDay / 100 <= monthValue && monthValue <= b.zzrqDay / 100
+                                   : b.qsrq6 <= month && month <= b.zzrq6;
+                if (inMonth) chosen = &b;
             }
-            if (!inValue) continue;
-            bool inMonth = monthValue >= 0 && b.qsrqDay >= 0 && b.zzrqDay >= 0
-                               ? b.qsrqDay / 100 <= monthValue && monthValue <= b.zzrqDay / 100
-                               : b.qsrq6 <= month && month <= b.zzrq6;
-            if (inMonth) {
-                chosen = &b;
-                break;
-            }
+            if (chosen) break;
         }
         if (!chosen) {
             ErrorInfo->SetErrorFmt(kErrNoBracket, "配置文件中[%s]的公式配置上下界不对", {sdxm});

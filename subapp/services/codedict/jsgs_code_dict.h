@@ -42,11 +42,19 @@ struct TFormulaRange {
     CompiledFormula jsgsCode, slCode, sskcsCode;
 };
 
+// Consecutive brackets of one period in force (the same qsrq and zzrq).
+struct TPeriodRun {
+    size_t begin = 0, end = 0;
+    int32_t qsrqDay = -1, zzrqDay = -1;  // as in TFormulaRange
+    bool boundsAreNumbers = false;       // no bracket of the run has a bound that fails to read
+};
+
 struct TTaxType {
     std::string id, sdxm, sdxm_bm, sf_hs, qzd, case_;
     std::vector<TFormulaRange> formulas;
     CompiledFormula caseCode;
     int foldedFirst = -1;  // the first entry of the same code, ASCII case ignored
+    std::vector<TPeriodRun> runs;
 };
 
 struct TUserList {
