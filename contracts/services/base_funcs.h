@@ -20,8 +20,9 @@ public:
     // A new, unused file name in the temporary folder with the extension.
     virtual std::string GetTempFileNameWithExt(const std::string& ext) = 0;
     virtual void SetTempPath(const std::string& folder, int flag) = 0;
-    // File ciphers with a key; 0 (true) on success.
-    virtual int DecryptFile(const std::string& source, const std::string& dest, const std::string& key) = 0;
+    // File ciphers with a key; true on success. DecryptConfigFile deciphers
+    // a connection configuration (.dbc) with the configuration-file key.
+    virtual bool DecryptConfigFile(const std::string& source, const std::string& dest, const std::string& key) = 0;
     virtual bool DecryptDataFile(const std::string& source, const std::string& dest, int mode,
                                  const std::string& key) = 0;
     virtual bool EncryptDataFile(const std::string& source, const std::string& dest, int mode,

@@ -5,6 +5,7 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -21,6 +22,7 @@
 
 #include "platform/winsys/ini_file.h"
 #include "platform/winsys/paths.h"
+#include "platform/winsys/runtime_dir.h"
 #include "platform/winsys/text.h"
 #include "subapp/services/codedict/code_dict.h"
 #include "subapp/services/svcbase/service_module.h"
@@ -161,6 +163,27 @@ bool ReadWhole(const std::string& path, std::string& out) {
     return static_cast<bool>(f) || f.eof();
 }
 
+// Deciphered text is for this user only: written 0600 under a new name and
+// moved over the target, whatever file stood there and whatever its mode.
+bool WritePrivateFile(const std::string& path, const std::string& bytes) {
+    unsigned char r[8];
+    if (RAND_bytes(r, sizeof(r)) != 1) return false;
+    std::string tmp = path + ".~";
+    for (unsigned char c : r) tmp += "0123456789abcdef"[c & 15];
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    bool ok = ::fchmod(fd, 0600) == 0;
+    for (size_t done = 0; ok && done < bytes.size();) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n > 0) done += static_cast<size_t>(n);
+        else if (!(n < 0 && errno == EINTR)) ok = false;
+    }
+    if (::close(fd) != 0) ok = false;
+    if (ok) ok = ::rename(tmp.c_str(), path.c_str()) == 0;
+    if (!ok) ::unlink(tmp.c_str());
+    return ok;
+}
+
 }  // namespace
 
 bool TBaseFuncs::DecryptFile(const std::string& source, const std::string& dest, int mode, const std::string& key) {
@@ -169,14 +192,14 @@ bool TBaseFuncs::DecryptFile(const std::string& source, const std::string& dest,
         std::string data, plain;
         if (!ReadWhole(winsys::ToNativePath(source), data)) return false;
         if (!DecryptDataBytes(data, key, plain)) return false;
-        return winsys::WriteFileAtomic(winsys::ToNativePath(dest), plain);
+        return WritePrivateFile(winsys::ToNativePath(dest), plain);
     } catch (...) {
         return false;
     }
 }
 
-int TBaseFuncs::DecryptFile(const std::string& source, const std::string& dest, const std::string& key) {
-    return DecryptFile(source, dest, 0, key) ? 0 : -1;
+bool TBaseFuncs::DecryptConfigFile(const std::string& source, const std::string& dest, const std::string& key) {
+    return DecryptFile(source, dest, 0, key);
 }
 
 bool TBaseFuncs::DecryptDataFile(const std::string& source, const std::string& dest, int mode, const std::string& key) {
@@ -270,13 +293,34 @@ std::string TBaseFuncs::CreateUniqueID() {
     return s;
 }
 
+namespace {
+
+// The user's runtime folder when it is a real folder of this user's that
+// nobody else may enter (0700); "" otherwise.
+std::string PrivateRuntimeFolder() {
+    std::string folder = winsys::RuntimeFolder();
+    if (folder.empty()) return "";
+    struct stat st{};
+    if (::lstat(folder.c_str(), &st) != 0) return "";
+    if (!S_ISDIR(st.st_mode) || st.st_uid != ::getuid() || (st.st_mode & 077) != 0) return "";
+    return folder;
+}
+
+}  // namespace
+
 std::string TBaseFuncs::GetTempFileName(const std::string& ext) {
-    // A folder of the current user's own: deciphered data passes through it.
-    fs::path folder = tempFolder_.empty() ? fs::temp_directory_path() / ("corvane-" + std::to_string(::getuid()))
-                                          : fs::path(winsys::ToNativePath(tempFolder_));
-    std::error_code ec;
-    if (fs::create_directories(folder, ec) && tempFolder_.empty())
-        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
+    // Deciphered data passes through the folder: without a folder of the
+    // caller's choice only the user's private runtime folder will do.
+    fs::path folder;
+    if (!tempFolder_.empty()) {
+        folder = fs::path(winsys::ToNativePath(tempFolder_));
+        std::error_code ec;
+        fs::create_directories(folder, ec);
+    } else {
+        std::string own = PrivateRuntimeFolder();
+        if (own.empty()) throw std::runtime_error("no private temporary folder (the runtime folder is not the user's own)");
+        folder = own;
+    }
     for (int attempt = 0; attempt < 100; ++attempt) {
         fs::path p = folder / (CreateUniqueID() + ext);
         int fd = ::open(p.c_str(), O_CREAT | O_EXCL | O_WRONLY, 0600);

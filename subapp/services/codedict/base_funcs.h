@@ -33,7 +33,7 @@ public:
     std::string SetParamValue(const std::string& params, const std::string& key, const std::string& value) override;
     std::string GetTempFileNameWithExt(const std::string& ext) override { return GetTempFileName(ext); }
     void SetTempPath(const std::string& folder, int flag) override;
-    int DecryptFile(const std::string& source, const std::string& dest, const std::string& key) override;
+    bool DecryptConfigFile(const std::string& source, const std::string& dest, const std::string& key) override;
     bool DecryptDataFile(const std::string& source, const std::string& dest, int mode, const std::string& key) override;
     bool EncryptDataFile(const std::string& source, const std::string& dest, int mode, const std::string& key) override;
     std::string ReadIniString(const std::string& file, const std::string& section, const std::string& key,
@@ -45,6 +45,8 @@ public:
 
     bool HasParam(const std::string& params, const std::string& key) override;
     std::string CreateUniqueID() override;
+    // In the folder SetTempPath names, else in the user's private runtime
+    // folder; raises when neither is usable.
     std::string GetTempFileName(const std::string& ext) override;
     std::string FormatYM(const std::string& month, const std::string& mask) override;
     std::string GetPriorMonth(const std::string& month) override;

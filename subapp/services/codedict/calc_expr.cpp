@@ -105,6 +105,19 @@ double Round15(double v) {
         p = k >= 0 ? a * kPow10[k] : a / kPow10[-k];
     }
     if (k < -22 || k > 22) return Round15Slow(v);
+    if (k >= 0) {
+        // The product's rounding error is exact (fma) and smaller than half a
+        // unit of p (p < 2^50), so it decides the side of a near-tie exactly;
+        // an exact tie goes to even, as the text form rounds.
+        double err = std::fma(a, kPow10[k], -p);
+        double fl = std::floor(p);
+        double d = p - (fl + 0.5);
+        double r = d > 0 || (d == 0 && err > 0)   ? fl + 1
+                   : d < 0 || (d == 0 && err < 0) ? fl
+                   : std::fmod(fl, 2.0) == 0      ? fl
+                                                  : fl + 1;
+        return std::copysign(r / kPow10[k], v);
+    }
     double frac = p - std::floor(p);
     if (std::fabs(frac - 0.5) < 0.07) return Round15Slow(v);  // too close to a tie to trust the product
     double r = std::nearbyint(p);

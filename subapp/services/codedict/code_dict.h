@@ -21,6 +21,9 @@ inline constexpr int kErrNoConfig = 2000005;
 inline constexpr int kErrBadConfig = 2000006;
 inline constexpr const char* kNoConfigText = "编码字典[%s]配置文件不存在！";
 inline constexpr const char* kBadConfigText = "编码字典[%s]配置文件解析出错，请检查您的配置信息是否正确！";
+// No income month: neither the caller nor the declaration state names one.
+inline constexpr int kErrNoMonth = 2000018;
+inline constexpr const char* kNoMonthText = "所得月份为空，请指定所得月份";
 
 class TCodeDict : public svcbase::TBusinessObject, public virtual svc::ICodeDict {
     SVC_CLASS(TCodeDict, svcbase::TBusinessObject)

@@ -206,8 +206,13 @@ public:
                                       const std::string& calcKind, const std::string& params) = 0;
     // A fraction, at most 1; 1 when the code has none; 0 for an empty code.
     virtual winsys::Currency GetDefaultSl(const std::string& sdxm, const std::string& sdyf) = 0;
-    virtual void GetQNYCXJJSlSskcs(int kind, winsys::Currency& sl, winsys::Currency amount,
-                                   winsys::Currency& sskcs) = 0;
+    // Built-in annual-bonus tables for a bonus paid net of tax, by the
+    // income month ("YYYYMM"; from 201810 the brackets of the 2018 law):
+    // kind 1 takes the higher bracket where two overlap, other kinds the
+    // lower; rate in percent and quick deduction. 0; -1 (3 and 0, the
+    // reason in GetLastError) when the month is empty.
+    virtual int GetQNYCXJJSlSskcs(int kind, const std::string& sdyf, winsys::Currency& sl, winsys::Currency amount,
+                                  winsys::Currency& sskcs) = 0;
     // A text that names the formulas in force for the item in the month:
     // equal texts mean the same formulas.
     virtual std::string GetFormulaIDs(const std::string& sdxm, const std::string& sdyf) = 0;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <pugixml.hpp>
 #include <span>
 #include <sstream>
@@ -80,14 +81,28 @@ std::vector<std::string> BracketSegments(const std::string& formula, const std::
     return seg;
 }
 
+// The number a text of exactly n digits stands for; -1 for any other text.
+int32_t DigitsValue(std::string_view t, size_t n) {
+    if (t.size() != n) return -1;
+    int32_t v = 0;
+    for (char c : t) {
+        if (c < '0' || c > '9') return -1;
+        v = v * 10 + (c - '0');
+    }
+    return v;
+}
+
 void Prepare(TFormulaRange& b, const std::string& qzd) {
     b.qsrq6 = b.qsrq.substr(0, 6);
     b.zzrq6 = b.zzrq.substr(0, 6);
+    b.qsrqDay = DigitsValue(b.qsrq, 8);
+    b.zzrqDay = DigitsValue(b.zzrq, 8);
     b.maxIsWord = b.max == "max";
     b.lowIsNumber = ReadNumber(b.low, b.lowValue);
     b.maxIsNumber = ReadNumber(b.max, b.maxValue);
     double sl;
     std::string t = winsys::Trim(b.jsgs_sl);
+    b.slTextEmpty = t.empty();
     b.slDefaultKnown = !t.empty() && ReadNumber(t, sl) && ToMoney(sl, b.slDefault);
     b.slConstOk = ReadNumber(winsys::Trim(b.jsgs_sl), b.slConst);
     b.sskcsConstOk = ReadNumber(winsys::Trim(b.jsgs_sskcs), b.sskcsConst);
@@ -161,7 +176,21 @@ int TJSGSCodeDict::LoadXmlText(const std::string& xml) {
         folded_.clear();
         for (size_t i = 0; i < taxTypes_.size(); ++i) {
             exact_.emplace(taxTypes_[i].sdxm_bm, static_cast<int>(i));
-            folded_.emplace(winsys::AsciiLower(taxTypes_[i].sdxm_bm), static_cast<int>(i));
+            auto first = folded_.emplace(winsys::AsciiLower(taxTypes_[i].sdxm_bm), static_cast<int>(i)).first;
+            taxTypes_[i].foldedFirst = first->second;
+            // Periods, so that a lookup passes over the brackets of other periods at once.
+            TTaxType& t = taxTypes_[i];
+            for (size_t k = 0; k < t.formulas.size(); ++k) {
+                const TFormulaRange& b = t.formulas[k];
+                bool numbers = b.lowIsNumber && (b.maxIsWord || b.maxIsNumber);
+                if (!t.runs.empty() && t.formulas[t.runs.back().begin].qsrq == b.qsrq &&
+                    t.formulas[t.runs.back().begin].zzrq == b.zzrq) {
+                    t.runs.back().end = k + 1;
+                    t.runs.back().boundsAreNumbers = t.runs.back().boundsAreNumbers && numbers;
+                } else {
+                    t.runs.push_back({k, k + 1, b.qsrqDay, b.zzrqDay, numbers});
+                }
+            }
         }
     }
     return 0;
@@ -203,9 +232,69 @@ int TJSGSCodeDict::DoUpdateDict(int32_t) {
     return -1;
 }
 
-int TJSGSCodeDict::FindExact(const std::string& sdxm) const {
+int TJSGSCodeDict::FindExact(std::string_view sdxm) const {
     auto it = exact_.find(sdxm);
     return it == exact_.end() ? -1 : it->second;
+}
+
+int TJSGSCodeDict::FindFolded(std::string_view sdxm) const {
+    // Item codes are short: lower-cased on the stack.
+    char buf[32];
+    std::string longer;
+    std::string_view key;
+    if (sdxm.size() <= sizeof(buf)) {
+        for (size_t i = 0; i < sdxm.size(); ++i) {
+            char c = sdxm[i];
+            buf[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        }
+        key = std::string_view(buf, sdxm.size());
+    } else {
+        longer = winsys::AsciiLower(std::string(sdxm));
+        key = longer;
+    }
+    auto it = folded_.find(key);
+    return it == folded_.end() ? -1 : it->second;
+}
+
+bool TJSGSCodeDict::NoMonth() {
+    ErrorInfo->SetError(kErrNoMonth, kNoMonthText);
+    return false;
+}
+
+Currency TJSGSCodeDict::DefaultSlOf(int entry, std::string_view month) const {
+    Currency result = Currency::FromInt(1);
+    if (entry < 0) return result;
+    const TTaxType& t = taxTypes_[entry];
+    // The first day of the month against whole eight-character dates; dates
+    // and months of digits only compare as numbers, as their texts would.
+    const int32_t m = DigitsValue(month, 6);
+    const int32_t day = m >= 0 ? m * 100 + 1 : -1;
+    char buf[32];
+    std::string longer;
+    std::string_view dayText;
+    if (month.size() + 2 <= sizeof(buf)) {
+        month.copy(buf, month.size());
+        buf[month.size()] = '0';
+        buf[month.size() + 1] = '1';
+        dayText = std::string_view(buf, month.size() + 2);
+    } else {
+        longer = std::string(month) + "01";
+        dayText = longer;
+    }
+    for (const TPeriodRun& r : t.runs) {
+        const TFormulaRange& first = t.formulas[r.begin];
+        bool inForce = day >= 0 && r.qsrqDay >= 0 && r.zzrqDay >= 0
+                           ? r.qsrqDay <= day && day <= r.zzrqDay
+                           : std::string_view(first.qsrq) <= dayText && dayText <= std::string_view(first.zzrq);
+        if (!inForce) continue;
+        for (size_t k = r.begin; k < r.end; ++k) {
+            const TFormulaRange& b = t.formulas[k];
+            if (b.slTextEmpty) continue;
+            if (b.slDefaultKnown) result = Currency::Min(result, b.slDefault);
+            return result;
+        }
+    }
+    return result;
 }
 
 bool TJSGSCodeDict::ParseParams(const std::string& text, std::vector<TUserList>& out) {
@@ -247,12 +336,25 @@ std::string ApplyParams(std::string text, const std::vector<TUserList>& params) 
 
 int TJSGSCodeDict::GetSeSlSskcs(const std::string& sdxm, Currency& se, Currency jsje, Currency& sl, Currency& sskcs,
                                 const std::string& sdyf, const std::string& calcKind, const std::string& params) {
-    svcbase::MethodTrace trace("TJSGSCodeDict.GetSeSlSskcs");
+    // Runs for every income row: the trace text is built only when tracing is on.
+    std::optional<svcbase::MethodTrace> trace;
+    if (svcbase::DebugOutputOn()) trace.emplace("TJSGSCodeDict.GetSeSlSskcs");
     try {
-        std::string month = MonthOrCurrent(sdyf);
+        std::string current;
+        std::string_view month = sdyf;
+        if (month.empty()) {
+            current = Env().CurrentSDYF();
+            month = current;
+        }
         se = Currency();
         sskcs = Currency();
-        sl = GetDefaultSl(sdxm, sdyf);
+        if (month.empty()) {
+            sl = Currency();
+            NoMonth();
+            return -1;
+        }
+        int idx = sdxm.empty() ? -1 : FindExact(sdxm);
+        sl = sdxm.empty() ? Currency() : DefaultSlOf(idx >= 0 ? taxTypes_[idx].foldedFirst : FindFolded(sdxm), month);
         if (taxTypes_.empty()) {
             ErrorInfo->SetError(kErrNoFormulas, "没有任何税种计算公式");
             return -1;
@@ -261,7 +363,6 @@ int TJSGSCodeDict::GetSeSlSskcs(const std::string& sdxm, Currency& se, Currency 
             ErrorInfo->SetError(kErrNoSDXM, "所得项目为空");
             return -1;
         }
-        int idx = FindExact(sdxm);
         if (idx < 0) {
             ErrorInfo->SetError(kErrNoEntry, "没找到对应公式");
             return -1;
@@ -275,7 +376,10 @@ int TJSGSCodeDict::GetSeSlSskcs(const std::string& sdxm, Currency& se, Currency 
         // The compiled formulas serve every amount whose text is plain digits;
         // parameters and negative amounts go through the formula texts.
         bool fast = !withParams && jsje.raw() >= 0;
-        double amount = Round15(jsje.ToDouble());
+        // An amount of at most fifteen digits is its own fifteen-digit form.
+        double amount = jsje.raw() > -1'000'000'000'000'000 && jsje.raw() < 1'000'000'000'000'000
+                            ? jsje.ToDouble()
+                            : Round15(jsje.ToDouble());
         std::string amountText;
         if (!fast || !t.caseCode.Usable()) amountText = FormatNumber(jsje.ToDouble());
 
@@ -309,20 +413,31 @@ int TJSGSCodeDict::GetSeSlSskcs(const std::string& sdxm, Currency& se, Currency 
             return -1;
         }
         double vd = vm.ToDouble();
+        const int32_t monthValue = DigitsValue(month, 6);
         const TFormulaRange* chosen = nullptr;
-        for (const TFormulaRange& b : t.formulas) {
-            if (!b.lowIsNumber) throw std::runtime_error("'" + b.low + "' is not a valid floating point value");
-            bool inValue;
-            if (b.maxIsWord) {
-                inValue = vd > b.lowValue;
-            } else {
-                if (!b.maxIsNumber) throw std::runtime_error("'" + b.max + "' is not a valid floating point value");
-                inValue = b.lowValue < vd && vd <= b.maxValue;
+        for (const TPeriodRun& r : t.runs) {
+            // A period not in force is passed over whole when none of its bounds could fail to read.
+            if (r.boundsAreNumbers && monthValue >= 0 && r.qsrqDay >= 0 && r.zzrqDay >= 0 &&
+                !(r.qsrqDay / 100 <= monthValue && monthValue <= r.zzrqDay / 100))
+                continue;
+            for (size_t k = r.begin; k < r.end && !chosen; ++k) {
+                const TFormulaRange& b = t.formulas[k];
+                if (!b.lowIsNumber) throw std::runtime_error("'" + b.low + "' is not a valid floating point value");
+                bool inValue;
+                if (b.maxIsWord) {
+                    inValue = vd > b.lowValue;
+                } else {
+                    if (!b.maxIsNumber)
+                        throw std::runtime_error("'" + b.max + "' is not a valid floating point value");
+                    inValue = b.lowValue < vd && vd <= b.maxValue;
+                }
+                if (!inValue) continue;
+                bool inMonth = monthValue >= 0 && b.qsrqDay >= 0 && b.zzrqDay >= 0
+                                   ? b.qsrqDay / 100 <= monthValue && monthValue <= b.zzrqDay / 100
+                                   : b.qsrq6 <= month && month <= b.zzrq6;
+                if (inMonth) chosen = &b;
             }
-            if (inValue && b.qsrq6 <= month && month <= b.zzrq6) {
-                chosen = &b;
-                break;
-            }
+            if (chosen) break;
         }
         if (!chosen) {
             ErrorInfo->SetErrorFmt(kErrNoBracket, "配置文件中[%s]的公式配置上下界不对", {sdxm});
@@ -361,6 +476,7 @@ int TJSGSCodeDict::GetSeSlSskcs(const std::string& sdxm, Currency& se, Currency 
             return -1;
         }
         (void)calcKind;  // passed through by the items; the result does not depend on it
+        ErrorInfo->Clear();  // no failure of an earlier call stays behind a success
         return 0;
     } catch (const std::exception& e) {
         Fail("TJSGSCodeDict.GetSeSlSskcs", e.what());
@@ -391,17 +507,12 @@ Currency TJSGSCodeDict::GetSskcs(const std::string& sdxm, const std::string& sdy
 
 Currency TJSGSCodeDict::GetDefaultSl(const std::string& sdxm, const std::string& sdyf) {
     if (sdxm.empty()) return Currency();
-    std::string day = MonthOrCurrent(sdyf) + "01";
-    Currency result = Currency::FromInt(1);
-    auto it = folded_.find(winsys::AsciiLower(sdxm));
-    if (it == folded_.end()) return result;
-    for (const TFormulaRange& b : taxTypes_[it->second].formulas) {
-        if (b.qsrq <= day && day <= b.zzrq && !winsys::Trim(b.jsgs_sl).empty()) {
-            if (b.slDefaultKnown) result = Currency::Min(result, b.slDefault);
-            break;
-        }
+    std::string month = MonthOrCurrent(sdyf);
+    if (month.empty()) {
+        NoMonth();
+        return Currency();
     }
-    return result;
+    return DefaultSlOf(FindFolded(sdxm), month);
 }
 
 svc::OptText TJSGSCodeDict::GetMonthSlList(const std::string& sdxm, const std::string& sdyf) {
@@ -431,6 +542,10 @@ std::string TJSGSCodeDict::GetFormulaIDs(const std::string& sdxm, const std::str
     int idx = FindExact(sdxm);
     if (idx < 0) return "";
     std::string month = MonthOrCurrent(sdyf);
+    if (month.empty()) {
+        NoMonth();
+        return "";
+    }
     std::string ids = sdxm + ":";
     const auto& f = taxTypes_[idx].formulas;
     for (size_t i = 0; i < f.size(); ++i)
@@ -475,7 +590,11 @@ struct BonusRow {
 
 constexpr int64_t M(double v) { return static_cast<int64_t>(v * 10000 + (v >= 0 ? 0.5 : -0.5)); }
 
-constexpr BonusRow kBonus[] = {
+// A bonus paid net of tax: each bound is the net bonus at twelve times a
+// monthly bound, taxed in the bracket below it (the upper end of an
+// overlap) or, one cent above it, in the bracket above (the lower end).
+// Before 2018-10: the 2011 monthly table.
+constexpr BonusRow kBonus2011[] = {
     {M(0), M(16305.01), 3, 0, 3, 0},
     {M(16305.01), M(17460), 10, 105, 3, 0},
     {M(17460), M(43755.01), 10, 105, 10, 105},
@@ -489,6 +608,23 @@ constexpr BonusRow kBonus[] = {
     {M(464755), M(541505.01), 35, 5505, 35, 5505},
     {M(541505.01), M(629505), 45, 13505, 35, 5505},
     {M(629505), M(10000000000000.0), 45, 13505, 45, 13505},
+};
+// From 2018-10: the monthly table of the 2018 law (3,000 / 12,000 /
+// 25,000 / 35,000 / 55,000 / 80,000; deductions 210 … 15,160).
+constexpr BonusRow kBonus2018[] = {
+    {M(0), M(32610.01), 3, 0, 3, 0},
+    {M(32610.01), M(34920), 10, 210, 3, 0},
+    {M(34920), M(116610.01), 10, 210, 10, 210},
+    {M(116610.01), M(129810), 20, 1410, 10, 210},
+    {M(129810), M(227660.01), 20, 1410, 20, 1410},
+    {M(227660.01), M(241410), 25, 2660, 20, 1410},
+    {M(241410), M(298410.01), 25, 2660, 25, 2660},
+    {M(298410.01), M(317660), 30, 4410, 25, 2660},
+    {M(317660), M(436160.01), 30, 4410, 30, 4410},
+    {M(436160.01), M(466410), 35, 7160, 30, 4410},
+    {M(466410), M(543160.01), 35, 7160, 35, 7160},
+    {M(543160.01), M(631160), 45, 15160, 35, 7160},
+    {M(631160), M(10000000000000.0), 45, 15160, 45, 15160},
 };
 
 }  // namespace
@@ -515,15 +651,22 @@ void TJSGSCodeDict::GetSlSskcs(int kind, const std::string& sdyf, Currency x, Cu
     }
 }
 
-void TJSGSCodeDict::GetQNYCXJJSlSskcs(int kind, Currency& sl, Currency amount, Currency& sskcs) {
+int TJSGSCodeDict::GetQNYCXJJSlSskcs(int kind, const std::string& sdyf, Currency& sl, Currency amount,
+                                     Currency& sskcs) {
     sl = Currency::FromInt(3);
     sskcs = Currency();
-    for (const BonusRow& r : kBonus) {
+    if (sdyf.empty()) {
+        NoMonth();
+        return -1;
+    }
+    std::span<const BonusRow> table = sdyf < "201810" ? std::span<const BonusRow>(kBonus2011) : kBonus2018;
+    for (const BonusRow& r : table) {
         if (r.lowerRaw < amount.raw() && amount.raw() <= r.upperRaw) {
             sl = Currency::FromInt(kind == 1 ? r.rate1 : r.rate2);
             sskcs = Currency::FromInt(kind == 1 ? r.ded1 : r.ded2);
         }
     }
+    return 0;
 }
 
 }  // namespace codedict

@@ -3,6 +3,7 @@
 // the built-in monthly and annual-bonus rate tables.
 #pragma once
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -29,8 +30,11 @@ struct TFormulaRange {
 
     // Prepared once per load.
     std::string qsrq6, zzrq6;
+    // Dates of eight digits as numbers (compare as the texts do); -1 otherwise.
+    int32_t qsrqDay = -1, zzrqDay = -1;
     bool maxIsWord = false, lowIsNumber = false, maxIsNumber = false;
     double lowValue = 0, maxValue = 0;
+    bool slTextEmpty = true;      // the trimmed rate text is empty
     bool slDefaultKnown = false;  // the rate text reads as money
     winsys::Currency slDefault;
     bool slConstOk = false, sskcsConstOk = false;  // the texts read as numbers
@@ -38,10 +42,19 @@ struct TFormulaRange {
     CompiledFormula jsgsCode, slCode, sskcsCode;
 };
 
+// Consecutive brackets of one period in force (the same qsrq and zzrq).
+struct TPeriodRun {
+    size_t begin = 0, end = 0;
+    int32_t qsrqDay = -1, zzrqDay = -1;  // as in TFormulaRange
+    bool boundsAreNumbers = false;       // no bracket of the run has a bound that fails to read
+};
+
 struct TTaxType {
     std::string id, sdxm, sdxm_bm, sf_hs, qzd, case_;
     std::vector<TFormulaRange> formulas;
     CompiledFormula caseCode;
+    int foldedFirst = -1;  // the first entry of the same code, ASCII case ignored
+    std::vector<TPeriodRun> runs;
 };
 
 struct TUserList {
@@ -68,7 +81,8 @@ public:
     winsys::Currency GetSskcs(const std::string& sdxm, const std::string& sdyf, winsys::Currency jsje,
                               const std::string& calcKind, const std::string& params) override;
     winsys::Currency GetDefaultSl(const std::string& sdxm, const std::string& sdyf) override;
-    void GetQNYCXJJSlSskcs(int kind, winsys::Currency& sl, winsys::Currency amount, winsys::Currency& sskcs) override;
+    int GetQNYCXJJSlSskcs(int kind, const std::string& sdyf, winsys::Currency& sl, winsys::Currency amount,
+                          winsys::Currency& sskcs) override;
     std::string GetFormulaIDs(const std::string& sdxm, const std::string& sdyf) override;
 
     const std::vector<TTaxType>& TaxTypes() const { return taxTypes_; }
@@ -83,10 +97,22 @@ protected:
     int DoUpdateDict(int32_t flag) override;
 
 private:
-    int FindExact(const std::string& sdxm) const;
+    // Lookups by a string_view key: the per-row path builds no key text.
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    };
+    using IndexMap = std::unordered_map<std::string, int, KeyHash, std::equal_to<>>;
+
+    int FindExact(std::string_view sdxm) const;
+    int FindFolded(std::string_view sdxm) const;
+    // The default rate of the entry (-1: none) in the month ("YYYYMM").
+    winsys::Currency DefaultSlOf(int entry, std::string_view month) const;
+    // Records the missing income month; false.
+    bool NoMonth();
     std::vector<TTaxType> taxTypes_;
-    std::unordered_map<std::string, int> exact_;   // first entry of each code
-    std::unordered_map<std::string, int> folded_;  // the same, ASCII case ignored
+    IndexMap exact_;   // first entry of each code
+    IndexMap folded_;  // the same, lower-cased (ASCII)
     std::vector<TUserList> userParams_;
     std::string monthSlList_;
 };

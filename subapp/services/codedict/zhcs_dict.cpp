@@ -90,6 +90,10 @@ void TZHCSCodeDictBase::GetSBQX(const std::string& report, std::string& out) {
             return;
         }
         const std::string month = Env().CurrentSDYF();
+        if (month.empty()) {
+            ErrorInfo->SetError(kErrNoMonth, kNoMonthText);
+            return;
+        }
         const bool yearly = winsys::SameText(report, "SB0611");
         std::string year;
         if (yearly && month.size() >= 6) {
@@ -152,6 +156,10 @@ int TZHCSCodeDict::DoUpdateDict(int32_t) {
     try {
         Clear();
         const std::string sdyf = Env().CurrentSDYF();
+        if (sdyf.empty()) {
+            ErrorInfo->SetError(kErrNoMonth, kNoMonthText);
+            return -1;
+        }
         // The order matters: the fallbacks of the limits use the wage loaded first.
         if (DoUpdateDict_Pjgzxx(sdyf) == -1) return -1;
         if (DoUpdateDict_Gjjxx(sdyf) == -1) return -1;
@@ -392,6 +400,11 @@ int TZHCSCodeDict_XML::DoUpdateDict(int32_t) {
     try {
         Clear();
         DebugLogFmt("更新编码字典[%s] 类型ID[%s]", DictName, "1016");
+        const std::string sdyf = Env().CurrentSDYF();
+        if (sdyf.empty()) {
+            ErrorInfo->SetError(kErrNoMonth, kNoMonthText);
+            return -1;
+        }
         std::string text = winsys::Trim(GetConfigXML("1016", Env().KJYWRID()));
         if (text.empty()) {
             ErrorInfo->SetError(kErrNoConfig, svcbase::Format(kNoConfigText, DictName));
@@ -406,7 +419,6 @@ int TZHCSCodeDict_XML::DoUpdateDict(int32_t) {
             ErrorInfo->SetError(kErrBadConfig, svcbase::Format(kBadConfigText, DictName));
             return -1;
         }
-        const std::string sdyf = Env().CurrentSDYF();
         BZSSD = GetFloatNode(root, "BZSSD");
         LogValue("不征税所得", BZSSD);
         DDZGPJGZ = GetFloatNodeSDYF(root, "DDZGPJGZ_LIST", kZero, sdyf);

@@ -15,6 +15,8 @@
 #include "subapp/services/globevault/sub_app_info.h"
 #include "subapp/services/globevault/sys_config.h"
 #include "subapp/services/globevault/user_config.h"
+#include "subapp/services/codedict/shipped_tables.h"
+#include "subapp/services/svcbase/accessor.h"
 #include "subapp/services/svcbase/date_time.h"
 #include "subapp/services/svcbase/format.h"
 #include "subapp/services/svcbase/service_locator.h"
@@ -259,11 +261,14 @@ svc::Ref<svc::IDBMechanism> TGlobalVars::OpenOwnConnection() {
     std::string cfg = app + "AppModules\\VADIZ\\AppComs\\DB\\GRSDSDB.dbc";
     if (!winsys::FileExists(cfg)) cfg = app + "AppModules\\GSCJD\\AppComs\\DB\\GSCJDDB.dbc";
     if (!winsys::FileExists(cfg)) Fail(Fmt("数据库配置文件[%s]不存在！", cfg));
-    if (funcs->DecryptFile(cfg, tmp.path(), GetConfigFileKey()) != 0) Fail(Fmt("解析数据库配置文件[%s]出错！", cfg));
+    if (!funcs->DecryptConfigFile(cfg, tmp.path(), GetConfigFileKey())) Fail(Fmt("解析数据库配置文件[%s]出错！", cfg));
     if (!dbService_->LoadConfig(GetSubAppInfo()->GetPath(), tmp.path(), 0, 0))
         Fail(Fmt("加载数据库配置文件[%s]出错！", cfg));
     auto con = dbService_->GetConnection(kConnectionName);
     if (!con) Fail(Fmt("加载数据库配置文件[%s]出错！", cfg));
+    // A new database takes the code tables the installation ships (a failure leaves it as it was).
+    if (auto load = reinterpret_cast<codedict::LoadShippedTablesFn>(svcbase::GetServiceProc(codedict::kLoadShippedTables)))
+        load(con.get(), GetSubAppInfo()->GetConfigsPath().c_str());
     return con;
 }
 
@@ -288,7 +293,7 @@ void TGlobalVars::ReconnectDatabase(const std::string& folder, const std::string
     auto funcs = GetBaseFuncs();
     PrivateTempFile tmp(".xml");
     if (!winsys::FileExists(configFile)) Fail(Fmt("数据库配置文件[%s]不存在！", configFile));
-    if (funcs->DecryptFile(configFile, tmp.path(), GetConfigFileKey()) != 0)
+    if (!funcs->DecryptConfigFile(configFile, tmp.path(), GetConfigFileKey()))
         Fail(Fmt("解析数据库配置文件[%s]出错！", configFile));
     if (!dbService_->LoadConfig(folder, tmp.path(), 1, 0)) Fail(Fmt("加载数据库配置文件[%s]出错！", configFile));
     auto con = dbService_->GetConnection(kConnectionName);

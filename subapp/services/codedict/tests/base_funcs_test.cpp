@@ -1,8 +1,13 @@
 // Host base functions: parameter strings, months, comparisons, rounding,
 // JSON members and the data-file cipher.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "platform/testkit/scratch.h"
 #include "subapp/services/codedict/base_funcs.h"
@@ -100,6 +105,92 @@ TEST(BaseFuncs, ProtectedDataLines) {
     EXPECT_EQ(f.DecodeDataLine(line), "北京市");
     EXPECT_EQ(f.DecodeDataLine("not a line"), "");
     EXPECT_EQ(DecodeDataLineWith(line, "other"), "");
+}
+
+TEST(BaseFuncs, ConfigFileDecipherAnswersTrueOnSuccess) {
+    testkit::ScratchDir dir;
+    TBaseFuncs f;
+    std::string src = dir.write("plain.xml", "<DBConfig/>");
+    std::string enc = dir.file("db.dbc");
+    ASSERT_TRUE(f.EncryptDataFile(src, enc, 0, "cfg"));
+    EXPECT_TRUE(f.DecryptConfigFile(enc, dir.file("out.xml"), "cfg"));
+    EXPECT_EQ(testkit::ScratchDir::read(dir.file("out.xml")), "<DBConfig/>");
+    EXPECT_FALSE(f.DecryptConfigFile(enc, dir.file("bad.xml"), "other key"));
+    EXPECT_FALSE(f.DecryptConfigFile(dir.file("missing.dbc"), dir.file("bad.xml"), "cfg"));
+}
+
+// Sets environment variables for one test and puts the former values back.
+class EnvVars {
+public:
+    void Set(const char* name, const std::string& value) {
+        const char* old = std::getenv(name);
+        saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~EnvVars() {
+        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+            if (it->second) ::setenv(it->first.c_str(), it->second->c_str(), 1);
+            else ::unsetenv(it->first.c_str());
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST(BaseFuncs, FallbackTempFolderMustBeTheUsersPrivateFolder) {
+    namespace fs = std::filesystem;
+    testkit::ScratchDir dir;
+    const std::string folder = dir.file("corvane-" + std::to_string(::getuid()));
+    EnvVars vars;
+    vars.Set("TMPDIR", dir.str());
+    vars.Set("CORVANE_RUNTIME_DIR", folder);
+
+    // Pre-created by someone for others to read, or a link elsewhere: refused, nothing written.
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+    } cases[] = {
+        {"mode 0777", [&] { fs::create_directory(folder); fs::permissions(folder, fs::perms::all); }},
+        {"mode 0755", [&] { fs::create_directory(folder); fs::permissions(folder, fs::perms(0755)); }},
+        {"symbolic link", [&] {
+             fs::create_directory(dir.file("elsewhere"));
+             fs::permissions(dir.file("elsewhere"), fs::perms::owner_all);
+             fs::create_directory_symlink(dir.file("elsewhere"), folder);
+         }},
+    };
+    for (const Case& c : cases) {
+        c.make();
+        TBaseFuncs f;
+        EXPECT_THROW(f.GetTempFileName(".~tmp"), std::runtime_error) << c.what;
+        EXPECT_TRUE(fs::is_empty(folder)) << c.what;
+        std::error_code ec;
+        fs::remove(folder, ec);
+        fs::remove_all(dir.file("elsewhere"), ec);
+    }
+
+    // A folder that is not there yet is made private and used.
+    TBaseFuncs f;
+    std::string temp = f.GetTempFileName(".~tmp");
+    EXPECT_EQ(fs::path(temp).parent_path(), fs::path(folder));
+    EXPECT_EQ(fs::status(folder).permissions(), fs::perms::owner_all);
+    EXPECT_EQ(fs::status(temp).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST(BaseFuncs, DecipheredFileIsPrivateWhateverStoodAtTheTarget) {
+    namespace fs = std::filesystem;
+    testkit::ScratchDir dir;
+    TBaseFuncs f;
+    std::string src = dir.write("plain.xml", "<Connection Key=\"secret\"/>");
+    std::string enc = dir.file("db.dbc");
+    ASSERT_TRUE(f.EncryptDataFile(src, enc, 0, "cfg"));
+    std::string dest = dir.write("open.xml", "old");
+    fs::permissions(dest, fs::perms(0644));
+    ASSERT_TRUE(f.DecryptFile(enc, dest, 0, "cfg"));
+    EXPECT_EQ(testkit::ScratchDir::read(dest), "<Connection Key=\"secret\"/>");
+    EXPECT_EQ(fs::status(dest).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    // Nothing else is left beside it.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 3);
 }
 
 }  // namespace

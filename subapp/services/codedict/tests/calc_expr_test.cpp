@@ -3,6 +3,7 @@
 // checked against the text evaluator over many generated formulas.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 
 #include "platform/winsys/text.h"
@@ -146,6 +147,22 @@ TEST(CalcExpr, Round15MatchesTheTextForm) {
     }
     for (double v : {0.1 + 0.2, 1234567890123455.0, 2469.1340000000002, 1e-9, 5e20})
         EXPECT_EQ(Round15(v), std::strtod(FormatNumber(v).c_str(), nullptr)) << v;
+    // Taxes of four-decimal amounts, and values next to a tie at the sixteenth digit.
+    std::uniform_int_distribution<int64_t> raw(0, 2'000'000'000'000);
+    for (int i = 0; i < 100000; ++i) {
+        double amount = static_cast<double>(raw(rng)) / 10000;
+        for (double rate : {0.03, 0.1, 0.2, 0.25, 0.45}) {
+            double v = amount * rate - 105;
+            ASSERT_EQ(Round15(v), std::strtod(FormatNumber(v).c_str(), nullptr)) << v;
+        }
+    }
+    std::uniform_int_distribution<int64_t> digits(100'000'000'000'000, 999'999'999'999'999);
+    std::uniform_int_distribution<int> scale(0, 14);
+    for (int i = 0; i < 100000; ++i) {
+        double tie = (static_cast<double>(digits(rng)) + 0.5) / std::pow(10.0, scale(rng));
+        for (double v : {tie, std::nextafter(tie, 0.0), std::nextafter(tie, 1e300)})
+            ASSERT_EQ(Round15(v), std::strtod(FormatNumber(v).c_str(), nullptr)) << v;
+    }
 }
 
 // Evaluates with the text evaluator the way the dictionary does: amount

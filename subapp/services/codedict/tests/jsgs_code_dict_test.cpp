@@ -390,18 +390,18 @@ TEST_F(JsgsTest, BuiltInMonthlyTables) {
 
 TEST_F(JsgsTest, BuiltInAnnualBonusTables) {
     Currency sl, q;
-    dict->GetQNYCXJJSlSskcs(1, sl, C("17000"), q);
+    dict->GetQNYCXJJSlSskcs(1, "201809", sl, C("17000"), q);
     EXPECT_EQ(sl, C("10"));
     EXPECT_EQ(q, C("105"));
-    dict->GetQNYCXJJSlSskcs(2, sl, C("17000"), q);
+    dict->GetQNYCXJJSlSskcs(2, "201809", sl, C("17000"), q);
     EXPECT_EQ(sl, C("3"));
     EXPECT_EQ(q, C("0"));
-    dict->GetQNYCXJJSlSskcs(1, sl, C("0"), q);
+    dict->GetQNYCXJJSlSskcs(1, "201809", sl, C("0"), q);
     EXPECT_EQ(sl, C("3"));
-    dict->GetQNYCXJJSlSskcs(2, sl, C("629505.01"), q);
+    dict->GetQNYCXJJSlSskcs(2, "201809", sl, C("629505.01"), q);
     EXPECT_EQ(sl, C("45"));
     EXPECT_EQ(q, C("13505"));
-    dict->GetQNYCXJJSlSskcs(1, sl, C("16305.01"), q);
+    dict->GetQNYCXJJSlSskcs(1, "201809", sl, C("16305.01"), q);
     EXPECT_EQ(sl, C("3"));
 }
 
@@ -426,6 +426,91 @@ TEST_F(JsgsTest, DefaultRateOfAFractionAndOfAPercent) {
     EXPECT_EQ(dict->GetDefaultSl("B", "201901"), C("1"));
     env->sdyf = "201901";
     EXPECT_EQ(dict->GetDefaultSl("A", ""), C("0.45"));  // the current month
+}
+
+TEST_F(JsgsTest, AnnualBonusTablesFollowTheMonthsLaw) {
+    struct Case {
+        const char* month;
+        const char* amount;
+        int rate1, ded1, rate2, ded2;
+    } cases[] = {
+        // The 2011 brackets up to 2018-09.
+        {"201809", "17000", 10, 105, 3, 0},         {"201809", "40000", 10, 105, 10, 105},
+        {"201809", "16305.01", 3, 0, 3, 0},         {"201809", "629505.01", 45, 13505, 45, 13505},
+        {"201012", "43755.02", 20, 555, 10, 105},
+        // From 2018-10 the brackets of 3,000 / 12,000 / … a month.
+        {"201810", "17000", 3, 0, 3, 0},            {"201901", "40000", 10, 210, 10, 210},
+        {"201901", "32610.01", 3, 0, 3, 0},         {"201901", "32610.02", 10, 210, 3, 0},
+        {"201901", "34920", 10, 210, 3, 0},         {"201901", "34920.01", 10, 210, 10, 210},
+        {"201901", "116610.02", 20, 1410, 10, 210}, {"201901", "129810.01", 20, 1410, 20, 1410},
+        {"202106", "241410", 25, 2660, 20, 1410},   {"202106", "317660.01", 30, 4410, 30, 4410},
+        {"202412", "466410", 35, 7160, 30, 4410},   {"202412", "543160.02", 45, 15160, 35, 7160},
+        {"202412", "631160.01", 45, 15160, 45, 15160}, {"201901", "0", 3, 0, 3, 0},
+    };
+    for (const auto& c : cases) {
+        Currency sl, q;
+        EXPECT_EQ(dict->GetQNYCXJJSlSskcs(1, c.month, sl, C(c.amount), q), 0);
+        EXPECT_EQ(sl, Currency::FromInt(c.rate1)) << c.month << " " << c.amount;
+        EXPECT_EQ(q, Currency::FromInt(c.ded1)) << c.month << " " << c.amount;
+        EXPECT_EQ(dict->GetQNYCXJJSlSskcs(2, c.month, sl, C(c.amount), q), 0);
+        EXPECT_EQ(sl, Currency::FromInt(c.rate2)) << c.month << " " << c.amount;
+        EXPECT_EQ(q, Currency::FromInt(c.ded2)) << c.month << " " << c.amount;
+    }
+}
+
+TEST_F(JsgsTest, ASuccessClearsTheErrorOfTheCallBefore) {
+    ASSERT_EQ(dict->LoadXmlText(kSmall), 0);
+    Currency se, sl, q;
+    ASSERT_EQ(Se("nope", "2000", "201501", se, sl, q), -1);
+    ASSERT_EQ(Code(), kErrNoEntry);
+    ASSERT_EQ(Se("0101", "2000", "201501", se, sl, q), 0);
+    EXPECT_EQ(Code(), 1);
+    EXPECT_EQ(Msg(), "");
+}
+
+TEST_F(JsgsTest, WithoutAnIncomeMonthTheFormulasFailWithTheCallersError) {
+    ASSERT_EQ(dict->LoadXmlText(kSmall), 0);
+    env->sdyf = "";  // no declaration period yet
+    auto noMonth = [&](const char* what) {
+        EXPECT_EQ(Code(), kErrNoMonth) << what;
+        EXPECT_EQ(Msg(), kNoMonthText) << what;
+        dict->Clear();
+    };
+    Currency se = C("1"), sl = C("1"), q = C("1");
+    EXPECT_EQ(Se("0101", "2000", "", se, sl, q), -1);
+    EXPECT_EQ(se, Currency());
+    EXPECT_EQ(sl, Currency());
+    EXPECT_EQ(q, Currency());
+    noMonth("GetSeSlSskcs");
+    EXPECT_EQ(dict->GetSe("0101", "", C("2000"), "1", ""), Currency());
+    noMonth("GetSe");
+    EXPECT_EQ(dict->GetSl("0101", "", C("2000"), "1", ""), Currency());
+    noMonth("GetSl");
+    EXPECT_EQ(dict->GetSskcs("0101", "", C("2000"), "1", ""), Currency());
+    noMonth("GetSskcs");
+    EXPECT_EQ(dict->GetDefaultSl("0101", ""), Currency());
+    noMonth("GetDefaultSl");
+    EXPECT_EQ(dict->GetFormulaIDs("0101", ""), "");
+    noMonth("GetFormulaIDs");
+    EXPECT_EQ(dict->GetQNYCXJJSlSskcs(1, "", sl, C("40000"), q), -1);
+    noMonth("GetQNYCXJJSlSskcs");
+    // A month of the caller's still answers.
+    EXPECT_EQ(Se("0101", "2000", "201501", se, sl, q), 0);
+    EXPECT_EQ(se, C("95"));
+}
+
+TEST_F(JsgsTest, ThePlainFormulaFileIsRemovedFromThePrivateFolderAfterReading) {
+    const std::string folder = dir.file("runtime");
+    const char* old = std::getenv("CORVANE_RUNTIME_DIR");
+    std::string saved = old ? old : "";
+    ::setenv("CORVANE_RUNTIME_DIR", folder.c_str(), 1);
+    Ship(kSmall);
+    EXPECT_EQ(dict->UpdateDict(0), 0) << Msg();
+    if (old) ::setenv("CORVANE_RUNTIME_DIR", saved.c_str(), 1);
+    else ::unsetenv("CORVANE_RUNTIME_DIR");
+    EXPECT_EQ(dict->TaxTypes().size(), 5u);
+    ASSERT_TRUE(std::filesystem::is_directory(folder));
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
 }
 
 }  // namespace

@@ -210,5 +210,24 @@ TEST_F(ZhcsTest, XmlSourceFailures) {
     EXPECT_EQ(d->GetLastError()->GetErrorCode(), 1000001);
 }
 
+TEST_F(ZhcsTest, WithoutAnIncomeMonthLoadsAndDeadlinesFailWithTheCallersError) {
+    AddRules();
+    AddXml("1016", 1, kXml);
+    AddXml("1026", 1, R"(<Root><Record><Row BBZL="1" SBQX="20240115" SKSQ_Q="20231201" SKSQ_Z="20231231"/></Record></Root>)");
+    env->sdyf = "";  // no declaration period yet
+    auto check = [&](TZHCSCodeDictBase& d, const char* source) {
+        EXPECT_EQ(d.UpdateDict(0), -1) << source;
+        EXPECT_EQ(d.GetLastError()->GetErrorCode(), kErrNoMonth) << source;
+        EXPECT_EQ(d.GetLastError()->GetErrorMsg(), kNoMonthText) << source;
+        d.Clear();
+        std::string out = "x";
+        d.GetSBQX("SB0603", out);
+        EXPECT_EQ(out, "") << source;
+        EXPECT_EQ(d.GetLastError()->GetErrorCode(), kErrNoMonth) << source;
+    };
+    check(*Make<TZHCSCodeDict>(), "JSON");
+    check(*Make<TZHCSCodeDict_XML>(), "XML");
+}
+
 }  // namespace
 }  // namespace codedict

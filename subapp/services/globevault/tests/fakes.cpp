@@ -129,8 +129,8 @@ public:
         return TheWorld().tempDir + "t" + std::to_string(++n) + ext;
     }
     void SetTempPath(const std::string&, int) override {}
-    int DecryptFile(const std::string& s, const std::string& d, const std::string& k) override {
-        return FakeDecrypt(s, d, k) ? 0 : 1;
+    bool DecryptConfigFile(const std::string& s, const std::string& d, const std::string& k) override {
+        return FakeDecrypt(s, d, k);
     }
     bool DecryptDataFile(const std::string& s, const std::string& d, int, const std::string& k) override {
         return FakeDecrypt(s, d, k);

@@ -143,7 +143,7 @@ TEST_F(FreshInstallation, ShippedFilesDecipherWithTheKeysTheHubHandsOut) {
     auto funcs = hub->GetBaseFuncs();
     ASSERT_TRUE(funcs);
     std::string plain = scratch_->file("dbc.xml");
-    ASSERT_EQ(funcs->DecryptFile(Dbc(), plain, hub->GetConfigFileKey()), 0);
+    ASSERT_TRUE(funcs->DecryptConfigFile(Dbc(), plain, hub->GetConfigFileKey()));
     std::string text = testkit::ScratchDir::read(plain);
     EXPECT_NE(text.find("Name=\"VADIZMainCon\""), std::string::npos);
     EXPECT_NE(text.find("Create=\"1\""), std::string::npos);

@@ -1,0 +1,124 @@
+// A fresh installation started from a copy of the folder the build lays out:
+// the first start of its new database loads the code tables it ships, so
+// the dictionaries answer from them; a second start loads nothing again.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/basalt/config.h"
+#include "platform/basalt/frame.h"
+#include "platform/testkit/scratch.h"
+#include "platform/winsys/module.h"
+#include "platform/winsys/paths.h"
+#include "platform/winsys/text.h"
+#include "subapp/services/codedict/code_dict_service_intf.h"
+#include "subapp/services/globevault/access/global_vars_access.h"
+#include "contracts/services/global_vars.h"
+#include "contracts/services/service_factory.h"
+#include "subapp/services/svcbase/accessor.h"
+#include "subapp/services/svcbase/service_locator.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Dist() {
+    std::string d = testkit::DistDir();
+    if (d.empty()) d = winsys::ModuleDir(reinterpret_cast<const void*>(&winsys::LoadModule));
+    return winsys::IncludeTrailingSlash(d);
+}
+
+class FreshDatabase : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        scratch_ = new testkit::ScratchDir();
+        root_ = scratch_->str() + "/";
+        fs::path dist = Dist();
+        fs::path to = scratch_->path();
+        fs::create_directories(to / "DKDJ" / "GSCORE");
+        auto copy = [&](const fs::path& rel) {
+            fs::copy(dist / rel, to / rel, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        };
+        copy("Dormath.so");
+        copy("DKDJ/Tollbury.so");
+        copy("DKDJ/GSCORE/Globevault.so");
+        fs::create_directories(to / "DKDJ" / "Configs");
+        copy("DKDJ/Configs");
+        fs::create_directories(to / "AppModules");
+        copy("AppModules");
+        winsys::SetInstallRoot(root_);
+        basalt::SetCurSubAppCode("57");
+        basalt::SetSubAppPath("57", root_ + "DKDJ/");
+        ASSERT_TRUE(svcbase::LoadTollbury(root_ + "DKDJ/Tollbury.so"));
+        auto f = svcbase::GetServiceFactory();
+        ASSERT_TRUE(f);
+        ASSERT_TRUE(f->Initialize(root_ + "DKDJ/", "[Services]\nModule=GSCORE\\Globevault.dll\n", nullptr))
+            << f->GetLastErrorMsg();
+    }
+    static void TearDownTestSuite() {
+        if (auto f = svcbase::GetServiceFactory()) {
+            f->UnregisterService(svc::ICodeDictService::kIID);
+            f->UnregisterService(svc::IGlobalVars::kIID);
+        }
+        svcbase::UnloadTollbury();
+        winsys::SetInstallRoot("");
+        delete scratch_;
+        scratch_ = nullptr;
+    }
+
+    // A new start: a new hub and a new dictionary service.
+    static svc::Ref<svc::IGlobalVars> Start() {
+        if (auto f = svcbase::GetServiceFactory()) {
+            f->UnregisterService(svc::ICodeDictService::kIID);
+            f->UnregisterService(svc::IGlobalVars::kIID);
+        }
+        auto hub = globalvars::GetGlobalVars();
+        EXPECT_EQ(hub->Init("STARTTYPE=1;"), 0) << hub->GetErrorInfo()->GetErrorMsg();
+        return hub;
+    }
+    static svc::Ref<svc::ICodeDictService> Dictionaries() {
+        return svc::QueryIntf<svc::ICodeDictService>(svcbase::CreateServiceObject(svc::ICodeDictService::kIID));
+    }
+    static int Files(const char* ext) {
+        int n = 0;
+        for (const auto& e : fs::directory_iterator(root_ + "DKDJ/Configs/Dicts"))
+            if (e.path().extension() == ext) ++n;
+        return n;
+    }
+    static int Rows(svc::IDBMechanism& con, const std::string& table) {
+        auto q = con.NewQuery();
+        EXPECT_TRUE(q->OpenSQL("SELECT COUNT(*) FROM " + table));
+        return static_cast<int>(q->GetFields()->GetField(0)->AsInteger());
+    }
+
+    static inline testkit::ScratchDir* scratch_ = nullptr;
+    static inline std::string root_;
+};
+
+TEST_F(FreshDatabase, FirstStartLoadsTheShippedTablesAndTheDictionariesAnswer) {
+    ASSERT_FALSE(fs::exists(root_ + "DKDJ/Data/DKDJ.db"));
+    auto hub = Start();
+    auto con = hub->GetDKDJConnection();
+    ASSERT_TRUE(con);
+    EXPECT_EQ(Rows(*con, "PZB_NEW"), Files(".json"));
+    EXPECT_EQ(Rows(*con, "PZB"), Files(".xml"));
+
+    auto dicts = Dictionaries();
+    ASSERT_TRUE(dicts);
+    auto zhcs = dicts->GetZHCSCodeDict();
+    ASSERT_TRUE(zhcs);
+    EXPECT_EQ(zhcs->GetYZSFYKCSBySDYF("201901"), winsys::Currency::FromInt(5000));
+    EXPECT_EQ(zhcs->GetYZSFYKCSBySDYF("201201"), winsys::Currency::FromInt(3500));
+    auto zzlx = dicts->GetZZLXCodeDict();
+    ASSERT_TRUE(zzlx);
+    EXPECT_EQ(zzlx->GetNameByCode("10").value_or(""), "居民身份证");
+
+    // The second start finds its configuration and writes nothing again.
+    auto again = Start();
+    auto con2 = again->GetDKDJConnection();
+    EXPECT_EQ(Rows(*con2, "PZB_NEW"), Files(".json"));
+    EXPECT_EQ(Rows(*con2, "PZB"), Files(".xml"));
+    EXPECT_EQ(Dictionaries()->GetZHCSCodeDict()->GetYZSFYKCSBySDYF("201901"), winsys::Currency::FromInt(5000));
+}
+
+}  // namespace
