@@ -18,8 +18,91 @@ add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 # modules may export a routine of the same name.
 add_link_options(-Wl,-Bsymbolic-functions -Wl,--no-undefined)
 
+# Precompiled headers: one per kind of target, shared (REUSE_FROM) by every
+# target of that kind, instead of one copy of the same headers per target.
+# A precompiled header only serves units compiled with the same code
+# generation flags, so the kind is: library (-fPIC) or program (-fPIE), Qt or
+# not, test (gtest) or not, symbol visibility and other non-warning options.
+# Kinds are found once the whole tree is configured, when every target's
+# flags are final. Each kind's header is built by a small target of its own
+# (corvane_pch_<n>) that depends on nothing, so sharing it adds no cycle
+# between libraries. A target that names headers of its own keeps its own.
 set(CORVANE_PCH_STD <string> <string_view> <vector> <map> <unordered_map> <memory>
     <functional> <algorithm> <optional> <mutex> <cstdint> <cstring>)
+set(CORVANE_PCH_QT <QWidget> <QPainter> <QImage> <QTimer> <QPointer> <QEvent> <QTextEdit>)
+set(CORVANE_PCH_TEST <gtest/gtest.h>)
+
+# corvane_share_pch(<target> [TEST]): the target takes its kind's header.
+function(corvane_share_pch target)
+  set_property(GLOBAL APPEND PROPERTY CORVANE_PCH_TARGETS ${target})
+  if("TEST" IN_LIST ARGN)
+    set_property(TARGET ${target} PROPERTY CORVANE_PCH_TEST ON)
+  endif()
+endfunction()
+
+function(corvane_assign_pch)
+  get_property(targets GLOBAL PROPERTY CORVANE_PCH_TARGETS)
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/corvane_pch/lib.cpp CONTENT "")
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/corvane_pch/main.cpp CONTENT "int main() { return 0; }\n")
+  set(kinds)
+  foreach(t ${targets})
+    get_target_property(own ${t} PRECOMPILE_HEADERS)
+    if(own)
+      continue()
+    endif()
+    get_target_property(type ${t} TYPE)
+    get_target_property(pic ${t} POSITION_INDEPENDENT_CODE)
+    get_target_property(qt ${t} AUTOMOC)
+    get_target_property(test ${t} CORVANE_PCH_TEST)
+    get_target_property(vis ${t} CXX_VISIBILITY_PRESET)
+    get_target_property(inl ${t} VISIBILITY_INLINES_HIDDEN)
+    get_target_property(opts ${t} COMPILE_OPTIONS)
+    list(FILTER opts EXCLUDE REGEX "^-W")   # warnings do not matter
+    if(type STREQUAL "EXECUTABLE")
+      set(exe ON)
+    else()
+      set(exe OFF)
+      if(type MATCHES "SHARED|MODULE")
+        set(pic ON)
+      endif()
+    endif()
+    string(MAKE_C_IDENTIFIER "${exe}_${pic}_${qt}_${test}_${vis}_${inl}_${opts}" kind)
+    if(NOT DEFINED owner_${kind})
+      list(LENGTH kinds n)
+      list(APPEND kinds ${kind})
+      set(owner corvane_pch_${n})
+      set(owner_${kind} ${owner})
+      if(exe)
+        add_executable(${owner} ${CMAKE_BINARY_DIR}/corvane_pch/main.cpp)
+        set_target_properties(${owner} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/corvane_pch)
+      else()
+        add_library(${owner} OBJECT ${CMAKE_BINARY_DIR}/corvane_pch/lib.cpp)
+      endif()
+      set_target_properties(${owner} PROPERTIES POSITION_INDEPENDENT_CODE "${pic}")
+      if(vis)
+        set_target_properties(${owner} PROPERTIES CXX_VISIBILITY_PRESET "${vis}")
+      endif()
+      if(inl)
+        set_target_properties(${owner} PROPERTIES VISIBILITY_INLINES_HIDDEN "${inl}")
+      endif()
+      if(opts)
+        target_compile_options(${owner} PRIVATE ${opts})
+      endif()
+      set(headers ${CORVANE_PCH_STD})
+      if(qt)
+        corvane_use_qt(${owner})
+        list(APPEND headers ${CORVANE_PCH_QT})
+      endif()
+      if(test)
+        target_link_libraries(${owner} PRIVATE GTest::gtest)
+        list(APPEND headers ${CORVANE_PCH_TEST})
+      endif()
+      target_precompile_headers(${owner} PRIVATE ${headers})
+    endif()
+    target_precompile_headers(${t} REUSE_FROM ${owner_${kind}})
+  endforeach()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL corvane_assign_pch)
 
 # corvane_library(<target> [OUTPUT_DIR <sub-folder of dist>] [FILE_NAME <name>]
 #                 [DIRS <dir>...] [SOURCES <file>...] [LIBS <lib>...] [QT])
@@ -58,7 +141,7 @@ function(corvane_library target)
   if(A_QT)
     corvane_use_qt(${target})
   endif()
-  target_precompile_headers(${target} PRIVATE ${CORVANE_PCH_STD})
+  corvane_share_pch(${target})
 endfunction()
 
 # corvane_program(<target> [FILE_NAME <name>] SOURCES/DIRS ... LIBS ... [QT])
@@ -82,7 +165,7 @@ function(corvane_program target)
   if(A_QT)
     corvane_use_qt(${target})
   endif()
-  target_precompile_headers(${target} PRIVATE ${CORVANE_PCH_STD})
+  corvane_share_pch(${target})
 endfunction()
 
 # corvane_test(<target> [DIRS <dir>...] [SOURCES ...] LIBS ... [QT])
@@ -118,7 +201,7 @@ function(corvane_test target)
   if(A_QT)
     corvane_use_qt(${target})
   endif()
-  target_precompile_headers(${target} PRIVATE ${CORVANE_PCH_STD} <gtest/gtest.h>)
+  corvane_share_pch(${target} TEST)
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
