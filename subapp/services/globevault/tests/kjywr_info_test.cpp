@@ -111,6 +111,35 @@ TEST_F(KjywrInfo, LoadsByIdentifierCodeAndTaxNumber) {
     }
 }
 
+TEST_F(KjywrInfo, LoadByIdentifierRemembersTheCurrentTaxNumber) {
+    ASSERT_EQ(Company(13, "CUR")->SaveKjywrInfo(), 0);
+    current->SetSWDJZH("91310000CURRENT");
+    auto r = New();
+    r->SetKJYWRID(13);
+    ASSERT_EQ(r->UpdateByKJYWRID(), 0) << r->GetErrorInfo()->GetErrorMsg();
+    EXPECT_EQ(GV()->GetUserConfig()->ReadUserValue("SysConfig", "CurrentNSRSBH", ""), "91310000CURRENT");
+}
+
+TEST_F(KjywrInfo, QueriesThatCannotRunReportTheInstallationText) {
+    Exec("DROP TABLE KJYWRXXBMFB");
+    auto r = New();
+    r->SetKJYWRID(1);
+    EXPECT_EQ(r->UpdateByKJYWRID(), -1);
+    EXPECT_EQ(r->GetErrorInfo()->GetErrorCode(), 2000002);
+    EXPECT_EQ(r->GetErrorInfo()->GetErrorMsg(), "查询当前企业信息出错，请检查代扣代缴安装是否正确！");
+    r->GetErrorInfo()->Clear();
+    EXPECT_FALSE(r->ExistKjywrByKJYWRID(1));
+    EXPECT_EQ(r->GetErrorInfo()->GetErrorCode(), 2000002);
+    r->GetErrorInfo()->Clear();
+    EXPECT_FALSE(r->ExistKjywrByKJYWRBMAndBMBH("X", "01", true));
+    EXPECT_EQ(r->GetErrorInfo()->GetErrorCode(), 2000002);
+    // Nor can the department row be saved: the company row is taken back.
+    auto c = Company(2, "NODEPT");
+    EXPECT_EQ(c->SaveKjywrInfo(), -1);
+    EXPECT_EQ(c->GetErrorInfo()->GetErrorCode(), 2000024);
+    EXPECT_EQ(Cell("SELECT COUNT(*) FROM KJYWRXXB"), "0");
+}
+
 TEST_F(KjywrInfo, UnknownOrNamelessCompanyIsNotRegistered) {
     // A code whose company row has no name is not found by the loaders,
     // though the existence question by code finds it.
