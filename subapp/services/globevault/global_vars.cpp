@@ -11,6 +11,7 @@
 #include "subapp/services/globevault/error_info.h"
 #include "subapp/services/globevault/file_keys.h"
 #include "subapp/services/globevault/hub_parts.h"
+#include "subapp/services/globevault/kjywr_info.h"
 #include "subapp/services/globevault/private_temp_file.h"
 #include "subapp/services/globevault/sub_app_info.h"
 #include "subapp/services/globevault/sys_config.h"
@@ -123,7 +124,10 @@ svc::Ref<svc::IBusinFuncs> TGlobalVars::GetBusinFuncs() {
 }
 
 svc::Ref<svc::IKjywrInfo> TGlobalVars::NewKjywrInfo() {
-    return svc::QueryIntf<svc::IKjywrInfo>(MakeHubPart(part::kKjywrInfo));
+    // A unit may stand in a record of its own; else the module's record,
+    // whose changes are announced.
+    if (HasHubPart(part::kKjywrInfo)) return svc::QueryIntf<svc::IKjywrInfo>(MakeHubPart(part::kKjywrInfo));
+    return svc::Ref<svc::IKjywrInfo>(new TKjywrInfo(false));
 }
 
 svc::Ref<svc::IKjywrInfo> TGlobalVars::GetKjywrInfo() {

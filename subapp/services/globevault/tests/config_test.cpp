@@ -10,6 +10,7 @@
 #include "subapp/services/globevault/base_global_var.h"
 #include "subapp/services/globevault/file_keys.h"
 #include "subapp/services/globevault/hub_parts.h"
+#include "subapp/services/globevault/kjywr_info.h"
 #include "subapp/services/globevault/sub_app_info.h"
 #include "subapp/services/globevault/sys_config.h"
 #include "subapp/services/globevault/tests/fakes.h"
@@ -42,26 +43,16 @@ const svcbase::PropList& FakeSB::StaticProps() {
     return l;
 }
 
-class FakeAgent final : public svcbase::TBusinessObject, public virtual svc::IKjywrInfo {
-    SVC_CLASS(FakeAgent, svcbase::TBusinessObject)
-    SVC_INTERFACES(svc::IKjywrInfo)
+class FakeAgent final : public globevault::TKjywrInfo {
+    SVC_CLASS(FakeAgent, globevault::TKjywrInfo)
 public:
+    FakeAgent() {
+        SetKJYWRID(3);
+        SetKJYWRBM("91310000AAA");
+    }
     int Init() override { return 0; }
-    svc::Ref<svc::IErrorInfo> GetErrorInfo() override { return {}; }
-    int64_t KJYWRID = 3;
-    std::string KJYWRBM = "91310000AAA", BMBH;
-    int64_t SBMS = 0;
 };
-const svcbase::PropList& FakeAgent::StaticProps() {
-    static const svcbase::PropList l = svcbase::DeriveProps<FakeAgent>(
-        svcbase::TBusinessObject::StaticProps(), [](svcbase::PropBuilder<FakeAgent>& b) {
-            b.Integer("KJYWRID", &FakeAgent::KJYWRID)
-                .String("KJYWRBM", &FakeAgent::KJYWRBM)
-                .String("BMBH", &FakeAgent::BMBH)
-                .Integer("SBMS", &FakeAgent::SBMS);
-        });
-    return l;
-}
+const svcbase::PropList& FakeAgent::StaticProps() { return Inherited::StaticProps(); }
 
 }  // namespace gvtest
 
@@ -375,13 +366,13 @@ TEST_F(ConfigMore, FirstHintAgainForAnotherDepartmentAndNeverInMode1) {
     EXPECT_EQ(cfg->GetJZSBFirstHint(), "提示");
     EXPECT_EQ(cfg->GetJZSBFirstHint(), "");
     auto* other = new FakeAgent();
-    other->BMBH = "01";
+    other->SetBMBH("01");
     hub->SetKjywrInfo(svc::Ref<svc::IKjywrInfo>(other).get());
     EXPECT_EQ(cfg->GetJZSBFirstHint(), "提示");
     EXPECT_EQ(hub->GetUserConfig()->ReadUserValue("SysConfig", "JZSBHintQY", ""), "|91310000AAA_~|91310000AAA_01");
     auto* mode1 = new FakeAgent();
-    mode1->KJYWRBM = "91310000BBB";
-    mode1->SBMS = 1;
+    mode1->SetKJYWRBM("91310000BBB");
+    mode1->SetSBMS(1);
     hub->SetKjywrInfo(svc::Ref<svc::IKjywrInfo>(mode1).get());
     EXPECT_EQ(cfg->GetJZSBFirstHint(), "");
     EXPECT_EQ(hub->GetUserConfig()->ReadUserValue("SysConfig", "JZSBHintQY", ""), "|91310000AAA_~|91310000AAA_01");

@@ -11,6 +11,7 @@
 #include "subapp/services/globevault/base_global_var.h"
 #include "subapp/services/globevault/file_keys.h"
 #include "subapp/services/globevault/hub_parts.h"
+#include "subapp/services/globevault/kjywr_info.h"
 #include "subapp/services/globevault/tests/fakes.h"
 #include "contracts/services/db_service.h"
 #include "subapp/services/svcbase/business_object.h"
@@ -21,28 +22,18 @@ using gvtest::TheWorld;
 namespace gvtest {
 
 // The current withholding agent as the hub's record unit would load it.
-class FakeKjywr final : public svcbase::TBusinessObject, public virtual svc::IKjywrInfo {
-    SVC_CLASS(FakeKjywr, svcbase::TBusinessObject)
-    SVC_INTERFACES(svc::IKjywrInfo)
+class FakeKjywr final : public globevault::TKjywrInfo {
+    SVC_CLASS(FakeKjywr, globevault::TKjywrInfo)
 public:
+    FakeKjywr() {
+        SetKJYWRID(7);
+        SetKJYWRBM("91310000TEST");
+        SetZGSWJG("13100000000");
+    }
     int Init() override { return initResult; }
-    svc::Ref<svc::IErrorInfo> GetErrorInfo() override { return {}; }
-    int64_t KJYWRID = 7;
-    std::string KJYWRBM = "91310000TEST", BMBH, ZGSWJG = "13100000000";
-    int SBMS = 0;
     static inline int initResult = 0;
 };
-const svcbase::PropList& FakeKjywr::StaticProps() {
-    static const svcbase::PropList l = svcbase::DeriveProps<FakeKjywr>(
-        svcbase::TBusinessObject::StaticProps(), [](svcbase::PropBuilder<FakeKjywr>& b) {
-            b.Integer("KJYWRID", &FakeKjywr::KJYWRID)
-                .String("KJYWRBM", &FakeKjywr::KJYWRBM)
-                .String("BMBH", &FakeKjywr::BMBH)
-                .String("ZGSWJG", &FakeKjywr::ZGSWJG)
-                .Integer("SBMS", &FakeKjywr::SBMS);
-        });
-    return l;
-}
+const svcbase::PropList& FakeKjywr::StaticProps() { return Inherited::StaticProps(); }
 
 class FakeNet final : public svcbase::TBusinessObject, public virtual svc::INetManager {
     SVC_CLASS(FakeNet, svcbase::TBusinessObject)
