@@ -24,7 +24,7 @@ constexpr const char* kJoin = "SELECT * FROM KJYWRXXBMFB t1 LEFT JOIN KJYWRXXB t
 constexpr const char* kStamp = "yyyy-mm-dd hh:nn:ss";
 
 // Registration types of administrative institutions, and the codes that
-// JJLXInList looks for (a code counts when it is a part of the text).
+// JJLXInList looks for: whole codes, separated by "、", "," or blanks.
 constexpr const char* kAdminJJLX[] = {"510", "520", "521", "522", "523", "530", "540", "550", "560"};
 constexpr const char* kJJLXList = "421、422、423、522、172, 412、410、411、413, 171、523";
 
@@ -202,7 +202,19 @@ bool TKjywrInfo::JJLXInList() {
     svcbase::MethodTrace t("TKjywrInfo.JJLXInList");
     auto cur = globalvars::GetKjywrInfo();
     std::string jjlx = cur ? cur->GetJJLX() : std::string();
-    return !jjlx.empty() && std::string_view(kJJLXList).find(jjlx) != std::string_view::npos;
+    if (jjlx.empty()) return false;
+    // A whole code must match: 42 is not in the list merely because 421 is.
+    std::string_view list(kJJLXList);
+    size_t pos = 0;
+    while (pos < list.size()) {
+        size_t start = list.find_first_of("0123456789", pos);
+        if (start == std::string_view::npos) break;
+        size_t end = list.find_first_not_of("0123456789", start);
+        if (end == std::string_view::npos) end = list.size();
+        if (list.substr(start, end - start) == jjlx) return true;
+        pos = end;
+    }
+    return false;
 }
 
 int TKjywrInfo::Init() {

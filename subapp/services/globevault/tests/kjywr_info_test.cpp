@@ -448,9 +448,9 @@ TEST_F(KjywrInfo, UpdateXSJGDMSavesOnlyAChange) {
     EXPECT_EQ(Cell("SELECT XSJGDM FROM KJYWRXXB WHERE KJYWRBM = 'XSJG'"), "C");
 }
 
-TEST_F(KjywrInfo, JJLXInListLooksForTheCodeInsideTheList) {
+TEST_F(KjywrInfo, JJLXInListMatchesWholeCodesOfTheList) {
     const std::vector<std::pair<const char*, bool>> cases = {
-        {"42", true}, {"421", true}, {"523", true}, {"171", true}, {"413", true}, {"999", false}, {"", false}};
+        {"42", false}, {"2", false}, {"52", false}, {"421", true}, {"172", true}, {"523", true}, {"171", true}, {"413", true}, {"999", false}, {"", false}};
     for (auto& [jjlx, inList] : cases) {
         current->SetJJLX(jjlx);
         EXPECT_EQ(New()->JJLXInList(), inList) << jjlx;
