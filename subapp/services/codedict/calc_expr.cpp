@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -84,15 +85,23 @@ constexpr std::array<double, 23> kPow10 = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1
 
 double Round15Slow(double v) { return std::strtod(FormatNumber(v).c_str(), nullptr); }
 
+// floor() of a value whose magnitude fits an int64, without a library call.
+inline double FloorSmall(double x) {
+    double t = static_cast<double>(static_cast<int64_t>(x));
+    return t > x ? t - 1 : t;
+}
+
 }  // namespace
 
 double Round15(double v) {
     if (v == 0 || !std::isfinite(v)) return v;
     double a = std::fabs(v);
-    int bin;
-    std::frexp(a, &bin);
-    // 2^(bin-1) <= a < 2^bin; the decimal exponent is within one of this.
-    int e = static_cast<int>(std::floor((bin - 1) * 0.30102999566398120));
+    // The binary exponent as frexp gives it: 2^(bin-1) <= a < 2^bin.
+    const int biased = static_cast<int>(std::bit_cast<uint64_t>(a) >> 52);
+    if (biased == 0) return Round15Slow(v);  // subnormal: far outside the table anyway
+    const int bin = biased - 1022;
+    // The decimal exponent is within one of this.
+    int e = static_cast<int>(FloorSmall((bin - 1) * 0.30102999566398120));
     int k = 14 - e;
     if (k < -21 || k > 21) return Round15Slow(v);
     // Correct a log10 that is one off near a power of ten.
@@ -106,16 +115,22 @@ double Round15(double v) {
     }
     if (k < -22 || k > 22) return Round15Slow(v);
     if (k >= 0) {
-        // The product's rounding error is exact (fma) and smaller than half a
-        // unit of p (p < 2^50), so it decides the side of a near-tie exactly;
-        // an exact tie goes to even, as the text form rounds.
-        double err = std::fma(a, kPow10[k], -p);
-        double fl = std::floor(p);
-        double d = p - (fl + 0.5);
-        double r = d > 0 || (d == 0 && err > 0)   ? fl + 1
-                   : d < 0 || (d == 0 && err < 0) ? fl
-                   : std::fmod(fl, 2.0) == 0      ? fl
-                                                  : fl + 1;
+        // p < 1e15 < 2^50: its floor fits an integer. At a near-tie the
+        // product's rounding error (exact with fma, smaller than half a unit
+        // of p) decides the side exactly; an exact tie goes to even, as the
+        // text form rounds. Away from a tie the error cannot matter.
+        const int64_t whole = static_cast<int64_t>(p);
+        const double fl = static_cast<double>(whole);
+        const double d = p - (fl + 0.5);
+        double r;
+        if (d > 0) {
+            r = fl + 1;
+        } else if (d < 0) {
+            r = fl;
+        } else {
+            const double err = std::fma(a, kPow10[k], -p);
+            r = err > 0 ? fl + 1 : err < 0 ? fl : (whole & 1) == 0 ? fl : fl + 1;
+        }
         return std::copysign(r / kPow10[k], v);
     }
     double frac = p - std::floor(p);
@@ -203,8 +218,12 @@ constexpr int kPlus = 1, kMinus = 2, kMul = 3, kDiv = 4, kOpen = 5, kHash = 7, k
               kLe = 11, kEq = 12, kNe = 13, kAnd = 14, kColon = 15, kComma = 16, kMax = 17;
 constexpr int kMaxArgs = 20;
 
-double Checked(double r) {
-    if (!std::isfinite(r)) throw CalcError("floating point overflow or division by zero");
+[[noreturn, gnu::noinline, gnu::cold]] void ThrowNotFinite() {
+    throw CalcError("floating point overflow or division by zero");
+}
+
+inline double Checked(double r) {
+    if (!std::isfinite(r)) [[unlikely]] ThrowNotFinite();
     return r;
 }
 
@@ -329,8 +348,12 @@ bool Alnum(char c) { return DigitOrPoint(c) || (c >= 'a' && c <= 'z') || (c >= '
 
 using Val = CompiledFormula::Val;
 
-double NumOf(const Val& v) {
-    if (v.kind != 1) throw CalcError(v.kind == 0 ? "'' is not a valid floating point value" : "not a valid floating point value");
+[[noreturn, gnu::noinline, gnu::cold]] void ThrowNotANumber(uint8_t kind) {
+    throw CalcError(kind == 0 ? "'' is not a valid floating point value" : "not a valid floating point value");
+}
+
+inline double NumOf(const Val& v) {
+    if (v.kind != 1) [[unlikely]] ThrowNotANumber(v.kind);
     return v.num;
 }
 
@@ -476,9 +499,15 @@ CompiledFormula CompiledFormula::Compile(const std::vector<std::string>& segment
 double CompiledFormula::Evaluate(double amount) const {
     if (whole_) return wholeAmount_ ? wholeSign_ * amount : NumOf(wholeConst_);
     constexpr int kInline = 32;
-    Val inlineStack[kInline];
+    // Slots are written before they are read: no clearing of the whole stack per call.
+    union Slot {
+        Slot() {}
+        Val v;
+    };
+    static_assert(sizeof(Slot) == sizeof(Val));
+    Slot inlineStack[kInline];
     std::vector<Val> heap;
-    Val* stack = inlineStack;
+    Val* stack = &inlineStack[0].v;
     if (maxDepth_ > kInline) {
         heap.resize(maxDepth_);
         stack = heap.data();
