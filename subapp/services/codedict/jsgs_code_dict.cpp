@@ -3,6 +3,7 @@
 #include "subapp/services/codedict/jsgs_code_dict.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -45,13 +46,17 @@ bool ToMoney(double v, Currency& out) {
         out = Currency::FromDouble(v, winsys::Rounding::HalfEven);
         return true;
     }
+    // |p| < 1e15: its floor fits an integer, and away from a tie the
+    // nearest integer is the floor or the one above it.
     double p = v * 10000.0;
-    double frac = p - std::floor(p);
+    int64_t whole = static_cast<int64_t>(p);
+    if (static_cast<double>(whole) > p) --whole;
+    double frac = p - static_cast<double>(whole);
     if (std::fabs(frac - 0.5) < 1e-6) {
         out = Currency::FromDouble(v, winsys::Rounding::HalfEven);
         return true;
     }
-    out = Currency::FromRaw(static_cast<int64_t>(std::nearbyint(p)));
+    out = Currency::FromRaw(frac > 0.5 ? whole + 1 : whole);
     return true;
 }
 
@@ -128,7 +133,53 @@ TFormulaRange ReadBracket(pugi::xml_node d, const std::string& qsrq, const std::
     return b;
 }
 
+// Splits the months into stretches in which the same periods are in force,
+// each with its default rate (defaultSl of the stretch's first month).
+template <typename DefaultSl>
+void BuildMonthTable(TTaxType& t, DefaultSl defaultSl) {
+    t.spans.clear();
+    t.boundsAreNumbers = false;
+    if (t.runs.empty() || t.runs.size() > 64) return;
+    std::vector<int32_t> starts{0};
+    bool numbers = true;
+    for (const TPeriodRun& r : t.runs) {
+        if (r.qsrqDay < 0 || r.zzrqDay < 0) return;
+        numbers = numbers && r.boundsAreNumbers;
+        // For a bracket: qsrq's month <= m <= zzrq's month.
+        starts.push_back(r.qsrqDay / 100);
+        starts.push_back(r.zzrqDay / 100 + 1);
+        // For the default rate: qsrq <= the first day of m <= zzrq.
+        if (r.qsrqDay >= 1) starts.push_back((r.qsrqDay + 98) / 100);
+        if (r.zzrqDay >= 1) starts.push_back((r.zzrqDay - 1) / 100 + 1);
+    }
+    std::sort(starts.begin(), starts.end());
+    starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+    // Built aside: defaultSl reads the table, which stays empty until done.
+    std::vector<TMonthSpan> spans;
+    for (int32_t m : starts) {
+        if (m > 999999) break;  // months are six digits
+        TMonthSpan s;
+        s.from = m;
+        for (size_t i = 0; i < t.runs.size(); ++i)
+            if (t.runs[i].qsrqDay / 100 <= m && m <= t.runs[i].zzrqDay / 100) s.bracketRuns |= uint64_t{1} << i;
+        char text[16];
+        std::snprintf(text, sizeof(text), "%06d", static_cast<int>(m));
+        s.defaultSl = defaultSl(std::string_view(text, 6));
+        spans.push_back(s);
+    }
+    t.spans = std::move(spans);
+    t.boundsAreNumbers = numbers;
+}
+
 }  // namespace
+
+const TMonthSpan* TJSGSCodeDict::SpanOf(const TTaxType& t, int32_t monthValue) {
+    if (t.spans.empty() || monthValue < 0) return nullptr;
+    // A handful of stretches: the last one starting at or before the month.
+    const TMonthSpan* s = t.spans.data();
+    for (const TMonthSpan* e = s + t.spans.size(); s + 1 != e && s[1].from <= monthValue;) ++s;
+    return s;
+}
 
 int TJSGSCodeDict::LoadXmlText(const std::string& xml) {
     pugi::xml_document doc;
@@ -191,8 +242,10 @@ int TJSGSCodeDict::LoadXmlText(const std::string& xml) {
                     t.runs.push_back({k, k + 1, b.qsrqDay, b.zzrqDay, numbers});
                 }
             }
+            BuildMonthTable(t, [this, i](std::string_view month) { return DefaultSlOf(static_cast<int>(i), month); });
         }
     }
+    lastExact_ = -1;
     return 0;
 }
 
@@ -268,6 +321,7 @@ Currency TJSGSCodeDict::DefaultSlOf(int entry, std::string_view month) const {
     // The first day of the month against whole eight-character dates; dates
     // and months of digits only compare as numbers, as their texts would.
     const int32_t m = DigitsValue(month, 6);
+    if (const TMonthSpan* span = SpanOf(t, m)) return span->defaultSl;
     const int32_t day = m >= 0 ? m * 100 + 1 : -1;
     char buf[32];
     std::string longer;
@@ -353,7 +407,16 @@ int TJSGSCodeDict::GetSeSlSskcs(const std::string& sdxm, Currency& se, Currency 
             NoMonth();
             return -1;
         }
-        int idx = sdxm.empty() ? -1 : FindExact(sdxm);
+        int idx = -1;
+        if (!sdxm.empty()) {
+            if (lastExact_ >= 0 && static_cast<size_t>(lastExact_) < taxTypes_.size() &&
+                taxTypes_[lastExact_].sdxm_bm == sdxm) {
+                idx = lastExact_;
+            } else {
+                idx = FindExact(sdxm);
+                if (idx >= 0) lastExact_ = idx;
+            }
+        }
         sl = sdxm.empty() ? Currency() : DefaultSlOf(idx >= 0 ? taxTypes_[idx].foldedFirst : FindFolded(sdxm), month);
         if (taxTypes_.empty()) {
             ErrorInfo->SetError(kErrNoFormulas, "没有任何税种计算公式");
@@ -415,7 +478,19 @@ int TJSGSCodeDict::GetSeSlSskcs(const std::string& sdxm, Currency& se, Currency 
         double vd = vm.ToDouble();
         const int32_t monthValue = DigitsValue(month, 6);
         const TFormulaRange* chosen = nullptr;
-        for (const TPeriodRun& r : t.runs) {
+        const TMonthSpan* span = t.boundsAreNumbers ? SpanOf(t, monthValue) : nullptr;
+        for (uint64_t runs = span ? span->bracketRuns : 0; runs && !chosen; runs &= runs - 1) {
+            // The periods in force, in order; every bound reads as a number.
+            const TPeriodRun& r = t.runs[std::countr_zero(runs)];
+            for (size_t k = r.begin; k < r.end; ++k) {
+                const TFormulaRange& b = t.formulas[k];
+                if (b.maxIsWord ? vd > b.lowValue : b.lowValue < vd && vd <= b.maxValue) {
+                    chosen = &b;
+                    break;
+                }
+            }
+        }
+        for (const TPeriodRun& r : span ? std::span<const TPeriodRun>() : std::span<const TPeriodRun>(t.runs)) {
             // A period not in force is passed over whole when none of its bounds could fail to read.
             if (r.boundsAreNumbers && monthValue >= 0 && r.qsrqDay >= 0 && r.zzrqDay >= 0 &&
                 !(r.qsrqDay / 100 <= monthValue && monthValue <= r.zzrqDay / 100))
