@@ -93,51 +93,81 @@ inline double FloorSmall(double x) {
 
 }  // namespace
 
+namespace {
+
+// The scale k and the power-of-ten product p of a finite a > 0 with
+// 1e14 <= p < 1e15 (p = a * 10^k rounded); false when k is outside the table.
+inline bool Scale15(double a, int& k, double& p) {
+    // The binary exponent as frexp gives it: 2^(bin-1) <= a < 2^bin.
+    const int biased = static_cast<int>(std::bit_cast<uint64_t>(a) >> 52);
+    if (biased == 0) return false;  // subnormal: far outside the table anyway
+    const int bin = biased - 1022;
+    // The decimal exponent is within one of this.
+    const int e = static_cast<int>(FloorSmall((bin - 1) * 0.30102999566398120));
+    k = 14 - e;
+    if (k < -21 || k > 21) return false;
+    // Correct a log10 that is one off near a power of ten (without a branch:
+    // which way it is off follows the amount).
+    p = k >= 0 ? a * kPow10[k] : a / kPow10[-k];
+    k += static_cast<int>(p < 1e14) - static_cast<int>(p >= 1e15);
+    if (k < -22 || k > 22) return false;
+    p = k >= 0 ? a * kPow10[k] : a / kPow10[-k];
+    return true;
+}
+
+// The fifteen digits of a (> 0) at a scale k >= 0: p < 1e15 < 2^50, so its
+// floor fits an integer. At a near-tie the product's rounding error (exact
+// with fma, smaller than half a unit of p) decides the side exactly; an
+// exact tie goes to even, as the text form rounds. Away from a tie the
+// error cannot matter.
+inline int64_t Digits15(double a, int k, double p) {
+    const int64_t whole = static_cast<int64_t>(p);
+    const double d = p - (static_cast<double>(whole) + 0.5);
+    int64_t r = whole + static_cast<int64_t>(d > 0);  // up or down follows the amount: no branch
+    if (d == 0) [[unlikely]] {
+        const double err = std::fma(a, kPow10[k], -p);
+        r = err > 0 ? whole + 1 : err < 0 ? whole : (whole & 1) == 0 ? whole : whole + 1;
+    }
+    return r;
+}
+
+}  // namespace
+
 double Round15(double v) {
     if (v == 0 || !std::isfinite(v)) return v;
     double a = std::fabs(v);
-    // The binary exponent as frexp gives it: 2^(bin-1) <= a < 2^bin.
-    const int biased = static_cast<int>(std::bit_cast<uint64_t>(a) >> 52);
-    if (biased == 0) return Round15Slow(v);  // subnormal: far outside the table anyway
-    const int bin = biased - 1022;
-    // The decimal exponent is within one of this.
-    int e = static_cast<int>(FloorSmall((bin - 1) * 0.30102999566398120));
-    int k = 14 - e;
-    if (k < -21 || k > 21) return Round15Slow(v);
-    // Correct a log10 that is one off near a power of ten.
-    double p = k >= 0 ? a * kPow10[k] : a / kPow10[-k];
-    if (p >= 1e15) {
-        --k, ++e;
-        p = k >= 0 ? a * kPow10[k] : a / kPow10[-k];
-    } else if (p < 1e14) {
-        ++k, --e;
-        p = k >= 0 ? a * kPow10[k] : a / kPow10[-k];
-    }
-    if (k < -22 || k > 22) return Round15Slow(v);
-    if (k >= 0) {
-        // p < 1e15 < 2^50: its floor fits an integer. At a near-tie the
-        // product's rounding error (exact with fma, smaller than half a unit
-        // of p) decides the side exactly; an exact tie goes to even, as the
-        // text form rounds. Away from a tie the error cannot matter.
-        const int64_t whole = static_cast<int64_t>(p);
-        const double fl = static_cast<double>(whole);
-        const double d = p - (fl + 0.5);
-        double r;
-        if (d > 0) {
-            r = fl + 1;
-        } else if (d < 0) {
-            r = fl;
-        } else {
-            const double err = std::fma(a, kPow10[k], -p);
-            r = err > 0 ? fl + 1 : err < 0 ? fl : (whole & 1) == 0 ? fl : fl + 1;
-        }
-        return std::copysign(r / kPow10[k], v);
-    }
+    int k;
+    double p;
+    if (!Scale15(a, k, p)) return Round15Slow(v);
+    if (k >= 0) return std::copysign(static_cast<double>(Digits15(a, k, p)) / kPow10[k], v);
     double frac = p - std::floor(p);
     if (std::fabs(frac - 0.5) < 0.07) return Round15Slow(v);  // too close to a tie to trust the product
     double r = std::nearbyint(p);
-    double res = k >= 0 ? r / kPow10[k] : r * kPow10[-k];
+    double res = r * kPow10[-k];
     return std::copysign(res, v);
+}
+
+bool MoneyRawOfDecimal15(double v, int64_t& raw) {
+    if (v == 0) {
+        raw = 0;
+        return true;
+    }
+    if (!std::isfinite(v)) return false;
+    const double a = std::fabs(v);
+    int k;
+    double p;
+    // Four to eighteen decimals: the digits fit, and the decimal text of v
+    // is read whole.
+    if (!Scale15(a, k, p) || k < 4 || k > 18) return false;
+    const int64_t n = Digits15(a, k, p);
+    if (std::copysign(static_cast<double>(n) / kPow10[k], v) != v) return false;  // not the double of n / 10^k
+    int64_t div = 1;
+    for (int i = 4; i < k; ++i) div *= 10;
+    int64_t q = n / div;
+    const int64_t rem2 = (n % div) * 2;
+    if (rem2 > div || (rem2 == div && (q & 1) != 0)) ++q;
+    raw = v < 0 ? -q : q;
+    return true;
 }
 
 // ---- stack and tokens ----

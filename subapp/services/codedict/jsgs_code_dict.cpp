@@ -53,7 +53,10 @@ bool ToMoney(double v, Currency& out) {
     if (static_cast<double>(whole) > p) --whole;
     double frac = p - static_cast<double>(whole);
     if (std::fabs(frac - 0.5) < 1e-6) {
-        out = Currency::FromDouble(v, winsys::Rounding::HalfEven);
+        // Near a tie the decimal form decides; most results here are
+        // fifteen-digit decimals, whose form needs no text.
+        int64_t raw;
+        out = MoneyRawOfDecimal15(v, raw) ? Currency::FromRaw(raw) : Currency::FromDouble(v, winsys::Rounding::HalfEven);
         return true;
     }
     out = Currency::FromRaw(frac > 0.5 ? whole + 1 : whole);
@@ -111,6 +114,8 @@ void Prepare(TFormulaRange& b, const std::string& qzd) {
     b.slDefaultKnown = !t.empty() && ReadNumber(t, sl) && ToMoney(sl, b.slDefault);
     b.slConstOk = ReadNumber(winsys::Trim(b.jsgs_sl), b.slConst);
     b.sskcsConstOk = ReadNumber(winsys::Trim(b.jsgs_sskcs), b.sskcsConst);
+    b.slMoneyOk = !b.slIsFormula && b.slConstOk && ToMoney(b.slConst, b.slMoney);
+    b.sskcsMoneyOk = !b.sskcsIsFormula && b.sskcsConstOk && ToMoney(b.sskcsConst, b.sskcsMoney);
     b.jsgsCode = CompiledFormula::Compile(BracketSegments(b.jsgs, qzd));
     if (b.slIsFormula) b.slCode = CompiledFormula::Compile(BracketSegments(b.jsgs_sl, qzd));
     if (b.sskcsIsFormula) b.sskcsCode = CompiledFormula::Compile(BracketSegments(b.jsgs_sskcs, qzd));
@@ -175,10 +180,11 @@ void BuildMonthTable(TTaxType& t, DefaultSl defaultSl) {
 
 const TMonthSpan* TJSGSCodeDict::SpanOf(const TTaxType& t, int32_t monthValue) {
     if (t.spans.empty() || monthValue < 0) return nullptr;
-    // A handful of stretches: the last one starting at or before the month.
-    const TMonthSpan* s = t.spans.data();
-    for (const TMonthSpan* e = s + t.spans.size(); s + 1 != e && s[1].from <= monthValue;) ++s;
-    return s;
+    // A handful of stretches, the first from month 0: the last one starting
+    // at or before the month, counted without a branch on the month.
+    size_t n = 0;
+    for (const TMonthSpan& s : t.spans) n += static_cast<size_t>(s.from <= monthValue);
+    return &t.spans[n - 1];
 }
 
 int TJSGSCodeDict::LoadXmlText(const std::string& xml) {
@@ -219,6 +225,7 @@ int TJSGSCodeDict::LoadXmlText(const std::string& xml) {
         std::string sel = t.case_;
         ReplaceIn(sel, "qzd", t.qzd);
         t.caseCode = CompiledFormula::Compile(SplitAt(sel, "jsje"));
+        t.caseIsAmount = t.caseCode.IsAmount();
         types.push_back(std::move(t));
     }
     if (!types.empty()) {
@@ -462,11 +469,13 @@ int TJSGSCodeDict::GetSeSlSskcs(const std::string& sdxm, Currency& se, Currency 
             return -1;
         }
         Currency vm;
-        if (v >= kTooLarge) {
+        if (fast && t.caseIsAmount && jsje.raw() < 100'000'000'000'000) {
+            // The amount itself (below 1E10): it reads back as the same money.
+            vm = jsje;
+        } else if (v >= kTooLarge) {
             ErrorInfo->SetError(kErrTooLarge, "输入值太大！");
             return -1;
-        }
-        if (!ToMoney(v, vm)) {
+        } else if (!ToMoney(v, vm)) {
             ErrorInfo->SetError(kErrBadCase, "输入算式不正确或者没有输入");
             return -1;
         }
@@ -526,17 +535,25 @@ int TJSGSCodeDict::GetSeSlSskcs(const std::string& sdxm, Currency& se, Currency 
             return s;
         };
         try {
-            double r;
-            if (b.slIsFormula) r = fast && b.slCode.Usable() ? b.slCode.Evaluate(amount) : EvalText(prepared(b.jsgs_sl));
-            else if (b.slConstOk) r = b.slConst;
-            else r = ReadNumberOrThrow(winsys::Trim(b.jsgs_sl));
-            sl = MoneyOrThrow(r);
-            double q;
-            if (b.sskcsIsFormula)
-                q = fast && b.sskcsCode.Usable() ? b.sskcsCode.Evaluate(amount) : EvalText(prepared(b.jsgs_sskcs));
-            else if (b.sskcsConstOk) q = b.sskcsConst;
-            else q = ReadNumberOrThrow(winsys::Trim(b.jsgs_sskcs));
-            sskcs = MoneyOrThrow(q);
+            if (b.slMoneyOk) {
+                sl = b.slMoney;
+            } else {
+                double r;
+                if (b.slIsFormula) r = fast && b.slCode.Usable() ? b.slCode.Evaluate(amount) : EvalText(prepared(b.jsgs_sl));
+                else if (b.slConstOk) r = b.slConst;
+                else r = ReadNumberOrThrow(winsys::Trim(b.jsgs_sl));
+                sl = MoneyOrThrow(r);
+            }
+            if (b.sskcsMoneyOk) {
+                sskcs = b.sskcsMoney;
+            } else {
+                double q;
+                if (b.sskcsIsFormula)
+                    q = fast && b.sskcsCode.Usable() ? b.sskcsCode.Evaluate(amount) : EvalText(prepared(b.jsgs_sskcs));
+                else if (b.sskcsConstOk) q = b.sskcsConst;
+                else q = ReadNumberOrThrow(winsys::Trim(b.jsgs_sskcs));
+                sskcs = MoneyOrThrow(q);
+            }
             double e;
             if (fast && b.jsgsCode.Usable()) {
                 e = b.jsgsCode.Evaluate(amount);

@@ -40,6 +40,9 @@ struct TFormulaRange {
     winsys::Currency slDefault;
     bool slConstOk = false, sskcsConstOk = false;  // the texts read as numbers
     double slConst = 0, sskcsConst = 0;
+    // Constant rate and deduction already as money (false: work it out per call).
+    bool slMoneyOk = false, sskcsMoneyOk = false;
+    winsys::Currency slMoney, sskcsMoney;
     CompiledFormula jsgsCode, slCode, sskcsCode;
 };
 
@@ -68,6 +71,7 @@ struct TTaxType {
     // most 64 periods: a digit month then finds its periods by a short search.
     std::vector<TMonthSpan> spans;
     bool boundsAreNumbers = false;  // every run's bounds read as numbers
+    bool caseIsAmount = false;      // the case formula is the amount itself
 };
 
 struct TUserList {
