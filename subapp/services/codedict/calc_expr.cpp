@@ -523,11 +523,35 @@ CompiledFormula CompiledFormula::Compile(const std::vector<std::string>& segment
         }
     }
     f.usable_ = true;
+    // The code of a chain: the amount, then pairs of a number and an arithmetic operator.
+    bool chain = f.code_.size() >= 3 && f.code_.size() % 2 == 1 && f.code_[0].op == Op::PushAmount;
+    for (size_t i = 1; chain && i + 1 < f.code_.size(); i += 2) {
+        const Instr& c = f.code_[i];
+        const Instr& o = f.code_[i + 1];
+        chain = c.op == Op::PushConst && f.consts_[c.konst].kind == 1 && o.op == Op::Binary &&
+                (o.oper == kPlus || o.oper == kMinus || o.oper == kMul || o.oper == kDiv);
+        if (chain) f.steps_.push_back({o.oper, f.consts_[c.konst].num});
+    }
+    f.chain_ = chain;
+    if (!chain) f.steps_.clear();
     return f;
 }
 
 double CompiledFormula::Evaluate(double amount) const {
     if (whole_) return wholeAmount_ ? wholeSign_ * amount : NumOf(wholeConst_);
+    if (chain_) {
+        // Both sides are numbers at every step: what ApplyVal gives for them.
+        double x = amount;
+        for (const Step& s : steps_) {
+            switch (s.oper) {
+                case kPlus: x = Round15(Checked(x + s.konst)); break;
+                case kMinus: x = Round15(Checked(x - s.konst)); break;
+                case kMul: x = Round15(Checked(x * s.konst)); break;
+                default: x = Round15(Checked(x / s.konst)); break;
+            }
+        }
+        return x;
+    }
     constexpr int kInline = 32;
     // Slots are written before they are read: no clearing of the whole stack per call.
     union Slot {

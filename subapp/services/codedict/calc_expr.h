@@ -102,6 +102,14 @@ private:
     std::vector<Instr> code_;
     std::vector<Val> consts_;
     int maxDepth_ = 0;
+    // "jsje op c op c ...", left to right with number constants and + - * /
+    // only (the bracket formulas): evaluated without the stack.
+    struct Step {
+        uint8_t oper;
+        double konst;
+    };
+    bool chain_ = false;
+    std::vector<Step> steps_;
 };
 
 // Splits a text at every occurrence of the placeholder, left to right.

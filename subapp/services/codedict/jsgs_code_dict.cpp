@@ -424,7 +424,15 @@ int TJSGSCodeDict::GetSeSlSskcs(const std::string& sdxm, Currency& se, Currency 
                 if (idx >= 0) lastExact_ = idx;
             }
         }
-        sl = sdxm.empty() ? Currency() : DefaultSlOf(idx >= 0 ? taxTypes_[idx].foldedFirst : FindFolded(sdxm), month);
+        // The month's stretch of the entry, looked up once for the default rate and the brackets.
+        const int32_t monthValue = DigitsValue(month, 6);
+        const TMonthSpan* span = idx >= 0 ? SpanOf(taxTypes_[idx], monthValue) : nullptr;
+        if (sdxm.empty()) {
+            sl = Currency();
+        } else {
+            const int folded = idx >= 0 ? taxTypes_[idx].foldedFirst : FindFolded(sdxm);
+            sl = span && folded == idx ? span->defaultSl : DefaultSlOf(folded, month);
+        }
         if (taxTypes_.empty()) {
             ErrorInfo->SetError(kErrNoFormulas, "没有任何税种计算公式");
             return -1;
@@ -485,19 +493,20 @@ int TJSGSCodeDict::GetSeSlSskcs(const std::string& sdxm, Currency& se, Currency 
             return -1;
         }
         double vd = vm.ToDouble();
-        const int32_t monthValue = DigitsValue(month, 6);
         const TFormulaRange* chosen = nullptr;
-        const TMonthSpan* span = t.boundsAreNumbers ? SpanOf(t, monthValue) : nullptr;
+        if (!t.boundsAreNumbers) span = nullptr;
         for (uint64_t runs = span ? span->bracketRuns : 0; runs && !chosen; runs &= runs - 1) {
             // The periods in force, in order; every bound reads as a number.
             const TPeriodRun& r = t.runs[std::countr_zero(runs)];
-            for (size_t k = r.begin; k < r.end; ++k) {
+            // The first bracket that holds the value, found from the back
+            // without a branch on the amount.
+            size_t found = r.end;
+            for (size_t k = r.end; k-- > r.begin;) {
                 const TFormulaRange& b = t.formulas[k];
-                if (b.maxIsWord ? vd > b.lowValue : b.lowValue < vd && vd <= b.maxValue) {
-                    chosen = &b;
-                    break;
-                }
+                const bool in = (b.lowValue < vd) & (b.maxIsWord | (vd <= b.maxValue));
+                found = in ? k : found;
             }
+            if (found != r.end) chosen = &t.formulas[found];
         }
         for (const TPeriodRun& r : span ? std::span<const TPeriodRun>() : std::span<const TPeriodRun>(t.runs)) {
             // A period not in force is passed over whole when none of its bounds could fail to read.
