@@ -3,10 +3,27 @@
 // every error, and the built-in monthly and annual-bonus tables.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <new>
 #include <random>
 
 #include "subapp/services/codedict/jsgs_code_dict.h"
 #include "subapp/services/codedict/tests/dict_fixture.h"
+
+// Counts the allocations of the calling thread while asked to: the formula
+// lookup runs for every income row and must not touch the heap.
+namespace {
+thread_local bool tCountNew = false;
+thread_local long tNewCount = 0;
+}  // namespace
+
+void* operator new(std::size_t n) {
+    if (tCountNew) ++tNewCount;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace codedict {
 namespace {
@@ -262,6 +279,33 @@ TEST_F(JsgsTest, MonthsFindThePeriodsTheirDatesGive) {
     Currency se, sl, q;
     EXPECT_EQ(Se("0101", "100", "201109", se, sl, q), 0);
     EXPECT_EQ(sl, C("0.05"));  // both periods hold the month: the first one's bracket
+}
+
+// Once loaded, a lookup that succeeds allocates nothing: neither the
+// bracket choice, the formulas, the money of a result on a half (45.00005)
+// nor the default rate.
+TEST_F(JsgsTest, ALookupAllocatesNothing) {
+    ASSERT_EQ(dict->LoadXmlText(kSmall), 0);
+    const char* amounts[] = {"0", "1000", "1500.0005", "4499.99", "123456.7891"};
+    const std::string months[] = {"201109", "201501", "201809"};
+    Currency se, sl, q;
+    for (const std::string& m : months) ASSERT_EQ(Se("0101", "1000", m, se, sl, q), 0);
+    long allocations = 0;
+    for (const std::string& m : months) {
+        for (const char* a : amounts) {
+            Currency amount = C(a);
+            tNewCount = 0;
+            tCountNew = true;
+            int r = dict->GetSeSlSskcs("0101", se, amount, sl, q, m, "1", "");
+            tCountNew = false;
+            allocations += tNewCount;
+            EXPECT_EQ(r, 0) << a << " " << m;
+            EXPECT_EQ(tNewCount, 0) << a << " " << m;
+        }
+    }
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(Se("0101", "1500.0005", "201501", se, sl, q), 0);
+    EXPECT_EQ(se, C("45"));  // 45.00005, the half to the even digit
 }
 
 TEST_F(JsgsTest, CodeMatchesExactlyButTheDefaultRateIgnoresCase) {
