@@ -86,7 +86,7 @@ constexpr std::array<double, 23> kPow10 = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1
 double Round15Slow(double v) { return std::strtod(FormatNumber(v).c_str(), nullptr); }
 
 // floor() of a value whose magnitude fits an int64, without a library call.
-inline double FloorSmall(double x) {
+constexpr double FloorSmall(double x) {
     double t = static_cast<double>(static_cast<int64_t>(x));
     return t > x ? t - 1 : t;
 }
@@ -97,13 +97,21 @@ namespace {
 
 // The scale k and the power-of-ten product p of a finite a > 0 with
 // 1e14 <= p < 1e15 (p = a * 10^k rounded); false when k is outside the table.
+// Per biased binary exponent: floor((bin - 1) * log10(2)) with bin the
+// exponent as frexp gives it (2^(bin-1) <= a < 2^bin), so a lookup costs no
+// multiply and conversions on the way of every rounding.
+constexpr std::array<int16_t, 2048> kDecimalExponent = [] {
+    std::array<int16_t, 2048> t{};
+    for (int biased = 1; biased < 2047; ++biased)
+        t[biased] = static_cast<int16_t>(FloorSmall((biased - 1022 - 1) * 0.30102999566398120));
+    return t;
+}();
+
 inline bool Scale15(double a, int& k, double& p) {
-    // The binary exponent as frexp gives it: 2^(bin-1) <= a < 2^bin.
     const int biased = static_cast<int>(std::bit_cast<uint64_t>(a) >> 52);
     if (biased == 0) return false;  // subnormal: far outside the table anyway
-    const int bin = biased - 1022;
     // The decimal exponent is within one of this.
-    const int e = static_cast<int>(FloorSmall((bin - 1) * 0.30102999566398120));
+    const int e = kDecimalExponent[biased];
     k = 14 - e;
     if (k < -21 || k > 21) return false;
     // Correct a log10 that is one off near a power of ten (without a branch:
@@ -120,13 +128,14 @@ inline bool Scale15(double a, int& k, double& p) {
 // with fma, smaller than half a unit of p) decides the side exactly; an
 // exact tie goes to even, as the text form rounds. Away from a tie the
 // error cannot matter.
-inline int64_t Digits15(double a, int k, double p) {
-    const int64_t whole = static_cast<int64_t>(p);
-    const double d = p - (static_cast<double>(whole) + 0.5);
-    int64_t r = whole + static_cast<int64_t>(d > 0);  // up or down follows the amount: no branch
-    if (d == 0) [[unlikely]] {
+inline double Digits15(double a, int k, double p) {
+    // The nearest integer by the adder: p + 2^52 has a unit of one.
+    constexpr double kTwo52 = 4503599627370496.0;
+    double r = (p + kTwo52) - kTwo52;
+    if (std::fabs(r - p) == 0.5) [[unlikely]] {
+        const double fl = std::floor(p);
         const double err = std::fma(a, kPow10[k], -p);
-        r = err > 0 ? whole + 1 : err < 0 ? whole : (whole & 1) == 0 ? whole : whole + 1;
+        r = err > 0 ? fl + 1 : err < 0 ? fl : std::fmod(fl, 2.0) == 0 ? fl : fl + 1;
     }
     return r;
 }
@@ -139,7 +148,7 @@ double Round15(double v) {
     int k;
     double p;
     if (!Scale15(a, k, p)) return Round15Slow(v);
-    if (k >= 0) return std::copysign(static_cast<double>(Digits15(a, k, p)) / kPow10[k], v);
+    if (k >= 0) return std::copysign(Digits15(a, k, p) / kPow10[k], v);
     double frac = p - std::floor(p);
     if (std::fabs(frac - 0.5) < 0.07) return Round15Slow(v);  // too close to a tie to trust the product
     double r = std::nearbyint(p);
@@ -159,7 +168,7 @@ bool MoneyRawOfDecimal15(double v, int64_t& raw) {
     // Four to eighteen decimals: the digits fit, and the decimal text of v
     // is read whole.
     if (!Scale15(a, k, p) || k < 4 || k > 18) return false;
-    const int64_t n = Digits15(a, k, p);
+    const int64_t n = static_cast<int64_t>(Digits15(a, k, p));
     if (std::copysign(static_cast<double>(n) / kPow10[k], v) != v) return false;  // not the double of n / 10^k
     int64_t div = 1;
     for (int i = 4; i < k; ++i) div *= 10;
