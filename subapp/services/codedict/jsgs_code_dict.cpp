@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <pugixml.hpp>
 #include <span>
@@ -174,6 +175,10 @@ void BuildMonthTable(TTaxType& t, DefaultSl defaultSl) {
     }
     t.spans = std::move(spans);
     t.boundsAreNumbers = numbers;
+    t.bounds.clear();
+    if (numbers)
+        for (const TFormulaRange& b : t.formulas)
+            t.bounds.push_back({b.lowValue, b.maxIsWord ? std::numeric_limits<double>::infinity() : b.maxValue});
 }
 
 }  // namespace
@@ -502,8 +507,8 @@ int TJSGSCodeDict::GetSeSlSskcs(const std::string& sdxm, Currency& se, Currency 
             // without a branch on the amount.
             size_t found = r.end;
             for (size_t k = r.end; k-- > r.begin;) {
-                const TFormulaRange& b = t.formulas[k];
-                const bool in = (b.lowValue < vd) & (b.maxIsWord | (vd <= b.maxValue));
+                const TTaxType::Bounds& b = t.bounds[k];
+                const bool in = (b.low < vd) & (vd <= b.high);  // vd is finite: below +inf
                 found = in ? k : found;
             }
             if (found != r.end) chosen = &t.formulas[found];

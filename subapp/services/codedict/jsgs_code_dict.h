@@ -72,6 +72,12 @@ struct TTaxType {
     std::vector<TMonthSpan> spans;
     bool boundsAreNumbers = false;  // every run's bounds read as numbers
     bool caseIsAmount = false;      // the case formula is the amount itself
+    // The bounds of formulas[k] side by side (upper +inf for "max"), for the
+    // bracket search when boundsAreNumbers.
+    struct Bounds {
+        double low, high;
+    };
+    std::vector<Bounds> bounds;
 };
 
 struct TUserList {
