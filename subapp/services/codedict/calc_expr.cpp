@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -84,45 +85,98 @@ constexpr std::array<double, 23> kPow10 = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1
 
 double Round15Slow(double v) { return std::strtod(FormatNumber(v).c_str(), nullptr); }
 
+// floor() of a value whose magnitude fits an int64, without a library call.
+constexpr double FloorSmall(double x) {
+    double t = static_cast<double>(static_cast<int64_t>(x));
+    return t > x ? t - 1 : t;
+}
+
+}  // namespace
+
+namespace {
+
+// The scale k and the power-of-ten product p of a finite a > 0 with
+// 1e14 <= p < 1e15 (p = a * 10^k rounded); false when k is outside the table.
+// Per biased binary exponent: floor((bin - 1) * log10(2)) with bin the
+// exponent as frexp gives it (2^(bin-1) <= a < 2^bin), so a lookup costs no
+// multiply and conversions on the way of every rounding.
+constexpr std::array<int16_t, 2048> kDecimalExponent = [] {
+    std::array<int16_t, 2048> t{};
+    for (int biased = 1; biased < 2047; ++biased)
+        t[biased] = static_cast<int16_t>(FloorSmall((biased - 1022 - 1) * 0.30102999566398120));
+    return t;
+}();
+
+inline bool Scale15(double a, int& k, double& p) {
+    const int biased = static_cast<int>(std::bit_cast<uint64_t>(a) >> 52);
+    if (biased == 0) return false;  // subnormal: far outside the table anyway
+    // The decimal exponent is within one of this.
+    const int e = kDecimalExponent[biased];
+    k = 14 - e;
+    if (k < -21 || k > 21) return false;
+    // Correct a log10 that is one off near a power of ten (without a branch:
+    // which way it is off follows the amount).
+    p = k >= 0 ? a * kPow10[k] : a / kPow10[-k];
+    k += static_cast<int>(p < 1e14) - static_cast<int>(p >= 1e15);
+    if (k < -22 || k > 22) return false;
+    p = k >= 0 ? a * kPow10[k] : a / kPow10[-k];
+    return true;
+}
+
+// The fifteen digits of a (> 0) at a scale k >= 0: p < 1e15 < 2^50, so its
+// floor fits an integer. At a near-tie the product's rounding error (exact
+// with fma, smaller than half a unit of p) decides the side exactly; an
+// exact tie goes to even, as the text form rounds. Away from a tie the
+// error cannot matter.
+inline double Digits15(double a, int k, double p) {
+    // The nearest integer by the adder: p + 2^52 has a unit of one.
+    constexpr double kTwo52 = 4503599627370496.0;
+    double r = (p + kTwo52) - kTwo52;
+    if (std::fabs(r - p) == 0.5) [[unlikely]] {
+        const double fl = std::floor(p);
+        const double err = std::fma(a, kPow10[k], -p);
+        r = err > 0 ? fl + 1 : err < 0 ? fl : std::fmod(fl, 2.0) == 0 ? fl : fl + 1;
+    }
+    return r;
+}
+
 }  // namespace
 
 double Round15(double v) {
     if (v == 0 || !std::isfinite(v)) return v;
     double a = std::fabs(v);
-    int bin;
-    std::frexp(a, &bin);
-    // 2^(bin-1) <= a < 2^bin; the decimal exponent is within one of this.
-    int e = static_cast<int>(std::floor((bin - 1) * 0.30102999566398120));
-    int k = 14 - e;
-    if (k < -21 || k > 21) return Round15Slow(v);
-    // Correct a log10 that is one off near a power of ten.
-    double p = k >= 0 ? a * kPow10[k] : a / kPow10[-k];
-    if (p >= 1e15) {
-        --k, ++e;
-        p = k >= 0 ? a * kPow10[k] : a / kPow10[-k];
-    } else if (p < 1e14) {
-        ++k, --e;
-        p = k >= 0 ? a * kPow10[k] : a / kPow10[-k];
-    }
-    if (k < -22 || k > 22) return Round15Slow(v);
-    if (k >= 0) {
-        // The product's rounding error is exact (fma) and smaller than half a
-        // unit of p (p < 2^50), so it decides the side of a near-tie exactly;
-        // an exact tie goes to even, as the text form rounds.
-        double err = std::fma(a, kPow10[k], -p);
-        double fl = std::floor(p);
-        double d = p - (fl + 0.5);
-        double r = d > 0 || (d == 0 && err > 0)   ? fl + 1
-                   : d < 0 || (d == 0 && err < 0) ? fl
-                   : std::fmod(fl, 2.0) == 0      ? fl
-                                                  : fl + 1;
-        return std::copysign(r / kPow10[k], v);
-    }
+    int k;
+    double p;
+    if (!Scale15(a, k, p)) return Round15Slow(v);
+    if (k >= 0) return std::copysign(Digits15(a, k, p) / kPow10[k], v);
     double frac = p - std::floor(p);
     if (std::fabs(frac - 0.5) < 0.07) return Round15Slow(v);  // too close to a tie to trust the product
     double r = std::nearbyint(p);
-    double res = k >= 0 ? r / kPow10[k] : r * kPow10[-k];
+    double res = r * kPow10[-k];
     return std::copysign(res, v);
+}
+
+bool MoneyRawOfDecimal15(double v, int64_t& raw) {
+    if (v == 0) {
+        raw = 0;
+        return true;
+    }
+    if (!std::isfinite(v)) return false;
+    const double a = std::fabs(v);
+    int k;
+    double p;
+    // Four to eighteen decimals: the digits fit, and the decimal text of v
+    // is read whole.
+    if (!Scale15(a, k, p) || k < 4 || k > 18) return false;
+    const int64_t n = static_cast<int64_t>(Digits15(a, k, p));
+    if (std::copysign(static_cast<double>(n) / kPow10[k], v) != v) return false;  // not the double of n / 10^k
+    int64_t div = 1;
+    for (int i = 4; i < k; ++i) div *= 10;
+    int64_t q = n / div;
+    const int64_t rem2 = (n % div) * 2;
+    if (rem2 > div || (rem2 == div && (q & 1) != 0)) ++q;
+    raw = v < 0 ? -q : q;
+    return true;
 }
 
 // ---- stack and tokens ----
@@ -203,8 +257,12 @@ constexpr int kPlus = 1, kMinus = 2, kMul = 3, kDiv = 4, kOpen = 5, kHash = 7, k
               kLe = 11, kEq = 12, kNe = 13, kAnd = 14, kColon = 15, kComma = 16, kMax = 17;
 constexpr int kMaxArgs = 20;
 
-double Checked(double r) {
-    if (!std::isfinite(r)) throw CalcError("floating point overflow or division by zero");
+[[noreturn, gnu::noinline, gnu::cold]] void ThrowNotFinite() {
+    throw CalcError("floating point overflow or division by zero");
+}
+
+inline double Checked(double r) {
+    if (!std::isfinite(r)) [[unlikely]] ThrowNotFinite();
     return r;
 }
 
@@ -329,8 +387,12 @@ bool Alnum(char c) { return DigitOrPoint(c) || (c >= 'a' && c <= 'z') || (c >= '
 
 using Val = CompiledFormula::Val;
 
-double NumOf(const Val& v) {
-    if (v.kind != 1) throw CalcError(v.kind == 0 ? "'' is not a valid floating point value" : "not a valid floating point value");
+[[noreturn, gnu::noinline, gnu::cold]] void ThrowNotANumber(uint8_t kind) {
+    throw CalcError(kind == 0 ? "'' is not a valid floating point value" : "not a valid floating point value");
+}
+
+inline double NumOf(const Val& v) {
+    if (v.kind != 1) [[unlikely]] ThrowNotANumber(v.kind);
     return v.num;
 }
 
@@ -470,15 +532,45 @@ CompiledFormula CompiledFormula::Compile(const std::vector<std::string>& segment
         }
     }
     f.usable_ = true;
+    // The code of a chain: the amount, then pairs of a number and an arithmetic operator.
+    bool chain = f.code_.size() >= 3 && f.code_.size() % 2 == 1 && f.code_[0].op == Op::PushAmount;
+    for (size_t i = 1; chain && i + 1 < f.code_.size(); i += 2) {
+        const Instr& c = f.code_[i];
+        const Instr& o = f.code_[i + 1];
+        chain = c.op == Op::PushConst && f.consts_[c.konst].kind == 1 && o.op == Op::Binary &&
+                (o.oper == kPlus || o.oper == kMinus || o.oper == kMul || o.oper == kDiv);
+        if (chain) f.steps_.push_back({o.oper, f.consts_[c.konst].num});
+    }
+    f.chain_ = chain;
+    if (!chain) f.steps_.clear();
     return f;
 }
 
 double CompiledFormula::Evaluate(double amount) const {
     if (whole_) return wholeAmount_ ? wholeSign_ * amount : NumOf(wholeConst_);
+    if (chain_) {
+        // Both sides are numbers at every step: what ApplyVal gives for them.
+        double x = amount;
+        for (const Step& s : steps_) {
+            switch (s.oper) {
+                case kPlus: x = Round15(Checked(x + s.konst)); break;
+                case kMinus: x = Round15(Checked(x - s.konst)); break;
+                case kMul: x = Round15(Checked(x * s.konst)); break;
+                default: x = Round15(Checked(x / s.konst)); break;
+            }
+        }
+        return x;
+    }
     constexpr int kInline = 32;
-    Val inlineStack[kInline];
+    // Slots are written before they are read: no clearing of the whole stack per call.
+    union Slot {
+        Slot() {}
+        Val v;
+    };
+    static_assert(sizeof(Slot) == sizeof(Val));
+    Slot inlineStack[kInline];
     std::vector<Val> heap;
-    Val* stack = inlineStack;
+    Val* stack = &inlineStack[0].v;
     if (maxDepth_ > kInline) {
         heap.resize(maxDepth_);
         stack = heap.data();

@@ -27,6 +27,11 @@ double ReadNumberOrThrow(std::string_view text);
 std::string FormatNumber(double v);
 // The value of FormatNumber(v) read back.
 double Round15(double v);
+// When v is the double nearest a decimal of at most fifteen significant
+// digits with four to eighteen decimals (as Round15 gives), the raw
+// four-decimal amount of that decimal, ties to even: what the shortest
+// decimal text of v reads as with half-even rounding. False otherwise.
+bool MoneyRawOfDecimal15(double v, int64_t& raw);
 
 class TCalcStack {
 public:
@@ -71,6 +76,8 @@ public:
     // False when the amount's text could change the tokens (a placeholder
     // next to a digit, point or letter): use Calc on the text then.
     bool Usable() const { return usable_; }
+    // The formula is the amount alone ("jsje", "+jsje", blanks around).
+    bool IsAmount() const { return usable_ && whole_ && wholeAmount_ && wholeSign_ > 0; }
     // The formula's number for the amount; raises CalcError like Calc.
     double Evaluate(double amount) const;
 
@@ -95,6 +102,14 @@ private:
     std::vector<Instr> code_;
     std::vector<Val> consts_;
     int maxDepth_ = 0;
+    // "jsje op c op c ...", left to right with number constants and + - * /
+    // only (the bracket formulas): evaluated without the stack.
+    struct Step {
+        uint8_t oper;
+        double konst;
+    };
+    bool chain_ = false;
+    std::vector<Step> steps_;
 };
 
 // Splits a text at every occurrence of the placeholder, left to right.

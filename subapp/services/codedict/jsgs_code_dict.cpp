@@ -3,10 +3,12 @@
 #include "subapp/services/codedict/jsgs_code_dict.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <pugixml.hpp>
 #include <span>
@@ -45,13 +47,20 @@ bool ToMoney(double v, Currency& out) {
         out = Currency::FromDouble(v, winsys::Rounding::HalfEven);
         return true;
     }
+    // |p| < 1e15: its floor fits an integer, and away from a tie the
+    // nearest integer is the floor or the one above it.
     double p = v * 10000.0;
-    double frac = p - std::floor(p);
+    int64_t whole = static_cast<int64_t>(p);
+    if (static_cast<double>(whole) > p) --whole;
+    double frac = p - static_cast<double>(whole);
     if (std::fabs(frac - 0.5) < 1e-6) {
-        out = Currency::FromDouble(v, winsys::Rounding::HalfEven);
+        // Near a tie the decimal form decides; most results here are
+        // fifteen-digit decimals, whose form needs no text.
+        int64_t raw;
+        out = MoneyRawOfDecimal15(v, raw) ? Currency::FromRaw(raw) : Currency::FromDouble(v, winsys::Rounding::HalfEven);
         return true;
     }
-    out = Currency::FromRaw(static_cast<int64_t>(std::nearbyint(p)));
+    out = Currency::FromRaw(frac > 0.5 ? whole + 1 : whole);
     return true;
 }
 
@@ -106,6 +115,8 @@ void Prepare(TFormulaRange& b, const std::string& qzd) {
     b.slDefaultKnown = !t.empty() && ReadNumber(t, sl) && ToMoney(sl, b.slDefault);
     b.slConstOk = ReadNumber(winsys::Trim(b.jsgs_sl), b.slConst);
     b.sskcsConstOk = ReadNumber(winsys::Trim(b.jsgs_sskcs), b.sskcsConst);
+    b.slMoneyOk = !b.slIsFormula && b.slConstOk && ToMoney(b.slConst, b.slMoney);
+    b.sskcsMoneyOk = !b.sskcsIsFormula && b.sskcsConstOk && ToMoney(b.sskcsConst, b.sskcsMoney);
     b.jsgsCode = CompiledFormula::Compile(BracketSegments(b.jsgs, qzd));
     if (b.slIsFormula) b.slCode = CompiledFormula::Compile(BracketSegments(b.jsgs_sl, qzd));
     if (b.sskcsIsFormula) b.sskcsCode = CompiledFormula::Compile(BracketSegments(b.jsgs_sskcs, qzd));
@@ -128,7 +139,58 @@ TFormulaRange ReadBracket(pugi::xml_node d, const std::string& qsrq, const std::
     return b;
 }
 
+// Splits the months into stretches in which the same periods are in force,
+// each with its default rate (defaultSl of the stretch's first month).
+template <typename DefaultSl>
+void BuildMonthTable(TTaxType& t, DefaultSl defaultSl) {
+    t.spans.clear();
+    t.boundsAreNumbers = false;
+    if (t.runs.empty() || t.runs.size() > 64) return;
+    std::vector<int32_t> starts{0};
+    bool numbers = true;
+    for (const TPeriodRun& r : t.runs) {
+        if (r.qsrqDay < 0 || r.zzrqDay < 0) return;
+        numbers = numbers && r.boundsAreNumbers;
+        // For a bracket: qsrq's month <= m <= zzrq's month.
+        starts.push_back(r.qsrqDay / 100);
+        starts.push_back(r.zzrqDay / 100 + 1);
+        // For the default rate: qsrq <= the first day of m <= zzrq.
+        if (r.qsrqDay >= 1) starts.push_back((r.qsrqDay + 98) / 100);
+        if (r.zzrqDay >= 1) starts.push_back((r.zzrqDay - 1) / 100 + 1);
+    }
+    std::sort(starts.begin(), starts.end());
+    starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+    // Built aside: defaultSl reads the table, which stays empty until done.
+    std::vector<TMonthSpan> spans;
+    for (int32_t m : starts) {
+        if (m > 999999) break;  // months are six digits
+        TMonthSpan s;
+        s.from = m;
+        for (size_t i = 0; i < t.runs.size(); ++i)
+            if (t.runs[i].qsrqDay / 100 <= m && m <= t.runs[i].zzrqDay / 100) s.bracketRuns |= uint64_t{1} << i;
+        char text[16];
+        std::snprintf(text, sizeof(text), "%06d", static_cast<int>(m));
+        s.defaultSl = defaultSl(std::string_view(text, 6));
+        spans.push_back(s);
+    }
+    t.spans = std::move(spans);
+    t.boundsAreNumbers = numbers;
+    t.bounds.clear();
+    if (numbers)
+        for (const TFormulaRange& b : t.formulas)
+            t.bounds.push_back({b.lowValue, b.maxIsWord ? std::numeric_limits<double>::infinity() : b.maxValue});
+}
+
 }  // namespace
+
+const TMonthSpan* TJSGSCodeDict::SpanOf(const TTaxType& t, int32_t monthValue) {
+    if (t.spans.empty() || monthValue < 0) return nullptr;
+    // A handful of stretches, the first from month 0: the last one starting
+    // at or before the month, counted without a branch on the month.
+    size_t n = 0;
+    for (const TMonthSpan& s : t.spans) n += static_cast<size_t>(s.from <= monthValue);
+    return &t.spans[n - 1];
+}
 
 int TJSGSCodeDict::LoadXmlText(const std::string& xml) {
     pugi::xml_document doc;
@@ -168,6 +230,7 @@ int TJSGSCodeDict::LoadXmlText(const std::string& xml) {
         std::string sel = t.case_;
         ReplaceIn(sel, "qzd", t.qzd);
         t.caseCode = CompiledFormula::Compile(SplitAt(sel, "jsje"));
+        t.caseIsAmount = t.caseCode.IsAmount();
         types.push_back(std::move(t));
     }
     if (!types.empty()) {
@@ -191,8 +254,10 @@ int TJSGSCodeDict::LoadXmlText(const std::string& xml) {
                     t.runs.push_back({k, k + 1, b.qsrqDay, b.zzrqDay, numbers});
                 }
             }
+            BuildMonthTable(t, [this, i](std::string_view month) { return DefaultSlOf(static_cast<int>(i), month); });
         }
     }
+    lastExact_ = -1;
     return 0;
 }
 
@@ -268,6 +333,7 @@ Currency TJSGSCodeDict::DefaultSlOf(int entry, std::string_view month) const {
     // The first day of the month against whole eight-character dates; dates
     // and months of digits only compare as numbers, as their texts would.
     const int32_t m = DigitsValue(month, 6);
+    if (const TMonthSpan* span = SpanOf(t, m)) return span->defaultSl;
     const int32_t day = m >= 0 ? m * 100 + 1 : -1;
     char buf[32];
     std::string longer;
@@ -353,8 +419,25 @@ int TJSGSCodeDict::GetSeSlSskcs(const std::string& sdxm, Currency& se, Currency 
             NoMonth();
             return -1;
         }
-        int idx = sdxm.empty() ? -1 : FindExact(sdxm);
-        sl = sdxm.empty() ? Currency() : DefaultSlOf(idx >= 0 ? taxTypes_[idx].foldedFirst : FindFolded(sdxm), month);
+        int idx = -1;
+        if (!sdxm.empty()) {
+            if (lastExact_ >= 0 && static_cast<size_t>(lastExact_) < taxTypes_.size() &&
+                taxTypes_[lastExact_].sdxm_bm == sdxm) {
+                idx = lastExact_;
+            } else {
+                idx = FindExact(sdxm);
+                if (idx >= 0) lastExact_ = idx;
+            }
+        }
+        // The month's stretch of the entry, looked up once for the default rate and the brackets.
+        const int32_t monthValue = DigitsValue(month, 6);
+        const TMonthSpan* span = idx >= 0 ? SpanOf(taxTypes_[idx], monthValue) : nullptr;
+        if (sdxm.empty()) {
+            sl = Currency();
+        } else {
+            const int folded = idx >= 0 ? taxTypes_[idx].foldedFirst : FindFolded(sdxm);
+            sl = span && folded == idx ? span->defaultSl : DefaultSlOf(folded, month);
+        }
         if (taxTypes_.empty()) {
             ErrorInfo->SetError(kErrNoFormulas, "没有任何税种计算公式");
             return -1;
@@ -399,11 +482,13 @@ int TJSGSCodeDict::GetSeSlSskcs(const std::string& sdxm, Currency& se, Currency 
             return -1;
         }
         Currency vm;
-        if (v >= kTooLarge) {
+        if (fast && t.caseIsAmount && jsje.raw() < 100'000'000'000'000) {
+            // The amount itself (below 1E10): it reads back as the same money.
+            vm = jsje;
+        } else if (v >= kTooLarge) {
             ErrorInfo->SetError(kErrTooLarge, "输入值太大！");
             return -1;
-        }
-        if (!ToMoney(v, vm)) {
+        } else if (!ToMoney(v, vm)) {
             ErrorInfo->SetError(kErrBadCase, "输入算式不正确或者没有输入");
             return -1;
         }
@@ -413,9 +498,22 @@ int TJSGSCodeDict::GetSeSlSskcs(const std::string& sdxm, Currency& se, Currency 
             return -1;
         }
         double vd = vm.ToDouble();
-        const int32_t monthValue = DigitsValue(month, 6);
         const TFormulaRange* chosen = nullptr;
-        for (const TPeriodRun& r : t.runs) {
+        if (!t.boundsAreNumbers) span = nullptr;
+        for (uint64_t runs = span ? span->bracketRuns : 0; runs && !chosen; runs &= runs - 1) {
+            // The periods in force, in order; every bound reads as a number.
+            const TPeriodRun& r = t.runs[std::countr_zero(runs)];
+            // The first bracket that holds the value, found from the back
+            // without a branch on the amount.
+            size_t found = r.end;
+            for (size_t k = r.end; k-- > r.begin;) {
+                const TTaxType::Bounds& b = t.bounds[k];
+                const bool in = (b.low < vd) & (vd <= b.high);  // vd is finite: below +inf
+                found = in ? k : found;
+            }
+            if (found != r.end) chosen = &t.formulas[found];
+        }
+        for (const TPeriodRun& r : span ? std::span<const TPeriodRun>() : std::span<const TPeriodRun>(t.runs)) {
             // A period not in force is passed over whole when none of its bounds could fail to read.
             if (r.boundsAreNumbers && monthValue >= 0 && r.qsrqDay >= 0 && r.zzrqDay >= 0 &&
                 !(r.qsrqDay / 100 <= monthValue && monthValue <= r.zzrqDay / 100))
@@ -451,17 +549,25 @@ int TJSGSCodeDict::GetSeSlSskcs(const std::string& sdxm, Currency& se, Currency 
             return s;
         };
         try {
-            double r;
-            if (b.slIsFormula) r = fast && b.slCode.Usable() ? b.slCode.Evaluate(amount) : EvalText(prepared(b.jsgs_sl));
-            else if (b.slConstOk) r = b.slConst;
-            else r = ReadNumberOrThrow(winsys::Trim(b.jsgs_sl));
-            sl = MoneyOrThrow(r);
-            double q;
-            if (b.sskcsIsFormula)
-                q = fast && b.sskcsCode.Usable() ? b.sskcsCode.Evaluate(amount) : EvalText(prepared(b.jsgs_sskcs));
-            else if (b.sskcsConstOk) q = b.sskcsConst;
-            else q = ReadNumberOrThrow(winsys::Trim(b.jsgs_sskcs));
-            sskcs = MoneyOrThrow(q);
+            if (b.slMoneyOk) {
+                sl = b.slMoney;
+            } else {
+                double r;
+                if (b.slIsFormula) r = fast && b.slCode.Usable() ? b.slCode.Evaluate(amount) : EvalText(prepared(b.jsgs_sl));
+                else if (b.slConstOk) r = b.slConst;
+                else r = ReadNumberOrThrow(winsys::Trim(b.jsgs_sl));
+                sl = MoneyOrThrow(r);
+            }
+            if (b.sskcsMoneyOk) {
+                sskcs = b.sskcsMoney;
+            } else {
+                double q;
+                if (b.sskcsIsFormula)
+                    q = fast && b.sskcsCode.Usable() ? b.sskcsCode.Evaluate(amount) : EvalText(prepared(b.jsgs_sskcs));
+                else if (b.sskcsConstOk) q = b.sskcsConst;
+                else q = ReadNumberOrThrow(winsys::Trim(b.jsgs_sskcs));
+                sskcs = MoneyOrThrow(q);
+            }
             double e;
             if (fast && b.jsgsCode.Usable()) {
                 e = b.jsgsCode.Evaluate(amount);

@@ -2,6 +2,7 @@
 // enciphered JSGSConfig.dat, the brackets chosen by amount and month, and
 // the built-in monthly and annual-bonus rate tables.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -39,6 +40,9 @@ struct TFormulaRange {
     winsys::Currency slDefault;
     bool slConstOk = false, sskcsConstOk = false;  // the texts read as numbers
     double slConst = 0, sskcsConst = 0;
+    // Constant rate and deduction already as money (false: work it out per call).
+    bool slMoneyOk = false, sskcsMoneyOk = false;
+    winsys::Currency slMoney, sskcsMoney;
     CompiledFormula jsgsCode, slCode, sskcsCode;
 };
 
@@ -49,12 +53,31 @@ struct TPeriodRun {
     bool boundsAreNumbers = false;       // no bracket of the run has a bound that fails to read
 };
 
+// A stretch of months (as numbers YYYYMM) in which the same periods are in
+// force, both for choosing a bracket and for the default rate.
+struct TMonthSpan {
+    int32_t from = 0;             // the first month of the stretch
+    uint64_t bracketRuns = 0;     // bit i: run i is in force for choosing a bracket
+    winsys::Currency defaultSl;   // the default rate in these months
+};
+
 struct TTaxType {
     std::string id, sdxm, sdxm_bm, sf_hs, qzd, case_;
     std::vector<TFormulaRange> formulas;
     CompiledFormula caseCode;
     int foldedFirst = -1;  // the first entry of the same code, ASCII case ignored
     std::vector<TPeriodRun> runs;
+    // Filled when every period's dates are eight digits and there are at
+    // most 64 periods: a digit month then finds its periods by a short search.
+    std::vector<TMonthSpan> spans;
+    bool boundsAreNumbers = false;  // every run's bounds read as numbers
+    bool caseIsAmount = false;      // the case formula is the amount itself
+    // The bounds of formulas[k] side by side (upper +inf for "max"), for the
+    // bracket search when boundsAreNumbers.
+    struct Bounds {
+        double low, high;
+    };
+    std::vector<Bounds> bounds;
 };
 
 struct TUserList {
@@ -110,7 +133,10 @@ private:
     winsys::Currency DefaultSlOf(int entry, std::string_view month) const;
     // Records the missing income month; false.
     bool NoMonth();
+    // The month's stretch of an entry's month table; nullptr without one.
+    static const TMonthSpan* SpanOf(const TTaxType& t, int32_t monthValue);
     std::vector<TTaxType> taxTypes_;
+    int lastExact_ = -1;  // the entry the last formula lookup found, so a run of rows hashes no code
     IndexMap exact_;   // first entry of each code
     IndexMap folded_;  // the same, lower-cased (ASCII)
     std::vector<TUserList> userParams_;

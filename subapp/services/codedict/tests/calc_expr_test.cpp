@@ -6,6 +6,7 @@
 #include <cmath>
 #include <random>
 
+#include "platform/winsys/money.h"
 #include "platform/winsys/text.h"
 #include "subapp/services/codedict/calc_expr.h"
 
@@ -163,6 +164,44 @@ TEST(CalcExpr, Round15MatchesTheTextForm) {
         for (double v : {tie, std::nextafter(tie, 0.0), std::nextafter(tie, 1e300)})
             ASSERT_EQ(Round15(v), std::strtod(FormatNumber(v).c_str(), nullptr)) << v;
     }
+}
+
+// The four-decimal amount of a fifteen-digit result is what its decimal
+// text reads as, ties to even, for either sign; a double that is no
+// fifteen-digit decimal is left to the text.
+TEST(CalcExpr, MoneyOfAFifteenDigitDecimalIsWhatItsTextReadsAs) {
+    auto viaText = [](double v) { return winsys::Currency::FromDouble(v, winsys::Rounding::HalfEven).raw(); };
+    std::mt19937_64 rng(11);
+    std::uniform_int_distribution<int64_t> raw(0, 2'000'000'000'000);
+    int checked = 0;
+    for (int i = 0; i < 100000; ++i) {
+        double amount = static_cast<double>(raw(rng)) / 10000;
+        for (double rate : {0.03, 0.1, 0.2, 0.25, 0.45, 0.035}) {
+            // Taxes (many end in a half at the fifth decimal), their negatives, and tiny values.
+            for (double v : {Round15(Round15(amount * rate) - 105), -Round15(amount * rate), Round15(amount * rate / 1e6)}) {
+                int64_t got;
+                if (!MoneyRawOfDecimal15(v, got)) continue;
+                ++checked;
+                ASSERT_EQ(got, viaText(v)) << FormatNumber(v);
+            }
+        }
+    }
+    EXPECT_GT(checked, 1'500'000);
+    struct Tie {
+        double v;
+        int64_t raw;
+    } ties[] = {{0.00015, 2}, {-0.00025, -2}, {12.34565, 123456}, {12.34575, 123458},
+                {99999.99995, 1'000'000'000}, {0, 0}};
+    for (const Tie& t : ties) {
+        int64_t got = -1;
+        EXPECT_TRUE(MoneyRawOfDecimal15(t.v, got)) << t.v;
+        EXPECT_EQ(got, t.raw) << t.v;
+        EXPECT_EQ(got, viaText(t.v)) << t.v;
+    }
+    int64_t got;
+    EXPECT_FALSE(MoneyRawOfDecimal15(0.1 + 0.2, got));  // 0.30000000000000004
+    EXPECT_FALSE(MoneyRawOfDecimal15(0.00005, got));    // its fifteen digits need nineteen decimals
+    EXPECT_FALSE(MoneyRawOfDecimal15(123456789012.5, got));  // fewer than four decimals of room
 }
 
 // Evaluates with the text evaluator the way the dictionary does: amount

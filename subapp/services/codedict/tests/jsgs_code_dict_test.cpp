@@ -3,10 +3,27 @@
 // every error, and the built-in monthly and annual-bonus tables.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <new>
 #include <random>
 
 #include "subapp/services/codedict/jsgs_code_dict.h"
 #include "subapp/services/codedict/tests/dict_fixture.h"
+
+// Counts the allocations of the calling thread while asked to: the formula
+// lookup runs for every income row and must not touch the heap.
+namespace {
+thread_local bool tCountNew = false;
+thread_local long tNewCount = 0;
+}  // namespace
+
+void* operator new(std::size_t n) {
+    if (tCountNew) ++tNewCount;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace codedict {
 namespace {
@@ -210,6 +227,85 @@ TEST_F(JsgsTest, BracketChoiceByValueAndMonth) {
         EXPECT_EQ(Se("0101", c.amount, c.month, se, sl, q), c.result) << c.amount << " " << c.month;
         EXPECT_EQ(sl, C(c.sl)) << c.amount << " " << c.month;
     }
+}
+
+// Dates inside a month, a day 00 and overlapping periods: every month
+// chooses the bracket and default rate its dates give, whether the periods
+// are looked up by month or by their date texts (a period with a date that
+// is not all digits makes the dictionary read the texts).
+TEST_F(JsgsTest, MonthsFindThePeriodsTheirDatesGive) {
+    const std::string periods = R"(
+  <formulas_v2 qsrq="19940101" zzrq="20110914">
+   <design_formulas><low>0</low><max>500</max><jsgs>jsje*0.05</jsgs><jsgs_sl>0.05</jsgs_sl><jsgs_sskcs>0</jsgs_sskcs></design_formulas>
+   <design_formulas><low>500</low><max>max</max><jsgs>jsje*0.1-25</jsgs><jsgs_sl>0.1</jsgs_sl><jsgs_sskcs>25</jsgs_sskcs></design_formulas>
+  </formulas_v2>
+  <formulas_v2 qsrq="20110915" zzrq="20180900">
+   <design_formulas><low>0</low><max>1500</max><jsgs>jsje*0.03</jsgs><jsgs_sl>0.03</jsgs_sl><jsgs_sskcs>0</jsgs_sskcs></design_formulas>
+   <design_formulas><low>1500</low><max>max</max><jsgs>jsje*0.2-555</jsgs><jsgs_sl>0.2</jsgs_sl><jsgs_sskcs>555</jsgs_sskcs></design_formulas>
+  </formulas_v2>
+  <formulas_v2 qsrq="20180901" zzrq="99991231">
+   <design_formulas><low>0</low><max>3000</max><jsgs>jsje*0.04</jsgs><jsgs_sl></jsgs_sl><jsgs_sskcs>0</jsgs_sskcs></design_formulas>
+   <design_formulas><low>3000</low><max>max</max><jsgs>jsje*0.1-210</jsgs><jsgs_sl>0.1</jsgs_sl><jsgs_sskcs>210</jsgs_sskcs></design_formulas>
+  </formulas_v2>)";
+    const std::string never = R"(
+  <formulas_v2 qsrq="2099x101" zzrq="2099x201">
+   <design_formulas><low>0</low><max>max</max><jsgs>jsje</jsgs><jsgs_sl>0.9</jsgs_sl><jsgs_sskcs>9</jsgs_sskcs></design_formulas>
+  </formulas_v2>)";
+    auto xml = [](const std::string& body) {
+        return "<root><individual_income_tax><sdxm_bm>0101</sdxm_bm><case>jsje</case>" + body +
+               "</individual_income_tax></root>";
+    };
+    svc::Ref<TJSGSCodeDict> byTexts(new TJSGSCodeDict());
+    ASSERT_EQ(dict->LoadXmlText(xml(periods)), 0);
+    ASSERT_EQ(byTexts->LoadXmlText(xml(periods + never)), 0);
+    const Currency amounts[] = {C("0"), C("1000"), C("5000"), C("1000000")};
+    for (int m = 199312; m <= 202512; ++m) {
+        std::string month = std::to_string(m);
+        ASSERT_EQ(dict->GetDefaultSl("0101", month), byTexts->GetDefaultSl("0101", month)) << month;
+        for (Currency a : amounts) {
+            Currency se1, sl1, q1, se2, sl2, q2;
+            int r1 = dict->GetSeSlSskcs("0101", se1, a, sl1, q1, month, "1", "");
+            int r2 = byTexts->GetSeSlSskcs("0101", se2, a, sl2, q2, month, "1", "");
+            ASSERT_EQ(r1, r2) << month << " " << a.ToPlainString();
+            ASSERT_EQ(se1, se2) << month << " " << a.ToPlainString();
+            ASSERT_EQ(sl1, sl2) << month << " " << a.ToPlainString();
+            ASSERT_EQ(q1, q2) << month << " " << a.ToPlainString();
+        }
+    }
+    // The stretches seen from the outside: the default rate follows the first day of the month.
+    EXPECT_EQ(dict->GetDefaultSl("0101", "201109"), C("0.05"));
+    EXPECT_EQ(dict->GetDefaultSl("0101", "201110"), C("0.03"));
+    EXPECT_EQ(dict->GetDefaultSl("0101", "201809"), C("0.1"));  // the empty rate text is passed over
+    Currency se, sl, q;
+    EXPECT_EQ(Se("0101", "100", "201109", se, sl, q), 0);
+    EXPECT_EQ(sl, C("0.05"));  // both periods hold the month: the first one's bracket
+}
+
+// Once loaded, a lookup that succeeds allocates nothing: neither the
+// bracket choice, the formulas, the money of a result on a half (45.00005)
+// nor the default rate.
+TEST_F(JsgsTest, ALookupAllocatesNothing) {
+    ASSERT_EQ(dict->LoadXmlText(kSmall), 0);
+    const char* amounts[] = {"0", "1000", "1500.0005", "4499.99", "123456.7891"};
+    const std::string months[] = {"201109", "201501", "201809"};
+    Currency se, sl, q;
+    for (const std::string& m : months) ASSERT_EQ(Se("0101", "1000", m, se, sl, q), 0);
+    long allocations = 0;
+    for (const std::string& m : months) {
+        for (const char* a : amounts) {
+            Currency amount = C(a);
+            tNewCount = 0;
+            tCountNew = true;
+            int r = dict->GetSeSlSskcs("0101", se, amount, sl, q, m, "1", "");
+            tCountNew = false;
+            allocations += tNewCount;
+            EXPECT_EQ(r, 0) << a << " " << m;
+            EXPECT_EQ(tNewCount, 0) << a << " " << m;
+        }
+    }
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(Se("0101", "1500.0005", "201501", se, sl, q), 0);
+    EXPECT_EQ(se, C("45"));  // 45.00005, the half to the even digit
 }
 
 TEST_F(JsgsTest, CodeMatchesExactlyButTheDefaultRateIgnoresCase) {
