@@ -17,43 +17,18 @@
 #include "contracts/services/service_factory.h"
 #include "subapp/services/svcbase/accessor.h"
 #include "subapp/services/svcbase/service_locator.h"
+#include "subapp/services/svcbase/testing/installation_copy.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string Dist() {
-    std::string d = testkit::DistDir();
-    if (d.empty()) d = winsys::ModuleDir(reinterpret_cast<const void*>(&winsys::LoadModule));
-    return winsys::IncludeTrailingSlash(d);
-}
-
 class FreshDatabase : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         scratch_ = new testkit::ScratchDir();
-        root_ = scratch_->str() + "/";
-        fs::path dist = Dist();
-        fs::path to = scratch_->path();
-        fs::create_directories(to / "DKDJ" / "GSCORE");
-        auto copy = [&](const fs::path& rel) {
-            fs::copy(dist / rel, to / rel, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        };
-        copy("Dormath.so");
-        copy("DKDJ/Tollbury.so");
-        copy("DKDJ/GSCORE/Globevault.so");
-        fs::create_directories(to / "DKDJ" / "Configs");
-        copy("DKDJ/Configs");
-        fs::create_directories(to / "AppModules");
-        copy("AppModules");
-        winsys::SetInstallRoot(root_);
-        basalt::SetCurSubAppCode("57");
-        basalt::SetSubAppPath("57", root_ + "DKDJ/");
-        ASSERT_TRUE(svcbase::LoadTollbury(root_ + "DKDJ/Tollbury.so"));
-        auto f = svcbase::GetServiceFactory();
-        ASSERT_TRUE(f);
-        ASSERT_TRUE(f->Initialize(root_ + "DKDJ/", "[Services]\nModule=GSCORE\\Globevault.dll\n", nullptr))
-            << f->GetLastErrorMsg();
+        root_ = svctest::CopyInstallationForGlobalServices(scratch_->path());
+        svctest::StartGlobalServicesFrom(root_);
     }
     static void TearDownTestSuite() {
         if (auto f = svcbase::GetServiceFactory()) {
