@@ -1,0 +1,415 @@
+// The declaration record: its state code and texts, the lazy loading of its
+// detail rows and void records, and the save of one void record. Every
+// value goes to SQL as a bound parameter.
+#include "subapp/services/globevault/declare_info.h"
+
+#include <stdexcept>
+
+#include "contracts/services/sb_info.h"
+#include "platform/dormath/dormath.h"
+#include "platform/winsys/text.h"
+#include "subapp/services/globevault/access/global_vars_access.h"
+#include "subapp/services/globevault/error_info.h"
+#include "subapp/services/svcbase/service_module.h"
+
+namespace globevault {
+
+namespace {
+
+constexpr const char* kStamp = "yyyy-mm-dd hh:nn:ss";
+
+std::string Stamp(svcbase::TDateTime dt) { return svcbase::FormatDateTime(kStamp, dt); }
+
+// A stored date-time text; 0 when empty.
+svcbase::TDateTime ReadStamp(const std::string& text) {
+    if (winsys::Trim(text).empty()) return 0;
+    svcbase::TDateTime dt = 0;
+    if (svcbase::TryStrToDateTime(text, '-', dt)) return dt;
+    return svcbase::StrToDateTimeEx(text);
+}
+
+int ReadInt(dormath::IDBFields& f, const char* name) {
+    auto v = f.FieldByName(name);
+    return v->IsNull() || winsys::Trim(v->AsString()).empty() ? 0 : static_cast<int>(v->AsInteger());
+}
+
+svc::Ref<svc::IInvalidInfo> InvalidFromRow(dormath::IDBFields& f) {
+    svc::Ref<TInvalidInfo> r(new TInvalidInfo());
+    r->SetKJYWRID(ReadInt(f, "KJYWRID"));
+    r->SetWYSBH(f.FieldByName("WYSBH")->AsString());
+    r->SetZFPCH(f.FieldByName("ZFPCH")->AsString());
+    r->SetSDYF(f.FieldByName("SDYF")->AsString());
+    r->SetKJYF(f.FieldByName("KJYF")->AsString());
+    r->SetBBLB(f.FieldByName("BBLB")->AsString());
+    r->SetZFSJ(ReadStamp(f.FieldByName("ZFSJ")->AsString()));
+    r->SetFKSJ(ReadStamp(f.FieldByName("FKSJ")->AsString()));
+    r->SetZT(ReadInt(f, "ZT"));
+    r->SetZFXX(f.FieldByName("ZFXX")->AsString());
+    return svc::Ref<svc::IInvalidInfo>(r.get());
+}
+
+}  // namespace
+
+std::string BBLBToName(const std::string& bblb) {
+    if (bblb == "SB0603") return "扣缴所得税报告表";
+    if (bblb == "SB0636") return "限售股转让所得报告表";
+    if (bblb == "SB0611") return "特定行业工资薪金报告表";
+    if (bblb == "SB0639") return "上市公司派发股息红利报告表";
+    return "未知报表类别";
+}
+
+std::string StateCodeToText(int code) {
+    switch (code) {
+        case 0: return "报表未生成";
+        case 1: return "数据有更新";
+        case 3: return "待申报";
+        case 4: return "已申报未反馈";
+        case 5: return "未扣款";
+        case 6: return "部分扣款";
+        case 7: return "已扣款";
+        case 8: return "无需扣款";
+        case 9: return "冻结扣款";
+        case 99: return "已作废";
+        default: return {};
+    }
+}
+
+const svcbase::PropList& TSBCBItem::StaticProps() {
+    static const svcbase::PropList list = svcbase::DeriveProps<TSBCBItem>(
+        Inherited::StaticProps(), [](svcbase::PropBuilder<TSBCBItem>& b) {
+            using C = TSBCBItem;
+            b.String("SDYF", &C::sdyf_)
+                .String("BBLB", &C::bblb_)
+                .String("SDXM", &C::sdxm_)
+                .Integer("GXBZ", &C::gxbz_)
+                .Integer("RS", &C::rs_)
+                .Money("SRE", &C::sre_)
+                .StringAccessor("UniqueID", &C::UniqueID, nullptr)
+                .String("Tag", &C::tag_);
+        });
+    return list;
+}
+
+const svcbase::PropList& TInvalidInfo::StaticProps() {
+    static const svcbase::PropList list = svcbase::DeriveProps<TInvalidInfo>(
+        Inherited::StaticProps(), [](svcbase::PropBuilder<TInvalidInfo>& b) {
+            using C = TInvalidInfo;
+            b.Integer("KJYWRID", &C::kjywrid_)
+                .String("WYSBH", &C::wysbh_)
+                .String("ZFPCH", &C::zfpch_)
+                .String("SDYF", &C::sdyf_)
+                .String("KJYF", &C::kjyf_)
+                .String("BBLB", &C::bblb_)
+                .DateTime("ZFSJ", &C::zfsj_)
+                .DateTime("FKSJ", &C::fksj_)
+                .Integer("ZT", &C::zt_)
+                .String("ZFXX", &C::zfxx_);
+        });
+    return list;
+}
+
+int TInvalidInfo::SaveObject() {
+    svcbase::MethodTrace t("TInvalidInfo.SaveObject");
+    auto con = globalvars::GetDKDJConnection();
+    auto q = con->NewQuery();
+    if (!q->OpenSQL("SELECT 1 FROM SBZFB WHERE KJYWRID = ? AND WYSBH = ? AND ZFPCH = ?",
+                    {int64_t{kjywrid_}, wysbh_, zfpch_})) {
+        svcbase::LogMessage("[TInvalidInfo.SaveObject]" + q->GetLastError());
+        throw std::runtime_error("查询申报作废表失败!");
+    }
+    bool exists = !q->Eof();
+    q->Close();
+    // Standing alone, a saved void must be announced to the other views
+    // through the declaration period service, which does not offer that
+    // announcement yet: nothing is written rather than a silent save.
+    if (!con->InTransaction())
+        throw std::runtime_error("申报期服务未提供表变更通知，作废信息未保存！");
+    dormath::Params values{int64_t{kjywrid_}, wysbh_, zfpch_, sdyf_,        kjyf_,
+                           bblb_,             Stamp(zfsj_), Stamp(fksj_), int64_t{zt_}, zfxx_};
+    std::string sql;
+    if (!exists) {
+        sql = "INSERT INTO SBZFB(KJYWRID,WYSBH,ZFPCH,SDYF,KJYF,BBLB,ZFSJ,FKSJ,ZT,ZFXX) VALUES(?,?,?,?,?,?,?,?,?,?)";
+    } else {
+        sql = "UPDATE SBZFB SET KJYWRID=?,WYSBH=?,ZFPCH=?,SDYF=?,KJYF=?,BBLB=?,ZFSJ=?,FKSJ=?,ZT=?,ZFXX=? "
+              "WHERE KJYWRID=? AND WYSBH=? AND ZFPCH=?";
+        values.insert(values.end(), {int64_t{kjywrid_}, wysbh_, zfpch_});
+    }
+    auto cmd = con->NewCommand();
+    if (!cmd->ExecSQL(sql, std::move(values))) {
+        svcbase::LogMessage("[TInvalidInfo.SaveObject]" + cmd->GetLastError());
+        throw std::runtime_error("更新申报作废表失败!");
+    }
+    return 0;
+}
+
+const svcbase::PropList& TDeclareInfo::StaticProps() {
+    static const svcbase::PropList list = svcbase::DeriveProps<TDeclareInfo>(
+        Inherited::StaticProps(), [](svcbase::PropBuilder<TDeclareInfo>& b) {
+            using C = TDeclareInfo;
+            b.String("WYSBH", &C::wysbh_)
+                .String("BBLB", &C::bblb_)
+                .Integer("SBLX", &C::sblx_)
+                .String("SDYF", &C::sdyf_)
+                .String("KJYF", &C::kjyf_)
+                .DateTime("FKSJ", &C::fksj_)
+                .DateTime("SBSJ", &C::sbsj_)
+                .Integer("SBCS", &C::sbcs_)
+                .Integer("XZCS", &C::xzcs_)
+                .Integer("SBBZ", &C::sbbz_)
+                .Integer("SBFKBZ", &C::sbfkbz_)
+                .Integer("KKFKBZ", &C::kkfkbz_)
+                .Integer("SBFS", &C::sbfs_)
+                .Integer("KKFS", &C::kkfs_)
+                .Money("SJYNSE", &C::sjynse_)
+                .Money("SJYJSE", &C::sjyjse_)
+                .Money("WJSE", &C::wjse_)
+                .Money("ZFSRE", &C::zfsre_)
+                .Integer("NSRS", &C::nsrs_)
+                .Integer("NSRC", &C::nsrc_)
+                .String("SBFKXX", &C::sbfkxx_)
+                .String("KKFKXX", &C::kkfkxx_)
+                .String("MD5BM", &C::md5bm_)
+                .Integer("KJYWRID", &C::kjywrid_)
+                .String("BMBH", &C::bmbh_)
+                .Money("YBTSE", &C::ybtse_)
+                .String("YHDZSPHM", &C::yhdzsphm_)
+                .Money("YINGKJSE", &C::yingkjse_);
+        });
+    return list;
+}
+
+TDeclareInfo::TDeclareInfo() : lastError_(new TErrorInfo()) {}
+
+std::string TDeclareInfo::GetSBFKName() {
+    switch (sbfkbz_) {
+        case 0: return "未申报";
+        case 1: return "接收成功";
+        case 2: return "接收失败";
+        case 3: return "申报成功";
+        case 4: return "申报失败";
+        case 5: return "局端数据处理中";
+        case 6: return "申报作废";
+        case 7: return "申报成功未接受处罚";
+        default: return {};
+    }
+}
+
+std::string TDeclareInfo::GetKKFKName() {
+    if (sbfkbz_ != 3) return "      ";
+    switch (kkfkbz_) {
+        case 0: return "未扣款";
+        case 1: return "扣款成功";
+        case 2: return "扣款失败";
+        case 3: return "无需扣款";
+        case 4: return "扣款已冻结";
+        default: return {};
+    }
+}
+
+int TDeclareInfo::GetStateCode() {
+    switch (sbbz_) {
+        case 0: return 0;
+        case 1:
+            for (auto& item : GetSBCBItems())
+                if (item->GetGXBZ() == 1) return 1;
+            return 3;
+        case 2:
+            if (sbfkbz_ != 3) return 4;
+            switch (kkfkbz_) {
+                case 0:
+                case 2: return 5;
+                case 1: return 7;
+                case 3: return 8;
+                case 4: return 9;
+                default: return -1;
+            }
+        case 3: return 99;
+        default: return -1;
+    }
+}
+
+bool TDeclareInfo::NeedsGeneration() {
+    int code = GetStateCode();
+    return code == 0 || code == 1;
+}
+
+bool TDeclareInfo::CanSend() {
+    int code = GetStateCode();
+    return code == 3 || (code == 4 && sbfs_ == 1);
+}
+
+std::string TDeclareInfo::StateText(bool longText) {
+    auto pick = [&](const char* l, const char* s) { return std::string(longText ? l : s); };
+    if (sbfkbz_ == 4) return "申报失败";
+    if (sbbz_ == 0 || sbbz_ == 1) return "未申报";
+    if (sbfkbz_ == 5) return "申报处理中";
+    if (sbfkbz_ == 3) {
+        if (auto last = GetLastInvalidInfo()) {
+            switch (last->GetZT()) {
+                case 0: return pick("申报成功,作废失败", "作废失败");
+                case 1: return pick("申报成功,作废成功", "作废成功");
+                case 2:
+                case -1: return "作废处理中";
+                default: return {};
+            }
+        }
+        switch (kkfkbz_) {
+            case 0: return pick("申报成功,未扣款", "未扣款");
+            case 1: return pick("申报成功,扣款成功", "扣款成功");
+            case 2: return pick("申报成功,扣款失败", "扣款失败");
+            case 3: return pick("申报成功,无需扣款", "无需扣款");
+            case 4: return pick("申报成功,扣款已冻结", "扣款已冻结");
+            case 5: return pick("申报成功,扣款处理中", "扣款处理中");
+            default: return {};
+        }
+    }
+    if (sbfkbz_ == 0 && sbbz_ == 2) return longText ? (sbfs_ == 1 ? "已导出" : "已申报未反馈") : "未反馈";
+    return {};
+}
+
+bool TDeclareInfo::CanAutoFeedback() {
+    int code = GetStateCode();
+    auto period = svc::QueryIntf<svc::IBusinessObject>(globalvars::GetSBInfo());
+    if (!period) throw std::runtime_error("申报期服务不可用，无法判断是否自动获取反馈！");
+    if (sdyf_ == period->GetPropTextByName("SDYF") && sjynse_ <= winsys::Currency::FromInt(1))
+        return code == 4 || code == 5 || code == 7 || code == 8 || code == 9;
+    return code == 4 || code == 5 || code == 9;
+}
+
+void TDeclareInfo::AssignData(svc::IDeclareInfo* source) {
+    if (!source) return;
+    SetSDYF(source->GetSDYF());
+    SetKJYF(source->GetKJYF());
+    SetSBFS(source->GetSBFS());
+    SetKKFS(source->GetKKFS());
+    SetSJYNSE(source->GetSJYNSE());
+    SetSJYJSE(source->GetSJYJSE());
+    SetWJSE(source->GetWJSE());
+    SetZFSRE(source->GetZFSRE());
+    SetNSRS(source->GetNSRS());
+    SetNSRC(source->GetNSRC());
+    SetXZCS(source->GetXZCS());
+    SetBMBH(source->GetBMBH());
+    SetYHDZSPHM(source->GetYHDZSPHM());
+    SetYINGKJSE(source->GetYINGKJSE());
+}
+
+void TDeclareInfo::Reset() {
+    lastError_->SetErrorCode(0);
+    lastError_->SetErrorMsg("");
+    sbcbItems_.clear();
+    sbcbLoaded_ = false;
+    invalidInfos_.clear();
+    invalidLoaded_ = false;
+    lastInvalid_ = nullptr;
+    fksj_ = sbsj_ = svcbase::kMinDateTime;
+    sbbz_ = 0;
+    sbcs_ = 1;
+    xzcs_ = 0;
+    sjynse_ = sjyjse_ = wjse_ = zfsre_ = winsys::Currency();
+    nsrs_ = nsrc_ = 0;
+    sbfkxx_.clear();
+    kkfkxx_.clear();
+}
+
+svc::Ref<svc::ISBCBItem> TDeclareInfo::NewSBCBItem() {
+    svc::Ref<TSBCBItem> item(new TSBCBItem());
+    item->SetGXBZ(1);
+    return svc::Ref<svc::ISBCBItem>(item.get());
+}
+
+bool TDeclareInfo::LoadSBCBItems() {
+    sbcbItems_.clear();
+    try {
+        const char* sql = "SELECT * FROM SBCB WHERE KJYWRID = ? AND BBLB = ? AND SDYF = ?";
+        svcbase::DebugLogSQL(sql);
+        auto q = globalvars::GetDKDJConnection()->NewQuery();
+        if (!q->OpenSQL(sql, {int64_t{kjywrid_}, bblb_, sdyf_})) {
+            svcbase::LogMessage("[TDeclareInfo.LoadSBCBItems]" + q->GetLastError());
+            return false;
+        }
+        for (; !q->Eof(); q->Next()) {
+            auto f = q->GetFields();
+            auto item = NewSBCBItem();
+            item->SetSDYF(f->FieldByName("SDYF")->AsString());
+            item->SetBBLB(f->FieldByName("BBLB")->AsString());
+            item->SetSDXM(f->FieldByName("SDXM")->AsString());
+            item->SetGXBZ(ReadInt(*f, "GXBZ"));
+            item->SetRS(ReadInt(*f, "RS"));
+            item->SetSRE(f->FieldByName("SRE")->AsCurrency());
+            sbcbItems_.push_back(item);
+        }
+        return true;
+    } catch (const std::exception& e) {
+        svcbase::LogMessage(std::string("[TDeclareInfo.LoadSBCBItems]") + e.what());
+        return false;
+    }
+}
+
+std::vector<svc::Ref<svc::ISBCBItem>> TDeclareInfo::GetSBCBItems() {
+    if (!sbcbLoaded_) {
+        if (!LoadSBCBItems()) {
+            sbcbItems_.clear();
+            throw std::runtime_error("加载申报从表信息失败！");
+        }
+        sbcbLoaded_ = true;
+    }
+    return sbcbItems_;
+}
+
+svc::Ref<svc::ISBCBItem> TDeclareInfo::GetSBCBItem(const std::string& sdxm) {
+    for (auto& item : GetSBCBItems())
+        if (winsys::SameText(item->GetSDXM(), sdxm)) return item;
+    auto item = NewSBCBItem();
+    item->SetSDYF(sdyf_);
+    item->SetBBLB(bblb_);
+    item->SetSDXM(sdxm);
+    sbcbItems_.push_back(item);
+    return item;
+}
+
+bool TDeclareInfo::LoadInvalidInfos() {
+    invalidInfos_.clear();
+    try {
+        const char* sql = "SELECT * FROM SBZFB WHERE KJYWRID = ? AND WYSBH = ?";
+        svcbase::DebugLogSQL(sql);
+        auto q = globalvars::GetDKDJConnection()->NewQuery();
+        if (!q->OpenSQL(sql, {int64_t{kjywrid_}, wysbh_})) {
+            svcbase::LogMessage("[TDeclareInfo.LoadInvalidInfos]" + q->GetLastError());
+            return false;
+        }
+        for (; !q->Eof(); q->Next()) invalidInfos_.push_back(InvalidFromRow(*q->GetFields()));
+        return true;
+    } catch (const std::exception& e) {
+        svcbase::LogMessage(std::string("[TDeclareInfo.LoadInvalidInfos]") + e.what());
+        return false;
+    }
+}
+
+std::vector<svc::Ref<svc::IInvalidInfo>> TDeclareInfo::GetInvalidInfos() {
+    if (!invalidLoaded_) {
+        if (!LoadInvalidInfos()) {
+            invalidInfos_.clear();
+            throw std::runtime_error("加载作废信息列表失败！");
+        }
+        invalidLoaded_ = true;
+    }
+    return invalidInfos_;
+}
+
+svc::Ref<svc::IInvalidInfo> TDeclareInfo::GetLastInvalidInfo() {
+    if (lastInvalid_) return lastInvalid_;
+    try {
+        GetInvalidInfos();
+        const char* sql = "SELECT * FROM SBZFB WHERE KJYWRID = ? AND WYSBH = ? AND SDYF = ? ORDER BY ZFSJ DESC";
+        auto q = globalvars::GetDKDJConnection()->NewQuery();
+        if (!q->OpenSQL(sql, {int64_t{kjywrid_}, wysbh_, sdyf_})) throw std::runtime_error(q->GetLastError());
+        if (!q->Eof()) lastInvalid_ = InvalidFromRow(*q->GetFields());
+    } catch (const std::exception& e) {
+        svcbase::LogMessage(std::string("[TDeclareInfo.GetLastInvalidInfo]") + e.what());
+        return nullptr;
+    }
+    return lastInvalid_;
+}
+
+}  // namespace globevault

@@ -1,0 +1,314 @@
+// The declaration record on a keyed database: its state code and texts, the
+// lazy loading of its detail rows and void records, and the save of a void
+// record with its failures.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "contracts/services/sb_info.h"
+#include "subapp/services/globevault/base_global_var.h"
+#include "subapp/services/globevault/declare_info.h"
+#include "subapp/services/globevault/hub_parts.h"
+#include "subapp/services/globevault/tests/fakes.h"
+
+namespace gvtest {
+
+// The declaration period service, as far as the record reads it.
+class DeclPeriod final : public globevault::TBaseGlobalVar, public virtual svc::ISBInfo {
+    SVC_CLASS(DeclPeriod, globevault::TBaseGlobalVar)
+    SVC_INTERFACES(svc::ISBInfo)
+public:
+    svc::Ref<svc::IErrorInfo> GetErrorInfo() override { return TBaseGlobalVar::GetErrorInfo(); }
+    int Init() override { return 0; }
+    void RegisterNotify(const std::string& n, svc::ChangeNotify cb) override { TBaseGlobalVar::RegisterNotify(n, cb); }
+    void UnregisterNotify(const std::string& n) override { TBaseGlobalVar::UnregisterNotify(n); }
+    void BeginUpdate() override { TBaseGlobalVar::BeginUpdate(); }
+    void EndUpdate() override { TBaseGlobalVar::EndUpdate(); }
+    void CancelUpdate() override { TBaseGlobalVar::CancelUpdate(); }
+    std::string SDYF = "202610";
+};
+const svcbase::PropList& DeclPeriod::StaticProps() {
+    static const svcbase::PropList l = svcbase::DeriveProps<DeclPeriod>(
+        TBaseGlobalVar::StaticProps(), [](svcbase::PropBuilder<DeclPeriod>& b) { b.String("SDYF", &DeclPeriod::SDYF); });
+    return l;
+}
+
+}  // namespace gvtest
+
+namespace {
+
+using globevault::TDeclareInfo;
+using globevault::TInvalidInfo;
+using winsys::Currency;
+
+class DeclareInfo : public gvtest::HubTest {
+protected:
+    void SetUp() override {
+        HubTest::SetUp();
+        gvtest::TheWorld().portalConnection = MakeDatabase(dir.file("portal.db"), "pk");
+        globevault::RegisterHubPart(globevault::part::kSBInfo, [] {
+            return svc::Ref<svc::IInterface>(static_cast<svc::ISBInfo*>(new gvtest::DeclPeriod()));
+        });
+    }
+    void TearDown() override {
+        globevault::RegisterHubPart(globevault::part::kSBInfo, nullptr);
+        HubTest::TearDown();
+    }
+    svc::Ref<svc::IDBMechanism> Con() { return GV()->GetDKDJConnection(); }
+    void Exec(const std::string& sql, dormath::Params params = {}) {
+        auto cmd = Con()->NewCommand();
+        ASSERT_TRUE(cmd->ExecSQL(sql, std::move(params))) << cmd->GetLastError();
+    }
+    std::string Cell(const std::string& sql, dormath::Params params = {}) {
+        auto q = Con()->NewQuery();
+        if (!q->OpenSQL(sql, std::move(params))) return "<error>";
+        return q->Eof() ? "<none>" : q->GetFields()->GetField(0)->AsString();
+    }
+    static svc::Ref<TDeclareInfo> Record(int sbbz = 0, int sbfkbz = 0, int kkfkbz = 0) {
+        svc::Ref<TDeclareInfo> r(new TDeclareInfo());
+        r->SetKJYWRID(7);
+        r->SetBBLB("SB0603");
+        r->SetSDYF("202610");
+        r->SetWYSBH("SB0603_A_1");
+        r->SetSBBZ(sbbz);
+        r->SetSBFKBZ(sbfkbz);
+        r->SetKKFKBZ(kkfkbz);
+        return r;
+    }
+    void DetailRow(const std::string& sdxm, int gxbz, const std::string& sre, int kjywrid = 7) {
+        Exec("INSERT INTO SBCB(KJYWRID, SDYF, BBLB, SDXM, GXBZ, RS, SRE) VALUES(?, ?, ?, ?, ?, ?, ?)",
+             {int64_t{kjywrid}, std::string("202610"), std::string("SB0603"), sdxm, int64_t{gxbz}, int64_t{2}, sre});
+    }
+    void VoidRow(const std::string& zfpch, const std::string& zfsj, int zt) {
+        Exec("INSERT INTO SBZFB(KJYWRID, WYSBH, ZFPCH, SDYF, KJYF, BBLB, ZFSJ, ZT) VALUES(?, ?, ?, ?, ?, ?, ?, ?)",
+             {int64_t{7}, std::string("SB0603_A_1"), zfpch, std::string("202610"), std::string("202611"),
+              std::string("SB0603"), zfsj, int64_t{zt}});
+    }
+    static svc::Ref<TInvalidInfo> Void(const std::string& zfpch, int zt, const std::string& zfxx) {
+        svc::Ref<TInvalidInfo> v(new TInvalidInfo());
+        v->SetKJYWRID(7);
+        v->SetWYSBH("SB0603_A_1");
+        v->SetZFPCH(zfpch);
+        v->SetSDYF("202610");
+        v->SetKJYF("202611");
+        v->SetBBLB("SB0603");
+        v->SetZFSJ(svcbase::StrToDateTimeEx("2026-11-05 10:20:30"));
+        v->SetZT(zt);
+        v->SetZFXX(zfxx);
+        return v;
+    }
+};
+
+TEST_F(DeclareInfo, StateCodeAndNameFollowFlagsAndFeedback) {
+    struct Case {
+        int sbbz, sbfkbz, kkfkbz, code;
+        const char* name;
+    };
+    std::vector<Case> cases = {
+        {0, 0, 0, 0, "报表未生成"}, {1, 0, 0, 3, "待申报"},      {2, 1, 0, 4, "已申报未反馈"},
+        {2, 3, 0, 5, "未扣款"},     {2, 3, 2, 5, "未扣款"},      {2, 3, 1, 7, "已扣款"},
+        {2, 3, 3, 8, "无需扣款"},   {2, 3, 4, 9, "冻结扣款"},    {2, 3, 6, -1, ""},
+        {3, 0, 0, 99, "已作废"},    {5, 0, 0, -1, ""},
+    };
+    for (auto& c : cases) {
+        auto r = Record(c.sbbz, c.sbfkbz, c.kkfkbz);
+        EXPECT_EQ(r->GetStateCode(), c.code) << c.sbbz << "/" << c.sbfkbz << "/" << c.kkfkbz;
+        EXPECT_EQ(r->GetStateName(), c.name) << c.sbbz << "/" << c.sbfkbz << "/" << c.kkfkbz;
+    }
+    EXPECT_EQ(Record(2, 3, 2)->GetKKFKName(), "扣款失败");
+    EXPECT_EQ(Record(2, 1, 2)->GetKKFKName(), "      ");
+    EXPECT_EQ(globevault::StateCodeToText(6), "部分扣款");
+}
+
+TEST_F(DeclareInfo, ChangedDetailRowMakesAGeneratedReportOutOfDate) {
+    DetailRow("0101", 0, "10.00");
+    EXPECT_EQ(Record(1)->GetStateCode(), 3);
+    DetailRow("0400", 1, "5.00");
+    auto r = Record(1);
+    EXPECT_EQ(r->GetStateCode(), 1);
+    EXPECT_TRUE(r->NeedsGeneration());
+    EXPECT_FALSE(r->CanSend());
+}
+
+TEST_F(DeclareInfo, DetailRowsLoadFromTheirColumnsAndOnlyOfTheRecord) {
+    DetailRow("0101", 0, "1234.5678");
+    DetailRow("0400", 1, "0.01");
+    DetailRow("0101", 1, "99.00", 8);  // another withholding agent
+    auto items = Record()->GetSBCBItems();
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0]->GetSDXM(), "0101");
+    EXPECT_EQ(items[0]->GetSRE(), Currency::ParseOr("1234.5678"));
+    EXPECT_EQ(items[0]->GetRS(), 2);
+    EXPECT_EQ(items[0]->GetGXBZ(), 0);
+    EXPECT_EQ(items[0]->GetUniqueID(), "202610_SB0603_0101");
+    EXPECT_EQ(items[1]->GetGXBZ(), 1);
+}
+
+TEST_F(DeclareInfo, GetSBCBItemAddsAMissingCodeOnceAndFindsCaseInsensitively) {
+    DetailRow("a01", 0, "1.00");
+    auto r = Record();
+    EXPECT_EQ(r->GetSBCBItem("A01")->GetSDXM(), "a01");
+    auto added = r->GetSBCBItem("0400");
+    EXPECT_EQ(added->GetGXBZ(), 1);
+    EXPECT_EQ(added->GetSDYF(), "202610");
+    EXPECT_EQ(added->GetBBLB(), "SB0603");
+    EXPECT_EQ(r->GetSBCBItem("0400").get(), added.get());
+    EXPECT_EQ(r->GetSBCBItems().size(), 2u);
+    EXPECT_EQ(Cell("SELECT COUNT(*) FROM SBCB"), "1");  // in memory only
+}
+
+TEST_F(DeclareInfo, FailedDetailLoadRaisesAndTheNextCallTriesAgain) {
+    Exec("ALTER TABLE SBCB RENAME TO SBCB_AWAY");
+    auto r = Record(1);
+    try {
+        r->GetSBCBItems();
+        FAIL() << "no exception";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "加载申报从表信息失败！");
+    }
+    Exec("ALTER TABLE SBCB_AWAY RENAME TO SBCB");
+    DetailRow("0101", 1, "1.00");
+    EXPECT_EQ(r->GetSBCBItems().size(), 1u);
+}
+
+TEST_F(DeclareInfo, VoidSavedInsideATransactionLoadsBackAndUpdatesItsRow) {
+    Con()->BeginTrans();
+    EXPECT_EQ(Void("P1", 2, "处理中")->SaveObject(), 0);
+    EXPECT_EQ(Void("P1", 1, "作废成功")->SaveObject(), 0);
+    Con()->Commit();
+    EXPECT_EQ(Cell("SELECT COUNT(*) FROM SBZFB"), "1");
+    auto all = Record()->GetInvalidInfos();
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0]->GetZT(), 1);
+    EXPECT_EQ(all[0]->GetZFXX(), "作废成功");
+    EXPECT_EQ(all[0]->GetKJYF(), "202611");
+    EXPECT_EQ(svcbase::FormatDateTime("yyyy-mm-dd hh:nn:ss", all[0]->GetZFSJ()), "2026-11-05 10:20:30");
+}
+
+TEST_F(DeclareInfo, StandaloneVoidSaveFailsWithoutWritingSinceNoOneCanBeTold) {
+    try {
+        Void("P1", 1, "")->SaveObject();
+        FAIL() << "no exception";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("未保存"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(Cell("SELECT COUNT(*) FROM SBZFB"), "0");
+}
+
+TEST_F(DeclareInfo, FailedVoidUpdateRaisesAndLeavesTheOldRowWhole) {
+    VoidRow("P1", "2026-11-01 08:00:00", 2);
+    Exec("CREATE TRIGGER NO_UPDATE BEFORE UPDATE ON SBZFB BEGIN SELECT RAISE(ABORT, 'locked'); END");
+    Con()->BeginTrans();
+    try {
+        Void("P1", 1, "作废成功")->SaveObject();
+        FAIL() << "no exception";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "更新申报作废表失败!");
+    }
+    Con()->Rollback();
+    EXPECT_EQ(Cell("SELECT ZT FROM SBZFB WHERE ZFPCH = ?", {std::string("P1")}), "2");
+}
+
+TEST_F(DeclareInfo, VoidSaveWithoutTheTableRaisesTheQueryText) {
+    Exec("DROP TABLE SBZFB");
+    try {
+        Void("P1", 1, "")->SaveObject();
+        FAIL() << "no exception";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "查询申报作废表失败!");
+    }
+}
+
+TEST_F(DeclareInfo, StateTextsFollowTheLatestVoidThenThePaymentFeedback) {
+    auto r = Record(2, 3, 1);
+    EXPECT_EQ(r->GetStateText(), "申报成功,扣款成功");
+    EXPECT_EQ(r->GetStateShortText(), "扣款成功");
+    VoidRow("P1", "2026-11-01 08:00:00", 1);
+    VoidRow("P2", "2026-11-03 08:00:00", 0);
+    auto v = Record(2, 3, 1);
+    EXPECT_EQ(v->GetLastInvalidInfo()->GetZFPCH(), "P2");
+    EXPECT_EQ(v->GetStateText(), "申报成功,作废失败");
+    EXPECT_EQ(v->GetStateShortText(), "作废失败");
+    struct Case {
+        int sbbz, sbfkbz, sbfs;
+        const char *longText, *shortText;
+    };
+    std::vector<Case> cases = {
+        {2, 4, 0, "申报失败", "申报失败"},        {1, 0, 0, "未申报", "未申报"},
+        {2, 5, 0, "申报处理中", "申报处理中"},    {2, 0, 1, "已导出", "未反馈"},
+        {2, 0, 0, "已申报未反馈", "未反馈"},      {2, 1, 0, "", ""},
+    };
+    for (auto& c : cases) {
+        auto x = Record(c.sbbz, c.sbfkbz);
+        x->SetSBFS(c.sbfs);
+        EXPECT_EQ(x->GetStateText(), c.longText) << c.sbbz << "/" << c.sbfkbz;
+        EXPECT_EQ(x->GetStateShortText(), c.shortText) << c.sbbz << "/" << c.sbfkbz;
+    }
+}
+
+TEST_F(DeclareInfo, LastVoidFailureIsSwallowed) {
+    Exec("DROP TABLE SBZFB");
+    EXPECT_FALSE(Record(2, 3, 1)->GetLastInvalidInfo());
+    EXPECT_EQ(Record(2, 3, 1)->GetStateText(), "申报成功,扣款成功");
+}
+
+TEST_F(DeclareInfo, SmallTaxOfTheCurrentMonthAlsoFetchesFeedbackWhenPaid) {
+    auto r = Record(2, 3, 1);  // state 7
+    r->SetSJYNSE(Currency::ParseOr("0.50"));
+    EXPECT_TRUE(r->CanAutoFeedback());
+    r->SetSJYNSE(Currency::ParseOr("2.00"));
+    EXPECT_FALSE(r->CanAutoFeedback());
+    r->SetSJYNSE(Currency::ParseOr("0.50"));
+    r->SetSDYF("202609");
+    EXPECT_FALSE(r->CanAutoFeedback());
+    EXPECT_TRUE(Record(2, 1)->CanAutoFeedback());
+}
+
+TEST_F(DeclareInfo, CategoryNamesAreExactCodes) {
+    EXPECT_EQ(globevault::BBLBToName("SB0603"), "扣缴所得税报告表");
+    EXPECT_EQ(globevault::BBLBToName("SB0636"), "限售股转让所得报告表");
+    EXPECT_EQ(globevault::BBLBToName("SB0611"), "特定行业工资薪金报告表");
+    EXPECT_EQ(globevault::BBLBToName("SB0639"), "上市公司派发股息红利报告表");
+    EXPECT_EQ(globevault::BBLBToName("sb0603"), "未知报表类别");
+}
+
+TEST_F(DeclareInfo, ResetAndAssignDataTouchOnlyTheirColumns) {
+    auto src = Record(2, 3, 1);
+    src->SetKJYF("202611");
+    src->SetZFSRE(Currency::ParseOr("100.25"));
+    src->SetNSRS(4);
+    src->SetYBTSE(Currency::ParseOr("9.00"));
+    auto dst = Record(1);
+    dst->SetBBLB("SB0636");
+    dst->AssignData(src.get());
+    EXPECT_EQ(dst->GetKJYF(), "202611");
+    EXPECT_EQ(dst->GetZFSRE(), Currency::ParseOr("100.25"));
+    EXPECT_EQ(dst->GetNSRS(), 4);
+    EXPECT_EQ(dst->GetBBLB(), "SB0636");
+    EXPECT_EQ(dst->GetSBBZ(), 1);
+    EXPECT_EQ(dst->GetYBTSE(), Currency());
+    dst->SetSBCS(3);
+    dst->Reset();
+    EXPECT_EQ(dst->GetSBBZ(), 0);
+    EXPECT_EQ(dst->GetSBCS(), 1);
+    EXPECT_EQ(dst->GetZFSRE(), Currency());
+    EXPECT_EQ(dst->GetNSRS(), 0);
+    EXPECT_EQ(dst->GetSBSJ(), svcbase::kMinDateTime);
+    EXPECT_EQ(dst->GetKJYF(), "202611");
+    EXPECT_EQ(dst->GetRecordKey(), "202610_SB0636_1");
+}
+
+TEST_F(DeclareInfo, PublishesItsColumnsAsProperties) {
+    auto r = Record(2);
+    r->SetSJYNSE(Currency::ParseOr("12.3456"));
+    EXPECT_EQ(r->GetPropTextByName("BBLB"), "SB0603");
+    EXPECT_EQ(r->GetPropTextByName("SBBZ"), "2");
+    r->SetPropTextByName("NSRC", "5");
+    EXPECT_EQ(r->GetNSRC(), 5);
+    EXPECT_TRUE(r->HasProp("YINGKJSE"));
+    EXPECT_EQ(svc::QueryIntf<svc::IDeclareInfo>(static_cast<svc::IBusinessObject*>(r.get())).get(),
+              static_cast<svc::IDeclareInfo*>(r.get()));
+}
+
+}  // namespace
