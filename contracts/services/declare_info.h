@@ -7,6 +7,7 @@
 
 #include "contracts/services/business_object.h"
 #include "contracts/services/error_info.h"
+#include "contracts/services/items.h"
 #include "platform/winsys/money.h"
 
 namespace svc {
@@ -146,6 +147,27 @@ public:
     virtual void SetYHDZSPHM(const std::string& v) = 0;
     virtual winsys::Currency GetYINGKJSE() = 0;
     virtual void SetYINGKJSE(winsys::Currency v) = 0;
+};
+
+// The declaration records of a period. The object also answers ISortItems.
+class IDeclareInfos : public virtual IItems {
+public:
+    static constexpr const char* kIID = "{30ADC36B-B6BC-434E-AE9E-FAE9E602C732}";
+    virtual Ref<IDeclareInfo> GetDeclareInfo(int index) = 0;   // empty outside the list
+    virtual void SetDeclareInfo(int index, IDeclareInfo* item) = 0;
+    virtual Ref<IDeclareInfo> First() = 0;
+    virtual Ref<IDeclareInfo> Last() = 0;
+    virtual int IndexOf(IDeclareInfo* item) = 0;   // by identity; -1 when absent
+    // The last record of the month and category (case-insensitive); -1.
+    virtual int IndexOfSDYFBBLB(const std::string& sdyf, const std::string& bblb) = 0;
+    virtual int IndexOfWYSBH(const std::string& wysbh) = 0;   // first match; -1
+    virtual int IndexOfKJYWRID(int id) = 0;                    // first match; -1
+    virtual Ref<IDeclareInfo> FindDeclareInfo(const std::string& sdyf, const std::string& bblb) = 0;
+    // A new record with its number, not added. Empty months take those of
+    // the declaration period service.
+    virtual Ref<IDeclareInfo> MakeDeclareInfo(const std::string& bblb, int sblx, int sbcs, const std::string& sdyf,
+                                              const std::string& kjyf, const std::string& previousWYSBH) = 0;
+    virtual int Remove(IDeclareInfo* item) = 0;   // the index it had, or -1
 };
 
 }  // namespace svc

@@ -3,6 +3,8 @@
 // value goes to SQL as a bound parameter.
 #include "subapp/services/globevault/declare_info.h"
 
+#include <cmath>
+#include <cstdio>
 #include <stdexcept>
 
 #include "contracts/services/sb_info.h"
@@ -410,6 +412,129 @@ svc::Ref<svc::IInvalidInfo> TDeclareInfo::GetLastInvalidInfo() {
         return nullptr;
     }
     return lastInvalid_;
+}
+
+}  // namespace globevault
+
+namespace globevault {
+
+namespace {
+
+// "202612" gives "202701"; empty for a text that is no month.
+std::string NextMonth(const std::string& month) {
+    if (month.size() != 6 || month.find_first_not_of("0123456789") != std::string::npos) return {};
+    int year = std::stoi(month.substr(0, 4)), mon = std::stoi(month.substr(4, 2));
+    if (mon < 1 || mon > 12) return {};
+    if (++mon > 12) {
+        mon = 1;
+        ++year;
+    }
+    std::string m = std::to_string(mon);
+    return std::to_string(year) + (m.size() < 2 ? "0" + m : m);
+}
+
+// The moment as "YYYYMMDDHHNNSSZZZ" (17 digits).
+std::string MillisecondStamp(svcbase::TDateTime dt) {
+    double day = std::floor(dt);
+    int64_t ms = std::llround((dt - day) * 86400000.0);
+    int64_t part = ms % 1000;
+    // Half a millisecond in: the seconds never round up past the millisecond part.
+    std::string s = svcbase::FormatDateTime("yyyymmddhhnnss", day + (static_cast<double>(ms - part) + 0.5) / 86400000.0);
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%03d", static_cast<int>(part));
+    return s + buf;
+}
+
+std::string PeriodValue(const char* name) {
+    auto period = svc::QueryIntf<svc::IBusinessObject>(globalvars::GetSBInfo());
+    if (!period) throw std::runtime_error("申报期服务不可用，无法确定申报月份！");
+    return period->GetPropTextByName(name);
+}
+
+}  // namespace
+
+std::string TDeclareInfo::MakeWYSBH(const std::string& previous) {
+    std::string nn = std::to_string(sbcs_);
+    if (nn.size() < 2) nn = "0" + nn;
+    auto agent = globalvars::GetKjywrInfo();
+    std::string code = agent ? agent->GetKJYWRBM() : std::string();
+    auto fresh = [&]() -> std::string {
+        if (!agent) return {};
+        return bblb_ + "_" + code + "_" + MillisecondStamp(svcbase::Now()) + "_" +
+               std::to_string(sblx_) + "_" + nn;
+    };
+    if (!globalvars::GetSysConfig()->GetConnectedBIMS()) return fresh();
+    if (sblx_ == 3) {
+        std::string next = NextMonth(sdyf_);
+        if (next.empty()) throw std::runtime_error("所得月份[" + sdyf_ + "]无效，无法生成申报唯一编号！");
+        return bblb_ + "_" + code + "_" + next + "01000000000_" + std::to_string(sblx_) + "_" + nn;
+    }
+    if (sblx_ == 1 && kjyf_ != sdyf_) return fresh();
+    std::string prev = winsys::Trim(previous);
+    if (!prev.empty()) return prev.substr(0, prev.size() < 2 ? 0 : prev.size() - 2) + nn;
+    return fresh();
+}
+
+void* TDeclareInfos::FindInterface(std::string_view iid) {
+    if (svc::SameGuid(iid, svc::IDeclareInfos::kIID)) return static_cast<svc::IDeclareInfos*>(this);
+    return TSortItems::FindInterface(iid);
+}
+
+svc::Ref<svc::IDeclareInfo> TDeclareInfos::GetDeclareInfo(int index) {
+    return svc::QueryIntf<svc::IDeclareInfo>(GetItem(index));
+}
+
+int TDeclareInfos::IndexOf(svc::IDeclareInfo* item) {
+    for (int i = 0; i < GetCount(); ++i)
+        if (GetDeclareInfo(i).get() == item) return i;
+    return -1;
+}
+
+int TDeclareInfos::IndexOfSDYFBBLB(const std::string& sdyf, const std::string& bblb) {
+    // From the end: the latest record of the month and category wins.
+    for (int i = GetCount() - 1; i >= 0; --i) {
+        auto r = GetDeclareInfo(i);
+        if (r && winsys::SameText(r->GetSDYF(), sdyf) && winsys::SameText(r->GetBBLB(), bblb)) return i;
+    }
+    return -1;
+}
+
+int TDeclareInfos::IndexOfWYSBH(const std::string& wysbh) {
+    for (int i = 0; i < GetCount(); ++i)
+        if (auto r = GetDeclareInfo(i); r && r->GetWYSBH() == wysbh) return i;
+    return -1;
+}
+
+int TDeclareInfos::IndexOfKJYWRID(int id) {
+    for (int i = 0; i < GetCount(); ++i)
+        if (auto r = GetDeclareInfo(i); r && r->GetKJYWRID() == id) return i;
+    return -1;
+}
+
+svc::Ref<svc::IDeclareInfo> TDeclareInfos::FindDeclareInfo(const std::string& sdyf, const std::string& bblb) {
+    return GetDeclareInfo(IndexOfSDYFBBLB(sdyf, bblb));
+}
+
+int TDeclareInfos::Remove(svc::IDeclareInfo* item) {
+    int i = IndexOf(item);
+    if (i >= 0) Delete(i);
+    return i;
+}
+
+svc::Ref<svc::IDeclareInfo> TDeclareInfos::MakeDeclareInfo(const std::string& bblb, int sblx, int sbcs,
+                                                           const std::string& sdyf, const std::string& kjyf,
+                                                           const std::string& previousWYSBH) {
+    svc::Ref<TDeclareInfo> r(new TDeclareInfo());
+    r->SetKJYF(kjyf.empty() ? PeriodValue("KJYF") : kjyf);
+    r->SetSDYF(sdyf.empty() ? PeriodValue("SDYF") : sdyf);
+    r->SetKJYWRID(-1);
+    r->SetBBLB(bblb);
+    r->SetSBLX(sblx);
+    r->SetSBCS(sbcs);
+    r->SetSBSJ(svcbase::kMinDateTime);
+    r->SetFKSJ(svcbase::kMinDateTime);
+    r->SetWYSBH(r->MakeWYSBH(previousWYSBH));
+    return svc::Ref<svc::IDeclareInfo>(r.get());
 }
 
 }  // namespace globevault

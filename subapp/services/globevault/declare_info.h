@@ -9,6 +9,7 @@
 #include "contracts/services/declare_info.h"
 #include "subapp/services/svcbase/business_object.h"
 #include "subapp/services/svcbase/date_time.h"
+#include "subapp/services/svcbase/items.h"
 
 namespace globevault {
 
@@ -132,6 +133,11 @@ public:
     svc::Ref<svc::IInvalidInfo> GetLastInvalidInfo() override;
     void SetLastInvalidInfo(svc::IInvalidInfo* v) override { lastInvalid_ = svc::Ref<svc::IInvalidInfo>(v); }
 
+    // The unique identification number of the record from its category,
+    // type, count and months; previous is the number of the record it
+    // follows, if any.
+    std::string MakeWYSBH(const std::string& previous);
+
     // A new detail row with GXBZ 1, not added to the list.
     static svc::Ref<svc::ISBCBItem> NewSBCBItem();
 
@@ -151,6 +157,26 @@ private:
     std::vector<svc::Ref<svc::ISBCBItem>> sbcbItems_;
     std::vector<svc::Ref<svc::IInvalidInfo>> invalidInfos_;
     svc::Ref<svc::IInvalidInfo> lastInvalid_;
+};
+
+class TDeclareInfos : public svcbase::TSortItems, public virtual svc::IDeclareInfos {
+public:
+    static std::string_view StaticClassName() { return "TDeclareInfos"; }
+    svc::Ref<svc::IDeclareInfo> GetDeclareInfo(int index) override;
+    void SetDeclareInfo(int index, svc::IDeclareInfo* item) override { SetItem(index, item); }
+    svc::Ref<svc::IDeclareInfo> First() override { return GetDeclareInfo(0); }
+    svc::Ref<svc::IDeclareInfo> Last() override { return GetDeclareInfo(GetCount() - 1); }
+    int IndexOf(svc::IDeclareInfo* item) override;
+    int IndexOfSDYFBBLB(const std::string& sdyf, const std::string& bblb) override;
+    int IndexOfWYSBH(const std::string& wysbh) override;
+    int IndexOfKJYWRID(int id) override;
+    svc::Ref<svc::IDeclareInfo> FindDeclareInfo(const std::string& sdyf, const std::string& bblb) override;
+    svc::Ref<svc::IDeclareInfo> MakeDeclareInfo(const std::string& bblb, int sblx, int sbcs, const std::string& sdyf,
+                                                const std::string& kjyf, const std::string& previousWYSBH) override;
+    int Remove(svc::IDeclareInfo* item) override;
+
+protected:
+    void* FindInterface(std::string_view iid) override;
 };
 
 }  // namespace globevault

@@ -9,7 +9,9 @@
 #include "contracts/services/sb_info.h"
 #include "subapp/services/globevault/base_global_var.h"
 #include "subapp/services/globevault/declare_info.h"
+#include "subapp/services/globevault/file_keys.h"
 #include "subapp/services/globevault/hub_parts.h"
+#include "subapp/services/globevault/kjywr_info.h"
 #include "subapp/services/globevault/tests/fakes.h"
 
 namespace gvtest {
@@ -27,10 +29,13 @@ public:
     void EndUpdate() override { TBaseGlobalVar::EndUpdate(); }
     void CancelUpdate() override { TBaseGlobalVar::CancelUpdate(); }
     std::string SDYF = "202610";
+    std::string KJYF = "202611";
 };
 const svcbase::PropList& DeclPeriod::StaticProps() {
     static const svcbase::PropList l = svcbase::DeriveProps<DeclPeriod>(
-        TBaseGlobalVar::StaticProps(), [](svcbase::PropBuilder<DeclPeriod>& b) { b.String("SDYF", &DeclPeriod::SDYF); });
+        TBaseGlobalVar::StaticProps(), [](svcbase::PropBuilder<DeclPeriod>& b) { 
+            b.String("SDYF", &DeclPeriod::SDYF).String("KJYF", &DeclPeriod::KJYF);
+        });
     return l;
 }
 
@@ -52,6 +57,7 @@ protected:
         });
     }
     void TearDown() override {
+        if (auto hub = GV()) hub->SetKjywrInfo(nullptr);
         globevault::RegisterHubPart(globevault::part::kSBInfo, nullptr);
         HubTest::TearDown();
     }
@@ -309,6 +315,102 @@ TEST_F(DeclareInfo, PublishesItsColumnsAsProperties) {
     EXPECT_TRUE(r->HasProp("YINGKJSE"));
     EXPECT_EQ(svc::QueryIntf<svc::IDeclareInfo>(static_cast<svc::IBusinessObject*>(r.get())).get(),
               static_cast<svc::IDeclareInfo*>(r.get()));
+}
+
+class DeclareNumber : public DeclareInfo {
+protected:
+    void SetUp() override {
+        DeclareInfo::SetUp();
+        agent = svc::Ref<globevault::TKjywrInfo>(new globevault::TKjywrInfo());
+        agent->SetKJYWRBM("91310000AAA");
+        GV()->SetKjywrInfo(agent.get());
+    }
+    // The installation's system settings with the client connected to the
+    // tax authority's system.
+    void Connected() {
+        ASSERT_TRUE(gvtest::FakeEncrypt(dir.write("plain.ini", "[SysConfig]\nConnectBIMS=1\n"),
+                                        dir.str() + "/DKDJ/SysConfig.dat", globevault::DataFileKey()));
+        ASSERT_TRUE(GV()->GetSysConfig()->GetConnectedBIMS());
+    }
+    svc::Ref<svc::IDeclareInfo> Make(int sblx, int sbcs, const std::string& previous, const std::string& kjyf = "") {
+        svc::Ref<globevault::TDeclareInfos> list(new globevault::TDeclareInfos());
+        return list->MakeDeclareInfo("SB0603", sblx, sbcs, "", kjyf, previous);
+    }
+    svc::Ref<globevault::TKjywrInfo> agent;
+};
+
+// BBLB_KJYWRBM_<17 digits>_SBLX_NN
+::testing::AssertionResult FreshNumber(const std::string& n, const std::string& tail) {
+    std::string head = "SB0603_91310000AAA_";
+    if (n.rfind(head, 0) != 0 || n.size() != head.size() + 17 + tail.size() ||
+        n.substr(head.size(), 17).find_first_not_of("0123456789") != std::string::npos ||
+        n.substr(head.size() + 17) != tail)
+        return ::testing::AssertionFailure() << n;
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(DeclareNumber, MakeTakesThePeriodMonthsAndStartingValues) {
+    auto r = Make(0, 1, "");
+    EXPECT_EQ(r->GetSDYF(), "202610");
+    EXPECT_EQ(r->GetKJYF(), "202611");
+    EXPECT_EQ(r->GetKJYWRID(), -1);
+    EXPECT_EQ(r->GetSBCS(), 1);
+    EXPECT_EQ(r->GetSBSJ(), svcbase::kMinDateTime);
+    EXPECT_TRUE(FreshNumber(r->GetWYSBH(), "_0_01"));
+}
+
+TEST_F(DeclareNumber, StandaloneNumbersAreFreshAndEmptyWithoutAnAgent) {
+    EXPECT_TRUE(FreshNumber(Make(0, 3, "SB0603_X_1_0_02")->GetWYSBH(), "_0_03"));
+    GV()->SetKjywrInfo(nullptr);
+    EXPECT_EQ(Make(0, 1, "")->GetWYSBH(), "");
+}
+
+TEST_F(DeclareNumber, ConnectedNumbersFollowTypeAndPreviousNumber) {
+    Connected();
+    struct Case {
+        int sblx, sbcs;
+        const char *previous, *kjyf, *expected;
+    };
+    std::vector<Case> cases = {
+        {0, 3, "SB0603_A_20261101_0_02", "", "SB0603_A_20261101_0_03"},
+        {0, 12, "SB0603_A_20261101_0_02", "", "SB0603_A_20261101_0_12"},
+        {0, 100, "SB0603_A_20261101_0_02", "", "SB0603_A_20261101_0_100"},
+        {0, 2, "  SB0603_A_X_0_01  ", "", "SB0603_A_X_0_02"},
+        {3, 2, "ignored", "", "SB0603_91310000AAA_20261101000000000_3_02"},
+        {1, 2, "SB0603_A_X_1_01", "202610", "SB0603_A_X_1_02"},
+    };
+    for (auto& c : cases) EXPECT_EQ(Make(c.sblx, c.sbcs, c.previous, c.kjyf)->GetWYSBH(), c.expected) << c.expected;
+    EXPECT_TRUE(FreshNumber(Make(1, 2, "SB0603_A_X_1_01")->GetWYSBH(), "_1_02"));  // KJYF differs
+    EXPECT_TRUE(FreshNumber(Make(0, 1, " ")->GetWYSBH(), "_0_01"));
+}
+
+TEST_F(DeclareNumber, CorrectionNumberAfterDecemberRollsIntoTheNextYear) {
+    Connected();
+    svc::Ref<globevault::TDeclareInfos> list(new globevault::TDeclareInfos());
+    EXPECT_EQ(list->MakeDeclareInfo("SB0603", 3, 1, "202612", "", "")->GetWYSBH(),
+              "SB0603_91310000AAA_20270101000000000_3_01");
+    EXPECT_THROW(list->MakeDeclareInfo("SB0603", 3, 1, "2026-1", "", ""), std::runtime_error);
+}
+
+TEST_F(DeclareInfo, ListSearchesFindLatestMonthCategoryAndFirstNumberOrAgent) {
+    svc::Ref<globevault::TDeclareInfos> list(new globevault::TDeclareInfos());
+    auto a = Record(), b = Record(), c = Record();
+    b->SetBBLB("sb0603");
+    b->SetWYSBH("SB0603_A_2");
+    c->SetSDYF("202609");
+    c->SetKJYWRID(9);
+    for (auto& r : {a, b, c}) list->Add(static_cast<svc::IDeclareInfo*>(r.get()));
+    EXPECT_EQ(list->IndexOfSDYFBBLB("202610", "SB0603"), 1);
+    EXPECT_EQ(list->FindDeclareInfo("202610", "SB0603").get(), static_cast<svc::IDeclareInfo*>(b.get()));
+    EXPECT_FALSE(list->FindDeclareInfo("202608", "SB0603"));
+    EXPECT_EQ(list->IndexOfWYSBH("SB0603_A_1"), 0);
+    EXPECT_EQ(list->IndexOfWYSBH("sb0603_a_1"), -1);
+    EXPECT_EQ(list->IndexOfKJYWRID(7), 0);
+    EXPECT_EQ(list->IndexOfKJYWRID(9), 2);
+    EXPECT_EQ(list->Remove(b.get()), 1);
+    EXPECT_EQ(list->Remove(b.get()), -1);
+    EXPECT_EQ(list->Last().get(), static_cast<svc::IDeclareInfo*>(c.get()));
+    EXPECT_TRUE(svc::QueryIntf<svc::ISortItems>(static_cast<svc::IItems*>(list.get())));
 }
 
 }  // namespace
