@@ -3,7 +3,6 @@
 // SBCB) and its void records (IInvalidInfo, SBZFB).
 #pragma once
 #include <string>
-#include <vector>
 
 #include "contracts/services/business_object.h"
 #include "contracts/services/error_info.h"
@@ -33,6 +32,23 @@ public:
     virtual void SetSRE(winsys::Currency v) = 0;
 };
 
+// The detail rows of one declaration.
+class ISBCBItems : public virtual IItems {
+public:
+    static constexpr const char* kIID = "{62C11777-2E60-4151-B32F-220B49661D27}";
+    virtual Ref<ISBCBItem> GetSBCBItem(int index) = 0;   // empty outside the list
+    virtual int IndexOf(ISBCBItem* item) = 0;             // by identity; -1
+    // First case-insensitive match; -1.
+    virtual int IndexOfUniqueID(const std::string& id) = 0;
+    virtual int IndexOfSDXM(const std::string& sdxm) = 0;
+    virtual int Add(ISBCBItem* item) = 0;
+    virtual void Insert(int index, ISBCBItem* item) = 0;
+    virtual int Remove(ISBCBItem* item) = 0;   // the index it had, or -1
+    virtual Ref<ISBCBItem> NewItem() = 0;      // GXBZ 1, not added
+    virtual int GetTotalRS() = 0;
+    virtual winsys::Currency GetTotalSRE() = 0;
+};
+
 class IInvalidInfo : public virtual IBusinessObject {
 public:
     static constexpr const char* kIID = "{C528D634-681E-4165-9C9D-09EB6E497726}";
@@ -58,6 +74,14 @@ public:
     virtual void SetZFXX(const std::string& v) = 0;
     // Inserts or updates the SBZFB row; 0, or raises with the user text.
     virtual int SaveObject() = 0;
+};
+
+class IInvalidInfos : public virtual IItems {
+public:
+    static constexpr const char* kIID = "{F221AD3E-0F6F-4C4A-BA1C-8E017338C2E9}";
+    virtual int Add(IInvalidInfo* item) = 0;
+    virtual Ref<IInvalidInfo> NewItem() = 0;   // not added
+    virtual Ref<IInvalidInfo> GetInvalidInfo(int index) = 0;   // empty outside the list
 };
 
 class IDeclareInfo : public virtual IBusinessObject {
@@ -88,7 +112,7 @@ public:
     virtual int GetNSRC() = 0;
     virtual std::string GetWYSBH() = 0;
     // The detail rows, loaded on first use; raises when they cannot be.
-    virtual std::vector<Ref<ISBCBItem>> GetSBCBItems() = 0;
+    virtual Ref<ISBCBItems> GetSBCBItems() = 0;
     virtual std::string GetNote() = 0;
     virtual std::string GetRecordKey() = 0;   // SDYF_BBLB_SBCS
     virtual std::string GetMD5BM() = 0;
@@ -135,7 +159,9 @@ public:
     virtual void SetLastInvalidInfo(IInvalidInfo* v) = 0;
     virtual Ref<IInvalidInfo> GetLastInvalidInfo() = 0;   // empty when none
     // The void records, loaded on first use; raises when they cannot be.
-    virtual std::vector<Ref<IInvalidInfo>> GetInvalidInfos() = 0;
+    virtual Ref<IInvalidInfos> GetInvalidInfos() = 0;
+    virtual Ref<ISBCBItems> NewSBCBItems() = 0;
+    virtual Ref<IInvalidInfos> NewInvalidInfos() = 0;
     virtual std::string GetStateText() = 0;
     virtual std::string GetStateShortText() = 0;
     virtual bool CanAutoFeedback() = 0;

@@ -212,9 +212,12 @@ int TDeclareInfo::GetStateCode() {
     switch (sbbz_) {
         case 0: return 0;
         case 1:
-            for (auto& item : GetSBCBItems())
-                if (item->GetGXBZ() == 1) return 1;
+        {
+            auto items = GetSBCBItems();
+            for (int i = 0; i < items->GetCount(); ++i)
+                if (items->GetSBCBItem(i)->GetGXBZ() == 1) return 1;
             return 3;
+        }
         case 2:
             if (sbfkbz_ != 3) return 4;
             switch (kkfkbz_) {
@@ -299,10 +302,8 @@ void TDeclareInfo::AssignData(svc::IDeclareInfo* source) {
 void TDeclareInfo::Reset() {
     lastError_->SetErrorCode(0);
     lastError_->SetErrorMsg("");
-    sbcbItems_.clear();
-    sbcbLoaded_ = false;
-    invalidInfos_.clear();
-    invalidLoaded_ = false;
+    sbcbItems_ = nullptr;
+    invalidInfos_ = nullptr;
     lastInvalid_ = nullptr;
     fksj_ = sbsj_ = svcbase::kMinDateTime;
     sbbz_ = 0;
@@ -314,14 +315,8 @@ void TDeclareInfo::Reset() {
     kkfkxx_.clear();
 }
 
-svc::Ref<svc::ISBCBItem> TDeclareInfo::NewSBCBItem() {
-    svc::Ref<TSBCBItem> item(new TSBCBItem());
-    item->SetGXBZ(1);
-    return svc::Ref<svc::ISBCBItem>(item.get());
-}
-
 bool TDeclareInfo::LoadSBCBItems() {
-    sbcbItems_.clear();
+    sbcbItems_ = NewSBCBItems();
     try {
         const char* sql = "SELECT * FROM SBCB WHERE KJYWRID = ? AND BBLB = ? AND SDYF = ?";
         svcbase::DebugLogSQL(sql);
@@ -332,14 +327,14 @@ bool TDeclareInfo::LoadSBCBItems() {
         }
         for (; !q->Eof(); q->Next()) {
             auto f = q->GetFields();
-            auto item = NewSBCBItem();
+            auto item = sbcbItems_->NewItem();
             item->SetSDYF(f->FieldByName("SDYF")->AsString());
             item->SetBBLB(f->FieldByName("BBLB")->AsString());
             item->SetSDXM(f->FieldByName("SDXM")->AsString());
             item->SetGXBZ(ReadInt(*f, "GXBZ"));
             item->SetRS(ReadInt(*f, "RS"));
             item->SetSRE(f->FieldByName("SRE")->AsCurrency());
-            sbcbItems_.push_back(item);
+            sbcbItems_->Add(item.get());
         }
         return true;
     } catch (const std::exception& e) {
@@ -348,30 +343,27 @@ bool TDeclareInfo::LoadSBCBItems() {
     }
 }
 
-std::vector<svc::Ref<svc::ISBCBItem>> TDeclareInfo::GetSBCBItems() {
-    if (!sbcbLoaded_) {
-        if (!LoadSBCBItems()) {
-            sbcbItems_.clear();
-            throw std::runtime_error("加载申报从表信息失败！");
-        }
-        sbcbLoaded_ = true;
+svc::Ref<svc::ISBCBItems> TDeclareInfo::GetSBCBItems() {
+    if (!sbcbItems_ && !LoadSBCBItems()) {
+        sbcbItems_ = nullptr;
+        throw std::runtime_error("加载申报从表信息失败！");
     }
     return sbcbItems_;
 }
 
 svc::Ref<svc::ISBCBItem> TDeclareInfo::GetSBCBItem(const std::string& sdxm) {
-    for (auto& item : GetSBCBItems())
-        if (winsys::SameText(item->GetSDXM(), sdxm)) return item;
-    auto item = NewSBCBItem();
+    auto items = GetSBCBItems();
+    if (auto found = items->GetSBCBItem(items->IndexOfSDXM(sdxm))) return found;
+    auto item = items->NewItem();
     item->SetSDYF(sdyf_);
     item->SetBBLB(bblb_);
     item->SetSDXM(sdxm);
-    sbcbItems_.push_back(item);
+    items->Add(item.get());
     return item;
 }
 
 bool TDeclareInfo::LoadInvalidInfos() {
-    invalidInfos_.clear();
+    invalidInfos_ = NewInvalidInfos();
     try {
         const char* sql = "SELECT * FROM SBZFB WHERE KJYWRID = ? AND WYSBH = ?";
         svcbase::DebugLogSQL(sql);
@@ -380,7 +372,7 @@ bool TDeclareInfo::LoadInvalidInfos() {
             svcbase::LogMessage("[TDeclareInfo.LoadInvalidInfos]" + q->GetLastError());
             return false;
         }
-        for (; !q->Eof(); q->Next()) invalidInfos_.push_back(InvalidFromRow(*q->GetFields()));
+        for (; !q->Eof(); q->Next()) invalidInfos_->Add(InvalidFromRow(*q->GetFields()).get());
         return true;
     } catch (const std::exception& e) {
         svcbase::LogMessage(std::string("[TDeclareInfo.LoadInvalidInfos]") + e.what());
@@ -388,13 +380,10 @@ bool TDeclareInfo::LoadInvalidInfos() {
     }
 }
 
-std::vector<svc::Ref<svc::IInvalidInfo>> TDeclareInfo::GetInvalidInfos() {
-    if (!invalidLoaded_) {
-        if (!LoadInvalidInfos()) {
-            invalidInfos_.clear();
-            throw std::runtime_error("加载作废信息列表失败！");
-        }
-        invalidLoaded_ = true;
+svc::Ref<svc::IInvalidInfos> TDeclareInfo::GetInvalidInfos() {
+    if (!invalidInfos_ && !LoadInvalidInfos()) {
+        invalidInfos_ = nullptr;
+        throw std::runtime_error("加载作废信息列表失败！");
     }
     return invalidInfos_;
 }
@@ -473,6 +462,75 @@ std::string TDeclareInfo::MakeWYSBH(const std::string& previous) {
     std::string prev = winsys::Trim(previous);
     if (!prev.empty()) return prev.substr(0, prev.size() < 2 ? 0 : prev.size() - 2) + nn;
     return fresh();
+}
+
+void* TSBCBItems::FindInterface(std::string_view iid) {
+    if (svc::SameGuid(iid, svc::ISBCBItems::kIID)) return static_cast<svc::ISBCBItems*>(this);
+    return TItems::FindInterface(iid);
+}
+
+svc::Ref<svc::ISBCBItem> TSBCBItems::GetSBCBItem(int index) { return svc::QueryIntf<svc::ISBCBItem>(GetItem(index)); }
+
+int TSBCBItems::IndexOf(svc::ISBCBItem* item) {
+    for (int i = 0; i < GetCount(); ++i)
+        if (GetSBCBItem(i).get() == item) return i;
+    return -1;
+}
+
+int TSBCBItems::IndexOfUniqueID(const std::string& id) {
+    for (int i = 0; i < GetCount(); ++i)
+        if (auto r = GetSBCBItem(i); r && winsys::SameText(r->GetUniqueID(), id)) return i;
+    return -1;
+}
+
+int TSBCBItems::IndexOfSDXM(const std::string& sdxm) {
+    for (int i = 0; i < GetCount(); ++i)
+        if (auto r = GetSBCBItem(i); r && winsys::SameText(r->GetSDXM(), sdxm)) return i;
+    return -1;
+}
+
+void TSBCBItems::Insert(int index, svc::ISBCBItem* item) {
+    if (index < 0 || index > GetCount())
+        throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
+    // Appended, then moved down to its place; the last swap (with itself
+    // when already in place) marks the list changed.
+    for (int i = svcbase::TItems::Add(item); i > index; --i) Exchange(i, i - 1);
+    Exchange(index, index);
+}
+
+int TSBCBItems::Remove(svc::ISBCBItem* item) {
+    int i = IndexOf(item);
+    if (i >= 0) Delete(i);
+    return i;
+}
+
+svc::Ref<svc::ISBCBItem> TSBCBItems::NewItem() {
+    svc::Ref<TSBCBItem> item(new TSBCBItem());
+    item->SetGXBZ(1);
+    return svc::Ref<svc::ISBCBItem>(item.get());
+}
+
+int TSBCBItems::GetTotalRS() {
+    int total = 0;
+    for (int i = 0; i < GetCount(); ++i) total += GetSBCBItem(i)->GetRS();
+    return total;
+}
+
+winsys::Currency TSBCBItems::GetTotalSRE() {
+    winsys::Currency total;
+    for (int i = 0; i < GetCount(); ++i) total = total + GetSBCBItem(i)->GetSRE();
+    return total;
+}
+
+void* TInvalidInfos::FindInterface(std::string_view iid) {
+    if (svc::SameGuid(iid, svc::IInvalidInfos::kIID)) return static_cast<svc::IInvalidInfos*>(this);
+    return TItems::FindInterface(iid);
+}
+
+svc::Ref<svc::IInvalidInfo> TInvalidInfos::NewItem() { return svc::Ref<svc::IInvalidInfo>(new TInvalidInfo()); }
+
+svc::Ref<svc::IInvalidInfo> TInvalidInfos::GetInvalidInfo(int index) {
+    return svc::QueryIntf<svc::IInvalidInfo>(GetItem(index));
 }
 
 void* TDeclareInfos::FindInterface(std::string_view iid) {

@@ -73,6 +73,37 @@ private:
     svcbase::TDateTime zfsj_ = 0, fksj_ = 0;
 };
 
+class TSBCBItems : public svcbase::TItems, public virtual svc::ISBCBItems {
+public:
+    static std::string_view StaticClassName() { return "TSBCBItems"; }
+    using svcbase::TItems::Add;
+    svc::Ref<svc::ISBCBItem> GetSBCBItem(int index) override;
+    int IndexOf(svc::ISBCBItem* item) override;
+    int IndexOfUniqueID(const std::string& id) override;
+    int IndexOfSDXM(const std::string& sdxm) override;
+    int Add(svc::ISBCBItem* item) override { return svcbase::TItems::Add(item); }
+    void Insert(int index, svc::ISBCBItem* item) override;
+    int Remove(svc::ISBCBItem* item) override;
+    svc::Ref<svc::ISBCBItem> NewItem() override;
+    int GetTotalRS() override;
+    winsys::Currency GetTotalSRE() override;
+
+protected:
+    void* FindInterface(std::string_view iid) override;
+};
+
+class TInvalidInfos : public svcbase::TItems, public virtual svc::IInvalidInfos {
+public:
+    static std::string_view StaticClassName() { return "TInvalidInfos"; }
+    using svcbase::TItems::Add;
+    int Add(svc::IInvalidInfo* item) override { return svcbase::TItems::Add(item); }
+    svc::Ref<svc::IInvalidInfo> NewItem() override;
+    svc::Ref<svc::IInvalidInfo> GetInvalidInfo(int index) override;
+
+protected:
+    void* FindInterface(std::string_view iid) override;
+};
+
 class TDeclareInfo : public svcbase::TBusinessObject, public virtual svc::IDeclareInfo {
     SVC_CLASS(TDeclareInfo, svcbase::TBusinessObject)
     SVC_INTERFACES(svc::IDeclareInfo)
@@ -127,9 +158,11 @@ public:
     void AssignData(svc::IDeclareInfo* source) override;
     void Reset() override;
 
-    std::vector<svc::Ref<svc::ISBCBItem>> GetSBCBItems() override;
+    svc::Ref<svc::ISBCBItems> GetSBCBItems() override;
+    svc::Ref<svc::ISBCBItems> NewSBCBItems() override { return svc::Ref<svc::ISBCBItems>(new TSBCBItems()); }
+    svc::Ref<svc::IInvalidInfos> NewInvalidInfos() override { return svc::Ref<svc::IInvalidInfos>(new TInvalidInfos()); }
     svc::Ref<svc::ISBCBItem> GetSBCBItem(const std::string& sdxm) override;
-    std::vector<svc::Ref<svc::IInvalidInfo>> GetInvalidInfos() override;
+    svc::Ref<svc::IInvalidInfos> GetInvalidInfos() override;
     svc::Ref<svc::IInvalidInfo> GetLastInvalidInfo() override;
     void SetLastInvalidInfo(svc::IInvalidInfo* v) override { lastInvalid_ = svc::Ref<svc::IInvalidInfo>(v); }
 
@@ -137,9 +170,6 @@ public:
     // type, count and months; previous is the number of the record it
     // follows, if any.
     std::string MakeWYSBH(const std::string& previous);
-
-    // A new detail row with GXBZ 1, not added to the list.
-    static svc::Ref<svc::ISBCBItem> NewSBCBItem();
 
 private:
     std::string StateText(bool longText);
@@ -153,9 +183,8 @@ private:
     svcbase::TDateTime fksj_ = 0, sbsj_ = 0;
     winsys::Currency sjynse_, sjyjse_, wjse_, zfsre_, ybtse_, yingkjse_;
     // Filled on first use, dropped by Reset.
-    bool sbcbLoaded_ = false, invalidLoaded_ = false;
-    std::vector<svc::Ref<svc::ISBCBItem>> sbcbItems_;
-    std::vector<svc::Ref<svc::IInvalidInfo>> invalidInfos_;
+    svc::Ref<svc::ISBCBItems> sbcbItems_;
+    svc::Ref<svc::IInvalidInfos> invalidInfos_;
     svc::Ref<svc::IInvalidInfo> lastInvalid_;
 };
 

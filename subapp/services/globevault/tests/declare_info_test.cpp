@@ -142,13 +142,15 @@ TEST_F(DeclareInfo, DetailRowsLoadFromTheirColumnsAndOnlyOfTheRecord) {
     DetailRow("0400", 1, "0.01");
     DetailRow("0101", 1, "99.00", 8);  // another withholding agent
     auto items = Record()->GetSBCBItems();
-    ASSERT_EQ(items.size(), 2u);
-    EXPECT_EQ(items[0]->GetSDXM(), "0101");
-    EXPECT_EQ(items[0]->GetSRE(), Currency::ParseOr("1234.5678"));
-    EXPECT_EQ(items[0]->GetRS(), 2);
-    EXPECT_EQ(items[0]->GetGXBZ(), 0);
-    EXPECT_EQ(items[0]->GetUniqueID(), "202610_SB0603_0101");
-    EXPECT_EQ(items[1]->GetGXBZ(), 1);
+    ASSERT_EQ(items->GetCount(), 2);
+    EXPECT_EQ(items->GetSBCBItem(0)->GetSDXM(), "0101");
+    EXPECT_EQ(items->GetSBCBItem(0)->GetSRE(), Currency::ParseOr("1234.5678"));
+    EXPECT_EQ(items->GetSBCBItem(0)->GetRS(), 2);
+    EXPECT_EQ(items->GetSBCBItem(0)->GetGXBZ(), 0);
+    EXPECT_EQ(items->GetSBCBItem(0)->GetUniqueID(), "202610_SB0603_0101");
+    EXPECT_EQ(items->GetSBCBItem(1)->GetGXBZ(), 1);
+    EXPECT_EQ(items->GetTotalRS(), 4);
+    EXPECT_EQ(items->GetTotalSRE(), Currency::ParseOr("1234.5778"));
 }
 
 TEST_F(DeclareInfo, GetSBCBItemAddsAMissingCodeOnceAndFindsCaseInsensitively) {
@@ -160,8 +162,33 @@ TEST_F(DeclareInfo, GetSBCBItemAddsAMissingCodeOnceAndFindsCaseInsensitively) {
     EXPECT_EQ(added->GetSDYF(), "202610");
     EXPECT_EQ(added->GetBBLB(), "SB0603");
     EXPECT_EQ(r->GetSBCBItem("0400").get(), added.get());
-    EXPECT_EQ(r->GetSBCBItems().size(), 2u);
+    EXPECT_EQ(r->GetSBCBItems()->GetCount(), 2);
     EXPECT_EQ(Cell("SELECT COUNT(*) FROM SBCB"), "1");  // in memory only
+}
+
+TEST_F(DeclareInfo, DetailListSearchesInsertsRemovesAndTotalsExactly) {
+    auto items = Record()->NewSBCBItems();
+    auto a = items->NewItem(), b = items->NewItem(), c = items->NewItem();
+    EXPECT_EQ(a->GetGXBZ(), 1);
+    EXPECT_EQ(items->GetCount(), 0);
+    a->SetSDYF("202610"), a->SetBBLB("SB0603"), a->SetSDXM("0101x"), a->SetSRE(Currency::ParseOr("0.01"));
+    b->SetSDXM("0400"), b->SetSRE(Currency::ParseOr("0.02")), b->SetRS(3);
+    c->SetSDXM("0400");
+    items->Add(a.get());
+    items->Add(b.get());
+    items->Insert(0, c.get());
+    EXPECT_EQ(items->GetSBCBItem(0).get(), c.get());
+    EXPECT_EQ(items->IndexOfSDXM("0101X"), 1);
+    EXPECT_EQ(items->IndexOfSDXM("0400"), 0);  // first match
+    EXPECT_EQ(items->IndexOfUniqueID("202610_sb0603_0101X"), 1);
+    EXPECT_EQ(items->IndexOfUniqueID("nothing"), -1);
+    EXPECT_EQ(items->GetTotalSRE(), Currency::ParseOr("0.03"));
+    EXPECT_EQ(items->GetTotalRS(), 3);
+    EXPECT_EQ(items->Remove(c.get()), 0);
+    EXPECT_EQ(items->Remove(c.get()), -1);
+    EXPECT_THROW(items->Insert(5, c.get()), std::out_of_range);
+    auto* obj = static_cast<svcbase::TItems*>(items->GetObject());
+    EXPECT_TRUE(obj->Changed());
 }
 
 TEST_F(DeclareInfo, FailedDetailLoadRaisesAndTheNextCallTriesAgain) {
@@ -175,7 +202,7 @@ TEST_F(DeclareInfo, FailedDetailLoadRaisesAndTheNextCallTriesAgain) {
     }
     Exec("ALTER TABLE SBCB_AWAY RENAME TO SBCB");
     DetailRow("0101", 1, "1.00");
-    EXPECT_EQ(r->GetSBCBItems().size(), 1u);
+    EXPECT_EQ(r->GetSBCBItems()->GetCount(), 1);
 }
 
 TEST_F(DeclareInfo, VoidSavedInsideATransactionLoadsBackAndUpdatesItsRow) {
@@ -185,11 +212,12 @@ TEST_F(DeclareInfo, VoidSavedInsideATransactionLoadsBackAndUpdatesItsRow) {
     Con()->Commit();
     EXPECT_EQ(Cell("SELECT COUNT(*) FROM SBZFB"), "1");
     auto all = Record()->GetInvalidInfos();
-    ASSERT_EQ(all.size(), 1u);
-    EXPECT_EQ(all[0]->GetZT(), 1);
-    EXPECT_EQ(all[0]->GetZFXX(), "作废成功");
-    EXPECT_EQ(all[0]->GetKJYF(), "202611");
-    EXPECT_EQ(svcbase::FormatDateTime("yyyy-mm-dd hh:nn:ss", all[0]->GetZFSJ()), "2026-11-05 10:20:30");
+    ASSERT_EQ(all->GetCount(), 1);
+    auto v = all->GetInvalidInfo(0);
+    EXPECT_EQ(v->GetZT(), 1);
+    EXPECT_EQ(v->GetZFXX(), "作废成功");
+    EXPECT_EQ(v->GetKJYF(), "202611");
+    EXPECT_EQ(svcbase::FormatDateTime("yyyy-mm-dd hh:nn:ss", v->GetZFSJ()), "2026-11-05 10:20:30");
 }
 
 TEST_F(DeclareInfo, StandaloneVoidSaveFailsWithoutWritingSinceNoOneCanBeTold) {
