@@ -194,6 +194,8 @@ public:
     virtual Ref<IDeclareInfo> MakeDeclareInfo(const std::string& bblb, int sblx, int sbcs, const std::string& sdyf,
                                               const std::string& kjyf, const std::string& previousWYSBH) = 0;
     virtual int Remove(IDeclareInfo* item) = 0;   // the index it had, or -1
+    virtual int Add(IDeclareInfo* item) = 0;
+    virtual void Insert(int index, IDeclareInfo* item) = 0;
 };
 
 }  // namespace svc

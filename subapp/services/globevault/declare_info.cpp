@@ -573,6 +573,12 @@ svc::Ref<svc::IDeclareInfo> TDeclareInfos::FindDeclareInfo(const std::string& sd
     return GetDeclareInfo(IndexOfSDYFBBLB(sdyf, bblb));
 }
 
+void TDeclareInfos::Insert(int index, svc::IDeclareInfo* item) {
+    if (index < 0 || index > GetCount())
+        throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
+    for (int i = svcbase::TSortItems::Add(item); i > index; --i) Exchange(i, i - 1);
+}
+
 int TDeclareInfos::Remove(svc::IDeclareInfo* item) {
     int i = IndexOf(item);
     if (i >= 0) Delete(i);

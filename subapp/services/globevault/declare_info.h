@@ -203,6 +203,9 @@ public:
     svc::Ref<svc::IDeclareInfo> MakeDeclareInfo(const std::string& bblb, int sblx, int sbcs, const std::string& sdyf,
                                                 const std::string& kjyf, const std::string& previousWYSBH) override;
     int Remove(svc::IDeclareInfo* item) override;
+    using svcbase::TSortItems::Add;
+    int Add(svc::IDeclareInfo* item) override { return svcbase::TSortItems::Add(item); }
+    void Insert(int index, svc::IDeclareInfo* item) override;
 
 protected:
     void* FindInterface(std::string_view iid) override;

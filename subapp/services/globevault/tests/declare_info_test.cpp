@@ -427,7 +427,10 @@ TEST_F(DeclareInfo, ListSearchesFindLatestMonthCategoryAndFirstNumberOrAgent) {
     b->SetWYSBH("SB0603_A_2");
     c->SetSDYF("202609");
     c->SetKJYWRID(9);
-    for (auto& r : {a, b, c}) list->Add(static_cast<svc::IDeclareInfo*>(r.get()));
+    list->Add(a.get());
+    list->Add(c.get());
+    list->Insert(1, b.get());
+    EXPECT_THROW(list->Insert(4, b.get()), std::out_of_range);
     EXPECT_EQ(list->IndexOfSDYFBBLB("202610", "SB0603"), 1);
     EXPECT_EQ(list->FindDeclareInfo("202610", "SB0603").get(), static_cast<svc::IDeclareInfo*>(b.get()));
     EXPECT_FALSE(list->FindDeclareInfo("202608", "SB0603"));
