@@ -13,6 +13,7 @@
 #include "subapp/services/globevault/kjywr_info.h"
 #include "subapp/services/globevault/sub_app_info.h"
 #include "subapp/services/globevault/sys_config.h"
+#include "subapp/services/globevault/tests/fake_period.h"
 #include "subapp/services/globevault/tests/fakes.h"
 #include "subapp/services/svcbase/business_object.h"
 #include "subapp/services/svcbase/service_locator.h"
@@ -20,28 +21,6 @@
 using gvtest::TheWorld;
 
 namespace gvtest {
-
-// The declaration period service, as far as the settings read it.
-class FakeSB final : public globevault::TBaseGlobalVar, public virtual svc::ISBInfo {
-    SVC_CLASS(FakeSB, globevault::TBaseGlobalVar)
-    SVC_INTERFACES(svc::ISBInfo)
-public:
-    svc::Ref<svc::IErrorInfo> GetErrorInfo() override { return TBaseGlobalVar::GetErrorInfo(); }
-    int Init() override { return 0; }
-    void RegisterNotify(const std::string& n, svc::ChangeNotify cb) override { TBaseGlobalVar::RegisterNotify(n, cb); }
-    void UnregisterNotify(const std::string& n) override { TBaseGlobalVar::UnregisterNotify(n); }
-    void BeginUpdate() override { TBaseGlobalVar::BeginUpdate(); }
-    void EndUpdate() override { TBaseGlobalVar::EndUpdate(); }
-    void CancelUpdate() override { TBaseGlobalVar::CancelUpdate(); }
-    std::string SDYF;
-    static inline std::string month = "201612";
-    FakeSB() { SDYF = month; }
-};
-const svcbase::PropList& FakeSB::StaticProps() {
-    static const svcbase::PropList l = svcbase::DeriveProps<FakeSB>(
-        TBaseGlobalVar::StaticProps(), [](svcbase::PropBuilder<FakeSB>& b) { b.String("SDYF", &FakeSB::SDYF); });
-    return l;
-}
 
 class FakeAgent final : public globevault::TKjywrInfo {
     SVC_CLASS(FakeAgent, globevault::TKjywrInfo)
@@ -64,9 +43,10 @@ class Config : public HubTest {
 protected:
     void SetUp() override {
         HubTest::SetUp();
-        FakeSB::month = "201612";
+        FakeSBInfo::month = "201612";
+        FakeSBInfo::withholdingMonth.clear();
         globevault::RegisterHubPart(globevault::part::kSBInfo,
-                                    [] { return svc::Ref<svc::IInterface>(static_cast<svc::ISBInfo*>(new FakeSB())); });
+                                    [] { return svc::Ref<svc::IInterface>(static_cast<svc::ISBInfo*>(new FakeSBInfo())); });
         globevault::RegisterHubPart(globevault::part::kKjywrInfo, [] {
             return svc::Ref<svc::IInterface>(static_cast<svc::IKjywrInfo*>(new FakeAgent()));
         });
@@ -243,7 +223,7 @@ TEST_F(Config, RegionAndMonthRules) {
     auto cfg = GV()->GetSysConfig();
     EXPECT_EQ(cfg->GetCJLSGLJMSE().ToString(2), "300.00");
     svcbase::GetServiceFactory()->UnregisterService(svc::IGlobalVars::kIID);
-    FakeSB::month = "201701";
+    FakeSBInfo::month = "201701";
     EXPECT_EQ(GV()->GetSysConfig()->GetCJLSGLJMSE().ToString(2), "470.00");
     EXPECT_TRUE(GV()->GetSysConfig()->GetShowZBXZDDK());
     EXPECT_TRUE(GV()->GetSysConfig()->GetCanSyylbxUse());

@@ -12,34 +12,8 @@
 #include "subapp/services/globevault/file_keys.h"
 #include "subapp/services/globevault/hub_parts.h"
 #include "subapp/services/globevault/kjywr_info.h"
+#include "subapp/services/globevault/tests/fake_period.h"
 #include "subapp/services/globevault/tests/fakes.h"
-
-namespace gvtest {
-
-// The declaration period service, as far as the record reads it.
-class DeclPeriod final : public globevault::TBaseGlobalVar, public virtual svc::ISBInfo {
-    SVC_CLASS(DeclPeriod, globevault::TBaseGlobalVar)
-    SVC_INTERFACES(svc::ISBInfo)
-public:
-    svc::Ref<svc::IErrorInfo> GetErrorInfo() override { return TBaseGlobalVar::GetErrorInfo(); }
-    int Init() override { return 0; }
-    void RegisterNotify(const std::string& n, svc::ChangeNotify cb) override { TBaseGlobalVar::RegisterNotify(n, cb); }
-    void UnregisterNotify(const std::string& n) override { TBaseGlobalVar::UnregisterNotify(n); }
-    void BeginUpdate() override { TBaseGlobalVar::BeginUpdate(); }
-    void EndUpdate() override { TBaseGlobalVar::EndUpdate(); }
-    void CancelUpdate() override { TBaseGlobalVar::CancelUpdate(); }
-    std::string SDYF = "202610";
-    std::string KJYF = "202611";
-};
-const svcbase::PropList& DeclPeriod::StaticProps() {
-    static const svcbase::PropList l = svcbase::DeriveProps<DeclPeriod>(
-        TBaseGlobalVar::StaticProps(), [](svcbase::PropBuilder<DeclPeriod>& b) { 
-            b.String("SDYF", &DeclPeriod::SDYF).String("KJYF", &DeclPeriod::KJYF);
-        });
-    return l;
-}
-
-}  // namespace gvtest
 
 namespace {
 
@@ -52,8 +26,10 @@ protected:
     void SetUp() override {
         HubTest::SetUp();
         gvtest::TheWorld().portalConnection = MakeDatabase(dir.file("portal.db"), "pk");
+        gvtest::FakeSBInfo::month = "202610";
+        gvtest::FakeSBInfo::withholdingMonth = "202611";
         globevault::RegisterHubPart(globevault::part::kSBInfo, [] {
-            return svc::Ref<svc::IInterface>(static_cast<svc::ISBInfo*>(new gvtest::DeclPeriod()));
+            return svc::Ref<svc::IInterface>(static_cast<svc::ISBInfo*>(new gvtest::FakeSBInfo()));
         });
     }
     void TearDown() override {

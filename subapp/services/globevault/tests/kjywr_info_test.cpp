@@ -12,31 +12,8 @@
 #include "subapp/services/globevault/base_global_var.h"
 #include "subapp/services/globevault/hub_parts.h"
 #include "subapp/services/globevault/kjywr_info.h"
+#include "subapp/services/globevault/tests/fake_period.h"
 #include "subapp/services/globevault/tests/fakes.h"
-
-namespace gvtest {
-
-// The declaration period service, as far as the write-back reads it.
-class FakePeriod final : public globevault::TBaseGlobalVar, public virtual svc::ISBInfo {
-    SVC_CLASS(FakePeriod, globevault::TBaseGlobalVar)
-    SVC_INTERFACES(svc::ISBInfo)
-public:
-    svc::Ref<svc::IErrorInfo> GetErrorInfo() override { return TBaseGlobalVar::GetErrorInfo(); }
-    int Init() override { return 0; }
-    void RegisterNotify(const std::string& n, svc::ChangeNotify cb) override { TBaseGlobalVar::RegisterNotify(n, cb); }
-    void UnregisterNotify(const std::string& n) override { TBaseGlobalVar::UnregisterNotify(n); }
-    void BeginUpdate() override { TBaseGlobalVar::BeginUpdate(); }
-    void EndUpdate() override { TBaseGlobalVar::EndUpdate(); }
-    void CancelUpdate() override { TBaseGlobalVar::CancelUpdate(); }
-    std::string KJYF = "202611";
-};
-const svcbase::PropList& FakePeriod::StaticProps() {
-    static const svcbase::PropList l = svcbase::DeriveProps<FakePeriod>(
-        TBaseGlobalVar::StaticProps(), [](svcbase::PropBuilder<FakePeriod>& b) { b.String("KJYF", &FakePeriod::KJYF); });
-    return l;
-}
-
-}  // namespace gvtest
 
 namespace {
 
@@ -48,8 +25,10 @@ protected:
     void SetUp() override {
         HubTest::SetUp();
         TheWorld().portalConnection = MakeDatabase(dir.file("portal.db"), "pk");
+        gvtest::FakeSBInfo::month.clear();
+        gvtest::FakeSBInfo::withholdingMonth = "202611";
         globevault::RegisterHubPart(globevault::part::kSBInfo, [] {
-            return svc::Ref<svc::IInterface>(static_cast<svc::ISBInfo*>(new gvtest::FakePeriod()));
+            return svc::Ref<svc::IInterface>(static_cast<svc::ISBInfo*>(new gvtest::FakeSBInfo()));
         });
         current = New();
         GV()->SetKjywrInfo(current.get());
