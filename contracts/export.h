@@ -2,4 +2,11 @@
 // module boundary (zero-terminated UTF-8 texts, caller-owned buffers).
 #pragma once
 
+#include <string_view>
+
 #define CORVANE_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace corvane {
+// A text argument of an export: a null pointer reads as the empty text.
+inline std::string_view ArgText(const char* text) { return text ? std::string_view(text) : std::string_view(); }
+}  // namespace corvane

@@ -285,7 +285,7 @@ private:
 std::shared_ptr<IDBQuery> Connection::CreateQuery() { return std::make_shared<Query>(shared_from_this()); }
 std::shared_ptr<IDBCommand> Connection::CreateCommand() { return std::make_shared<Command>(shared_from_this()); }
 
-std::mutex g_mutex;
+std::mutex g_dbMutex;
 std::map<std::string, std::shared_ptr<Connection>> g_connections;  // upper-case name
 
 }  // namespace
@@ -306,14 +306,14 @@ bool InitADOCon(const std::string& name, const std::string& file, const std::str
         return false;
     }
     auto con = std::make_shared<Connection>(name, path, std::move(db));
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_dbMutex);
     g_connections[winsys::AsciiUpper(name)] = std::move(con);
     return true;
 }
 
 std::shared_ptr<IDBConnection> GetDBConnection(const std::string& name, std::string& error) {
     error.clear();
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_dbMutex);
     auto it = g_connections.find(winsys::AsciiUpper(name));
     if (it == g_connections.end()) {
         error = "数据库连接[" + name + "]不存在";
@@ -325,7 +325,7 @@ std::shared_ptr<IDBConnection> GetDBConnection(const std::string& name, std::str
 void CloseAllDBConn() {
     std::map<std::string, std::shared_ptr<Connection>> old;
     {
-        std::lock_guard<std::mutex> lock(g_mutex);
+        std::lock_guard<std::mutex> lock(g_dbMutex);
         old.swap(g_connections);
     }
 }

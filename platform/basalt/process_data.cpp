@@ -28,16 +28,16 @@ private:
     portal::TDataVO* installed_ = nullptr;
 };
 
-BagSlot g_user, g_company, g_mainFrame;
+BagSlot g_user, g_company, g_mainFrameBag;
 
 }  // namespace
 
 portal::TDataVO* GetUserInfoVO() { return g_user.Get(); }
 portal::TDataVO* GetCompanyInfoVO() { return g_company.Get(); }
-portal::TDataVO* GetMainFrameDataVO() { return g_mainFrame.Get(); }
+portal::TDataVO* GetMainFrameDataVO() { return g_mainFrameBag.Get(); }
 
 void SetUserInfoVO(portal::TDataVO* vo) { g_user.Install(vo); }
 void SetCompanyInfoVO(portal::TDataVO* vo) { g_company.Install(vo); }
-void SetMainFrameDataVO(portal::TDataVO* vo) { g_mainFrame.Install(vo); }
+void SetMainFrameDataVO(portal::TDataVO* vo) { g_mainFrameBag.Install(vo); }
 
 }  // namespace basalt

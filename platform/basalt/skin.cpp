@@ -13,17 +13,17 @@ struct SkinState {
     BalloonShowHook show;
     BalloonCloseHook close;
 };
-SkinState& State() {
+SkinState& SkinStore() {
     static SkinState s;
     return s;
 }
 }  // namespace
 
-const SkinScheme& CurrentSkin() { return State().scheme; }
+const SkinScheme& CurrentSkin() { return SkinStore().scheme; }
 
 void SetCurrentSkin(const SkinScheme& scheme) {
-    std::lock_guard<std::mutex> g(State().lock);
-    State().scheme = scheme;
+    std::lock_guard<std::mutex> g(SkinStore().lock);
+    SkinStore().scheme = scheme;
 }
 
 SkinColor gclTopBarColor() { return CurrentSkin().gclTopBarColor; }
@@ -32,31 +32,31 @@ int giSysFontSize() { return CurrentSkin().giSysFontSize; }
 int giSysFontCharSet() { return CurrentSkin().giSysFontCharSet; }
 
 void SetSkinSchemeCtrlsHook(SkinCtrlsHook hook) {
-    std::lock_guard<std::mutex> g(State().lock);
-    State().ctrls = std::move(hook);
+    std::lock_guard<std::mutex> g(SkinStore().lock);
+    SkinStore().ctrls = std::move(hook);
 }
 
 void SetSkinSchemeCtrls(void* form) {
     SkinCtrlsHook hook;
     {
-        std::lock_guard<std::mutex> g(State().lock);
-        hook = State().ctrls;
+        std::lock_guard<std::mutex> g(SkinStore().lock);
+        hook = SkinStore().ctrls;
     }
     if (hook && form) hook(form);
 }
 
 void SetBalloonHooks(BalloonShowHook show, BalloonCloseHook close) {
-    std::lock_guard<std::mutex> g(State().lock);
-    State().show = std::move(show);
-    State().close = std::move(close);
+    std::lock_guard<std::mutex> g(SkinStore().lock);
+    SkinStore().show = std::move(show);
+    SkinStore().close = std::move(close);
 }
 
 void DoPopupBalloon(const std::string& heading, const std::string& text, int x, int y, const uint8_t* block,
                     void* pointer, int displayTimeMs, void** scratch, int iconKind, int optionFlag) {
     BalloonShowHook hook;
     {
-        std::lock_guard<std::mutex> g(State().lock);
-        hook = State().show;
+        std::lock_guard<std::mutex> g(SkinStore().lock);
+        hook = SkinStore().show;
     }
     if (!hook) return;
     BalloonRequest r{heading, text, x, y, block, pointer, displayTimeMs, scratch, iconKind, optionFlag};
@@ -66,8 +66,8 @@ void DoPopupBalloon(const std::string& heading, const std::string& text, int x, 
 void DoCloseBalloon() {
     BalloonCloseHook hook;
     {
-        std::lock_guard<std::mutex> g(State().lock);
-        hook = State().close;
+        std::lock_guard<std::mutex> g(SkinStore().lock);
+        hook = SkinStore().close;
     }
     if (hook) hook();
 }

@@ -16,7 +16,7 @@ namespace winsys {
 
 namespace {
 
-void SetError(std::string* error, const std::string& text) {
+void SetShmError(std::string* error, const std::string& text) {
     if (error) *error = text;
 }
 
@@ -25,19 +25,19 @@ void* MapChecked(int fd, size_t wanted, size_t& size, std::string* error) {
     struct stat st{};
     if (::fstat(fd, &st) != 0 || st.st_uid != ::getuid() || (st.st_mode & 0077) != 0) {
         ::close(fd);
-        SetError(error, "shared memory belongs to another user or is open to others");
+        SetShmError(error, "shared memory belongs to another user or is open to others");
         return nullptr;
     }
     size = static_cast<size_t>(st.st_size);
     if (size == 0 || size < wanted) {
         ::close(fd);
-        SetError(error, "shared memory is smaller than asked");
+        SetShmError(error, "shared memory is smaller than asked");
         return nullptr;
     }
     void* p = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
     ::close(fd);
     if (p == MAP_FAILED) {
-        SetError(error, std::string("mmap: ") + std::strerror(errno));
+        SetShmError(error, std::string("mmap: ") + std::strerror(errno));
         return nullptr;
     }
     return p;
@@ -52,12 +52,12 @@ std::string SharedMemory::ObjectName(std::string_view name) {
 std::unique_ptr<SharedMemory> SharedMemory::Create(std::string_view name, size_t size, bool* alreadyExists,
                                                    std::string* error) {
     if (name.empty() || size == 0) {
-        SetError(error, "shared memory needs a name and a size");
+        SetShmError(error, "shared memory needs a name and a size");
         return nullptr;
     }
     const std::string object = ObjectName(name);
     if (object.size() > 250) {
-        SetError(error, "shared memory name is too long");
+        SetShmError(error, "shared memory name is too long");
         return nullptr;
     }
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -66,7 +66,7 @@ std::unique_ptr<SharedMemory> SharedMemory::Create(std::string_view name, size_t
             if (::ftruncate(fd, static_cast<off_t>(size)) != 0) {
                 ::close(fd);
                 ::shm_unlink(object.c_str());
-                SetError(error, std::string("ftruncate: ") + std::strerror(errno));
+                SetShmError(error, std::string("ftruncate: ") + std::strerror(errno));
                 return nullptr;
             }
             size_t mapped = 0;
@@ -79,7 +79,7 @@ std::unique_ptr<SharedMemory> SharedMemory::Create(std::string_view name, size_t
             return std::unique_ptr<SharedMemory>(new SharedMemory(std::string(name), object, p, mapped, true));
         }
         if (errno != EEXIST) {
-            SetError(error, std::string("shm_open: ") + std::strerror(errno));
+            SetShmError(error, std::string("shm_open: ") + std::strerror(errno));
             return nullptr;
         }
         fd = ::shm_open(object.c_str(), O_RDWR | O_CLOEXEC, 0600);
@@ -90,7 +90,7 @@ std::unique_ptr<SharedMemory> SharedMemory::Create(std::string_view name, size_t
         if (alreadyExists) *alreadyExists = true;
         return std::unique_ptr<SharedMemory>(new SharedMemory(std::string(name), object, p, mapped, false));
     }
-    SetError(error, "shared memory could not be created");
+    SetShmError(error, "shared memory could not be created");
     return nullptr;
 }
 
@@ -98,7 +98,7 @@ std::unique_ptr<SharedMemory> SharedMemory::Open(std::string_view name, std::str
     const std::string object = ObjectName(name);
     int fd = ::shm_open(object.c_str(), O_RDWR | O_CLOEXEC, 0600);
     if (fd < 0) {
-        SetError(error, std::string("shm_open: ") + std::strerror(errno));
+        SetShmError(error, std::string("shm_open: ") + std::strerror(errno));
         return nullptr;
     }
     size_t mapped = 0;

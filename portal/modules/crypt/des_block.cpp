@@ -86,9 +86,9 @@ void KeyFromRoundKeys(const DesRoundKeys& keys, uint8_t key[8]) {
 
 // The context of the last schedule each thread used in each direction is
 // kept, so block-by-block callers pay the key setup once.
-class BlockContext {
+class DesBlockContext {
 public:
-    ~BlockContext() { OPENSSL_cleanse(keys_.data(), sizeof keys_); }
+    ~DesBlockContext() { OPENSSL_cleanse(keys_.data(), sizeof keys_); }
     void Run(const DesRoundKeys& keys, bool decrypt, const uint8_t* in, uint8_t* out) {
         if (!run_ || CRYPTO_memcmp(keys.data(), keys_.data(), sizeof keys_) != 0) {
             uint8_t key[8];
@@ -111,7 +111,7 @@ private:
 }  // namespace
 
 uint64_t DesCryptBlock(uint64_t block, const DesRoundKeys& keys, bool decrypt) {
-    thread_local BlockContext contexts[2];
+    thread_local DesBlockContext contexts[2];
     uint8_t bytes[8];
     DesStore(bytes, block);
     contexts[decrypt ? 1 : 0].Run(keys, decrypt, bytes, bytes);

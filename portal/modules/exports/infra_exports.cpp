@@ -13,8 +13,6 @@
 
 namespace {
 
-std::string_view In(const char* text) { return text ? std::string_view(text) : std::string_view(); }
-
 int Answer(const char* routine, const std::string& result, char* buffer, int bufferSize) {
     std::string error;
     if (bufferSize <= 0 || !portal::WriteResultText(result, buffer, static_cast<size_t>(bufferSize), &error)) {
@@ -28,30 +26,30 @@ int Answer(const char* routine, const std::string& result, char* buffer, int buf
 }  // namespace
 
 CORVANE_EXPORT int GetFuncParamsValue(const char* params, const char* key, char* value, int valueSize) {
-    return Answer("GetFuncParamsValue", portal::GetFuncParamsValue(In(params), In(key)), value, valueSize);
+    return Answer("GetFuncParamsValue", portal::GetFuncParamsValue(corvane::ArgText(params), corvane::ArgText(key)), value, valueSize);
 }
 
 CORVANE_EXPORT int SetFuncParamsValue(const char* params, const char* key, const char* value, char* result,
                                       int resultSize) {
-    return Answer("SetFuncParamsValue", portal::SetFuncParamsValue(In(params), In(key), In(value)), result,
+    return Answer("SetFuncParamsValue", portal::SetFuncParamsValue(corvane::ArgText(params), corvane::ArgText(key), corvane::ArgText(value)), result,
                   resultSize);
 }
 
 CORVANE_EXPORT int DeleteFuncParamsKeyValue(const char* params, const char* key, char* result, int resultSize) {
-    return Answer("DeleteFuncParamsKeyValue", portal::DeleteFuncParamsKeyValue(In(params), In(key)), result,
+    return Answer("DeleteFuncParamsKeyValue", portal::DeleteFuncParamsKeyValue(corvane::ArgText(params), corvane::ArgText(key)), result,
                   resultSize);
 }
 
 CORVANE_EXPORT int EncodeFuncParamsValue(const char* value, char* result, int resultSize) {
-    return Answer("EncodeFuncParamsValue", portal::EncodeFuncParamsValue(In(value)), result, resultSize);
+    return Answer("EncodeFuncParamsValue", portal::EncodeFuncParamsValue(corvane::ArgText(value)), result, resultSize);
 }
 
 CORVANE_EXPORT int DecodeFuncParamsValue(const char* value, char* result, int resultSize) {
-    return Answer("DecodeFuncParamsValue", portal::DecodeFuncParamsValue(In(value)), result, resultSize);
+    return Answer("DecodeFuncParamsValue", portal::DecodeFuncParamsValue(corvane::ArgText(value)), result, resultSize);
 }
 
 CORVANE_EXPORT int GetFuncParamItemValue(const char* item, const char* key, char* value, int valueSize) {
-    return Answer("GetFuncParamItemValue", portal::GetFuncParamItemValue(In(item), In(key)), value, valueSize);
+    return Answer("GetFuncParamItemValue", portal::GetFuncParamItemValue(corvane::ArgText(item), corvane::ArgText(key)), value, valueSize);
 }
 
 // A zero-filled block of size bytes in *address (null for size 0); false,

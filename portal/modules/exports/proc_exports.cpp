@@ -6,12 +6,8 @@
 #include "platform/basalt/log.h"
 #include "contracts/export.h"
 
-namespace {
-std::string_view In(const char* text) { return text ? std::string_view(text) : std::string_view(); }
-}  // namespace
-
-CORVANE_EXPORT void Error(const char* kind, const char* text) { basalt::Error(In(kind), In(text)); }
-CORVANE_EXPORT void Info(const char* kind, const char* text) { basalt::Info(In(kind), In(text)); }
-CORVANE_EXPORT void Warn(const char* kind, const char* text) { basalt::Warn(In(kind), In(text)); }
-CORVANE_EXPORT void Fatal(const char* kind, const char* text) { basalt::Fatal(In(kind), In(text)); }
-CORVANE_EXPORT void Debug(const char* kind, const char* text) { basalt::Debug(In(kind), In(text)); }
+CORVANE_EXPORT void Error(const char* kind, const char* text) { basalt::Error(corvane::ArgText(kind), corvane::ArgText(text)); }
+CORVANE_EXPORT void Info(const char* kind, const char* text) { basalt::Info(corvane::ArgText(kind), corvane::ArgText(text)); }
+CORVANE_EXPORT void Warn(const char* kind, const char* text) { basalt::Warn(corvane::ArgText(kind), corvane::ArgText(text)); }
+CORVANE_EXPORT void Fatal(const char* kind, const char* text) { basalt::Fatal(corvane::ArgText(kind), corvane::ArgText(text)); }
+CORVANE_EXPORT void Debug(const char* kind, const char* text) { basalt::Debug(corvane::ArgText(kind), corvane::ArgText(text)); }

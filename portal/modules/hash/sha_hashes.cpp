@@ -78,7 +78,7 @@ const uint8_t kSha512Info[] = {0x30, 0x51, 0x30, 0x0d, 0x06, 0x09, 0x60, 0x86, 0
                                0x65, 0x03, 0x04, 0x02, 0x03, 0x05, 0x00, 0x04, 0x40};
 
 template <class T>
-std::unique_ptr<THash> Make(const void* data, int64_t size) {
+std::unique_ptr<THash> MakeSha(const void* data, int64_t size) {
     return THash::Create<T>(data, size);
 }
 
@@ -87,7 +87,7 @@ std::unique_ptr<THash> Make(const void* data, int64_t size) {
 // ---- SHA-1 ----
 
 const THashClass& TSHA1::Class() {
-    static const THashClass c{haSHA1, 20, kSha1Info, int32_t(sizeof kSha1Info), &Make<TSHA1>};
+    static const THashClass c{haSHA1, 20, kSha1Info, int32_t(sizeof kSha1Info), &MakeSha<TSHA1>};
     return c;
 }
 
@@ -103,7 +103,7 @@ void TSHA1::CompressBlocks(const uint8_t* blocks, int64_t count, int) { Sha1Run(
 // ---- SHA-256 / SHA-224 ----
 
 const THashClass& TSHA256::Class() {
-    static const THashClass c{haSHA256, 32, kSha256Info, int32_t(sizeof kSha256Info), &Make<TSHA256>};
+    static const THashClass c{haSHA256, 32, kSha256Info, int32_t(sizeof kSha256Info), &MakeSha<TSHA256>};
     return c;
 }
 
@@ -119,7 +119,7 @@ void TSHA256::CompressBlocks(const uint8_t* blocks, int64_t count, int) { Sha256
 
 const THashClass& TSHA224::Class() {
     // No DigestInfo prefix is answered for SHA-224; nothing signs with it.
-    static const THashClass c{haSHA224, 28, nullptr, 0, &Make<TSHA224>};
+    static const THashClass c{haSHA224, 28, nullptr, 0, &MakeSha<TSHA224>};
     return c;
 }
 
@@ -132,7 +132,7 @@ void TSHA224::Init() {
 // ---- SHA-512 / SHA-384 ----
 
 const THashClass& TSHA512::Class() {
-    static const THashClass c{haSHA512, 64, kSha512Info, int32_t(sizeof kSha512Info), &Make<TSHA512>};
+    static const THashClass c{haSHA512, 64, kSha512Info, int32_t(sizeof kSha512Info), &MakeSha<TSHA512>};
     return c;
 }
 
@@ -148,7 +148,7 @@ void TSHA512::Compress() { Sha512Run(fState, fBuffer, 1); }
 void TSHA512::CompressBlocks(const uint8_t* blocks, int64_t count, int) { Sha512Run(fState, blocks, count); }
 
 const THashClass& TSHA384::Class() {
-    static const THashClass c{haSHA384, 48, kSha384Info, int32_t(sizeof kSha384Info), &Make<TSHA384>};
+    static const THashClass c{haSHA384, 48, kSha384Info, int32_t(sizeof kSha384Info), &MakeSha<TSHA384>};
     return c;
 }
 

@@ -8,7 +8,7 @@
 namespace keelhub {
 namespace {
 
-std::unique_ptr<TSecurityMgrDll>& Instance() {
+std::unique_ptr<TSecurityMgrDll>& DllInstance() {
     static std::unique_ptr<TSecurityMgrDll> instance;
     return instance;
 }
@@ -69,11 +69,11 @@ std::vector<std::string> SecurityMgrLibraryFiles() {
 }
 
 TSecurityMgrDll& GetSecurityMgrDll() {
-    auto& instance = Instance();
+    auto& instance = DllInstance();
     if (!instance) instance = std::make_unique<TSecurityMgrDll>(SecurityMgrLibraryFiles());
     return *instance;
 }
 
-void FreeSecurityMgrDll() { Instance().reset(); }
+void FreeSecurityMgrDll() { DllInstance().reset(); }
 
 }  // namespace keelhub

@@ -27,7 +27,7 @@ struct ModuleState {
     ~ModuleState() { classList.Detach(); }
 };
 
-ModuleState& State() {
+ModuleState& ModuleStateOf() {
     static ModuleState s;
     return s;
 }
@@ -49,11 +49,11 @@ void CopyOut(const std::string& text, char* buf, size_t size) {
 
 }  // namespace
 
-void AddServiceInitProc(ServiceProc p) { AddProc(State().initProcs, p); }
-void AddServiceFinalProc(ServiceProc p) { AddProc(State().finalProcs, p); }
+void AddServiceInitProc(ServiceProc p) { AddProc(ModuleStateOf().initProcs, p); }
+void AddServiceFinalProc(ServiceProc p) { AddProc(ModuleStateOf().finalProcs, p); }
 
 svc::Ref<svc::INamedClassList> GetServiceClassList() {
-    auto& s = State();
+    auto& s = ModuleStateOf();
     if (!s.classList && TollburyLoaded())
         if (auto ls = GetListService()) s.classList = ls->GetNamedClassList(svc::kServiceClassListNo);
     return s.classList;
@@ -94,9 +94,9 @@ std::string GetServiceParam(std::string_view text, std::string_view key) {
     return std::string(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
 }
 
-std::string ServiceLibraryPath() { return State().libraryPath; }
-std::string ServiceLibraryFolder() { return State().libraryFolder; }
-intptr_t ModuleAppHandle() { return State().appHandle; }
+std::string ServiceLibraryPath() { return ModuleStateOf().libraryPath; }
+std::string ServiceLibraryFolder() { return ModuleStateOf().libraryFolder; }
+intptr_t ModuleAppHandle() { return ModuleStateOf().appHandle; }
 
 const svc::ClassRef* ProtocolGetServiceClass(const char* name, char* errorBuf, size_t bufSize) {
     CopyOut("", errorBuf, bufSize);
@@ -120,7 +120,7 @@ const svc::ClassRef* ProtocolGetServiceClass(const char* name, char* errorBuf, s
 }
 
 void ProtocolServicesInit(const char* startText) {
-    auto& s = State();
+    auto& s = ModuleStateOf();
     std::string text = startText ? startText : "";
     s.libraryPath = GetServiceParam(text, "SERVICEDLL");
     size_t cut = s.libraryPath.find_last_of("\\/");
@@ -136,7 +136,7 @@ void ProtocolServicesInit(const char* startText) {
 }
 
 void ProtocolServicesFinal() {
-    auto procs = State().finalProcs;
+    auto procs = ModuleStateOf().finalProcs;
     for (size_t i = procs.size(); i > 0; --i) {
         try {
             procs[i - 1]();
@@ -149,10 +149,10 @@ void ProtocolServicesFinal() {
     ForgetServiceProcs();
 }
 
-void ReleaseServiceClassList() { State().classList = nullptr; }
+void ReleaseServiceClassList() { ModuleStateOf().classList = nullptr; }
 
 void ProtocolSetAppHandle(intptr_t handle) {
-    auto& s = State();
+    auto& s = ModuleStateOf();
     s.savedAppHandle = s.appHandle;
     s.appHandle = handle;
 }
@@ -160,7 +160,7 @@ void ProtocolSetAppHandle(intptr_t handle) {
 void ProtocolSetServiceFactory(intptr_t) {}
 
 void FinalizeServiceModule() {
-    auto& s = State();
+    auto& s = ModuleStateOf();
     s.classList = nullptr;
     if (s.savedAppHandle != 0) s.appHandle = s.savedAppHandle;
     s.initProcs.clear();
