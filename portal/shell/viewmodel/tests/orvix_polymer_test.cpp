@@ -142,5 +142,19 @@ TEST(OrvixPolymerTest, BridgeHandsOutTheModuleLibrarysViewModels) {
     ASSERT_TRUE(model);
     EXPECT_EQ(model->GetCaptionAction()->GetID(), "cap");
     EXPECT_FALSE(polymer.GetVelquartMenuBarView(broken));
+
+    // The start-up process as the start-up asks for it: a damaged or
+    // malformed file gives nothing, and no exception reaches the shell.
+    std::string process = dir.file("SysInitPrcoess.app"), notXml = dir.file("not_xml.app");
+    ASSERT_TRUE(keelhub::FileEncrypt(process, "<sysprcoess><n><id>OrvixLogin</id></n></sysprcoess>", reason, "QmtrUV73HARBOR"));
+    ASSERT_TRUE(keelhub::FileEncrypt(notXml, "sysprcoess", reason, "QmtrUV73HARBOR"));
+    std::string damaged = testkit::ScratchDir::read(process);
+    damaged[5] = damaged[5] == 'F' ? 'E' : 'F';
+    EXPECT_FALSE(polymer.GetSysProcess(dir.write("damaged.app", damaged)));
+    EXPECT_FALSE(polymer.GetSysProcess(notXml));
+    auto steps = polymer.GetSysProcess(process);
+    ASSERT_TRUE(steps);
+    svc::Ref<portal::ISysProcNode> login;
+    EXPECT_EQ(steps->FindNode("OrvixLogin", login), 0);
     winsys::SetInstallRoot(oldRoot);
 }
