@@ -112,6 +112,9 @@ TEST_F(ViewModelExportsTest, MalformedViewModelFilesGiveEmptyReferences) {
         EXPECT_FALSE(Call<portal::IMenuBarViewModel>(Get<portal::GetVelquartMenuBarViewFn>(portal::kGetVelquartMenuBarView), path.c_str()));
         EXPECT_FALSE(Call<portal::IChildViews>(Get<portal::GetVelquartChildViewsFn>(portal::kGetVelquartChildViews), path.c_str()));
     }
+    // Without an out variable there is nothing to answer, and no crash.
+    Get<portal::GetVelquartNavbarViewFn>(portal::kGetVelquartNavbarView)(nullptr, notXml.c_str());
+    Get<portal::GetSysProcessFn>(portal::kGetSysProcess)(nullptr, notXml.c_str());
 }
 
 TEST_F(ViewModelExportsTest, ConfigurationKeyIsTakenFromTheInstallationSettings) {
