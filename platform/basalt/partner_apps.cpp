@@ -15,7 +15,7 @@ struct PartnerState {
     std::string frameAppCode;
 };
 
-PartnerState& State() {
+PartnerState& PartnerStore() {
     static PartnerState s;
     return s;
 }
@@ -23,7 +23,7 @@ PartnerState& State() {
 }  // namespace
 
 void Register3rdAppInfo(ThirdAppInfo info) {
-    auto& s = State();
+    auto& s = PartnerStore();
     std::lock_guard<std::mutex> lk(s.m);
     for (auto& a : s.apps) {
         if (winsys::SameText(a.appCode, info.appCode)) {
@@ -35,19 +35,19 @@ void Register3rdAppInfo(ThirdAppInfo info) {
 }
 
 void Clear3rdAppInfos() {
-    auto& s = State();
+    auto& s = PartnerStore();
     std::lock_guard<std::mutex> lk(s.m);
     s.apps.clear();
 }
 
 void GetALL3rdAppCodeList(std::vector<std::string>& codes) {
-    auto& s = State();
+    auto& s = PartnerStore();
     std::lock_guard<std::mutex> lk(s.m);
     for (const auto& a : s.apps) codes.push_back(a.appCode);
 }
 
 bool Getp3rdAppInfo(const std::string& appCode, ThirdAppInfo& info) {
-    auto& s = State();
+    auto& s = PartnerStore();
     std::lock_guard<std::mutex> lk(s.m);
     for (const auto& a : s.apps) {
         if (winsys::SameText(a.appCode, appCode)) {
@@ -59,13 +59,13 @@ bool Getp3rdAppInfo(const std::string& appCode, ThirdAppInfo& info) {
 }
 
 std::string GetFrameAppCode() {
-    auto& s = State();
+    auto& s = PartnerStore();
     std::lock_guard<std::mutex> lk(s.m);
     return s.frameAppCode;
 }
 
 void SetFrameAppCode(const std::string& code) {
-    auto& s = State();
+    auto& s = PartnerStore();
     std::lock_guard<std::mutex> lk(s.m);
     s.frameAppCode = code;
 }

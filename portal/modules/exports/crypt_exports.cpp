@@ -17,7 +17,6 @@ namespace {
 // The short-string result buffer the scrambler exports write into.
 constexpr size_t kShortBuffer = 256;
 
-std::string Text(const char* s) { return s ? std::string(s) : std::string(); }
 
 // Copies a result that fits the 256-byte buffer; one that does not is
 // refused (an empty text), never cut in the middle of a character.
@@ -36,7 +35,7 @@ void PutShort(char* result, const std::string& text) {
 // GBK form counts, cut to 255 bytes).
 CORVANE_EXPORT void EncryptStr(char* result, const char* source) {
     try {
-        PutShort(result, keelhub::EncryptStr(Text(source)));
+        PutShort(result, keelhub::EncryptStr(corvane::ArgString(source)));
     } catch (const std::exception& e) {
         winsys::LogFailure("crypt_exports", "EncryptStr", e.what());
         PutShort(result, "");
@@ -47,7 +46,7 @@ CORVANE_EXPORT void EncryptStr(char* result, const char* source) {
 // text gives the empty text.
 CORVANE_EXPORT void DecryptStr(char* result, const char* source) {
     try {
-        PutShort(result, keelhub::DecryptStr(Text(source)));
+        PutShort(result, keelhub::DecryptStr(corvane::ArgString(source)));
     } catch (const std::exception& e) {
         winsys::LogFailure("crypt_exports", "DecryptStr", e.what());
         PutShort(result, "");
@@ -78,7 +77,7 @@ CORVANE_EXPORT int RegGetDWD(const char* subKey, const char* valueName, int32_t*
 // GetEncryptDecryptRetMsg (0 success).
 CORVANE_EXPORT int GetEncryptCfg(const char* sourceFile, const char* destFile, const char* key) {
     try {
-        return keelhub::EncryptCfgFile(Text(sourceFile), Text(destFile), Text(key));
+        return keelhub::EncryptCfgFile(corvane::ArgString(sourceFile), corvane::ArgString(destFile), corvane::ArgString(key));
     } catch (...) {
         return -11;
     }
@@ -88,7 +87,7 @@ CORVANE_EXPORT int GetEncryptCfg(const char* sourceFile, const char* destFile, c
 // 2 check code differs, 3 deciphering or writing failed, 4 no output).
 CORVANE_EXPORT int GetDecryptCfg(const char* sourceFile, const char* destFile, const char* key) {
     try {
-        return keelhub::DecryptCfgFile(Text(sourceFile), Text(destFile), Text(key));
+        return keelhub::DecryptCfgFile(corvane::ArgString(sourceFile), corvane::ArgString(destFile), corvane::ArgString(key));
     } catch (...) {
         return -1;
     }
@@ -98,7 +97,7 @@ CORVANE_EXPORT int GetDecryptCfg(const char* sourceFile, const char* destFile, c
 // than an exception crossing the module boundary.
 CORVANE_EXPORT bool CommonEncryptFile(const char* sourceFile, const char* destFile, const char* key, bool replace) {
     try {
-        return keelhub::EncryptFileEx(Text(sourceFile), Text(destFile), Text(key), replace);
+        return keelhub::EncryptFileEx(corvane::ArgString(sourceFile), corvane::ArgString(destFile), corvane::ArgString(key), replace);
     } catch (const std::exception& e) {
         winsys::LogFailure("crypt_exports", "CommonEncryptFile", e.what());
         return false;
@@ -107,7 +106,7 @@ CORVANE_EXPORT bool CommonEncryptFile(const char* sourceFile, const char* destFi
 
 CORVANE_EXPORT bool CommonDecryptFile(const char* sourceFile, const char* destFile, const char* key, bool replace) {
     try {
-        return keelhub::DecryptFileEx(Text(sourceFile), Text(destFile), Text(key), replace);
+        return keelhub::DecryptFileEx(corvane::ArgString(sourceFile), corvane::ArgString(destFile), corvane::ArgString(key), replace);
     } catch (const std::exception& e) {
         winsys::LogFailure("crypt_exports", "CommonDecryptFile", e.what());
         return false;

@@ -12,7 +12,6 @@
 
 namespace {
 
-std::string Text(const char* s) { return s ? std::string(s) : std::string(); }
 
 // Empties *out, then hands it a counted reference from load(); any failure
 // inside leaves it empty and is logged.
@@ -34,34 +33,34 @@ void Answer(Intf** out, const char* method, Load load) {
 
 CORVANE_EXPORT int InitVelquartParams(char** params) {
     try {
-        return keelhub::InitVelquartParams(params ? Text(*params) : std::string());
+        return keelhub::InitVelquartParams(params ? corvane::ArgString(*params) : std::string());
     } catch (...) {
         return 0;
     }
 }
 
 CORVANE_EXPORT void GetVelquartChildViews(portal::IChildViews** out, const char* fileName) {
-    Answer(out, "GetVelquartChildViews", [&] { return keelhub::GetVelquartChildViews(Text(fileName)); });
+    Answer(out, "GetVelquartChildViews", [&] { return keelhub::GetVelquartChildViews(corvane::ArgString(fileName)); });
 }
 
 CORVANE_EXPORT void GetVelquartNavbarView(portal::INavigatorViewModel** out, const char* fileName) {
-    Answer(out, "GetVelquartNavbarView", [&] { return keelhub::GetVelquartNavbarView(Text(fileName)); });
+    Answer(out, "GetVelquartNavbarView", [&] { return keelhub::GetVelquartNavbarView(corvane::ArgString(fileName)); });
 }
 
 CORVANE_EXPORT void GetOtherTaxView(portal::INavigatorViewModel** out, const char* fileName) {
-    Answer(out, "GetOtherTaxView", [&] { return keelhub::GetOtherTaxView(Text(fileName)); });
+    Answer(out, "GetOtherTaxView", [&] { return keelhub::GetOtherTaxView(corvane::ArgString(fileName)); });
 }
 
 CORVANE_EXPORT void GetVelquartMenuBarView(portal::IMenuBarViewModel** out, const char* fileName) {
-    Answer(out, "GetVelquartMenuBarView", [&] { return keelhub::GetVelquartMenuBarView(Text(fileName)); });
+    Answer(out, "GetVelquartMenuBarView", [&] { return keelhub::GetVelquartMenuBarView(corvane::ArgString(fileName)); });
 }
 
 CORVANE_EXPORT void GetVelquartMenusView(portal::IMenusViewModel** out, const char* folder, const char* channelId) {
-    Answer(out, "GetVelquartMenusView", [&] { return keelhub::GetVelquartMenusView(Text(folder), Text(channelId)); });
+    Answer(out, "GetVelquartMenusView", [&] { return keelhub::GetVelquartMenusView(corvane::ArgString(folder), corvane::ArgString(channelId)); });
 }
 
 CORVANE_EXPORT void GetSysProcess(portal::ISysProcess** out, const char* fileName) {
-    Answer(out, "GetSysProcess", [&] { return keelhub::GetSysProcess(Text(fileName)); });
+    Answer(out, "GetSysProcess", [&] { return keelhub::GetSysProcess(corvane::ArgString(fileName)); });
 }
 
 // The signatures above are the ones the shell binds.
