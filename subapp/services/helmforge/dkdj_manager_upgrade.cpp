@@ -113,12 +113,14 @@ bool TDKDJManager::DoExecuteDBUpgrade(const std::string& scriptFile, const std::
         TempFile plain{funcs->GetTempFileName(".xml")};
         if (!funcs->DecryptDataFile(winsys::ToNativePath(scriptFile), plain.path, 0, gv->GetDataFileKey())) {
             svcbase::LogMessage(scriptFile + "解密失败");
+            Err().SetError(svc::err::kMessage, scriptFile + "解密失败");
             return false;
         }
         auto db = gv->GetDKDJConnection();
         auto upgrade = GetDBUpgradeService();
         if (upgrade->Execute(plain.path, db.get()) == -1) {
             svcbase::LogMessage(scriptFile + "升级失败" + upgrade->GetLastErrorMsg());
+            Err().SetError(svc::err::kMessage, scriptFile + "升级失败：" + upgrade->GetLastErrorMsg());
             return false;
         }
         auto app = gv->GetSubAppInfo();

@@ -20,6 +20,7 @@
 #include "platform/basalt/config.h"
 #include "platform/basalt/frame.h"
 #include "platform/testkit/scratch.h"
+#include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/schema/schema.h"
@@ -36,6 +37,9 @@ protected:
         root_ = svctest::CopyInstallationForGlobalServices(scratch_->path());
         fs::copy(fs::path(svctest::LaidOutInstallation()) / "DKDJ/GSCORE/Helmforge.so",
                  fs::path(root_) / "DKDJ/GSCORE/Helmforge.so", fs::copy_options::overwrite_existing);
+        // The per-user settings live in the user's data folder.
+        fs::create_directories(fs::path(root_) / "DKDJ/UserData");
+        ASSERT_TRUE(winsys::WriteFileAtomic(root_ + "DKDJ/SysConfig.ini", "[SysConfig]\r\nVersion=3.2.100\r\n"));
         ASSERT_TRUE(svcbase::LoadTollbury(root_ + "DKDJ/Tollbury.so"));
         auto f = svcbase::GetServiceFactory();
         ASSERT_TRUE(f->Initialize(root_ + "DKDJ/",
