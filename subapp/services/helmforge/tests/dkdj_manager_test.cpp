@@ -66,11 +66,6 @@ using DKDJLifeCycle = DKDJInstallation;
 TEST_F(DKDJLifeCycle, StartsOnceUntilReleasedAndThenStartsAgain) {
     auto m = Manager();
     auto hub = globalvars::GetGlobalVars();
-    try {
-        hub->GetSBInfo();
-    } catch (const std::exception& e) {
-        GTEST_SKIP() << "the declaration period service is not in this build yet: " << e.what();
-    }
     std::string first = "STARTTYPE=2;", second = "STARTTYPE=3;";
     ASSERT_EQ(m->InitSubApp(first, nullptr), 0) << m->GetLastError()->GetErrorMsg();
     EXPECT_EQ(hub->GetStartType(), "2");
