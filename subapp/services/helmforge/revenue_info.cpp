@@ -45,6 +45,8 @@ const svcbase::PropList& TRevenueInfos::StaticProps() { return Inherited::Static
 TRevenueInfos::TRevenueInfos() : error_(svcbase::CreateErrorInfo()) {}
 
 TRevenueInfos::~TRevenueInfos() {
+    // A listener is not told about a collection that is going away.
+    notify_ = nullptr;
     try {
         Clear();
     } catch (...) {
