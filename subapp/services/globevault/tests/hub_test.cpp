@@ -346,11 +346,13 @@ TEST_F(Hub, AgentRecordIsDroppedWhenItDoesNotLoad) {
 TEST_F(Hub, HostingServicesThatNobodyProvidesRaiseTheirText) {
     auto hub = GV();
     try {
-        hub->GetUIService();
+        hub->GetExcelService();
         ADD_FAILURE();
     } catch (const std::exception& e) {
-        EXPECT_STREQ(e.what(), "创建通用界面接口失败！");
+        EXPECT_STREQ(e.what(), "创建Excel访问接口失败！");
     }
+    // The service library's own stand-in provides the user interface.
+    EXPECT_TRUE(hub->GetUIService());
     EXPECT_THROW(hub->GetHttpClientSxfw(), std::runtime_error);
     EXPECT_TRUE(hub->GetBaseFuncs());
     EXPECT_EQ(hub->GetPlatformManager().get(), hub->GetPlatformManager().get());
