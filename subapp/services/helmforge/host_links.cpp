@@ -5,6 +5,8 @@
 
 #include <stdexcept>
 
+#include "contracts/services/portal_ui_funcs.h"
+#include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/svcbase/accessor.h"
 
 namespace helmforge {
@@ -13,12 +15,16 @@ namespace {
 svc::IPortalUIFuncs* g_portalUIFuncs = nullptr;   // owned by the factory
 }
 
-svc::Ref<svc::IPortalUIFuncs> GetPortalUIFuncs() {
-    return svcbase::GetService(g_portalUIFuncs, "门户未提供菜单与帮助功能！");
+bool IsNSGLHomeOpen() {
+    auto portal = svcbase::GetService(g_portalUIFuncs, "门户未提供纳税管理首页状态！", svcbase::AccessorFailure::Log,
+                                      "[PortalUIFuncs]");
+    return portal && portal->IsNSGLHomeOpen();
 }
 
-std::string PlatformPasswordTransform(const std::string&) {
-    throw std::runtime_error("平台组件未提供密码转换功能！");
+std::string PlatformPasswordTransform(const std::string& password) {
+    std::string stored = globalvars::GetPlatformManager()->TransformPassword(password);
+    if (stored.empty()) throw std::runtime_error("平台组件未提供密码转换功能！");
+    return stored;
 }
 
 std::string Md5Hex(const std::string& bytes) {
@@ -35,19 +41,12 @@ std::string Md5Hex(const std::string& bytes) {
     return out;
 }
 
-}  // namespace helmforge
-
-#include "contracts/services/business_object.h"
-#include "subapp/services/globevault/access/global_vars_access.h"
-
-namespace helmforge {
-
-void ShowUIMessage(const std::string& text) { svcbase::LogMessage(text); }
-
-std::string SBInfoProp(const std::string& name) {
-    auto obj = svc::QueryIntf<svc::IBusinessObject>(globalvars::GetSBInfo());
-    if (!obj || !obj->HasProp(name)) throw std::runtime_error("申报信息服务未提供" + name + "！");
-    return obj->GetPropTextByName(name);
+void ShowUIMessage(const std::string& text) {
+    try {
+        globalvars::GetUIService()->ShowMessage(text);
+    } catch (const std::exception& e) {
+        svcbase::LogMessage(text + "（" + e.what() + "）");
+    }
 }
 
 }  // namespace helmforge

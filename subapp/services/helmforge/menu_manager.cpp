@@ -74,7 +74,7 @@ int TMenuManager::Init() {
     try {
         hidden_.clear();
         shown_.clear();
-        all_ = GetPortalUIFuncs()->GetSubAppMenus();
+        all_ = globalvars::GetPlatformManager()->GetSubAppMenus();
         return 0;
     } catch (const std::exception& e) {
         return Fail(t.Name(), e);
@@ -88,7 +88,7 @@ void TMenuManager::Hide(const std::string& code) {
 void TMenuManager::Show(const std::string& code) { shown_.push_back(code); }
 
 void TMenuManager::SendLists() {
-    auto portal = GetPortalUIFuncs();
+    auto portal = globalvars::GetPlatformManager();
     portal->SetMenusState(CommaText(shown_), 1);
     portal->SetMenusState(CommaText(hidden_), 0);
 }
@@ -101,7 +101,7 @@ int TMenuManager::SetMenusState(const std::string& editionCode) {
         shown_.clear();
         for (auto& code : SplitCommaText(globalvars::GetUserConfig()->GetHideMenus()))
             if (!code.empty()) Hide(code);
-        auto menus = GetPortalUIFuncs()->GetSubAppMenus();
+        auto menus = globalvars::GetPlatformManager()->GetSubAppMenus();
         regionCode_ = globalvars::GetPlatformManager()->GetRegionCode();
         int result = -1;
         if (editionCode == "99") {
@@ -188,7 +188,7 @@ bool TMenuManager::CheckMenuDiff_DQY(const std::string& funcCode) {
     else if (is("101-02-01-15-00")) {
         auto dicts = svcbase::GetService(g_codeDictService, "创建代码字典服务接口失败！");
         bool valid = dicts->GetJMXXCodeDict()->GetValid();
-        hide = !(valid && std::stoi(SBInfoProp("CBBZ")) < 2);
+        hide = !(valid && globalvars::GetSBInfo()->GetCBBZ() < 2);
     } else if (is("104-04-00-00-00"))
         hide = payType_ != 3;
     else if (is("104-04-01-00-00") || is("104-04-02-00-00"))
@@ -288,7 +288,7 @@ std::string TMenuManager::GetMenuFuncCode(int slot) {
 bool TMenuManager::IsMenuUse(const std::string& params) {
     svcbase::MethodTrace t("TMenuManager.IsMenuUse");
     try {
-        if (!GetPortalUIFuncs()->IsNSGLHomeOpen() || globalvars::GetSysConfig()->GetSBMS() != 1) return true;
+        if (!IsNSGLHomeOpen() || globalvars::GetSysConfig()->GetSBMS() != 1) return true;
         auto funcs = globalvars::GetBaseFuncs();
         if (!funcs->HasParam(params, "funccode")) return true;
         std::string code = funcs->GetParamValue(params, "funccode");

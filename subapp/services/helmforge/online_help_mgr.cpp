@@ -97,7 +97,7 @@ void TOnlineHelpMgr::ShowOnlineHelps(const std::string& funcCode, std::string& m
         auto item = help_->FindByKey(key);
         if (!item) return;
         svcbase::DebugLog("[在线帮助]" + item->GetValue());
-        if (!GetPortalUIFuncs()->ShowOnlineHelps(item->GetValue(), message))
+        if (!globalvars::GetPlatformManager()->ShowOnlineHelps(item->GetValue(), message))
             svcbase::LogMessage("门户提供的PlatformManager.ShowOnlineHelps异常");
     } catch (const std::exception& e) {
         t.Fail(e.what());
@@ -120,7 +120,7 @@ void TOnlineHelpMgr::OpenCenterStudyContent(const std::string& key) { OpenByKey(
 
 
 bool TOnlineHelpMgr::StartTutorvale(const std::string& params) {
-    std::string exe = GetPortalUIFuncs()->GetTutorvalePath() + "Tutorvale.exe";
+    std::string exe = globalvars::GetPlatformManager()->GetTutorvalePath() + "Tutorvale.exe";
     if (!winsys::FileExists(exe)) {
         ShowUIMessage("学习中心浏览器组件文件不存在！");
         return false;
@@ -141,9 +141,9 @@ int TOnlineHelpMgr::OpenTutorvale(const std::string& pageKind, const std::string
         p = funcs->SetParamValue(p, "act", "2");
         p = funcs->SetParamValue(p, "sh", agent ? agent->GetKJYWRBM() : std::string());
         p = funcs->SetParamValue(p, "cp", globalvars::GetSubAppInfo()->GetProductCode());
-        p = funcs->SetParamValue(p, "area", globalvars::GetPlatformManager()->GetRegionCode());
+        p = funcs->SetParamValue(p, "area", globalvars::GetPlatformManager()->GetCurrentXZQHDM());
         p = funcs->SetParamValue(p, "type", pageKind);
-        p = GetPortalUIFuncs()->AddInnerURL(p, url);
+        globalvars::GetPlatformManager()->AddInnerURL(p, url);
         StartTutorvale(p);
         return 0;
     } catch (const std::exception& e) {
@@ -160,7 +160,7 @@ bool TOnlineHelpMgr::OpenCenterStudyByParams(const std::string& params) {
     p = funcs->SetParamValue(p, "act", "2");
     p = funcs->SetParamValue(p, "cp", globalvars::GetSubAppInfo()->GetProductCode());
     p = funcs->SetParamValue(p, "sh", agent->GetKJYWRBM());
-    p = funcs->SetParamValue(p, "area", globalvars::GetPlatformManager()->GetRegionCode());
+    p = funcs->SetParamValue(p, "area", globalvars::GetPlatformManager()->GetCurrentXZQHDM());
     size_t at = params.find("FunCode");
     if (at == std::string::npos) return false;
     p += params.substr(0, at);

@@ -384,7 +384,7 @@ bool TReportFillModeManager::DropReport(svc::ITaxItemManager* manager) {
     auto same = [&](svc::Ref<svc::ITaxItemManager> other) { return other && other->GetItemCaption() == name; };
     auto agent = globalvars::GetKjywrInfo();
     if (agent && agent->GetNJLQBABZ() == 0 && same(GetTaxService()->GetTaxNJLQManager())) return true;
-    if (globalvars::GetPlatformManager()->GetRegionCode().rfind("32", 0) == 0 &&
+    if (globalvars::GetPlatformManager()->GetCurrentXZQHDM().rfind("32", 0) == 0 &&
         same(GetTaxService()->GetTaxWJRYSYJJManager()))
         return true;
     auto sys = globalvars::GetSysConfig();
@@ -482,7 +482,7 @@ void TReportFillModeManager::LoadItemFromDKDJData(svc::IRFModeReportItem* report
         if (codes.empty()) return;
         std::string marks;
         for (size_t i = 0; i < codes.size(); ++i) marks += i ? ",?" : "?";
-        for (auto& month : DeclaredMonths(conn.get(), kjywrid)) {
+        for (auto& month : DeclaredMonths()) {
             dormath::Params params{kjywrid, month};
             for (auto& c : codes) params.emplace_back(c);
             auto q = conn->NewQuery();

@@ -4,6 +4,8 @@
 #include <stdexcept>
 
 #include "contracts/services/error_info.h"
+#include "platform/winsys/text.h"
+#include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/svcbase/accessor.h"
 
 namespace helmforge {
@@ -16,12 +18,12 @@ svc::Ref<svc::ITaxService> GetTaxService() {
     return svcbase::GetService(g_taxService, "创建报表管理服务接口失败！");
 }
 
-std::vector<std::string> DeclaredMonths(svc::IDBMechanism* conn, int64_t kjywrid) {
-    auto q = conn->NewQuery();
-    if (!q->OpenSQL("SELECT DISTINCT SDYF FROM SBZB WHERE KJYWRID = ? ORDER BY SDYF DESC", {kjywrid}))
-        throw std::runtime_error("加载申报反馈信息失败！");
+std::vector<std::string> DeclaredMonths() {
+    std::string text;
+    globalvars::GetSBInfo()->GetSdyfList("yyyyMM", true, text);
     std::vector<std::string> months;
-    for (; !q->Eof(); q->Next()) months.push_back(q->GetFields()->GetField(0)->AsString());
+    for (auto& line : winsys::Split(winsys::ReplaceAll(text, "\r", ""), '\n'))
+        if (!line.empty()) months.push_back(line);
     return months;
 }
 

@@ -160,6 +160,40 @@ TEST_F(OperatorManager, SaveInsertsOneRowThenUpdatesItKeepingQuotes) {
     EXPECT_EQ(Scalar("SELECT XM FROM CZYXXB"), "李四");
 }
 
+TEST_F(OperatorManager, PasswordIsStoredInThePlatformsFormAndCheckedBothWays) {
+    auto m = Manager();
+    auto pm = globalvars::GetPlatformManager();
+    ASSERT_EQ(m->SavePassword("abc12345"), 0) << m->GetLastError()->GetErrorMsg();   // no row yet: inserted
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM CZYXXB"), "1");
+    EXPECT_EQ(Scalar("SELECT MM FROM CZYXXB"), pm->TransformPassword("abc12345"));
+    EXPECT_NE(Scalar("SELECT MM FROM CZYXXB"), "abc12345");
+    m->SetXM("王五");
+    ASSERT_EQ(m->SaveUserInfo(), 0);
+    ASSERT_EQ(m->SavePassword("new-pass1"), 0);   // the row exists: only MM changes
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM CZYXXB"), "1");
+    EXPECT_EQ(Scalar("SELECT XM FROM CZYXXB"), "王五");
+
+    auto again = Manager();
+    EXPECT_EQ(again->CheckPassword("new-pass1"), 0);
+    EXPECT_EQ(again->CheckPassword("abc12345"), -1);
+    EXPECT_EQ(again->GetLastError()->GetErrorMsg(), "密码错误！");
+    // A row written with the transform of the password's MD5 text is accepted too.
+    Exec("UPDATE CZYXXB SET MM = ?", {pm->TransformPassword("e10adc3949ba59abbe56e057f20f883e")});   // MD5 of 123456
+    EXPECT_EQ(Manager()->CheckPassword("123456"), 0);
+    // The digest is taken of the password's GBK bytes.
+    Exec("UPDATE CZYXXB SET MM = ?", {pm->TransformPassword("33c4bcf715f977499982e05330817bb6")});
+    EXPECT_EQ(Manager()->CheckPassword("密码1234"), 0);
+}
+
+TEST_F(OperatorManager, WithoutThePlatformsTransformNoPasswordIsStored) {
+    platform.reset();   // the portal's side is not there
+    auto m = Manager();
+    EXPECT_EQ(m->SavePassword("abc12345"), -1);
+    EXPECT_EQ(m->GetLastError()->GetErrorMsg(), "[TCZYManager.SavePassword]平台组件未提供密码转换功能！");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM CZYXXB"), "0");
+    EXPECT_EQ(m->CheckPassword("abc12345"), -1);
+}
+
 TEST_F(OperatorManager, AMissingTableIsADatabaseError) {
     Exec("DROP TABLE CZYXXB");
     auto m = Manager();

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,35 +26,17 @@
 #include "subapp/services/schema/schema.h"
 #include "subapp/services/svcbase/business_object.h"
 #include "subapp/services/svcbase/service_locator.h"
+#include "subapp/services/svcbase/testing/host_scripts.h"
 #include "subapp/services/svcbase/testing/installation_copy.h"
 
 namespace mgrtest {
 
-// What the portal's menu and help functions answered and were told.
+// The portal's window state, as the test sets it.
 class FakePortal final : public svcbase::TBusinessObject, public virtual svc::IPortalUIFuncs {
     SVC_CLASS(FakePortal, svcbase::TBusinessObject)
     SVC_INTERFACES(svc::IPortalUIFuncs)
 public:
-    std::vector<std::string> GetSubAppMenus() override { return menus; }
-    void SetMenusState(const std::string& commaText, int state) override { states.emplace_back(commaText, state); }
-    void SwitchKjywr(int kjywrid, const std::string& code) override { switches.emplace_back(kjywrid, code); }
-    bool ShowOnlineHelps(const std::string& value, std::string& message) override {
-        shownHelps.push_back(value);
-        message = "shown";
-        return helpAnswer;
-    }
-    std::string GetTutorvalePath() override { return tutorvalePath; }
-    std::string AddInnerURL(const std::string& params, const std::string& url) override {
-        return params + "bstInnerURL=" + url + ";";
-    }
     bool IsNSGLHomeOpen() override { return nsglOpen; }
-
-    std::vector<std::string> menus;
-    std::vector<std::pair<std::string, int>> states;
-    std::vector<std::pair<int, std::string>> switches;
-    std::vector<std::string> shownHelps;
-    bool helpAnswer = true;
-    std::string tutorvalePath;
     bool nsglOpen = false;
 };
 inline const svcbase::PropList& FakePortal::StaticProps() { return Inherited::StaticProps(); }
@@ -153,11 +136,17 @@ protected:
         // The first read makes the empty enciphered settings store that setters write to.
         hub->GetSysConfig()->GetPayType();
         SetAgent(7, "91310000MA1TEST07");
+        platform = std::make_unique<svctest::PlatformScript>();
+        ASSERT_TRUE(*platform);
+        ui = std::make_unique<svctest::UIScript>();
+        ASSERT_TRUE(*ui);
         portal = new FakePortal();
         factory_->RegisterService(svc::IPortalUIFuncs::kIID, static_cast<svc::IInterface*>(portal));
         portalRef_ = svc::Ref<svc::IPortalUIFuncs>(portal);
     }
     void TearDown() override {
+        ui.reset();
+        platform.reset();
         portalRef_.reset();
         conn_ = {};
         factory_.reset();
@@ -195,7 +184,18 @@ protected:
         return v->IsNull() ? "<null>" : v->AsString();
     }
 
+    // The portal's operations of one name that the managers called, with
+    // their arguments ("SetMenusState|codes|1").
+    std::vector<std::string> PortalCalls(const std::string& name) {
+        std::vector<std::string> out;
+        for (auto& c : (*platform)->Calls())
+            if (c.rfind(name + "|", 0) == 0) out.push_back(c.substr(name.size() + 1));
+        return out;
+    }
+
     testkit::ScratchDir dir;
+    std::unique_ptr<svctest::PlatformScript> platform;
+    std::unique_ptr<svctest::UIScript> ui;
     std::string root_;
     svc::Ref<svc::IServiceFactory> factory_;
     dormath::Ref<dormath::IDBMechanism> conn_;

@@ -17,12 +17,17 @@ class MenuManager : public ManagersTest {
 protected:
     void SetUp() override {
         ManagersTest::SetUp();
-        basalt::GetCompanyInfoVO()->setStringParameter("XZQHDM", "310115");
+        (*platform)->SetAnswer("GetRegionCode", "310115");
     }
     static bool Has(const std::vector<std::string>& list, const std::string& code) {
         return std::find(list.begin(), list.end(), code) != list.end();
     }
     std::string X(const std::string& menu) { return "57" + menu; }
+    void PortalMenus(const std::vector<std::string>& menus) {
+        std::string text;
+        for (auto& m : menus) text += (text.empty() ? "" : ",") + m;
+        (*platform)->SetAnswer("GetSubAppMenus", text);
+    }
 };
 
 TEST_F(MenuManager, SingleCompanyEditionSortsMenusByConfigurationAndRegion) {
@@ -33,9 +38,10 @@ TEST_F(MenuManager, SingleCompanyEditionSortsMenusByConfigurationAndRegion) {
     };
     auto run = [&](int payType, std::initializer_list<Case> cases) {
         sys->SetPayType(payType);
-        portal->menus.clear();
-        for (auto& c : cases) portal->menus.push_back(c.menu[0] == '9' ? std::string(c.menu) : X(c.menu));
-        portal->states.clear();
+        std::vector<std::string> menus;
+        for (auto& c : cases) menus.push_back(c.menu[0] == '9' ? std::string(c.menu) : X(c.menu));
+        PortalMenus(menus);
+        (*platform)->ClearCalls();
         auto m = Create<svc::IMenuManager>();
         ASSERT_EQ(m->SetMenusState("00"), 0) << m->GetLastError()->GetErrorMsg();
         for (auto& c : cases) {
@@ -43,12 +49,10 @@ TEST_F(MenuManager, SingleCompanyEditionSortsMenusByConfigurationAndRegion) {
             EXPECT_EQ(Has(m->GetShowMenus(), code), c.shown) << code << " pay type " << payType;
             EXPECT_EQ(Has(m->GetHideMenus(), code), !c.shown) << code << " pay type " << payType;
         }
-        ASSERT_EQ(portal->states.size(), 2u);
-        EXPECT_EQ(portal->states[0].second, 1);
-        EXPECT_EQ(portal->states[1].second, 0);
-        std::string shown;
+        std::string shown, hidden;
         for (auto& code : m->GetShowMenus()) shown += (shown.empty() ? "" : ",") + code;
-        EXPECT_EQ(portal->states[0].first, shown);
+        for (auto& code : m->GetHideMenus()) hidden += (hidden.empty() ? "" : ",") + code;
+        EXPECT_EQ(PortalCalls("SetMenusState"), (std::vector<std::string>{shown + "|1", hidden + "|0"}));
     };
     run(1, {{"104-03-00-00-00", false},
             {"104-03-01-00-00", false},
@@ -72,7 +76,7 @@ TEST_F(MenuManager, SingleCompanyRulesReadTheAgentAndItsPayModel) {
     agent->SetSFZDGS(true);
     globalvars::GetSysConfig()->SetPayType(3);
     globalvars::GetUserConfig()->WriteUserValue("91310000MA1TEST07", "PayTaxModel", "YHD");
-    portal->menus = {X("101-02-05-01-00"), X("104-04-01-00-00"), X("104-04-03-00-00")};
+    PortalMenus({X("101-02-05-01-00"), X("104-04-01-00-00"), X("104-04-03-00-00")});
     auto m = Create<svc::IMenuManager>();
     ASSERT_EQ(m->SetMenusState("00"), 0);
     EXPECT_TRUE(Has(m->GetShowMenus(), X("101-02-05-01-00")));
@@ -81,8 +85,8 @@ TEST_F(MenuManager, SingleCompanyRulesReadTheAgentAndItsPayModel) {
 }
 
 TEST_F(MenuManager, AgencyEditionShowsOnlyItsOwnMenus) {
-    portal->menus = {X("101-01-00-00-99"), X("101-02-01-00-99"), X("101-02-01-00-00"), X("101-01-00-00-00"),
-                     X("105-01-00-00-99"), "93108-08-00-00-00"};
+    PortalMenus({X("101-01-00-00-99"), X("101-02-01-00-99"), X("101-02-01-00-00"), X("101-01-00-00-00"),
+                 X("105-01-00-00-99"), "93108-08-00-00-00"});
     globalvars::GetUserConfig()->SetHideMenus(X("199-00-00-00-99"));
     auto m = Create<svc::IMenuManager>();
     ASSERT_EQ(m->SetMenusState("99"), 0);
@@ -94,7 +98,7 @@ TEST_F(MenuManager, AgencyEditionShowsOnlyItsOwnMenus) {
 }
 
 TEST_F(MenuManager, HidingTwiceKeepsOneEntryAndShowingResendsTheLists) {
-    portal->menus = {X("101-01-00-00-00"), X("101-02-00-00-00"), X("103-01-00-00-00")};
+    PortalMenus({X("101-01-00-00-00"), X("101-02-00-00-00"), X("103-01-00-00-00")});
     auto m = Create<svc::IMenuManager>();
     ASSERT_EQ(m->Init(), 0);
     EXPECT_EQ(m->GetAllMenus().size(), 3u);
@@ -102,11 +106,11 @@ TEST_F(MenuManager, HidingTwiceKeepsOneEntryAndShowingResendsTheLists) {
     ASSERT_EQ(m->HideMenu(X("101-02-00-00-00")), 0);
     EXPECT_EQ(m->GetHideMenus(), std::vector<std::string>{X("101-02-00-00-00")});
     EXPECT_EQ(m->GetShowMenus(), (std::vector<std::string>{X("101-01-00-00-00"), X("103-01-00-00-00")}));
-    portal->states.clear();
+    (*platform)->ClearCalls();
     ASSERT_EQ(m->ShowMenu(X("103-01-00-00-00")), 0);   // not hidden: only resent
-    ASSERT_EQ(portal->states.size(), 2u);
-    EXPECT_EQ(portal->states[0], std::make_pair(X("101-01-00-00-00") + "," + X("103-01-00-00-00"), 1));
-    EXPECT_EQ(portal->states[1], std::make_pair(X("101-02-00-00-00"), 0));
+    EXPECT_EQ(PortalCalls("SetMenusState"),
+              (std::vector<std::string>{X("101-01-00-00-00") + "," + X("103-01-00-00-00") + "|1",
+                                        X("101-02-00-00-00") + "|0"}));
     ASSERT_EQ(m->ShowMenu(X("101-02-00-00-00")), 0);
     EXPECT_TRUE(m->GetHideMenus().empty());
     EXPECT_EQ(m->GetShowMenus().size(), 3u);
@@ -145,7 +149,15 @@ TEST_F(MenuManager, DeclarationOnlyModeRefusesEditingMenusWhileTheHomePageIsOpen
     };
     for (auto& c : cases) {
         portal->nsglOpen = c.homeOpen;
+        (*ui)->ClearShown();
         EXPECT_EQ(m->IsMenuUse(c.params), c.use) << c.params;
+        auto shown = (*ui)->Shown();
+        if (c.use) {
+            EXPECT_TRUE(shown.empty()) << c.params;
+        } else {
+            EXPECT_EQ(shown, std::vector<std::string>{
+                                 "message|系统只提供申报表报送功能，如需修改申报数据请登录【Brisavel-个人所得税管理】软件。"});
+        }
     }
     globalvars::GetSysConfig()->SetSBMS(0);
     portal->nsglOpen = true;

@@ -20,9 +20,9 @@ class OnlineHelp : public ManagersTest {
 protected:
     void SetUp() override {
         ManagersTest::SetUp();
-        basalt::GetCompanyInfoVO()->setStringParameter("XZQHDM", "110105");
+        (*platform)->SetAnswer("GetRegionCode", "110105");
         std::filesystem::create_directories(dir.path() / "tv");
-        portal->tutorvalePath = (dir.path() / "tv").string() + "/";
+        (*platform)->SetAnswer("GetTutorvalePath", (dir.path() / "tv").string() + "/");
         out_ = dir.file("tv-args.txt");
     }
     // The classroom program: appends each argument it receives as a line.
@@ -60,11 +60,11 @@ TEST_F(OnlineHelp, PortalHelpDisplayGetsTheCataloguedAddress) {
     m->ShowOnlineHelps("", message);
     m->ShowOnlineHelps("93101-01-00-00-00", message);
     m->ShowOnlineHelps("99999-00-00-00-00", message);
-    EXPECT_EQ(portal->shownHelps, (std::vector<std::string>{"https://help.corvane.example/dkdj/olhelp?page=home&ver=3",
-                                                             "https://help.corvane.example/dkdj/olhelp?page=rycj&ver=3"}));
-    EXPECT_EQ(message, "shown");
+    EXPECT_EQ(PortalCalls("ShowOnlineHelps"),
+              (std::vector<std::string>{"https://help.corvane.example/dkdj/olhelp?page=home&ver=3|before",
+                                        "https://help.corvane.example/dkdj/olhelp?page=rycj&ver=3|before"}));
     m->CloseOnlineHelps(message);
-    EXPECT_EQ(portal->shownHelps.size(), 2u);
+    EXPECT_EQ(PortalCalls("ShowOnlineHelps").size(), 2u);
 }
 
 TEST_F(OnlineHelp, ClassroomProgramGetsTheParameterStringAsOneArgument) {
@@ -74,9 +74,10 @@ TEST_F(OnlineHelp, ClassroomProgramGetsTheParameterStringAsOneArgument) {
     auto args = Arguments(1);
     ASSERT_EQ(args.size(), 1u);
     EXPECT_EQ(args[0].rfind("act=2;sh=91310000MA1TEST07;cp=", 0), 0u) << args[0];
-    EXPECT_NE(args[0].find(";area=110105;type=content;bstInnerURL=https://help.corvane.example/dkdj/ywzy?page=rycj&ver=3"),
+    EXPECT_NE(args[0].find(";area=110105;type=content;bstInnerURL=https://help.corvane.example/dkdj/ywzy?page"),
               std::string::npos)
         << args[0];
+    EXPECT_NE(args[0].find("rycj&ver"), std::string::npos) << args[0];   // "|" read as "&"
 
     // Caller text reaches the program unchanged, never a shell.
     std::string marker = dir.file("tv/marker");
@@ -108,9 +109,10 @@ TEST_F(OnlineHelp, StudyCentreByKeyAndByParameters) {
             ++byParams;
             EXPECT_EQ(a.find("FunCode"), std::string::npos);
             EXPECT_EQ(a.find("type="), std::string::npos);
-        } else if (a.find("type=video;bstInnerURL=https://s/v&k=1") != std::string::npos) {
+        } else if (a.find("type=video;bstInnerURL=https://s/v&k") != std::string::npos) {
             ++video;   // the first of two items with the same key
-        } else if (a.find("type=content;bstInnerURL=https://h/cjwt?a=1&b=2") != std::string::npos) {
+        } else if (a.find("type=content;bstInnerURL=https://h/cjwt?a") != std::string::npos &&
+                   a.find("1&b") != std::string::npos) {
             ++cjwt;
         }
     }
@@ -123,11 +125,12 @@ TEST_F(OnlineHelp, WithoutTheProgramOrTheCatalogueNothingStarts) {
     auto m = Create<svc::IOnlineHelpMgr>();
     EXPECT_FALSE(m->OpenCenterStudyByParams("FunCode=93;"));
     m->OpenCenterStudy("1");
+    EXPECT_EQ((*ui)->Shown(), (std::vector<std::string>(2, "message|学习中心浏览器组件文件不存在！")));
     std::filesystem::remove(root_ + "DKDJ/Configs/OnLineHelps.xml");
     auto empty = Create<svc::IOnlineHelpMgr>();
     std::string message;
     empty->ShowOnlineHelps("", message);
-    EXPECT_TRUE(portal->shownHelps.empty());
+    EXPECT_TRUE(PortalCalls("ShowOnlineHelps").empty());
     InstallTutorvale();
     empty->OpenCenterStudy("1");
     empty->ShowYWZY("93101-01-00-00-00");

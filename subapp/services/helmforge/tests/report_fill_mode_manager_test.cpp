@@ -25,7 +25,7 @@ class FillMode : public ManagersTest {
 protected:
     void SetUp() override {
         ManagersTest::SetUp();
-        basalt::GetCompanyInfoVO()->setStringParameter("XZQHDM", "110105");
+        (*platform)->SetAnswer("GetRegionCode", "110105");
         RegisterTaxService(new FakeTaxService());
     }
     svc::Ref<svc::IReportFillModeManager> Manager() {
@@ -155,7 +155,7 @@ TEST_F(FillMode, ReportsThatDoNotApplyToTheAgentAreLeftOut) {
     for (auto& c : cases) {
         auto agent = SetAgent(7, "91310000MA1TEST07");
         agent->SetNJLQBABZ(c.njlqbabz);
-        basalt::GetCompanyInfoVO()->setStringParameter("XZQHDM", c.region);
+        (*platform)->SetAnswer("GetRegionCode", c.region);
         auto m = Manager();
         EXPECT_EQ(bool(Report(m.get(), FakeTaxService::kNJLQ)), c.annuity) << c.njlqbabz << c.region;
         EXPECT_EQ(bool(Report(m.get(), FakeTaxService::kWJRYSYJJ)), c.foreignBonus) << c.region;
