@@ -11,7 +11,24 @@
 namespace helmforge {
 
 namespace {
-svc::ITaxService* g_taxService = nullptr;   // owned by the factory
+// Owned by the factory, which clears them when it frees the services.
+svc::ITaxService* g_taxService = nullptr;
+svc::ITaxNsrManager* g_taxNsrManager = nullptr;
+svc::IKjywrInfoManager* g_kjywrInfoManager = nullptr;
+svc::IDKDJManager* g_dkdjManager = nullptr;
+}
+
+svc::Ref<svc::ITaxNsrManager> TaxNsrManager() {
+    return svcbase::GetService(g_taxNsrManager, "创建纳税人管理接口失败！");
+}
+
+svc::Ref<svc::IKjywrInfoManager> GetKjywrInfoManager() {
+    return svcbase::GetService(g_kjywrInfoManager, "创建扣缴义务人管理接口失败！");
+}
+
+svc::Ref<svc::IDKDJManager> GetDKDJManagerOrNone() {
+    return svcbase::GetService(g_dkdjManager, "创建代扣代缴管理接口失败！", svcbase::AccessorFailure::Log,
+                               "[DKDJManager]");
 }
 
 svc::Ref<svc::ITaxService> GetTaxService() {
