@@ -97,6 +97,16 @@ TEST_F(MenuManager, AgencyEditionShowsOnlyItsOwnMenus) {
     EXPECT_EQ(m->SetMenusState("42"), -1);
 }
 
+TEST_F(MenuManager, OutsideAnOrdinaryStartThePortalsMenusAreLeftAlone) {
+    PortalMenus({X("101-01-00-00-00")});
+    auto m = Create<svc::IMenuManager>();
+    globalvars::GetGlobalVars()->Init("STARTTYPE=1;");   // the sub-application started on its own
+    ASSERT_EQ(globalvars::GetGlobalVars()->GetStartType(), "1");
+    (*platform)->ClearCalls();
+    EXPECT_EQ(m->SetMenusState("00"), -1);
+    EXPECT_TRUE(PortalCalls("SetMenusState").empty());
+}
+
 TEST_F(MenuManager, HidingTwiceKeepsOneEntryAndShowingResendsTheLists) {
     PortalMenus({X("101-01-00-00-00"), X("101-02-00-00-00"), X("103-01-00-00-00")});
     auto m = Create<svc::IMenuManager>();
