@@ -13,23 +13,14 @@
 #include "platform/winsys/text.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/globevault/error_info.h"
+#include "subapp/services/globevault/stored_stamp.h"
 #include "subapp/services/svcbase/service_module.h"
 
 namespace globevault {
 
 namespace {
 
-constexpr const char* kStamp = "yyyy-mm-dd hh:nn:ss";
 
-std::string Stamp(svcbase::TDateTime dt) { return svcbase::FormatDateTime(kStamp, dt); }
-
-// A stored date-time text; 0 when empty.
-svcbase::TDateTime ReadStamp(const std::string& text) {
-    if (winsys::Trim(text).empty()) return 0;
-    svcbase::TDateTime dt = 0;
-    if (svcbase::TryStrToDateTime(text, '-', dt)) return dt;
-    return svcbase::StrToDateTimeEx(text);
-}
 
 int ReadInt(dormath::IDBFields& f, const char* name) {
     auto v = f.FieldByName(name);
@@ -44,8 +35,8 @@ svc::Ref<svc::IInvalidInfo> InvalidFromRow(dormath::IDBFields& f) {
     r->SetSDYF(f.FieldByName("SDYF")->AsString());
     r->SetKJYF(f.FieldByName("KJYF")->AsString());
     r->SetBBLB(f.FieldByName("BBLB")->AsString());
-    r->SetZFSJ(ReadStamp(f.FieldByName("ZFSJ")->AsString()));
-    r->SetFKSJ(ReadStamp(f.FieldByName("FKSJ")->AsString()));
+    r->SetZFSJ(ReadStoredStamp(f.FieldByName("ZFSJ")->AsString()));
+    r->SetFKSJ(ReadStoredStamp(f.FieldByName("FKSJ")->AsString()));
     r->SetZT(ReadInt(f, "ZT"));
     r->SetZFXX(f.FieldByName("ZFXX")->AsString());
     return svc::Ref<svc::IInvalidInfo>(r.get());
@@ -127,7 +118,7 @@ int TInvalidInfo::SaveObject() {
     bool owned = !con->InTransaction();
     if (owned) con->BeginTrans();
     dormath::Params values{int64_t{kjywrid_}, wysbh_, zfpch_, sdyf_,        kjyf_,
-                           bblb_,             Stamp(zfsj_), Stamp(fksj_), int64_t{zt_}, zfxx_};
+                           bblb_,             StoredStamp(zfsj_), StoredStamp(fksj_), int64_t{zt_}, zfxx_};
     std::string sql;
     if (!exists) {
         sql = "INSERT INTO SBZFB(KJYWRID,WYSBH,ZFPCH,SDYF,KJYF,BBLB,ZFSJ,FKSJ,ZT,ZFXX) VALUES(?,?,?,?,?,?,?,?,?,?)";

@@ -13,6 +13,7 @@
 #include "platform/winsys/text.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/globevault/prop_helpers.h"
+#include "subapp/services/globevault/stored_stamp.h"
 #include "subapp/services/svcbase/format.h"
 #include "subapp/services/svcbase/service_module.h"
 
@@ -21,7 +22,6 @@ namespace globevault {
 namespace {
 
 constexpr const char* kJoin = "SELECT * FROM KJYWRXXBMFB t1 LEFT JOIN KJYWRXXB t2 ON t1.KJYWRBM = t2.KJYWRBM";
-constexpr const char* kStamp = "yyyy-mm-dd hh:nn:ss";
 
 // Registration types of administrative institutions, and the codes that
 // JJLXInList looks for: whole codes, separated by "、", "," or blanks.
@@ -66,15 +66,6 @@ svcbase::PropInfo DateTimeProp(const char* name, double (C::*get)(), void (C::*s
     return p;
 }
 
-std::string Stamp(svcbase::TDateTime dt) { return svcbase::FormatDateTime(kStamp, dt); }
-
-// A stored date-time text; 0 when empty.
-svcbase::TDateTime ReadStamp(const std::string& text) {
-    if (winsys::Trim(text).empty()) return 0;
-    svcbase::TDateTime dt = 0;
-    if (svcbase::TryStrToDateTime(text, '-', dt)) return dt;
-    return svcbase::StrToDateTimeEx(text);
-}
 
 // "?, ?, …" for n values.
 std::string Marks(size_t n) {
@@ -291,11 +282,11 @@ int TKjywrInfo::UpdateKjywrInfoByQuery(dormath::IDBQuery* query) {
         zgswskfjMc_ = text("ZGSWSKFJ_MC");
         kzztdjlxDm_ = text("KZZTDJLX_DM");
         kzztdjlxMc_ = text("KZZTDJLX_MC");
-        djrq_ = ReadStamp(text("DJRQ"));
+        djrq_ = ReadStoredStamp(text("DJRQ"));
         jdxzdm_ = text("JDXZDM");
         yhm_ = text("YHM");
         zcly_ = integer("ZCLY");
-        gxsj_ = ReadStamp(text("GXSJ"));
+        gxsj_ = ReadStoredStamp(text("GXSJ"));
         if (TaxManagementMode()) NoPortal("企业上市标志");
         std::string registe = text("REGISTETIME");
         registeTime_ = winsys::Trim(registe).empty() ? 0 : svcbase::StrToDateTimeEx(registe);
@@ -475,7 +466,7 @@ bool TKjywrInfo::SaveKJYWRZB(svc::IDBMechanism& con, std::vector<std::string>& o
             {"HYMC", hymc_},
             {"ASPZCM", std::string()},
             {"GSGBZE", GetGSGBZE().ToString(2)},
-            {"GXSJ", Stamp(svcbase::Now())},
+            {"GXSJ", StoredStamp(svcbase::Now())},
             {"GXBZ", int64_t{1}},
             {"ZGSWJGMC", zgswjgmc_},
             {"XJHZBZ", xjhzbz_},
@@ -502,12 +493,12 @@ bool TKjywrInfo::SaveKJYWRZB(svc::IDBMechanism& con, std::vector<std::string>& o
             {"ZGSWSKFJ_MC", zgswskfjMc_},
             {"KZZTDJLX_DM", kzztdjlxDm_},
             {"KZZTDJLX_MC", kzztdjlxMc_},
-            {"DJRQ", Stamp(djrq_)},
+            {"DJRQ", StoredStamp(djrq_)},
             {"ZCLY", int64_t{zcly_}},
             {"YHM", yhm_},
             {"JDXZDM", jdxzdm_},
             {"SFSSGS", Flag(GetSFSS())},
-            {"REGISTETIME", Stamp(registeTime_)},
+            {"REGISTETIME", StoredStamp(registeTime_)},
         };
         if (!kjywrbmOld_.empty()) cols.push_back({"KJYWRBM_OLD", kjywrbmOld_});
         std::string names;
@@ -615,7 +606,7 @@ TKjywrInfo::PortalData TKjywrInfo::LocalTaxData() {
             {"HYMC", hymc_},
             {"SBYF", sb ? sb->GetPropTextByName("KJYF") : std::string()},
             {"GSGBZE", GetGSGBZE().ToPlainString()},
-            {"GXSJ", Stamp(svcbase::Now())},
+            {"GXSJ", StoredStamp(svcbase::Now())},
             {"GXBZ", "0"},
             {"SFSS", listed ? "1" : "0"}};
 }

@@ -11,6 +11,7 @@
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/globevault/declare_info.h"
 #include "subapp/services/globevault/prop_helpers.h"
+#include "subapp/services/globevault/stored_stamp.h"
 #include "subapp/services/svcbase/date_time.h"
 #include "subapp/services/svcbase/host_accessors.h"
 #include "subapp/services/svcbase/service_module.h"
@@ -19,19 +20,12 @@ namespace globevault {
 
 namespace {
 
-constexpr const char* kStamp = "yyyy-mm-dd hh:nn:ss";
 constexpr const char* kLoadFailed = "加载申报反馈信息失败！";
 constexpr int kVoid = 3;
 constexpr int kDeclared = 2;
 
-std::string Stamp(svcbase::TDateTime dt) { return svcbase::FormatDateTime(kStamp, dt); }
-
-svcbase::TDateTime ReadStamp(const std::string& text) {
-    if (winsys::Trim(text).empty()) return svcbase::kMinDateTime;
-    svcbase::TDateTime dt = 0;
-    if (svcbase::TryStrToDateTime(text, '-', dt)) return dt;
-    return svcbase::StrToDateTimeEx(text);
-}
+// Blank stored times read as the minimum date-time in the period records.
+svcbase::TDateTime ReadStamp(const std::string& text) { return ReadStoredStamp(text, svcbase::kMinDateTime); }
 
 int ReadInt(dormath::IDBFields& f, const char* name) {
     auto v = f.FindField(name);
@@ -391,7 +385,7 @@ bool TSBInfo::UpdateSBCB(svc::IDeclareInfo* info) {
         return false;
     }
     auto items = info->GetSBCBItems();
-    std::string now = Stamp(svcbase::Now());
+    std::string now = StoredStamp(svcbase::Now());
     for (int i = 0; i < items->GetCount(); ++i) {
         auto row = items->GetSBCBItem(i);
         if (!row) continue;
@@ -462,8 +456,8 @@ int TSBInfo::SaveDeclareInfo(svc::IDeclareInfo* info, bool saveDetails, svc::IIn
 
         dormath::Params values{kjyf_,
                                wysbh,
-                               Stamp(info->GetFKSJ()),
-                               Stamp(info->GetSBSJ()),
+                               StoredStamp(info->GetFKSJ()),
+                               StoredStamp(info->GetSBSJ()),
                                int64_t{info->GetSBBZ()},
                                int64_t{info->GetSBFKBZ()},
                                int64_t{info->GetKKFKBZ()},
@@ -724,13 +718,13 @@ std::string TSBInfo::GetSBFKLogInfo(const std::string& sdyf, const std::string& 
             lines.push_back(std::string("申报类型：") + kind + " 申报次数：" + std::to_string(ReadInt(*f, "SBCS")));
             auto sbsj = ReadStamp(ReadText(*f, "SBSJ"));
             if (sbsj > svcbase::kMinDateTime)
-                lines.push_back("申报反馈时间：" + Stamp(sbsj) + " 申报方式：" +
+                lines.push_back("申报反馈时间：" + StoredStamp(sbsj) + " 申报方式：" +
                                 (ReadInt(*f, "SBFS") == 0 ? "网络申报" : "介质申报"));
             lines.push_back("申报反馈信息：" + ReadText(*f, "SBFKXX"));
             // The deduction feedback has its own time and mode.
             auto fksj = ReadStamp(ReadText(*f, "FKSJ"));
             if (fksj > svcbase::kMinDateTime)
-                lines.push_back("扣款反馈时间：" + Stamp(fksj) + " 反馈方式：" +
+                lines.push_back("扣款反馈时间：" + StoredStamp(fksj) + " 反馈方式：" +
                                 (ReadInt(*f, "KKFS") == 0 ? "网络反馈" : "介质反馈"));
             lines.push_back("扣款反馈信息：" + ReadText(*f, "KKFKXX"));
             lines.push_back("");

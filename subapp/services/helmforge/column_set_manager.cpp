@@ -232,7 +232,7 @@ void TColumnSetManager::GetSortColumn(svc::TColSortDirection& direction, std::st
 }
 
 namespace {
-svcbase::ServiceUnit<svc::IColumnSetManager, TColumnSetManager> unit;
+svcbase::ServiceUnit<svc::IColumnSetManager, TColumnSetManager> columnSetManagerUnit;
 }
 
 }  // namespace helmforge

@@ -303,7 +303,7 @@ int TCZYManager::VerifyFilerContact(std::string& fieldName) {
 }
 
 namespace {
-svcbase::ServiceUnit<svc::ICZYManager, TCZYManager> unit;
+svcbase::ServiceUnit<svc::ICZYManager, TCZYManager> czyManagerUnit;
 }
 
 }  // namespace helmforge

@@ -15,7 +15,7 @@
 namespace helmforge {
 namespace {
 
-svcbase::ServiceUnit<svc::IDBUpgradeService, TDBUpgradeService> g_unit;
+svcbase::ServiceUnit<svc::IDBUpgradeService, TDBUpgradeService> g_dbUpgradeUnit;
 
 int StoredVersion(svc::IDBMechanism& db) {
     auto q = db.NewQuery();

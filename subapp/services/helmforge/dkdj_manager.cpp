@@ -10,7 +10,7 @@
 
 namespace helmforge {
 namespace {
-svcbase::ServiceUnit<svc::IDKDJManager, TDKDJManager> g_unit;
+svcbase::ServiceUnit<svc::IDKDJManager, TDKDJManager> g_dkdjManagerUnit;
 }
 
 void NotProvided(svc::IErrorInfo& error, const std::string& operation) {

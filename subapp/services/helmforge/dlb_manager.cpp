@@ -229,7 +229,7 @@ int TDLBManager::GetKJYWRIDListOfBDNsr(std::vector<int>& list, const std::string
 }
 
 namespace {
-svcbase::ServiceUnit<svc::IDLBManager, TDLBManager> unit;
+svcbase::ServiceUnit<svc::IDLBManager, TDLBManager> dlbManagerUnit;
 }
 
 }  // namespace helmforge

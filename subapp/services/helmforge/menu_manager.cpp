@@ -303,7 +303,7 @@ bool TMenuManager::IsMenuUse(const std::string& params) {
 }
 
 namespace {
-svcbase::ServiceUnit<svc::IMenuManager, TMenuManager> unit;
+svcbase::ServiceUnit<svc::IMenuManager, TMenuManager> menuManagerUnit;
 }
 
 }  // namespace helmforge

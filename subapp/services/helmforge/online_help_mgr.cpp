@@ -173,7 +173,7 @@ bool TOnlineHelpMgr::OpenCenterStudyByParams(const std::string& params) {
 }
 
 namespace {
-svcbase::ServiceUnit<svc::IOnlineHelpMgr, TOnlineHelpMgr> unit;
+svcbase::ServiceUnit<svc::IOnlineHelpMgr, TOnlineHelpMgr> onlineHelpMgrUnit;
 }
 
 }  // namespace helmforge

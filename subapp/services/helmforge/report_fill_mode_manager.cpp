@@ -537,7 +537,7 @@ svc::Ref<svc::IRFModeCategoryItems> TReportFillModeManager::NewRFModeCategoryIte
 }
 
 namespace {
-svcbase::ServiceUnit<svc::IReportFillModeManager, TReportFillModeManager> unit;
+svcbase::ServiceUnit<svc::IReportFillModeManager, TReportFillModeManager> reportFillModeManagerUnit;
 }
 
 }  // namespace helmforge
