@@ -13,11 +13,13 @@
 #include "platform/basalt/frame.h"
 #include "platform/basalt/process_data.h"
 #include "platform/tollbury/host_connections.h"
+#include "platform/tollbury/http_client.h"
 #include "platform/tollbury/object.h"
 #include "platform/winsys/log.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
 #include "contracts/services/class_ref.h"
+#include "contracts/services/http_client.h"
 #include "contracts/services/platform_manager.h"
 #include "contracts/services/rdcj_manager.h"
 
@@ -118,6 +120,9 @@ void Put(svc::INamedClassList& list) {
 void RegisterHostServices(svc::INamedClassList& list) {
     Put<svc::IRDCJManager, HostRDCJManager>(list);
     Put<svc::IPlatformManager, HostPlatformManager>(list);
+    // A new client per request: each manager keeps its own settings.
+    std::string http = svc::GuidKey(svc::IHttpClient::kIID);
+    if (list.IndexOf(http) < 0) list.Add(http, HttpClientClass());
 }
 
 }  // namespace tollbury
