@@ -17,6 +17,7 @@
 #include "subapp/services/globevault/net_manager.h"
 #include "subapp/services/globevault/tests/fake_period.h"
 #include "subapp/services/globevault/tests/fakes.h"
+#include "subapp/services/svcbase/service_locator.h"
 #include "subapp/services/testing/fake_tax_server.h"
 
 namespace gvtest {
@@ -551,6 +552,16 @@ TEST_F(NetManager, JsonAnswersAndRequestsThatCannotBeUsed) {
     auto info = JsonExchange(Json(), "J034", R"({"nsrsbh":"1","djxh":"","hqkzxx":"Y"})");
     EXPECT_EQ(Json()->HttpPost(info.get()), 0) << ErrorText(Json());
     EXPECT_NE(info->GetJsonResponse().find("qylist"), std::string::npos);
+    // The company's values travel beside the body, each once, replaced per post.
+    auto sent = server_->JsonRequests("/dkdj/service/J034");
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back().Header("X-NSRSBH"), "91310000NET0001");
+    EXPECT_EQ(sent.back().Header("X-DJXH"), "10013100000000001");
+    EXPECT_EQ(sent.back().Header("X-REQSOURCE"), "Quellmark");
+    auto values = svcbase::GetServiceFactory()->GetSharedValues();
+    int n = 0;
+    for (int i = 0; i < values->Count(); ++i) n += values->NameAt(i) == "REQSOURCE";
+    EXPECT_EQ(n, 1);
 }
 
 TEST_F(NetManager, TheJsonPasswordNeverReachesALog) {
