@@ -15,6 +15,7 @@
 #include "subapp/services/globevault/hub_parts.h"
 #include "subapp/services/globevault/kjywr_info.h"
 #include "subapp/services/globevault/net_manager.h"
+#include "subapp/services/globevault/net_package.h"
 #include "subapp/services/globevault/tests/fake_period.h"
 #include "subapp/services/globevault/tests/fakes.h"
 #include "subapp/services/svcbase/service_locator.h"
@@ -178,6 +179,50 @@ TEST_F(NetManager, TheServerReceivesTheFieldsInOrderAndTheGbkFilesZippedAsData) 
     EXPECT_EQ(r.entries[0].name, "Request_6021.xml");
     EXPECT_NE(r.entries[0].data.find(winsys::Utf8ToGbk("规则")), std::string::npos);
     EXPECT_NE(r.entries[0].data.find("encoding=\"GBK\""), std::string::npos);
+}
+
+TEST_F(NetManager, PackagesWithoutBodyOrCompression) {
+    WriteActionIni("[6071]\nIsCrypt=0\nHasBody=0\n[6058]\nIsCrypt=0\nIsCompress=0\n");
+    // No body: every text field and ZIPFILENAME, no DATA, no package file.
+    auto info = Exchange("6071");
+    EXPECT_EQ(Manager()->HttpPost(info.get()), 0) << ErrorText(Manager());
+    ASSERT_EQ(server_->FormRequests().size(), 1u);
+    auto r = server_->FormRequests()[0];
+    EXPECT_FALSE(r.hasData);
+    EXPECT_EQ(r.partNames.back(), "ZIPFILENAME");
+    EXPECT_EQ(r.Field("HAS_BODY"), "0");
+    // Uncompressed: one file goes as it is; two cannot go at all.
+    server_->ClearRequests();
+    info = Exchange("6058");
+    EXPECT_EQ(Manager()->HttpPost(info.get()), 0) << ErrorText(Manager());
+    ASSERT_EQ(server_->FormRequests().size(), 1u);
+    EXPECT_EQ(server_->FormRequests()[0].data, testkit::ScratchDir::read(dir.file("req/Request_6058.xml")));
+    server_->ClearRequests();
+    info = Exchange("6058");
+    auto second = info->GetRequestFiles()->NewItem();
+    second->SetFilePath(dir.write("req/second.xml", "<x/>"));
+    info->GetRequestFiles()->Add(second.get());
+    EXPECT_EQ(Manager()->HttpPost(info.get()), -1);
+    EXPECT_EQ(ErrorText(Manager()), "系统异常，请求报文必须进行压缩！");
+    EXPECT_TRUE(server_->FormRequests().empty());
+    // No request package is left behind in the work folder.
+    for (const auto& e : fs::recursive_directory_iterator(winsys::ToNativePath(GV()->GetSubAppInfo()->GetTempPath())))
+        EXPECT_NE(e.path().filename().string().rfind("Request_", 0), 0u) << e.path();
+}
+
+TEST_F(NetManager, TheFeedbackQueryAnswerCarriesThePackageDigest) {
+    WriteActionIni("[6032]\nIsCrypt=0\n");
+    FormAnswer a;
+    a.rawPackage = taxfake::MakeZip({{"FK.xml", "<fk/>"}, {"SB_HEAD.xml", "<H><GGCW><GGCWDM>0</GGCWDM><GGCWXX>ok</GGCWXX></GGCW></H>"}});
+    server_->SetAnswer("6032", a);
+    auto info = Exchange("6032");
+    EXPECT_EQ(Manager()->HttpPost(info.get()), 0) << ErrorText(Manager());
+    std::string md5 = info->GetResponseHead()->GetZYXX();
+    EXPECT_EQ(md5.size(), 32u);
+    std::string file = dir.write("pkg.zip", a.rawPackage);
+    EXPECT_EQ(md5, globevault::FileMD5Hex(file));
+    EXPECT_EQ(md5.find_first_not_of("0123456789abcdef"), std::string::npos);
+    EXPECT_EQ(globevault::FileMD5Hex(dir.write("empty", "")), "d41d8cd98f00b204e9800998ecf8427e");
 }
 
 TEST_F(NetManager, TheTagGetsItsClosingSemicolonAndTheRequestSourceUnlessItHasOne) {
