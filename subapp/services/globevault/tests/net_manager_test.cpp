@@ -4,6 +4,7 @@
 // faults, TLS, and the secrets kept out of the exchange logs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -19,6 +20,7 @@
 #include "subapp/services/globevault/tests/fake_period.h"
 #include "subapp/services/globevault/tests/fakes.h"
 #include "subapp/services/svcbase/service_locator.h"
+#include "subapp/services/svcbase/testing/host_scripts.h"
 #include "subapp/services/testing/fake_tax_server.h"
 
 namespace gvtest {
@@ -382,6 +384,23 @@ TEST_F(NetManager, AZeroIntervalWithTheClockWaiterReturnsAtOnce) {
     auto info = Exchange("6021");
     EXPECT_EQ(m->HttpPost(info.get()), 0) << m->GetLastError()->GetErrorMsg();
     EXPECT_EQ(server_->FormRequests().size(), 2u);
+}
+
+TEST_F(NetManager, TheClockWaiterMovesTheSharedProgressViewEachSecond) {
+    WriteActionIni("[6021]\nIsCrypt=0\nYBFK=1\nYBFKSJ=1\nYBQQCS=2\n");
+    svctest::UIScript ui;
+    ASSERT_TRUE(ui);
+    auto view = GV()->GetUIService()->GetProgressView();
+    view->Show("获取反馈", 100, "");
+    view->SetPosition(40);
+    auto m = svc::Ref<svc::INetManager>(static_cast<svc::INetManager*>(new globevault::TNetManager()));
+    ASSERT_EQ(m->Init(""), 0);
+    auto info = Exchange("6021");
+    EXPECT_EQ(m->HttpPost(info.get()), 0) << m->GetLastError()->GetErrorMsg();
+    view->Close();
+    // One second's wait: one step of (100 - 40) / 1.
+    auto shown = ui->Shown();
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "position|100"), shown.end());
 }
 
 TEST_F(NetManager, EachServerFaultLeavesNoAnswerAndAClearErrorAndTheNextAttemptWorks) {
