@@ -46,6 +46,11 @@ public:
         return result_;
     }
     svc::Ref<svc::IErrorInfo> GetErrorInfo() override { return error_; }
+    svc::Ref<svc::IErrorInfo> GetLastError() override { return error_; }
+    int HttpPost(svc::INetInfo*) override { return -1; }
+    int TestConnection() override { return -1; }
+    svc::Ref<svc::INetInfo> NewNetInfo(const std::string&) override { return {}; }
+    void SetWaitHandler(svc::NetWaitHandler) override {}
     static inline int inits = 0;
 
 private:
@@ -353,7 +358,11 @@ TEST_F(Hub, HostingServicesThatNobodyProvidesRaiseTheirText) {
     }
     // The service library's own stand-in provides the user interface.
     EXPECT_TRUE(hub->GetUIService());
-    EXPECT_THROW(hub->GetHttpClientSxfw(), std::runtime_error);
+    // The host's HTTP client is provided: three separate ones.
+    auto a = hub->GetHttpClient(), b = hub->GetHttpClientJson(), c = hub->GetHttpClientSxfw();
+    ASSERT_TRUE(a && b && c);
+    EXPECT_TRUE(a.get() != b.get() && b.get() != c.get() && a.get() != c.get());
+    EXPECT_EQ(a.get(), hub->GetHttpClient().get());
     EXPECT_TRUE(hub->GetBaseFuncs());
     EXPECT_EQ(hub->GetPlatformManager().get(), hub->GetPlatformManager().get());
 }
