@@ -1,0 +1,45 @@
+// Helpers the withholding-system manager's download, identity and
+// company-entry steps share: the common frame of a step, request file
+// names, one exchange with the acceptance server and its answer files.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "contracts/services/error_info.h"
+#include "contracts/services/net_manager.h"
+
+namespace helmforge {
+
+// Runs a step of the manager: entry and exit log lines with
+// "TDKDJManager." + name; an exception of the standard family is logged as
+// "[TDKDJManager.<name>]" + its text and enters `errors` as 1000001, and the
+// step answers `failed`.
+int RunStep(const char* name, svc::IErrorInfo* errors, const std::function<int()>& work, int failed = -1);
+
+// The path of a new request file in the sub-application's temporary folder:
+// code + "_" + agent code + "_" + a unique text + ext. Characters of the
+// agent code that could leave the folder are replaced.
+std::string NewRequestFilePath(const std::string& code, const std::string& kjywrbm, const std::string& ext);
+
+// A name for a temporary file or folder in the sub-application's temporary
+// folder (unique text + ext).
+std::string NewTempPath(const std::string& ext);
+
+// The file name of a path (after the last "/" or "\").
+std::string FileNameOf(const std::string& path);
+// The path with its extension replaced.
+std::string ChangeExt(const std::string& name, const std::string& ext);
+
+// Answer files of an exchange: the paths of every file but "SB_HEAD.xml"
+// (letter case ignored), and whether the head file came.
+struct AnswerFiles {
+    bool hasHead = false;
+    std::vector<std::string> files;
+};
+AnswerFiles SplitAnswerFiles(svc::INetInfo* info);
+
+// Removes a file or folder tree, quietly.
+void RemoveQuietly(const std::string& path);
+
+}  // namespace helmforge
