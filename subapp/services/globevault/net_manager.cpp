@@ -52,9 +52,10 @@ NetServerAddress ServerAddress(const std::string& code) {
         f = Platform().serverAddress;
     }
     if (f) return f(code);
-    // The portal's side of the server settings is not part of this build.
-    svcbase::LogMessage("[TNetManager.SetNetParam]受理服务器地址未提供（子系统" + code + "）");
-    return {};
+    NetServerAddress a;
+    a.found = globalvars::GetPlatformManager()->GetAcceptServerAddress(code, a.host, a.path, a.port, a.timeout);
+    if (!a.found) svcbase::LogMessage("[TNetManager.SetNetParam]没有子系统" + code + "的受理服务器地址");
+    return a;
 }
 
 NetProxy Proxy() {
@@ -63,7 +64,18 @@ NetProxy Proxy() {
         std::lock_guard l(gPlatformMutex);
         f = Platform().proxy;
     }
-    return f ? f() : NetProxy{};
+    if (f) return f();
+    NetProxy p;
+    svc::ProxySettings s;
+    if (globalvars::GetPlatformManager()->GetProxySettings(s)) {
+        p.enabled = s.enabled;
+        p.mode = s.mode;
+        p.server = s.server;
+        p.port = s.port;
+        p.user = s.user;
+        p.password = s.password;
+    }
+    return p;
 }
 
 NetPlatformValues Values() {
@@ -77,7 +89,10 @@ NetPlatformValues Values() {
     try {
         auto pm = globalvars::GetPlatformManager();
         v.runMode = pm->GetRunMode();
-        v.areaCode = pm->GetRegionCode();
+        v.entryMark = pm->GetEntryMark();
+        v.frameAppCode = pm->GetFrameAppCode();
+        v.portable = pm->IsPortableRun();
+        v.areaCode = pm->GetCurrentXZQHDM();
     } catch (const std::exception& e) {
         svcbase::LogMessage(std::string("[TNetManager]") + e.what());
     }
@@ -266,10 +281,29 @@ void TNetManager::Wait(int ms) {
         wait_(ms);
         return;
     }
-    // The user interface keeps running in its own loop; this thread only
-    // waits, in short steps, so that a zero wait returns at once.
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms > 0 ? ms : 0);
-    while (std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The shared progress view moves on by one step each whole second; a
+    // wait of less than a second has no steps (nothing is divided by zero).
+    svc::Ref<svc::IProgressView> view;
+    try {
+        view = globalvars::GetUIService()->GetProgressView();
+    } catch (const std::exception& e) {
+        svcbase::DebugLog(std::string("[TNetManager.WaitWithProgress]") + e.what());
+    }
+    int seconds = ms / 1000;
+    int step = view && seconds > 0 ? (view->GetMax() - view->GetPosition()) / seconds : 0;
+    auto start = std::chrono::steady_clock::now();
+    auto end = start + std::chrono::milliseconds(ms > 0 ? ms : 0);
+    long long shown = 0;
+    while (std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        long long whole =
+            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start).count();
+        if (whole > shown) {
+            shown = whole;
+            if (view && view->IsShowing() && view->GetPosition() < view->GetMax())
+                view->SetPosition(view->GetPosition() + step);
+        }
+    }
 }
 
 int TNetManager::TestConnection() {
@@ -359,7 +393,9 @@ int TNetManager::BuildHttpRequest(svc::INetInfo* info, int kind, std::string& pa
         std::string crypt = kind == 2 ? std::string("0") : h->GetIS_CRYPT();
         encoder_->AddFormField("IS_CRYPT", crypt);
         std::string type = winsys::Trim(h->GetSJJMFS());
-        if (type == "0006" || type == "0011" || type == "0012" || type == "0016" || type == "0017" || type == "0018")
+        if (type == "0006" || type == "0011" || type == "0012" || type == "0016" || type == "0017")
+            type = "0004";
+        else if (type == "0018" && globalvars::GetPlatformManager()->GetPlatformParam("SFCAYH") == "0")
             type = "0004";
         encoder_->AddFormField("SJJMFS", type);
         const std::pair<const char*, std::string> fixed[] = {
