@@ -86,6 +86,7 @@ int TDKDJManager::DownLoadKjywrInfo(svc::IKjywrInfo* agent, int, svc::IProgressV
         item->SetFileName(ChangeExt(FileNameOf(request), ".zip"));
         item->SetFilePath(request);
         info->GetRequestFiles()->Add(item.get());
+        info->GetRequestHead()->SetZIPFILENAME(item->GetFileName());
         Progress(view).SetPosition(40);
         if (net->HttpPost(info.get()) != 0) {
             GetLastError()->Assign(net->GetLastError().get());
@@ -268,6 +269,7 @@ int TDKDJManager::DoGetRevenueInfos_Net_HQQYJBXX(std::vector<std::string>& answe
         item->SetFileName(ChangeExt(FileNameOf(request), ".zip"));
         item->SetFilePath(request);
         info->GetRequestFiles()->Add(item.get());
+        info->GetRequestHead()->SetZIPFILENAME(item->GetFileName());
         Progress(progress).SetPosition(40);
         if (net->HttpPost(info.get()) != 0) {
             GetLastError()->Assign(net->GetLastError().get());

@@ -1,0 +1,329 @@
+// The withholding-system manager's exchanges with the acceptance server,
+// reached by GUID and run against the fake server: the rule-file update
+// list 6021 and its storage in PZB, the agent-information download 6002,
+// identity verification 6046, and the server's faults.
+#include <filesystem>
+#include <fstream>
+
+#include <pugixml.hpp>
+
+#include "contracts/services/ui_service.h"
+#include "platform/winsys/text.h"
+#include "subapp/services/helmforge/tests/dkdj_fixture.h"
+#include "subapp/services/svcbase/testing/host_scripts.h"
+#include "subapp/services/testing/fake_tax_server.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using taxfake::FakeTaxServer;
+using taxfake::Fault;
+using taxfake::FormAnswer;
+using taxfake::ZipEntry;
+
+constexpr const char* kCode = "91310000TEST00007X";
+
+std::string Gbk(const std::string& utf8) { return winsys::Utf8ToGbk(utf8); }
+
+// A rule file of one type, as the server sends it (GBK).
+ZipEntry RuleFile(const std::string& id, const std::string& name) {
+    return {"r" + id + ".xml", Gbk("<?xml version=\"1.0\" encoding=\"GBK\"?><GZWJ><HEAD><LxID>" + id +
+                                   "</LxID><Wjsm>" + name + "</Wjsm></HEAD><BODY>规则" + id + "</BODY></GZWJ>")};
+}
+
+ZipEntry UpdateList(const std::vector<std::string>& ids) {
+    std::string rows;
+    for (auto& id : ids) rows += "<ROWS LXID=\"" + id + "\" GXSJ=\"2024-03-0" + id.substr(3) + " 10:00:00\" MD5BM=\"m" + id + "\" />";
+    return {"gxlb.xml", Gbk("<?xml version=\"1.0\" encoding=\"GBK\"?><DZSBB><QQGXLBXX><RECORD>" + rows +
+                            "</RECORD></QQGXLBXX></DZSBB>")};
+}
+
+// The basic data of one registration, as the server sends it (GBK).
+std::string BasicData(const std::string& name = "上海测试有限公司") {
+    return Gbk("<?xml version=\"1.0\" encoding=\"GBK\"?><DATA><SB_KJYWRJBXX><BTXX/><JCXX><ROW KJYWRBM=\"" +
+               std::string(kCode) + "\" NSRBM_NEW=\"" + kCode + "\" SWDJZH=\"" + kCode + "\" KJYWRMC=\"" + name +
+               "\" DJXH=\"10013100000000777\" SB_KJYWRJBXX_SWJGBM=\"13101000000\" SFSS=\"0\" /></JCXX>"
+               "</SB_KJYWRJBXX></DATA>");
+}
+
+class DkdjNet : public dkdjtest::DKDJInstallation {
+protected:
+    void SetUp() override {
+        DKDJInstallation::SetUp();
+        server = std::make_unique<FakeTaxServer>();
+        ASSERT_TRUE(platform);
+        platform->SetAnswer("GetAcceptServerAddress:57",
+                            server->Host() + "|" + server->Path() + "|" + std::to_string(server->Port()) + "|5");
+        platform->SetPortalCompanies({"QYID=1001;QYSBH=" + std::string(kCode) + ";QYMC=测试"});
+        platform->SetCurrentCompanyId("1001");
+        auto agent = globalvars::GetKjywrInfo();
+        agent->SetKJYWRMC("上海测试有限公司");
+        agent->SetSWDJZH(kCode);
+        agent->SetSBMS(1);
+    }
+    void TearDown() override {
+        server.reset();
+        DKDJInstallation::TearDown();
+    }
+
+    // A registration through the tax server of the current company.
+    int Download() {
+        auto m = Manager();
+        auto infos = m->NewRevenueInfos();
+        infos->SetRegMode(0);
+        int r = m->GetRevenueInfos(infos.get(), nullptr, "", nullptr);
+        lastError = m->GetLastError()->GetErrorMsg();
+        return r;
+    }
+    std::vector<taxfake::Request> Requests(const std::string& code) {
+        std::vector<taxfake::Request> out;
+        for (auto& r : server->FormRequests())
+            if (r.Field("ACTION_CODE") == code) out.push_back(r);
+        return out;
+    }
+    // Files of that name left in the sub-application's temporary folder.
+    static size_t TempFilesNamed(const std::string& name) {
+        std::string t = globalvars::GetSubAppInfo()->GetTempPath();
+        if (t.empty() || !fs::exists(t)) return 0;
+        size_t n = 0;
+        for (auto& e : fs::recursive_directory_iterator(t))
+            if (e.path().filename() == name) ++n;
+        return n;
+    }
+    // qyjbxx.zip as the server sends it: the entries zipped and enciphered
+    // with the installation's data-file key.
+    ZipEntry EncipheredBasicData(const std::vector<ZipEntry>& entries) {
+        std::string plain = dir.file("plain.zip"), sealed = dir.file("sealed.dat");
+        std::ofstream(plain, std::ios::binary) << taxfake::MakeZip(entries);
+        auto gv = globalvars::GetGlobalVars();
+        EXPECT_TRUE(gv->GetBaseFuncs()->EncryptDataFile(plain, sealed, 0, gv->GetDataFileKey()));
+        std::ifstream in(sealed, std::ios::binary);
+        return {"qyjbxx.zip", std::string(std::istreambuf_iterator<char>(in), {})};
+    }
+
+    svctest::PlatformScript platform;
+    svctest::UIScript ui;
+    std::unique_ptr<FakeTaxServer> server;
+    std::string lastError;
+    testkit::ScratchDir dir;
+};
+
+TEST_F(DkdjNet, RuleUpdateListGoesOutInThePeersFormat) {
+    FormAnswer rules;
+    rules.files = {UpdateList({"1001"}), RuleFile("1001", "所得项目")};
+    server->SetAnswer("6021", rules);
+    ASSERT_EQ(Download(), 0) << lastError;
+    auto sent = Requests("6021");
+    ASSERT_EQ(sent.size(), 1u);
+    const auto& req = sent.front();
+    EXPECT_EQ(req.FieldNames(),
+              (std::vector<std::string>{"HAS_BODY", "IS_CRYPT", "SJJMFS", "IS_COMPRESS", "ACTION_CODE", "SENDER",
+                                        "XJHZBZ", "ZZDJXH", "CREATE_DATE", "CPBM", "RESERVE", "SBMM", "NEWSBMM",
+                                        "WYSBH", "ZYXX", "RESUME", "RESUME_BEGIN", "TAG", "DJXHHZBZ", "VERSION",
+                                        "ZIPFILENAME"}));
+    ASSERT_GE(req.partNames.size(), 2u);
+    EXPECT_EQ(req.partNames[req.partNames.size() - 2], "DATA");
+    EXPECT_EQ(req.partNames.back(), "ZIPFILENAME");
+    EXPECT_EQ(req.Field("IS_CRYPT"), "0");
+    EXPECT_EQ(req.Field("SENDER"), kCode);
+    // The package lists one GBK XML file with the update list of the
+    // twenty-one types.
+    ASSERT_EQ(req.entries.size(), 1u) << taxfake::ListZip(req.entries);
+    EXPECT_EQ(fs::path(req.entries[0].name).extension(), ".xml");
+    const std::string& bytes = req.entries[0].data;
+    EXPECT_EQ(bytes.rfind("<?xml version=\"1.0\" encoding=\"GBK\" ?>", 0), 0u);
+    // The portal's current company name, in GBK.
+    EXPECT_NE(bytes.find(Gbk("BTXX KJYWRBM=\"" + std::string(kCode) + "\" KJYWRMC=\"测试\"")), std::string::npos);
+    EXPECT_EQ(fs::path(req.Field("ZIPFILENAME")).extension(), ".zip");
+    pugi::xml_document doc;
+    std::string utf8 = winsys::GbkToUtf8(bytes);
+    ASSERT_TRUE(doc.load_buffer(utf8.data(), utf8.size(), pugi::parse_default, pugi::encoding_utf8));
+    auto list = doc.child("DZSBB").child("QQGXLBXX");
+    EXPECT_STREQ(list.child("BTXX").attribute("WJLX").value(), "29");
+    std::vector<std::string> ids;
+    for (auto r : list.child("RECORD").children("ROWS")) ids.push_back(r.attribute("LXID").value());
+    EXPECT_EQ(ids, (std::vector<std::string>{"1001", "1002", "1005", "1007", "1011", "1013", "1014", "1012", "1015",
+                                             "1016", "1023", "1024", "1025", "1017", "1026", "1027", "1028", "1029",
+                                             "1030", "1031", "1032"}));
+}
+
+TEST_F(DkdjNet, AnswersRuleFilesLandInPZBAndTheHeldVersionsGoOutNextTime) {
+    FormAnswer rules;
+    rules.files = {UpdateList({"1001", "1002"}), RuleFile("1001", "所得项目"), RuleFile("1002", "税率表")};
+    server->SetAnswer("6021", rules);
+    ASSERT_EQ(Download(), 0) << lastError;
+    EXPECT_EQ(lastError, "信息获取成功。");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM PZB WHERE KJYWRID = 7"), "2");
+    EXPECT_EQ(Scalar("SELECT LXSM FROM PZB WHERE KJYWRID = 7 AND LXID = '1002'"), "税率表");
+    EXPECT_EQ(Scalar("SELECT MD5BM FROM PZB WHERE KJYWRID = 7 AND LXID = '1001'"), "m1001");
+    EXPECT_NE(Scalar("SELECT XMLWJ FROM PZB WHERE KJYWRID = 7 AND LXID = '1001'").find("<LxID>1001</LxID>"),
+              std::string::npos);
+    // The second query states the versions now held.
+    server->ClearRequests();
+    ASSERT_EQ(Download(), 0) << lastError;
+    auto sent = Requests("6021");
+    ASSERT_EQ(sent.size(), 1u);
+    ASSERT_EQ(sent[0].entries.size(), 1u);
+    EXPECT_NE(sent[0].entries[0].data.find("LXID=\"1002\" GXSJ=\"2024-03-02 10:00:00\" MD5BM=\"m1002\""),
+              std::string::npos);
+}
+
+TEST_F(DkdjNet, ARuleFileThatFailsToStoreTakesTheWholeSetBack) {
+    Exec("INSERT INTO PZB(KJYWRID, LXID, LXSM, XMLWJ, MD5BM, SYLX, GXSJ) VALUES(7, '1001', '旧', 'old', 'old', 1, "
+         "'2020-01-01 00:00:00')");
+    Exec("CREATE TRIGGER T_FAIL_1002 BEFORE INSERT ON PZB WHEN NEW.LXID = '1002' BEGIN SELECT RAISE(ABORT, 'no'); END");
+    FormAnswer rules;
+    rules.files = {UpdateList({"1001", "1002"}), RuleFile("1001", "所得项目"), RuleFile("1002", "税率表")};
+    server->SetAnswer("6021", rules);
+    EXPECT_NE(Download(), 0);
+    EXPECT_NE(lastError, "信息获取成功。");
+    Exec("DROP TRIGGER T_FAIL_1002");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM PZB WHERE KJYWRID = 7"), "1");
+    EXPECT_EQ(Scalar("SELECT MD5BM FROM PZB WHERE KJYWRID = 7 AND LXID = '1001'"), "old");
+    // The next attempt stores the set.
+    ASSERT_EQ(Download(), 0) << lastError;
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM PZB WHERE KJYWRID = 7 AND GXSJ > '2021'"), "2");
+}
+
+TEST_F(DkdjNet, ServerFaultsLeaveNothingHalfSavedAndTheNextAttemptWorks) {
+    for (Fault fault : {Fault::Status500, Fault::GarbledZip, Fault::TruncatedZip, Fault::DropConnection}) {
+        Exec("DELETE FROM PZB");
+        FormAnswer bad;
+        bad.fault = fault;
+        bad.files = {UpdateList({"1001"}), RuleFile("1001", "所得项目")};
+        server->QueueAnswer("6021", bad);
+        EXPECT_NE(Download(), 0) << static_cast<int>(fault);
+        EXPECT_FALSE(lastError.empty()) << static_cast<int>(fault);
+        EXPECT_EQ(Scalar("SELECT COUNT(*) FROM PZB"), "0") << static_cast<int>(fault);
+    }
+    FormAnswer good;
+    good.files = {UpdateList({"1001"}), RuleFile("1001", "所得项目")};
+    server->SetAnswer("6021", good);
+    ASSERT_EQ(Download(), 0) << lastError;
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM PZB"), "1");
+}
+
+TEST_F(DkdjNet, AgentInformationThatIsCurrentSavesNothing) {
+    // The 6002 answer carries the head file alone: the agent is current.
+    Exec("INSERT INTO KJYWRXXB(KJYWRID, KJYWRBM, KJYWRMC) VALUES(7, ?, '旧名称')", {std::string(kCode)});
+    FormAnswer rules;
+    rules.files = {UpdateList({"1001"}), RuleFile("1001", "所得项目")};
+    server->SetAnswer("6021", rules);
+    ASSERT_EQ(Download(), 0) << lastError;
+    ASSERT_EQ(Requests("6002").size(), 1u);
+    EXPECT_NE(Requests("6002")[0].Field("TAG").find("QYXGXX=Y"), std::string::npos);
+    EXPECT_EQ(Scalar("SELECT KJYWRMC FROM KJYWRXXB WHERE KJYWRID = 7"), "上海测试有限公司");
+    EXPECT_EQ(Scalar("SELECT DJXH FROM KJYWRXXB WHERE KJYWRID = 7"), "");
+}
+
+TEST_F(DkdjNet, DownloadDeciphersTheBasicDataWithTheDataFileKey) {
+    FormAnswer answer;
+    answer.files = {EncipheredBasicData({{"SB_HEAD.xml", "<x/>"}, {"jbxx.xml", BasicData()}})};
+    server->SetAnswer("6002", answer);
+    auto agent = globalvars::GetGlobalVars()->NewKjywrInfo();
+    agent->SetKJYWRBM(kCode);
+    agent->SetKJYWRMC("A&B<\"公司\">");
+    auto m = Manager();
+    ASSERT_EQ(m->DownLoadKjywrInfo(agent.get(), 0, nullptr), 0) << m->GetLastError()->GetErrorMsg();
+    EXPECT_EQ(agent->GetDJXH(), "10013100000000777");
+    EXPECT_EQ(agent->GetKJYWRMC(), "上海测试有限公司");
+    EXPECT_EQ(agent->GetZGSWJG(), "13101000000");
+    EXPECT_TRUE(agent->GetSFSS());
+    EXPECT_EQ(agent->GetXJHZBZ(), "Y");
+    // The request carried the name escaped; the peer reads it back intact.
+    auto sent = Requests("6002");
+    ASSERT_EQ(sent.size(), 1u);
+    ASSERT_EQ(sent[0].entries.size(), 1u);
+    std::string utf8 = winsys::GbkToUtf8(sent[0].entries[0].data);
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_buffer(utf8.data(), utf8.size(), pugi::parse_default, pugi::encoding_utf8)) << utf8;
+    auto btxx = doc.child("DZSBB").child("QQKJYWRXX").child("BTXX");
+    EXPECT_STREQ(btxx.attribute("KJYWRMC").value(), "A&B<\"公司\">");
+    EXPECT_STREQ(btxx.attribute("WJLX").value(), "25");
+    EXPECT_EQ(sent[0].Field("TAG").rfind("QYXGXX=Y;", 0), 0u);
+    // The deciphered archive and its unpacked files are gone again.
+    EXPECT_EQ(TempFilesNamed("jbxx.xml"), 0u);
+}
+
+TEST_F(DkdjNet, FailedDownloadsLeaveTheRecordHandedInWhole) {
+    struct Case {
+        const char* what;
+        std::vector<ZipEntry> files;
+        const char* error;
+    };
+    std::vector<Case> cases = {
+        {"header alone", {}, "获取企业信息失败。"},
+        {"zip entry leaving its folder",
+         {EncipheredBasicData({{"../x", "owned"}, {"jbxx.xml", BasicData()}})},
+         "解压缩企业信息文件失败。"},
+        {"not enciphered", {{"qyjbxx.zip", "plain bytes"}}, "解析企业信息文件失败。"},
+        {"related information no XML",
+         {EncipheredBasicData({{"jbxx.xml", BasicData()}}), {"qyxgxx.xml", "not <xml"}},
+         "当前获取的企业信息异常"},
+    };
+    for (auto& c : cases) {
+        FormAnswer answer;
+        answer.files = c.files;
+        server->SetAnswer("6002", answer);
+        auto agent = globalvars::GetGlobalVars()->NewKjywrInfo();
+        agent->SetKJYWRBM(kCode);
+        agent->SetKJYWRMC("原名称");
+        agent->SetDJXH("");
+        auto m = Manager();
+        EXPECT_EQ(m->DownLoadKjywrInfo(agent.get(), 0, nullptr), -1) << c.what;
+        EXPECT_NE(m->GetLastError()->GetErrorMsg().find(c.error), std::string::npos)
+            << c.what << ": " << m->GetLastError()->GetErrorMsg();
+        EXPECT_EQ(agent->GetKJYWRMC(), "原名称") << c.what;
+        EXPECT_EQ(agent->GetDJXH(), "") << c.what;
+    }
+    EXPECT_FALSE(fs::exists(fs::path(globalvars::GetSubAppInfo()->GetTempPath()).parent_path() / "x"));
+}
+
+TEST_F(DkdjNet, IdentityVerificationAsksAboutTheAgentGiven) {
+    // The current agent was registered from a file; the one verified through
+    // the server.
+    globalvars::GetKjywrInfo()->SetSBMS(0);
+    auto agent = globalvars::GetGlobalVars()->NewKjywrInfo();
+    agent->SetKJYWRBM("91440000OTHER0001");
+    agent->SetDJXH("10014400000000001");
+    agent->SetZGSWJG("14401000000");
+    agent->SetDJXHGHBZ(2);
+    agent->SetSBMS(1);
+    auto m = Manager();
+    ASSERT_EQ(m->IdentityVerify(agent.get(), 0, nullptr), 0) << m->GetLastError()->GetErrorMsg();
+    auto sent = Requests("6046");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].Field("SENDER"), "91440000OTHER0001");
+    EXPECT_EQ(sent[0].Field("ZZDJXH"), "10014400000000001");
+    EXPECT_EQ(sent[0].Field("SWJGDM"), "14401000000");
+    EXPECT_EQ(sent[0].Field("DJXHHZBZ"), "2");
+    EXPECT_EQ(sent[0].Field("XJHZBZ"), "N");
+    EXPECT_FALSE(sent[0].hasData);
+    // An agent registered from a file is not asked about.
+    agent->SetSBMS(0);
+    EXPECT_EQ(m->IdentityVerify(agent.get(), 0, nullptr), 0);
+    EXPECT_EQ(Requests("6046").size(), 1u);
+}
+
+TEST_F(DkdjNet, IdentityVerificationFailsOnTheServersRefusal) {
+    struct Case {
+        const char* code;
+        int result;
+    } cases[] = {{"9001", -1}, {"8001", -1}, {"2", 0}, {"0", 0}};
+    auto agent = globalvars::GetGlobalVars()->NewKjywrInfo();
+    agent->SetKJYWRBM(kCode);
+    agent->SetSBMS(1);
+    for (auto& c : cases) {
+        FormAnswer answer;
+        answer.ggcwdm = c.code;
+        answer.ggcwxx = "身份验证未通过";
+        server->SetAnswer("6046", answer);
+        auto m = Manager();
+        m->GetLastError()->Clear();
+        EXPECT_EQ(m->IdentityVerify(agent.get(), 0, nullptr), c.result) << c.code;
+        if (c.result != 0)
+            EXPECT_NE(m->GetLastError()->GetErrorMsg().find("身份验证未通过"), std::string::npos) << c.code;
+    }
+}
+
+}  // namespace
