@@ -159,7 +159,10 @@ bool TDKDJManager::DoRegisteCompany(svc::IDKDJRegInfo* source, svc::TRunType occ
             }
             if (current->GetFBMSBBABZ() == 1) WriteDepartmentSetting(current.get());
         }
-        if (!winsys::SameText(current->GetKJYWRBM(), code)) globalvars::GetPlatformManager()->NotifyCompanyCodeChanged(code, current->GetKJYWRBM());
+        // With rtRun the company current before is back in place: only a
+        // registration at login leaves the registered company current.
+        if (occasion == svc::TRunType::rtLogIn && !winsys::SameText(current->GetKJYWRBM(), code))
+            globalvars::GetPlatformManager()->NotifyCompanyCodeChanged(code, current->GetKJYWRBM());
         return 1;
     }, 0) == 1;
 }

@@ -9,6 +9,7 @@
 
 #include "contracts/services/ui_service.h"
 #include "platform/winsys/text.h"
+#include "subapp/services/helmforge/dkdj_request_xml.h"
 #include "subapp/services/helmforge/tests/dkdj_fixture.h"
 #include "subapp/services/svcbase/testing/host_scripts.h"
 #include "subapp/services/testing/fake_tax_server.h"
@@ -324,6 +325,125 @@ TEST_F(DkdjNet, IdentityVerificationFailsOnTheServersRefusal) {
         if (c.result != 0)
             EXPECT_NE(m->GetLastError()->GetErrorMsg().find("身份验证未通过"), std::string::npos) << c.code;
     }
+}
+
+}  // namespace
+
+namespace {
+
+constexpr const char* kOther = "91320000REG000002";
+
+// The basic data of another company (GBK).
+std::string OtherBasicData() {
+    return Gbk(std::string("<?xml version=\"1.0\" encoding=\"GBK\"?><DATA><SB_KJYWRJBXX><BTXX/><ROW KJYWRBM=\"") +
+               kOther + "\" NSRBM_NEW=\"" + kOther + "\" SWDJZH=\"" + kOther +
+               "\" KJYWRMC=\"江苏注册有限公司\" DJXH=\"10013200000000002\" /></SB_KJYWRJBXX></DATA>");
+}
+
+class DkdjRegister : public DkdjNet {
+protected:
+    void SetUp() override {
+        DkdjNet::SetUp();
+        FormAnswer info;
+        info.files = {EncipheredBasicData({{"jbxx.xml", OtherBasicData()}})};
+        server->SetAnswer("6002", info);
+        FormAnswer rules;
+        rules.files = {UpdateList({"1001"}), RuleFile("1001", "所得项目")};
+        server->SetAnswer("6021", rules);
+    }
+    svc::Ref<svc::IDKDJRegInfo> Source(const std::string& password = "") {
+        auto source = Manager()->NewDKDJRegInfo();
+        source->SetRegMode(0);
+        source->SetAgentCode(kOther);
+        source->SetAgentName("江苏注册有限公司");
+        source->SetSBMM(password);
+        return source;
+    }
+    // Every file under the installation copy whose bytes hold the text.
+    std::vector<std::string> FilesHolding(const std::string& text) {
+        std::vector<std::string> found;
+        for (auto& e : fs::recursive_directory_iterator(root_)) {
+            if (!e.is_regular_file() || e.path().extension() == ".so") continue;
+            std::ifstream in(e.path(), std::ios::binary);
+            std::string bytes((std::istreambuf_iterator<char>(in)), {});
+            if (bytes.find(text) != std::string::npos) found.push_back(e.path().string());
+        }
+        return found;
+    }
+};
+
+TEST_F(DkdjRegister, ANewCompanyGetsTheNextIdAndTheCurrentCompanyStays) {
+    Exec("INSERT INTO KJYWRXXBMFB(KJYWRID, KJYWRBM, YXBZ) VALUES(4, 'X4', 1)");
+    auto m = Manager();
+    ASSERT_TRUE(m->RegisteCompany(Source().get(), nullptr, svc::TRunType::rtRun)) << m->GetLastError()->GetErrorMsg();
+    EXPECT_EQ(Scalar("SELECT KJYWRID FROM KJYWRXXBMFB WHERE KJYWRBM = ?", {std::string(kOther)}), "5");
+    EXPECT_EQ(Scalar("SELECT DJXH FROM KJYWRXXB WHERE KJYWRBM = ?", {std::string(kOther)}), "10013200000000002");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM PZB WHERE KJYWRID = 5"), "1");
+    // Registered while running: the company current before is current again.
+    EXPECT_EQ(globalvars::GetKjywrInfo()->GetKJYWRID(), 7);
+    EXPECT_EQ(globalvars::GetKjywrInfo()->GetKJYWRBM(), kCode);
+}
+
+TEST_F(DkdjRegister, AFailedRegistrationLeavesNoCompanyBehind) {
+    FormAnswer refused;
+    refused.ggcwdm = "9001";
+    refused.ggcwxx = "服务暂停";
+    server->SetAnswer("6021", refused);
+    auto m = Manager();
+    EXPECT_FALSE(m->RegisteCompany(Source().get(), nullptr, svc::TRunType::rtRun));
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM KJYWRXXBMFB WHERE KJYWRBM = ?", {std::string(kOther)}), "0");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM KJYWRXXB WHERE KJYWRBM = ?", {std::string(kOther)}), "0");
+    EXPECT_EQ(globalvars::GetKjywrInfo()->GetKJYWRID(), 7);
+}
+
+TEST_F(DkdjRegister, ARegisteredCodeIsRefused) {
+    Exec("INSERT INTO KJYWRXXBMFB(KJYWRID, KJYWRBM, YXBZ) VALUES(3, ?, 1)", {std::string(kOther)});
+    Exec("INSERT INTO KJYWRXXB(KJYWRID, KJYWRBM, KJYWRMC, YXBZ) VALUES(3, ?, '已注册', 1)", {std::string(kOther)});
+    auto m = Manager();
+    EXPECT_FALSE(m->RegisteCompany(Source().get(), nullptr, svc::TRunType::rtRun));
+    EXPECT_EQ(m->GetLastError()->GetErrorMsg(), "纳税人识别号【" + std::string(kOther) + "】已在本机注册过，不允许重复注册。");
+    EXPECT_TRUE(Requests("6002").empty());
+}
+
+TEST_F(DkdjRegister, PasswordGoesOutAsABareDigestAndIsNeverLogged) {
+    globalvars::GetSubAppInfo()->WriteSysConfig("SysConfig", "IsRegCheckSBMM", "1");
+    // A company removed earlier is registered again: its record comes back.
+    Exec("INSERT INTO KJYWRXXBMFB(KJYWRID, KJYWRBM, YXBZ) VALUES(3, ?, 0)", {std::string(kOther)});
+    Exec("INSERT INTO KJYWRXXB(KJYWRID, KJYWRBM, KJYWRMC, YXBZ) VALUES(3, ?, '旧名', 0)", {std::string(kOther)});
+    const std::string password = "申报Pw#7731";
+    auto m = Manager();
+    bool ok = m->RegisteCompany(Source(password).get(), nullptr, svc::TRunType::rtRun);
+    globalvars::GetSubAppInfo()->WriteSysConfig("SysConfig", "IsRegCheckSBMM", "0");
+    ASSERT_TRUE(ok) << m->GetLastError()->GetErrorMsg();
+    auto sent = Requests("6028");
+    ASSERT_FALSE(sent.empty());
+    std::string digest = sent[0].Field("SBMM");
+    // The MD5 digest of the password's GBK bytes, 32 lower-case hexadecimal
+    // digits, and the request spoke for the company being registered.
+    EXPECT_EQ(digest, helmforge::SBMMDigest(password));
+    EXPECT_EQ(sent[0].Field("SENDER"), kOther);
+    EXPECT_EQ(Scalar("SELECT YXBZ FROM KJYWRXXBMFB WHERE KJYWRID = 3"), "1");
+    EXPECT_EQ(globalvars::GetKjywrInfo()->GetKJYWRBM(), kCode);
+    EXPECT_TRUE(FilesHolding(password).empty());
+    EXPECT_TRUE(FilesHolding(winsys::Utf8ToGbk(password)).empty());
+    EXPECT_TRUE(FilesHolding(digest).empty());
+}
+
+TEST_F(DkdjRegister, ARefusedPasswordStopsTheRegistration) {
+    globalvars::GetSubAppInfo()->WriteSysConfig("SysConfig", "IsRegCheckSBMM", "1");
+    Exec("INSERT INTO KJYWRXXBMFB(KJYWRID, KJYWRBM, YXBZ) VALUES(3, ?, 0)", {std::string(kOther)});
+    Exec("INSERT INTO KJYWRXXB(KJYWRID, KJYWRBM, KJYWRMC, YXBZ) VALUES(3, ?, '旧名', 0)", {std::string(kOther)});
+    FormAnswer refused;
+    refused.ggcwdm = "2";
+    refused.ggcwxx = "申报密码错误";
+    server->SetAnswer("6028", refused);
+    auto m = Manager();
+    bool ok = m->RegisteCompany(Source("wrong").get(), nullptr, svc::TRunType::rtRun);
+    globalvars::GetSubAppInfo()->WriteSysConfig("SysConfig", "IsRegCheckSBMM", "0");
+    EXPECT_FALSE(ok);
+    EXPECT_NE(m->GetLastError()->GetErrorMsg().find("申报密码错误"), std::string::npos);
+    EXPECT_EQ(Scalar("SELECT YXBZ FROM KJYWRXXBMFB WHERE KJYWRID = 3"), "0");
+    EXPECT_EQ(globalvars::GetKjywrInfo()->GetKJYWRBM(), kCode);
 }
 
 }  // namespace
