@@ -447,3 +447,118 @@ TEST_F(DkdjRegister, ARefusedPasswordStopsTheRegistration) {
 }
 
 }  // namespace
+
+namespace {
+
+using DkdjPortal = DkdjNet;
+
+std::string PortalValue(const std::string& company, const std::string& key) {
+    std::string k = key + "=";
+    size_t p = company.find(k);
+    if (p == std::string::npos) return {};
+    size_t e = company.find(';', p);
+    return company.substr(p + k.size(), e == std::string::npos ? std::string::npos : e - p - k.size());
+}
+
+TEST_F(DkdjPortal, ANumberInAnotherLetterCaseIsChangedInPlace) {
+    std::string lower = winsys::AsciiLower(kCode);
+    platform->SetPortalCompanies({"QYID=1001;QYSBH=" + lower + ";QYMC=测试"});
+    platform->ClearCalls();
+    auto agent = globalvars::GetKjywrInfo();
+    std::string id;
+    auto m = Manager();
+    EXPECT_TRUE(m->IsExistCompanyInOrvixportal(agent.get(), id));
+    EXPECT_EQ(id, kCode);
+    auto companies = platform->PortalCompanies();
+    ASSERT_EQ(companies.size(), 1u);
+    EXPECT_EQ(PortalValue(companies[0], "QYID"), "1001");
+    EXPECT_EQ(PortalValue(companies[0], "QYSBH"), kCode);
+    for (auto& call : platform->Calls()) {
+        EXPECT_EQ(call.find("AddPortalCompany"), std::string::npos) << call;
+        EXPECT_EQ(call.find("DeleteCompany"), std::string::npos) << call;
+    }
+}
+
+TEST_F(DkdjPortal, AMissingCompanyIsFoundByItsFormerCodeOrAdded) {
+    platform->SetAnswer("GetRegionCode", "3100");
+    auto agent = globalvars::GetGlobalVars()->NewKjywrInfo();
+    agent->SetKJYWRBM("91310000NEW000009");
+    agent->SetKJYWRBM_OLD(kCode);
+    auto m = Manager();
+    std::string id;
+    EXPECT_TRUE(m->IsExistCompanyInOrvixportal(agent.get(), id));
+    agent->SetKJYWRBM_OLD("");
+    EXPECT_FALSE(m->IsExistCompanyInOrvixportal(agent.get(), id));
+    ASSERT_TRUE(m->AddCompanyToOrvixportal(agent.get())) << m->GetLastError()->GetErrorMsg();
+    auto companies = platform->PortalCompanies();
+    ASSERT_EQ(companies.size(), 2u);
+    EXPECT_EQ(PortalValue(companies[1], "QYSBH"), "91310000NEW000009");
+    EXPECT_TRUE(m->IsExistCompanyInOrvixportal(agent.get(), id));
+}
+
+TEST_F(DkdjPortal, EnteringACompanyMakesItCurrentAndTimesTheRetrieval) {
+    Exec("INSERT INTO KJYWRXXBMFB(KJYWRID, KJYWRBM, YXBZ, SBMS) VALUES(7, ?, 1, 1)", {std::string(kCode)});
+    Exec("INSERT INTO KJYWRXXB(KJYWRID, KJYWRBM, KJYWRMC, SBMS, YXBZ) VALUES(7, ?, '上海测试有限公司', 1, 1)",
+         {std::string(kCode)});
+    auto gv = globalvars::GetGlobalVars();
+    auto agent = gv->NewKjywrInfo();
+    agent->SetKJYWRID(7);
+    ASSERT_EQ(agent->UpdateByKJYWRID(), 0);
+    gv->GetKjywrInfo()->SetKJYWRID(99);
+    gv->GetUserConfig()->WriteUserValue("XNCJ", "EnterCompany", "");
+    // The retrieval fails (the server refuses): the entry goes on.
+    FormAnswer refused;
+    refused.fault = Fault::Status500;
+    server->SetAnswer("6002", refused);
+    auto m = Manager();
+    EXPECT_TRUE(m->EnterCompany(agent.get(), 1, nullptr, {})) << m->GetLastError()->GetErrorMsg();
+    EXPECT_EQ(gv->GetKjywrInfo()->GetKJYWRID(), 7);
+    EXPECT_FALSE(gv->GetKjywrInfo()->GetNeedDownLoad());
+    EXPECT_FALSE(gv->GetUserConfig()->ReadUserValue("XNCJ", "EnterCompany", "").empty());
+}
+
+TEST_F(DkdjPortal, ChangingToARemovedCompanyFailsAndKeepsTheCurrentOne) {
+    Exec("INSERT INTO KJYWRXXBMFB(KJYWRID, KJYWRBM, YXBZ) VALUES(3, ?, 0)", {std::string(kOther)});
+    Exec("INSERT INTO KJYWRXXB(KJYWRID, KJYWRBM, KJYWRMC, YXBZ) VALUES(3, ?, '旧名', 0)", {std::string(kOther)});
+    auto m = Manager();
+    EXPECT_EQ(m->ChangeCompany(kOther), -1);
+    EXPECT_EQ(globalvars::GetKjywrInfo()->GetKJYWRID(), 7);
+    EXPECT_FALSE(m->GetLastError()->GetErrorMsg().empty());
+}
+
+TEST_F(DkdjPortal, SeveralRegistrationsAreChosenAndConfirmed) {
+    auto row = [](const std::string& office, const std::string& djxh) {
+        return "<SB_KJYWRJBXX><BTXX/><ROW KJYWRBM=\"" + std::string(kOther) + "\" NSRBM_NEW=\"" + kOther +
+               "\" SWDJZH=\"" + kOther + "\" KJYWRMC=\"江苏\" SB_KJYWRJBXX_SWJGMC=\"" + office + "\" DJXH=\"" + djxh +
+               "\" ZGSWSKFJ_MC=\"分局\" /></SB_KJYWRJBXX>";
+    };
+    FormAnswer answer;
+    answer.files = {EncipheredBasicData(
+        {{"jbxx.xml", Gbk("<?xml version=\"1.0\" encoding=\"GBK\"?><DATA>" + row("甲局", "D1") + row("乙局", "D2") +
+                          "</DATA>")}})};
+    server->SetAnswer("6002", answer);
+    auto agent = globalvars::GetGlobalVars()->NewKjywrInfo();
+    agent->SetKJYWRBM(kOther);
+    int asked = 0;
+    svc::ChooseCompanyEvent chooser = [&](const std::vector<svc::Ref<svc::IKjywrInfo>>& list,
+                                          svc::Ref<svc::IKjywrInfo>& chosen) {
+        ++asked;
+        ASSERT_EQ(list.size(), 2u);
+        chosen = list[1];
+    };
+    // The first confirmation is cancelled: the chooser is asked again.
+    ui->QueueAnswer(svc::kAnswerCancel);
+    ui->QueueAnswer(svc::kAnswerOK);
+    auto m = Manager();
+    ASSERT_EQ(m->DownLoadKjywrInfoEx(agent.get(), 0, nullptr, chooser), 0) << m->GetLastError()->GetErrorMsg();
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(agent->GetDJXH(), "D2");
+    EXPECT_EQ(agent->GetZGSWJGMC(), "乙局");
+    // Without a chooser the download refuses to pick one.
+    auto other = globalvars::GetGlobalVars()->NewKjywrInfo();
+    other->SetKJYWRBM(kOther);
+    EXPECT_EQ(m->DownLoadKjywrInfo(other.get(), 0, nullptr), -1);
+    EXPECT_EQ(m->GetLastError()->GetErrorMsg(), "报验户选择启动异常，请联系服务提供商。");
+}
+
+}  // namespace
