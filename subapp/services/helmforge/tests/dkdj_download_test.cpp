@@ -359,6 +359,13 @@ protected:
         source->SetSBMM(password);
         return source;
     }
+    // Switches the password check of registrations on or off.
+    static void SetRegCheckSBMM(bool on) {
+        auto info = globalvars::GetSubAppInfo();
+        info->ReadSysConfig("SysConfig", "IsRegCheckSBMM", "0");   // makes the store on first use
+        info->WriteSysConfig("SysConfig", "IsRegCheckSBMM", on ? "1" : "0");
+        ASSERT_EQ(globalvars::GetSysConfig()->GetisRegCheckSBMM(), on);
+    }
     // Every file under the installation copy whose bytes hold the text.
     std::vector<std::string> FilesHolding(const std::string& text) {
         std::vector<std::string> found;
@@ -406,14 +413,14 @@ TEST_F(DkdjRegister, ARegisteredCodeIsRefused) {
 }
 
 TEST_F(DkdjRegister, PasswordGoesOutAsABareDigestAndIsNeverLogged) {
-    globalvars::GetSubAppInfo()->WriteSysConfig("SysConfig", "IsRegCheckSBMM", "1");
+    SetRegCheckSBMM(true);
     // A company removed earlier is registered again: its record comes back.
     Exec("INSERT INTO KJYWRXXBMFB(KJYWRID, KJYWRBM, YXBZ) VALUES(3, ?, 0)", {std::string(kOther)});
     Exec("INSERT INTO KJYWRXXB(KJYWRID, KJYWRBM, KJYWRMC, YXBZ) VALUES(3, ?, '旧名', 0)", {std::string(kOther)});
     const std::string password = "申报Pw#7731";
     auto m = Manager();
     bool ok = m->RegisteCompany(Source(password).get(), nullptr, svc::TRunType::rtRun);
-    globalvars::GetSubAppInfo()->WriteSysConfig("SysConfig", "IsRegCheckSBMM", "0");
+    SetRegCheckSBMM(false);
     ASSERT_TRUE(ok) << m->GetLastError()->GetErrorMsg();
     auto sent = Requests("6028");
     ASSERT_FALSE(sent.empty());
@@ -430,7 +437,7 @@ TEST_F(DkdjRegister, PasswordGoesOutAsABareDigestAndIsNeverLogged) {
 }
 
 TEST_F(DkdjRegister, ARefusedPasswordStopsTheRegistration) {
-    globalvars::GetSubAppInfo()->WriteSysConfig("SysConfig", "IsRegCheckSBMM", "1");
+    SetRegCheckSBMM(true);
     Exec("INSERT INTO KJYWRXXBMFB(KJYWRID, KJYWRBM, YXBZ) VALUES(3, ?, 0)", {std::string(kOther)});
     Exec("INSERT INTO KJYWRXXB(KJYWRID, KJYWRBM, KJYWRMC, YXBZ) VALUES(3, ?, '旧名', 0)", {std::string(kOther)});
     FormAnswer refused;
@@ -439,7 +446,7 @@ TEST_F(DkdjRegister, ARefusedPasswordStopsTheRegistration) {
     server->SetAnswer("6028", refused);
     auto m = Manager();
     bool ok = m->RegisteCompany(Source("wrong").get(), nullptr, svc::TRunType::rtRun);
-    globalvars::GetSubAppInfo()->WriteSysConfig("SysConfig", "IsRegCheckSBMM", "0");
+    SetRegCheckSBMM(false);
     EXPECT_FALSE(ok);
     EXPECT_NE(m->GetLastError()->GetErrorMsg().find("申报密码错误"), std::string::npos);
     EXPECT_EQ(Scalar("SELECT YXBZ FROM KJYWRXXBMFB WHERE KJYWRID = 3"), "0");
