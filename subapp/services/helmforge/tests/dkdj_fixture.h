@@ -16,6 +16,8 @@
 
 #include "contracts/services/dkdj_manager.h"
 #include "contracts/services/global_vars.h"
+#include "contracts/services/platform_manager.h"
+#include "platform/tollbury/host_script.h"
 #include "contracts/services/service_factory.h"
 #include "platform/basalt/config.h"
 #include "platform/basalt/frame.h"
@@ -78,18 +80,29 @@ protected:
         agent->SetKJYWRBM("91310000TEST00007X");
     }
     void TearDown() override {
+        if (auto p = PlatformScript()) p->SetScripted(false);
         if (auto f = svcbase::GetServiceFactory()) {
             f->UnregisterService(svc::IDKDJManager::kIID);
             f->UnregisterService(svc::IGlobalVars::kIID);
         }
     }
 
-    // The manager as the program reaches it: by GUID through the factory.
+    // The manager as the program reaches it: by GUID through the factory,
+    // one instance registered for the process.
     static svc::Ref<svc::IDKDJManager> Manager() {
-        svc::Ref<svc::IInterface> obj;
         auto f = svcbase::GetServiceFactory();
+        if (auto found = f->FindService(svc::IDKDJManager::kIID)) return svc::QueryIntf<svc::IDKDJManager>(found);
+        svc::Ref<svc::IInterface> obj;
         if (!f->CreateService(svc::GuidKey(svc::IDKDJManager::kIID), svc::IDKDJManager::kIID, obj)) return {};
+        f->RegisterService(svc::IDKDJManager::kIID, obj.get());
         return svc::QueryIntf<svc::IDKDJManager>(obj);
+    }
+    // The portal side's stand-in, answering from a script.
+    static svc::Ref<tollbury::IPlatformScript> PlatformScript() {
+        svc::Ref<svc::IInterface> obj;
+        svcbase::GetServiceFactory()->CreateService(svc::GuidKey(svc::IPlatformManager::kIID),
+                                                    svc::IPlatformManager::kIID, obj);
+        return svc::QueryIntf<tollbury::IPlatformScript>(obj);
     }
     static svc::Ref<svc::IDBMechanism> Db() { return globalvars::GetDKDJConnection(); }
     static void Exec(const std::string& sql, dormath::Params params = {}) {

@@ -42,6 +42,25 @@ TEST_F(RevenueInfos, NamesAreFoundWithoutRegardToLetterCaseAndTheIndexFollowsCha
     EXPECT_EQ(infos->GetItem(1).get(), c.get());
 }
 
+TEST_F(RevenueInfos, ListenerHearsEveryAdditionAndRemovalButNotTheCollectionsEnd) {
+    auto infos = Manager()->NewRevenueInfos();
+    std::vector<std::string> heard;
+    infos->SetOnNotify([&](svc::IInterface* entry, svc::ListChange change) {
+        auto t = svc::QueryIntf<svc::IRevenueInfo>(entry);
+        heard.push_back((change == svc::ListChange::Added ? "+" : "-") + (t ? t->GetInfoName() : std::string("?")));
+    });
+    EXPECT_TRUE(infos->GetOnNotify());
+    infos->Add("A");
+    infos->Add("a");   // already there: nothing added
+    infos->Insert(0, "B");
+    infos->Delete(1);
+    infos->Add("C");
+    infos->Clear();
+    infos->Add("D");
+    infos.reset();
+    EXPECT_EQ(heard, (std::vector<std::string>{"+A", "+B", "-A", "+C", "-B", "-C", "+D"}));
+}
+
 TEST_F(RevenueInfos, ClearEmptiesTablesAndDownloadTextsButKeepsTheFileList) {
     auto infos = Manager()->NewRevenueInfos();
     infos->Add("A");
