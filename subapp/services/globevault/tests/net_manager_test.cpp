@@ -4,6 +4,7 @@
 // faults, TLS, and the secrets kept out of the exchange logs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -15,9 +16,11 @@
 #include "subapp/services/globevault/hub_parts.h"
 #include "subapp/services/globevault/kjywr_info.h"
 #include "subapp/services/globevault/net_manager.h"
+#include "subapp/services/globevault/net_package.h"
 #include "subapp/services/globevault/tests/fake_period.h"
 #include "subapp/services/globevault/tests/fakes.h"
 #include "subapp/services/svcbase/service_locator.h"
+#include "subapp/services/svcbase/testing/host_scripts.h"
 #include "subapp/services/testing/fake_tax_server.h"
 
 namespace gvtest {
@@ -180,6 +183,50 @@ TEST_F(NetManager, TheServerReceivesTheFieldsInOrderAndTheGbkFilesZippedAsData) 
     EXPECT_NE(r.entries[0].data.find("encoding=\"GBK\""), std::string::npos);
 }
 
+TEST_F(NetManager, PackagesWithoutBodyOrCompression) {
+    WriteActionIni("[6071]\nIsCrypt=0\nHasBody=0\n[6058]\nIsCrypt=0\nIsCompress=0\n");
+    // No body: every text field and ZIPFILENAME, no DATA, no package file.
+    auto info = Exchange("6071");
+    EXPECT_EQ(Manager()->HttpPost(info.get()), 0) << ErrorText(Manager());
+    ASSERT_EQ(server_->FormRequests().size(), 1u);
+    auto r = server_->FormRequests()[0];
+    EXPECT_FALSE(r.hasData);
+    EXPECT_EQ(r.partNames.back(), "ZIPFILENAME");
+    EXPECT_EQ(r.Field("HAS_BODY"), "0");
+    // Uncompressed: one file goes as it is; two cannot go at all.
+    server_->ClearRequests();
+    info = Exchange("6058");
+    EXPECT_EQ(Manager()->HttpPost(info.get()), 0) << ErrorText(Manager());
+    ASSERT_EQ(server_->FormRequests().size(), 1u);
+    EXPECT_EQ(server_->FormRequests()[0].data, testkit::ScratchDir::read(dir.file("req/Request_6058.xml")));
+    server_->ClearRequests();
+    info = Exchange("6058");
+    auto second = info->GetRequestFiles()->NewItem();
+    second->SetFilePath(dir.write("req/second.xml", "<x/>"));
+    info->GetRequestFiles()->Add(second.get());
+    EXPECT_EQ(Manager()->HttpPost(info.get()), -1);
+    EXPECT_EQ(ErrorText(Manager()), "系统异常，请求报文必须进行压缩！");
+    EXPECT_TRUE(server_->FormRequests().empty());
+    // No request package is left behind in the work folder.
+    for (const auto& e : fs::recursive_directory_iterator(winsys::ToNativePath(GV()->GetSubAppInfo()->GetTempPath())))
+        EXPECT_NE(e.path().filename().string().rfind("Request_", 0), 0u) << e.path();
+}
+
+TEST_F(NetManager, TheFeedbackQueryAnswerCarriesThePackageDigest) {
+    WriteActionIni("[6032]\nIsCrypt=0\n");
+    FormAnswer a;
+    a.rawPackage = taxfake::MakeZip({{"FK.xml", "<fk/>"}, {"SB_HEAD.xml", "<H><GGCW><GGCWDM>0</GGCWDM><GGCWXX>ok</GGCWXX></GGCW></H>"}});
+    server_->SetAnswer("6032", a);
+    auto info = Exchange("6032");
+    EXPECT_EQ(Manager()->HttpPost(info.get()), 0) << ErrorText(Manager());
+    std::string md5 = info->GetResponseHead()->GetZYXX();
+    EXPECT_EQ(md5.size(), 32u);
+    std::string file = dir.write("pkg.zip", a.rawPackage);
+    EXPECT_EQ(md5, globevault::FileMD5Hex(file));
+    EXPECT_EQ(md5.find_first_not_of("0123456789abcdef"), std::string::npos);
+    EXPECT_EQ(globevault::FileMD5Hex(dir.write("empty", "")), "d41d8cd98f00b204e9800998ecf8427e");
+}
+
 TEST_F(NetManager, TheTagGetsItsClosingSemicolonAndTheRequestSourceUnlessItHasOne) {
     WriteActionIni(kPlainActions);
     struct Case {
@@ -337,6 +384,23 @@ TEST_F(NetManager, AZeroIntervalWithTheClockWaiterReturnsAtOnce) {
     auto info = Exchange("6021");
     EXPECT_EQ(m->HttpPost(info.get()), 0) << m->GetLastError()->GetErrorMsg();
     EXPECT_EQ(server_->FormRequests().size(), 2u);
+}
+
+TEST_F(NetManager, TheClockWaiterMovesTheSharedProgressViewEachSecond) {
+    WriteActionIni("[6021]\nIsCrypt=0\nYBFK=1\nYBFKSJ=1\nYBQQCS=2\n");
+    svctest::UIScript ui;
+    ASSERT_TRUE(ui);
+    auto view = GV()->GetUIService()->GetProgressView();
+    view->Show("获取反馈", 100, "");
+    view->SetPosition(40);
+    auto m = svc::Ref<svc::INetManager>(static_cast<svc::INetManager*>(new globevault::TNetManager()));
+    ASSERT_EQ(m->Init(""), 0);
+    auto info = Exchange("6021");
+    EXPECT_EQ(m->HttpPost(info.get()), 0) << m->GetLastError()->GetErrorMsg();
+    view->Close();
+    // One second's wait: one step of (100 - 40) / 1.
+    auto shown = ui->Shown();
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "position|100"), shown.end());
 }
 
 TEST_F(NetManager, EachServerFaultLeavesNoAnswerAndAClearErrorAndTheNextAttemptWorks) {
