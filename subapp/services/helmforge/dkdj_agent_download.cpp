@@ -33,16 +33,6 @@ std::string IndustryName(const std::string& code) {
     return hy ? hy->CodeToName(code) : std::string();
 }
 
-// Fills the head fields of an exchange about an agent from that agent.
-void FillAgentHead(svc::IHttpHead* head, svc::IKjywrInfo* agent) {
-    head->SetSENDER(agent->GetKJYWRBM());
-    head->SetXJHZBZ(agent->GetXJHZBZ().empty() ? "N" : agent->GetXJHZBZ());
-    head->SetZZDJXH(agent->GetDJXH());
-    head->SetDZBSZHH(agent->GetDZBSZH());
-    head->SetSWJGDM(agent->GetZGSWJG());
-    head->SetDJXHHZBZ(std::to_string(agent->GetDJXHGHBZ()));
-}
-
 // Removes the deciphered temporaries when the reading ends.
 struct TempFiles {
     std::vector<std::string> paths;
@@ -52,8 +42,6 @@ struct TempFiles {
 };
 
 }  // namespace
-
-void FillAgentRequestHead(svc::IHttpHead* head, svc::IKjywrInfo* agent) { FillAgentHead(head, agent); }
 
 int TDKDJManager::DownLoadKjywrInfo(svc::IKjywrInfo* agent, int, svc::IProgressView* progress) {
     Progress pg(progress);
@@ -80,7 +68,7 @@ int TDKDJManager::DownLoadKjywrInfo(svc::IKjywrInfo* agent, int, svc::IProgressV
             return -1;
         }
         auto head = info->GetRequestHead();
-        FillAgentHead(head.get(), agent);
+        FillAgentRequestHead(head.get(), agent);
         head->SetTAG("QYXGXX=Y");
         auto item = info->GetRequestFiles()->NewItem();
         item->SetFileName(ChangeExt(FileNameOf(request), ".zip"));

@@ -13,8 +13,6 @@
 
 namespace helmforge {
 
-void FillAgentRequestHead(svc::IHttpHead* head, svc::IKjywrInfo* agent);
-
 namespace {
 bool IsFailure(int code, std::initializer_list<int> failures) {
     return std::find(failures.begin(), failures.end(), code) != failures.end();

@@ -77,6 +77,15 @@ AnswerFiles SplitAnswerFiles(svc::INetInfo* info) {
     return a;
 }
 
+void FillAgentRequestHead(svc::IHttpHead* head, svc::IKjywrInfo* agent) {
+    head->SetSENDER(agent->GetKJYWRBM());
+    head->SetXJHZBZ(agent->GetXJHZBZ().empty() ? "N" : agent->GetXJHZBZ());
+    head->SetZZDJXH(agent->GetDJXH());
+    head->SetDZBSZHH(agent->GetDZBSZH());
+    head->SetSWJGDM(agent->GetZGSWJG());
+    head->SetDJXHHZBZ(std::to_string(agent->GetDJXHGHBZ()));
+}
+
 void RemoveQuietly(const std::string& path) {
     if (path.empty()) return;
     std::error_code ec;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "contracts/services/error_info.h"
+#include "contracts/services/kjywr_info.h"
 #include "contracts/services/net_manager.h"
 
 namespace helmforge {
@@ -38,6 +39,10 @@ struct AnswerFiles {
     std::vector<std::string> files;
 };
 AnswerFiles SplitAnswerFiles(svc::INetInfo* info);
+
+// Fills the head fields of an exchange about a withholding agent from that
+// agent: SENDER, XJHZBZ ("N" when empty), ZZDJXH, DZBSZHH, SWJGDM, DJXHHZBZ.
+void FillAgentRequestHead(svc::IHttpHead* head, svc::IKjywrInfo* agent);
 
 // Removes a file or folder tree, quietly.
 void RemoveQuietly(const std::string& path);

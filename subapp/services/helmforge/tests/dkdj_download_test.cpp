@@ -569,3 +569,28 @@ TEST_F(DkdjPortal, SeveralRegistrationsAreChosenAndConfirmed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DkdjNet, OnlyTypesWithARuleFileAreStoredAndTheLastUpdateListCounts) {
+    FormAnswer rules;
+    // The first list names 1002, the last one 1001 and 1005; 1005 comes
+    // without its rule file.
+    ZipEntry first = UpdateList({"1002"});
+    first.name = "gxlb0.xml";
+    rules.files = {first, UpdateList({"1001", "1005"}), RuleFile("1001", "所得项目"), RuleFile("1002", "税率表")};
+    server->SetAnswer("6021", rules);
+    ASSERT_EQ(Download(), 0) << lastError;
+    EXPECT_EQ(Scalar("SELECT GROUP_CONCAT(LXID) FROM PZB WHERE KJYWRID = 7"), "1001");
+}
+
+TEST_F(DkdjNet, AnAnswerWithoutUpdateListStoresNothing) {
+    FormAnswer rules;
+    rules.files = {RuleFile("1001", "所得项目")};
+    server->SetAnswer("6021", rules);
+    EXPECT_NE(Download(), 0);
+    EXPECT_EQ(lastError, "更新列表反馈文件不存在！");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM PZB"), "0");
+}
+
+}  // namespace
