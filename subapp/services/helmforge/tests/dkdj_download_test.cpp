@@ -594,3 +594,60 @@ TEST_F(DkdjNet, AnAnswerWithoutUpdateListStoresNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DkdjNet, ReceivedAgentInformationMustBelongToTheCurrentCompany) {
+    struct Case {
+        const char* what;
+        const char* currentDjxh;
+        int currentGhbz;
+        std::string oldCode, newCode, djxh;
+        int ghbz;
+        int error;   // 0: saved
+    };
+    std::vector<Case> cases = {
+        {"other registration, no replacement", "D1", 0, kCode, kCode, "D2", 0, 2001012},
+        {"replaced registration of this code", "D1", 0, kCode, "91310000NEWCODE01", "D2", 1, 0},
+        {"replaced registration of another code", "D1", 0, "X", "Y", "D2", 1, 2001012},
+        {"no registration yet, other codes", "", 0, "X", "Y", "D9", 0, 2001011},
+        {"no registration yet, former code matches", "", 0, kCode, "91310000NEWCODE01", "D9", 0, 0},
+    };
+    for (auto& c : cases) {
+        Exec("DELETE FROM KJYWRXXB");
+        Exec("DELETE FROM KJYWRXXBMFB");
+        Exec("DELETE FROM PZB");
+        auto current = globalvars::GetKjywrInfo();
+        current->SetKJYWRID(7);
+        current->SetKJYWRMC("上海测试有限公司");
+        current->SetKJYWRBM(kCode);
+        current->SetSWDJZH(kCode);
+        current->SetDJXH(c.currentDjxh);
+        current->SetDJXHGHBZ(c.currentGhbz);
+        ASSERT_EQ(current->SaveKjywrInfo(), 0) << current->GetErrorInfo()->GetErrorMsg();
+        std::string data = Gbk("<?xml version=\"1.0\" encoding=\"GBK\"?><DATA><SB_KJYWRJBXX><BTXX/><ROW KJYWRBM=\"" +
+                               c.oldCode + "\" NSRBM_NEW=\"" + c.newCode + "\" SWDJZH=\"" + c.newCode +
+                               "\" KJYWRMC=\"新名称\" DJXH=\"" + c.djxh + "\" DJXHHZBZ=\"" + std::to_string(c.ghbz) +
+                               "\" /></SB_KJYWRJBXX></DATA>");
+        FormAnswer info;
+        info.files = {EncipheredBasicData({{"jbxx.xml", data}})};
+        server->SetAnswer("6002", info);
+        FormAnswer rules;
+        rules.files = {UpdateList({"1001"}), RuleFile("1001", "所得项目")};
+        server->SetAnswer("6021", rules);
+        int r = Download();
+        auto m = Manager();
+        if (c.error == 0) {
+            EXPECT_EQ(r, 0) << c.what << ": " << lastError;
+            EXPECT_EQ(Scalar("SELECT KJYWRBM FROM KJYWRXXB WHERE KJYWRID = 7"), c.newCode) << c.what;
+            EXPECT_EQ(Scalar("SELECT DJXH FROM KJYWRXXB WHERE KJYWRID = 7"), c.djxh) << c.what;
+        } else {
+            EXPECT_NE(r, 0) << c.what;
+            EXPECT_EQ(m->GetLastError()->GetErrorCode(), c.error) << c.what << ": " << lastError;
+            EXPECT_EQ(Scalar("SELECT KJYWRMC FROM KJYWRXXB WHERE KJYWRID = 7"), "上海测试有限公司") << c.what;
+            EXPECT_EQ(Scalar("SELECT COUNT(*) FROM PZB"), "0") << c.what;
+        }
+    }
+}
+
+}  // namespace
