@@ -651,3 +651,25 @@ TEST_F(DkdjNet, ReceivedAgentInformationMustBelongToTheCurrentCompany) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DkdjNet, AServerThatDoesNotAnswerInTimeLeavesNothingSaved) {
+    platform->SetAnswer("GetAcceptServerAddress:57",
+                        server->Host() + "|" + server->Path() + "|" + std::to_string(server->Port()) + "|1");
+    server->SetTimeoutDelayMs(2500);
+    FormAnswer slow;
+    slow.fault = Fault::Timeout;
+    slow.files = {UpdateList({"1001"}), RuleFile("1001", "所得项目")};
+    server->QueueAnswer("6021", slow);
+    EXPECT_NE(Download(), 0);
+    EXPECT_FALSE(lastError.empty());
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM PZB"), "0");
+    FormAnswer good;
+    good.files = {UpdateList({"1001"}), RuleFile("1001", "所得项目")};
+    server->SetAnswer("6021", good);
+    ASSERT_EQ(Download(), 0) << lastError;
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM PZB"), "1");
+}
+
+}  // namespace
