@@ -47,7 +47,7 @@ int TDKDJManager::DownLoadKjywrInfo(svc::IKjywrInfo* agent, int, svc::IProgressV
     Progress pg(progress);
     svc::IProgressView* view = pg.View();
     GetLastError()->Clear();
-    return RunStep("DownLoadKjywrInfo", GetLastError().get(), [&] {
+    return Frame("DownLoadKjywrInfo", -1, [&]() -> int {
         struct Closer {
             svc::IProgressView* p;
             ~Closer() { Progress(p).Close(); }
@@ -102,7 +102,7 @@ int TDKDJManager::DownLoadKjywrInfoEx(svc::IKjywrInfo* agent, int option, svc::I
 }
 
 int TDKDJManager::GetKjywrInfoByFiles(const std::vector<std::string>& files, svc::IKjywrInfo* agent) {
-    return RunStep("GetKjywrInfoByFiles", GetLastError().get(), [&] {
+    return Frame("GetKjywrInfoByFiles", -1, [&]() -> int {
         auto gv = globalvars::GetGlobalVars();
         // The record handed in changes only when the whole reading succeeds.
         auto work = gv->NewKjywrInfo();
@@ -219,7 +219,7 @@ int TDKDJManager::GetKjywrInfoByFiles(const std::vector<std::string>& files, svc
 
 std::string TDKDJManager::phraseBTFDWDJXHLIST(const std::string& path) {
     std::string list;
-    RunStep("phraseBTFDWDJXHLIST", GetLastError().get(), [&] {
+    Frame("phraseBTFDWDJXHLIST", -1, [&]() -> int {
         list = ParseBranchUnitList(path);
         return 0;
     });
@@ -227,7 +227,7 @@ std::string TDKDJManager::phraseBTFDWDJXHLIST(const std::string& path) {
 }
 
 int TDKDJManager::DoBuildRequest_HQQYJBXX(const std::string& requestPath, svc::IProgressView*, const std::string&) {
-    return RunStep("DoBuildRequest_HQQYJBXX", GetLastError().get(), [&] {
+    return Frame("DoBuildRequest_HQQYJBXX", -1, [&]() -> int {
         std::string time;
         if (!GetKjywrFileTime(time)) return -1;
         auto current = globalvars::GetKjywrInfo();
@@ -241,7 +241,7 @@ int TDKDJManager::DoBuildRequest_HQQYJBXX(const std::string& requestPath, svc::I
 
 int TDKDJManager::DoGetRevenueInfos_Net_HQQYJBXX(std::vector<std::string>& answerFiles, svc::IRevenueInfos*,
                                                  svc::IProgressView* progress, const std::string& params) {
-    return RunStep("DoGetRevenueInfos_Net_HQQYJBXX", GetLastError().get(), [&] {
+    return Frame("DoGetRevenueInfos_Net_HQQYJBXX", -1, [&]() -> int {
         Progress(progress).SetPosition(30);
         std::string request = NewRequestFilePath("6002", globalvars::GetKjywrInfo()->GetKJYWRBM(), ".xml");
         TempFiles temps{{request}};
@@ -270,7 +270,7 @@ int TDKDJManager::DoGetRevenueInfos_Net_HQQYJBXX(std::vector<std::string>& answe
 }
 
 int TDKDJManager::DoKjywrFile(svc::IRevenueInfos* infos, const std::string& params, svc::IProgressView* progress) {
-    return RunStep("DoKjywrFile", GetLastError().get(), [&] {
+    return Frame("DoKjywrFile", -1, [&]() -> int {
         std::vector<std::string> files;
         Progress(progress).SetText("正在获取扣缴义务人信息"); Progress(progress).SetPosition(0);
         int r = DoGetKjywrFile(infos, files, progress, params);
@@ -286,7 +286,7 @@ int TDKDJManager::DoKjywrFile(svc::IRevenueInfos* infos, const std::string& para
 
 int TDKDJManager::DoGetKjywrFile(svc::IRevenueInfos* infos, std::vector<std::string>& files,
                                  svc::IProgressView* progress, const std::string& params) {
-    return RunStep("DoGetKjywrFile", GetLastError().get(), [&] {
+    return Frame("DoGetKjywrFile", -1, [&]() -> int {
         int mode = infos->GetRegMode();
         if (mode == 1) return DoGetKjywrFile_Media(infos, files, progress, params);
         if (mode == 0) return DoGetKjywrFile_Net(infos, files, progress, params);
@@ -297,7 +297,7 @@ int TDKDJManager::DoGetKjywrFile(svc::IRevenueInfos* infos, std::vector<std::str
 
 int TDKDJManager::DoGetKjywrFile_Media(svc::IRevenueInfos* infos, std::vector<std::string>& files,
                                        svc::IProgressView*, const std::string&) {
-    return RunStep("DoGetKjywrFile_Media", GetLastError().get(), [&] {
+    return Frame("DoGetKjywrFile_Media", -1, [&]() -> int {
         files.clear();
         bool found = false;
         for (const auto& path : SplitLines(infos->GetFiles())) {
@@ -326,13 +326,12 @@ int TDKDJManager::DoGetKjywrFile_Media(svc::IRevenueInfos* infos, std::vector<st
 
 int TDKDJManager::DoGetKjywrFile_Net(svc::IRevenueInfos* infos, std::vector<std::string>& files,
                                      svc::IProgressView* progress, const std::string& params) {
-    return RunStep("DoGetKjywrFile_Net", GetLastError().get(),
-                   [&] { return DoGetRevenueInfos_Net_HQQYJBXX(files, infos, progress, params); });
+    return Frame("DoGetKjywrFile_Net", -1, [&]() -> int { return DoGetRevenueInfos_Net_HQQYJBXX(files, infos, progress, params); });
 }
 
 int TDKDJManager::DoSaveKjywrInfos(svc::IRevenueInfos*, const std::vector<std::string>& files,
                                    svc::IProgressView* progress, const std::string&) {
-    return RunStep("DoSaveKjywrInfos", GetLastError().get(), [&] {
+    return Frame("DoSaveKjywrInfos", -1, [&]() -> int {
         auto gv = globalvars::GetGlobalVars();
         auto current = gv->GetKjywrInfo();
         auto record = gv->NewKjywrInfo();

@@ -87,7 +87,7 @@ bool TDKDJManager::RegisteCompany(svc::IDKDJRegInfo* source, svc::IProgressView*
 }
 
 bool TDKDJManager::DoRegisteCompany(svc::IDKDJRegInfo* source, svc::TRunType occasion, svc::IProgressView* progress) {
-    return RunStep("DoRegisteCompany", GetLastError().get(), [&] {
+    return Frame("DoRegisteCompany", 0, [&]() -> int {
         std::string code = source->GetAgentCode();
         if (code.empty()) {
             svcbase::LogMessage("TDKDJManager.DoRegisteCompany 传入纳税人识别号为空。");
@@ -164,11 +164,11 @@ bool TDKDJManager::DoRegisteCompany(svc::IDKDJRegInfo* source, svc::TRunType occ
         if (occasion == svc::TRunType::rtLogIn && !winsys::SameText(current->GetKJYWRBM(), code))
             globalvars::GetPlatformManager()->NotifyCompanyCodeChanged(code, current->GetKJYWRBM());
         return 1;
-    }, 0) == 1;
+    }) == 1;
 }
 
 bool TDKDJManager::DoRegisterDKDJ(svc::IDKDJRegInfo* source, svc::IProgressView* progress, svc::TRunType occasion) {
-    return RunStep("DoRegisterDKDJ", GetLastError().get(), [&] {
+    return Frame("DoRegisterDKDJ", 0, [&]() -> int {
         auto gv = globalvars::GetGlobalVars();
         auto current = gv->GetKjywrInfo();
         svc::Ref<svc::IKjywrInfo> saved;
@@ -216,7 +216,7 @@ bool TDKDJManager::DoRegisterDKDJ(svc::IDKDJRegInfo* source, svc::IProgressView*
         }
         finish();
         return done ? 1 : 0;
-    }, 0) == 1;
+    }) == 1;
 }
 
 int TDKDJManager::RegisterDKDJWithCallback(svc::IDKDJRegInfo* source, svc::IProgressView* progress,
@@ -229,7 +229,7 @@ bool TDKDJManager::EnterCompany(svc::IKjywrInfo* agent, int mode, svc::IProgress
                                 svc::ChooseCompanyEvent chooser) {
     Progress pg(progress);
     svc::IProgressView* view = pg.View();
-    return RunStep("EnterCompany", GetLastError().get(), [&] {
+    return Frame("EnterCompany", 0, [&]() -> int {
         auto gv = globalvars::GetGlobalVars();
         auto current = gv->GetKjywrInfo();
         svc::Ref<svc::IKjywrInfo> saved;
@@ -275,11 +275,11 @@ bool TDKDJManager::EnterCompany(svc::IKjywrInfo* agent, int mode, svc::IProgress
         }
         restore();
         return 1;
-    }, 0) == 1;
+    }) == 1;
 }
 
 int TDKDJManager::ChangeCompany(const std::string& code) {
-    return RunStep("ChangeCompany", GetLastError().get(), [&] {
+    return Frame("ChangeCompany", -1, [&]() -> int {
         std::vector<svc::Ref<svc::IKjywrInfo>> records;
         if (!LoadAgentsByCode(code, true, records)) return -1;
         svc::Ref<svc::IKjywrInfo> found;
@@ -306,7 +306,7 @@ int TDKDJManager::ChangeCompany(const std::string& code) {
 void TDKDJManager::RefreshFrameCompanyInfo() { DoRefreshFrameCompanyInfo(nullptr); }
 
 void TDKDJManager::DoRefreshFrameCompanyInfo(svc::IKjywrInfo* agent) {
-    RunStep("DoRefreshFrameCompanyInfo", GetLastError().get(), [&] {
+    Frame("DoRefreshFrameCompanyInfo", -1, [&]() -> int {
         svc::Ref<svc::IKjywrInfo> a(agent);
         if (!a) a = globalvars::GetKjywrInfo();
         std::string caption;
@@ -322,7 +322,7 @@ void TDKDJManager::DoRefreshFrameCompanyInfo(svc::IKjywrInfo* agent) {
 }
 
 bool TDKDJManager::IsExistCompanyInOrvixportal(svc::IKjywrInfo* agent, std::string& companyId) {
-    return RunStep("IsExistCompanyInOrvixportal", GetLastError().get(), [&] {
+    return Frame("IsExistCompanyInOrvixportal", 0, [&]() -> int {
         std::vector<std::string> companies;
         if (!PortalCompanies(companies)) {
             GetLastError()->SetError(svc::err::kMessage, "获取门户注册企业信息失败");
@@ -360,22 +360,22 @@ bool TDKDJManager::IsExistCompanyInOrvixportal(svc::IKjywrInfo* agent, std::stri
             return 1;
         }
         return 0;
-    }, 0) == 1;
+    }) == 1;
 }
 
 bool TDKDJManager::AddCompanyToOrvixportal(svc::IKjywrInfo* agent) {
-    return RunStep("AddCompanyToOrvixportal", GetLastError().get(), [&] {
+    return Frame("AddCompanyToOrvixportal", 0, [&]() -> int {
         std::string id, account;
         if (!DoReisteOrvixportal(id, account, agent->GetKJYWRBM(), agent->GetSBMS())) return 0;
         globalvars::GetGlobalVars()->WriteDKDJLog(
             svcbase::Format("门户新增企业：税号[%s]，企业ID[%s]", agent->GetKJYWRBM(), id));
         return 1;
-    }, 0) == 1;
+    }) == 1;
 }
 
 bool TDKDJManager::DoReisteOrvixportal(std::string& companyId, std::string& account, const std::string& code,
                                        int mode) {
-    return RunStep("DoReisteOrvixportal", GetLastError().get(), [&] {
+    return Frame("DoReisteOrvixportal", 0, [&]() -> int {
         std::string region = PortalRegionCode();
         if (region.empty()) {
             GetLastError()->SetError(svc::err::kMessage, "获取行政区划代码失败。");
@@ -409,7 +409,7 @@ bool TDKDJManager::DoReisteOrvixportal(std::string& companyId, std::string& acco
         if (!platformZero) add();
         if (mode == 0) globalvars::GetPlatformManager()->SyncPortalCompany(companyId, trimmed, "XZQHDM=" + region, tail);
         return 1;
-    }, 0) == 1;
+    }) == 1;
 }
 
 int TDKDJManager::ThreeLicenseToOne(svc::IKjywrInfo* agent) {

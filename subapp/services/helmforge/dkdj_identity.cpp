@@ -54,13 +54,12 @@ int TDKDJManager::IdentityVerify(svc::IKjywrInfo* agent, int, svc::IProgressView
 }
 
 int TDKDJManager::IdentityVerifyCurrent(int option, svc::IProgressView* progress) {
-    return RunStep("IdentityVerifyCurrent", GetLastError().get(),
-                   [&] { return IdentityVerify(globalvars::GetKjywrInfo().get(), option, progress); });
+    return Frame("IdentityVerifyCurrent", -1, [&]() -> int { return IdentityVerify(globalvars::GetKjywrInfo().get(), option, progress); });
 }
 
 bool TDKDJManager::DoSBMMCheckWhileReg(svc::IKjywrInfo* agent, const std::string& password,
                                        svc::IProgressView* progress) {
-    int r = RunStep("DoSBMMCheckWhileReg", GetLastError().get(), [&] {
+    int r = Frame("DoSBMMCheckWhileReg", 0, [&]() -> int {
         if (!globalvars::GetSysConfig()->GetisRegCheckSBMM()) return 1;
         Progress pg(progress);
     svc::IProgressView* view = pg.View();
@@ -96,7 +95,7 @@ bool TDKDJManager::DoSBMMCheckWhileReg(svc::IKjywrInfo* agent, const std::string
             return 0;
         }
         return 1;
-    }, 0);
+    });
     return r == 1;
 }
 

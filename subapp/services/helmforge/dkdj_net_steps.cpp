@@ -9,22 +9,6 @@
 
 namespace helmforge {
 
-int RunStep(const char* name, svc::IErrorInfo* errors, const std::function<int()>& work, int failed) {
-    std::string log = std::string("TDKDJManager.") + name;
-    svcbase::LogMethodEnter(log);
-    int result = failed;
-    try {
-        result = work();
-    } catch (const std::exception& e) {
-        std::string text = "[" + log + "]" + e.what();
-        svcbase::LogMessage(text);
-        if (errors) errors->SetError(svc::err::kUnexpected, text);
-        result = failed;
-    }
-    svcbase::LogMethodLeave(log);
-    return result;
-}
-
 namespace {
 std::string SafeNamePart(const std::string& s) {
     std::string out;

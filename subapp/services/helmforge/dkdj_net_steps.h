@@ -1,8 +1,7 @@
 // Helpers the withholding-system manager's download, identity and
-// company-entry steps share: the common frame of a step, request file
-// names, one exchange with the acceptance server and its answer files.
+// company-entry steps share: request file names, temporary paths, the agent
+// fields of a request head and the answer files of an exchange.
 #pragma once
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,12 +10,6 @@
 #include "contracts/services/net_manager.h"
 
 namespace helmforge {
-
-// Runs a step of the manager: entry and exit log lines with
-// "TDKDJManager." + name; an exception of the standard family is logged as
-// "[TDKDJManager.<name>]" + its text and enters `errors` as 1000001, and the
-// step answers `failed`.
-int RunStep(const char* name, svc::IErrorInfo* errors, const std::function<int()>& work, int failed = -1);
 
 // The path of a new request file in the sub-application's temporary folder:
 // code + "_" + agent code + "_" + a unique text + ext. Characters of the

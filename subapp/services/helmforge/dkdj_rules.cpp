@@ -44,7 +44,7 @@ void LoadRuleXml(const std::string& path, pugi::xml_document& doc) {
 }  // namespace
 
 int TDKDJManager::DoRuleFiles(svc::IRevenueInfos* infos, const std::string& params, svc::IProgressView* progress) {
-    return RunStep("DoRuleFiles", GetLastError().get(), [&] {
+    return Frame("DoRuleFiles", -1, [&]() -> int {
         std::vector<std::string> files;
         Progress(progress).SetText("正在获取规则信息"); Progress(progress).SetPosition(0);
         if (DoGetRuleFiles(infos, files, progress, params) != 0) return -1;
@@ -78,7 +78,7 @@ int TDKDJManager::DoRuleFiles(svc::IRevenueInfos* infos, const std::string& para
 
 int TDKDJManager::DoGetRuleFiles(svc::IRevenueInfos* infos, std::vector<std::string>& files,
                                  svc::IProgressView* progress, const std::string& params) {
-    return RunStep("DoGetRuleFiles", GetLastError().get(), [&] {
+    return Frame("DoGetRuleFiles", -1, [&]() -> int {
         std::map<std::string, std::string> names;   // type ID -> description
         int mode = infos->GetRegMode();
         int r;
@@ -135,7 +135,7 @@ int TDKDJManager::DoGetRuleFiles(svc::IRevenueInfos* infos, std::vector<std::str
 
 int TDKDJManager::DoGetRuleFiles_Media(svc::IRevenueInfos* infos, std::vector<std::string>& files,
                                        svc::IProgressView*, const std::string&) {
-    return RunStep("DoGetRuleFiles_Media", GetLastError().get(), [&] {
+    return Frame("DoGetRuleFiles_Media", -1, [&]() -> int {
         files.clear();
         for (const auto& path : SplitLines(infos->GetFiles())) {
             if (winsys::SameText(FileNameOf(path), "SB_HEAD.xml")) continue;
@@ -150,14 +150,14 @@ int TDKDJManager::DoGetRuleFiles_Media(svc::IRevenueInfos* infos, std::vector<st
 
 int TDKDJManager::DoGetRuleFiles_Net(svc::IRevenueInfos* infos, std::vector<std::string>& files,
                                      svc::IProgressView* progress, const std::string& params) {
-    return RunStep("DoGetRuleFiles_Net", GetLastError().get(), [&] {
+    return Frame("DoGetRuleFiles_Net", -1, [&]() -> int {
         return DoGetRevenueInfos_Net_CXGXLBXX(files, infos, progress, params) == 0 ? 0 : -1;
     });
 }
 
 int TDKDJManager::DoCheckRuleFiles(svc::IRevenueInfos*, const std::vector<std::string>& files, svc::IProgressView*,
                                    const std::string&) {
-    return RunStep("DoCheckRuleFiles", GetLastError().get(), [&] {
+    return Frame("DoCheckRuleFiles", -1, [&]() -> int {
         for (const auto& path : files) {
             pugi::xml_document doc;
             bool ok = LoadPeerXml(path, doc);
@@ -174,7 +174,7 @@ int TDKDJManager::DoCheckRuleFiles(svc::IRevenueInfos*, const std::vector<std::s
 
 int TDKDJManager::DoSaveRuleFiles(svc::IRevenueInfos* infos, const std::vector<std::string>& files,
                                   svc::IProgressView*, const std::string& params) {
-    return RunStep("DoSaveRuleFiles", GetLastError().get(), [&] {
+    return Frame("DoSaveRuleFiles", -1, [&]() -> int {
         for (const auto& path : files) {
             pugi::xml_document doc;
             LoadRuleXml(path, doc);
@@ -217,7 +217,7 @@ int TDKDJManager::DoSaveRuleFiles(svc::IRevenueInfos* infos, const std::vector<s
 
 int TDKDJManager::DoBuildRequest_CXGXLBXX(const std::string& requestPath, svc::IProgressView* progress,
                                           const std::string&) {
-    return RunStep("DoBuildRequest_CXGXLBXX", GetLastError().get(), [&] {
+    return Frame("DoBuildRequest_CXGXLBXX", -1, [&]() -> int {
         Progress(progress).Show("正在加载配置表信息", 100, "进度");
         Progress(progress).SetPosition(0);
         struct Closer {
@@ -264,7 +264,7 @@ int TDKDJManager::DoBuildRequest_CXGXLBXX(const std::string& requestPath, svc::I
 
 int TDKDJManager::DoGetRevenueInfos_Net_CXGXLBXX(std::vector<std::string>& answerFiles, svc::IRevenueInfos*,
                                                  svc::IProgressView* progress, const std::string& params) {
-    return RunStep("DoGetRevenueInfos_Net_CXGXLBXX", GetLastError().get(), [&] {
+    return Frame("DoGetRevenueInfos_Net_CXGXLBXX", -1, [&]() -> int {
         std::string request = NewRequestFilePath("6021", globalvars::GetKjywrInfo()->GetKJYWRBM(), ".xml");
         struct Cleanup {
             std::string p;
