@@ -455,6 +455,37 @@ TEST_F(NetManager, AFailedPostCarriesAnErrorText) {
     EXPECT_NE(ErrorText(Manager()).find("与税务局受理服务器通信失败"), std::string::npos) << ErrorText(Manager());
 }
 
+TEST_F(NetManager, APortalProxyCarriesTheRequests) {
+    WriteActionIni(kPlainActions);
+    // The fake server stands in as the proxy; the server address itself
+    // leads nowhere, so only the proxy can deliver.
+    int proxyPort = server_->Port();
+    globevault::NetPlatform p;
+    p.serverAddress = [](const std::string&) {
+        globevault::NetServerAddress a;
+        a.found = true;
+        a.host = "http://127.0.0.1";
+        a.port = 1;
+        a.path = "sbservice";
+        a.timeout = 5;
+        return a;
+    };
+    p.proxy = [proxyPort] {
+        globevault::NetProxy x;
+        x.enabled = true;
+        x.mode = 0;
+        x.server = "127.0.0.1";
+        x.port = proxyPort;
+        return x;
+    };
+    globevault::SetNetPlatform(p);
+    auto info = Exchange("6021");
+    EXPECT_EQ(Manager()->HttpPost(info.get()), 0) << ErrorText(Manager());
+    auto r = server_->FormRequests();
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].Field("ACTION_CODE"), "6021");
+}
+
 TEST_F(NetManager, AnUnreachableServerSendsNothing) {
     WriteActionIni(kPlainActions);
     server_.reset();
