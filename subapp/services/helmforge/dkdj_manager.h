@@ -290,6 +290,46 @@ protected:
 
     // ---- Steps of the agent-information, rule-file, identity and company
     // ---- registration files (dkdj_*.cpp of that work) go below this line.
+    // Rule files (dkdj_rules.cpp).
+    int DoGetRuleFiles(svc::IRevenueInfos* infos, std::vector<std::string>& files, svc::IProgressView* progress,
+                       const std::string& params);
+    int DoGetRuleFiles_Media(svc::IRevenueInfos* infos, std::vector<std::string>& files, svc::IProgressView* progress,
+                             const std::string& params);
+    int DoGetRuleFiles_Net(svc::IRevenueInfos* infos, std::vector<std::string>& files, svc::IProgressView* progress,
+                           const std::string& params);
+    int DoCheckRuleFiles(svc::IRevenueInfos* infos, const std::vector<std::string>& files,
+                         svc::IProgressView* progress, const std::string& params);
+    int DoSaveRuleFiles(svc::IRevenueInfos* infos, const std::vector<std::string>& files, svc::IProgressView* progress,
+                        const std::string& params);
+    int DoBuildRequest_CXGXLBXX(const std::string& requestPath, svc::IProgressView* progress,
+                                const std::string& params);
+    int DoGetRevenueInfos_Net_CXGXLBXX(std::vector<std::string>& answerFiles, svc::IRevenueInfos* infos,
+                                       svc::IProgressView* progress, const std::string& params);
+    // Agent information (dkdj_agent_download.cpp).
+    int DoBuildRequest_HQQYJBXX(const std::string& requestPath, svc::IProgressView* progress,
+                                const std::string& params);
+    int DoGetRevenueInfos_Net_HQQYJBXX(std::vector<std::string>& answerFiles, svc::IRevenueInfos* infos,
+                                       svc::IProgressView* progress, const std::string& params);
+    int DoGetKjywrFile(svc::IRevenueInfos* infos, std::vector<std::string>& files, svc::IProgressView* progress,
+                       const std::string& params);
+    int DoGetKjywrFile_Media(svc::IRevenueInfos* infos, std::vector<std::string>& files,
+                             svc::IProgressView* progress, const std::string& params);
+    int DoGetKjywrFile_Net(svc::IRevenueInfos* infos, std::vector<std::string>& files, svc::IProgressView* progress,
+                           const std::string& params);
+    int DoSaveKjywrInfos(svc::IRevenueInfos* infos, const std::vector<std::string>& files,
+                         svc::IProgressView* progress, const std::string& params);
+    int GetKjywrInfoByFiles(const std::vector<std::string>& files, svc::IKjywrInfo* agent);
+    std::string phraseBTFDWDJXHLIST(const std::string& path);
+    // Identity and password checks (dkdj_identity.cpp).
+    bool DoSBMMCheckWhileReg(svc::IKjywrInfo* agent, const std::string& password, svc::IProgressView* progress);
+    // Company registration, entry and portal company (dkdj_company_entry.cpp).
+    bool DoRegisteCompany(svc::IDKDJRegInfo* source, svc::TRunType occasion, svc::IProgressView* progress);
+    bool DoRegisterDKDJ(svc::IDKDJRegInfo* source, svc::IProgressView* progress, svc::TRunType occasion);
+    void DoRefreshFrameCompanyInfo(svc::IKjywrInfo* agent);
+    bool DoReisteOrvixportal(std::string& companyId, std::string& account, const std::string& code, int mode);
+    int ThreeLicenseToOne(svc::IKjywrInfo* agent);
+    // The portal's company after a save: added when missing, switched to.
+    void KeepPortalCompanyInStep(svc::IKjywrInfo* record, svc::IKjywrInfo* current);
     // ---- End of those steps.
 };
 

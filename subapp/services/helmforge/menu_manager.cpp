@@ -50,7 +50,7 @@ bool EndsWith(const std::string& s, const char* tail) {
     return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
 }
 
-svc::ICodeDictService* g_codeDictService = nullptr;   // owned by the factory
+svc::ICodeDictService* g_menuCodeDictService = nullptr;   // owned by the factory
 
 }  // namespace
 
@@ -186,7 +186,7 @@ bool TMenuManager::CheckMenuDiff_DQY(const std::string& funcCode) {
     else if (is("104-05-00-00-00"))
         hide = !sys()->GetShowTaxClearList();
     else if (is("101-02-01-15-00")) {
-        auto dicts = svcbase::GetService(g_codeDictService, "创建代码字典服务接口失败！");
+        auto dicts = svcbase::GetService(g_menuCodeDictService, "创建代码字典服务接口失败！");
         bool valid = dicts->GetJMXXCodeDict()->GetValid();
         hide = !(valid && globalvars::GetSBInfo()->GetCBBZ() < 2);
     } else if (is("104-04-00-00-00"))
