@@ -223,7 +223,9 @@ std::string TSubAppInfo::ReadSysConfig(const std::string& section, const std::st
 }
 
 void TSubAppInfo::WriteSysConfig(const std::string& section, const std::string& key, const std::string& value) {
-    if (!winsys::FileExists(GetSysConfigDatFile()) || !LoadStore()) return;
+    // The first use makes the store, so a write that comes before any read
+    // is kept too; only a store that could not be made takes nothing.
+    if (!LoadStore() || !winsys::FileExists(GetSysConfigDatFile())) return;
     auto before = *store_;
     store_->Put(section, key, value);
     if (!SaveStore()) store_ = std::move(before);

@@ -142,6 +142,16 @@ TEST_F(Config, AMissingStoreIsMadeEncipheredAndReadsDefaults) {
     EXPECT_EQ(other->ReadSysConfig("SysConfig", "PageSize", "1"), "500");
 }
 
+TEST_F(Config, TheFirstWriteOfAFreshInstallationIsKept) {
+    // No read came first: the write itself makes the store and keeps its value.
+    auto info = GV()->GetSubAppInfo();
+    ASSERT_FALSE(winsys::FileExists(Own() + "SysConfig.dat"));
+    info->WriteSysConfig("SysConfig", "PageSize", "500");
+    auto other = svc::Ref<svc::ISubAppInfo>(new globevault::TSubAppInfo());
+    ASSERT_EQ(other->UpdateByAppCode("57", ""), 0);
+    EXPECT_EQ(other->ReadSysConfig("SysConfig", "PageSize", "1"), "500");
+}
+
 TEST_F(Config, ThePlainStoreIsPrivateAndNeverLeftBehind) {
     auto cfg = GV()->GetSysConfig();
     EXPECT_EQ(cfg->GetPageSize(), 1000);  // made enciphered and empty, then read
