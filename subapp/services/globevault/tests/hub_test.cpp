@@ -46,6 +46,11 @@ public:
         return result_;
     }
     svc::Ref<svc::IErrorInfo> GetErrorInfo() override { return error_; }
+    svc::Ref<svc::IErrorInfo> GetLastError() override { return error_; }
+    int HttpPost(svc::INetInfo*) override { return -1; }
+    int TestConnection() override { return -1; }
+    svc::Ref<svc::INetInfo> NewNetInfo(const std::string&) override { return {}; }
+    void SetWaitHandler(svc::NetWaitHandler) override {}
     static inline int inits = 0;
 
 private:
