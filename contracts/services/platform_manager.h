@@ -1,6 +1,6 @@
-// IPlatformManager: the portal's functions as the sub-application's global
-// services use them. Provided by the hosting side; only these answers are
-// relied on.
+// IPlatformManager: the portal's functions as the sub-application's services
+// use them. Provided by the hosting side; only these answers are relied on.
+// Results of the portal's write operations: 0 (or true) when done.
 #pragma once
 #include <string>
 #include <vector>
@@ -9,6 +9,16 @@
 #include "contracts/services/interface.h"
 
 namespace svc {
+
+// The portal's proxy settings (network configuration).
+struct ProxySettings {
+    bool enabled = false;
+    int mode = 0;   // the client's proxy kind
+    std::string server;
+    int port = 0;
+    std::string user;
+    std::string password;
+};
 
 class IPlatformManager : public virtual IInterface {
 public:
@@ -35,6 +45,102 @@ public:
     virtual std::string GetSubAppDbcFile(const std::string& code) = 0;
     virtual std::string GetSubAppSysConfigFile(const std::string& code) = 0;
     virtual std::string GetSubAppUserConfigFile(const std::string& code) = 0;
+
+    // The portal's current company: its taxpayer number (company code), the
+    // portal's company ID, its name, the text the debug log shows, its
+    // values as a parameter text (key=value;..., "QYDJXH", "QYMC" ...; empty
+    // when there is no current company) and the key its write-backs take.
+    virtual std::string GetCurrentCompanyCode() = 0;
+    virtual std::string GetCurrentCompanyId() = 0;
+    virtual std::string GetCurrentCompanyName() = 0;
+    virtual std::string GetCurrentCompanyText() = 0;
+    virtual std::string GetCurrentCompanyVO() = 0;
+    virtual std::string GetCurrentCompanyKey() = 0;
+    virtual bool IsListedCompany() = 0;
+    // Writes the current company's basic or tax-office values (a parameter
+    // text) back to the portal under the key.
+    virtual bool WriteCompanyBaseData(const std::string& key, const std::string& data) = 0;
+    virtual bool WriteCompanyTaxOfficeData(const std::string& key, const std::string& data) = 0;
+    virtual void SetFrameCompanyCaption(const std::string& caption, int kind) = 0;
+
+    // The installation's area code (administrative division).
+    virtual std::string GetCurrentXZQHDM() = 0;
+    virtual std::string GetPlatformCode() = 0;   // "97": tax-management mode
+    virtual int GetPlatformMode() = 0;           // 0: the company is switched on entry
+    virtual bool IsMultiCompany() = 0;           // the multi-company edition
+    virtual bool IsTavrinMode() = 0;
+    virtual bool IsTavrinRun() = 0;
+    virtual bool IsPortableRun() = 0;            // runs on the portable companion
+    virtual std::string GetEntryMark() = 0;
+    virtual std::string GetFrameAppCode() = 0;   // for example "A02"
+    virtual int GetAppNumber() = 0;
+    virtual std::string GetCertType() = 0;       // empty: no certificate type
+    // A named platform parameter ("SFCAYH"); empty when unknown.
+    virtual std::string GetPlatformParam(const std::string& name) = 0;
+    // A start parameter of the portal by name ("ticket", "nsrsbh").
+    virtual std::string GetStartParam(const std::string& name) = 0;
+    // An installed application's description; empty when not installed.
+    virtual std::string GetAppInfo(const std::string& appCode) = 0;
+    // Runs a function of an application; its answer comes back in params.
+    virtual bool ExecAppFunction(const std::string& appCode, const std::string& funcCode, std::string& params) = 0;
+
+    // The acceptance server of a sub-application code; false when none.
+    virtual bool GetAcceptServerAddress(const std::string& subAppCode, std::string& host, std::string& path,
+                                        int& port, int& timeout) = 0;
+    // False when the portal has no proxy settings.
+    virtual bool GetProxySettings(ProxySettings& settings) = 0;
+    // File ciphers of a certificate type; message: the portal's reason.
+    virtual bool EncryptFile(const std::string& configPath, const std::string& certType, const std::string& source,
+                             const std::string& target, std::string& message) = 0;
+    virtual bool DecryptFile(const std::string& configPath, const std::string& certType, const std::string& source,
+                             const std::string& target, std::string& message) = 0;
+
+    // The portal's companies, one parameter text each (at least "QYSBH").
+    virtual bool GetPortalCompanies(std::vector<std::string>& companies) = 0;
+    // Company ID of a taxpayer number (agency: the agency of that number);
+    // empty when the portal has none.
+    virtual std::string GetQyidByNsrsbh(const std::string& nsrsbh, bool agency = false) = 0;
+    virtual int SwitchPortalCompany(const std::string& code) = 0;
+    virtual int SwitchCompanyContext(const std::string& nsrsbh) = 0;
+    virtual int SwitchCompanyById(const std::string& qyid, int flag) = 0;
+    // Adds a company ("XZQHDM=..." in params); fills its new company ID.
+    virtual int AddPortalCompany(const std::string& params, const std::string& code,
+                                 const std::string& trimmedCode, std::string& qyid) = 0;
+    // Adds a company for a tax clerk; result and params carry the portal's
+    // answer ("QYID=...").
+    virtual int AddCompany(int kind, const std::string& bsyUser, const std::string& code, const std::string& name,
+                           const std::string& tail, std::string& result, std::string& params) = 0;
+    // The company's portal details as a parameter text; empty when none.
+    virtual int GetPortalCompanyInfo(const std::string& qyid, std::string& info) = 0;
+    // Writes the details (a parameter text, "QYSBH" among them) in place.
+    virtual int UpdatePortalCompany(const std::string& qyid, const std::string& info) = 0;
+    virtual int SyncPortalCompany(const std::string& qyid, const std::string& code, const std::string& params,
+                                  const std::string& tail) = 0;
+    virtual int AddPortalTaxPerson(const std::string& params, const std::string& mobile, const std::string& qyid,
+                                   const std::string& userCode, const std::string& userName, std::string& user) = 0;
+    // The portal's tax-clerk user; non-zero when it has none.
+    virtual int GetBsyUser(std::string& user) = 0;
+    virtual int DeleteCompany(const std::string& qyid, int flag, const std::string& bsyUser, std::string& message) = 0;
+    virtual void NotifyCompanyCodeChanged(const std::string& newCode, const std::string& oldCode) = 0;
+    // The sub-application now works for that withholding agent.
+    virtual void SetSubAppCompany(int kjywrid, const std::string& subAppCode) = 0;
+
+    // The sub-application's menu function codes; shows (1) or hides (0) the
+    // menus of a comma text.
+    virtual std::vector<std::string> GetSubAppMenus() = 0;
+    virtual void SetMenusState(const std::string& codes, int state) = 0;
+    // The portal's online help display; false when it could not show it.
+    virtual bool ShowOnlineHelps(const std::string& value, std::string& message) = 0;
+    virtual std::string GetTutorvalePath() = 0;   // trailing separator
+    // Adds the page address under "bstInnerURL" to a parameter text.
+    virtual void AddInnerURL(std::string& params, const std::string& url) = 0;
+
+    // The stored form of an operator password (deterministic).
+    virtual std::string TransformPassword(const std::string& password) = 0;
+    // Rows of a table changed (for the portal's change tracking).
+    virtual void NotifyTableChange(const std::string& table, const std::string& djxh, int kjywrid,
+                                   const std::string& swdjzh, const std::string& keyColumn,
+                                   const std::string& keyValue) = 0;
 };
 
 }  // namespace svc

@@ -1,14 +1,60 @@
-// IUIService: the user-interface service (messages, progress). Provided by the hosting side; each
-// calling part declares the operations it needs.
+// IUIService: the host's user-interface service (message boxes, questions,
+// a wait view, progress views) and IProgressView, the progress display of
+// long operations. The host provides both; services never show widgets.
 #pragma once
+#include <string>
 
 #include "contracts/services/interface.h"
 
 namespace svc {
 
+// Progress of one long operation. Positions run from 0 to the maximum; a
+// range (SetProgressRange .. EndProgressStage) maps a sub-step onto part of
+// the bar.
+class IProgressView : public virtual IInterface {
+public:
+    static constexpr const char* kIID = "{561CB6B8-48AF-45E4-8D55-826A5F8A4BF3}";
+    virtual int GetMax() = 0;
+    virtual void SetMax(int max) = 0;
+    virtual int GetPosition() = 0;
+    virtual void SetPosition(int position) = 0;
+    virtual void SetCaption(const std::string& text) = 0;   // the line above the bar
+    // Opens the view: the text above the bar, the maximum, the window title.
+    virtual void Show(const std::string& caption, int max, const std::string& title) = 0;
+    virtual void Close() = 0;
+    virtual bool IsShowing() = 0;
+    virtual void Reshow() = 0;   // shows again after a dialog hid it
+    // Begins a sub-range of the bar (positions from .. to); EndProgressStage
+    // moves to its end.
+    virtual void SetProgressRange(int from, int to) = 0;
+    virtual void EndProgressStage() = 0;
+};
+
+// Answers of ShowQuestion.
+inline constexpr int kAnswerOK = 1;
+inline constexpr int kAnswerCancel = 2;
+inline constexpr int kAnswerYes = 6;
+inline constexpr int kAnswerNo = 7;
+
+// Options of ShowQuestion: the buttons offered.
+inline constexpr int kQuestionOKCancel = 1;
+inline constexpr int kQuestionYesNo = 4;
+inline constexpr int kQuestionYesNoCancel = 3;
+
 class IUIService : public virtual IInterface {
 public:
     static constexpr const char* kIID = "{48E1C55B-0026-4FB0-9DCB-174156FD2DF5}";
+    // A plain message with an OK button; waits until it is closed.
+    virtual void ShowMessage(const std::string& text) = 0;
+    // A question with the buttons of the option; answers kAnswer*.
+    virtual int ShowQuestion(const std::string& text, int option) = 0;
+    // A new progress view owned by the caller.
+    virtual Ref<IProgressView> NewProgressView() = 0;
+    // The service's one shared progress view (waits between polls use it).
+    virtual Ref<IProgressView> GetProgressView() = 0;
+    // A small "please wait" window without a bar.
+    virtual void ShowWaitView(const std::string& text) = 0;
+    virtual void HideWaitView() = 0;
 };
 
 }  // namespace svc

@@ -21,6 +21,49 @@ public:
     void EndUpdate() override { TBaseGlobalVar::EndUpdate(); }
     void CancelUpdate() override { TBaseGlobalVar::CancelUpdate(); }
 
+    std::string GetSDYF() override { return SDYF; }
+    std::string GetKJYF() override { return KJYF; }
+    std::string GetDQYF() override { return {}; }
+    int GetCBBZ() override { return 0; }
+    std::string GetSDNF() override { return {}; }
+    void SetSDYF(const std::string& v) override { SDYF = v; }
+    void SetKJYF(const std::string& v) override { KJYF = v; }
+    void SetDQYF(const std::string&) override {}
+    void SetSDNF(const std::string&) override {}
+    void SetCBBZ(int) override {}
+    // The declaration records are not part of this stand-in.
+    svc::Ref<svc::IDeclareInfo> GetCurDeclareInfo() override { return {}; }
+    svc::Ref<svc::IDeclareInfos> GetDeclareInfos() override { return {}; }
+    svc::Ref<svc::IDeclareInfos> GetToGenerateDeclareInfos() override { return {}; }
+    svc::Ref<svc::IDeclareInfos> GetToSendDeclareInfos() override { return {}; }
+    svc::Ref<svc::IDeclareInfos> GetNotSentDeclareInfos() override { return {}; }
+    svc::Ref<svc::IDeclareInfos> GetSentDeclareInfos() override { return {}; }
+    void SetCurDeclareInfo(svc::IDeclareInfo*) override {}
+    int LoadDeclareInfos(svc::Ref<svc::IDeclareInfos>&, bool, const std::string&, const std::string&, int, int, int,
+                         svc::IInterface*) override { return -1; }
+    int LoadDeclareInfos(svc::IDeclareInfo*) override { return -1; }
+    void GetDeclareInfoByXZCS(const std::string&, const std::string&, int, svc::Ref<svc::IDeclareInfo>& i) override {
+        i.reset();
+    }
+    int SaveDeclareInfo(svc::IDeclareInfo*, bool, svc::IInterface*) override { return -1; }
+    int DelDeclareInfo(svc::IDeclareInfo*, bool, svc::IInterface*) override { return -1; }
+    svc::Ref<svc::IDeclareInfos> NewDeclareInfos() override { return {}; }
+    int NewDeclareInfo(const std::string&, const std::string&, const std::string&) override { return -1; }
+    bool SBLock(const std::string&, const std::string&) override { return false; }
+    bool ExistYSB() override { return false; }
+    int UpdateSBStatus(const std::string&, const std::string&, const std::string&) override { return -1; }
+    void GetSdyfList(const std::string&, bool, std::string& l) override { l.clear(); }
+    std::string GetSBFKLogInfo(const std::string&, const std::string&) override { return {}; }
+    void RefreshDeclareInfos() override {}
+    bool CheckHasSBData(const std::string&, const std::string&, const std::string&, const std::string&) override {
+        return false;
+    }
+    int CreateBIMSDeclareInfo(const std::string&, int, svc::IInterface*) override { return -1; }
+    int LoadAllDeclareInfosBySDYF(svc::Ref<svc::IDeclareInfos>&, const std::string&, int) override { return -1; }
+    bool ExistFBMSBDeclareInfos() override { return false; }
+    int LoadAllDeclareInfos(svc::Ref<svc::IDeclareInfos>&, bool, bool, const std::string&, const std::string&,
+                            const std::string&, int, int, int, svc::IInterface*) override { return -1; }
+
     static inline std::string month;             // SDYF of the next stand-in
     static inline std::string withholdingMonth;  // KJYF of the next stand-in
     std::string SDYF = month;

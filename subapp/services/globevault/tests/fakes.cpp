@@ -104,6 +104,67 @@ public:
     std::string GetSubAppDbcFile(const std::string& c) override { return GetSubAppPath(c) + "db.dbc"; }
     std::string GetSubAppSysConfigFile(const std::string& c) override { return GetSubAppPath(c) + "SysConfig.ini"; }
     std::string GetSubAppUserConfigFile(const std::string& c) override { return GetSubAppPath(c) + "User.ini"; }
+    // The portal operations these tests do not reach.
+    std::string GetCurrentCompanyCode() override { return W().curCompany; }
+    std::string GetCurrentCompanyId() override { return {}; }
+    std::string GetCurrentCompanyName() override { return {}; }
+    std::string GetCurrentCompanyText() override { return {}; }
+    std::string GetCurrentCompanyVO() override { return {}; }
+    std::string GetCurrentCompanyKey() override { return {}; }
+    bool IsListedCompany() override { return false; }
+    bool WriteCompanyBaseData(const std::string&, const std::string&) override { return false; }
+    bool WriteCompanyTaxOfficeData(const std::string&, const std::string&) override { return false; }
+    void SetFrameCompanyCaption(const std::string&, int) override {}
+    std::string GetCurrentXZQHDM() override { return W().regionCode; }
+    std::string GetPlatformCode() override { return {}; }
+    int GetPlatformMode() override { return 0; }
+    bool IsMultiCompany() override { return false; }
+    bool IsTavrinMode() override { return false; }
+    bool IsTavrinRun() override { return false; }
+    bool IsPortableRun() override { return false; }
+    std::string GetEntryMark() override { return {}; }
+    std::string GetFrameAppCode() override { return {}; }
+    int GetAppNumber() override { return 0; }
+    std::string GetCertType() override { return {}; }
+    std::string GetPlatformParam(const std::string&) override { return {}; }
+    std::string GetStartParam(const std::string&) override { return {}; }
+    std::string GetAppInfo(const std::string&) override { return {}; }
+    bool ExecAppFunction(const std::string&, const std::string&, std::string&) override { return false; }
+    bool GetAcceptServerAddress(const std::string&, std::string&, std::string&, int&, int&) override { return false; }
+    bool GetProxySettings(svc::ProxySettings&) override { return false; }
+    bool EncryptFile(const std::string&, const std::string&, const std::string&, const std::string&,
+                     std::string&) override { return false; }
+    bool DecryptFile(const std::string&, const std::string&, const std::string&, const std::string&,
+                     std::string&) override { return false; }
+    bool GetPortalCompanies(std::vector<std::string>&) override { return false; }
+    std::string GetQyidByNsrsbh(const std::string&, bool) override { return {}; }
+    int SwitchPortalCompany(const std::string&) override { return -1; }
+    int SwitchCompanyContext(const std::string&) override { return -1; }
+    int SwitchCompanyById(const std::string&, int) override { return -1; }
+    int AddPortalCompany(const std::string&, const std::string&, const std::string&, std::string&) override { return -1; }
+    int AddCompany(int, const std::string&, const std::string&, const std::string&, const std::string&, std::string&,
+                   std::string&) override { return -1; }
+    int GetPortalCompanyInfo(const std::string&, std::string&) override { return -1; }
+    int UpdatePortalCompany(const std::string&, const std::string&) override { return -1; }
+    int SyncPortalCompany(const std::string&, const std::string&, const std::string&, const std::string&) override {
+        return -1;
+    }
+    int AddPortalTaxPerson(const std::string&, const std::string&, const std::string&, const std::string&,
+                           const std::string&, std::string&) override { return -1; }
+    int GetBsyUser(std::string&) override { return -1; }
+    int DeleteCompany(const std::string&, int, const std::string&, std::string&) override { return -1; }
+    void NotifyCompanyCodeChanged(const std::string&, const std::string&) override {}
+    void SetSubAppCompany(int, const std::string&) override {}
+    std::vector<std::string> GetSubAppMenus() override { return {}; }
+    void SetMenusState(const std::string&, int) override {}
+    bool ShowOnlineHelps(const std::string&, std::string&) override { return false; }
+    std::string GetTutorvalePath() override { return {}; }
+    void AddInnerURL(std::string&, const std::string&) override {}
+    std::string TransformPassword(const std::string&) override { return {}; }
+    void NotifyTableChange(const std::string& table, const std::string&, int, const std::string&,
+                           const std::string&, const std::string& key) override {
+        W().tableChanges.push_back(table + ":" + key);
+    }
 
 private:
     static World& W() { return TheWorld(); }

@@ -36,6 +36,8 @@ struct World {
         unsigned folderMode = 0;
     };
     std::vector<PlainFile> plainFiles;
+    // Table changes the portal was told of: "table:key value".
+    std::vector<std::string> tableChanges;
 };
 World& TheWorld();
 

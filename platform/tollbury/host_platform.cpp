@@ -1,0 +1,580 @@
+// The platform manager stand-in of the service library. It answers from the
+// portal's process data (Basalt's sub-application records, configuration
+// and value bags) and from the connections the portal handed over; the
+// portal operations this build does not have answer empty or fail with a
+// logged message, unless a test scripts them (host_script.h).
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <string_view>
+
+#include "contracts/services/class_ref.h"
+#include "contracts/services/platform_manager.h"
+#include "contracts/values/func_params.h"
+#include "platform/basalt/config.h"
+#include "platform/basalt/frame.h"
+#include "platform/basalt/process_data.h"
+#include "platform/tollbury/host_connections.h"
+#include "platform/tollbury/host_script.h"
+#include "platform/tollbury/host_stand_ins.h"
+#include "platform/tollbury/object.h"
+#include "platform/winsys/log.h"
+#include "platform/winsys/paths.h"
+#include "platform/winsys/text.h"
+
+namespace tollbury {
+namespace {
+
+std::string VOText(portal::TDataVO* vo, const char* name) {
+    return vo ? vo->getStringParameter(name, "") : std::string();
+}
+
+std::string Param(const std::string& params, const char* key) { return portal::GetFuncParamsValue(params, key); }
+
+// The script: one per process, shared by every platform manager instance.
+struct Script {
+    std::mutex m;
+    bool on = false;
+    std::map<std::string, std::string> answers;
+    std::vector<std::string> companies;
+    std::string currentId;
+    std::vector<std::string> calls;
+    int nextId = 1001;
+
+    void Clear() {
+        answers.clear();
+        companies.clear();
+        currentId.clear();
+        calls.clear();
+        nextId = 1001;
+    }
+};
+Script& S() {
+    static Script s;
+    return s;
+}
+
+void Missing(const std::string& op) {
+    winsys::LogLine(winsys::LogLevel::Warn, "[TPlatformManager]门户未提供" + op + "，操作未完成");
+}
+
+class HostPlatformManager final : public Object<svc::IPlatformManager, IHostConnections, IPlatformScript> {
+public:
+    static std::string_view StaticClassName() { return "TPlatformManager"; }
+
+    // --- what Basalt's process data answers ---
+    std::string GetAppPath() override { return winsys::IncludeTrailingSlash(winsys::InstallRoot()); }
+    std::string GetCurSubAppCode() override {
+        std::string code;
+        return basalt::GetCurSubAppCode(code) ? code : std::string();
+    }
+    std::vector<std::string> GetSubAppCodes() override {
+        std::string scripted;
+        if (Answered("GetSubAppCodes", scripted)) return winsys::Split(scripted, ',');
+        std::string cur = GetCurSubAppCode();
+        return cur.empty() ? std::vector<std::string>{} : std::vector<std::string>{cur};
+    }
+    std::string GetRunMode() override { return Read("GetRunMode", [] { return VOText(basalt::GetMainFrameDataVO(), "RunMode"); }); }
+    std::string GetCurCompany() override {
+        return Read("GetCurCompany", [this] { return CompanyValue("QYSBH"); });
+    }
+    std::string GetLoginType() override {
+        return Read("GetLoginType", [] { return VOText(basalt::GetMainFrameDataVO(), "LoginType"); });
+    }
+    std::string GetUserName() override {
+        return Read("GetUserName", [] {
+            std::string name = VOText(basalt::GetUserInfoVO(), "CZY_MC");
+            return name.empty() ? VOText(basalt::GetUserInfoVO(), "XM") : name;
+        });
+    }
+    std::string GetRegionCode() override {
+        return Read("GetRegionCode", [this] { return CompanyValue("XZQHDM"); });
+    }
+    svc::Ref<svc::IDBMechanism> GetConnection(const std::string& name) override {
+        std::lock_guard l(m_);
+        auto it = connections_.find(winsys::AsciiUpper(name));
+        return it == connections_.end() ? svc::Ref<svc::IDBMechanism>() : it->second;
+    }
+    void SetConnection(const std::string& name, svc::IDBMechanism* connection) override {
+        std::lock_guard l(m_);
+        if (connection) connections_[winsys::AsciiUpper(name)] = svc::Ref<svc::IDBMechanism>(connection);
+        else connections_.erase(winsys::AsciiUpper(name));
+    }
+
+    // Per sub-application: the folder is Basalt's; names and product codes
+    // come from the registered sub-application records; versions from the
+    // sub-application's own SysConfig.ini.
+    bool GetSubAppEnable(const std::string& code) override {
+        return !code.empty() && winsys::DirectoryExists(basalt::GetSubAppPath(code));
+    }
+    std::string GetSubAppName(const std::string& code) override {
+        auto* info = basalt::GetpSubAppInfo(code);
+        return info && !info->appName.empty() ? info->appName : code;
+    }
+    std::string GetSubAppPath(const std::string& code) override { return basalt::GetSubAppPath(code); }
+    std::string GetSubAppUserDataPath(const std::string& code) override {
+        return basalt::GetSubAppPath(code) + "UserData/";
+    }
+    std::string GetSubAppProductCode(const std::string& code) override {
+        auto* info = basalt::GetpSubAppInfo(code);
+        return info ? info->productCode : std::string();
+    }
+    std::string GetSubAppVersion(const std::string& code) override {
+        return basalt::GetSubAppSysConfigParam(code, "SysConfig", "Version", "");
+    }
+    std::string GetSubAppFrameLowVersion(const std::string& code) override {
+        return basalt::GetSubAppSysConfigParam(code, "SysConfig", "FrameLowVersion", "");
+    }
+    std::string GetSubAppDbcFile(const std::string& code) override {
+        return basalt::GetSubAppPath(code) + "GRSDSDB.dbc";
+    }
+    std::string GetSubAppSysConfigFile(const std::string& code) override {
+        return basalt::GetSubAppPath(code) + "SysConfig.ini";
+    }
+    std::string GetSubAppUserConfigFile(const std::string& code) override {
+        return GetSubAppUserDataPath(code) + "UserConfig.ini";
+    }
+
+    // --- the portal's current company ---
+    std::string GetCurrentCompanyCode() override { return Read("GetCurrentCompanyCode", [this] { return CompanyValue("QYSBH"); }); }
+    std::string GetCurrentCompanyId() override { return Read("GetCurrentCompanyId", [this] { return CompanyValue("QYID"); }); }
+    std::string GetCurrentCompanyName() override { return Read("GetCurrentCompanyName", [this] { return CompanyValue("QYMC"); }); }
+    std::string GetCurrentCompanyText() override {
+        return Read("GetCurrentCompanyText", [this] {
+            std::string code = CompanyValue("QYSBH");
+            return code.empty() ? std::string() : CompanyValue("QYMC") + "[" + code + "]";
+        });
+    }
+    std::string GetCurrentCompanyVO() override {
+        return Read("GetCurrentCompanyVO", [this]() -> std::string {
+            {
+                std::lock_guard l(S().m);
+                if (S().on) return CurrentScriptCompany();
+            }
+            auto* vo = basalt::GetCompanyInfoVO();
+            if (!vo || VOText(vo, "QYSBH").empty()) return {};
+            std::string text;
+            for (int i = 0; i < vo->getCount(); ++i) {
+                std::string name = vo->GetParamName(i);
+                auto* e = vo->FindParameter(name);
+                if (e && e->tag == portal::kDataVOString)
+                    text = portal::SetFuncParamsValue(text, name, vo->getStringParameter(name, ""));
+            }
+            return text;
+        });
+    }
+    std::string GetCurrentCompanyKey() override { return GetCurrentCompanyId(); }
+    bool IsListedCompany() override { return ReadBool("IsListedCompany", [] { return false; }); }
+    bool WriteCompanyBaseData(const std::string& key, const std::string& data) override {
+        return WriteBool("WriteCompanyBaseData", {key, data});
+    }
+    bool WriteCompanyTaxOfficeData(const std::string& key, const std::string& data) override {
+        return WriteBool("WriteCompanyTaxOfficeData", {key, data});
+    }
+    void SetFrameCompanyCaption(const std::string& caption, int kind) override {
+        Notice("SetFrameCompanyCaption", {caption, std::to_string(kind)});
+    }
+
+    // --- installation and modes ---
+    std::string GetCurrentXZQHDM() override { return Read("GetCurrentXZQHDM", [this] { return GetRegionCode(); }); }
+    std::string GetPlatformCode() override { return Unbuilt("GetPlatformCode"); }
+    int GetPlatformMode() override { return std::atoi(Read("GetPlatformMode", [] { return std::string("0"); }).c_str()); }
+    bool IsMultiCompany() override { return ReadBool("IsMultiCompany", [] { return false; }); }
+    bool IsTavrinMode() override { return ReadBool("IsTavrinMode", [] { return false; }); }
+    bool IsTavrinRun() override { return ReadBool("IsTavrinRun", [] { return false; }); }
+    bool IsPortableRun() override { return ReadBool("IsPortableRun", [] { return false; }); }
+    std::string GetEntryMark() override { return Unbuilt("GetEntryMark"); }
+    std::string GetFrameAppCode() override { return Unbuilt("GetFrameAppCode"); }
+    int GetAppNumber() override { return std::atoi(Unbuilt("GetAppNumber").c_str()); }
+    std::string GetCertType() override { return Read("GetCertType", [] { return std::string(); }); }
+    std::string GetPlatformParam(const std::string& name) override { return Unbuilt("GetPlatformParam:" + name); }
+    std::string GetStartParam(const std::string& name) override { return Unbuilt("GetStartParam:" + name); }
+    std::string GetAppInfo(const std::string& appCode) override { return Unbuilt("GetAppInfo:" + appCode); }
+    bool ExecAppFunction(const std::string& appCode, const std::string& funcCode, std::string& params) override {
+        std::string answer;
+        bool ok = WriteBool("ExecAppFunction", {appCode, funcCode, params}, &answer);
+        if (ok) params = answer;
+        return ok;
+    }
+
+    // --- network ---
+    bool GetAcceptServerAddress(const std::string& subAppCode, std::string& host, std::string& path, int& port,
+                                int& timeout) override {
+        std::string text = Unbuilt("GetAcceptServerAddress:" + subAppCode);
+        auto parts = winsys::Split(text, '|');
+        if (parts.size() < 4 || parts[0].empty()) return false;
+        host = parts[0];
+        path = parts[1];
+        port = std::atoi(parts[2].c_str());
+        timeout = std::atoi(parts[3].c_str());
+        return true;
+    }
+    bool GetProxySettings(svc::ProxySettings& settings) override {
+        auto parts = winsys::Split(Read("GetProxySettings", [] { return std::string(); }), '|');
+        if (parts.size() < 6) return false;
+        settings.enabled = parts[0] == "1";
+        settings.mode = std::atoi(parts[1].c_str());
+        settings.server = parts[2];
+        settings.port = std::atoi(parts[3].c_str());
+        settings.user = parts[4];
+        settings.password = parts[5];
+        return true;
+    }
+    bool EncryptFile(const std::string&, const std::string& certType, const std::string& source,
+                     const std::string& target, std::string& message) override {
+        return CipherFile("EncryptFile", certType, source, target, message);
+    }
+    bool DecryptFile(const std::string&, const std::string& certType, const std::string& source,
+                     const std::string& target, std::string& message) override {
+        return CipherFile("DecryptFile", certType, source, target, message);
+    }
+
+    // --- the portal's companies ---
+    bool GetPortalCompanies(std::vector<std::string>& companies) override {
+        std::lock_guard l(S().m);
+        if (!S().on) {
+            Missing("门户企业列表");
+            return false;
+        }
+        if (S().answers.count("GetPortalCompanies")) return false;   // scripted failure
+        companies = S().companies;
+        return true;
+    }
+    std::string GetQyidByNsrsbh(const std::string& nsrsbh, bool agency) override {
+        std::lock_guard l(S().m);
+        if (!S().on) {
+            Missing("企业ID查询");
+            return {};
+        }
+        for (auto& c : S().companies) {
+            std::string type = Param(c, "qyType");
+            bool isAgency = type == "20";
+            if (Param(c, "QYSBH") == nsrsbh && isAgency == agency) return Param(c, "QYID");
+        }
+        return {};
+    }
+    int SwitchPortalCompany(const std::string& code) override { return SwitchBy("SwitchPortalCompany", "QYSBH", code); }
+    int SwitchCompanyContext(const std::string& nsrsbh) override {
+        return SwitchBy("SwitchCompanyContext", "QYSBH", nsrsbh);
+    }
+    int SwitchCompanyById(const std::string& qyid, int flag) override {
+        return SwitchBy("SwitchCompanyById", "QYID", qyid, std::to_string(flag));
+    }
+    int AddPortalCompany(const std::string& params, const std::string& code, const std::string& trimmedCode,
+                         std::string& qyid) override {
+        qyid.clear();
+        std::lock_guard l(S().m);
+        int forced = 0;
+        if (!Begin("AddPortalCompany", {params, code, trimmedCode}, forced)) return forced;
+        qyid = AddScriptCompany(trimmedCode, "", Param(params, "XZQHDM"));
+        return 0;
+    }
+    int AddCompany(int kind, const std::string& bsyUser, const std::string& code, const std::string& name,
+                   const std::string& tail, std::string& result, std::string& params) override {
+        result.clear();
+        std::lock_guard l(S().m);
+        int forced = 0;
+        if (!Begin("AddCompany", {std::to_string(kind), bsyUser, code, name, tail}, forced)) return forced;
+        params = portal::SetFuncParamsValue(params, "QYID", AddScriptCompany(code, name, ""));
+        return 0;
+    }
+    int GetPortalCompanyInfo(const std::string& qyid, std::string& info) override {
+        info.clear();
+        std::lock_guard l(S().m);
+        if (!S().on) {
+            Missing("企业详细信息");
+            return -1;
+        }
+        auto* c = FindCompany("QYID", qyid);
+        if (!c) return -1;
+        info = *c;
+        return 0;
+    }
+    int UpdatePortalCompany(const std::string& qyid, const std::string& info) override {
+        std::lock_guard l(S().m);
+        int forced = 0;
+        if (!Begin("UpdatePortalCompany", {qyid, info}, forced)) return forced;
+        auto* c = FindCompany("QYID", qyid);
+        if (!c) return -1;
+        std::vector<std::string> items;
+        portal::SplitStrToList(info, items, ';');
+        for (auto& item : items) {
+            auto eq = item.find('=');
+            if (eq == std::string::npos || winsys::SameText(item.substr(0, eq), "QYID")) continue;
+            *c = portal::SetFuncParamsValue(*c, item.substr(0, eq), portal::DecodeFuncParamsValue(item.substr(eq + 1)));
+        }
+        return 0;
+    }
+    int SyncPortalCompany(const std::string& qyid, const std::string& code, const std::string& params,
+                          const std::string& tail) override {
+        std::lock_guard l(S().m);
+        int forced = 0;
+        if (!Begin("SyncPortalCompany", {qyid, code, params, tail}, forced)) return forced;
+        return FindCompany("QYID", qyid) ? 0 : -1;
+    }
+    int AddPortalTaxPerson(const std::string& params, const std::string& mobile, const std::string& qyid,
+                           const std::string& userCode, const std::string& userName, std::string& user) override {
+        user.clear();
+        std::lock_guard l(S().m);
+        int forced = 0;
+        if (!Begin("AddPortalTaxPerson", {params, mobile, qyid, userCode, userName}, forced)) return forced;
+        user = userCode;
+        return 0;
+    }
+    int GetBsyUser(std::string& user) override {
+        user.clear();
+        std::lock_guard l(S().m);
+        if (!S().on) {
+            Missing("办税员信息");
+            return -1;
+        }
+        auto it = S().answers.find("GetBsyUser");
+        user = it == S().answers.end() ? "admin" : it->second;
+        return user.empty() ? 1 : 0;
+    }
+    int DeleteCompany(const std::string& qyid, int flag, const std::string& bsyUser, std::string& message) override {
+        message.clear();
+        std::lock_guard l(S().m);
+        int forced = 0;
+        if (!Begin("DeleteCompany", {qyid, std::to_string(flag), bsyUser}, forced)) {
+            message = "门户未提供企业删除";
+            return forced;
+        }
+        auto& list = S().companies;
+        for (auto it = list.begin(); it != list.end(); ++it) {
+            if (Param(*it, "QYID") != qyid) continue;
+            list.erase(it);
+            if (S().currentId == qyid) S().currentId.clear();
+            return 0;
+        }
+        message = "企业不存在";
+        return -1;
+    }
+    void NotifyCompanyCodeChanged(const std::string& newCode, const std::string& oldCode) override {
+        Notice("NotifyCompanyCodeChanged", {newCode, oldCode});
+    }
+    void SetSubAppCompany(int kjywrid, const std::string& subAppCode) override {
+        Notice("SetSubAppCompany", {std::to_string(kjywrid), subAppCode});
+    }
+
+    // --- menus and help ---
+    std::vector<std::string> GetSubAppMenus() override {
+        std::string text = Unbuilt("GetSubAppMenus");
+        return text.empty() ? std::vector<std::string>{} : winsys::Split(text, ',');
+    }
+    void SetMenusState(const std::string& codes, int state) override {
+        Notice("SetMenusState", {codes, std::to_string(state)});
+    }
+    bool ShowOnlineHelps(const std::string& value, std::string& message) override {
+        return WriteBool("ShowOnlineHelps", {value, message});
+    }
+    std::string GetTutorvalePath() override { return Unbuilt("GetTutorvalePath"); }
+    void AddInnerURL(std::string& params, const std::string& url) override {
+        params = portal::SetFuncParamsValue(params, "bstInnerURL", url);
+    }
+
+    std::string TransformPassword(const std::string& password) override {
+        std::lock_guard l(S().m);
+        if (!S().on) {
+            Missing("密码转换");
+            return {};
+        }
+        // The scripted transform: deterministic and never the password itself.
+        uint64_t h = 1469598103934665603ull;
+        for (unsigned char ch : password) h = (h ^ ch) * 1099511628211ull;
+        char buf[24];
+        std::snprintf(buf, sizeof buf, "PW%016llX", static_cast<unsigned long long>(h));
+        return buf;
+    }
+    void NotifyTableChange(const std::string& table, const std::string& djxh, int kjywrid, const std::string& swdjzh,
+                           const std::string& keyColumn, const std::string& keyValue) override {
+        std::vector<std::string> args{table, djxh, std::to_string(kjywrid), swdjzh, keyColumn, keyValue};
+        {
+            std::lock_guard l(S().m);
+            if (S().on) {
+                Record("NotifyTableChange", args);
+                return;
+            }
+        }
+        // Nothing in the portal tracks changes yet; the log keeps the trail.
+        std::string line;
+        for (auto& a : args) line += (line.empty() ? "" : ",") + a;
+        winsys::LogLine(winsys::LogLevel::Info, "[TPlatformManager]表变更：" + line);
+    }
+
+    // --- IPlatformScript ---
+    void SetScripted(bool on) override {
+        std::lock_guard l(S().m);
+        S().on = on;
+        S().Clear();
+    }
+    bool IsScripted() override {
+        std::lock_guard l(S().m);
+        return S().on;
+    }
+    void SetAnswer(const std::string& operation, const std::string& value) override {
+        std::lock_guard l(S().m);
+        S().answers[operation] = value;
+    }
+    void ClearAnswer(const std::string& operation) override {
+        std::lock_guard l(S().m);
+        S().answers.erase(operation);
+    }
+    void SetPortalCompanies(const std::vector<std::string>& companies) override {
+        std::lock_guard l(S().m);
+        S().companies = companies;
+    }
+    std::vector<std::string> PortalCompanies() override {
+        std::lock_guard l(S().m);
+        return S().companies;
+    }
+    void SetCurrentCompanyId(const std::string& qyid) override {
+        std::lock_guard l(S().m);
+        S().currentId = qyid;
+    }
+    std::vector<std::string> Calls() override {
+        std::lock_guard l(S().m);
+        return S().calls;
+    }
+    void ClearCalls() override {
+        std::lock_guard l(S().m);
+        S().calls.clear();
+    }
+
+private:
+    // A read: the scripted answer when there is one; otherwise what the
+    // process data gives (scripted or not).
+    template <class F>
+    std::string Read(const std::string& op, F fallback) {
+        std::string v;
+        if (Answered(op, v)) return v;
+        return fallback();
+    }
+    template <class F>
+    bool ReadBool(const std::string& op, F fallback) {
+        std::string v;
+        if (Answered(op, v)) return v == "1" || winsys::SameText(v, "true");
+        return fallback();
+    }
+    bool Answered(const std::string& op, std::string& value) {
+        std::lock_guard l(S().m);
+        if (!S().on) return false;
+        auto it = S().answers.find(op);
+        if (it == S().answers.end()) return false;
+        value = it->second;
+        return true;
+    }
+    // A read the portal of this build cannot answer: scripted answer, or
+    // empty with a logged message.
+    std::string Unbuilt(const std::string& op) {
+        std::lock_guard l(S().m);
+        if (!S().on) {
+            Missing(op);
+            return {};
+        }
+        auto it = S().answers.find(op);
+        return it == S().answers.end() ? std::string() : it->second;
+    }
+    // The current company's value: the scripted company, else Basalt's.
+    std::string CompanyValue(const char* key) {
+        {
+            std::lock_guard l(S().m);
+            if (S().on) return Param(CurrentScriptCompany(), key);
+        }
+        return VOText(basalt::GetCompanyInfoVO(), key);
+    }
+    std::string CurrentScriptCompany() {
+        auto* c = FindCompany("QYID", S().currentId);
+        return c && !S().currentId.empty() ? *c : std::string();
+    }
+    std::string* FindCompany(const char* key, const std::string& value) {
+        for (auto& c : S().companies)
+            if (Param(c, key) == value) return &c;
+        return nullptr;
+    }
+    std::string AddScriptCompany(const std::string& code, const std::string& name, const std::string& region) {
+        std::string id = std::to_string(S().nextId++);
+        std::string c = portal::SetFuncParamsValue("", "QYID", id);
+        c = portal::SetFuncParamsValue(c, "QYSBH", code);
+        if (!name.empty()) c = portal::SetFuncParamsValue(c, "QYMC", name);
+        if (!region.empty()) c = portal::SetFuncParamsValue(c, "XZQHDM", region);
+        S().companies.push_back(c);
+        return id;
+    }
+    void Record(const std::string& op, const std::vector<std::string>& args) {
+        std::string line = op;
+        for (auto& a : args) line += "|" + a;
+        S().calls.push_back(line);
+    }
+    // Starts a write under the script lock: false (with the result in
+    // forced) when it must not do its work: no script (-1, logged) or a
+    // scripted answer.
+    bool Begin(const std::string& op, const std::vector<std::string>& args, int& forced) {
+        if (!S().on) {
+            Missing(op);
+            forced = -1;
+            return false;
+        }
+        Record(op, args);
+        auto it = S().answers.find(op);
+        if (it == S().answers.end()) return true;
+        forced = std::atoi(it->second.c_str());
+        return false;
+    }
+    int SwitchBy(const std::string& op, const char* key, const std::string& value, const std::string& extra = {}) {
+        std::lock_guard l(S().m);
+        int forced = 0;
+        std::vector<std::string> args{value};
+        if (!extra.empty()) args.push_back(extra);
+        if (!Begin(op, args, forced)) return forced;
+        auto* c = FindCompany(key, value);
+        if (!c || value.empty()) return -1;
+        S().currentId = Param(*c, "QYID");
+        return 0;
+    }
+    bool WriteBool(const std::string& op, const std::vector<std::string>& args, std::string* answer = nullptr) {
+        std::lock_guard l(S().m);
+        if (!S().on) {
+            Missing(op);
+            return false;
+        }
+        Record(op, args);
+        auto it = S().answers.find(op);
+        if (answer) *answer = it == S().answers.end() ? std::string() : it->second;
+        return it == S().answers.end() || answer || it->second == "1";
+    }
+    void Notice(const std::string& op, const std::vector<std::string>& args) {
+        std::lock_guard l(S().m);
+        if (!S().on) {
+            Missing(op);
+            return;
+        }
+        Record(op, args);
+    }
+    bool CipherFile(const std::string& op, const std::string& certType, const std::string& source,
+                    const std::string& target, std::string& message) {
+        message.clear();
+        std::lock_guard l(S().m);
+        if (!S().on) {
+            Missing(op);
+            message = "门户未提供证书加解密";
+            return false;
+        }
+        Record(op, {certType, source, target});
+        message = "门户未提供证书加解密";
+        return false;
+    }
+
+    std::mutex m_;
+    std::map<std::string, svc::Ref<svc::IDBMechanism>> connections_;
+};
+
+}  // namespace
+
+void RegisterPlatformManager(svc::INamedClassList& list) {
+    std::string name = svc::GuidKey(svc::IPlatformManager::kIID);
+    if (list.IndexOf(name) < 0) list.Add(name, svc::ClassOf<HostPlatformManager>());
+}
+
+}  // namespace tollbury

@@ -1,0 +1,133 @@
+// The user-interface service stand-in of the service library: it has no
+// widgets. Messages go to the log and questions answer cancel, so nothing
+// goes ahead unasked; a program with a display registers its own service
+// over this one. Tests script the answers (host_script.h).
+#include <deque>
+#include <mutex>
+#include <string_view>
+
+#include "contracts/services/class_ref.h"
+#include "contracts/services/ui_service.h"
+#include "platform/tollbury/host_script.h"
+#include "platform/tollbury/host_stand_ins.h"
+#include "platform/tollbury/object.h"
+#include "platform/winsys/log.h"
+
+namespace tollbury {
+namespace {
+
+struct UIScript {
+    std::mutex m;
+    bool on = false;
+    std::deque<int> answers;
+    std::vector<std::string> shown;
+};
+UIScript& U() {
+    static UIScript s;
+    return s;
+}
+
+// Records a line while scripted; logs it otherwise.
+void Note(const std::string& line) {
+    std::lock_guard l(U().m);
+    if (U().on) U().shown.push_back(line);
+    else winsys::LogLine(winsys::LogLevel::Info, "[TUIService]" + line);
+}
+
+class HostProgressView final : public Object<svc::IProgressView> {
+public:
+    int GetMax() override { return max_; }
+    void SetMax(int max) override { max_ = max; }
+    int GetPosition() override { return position_; }
+    void SetPosition(int position) override {
+        position_ = position;
+        if (showing_) Note("position|" + std::to_string(position));
+    }
+    void SetCaption(const std::string& text) override {
+        if (showing_) Note("caption|" + text);
+    }
+    void Show(const std::string& caption, int max, const std::string& title) override {
+        max_ = max;
+        position_ = 0;
+        showing_ = true;
+        Note("show|" + caption + "|" + std::to_string(max) + "|" + title);
+    }
+    void Close() override {
+        if (!showing_) return;
+        showing_ = false;
+        Note("close");
+    }
+    bool IsShowing() override { return showing_; }
+    void Reshow() override {}
+    void SetProgressRange(int from, int to) override {
+        from_ = from;
+        to_ = to;
+        SetPosition(from);
+    }
+    void EndProgressStage() override { SetPosition(to_ > from_ ? to_ : position_); }
+
+private:
+    int max_ = 0;
+    int position_ = 0;
+    int from_ = 0;
+    int to_ = 0;
+    bool showing_ = false;
+};
+
+class HostUIService final : public Object<svc::IUIService, IUIScript> {
+public:
+    static std::string_view StaticClassName() { return "TUIService"; }
+
+    void ShowMessage(const std::string& text) override { Note("message|" + text); }
+    int ShowQuestion(const std::string& text, int) override {
+        std::lock_guard l(U().m);
+        int answer = svc::kAnswerCancel;
+        if (U().on && !U().answers.empty()) {
+            answer = U().answers.front();
+            U().answers.pop_front();
+        }
+        std::string line = "question|" + text + "|" + std::to_string(answer);
+        if (U().on) U().shown.push_back(line);
+        else winsys::LogLine(winsys::LogLevel::Warn, "[TUIService]无界面，问题按取消回答：" + line);
+        return answer;
+    }
+    svc::Ref<svc::IProgressView> NewProgressView() override { return Make<HostProgressView, svc::IProgressView>(); }
+    svc::Ref<svc::IProgressView> GetProgressView() override {
+        static svc::Ref<svc::IProgressView> shared = Make<HostProgressView, svc::IProgressView>();
+        return shared;
+    }
+    void ShowWaitView(const std::string& text) override { Note("wait|" + text); }
+    void HideWaitView() override { Note("wait-hide"); }
+
+    void SetScripted(bool on) override {
+        std::lock_guard l(U().m);
+        U().on = on;
+        U().answers.clear();
+        U().shown.clear();
+    }
+    void QueueAnswer(int answer) override {
+        std::lock_guard l(U().m);
+        U().answers.push_back(answer);
+    }
+    int PendingAnswers() override {
+        std::lock_guard l(U().m);
+        return static_cast<int>(U().answers.size());
+    }
+    std::vector<std::string> Shown() override {
+        std::lock_guard l(U().m);
+        return U().shown;
+    }
+    void ClearShown() override {
+        std::lock_guard l(U().m);
+        U().shown.clear();
+    }
+};
+
+}  // namespace
+
+void RegisterUIService(svc::INamedClassList& list) {
+    std::string name = svc::GuidKey(svc::IUIService::kIID);
+    if (list.IndexOf(name) < 0) list.Add(name, svc::ClassOf<HostUIService>());
+}
+
+}  // namespace tollbury
