@@ -1,0 +1,98 @@
+// Unpacking packages with libzip; entry names are checked before anything
+// is written so that an archive cannot reach outside its folder.
+#include "subapp/services/helmforge/dkdj_zip.h"
+
+#include <zip.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+namespace helmforge {
+namespace fs = std::filesystem;
+namespace {
+
+// A relative name whose parts never climb above the folder.
+bool SafeEntryName(const std::string& name) {
+    if (name.empty() || name[0] == '/' || name[0] == '\\') return false;
+    if (name.size() > 1 && name[1] == ':') return false;
+    std::string part;
+    for (size_t i = 0; i <= name.size(); ++i) {
+        char c = i < name.size() ? name[i] : '/';
+        if (c == '/' || c == '\\') {
+            if (part == "..") return false;
+            part.clear();
+        } else {
+            part += c;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool UnzipToFolder(const std::string& zipFile, const std::string& folder, const std::string& password,
+                   std::vector<std::string>& files, std::string& error) {
+    files.clear();
+    int code = 0;
+    std::unique_ptr<zip_t, decltype(&zip_discard)> za(zip_open(zipFile.c_str(), ZIP_RDONLY, &code), &zip_discard);
+    if (!za) {
+        error = "压缩文件[" + zipFile + "]无法打开。";
+        return false;
+    }
+    if (!password.empty()) zip_set_default_password(za.get(), password.c_str());
+    zip_int64_t n = zip_get_num_entries(za.get(), 0);
+    std::vector<std::string> names;
+    for (zip_int64_t i = 0; i < n; ++i) {
+        const char* raw = zip_get_name(za.get(), static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
+        std::string name = raw ? raw : "";
+        if (!SafeEntryName(name)) {
+            error = "压缩文件中的条目[" + name + "]不在解压目录内，已拒绝。";
+            return false;
+        }
+        names.push_back(name);
+    }
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    auto undo = [&] {
+        for (auto& f : files) fs::remove(f, ec);
+        files.clear();
+    };
+    for (zip_int64_t i = 0; i < n; ++i) {
+        std::string name = names[static_cast<size_t>(i)];
+        for (auto& c : name)
+            if (c == '\\') c = '/';
+        fs::path target = fs::path(folder) / name;
+        if (!name.empty() && name.back() == '/') {
+            fs::create_directories(target, ec);
+            continue;
+        }
+        fs::create_directories(target.parent_path(), ec);
+        std::unique_ptr<zip_file_t, decltype(&zip_fclose)> zf(zip_fopen_index(za.get(), static_cast<zip_uint64_t>(i), 0),
+                                                             &zip_fclose);
+        if (!zf) {
+            error = "压缩文件中的条目[" + name + "]无法读取。";
+            undo();
+            return false;
+        }
+        std::ofstream out(target, std::ios::binary | std::ios::trunc);
+        if (!out) {
+            error = "文件[" + target.string() + "]无法写入。";
+            undo();
+            return false;
+        }
+        files.push_back(target.string());
+        char buf[65536];
+        zip_int64_t got;
+        while ((got = zip_fread(zf.get(), buf, sizeof buf)) > 0) out.write(buf, got);
+        if (got < 0 || !out.flush()) {
+            error = "压缩文件中的条目[" + name + "]解压失败。";
+            out.close();
+            undo();
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace helmforge
