@@ -6,9 +6,11 @@
 #include <string_view>
 
 #include "platform/tollbury/host_stand_ins.h"
+#include "platform/tollbury/http_client.h"
 #include "platform/tollbury/object.h"
 #include "platform/winsys/log.h"
 #include "contracts/services/class_ref.h"
+#include "contracts/services/http_client.h"
 #include "contracts/services/rdcj_manager.h"
 
 namespace tollbury {
@@ -34,6 +36,9 @@ void RegisterHostServices(svc::INamedClassList& list) {
     Put<svc::IRDCJManager, HostRDCJManager>(list);
     RegisterPlatformManager(list);
     RegisterUIService(list);
+    // A new client per request: each manager keeps its own settings.
+    std::string http = svc::GuidKey(svc::IHttpClient::kIID);
+    if (list.IndexOf(http) < 0) list.Add(http, HttpClientClass());
 }
 
 }  // namespace tollbury

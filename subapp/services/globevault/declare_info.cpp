@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "contracts/services/platform_manager.h"
 #include "contracts/services/sb_info.h"
 #include "platform/dormath/dormath.h"
 #include "platform/winsys/text.h"
@@ -121,11 +122,10 @@ int TInvalidInfo::SaveObject() {
     }
     bool exists = !q->Eof();
     q->Close();
-    // Standing alone, a saved void must be announced to the other views
-    // through the declaration period service, which does not offer that
-    // announcement yet: nothing is written rather than a silent save.
-    if (!con->InTransaction())
-        throw std::runtime_error("申报期服务未提供表变更通知，作废信息未保存！");
+    // Standing alone, the save is a transaction of its own, and the portal
+    // is told of the change once it is committed.
+    bool owned = !con->InTransaction();
+    if (owned) con->BeginTrans();
     dormath::Params values{int64_t{kjywrid_}, wysbh_, zfpch_, sdyf_,        kjyf_,
                            bblb_,             Stamp(zfsj_), Stamp(fksj_), int64_t{zt_}, zfxx_};
     std::string sql;
@@ -139,7 +139,19 @@ int TInvalidInfo::SaveObject() {
     auto cmd = con->NewCommand();
     if (!cmd->ExecSQL(sql, std::move(values))) {
         svcbase::LogMessage("[TInvalidInfo.SaveObject]" + cmd->GetLastError());
+        if (owned && con->InTransaction()) con->Rollback();
         throw std::runtime_error("更新申报作废表失败!");
+    }
+    if (!owned) return 0;
+    con->Commit();
+    try {
+        auto agent = globalvars::GetKjywrInfo();
+        if (!agent) throw std::runtime_error("当前扣缴义务人不存在，未通知表变更");
+        globalvars::GetPlatformManager()->NotifyTableChange("SBZFB", agent->GetDJXH(), agent->GetKJYWRID(),
+                                                            agent->GetSWDJZH(), "SDYF", sdyf_);
+    } catch (const std::exception& e) {
+        // The row is committed; a lost notice must not report the save failed.
+        svcbase::LogMessage(std::string("[TInvalidInfo.SaveObject]") + e.what());
     }
     return 0;
 }

@@ -2,6 +2,7 @@
 // sub-application's database, checks the registration and writes the
 // operation log.
 #include "subapp/services/globevault/global_vars.h"
+#include "subapp/services/globevault/sb_info.h"
 
 #include <stdexcept>
 
@@ -214,7 +215,9 @@ svc::Ref<svc::IUserDBConfig> TGlobalVars::GetUserDBConfig() {
 
 svc::Ref<svc::ISBInfo> TGlobalVars::GetSBInfo() {
     if (sbInfo_) return sbInfo_;
-    sbInfo_ = MakePart<svc::ISBInfo>(part::kSBInfo, "初始化申报信息出错！");
+    // A registered maker (a test's stand-in) wins over the module's own.
+    sbInfo_ = HasHubPart(part::kSBInfo) ? MakePart<svc::ISBInfo>(part::kSBInfo, "初始化申报信息出错！")
+                                        : svc::Ref<svc::ISBInfo>(static_cast<svc::ISBInfo*>(new TSBInfo()));
     if (sbInfo_->Init() != 0) Fail("初始化申报信息出错！");
     return sbInfo_;
 }

@@ -31,6 +31,8 @@ namespace taxfake {
 // ---- zips ----------------------------------------------------------------
 
 std::string MakeZip(const std::vector<ZipEntry>& entries) {
+    // libzip writes nothing for an archive without entries: the bare end record.
+    if (entries.empty()) return std::string("PK\x05\x06", 4) + std::string(18, '\0');
     zip_error_t err;
     zip_error_init(&err);
     zip_source_t* src = zip_source_buffer_create(nullptr, 0, 0, &err);

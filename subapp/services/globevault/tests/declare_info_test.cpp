@@ -196,14 +196,31 @@ TEST_F(DeclareInfo, VoidSavedInsideATransactionLoadsBackAndUpdatesItsRow) {
     EXPECT_EQ(svcbase::FormatDateTime("yyyy-mm-dd hh:nn:ss", v->GetZFSJ()), "2026-11-05 10:20:30");
 }
 
-TEST_F(DeclareInfo, StandaloneVoidSaveFailsWithoutWritingSinceNoOneCanBeTold) {
-    try {
-        Void("P1", 1, "")->SaveObject();
-        FAIL() << "no exception";
-    } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find("未保存"), std::string::npos) << e.what();
-    }
-    EXPECT_EQ(Cell("SELECT COUNT(*) FROM SBZFB"), "0");
+TEST_F(DeclareInfo, StandaloneVoidSaveCommitsAndTellsThePortal) {
+    svc::Ref<globevault::TKjywrInfo> agent(new globevault::TKjywrInfo());
+    agent->SetKJYWRID(7);
+    agent->SetDJXH("10013");
+    agent->SetSWDJZH("91310000AAA");
+    GV()->SetKjywrInfo(agent.get());
+    EXPECT_EQ(Void("P1", 1, "")->SaveObject(), 0);
+    EXPECT_FALSE(Con()->InTransaction());
+    EXPECT_EQ(Cell("SELECT COUNT(*) FROM SBZFB"), "1");
+    EXPECT_EQ(gvtest::TheWorld().tableChanges, std::vector<std::string>{"SBZFB:202610"});
+    // Inside a caller's transaction the caller commits, and nobody is told yet.
+    Con()->BeginTrans();
+    EXPECT_EQ(Void("P2", 1, "")->SaveObject(), 0);
+    Con()->Rollback();
+    EXPECT_EQ(Cell("SELECT COUNT(*) FROM SBZFB"), "1");
+    EXPECT_EQ(gvtest::TheWorld().tableChanges.size(), 1u);
+}
+
+TEST_F(DeclareInfo, StandaloneVoidSaveThatFailsRollsItsTransactionBack) {
+    VoidRow("P1", "2026-11-01 08:00:00", 2);
+    Exec("CREATE TRIGGER NO_UPDATE BEFORE UPDATE ON SBZFB BEGIN SELECT RAISE(ABORT, 'locked'); END");
+    EXPECT_THROW(Void("P1", 1, "作废成功")->SaveObject(), std::runtime_error);
+    EXPECT_FALSE(Con()->InTransaction());
+    EXPECT_EQ(Cell("SELECT ZT FROM SBZFB WHERE ZFPCH = ?", {std::string("P1")}), "2");
+    EXPECT_TRUE(gvtest::TheWorld().tableChanges.empty());
 }
 
 TEST_F(DeclareInfo, FailedVoidUpdateRaisesAndLeavesTheOldRowWhole) {

@@ -351,12 +351,18 @@ TEST_F(Hub, AgentRecordIsDroppedWhenItDoesNotLoad) {
 TEST_F(Hub, HostingServicesThatNobodyProvidesRaiseTheirText) {
     auto hub = GV();
     try {
-        hub->GetUIService();
+        hub->GetExcelService();
         ADD_FAILURE();
     } catch (const std::exception& e) {
-        EXPECT_STREQ(e.what(), "创建通用界面接口失败！");
+        EXPECT_STREQ(e.what(), "创建Excel访问接口失败！");
     }
-    EXPECT_THROW(hub->GetHttpClientSxfw(), std::runtime_error);
+    // The service library's own stand-in provides the user interface.
+    EXPECT_TRUE(hub->GetUIService());
+    // The host's HTTP client is provided: three separate ones.
+    auto a = hub->GetHttpClient(), b = hub->GetHttpClientJson(), c = hub->GetHttpClientSxfw();
+    ASSERT_TRUE(a && b && c);
+    EXPECT_TRUE(a.get() != b.get() && b.get() != c.get() && a.get() != c.get());
+    EXPECT_EQ(a.get(), hub->GetHttpClient().get());
     EXPECT_TRUE(hub->GetBaseFuncs());
     EXPECT_EQ(hub->GetPlatformManager().get(), hub->GetPlatformManager().get());
 }

@@ -31,7 +31,8 @@ inline std::string CopyInstallationForGlobalServices(const std::filesystem::path
     fs::create_directories(to / "DKDJ" / "GSCORE");
     fs::create_directories(to / "DKDJ" / "Configs");
     fs::create_directories(to / "AppModules");
-    for (const char* rel : {"Dormath.so", "DKDJ/Tollbury.so", "DKDJ/GSCORE/Globevault.so", "DKDJ/Configs", "AppModules"})
+    for (const char* rel : {"Dormath.so", "DKDJ/Tollbury.so", "DKDJ/GSCORE/Globevault.so", "DKDJ/Configs", "DKDJ/Action.ini",
+                            "AppModules"})
         fs::copy(dist / rel, to / rel, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     std::string root = winsys::IncludeTrailingSlash(to.string());
     winsys::SetInstallRoot(root);

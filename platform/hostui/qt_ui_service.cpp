@@ -1,0 +1,173 @@
+// Qt dialogs behind IUIService and IProgressView. Everything runs on the
+// thread that owns the application object, as every form does.
+#include "platform/hostui/qt_ui_service.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QVBoxLayout>
+#include <atomic>
+#include <string_view>
+
+#include "contracts/services/class_ref.h"
+#include "contracts/services/list_service.h"
+
+namespace hostui {
+namespace {
+
+QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+template <class I>
+class Counted : public I {
+public:
+    int32_t QueryInterface(std::string_view iid, void** out) override {
+        if (!out) return svc::E_NOINTERFACE_;
+        *out = nullptr;
+        if (svc::SameGuid(iid, svc::IInterface::kIID) || svc::SameGuid(iid, I::kIID)) *out = static_cast<I*>(this);
+        if (!*out) return svc::E_NOINTERFACE_;
+        this->AddRef();
+        return svc::S_OK_;
+    }
+    int32_t AddRef() override { return ++count_; }
+    int32_t Release() override {
+        int32_t n = --count_;
+        if (n == 0) delete this;
+        return n;
+    }
+    virtual ~Counted() = default;
+
+private:
+    std::atomic<int32_t> count_{0};
+};
+
+class QtProgressView final : public Counted<svc::IProgressView> {
+public:
+    ~QtProgressView() override { delete dialog_; }
+    int GetMax() override { return max_; }
+    void SetMax(int max) override {
+        max_ = max;
+        if (dialog_) dialog_->setMaximum(max);
+    }
+    int GetPosition() override { return position_; }
+    void SetPosition(int position) override {
+        position_ = position;
+        if (dialog_) {
+            dialog_->setValue(position < max_ ? position : max_);
+            QApplication::processEvents();
+        }
+    }
+    void SetCaption(const std::string& text) override {
+        if (dialog_) dialog_->setLabelText(Q(text));
+    }
+    void Show(const std::string& caption, int max, const std::string& title) override {
+        if (!dialog_) {
+            dialog_ = new QProgressDialog();
+            dialog_->setCancelButton(nullptr);
+            dialog_->setMinimumDuration(0);
+            dialog_->setAutoClose(false);
+            dialog_->setAutoReset(false);
+            dialog_->setWindowModality(Qt::ApplicationModal);
+        }
+        max_ = max;
+        position_ = 0;
+        dialog_->setWindowTitle(Q(title));
+        dialog_->setLabelText(Q(caption));
+        dialog_->setRange(0, max);
+        dialog_->setValue(0);
+        dialog_->show();
+        QApplication::processEvents();
+    }
+    void Close() override {
+        if (dialog_) dialog_->hide();
+    }
+    bool IsShowing() override { return dialog_ && dialog_->isVisible(); }
+    void Reshow() override {
+        if (dialog_ && !dialog_->isVisible()) dialog_->show();
+    }
+    void SetProgressRange(int from, int to) override {
+        from_ = from;
+        to_ = to;
+        SetPosition(from);
+    }
+    void EndProgressStage() override { SetPosition(to_ > from_ ? to_ : position_); }
+
+    QProgressDialog* Dialog() const { return dialog_; }
+
+private:
+    QPointer<QProgressDialog> dialog_;
+    int max_ = 0, position_ = 0, from_ = 0, to_ = 0;
+};
+
+class QtUIService final : public Counted<svc::IUIService> {
+public:
+    static std::string_view StaticClassName() { return "TQtUIService"; }
+    ~QtUIService() override { delete wait_; }
+
+    void ShowMessage(const std::string& text) override {
+        QMessageBox box(QMessageBox::Information, Title(), Q(text), QMessageBox::Ok, QApplication::activeWindow());
+        box.exec();
+    }
+    int ShowQuestion(const std::string& text, int option) override {
+        QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
+        if (option == svc::kQuestionOKCancel) buttons = QMessageBox::Ok | QMessageBox::Cancel;
+        else if (option == svc::kQuestionYesNoCancel) buttons |= QMessageBox::Cancel;
+        QMessageBox box(QMessageBox::Question, Title(), Q(text), buttons, QApplication::activeWindow());
+        switch (box.exec()) {
+            case QMessageBox::Ok: return svc::kAnswerOK;
+            case QMessageBox::Yes: return svc::kAnswerYes;
+            case QMessageBox::No: return svc::kAnswerNo;
+            default: return svc::kAnswerCancel;   // also a closed window
+        }
+    }
+    svc::Ref<svc::IProgressView> NewProgressView() override {
+        return svc::Ref<svc::IProgressView>(new QtProgressView());
+    }
+    svc::Ref<svc::IProgressView> GetProgressView() override {
+        if (!shared_) shared_ = NewProgressView();
+        return shared_;
+    }
+    void ShowWaitView(const std::string& text) override {
+        if (!wait_) {
+            wait_ = new QWidget(nullptr, Qt::Dialog | Qt::FramelessWindowHint);
+            wait_->setWindowModality(Qt::ApplicationModal);
+            auto* layout = new QVBoxLayout(wait_);
+            label_ = new QLabel(wait_);
+            label_->setAlignment(Qt::AlignCenter);
+            layout->addWidget(label_);
+        }
+        label_->setText(Q(text));
+        wait_->adjustSize();
+        wait_->show();
+        QApplication::processEvents();
+    }
+    void HideWaitView() override {
+        if (wait_) wait_->hide();
+    }
+
+private:
+    static QString Title() { return QStringLiteral("提示"); }
+
+    svc::Ref<svc::IProgressView> shared_;
+    QPointer<QWidget> wait_;
+    QLabel* label_ = nullptr;
+};
+
+}  // namespace
+
+svc::Ref<svc::IUIService> NewQtUIService() { return svc::Ref<svc::IUIService>(new QtUIService()); }
+
+bool RegisterQtUIService(svc::IServiceFactory* factory) {
+    if (!factory) return false;
+    auto lists = factory->GetListService();
+    auto classes = lists ? lists->GetNamedClassList(svc::kServiceClassListNo) : nullptr;
+    if (!classes) return false;
+    std::string name = svc::GuidKey(svc::IUIService::kIID);
+    int i = classes->IndexOf(name);
+    if (i < 0) classes->Add(name, svc::ClassOf<QtUIService>());
+    else classes->SetClassAt(i, svc::ClassOf<QtUIService>());
+    return true;
+}
+
+}  // namespace hostui

@@ -1,0 +1,128 @@
+// The Qt user-interface service on the offscreen platform: the question's
+// answer is the button pressed, the texts are laid out inside their
+// windows, the progress dialog follows its view, and the program's
+// registration replaces the service library's widget-less stand-in.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QTimer>
+#include <functional>
+#include <vector>
+
+#include "contracts/services/service_protocol.h"
+#include "platform/hostui/qt_ui_service.h"
+#include "platform/tollbury/host_script.h"
+#include "platform/winsys/module.h"
+
+namespace {
+
+// Runs check on the message box once it is up (polling, since exec() opens it).
+void OnMessageBox(std::function<void(QMessageBox*)> check) {
+    auto* timer = new QTimer();
+    QObject::connect(timer, &QTimer::timeout, [timer, check] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); box && box->isVisible()) {
+            timer->stop();
+            timer->deleteLater();
+            check(box);
+        }
+    });
+    timer->start(10);
+}
+
+TEST(QtUIService, QuestionAnswersTheButtonPressedWithItsTextInsideTheWindow) {
+    struct Case {
+        int option;
+        QMessageBox::StandardButton press;
+        int answer;
+    };
+    std::vector<Case> cases = {{svc::kQuestionYesNo, QMessageBox::Yes, svc::kAnswerYes},
+                               {svc::kQuestionYesNo, QMessageBox::No, svc::kAnswerNo},
+                               {svc::kQuestionOKCancel, QMessageBox::Ok, svc::kAnswerOK},
+                               {svc::kQuestionOKCancel, QMessageBox::Cancel, svc::kAnswerCancel},
+                               {svc::kQuestionYesNoCancel, QMessageBox::Cancel, svc::kAnswerCancel}};
+    auto ui = hostui::NewQtUIService();
+    for (auto& c : cases) {
+        QString seen;
+        bool inside = false;
+        OnMessageBox([&](QMessageBox* box) {
+            auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+            seen = label ? label->text() : QString();
+            inside = label && box->width() > 0 && box->rect().contains(label->geometry());
+            box->button(c.press)->click();
+        });
+        EXPECT_EQ(ui->ShowQuestion("您选择的单位为【甲公司】，是否继续？", c.option), c.answer) << c.option;
+        EXPECT_EQ(seen.toStdString(), "您选择的单位为【甲公司】，是否继续？");
+        EXPECT_TRUE(inside);
+    }
+}
+
+TEST(QtUIService, MessageWaitsForOK) {
+    auto ui = hostui::NewQtUIService();
+    QString seen;
+    OnMessageBox([&](QMessageBox* box) {
+        seen = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    ui->ShowMessage("学习中心浏览器组件文件不存在！");
+    EXPECT_EQ(seen.toStdString(), "学习中心浏览器组件文件不存在！");
+}
+
+QProgressDialog* VisibleProgress() {
+    for (auto* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QProgressDialog*>(w); d && d->isVisible()) return d;
+    return nullptr;
+}
+
+TEST(QtUIService, ProgressDialogFollowsItsView) {
+    auto view = hostui::NewQtUIService()->NewProgressView();
+    view->Show("正在下载规则文件，请稍候...", 100, "进度");
+    auto* dialog = VisibleProgress();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(view->IsShowing());
+    EXPECT_EQ(dialog->windowTitle().toStdString(), "进度");
+    EXPECT_EQ(dialog->labelText().toStdString(), "正在下载规则文件，请稍候...");
+    EXPECT_EQ(dialog->maximum(), 100);
+    view->SetProgressRange(20, 60);
+    EXPECT_EQ(dialog->value(), 20);
+    view->EndProgressStage();
+    EXPECT_EQ(dialog->value(), 60);
+    EXPECT_EQ(view->GetPosition(), 60);
+    view->SetPosition(500);   // beyond the end: the bar stays full
+    EXPECT_EQ(dialog->value(), 100);
+    view->Close();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_FALSE(view->IsShowing());
+}
+
+TEST(QtUIService, RegistrationReplacesTheLibrarysStandIn) {
+    std::string err;
+    void* lib = winsys::LoadModule(std::string(HOSTUI_DIST_DIR) + "/DKDJ/Tollbury.so", &err);
+    ASSERT_NE(lib, nullptr) << err;
+    auto make = winsys::GetExportAs<svc::protocol::ServiceFactoryFn>(lib, "ServiceFactory");
+    auto free = winsys::GetExportAs<svc::protocol::FreeServiceFactoryFn>(lib, "FreeServiceFactory");
+    ASSERT_TRUE(make && free);
+    {
+        svc::Ref<svc::IServiceFactory> factory;
+        make(factory.put());
+        ASSERT_TRUE(factory);
+        auto create = [&] {
+            svc::Ref<svc::IInterface> obj;
+            factory->CreateService(svc::GuidKey(svc::IUIService::kIID), svc::IUIService::kIID, obj);
+            return obj;
+        };
+        EXPECT_TRUE(svc::QueryIntf<tollbury::IUIScript>(create()));   // the stand-in
+        ASSERT_TRUE(hostui::RegisterQtUIService(factory.get()));
+        auto obj = create();
+        EXPECT_TRUE(svc::QueryIntf<svc::IUIService>(obj));
+        EXPECT_FALSE(svc::QueryIntf<tollbury::IUIScript>(obj));
+    }
+    EXPECT_FALSE(hostui::RegisterQtUIService(nullptr));
+    free();
+    winsys::FreeModule(lib);
+}
+
+}  // namespace

@@ -1,0 +1,435 @@
+// libcurl behind IHttpClient. Certificate checks are never switched off: a
+// client set to TLS, or an address that begins with "https" in any letter
+// case, goes over TLS 1.2 or newer with the peer verified against the
+// configured authorities (the system's by default). The environment's proxy
+// variables are never used silently.
+#include "platform/tollbury/http_client.h"
+
+#include "platform/tollbury/multipart.h"
+
+#include <curl/curl.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <mutex>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "contracts/services/http_client.h"
+#include "platform/tollbury/object.h"
+#include "platform/tollbury/service_factory.h"
+#include "contracts/services/shared_values.h"
+#include "platform/winsys/log.h"
+#include "platform/winsys/paths.h"
+#include "platform/winsys/text.h"
+
+namespace tollbury {
+
+namespace {
+
+// Fields whose values never reach a log.
+bool IsSecretField(const std::string& name) {
+    return winsys::SameText(name, "SBMM") || winsys::SameText(name, "NEWSBMM") ||
+           winsys::SameText(name, "password");
+}
+
+void GlobalInit() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+size_t Collect(char* data, size_t size, size_t count, void* user) {
+    static_cast<std::string*>(user)->append(data, size * count);
+    return size * count;
+}
+
+size_t CollectHeader(char* data, size_t size, size_t count, void* user) {
+    auto* headers = static_cast<std::vector<std::pair<std::string, std::string>>*>(user);
+    std::string_view line(data, size * count);
+    if (line.size() >= 5 && line.substr(0, 5) == "HTTP/") headers->clear();
+    else if (auto colon = line.find(':'); colon != std::string_view::npos)
+        headers->emplace_back(winsys::Trim(line.substr(0, colon)), winsys::Trim(line.substr(colon + 1)));
+    return size * count;
+}
+
+int CurlErrorCode(CURLcode rc) {
+    switch (rc) {
+    case CURLE_OPERATION_TIMEDOUT: return svc::httperr::kTimeout;
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY: return svc::httperr::kConnect;
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH: return svc::httperr::kTLS;
+    default: return svc::httperr::kOther;
+    }
+}
+
+std::string Stamp() {
+    auto now = std::chrono::system_clock::now();
+    std::time_t t = std::chrono::system_clock::to_time_t(now);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d%H%M%S", &tm);
+    int ms = static_cast<int>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
+    char out[40];
+    std::snprintf(out, sizeof out, "%s%03d", buf, ms);
+    return out;
+}
+
+class TFormEncoder final : public Object<svc::IMultiPartFormDataEncoder> {
+public:
+    void Clear() override { parts.clear(); }
+    void AddFormField(const std::string& name, const std::string& value) override {
+        parts.push_back({name, {}, value});
+    }
+    bool AddFile(const std::string& name, const std::string& path) override {
+        std::string bytes;
+        if (!winsys::ReadFileBytes(winsys::ToNativePath(path), bytes)) return false;
+        std::string fileName = winsys::ExtractFileName(path);
+        parts.push_back({name, fileName.empty() ? name : fileName, std::move(bytes)});
+        return true;
+    }
+    std::vector<std::string> GetFieldNames() override {
+        std::vector<std::string> names;
+        for (const auto& p : parts) names.push_back(p.name);
+        return names;
+    }
+    std::vector<FormPart> parts;
+};
+
+class TGSHttpResponse final : public Object<svc::IGSHttpResponse> {
+public:
+    void Clear() override {
+        fields.clear();
+        body.clear();
+        hasBody = false;
+        status = 0;
+    }
+    std::string GetFieldValue(const std::string& name) override {
+        for (const auto& [k, v] : fields)
+            if (k == name) return v;
+        return {};
+    }
+    bool HasBody() override { return hasBody; }
+    bool SaveBodyToFile(const std::string& path) override {
+        if (!hasBody) return false;
+        return winsys::WriteFileAtomic(winsys::ToNativePath(path), body);
+    }
+    int GetStatusCode() override { return status; }
+
+    std::vector<std::pair<std::string, std::string>> fields;
+    std::string body;
+    bool hasBody = false;
+    int status = 0;
+};
+
+class THttpClient final : public Object<svc::IHttpClient> {
+public:
+    static std::string_view StaticClassName() { return "TGSHttpClient"; }
+
+    svc::Ref<svc::IMultiPartFormDataEncoder> NewFormEncoder() override {
+        return Make<TFormEncoder, svc::IMultiPartFormDataEncoder>();
+    }
+    svc::Ref<svc::IGSHttpResponse> NewResponse() override { return Make<TGSHttpResponse, svc::IGSHttpResponse>(); }
+    bool Initialize(int) override {
+        GlobalInit();
+        curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
+        // Without TLS support no https address could be served safely.
+        return info && (info->features & CURL_VERSION_SSL);
+    }
+    void SetServer(int, const std::string& baseUrl, int port, int timeout, int, int) override {
+        std::lock_guard l(m_);
+        url_ = baseUrl;
+        port_ = port;
+        timeout_ = timeout;
+    }
+    std::string GetServerUrl() override {
+        std::lock_guard l(m_);
+        return url_;
+    }
+    void SetUseTLS(bool on) override { useTLS_ = on; }
+    bool GetUseTLS() override { return useTLS_; }
+    void SetTLSMode(int mode) override { tlsMode_ = mode; }
+    void SetProxy(int mode, const std::string& user, int port, int timeout, const std::string& password,
+                  const std::string& server) override {
+        std::lock_guard l(m_);
+        proxyMode_ = mode;
+        proxyUser_ = user;
+        proxyPort_ = port;
+        proxyTimeout_ = timeout;
+        proxyPassword_ = password;
+        proxyServer_ = server;
+    }
+    void SetClientInfo(const std::string& info) override { clientInfo_ = info; }
+    std::string GetClientInfo() override { return clientInfo_; }
+    void SetDeleteNetFiles(bool on) override { deleteNetFiles_ = on; }
+    bool GetDeleteNetFiles() override { return deleteNetFiles_; }
+    void SetLogPath(const std::string& folder) override { logPath_ = folder; }
+    std::string GetLogPath() override { return logPath_; }
+    std::string GetTransactionTag() override { return tag_; }
+    void SetTransactionTag(const std::string& tag) override { tag_ = tag; }
+    void SetCAFile(const std::string& path) override { caFile_ = path; }
+    std::string GetCAFile() override { return caFile_; }
+    int GetLastErrorCode() override { return lastError_; }
+    std::string GetLastErrorText() override { return lastErrorText_; }
+
+    void TestConnection() override {
+        std::string url = EffectiveUrl(GetServerUrl());
+        CURL* curl = Prepare(url);
+        if (!curl) return;
+        curl_easy_setopt(curl, CURLOPT_CONNECT_ONLY, 1L);
+        Finish(curl, curl_easy_perform(curl), 0, false);
+    }
+
+    bool PostForm(svc::IMultiPartFormDataEncoder* encoder, svc::IGSHttpResponse* response, int) override {
+        auto* form = dynamic_cast<TFormEncoder*>(encoder);
+        auto* answer = dynamic_cast<TGSHttpResponse*>(response);
+        if (!form || !answer) {
+            SetError(svc::httperr::kOther, "表单或应答对象无效");
+            return false;
+        }
+        answer->Clear();
+        std::string url = EffectiveUrl(GetServerUrl());
+        CURL* curl = Prepare(url);
+        if (!curl) return false;
+        curl_mime* mime = curl_mime_init(curl);
+        for (const auto& p : form->parts) {
+            curl_mimepart* part = curl_mime_addpart(mime);
+            curl_mime_name(part, p.name.c_str());
+            curl_mime_data(part, p.data.data(), p.data.size());
+            if (!p.filename.empty()) {
+                curl_mime_filename(part, p.filename.c_str());
+                curl_mime_type(part, "application/octet-stream");
+            }
+        }
+        curl_easy_setopt(curl, CURLOPT_MIMEPOST, mime);
+        std::string body;
+        std::vector<std::pair<std::string, std::string>> headers;
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+        curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, CollectHeader);
+        curl_easy_setopt(curl, CURLOPT_HEADERDATA, &headers);
+        std::string stamp = Stamp();
+        LogFormRequest(stamp, url, form->parts);
+        CURLcode rc = curl_easy_perform(curl);
+        long status = 0;
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+        curl_mime_free(mime);
+        if (!Finish(curl, rc, status, true)) {
+            LogLine(stamp, "response", "失败：" + std::to_string(lastError_) + " " + lastErrorText_);
+            return false;
+        }
+        answer->status = static_cast<int>(status);
+        std::string contentType;
+        for (const auto& [k, v] : headers)
+            if (winsys::SameText(k, "Content-Type")) contentType = v;
+        std::vector<FormPart> parts;
+        if (!ParseMultipart(body, BoundaryOf(contentType), parts)) {
+            SetError(svc::httperr::kBadAnswer, "应答不是可读的表单");
+            LogLine(stamp, "response", "应答不是可读的表单（" + std::to_string(body.size()) + "字节）");
+            return false;
+        }
+        for (auto& p : parts) {
+            if (p.filename.empty()) {
+                answer->fields.emplace_back(p.name, p.data);
+            } else if (!answer->hasBody) {
+                answer->hasBody = true;
+                answer->body = std::move(p.data);
+            }
+        }
+        LogFormResponse(stamp, *answer);
+        return true;
+    }
+
+    bool PostStream(const std::string& url, const std::string& body, std::string& answer) override {
+        answer.clear();
+        std::string target = EffectiveUrl(url);
+        CURL* curl = Prepare(target);
+        if (!curl) return false;
+        headers_ = curl_slist_append(headers_, "Content-Type: application/json;charset=UTF-8");
+        // The company and program values the JSON services expect beside the
+        // body travel as headers, from the factory's shared values.
+        if (auto values = AcquireFactory()->GetSharedValues()) {
+            for (const char* name : {"DJXH", "NSRSBH", "VERSION", "REQSOURCE"}) {
+                if (values->IndexOfName(name) < 0) continue;
+                std::string v = values->Value(name);
+                if (v.find_first_of("\r\n") != std::string::npos) continue;
+                headers_ = curl_slist_append(headers_, (std::string("X-") + name + ": " + v).c_str());
+            }
+        }
+        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers_);
+        curl_easy_setopt(curl, CURLOPT_POST, 1L);
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer);
+        std::string stamp = Stamp();
+        LogLine(stamp, "request", "POST " + target + "\n" + MaskJsonPasswords(body));
+        CURLcode rc = curl_easy_perform(curl);
+        long status = 0;
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+        bool ok = Finish(curl, rc, status, true);
+        LogLine(stamp, "response", ok ? MaskJsonPasswords(answer) : "失败：" + std::to_string(lastError_) + " " + lastErrorText_);
+        if (!ok) answer.clear();
+        return ok;
+    }
+
+private:
+    // The URL with the scheme TLS asks for: a client set to TLS never
+    // speaks plain http.
+    std::string EffectiveUrl(std::string url) {
+        url = winsys::Trim(url);
+        if (winsys::StartsText("https://", url)) return "https://" + url.substr(8);
+        if (winsys::StartsText("http://", url)) return (useTLS_ ? "https://" : "http://") + url.substr(7);
+        return (useTLS_ ? "https://" : "http://") + url;
+    }
+
+    void SetError(int code, std::string text) {
+        lastError_ = code;
+        lastErrorText_ = std::move(text);
+    }
+
+    CURL* Prepare(const std::string& url) {
+        GlobalInit();
+        lastError_ = 0;
+        lastErrorText_.clear();
+        CURL* curl = curl_easy_init();
+        if (!curl) {
+            SetError(svc::httperr::kOther, "无法创建HTTP连接");
+            return nullptr;
+        }
+        errbuf_[0] = 0;
+        curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf_);
+        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+        curl_easy_setopt(curl, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
+        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+        if (!caFile_.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, caFile_.c_str());
+        int timeout;
+        {
+            std::lock_guard l(m_);
+            timeout = timeout_;
+        }
+        if (timeout > 0) curl_easy_setopt(curl, CURLOPT_TIMEOUT, static_cast<long>(timeout));
+        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 30L);
+        // The client information goes as one header; its line break is
+        // carried percent-encoded.
+        std::string info = clientInfo_;
+        std::string encoded;
+        for (char c : info) {
+            if (c == '\r') encoded += "%0D";
+            else if (c == '\n') encoded += "%0A";
+            else encoded += c;
+        }
+        curl_easy_setopt(curl, CURLOPT_USERAGENT, "Corvane GS client");
+        headers_ = curl_slist_append(nullptr, ("X-Client-Info: " + encoded).c_str());
+        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers_);
+        ApplyProxy(curl);
+        return curl;
+    }
+
+    void ApplyProxy(CURL* curl) {
+        std::lock_guard l(m_);
+        if (winsys::Trim(proxyServer_).empty()) {
+            curl_easy_setopt(curl, CURLOPT_PROXY, "");
+            return;
+        }
+        curl_easy_setopt(curl, CURLOPT_PROXY, proxyServer_.c_str());
+        curl_easy_setopt(curl, CURLOPT_PROXYPORT, static_cast<long>(proxyPort_));
+        long type = proxyMode_ == 1 ? CURLPROXY_SOCKS4 : proxyMode_ == 2 ? CURLPROXY_SOCKS5 : CURLPROXY_HTTP;
+        curl_easy_setopt(curl, CURLOPT_PROXYTYPE, type);
+        if (!winsys::Trim(proxyUser_).empty()) {
+            curl_easy_setopt(curl, CURLOPT_PROXYUSERNAME, proxyUser_.c_str());
+            curl_easy_setopt(curl, CURLOPT_PROXYPASSWORD, proxyPassword_.c_str());
+        }
+    }
+
+    // Runs the cleanup and notes the outcome; true when an answer with a
+    // success status arrived (or, for a connection test, the connection).
+    bool Finish(CURL* curl, CURLcode rc, long status, bool wantStatus) {
+        curl_easy_cleanup(curl);
+        curl_slist_free_all(headers_);
+        headers_ = nullptr;
+        if (rc != CURLE_OK) {
+            SetError(CurlErrorCode(rc), errbuf_[0] ? errbuf_ : curl_easy_strerror(rc));
+            return false;
+        }
+        if (wantStatus && (status < 200 || status >= 300)) {
+            SetError(svc::httperr::kHttpStatusBase + static_cast<int>(status), "HTTP " + std::to_string(status));
+            return false;
+        }
+        return true;
+    }
+
+    void LogFormRequest(const std::string& stamp, const std::string& url, const std::vector<FormPart>& parts) {
+        std::string text = "POST " + url + "\n";
+        for (const auto& p : parts) {
+            if (!p.filename.empty())
+                text += p.name + "=<文件 " + p.filename + "，" + std::to_string(p.data.size()) + "字节>\n";
+            else
+                text += p.name + "=" + (IsSecretField(p.name) && !p.data.empty() ? std::string("******") : p.data) + "\n";
+        }
+        LogLine(stamp, "request", text);
+    }
+
+    void LogFormResponse(const std::string& stamp, TGSHttpResponse& answer) {
+        std::string text = "HTTP " + std::to_string(answer.status) + "\n";
+        for (const auto& [k, v] : answer.fields)
+            text += k + "=" + (IsSecretField(k) && !v.empty() ? std::string("******") : v) + "\n";
+        if (answer.hasBody) text += "DATA=<" + std::to_string(answer.body.size()) + "字节>\n";
+        LogLine(stamp, "response", text);
+    }
+
+    // One private file per exchange and direction in the log folder.
+    void LogLine(const std::string& stamp, const char* kind, const std::string& text) {
+        if (logPath_.empty()) return;
+        std::string folder = winsys::ToNativePath(logPath_);
+        if (!winsys::ForceDirectories(folder)) return;
+        std::string file = winsys::JoinPath(folder, stamp + "_" + kind + ".log");
+        std::FILE* f = std::fopen(file.c_str(), "ab");
+        if (!f) return;
+        ::chmod(file.c_str(), 0600);
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+    }
+
+    std::mutex m_;
+    std::string url_;
+    int port_ = 0;
+    int timeout_ = 0;
+    bool useTLS_ = false;
+    int tlsMode_ = 0;
+    int proxyMode_ = 0;
+    std::string proxyUser_, proxyPassword_, proxyServer_;
+    int proxyPort_ = 0;
+    int proxyTimeout_ = 0;
+    std::string clientInfo_;
+    curl_slist* headers_ = nullptr;
+    bool deleteNetFiles_ = true;
+    std::string logPath_;
+    std::string tag_;
+    std::string caFile_;
+    int lastError_ = 0;
+    std::string lastErrorText_;
+    char errbuf_[CURL_ERROR_SIZE] = {0};
+};
+
+}  // namespace
+
+const svc::ClassRef* HttpClientClass() { return svc::ClassOf<THttpClient>(); }
+
+}  // namespace tollbury

@@ -1,0 +1,236 @@
+// The host stand-ins of the platform manager and the user-interface service:
+// without a script the portal writes this build lacks fail and nothing is
+// asked on the user's behalf; with a script tests drive a fake portal and a
+// queue of answers, shared by every instance.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "contracts/services/platform_manager.h"
+#include "contracts/services/service_factory.h"
+#include "contracts/services/service_protocol.h"
+#include "contracts/services/ui_service.h"
+#include "platform/tollbury/host_script.h"
+#include "platform/winsys/module.h"
+
+namespace {
+
+std::string DistDir() {
+    const char* d = std::getenv("CORVANE_DIST");
+    return d && *d ? d : TOLLBURY_DIST_DIR;
+}
+
+class HostStandIns : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string err;
+        lib_ = winsys::LoadModule(DistDir() + "/DKDJ/Tollbury.so", &err);
+        ASSERT_NE(lib_, nullptr) << err;
+        auto make = winsys::GetExportAs<svc::protocol::ServiceFactoryFn>(lib_, "ServiceFactory");
+        free_ = winsys::GetExportAs<svc::protocol::FreeServiceFactoryFn>(lib_, "FreeServiceFactory");
+        ASSERT_TRUE(make && free_);
+        make(factory_.put());
+        ASSERT_TRUE(factory_);
+    }
+    void TearDown() override {
+        if (auto s = svc::QueryIntf<tollbury::IPlatformScript>(Platform())) s->SetScripted(false);
+        if (auto s = svc::QueryIntf<tollbury::IUIScript>(UI())) s->SetScripted(false);
+        factory_.reset();
+        if (free_) free_();
+        if (lib_) winsys::FreeModule(lib_);
+    }
+    template <class T>
+    svc::Ref<T> Make() {
+        svc::Ref<svc::IInterface> obj;
+        if (!factory_->CreateService(svc::GuidKey(T::kIID), T::kIID, obj)) return {};
+        return svc::QueryIntf<T>(obj);
+    }
+    svc::Ref<svc::IPlatformManager> Platform() { return factory_ ? Make<svc::IPlatformManager>() : nullptr; }
+    svc::Ref<svc::IUIService> UI() { return factory_ ? Make<svc::IUIService>() : nullptr; }
+    svc::Ref<tollbury::IPlatformScript> ScriptedPlatform() {
+        auto s = svc::QueryIntf<tollbury::IPlatformScript>(Platform());
+        if (s) s->SetScripted(true);
+        return s;
+    }
+
+    void* lib_ = nullptr;
+    svc::protocol::FreeServiceFactoryFn free_ = nullptr;
+    svc::Ref<svc::IServiceFactory> factory_;
+};
+
+TEST_F(HostStandIns, UnscriptedPortalWritesFailAndUnbuiltReadsAnswerEmpty) {
+    auto pm = Platform();
+    ASSERT_TRUE(pm);
+    std::string qyid = "stale", msg, user = "stale", info = "stale";
+    EXPECT_EQ(pm->AddPortalCompany("XZQHDM=3100;", "913100", "913100", qyid), -1);
+    EXPECT_EQ(qyid, "");
+    EXPECT_EQ(pm->SwitchPortalCompany("913100"), -1);
+    EXPECT_EQ(pm->SwitchCompanyContext("913100"), -1);
+    EXPECT_NE(pm->DeleteCompany("1001", 0, "admin", msg), 0);
+    EXPECT_FALSE(msg.empty());
+    EXPECT_NE(pm->GetBsyUser(user), 0);
+    EXPECT_EQ(user, "");
+    EXPECT_NE(pm->GetPortalCompanyInfo("1001", info), 0);
+    EXPECT_FALSE(pm->WriteCompanyBaseData("1001", "QYMC=x;"));
+    std::vector<std::string> companies;
+    EXPECT_FALSE(pm->GetPortalCompanies(companies));
+    // A password never comes back unchanged (nor as a stored form made up here).
+    EXPECT_EQ(pm->TransformPassword("secret"), "");
+    std::string host, path;
+    int port = 0, timeout = 0;
+    EXPECT_FALSE(pm->GetAcceptServerAddress("57", host, path, port, timeout));
+    svc::ProxySettings proxy;
+    EXPECT_FALSE(pm->GetProxySettings(proxy));
+    EXPECT_EQ(pm->GetQyidByNsrsbh("913100"), "");
+    EXPECT_EQ(pm->GetStartParam("ticket"), "");
+}
+
+TEST_F(HostStandIns, ScriptedPortalKeepsItsCompanyListThroughAddSwitchUpdateAndDelete) {
+    auto script = ScriptedPlatform();
+    ASSERT_TRUE(script);
+    script->SetPortalCompanies({"QYID=7;QYSBH=913100AA;QYMC=甲公司;"});
+    auto pm = Platform();   // another instance: the script is the process's
+
+    std::string qyid;
+    ASSERT_EQ(pm->AddPortalCompany("XZQHDM=3100;", "913100bb", "913100bb", qyid), 0);
+    EXPECT_FALSE(qyid.empty());
+    EXPECT_EQ(pm->GetQyidByNsrsbh("913100bb"), qyid);
+    EXPECT_EQ(pm->GetQyidByNsrsbh("913100bb", true), "");   // no agency of that number
+
+    EXPECT_EQ(pm->GetCurrentCompanyCode(), "");
+    ASSERT_EQ(pm->SwitchPortalCompany("913100AA"), 0);
+    EXPECT_EQ(pm->GetCurrentCompanyCode(), "913100AA");
+    EXPECT_EQ(pm->GetCurrentCompanyName(), "甲公司");
+    EXPECT_EQ(pm->GetCurrentCompanyId(), "7");
+    EXPECT_EQ(pm->SwitchCompanyContext("NOSUCH"), -1);
+    EXPECT_EQ(pm->GetCurrentCompanyCode(), "913100AA");
+
+    // A number in another letter case is changed in place: the ID stays.
+    ASSERT_EQ(pm->UpdatePortalCompany(qyid, "QYSBH=913100BB;QYID=999;"), 0);
+    EXPECT_EQ(pm->GetQyidByNsrsbh("913100BB"), qyid);
+    EXPECT_EQ(pm->GetQyidByNsrsbh("913100bb"), "");
+
+    std::string msg;
+    EXPECT_EQ(pm->DeleteCompany("7", 0, "admin", msg), 0);
+    EXPECT_EQ(pm->GetCurrentCompanyCode(), "");
+    EXPECT_NE(pm->DeleteCompany("7", 0, "admin", msg), 0);
+    std::vector<std::string> companies;
+    ASSERT_TRUE(pm->GetPortalCompanies(companies));
+    ASSERT_EQ(companies.size(), 1u);
+    EXPECT_NE(companies[0].find("QYSBH=913100BB"), std::string::npos);
+
+    std::vector<std::string> expected{"AddPortalCompany|XZQHDM=3100;|913100bb|913100bb",
+                                      "SwitchPortalCompany|913100AA",
+                                      "SwitchCompanyContext|NOSUCH",
+                                      "UpdatePortalCompany|" + qyid + "|QYSBH=913100BB;QYID=999;",
+                                      "DeleteCompany|7|0|admin",
+                                      "DeleteCompany|7|0|admin"};
+    EXPECT_EQ(script->Calls(), expected);
+}
+
+TEST_F(HostStandIns, ScriptedAnswersOverrideReadsAndForceWriteResults) {
+    auto script = ScriptedPlatform();
+    ASSERT_TRUE(script);
+    script->SetPortalCompanies({"QYID=7;QYSBH=913100AA;"});
+    script->SetAnswer("GetRunMode", "93");
+    script->SetAnswer("GetCurrentXZQHDM", "3100");
+    script->SetAnswer("GetPlatformParam:SFCAYH", "1");
+    script->SetAnswer("GetStartParam:ticket", "T-1");
+    script->SetAnswer("IsMultiCompany", "1");
+    script->SetAnswer("GetAcceptServerAddress:57", "https://tax.example|/sb|8443|30");
+    script->SetAnswer("GetProxySettings", "1|2|proxy.local|3128|u|p");
+    script->SetAnswer("SwitchPortalCompany", "-1");
+    script->SetAnswer("GetBsyUser", "");
+    auto pm = Platform();
+    EXPECT_EQ(pm->GetRunMode(), "93");
+    EXPECT_EQ(pm->GetCurrentXZQHDM(), "3100");
+    EXPECT_EQ(pm->GetPlatformParam("SFCAYH"), "1");
+    EXPECT_EQ(pm->GetStartParam("ticket"), "T-1");
+    EXPECT_EQ(pm->GetStartParam("nsrsbh"), "");
+    EXPECT_TRUE(pm->IsMultiCompany());
+    EXPECT_FALSE(pm->IsTavrinMode());
+
+    std::string host, path;
+    int port = 0, timeout = 0;
+    ASSERT_TRUE(pm->GetAcceptServerAddress("57", host, path, port, timeout));
+    EXPECT_EQ(host, "https://tax.example");
+    EXPECT_EQ(path, "/sb");
+    EXPECT_EQ(port, 8443);
+    EXPECT_EQ(timeout, 30);
+    EXPECT_FALSE(pm->GetAcceptServerAddress("58", host, path, port, timeout));
+    svc::ProxySettings proxy;
+    ASSERT_TRUE(pm->GetProxySettings(proxy));
+    EXPECT_TRUE(proxy.enabled);
+    EXPECT_EQ(proxy.mode, 2);
+    EXPECT_EQ(proxy.server, "proxy.local");
+    EXPECT_EQ(proxy.port, 3128);
+
+    // A forced failure does not switch.
+    EXPECT_EQ(pm->SwitchPortalCompany("913100AA"), -1);
+    EXPECT_EQ(pm->GetCurrentCompanyCode(), "");
+    std::string user = "x";
+    EXPECT_NE(pm->GetBsyUser(user), 0);
+
+    // The scripted transform is deterministic and never the password.
+    EXPECT_EQ(pm->TransformPassword("secret"), pm->TransformPassword("secret"));
+    EXPECT_NE(pm->TransformPassword("secret"), pm->TransformPassword("secret2"));
+    EXPECT_EQ(pm->TransformPassword("secret").find("secret"), std::string::npos);
+
+    pm->NotifyTableChange("SBZB", "10013", 0, "913100AA", "SDYF", "202611");
+    EXPECT_EQ(script->Calls().back(), "NotifyTableChange|SBZB|10013|0|913100AA|SDYF|202611");
+    script->SetScripted(false);
+    EXPECT_TRUE(script->Calls().empty());
+    EXPECT_NE(pm->GetPlatformParam("SFCAYH"), "1");
+}
+
+TEST_F(HostStandIns, UIQuestionsTakeQueuedAnswersInOrderThenCancel) {
+    auto ui = UI();
+    ASSERT_TRUE(ui);
+    auto script = svc::QueryIntf<tollbury::IUIScript>(ui);
+    ASSERT_TRUE(script);
+    // Unscripted, a question is never answered "yes" on the user's behalf.
+    EXPECT_EQ(ui->ShowQuestion("继续？", svc::kQuestionYesNo), svc::kAnswerCancel);
+
+    script->SetScripted(true);
+    script->QueueAnswer(svc::kAnswerYes);
+    script->QueueAnswer(svc::kAnswerNo);
+    EXPECT_EQ(script->PendingAnswers(), 2);
+    auto other = UI();   // the queue is shared by every instance
+    EXPECT_EQ(other->ShowQuestion("第一问", svc::kQuestionYesNo), svc::kAnswerYes);
+    ui->ShowMessage("保存成功");
+    EXPECT_EQ(ui->ShowQuestion("第二问", svc::kQuestionYesNo), svc::kAnswerNo);
+    EXPECT_EQ(ui->ShowQuestion("第三问", svc::kQuestionOKCancel), svc::kAnswerCancel);
+    EXPECT_EQ(script->PendingAnswers(), 0);
+    std::vector<std::string> expected{"question|第一问|6", "message|保存成功", "question|第二问|7",
+                                      "question|第三问|2"};
+    EXPECT_EQ(script->Shown(), expected);
+}
+
+TEST_F(HostStandIns, UIProgressViewRecordsWhatItWouldShow) {
+    auto ui = UI();
+    auto script = svc::QueryIntf<tollbury::IUIScript>(ui);
+    ASSERT_TRUE(script);
+    script->SetScripted(true);
+    auto view = ui->NewProgressView();
+    ASSERT_TRUE(view);
+    view->SetPosition(5);   // not shown yet: nothing to see
+    view->Show("正在下载规则文件，请稍候...", 100, "进度");
+    EXPECT_TRUE(view->IsShowing());
+    EXPECT_EQ(view->GetMax(), 100);
+    view->SetProgressRange(20, 60);
+    view->EndProgressStage();
+    EXPECT_EQ(view->GetPosition(), 60);
+    view->Close();
+    view->Close();
+    EXPECT_FALSE(view->IsShowing());
+    ui->ShowWaitView("请稍候");
+    ui->HideWaitView();
+    std::vector<std::string> expected{"show|正在下载规则文件，请稍候...|100|进度", "position|20", "position|60",
+                                      "close", "wait|请稍候", "wait-hide"};
+    EXPECT_EQ(script->Shown(), expected);
+    EXPECT_EQ(ui->GetProgressView().get(), UI()->GetProgressView().get());
+}
+
+}  // namespace

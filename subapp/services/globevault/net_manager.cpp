@@ -1,0 +1,871 @@
+// TNetManager: one exchange with the acceptance server is a multipart form
+// post (head fields in a fixed order, the zipped request files as DATA)
+// answered by a form whose zip holds the business files and SB_HEAD.xml.
+// Asynchronous actions submit first and then poll for the feedback.
+#include "subapp/services/globevault/net_manager.h"
+
+#include <pugixml.hpp>
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+
+#include "platform/winsys/ini_file.h"
+#include "platform/winsys/paths.h"
+#include "platform/winsys/text.h"
+#include "subapp/services/globevault/access/global_vars_access.h"
+#include "subapp/services/globevault/error_info.h"
+#include "subapp/services/globevault/file_keys.h"
+#include "subapp/services/globevault/hub_parts.h"
+#include "subapp/services/globevault/net_info.h"
+#include "subapp/services/globevault/net_package.h"
+#include "subapp/services/svcbase/date_time.h"
+#include "subapp/services/svcbase/host_accessors.h"
+#include "subapp/services/svcbase/service_locator.h"
+#include "subapp/services/svcbase/service_module.h"
+
+namespace globevault {
+
+namespace fs = std::filesystem;
+
+const svcbase::PropList& TNetManager::StaticProps() { return Inherited::StaticProps(); }
+const svcbase::PropList& TNetManagerJson::StaticProps() { return Inherited::StaticProps(); }
+
+// ---- the portal's answers --------------------------------------------------
+
+namespace {
+
+std::mutex gPlatformMutex;
+NetPlatform& Platform() {
+    static NetPlatform p;
+    return p;
+}
+
+NetServerAddress ServerAddress(const std::string& code) {
+    std::function<NetServerAddress(const std::string&)> f;
+    {
+        std::lock_guard l(gPlatformMutex);
+        f = Platform().serverAddress;
+    }
+    if (f) return f(code);
+    NetServerAddress a;
+    a.found = globalvars::GetPlatformManager()->GetAcceptServerAddress(code, a.host, a.path, a.port, a.timeout);
+    if (!a.found) svcbase::LogMessage("[TNetManager.SetNetParam]没有子系统" + code + "的受理服务器地址");
+    return a;
+}
+
+NetProxy Proxy() {
+    std::function<NetProxy()> f;
+    {
+        std::lock_guard l(gPlatformMutex);
+        f = Platform().proxy;
+    }
+    if (f) return f();
+    NetProxy p;
+    svc::ProxySettings s;
+    if (globalvars::GetPlatformManager()->GetProxySettings(s)) {
+        p.enabled = s.enabled;
+        p.mode = s.mode;
+        p.server = s.server;
+        p.port = s.port;
+        p.user = s.user;
+        p.password = s.password;
+    }
+    return p;
+}
+
+NetPlatformValues Values() {
+    std::function<NetPlatformValues()> f;
+    {
+        std::lock_guard l(gPlatformMutex);
+        f = Platform().values;
+    }
+    if (f) return f();
+    NetPlatformValues v;
+    try {
+        auto pm = globalvars::GetPlatformManager();
+        v.runMode = pm->GetRunMode();
+        v.entryMark = pm->GetEntryMark();
+        v.frameAppCode = pm->GetFrameAppCode();
+        v.portable = pm->IsPortableRun();
+        v.areaCode = pm->GetCurrentXZQHDM();
+    } catch (const std::exception& e) {
+        svcbase::LogMessage(std::string("[TNetManager]") + e.what());
+    }
+    return v;
+}
+
+// 17 digits, year to milliseconds; never the same text twice in a process.
+std::string TimeStamp() {
+    static std::mutex m;
+    static std::string last;
+    std::lock_guard l(m);
+    auto now = std::chrono::system_clock::now();
+    std::time_t t = std::chrono::system_clock::to_time_t(now);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d%H%M%S", &tm);
+    long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    char out[40];
+    std::snprintf(out, sizeof out, "%s%03lld", buf, ms);
+    std::string s = out;
+    if (s <= last) {
+        // Same millisecond: count on from the last one.
+        s = last;
+        for (int i = static_cast<int>(s.size()) - 1; i >= 0; --i) {
+            if (s[i] < '9') {
+                ++s[i];
+                break;
+            }
+            s[i] = '0';
+        }
+    }
+    last = s;
+    return s;
+}
+
+std::string NowText() { return svcbase::FormatDateTime("yyyy-mm-dd hh:nn:ss", svcbase::Now()); }
+
+std::string WithSlash(std::string f) {
+    if (!f.empty() && f.back() != '/' && f.back() != '\\') f += '/';
+    return f;
+}
+
+std::string Native(const std::string& p) { return winsys::ToNativePath(p); }
+
+void RemoveFile(const std::string& p) {
+    if (p.empty()) return;
+    std::error_code ec;
+    fs::remove(Native(p), ec);
+}
+
+svc::Ref<svc::INetFileItems> NewFileItems() {
+    return svc::Ref<svc::INetFileItems>(static_cast<svc::INetFileItems*>(new TNetFileItems()));
+}
+// A month of the declaration period service, read by its property name.
+std::string PeriodText(const char* name) {
+    auto obj = svc::QueryIntf<svc::IBusinessObject>(globalvars::GetSBInfo());
+    return obj ? obj->GetPropTextByName(name) : std::string();
+}
+
+svc::Ref<svc::IHttpHead> NewHead() { return svc::Ref<svc::IHttpHead>(static_cast<svc::IHttpHead*>(new THttpHead())); }
+
+}  // namespace
+
+void SetNetPlatform(NetPlatform platform) {
+    std::lock_guard l(gPlatformMutex);
+    Platform() = std::move(platform);
+}
+
+std::string RequestSource(const NetPlatformValues& v) {
+    if (v.runMode == "13") return "Quellmark.SJXT";
+    if (v.entryMark.empty() && v.frameAppCode == "A02") return "Quellmark.TAMLO11";
+    if (v.entryMark != "tamlo20" && !v.portable) return "Quellmark";
+    if (winsys::SameText(v.runMode, "Tavrin2")) return "Quellmark.XINSB2";
+    return "Quellmark.TAMLO20";
+}
+
+// ---- TNetManager -------------------------------------------------------------
+
+TNetManager::TNetManager() : error_(NewErrorInfo()) {}
+
+TNetManager::~TNetManager() = default;
+
+svc::Ref<svc::IHttpClient> TNetManager::Client() { return globalvars::GetHttpClient(); }
+
+void TNetManager::Fail(int code, const std::string& text) {
+    svcbase::LogMessage(text);
+    error_->SetError(code, text);
+}
+
+std::string TNetManager::SubAppPath() { return WithSlash(globalvars::GetSubAppInfo()->GetPath()); }
+
+std::string TNetManager::IncomeMonth() {
+    try {
+        std::string m = PeriodText("SDYF");
+        if (!m.empty()) return m;
+    } catch (const std::exception& e) {
+        svcbase::LogMessage("[" + LogClass() + ".SetLogPath]" + e.what());
+    }
+    return svcbase::FormatDateTime("yyyymm", svcbase::Now());
+}
+
+void TNetManager::Prepare() {
+    if (prepared_) return;
+    auto client = Client();
+    encoder_ = client->NewFormEncoder();
+    response_ = client->NewResponse();
+    tempPath_ = WithSlash(globalvars::GetSubAppInfo()->GetTempPath());
+    prepared_ = true;
+    PurgeOldLogs();
+}
+
+void TNetManager::PurgeOldLogs() {
+    // The folders 6 to 17 months before the withholding month go.
+    try {
+        auto funcs = globalvars::GetBaseFuncs();
+        std::string m = PeriodText("KJYF");
+        for (int i = 0; i < 5 && !m.empty(); ++i) m = funcs->GetPriorMonth(m);
+        std::string root = SubAppPath() + "Logs/NetworkInteraction/";
+        for (int i = 0; i < 12 && !m.empty(); ++i) {
+            m = funcs->GetPriorMonth(m);
+            if (m.empty()) break;
+            std::error_code ec;
+            std::string folder = Native(root + m);
+            if (fs::is_directory(folder, ec)) fs::remove_all(folder, ec);
+        }
+    } catch (const std::exception& e) {
+        svcbase::LogMessage("[" + LogClass() + ".Create]" + e.what());
+    }
+}
+
+void TNetManager::SetNetParam(bool withPath) {
+    auto client = Client();
+    std::string code = globalvars::GetSubAppInfo()->GetCode();
+    NetServerAddress a = ServerAddress(code);
+    if (a.found) {
+        std::string host = winsys::Trim(a.host);
+        // Any letter case of "https" asks for TLS: "HTTPS://" must not go in clear.
+        if (winsys::StartsText("https", host)) {
+            client->SetUseTLS(true);
+            client->SetTLSMode(2);
+        }
+        std::string url = host + ":" + std::to_string(a.port);
+        if (withPath) url += "/" + winsys::Trim(a.path);
+        client->SetServer(0, url, a.port, a.timeout, 0, 0);
+    }
+    NetProxy p = Proxy();
+    if (p.enabled) client->SetProxy(p.mode, p.user, p.port, 120, p.password, p.server);
+    // The authorities to trust, when the installation names its own.
+    std::string ca = winsys::IniFile(KeySettingsFile()).ReadString("Network", "CAFile", "");
+    if (!ca.empty()) client->SetCAFile(ca);
+}
+
+bool TNetManager::InitClient(const std::string& method) {
+    auto client = Client();
+    if (!client->Initialize(0)) return false;
+    std::string del;
+    if (auto factory = svcbase::GetServiceFactory())
+        if (auto values = factory->GetSharedValues()) del = values->Value("DeleteNetFile");
+    client->SetDeleteNetFiles(del != "FALSE");
+    std::string taxId;
+    try {
+        if (auto k = globalvars::GetKjywrInfo()) taxId = k->GetSWDJZH();
+    } catch (const std::exception& e) {
+        svcbase::LogMessage("[" + method + "]" + e.what());
+    }
+    client->SetClientInfo("TaxId=" + taxId + "\r\nVersion=06");
+    return true;
+}
+
+int TNetManager::Init(const std::string&) {
+    svcbase::MethodTrace trace("TNetManager.Init");
+    try {
+        Prepare();
+        SetNetParam(true);
+        if (!InitClient("TNetManager.Init")) return -1;
+        return 0;
+    } catch (const std::exception& e) {
+        Fail(-1, std::string("[TNetManager.Init]") + e.what());
+        return -1;
+    }
+}
+
+void TNetManager::Wait(int ms) {
+    if (wait_) {
+        wait_(ms);
+        return;
+    }
+    // The shared progress view moves on by one step each whole second; a
+    // wait of less than a second has no steps (nothing is divided by zero).
+    svc::Ref<svc::IProgressView> view;
+    try {
+        view = globalvars::GetUIService()->GetProgressView();
+    } catch (const std::exception& e) {
+        svcbase::DebugLog(std::string("[TNetManager.WaitWithProgress]") + e.what());
+    }
+    int seconds = ms / 1000;
+    int step = view && seconds > 0 ? (view->GetMax() - view->GetPosition()) / seconds : 0;
+    auto start = std::chrono::steady_clock::now();
+    auto end = start + std::chrono::milliseconds(ms > 0 ? ms : 0);
+    long long shown = 0;
+    while (std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        long long whole =
+            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start).count();
+        if (whole > shown) {
+            shown = whole;
+            if (view && view->IsShowing() && view->GetPosition() < view->GetMax())
+                view->SetPosition(view->GetPosition() + step);
+        }
+    }
+}
+
+int TNetManager::TestConnection() {
+    svcbase::MethodTrace trace("TNetManager.TestConnection");
+    try {
+        SetNetParam(true);
+        auto client = Client();
+        client->TestConnection();
+        return client->GetLastErrorCode();
+    } catch (const std::exception& e) {
+        Fail(-1, std::string("[TNetManager.TestConnection]") + e.what());
+        return -1;
+    }
+}
+
+svc::Ref<svc::INetInfo> TNetManager::NewNetInfo(const std::string& actionCode) {
+    svcbase::MethodTrace trace("TNetManager.NewNetInfo");
+    try {
+        auto info = svc::Ref<svc::INetInfo>(static_cast<svc::INetInfo*>(new TNetInfo()));
+        InitNetInfo(info.get(), actionCode);
+        return info;
+    } catch (const std::exception& e) {
+        Fail(-1, std::string("[TNetManager.NewNetInfo]") + e.what());
+        return {};
+    }
+}
+
+void TNetManager::InitNetInfo(svc::INetInfo* info, const std::string& code) {
+    auto h = info->GetRequestHead();
+    try {
+        auto funcs = globalvars::GetBaseFuncs();
+        std::string ini = SubAppPath() + "Action.ini";
+        auto read = [&](const char* key, const char* def) { return funcs->ReadIniString(ini, code, key, def); };
+        h->SetHAS_BODY(read("HasBody", "1"));
+        h->SetIS_COMPRESS(read("IsCompress", "1"));
+        h->SetIS_CRYPT(read("IsCrypt", "1"));
+        h->SetACTION_CODE(code);
+        // Without a CA manager the certificate type stays empty.
+        try {
+            h->SetSJJMFS(globalvars::GetGlobalVars()->GetCAManager()->GetCertType());
+        } catch (const std::exception& e) {
+            svcbase::DebugLog(std::string("[TNetManager.InitNetInfo]") + e.what());
+        }
+        try {
+            auto k = globalvars::GetGlobalVars()->GetKjywrInfo();
+            h->SetSENDER(k->GetKJYWRBM());
+            std::string xj = k->GetXJHZBZ();
+            h->SetXJHZBZ(xj.empty() ? "N" : xj);
+            h->SetZZDJXH(k->GetDJXH());
+            h->SetDZBSZHH(k->GetDZBSZH());
+            h->SetSWJGDM(k->GetZGSWJG());
+            h->SetDJXHHZBZ(std::to_string(winsys::StrToIntDef(k->GetPropTextByName("DJXHHZBZ"), 0)));
+        } catch (const std::exception& e) {
+            svcbase::LogMessage(std::string("[TNetManager.InitNetInfo]") + e.what());
+            if (h->GetXJHZBZ().empty()) h->SetXJHZBZ("N");
+            if (h->GetDJXHHZBZ().empty()) h->SetDJXHHZBZ("0");
+        }
+        h->SetCREATE_DATE(NowText());
+        auto app = globalvars::GetSubAppInfo();
+        h->SetCPBM(app->GetProductCode());
+        h->SetVERSION(app->GetVersion());
+        h->SetYBFK(read("YBFK", "0"));
+        h->SetYBFKSJ(winsys::StrToIntDef(winsys::Trim(read("YBFKSJ", "5")), 5));
+        if (h->GetYBFK() == "1") h->SetYBLSH(funcs->CreateUniqueID());
+        h->SetYBQQCS(winsys::StrToIntDef(winsys::Trim(read("YBQQCS", "2")), 2));
+        h->SetJSONUrl(read("JSONUrl", ""));
+        h->SetJSONUrlFK(read("JSONUrlFK", "/dkdj/service/synfk"));
+    } catch (const std::exception& e) {
+        svcbase::LogMessage(std::string("[TNetManager.InitNetInfo]") + e.what());
+    }
+}
+
+int TNetManager::EncryptPackage(const std::string&, const std::string&) {
+    // Packages are enciphered by the CA manager; until it is part of the
+    // build an exchange that asks for it cannot be sent.
+    Fail(-1, "CA管理对象未提供，无法加密请求报文！");
+    return -1;
+}
+
+int TNetManager::BuildHttpRequest(svc::INetInfo* info, int kind, std::string& packageFile) {
+    svcbase::MethodTrace trace("TNetManager.BuildHttpRequest");
+    try {
+        auto h = info->GetRequestHead();
+        auto funcs = globalvars::GetBaseFuncs();
+        encoder_->Clear();
+        encoder_->AddFormField("HAS_BODY", h->GetHAS_BODY());
+        std::string crypt = kind == 2 ? std::string("0") : h->GetIS_CRYPT();
+        encoder_->AddFormField("IS_CRYPT", crypt);
+        std::string type = winsys::Trim(h->GetSJJMFS());
+        if (type == "0006" || type == "0011" || type == "0012" || type == "0016" || type == "0017")
+            type = "0004";
+        else if (type == "0018" && globalvars::GetPlatformManager()->GetPlatformParam("SFCAYH") == "0")
+            type = "0004";
+        encoder_->AddFormField("SJJMFS", type);
+        const std::pair<const char*, std::string> fixed[] = {
+            {"IS_COMPRESS", h->GetIS_COMPRESS()}, {"ACTION_CODE", h->GetACTION_CODE()},
+            {"SENDER", h->GetSENDER()},           {"XJHZBZ", h->GetXJHZBZ()},
+            {"ZZDJXH", h->GetZZDJXH()},           {"CREATE_DATE", h->GetCREATE_DATE()},
+            {"CPBM", h->GetCPBM()},               {"RESERVE", h->GetRESERVE()},
+            {"SBMM", h->GetSBMM()},               {"NEWSBMM", h->GetNEWSBMM()},
+            {"WYSBH", h->GetWYSBH()},             {"ZYXX", h->GetZYXX()},
+            {"RESUME", h->GetRESUME()},           {"RESUME_BEGIN", h->GetRESUME_BEGIN()}};
+        for (const auto& [name, value] : fixed) encoder_->AddFormField(name, value);
+        const std::pair<const char*, std::string> optional[] = {{"SBPCH", h->GetSBPCH()},
+                                                                {"SWJGDM", h->GetSWJGDM()},
+                                                                {"DZBSZHH", h->GetDZBSZHH()},
+                                                                {"CAXLH", h->GetCAXLH()},
+                                                                {"ZFPCH", h->GetZFPCH()}};
+        for (const auto& [name, value] : optional)
+            if (!value.empty()) encoder_->AddFormField(name, value);
+        std::string tag = h->GetTAG();
+        if (!tag.empty() && tag.back() != ';') tag += ';';
+        if (!funcs->HasParam(tag, "reqsource")) tag += "reqsource=" + RequestSource(Values()) + ";";
+        if (!tag.empty()) encoder_->AddFormField("TAG", tag);
+        encoder_->AddFormField("DJXHHZBZ", h->GetDJXHHZBZ());
+        if (kind == 1) {
+            encoder_->AddFormField("YBFK", "N");
+            encoder_->AddFormField("YBLSH", h->GetYBLSH());
+        } else if (kind == 2) {
+            encoder_->AddFormField("YBFK", "Y");
+            encoder_->AddFormField("YBLSH", h->GetYBLSH());
+        } else if (!h->GetYBLSH().empty()) {
+            encoder_->AddFormField("YBFK", "N");
+            encoder_->AddFormField("YBLSH", h->GetYBLSH());
+        }
+        encoder_->AddFormField("VERSION", h->GetVERSION());
+        if (h->GetHAS_BODY() == "1") {
+            auto files = info->GetRequestFiles();
+            std::vector<std::string> paths;
+            for (int i = 0; i < files->GetCount(); ++i) paths.push_back(Native(files->GetItem(i)->GetFilePath()));
+            std::string base = Native(tempPath_) + "Request_" + h->GetACTION_CODE() + "_" + TimeStamp();
+            std::string pkg = base + ".dat";
+            std::error_code ec;
+            fs::create_directories(fs::path(pkg).parent_path(), ec);
+            if (h->GetIS_COMPRESS() == "1") {
+                std::string why;
+                if (!ZipNetFiles(paths, pkg, &why)) {
+                    Fail(-1, "系统异常，压缩报文失败！");
+                    svcbase::LogMessage("[TNetManager.BuildHttpRequest]" + why);
+                    return -1;
+                }
+            } else {
+                if (paths.size() != 1) {
+                    Fail(-1, "系统异常，请求报文必须进行压缩！");
+                    return -1;
+                }
+                fs::copy_file(paths.front(), pkg, fs::copy_options::overwrite_existing, ec);
+                if (ec) {
+                    Fail(-1, "系统异常，压缩报文失败！");
+                    return -1;
+                }
+            }
+            packageFile = pkg;
+            if (crypt == "1") {
+                auto client = Client();
+                std::string savedTag = client->GetTransactionTag();
+                client->SetTransactionTag(funcs->CreateUniqueID());
+                int r = EncryptPackage(pkg, base + "_Encrpt.dat");
+                client->SetTransactionTag(savedTag);
+                if (r != 0) return -1;
+                RemoveFile(pkg);
+                packageFile = base + "_Encrpt.dat";
+            }
+            if (!encoder_->AddFile("DATA", packageFile)) {
+                Fail(-1, "系统异常，压缩报文失败！");
+                return -1;
+            }
+        }
+        encoder_->AddFormField("ZIPFILENAME", h->GetZIPFILENAME());
+        return 0;
+    } catch (const std::exception& e) {
+        Fail(-1, std::string("[TNetManager.BuildHttpRequest]") + e.what());
+        return -1;
+    }
+}
+
+int TNetManager::PhraseHttpRespose(svc::INetInfo* info) {
+    svcbase::MethodTrace trace("TNetManager.PhraseHttpRespose");
+    std::string saved, folder;
+    try {
+        auto rh = info->GetResponseHead();
+        rh->SetHAS_BODY(response_->GetFieldValue("HAS_BODY"));
+        rh->SetIS_CRYPT(response_->GetFieldValue("IS_CRYPT"));
+        rh->SetSJJMFS(winsys::Trim(response_->GetFieldValue("SJJMFS")));
+        rh->SetIS_COMPRESS(response_->GetFieldValue("IS_COMPRESS"));
+        rh->SetACTION_CODE(response_->GetFieldValue("ACTION_CODE"));
+        rh->SetSENDER(response_->GetFieldValue("SENDER"));
+        rh->SetXJHZBZ(response_->GetFieldValue("XJHZBZ"));
+        rh->SetZZDJXH(response_->GetFieldValue("ZZDJXH"));
+        rh->SetCREATE_DATE(response_->GetFieldValue("CREATE_DATE"));
+        rh->SetCPBM(response_->GetFieldValue("CPBM"));
+        rh->SetDATA(response_->GetFieldValue("DATA"));
+        rh->SetZIPFILENAME(response_->GetFieldValue("ZIPFILENAME"));
+        rh->SetRESERVE(response_->GetFieldValue("RESERVE"));
+        rh->SetSBMM(response_->GetFieldValue("SBMM"));
+        rh->SetNEWSBMM(response_->GetFieldValue("NEWSBMM"));
+        rh->SetWYSBH(response_->GetFieldValue("WYSBH"));
+        rh->SetZYXX(response_->GetFieldValue("ZYXX"));
+        rh->SetRESUME(response_->GetFieldValue("RESUME"));
+        rh->SetRESUME_BEGIN(response_->GetFieldValue("RESUME_BEGIN"));
+        if (rh->GetHAS_BODY() != "1") return 0;
+        // Named after the request: the answer's own code is the peer's text.
+        std::string code = info->GetRequestHead()->GetACTION_CODE();
+        saved = Native(tempPath_) + "Response_" + code + "_" + TimeStamp() + ".dat";
+        std::error_code ec;
+        fs::create_directories(fs::path(saved).parent_path(), ec);
+        if (!response_->SaveBodyToFile(saved)) {
+            Fail(-1, "系统异常，保存局端反馈报文失败！");
+            return -1;
+        }
+        std::string package = saved;
+        if (rh->GetIS_CRYPT() == "1") {
+            Fail(-1, "CA管理对象未提供，无法解密局端反馈报文！");
+            return -1;
+        }
+        if (rh->GetIS_COMPRESS() == "1") {
+            // The package's own folder, named like the saved answer.
+            folder = saved.substr(0, saved.size() - 4);
+            std::vector<std::pair<std::string, std::string>> files;
+            std::string why;
+            if (!UnzipNetPackage(package, folder, files, &why)) {
+                svcbase::LogMessage("[TNetManager.PhraseHttpRespose]" + why);
+                Fail(-1, "系统异常，解压缩失败！");
+                return -1;
+            }
+            auto list = info->GetResponseFiles();
+            for (const auto& [name, path] : files) {
+                auto item = list->NewItem();
+                item->SetFileName(name);
+                item->SetFilePath(path);
+                list->Add(item.get());
+            }
+        }
+        if (code == "6032") rh->SetZYXX(FileMD5Hex(package));
+        return 0;
+    } catch (const std::exception& e) {
+        Fail(-1, std::string("[TNetManager.PhraseHttpRespose]") + e.what());
+        return -1;
+    }
+}
+
+int TNetManager::PhraseSBHeadFile(svc::INetInfo* info) {
+    svcbase::MethodTrace trace("TNetManager.PhraseSBHeadFile");
+    try {
+        auto list = info->GetResponseFiles();
+        svc::Ref<svc::INetFileItem> head;
+        for (int i = 0; i < list->GetCount() && !head; ++i)
+            if (list->GetItem(i)->GetFileName() == "SB_HEAD.xml") head = list->GetItem(i);
+        if (!head) {
+            svcbase::LogMessage("[局端反馈文件中没有反馈头文件！]");
+            // A declaration without its head file is not known to be
+            // accepted: a failure, with the hint to fetch the feedback.
+            if (info->GetRequestHead()->GetACTION_CODE() == "6012")
+                error_->SetError(1, "当前网络不稳定，请检查网络后，点击【获取反馈】按钮，获取申报结果。");
+            else
+                error_->SetError(1, "当前网络不稳定，请检查网络并稍后重试。");
+            return -1;
+        }
+        pugi::xml_document doc;
+        if (!doc.load_file(Native(head->GetFilePath()).c_str(), pugi::parse_default | pugi::parse_declaration) || !doc.document_element()) {
+            error_->SetError(1, "局端反馈的头文件不合法，不是合法的XML文件！");
+            return -1;
+        }
+        // A head file written in GBK carries its message in GBK bytes.
+        bool gbk = false;
+        if (auto first = doc.first_child(); first.type() == pugi::node_declaration) {
+            std::string enc = winsys::AsciiUpper(first.attribute("encoding").value());
+            gbk = enc == "GBK" || enc == "GB2312" || enc == "GB18030";
+        }
+        auto ggcw = doc.document_element().child("GGCW");
+        if (!ggcw) return 0;
+        auto dm = ggcw.child("GGCWDM");
+        auto xx = ggcw.child("GGCWXX");
+        if (!dm || !xx) {
+            error_->SetError(1, "局端反馈的头文件不合法， 没有错误提示信息！");
+            return -1;
+        }
+        std::string code = winsys::Trim(dm.text().get());
+        std::string msg = xx.text().get();
+        if (gbk) msg = winsys::GbkToUtf8(msg);
+        if (!code.empty()) error_->SetError(1, "局端服务器处理结果如下：\r\n[" + code + "]" + msg);
+        list->Remove(head.get());
+        if (code.empty()) return 0;
+        int64_t n = 0;
+        if (!winsys::TryStrToInt64(code, n)) throw std::runtime_error("'" + code + "' is not a valid integer value");
+        return static_cast<int>(n);
+    } catch (const std::exception& e) {
+        Fail(-1, std::string("[TNetManager.PhraseSBHeadFile]") + e.what());
+        return -1;
+    }
+}
+
+int TNetManager::SendRequest(svc::INetInfo* info, int kind) {
+    // Nothing of an earlier answer stays on the record.
+    info->SetResponseHead(NewHead().get());
+    info->SetResponseFiles(NewFileItems().get());
+    std::string package;
+    if (BuildHttpRequest(info, kind, package) != 0) {
+        RemoveFile(package);
+        return -1;
+    }
+    auto h = info->GetRequestHead();
+    svcbase::LogMessage("请求/响应码（ACTION_CODE）：" + h->GetACTION_CODE());
+    svcbase::LogMessage("扣缴义务人编码（SENDER ACTION_CODE）：" + h->GetSENDER());
+    response_->Clear();
+    auto client = Client();
+    std::string logPath = SubAppPath() + "Logs/NetworkInteraction/" + IncomeMonth() + "/" + h->GetSENDER() + "/" +
+                          h->GetACTION_CODE() + "/";
+    client->SetLogPath(logPath);
+    winsys::ForceDirectories(Native(client->GetLogPath()));
+    auto start = std::chrono::steady_clock::now();
+    bool posted = client->PostForm(encoder_.get(), response_.get(), 0);
+    RemoveFile(package);
+    if (!posted) {
+        int code = client->GetLastErrorCode();
+        if (code == 0 || code == -1) code = svc::httperr::kOther;
+        error_->SetError(1, "与税务局受理服务器通信失败，请检查网络后重试。[" + std::to_string(code) + "]" +
+                                client->GetLastErrorText());
+        return code;
+    }
+    if (h->GetACTION_CODE() == "6012") {
+        NetPlatformValues v = Values();
+        if (v.areaCode.rfind("11", 0) == 0 || v.areaCode.rfind("31", 0) == 0) {
+            long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                                 start).count();
+            std::string count = "0";
+            try {
+                count = globalvars::GetSubAppInfo()->ReadUserConfig("XNCJ", "KJBGBCount", "0");
+            } catch (const std::exception&) {
+            }
+            std::string json = "{\"Type\":\"sendTime\",\"ReportName\":\"扣缴报告表\",\"Ret\":\"成功\",\"Count\":\"" +
+                               count + "\",\"Time\":" + std::to_string(ms) + "}";
+            if (auto rdcj = svcbase::GetRDCJManager()) rdcj->Record("sendTime", json, 0);
+        }
+    }
+    svcbase::LogMessage("POST数据成功");
+    if (PhraseHttpRespose(info) != 0) {
+        info->SetResponseHead(NewHead().get());
+        info->SetResponseFiles(NewFileItems().get());
+        return -1;
+    }
+    return PhraseSBHeadFile(info);
+}
+
+int TNetManager::HttpPost(svc::INetInfo* info) {
+    svcbase::MethodTrace trace("TNetManager.HttpPost");
+    try {
+        Prepare();
+        if (!info) {
+            Fail(-1, "[TNetManager.HttpPost]没有交换记录");
+            return -1;
+        }
+        if (TestConnection() != 0) {
+            error_->SetError(1, "连接税务局受理服务器失败！");
+            return -1;
+        }
+        svcbase::LogMessage("连税局网站成功...");
+        auto h = info->GetRequestHead();
+        std::string ybfk = h->GetYBFK();
+        if (ybfk == "1") {
+            int r = SendRequest(info, 1);
+            if (r == -1) return -1;
+            if (r == 8001 || r == 9001 || r == 9002 || r == 9999) {
+                svcbase::LogMessage("[TNetManager.HttpPost]第一次请求反馈错误：" + std::to_string(r));
+                return r;
+            }
+            for (int i = 1; i < h->GetYBQQCS(); ++i) {
+                Wait(h->GetYBFKSJ() * 1000);
+                r = SendRequest(info, 2);
+                if (r == 0) break;
+            }
+            return r;
+        }
+        if (ybfk == "2") return SendRequest(info, 1);
+        if (ybfk == "3") return SendRequest(info, 2);
+        return SendRequest(info, 0);
+    } catch (const std::exception& e) {
+        Fail(-1, std::string("[TNetManager.HttpPost]") + e.what());
+        return -1;
+    }
+}
+
+// ---- TNetManagerJson -----------------------------------------------------------
+
+namespace {
+
+// A JSON member as text: strings as they are, null and absent as empty,
+// other values in their JSON form.
+std::string MemberText(const nlohmann::json& j, const char* name) {
+    auto it = j.find(name);
+    if (it == j.end() || it->is_null()) return {};
+    if (it->is_string()) return it->get<std::string>();
+    return it->dump();
+}
+
+}  // namespace
+
+svc::Ref<svc::IHttpClient> TNetManagerJson::Client() { return globalvars::GetHttpClientJson(); }
+
+int TNetManagerJson::Init(const std::string&) {
+    svcbase::MethodTrace trace("TNetManagerJson.Init");
+    try {
+        Prepare();
+        SetNetParam(false);
+        if (!InitClient("TNetManagerJson.Init")) return -1;
+        return 0;
+    } catch (const std::exception& e) {
+        Fail(-1, std::string("[TNetManagerJson.Init]") + e.what());
+        return -1;
+    }
+}
+
+int TNetManagerJson::BuildHttpRequest(svc::INetInfo* info, int kind) {
+    svcbase::MethodTrace trace("TNetManager.BuildHttpRequest");
+    try {
+        auto h = info->GetRequestHead();
+        if (kind == 1) {
+            auto j = nlohmann::json::parse(info->GetJsonRequest());
+            j["yblsh"] = h->GetYBLSH();
+            info->SetJsonRequest(j.dump());
+        } else if (kind == 2) {
+            nlohmann::json j = nlohmann::json::object();
+            j["yblsh"] = h->GetYBLSH();
+            info->SetJsonRequest(j.dump());
+        }
+        // Texts are UTF-8 inside already: the body is the text's bytes.
+        body_ = info->GetJsonRequest();
+        svcbase::LogMessage("请求ID：" + h->GetACTION_CODE());
+        svcbase::LogMessage("JSon请求URL：" + (kind == 2 ? h->GetJSONUrlFK() : h->GetJSONUrl()));
+        svcbase::LogMessage("加密方式：" + h->GetSJJMFS());
+        std::string code;
+        try {
+            code = globalvars::GetGlobalVars()->GetKjywrInfo()->GetKJYWRBM();
+        } catch (const std::exception&) {
+        }
+        svcbase::LogMessage("扣缴义务人编码：" + code);
+        return 0;
+    } catch (const std::exception& e) {
+        Fail(-1, std::string("[TNetManager.BuildHttpRequest]") + e.what());
+        return -1;
+    }
+}
+
+int TNetManagerJson::ParseJsonAnswer(svc::INetInfo* info, const std::string& answer) {
+    nlohmann::json j = nlohmann::json::parse(answer, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        svcbase::LogMessage("局端返回信息有误:" + answer);
+        error_->SetError(1, "局端返回信息有误。");
+        return -1;
+    }
+    info->SetJsonResponse(answer);
+    if (MemberText(j, "type") != "SUCCESS") {
+        info->SetErrorCode(MemberText(j, "errorCode"));
+        info->SetErrorMessage(MemberText(j, "errorMessage"));
+        info->SetReason(MemberText(j, "reason"));
+        error_->SetError(1, MemberText(j, "errorMessage"));
+        return -1;
+    }
+    return 0;
+}
+
+int TNetManagerJson::SendRequest(svc::INetInfo* info, int kind) {
+    auto h = info->GetRequestHead();
+    if (winsys::Trim(h->GetJSONUrl()).empty()) {
+        error_->SetError(1, "JSON请求配置地址为空！");
+        return -1;
+    }
+    {
+        nlohmann::json j = nlohmann::json::parse(info->GetJsonRequest(), nullptr, false);
+        if (j.is_discarded() || !j.is_object()) {
+            error_->SetError(1, "JSON请求字符串不合法！");
+            return -1;
+        }
+    }
+    if (BuildHttpRequest(info, kind) != 0) return -1;
+    auto client = Client();
+    client->SetLogPath(SubAppPath() + "Logs/NetworkInteraction/" + IncomeMonth() + "/" + h->GetACTION_CODE() + "/");
+    winsys::ForceDirectories(Native(client->GetLogPath()));
+    std::string url = client->GetServerUrl() + winsys::Trim(kind == 2 ? h->GetJSONUrlFK() : h->GetJSONUrl());
+    // The values the JSON client sends beside the body, replaced each time.
+    if (auto factory = svcbase::GetServiceFactory()) {
+        if (auto values = factory->GetSharedValues()) {
+            std::string djxh, nsrsbh;
+            try {
+                auto k = globalvars::GetGlobalVars()->GetKjywrInfo();
+                djxh = k->GetDJXH();
+                nsrsbh = k->GetSWDJZH();
+            } catch (const std::exception&) {
+            }
+            const std::pair<const char*, std::string> shared[] = {{"DJXH", djxh},
+                                                                  {"NSRSBH", nsrsbh},
+                                                                  {"VERSION", h->GetVERSION()},
+                                                                  {"REQSOURCE", RequestSource(Values())}};
+            for (const auto& [name, value] : shared) {
+                values->Remove(name);
+                values->Add(name, value);
+            }
+        }
+    }
+    std::string answer;
+    if (!client->PostStream(url, body_, answer)) {
+        svcbase::LogMessage("POST请求失败:" + url);
+        error_->SetError(1, "系统异常，请稍后再试！");
+        return -1;
+    }
+    return ParseJsonAnswer(info, answer);
+}
+
+int TNetManagerJson::HttpPost(svc::INetInfo* info) {
+    svcbase::MethodTrace trace("TNetManagerJson.HttpPost");
+    try {
+        Prepare();
+        if (!info) {
+            Fail(-1, "[TNetManagerJson.HttpPost]没有交换记录");
+            return -1;
+        }
+        auto h = info->GetRequestHead();
+        if (h->GetYBFK() != "1") return SendRequest(info, 0);
+        int r = SendRequest(info, 1);
+        if (r == -1) return -1;
+        for (int n = h->GetYBQQCS() - 1; n >= 1;) {
+            Wait(h->GetYBFKSJ() * 1000);
+            r = SendRequest(info, 2);
+            if (r == -1) return -1;
+            nlohmann::json j = nlohmann::json::parse(info->GetJsonResponse(), nullptr, false);
+            std::string code = j.is_object() ? MemberText(j, "errorCode") : std::string();
+            std::string msg = j.is_object() ? MemberText(j, "errorMessage") : std::string();
+            info->SetErrorCode(code);
+            info->SetErrorMessage(msg);
+            info->SetReason(j.is_object() ? MemberText(j, "reason") : std::string());
+            if (code.empty() || code == "null") {
+                error_->Clear();
+                return 0;
+            }
+            r = -1;
+            error_->SetError(1, msg);
+            if (code != "10042") {
+                svcbase::LogMessage("[TNetManager.HttpPost]异步请求反馈错误：" + msg);
+                return -1;
+            }
+            svcbase::LogMessage("[TNetManager.HttpPost]异步请求反馈正在处理中：" + msg);
+            --n;
+        }
+        return r;
+    } catch (const std::exception& e) {
+        Fail(-1, std::string("[TNetManagerJson.HttpPost]") + e.what());
+        return -1;
+    }
+}
+
+void RegisterNetManagerParts() {
+    RegisterHubPart(part::kNetManager,
+                    [] { return svc::Ref<svc::IInterface>(static_cast<svc::INetManager*>(new TNetManager())); });
+    RegisterHubPart(part::kNetManagerJson,
+                    [] { return svc::Ref<svc::IInterface>(static_cast<svc::INetManager*>(new TNetManagerJson())); });
+}
+
+namespace {
+// The hub makes its network managers from these makers.
+struct RegisterNetManagers {
+    RegisterNetManagers() { RegisterNetManagerParts(); }
+} gRegisterNetManagers;
+}  // namespace
+
+}  // namespace globevault

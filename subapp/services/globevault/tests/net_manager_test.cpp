@@ -1,0 +1,585 @@
+// The network managers against the fake acceptance server and JSON
+// service: the wire format as the server saw it, the answer package, the
+// asynchronous polling with the waits recorded instead of slept, the server
+// faults, TLS, and the secrets kept out of the exchange logs.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/winsys/ini_file.h"
+#include "platform/winsys/paths.h"
+#include "platform/winsys/text.h"
+#include "subapp/services/globevault/hub_parts.h"
+#include "subapp/services/globevault/kjywr_info.h"
+#include "subapp/services/globevault/net_manager.h"
+#include "subapp/services/globevault/tests/fake_period.h"
+#include "subapp/services/globevault/tests/fakes.h"
+#include "subapp/services/svcbase/service_locator.h"
+#include "subapp/services/testing/fake_tax_server.h"
+
+namespace gvtest {
+
+// The current withholding agent as the network manager reads it.
+class NetKjywr final : public globevault::TKjywrInfo {
+    SVC_CLASS(NetKjywr, globevault::TKjywrInfo)
+public:
+    NetKjywr() {
+        SetKJYWRID(3);
+        SetKJYWRBM("91310000NET0001");
+        SetSWDJZH("91310000NET0001");
+        SetDJXH("10013100000000001");
+        SetZGSWJG("13100000000");
+    }
+    int Init() override { return 0; }
+};
+const svcbase::PropList& NetKjywr::StaticProps() { return Inherited::StaticProps(); }
+
+}  // namespace gvtest
+
+namespace {
+
+namespace fs = std::filesystem;
+using taxfake::Fault;
+using taxfake::FakeTaxServer;
+using taxfake::FormAnswer;
+
+class NetManager : public gvtest::HubTest {
+protected:
+    void SetUp() override {
+        HubTest::SetUp();
+        gvtest::TheWorld().portalConnection = MakeDatabase(dir.file("portal.db"), "pk");
+        gvtest::FakeSBInfo::month = "202610";
+        gvtest::FakeSBInfo::withholdingMonth = "202611";
+        globevault::RegisterHubPart(globevault::part::kSBInfo, [] {
+            return svc::Ref<svc::IInterface>(static_cast<svc::ISBInfo*>(new gvtest::FakeSBInfo()));
+        });
+        globevault::RegisterHubPart(globevault::part::kKjywrInfo, [] {
+            return svc::Ref<svc::IInterface>(static_cast<svc::IKjywrInfo*>(new gvtest::NetKjywr()));
+        });
+        globevault::RegisterNetManagerParts();
+        StartServer(false, false, "http://127.0.0.1");
+    }
+    void TearDown() override {
+        manager_.reset();
+        json_.reset();
+        server_.reset();
+        globevault::SetNetPlatform({});
+        globevault::RegisterHubPart(globevault::part::kSBInfo, nullptr);
+        globevault::RegisterHubPart(globevault::part::kKjywrInfo, nullptr);
+        HubTest::TearDown();
+    }
+
+    // A fresh server; host is the address text the portal hands over.
+    void StartServer(bool https, bool untrusted, const std::string& host, int timeout = 5) {
+        manager_.reset();
+        json_.reset();
+        server_ = std::make_unique<FakeTaxServer>(https, untrusted);
+        int port = server_->Port();
+        std::string path = server_->Path();
+        globevault::NetPlatform p;
+        p.serverAddress = [host, port, path, timeout](const std::string&) {
+            globevault::NetServerAddress a;
+            a.found = true;
+            a.host = host;
+            a.path = path;
+            a.port = port;
+            a.timeout = timeout;
+            return a;
+        };
+        globevault::SetNetPlatform(p);
+        GV()->GetHttpClient()->SetCAFile(https ? server_->CAFile() : "");
+        GV()->GetHttpClientJson()->SetCAFile(https ? server_->CAFile() : "");
+    }
+
+    void WriteActionIni(const std::string& text) { dir.write("DKDJ/Action.ini", text); }
+
+    svc::INetManager* Manager() {
+        if (!manager_) {
+            manager_ = svc::Ref<svc::INetManager>(static_cast<svc::INetManager*>(new globevault::TNetManager()));
+            manager_->SetWaitHandler([this](int ms) { waits_.push_back(ms); });
+            EXPECT_EQ(manager_->Init(""), 0) << manager_->GetLastError()->GetErrorMsg();
+        }
+        return manager_.get();
+    }
+    svc::INetManager* Json() {
+        if (!json_) {
+            json_ = svc::Ref<svc::INetManager>(static_cast<svc::INetManager*>(new globevault::TNetManagerJson()));
+            json_->SetWaitHandler([this](int ms) { waits_.push_back(ms); });
+            EXPECT_EQ(json_->Init(""), 0) << json_->GetLastError()->GetErrorMsg();
+        }
+        return json_.get();
+    }
+
+    // An exchange of the action with one GBK request file.
+    svc::Ref<svc::INetInfo> Exchange(const std::string& code) {
+        auto info = Manager()->NewNetInfo(code);
+        EXPECT_TRUE(info);
+        std::string xml = winsys::Utf8ToGbk(
+            "<?xml version=\"1.0\" encoding=\"GBK\"?><DZSBB><BTXX><WJLX>29</WJLX></BTXX><RECORD>规则</RECORD></DZSBB>");
+        std::string file = dir.write("req/Request_" + code + ".xml", xml);
+        auto item = info->GetRequestFiles()->NewItem();
+        item->SetFileName("Request_" + code + ".xml");
+        item->SetFilePath(file);
+        info->GetRequestFiles()->Add(item.get());
+        info->GetRequestHead()->SetZIPFILENAME("Request_" + code + ".zip");
+        return info;
+    }
+
+    static std::string ErrorText(svc::INetManager* m) { return m->GetLastError()->GetErrorMsg(); }
+
+    static std::vector<std::string> Names(svc::INetFileItems* files) {
+        std::vector<std::string> n;
+        for (int i = 0; i < files->GetCount(); ++i) n.push_back(files->GetItem(i)->GetFileName());
+        return n;
+    }
+
+    std::unique_ptr<FakeTaxServer> server_;
+    svc::Ref<svc::INetManager> manager_, json_;
+    std::vector<int> waits_;
+};
+
+constexpr const char* kPlainActions = "[6021]\nIsCrypt=0\n[6002]\nIsCrypt=0\n[6012]\nIsCrypt=0\n";
+
+TEST_F(NetManager, TheServerReceivesTheFieldsInOrderAndTheGbkFilesZippedAsData) {
+    WriteActionIni(kPlainActions);
+    auto info = Exchange("6021");
+    info->GetRequestHead()->SetSBMM("0123456789abcdef0123456789abcdef");
+    info->GetRequestHead()->SetSBPCH("P1");
+    EXPECT_EQ(Manager()->HttpPost(info.get()), 0) << ErrorText(Manager());
+
+    auto requests = server_->FormRequests();
+    ASSERT_EQ(requests.size(), 1u);
+    const auto& r = requests[0];
+    std::vector<std::string> expected{"HAS_BODY", "IS_CRYPT", "SJJMFS", "IS_COMPRESS", "ACTION_CODE", "SENDER",
+                                      "XJHZBZ", "ZZDJXH", "CREATE_DATE", "CPBM", "RESERVE", "SBMM", "NEWSBMM",
+                                      "WYSBH", "ZYXX", "RESUME", "RESUME_BEGIN", "SBPCH", "SWJGDM", "TAG",
+                                      "DJXHHZBZ", "VERSION", "ZIPFILENAME"};
+    EXPECT_EQ(r.FieldNames(), expected);
+    auto parts = r.partNames;
+    ASSERT_GE(parts.size(), 2u);
+    EXPECT_EQ(parts[parts.size() - 2], "DATA");
+    EXPECT_EQ(parts.back(), "ZIPFILENAME");
+    EXPECT_EQ(r.Field("ACTION_CODE"), "6021");
+    EXPECT_EQ(r.Field("IS_CRYPT"), "0");
+    EXPECT_EQ(r.Field("SENDER"), "91310000NET0001");
+    EXPECT_EQ(r.Field("ZZDJXH"), "10013100000000001");
+    EXPECT_EQ(r.Field("SWJGDM"), "13100000000");
+    EXPECT_EQ(r.Field("XJHZBZ"), "N");
+    EXPECT_EQ(r.Field("SBMM"), "0123456789abcdef0123456789abcdef");
+    EXPECT_EQ(r.Field("RESUME"), "0");
+    EXPECT_EQ(r.Field("TAG"), "reqsource=Quellmark;");
+    EXPECT_EQ(r.Header("X-Client-Info"), "TaxId=91310000NET0001\r\nVersion=06");
+    // As "unzip -l" lists it: one GBK XML under its own name.
+    ASSERT_TRUE(r.hasData);
+    ASSERT_EQ(r.entries.size(), 1u) << taxfake::ListZip(r.entries);
+    EXPECT_EQ(r.entries[0].name, "Request_6021.xml");
+    EXPECT_NE(r.entries[0].data.find(winsys::Utf8ToGbk("规则")), std::string::npos);
+    EXPECT_NE(r.entries[0].data.find("encoding=\"GBK\""), std::string::npos);
+}
+
+TEST_F(NetManager, TheTagGetsItsClosingSemicolonAndTheRequestSourceUnlessItHasOne) {
+    WriteActionIni(kPlainActions);
+    struct Case {
+        std::string tag, sent;
+    } cases[] = {{"", "reqsource=Quellmark;"},
+                 {"A=1", "A=1;reqsource=Quellmark;"},
+                 {"reqsource=Mine;", "reqsource=Mine;"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tag);
+        server_->ClearRequests();
+        auto info = Exchange("6021");
+        info->GetRequestHead()->SetTAG(c.tag);
+        EXPECT_EQ(Manager()->HttpPost(info.get()), 0) << ErrorText(Manager());
+        ASSERT_EQ(server_->FormRequests().size(), 1u);
+        EXPECT_EQ(server_->FormRequests()[0].Field("TAG"), c.sent);
+    }
+}
+
+TEST_F(NetManager, RequestSourceFollowsThePortalValues) {
+    struct Case {
+        globevault::NetPlatformValues v;
+        std::string source;
+    } cases[] = {{{"13", "", "A02", "", false}, "Quellmark.SJXT"},
+                 {{"", "", "A02", "", false}, "Quellmark.TAMLO11"},
+                 {{"", "x", "", "", false}, "Quellmark"},
+                 {{"TAVRIN2", "tamlo20", "", "", false}, "Quellmark.XINSB2"},
+                 {{"", "tamlo20", "", "", false}, "Quellmark.TAMLO20"},
+                 {{"", "", "", "", true}, "Quellmark.TAMLO20"}};
+    for (const auto& c : cases) EXPECT_EQ(globevault::RequestSource(c.v), c.source) << c.v.runMode << c.v.entryMark;
+}
+
+TEST_F(NetManager, TheAnswerFilesArriveWithoutTheHeadFileAndAreNamedAfterTheRequest) {
+    WriteActionIni(kPlainActions);
+    FormAnswer a;
+    a.ggcwdm = "0";
+    a.ggcwxx = "处理成功";
+    a.files = {{"PZ_1001.xml", "<a/>"}, {"PZ_1002.xml", "<b/>"}};
+    a.head["ACTION_CODE"] = "9999";  // the peer's own code must not name the saved answer
+    server_->SetAnswer("6021", a);
+    auto info = Exchange("6021");
+    EXPECT_EQ(Manager()->HttpPost(info.get()), 0);
+    EXPECT_EQ(ErrorText(Manager()), "局端服务器处理结果如下：\r\n[0]处理成功");
+    auto files = info->GetResponseFiles();
+    EXPECT_EQ(Names(files.get()), (std::vector<std::string>{"PZ_1001.xml", "PZ_1002.xml"}));
+    EXPECT_EQ(testkit::ScratchDir::read(files->GetItem(1)->GetFilePath()), "<b/>");
+    EXPECT_EQ(info->GetResponseHead()->GetACTION_CODE(), "9999");
+    std::string temp = GV()->GetSubAppInfo()->GetTempPath();
+    bool own = false, peers = false;
+    for (const auto& e : fs::directory_iterator(winsys::ToNativePath(temp))) {
+        std::string n = e.path().filename().string();
+        own = own || n.rfind("Response_6021_", 0) == 0;
+        peers = peers || n.rfind("Response_9999_", 0) == 0;
+    }
+    EXPECT_TRUE(own);
+    EXPECT_FALSE(peers);
+}
+
+TEST_F(NetManager, HeadFileProblemsGiveTheirResults) {
+    WriteActionIni(kPlainActions);
+    struct Case {
+        std::string code;
+        FormAnswer answer;
+        int result;
+        std::string text;
+    };
+    FormAnswer noHead;
+    noHead.withHeadFile = false;
+    FormAnswer notXml;
+    notXml.headXml = "not xml at all <";
+    FormAnswer noGgcw;
+    noGgcw.headXml = "<SB_HEAD><OTHER/></SB_HEAD>";
+    FormAnswer noMessage;
+    noMessage.headXml = "<SB_HEAD><GGCW><GGCWDM>1</GGCWDM></GGCW></SB_HEAD>";
+    FormAnswer gbkHead;
+    gbkHead.headXml = winsys::Utf8ToGbk(
+        "<?xml version=\"1.0\" encoding=\"GBK\"?><SB_HEAD><GGCW><GGCWDM>3001</GGCWDM><GGCWXX>密码错误</GGCWXX></GGCW></SB_HEAD>");
+    Case cases[] = {
+        // Without a head file nothing says the declaration was accepted.
+        {"6012", noHead, -1, "当前网络不稳定，请检查网络后，点击【获取反馈】按钮，获取申报结果。"},
+        {"6021", noHead, -1, "当前网络不稳定，请检查网络并稍后重试。"},
+        {"6021", notXml, -1, "局端反馈的头文件不合法，不是合法的XML文件！"},
+        {"6021", noGgcw, 0, ""},
+        {"6021", noMessage, -1, "局端反馈的头文件不合法， 没有错误提示信息！"},
+        {"6021", gbkHead, 3001, "局端服务器处理结果如下：\r\n[3001]密码错误"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        manager_.reset();
+        server_->SetAnswer(c.code, c.answer);
+        auto info = Exchange(c.code);
+        EXPECT_EQ(Manager()->HttpPost(info.get()), c.result);
+        EXPECT_EQ(ErrorText(Manager()), c.text);
+    }
+}
+
+TEST_F(NetManager, PollingSubmitsOnceAndPollsWithTheSubmitSerial) {
+    WriteActionIni("[6021]\nIsCrypt=1\nYBFK=1\nYBFKSJ=5\nYBQQCS=2\n");
+    FormAnswer fk;
+    fk.files = {{"PZ.xml", "<x/>"}};
+    server_->QueueAnswer("6021", FormAnswer{});
+    server_->QueueAnswer("6021", fk);
+    auto info = Exchange("6021");
+    info->GetRequestHead()->SetIS_CRYPT("0");
+    EXPECT_EQ(Manager()->HttpPost(info.get()), 0) << ErrorText(Manager());
+    auto r = server_->FormRequests();
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[0].Field("YBFK"), "N");
+    EXPECT_FALSE(r[0].Field("YBLSH").empty());
+    EXPECT_EQ(r[1].Field("YBFK"), "Y");
+    EXPECT_EQ(r[1].Field("IS_CRYPT"), "0");
+    EXPECT_EQ(r[1].Field("YBLSH"), r[0].Field("YBLSH"));
+    EXPECT_EQ(waits_, std::vector<int>{5000});
+    EXPECT_EQ(Names(info->GetResponseFiles().get()), std::vector<std::string>{"PZ.xml"});
+}
+
+TEST_F(NetManager, AFirstAnswerOf9001EndsWithoutPolling) {
+    WriteActionIni("[6021]\nIsCrypt=0\nYBFK=1\nYBFKSJ=5\nYBQQCS=2\n");
+    FormAnswer a;
+    a.ggcwdm = "9001";
+    a.ggcwxx = "系统繁忙";
+    server_->QueueAnswer("6021", a);
+    auto info = Exchange("6021");
+    EXPECT_EQ(Manager()->HttpPost(info.get()), 9001);
+    EXPECT_EQ(server_->FormRequests().size(), 1u);
+    EXPECT_TRUE(waits_.empty());
+    EXPECT_EQ(ErrorText(Manager()), "局端服务器处理结果如下：\r\n[9001]系统繁忙");
+}
+
+TEST_F(NetManager, PollIntervalsAndCountsFromActionIni) {
+    struct Case {
+        std::string ybfksj, ybqqcs;
+        std::vector<int> waits;
+        size_t requests;
+    } cases[] = {{"0", "2", {0}, 2}, {"abc", "2", {5000}, 2}, {"1", "0", {}, 1}, {"2", "3", {2000, 2000}, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ybfksj + "/" + c.ybqqcs);
+        WriteActionIni("[6021]\nIsCrypt=0\nYBFK=1\nYBFKSJ=" + c.ybfksj + "\nYBQQCS=" + c.ybqqcs + "\n");
+        server_->ClearRequests();
+        waits_.clear();
+        // Every answer says "still working" (a code), so each poll is sent.
+        FormAnswer busy;
+        busy.ggcwdm = "1";
+        server_->SetAnswer("6021", busy);
+        auto info = Exchange("6021");
+        Manager()->HttpPost(info.get());
+        EXPECT_EQ(waits_, c.waits);
+        EXPECT_EQ(server_->FormRequests().size(), c.requests);
+    }
+}
+
+TEST_F(NetManager, AZeroIntervalWithTheClockWaiterReturnsAtOnce) {
+    WriteActionIni("[6021]\nIsCrypt=0\nYBFK=1\nYBFKSJ=0\nYBQQCS=2\n");
+    auto m = svc::Ref<svc::INetManager>(static_cast<svc::INetManager*>(new globevault::TNetManager()));
+    ASSERT_EQ(m->Init(""), 0);
+    auto info = Exchange("6021");
+    EXPECT_EQ(m->HttpPost(info.get()), 0) << m->GetLastError()->GetErrorMsg();
+    EXPECT_EQ(server_->FormRequests().size(), 2u);
+}
+
+TEST_F(NetManager, EachServerFaultLeavesNoAnswerAndAClearErrorAndTheNextAttemptWorks) {
+    WriteActionIni(kPlainActions);
+    StartServer(false, false, "http://127.0.0.1", 1);
+    server_->SetTimeoutDelayMs(2500);
+    for (Fault f : {Fault::Timeout, Fault::Status500, Fault::GarbledZip, Fault::TruncatedZip, Fault::DropConnection}) {
+        SCOPED_TRACE(static_cast<int>(f));
+        FormAnswer bad;
+        bad.fault = f;
+        bad.files = {{"PZ.xml", std::string(4096, 'p')}};
+        FormAnswer good;
+        good.files = {{"PZ.xml", "<ok/>"}};
+        server_->QueueAnswer("6021", bad);
+        server_->QueueAnswer("6021", good);
+        auto info = Exchange("6021");
+        int r = Manager()->HttpPost(info.get());
+        EXPECT_NE(r, 0);
+        EXPECT_FALSE(ErrorText(Manager()).empty());
+        EXPECT_EQ(info->GetResponseFiles()->GetCount(), 0);
+        EXPECT_EQ(info->GetResponseHead()->GetHAS_BODY(), "");
+        EXPECT_EQ(Manager()->HttpPost(info.get()), 0) << ErrorText(Manager());
+        EXPECT_EQ(Names(info->GetResponseFiles().get()), std::vector<std::string>{"PZ.xml"});
+    }
+}
+
+TEST_F(NetManager, AnAnswerEntryLeavingItsFolderIsRefused) {
+    WriteActionIni(kPlainActions);
+    FormAnswer a;
+    a.files = {{"ok.xml", "<a/>"}, {"../escaped.xml", "<evil/>"}};
+    server_->SetAnswer("6021", a);
+    auto info = Exchange("6021");
+    EXPECT_EQ(Manager()->HttpPost(info.get()), -1);
+    EXPECT_EQ(ErrorText(Manager()), "系统异常，解压缩失败！");
+    EXPECT_EQ(info->GetResponseFiles()->GetCount(), 0);
+    std::string temp = winsys::ToNativePath(GV()->GetSubAppInfo()->GetTempPath());
+    for (const auto& e : fs::recursive_directory_iterator(dir.path()))
+        EXPECT_NE(e.path().filename().string(), "escaped.xml") << e.path();
+    for (const auto& e : fs::recursive_directory_iterator(temp))
+        EXPECT_NE(e.path().filename().string(), "ok.xml") << "a refused package leaves nothing";
+}
+
+TEST_F(NetManager, AFailedPostCarriesAnErrorText) {
+    WriteActionIni(kPlainActions);
+    StartServer(false, false, "http://127.0.0.1", 1);
+    FormAnswer down;
+    down.fault = Fault::Status500;
+    server_->QueueAnswer("6021", down);
+    auto info = Exchange("6021");
+    int r = Manager()->HttpPost(info.get());
+    EXPECT_EQ(r, svc::httperr::kHttpStatusBase + 500);
+    EXPECT_NE(ErrorText(Manager()).find("与税务局受理服务器通信失败"), std::string::npos) << ErrorText(Manager());
+}
+
+TEST_F(NetManager, AnUnreachableServerSendsNothing) {
+    WriteActionIni(kPlainActions);
+    server_.reset();
+    globevault::NetPlatform p;
+    p.serverAddress = [](const std::string&) {
+        globevault::NetServerAddress a;
+        a.found = true;
+        a.host = "http://127.0.0.1";
+        a.port = 1;
+        a.path = "x";
+        a.timeout = 2;
+        return a;
+    };
+    globevault::SetNetPlatform(p);
+    auto info = Exchange("6021");
+    EXPECT_EQ(Manager()->HttpPost(info.get()), -1);
+    EXPECT_EQ(ErrorText(Manager()), "连接税务局受理服务器失败！");
+    EXPECT_EQ(Manager()->GetLastError()->GetErrorCode(), 1);
+}
+
+TEST_F(NetManager, HttpsInAnyLetterCaseGoesOverVerifiedTls) {
+    WriteActionIni(kPlainActions);
+    for (const char* host : {"https://127.0.0.1", "HTTPS://127.0.0.1", "Https://127.0.0.1"}) {
+        SCOPED_TRACE(host);
+        StartServer(true, false, host);
+        auto info = Exchange("6021");
+        EXPECT_EQ(Manager()->HttpPost(info.get()), 0) << ErrorText(Manager());
+        EXPECT_EQ(server_->FormRequests().size(), 1u);
+    }
+    // A certificate the trusted authority did not sign is refused.
+    StartServer(true, true, "https://127.0.0.1");
+    GV()->GetHttpClient()->SetCAFile(server_->CAFile());
+    auto info = Exchange("6021");
+    EXPECT_EQ(Manager()->HttpPost(info.get()), -1);
+    EXPECT_EQ(ErrorText(Manager()), "连接税务局受理服务器失败！");
+    EXPECT_TRUE(server_->FormRequests().empty());
+}
+
+TEST_F(NetManager, DeclarationPasswordsNeverReachALog) {
+    WriteActionIni(kPlainActions);
+    gvtest::LogCapture log;
+    auto info = Exchange("6021");
+    info->GetRequestHead()->SetSBMM("c0ffeec0ffeec0ffeec0ffeec0ffee11");
+    info->GetRequestHead()->SetNEWSBMM("newSecretPassword77");
+    EXPECT_EQ(Manager()->HttpPost(info.get()), 0);
+    EXPECT_EQ(server_->FormRequests()[0].Field("NEWSBMM"), "newSecretPassword77");
+    int logs = 0;
+    for (const auto& e : fs::recursive_directory_iterator(dir.path())) {
+        if (!e.is_regular_file()) continue;
+        std::string text = testkit::ScratchDir::read(e.path().string());
+        if (e.path().string().find("NetworkInteraction") != std::string::npos) ++logs;
+        EXPECT_EQ(text.find("c0ffeec0ffee"), std::string::npos) << e.path();
+        EXPECT_EQ(text.find("newSecretPassword77"), std::string::npos) << e.path();
+    }
+    EXPECT_GE(logs, 2);
+    EXPECT_EQ(log.Text().find("newSecretPassword77"), std::string::npos);
+}
+
+TEST_F(NetManager, AnEncipheredPackageWithoutTheCAManagerFailsBeforeSending) {
+    WriteActionIni("[6021]\nYBFK=0\n");  // IsCrypt at its default "1"
+    auto info = Exchange("6021");
+    EXPECT_EQ(info->GetRequestHead()->GetIS_CRYPT(), "1");
+    EXPECT_EQ(Manager()->HttpPost(info.get()), -1);
+    EXPECT_NE(ErrorText(Manager()).find("CA管理对象未提供"), std::string::npos) << ErrorText(Manager());
+    EXPECT_TRUE(server_->FormRequests().empty());
+}
+
+TEST_F(NetManager, TheHubMakesBothDeclarationManagersAndTheJsonManager) {
+    auto hub = GV();
+    auto a = hub->GetNetManager();
+    auto b = hub->GetNetManagerEx();
+    auto j = hub->GetNetManagerJson();
+    ASSERT_TRUE(a && b && j);
+    EXPECT_NE(a.get(), b.get());
+    EXPECT_NE(static_cast<svc::INetManager*>(a.get()), static_cast<svc::INetManager*>(j.get()));
+}
+
+TEST_F(NetManager, TheInstallationSendsTheCompanyServicesUnenciphered) {
+    winsys::IniFile ini(gvtest::Dist() + "DKDJ/Action.ini");
+    for (const char* code : {"6021", "6002", "6046", "6028"}) EXPECT_EQ(ini.ReadString(code, "IsCrypt", "1"), "0") << code;
+    for (const char* code : {"J034", "J035", "J036", "J042"}) EXPECT_FALSE(ini.ReadString(code, "JSONUrl", "").empty()) << code;
+}
+
+// ---- JSON services ----------------------------------------------------------------
+
+constexpr const char* kJsonActions = "[J034]\nJSONUrl=/dkdj/service/J034\n[J042]\nJSONUrl=/dkdj/service/J042\nYBFK=1\n"
+                                     "YBFKSJ=2\nYBQQCS=3\n[J036]\nJSONUrl=/dkdj/service/J036\n[J099]\nYBFK=0\n";
+
+svc::Ref<svc::INetInfo> JsonExchange(svc::INetManager* m, const std::string& code, const std::string& request) {
+    auto info = m->NewNetInfo(code);
+    info->SetJsonRequest(request);
+    return info;
+}
+
+std::string Envelope(const std::string& code, const std::string& msg) {
+    return taxfake::JsonEnvelope("SUCCESS", code, msg, "", "");
+}
+
+TEST_F(NetManager, JsonPollingEndsOnAnEmptyCodeOrRunsOutInProgress) {
+    WriteActionIni(kJsonActions);
+    struct Case {
+        std::vector<std::string> feedback;
+        int result;
+        std::string text;
+        size_t polls;
+    } cases[] = {{{"10042", ""}, 0, "", 2},
+                 {{"10042", "10042"}, -1, "处理中", 2},
+                 {{"30001", ""}, -1, "失败了", 1},
+                 {{"null"}, 0, "", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.result);
+        server_->ClearRequests();
+        waits_.clear();
+        for (const auto& code : c.feedback)
+            server_->QueueJson(FakeTaxServer::kSynfkPath,
+                               {Fault::None, Envelope(code, code == "10042" ? "处理中" : code.empty() ? "" : "失败了")});
+        auto info = JsonExchange(Json(), "J042", R"({"djxh":"1","swjgdm":"2","hqkzxx":"Y"})");
+        EXPECT_EQ(Json()->HttpPost(info.get()), c.result);
+        EXPECT_EQ(ErrorText(Json()), c.text);
+        auto submit = server_->JsonRequests("/dkdj/service/J042");
+        ASSERT_EQ(submit.size(), 1u);
+        auto sent = nlohmann::json::parse(submit[0].body);
+        EXPECT_EQ(sent["djxh"], "1");
+        std::string yblsh = sent["yblsh"];
+        EXPECT_FALSE(yblsh.empty());
+        auto polls = server_->JsonRequests(FakeTaxServer::kSynfkPath);
+        ASSERT_EQ(polls.size(), c.polls);
+        for (const auto& p : polls) EXPECT_EQ(nlohmann::json::parse(p.body), nlohmann::json({{"yblsh", yblsh}}));
+        EXPECT_EQ(waits_, std::vector<int>(c.polls, 2000));
+    }
+}
+
+TEST_F(NetManager, JsonAnswersAndRequestsThatCannotBeUsed) {
+    WriteActionIni(kJsonActions);
+    struct Case {
+        std::string code, request;
+        taxfake::JsonAnswer answer;
+        std::string text;
+        std::string errorCode;
+    } cases[] = {
+        {"J034", R"({"nsrsbh":"1"})", {Fault::GarbledZip, ""}, "局端返回信息有误。", ""},
+        {"J034", R"({"nsrsbh":"1"})", {Fault::None, taxfake::JsonEnvelope("FAIL", "E01", "纳税人不存在", "r", "")},
+         "纳税人不存在", "E01"},
+        {"J034", R"({"nsrsbh":"1"})", {Fault::Status500, ""}, "系统异常，请稍后再试！", ""},
+        {"J034", R"([1,2])", {}, "JSON请求字符串不合法！", ""},
+        {"J099", R"({})", {}, "JSON请求配置地址为空！", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        if (c.code == "J034" && c.request[0] == '{') server_->QueueJson("/dkdj/service/J034", c.answer);
+        auto info = JsonExchange(Json(), c.code, c.request);
+        EXPECT_EQ(Json()->HttpPost(info.get()), -1);
+        EXPECT_EQ(ErrorText(Json()), c.text);
+        EXPECT_EQ(info->GetErrorCode(), c.errorCode);
+    }
+    // A good answer after the failures.
+    server_->QueueJson("/dkdj/service/J034", {Fault::None, taxfake::JsonEnvelope("SUCCESS", "", "", "",
+                                                                                  R"({"qylist":[{"jcxx":{}}]})")});
+    auto info = JsonExchange(Json(), "J034", R"({"nsrsbh":"1","djxh":"","hqkzxx":"Y"})");
+    EXPECT_EQ(Json()->HttpPost(info.get()), 0) << ErrorText(Json());
+    EXPECT_NE(info->GetJsonResponse().find("qylist"), std::string::npos);
+    // The company's values travel beside the body, each once, replaced per post.
+    auto sent = server_->JsonRequests("/dkdj/service/J034");
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back().Header("X-NSRSBH"), "91310000NET0001");
+    EXPECT_EQ(sent.back().Header("X-DJXH"), "10013100000000001");
+    EXPECT_EQ(sent.back().Header("X-REQSOURCE"), "Quellmark");
+    auto values = svcbase::GetServiceFactory()->GetSharedValues();
+    int n = 0;
+    for (int i = 0; i < values->Count(); ++i) n += values->NameAt(i) == "REQSOURCE";
+    EXPECT_EQ(n, 1);
+}
+
+TEST_F(NetManager, TheJsonPasswordNeverReachesALog) {
+    WriteActionIni(kJsonActions);
+    gvtest::LogCapture log;
+    auto info = JsonExchange(Json(), "J036", R"({"name":"clerk","password":"Sup3rSecretPw","mobile":""})");
+    EXPECT_EQ(Json()->HttpPost(info.get()), 0) << ErrorText(Json());
+    auto sent = server_->JsonRequests("/dkdj/service/J036");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(nlohmann::json::parse(sent[0].body)["password"], "Sup3rSecretPw");
+    int logs = 0;
+    for (const auto& e : fs::recursive_directory_iterator(dir.path())) {
+        if (!e.is_regular_file()) continue;
+        if (e.path().string().find("NetworkInteraction") != std::string::npos) ++logs;
+        EXPECT_EQ(testkit::ScratchDir::read(e.path().string()).find("Sup3rSecretPw"), std::string::npos) << e.path();
+    }
+    EXPECT_GE(logs, 2);
+    EXPECT_EQ(log.Text().find("Sup3rSecretPw"), std::string::npos);
+}
+
+}  // namespace
