@@ -371,5 +371,87 @@ TEST_F(PortalReaction, DeregistrationRemovesThePortalCompany) {
     EXPECT_TRUE(PortalCodes().empty());
 }
 
+TEST_F(CompanySave, StoredRowsLoadWithDefaultsWhereTheCompanyRowIsMissing) {
+    ASSERT_TRUE(Exec("INSERT INTO KJYWRXXBMFB(KJYWRID, KJYWRBM, SBMS, YXBZ, BZ) VALUES(5, '91440300SSSS0020', 1, 1, NULL)"));
+    ASSERT_TRUE(Exec("INSERT INTO KJYWRXXBMFB(KJYWRID, KJYWRBM, SBMS, YXBZ) VALUES(6, '91440300TTTT0021', 0, 0)"));
+    ASSERT_TRUE(Exec("INSERT INTO KJYWRXXB(KJYWRID, KJYWRBM, KJYWRMC, DJXH, XJHZBZ, GSGBZE, SFTDHY, DLB_DLFWDQSJ) "
+                     "VALUES(6, '91440300TTTT0021', '午公司', '10114403000021', NULL, 12.5, '1', '2030-12-31')"));
+    svc::Ref<svc::IItems> all;
+    Manager()->GetAllCompanies(all);
+    ASSERT_TRUE(all) << Manager()->GetLastError()->GetErrorMsg();
+    ASSERT_EQ(all->GetCount(), 2);
+    auto lone = svc::QueryIntf<svc::IKjywrInfo>(all->GetItem(0));
+    auto full = svc::QueryIntf<svc::IKjywrInfo>(all->GetItem(1));
+    EXPECT_EQ(lone->GetKJYWRID(), 5);
+    EXPECT_EQ(lone->GetKJYWRMC(), "");
+    EXPECT_EQ(lone->GetGSGBZE().ToPlainString(), winsys::Currency().ToPlainString());
+    EXPECT_FALSE(lone->GetSFTDHY());
+    EXPECT_EQ(lone->GetXJHZBZ(), "");
+    EXPECT_EQ(full->GetKJYWRMC(), "午公司");
+    EXPECT_EQ(full->GetGSGBZE().ToString(2), "12.50");
+    EXPECT_TRUE(full->GetSFTDHY());
+    EXPECT_FALSE(full->GetYXBZ());
+    EXPECT_EQ(full->GetXJHZBZ(), "Y");   // a registration number without the flag
+    EXPECT_EQ(full->GetPropTextByName("DLFWDQSJ"), "2030-12-31");
+    svc::Ref<svc::IItems> valid;
+    Manager()->GetValidCompanies(valid);
+    ASSERT_EQ(valid->GetCount(), 1);
+    EXPECT_EQ(valid->GetItem(0).get(), all->GetItem(0).get());
+}
+
+TEST_F(CompanySave, RegistrationTimeIsStampedOnFirstSaveAndRevivalOnly) {
+    auto company = RegisterByCode("91440300UUUU0022", "未公司", "10114403000022");
+    ASSERT_TRUE(company);
+    EXPECT_NE(Scalar("SELECT REGISTETIME FROM KJYWRXXB"), "<null>");
+    EXPECT_NE(Scalar("SELECT REGISTETIME FROM KJYWRXXB"), "");
+    ASSERT_EQ(Manager()->SaveCompany(company.get(), "REGISTETIME=2000-01-01 00:00:00"), 0);
+    ASSERT_EQ(Manager()->SaveCompany(company.get(), "BZ=again"), 0);
+    EXPECT_EQ(Scalar("SELECT substr(REGISTETIME, 1, 10) FROM KJYWRXXB"), "2000-01-01");
+    ASSERT_TRUE(Manager()->UnRegisteCompany(company.get()));
+    EXPECT_EQ(Scalar("SELECT substr(REGISTETIME, 1, 10) FROM KJYWRXXB"), "2000-01-01");
+    ASSERT_TRUE(RegisterByCode("91440300UUUU0022", "未公司", "10114403000022"));
+    EXPECT_NE(Scalar("SELECT substr(REGISTETIME, 1, 10) FROM KJYWRXXB"), "2000-01-01");
+}
+
+TEST_F(CompanyRegistration, LocalModeWithoutAnAnswerBuildsTheCompanyFromTheRequest) {
+    server_.QueueJson(PathOf("J034"), {taxfake::Fault::DropConnection, ""});
+    auto info = Manager()->NewRegisteInfo();
+    info->SetKJYWRBM("91440300VVVV0023");
+    info->SetKJYWRMC("申公司");
+    info->SetSBMS(0);
+    svc::Ref<svc::IKjywrInfo> company;
+    Manager()->RegisteCompany(info.get(), nullptr, company);
+    ASSERT_TRUE(company) << Manager()->GetLastError()->GetErrorMsg();
+    EXPECT_EQ(Rows("SELECT KJYWRBM, NSRSBH, KJYWRMC, SBMS FROM KJYWRXXB"),
+              (std::vector<std::vector<std::string>>{{"91440300VVVV0023", "91440300VVVV0023", "申公司", "0"}}));
+    // In network mode the same failure stops the registration.
+    server_.QueueJson(PathOf("J034"), {taxfake::Fault::DropConnection, ""});
+    info->SetKJYWRBM("91440300WWWW0024");
+    info->SetSBMS(1);
+    Manager()->RegisteCompany(info.get(), nullptr, company);
+    EXPECT_FALSE(company);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM KJYWRXXB"), "1");
+}
+
+TEST_F(CompanyLogin, AnotherNumberFromTheTaxServiceStopsTheLoginAndStartsTheChangeTool) {
+    auto company = RegisterByCode("91440300XXXX0025", "酉公司", "10114403000025");
+    ASSERT_TRUE(company);
+    QueueHdxx(Qyxx("91440300YYYY0026", "酉公司", "10114403000025"));
+    if (ui_) ui_->ClearShown();
+    EXPECT_FALSE(Manager()->Login(company.get(), nullptr));
+    EXPECT_EQ(company->GetKJYWRBM(), "91440300XXXX0025");
+    auto tool = CallsNamed("StartChangeNsrsbhTool");
+    ASSERT_EQ(tool.size(), 1u);
+    EXPECT_EQ(tool[0], "StartChangeNsrsbhTool|91440300XXXX0025|91440300YYYY0026|ignoreNgHzErr=1;");
+    if (ui_) {
+        bool notice = false;
+        for (auto& shown : ui_->Shown())
+            notice = notice || shown.find("纳税人识别号由91440300XXXX0025变更为91440300YYYY0026") != std::string::npos;
+        EXPECT_TRUE(notice);
+    }
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM RZB WHERE CZNR LIKE '调用换证工具：%'"), "1");
+    EXPECT_TRUE(exitCodes_.empty());
+}
+
 }  // namespace
 }  // namespace companytest
