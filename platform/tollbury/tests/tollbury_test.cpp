@@ -254,6 +254,9 @@ TEST_F(TollburyTest, PlatformManagerAnswersFromThePortalsProcessData) {
     EXPECT_EQ(pm->GetCurSubAppCode(), "VADIZ");
     EXPECT_EQ(pm->GetSubAppCodes(), std::vector<std::string>{"VADIZ"});
     EXPECT_EQ(pm->GetCurCompany(), "91330100MA2XXXXX1");
+    EXPECT_EQ(pm->GetCurrentCompanyCode(), "91330100MA2XXXXX1");
+    EXPECT_EQ(pm->GetCurrentXZQHDM(), "3301");
+    EXPECT_NE(pm->GetCurrentCompanyVO().find("QYSBH=91330100MA2XXXXX1;"), std::string::npos);
     EXPECT_EQ(pm->GetRegionCode(), "3301");
     EXPECT_EQ(pm->GetUserName(), "管理员");
     EXPECT_TRUE(pm->GetSubAppEnable("VADIZ"));

@@ -452,7 +452,8 @@ int TSBInfo::SaveDeclareInfo(svc::IDeclareInfo* info, bool saveDetails, svc::IIn
                 svcbase::DebugLog(exists ? "更新SBZB数据唯一识别号" + wysbh + "在当前记录以外存在。"
                                          : "插入SBZB数据唯一识别号" + wysbh + "已存在。");
                 if (auto rdcj = svcbase::GetRDCJManager()) rdcj->Record("0201020003", "更新申报信息WYSBH异常", 0);
-                SetError(2000022, ran ? "申报唯一识别号[" + wysbh + "]已被其他申报记录使用，申报信息未保存。"
+                SetError(2000022, ran ? "更新申报信息异常,请联系服务商。申报唯一识别号[" + wysbh +
+                                            "]已被其他申报记录使用，申报信息未保存。"
                                       : std::string("查询申报反馈信息出错！"));
                 return -1;
             }

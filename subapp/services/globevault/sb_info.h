@@ -75,8 +75,6 @@ public:
 
     // Init with "today" given: the periods depend on the date alone.
     int InitAt(double today);
-    // The stored SDYF, whatever the current record says.
-    std::string StoredSDYF() const { return sdyf_; }
 
 private:
     // The "detail rows" statements of a save; false with the error set.

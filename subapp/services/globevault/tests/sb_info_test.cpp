@@ -4,6 +4,7 @@
 // and income-item managers ask.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -345,6 +346,34 @@ TEST_F(SBInfo, LoadByNumberFillsTheRecordFromItsRow) {
     auto none = NewRecord("", "W-NONE");
     EXPECT_EQ(sb->LoadDeclareInfos(none.get()), 0);
     EXPECT_EQ(none->GetSDYF(), "");
+}
+
+TEST_F(SBInfo, DepartmentDeclarationsCountOnlyWhenDeclaredForAValidDepartment) {
+    Exec("INSERT INTO KJYWRXXBMFB(KJYWRID, KJYWRBM, YXBZ) VALUES(7, '91310000AAA', 0), (8, '91310000BBB', 1)");
+    Insert({"202610", "SB0603", 0, 1, 2});   // company-wide
+    Insert({"202610", "SB0603", 0, 1, 1, 0, "0", 8});
+    Exec("UPDATE SBZB SET BMBH='D1'");
+    EXPECT_FALSE(sb->ExistFBMSBDeclareInfos());   // the declared one's department is not valid
+    Exec("UPDATE SBZB SET SBBZ=2 WHERE KJYWRID=8");
+    EXPECT_TRUE(sb->ExistFBMSBDeclareInfos());
+}
+
+TEST_F(SBInfo, MonthListOfEveryCompanyTakesEachCompanysLatestReport) {
+    Insert({"202610", "SB0603", 0, 1, 2});
+    Insert({"202610", "SB0603", 0, 2, 1});
+    Insert({"202610", "SB0603", 0, 1, 1, 0, "0", 8});
+    Insert({"202610", "SB0636", 0, 5, 1});
+    svc::Ref<svc::IDeclareInfos> list;
+    ASSERT_EQ(sb->LoadAllDeclareInfosBySDYF(list, "202610", -1), 0);
+    ASSERT_EQ(list->GetCount(), 2);
+    std::vector<std::string> seen;
+    for (int i = 0; i < list->GetCount(); ++i)
+        seen.push_back(std::to_string(list->GetDeclareInfo(i)->GetKJYWRID()) + ":" +
+                       std::to_string(list->GetDeclareInfo(i)->GetSBCS()));
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, (std::vector<std::string>{"7:2", "8:1"}));
+    ASSERT_EQ(sb->LoadAllDeclareInfosBySDYF(list, "202610", 8), 0);
+    EXPECT_EQ(list->GetCount(), 1);
 }
 
 }  // namespace
