@@ -656,6 +656,11 @@ int TNetManager::HttpPost(svc::INetInfo* info) {
             Fail(-1, "[TNetManager.HttpPost]没有交换记录");
             return -1;
         }
+        // The second manager may post before any Init of the shared client.
+        if (Client()->GetClientInfo().empty() && !InitClient("TNetManager.HttpPost")) {
+            error_->SetError(1, "连接税务局受理服务器失败！");
+            return -1;
+        }
         if (TestConnection() != 0) {
             error_->SetError(1, "连接税务局受理服务器失败！");
             return -1;

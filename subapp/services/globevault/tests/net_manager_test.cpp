@@ -4,6 +4,7 @@
 // faults, TLS, and the secrets kept out of the exchange logs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -15,9 +16,11 @@
 #include "subapp/services/globevault/hub_parts.h"
 #include "subapp/services/globevault/kjywr_info.h"
 #include "subapp/services/globevault/net_manager.h"
+#include "subapp/services/globevault/net_package.h"
 #include "subapp/services/globevault/tests/fake_period.h"
 #include "subapp/services/globevault/tests/fakes.h"
 #include "subapp/services/svcbase/service_locator.h"
+#include "subapp/services/svcbase/testing/host_scripts.h"
 #include "subapp/services/testing/fake_tax_server.h"
 
 namespace gvtest {
@@ -180,6 +183,50 @@ TEST_F(NetManager, TheServerReceivesTheFieldsInOrderAndTheGbkFilesZippedAsData) 
     EXPECT_NE(r.entries[0].data.find("encoding=\"GBK\""), std::string::npos);
 }
 
+TEST_F(NetManager, PackagesWithoutBodyOrCompression) {
+    WriteActionIni("[6071]\nIsCrypt=0\nHasBody=0\n[6058]\nIsCrypt=0\nIsCompress=0\n");
+    // No body: every text field and ZIPFILENAME, no DATA, no package file.
+    auto info = Exchange("6071");
+    EXPECT_EQ(Manager()->HttpPost(info.get()), 0) << ErrorText(Manager());
+    ASSERT_EQ(server_->FormRequests().size(), 1u);
+    auto r = server_->FormRequests()[0];
+    EXPECT_FALSE(r.hasData);
+    EXPECT_EQ(r.partNames.back(), "ZIPFILENAME");
+    EXPECT_EQ(r.Field("HAS_BODY"), "0");
+    // Uncompressed: one file goes as it is; two cannot go at all.
+    server_->ClearRequests();
+    info = Exchange("6058");
+    EXPECT_EQ(Manager()->HttpPost(info.get()), 0) << ErrorText(Manager());
+    ASSERT_EQ(server_->FormRequests().size(), 1u);
+    EXPECT_EQ(server_->FormRequests()[0].data, testkit::ScratchDir::read(dir.file("req/Request_6058.xml")));
+    server_->ClearRequests();
+    info = Exchange("6058");
+    auto second = info->GetRequestFiles()->NewItem();
+    second->SetFilePath(dir.write("req/second.xml", "<x/>"));
+    info->GetRequestFiles()->Add(second.get());
+    EXPECT_EQ(Manager()->HttpPost(info.get()), -1);
+    EXPECT_EQ(ErrorText(Manager()), "系统异常，请求报文必须进行压缩！");
+    EXPECT_TRUE(server_->FormRequests().empty());
+    // No request package is left behind in the work folder.
+    for (const auto& e : fs::recursive_directory_iterator(winsys::ToNativePath(GV()->GetSubAppInfo()->GetTempPath())))
+        EXPECT_NE(e.path().filename().string().rfind("Request_", 0), 0u) << e.path();
+}
+
+TEST_F(NetManager, TheFeedbackQueryAnswerCarriesThePackageDigest) {
+    WriteActionIni("[6032]\nIsCrypt=0\n");
+    FormAnswer a;
+    a.rawPackage = taxfake::MakeZip({{"FK.xml", "<fk/>"}, {"SB_HEAD.xml", "<H><GGCW><GGCWDM>0</GGCWDM><GGCWXX>ok</GGCWXX></GGCW></H>"}});
+    server_->SetAnswer("6032", a);
+    auto info = Exchange("6032");
+    EXPECT_EQ(Manager()->HttpPost(info.get()), 0) << ErrorText(Manager());
+    std::string md5 = info->GetResponseHead()->GetZYXX();
+    EXPECT_EQ(md5.size(), 32u);
+    std::string file = dir.write("pkg.zip", a.rawPackage);
+    EXPECT_EQ(md5, globevault::FileMD5Hex(file));
+    EXPECT_EQ(md5.find_first_not_of("0123456789abcdef"), std::string::npos);
+    EXPECT_EQ(globevault::FileMD5Hex(dir.write("empty", "")), "d41d8cd98f00b204e9800998ecf8427e");
+}
+
 TEST_F(NetManager, TheTagGetsItsClosingSemicolonAndTheRequestSourceUnlessItHasOne) {
     WriteActionIni(kPlainActions);
     struct Case {
@@ -339,6 +386,23 @@ TEST_F(NetManager, AZeroIntervalWithTheClockWaiterReturnsAtOnce) {
     EXPECT_EQ(server_->FormRequests().size(), 2u);
 }
 
+TEST_F(NetManager, TheClockWaiterMovesTheSharedProgressViewEachSecond) {
+    WriteActionIni("[6021]\nIsCrypt=0\nYBFK=1\nYBFKSJ=1\nYBQQCS=2\n");
+    svctest::UIScript ui;
+    ASSERT_TRUE(ui);
+    auto view = GV()->GetUIService()->GetProgressView();
+    view->Show("获取反馈", 100, "");
+    view->SetPosition(40);
+    auto m = svc::Ref<svc::INetManager>(static_cast<svc::INetManager*>(new globevault::TNetManager()));
+    ASSERT_EQ(m->Init(""), 0);
+    auto info = Exchange("6021");
+    EXPECT_EQ(m->HttpPost(info.get()), 0) << m->GetLastError()->GetErrorMsg();
+    view->Close();
+    // One second's wait: one step of (100 - 40) / 1.
+    auto shown = ui->Shown();
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "position|100"), shown.end());
+}
+
 TEST_F(NetManager, EachServerFaultLeavesNoAnswerAndAClearErrorAndTheNextAttemptWorks) {
     WriteActionIni(kPlainActions);
     StartServer(false, false, "http://127.0.0.1", 1);
@@ -389,6 +453,37 @@ TEST_F(NetManager, AFailedPostCarriesAnErrorText) {
     int r = Manager()->HttpPost(info.get());
     EXPECT_EQ(r, svc::httperr::kHttpStatusBase + 500);
     EXPECT_NE(ErrorText(Manager()).find("与税务局受理服务器通信失败"), std::string::npos) << ErrorText(Manager());
+}
+
+TEST_F(NetManager, APortalProxyCarriesTheRequests) {
+    WriteActionIni(kPlainActions);
+    // The fake server stands in as the proxy; the server address itself
+    // leads nowhere, so only the proxy can deliver.
+    int proxyPort = server_->Port();
+    globevault::NetPlatform p;
+    p.serverAddress = [](const std::string&) {
+        globevault::NetServerAddress a;
+        a.found = true;
+        a.host = "http://127.0.0.1";
+        a.port = 1;
+        a.path = "sbservice";
+        a.timeout = 5;
+        return a;
+    };
+    p.proxy = [proxyPort] {
+        globevault::NetProxy x;
+        x.enabled = true;
+        x.mode = 0;
+        x.server = "127.0.0.1";
+        x.port = proxyPort;
+        return x;
+    };
+    globevault::SetNetPlatform(p);
+    auto info = Exchange("6021");
+    EXPECT_EQ(Manager()->HttpPost(info.get()), 0) << ErrorText(Manager());
+    auto r = server_->FormRequests();
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].Field("ACTION_CODE"), "6021");
 }
 
 TEST_F(NetManager, AnUnreachableServerSendsNothing) {
