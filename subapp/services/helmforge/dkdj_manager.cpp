@@ -43,7 +43,7 @@ int TDKDJManager::InitSubApp(std::string& startText, svc::IProgressView*) {
     return Frame("InitSubApp", -1, [&] {
         if (inited_) return 0;
         auto gv = globalvars::GetGlobalVars();
-        svcbase::DebugLogFmt("当前企业：%s", gv->GetPlatformManager()->GetCurCompany());
+        svcbase::DebugLogFmt("当前企业：%s", gv->GetPlatformManager()->GetCurrentCompanyText());
         if (Init_DateFmt() != 0) return -1;
         int r = gv->Init(startText);
         if (r == -1 || r == 3) {
@@ -63,6 +63,8 @@ int TDKDJManager::InitSubApp(std::string& startText, svc::IProgressView*) {
                 svcbase::DebugLogFmt("是否上市：%s", std::string(agent->GetSFSS() ? "True" : "False"));
                 svcbase::DebugLogFmt("是否特定行业：%s", std::string(agent->GetSFTDHY() ? "True" : "False"));
             }
+            auto sb = gv->GetSBInfo();
+            svcbase::DebugLogFmt("所得月份：%s", gv->GetBaseFuncs()->FormatYM(sb->GetSDYF(), "yyyy年MM月"));
             svcbase::DebugLogSeparator();
         }
         inited_ = true;
@@ -78,7 +80,10 @@ int TDKDJManager::ShowFrmView(int, svc::IProgressView*) {
 // ("yyyy-MM-dd", "hh:nn:ss"), so there is no process-wide format to set.
 int TDKDJManager::Init_DateFmt() { return 0; }
 
-int TDKDJManager::Init_SBInfo() { return 0; }
+int TDKDJManager::Init_SBInfo() {
+    globalvars::GetSBInfo()->RefreshDeclareInfos();
+    return 0;
+}
 
 svc::Ref<svc::IDKDJRegInfo> TDKDJManager::NewDKDJRegInfo() { return svc::Ref<svc::IDKDJRegInfo>(new TDKDJRegInfo()); }
 svc::Ref<svc::IRevenueInfos> TDKDJManager::NewRevenueInfos() {

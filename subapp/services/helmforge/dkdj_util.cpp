@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "subapp/services/globevault/access/global_vars_access.h"
+#include "subapp/services/svcbase/default_progress_view.h"
 
 namespace helmforge {
 
@@ -45,14 +46,16 @@ int64_t AgentIdOfParams(const std::string& params) {
     return id;
 }
 
-Progress::Progress(svc::IProgressView* view) : view_(view) {}
+Progress::Progress(svc::IProgressView* view) : view_(svcbase::ProgressOrDefault(view)) {}
 Progress::~Progress() = default;
-void Progress::Show(const std::string&, int, const std::string&) {}
-void Progress::SetPosition(int) {}
-void Progress::SetText(const std::string&) {}
-void Progress::BeginStage(int, int) {}
-void Progress::EndStage() {}
-void Progress::Close() {}
+void Progress::Show(const std::string& text, int max, const std::string& caption) { view_->Show(text, max, caption); }
+void Progress::SetPosition(int position) { view_->SetPosition(position); }
+void Progress::SetText(const std::string& text) { view_->SetCaption(text); }
+void Progress::BeginStage(int from, int to) { view_->SetProgressRange(from, to); }
+void Progress::EndStage() { view_->EndProgressStage(); }
+void Progress::Close() { view_->Close(); }
+// Services run no message loop of their own: the host's progress view
+// repaints when it is told something, so there is nothing to pump here.
 void Progress::ProcessMessages() {}
 
 }  // namespace helmforge

@@ -5,9 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace svc {
-class IProgressView;
-}
+#include "contracts/services/ui_service.h"
 
 namespace helmforge {
 
@@ -23,6 +21,13 @@ std::vector<std::string> SplitLines(const std::string& text);
 // no whole number.
 int64_t AgentIdOfParams(const std::string& params);
 
+// A version text without its leading marker: when it holds a "V" or "v"
+// anywhere, its first character goes.
+std::string StripVersionPrefix(const std::string& version);
+// Versions compared part by part as numbers (missing parts count 0):
+// negative, 0 or positive.
+int CompareVersions(const std::string& a, const std::string& b);
+
 // The progress view an operation reports through: the one it was given, or
 // a default one that shows nothing.
 class Progress {
@@ -32,7 +37,7 @@ public:
     Progress(const Progress&) = delete;
     Progress& operator=(const Progress&) = delete;
 
-    svc::IProgressView* View() const { return view_; }
+    svc::IProgressView* View() const { return view_.get(); }
     void Show(const std::string& text, int max, const std::string& caption);
     void SetPosition(int position);
     void SetText(const std::string& text);
@@ -43,7 +48,7 @@ public:
     void ProcessMessages();
 
 private:
-    svc::IProgressView* view_;
+    svc::Ref<svc::IProgressView> view_;
 };
 
 }  // namespace helmforge

@@ -45,6 +45,8 @@ const svcbase::PropList& TRevenueInfos::StaticProps() { return Inherited::Static
 TRevenueInfos::TRevenueInfos() : error_(svcbase::CreateErrorInfo()) {}
 
 TRevenueInfos::~TRevenueInfos() {
+    // A listener is not told about a collection that is going away.
+    notify_ = nullptr;
     try {
         Clear();
     } catch (...) {
@@ -59,7 +61,10 @@ std::string TRevenueInfos::GetFiles() {
 
 void TRevenueInfos::SetFiles(const std::string& files) { files_ = SplitLines(files); }
 
-svc::Ref<svc::IRevenueInfo> TRevenueInfos::GetItem(int index) { return entries_.at(static_cast<size_t>(index)); }
+svc::Ref<svc::IRevenueInfo> TRevenueInfos::GetItem(int index) {
+    if (index < 0 || static_cast<size_t>(index) >= entries_.size()) return {};
+    return entries_[static_cast<size_t>(index)];
+}
 
 void TRevenueInfos::RebuildIndex() {
     index_.clear();
@@ -92,6 +97,7 @@ svc::Ref<svc::IRevenueInfo> TRevenueInfos::FindByLXID(const std::string& lxid) {
 }
 
 void TRevenueInfos::SetItem(int index, svc::IRevenueInfo* item) {
+    if (index < 0) throw std::out_of_range("配置表位置超出范围。");
     entries_.at(static_cast<size_t>(index)) = svc::Ref<svc::IRevenueInfo>(item);
     indexStale_ = true;
 }
@@ -134,9 +140,9 @@ svc::Ref<svc::IRevenueInfo> TRevenueInfos::Insert(int index, const std::string& 
 }
 
 void TRevenueInfos::Delete(int index) {
-    auto it = entries_.begin() + index;
+    if (index < 0) throw std::out_of_range("配置表位置超出范围。");
     svc::Ref<svc::IRevenueInfo> gone = entries_.at(static_cast<size_t>(index));
-    entries_.erase(it);
+    entries_.erase(entries_.begin() + index);
     indexStale_ = true;
     if (notify_) notify_(gone.get(), svc::ListChange::Deleted);
 }
