@@ -453,5 +453,31 @@ TEST_F(CompanyLogin, AnotherNumberFromTheTaxServiceStopsTheLoginAndStartsTheChan
     EXPECT_TRUE(exitCodes_.empty());
 }
 
+TEST_F(CompanyLogin, SecondLoginWithSeveralSubApplicationsSwitchesThePortalCompanyById) {
+    struct Case {
+        std::string runMode;
+        bool switched;
+    } cases[] = {{"", true}, {"13", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("run mode '" + c.runMode + "'");
+        TearDown();
+        SetUp();
+        Answer("GetSubAppCodes", "57,03");
+        auto company = RegisterByCode("91440300ZZZZ0027", "戌公司", "10114403000027");
+        ASSERT_TRUE(company);
+        Answer("GetRunMode", c.runMode);
+        std::string qyid = platform_->PortalCompanies().empty()
+                               ? std::string()
+                               : globalvars::GetBaseFuncs()->GetParamValue(platform_->PortalCompanies()[0], "QYID");
+        QueueHdxx(Qyxx("91440300ZZZZ0027", "戌公司", "10114403000027"));
+        ASSERT_TRUE(Manager()->Login(company.get(), nullptr)) << Manager()->GetLastError()->GetErrorMsg();
+        EXPECT_TRUE(CallsNamed("SwitchCompanyById").empty());   // the first login of the run
+        ASSERT_TRUE(Manager()->Login(company.get(), nullptr)) << Manager()->GetLastError()->GetErrorMsg();
+        auto calls = CallsNamed("SwitchCompanyById");
+        if (c.switched) EXPECT_EQ(calls, std::vector<std::string>{"SwitchCompanyById|" + qyid + "|0"});
+        else EXPECT_TRUE(calls.empty());
+    }
+}
+
 }  // namespace
 }  // namespace companytest
