@@ -137,6 +137,15 @@ public:
 
     // The stored form of an operator password (deterministic).
     virtual std::string TransformPassword(const std::string& password) = 0;
+    // The company manager's portal steps: a pending message of a failed
+    // upgrade (false when none), the network-declaration registration after
+    // a network-mode company was registered (its answer is not read), and
+    // the portal's taxpayer-number change tool (buffer: in "key=value;"
+    // options, out the tool's answer, at most 4,096 bytes).
+    virtual bool GetUpgradeFailMessage(std::string& message) = 0;
+    virtual void RegisterNetDeclare(const std::string& text, const std::string& code, const std::string& tail,
+                                    std::string& params, int flag) = 0;
+    virtual void StartChangeNsrsbhTool(const std::string& oldCode, const std::string& newCode, std::string& buffer) = 0;
     // Rows of a table changed (for the portal's change tracking).
     virtual void NotifyTableChange(const std::string& table, const std::string& djxh, int kjywrid,
                                    const std::string& swdjzh, const std::string& keyColumn,

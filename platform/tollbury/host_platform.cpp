@@ -354,6 +354,18 @@ public:
     void NotifyCompanyCodeChanged(const std::string& newCode, const std::string& oldCode) override {
         Notice("NotifyCompanyCodeChanged", {newCode, oldCode});
     }
+    bool GetUpgradeFailMessage(std::string& message) override {
+        message = Unbuilt("GetUpgradeFailMessage");
+        return !message.empty();
+    }
+    void RegisterNetDeclare(const std::string& text, const std::string& code, const std::string& tail,
+                            std::string& params, int flag) override {
+        Notice("RegisterNetDeclare", {text, code, tail, params, std::to_string(flag)});
+    }
+    void StartChangeNsrsbhTool(const std::string& oldCode, const std::string& newCode, std::string& buffer) override {
+        Notice("StartChangeNsrsbhTool", {oldCode, newCode, buffer});
+        if (buffer.size() > 4096) buffer.resize(4096);
+    }
     void SetSubAppCompany(int kjywrid, const std::string& subAppCode) override {
         Notice("SetSubAppCompany", {std::to_string(kjywrid), subAppCode});
     }

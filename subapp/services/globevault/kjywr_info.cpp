@@ -141,7 +141,8 @@ const svcbase::PropList& TKjywrInfo::StaticProps() {
                 .Custom(DateTimeProp<C>("GXSJ", &C::GetGXSJ, &C::SetGXSJ))
                 .Custom(DateTimeProp<C>("RegisteTime", &C::GetRegisteTime, &C::SetRegisteTime))
                 .Custom(TextProp<C>("BTFDWList", &C::GetBTFDWList, &C::SetBTFDWList))
-                .Custom(TextProp<C>("NSRZTMC", &C::GetNSRZTMC, &C::SetNSRZTMC));
+                .Custom(TextProp<C>("NSRZTMC", &C::GetNSRZTMC, &C::SetNSRZTMC))
+                .String("DLFWDQSJ", &C::dlfwdqsj_);
         });
     return list;
 }

@@ -167,6 +167,8 @@ private:
         cwfzr_, frdb_, hydm_, hymc_, jjlx_, jjlxmc_, bsrxm_, xsjgdm_, dwlsgxDm_, zgswskfjDm_, ssglyDm_, xjhzbz_,
         xzqh_, lxr_, qqhm_, bz_, bmbh_, bmmc_, kjywrbmOld_, swglm_, zgswskfjMc_, kzztdjlxMc_, kzztdjlxDm_, yhm_,
         jdxzdm_, btfdwList_, nsrztmc_;
+    // The agency's service end date (DLB_DLFWDQSJ), kept for the company save.
+    std::string dlfwdqsj_;
     bool sftdhy_ = false, sfss_ = false, isTemp_ = true, sfzc_ = false, sfzdgs_ = false, needDownLoad_ = true,
          yxbz_ = true, fbmsbsfqy_ = false, isAdminInstitute_ = false;
     winsys::Currency gsgbze_;

@@ -161,6 +161,12 @@ public:
     std::string GetTutorvalePath() override { return {}; }
     void AddInnerURL(std::string&, const std::string&) override {}
     std::string TransformPassword(const std::string&) override { return {}; }
+    bool GetUpgradeFailMessage(std::string& message) override {
+        message.clear();
+        return false;
+    }
+    void RegisterNetDeclare(const std::string&, const std::string&, const std::string&, std::string&, int) override {}
+    void StartChangeNsrsbhTool(const std::string&, const std::string&, std::string&) override {}
     void NotifyTableChange(const std::string& table, const std::string&, int, const std::string&,
                            const std::string&, const std::string& key) override {
         W().tableChanges.push_back(table + ":" + key);

@@ -1,0 +1,483 @@
+// The withholding company manager reached by its GUID through the service
+// library: registration from the JSON services into both company tables,
+// duplicate numbers, saves, deregistration and revival, the assessed
+// information of J042, login by each start source with scripted views, and
+// the portal's company list kept in step.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <nlohmann/json.hpp>
+
+#include "subapp/services/codedict/code_dict_more_intf.h"
+#include "subapp/services/codedict/code_dict_service_intf.h"
+#include "subapp/services/helmforge/tests/company_fixture.h"
+
+namespace companytest {
+namespace {
+
+using CompanyRegistration = CompanyFixture;
+using CompanySave = CompanyFixture;
+using CompanyLogin = CompanyFixture;
+using AssessedInfo = CompanyFixture;
+using PortalReaction = CompanyFixture;
+
+TEST_F(CompanyRegistration, ByCodeWritesBothTablesFirstIdZeroThenOneAndTheBusinessLog) {
+    auto first = RegisterByCode("91440300AAAA0001", "甲公司", "10114403000001");
+    ASSERT_TRUE(first) << Manager()->GetLastError()->GetErrorMsg();
+    auto second = RegisterByCode("91440300BBBB0002", "乙公司", "10114403000002");
+    ASSERT_TRUE(second) << Manager()->GetLastError()->GetErrorMsg();
+
+    EXPECT_EQ(first->GetKJYWRID(), 0);
+    EXPECT_EQ(second->GetKJYWRID(), 1);
+    EXPECT_EQ(Rows("SELECT KJYWRID, KJYWRBM, YXBZ FROM KJYWRXXBMFB ORDER BY KJYWRID"),
+              (std::vector<std::vector<std::string>>{{"0", "91440300AAAA0001", "1"}, {"1", "91440300BBBB0002", "1"}}));
+    EXPECT_EQ(Rows("SELECT KJYWRBM, KJYWRMC, NSRSBH, DJXH, SBMS FROM KJYWRXXB ORDER BY KJYWRID"),
+              (std::vector<std::vector<std::string>>{{"91440300AAAA0001", "甲公司", "91440300AAAA0001", "10114403000001", "1"},
+                                                     {"91440300BBBB0002", "乙公司", "91440300BBBB0002", "10114403000002", "1"}}));
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM RZB WHERE CZNR = ?",
+                     {"新增企业：ID【0】，税号【91440300AAAA0001】，名称【甲公司】，注册方式【1】，登记序号【10114403000001】"}),
+              "1");
+    // The request the tax service received.
+    auto sent = server_.JsonRequests(PathOf("J034"));
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_NE(sent[0].body.find(R"("nsrsbh":"91440300AAAA0001")"), std::string::npos) << sent[0].body;
+    EXPECT_NE(sent[0].body.find(R"("hqkzxx":"Y")"), std::string::npos) << sent[0].body;
+    // The manager's list holds both, one object per company.
+    svc::Ref<svc::IItems> all;
+    Manager()->GetAllCompanies(all);
+    ASSERT_TRUE(all);
+    EXPECT_EQ(all->GetCount(), 2);
+}
+
+TEST_F(CompanyRegistration, SecondRegistrationOfTheSameNumberIsRefusedUnlessFiledByDepartment) {
+    struct Case {
+        int fbmsbbabz;
+        std::string runMode;
+        bool allowed;
+    } cases[] = {{0, "", false}, {1, "93", false}, {1, "", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("FBMSBBABZ " + std::to_string(c.fbmsbbabz) + ", run mode '" + c.runMode + "'");
+        TearDown();
+        SetUp();
+        Answer("GetRunMode", c.runMode);
+        server_.ClearRequests();
+        std::string kzxx = R"({"fbmsbbabz":")" + std::to_string(c.fbmsbbabz) + R"("})";
+        QueueCompanies("J034", {Qyxx("91440300CCCC0003", "丙公司", "10114403000003", kzxx)});
+        auto info = Manager()->NewRegisteInfo();
+        info->SetKJYWRBM("91440300CCCC0003");
+        svc::Ref<svc::IKjywrInfo> company;
+        Manager()->RegisteCompany(info.get(), nullptr, company);
+        ASSERT_TRUE(company) << Manager()->GetLastError()->GetErrorMsg();
+
+        // The same number again, a department of another registration number
+        // (a refused request never reaches the service, so none is queued).
+        if (c.allowed) QueueCompanies("J034", {Qyxx("91440300CCCC0003", "丙公司分部", "10114403000099", kzxx)});
+        svc::Ref<svc::IKjywrInfo> again;
+        Manager()->RegisteCompany(info.get(), nullptr, again);
+        if (c.allowed) {
+            ASSERT_TRUE(again) << Manager()->GetLastError()->GetErrorMsg();
+            EXPECT_EQ(again->GetKJYWRID(), 1);
+            EXPECT_EQ(Scalar("SELECT COUNT(*) FROM KJYWRXXBMFB WHERE KJYWRBM = '91440300CCCC0003'"), "2");
+            EXPECT_EQ(Scalar("SELECT COUNT(*) FROM KJYWRXXB"), "1");
+        } else {
+            EXPECT_FALSE(again);
+            EXPECT_EQ(Manager()->GetLastError()->GetErrorMsg(), "纳税人识别号【91440300CCCC0003】已存在，请勿重复注册。");
+            EXPECT_EQ(Scalar("SELECT COUNT(*) FROM KJYWRXXBMFB"), "1");
+            // Refused before anything was asked of the tax service.
+            EXPECT_EQ(server_.JsonRequests(PathOf("J034")).size(), 1u);
+        }
+    }
+}
+
+TEST_F(CompanyRegistration, AnswerWithSeveralCompaniesNeedsThePickerAndTakesItsChoice) {
+    QueueCompanies("J036", {Qyxx("91440300DDDD0004", "丁一", "10114403000004"), Qyxx("91440300EEEE0005", "丁二", "10114403000005")});
+    auto info = Manager()->NewRegisteInfo();
+    info->SetRegisteType(2);
+    info->SetStartParam("clerk");
+    info->SetPassword("S3cret-pw!");
+    svc::Ref<svc::IKjywrInfo> company;
+    Manager()->RegisteCompany(info.get(), nullptr, company);
+    EXPECT_FALSE(company);
+    EXPECT_EQ(Manager()->GetLastError()->GetErrorMsg(), "系统错误，请联系服务提供商。");
+
+    ScriptedViews views;
+    views.pickIndex = 1;
+    Manager()->SetCompanyPicker(&views);
+    QueueCompanies("J036", {Qyxx("91440300DDDD0004", "丁一", "10114403000004"), Qyxx("91440300EEEE0005", "丁二", "10114403000005")});
+    Manager()->RegisteCompany(info.get(), nullptr, company);
+    ASSERT_TRUE(company) << Manager()->GetLastError()->GetErrorMsg();
+    EXPECT_EQ(company->GetKJYWRBM(), "91440300EEEE0005");
+    EXPECT_EQ(views.picked, 1);
+    Manager()->SetCompanyPicker(nullptr);
+
+    // The account password goes to the service in the body and nowhere into the logs.
+    auto sent = server_.JsonRequests(PathOf("J036"));
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_NE(sent[0].body.find(R"("password":"S3cret-pw!")"), std::string::npos);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root_)) {
+        if (!entry.is_regular_file() || entry.path().extension() == ".so" || entry.path().extension() == ".db") continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(text.find("S3cret-pw!"), std::string::npos) << entry.path();
+    }
+}
+
+TEST_F(CompanyRegistration, DeregisteredCompanyIsRevivedWithItsIdAndInstance) {
+    auto company = RegisterByCode("91440300FFFF0006", "戊公司", "10114403000006");
+    ASSERT_TRUE(company);
+    ASSERT_TRUE(Manager()->UnRegisteCompany(company.get())) << Manager()->GetLastError()->GetErrorMsg();
+    EXPECT_FALSE(company->GetYXBZ());
+    EXPECT_EQ(Scalar("SELECT YXBZ FROM KJYWRXXBMFB WHERE KJYWRID = 0"), "0");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM RZB WHERE CZNR LIKE '注销企业：ID【0】%'"), "1");
+
+    auto revived = RegisterByCode("91440300FFFF0006", "戊公司新名", "10114403000006");
+    ASSERT_TRUE(revived) << Manager()->GetLastError()->GetErrorMsg();
+    EXPECT_EQ(revived->GetObject(), company->GetObject());
+    EXPECT_EQ(revived->GetKJYWRID(), 0);
+    EXPECT_TRUE(revived->GetYXBZ());
+    EXPECT_EQ(Rows("SELECT KJYWRID, YXBZ FROM KJYWRXXBMFB"), (std::vector<std::vector<std::string>>{{"0", "1"}}));
+    EXPECT_EQ(Scalar("SELECT KJYWRMC FROM KJYWRXXB"), "戊公司新名");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM RZB WHERE CZNR LIKE '更新企业：原ID【0】%有效性【False】；ID【0】%'"), "1");
+}
+
+TEST_F(CompanyRegistration, RequestsThatCannotBeSentAreRefusedWithTheirReason) {
+    struct Case {
+        int type;
+        std::string code, startParam, password, message;
+    } cases[] = {
+        {0, "", "", "", "扣缴义务人编码不能为空。"},
+        {1, "", "", "", "启动参数不能为空。"},
+        {2, "", "", "", "网税系统用户名不能为空。"},
+        {2, "", "clerk", "", "网税系统用户密码不能为空。"},
+        {3, "914403001", "", "", "申报密码不能为空。"},
+    };
+    for (const auto& c : cases) {
+        auto info = Manager()->NewRegisteInfo();
+        info->SetRegisteType(c.type);
+        info->SetKJYWRBM(c.code);
+        info->SetStartParam(c.startParam);
+        info->SetPassword(c.password);
+        svc::Ref<svc::IKjywrInfo> company;
+        Manager()->RegisteCompany(info.get(), nullptr, company);
+        EXPECT_FALSE(company);
+        EXPECT_EQ(Manager()->GetLastError()->GetErrorMsg(), c.message) << "type " << c.type;
+    }
+    EXPECT_TRUE(server_.Requests().empty());
+}
+
+TEST_F(CompanySave, ParameterValuesAreStoredWholeAndBound) {
+    auto company = RegisterByCode("91440300GGGG0007", "己公司", "10114403000007");
+    ASSERT_TRUE(company);
+    ASSERT_EQ(Manager()->SaveCompany(company.get(), "BZ=第一 第二 第三;KJYWRMC=O'Brien 公司;LXDH=020-1234"), 0)
+        << Manager()->GetLastError()->GetErrorMsg();
+    EXPECT_EQ(Scalar("SELECT BZ FROM KJYWRXXBMFB WHERE KJYWRID = 0"), "第一 第二 第三");
+    EXPECT_EQ(Scalar("SELECT KJYWRMC FROM KJYWRXXB"), "O'Brien 公司");
+    EXPECT_EQ(Scalar("SELECT DH FROM KJYWRXXB"), "020-1234");
+    EXPECT_EQ(company->GetBZ(), "第一 第二 第三");
+    EXPECT_EQ(company->GetKJYWRMC(), "O'Brien 公司");
+}
+
+TEST_F(CompanySave, ChangedNumberWithTheSameRegistrationNumberRewritesTheStoredRow) {
+    auto company = RegisterByCode("91440300HHHH0008", "庚公司", "10114403000008");
+    ASSERT_TRUE(company);
+    ASSERT_EQ(Manager()->SaveCompany(company.get(), "KJYWRBM=91440300HHHH0009"), 0)
+        << Manager()->GetLastError()->GetErrorMsg();
+    EXPECT_EQ(Rows("SELECT KJYWRBM, DJXH FROM KJYWRXXB"),
+              (std::vector<std::vector<std::string>>{{"91440300HHHH0009", "10114403000008"}}));
+    EXPECT_EQ(Scalar("SELECT KJYWRBM FROM KJYWRXXBMFB WHERE KJYWRID = 0"), "91440300HHHH0009");
+}
+
+TEST_F(CompanySave, CompaniesNotOfTheManagerAreRefused) {
+    auto stranger = globalvars::GetGlobalVars()->NewKjywrInfo();
+    stranger->SetKJYWRBM("91440300XXXX0000");
+    EXPECT_EQ(Manager()->SaveCompany(stranger.get(), "BZ=x"), -1);
+    EXPECT_EQ(Manager()->GetLastError()->GetErrorMsg(), "无效的扣缴义务人，保存失败。");
+    EXPECT_FALSE(Manager()->Login(stranger.get(), nullptr));
+    EXPECT_EQ(Manager()->GetLastError()->GetErrorMsg(), "指定纳税人信息不存在。");
+    EXPECT_FALSE(Manager()->UnRegisteCompany(stranger.get()));
+    EXPECT_EQ(Manager()->GetLastError()->GetErrorMsg(), "无效的扣缴义务人信息。");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM KJYWRXXB"), "0");
+}
+
+TEST_F(AssessedInfo, RuleFilesFillOneRowPerCompanyAndTypeOmittedTypesStayAndDictionariesServeThem) {
+    auto company = RegisterByCode("91440300JJJJ0010", "辛公司", "10114403000010");
+    ASSERT_TRUE(company);
+    ASSERT_EQ(company->GetKJYWRID(), 0);
+    const std::string xl1 = R"({"md5":"m-xl-1","gzLb":[{"dm":"10","mc":"研究生","xybz":"Y"}]})";
+    const std::string zy1 = R"({"md5":"m-zy-1","zyLb":[]})";
+    QueueHdxx(Qyxx("91440300JJJJ0010", "辛公司", "10114403000010"), R"({"xlGz":)" + xl1 + R"(,"zyxxGz":)" + zy1 + "}");
+    ASSERT_EQ(Manager()->UpdateCompanyInfo(company.get(), "", nullptr), 0) << Manager()->GetLastError()->GetErrorMsg();
+    EXPECT_EQ(Rows("SELECT LXID, MD5BM FROM PZB_NEW WHERE KJYWRID = 0 ORDER BY LXID"),
+              (std::vector<std::vector<std::string>>{{"xlGz", "m-xl-1"}, {"zyxxGz", "m-zy-1"}}));
+    auto sent = server_.JsonRequests(PathOf("J042"));
+    ASSERT_EQ(sent.size(), 1u);
+    auto body = nlohmann::json::parse(sent[0].body);
+    EXPECT_EQ(body["gzwjLb"], nlohmann::json::array());
+    EXPECT_EQ(body["djxh"], "10114403000010");
+    EXPECT_EQ(body["hqkzxx"], "Y");
+    // The education dictionary reads the company's rows.
+    static svc::ICodeDictService* dictCache = nullptr;
+    auto dicts = svcbase::GetService(dictCache, "创建代码字典服务接口失败！");
+    auto education = dicts->GetXELICodeDict();
+    ASSERT_TRUE(education);
+    EXPECT_EQ(education->CodeToName("10"), "研究生");
+
+    // A later answer brings a new education list only.
+    Exec("UPDATE KJYWRXXB SET GXSJ = '2020-01-01 00:00:00'");
+    company->SetGXSJ(0);
+    const std::string xl2 = R"({"md5":"m-xl-2","gzLb":[{"dm":"20","mc":"大学本科","xybz":"Y"}]})";
+    QueueHdxx(Qyxx("91440300JJJJ0010", "辛公司", "10114403000010"), R"({"xlGz":)" + xl2 + "}");
+    ASSERT_EQ(Manager()->UpdateCompanyInfo(company.get(), "", nullptr), 0) << Manager()->GetLastError()->GetErrorMsg();
+    EXPECT_EQ(Rows("SELECT LXID, MD5BM FROM PZB_NEW WHERE KJYWRID = 0 ORDER BY LXID"),
+              (std::vector<std::vector<std::string>>{{"xlGz", "m-xl-2"}, {"zyxxGz", "m-zy-1"}}));
+    EXPECT_EQ(nlohmann::json::parse(Scalar("SELECT GZXX FROM PZB_NEW WHERE KJYWRID = 0 AND LXID = 'xlGz'")),
+              nlohmann::json::parse(xl2));
+    sent = server_.JsonRequests(PathOf("J042"));
+    ASSERT_EQ(sent.size(), 2u);
+    auto list = nlohmann::json::parse(sent[1].body)["gzwjLb"];
+    EXPECT_EQ(list.size(), 2u);
+    EXPECT_NE(std::find(list.begin(), list.end(), nlohmann::json{{"name", "xlGz"}, {"md5", "m-xl-1"}}), list.end())
+        << list.dump();
+    EXPECT_EQ(education->CodeToName("20"), "大学本科");
+    EXPECT_EQ(education->CodeToName("10"), "");
+}
+
+TEST_F(AssessedInfo, AnUpdateTheSameDayAsksNothingAndAFailedDownloadKeepsTheStoredRules) {
+    auto company = RegisterByCode("91440300KKKK0011", "壬公司", "10114403000011");
+    ASSERT_TRUE(company);
+    QueueHdxx(Qyxx("91440300KKKK0011", "壬公司", "10114403000011"), R"({"xlGz":{"md5":"a","gzLb":[]}})");
+    ASSERT_EQ(Manager()->UpdateCompanyInfo(company.get(), "", nullptr), 0) << Manager()->GetLastError()->GetErrorMsg();
+    // Updated today: no second request.
+    ASSERT_EQ(Manager()->UpdateCompanyInfo(company.get(), "", nullptr), 0) << Manager()->GetLastError()->GetErrorMsg();
+    EXPECT_EQ(server_.JsonRequests(PathOf("J042")).size(), 1u);
+
+    // A failing download: the company is still saved, the result is -1,
+    // the stored rule files stay.
+    company->SetGXSJ(0);
+    server_.QueueJson(PathOf("J042"), {taxfake::Fault::Status500, ""});
+    EXPECT_EQ(Manager()->UpdateCompanyInfo(company.get(), "", nullptr), -1);
+    EXPECT_EQ(Scalar("SELECT MD5BM FROM PZB_NEW WHERE KJYWRID = 0"), "a");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM KJYWRXXB"), "1");
+}
+
+TEST_F(CompanyLogin, EachStartSourceLogsInWithoutTheOperatorLoginAndThePortalFollows) {
+    struct Case {
+        const char* source;
+        std::string area, ticket, nsrsbh;
+        bool registered;   // the company is in the database before the start
+        const char* service;
+    } cases[] = {
+        {"shortcut", "4400", "", "", true, nullptr},
+        {"taxpayer number", "4400", "TK-1", "91440300LLLL0013", false, "J034"},
+        {"ticket", "1100", "TK-2", "", false, "J035"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        TearDown();
+        SetUp();
+        Answer("GetCurrentXZQHDM", c.area);
+        if (!c.ticket.empty()) Answer("GetStartParam:ticket", c.ticket);
+        if (!c.nsrsbh.empty()) Answer("GetStartParam:nsrsbh", c.nsrsbh);
+        if (c.registered) ASSERT_TRUE(RegisterByCode("91440300LLLL0013", "癸公司", "10114403000013"));
+        if (c.service) QueueCompanies(c.service, {Qyxx("91440300LLLL0013", "癸公司", "10114403000013")});
+        QueueHdxx(Qyxx("91440300LLLL0013", "癸公司", "10114403000013"));
+        ScriptedViews views;
+        Manager()->SetLoginView(&views);
+        Manager()->SetRegisteView(&views);
+        Manager()->SetMutilSelector(&views);
+        std::string logined = "<not called>";
+        Manager()->SetOnLogined([&](std::string& text) { logined = text; });
+
+        ASSERT_TRUE(Manager()->SystemLogin(nullptr)) << Manager()->GetLastError()->GetErrorMsg();
+        EXPECT_EQ(views.loginShown, 0);   // operator login is off
+        EXPECT_EQ(views.guided, 0);
+        EXPECT_EQ(globalvars::GetKjywrInfo()->GetKJYWRBM(), "91440300LLLL0013");
+        EXPECT_EQ(Scalar("SELECT COUNT(*) FROM KJYWRXXBMFB WHERE YXBZ = 1"), "1");
+        EXPECT_EQ(PortalCodes(), std::vector<std::string>{"91440300LLLL0013"});
+        EXPECT_EQ(logined, "");
+        if (c.service && std::string(c.service) == "J035") {
+            auto sent = server_.JsonRequests(PathOf("J035"));
+            ASSERT_EQ(sent.size(), 1u);
+            EXPECT_EQ(nlohmann::json::parse(sent[0].body)["ticket"], "TK-2");
+        }
+        EXPECT_TRUE(exitCodes_.empty());
+        Manager()->SetLoginView(nullptr);
+        Manager()->SetRegisteView(nullptr);
+        Manager()->SetMutilSelector(nullptr);
+    }
+}
+
+TEST_F(CompanyLogin, ShortcutStartWithTwoCompaniesLogsInTheSmallestIdWithoutAsking) {
+    ASSERT_TRUE(RegisterByCode("91440300MMMM0014", "子公司", "10114403000014"));
+    ASSERT_TRUE(RegisterByCode("91440300NNNN0015", "丑公司", "10114403000015"));
+    QueueHdxx(Qyxx("91440300MMMM0014", "子公司", "10114403000014"));
+    ScriptedViews views;
+    Manager()->SetMutilSelector(&views);
+    ASSERT_TRUE(Manager()->SystemLogin(nullptr)) << Manager()->GetLastError()->GetErrorMsg();
+    EXPECT_EQ(views.selected, 0);
+    EXPECT_EQ(globalvars::GetKjywrInfo()->GetKJYWRBM(), "91440300MMMM0014");
+    Manager()->SetMutilSelector(nullptr);
+}
+
+TEST_F(CompanyLogin, CompanyRegisteredInTheGuideIsHandedOverWithoutASecondLogin) {
+    ScriptedViews views;
+    views.guide = [this](svc::IDKDJRegisteInfo* info, svc::Ref<svc::IKjywrInfo>& company) {
+        QueueCompanies("J034", {Qyxx("91440300PPPP0016", "寅公司", "10114403000016")});
+        info->SetKJYWRBM("91440300PPPP0016");
+        Manager()->RegisteCompany(info, nullptr, company);
+        return company ? 0 : -1;
+    };
+    Manager()->SetRegisteView(&views);
+    ASSERT_TRUE(Manager()->SystemLogin(nullptr)) << Manager()->GetLastError()->GetErrorMsg();
+    EXPECT_EQ(views.guided, 1);
+    EXPECT_EQ(Scalar("SELECT KJYWRBM FROM KJYWRXXB"), "91440300PPPP0016");
+    // The hand-over value is consumed and no assessed information was asked for.
+    auto shared = svcbase::GetServiceFactory()->GetSharedValues();
+    EXPECT_LT(shared->IndexOfName("System_Logined"), 0);
+    EXPECT_TRUE(server_.JsonRequests(PathOf("J042")).empty());
+    Manager()->SetRegisteView(nullptr);
+}
+
+TEST_F(CompanyLogin, LoginWhoseBusinessStartFailsEndsTheProgramThroughTheExitRoutine) {
+    auto company = RegisterByCode("91440300QQQQ0017", "卯公司", "10114403000017");
+    ASSERT_TRUE(company);
+    QueueHdxx(Qyxx("91440300QQQQ0017", "卯公司", "10114403000017"));
+    ASSERT_TRUE(Exec("DROP TABLE SBZB"));
+    EXPECT_FALSE(Manager()->Login(company.get(), nullptr));
+    EXPECT_EQ(exitCodes_, std::vector<int>{-1});
+}
+
+TEST_F(PortalReaction, NumberHeldInAnotherLetterCaseIsCorrectedInPlace) {
+    platform_->SetPortalCompanies({"QYID=77;QYSBH=91440300abcd0018;QYMC=辰公司"});
+    auto company = RegisterByCode("91440300ABCD0018", "辰公司", "10114403000018");
+    ASSERT_TRUE(company) << Manager()->GetLastError()->GetErrorMsg();
+    auto portal = platform_->PortalCompanies();
+    ASSERT_EQ(portal.size(), 1u);
+    auto funcs = globalvars::GetBaseFuncs();
+    EXPECT_EQ(funcs->GetParamValue(portal[0], "QYID"), "77");
+    EXPECT_EQ(funcs->GetParamValue(portal[0], "QYSBH"), "91440300ABCD0018");
+    EXPECT_TRUE(CallsNamed("DeleteCompany").empty());
+    EXPECT_TRUE(CallsNamed("AddCompany").empty());
+}
+
+TEST_F(PortalReaction, DeregistrationRemovesThePortalCompany) {
+    auto company = RegisterByCode("91440300RRRR0019", "巳公司", "10114403000019");
+    ASSERT_TRUE(company);
+    ASSERT_EQ(PortalCodes(), std::vector<std::string>{"91440300RRRR0019"});
+    ASSERT_TRUE(Manager()->UnRegisteCompany(company.get()));
+    EXPECT_TRUE(PortalCodes().empty());
+}
+
+TEST_F(CompanySave, StoredRowsLoadWithDefaultsWhereTheCompanyRowIsMissing) {
+    ASSERT_TRUE(Exec("INSERT INTO KJYWRXXBMFB(KJYWRID, KJYWRBM, SBMS, YXBZ, BZ) VALUES(5, '91440300SSSS0020', 1, 1, NULL)"));
+    ASSERT_TRUE(Exec("INSERT INTO KJYWRXXBMFB(KJYWRID, KJYWRBM, SBMS, YXBZ) VALUES(6, '91440300TTTT0021', 0, 0)"));
+    ASSERT_TRUE(Exec("INSERT INTO KJYWRXXB(KJYWRID, KJYWRBM, KJYWRMC, DJXH, XJHZBZ, GSGBZE, SFTDHY, DLB_DLFWDQSJ) "
+                     "VALUES(6, '91440300TTTT0021', '午公司', '10114403000021', NULL, 12.5, '1', '2030-12-31')"));
+    svc::Ref<svc::IItems> all;
+    Manager()->GetAllCompanies(all);
+    ASSERT_TRUE(all) << Manager()->GetLastError()->GetErrorMsg();
+    ASSERT_EQ(all->GetCount(), 2);
+    auto lone = svc::QueryIntf<svc::IKjywrInfo>(all->GetItem(0));
+    auto full = svc::QueryIntf<svc::IKjywrInfo>(all->GetItem(1));
+    EXPECT_EQ(lone->GetKJYWRID(), 5);
+    EXPECT_EQ(lone->GetKJYWRMC(), "");
+    EXPECT_EQ(lone->GetGSGBZE().ToPlainString(), winsys::Currency().ToPlainString());
+    EXPECT_FALSE(lone->GetSFTDHY());
+    EXPECT_EQ(lone->GetXJHZBZ(), "");
+    EXPECT_EQ(full->GetKJYWRMC(), "午公司");
+    EXPECT_EQ(full->GetGSGBZE().ToString(2), "12.50");
+    EXPECT_TRUE(full->GetSFTDHY());
+    EXPECT_FALSE(full->GetYXBZ());
+    EXPECT_EQ(full->GetXJHZBZ(), "Y");   // a registration number without the flag
+    EXPECT_EQ(full->GetPropTextByName("DLFWDQSJ"), "2030-12-31");
+    svc::Ref<svc::IItems> valid;
+    Manager()->GetValidCompanies(valid);
+    ASSERT_EQ(valid->GetCount(), 1);
+    EXPECT_EQ(valid->GetItem(0).get(), all->GetItem(0).get());
+}
+
+TEST_F(CompanySave, RegistrationTimeIsStampedOnFirstSaveAndRevivalOnly) {
+    auto company = RegisterByCode("91440300UUUU0022", "未公司", "10114403000022");
+    ASSERT_TRUE(company);
+    EXPECT_NE(Scalar("SELECT REGISTETIME FROM KJYWRXXB"), "<null>");
+    EXPECT_NE(Scalar("SELECT REGISTETIME FROM KJYWRXXB"), "");
+    ASSERT_EQ(Manager()->SaveCompany(company.get(), "REGISTETIME=2000-01-01 00:00:00"), 0);
+    ASSERT_EQ(Manager()->SaveCompany(company.get(), "BZ=again"), 0);
+    EXPECT_EQ(Scalar("SELECT substr(REGISTETIME, 1, 10) FROM KJYWRXXB"), "2000-01-01");
+    ASSERT_TRUE(Manager()->UnRegisteCompany(company.get()));
+    EXPECT_EQ(Scalar("SELECT substr(REGISTETIME, 1, 10) FROM KJYWRXXB"), "2000-01-01");
+    ASSERT_TRUE(RegisterByCode("91440300UUUU0022", "未公司", "10114403000022"));
+    EXPECT_NE(Scalar("SELECT substr(REGISTETIME, 1, 10) FROM KJYWRXXB"), "2000-01-01");
+}
+
+TEST_F(CompanyRegistration, LocalModeWithoutAnAnswerBuildsTheCompanyFromTheRequest) {
+    server_.QueueJson(PathOf("J034"), {taxfake::Fault::DropConnection, ""});
+    auto info = Manager()->NewRegisteInfo();
+    info->SetKJYWRBM("91440300VVVV0023");
+    info->SetKJYWRMC("申公司");
+    info->SetSBMS(0);
+    svc::Ref<svc::IKjywrInfo> company;
+    Manager()->RegisteCompany(info.get(), nullptr, company);
+    ASSERT_TRUE(company) << Manager()->GetLastError()->GetErrorMsg();
+    EXPECT_EQ(Rows("SELECT KJYWRBM, NSRSBH, KJYWRMC, SBMS FROM KJYWRXXB"),
+              (std::vector<std::vector<std::string>>{{"91440300VVVV0023", "91440300VVVV0023", "申公司", "0"}}));
+    // In network mode the same failure stops the registration.
+    server_.QueueJson(PathOf("J034"), {taxfake::Fault::DropConnection, ""});
+    info->SetKJYWRBM("91440300WWWW0024");
+    info->SetSBMS(1);
+    Manager()->RegisteCompany(info.get(), nullptr, company);
+    EXPECT_FALSE(company);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM KJYWRXXB"), "1");
+}
+
+TEST_F(CompanyLogin, AnotherNumberFromTheTaxServiceStopsTheLoginAndStartsTheChangeTool) {
+    auto company = RegisterByCode("91440300XXXX0025", "酉公司", "10114403000025");
+    ASSERT_TRUE(company);
+    QueueHdxx(Qyxx("91440300YYYY0026", "酉公司", "10114403000025"));
+    if (ui_) ui_->ClearShown();
+    EXPECT_FALSE(Manager()->Login(company.get(), nullptr));
+    EXPECT_EQ(company->GetKJYWRBM(), "91440300XXXX0025");
+    auto tool = CallsNamed("StartChangeNsrsbhTool");
+    ASSERT_EQ(tool.size(), 1u);
+    EXPECT_EQ(tool[0], "StartChangeNsrsbhTool|91440300XXXX0025|91440300YYYY0026|ignoreNgHzErr=1;");
+    if (ui_) {
+        bool notice = false;
+        for (auto& shown : ui_->Shown())
+            notice = notice || shown.find("纳税人识别号由91440300XXXX0025变更为91440300YYYY0026") != std::string::npos;
+        EXPECT_TRUE(notice);
+    }
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM RZB WHERE CZNR LIKE '调用换证工具：%'"), "1");
+    EXPECT_TRUE(exitCodes_.empty());
+}
+
+TEST_F(CompanyLogin, SecondLoginWithSeveralSubApplicationsSwitchesThePortalCompanyById) {
+    struct Case {
+        std::string runMode;
+        bool switched;
+    } cases[] = {{"", true}, {"13", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("run mode '" + c.runMode + "'");
+        TearDown();
+        SetUp();
+        Answer("GetSubAppCodes", "57,03");
+        auto company = RegisterByCode("91440300ZZZZ0027", "戌公司", "10114403000027");
+        ASSERT_TRUE(company);
+        Answer("GetRunMode", c.runMode);
+        std::string qyid = platform_->PortalCompanies().empty()
+                               ? std::string()
+                               : globalvars::GetBaseFuncs()->GetParamValue(platform_->PortalCompanies()[0], "QYID");
+        QueueHdxx(Qyxx("91440300ZZZZ0027", "戌公司", "10114403000027"));
+        ASSERT_TRUE(Manager()->Login(company.get(), nullptr)) << Manager()->GetLastError()->GetErrorMsg();
+        EXPECT_TRUE(CallsNamed("SwitchCompanyById").empty());   // the first login of the run
+        ASSERT_TRUE(Manager()->Login(company.get(), nullptr)) << Manager()->GetLastError()->GetErrorMsg();
+        auto calls = CallsNamed("SwitchCompanyById");
+        if (c.switched) EXPECT_EQ(calls, std::vector<std::string>{"SwitchCompanyById|" + qyid + "|0"});
+        else EXPECT_TRUE(calls.empty());
+    }
+}
+
+}  // namespace
+}  // namespace companytest
