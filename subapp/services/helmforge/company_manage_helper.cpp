@@ -2,6 +2,7 @@
 // goes to SQL as a bound parameter; column names come only from the field
 // map below.
 #include "subapp/services/helmforge/company_manage_helper.h"
+#include "subapp/services/helmforge/company_list_items.h"
 
 #include <stdexcept>
 
@@ -40,9 +41,6 @@ void Fail(const svc::Ref<svc::IErrorInfo>& error, const char* method, const std:
     if (error) error->SetError(svc::err::kUnexpected, e.what());
 }
 
-bool SameObject(svc::IKjywrInfo* a, svc::IKjywrInfo* b) {
-    return a && b && a->GetObject() == b->GetObject();
-}
 
 }  // namespace
 
@@ -268,7 +266,7 @@ bool TDKDJManageHelper::SaveCompany(svc::IKjywrInfo* company, svc::IItems* store
         // The company itself may be the stored instance: its own YXBZ is
         // then the one about to be saved, so ask the database row.
         bool existingValid = existing && existing->GetYXBZ();
-        if (existing && SameObject(existing.get(), company)) {
+        if (existing && SameCompany(existing.get(), company)) {
             auto q = con->NewQuery();
             existingValid = q->OpenSQL("SELECT YXBZ FROM KJYWRXXBMFB WHERE KJYWRID = ?",
                                        {static_cast<int64_t>(company->GetKJYWRID())}) &&

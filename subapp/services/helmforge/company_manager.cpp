@@ -2,6 +2,7 @@
 // login flows (system login by start source, login to a company, the
 // business start after it).
 #include "subapp/services/helmforge/company_manager.h"
+#include "subapp/services/helmforge/company_list_items.h"
 
 #include <chrono>
 #include <thread>
@@ -27,20 +28,10 @@
 namespace helmforge {
 namespace {
 
-svcbase::ServiceUnit<svc::IDKDJCompanyManager, TDKDJCompanyManager> g_unit;
+svcbase::ServiceUnit<svc::IDKDJCompanyManager, TDKDJCompanyManager> g_companyManagerUnit;
 svc::IDKDJCompanyManager* g_manager = nullptr;
 svc::ITaxService* g_taxService = nullptr;
 
-svc::Ref<svc::IKjywrInfo> At(svc::IItems* list, int i) { return svc::QueryIntf<svc::IKjywrInfo>(list->GetItem(i)); }
-
-bool SameObject(svc::IKjywrInfo* a, svc::IKjywrInfo* b) { return a && b && a->GetObject() == b->GetObject(); }
-
-bool Contains(svc::IItems* list, svc::IKjywrInfo* company) {
-    if (!list) return false;
-    for (int i = 0; i < list->GetCount(); ++i)
-        if (SameObject(At(list, i).get(), company)) return true;
-    return false;
-}
 
 // Writes the setter's log line: the first text for a first view, the
 // second when one is replaced.
@@ -149,11 +140,11 @@ void TDKDJCompanyManager::GetValidCompanies(svc::Ref<svc::IItems>& list) {
     if (!all) return;
     list = svc::Ref<svc::IItems>(new svcbase::TItems());
     for (int i = 0; i < all->GetCount(); ++i)
-        if (auto c = At(all.get(), i); c && c->GetYXBZ()) list->Add(static_cast<svc::IInterface*>(c.get()));
+        if (auto c = CompanyAt(all.get(), i); c && c->GetYXBZ()) list->Add(static_cast<svc::IInterface*>(c.get()));
 }
 
 bool TDKDJCompanyManager::IsKnownInstance(svc::IKjywrInfo* company) {
-    return Contains(FCompanyList.get(), company) || SameObject(globalvars::GetKjywrInfo().get(), company);
+    return ListHasCompany(FCompanyList.get(), company) || SameCompany(globalvars::GetKjywrInfo().get(), company);
 }
 
 // ---- views ----
@@ -274,7 +265,7 @@ bool TDKDJCompanyManager::Login(svc::IKjywrInfo* company, svc::IProgressView* vi
                                company->GetDJXH(), company->GetSBMS());
         svc::Ref<svc::IItems> valid;
         GetValidCompanies(valid);
-        if (!Contains(valid.get(), company)) {
+        if (!ListHasCompany(valid.get(), company)) {
             FErrorInfo->SetError(svc::err::kMessage, "指定纳税人信息不存在。");
             svcbase::LogMessage("TDKDJCompanyManager.Login 登录时传入的扣缴义务人实例在内存中不存在。");
             return false;
@@ -419,7 +410,7 @@ bool TDKDJCompanyManager::IsMutilSubAppExist() {
             svc::Ref<svc::IItems> valid;
             GetValidCompanies(valid);
             for (int i = 0; valid && i < valid->GetCount() && !counts; ++i) {
-                std::string jjlx = At(valid.get(), i)->GetJJLX();
+                std::string jjlx = CompanyAt(valid.get(), i)->GetJJLX();
                 for (const char* code : kList)
                     if (!jjlx.empty() && jjlx == code) counts = true;
             }

@@ -7,6 +7,7 @@
 #include "platform/winsys/text.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/helmforge/company_access.h"
+#include "subapp/services/helmforge/company_list_items.h"
 #include "subapp/services/helmforge/company_downloader.h"
 #include "subapp/services/helmforge/company_manage_helper.h"
 #include "subapp/services/helmforge/company_manager.h"
@@ -24,13 +25,6 @@ namespace {
 
 constexpr const char* kExists = "纳税人识别号【%s】已存在，请勿重复注册。";
 
-svc::Ref<svc::IKjywrInfo> At(svc::IItems* list, int i) { return svc::QueryIntf<svc::IKjywrInfo>(list->GetItem(i)); }
-bool SameObject(svc::IKjywrInfo* a, svc::IKjywrInfo* b) { return a && b && a->GetObject() == b->GetObject(); }
-bool Contains(svc::IItems* list, svc::IKjywrInfo* c) {
-    for (int i = 0; list && i < list->GetCount(); ++i)
-        if (SameObject(At(list, i).get(), c)) return true;
-    return false;
-}
 void Append(svc::IItems* list, svc::IKjywrInfo* c) { list->Add(static_cast<svc::IInterface*>(c)); }
 const char* BoolText(bool b) { return b ? "True" : "False"; }
 
@@ -64,7 +58,7 @@ void TDKDJCompanyManager::RegisteCompany(svc::IDKDJRegisteInfo* info, svc::IProg
             svc::Ref<svc::IItems> valid;
             GetValidCompanies(valid);
             for (int i = 0; valid && i < valid->GetCount(); ++i) {
-                auto c = At(valid.get(), i);
+                auto c = CompanyAt(valid.get(), i);
                 if (!winsys::SameText(c->GetKJYWRBM(), code)) continue;
                 bool department = globalvars::GetPlatformManager()->GetRunMode() != "93" && c->GetFBMSBBABZ() != 0;
                 if (!department) {
@@ -132,15 +126,15 @@ void TDKDJCompanyManager::MatchList(svc::IItems* downloaded, svc::IItems* all, s
         else *l = svc::Ref<svc::IItems>(new svcbase::TItems());
     }
     for (int d = 0; d < downloaded->GetCount(); ++d) {
-        auto dc = At(downloaded, d);
+        auto dc = CompanyAt(downloaded, d);
         if (dc->GetKJYWRBM().empty()) continue;
         for (int e = 0; e < all->GetCount(); ++e) {
-            auto ec = At(all, e);
+            auto ec = CompanyAt(all, e);
             bool match = winsys::SameText(ec->GetKJYWRBM(), dc->GetKJYWRBM()) ||
                          (!dc->GetDJXH().empty() && winsys::SameText(ec->GetDJXH(), dc->GetDJXH()));
             if (!match) continue;
             svc::IItems* target = ec->GetYXBZ() ? valid.get() : invalid.get();
-            if (!Contains(target, ec.get())) Append(target, ec.get());
+            if (!ListHasCompany(target, ec.get())) Append(target, ec.get());
         }
     }
 }
@@ -158,14 +152,14 @@ void TDKDJCompanyManager::DoRegisteCompany(svc::IDKDJRegisteInfo* info, svc::IIt
     auto pm = globalvars::GetPlatformManager();
     if (valid->GetCount() > 0) {
         if (IsTicketStart() || globalvars::GetSysConfig()->GetIsLogInByLedgerdock()) {
-            company = At(valid.get(), 0);
+            company = CompanyAt(valid.get(), 0);
             if (valid->GetCount() >= 2 && FBranchSelector) {
                 ProgressPause pause(view);
                 FBranchSelector->SelectBranch(valid.get(), company);
             }
             return;
         }
-        auto first = At(valid.get(), 0);
+        auto first = CompanyAt(valid.get(), 0);
         if (!(first->GetFBMSBBABZ() != 0 && pm->GetRunMode() != "93")) {
             FErrorInfo->SetErrorFmt(svc::err::kMessage, kExists, {first->GetKJYWRBM()});
             return;
@@ -173,7 +167,7 @@ void TDKDJCompanyManager::DoRegisteCompany(svc::IDKDJRegisteInfo* info, svc::IIt
     }
     svc::Ref<svc::IKjywrInfo> chosen;
     if (downloaded->GetCount() == 1) {
-        chosen = At(downloaded, 0);
+        chosen = CompanyAt(downloaded, 0);
     } else {
         if (!FCompanyPicker) {
             FErrorInfo->SetError(svc::err::kMessage, "系统错误，请联系服务提供商。");
@@ -189,13 +183,13 @@ void TDKDJCompanyManager::DoRegisteCompany(svc::IDKDJRegisteInfo* info, svc::IIt
         }
     }
     for (int i = 0; i < valid->GetCount(); ++i) {
-        auto m = At(valid.get(), i);
+        auto m = CompanyAt(valid.get(), i);
         if (winsys::SameText(m->GetDJXH(), chosen->GetDJXH())) {
             FErrorInfo->SetErrorFmt(svc::err::kMessage, kExists, {m->GetKJYWRBM()});
             return;
         }
     }
-    svc::Ref<svc::IKjywrInfo> revived = invalid->GetCount() > 0 ? At(invalid.get(), 0) : nullptr;
+    svc::Ref<svc::IKjywrInfo> revived = invalid->GetCount() > 0 ? CompanyAt(invalid.get(), 0) : nullptr;
     if (!revived) {
         int id = MaxValidKJYWRID();
         if (id < 0) return;
@@ -284,7 +278,7 @@ int TDKDJCompanyManager::UpdateCompanyInfo(svc::IKjywrInfo* company, const std::
             FErrorInfo->SetError(svc::err::kMessage, "指定纳税人信息不存在。");
             int index = -1;
             for (int i = 0; FCompanyList && i < FCompanyList->GetCount(); ++i)
-                if (SameObject(At(FCompanyList.get(), i).get(), company)) index = i;
+                if (SameCompany(CompanyAt(FCompanyList.get(), i).get(), company)) index = i;
             svcbase::LogMessage("TDKDJCompanyManager.UpdateCompanyInfo 更新企业信息时传入的扣缴义务人实例异常：" +
                                 svcbase::Format("FCompanyList.IndexOf(AKJYWR) = %d，AKJYWR <> KjywrInfo = %s，提示：%s",
                                                 index, "True", FErrorInfo->GetErrorMsg()));
@@ -367,7 +361,7 @@ int TDKDJCompanyManager::DoUpdateCompanyInfo(svc::IKjywrInfo* company, const std
         }
         work->SetKJYWRBM(downloaded);
         work->SetSWDJZH(downloaded);
-        if (SameObject(company, hub->GetKjywrInfo().get())) {
+        if (SameCompany(company, hub->GetKjywrInfo().get())) {
             if (!FCurrentKJYWR) throw std::runtime_error("系统错误，更新扣缴义务人信息时内存变量无记录。");
             FCurrentKJYWR->AssignFrom(work.get());
             svcbase::LogMessage("TDKDJCompanyManager.DoUpdateCompanyInfo 根据全局的KjywrInfo更新企业信息");
@@ -431,7 +425,7 @@ bool TDKDJCompanyManager::UnRegisteCompany(svc::IKjywrInfo* company) {
     }
     svc::Ref<svc::IItems> valid;
     GetValidCompanies(valid);
-    if (!Contains(valid.get(), company)) {
+    if (!ListHasCompany(valid.get(), company)) {
         FErrorInfo->SetError(svc::err::kMessage, "无效的扣缴义务人信息。");
         return false;
     }
@@ -485,7 +479,7 @@ int TDKDJCompanyManager::SaveCompany(svc::IKjywrInfo* company, const std::string
             FErrorInfo->Assign(FManagHelper->GetLastError().get());
             return -1;
         }
-        if (SameObject(company, hub->GetKjywrInfo().get())) {
+        if (SameCompany(company, hub->GetKjywrInfo().get())) {
             if (!FCurrentKJYWR) throw std::runtime_error("系统错误，保存扣缴义务人信息时异常。");
             FCurrentKJYWR->AssignFrom(copy.get());
         }
