@@ -2,6 +2,8 @@
 // picker enables and hands back, and the window's system choice, automatic
 // backup page and restore request.
 #include <QApplication>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QTimer>
 #include <filesystem>
 
@@ -11,7 +13,9 @@
 #include "platform/basalt/process_data.h"
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/ini_file.h"
+#include "platform/winsys/module.h"
 #include "platform/winsys/paths.h"
+#include "portal/kit/kit_skin.h"
 #include "portal/modules/settings/auto_backup_param.h"
 #include "portal/modules/settings/restore_request.h"
 #include "portal/modules/settings/db_backup_restore_form.h"
@@ -244,6 +248,61 @@ TEST_F(BackupWindowTest, TheWindowFillsItsParentAndShowsTheDefaultFolder) {
     EXPECT_EQ(w->windowTitle(), "数据备份与恢复");
     EXPECT_EQ(w->edt_msg->text().toStdString(), "默认恢复路径为：" + dir_.str() + "/DataBackup");
     EXPECT_EQ(w->tBtnOK->text(), "备份");
+}
+
+}  // namespace
+
+namespace {
+
+// Every caption of the window's labels, buttons and check boxes fits inside
+// its control, as the picture shows it.
+void ExpectCaptionsFit(QWidget* root) {
+    for (auto* l : root->findChildren<QLabel*>()) {
+        if (l->text().isEmpty() || l->wordWrap()) continue;
+        EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->width()) << l->text().toStdString();
+    }
+    for (auto* b : root->findChildren<QAbstractButton*>()) {
+        if (b->text().isEmpty()) continue;
+        int room = b->width() - ((qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b)) ? 20 : 4);
+        EXPECT_LE(b->fontMetrics().horizontalAdvance(b->text()), room) << b->text().toStdString();
+    }
+}
+
+TEST_F(BackupWindowTest, PicturesOfTheWindowAndThePickerShowEveryCaptionWhole) {
+    Tfrm_DbBackupRestoreInner w;
+    w.FormShow();
+    w.show();
+    QImage shot = w.grab().toImage();
+    EXPECT_EQ(shot.size(), w.size());
+    ExpectCaptionsFit(&w);
+    kit::SaveSnapshot(&w, dir_.str(), "db_backup_restore");
+
+    Tfrm_SelectFileFolder dlg;
+    dlg.show();
+    QImage pick = dlg.grab().toImage();
+    EXPECT_EQ(pick.width(), 351);
+    ExpectCaptionsFit(&dlg);
+    kit::SaveSnapshot(&dlg, dir_.str(), "select_file_folder");
+}
+
+using ShowExFn = bool (*)(uint32_t, void*, void*, void*, void*, void*, void*, void*, void*);
+
+TEST_F(BackupWindowTest, TheExportOpensTheWindowInsideTheCallersControl) {
+    std::string error;
+    auto module = winsys::LoadModule("Modules\\Keelhub.dll", &error, testkit::DistDir());
+    ASSERT_NE(module, nullptr) << error;
+    auto show = winsys::GetExportAs<ShowExFn>(module, "ShowDbBackupRestoreProcEx");
+    ASSERT_NE(show, nullptr);
+    ASSERT_NE(winsys::GetExportAs<bool (*)(uint32_t, uint32_t, char**)>(module, "ShowDbBackupRestoreProc"), nullptr);
+    {
+        QWidget parent;
+        parent.resize(640, 420);
+        EXPECT_TRUE(show(0, &parent, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr));
+        auto* w = parent.findChild<QWidget*>("frm_DbBackupRestoreInner");
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->geometry(), parent.rect());
+    }
+    winsys::FreeModule(module);
 }
 
 }  // namespace
