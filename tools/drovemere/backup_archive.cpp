@@ -165,7 +165,7 @@ bool VerifyBackupArchive(const std::string& archive, std::vector<ManifestEntry>&
         entries.clear();
         return false;
     }
-    if (static_cast<size_t>(count) != entries.size() + 1) {
+    if (entries.empty() || static_cast<size_t>(count) != entries.size() + 1) {
         error = "备份文件的内容与清单不符：" + archive;
         entries.clear();
         return false;

@@ -66,6 +66,7 @@ TEST_F(DrovemereTest, ABackupThatDoesNotMatchItsManifestReplacesNothing) {
         {"changed data", "sub.db", "forged sub"},
         {"entry the manifest lacks", "extra.db", "x"},
         {"broken manifest", "manifest.json", "{not json"},
+        {"empty manifest", "manifest.json", "[]"},
         {"manifest of other sizes", "manifest.json",
          R"([{"name":"portal.db","size":1,"sha256":"00"},{"name":"sub.db","size":1,"sha256":"00"}])"},
     };
