@@ -20,6 +20,8 @@ namespace {
 
 using Lines = std::vector<std::pair<std::string, std::string>>;
 
+std::function<void(const std::string&)> g_observer;
+
 bool EndsWithOr(const std::string& key) {
     return key.size() >= 2 && winsys::SameText(std::string_view(key).substr(key.size() - 2), "or");
 }
@@ -60,6 +62,7 @@ bool RunSection(const winsys::IniFile& ini, const std::string& script, const std
     if (!basalt::DBBeginTrans(con, lastError)) return false;
     bool ok = true;
     try {
+        if (g_observer) g_observer(section);
         for (const auto& [rawKey, rawValue] : lines) {
             std::string key = winsys::Trim(rawKey), sql = winsys::Trim(rawValue);
             if (!IsStatementLine(key, sql)) continue;
@@ -100,6 +103,10 @@ bool RunSection(const winsys::IniFile& ini, const std::string& script, const std
 }
 
 }  // namespace
+
+void SetUpgradeSectionObserver(std::function<void(const std::string& section)> observer) {
+    g_observer = std::move(observer);
+}
 
 bool UpdateOrvixData(std::string& errorText) {
     errorText.clear();

@@ -3,6 +3,7 @@
 // database runs once, each in one transaction, and is marked as run in the
 // portal's parameter table.
 #pragma once
+#include <functional>
 #include <string>
 
 namespace keelhub {
@@ -17,5 +18,9 @@ inline constexpr const char* kUpdateMarkKind = "OrvixUPDATE";
 // ended the run) in errorText; a failed section is rolled back, unmarked,
 // and no later section runs.
 bool UpdateOrvixData(std::string& errorText);
+
+// Called with the section's name once its transaction is open, before its
+// first statement (tests make a section fail there). Empty: none.
+void SetUpgradeSectionObserver(std::function<void(const std::string& section)> observer);
 
 }  // namespace keelhub

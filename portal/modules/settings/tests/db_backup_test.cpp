@@ -107,7 +107,7 @@ TEST_F(ExitBackupTest, TheArchiveHoldsOneCheckedCopyWithTheLiveSchemaAndRows) {
     sqldb::Database restored(copy, settingstest::kPortalKey, false);
     EXPECT_EQ(std::get<std::string>(*restored.Scalar("PRAGMA integrity_check")), "ok");
     sqldb::Database live(live_, settingstest::kPortalKey, false);
-    EXPECT_EQ(Dump(restored), Dump(live));
+    EXPECT_TRUE(Dump(restored) == Dump(live)) << "schema or rows differ";
     EXPECT_NE(Dump(live).find("O'Brien|12.5"), std::string::npos);
 }
 
@@ -121,11 +121,11 @@ TEST_F(ExitBackupTest, FreeSpaceEqualToTheDatabaseSizeIsRefusedAndKeepsThePrevio
     keelhub::SetDiskFreeQuery([&](const std::string&) { return size; });
     EXPECT_EQ(Backup(msg), BackupOutcome::Failed);
     EXPECT_EQ(msg, "[70021002]\r\n目标磁盘空间不足！");
-    EXPECT_EQ(testkit::ScratchDir::read(target_), before);
+    EXPECT_TRUE(testkit::ScratchDir::read(target_) == before) << "the previous archive changed";
 
     keelhub::SetDiskFreeQuery([&](const std::string&) { return size + 1; });
     EXPECT_EQ(Backup(msg), BackupOutcome::Written) << msg;
-    EXPECT_NE(testkit::ScratchDir::read(target_), before);
+    EXPECT_TRUE(testkit::ScratchDir::read(target_) != before) << "the new archive was not written";
 }
 
 TEST_F(ExitBackupTest, AProcessKilledDuringTheZipLeavesThePreviousArchiveWhole) {
@@ -160,7 +160,7 @@ TEST_F(ExitBackupTest, AProcessKilledDuringTheZipLeavesThePreviousArchiveWhole) 
     ::waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status));
 
-    EXPECT_EQ(testkit::ScratchDir::read(target_), before);
+    EXPECT_TRUE(testkit::ScratchDir::read(target_) == before) << "the previous archive changed";
     auto entries = ReadZip(target_);
     ASSERT_EQ(entries.size(), 1u) << "the previous archive still reads";
     if (std::system("command -v unzip >/dev/null 2>&1") == 0)
@@ -190,7 +190,7 @@ TEST_F(ExitBackupTest, SourcesThatCannotBeBackedUp) {
     basalt::RegisterADOConNamePath("02", {{"MainAppCon", "门户数据库", "SQLITE3", stray, "k"}});
     EXPECT_EQ(Backup(msg), BackupOutcome::Failed);
     EXPECT_EQ(msg.rfind("[70021003]\r\n文件复制出错！", 0), 0u) << msg;
-    EXPECT_EQ(testkit::ScratchDir::read(target_), before);
+    EXPECT_TRUE(testkit::ScratchDir::read(target_) == before) << "the previous archive changed";
     for (auto& f : std::filesystem::directory_iterator(folder_))
         EXPECT_EQ(f.path().filename().string().rfind(".corvane-tmp.", 0), std::string::npos) << f.path();
 }

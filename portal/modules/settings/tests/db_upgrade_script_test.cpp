@@ -97,4 +97,20 @@ TEST_F(UpgradeScriptTest, ASectionRunsOnItsOwnConnectionWhileItsMarkGoesToThePor
     EXPECT_EQ(Mark("OnOther"), "1");
 }
 
+TEST_F(UpgradeScriptTest, AnExceptionDuringASectionIsAFailureAndLeavesNoTransactionOpen) {
+    OpenPortalDb();
+    Script("[SQLITE3]\n1=S1\n[S1]\nA=CREATE TABLE T9(X)\n");
+    keelhub::SetUpgradeSectionObserver([](const std::string&) { throw std::runtime_error("磁盘错误"); });
+    std::string err;
+    EXPECT_FALSE(keelhub::UpdateOrvixData(err));
+    keelhub::SetUpgradeSectionObserver({});
+    EXPECT_EQ(err, "磁盘错误");
+    EXPECT_EQ(Mark("S1"), "");
+    ASSERT_TRUE(basalt::DBBeginTrans("MainAppCon", err)) << "the section's transaction was closed: " << err;
+    ASSERT_TRUE(basalt::DBRollbackTrans("MainAppCon", err));
+
+    ASSERT_TRUE(keelhub::UpdateOrvixData(err)) << err;
+    EXPECT_EQ(Mark("S1"), "1");
+}
+
 }  // namespace
