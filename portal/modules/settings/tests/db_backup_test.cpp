@@ -163,8 +163,9 @@ TEST_F(ExitBackupTest, AProcessKilledDuringTheZipLeavesThePreviousArchiveWhole) 
     EXPECT_TRUE(testkit::ScratchDir::read(target_) == before) << "the previous archive changed";
     auto entries = ReadZip(target_);
     ASSERT_EQ(entries.size(), 1u) << "the previous archive still reads";
-    if (std::system("command -v unzip >/dev/null 2>&1") == 0)
+    if (std::system("command -v unzip >/dev/null 2>&1") == 0) {
         EXPECT_EQ(std::system(("unzip -tq '" + target_ + "' >/dev/null").c_str()), 0);
+    }
 }
 
 TEST_F(ExitBackupTest, SourcesThatCannotBeBackedUp) {
