@@ -14,6 +14,7 @@
 
 #include "platform/sqldb/sqldb.h"
 #include "platform/winsys/ini_file.h"
+#include "platform/winsys/temp_files.h"
 #include "portal/modules/settings/tests/settings_test_env.h"
 
 namespace {
@@ -166,6 +167,11 @@ TEST_F(ExitBackupTest, AProcessKilledDuringTheZipLeavesThePreviousArchiveWhole) 
     if (std::system("command -v unzip >/dev/null 2>&1") == 0) {
         EXPECT_EQ(std::system(("unzip -tq '" + target_ + "' >/dev/null").c_str()), 0);
     }
+    // What the killed run left behind is known as a dead writer's temporary
+    // and cleared by the next process that writes there.
+    EXPECT_GE(winsys::RemoveStaleTemporaries(folder_), 1u);
+    for (auto& f : std::filesystem::directory_iterator(folder_))
+        EXPECT_EQ(f.path().filename().string(), "Backup_02_MainAppCon_99999999999999.bak");
 }
 
 TEST_F(ExitBackupTest, SourcesThatCannotBeBackedUp) {
