@@ -113,7 +113,6 @@ struct Connection : std::enable_shared_from_this<Connection>, IDBConnection {
     std::string file;
     std::unique_ptr<sqldb::Database> db;
     std::mutex mutex;  // one statement at a time on the handle
-    std::string key;   // kept for copies of the file (BackupDatabaseFile), never shown
 };
 
 class Query final : public IDBQuery {
@@ -299,6 +298,7 @@ bool InitADOCon(const std::string& name, const std::string& file, const std::str
         error = "数据库连接名称为空";
         return false;
     }
+    RememberConnectionKey(file, key);
     std::string path = winsys::ToNativePath(file);
     std::unique_ptr<sqldb::Database> db;
     try {
@@ -308,7 +308,6 @@ bool InitADOCon(const std::string& name, const std::string& file, const std::str
         return false;
     }
     auto con = std::make_shared<Connection>(name, path, std::move(db));
-    con->key = key;
     std::lock_guard<std::mutex> lock(g_mutex);
     g_connections[winsys::AsciiUpper(name)] = std::move(con);
     return true;
@@ -335,17 +334,12 @@ void CloseAllDBConn() {
 
 namespace {
 
+std::mutex g_conListMutex;  // guards the two maps below
 std::map<std::string, std::vector<ADOConInfo>> g_conLists;  // upper-case application code
+std::map<std::string, std::string> g_fileKeys;               // database file -> key of its connection
 
 std::shared_ptr<Connection> FindConnection(const std::string& name, std::string& error) {
-    error.clear();
-    std::lock_guard<std::mutex> lock(g_mutex);
-    auto it = g_connections.find(winsys::AsciiUpper(name));
-    if (it == g_connections.end()) {
-        error = "数据库连接[" + name + "]不存在";
-        return nullptr;
-    }
-    return it->second;
+    return std::dynamic_pointer_cast<Connection>(GetDBConnection(name, error));
 }
 
 // Runs BEGIN, COMMIT or ROLLBACK on a connection, checking the state first.
@@ -366,24 +360,25 @@ bool TransControl(const std::string& name, std::string& error, const char* sql, 
     }
 }
 
-bool SameFile(const std::string& a, const std::string& b) {
+std::string FileKeyName(const std::string& file) {
     std::error_code ec;
-    if (std::filesystem::equivalent(a, b, ec)) return true;
-    return winsys::ToNativePath(a) == winsys::ToNativePath(b);
+    auto canonical = std::filesystem::weakly_canonical(winsys::ToNativePath(file), ec);
+    return ec ? winsys::ToNativePath(file) : canonical.string();
 }
 
-// The key the file is opened with: that of an open connection of the file,
+// The key the file is opened with: that of a connection opened on the file,
 // else that of a configured connection of it.
 bool KeyOfFile(const std::string& file, std::string& key) {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    for (const auto& [_, con] : g_connections)
-        if (SameFile(con->file, file)) {
-            key = con->key;
-            return true;
-        }
+    std::string name = FileKeyName(file);
+    std::lock_guard<std::mutex> lock(g_conListMutex);
+    auto it = g_fileKeys.find(name);
+    if (it != g_fileKeys.end()) {
+        key = it->second;
+        return true;
+    }
     for (const auto& [_, list] : g_conLists)
         for (const auto& c : list)
-            if (!c.path.empty() && SameFile(c.path, file)) {
+            if (!c.path.empty() && FileKeyName(c.path) == name) {
                 key = c.key;
                 return true;
             }
@@ -391,6 +386,11 @@ bool KeyOfFile(const std::string& file, std::string& key) {
 }
 
 }  // namespace
+
+void RememberConnectionKey(const std::string& file, const std::string& key) {
+    std::lock_guard<std::mutex> lock(g_conListMutex);
+    g_fileKeys[FileKeyName(file)] = key;
+}
 
 std::string GetDBType(const std::string& name, std::string& error) {
     return FindConnection(name, error) ? "SQLITE3" : std::string();
@@ -415,12 +415,12 @@ bool DBRollbackTrans(const std::string& name, std::string& error) {
 }
 
 void RegisterADOConNamePath(const std::string& appCode, std::vector<ADOConInfo> connections) {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_conListMutex);
     g_conLists[winsys::AsciiUpper(appCode)] = std::move(connections);
 }
 
 void ClearADOConNamePaths() {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_conListMutex);
     g_conLists.clear();
 }
 
@@ -432,7 +432,7 @@ bool GetADOConNamePath(const std::string& appCode, std::vector<std::string>& nam
     kinds.clear();
     paths.clear();
     message.clear();
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_conListMutex);
     auto it = g_conLists.find(winsys::AsciiUpper(appCode));
     if (it == g_conLists.end()) {
         message = "应用[" + appCode + "]没有数据库连接配置";

@@ -126,6 +126,10 @@ bool GetADOConNamePath(const std::string& appCode, std::vector<std::string>& nam
                        std::vector<std::string>& captions, std::vector<std::string>& kinds,
                        std::vector<std::string>& paths, std::string& message);
 
+// Records the key a database file is opened with (InitADOCon does), so that
+// a copy of the file can be keyed alike; the key is never handed out.
+void RememberConnectionKey(const std::string& file, const std::string& key);
+
 // Copies a database file through SQLite's online backup into a new file at
 // target (an existing one is replaced), keyed with the same key: the key of
 // the open connection or configured connection of that file. The copy is

@@ -28,7 +28,7 @@ namespace keelhub {
 
 namespace {
 
-std::mutex g_mutex;
+std::mutex g_backupMutex;
 std::function<int64_t(const std::string&)> g_diskFree;
 std::function<void(double)> g_progress;
 
@@ -50,7 +50,7 @@ int64_t StatvfsFree(const std::string& folder) {
 void Progress(zip_t*, double share, void*) {
     std::function<void(double)> hook;
     {
-        std::lock_guard<std::mutex> lock(g_mutex);
+        std::lock_guard<std::mutex> lock(g_backupMutex);
         hook = g_progress;
     }
     if (hook) hook(share);
@@ -147,19 +147,19 @@ std::string ExitBackupFileName(const std::string& code, const std::string& conne
 int64_t MDiskFree(const std::string& folder) {
     std::function<int64_t(const std::string&)> q;
     {
-        std::lock_guard<std::mutex> lock(g_mutex);
+        std::lock_guard<std::mutex> lock(g_backupMutex);
         q = g_diskFree;
     }
     return q ? q(folder) : StatvfsFree(folder);
 }
 
 void SetDiskFreeQuery(std::function<int64_t(const std::string& folder)> query) {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_backupMutex);
     g_diskFree = std::move(query);
 }
 
 void SetBackupProgressHook(std::function<void(double share)> hook) {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_backupMutex);
     g_progress = std::move(hook);
 }
 

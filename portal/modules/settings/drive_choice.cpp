@@ -21,7 +21,7 @@ namespace keelhub {
 
 namespace {
 
-std::mutex g_mutex;
+std::mutex g_driveMutex;
 DriveQueries g_queries;
 
 std::string Home() {
@@ -80,8 +80,8 @@ int64_t SystemFree(const std::string& root) {
     return static_cast<int64_t>(st.f_bavail) * static_cast<int64_t>(st.f_frsize);
 }
 
-DriveQueries Current() {
-    std::lock_guard<std::mutex> lock(g_mutex);
+DriveQueries CurrentDriveQueries() {
+    std::lock_guard<std::mutex> lock(g_driveMutex);
     DriveQueries q = SystemDriveQueries();
     if (g_queries.logicalDrives) q.logicalDrives = g_queries.logicalDrives;
     if (g_queries.isFixed) q.isFixed = g_queries.isFixed;
@@ -95,16 +95,16 @@ DriveQueries Current() {
 DriveQueries SystemDriveQueries() { return {SystemDrives, SystemIsFixed, SystemIsUsb, SystemFree}; }
 
 void SetDriveQueries(DriveQueries queries) {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_driveMutex);
     g_queries = std::move(queries);
 }
 
-std::vector<std::string> GetLogicalDriveList() { return Current().logicalDrives(); }
-bool IsUsbDrive(const std::string& root) { return Current().isUsb(root); }
-int64_t GetDriveFreeBytes(const std::string& root) { return Current().freeBytes(root); }
+std::vector<std::string> GetLogicalDriveList() { return CurrentDriveQueries().logicalDrives(); }
+bool IsUsbDrive(const std::string& root) { return CurrentDriveQueries().isUsb(root); }
+int64_t GetDriveFreeBytes(const std::string& root) { return CurrentDriveQueries().freeBytes(root); }
 
 std::string GetMaxFreeFixedDrive(const std::vector<std::string>& roots) {
-    DriveQueries q = Current();
+    DriveQueries q = CurrentDriveQueries();
     std::vector<TDriverInfo> drives;
     for (const auto& r : roots)
         if (q.isFixed(r) && !q.isUsb(r)) drives.push_back({r, q.freeBytes(r)});
