@@ -55,4 +55,29 @@ std::string GetSubAppSysConfigParam(const std::string& appCode, const std::strin
     return winsys::IniFile(GetSubAppPath(appCode) + "SysConfig.ini").ReadString(section, key, def);
 }
 
+std::string GetAppPath() { return winsys::InstallRoot(); }
+
+std::string GetSubAppSysConfigFile(const std::string& appCode) { return GetSubAppPath(appCode) + "SysConfig.ini"; }
+
+std::string GetSubAppUserPath(const std::string& appCode) { return GetSubAppPath(appCode) + "UserData/"; }
+
+std::string GetSubAppUserConfigFile(const std::string& appCode) {
+    return GetSubAppUserPath(appCode) + "UserConfig.ini";
+}
+
+std::string GetSubAppUserConfigParam(const std::string& appCode, const std::string& section,
+                                     const std::string& key, const std::string& def) {
+    return winsys::IniFile(GetSubAppUserConfigFile(appCode)).ReadString(section, key, def);
+}
+
+std::string GetSubAppIndividuationParam(const std::string& appCode, const std::string& key, const std::string& def) {
+    return GetSubAppSysConfigParam(appCode, "individuation", key, def);
+}
+
+std::string GetSysConfigFile() { return winsys::ToNativePath(winsys::InstallRoot() + "AppComs/Main/SysConfig.ini"); }
+
+std::string GetSysConfigParam(const std::string& section, const std::string& key, const std::string& def) {
+    return winsys::IniFile(GetSysConfigFile()).ReadString(section, key, def);
+}
+
 }  // namespace basalt

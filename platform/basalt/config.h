@@ -24,4 +24,22 @@ bool WriteIniValueInt(const std::string& file, const std::string& section, const
 std::string GetSubAppSysConfigParam(const std::string& appCode, const std::string& section,
                                     const std::string& key, const std::string& def);
 
+// The installation (program) folder, with a trailing '/'.
+std::string GetAppPath();
+// The sub-application's system configuration file
+// ("<sub-application folder>/SysConfig.ini").
+std::string GetSubAppSysConfigFile(const std::string& appCode);
+// The sub-application's user folder ("<sub-application folder>/UserData/")
+// and its user configuration file there ("UserConfig.ini").
+std::string GetSubAppUserPath(const std::string& appCode);
+std::string GetSubAppUserConfigFile(const std::string& appCode);
+std::string GetSubAppUserConfigParam(const std::string& appCode, const std::string& section,
+                                     const std::string& key, const std::string& def);
+// A value of section "individuation" of the sub-application's system
+// configuration; the default when absent.
+std::string GetSubAppIndividuationParam(const std::string& appCode, const std::string& key, const std::string& def);
+// The portal's own system configuration ("AppComs/Main/SysConfig.ini").
+std::string GetSysConfigFile();
+std::string GetSysConfigParam(const std::string& section, const std::string& key, const std::string& def);
+
 }  // namespace basalt

@@ -6,6 +6,7 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <cmath>
+#include <filesystem>
 #include <cstdio>
 #include <limits>
 #include <map>
@@ -297,6 +298,7 @@ bool InitADOCon(const std::string& name, const std::string& file, const std::str
         error = "数据库连接名称为空";
         return false;
     }
+    RememberConnectionKey(file, key);
     std::string path = winsys::ToNativePath(file);
     std::unique_ptr<sqldb::Database> db;
     try {
@@ -328,6 +330,162 @@ void CloseAllDBConn() {
         std::lock_guard<std::mutex> lock(g_dbMutex);
         old.swap(g_connections);
     }
+}
+
+namespace {
+
+std::mutex g_conListMutex;  // guards the two maps below
+std::map<std::string, std::vector<ADOConInfo>> g_conLists;  // upper-case application code
+std::map<std::string, std::string> g_fileKeys;               // database file -> key of its connection
+
+std::shared_ptr<Connection> FindConnection(const std::string& name, std::string& error) {
+    return std::dynamic_pointer_cast<Connection>(GetDBConnection(name, error));
+}
+
+// Runs BEGIN, COMMIT or ROLLBACK on a connection, checking the state first.
+bool TransControl(const std::string& name, std::string& error, const char* sql, bool wantOpen) {
+    auto con = FindConnection(name, error);
+    if (!con) return false;
+    std::lock_guard<std::mutex> lock(con->mutex);
+    if (con->db->InTransaction() != wantOpen) {
+        error = wantOpen ? "数据库连接[" + name + "]没有打开的事务" : "数据库连接[" + name + "]已有打开的事务";
+        return false;
+    }
+    try {
+        con->db->ExecScript(sql);
+        return true;
+    } catch (const sqldb::Error& e) {
+        error = e.what();
+        return false;
+    }
+}
+
+std::string FileKeyName(const std::string& file) {
+    std::error_code ec;
+    auto canonical = std::filesystem::weakly_canonical(winsys::ToNativePath(file), ec);
+    return ec ? winsys::ToNativePath(file) : canonical.string();
+}
+
+// The key the file is opened with: that of a connection opened on the file,
+// else that of a configured connection of it.
+bool KeyOfFile(const std::string& file, std::string& key) {
+    std::string name = FileKeyName(file);
+    std::lock_guard<std::mutex> lock(g_conListMutex);
+    auto it = g_fileKeys.find(name);
+    if (it != g_fileKeys.end()) {
+        key = it->second;
+        return true;
+    }
+    for (const auto& [_, list] : g_conLists)
+        for (const auto& c : list)
+            if (!c.path.empty() && FileKeyName(c.path) == name) {
+                key = c.key;
+                return true;
+            }
+    return false;
+}
+
+}  // namespace
+
+void RememberConnectionKey(const std::string& file, const std::string& key) {
+    std::lock_guard<std::mutex> lock(g_conListMutex);
+    g_fileKeys[FileKeyName(file)] = key;
+}
+
+std::string GetDBType(const std::string& name, std::string& error) {
+    return FindConnection(name, error) ? "SQLITE3" : std::string();
+}
+
+bool FieldExists(const std::string& name, const std::string& table, const std::string& column) {
+    std::string error;
+    auto con = FindConnection(name, error);
+    if (!con) return false;
+    std::lock_guard<std::mutex> lock(con->mutex);
+    try {
+        return con->db->ColumnExists(table, column);
+    } catch (const sqldb::Error&) {
+        return false;
+    }
+}
+
+bool DBBeginTrans(const std::string& name, std::string& error) { return TransControl(name, error, "BEGIN", false); }
+bool DBCommitTrans(const std::string& name, std::string& error) { return TransControl(name, error, "COMMIT", true); }
+bool DBRollbackTrans(const std::string& name, std::string& error) {
+    return TransControl(name, error, "ROLLBACK", true);
+}
+
+void RegisterADOConNamePath(const std::string& appCode, std::vector<ADOConInfo> connections) {
+    std::lock_guard<std::mutex> lock(g_conListMutex);
+    g_conLists[winsys::AsciiUpper(appCode)] = std::move(connections);
+}
+
+void ClearADOConNamePaths() {
+    std::lock_guard<std::mutex> lock(g_conListMutex);
+    g_conLists.clear();
+}
+
+bool GetADOConNamePath(const std::string& appCode, std::vector<std::string>& names,
+                       std::vector<std::string>& captions, std::vector<std::string>& kinds,
+                       std::vector<std::string>& paths, std::string& message) {
+    names.clear();
+    captions.clear();
+    kinds.clear();
+    paths.clear();
+    message.clear();
+    std::lock_guard<std::mutex> lock(g_conListMutex);
+    auto it = g_conLists.find(winsys::AsciiUpper(appCode));
+    if (it == g_conLists.end()) {
+        message = "应用[" + appCode + "]没有数据库连接配置";
+        return false;
+    }
+    for (const auto& c : it->second) {
+        names.push_back(c.name);
+        captions.push_back(c.caption);
+        kinds.push_back(c.kind);
+        paths.push_back(c.path);
+    }
+    return true;
+}
+
+bool BackupDatabaseFile(const std::string& source, const std::string& target, std::string& error) {
+    error.clear();
+    std::string key;
+    if (!KeyOfFile(source, key)) {
+        error = "数据库文件[" + winsys::ExtractFileName(source) + "]不属于任何已配置的连接";
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::remove(target, ec);
+    bool ok = false;
+    try {
+        sqldb::Database from(winsys::ToNativePath(source), key, false);
+        sqldb::Database to(target, key, true);
+        sqlite3_backup* b = sqlite3_backup_init(to.handle(), "main", from.handle(), "main");
+        if (!b) {
+            error = sqlite3_errmsg(to.handle());
+        } else {
+            int rc;
+            do {
+                rc = sqlite3_backup_step(b, 256);
+                if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) sqlite3_sleep(20);
+            } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
+            sqlite3_backup_finish(b);
+            if (rc != SQLITE_DONE) {
+                error = sqlite3_errstr(rc);
+            } else {
+                auto check = to.Scalar("PRAGMA integrity_check");
+                std::string verdict = check && std::holds_alternative<std::string>(*check)
+                                          ? std::get<std::string>(*check)
+                                          : std::string();
+                if (verdict == "ok") ok = true;
+                else error = "备份副本未通过完整性检查：" + verdict;
+            }
+        }
+    } catch (const sqldb::Error& e) {
+        error = e.what();
+    }
+    if (!ok) std::filesystem::remove(target, ec);
+    return ok;
 }
 
 void WriteDBDebugLog(std::string_view connectionName, std::string_view text) {

@@ -92,6 +92,51 @@ std::shared_ptr<IDBConnection> GetDBConnection(const std::string& name, std::str
 // database open until they are released.
 void CloseAllDBConn();
 
+// The database kind of a registered connection as the portal's settings name
+// it ("SQLITE3" for the SQLCipher files registered here); empty with the
+// reason in error when there is no such connection.
+std::string GetDBType(const std::string& name, std::string& error);
+// Whether the connection's table has the column (ASCII case ignored); false
+// also when the connection or the table is missing.
+bool FieldExists(const std::string& name, const std::string& table, const std::string& column);
+// An explicit transaction on a connection: commands run meanwhile take part
+// in it (each as a savepoint of its own). False with the reason in error when
+// the connection is missing, a transaction is already open (begin) or none is
+// open (commit, rollback).
+bool DBBeginTrans(const std::string& name, std::string& error);
+bool DBCommitTrans(const std::string& name, std::string& error);
+bool DBRollbackTrans(const std::string& name, std::string& error);
+
+// One configured connection of an application (the portal or a
+// sub-application), as the application's connection configuration lists it.
+// The key stays inside this library: it is used only to open the file.
+struct ADOConInfo {
+    std::string name;     // "MainAppCon", "VADIZMainCon", ...
+    std::string caption;  // text shown for the connection
+    std::string kind;     // "SQLITE3", "MSACCESS", "MYSQL", ...
+    std::string path;     // database file
+    std::string key;
+};
+// Replaces the connection list of an application code (ASCII case ignored).
+void RegisterADOConNamePath(const std::string& appCode, std::vector<ADOConInfo> connections);
+void ClearADOConNamePaths();
+// Fills the four parallel lists with the application's connections; false
+// with a message when the code has no connection list.
+bool GetADOConNamePath(const std::string& appCode, std::vector<std::string>& names,
+                       std::vector<std::string>& captions, std::vector<std::string>& kinds,
+                       std::vector<std::string>& paths, std::string& message);
+
+// Records the key a database file is opened with (InitADOCon does), so that
+// a copy of the file can be keyed alike; the key is never handed out.
+void RememberConnectionKey(const std::string& file, const std::string& key);
+
+// Copies a database file through SQLite's online backup into a new file at
+// target (an existing one is replaced), keyed with the same key: the key of
+// the open connection or configured connection of that file. The copy is
+// checked with PRAGMA integrity_check. False with the reason in error (never
+// the key); a partial target is removed.
+bool BackupDatabaseFile(const std::string& source, const std::string& target, std::string& error);
+
 // Appends one line for the connection to the database debug log
 // ("<Log>/DBDebug_<YYYYMM>.log").
 void WriteDBDebugLog(std::string_view connectionName, std::string_view text);

@@ -18,6 +18,10 @@ namespace {
 struct FrameState {
     std::mutex m;
     std::map<std::string, std::unique_ptr<SubAppInfo>> apps;  // upper-case code -> record
+    std::vector<std::string> order;                            // codes in registration order
+    std::unique_ptr<SubAppInfo> mainFrame;
+    std::string verTypeCode;
+    bool onDevice = false;
     std::string currentApp;
     std::optional<MicroPortalInfo> microPortal;
     FunctionRunner runner;
@@ -48,7 +52,9 @@ void RegisterSubAppInfo(SubAppInfo info) {
     if (!info.dataVO) info.dataVO = std::make_unique<portal::TDataVO>();
     const std::string key = winsys::AsciiUpper(info.appCode);
     auto& s = State();
+    if (!info.communicationVO) info.communicationVO = std::make_unique<portal::TDataVO>();
     std::lock_guard<std::mutex> lk(s.m);
+    if (!s.apps.count(key)) s.order.push_back(info.appCode);
     s.apps[key] = std::make_unique<SubAppInfo>(std::move(info));
 }
 
@@ -56,6 +62,66 @@ void ClearSubAppInfos() {
     auto& s = State();
     std::lock_guard<std::mutex> lk(s.m);
     s.apps.clear();
+    s.order.clear();
+}
+
+std::vector<std::string> GetALLSubAppCodeList() {
+    auto& s = State();
+    std::lock_guard<std::mutex> lk(s.m);
+    return s.order;
+}
+
+std::vector<std::string> GetEnabledSubAppCodeList() {
+    auto& s = State();
+    std::lock_guard<std::mutex> lk(s.m);
+    std::vector<std::string> codes;
+    for (const auto& code : s.order) {
+        auto it = s.apps.find(winsys::AsciiUpper(code));
+        if (it != s.apps.end() && it->second->enabled) codes.push_back(code);
+    }
+    return codes;
+}
+
+void SetMainFrameInfo(std::optional<SubAppInfo> info) {
+    auto& s = State();
+    std::lock_guard<std::mutex> lk(s.m);
+    if (!info) {
+        s.mainFrame.reset();
+        return;
+    }
+    if (!info->dataVO) info->dataVO = std::make_unique<portal::TDataVO>();
+    if (!info->communicationVO) info->communicationVO = std::make_unique<portal::TDataVO>();
+    s.mainFrame = std::make_unique<SubAppInfo>(std::move(*info));
+}
+
+SubAppInfo* GetMainFrameInfo() {
+    auto& s = State();
+    std::lock_guard<std::mutex> lk(s.m);
+    return s.mainFrame.get();
+}
+
+std::string GetAppVerTypeCode() {
+    auto& s = State();
+    std::lock_guard<std::mutex> lk(s.m);
+    return s.verTypeCode;
+}
+
+void SetAppVerTypeCode(const std::string& code) {
+    auto& s = State();
+    std::lock_guard<std::mutex> lk(s.m);
+    s.verTypeCode = code;
+}
+
+bool IsRunAtTavrin() {
+    auto& s = State();
+    std::lock_guard<std::mutex> lk(s.m);
+    return s.onDevice;
+}
+
+void SetRunAtTavrin(bool onDevice) {
+    auto& s = State();
+    std::lock_guard<std::mutex> lk(s.m);
+    s.onDevice = onDevice;
 }
 
 SubAppInfo* GetpSubAppInfo(const std::string& appCode) {

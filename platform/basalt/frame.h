@@ -33,6 +33,13 @@ struct SubAppInfo {
     std::vector<SubAppModuleInfo> modules;
     // Per-application value bag, created with the record.
     std::unique_ptr<portal::TDataVO> dataVO = std::make_unique<portal::TDataVO>();
+    // Communication file named by the application's configuration
+    // (COMCONFIG, relative to the application's folder), and the bag of its
+    // loaded communication entries (entry name -> object).
+    std::string comConfigFile;
+    std::unique_ptr<portal::TDataVO> communicationVO = std::make_unique<portal::TDataVO>();
+    // Off for a sub-application that is installed but switched off.
+    bool enabled = true;
 };
 
 // Adds or replaces the record of its code (codes compare ignoring case);
@@ -46,6 +53,24 @@ SubAppInfo* GetpSubAppInfo(const std::string& appCode);
 // case, or the same file name when the entry holds only a file name. Null
 // when no record lists it.
 const SubAppModuleInfo* GetSubAppMoudleByPath(const std::string& moduleFile);
+
+// Codes of every registered sub-application in registration order (a
+// replaced record keeps its place), and of the enabled ones.
+std::vector<std::string> GetALLSubAppCodeList();
+std::vector<std::string> GetEnabledSubAppCodeList();
+
+// The main frame's own record (its application code, communication file and
+// bags); null until the shell sets it. Valid until it is set again.
+void SetMainFrameInfo(std::optional<SubAppInfo> info);
+SubAppInfo* GetMainFrameInfo();
+
+// Edition type code of the installation ("10" single company, "50" multi
+// company, "100" agency); empty until the shell sets it.
+std::string GetAppVerTypeCode();
+void SetAppVerTypeCode(const std::string& code);
+// Whether the portal runs from the maker's portable companion device.
+bool IsRunAtTavrin();
+void SetRunAtTavrin(bool onDevice);
 
 // The sub-application the user is in; false and empty when none.
 bool GetCurSubAppCode(std::string& code);

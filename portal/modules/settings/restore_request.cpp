@@ -1,0 +1,133 @@
+// Restore requests, restore file acceptance and the manual backup run.
+#include "portal/modules/settings/restore_request.h"
+
+#include <ctime>
+#include <mutex>
+
+#include "platform/basalt/config.h"
+#include "platform/basalt/frame.h"
+#include "platform/basalt/process_data.h"
+#include "platform/winsys/ini_file.h"
+#include "platform/winsys/paths.h"
+#include "platform/winsys/process.h"
+#include "platform/winsys/text.h"
+#include "portal/common/param_list.h"
+#include "contracts/values/data_vo.h"
+
+namespace keelhub {
+
+std::unique_ptr<TResotrParams> MakeRestoreRequest(const std::string& fullPath) {
+    auto r = std::make_unique<TResotrParams>();
+    r->RestoreFile = fullPath;
+    if (fullPath.find("02_MainAppCon") != std::string::npos) {
+        r->Kind = "2";
+        r->Params = portal::SetParamListValue(portal::SetParamListValue("", "ConnectName", "02_MainAppCon"), "AppCode", "01");
+    } else {
+        r->Kind = "3";
+    }
+    return r;
+}
+
+void StoreRestoreRequest(std::unique_ptr<TResotrParams> request) {
+    static std::mutex m;
+    static std::unique_ptr<TResotrParams>* kept = new std::unique_ptr<TResotrParams>();
+    std::lock_guard<std::mutex> lock(m);
+    basalt::GetMainFrameDataVO()->setObjectParameter(kRestoreParamName, request.get());
+    *kept = std::move(request);
+}
+
+namespace {
+
+std::string UpperExt(const std::string& name) {
+    auto dot = name.rfind('.');
+    return dot == std::string::npos ? std::string() : winsys::AsciiUpper(name.substr(dot));
+}
+
+bool Starts(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
+
+}  // namespace
+
+bool AcceptRestoreFile(const RestoreChoice& c, const std::string& fullPath) {
+    std::string name = winsys::ExtractFileName(fullPath);
+    std::string ext = UpperExt(name);
+    std::string prefix;
+    if (!c.dbPath.empty()) prefix = winsys::ChangeFileExt(winsys::ExtractFileName(c.dbPath), "_" + c.systemCode + "_");
+    auto parts = winsys::Split(name, '_', true);
+    auto part = [&](size_t i) { return i <= parts.size() ? parts[i - 1] : std::string(); };
+    std::string fileCode = part(2);
+    std::string conn3 = part(3), conn34 = part(3) + "_" + part(4);
+    if (fileCode == c.systemCode && ext == ".BAK") {
+        if (static_cast<int>(c.connNames.size()) < c.connIndex) return true;
+        if (c.connIndex >= 1) {
+            const std::string& n = c.connNames[static_cast<size_t>(c.connIndex - 1)];
+            if (conn3 == n || conn34 == n) return true;
+        }
+    }
+    if (Starts(name, "Backup_ALL_ALLDBFILE_") && ext == ".DAT" && c.systemCode == "ALL") return true;
+    if (Starts(name, "Backup_" + c.systemCode + "_ALL_") && ext == ".DAT") return true;
+    if (!prefix.empty() && Starts(name, prefix) && ext == ".DAT" && c.systemCode != c.baseCode) return true;
+    if (Starts(name, "Backup_ALL_ALLDBFILE_") && ext == ".BAK" && c.systemCode == "ALL") return true;
+    if (Starts(name, "Backup_02_MainAppCon_") && ext == ".BAK" && c.systemCode == c.baseCode) return true;
+    return false;
+}
+
+std::string BackupTimeOfFile(const std::string& fileName) {
+    const std::string none = " ——";
+    std::string name = winsys::ExtractFileName(fileName);
+    auto us = name.rfind('_');
+    if (us == std::string::npos) return none;
+    auto dot = name.find('.', us);
+    if (dot == std::string::npos) return none;
+    std::string d = name.substr(us + 1, dot - us - 1);
+    if (d.size() != 14 || d.find_first_not_of("0123456789") != std::string::npos) return none;
+    int y = std::stoi(d.substr(0, 4)), mo = std::stoi(d.substr(4, 2)), day = std::stoi(d.substr(6, 2));
+    int h = std::stoi(d.substr(8, 2)), mi = std::stoi(d.substr(10, 2)), s = std::stoi(d.substr(12, 2));
+    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    if (y < 1 || mo < 1 || mo > 12 || day < 1 || day > kDays[mo - 1] + (mo == 2 && leap) || h > 23 || mi > 59 || s > 59)
+        return none;
+    return d.substr(0, 4) + "-" + d.substr(4, 2) + "-" + d.substr(6, 2) + " " + d.substr(8, 2) + ":" + d.substr(10, 2) +
+           ":" + d.substr(12, 2);
+}
+
+std::string ManualBackupFileName(const std::string& systemCode, const std::string& connName) {
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char buf[16];
+    std::strftime(buf, sizeof buf, "%Y%m%d%H%M%S", &tm);
+    return "Backup_" + systemCode + "_" + connName + "_" + buf + ".dat";
+}
+
+int RunManualBackup(const std::string& systemCode, const std::string& connName, const std::string& folder,
+                    const std::string& fileName, const std::vector<std::string>& dbFiles, std::string& message,
+                    const std::function<void()>& pump) {
+    message.clear();
+    std::string params = systemCode == "ALL" ? systemCode + "_" + connName : systemCode + "_ALL";
+    std::string files;
+    for (auto& f : dbFiles) files += (files.empty() ? "" : "|") + f;
+    winsys::IniFile ini(basalt::GetAppPath() + "OrvixDBBackup.ini");
+    bool ok = ini.WriteString("ManualBakup", "ManualBakUpFilePath", folder) &&
+              ini.WriteString("ManualBakup", "ManualBakUpParams", params) &&
+              ini.WriteString("ManualBakup", "ManualBakUpFileName", fileName) &&
+              ini.WriteString("ManualBakup", "OrvixPoratalPath30", basalt::GetSubAppUserPath("01")) &&
+              ini.WriteBool("ManualBakup", "IsOnTavrin", basalt::IsRunAtTavrin()) &&
+              ini.WriteString("ManualBakup", "DBFiles", files);
+    if (!ok) {
+        message = "无法写入备份参数文件[OrvixDBBackup.ini]";
+        return -1;
+    }
+    std::string program = basalt::GetAppPath() + "drovemere";
+    std::string error;
+    auto pid = winsys::StartProcess(program, {"CorvaneDBBackupManual"}, basalt::GetAppPath(), &error);
+    if (pid < 0) {
+        message = "无法启动数据管理工具：" + error;
+        return -1;
+    }
+    int code = -1;
+    while (winsys::WaitProcess(pid, 100, &code) == winsys::WaitStatus::Timeout)
+        if (pump) pump();
+    return code;
+}
+
+}  // namespace keelhub

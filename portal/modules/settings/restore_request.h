@@ -1,0 +1,65 @@
+// The backup window's work without its controls: the restore request left
+// for the shell's shut-down, which backup files a restore accepts for the
+// chosen system and connection, the time a backup file name carries, and
+// the manual backup handed to the data-management tool.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "contracts/values/object.h"
+
+namespace keelhub {
+
+// A restore or manual-backup request (kind "2" earlier portal backup, "3"
+// other accepted backup, "4" manual backup).
+struct TResotrParams : portal::TObject {
+    std::string Kind;
+    std::string RestoreFile;
+    std::string Reserved3;
+    std::string BackupFolder;
+    std::string Reserved5;
+    std::string Params;
+};
+
+// Name of the main frame's bag entry that holds the latest restore request.
+inline constexpr const char* kRestoreParamName = "RestoreParam";
+
+// The request made from a chosen backup file: kind "2" with ConnectName
+// "02_MainAppCon" and AppCode "01" when the path names the portal's earlier
+// backup, else kind "3".
+std::unique_ptr<TResotrParams> MakeRestoreRequest(const std::string& fullPath);
+// Stores the request in the main frame's bag; it replaces (and frees) the
+// one stored before and lives until the next one.
+void StoreRestoreRequest(std::unique_ptr<TResotrParams> request);
+
+// What the window has chosen when a restore file is checked.
+struct RestoreChoice {
+    std::string systemCode;  // sub-application code, the portal's base code or "ALL"
+    std::string baseCode;    // the portal's own code
+    std::string dbPath;      // database file of the chosen connection, may be empty
+    int connIndex = 0;       // position of the chosen connection entry, from 1
+    std::vector<std::string> connNames;
+};
+// Whether the backup file belongs to the chosen system and connection.
+bool AcceptRestoreFile(const RestoreChoice& choice, const std::string& fullPath);
+
+// "yyyy-mm-dd hh:nn:ss" from the 14 digits between the file name's last "_"
+// and the first "." after it; " ——" when there is no valid time there.
+std::string BackupTimeOfFile(const std::string& fileName);
+
+// "Backup_<system>_<connection>_<yyyymmddHHMMSS>.dat".
+std::string ManualBackupFileName(const std::string& systemCode, const std::string& connName);
+
+// The manual backup: the settings go into "OrvixDBBackup.ini" (section
+// ManualBakup) and the data-management tool "drovemere" in the program
+// folder runs with the argument "CorvaneDBBackupManual" (as argv), waited
+// for. The database files of the run are listed under DBFiles. Answers the
+// tool's exit code, -1 when it could not be started (message says why).
+// While it runs, pump (the window's event processing) is called every 100 ms.
+int RunManualBackup(const std::string& systemCode, const std::string& connName, const std::string& folder,
+                    const std::string& fileName, const std::vector<std::string>& dbFiles, std::string& message,
+                    const std::function<void()>& pump = {});
+
+}  // namespace keelhub

@@ -1,0 +1,107 @@
+// The backup window's checks without its controls: which backup files a
+// restore accepts, the time a file name carries, the request left for the
+// shut-down, and the manual backup run by the data-management tool.
+#include "portal/modules/settings/restore_request.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "contracts/values/data_vo.h"
+#include "platform/basalt/process_data.h"
+#include "platform/winsys/ini_file.h"
+#include "portal/common/param_list.h"
+#include "portal/modules/settings/tests/settings_test_env.h"
+
+namespace {
+
+using keelhub::RestoreChoice;
+
+TEST(RestoreFileTest, AcceptedFilesFollowTheChosenSystemAndConnection) {
+    RestoreChoice all{"ALL", "02", "", 1, {}};
+    RestoreChoice sub03{"03", "02", "/d/VADIZ.db", 1, {"VADIZMainCon", "VADIZ_TJMainCon"}};
+    RestoreChoice sub03tj = sub03;
+    sub03tj.connIndex = 2;
+    RestoreChoice portal{"02", "02", "", 1, {"MainAppCon"}};
+    struct Case {
+        const RestoreChoice* choice;
+        const char* file;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {&all, "/b/Backup_ALL_ALLDBFILE_20260101120000.dat", true},
+        {&all, "/b/Backup_ALL_ALLDBFILE_20260101120000.bak", true},
+        {&all, "/b/Backup_03_ALL_20260101120000.dat", false},
+        {&sub03, "/b/Backup_03_ALL_20260101120000.dat", true},
+        {&sub03, "/b/Backup_03_VADIZMainCon_99999999999999.bak", true},
+        {&sub03, "/b/Backup_03_VADIZ_TJMainCon_99999999999999.bak", false},
+        {&sub03tj, "/b/Backup_03_VADIZ_TJMainCon_99999999999999.bak", true},
+        {&sub03, "/b/Backup_04_VADIZMainCon_99999999999999.bak", false},
+        {&sub03, "/b/VADIZ_03_old-copy.dat", true},
+        {&sub03, "/b/VADIZ_03_old-copy.bak", false},
+        {&portal, "/b/Backup_02_MainAppCon_20200101000000.bak", true},
+        {&portal, "/b/Backup_02_MainAppCon_20200101000000.dat", false},
+        {&sub03, "/b/Backup_02_MainAppCon_20200101000000.bak", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(keelhub::AcceptRestoreFile(*c.choice, c.file), c.accepted) << c.file;
+}
+
+TEST(RestoreFileTest, BackupTimeOfAFileName) {
+    struct Case {
+        const char* name;
+        const char* time;
+    };
+    const Case cases[] = {
+        {"Backup_03_ALL_20260131235959.dat", "2026-01-31 23:59:59"},
+        {"/x/Backup_ALL_ALLDBFILE_20240229080000.bak", "2024-02-29 08:00:00"},
+        {"Backup_ALL_ALLDBFILE_20230229080000.bak", " ——"},
+        {"Backup_02_MainAppCon_99999999999999.bak", " ——"},
+        {"nounderscore.dat", " ——"},
+        {"Backup_03_ALL_20260131235959", " ——"},
+        {"Backup_03_ALL_2026013123.dat", " ——"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(keelhub::BackupTimeOfFile(c.name), c.time) << c.name;
+}
+
+TEST(RestoreFileTest, TheLatestRequestIsLeftInTheMainFramesBag) {
+    keelhub::StoreRestoreRequest(keelhub::MakeRestoreRequest("/b/Backup_02_MainAppCon_20200101000000.bak"));
+    auto* r = basalt::GetMainFrameDataVO()->getObjectAs<keelhub::TResotrParams>(keelhub::kRestoreParamName);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->Kind, "2");
+    EXPECT_EQ(portal::GetParamListValue(r->Params, "ConnectName"), "02_MainAppCon");
+    EXPECT_EQ(portal::GetParamListValue(r->Params, "AppCode"), "01");
+
+    keelhub::StoreRestoreRequest(keelhub::MakeRestoreRequest("/b/Backup_03_ALL_20260101120000.dat"));
+    r = basalt::GetMainFrameDataVO()->getObjectAs<keelhub::TResotrParams>(keelhub::kRestoreParamName);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->Kind, "3");
+    EXPECT_EQ(r->RestoreFile, "/b/Backup_03_ALL_20260101120000.dat");
+    EXPECT_EQ(r->Params, "");
+    basalt::GetMainFrameDataVO()->delParameter(keelhub::kRestoreParamName);
+}
+
+class ManualBackupTest : public settingstest::SettingsEnv {};
+
+TEST_F(ManualBackupTest, TheToolRunsWithItsArgumentAndWritesTheArchive) {
+    // The tool runs from the program folder: a link to the built one.
+    std::string tool = testkit::DistDir() + "/drovemere";
+    ASSERT_TRUE(winsys::FileExists(tool)) << tool;
+    std::filesystem::create_symlink(tool, dir_.file("drovemere"));
+    std::string db = dir_.write("Data/portal.db", "bytes of the portal");
+    std::string folder = dir_.file("manual backups") + "/";
+    winsys::ForceDirectories(folder);
+    ::setenv("CORVANE_HOME", dir_.str().c_str(), 1);
+    std::string msg;
+    int pumps = 0;
+    std::string name = keelhub::ManualBackupFileName("ALL", "ALLDBFILE");
+    int rc = keelhub::RunManualBackup("ALL", "ALLDBFILE", folder, name, {db}, msg, [&] { ++pumps; });
+    ::unsetenv("CORVANE_HOME");
+    EXPECT_EQ(rc, 0) << msg;
+    EXPECT_TRUE(winsys::FileExists(folder + name));
+    EXPECT_EQ(name.rfind("Backup_ALL_ALLDBFILE_", 0), 0u);
+    EXPECT_NE(keelhub::BackupTimeOfFile(name), " ——");
+    winsys::IniFile ini(dir_.file("OrvixDBBackup.ini"));
+    EXPECT_EQ(ini.ReadString("ManualBakup", "ManualBakUpParams", ""), "ALL_ALLDBFILE");
+    EXPECT_EQ(ini.ReadString("ManualBakup", "ManualBakUpFilePath", ""), folder);
+}
+
+}  // namespace

@@ -1,0 +1,57 @@
+// Reading and writing rows of the portal's parameter table.
+#include "portal/schema/orvix_params.h"
+
+#include <ctime>
+
+#include "platform/basalt/db.h"
+#include "portal/schema/portal_schema.h"
+
+namespace portal_schema {
+
+namespace {
+constexpr const char* kTable = "Orvix_PARAMS";
+
+std::string Now() {
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
+    return buf;
+}
+}  // namespace
+
+std::string OrvixParamsGet(const std::string& kind, const std::string& key, const std::string& def,
+                           const std::string& column) {
+    // The column name goes into the SQL text, so only the table's own
+    // columns are taken.
+    if (!HasColumn(kTable, column)) return def;
+    std::string error;
+    auto con = basalt::GetDBConnection(kPortalConnection, error);
+    if (!con) return def;
+    auto q = con->CreateQuery();
+    if (!q->Open("SELECT " + column + " FROM " + kTable + " WHERE CSLX = ? AND CSM = ?", {kind, key}) || q->Eof())
+        return def;
+    return q->Field(0)->AsString();
+}
+
+bool OrvixParamsSet(const std::string& kind, const std::string& key, const std::string& value, std::string* error) {
+    std::string err;
+    auto con = basalt::GetDBConnection(kPortalConnection, err);
+    if (con) {
+        auto cmd = con->CreateCommand();
+        std::string now = Now();
+        if (cmd->Execute(std::string("UPDATE ") + kTable + " SET CSZ = ?, GXSJ = ? WHERE CSLX = ? AND CSM = ?",
+                         {value, now, kind, key})) {
+            if (cmd->RowsAffected() > 0) return true;
+            if (cmd->Execute(std::string("INSERT INTO ") + kTable + "(CSLX, CSM, CSZ, GXSJ) VALUES(?, ?, ?, ?)",
+                             {kind, key, value, now}))
+                return true;
+        }
+        err = cmd->LastError();
+    }
+    if (error) *error = err;
+    return false;
+}
+
+}  // namespace portal_schema

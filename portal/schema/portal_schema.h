@@ -1,0 +1,56 @@
+// The schema of the portal database (connection "MainAppCon"): every table,
+// column and index in one place, and the routine that creates it on a new
+// database or completes an older one in place.
+#pragma once
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace portal_schema {
+
+struct Column {
+    std::string name;
+    std::string type;  // SQL type with its constraints ("TEXT COLLATE NOCASE NOT NULL")
+};
+
+struct Table {
+    Table(std::string n, std::vector<Column> c, std::string k = {})
+        : name(std::move(n)), columns(std::move(c)), constraints(std::move(k)) {}
+    std::string name;
+    std::vector<Column> columns;
+    std::string constraints;  // table constraints ("PRIMARY KEY (QYID)"), may be empty
+};
+
+struct Index {
+    std::string name;
+    std::string table;
+    std::string columns;
+    bool unique = false;
+};
+
+// Version of this schema; stored in the database's user_version.
+int CurrentVersion();
+const std::vector<Table>& Tables();
+const std::vector<Index>& Indexes();
+// The table of that name (ASCII case ignored), nullptr when there is none.
+const Table* FindTable(const std::string& name);
+// Whether the table of the schema has that column (ASCII case ignored).
+bool HasColumn(const std::string& table, const std::string& column);
+
+std::string CreateTableStatement(const Table& t);
+std::string CreateIndexStatement(const Index& i);
+
+// The statements that complete an existing database: missing tables,
+// missing columns (ALTER TABLE ADD COLUMN) and missing indexes. `columnsOf`
+// gives the columns a table has now, empty when it is absent.
+std::vector<std::string> CompletionStatements(
+    const std::function<std::vector<std::string>(const std::string& table)>& columnsOf);
+
+// Completes the database of the named connection in one transaction and
+// stores the schema version. False with the reason in error, and nothing
+// changed, when a statement fails or the database carries a newer version
+// than this program knows.
+bool ApplyOnConnection(const std::string& connectionName, std::string& error);
+
+}  // namespace portal_schema

@@ -1,0 +1,230 @@
+// Writing, checking and restoring backup archives with libzip and OpenSSL.
+#include "tools/drovemere/backup_archive.h"
+
+#include <fcntl.h>
+#include <openssl/evp.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "platform/winsys/paths.h"
+#include "platform/winsys/temp_files.h"
+
+namespace drovemere {
+
+namespace {
+
+std::string Sha256Hex(const std::string& bytes) {
+    unsigned char md[EVP_MAX_MD_SIZE];
+    unsigned int n = 0;
+    EVP_Digest(bytes.data(), bytes.size(), md, &n, EVP_sha256(), nullptr);
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    for (unsigned i = 0; i < n; ++i) {
+        out += hex[md[i] >> 4];
+        out += hex[md[i] & 15];
+    }
+    return out;
+}
+
+struct ZipCloser {
+    void operator()(zip_t* z) const {
+        if (z) zip_discard(z);
+    }
+};
+using ZipPtr = std::unique_ptr<zip_t, ZipCloser>;
+
+bool ReadEntry(zip_t* z, zip_uint64_t index, std::string& out) {
+    zip_stat_t st;
+    if (zip_stat_index(z, index, 0, &st) != 0) return false;
+    zip_file_t* f = zip_fopen_index(z, index, 0);
+    if (!f) return false;
+    out.assign(st.size, '\0');
+    zip_int64_t got = zip_fread(f, out.data(), out.size());
+    char extra;
+    // Reading past the end makes libzip check the entry's CRC.
+    zip_int64_t tail = zip_fread(f, &extra, 1);
+    zip_fclose(f);
+    return got == static_cast<zip_int64_t>(out.size()) && tail == 0;
+}
+
+// Writes bytes to a temporary beside target and renames it over target.
+bool ReplaceFile(const std::string& target, const std::string& bytes, std::string& error) {
+    std::string tmp;
+    int fd = winsys::CreateTemporaryBeside(target, tmp);
+    if (fd < 0) {
+        error = "无法创建临时文件：" + target;
+        return false;
+    }
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+    }
+    bool ok = done == bytes.size() && ::fsync(fd) == 0;
+    ::close(fd);
+    if (ok && std::rename(tmp.c_str(), target.c_str()) != 0) ok = false;
+    if (!ok) {
+        std::remove(tmp.c_str());
+        error = "无法写入文件：" + target;
+    }
+    return ok;
+}
+
+}  // namespace
+
+bool WriteBackupArchive(const std::vector<std::string>& files, const std::string& target, std::string& error) {
+    nlohmann::json manifest = nlohmann::json::array();
+    std::vector<std::pair<std::string, std::string>> contents;
+    for (const auto& f : files) {
+        std::string bytes;
+        if (!winsys::ReadFileBytes(f, bytes)) {
+            error = "无法读取数据库文件：" + f;
+            return false;
+        }
+        std::string name = winsys::ExtractFileName(f);
+        for (auto& [n, _] : contents)
+            if (n == name) {
+                error = "重复的文件名：" + name;
+                return false;
+            }
+        manifest.push_back({{"name", name}, {"size", bytes.size()}, {"sha256", Sha256Hex(bytes)}});
+        contents.emplace_back(name, std::move(bytes));
+    }
+    std::string tmp;
+    int fd = winsys::CreateTemporaryBeside(target, tmp);
+    if (fd < 0) {
+        error = "无法创建临时文件：" + target;
+        return false;
+    }
+    ::close(fd);
+    int zerr = 0;
+    ZipPtr z(zip_open(tmp.c_str(), ZIP_TRUNCATE, &zerr));
+    bool ok = z != nullptr;
+    std::string manifestText = manifest.dump(1);
+    contents.emplace_back(kManifestName, manifestText);
+    for (auto& [name, bytes] : contents) {
+        if (!ok) break;
+        zip_source_t* src = zip_source_buffer(z.get(), bytes.data(), bytes.size(), 0);
+        if (!src || zip_file_add(z.get(), name.c_str(), src, ZIP_FL_ENC_UTF_8) < 0) {
+            if (src) zip_source_free(src);
+            ok = false;
+        }
+    }
+    if (ok && zip_close(z.get()) == 0) {
+        z.release();
+        int sfd = ::open(tmp.c_str(), O_RDONLY | O_CLOEXEC);
+        if (sfd >= 0) {
+            ::fsync(sfd);
+            ::close(sfd);
+        }
+        if (std::rename(tmp.c_str(), target.c_str()) == 0) return true;
+    }
+    error = "无法写入备份文件：" + target;
+    std::remove(tmp.c_str());
+    return false;
+}
+
+bool VerifyBackupArchive(const std::string& archive, std::vector<ManifestEntry>& entries, std::string& error) {
+    entries.clear();
+    int zerr = 0;
+    ZipPtr z(zip_open(archive.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &zerr));
+    if (!z) {
+        error = "备份文件无法读取：" + archive;
+        return false;
+    }
+    zip_int64_t count = zip_get_num_entries(z.get(), 0);
+    zip_int64_t mi = zip_name_locate(z.get(), kManifestName, 0);
+    if (mi < 0) {
+        std::string bytes;
+        if (count != 1 || !ReadEntry(z.get(), 0, bytes)) {
+            error = "备份文件没有清单且不是单个数据库文件：" + archive;
+            return false;
+        }
+        entries.push_back({zip_get_name(z.get(), 0, 0), static_cast<int64_t>(bytes.size()), Sha256Hex(bytes)});
+        return true;
+    }
+    std::string text;
+    nlohmann::json manifest;
+    try {
+        if (!ReadEntry(z.get(), static_cast<zip_uint64_t>(mi), text)) throw std::runtime_error("unreadable");
+        manifest = nlohmann::json::parse(text);
+        for (auto& m : manifest)
+            entries.push_back({m.at("name").get<std::string>(), m.at("size").get<int64_t>(),
+                               m.at("sha256").get<std::string>()});
+    } catch (const std::exception&) {
+        error = "备份文件的清单无效：" + archive;
+        entries.clear();
+        return false;
+    }
+    if (entries.empty() || static_cast<size_t>(count) != entries.size() + 1) {
+        error = "备份文件的内容与清单不符：" + archive;
+        entries.clear();
+        return false;
+    }
+    for (auto& e : entries) {
+        zip_int64_t i = zip_name_locate(z.get(), e.name.c_str(), 0);
+        std::string bytes;
+        if (i < 0 || !ReadEntry(z.get(), static_cast<zip_uint64_t>(i), bytes) ||
+            static_cast<int64_t>(bytes.size()) != e.size || Sha256Hex(bytes) != e.sha256) {
+            error = "备份文件中的[" + e.name + "]与清单不符";
+            entries.clear();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool RestoreBackupArchive(const std::string& archive, const std::map<std::string, std::string>& destinations,
+                          std::string& error) {
+    std::vector<ManifestEntry> entries;
+    if (!VerifyBackupArchive(archive, entries, error)) return false;
+    for (auto& [name, _] : destinations)
+        if (std::none_of(entries.begin(), entries.end(), [&](const ManifestEntry& e) { return e.name == name; })) {
+            error = "备份文件中没有[" + name + "]";
+            return false;
+        }
+    int zerr = 0;
+    ZipPtr z(zip_open(archive.c_str(), ZIP_RDONLY, &zerr));
+    if (!z) {
+        error = "备份文件无法读取：" + archive;
+        return false;
+    }
+    // Everything is read and checked before the first file is replaced.
+    std::vector<std::pair<std::string, std::string>> restored;
+    for (auto& [name, dest] : destinations) {
+        std::string bytes;
+        zip_int64_t i = zip_name_locate(z.get(), name.c_str(), 0);
+        auto e = std::find_if(entries.begin(), entries.end(), [&](const ManifestEntry& m) { return m.name == name; });
+        if (i < 0 || !ReadEntry(z.get(), static_cast<zip_uint64_t>(i), bytes) || Sha256Hex(bytes) != e->sha256) {
+            error = "备份文件中的[" + name + "]与清单不符";
+            return false;
+        }
+        restored.emplace_back(dest, std::move(bytes));
+    }
+    for (auto& [dest, bytes] : restored) {
+        winsys::ForceDirectories(winsys::ExtractFileDir(dest));
+        if (!ReplaceFile(dest, bytes, error)) return false;
+    }
+    return true;
+}
+
+void PruneBackups(const std::string& folder, const std::string& prefix, int keep) {
+    std::vector<std::filesystem::path> found;
+    std::error_code ec;
+    for (auto& f : std::filesystem::directory_iterator(folder, ec))
+        if (f.is_regular_file() && f.path().filename().string().rfind(prefix, 0) == 0) found.push_back(f.path());
+    std::sort(found.begin(), found.end());
+    for (size_t i = 0; i + static_cast<size_t>(std::max(keep, 0)) < found.size(); ++i)
+        std::filesystem::remove(found[i], ec);
+}
+
+}  // namespace drovemere

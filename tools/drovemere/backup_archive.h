@@ -1,0 +1,41 @@
+// Backup archives of database files: a zip holding the files and a manifest
+// of their names, sizes and SHA-256 digests, written by way of a temporary
+// renamed over the target, checked in full before a restore, and restored
+// file by file through temporaries renamed over the live files.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace drovemere {
+
+inline constexpr const char* kManifestName = "manifest.json";
+
+struct ManifestEntry {
+    std::string name;
+    int64_t size = 0;
+    std::string sha256;  // lower-case hex
+};
+
+// Zips the files (each under its file name) with the manifest into target.
+// False with the reason; the previous target then stays as it was.
+bool WriteBackupArchive(const std::vector<std::string>& files, const std::string& target, std::string& error);
+
+// Checks an archive: every entry reads whole and matches the manifest's
+// size and digest, and the manifest names every data entry. An archive
+// without manifest (the portal's own exit backup) is accepted when it holds
+// exactly one entry that reads whole. Answers the entries.
+bool VerifyBackupArchive(const std::string& archive, std::vector<ManifestEntry>& entries, std::string& error);
+
+// Verifies, then replaces each destination (entry name -> live file) with
+// the entry of that name. Every named entry must be in the archive. Nothing
+// is replaced when a check fails.
+bool RestoreBackupArchive(const std::string& archive, const std::map<std::string, std::string>& destinations,
+                          std::string& error);
+
+// Removes the oldest files of the folder whose names start with prefix,
+// keeping the newest `keep` (by name, whose time stamp sorts by time).
+void PruneBackups(const std::string& folder, const std::string& prefix, int keep);
+
+}  // namespace drovemere

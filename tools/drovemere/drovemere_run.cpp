@@ -1,0 +1,94 @@
+// The runs of the data-management stand-in.
+#include "tools/drovemere/drovemere_run.h"
+
+#include <ctime>
+#include <map>
+
+#include "platform/winsys/ini_file.h"
+#include "platform/winsys/paths.h"
+#include "platform/winsys/text.h"
+#include "tools/drovemere/backup_archive.h"
+
+namespace drovemere {
+
+namespace {
+
+std::string Stamp() {
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char buf[16];
+    std::strftime(buf, sizeof buf, "%Y%m%d%H%M%S", &tm);
+    return buf;
+}
+
+std::vector<std::string> Files(const winsys::IniFile& ini, const std::string& section) {
+    std::vector<std::string> out;
+    for (auto& f : winsys::Split(ini.ReadString(section, "DBFiles", ""), '|', false))
+        if (!winsys::Trim(f).empty()) out.push_back(winsys::ToNativePath(winsys::Trim(f)));
+    return out;
+}
+
+int Backup(const std::vector<std::string>& files, const std::string& folder, const std::string& name,
+           std::string& message) {
+    if (files.empty()) {
+        message = "没有要备份的数据库文件";
+        return 1;
+    }
+    std::string dir = winsys::ToNativePath(winsys::Trim(folder));
+    if (dir.empty() || !winsys::ForceDirectories(dir)) {
+        message = "备份目录不存在：" + folder;
+        return 1;
+    }
+    return WriteBackupArchive(files, winsys::JoinPath(dir, name), message) ? 0 : 1;
+}
+
+int Restore(const winsys::IniFile& ini, const std::string& section, const std::string& archiveKey,
+            std::string& message) {
+    std::string archive = winsys::ToNativePath(ini.ReadString(section, archiveKey, ""));
+    std::map<std::string, std::string> dest;
+    for (auto& f : Files(ini, section)) dest[winsys::ExtractFileName(f)] = f;
+    if (archive.empty() || dest.empty()) {
+        message = "恢复参数不完整";
+        return 1;
+    }
+    return RestoreBackupArchive(archive, dest, message) ? 0 : 1;
+}
+
+}  // namespace
+
+int RunDrovemere(const std::vector<std::string>& args, const std::string& programFolder, std::string& message) {
+    message.clear();
+    if (args.empty()) {
+        message = "缺少运行参数";
+        return 2;
+    }
+    winsys::IniFile ini(winsys::JoinPath(programFolder, kSettingsFile));
+    const std::string& cmd = args[0];
+    if (cmd == "CorvaneDBBackupManual") {
+        std::string name = ini.ReadString("ManualBakup", "ManualBakUpFileName", "");
+        if (name.empty()) name = "Backup_" + ini.ReadString("ManualBakup", "ManualBakUpParams", "ALL") + "_" + Stamp() + ".dat";
+        if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos) {
+            message = "备份文件名无效：" + name;
+            return 1;
+        }
+        return Backup(Files(ini, "ManualBakup"), ini.ReadString("ManualBakup", "ManualBakUpFilePath", ""), name,
+                      message);
+    }
+    if (cmd == "CorvaneDBBackup") {
+        winsys::IniFile cfg(ini.ReadString("AutoBakUP", "AutoBakUPFile", ""));
+        std::string folder = cfg.ReadString("autoBakup", "BackupPath", "");
+        const std::string prefix = "Backup_ALL_ALLDBFILE_";
+        int rc = Backup(Files(ini, "AutoBakUP"), folder, prefix + Stamp() + ".dat", message);
+        if (rc == 0 && cfg.ReadString("autoBakup", "AutoDelete", "0") == "1")
+            PruneBackups(winsys::ToNativePath(folder), prefix,
+                         winsys::StrToIntDef(cfg.ReadString("autoBakup", "SaveLastCnt", "10"), 10));
+        return rc;
+    }
+    if (cmd == "CorvaneDBRestore" || cmd == "CorvaneDBRestoreEP20") return Restore(ini, "Restore", "OrvixPortal20DBPath", message);
+    if (cmd == "CorvaneDBRestoreSpecial") return Restore(ini, "autoBakup", "RestoreFileName", message);
+    message = "未知的运行参数：" + cmd;
+    return 2;
+}
+
+}  // namespace drovemere

@@ -1,0 +1,18 @@
+// What the data-management stand-in does for each argument the portal
+// passes: a manual or automatic backup, or a restore, with its settings read
+// from "OrvixDBBackup.ini" in the program folder. The database files of a
+// run are listed under the key DBFiles of the run's section, separated by
+// "|".
+#pragma once
+#include <string>
+#include <vector>
+
+namespace drovemere {
+
+inline constexpr const char* kSettingsFile = "OrvixDBBackup.ini";
+
+// args without the program name. 0 on success, 1 when the run failed (the
+// reason in message), 2 for an unknown or missing argument.
+int RunDrovemere(const std::vector<std::string>& args, const std::string& programFolder, std::string& message);
+
+}  // namespace drovemere
