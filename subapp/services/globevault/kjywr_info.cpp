@@ -35,12 +35,16 @@ constexpr const char* kJJLXList = "421、422、423、522、172, 412、410、411�
     throw std::runtime_error("平台组件未提供" + what + "，操作未完成！");
 }
 
-// The portal's company identifier, its data objects and their write-back
-// are among them: the data is made, and the hand-over fails.
-[[noreturn]] void PortalWrite(const std::string& what, const std::vector<std::pair<std::string, std::string>>& data) {
-    svcbase::DebugLogFmt("%s: %d项数据未回写", what, static_cast<int64_t>(data.size()));
-    NoPortal(what);
+// The values handed to the portal's write-backs, as one parameter text.
+std::string PortalText(const std::vector<std::pair<std::string, std::string>>& data) {
+    auto funcs = globalvars::GetBaseFuncs();
+    std::string text;
+    for (auto& [key, value] : data) text = funcs->SetParamValue(text, key, value);
+    return text;
 }
+
+constexpr int kWriteBackFailed = 2000018;
+constexpr int kLocalWriteBackFailed = 2000019;
 
 bool TaxManagementMode() {
     try {
@@ -214,8 +218,19 @@ int TKjywrInfo::Init() {
     try {
         // Inside the portal the record is the portal's current company;
         // standing alone it stays empty until it is loaded.
-        if (globalvars::GetGlobalVars()->GetStartType() == "0")
-            NoPortal("当前企业的标识、编码、名称、税号和上市标志");
+        if (globalvars::GetGlobalVars()->GetStartType() == "0") {
+            auto pm = globalvars::GetPlatformManager();
+            const std::string id = winsys::Trim(pm->GetCurrentCompanyId());
+            char* end = nullptr;
+            long n = id.empty() ? 0 : std::strtol(id.c_str(), &end, 10);
+            kjywrid_ = (!id.empty() && end && *end == '\0') ? static_cast<int>(n) : 0;
+            kjywrbm_ = pm->GetCurrentCompanyCode();
+            kjywrmc_ = pm->GetCurrentCompanyName();
+            swdjzh_ = kjywrbm_;  // the portal's company code is its taxpayer number
+            sfss_ = pm->IsListedCompany();
+            xzqh_ = pm->GetCurrentXZQHDM();
+            bz_ = "UnLocalInit";
+        }
         return 0;
     } catch (const std::exception& e) {
         Fail("TKjywrInfo.Init", e);
@@ -615,13 +630,16 @@ TKjywrInfo::PortalData TKjywrInfo::LocalTaxData() {
 int TKjywrInfo::DoCallBackToWriteQYJCXX(const std::string& params) {
     svcbase::MethodTrace t("TKjywrInfo.DoCallBackToWriteQYJCXX");
     try {
-        // Raises its own text when there is no platform manager at all.
-        globalvars::GetPlatformManager();
-        PortalData data = BaseData();
-        // A changed tax number would be changed in the portal after the
-        // base data; that needs the portal too.
+        auto pm = globalvars::GetPlatformManager();
         std::string change = globalvars::GetBaseFuncs()->GetParamValue(params, "QYSBH_CHANGE");
-        PortalWrite(change == "1" ? "企业基础信息回写和纳税人识别号变更" : "企业基础信息回写", data);
+        if (!pm->WriteCompanyBaseData(pm->GetCurrentCompanyKey(), PortalText(BaseData()))) {
+            errorInfo_->SetError(kWriteBackFailed, "回写企业信息失败！");
+            return -1;
+        }
+        // The portal's own change of the taxpayer number (which closes the
+        // program afterwards) is not offered by this build's portal side.
+        if (change == "1") NoPortal("纳税人识别号变更");
+        return 0;
     } catch (const std::exception& e) {
         Fail("TKjywrInfo.DoCallBackToWriteQYJCXX", e);
         return -1;
@@ -631,7 +649,12 @@ int TKjywrInfo::DoCallBackToWriteQYJCXX(const std::string& params) {
 int TKjywrInfo::DoCallBackToWriteQYDSXX() {
     svcbase::MethodTrace t("TKjywrInfo.DoCallBackToWriteQYDSXX");
     try {
-        PortalWrite("企业地税信息回写", LocalTaxData());
+        auto pm = globalvars::GetPlatformManager();
+        if (!pm->WriteCompanyTaxOfficeData(pm->GetCurrentCompanyKey(), PortalText(LocalTaxData()))) {
+            errorInfo_->SetError(kLocalWriteBackFailed, "回写地税信息失败！");
+            return -1;
+        }
+        return 0;
     } catch (const std::exception& e) {
         Fail("TKjywrInfo.DoCallBackToWriteQYDSXX", e);
         return -1;

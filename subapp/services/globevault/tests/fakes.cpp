@@ -106,14 +106,20 @@ public:
     std::string GetSubAppUserConfigFile(const std::string& c) override { return GetSubAppPath(c) + "User.ini"; }
     // The portal operations these tests do not reach.
     std::string GetCurrentCompanyCode() override { return W().curCompany; }
-    std::string GetCurrentCompanyId() override { return {}; }
-    std::string GetCurrentCompanyName() override { return {}; }
+    std::string GetCurrentCompanyId() override { return W().curCompanyId; }
+    std::string GetCurrentCompanyName() override { return W().curCompanyName; }
     std::string GetCurrentCompanyText() override { return {}; }
     std::string GetCurrentCompanyVO() override { return {}; }
-    std::string GetCurrentCompanyKey() override { return {}; }
-    bool IsListedCompany() override { return false; }
-    bool WriteCompanyBaseData(const std::string&, const std::string&) override { return false; }
-    bool WriteCompanyTaxOfficeData(const std::string&, const std::string&) override { return false; }
+    std::string GetCurrentCompanyKey() override { return W().curCompanyId; }
+    bool IsListedCompany() override { return W().curCompanyListed; }
+    bool WriteCompanyBaseData(const std::string& key, const std::string& data) override {
+        W().companyWrites.push_back("base:" + key + ":" + data);
+        return W().writesSucceed;
+    }
+    bool WriteCompanyTaxOfficeData(const std::string& key, const std::string& data) override {
+        W().companyWrites.push_back("tax:" + key + ":" + data);
+        return W().writesSucceed;
+    }
     void SetFrameCompanyCaption(const std::string&, int) override {}
     std::string GetCurrentXZQHDM() override { return W().regionCode; }
     std::string GetPlatformCode() override { return {}; }

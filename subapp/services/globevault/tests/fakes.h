@@ -38,6 +38,13 @@ struct World {
     std::vector<PlainFile> plainFiles;
     // Table changes the portal was told of: "table:key value".
     std::vector<std::string> tableChanges;
+    // The portal's current company beyond its code, and the write-backs it
+    // took ("base|tax:key:parameter text"); writesSucceed decides the answer.
+    std::string curCompanyId;
+    std::string curCompanyName;
+    bool curCompanyListed = false;
+    bool writesSucceed = false;
+    std::vector<std::string> companyWrites;
 };
 World& TheWorld();
 

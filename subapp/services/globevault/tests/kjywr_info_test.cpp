@@ -464,17 +464,57 @@ TEST_F(KjywrInfo, ListedFlagGoesToThePortalAsHeld) {
     }
 }
 
-TEST_F(KjywrInfo, PortalWorkThatThisBuildCannotDoFailsClearly) {
-    auto r = Company(98, "PORTAL");
-    // Inside the portal (start type "0") the company comes from the portal.
-    EXPECT_EQ(r->Init(), -1);
-    EXPECT_NE(r->GetErrorInfo()->GetErrorMsg().find("平台组件未提供"), std::string::npos);
-    r->GetErrorInfo()->Clear();
-    for (const char* params : {"", "QYSBH_CHANGE=1;"}) {
-        EXPECT_EQ(r->CallBackToWriteKjywInfo(params), -1) << params;
-        EXPECT_EQ(r->GetErrorInfo()->GetErrorCode(), svc::err::kUnexpected);
-        EXPECT_NE(r->GetErrorInfo()->GetErrorMsg().find("平台组件未提供"), std::string::npos);
+TEST_F(KjywrInfo, InsideThePortalTheRecordIsThePortalsCurrentCompany) {
+    auto& w = gvtest::TheWorld();
+    struct Case {
+        std::string id;
+        int kjywrid;
+        bool listed;
+    };
+    for (const Case& c : {Case{"12", 12, true}, Case{"", 0, false}, Case{"12a", 0, true}}) {
+        w.curCompany = "91310000PORTAL";
+        w.curCompanyId = c.id;
+        w.curCompanyName = "门户企业";
+        w.curCompanyListed = c.listed;
+        w.regionCode = "3101";
+        auto r = Company(98, "OTHER");
+        ASSERT_EQ(r->Init(), 0) << r->GetErrorInfo()->GetErrorMsg();
+        EXPECT_EQ(r->GetKJYWRID(), c.kjywrid) << c.id;
+        EXPECT_EQ(r->GetKJYWRBM(), "91310000PORTAL");
+        EXPECT_EQ(r->GetSWDJZH(), "91310000PORTAL");
+        EXPECT_EQ(r->GetKJYWRMC(), "门户企业");
+        EXPECT_EQ(r->GetSFSS(), c.listed);
+        EXPECT_EQ(r->GetXZQH(), "3101");
+        EXPECT_EQ(r->GetBZ(), "UnLocalInit");
     }
+}
+
+TEST_F(KjywrInfo, WriteBacksHandThePortalItsValuesAndReportItsRefusal) {
+    auto& w = gvtest::TheWorld();
+    w.curCompanyId = "7";
+    auto r = Company(97, "LOCAL");
+    // Refused by the portal: the base data's own error, nothing claimed.
+    w.writesSucceed = false;
+    EXPECT_EQ(r->CallBackToWriteKjywInfo(""), -1);
+    EXPECT_EQ(r->GetErrorInfo()->GetErrorCode(), 2000018);
+    EXPECT_EQ(r->GetErrorInfo()->GetErrorMsg(), "回写企业信息失败！");
+    ASSERT_EQ(w.companyWrites.size(), 1u);
+    // Taken: both steps go out under the portal's key, values as a parameter text.
+    w.companyWrites.clear();
+    w.writesSucceed = true;
+    r->GetErrorInfo()->Clear();
+    EXPECT_EQ(r->CallBackToWriteKjywInfo(""), 0) << r->GetErrorInfo()->GetErrorMsg();
+    ASSERT_EQ(w.companyWrites.size(), 2u);
+    EXPECT_EQ(w.companyWrites[0].rfind("base:7:", 0), 0u);
+    EXPECT_NE(w.companyWrites[0].find("QYMC="), std::string::npos);
+    EXPECT_EQ(w.companyWrites[1].rfind("tax:7:", 0), 0u);
+    EXPECT_NE(w.companyWrites[1].find("QYID=97"), std::string::npos);
+    // The portal's change of the taxpayer number is not offered here: it fails
+    // with its own text after the base data went out.
+    w.companyWrites.clear();
+    EXPECT_EQ(r->CallBackToWriteKjywInfo("QYSBH_CHANGE=1;"), -1);
+    EXPECT_NE(r->GetErrorInfo()->GetErrorMsg().find("平台组件未提供纳税人识别号变更"), std::string::npos);
+    EXPECT_EQ(w.companyWrites.size(), 1u);
 }
 
 }  // namespace
