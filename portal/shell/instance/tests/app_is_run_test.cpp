@@ -260,3 +260,43 @@ TEST(AppIsRun, OnlyOwnOtherProcessesAreEnded) {
         EXPECT_FALSE(TerminateOwnUserProcess(1)) << "another user's process";
     }
 }
+
+TEST(AppIsRun, SilentToolAndClientCloseEachOtherOnlyWhenConfirmed) {
+    struct Case {
+        const char* name;
+        bool thisSilent, otherSilent, otherWindow;
+        int answer;
+        bool result, closedHost, asked, otherClosed;
+    };
+    const Case cases[] = {
+        {"both clients", false, false, true, 1, true, false, false, false},
+        {"tool starts, client declines", true, false, true, 2, false, true, true, false},
+        {"tool starts, client confirms", true, false, true, 1, true, false, true, false},
+        {"client starts, tool declines", false, true, true, 2, false, true, true, false},
+        {"client starts, tool confirms", false, true, true, 1, true, false, true, true},
+        {"client starts, tool has no window", false, true, false, 2, true, false, false, false},
+    };
+    for (const auto& c : cases) {
+        bool closedHost = false, asked = false, otherClosed = false;
+        TAppIsRunEnv env;
+        env.Confirm = [&](const std::string&) {
+            asked = true;
+            return c.answer;
+        };
+        env.CloseHostHandleForm = [&] { closedHost = true; };
+        auto proc = [&](winsys::HWND, uint32_t msg, winsys::WPARAM, winsys::LPARAM) -> winsys::LRESULT {
+            if (msg == winsys::WM_CLOSE) otherClosed = true;
+            return 0;
+        };
+        const winsys::HWND other = c.otherWindow ? winsys::CreateWindowHandle("TOtherTool", "", proc) : 0;
+        TOrvixShareMemory shm("/confirm/", "A01", "ORVIXMAP-TEST-confirm-" + std::to_string(::getpid()));
+        TAppInstanceCheck check(shm, env);
+        bool alreadyClosed = false;
+        EXPECT_EQ(check.ConfirmCloseOther(alreadyClosed, 0, other, c.otherSilent, c.thisSilent), c.result) << c.name;
+        winsys::PumpMessages();
+        EXPECT_EQ(closedHost, c.closedHost) << c.name;
+        EXPECT_EQ(asked, c.asked) << c.name;
+        EXPECT_EQ(otherClosed, c.otherClosed) << c.name;
+        if (other) winsys::DestroyWindowHandle(other);
+    }
+}
