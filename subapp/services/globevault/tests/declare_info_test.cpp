@@ -382,8 +382,11 @@ TEST_F(DeclareNumber, MakeTakesThePeriodMonthsAndStartingValues) {
 
 TEST_F(DeclareNumber, StandaloneNumbersAreFreshAndEmptyWithoutAnAgent) {
     EXPECT_TRUE(FreshNumber(Make(0, 3, "SB0603_X_1_0_02")->GetWYSBH(), "_0_03"));
+    // No agent can be had: the hub's record cannot be made.
     GV()->SetKjywrInfo(nullptr);
+    globevault::RegisterHubPart(globevault::part::kKjywrInfo, [] { return svc::Ref<svc::IInterface>(); });
     EXPECT_EQ(Make(0, 1, "")->GetWYSBH(), "");
+    globevault::RegisterHubPart(globevault::part::kKjywrInfo, nullptr);
 }
 
 TEST_F(DeclareNumber, ConnectedNumbersFollowTypeAndPreviousNumber) {
