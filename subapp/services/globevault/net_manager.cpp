@@ -157,6 +157,8 @@ svc::Ref<svc::IHttpHead> NewHead() { return svc::Ref<svc::IHttpHead>(static_cast
 
 }  // namespace
 
+NetProxy PlatformProxy() { return Proxy(); }
+
 void SetNetPlatform(NetPlatform platform) {
     std::lock_guard l(gPlatformMutex);
     Platform() = std::move(platform);
@@ -864,6 +866,8 @@ void RegisterNetManagerParts() {
                     [] { return svc::Ref<svc::IInterface>(static_cast<svc::INetManager*>(new TNetManager())); });
     RegisterHubPart(part::kNetManagerJson,
                     [] { return svc::Ref<svc::IInterface>(static_cast<svc::INetManager*>(new TNetManagerJson())); });
+    RegisterHubPart(part::kNetManagerSxfw,
+                    [] { return svc::Ref<svc::IInterface>(static_cast<svc::INetManager*>(new TNetManagerSxfw())); });
 }
 
 namespace {

@@ -1,6 +1,7 @@
 // The network managers: TNetManager talks to the tax authority's acceptance
 // server in its multipart format; TNetManagerJson posts JSON texts to the
-// JSON services and polls their feedback.
+// JSON services and polls their feedback; TNetManagerSxfw posts JSON texts
+// to the tax-risk platform named by its own communication file.
 #pragma once
 #include <functional>
 #include <string>
@@ -37,9 +38,11 @@ struct NetPlatform {
 };
 // Replaces the answers (tests); an empty member asks the platform manager.
 void SetNetPlatform(NetPlatform platform);
+// The portal's proxy settings (or the test's answer).
+NetProxy PlatformProxy();
 
-// Registers the makers the hub takes its declaration and JSON managers from
-// (done when the module loads).
+// Registers the makers the hub takes its declaration, JSON and tax-risk
+// managers from (done when the module loads).
 void RegisterNetManagerParts();
 
 // The request source of a request (the "reqsource" value).
@@ -110,6 +113,33 @@ private:
     int SendRequest(svc::INetInfo* info, int kind);
     int BuildHttpRequest(svc::INetInfo* info, int kind);
     int ParseJsonAnswer(svc::INetInfo* info, const std::string& answer);
+
+    std::string body_;
+};
+
+// The tax-risk platform's manager: its server comes from the
+// sub-application's "AppComs/Net/SxfwCommunication.ncc" (plain XML,
+// SERVERIP, PORT, TIMEOUT), read again before every post; it works on the
+// hub's third HTTP client. One request per post, no polling.
+class TNetManagerSxfw : public TNetManager {
+    SVC_CLASS(TNetManagerSxfw, TNetManager)
+
+public:
+    int Init(const std::string& params) override;
+    int HttpPost(svc::INetInfo* netInfo) override;
+    int TestConnection() override;
+
+    // The communication file of the sub-application at subAppPath.
+    static std::string CommunicationFile(const std::string& subAppPath);
+
+protected:
+    svc::Ref<svc::IHttpClient> Client() override;
+    std::string LogClass() const override { return "TNetManagerSxfw"; }
+
+private:
+    void SetSxfwNetParam();
+    int BuildSxfwRequest(svc::INetInfo* info);
+    int SendSxfwRequest(svc::INetInfo* info);
 
     std::string body_;
 };

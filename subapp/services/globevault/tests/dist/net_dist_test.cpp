@@ -9,6 +9,7 @@
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/module.h"
 #include "platform/winsys/paths.h"
+#include "platform/tollbury/host_connections.h"
 #include "platform/winsys/text.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "contracts/services/global_vars.h"
@@ -74,6 +75,27 @@ TEST_F(InstalledNetwork, TheHubsManagersPostWhereThePortalSaysOverVerifiedTls) {
     j->SetJsonRequest(R"({"nsrsbh":"91310000X","djxh":"","hqkzxx":"Y"})");
     EXPECT_EQ(json->HttpPost(j.get()), 0) << json->GetLastError()->GetErrorMsg();
     EXPECT_EQ(server.JsonRequests("/dkdj/service/J034").size(), 1u);
+}
+
+TEST_F(InstalledNetwork, ThePortalsStartStartsEveryNetworkManager) {
+    // The portal's side: the sub-application's database open and handed over
+    // under its connection name, as the portal does before a start.
+    auto own = globalvars::GetGlobalVars();
+    ASSERT_EQ(own->Init("STARTTYPE=1;"), 0) << own->GetErrorInfo()->GetErrorMsg();
+    auto connection = own->GetDKDJConnection();
+    auto portal = svc::QueryIntf<tollbury::IHostConnections>(own->GetPlatformManager());
+    ASSERT_TRUE(portal);
+    portal->SetConnection("VADIZMainCon", connection.get());
+    svcbase::GetServiceFactory()->UnregisterService(svc::IGlobalVars::kIID);
+
+    auto hub = globalvars::GetGlobalVars();
+    EXPECT_EQ(hub->Init(""), 0) << hub->GetErrorInfo()->GetErrorMsg();
+    EXPECT_EQ(hub->GetStartType(), "0");
+    EXPECT_TRUE(hub->GetInited());
+    EXPECT_EQ(hub->GetDKDJConnection().get(), connection.get());
+    EXPECT_TRUE(hub->GetNetManagerSxfw());
+    portal->SetConnection("VADIZMainCon", nullptr);
+    svcbase::GetServiceFactory()->UnregisterService(svc::IGlobalVars::kIID);
 }
 
 }  // namespace
