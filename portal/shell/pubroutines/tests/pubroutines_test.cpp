@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
 #include <fstream>
 
 #include "contracts/values/func_params.h"
@@ -367,4 +369,36 @@ TEST_F(PubRoutinesTest, QyidOfTaxNumberComesFromTheFirstCompany) {
         EXPECT_EQ(portal::GetFuncParamsValue(account->asked, "qyType"), "20");
     }
     orvix::SetOrvixAccountImp(nullptr);
+}
+
+TEST_F(PubRoutinesTest, CommonAndCookieValuesLandInTheirFiles) {
+    setenv("CORVANE_DRIVE_C", (scratch_.str() + "/drive_c").c_str(), 1);
+    std::string common;
+    GetQoxCommonIniFile(common);
+    EXPECT_EQ(common, scratch_.str() + "/drive_c/Corvane/Common/QOXCommon.ini");
+    EXPECT_TRUE(WriteQoxCommonIniValue("Common", "Areacode", "4403"));
+    EXPECT_NE(testkit::ScratchDir::read(common).find("Areacode=4403"), std::string::npos);
+    unsetenv("CORVANE_DRIVE_C");
+
+    EXPECT_TRUE(WriteCookieIniValue("Cookie", "k", "v"));
+    EXPECT_NE(testkit::ScratchDir::read(Install("cookie.ini")).find("k=v"), std::string::npos);
+}
+
+TEST_F(PubRoutinesTest, BackgroundJobsFinishWaitsForStartedJobs) {
+    BackgroundJobs jobs;
+    std::atomic<int> ran{0};
+    for (int i = 0; i < 3; ++i) {
+        jobs.Add([&ran] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            ++ran;
+            return 0;
+        });
+    }
+    jobs.Finish();
+    EXPECT_EQ(jobs.Pending(), 0u);
+    EXPECT_LE(ran.load(), 3);
+    int afterFinish = ran.load();
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    EXPECT_EQ(ran.load(), afterFinish) << "no job runs after Finish returned";
+    EXPECT_EQ(&GetBackgroundAsyncCalls(), &GetBackgroundAsyncCalls());
 }
