@@ -35,6 +35,7 @@ protected:
     void SetUp() override {
         winsys::SetInstallRoot(scratch_.str() + "/install/");
         fs::create_directories(scratch_.str() + "/install/AppComs/Main");
+        fs::create_directories(scratch_.str() + "/install/AppComs/MP01");
         winsys::SetLogFolder(scratch_.str() + "/log");
         orvix::ClearFuncNodes();
         orvix::SetFrameAppCode("A01");
@@ -218,6 +219,13 @@ TEST_F(PubRoutinesTest, AppTitleFallsBackToMirova) {
                                                           << "[individuation]\nAppTitle=Own\n";
     GetAppTitle(title);
     EXPECT_EQ(title, "Own");
+    basalt::SetMicroPortalInfo(basalt::MicroPortalInfo{"P9", "Micro", "MP01"});
+    GetAppTitle(title);
+    EXPECT_EQ(title, "Frame") << "a micro portal reads only its own individuation";
+    std::ofstream(Install("AppComs/MP01/SysConfig.ini")) << "[individuation]\nAppTitle=Micro\n";
+    GetAppTitle(title);
+    EXPECT_EQ(title, "Micro");
+    basalt::SetMicroPortalInfo(std::nullopt);
     std::ofstream(Install("AppComs/Main/SysConfig.ini"), std::ios::app) << "[CustomSkin]\nAppTitle=Skin\n";
     GetAppTitle(title);
     EXPECT_EQ(title, "Skin");
