@@ -1,0 +1,50 @@
+// OrvixLib's services the shell reaches through it: the process-wide lock
+// (AbsMutexEvent), the account service that knows the companies of a tax
+// number, and the environment-update object that queues usage records. The
+// account and usage services are installed by whoever provides them; until
+// then their calls fail with a message.
+#pragma once
+#include <memory>
+#include <string>
+
+namespace orvix {
+
+// The process-wide lock of the portal runtime (recursive).
+class AbsMutexEvent {
+public:
+    static void EnterCriticalSectionCode();
+    static void LeaveCriticalSectionCode();
+};
+// Holds AbsMutexEvent for a scope.
+class AbsMutexGuard {
+public:
+    AbsMutexGuard() { AbsMutexEvent::EnterCriticalSectionCode(); }
+    ~AbsMutexGuard() { AbsMutexEvent::LeaveCriticalSectionCode(); }
+    AbsMutexGuard(const AbsMutexGuard&) = delete;
+    AbsMutexGuard& operator=(const AbsMutexGuard&) = delete;
+};
+
+class IOrvixAccount {
+public:
+    virtual ~IOrvixAccount() = default;
+    // The companies the parameter text asks for ("qyType", "nsrsbh") as a
+    // JSON array text; 0 on success.
+    virtual int GetCompanyList(const std::string& params, std::string& result) = 0;
+};
+// Null until a provider is installed.
+std::shared_ptr<IOrvixAccount> GetOrvixAccountImp();
+void SetOrvixAccountImp(std::shared_ptr<IOrvixAccount> account);
+
+class IOrvixEnvUpdate {
+public:
+    virtual ~IOrvixEnvUpdate() = default;
+    // Queues one usage record: taxpayer number, product code, parameter
+    // text, collection key. 0 when queued.
+    virtual int DataCollection(const std::string& taxpayerNo, const std::string& productCode,
+                               const std::string& params, const std::string& collectionKey) = 0;
+};
+// Null until a provider is installed.
+std::shared_ptr<IOrvixEnvUpdate> GetOrvixEnvUpdateObject();
+void SetOrvixEnvUpdateObject(std::shared_ptr<IOrvixEnvUpdate> object);
+
+}  // namespace orvix
