@@ -33,8 +33,10 @@ public:
     std::string BaseAppCode() override { return "Base"; }
     std::string BaseAppProductCode() override { return "MH"; }
     std::string PortalProductCode() override { return "MH"; }
-    std::string MicroPortalCode() override { return ""; }
-    std::string SubAppSysConfigFile(const std::string&) override { return ""; }
+    std::string MicroPortalCode() override { return microPortal; }
+    std::string SubAppSysConfigFile(const std::string& code) override {
+        return code.empty() ? "" : root + "/" + code + "/SysConfig.ini";
+    }
     int FrameInnerVer() override { return innerVer; }
     std::string RealFrameCode() override { return frameCode; }
     std::string AppVerTypeCode() override { return edition; }
@@ -53,13 +55,17 @@ public:
         return individuation.count(code) ? individuation[code] : current;
     }
     void SetSubAppTitle(const std::string& code, const std::string& title) override { titles[code] = title; }
-    bool DynLoadSubAppInfo(std::vector<std::string>& codes, std::string&) override {
+    bool DynLoadSubAppInfo(std::vector<std::string>& codes, std::string& error) override {
+        if (dynFail) {
+            error = "no list";
+            return false;
+        }
         codes = {"DKDJ"};
         return true;
     }
     void ChangeDBC(const std::vector<std::string>&, bool) override {}
     bool LoadMessagesProc(const std::vector<std::string>&, std::string&) override { return true; }
-    void CheckIndivSubAppUpgrade(const std::string&) override {}
+    void CheckIndivSubAppUpgrade(const std::string& codes) override { upgradeCodes = codes; }
 
     bool Logged(const std::string& part) const {
         for (const auto& l : logs)
@@ -71,6 +77,8 @@ public:
     std::map<std::string, TDiffSubAppInfo> infos;
     std::map<std::string, TDiffParamValue> params;
     int paramSets = 0, reloads = 0, reinits = 0, netReinits = 0, innerVer = 1;
+    bool dynFail = false;
+    std::string microPortal, upgradeCodes;
     std::string frameCode = "A01", edition = "10", staticArea = "44030500000", useAreaCode;
     std::map<std::string, std::string> company, individuation, titles;
     std::vector<std::string> logs;
@@ -175,6 +183,34 @@ TEST_F(DifferenceTest, FrameTypeAndEditionFoldersApplyInOrder) {
     frame.edition = "50";  // "Mul": no such folder, the type folder is the last
     ASSERT_TRUE(Apply("", changed));
     EXPECT_EQ(Copied(), "type");
+}
+
+TEST_F(DifferenceTest, ProductAndCustomFrameFoldersAreChosen) {
+    Folder("default", "", "default");
+    Folder("default/A01/KJ", "", "product");
+    Folder("default/A01/KJGS", "", "wider");
+    install.write("DKDJ/AppComs/difference/default/A01/zxtcplb.ini", "[system]\r\nKJGS=KJ|GS\r\nKJ=kj\r\nGS=GS\r\n");
+    bool changed = false;
+    ASSERT_TRUE(Apply("", changed));
+    EXPECT_EQ(Copied(), "product");  // the shortest value holding every installed product
+    // A custom frame folder of the micro portal's configuration replaces the frame code.
+    frame.microPortal = "MP";
+    install.write("MP/SysConfig.ini", "[Diff]\r\nCustomFrameDir=OTHER=Z1|DKDJ=X9\r\n");
+    Folder("default/X9", "", "custom");
+    frame.infos["DKDJ"].version = "4";
+    ASSERT_TRUE(Apply("", changed));
+    EXPECT_EQ(Copied(), "custom");
+    EXPECT_TRUE(frame.Logged("新差异化目录：X9|DKDJ"));
+}
+
+TEST_F(DifferenceTest, ChangedSubApplicationsAreDifferencedByName) {
+    Folder("default", "", "default");
+    ASSERT_TRUE(InitChangesSunApp(frame));
+    EXPECT_EQ(Copied(), "default");
+    EXPECT_EQ(frame.upgradeCodes, "DKDJ\r\n");
+    frame.dynFail = true;
+    EXPECT_FALSE(InitChangesSunApp(frame));
+    EXPECT_TRUE(frame.Logged("[InitChangesSunApp] DynLoadSubAppInfo: no list"));
 }
 
 TEST_F(DifferenceTest, ParametersAreConvertedByTypeAfterAnExtraUnescape) {
