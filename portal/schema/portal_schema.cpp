@@ -2,8 +2,6 @@
 // portal database in place through its named connection.
 #include "portal/schema/portal_schema.h"
 
-#include <set>
-
 #include "platform/basalt/db.h"
 #include "platform/winsys/text.h"
 
@@ -11,11 +9,7 @@ namespace portal_schema {
 
 int CurrentVersion() { return 1; }
 
-const Table* FindTable(const std::string& name) {
-    for (auto& t : Tables())
-        if (winsys::SameText(t.name, name)) return &t;
-    return nullptr;
-}
+const Table* FindTable(const std::string& name) { return sqldb::schema::FindTable(Tables(), name); }
 
 bool HasColumn(const std::string& table, const std::string& column) {
     const Table* t = FindTable(table);
@@ -25,26 +19,7 @@ bool HasColumn(const std::string& table, const std::string& column) {
     return false;
 }
 
-std::string CreateTableStatement(const Table& t) {
-    std::string s = "CREATE TABLE IF NOT EXISTS " + t.name + " (";
-    for (size_t i = 0; i < t.columns.size(); ++i) {
-        if (i) s += ", ";
-        s += t.columns[i].name + " " + t.columns[i].type;
-    }
-    if (!t.constraints.empty()) s += ", " + t.constraints;
-    return s + ")";
-}
-
-std::string CreateIndexStatement(const Index& i) {
-    return std::string("CREATE ") + (i.unique ? "UNIQUE " : "") + "INDEX IF NOT EXISTS " + i.name + " ON " + i.table +
-           " (" + i.columns + ")";
-}
-
 namespace {
-
-// A column added to an existing table cannot carry NOT NULL without a
-// default; it keeps its type and collation.
-std::string AddableType(const std::string& type) { return winsys::ReplaceAll(type, " NOT NULL", "", true); }
 
 std::vector<std::string> ColumnsOf(basalt::IDBConnection& con, const std::string& table) {
     std::vector<std::string> cols;
@@ -58,21 +33,7 @@ std::vector<std::string> ColumnsOf(basalt::IDBConnection& con, const std::string
 
 std::vector<std::string> CompletionStatements(
     const std::function<std::vector<std::string>(const std::string& table)>& columnsOf) {
-    std::vector<std::string> out;
-    for (auto& t : Tables()) {
-        auto have = columnsOf(t.name);
-        if (have.empty()) {
-            out.push_back(CreateTableStatement(t));
-            continue;
-        }
-        std::set<std::string> names;
-        for (auto& c : have) names.insert(winsys::AsciiUpper(c));
-        for (auto& c : t.columns)
-            if (!names.count(winsys::AsciiUpper(c.name)))
-                out.push_back("ALTER TABLE " + t.name + " ADD COLUMN " + c.name + " " + AddableType(c.type));
-    }
-    for (auto& i : Indexes()) out.push_back(CreateIndexStatement(i));
-    return out;
+    return sqldb::schema::CompletionStatements(Tables(), Indexes(), columnsOf);
 }
 
 bool ApplyOnConnection(const std::string& connectionName, std::string& error) {

@@ -7,27 +7,13 @@
 #include <utility>
 #include <vector>
 
+#include "platform/sqldb/schema_def.h"
+
 namespace portal_schema {
 
-struct Column {
-    std::string name;
-    std::string type;  // SQL type with its constraints ("TEXT COLLATE NOCASE NOT NULL")
-};
-
-struct Table {
-    Table(std::string n, std::vector<Column> c, std::string k = {})
-        : name(std::move(n)), columns(std::move(c)), constraints(std::move(k)) {}
-    std::string name;
-    std::vector<Column> columns;
-    std::string constraints;  // table constraints ("PRIMARY KEY (QYID)"), may be empty
-};
-
-struct Index {
-    std::string name;
-    std::string table;
-    std::string columns;
-    bool unique = false;
-};
+using Column = sqldb::schema::Column;
+using Table = sqldb::schema::Table;
+using Index = sqldb::schema::Index;
 
 // Version of this schema; stored in the database's user_version.
 int CurrentVersion();
@@ -38,8 +24,8 @@ const Table* FindTable(const std::string& name);
 // Whether the table of the schema has that column (ASCII case ignored).
 bool HasColumn(const std::string& table, const std::string& column);
 
-std::string CreateTableStatement(const Table& t);
-std::string CreateIndexStatement(const Index& i);
+using sqldb::schema::CreateIndexStatement;
+using sqldb::schema::CreateTableStatement;
 
 // The statements that complete an existing database: missing tables,
 // missing columns (ALTER TABLE ADD COLUMN) and missing indexes. `columnsOf`

@@ -8,31 +8,17 @@
 #include <utility>
 #include <vector>
 
+#include "platform/sqldb/schema_def.h"
+
 namespace sqldb {
 class Database;
 }
 
 namespace dkdj_schema {
 
-struct Column {
-    std::string name;
-    std::string type;  // SQL type with its constraints ("INTEGER NOT NULL DEFAULT 0")
-};
-
-struct Table {
-    Table(std::string n, std::vector<Column> c, std::string k = {})
-        : name(std::move(n)), columns(std::move(c)), constraints(std::move(k)) {}
-    std::string name;
-    std::vector<Column> columns;
-    std::string constraints;  // table constraints ("PRIMARY KEY (KJYWRID)"), may be empty
-};
-
-struct Index {
-    std::string name;
-    std::string table;
-    std::string columns;  // "KJYWRID, SDYF"
-    bool unique = false;
-};
+using Column = sqldb::schema::Column;
+using Table = sqldb::schema::Table;
+using Index = sqldb::schema::Index;
 
 // A data step of an upgrade: runs once when a database of a lower version
 // is brought to `version`, after the tables and columns are complete.
@@ -52,8 +38,8 @@ const Table* FindTable(const std::string& name);
 
 // The whole script for a new database (CREATE TABLE/INDEX IF NOT EXISTS).
 std::string CreateScript();
-std::string CreateTableStatement(const Table& t);
-std::string CreateIndexStatement(const Index& i);
+using sqldb::schema::CreateIndexStatement;
+using sqldb::schema::CreateTableStatement;
 
 // The statements that complete an existing database: missing tables,
 // missing columns (ALTER TABLE ADD COLUMN) and missing indexes.
