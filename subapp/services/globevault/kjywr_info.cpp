@@ -197,20 +197,8 @@ bool TKjywrInfo::GetIsAdminInstitute() {
 bool TKjywrInfo::JJLXInList() {
     svcbase::MethodTrace t("TKjywrInfo.JJLXInList");
     auto cur = globalvars::GetKjywrInfo();
-    std::string jjlx = cur ? cur->GetJJLX() : std::string();
-    if (jjlx.empty()) return false;
     // A whole code must match: 42 is not in the list merely because 421 is.
-    std::string_view list(kJJLXList);
-    size_t pos = 0;
-    while (pos < list.size()) {
-        size_t start = list.find_first_of("0123456789", pos);
-        if (start == std::string_view::npos) break;
-        size_t end = list.find_first_not_of("0123456789", start);
-        if (end == std::string_view::npos) end = list.size();
-        if (list.substr(start, end - start) == jjlx) return true;
-        pos = end;
-    }
-    return false;
+    return cur && svcbase::CodeInList(cur->GetJJLX(), kJJLXList);
 }
 
 int TKjywrInfo::Init() {

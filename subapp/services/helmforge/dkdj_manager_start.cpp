@@ -7,6 +7,7 @@
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/helmforge/dkdj_manager.h"
 #include "subapp/services/helmforge/dkdj_util.h"
+#include "subapp/services/svcbase/format.h"
 #include "subapp/services/svcbase/service_locator.h"
 
 namespace helmforge {
@@ -25,21 +26,6 @@ int ToInt(const std::string& text) {
     if (text.empty() || ec != std::errc() || end != text.data() + text.size())
         throw std::invalid_argument("'" + text + "' is not a valid integer value");
     return v;
-}
-
-// Whole codes of the list: 42 is not in it merely because 421 is.
-bool CodeInList(const std::string& code, std::string_view list) {
-    if (code.empty()) return false;
-    size_t pos = 0;
-    while (pos < list.size()) {
-        size_t start = list.find_first_of("0123456789", pos);
-        if (start == std::string_view::npos) break;
-        size_t end = list.find_first_not_of("0123456789", start);
-        if (end == std::string_view::npos) end = list.size();
-        if (list.substr(start, end - start) == code) return true;
-        pos = end;
-    }
-    return false;
 }
 
 }  // namespace
@@ -118,7 +104,7 @@ bool TDKDJManager::IsMultSubApp() {
             auto q = globalvars::GetDKDJConnection()->NewQuery();
             if (!q->OpenSQL("SELECT DJZCLX FROM KJYWRXXB WHERE YXBZ=1")) throw std::runtime_error(q->GetLastError());
             bool any = false;
-            for (; !q->Eof() && !any; q->Next()) any = CodeInList(q->GetFields()->GetField(0)->AsString(), kConditionalJJLX);
+            for (; !q->Eof() && !any; q->Next()) any = svcbase::CodeInList(q->GetFields()->GetField(0)->AsString(), kConditionalJJLX);
             if (!any) --count;
         }
         return count > 1;

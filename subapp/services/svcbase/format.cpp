@@ -105,4 +105,18 @@ std::string FormatSQLV(std::string_view format, const std::vector<FmtArg>& args,
     return FormatV(f, out);
 }
 
+bool CodeInList(std::string_view code, std::string_view list) {
+    if (code.empty()) return false;
+    size_t pos = 0;
+    while (pos < list.size()) {
+        size_t start = list.find_first_of("0123456789", pos);
+        if (start == std::string_view::npos) break;
+        size_t end = list.find_first_not_of("0123456789", start);
+        if (end == std::string_view::npos) end = list.size();
+        if (list.substr(start, end - start) == code) return true;
+        pos = end;
+    }
+    return false;
+}
+
 }  // namespace svcbase

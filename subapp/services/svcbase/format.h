@@ -46,4 +46,8 @@ std::string FormatSQL(std::string_view format, const A&... args) {
     return FormatSQLV(format, {detail::ToArg(args)...});
 }
 
+// True when `code` is one of the whole numbers of `list` (digits separated by
+// any other characters: "、", ",", blanks): 42 is not in "421、422".
+bool CodeInList(std::string_view code, std::string_view list);
+
 }  // namespace svcbase
