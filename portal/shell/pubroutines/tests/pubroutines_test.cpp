@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <thread>
 #include <fstream>
 
@@ -39,10 +41,26 @@ protected:
         winsys::SetLogFolder(scratch_.str() + "/log");
         orvix::ClearFuncNodes();
         orvix::SetFrameAppCode("A01");
+        // A runtime folder of this test alone: other test programs running
+        // at the same time leave their own temporaries in the shared one.
+        runtime_ = scratch_.str() + "/runtime";
+        fs::create_directories(runtime_);
+        fs::permissions(runtime_, fs::perms::owner_all, fs::perm_options::replace);
+        const char* old = std::getenv("CORVANE_RUNTIME_DIR");
+        oldRuntime_ = old ? std::optional<std::string>(old) : std::nullopt;
+        setenv("CORVANE_RUNTIME_DIR", runtime_.c_str(), 1);
     }
-    void TearDown() override { winsys::SetInstallRoot(""); }
+    void TearDown() override {
+        if (oldRuntime_)
+            setenv("CORVANE_RUNTIME_DIR", oldRuntime_->c_str(), 1);
+        else
+            unsetenv("CORVANE_RUNTIME_DIR");
+        winsys::SetInstallRoot("");
+    }
     std::string Install(const std::string& rel) const { return scratch_.str() + "/install/" + rel; }
     testkit::ScratchDir scratch_;
+    std::string runtime_;
+    std::optional<std::string> oldRuntime_;
 };
 
 namespace {
