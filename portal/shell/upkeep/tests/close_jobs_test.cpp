@@ -38,6 +38,7 @@ protected:
     void TearDown() override {
         harrowport::SetDriveProbes({});
         harrowport::SetCloseJobsEnv({});
+        basalt::SetMicroPortalInfo(std::nullopt);
         basalt::CloseAllDBConn();
         basalt::ClearADOConNamePaths();
         basalt::ClearSubAppInfos();
@@ -128,10 +129,12 @@ TEST_F(CloseBackupTest, WritesTheBackupThroughTheModuleLibrary) {
     EXPECT_EQ(bytes.substr(0, 4), std::string("PK\x03\x04", 4)) << "a zip archive";
 }
 
-TEST_F(CloseBackupTest, AFailedBackupIsReported) {
+TEST_F(CloseBackupTest, AFailedBackupIsReportedAndKeepsThePreviousOne) {
+    ASSERT_EQ(harrowport::DoAutoBackupOnClose(), 0);
+    std::string previous = testkit::ScratchDir::read(Bak());
     fs::remove(live_);
     EXPECT_EQ(harrowport::DoAutoBackupOnClose(), -1);
-    EXPECT_FALSE(fs::exists(Bak()));
+    EXPECT_EQ(testkit::ScratchDir::read(Bak()), previous);
 }
 
 TEST_F(CloseBackupTest, PortableFramesAndRemovableDrivesNeverRunTheModuleBackup) {
@@ -152,9 +155,30 @@ TEST_F(CloseBackupTest, PortableFramesAndRemovableDrivesNeverRunTheModuleBackup)
     EXPECT_EQ(harrowport::DoAutoBackupOnClose(), -1);
     EXPECT_FALSE(fs::exists(Bak()));
 
+    // A01 on a fifth-generation device: the device panel switch decides.
+    harrowport::SetDriveProbes({[](const std::string&) { return false; }, {}, {}});
+    harrowport::SetCloseJobsEnv({{}, [] { return true; }, {}, [&](int) { return ++deviceBackups; }});
+    EXPECT_EQ(harrowport::DoAutoBackupOnClose(), 0);
+    EXPECT_EQ(deviceBackups, 2);
+    EXPECT_FALSE(fs::exists(Bak()));
+    dir_.write("AppComs/Main/SysConfig.ini", "[SysCofig]\nShowTavrinPanel=0\n");
+    EXPECT_EQ(harrowport::DoAutoBackupOnClose(), 0);
+    EXPECT_EQ(deviceBackups, 2);
+    EXPECT_TRUE(fs::exists(Bak())) << "panel off: the module library's backup";
+
     harrowport::SetCloseJobsEnv({});
     orvix::SetFrameAppCode("A03");
     EXPECT_EQ(harrowport::DoAutoBackupOnClose(), -1) << "no device backup offered: not done";
+}
+
+TEST_F(CloseJobsTest, AgencyTypeFromTheMicroPortalsUserConfiguration) {
+    EXPECT_FALSE(harrowport::IsAgencyType()) << "no micro portal";
+    basalt::SetMicroPortalInfo(basalt::MicroPortalInfo{"P", "门户", "MP"});
+    for (auto [line, agency] : {std::pair{"AgencyType=1\n", true}, {"AgencyType=0\n", false}, {"", false}}) {
+        dir_.write("AppComs/MP/UserData/UserConfig.ini", std::string("[UserConfig]\n") + line);
+        EXPECT_EQ(harrowport::IsAgencyType(), agency) << line;
+    }
+    basalt::SetMicroPortalInfo(std::nullopt);
 }
 
 TEST_F(CloseJobsTest, TemporaryFoldersAreRemovedAndNothingElse) {
