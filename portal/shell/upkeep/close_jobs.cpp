@@ -1,0 +1,202 @@
+// Close-time jobs: the automatic backup goes through the module library's
+// export by name, as at every close; temporary folders go with the tree
+// removal of the shell's utilities.
+#include "portal/shell/upkeep/close_jobs.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <mutex>
+#include <vector>
+
+#include "contracts/values/func_params.h"
+#include "platform/basalt/config.h"
+#include "platform/basalt/frame.h"
+#include "platform/orvixlib/orvix_state.h"
+#include "platform/winsys/module.h"
+#include "platform/winsys/paths.h"
+#include "platform/winsys/text.h"
+#include "portal/common/shell_utils.h"
+#include "portal/shell/pubroutines/shell_log.h"
+#include "portal/shell/upkeep/install_checks.h"
+
+namespace harrowport {
+
+namespace {
+
+std::mutex g_closeEnvMutex;
+TCloseJobsEnv g_closeEnv;
+
+TCloseJobsEnv CloseEnv() {
+    std::lock_guard<std::mutex> lock(g_closeEnvMutex);
+    return g_closeEnv;
+}
+
+bool OnTavrin5() {
+    auto env = CloseEnv();
+    return env.isRunAtTavrin5 && env.isRunAtTavrin5();
+}
+
+// The device panel switch: the micro portal's own system configuration when
+// it holds the key, else the portal's.
+bool TavrinPanelOn() {
+    if (const auto* micro = basalt::GetMicroPortalInfo()) {
+        std::string file = basalt::GetSubAppSysConfigFile(micro->appCode);
+        if (portal::IniKeyExists(file, "SysConfig", "ShowTavrinPanel"))
+            return basalt::ReadIniValueStr(file, "SysConfig", "ShowTavrinPanel", "1") == "1";
+    }
+    return basalt::GetSysConfigParam("SysCofig", "ShowTavrinPanel", "1") == "1";
+}
+
+// Sub-application codes, then the portal's own.
+std::vector<std::string> AppCodesWithBase() {
+    std::vector<std::string> codes = basalt::GetALLSubAppCodeList();
+    if (const auto* main = basalt::GetMainFrameInfo()) codes.push_back(main->appCode);
+    return codes;
+}
+
+int CallModuleBackup() {
+    std::string error;
+    winsys::ModuleHandle module =
+        winsys::LoadModule(orvix::GetAppPath() + "Modules\\Keelhub.dll", &error, orvix::GetAppPath());
+    if (!module) {
+        LogDebugText("DoAutoBackupOnClose: " + error);
+        return -1;
+    }
+    int result = -1;
+    using TBackupAppDBOnAuto = int (*)(char** buffer);
+    if (auto backup = winsys::GetExportAs<TBackupAppDBOnAuto>(module, "BackupAppDBOnAuto")) {
+        std::vector<char> buffer(portal::kExportBufferSize, '\0');
+        char* p = buffer.data();
+        result = backup(&p);
+        buffer.back() = '\0';
+        if (result != 0)
+            LogDebugText("BackupAppDBOnAuto Result:[" + std::to_string(result) + "] " +
+                         portal::GetFuncParamsValue(buffer.data(), "ResultMsgStr"));
+    } else {
+        LogDebugText("DoAutoBackupOnClose: 模块库未提供 BackupAppDBOnAuto");
+    }
+    winsys::FreeModule(module);
+    return result;
+}
+
+void RemoveFolderIfExists(const std::string& folder) {
+    if (winsys::DirectoryExists(folder)) portal::DeleteFolderTree(folder);
+}
+
+}  // namespace
+
+void SetCloseJobsEnv(TCloseJobsEnv env) {
+    std::lock_guard<std::mutex> lock(g_closeEnvMutex);
+    g_closeEnv = std::move(env);
+}
+
+int DoAutoBackupOnClose() {
+    try {
+        std::string frame = orvix::GetFrameAppCode();
+        if (frame == "A02" || frame == "A03" || (frame == "A01" && TavrinPanelOn() && OnTavrin5())) {
+            auto env = CloseEnv();
+            if (!env.orvixDataBackup) {
+                LogDebugText("DoAutoBackupOnClose: 设备数据备份未提供");
+                return -1;
+            }
+            env.orvixDataBackup(1);
+            return 0;
+        }
+        if (!IsFixedDiskProgram() || !IsAutoBackupEnabled()) return -1;
+        return CallModuleBackup();
+    } catch (const std::exception& e) {
+        LogDebugText(std::string("DoAutoBackupOnClose err :") + e.what());
+    } catch (...) {
+    }
+    return -1;
+}
+
+bool IsAutoBackupEnabled() {
+    auto env = CloseEnv();
+    if (env.isSilenceMode && env.isSilenceMode()) return false;
+    for (const auto& code : AppCodesWithBase()) {
+        std::string use = basalt::GetSubAppIndividuationParam(code, "UseAutoBackupLocalDB", "");
+        if (use != "1" && use != "2") continue;
+        std::string on = basalt::GetSubAppUserConfigParam(code, "DBBackup", "AutoDBBackup", "0");
+        // A key without a value reads as empty; a missing key as the default.
+        std::string raw = basalt::GetSubAppUserConfigParam(code, "DBBackup", "AutoDBBackup", "\x01");
+        if (use == "1") return on == "1";
+        return on == "1" || raw.empty();
+    }
+    return false;
+}
+
+bool IsFixedDiskProgram() { return !IsRemovablePath(orvix::GetAppPath()); }
+
+bool IsAgencyType() {
+    const auto* micro = basalt::GetMicroPortalInfo();
+    if (!micro) return false;
+    return basalt::GetSubAppUserConfigParam(micro->appCode, "UserConfig", "AgencyType", "") == "1";
+}
+
+void WriteHZXXIni() {
+    if (!basalt::IsRunAtTavrin()) return;
+    LogDebugText("WriteHZXXIni: 门户未提供企业服务，未记录合并企业税号");
+}
+
+void WriteSubAppVerInfo() {
+    LogDebugText("begin WriteSubAppVerInfo ");
+    if (basalt::IsRunAtTavrin()) LogDebugText("WriteSubAppVerInfo: 门户未提供子应用版本信息");
+    LogDebugText("end WriteSubAppVerInfo");
+}
+
+void BackUpMirrorToPrivate() {
+    if (!OnTavrin5()) return;
+    LogDebugText("begin BackUpMirrorToPrivate....");
+    try {
+        auto env = CloseEnv();
+        if (!env.tavrinRunRepairTool) {
+            LogDebugText("TavrinRunRepairTool 出现异常 Err: 设备库未提供");
+        } else {
+            std::vector<char> buffer(1024, '\0');
+            int result = env.tavrinRunRepairTool(buffer.data(), buffer.size());
+            LogDebugText(" BackUpMirrorToPrivate Result:[" + std::to_string(result) + "]....");
+        }
+    } catch (const std::exception& e) {
+        LogDebugText(std::string("TavrinRunRepairTool 出现异常 Err: ") + e.what());
+    }
+    LogDebugText("End BackUpMirrorToPrivate....");
+}
+
+void ClearCorvaneTempDir() {
+    std::string root = winsys::ToNativePath(winsys::SystemDrive() + "\\Corvane\\");
+    RemoveFolderIfExists(root + "OrvixPortalTemp");
+    RemoveFolderIfExists(root + "KVPXTemp");
+}
+
+void ClearOrvixportalTempDir() {
+    std::string app = orvix::GetAppPath();
+    for (const char* name : {"OrvixPortalTemp", "KVPXTemp", "task_temp"}) RemoveFolderIfExists(app + name);
+}
+
+int DeleteFileForce(const std::string& fileName) {
+    std::string file = winsys::ToNativePath(fileName);
+    std::error_code ec;
+    auto st = std::filesystem::symlink_status(file, ec);
+    if (ec || !std::filesystem::exists(st)) return 1;
+    if (std::filesystem::is_directory(st)) return 0;
+    std::filesystem::permissions(file, std::filesystem::perms::owner_write, std::filesystem::perm_options::add, ec);
+    return std::filesystem::remove(file, ec) ? 1 : 0;
+}
+
+void WriteFileText(const std::string& fileName, const std::string& text) {
+    try {
+        std::string file = winsys::ToNativePath(fileName);
+        winsys::ForceDirectories(winsys::ExtractFileDir(file));
+        std::FILE* f = std::fopen(file.c_str(), "wb");
+        if (!f) return;
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+    } catch (...) {
+    }
+}
+
+}  // namespace harrowport

@@ -1,0 +1,53 @@
+// Data-keeping jobs of the shell's close and end: the automatic backup of
+// the local databases through the module library, the device records, and
+// the removal of temporary folders; with three small file routines.
+#pragma once
+#include <functional>
+#include <string>
+
+namespace harrowport {
+
+// Facilities of the runtime package and the portable device that the jobs
+// ask for; the shell installs what it has (tests replace them). Empty
+// members: not silent, no fifth-generation device, and no device tool or
+// device data backup (their calls then fail with a logged message).
+struct TCloseJobsEnv {
+    std::function<bool()> isSilenceMode;
+    std::function<bool()> isRunAtTavrin5;
+    std::function<int(char* buffer, size_t size)> tavrinRunRepairTool;
+    std::function<int(int mode)> orvixDataBackup;
+};
+void SetCloseJobsEnv(TCloseJobsEnv env);
+
+// The automatic database backup at close: in the portable frames (A02, A03,
+// or A01 on a fifth-generation device with the device panel on) the device
+// data backup; otherwise, on a fixed disk with the backup switched on, the
+// module library's "BackupAppDBOnAuto". Its result (0 written, -1 not).
+int DoAutoBackupOnClose();
+// The first sub-application (then the portal) whose UseAutoBackupLocalDB is
+// "1" or "2" decides with its user's AutoDBBackup; off in silent mode.
+bool IsAutoBackupEnabled();
+// True when the running program's folder is not on a removable device.
+bool IsFixedDiskProgram();
+// The micro portal's user configuration UserConfig/AgencyType is "1".
+bool IsAgencyType();
+// Device jobs of the close: they act only when the portal runs from the
+// portable device.
+void WriteHZXXIni();
+void WriteSubAppVerInfo();
+void BackUpMirrorToPrivate();
+
+// Start-up: "Corvane/OrvixPortalTemp/" and "Corvane/KVPXTemp/" on the system
+// drive. Close and end: "OrvixPortalTemp/", "KVPXTemp/" and "task_temp/"
+// below the program's folder. Each is removed only when it exists.
+void ClearCorvaneTempDir();
+void ClearOrvixportalTempDir();
+
+// 1 when the file does not exist; else whether it could be deleted (a
+// read-only file is made writable first).
+int DeleteFileForce(const std::string& fileName);
+// Creates the file's folder when missing and writes the text's bytes;
+// errors are swallowed.
+void WriteFileText(const std::string& fileName, const std::string& text);
+
+}  // namespace harrowport

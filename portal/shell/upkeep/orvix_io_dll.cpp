@@ -1,0 +1,288 @@
+// The device library wrapper and the local database repair. The repair
+// never writes into the damaged file: it builds a sound copy beside it and
+// renames that over the original only after the copy passed its check.
+#include "portal/shell/upkeep/orvix_io_dll.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "platform/basalt/db.h"
+#include "platform/basalt/frame.h"
+#include "platform/orvixlib/orvix_state.h"
+#include "platform/sqldb/sqldb.h"
+#include "platform/winsys/paths.h"
+#include "platform/winsys/text.h"
+#include "portal/common/param_list.h"
+#include "portal/shell/pubroutines/shell_log.h"
+
+namespace harrowport {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::mutex g_ioDllMutex;
+std::unique_ptr<TOrvixIODll> g_ioDll;
+
+bool IsLocalFileKind(const std::string& kind) {
+    return winsys::SameText(kind, "MSACCESS") || winsys::SameText(kind, "SQLITE3");
+}
+
+// "ok" or the first problem PRAGMA integrity_check reports; a page that
+// cannot even be read is a problem too.
+std::string IntegrityText(sqldb::Database& db) {
+    try {
+        sqldb::Statement st(db, "PRAGMA integrity_check");
+        return st.Step() ? st.Text(0) : std::string("no answer");
+    } catch (const sqldb::Error& e) {
+        return e.what();
+    }
+}
+
+bool SyncFile(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0) return false;
+    bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+struct TSchemaEntry {
+    std::string type, name, sql;
+};
+
+// Copies the rows of one table that can be read; false when reading stopped
+// early at a damaged page.
+bool CopyTableRows(sqldb::Database& from, sqldb::Database& to, const std::string& table, int64_t& rows) {
+    sqldb::Statement select(from, "SELECT * FROM " + sqldb::QuoteIdentifier(table));
+    std::string marks;
+    for (int i = 0; i < select.ColumnCount(); ++i) marks += i ? ",?" : "?";
+    sqldb::Statement insert(to, "INSERT INTO " + sqldb::QuoteIdentifier(table) + " VALUES(" + marks + ")");
+    while (true) {
+        try {
+            if (!select.Step()) return true;
+        } catch (const sqldb::Error&) {
+            return false;
+        }
+        std::vector<sqldb::Value> values;
+        for (int i = 0; i < select.ColumnCount(); ++i) values.push_back(select.Get(i));
+        try {
+            insert.Reset();
+            insert.BindAll(values);
+            insert.Exec();
+            ++rows;
+        } catch (const sqldb::Error&) {
+            // A row the recovered schema refuses (a duplicate from a damaged
+            // index) is left out rather than ending the recovery.
+        }
+    }
+}
+
+bool RecoverInto(sqldb::Database& from, const std::string& target, const std::string& key, TRepairReport& report,
+                 std::string& error) {
+    std::vector<TSchemaEntry> schema;
+    try {
+        sqldb::Statement st(from, "SELECT type, name, sql FROM sqlite_master WHERE sql IS NOT NULL");
+        while (st.Step()) schema.push_back({st.Text(0), st.Text(1), st.Text(2)});
+    } catch (const sqldb::Error& e) {
+        error = std::string("数据库结构无法读取：") + e.what();
+        return false;
+    }
+    sqldb::Database to(target, key, true);
+    {
+        sqldb::Transaction tx(to);
+        for (const auto& e : schema) {
+            if (e.type != "table" || winsys::StartsText("sqlite_", e.name)) continue;
+            to.ExecScript(e.sql);
+            int64_t rows = 0;
+            bool whole = false;
+            try {
+                whole = CopyTableRows(from, to, e.name, rows);
+            } catch (const sqldb::Error&) {
+                whole = false;
+            }
+            report.rowsRecovered += rows;
+            (whole ? report.tablesRecovered : report.tablesPartial)++;
+        }
+        for (const auto& e : schema) {
+            if (e.type == "table") continue;
+            try {
+                to.ExecScript(e.sql);
+            } catch (const sqldb::Error& ex) {
+                LogDebugText("RepairSQLiteFile: " + e.name + " 未能重建：" + ex.what());
+            }
+        }
+        tx.Commit();
+    }
+    std::string check = IntegrityText(to);
+    if (check != "ok") {
+        error = "修复后的数据库检查未通过：" + check;
+        return false;
+    }
+    return true;
+}
+
+std::function<void(const std::string&)>& RepairNotice() {
+    static std::function<void(const std::string&)> notice;
+    return notice;
+}
+
+}  // namespace
+
+// --- device library -----------------------------------------------------------
+
+TOrvixIODll::TOrvixIODll(std::string libraryPath) : TBaseDll(std::move(libraryPath)) { Load(); }
+
+TOrvixIODll::~TOrvixIODll() { Unload(); }
+
+void TOrvixIODll::BindEntryPoints(winsys::ModuleHandle h) {
+    TBaseDll::BindEntryPoints(h);
+    const std::pair<TEntry*, const char*> entries[] = {
+        {&ISRunAtTavrin, "ISRunAtTavrin"},
+        {&GetSubAppUserPath, "GetSubAppUserPath"},
+        {&GetSubAppADOConStrProc, "GetSubAppADOConStr"},
+        {&GetUpdateRequestInfo, "GetUpdateRequestInfo"},
+        {&SupportXZB, "SupportXZB"},
+        {&ExistNsr, "ExistNsr"},
+        {&GetSubAppDBPathLst, "GetSubAppDBPathLst"},
+        {&GetAppInfos, "GetAppInfos"},
+        {&GetAppDBLists, "GetAppDBLists"},
+        {&GetOrvixPortalSoftType, "GetOrvixPortalSoftType"},
+        {&GetLoginToken, "GetLoginToken"},
+        {&OpenApp, "OpenApp"},
+    };
+    for (const auto& [slot, name] : entries) *slot = Resolve(h, name);
+}
+
+void TOrvixIODll::ClearEntryPoints() {
+    for (TEntry* slot : {&ISRunAtTavrin, &GetSubAppUserPath, &GetSubAppADOConStrProc, &GetUpdateRequestInfo,
+                         &SupportXZB, &ExistNsr, &GetSubAppDBPathLst, &GetAppInfos, &GetAppDBLists,
+                         &GetOrvixPortalSoftType, &GetLoginToken, &OpenApp})
+        *slot = nullptr;
+    TBaseDll::ClearEntryPoints();
+}
+
+bool TOrvixIODll::GetSubAppADOConStr(const std::string& productCode, const std::string& text,
+                                     std::string& connection) {
+    const std::string key = productCode + text;
+    if (auto it = cache_.find(key); it != cache_.end()) {
+        connection = it->second;
+        return true;
+    }
+    auto fn = reinterpret_cast<TGetSubAppADOConStr>(GetSubAppADOConStrProc);
+    if (!fn) {
+        SetLastError(Unbound("GetSubAppADOConStr"));
+        return false;
+    }
+    std::vector<char> buffer(kConStrBufferSize, '\0');
+    char* p = buffer.data();
+    bool ok = fn(productCode.c_str(), text.c_str(), &p);
+    buffer.back() = '\0';
+    connection = buffer.data();
+    if (ok) cache_[key] = connection;
+    return ok;
+}
+
+TOrvixIODll* GetOrvixIODll(const std::string& libraryPath) {
+    std::lock_guard<std::mutex> lock(g_ioDllMutex);
+    if (!g_ioDll)
+        g_ioDll = std::make_unique<TOrvixIODll>(libraryPath.empty() ? orvix::GetAppPath() + "Modules/Vantorel.dll"
+                                                                    : libraryPath);
+    return g_ioDll.get();
+}
+
+void FreeOrvixIODll() {
+    std::lock_guard<std::mutex> lock(g_ioDllMutex);
+    g_ioDll.reset();
+}
+
+// --- local database repair -----------------------------------------------------
+
+bool GetAccessDbInfo(const std::string& appCode, std::string& dbFile, std::string& dbType, std::string& title,
+                     std::string& password) {
+    const auto* info = basalt::GetpSubAppInfo(appCode);
+    if (!info) return false;
+    title = info->appName;
+    std::vector<std::string> names, captions, kinds, paths;
+    std::string message;
+    if (basalt::GetADOConNamePath(appCode, names, captions, kinds, paths, message) && !kinds.empty())
+        dbType = kinds.front();
+    if (!IsLocalFileKind(dbType)) return false;
+    std::string connection;
+    if (!GetOrvixIODll()->GetSubAppADOConStr(info->productCode, appCode, connection)) return false;
+    dbFile = portal::GetParamListValue(connection, "Data Source");
+    password = portal::GetParamListValue(connection, "JET OLEDB:Database Password");
+    return true;
+}
+
+void SetRepairNotice(std::function<void(const std::string&)> notice) { RepairNotice() = std::move(notice); }
+
+bool RepairAccessDb(const std::string& appCode, std::string& error) {
+    error.clear();
+    std::string file, type, title, password;
+    if (!GetAccessDbInfo(appCode, file, type, title, password) || !winsys::FileExists(file)) return false;
+    std::string text = "检测到[" + title + "]数据库已损坏，系统将尝试进行修复，如果仍有问题请联系软件服务商。";
+    if (RepairNotice())
+        RepairNotice()(text);
+    else
+        LogDebugText(text);
+    return RepairSQLiteFile(file, password, error);
+}
+
+bool RepairSQLiteFile(const std::string& file, const std::string& key, std::string& error, TRepairReport* report) {
+    TRepairReport local;
+    TRepairReport& r = report ? *report : local;
+    r = {};
+    error.clear();
+    const std::string path = winsys::ToNativePath(file);
+    if (!winsys::FileExists(path)) {
+        error = "数据库文件[" + file + "]不存在";
+        return false;
+    }
+    const std::string target = path + ".repair";
+    std::error_code ec;
+    try {
+        {
+            sqldb::Database from(path, key, false);
+            if (IntegrityText(from) == "ok") {
+                r.wasSound = true;
+                return true;
+            }
+            fs::remove(target, ec);
+            if (!RecoverInto(from, target, key, r, error)) {
+                fs::remove(target, ec);
+                return false;
+            }
+        }
+        struct stat st {};
+        if (::stat(path.c_str(), &st) == 0) ::chmod(target.c_str(), st.st_mode & 0777);
+        if (!SyncFile(target)) {
+            error = "修复后的数据库无法写入磁盘";
+            fs::remove(target, ec);
+            return false;
+        }
+        // A journal left beside the damaged file would be applied to the new one.
+        for (const char* suffix : {"-journal", "-wal", "-shm"}) fs::remove(path + suffix, ec);
+        fs::rename(target, path, ec);
+        if (ec) {
+            error = "修复后的数据库无法替换原文件：" + ec.message();
+            fs::remove(target, ec);
+            return false;
+        }
+        SyncFile(winsys::ExtractFileDir(path));
+        LogDebugText("RepairSQLiteFile: " + file + " 已修复");
+        return true;
+    } catch (const std::exception& e) {
+        error = e.what();
+        fs::remove(target, ec);
+        return false;
+    }
+}
+
+}  // namespace harrowport

@@ -1,0 +1,78 @@
+// The device input/output library wrapper (its connection-text service with
+// a cache) and the repair of a sub-application's local database file: an
+// integrity check, recovery of what can be read into a new file, and that
+// file put in place of the damaged one in one rename.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "portal/shell/dllwrap/base_dll.h"
+
+namespace harrowport {
+
+class TOrvixIODll : public TBaseDll {
+public:
+    // export "GetSubAppADOConStr": product code, request text, address of a
+    // buffer pointer (204,800 bytes) that receives the connection text.
+    using TGetSubAppADOConStr = bool (*)(const char* productCode, const char* text, char** buffer);
+    using TEntry = void*;
+    static constexpr size_t kConStrBufferSize = 204800;
+
+    explicit TOrvixIODll(std::string libraryPath);
+    ~TOrvixIODll() override;
+
+    // The connection text of a sub-application; answered from the cache
+    // when asked before. False when the library (or its export) is missing
+    // or the library answers false.
+    bool GetSubAppADOConStr(const std::string& productCode, const std::string& text, std::string& connection);
+
+    TEntry ISRunAtTavrin = nullptr, GetSubAppUserPath = nullptr, GetSubAppADOConStrProc = nullptr,
+           GetUpdateRequestInfo = nullptr, SupportXZB = nullptr, ExistNsr = nullptr, GetSubAppDBPathLst = nullptr,
+           GetAppInfos = nullptr, GetAppDBLists = nullptr, GetOrvixPortalSoftType = nullptr,
+           GetLoginToken = nullptr, OpenApp = nullptr;
+
+protected:
+    void BindEntryPoints(winsys::ModuleHandle h) override;
+    void ClearEntryPoints() override;
+
+private:
+    std::map<std::string, std::string> cache_;
+};
+
+// The process-wide wrapper, created on first call with the library path
+// (empty: "Modules/Vantorel" below the program folder); FreeOrvixIODll ends it.
+TOrvixIODll* GetOrvixIODll(const std::string& libraryPath = {});
+void FreeOrvixIODll();
+
+// The local database of a sub-application: file ("Data Source"), type of
+// its connection, title and key ("JET OLEDB:Database Password"). True only
+// for a known sub-application whose database is the local file kind
+// ("MSACCESS", played here by the SQLite file "SQLITE3") and whose
+// connection text the library delivers.
+bool GetAccessDbInfo(const std::string& appCode, std::string& dbFile, std::string& dbType, std::string& title,
+                     std::string& password);
+// Repairs the sub-application's local database (RepairSQLiteFile); true when
+// the database is sound afterwards. The user is told before the repair.
+bool RepairAccessDb(const std::string& appCode, std::string& error);
+// Who tells the user before a repair (default: the debug log).
+void SetRepairNotice(std::function<void(const std::string&)> notice);
+
+// What a repair did.
+struct TRepairReport {
+    bool wasSound = false;    // the check passed: the file was left as it was
+    int tablesRecovered = 0;  // tables whose rows were all read
+    int tablesPartial = 0;    // tables of which only part could be read
+    int64_t rowsRecovered = 0;
+};
+// Checks the keyed SQLite file (PRAGMA integrity_check). A damaged file is
+// recovered into a new file beside it: the schema, every row that can still
+// be read, then indexes, views and triggers; the new file must pass the
+// check, and only then is it renamed over the original. False with the
+// reason when the file is missing, cannot be opened with the key, or the
+// recovery fails; the original is then left as it was.
+bool RepairSQLiteFile(const std::string& file, const std::string& key, std::string& error,
+                      TRepairReport* report = nullptr);
+
+}  // namespace harrowport

@@ -1,0 +1,174 @@
+// Repair of a local database file: a sound file is left alone, a damaged
+// one is replaced in one rename by a recovered copy that passes the check,
+// and a file that cannot be opened stays as it was. The device library's
+// connection text is cached per request.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/basalt/db.h"
+#include "platform/basalt/frame.h"
+#include "platform/sqldb/sqldb.h"
+#include "platform/testkit/scratch.h"
+#include "platform/winsys/module.h"
+#include "platform/winsys/paths.h"
+#include "portal/shell/upkeep/orvix_io_dll.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kRepairKey = "repair-test-key";
+
+// A table A of ten rows on the first pages, then a large table B whose pages
+// fill the rest of the file, with an index on A.
+std::string MakeDb(const testkit::ScratchDir& dir) {
+    std::string file = dir.file("d.db");
+    sqldb::Database db(file, kRepairKey, true);
+    db.ExecScript("CREATE TABLE A(ID INTEGER PRIMARY KEY, NAME TEXT); CREATE INDEX IX_A ON A(NAME);");
+    for (int i = 0; i < 10; ++i) db.Exec("INSERT INTO A(NAME) VALUES(?)", {std::string("名") + std::to_string(i)});
+    db.ExecScript("CREATE TABLE B(ID INTEGER PRIMARY KEY, PAD TEXT);");
+    sqldb::Transaction tx(db);
+    for (int i = 0; i < 400; ++i) db.Exec("INSERT INTO B(PAD) VALUES(?)", {std::string(900, 'p')});
+    tx.Commit();
+    return file;
+}
+
+void DamagePageNearTheEnd(const std::string& file) {
+    auto size = fs::file_size(file);
+    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(static_cast<std::streamoff>((size * 3 / 4) / 1024 * 1024));
+    std::string junk(1024, '\x55');
+    f.write(junk.data(), junk.size());
+}
+
+int64_t Count(sqldb::Database& db, const char* table) {
+    return std::get<int64_t>(*db.Scalar(std::string("SELECT COUNT(*) FROM ") + table));
+}
+
+TEST(RepairSQLiteFile, SoundFileIsLeftUntouched) {
+    testkit::ScratchDir dir;
+    std::string file = MakeDb(dir);
+    std::string before = testkit::ScratchDir::read(file);
+    harrowport::TRepairReport report;
+    std::string error;
+    EXPECT_TRUE(harrowport::RepairSQLiteFile(file, kRepairKey, error, &report)) << error;
+    EXPECT_TRUE(report.wasSound);
+    EXPECT_EQ(testkit::ScratchDir::read(file), before);
+}
+
+TEST(RepairSQLiteFile, DamagedFileIsReplacedByACheckedRecovery) {
+    testkit::ScratchDir dir;
+    std::string file = MakeDb(dir);
+    DamagePageNearTheEnd(file);
+    auto inode = fs::status(file).permissions();
+    harrowport::TRepairReport report;
+    std::string error;
+    ASSERT_TRUE(harrowport::RepairSQLiteFile(file, kRepairKey, error, &report)) << error;
+    EXPECT_FALSE(report.wasSound);
+    EXPECT_EQ(report.tablesRecovered, 1) << "table A";
+    EXPECT_EQ(report.tablesPartial, 1) << "table B lost a page";
+    EXPECT_FALSE(fs::exists(file + ".repair")) << "the copy was renamed, not left beside";
+    EXPECT_EQ(fs::status(file).permissions(), inode);
+
+    sqldb::Database db(file, kRepairKey, false);
+    EXPECT_EQ(std::get<std::string>(*db.Scalar("PRAGMA integrity_check")), "ok");
+    EXPECT_EQ(Count(db, "A"), 10);
+    EXPECT_EQ(std::get<std::string>(*db.Scalar("SELECT NAME FROM A WHERE ID=3")), "名2");
+    int64_t b = Count(db, "B");
+    EXPECT_GT(b, 0);
+    EXPECT_LT(b, 400);
+    EXPECT_EQ(report.rowsRecovered, 10 + b);
+    EXPECT_EQ(std::get<int64_t>(*db.Scalar("SELECT COUNT(*) FROM sqlite_master WHERE name='IX_A'")), 1)
+        << "the index is rebuilt";
+}
+
+TEST(RepairSQLiteFile, FileThatCannotBeOpenedStaysAsItWas) {
+    testkit::ScratchDir dir;
+    std::string file = MakeDb(dir);
+    DamagePageNearTheEnd(file);
+    std::string before = testkit::ScratchDir::read(file);
+    std::string error;
+    EXPECT_FALSE(harrowport::RepairSQLiteFile(file, "wrong key", error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(testkit::ScratchDir::read(file), before);
+    EXPECT_FALSE(fs::exists(file + ".repair"));
+
+    EXPECT_FALSE(harrowport::RepairSQLiteFile(dir.file("none.db"), kRepairKey, error));
+    EXPECT_NE(error.find("不存在"), std::string::npos) << error;
+}
+
+class OrvixIODllTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        basalt::ClearSubAppInfos();
+        basalt::ClearADOConNamePaths();
+        harrowport::FreeOrvixIODll();
+        ASSERT_TRUE(harrowport::GetOrvixIODll(UPKEEP_FAKE_IO)->Loaded());
+    }
+    void TearDown() override {
+        harrowport::FreeOrvixIODll();
+        harrowport::SetRepairNotice({});
+        basalt::ClearSubAppInfos();
+        basalt::ClearADOConNamePaths();
+        ::unsetenv("FAKE_IO_CONSTR");
+    }
+    int Calls() {
+        auto h = winsys::LoadModule(UPKEEP_FAKE_IO);
+        int n = winsys::GetExportAs<int (*)()>(h, "FakeIoCalls")();
+        winsys::FreeModule(h);
+        return n;
+    }
+    void AddApp(const std::string& code, const std::string& kind, const std::string& file) {
+        basalt::SubAppInfo info;
+        info.appCode = code;
+        info.appName = "扣缴客户端";
+        info.productCode = "P" + code;
+        basalt::RegisterSubAppInfo(std::move(info));
+        basalt::RegisterADOConNamePath(code, {{"VADIZMainCon", "", kind, file, kRepairKey}});
+    }
+};
+
+TEST_F(OrvixIODllTest, ConnectionTextIsCachedPerRequest) {
+    ::setenv("FAKE_IO_CONSTR", "Data Source=/x.db", 1);
+    auto* io = harrowport::GetOrvixIODll();
+    int before = Calls();
+    std::string text;
+    EXPECT_TRUE(io->GetSubAppADOConStr("P1", "a", text));
+    EXPECT_EQ(text, "Data Source=/x.db");
+    ::setenv("FAKE_IO_CONSTR", "Data Source=/changed.db", 1);
+    EXPECT_TRUE(io->GetSubAppADOConStr("P1", "a", text));
+    EXPECT_EQ(text, "Data Source=/x.db") << "from the cache";
+    EXPECT_EQ(Calls(), before + 1);
+    EXPECT_TRUE(io->GetSubAppADOConStr("P2", "a", text));
+    EXPECT_EQ(text, "Data Source=/changed.db");
+    ::unsetenv("FAKE_IO_CONSTR");
+    EXPECT_FALSE(io->GetSubAppADOConStr("P3", "a", text)) << "the library answers false: not cached";
+    EXPECT_EQ(Calls(), before + 3);
+}
+
+TEST_F(OrvixIODllTest, RepairAccessDbRepairsOnlyTheLocalFileKind) {
+    testkit::ScratchDir dir;
+    std::string file = MakeDb(dir);
+    DamagePageNearTheEnd(file);
+    std::string conn = "Data Source=" + file + ";JET OLEDB:Database Password=" + kRepairKey;
+    ::setenv("FAKE_IO_CONSTR", conn.c_str(), 1);
+    std::string told;
+    harrowport::SetRepairNotice([&](const std::string& t) { told = t; });
+
+    AddApp("S1", "MYSQL", file);
+    std::string error;
+    EXPECT_FALSE(harrowport::RepairAccessDb("S1", error));
+    EXPECT_TRUE(told.empty()) << "a server database is never repaired";
+    EXPECT_FALSE(harrowport::RepairAccessDb("NOPE", error));
+
+    AddApp("S2", "MSACCESS", file);
+    ASSERT_TRUE(harrowport::RepairAccessDb("S2", error)) << error;
+    EXPECT_EQ(told, "检测到[扣缴客户端]数据库已损坏，系统将尝试进行修复，如果仍有问题请联系软件服务商。");
+    sqldb::Database db(file, kRepairKey, false);
+    EXPECT_EQ(std::get<std::string>(*db.Scalar("PRAGMA integrity_check")), "ok");
+}
+
+}  // namespace
