@@ -2,9 +2,7 @@
 // USB in the device path) and their free space from statvfs.
 #include "portal/modules/settings/drive_choice.h"
 
-#include <sys/stat.h>
 #include <sys/statvfs.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +13,7 @@
 #include <set>
 #include <sstream>
 
+#include "platform/winsys/block_device.h"
 #include "platform/winsys/text.h"
 
 namespace keelhub {
@@ -46,33 +45,10 @@ std::vector<std::string> SystemDrives() {
     return {roots.begin(), roots.end()};
 }
 
-// The sysfs folder of the block device that holds the root.
-std::string SysBlockDir(const std::string& root) {
-    struct stat st {};
-    if (::stat(root.c_str(), &st) != 0) return {};
-    std::error_code ec;
-    auto link = std::filesystem::canonical("/sys/dev/block/" + std::to_string(major(st.st_dev)) + ":" +
-                                               std::to_string(minor(st.st_dev)),
-                                           ec);
-    return ec ? std::string() : link.string();
-}
+// No block device (tmpfs, overlay) or no flag counts as local.
+bool SystemIsFixed(const std::string& root) { return winsys::BlockDeviceRemovableFlag(root) != 1; }
 
-bool SystemIsFixed(const std::string& root) {
-    std::string dir = SysBlockDir(root);
-    if (dir.empty()) return true;  // no block device (tmpfs, overlay): counts as local
-    for (std::filesystem::path p = dir; p.has_relative_path(); p = p.parent_path()) {
-        std::ifstream f(p / "removable");
-        int flag = 0;
-        if (f >> flag) return flag == 0;
-        if (p.parent_path() == p) break;
-    }
-    return true;
-}
-
-bool SystemIsUsb(const std::string& root) {
-    std::string dir = SysBlockDir(root);
-    return dir.find("/usb") != std::string::npos;
-}
+bool SystemIsUsb(const std::string& root) { return winsys::BlockDeviceOnUsb(root); }
 
 int64_t SystemFree(const std::string& root) {
     struct statvfs st {};

@@ -3,15 +3,12 @@
 // configured device folders and sysfs instead of volume IOCTLs.
 #include "portal/shell/upkeep/install_checks.h"
 
-#include <sys/stat.h>
 #include <sys/statvfs.h>
-#include <sys/sysmacros.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <vector>
 
@@ -21,6 +18,7 @@
 #include "platform/basalt/config.h"
 #include "platform/basalt/frame.h"
 #include "platform/orvixlib/orvix_state.h"
+#include "platform/winsys/block_device.h"
 #include "platform/winsys/module.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
@@ -39,26 +37,8 @@ std::vector<std::string> ConfiguredDeviceFolders() {
     return env ? winsys::Split(env, ':', false) : std::vector<std::string>{};
 }
 
-// The sysfs folder of the block device that holds the path; empty when none.
-std::string BlockDeviceDir(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return {};
-    std::error_code ec;
-    auto dir = std::filesystem::canonical(
-        "/sys/dev/block/" + std::to_string(major(st.st_dev)) + ":" + std::to_string(minor(st.st_dev)), ec);
-    return ec ? std::string() : dir.string();
-}
-
 bool SysfsRemovable(const std::string& path) {
-    std::string dir = BlockDeviceDir(path);
-    if (dir.empty()) return false;
-    if (dir.find("/usb") != std::string::npos) return true;
-    for (std::filesystem::path p = dir; p.has_relative_path(); p = p.parent_path()) {
-        std::ifstream f(p / "removable");
-        int flag = 0;
-        if (f >> flag) return flag != 0;
-    }
-    return false;
+    return winsys::BlockDeviceOnUsb(path) || winsys::BlockDeviceRemovableFlag(path) == 1;
 }
 
 bool SystemIsRemovablePath(const std::string& path) {
@@ -77,7 +57,7 @@ bool SystemIsUsbDrive(const std::string& letter) {
     if (root.empty() || root == winsys::kRefusedDriveRoot) return false;
     for (const auto& folder : ConfiguredDeviceFolders())
         if (winsys::IsPathInside(folder, root)) return true;
-    return BlockDeviceDir(root).find("/usb") != std::string::npos;
+    return winsys::BlockDeviceOnUsb(root);
 }
 
 int64_t SystemVolumeSize(const std::string& letter) {
