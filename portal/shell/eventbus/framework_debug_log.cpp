@@ -61,14 +61,14 @@ bool IsDebugSwitch(const std::string& arg) {
 }  // namespace
 
 std::string MaskCommandLineSecrets(const std::string& commandLine) {
-    static const std::regex kSecret(R"(((?:^|[^A-Za-z0-9_])(?:PWD|PASSWORD|PASSWD|TOKEN)=)[^;\s"']*)",
+    static const std::regex kSecret(R"(((?:^|[;\s"'&,])[A-Za-z0-9_]*(?:PWD|PASSWORD|PASSWD|TOKEN)=)[^;\s"']*)",
                                     std::regex::icase | std::regex::ECMAScript);
     return std::regex_replace(commandLine, kSecret, "$1***");
 }
 
 std::string MaskArgumentSecrets(const std::string& argument) {
     // Inside one argument a value may hold blanks: it ends only at ";".
-    static const std::regex kSecret(R"(((?:^|[^A-Za-z0-9_])(?:PWD|PASSWORD|PASSWD|TOKEN)=)[^;]*)",
+    static const std::regex kSecret(R"(((?:^|[;\s"'&,])[A-Za-z0-9_]*(?:PWD|PASSWORD|PASSWD|TOKEN)=)[^;]*)",
                                     std::regex::icase | std::regex::ECMAScript);
     return std::regex_replace(argument, kSecret, "$1***");
 }

@@ -20,8 +20,9 @@ void FrameworkDebugLog(const std::string& text);
 // Module end: writes the closing line and closes the file; disables the log.
 void CloseFrameworkDebugLog();
 
-// The command line with the values of password and token keys ("PWD=",
-// "Password=", "Token=", any case, up to ";", blank or quote) as "***".
+// The command line with the values of password and token keys (any key
+// ending in "PWD", "PASSWORD", "PASSWD" or "TOKEN", any case: "PWD=",
+// "DBPwd=", "Token=") up to ";", blank or quote as "***".
 std::string MaskCommandLineSecrets(const std::string& commandLine);
 // One argument with such values masked up to ";" (a value may hold blanks).
 std::string MaskArgumentSecrets(const std::string& argument);

@@ -56,7 +56,9 @@ TEST(FrameworkDebugLogTest, MaskLeavesOtherKeysAlone) {
     } cases[] = {
         {"Harrowport FrameCode=A01", "Harrowport FrameCode=A01"},
         {"x pwd=abc y", "x pwd=*** y"},
-        {"MYPWD=1;PWD=2", "MYPWD=1;PWD=***"},
+        {"DBPWD=1;PWD=2", "DBPWD=***;PWD=***"},
+        {"JET_OLEDB_PASSWORD=x;FrameCode=A01", "JET_OLEDB_PASSWORD=***;FrameCode=A01"},
+        {"PWDHINT=x;TokenType=y", "PWDHINT=x;TokenType=y"},
     };
     for (const auto& c : cases) EXPECT_EQ(harrowport::MaskCommandLineSecrets(c.in), c.out) << c.in;
 }
