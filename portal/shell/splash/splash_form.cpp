@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPointer>
 
+#include "platform/vcl/controls.h"
 #include "portal/kit/kit_skin.h"
 #include "portal/shell/splash/splash_status.h"
 
@@ -79,14 +80,23 @@ Tfrm_PngSplashStatus* CurrentSplashForm() { return g_splashForm.data(); }
 
 void InstallSplashForm() {
     SplashPresenter presenter;
+    // Widgets live on the GUI thread; a call from elsewhere waits for it.
     presenter.show = [](const std::string& text) {
-        if (!g_splashForm) g_splashForm = new Tfrm_PngSplashStatus;
-        g_splashForm->SetStatusText(QString::fromStdString(text));
-        g_splashForm->show();
-        g_splashForm->raise();
+        vcl::RunOnMainThread(
+            [text] {
+                if (!g_splashForm) g_splashForm = new Tfrm_PngSplashStatus;
+                g_splashForm->SetStatusText(QString::fromStdString(text));
+                g_splashForm->show();
+                g_splashForm->raise();
+            },
+            true);
     };
     presenter.close = [] {
-        if (g_splashForm) delete g_splashForm.data();
+        vcl::RunOnMainThread(
+            [] {
+                if (g_splashForm) delete g_splashForm.data();
+            },
+            true);
     };
     SetSplashPresenter(std::move(presenter));
 }

@@ -146,6 +146,18 @@ TEST(SplashFormTest, InstalledFormOpensOnStatusAndClosesOnClose) {
     EXPECT_EQ(harrowport::CurrentSplashForm()->StatusText(), QStringLiteral("正在进入系统，请稍候 ..."));
     harrowport::CloseSplash();
     EXPECT_EQ(harrowport::CurrentSplashForm(), nullptr);
+    // From a worker thread the form is still made on the GUI thread.
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        harrowport::SplashStatus("正在加载页面，请稍候 ...");
+        done = true;
+    });
+    while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    worker.join();
+    ASSERT_NE(harrowport::CurrentSplashForm(), nullptr);
+    EXPECT_EQ(harrowport::CurrentSplashForm()->thread(), QApplication::instance()->thread());
+    harrowport::CloseSplash();
+    EXPECT_EQ(harrowport::CurrentSplashForm(), nullptr);
     harrowport::SetSplashPresenter({});
 }
 
