@@ -85,7 +85,8 @@ int RunDrovemere(const std::vector<std::string>& args, const std::string& progra
                          winsys::StrToIntDef(cfg.ReadString("autoBakup", "SaveLastCnt", "10"), 10));
         return rc;
     }
-    if (cmd == "CorvaneDBRestore" || cmd == "CorvaneDBRestoreEP20") return Restore(ini, "Restore", "OrvixPortal20DBPath", message);
+    if (cmd == "CorvaneDBRestore" || cmd == "CorvaneDBRestoreEP20" || cmd == "CorvaneDBRestoreOrvix20")
+        return Restore(ini, "Restore", "OrvixPortal20DBPath", message);
     if (cmd == "CorvaneDBRestoreSpecial") return Restore(ini, "autoBakup", "RestoreFileName", message);
     message = "未知的运行参数：" + cmd;
     return 2;

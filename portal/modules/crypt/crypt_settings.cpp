@@ -29,6 +29,11 @@ std::string ConfigFileKey() {
     return key.empty() ? std::string("QmtrUV73HARBOR") : key;
 }
 
+std::string LaunchTokenKey() {
+    std::string key = winsys::IniFile(CryptSettingsFile()).ReadString(kSection, "LaunchTokenKey", "");
+    return key.empty() ? std::string("mk52rq9;") : key;
+}
+
 ScramblerConstants DefaultScramblerConstants() { return {14961, 20021, 11111}; }
 
 ScramblerConstants ScramblerSettings() {

@@ -15,6 +15,10 @@ std::string CryptSettingsFile();
 // default "QmtrUV73HARBOR").
 std::string ConfigFileKey();
 
+// Key of the launch token and of the restart text handed to the repair tool
+// (LaunchTokenKey, default "mk52rq9;").
+std::string LaunchTokenKey();
+
 // The text scrambler's base key, multiplier and addend (ScrambleBaseKey,
 // ScrambleMultiplier, ScrambleAddend). Every program that exchanges
 // scrambled text must use the same three values.

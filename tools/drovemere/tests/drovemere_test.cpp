@@ -112,6 +112,22 @@ TEST_F(DrovemereTest, PruningKeepsTheNewestBackups) {
     EXPECT_TRUE(std::filesystem::exists(dir_.file("bk/Other_20250101.dat")));
 }
 
+TEST_F(DrovemereTest, TheEarlierPortalsRestoreRunsUnderBothItsNames) {
+    std::string db = dir_.write("home/Data/portal.db", "backed up");
+    std::string archive = dir_.file("Backup_02_MainAppCon_20260101000000.bak");
+    std::string err;
+    ASSERT_TRUE(drovemere::WriteBackupArchive({db}, archive, err)) << err;
+    winsys::IniFile ini(dir_.file("home/OrvixDBBackup.ini"));
+    ini.WriteString("Restore", "OrvixPortal20DBPath", archive);
+    ini.WriteString("Restore", "DBFiles", db);
+    for (const char* run : {"CorvaneDBRestoreEP20", "CorvaneDBRestoreOrvix20"}) {
+        dir_.write("home/Data/portal.db", "changed");
+        std::string message;
+        EXPECT_EQ(drovemere::RunDrovemere({run}, dir_.file("home"), message), 0) << run << message;
+        EXPECT_EQ(testkit::ScratchDir::read(db), "backed up") << run;
+    }
+}
+
 TEST_F(DrovemereTest, TheProgramTakesItsRunAsArgvAndPathsWithBlanks) {
     std::string exe = testkit::DistDir() + "/drovemere";
     ASSERT_TRUE(std::filesystem::exists(exe)) << exe;
