@@ -40,6 +40,10 @@ struct SubAppInfo {
     std::unique_ptr<portal::TDataVO> communicationVO = std::make_unique<portal::TDataVO>();
     // Off for a sub-application that is installed but switched off.
     bool enabled = true;
+    // Installed version text (VERSION, "3.1.0.5") and the application's folder
+    // relative to the installation folder (ROOTPATH, a stored path).
+    std::string version;
+    std::string rootPath;
 };
 
 // Adds or replaces the record of its code (codes compare ignoring case);
