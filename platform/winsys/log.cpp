@@ -72,6 +72,14 @@ std::string LogFilePath(std::string_view stem) {
     return PathLocked(stem, tm);
 }
 
+std::string LocalTimeText() {
+    long ms;
+    std::tm tm = LocalNow(ms);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &tm);
+    return stamp;
+}
+
 void LogLineTo(std::string_view stem, LogLevel level, std::string_view text) {
     long ms;
     std::tm tm = LocalNow(ms);

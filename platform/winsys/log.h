@@ -19,6 +19,10 @@ void SetLogName(const std::string& name);
 void LogLine(LogLevel level, std::string_view text);
 // Appends one line to a named log of its own ("<Log>/<stem>_<YYYYMM>.log").
 void LogLineTo(std::string_view stem, LogLevel level, std::string_view text);
+
+// The local time now as "yyyy-mm-dd hh:mm:ss", the form stored texts and
+// log lines use.
+std::string LocalTimeText();
 // Full path of the current month's file of a stem.
 std::string LogFilePath(std::string_view stem);
 

@@ -1,9 +1,8 @@
 // Reading and writing rows of the portal's parameter table.
 #include "portal/schema/orvix_params.h"
 
-#include <ctime>
-
 #include "platform/basalt/db.h"
+#include "platform/winsys/log.h"
 #include "portal/schema/portal_schema.h"
 
 namespace portal_schema {
@@ -11,14 +10,6 @@ namespace portal_schema {
 namespace {
 constexpr const char* kTable = "Orvix_PARAMS";
 
-std::string Now() {
-    std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
-    return buf;
-}
 }  // namespace
 
 std::string OrvixParamsGet(const std::string& kind, const std::string& key, const std::string& def,
@@ -40,7 +31,7 @@ bool OrvixParamsSet(const std::string& kind, const std::string& key, const std::
     auto con = basalt::GetDBConnection(kPortalConnection, err);
     if (con) {
         auto cmd = con->CreateCommand();
-        std::string now = Now();
+        std::string now = winsys::LocalTimeText();
         if (cmd->Execute(std::string("UPDATE ") + kTable + " SET CSZ = ?, GXSJ = ? WHERE CSLX = ? AND CSM = ?",
                          {value, now, kind, key})) {
             if (cmd->RowsAffected() > 0) return true;

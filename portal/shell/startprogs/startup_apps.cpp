@@ -6,7 +6,6 @@
 
 #include <sys/stat.h>
 
-#include <ctime>
 #include <exception>
 #include <map>
 #include <mutex>
@@ -19,6 +18,7 @@
 #include "platform/orvixlib/orvix_gather.h"
 #include "platform/orvixlib/orvix_log.h"
 #include "platform/orvixlib/orvix_state.h"
+#include "platform/winsys/log.h"
 #include "platform/winsys/ini_file.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/process.h"
@@ -32,15 +32,6 @@
 
 namespace harrowport {
 namespace {
-
-std::string StartupNowText() {
-    std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    char buf[24];
-    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
-    return buf;
-}
 
 std::mutex& StartupRecordMutex() {
     static std::mutex m;
@@ -274,7 +265,7 @@ bool MarkStartupRun(const std::string& folder, const std::string& name, const st
     const std::string dir = winsys::IncludeTrailingSlash(folder) + "Startup";
     winsys::ForceDirectories(dir);
     winsys::IniFile ini(dir + "/appexc.ini");
-    return ini.WriteString(name, "excTag", tag) && ini.WriteString(name, "excTime", StartupNowText());
+    return ini.WriteString(name, "excTag", tag) && ini.WriteString(name, "excTime", winsys::LocalTimeText());
 }
 
 std::string ParentCmdParams() {

@@ -4,7 +4,6 @@
 #include "portal/shell/startprogs/sys_process_mgr.h"
 
 #include <cstring>
-#include <ctime>
 #include <exception>
 #include <mutex>
 
@@ -19,15 +18,6 @@
 
 namespace harrowport {
 namespace {
-
-std::string SysProcNowText() {
-    std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    char buf[24];
-    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
-    return buf;
-}
 
 // Calls the function and reads its answer back from the buffer; -1 when the
 // call did not happen or failed.
@@ -167,7 +157,7 @@ void TSysProcessMgr::MarkRun(const std::string& id) const {
     std::lock_guard<std::mutex> lock(SysProcRecordMutex());
     winsys::ForceDirectories(winsys::ExtractFileDir(runRecord_));
     winsys::IniFile ini(runRecord_);
-    if (!ini.WriteString(id, "excTag", "1") || !ini.WriteString(id, "excTime", SysProcNowText()))
+    if (!ini.WriteString(id, "excTag", "1") || !ini.WriteString(id, "excTime", winsys::LocalTimeText()))
         winsys::LogFailure("TSysProcessMgr", "MarkRun", "无法写入运行记录[" + runRecord_ + "]");
 }
 
