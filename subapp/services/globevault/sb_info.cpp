@@ -112,6 +112,31 @@ private:
     bool done_ = false;
 };
 
+// The conditions both record lists share: report code, declaration type,
+// state (void records left out unless asked for), and either the latest
+// declaration of each month and report or one declaration count.
+void AppendRecordFilter(std::string& where, dormath::Params& params, bool latestOnly, const std::string& bblb,
+                        int sbbz, int sblx, int sbcs) {
+    if (!bblb.empty()) {
+        where += " AND BBLB=?";
+        params.push_back(bblb);
+    }
+    if (sblx >= 0) {
+        where += " AND SBLX=?";
+        params.push_back(int64_t{sblx});
+    }
+    where += sbbz < 0 ? " AND SBBZ<>?" : " AND SBBZ=?";
+    params.push_back(int64_t{sbbz < 0 ? kVoid : sbbz});
+    if (latestOnly) {
+        where += " AND SBCS=(SELECT MAX(SBCS) FROM SBZB z2 WHERE z1.KJYWRID=z2.KJYWRID AND z1.SDYF=z2.SDYF"
+                 " AND z1.BBLB=z2.BBLB AND z2.SBBZ<>? GROUP BY z2.KJYWRID,z2.SDYF,z2.BBLB)";
+        params.push_back(int64_t{kVoid});
+    } else if (sbcs >= 0) {
+        where += " AND SBCS=?";
+        params.push_back(int64_t{sbcs});
+    }
+}
+
 }  // namespace
 
 std::string StoredAmount(winsys::Currency amount) { return amount.ToString(2, winsys::Rounding::HalfUp); }
@@ -300,24 +325,7 @@ int TSBInfo::LoadDeclareInfos(svc::Ref<svc::IDeclareInfos>& list, bool latestOnl
             where += " AND SDYF=?";
             params.push_back(sdyf);
         }
-        if (!bblb.empty()) {
-            where += " AND BBLB=?";
-            params.push_back(bblb);
-        }
-        if (sblx >= 0) {
-            where += " AND SBLX=?";
-            params.push_back(int64_t{sblx});
-        }
-        where += sbbz < 0 ? " AND SBBZ<>?" : " AND SBBZ=?";
-        params.push_back(int64_t{sbbz < 0 ? kVoid : sbbz});
-        if (latestOnly) {
-            where += " AND SBCS=(SELECT MAX(SBCS) FROM SBZB z2 WHERE z1.KJYWRID=z2.KJYWRID AND z1.SDYF=z2.SDYF"
-                     " AND z1.BBLB=z2.BBLB AND z2.SBBZ<>? GROUP BY z2.KJYWRID,z2.SDYF,z2.BBLB)";
-            params.push_back(int64_t{kVoid});
-        } else if (sbcs >= 0) {
-            where += " AND SBCS=?";
-            params.push_back(int64_t{sbcs});
-        }
+        AppendRecordFilter(where, params, latestOnly, bblb, sbbz, sblx, sbcs);
         std::string sql = "SELECT * FROM SBZB z1 WHERE KJYWRID=?" + where + " ORDER BY SDYF DESC, BBLB";
         return FillList(list, sql, params, true, true, "LoadDeclareInfos");
     } catch (const std::exception& e) {
@@ -796,24 +804,7 @@ int TSBInfo::LoadAllDeclareInfos(svc::Ref<svc::IDeclareInfos>& list, bool latest
             where += " AND SDYF=?";
             params.push_back(firstMonth);
         }
-        if (!bblb.empty()) {
-            where += " AND BBLB=?";
-            params.push_back(bblb);
-        }
-        if (sblx >= 0) {
-            where += " AND SBLX=?";
-            params.push_back(int64_t{sblx});
-        }
-        where += sbbz < 0 ? " AND SBBZ<>?" : " AND SBBZ=?";
-        params.push_back(int64_t{sbbz < 0 ? kVoid : sbbz});
-        if (latestOnly) {
-            where += " AND SBCS=(SELECT MAX(SBCS) FROM SBZB z2 WHERE z1.KJYWRID=z2.KJYWRID AND z1.SDYF=z2.SDYF"
-                     " AND z1.BBLB=z2.BBLB AND z2.SBBZ<>? GROUP BY z2.KJYWRID,z2.SDYF,z2.BBLB)";
-            params.push_back(int64_t{kVoid});
-        } else if (sbcs >= 0) {
-            where += " AND SBCS=?";
-            params.push_back(int64_t{sbcs});
-        }
+        AppendRecordFilter(where, params, latestOnly, bblb, sbbz, sblx, sbcs);
         return FillList(list, "SELECT * FROM SBZB z1 WHERE 1=1" + where + " ORDER BY SDYF DESC, BBLB", params,
                         true, true, "LoadAllDeclareInfos");
     } catch (const std::exception& e) {
