@@ -157,8 +157,6 @@ svc::Ref<svc::IHttpHead> NewHead() { return svc::Ref<svc::IHttpHead>(static_cast
 
 }  // namespace
 
-NetProxy PlatformProxy() { return Proxy(); }
-
 void SetNetPlatform(NetPlatform platform) {
     std::lock_guard l(gPlatformMutex);
     Platform() = std::move(platform);
@@ -241,6 +239,11 @@ void TNetManager::SetNetParam(bool withPath) {
         if (withPath) url += "/" + winsys::Trim(a.path);
         client->SetServer(0, url, a.port, a.timeout, 0, 0);
     }
+    ApplyProxyAndTrust();
+}
+
+void TNetManager::ApplyProxyAndTrust() {
+    auto client = Client();
     NetProxy p = Proxy();
     if (p.enabled) client->SetProxy(p.mode, p.user, p.port, 120, p.password, p.server);
     // The authorities to trust, when the installation names its own.

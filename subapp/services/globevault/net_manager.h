@@ -38,8 +38,6 @@ struct NetPlatform {
 };
 // Replaces the answers (tests); an empty member asks the platform manager.
 void SetNetPlatform(NetPlatform platform);
-// The portal's proxy settings (or the test's answer).
-NetProxy PlatformProxy();
 
 // Registers the makers the hub takes its declaration, JSON and tax-risk
 // managers from (done when the module loads).
@@ -69,6 +67,9 @@ protected:
     virtual std::string LogClass() const { return "TNetManager"; }
     // Server and proxy set-up; withPath: the base URL carries the path.
     void SetNetParam(bool withPath);
+    // The portal's proxy and the installation's trusted authorities, the
+    // same for every server kind.
+    void ApplyProxyAndTrust();
     void InitNetInfo(svc::INetInfo* info, const std::string& actionCode);
     // Prepares the client's shared settings (information text, file flag).
     bool InitClient(const std::string& method);

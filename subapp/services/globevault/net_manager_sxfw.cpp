@@ -10,11 +10,9 @@
 #include <cstdint>
 #include <stdexcept>
 
-#include "platform/winsys/ini_file.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
-#include "subapp/services/globevault/file_keys.h"
 #include "subapp/services/globevault/net_manager.h"
 #include "subapp/services/svcbase/host_accessors.h"
 #include "subapp/services/svcbase/service_locator.h"
@@ -89,11 +87,7 @@ void TNetManagerSxfw::SetSxfwNetParam() {
             client->SetTLSMode(2);
         }
         client->SetServer(0, host + ":" + portText, port, timeout, 0, 0);
-        NetProxy p = PlatformProxy();
-        if (p.enabled) client->SetProxy(p.mode, p.user, p.port, 120, p.password, p.server);
-        // The authorities to trust, when the installation names its own.
-        std::string ca = winsys::IniFile(KeySettingsFile()).ReadString("Network", "CAFile", "");
-        if (!ca.empty()) client->SetCAFile(ca);
+        ApplyProxyAndTrust();
     } catch (const std::exception& e) {
         svcbase::LogMessage(std::string("[TNetManagerSXFW.SetNetParam]") + e.what());
     }
