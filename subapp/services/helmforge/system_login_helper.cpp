@@ -8,6 +8,7 @@
 
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/helmforge/company_access.h"
+#include "subapp/services/helmforge/company_list_items.h"
 #include "subapp/services/helmforge/company_manager.h"
 #include "subapp/services/helmforge/company_progress.h"
 #include "subapp/services/svcbase/items.h"
@@ -18,8 +19,6 @@ namespace helmforge {
 namespace {
 
 constexpr const char* kSystemError = "系统错误，请联系服务提供商。";
-
-svc::Ref<svc::IKjywrInfo> At(svc::IItems* list, int i) { return svc::QueryIntf<svc::IKjywrInfo>(list->GetItem(i)); }
 
 }  // namespace
 
@@ -64,7 +63,7 @@ void TDKDJSystemLoginHelperBase::FilterByKJYWRBM(svc::IItems* list, const std::s
     if (!list) return;
     result = svc::Ref<svc::IItems>(new svcbase::TItems());
     for (int i = 0; i < list->GetCount(); ++i)
-        if (auto c = At(list, i); c && c->GetKJYWRBM() == code) result->Add(static_cast<svc::IInterface*>(c.get()));
+        if (auto c = CompanyAt(list, i); c && c->GetKJYWRBM() == code) result->Add(static_cast<svc::IInterface*>(c.get()));
 }
 
 void TDKDJSystemLoginHelperBase::SelectMinKJYWR(svc::IItems* list, svc::Ref<svc::IKjywrInfo>& company) {
@@ -72,7 +71,7 @@ void TDKDJSystemLoginHelperBase::SelectMinKJYWR(svc::IItems* list, svc::Ref<svc:
     company = nullptr;
     if (!list) return;
     for (int i = 0; i < list->GetCount(); ++i)
-        if (auto c = At(list, i); c && (!company || c->GetKJYWRID() < company->GetKJYWRID())) company = c;
+        if (auto c = CompanyAt(list, i); c && (!company || c->GetKJYWRID() < company->GetKJYWRID())) company = c;
 }
 
 void TDKDJSystemLoginHelperCommon::DoProcess(svc::IProgressView* view, svc::Ref<svc::IKjywrInfo>& company) {
@@ -100,7 +99,7 @@ void TDKDJSystemLoginHelperCommon::DoProcess(svc::IProgressView* view, svc::Ref<
                 if (!login->ShowLogin()) return;
             }
             if (valid->GetCount() == 1) {
-                company = At(valid.get(), 0);
+                company = CompanyAt(valid.get(), 0);
                 return;
             }
             auto pm = globalvars::GetPlatformManager();
@@ -158,7 +157,7 @@ void TDKDJSystemLoginHelperNSRSBH::DoProcess(svc::IProgressView* view, svc::Ref<
             return;
         }
         if (found->GetCount() == 1) {
-            company = At(found.get(), 0);
+            company = CompanyAt(found.get(), 0);
             return;
         }
         owner->RegisteCompany(regInfo_.get(), view, company);
