@@ -22,7 +22,6 @@
 #include "portal/modules/proc/products.h"
 #include "portal/shell/frame/app_frame_work.h"
 #include "portal/shell/pubroutines/shell_config.h"
-#include "portal/shell/pubroutines/shell_log.h"
 
 namespace harrowport {
 
@@ -127,7 +126,6 @@ bool TAppContainer::LoadBaseAppContainerInfo(std::string& error) {
         if (!LoadAppContainerCfg(winsys::ToNativePath(root + "AppComs/Main/") + kContainerAppFile, error))
             return false;
         if (!LoadAppBaseCfgFiles(error)) return false;
-        TraceTimeConsume("    LoadAppContainerCfgInfo", false);
 
         basalt::SubAppInfo* base = baseAppCode_.empty() ? nullptr : basalt::GetMainFrameInfo();
         if (!base) {
@@ -207,7 +205,7 @@ bool TAppContainer::LoadAppBaseCfgFiles(std::string& error) {
         if (auto* info = winsys::SameText(db.appCode, baseAppCode_) ? basalt::GetMainFrameInfo()
                                                                       : basalt::GetpSubAppInfo(db.appCode)) {
             if (std::find(paths.begin(), paths.end(), info->rootPath) == paths.end()) paths.push_back(info->rootPath);
-            if (!info->productCode.empty()) products.push_back(info->productCode + "=" + info->version);
+            if (!db.productLine.empty()) products.push_back(db.productLine);
         }
     }
     auto joined = [](const std::vector<std::string>& items) {
@@ -302,6 +300,11 @@ bool TAppContainer::LoadSubAppCfgFile(const std::string& path, std::string& erro
     db.appCode = code;
     db.dbConfig = AppCfgNodeText(root, "DBCONFIG");
     db.messageConfig = AppCfgNodeText(root, "MESSAGECONFIG");
+    // An application that takes part in upgrades reports its product line.
+    if (AppCfgNodeBool(root, "CANUPGRADE", true)) {
+        const std::string out = AppCfgNodeText(root, "OUTPRODUCTCODE");
+        db.productLine = (out.empty() ? info.productCode : out) + "=" + info.version;
+    }
     dbs_.push_back(std::move(db));
 
     if (micro) basalt::SetMicroPortalInfo(basalt::MicroPortalInfo{info.productCode, info.appName, code});

@@ -52,7 +52,8 @@ TEST_F(AppContainerTest, GoodInstallationRegistersTheRunningFramesRecords) {
     EXPECT_EQ(basalt::GetMicroPortalInfo()->appCode, "02");
     EXPECT_EQ(GetAppContainer().AppTitle(), "Mirova");
     EXPECT_EQ(basalt::GetMainFrameDataVO()->getStringParameter("DLCS_ALLAppCodeLst", ""), "02,VZ");
-    EXPECT_EQ(basalt::GetMainFrameDataVO()->getStringParameter("DLCS_UpdateProduct", ""), "P02=3.1.0.9,PVZ=1.2");
+    EXPECT_EQ(basalt::GetMainFrameDataVO()->getStringParameter("DLCS_UpdateProduct", ""), "P02=3.1.0.5,OVZ=1.2")
+        << "each record's own version, under the product code it upgrades by";
 
     // Steps 10 and 11: the connection files of the portal and of each record.
     ASSERT_TRUE(GetAppContainer().LoadAppContainerInfo("", error)) << error;
