@@ -70,9 +70,11 @@ TEST_F(AppContainerTest, GoodInstallationRegistersTheRunningFramesRecords) {
 
 TEST_F(AppContainerTest, EachBrokenOrMissingFileStopsWithItsMessage) {
     auto writeRaw = [this](const std::string& name, const std::string& bytes) { dir_.write(name, bytes); };
+    // A check code in the right place over a body that is not enciphered.
+    const std::string unenciphered = "0123456789ABCDEF0123456789ABCDEFnot enciphered";
     const std::vector<std::pair<const char*, std::function<void()>>> cases = {
         {"70017022", [&] { std::remove((root_ + "ErrorMsg.erm").c_str()); }},
-        {"70017021", [&] { writeRaw("AppComs/Main/application.app", std::string(32, 'A') + "not enciphered"); }},
+        {"70017021", [&] { writeRaw("AppComs/Main/application.app", unenciphered); }},
         {"70017017", [&] { Enciphered("AppComs/Main/application.app", "plain <not xml"); }},
         {"70017023", [&] { std::remove((root_ + "AppComs/Main/application.app").c_str()); }},
         {"70017021", [&] { writeRaw("AppComs/Main/Mirova.app", "garbage"); }},
