@@ -149,3 +149,22 @@ TEST(AppCompentMgrTest, SilentCallsReportWhetherTheyRan) {
         EXPECT_TRUE(install.Calls().empty());
     }
 }
+
+// The recording module library hands the settings exports on to the real
+// module library when told its file, and only records them otherwise.
+TEST(KeelhubRecorderTest, SettingsExportsReachTheRealModuleOnlyWhenNamed) {
+    for (bool forward : {false, true}) {
+        SCOPED_TRACE(forward ? "forwarded" : "recorded only");
+        BridgeInstall install;
+        const std::string real = winsys::IncludeTrailingSlash(testkit::DistDir()) + "Modules/Keelhub.so";
+        if (forward) ::setenv("CORVANE_KEELHUB_FORWARD", real.c_str(), 1);
+        TAppCompentMgr mgr;
+        std::string error;
+        const bool ok = mgr.UpdateOrvixData(error);
+        ::unsetenv("CORVANE_KEELHUB_FORWARD");
+        // No portal database is configured here: the real upgrade fails.
+        EXPECT_EQ(ok, !forward) << error;
+        if (forward) EXPECT_EQ(error.rfind("[70017002]", 0), 0u) << error;
+        EXPECT_EQ(install.Calls(), std::vector<std::string>{"UpdateOrvixData\t"});
+    }
+}

@@ -161,6 +161,28 @@ TEST(AutoLoginTest, OtherFramePortalHandsOverItsOperatorOnceWithoutPassword) {
     EXPECT_EQ(p.rfind("pamCZY_DM=fallback;", 0), 0u) << p;
 }
 
+TEST(AutoLoginTest, MicroPortalFixedAccountSkipsTheLoginForm) {
+    BridgeInstall install;
+    basalt::SetMicroPortalInfo(basalt::MicroPortalInfo{"P1", "micro", "MP1"});
+    const std::string ini = install.Root() + "AppComs/MP1/SysConfig.ini";
+    std::filesystem::create_directories(install.Root() + "AppComs/MP1");
+    winsys::IniFile(ini).WriteString("individuation", "LoginIgnore", "1");
+    winsys::IniFile(ini).WriteString("individuation", "LoginUser", "fix1");
+    winsys::IniFile(ini).WriteString("individuation", "LoginPwd", "fixpw");
+    winsys::IniFile(ini).WriteString("individuation", "Loginnsrsbh", "FN1");
+    SetFrameValue("DLCS_CZY_DM", "fallback");
+    TOrvixShareMemory shm(install.Root(), "A01", LoginBlockName("fixed"));
+    TAutoLoginValues v;
+    std::string p = BuildAutoLoginParams(v, &shm);
+    CompleteSelectCompanyParams(p, v);
+    EXPECT_EQ(p, "pamCZY_DM=fix1;CanAutoLogin=1;pamPWD=fixpw;pamPwdCrypted=;pamIgnorelogin=1"
+                 ";pamQysbh=FN1;pamtraceNsrsbh=1;pamIgnorelogin=1;pamIsFirst=1");
+    winsys::IniFile(ini).WriteString("individuation", "LoginIgnore", "0");
+    p = BuildAutoLoginParams(v, &shm);
+    EXPECT_EQ(p.rfind("pamCZY_DM=fallback;", 0), 0u) << p;
+    basalt::SetMicroPortalInfo(std::nullopt);
+}
+
 TEST(FrameLoadSelectCompanyTest, FailedAutomaticChoiceFallsBackToTheLoginForm) {
     struct Case {
         const char* name;
