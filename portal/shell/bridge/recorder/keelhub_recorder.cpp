@@ -19,6 +19,7 @@
 
 #include "contracts/export.h"
 #include "contracts/values/func_params.h"
+#include "platform/basalt/process_data.h"
 #include "platform/winsys/module.h"
 
 namespace {
@@ -86,11 +87,18 @@ std::string WithValue(std::string text, const char* key, const char* value) {
 }  // namespace
 
 // Login group: the parameter text comes back with the operator and company
-// the forms would have chosen.
+// the forms would have chosen, and the process-wide user and company bags
+// hold them as the real forms leave them.
 CORVANE_EXPORT bool LoadLoginForm(uint32_t, char** buffer) {
     std::string text = RecorderBufferText(buffer);
     std::string user = portal::GetFuncParamsValue(text, "pamCZY_DM");
-    return RecorderAnswer("LoadLoginForm", buffer, WithValue(text, "CZY_DM", user.empty() ? "00001" : user.c_str()));
+    if (user.empty()) user = "00001";
+    bool ok = RecorderAnswer("LoadLoginForm", buffer, WithValue(text, "CZY_DM", user.c_str()));
+    if (ok) {
+        basalt::GetUserInfoVO()->setStringParameter("CZY_DM", user);
+        basalt::GetUserInfoVO()->setStringParameter("CZY_MC", "录制操作员");
+    }
+    return ok;
 }
 CORVANE_EXPORT bool LoadInitProc(uint32_t, char** buffer) { return RecorderAnswer("LoadInitProc", buffer, ""); }
 CORVANE_EXPORT bool InitGlobalUserInfo(uint32_t, char** buffer) {
@@ -105,7 +113,15 @@ CORVANE_EXPORT bool LoadAdvSwitchCompanyForm(uint32_t, char** buffer) {
     return RecorderAnswer("LoadAdvSwitchCompanyForm", buffer, WithValue(text, "QYID", "1"));
 }
 CORVANE_EXPORT bool InitGlobalCompanyInfo(uint32_t, char** buffer) {
-    return RecorderAnswer("InitGlobalCompanyInfo", buffer, RecorderBufferText(buffer));
+    std::string text = RecorderBufferText(buffer);
+    bool ok = RecorderAnswer("InitGlobalCompanyInfo", buffer, text);
+    if (ok) {
+        portal::TDataVO* company = basalt::GetCompanyInfoVO();
+        company->setStringParameter("QYSBH", portal::GetFuncParamsValue(text, "QYSBH"));
+        company->setStringParameter("QYID", portal::GetFuncParamsValue(text, "QYID"));
+        company->setStringParameter("QYMC", "录制企业");
+    }
+    return ok;
 }
 CORVANE_EXPORT bool GatherCustomJSNoUsedFuncodes(uint32_t, char** buffer) {
     return RecorderAnswer("GatherCustomJSNoUsedFuncodes", buffer, "");

@@ -42,6 +42,11 @@ TEST(AppCompentMgrTest, LoginCallHandsTheTextInAndTakesTheAnswerBack) {
     EXPECT_EQ(calls[2], "InitSubModelParameter\t");
     EXPECT_EQ(calls[4], "LoadAdvSwitchCompanyForm\tpamQysbh=9144;pamIsFirst=1");
     EXPECT_TRUE(mgr.KeelhubLoaded());
+    // The operator and company land in the process-wide bags, as the real
+    // forms leave them.
+    EXPECT_EQ(basalt::GetUserInfoVO()->getStringParameter("CZY_DM", ""), "op7");
+    ASSERT_TRUE(mgr.InitGlobalCompanyInfo(company, error));
+    EXPECT_EQ(basalt::GetCompanyInfoVO()->getStringParameter("QYSBH", ""), "91440300MA5TEST001");
 }
 
 // A module library that is not there, or cannot do the call, is a failure
@@ -146,6 +151,14 @@ TEST(AppCompentMgrTest, SilentCallsReportWhetherTheyRan) {
         TAppCompentMgr mgr;
         EXPECT_FALSE(mgr.LoadDefaultAutoBakSetting());
         EXPECT_EQ(mgr.DoSyncHZPersonAccount(), -1);
+        std::string error;
+        EXPECT_FALSE(mgr.ImportBulletin(nullptr, error));
+        EXPECT_EQ(error, "[70017001]没有找到模块文件[模块代码01001未登记]！");
+        // The direct calls find the library file, which lacks these exports.
+        EXPECT_EQ(mgr.GetCompanyMgrService(), nullptr);
+        std::string old = "kept";
+        EXPECT_FALSE(mgr.GetHZOldNsrsbh("9144", old));
+        EXPECT_EQ(old, "kept");
         EXPECT_TRUE(install.Calls().empty());
     }
 }
