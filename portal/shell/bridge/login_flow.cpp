@@ -359,7 +359,7 @@ std::string BuildRestartCommandLine() {
     return winsys::JoinCommandLine(BuildRestartArguments(GetShellArguments(), code));
 }
 
-bool RestartAsOperator(const std::string& request) {
+bool RestartAsOperator(const std::string& request, const std::string& programFile) {
     portal::TDataVO* userVO = basalt::GetUserInfoVO();
     std::string code = portal::GetFuncParamsValue(request, "CZY_DM");
     if (code.empty()) code = userVO->getStringParameter("CZY_DM", "");
@@ -372,7 +372,8 @@ bool RestartAsOperator(const std::string& request) {
         if (!LoginConfirmed(answer)) return false;
     }
     if (host) host->ReleaseInstanceMutex();
-    const std::string program = winsys::GetProcessFilePath(winsys::CurrentProcessId());
+    const std::string program =
+        programFile.empty() ? winsys::GetProcessFilePath(winsys::CurrentProcessId()) : programFile;
     std::string why;
     winsys::ProcessId pid =
         winsys::StartProcess(program, BuildRestartArguments(GetShellArguments(), code), winsys::ExeDir(), &why);
