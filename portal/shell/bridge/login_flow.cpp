@@ -35,7 +35,7 @@ std::string LoginFrameValue(const char* key, const char* def = "") {
     return basalt::GetMainFrameDataVO()->getStringParameter(key, def);
 }
 
-std::string ReplaceAllText(std::string text, const std::string& from, const std::string& to) {
+std::string LoginReplaceAll(std::string text, const std::string& from, const std::string& to) {
     for (size_t pos = 0; (pos = text.find(from, pos)) != std::string::npos; pos += to.size())
         text.replace(pos, from.size(), to);
     return text;
@@ -138,7 +138,7 @@ std::string BuildAutoLoginParams(TAutoLoginValues& v, TOrvixShareMemory* shareMe
     }
     if (!handedOver) {
         std::string token;
-        std::string path = ReplaceAllText(LoginFrameValue("DLCS_TokenPath"), "%20", " ");
+        std::string path = LoginReplaceAll(LoginFrameValue("DLCS_TokenPath"), "%20", " ");
         if (!path.empty() && winsys::FileExists(path)) {
             std::string native = winsys::ToNativePath(path);
             ReadFileText(native, token);

@@ -181,3 +181,16 @@ TEST(KeelhubRecorderTest, SettingsExportsReachTheRealModuleOnlyWhenNamed) {
         EXPECT_EQ(install.Calls(), std::vector<std::string>{"UpdateOrvixData\t"});
     }
 }
+
+// The module list names the file as a bare name or as a stored path relative
+// to the program folder (as the portal's application record does).
+TEST(AppCompentMgrTest, ListedFileIsFoundByNameOrStoredPath) {
+    for (const char* listed : {"Keelhub.dll", "AppComs\\Main\\..\\..\\Modules\\Keelhub.dll", "KEELHUB.DLL"}) {
+        SCOPED_TRACE(listed);
+        BridgeInstall install(true, listed);
+        TAppCompentMgr mgr;
+        std::string error;
+        EXPECT_TRUE(mgr.InitSubModelParameter(error)) << error;
+        EXPECT_EQ(install.Calls().size(), 1u);
+    }
+}
