@@ -142,6 +142,8 @@ std::string BuildAutoLoginParams(TAutoLoginValues& v, TOrvixShareMemory* shareMe
         if (!path.empty() && winsys::FileExists(path)) {
             std::string native = winsys::ToNativePath(path);
             ReadFileText(native, token);
+            // A launcher may end the file with a line break.
+            token = winsys::Trim(token);
             std::remove(native.c_str());
         } else {
             token = LoginFrameValue("DLCS_Token");

@@ -141,10 +141,17 @@ TEST(AppCompentMgrTest, SilentCallsReportWhetherTheyRan) {
         TAppCompentMgr mgr;
         EXPECT_TRUE(mgr.LoadDefaultAutoBakSetting());
         EXPECT_EQ(mgr.DoSyncHZPersonAccount(), 0);
+        int pumped = 0;
+        mgr.SetProcessMessages([&pumped] { ++pumped; });
+        EXPECT_TRUE(mgr.CheckUpgradeOnLogin());
+        EXPECT_EQ(pumped, 800);
+        EXPECT_TRUE(mgr.DisplayAdvtPage("A01|12", "a=1"));
         auto calls = install.Calls();
-        ASSERT_EQ(calls.size(), 2u);
+        ASSERT_EQ(calls.size(), 4u);
         EXPECT_EQ(calls[0], "DBSavRestoreDefaultSetting\t");
         EXPECT_EQ(calls[1], "SyncHZPersonAccount\t");
+        EXPECT_EQ(calls[2], "CheckUpgradeOnLogin\t");
+        EXPECT_EQ(calls[3], "DisplayAdvtPage\tA01|12|a=1");
     }
     {
         BridgeInstall install(true, "");

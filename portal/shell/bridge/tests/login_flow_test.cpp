@@ -85,7 +85,7 @@ TEST(AutoLoginTest, TokenFileIsReadOnceDeletedAndItsAccountUsed) {
     const std::string file = install.Root() + "launch token.txt";
     {
         std::FILE* f = std::fopen(file.c_str(), "wb");
-        std::fputs(EncodeLoginToken("op9", "pw9", "91440300X", LoginUnixNow()).c_str(), f);
+        std::fputs((EncodeLoginToken("op9", "pw9", "91440300X", LoginUnixNow()) + "\r\n").c_str(), f);
         std::fclose(f);
     }
     SetFrameValue("DLCS_TokenPath", install.Root() + "launch%20token.txt");
