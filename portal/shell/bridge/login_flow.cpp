@@ -378,7 +378,8 @@ bool RestartAsOperator(const std::string& request, const std::string& programFil
         programFile.empty() ? winsys::GetProcessFilePath(winsys::CurrentProcessId()) : programFile;
     std::string why;
     winsys::ProcessId pid =
-        winsys::StartProcess(program, BuildRestartArguments(GetShellArguments(), code), winsys::ExeDir(), &why);
+        winsys::StartProcess(program, BuildRestartArguments(GetShellArguments(), userVO->getStringParameter("CZY_DM", "")),
+                             winsys::ExeDir(), &why);
     if (pid < 0) {
         basalt::Error("0", "RestartAsOperator：" + why);
         return false;
