@@ -184,7 +184,9 @@ TEST(KeelhubRecorderTest, SettingsExportsReachTheRealModuleOnlyWhenNamed) {
         ::unsetenv("CORVANE_KEELHUB_FORWARD");
         // No portal database is configured here: the real upgrade fails.
         EXPECT_EQ(ok, !forward) << error;
-        if (forward) EXPECT_EQ(error.rfind("[70017002]", 0), 0u) << error;
+        if (forward) {
+            EXPECT_EQ(error.rfind("[70017002]", 0), 0u) << error;
+        }
         EXPECT_EQ(install.Calls(), std::vector<std::string>{"UpdateOrvixData\t"});
     }
 }

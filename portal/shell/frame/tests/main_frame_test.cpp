@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "platform/testkit/scratch.h"
@@ -21,8 +22,16 @@ using harrowport::TMainFrameHooks;
 
 class MainFrameTest : public ::testing::Test {
 protected:
-    void SetUp() override { winsys::SetInstallRoot(dir_.str() + "/"); }
-    void TearDown() override { harrowport::SetMainFrameFactory({}); }
+    // A private runtime folder: a portal window another test or a running
+    // program publishes must not answer in place of this test's window.
+    void SetUp() override {
+        winsys::SetInstallRoot(dir_.str() + "/");
+        ::setenv("CORVANE_RUNTIME_DIR", dir_.file("rt").c_str(), 1);
+    }
+    void TearDown() override {
+        harrowport::SetMainFrameFactory({});
+        ::unsetenv("CORVANE_RUNTIME_DIR");
+    }
 
     // Sends the copy-data from a worker while this (GUI) thread runs its
     // event loop, as a second start's request arrives.
