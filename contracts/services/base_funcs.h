@@ -7,6 +7,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "contracts/services/interface.h"
+#include "contracts/services/mem_data_set.h"
 
 namespace svc {
 
@@ -67,6 +68,10 @@ public:
     // True when the target may be written; CheckSaveFile may change the name.
     virtual bool CheckExportFile(std::string& path) = 0;
     virtual bool CheckSaveFile(std::string& path) = 0;
+
+    // A new, empty in-memory data set for the report printing; empty when
+    // the host has none.
+    virtual Ref<IMemDataSet> NewMemDataSet() { return {}; }
 };
 
 }  // namespace svc

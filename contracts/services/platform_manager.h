@@ -2,11 +2,14 @@
 // use them. Provided by the hosting side; only these answers are relied on.
 // Results of the portal's write operations: 0 (or true) when done.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "contracts/services/db_mechanism.h"
 #include "contracts/services/interface.h"
+#include "contracts/services/mem_data_set.h"
+#include "contracts/services/string_list.h"
 
 namespace svc {
 
@@ -150,6 +153,21 @@ public:
     virtual void NotifyTableChange(const std::string& table, const std::string& djxh, int kjywrid,
                                    const std::string& swdjzh, const std::string& keyColumn,
                                    const std::string& keyValue) = 0;
+
+    // The report printing: the data set and the "name=value" parameters in
+    // the layout of the template (.rav) and the definition (.xml), printed
+    // to a PDF by the host's print engine (IReportPrinter). extra may be
+    // null; mainWindow owns any dialog; the two flags are kept for the
+    // callers' sake. True when printed (message: the PDF's path), else false
+    // with the reason in message. A host without a print engine says so.
+    virtual bool PrintReport(const std::string& templateFile, const std::string& definitionFile,
+                             IStringList* extra, std::string& message, IStringList* params, IMemDataSet* data,
+                             intptr_t mainWindow, int flag1, int flag2, const std::string& printerSettingsFile) {
+        (void)templateFile, (void)definitionFile, (void)extra, (void)params, (void)data, (void)mainWindow,
+            (void)flag1, (void)flag2, (void)printerSettingsFile;
+        message = "门户未提供报表打印。";
+        return false;
+    }
 };
 
 }  // namespace svc
