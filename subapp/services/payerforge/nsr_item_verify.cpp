@@ -8,7 +8,7 @@ namespace payerforge {
 // is never reported as verified.
 int TNsrItem::Vieify(std::string& prop, const std::string&) {
     prop.clear();
-    if (error_) error_->SetError(svc::err::kMessage, "纳税人信息校验未提供。");
+    GetLastError()->SetError(svc::err::kMessage, "纳税人信息校验未提供。");
     return -1;
 }
 
