@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <exception>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,9 @@ public:
     int QueryNsrFromNsrItems(svc::INsrItems* result, svc::INsrQueryCondition* condition,
                              svc::IProgressView* progress);
     bool MatchQueryCondition(svc::INsrItem* item, svc::INsrQueryCondition* condition);
+    // The codes of a department and of every department below it, asked of
+    // the department manager once per query; empty when it knows none.
+    const std::vector<std::string>& DepartmentTree(const std::string& bmid);
 
     // --- tax_nsr_manager_change.cpp ---
     int ChangeBLSDYF(const std::string& month) override;
@@ -196,6 +200,7 @@ private:
     int importCounter1_ = 0;   // mainland persons of the last import
     int importCounter2_ = 0;   // overseas persons of the last import
     bool verifyWarning_ = false;
+    std::map<std::string, std::vector<std::string>> departmentTrees_;   // of the running query
 
     // --- further members of the helpers' files go below, one block each ---
 };
