@@ -6,6 +6,7 @@
 #include <exception>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "contracts/services/nsr_item.h"
@@ -203,6 +204,17 @@ private:
     std::map<std::string, std::vector<std::string>> departmentTrees_;   // of the running query
 
     // --- further members of the helpers' files go below, one block each ---
+
+    // --- tax_nsr_manager_save.cpp ---
+    bool sfzCheckBitHint_ = false;   // a confirmable check-character warning the import should show
+    bool askUpdate_ = true;          // the insert's ask flag
+    bool askRemembered_ = false;     // the answer holds for the rest of one insert
+    bool askAnswer_ = true;
+
+public:
+    // The import reads the identity-number hint of the last verification
+    // and resets it.
+    bool TakeSFZCheckBitHint() { return std::exchange(sfzCheckBitHint_, false); }
 };
 
 }  // namespace payerforge
