@@ -98,6 +98,30 @@ TEST_F(NsrSave, DeletingAPersonWithIncomeRowsDeletesNothing) {
     EXPECT_EQ(mgr_->GetAllNsrItems()->GetCount(), 1);
 }
 
+TEST_F(NsrSave, DeletingTwoOfWhichOneHasIncomeRowsReportsBoth) {
+    auto a = Person("11010519491231002X", "张三");
+    auto b = Person("320106198001011233", "李四");
+    ASSERT_EQ(Save({a.get(), b.get()}, "INSERT"), 0) << Msg();
+    std::filesystem::remove(Msg());
+    const std::string table = payerforge::TNsrDAO::IncomeDetailTables().front();
+    Exec("INSERT INTO " + table + "(KJYWRID, NSRID, SDYF) VALUES(7, ?, '202403')", {a->GetNSRID()});
+    auto l = List({a.get(), b.get()});
+    ASSERT_EQ(mgr_->SaveObjects(l.get(), "SAVETYPE=DELETE;", nullptr, false), 0) << Msg();
+    ASSERT_EQ(mgr_->GetLastError()->GetErrorCode(), 2);
+    std::ifstream in(Msg(), std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string text = winsys::GbkToUtf8(ss.str());
+    EXPECT_NE(text.find("人员[张三]不能删除，因为存在收入明细数据。"), std::string::npos) << text;
+    EXPECT_NE(text.find("删除人员[李四]成功！\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("共选择了[2]个人员，其中[1]个人员被删除了。"), std::string::npos) << text;
+    ASSERT_EQ(l->GetCount(), 1);
+    EXPECT_EQ(l->GetNsrItem(0)->GetXM(), "李四");
+    EXPECT_EQ(Rows(), "1");
+    EXPECT_EQ(mgr_->GetAllNsrItems()->GetCount(), 1);
+    std::filesystem::remove(Msg());
+}
+
 TEST_F(NsrSave, OneFailingTaxpayerLeavesNothingOfTheBatchWritten) {
     RefuseName("李四");
     auto a = Person("11010519491231002X", "张三");
@@ -110,6 +134,21 @@ TEST_F(NsrSave, OneFailingTaxpayerLeavesNothingOfTheBatchWritten) {
     EXPECT_EQ(Scalar("select count(*) from NSRJCXXBDB"), "0");
     EXPECT_EQ(mgr_->GetAllNsrItems()->GetCount(), 0);
     EXPECT_EQ(mgr_->GetNsrItems()->GetCount(), 0);
+}
+
+TEST_F(NsrSave, OneFailingDeleteUndoesTheOthers) {
+    auto a = Person("11010519491231002X", "张三");
+    auto b = Person("320106198001011233", "李四");
+    ASSERT_EQ(Save({a.get(), b.get()}, "INSERT"), 0) << Msg();
+    std::filesystem::remove(Msg());
+    Exec("CREATE TRIGGER refuse_delete BEFORE DELETE ON NSRJCXXZB WHEN OLD.XM = '张三' "
+         "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    auto l = List({a.get(), b.get()});
+    EXPECT_EQ(mgr_->SaveObjects(l.get(), "SAVETYPE=DELETE;", nullptr, false), -1);
+    EXPECT_NE(Msg().find("删除人员[张三]失败！"), std::string::npos) << Msg();
+    EXPECT_EQ(Rows(), "2");
+    EXPECT_EQ(mgr_->GetAllNsrItems()->GetCount(), 2);
+    EXPECT_EQ(mgr_->GetNsrItems()->GetCount(), 2);
 }
 
 TEST_F(NsrSave, RolledBackSaveRestoresTheAbnormalPersonsFile) {
