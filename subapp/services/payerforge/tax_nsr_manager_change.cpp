@@ -4,17 +4,38 @@
 // update flag after a report.
 #include <stdexcept>
 
+#include "contracts/services/base_funcs.h"
 #include "contracts/services/kjywr_info.h"
 #include "contracts/services/platform_manager.h"
+#include "platform/winsys/text.h"
+#include "subapp/services/codedict/code_dict_service_intf.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/payerforge/nsr_dao.h"
 #include "subapp/services/payerforge/nsr_item.h"
 #include "subapp/services/payerforge/nsr_items.h"
+#include "subapp/services/payerforge/nsr_text_checks.h"
 #include "subapp/services/payerforge/tax_nsr_manager.h"
+#include "subapp/services/svcbase/accessor.h"
 #include "subapp/services/svcbase/service_module.h"
 
 namespace payerforge {
 namespace {
+
+// The resident identity card of the document-type dictionary.
+constexpr const char* kNsrChangeSFZ = "10";
+// Longest document number, in GBK bytes.
+constexpr size_t kNsrChangeZZHMBytes = 20;
+
+svc::ICodeDictService* g_nsrChangeDicts = nullptr;
+
+// The name of a document-type code; empty when the dictionary lacks it.
+std::string NsrChangeZZLXName(const std::string& code) {
+    svc::Ref<svc::ICodeDictService> dicts = svcbase::GetService(
+        g_nsrChangeDicts, "创建代码字典服务接口失败！", svcbase::AccessorFailure::Raise, "[CodeDictService]");
+    svc::Ref<svc::IZZLXCodeDict> dict = dicts->GetZZLXCodeDict();
+    if (!dict) throw std::runtime_error("证件类型代码字典未提供。");
+    return dict->GetNameByCode(code).value_or("");
+}
 
 // Tells the platform that a whole table of the current agent changed.
 void NsrChangeNotify(const char* table) {
@@ -62,6 +83,45 @@ int TTaxNsrManager::UpdateNsrsbh(const std::string& zzlx, const std::string& zzh
         return 0;
     } catch (const std::exception& e) {
         return FailWith("UpdateNsrsbh", e);
+    }
+}
+
+int TTaxNsrManager::CheckChangeZZLXZZHM(svc::INsrItem* item, const std::string& newZzlx,
+                                        const std::string& newZzhm) {
+    svcbase::MethodTrace trace("TTaxNsrManager.CheckChangeZZLXZZHM");
+    try {
+        auto refuse = [&](const std::string& text) {
+            errors_->SetError(svc::err::kMessage, text);
+            return -1;
+        };
+        if (NsrChangeZZLXName(item->GetZZLX()).empty()) return refuse("人员[原证照类型]不正确！");
+        if (item->GetZZHM().empty()) return refuse("人员[原证照号码]不能为空。");
+        if (NsrChangeZZLXName(newZzlx).empty()) return refuse("人员[新证照类型]不正确！");
+        if (newZzhm.empty()) return refuse("人员[新证照号码]不能为空。");
+        if (newZzlx == item->GetZZLX() && winsys::SameText(newZzhm, item->GetZZHM()))
+            return refuse("人员[新证照号码]不能与[原证照号码]相同。");
+        if (winsys::GbkLength(newZzhm) > kNsrChangeZZHMBytes)
+            return refuse("人员[新证照号码]长度不能超过" + std::to_string(kNsrChangeZZHMBytes) + "位。");
+        if (ContainsSpecialChar(newZzhm))
+            return refuse("人员[新证照号码]不能包含特殊字符" + GetSpecialCharsText() + "。");
+        // Another person with that document is a refusal even when the
+        // number's check digit is also wrong: the refusal comes first.
+        svc::Ref<svc::INsrItem> holder;
+        if (FindNsrItem(newZzlx, newZzhm, holder) >= 0 && holder->GetNSRID() != item->GetNSRID())
+            return refuse("满足[新证照类型]和[新证照号码]信息的人员已经存在。");
+        if (newZzlx == kNsrChangeSFZ) {
+            std::string message;
+            int checked = globalvars::GetBaseFuncs()->CheckSFZ(newZzhm, message);
+            if (checked == -1) return refuse(message);
+            if (checked == 1) {
+                errors_->SetError(svc::err::kMessage,
+                                  "您录入的身份证号【" + newZzhm + "】不符合身份证规则，请确认是否继续保存？");
+                return 4;
+            }
+        }
+        return 0;
+    } catch (const std::exception& e) {
+        return FailWith("CheckChangeZZLXZZHM", e);
     }
 }
 

@@ -9,13 +9,13 @@
 #include "contracts/services/dkdj_manager.h"
 #include "contracts/services/sb_info.h"
 #include "subapp/services/helmforge/tests/managers_fixture.h"
-#include "subapp/services/helmforge/tests/null_tax_nsr_manager.h"
+#include "subapp/services/svcbase/testing/null_tax_nsr_manager.h"
 #include "subapp/services/svcbase/shared_objects.h"
 
 namespace mgrtest {
 
 // Records the months it is moved to; fails a chosen month.
-class MonthNsrManager final : public NullTaxNsrManager {
+class MonthNsrManager final : public svctest::NullTaxNsrManager {
     SVC_CLASS(MonthNsrManager, svcbase::TBusinessObject)
     SVC_INTERFACES(svc::ITaxNsrManager)
 public:

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/basalt/config.h"
 #include "platform/basalt/frame.h"
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/module.h"

@@ -10,11 +10,12 @@
 #include "subapp/services/payerforge/tests/log_tail.h"
 #include "subapp/services/svcbase/business_object.h"
 #include "subapp/services/svcbase/service_module.h"
+#include "subapp/services/svcbase/testing/null_tax_nsr_manager.h"
 #include "subapp/services/svcbase/testing/started_modules.h"
 
 // A stand-in taxpayer manager that counts its instances (external linkage on purpose).
 namespace payertest {
-class FakeNsrManager final : public svcbase::TBusinessObject, public virtual svc::ITaxNsrManager {
+class FakeNsrManager final : public svctest::NullTaxNsrManager {
     SVC_CLASS(FakeNsrManager, svcbase::TBusinessObject)
     SVC_INTERFACES(svc::ITaxNsrManager)
 public:

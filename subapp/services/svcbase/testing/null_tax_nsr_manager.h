@@ -1,5 +1,6 @@
-// A taxpayer manager for the manager services' tests: every operation
-// answers failure or nothing, so a test overrides only what it watches.
+// A taxpayer manager for the tests of the modules that call one: every
+// operation answers failure or nothing, so a test overrides only what it
+// watches. Header-only, for tests.
 #pragma once
 #include <string>
 #include <vector>
@@ -7,7 +8,7 @@
 #include "contracts/services/tax_nsr_manager.h"
 #include "subapp/services/svcbase/business_object.h"
 
-namespace mgrtest {
+namespace svctest {
 
 class NullTaxNsrManager : public svcbase::TBusinessObject, public virtual svc::ITaxNsrManager {
 public:
@@ -81,4 +82,4 @@ public:
     int GetCurSdyfRZBTGCount() override { return 0; }
 };
 
-}  // namespace mgrtest
+}  // namespace svctest
