@@ -7,10 +7,12 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/basalt/config.h"
 #include "platform/basalt/frame.h"
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/module.h"
 #include "platform/winsys/paths.h"
+#include "platform/winsys/text.h"
 #include "subapp/services/svcbase/service_locator.h"
 
 namespace svctest {
