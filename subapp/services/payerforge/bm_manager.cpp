@@ -7,8 +7,12 @@
 #include <stdexcept>
 #include <vector>
 
+#include "contracts/services/nsr_item.h"
+#include "contracts/services/nsr_items.h"
+#include "contracts/services/tax_nsr_manager.h"
 #include "platform/winsys/text.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
+#include "subapp/services/svcbase/accessor.h"
 #include "subapp/services/svcbase/service_module.h"
 #include "subapp/services/svcbase/shared_objects.h"
 
@@ -76,11 +80,21 @@ std::string BmPadCode(long long n) {
     return buf;
 }
 
-// The taxpayer manager's working list holds a taxpayer of that department.
-// The taxpayer manager does not hand its working list out yet: the answer
-// is no, with the reason in the log.
-bool BmWorkingListUses(const std::string&) {
-    svcbase::LogMessage("[TBMManager.GetBMItemsNormal]纳税人管理未提供当前人员列表，未分配部门暂不列出。");
+// The taxpayer manager's working list holds a taxpayer of that department;
+// no when there is no manager or it has not loaded its list yet.
+bool BmWorkingListUses(const std::string& code) {
+    static svc::ITaxNsrManager* cache = nullptr;   // owned by the factory
+    try {
+        auto manager = svcbase::GetService(cache, "创建纳税人管理接口失败！", svcbase::AccessorFailure::Log,
+                                           "[TaxNsrManager]");
+        auto items = manager ? manager->GetNsrItems() : svc::Ref<svc::INsrItems>();
+        for (int i = 0, n = items ? items->GetCount() : 0; i < n; ++i) {
+            auto item = svc::QueryIntf<svc::INsrItem>(items->GetItem(i));
+            if (item && item->GetBMID() == code) return true;
+        }
+    } catch (const std::exception& e) {
+        svcbase::LogMessage(std::string("[TBMManager.GetBMItemsNormal]") + e.what());
+    }
     return false;
 }
 

@@ -7,7 +7,22 @@
 #include <vector>
 
 #include "subapp/services/payerforge/bm_manager.h"
+#include "subapp/services/payerforge/nsr_item.h"
+#include "subapp/services/payerforge/nsr_items.h"
+#include "subapp/services/svcbase/testing/null_tax_nsr_manager.h"
 #include "subapp/services/payerforge/tests/side_fixture.h"
+
+// A taxpayer manager whose working list the test fills.
+namespace bmtest {
+class WorkingListManager final : public svctest::NullTaxNsrManager {
+    SVC_CLASS(WorkingListManager, svcbase::TBusinessObject)
+    SVC_INTERFACES(svc::ITaxNsrManager)
+public:
+    svc::Ref<svc::INsrItems> GetNsrItems() override { return items; }
+    svc::Ref<svc::INsrItems> items{new payerforge::TNsrItems()};
+};
+inline const svcbase::PropList& WorkingListManager::StaticProps() { return Inherited::StaticProps(); }
+}  // namespace bmtest
 
 namespace {
 
@@ -160,6 +175,26 @@ TEST_F(Departments, SubDepartmentsFollowTheTree) {
     EXPECT_FALSE(m->IsRootBM(wfp.get()));
     // Top-level departments stay out of the normal list.
     EXPECT_EQ(Codes(m->GetBMItemsNormal().get()), (std::vector<std::string>{"000002", "000003", "000004"}));
+}
+
+TEST_F(Departments, UnassignedDepartmentIsListedOnlyWhileSomeoneIsInIt) {
+    auto m = Manager();
+    auto top = Add(m.get(), "总部");
+    Add(m.get(), "一部", top.get());
+    svc::Ref<svc::IBMItem> wfp;
+    ASSERT_EQ(m->AddWFPBM(wfp), 0);
+    auto* nsr = new bmtest::WorkingListManager();
+    svc::Ref<svc::ITaxNsrManager> held(nsr);
+    auto f = svcbase::GetServiceFactory();
+    f->RegisterService(svc::ITaxNsrManager::kIID, static_cast<svc::IInterface*>(held.get()));
+    svc::Ref<svc::INsrItem> person(new payerforge::TNsrItem());
+    person->SetBMID("000002");
+    nsr->items->Add(person.get());
+    EXPECT_EQ(Codes(m->GetBMItemsNormal().get()), (std::vector<std::string>{"000002"}));
+    person->SetBMID("999999");
+    EXPECT_EQ(Codes(m->GetBMItemsNormal().get()), (std::vector<std::string>{"000002", "999999"}));
+    EXPECT_EQ(m->GetBMItemsNormal()->GetBMItem(1)->GetCode(), "999999");   // at the end
+    f->UnregisterService(svc::ITaxNsrManager::kIID);
 }
 
 TEST_F(Departments, CodesOfDigitsOnlyPass) {
