@@ -1,10 +1,12 @@
 // The exports of Globevault.so: the five service-module protocol exports and
-// the creation routines of the error, query-condition and print objects.
+// the creation routines of the error, query-condition and print objects and
+// of the withholding-agent manager.
 #include <cstdio>
 
 #include "contracts/export.h"
 #include "platform/winsys/paths.h"
 #include "subapp/services/globevault/error_info.h"
+#include "subapp/services/globevault/kjywr_info_manager.h"
 #include "subapp/services/globevault/param_infos.h"
 #include "contracts/services/globevault_exports.h"
 #include "subapp/services/svcbase/items.h"
@@ -31,6 +33,16 @@ CORVANE_EXPORT svc::IQueryCondition* NewQueryCondition() {
 CORVANE_EXPORT svc::IPrintInfo* NewPrintInfo() {
     try {
         return svc::Ref<svc::IPrintInfo>(new globevault::TPrintInfo()).Detach();
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+// A new withholding-agent manager with one reference for the caller; the
+// modules of this system reach the shared one through the service factory.
+CORVANE_EXPORT svc::IKjywrInfoManager* KjywrInfoManager() {
+    try {
+        return svc::Ref<svc::IKjywrInfoManager>(new globevault::TKjywrInfoManager()).Detach();
     } catch (...) {
         return nullptr;
     }

@@ -4,6 +4,7 @@
 #include "subapp/services/globevault/column_info.h"
 #include "subapp/services/globevault/error_info.h"
 #include "subapp/services/globevault/global_vars.h"
+#include "subapp/services/globevault/kjywr_info_manager.h"
 #include "subapp/services/globevault/page_info.h"
 #include "subapp/services/globevault/param_infos.h"
 #include "subapp/services/svcbase/service_module.h"
@@ -17,5 +18,6 @@ svcbase::ServiceUnit<svc::IPageInfo, TPageInfo> gPageInfo;
 svcbase::ServiceUnit<svc::IImportInfo, TImportInfo> gImportInfo;
 svcbase::ServiceUnit<svc::IExportInfo, TExportInfo> gExportInfo;
 svcbase::ServiceUnit<svc::IGlobalVars, TGlobalVars> gGlobalVars;
+svcbase::ServiceUnit<svc::IKjywrInfoManager, TKjywrInfoManager> gKjywrInfoManager;
 }  // namespace
 }  // namespace globevault

@@ -1,6 +1,8 @@
 // The module's service classes, registered under their interface GUIDs when
 // the service library starts the module (and removed, last first, when it
 // ends it). One line per class: add yours in the block below.
+#include "subapp/services/payerforge/bm_manager.h"
+#include "subapp/services/payerforge/rylb_manager.h"
 #include "subapp/services/payerforge/tax_nsr_manager.h"
 #include "subapp/services/svcbase/service_module.h"
 
@@ -8,6 +10,8 @@ namespace payerforge {
 namespace {
 // --- registered service classes (one line each) ---
 svcbase::ServiceUnit<svc::ITaxNsrManager, TTaxNsrManager> gTaxNsrManagerUnit;
+svcbase::ServiceUnit<svc::ITaxBMManager, TBMManager> gBMManager;
+svcbase::ServiceUnit<svc::IRYLBManager, TRYLBManager> gRYLBManager;
 // --- end of registered service classes ---
 }  // namespace
 }  // namespace payerforge
