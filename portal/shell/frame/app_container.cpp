@@ -1,0 +1,454 @@
+// The minimal container loads of the start-up: application.app picks the
+// running frame's base .app file, every .app of AppComs/Main becomes a Basalt
+// record with its folder, and each record's connection file its connections.
+#include "portal/shell/frame/app_container.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <pugixml.hpp>
+
+#include "platform/basalt/config.h"
+#include "platform/basalt/frame.h"
+#include "platform/basalt/message_table.h"
+#include "platform/basalt/partner_apps.h"
+#include "platform/basalt/process_data.h"
+#include "platform/orvixlib/orvix_state.h"
+#include "platform/winsys/ini_file.h"
+#include "platform/winsys/log.h"
+#include "platform/winsys/paths.h"
+#include "platform/winsys/text.h"
+#include "portal/modules/proc/products.h"
+#include "portal/shell/frame/app_frame_work.h"
+#include "portal/shell/pubroutines/shell_config.h"
+#include "portal/shell/pubroutines/shell_log.h"
+
+namespace harrowport {
+
+namespace {
+
+constexpr char kContainerAppFile[] = "application.app";
+
+void ContainerLog(const std::string& text) { winsys::LogLine(winsys::LogLevel::Info, text); }
+void ContainerErrorLog(const std::string& text) { winsys::LogLine(winsys::LogLevel::Error, text); }
+
+// A numbered message of the installation's table with its parameters.
+std::string ContainerMsg(int msgNo, const std::vector<std::string>& params) {
+    std::string joined;
+    for (size_t i = 0; i < params.size(); ++i) {
+        if (i) joined += basalt::kMessageParamSeparator;
+        joined += params[i];
+    }
+    if (auto text = basalt::InstalledMessageText(msgNo, joined)) return *text;
+    std::string text = "[" + std::to_string(msgNo) + "]";
+    for (const auto& p : params) text += " " + p;
+    return text;
+}
+
+std::string NodeText(const pugi::xml_node& parent, const char* name, const std::string& def = {}) {
+    pugi::xml_node n = parent.child(name);
+    if (!n) return def;
+    return winsys::Trim(n.text().get());
+}
+
+// true/false in any letter case or a number (0 false); the default otherwise.
+bool NodeBool(const pugi::xml_node& parent, const char* name, bool def) {
+    pugi::xml_node n = parent.child(name);
+    if (!n) return def;
+    const std::string v = winsys::Trim(n.text().get());
+    if (winsys::SameText(v, "true")) return true;
+    if (winsys::SameText(v, "false")) return false;
+    double d = 0;
+    if (winsys::TryStrToFloat(v, d)) return d != 0;
+    return def;
+}
+
+std::string WithTrailingBackslash(const std::string& path) {
+    return path.empty() ? path : winsys::IncludeTrailingBackslash(path);
+}
+
+// A code counts as listed when code + "," occurs in the list + ",".
+bool FrameListed(const std::string& list, const std::string& code) {
+    return winsys::FindText(list + ",", code + ",") != std::string::npos;
+}
+
+// An enciphered configuration file, read a second time when the first read
+// fails (the original's guard against a file still being written).
+int ReadEncipheredTwice(const std::string& path, std::string& text, std::string& reason) {
+    int r = LoadEncryptConfig(path, text, reason);
+    if (r != 1) r = LoadEncryptConfig(path, text, reason);
+    return r;
+}
+
+bool ParseRoot(const std::string& text, const std::string& path, pugi::xml_document& doc, pugi::xml_node& root,
+               std::string& error) {
+    pugi::xml_parse_result r = doc.load_string(text.c_str());
+    root = r ? doc.document_element() : pugi::xml_node();
+    if (root) return true;
+    error = ContainerMsg(101024, {"70017017", path});
+    if (!r) error += std::string("\r\n原因：") + r.description();
+    ContainerErrorLog(error);
+    return false;
+}
+
+std::string AppFolder(const std::string& appCode) { return basalt::GetSubAppPath(appCode); }
+
+bool IsRootedPath(const std::string& path) {
+    return !path.empty() && (path[0] == '/' || path[0] == '\\' || (path.size() > 1 && path[1] == ':'));
+}
+
+std::unique_ptr<TAppContainer>& ContainerSlot() {
+    static std::unique_ptr<TAppContainer> slot;
+    return slot;
+}
+std::mutex g_containerMutex;
+
+}  // namespace
+
+bool TAppContainer::LoadBaseAppContainerInfo(std::string& error) {
+    error.clear();
+    dbs_.clear();
+    baseAppCode_.clear();
+    baseAppProductCode_.clear();
+    try {
+        const std::string root = winsys::InstallRoot();
+        const std::string msgFile = root + basalt::kMessageTableFile;
+        if (!winsys::FileExists(msgFile)) {
+            error = "系统错误：\r\n[70017022]没有找到主系统提示信息文件[" + msgFile + "]！";
+            ContainerErrorLog(error);
+            return false;
+        }
+        basalt::TMessageTable table;
+        if (!table.LoadFromFile(msgFile, error)) {
+            ContainerErrorLog(error);
+            return false;
+        }
+        if (!LoadAppContainerCfg(winsys::ToNativePath(root + "AppComs/Main/") + kContainerAppFile, error))
+            return false;
+        if (!LoadAppBaseCfgFiles(error)) return false;
+        TraceTimeConsume("    LoadAppContainerCfgInfo", false);
+
+        basalt::SubAppInfo* base = baseAppCode_.empty() ? nullptr : basalt::GetMainFrameInfo();
+        if (!base) {
+            error = ContainerMsg(101007, {"70017023"});
+            ContainerErrorLog(error);
+            return false;
+        }
+        orvix::SetBaseAppProductCode(baseAppProductCode_);
+        if (const basalt::MicroPortalInfo* mp = basalt::GetMicroPortalInfo(); !mp) {
+            ContainerLog("设置MircoPortal失败！MainAppCode=" + baseAppCode_);
+        }
+        RegisterProductFiles();
+        GetAppTitle(appTitle_);
+        return true;
+    } catch (const std::exception& e) {
+        error = e.what();
+        ContainerErrorLog("LoadBaseAppContainerInfo ERr:" + error);
+        return false;
+    }
+}
+
+bool TAppContainer::LoadAppContainerCfg(const std::string& path, std::string& error) {
+    cfgs_.clear();
+    cur_ = TAppContainerCfg{};
+    if (!winsys::FileExists(path)) return true;
+    std::string text, reason;
+    if (ReadEncipheredTwice(path, text, reason) != 1) {
+        error = ContainerMsg(101040, {"70017021", path, reason});
+        ContainerErrorLog(error);
+        return false;
+    }
+    pugi::xml_document doc;
+    pugi::xml_node root;
+    if (!ParseRoot(text, path, doc, root, error)) return false;
+    const std::string frame = orvix::GetFrameAppCode();
+    for (pugi::xml_node n : root.children("MAINAPP")) {
+        TAppContainerCfg c;
+        c.AppName = NodeText(n, "APPNAME");
+        c.AppFrameCode = NodeText(n, "APPFRAMECODE");
+        c.BaseAppConfig = NodeText(n, "BASEAPPCONFIG");
+        c.Version = NodeText(n, "VERSION");
+        if (!cur_.IsCurrent && winsys::SameText(c.AppFrameCode, frame)) {
+            c.IsCurrent = true;
+            cur_ = c;
+        }
+        cfgs_.push_back(std::move(c));
+    }
+    return true;
+}
+
+bool TAppContainer::LoadAppBaseCfgFiles(std::string& error) {
+    ContainerLog("TAppContainer.LoadAppBaseCfgFiles begin");
+    error.clear();
+    const std::string folder = winsys::ToNativePath(winsys::InstallRoot() + "AppComs/Main/");
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        if (!entry.is_regular_file(ec)) continue;
+        const std::string name = entry.path().filename().string();
+        if (name.size() > 4 && winsys::SameText(name.substr(name.size() - 4), ".app") &&
+            !winsys::SameText(name, kContainerAppFile))
+            files.push_back(name);
+    }
+    // Directory order is arbitrary here; file-name order keeps starts alike.
+    std::sort(files.begin(), files.end());
+    std::vector<std::string> products, codes, paths;
+    for (const std::string& name : files) {
+        // Another frame's base file is not this program's.
+        bool otherFrames = false;
+        for (const auto& c : cfgs_)
+            if (!c.IsCurrent && winsys::SameText(c.BaseAppConfig, name)) otherFrames = true;
+        if (otherFrames && !winsys::SameText(cur_.BaseAppConfig, name)) continue;
+        if (!LoadSubAppCfgFile(folder + name, error)) return false;
+    }
+    for (const auto& db : dbs_) {
+        codes.push_back(db.appCode);
+        if (auto* info = winsys::SameText(db.appCode, baseAppCode_) ? basalt::GetMainFrameInfo()
+                                                                      : basalt::GetpSubAppInfo(db.appCode)) {
+            if (std::find(paths.begin(), paths.end(), info->rootPath) == paths.end()) paths.push_back(info->rootPath);
+            if (!info->productCode.empty()) products.push_back(info->productCode + "=" + info->version);
+        }
+    }
+    auto joined = [](const std::vector<std::string>& items) {
+        std::string out;
+        for (const auto& i : items) {
+            if (!out.empty()) out += ",";
+            out += i.find_first_of(" ,\"") == std::string::npos ? i : "\"" + winsys::ReplaceAll(i, "\"", "\"\"") + "\"";
+        }
+        return out;
+    };
+    if (portal::TDataVO* vo = basalt::GetMainFrameDataVO()) {
+        vo->setStringParameter("DLCS_UpdateProduct", joined(products));
+        vo->setStringParameter("DLCS_ALLAppCodeLst", joined(codes));
+        vo->setStringParameter("DLCS_ALLSubAppPathLst", joined(paths));
+    }
+    return true;
+}
+
+bool TAppContainer::LoadSubAppCfgFile(const std::string& path, std::string& error) {
+    ContainerLog("Load app File:[" + path + "]");
+    std::string text, reason;
+    if (ReadEncipheredTwice(path, text, reason) != 1) {
+        error = ContainerMsg(101040, {"70017021", path, reason});
+        ContainerErrorLog(error);
+        return false;
+    }
+    pugi::xml_document doc;
+    pugi::xml_node root;
+    if (!ParseRoot(text, path, doc, root, error)) return false;
+
+    const std::string fileName = winsys::ExtractFileName(path);
+    const std::string code = NodeText(root, "SUBAPPCODE");
+    if (code.empty()) {
+        error = ContainerMsg(101024, {"70017017", path});
+        ContainerErrorLog(error);
+        return false;
+    }
+    const bool isBase = winsys::SameText(cur_.BaseAppConfig, fileName);
+    const bool micro = NodeBool(root, "MICROPORTAL", false);
+    const std::string frames = NodeText(root, "BASEAPPFRAMECODE", "A01,A02,A03");
+    const std::string frame = orvix::GetFrameAppCode();
+    if (!isBase) {
+        const bool listed = winsys::SameText(frame, "A03")
+                                ? (FrameListed(frames, "A03") || FrameListed(frames, "A02")) &&
+                                      !(micro && frames == "A02")
+                                : FrameListed(frames, frame);
+        if (!listed) return true;
+    }
+
+    basalt::SubAppInfo info;
+    info.appCode = code;
+    info.appName = NodeText(root, "SUBAPPNAME");
+    info.productCode = NodeText(root, "PRODUCTCODE");
+    info.version = NodeText(root, "VERSION");
+    info.rootPath = WithTrailingBackslash(NodeText(root, "ROOTPATH"));
+    info.comConfigFile = NodeText(root, "COMCONFIG");
+    info.enabled = NodeBool(root, "ENABLE", false);
+
+    // A code or product code loaded already keeps its first record.
+    const basalt::SubAppInfo* main = basalt::GetMainFrameInfo();
+    const basalt::SubAppInfo* existing = basalt::GetpSubAppInfo(code);
+    if (!existing && main && !baseAppCode_.empty() && winsys::SameText(main->appCode, code)) existing = main;
+    if (existing) {
+        ContainerErrorLog(ContainerMsg(101027, {"70017018", "系统编码", existing->appName, existing->appCode,
+                                                info.appName, info.appCode}));
+        return true;
+    }
+    if (!info.productCode.empty()) {
+        for (const auto& db : dbs_) {
+            const basalt::SubAppInfo* other = winsys::SameText(db.appCode, baseAppCode_)
+                                                  ? basalt::GetMainFrameInfo()
+                                                  : basalt::GetpSubAppInfo(db.appCode);
+            if (other && winsys::SameText(other->productCode, info.productCode)) {
+                ContainerErrorLog(ContainerMsg(101027, {"70017018", "子系统产品编码", other->appName,
+                                                        other->productCode, info.appName, info.productCode}));
+                return true;
+            }
+        }
+    }
+
+    if (pugi::xml_node modules = root.child("MODULES")) {
+        for (pugi::xml_node m : modules.children("MODULE")) {
+            basalt::SubAppModuleInfo mi;
+            mi.moduleCode = NodeText(m, "MODULECODE");
+            mi.fileName = info.rootPath + NodeText(m, "DLL_NAME");
+            info.modules.push_back(std::move(mi));
+        }
+    }
+    basalt::SetSubAppPath(code, winsys::ToNativePath(winsys::InstallRoot() + info.rootPath));
+
+    AppDb db;
+    db.appCode = code;
+    db.dbConfig = NodeText(root, "DBCONFIG");
+    db.messageConfig = NodeText(root, "MESSAGECONFIG");
+    dbs_.push_back(std::move(db));
+
+    if (micro) basalt::SetMicroPortalInfo(basalt::MicroPortalInfo{info.productCode, info.appName, code});
+    if (isBase) {
+        baseAppCode_ = code;
+        baseAppProductCode_ = info.productCode;
+        if (!cur_.Version.empty()) info.version = cur_.Version;
+        else cur_.Version = info.version;
+        basalt::SetMainFrameInfo(std::move(info));
+    } else {
+        basalt::RegisterSubAppInfo(std::move(info));
+    }
+    return true;
+}
+
+bool TAppContainer::LoadAppDbConfig(const std::string& appCode, std::string& error) {
+    auto it = std::find_if(dbs_.begin(), dbs_.end(), [&](const AppDb& d) { return winsys::SameText(d.appCode, appCode); });
+    if (it == dbs_.end()) {
+        error = ContainerMsg(101007, {"70017023"});
+        return false;
+    }
+    if (it->loaded || it->dbConfig.empty()) {
+        it->loaded = true;
+        return true;
+    }
+    const std::string path = winsys::ToNativePath(AppFolder(appCode) + it->dbConfig);
+    std::string text, reason;
+    if (!winsys::FileExists(path) || ReadEncipheredTwice(path, text, reason) != 1) {
+        if (reason.empty()) reason = "该文件不存在！";
+        error = ContainerMsg(101040, {"70017021", path, reason});
+        ContainerErrorLog(error);
+        return false;
+    }
+    pugi::xml_document doc;
+    pugi::xml_node root;
+    if (!ParseRoot(text, path, doc, root, error)) return false;
+    std::vector<basalt::ADOConInfo> list;
+    for (pugi::xml_node d : root.child("DATABASES").children("DATABASE")) {
+        if (!NodeBool(d, "ENABLE", true)) continue;
+        basalt::ADOConInfo c;
+        c.name = NodeText(d, "NAME");
+        c.caption = NodeText(d, "DISPLAY");
+        const std::string kind = NodeText(d, "DBTYPE");
+        c.kind = !kind.empty() ? kind : (winsys::SameText(NodeText(d, "CONTYPE"), "SQLITE") ? "SQLITE3" : "");
+        std::string local = NodeText(d, "LOCALDB");
+        c.path = IsRootedPath(local) ? winsys::ToNativePath(local) : winsys::ToNativePath(winsys::InstallRoot() + local);
+        c.key = d.child("DETAILS").child("PASSWORD").text().get();
+        if (!c.name.empty()) list.push_back(std::move(c));
+    }
+    it->connections = list;
+    it->loaded = true;
+    basalt::RegisterADOConNamePath(appCode, std::move(list));
+    return true;
+}
+
+bool TAppContainer::LoadAppContainerInfo(const std::string& initValue, std::string& error) {
+    (void)initValue;
+    error.clear();
+    try {
+        if (baseAppCode_.empty()) {
+            error = ContainerMsg(101007, {"70017023"});
+            ContainerErrorLog(error);
+            return false;
+        }
+        return LoadAppDbConfig(baseAppCode_, error);
+    } catch (const std::exception& e) {
+        error = e.what();
+        return false;
+    }
+}
+
+bool TAppContainer::LoadSubAppInfo(std::string& error) {
+    error.clear();
+    for (const std::string& code : basalt::GetALLSubAppCodeList()) {
+        if (!LoadAppDbConfig(code, error)) return false;
+    }
+    return true;
+}
+
+std::vector<basalt::ADOConInfo> TAppContainer::AppConnections(const std::string& appCode) const {
+    for (const auto& d : dbs_)
+        if (winsys::SameText(d.appCode, appCode)) return d.connections;
+    return {};
+}
+
+std::string TAppContainer::AppMessageConfig(const std::string& appCode) const {
+    for (const auto& d : dbs_)
+        if (winsys::SameText(d.appCode, appCode)) return d.messageConfig;
+    return {};
+}
+
+bool TAppContainer::OpenAppConnections(const std::string& appCode, std::string& error) {
+    for (const auto& c : AppConnections(appCode)) {
+        if (!winsys::SameText(c.kind, "SQLITE3")) continue;
+        winsys::ForceDirectories(winsys::ExtractFileDir(c.path));
+        std::string reason;
+        if (!basalt::InitADOCon(c.name, c.path, c.key, reason, true)) {
+            error = c.name + ": " + reason;
+            return false;
+        }
+    }
+    return true;
+}
+
+void TAppContainer::RegisterProductFiles() {
+    const std::string root = winsys::InstallRoot();
+    const basalt::SubAppInfo* main = basalt::GetMainFrameInfo();
+    if (!basalt::IsRunAtTavrin()) {
+        const std::string pathFile = portal::InstallPathFile();
+        winsys::ForceDirectories(winsys::ExtractFileDir(pathFile));
+        winsys::IniFile ini(pathFile);
+        if (main && !main->productCode.empty()) {
+            std::string area;
+            GetAppFrameWork().GetAreaCode(area);
+            ini.WriteString(main->productCode, "AreaCode", area);
+        }
+        if (const basalt::MicroPortalInfo* mp = basalt::GetMicroPortalInfo(); mp && !mp->productCode.empty())
+            ini.WriteString(mp->productCode, "Frame", "1");
+        ini.WriteString("KVPX31", "isRunAtTavrin", "0");
+        ini.WriteString("KVPX31", "UserDataPath", baseAppCode_.empty() ? "" : basalt::GetSubAppUserPath(baseAppCode_));
+        ini.WriteString("KVPX31", "RunPath", root);
+    }
+    winsys::IniFile env(root + "RunEnvironment.ini");
+    env.WriteString("RunEnv", "cpxllx", orvix::GetRealFrameCode());
+    if (const basalt::MicroPortalInfo* mp = basalt::GetMicroPortalInfo()) {
+        if (const basalt::SubAppInfo* info = basalt::GetpSubAppInfo(mp->appCode))
+            env.WriteString("RunEnv", "MainMicroSubAppPath", info->rootPath);
+        else if (main && winsys::SameText(main->appCode, mp->appCode))
+            env.WriteString("RunEnv", "MainMicroSubAppPath", main->rootPath);
+    }
+}
+
+TAppContainer& GetAppContainer() {
+    std::lock_guard<std::mutex> lk(g_containerMutex);
+    auto& slot = ContainerSlot();
+    if (!slot) slot = std::make_unique<TAppContainer>();
+    return *slot;
+}
+
+void FreeAppContainer() {
+    std::lock_guard<std::mutex> lk(g_containerMutex);
+    ContainerSlot().reset();
+}
+
+void ModuleWebReLoadProc(bool flag) {
+    (void)flag;
+    ContainerLog("ModuleWebReLoadProc: no web-show form open");
+}
+
+}  // namespace harrowport

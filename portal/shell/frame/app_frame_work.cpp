@@ -1,0 +1,291 @@
+// TAppFrameWork: the framework operations of the start-up, the re-login and
+// the main window over Basalt's records and value bags and the container.
+#include "portal/shell/frame/app_frame_work.h"
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <mutex>
+
+#include "platform/basalt/config.h"
+#include "platform/basalt/frame.h"
+#include "platform/basalt/message_table.h"
+#include "platform/basalt/process_data.h"
+#include "platform/orvixlib/orvix_config.h"
+#include "platform/orvixlib/orvix_state.h"
+#include "platform/winsys/log.h"
+#include "platform/winsys/paths.h"
+#include "platform/winsys/text.h"
+#include "portal/modules/net/proxy_settings.h"
+#include "portal/modules/net/server_connect.h"
+#include "portal/shell/frame/app_container.h"
+#include "portal/shell/pubroutines/shell_config.h"
+
+namespace harrowport {
+
+namespace {
+
+void FrameWorkLog(const std::string& text) { winsys::LogLine(winsys::LogLevel::Info, text); }
+void FrameWorkErrorLog(const std::string& text) { winsys::LogLine(winsys::LogLevel::Error, text); }
+
+std::string FrameWorkMsg(int msgNo, const std::string& param) {
+    if (auto text = basalt::InstalledMessageText(msgNo, param)) return *text;
+    return "[" + std::to_string(msgNo) + "]" + param;
+}
+
+std::string CompanyValue(const char* key) {
+    portal::TDataVO* vo = basalt::GetCompanyInfoVO();
+    return vo ? vo->getStringParameter(key, "") : std::string();
+}
+
+std::string MainFrameValue(const char* key) {
+    portal::TDataVO* vo = basalt::GetMainFrameDataVO();
+    return vo ? vo->getStringParameter(key, "") : std::string();
+}
+
+// The default connection test: one HTTP request to the server on the port
+// with the portal's proxy settings, timed.
+bool PortalConnectTest(const std::string& server, const std::string& port, int timeoutMs, int64_t& elapsedMs) {
+    keelhub::TServerInfo info;
+    info.host = server;
+    info.port = port;
+    info.proxy = keelhub::GetProxyInfor("PortalNetWork", "");
+    const auto start = std::chrono::steady_clock::now();
+    bool ok = false;
+    try {
+        ok = keelhub::TestServerOnce(info, timeoutMs);
+    } catch (const std::exception& e) {
+        FrameWorkLog(std::string("ChooseFasterServer ") + server + " err :" + e.what());
+        ok = false;
+    }
+    elapsedMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    return ok;
+}
+
+std::unique_ptr<TAppFrameWork>& FrameWorkSlot() {
+    static std::unique_ptr<TAppFrameWork> slot;
+    return slot;
+}
+std::mutex g_frameWorkMutex;
+
+}  // namespace
+
+const std::vector<std::string>& MainFrameKeepList() {
+    static const std::vector<std::string> keep = {
+        "SysConfig",        "UserConfig",      "UserInfoVO",         "CompanyInfoVO",     "DLCS_MHJKSXJY",
+        "serverTime",       "TARGET_IP_ADDRESS", "DLCS_UpdateProduct", "RestoreParam",    "DLCS_ALLAppCodeLst",
+        "LoginDateTime",    "DLCS_ALLSubAppPathLst", "DLCS_Token",     "DLCS_ChannelId",    "CORVANEAGENTOBJ",
+        "_CACommonCheck",   "onLineLoinQyList", "onLineLoinQyCount", "LoginMode",         "AuthLoginCZY",
+        "AgentStylecode",   "DLCS_SyncTavrin", "DLCS_silence",       "DLCS_hosthandle",   "DLCS_apphandle",
+        "SMXXAccount",      "SMXXPWD",         "DLCS_ZCCPBM",        "DLCS_CustomSkin"};
+    return keep;
+}
+
+bool SplitDefaultView(const std::string& text, std::string& appCode, std::string& viewId) {
+    const size_t hash = text.find('#');
+    if (hash == std::string::npos) {
+        appCode.clear();
+        viewId = winsys::Trim(text);
+    } else {
+        appCode = winsys::Trim(text.substr(0, hash));
+        viewId = winsys::Trim(text.substr(hash + 1));
+    }
+    if (viewId.empty()) appCode.clear();
+    return !viewId.empty();
+}
+
+bool TAppFrameWork::InitMainFrame(IMainFrameWindow* mainFrame, bool firstStart, std::string& error) {
+    (void)firstStart;
+    error.clear();
+    mainFrame_ = mainFrame;
+    basalt::SetMainFrameHandle(mainFrame ? mainFrame->Handle() : 0);
+    RefreshStatusBar();
+    const bool silent = IsSilenceMode ? IsSilenceMode() : MainFrameValue("DLCS_silence") == "1";
+    if (mainFrame && !silent) mainFrame->ShowMainFrame();
+    return true;
+}
+
+bool TAppFrameWork::LoadMainDBConnect(std::string& error) {
+    basalt::SubAppInfo* main = basalt::GetMainFrameInfo();
+    if (!main) {
+        error = FrameWorkMsg(101011, "70017005");
+        FrameWorkErrorLog(error);
+        return false;
+    }
+    TAppContainer& container = GetAppContainer();
+    std::string reason;
+    bool ok = !container.AppConnections(main->appCode).empty();
+    if (!ok) reason = "没有配置主系统数据库连接";
+    else ok = container.OpenAppConnections(main->appCode, reason);
+    if (!ok) {
+        error = "[70017007]主系统数据库连接时出错，返回：\r\n[" + reason + "]";
+        FrameWorkErrorLog(error);
+        return false;
+    }
+    return true;
+}
+
+bool TAppFrameWork::LoadMessagesProc(std::string& error, const std::vector<std::string>* codes) {
+    std::vector<std::string> list;
+    if (codes) {
+        list = *codes;
+    } else {
+        list = basalt::GetALLSubAppCodeList();
+        if (const basalt::SubAppInfo* main = basalt::GetMainFrameInfo()) list.push_back(main->appCode);
+    }
+    TAppContainer& container = GetAppContainer();
+    for (const std::string& code : list) {
+        const std::string name = container.AppMessageConfig(code);
+        if (winsys::Trim(name).empty()) continue;
+        const std::string file = winsys::ToNativePath(basalt::GetSubAppPath(code) + name);
+        if (!winsys::FileExists(file)) continue;
+        // The file is checked here; Basalt's message service reads the texts.
+        basalt::TMessageTable table;
+        std::string reason;
+        if (!table.LoadFromFile(file, reason)) {
+            error = "[70017009]装载错误信息时出错，返回：[子系统编号：" + code + " : " + reason + "]";
+            FrameWorkErrorLog(error);
+            return false;
+        }
+    }
+    return true;
+}
+
+void TAppFrameWork::LoadDefaultSubApp(const std::string& appCode) {
+    const std::string code = appCode.empty() && basalt::GetMainFrameInfo() ? basalt::GetMainFrameInfo()->appCode : appCode;
+    FrameWorkErrorLog("[70017014]容器启动过程中启动默子系统时出错，返回：[子系统[" + code + "]的视图未提供]！");
+    basalt::SetCurSubAppCode("");
+}
+
+void TAppFrameWork::SetMenuCaptionForApp(const std::string& appCode, std::string& caption) {
+    if (appCode.empty()) return;
+    for (auto& [code, text] : captions_) {
+        if (winsys::SameText(code, appCode)) {
+            text = caption;
+            return;
+        }
+    }
+    captions_.emplace_back(appCode, caption);
+}
+
+std::string TAppFrameWork::MenuCaption(const std::string& appCode) const {
+    for (const auto& [code, text] : captions_)
+        if (winsys::SameText(code, appCode)) return text;
+    return {};
+}
+
+void TAppFrameWork::RefreshStatusBar() {
+    std::string s = orvix::GetSysConfigParam("StatusBar", "NetStatusPromt2", "");
+    if (!s.empty()) s += " | ";
+    const std::string qymc = CompanyValue("QYMC"), qysbh = CompanyValue("QYSBH"), shxydm = CompanyValue("SHXYDM");
+    std::string c;
+    if (orvix::GetIndividuationValue("isShowSHXYDM", "0") != "0") {
+        c = qymc + "（" + (shxydm.empty() ? qysbh : shxydm) + "）";
+    } else {
+        c = qymc.empty() ? qysbh : qymc + "[" + qysbh + "]";
+    }
+    ShowCompanyName(c);
+    if (mainFrame_) mainFrame_->SetAppStatusBarText(s + orvix::GetSysConfigParam("StatusBar", "CompanyStatusPromt", "") + c);
+}
+
+void TAppFrameWork::ShowCompanyName(const std::string& text) {
+    if (!mainFrame_) return;
+    const std::string op = MainFrameValue("AuthLoginCZY");
+    mainFrame_->SetBottomCompanyText("");
+    mainFrame_->SetBannerCompanyText("");
+    if (orvix::GetSysConfigParam("StatusBar", "CompanyNamePos", "bottom") != "bottom") {
+        mainFrame_->SetFootLogoVisible(false);
+        mainFrame_->SetBannerCompanyText(text);
+    } else {
+        mainFrame_->SetFootLogoVisible(true);
+        std::string bottom;
+        if (orvix::GetFrameAppCode() == "A01") {
+            bottom = op.empty() ? "当前操作企业：" + text : "当前操作企业：" + text + "，操作员：" + op;
+        } else {
+            bottom = op.empty() ? text : text + "  用户[" + op + "]";
+        }
+        mainFrame_->SetBottomCompanyText(bottom);
+    }
+    mainFrame_->SetIndustryText(CompanyValue("HYMC"));
+}
+
+bool TAppFrameWork::ResetMainFrameContext(std::string& error) {
+    error = FrameWorkMsg(101038, "70017020");
+    basalt::SetCurSubAppCode("");
+    if (portal::TDataVO* vo = basalt::GetMainFrameDataVO()) {
+        const auto& keep = MainFrameKeepList();
+        for (int i = vo->getCount() - 1; i >= 0; --i) {
+            const std::string name = vo->GetParamName(i);
+            if (std::find(keep.begin(), keep.end(), name) == keep.end()) vo->delParameter(name);
+        }
+    }
+    return true;
+}
+
+void TAppFrameWork::CloseMainFrameQuietly() {
+    try {
+        if (mainFrame_) mainFrame_->CloseMainFrame(true);
+    } catch (const std::exception& e) {
+        FrameWorkLog(std::string("CloseMainFrameQuietly err :") + e.what());
+    }
+}
+
+void TAppFrameWork::GetAreaCode(std::string& areaCode) {
+    const std::string zone = CompanyValue("ZONECODE");
+    areaCode = zone.empty() ? std::string() : zone.substr(1);
+    if (areaCode.empty()) areaCode = CompanyValue("XZQHDM");
+    if (areaCode.empty()) areaCode = orvix::GetOrvixStaticParam("AreaCode", "");
+}
+
+void TAppFrameWork::WriteProductInfo() {
+    WriteCookieIniValue("AppInfo", "PortalProductCode", orvix::GetBaseAppProductCode());
+    WriteCookieIniValue("AppInfo", "gdsVer", std::to_string(GetAppContainer().FrameInnerVer));
+}
+
+void TAppFrameWork::ShowIndustry() {
+    if (mainFrame_) mainFrame_->SetIndustryText(CompanyValue("HYMC"));
+}
+
+bool TAppFrameWork::ImportBulletinToForm(std::string& error) {
+    error = "公告窗口未提供";
+    return false;
+}
+
+void TAppFrameWork::PopupNewBulletins(IMainFrameWindow* mainFrame, std::string& error) {
+    if (basalt::GetSubAppUserConfigParam(basalt::GetMainFrameInfo() ? basalt::GetMainFrameInfo()->appCode : "",
+                                         "RunParameter", "AffichePopupNewRec", "") == "1")
+        ShowBulletinForm(mainFrame, error, true);
+}
+
+bool TAppFrameWork::ShowBulletinForm(IMainFrameWindow* mainFrame, std::string& error, bool onlyNew) {
+    (void)mainFrame;
+    (void)onlyNew;
+    error = "公告窗口未提供";
+    FrameWorkLog("ShowBulletinForm: " + error);
+    return false;
+}
+
+void TAppFrameWork::AlignBulletinForm() {}
+
+void TAppFrameWork::ChooseFasterServer(const std::string& first, const std::string& second, std::string& chosen) {
+    chosen = first;
+    const TConnectTest& test = connectTest_ ? connectTest_ : TConnectTest(PortalConnectTest);
+    int64_t t1 = -1, t2 = -1;
+    if (!test(first, "80", 4000, t1)) t1 = -1;
+    if (!test(second, "80", 4000, t2)) t2 = -1;
+    if ((t1 < 0 && t2 >= 0) || (t1 >= 0 && t2 >= 0 && t2 < t1)) chosen = second;
+}
+
+TAppFrameWork& GetAppFrameWork() {
+    std::lock_guard<std::mutex> lk(g_frameWorkMutex);
+    auto& slot = FrameWorkSlot();
+    if (!slot) slot = std::make_unique<TAppFrameWork>();
+    return *slot;
+}
+
+void FreeAppFrameWork() {
+    std::lock_guard<std::mutex> lk(g_frameWorkMutex);
+    FrameWorkSlot().reset();
+}
+
+}  // namespace harrowport

@@ -1,0 +1,91 @@
+// The main-frame framework TAppFrameWork: binds the main window to the
+// run-time package, opens the portal's database, loads the message tables,
+// keeps the status bar and company labels current and clears the main-frame
+// context before a re-login.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/winsys/process.h"
+#include "portal/shell/frame/main_frame.h"
+
+namespace harrowport {
+
+// Main-frame values that survive a re-login (ResetMainFrameContext), in order.
+const std::vector<std::string>& MainFrameKeepList();
+
+// "app#view" or "view" into its application code and view ID; an empty view
+// ID empties the code too. True when the view ID is not empty.
+bool SplitDefaultView(const std::string& text, std::string& appCode, std::string& viewId);
+
+class TAppFrameWork {
+public:
+    // The own process's id (step 1 of the start-up fills it).
+    winsys::ProcessId ProcessId = 0;
+
+    // Binds the window (gsMainFrameHandle), refreshes the status bar and
+    // shows it unless in silent mode. Always true.
+    bool InitMainFrame(IMainFrameWindow* mainFrame, bool firstStart, std::string& error);
+    // Opens the base application's connections. False with the message.
+    bool LoadMainDBConnect(std::string& error);
+    // Loads the message file of each listed sub-application (all, then the
+    // base application, when codes is null). False at the first failure.
+    bool LoadMessagesProc(std::string& error, const std::vector<std::string>* codes = nullptr);
+    // Opens the default sub-application and view. The container cannot open
+    // sub-application views yet: logged and shown as not available.
+    void LoadDefaultSubApp(const std::string& appCode);
+    // Records the caption the banner's channel gives the application; no
+    // banner yet, so the caption stays as given.
+    void SetMenuCaptionForApp(const std::string& appCode, std::string& caption);
+    void RefreshStatusBar();
+    void ShowCompanyName(const std::string& text);
+    // Clears the current function and sub-application and every main-frame
+    // value not on the keep list. Always true (error holds 101038's text).
+    bool ResetMainFrameContext(std::string& error);
+    // Closes the main window without the close question; errors swallowed.
+    void CloseMainFrameQuietly();
+    // "ZONECODE" without its first character, else "XZQHDM", else the
+    // static parameter "AreaCode".
+    void GetAreaCode(std::string& areaCode);
+    // [AppInfo] PortalProductCode and gdsVer into the cookie file.
+    void WriteProductInfo();
+    void ShowIndustry();
+    // Bulletins need the bulletin form of the main window: not available
+    // yet, each answers false with a message.
+    bool ImportBulletinToForm(std::string& error);
+    void PopupNewBulletins(IMainFrameWindow* mainFrame, std::string& error);
+    bool ShowBulletinForm(IMainFrameWindow* mainFrame, std::string& error, bool onlyNew);
+    void AlignBulletinForm();
+    // The faster of two servers by a 4,000 ms connection test on port 80;
+    // the first unless only the second answers or the second is faster.
+    void ChooseFasterServer(const std::string& first, const std::string& second, std::string& chosen);
+
+    // The main window bound by InitMainFrame (null before or after close).
+    IMainFrameWindow* MainFrame() const { return mainFrame_; }
+    void SetMainFrame(IMainFrameWindow* mainFrame) { mainFrame_ = mainFrame; }
+    // The connection test ChooseFasterServer uses (elapsed milliseconds out);
+    // replaceable in tests.
+    using TConnectTest = std::function<bool(const std::string& server, const std::string& port, int timeoutMs,
+                                            int64_t& elapsedMs)>;
+    void SetConnectTest(TConnectTest test) { connectTest_ = std::move(test); }
+    // The run-time package's silent mode; by default the start parameter
+    // "DLCS_silence" of the main-frame values is "1".
+    std::function<bool()> IsSilenceMode;
+    // Menu captions recorded per application code (SetMenuCaptionForApp).
+    std::string MenuCaption(const std::string& appCode) const;
+
+private:
+    IMainFrameWindow* mainFrame_ = nullptr;
+    TConnectTest connectTest_;
+    std::vector<std::pair<std::string, std::string>> captions_;
+};
+
+// The process-wide framework, created on first request; FreeAppFrameWork
+// drops it at program end.
+TAppFrameWork& GetAppFrameWork();
+void FreeAppFrameWork();
+
+}  // namespace harrowport

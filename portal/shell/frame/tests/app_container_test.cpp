@@ -1,0 +1,157 @@
+// The container's start-up loads on a scratch installation: the running
+// frame's records reach Basalt with their folders and connections, and each
+// broken or missing file stops the load with its numbered message.
+#include <fstream>
+
+#include "platform/basalt/config.h"
+#include "platform/winsys/ini_file.h"
+#include "portal/modules/proc/products.h"
+#include "portal/shell/frame/tests/frame_fixture.h"
+
+namespace {
+
+using frametest::AppFile;
+using harrowport::GetAppContainer;
+
+class AppContainerTest : public frametest::FrameFixture {};
+
+TEST_F(AppContainerTest, GoodInstallationRegistersTheRunningFramesRecords) {
+    WriteGoodInstallation();
+    std::string error = "old";
+    ASSERT_TRUE(GetAppContainer().LoadBaseAppContainerInfo(error)) << error;
+    EXPECT_EQ(error, "");
+
+    const auto& cfgs = GetAppContainer().ContainerCfgs();
+    ASSERT_EQ(cfgs.size(), 2u);
+    EXPECT_TRUE(GetAppContainer().CurContainerCfg().IsCurrent);
+    EXPECT_EQ(GetAppContainer().CurContainerCfg().BaseAppConfig, "Mirova.app");
+    EXPECT_FALSE(cfgs[1].IsCurrent);
+
+    const basalt::SubAppInfo* main = basalt::GetMainFrameInfo();
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->appCode, "02");
+    EXPECT_EQ(main->version, "3.1.0.9") << "the frame's version of application.app wins";
+    EXPECT_EQ(main->rootPath, "AppComs\\Main\\");
+    EXPECT_EQ(main->comConfigFile, "Net\\Comm.ncc");
+    EXPECT_EQ(GetAppContainer().BaseAppCode(), "02");
+    EXPECT_EQ(orvix::GetBaseAppProductCode(), "P02");
+
+    // Another frame's base file and an application of another frame stay out.
+    EXPECT_EQ(basalt::GetALLSubAppCodeList(), std::vector<std::string>{"VZ"});
+    const basalt::SubAppInfo* vz = basalt::GetpSubAppInfo("vz");
+    ASSERT_NE(vz, nullptr);
+    EXPECT_EQ(vz->version, "1.2");
+    EXPECT_EQ(vz->rootPath, "AppModules\\VADIZ\\");
+    EXPECT_TRUE(vz->enabled);
+    ASSERT_EQ(vz->modules.size(), 1u);
+    EXPECT_EQ(vz->modules[0].fileName, "AppModules\\VADIZ\\Vz.dll");
+    EXPECT_EQ(basalt::GetSubAppPath("VZ"), root_ + "AppModules/VADIZ/");
+    EXPECT_EQ(basalt::GetSubAppPath("02"), root_ + "AppComs/Main/");
+
+    ASSERT_NE(basalt::GetMicroPortalInfo(), nullptr);
+    EXPECT_EQ(basalt::GetMicroPortalInfo()->appCode, "02");
+    EXPECT_EQ(GetAppContainer().AppTitle(), "Mirova");
+    EXPECT_EQ(basalt::GetMainFrameDataVO()->getStringParameter("DLCS_ALLAppCodeLst", ""), "02,VZ");
+    EXPECT_EQ(basalt::GetMainFrameDataVO()->getStringParameter("DLCS_UpdateProduct", ""), "P02=3.1.0.9,PVZ=1.2");
+
+    // Steps 10 and 11: the connection files of the portal and of each record.
+    ASSERT_TRUE(GetAppContainer().LoadAppContainerInfo("", error)) << error;
+    ASSERT_TRUE(GetAppContainer().LoadSubAppInfo(error)) << error;
+    std::vector<std::string> names, captions, kinds, paths;
+    std::string message;
+    ASSERT_TRUE(basalt::GetADOConNamePath("02", names, captions, kinds, paths, message)) << message;
+    EXPECT_EQ(names, std::vector<std::string>{"MainAppCon"});
+    EXPECT_EQ(kinds, std::vector<std::string>{"SQLITE3"});
+    EXPECT_EQ(paths, std::vector<std::string>{root_ + "Data/MainApp.db"});
+    ASSERT_TRUE(basalt::GetADOConNamePath("VZ", names, captions, kinds, paths, message)) << message;
+    EXPECT_EQ(names, std::vector<std::string>{"VADIZMainCon"});
+}
+
+TEST_F(AppContainerTest, EachBrokenOrMissingFileStopsWithItsMessage) {
+    auto writeRaw = [this](const std::string& name, const std::string& bytes) { dir_.write(name, bytes); };
+    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+        {"70017022", [&] { std::remove((root_ + "ErrorMsg.erm").c_str()); }},
+        {"70017021", [&] { writeRaw("AppComs/Main/application.app", std::string(32, 'A') + "not enciphered"); }},
+        {"70017017", [&] { Enciphered("AppComs/Main/application.app", "plain <not xml"); }},
+        {"70017023", [&] { std::remove((root_ + "AppComs/Main/application.app").c_str()); }},
+        {"70017021", [&] { writeRaw("AppComs/Main/Mirova.app", "garbage"); }},
+        {"70017017", [&] { Enciphered("AppComs/Main/Vadiz.app", "<SUBAPP><VERSION>1</VERSION></SUBAPP>"); }},
+    };
+    for (const auto& [code, spoil] : cases) {
+        Reset();
+        dir_.write("ErrorMsg.erm", frametest::kMessages);
+        WriteGoodInstallation();
+        spoil();
+        std::string error;
+        EXPECT_FALSE(GetAppContainer().LoadBaseAppContainerInfo(error)) << code;
+        EXPECT_NE(error.find(code), std::string::npos) << code << ": " << error;
+    }
+}
+
+TEST_F(AppContainerTest, MissingConnectionFileFailsItsStep) {
+    WriteGoodInstallation();
+    std::remove((root_ + "AppModules/VADIZ/DB/Vz.dbc").c_str());
+    std::string error;
+    ASSERT_TRUE(GetAppContainer().LoadBaseAppContainerInfo(error)) << error;
+    EXPECT_TRUE(GetAppContainer().LoadAppContainerInfo("", error)) << error;
+    EXPECT_FALSE(GetAppContainer().LoadSubAppInfo(error));
+    EXPECT_NE(error.find("70017021"), std::string::npos) << error;
+    EXPECT_NE(error.find("Vz.dbc"), std::string::npos) << error;
+
+    Reset();
+    WriteGoodInstallation();
+    std::remove((root_ + "AppComs/Main/DB/MainDB.dbc").c_str());
+    ASSERT_TRUE(GetAppContainer().LoadBaseAppContainerInfo(error)) << error;
+    EXPECT_FALSE(GetAppContainer().LoadAppContainerInfo("", error));
+    EXPECT_NE(error.find("MainDB.dbc"), std::string::npos) << error;
+}
+
+TEST_F(AppContainerTest, SecondRecordOfACodeOrProductIsLoggedAndSkipped) {
+    WriteGoodInstallation();
+    Enciphered("AppComs/Main/Zdup.app", AppFile("VZ", "<SUBAPPNAME>第二</SUBAPPNAME><PRODUCTCODE>PX</PRODUCTCODE>"));
+    Enciphered("AppComs/Main/Zpdt.app", AppFile("W1", "<SUBAPPNAME>第三</SUBAPPNAME><PRODUCTCODE>PVZ</PRODUCTCODE>"));
+    std::string error;
+    ASSERT_TRUE(GetAppContainer().LoadBaseAppContainerInfo(error)) << error;
+    EXPECT_EQ(basalt::GetALLSubAppCodeList(), std::vector<std::string>{"VZ"});
+    EXPECT_EQ(basalt::GetpSubAppInfo("VZ")->appName, "扣缴");
+}
+
+TEST_F(AppContainerTest, ProductRegistrationWritesThePortalsRunValues) {
+    WriteGoodInstallation();
+    std::string error;
+    ASSERT_TRUE(GetAppContainer().LoadBaseAppContainerInfo(error)) << error;
+    winsys::IniFile paths(portal::InstallPathFile());
+    EXPECT_EQ(paths.ReadString("KVPX31", "RunPath", ""), root_);
+    EXPECT_EQ(paths.ReadString("KVPX31", "isRunAtTavrin", ""), "0");
+    EXPECT_EQ(paths.ReadString("P02", "Frame", ""), "1");
+    winsys::IniFile env(root_ + "RunEnvironment.ini");
+    EXPECT_EQ(env.ReadString("RunEnv", "MainMicroSubAppPath", ""), "AppComs\\Main\\");
+    EXPECT_EQ(env.ReadString("RunEnv", "cpxllx", ""), "A01");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AppContainerTest, ShippedInstallationLoadsAndOpensThePortalDatabase) {
+    const std::string dist = testkit::DistDir();
+    ASSERT_FALSE(dist.empty());
+    for (const char* name : {"ErrorMsg.erm", "AppComs/Main/application.app", "AppComs/Main/Mirova.app",
+                             "AppComs/Main/DB/MainDB.dbc"}) {
+        std::string bytes;
+        ASSERT_TRUE(winsys::ReadFileBytes(dist + "/" + name, bytes)) << name;
+        dir_.write(name, bytes);
+    }
+    std::string error;
+    ASSERT_TRUE(GetAppContainer().LoadBaseAppContainerInfo(error)) << error;
+    ASSERT_TRUE(GetAppContainer().LoadAppContainerInfo("", error)) << error;
+    ASSERT_TRUE(GetAppContainer().LoadSubAppInfo(error)) << error;
+    ASSERT_NE(basalt::GetMainFrameInfo(), nullptr);
+    EXPECT_EQ(basalt::GetMainFrameInfo()->rootPath, "AppComs\\Main\\");
+    ASSERT_NE(basalt::GetMicroPortalInfo(), nullptr) << "frame A01 needs a micro portal";
+    ASSERT_TRUE(harrowport::GetAppFrameWork().LoadMainDBConnect(error)) << error;
+    EXPECT_TRUE(winsys::FileExists(root_ + "Data/MainApp.db"));
+    EXPECT_NE(basalt::GetDBConnection("MainAppCon", error), nullptr) << error;
+}
+
+}  // namespace

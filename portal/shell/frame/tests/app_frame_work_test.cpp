@@ -1,0 +1,189 @@
+// The framework operations: the portal's database connection, the status
+// bar and company labels, the re-login reset of the main-frame values, the
+// default-view split, the area code and the choice of the faster server.
+#include <QApplication>
+
+#include "platform/basalt/db.h"
+#include "platform/winsys/text.h"
+#include "portal/shell/frame/tests/frame_fixture.h"
+
+namespace {
+
+using harrowport::GetAppFrameWork;
+
+class AppFrameWorkTest : public frametest::FrameFixture {
+protected:
+    void Company(const std::string& qymc, const std::string& qysbh, const std::string& shxydm) {
+        auto* vo = basalt::GetCompanyInfoVO();
+        vo->setStringParameter("QYMC", qymc);
+        vo->setStringParameter("QYSBH", qysbh);
+        vo->setStringParameter("SHXYDM", shxydm);
+    }
+};
+
+TEST_F(AppFrameWorkTest, LoadMainDBConnectOpensThePortalDatabase) {
+    WriteGoodInstallation();
+    std::string error;
+    ASSERT_TRUE(harrowport::GetAppContainer().LoadBaseAppContainerInfo(error)) << error;
+    ASSERT_TRUE(harrowport::GetAppContainer().LoadAppContainerInfo("", error)) << error;
+    ASSERT_TRUE(GetAppFrameWork().LoadMainDBConnect(error)) << error;
+    EXPECT_TRUE(winsys::FileExists(root_ + "Data/MainApp.db"));
+    auto con = basalt::GetDBConnection("MainAppCon", error);
+    ASSERT_NE(con, nullptr) << error;
+    EXPECT_TRUE(con->CreateCommand()->Execute("CREATE TABLE T(X)"));
+    basalt::CloseAllDBConn();
+    EXPECT_FALSE(basalt::InitADOCon("Check", root_ + "Data/MainApp.db", "wrong-key", error))
+        << "the file is keyed with the configured key";
+}
+
+TEST_F(AppFrameWorkTest, LoadMainDBConnectWithoutThePortalRecordFails) {
+    std::string error;
+    EXPECT_FALSE(GetAppFrameWork().LoadMainDBConnect(error));
+    EXPECT_EQ(error, "[70017005]没有找到主系统信息，无法连接主系统数据库！");
+
+    basalt::SubAppInfo main;
+    main.appCode = "02";
+    basalt::SetMainFrameInfo(std::move(main));
+    EXPECT_FALSE(GetAppFrameWork().LoadMainDBConnect(error)) << "no connection configured";
+    EXPECT_EQ(error.rfind("[70017007]主系统数据库连接时出错", 0), 0u) << error;
+}
+
+TEST_F(AppFrameWorkTest, CompanyLabelsFollowFrameCodeAndOperator) {
+    struct Case {
+        const char* frame;
+        const char* op;
+        const char* bottom;
+    } cases[] = {
+        {"A01", "", "当前操作企业：甲公司[123]"},
+        {"A01", "张三", "当前操作企业：甲公司[123]，操作员：张三"},
+        {"A02", "", "甲公司[123]"},
+        {"A02", "张三", "甲公司[123]  用户[张三]"},
+    };
+    auto frame = harrowport::CreateMainFrame({});
+    GetAppFrameWork().SetMainFrame(frame.get());
+    Company("甲公司", "123", "");
+    basalt::GetCompanyInfoVO()->setStringParameter("HYMC", "制造业");
+    for (const auto& c : cases) {
+        orvix::SetFrameAppCode(c.frame);
+        basalt::GetMainFrameDataVO()->setStringParameter("AuthLoginCZY", c.op);
+        GetAppFrameWork().RefreshStatusBar();
+        EXPECT_EQ(frame->BottomCompanyText(), c.bottom) << c.frame << c.op;
+        EXPECT_EQ(frame->BannerCompanyText(), "");
+        EXPECT_EQ(frame->IndustryText(), "制造业");
+    }
+    dir_.write("AppComs/Main/SysConfig.ini", "[StatusBar]\nCompanyNamePos=top\n");
+    GetAppFrameWork().ShowCompanyName("乙");
+    EXPECT_EQ(frame->BottomCompanyText(), "");
+    EXPECT_EQ(frame->BannerCompanyText(), "乙");
+    GetAppFrameWork().SetMainFrame(nullptr);
+}
+
+TEST_F(AppFrameWorkTest, StatusBarTextJoinsPromptsAndCompany) {
+    struct Case {
+        const char* config;
+        const char* qymc;
+        const char* shxydm;
+        const char* status;
+    } cases[] = {
+        {"", "甲", "", "甲[123]"},
+        {"", "", "", "123"},
+        {"[StatusBar]\nNetStatusPromt2=在线\nCompanyStatusPromt=企业：\n", "甲", "", "在线 | 企业：甲[123]"},
+        {"[individuation]\nisShowSHXYDM=1\n", "甲", "91X", "甲（91X）"},
+        {"[individuation]\nisShowSHXYDM=1\n", "甲", "", "甲（123）"},
+    };
+    auto frame = harrowport::CreateMainFrame({});
+    GetAppFrameWork().SetMainFrame(frame.get());
+    for (const auto& c : cases) {
+        dir_.write("AppComs/Main/SysConfig.ini", winsys::Utf8ToGbk(c.config));
+        Company(c.qymc, "123", c.shxydm);
+        GetAppFrameWork().RefreshStatusBar();
+        EXPECT_EQ(frame->AppStatusBarText(), c.status) << c.config;
+    }
+    GetAppFrameWork().SetMainFrame(nullptr);
+}
+
+TEST_F(AppFrameWorkTest, InitMainFrameBindsAndShowsUnlessSilent) {
+    for (bool silent : {false, true}) {
+        auto frame = harrowport::CreateMainFrame({});
+        basalt::GetMainFrameDataVO()->setStringParameter("DLCS_silence", silent ? "1" : "0");
+        std::string error = "old";
+        EXPECT_TRUE(GetAppFrameWork().InitMainFrame(frame.get(), true, error));
+        EXPECT_EQ(error, "");
+        EXPECT_EQ(basalt::GetMainFrameHandle(), frame->Handle());
+        EXPECT_EQ(GetAppFrameWork().MainFrame(), frame.get());
+        EXPECT_EQ(frame->IsMainFrameVisible(), !silent);
+        GetAppFrameWork().SetMainFrame(nullptr);
+    }
+}
+
+TEST_F(AppFrameWorkTest, ResetMainFrameContextKeepsOnlyTheKeepList) {
+    auto* vo = basalt::GetMainFrameDataVO();
+    for (const char* name : {"DLCS_User", "DLCS_Token", "SysConfig", "sysconfig", "CurView", "AuthLoginCZY"})
+        vo->setStringParameter(name, "v");
+    basalt::SetCurSubAppCode("VZ");
+    std::string error;
+    EXPECT_TRUE(GetAppFrameWork().ResetMainFrameContext(error));
+    EXPECT_EQ(error, "[70017020]重置主框架环境时出错！");
+    std::vector<std::string> left;
+    for (int i = 0; i < vo->getCount(); ++i) left.push_back(vo->GetParamName(i));
+    EXPECT_EQ(left, (std::vector<std::string>{"DLCS_Token", "SysConfig", "AuthLoginCZY"}))
+        << "names compare with their letter case";
+    std::string code;
+    EXPECT_FALSE(basalt::GetCurSubAppCode(code));
+}
+
+TEST_F(AppFrameWorkTest, SplitDefaultViewTable) {
+    struct Case {
+        const char* text;
+        bool result;
+        const char* app;
+        const char* view;
+    } cases[] = {
+        {" V1 ", true, "", "V1"},    {"VZ#V2", true, "VZ", "V2"}, {" VZ # V2 ", true, "VZ", "V2"},
+        {"VZ#", false, "", ""},      {"", false, "", ""},         {"#V3", true, "", "V3"},
+        {"A#B#C", true, "A", "B#C"},
+    };
+    for (const auto& c : cases) {
+        std::string app = "x", view = "y";
+        EXPECT_EQ(harrowport::SplitDefaultView(c.text, app, view), c.result) << c.text;
+        EXPECT_EQ(app, c.app) << c.text;
+        EXPECT_EQ(view, c.view) << c.text;
+    }
+}
+
+TEST_F(AppFrameWorkTest, AreaCodeFallsBackFromZoneToDistrictToStatic) {
+    struct Case {
+        const char* zone;
+        const char* xzqhdm;
+        const char* expected;
+    } cases[] = {{"14403", "440300", "4403"}, {"", "440300", "440300"}, {"", "", "3100"}};
+    dir_.write("AppComs/Main/OrvixStatic.cfg", "[StaticInfo]\nAreaCode=3100\n");
+    for (const auto& c : cases) {
+        basalt::GetCompanyInfoVO()->setStringParameter("ZONECODE", c.zone);
+        basalt::GetCompanyInfoVO()->setStringParameter("XZQHDM", c.xzqhdm);
+        std::string area;
+        GetAppFrameWork().GetAreaCode(area);
+        EXPECT_EQ(area, c.expected) << c.zone << "/" << c.xzqhdm;
+    }
+}
+
+TEST_F(AppFrameWorkTest, ChooseFasterServerKeepsTheFirstUnlessTheSecondWins) {
+    struct Case {
+        int64_t first, second;  // -1: the test fails
+        const char* chosen;
+    } cases[] = {{-1, -1, "a"}, {-1, 30, "b"}, {30, -1, "a"}, {30, 20, "b"}, {20, 30, "a"}, {20, 20, "a"}};
+    for (const auto& c : cases) {
+        std::vector<std::string> asked;
+        GetAppFrameWork().SetConnectTest([&](const std::string& s, const std::string& port, int timeout, int64_t& ms) {
+            asked.push_back(s + ":" + port + "/" + std::to_string(timeout));
+            ms = s == "a" ? c.first : c.second;
+            return ms >= 0;
+        });
+        std::string chosen;
+        GetAppFrameWork().ChooseFasterServer("a", "b", chosen);
+        EXPECT_EQ(chosen, c.chosen) << c.first << "," << c.second;
+        EXPECT_EQ(asked, (std::vector<std::string>{"a:80/4000", "b:80/4000"}));
+    }
+}
+
+}  // namespace
