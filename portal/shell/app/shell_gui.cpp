@@ -19,6 +19,7 @@
 #include "portal/kit/kit_message_presenter.h"
 #include "portal/shell/app/program_entry.h"
 #include "portal/shell/app/startup_steps.h"
+#include "portal/shell/frame/main_frame.h"
 #include "portal/shell/pubroutines/shell_log.h"
 #include "portal/shell/splash/qt_form_probe.h"
 #include "portal/shell/splash/splash_form.h"
@@ -30,7 +31,6 @@ namespace {
 std::mutex g_guiMutex;
 std::function<void()> g_guiCloser;
 std::atomic<bool> g_guiLoopRunning{false};
-std::atomic<bool> g_guiPumpQueued{false};
 
 constexpr int kGuiMbIconInformation = 0x40;
 
@@ -60,16 +60,7 @@ void InstallShellGui() {
     // splash or message box happens to be the last window to close.
     QApplication::setQuitOnLastWindowClosed(false);
     // Window messages of this process run on the Qt loop's thread.
-    winsys::SetMessageWakeHook([] {
-        if (g_guiPumpQueued.exchange(true)) return;
-        QMetaObject::invokeMethod(
-            qApp,
-            [] {
-                g_guiPumpQueued = false;
-                winsys::PumpMessages();
-            },
-            Qt::QueuedConnection);
-    });
+    InstallQtMessagePump();
     InstallSplashForm();
     InstallQtFormListProbe();
     kit::RegisterMessagePresenter();
