@@ -4,11 +4,17 @@
 #include <QCoreApplication>
 #include <memory>
 
+#include "platform/basalt/config.h"
+#include "platform/basalt/frame.h"
 #include "platform/orvixlib/orvix_state.h"
 #include "portal/shell/app/app_init_frame.h"
 #include "portal/shell/app/program_entry.h"
 #include "portal/shell/app/shell_diff_frame.h"
 #include "portal/shell/app/shell_gui.h"
+#include "portal/shell/app/startup_steps.h"
+#include "portal/shell/asyncjobs/async_exec_process.h"
+#include "portal/shell/pubroutines/usage_records.h"
+#include "portal/shell/startprogs/startup_apps.h"
 #include "portal/shell/frame/app_container.h"
 #include "portal/shell/frame/app_frame_work.h"
 #include "portal/shell/frame/main_frame.h"
@@ -57,6 +63,34 @@ void WireStartupServices() {
     GetShellDiffFrame().loadMessages = [](const std::vector<std::string>& codes, std::string& error) {
         return GetAppFrameWork().LoadMessagesProc(error, &codes);
     };
+
+    // What other areas read of the container's records.
+    auto dbRecords = [] {
+        std::vector<TStartupSubAppDb> records;
+        for (const std::string& code : basalt::GetALLSubAppCodeList())
+            records.push_back({code, basalt::GetSubAppPath(code), basalt::GetSubAppUserPath(code), {}});
+        return records;
+    };
+    SetStartupSubAppDbSource(dbRecords);
+    SetChangeDbcRecords(dbRecords);
+    SetProductVersionsReader([] {
+        ProductVersions versions;
+        if (const basalt::SubAppInfo* main = basalt::GetMainFrameInfo())
+            versions.push_back({main->productCode, main->version});
+        for (const std::string& code : basalt::GetALLSubAppCodeList())
+            if (const basalt::SubAppInfo* info = basalt::GetpSubAppInfo(code))
+                versions.push_back({info->productCode, info->version});
+        return versions;
+    });
+    SetSwitchAppCodes(
+        [] {
+            const basalt::SubAppInfo* main = basalt::GetMainFrameInfo();
+            return main ? main->appCode : std::string();
+        },
+        [] {
+            const basalt::MicroPortalInfo* micro = basalt::GetMicroPortalInfo();
+            return micro ? micro->appCode : std::string();
+        });
 
     SetMainWindowCloser([] {
         if (g_wiringMainFrame && !g_wiringMainFrame->IsClosed()) {
