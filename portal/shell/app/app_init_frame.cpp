@@ -183,6 +183,10 @@ bool TAppInitFrame::RunSteps() {
             LogDebugText("Harrowport.PublishWindow:" + publishError);
         env.AppWindow = appWindow_;
         env.CloseSplash = [] { CloseSplash(); };
+        env.Confirm = [](const std::string& text) { return ConfirmMsgBox(text); };
+        env.IsSilenceMode = [] {
+            return basalt::GetMainFrameDataVO()->getStringParameter("DLCS_silence", "") == "1";
+        };
         env.SetFrameValue = [](const std::string& name, const std::string& value) {
             basalt::GetMainFrameDataVO()->setStringParameter(name, value);
         };

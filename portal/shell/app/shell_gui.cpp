@@ -33,6 +33,8 @@ std::function<void()> g_guiCloser;
 std::atomic<bool> g_guiLoopRunning{false};
 
 constexpr int kGuiMbIconInformation = 0x40;
+constexpr int kGuiMbYesNoQuestion = 0x24;
+constexpr int kGuiIdYes = 6;
 
 void GuiDefaultClose() {
     RunMainFormCloseJobs();
@@ -65,6 +67,8 @@ void InstallShellGui() {
     InstallQtFormListProbe();
     kit::RegisterMessagePresenter();
     SetInfoMsgBoxPresenter([](const std::string& text) { kit::ShowMessageBox(text, kGuiMbIconInformation); });
+    SetConfirmMsgBoxPresenter(
+        [](const std::string& text) { return kit::ShowMessageBox(text, kGuiMbYesNoQuestion) == kGuiIdYes ? 1 : 0; });
     SetAppIconSink([](const std::string& file) {
         QIcon icon(QString::fromStdString(file));
         if (icon.isNull()) return;

@@ -46,6 +46,7 @@ std::string g_stepsShellTempDir;
 std::mutex g_stepsHookMutex;
 std::function<void(const std::string&)> g_stepsIconSink;
 std::function<void(const std::string&)> g_stepsInfoPresenter;
+std::function<int(const std::string&)> g_stepsConfirmPresenter;
 std::function<void()> g_stepsShutdownHandler;
 std::atomic<bool> g_stepsShutdownRequested{false};
 
@@ -322,6 +323,25 @@ void InfoMsgBox(const std::string& text) {
 void SetInfoMsgBoxPresenter(std::function<void(const std::string& text)> presenter) {
     std::lock_guard<std::mutex> lock(g_stepsHookMutex);
     g_stepsInfoPresenter = std::move(presenter);
+}
+
+}  // namespace harrowport
+
+namespace harrowport {
+
+int ConfirmMsgBox(const std::string& text) {
+    LogDebugText("ConfirmMsgBox:" + text);
+    std::function<int(const std::string&)> presenter;
+    {
+        std::lock_guard<std::mutex> lock(g_stepsHookMutex);
+        presenter = g_stepsConfirmPresenter;
+    }
+    return presenter ? presenter(text) : 0;
+}
+
+void SetConfirmMsgBoxPresenter(std::function<int(const std::string& text)> presenter) {
+    std::lock_guard<std::mutex> lock(g_stepsHookMutex);
+    g_stepsConfirmPresenter = std::move(presenter);
 }
 
 }  // namespace harrowport

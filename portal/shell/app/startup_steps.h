@@ -82,5 +82,9 @@ void ResetShutdownRequest();
 // the box, otherwise the text is only logged.
 void InfoMsgBox(const std::string& text);
 void SetInfoMsgBoxPresenter(std::function<void(const std::string& text)> presenter);
+// Asks a yes/no question; 1 when confirmed. Without a presenter nobody can
+// be asked and the answer is 0 (nothing is changed).
+int ConfirmMsgBox(const std::string& text);
+void SetConfirmMsgBoxPresenter(std::function<int(const std::string& text)> presenter);
 
 }  // namespace harrowport
