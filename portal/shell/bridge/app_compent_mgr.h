@@ -1,0 +1,110 @@
+// TAppCompentMgr, the shell's caller of the module library Keelhub: finds the
+// library in the main frame's module list, loads it once, calls one export
+// per operation with a 5,120-byte parameter buffer and turns every failure
+// (missing module, file or export, a false answer, a raised error) into a
+// coded text.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "platform/winsys/module.h"
+
+namespace harrowport {
+
+// Module codes of the main frame's module list.
+inline constexpr char kKeelhubModuleCode[] = "01099";
+inline constexpr char kBulletinModuleCode[] = "01001";
+
+// Signatures of the exports called here (the buffer argument is the address
+// of the pointer to the caller's zero-filled buffer).
+using TCompentBoolProc = bool (*)(uint32_t appHandle, char** buffer);
+using TBulletinProc = bool (*)(uint32_t appHandle, void* bulletinForm, char** buffer);
+using TDisplayAdvtPageProc = bool (*)(const char* funcCode, const char* params);
+using TCheckUpgradeOnLoginProc = bool (*)(char* buffer);  // 255-byte buffer
+using TDBSavRestoreDefaultSettingProc = bool (*)(char** buffer);
+using TSyncHZPersonAccountProc = int (*)(char** buffer);
+using TNewCompanyMgrServiceProc = bool (*)(void** service);
+using TGetHZOldNsrsbhProc = bool (*)(const char* nsrsbh, char** buffer);
+
+class TAppCompentMgr {
+public:
+    TAppCompentMgr();
+    // Unloads the bulletin module, then the module library (the library stays
+    // loaded when unloading the bulletin module raises an error).
+    ~TAppCompentMgr();
+    TAppCompentMgr(const TAppCompentMgr&) = delete;
+    TAppCompentMgr& operator=(const TAppCompentMgr&) = delete;
+
+    // The window handle handed to every export; the main frame's handle
+    // unless set.
+    void SetAppHandle(uint32_t handle) { appHandle_ = handle; appHandleSet_ = true; }
+
+    // Start-up group: empty buffer in, nothing out. False with the coded text
+    // in error; a module that is not in the module list, or that lacks the
+    // export, is a failure too.
+    bool InitSubModelParameter(std::string& error);
+    bool ReInitAppNetConfig(std::string& error);
+    bool UpdateOrvixData(std::string& error);
+
+    // Login group: the parameter text goes in, and on success the export's
+    // answer replaces it. An input that does not fit the buffer with its
+    // terminating zero is refused.
+    bool LoadLoginForm(std::string& params, std::string& error);
+    bool InitGlobalUserInfo(std::string& params, std::string& error);
+    bool LoadSelectCompanyForm(std::string& params, std::string& error, bool advanced);
+    bool InitGlobalCompanyInfo(std::string& params, std::string& error);
+    // The whole answer of the export comes back in result; error holds the
+    // coded text of a failure.
+    bool LoadInitProc(std::string& result, const std::string& params, std::string& error);
+    // The coded error text is only logged.
+    bool GatherCustomJSNoUsedFuncodes();
+
+    // Bulletin module (code "01001"); raised errors are swallowed (false).
+    bool ImportBulletin(void* bulletinForm, std::string& error);
+    bool PopupBulletin(void* bulletinForm, std::string& error, bool onlyNew);
+
+    // Silent calls: nothing is shown; false (logged) when they could not run.
+    bool DisplayAdvtPage(const std::string& funcCode, const std::string& params);
+    bool CheckUpgradeOnLogin();
+    bool LoadDefaultAutoBakSetting();
+    // The export's integer answer; -1 when it could not be called.
+    int DoSyncHZPersonAccount();
+
+    // Direct calls of "Modules/Keelhub" of the program folder. The company
+    // service is the export's interface pointer, kept after the first
+    // success; null (logged) on any failure.
+    void* GetCompanyMgrService();
+    bool GetHZOldNsrsbh(const std::string& nsrsbh, std::string& oldNsrsbh);
+
+    // The module library's path as the module list gives it; empty with the
+    // reason when it is not registered.
+    std::string KeelhubModulePath(std::string* why = nullptr) const;
+    bool KeelhubLoaded() const { return keelhub_ != nullptr; }
+
+private:
+    enum class CallGroup { Startup, Login };
+    struct CallSpec;
+    bool CallThroughList(const CallSpec& spec, std::string* params, std::string& error);
+    bool EnsureKeelhub(const char* action, std::string& error, CallGroup group);
+    bool CallBulletin(const char* exportName, void* bulletinForm, const std::string& input, std::string& error);
+    void* ResolveSilent(const char* exportName, const char* routine);
+    uint32_t AppHandle() const;
+
+    winsys::ModuleHandle bulletin_ = nullptr;
+    winsys::ModuleHandle keelhub_ = nullptr;
+    std::string keelhubPath_;
+    void* companyService_ = nullptr;
+    uint32_t appHandle_ = 0;
+    bool appHandleSet_ = false;
+};
+
+// The process-wide bridge, created on first use; FreeAppCompentMgr frees it
+// (the program does so at its end).
+TAppCompentMgr* GetAppCompentMgr();
+void FreeAppCompentMgr();
+
+// The installation's inner version for a program folder (see
+// upkeep/install_checks.h).
+int GetInnerVerType(const std::string& programFolder);
+
+}  // namespace harrowport
