@@ -26,7 +26,7 @@
 #include "portal/shell/plate/lorimer.h"
 #include "portal/shell/pubroutines/shell_config.h"
 #include "portal/shell/pubroutines/shell_log.h"
-#include "portal/shell/pubroutines/shell_params.h"
+#include "contracts/values/func_params.h"
 #include "portal/shell/pubroutines/usage_records.h"
 #include "portal/shell/splash/splash_status.h"
 #include "portal/shell/startprogs/startup_apps.h"
@@ -332,8 +332,8 @@ bool TAppInitFrame::RunSteps() {
             return StopWith(error);
         }
     }
-    SetPlainParamValue(params, "CZY_DM", basalt::GetUserInfoVO()->getStringParameter("CZY_DM", ""));
-    GetPlainParamValue(guide, "RealNsrsbh", realNsrsbh);
+    params = portal::SetFuncParamsValue(params, "CZY_DM", basalt::GetUserInfoVO()->getStringParameter("CZY_DM", ""));
+    realNsrsbh = portal::GetFuncParamsValue(guide, "RealNsrsbh");
     timings.guideTime = NetTimeTickCount() - beginMainFrame;
     if (!services_.InitGlobalUserInfo) return StopWith(InitNotProvided("InitGlobalUserInfo"));
     if (!services_.InitGlobalUserInfo(params, error)) return StopWith(error);
@@ -354,13 +354,10 @@ bool TAppInitFrame::RunSteps() {
     if (!Step("19 FrameLoadSelectCompany consume：")) return false;
     InitNote(services_.RegisterProductFiles, "RegisterProductFiles");
     {
-        std::string qyid, qysbh;
-        GetPlainParamValue(params, "QYID", qyid);
-        GetPlainParamValue(params, "QYSBH", qysbh);
-        ExecOherProc(qyid, qysbh);
+        ExecOherProc(portal::GetFuncParamsValue(params, "QYID"), portal::GetFuncParamsValue(params, "QYSBH"));
     }
     if (!Step("20 ExecOherProc consume：")) return false;
-    SetPlainParamValue(params, "occasion", "InitSystem");
+    params = portal::SetFuncParamsValue(params, "occasion", "InitSystem");
     if (!services_.InitGlobalCompanyInfo) return StopWith(InitNotProvided("InitGlobalCompanyInfo"));
     if (!services_.InitGlobalCompanyInfo(params, error)) return StopWith(error);
     if (!Step("21 InitGlobalCompanyInfo consume：")) return false;
@@ -409,7 +406,9 @@ bool TAppInitFrame::RunSteps() {
     if (!Step("30 InitMainFrame consume：")) return false;
     if (d_->monitor) {
         timings.modalTime = d_->monitor->ModalTime();
-        d_->monitor.reset();
+        // Only asked to end: its thread may be waiting for this (GUI) thread
+        // to list the forms, so it is not waited for here.
+        d_->monitor->Terminate();
     }
     basalt::GetMainFrameDataVO()->setIntParameter("AfterMainFrameTime", static_cast<int32_t>(NetTimeTickCount()));
     InitNote(services_.StartDefaultLoad, "StartDefaultLoad");

@@ -13,6 +13,8 @@
 #include "portal/shell/app/shell_gui.h"
 #include "portal/shell/app/startup_steps.h"
 #include "portal/shell/asyncjobs/async_exec_process.h"
+#include "portal/shell/bridge/app_compent_mgr.h"
+#include "portal/shell/bridge/login_flow.h"
 #include "portal/shell/pubroutines/usage_records.h"
 #include "portal/shell/startprogs/startup_apps.h"
 #include "portal/shell/frame/app_container.h"
@@ -25,6 +27,8 @@ namespace harrowport {
 namespace {
 
 std::unique_ptr<IMainFrameWindow> g_wiringMainFrame;
+// The automatic-login values of step 28, completed for the company selection.
+TAutoLoginValues g_wiringLogin;
 
 }  // namespace
 
@@ -62,6 +66,34 @@ void WireStartupServices() {
     GetShellDiffFrame().frameInnerVer = [] { return GetAppContainer().FrameInnerVer; };
     GetShellDiffFrame().loadMessages = [](const std::vector<std::string>& codes, std::string& error) {
         return GetAppFrameWork().LoadMessagesProc(error, &codes);
+    };
+
+    s.InitSubModelParameter = [](std::string& error) { return GetAppCompentMgr()->InitSubModelParameter(error); };
+    s.UpdateOrvixData = [](std::string& error) { return GetAppCompentMgr()->UpdateOrvixData(error); };
+    s.BuildLoginParams = [] { return BuildAutoLoginParams(g_wiringLogin); };
+    s.LoadLoginForm = [](std::string& params, std::string& error) {
+        return GetAppCompentMgr()->LoadLoginForm(params, error);
+    };
+    s.LoadInitProc = [](std::string& result, const std::string& params, std::string& error) {
+        return GetAppCompentMgr()->LoadInitProc(result, params, error);
+    };
+    s.InitGlobalUserInfo = [](std::string& params, std::string& error) {
+        return GetAppCompentMgr()->InitGlobalUserInfo(params, error);
+    };
+    s.CompleteCompanyParams = [](std::string& params, const std::string& realNsrsbh) {
+        CompleteSelectCompanyParams(params, g_wiringLogin, realNsrsbh);
+    };
+    s.FrameLoadSelectCompany = [](std::string& params, std::string& error) {
+        return FrameLoadSelectCompany(params, error);
+    };
+    s.InitGlobalCompanyInfo = [](std::string& params, std::string& error) {
+        return GetAppCompentMgr()->InitGlobalCompanyInfo(params, error);
+    };
+    s.DoSyncHZPersonAccount = [] { GetAppCompentMgr()->DoSyncHZPersonAccount(); };
+    s.LoadDefaultAutoBakSetting = [] { GetAppCompentMgr()->LoadDefaultAutoBakSetting(); };
+    GetShellDiffFrame().reInitAppNetConfig = [] {
+        std::string error;
+        if (!GetAppCompentMgr()->ReInitAppNetConfig(error)) LogDebugText("ReInitAppNetConfig:" + error);
     };
 
     // What other areas read of the container's records.

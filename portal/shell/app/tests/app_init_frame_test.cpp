@@ -54,52 +54,52 @@ protected:
     // Every service records its name; the one named `failing` answers false
     // with "E-<name>".
     void Wire(harrowport::TStartupServices& s, const std::string& failing) {
-        auto ok = [this, failing](const char* name, std::string& error) {
+        auto ok = [this, failing](const char* name, std::string& error) -> bool {
             calls_.push_back(name);
             if (failing != name) return true;
             error = std::string("E-") + name;
             return false;
         };
-        s.LoadBaseAppContainerInfo = [=](std::string& e) {
+        s.LoadBaseAppContainerInfo = [=, this](std::string& e) {
             basalt::SetMicroPortalInfo(basalt::MicroPortalInfo{"P", "Mirova", "02"});
             return ok("LoadBaseAppContainerInfo", e);
         };
-        s.LoadAppContainerInfo = [=](int, std::string& e) { return ok("LoadAppContainerInfo", e); };
-        s.LoadSubAppInfo = [=](std::string& e) { return ok("LoadSubAppInfo", e); };
+        s.LoadAppContainerInfo = [=, this](int, std::string& e) { return ok("LoadAppContainerInfo", e); };
+        s.LoadSubAppInfo = [=, this](std::string& e) { return ok("LoadSubAppInfo", e); };
         s.RegisterProductFiles = [this] { calls_.push_back("RegisterProductFiles"); };
         s.ModuleWebReLoadProc = [this](bool) { calls_.push_back("ModuleWebReLoadProc"); };
-        s.LoadMainDBConnect = [=](std::string& e) { return ok("LoadMainDBConnect", e); };
-        s.LoadMessagesProc = [=](std::string& e) { return ok("LoadMessagesProc", e); };
+        s.LoadMainDBConnect = [=, this](std::string& e) { return ok("LoadMainDBConnect", e); };
+        s.LoadMessagesProc = [=, this](std::string& e) { return ok("LoadMessagesProc", e); };
         s.CreateMainForm = [this] {
             calls_.push_back("CreateMainForm");
             return winsys::HWND{0};
         };
-        s.InitMainFrame = [=](bool first, std::string& e) {
+        s.InitMainFrame = [=, this](bool first, std::string& e) {
             EXPECT_TRUE(first);
             return ok("InitMainFrame", e);
         };
         s.StartDefaultLoad = [this] { calls_.push_back("StartDefaultLoad"); };
-        s.InitSubModelParameter = [=](std::string& e) { return ok("InitSubModelParameter", e); };
-        s.UpdateOrvixData = [=](std::string& e) { return ok("UpdateOrvixData", e); };
+        s.InitSubModelParameter = [=, this](std::string& e) { return ok("InitSubModelParameter", e); };
+        s.UpdateOrvixData = [=, this](std::string& e) { return ok("UpdateOrvixData", e); };
         s.BuildLoginParams = [this] {
             calls_.push_back("BuildLoginParams");
             return std::string("pamCZY_DM=01;CanAutoLogin=1;pamPWD=;pamPwdCrypted=0;pamIgnorelogin=");
         };
-        s.LoadLoginForm = [=](std::string& p, std::string& e) {
+        s.LoadLoginForm = [=, this](std::string& p, std::string& e) {
             p += ";QYID=Q9;QYSBH=S9";
             return ok("LoadLoginForm", e);
         };
-        s.LoadInitProc = [=](std::string& r, const std::string&, std::string& e) {
+        s.LoadInitProc = [=, this](std::string& r, const std::string&, std::string& e) {
             r = "RealNsrsbh=REAL1;";
             return ok("LoadInitProc", e);
         };
-        s.InitGlobalUserInfo = [=](std::string& p, std::string& e) { return ok("InitGlobalUserInfo", e); };
+        s.InitGlobalUserInfo = [=, this](std::string& p, std::string& e) { return ok("InitGlobalUserInfo", e); };
         s.CompleteCompanyParams = [this](std::string& p, const std::string& real) {
             calls_.push_back("CompleteCompanyParams");
             p += ";pamQysbh=" + real + ";pamIsFirst=1";
         };
-        s.FrameLoadSelectCompany = [=](std::string& p, std::string& e) { return ok("FrameLoadSelectCompany", e); };
-        s.InitGlobalCompanyInfo = [=](std::string& p, std::string& e) {
+        s.FrameLoadSelectCompany = [=, this](std::string& p, std::string& e) { return ok("FrameLoadSelectCompany", e); };
+        s.InitGlobalCompanyInfo = [=, this](std::string& p, std::string& e) {
             companyParams_ = p;
             return ok("InitGlobalCompanyInfo", e);
         };

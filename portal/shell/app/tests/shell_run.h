@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "platform/testkit/scratch.h"
+#include "portal/shell/instance/orvix_share_memory.h"
+#include "portal/shell/instance/share_mem_stream.h"
 
 namespace shelltest {
 
@@ -54,6 +56,37 @@ public:
         SetIni("AppComs/Main/OrvixCommon.ini", "[SysCofig]\nTimeSvcURL=http://127.0.0.1:9/\n");
         sysConfig_ = "[individuation]\ncheckServerTime=0\n";
         WriteSysConfig();
+    }
+
+    // The shared block outlives the programs: their records of this scratch
+    // installation (and of scratch installations already gone) are taken out.
+    ~ShellInstall() {
+        try {
+            harrowport::TShareMemStream block(harrowport::kOrvixShareMapName, harrowport::kOrvixShareMapSize);
+            harrowport::TShareMemStream::TLock lock(block);
+            std::string text, kept;
+            block.ReadAllText(text);
+            size_t start = 0;
+            while (start < text.size()) {
+                size_t end = text.find(';', start);
+                if (end == std::string::npos) end = text.size();
+                const std::string item = text.substr(start, end - start);
+                const size_t mark = item.find("_A0");
+                const std::string folder = mark == std::string::npos ? std::string() : item.substr(0, mark);
+                std::error_code ec;
+                const bool gone = item.rfind(root_, 0) == 0 ||
+                                  (folder.rfind("/tmp/", 0) == 0 && !fs::exists(folder, ec));
+                if (!item.empty() && !gone) kept += item + ";";
+                start = end + 1;
+            }
+            if (kept != text) {
+                block.Seek(0, harrowport::TShareMemStream::soBeginning);
+                std::string bytes = kept;
+                bytes.push_back('\0');
+                block.WriteBytes(bytes.substr(0, std::min<size_t>(bytes.size(), harrowport::kOrvixShareMapSize - 1)));
+            }
+        } catch (...) {
+        }
     }
 
     const std::string& Root() const { return root_; }
