@@ -22,7 +22,6 @@
 #include "portal/modules/proc/products.h"
 #include "portal/shell/frame/app_frame_work.h"
 #include "portal/shell/pubroutines/shell_config.h"
-#include "portal/shell/pubroutines/shell_log.h"
 
 namespace harrowport {
 
@@ -46,14 +45,14 @@ std::string ContainerMsg(int msgNo, const std::vector<std::string>& params) {
     return text;
 }
 
-std::string NodeText(const pugi::xml_node& parent, const char* name, const std::string& def = {}) {
+std::string AppCfgNodeText(const pugi::xml_node& parent, const char* name, const std::string& def = {}) {
     pugi::xml_node n = parent.child(name);
     if (!n) return def;
     return winsys::Trim(n.text().get());
 }
 
 // true/false in any letter case or a number (0 false); the default otherwise.
-bool NodeBool(const pugi::xml_node& parent, const char* name, bool def) {
+bool AppCfgNodeBool(const pugi::xml_node& parent, const char* name, bool def) {
     pugi::xml_node n = parent.child(name);
     if (!n) return def;
     const std::string v = winsys::Trim(n.text().get());
@@ -64,24 +63,24 @@ bool NodeBool(const pugi::xml_node& parent, const char* name, bool def) {
     return def;
 }
 
-std::string WithTrailingBackslash(const std::string& path) {
+std::string AppCfgWithTrailingBackslash(const std::string& path) {
     return path.empty() ? path : winsys::IncludeTrailingBackslash(path);
 }
 
 // A code counts as listed when code + "," occurs in the list + ",".
-bool FrameListed(const std::string& list, const std::string& code) {
+bool AppCfgFrameListed(const std::string& list, const std::string& code) {
     return winsys::FindText(list + ",", code + ",") != std::string::npos;
 }
 
 // An enciphered configuration file, read a second time when the first read
 // fails (the original's guard against a file still being written).
-int ReadEncipheredTwice(const std::string& path, std::string& text, std::string& reason) {
+int AppCfgReadEncipheredTwice(const std::string& path, std::string& text, std::string& reason) {
     int r = LoadEncryptConfig(path, text, reason);
     if (r != 1) r = LoadEncryptConfig(path, text, reason);
     return r;
 }
 
-bool ParseRoot(const std::string& text, const std::string& path, pugi::xml_document& doc, pugi::xml_node& root,
+bool AppCfgParseRoot(const std::string& text, const std::string& path, pugi::xml_document& doc, pugi::xml_node& root,
                std::string& error) {
     pugi::xml_parse_result r = doc.load_string(text.c_str());
     root = r ? doc.document_element() : pugi::xml_node();
@@ -92,13 +91,13 @@ bool ParseRoot(const std::string& text, const std::string& path, pugi::xml_docum
     return false;
 }
 
-std::string AppFolder(const std::string& appCode) { return basalt::GetSubAppPath(appCode); }
+std::string AppCfgAppFolder(const std::string& appCode) { return basalt::GetSubAppPath(appCode); }
 
-bool IsRootedPath(const std::string& path) {
+bool AppCfgIsRootedPath(const std::string& path) {
     return !path.empty() && (path[0] == '/' || path[0] == '\\' || (path.size() > 1 && path[1] == ':'));
 }
 
-std::unique_ptr<TAppContainer>& ContainerSlot() {
+std::unique_ptr<TAppContainer>& AppContainerSlot() {
     static std::unique_ptr<TAppContainer> slot;
     return slot;
 }
@@ -127,7 +126,6 @@ bool TAppContainer::LoadBaseAppContainerInfo(std::string& error) {
         if (!LoadAppContainerCfg(winsys::ToNativePath(root + "AppComs/Main/") + kContainerAppFile, error))
             return false;
         if (!LoadAppBaseCfgFiles(error)) return false;
-        TraceTimeConsume("    LoadAppContainerCfgInfo", false);
 
         basalt::SubAppInfo* base = baseAppCode_.empty() ? nullptr : basalt::GetMainFrameInfo();
         if (!base) {
@@ -154,21 +152,21 @@ bool TAppContainer::LoadAppContainerCfg(const std::string& path, std::string& er
     cur_ = TAppContainerCfg{};
     if (!winsys::FileExists(path)) return true;
     std::string text, reason;
-    if (ReadEncipheredTwice(path, text, reason) != 1) {
+    if (AppCfgReadEncipheredTwice(path, text, reason) != 1) {
         error = ContainerMsg(101040, {"70017021", path, reason});
         ContainerErrorLog(error);
         return false;
     }
     pugi::xml_document doc;
     pugi::xml_node root;
-    if (!ParseRoot(text, path, doc, root, error)) return false;
+    if (!AppCfgParseRoot(text, path, doc, root, error)) return false;
     const std::string frame = orvix::GetFrameAppCode();
     for (pugi::xml_node n : root.children("MAINAPP")) {
         TAppContainerCfg c;
-        c.AppName = NodeText(n, "APPNAME");
-        c.AppFrameCode = NodeText(n, "APPFRAMECODE");
-        c.BaseAppConfig = NodeText(n, "BASEAPPCONFIG");
-        c.Version = NodeText(n, "VERSION");
+        c.AppName = AppCfgNodeText(n, "APPNAME");
+        c.AppFrameCode = AppCfgNodeText(n, "APPFRAMECODE");
+        c.BaseAppConfig = AppCfgNodeText(n, "BASEAPPCONFIG");
+        c.Version = AppCfgNodeText(n, "VERSION");
         if (!cur_.IsCurrent && winsys::SameText(c.AppFrameCode, frame)) {
             c.IsCurrent = true;
             cur_ = c;
@@ -209,7 +207,7 @@ bool TAppContainer::LoadAppBaseCfgFiles(std::string& error) {
         if (auto* info = winsys::SameText(db.appCode, baseAppCode_) ? basalt::GetMainFrameInfo()
                                                                       : basalt::GetpSubAppInfo(db.appCode)) {
             if (std::find(paths.begin(), paths.end(), info->rootPath) == paths.end()) paths.push_back(info->rootPath);
-            if (!info->productCode.empty()) products.push_back(info->productCode + "=" + info->version);
+            if (!db.productLine.empty()) products.push_back(db.productLine);
         }
     }
     auto joined = [](const std::vector<std::string>& items) {
@@ -231,42 +229,42 @@ bool TAppContainer::LoadAppBaseCfgFiles(std::string& error) {
 bool TAppContainer::LoadSubAppCfgFile(const std::string& path, std::string& error) {
     ContainerLog("Load app File:[" + path + "]");
     std::string text, reason;
-    if (ReadEncipheredTwice(path, text, reason) != 1) {
+    if (AppCfgReadEncipheredTwice(path, text, reason) != 1) {
         error = ContainerMsg(101040, {"70017021", path, reason});
         ContainerErrorLog(error);
         return false;
     }
     pugi::xml_document doc;
     pugi::xml_node root;
-    if (!ParseRoot(text, path, doc, root, error)) return false;
+    if (!AppCfgParseRoot(text, path, doc, root, error)) return false;
 
     const std::string fileName = winsys::ExtractFileName(path);
-    const std::string code = NodeText(root, "SUBAPPCODE");
+    const std::string code = AppCfgNodeText(root, "SUBAPPCODE");
     if (code.empty()) {
         error = ContainerMsg(101024, {"70017017", path});
         ContainerErrorLog(error);
         return false;
     }
     const bool isBase = winsys::SameText(cur_.BaseAppConfig, fileName);
-    const bool micro = NodeBool(root, "MICROPORTAL", false);
-    const std::string frames = NodeText(root, "BASEAPPFRAMECODE", "A01,A02,A03");
+    const bool micro = AppCfgNodeBool(root, "MICROPORTAL", false);
+    const std::string frames = AppCfgNodeText(root, "BASEAPPFRAMECODE", "A01,A02,A03");
     const std::string frame = orvix::GetFrameAppCode();
     if (!isBase) {
         const bool listed = winsys::SameText(frame, "A03")
-                                ? (FrameListed(frames, "A03") || FrameListed(frames, "A02")) &&
+                                ? (AppCfgFrameListed(frames, "A03") || AppCfgFrameListed(frames, "A02")) &&
                                       !(micro && frames == "A02")
-                                : FrameListed(frames, frame);
+                                : AppCfgFrameListed(frames, frame);
         if (!listed) return true;
     }
 
     basalt::SubAppInfo info;
     info.appCode = code;
-    info.appName = NodeText(root, "SUBAPPNAME");
-    info.productCode = NodeText(root, "PRODUCTCODE");
-    info.version = NodeText(root, "VERSION");
-    info.rootPath = WithTrailingBackslash(NodeText(root, "ROOTPATH"));
-    info.comConfigFile = NodeText(root, "COMCONFIG");
-    info.enabled = NodeBool(root, "ENABLE", false);
+    info.appName = AppCfgNodeText(root, "SUBAPPNAME");
+    info.productCode = AppCfgNodeText(root, "PRODUCTCODE");
+    info.version = AppCfgNodeText(root, "VERSION");
+    info.rootPath = AppCfgWithTrailingBackslash(AppCfgNodeText(root, "ROOTPATH"));
+    info.comConfigFile = AppCfgNodeText(root, "COMCONFIG");
+    info.enabled = AppCfgNodeBool(root, "ENABLE", false);
 
     // A code or product code loaded already keeps its first record.
     const basalt::SubAppInfo* main = basalt::GetMainFrameInfo();
@@ -293,8 +291,8 @@ bool TAppContainer::LoadSubAppCfgFile(const std::string& path, std::string& erro
     if (pugi::xml_node modules = root.child("MODULES")) {
         for (pugi::xml_node m : modules.children("MODULE")) {
             basalt::SubAppModuleInfo mi;
-            mi.moduleCode = NodeText(m, "MODULECODE");
-            mi.fileName = info.rootPath + NodeText(m, "DLL_NAME");
+            mi.moduleCode = AppCfgNodeText(m, "MODULECODE");
+            mi.fileName = info.rootPath + AppCfgNodeText(m, "DLL_NAME");
             info.modules.push_back(std::move(mi));
         }
     }
@@ -302,8 +300,13 @@ bool TAppContainer::LoadSubAppCfgFile(const std::string& path, std::string& erro
 
     AppDb db;
     db.appCode = code;
-    db.dbConfig = NodeText(root, "DBCONFIG");
-    db.messageConfig = NodeText(root, "MESSAGECONFIG");
+    db.dbConfig = AppCfgNodeText(root, "DBCONFIG");
+    db.messageConfig = AppCfgNodeText(root, "MESSAGECONFIG");
+    // An application that takes part in upgrades reports its product line.
+    if (AppCfgNodeBool(root, "CANUPGRADE", true)) {
+        const std::string out = AppCfgNodeText(root, "OUTPRODUCTCODE");
+        db.productLine = (out.empty() ? info.productCode : out) + "=" + info.version;
+    }
     dbs_.push_back(std::move(db));
 
     if (micro) basalt::SetMicroPortalInfo(basalt::MicroPortalInfo{info.productCode, info.appName, code});
@@ -329,9 +332,9 @@ bool TAppContainer::LoadAppDbConfig(const std::string& appCode, std::string& err
         it->loaded = true;
         return true;
     }
-    const std::string path = winsys::ToNativePath(AppFolder(appCode) + it->dbConfig);
+    const std::string path = winsys::ToNativePath(AppCfgAppFolder(appCode) + it->dbConfig);
     std::string text, reason;
-    if (!winsys::FileExists(path) || ReadEncipheredTwice(path, text, reason) != 1) {
+    if (!winsys::FileExists(path) || AppCfgReadEncipheredTwice(path, text, reason) != 1) {
         if (reason.empty()) reason = "该文件不存在！";
         error = ContainerMsg(101040, {"70017021", path, reason});
         ContainerErrorLog(error);
@@ -339,17 +342,17 @@ bool TAppContainer::LoadAppDbConfig(const std::string& appCode, std::string& err
     }
     pugi::xml_document doc;
     pugi::xml_node root;
-    if (!ParseRoot(text, path, doc, root, error)) return false;
+    if (!AppCfgParseRoot(text, path, doc, root, error)) return false;
     std::vector<basalt::ADOConInfo> list;
     for (pugi::xml_node d : root.child("DATABASES").children("DATABASE")) {
-        if (!NodeBool(d, "ENABLE", true)) continue;
+        if (!AppCfgNodeBool(d, "ENABLE", true)) continue;
         basalt::ADOConInfo c;
-        c.name = NodeText(d, "NAME");
-        c.caption = NodeText(d, "DISPLAY");
-        const std::string kind = NodeText(d, "DBTYPE");
-        c.kind = !kind.empty() ? kind : (winsys::SameText(NodeText(d, "CONTYPE"), "SQLITE") ? "SQLITE3" : "");
-        std::string local = NodeText(d, "LOCALDB");
-        c.path = IsRootedPath(local) ? winsys::ToNativePath(local) : winsys::ToNativePath(winsys::InstallRoot() + local);
+        c.name = AppCfgNodeText(d, "NAME");
+        c.caption = AppCfgNodeText(d, "DISPLAY");
+        const std::string kind = AppCfgNodeText(d, "DBTYPE");
+        c.kind = !kind.empty() ? kind : (winsys::SameText(AppCfgNodeText(d, "CONTYPE"), "SQLITE") ? "SQLITE3" : "");
+        std::string local = AppCfgNodeText(d, "LOCALDB");
+        c.path = AppCfgIsRootedPath(local) ? winsys::ToNativePath(local) : winsys::ToNativePath(winsys::InstallRoot() + local);
         c.key = d.child("DETAILS").child("PASSWORD").text().get();
         if (!c.name.empty()) list.push_back(std::move(c));
     }
@@ -438,14 +441,14 @@ void TAppContainer::RegisterProductFiles() {
 
 TAppContainer& GetAppContainer() {
     std::lock_guard<std::mutex> lk(g_containerMutex);
-    auto& slot = ContainerSlot();
+    auto& slot = AppContainerSlot();
     if (!slot) slot = std::make_unique<TAppContainer>();
     return *slot;
 }
 
 void FreeAppContainer() {
     std::lock_guard<std::mutex> lk(g_containerMutex);
-    ContainerSlot().reset();
+    AppContainerSlot().reset();
 }
 
 void ModuleWebReLoadProc(bool flag) {

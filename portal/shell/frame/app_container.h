@@ -77,6 +77,7 @@ private:
         std::string appCode;
         std::string dbConfig;  // file relative to the application's folder
         std::string messageConfig;
+        std::string productLine;  // "product code=version" for upgrades
         bool loaded = false;
         std::vector<basalt::ADOConInfo> connections;
     };

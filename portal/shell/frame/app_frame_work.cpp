@@ -33,19 +33,19 @@ std::string FrameWorkMsg(int msgNo, const std::string& param) {
     return "[" + std::to_string(msgNo) + "]" + param;
 }
 
-std::string CompanyValue(const char* key) {
+std::string FrameWorkCompanyValue(const char* key) {
     portal::TDataVO* vo = basalt::GetCompanyInfoVO();
     return vo ? vo->getStringParameter(key, "") : std::string();
 }
 
-std::string MainFrameValue(const char* key) {
+std::string FrameWorkMainFrameValue(const char* key) {
     portal::TDataVO* vo = basalt::GetMainFrameDataVO();
     return vo ? vo->getStringParameter(key, "") : std::string();
 }
 
 // The default connection test: one HTTP request to the server on the port
 // with the portal's proxy settings, timed.
-bool PortalConnectTest(const std::string& server, const std::string& port, int timeoutMs, int64_t& elapsedMs) {
+bool FrameWorkConnectTest(const std::string& server, const std::string& port, int timeoutMs, int64_t& elapsedMs) {
     keelhub::TServerInfo info;
     info.host = server;
     info.port = port;
@@ -100,7 +100,7 @@ bool TAppFrameWork::InitMainFrame(IMainFrameWindow* mainFrame, bool firstStart, 
     mainFrame_ = mainFrame;
     basalt::SetMainFrameHandle(mainFrame ? mainFrame->Handle() : 0);
     RefreshStatusBar();
-    const bool silent = IsSilenceMode ? IsSilenceMode() : MainFrameValue("DLCS_silence") == "1";
+    const bool silent = IsSilenceMode ? IsSilenceMode() : FrameWorkMainFrameValue("DLCS_silence") == "1";
     if (mainFrame && !silent) mainFrame->ShowMainFrame();
     return true;
 }
@@ -177,7 +177,7 @@ std::string TAppFrameWork::MenuCaption(const std::string& appCode) const {
 void TAppFrameWork::RefreshStatusBar() {
     std::string s = orvix::GetSysConfigParam("StatusBar", "NetStatusPromt2", "");
     if (!s.empty()) s += " | ";
-    const std::string qymc = CompanyValue("QYMC"), qysbh = CompanyValue("QYSBH"), shxydm = CompanyValue("SHXYDM");
+    const std::string qymc = FrameWorkCompanyValue("QYMC"), qysbh = FrameWorkCompanyValue("QYSBH"), shxydm = FrameWorkCompanyValue("SHXYDM");
     std::string c;
     if (orvix::GetIndividuationValue("isShowSHXYDM", "0") != "0") {
         c = qymc + "（" + (shxydm.empty() ? qysbh : shxydm) + "）";
@@ -190,7 +190,7 @@ void TAppFrameWork::RefreshStatusBar() {
 
 void TAppFrameWork::ShowCompanyName(const std::string& text) {
     if (!mainFrame_) return;
-    const std::string op = MainFrameValue("AuthLoginCZY");
+    const std::string op = FrameWorkMainFrameValue("AuthLoginCZY");
     mainFrame_->SetBottomCompanyText("");
     mainFrame_->SetBannerCompanyText("");
     if (orvix::GetSysConfigParam("StatusBar", "CompanyNamePos", "bottom") != "bottom") {
@@ -206,7 +206,7 @@ void TAppFrameWork::ShowCompanyName(const std::string& text) {
         }
         mainFrame_->SetBottomCompanyText(bottom);
     }
-    mainFrame_->SetIndustryText(CompanyValue("HYMC"));
+    mainFrame_->SetIndustryText(FrameWorkCompanyValue("HYMC"));
 }
 
 bool TAppFrameWork::ResetMainFrameContext(std::string& error) {
@@ -231,9 +231,9 @@ void TAppFrameWork::CloseMainFrameQuietly() {
 }
 
 void TAppFrameWork::GetAreaCode(std::string& areaCode) {
-    const std::string zone = CompanyValue("ZONECODE");
+    const std::string zone = FrameWorkCompanyValue("ZONECODE");
     areaCode = zone.empty() ? std::string() : zone.substr(1);
-    if (areaCode.empty()) areaCode = CompanyValue("XZQHDM");
+    if (areaCode.empty()) areaCode = FrameWorkCompanyValue("XZQHDM");
     if (areaCode.empty()) areaCode = orvix::GetOrvixStaticParam("AreaCode", "");
 }
 
@@ -243,7 +243,7 @@ void TAppFrameWork::WriteProductInfo() {
 }
 
 void TAppFrameWork::ShowIndustry() {
-    if (mainFrame_) mainFrame_->SetIndustryText(CompanyValue("HYMC"));
+    if (mainFrame_) mainFrame_->SetIndustryText(FrameWorkCompanyValue("HYMC"));
 }
 
 bool TAppFrameWork::ImportBulletinToForm(std::string& error) {
@@ -269,7 +269,7 @@ void TAppFrameWork::AlignBulletinForm() {}
 
 void TAppFrameWork::ChooseFasterServer(const std::string& first, const std::string& second, std::string& chosen) {
     chosen = first;
-    const TConnectTest& test = connectTest_ ? connectTest_ : TConnectTest(PortalConnectTest);
+    const TConnectTest& test = connectTest_ ? connectTest_ : TConnectTest(FrameWorkConnectTest);
     int64_t t1 = -1, t2 = -1;
     if (!test(first, "80", 4000, t1)) t1 = -1;
     if (!test(second, "80", 4000, t2)) t2 = -1;

@@ -23,7 +23,9 @@ struct TMainFrameHooks {
     // Asked before the window closes, unless the close is quiet
     // (CloseMainFrameQuietly); false keeps the window open. Empty: close.
     std::function<bool()> closeQuery;
-    // The program's one close sequence; called once, when the window closes.
+    // The program's one close sequence; called once, when the window closes,
+    // from inside the window's close handling: it may quit the loop but must
+    // leave freeing the window to whoever made it, after the loop.
     std::function<void()> onClose;
 };
 

@@ -52,7 +52,8 @@ TEST_F(AppContainerTest, GoodInstallationRegistersTheRunningFramesRecords) {
     EXPECT_EQ(basalt::GetMicroPortalInfo()->appCode, "02");
     EXPECT_EQ(GetAppContainer().AppTitle(), "Mirova");
     EXPECT_EQ(basalt::GetMainFrameDataVO()->getStringParameter("DLCS_ALLAppCodeLst", ""), "02,VZ");
-    EXPECT_EQ(basalt::GetMainFrameDataVO()->getStringParameter("DLCS_UpdateProduct", ""), "P02=3.1.0.9,PVZ=1.2");
+    EXPECT_EQ(basalt::GetMainFrameDataVO()->getStringParameter("DLCS_UpdateProduct", ""), "P02=3.1.0.5,OVZ=1.2")
+        << "each record's own version, under the product code it upgrades by";
 
     // Steps 10 and 11: the connection files of the portal and of each record.
     ASSERT_TRUE(GetAppContainer().LoadAppContainerInfo("", error)) << error;
@@ -69,9 +70,11 @@ TEST_F(AppContainerTest, GoodInstallationRegistersTheRunningFramesRecords) {
 
 TEST_F(AppContainerTest, EachBrokenOrMissingFileStopsWithItsMessage) {
     auto writeRaw = [this](const std::string& name, const std::string& bytes) { dir_.write(name, bytes); };
+    // A check code in the right place over a body that is not enciphered.
+    const std::string unenciphered = "0123456789ABCDEF0123456789ABCDEFnot enciphered";
     const std::vector<std::pair<const char*, std::function<void()>>> cases = {
         {"70017022", [&] { std::remove((root_ + "ErrorMsg.erm").c_str()); }},
-        {"70017021", [&] { writeRaw("AppComs/Main/application.app", std::string(32, 'A') + "not enciphered"); }},
+        {"70017021", [&] { writeRaw("AppComs/Main/application.app", unenciphered); }},
         {"70017017", [&] { Enciphered("AppComs/Main/application.app", "plain <not xml"); }},
         {"70017023", [&] { std::remove((root_ + "AppComs/Main/application.app").c_str()); }},
         {"70017021", [&] { writeRaw("AppComs/Main/Mirova.app", "garbage"); }},

@@ -4,6 +4,7 @@
 #include <QApplication>
 
 #include "platform/basalt/db.h"
+#include "platform/winsys/ini_file.h"
 #include "platform/winsys/text.h"
 #include "portal/shell/frame/tests/frame_fixture.h"
 
@@ -184,6 +185,57 @@ TEST_F(AppFrameWorkTest, ChooseFasterServerKeepsTheFirstUnlessTheSecondWins) {
         EXPECT_EQ(chosen, c.chosen) << c.first << "," << c.second;
         EXPECT_EQ(asked, (std::vector<std::string>{"a:80/4000", "b:80/4000"}));
     }
+}
+
+}  // namespace
+
+namespace {
+
+class AppFrameWorkLoadTest : public frametest::FrameFixture {
+protected:
+    void LoadWithMessageFile(const std::string& bytes) {
+        WriteGoodInstallation();
+        Enciphered("AppComs/Main/Vadiz.app",
+                   frametest::AppFile("VZ", "<PRODUCTCODE>PVZ</PRODUCTCODE><ROOTPATH>AppModules\\VADIZ</ROOTPATH>"
+                                            "<MESSAGECONFIG>Msg\\Vz.erm</MESSAGECONFIG>"));
+        if (!bytes.empty()) dir_.write("AppModules/VADIZ/Msg/Vz.erm", bytes);
+        std::string error;
+        ASSERT_TRUE(harrowport::GetAppContainer().LoadBaseAppContainerInfo(error)) << error;
+    }
+};
+
+TEST_F(AppFrameWorkLoadTest, MessageFilesLoadSkipMissingAndStopAtABrokenOne) {
+    LoadWithMessageFile("");
+    std::string error;
+    EXPECT_TRUE(GetAppFrameWork().LoadMessagesProc(error)) << "a missing file is passed over";
+
+    Reset();
+    LoadWithMessageFile("900001=好\n");
+    EXPECT_TRUE(GetAppFrameWork().LoadMessagesProc(error)) << error;
+
+    Reset();
+    LoadWithMessageFile("900001=\xff\xfe\n");
+    EXPECT_FALSE(GetAppFrameWork().LoadMessagesProc(error));
+    EXPECT_EQ(error.rfind("[70017009]装载错误信息时出错，返回：[子系统编号：VZ : ", 0), 0u) << error;
+    const std::vector<std::string> others{"02"};
+    EXPECT_TRUE(GetAppFrameWork().LoadMessagesProc(error, &others)) << "only the listed codes are loaded";
+}
+
+TEST_F(AppFrameWorkLoadTest, DefaultSubAppThatCannotOpenLeavesNoCurrentSubApp) {
+    LoadWithMessageFile("");
+    basalt::SetCurSubAppCode("VZ");
+    GetAppFrameWork().LoadDefaultSubApp("");
+    std::string code;
+    EXPECT_FALSE(basalt::GetCurSubAppCode(code));
+}
+
+TEST_F(AppFrameWorkLoadTest, ProductInfoGoesToTheCookieFile) {
+    LoadWithMessageFile("");
+    harrowport::GetAppContainer().FrameInnerVer = 20261214;
+    GetAppFrameWork().WriteProductInfo();
+    winsys::IniFile cookie(root_ + "cookie.ini");
+    EXPECT_EQ(cookie.ReadString("AppInfo", "PortalProductCode", ""), "P02");
+    EXPECT_EQ(cookie.ReadString("AppInfo", "gdsVer", ""), "20261214");
 }
 
 }  // namespace

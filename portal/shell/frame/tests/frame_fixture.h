@@ -96,7 +96,7 @@ protected:
                                  "<COMCONFIG>Net\\Comm.ncc</COMCONFIG><DBCONFIG>DB\\MainDB.dbc</DBCONFIG>"));
         Enciphered("AppComs/Main/Other.app", AppFile("03", "<PRODUCTCODE>P03</PRODUCTCODE><ROOTPATH>Other</ROOTPATH>"));
         Enciphered("AppComs/Main/Vadiz.app",
-                   AppFile("VZ", "<SUBAPPNAME>扣缴</SUBAPPNAME><PRODUCTCODE>PVZ</PRODUCTCODE><VERSION>1.2</VERSION>"
+                   AppFile("VZ", "<SUBAPPNAME>扣缴</SUBAPPNAME><PRODUCTCODE>PVZ</PRODUCTCODE><OUTPRODUCTCODE>OVZ</OUTPRODUCTCODE><VERSION>1.2</VERSION>"
                                  "<ROOTPATH>AppModules\\VADIZ\\</ROOTPATH><ENABLE>1</ENABLE>"
                                  "<BASEAPPFRAMECODE>A01,A02</BASEAPPFRAMECODE>"
                                  "<DBCONFIG>DB\\Vz.dbc</DBCONFIG>"

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/testkit/scratch.h"
+#include "platform/winsys/copydata_ipc.h"
 #include "platform/winsys/paths.h"
 #include "portal/shell/frame/bare_main_frame.h"
 #include "portal/shell/frame/main_frame.h"
@@ -25,11 +26,14 @@ protected:
 
     // Sends the copy-data from a worker while this (GUI) thread runs its
     // event loop, as a second start's request arrives.
-    winsys::LRESULT SendFromWorker(winsys::HWND target, uintptr_t code) {
+    // Over the published socket (as from another process) when viaSocket.
+    winsys::LRESULT SendFromWorker(winsys::HWND target, uintptr_t code, bool viaSocket = false) {
         std::atomic<bool> done{false};
         winsys::LRESULT answer = 99;
         std::thread worker([&] {
-            answer = winsys::SendCopyData(target, 0, code, std::string_view("\0", 1));
+            const std::string_view bytes("\0", 1);
+            answer = viaSocket ? winsys::SendCopyDataToProcess(target, 0, code, bytes, 5000)
+                               : winsys::SendCopyData(target, 0, code, bytes);
             done = true;
         });
         const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -85,6 +89,17 @@ TEST_F(MainFrameTest, CopyData1365FromASecondStartBringsTheWindowForward) {
     EXPECT_TRUE(widget->isVisible());
     EXPECT_FALSE(winsys::IsIconic(frame->Handle()));
     EXPECT_EQ(winsys::GetForegroundWindow(), frame->Handle());
+}
+
+TEST_F(MainFrameTest, PublishedWindowAnswersASecondStartOverItsSocket) {
+    auto frame = harrowport::CreateMainFrame({});
+    auto* widget = static_cast<QMainWindow*>(frame->NativeWidget());
+    frame->ShowMainFrame();
+    EXPECT_EQ(winsys::FindPublishedWindow(harrowport::kMainFrameClassName, "Mirova"), frame->Handle());
+    widget->showMinimized();
+    QApplication::processEvents();
+    EXPECT_EQ(SendFromWorker(frame->Handle(), harrowport::kCopyDataBringToFront, true), 0);
+    EXPECT_FALSE(widget->isMinimized());
 }
 
 TEST_F(MainFrameTest, ClosingRunsTheCloseSequenceOnce) {
