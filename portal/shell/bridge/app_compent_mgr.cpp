@@ -3,7 +3,9 @@
 // texts of every failure.
 #include "portal/shell/bridge/app_compent_mgr.h"
 
+#include <chrono>
 #include <exception>
+#include <thread>
 #include <memory>
 #include <mutex>
 
@@ -338,6 +340,12 @@ bool TAppCompentMgr::DisplayAdvtPage(const std::string& funcCode, const std::str
 
 bool TAppCompentMgr::CheckUpgradeOnLogin() {
     try {
+        if (processMessages_) {
+            for (int i = 0; i < 800; ++i) {
+                processMessages_();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }
         auto fn = reinterpret_cast<TCheckUpgradeOnLoginProc>(ResolveSilent("CheckUpgradeOnLogin", "CheckUpgradeOnLogin"));
         if (!fn) return false;
         char buffer[255] = {};

@@ -5,6 +5,7 @@
 // coded text.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/winsys/module.h"
@@ -38,6 +39,9 @@ public:
     // The window handle handed to every export; the main frame's handle
     // unless set.
     void SetAppHandle(uint32_t handle) { appHandle_ = handle; appHandleSet_ = true; }
+    // Lets the program's pending window messages run (the GUI installs it);
+    // CheckUpgradeOnLogin runs it 800 times, 1 ms apart, before its call.
+    void SetProcessMessages(std::function<void()> pump) { processMessages_ = std::move(pump); }
 
     // Start-up group: empty buffer in, nothing out. False with the coded text
     // in error; a module that is not in the module list, or that lacks the
@@ -94,6 +98,7 @@ private:
     winsys::ModuleHandle keelhub_ = nullptr;
     std::string keelhubPath_;
     void* companyService_ = nullptr;
+    std::function<void()> processMessages_;
     uint32_t appHandle_ = 0;
     bool appHandleSet_ = false;
 };

@@ -35,7 +35,7 @@ std::string LoginFrameValue(const char* key, const char* def = "") {
     return basalt::GetMainFrameDataVO()->getStringParameter(key, def);
 }
 
-std::string ReplaceAllText(std::string text, const std::string& from, const std::string& to) {
+std::string LoginReplaceAll(std::string text, const std::string& from, const std::string& to) {
     for (size_t pos = 0; (pos = text.find(from, pos)) != std::string::npos; pos += to.size())
         text.replace(pos, from.size(), to);
     return text;
@@ -138,10 +138,12 @@ std::string BuildAutoLoginParams(TAutoLoginValues& v, TOrvixShareMemory* shareMe
     }
     if (!handedOver) {
         std::string token;
-        std::string path = ReplaceAllText(LoginFrameValue("DLCS_TokenPath"), "%20", " ");
+        std::string path = LoginReplaceAll(LoginFrameValue("DLCS_TokenPath"), "%20", " ");
         if (!path.empty() && winsys::FileExists(path)) {
             std::string native = winsys::ToNativePath(path);
             ReadFileText(native, token);
+            // A launcher may end the file with a line break.
+            token = winsys::Trim(token);
             std::remove(native.c_str());
         } else {
             token = LoginFrameValue("DLCS_Token");
@@ -359,7 +361,7 @@ std::string BuildRestartCommandLine() {
     return winsys::JoinCommandLine(BuildRestartArguments(GetShellArguments(), code));
 }
 
-bool RestartAsOperator(const std::string& request) {
+bool RestartAsOperator(const std::string& request, const std::string& programFile) {
     portal::TDataVO* userVO = basalt::GetUserInfoVO();
     std::string code = portal::GetFuncParamsValue(request, "CZY_DM");
     if (code.empty()) code = userVO->getStringParameter("CZY_DM", "");
@@ -372,10 +374,12 @@ bool RestartAsOperator(const std::string& request) {
         if (!LoginConfirmed(answer)) return false;
     }
     if (host) host->ReleaseInstanceMutex();
-    const std::string program = winsys::GetProcessFilePath(winsys::CurrentProcessId());
+    const std::string program =
+        programFile.empty() ? winsys::GetProcessFilePath(winsys::CurrentProcessId()) : programFile;
     std::string why;
     winsys::ProcessId pid =
-        winsys::StartProcess(program, BuildRestartArguments(GetShellArguments(), code), winsys::ExeDir(), &why);
+        winsys::StartProcess(program, BuildRestartArguments(GetShellArguments(), userVO->getStringParameter("CZY_DM", "")),
+                             winsys::ExeDir(), &why);
     if (pid < 0) {
         basalt::Error("0", "RestartAsOperator：" + why);
         return false;

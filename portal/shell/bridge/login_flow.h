@@ -113,7 +113,8 @@ std::string BuildRestartCommandLine();
 
 // Releases the single-instance mutex, starts the program again with
 // BuildRestartArguments and ends this process through the exit routine.
-// False when the user cancels or the program cannot be started.
-bool RestartAsOperator(const std::string& request);
+// False when the user cancels or the program cannot be started. program:
+// the file to start (default: this process's own program).
+bool RestartAsOperator(const std::string& request, const std::string& program = {});
 
 }  // namespace harrowport

@@ -141,10 +141,17 @@ TEST(AppCompentMgrTest, SilentCallsReportWhetherTheyRan) {
         TAppCompentMgr mgr;
         EXPECT_TRUE(mgr.LoadDefaultAutoBakSetting());
         EXPECT_EQ(mgr.DoSyncHZPersonAccount(), 0);
+        int pumped = 0;
+        mgr.SetProcessMessages([&pumped] { ++pumped; });
+        EXPECT_TRUE(mgr.CheckUpgradeOnLogin());
+        EXPECT_EQ(pumped, 800);
+        EXPECT_TRUE(mgr.DisplayAdvtPage("A01|12", "a=1"));
         auto calls = install.Calls();
-        ASSERT_EQ(calls.size(), 2u);
+        ASSERT_EQ(calls.size(), 4u);
         EXPECT_EQ(calls[0], "DBSavRestoreDefaultSetting\t");
         EXPECT_EQ(calls[1], "SyncHZPersonAccount\t");
+        EXPECT_EQ(calls[2], "CheckUpgradeOnLogin\t");
+        EXPECT_EQ(calls[3], "DisplayAdvtPage\tA01|12|a=1");
     }
     {
         BridgeInstall install(true, "");
@@ -179,5 +186,18 @@ TEST(KeelhubRecorderTest, SettingsExportsReachTheRealModuleOnlyWhenNamed) {
         EXPECT_EQ(ok, !forward) << error;
         if (forward) EXPECT_EQ(error.rfind("[70017002]", 0), 0u) << error;
         EXPECT_EQ(install.Calls(), std::vector<std::string>{"UpdateOrvixData\t"});
+    }
+}
+
+// The module list names the file as a bare name or as a stored path relative
+// to the program folder (as the portal's application record does).
+TEST(AppCompentMgrTest, ListedFileIsFoundByNameOrStoredPath) {
+    for (const char* listed : {"Keelhub.dll", "AppComs\\Main\\..\\..\\Modules\\Keelhub.dll", "KEELHUB.DLL"}) {
+        SCOPED_TRACE(listed);
+        BridgeInstall install(true, listed);
+        TAppCompentMgr mgr;
+        std::string error;
+        EXPECT_TRUE(mgr.InitSubModelParameter(error)) << error;
+        EXPECT_EQ(install.Calls().size(), 1u);
     }
 }

@@ -16,6 +16,8 @@
 #include "portal/shell/bridge/login_flow.h"
 #include "portal/shell/bridge/tests/bridge_test_util.h"
 #include "portal/shell/instance/orvix_share_memory.h"
+#include "portal/shell/pubroutines/shell_config.h"
+#include "platform/winsys/process_exit.h"
 
 using bridgetest::BridgeInstall;
 using namespace harrowport;
@@ -83,7 +85,7 @@ TEST(AutoLoginTest, TokenFileIsReadOnceDeletedAndItsAccountUsed) {
     const std::string file = install.Root() + "launch token.txt";
     {
         std::FILE* f = std::fopen(file.c_str(), "wb");
-        std::fputs(EncodeLoginToken("op9", "pw9", "91440300X", LoginUnixNow()).c_str(), f);
+        std::fputs((EncodeLoginToken("op9", "pw9", "91440300X", LoginUnixNow()) + "\r\n").c_str(), f);
         std::fclose(f);
     }
     SetFrameValue("DLCS_TokenPath", install.Root() + "launch%20token.txt");
@@ -154,6 +156,11 @@ TEST(AutoLoginTest, OtherFramePortalHandsOverItsOperatorOnceWithoutPassword) {
 
     p = BuildAutoLoginParams(v, &a02);
     EXPECT_EQ(p, "pamCZY_DM=fallback;CanAutoLogin=1;pamPWD=;pamPwdCrypted=0;pamIgnorelogin=");
+
+    // A record naming an operator without a token offers no login.
+    ASSERT_TRUE(a01.SetOrvixShareMapParam("User", "intruder"));
+    p = BuildAutoLoginParams(v, &a02);
+    EXPECT_EQ(p.rfind("pamCZY_DM=fallback;", 0), 0u) << p;
 
     ASSERT_TRUE(a01.WriteLoginRecord({"op5", "91440300A01", 77}));
     install.SysConfig("SysCofig", "AutoLoginFromOtherProcess", "0");
@@ -351,4 +358,40 @@ TEST(ReLoginTest, CancelledOrSameCompanyChangesNothing) {
         EXPECT_EQ(names, std::vector<std::string>{"LoadSelectCompanyForm"});
         basalt::SetAppVerTypeCode("");
     }
+}
+
+// The restart starts the program with arguments that name the operator but
+// carry no password, releases the instance mutex first and ends through the
+// exit routine; a "No" changes nothing.
+TEST(RestartTest, RestartAsOperatorStartsTheProgramWithoutPassword) {
+    BridgeInstall install;
+    const std::string out = install.Root() + "args.txt";
+    const std::string program = install.Root() + "fake_program.sh";
+    {
+        std::FILE* f = std::fopen(program.c_str(), "wb");
+        std::fprintf(f, "#!/bin/sh\nprintf '%%s\\n' \"$@\" > '%s.part' && mv '%s.part' '%s'\n", out.c_str(),
+                     out.c_str(), out.c_str());
+        std::fclose(f);
+        std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    }
+    SetShellArguments({"FrameCode=A01", "CZY_DM=op1;PWD=s3cret;PwdCrypted=1"});
+    std::vector<int> exits;
+    winsys::SetExitHook([&exits](int code) { exits.push_back(code); });
+    FakeReLoginHost host;
+    HostGuard guard(&host);
+
+    host.answer = 7;
+    EXPECT_FALSE(RestartAsOperator("CZY_DM=op2;CZY_MC=Two", program));
+    EXPECT_EQ(host.steps, std::vector<std::string>{"InforMsg 101002"});
+    EXPECT_TRUE(exits.empty());
+
+    host.answer = 6;
+    host.steps.clear();
+    ASSERT_TRUE(RestartAsOperator("CZY_DM=op2;CZY_MC=Two", program));
+    EXPECT_EQ(host.steps, (std::vector<std::string>{"InforMsg 101002", "ReleaseInstanceMutex"}));
+    EXPECT_EQ(exits, std::vector<int>{-1});
+    for (int i = 0; i < 200 && !std::filesystem::exists(out); ++i) ::usleep(10000);
+    EXPECT_EQ(testkit::ScratchDir::read(out), "FrameCode=A01\nCZY_DM=op1\n");
+    winsys::SetExitHook({});
+    SetShellArguments({});
 }
