@@ -7,7 +7,12 @@ bash "$here/scripts/install-deps.sh"
 bash "$here/scripts/build.sh"
 dist=${CORVANE_BUILD_DIR:-$here/build}/dist
 bash "$here/scripts/layout.sh" "$dist"
-if [ -x "$dist/Harrowport" ]; then
-  exec "$dist/Harrowport" "$@"
+if [ ! -x "$dist/Harrowport" ]; then
+  echo "The installation folder $dist has no program Harrowport: the build did not finish." >&2
+  exit 1
 fi
-echo "Built the installation folder $dist; the portal shell program is not built yet."
+# The desktop shortcut of an installation starts the portal's frame A01.
+if [ "$#" -eq 0 ]; then
+  set -- "FrameCode=A01"
+fi
+exec "$dist/Harrowport" "$@"

@@ -185,8 +185,10 @@ bool TAppContainer::LoadAppBaseCfgFiles(std::string& error) {
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
         if (!entry.is_regular_file(ec)) continue;
         const std::string name = entry.path().filename().string();
+        // The micro portal's start-up process definition shares the folder
+        // and the extension; it is no application record.
         if (name.size() > 4 && winsys::SameText(name.substr(name.size() - 4), ".app") &&
-            !winsys::SameText(name, kContainerAppFile))
+            !winsys::SameText(name, kContainerAppFile) && !winsys::SameText(name, "SysInitPrcoess.app"))
             files.push_back(name);
     }
     // Directory order is arbitrary here; file-name order keeps starts alike.

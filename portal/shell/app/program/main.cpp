@@ -1,0 +1,35 @@
+// Harrowport, the portal shell program: decides whether it may start, wires
+// the start-up areas to the program's GUI, runs the start-up and the loop,
+// and ends through the shell's one exit routine.
+#include <QApplication>
+#include <string>
+#include <vector>
+
+#include "platform/winsys/process.h"
+#include "portal/shell/app/program_entry.h"
+#include "portal/shell/app/service_wiring.h"
+#include "portal/shell/app/shell_gui.h"
+#include "portal/shell/eventbus/core_shared.h"
+#include "portal/shell/eventbus/framework_debug_log.h"
+#include "portal/shell/pubroutines/shell_config.h"
+
+int main(int argc, char** argv) {
+    harrowport::MarkProgramStart();
+    std::vector<std::string> args(argv + 1, argv + argc);
+    // Tested before anything is created or logged: an updater's restart with
+    // an enciphered password ends here.
+    if (harrowport::EndsAtOnce(winsys::JoinCommandLine(args))) return 0;
+
+    QApplication app(argc, argv);
+    harrowport::SetShellArguments(args);
+    std::vector<std::string> all(argv, argv + argc);
+    harrowport::InitFrameworkDebugLog(all);
+    harrowport::InitializeSharedBlocks();
+    harrowport::InstallShellGui();
+    harrowport::WireStartupServices();
+
+    harrowport::TProgramHooks hooks;
+    hooks.runLoop = [] { harrowport::RunShellLoop(); };
+    hooks.closeHostHandleForm = harrowport::CloseHostWindow;
+    return harrowport::RunHarrowport(hooks);
+}

@@ -1,0 +1,155 @@
+// Program entry and shut-down of the shell.
+#include "portal/shell/app/program_entry.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cerrno>
+#include <exception>
+#include <mutex>
+
+#include "platform/basalt/db.h"
+#include "platform/basalt/process_data.h"
+#include "platform/winsys/log.h"
+#include "platform/winsys/process.h"
+#include "platform/winsys/text.h"
+#include "portal/shell/app/app_init_frame.h"
+#include "portal/shell/app/startup_steps.h"
+#include "portal/shell/asyncjobs/async_exec_process.h"
+#include "portal/shell/eventbus/core_shared.h"
+#include "portal/shell/nettime/net_time_service.h"
+#include "portal/shell/pubroutines/shell_env.h"
+#include "portal/shell/pubroutines/shell_log.h"
+#include "portal/shell/splash/splash_status.h"
+#include "portal/shell/startprogs/startup_apps.h"
+#include "portal/shell/startup/process_routines.h"
+#include "portal/shell/upkeep/close_jobs.h"
+
+namespace harrowport {
+namespace {
+
+std::mutex g_entryMutex;
+std::atomic<bool> g_entryCloseJobsDone{false};
+
+void EntryDefaultExit() {
+    const ProcessId pid = winsys::CurrentProcessId();
+    if (!AdjustProcessPrivilege(pid, "SeDebugPrivilege"))
+        LogDebugText("Harrowport.AdjustProcessPrivilege failed.Error:" + std::to_string(errno));
+    const int waited = WaitForKillProcess(pid, 5000);
+    if (waited != 0) LogDebugText("Harrowport.WaitForKillProcess failed.Error:" + std::to_string(waited));
+    KillProcessByCmd(pid);
+    LogDebugText("Harrowport.KillProcessByCmd");
+}
+
+TProgramExitRoutine& EntryExitRoutine() {
+    static TProgramExitRoutine routine = EntryDefaultExit;
+    return routine;
+}
+
+// Work that runs beside the shell and must not be cut off in the middle of
+// a file: the start-up jobs and the background clean-up are waited for.
+void EntryFinishBackgroundWork() {
+    try {
+        GetAsyncExecJobs().Finish();
+        GetBackgroundAsyncCalls().Finish();
+    } catch (...) {
+    }
+}
+
+std::chrono::steady_clock::time_point& EntryStartClock() {
+    static std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    return start;
+}
+
+}  // namespace
+
+void MarkProgramStart() { EntryStartClock() = std::chrono::steady_clock::now(); }
+
+int64_t MsSinceProgramStart() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - EntryStartClock())
+        .count();
+}
+
+bool EndsAtOnce(const std::string& commandLine) {
+    const std::string lower = winsys::AsciiLower(commandLine);
+    return lower.find("autorunwhenupdated=0") != std::string::npos && lower.find("pwdcrypted=1") != std::string::npos;
+}
+
+TProgramExitRoutine SetProgramExitRoutine(TProgramExitRoutine routine) {
+    std::lock_guard<std::mutex> lock(g_entryMutex);
+    TProgramExitRoutine previous = EntryExitRoutine();
+    EntryExitRoutine() = routine ? std::move(routine) : TProgramExitRoutine(EntryDefaultExit);
+    return previous;
+}
+
+void RunMainFormCloseJobs() {
+    if (g_entryCloseJobsDone.exchange(true)) return;
+    try {
+        LogDebugText("Harrowport.MainFormClose.DoAutoBackupOnClose");
+        const int backup = DoAutoBackupOnClose();
+        LogDebugText("Harrowport.MainFormClose.DoAutoBackupOnClose Result:" + std::to_string(backup));
+        DoExcAppOnStartup(kMomentMainFormClose);
+        LogDebugText("Harrowport.MainFormClose.ClearOrvixportalTempDir");
+        ClearOrvixportalTempDir();
+        LogDebugText("Harrowport.MainFormClose.CloseAllDBConn");
+        basalt::CloseAllDBConn();
+    } catch (const std::exception& e) {
+        LogDebugText(std::string("Harrowport.MainFormClose err :") + e.what());
+    }
+}
+
+void RunFailedStartCleanup(const TProgramHooks& hooks) {
+    CloseSplash();
+    if (basalt::GetMainFrameDataVO()->getStringParameter("SendCopyDataMsgStr", "") != "1" &&
+        hooks.closeHostHandleForm)
+        hooks.closeHostHandleForm();
+    LogDebugText("Harrowport.ClearOrvixportalTempDir");
+    ClearOrvixportalTempDir();
+    // The portable device's close call: there is no device library on this system.
+    LogDebugText("Harrowport.InvokeTavrinAPIOnClose");
+    LogDebugText("Harrowport.CloseAllDBConn");
+    basalt::CloseAllDBConn();
+    // Log lines are written through at once; there is nothing to release.
+    LogDebugText("Harrowport.FreeOrvixLog");
+    LogDebugText("Harrowport.AppInitFrame.InitSystem:not end");
+}
+
+void RunFinalBlock() {
+    try {
+        LogDebugText("Harrowport.AppInitFrame.FinallyApp");
+        GetAppInitFrame().FinallyApp();
+        EntryFinishBackgroundWork();
+        LogDebugText("Harrowport.TerminateProcess");
+        TProgramExitRoutine routine;
+        {
+            std::lock_guard<std::mutex> lock(g_entryMutex);
+            routine = EntryExitRoutine();
+        }
+        routine();
+    } catch (...) {
+    }
+}
+
+int RunHarrowport(const TProgramHooks& hooks) {
+    // The tick the usage record measures the start-up from.
+    StartupTimings timings = GetStartupTimings();
+    timings.programStartTick = NetTimeTickCount();
+    SetStartupTimings(timings);
+    winsys::DebugOutput("+ [" + std::to_string(static_cast<long>(::gettid())) + "]主线程被 创建");
+    try {
+        if (GetAppInitFrame().InitSystem()) {
+            if (hooks.runLoop) hooks.runLoop();
+        } else {
+            RunFailedStartCleanup(hooks);
+        }
+    } catch (const std::exception& e) {
+        LogDebugText(std::string("Harrowport err :") + e.what());
+    } catch (...) {
+        LogDebugText("Harrowport err : unknown");
+    }
+    RunFinalBlock();
+    return 0;
+}
+
+}  // namespace harrowport

@@ -1,0 +1,141 @@
+// The program's wiring of the start-up steps.
+#include "portal/shell/app/service_wiring.h"
+
+#include <QCoreApplication>
+#include <memory>
+
+#include "platform/basalt/config.h"
+#include "platform/basalt/frame.h"
+#include "platform/orvixlib/orvix_state.h"
+#include "portal/shell/app/app_init_frame.h"
+#include "portal/shell/app/program_entry.h"
+#include "portal/shell/app/shell_diff_frame.h"
+#include "portal/shell/app/shell_gui.h"
+#include "portal/shell/app/startup_steps.h"
+#include "portal/shell/asyncjobs/async_exec_process.h"
+#include "portal/shell/bridge/app_compent_mgr.h"
+#include "portal/shell/bridge/login_flow.h"
+#include "portal/shell/pubroutines/usage_records.h"
+#include "portal/shell/startprogs/startup_apps.h"
+#include "portal/shell/frame/app_container.h"
+#include "portal/shell/frame/app_frame_work.h"
+#include "portal/shell/frame/main_frame.h"
+#include "portal/shell/pubroutines/shell_log.h"
+#include "portal/shell/upkeep/install_checks.h"
+
+namespace harrowport {
+namespace {
+
+std::unique_ptr<IMainFrameWindow> g_wiringMainFrame;
+// The automatic-login values of step 28, completed for the company selection.
+TAutoLoginValues g_wiringLogin;
+
+}  // namespace
+
+void WireStartupServices() {
+    TStartupServices& s = GetAppInitFrame().Services();
+    s.LoadBaseAppContainerInfo = [](std::string& error) { return GetAppContainer().LoadBaseAppContainerInfo(error); };
+    s.LoadAppContainerInfo = [](int initValue, std::string& error) {
+        GetAppContainer().FrameInnerVer = GetPortalVerType(orvix::GetAppPath());
+        return GetAppContainer().LoadAppContainerInfo(std::to_string(initValue), error);
+    };
+    s.LoadSubAppInfo = [](std::string& error) { return GetAppContainer().LoadSubAppInfo(error); };
+    s.RegisterProductFiles = [] { GetAppContainer().RegisterProductFiles(); };
+    s.ModuleWebReLoadProc = [](bool flag) { ModuleWebReLoadProc(flag); };
+
+    s.LoadMainDBConnect = [](std::string& error) { return GetAppFrameWork().LoadMainDBConnect(error); };
+    s.LoadMessagesProc = [](std::string& error) { return GetAppFrameWork().LoadMessagesProc(error, nullptr); };
+    s.CreateMainForm = []() -> winsys::HWND {
+        TMainFrameHooks hooks;
+        // The window's close is the program's one close sequence; the loop
+        // ends after it.
+        hooks.onClose = [] {
+            RunMainFormCloseJobs();
+            QCoreApplication::quit();
+        };
+        g_wiringMainFrame = CreateMainFrame(hooks);
+        GetAppFrameWork().SetMainFrame(g_wiringMainFrame.get());
+        return g_wiringMainFrame ? g_wiringMainFrame->Handle() : 0;
+    };
+    s.InitMainFrame = [](bool firstStart, std::string& error) {
+        return GetAppFrameWork().InitMainFrame(g_wiringMainFrame.get(), firstStart, error);
+    };
+    s.BringMainFormForward = [] {
+        if (g_wiringMainFrame && !g_wiringMainFrame->IsClosed()) g_wiringMainFrame->BringToFront();
+    };
+    GetShellDiffFrame().frameInnerVer = [] { return GetAppContainer().FrameInnerVer; };
+    GetShellDiffFrame().loadMessages = [](const std::vector<std::string>& codes, std::string& error) {
+        return GetAppFrameWork().LoadMessagesProc(error, &codes);
+    };
+
+    s.InitSubModelParameter = [](std::string& error) { return GetAppCompentMgr()->InitSubModelParameter(error); };
+    s.UpdateOrvixData = [](std::string& error) { return GetAppCompentMgr()->UpdateOrvixData(error); };
+    s.BuildLoginParams = [] { return BuildAutoLoginParams(g_wiringLogin); };
+    s.LoadLoginForm = [](std::string& params, std::string& error) {
+        return GetAppCompentMgr()->LoadLoginForm(params, error);
+    };
+    s.LoadInitProc = [](std::string& result, const std::string& params, std::string& error) {
+        return GetAppCompentMgr()->LoadInitProc(result, params, error);
+    };
+    s.InitGlobalUserInfo = [](std::string& params, std::string& error) {
+        return GetAppCompentMgr()->InitGlobalUserInfo(params, error);
+    };
+    s.CompleteCompanyParams = [](std::string& params, const std::string& realNsrsbh) {
+        CompleteSelectCompanyParams(params, g_wiringLogin, realNsrsbh);
+    };
+    s.FrameLoadSelectCompany = [](std::string& params, std::string& error) {
+        return FrameLoadSelectCompany(params, error);
+    };
+    s.InitGlobalCompanyInfo = [](std::string& params, std::string& error) {
+        return GetAppCompentMgr()->InitGlobalCompanyInfo(params, error);
+    };
+    s.DoSyncHZPersonAccount = [] { GetAppCompentMgr()->DoSyncHZPersonAccount(); };
+    s.LoadDefaultAutoBakSetting = [] { GetAppCompentMgr()->LoadDefaultAutoBakSetting(); };
+    GetShellDiffFrame().reInitAppNetConfig = [] {
+        std::string error;
+        if (!GetAppCompentMgr()->ReInitAppNetConfig(error)) LogDebugText("ReInitAppNetConfig:" + error);
+    };
+
+    // What other areas read of the container's records.
+    auto dbRecords = [] {
+        std::vector<TStartupSubAppDb> records;
+        for (const std::string& code : basalt::GetALLSubAppCodeList())
+            records.push_back({code, basalt::GetSubAppPath(code), basalt::GetSubAppUserPath(code), {}});
+        return records;
+    };
+    SetStartupSubAppDbSource(dbRecords);
+    SetChangeDbcRecords(dbRecords);
+    SetProductVersionsReader([] {
+        ProductVersions versions;
+        if (const basalt::SubAppInfo* main = basalt::GetMainFrameInfo())
+            versions.push_back({main->productCode, main->version});
+        for (const std::string& code : basalt::GetALLSubAppCodeList())
+            if (const basalt::SubAppInfo* info = basalt::GetpSubAppInfo(code))
+                versions.push_back({info->productCode, info->version});
+        return versions;
+    });
+    SetSwitchAppCodes(
+        [] {
+            const basalt::SubAppInfo* main = basalt::GetMainFrameInfo();
+            return main ? main->appCode : std::string();
+        },
+        [] {
+            const basalt::MicroPortalInfo* micro = basalt::GetMicroPortalInfo();
+            return micro ? micro->appCode : std::string();
+        });
+
+    SetMainWindowCloser([] {
+        if (g_wiringMainFrame && !g_wiringMainFrame->IsClosed()) {
+            g_wiringMainFrame->CloseMainFrame(true);
+        } else {
+            RunMainFormCloseJobs();
+            QCoreApplication::quit();
+        }
+    });
+}
+
+// The host window of a portal embedded in another program's window; this
+// shell always runs as a top-level program, so there is none to close.
+void CloseHostWindow() {}
+
+}  // namespace harrowport

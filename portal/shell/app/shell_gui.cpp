@@ -1,0 +1,128 @@
+// The program's GUI side.
+#include "portal/shell/app/shell_gui.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QMetaObject>
+#include <QTimer>
+#include <QWidget>
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+
+#include "platform/basalt/process_data.h"
+#include "platform/hostui/qt_ui_service.h"
+#include "platform/orvixlib/orvix_gather.h"
+#include "platform/winsys/window.h"
+#include "portal/kit/kit_message_presenter.h"
+#include "portal/shell/app/program_entry.h"
+#include "portal/shell/app/startup_steps.h"
+#include "portal/shell/frame/main_frame.h"
+#include "portal/shell/pubroutines/shell_log.h"
+#include "portal/shell/splash/qt_form_probe.h"
+#include "portal/shell/splash/splash_form.h"
+#include "portal/shell/upkeep/close_jobs.h"
+
+namespace harrowport {
+namespace {
+
+std::mutex g_guiMutex;
+std::function<void()> g_guiCloser;
+std::atomic<bool> g_guiLoopRunning{false};
+
+constexpr int kGuiMbIconInformation = 0x40;
+constexpr int kGuiMbYesNoQuestion = 0x24;
+constexpr int kGuiIdYes = 6;
+
+void GuiDefaultClose() {
+    RunMainFormCloseJobs();
+    QCoreApplication::quit();
+}
+
+// Closes the modal box in front, as an unattended test run needs.
+void GuiDismissModal() {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        LogDebugText(std::string("Harrowport.TestDismiss:") + modal->metaObject()->className());
+        modal->close();
+    }
+}
+
+}  // namespace
+
+int TestCloseDelayMs() {
+    const char* v = std::getenv("CORVANE_TEST_CLOSE_MS");
+    if (!v || !*v) return 0;
+    return std::max(0, std::atoi(v));
+}
+
+void InstallShellGui() {
+    // The loop ends through the main window's close sequence only, not when a
+    // splash or message box happens to be the last window to close.
+    QApplication::setQuitOnLastWindowClosed(false);
+    // Window messages of this process run on the Qt loop's thread.
+    InstallQtMessagePump();
+    InstallSplashForm();
+    InstallQtFormListProbe();
+    kit::RegisterMessagePresenter();
+    SetInfoMsgBoxPresenter([](const std::string& text) { kit::ShowMessageBox(text, kGuiMbIconInformation); });
+    SetConfirmMsgBoxPresenter(
+        [](const std::string& text) { return kit::ShowMessageBox(text, kGuiMbYesNoQuestion) == kGuiIdYes ? 1 : 0; });
+    SetAppIconSink([](const std::string& file) {
+        QIcon icon(QString::fromStdString(file));
+        if (icon.isNull()) return;
+        QApplication::setWindowIcon(icon);
+    });
+    TCloseJobsEnv env;
+    env.isSilenceMode = [] { return basalt::GetMainFrameDataVO()->getStringParameter("DLCS_silence", "") == "1"; };
+    env.isRunAtTavrin5 = [] { return orvix::ISRunAtTavrin5(); };
+    SetCloseJobsEnv(env);
+    // A shut-down asked for while the loop runs closes the main window; before
+    // that the start-up sequence stops at its next step.
+    SetShutdownRequestHandler([] {
+        if (g_guiLoopRunning) QMetaObject::invokeMethod(qApp, [] { CloseMainWindow(); }, Qt::QueuedConnection);
+    });
+    if (TestCloseDelayMs() > 0) {
+        auto* dismiss = new QTimer(qApp);
+        QObject::connect(dismiss, &QTimer::timeout, [] { GuiDismissModal(); });
+        dismiss->start(200);
+    }
+}
+
+void SetMainWindowCloser(std::function<void()> closer) {
+    std::lock_guard<std::mutex> lock(g_guiMutex);
+    g_guiCloser = std::move(closer);
+}
+
+void CloseMainWindow() {
+    std::function<void()> closer;
+    {
+        std::lock_guard<std::mutex> lock(g_guiMutex);
+        closer = g_guiCloser;
+    }
+    if (closer)
+        closer();
+    else
+        GuiDefaultClose();
+}
+
+void RunShellLoop() {
+    g_guiLoopRunning = true;
+    if (ShutdownRequested()) {
+        CloseMainWindow();
+    } else if (int ms = TestCloseDelayMs(); ms > 0) {
+        QTimer::singleShot(ms, qApp, [] {
+            LogDebugText("Harrowport.TestClose");
+            CloseMainWindow();
+        });
+    }
+    LogDebugText("Harrowport.MessageLoop begin [" + std::to_string(MsSinceProgramStart()) + "ms]");
+    QApplication::exec();
+    LogDebugText("Harrowport.MessageLoop end");
+    g_guiLoopRunning = false;
+}
+
+bool RegisterShellUIService(svc::IServiceFactory* factory) { return hostui::RegisterQtUIService(factory); }
+
+}  // namespace harrowport

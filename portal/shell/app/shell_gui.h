@@ -1,0 +1,36 @@
+// The program's GUI side: what the start-up areas need from a program with
+// a display (window messages pumped by the Qt loop, splash, message boxes,
+// the form probe, the icon) and the message loop itself, with a close
+// timer for tests that run the whole program as a child process.
+#pragma once
+#include <functional>
+
+namespace svc {
+class IServiceFactory;
+}
+
+namespace harrowport {
+
+// Installs the presenters and hooks on the running QApplication.
+void InstallShellGui();
+
+// Who closes the main window for good (its close runs the close jobs and
+// ends the loop); until the main frame installs one, the loop is quit
+// after the close jobs.
+void SetMainWindowCloser(std::function<void()> closer);
+// Closes the main window through the installed closer.
+void CloseMainWindow();
+
+// Runs the message loop until the main window closes. With the variable
+// CORVANE_TEST_CLOSE_MS set (tests only), the main window is closed that
+// many milliseconds after the loop started, and message boxes are
+// dismissed as they appear, so an unattended run ends by itself.
+void RunShellLoop();
+// Milliseconds of CORVANE_TEST_CLOSE_MS; 0 when unset.
+int TestCloseDelayMs();
+
+// Puts the Qt user-interface service over the service library's stand-in;
+// the container calls it once it has loaded the service library.
+bool RegisterShellUIService(svc::IServiceFactory* factory);
+
+}  // namespace harrowport

@@ -1,0 +1,291 @@
+// The program run as a child process from a scratch copy of the
+// installation folder: the updater's restart that ends at once, the full
+// start-up with its step lines and module-library calls, a refused frame
+// code with its clean-up, a second start, the server date check, the
+// close-time backup, and a damaged start-up definition.
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <sys/stat.h>
+#include <zip.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "platform/sqldb/sqldb.h"
+#include "portal/shell/app/tests/shell_run.h"
+#include "portal/modules/crypt/cfg_file.h"
+
+namespace {
+
+using shelltest::CallsInOrder;
+using shelltest::ShellInstall;
+namespace fs = std::filesystem;
+
+// Lines of the full start-up, in the order written.
+const std::vector<std::string> kStepLines = {
+    "1 SystemInit_GlobalParam consume：", "1.0 LoadBaseAppContainerInfo consume：", "1.1 initNetTime consume：",
+    "2 LoadBaseAppContainerInfo consume：", "2.1 CheckAppIsRun consume：", "2.3 ChangeDBC consume：",
+    "7 DoExcAppOnStartup consume：", "8 ShowLorimer consume：", "9 CheckSystemInit consume：",
+    "10 LoadAppContainerInfo consume：", "11 LoadSubAppInfo consume：", "12 InitSubModelParameter consume：",
+    "13 LoadMainDBConnect consume：", "14.1 LoadMessagesProc consume：",
+    "15.1 Application.CreateForm(Tfrm_MainFrame, frm_MainFrame)", "16 LoadLoginForm consume：",
+    "18 InitGlobalUserInfo consume：", "19 FrameLoadSelectCompany consume：", "21 InitGlobalCompanyInfo consume：",
+    "23 doSecondDiffer consume：", "30 InitMainFrame consume：", "31 ModuleWebReLoadProc consume：",
+    "33 LoadDefaultAutoBakSetting consume：", "36 GetOrvixAccountImp.SYNCData consume：",
+    "Harrowport.MessageLoop begin", "Harrowport.TerminateProcess"};
+
+bool LinesInOrder(const std::string& log, const std::vector<std::string>& lines, std::string& missing) {
+    size_t at = 0;
+    for (const auto& line : lines) {
+        size_t next = log.find(line, at);
+        if (next == std::string::npos) {
+            missing = line;
+            return false;
+        }
+        at = next + line.size();
+    }
+    return true;
+}
+
+TEST(ShellProgramTest, UpdaterRestartEndsAtOnceWithoutALog) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"AutoRunWhenUpdated=0", "PwdCrypted=1"},
+                                                 std::vector<std::string>{"FrameCode=A01;pwdcrypted=1;AUTORUNWHENUPDATED=0"}}) {
+        ShellInstall install;
+        auto r = install.Run(args, 0, {}, 20000);
+        EXPECT_FALSE(r.timedOut);
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_TRUE(install.LogFiles().empty()) << install.LogFiles()[0];
+        EXPECT_FALSE(fs::exists(install.RecordFile()));
+    }
+}
+
+TEST(ShellProgramTest, FullStartLogsEveryStepAndCallsTheModuleLibraryInOrder) {
+    ShellInstall install;
+    // AutoRunWhenUpdated=0 alone is an ordinary start.
+    auto r = install.Run({"FrameCode=A01", "AutoRunWhenUpdated=0"});
+    ASSERT_FALSE(r.timedOut);
+    const std::string log = install.Log();
+    std::string missing;
+    EXPECT_TRUE(LinesInOrder(log, kStepLines, missing)) << "missing: " << missing << "\n" << log;
+    EXPECT_TRUE(std::regex_search(log, std::regex("2\\.1 CheckAppIsRun consume：[0-9]+ms")));
+    EXPECT_EQ(log.find("InitSystem:not end"), std::string::npos);
+
+    const auto calls = install.Calls();
+    EXPECT_TRUE(CallsInOrder(calls,
+                             {"InitSubModelParameter", "UpdateOrvixData", "LoadLoginForm", "LoadInitProc",
+                              "InitGlobalUserInfo", "LoadSelectCompanyForm", "InitGlobalCompanyInfo",
+                              "SyncHZPersonAccount", "InitCurCompanyCryptType", "DBSavRestoreDefaultSetting"},
+                             &missing))
+        << "missing: " << missing;
+    for (const auto& [name, params] : calls) {
+        if (name == "LoadLoginForm") {
+            EXPECT_EQ(params.rfind("pamCZY_DM=", 0), 0u) << params;
+            EXPECT_NE(params.find(";CanAutoLogin=1;"), std::string::npos) << params;
+        }
+        if (name == "LoadSelectCompanyForm") {
+            EXPECT_NE(params.find(";pamIsFirst=1"), std::string::npos) << params;
+        }
+        if (name == "InitGlobalCompanyInfo") {
+            EXPECT_NE(params.find(";occasion=InitSystem"), std::string::npos) << params;
+        }
+    }
+}
+
+TEST(ShellProgramTest, WrongOrMissingFrameCodeStopsWithTheCleanUp) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{}, std::vector<std::string>{"FrameCode=a01"}}) {
+        ShellInstall install;
+        for (const char* temp : {"OrvixPortalTemp/x", "KVPXTemp/y", "task_temp/z"}) install.SetIni(temp, "left over");
+        auto r = install.Run(args, 0, {}, 30000);
+        ASSERT_FALSE(r.timedOut);
+        const std::string log = install.Log();
+        std::string missing;
+        EXPECT_TRUE(LinesInOrder(log,
+                                 {"1 CmdLine:[", "Harrowport.ClearOrvixportalTempDir", "Harrowport.CloseAllDBConn",
+                                  "Harrowport.AppInitFrame.InitSystem:not end", "Harrowport.AppInitFrame.FinallyApp",
+                                  "Harrowport.TerminateProcess"},
+                                 missing))
+            << "missing: " << missing << "\n" << log;
+        EXPECT_EQ(log.find("1 SystemInit_GlobalParam consume："), std::string::npos);
+        for (const char* temp : {"OrvixPortalTemp", "KVPXTemp", "task_temp"})
+            EXPECT_FALSE(fs::exists(install.Root() + temp)) << temp;
+        EXPECT_TRUE(install.Calls().empty());
+    }
+}
+
+TEST(ShellProgramTest, SecondStartBringsTheFirstForwardAndEnds) {
+    ShellInstall install;
+    pid_t first = install.Start({"FrameCode=A01"}, 8000);
+    ASSERT_TRUE(install.WaitForLog("Harrowport.MessageLoop begin", 30000)) << install.Log();
+
+    auto second = install.Run({"FrameCode=A01"}, 20000, {}, 15000);
+    EXPECT_FALSE(second.timedOut);
+    EXPECT_LT(second.seconds, 15.0);
+    // The first one still runs; only the second ended.
+    EXPECT_EQ(::kill(first, 0), 0);
+
+    const std::string general = install.Log("Corvane");
+    EXPECT_NE(general.find("CheckAppIsRun Result:True"), std::string::npos) << general;
+    EXPECT_NE(general.find("CheckAppIsRun: do Active otherOrvixportal."), std::string::npos);
+    // The mutex is named after the frame code, the installation number and the inner version (1).
+    EXPECT_TRUE(fs::exists(install.Runtime() + "/mutex-A01%7B3A415AA9-54F5-4333-91DB-82284E9B3194%7D1.exists"));
+    EXPECT_TRUE(install.WaitForLog("Harrowport.BringToFront", 5000)) << install.Log();
+
+    // The shared block of login records: 10,240 bytes, this user only, no password.
+    const std::string block = "/dev/shm/corvane-" + std::to_string(::getuid()) +
+                              "-ORVIXMAP-65579834-B9F8-4213-B932-6994069406F7";
+    struct stat st {};
+    ASSERT_EQ(::stat(block.c_str(), &st), 0) << block;
+    EXPECT_EQ(st.st_size, 10240);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    std::string bytes = testkit::ScratchDir::read(block);
+    bytes = bytes.substr(0, bytes.find('\0'));
+    const size_t at = bytes.find(install.Root() + "_A01=");
+    ASSERT_NE(at, std::string::npos) << bytes;
+    const std::string record = bytes.substr(at, bytes.find(';', at) - at);
+    EXPECT_NE(record.find("User&eq%"), std::string::npos) << record;
+    EXPECT_NE(record.find("MainAppHandle_A01&eq%"), std::string::npos) << record;
+    EXPECT_EQ(bytes.find("Password"), std::string::npos) << bytes;
+    EXPECT_EQ(bytes.find("PWD"), std::string::npos) << bytes;
+
+    auto firstResult = ShellInstall::Wait(first, 40000);
+    EXPECT_FALSE(firstResult.timedOut);
+}
+
+TEST(ShellProgramTest, DifferingServerDateEndsThroughTheNormalShutdown) {
+    httplib::Server server;
+    server.set_pre_routing_handler([](const httplib::Request&, httplib::Response& res) {
+        res.set_header("Date", "Tue, 15 Nov 1994 08:12:31 GMT");
+        res.status = 200;
+        return httplib::Server::HandlerResponse::Handled;
+    });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    std::thread serving([&] { server.listen_after_bind(); });
+
+    ShellInstall install;
+    install.SetIni("AppComs/Main/OrvixCommon.ini",
+                   "[SysCofig]\nTimeSvcURL=http://127.0.0.1:" + std::to_string(port) + "/\n");
+    install.SetIndividuation("checkServerTime=1\n");
+    auto r = install.Run({"FrameCode=A01"}, 30000, {}, 40000);
+    server.stop();
+    serving.join();
+
+    ASSERT_FALSE(r.timedOut);
+    // Ended by the check, well before the test's own close.
+    EXPECT_LT(r.seconds, 25.0);
+    const std::string log = install.Log();
+    EXPECT_NE(log.find("Recive SaveServerTime Event: Now:1994-11-15 16:12:31"), std::string::npos) << log;
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char today[64];
+    std::strftime(today, sizeof today, "%Y年%m月%d日", &local);
+    EXPECT_NE(log.find(std::string("当前服务器时间为1994年11月15日，\r\n本机时间为") + today + "，请修改本机时间。"),
+              std::string::npos)
+        << log;
+    std::string missing;
+    EXPECT_TRUE(LinesInOrder(log,
+                             {"Harrowport.RequestShutdown", "Harrowport.MainFormClose.ClearOrvixportalTempDir",
+                              "Harrowport.MainFormClose.CloseAllDBConn", "Harrowport.AppInitFrame.FinallyApp",
+                              "Harrowport.TerminateProcess"},
+                             missing))
+        << "missing: " << missing << "\n" << log;
+}
+
+std::vector<std::pair<std::string, std::string>> ZipEntries(const std::string& file) {
+    std::vector<std::pair<std::string, std::string>> out;
+    int err = 0;
+    zip_t* z = zip_open(file.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &err);
+    if (!z) return out;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i) {
+        zip_stat_t s;
+        zip_stat_index(z, i, 0, &s);
+        std::string data(s.size, '\0');
+        zip_file_t* f = zip_fopen_index(z, i, 0);
+        if (f) {
+            zip_fread(f, data.data(), data.size());
+            zip_fclose(f);
+        }
+        out.push_back({s.name, data});
+    }
+    zip_discard(z);
+    return out;
+}
+
+// The key of the portal database, as the installation's connection file gives it.
+std::string PortalKey(const ShellInstall& install) {
+    std::string xml, reason;
+    EXPECT_TRUE(keelhub::FileDecrypt(install.Root() + "AppComs/Main/DB/MainDB.dbc", xml, reason)) << reason;
+    size_t a = xml.find("<PASSWORD>"), b = xml.find("</PASSWORD>");
+    return a == std::string::npos ? std::string() : xml.substr(a + 10, b - a - 10);
+}
+
+std::vector<std::string> Rows(sqldb::Database& db) {
+    std::vector<std::string> rows;
+    sqldb::Statement tables(db, "SELECT name, sql FROM sqlite_master WHERE type='table' ORDER BY name");
+    while (tables.Step()) {
+        rows.push_back(tables.Text(0) + ":" + tables.Text(1));
+        sqldb::Statement all(db, "SELECT * FROM \"" + tables.Text(0) + "\"");
+        while (all.Step()) {
+            std::string row;
+            for (int i = 0; i < all.ColumnCount(); ++i) row += (all.IsNull(i) ? "<null>" : all.Text(i)) + "|";
+            rows.push_back(row);
+        }
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+TEST(ShellProgramTest, CloseWritesACheckedBackupOfThePortalDatabase) {
+    ShellInstall install;
+    install.SetIndividuation("checkServerTime=0\nUseAutoBackupLocalDB=1\n");
+    install.SetIni("AppComs/Main/UserData/UserConfig.ini", "[DBBackup]\nAutoDBBackup=1\n");
+    auto r = install.Run({"FrameCode=A01"});
+    ASSERT_FALSE(r.timedOut);
+    const std::string bak = install.DriveC() + "Corvane/Backup_02_MainAppCon_99999999999999.bak";
+    ASSERT_TRUE(fs::exists(bak)) << install.Log();
+    auto entries = ZipEntries(bak);
+    ASSERT_EQ(entries.size(), 1u);
+
+    const std::string key = PortalKey(install);
+    ASSERT_FALSE(key.empty());
+    const std::string copy = install.Scratch() + "/restored.db";
+    {
+        std::ofstream(copy, std::ios::binary) << entries[0].second;
+    }
+    sqldb::Database restored(copy, key, false);
+    auto check = restored.Scalar("PRAGMA integrity_check");
+    ASSERT_TRUE(check);
+    EXPECT_EQ(std::get<std::string>(*check), "ok");
+    sqldb::Database live(install.Root() + "Data/MainApp.db", key, false);
+    EXPECT_EQ(Rows(restored), Rows(live));
+    EXPECT_TRUE(restored.TableExists("Orvix_PARAMS"));
+}
+
+TEST(ShellProgramTest, DamagedStartupDefinitionDoesNotStopTheStart) {
+    // A definition whose check fails, and one whose deciphered text is no XML.
+    for (int kind = 0; kind < 2; ++kind) {
+        ShellInstall install;
+        const std::string file = install.Root() + "AppComs/Main/SysInitPrcoess.app";
+        std::string reason;
+        if (kind == 0) {
+            ASSERT_TRUE(keelhub::FileEncrypt(file, "<sysprcoess><node><id>X</id></node></sysprcoess>", reason));
+            std::string bytes = testkit::ScratchDir::read(file);
+            bytes[5] = bytes[5] == 'F' ? 'E' : 'F';
+            install.SetIni("AppComs/Main/SysInitPrcoess.app", bytes);
+        } else {
+            ASSERT_TRUE(keelhub::FileEncrypt(file, "not <xml", reason));
+        }
+        auto r = install.Run({"FrameCode=A01"});
+        ASSERT_FALSE(r.timedOut);
+        const std::string log = install.Log();
+        EXPECT_NE(log.find("Harrowport.MessageLoop begin"), std::string::npos) << kind << "\n" << log;
+        bool asked = false;
+        for (const auto& [name, params] : install.Calls())
+            if (name == "GetSysProcess" && params.find("SysInitPrcoess.app") != std::string::npos) asked = true;
+        EXPECT_TRUE(asked) << kind;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,236 @@
+// A scratch copy of the installation folder with the recording module
+// library in place of Keelhub (the real one kept beside it for the calls it
+// forwards), and the program started from it as a child process with the
+// offscreen platform and private drive, runtime and key-store folders.
+#pragma once
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/testkit/scratch.h"
+#include "portal/shell/instance/orvix_share_memory.h"
+#include "portal/shell/instance/share_mem_stream.h"
+
+namespace shelltest {
+
+namespace fs = std::filesystem;
+
+struct ChildResult {
+    int exitCode = -1;  // -1 when it did not exit normally
+    bool timedOut = false;
+    double seconds = 0;
+};
+
+class ShellInstall {
+public:
+    // Folders of the build's installation that the shell does not start from.
+    ShellInstall() {
+        const std::string dist = testkit::DistDir();
+        root_ = dir_.str() + "/install/";
+        fs::create_directories(root_);
+        for (const auto& e : fs::directory_iterator(dist)) {
+            const std::string name = e.path().filename().string();
+            if (name == "DKDJ" || name == "AppModules" || name == "Log" || name == "Data") continue;
+            fs::copy(e.path(), root_ + name, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+        }
+        fs::create_directories(root_ + "Log");
+        fs::create_directories(root_ + "Data");
+        fs::rename(root_ + "Modules/Keelhub.so", root_ + "Modules/KeelhubReal.so");
+        fs::copy_file(KEELHUB_RECORDER, root_ + "Modules/Keelhub.so");
+        for (const char* d : {"drive_c", "drive_d", "home", "registry"}) fs::create_directories(dir_.str() + "/" + d);
+        fs::create_directories(Runtime());
+        fs::permissions(Runtime(), fs::perms::owner_all, fs::perm_options::replace);
+        // No server on the internet is asked for the time, and the date check
+        // is off unless a test turns it on.
+        SetIni("AppComs/Main/OrvixCommon.ini", "[SysCofig]\nTimeSvcURL=http://127.0.0.1:9/\n");
+        sysConfig_ = "[individuation]\ncheckServerTime=0\n";
+        WriteSysConfig();
+    }
+
+    // The shared block outlives the programs: their records of this scratch
+    // installation (and of scratch installations already gone) are taken out.
+    ~ShellInstall() {
+        try {
+            harrowport::TShareMemStream block(harrowport::kOrvixShareMapName, harrowport::kOrvixShareMapSize);
+            harrowport::TShareMemStream::TLock lock(block);
+            std::string text, kept;
+            block.ReadAllText(text);
+            size_t start = 0;
+            while (start < text.size()) {
+                size_t end = text.find(';', start);
+                if (end == std::string::npos) end = text.size();
+                const std::string item = text.substr(start, end - start);
+                const size_t mark = item.find("_A0");
+                const std::string folder = mark == std::string::npos ? std::string() : item.substr(0, mark);
+                std::error_code ec;
+                const bool gone = item.rfind(root_, 0) == 0 ||
+                                  (folder.rfind("/tmp/", 0) == 0 && !fs::exists(folder, ec));
+                if (!item.empty() && !gone) kept += item + ";";
+                start = end + 1;
+            }
+            if (kept != text) {
+                block.Seek(0, harrowport::TShareMemStream::soBeginning);
+                std::string bytes = kept;
+                bytes.push_back('\0');
+                block.WriteBytes(bytes.substr(0, std::min<size_t>(bytes.size(), harrowport::kOrvixShareMapSize - 1)));
+            }
+        } catch (...) {
+        }
+    }
+
+    const std::string& Root() const { return root_; }
+    std::string Runtime() const { return dir_.str() + "/runtime"; }
+    std::string DriveC() const { return dir_.str() + "/drive_c/"; }
+    std::string Scratch() const { return dir_.str(); }
+    std::string RecordFile() const { return dir_.str() + "/record.txt"; }
+
+    // Replaces [individuation] of the portal's system configuration.
+    void SetIndividuation(const std::string& lines) {
+        sysConfig_ = "[individuation]\n" + lines;
+        WriteSysConfig();
+    }
+    void SetIni(const std::string& rel, const std::string& text) const { dir_.write("install/" + rel, text); }
+
+    std::vector<std::string> Env(int closeMs, const std::vector<std::string>& extra) const {
+        std::vector<std::string> env = {
+            "PATH=/usr/bin:/bin",
+            "QT_QPA_PLATFORM=offscreen",
+            "HOME=" + dir_.str() + "/home",
+            "CORVANE_DRIVE_C=" + dir_.str() + "/drive_c",
+            "CORVANE_DRIVE_D=" + dir_.str() + "/drive_d",
+            "CORVANE_RUNTIME_DIR=" + Runtime(),
+            "CORVANE_REGISTRY_DIR=" + dir_.str() + "/registry",
+            "CORVANE_KEELHUB_RECORD=" + RecordFile(),
+            "CORVANE_KEELHUB_FORWARD=" + root_ + "Modules/KeelhubReal.so",
+        };
+        if (closeMs > 0) env.push_back("CORVANE_TEST_CLOSE_MS=" + std::to_string(closeMs));
+        env.insert(env.end(), extra.begin(), extra.end());
+        return env;
+    }
+
+    // Starts the program of the copy; -1 when it cannot be started.
+    pid_t Start(const std::vector<std::string>& args, int closeMs = 1500,
+                const std::vector<std::string>& extraEnv = {}) const {
+        std::vector<std::string> argv = {root_ + "Harrowport"};
+        argv.insert(argv.end(), args.begin(), args.end());
+        std::vector<std::string> env = Env(closeMs, extraEnv);
+        std::vector<char*> a, e;
+        for (auto& s : argv) a.push_back(const_cast<char*>(s.c_str()));
+        for (auto& s : env) e.push_back(const_cast<char*>(s.c_str()));
+        a.push_back(nullptr);
+        e.push_back(nullptr);
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            ::chdir(root_.c_str());
+            int null = ::open("/dev/null", O_WRONLY);
+            if (null >= 0) {
+                ::dup2(null, 1);
+                ::dup2(null, 2);
+            }
+            ::execve(a[0], a.data(), e.data());
+            ::_exit(127);
+        }
+        return pid;
+    }
+
+    static ChildResult Wait(pid_t pid, int timeoutMs) {
+        ChildResult r;
+        auto start = std::chrono::steady_clock::now();
+        for (;;) {
+            int status = 0;
+            pid_t done = ::waitpid(pid, &status, WNOHANG);
+            auto now = std::chrono::steady_clock::now();
+            r.seconds = std::chrono::duration<double>(now - start).count();
+            if (done == pid) {
+                r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+                return r;
+            }
+            if (r.seconds * 1000 > timeoutMs) {
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, &status, 0);
+                r.timedOut = true;
+                return r;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+
+    ChildResult Run(const std::vector<std::string>& args, int closeMs = 1500,
+                    const std::vector<std::string>& extraEnv = {}, int timeoutMs = 60000) const {
+        return Wait(Start(args, closeMs, extraEnv), timeoutMs);
+    }
+
+    // Every log file of the installation's Log folder of one stem, joined.
+    std::string Log(const std::string& stem = "Debug") const {
+        std::string all;
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(root_ + "Log", ec)) {
+            const std::string name = e.path().filename().string();
+            if (name.rfind(stem + "_", 0) == 0) all += testkit::ScratchDir::read(e.path().string());
+        }
+        return all;
+    }
+    std::vector<std::string> LogFiles() const {
+        std::vector<std::string> names;
+        std::error_code ec;
+        for (const auto& e : fs::recursive_directory_iterator(root_ + "Log", ec))
+            if (e.is_regular_file()) names.push_back(e.path().filename().string());
+        return names;
+    }
+
+    // The recorded calls: export name and parameter text, in call order.
+    std::vector<std::pair<std::string, std::string>> Calls() const {
+        std::vector<std::pair<std::string, std::string>> calls;
+        std::ifstream in(RecordFile());
+        std::string line;
+        while (std::getline(in, line)) {
+            size_t tab = line.find('\t');
+            calls.push_back({line.substr(0, tab), tab == std::string::npos ? "" : line.substr(tab + 1)});
+        }
+        return calls;
+    }
+
+    // Waits until the log holds the text; false after the time-out.
+    bool WaitForLog(const std::string& text, int timeoutMs, const std::string& stem = "Debug") const {
+        for (int waited = 0; waited < timeoutMs; waited += 25) {
+            if (Log(stem).find(text) != std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        }
+        return false;
+    }
+
+private:
+    void WriteSysConfig() { SetIni("AppComs/Main/SysConfig.ini", sysConfig_); }
+
+    testkit::ScratchDir dir_;
+    std::string root_;
+    std::string sysConfig_;
+};
+
+// Whether the names occur in this order among the calls (others may lie between).
+inline bool CallsInOrder(const std::vector<std::pair<std::string, std::string>>& calls,
+                         const std::vector<std::string>& names, std::string* missing = nullptr) {
+    size_t at = 0;
+    for (const auto& name : names) {
+        while (at < calls.size() && calls[at].first != name) ++at;
+        if (at == calls.size()) {
+            if (missing) *missing = name;
+            return false;
+        }
+        ++at;
+    }
+    return true;
+}
+
+}  // namespace shelltest
