@@ -1,0 +1,154 @@
+// TNsrItems: the taxpayer list with lookups by unique key, NSRID, staff
+// number, registration numbers and overseas-person key through lazily
+// rebuilt hash indexes; and the side records of the taxpayer tables
+// (custom-column captions, information submissions) with their lists.
+#pragma once
+#include <atomic>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "contracts/services/nsr_items.h"
+#include "subapp/services/svcbase/business_object.h"
+#include "subapp/services/svcbase/items.h"
+
+namespace payerforge {
+
+class TNsrItems : public virtual svc::INsrItems {
+public:
+    static std::string_view StaticClassName() { return "TNsrItems"; }
+    TNsrItems();
+    virtual ~TNsrItems();
+
+    int32_t QueryInterface(std::string_view iid, void** out) override;
+    int32_t AddRef() override { return count_.fetch_add(1) + 1; }
+    int32_t Release() override;
+
+    // IItems
+    svc::Ref<svc::IInterface> GetItem(int index) override;   // std::out_of_range outside
+    int GetCount() override { return static_cast<int>(items_.size()); }
+    svc::ItemsNotifyEvent GetOnNotify() override { return notify_; }
+    void SetOnNotify(svc::ItemsNotifyEvent e) override { notify_ = std::move(e); }
+    void SetItem(int index, svc::IInterface* item) override;
+    void* GetObject() override { return this; }
+    void Clear() override;
+    void Delete(int index) override;
+    void Exchange(int a, int b) override;
+    int Add(svc::IInterface* item) override;
+
+    // INsrItems
+    bool GetIsUnique() override { return unique_; }
+    bool GetChanged() override { return changed_; }
+    svc::Ref<svc::INsrItem> GetNsrItem(int index) override;
+    void SetNsrItem(int index, svc::INsrItem* item) override;
+    void SetIsUnique(bool v) override { unique_ = v; }
+    void SetChanged(bool v) override { changed_ = v; }
+    int IndexOf(svc::INsrItem* item) override;
+    int IndexOfNSRID(const std::string& nsrid) override;
+    int IndexOfZZLXZZHM(const std::string& zzlx, const std::string& zzhm) override;
+    svc::Ref<svc::INsrItem> FindByGH(const std::string& gh) override;
+    svc::Ref<svc::INsrItem> FindByXMGJXBCSNY(const std::string& xm, const std::string& gj, int xb,
+                                             double csny) override;
+    int AddNsr(svc::INsrItem* item) override;
+    int AddItems(svc::INsrItems* items) override;
+    int GetIntersection(svc::INsrItems* items) override;
+    void Insert(int index, svc::INsrItem* item) override;
+    int Remove(svc::INsrItem* item) override;
+    void RemoveStateDeleted() override;
+    void MergeUpdated(svc::INsrItems* items) override;
+    void ResetStateDeleted() override;
+    svc::Ref<svc::INsrItem> GetNsrItemByGH(const std::string& gh) override { return FindByGH(gh); }
+    int IndexOfXM(const std::string& xm) override;
+    int IndexOfZZHM(const std::string& zzhm) override;
+    int SortBy(const std::string& name, const std::string& second, bool ascending, bool unused) override;
+    svc::Ref<svc::INsrItem> GetNsrItemByDJXH(const std::string& zzrdjxh) override;
+    svc::Ref<svc::INsrItem> GetNsrItemByDZDAH(const std::string& zzrdzdah) override;
+    svc::Ref<svc::IErrorInfo> GetLastError() override { return error_; }
+
+    // The unique key of a person of that document type and number (as UniqueID).
+    static std::string UniqueKey(const std::string& zzlx, const std::string& zzhm);
+    // The overseas-person key: XM_GJ_XB_yyyyMMdd.
+    static std::string OverseasKey(const std::string& xm, const std::string& gj, int xb, double csny);
+
+private:
+    enum Index { ixUnique, ixOverseas, ixGH, ixNSRID, ixDJXH, ixDZDAH, ixCount };
+    void AddKeys(svc::INsrItem* item, int index);
+    void ReHash();
+    int Lookup(Index ix, const std::string& key);
+
+    std::atomic<int32_t> count_{0};
+    std::vector<svc::Ref<svc::INsrItem>> items_;
+    std::unordered_map<std::string, int> index_[ixCount];
+    svc::ItemsNotifyEvent notify_;
+    bool unique_ = true;
+    bool changed_ = false;
+    svc::Ref<svc::IErrorInfo> error_;
+};
+
+class TNSRDYSXBItem : public svcbase::TBusinessObject, public virtual svc::INSRDYSXBItem {
+    SVC_CLASS(TNSRDYSXBItem, svcbase::TBusinessObject)
+    SVC_INTERFACES(svc::INSRDYSXBItem)
+public:
+    int GetKJYWRID() override { return KJYWRID; }
+    std::string GetZDM() override { return ZDM; }
+    int GetZDYCD() override { return ZDYCD; }
+    int GetZDYLX() override { return ZDYLX; }
+    std::string GetZDYMC() override { return ZDYMC; }
+    int GetSFXS() override { return SFXS; }
+    void SetSFXS(int v) override { SFXS = v; }
+    void SetKJYWRID(int v) override { KJYWRID = v; }
+    void SetZDM(const std::string& v) override { ZDM = v; }
+    void SetZDYCD(int v) override { ZDYCD = v; }
+    void SetZDYLX(int v) override { ZDYLX = v; }
+    void SetZDYMC(const std::string& v) override { ZDYMC = v; }
+
+    int KJYWRID = 0;
+    std::string ZDM, ZDYMC;
+    int ZDYLX = 0, ZDYCD = 0, SFXS = 0;
+};
+
+class TNSRDYSXBItems : public svcbase::TItems, public virtual svc::INSRDYSXBItems {
+public:
+    static std::string_view StaticClassName() { return "TNSRDYSXBItems"; }
+    svc::Ref<svc::INSRDYSXBItem> GetDYSXBItem(int index) override;
+    void SetDYSXBItem(int index, svc::INSRDYSXBItem* item) override;
+    svc::Ref<svc::INSRDYSXBItem> NewItem() override;
+
+protected:
+    void* FindInterface(std::string_view iid) override;
+};
+
+class TNSRSBItem : public svcbase::TBusinessObject, public virtual svc::INSRSBItem {
+    SVC_CLASS(TNSRSBItem, svcbase::TBusinessObject)
+    SVC_INTERFACES(svc::INSRSBItem)
+public:
+    double GetFKSJ() override { return FKSJ; }
+    std::string GetFKXX() override { return FKXX; }
+    double GetSBSJ() override { return SBSJ; }
+    int GetSBZT() override { return SBZT; }
+    std::string GetWYSBH() override { return WYSBH; }
+    std::string GetYBLSH() override { return YBLSH; }
+    void SetFKSJ(double v) override { FKSJ = v; }
+    void SetFKXX(const std::string& v) override { FKXX = v; }
+    void SetSBSJ(double v) override { SBSJ = v; }
+    void SetSBZT(int v) override { SBZT = v; }
+    void SetWYSBH(const std::string& v) override { WYSBH = v; }
+    void SetYBLSH(const std::string& v) override { YBLSH = v; }
+
+    std::string YBLSH, FKXX, WYSBH;
+    int SBZT = 0;
+    double SBSJ = 0, FKSJ = 0;
+};
+
+class TNSRSBItems : public svcbase::TItems, public virtual svc::INSRSBItems {
+public:
+    static std::string_view StaticClassName() { return "TNSRSBItems"; }
+    svc::Ref<svc::INSRSBItem> GetSBItem(int index) override;
+    void SetSBItem(int index, svc::INSRSBItem* item) override;
+    svc::Ref<svc::INSRSBItem> NewItem() override;
+
+protected:
+    void* FindInterface(std::string_view iid) override;
+};
+
+}  // namespace payerforge

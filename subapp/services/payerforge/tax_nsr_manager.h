@@ -1,0 +1,197 @@
+// TTaxNsrManager: the taxpayer manager behind ITaxNsrManager, one instance
+// per process. It holds every taxpayer of the current withholding agent in
+// memory, the working list of the income month and its nine month counters.
+#pragma once
+#include <cstdint>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "contracts/services/tax_nsr_manager.h"
+#include "platform/dormath/dormath.h"
+#include "subapp/services/svcbase/business_object.h"
+
+namespace payerforge {
+
+// The operations are defined in several files, one per duty:
+//   tax_nsr_manager.cpp          construction, members, counters file (own)
+//   tax_nsr_manager_init.cpp     Init, loaders, ChangeSDYF, custom fields
+//   tax_nsr_manager_query.cpp    queries and filters
+//   tax_nsr_manager_change.cpp   supplementary month, identity and flag changes
+//   tax_nsr_manager_columns.cpp  column texts
+//   tax_nsr_manager_save.cpp     verification before saving, saving
+//   tax_nsr_manager_import.cpp   import and lookup from pasted text
+//   tax_nsr_manager_export.cpp   export and the column definitions
+//   tax_nsr_manager_print.cpp    printing
+class TTaxNsrManager : public svcbase::TBusinessObject, public virtual svc::ITaxNsrManager {
+    SVC_CLASS(TTaxNsrManager, svcbase::TBusinessObject)
+    SVC_INTERFACES(svc::ITaxNsrManager)
+public:
+    // The month counters' keys in NsrTemp.ini, in stored order.
+    static constexpr const char* kCounterKeys[9] = {
+        "FCurSdyfDecNsrCount", "FCurSdyfNewIncNsrCount", "FCurSdyfNsrCount",
+        "FCurSdyfWjrCount",    "FCurSdyfFGYCount",       "FCurSdyfDBSCount",
+        "FCurSdyfDFKCount",    "FCurSdyfYBSCount",       "FCurSdyfRZBTGCount"};
+
+    TTaxNsrManager();
+    ~TTaxNsrManager() override;
+
+    // --- tax_nsr_manager.cpp ---
+    svc::Ref<svc::IErrorInfo> GetLastError() override { return errors_; }
+    svc::Ref<svc::IColumnInfos> GetColumnInfos() override { return columns_; }
+    svc::Ref<svc::INsrItems> GetPageNsrItems() override;
+    svc::Ref<svc::INsrItems> GetAllNsrItems() override;
+    svc::Ref<svc::INsrItems> GetNsrItems() override;
+    svc::Ref<svc::INsrPageInfo> GetPageInfo() override;
+    svc::Ref<svc::INsrQueryCondition> GetQueryCondition() override;
+    svc::Ref<svc::INsrItems> GetExtraNsrItems() override;
+    int GetCurSdyfDecNsrCount() override { return counters_[0]; }
+    int GetCurSdyfNewIncNsrCount() override { return counters_[1]; }
+    int GetCurSdyfNsrCount() override { return counters_[2]; }
+    int GetCurSdyfWjrCount() override { return counters_[3]; }
+    int GetCurSdyfFGYCount() override { return counters_[4]; }
+    int GetCurSdyfDBSCount() override { return counters_[5]; }
+    int GetCurSdyfDFKCount() override { return counters_[6]; }
+    int GetCurSdyfYBSCount() override { return counters_[7]; }
+    int GetCurSdyfRZBTGCount() override { return counters_[8]; }
+    std::string GetName() override { return name_; }
+    std::string GetTableName() override { return "NSRJCXXZB"; }
+    svc::Ref<svc::IColumnInfo> NewColumnInfo() override;
+    svc::Ref<svc::IColumnInfo> AddColumnInfo() override;
+    svc::Ref<svc::INsrItems> NewNsrItems() override;
+    svc::Ref<svc::IExportInfo> NewExportInfo() override;
+    svc::Ref<svc::IImportInfo> NewImportInfo() override;
+    svc::Ref<svc::INsrItem> NewNsrItem() override;
+    svc::Ref<svc::INsrQueryCondition> NewQueryCondition() override;
+    void Final() override { Clear(); }
+    void Clear() override;
+    int GetNonNormalNsrCount(svc::INsrItems* items) override;
+    std::string NewUniqueID() override;
+    std::string GetRYLBList() override;
+    int GetCounter1() override { return importCounter1_; }
+    int GetCounter2() override { return importCounter2_; }
+    // The counters file of the user-data folder; the keys carry the agent's
+    // KJYWRID ("FCurSdyfNsrCount_12") so that agents sharing the folder keep
+    // their own counts.
+    std::string CounterFilePath() const;
+    void LoadMonthCounters();
+    void SaveMonthCounters();
+
+    // --- tax_nsr_manager_init.cpp ---
+    int Init(int option, svc::IProgressView* progress) override;
+    int ChangeSDYF(const std::string& month) override;
+    int QueryAllNsr(svc::Ref<svc::INsrItems>& items, int kjywrid, bool onlyChanged) override;
+    void GetNsrItemByNsrid(const std::string& nsrid, svc::Ref<svc::INsrItem>& item) override;
+    int GetNSRZDYItems(svc::Ref<svc::INSRDYSXBItems>& items) override;
+    int GetYCRYItems(svc::Ref<svc::INsrItems>& items) override;
+    int DoInitNsrItems(svc::IProgressView* progress);
+    int LoadNsrFromQuery_YH(svc::INsrItems* items, bool unused, dormath::IDBQuery* query,
+                            svc::IProgressView* progress, bool foreignColumns);
+    int LoadNsrFromQuery(svc::INsrItems* items, bool unused, dormath::IDBQuery* query,
+                         svc::IProgressView* progress);
+    int DoInitNsrBDInfo(svc::INsrItems* items, int kjywrid, svc::IProgressView* progress);
+    int DoInitNsrBDInfo(svc::INsrItem* item);
+    int DoInitNsrZSRDYSXB();
+    void RecountCurSdyf();
+    void DealWithErrorData();
+
+    // --- tax_nsr_manager_query.cpp ---
+    int FindNsrItem(const std::string& zzlx, const std::string& zzhm, svc::Ref<svc::INsrItem>& item) override;
+    int LoadObjects(svc::INsrItems* result, bool clearFirst, svc::INsrQueryCondition* condition,
+                    svc::IProgressView* progress) override;
+    int FilterObjects(svc::INsrItems* items, svc::INsrQueryCondition* condition,
+                      svc::IProgressView* progress) override;
+    int QueryOppositeObjects(svc::INsrItems* items, svc::INsrItems* result, svc::IProgressView* progress) override;
+    int QueryObjects(const std::vector<std::string>& keys, svc::INsrItems* result,
+                     svc::IProgressView* progress) override;
+    int QuerySFZ15Objects(svc::INsrItems* result, bool clearFirst, svc::IProgressView* progress) override;
+    void GetSRSKMachNsrItems(svc::INsrQueryCondition* condition, svc::Ref<svc::INsrItems>& result);
+    int QueryNsrFromNsrItems(svc::INsrItems* result, svc::INsrQueryCondition* condition,
+                             svc::IProgressView* progress);
+    bool MatchQueryCondition(svc::INsrItem* item, svc::INsrQueryCondition* condition);
+
+    // --- tax_nsr_manager_change.cpp ---
+    int ChangeBLSDYF(const std::string& month) override;
+    int UpdateNsrsbh(const std::string& zzlx, const std::string& zzhm, const std::string& nsrsbh) override;
+    int UpdateNsrGXBZ() override;
+    int CheckChangeZZLXZZHM(svc::INsrItem* item, const std::string& newZzlx, const std::string& newZzhm) override;
+    int ChangeZZLXZZHM(svc::INsrItem* item, const std::string& newZzlx, const std::string& newZzhm) override;
+
+    // --- tax_nsr_manager_columns.cpp ---
+    std::string GetTextByCaption(svc::INsrItem* item, const std::string& caption) override;
+    std::string GetTextByColumn(svc::INsrItem* item, int column) override;
+    std::string GetTextByPropName(svc::INsrItem* item, const std::string& propName) override;
+    void SetValueByCaption(svc::INsrItem* item, const std::string& caption, const std::string& text) override;
+    void SetValueByColumn(svc::INsrItem* item, int column, const std::string& text) override;
+    void SetValueByPropName(svc::INsrItem* item, const std::string& propName, const std::string& text) override;
+    void GetColumnDisplayText(svc::INsrItem* item, svc::IColumnInfo* column, std::string& text);
+    bool ApplyColumnText(svc::INsrItem* item, svc::IColumnInfo* column, const std::string& text);
+    std::string GetSBZTNameByCode(int code);
+    std::string GetRZZTNameByCode(int code);
+
+    // --- tax_nsr_manager_save.cpp ---
+    int VerifyObject(svc::INsrItem* item, std::string& caption, const std::string& rowParams) override;
+    int SaveObjects(svc::INsrItems* items, const std::string& params, svc::IProgressView* progress,
+                    bool askUpdate) override;
+    int CheckGHUnique(svc::INsrItem* item, const std::string& rowParams);
+    int getSaveType(const std::string& params);
+    int DoSaveObject_insert(svc::INsrItems* items, svc::IProgressView* progress, bool askUpdate);
+    int DoSaveObject_update(svc::INsrItems* items, svc::IProgressView* progress);
+    int DoSaveObject_delete(svc::INsrItems* items, svc::IProgressView* progress);
+    int AskUpdateExisting(svc::INsrItem* item);
+    void CopySavedToWorkingList(svc::INsrItems* items);
+    bool YCRtoZCR(svc::INsrItem* item);
+
+    // --- tax_nsr_manager_import.cpp ---
+    int ImportObjects(svc::Ref<svc::INsrItems>& items, svc::IImportInfo* info, bool clearFirst,
+                      svc::IProgressView* progress) override;
+    void ReadImportRule(int fileKind, std::string& rule, bool& hasTitleRow) override;
+    int DoImportObjects(svc::Ref<svc::INsrItems>& items, svc::IImportInfo* info, bool clearFirst,
+                        svc::IProgressView* progress);
+    int GetNsrItemsByClipboard(svc::Ref<svc::INsrItems>& items, svc::IProgressView* progress);
+
+    // --- tax_nsr_manager_export.cpp ---
+    int ExprotObjects(svc::IExportInfo* info, svc::IProgressView* progress) override;
+    int DoExprotObjects(svc::IExportInfo* info, svc::IProgressView* progress);
+    void FilterExportItems(svc::IExportInfo* info);
+    int DoInitColumnInfos();
+
+    // --- tax_nsr_manager_print.cpp ---
+    int PrintObjects(svc::INsrItems* items, std::string& params, svc::IProgressView* progress) override;
+    int DoPrintObjects(svc::INsrItems* items, std::string& params, svc::IProgressView* progress);
+
+    // Shared by every file: "[TTaxNsrManager.<method>]" + message to the log
+    // and, with code 1000001, to the error list; answers -1.
+    int FailWith(const std::string& method, const std::exception& e);
+    // The current agent's KJYWRID (-1 when there is none).
+    int CurrentKjywrid();
+    // The current income month of the declaration state.
+    std::string CurrentSdyf();
+
+private:
+    // Raises "请先调用TTaxNsrManager.Init函数" while the manager is not inited.
+    void RequireInited() const;
+
+    svc::Ref<svc::IColumnInfos> columns_;
+    std::string name_ = "纳税人基础信息管理";
+    svc::Ref<svc::INsrPageInfo> pageInfo_;
+    svc::Ref<svc::INsrQueryCondition> condition_;
+    svc::Ref<svc::INsrItems> nsrItems_;      // working list
+    svc::Ref<svc::INsrItems> ycryItems_;     // abnormal persons
+    svc::Ref<svc::INsrItems> allNsrItems_;   // every taxpayer loaded by Init
+    svc::Ref<svc::INsrItems> extraItems_;
+    svc::Ref<svc::INsrItems> pageItems_;
+    bool inited_ = false;
+    svc::Ref<svc::IErrorInfo> errors_;
+    int counters_[9] = {};
+    int64_t idClockMs_ = 0;   // milliseconds since the epoch, advanced by NewUniqueID
+    dormath::Ref<dormath::IDBQuery> query_;
+    dormath::Ref<dormath::IDBCommand> command_;
+    int importCounter1_ = 0;   // mainland persons of the last import
+    int importCounter2_ = 0;   // overseas persons of the last import
+    bool verifyWarning_ = false;
+
+    // --- further members of the helpers' files go below, one block each ---
+};
+
+}  // namespace payerforge
