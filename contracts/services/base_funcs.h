@@ -72,6 +72,9 @@ public:
     // A new, empty in-memory data set for the report printing; empty when
     // the host has none.
     virtual Ref<IMemDataSet> NewMemDataSet() { return {}; }
+    // The text on the clipboard (lines of TAB-separated cells, as a
+    // spreadsheet program copies them); empty when the host has none.
+    virtual std::string GetClipboardText() { return {}; }
 };
 
 }  // namespace svc

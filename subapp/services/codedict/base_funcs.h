@@ -61,6 +61,8 @@ public:
     bool IsFileInUse(const std::string& path) override;
     bool CheckExportFile(std::string& path) override;
     bool CheckSaveFile(std::string& path) override;
+    // The report printing's data set (platform/reportkit).
+    svc::Ref<svc::IMemDataSet> NewMemDataSet() override;
 
     // The key of protected data lines (the data-file key of the installation).
     void SetDataLineKey(const std::string& key) { lineKey_ = key; }
