@@ -19,9 +19,14 @@ public:
     virtual int GetPosition() = 0;
     virtual void SetPosition(int position) = 0;
     virtual void SetCaption(const std::string& text) = 0;   // the line above the bar
+    // The line above the bar as last set; empty by default.
+    virtual std::string GetCaption() { return {}; }
     // Opens the view: the text above the bar, the maximum, the window title.
     virtual void Show(const std::string& caption, int max, const std::string& title) = 0;
     virtual void Close() = 0;
+    // The window that shows the view; -1 when it has none (the default, so
+    // views without a window of their own need not answer it).
+    virtual int GetHandle() { return -1; }
     virtual bool IsShowing() = 0;
     virtual void Reshow() = 0;   // shows again after a dialog hid it
     // Begins a sub-range of the bar (positions from .. to); EndProgressStage

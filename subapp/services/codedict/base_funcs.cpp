@@ -20,7 +20,6 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "platform/reportkit/mem_data_set.h"
 #include "platform/winsys/ini_file.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/runtime_dir.h"
@@ -356,8 +355,6 @@ bool TBaseFuncs::CheckExportFile(std::string& path) {
 }
 
 bool TBaseFuncs::CheckSaveFile(std::string& path) { return CheckExportFile(path); }
-
-svc::Ref<svc::IMemDataSet> TBaseFuncs::NewMemDataSet() { return reportkit::NewMemDataSet(); }
 
 // ---- INI ----
 

@@ -1,7 +1,9 @@
 // TBaseFuncs: the host base functions (parameter strings, temporary files,
 // months, sort comparisons, rounding, JSON members, the data-file cipher,
-// INI access), registered as the IBaseFuncs service of the module.
+// INI access, identity numbers and format checks, print data sets),
+// registered as the IBaseFuncs service of the module.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -61,7 +63,32 @@ public:
     bool IsFileInUse(const std::string& path) override;
     bool CheckExportFile(std::string& path) override;
     bool CheckSaveFile(std::string& path) override;
-    // The report printing's data set (platform/reportkit).
+
+    std::string SFZ15To18(const std::string& number) override;
+    std::string SFZ18To15(const std::string& number) override;
+    std::string BirthDateOfSFZ(const std::string& number) override;
+    int SexOfSFZ(const std::string& number) override;
+    int CheckSFZ(const std::string& number, std::string& message) override;
+    bool CheckZZHMFormat(const std::string& number) override;
+    bool CheckEmail(const std::string& text) override;
+    bool CheckMobile(const std::string& text) override;
+    bool CheckPostcode(const std::string& text) override;
+    int CompareTexts(const std::string& a, const std::string& b) override;
+    bool MatchWildcard(const std::string& text, const std::string& pattern) override;
+    std::string DropText(const std::string& text, const std::string& part, int flag) override;
+    bool TextToBool(const std::string& text) override;
+    std::string BoolToText(bool value) override;
+    bool TextToDateTime(const std::string& text, double& value) override;
+    std::string BoolToSQL(bool value) override;
+    std::string XMLText(const std::string& text) override;
+    std::string RequestNameText(const std::string& name) override;
+    std::string GetJSONText(const std::string& json, const std::string& member) override;
+    std::string NextMonth(const std::string& month) override;
+    std::string PadNumber(const std::string& number, int width, int flag) override;
+    int FieldCount(const std::string& line, char separator) override;
+    std::string GetField(const std::string& line, char separator, int index) override;
+    // The reader SetClipboardReader installed; "" (logged) without one.
+    std::string GetClipboardText() override;
     svc::Ref<svc::IMemDataSet> NewMemDataSet() override;
 
     // The key of protected data lines (the data-file key of the installation).
@@ -74,6 +101,10 @@ private:
 
 // A new instance with one reference held by the result.
 svc::Ref<svc::IBaseFuncs> NewBaseFuncs();
+
+// The clipboard of a program with a display: its user-interface side
+// installs a reader (an empty function removes it).
+void SetClipboardReader(std::function<std::string()> reader);
 
 // The rounding of RoundFloat: half away from zero on the shortest decimal
 // form of the value.

@@ -1,6 +1,7 @@
 // TDefaultProgressView: the progress view that shows nothing. A service puts
 // one in place when its caller passes no progress view, so its code reports
-// progress without testing for a missing window.
+// progress without testing for a missing window. Every answer is the empty
+// one: 0, false, an empty text, and -1 for the window it does not have.
 #pragma once
 #include <atomic>
 #include <string>
@@ -24,8 +25,10 @@ public:
     int GetPosition() override { return 0; }
     void SetPosition(int) override {}
     void SetCaption(const std::string&) override {}
+    std::string GetCaption() override { return {}; }
     void Show(const std::string&, int, const std::string&) override {}
     void Close() override {}
+    int GetHandle() override { return -1; }
     bool IsShowing() override { return false; }
     void Reshow() override {}
     void SetProgressRange(int, int) override {}

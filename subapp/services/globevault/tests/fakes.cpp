@@ -246,6 +246,32 @@ public:
     bool IsFileInUse(const std::string&) { return false; }
     bool CheckExportFile(std::string&) { return true; }
     bool CheckSaveFile(std::string&) { return true; }
+    std::string SFZ15To18(const std::string&) { return {}; }
+    std::string SFZ18To15(const std::string&) { return {}; }
+    std::string BirthDateOfSFZ(const std::string&) { return {}; }
+    int SexOfSFZ(const std::string&) { return -1; }
+    int CheckSFZ(const std::string&, std::string&) { return 0; }
+    bool CheckZZHMFormat(const std::string&) { return true; }
+    bool CheckEmail(const std::string&) { return true; }
+    bool CheckMobile(const std::string&) { return true; }
+    bool CheckPostcode(const std::string&) { return true; }
+    int CompareTexts(const std::string& a, const std::string& b) { return a.compare(b); }
+    bool MatchWildcard(const std::string& t, const std::string& p) { return t == p; }
+    std::string DropText(const std::string& t, const std::string& p, int) {
+        return winsys::ReplaceAll(t, p, "");
+    }
+    bool TextToBool(const std::string& t) { return t == "1"; }
+    std::string BoolToText(bool v) { return v ? "1" : "0"; }
+    bool TextToDateTime(const std::string&, double&) { return false; }
+    std::string BoolToSQL(bool v) { return v ? "1" : "0"; }
+    std::string XMLText(const std::string& t) { return t; }
+    std::string RequestNameText(const std::string& n) { return n; }
+    std::string GetJSONText(const std::string&, const std::string&) { return {}; }
+    std::string NextMonth(const std::string&) { return {}; }
+    std::string PadNumber(const std::string& n, int, int) { return n; }
+    int FieldCount(const std::string&, char) { return 0; }
+    std::string GetField(const std::string&, char, int) { return {}; }
+    std::string GetClipboardText() { return {}; }
 };
 
 const svcbase::PropList& FakePlatformManager::StaticProps() { return svcbase::TBusinessObject::StaticProps(); }

@@ -43,6 +43,26 @@ public:
     std::vector<svc::Ref<svc::IKjywrInfo>> GetKjywrInfoList() override { return agents; }
     int Init() override { return ++inits, 0; }
     int LoadAllKjywrInfosByOrvixportal() override { return ++reloads, 0; }
+    // What these tests never ask of the manager.
+    std::string GetKJYWRIDText(const std::string&, const std::string&) override { return {}; }
+    svc::Ref<svc::IColumnInfos> GetColumnInfos() override { return {}; }
+    svc::Ref<svc::IErrorInfo> GetLastError() override { return {}; }
+    svc::Ref<svc::IKjywrInfo> GetKjywrInfo() override { return {}; }
+    void SetKjywrInfo(svc::IKjywrInfo*) override {}
+    svc::Ref<svc::IKjywrInfos> GetKjywrInfos() override { return {}; }
+    void SetKjywrInfos(svc::IKjywrInfos*) override {}
+    int GetTempCount() override { return 0; }
+    int GetIDCounter() override { return 1; }
+    svc::Ref<svc::IKjywrInfo> NewKjywrInfo() override { return {}; }
+    svc::Ref<svc::IKjywrInfo> NewKjywrInfoByID(int) override { return {}; }
+    svc::Ref<svc::IKjywrInfos> NewKjywrInfos() override { return {}; }
+    int LoadAllKjywrInfos(const std::string&) override { return -1; }
+    bool DoPrintObjects(svc::IKjywrInfos*) override { return false; }
+    int ExportObjects(svc::IExportInfo*, svc::IProgressView*) override { return -1; }
+    int LoadAllKjywrInfosByDKDJ(svc::Ref<svc::IKjywrInfos>&, const std::string&, bool) override { return -1; }
+    int GetMaxKJYWRID() override { return -1; }
+    void ExistKjywrByKJYWRBMAndBMBH(const std::string&, const std::string&, bool, svc::Ref<svc::IKjywrInfo>&) override {}
+    int addBMInfo(const std::string&, const std::string&, const std::string&) override { return -1; }
     std::vector<svc::Ref<svc::IKjywrInfo>> agents;
     int inits = 0, reloads = 0;
 };

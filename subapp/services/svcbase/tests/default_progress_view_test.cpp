@@ -19,7 +19,10 @@ TEST(DefaultProgressView, AnswersNothingWhateverItIsTold) {
     EXPECT_EQ(view->GetMax(), 0);
     EXPECT_EQ(view->GetPosition(), 0);
     EXPECT_FALSE(view->IsShowing());
+    EXPECT_EQ(view->GetCaption(), "");
+    EXPECT_EQ(view->GetHandle(), -1);
     view->Close();
+    EXPECT_FALSE(view->IsShowing());
     EXPECT_TRUE(svc::QueryIntf<svc::IProgressView>(view));
 }
 

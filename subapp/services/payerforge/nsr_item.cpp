@@ -1,0 +1,392 @@
+// The taxpayer record: defaults of a new person, the setters' rules, the
+// unique key, identity-number derived data, the period attributes kept in
+// the monthly change records, and copying; anomaly entries and their list.
+#include "subapp/services/payerforge/nsr_item.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "contracts/services/kjywr_info.h"
+#include "platform/winsys/text.h"
+#include "subapp/services/globevault/access/global_vars_access.h"
+#include "subapp/services/payerforge/nsr_base.h"
+#include "subapp/services/payerforge/nsr_bd_item.h"
+#include "subapp/services/svcbase/date_time.h"
+#include "subapp/services/svcbase/service_module.h"
+
+namespace payerforge {
+
+namespace {
+// The resident identity card's document type and China's country code.
+constexpr const char* kNsrSFZ = "10";
+constexpr const char* kNsrChina = "156";
+}  // namespace
+
+// ---- anomaly entries ----
+
+int32_t TNSRYCInfo::QueryInterface(std::string_view iid, void** out) {
+    if (!out) return svc::E_NOINTERFACE_;
+    if (svc::SameGuid(iid, svc::INSRYCInfo::kIID) || svc::SameGuid(iid, svc::IInterface::kIID)) {
+        *out = static_cast<svc::INSRYCInfo*>(this);
+        AddRef();
+        return svc::S_OK_;
+    }
+    *out = nullptr;
+    return svc::E_NOINTERFACE_;
+}
+int32_t TNSRYCInfo::AddRef() { return count_.fetch_add(1) + 1; }
+int32_t TNSRYCInfo::Release() {
+    int32_t n = count_.fetch_sub(1) - 1;
+    if (n == 0) delete this;
+    return n;
+}
+
+void* TNSRYCInfos::FindInterface(std::string_view iid) {
+    if (svc::SameGuid(iid, svc::INSRYCInfos::kIID)) return static_cast<svc::INSRYCInfos*>(this);
+    return TItems::FindInterface(iid);
+}
+svc::Ref<svc::INSRYCInfo> TNSRYCInfos::GetYCInfo(int index) { return svc::QueryIntf<svc::INSRYCInfo>(GetItem(index)); }
+void TNSRYCInfos::SetYCInfo(int index, svc::INSRYCInfo* item) { SetItem(index, item); }
+svc::Ref<svc::INSRYCInfo> TNSRYCInfos::NewItem() {
+    svc::Ref<svc::INSRYCInfo> item(new TNSRYCInfo());
+    Add(item.get());
+    return item;
+}
+
+// ---- the record ----
+
+const svcbase::PropList& TNsrItem::StaticProps() {
+    using Getter = std::string (TNsrItem::*)();
+    using Setter = void (TNsrItem::*)(const std::string&);
+    // A text property whose accessors carry rules (a null setter: read-only).
+    auto rule = [](const char* name, Getter get, Setter set) {
+        svcbase::PropInfo p;
+        p.name = name;
+        p.typeName = "WideString";
+        p.kind = svcbase::TypeKind::WString;
+        p.writable = set != nullptr;
+        p.get = [get](const svcbase::TBusinessObject& o) {
+            return svcbase::PropValue((const_cast<TNsrItem&>(static_cast<const TNsrItem&>(o)).*get)());
+        };
+        if (set)
+            p.set = [set](svcbase::TBusinessObject& o, const svcbase::PropValue& v) {
+                (static_cast<TNsrItem&>(o).*set)(std::get<std::string>(v));
+            };
+        return p;
+    };
+    auto lastError = [] {
+        svcbase::PropInfo p;
+        p.name = "LastError";
+        p.typeName = "IErrorInfo";
+        p.kind = svcbase::TypeKind::Interface;
+        p.writable = false;
+        p.get = [](const svcbase::TBusinessObject&) { return svcbase::PropValue(); };
+        return p;
+    };
+    static const auto list = svcbase::DeriveProps<TNsrItem>(Inherited::StaticProps(), [&](auto& b) {
+        b.Custom(rule("GH", &TNsrItem::GetGH, &TNsrItem::SetGH))
+        .Custom(rule("XM", &TNsrItem::GetXM, &TNsrItem::SetXM))
+        .Custom(rule("ZZLX", &TNsrItem::GetZZLX, &TNsrItem::SetZZLX))
+        .Custom(rule("ZZHM", &TNsrItem::GetZZHM, &TNsrItem::SetZZHM))
+        .String("SFZ15", &TNsrItem::fSFZ15)
+        .String("SFZ18", &TNsrItem::fSFZ18)
+        .Custom(rule("NSRID", &TNsrItem::GetNSRID, &TNsrItem::SetNSRID))
+        .Custom(rule("GJ", &TNsrItem::GetGJ, &TNsrItem::SetGJ))
+        .Money("GRGBZE", &TNsrItem::fGRGBZE)
+        .Integer("XB", &TNsrItem::fXB)
+        .Date("CSNY", &TNsrItem::fCSNY)
+        .Custom(rule("LXDH", &TNsrItem::GetLXDH, &TNsrItem::SetLXDH))
+        .Custom(rule("DZYX", &TNsrItem::GetDZYX, &TNsrItem::SetDZYX))
+        .Custom(rule("LXDZ", &TNsrItem::GetLXDZ, &TNsrItem::SetLXDZ))
+        .Custom(rule("GZDW", &TNsrItem::GetGZDW, &TNsrItem::SetGZDW))
+        .Custom(rule("NSRSBH", &TNsrItem::GetNSRSBH, &TNsrItem::SetNSRSBH))
+        .Custom(rule("BMID", &TNsrItem::GetBMID, &TNsrItem::SetBMID))
+        .Custom(rule("SSDQ", &TNsrItem::GetSSDQ, &TNsrItem::SetSSDQ))
+        .Integer("GXBZ", &TNsrItem::fGXBZ)
+        .Bool("SFTDHY", &TNsrItem::fSFTDHY)
+        .Custom(rule("XMZW", &TNsrItem::GetXMZW, &TNsrItem::SetXMZW))
+        .Date("LHSJ", &TNsrItem::fLHSJ)
+        .Integer("RZQX", &TNsrItem::fRZQX)
+        .Date("YJLJSJ", &TNsrItem::fYJLJSJ)
+        .Custom(rule("YJLJDD", &TNsrItem::GetYJLJDD, &TNsrItem::SetYJLJDD))
+        .Integer("JNZW", &TNsrItem::fJNZW)
+        .Integer("JWZW", &TNsrItem::fJWZW)
+        .Integer("ZFD", &TNsrItem::fZFD)
+        .Custom(rule("JWZFDGJ", &TNsrItem::GetJWZFDGJ, &TNsrItem::SetJWZFDGJ))
+        .Integer("NSRZT", &TNsrItem::fNSRZT)
+        .Bool("SFGY", &TNsrItem::fSFGY)
+        .Bool("SFGD", &TNsrItem::fSFGD)
+        .Bool("SFCJLSGL", &TNsrItem::fSFCJLSGL)
+        .Custom(rule("SDYF", &TNsrItem::GetSDYF, &TNsrItem::SetSDYF))
+        .Custom(rule("BDYF", &TNsrItem::GetBDYF, &TNsrItem::SetBDYF))
+        .Custom(rule("NSRJCXXFBPropList", &TNsrItem::GetNSRJCXXFBPropList, nullptr))
+        .Custom(rule("UniqueID", &TNsrItem::GetUniqueID, nullptr))
+        .String("Tag", &TNsrItem::fTag)
+        .Bool("SFYC", &TNsrItem::fSFYC)
+        .Integer("RYLB", &TNsrItem::fRYLB)
+        .DateTime("JRDWSJ", &TNsrItem::fJRDWSJ)
+        .DateTime("CJGZSJ", &TNsrItem::fCJGZSJ)
+        .String("SJHM", &TNsrItem::fSJHM)
+        .String("YHZH", &TNsrItem::fYHZH)
+        .String("ZDY1", &TNsrItem::fZDY1)
+        .String("ZDY2", &TNsrItem::fZDY2)
+        .String("ZDY3", &TNsrItem::fZDY3)
+        .String("ZDY4", &TNsrItem::fZDY4)
+        .String("ZDY5", &TNsrItem::fZDY5)
+        .String("ZDY6", &TNsrItem::fZDY6)
+        .String("ZDY7", &TNsrItem::fZDY7)
+        .String("ZDY8", &TNsrItem::fZDY8)
+        .String("ZDY9", &TNsrItem::fZDY9)
+        .String("ZDY10", &TNsrItem::fZDY10)
+        .Custom(lastError())
+        .Bool("SFJWRY", &TNsrItem::fSFJWRY)
+        .String("WYSBH", &TNsrItem::fWYSBH)
+        .String("NSRBZ", &TNsrItem::fNSRBZ)
+        .String("JNRZDWMC", &TNsrItem::fJNRZDWMC)
+        .String("JNRZKJYWRBM", &TNsrItem::fJNRZKJYWRBM)
+        .String("JNRZDWDZ", &TNsrItem::fJNRZDWDZ)
+        .String("JNRZYZBM", &TNsrItem::fJNRZYZBM)
+        .String("JNSPDWMC", &TNsrItem::fJNSPDWMC)
+        .String("JNSPKJYWRBM", &TNsrItem::fJNSPKJYWRBM)
+        .String("JNSPDWDZ", &TNsrItem::fJNSPDWDZ)
+        .String("JNSPYZBM", &TNsrItem::fJNSPYZBM)
+        .String("JWPQDWMC", &TNsrItem::fJWPQDWMC)
+        .String("JWPQDWDZ", &TNsrItem::fJWPQDWDZ)
+        .String("JWZFFMC", &TNsrItem::fJWZFFMC)
+        .String("JWZFFDZ", &TNsrItem::fJWZFFDZ)
+        .String("JWZFFYZBM", &TNsrItem::fJWZFFYZBM)
+        .String("YZBM", &TNsrItem::fYZBM)
+        .Integer("SFTSTZR", &TNsrItem::fSFTSTZR)
+        .Bool("SFBMD", &TNsrItem::fSFBMD)
+        .String("XL", &TNsrItem::fXL)
+        .String("LXDZ_SHENG", &TNsrItem::fLXDZ_SHENG)
+        .String("LXDZ_SHI", &TNsrItem::fLXDZ_SHI)
+        .String("LXDZ_QX", &TNsrItem::fLXDZ_QX)
+        .String("LXDZ_JD", &TNsrItem::fLXDZ_JD)
+        .String("DZTXFS", &TNsrItem::fDZTXFS)
+        .String("ZY", &TNsrItem::fZY)
+        .Date("RZSGRQ", &TNsrItem::fRZSGRQ)
+        .Date("LZRQ", &TNsrItem::fLZRQ)
+        .String("KHYH", &TNsrItem::fKHYH)
+        .String("ZZRDJXH", &TNsrItem::fZZRDJXH)
+        .Integer("RZZT", &TNsrItem::fRZZT)
+        .Bool("SFCJ", &TNsrItem::fSFCJ)
+        .Bool("SFGL", &TNsrItem::fSFGL)
+        .Bool("SFLS", &TNsrItem::fSFLS)
+        .Integer("SFWZS", &TNsrItem::fSFWZS)
+        .String("ZZRDZDAH", &TNsrItem::fZZRDZDAH)
+        .Integer("SBZT", &TNsrItem::fSBZT)
+        .String("CJZH", &TNsrItem::fCJZH)
+        .String("LSZH", &TNsrItem::fLSZH)
+        .String("HJSZD_SHENG", &TNsrItem::fHJSZD_SHENG)
+        .String("HJSZD_SHI", &TNsrItem::fHJSZD_SHI)
+        .String("HJSZD_QX", &TNsrItem::fHJSZD_QX)
+        .String("HJSZD_JD", &TNsrItem::fHJSZD_JD)
+        .String("HJSZD_XXDZ", &TNsrItem::fHJSZD_XXDZ)
+        .String("JWNSRSBH", &TNsrItem::fJWNSRSBH)
+        .String("CSD", &TNsrItem::fCSD)
+        .Date("SCRJSJ", &TNsrItem::fSCRJSJ)
+        .String("GXSJ", &TNsrItem::fGXSJ)
+        .String("FKXX", &TNsrItem::fFKXX);
+    });
+    return list;
+}
+
+TNsrItem::TNsrItem()
+    : error_(NsrNewErrorInfo()), bdItems_(new TNsrBDItems()), ycInfos_(new TNSRYCInfos()) {
+    fZZLX = kNsrSFZ;
+    fNSRID = NsrNewIDText();
+    fXB = -1;
+    fGXBZ = 1;
+    fZFD = 1;
+    fSFGY = true;
+    fSFWZS = -1;
+    fDZTXFS = "40";
+    fCSNY = fLHSJ = fYJLJSJ = fRZSGRQ = fLZRQ = fSCRJSJ = svcbase::kMinDateTime;
+}
+
+TNsrItem::~TNsrItem() = default;
+
+void TNsrItem::SetXM(const std::string& v) { fXM = winsys::Trim(v); }
+void TNsrItem::SetZZLX(const std::string& v) { fZZLX = winsys::Trim(v); }
+void TNsrItem::SetNSRID(const std::string& v) { fNSRID = winsys::Trim(v); }
+void TNsrItem::SetGJ(const std::string& v) { fGJ = winsys::Trim(v); }
+void TNsrItem::SetLXDH(const std::string& v) { fLXDH = winsys::Trim(v); }
+void TNsrItem::SetDZYX(const std::string& v) { fDZYX = winsys::Trim(v); }
+void TNsrItem::SetLXDZ(const std::string& v) { fLXDZ = winsys::Trim(v); }
+void TNsrItem::SetGZDW(const std::string& v) { fGZDW = winsys::Trim(v); }
+void TNsrItem::SetNSRSBH(const std::string& v) { fNSRSBH = winsys::Trim(v); }
+void TNsrItem::SetBMID(const std::string& v) { fBMID = winsys::Trim(v); }
+void TNsrItem::SetSSDQ(const std::string& v) { fSSDQ = winsys::Trim(v); }
+void TNsrItem::SetXMZW(const std::string& v) { fXMZW = winsys::Trim(v); }
+void TNsrItem::SetYJLJDD(const std::string& v) { fYJLJDD = winsys::Trim(v); }
+void TNsrItem::SetJWZFDGJ(const std::string& v) { fJWZFDGJ = winsys::Trim(v); }
+void TNsrItem::SetSDYF(const std::string& v) { fSDYF = winsys::Trim(v); }
+void TNsrItem::SetBDYF(const std::string& v) { fBDYF = winsys::Trim(v); }
+
+void TNsrItem::SetGH(const std::string& v) {
+    fGH = winsys::Trim(v);
+    if (!fGH.empty()) fGH.erase(std::remove(fGH.begin(), fGH.end(), ' '), fGH.end());
+}
+
+void TNsrItem::SetZZHM(const std::string& v) {
+    fZZHM = winsys::Trim(v);
+    // The rule reads ZZLX as it is now: ZZLX is set first.
+    if (fZZLX != kNsrSFZ) return;
+    if (fZZHM.size() == 15) {
+        fSFZ15 = fZZHM;
+        fSFZ18 = NsrSFZ15To18(fZZHM);
+    } else if (fZZHM.size() == 18) {
+        fSFZ18 = fZZHM;
+        fSFZ15 = NsrSFZ18To15(fZZHM);
+    }
+}
+
+std::string TNsrItem::GetBMID() {
+    if (fBMID.empty()) fBMID = "999999";
+    return fBMID;
+}
+
+std::string TNsrItem::GetNSRJCXXFBPropList() { return kNSRJCXXFBPropList; }
+
+std::string TNsrItem::GetUniqueID() {
+    std::string number = (fZZLX == kNsrSFZ && fZZHM.size() == 15) ? NsrSFZ15To18(fZZHM) : fZZHM;
+    return fZZLX + "_" + number;
+}
+
+bool TNsrItem::IsNSRJCXXFBProp(const std::string& name) {
+    return std::string_view(kNSRJCXXFBPropList).find(name + "\r\n") != std::string_view::npos;
+}
+
+void TNsrItem::SetTagParam(const std::string& key, const std::string& value) { fTag = NsrSetParam(fTag, key, value); }
+
+std::string TNsrItem::GetTagParam(const std::string& key) { return NsrGetParam(fTag, key); }
+
+int TNsrItem::RefreshData(const std::string&) {
+    svcbase::LogMethodEnter("TNsrItem.RefreshData");
+    int result = 0;
+    try {
+        if (fZZLX == kNsrSFZ && (fZZHM.size() == 15 || fZZHM.size() == 18)) {
+            std::string n = fZZHM.size() == 15 ? NsrSFZ15To18(fZZHM) : fZZHM;
+            fXB = NsrSexOfSFZ(n);
+            fCSNY = svcbase::StrToDateDefEx(NsrBirthDateOfSFZ(n), svcbase::Now());
+        }
+    } catch (const std::exception& e) {
+        NsrLogError(error_.get(), "[TNsrItem.RefreshData]", e.what());
+        result = -1;
+    }
+    svcbase::LogMethodLeave("TNsrItem.RefreshData");
+    return result;
+}
+
+int TNsrItem::RefreshAllDataByZZHM() {
+    try {
+        std::string n = fZZHM.size() == 15 ? NsrSFZ15To18(fZZHM) : fZZHM;
+        if (fZZLX == kNsrSFZ) {
+            fXB = NsrSexOfSFZ(n);
+            fCSNY = svcbase::StrToDateTimeEx(NsrBirthDateOfSFZ(n));
+        }
+        fGJ = kNsrChina;
+        auto agent = globalvars::GetKjywrInfo();
+        if (!agent) throw std::runtime_error("当前扣缴义务人未设置。");
+        fGZDW = agent->GetKJYWRMC();
+        std::string phone = agent->GetLXDH();
+        fLXDH = phone.size() == 11 ? phone : std::string();
+        fLXDZ = agent->GetLXDZ();
+        fSFCJLSGL = false;
+        fSFGY = true;
+        fSFGD = false;
+        fNSRZT = 0;
+        StoreCurrentPeriod();
+        return 0;
+    } catch (const std::exception& e) {
+        NsrLogError(error_.get(), "[TNsrItem.RefreshAllDataByZZHM]", e.what());
+        return -1;
+    }
+}
+
+void TNsrItem::ApplyCurrentPeriod() {
+    fBDYF.clear();
+    fSDYF.clear();
+    if (!bdItems_) return;
+    auto c = bdItems_->ItemOfSDYF(NsrCurrentSDYF());
+    if (!c) return;
+    fSFCJLSGL = c->GetSFCJLSGL();
+    fSFGY = c->GetSFGY();
+    fSFGD = c->GetSFGD();
+    fNSRZT = c->GetNSRZT();
+    fBDYF = c->GetBDYF();
+    fSDYF = c->GetSDYF();
+    fSFWZS = c->GetSFWZS();
+}
+
+void TNsrItem::StoreCurrentPeriod() {
+    if (!bdItems_) bdItems_ = svc::Ref<svc::INsrBDItems>(new TNsrBDItems());
+    auto n = bdItems_->NewBDItem();
+    n->SetSFCJLSGL(fSFCJLSGL);
+    n->SetSFGY(fSFGY);
+    n->SetSFGD(fSFGD);
+    n->SetNSRZT(fNSRZT);
+    n->SetSFWZS(fSFWZS);
+    bdItems_->RefreshNsrBDItems(n.get());
+    ApplyCurrentPeriod();
+}
+
+bool TNsrItem::IsIncreasedInSDYF() {
+    if (!bdItems_ || bdItems_->GetCount() == 0) return false;
+    const std::string month = NsrCurrentSDYF();
+    bool result = false;
+    for (int i = 0; i < bdItems_->GetCount(); ++i) {
+        auto r = bdItems_->GetBDItem(i);
+        if (r->GetSDYF() != month) continue;
+        result = i == 0 || (bdItems_->GetBDItem(i - 1)->GetNSRZT() == 1 && r->GetNSRZT() == 0);
+        if (result) break;
+    }
+    return result;
+}
+
+bool TNsrItem::IsDecreasedInSDYF() {
+    if (!bdItems_ || bdItems_->GetCount() == 0) return false;
+    const std::string month = NsrCurrentSDYF();
+    bool result = false;
+    for (int i = 1; i < bdItems_->GetCount(); ++i) {
+        auto r = bdItems_->GetBDItem(i);
+        if (r->GetSDYF() != month) continue;
+        result = bdItems_->GetBDItem(i - 1)->GetNSRZT() != 1 && r->GetNSRZT() == 1;
+        if (result) break;
+    }
+    return result;
+}
+
+void TNsrItem::AssignFrom(svc::IBusinessObject* source) {
+    Inherited::AssignFrom(source);
+    auto src = svc::QueryIntf<svc::INsrItem>(svc::Ref<svc::IBusinessObject>(source));
+    if (!src) return;
+    if (!bdItems_) bdItems_ = svc::Ref<svc::INsrBDItems>(new TNsrBDItems());
+    bdItems_->Clear();
+    if (auto from = src->GetNsrBDItems()) {
+        for (int i = 0; i < from->GetCount(); ++i) {
+            auto copy = bdItems_->NewBDItem();
+            copy->AssignFrom(from->GetBDItem(i).get());
+            bdItems_->AddBDItem(copy.get());
+        }
+    }
+    if (!ycInfos_) ycInfos_ = svc::Ref<svc::INSRYCInfos>(new TNSRYCInfos());
+    ycInfos_->Clear();
+    // Anomaly entries are shared, not copied.
+    if (auto from = src->GetNsrYCInfos())
+        for (int i = 0; i < from->GetCount(); ++i) ycInfos_->Add(from->GetItem(i).get());
+}
+
+void TNsrItem::AddYCInfo(const std::string& key, const std::string& text, svc::IInterface* object, int number) {
+    if (!ycInfos_) ycInfos_ = svc::Ref<svc::INSRYCInfos>(new TNSRYCInfos());
+    for (int i = 0; i < ycInfos_->GetCount(); ++i)
+        if (auto e = ycInfos_->GetYCInfo(i); e && e->GetYCKey() == key) return;
+    auto e = ycInfos_->NewItem();
+    e->SetYCKey(key);
+    e->SetYCText(text);
+    e->SetYCObject(object);
+    e->SetYCNumber(number);
+}
+
+}  // namespace payerforge

@@ -1,0 +1,410 @@
+// The taxpayer list with its lazily rebuilt lookup indexes, merging, the
+// intersection with another list and sorting by one property; the side
+// records of the taxpayer tables and their lists.
+#include "subapp/services/payerforge/nsr_items.h"
+
+#include <cstdio>
+#include <stdexcept>
+
+#include "platform/winsys/text.h"
+#include "subapp/services/payerforge/nsr_base.h"
+#include "subapp/services/svcbase/date_time.h"
+#include "subapp/services/svcbase/service_module.h"
+
+namespace payerforge {
+
+namespace {
+constexpr const char* kNsrItemsSFZ = "10";
+
+std::string NsrItemsKey(const std::string& s) { return winsys::AsciiUpper(s); }
+
+// The sort's comparison of two values of one property: <0, 0, >0; throws
+// std::invalid_argument for a kind that cannot be sorted.
+int NsrItemsCompare(svc::INsrItem* a, svc::INsrItem* b, const std::string& name, int kind) {
+    std::string x = a->GetPropTextByName(name), y = b->GetPropTextByName(name);
+    switch (kind) {
+        case svc::pkInteger:
+        case svc::pkInt64: {
+            int64_t u = 0, v = 0;
+            if (!winsys::TryStrToInt64(x, u) || !winsys::TryStrToInt64(y, v))
+                throw std::invalid_argument("'" + (winsys::TryStrToInt64(x, u) ? y : x) + "' is not a valid integer value");
+            return u < v ? -1 : (u > v ? 1 : 0);
+        }
+        case svc::pkText:
+        case svc::pkDate:
+        case svc::pkTime:
+        case svc::pkDateTime:
+            if (name == "GH") return svcbase::CompareStaffNumbers(x, y);
+            return winsys::Utf8ToGbk(x).compare(winsys::Utf8ToGbk(y));
+        case svc::pkFloat:
+        case svc::pkCurrency: {
+            double u = 0, v = 0;
+            if (!winsys::TryStrToFloat(x, u)) u = 0;
+            if (!winsys::TryStrToFloat(y, v)) v = 0;
+            return u < v ? -1 : (u > v ? 1 : 0);
+        }
+        case svc::pkEnum: {
+            int u = winsys::StrToIntDef(x, 0), v = winsys::StrToIntDef(y, 0);
+            return u < v ? -1 : (u > v ? 1 : 0);
+        }
+        default:
+            throw std::invalid_argument("属性[" + name + "]不能排序。");
+    }
+}
+}  // namespace
+
+TNsrItems::TNsrItems() : error_(NsrNewErrorInfo()) {}
+
+TNsrItems::~TNsrItems() {
+    // Released from the last to the first, as Clear does.
+    while (!items_.empty()) items_.pop_back();
+}
+
+int32_t TNsrItems::QueryInterface(std::string_view iid, void** out) {
+    if (!out) return svc::E_NOINTERFACE_;
+    if (svc::SameGuid(iid, svc::INsrItems::kIID))
+        *out = static_cast<svc::INsrItems*>(this);
+    else if (svc::SameGuid(iid, svc::IItems::kIID))
+        *out = static_cast<svc::IItems*>(this);
+    else if (svc::SameGuid(iid, svc::IInterface::kIID))
+        *out = static_cast<svc::IInterface*>(static_cast<svc::IItems*>(this));
+    else
+        *out = nullptr;
+    if (!*out) return svc::E_NOINTERFACE_;
+    AddRef();
+    return svc::S_OK_;
+}
+
+int32_t TNsrItems::Release() {
+    int32_t n = count_.fetch_sub(1) - 1;
+    if (n == 0) delete this;
+    return n;
+}
+
+svc::Ref<svc::IInterface> TNsrItems::GetItem(int index) {
+    if (index < 0 || index >= GetCount()) throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
+    return svc::Ref<svc::IInterface>(items_[static_cast<size_t>(index)]);
+}
+
+void TNsrItems::SetItem(int index, svc::IInterface* item) {
+    SetNsrItem(index, svc::QueryIntf<svc::INsrItem>(svc::Ref<svc::IInterface>(item)).get());
+}
+
+void TNsrItems::Clear() {
+    svcbase::LogMethodEnter("TNsrItems.Clear");
+    try {
+        while (!items_.empty()) {
+            svc::Ref<svc::INsrItem> last = std::move(items_.back());
+            items_.pop_back();
+            if (notify_) notify_(last.get(), svc::ListChange::Deleted);
+        }
+        for (auto& ix : index_) ix.clear();
+        changed_ = true;
+    } catch (const std::exception& e) {
+        NsrLogError(error_.get(), "[TNsrItems.Clear]", e.what());
+    }
+    svcbase::LogMethodLeave("TNsrItems.Clear");
+}
+
+void TNsrItems::Delete(int index) {
+    if (index < 0 || index >= GetCount()) throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
+    svc::Ref<svc::INsrItem> gone = std::move(items_[static_cast<size_t>(index)]);
+    items_.erase(items_.begin() + index);
+    changed_ = true;
+    if (notify_) notify_(gone.get(), svc::ListChange::Deleted);
+}
+
+void TNsrItems::Exchange(int a, int b) {
+    if (a < 0 || b < 0 || a >= GetCount() || b >= GetCount())
+        throw std::out_of_range("List index out of bounds (" + std::to_string(a < 0 || a >= GetCount() ? a : b) + ")");
+    std::swap(items_[static_cast<size_t>(a)], items_[static_cast<size_t>(b)]);
+    changed_ = true;
+}
+
+int TNsrItems::Add(svc::IInterface* item) {
+    return AddNsr(svc::QueryIntf<svc::INsrItem>(svc::Ref<svc::IInterface>(item)).get());
+}
+
+svc::Ref<svc::INsrItem> TNsrItems::GetNsrItem(int index) {
+    if (index == -1) return {};
+    if (index < 0 || index >= GetCount()) throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
+    return items_[static_cast<size_t>(index)];
+}
+
+void TNsrItems::SetNsrItem(int index, svc::INsrItem* item) {
+    if (index < 0 || index >= GetCount()) throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
+    items_[static_cast<size_t>(index)] = svc::Ref<svc::INsrItem>(item);
+}
+
+int TNsrItems::IndexOf(svc::INsrItem* item) {
+    for (size_t i = 0; i < items_.size(); ++i)
+        if (items_[i].get() == item) return static_cast<int>(i);
+    return -1;
+}
+
+std::string TNsrItems::UniqueKey(const std::string& zzlx, const std::string& zzhm) {
+    std::string number = (zzlx == kNsrItemsSFZ && zzhm.size() == 15) ? NsrSFZ15To18(zzhm) : zzhm;
+    return zzlx + "_" + number;
+}
+
+std::string TNsrItems::OverseasKey(const std::string& xm, const std::string& gj, int xb, double csny) {
+    return xm + "_" + gj + "_" + std::to_string(xb) + "_" + svcbase::FormatDateTime("yyyyMMdd", csny);
+}
+
+void TNsrItems::AddKeys(svc::INsrItem* item, int index) {
+    index_[ixUnique][NsrItemsKey(item->GetUniqueID())] = index;
+    index_[ixNSRID][NsrItemsKey(item->GetNSRID())] = index;
+    if (std::string gh = item->GetGH(); !gh.empty()) index_[ixGH][NsrItemsKey(gh)] = index;
+    if (item->IsJWRY())
+        index_[ixOverseas][NsrItemsKey(OverseasKey(item->GetXM(), item->GetGJ(), item->GetXB(), item->GetCSNY()))] = index;
+    if (std::string d = item->GetZZRDJXH(); !d.empty()) index_[ixDJXH][NsrItemsKey(d)] = index;
+    if (std::string d = item->GetZZRDZDAH(); !d.empty()) index_[ixDZDAH][NsrItemsKey(d)] = index;
+}
+
+void TNsrItems::ReHash() {
+    if (!changed_ || !unique_) return;
+    try {
+        for (auto& ix : index_) ix.clear();
+        for (size_t i = 0; i < items_.size(); ++i) AddKeys(items_[i].get(), static_cast<int>(i));
+        changed_ = false;
+    } catch (const std::exception& e) {
+        NsrLogError(error_.get(), "[TNsrItems.ReHash]", e.what());
+    }
+}
+
+int TNsrItems::Lookup(Index ix, const std::string& key) {
+    if (!unique_) return -1;
+    ReHash();
+    auto it = index_[ix].find(NsrItemsKey(key));
+    return it == index_[ix].end() ? -1 : it->second;
+}
+
+int TNsrItems::IndexOfNSRID(const std::string& nsrid) { return Lookup(ixNSRID, nsrid); }
+
+int TNsrItems::IndexOfZZLXZZHM(const std::string& zzlx, const std::string& zzhm) {
+    return Lookup(ixUnique, UniqueKey(zzlx, zzhm));
+}
+
+svc::Ref<svc::INsrItem> TNsrItems::FindByGH(const std::string& gh) { return GetNsrItem(Lookup(ixGH, gh)); }
+
+svc::Ref<svc::INsrItem> TNsrItems::FindByXMGJXBCSNY(const std::string& xm, const std::string& gj, int xb,
+                                                   double csny) {
+    return GetNsrItem(Lookup(ixOverseas, OverseasKey(xm, gj, xb, csny)));
+}
+
+svc::Ref<svc::INsrItem> TNsrItems::GetNsrItemByDJXH(const std::string& zzrdjxh) {
+    return GetNsrItem(Lookup(ixDJXH, zzrdjxh));
+}
+
+svc::Ref<svc::INsrItem> TNsrItems::GetNsrItemByDZDAH(const std::string& zzrdzdah) {
+    return GetNsrItem(Lookup(ixDZDAH, zzrdzdah));
+}
+
+int TNsrItems::AddNsr(svc::INsrItem* item) {
+    int result = -1;
+    try {
+        if (!item) throw std::invalid_argument("纳税人为空。");
+        if (unique_) {
+            int present = IndexOfZZLXZZHM(item->GetZZLX(), item->GetZZHM());
+            if (present >= 0) return present;
+        }
+        items_.emplace_back(item);
+        result = static_cast<int>(items_.size()) - 1;
+        if (notify_) notify_(item, svc::ListChange::Added);
+        if (unique_) AddKeys(item, result);
+    } catch (const std::exception& e) {
+        std::string zzlx = item ? item->GetZZLX() : "", zzhm = item ? item->GetZZHM() : "";
+        svcbase::LogMessage("[TNsrItems.AddNsr]zzlx[" + zzlx + "]zzhm[" + zzhm + "], Msg:" + e.what());
+        if (error_) error_->SetError(svc::err::kUnexpected, std::string("[TNsrItems.AddNsr]") + e.what());
+    }
+    return result;
+}
+
+int TNsrItems::AddItems(svc::INsrItems* items) {
+    if (!items) return 0;
+    for (int i = 0; i < items->GetCount(); ++i) {
+        auto it = items->GetNsrItem(i);
+        if (it && !it->GetSFYC()) AddNsr(it.get());
+    }
+    return 0;
+}
+
+int TNsrItems::GetIntersection(svc::INsrItems* items) {
+    svcbase::LogMethodEnter("TNsrItems.GetIntersection");
+    int result = 0;
+    try {
+        svc::Ref<TNsrItems> before(new TNsrItems());
+        before->AddItems(this);
+        Clear();
+        if (items)
+            for (int i = 0; i < items->GetCount(); ++i) {
+                auto it = items->GetNsrItem(i);
+                if (before->IndexOf(it.get()) >= 0) AddNsr(it.get());
+            }
+    } catch (const std::exception& e) {
+        NsrLogError(error_.get(), "[TNsrItems.GetIntersection]", e.what());
+        result = -1;
+    }
+    svcbase::LogMethodLeave("TNsrItems.GetIntersection");
+    return result;
+}
+
+void TNsrItems::Insert(int index, svc::INsrItem* item) {
+    try {
+        if (!item) throw std::invalid_argument("纳税人为空。");
+        bool present = unique_ && IndexOfZZLXZZHM(item->GetZZLX(), item->GetZZHM()) >= 0;
+        if (!present) {
+            if (index < 0 || index > GetCount())
+                throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
+            items_.insert(items_.begin() + index, svc::Ref<svc::INsrItem>(item));
+            if (notify_) notify_(item, svc::ListChange::Added);
+        }
+        changed_ = true;
+    } catch (const std::exception& e) {
+        changed_ = true;
+        NsrLogError(error_.get(), "[TNsrItems.Insert]", e.what());
+    }
+}
+
+int TNsrItems::Remove(svc::INsrItem* item) {
+    int i = IndexOf(item);
+    if (i >= 0) Delete(i);
+    return i;
+}
+
+void TNsrItems::RemoveStateDeleted() {
+    for (int i = GetCount() - 1; i >= 0; --i)
+        if (items_[static_cast<size_t>(i)]->GetTagParam(svc::kNsrTagState) == "1") Delete(i);
+}
+
+void TNsrItems::MergeUpdated(svc::INsrItems* items) {
+    if (items) {
+        for (int i = items->GetCount() - 1; i >= 0; --i) {
+            auto it = items->GetNsrItem(i);
+            if (!it || it->GetTagParam(svc::kNsrTagState) != "2") continue;
+            auto own = GetNsrItem(IndexOfNSRID(it->GetNSRID()));
+            if (!own)
+                AddNsr(it.get());
+            else if (!own->GetSFYC() && own.get() != it.get())
+                own->AssignFrom(it.get());
+        }
+    }
+    changed_ = true;
+}
+
+void TNsrItems::ResetStateDeleted() {
+    for (auto& it : items_)
+        if (it->GetTagParam(svc::kNsrTagState) == "1") it->SetTagParam(svc::kNsrTagState, "0");
+}
+
+int TNsrItems::IndexOfXM(const std::string& xm) {
+    int found = -1;
+    for (size_t i = 0; i < items_.size(); ++i) {
+        if (!winsys::SameText(items_[i]->GetXM(), xm)) continue;
+        if (found >= 0) return -2;
+        found = static_cast<int>(i);
+    }
+    return found;
+}
+
+int TNsrItems::IndexOfZZHM(const std::string& zzhm) {
+    int found = -1;
+    for (size_t i = 0; i < items_.size(); ++i) {
+        if (!winsys::SameText(items_[i]->GetZZHM(), zzhm)) continue;
+        if (found >= 0) return -2;
+        found = static_cast<int>(i);
+    }
+    return found;
+}
+
+int TNsrItems::SortBy(const std::string& nameIn, const std::string& secondIn, bool ascending, bool) {
+    svcbase::LogMethodEnter("TNsrItems.SortBy");
+    changed_ = true;
+    const std::string name = winsys::Trim(nameIn), second = winsys::Trim(secondIn);
+    int result = -1;
+    try {
+        if (!name.empty() && !items_.empty() && items_[0]->HasProp(name) &&
+            (second.empty() || items_[0]->HasProp(second))) {
+            const int kind = items_[0]->GetPropKindByName(name);
+            auto cmp = [&](svc::INsrItem* entry, svc::INsrItem* pivot) {
+                int c = NsrItemsCompare(entry, pivot, name, kind);
+                c = c > 0 ? 1 : (c < 0 ? -1 : 0);
+                return ascending ? c : -c;
+            };
+            // A sort by a kind that cannot be compared ends before anything moves.
+            if (items_.size() > 1) cmp(items_[0].get(), items_[1].get());
+            struct Range { int l, r; };
+            std::vector<Range> todo{{0, GetCount() - 1}};
+            while (!todo.empty()) {
+                Range rg = todo.back();
+                todo.pop_back();
+                int l = rg.l, r = rg.r;
+                do {
+                    int i = l, j = r;
+                    svc::Ref<svc::INsrItem> pivot = items_[static_cast<size_t>((l + r) / 2)];
+                    do {
+                        while (cmp(items_[static_cast<size_t>(i)].get(), pivot.get()) < 0) ++i;
+                        while (cmp(items_[static_cast<size_t>(j)].get(), pivot.get()) > 0) --j;
+                        if (i <= j) {
+                            std::swap(items_[static_cast<size_t>(i)], items_[static_cast<size_t>(j)]);
+                            ++i;
+                            --j;
+                        }
+                    } while (i <= j);
+                    if (l < j) todo.push_back({l, j});
+                    l = i;
+                } while (l < r);
+            }
+            result = 0;
+        }
+    } catch (const std::exception& e) {
+        svcbase::LogMessage(std::string("[TNsrItems.SortBy]") + e.what());
+        result = -1;
+    }
+    svcbase::LogMethodLeave("TNsrItems.SortBy");
+    return result;
+}
+
+// ---- side records ----
+
+const svcbase::PropList& TNSRDYSXBItem::StaticProps() {
+    static const auto list = svcbase::DeriveProps<TNSRDYSXBItem>(Inherited::StaticProps(), [](auto& b) {
+        b.Integer("KJYWRID", &TNSRDYSXBItem::KJYWRID)
+            .String("ZDM", &TNSRDYSXBItem::ZDM)
+            .String("ZDYMC", &TNSRDYSXBItem::ZDYMC)
+            .Integer("ZDYLX", &TNSRDYSXBItem::ZDYLX)
+            .Integer("ZDYCD", &TNSRDYSXBItem::ZDYCD)
+            .Integer("SFXS", &TNSRDYSXBItem::SFXS);
+    });
+    return list;
+}
+
+const svcbase::PropList& TNSRSBItem::StaticProps() { return Inherited::StaticProps(); }
+
+void* TNSRDYSXBItems::FindInterface(std::string_view iid) {
+    if (svc::SameGuid(iid, svc::INSRDYSXBItems::kIID)) return static_cast<svc::INSRDYSXBItems*>(this);
+    return TItems::FindInterface(iid);
+}
+svc::Ref<svc::INSRDYSXBItem> TNSRDYSXBItems::GetDYSXBItem(int index) {
+    return svc::QueryIntf<svc::INSRDYSXBItem>(GetItem(index));
+}
+void TNSRDYSXBItems::SetDYSXBItem(int index, svc::INSRDYSXBItem* item) { SetItem(index, item); }
+svc::Ref<svc::INSRDYSXBItem> TNSRDYSXBItems::NewItem() {
+    svc::Ref<svc::INSRDYSXBItem> item(new TNSRDYSXBItem());
+    Add(item.get());
+    return item;
+}
+
+void* TNSRSBItems::FindInterface(std::string_view iid) {
+    if (svc::SameGuid(iid, svc::INSRSBItems::kIID)) return static_cast<svc::INSRSBItems*>(this);
+    return TItems::FindInterface(iid);
+}
+svc::Ref<svc::INSRSBItem> TNSRSBItems::GetSBItem(int index) { return svc::QueryIntf<svc::INSRSBItem>(GetItem(index)); }
+void TNSRSBItems::SetSBItem(int index, svc::INSRSBItem* item) { SetItem(index, item); }
+svc::Ref<svc::INSRSBItem> TNSRSBItems::NewItem() {
+    svc::Ref<svc::INSRSBItem> item(new TNSRSBItem());
+    Add(item.get());
+    return item;
+}
+
+}  // namespace payerforge

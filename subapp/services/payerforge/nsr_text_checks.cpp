@@ -1,0 +1,165 @@
+// Character tables and the text checks that names, document numbers and
+// work units pass before a taxpayer is saved.
+#include "subapp/services/payerforge/nsr_text_checks.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "platform/winsys/text.h"
+#include "subapp/services/svcbase/service_module.h"
+
+namespace payerforge {
+
+namespace {
+
+// In this order; the first eleven make the message text (the eleventh is
+// DEL), and U+2026 stands twice as it always has.
+constexpr char32_t kNsrSpecialChars[59] = {
+    0x007E, 0x003F, 0x0021, 0x0040, 0x0023, 0x0024, 0x0025, 0x005E, 0x0026, 0x002A, 0x007F, 0x005C,
+    0x002F, 0x003C, 0x003E, 0x007B, 0x007D, 0x002B, 0x003D, 0x003B, 0x003A, 0x0022, 0x007C, 0xFF5C,
+    0x005D, 0x005B, 0xFF5E, 0xFF40, 0xFF0A, 0xFE3F, 0xFF01, 0xFF20, 0xFF06, 0xFF03, 0xFFE5, 0xFF05,
+    0x2026, 0x2026, 0x2014, 0x00D7, 0xFF0D, 0xFF3F, 0xFF0B, 0xFF1D, 0xFF3B, 0xFF3D, 0xFF5B, 0xFF5D,
+    0x3010, 0x3011, 0xFF3C, 0xFF1A, 0xFF1B, 0x201C, 0x300A, 0x300B, 0x3002, 0xFF1F, 0xFF0F};
+
+constexpr char32_t kNsrEscapeChars[12] = {0x3C, 0x3E, 0x26, 0x22, 0x7B, 0x7D, 0x5B, 0x5D, 0x2C, 0x3A, 0x2F, 0x5C};
+
+constexpr char32_t kNsrNameMarks[8] = {0x00B7, 0x02D9, 0x2022, 0x25CF, 0x30FB, 0x318D, 0xFE52, 0xFF0E};
+
+std::u32string NsrCodePoints(const std::string& s) {
+    std::u32string out;
+    for (size_t i = 0; i < s.size();) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        if (len == 0 || i + len > s.size()) {
+            out += U'\xFFFD';
+            ++i;
+            continue;
+        }
+        char32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
+        for (int k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        out += cp;
+        i += len;
+    }
+    return out;
+}
+
+std::string NsrUtf8Of(char32_t cp) {
+    std::string s;
+    if (cp < 0x80) {
+        s += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        s += static_cast<char>(0xC0 | (cp >> 6));
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        s += static_cast<char>(0xE0 | (cp >> 12));
+        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        s += static_cast<char>(0xF0 | (cp >> 18));
+        s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    return s;
+}
+
+template <size_t N>
+bool NsrInTable(const char32_t (&table)[N], char32_t c) {
+    return std::find(std::begin(table), std::end(table), c) != std::end(table);
+}
+
+bool NsrNameAlphabet(char32_t c) {
+    return (c >= 0x4E00 && c <= 0x9FCB) || (c >= 0x3400 && c <= 0x4DB5) || (c >= 0xE815 && c <= 0xE864) ||
+           NsrInTable(kNsrNameMarks, c);
+}
+
+
+}  // namespace
+
+bool ContainsSpecialChar(const std::string& text) {
+    for (char32_t c : NsrCodePoints(text))
+        if (NsrInTable(kNsrSpecialChars, c)) return true;
+    return false;
+}
+
+std::string GetSpecialCharsText() {
+    std::string out;
+    for (int i = 0; i < 11; ++i) {
+        if (i > 0) out += ",";
+        out += "'" + NsrUtf8Of(kNsrSpecialChars[i]) + "'";
+    }
+    return out + "等";
+}
+
+bool CheckExistTSZF_JN(const std::string& text) {
+    svcbase::MethodTrace trace("CheckExistTSZF_JN");
+    try {
+        for (char32_t c : NsrCodePoints(text))
+            if (!NsrNameAlphabet(c)) return true;
+        return false;
+    } catch (const std::exception& e) {
+        svcbase::LogMessage(std::string("[CheckExistTSZF_JN]") + e.what());
+        return true;
+    }
+}
+
+int CheckChineseXM(const std::string& name, std::string& message) {
+    svcbase::MethodTrace trace("CheckChineseXM");
+    message.clear();
+    try {
+        std::u32string cps = NsrCodePoints(name);
+        if (cps.find(U' ') != std::u32string::npos || cps.find(U'\x3000') != std::u32string::npos) {
+            message = "姓名中间不允许有空格，请修改。";
+            return -1;
+        }
+        const char* kCharsMsg = "姓名中不允许包含数字、英文字母、特殊字符，请修改。";
+        if (!cps.empty() && (NsrInTable(kNsrNameMarks, cps.front()) || NsrInTable(kNsrNameMarks, cps.back()))) {
+            message = kCharsMsg;
+            return -1;
+        }
+        if (CheckExistTSZF_JN(name)) {
+            message = kCharsMsg;
+            return -1;
+        }
+        if (cps.size() < 2) {
+            message = "姓名至少是两个汉字，请修改。";
+            return -1;
+        }
+        return 0;
+    } catch (const std::exception& e) {
+        svcbase::LogMessage(std::string("[CheckChineseXM]") + e.what());
+        message.clear();
+        return -1;
+    }
+}
+
+bool CheckExistZYZF(const std::string& text) {
+    svcbase::MethodTrace trace("CheckExistZYZF");
+    try {
+        for (char32_t c : NsrCodePoints(text))
+            if (NsrInTable(kNsrEscapeChars, c)) return true;
+        return false;
+    } catch (const std::exception& e) {
+        svcbase::LogMessage(std::string("[CheckExistZYZF]") + e.what());
+        return false;
+    }
+}
+
+bool CheckExistHZ(const std::string& text) {
+    svcbase::MethodTrace trace("CheckExistHZ");
+    try {
+        for (char32_t c : NsrCodePoints(text))
+            if (c >= 0x4E00 && c <= 0x9FA5) return true;
+        return false;
+    } catch (const std::exception& e) {
+        svcbase::LogMessage(std::string("[CheckExistHZ]") + e.what());
+        return false;
+    }
+}
+
+bool SameNameIgnoringBlanks(const std::string& a, const std::string& b) {
+    if (winsys::SameText(a, b)) return false;
+    return winsys::SameText(winsys::ReplaceAll(a, " ", ""), winsys::ReplaceAll(b, " ", ""));
+}
+
+}  // namespace payerforge

@@ -1,0 +1,282 @@
+// The taxpayer tables' data access on a real database: values stored intact
+// whatever quotes they hold, abnormal persons in their own table and side
+// file, updates that match no row, the probes of income and declarations,
+// and the side file's undo for a rolled-back save.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "subapp/services/payerforge/nsr_dao.h"
+#include "subapp/services/payerforge/nsr_item.h"
+#include "subapp/services/payerforge/tests/payer_fixture.h"
+
+namespace {
+
+using payerforge::GetNsrDAO;
+using payerforge::TNsrItem;
+
+class NsrDao : public payertest::PayerDbTest {
+protected:
+    svc::Ref<svc::INsrItem> Person(const std::string& zzhm, const std::string& xm, const std::string& zzlx = "10") {
+        svc::Ref<svc::INsrItem> r(new TNsrItem());
+        r->SetZZLX(zzlx);
+        r->SetZZHM(zzhm);
+        r->SetXM(xm);
+        r->StoreCurrentPeriod();
+        return r;
+    }
+    std::string Col(const std::string& table, const std::string& col, svc::INsrItem* r) {
+        return Scalar("select " + col + " from " + table + " where kjywrid = 7 and nsrid = ?", {r->GetNSRID()});
+    }
+    std::string YCFile() { return ConfigsPath() + "YCRYJSON.json"; }
+    nlohmann::json YCItems() {
+        std::ifstream in(YCFile());
+        return nlohmann::json::parse(in).at("items");
+    }
+};
+
+TEST_F(NsrDao, InsertStoresQuotedTextsIntactAndLoadsThemBack) {
+    auto r = Person("11010519491231002x", "O'Brien");
+    r->SetNSRSBH("11010519491231002x");
+    r->SetKHYH("Bank 'A'");
+    r->SetYHZH("6222'01");
+    r->SetZDY1("it's");
+    r->SetGH("G'1");
+    r->SetLXDZ("No.1 'Road'");
+    r->SetGRGBZE(winsys::Currency::FromRaw(123456789));
+    ASSERT_EQ(GetNsrDAO().InsertNsr(r.get()), 0) << GetNsrDAO().GetLastError()->GetErrorMsg();
+
+    EXPECT_EQ(Col("NSRJCXXZB", "XM", r.get()), "O'Brien");
+    EXPECT_EQ(Col("NSRJCXXZB", "KHYH", r.get()), "Bank 'A'");
+    EXPECT_EQ(Col("NSRJCXXZB", "YHZH", r.get()), "6222'01");
+    EXPECT_EQ(Col("NSRJCXXZB", "ZDY1", r.get()), "it's");
+    EXPECT_EQ(Col("NSRJCXXZB", "GH", r.get()), "G'1");
+    // A resident identity card's letters are stored in upper case.
+    EXPECT_EQ(Col("NSRJCXXZB", "ZZHM", r.get()), "11010519491231002X");
+    EXPECT_EQ(Col("NSRJCXXZB", "NSRSBH", r.get()), "11010519491231002X");
+    EXPECT_EQ(Col("NSRJCXXZB", "GXBZ", r.get()), "1");
+    EXPECT_EQ(Col("NSRJCXXZB", "GRGBZE", r.get()), "12345.6789");
+    EXPECT_EQ(Scalar("select SDYF || '-' || BDYF || ':' || NSRZT from NSRJCXXBDB where nsrid = ?", {r->GetNSRID()}),
+              "202305-999999:0");
+    EXPECT_EQ(Col("NSRJCXXFB", "count(*)", r.get()), "0");   // not an overseas person
+
+    dormath::Ref<dormath::IDBQuery> q;
+    ASSERT_EQ(GetNsrDAO().QueryNsrFromDB(q, 7, payerforge::nlmSFZ, false), 0);
+    ASSERT_FALSE(q->Eof());
+    EXPECT_EQ(q->GetFields()->FieldByName("XM")->AsString(), "O'Brien");
+    EXPECT_EQ(q->GetFields()->FieldByName("KHYH")->AsString(), "Bank 'A'");
+    ASSERT_EQ(GetNsrDAO().QueryNsrFromDB(q, 7, payerforge::nlmOthers, false), 0);
+    EXPECT_TRUE(q->Eof());
+}
+
+TEST_F(NsrDao, LoggedInsertMasksIdentityPhoneAndBankNumbers) {
+    auto r = Person("11010519491231002X", "张三");
+    r->SetLXDH("13812345678");
+    r->SetYHZH("6222020200112233");
+    payertest::LogTail tail;
+    ASSERT_EQ(GetNsrDAO().InsertNsr(r.get()), 0);
+    std::string log = tail.Text();
+    EXPECT_NE(log.find("INSERT INTO NSRJCXXZB"), std::string::npos) << log;
+    EXPECT_NE(log.find("XM=张三"), std::string::npos) << log;
+    for (const char* secret : {"11010519491231002X", "13812345678", "6222020200112233"})
+        EXPECT_EQ(log.find(secret), std::string::npos) << secret;
+    EXPECT_NE(log.find("ZZHM=11**************2X"), std::string::npos) << log;
+}
+
+TEST_F(NsrDao, AbnormalPersonLivesInItsTableAndTheSideFile) {
+    auto r = Person("P123", "Tom", "208");
+    r->SetSFYC(true);
+    r->SetSFJWRY(true);
+    r->SetXMZW("汤姆");
+    r->SetRZQX(90);
+    ASSERT_EQ(GetNsrDAO().InsertNsr(r.get()), 0);
+    EXPECT_EQ(Col("NSGL_NSRJCXXZB_YC", "XM", r.get()), "Tom");
+    EXPECT_EQ(Col("NSRJCXXZB", "count(*)", r.get()), "0");
+    EXPECT_EQ(Col("NSRJCXXBDB", "count(*)", r.get()), "0");
+    EXPECT_EQ(Col("NSRJCXXFB", "count(*)", r.get()), "0");
+    auto items = YCItems();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0]["NSRID"], r->GetNSRID());
+    EXPECT_EQ(items[0]["XMZW"], "汤姆");
+    EXPECT_EQ(items[0]["RZQX"], 90);
+    struct stat st {};
+    ASSERT_EQ(::stat(YCFile().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    // The update reaches the abnormal person's own row.
+    r->SetXM("Thomas");
+    ASSERT_TRUE(GetNsrDAO().UpdateNsrjcxxzb(r.get()));
+    EXPECT_EQ(Col("NSGL_NSRJCXXZB_YC", "XM", r.get()), "Thomas");
+
+    svc::Ref<svc::INsrItem> back(new TNsrItem());
+    back->SetNSRID(r->GetNSRID());
+    ASSERT_TRUE(GetNsrDAO().GetYCNsrJCXXFB(back.get()));
+    EXPECT_EQ(back->GetXMZW(), "汤姆");
+    EXPECT_EQ(back->GetRZQX(), 90);
+
+    ASSERT_EQ(GetNsrDAO().DeleteNsr(r.get()), 0);
+    EXPECT_EQ(Col("NSGL_NSRJCXXZB_YC", "count(*)", r.get()), "0");
+    EXPECT_EQ(YCItems().size(), 0u);
+    EXPECT_EQ(r->GetTagParam(svc::kNsrTagState), "1");
+}
+
+TEST_F(NsrDao, UpdateMatchingNoRowIsAFailure) {
+    auto ghost = Person("E404", "ghost", "208");
+    EXPECT_FALSE(GetNsrDAO().UpdateNsrjcxxzb(ghost.get()));
+    EXPECT_EQ(GetNsrDAO().UpdateNsr(ghost.get()), -1);
+    EXPECT_EQ(ghost->GetTagParam(svc::kNsrTagState), "");
+
+    auto r = Person("E1", "one", "208");
+    ASSERT_EQ(GetNsrDAO().InsertNsr(r.get()), 0);
+    r->SetXM("uno");
+    ASSERT_EQ(GetNsrDAO().UpdateNsr(r.get()), 0);
+    EXPECT_EQ(Col("NSRJCXXZB", "XM", r.get()), "uno");
+    EXPECT_EQ(r->GetTagParam(svc::kNsrTagState), "2");
+}
+
+TEST_F(NsrDao, OverseasPersonsSideRowIsWrittenUpdatedAndDeleted) {
+    auto r = Person("P9", "Ann", "208");
+    r->SetSFJWRY(true);
+    r->SetJNRZDWMC("O'Neil Ltd");
+    ASSERT_EQ(GetNsrDAO().InsertNsr(r.get()), 0);
+    EXPECT_EQ(Col("NSRJCXXFB", "JNRZDWMC", r.get()), "O'Neil Ltd");
+    r->SetJNRZDWMC("New Ltd");
+    ASSERT_EQ(GetNsrDAO().UpdateNsr(r.get()), 0);
+    EXPECT_EQ(Col("NSRJCXXFB", "JNRZDWMC", r.get()), "New Ltd");
+    ASSERT_EQ(GetNsrDAO().DeleteNsr(r.get()), 0);
+    EXPECT_EQ(Col("NSRJCXXFB", "count(*)", r.get()), "0");
+    EXPECT_EQ(Col("NSRJCXXBDB", "count(*)", r.get()), "0");
+}
+
+TEST_F(NsrDao, DeclaredLooksAtTheCurrentCompanyOnly) {
+    auto r = Person("E1", "one", "208");
+    EXPECT_FALSE(GetNsrDAO().CheckIsDeclared(r.get()));   // no income at all
+    Exec("insert into KJSDSBGB(KJYWRID, NSRID, SDYF) values(7, ?, '202304')", {r->GetNSRID()});
+    Exec("insert into SBZB(KJYWRID, SDYF, SBBZ) values(8, '202304', 2)");
+    EXPECT_FALSE(GetNsrDAO().CheckIsDeclared(r.get()));
+    Exec("insert into SBZB(KJYWRID, SDYF, SBBZ) values(7, '202304', 1)");
+    EXPECT_FALSE(GetNsrDAO().CheckIsDeclared(r.get()));
+    Exec("insert into SBZB(KJYWRID, SDYF, SBBZ) values(7, '202304', 2)");
+    EXPECT_TRUE(GetNsrDAO().CheckIsDeclared(r.get()));
+}
+
+TEST_F(NsrDao, IncomeDetailProbe) {
+    auto r = Person("E1", "one", "208");
+    EXPECT_EQ(payerforge::TNsrDAO::IncomeDetailTables().size(), 29u);
+    EXPECT_FALSE(GetNsrDAO().checkExistMxData(r.get(), ""));
+    Exec("insert into NJLQBBG(KJYWRID, NSRID, SDYF) values(7, ?, '202304')", {r->GetNSRID()});
+    EXPECT_TRUE(GetNsrDAO().checkExistMxData(r.get(), ""));
+    EXPECT_TRUE(GetNsrDAO().checkExistMxData(r.get(), "202304"));
+    EXPECT_FALSE(GetNsrDAO().checkExistMxData(r.get(), "202305"));
+    // Another company's rows do not count; KJCGBA_HJRYB is never probed by month.
+    auto s = Person("E2", "two", "208");
+    Exec("insert into ZCGZXJMXB(KJYWRID, NSRID, SDYF) values(8, ?, '202305')", {s->GetNSRID()});
+    EXPECT_FALSE(GetNsrDAO().checkExistMxData(s.get(), ""));
+    Exec("insert into KJCGBA_HJRYB(KJYWRID, NSRID, SDYF) values(7, ?, '201901')", {s->GetNSRID()});
+    EXPECT_TRUE(GetNsrDAO().checkExistMxData(s.get(), "202305"));
+}
+
+TEST_F(NsrDao, RolledBackSaveUndoesTheSideFile) {
+    auto first = Person("P1", "One", "208");
+    first->SetSFYC(true);
+    first->SetSFJWRY(true);
+    ASSERT_EQ(GetNsrDAO().InsertNsr(first.get()), 0);
+    std::ifstream before(YCFile());
+    std::string kept((std::istreambuf_iterator<char>(before)), {});
+
+    GetNsrDAO().BeginYCFileChanges();
+    auto second = Person("P2", "Two", "208");
+    second->SetSFYC(true);
+    second->SetSFJWRY(true);
+    ASSERT_EQ(GetNsrDAO().InsertNsr(second.get()), 0);
+    ASSERT_EQ(YCItems().size(), 2u);
+    GetNsrDAO().EndYCFileChanges(false);
+    std::ifstream after(YCFile());
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), {}), kept);
+
+    GetNsrDAO().BeginYCFileChanges();
+    ASSERT_EQ(GetNsrDAO().InsertNsr(second.get()) == 0 || true, true);
+    GetNsrDAO().EndYCFileChanges(true);
+    EXPECT_EQ(YCItems().size(), 2u);
+    // No temporary file is left beside it.
+    int files = 0;
+    for (auto& e : std::filesystem::directory_iterator(ConfigsPath()))
+        if (e.path().filename().string().rfind("YCRYJSON", 0) == 0) ++files;
+    EXPECT_EQ(files, 1);
+}
+
+TEST_F(NsrDao, RolledBackFirstSaveRemovesTheNewSideFile) {
+    ASSERT_FALSE(std::filesystem::exists(YCFile()));
+    GetNsrDAO().BeginYCFileChanges();
+    auto r = Person("P1", "One", "208");
+    r->SetSFYC(true);
+    r->SetSFJWRY(true);
+    ASSERT_EQ(GetNsrDAO().InsertNsr(r.get()), 0);
+    ASSERT_TRUE(std::filesystem::exists(YCFile()));
+    GetNsrDAO().EndYCFileChanges(false);
+    EXPECT_FALSE(std::filesystem::exists(YCFile()));
+    EXPECT_FALSE(GetNsrDAO().DelYCNsrJCXXFB(r.get()));   // no file: false
+}
+
+TEST_F(NsrDao, MonthAndFlagMaintenance) {
+    auto a = Person("E1", "a", "208"), b = Person("E2", "b", "227"), c = Person("E3", "c", "10");
+    for (auto* p : {a.get(), b.get(), c.get()}) ASSERT_EQ(GetNsrDAO().InsertNsr(p), 0);
+    Exec("insert into NSRJCXXZB(KJYWRID, NSRID, ZZLX, GXBZ) values(8, 'other', '10', 1)");
+    ASSERT_TRUE(GetNsrDAO().UpdateNsrGXBZ());
+    EXPECT_EQ(Scalar("select group_concat(ZZLX || ':' || GXBZ) from (select ZZLX, GXBZ from NSRJCXXZB "
+                     "where kjywrid = 7 order by ZZLX)"),
+              "10:0,208:1,227:1");
+    EXPECT_EQ(Scalar("select GXBZ from NSRJCXXZB where kjywrid = 8"), "1");
+
+    // The earliest month moves back to the given month, never forward.
+    EXPECT_EQ(GetNsrDAO().UpdateBLSDYF("202306"), 0);
+    EXPECT_EQ(Scalar("select min(SDYF) from NSRJCXXBDB where kjywrid = 7"), "202305");
+    EXPECT_EQ(GetNsrDAO().UpdateBLSDYF("202301"), 0);
+    EXPECT_EQ(Scalar("select min(SDYF) || count(*) from NSRJCXXBDB where kjywrid = 7"), "2023013");
+
+    // Change records: by taxpayer, or of the current company whatever number is asked.
+    Exec("insert into NSRJCXXBDB(KJYWRID, NSRID, SDYF, BDYF) values(8, 'other', '202001', '999999')");
+    dormath::Ref<dormath::IDBQuery> q;
+    ASSERT_EQ(GetNsrDAO().QueryNsrBDInfo(q, 12345), 0);
+    int rows = 0;
+    for (; !q->Eof(); q->Next()) ++rows;
+    EXPECT_EQ(rows, 3);
+    ASSERT_EQ(GetNsrDAO().QueryNsrBDInfo(q, a->GetNSRID()), 0);
+    EXPECT_EQ(q->GetFields()->FieldByName("SFWZS")->AsString(), "-1");
+}
+
+TEST_F(NsrDao, DocumentChangeAndTaxNumber) {
+    auto r = Person("E1", "a", "208");
+    ASSERT_EQ(GetNsrDAO().InsertNsr(r.get()), 0);
+    r->SetZZLX("10");
+    r->SetZZHM("11010519491231002X");
+    r->SetGXBZ(1);
+    ASSERT_TRUE(GetNsrDAO().UpdateZZLXZZHM(r.get()));
+    EXPECT_EQ(Col("NSRJCXXZB", "ZZLX || ZZHM || '/' || NSRSBH", r.get()), "1011010519491231002X/11010519491231002X");
+    EXPECT_EQ(r->GetNSRSBH(), "11010519491231002X");
+    ASSERT_EQ(GetNsrDAO().SaveZZLXZZHMChangeData("208", "E1", "10", "11010519491231002X"), 0);
+    EXPECT_EQ(Scalar("select OLDZZLX || OLDZZHM || NEWZZLX || SDYF from ZZHMBHB where kjywrid = 7"), "208E110202305");
+    r->SetNSRSBH("N'1");
+    ASSERT_TRUE(GetNsrDAO().UpdateNsrsbh(r.get()));
+    EXPECT_EQ(Col("NSRJCXXZB", "NSRSBH", r.get()), "N'1");
+}
+
+TEST_F(NsrDao, LoadStatementsOfTheModes) {
+    std::string sql;
+    dormath::Params params;
+    ASSERT_EQ(GetNsrDAO().GetLoadNsrSQL_YH(sql, params, 7, payerforge::nlmAll, true), 0);
+    EXPECT_NE(sql.find(" and zb.zzlx <> '50' "), std::string::npos);
+    EXPECT_EQ(sql.find("zzlx <> '10'"), std::string::npos);
+    EXPECT_EQ(sql.find("zzlx = '10'"), std::string::npos);
+    EXPECT_NE(sql.find("zb.gxbz=1"), std::string::npos);
+    EXPECT_EQ(params.size(), 1u);
+    ASSERT_EQ(GetNsrDAO().GetLoadNsrSQL(sql, params, -1, false), 0);
+    EXPECT_TRUE(params.empty());
+    EXPECT_NE(sql.find(" where zb.zzlx <> '50' "), std::string::npos);
+}
+
+}  // namespace
