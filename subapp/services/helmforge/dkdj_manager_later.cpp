@@ -1,13 +1,9 @@
 // Operations of the withholding-system manager that this build does not
-// carry (income month, deleting a month's declaration, business start,
+// carry (deleting a month's declaration, business start,
 // to-do list, companion tools): each fails with 1000001 and a clear text.
 #include "subapp/services/helmforge/dkdj_manager.h"
 
 namespace helmforge {
-
-int TDKDJManager::SetSDYF(const std::string&, const std::string&, svc::IProgressView*, const std::string&) {
-    return Frame("SetSDYF", -1, [&] { NotProvided(Err(), "设置所得月份"); return -1; });
-}
 
 int TDKDJManager::DelDeclareDatas(svc::IDeclareInfo*, int, svc::IProgressView*) {
     return Frame("DelDeclareDatas", -1, [&] { NotProvided(Err(), "删除申报数据"); return -1; });

@@ -115,21 +115,21 @@ std::string NsrNextMonth(const std::string& month) {
 }
 
 std::string NsrNewIDText() {
-    unsigned char b[16];
-    if (RAND_bytes(b, sizeof b) != 1) {
-        static std::atomic<uint64_t> counter{0};
-        uint64_t t = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-        uint64_t c = ++counter;
-        std::memcpy(b, &t, 8);
-        std::memcpy(b + 8, &c, 8);
-    }
-    static const char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : b) {
-        out += kHex[c >> 4];
-        out += kHex[c & 15];
-    }
-    return out;
+    // A random 64-bit prefix per process and a counter: unique within the
+    // process, and across processes but for a 2^-64 chance, at a fraction
+    // of the cost of fresh random bytes for each of thousands of records.
+    static const uint64_t prefix = [] {
+        uint64_t p = 0;
+        if (RAND_bytes(reinterpret_cast<unsigned char*>(&p), sizeof p) != 1)
+            p = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) * 0x9E3779B97F4A7C15ull;
+        return p;
+    }();
+    static std::atomic<uint64_t> counter{static_cast<uint64_t>(
+        std::chrono::system_clock::now().time_since_epoch().count())};
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%016llX%016llX", static_cast<unsigned long long>(prefix),
+                  static_cast<unsigned long long>(++counter));
+    return buf;
 }
 
 int NsrCurrentKJYWRID() {

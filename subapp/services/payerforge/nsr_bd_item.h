@@ -19,6 +19,8 @@ class TNsrBDItem : public svcbase::TBusinessObject, public virtual svc::INsrBDIt
 public:
     // A range of the current income month, open, employee, normal status.
     TNsrBDItem();
+    // A range starting in that month (no look-up of the current month).
+    explicit TNsrBDItem(std::string firstMonth) : SDYF(std::move(firstMonth)) {}
 
     std::string GetBDYF() override { return BDYF; }
     std::string GetSDYF() override { return SDYF; }

@@ -193,7 +193,7 @@ const svcbase::PropList& TNsrItem::StaticProps() {
 }
 
 TNsrItem::TNsrItem()
-    : error_(NsrNewErrorInfo()), bdItems_(new TNsrBDItems()), ycInfos_(new TNSRYCInfos()) {
+    : bdItems_(new TNsrBDItems()) {
     fZZLX = kNsrSFZ;
     fNSRID = NsrNewIDText();
     fXB = -1;
@@ -206,6 +206,16 @@ TNsrItem::TNsrItem()
 }
 
 TNsrItem::~TNsrItem() = default;
+
+svc::Ref<svc::IErrorInfo> TNsrItem::GetLastError() {
+    if (!error_) error_ = NsrNewErrorInfo();
+    return error_;
+}
+
+svc::Ref<svc::INSRYCInfos> TNsrItem::GetNsrYCInfos() {
+    if (!ycInfos_) ycInfos_ = svc::Ref<svc::INSRYCInfos>(new TNSRYCInfos());
+    return ycInfos_;
+}
 
 void TNsrItem::SetXM(const std::string& v) { fXM = winsys::Trim(v); }
 void TNsrItem::SetZZLX(const std::string& v) { fZZLX = winsys::Trim(v); }
@@ -272,7 +282,7 @@ int TNsrItem::RefreshData(const std::string&) {
             fCSNY = svcbase::StrToDateDefEx(NsrBirthDateOfSFZ(n), svcbase::Now());
         }
     } catch (const std::exception& e) {
-        NsrLogError(error_.get(), "[TNsrItem.RefreshData]", e.what());
+        NsrLogError(GetLastError().get(), "[TNsrItem.RefreshData]", e.what());
         result = -1;
     }
     svcbase::LogMethodLeave("TNsrItem.RefreshData");
@@ -300,7 +310,7 @@ int TNsrItem::RefreshAllDataByZZHM() {
         StoreCurrentPeriod();
         return 0;
     } catch (const std::exception& e) {
-        NsrLogError(error_.get(), "[TNsrItem.RefreshAllDataByZZHM]", e.what());
+        NsrLogError(GetLastError().get(), "[TNsrItem.RefreshAllDataByZZHM]", e.what());
         return -1;
     }
 }
@@ -371,18 +381,20 @@ void TNsrItem::AssignFrom(svc::IBusinessObject* source) {
             bdItems_->AddBDItem(copy.get());
         }
     }
-    if (!ycInfos_) ycInfos_ = svc::Ref<svc::INSRYCInfos>(new TNSRYCInfos());
-    ycInfos_->Clear();
+    auto from = src->GetNsrYCInfos();
+    if (ycInfos_) ycInfos_->Clear();
     // Anomaly entries are shared, not copied.
-    if (auto from = src->GetNsrYCInfos())
-        for (int i = 0; i < from->GetCount(); ++i) ycInfos_->Add(from->GetItem(i).get());
+    if (from && from->GetCount() > 0) {
+        auto own = GetNsrYCInfos();
+        for (int i = 0; i < from->GetCount(); ++i) own->Add(from->GetItem(i).get());
+    }
 }
 
 void TNsrItem::AddYCInfo(const std::string& key, const std::string& text, svc::IInterface* object, int number) {
-    if (!ycInfos_) ycInfos_ = svc::Ref<svc::INSRYCInfos>(new TNSRYCInfos());
-    for (int i = 0; i < ycInfos_->GetCount(); ++i)
-        if (auto e = ycInfos_->GetYCInfo(i); e && e->GetYCKey() == key) return;
-    auto e = ycInfos_->NewItem();
+    auto list = GetNsrYCInfos();
+    for (int i = 0; i < list->GetCount(); ++i)
+        if (auto e = list->GetYCInfo(i); e && e->GetYCKey() == key) return;
+    auto e = list->NewItem();
     e->SetYCKey(key);
     e->SetYCText(text);
     e->SetYCObject(object);

@@ -59,7 +59,8 @@ public:
     TNsrItem();
     ~TNsrItem() override;
 
-    svc::Ref<svc::IErrorInfo> GetLastError() override { return error_; }
+    // Made on first use: a loaded list of thousands of records needs none.
+    svc::Ref<svc::IErrorInfo> GetLastError() override;
     std::string GetGH() override { return fGH; }
     void SetGH(const std::string& v) override;
     std::string GetXM() override { return fXM; }
@@ -267,7 +268,7 @@ public:
 
     svc::Ref<svc::INsrBDItems> GetNsrBDItems() override { return bdItems_; }
     void SetNsrBDItems(svc::INsrBDItems* v) override { bdItems_ = svc::Ref<svc::INsrBDItems>(v); }
-    svc::Ref<svc::INSRYCInfos> GetNsrYCInfos() override { return ycInfos_; }
+    svc::Ref<svc::INSRYCInfos> GetNsrYCInfos() override;
     void SetNsrYCInfos(svc::INSRYCInfos* v) override { ycInfos_ = svc::Ref<svc::INSRYCInfos>(v); }
 
     int Vieify(std::string& prop, const std::string& params) override;

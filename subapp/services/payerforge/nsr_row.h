@@ -20,9 +20,11 @@ public:
     void Read(svc::INsrItem* item);
 
 private:
+    enum class Kind { Text, Date, Money, Number };
     struct Column {
         int field;
         const svcbase::PropInfo* prop;
+        Kind kind;
     };
     dormath::IDBQuery* query_;
     std::vector<Column> columns_;
@@ -30,5 +32,17 @@ private:
 
 // Fills a change record from the current row of QueryNsrBDInfo.
 void NsrReadBDRow(dormath::IDBQuery* query, svc::INsrBDItem* item);
+
+// The rows of QueryNsrBDInfo as new change records, the columns found once.
+class TNsrBDRowReader {
+public:
+    explicit TNsrBDRowReader(dormath::IDBQuery* query);
+    std::string NSRID();   // of the current row
+    svc::Ref<svc::INsrBDItem> Read();
+
+private:
+    dormath::IDBQuery* query_;
+    int nsrid_, sdyf_, bdyf_, sfcjlsgl_, sfgd_, sfgy_, nsrzt_, sfwzs_;
+};
 
 }  // namespace payerforge

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "contracts/services/nsr_item.h"
+#include "contracts/services/nsr_items.h"
+#include "contracts/services/nsr_query.h"
 #include "contracts/services/tax_nsr_manager.h"
 #include "platform/dormath/dormath.h"
 #include "subapp/services/svcbase/business_object.h"
@@ -89,6 +92,8 @@ public:
                             svc::IProgressView* progress, bool foreignColumns);
     int LoadNsrFromQuery(svc::INsrItems* items, bool unused, dormath::IDBQuery* query,
                          svc::IProgressView* progress);
+    // The loop both loaders share; 3 when the load was interrupted.
+    int LoadNsrRows(svc::INsrItems* items, bool unused, dormath::IDBQuery* query, svc::IProgressView* progress);
     int DoInitNsrBDInfo(svc::INsrItems* items, int kjywrid, svc::IProgressView* progress);
     int DoInitNsrBDInfo(svc::INsrItem* item);
     int DoInitNsrZSRDYSXB();
@@ -182,6 +187,7 @@ private:
     svc::Ref<svc::INsrItems> extraItems_;
     svc::Ref<svc::INsrItems> pageItems_;
     bool inited_ = false;
+    int loadGeneration_ = 0;   // Clear counts up; a load running meanwhile stops
     svc::Ref<svc::IErrorInfo> errors_;
     int counters_[9] = {};
     int64_t idClockMs_ = 0;   // milliseconds since the epoch, advanced by NewUniqueID

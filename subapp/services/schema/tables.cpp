@@ -233,6 +233,8 @@ std::vector<Index> BuildIndexes(const std::vector<Table>& tables) {
     ix.push_back({"IX_KJYWRXXBMFB_KJYWRBM", "KJYWRXXBMFB", "KJYWRBM, BMBH"});
     ix.push_back({"IX_KJYWRXXB_NSRSBH", "KJYWRXXB", "NSRSBH"});
     ix.push_back({"IX_NSRJCXXZB_ZZHM", "NSRJCXXZB", "KJYWRID, ZZLX, ZZHM"});
+    // The taxpayer load reads an agent's taxpayers newest first.
+    ix.push_back({"IX_NSRJCXXZB_GXSJ", "NSRJCXXZB", "KJYWRID, GXSJ"});
     ix.push_back({"IX_SBZB_BBLB", "SBZB", "KJYWRID, SDYF, BBLB"});
     ix.push_back({"IX_SBCB_BBLB", "SBCB", "KJYWRID, SDYF, BBLB"});
     ix.push_back({"IX_USERPZB_PZMC", "USERPZB", "KJYWRID, PZMC, PZLX"});

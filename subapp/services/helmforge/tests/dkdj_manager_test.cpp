@@ -38,7 +38,6 @@ TEST_F(DKDJManager, OperationsOfLaterWorkFailWithTheUnexpectedErrorAndAText) {
         const char* name;
         std::function<bool()> call;   // true when the call answered failure
     } cases[] = {
-        {"SetSDYF", [&] { return m->SetSDYF("202001", "", nullptr, "") == -1; }},
         {"DelDeclareDatas", [&] { return m->DelDeclareDatas(nullptr, 0, nullptr) == -1; }},
         {"InitDKDJBusinessInfo", [&] { return m->InitDKDJBusinessInfo(0, nullptr) == -1; }},
         {"ChangeSDYF", [&] { return m->ChangeSDYF("202001", "") == -1; }},

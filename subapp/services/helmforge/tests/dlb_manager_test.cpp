@@ -10,11 +10,12 @@
 #include "contracts/services/kjywr_info_manager.h"
 #include "contracts/services/tax_nsr_manager.h"
 #include "subapp/services/helmforge/tests/managers_fixture.h"
+#include "subapp/services/helmforge/tests/null_tax_nsr_manager.h"
 #include "subapp/services/svcbase/shared_objects.h"
 
 namespace mgrtest {
 
-class FakeNsrManager final : public svcbase::TBusinessObject, public virtual svc::ITaxNsrManager {
+class FakeNsrManager final : public NullTaxNsrManager {
     SVC_CLASS(FakeNsrManager, svcbase::TBusinessObject)
     SVC_INTERFACES(svc::ITaxNsrManager)
 public:

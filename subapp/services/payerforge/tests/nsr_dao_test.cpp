@@ -12,6 +12,8 @@
 
 #include "subapp/services/payerforge/nsr_dao.h"
 #include "subapp/services/payerforge/nsr_item.h"
+#include "subapp/services/payerforge/nsr_row.h"
+#include "subapp/services/svcbase/date_time.h"
 #include "subapp/services/payerforge/tests/payer_fixture.h"
 
 namespace {
@@ -263,6 +265,42 @@ TEST_F(NsrDao, DocumentChangeAndTaxNumber) {
     r->SetNSRSBH("N'1");
     ASSERT_TRUE(GetNsrDAO().UpdateNsrsbh(r.get()));
     EXPECT_EQ(Col("NSRJCXXZB", "NSRSBH", r.get()), "N'1");
+}
+
+TEST_F(NsrDao, LoadedRowsReadBackIntoRecords) {
+    auto r = Person("P7", "Ann O'Hara", "208");
+    r->SetSFJWRY(true);
+    r->SetXB(2);
+    r->SetCSNY(svcbase::EncodeDate(1985, 6, 30));
+    r->SetLHSJ(svcbase::EncodeDate(2020, 1, 2));
+    r->SetGRGBZE(winsys::Currency::FromRaw(250000));
+    r->SetSFBMD(true);
+    r->SetXMZW("安");
+    r->SetRZQX(365);
+    r->SetDZTXFS("");
+    ASSERT_EQ(GetNsrDAO().InsertNsr(r.get()), 0);
+    Exec("insert into NSRJCXXBDB(KJYWRID, NSRID, SDYF, BDYF, SFGY, NSRZT) values(7, ?, '202001', '202304', 1, 1)",
+         {r->GetNSRID()});
+
+    dormath::Ref<dormath::IDBQuery> q;
+    ASSERT_EQ(GetNsrDAO().QueryNsrFromDB(q, 7, payerforge::nlmAll, false), 0);
+    ASSERT_FALSE(q->Eof());
+    svc::Ref<svc::INsrItem> back(new TNsrItem());
+    payerforge::TNsrRowReader(q.get()).Read(back.get());
+    for (const char* p : {"NSRID", "XM", "ZZLX", "ZZHM", "XB", "CSNY", "LHSJ", "GRGBZE", "SFBMD", "SFJWRY", "XMZW",
+                          "RZQX", "DZTXFS", "BMID", "YJLJSJ"})
+        EXPECT_EQ(back->GetPropTextByName(p), r->GetPropTextByName(p)) << p;
+
+    ASSERT_EQ(GetNsrDAO().QueryNsrBDInfo(q, r->GetNSRID()), 0);
+    payerforge::TNsrBDRowReader ranges(q.get());
+    std::string seen;
+    for (; !q->Eof(); q->Next()) {
+        auto bd = ranges.Read();
+        seen += ranges.NSRID() == r->GetNSRID() ? "" : "?";
+        seen += bd->GetSDYF() + "-" + bd->GetBDYF() + ":" + std::to_string(bd->GetNSRZT()) + "/" +
+                std::to_string(bd->GetSFWZS()) + ";";
+    }
+    EXPECT_EQ(seen, "202001-202304:1/-1;202305-999999:0/-1;");
 }
 
 TEST_F(NsrDao, LoadStatementsOfTheModes) {

@@ -24,31 +24,13 @@
 #include "platform/winsys/log.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/payerforge/nsr_dao.h"
+#include "subapp/services/payerforge/tests/log_tail.h"
 #include "subapp/services/schema/schema.h"
 #include "subapp/services/svcbase/service_locator.h"
 #include "subapp/services/svcbase/testing/host_scripts.h"
 #include "subapp/services/svcbase/testing/installation_copy.h"
 
 namespace payertest {
-
-// What a test adds to the service library's monthly log.
-class LogTail {
-public:
-    LogTail() : start_(Read().size()) {}
-    std::string Text() const {
-        std::string all = Read();
-        return all.size() > start_ ? all.substr(start_) : std::string();
-    }
-
-private:
-    static std::string Read() {
-        std::ifstream f(winsys::LogFilePath("Tollbury"), std::ios::binary);
-        std::ostringstream ss;
-        ss << f.rdbuf();
-        return ss.str();
-    }
-    size_t start_;
-};
 
 class PayerDbTest : public ::testing::Test {
 protected:

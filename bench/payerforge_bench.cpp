@@ -1,0 +1,156 @@
+// bench-libs: payerforge_units globevault_access svcbase service_contracts winsys dormath dkdj_schema sqldb Basalt
+// Loading the taxpayers of one withholding agent as the taxpayer manager
+// does (resident identity cards, then everybody else, then the change
+// records), 50,000 of them among 55,000 rows, and fetching the first page of
+// 1,000 for the grid. Aim: under 0.3 s per load and first page.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "contracts/services/kjywr_info.h"
+#include "contracts/services/sb_info.h"
+#include "platform/basalt/config.h"
+#include "platform/basalt/frame.h"
+#include "platform/basalt/process_data.h"
+#include "platform/dormath/dormath.h"
+#include "platform/sqldb/sqldb.h"
+#include "platform/tollbury/host_connections.h"
+#include "platform/winsys/module.h"
+#include "platform/winsys/paths.h"
+#include "platform/winsys/text.h"
+#include "subapp/services/globevault/access/global_vars_access.h"
+#include "subapp/services/payerforge/nsr_bd_item.h"
+#include "subapp/services/payerforge/nsr_dao.h"
+#include "subapp/services/payerforge/nsr_item.h"
+#include "subapp/services/payerforge/nsr_items.h"
+#include "subapp/services/payerforge/nsr_query.h"
+#include "subapp/services/payerforge/nsr_row.h"
+#include "subapp/services/schema/schema.h"
+#include "subapp/services/svcbase/service_locator.h"
+
+namespace {
+
+constexpr int kAgentPersons = 50000;
+
+// The global services started from a copy of the laid-out installation, and
+// a database holding the taxpayers; made once for every case.
+class PayerBenchWorld {
+public:
+    PayerBenchWorld() {
+        namespace fs = std::filesystem;
+        char tmpl[] = "/tmp/payerforge-bench-XXXXXX";
+        root_ = mkdtemp(tmpl);
+        fs::path dist = winsys::IncludeTrailingSlash(winsys::ModuleDir(reinterpret_cast<const void*>(&winsys::LoadModule)));
+        fs::path to = root_ + "/inst";
+        fs::create_directories(to / "DKDJ" / "GSCORE");
+        fs::create_directories(to / "DKDJ" / "Configs");
+        fs::create_directories(to / "DKDJ" / "UserData");
+        fs::create_directories(to / "AppModules");
+        for (const char* rel : {"Dormath.so", "DKDJ/Tollbury.so", "DKDJ/GSCORE/Globevault.so", "DKDJ/Configs",
+                                "DKDJ/Action.ini", "AppModules"})
+            fs::copy(dist / rel, to / rel, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        std::string inst = winsys::IncludeTrailingSlash(to.string());
+        winsys::SetInstallRoot(inst);
+        basalt::SetCurSubAppCode("57");
+        basalt::SetSubAppPath("57", inst + "DKDJ/");
+        basalt::GetMainFrameDataVO()->setStringParameter("RunMode", "");
+        if (!svcbase::LoadTollbury(inst + "DKDJ/Tollbury.so")) std::abort();
+        auto factory = svcbase::GetServiceFactory();
+        if (!factory->Initialize(inst + "DKDJ/", "[Services]\nModule=GSCORE\\Globevault.dll\n", nullptr)) std::abort();
+        std::string file = root_ + "/dkdj.db";
+        {
+            sqldb::Database db(file, "k");
+            dkdj_schema::Apply(db);
+        }
+        conn_ = dormath::NewMechanism("VADIZMainCon", file, "k", false);
+        auto hub = globalvars::GetGlobalVars();
+        svc::QueryIntf<tollbury::IHostConnections>(hub->GetPlatformManager())
+            ->SetConnection("VADIZMainCon", svc::WrapDBMechanism(conn_).get());
+        auto agent = hub->NewKjywrInfo();
+        agent->SetKJYWRID(7);
+        hub->SetKjywrInfo(agent.get());
+        globalvars::GetSBInfo()->SetSDYF("202305");
+        Fill();
+    }
+
+    // 50,000 persons of agent 7 (one in five with another document type)
+    // and 5,000 of another agent, each with two change records.
+    void Fill() {
+        conn_->BeginTrans();
+        auto cmd = conn_->NewCommand();
+        for (int i = 0; i < kAgentPersons + 5000; ++i) {
+            const int agent = i < kAgentPersons ? 7 : 8;
+            const std::string id = "N" + std::to_string(i);
+            const bool sfz = i % 5 != 0;
+            char number[32];
+            std::snprintf(number, sizeof number, "%s%08d", sfz ? "1101051980" : "P", i);
+            cmd->ExecSQL("insert into NSRJCXXZB(KJYWRID, NSRID, ZZLX, ZZHM, XM, GH, GJ, XB, CSNY, LXDH, GXBZ, "
+                         "GXSJ, BMID, GRGBZE, SFJWRY) values(?, ?, ?, ?, ?, ?, '156', 1, '1980-01-01', "
+                         "'13800138000', 1, '2023-05-01 10:00:00', '000001', 1000.5, ?)",
+                         {int64_t(agent), id, std::string(sfz ? "10" : "208"), std::string(number),
+                          "姓名" + std::to_string(i), std::to_string(i), int64_t(sfz ? 0 : 1)});
+            for (auto [first, last, zt] : {std::tuple{"202001", "202304", 0}, {"202305", "999999", 1}})
+                cmd->ExecSQL("insert into NSRJCXXBDB(KJYWRID, NSRID, SDYF, BDYF, SFGY, NSRZT) values(?, ?, ?, ?, 1, ?)",
+                             {int64_t(agent), id, std::string(first), std::string(last), int64_t(zt)});
+        }
+        conn_->Commit();
+    }
+
+private:
+    std::string root_;
+    dormath::Ref<dormath::IDBMechanism> conn_;
+};
+
+// Never destroyed: the service library's modules go with the process.
+PayerBenchWorld& World() {
+    static PayerBenchWorld* w = new PayerBenchWorld();
+    return *w;
+}
+
+// Appends the rows of an open load query to the list.
+void PayerBenchRead(dormath::IDBQuery* q, payerforge::TNsrItems* list) {
+    payerforge::TNsrRowReader reader(q);
+    for (; !q->Eof(); q->Next()) {
+        svc::Ref<svc::INsrItem> item(new payerforge::TNsrItem());
+        reader.Read(item.get());
+        list->AddNsr(item.get());
+    }
+}
+
+void BM_LoadAgentAndFirstPage(benchmark::State& state) {
+    World();
+    auto& dao = payerforge::GetNsrDAO();
+    dao.ResetConnection();
+    int pageCount = 0;
+    for (auto _ : state) {
+        svc::Ref<payerforge::TNsrItems> all(new payerforge::TNsrItems());
+        dormath::Ref<dormath::IDBQuery> q;
+        if (dao.QueryNsrFromDB(q, 7, payerforge::nlmSFZ, false) != 0) std::abort();
+        PayerBenchRead(q.get(), all.get());
+        if (dao.QueryNsrFromDB(q, 7, payerforge::nlmOthers, false) != 0) std::abort();
+        PayerBenchRead(q.get(), all.get());
+        if (dao.QueryNsrBDInfo(q, 7) != 0) std::abort();
+        payerforge::TNsrBDRowReader ranges(q.get());
+        for (; !q->Eof(); q->Next()) {
+            auto owner = all->GetNsrItem(all->IndexOfNSRID(ranges.NSRID()));
+            if (owner) owner->GetNsrBDItems()->AddBDItem(ranges.Read().get());
+        }
+        for (int i = 0; i < all->GetCount(); ++i) all->GetNsrItem(i)->ApplyCurrentPeriod();
+        svc::Ref<payerforge::TNsrItems> page(new payerforge::TNsrItems());
+        svc::Ref<payerforge::TNsrPageInfo> paging(new payerforge::TNsrPageInfo());
+        paging->Init(all.get(), page.get(), 1000);
+        paging->SetPageIndex(1);
+        auto first = paging->GetPageNsrItems();
+        if (all->GetCount() != kAgentPersons || !first || first->GetCount() != 1000) std::abort();
+        pageCount = first->GetCount();
+        benchmark::DoNotOptimize(first.get());
+    }
+    payerforge::FreeNsrDAO();
+    state.counters["persons"] = kAgentPersons;
+    state.counters["page"] = pageCount;
+}
+BENCHMARK(BM_LoadAgentAndFirstPage)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace

@@ -1,0 +1,143 @@
+// The taxpayer manager's changes of keys and flags: the supplementary-entry
+// month of the earliest change records, the taxpayer identification number
+// returned by the tax authority, a person's identity document, and the
+// update flag after a report.
+#include <stdexcept>
+
+#include "contracts/services/kjywr_info.h"
+#include "contracts/services/platform_manager.h"
+#include "subapp/services/globevault/access/global_vars_access.h"
+#include "subapp/services/payerforge/nsr_dao.h"
+#include "subapp/services/payerforge/nsr_item.h"
+#include "subapp/services/payerforge/nsr_items.h"
+#include "subapp/services/payerforge/tax_nsr_manager.h"
+#include "subapp/services/svcbase/service_module.h"
+
+namespace payerforge {
+namespace {
+
+// Tells the platform that a whole table of the current agent changed.
+void NsrChangeNotify(const char* table) {
+    svc::Ref<svc::IKjywrInfo> agent = globalvars::GetKjywrInfo();
+    svc::Ref<svc::IPlatformManager> platform = globalvars::GetPlatformManager();
+    if (!agent || !platform) return;
+    platform->NotifyTableChange(table, agent->GetDJXH(), agent->GetKJYWRID(), agent->GetSWDJZH(), "FULL", "");
+}
+
+}  // namespace
+
+int TTaxNsrManager::ChangeBLSDYF(const std::string& month) {
+    svcbase::MethodTrace trace("TTaxNsrManager.ChangeBLSDYF");
+    try {
+        TNsrDAO& dao = GetNsrDAO();
+        if (dao.UpdateBLSDYF(month) != 0) {
+            errors_->Assign(dao.GetLastError().get());
+            return -1;
+        }
+        int result = DoInitNsrBDInfo(allNsrItems_.get(), CurrentKjywrid(), nullptr);
+        NsrChangeNotify("NSRJCXXBDB");
+        return result;
+    } catch (const std::exception& e) {
+        svcbase::LogMessage("[TTaxNsrManager.ChangeBLSDYF]" + std::string(e.what()));
+        return -1;
+    }
+}
+
+int TTaxNsrManager::UpdateNsrsbh(const std::string& zzlx, const std::string& zzhm, const std::string& nsrsbh) {
+    svcbase::MethodTrace trace("TTaxNsrManager.UpdateNsrsbh");
+    try {
+        svc::Ref<svc::INsrItem> x;
+        if (FindNsrItem(zzlx, zzhm, x) < 0) {
+            svcbase::DebugLogFmt("更新纳税人识别号识别，原因找不到对应的人员信息。证照类型[%s]，证照号码[%s]", zzlx,
+                                 zzhm);
+            return -1;
+        }
+        x->SetNSRSBH(nsrsbh);
+        x->SetGXBZ(0);
+        if (!GetNsrDAO().UpdateNsrsbh(x.get())) {
+            svcbase::DebugLogFmt("更新纳税人识别号识别，更新数据库失败。证照类型[%s]，证照号码[%s]", zzlx, zzhm);
+            return -1;
+        }
+        NsrChangeNotify("NSRJCXXZB");
+        return 0;
+    } catch (const std::exception& e) {
+        return FailWith("UpdateNsrsbh", e);
+    }
+}
+
+int TTaxNsrManager::ChangeZZLXZZHM(svc::INsrItem* item, const std::string& newZzlx, const std::string& newZzhm) {
+    svcbase::MethodTrace trace("TTaxNsrManager.ChangeZZLXZZHM");
+    svc::Ref<svc::IDBMechanism> db;
+    bool inTransaction = false;
+    svc::Ref<svc::INsrItem> w;
+    std::string oldZzlx, oldZzhm;
+    try {
+        if (FindNsrItem(item->GetZZLX(), item->GetZZHM(), w) < 0) {
+            std::string text = "更新人员证照类型、号码失败，原因找不到对应的人员信息。证照类型[" + item->GetZZLX() +
+                               "]，证照号码[" + item->GetZZHM() + "]";
+            svcbase::DebugLog(text);
+            errors_->SetError(svc::err::kMessage, text);
+            return -1;
+        }
+        oldZzlx = w->GetZZLX();
+        oldZzhm = w->GetZZHM();
+        const std::string oldNsrsbh = w->GetNSRSBH();
+        w->SetZZLX(newZzlx);
+        w->SetZZHM(newZzhm);
+        w->SetGXBZ(1);
+        nsrItems_->SetChanged(true);
+        db = globalvars::GetDKDJConnection();
+        db->BeginTrans();
+        inTransaction = true;
+        TNsrDAO& dao = GetNsrDAO();
+        if (!dao.UpdateZZLXZZHM(w.get()) ||
+            dao.SaveZZLXZZHMChangeData(oldZzlx, oldZzhm, newZzlx, newZzhm) != 0) {
+            w->SetZZLX(oldZzlx);
+            w->SetZZHM(oldZzhm);
+            w->SetNSRSBH(oldNsrsbh);
+            nsrItems_->SetChanged(true);
+            std::string text = "更新人员证照类型、号码失败，更新数据库失败。证照类型[" + newZzlx + "]，证照号码[" +
+                               newZzhm + "]";
+            svcbase::DebugLog(text);
+            errors_->SetError(svc::err::kMessage, text);
+            db->Rollback();
+            return -1;
+        }
+        db->Commit();
+        return 0;
+    } catch (const std::exception& e) {
+        if (inTransaction) {
+            try {
+                db->Rollback();
+            } catch (...) {
+            }
+        }
+        if (w && !oldZzlx.empty()) {
+            w->SetZZLX(oldZzlx);
+            w->SetZZHM(oldZzhm);
+            nsrItems_->SetChanged(true);
+        }
+        return FailWith("ChangeZZLXZZHM", e);
+    }
+}
+
+int TTaxNsrManager::UpdateNsrGXBZ() {
+    svcbase::MethodTrace trace("TTaxNsrManager.UpdateNsrGXBZ");
+    try {
+        if (!GetNsrDAO().UpdateNsrGXBZ()) {
+            const std::string text = "更新人员信息的更新标志失败：写入数据库出错。";
+            svcbase::DebugLog(text);
+            errors_->SetError(svc::err::kMessage, text);
+            return -1;
+        }
+        for (int i = 0, n = nsrItems_->GetCount(); i < n; ++i) {
+            svc::Ref<svc::INsrItem> t = nsrItems_->GetNsrItem(i);
+            if (t && t->GetGXBZ() == 1 && !t->GetSFJWRY()) t->SetGXBZ(0);
+        }
+        return 0;
+    } catch (const std::exception& e) {
+        return FailWith("UpdateNsrGXBZ", e);
+    }
+}
+
+}  // namespace payerforge

@@ -1,0 +1,265 @@
+// The taxpayer manager's queries, all in memory: the match of one taxpayer
+// against a query condition, and the list operations the views call over the
+// working list and the all-taxpayers list.
+#include <algorithm>
+#include <cctype>
+#include <ctime>
+#include <stdexcept>
+
+#include "contracts/services/sb_info.h"
+#include "contracts/services/sys_config.h"
+#include "subapp/services/globevault/access/global_vars_access.h"
+#include "subapp/services/payerforge/nsr_base.h"
+#include "subapp/services/payerforge/nsr_item.h"
+#include "subapp/services/payerforge/nsr_items.h"
+#include "subapp/services/payerforge/nsr_query.h"
+#include "subapp/services/payerforge/tax_nsr_manager.h"
+#include "subapp/services/svcbase/date_time.h"
+#include "subapp/services/svcbase/default_progress_view.h"
+#include "subapp/services/svcbase/service_module.h"
+
+namespace payerforge {
+namespace {
+
+constexpr const char* kNsrQueryCaption = "正在查询，请稍等";
+constexpr const char* kNsrQueryPersonCaption = "正在查询人员信息，请稍等";
+constexpr const char* kNsrQueryTitle = "进度";
+constexpr uint8_t kNsrQueryAny = 255;
+// The resident identity card of the document-type dictionary.
+constexpr const char* kNsrQuerySFZ = "10";
+
+std::string NsrQueryUpper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// Letter case ignored for ASCII letters; other bytes compared as they are.
+bool NsrQuerySameText(const std::string& a, const std::string& b) { return NsrQueryUpper(a) == NsrQueryUpper(b); }
+int NsrQueryCompareText(const std::string& a, const std::string& b) {
+    return NsrQueryUpper(a).compare(NsrQueryUpper(b));
+}
+// The pattern "*" + part + "*": the part anywhere in the text.
+bool NsrQueryContains(const std::string& text, const std::string& part) {
+    return NsrQueryUpper(text).find(NsrQueryUpper(part)) != std::string::npos;
+}
+
+// Condition 1 needs the flag set, 0 needs it clear, 255 does not filter.
+bool NsrQueryThreeState(uint8_t condition, bool flag) {
+    if (condition == kNsrQueryAny) return true;
+    return condition == 1 ? flag : !flag;
+}
+
+// Whole years from the birth date to today; negative for a date to come.
+int NsrQueryAge(double birth) {
+    int by, bm, bd, h, n, s;
+    svcbase::DecodeDateTime(birth, by, bm, bd, h, n, s);
+    int ny, nm, nd;
+    svcbase::DecodeDateTime(svcbase::Now(), ny, nm, nd, h, n, s);
+    int years = ny - by;
+    if (years > 0 && (nm < bm || (nm == bm && nd < bd))) --years;
+    if (years < 0 && (nm > bm || (nm == bm && nd > bd))) ++years;
+    return years;
+}
+
+// The all-items view of a query's result list.
+svc::Ref<svc::IProgressView> NsrQueryView(svc::IProgressView* view) { return svcbase::ProgressOrDefault(view); }
+
+}  // namespace
+
+bool TTaxNsrManager::MatchQueryCondition(svc::INsrItem* t, svc::INsrQueryCondition* c) {
+    const std::string gh = c->GetGH(), xm = c->GetXM(), zzhm = c->GetZZHM();
+    if (c->GetPreciseQuery()) {
+        if (!gh.empty() && !NsrQuerySameText(gh, t->GetGH())) return false;
+        if (!xm.empty() && !NsrQuerySameText(xm, t->GetXM())) return false;
+        if (!zzhm.empty() && !NsrQuerySameText(zzhm, t->GetZZHM())) return false;
+    } else {
+        if (gh == "NULL") {
+            if (!t->GetGH().empty()) return false;
+        } else if (!gh.empty()) {
+            if (!NsrQueryContains(t->GetGH(), gh)) return false;
+        } else {
+            const std::string from = c->GetGH_Q(), to = c->GetGH_Z();
+            if (!from.empty() && NsrQueryCompareText(from, t->GetGH()) > 0) return false;
+            if (!to.empty() && NsrQueryCompareText(to, t->GetGH()) < 0) return false;
+        }
+        if (!xm.empty() && !NsrQueryContains(t->GetXM(), xm)) return false;
+        if (!zzhm.empty() && !NsrQueryContains(t->GetZZHM(), zzhm)) return false;
+    }
+    if (const std::string lbbh = c->GetLBBH(); !lbbh.empty()) {
+        size_t used = 0;
+        int category = std::stoi(lbbh, &used);
+        if (used != lbbh.size()) throw std::invalid_argument("'" + lbbh + "' is not a valid integer value");
+        if (category != t->GetRYLB()) return false;
+    }
+    if (const std::string gj = c->GetGJ(); !gj.empty() && !NsrQueryContains(t->GetGJ(), gj)) return false;
+    if (const std::string zzlx = c->GetZZLX(); !zzlx.empty() && zzlx != t->GetZZLX()) return false;
+    if (!NsrQueryThreeState(c->GetSFJWRY(), t->GetSFJWRY())) return false;
+    if (c->GetXB() != -1 && c->GetXB() != t->GetXB()) return false;
+    if (const std::string bmid = c->GetBMID(); !bmid.empty() && bmid != t->GetBMID()) return false;
+    if (t->GetCSNY() != svcbase::kMinDateTime) {
+        int age = NsrQueryAge(t->GetCSNY());
+        if (age < c->GetAGE_Q() || age > c->GetAGE_Z()) return false;
+    }
+    if (c->GetNSRZT() != -1 && c->GetNSRZT() != t->GetNSRZT()) return false;
+    if (c->GetSFCJLSGL() != kNsrQueryAny) {
+        const bool any = t->GetSFCJ() || t->GetSFGL() || t->GetSFLS();
+        if (c->GetSFCJLSGL() == 1 ? !any : any) return false;
+    }
+    if (!NsrQueryThreeState(c->GetSFGD(), t->GetSFGD())) return false;
+    if (!NsrQueryThreeState(c->GetSFGY(), t->GetSFGY())) return false;
+    if (!NsrQueryThreeState(c->GetSFTDHY(), t->GetSFTDHY())) return false;
+    const double from = svcbase::StrToDateDefEx(c->GetGXSJ_Q(), svcbase::kMinDateTime);
+    const double to = svcbase::StrToDateDefEx(c->GetGXSJ_Z(), svcbase::kMinDateTime);
+    if (from != svcbase::kMinDateTime || to != svcbase::kMinDateTime) {
+        const double updated = svcbase::StrToDateTimeDefEx(t->GetGXSJ(), svcbase::kMinDateTime);
+        if (from != svcbase::kMinDateTime && updated < from) return false;
+        // The whole end day counts.
+        if (to != svcbase::kMinDateTime && updated >= to + 1) return false;
+    }
+    return true;
+}
+
+void TTaxNsrManager::GetSRSKMachNsrItems(svc::INsrQueryCondition* condition, svc::Ref<svc::INsrItems>& result) {
+    svcbase::MethodTrace trace("TTaxNsrManager.GetSRSKMachNsrItems");
+    try {
+        result = NewNsrItems();
+        svc::Ref<svc::INsrItems> withIncome = NewNsrItems();
+        const bool asked = condition->GetBYWSR() || condition->GetBYWSK() || condition->GetSYWSR() ||
+                           condition->GetSYWSK();
+        // The income-item managers cannot list their taxpayers by month yet,
+        // so nobody is known to have income or tax; the user is told.
+        if (asked)
+            errors_->SetError(0, "收入项目管理未提供按所得月份查询人员的功能，"
+                                 "无法识别本月或上月有收入、有税款的人员，已按均无收入处理。");
+        QueryOppositeObjects(withIncome.get(), result.get(), nullptr);
+    } catch (const std::exception& e) {
+        svcbase::LogMessage("[TTaxNsrManager.GetSRSKMachNsrItems]" + std::string(e.what()));
+    }
+}
+
+int TTaxNsrManager::QueryNsrFromNsrItems(svc::INsrItems* result, svc::INsrQueryCondition* condition,
+                                         svc::IProgressView* progress) {
+    svcbase::MethodTrace trace("TTaxNsrManager.QueryNsrFromNsrItems");
+    try {
+        svc::Ref<svc::IProgressView> view = NsrQueryView(progress);
+        const int count = nsrItems_->GetCount();
+        view->Show(kNsrQueryCaption, count, kNsrQueryTitle);
+        svc::Ref<svc::INsrItems> matching;
+        if (condition->GetBYWSR() || condition->GetBYWSK() || condition->GetSYWSR() || condition->GetSYWSK())
+            GetSRSKMachNsrItems(condition, matching);
+        for (int i = 0; i < count; ++i) {
+            view->SetPosition(i);
+            svc::Ref<svc::INsrItem> t = nsrItems_->GetNsrItem(i);
+            if (!t || !MatchQueryCondition(t.get(), condition)) continue;
+            if (matching && matching->IndexOfNSRID(t->GetNSRID()) < 0) continue;
+            result->Add(t.get());
+        }
+        view->Close();
+        return 0;
+    } catch (const std::exception& e) {
+        return FailWith("QueryNsrFromNsrItems", e);
+    }
+}
+
+int TTaxNsrManager::LoadObjects(svc::INsrItems* result, bool clearFirst, svc::INsrQueryCondition* condition,
+                                svc::IProgressView* progress) {
+    svcbase::MethodTrace trace("TTaxNsrManager.LoadObjects");
+    try {
+        if (result == nullptr) {
+            svcbase::DebugLog("[TTaxNsrManager.LoadObjects]参数不正确，AItems = nil");
+            return -1;
+        }
+        errors_->Clear();
+        if (clearFirst) result->Clear();
+        svc::Ref<svc::INsrQueryCondition> c(condition ? condition : condition_.get());
+        if (QueryNsrFromNsrItems(result, c.get(), progress) != 0) return -1;
+        int pageSize = 1000;
+        if (svc::Ref<svc::ISysConfig> config = globalvars::GetSysConfig()) pageSize = config->GetPageSize();
+        return pageInfo_->Init(result, pageItems_.get(), pageSize) == 0 ? 0 : -1;
+    } catch (const std::exception& e) {
+        return FailWith("LoadObjects", e);
+    }
+}
+
+int TTaxNsrManager::FilterObjects(svc::INsrItems* items, svc::INsrQueryCondition* condition,
+                                  svc::IProgressView* progress) {
+    svcbase::MethodTrace trace("TTaxNsrManager.FilterObjects");
+    try {
+        svc::Ref<svc::IProgressView> view = NsrQueryView(progress);
+        view->Show(kNsrQueryCaption, nsrItems_->GetCount(), kNsrQueryTitle);
+        for (int n = items->GetCount() - 1; n >= 0; --n) {
+            view->SetPosition(n);
+            svc::Ref<svc::INsrItem> t = items->GetNsrItem(n);
+            if (!t || !MatchQueryCondition(t.get(), condition)) items->Delete(n);
+        }
+        view->Close();
+        return 0;
+    } catch (const std::exception& e) {
+        return FailWith("FilterObjects", e);
+    }
+}
+
+int TTaxNsrManager::QueryObjects(const std::vector<std::string>& keys, svc::INsrItems* result,
+                                 svc::IProgressView* progress) {
+    svcbase::MethodTrace trace("TTaxNsrManager.QueryObjects");
+    try {
+        result->Clear();
+        svc::Ref<svc::IProgressView> view = NsrQueryView(progress);
+        view->Show(kNsrQueryPersonCaption, static_cast<int>(keys.size()), kNsrQueryTitle);
+        for (size_t i = 0; i < keys.size(); ++i) {
+            view->SetPosition(static_cast<int>(i));
+            int at = nsrItems_->IndexOfZZLXZZHM(NsrGetParam(keys[i], "ZZLX"), NsrGetParam(keys[i], "ZZHM"));
+            if (at >= 0) result->AddNsr(nsrItems_->GetNsrItem(at).get());
+        }
+        view->Close();
+        return 0;
+    } catch (const std::exception& e) {
+        return FailWith("QueryObjects", e);
+    }
+}
+
+int TTaxNsrManager::QueryOppositeObjects(svc::INsrItems* items, svc::INsrItems* result,
+                                         svc::IProgressView* progress) {
+    svcbase::MethodTrace trace("TTaxNsrManager.QueryOppositeObjects");
+    try {
+        result->Clear();
+        result->AddItems(nsrItems_.get());
+        svc::Ref<svc::IProgressView> view = NsrQueryView(progress);
+        view->Show(kNsrQueryPersonCaption, result->GetCount(), kNsrQueryTitle);
+        for (int n = result->GetCount() - 1; n >= 0; --n) {
+            view->SetPosition(n);
+            if (items && items->IndexOf(result->GetNsrItem(n).get()) >= 0) result->Delete(n);
+        }
+        view->Close();
+        return 0;
+    } catch (const std::exception& e) {
+        return FailWith("QueryOppositeObjects", e);
+    }
+}
+
+int TTaxNsrManager::QuerySFZ15Objects(svc::INsrItems* result, bool clearFirst, svc::IProgressView* progress) {
+    svcbase::MethodTrace trace("TTaxNsrManager.QuerySFZ15Objects");
+    try {
+        if (clearFirst) result->Clear();
+        svc::Ref<svc::IProgressView> view = NsrQueryView(progress);
+        view->Show(kNsrQueryPersonCaption, allNsrItems_->GetCount(), kNsrQueryTitle);
+        for (int i = 0, n = allNsrItems_->GetCount(); i < n; ++i) {
+            view->SetPosition(i);
+            svc::Ref<svc::INsrItem> t = allNsrItems_->GetNsrItem(i);
+            if (t && t->GetZZLX() == kNsrQuerySFZ && t->GetZZHM().size() == 15) result->AddNsr(t.get());
+        }
+        view->Close();
+        return 0;
+    } catch (const std::exception& e) {
+        return FailWith("QuerySFZ15Objects", e);
+    }
+}
+
+int TTaxNsrManager::FindNsrItem(const std::string& zzlx, const std::string& zzhm, svc::Ref<svc::INsrItem>& item) {
+    item = nullptr;
+    int at = nsrItems_->IndexOfZZLXZZHM(zzlx, zzhm);
+    if (at >= 0) item = nsrItems_->GetNsrItem(at);
+    return at;
+}
+
+}  // namespace payerforge
