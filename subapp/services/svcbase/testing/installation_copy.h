@@ -11,6 +11,7 @@
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/module.h"
 #include "platform/winsys/paths.h"
+#include "platform/winsys/text.h"
 #include "subapp/services/svcbase/service_locator.h"
 
 namespace svctest {
