@@ -2,15 +2,20 @@
 // Loading the taxpayers of one withholding agent as the taxpayer manager
 // does (resident identity cards, then everybody else, then the change
 // records), 50,000 of them among 55,000 rows, and fetching the first page of
-// 1,000 for the grid. Aim: under 0.3 s per load and first page.
+// 1,000 for the grid; and the same through the taxpayer manager itself (Init,
+// then the query of the working list and its first page). Aim: under 0.3 s
+// per load and first page.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "contracts/services/base_funcs.h"
 #include "contracts/services/kjywr_info.h"
 #include "contracts/services/sb_info.h"
+#include "contracts/services/sub_app_info.h"
 #include "platform/basalt/config.h"
 #include "platform/basalt/frame.h"
 #include "platform/basalt/process_data.h"
@@ -27,6 +32,7 @@
 #include "subapp/services/payerforge/nsr_items.h"
 #include "subapp/services/payerforge/nsr_query.h"
 #include "subapp/services/payerforge/nsr_row.h"
+#include "subapp/services/payerforge/tax_nsr_manager.h"
 #include "subapp/services/schema/schema.h"
 #include "subapp/services/svcbase/service_locator.h"
 
@@ -73,6 +79,23 @@ public:
         hub->SetKjywrInfo(agent.get());
         globalvars::GetSBInfo()->SetSDYF("202305");
         Fill();
+        WriteColumns(hub.get());
+    }
+
+    // The column definitions the manager's Init loads.
+    static void WriteColumns(svc::IGlobalVars* hub) {
+        std::string folder = hub->GetSubAppInfo()->GetColumnInfoPath();
+        std::filesystem::create_directories(folder);
+        std::string plain = folder + "columns.xml";
+        if (FILE* f = std::fopen(plain.c_str(), "w")) {
+            std::fputs("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Columns>"
+                       "<Column Caption=\"工号\" PropName=\"GH\" FieldName=\"GH\" ColumnType=\"0\"/>"
+                       "<Column Caption=\"姓名\" PropName=\"XM\" FieldName=\"XM\" ColumnType=\"0\"/></Columns>",
+                       f);
+            std::fclose(f);
+        }
+        if (!hub->GetBaseFuncs()->EncryptDataFile(plain, folder + "NSRJCXXB_ZGJ.dat", 0, hub->GetDataFileKey()))
+            std::abort();
     }
 
     // 50,000 persons of agent 7 (one in five with another document type)
@@ -152,5 +175,28 @@ void BM_LoadAgentAndFirstPage(benchmark::State& state) {
     state.counters["page"] = pageCount;
 }
 BENCHMARK(BM_LoadAgentAndFirstPage)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The taxpayer manager's Init of the agent (both loads, the change records,
+// the working list of the month and its counters), then LoadObjects of the
+// working list with a cleared condition and its first page.
+void BM_ManagerInitAndFirstPage(benchmark::State& state) {
+    World();
+    payerforge::FreeNsrDAO();
+    int pageCount = 0;
+    for (auto _ : state) {
+        svc::Ref<svc::ITaxNsrManager> m(new payerforge::TTaxNsrManager());
+        if (m->Init(0, nullptr) != 0) std::abort();
+        auto result = m->NewNsrItems();
+        if (m->LoadObjects(result.get(), true, m->NewQueryCondition().get(), nullptr) != 0) std::abort();
+        auto first = m->GetPageNsrItems();
+        if (m->GetAllNsrItems()->GetCount() != kAgentPersons || !first || first->GetCount() != 1000) std::abort();
+        pageCount = first->GetCount();
+        benchmark::DoNotOptimize(first.get());
+    }
+    payerforge::FreeNsrDAO();
+    state.counters["persons"] = kAgentPersons;
+    state.counters["page"] = pageCount;
+}
+BENCHMARK(BM_ManagerInitAndFirstPage)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

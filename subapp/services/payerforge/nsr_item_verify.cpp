@@ -334,8 +334,9 @@ int VerifyNsrRecord(svcbase::TBusinessObject& record, std::string& propName, con
 }
 
 int TNsrItem::Vieify(std::string& prop, const std::string& params) {
-    if (!error_) return -1;
-    return VerifyNsrRecord(*this, prop, params, *error_, DefaultNsrVerifyEnv());
+    auto errors = GetLastError();
+    if (!errors) return -1;
+    return VerifyNsrRecord(*this, prop, params, *errors, DefaultNsrVerifyEnv());
 }
 
 }  // namespace payerforge

@@ -4,7 +4,9 @@
 #pragma once
 #include <cstdint>
 #include <exception>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "contracts/services/nsr_item.h"
@@ -117,6 +119,9 @@ public:
     int QueryNsrFromNsrItems(svc::INsrItems* result, svc::INsrQueryCondition* condition,
                              svc::IProgressView* progress);
     bool MatchQueryCondition(svc::INsrItem* item, svc::INsrQueryCondition* condition);
+    // The codes of a department and of every department below it, asked of
+    // the department manager once per query; empty when it knows none.
+    const std::vector<std::string>& DepartmentTree(const std::string& bmid);
 
     // --- tax_nsr_manager_change.cpp ---
     int ChangeBLSDYF(const std::string& month) override;
@@ -199,6 +204,7 @@ private:
     int importCounter1_ = 0;   // mainland persons of the last import
     int importCounter2_ = 0;   // overseas persons of the last import
     bool verifyWarning_ = false;
+    std::map<std::string, std::vector<std::string>> departmentTrees_;   // of the running query
 
     // --- further members of the helpers' files go below, one block each ---
 
@@ -222,6 +228,17 @@ private:
                    int fileType, bool simpleMode, svc::IProgressView* progress, svc::Ref<svc::ITextService>& textService);
     bool PrintOneReport(svc::INsrItems* items, const std::string& layout, const std::string& definition,
                         svc::IStringList* params, svc::IStringList* extra);
+
+    // --- tax_nsr_manager_save.cpp ---
+    bool sfzCheckBitHint_ = false;   // a confirmable check-character warning the import should show
+    bool askUpdate_ = true;          // the insert's ask flag
+    bool askRemembered_ = false;     // the answer holds for the rest of one insert
+    bool askAnswer_ = true;
+
+public:
+    // The import reads the identity-number hint of the last verification
+    // and resets it.
+    bool TakeSFZCheckBitHint() { return std::exchange(sfzCheckBitHint_, false); }
 };
 
 }  // namespace payerforge

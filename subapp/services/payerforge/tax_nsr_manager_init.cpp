@@ -208,17 +208,20 @@ int TTaxNsrManager::DoInitNsrBDInfo(svc::INsrItems* items, int kjywrid, svc::IPr
         const int count = query->RecordCount();
         view->Show("正在初始化纳税人信息，请稍等", count, kNsrInitTitle);
         query->First();
+        TNsrBDRowReader rows(query.get());
         std::string lastId;
-        svc::Ref<svc::INsrItem> owner;
+        svc::Ref<svc::INsrBDItems> ranges;
+        // The rows come ordered by NSRID: one look-up per taxpayer.
         for (int i = 0; i < count && !query->Eof(); ++i) {
             view->SetPosition(i);
-            std::string nsrid = query->GetFields()->GetField(0)->AsString();
+            std::string nsrid = rows.NSRID();
             if (i == 0 || nsrid != lastId) {
                 int at = items->IndexOfNSRID(nsrid);
-                owner = at >= 0 ? items->GetNsrItem(at) : nullptr;
+                svc::Ref<svc::INsrItem> owner = at >= 0 ? items->GetNsrItem(at) : nullptr;
+                ranges = owner ? owner->GetNsrBDItems() : nullptr;
                 lastId = nsrid;
             }
-            if (owner) NsrInitAppendBD(owner.get(), query.get());
+            if (ranges) ranges->AddBDItem(rows.Read().get());
             query->Next();
         }
         query->Close();

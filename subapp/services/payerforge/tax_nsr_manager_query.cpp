@@ -8,12 +8,14 @@
 
 #include "contracts/services/sb_info.h"
 #include "contracts/services/sys_config.h"
+#include "contracts/services/tax_bm_manager.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/payerforge/nsr_base.h"
 #include "subapp/services/payerforge/nsr_item.h"
 #include "subapp/services/payerforge/nsr_items.h"
 #include "subapp/services/payerforge/nsr_query.h"
 #include "subapp/services/payerforge/tax_nsr_manager.h"
+#include "subapp/services/svcbase/accessor.h"
 #include "subapp/services/svcbase/date_time.h"
 #include "subapp/services/svcbase/default_progress_view.h"
 #include "subapp/services/svcbase/service_module.h"
@@ -61,10 +63,24 @@ int NsrQueryAge(double birth) {
     return years;
 }
 
-// The all-items view of a query's result list.
 svc::Ref<svc::IProgressView> NsrQueryView(svc::IProgressView* view) { return svcbase::ProgressOrDefault(view); }
 
+svc::ITaxBMManager* g_nsrQueryBMManager = nullptr;
+
 }  // namespace
+
+const std::vector<std::string>& TTaxNsrManager::DepartmentTree(const std::string& bmid) {
+    auto found = departmentTrees_.find(bmid);
+    if (found != departmentTrees_.end()) return found->second;
+    std::vector<std::string>& codes = departmentTrees_[bmid];
+    svc::Ref<svc::ITaxBMManager> departments = svcbase::GetService(
+        g_nsrQueryBMManager, "创建部门管理接口失败！", svcbase::AccessorFailure::Log, "[TaxBMManager]");
+    svc::Ref<svc::IBMItems> below;
+    if (departments && departments->GetSubBMItems(bmid, below) == 0 && below)
+        for (int i = 0; i < below->GetCount(); ++i)
+            if (svc::Ref<svc::IBMItem> item = below->GetBMItem(i)) codes.push_back(item->GetCode());
+    return codes;
+}
 
 bool TTaxNsrManager::MatchQueryCondition(svc::INsrItem* t, svc::INsrQueryCondition* c) {
     const std::string gh = c->GetGH(), xm = c->GetXM(), zzhm = c->GetZZHM();
@@ -95,7 +111,12 @@ bool TTaxNsrManager::MatchQueryCondition(svc::INsrItem* t, svc::INsrQueryConditi
     if (const std::string zzlx = c->GetZZLX(); !zzlx.empty() && zzlx != t->GetZZLX()) return false;
     if (!NsrQueryThreeState(c->GetSFJWRY(), t->GetSFJWRY())) return false;
     if (c->GetXB() != -1 && c->GetXB() != t->GetXB()) return false;
-    if (const std::string bmid = c->GetBMID(); !bmid.empty() && bmid != t->GetBMID()) return false;
+    if (const std::string bmid = c->GetBMID(); !bmid.empty()) {
+        const std::vector<std::string>& tree = DepartmentTree(bmid);
+        if (tree.empty() ? bmid != t->GetBMID()
+                         : std::find(tree.begin(), tree.end(), t->GetBMID()) == tree.end())
+            return false;
+    }
     if (t->GetCSNY() != svcbase::kMinDateTime) {
         int age = NsrQueryAge(t->GetCSNY());
         if (age < c->GetAGE_Q() || age > c->GetAGE_Z()) return false;
@@ -141,6 +162,7 @@ int TTaxNsrManager::QueryNsrFromNsrItems(svc::INsrItems* result, svc::INsrQueryC
                                          svc::IProgressView* progress) {
     svcbase::MethodTrace trace("TTaxNsrManager.QueryNsrFromNsrItems");
     try {
+        departmentTrees_.clear();
         svc::Ref<svc::IProgressView> view = NsrQueryView(progress);
         const int count = nsrItems_->GetCount();
         view->Show(kNsrQueryCaption, count, kNsrQueryTitle);
@@ -185,6 +207,7 @@ int TTaxNsrManager::FilterObjects(svc::INsrItems* items, svc::INsrQueryCondition
                                   svc::IProgressView* progress) {
     svcbase::MethodTrace trace("TTaxNsrManager.FilterObjects");
     try {
+        departmentTrees_.clear();
         svc::Ref<svc::IProgressView> view = NsrQueryView(progress);
         view->Show(kNsrQueryCaption, nsrItems_->GetCount(), kNsrQueryTitle);
         for (int n = items->GetCount() - 1; n >= 0; --n) {

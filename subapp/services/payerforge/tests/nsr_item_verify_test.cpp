@@ -6,9 +6,11 @@
 #include <functional>
 #include <map>
 
-#include "subapp/services/codedict/base_funcs.h"
+#include "platform/winsys/text.h"
+#include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/payerforge/nsr_item_verify.h"
 #include "subapp/services/payerforge/nsr_text_checks.h"
+#include "subapp/services/payerforge/tests/payer_fixture.h"
 #include "subapp/services/svcbase/format.h"
 
 namespace payerforge {
@@ -97,11 +99,14 @@ public:
         auto it = names.find(code);
         return it == names.end() ? "" : it->second;
     }
-    svc::Ref<svc::IBaseFuncs> funcs = codedict::NewBaseFuncs();
+    svc::Ref<svc::IBaseFuncs> funcs = globalvars::GetBaseFuncs();
     bool checkLXDH = false, onlyCheckGYLXDH = false, canSaveSFZ15 = false, inputSFZCheckBitError = false;
 };
 
 namespace {
+
+// The rules run with the host base functions of the running module.
+class NsrItemVerify : public payertest::PayerDbTest {};
 
 struct VerifyOutcome {
     int rc;
@@ -120,7 +125,7 @@ VerifyOutcome RunVerify(VerifyTestRecord& r, const std::string& params, VerifyTe
 const char* const kBadCheckDigit = "110105194912310021";   // MOD 11-2 wants X
 const std::string kSpecials = "'~','?','!','@','#','$','%','^','&','*','\x7F'等";
 
-TEST(NsrItemVerify, IdentityRulesGiveTheirTexts) {
+TEST_F(NsrItemVerify, IdentityRulesGiveTheirTexts) {
     struct Case {
         const char* what;
         std::function<void(VerifyTestRecord&, VerifyTestEnv&)> setup;
@@ -190,7 +195,7 @@ TEST(NsrItemVerify, IdentityRulesGiveTheirTexts) {
     }
 }
 
-TEST(NsrItemVerify, FieldRulesAndBoundaries) {
+TEST_F(NsrItemVerify, FieldRulesAndBoundaries) {
     struct Case {
         const char* what;
         std::function<void(VerifyTestRecord&, VerifyTestEnv&)> setup;
@@ -248,7 +253,7 @@ TEST(NsrItemVerify, FieldRulesAndBoundaries) {
     }
 }
 
-TEST(NsrItemVerify, StayRulesOfOverseasPersons) {
+TEST_F(NsrItemVerify, StayRulesOfOverseasPersons) {
     struct Case {
         int rzqx;
         int rc;
@@ -265,7 +270,7 @@ TEST(NsrItemVerify, StayRulesOfOverseasPersons) {
     }
 }
 
-TEST(NsrItemVerify, CleanUpsChangeTheRecordEvenWhenARuleFails) {
+TEST_F(NsrItemVerify, CleanUpsChangeTheRecordEvenWhenARuleFails) {
     VerifyTestRecord r;
     VerifyTestEnv env;
     r.GRGBZE = winsys::Currency::FromInt(5);   // not a shareholder
@@ -279,7 +284,7 @@ TEST(NsrItemVerify, CleanUpsChangeTheRecordEvenWhenARuleFails) {
     EXPECT_EQ(r.JWZFDGJ, "");
 }
 
-TEST(NsrItemVerify, MissingServiceIsAnUnexpectedError) {
+TEST_F(NsrItemVerify, MissingServiceIsAnUnexpectedError) {
     VerifyTestRecord r;
     VerifyTestEnv env;
     env.funcs = nullptr;
