@@ -1,4 +1,4 @@
-// bench-libs: payerforge_units globevault_access svcbase service_contracts winsys dormath dkdj_schema sqldb Basalt
+// bench-libs: payerforge_units payerforge_access globevault_access svcbase service_contracts winsys dormath dkdj_schema sqldb Basalt
 // Loading the taxpayers of one withholding agent as the taxpayer manager
 // does (resident identity cards, then everybody else, then the change
 // records), 50,000 of them among 55,000 rows, and fetching the first page of

@@ -1,0 +1,54 @@
+// Column texts of taxpayer values: a record's stored values as the texts a
+// user reads in the grid, the export and the print (names of codes, dates
+// "YYYY-MM-DD", 是/否), and those texts turned back into stored values for
+// the import, column by column of a column list.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "contracts/services/column_infos.h"
+#include "contracts/services/nsr_item.h"
+
+namespace payerforge {
+
+// Names of the submission and identity-verification states; empty, with a
+// log line, for any other code.
+std::string GetSBZTNameByCode(int code);
+std::string GetRZZTNameByCode(int code);
+
+// Where department and person-category names come from (the taxpayer
+// manager's department and category managers); unset, each falls back to the
+// registered manager through the service factory.
+struct NsrNameSources {
+    std::function<std::string(const std::string&)> departmentName;   // by code
+    std::function<std::string(const std::string&)> departmentCode;   // by name
+    std::function<std::string(const std::string&)> categoryName;     // by number
+};
+
+class TNsrColumnTexts {
+public:
+    explicit TNsrColumnTexts(NsrNameSources sources = {}) : sources_(std::move(sources)) {}
+
+    // The display text of the record's value in that column.
+    void GetColumnDisplayText(svc::INsrItem* r, svc::IColumnInfo* c, std::string& text);
+    // Stores the value the text names; false when the caller must store the
+    // text itself. Raises std::invalid_argument for a document type that is
+    // empty or refused.
+    bool ApplyColumnText(svc::INsrItem* r, svc::IColumnInfo* c, const std::string& text);
+
+    // Routing over a column list: empty texts, and nothing stored, for a
+    // missing record, column, caption or property name.
+    void GetTextByCaption(svc::IColumnInfos* cols, svc::INsrItem* r, const std::string& caption, std::string& text);
+    void GetTextByColumn(svc::IColumnInfos* cols, svc::INsrItem* r, int index, std::string& text);
+    void GetTextByPropName(svc::IColumnInfos* cols, svc::INsrItem* r, const std::string& name, std::string& text);
+    void SetValueByCaption(svc::IColumnInfos* cols, svc::INsrItem* r, const std::string& caption,
+                           const std::string& text);
+    void SetValueByColumn(svc::IColumnInfos* cols, svc::INsrItem* r, int index, const std::string& text);
+    void SetValueByPropName(svc::IColumnInfos* cols, svc::INsrItem* r, const std::string& name,
+                            const std::string& text);
+
+private:
+    NsrNameSources sources_;
+};
+
+}  // namespace payerforge
