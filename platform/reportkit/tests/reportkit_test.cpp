@@ -255,4 +255,35 @@ TEST(ReportkitPdf, MissingReportFilesFailWithTheReason) {
     EXPECT_EQ(message, "报表文件[rpt_none.xml]不存在。");
 }
 
+TEST(ReportkitShipped, TheTaxpayerReportsRenderInTheirLayouts) {
+    testkit::ScratchDir dir;
+    std::string shipped = REPORTKIT_SHIPPED_DIR;
+    svc::Ref<ReportTestList> vars(new ReportTestList({"kjywrmc=测试公司", "kjywrbm=91110000", "rowcount=3",
+                                                      "date=2026-12-14"}));
+    struct Case {
+        const char* layout;
+        const char* definition;
+        int width, height;   // the page at 72 dpi
+        const char* title;
+    } cases[] = {{"nsrjcxxNJXX.rav", "rpt_nsrjcxxzb.xml", 842, 595, "纳税人基础信息表"},
+                 {"nsrjcxxNJXX.rav", "rpt_nsrjcxxNJXX.xml", 842, 595, "纳税人基础信息明细（境内人员）"},
+                 {"nsrjcxxWJXX.rav", "rpt_nsrjcxxWJXX.xml", 595, 842, "纳税人基础信息明细（境外人员）"}};
+    auto printer = reportkit::NewPdfReportPrinter();
+    for (auto& c : cases) {
+        std::string message;
+        std::string pdf = dir.file(std::string(c.definition) + ".pdf");
+        ASSERT_TRUE(printer->PrintReport(shipped + "/" + c.layout, shipped + "/" + c.definition, nullptr, message,
+                                         vars.get(), People(3).get(), shipped + "/PrinterSet.xml", pdf))
+            << message;
+        std::string png = dir.file(c.definition);
+        RunTool("pdftoppm -r 72 -png -singlefile '" + pdf + "' '" + png + "'");
+        QImage img(QString::fromStdString(png + ".png"));
+        EXPECT_EQ(img.width(), c.width) << c.definition;
+        EXPECT_EQ(img.height(), c.height) << c.definition;
+        std::string text = PdfText(pdf, false);
+        EXPECT_NE(text.find(c.title), std::string::npos) << text;
+        EXPECT_NE(text.find("张三"), std::string::npos) << c.definition;
+    }
+}
+
 }  // namespace

@@ -300,17 +300,15 @@ int TTaxNsrManager::ImportRows(svc::Ref<svc::INsrItems>& items, std::vector<std:
         rowParams = funcs->SetParamValue(rowParams, svc::kNsrTagEditState, "3");
         r->SetTag(rowParams);
 
-        verifyWarning_ = false;
+        TakeSFZCheckBitHint();
         std::string verifyCaption;
         if (VerifyObject(r.get(), verifyCaption, rowParams) == -1) {
             report.Add(prefix, errors_->GetErrorMsg());
             errors_->Clear();
             continue;
         }
-        if (verifyWarning_) {
-            report.Add(prefix, errors_->GetErrorMsg());
-            verifyWarning_ = false;
-        }
+        // A doubtful check character is reported; the row stays accepted.
+        if (TakeSFZCheckBitHint()) report.Add(prefix, errors_->GetErrorMsg());
         errors_->Clear();
         std::string gh = r->GetGH();
         if (!gh.empty()) {

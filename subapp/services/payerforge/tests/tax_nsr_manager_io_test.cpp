@@ -14,6 +14,7 @@
 #include "subapp/services/payerforge/tests/nsr_manager_fixture.h"
 #include "subapp/services/svcbase/shared_objects.h"
 #include "subapp/services/svcbase/testing/host_scripts.h"
+#include "platform/winsys/text.h"
 
 namespace {
 
