@@ -4,8 +4,11 @@
 // records), 50,000 of them among 55,000 rows, and fetching the first page of
 // 1,000 for the grid; and the same through the taxpayer manager itself (Init,
 // then the query of the working list and its first page). Aim: under 0.3 s
-// per load and first page.
+// per load and first page. Importing a 10,000-row workbook of new taxpayers
+// through the manager (read, check, report): aim under 0.4 s with the saving.
 #include <benchmark/benchmark.h>
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +16,8 @@
 #include <string>
 
 #include "contracts/services/base_funcs.h"
+#include "contracts/services/excel_service.h"
+#include "contracts/services/import_info.h"
 #include "contracts/services/kjywr_info.h"
 #include "contracts/services/sb_info.h"
 #include "contracts/services/sub_app_info.h"
@@ -198,5 +203,54 @@ void BM_ManagerInitAndFirstPage(benchmark::State& state) {
     state.counters["page"] = pageCount;
 }
 BENCHMARK(BM_ManagerInitAndFirstPage)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A workbook of 10,000 new taxpayers (title row, resident identity cards)
+// written once through the host spreadsheet service.
+std::string ImportBenchWorkbook() {
+    static std::string file;
+    if (!file.empty()) return file;
+    svc::Ref<svc::IInterface> obj;
+    svcbase::GetServiceFactory()->CreateService(svc::GuidKey(svc::IExcelService::kIID), svc::IExcelService::kIID, obj);
+    auto excel = svc::QueryIntf<svc::IExcelService>(obj);
+    auto cells = excel->GetSheet()->GetCells();
+    const char* titles[] = {"工号", "姓名", "证照类型", "证照号码", "性别", "出生日期", "手机号码", "任职受雇从业日期"};
+    for (int c = 0; c < 8; ++c) cells->SetCellText(c, 0, titles[c]);
+    for (int r = 1; r <= 10000; ++r) {
+        char number[32];
+        std::snprintf(number, sizeof number, "2201051985%08d", r);
+        cells->SetCellText(0, r, "I" + std::to_string(r));
+        cells->SetCellText(1, r, "导入" + std::to_string(r));
+        cells->SetCellText(2, r, "居民身份证");
+        cells->SetCellText(3, r, number);
+        cells->SetCellText(4, r, "男");
+        cells->SetCellText(5, r, "1985-01-01");
+        cells->SetCellText(6, r, "13900139000");
+        cells->SetCellText(7, r, "2020-01-01");
+    }
+    file = std::filesystem::temp_directory_path() / ("payerforge-import-bench-" + std::to_string(getpid()) + ".xlsx");
+    if (!excel->SaveToFile(file)) std::abort();
+    return file;
+}
+
+void BM_ImportTenThousandRowWorkbook(benchmark::State& state) {
+    World();
+    std::string file = ImportBenchWorkbook();
+    svc::Ref<payerforge::TTaxNsrManager> mgr(new payerforge::TTaxNsrManager());
+    if (mgr->Init(0, nullptr) != 0) std::abort();
+    int accepted = 0;
+    for (auto _ : state) {
+        auto info = mgr->NewImportInfo();
+        info->SetFileName(file);
+        info->SetFileType(1);
+        info->SetImportColumns("1|工号|姓名|证照类型|证照号码|性别|出生日期|手机号码|任职受雇从业日期");
+        svc::Ref<svc::INsrItems> items = mgr->NewNsrItems();
+        if (mgr->ImportObjects(items, info.get(), true, nullptr) != 0) std::abort();
+        std::filesystem::remove(mgr->GetLastError()->GetErrorMsg());
+        accepted = items->GetCount();
+    }
+    state.counters["rows"] = 10000;
+    state.counters["accepted"] = accepted;
+}
+BENCHMARK(BM_ImportTenThousandRowWorkbook)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "contracts/services/class_ref.h"
 #include "contracts/services/platform_manager.h"
+#include "contracts/services/report_printer.h"
 #include "contracts/values/func_params.h"
 #include "platform/basalt/config.h"
 #include "platform/basalt/frame.h"
@@ -19,6 +20,7 @@
 #include "platform/tollbury/host_script.h"
 #include "platform/tollbury/host_stand_ins.h"
 #include "platform/tollbury/object.h"
+#include "platform/tollbury/service_factory.h"
 #include "platform/winsys/log.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
@@ -413,6 +415,43 @@ public:
         std::string line;
         for (auto& a : args) line += (line.empty() ? "" : ",") + a;
         winsys::LogLine(winsys::LogLevel::Info, "[TPlatformManager]表变更：" + line);
+    }
+
+    // Printing goes to the print engine registered under IReportPrinter's
+    // GUID (a program with Qt registers the PDF engine). A script records
+    // the call (file names, parameters, record count) and, when it holds an
+    // answer, answers "1" for printed or the failure's message.
+    bool PrintReport(const std::string& templateFile, const std::string& definitionFile, svc::IStringList* extra,
+                     std::string& message, svc::IStringList* params, svc::IMemDataSet* data, intptr_t,
+                     int, int, const std::string& printerSettingsFile) override {
+        message.clear();
+        {
+            std::lock_guard l(S().m);
+            if (S().on) {
+                std::string values;
+                for (int i = 0; params && i < params->Count(); ++i) values += (i ? ";" : "") + params->Get(i);
+                Record("PrintReport", {winsys::ExtractFileName(templateFile), winsys::ExtractFileName(definitionFile),
+                                       winsys::ExtractFileName(printerSettingsFile), values,
+                                       std::to_string(data ? data->GetRecordCount() : 0)});
+                auto it = S().answers.find("PrintReport");
+                if (it != S().answers.end()) {
+                    if (it->second == "1") return true;
+                    message = it->second;
+                    return false;
+                }
+            }
+        }
+        auto factory = AcquireFactory();
+        svc::Ref<svc::IInterface> obj;
+        svc::Ref<svc::IReportPrinter> printer;
+        if (factory && factory->CreateService(svc::GuidKey(svc::IReportPrinter::kIID), svc::IReportPrinter::kIID, obj))
+            printer = svc::QueryIntf<svc::IReportPrinter>(obj);
+        if (!printer) {
+            Missing("报表打印");
+            message = "门户未提供报表打印。";
+            return false;
+        }
+        return printer->PrintReport(templateFile, definitionFile, extra, message, params, data, printerSettingsFile, "");
     }
 
     // --- IPlatformScript ---

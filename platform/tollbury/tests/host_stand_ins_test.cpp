@@ -8,11 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "contracts/services/class_ref.h"
+#include "contracts/services/excel_service.h"
+#include "contracts/services/list_service.h"
 #include "contracts/services/platform_manager.h"
+#include "contracts/services/report_printer.h"
+#include "contracts/services/text_service.h"
 #include "contracts/services/service_factory.h"
 #include "contracts/services/service_protocol.h"
 #include "contracts/services/ui_service.h"
 #include "platform/tollbury/host_script.h"
+#include "platform/tollbury/object.h"
 #include "platform/winsys/module.h"
 
 namespace {
@@ -231,6 +237,67 @@ TEST_F(HostStandIns, UIProgressViewRecordsWhatItWouldShow) {
                                       "close", "wait|请稍候", "wait-hide"};
     EXPECT_EQ(script->Shown(), expected);
     EXPECT_EQ(ui->GetProgressView().get(), UI()->GetProgressView().get());
+}
+
+}  // namespace
+
+namespace {
+
+// A print engine that keeps what it was handed.
+class HostTestReportPrinter final : public tollbury::Object<svc::IReportPrinter> {
+public:
+    static std::string_view StaticClassName() { return "THostTestReportPrinter"; }
+    static std::string& LastCall() {
+        static std::string s;
+        return s;
+    }
+    bool PrintReport(const std::string& templateFile, const std::string& definitionFile, svc::IStringList*,
+                     std::string& message, svc::IStringList* variables, svc::IMemDataSet*,
+                     const std::string& settings, const std::string& output) override {
+        LastCall() = templateFile + "|" + definitionFile + "|" + settings + "|" + output + "|" +
+                     (variables && variables->Count() ? variables->Get(0) : "");
+        message = "/tmp/out.pdf";
+        return true;
+    }
+};
+
+TEST_F(HostStandIns, SpreadsheetAndTextServicesAreProvidedOnePerRequest) {
+    auto a = Make<svc::IExcelService>(), b = Make<svc::IExcelService>();
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a.get(), b.get());
+    a->GetSheet()->GetCells()->SetCellText(0, 0, "x");
+    EXPECT_EQ(b->GetSheet()->GetCells()->GetRowCount(), 0);
+    EXPECT_TRUE(Make<svc::ITextService>());
+}
+
+TEST_F(HostStandIns, ReportPrintingGoesToTheRegisteredEngineOrSaysWhyNot) {
+    auto params = factory_->GetListService()->NewStringList();
+    params->Add("rowcount=3");
+    std::string message;
+    // No engine: refused with the reason.
+    EXPECT_FALSE(Platform()->PrintReport("/r/a.rav", "/r/b.xml", nullptr, message, params.get(), nullptr, 0, 0, 1,
+                                         "/r/PrinterSet.xml"));
+    EXPECT_EQ(message, "门户未提供报表打印。");
+
+    // A registered engine does the work; its answer comes back.
+    auto classes = factory_->GetListService()->GetNamedClassList(svc::kServiceClassListNo);
+    classes->Add(svc::GuidKey(svc::IReportPrinter::kIID), svc::ClassOf<HostTestReportPrinter>());
+    EXPECT_TRUE(Platform()->PrintReport("/r/a.rav", "/r/b.xml", nullptr, message, params.get(), nullptr, 0, 0, 1,
+                                        "/r/PrinterSet.xml"));
+    EXPECT_EQ(message, "/tmp/out.pdf");
+    EXPECT_EQ(HostTestReportPrinter::LastCall(), "/r/a.rav|/r/b.xml|/r/PrinterSet.xml||rowcount=3");
+
+    // A script records the call and answers for the engine.
+    auto script = ScriptedPlatform();
+    script->SetAnswer("PrintReport", "打印机未就绪");
+    EXPECT_FALSE(Platform()->PrintReport("/r/a.rav", "/r/b.xml", nullptr, message, params.get(), nullptr, 0, 0, 1,
+                                         "/r/PrinterSet.xml"));
+    EXPECT_EQ(message, "打印机未就绪");
+    script->SetAnswer("PrintReport", "1");
+    EXPECT_TRUE(Platform()->PrintReport("/r/a.rav", "/r/b.xml", nullptr, message, params.get(), nullptr, 0, 0, 1,
+                                        "/r/PrinterSet.xml"));
+    ASSERT_EQ(script->Calls().size(), 2u);
+    EXPECT_EQ(script->Calls()[1], "PrintReport|a.rav|b.xml|PrinterSet.xml|rowcount=3|0");
 }
 
 }  // namespace

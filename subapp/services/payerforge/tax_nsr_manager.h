@@ -11,8 +11,11 @@
 
 #include "contracts/services/nsr_item.h"
 #include "contracts/services/nsr_items.h"
+#include "contracts/services/mem_data_set.h"
 #include "contracts/services/nsr_query.h"
+#include "contracts/services/string_list.h"
 #include "contracts/services/tax_nsr_manager.h"
+#include "contracts/services/text_service.h"
 #include "platform/dormath/dormath.h"
 #include "subapp/services/svcbase/business_object.h"
 
@@ -204,6 +207,27 @@ private:
     std::map<std::string, std::vector<std::string>> departmentTrees_;   // of the running query
 
     // --- further members of the helpers' files go below, one block each ---
+
+    // --- import, export and printing helpers (tax_nsr_manager_import.cpp,
+    // _export.cpp, _print.cpp) ---
+public:
+    // The lookup of GetNsrItemsByClipboard on a text the caller already has.
+    int GetNsrItemsByText(const std::string& text, svc::Ref<svc::INsrItems>& items, svc::IProgressView* progress);
+    int GetColIndex(const std::vector<std::string>& lines, const std::string& propName);
+    void DoGetNsrItemsByClipboard(const std::vector<std::string>& lines, svc::INsrItems* result,
+                                  const std::string& propName, int fieldIndex);
+    int DoExprotObjects_Excel(svc::IExportInfo* info, svc::IProgressView* progress);
+    int DoExprotObjects_Text(svc::IExportInfo* info, svc::IProgressView* progress);
+    void GetExportLColunms(svc::IColumnInfos* source, svc::Ref<svc::IColumnInfos>& out);
+    bool DoPrintObjects_Summary(svc::INsrItems* items, std::string& message);
+    bool DoPrintObjects_Details(svc::INsrItems* items, std::string& message);
+    void DoCreatePrintDataSet(svc::INsrItems* items, svc::Ref<svc::IMemDataSet>& data);
+
+private:
+    int ImportRows(svc::Ref<svc::INsrItems>& items, std::vector<std::string> pieces, const std::string& fileName,
+                   int fileType, bool simpleMode, svc::IProgressView* progress, svc::Ref<svc::ITextService>& textService);
+    bool PrintOneReport(svc::INsrItems* items, const std::string& layout, const std::string& definition,
+                        svc::IStringList* params, svc::IStringList* extra);
 
     // --- tax_nsr_manager_save.cpp ---
     bool sfzCheckBitHint_ = false;   // a confirmable check-character warning the import should show

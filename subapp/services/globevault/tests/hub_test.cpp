@@ -14,6 +14,7 @@
 #include "subapp/services/globevault/kjywr_info.h"
 #include "subapp/services/globevault/tests/fakes.h"
 #include "contracts/services/db_service.h"
+#include "contracts/services/list_service.h"
 #include "subapp/services/svcbase/business_object.h"
 #include "subapp/services/svcbase/service_locator.h"
 
@@ -350,12 +351,23 @@ TEST_F(Hub, AgentRecordIsDroppedWhenItDoesNotLoad) {
 
 TEST_F(Hub, HostingServicesThatNobodyProvidesRaiseTheirText) {
     auto hub = GV();
+    // Without a registered class the getter raises its text.
+    auto classes = svcbase::GetServiceFactory()->GetListService()->GetNamedClassList(svc::kServiceClassListNo);
+    int excel = classes->IndexOf(svc::GuidKey(svc::IExcelService::kIID));
+    ASSERT_GE(excel, 0);
+    const svc::ClassRef* excelClass = classes->ClassAt(excel);
+    classes->Delete(excel);
     try {
         hub->GetExcelService();
         ADD_FAILURE();
     } catch (const std::exception& e) {
         EXPECT_STREQ(e.what(), "创建Excel访问接口失败！");
     }
+    classes->Add(svc::GuidKey(svc::IExcelService::kIID), excelClass);
+    // The service library provides the spreadsheet and text-table services,
+    // one of each kept by the hub.
+    EXPECT_EQ(hub->GetExcelService().get(), hub->GetExcelService().get());
+    EXPECT_EQ(hub->GetTextService().get(), hub->GetTextService().get());
     // The service library's own stand-in provides the user interface.
     EXPECT_TRUE(hub->GetUIService());
     // The host's HTTP client is provided: three separate ones.

@@ -1,0 +1,81 @@
+// The cell table: texts and numbers by column and row.
+#include "platform/sheetkit/cell_table.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "platform/winsys/text.h"
+
+namespace sheetkit {
+
+std::string NumberText(double value) {
+    if (!std::isfinite(value)) return "0";
+    char buf[400];
+    auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+    if (r.ec != std::errc()) return "0";
+    std::string s(buf, r.ptr);
+    if (s == "-0") s = "0";
+    return s;
+}
+
+int CellTable::GetColCount() {
+    size_t n = 0;
+    for (auto& r : rows_) n = std::max(n, r.size());
+    return static_cast<int>(n);
+}
+
+bool CellTable::IsRowEmpty(int row) {
+    if (row < 0 || row >= GetRowCount()) return true;
+    for (auto& c : rows_[row])
+        if (c.isNumber || !winsys::Trim(c.text).empty()) return false;
+    return true;
+}
+
+const SheetCell* CellTable::Cell(int col, int row) const {
+    if (row < 0 || col < 0 || row >= static_cast<int>(rows_.size())) return nullptr;
+    auto& r = rows_[row];
+    if (col >= static_cast<int>(r.size())) return nullptr;
+    return &r[col];
+}
+
+std::string CellTable::GetCellText(int col, int row) {
+    auto* c = Cell(col, row);
+    return c ? c->text : std::string();
+}
+
+SheetCell& CellTable::At(int col, int row) {
+    if (static_cast<int>(rows_.size()) <= row) rows_.resize(row + 1);
+    auto& r = rows_[row];
+    if (static_cast<int>(r.size()) <= col) r.resize(col + 1);
+    return r[col];
+}
+
+void CellTable::SetCellText(int col, int row, const std::string& text) {
+    if (col < 0 || row < 0) return;
+    auto& c = At(col, row);
+    c.text = text;
+    c.isNumber = false;
+    c.number = 0;
+}
+
+void CellTable::SetCellFloat(int col, int row, double value) {
+    if (col < 0 || row < 0) return;
+    auto& c = At(col, row);
+    c.text = NumberText(value);
+    c.isNumber = true;
+    c.number = std::isfinite(value) ? value : 0;
+}
+
+void CellTable::InsertRows(int startRow, int count) {
+    if (startRow < 0 || count <= 0 || startRow >= GetRowCount()) return;
+    rows_.insert(rows_.begin() + startRow, static_cast<size_t>(count), std::vector<SheetCell>());
+}
+
+void CellTable::DeleteRows(int fromRow, int toRow) {
+    if (fromRow < 0) fromRow = 0;
+    if (toRow >= GetRowCount()) toRow = GetRowCount() - 1;
+    if (fromRow > toRow) return;
+    rows_.erase(rows_.begin() + fromRow, rows_.begin() + toRow + 1);
+}
+
+}  // namespace sheetkit

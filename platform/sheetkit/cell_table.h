@@ -1,0 +1,43 @@
+// The cell table behind the spreadsheet and text-table services: rows of
+// cells that hold a text or a number, growing as cells are written.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "contracts/services/cells.h"
+#include "platform/tollbury/object.h"
+
+namespace sheetkit {
+
+struct SheetCell {
+    std::string text;      // the shown text (numbers in their shortest decimal form)
+    double number = 0;
+    bool isNumber = false;
+};
+
+// A number in its shortest decimal form without an exponent ("12", "0.1",
+// "123456789012").
+std::string NumberText(double value);
+
+class CellTable final : public tollbury::Object<svc::ICells> {
+public:
+    int GetRowCount() override { return static_cast<int>(rows_.size()); }
+    int GetColCount() override;
+    bool IsRowEmpty(int row) override;
+    std::string GetCellText(int col, int row) override;
+    void SetCellText(int col, int row, const std::string& text) override;
+    void SetCellFloat(int col, int row, double value) override;
+    void Clear() override { rows_.clear(); }
+
+    // Null outside the table.
+    const SheetCell* Cell(int col, int row) const;
+    SheetCell& At(int col, int row);   // grows the table
+    std::vector<std::vector<SheetCell>>& Rows() { return rows_; }
+    void InsertRows(int startRow, int count);
+    void DeleteRows(int fromRow, int toRow);
+
+private:
+    std::vector<std::vector<SheetCell>> rows_;
+};
+
+}  // namespace sheetkit

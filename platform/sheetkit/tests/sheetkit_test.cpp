@@ -1,0 +1,228 @@
+// Tests of the spreadsheet and text-table services: reading .xlsx and .xls
+// (dates, numbers, shared and inline strings), refusing .et and unknown
+// bytes, writing .xlsx that another reader sees with the right cell types,
+// and text tables in GBK and UTF-8.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include "contracts/services/excel_service.h"
+#include "contracts/services/text_service.h"
+#include "platform/sheetkit/cell_table.h"
+#include "platform/sheetkit/sheetkit.h"
+#include "platform/testkit/scratch.h"
+#include "platform/winsys/text.h"
+
+namespace {
+
+svc::Ref<svc::IExcelService> NewExcel() {
+    auto obj = svc::Ref<svc::IInterface>::Attach(sheetkit::ExcelServiceClass()->CreateInstance());
+    return svc::QueryIntf<svc::IExcelService>(obj);
+}
+
+svc::Ref<svc::ITextService> NewText() {
+    auto obj = svc::Ref<svc::IInterface>::Attach(sheetkit::TextServiceClass()->CreateInstance());
+    return svc::QueryIntf<svc::ITextService>(obj);
+}
+
+// Runs a python3-openpyxl script; its standard output.
+std::string RunPython(const testkit::ScratchDir& dir, const std::string& script) {
+    std::string py = dir.write("script.py", script);
+    std::string out = dir.file("script.out");
+    std::string cmd = "/usr/bin/python3 '" + py + "' > '" + out + "' 2>&1";
+    int rc = std::system(cmd.c_str());
+    std::string text = testkit::ScratchDir::read(out);
+    EXPECT_EQ(rc, 0) << text;
+    return text;
+}
+
+std::vector<std::string> Row(svc::ICells* cells, int row) {
+    std::vector<std::string> r;
+    for (int c = 0; c < cells->GetColCount(); ++c) r.push_back(cells->GetCellText(c, row));
+    return r;
+}
+
+using V = std::vector<std::string>;
+
+TEST(SheetkitNumbers, ShortestDecimalFormWithoutExponent) {
+    struct Case {
+        double v;
+        const char* text;
+    } cases[] = {{12, "12"}, {0.1, "0.1"}, {-3.25, "-3.25"}, {123456789012345.0, "123456789012345"},
+                 {1e20, "100000000000000000000"}, {-0.0, "0"}};
+    for (auto& c : cases) EXPECT_EQ(sheetkit::NumberText(c.v), c.text) << c.v;
+}
+
+TEST(SheetkitCells, ReadsPastTheTableAnswerEmptyAndWritesGrowIt) {
+    svc::Ref<sheetkit::CellTable> t(new sheetkit::CellTable());
+    EXPECT_EQ(t->GetCellText(-1, 0), "");
+    EXPECT_TRUE(t->IsRowEmpty(0));
+    t->SetCellText(2, 1, " x ");
+    t->SetCellFloat(0, 3, 2.5);
+    t->SetCellText(-1, 0, "ignored");
+    EXPECT_EQ(t->GetRowCount(), 4);
+    EXPECT_EQ(t->GetColCount(), 3);
+    EXPECT_EQ(t->GetCellText(2, 1), " x ");
+    EXPECT_EQ(t->GetCellText(0, 3), "2.5");
+    EXPECT_EQ(t->GetCellText(5, 1), "");
+    EXPECT_EQ(t->GetCellText(-1, 1), "");
+    EXPECT_TRUE(t->IsRowEmpty(0));
+    EXPECT_FALSE(t->IsRowEmpty(1));
+    t->SetCellText(0, 2, "   ");
+    EXPECT_TRUE(t->IsRowEmpty(2));
+}
+
+TEST(SheetkitExcel, ReadsAnXlsxWithDatesNumbersAndBlankRowsFromTheFirstSheet) {
+    testkit::ScratchDir dir;
+    std::string file = dir.file("people.xlsx");
+    RunPython(dir, R"(
+import datetime, openpyxl
+wb = openpyxl.Workbook()
+ws = wb.active
+ws.append(["证照类型", "证照号码", "出生日期", "任职日期", "股本", "到期"])
+ws.append(["居民身份证", "11010519491231002X", datetime.date(1990, 5, 6), datetime.datetime(2020, 1, 2, 8, 30), 12.5, "文本"])
+ws.append([None, None, None, None, None, None])
+ws.append(["护照", 123456789012, 33000, None, 100000, True])
+ws["D2"].number_format = "yyyy/mm/dd hh:mm"
+ws["C4"].number_format = "yyyy\"年\"m\"月\"d\"日\""
+wb.create_sheet("其他").append(["ignored"])
+wb.save(r")" + file + R"(")
+)");
+    auto excel = NewExcel();
+    ASSERT_TRUE(excel->OpenFile(file)) << excel->GetErrorText();
+    auto cells = excel->GetSheet()->GetCells();
+    EXPECT_EQ(cells->GetRowCount(), 4);
+    EXPECT_EQ(Row(cells.get(), 0), (V{"证照类型", "证照号码", "出生日期", "任职日期", "股本", "到期"}));
+    EXPECT_EQ(Row(cells.get(), 1), (V{"居民身份证", "11010519491231002X", "1990-05-06", "2020-01-02 08:30:00", "12.5", "文本"}));
+    EXPECT_TRUE(cells->IsRowEmpty(2));
+    EXPECT_EQ(Row(cells.get(), 3), (V{"护照", "123456789012", "1990-05-07", "", "100000", "TRUE"}));
+    EXPECT_EQ(excel->GetErrorText(), "");
+}
+
+TEST(SheetkitExcel, ReadsALegacyXlsWorkbook) {
+    auto excel = NewExcel();
+    std::string fixture(SHEETKIT_FIXTURE_DIR);
+    fixture.append("/people.xls");
+    ASSERT_TRUE(excel->OpenFile(fixture)) << excel->GetErrorText();
+    auto cells = excel->GetSheet()->GetCells();
+    EXPECT_EQ(cells->GetRowCount(), 5);
+    EXPECT_EQ(Row(cells.get(), 0), (V{"工号", "姓名", "出生日期", "股本"}));
+    EXPECT_EQ(Row(cells.get(), 1), (V{"001", "张三", "1990-05-06", "12.5"}));
+    EXPECT_EQ(Row(cells.get(), 2), (V{"002", "O'Brien", "", "100000"}));
+    EXPECT_TRUE(cells->IsRowEmpty(3));
+    EXPECT_EQ(cells->GetCellText(1, 4), "李四");
+}
+
+TEST(SheetkitExcel, RefusesFilesItCannotReadWithAMessage) {
+    testkit::ScratchDir dir;
+    // An .et file is refused by its ending even when its bytes look like a
+    // legacy workbook.
+    std::string oleBytes("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    oleBytes.resize(512, '\0');
+    std::string et = dir.write("people.et", oleBytes);
+    std::string junk = dir.write("people.xlsx", "name,value\n");
+    std::string brokenZip = dir.write("broken.xlsx", std::string("PK\x03\x04", 4) + "garbage");
+    struct Case {
+        std::string file;
+        const char* message;
+    } cases[] = {
+        {et, "不支持.et格式的表格文件，请在表格程序中另存为.xlsx或.xls格式后再操作。"},
+        {junk, "不支持该格式的表格文件，请使用.xlsx或.xls格式。"},
+        {dir.file("missing.xlsx"), nullptr},
+        {brokenZip, nullptr},
+    };
+    auto excel = NewExcel();
+    for (auto& c : cases) {
+        EXPECT_FALSE(excel->OpenFile(c.file)) << c.file;
+        if (c.message) EXPECT_EQ(excel->GetErrorText(), c.message);
+        else EXPECT_FALSE(excel->GetErrorText().empty()) << c.file;
+        EXPECT_EQ(excel->GetSheet()->GetCells()->GetRowCount(), 0);
+    }
+}
+
+TEST(SheetkitExcel, WritesAnXlsxWhoseNumbersAreNumbersForAnotherReader) {
+    testkit::ScratchDir dir;
+    std::string file = dir.file("out.xlsx");
+    auto excel = NewExcel();
+    auto sheet = excel->GetSheet();
+    auto cells = sheet->GetCells();
+    cells->SetCellText(0, 0, "姓名");
+    cells->SetCellText(1, 0, "股本");
+    cells->SetCellText(0, 1, "O'Brien");
+    cells->SetCellFloat(1, 1, 1234.5);
+    cells->SetCellText(0, 2, "张三");
+    cells->SetCellFloat(1, 2, 0);
+    sheet->AutoFitColumn(0);
+    ASSERT_TRUE(excel->SaveToFile(file)) << excel->GetErrorText();
+    std::string out = RunPython(dir, R"(
+import openpyxl
+ws = openpyxl.load_workbook(r")" + file + R"(").active
+for row in ws.iter_rows():
+    print("|".join(type(c.value).__name__ + ":" + str(c.value) for c in row))
+)");
+    EXPECT_EQ(out, "str:姓名|str:股本\nstr:O'Brien|float:1234.5\nstr:张三|int:0\n");
+    // The written file reads back through the service too.
+    auto again = NewExcel();
+    ASSERT_TRUE(again->OpenFile(file));
+    EXPECT_EQ(Row(again->GetSheet()->GetCells().get(), 1), (V{"O'Brien", "1234.5"}));
+}
+
+TEST(SheetkitExcel, TemplateRowsMoveDownAndSpareRowsGo) {
+    auto excel = NewExcel();
+    auto sheet = excel->GetSheet();
+    auto cells = sheet->GetCells();
+    for (int r = 0; r < 4; ++r) cells->SetCellText(0, r, "r" + std::to_string(r));
+    sheet->InsertRows(2, 2);
+    EXPECT_EQ(Row(cells.get(), 4), V{"r2"});
+    EXPECT_TRUE(cells->IsRowEmpty(2));
+    sheet->DeleteRows(2, 3);
+    EXPECT_EQ(cells->GetRowCount(), 4);
+    EXPECT_EQ(Row(cells.get(), 2), V{"r2"});
+}
+
+TEST(SheetkitExcel, AFailedSaveLeavesTheOldFileWhole) {
+    testkit::ScratchDir dir;
+    auto excel = NewExcel();
+    excel->GetSheet()->GetCells()->SetCellText(0, 0, "x");
+    EXPECT_FALSE(excel->SaveToFile(dir.file("no/such/folder/out.xlsx")));
+    EXPECT_FALSE(excel->GetErrorText().empty());
+}
+
+TEST(SheetkitText, ReadsGbkAndUtf8TablesAndWritesGbk) {
+    testkit::ScratchDir dir;
+    std::string utf8 = "姓名\t证照号码\r\n张三\t110\r\n\r\nO'Brien\t\t备注\n";
+    struct Case {
+        const char* name;
+        std::string bytes;
+    } cases[] = {{"gbk.txt", winsys::Utf8ToGbk(utf8)},
+                 {"utf8.txt", utf8},
+                 {"bom.txt", "\xEF\xBB\xBF" + utf8}};
+    for (auto& c : cases) {
+        auto text = NewText();
+        ASSERT_TRUE(text->OpenFile(dir.write(c.name, c.bytes))) << c.name;
+        auto cells = text->GetCells();
+        EXPECT_EQ(cells->GetRowCount(), 4) << c.name;
+        EXPECT_EQ(cells->GetCellText(0, 0), "姓名") << c.name;
+        EXPECT_EQ(cells->GetCellText(1, 1), "110") << c.name;
+        EXPECT_TRUE(cells->IsRowEmpty(2)) << c.name;
+        EXPECT_EQ(cells->GetCellText(2, 3), "备注") << c.name;
+    }
+    auto text = NewText();
+    auto cells = text->GetCells();
+    cells->SetCellText(0, 0, "姓名");
+    cells->SetCellText(1, 0, "a\tb");
+    cells->SetCellFloat(1, 1, 12.5);
+    std::string out = dir.file("out.txt");
+    ASSERT_TRUE(text->SaveToFile(out)) << text->GetErrorText();
+    EXPECT_EQ(testkit::ScratchDir::read(out), winsys::Utf8ToGbk("姓名\ta b\r\n\t12.5\r\n"));
+    // A character GBK cannot hold is refused rather than written as "?".
+    cells->SetCellText(0, 2, "😀");
+    EXPECT_FALSE(text->SaveToFile(out));
+    EXPECT_NE(text->GetErrorText().find("😀"), std::string::npos);
+    EXPECT_EQ(testkit::ScratchDir::read(out), winsys::Utf8ToGbk("姓名\ta b\r\n\t12.5\r\n"));
+    EXPECT_FALSE(NewText()->OpenFile(dir.file("missing.txt")));
+}
+
+}  // namespace

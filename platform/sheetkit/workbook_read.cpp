@@ -1,0 +1,381 @@
+// Reading workbooks into a cell table: .xlsx as its package's XML parts
+// (libzip and pugixml: cell values, shared and inline strings, and the number
+// formats that mark dates), .xls through freexl. Dates become "yyyy-MM-dd"
+// texts.
+#include "platform/sheetkit/workbook_read.h"
+
+#include <freexl.h>
+#include <zip.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <stdexcept>
+#include <map>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "platform/winsys/paths.h"
+#include "platform/winsys/text.h"
+
+namespace sheetkit {
+
+namespace {
+
+// 0 number, 1 date, 2 date and time, 3 time of day.
+int CodeKind(std::string_view code) {
+    bool date = false, time = false, quoted = false, bracket = false;
+    for (size_t i = 0; i < code.size(); ++i) {
+        char c = code[i];
+        if (c == '"') quoted = !quoted;
+        else if (quoted) continue;
+        else if (c == '\\') ++i;
+        else if (c == '[') bracket = true;
+        else if (c == ']') bracket = false;
+        else if (bracket) continue;
+        else if (c == 'y' || c == 'Y' || c == 'd' || c == 'D') date = true;
+        else if (c == 'h' || c == 'H' || c == 's' || c == 'S') time = true;
+        else if (c == 'm' || c == 'M') {
+            // "m" between hours and seconds is minutes, else months.
+        }
+    }
+    if (date && time) return 2;
+    if (date) return 1;
+    if (time) return 3;
+    return 0;
+}
+
+int BuiltinKind(size_t id) {
+    if ((id >= 14 && id <= 17) || (id >= 27 && id <= 36) || (id >= 50 && id <= 58)) return 1;
+    if (id == 22) return 2;
+    if ((id >= 18 && id <= 21) || (id >= 45 && id <= 47)) return 3;
+    return 0;
+}
+
+// Day number from 30 December 1899 (the 1900 system's serial) as a date.
+void SerialToDate(double serial, int& y, int& m, int& d) {
+    long days = static_cast<long>(std::floor(serial));
+    // Civil-from-days on the epoch 1899-12-30.
+    long z = days - 25569 + 719468;   // days since 1970-01-01, shifted to 0000-03-01
+    long era = (z >= 0 ? z : z - 146096) / 146097;
+    long doe = z - era * 146097;
+    long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    long yy = yoe + era * 400;
+    long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    long mp = (5 * doy + 2) / 153;
+    d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    y = static_cast<int>(yy + (m <= 2 ? 1 : 0));
+}
+
+std::string DateText(int y, int m, int d) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", y, m, d);
+    return buf;
+}
+
+std::string TimeText(double fraction) {
+    long secs = std::lround((fraction - std::floor(fraction)) * 86400.0);
+    if (secs >= 86400) secs = 86399;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02ld:%02ld:%02ld", secs / 3600, secs / 60 % 60, secs % 60);
+    return buf;
+}
+
+std::string SerialText(double serial, int kind) {
+    int y, m, d;
+    SerialToDate(serial, y, m, d);
+    if (kind == 3) return TimeText(serial);
+    std::string s = DateText(y, m, d);
+    if (kind == 2 && serial != std::floor(serial)) s += " " + TimeText(serial);
+    return s;
+}
+
+// A workbook package (zip) read into memory parts.
+class XlsxPackage {
+public:
+    explicit XlsxPackage(const std::string& bytes) {
+        zip_error_t err;
+        zip_error_init(&err);
+        // libzip owns the buffer it reads from: hand it a copy.
+        void* copy = std::malloc(bytes.size() ? bytes.size() : 1);
+        if (!copy) return;
+        std::memcpy(copy, bytes.data(), bytes.size());
+        zip_source_t* src = zip_source_buffer_create(copy, bytes.size(), 1, &err);
+        if (!src) {
+            std::free(copy);
+            return;
+        }
+        zip_ = zip_open_from_source(src, ZIP_RDONLY, &err);
+        if (!zip_) zip_source_free(src);
+    }
+    ~XlsxPackage() {
+        if (zip_) zip_discard(zip_);
+    }
+    bool IsOpen() const { return zip_ != nullptr; }
+    // The part's bytes; false when the package has no such part.
+    bool Read(const std::string& name, std::string& out) const {
+        zip_stat_t st;
+        if (!zip_ || zip_stat(zip_, name.c_str(), ZIP_FL_NOCASE, &st) != 0) return false;
+        zip_file_t* f = zip_fopen(zip_, name.c_str(), ZIP_FL_NOCASE);
+        if (!f) return false;
+        out.assign(static_cast<size_t>(st.size), '\0');
+        zip_int64_t got = zip_fread(f, out.data(), st.size);
+        zip_fclose(f);
+        return got == static_cast<zip_int64_t>(st.size);
+    }
+
+private:
+    zip_t* zip_ = nullptr;
+};
+
+// A relationship target as a part name: absolute ("/xl/…") from the root,
+// else relative to the folder of the part that owns the relationships.
+std::string XlsxPartName(const std::string& folder, std::string target) {
+    if (!target.empty() && target[0] == '/') return target.substr(1);
+    std::string base = folder;
+    while (target.compare(0, 3, "../") == 0) {
+        target.erase(0, 3);
+        auto slash = base.rfind('/');
+        base = slash == std::string::npos ? std::string() : base.substr(0, slash);
+    }
+    return base.empty() ? target : base + "/" + target;
+}
+
+std::string XlsxFolder(const std::string& part) {
+    auto slash = part.rfind('/');
+    return slash == std::string::npos ? std::string() : part.substr(0, slash);
+}
+
+std::string XlsxRelsName(const std::string& part) {
+    std::string folder = XlsxFolder(part);
+    std::string file = part.substr(folder.empty() ? 0 : folder.size() + 1);
+    return (folder.empty() ? std::string() : folder + "/") + "_rels/" + file + ".rels";
+}
+
+struct XlsxRel {
+    std::string type, target;
+};
+
+std::map<std::string, XlsxRel> XlsxRels(const XlsxPackage& pkg, const std::string& part) {
+    std::map<std::string, XlsxRel> out;
+    std::string xml;
+    if (!pkg.Read(XlsxRelsName(part), xml)) return out;
+    pugi::xml_document doc;
+    if (!doc.load_buffer(xml.data(), xml.size())) return out;
+    for (auto r : doc.document_element().children())
+        out[r.attribute("Id").as_string()] = {r.attribute("Type").as_string(), r.attribute("Target").as_string()};
+    return out;
+}
+
+bool EndsWithText(const std::string& s, const char* tail) {
+    size_t n = std::strlen(tail);
+    return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
+}
+
+// The local name of an element or attribute ("x:c" gives "c").
+const char* XlsxLocal(const char* name) {
+    const char* colon = std::strrchr(name, ':');
+    return colon ? colon + 1 : name;
+}
+
+// Text of a string item: its <t> pieces, phonetic runs left out.
+void XlsxText(pugi::xml_node node, std::string& out) {
+    for (auto c : node.children()) {
+        const char* n = XlsxLocal(c.name());
+        if (std::strcmp(n, "t") == 0) out += c.text().as_string();
+        else if (std::strcmp(n, "r") == 0) XlsxText(c, out);
+    }
+}
+
+pugi::xml_node XlsxChild(pugi::xml_node node, const char* local) {
+    for (auto c : node.children())
+        if (std::strcmp(XlsxLocal(c.name()), local) == 0) return c;
+    return {};
+}
+
+// "B12" as column 1, row 11; false without a usable reference.
+bool XlsxCellRef(const char* ref, int& col, int& row) {
+    long c = 0, r = 0;
+    const char* p = ref;
+    for (; *p >= 'A' && *p <= 'Z'; ++p) c = c * 26 + (*p - 'A' + 1);
+    for (; *p >= '0' && *p <= '9'; ++p) r = r * 10 + (*p - '0');
+    if (*p || c < 1 || r < 1 || c > 16384 || r > 1048576) return false;
+    col = static_cast<int>(c - 1);
+    row = static_cast<int>(r - 1);
+    return true;
+}
+
+bool ReadXlsx(const std::string& bytes, CellTable& table, std::string& error) {
+    const char* broken = "读取Excel文件出错：文件已损坏或不是Excel文件。";
+    XlsxPackage pkg(bytes);
+    if (!pkg.IsOpen()) {
+        error = broken;
+        return false;
+    }
+    // The workbook part, its first sheet, shared strings and styles.
+    std::string workbook = "xl/workbook.xml";
+    for (auto& [id, rel] : XlsxRels(pkg, ""))
+        if (EndsWithText(rel.type, "/officeDocument")) workbook = XlsxPartName("", rel.target);
+    std::string xml;
+    pugi::xml_document wb;
+    if (!pkg.Read(workbook, xml) || !wb.load_buffer(xml.data(), xml.size())) {
+        error = broken;
+        return false;
+    }
+    auto rels = XlsxRels(pkg, workbook);
+    std::string folder = XlsxFolder(workbook);
+    std::string sheetPart, stringsPart, stylesPart;
+    auto sheets = XlsxChild(wb.document_element(), "sheets");
+    for (auto sh : sheets.children()) {
+        for (auto a : sh.attributes()) {
+            if (std::strcmp(XlsxLocal(a.name()), "id") != 0 || std::strchr(a.name(), ':') == nullptr) continue;
+            auto it = rels.find(a.as_string());
+            if (it != rels.end()) sheetPart = XlsxPartName(folder, it->second.target);
+        }
+        break;
+    }
+    for (auto& [id, rel] : rels) {
+        if (EndsWithText(rel.type, "/sharedStrings")) stringsPart = XlsxPartName(folder, rel.target);
+        else if (EndsWithText(rel.type, "/styles")) stylesPart = XlsxPartName(folder, rel.target);
+    }
+    if (sheetPart.empty()) {
+        error = broken;
+        return false;
+    }
+
+    std::vector<std::string> strings;
+    pugi::xml_document doc;
+    if (!stringsPart.empty() && pkg.Read(stringsPart, xml) && doc.load_buffer(xml.data(), xml.size())) {
+        for (auto si : doc.document_element().children()) {
+            std::string text;
+            XlsxText(si, text);
+            strings.push_back(std::move(text));
+        }
+    }
+    // The date kind of each cell format (CodeKind).
+    std::vector<int> xfKinds;
+    if (!stylesPart.empty() && pkg.Read(stylesPart, xml) && doc.load_buffer(xml.data(), xml.size())) {
+        std::map<long, std::string> codes;
+        for (auto f : XlsxChild(doc.document_element(), "numFmts").children())
+            codes[f.attribute("numFmtId").as_int()] = f.attribute("formatCode").as_string();
+        for (auto xf : XlsxChild(doc.document_element(), "cellXfs").children()) {
+            long id = xf.attribute("numFmtId").as_int();
+            auto it = codes.find(id);
+            xfKinds.push_back(it != codes.end() ? CodeKind(it->second) : BuiltinKind(static_cast<size_t>(id)));
+        }
+    }
+
+    pugi::xml_document sheet;
+    if (!pkg.Read(sheetPart, xml) || !sheet.load_buffer(xml.data(), xml.size())) {
+        error = broken;
+        return false;
+    }
+    int nextRow = 0;
+    for (auto row : XlsxChild(sheet.document_element(), "sheetData").children()) {
+        int r = row.attribute("r").as_int(nextRow + 1) - 1;
+        if (r < 0) r = nextRow;
+        nextRow = r + 1;
+        int nextCol = 0;
+        for (auto c : row.children()) {
+            int col = nextCol, rr = r;
+            if (auto ref = c.attribute("r"); ref && !XlsxCellRef(ref.as_string(), col, rr)) col = nextCol, rr = r;
+            nextCol = col + 1;
+            std::string t = c.attribute("t").as_string();
+            auto v = XlsxChild(c, "v");
+            if (t == "inlineStr") {
+                std::string text;
+                XlsxText(XlsxChild(c, "is"), text);
+                table.SetCellText(col, rr, text);
+            } else if (t == "s") {
+                size_t i = static_cast<size_t>(v.text().as_ullong(~0ull));
+                table.SetCellText(col, rr, i < strings.size() ? strings[i] : std::string());
+            } else if (t == "b") {
+                table.SetCellText(col, rr, v.text().as_int() ? "TRUE" : "FALSE");
+            } else if (t == "str" || t == "e" || t == "d") {
+                std::string text = v.text().as_string();
+                if (t == "d") text = winsys::ReplaceAll(text.substr(0, 19), "T", " ");
+                table.SetCellText(col, rr, text);
+            } else if (v) {
+                double d = 0;
+                if (!winsys::TryStrToFloat(v.text().as_string(), d)) {
+                    table.SetCellText(col, rr, v.text().as_string());
+                    continue;
+                }
+                size_t xf = static_cast<size_t>(c.attribute("s").as_uint(0));
+                int kind = xf < xfKinds.size() ? xfKinds[xf] : 0;
+                if (kind) table.SetCellText(col, rr, SerialText(d, kind));
+                else table.SetCellFloat(col, rr, d);
+            }
+        }
+    }
+    return true;
+}
+
+bool ReadXls(const std::string& path, CellTable& table, std::string& error) {
+    const void* handle = nullptr;
+    if (freexl_open(path.c_str(), &handle) != FREEXL_OK) {
+        if (handle) freexl_close(handle);
+        error = "读取Excel文件出错：文件已损坏或不是Excel文件。";
+        return false;
+    }
+    std::unique_ptr<const void, int (*)(const void*)> closer(handle, freexl_close);
+    unsigned int rows = 0;
+    unsigned short cols = 0;
+    if (freexl_select_active_worksheet(handle, 0) != FREEXL_OK ||
+        freexl_worksheet_dimensions(handle, &rows, &cols) != FREEXL_OK) {
+        error = "读取Excel文件出错：无法读取第一个工作表。";
+        return false;
+    }
+    for (unsigned int r = 0; r < rows; ++r) {
+        for (unsigned short c = 0; c < cols; ++c) {
+            FreeXL_CellValue v;
+            if (freexl_get_cell_value(handle, r, c, &v) != FREEXL_OK) continue;
+            switch (v.type) {
+            case FREEXL_CELL_INT: table.SetCellFloat(c, r, v.value.int_value); break;
+            case FREEXL_CELL_DOUBLE: table.SetCellFloat(c, r, v.value.double_value); break;
+            case FREEXL_CELL_TEXT:
+            case FREEXL_CELL_SST_TEXT:
+            case FREEXL_CELL_DATE:
+            case FREEXL_CELL_DATETIME:
+            case FREEXL_CELL_TIME:
+                if (v.value.text_value) table.SetCellText(c, r, v.value.text_value);
+                break;
+            default: break;
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ReadWorkbook(const std::string& fileName, CellTable& table, std::string& error) {
+    table.Clear();
+    error.clear();
+    std::string path = winsys::ToNativePath(fileName);
+    std::string ext = winsys::AsciiLower(winsys::ExtractFileName(path));
+    auto dot = ext.rfind('.');
+    ext = dot == std::string::npos ? std::string() : ext.substr(dot);
+    if (ext == ".et" || ext == ".ett") {
+        error = "不支持.et格式的表格文件，请在表格程序中另存为.xlsx或.xls格式后再操作。";
+        return false;
+    }
+    std::string bytes;
+    if (!winsys::ReadFileBytes(path, bytes)) {
+        error = "无法读取文件[" + fileName + "]。";
+        return false;
+    }
+    if (bytes.size() >= 4 && bytes.compare(0, 4, "PK\x03\x04", 4) == 0) return ReadXlsx(bytes, table, error);
+    if (bytes.size() >= 8 && bytes.compare(0, 8, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) == 0)
+        return ReadXls(path, table, error);
+    error = "不支持该格式的表格文件，请使用.xlsx或.xls格式。";
+    return false;
+}
+
+}  // namespace sheetkit

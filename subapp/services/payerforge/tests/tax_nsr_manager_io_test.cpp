@@ -1,0 +1,238 @@
+// The taxpayer manager's import, export and printing through the host
+// services: refusals with their messages, the export file as another
+// reader sees it (fixed column order, numeric amount column), the export
+// range, and the report printing's calls in order with their parameters.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "contracts/services/export_info.h"
+#include "contracts/services/import_info.h"
+#include "platform/testkit/scratch.h"
+#include "subapp/services/payerforge/tests/nsr_manager_fixture.h"
+#include "subapp/services/svcbase/shared_objects.h"
+#include "subapp/services/svcbase/testing/host_scripts.h"
+#include "platform/winsys/text.h"
+
+namespace {
+
+class NsrManagerIO : public nsrmgrtest::NsrManagerTest {
+protected:
+    void SetUp() override {
+        NsrManagerTest::SetUp();
+        // The shipped column definitions and report files.
+        std::string dist = testkit::DistDir();
+        std::filesystem::copy_file(dist + "/DKDJ/Configs/ColumnInfos/NSRJCXXB_ZGJ.dat",
+                                   globalvars::GetSubAppInfo()->GetColumnInfoPath() + "NSRJCXXB_ZGJ.dat",
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy(dist + "/DKDJ/Report", root_ + "DKDJ/Report",
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+        mgr = svc::Ref<payerforge::TTaxNsrManager>(new payerforge::TTaxNsrManager());
+        ASSERT_EQ(mgr->Init(0, nullptr), 0) << mgr->GetLastError()->GetErrorMsg();
+    }
+    void TearDown() override {
+        mgr = nullptr;   // before the service library goes
+        NsrManagerTest::TearDown();
+    }
+    svc::Ref<svc::INsrItem> Person(const std::string& xm, int nsrzt, bool overseas) {
+        auto p = mgr->NewNsrItem();
+        p->SetXM(xm);
+        p->SetNSRZT(nsrzt);
+        p->SetSFJWRY(overseas);
+        return p;
+    }
+    svc::Ref<svc::INsrItems> People(std::initializer_list<svc::Ref<svc::INsrItem>> people) {
+        auto items = mgr->NewNsrItems();
+        items->SetIsUnique(false);
+        for (auto& p : people) items->Add(p.get());
+        return items;
+    }
+    svc::Ref<svc::IImportInfo> Import(const std::string& file, int type, const std::string& rule) {
+        auto info = mgr->NewImportInfo();
+        info->SetFileName(file);
+        info->SetFileType(type);
+        info->SetImportColumns(rule);
+        return info;
+    }
+    svc::Ref<payerforge::TTaxNsrManager> mgr;
+};
+
+TEST_F(NsrManagerIO, ImportRefusesWhatItCannotReadWithItsMessage) {
+    std::string xlsx = dir.file("people.xlsx");
+    {
+        auto excel = svctest::NewHostService<svc::IExcelService>();
+        excel->GetSheet()->GetCells()->SetCellText(0, 0, "证照类型");
+        ASSERT_TRUE(excel->SaveToFile(xlsx));
+    }
+    std::string et = dir.file("people.et");
+    std::filesystem::copy_file(xlsx, et);
+    struct Case {
+        std::string file;
+        int type;
+        std::string rule;
+        int code;
+        std::string text;
+    } cases[] = {
+        {xlsx, 1, "  ", 0, "导入规则不存在，请检查！"},
+        {dir.file("none.xlsx"), 1, "1|证照类型", 0, "您选择的导入文件[" + dir.file("none.xlsx") + "]不存在！"},
+        {xlsx, 2, "1|证照类型", 0, "不支持该类型文件的导入。"},
+        {xlsx, 1, "1|*证照类型|姓名", 1, "[证照号码]为必导入列，请重新选择。"},
+        {xlsx, 1, "1|证照号码*|不导入", 1, "[证照类型]为必导入列，请重新选择。"},
+        {et, 1, "1|证照类型|证照号码", 1, "不支持.et格式的表格文件，请在表格程序中另存为.xlsx或.xls格式后再操作。"},
+    };
+    for (auto& c : cases) {
+        svc::Ref<svc::INsrItems> items = mgr->NewNsrItems();
+        EXPECT_EQ(mgr->ImportObjects(items, Import(c.file, c.type, c.rule).get(), true, nullptr), -1) << c.rule;
+        EXPECT_EQ(mgr->GetLastError()->GetErrorCode(), c.code) << c.rule;
+        EXPECT_EQ(mgr->GetLastError()->GetErrorMsg(), c.text) << c.rule;
+        EXPECT_EQ(items->GetCount(), 0);
+    }
+}
+
+TEST_F(NsrManagerIO, ExportedWorkbookHoldsCaptionsInTheFixedOrderAndNumbersInTheAmountColumn) {
+    auto items = People({Person("张三", 0, false), Person("O'Brien", 0, true), Person("李四", 1, false)});
+    auto info = mgr->NewExportInfo();
+    info->SetFileName(dir.file("out.xlsx"));
+    info->SetFileType(1);
+    info->SetItems(items.get());
+    ASSERT_EQ(mgr->ExprotObjects(info.get(), nullptr), 0) << mgr->GetLastError()->GetErrorMsg();
+    EXPECT_EQ(mgr->GetLastError()->GetErrorCode(), 0);
+    EXPECT_EQ(mgr->GetLastError()->GetErrorMsg(), "成功导出3条信息。");
+
+    std::string script = dir.write("read.py", R"(import openpyxl
+ws = openpyxl.load_workbook(r")" + dir.file("out.xlsx") + R"(").active
+rows = list(ws.iter_rows(values_only=True))
+print(len(rows))
+print("|".join(rows[0][:6]), len(rows[0]))
+g = rows[0].index("个人股本（投资）额")
+print(g, all(isinstance(r[g], (int, float)) for r in rows[1:]))
+)");
+    std::string out = dir.file("read.out");
+    ASSERT_EQ(std::system(("/usr/bin/python3 '" + script + "' > '" + out + "' 2>&1").c_str()), 0)
+        << testkit::ScratchDir::read(out);
+    // Titles and three taxpayers; the 48 columns of the short list, GRGBZE
+    // (the 32nd) numeric in every taxpayer row.
+    EXPECT_EQ(testkit::ScratchDir::read(out), "4\n工号|姓名|证照类型|证照号码|性别|出生日期 48\n31 True\n");
+}
+
+TEST_F(NsrManagerIO, ExportRangeDropsTheOtherStatusFromTheCallersList) {
+    struct Case {
+        int range;
+        size_t left;
+    } cases[] = {{2, 2}, {3, 1}, {1, 3}, {-1, 3}};
+    for (auto& c : cases) {
+        auto items = People({Person("甲", 0, false), Person("乙", 1, false), Person("丙", 0, false)});
+        auto info = mgr->NewExportInfo();
+        info->SetFileName(dir.file("range.txt"));
+        info->SetFileType(0);
+        info->SetIntParam(c.range);
+        info->SetItems(items.get());
+        ASSERT_EQ(mgr->ExprotObjects(info.get(), nullptr), 0) << c.range;
+        EXPECT_EQ(static_cast<size_t>(items->GetCount()), c.left) << c.range;
+        EXPECT_EQ(mgr->GetLastError()->GetErrorMsg(), "成功导出" + std::to_string(c.left) + "条信息。");
+    }
+}
+
+TEST_F(NsrManagerIO, ExportFailuresSayWhy) {
+    auto items = People({Person("甲", 0, false)});
+    auto empty = mgr->NewNsrItems();
+    struct Case {
+        svc::INsrItems* list;
+        int type;
+        std::string file;
+        int code;
+        std::string text;
+    } cases[] = {
+        {empty.get(), 1, dir.file("a.xlsx"), 1000001, "没有可处理的数据！"},
+        {items.get(), 2, dir.file("a.xlsx"), 1000001, "不支持该类型文件的导出。"},
+        {items.get(), 1, dir.file("no/such/a.xlsx"), 1, "\"a.xlsx\"文件正在被使用，请先关闭该文件，再进行本操作。"},
+        {items.get(), 0, dir.file("no/such/a.txt"), 0, "写文件失败！"},
+    };
+    for (auto& c : cases) {
+        auto info = mgr->NewExportInfo();
+        info->SetFileName(c.file);
+        info->SetFileType(c.type);
+        info->SetItems(c.list);
+        EXPECT_EQ(mgr->ExprotObjects(info.get(), nullptr), -1) << c.text;
+        EXPECT_EQ(mgr->GetLastError()->GetErrorCode(), c.code) << c.text;
+        EXPECT_EQ(mgr->GetLastError()->GetErrorMsg(), c.text);
+    }
+}
+
+TEST_F(NsrManagerIO, PrintingHandsTheReportsInOrderWithTheirParameters) {
+    auto items = People({Person("张三", 0, false), Person("O'Brien", 0, true)});
+    auto overseas = People({Person("Smith", 0, true)});
+    svctest::PlatformScript script;
+    ASSERT_TRUE(script);
+    script->SetAnswer("PrintReport", "1");
+    std::string none = "";
+    EXPECT_EQ(mgr->PrintObjects(items.get(), none, nullptr), 0);
+    EXPECT_TRUE(script->Calls().empty());
+
+    std::string both = "PRINT=Summary;PRINT=Details;";
+    ASSERT_EQ(mgr->PrintObjects(items.get(), both, nullptr), 0) << mgr->GetLastError()->GetErrorMsg();
+    std::string only = "PRINT=Details;";
+    ASSERT_EQ(mgr->PrintObjects(overseas.get(), only, nullptr), 0) << mgr->GetLastError()->GetErrorMsg();
+    auto calls = script->Calls();
+    ASSERT_EQ(calls.size(), 4u);
+    EXPECT_EQ(calls[0].rfind("PrintReport|nsrjcxxNJXX.rav|rpt_nsrjcxxzb.xml|PrinterSet.xml|kjywrbm=91310000MA1TEST07;"
+                             "rowcount=2;kjywrmc=",
+                             0),
+              0u)
+        << calls[0];
+    EXPECT_EQ(calls[0].substr(calls[0].size() - 2), "|2");
+    EXPECT_EQ(calls[1], "PrintReport|nsrjcxxNJXX.rav|rpt_nsrjcxxNJXX.xml|PrinterSet.xml|kjywrbm=91310000MA1TEST07;rowcount=1|1");
+    EXPECT_EQ(calls[2], "PrintReport|nsrjcxxWJXX.rav|rpt_nsrjcxxWJXX.xml|PrinterSet.xml|kjywrbm=91310000MA1TEST07;rowcount=1|1");
+    EXPECT_EQ(calls[3], "PrintReport|nsrjcxxWJXX.rav|rpt_nsrjcxxWJXX.xml|PrinterSet.xml|kjywrbm=91310000MA1TEST07;rowcount=1|1");
+}
+
+TEST_F(NsrManagerIO, PrintFailuresLeaveTheirMessage) {
+    auto items = People({Person("张三", 0, false)});
+    auto empty = mgr->NewNsrItems();
+    svctest::PlatformScript script;
+    ASSERT_TRUE(script);
+    script->SetAnswer("PrintReport", "打印机未就绪");
+    struct Case {
+        svc::INsrItems* list;
+        std::string params;
+        int code;
+        std::string text;
+    } cases[] = {
+        {empty.get(), "PRINT=Summary;", 1, "当前列表中没有人员信息，无法打印！"},
+        {empty.get(), "PRINT=Details;", 1, "请选择要打印的人员信息！"},
+        {items.get(), "PRINT=Summary;PRINT=Details;", 1000001, "打印机未就绪"},
+    };
+    for (auto& c : cases) {
+        EXPECT_EQ(mgr->PrintObjects(c.list, c.params, nullptr), -1) << c.text;
+        EXPECT_EQ(mgr->GetLastError()->GetErrorCode(), c.code) << c.text;
+        EXPECT_EQ(mgr->GetLastError()->GetErrorMsg(), c.text);
+    }
+    // A failed summary stops before the details.
+    EXPECT_EQ(script->Calls().size(), 1u);
+    std::filesystem::remove(root_ + "DKDJ/Report/rpt_nsrjcxxWJXX.xml");
+    std::string details = "PRINT=Details;";
+    EXPECT_EQ(mgr->PrintObjects(items.get(), details, nullptr), -1);
+    EXPECT_EQ(mgr->GetLastError()->GetErrorMsg(), "没有找到相应的配置文件[rpt_nsrjcxxWJXX.xml]！");
+}
+
+TEST_F(NsrManagerIO, PrintDataSetHasAFieldPerColumnWithAFieldName) {
+    auto p = Person("张三", 0, false);
+    p->SetGRGBZE(winsys::Currency::FromInt(1234));
+    svc::Ref<svc::IMemDataSet> data;
+    mgr->DoCreatePrintDataSet(People({p}).get(), data);
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->GetFieldCount(), mgr->GetColumnInfos()->GetCount());
+    EXPECT_EQ(data->GetRecordCount(), 1);
+    int g = data->IndexOfField("GRGBZE"), c = data->IndexOfField("CSNY");
+    ASSERT_GE(g, 0);
+    ASSERT_GE(c, 0);
+    EXPECT_EQ(data->GetFieldType(g), svc::kMemFieldFloat);
+    EXPECT_DOUBLE_EQ(data->GetFieldFloat(0, g), 1234.0);
+    EXPECT_EQ(data->GetFieldType(c), svc::kMemFieldDate);
+    // A birth date not set prints empty.
+    EXPECT_EQ(data->GetFieldText(0, c), "");
+}
+
+}  // namespace
