@@ -239,7 +239,10 @@ int TTaxNsrManager::SaveObjects(svc::INsrItems* items, const std::string& params
         case 1: rc = DoSaveObject_insert(items, view.get(), askUpdate); break;
         case 2: rc = DoSaveObject_update(items, view.get()); break;
         case 3: rc = DoSaveObject_delete(items, view.get()); break;
-        default: return -1;
+        default:
+            // A caller that names no save kind must hear why nothing was saved.
+            errors_->SetError(svc::err::kMessage, "未指定保存类型（SAVETYPE=INSERT、UPDATE或DELETE）。");
+            return -1;
         }
         if (rc != 0) return rc;
 

@@ -236,3 +236,53 @@ TEST_F(NsrManagerIO, PrintDataSetHasAFieldPerColumnWithAFieldName) {
 }
 
 }  // namespace
+TEST_F(NsrManagerIO, ImportedWorkbookIsCheckedReportedAndSaved) {
+    // A title row, three good rows, a row repeating the first row's
+    // document, and a row with a birth date that is no date.
+    std::string xlsx = dir.file("import.xlsx");
+    {
+        auto excel = svctest::NewHostService<svc::IExcelService>();
+        auto cells = excel->GetSheet()->GetCells();
+        const char* rows[6][7] = {
+            {"工号", "姓名", "证照类型", "证照号码", "出生日期", "手机号码", "任职受雇从业日期"},
+            {"001", "张三", "居民身份证", "110105199001010010", "", "13800138001", "2020-01-01"},
+            {"002", "李四", "居民身份证", "110105198505120024", "", "13800138002", "2020-01-01"},
+            {"003", "王五", "居民身份证", "310115197809230033", "", "13800138003", "2020-01-01"},
+            {"004", "赵六", "居民身份证", "110105199001010010", "", "13800138004", "2020-01-01"},
+            {"005", "孙七", "居民身份证", "110105199203040058", "1992-13-45", "13800138005", "2020-01-01"},
+        };
+        for (int r = 0; r < 6; ++r)
+            for (int c = 0; c < 7; ++c) cells->SetCellText(c, r, rows[r][c]);
+        ASSERT_TRUE(excel->SaveToFile(xlsx));
+    }
+    svc::Ref<svc::INsrItems> items = mgr->NewNsrItems();
+    ASSERT_EQ(mgr->ImportObjects(items, Import(xlsx, 1, "1|工号|姓名|证照类型*|证照号码*|出生日期|手机号码|任职受雇从业日期").get(),
+                                 true, nullptr),
+              0)
+        << mgr->GetLastError()->GetErrorMsg();
+    ASSERT_EQ(mgr->GetLastError()->GetErrorCode(), 2);
+    std::string reportFile = mgr->GetLastError()->GetErrorMsg();
+    EXPECT_EQ(reportFile.substr(reportFile.size() - 5), ".~tmp");
+    std::string report = winsys::GbkToUtf8(testkit::ScratchDir::read(reportFile));
+    EXPECT_NE(report.find("共读取[5]条信息，其中[3]条信息正确，可以导入。"), std::string::npos) << report;
+    EXPECT_NE(report.find("行:5 \r\n人员[赵六](居民身份证:110105199001010010)在导入文件中已重复，请检查。"),
+              std::string::npos)
+        << report;
+    EXPECT_NE(report.find("行:6 列:出生日期 \r\n出生日期不是合法的日期格式。"), std::string::npos) << report;
+    EXPECT_EQ(report.rfind(std::string(51, '='), 0), 0u);
+    EXPECT_EQ(mgr->GetCounter1(), 5);
+    ASSERT_EQ(items->GetCount(), 3);
+    EXPECT_EQ(items->GetNsrItem(0)->GetTagParam(svc::kNsrTagSaveType), "INSERT");
+    EXPECT_EQ(items->GetNsrItem(0)->GetTagParam(svc::kNsrTagEditState), "3");
+
+    // Without a save kind nothing is written, and the caller hears why.
+    EXPECT_EQ(mgr->SaveObjects(items.get(), "", nullptr, false), -1);
+    EXPECT_NE(mgr->GetLastError()->GetErrorMsg().find("SAVETYPE"), std::string::npos);
+    EXPECT_EQ(Scalar("select count(*) from NSRJCXXZB where KJYWRID = 7"), "0");
+    ASSERT_EQ(mgr->SaveObjects(items.get(), "SAVETYPE=INSERT;", nullptr, false), 0)
+        << mgr->GetLastError()->GetErrorMsg();
+    EXPECT_EQ(Scalar("select count(*) from NSRJCXXZB where KJYWRID = 7 and GXBZ = 1"), "3");
+    EXPECT_EQ(Scalar("select count(*) from NSRJCXXZB where KJYWRID = 7 and XM = '张三' and ZZHM = '110105199001010010'"), "1");
+    EXPECT_EQ(Scalar("select count(*) from NSRJCXXBDB where KJYWRID = 7 and SDYF = '202403' and BDYF = '999999'"), "3");
+}
+
