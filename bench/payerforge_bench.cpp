@@ -30,6 +30,7 @@
 #include "platform/winsys/module.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
+#include "subapp/services/codedict/shipped_tables.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/payerforge/nsr_bd_item.h"
 #include "subapp/services/payerforge/nsr_dao.h"
@@ -39,6 +40,7 @@
 #include "subapp/services/payerforge/nsr_row.h"
 #include "subapp/services/payerforge/tax_nsr_manager.h"
 #include "subapp/services/schema/schema.h"
+#include "subapp/services/svcbase/accessor.h"
 #include "subapp/services/svcbase/service_locator.h"
 
 namespace {
@@ -126,6 +128,8 @@ public:
         conn_->Commit();
     }
 
+    void Exec(const std::string& sql) { conn_->NewCommand()->ExecSQL(sql, {}); }
+
 private:
     std::string root_;
     dormath::Ref<dormath::IDBMechanism> conn_;
@@ -204,8 +208,19 @@ void BM_ManagerInitAndFirstPage(benchmark::State& state) {
 }
 BENCHMARK(BM_ManagerInitAndFirstPage)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// A workbook of 10,000 new taxpayers (title row, resident identity cards)
-// written once through the host spreadsheet service.
+// A resident identity number with its MOD 11-2 check character.
+std::string BenchIdentityNumber(int year, int seq) {
+    char body[18];
+    std::snprintf(body, sizeof body, "110105%04d0101%03d", year, seq);
+    static const int weights[17] = {7, 9, 10, 5, 8, 4, 2, 1, 6, 3, 7, 9, 10, 5, 8, 4, 2};
+    int sum = 0;
+    for (int i = 0; i < 17; ++i) sum += (body[i] - '0') * weights[i];
+    return std::string(body) + "10X98765432"[sum % 11];
+}
+
+// A workbook of 10,000 new taxpayers (title row, resident identity cards
+// with their birth dates and sexes) written once through the host
+// spreadsheet service.
 std::string ImportBenchWorkbook() {
     static std::string file;
     if (!file.empty()) return file;
@@ -216,14 +231,17 @@ std::string ImportBenchWorkbook() {
     const char* titles[] = {"工号", "姓名", "证照类型", "证照号码", "性别", "出生日期", "手机号码", "任职受雇从业日期"};
     for (int c = 0; c < 8; ++c) cells->SetCellText(c, 0, titles[c]);
     for (int r = 1; r <= 10000; ++r) {
-        char number[32];
-        std::snprintf(number, sizeof number, "2201051985%08d", r);
+        const int year = 1960 + r / 1000, seq = r % 1000;
         cells->SetCellText(0, r, "I" + std::to_string(r));
-        cells->SetCellText(1, r, "导入" + std::to_string(r));
+        // Residents' names hold Chinese characters only: the number spelt out.
+        static const char* digits[] = {"零", "一", "二", "三", "四", "五", "六", "七", "八", "九"};
+        std::string name = "张";
+        for (char d : std::to_string(r)) name += digits[d - '0'];
+        cells->SetCellText(1, r, name);
         cells->SetCellText(2, r, "居民身份证");
-        cells->SetCellText(3, r, number);
-        cells->SetCellText(4, r, "男");
-        cells->SetCellText(5, r, "1985-01-01");
+        cells->SetCellText(3, r, BenchIdentityNumber(year, seq));
+        cells->SetCellText(4, r, seq % 2 ? "男" : "女");
+        cells->SetCellText(5, r, std::to_string(year) + "-01-01");
         cells->SetCellText(6, r, "13900139000");
         cells->SetCellText(7, r, "2020-01-01");
     }
@@ -232,22 +250,47 @@ std::string ImportBenchWorkbook() {
     return file;
 }
 
+// Read, check, report and save the workbook into an agent that already has
+// 50,000 taxpayers; between runs the imported persons are removed again.
 void BM_ImportTenThousandRowWorkbook(benchmark::State& state) {
     World();
     std::string file = ImportBenchWorkbook();
-    svc::Ref<payerforge::TTaxNsrManager> mgr(new payerforge::TTaxNsrManager());
-    if (mgr->Init(0, nullptr) != 0) std::abort();
+    // The installation's column definitions, which name every import column.
+    auto hub = globalvars::GetGlobalVars();
+    namespace fs = std::filesystem;
+    fs::path dist = winsys::IncludeTrailingSlash(winsys::ModuleDir(reinterpret_cast<const void*>(&winsys::LoadModule)));
+    fs::copy_file(dist / "DKDJ/Configs/ColumnInfos/NSRJCXXB_ZGJ.dat",
+                  hub->GetSubAppInfo()->GetColumnInfoPath() + "NSRJCXXB_ZGJ.dat", fs::copy_options::overwrite_existing);
+    // The shipped code tables (document types, countries), as a new database gets them.
+    static const bool tablesLoaded = [&] {
+        auto load = reinterpret_cast<codedict::LoadShippedTablesFn>(svcbase::GetServiceProc(codedict::kLoadShippedTables));
+        return load && load(hub->GetDKDJConnection().get(), hub->GetSubAppInfo()->GetConfigsPath().c_str()) >= 0;
+    }();
+    if (!tablesLoaded) std::abort();
     int accepted = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        World().Exec("delete from NSRJCXXBDB where NSRID in (select NSRID from NSRJCXXZB where GH like 'I%')");
+        World().Exec("delete from NSRJCXXZB where GH like 'I%'");
+        svc::Ref<payerforge::TTaxNsrManager> mgr(new payerforge::TTaxNsrManager());
+        if (mgr->Init(0, nullptr) != 0) std::abort();
+        state.ResumeTiming();
         auto info = mgr->NewImportInfo();
         info->SetFileName(file);
         info->SetFileType(1);
         info->SetImportColumns("1|工号|姓名|证照类型|证照号码|性别|出生日期|手机号码|任职受雇从业日期");
         svc::Ref<svc::INsrItems> items = mgr->NewNsrItems();
         if (mgr->ImportObjects(items, info.get(), true, nullptr) != 0) std::abort();
-        std::filesystem::remove(mgr->GetLastError()->GetErrorMsg());
+        const std::string report = mgr->GetLastError()->GetErrorMsg();
         accepted = items->GetCount();
+        if (accepted != 10000) {
+            std::fprintf(stderr, "accepted %d of 10000; report %s\n", accepted, report.c_str());
+            std::abort();
+        }
+        std::filesystem::remove(report);
+        if (mgr->SaveObjects(items.get(), "SAVETYPE=INSERT;", nullptr, false) != 0) std::abort();
     }
+    PayerBenchWorld::WriteColumns(hub.get());
     state.counters["rows"] = 10000;
     state.counters["accepted"] = accepted;
 }
