@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -267,7 +268,8 @@ void BM_ImportTenThousandRowWorkbook(benchmark::State& state) {
         return load && load(hub->GetDKDJConnection().get(), hub->GetSubAppInfo()->GetConfigsPath().c_str()) >= 0;
     }();
     if (!tablesLoaded) std::abort();
-    int accepted = 0;
+    int accepted = 0, runs = 0;
+    double saveMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         World().Exec("delete from NSRJCXXBDB where NSRID in (select NSRID from NSRJCXXZB where GH like 'I%')");
@@ -288,8 +290,12 @@ void BM_ImportTenThousandRowWorkbook(benchmark::State& state) {
             std::abort();
         }
         std::filesystem::remove(report);
+        const auto saveStart = std::chrono::steady_clock::now();
         if (mgr->SaveObjects(items.get(), "SAVETYPE=INSERT;", nullptr, false) != 0) std::abort();
+        saveMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - saveStart).count();
+        ++runs;
     }
+    state.counters["save_ms"] = runs ? saveMs / runs : 0;
     PayerBenchWorld::WriteColumns(hub.get());
     state.counters["rows"] = 10000;
     state.counters["accepted"] = accepted;
