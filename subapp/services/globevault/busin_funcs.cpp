@@ -15,6 +15,7 @@
 #include "subapp/services/globevault/hub_parts.h"
 #include "subapp/services/svcbase/format.h"
 #include "subapp/services/svcbase/service_module.h"
+#include "subapp/services/svcbase/owned_transaction.h"
 
 namespace globevault {
 namespace {
@@ -27,31 +28,6 @@ bool BlockIsPlainName(const std::string& name) {
         if (!(std::isalnum(c) || c == '_')) return false;
     return !std::isdigit(static_cast<unsigned char>(name[0]));
 }
-
-// Starts a transaction when none is open; commits or rolls back only its own.
-class BlockTransaction {
-public:
-    explicit BlockTransaction(svc::IDBMechanism* con) : con_(con), own_(!con->InTransaction()) {
-        if (own_) con_->BeginTrans();
-    }
-    ~BlockTransaction() {
-        if (own_ && !done_) {
-            try {
-                con_->Rollback();
-            } catch (...) {
-            }
-        }
-    }
-    void Commit() {
-        if (own_) con_->Commit();
-        done_ = true;
-    }
-
-private:
-    svc::IDBMechanism* con_;
-    bool own_;
-    bool done_ = false;
-};
 
 // The range statements of a delete or an update.
 struct BlockJob {
@@ -71,7 +47,7 @@ bool RunBlocks(const std::string& table, const std::string& where, const dormath
         if (!con) throw std::runtime_error(svc::err::kDKDJConnectText);
         std::string cond = where.empty() ? std::string() : " AND " + where;
         std::string key = self.GetKeyField(table);
-        BlockTransaction tx(con.get());
+        svcbase::TOwnedTransaction tx(con.get());
         auto cmd = con->NewCommand();
         dormath::Params all = job.headValues;
         all.insert(all.end(), whereValues.begin(), whereValues.end());

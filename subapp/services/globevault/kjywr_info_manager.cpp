@@ -22,6 +22,7 @@
 #include "subapp/services/svcbase/format.h"
 #include "subapp/services/svcbase/service_locator.h"
 #include "subapp/services/svcbase/service_module.h"
+#include "subapp/services/svcbase/owned_transaction.h"
 
 namespace globevault {
 
@@ -32,30 +33,6 @@ namespace {
 constexpr const char* kKjywrJoin = "SELECT * FROM KJYWRXXBMFB t1 LEFT JOIN KJYWRXXB t2 ON t1.KJYWRBM = t2.KJYWRBM";
 constexpr const char* kKjywrNoData = "没有可处理的数据！";
 constexpr const char* kKjywrWriteFailed = "写文件失败！";
-
-class KjywrTransaction {
-public:
-    explicit KjywrTransaction(svc::IDBMechanism* con) : con_(con), own_(!con->InTransaction()) {
-        if (own_) con_->BeginTrans();
-    }
-    ~KjywrTransaction() {
-        if (own_ && !done_) {
-            try {
-                con_->Rollback();
-            } catch (...) {
-            }
-        }
-    }
-    void Commit() {
-        if (own_) con_->Commit();
-        done_ = true;
-    }
-
-private:
-    svc::IDBMechanism* con_;
-    bool own_;
-    bool done_ = false;
-};
 
 void KjywrShow(const std::string& text) {
     try {
@@ -361,7 +338,7 @@ int TKjywrInfoManager::addBMInfo(const std::string& code, const std::string& bmb
         q->Close();
         // The new row and the company's switch to department-wise declaring
         // stand or fall together.
-        KjywrTransaction tx(con.get());
+        svcbase::TOwnedTransaction tx(con.get());
         const int newId = GetMaxKJYWRID() + 1;
         const std::string insert =
             " INSERT INTO KJYWRXXBMFB(KJYWRBM, KJYWRID, FBMSBSFQY, BMBH, BMMC, SBMS, BZ, YXBZ) values(?, ?, 1, ?, ?, ?, ?, 1) ";

@@ -15,6 +15,7 @@
 #include "subapp/services/svcbase/date_time.h"
 #include "subapp/services/svcbase/host_accessors.h"
 #include "subapp/services/svcbase/service_module.h"
+#include "subapp/services/svcbase/owned_transaction.h"
 
 namespace globevault {
 
@@ -78,39 +79,6 @@ int CurrentKJYWRID() {
 }
 
 dormath::Param Money(winsys::Currency c) { return StoredAmount(c); }
-
-// A transaction the operation opened itself, rolled back unless committed.
-class OwnedTransaction {
-public:
-    explicit OwnedTransaction(svc::IDBMechanism* con) : con_(con) {
-        if (!con_->InTransaction()) {
-            con_->BeginTrans();
-            owned_ = true;
-        }
-    }
-    ~OwnedTransaction() {
-        if (owned_ && !done_) {
-            try {
-                if (con_->InTransaction()) con_->Rollback();
-            } catch (const std::exception& e) {
-                svcbase::LogMessage(std::string("[TSBInfo]回滚事务失败：") + e.what());
-            }
-        }
-    }
-    bool Owned() const { return owned_; }
-    // Commits an owned transaction; true when it did.
-    bool Commit() {
-        if (!owned_) return false;
-        con_->Commit();
-        done_ = true;
-        return true;
-    }
-
-private:
-    svc::IDBMechanism* con_;
-    bool owned_ = false;
-    bool done_ = false;
-};
 
 // The conditions both record lists share: report code, declaration type,
 // state (void records left out unless asked for), and either the latest
@@ -441,7 +409,7 @@ int TSBInfo::SaveDeclareInfo(svc::IDeclareInfo* info, bool saveDetails, svc::IIn
         bool exists = !q->Eof();
         q->Close();
 
-        OwnedTransaction tx(con.get());
+        svcbase::TOwnedTransaction tx(con.get(), "TSBInfo");
         std::string wysbh = info->GetWYSBH();
         if (globalvars::GetPlatformManager()->GetRunMode() != "C4") {
             // A number carried by another declaration must never be stored
@@ -524,7 +492,7 @@ int TSBInfo::DelDeclareInfo(svc::IDeclareInfo* info, bool delDetails, svc::IInte
     try {
         auto con = globalvars::GetDKDJConnection();
         int64_t id = CurrentKJYWRID();
-        OwnedTransaction tx(con.get());
+        svcbase::TOwnedTransaction tx(con.get(), "TSBInfo");
         auto cmd = con->NewCommand();
         bool ok = !delDetails || cmd->ExecSQL("DELETE FROM SBCB WHERE KJYWRID=? AND BBLB=? AND SDYF=?",
                                               {id, info->GetBBLB(), info->GetSDYF()});
@@ -568,7 +536,7 @@ int TSBInfo::CreateBIMSDeclareInfo(const std::string& sdyf, int sblx, svc::IInte
     try {
         auto con = globalvars::GetDKDJConnection();
         auto list = NewDeclareInfos();
-        OwnedTransaction tx(con.get());
+        svcbase::TOwnedTransaction tx(con.get(), "TSBInfo");
         bool all = true;
         for (const char* bblb : {"SB0603", "SB0636", "SB0611"}) {
             auto r = list->MakeDeclareInfo(bblb, sblx, 1, sdyf, "", "");

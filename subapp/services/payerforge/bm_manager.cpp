@@ -15,6 +15,7 @@
 #include "subapp/services/svcbase/accessor.h"
 #include "subapp/services/svcbase/service_module.h"
 #include "subapp/services/svcbase/shared_objects.h"
+#include "subapp/services/svcbase/owned_transaction.h"
 
 namespace payerforge {
 
@@ -35,31 +36,6 @@ namespace {
 constexpr const char* kBmInsert = "SAVETYPE=INSERT;";
 constexpr const char* kBmUpdate = "SAVETYPE=UPDATE;";
 constexpr const char* kBmDelete = "SAVETYPE=DELETE;";
-
-// Starts a transaction when none is open; commits or rolls back only its own.
-class BmTransaction {
-public:
-    explicit BmTransaction(svc::IDBMechanism* con) : con_(con), own_(!con->InTransaction()) {
-        if (own_) con_->BeginTrans();
-    }
-    ~BmTransaction() {
-        if (own_ && !done_) {
-            try {
-                con_->Rollback();
-            } catch (...) {
-            }
-        }
-    }
-    void Commit() {
-        if (own_) con_->Commit();
-        done_ = true;
-    }
-
-private:
-    svc::IDBMechanism* con_;
-    bool own_;
-    bool done_ = false;
-};
 
 int BmAgentId() {
     auto agent = globalvars::GetKjywrInfo();
@@ -285,7 +261,7 @@ int TBMManager::SaveObjects(svc::IBMItems* list, std::string& params, svc::IProg
         if (!list) return 0;
         auto con = Connection();
         const int64_t agent = BmAgentId();
-        BmTransaction tx(con.get());
+        svcbase::TOwnedTransaction tx(con.get());
         auto cmd = con->NewCommand();
         std::vector<svc::Ref<svc::IBMItem>> done;
         for (int i = list->GetCount() - 1; i >= 0; --i) {

@@ -8,6 +8,7 @@
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/svcbase/service_module.h"
 #include "subapp/services/svcbase/shared_objects.h"
+#include "subapp/services/svcbase/owned_transaction.h"
 
 namespace payerforge {
 
@@ -30,30 +31,6 @@ struct RylbStandard {
 };
 constexpr RylbStandard kRylbStandards[] = {
     {"1", "管理人员"}, {"2", "技术人员"}, {"3", "销售人员"}, {"4", "行政人员"}};
-
-class RylbTransaction {
-public:
-    explicit RylbTransaction(svc::IDBMechanism* con) : con_(con), own_(!con->InTransaction()) {
-        if (own_) con_->BeginTrans();
-    }
-    ~RylbTransaction() {
-        if (own_ && !done_) {
-            try {
-                con_->Rollback();
-            } catch (...) {
-            }
-        }
-    }
-    void Commit() {
-        if (own_) con_->Commit();
-        done_ = true;
-    }
-
-private:
-    svc::IDBMechanism* con_;
-    bool own_;
-    bool done_ = false;
-};
 
 int64_t RylbAgentId() {
     auto agent = globalvars::GetKjywrInfo();
@@ -204,7 +181,7 @@ int TRYLBManager::WriteWithDefault(const char* method, const std::string& sql, c
     try {
         if (!item) return -1;
         auto con = RylbConnection();
-        RylbTransaction tx(con.get());
+        svcbase::TOwnedTransaction tx(con.get());
         auto cmd = con->NewCommand();
         if (!cmd->ExecSQL(sql, values)) {
             svcbase::DebugLog(cmd->GetLastError());
@@ -325,7 +302,7 @@ int TRYLBManager::InitDefaultRYLB() {
         auto con = RylbConnection();
         {
             // The four together: the marker says they exist only when all do.
-            RylbTransaction tx(con.get());
+            svcbase::TOwnedTransaction tx(con.get());
             auto c = NewNSRLBItem();
             for (const auto& s : kRylbStandards) {
                 c->SetLBBH(s.number);
