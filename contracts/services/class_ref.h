@@ -21,9 +21,12 @@ protected:
 
 // The class reference of T (one static object per class and module). T must
 // offer `static std::string_view StaticClassName()` and a parameterless
-// constructor, and be convertible to IInterface.
+// constructor, and be convertible to IInterface. Hidden, so that the object
+// stays the module's own: exported, the dynamic linker would make it one
+// object for the whole process, and a module loaded from a second folder
+// would make its instances with the code of the copy loaded first.
 template <class T>
-const ClassRef* ClassOf() {
+[[gnu::visibility("hidden")]] const ClassRef* ClassOf() {
     struct Impl final : ClassRef {
         std::string_view ClassName() const override { return T::StaticClassName(); }
         IInterface* CreateInstance() const override {

@@ -16,6 +16,11 @@
 namespace svcbase {
 namespace {
 
+// Set once the module's static objects are destroyed at process exit. An
+// owner that stops the service library from its own exit finalisation then
+// reaches this module after its state (and the accessor caches) are gone.
+bool g_moduleStateDestroyed = false;
+
 struct ModuleState {
     std::vector<ServiceProc> initProcs, finalProcs;
     svc::Ref<svc::INamedClassList> classList;
@@ -24,7 +29,10 @@ struct ModuleState {
     std::string libraryPath, libraryFolder;
     // Unit finalisation: the library may be gone by now, so the cached list
     // is forgotten without a release; the lists and texts go with the state.
-    ~ModuleState() { classList.Detach(); }
+    ~ModuleState() {
+        classList.Detach();
+        g_moduleStateDestroyed = true;
+    }
 };
 
 ModuleState& ModuleStateOf() {
@@ -136,6 +144,9 @@ void ProtocolServicesInit(const char* startText) {
 }
 
 void ProtocolServicesFinal() {
+    // At process exit after this module's finalisation there is nothing left
+    // to withdraw: the lists and caches went with the module's objects.
+    if (g_moduleStateDestroyed) return;
     auto procs = ModuleStateOf().finalProcs;
     for (size_t i = procs.size(); i > 0; --i) {
         try {

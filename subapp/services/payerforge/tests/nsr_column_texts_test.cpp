@@ -20,6 +20,12 @@ protected:
         cols_ = svcbase::CreateColumnInfos();
         ASSERT_TRUE(cols_);
     }
+    // The column list is the service module's object: it goes before the
+    // module is unloaded.
+    void TearDown() override {
+        cols_ = {};
+        PayerDbTest::TearDown();
+    }
     svc::Ref<svc::IColumnInfo> Column(const std::string& caption, const std::string& prop, int type) {
         auto c = svcbase::CreateServiceObject<svc::IColumnInfo>();
         EXPECT_TRUE(c);
