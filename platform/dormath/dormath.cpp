@@ -1,6 +1,7 @@
 // Dormath's connections, queries and commands over sqldb: a query reads its
 // rows into memory when it opens, so that it can count, rewind and be walked
-// after the statement has finished.
+// after the statement has finished. The rows are packed into one buffer and
+// fields are views of it.
 #include "platform/dormath/dormath.h"
 
 #include <sqlcipher/sqlite3.h>
@@ -36,6 +37,8 @@ public:
         if (n == 0) delete this;
         return n;
     }
+    // True while only one reference is held.
+    bool Unshared() const { return refs_.load(std::memory_order_acquire) == 1; }
 
 private:
     std::atomic<int> refs_{0};
@@ -83,42 +86,104 @@ std::optional<std::chrono::sys_seconds> ParseDateTime(std::string_view s) {
     return std::chrono::sys_seconds(std::chrono::seconds(days * 86400 + h * 3600 + mi * 60 + se));
 }
 
+// One cell of a result as read: its type, its number or its text (a view
+// into the result's buffer).
+struct CellSlot {
+    int type = SQLITE_NULL;  // SQLITE_NULL, SQLITE_INTEGER, SQLITE_FLOAT or SQLITE_TEXT
+    int64_t i = 0;
+    double d = 0;
+    std::string_view text;
+};
+
+// The rows of a result, packed one after another into one buffer: per cell
+// a type byte, then 8 bytes of a number or a 4-byte length and the text.
+// Mostly empty rows of wide tables stay small this way.
+struct ResultSet {
+    std::vector<std::string> names;
+    std::string data;
+    std::vector<size_t> rowAt;  // where each row starts in data
+    size_t Rows() const { return rowAt.size(); }
+    int IndexOf(std::string_view name) const {
+        for (size_t i = 0; i < names.size(); ++i)
+            if (winsys::SameText(names[i], name)) return static_cast<int>(i);
+        return -1;
+    }
+    // Where each cell of the row starts.
+    void CellOffsets(size_t row, std::vector<size_t>& at) const {
+        at.resize(names.size());
+        size_t p = rowAt[row];
+        for (size_t c = 0; c < names.size(); ++c) {
+            at[c] = p;
+            switch (static_cast<unsigned char>(data[p])) {
+            case SQLITE_INTEGER: case SQLITE_FLOAT: p += 9; break;
+            case SQLITE_TEXT: {
+                uint32_t n = 0;
+                std::memcpy(&n, data.data() + p + 1, sizeof n);
+                p += 5 + n;
+                break;
+            }
+            default: p += 1; break;
+            }
+        }
+    }
+    CellSlot Cell(size_t at) const {
+        CellSlot c;
+        c.type = static_cast<unsigned char>(data[at]);
+        if (c.type == SQLITE_INTEGER) {
+            std::memcpy(&c.i, data.data() + at + 1, sizeof c.i);
+        } else if (c.type == SQLITE_FLOAT) {
+            std::memcpy(&c.d, data.data() + at + 1, sizeof c.d);
+        } else if (c.type == SQLITE_TEXT) {
+            uint32_t n = 0;
+            std::memcpy(&n, data.data() + at + 1, sizeof n);
+            c.text = std::string_view(data.data() + at + 5, n);
+        }
+        return c;
+    }
+};
+
+// A field's value: a view of one cell that keeps its result alive, so it
+// stays readable after the query moves on or closes.
 class Value final : public Counted<IDBValue> {
 public:
-    explicit Value(sqldb::Value v) : v_(std::move(v)) {}
-    bool IsNull() override { return std::holds_alternative<sqldb::Null>(v_); }
+    Value(std::shared_ptr<const ResultSet> rs, const CellSlot& cell) : rs_(std::move(rs)), cell_(cell) {}
+    // Points a value nobody else holds at another cell of the same result.
+    void Repoint(const CellSlot& cell) { cell_ = cell; }
+    bool IsNull() override { return cell_.type == SQLITE_NULL; }
     int64_t AsInteger() override {
-        if (auto* i = std::get_if<int64_t>(&v_)) return *i;
-        if (auto* d = std::get_if<double>(&v_)) return static_cast<int64_t>(*d < 0 ? *d - 0.5 : *d + 0.5);
-        if (auto* s = std::get_if<std::string>(&v_)) {
+        if (cell_.type == SQLITE_INTEGER) return cell_.i;
+        if (cell_.type == SQLITE_FLOAT) return static_cast<int64_t>(cell_.d < 0 ? cell_.d - 0.5 : cell_.d + 0.5);
+        if (cell_.type == SQLITE_TEXT) {
             int64_t out = 0;
-            std::string t = winsys::Trim(*s);
+            std::string t = winsys::Trim(Text());
             if (t.empty()) return 0;
-            if (!winsys::TryStrToInt64(t, out)) throw Error("'" + *s + "' is not a valid integer value");
+            if (!winsys::TryStrToInt64(t, out))
+                throw Error("'" + std::string(Text()) + "' is not a valid integer value");
             return out;
         }
         return 0;
     }
     winsys::Currency AsCurrency() override {
-        if (auto* i = std::get_if<int64_t>(&v_)) return winsys::Currency::FromInt(*i);
-        if (auto* d = std::get_if<double>(&v_)) return winsys::Currency::FromDouble(*d);
-        if (auto* s = std::get_if<std::string>(&v_)) {
-            std::string t = winsys::Trim(*s);
+        if (cell_.type == SQLITE_INTEGER) return winsys::Currency::FromInt(cell_.i);
+        if (cell_.type == SQLITE_FLOAT) return winsys::Currency::FromDouble(cell_.d);
+        if (cell_.type == SQLITE_TEXT) {
+            std::string t = winsys::Trim(Text());
             if (t.empty()) return {};
             auto c = winsys::Currency::Parse(t);
-            if (!c) throw Error("'" + *s + "' is not a valid amount");
+            if (!c) throw Error("'" + std::string(Text()) + "' is not a valid amount");
             return *c;
         }
         return {};
     }
     double AsFloat() override {
-        if (auto* i = std::get_if<int64_t>(&v_)) return static_cast<double>(*i);
-        if (auto* d = std::get_if<double>(&v_)) return *d;
-        if (auto* s = std::get_if<std::string>(&v_)) {
+        if (cell_.type == SQLITE_INTEGER) return static_cast<double>(cell_.i);
+        if (cell_.type == SQLITE_FLOAT) return cell_.d;
+        if (cell_.type == SQLITE_TEXT) {
             double out = 0;
-            std::string t = winsys::Trim(*s);
+            std::string t = winsys::Trim(Text());
             if (t.empty()) return 0;
-            if (!winsys::TryStrToFloat(t, out)) throw Error("'" + *s + "' is not a valid floating point value");
+            if (!winsys::TryStrToFloat(t, out))
+                throw Error("'" + std::string(Text()) + "' is not a valid floating point value");
             return out;
         }
         return 0;
@@ -132,14 +197,14 @@ public:
         return *t;
     }
     std::string AsString() override {
-        if (auto* i = std::get_if<int64_t>(&v_)) return std::to_string(*i);
-        if (auto* d = std::get_if<double>(&v_)) return DoubleText(*d);
-        if (auto* s = std::get_if<std::string>(&v_)) return *s;
+        if (cell_.type == SQLITE_INTEGER) return std::to_string(cell_.i);
+        if (cell_.type == SQLITE_FLOAT) return DoubleText(cell_.d);
+        if (cell_.type == SQLITE_TEXT) return std::string(Text());
         return {};
     }
     bool AsBoolean() override {
-        if (auto* s = std::get_if<std::string>(&v_)) {
-            std::string t = winsys::Trim(*s);
+        if (cell_.type == SQLITE_TEXT) {
+            std::string t = winsys::Trim(Text());
             if (winsys::SameText(t, "true")) return true;
             if (winsys::SameText(t, "false") || t.empty()) return false;
         }
@@ -147,17 +212,9 @@ public:
     }
 
 private:
-    sqldb::Value v_;
-};
-
-struct ResultSet {
-    std::vector<std::string> names;
-    std::vector<std::vector<sqldb::Value>> rows;
-    int IndexOf(std::string_view name) const {
-        for (size_t i = 0; i < names.size(); ++i)
-            if (winsys::SameText(names[i], name)) return static_cast<int>(i);
-        return -1;
-    }
+    std::string_view Text() const { return cell_.text; }
+    std::shared_ptr<const ResultSet> rs_;  // owns the text viewed
+    CellSlot cell_;
 };
 
 class FieldDefs final : public Counted<IDBFieldDefs> {
@@ -174,9 +231,18 @@ private:
     std::shared_ptr<const ResultSet> rs_;
 };
 
+// The fields of one row. The values it hands out are kept: one that nobody
+// else holds any more is pointed at the next cell asked for in its column,
+// so that walking many rows makes no value objects after the first row.
 class Fields final : public Counted<IDBFields> {
 public:
     Fields(std::shared_ptr<const ResultSet> rs, int row) : rs_(std::move(rs)), row_(row) {}
+    // Moves to another row of the same result (only while nobody else holds
+    // this object).
+    void SetRow(int row) {
+        row_ = row;
+        at_.clear();
+    }
     int Count() override { return rs_ ? static_cast<int>(rs_->names.size()) : 0; }
     Ref<IDBValue> GetField(int i) override {
         if (!rs_ || i < 0 || i >= Count()) throw Error("Field index out of range (" + std::to_string(i) + ")");
@@ -197,11 +263,23 @@ public:
 private:
     Ref<IDBValue> Cell(int i) {
         // Past the last row (or on an empty result) every field reads NULL.
-        if (row_ < 0 || static_cast<size_t>(row_) >= rs_->rows.size()) return Make<Value>(sqldb::Null{});
-        return Make<Value>(rs_->rows[static_cast<size_t>(row_)][static_cast<size_t>(i)]);
+        CellSlot cell;
+        if (row_ >= 0 && static_cast<size_t>(row_) < rs_->Rows()) {
+            if (at_.empty()) rs_->CellOffsets(static_cast<size_t>(row_), at_);
+            cell = rs_->Cell(at_[static_cast<size_t>(i)]);
+        }
+        if (values_.empty()) values_.resize(rs_->names.size());
+        Ref<Value>& kept = values_[static_cast<size_t>(i)];
+        if (kept && kept->Unshared())
+            kept->Repoint(cell);
+        else
+            kept = Ref<Value>(new Value(rs_, cell));
+        return Ref<IDBValue>(kept.get());
     }
     std::shared_ptr<const ResultSet> rs_;
     int row_;
+    std::vector<Ref<Value>> values_;  // by column
+    std::vector<size_t> at_;          // where the row's cells start, once asked for
 };
 
 // The file behind a connection; opened on demand, shared by its queries.
@@ -215,16 +293,29 @@ int BindValue(sqlite3_stmt* st, int pos, const sqldb::Value& v) {
     return sqlite3_bind_text(st, pos, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
 }
 
-sqldb::Value ColumnValue(sqlite3_stmt* st, int i) {
-    switch (sqlite3_column_type(st, i)) {
-    case SQLITE_NULL: return sqldb::Null{};
-    case SQLITE_INTEGER: return static_cast<int64_t>(sqlite3_column_int64(st, i));
-    case SQLITE_FLOAT: return sqlite3_column_double(st, i);
-    default: {
-        auto* t = sqlite3_column_text(st, i);
-        int n = sqlite3_column_bytes(st, i);
-        return std::string(t ? reinterpret_cast<const char*>(t) : "", static_cast<size_t>(n));
-    }
+// Appends the current row's cells to the result (blobs read as text).
+void AppendRow(sqlite3_stmt* st, int cols, ResultSet& rs) {
+    std::string& out = rs.data;
+    rs.rowAt.push_back(out.size());
+    for (int i = 0; i < cols; ++i) {
+        const int type = sqlite3_column_type(st, i);
+        if (type == SQLITE_NULL) {
+            out.push_back(static_cast<char>(SQLITE_NULL));
+        } else if (type == SQLITE_INTEGER) {
+            int64_t v = sqlite3_column_int64(st, i);
+            out.push_back(static_cast<char>(SQLITE_INTEGER));
+            out.append(reinterpret_cast<const char*>(&v), sizeof v);
+        } else if (type == SQLITE_FLOAT) {
+            double v = sqlite3_column_double(st, i);
+            out.push_back(static_cast<char>(SQLITE_FLOAT));
+            out.append(reinterpret_cast<const char*>(&v), sizeof v);
+        } else {
+            auto* t = sqlite3_column_text(st, i);
+            auto n = static_cast<uint32_t>(sqlite3_column_bytes(st, i));
+            out.push_back(static_cast<char>(SQLITE_TEXT));
+            out.append(reinterpret_cast<const char*>(&n), sizeof n);
+            if (t && n > 0) out.append(reinterpret_cast<const char*>(t), n);
+        }
     }
 }
 
@@ -414,13 +505,8 @@ void RunText(sqlite3* db, StatementCache& cache, const std::string& sql, const P
                 rs.names.push_back(name ? name : "");
             }
         }
-        for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) {
-            if (!out) continue;
-            std::vector<sqldb::Value> row;
-            row.reserve(static_cast<size_t>(cols));
-            for (int i = 0; i < cols; ++i) row.push_back(ColumnValue(st, i));
-            rs.rows.push_back(std::move(row));
-        }
+        for (; rc == SQLITE_ROW; rc = sqlite3_step(st))
+            if (out) AppendRow(st, cols, rs);
         if (rc != SQLITE_DONE) throw Error(sqlite3_errmsg(db));
         if (cols == 0) changed += sqlite3_total_changes(db) - before;
         else if (out) *out = std::move(rs);
@@ -477,6 +563,10 @@ public:
                 }
                 db_ = std::make_unique<sqldb::Database>(file_, key_, create_);
                 g_opens.fetch_add(1, std::memory_order_relaxed);
+                // Keeps up to 32 MiB of decrypted pages, so that loading the
+                // same tables again does not decrypt them again (the stored
+                // file is unchanged by this).
+                sqlite3_exec(db_->handle(), "PRAGMA cache_size=-32768;", nullptr, nullptr, nullptr);
             } catch (const sqldb::Error& e) {
                 lastError_ = e.what();
                 throw Error(e.what());
@@ -553,11 +643,17 @@ public:
     explicit Query(Mechanism* m) : m_(m) {}
     std::string GetSQL() override { return sql_; }
     std::string GetLastError() override { return error_; }
-    int RecordCount() override { return rs_ ? static_cast<int>(rs_->rows.size()) : 0; }
+    int RecordCount() override { return rs_ ? static_cast<int>(rs_->Rows()) : 0; }
     Ref<IDBFieldDefs> GetFieldDefs() override { return Make<FieldDefs>(rs_); }
     Ref<IDBFields> GetFields() override {
         if (!rs_) throw Error("Dataset not in active state");
-        return Make<Fields>(rs_, row_);
+        // The fields of the former row are reused (with their values) when
+        // the caller has let go of them.
+        if (fields_ && fields_->Unshared())
+            fields_->SetRow(row_);
+        else
+            fields_ = Make<Fields>(rs_, row_);
+        return Ref<IDBFields>(fields_.get());
     }
     void SetSQL(std::string_view sql) override {
         Close();
@@ -580,12 +676,13 @@ public:
         return Open();
     }
     bool Active() override { return rs_ != nullptr; }
-    bool Eof() override { return !rs_ || static_cast<size_t>(row_) >= rs_->rows.size(); }
+    bool Eof() override { return !rs_ || static_cast<size_t>(row_) >= rs_->Rows(); }
     void First() override { row_ = 0; }
     void Next() override {
-        if (rs_ && static_cast<size_t>(row_) < rs_->rows.size()) ++row_;
+        if (rs_ && static_cast<size_t>(row_) < rs_->Rows()) ++row_;
     }
     void Close() override {
+        fields_ = nullptr;
         rs_.reset();
         row_ = 0;
     }
@@ -595,6 +692,7 @@ private:
     std::string sql_, error_;
     Params params_;
     std::shared_ptr<const ResultSet> rs_;
+    Ref<Fields> fields_;  // of rs_, handed out last
     int row_ = 0;
 };
 

@@ -157,6 +157,35 @@ TEST(Dormath, QueryWalksCountsAndRewinds) {
     EXPECT_THROW(q->GetFields(), Error);
 }
 
+// Fields and values are reused while walking rows; one still held keeps
+// the row and the types it was taken from, also after the query closes.
+TEST(Dormath, HeldFieldsAndValuesKeepTheirRowWhileTheQueryMovesOn) {
+    testkit::ScratchDir dir;
+    auto con = Open(dir);
+    ASSERT_TRUE(con->ExecScript("CREATE TABLE t(I INTEGER, F REAL, S TEXT, N TEXT);"
+                                "INSERT INTO t VALUES(7, 1.5, 'a fairly long text of the first row', NULL),"
+                                "(-8, -2.25, '', 'x'),(9, 0, 'third', NULL);"));
+    auto q = con->NewQuery();
+    ASSERT_TRUE(q->OpenSQL("SELECT I, F, S, N FROM t ORDER BY rowid"));
+    auto heldFields = q->GetFields();
+    auto heldText = q->GetFields()->GetField(2);
+    q->Next();
+    // Read without holding anything: every column of the second row.
+    EXPECT_EQ(q->GetFields()->GetField(0)->AsInteger(), -8);
+    EXPECT_EQ(q->GetFields()->GetField(1)->AsString(), "-2.25");
+    EXPECT_EQ(q->GetFields()->GetField(2)->AsString(), "");
+    EXPECT_FALSE(q->GetFields()->GetField(2)->IsNull());
+    EXPECT_EQ(q->GetFields()->GetField(3)->AsString(), "x");
+    q->Next();
+    EXPECT_TRUE(q->GetFields()->GetField(3)->IsNull());
+    EXPECT_EQ(q->GetFields()->GetField(0)->AsInteger(), 9);
+    q->Close();
+    EXPECT_EQ(heldFields->GetField(0)->AsInteger(), 7);
+    EXPECT_EQ(heldFields->GetField(1)->AsFloat(), 1.5);
+    EXPECT_TRUE(heldFields->GetField(3)->IsNull());
+    EXPECT_EQ(heldText->AsString(), "a fairly long text of the first row");
+}
+
 TEST(Dormath, TransactionsCommitAndRollBack) {
     testkit::ScratchDir dir;
     auto con = Open(dir);

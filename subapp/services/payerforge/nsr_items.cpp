@@ -99,6 +99,7 @@ void TNsrItems::Clear() {
             if (notify_) notify_(last.get(), svc::ListChange::Deleted);
         }
         for (auto& ix : index_) ix.clear();
+        for (bool& b : built_) b = false;
         changed_ = true;
     } catch (const std::exception& e) {
         NsrLogError(error_.get(), "[TNsrItems.Clear]", e.what());
@@ -151,21 +152,41 @@ std::string TNsrItems::OverseasKey(const std::string& xm, const std::string& gj,
     return xm + "_" + gj + "_" + std::to_string(xb) + "_" + svcbase::FormatDateTime("yyyyMMdd", csny);
 }
 
+void TNsrItems::AddKey(Index ix, svc::INsrItem* item, int index) {
+    switch (ix) {
+        case ixUnique: index_[ix][NsrItemsKey(item->GetUniqueID())] = index; break;
+        case ixNSRID: index_[ix][NsrItemsKey(item->GetNSRID())] = index; break;
+        case ixGH:
+            if (std::string gh = item->GetGH(); !gh.empty()) index_[ix][NsrItemsKey(gh)] = index;
+            break;
+        case ixOverseas:
+            if (item->IsJWRY())
+                index_[ix][NsrItemsKey(OverseasKey(item->GetXM(), item->GetGJ(), item->GetXB(), item->GetCSNY()))] =
+                    index;
+            break;
+        case ixDJXH:
+            if (std::string d = item->GetZZRDJXH(); !d.empty()) index_[ix][NsrItemsKey(d)] = index;
+            break;
+        case ixDZDAH:
+            if (std::string d = item->GetZZRDZDAH(); !d.empty()) index_[ix][NsrItemsKey(d)] = index;
+            break;
+        case ixCount: break;
+    }
+}
+
 void TNsrItems::AddKeys(svc::INsrItem* item, int index) {
-    index_[ixUnique][NsrItemsKey(item->GetUniqueID())] = index;
-    index_[ixNSRID][NsrItemsKey(item->GetNSRID())] = index;
-    if (std::string gh = item->GetGH(); !gh.empty()) index_[ixGH][NsrItemsKey(gh)] = index;
-    if (item->IsJWRY())
-        index_[ixOverseas][NsrItemsKey(OverseasKey(item->GetXM(), item->GetGJ(), item->GetXB(), item->GetCSNY()))] = index;
-    if (std::string d = item->GetZZRDJXH(); !d.empty()) index_[ixDJXH][NsrItemsKey(d)] = index;
-    if (std::string d = item->GetZZRDZDAH(); !d.empty()) index_[ixDZDAH][NsrItemsKey(d)] = index;
+    built_[ixUnique] = true;
+    for (int ix = 0; ix < ixCount; ++ix)
+        if (built_[ix]) AddKey(static_cast<Index>(ix), item, index);
 }
 
 void TNsrItems::ReHash() {
     if (!changed_ || !unique_) return;
     try {
         for (auto& ix : index_) ix.clear();
+        for (bool& b : built_) b = false;
         for (size_t i = 0; i < items_.size(); ++i) AddKeys(items_[i].get(), static_cast<int>(i));
+        built_[ixUnique] = true;
         changed_ = false;
     } catch (const std::exception& e) {
         NsrLogError(error_.get(), "[TNsrItems.ReHash]", e.what());
@@ -175,6 +196,15 @@ void TNsrItems::ReHash() {
 int TNsrItems::Lookup(Index ix, const std::string& key) {
     if (!unique_) return -1;
     ReHash();
+    if (!built_[ix]) {
+        try {
+            index_[ix].clear();
+            for (size_t i = 0; i < items_.size(); ++i) AddKey(ix, items_[i].get(), static_cast<int>(i));
+            built_[ix] = true;
+        } catch (const std::exception& e) {
+            NsrLogError(error_.get(), "[TNsrItems.ReHash]", e.what());
+        }
+    }
     auto it = index_[ix].find(NsrItemsKey(key));
     return it == index_[ix].end() ? -1 : it->second;
 }

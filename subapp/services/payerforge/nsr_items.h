@@ -73,12 +73,17 @@ public:
 private:
     enum Index { ixUnique, ixOverseas, ixGH, ixNSRID, ixDJXH, ixDZDAH, ixCount };
     void AddKeys(svc::INsrItem* item, int index);
+    void AddKey(Index ix, svc::INsrItem* item, int index);
     void ReHash();
     int Lookup(Index ix, const std::string& key);
 
     std::atomic<int32_t> count_{0};
     std::vector<svc::Ref<svc::INsrItem>> items_;
     std::unordered_map<std::string, int> index_[ixCount];
+    // Which indexes hold every item. The unique key's always does (adding
+    // checks it); the others are built on their first look-up, so that a
+    // list filled and only read by position never builds them.
+    bool built_[ixCount] = {};
     svc::ItemsNotifyEvent notify_;
     bool unique_ = true;
     bool changed_ = false;

@@ -235,6 +235,8 @@ std::vector<Index> BuildIndexes(const std::vector<Table>& tables) {
     ix.push_back({"IX_NSRJCXXZB_ZZHM", "NSRJCXXZB", "KJYWRID, ZZLX, ZZHM"});
     // The taxpayer load reads an agent's taxpayers newest first.
     ix.push_back({"IX_NSRJCXXZB_GXSJ", "NSRJCXXZB", "KJYWRID, GXSJ"});
+    // An agent's change records come ordered by taxpayer and month unsorted.
+    ix.push_back({"IX_NSRJCXXBDB_KJYWRID_NSRID", "NSRJCXXBDB", "KJYWRID, NSRID, SDYF"});
     ix.push_back({"IX_SBZB_BBLB", "SBZB", "KJYWRID, SDYF, BBLB"});
     ix.push_back({"IX_SBCB_BBLB", "SBCB", "KJYWRID, SDYF, BBLB"});
     ix.push_back({"IX_USERPZB_PZMC", "USERPZB", "KJYWRID, PZMC, PZLX"});
