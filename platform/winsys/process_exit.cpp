@@ -6,14 +6,14 @@
 
 namespace winsys {
 namespace {
-std::mutex g_mutex;
+std::mutex g_exitMutex;
 ExitHook g_hook;
 }  // namespace
 
 void TerminateOwnProcess(int exitCode) {
     ExitHook hook;
     {
-        std::lock_guard<std::mutex> lock(g_mutex);
+        std::lock_guard<std::mutex> lock(g_exitMutex);
         hook = g_hook;
     }
     if (hook) {
@@ -24,7 +24,7 @@ void TerminateOwnProcess(int exitCode) {
 }
 
 ExitHook SetExitHook(ExitHook hook) {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_exitMutex);
     ExitHook old = std::move(g_hook);
     g_hook = std::move(hook);
     return old;

@@ -13,7 +13,7 @@
 using namespace kit;
 
 namespace {
-void Mouse(QWidget* w, QEvent::Type t, QPoint p, Qt::MouseButtons held = Qt::LeftButton) {
+void ScrollMouse(QWidget* w, QEvent::Type t, QPoint p, Qt::MouseButtons held = Qt::LeftButton) {
     QMouseEvent e(t, p, w->mapToGlobal(p), Qt::LeftButton, held, Qt::NoModifier);
     QApplication::sendEvent(w, &e);
 }
@@ -56,19 +56,19 @@ TEST(ScrollBarView, HoldingAButtonStepsAtOnceThenRepeats) {
     b.OnScroll = [&](QObject*, bool, int d, bool, int) { deltas.push_back(d); };
     int last = 0;
     b.OnLastChange = [&](QObject*) { ++last; };
-    Mouse(&b, QEvent::MouseButtonPress, QPoint(5, 110));
+    ScrollMouse(&b, QEvent::MouseButtonPress, QPoint(5, 110));
     EXPECT_EQ(b.Position(), 1);
     EXPECT_TRUE(b.RepeatActive());
     EXPECT_EQ(b.RepeatInterval(), 500);
     b.RepeatTick();
     EXPECT_EQ(b.Position(), 2);
     EXPECT_EQ(b.RepeatInterval(), 50);
-    Mouse(&b, QEvent::MouseMove, QPoint(5, 60));   // off the button: the repeat pauses
+    ScrollMouse(&b, QEvent::MouseMove, QPoint(5, 60));   // off the button: the repeat pauses
     EXPECT_FALSE(b.RepeatActive());
-    Mouse(&b, QEvent::MouseMove, QPoint(5, 110));
+    ScrollMouse(&b, QEvent::MouseMove, QPoint(5, 110));
     EXPECT_TRUE(b.RepeatActive());
     EXPECT_EQ(b.RepeatInterval(), 50);
-    Mouse(&b, QEvent::MouseButtonRelease, QPoint(5, 110), Qt::NoButton);
+    ScrollMouse(&b, QEvent::MouseButtonRelease, QPoint(5, 110), Qt::NoButton);
     EXPECT_FALSE(b.RepeatActive());
     EXPECT_EQ(last, 1);
     EXPECT_EQ(deltas, (std::vector<int>{1, 1}));
@@ -77,7 +77,7 @@ TEST(ScrollBarView, HoldingAButtonStepsAtOnceThenRepeats) {
 TEST(ScrollBarView, HoldingTheTrackPagesUntilTheThumbReachesTheCursor) {
     TPlovaScrollBarView b;   // vertical 16 x 121, Max 100, LargeChange 8
     b.Layout();
-    Mouse(&b, QEvent::MouseButtonPress, QPoint(5, 60));   // track after the thumb
+    ScrollMouse(&b, QEvent::MouseButtonPress, QPoint(5, 60));   // track after the thumb
     EXPECT_EQ(b.Position(), 8);
     for (int i = 0; i < 40; ++i) {
         b.RepeatTick();
@@ -90,19 +90,19 @@ TEST(ScrollBarView, HoldingTheTrackPagesUntilTheThumbReachesTheCursor) {
     int stopped = b.Position();
     b.RepeatTick();
     EXPECT_EQ(b.Position(), stopped);
-    Mouse(&b, QEvent::MouseButtonRelease, QPoint(5, 60), Qt::NoButton);
+    ScrollMouse(&b, QEvent::MouseButtonRelease, QPoint(5, 60), Qt::NoButton);
 }
 
 TEST(ScrollBarView, DraggingTheThumbMapsItsStartToThePosition) {
     TPlovaScrollBarView b;   // track 16..105, thumb 16 long, range 100
     std::vector<int> kinds;
     b.OnScroll = [&](QObject*, bool, int, bool, int kind) { kinds.push_back(kind); };
-    Mouse(&b, QEvent::MouseButtonPress, QPoint(5, 20));
-    Mouse(&b, QEvent::MouseMove, QPoint(5, 20 + 36));   // half of the 73-pixel travel... nearly
+    ScrollMouse(&b, QEvent::MouseButtonPress, QPoint(5, 20));
+    ScrollMouse(&b, QEvent::MouseMove, QPoint(5, 20 + 36));   // half of the 73-pixel travel... nearly
     EXPECT_EQ(b.Position(), int(std::lround(100.0 * 36 / 73)));
-    Mouse(&b, QEvent::MouseMove, QPoint(5, 500));        // kept between the buttons
+    ScrollMouse(&b, QEvent::MouseMove, QPoint(5, 500));        // kept between the buttons
     EXPECT_EQ(b.Position(), 100);
-    Mouse(&b, QEvent::MouseButtonRelease, QPoint(5, 500), Qt::NoButton);
+    ScrollMouse(&b, QEvent::MouseButtonRelease, QPoint(5, 500), Qt::NoButton);
     ASSERT_FALSE(kinds.empty());
     EXPECT_EQ(kinds[0], 2);
 }

@@ -13,15 +13,15 @@
 namespace codedict {
 namespace {
 
-svc::IGlobalVars* gGlobalsCache = nullptr;
+svc::IGlobalVars* gMoreGlobalsCache = nullptr;
 
-svc::Ref<svc::IGlobalVars> Globals() {
-    return svcbase::GetService<svc::IGlobalVars>(gGlobalsCache, "获取全局变量接口失败！",
+svc::Ref<svc::IGlobalVars> MoreGlobals() {
+    return svcbase::GetService<svc::IGlobalVars>(gMoreGlobalsCache, "获取全局变量接口失败！",
                                                   svcbase::AccessorFailure::Log, "[codedict.GetGlobalVars]");
 }
 
 template <class F, class T>
-T Guard(F f, T def) {
+T MoreGuard(F f, T def) {
     try {
         return f();
     } catch (...) {
@@ -30,25 +30,25 @@ T Guard(F f, T def) {
 }
 
 std::string KjywrProp(const char* name) {
-    return Guard(
+    return MoreGuard(
         [name] {
-            auto g = Globals();
+            auto g = MoreGlobals();
             auto k = g ? g->GetKjywrInfo() : svc::Ref<svc::IKjywrInfo>();
             return k ? k->GetPropTextByName(name) : std::string();
         },
         std::string());
 }
 
-std::mutex gMutex;
-std::shared_ptr<DictEnvMore> gEnv;
+std::mutex gMoreMutex;
+std::shared_ptr<DictEnvMore> gMoreEnv;
 
 }  // namespace
 
 winsys::Currency DictEnvMore::ZFGJJSXCS() {
     const winsys::Currency def = winsys::Currency::FromRaw(1200);  // 0.12
-    return Guard(
+    return MoreGuard(
         [def] {
-            auto g = Globals();
+            auto g = MoreGlobals();
             auto c = g ? g->GetSysConfig() : svc::Ref<svc::ISysConfig>();
             return c ? c->GetZFGJJSXCS() : def;
         },
@@ -59,9 +59,9 @@ std::string DictEnvMore::SWDJZH() { return KjywrProp("SWDJZH"); }
 std::string DictEnvMore::XSJGDM() { return KjywrProp("XSJGDM"); }
 
 std::string DictEnvMore::ReportsPath() {
-    return Guard(
+    return MoreGuard(
         [] {
-            auto g = Globals();
+            auto g = MoreGlobals();
             auto a = g ? g->GetSubAppInfo() : svc::Ref<svc::ISubAppInfo>();
             return a ? a->GetReportsPath() : std::string();
         },
@@ -69,14 +69,14 @@ std::string DictEnvMore::ReportsPath() {
 }
 
 DictEnvMore& EnvMore() {
-    std::lock_guard lock(gMutex);
-    if (!gEnv) gEnv = std::make_shared<DictEnvMore>();
-    return *gEnv;
+    std::lock_guard lock(gMoreMutex);
+    if (!gMoreEnv) gMoreEnv = std::make_shared<DictEnvMore>();
+    return *gMoreEnv;
 }
 
 void SetEnvMore(std::shared_ptr<DictEnvMore> env) {
-    std::lock_guard lock(gMutex);
-    gEnv = std::move(env);
+    std::lock_guard lock(gMoreMutex);
+    gMoreEnv = std::move(env);
 }
 
 }  // namespace codedict

@@ -44,7 +44,7 @@ std::string DeclaredEncoding(std::string_view bytes) {
 }
 
 // Integer value of a text, 0 when it is none.
-int IntOr0(const std::string& text) {
+int AgentIntOr0(const std::string& text) {
     std::string t = winsys::Trim(text);
     int v = 0;
     auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
@@ -126,11 +126,11 @@ void FillKjywrFromRow(const pugi::xml_node& row, svc::IKjywrInfo& rec, svc::IKjy
     if (current && rec.HasProp("DLMKDQSJ") && current->HasProp("DLMKDQSJ"))
         rec.SetPropTextByName("DLMKDQSJ", current->GetPropTextByName("DLMKDQSJ"));
     if (has("SFTDHY")) rec.SetSFTDHY(val("SFTDHY") == "1");
-    if (has("NJBABZ")) rec.SetNJBABZ(IntOr0(val("NJBABZ")));
-    if (has("NJLQBABZ")) rec.SetNJLQBABZ(IntOr0(val("NJLQBABZ")));
-    if (has("SFZDGS")) rec.SetSFZDGS(IntOr0(val("SFZDGS")) == 1);
-    if (has("DJXHHZBZ")) rec.SetDJXHGHBZ(IntOr0(val("DJXHHZBZ")));
-    if (has("FBMSBBABZ")) rec.SetFBMSBBABZ(IntOr0(val("FBMSBBABZ")));
+    if (has("NJBABZ")) rec.SetNJBABZ(AgentIntOr0(val("NJBABZ")));
+    if (has("NJLQBABZ")) rec.SetNJLQBABZ(AgentIntOr0(val("NJLQBABZ")));
+    if (has("SFZDGS")) rec.SetSFZDGS(AgentIntOr0(val("SFZDGS")) == 1);
+    if (has("DJXHHZBZ")) rec.SetDJXHGHBZ(AgentIntOr0(val("DJXHHZBZ")));
+    if (has("FBMSBBABZ")) rec.SetFBMSBBABZ(AgentIntOr0(val("FBMSBBABZ")));
     rec.SetSWGLM(raw("SWGLM"));
     rec.SetZGSWSKFJ_MC(raw("ZGSWSKFJ_MC"));
     rec.SetKZZTDJLX_DM(raw("KZZTDJLX_DM"));
@@ -171,16 +171,16 @@ bool ApplyRelatedInfo(const std::string& path, svc::IKjywrInfo& rec) {
     if (!LoadPeerXml(path, doc)) return false;
     pugi::xml_node root = doc.document_element();
     pugi::xml_node head = root.child("head");
-    int kznjba = head ? IntOr0(head.attribute("kznjba").value()) : 0;
+    int kznjba = head ? AgentIntOr0(head.attribute("kznjba").value()) : 0;
     pugi::xml_node body = root.child("qyxgxxbody");
     for (pugi::xml_node e : body.children()) {
         if (e.type() != pugi::node_element) continue;
         if (winsys::Trim(e.child("djxh").text().get()) != rec.GetDJXH()) continue;
-        if (e.child("sfzdgs")) rec.SetSFZDGS(IntOr0(e.child("sfzdgs").text().get()) == 1);
-        rec.SetNJBABZ(kznjba == 1 ? IntOr0(e.child("njbabz").text().get()) : 1);
-        rec.SetNJLQBABZ(kznjba == 1 ? IntOr0(e.child("njlqbabz").text().get()) : 1);
-        if (e.child("fbmsbbabz")) rec.SetFBMSBBABZ(IntOr0(e.child("fbmsbbabz").text().get()));
-        if (e.child("istfdw")) rec.SetSFTFDW(IntOr0(e.child("istfdw").text().get()));
+        if (e.child("sfzdgs")) rec.SetSFZDGS(AgentIntOr0(e.child("sfzdgs").text().get()) == 1);
+        rec.SetNJBABZ(kznjba == 1 ? AgentIntOr0(e.child("njbabz").text().get()) : 1);
+        rec.SetNJLQBABZ(kznjba == 1 ? AgentIntOr0(e.child("njlqbabz").text().get()) : 1);
+        if (e.child("fbmsbbabz")) rec.SetFBMSBBABZ(AgentIntOr0(e.child("fbmsbbabz").text().get()));
+        if (e.child("istfdw")) rec.SetSFTFDW(AgentIntOr0(e.child("istfdw").text().get()));
     }
     if (kznjba == 0 && (!body || !body.first_child())) {
         rec.SetNJBABZ(1);
