@@ -10,7 +10,7 @@
 #include "platform/winsys/text.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/globevault/declare_info.h"
-#include "subapp/services/globevault/prop_helpers.h"
+#include "subapp/services/svcbase/prop_helpers.h"
 #include "subapp/services/globevault/stored_stamp.h"
 #include "subapp/services/svcbase/date_time.h"
 #include "subapp/services/svcbase/host_accessors.h"
@@ -113,11 +113,11 @@ const svcbase::PropList& TSBInfo::StaticProps() {
     static const svcbase::PropList list = svcbase::DeriveProps<TSBInfo>(
         TBaseGlobalVar::StaticProps(), [](svcbase::PropBuilder<TSBInfo>& b) {
             using C = TSBInfo;
-            b.Custom(TextProp<C>("SDYF", &C::GetSDYF, &C::SetSDYF))
-                .Custom(TextProp<C>("KJYF", &C::GetKJYF, &C::SetKJYF))
-                .Custom(TextProp<C>("DQYF", &C::GetDQYF, &C::SetDQYF))
-                .Custom(TextProp<C>("SDNF", &C::GetSDNF, &C::SetSDNF))
-                .Custom(IntProp<C, int>("CBBZ", &C::GetCBBZ, &C::SetCBBZ));
+            b.Custom(svcbase::TextProp<C>("SDYF", &C::GetSDYF, &C::SetSDYF))
+                .Custom(svcbase::TextProp<C>("KJYF", &C::GetKJYF, &C::SetKJYF))
+                .Custom(svcbase::TextProp<C>("DQYF", &C::GetDQYF, &C::SetDQYF))
+                .Custom(svcbase::TextProp<C>("SDNF", &C::GetSDNF, &C::SetSDNF))
+                .Custom(svcbase::IntProp<C, int>("CBBZ", &C::GetCBBZ, &C::SetCBBZ));
         });
     return list;
 }

@@ -13,7 +13,7 @@
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
-#include "subapp/services/globevault/prop_helpers.h"
+#include "subapp/services/svcbase/prop_helpers.h"
 #include "subapp/services/globevault/private_temp_file.h"
 #include "subapp/services/svcbase/service_module.h"
 
@@ -34,23 +34,23 @@ const svcbase::PropList& TSubAppInfo::StaticProps() {
     static const svcbase::PropList list = svcbase::DeriveProps<TSubAppInfo>(
         TBaseGlobalVar::StaticProps(), [](svcbase::PropBuilder<TSubAppInfo>& b) {
             using C = TSubAppInfo;
-            b.Custom(IntProp<C, uint32_t>("MainViewHandle", &C::GetMainViewHandle, &C::SetMainViewHandle))
-                .Custom(TextProp<C>("Code", &C::GetCode, &C::SetCode))
-                .Custom(TextProp<C>("ProductCode", &C::GetProductCode, &C::SetProductCode))
-                .Custom(TextProp<C>("Name", &C::GetName, &C::SetName))
-                .Custom(TextProp<C>("ShortName", &C::GetShortName, &C::SetShortName))
-                .Custom(TextProp<C>("Version", &C::GetVersion, &C::SetVersion))
-                .Custom(TextProp<C>("FrameLowVersion", &C::GetFrameLowVersion, &C::SetFrameLowVersion))
-                .Custom(TextProp<C>("UserDataPath", &C::GetUserDataPath, &C::SetUserDataPath))
-                .Custom(IntProp<C, int>("SJLY", &C::GetSJLY, &C::SetSJLY))
-                .Custom(BoolProp<C>("Enable", &C::GetEnable, &C::SetEnable))
-                .Custom(BoolProp<C>("SFNSGLRJ", &C::GetSFNSGLRJ, &C::SetSFNSGLRJ))
-                .Custom(TextProp<C>("DbcFile", &C::GetDbcFile, nullptr))
-                .Custom(TextProp<C>("SysConfigFile", &C::GetSysConfigFile, nullptr))
-                .Custom(TextProp<C>("UserConfigFile", &C::GetUserConfigFile, nullptr))
-                .Custom(TextProp<C>("DKDJPath", &C::GetDKDJPath, &C::SetDKDJPath))
-                .Custom(TextProp<C>("Path", &C::GetPath, &C::SetPath))
-                .Custom(TextProp<C>("TempPath", &C::GetTempPath, &C::SetTempPath));
+            b.Custom(svcbase::IntProp<C, uint32_t>("MainViewHandle", &C::GetMainViewHandle, &C::SetMainViewHandle))
+                .Custom(svcbase::TextProp<C>("Code", &C::GetCode, &C::SetCode))
+                .Custom(svcbase::TextProp<C>("ProductCode", &C::GetProductCode, &C::SetProductCode))
+                .Custom(svcbase::TextProp<C>("Name", &C::GetName, &C::SetName))
+                .Custom(svcbase::TextProp<C>("ShortName", &C::GetShortName, &C::SetShortName))
+                .Custom(svcbase::TextProp<C>("Version", &C::GetVersion, &C::SetVersion))
+                .Custom(svcbase::TextProp<C>("FrameLowVersion", &C::GetFrameLowVersion, &C::SetFrameLowVersion))
+                .Custom(svcbase::TextProp<C>("UserDataPath", &C::GetUserDataPath, &C::SetUserDataPath))
+                .Custom(svcbase::IntProp<C, int>("SJLY", &C::GetSJLY, &C::SetSJLY))
+                .Custom(svcbase::BoolProp<C>("Enable", &C::GetEnable, &C::SetEnable))
+                .Custom(svcbase::BoolProp<C>("SFNSGLRJ", &C::GetSFNSGLRJ, &C::SetSFNSGLRJ))
+                .Custom(svcbase::TextProp<C>("DbcFile", &C::GetDbcFile, nullptr))
+                .Custom(svcbase::TextProp<C>("SysConfigFile", &C::GetSysConfigFile, nullptr))
+                .Custom(svcbase::TextProp<C>("UserConfigFile", &C::GetUserConfigFile, nullptr))
+                .Custom(svcbase::TextProp<C>("DKDJPath", &C::GetDKDJPath, &C::SetDKDJPath))
+                .Custom(svcbase::TextProp<C>("Path", &C::GetPath, &C::SetPath))
+                .Custom(svcbase::TextProp<C>("TempPath", &C::GetTempPath, &C::SetTempPath));
         });
     return list;
 }

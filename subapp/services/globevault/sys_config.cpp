@@ -8,7 +8,7 @@
 
 #include "platform/winsys/text.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
-#include "subapp/services/globevault/prop_helpers.h"
+#include "subapp/services/svcbase/prop_helpers.h"
 #include "subapp/services/svcbase/service_module.h"
 
 namespace globevault {

@@ -6,7 +6,7 @@
 
 #include "platform/winsys/text.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
-#include "subapp/services/globevault/prop_helpers.h"
+#include "subapp/services/svcbase/prop_helpers.h"
 #include "subapp/services/svcbase/date_time.h"
 #include "subapp/services/svcbase/service_module.h"
 
@@ -18,20 +18,20 @@ const svcbase::PropList& TUserConfig::StaticProps() {
     static const svcbase::PropList list = svcbase::DeriveProps<TUserConfig>(
         Inherited::StaticProps(), [](svcbase::PropBuilder<TUserConfig>& b) {
             using C = TUserConfig;
-            b.Custom(TextProp<C>("ExpNsrType", &C::GetExpNsrType, &C::SetExpNsrType))
-                .Custom(TextProp<C>("FirstYM", &C::GetFirstYM, &C::SetFirstYM))
-                .Custom(BoolProp<C>("HideNsr", &C::GetHideNsr, &C::SetHideNsr))
-                .Custom(BoolProp<C>("UseAuth", &C::GetUseAuth, &C::SetUseAuth))
-                .Custom(IntProp<C, int>("SendMethod", &C::GetSendMethod, &C::SetSendMethod))
-                .Custom(IntProp<C, int>("BackMethod", &C::GetBackMethod, &C::SetBackMethod))
-                .Custom(BoolProp<C>("TipShow", &C::GetTipShow, &C::SetTipShow))
-                .Custom(TextProp<C>("LastSBFKTime", &C::GetLastSBFKTime, &C::SetLastSBFKTime))
-                .Custom(TextProp<C>("NavBtnPosition", &C::GetNavBtnPosition, &C::SetNavBtnPosition))
-                .Custom(TextProp<C>("BackupPath", &C::GetBackupPath, &C::SetBackupPath))
-                .Custom(TextProp<C>("HideMenus", &C::GetHideMenus, &C::SetHideMenus))
-                .Custom(TextProp<C>("LastSMZCMXZTime", &C::GetLastSMZCMXZTime, &C::SetLastSMZCMXZTime))
-                .Custom(BoolProp<C>("Tavrin2MRQD", &C::GetTavrin2MRQD, &C::SetTavrin2MRQD))
-                .Custom(BoolProp<C>("Tavrin2ZDNSGL", &C::GetTavrin2ZDNSGL, nullptr));
+            b.Custom(svcbase::TextProp<C>("ExpNsrType", &C::GetExpNsrType, &C::SetExpNsrType))
+                .Custom(svcbase::TextProp<C>("FirstYM", &C::GetFirstYM, &C::SetFirstYM))
+                .Custom(svcbase::BoolProp<C>("HideNsr", &C::GetHideNsr, &C::SetHideNsr))
+                .Custom(svcbase::BoolProp<C>("UseAuth", &C::GetUseAuth, &C::SetUseAuth))
+                .Custom(svcbase::IntProp<C, int>("SendMethod", &C::GetSendMethod, &C::SetSendMethod))
+                .Custom(svcbase::IntProp<C, int>("BackMethod", &C::GetBackMethod, &C::SetBackMethod))
+                .Custom(svcbase::BoolProp<C>("TipShow", &C::GetTipShow, &C::SetTipShow))
+                .Custom(svcbase::TextProp<C>("LastSBFKTime", &C::GetLastSBFKTime, &C::SetLastSBFKTime))
+                .Custom(svcbase::TextProp<C>("NavBtnPosition", &C::GetNavBtnPosition, &C::SetNavBtnPosition))
+                .Custom(svcbase::TextProp<C>("BackupPath", &C::GetBackupPath, &C::SetBackupPath))
+                .Custom(svcbase::TextProp<C>("HideMenus", &C::GetHideMenus, &C::SetHideMenus))
+                .Custom(svcbase::TextProp<C>("LastSMZCMXZTime", &C::GetLastSMZCMXZTime, &C::SetLastSMZCMXZTime))
+                .Custom(svcbase::BoolProp<C>("Tavrin2MRQD", &C::GetTavrin2MRQD, &C::SetTavrin2MRQD))
+                .Custom(svcbase::BoolProp<C>("Tavrin2ZDNSGL", &C::GetTavrin2ZDNSGL, nullptr));
         });
     return list;
 }
@@ -40,9 +40,9 @@ const svcbase::PropList& TUserDBConfig::StaticProps() {
     static const svcbase::PropList list = svcbase::DeriveProps<TUserDBConfig>(
         Inherited::StaticProps(), [](svcbase::PropBuilder<TUserDBConfig>& b) {
             using C = TUserDBConfig;
-            b.Custom(BoolProp<C>("SFJZSBMM", &C::GetSFJZSBMM, &C::SetSFJZSBMM))
-                .Custom(TextProp<C>("SBMMPWD", &C::GetSBMMPWD, &C::SetSBMMPWD))
-                .Custom(BoolProp<C>("SFSZSBMM", &C::GetSFSZSBMM, &C::SetSFSZSBMM));
+            b.Custom(svcbase::BoolProp<C>("SFJZSBMM", &C::GetSFJZSBMM, &C::SetSFJZSBMM))
+                .Custom(svcbase::TextProp<C>("SBMMPWD", &C::GetSBMMPWD, &C::SetSBMMPWD))
+                .Custom(svcbase::BoolProp<C>("SFSZSBMM", &C::GetSFSZSBMM, &C::SetSFSZSBMM));
         });
     return list;
 }

@@ -2,6 +2,7 @@
 // unique key, identity-number derived data, the period attributes kept in
 // the monthly change records, and copying; anomaly entries and their list.
 #include "subapp/services/payerforge/nsr_item.h"
+#include "subapp/services/svcbase/prop_helpers.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -56,24 +57,6 @@ svc::Ref<svc::INSRYCInfo> TNSRYCInfos::NewItem() {
 // ---- the record ----
 
 const svcbase::PropList& TNsrItem::StaticProps() {
-    using Getter = std::string (TNsrItem::*)();
-    using Setter = void (TNsrItem::*)(const std::string&);
-    // A text property whose accessors carry rules (a null setter: read-only).
-    auto rule = [](const char* name, Getter get, Setter set) {
-        svcbase::PropInfo p;
-        p.name = name;
-        p.typeName = "WideString";
-        p.kind = svcbase::TypeKind::WString;
-        p.writable = set != nullptr;
-        p.get = [get](const svcbase::TBusinessObject& o) {
-            return svcbase::PropValue((const_cast<TNsrItem&>(static_cast<const TNsrItem&>(o)).*get)());
-        };
-        if (set)
-            p.set = [set](svcbase::TBusinessObject& o, const svcbase::PropValue& v) {
-                (static_cast<TNsrItem&>(o).*set)(std::get<std::string>(v));
-            };
-        return p;
-    };
     auto lastError = [] {
         svcbase::PropInfo p;
         p.name = "LastError";
@@ -84,43 +67,43 @@ const svcbase::PropList& TNsrItem::StaticProps() {
         return p;
     };
     static const auto list = svcbase::DeriveProps<TNsrItem>(Inherited::StaticProps(), [&](auto& b) {
-        b.Custom(rule("GH", &TNsrItem::GetGH, &TNsrItem::SetGH))
-        .Custom(rule("XM", &TNsrItem::GetXM, &TNsrItem::SetXM))
-        .Custom(rule("ZZLX", &TNsrItem::GetZZLX, &TNsrItem::SetZZLX))
-        .Custom(rule("ZZHM", &TNsrItem::GetZZHM, &TNsrItem::SetZZHM))
+        b.Custom(svcbase::TextProp<TNsrItem>("GH", &TNsrItem::GetGH, &TNsrItem::SetGH))
+        .Custom(svcbase::TextProp<TNsrItem>("XM", &TNsrItem::GetXM, &TNsrItem::SetXM))
+        .Custom(svcbase::TextProp<TNsrItem>("ZZLX", &TNsrItem::GetZZLX, &TNsrItem::SetZZLX))
+        .Custom(svcbase::TextProp<TNsrItem>("ZZHM", &TNsrItem::GetZZHM, &TNsrItem::SetZZHM))
         .String("SFZ15", &TNsrItem::fSFZ15)
         .String("SFZ18", &TNsrItem::fSFZ18)
-        .Custom(rule("NSRID", &TNsrItem::GetNSRID, &TNsrItem::SetNSRID))
-        .Custom(rule("GJ", &TNsrItem::GetGJ, &TNsrItem::SetGJ))
+        .Custom(svcbase::TextProp<TNsrItem>("NSRID", &TNsrItem::GetNSRID, &TNsrItem::SetNSRID))
+        .Custom(svcbase::TextProp<TNsrItem>("GJ", &TNsrItem::GetGJ, &TNsrItem::SetGJ))
         .Money("GRGBZE", &TNsrItem::fGRGBZE)
         .Integer("XB", &TNsrItem::fXB)
         .Date("CSNY", &TNsrItem::fCSNY)
-        .Custom(rule("LXDH", &TNsrItem::GetLXDH, &TNsrItem::SetLXDH))
-        .Custom(rule("DZYX", &TNsrItem::GetDZYX, &TNsrItem::SetDZYX))
-        .Custom(rule("LXDZ", &TNsrItem::GetLXDZ, &TNsrItem::SetLXDZ))
-        .Custom(rule("GZDW", &TNsrItem::GetGZDW, &TNsrItem::SetGZDW))
-        .Custom(rule("NSRSBH", &TNsrItem::GetNSRSBH, &TNsrItem::SetNSRSBH))
-        .Custom(rule("BMID", &TNsrItem::GetBMID, &TNsrItem::SetBMID))
-        .Custom(rule("SSDQ", &TNsrItem::GetSSDQ, &TNsrItem::SetSSDQ))
+        .Custom(svcbase::TextProp<TNsrItem>("LXDH", &TNsrItem::GetLXDH, &TNsrItem::SetLXDH))
+        .Custom(svcbase::TextProp<TNsrItem>("DZYX", &TNsrItem::GetDZYX, &TNsrItem::SetDZYX))
+        .Custom(svcbase::TextProp<TNsrItem>("LXDZ", &TNsrItem::GetLXDZ, &TNsrItem::SetLXDZ))
+        .Custom(svcbase::TextProp<TNsrItem>("GZDW", &TNsrItem::GetGZDW, &TNsrItem::SetGZDW))
+        .Custom(svcbase::TextProp<TNsrItem>("NSRSBH", &TNsrItem::GetNSRSBH, &TNsrItem::SetNSRSBH))
+        .Custom(svcbase::TextProp<TNsrItem>("BMID", &TNsrItem::GetBMID, &TNsrItem::SetBMID))
+        .Custom(svcbase::TextProp<TNsrItem>("SSDQ", &TNsrItem::GetSSDQ, &TNsrItem::SetSSDQ))
         .Integer("GXBZ", &TNsrItem::fGXBZ)
         .Bool("SFTDHY", &TNsrItem::fSFTDHY)
-        .Custom(rule("XMZW", &TNsrItem::GetXMZW, &TNsrItem::SetXMZW))
+        .Custom(svcbase::TextProp<TNsrItem>("XMZW", &TNsrItem::GetXMZW, &TNsrItem::SetXMZW))
         .Date("LHSJ", &TNsrItem::fLHSJ)
         .Integer("RZQX", &TNsrItem::fRZQX)
         .Date("YJLJSJ", &TNsrItem::fYJLJSJ)
-        .Custom(rule("YJLJDD", &TNsrItem::GetYJLJDD, &TNsrItem::SetYJLJDD))
+        .Custom(svcbase::TextProp<TNsrItem>("YJLJDD", &TNsrItem::GetYJLJDD, &TNsrItem::SetYJLJDD))
         .Integer("JNZW", &TNsrItem::fJNZW)
         .Integer("JWZW", &TNsrItem::fJWZW)
         .Integer("ZFD", &TNsrItem::fZFD)
-        .Custom(rule("JWZFDGJ", &TNsrItem::GetJWZFDGJ, &TNsrItem::SetJWZFDGJ))
+        .Custom(svcbase::TextProp<TNsrItem>("JWZFDGJ", &TNsrItem::GetJWZFDGJ, &TNsrItem::SetJWZFDGJ))
         .Integer("NSRZT", &TNsrItem::fNSRZT)
         .Bool("SFGY", &TNsrItem::fSFGY)
         .Bool("SFGD", &TNsrItem::fSFGD)
         .Bool("SFCJLSGL", &TNsrItem::fSFCJLSGL)
-        .Custom(rule("SDYF", &TNsrItem::GetSDYF, &TNsrItem::SetSDYF))
-        .Custom(rule("BDYF", &TNsrItem::GetBDYF, &TNsrItem::SetBDYF))
-        .Custom(rule("NSRJCXXFBPropList", &TNsrItem::GetNSRJCXXFBPropList, nullptr))
-        .Custom(rule("UniqueID", &TNsrItem::GetUniqueID, nullptr))
+        .Custom(svcbase::TextProp<TNsrItem>("SDYF", &TNsrItem::GetSDYF, &TNsrItem::SetSDYF))
+        .Custom(svcbase::TextProp<TNsrItem>("BDYF", &TNsrItem::GetBDYF, &TNsrItem::SetBDYF))
+        .Custom(svcbase::TextProp<TNsrItem>("NSRJCXXFBPropList", &TNsrItem::GetNSRJCXXFBPropList, nullptr))
+        .Custom(svcbase::TextProp<TNsrItem>("UniqueID", &TNsrItem::GetUniqueID, nullptr))
         .String("Tag", &TNsrItem::fTag)
         .Bool("SFYC", &TNsrItem::fSFYC)
         .Integer("RYLB", &TNsrItem::fRYLB)

@@ -1,5 +1,5 @@
-// Helpers that publish accessor-based properties of the global-services
-// classes (their getters are interface methods, not const members).
+// Helpers that publish accessor-based properties of the service classes
+// (their getters are interface methods, not const members).
 #pragma once
 #include <climits>
 #include <cstdint>
@@ -7,7 +7,7 @@
 
 #include "subapp/services/svcbase/business_object.h"
 
-namespace globevault {
+namespace svcbase {
 
 template <class C>
 svcbase::PropInfo TextProp(const char* name, std::string (C::*get)(), void (C::*set)(const std::string&)) {
@@ -87,4 +87,4 @@ svcbase::PropInfo MoneyProp(const char* name, winsys::Currency (C::*get)(), void
 // A new GUID in its braced upper-case text form.
 std::string NewGuidText();
 
-}  // namespace globevault
+}  // namespace svcbase
