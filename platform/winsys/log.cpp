@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <mutex>
 
+#include <sys/stat.h>
+
 #include "platform/winsys/paths.h"
 
 namespace winsys {
@@ -46,6 +48,26 @@ std::tm LocalNow(long& millis) {
     std::tm tm{};
     localtime_r(&t, &tm);
     return tm;
+}
+
+// The file written last stays open, so that a caller logging a line per
+// record does not open and close it each time. It is opened again when the
+// name changes (another log, folder or month) or the file was removed or
+// replaced meanwhile.
+FILE* g_logFile = nullptr;
+std::string g_logPath;
+
+FILE* LogFileLocked(const std::string& path) {
+    if (g_logFile && g_logPath == path) {
+        struct stat open{}, named{};
+        if (fstat(fileno(g_logFile), &open) == 0 && open.st_nlink > 0 && stat(path.c_str(), &named) == 0 &&
+            named.st_ino == open.st_ino && named.st_dev == open.st_dev)
+            return g_logFile;
+    }
+    if (g_logFile) std::fclose(g_logFile);
+    g_logFile = std::fopen(path.c_str(), "ab");
+    g_logPath = g_logFile ? path : std::string();
+    return g_logFile;
 }
 
 }  // namespace
@@ -87,11 +109,15 @@ void LogLineTo(std::string_view stem, LogLevel level, std::string_view text) {
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &tm);
     std::lock_guard<std::mutex> lock(g_mutex);
     std::string path = PathLocked(stem, tm);
-    std::error_code ec;
-    std::filesystem::create_directories(FolderLocked(), ec);
-    if (FILE* f = std::fopen(path.c_str(), "ab")) {
+    FILE* f = LogFileLocked(path);
+    if (!f) {
+        std::error_code ec;
+        std::filesystem::create_directories(FolderLocked(), ec);
+        f = LogFileLocked(path);
+    }
+    if (f) {
         std::fprintf(f, "%s.%03ld [%s] %.*s\n", stamp, ms, LevelText(level), static_cast<int>(text.size()), text.data());
-        std::fclose(f);
+        std::fflush(f);
     }
 }
 

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <vector>
 
 #include "platform/testkit/scratch.h"
@@ -220,6 +221,42 @@ TEST(Log, MonthlyFileWithMethodLines) {
     EXPECT_NE(text.find("Enter TFoo.Bar"), std::string::npos);
     EXPECT_NE(text.find("[TFoo.Bar]boom"), std::string::npos);
     EXPECT_NE(text.find("Leave TFoo.Bar"), std::string::npos);
+    SetLogFolder("");
+}
+
+// The log keeps its file open between lines: each line must still land in
+// the file the log's name points at after the file or folder went away, was
+// replaced, or the folder changed.
+TEST(Log, LineLandsInNamedFileAfterFileOrFolderChanges) {
+    namespace fs = std::filesystem;
+    testkit::ScratchDir dir, other;
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& file)> change;
+        bool otherFolder;
+    };
+    const std::vector<Case> cases = {
+        {"file removed", [](const std::string& f) { fs::remove(f); }, false},
+        {"folder removed", [&](const std::string&) { fs::remove_all(dir.str()); }, false},
+        {"file replaced", [](const std::string& f) {
+             std::ofstream(f + ".new") << "fresh\n";
+             fs::rename(f + ".new", f);
+         }, false},
+        {"folder changed", [&](const std::string&) { SetLogFolder(other.str()); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetLogFolder(dir.str());
+        LogLineTo("CacheCheck", LogLevel::Info, "before");
+        const std::string before = LogFilePath("CacheCheck");
+        ASSERT_NE(testkit::ScratchDir::read(before).find("before"), std::string::npos);
+        c.change(before);
+        LogLineTo("CacheCheck", LogLevel::Info, std::string("after ") + c.name);
+        const std::string after = LogFilePath("CacheCheck");
+        EXPECT_EQ(after != before, c.otherFolder);
+        EXPECT_NE(testkit::ScratchDir::read(after).find(std::string("after ") + c.name), std::string::npos);
+        fs::remove_all(other.str());
+    }
     SetLogFolder("");
 }
 
