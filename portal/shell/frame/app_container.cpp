@@ -91,6 +91,19 @@ bool AppCfgParseRoot(const std::string& text, const std::string& path, pugi::xml
     return false;
 }
 
+// Reads an enciphered configuration file and parses its root element; on
+// failure error holds the coded message, already logged.
+bool AppCfgLoadRoot(const std::string& path, pugi::xml_document& doc, pugi::xml_node& root, std::string& error) {
+    std::string text, reason;
+    if (!winsys::FileExists(path) || AppCfgReadEncipheredTwice(path, text, reason) != 1) {
+        if (reason.empty()) reason = "该文件不存在！";
+        error = ContainerMsg(101040, {"70017021", path, reason});
+        ContainerErrorLog(error);
+        return false;
+    }
+    return AppCfgParseRoot(text, path, doc, root, error);
+}
+
 std::string AppCfgAppFolder(const std::string& appCode) { return basalt::GetSubAppPath(appCode); }
 
 bool AppCfgIsRootedPath(const std::string& path) {
@@ -151,15 +164,9 @@ bool TAppContainer::LoadAppContainerCfg(const std::string& path, std::string& er
     cfgs_.clear();
     cur_ = TAppContainerCfg{};
     if (!winsys::FileExists(path)) return true;
-    std::string text, reason;
-    if (AppCfgReadEncipheredTwice(path, text, reason) != 1) {
-        error = ContainerMsg(101040, {"70017021", path, reason});
-        ContainerErrorLog(error);
-        return false;
-    }
     pugi::xml_document doc;
     pugi::xml_node root;
-    if (!AppCfgParseRoot(text, path, doc, root, error)) return false;
+    if (!AppCfgLoadRoot(path, doc, root, error)) return false;
     const std::string frame = orvix::GetFrameAppCode();
     for (pugi::xml_node n : root.children("MAINAPP")) {
         TAppContainerCfg c;
@@ -228,15 +235,9 @@ bool TAppContainer::LoadAppBaseCfgFiles(std::string& error) {
 
 bool TAppContainer::LoadSubAppCfgFile(const std::string& path, std::string& error) {
     ContainerLog("Load app File:[" + path + "]");
-    std::string text, reason;
-    if (AppCfgReadEncipheredTwice(path, text, reason) != 1) {
-        error = ContainerMsg(101040, {"70017021", path, reason});
-        ContainerErrorLog(error);
-        return false;
-    }
     pugi::xml_document doc;
     pugi::xml_node root;
-    if (!AppCfgParseRoot(text, path, doc, root, error)) return false;
+    if (!AppCfgLoadRoot(path, doc, root, error)) return false;
 
     const std::string fileName = winsys::ExtractFileName(path);
     const std::string code = AppCfgNodeText(root, "SUBAPPCODE");
@@ -333,16 +334,9 @@ bool TAppContainer::LoadAppDbConfig(const std::string& appCode, std::string& err
         return true;
     }
     const std::string path = winsys::ToNativePath(AppCfgAppFolder(appCode) + it->dbConfig);
-    std::string text, reason;
-    if (!winsys::FileExists(path) || AppCfgReadEncipheredTwice(path, text, reason) != 1) {
-        if (reason.empty()) reason = "该文件不存在！";
-        error = ContainerMsg(101040, {"70017021", path, reason});
-        ContainerErrorLog(error);
-        return false;
-    }
     pugi::xml_document doc;
     pugi::xml_node root;
-    if (!AppCfgParseRoot(text, path, doc, root, error)) return false;
+    if (!AppCfgLoadRoot(path, doc, root, error)) return false;
     std::vector<basalt::ADOConInfo> list;
     for (pugi::xml_node d : root.child("DATABASES").children("DATABASE")) {
         if (!AppCfgNodeBool(d, "ENABLE", true)) continue;
