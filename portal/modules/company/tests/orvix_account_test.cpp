@@ -132,3 +132,19 @@ TEST_F(AccountServiceTest, UserCompanyListAndGuideFollowTheAccountStore) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AccountServiceTest, AnswerWithoutAValidCheckStringIsRejected) {
+    TOrvixAccountInterfaceImp service(FORGED_COMPONENT);
+    ASSERT_TRUE(service.Loaded());
+    std::string params = "account=admin;";
+    EXPECT_EQ(service.GetAccount(params), quorlin::kBadCheckString);
+    EXPECT_EQ(portal::GetFuncParamsValue(params, "status"), "");
+    EXPECT_FALSE(portal::GetFuncParamsValue(params, "ResultMsgStr").empty());
+    std::string token;
+    service.GetCurToken(token);
+    EXPECT_EQ(token, "");
+}
+
+}  // namespace
