@@ -24,20 +24,20 @@ std::string FirstListItem(const std::string& list) {
     return bar == std::string::npos ? list : list.substr(0, bar);
 }
 
-std::string JsonText(const nlohmann::json& item, const char* key) {
+std::string OperatorJsonText(const nlohmann::json& item, const char* key) {
     auto it = item.find(key);
     return it != item.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
 void FillBaseFromJson(TOperatorBaseInfo& base, const nlohmann::json& item) {
-    base.account.Set(JsonText(item, "account"));
-    base.accountName.Set(JsonText(item, "accountName"));
-    base.password.Set(JsonText(item, "password"));
-    base.mainID.Set(JsonText(item, "mainID"));
-    base.userID.Set(JsonText(item, "userID"));
-    base.enabled = JsonText(item, "status") == "1";
-    base.describe.Set(JsonText(item, "describe"));
-    base.systemUser = JsonText(item, "accountType") == "0";
+    base.account.Set(OperatorJsonText(item, "account"));
+    base.accountName.Set(OperatorJsonText(item, "accountName"));
+    base.password.Set(OperatorJsonText(item, "password"));
+    base.mainID.Set(OperatorJsonText(item, "mainID"));
+    base.userID.Set(OperatorJsonText(item, "userID"));
+    base.enabled = OperatorJsonText(item, "status") == "1";
+    base.describe.Set(OperatorJsonText(item, "describe"));
+    base.systemUser = OperatorJsonText(item, "accountType") == "0";
 }
 
 }  // namespace
@@ -75,7 +75,7 @@ bool TOperatorMgr::GetOperatorBaseList(TOperatorBaseInfoList& list, bool systemA
         if (!array.is_array()) return false;
         for (const auto& item : array) {
             if (!item.is_object()) return false;
-            if (systemAccountsOnly && JsonText(item, "accountType") != "0") continue;
+            if (systemAccountsOnly && OperatorJsonText(item, "accountType") != "0") continue;
             TOperatorBaseInfo base;
             ClearRecord(base);
             FillBaseFromJson(base, item);
@@ -202,7 +202,7 @@ std::string TOperatorMgr::GetUserIDOfMainID(const std::string& mainID) {
     if (account_->GetUserList(mainID, json, params) != 0) return {};
     auto array = nlohmann::json::parse(json, nullptr, false);
     if (!array.is_array() || array.empty() || !array[0].is_object()) return {};
-    return JsonText(array[0], "userID");
+    return OperatorJsonText(array[0], "userID");
 }
 
 std::string TOperatorMgr::GetPostName(const std::string& postID) {
