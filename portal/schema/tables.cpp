@@ -18,13 +18,50 @@ const std::vector<Table>& Tables() {
         // A company's national-tax row; SWDJRQ is the column whose absence
         // tells the upgrade that the database predates its sections.
         {"Orvix_QYGSXX", {{"QYID", K}, {"SWDJRQ", T}}, "PRIMARY KEY (QYID)"},
+        // Operators, roles and permissions: an operator's local row and its
+        // one role, the roles, the permission rows (companies, applications,
+        // functions; PRMS_DM ascending), the links of roles to their company
+        // rows, and the departments. Orvix_QYKZXX is the company management's
+        // company row, which the role trees join.
+        {"Orvix_CZYKZXX",
+         {{"CZY_DM", K}, {"SFXZSJ", T}, {"XZSJ", "REAL"}, {"ZHDLSJ", "REAL"}, {"BM_DM", "TEXT COLLATE NOCASE"}},
+         "PRIMARY KEY (CZY_DM)"},
+        {"Orvix_CZYROLE", {{"CZY_DM", K}, {"JS_DM", "TEXT NOT NULL"}}, ""},
+        {"Orvix_ROLES", {{"JS_DM", "TEXT NOT NULL"}, {"JS_MC", T}}, "PRIMARY KEY (JS_DM)"},
+        {"Orvix_PRMSMAP",
+         {{"PRMS_DM", "INTEGER PRIMARY KEY AUTOINCREMENT"}, {"DYDM", T}, {"DYMC", T}, {"PARENT_DM", "INTEGER"},
+          {"PRMS_TYPE", T}, {"KZDM", "INTEGER"}},
+         ""},
+        {"Orvix_ROLEPRMS", {{"JS_DM", "TEXT NOT NULL"}, {"PRMS_DM", "INTEGER NOT NULL"}}, ""},
+        {"Orvix_BMXX", {{"QYID", "INTEGER"}, {"BM_DM", "TEXT NOT NULL"}, {"BM_MC", T}}, "PRIMARY KEY (BM_DM)"},
+        {"Orvix_QYKZXX", {{"QYID", "INTEGER NOT NULL"}, {"QYSBH", T}, {"QYMC", T}, {"ZCXLH", T}, {"SSSWJG", T}},
+         "PRIMARY KEY (QYID)"},
     };
     return tables;
 }
 
 const std::vector<Index>& Indexes() {
-    static const std::vector<Index> indexes = {};
+    static const std::vector<Index> indexes = {
+        {"IX_Orvix_CZYROLE_CZY", "Orvix_CZYROLE", "CZY_DM", false},
+        {"IX_Orvix_CZYROLE_JS", "Orvix_CZYROLE", "JS_DM", false},
+        {"IX_Orvix_PRMSMAP_PARENT", "Orvix_PRMSMAP", "PARENT_DM", false},
+        {"IX_Orvix_PRMSMAP_DYDM", "Orvix_PRMSMAP", "DYDM", false},
+        {"IX_Orvix_ROLEPRMS_JS", "Orvix_ROLEPRMS", "JS_DM", false},
+    };
     return indexes;
+}
+
+const std::vector<std::string>& SeedStatements() {
+    // The four built-in roles and the built-in system account's role and
+    // local row, so that a new installation can log in as "admin".
+    static const std::vector<std::string> statements = {
+        "INSERT OR IGNORE INTO Orvix_ROLES(JS_DM, JS_MC) VALUES('0','超级管理员'),('SYSTEM','系统管理员'),"
+        "('BUSINESS','业务员'),('AUDITOR','审核员')",
+        "INSERT INTO Orvix_CZYROLE(CZY_DM, JS_DM) SELECT 'admin','0' WHERE NOT EXISTS "
+        "(SELECT 1 FROM Orvix_CZYROLE WHERE CZY_DM='admin')",
+        "INSERT OR IGNORE INTO Orvix_CZYKZXX(CZY_DM, SFXZSJ) VALUES('admin','0')",
+    };
+    return statements;
 }
 
 }  // namespace portal_schema

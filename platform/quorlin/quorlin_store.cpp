@@ -1,0 +1,514 @@
+// The account component's store on the enciphered account database. Every
+// value is bound; failures answer a code with "ResultMsgStr" in the
+// parameter string. Passwords are kept only as the digests callers send.
+#include "platform/quorlin/quorlin_store.h"
+
+#include <openssl/rand.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "contracts/values/func_params.h"
+#include "platform/quorlin/quorlin_api.h"
+#include "platform/sqldb/sqldb.h"
+#include "platform/winsys/paths.h"
+
+namespace quorlin {
+namespace {
+
+using sqldb::Value;
+
+constexpr const char* kAccountSchema = R"(
+CREATE TABLE IF NOT EXISTS UC_Account(account TEXT COLLATE NOCASE PRIMARY KEY, P_ID TEXT, G_ID TEXT,
+  type INTEGER, status INTEGER, password TEXT, account_name TEXT, describe TEXT);
+CREATE TABLE IF NOT EXISTS uc_Person(p_ID TEXT PRIMARY KEY, persontype TEXT, user_name TEXT, nickname TEXT,
+  idcard TEXT, address TEXT, mobile TEXT, zt_initpwd TEXT, status TEXT, qox_sync TEXT, tax_sync TEXT,
+  sfyz TEXT, REGION_CODE TEXT, post_list TEXT, org_list TEXT, title TEXT, sex TEXT, birthday TEXT,
+  qq TEXT, email TEXT, describe TEXT, g_id TEXT);
+CREATE TABLE IF NOT EXISTS uc_c2b(p_id TEXT, g_id TEXT, tax_sync TEXT, qox_sync TEXT);
+CREATE TABLE IF NOT EXISTS UC_COMPANY(g_id INTEGER PRIMARY KEY AUTOINCREMENT, nsrsbh TEXT, qymc TEXT,
+  qytype TEXT, ssdxzqhdm TEXT, zcdz TEXT, hydldm TEXT, hymc TEXT, djxh TEXT, fddbrmc TEXT, yydz TEXT,
+  agentid TEXT, ssgsswjgdm TEXT, bsylxhm TEXT, postcode TEXT);
+CREATE TABLE IF NOT EXISTS UC_POST(post_id TEXT PRIMARY KEY, post_name TEXT, is_customed TEXT);
+CREATE TABLE IF NOT EXISTS UC_ORG(org_id TEXT PRIMARY KEY, org_name TEXT, g_id TEXT);
+CREATE TABLE IF NOT EXISTS uc_app(p_id TEXT, g_id TEXT, app_id TEXT);
+)";
+
+std::string P(const std::string& params, const char* key) { return portal::GetFuncParamsValue(params, key); }
+void Put(std::string& params, const char* key, const std::string& value) {
+    params = portal::SetFuncParamsValue(params, key, value);
+}
+int Fail(std::string& params, int code, const std::string& text) {
+    Put(params, "ResultMsgStr", text);
+    return code;
+}
+
+std::string NewId() {
+    unsigned char bytes[15];
+    if (RAND_bytes(bytes, sizeof bytes) != 1) return {};
+    static const char* hex = "0123456789ABCDEF";
+    std::string id;
+    for (unsigned char b : bytes) {
+        id += hex[b >> 4];
+        id += hex[b & 15];
+    }
+    return id;
+}
+
+std::string Text(const sqldb::Statement& s, int i) { return s.IsNull(i) ? std::string() : s.Text(i); }
+
+// Runs a query and answers its rows as a JSON array of objects with string
+// members named by the column aliases.
+std::string RowsAsJson(sqldb::Database& db, const std::string& sql, const std::vector<Value>& values) {
+    sqldb::Statement s(db, sql);
+    s.BindAll(values);
+    nlohmann::json list = nlohmann::json::array();
+    while (s.Step()) {
+        nlohmann::json row = nlohmann::json::object();
+        for (int i = 0; i < s.ColumnCount(); ++i) row[s.ColumnName(i)] = Text(s, i);
+        list.push_back(std::move(row));
+    }
+    return list.dump();
+}
+
+constexpr const char* kAccountColumns =
+    "a.account AS account, a.account_name AS accountName, a.password AS password, "
+    "CAST(a.type AS TEXT) AS accountType, IFNULL(a.G_ID,'') AS mainID, IFNULL(a.P_ID,'') AS userID, "
+    "CAST(a.status AS TEXT) AS status, IFNULL(a.describe,'') AS describe";
+
+constexpr const char* kCompanyColumns =
+    "CAST(g_id AS TEXT) AS qyid, nsrsbh, qymc, qytype AS qyType, ssdxzqhdm, zcdz, hydldm, hymc, djxh, "
+    "fddbrmc, yydz, agentid, ssgsswjgdm, bsylxhm, postcode AS postCode";
+
+}  // namespace
+
+AccountStore& Store() {
+    static AccountStore store;
+    return store;
+}
+
+int AccountStore::Open(const std::string& folder, std::string& params) {
+    try {
+        std::string dir = winsys::ToNativePath(folder);
+        if (!dir.empty() && dir.back() != '/') dir += '/';
+        std::filesystem::create_directories(dir + "Data");
+        db_ = std::make_unique<sqldb::Database>(dir + "Data/OrvixAccount.db", AccountDBKey(), true);
+        db_->ExecScript(kAccountSchema);
+        auto count = db_->Scalar("SELECT COUNT(*) FROM UC_Account");
+        if (count && std::get<int64_t>(*count) == 0) {
+            sqldb::Transaction t(*db_);
+            std::string pid = NewId();
+            db_->Exec("INSERT INTO uc_Person(p_ID,persontype,user_name,nickname,status,qox_sync,tax_sync,sfyz) "
+                      "VALUES(?,'0','超级管理员','admin','1','3','2','1')",
+                      {pid});
+            db_->Exec("INSERT INTO UC_Account(account,P_ID,G_ID,type,status,password,account_name,describe) "
+                      "VALUES('admin',?,'',0,1,?,'超级管理员','')",
+                      {pid, Md5Hex("")});
+            t.Commit();
+        }
+        return 0;
+    } catch (const std::exception& e) {
+        db_.reset();
+        return Fail(params, kNoDatabase, std::string("账户数据库无法打开：") + e.what());
+    }
+}
+
+void AccountStore::Close() { db_.reset(); }
+
+int AccountStore::CheckUser(const std::string& account, const std::string& digest, std::string& params) {
+    sqldb::Statement s(*db_, "SELECT status, password, IFNULL(P_ID,''), IFNULL(G_ID,''), type FROM UC_Account "
+                             "WHERE account=?");
+    s.Bind(1, account);
+    if (!s.Step()) return Fail(params, kNoAccount, "账户不存在");
+    if (s.Int(0) != 1) return Fail(params, kAccountDisabled, "账户已停用");
+    if (Text(s, 1) != digest) return Fail(params, kWrongPassword, "密码错误");
+    Put(params, "userid", Text(s, 2));
+    Put(params, "mainID", Text(s, 3));
+    Put(params, "ISSysUser", s.Int(4) == 0 ? "1" : "0");
+    return 0;
+}
+
+int AccountStore::GenerateToken(std::string& params) {
+    Put(params, "token", NewId());
+    return 0;
+}
+
+int AccountStore::GetAccount(std::string& params) {
+    sqldb::Statement s(*db_, std::string("SELECT ") + kAccountColumns + " FROM UC_Account a WHERE a.account=?");
+    s.Bind(1, P(params, "account"));
+    if (!s.Step()) return Fail(params, kNoAccount, "账户不存在");
+    for (int i = 0; i < s.ColumnCount(); ++i) {
+        std::string name = s.ColumnName(i);
+        if (name != "account") Put(params, name.c_str(), Text(s, i));
+    }
+    return 0;
+}
+
+int AccountStore::GetAccountList(std::string& list, std::string& params) {
+    std::string mainID = P(params, "mainID");
+    std::string sql = std::string("SELECT ") + kAccountColumns + " FROM UC_Account a";
+    std::vector<Value> values;
+    if (!mainID.empty()) {
+        sql += " WHERE a.type=0 OR a.G_ID=? COLLATE NOCASE";
+        values.push_back(mainID);
+    }
+    list = RowsAsJson(*db_, sql + " ORDER BY a.rowid", values);
+    return 0;
+}
+
+int AccountStore::AddAccount(std::string& params) {
+    std::string account = P(params, "account");
+    if (account.empty()) return Fail(params, kStoreFailed, "账户不能为空");
+    auto status = db_->Scalar("SELECT status FROM UC_Account WHERE account=?", {account});
+    std::vector<Value> v = {P(params, "userID"), P(params, "mainID"),  P(params, "password"),
+                            P(params, "accountName"), P(params, "describe"), account};
+    if (status && std::get<int64_t>(*status) == 1) return Fail(params, kAlreadyExists, "账户已存在");
+    if (status) {
+        // A deregistered account of that code is registered again.
+        db_->Exec("UPDATE UC_Account SET P_ID=?,G_ID=?,type=1,status=1,password=?,account_name=?,describe=? "
+                  "WHERE account=?",
+                  v);
+    } else {
+        db_->Exec("INSERT INTO UC_Account(P_ID,G_ID,type,status,password,account_name,describe,account) "
+                  "VALUES(?,?,1,1,?,?,?,?)",
+                  v);
+    }
+    return 0;
+}
+
+int AccountStore::ChangeAccountInfo(std::string& params) {
+    std::string account = P(params, "account");
+    std::string userID = P(params, "userID");
+    int n = db_->Exec("UPDATE UC_Account SET account_name=?, G_ID=?, describe=?, "
+                      "P_ID=CASE WHEN ?='' THEN P_ID ELSE ? END WHERE account=?",
+                      {P(params, "accountName"), P(params, "mainID"), P(params, "describe"), userID, userID, account});
+    return n == 0 ? Fail(params, kNoAccount, "账户不存在") : 0;
+}
+
+int AccountStore::ChangeAccountPassword(std::string& params) {
+    std::string account = P(params, "account");
+    auto old = db_->Scalar("SELECT password FROM UC_Account WHERE account=?", {account});
+    if (!old) return Fail(params, kNoAccount, "账户不存在");
+    if (std::get<std::string>(*old) != P(params, "OldPassword")) return Fail(params, kWrongPassword, "原密码错误");
+    std::string newAccount = P(params, "NewAccount");
+    if (!newAccount.empty() && newAccount != account &&
+        db_->Scalar("SELECT 1 FROM UC_Account WHERE account=?", {newAccount}))
+        return Fail(params, kAlreadyExists, "账户已存在");
+    db_->Exec("UPDATE UC_Account SET password=?, account=? WHERE account=?",
+              {P(params, "NewPassword"), newAccount.empty() ? account : newAccount, account});
+    return 0;
+}
+
+int AccountStore::ChangSysUserPassword(std::string& params) {
+    std::string account = P(params, "account");
+    if (account.empty()) account = "admin";
+    int n = db_->Exec("UPDATE UC_Account SET password=? WHERE account=? AND type=0", {P(params, "NewPassword"), account});
+    return n == 0 ? Fail(params, kNoAccount, "系统账户不存在") : 0;
+}
+
+int AccountStore::LogOutAccount(std::string& params) {
+    int n = db_->Exec("UPDATE UC_Account SET status=0 WHERE account=? AND type<>0", {P(params, "account")});
+    return n == 0 ? Fail(params, kNoAccount, "账户不存在或不能注销") : 0;
+}
+
+int AccountStore::GetUserInfoEx(std::string& params) {
+    auto n = db_->Scalar(
+        "SELECT COUNT(*) FROM UC_Account a JOIN uc_c2b c ON c.p_id=a.P_ID JOIN UC_COMPANY g ON "
+        "CAST(g.g_id AS TEXT)=c.g_id WHERE (?='' OR a.account=?) AND (?='' OR g.nsrsbh=?)",
+        {P(params, "account"), P(params, "account"), P(params, "nsrsbh"), P(params, "nsrsbh")});
+    Put(params, "count", std::to_string(n ? std::get<int64_t>(*n) : 0));
+    return 0;
+}
+
+int AccountStore::AddUser(std::string& params) {
+    std::string id = NewId();
+    std::string qyid = P(params, "qyid");
+    sqldb::Transaction t(*db_);
+    db_->Exec("INSERT INTO uc_Person(p_ID,persontype,user_name,nickname,idcard,address,mobile,status,REGION_CODE,"
+              "post_list,org_list,title,sex,birthday,qq,email,describe,g_id,qox_sync,tax_sync,sfyz) "
+              "VALUES(?,?,?,?,?,?,?,'1',?,?,?,?,?,?,?,?,?,?,'2','2','0')",
+              {id, P(params, "personType"), P(params, "xm"), P(params, "account"), P(params, "IDCard"),
+               P(params, "address"), P(params, "mobile"), P(params, "regionCode"), P(params, "PostIDList"),
+               P(params, "OrgIDList"), P(params, "title"), P(params, "sex"), P(params, "birthday"), P(params, "qq"),
+               P(params, "email"), P(params, "describe"), qyid});
+    if (!qyid.empty()) db_->Exec("INSERT INTO uc_c2b(p_id,g_id,tax_sync,qox_sync) VALUES(?,?,'2','2')", {id, qyid});
+    t.Commit();
+    Put(params, "userID", id);
+    return 0;
+}
+
+int AccountStore::GetUser(std::string& params) {
+    sqldb::Statement s(*db_,
+                       "SELECT user_name AS xm, mobile, idcard AS IDCard, address, REGION_CODE AS regionCode, "
+                       "post_list AS PostIDList, org_list AS OrgIDList, title, sex, birthday, qq, email, status, "
+                       "describe, persontype AS personType, g_id AS qyid FROM uc_Person WHERE p_ID=?");
+    s.Bind(1, P(params, "userID"));
+    if (!s.Step()) return Fail(params, kNotFound, "用户不存在");
+    for (int i = 0; i < s.ColumnCount(); ++i) Put(params, s.ColumnName(i).c_str(), Text(s, i));
+    return 0;
+}
+
+int AccountStore::GetUserList(const std::string& mainID, std::string& list, std::string& params) {
+    (void)params;
+    list = RowsAsJson(*db_,
+                      "SELECT p_ID AS userID, user_name AS xm, mobile, persontype AS personType, g_id AS qyid "
+                      "FROM uc_Person WHERE g_id=? COLLATE NOCASE ORDER BY rowid",
+                      {mainID});
+    return 0;
+}
+
+int AccountStore::ChangeUserInfo(std::string& params) {
+    int n = db_->Exec("UPDATE uc_Person SET user_name=?, mobile=?, address=?, idcard=?, REGION_CODE=?, post_list=?, "
+                      "org_list=?, title=?, sex=?, birthday=?, qq=?, describe=?, g_id=CASE WHEN ?='' THEN g_id ELSE ? "
+                      "END WHERE p_ID=?",
+                      {P(params, "xm"), P(params, "mobile"), P(params, "address"), P(params, "IDCard"),
+                       P(params, "regionCode"), P(params, "PostIDList"), P(params, "OrgIDList"), P(params, "title"),
+                       P(params, "sex"), P(params, "birthday"), P(params, "qq"), P(params, "describe"),
+                       P(params, "qyid"), P(params, "qyid"), P(params, "userID")});
+    return n == 0 ? Fail(params, kNotFound, "用户不存在") : 0;
+}
+
+int AccountStore::DelUser(std::string& params, bool clear) {
+    std::string id = P(params, "userID");
+    sqldb::Transaction t(*db_);
+    int n = db_->Exec("DELETE FROM uc_Person WHERE p_ID=?", {id});
+    if (n == 0) return Fail(params, kNotFound, "用户不存在");
+    db_->Exec("DELETE FROM uc_c2b WHERE p_id=?", {id});
+    db_->Exec("DELETE FROM uc_app WHERE p_id=?", {id});
+    if (clear) db_->Exec("UPDATE UC_Account SET P_ID='' WHERE P_ID=?", {id});
+    t.Commit();
+    return 0;
+}
+
+int AccountStore::GetAccountingList(std::string& list, std::string& params) {
+    (void)params;
+    list = RowsAsJson(*db_,
+                      "SELECT p_ID AS userID, user_name AS xm, mobile, g_id AS qyid FROM uc_Person "
+                      "WHERE persontype='0' ORDER BY rowid",
+                      {});
+    return 0;
+}
+
+int AccountStore::SetZTPassword(std::string& params) {
+    int n = db_->Exec("UPDATE uc_Person SET zt_initpwd=? WHERE p_ID=?",
+                      {Md5Hex(P(params, "ZTPassword")), P(params, "userID")});
+    return n == 0 ? Fail(params, kNotFound, "用户不存在") : 0;
+}
+
+int AccountStore::AddPost(std::string& params) {
+    std::string id = P(params, "PostID");
+    if (id.empty()) id = NewId();
+    if (db_->Scalar("SELECT 1 FROM UC_POST WHERE post_id=?", {id})) return Fail(params, kAlreadyExists, "岗位已存在");
+    std::string customed = P(params, "IsCustomed");
+    db_->Exec("INSERT INTO UC_POST(post_id,post_name,is_customed) VALUES(?,?,?)",
+              {id, P(params, "PostName"), customed.empty() ? "1" : customed});
+    Put(params, "PostID", id);
+    return 0;
+}
+
+int AccountStore::GetPost(std::string& params) {
+    sqldb::Statement s(*db_, "SELECT post_name, is_customed FROM UC_POST WHERE post_id=?");
+    s.Bind(1, P(params, "PostID"));
+    if (!s.Step()) return Fail(params, kNotFound, "岗位不存在");
+    Put(params, "PostName", Text(s, 0));
+    Put(params, "IsCustomed", Text(s, 1));
+    return 0;
+}
+
+int AccountStore::GetPostList(std::string& list, std::string& params) {
+    (void)params;
+    list = RowsAsJson(*db_, "SELECT post_id AS PostID, post_name AS PostName, is_customed AS IsCustomed FROM UC_POST "
+                            "ORDER BY rowid", {});
+    return 0;
+}
+
+int AccountStore::ChangePost(std::string& params) {
+    int n = db_->Exec("UPDATE UC_POST SET post_name=? WHERE post_id=?", {P(params, "PostName"), P(params, "PostID")});
+    return n == 0 ? Fail(params, kNotFound, "岗位不存在") : 0;
+}
+
+int AccountStore::DelPost(std::string& params) {
+    int n = db_->Exec("DELETE FROM UC_POST WHERE post_id=?", {P(params, "PostID")});
+    return n == 0 ? Fail(params, kNotFound, "岗位不存在") : 0;
+}
+
+int AccountStore::AddOrganization(std::string& params) {
+    std::string id = P(params, "OrgID");
+    if (id.empty()) id = NewId();
+    if (db_->Scalar("SELECT 1 FROM UC_ORG WHERE org_id=?", {id})) return Fail(params, kAlreadyExists, "组织已存在");
+    db_->Exec("INSERT INTO UC_ORG(org_id,org_name,g_id) VALUES(?,?,?)", {id, P(params, "OrgName"), P(params, "QyID")});
+    Put(params, "OrgID", id);
+    return 0;
+}
+
+int AccountStore::GetOrganization(std::string& params) {
+    sqldb::Statement s(*db_, "SELECT org_name, g_id FROM UC_ORG WHERE org_id=?");
+    s.Bind(1, P(params, "OrgID"));
+    if (!s.Step()) return Fail(params, kNotFound, "组织不存在");
+    Put(params, "OrgName", Text(s, 0));
+    Put(params, "QyID", Text(s, 1));
+    return 0;
+}
+
+int AccountStore::GetOrganizationlist(const std::string& qyid, std::string& list, std::string& params) {
+    std::string key = qyid.empty() ? P(params, "QyID") : qyid;
+    list = RowsAsJson(*db_, "SELECT org_id AS OrgID, org_name AS OrgName, g_id AS QyID FROM UC_ORG "
+                            "WHERE ?='' OR g_id=? ORDER BY rowid", {key, key});
+    return 0;
+}
+
+int AccountStore::ChangeOrganization(std::string& params) {
+    int n = db_->Exec("UPDATE UC_ORG SET org_name=? WHERE org_id=?", {P(params, "OrgName"), P(params, "OrgID")});
+    return n == 0 ? Fail(params, kNotFound, "组织不存在") : 0;
+}
+
+int AccountStore::DelOrganization(std::string& params) {
+    int n = db_->Exec("DELETE FROM UC_ORG WHERE org_id=?", {P(params, "OrgID")});
+    return n == 0 ? Fail(params, kNotFound, "组织不存在") : 0;
+}
+
+int AccountStore::AddCompany(std::string& params, const std::string& linkUser, const std::string& agentID) {
+    std::string nsrsbh = P(params, "nsrsbh");
+    std::string type = P(params, "qyType");
+    if (type.empty()) type = "10";
+    if (nsrsbh.empty()) return Fail(params, kStoreFailed, "纳税人识别号不能为空");
+    sqldb::Transaction t(*db_);
+    auto existing = db_->Scalar("SELECT g_id FROM UC_COMPANY WHERE nsrsbh=? AND qytype=?", {nsrsbh, type});
+    int64_t id = 0;
+    if (existing) {
+        id = std::get<int64_t>(*existing);
+    } else {
+        db_->Exec("INSERT INTO UC_COMPANY(nsrsbh,qymc,qytype,ssdxzqhdm,zcdz,hydldm,hymc,agentid,fddbrmc,yydz,"
+                  "ssgsswjgdm,bsylxhm,postcode,djxh) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+                  {nsrsbh, P(params, "qymc"), type, P(params, "ssdxzqhdm"), P(params, "zcdz"), P(params, "hydldm"),
+                   P(params, "hymc"), agentID, P(params, "fddbrmc"), P(params, "yydz"), P(params, "ssgsswjgdm"),
+                   P(params, "bsylxhm"), P(params, "postCode"), P(params, "djxh")});
+        id = db_->LastInsertRowId();
+    }
+    if (!linkUser.empty() &&
+        !db_->Scalar("SELECT 1 FROM uc_c2b WHERE p_id=? AND g_id=?", {linkUser, std::to_string(id)}))
+        db_->Exec("INSERT INTO uc_c2b(p_id,g_id,tax_sync,qox_sync) VALUES(?,?,'2','2')", {linkUser, std::to_string(id)});
+    t.Commit();
+    Put(params, "QyID", std::to_string(id));
+    return 0;
+}
+
+int AccountStore::GetCompany(std::string& params) {
+    sqldb::Statement s(*db_, std::string("SELECT ") + kCompanyColumns + " FROM UC_COMPANY WHERE CAST(g_id AS TEXT)=?");
+    s.Bind(1, P(params, "qyid"));
+    if (!s.Step()) return Fail(params, kNotFound, "企业不存在");
+    for (int i = 1; i < s.ColumnCount(); ++i) Put(params, s.ColumnName(i).c_str(), Text(s, i));
+    return 0;
+}
+
+int AccountStore::GetCompanyList(std::string& list, std::string& params) {
+    std::string type = P(params, "qyType");
+    std::string nsrsbh = P(params, "nsrsbh");
+    list = RowsAsJson(*db_,
+                      std::string("SELECT ") + kCompanyColumns +
+                          " FROM UC_COMPANY WHERE (?='' OR qytype=?) AND (?='' OR nsrsbh=?) ORDER BY g_id",
+                      {type, type, nsrsbh, nsrsbh});
+    return 0;
+}
+
+int AccountStore::GetAccountCompanyList(const std::string& mainID, std::string& list, std::string& params) {
+    std::string type = P(params, "qyType");
+    list = RowsAsJson(*db_,
+                      std::string("SELECT ") + kCompanyColumns +
+                          " FROM UC_COMPANY WHERE (?='' OR qytype=?) AND (CAST(g_id AS TEXT)=? OR CAST(g_id AS TEXT) "
+                          "IN (SELECT c.g_id FROM uc_c2b c JOIN uc_Person p ON p.p_ID=c.p_id WHERE p.g_id=? OR "
+                          "p.p_ID=?)) ORDER BY g_id",
+                      {type, type, mainID, mainID, mainID});
+    return 0;
+}
+
+int AccountStore::GetAgentCompanyList(const std::string& agentID, std::string& list, std::string& params) {
+    std::string type = P(params, "qyType");
+    list = RowsAsJson(*db_,
+                      std::string("SELECT ") + kCompanyColumns +
+                          " FROM UC_COMPANY WHERE agentid=? AND (?='' OR qytype=?) ORDER BY g_id",
+                      {agentID, type, type});
+    return 0;
+}
+
+int AccountStore::GetCompanyQYID(const std::string& nsrsbh, std::string& list, std::string& params) {
+    (void)params;
+    list = RowsAsJson(*db_, "SELECT CAST(g_id AS TEXT) AS qyid, nsrsbh, qymc FROM UC_COMPANY WHERE nsrsbh=? "
+                            "ORDER BY g_id", {nsrsbh});
+    return 0;
+}
+
+int AccountStore::ChangeCompany(std::string& params) {
+    int n = db_->Exec("UPDATE UC_COMPANY SET qymc=?, ssdxzqhdm=?, zcdz=?, hydldm=?, hymc=?, fddbrmc=?, yydz=?, "
+                      "djxh=? WHERE CAST(g_id AS TEXT)=?",
+                      {P(params, "qymc"), P(params, "ssdxzqhdm"), P(params, "zcdz"), P(params, "hydldm"),
+                       P(params, "hymc"), P(params, "fddbrmc"), P(params, "yydz"), P(params, "djxh"),
+                       P(params, "qyid")});
+    return n == 0 ? Fail(params, kNotFound, "企业不存在") : 0;
+}
+
+int AccountStore::DelCompany(std::string& params, bool clear) {
+    std::string id = P(params, "qyid");
+    sqldb::Transaction t(*db_);
+    int n = db_->Exec("DELETE FROM UC_COMPANY WHERE CAST(g_id AS TEXT)=?", {id});
+    if (n == 0 && !clear) return Fail(params, kNotFound, "企业不存在");
+    db_->Exec("DELETE FROM uc_c2b WHERE g_id=?", {id});
+    db_->Exec("DELETE FROM uc_app WHERE g_id=?", {id});
+    t.Commit();
+    return 0;
+}
+
+int AccountStore::GetCompanyNum(std::string& params) {
+    std::string type = P(params, "qyType");
+    std::string op = P(params, "OpType");
+    std::string id = P(params, "ID");
+    std::optional<Value> n;
+    if (op == "1" && !id.empty()) {
+        n = db_->Scalar("SELECT COUNT(*) FROM uc_c2b c JOIN UC_COMPANY g ON CAST(g.g_id AS TEXT)=c.g_id "
+                        "WHERE c.p_id=? AND (?='' OR g.qytype=?)", {id, type, type});
+    } else {
+        n = db_->Scalar("SELECT COUNT(*) FROM UC_COMPANY WHERE (?='' OR qytype=?)", {type, type});
+    }
+    Put(params, "qyNum", std::to_string(n ? std::get<int64_t>(*n) : 0));
+    return 0;
+}
+
+int AccountStore::AddUserGX(std::string& params) {
+    std::string user = P(params, "userID"), qyid = P(params, "qyid");
+    if (user.empty() || qyid.empty()) return Fail(params, kStoreFailed, "用户或企业为空");
+    if (!db_->Scalar("SELECT 1 FROM uc_c2b WHERE p_id=? AND g_id=?", {user, qyid}))
+        db_->Exec("INSERT INTO uc_c2b(p_id,g_id,tax_sync,qox_sync) VALUES(?,?,'2','2')", {user, qyid});
+    return 0;
+}
+
+int AccountStore::DelUserGX(std::string& params) {
+    int n = db_->Exec("DELETE FROM uc_c2b WHERE p_id=? AND g_id=?", {P(params, "userID"), P(params, "qyid")});
+    return n == 0 ? Fail(params, kNotFound, "关系不存在") : 0;
+}
+
+int AccountStore::GetUserGXList(std::string& list, std::string& params) {
+    std::string user = P(params, "userID");
+    list = RowsAsJson(*db_, "SELECT p_id AS userID, g_id AS qyid FROM uc_c2b WHERE ?='' OR p_id=? ORDER BY rowid",
+                      {user, user});
+    return 0;
+}
+
+int AccountStore::GetAccountAppList(std::string& list, std::string& params) {
+    list = RowsAsJson(*db_, "SELECT app_id AS appId FROM uc_app WHERE p_id=? AND g_id=? ORDER BY rowid",
+                      {P(params, "userID"), P(params, "qyid")});
+    return 0;
+}
+
+int AccountStore::BatchAccountAppUpdate(std::string& params) {
+    std::string user = P(params, "userID"), qyid = P(params, "qyid");
+    std::vector<std::string> apps;
+    portal::SplitStrToList(P(params, "appIdList"), apps, ',');
+    sqldb::Transaction t(*db_);
+    db_->Exec("DELETE FROM uc_app WHERE p_id=? AND g_id=?", {user, qyid});
+    for (const auto& app : apps) db_->Exec("INSERT INTO uc_app(p_id,g_id,app_id) VALUES(?,?,?)", {user, qyid, app});
+    t.Commit();
+    return 0;
+}
+
+}  // namespace quorlin
