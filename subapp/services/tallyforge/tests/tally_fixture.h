@@ -76,13 +76,15 @@ protected:
         svcbase::UnloadTollbury();
     }
 
-    // Makes a new current agent of that id and code.
+    // Makes a new current agent of that id and code (SetMonth's records
+    // then belong to it).
     svc::Ref<svc::IKjywrInfo> SetAgent(int id, const std::string& code) {
         auto hub = globalvars::GetGlobalVars();
         auto agent = hub->NewKjywrInfo();
         agent->SetKJYWRID(id);
         agent->SetKJYWRBM(code);
         hub->SetKjywrInfo(agent.get());
+        currentAgent_ = id;
         return agent;
     }
     // The current income month, with an undeclared SB0603 record in SBZB.
