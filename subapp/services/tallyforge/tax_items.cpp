@@ -243,6 +243,40 @@ svc::Ref<svc::ITaxItem> TTaxItems::Last() {
     return n == 0 ? svc::Ref<svc::ITaxItem>() : GetTaxItem(n - 1);
 }
 
+// ---- TLoadProps ----
+
+void TLoadProps::SetCount(int n) {
+    n = n < 0 ? 0 : n;
+    index_.assign(static_cast<size_t>(n), -1);
+    names_.assign(static_cast<size_t>(n), std::string());
+}
+
+void TLoadProps::MapColumn(int column, const std::string& name) {
+    if (column < 0 || column >= static_cast<int>(index_.size())) return;
+    if (!props_) {
+        names_[static_cast<size_t>(column)] = name;
+        return;
+    }
+    for (size_t p = 0; p < props_->size(); ++p)
+        if (winsys::SameText((*props_)[p].name, name)) {
+            index_[static_cast<size_t>(column)] = static_cast<int>(p);
+            return;
+        }
+}
+
+bool TLoadProps::IsBound(int column) const {
+    if (column < 0 || column >= static_cast<int>(index_.size())) return false;
+    return props_ ? index_[static_cast<size_t>(column)] >= 0 : !names_[static_cast<size_t>(column)].empty();
+}
+
+void TLoadProps::Load(int column, svcbase::TBusinessObject& obj, const std::string& text) const {
+    if (!IsBound(column)) return;
+    if (props_)
+        obj.SetPropText(index_[static_cast<size_t>(column)], text);
+    else
+        obj.SetPropTextByName(names_[static_cast<size_t>(column)], text);
+}
+
 // ---- TQueryTaxItems ----
 
 TQueryTaxItems::TQueryTaxItems(svc::Ref<svc::IColumnInfos> columns, int batchSize)
@@ -253,16 +287,15 @@ TQueryTaxItems::~TQueryTaxItems() {
 }
 
 void TQueryTaxItems::Open(dormath::Ref<dormath::IDBQuery> query, const svcbase::PropList& props) {
-    props_ = &props;
+    loader_ = TLoadProps(&props);
     if (query.get() != query_.get()) {
         Clear();
         query_ = std::move(query);
         sdxmCol_ = nsridCol_ = -1;
-        colProp_.clear();
         if (query_) {
             auto defs = query_->GetFieldDefs();
             int n = defs ? defs->Count() : 0;
-            colProp_.assign(static_cast<size_t>(n), -1);
+            loader_.SetCount(n);
             for (int i = 0; i < n; ++i) {
                 std::string name = defs->Name(i);
                 std::string upper = winsys::AsciiUpper(name);
@@ -271,16 +304,13 @@ void TQueryTaxItems::Open(dormath::Ref<dormath::IDBQuery> query, const svcbase::
                     continue;
                 }
                 if (upper == "NSRID") nsridCol_ = i;
+                // The column descriptions name the property behind a field.
                 std::string prop = name;
                 if (columns_) {
                     std::string mapped = columns_->PropNameOfField(name);
                     if (!mapped.empty()) prop = mapped;
                 }
-                for (size_t p = 0; p < props.size(); ++p)
-                    if (winsys::SameText(props[p].name, prop)) {
-                        colProp_[static_cast<size_t>(i)] = static_cast<int>(p);
-                        break;
-                    }
+                loader_.MapColumn(i, prop);
             }
         }
     }
@@ -313,13 +343,11 @@ void TQueryTaxItems::ReadRow() {
         throw std::runtime_error("TQueryTaxItems从数据集获取[" + sdxm + "]数据出错：" + error);
     if (!item) throw std::runtime_error("TQueryTaxItems从OnNewTaxItem中创建[" + sdxm + "]税项失败。");
     auto* obj = dynamic_cast<svcbase::TBusinessObject*>(static_cast<svc::IBusinessObject*>(item.get()));
-    for (size_t i = 0; i < colProp_.size(); ++i) {
-        int p = colProp_[i];
-        if (p < 0 || static_cast<int>(i) == sdxmCol_) continue;
-        auto v = fields->GetField(static_cast<int>(i));
-        std::string text = v->IsNull() ? std::string() : v->AsString();
-        if (obj && props_ && p < static_cast<int>(props_->size()) && p < obj->GetPropCount())
-            obj->SetPropText(p, text);
+    int n = fields->Count();
+    for (int i = 0; obj && i < n; ++i) {
+        if (i == sdxmCol_ || !loader_.IsBound(i)) continue;
+        auto v = fields->GetField(i);
+        loader_.Load(i, *obj, v->IsNull() ? std::string() : v->AsString());
     }
     AddTaxItem(item.get());
     query_->Next();
@@ -357,7 +385,7 @@ void TQueryTaxItems::Clear() {
         query_ = {};
     }
     sdxmCol_ = nsridCol_ = -1;
-    colProp_.clear();
+    loader_.SetCount(0);
     totalsOn_ = true;
 }
 

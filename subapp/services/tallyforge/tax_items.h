@@ -88,6 +88,25 @@ private:
     std::string tableName_;
 };
 
+// Fills business objects from the columns of a query result: with the
+// target class's property list a column is bound to the index of the
+// property of its name (letter case ignored), without one to the name
+// itself; unbound columns are skipped.
+class TLoadProps {
+public:
+    explicit TLoadProps(const svcbase::PropList* props = nullptr) : props_(props) {}
+    void SetCount(int n);
+    void MapColumn(int column, const std::string& name);
+    // Writes the text of the column into obj by its binding.
+    void Load(int column, svcbase::TBusinessObject& obj, const std::string& text) const;
+    bool IsBound(int column) const;
+
+private:
+    const svcbase::PropList* props_;
+    std::vector<int> index_;
+    std::vector<std::string> names_;
+};
+
 // Makes the item of one query row: out item, income-item code, NSRID, a flag
 // (true), out error text; 0 when made.
 using NewTaxItemEvent = std::function<int(svc::Ref<svc::ITaxItem>& item, const std::string& sdxm,
@@ -126,8 +145,7 @@ private:
     int batch_;
     dormath::Ref<dormath::IDBQuery> query_;
     int sdxmCol_ = -1, nsridCol_ = -1;
-    std::vector<int> colProp_;   // query column -> property index, -1 unbound
-    const svcbase::PropList* props_ = nullptr;
+    TLoadProps loader_;
     NewTaxItemEvent onNew_;
     winsys::Currency setSRE_, setSJYNSE_;
 };

@@ -124,6 +124,33 @@ TEST(TaxItems, SortDescendingIsTheReverseOfAscending) {
     EXPECT_EQ(TallyNewList()->SortBy("SRE", "", true, true), -1);
 }
 
+TEST(TaxLoadProps, BindsColumnsByPropertyIndexOrByName) {
+    const auto& props = tallyforge::TTaxItem::StaticProps();
+    tallyforge::TLoadProps byIndex(&props);
+    byIndex.SetCount(3);
+    byIndex.MapColumn(0, "sre");      // letter case ignored
+    byIndex.MapColumn(1, "NOSUCH");   // stays unbound
+    byIndex.MapColumn(2, "XM");
+    tallyforge::TTaxItem a;
+    byIndex.Load(0, a, "12.5");
+    byIndex.Load(1, a, "ignored");
+    byIndex.Load(2, a, "张三");
+    EXPECT_EQ(a.SRE, Currency::ParseOr("12.5"));
+    EXPECT_EQ(a.XM, "张三");
+    EXPECT_FALSE(byIndex.IsBound(1));
+    EXPECT_FALSE(byIndex.IsBound(3));
+
+    tallyforge::TLoadProps byName;
+    byName.SetCount(2);
+    byName.MapColumn(0, "YNSE");
+    tallyforge::TTaxItem b;
+    byName.Load(0, b, "290");
+    byName.Load(1, b, "x");   // no name: skipped
+    EXPECT_EQ(b.YNSE, Currency::ParseOr("290"));
+    EXPECT_TRUE(byName.IsBound(0));
+    EXPECT_FALSE(byName.IsBound(1));
+}
+
 // ---- lazily read from a query ----
 
 class QueryTaxItemsTest : public ::testing::Test {
