@@ -340,3 +340,11 @@ TEST_F(TaxItemNsrTest, NewItemTakesTheStandardDeduction) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TaxItemNsrTest, RowIdFieldOfTheSqliteDatabase) {
+    EXPECT_EQ(tallyforge::GetRowIDField("ZCGZXJMXB"), "ROWID");
+}
+
+}  // namespace
