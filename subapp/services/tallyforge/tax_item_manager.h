@@ -88,7 +88,7 @@ public:
     svc::Ref<svc::IPageInfo> GetPageInfo() { return PageInfo; }
     svc::Ref<svc::ITaxQueryCondition> GetQueryCondition();
     svc::Ref<svc::ITaxItems> GetTaxItems();
-    bool GetInited() const { return Inited; }
+    bool GetInited() { return Inited; }
     virtual bool GetReservedResult() { return false; }
     // Abstract in intent: every concrete manager names its table.
     virtual std::string GetTableName();
@@ -164,6 +164,9 @@ public:
                                TSaveParams& saveParams);
 
     // --- load and save (tax_item_manager_save.cpp) ---
+    // The short form views call: the manager's own list and condition when null.
+    int LoadObjects(svc::ITaxItems* items, bool clearFirst, svc::ITaxQueryCondition* condition,
+                    svc::IProgressView* progress);
     int LoadObjects(svc::ITaxItems* items, bool clearFirst, svc::ITaxItems* errorItems,
                     svc::IProgressView* progress, svc::ITaxQueryCondition* condition, bool attachNsr);
     virtual int DoLoadObjects(svc::ITaxItems* items, bool clearFirst, svc::ITaxItems* errorItems,
@@ -221,12 +224,13 @@ public:
     // Second form: the output columns are given.
     int ExprotObjects(svc::IExportInfo* info, svc::IColumnInfos* columns, svc::IProgressView* progress);
     virtual int DoExprotObjects(svc::IExportInfo* info, svc::IColumnInfos* columns, svc::IProgressView* progress);
-    int PrintObjects(svc::IPrintInfo* info, int option, svc::IProgressView* progress);
+    int PrintObjects(svc::IPrintInfo* info, const std::string& options, svc::IProgressView* progress);
     virtual int DoPrintObjects(svc::IPrintInfo* info, int option, svc::IProgressView* progress);
     virtual int DoCreatePrintDataSet(svc::ITaxItems* items, int option, svc::Ref<svc::IMemDataSet>& dataSet,
                                      svc::IProgressView* progress);
     virtual int DoSetPrintParams(svc::ITaxItems* items, std::vector<std::string>& params, int option,
                                  std::string& printerSettings, std::string& secondText, std::string& templateFile);
+    int UpdateNsrInfo(const std::string& key, svc::ITaxItem* item, bool byId) { return UpdateNsrInfo(key, item, 0, byId); }
     virtual int UpdateNsrInfo(const std::string& key, svc::ITaxItem* item, int reserved, bool byId);
     virtual int DoUpdateNsrInfo(const std::string& key, svc::ITaxItem* item, int reserved, bool byId);
     virtual int UpdateTaxItemBasicData(svc::ITaxItem* item, svc::ITaxItems* data, int flag);
@@ -237,7 +241,7 @@ public:
 
     // --- taxpayers and zero-income persons (tax_item_manager_nsr.cpp) ---
     virtual int DoFilterNsr(svc::INsrItem* nsr, std::string& fieldName, const std::string& month);
-    virtual int QueryNsrInfos(const std::string& filter, svc::Ref<svc::INsrItems>& list);
+    virtual int QueryNsrInfos(const std::string& filter, svc::INsrItems* list);
     int DoQueryNsrInfos(const std::string& filter, svc::Ref<svc::INsrItems>& list) {
         return DoQueryNsrInfos(filter, list, false);
     }
@@ -245,6 +249,7 @@ public:
     // The taxpayers of the manager; a failed fill is an error in LastError
     // (and the list stays empty), never only a log line.
     svc::Ref<svc::INsrItems> GetNsrInfos();
+    int LoadNsrByOption(svc::INsrItems* list, int option, const std::string& params, svc::IProgressView* progress);
     virtual int LoadNsrByOption(svc::Ref<svc::INsrItems>& list, bool clearFirst, svc::ITaxItems* items,
                                 svc::IProgressView* progress, int option, const std::string& month);
     virtual int GetNsrListFromDB(std::vector<std::string>& ids, const std::string& month,
@@ -279,6 +284,7 @@ public:
     std::string DoGetZeroSRText(const std::string& errors, int nsrCount, int missing) {
         return GetZeroSRResultText(errors, nsrCount, missing);
     }
+    int LoadErrorObjects(svc::ITaxItems* items, int flag, svc::IProgressView* progress);
     int LoadErrorObjects(svc::ITaxItems* items, svc::ITaxQueryCondition* condition, svc::IProgressView* progress);
     virtual int DoLoadErrorObjects(svc::ITaxItems* items, svc::ITaxQueryCondition* condition,
                                    svc::IProgressView* progress);
@@ -292,6 +298,9 @@ public:
     virtual int DoCalcPreMonthItem(svc::ITaxItem* item) { (void)item; return -1; }
     virtual bool DoAcceptPreMonthItem(svc::ITaxItem* item) { (void)item; return true; }
     // Operators "=", "＋", "－", "×", "÷"; 0, 6 (no items) or -1.
+    // The interface form: the column by index.
+    int ModifyEntireColumn(svc::ITaxItems* items, int column, svc::IProgressView* progress, const std::string& op,
+                           const std::string& operand);
     virtual int ModifyEntireColumn(svc::ITaxItems* items, const std::string& op, const std::string& caption,
                                    const std::string& operand, svc::IProgressView* progress);
     virtual int DoModifyEntireColumn(svc::ITaxItems* items, const std::string& op, const std::string& caption,
@@ -300,11 +309,15 @@ public:
     virtual void InitColumnDiff() {}
 
     // --- in-memory queries, history months, bank export (tax_item_manager_query.cpp) ---
+    int QueryObjects(svc::ITaxItems* result, svc::ITaxQueryCondition* condition, svc::IProgressView* progress) {
+        return QueryObjects(result, GetTaxItems().get(), false, false, condition, progress);
+    }
     int QueryObjects(svc::ITaxItems* result, svc::ITaxItems* source, bool flag1, bool flag2,
                      svc::ITaxQueryCondition* condition, svc::IProgressView* progress);
     virtual int DoQueryObjects(svc::ITaxItems* result, svc::ITaxItems* source, bool flag1, bool flag2,
                                svc::ITaxQueryCondition* condition, svc::IProgressView* progress);
     std::string GetHistorySBYFList();
+    int ExportYHDFObjects(svc::IExportInfo* info, svc::IProgressView* progress) { return ExportYHDFObjects(info, ColumnInfos.get(), progress); }
     virtual int ExportYHDFObjects(svc::IExportInfo* info, svc::IColumnInfos* columns, svc::IProgressView* progress);
 
     // Shared by every file: "[<class>.<method>]" + message to the log and,
