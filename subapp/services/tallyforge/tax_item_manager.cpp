@@ -350,8 +350,13 @@ int TTaxItemManager::DoNewTaxItem(svc::Ref<svc::ITaxItem>& item, const std::stri
         item->SetSDYF(month);
         item->SetKJYF(CurKjyf());
         item->SetNsrItemLoader([this](const std::string& id) { return ResolveTaxItemNsr(id); });
-        PeriodStart = tim::MonthStart(month);
-        PeriodEnd = tim::MonthEnd(month);
+        // The period and the rate are those of the item's month and code,
+        // computed again only when either changes.
+        if (LastPeriodMonth != month) {
+            PeriodStart = tim::MonthStart(month);
+            PeriodEnd = tim::MonthEnd(month);
+            LastPeriodMonth = month;
+        }
         if (sdxm == "0106") {
             int y = std::stoi(month.substr(0, 4)) - 1;
             item->SetQSRQ(svcbase::EncodeDate(y, 1, 1));
@@ -364,11 +369,12 @@ int TTaxItemManager::DoNewTaxItem(svc::Ref<svc::ITaxItem>& item, const std::stri
                                                     "0401", "0501", "0601", "0801"};
         if (std::none_of(std::begin(kKeepStandard), std::end(kKeepStandard), [&](const char* c) { return sdxm == c; }))
             item->SetFYKCBZ(winsys::Currency());
-        auto jsgs = svcbase::GetJSGSCodeDict();
-        if (jsgs) {
-            DefaultSL = jsgs->GetDefaultSl(sdxm, month).Mul(winsys::Currency::FromInt(100));
-            item->SetSL(DefaultSL);
+        if (LastRateSDXM != sdxm + "@" + month) {
+            auto jsgs = svcbase::GetJSGSCodeDict();
+            DefaultSL = jsgs ? jsgs->GetDefaultSl(sdxm, month).Mul(winsys::Currency::FromInt(100)) : winsys::Currency();
+            LastRateSDXM = sdxm + "@" + month;
         }
+        item->SetSL(DefaultSL);
         if (DefaultTag.empty()) {
             DefaultTag = tim::Funcs()->SetParamValue(DefaultTag, "STATE", "1");
             DefaultTag = tim::Funcs()->SetParamValue(DefaultTag, "EDITSTATE", "0");
