@@ -18,6 +18,7 @@
 #include "subapp/services/svcbase/service_module.h"
 #include "subapp/services/svcbase/shared_objects.h"
 #include "subapp/services/svcbase/view_accessors.h"
+#include "subapp/services/tallyforge/tax_host.h"
 #include "subapp/services/tallyforge/tax_item_manager_parts.h"
 #include "subapp/services/tallyforge/tax_item_registry.h"
 #include "subapp/services/tallyforge/tax_items.h"
@@ -65,27 +66,8 @@ std::string KeyDate(const std::string& text) {
     return text;
 }
 
-namespace {
-bool TallyMonthParts(const std::string& month, int& y, int& m) {
-    if (month.size() != 6 || !std::all_of(month.begin(), month.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return false;
-    y = std::stoi(month.substr(0, 4));
-    m = std::stoi(month.substr(4, 2));
-    return m >= 1 && m <= 12;
-}
-}  // namespace
-
-double MonthStart(const std::string& month) {
-    int y = 0, m = 0;
-    if (!TallyMonthParts(month, y, m)) throw std::invalid_argument("[" + month + "]不是正确的月份数据格式。");
-    return svcbase::EncodeDate(y, m, 1);
-}
-
-double MonthEnd(const std::string& month) {
-    int y = 0, m = 0;
-    if (!TallyMonthParts(month, y, m)) throw std::invalid_argument("[" + month + "]不是正确的月份数据格式。");
-    return (m == 12 ? svcbase::EncodeDate(y + 1, 1, 1) : svcbase::EncodeDate(y, m + 1, 1)) - 1;
-}
+double MonthStart(const std::string& month) { return TaxFirstDayOfMonth(month); }
+double MonthEnd(const std::string& month) { return TaxLastDayOfMonth(month); }
 
 svc::Ref<svc::ITaxItems> NewTaxItems(const std::string& table) {
     svc::Ref<svc::ITaxItems> list(new TTaxItems());

@@ -16,6 +16,7 @@
 #include "subapp/services/svcbase/service_module.h"
 #include "subapp/services/svcbase/view_accessors.h"
 #include "subapp/services/tallyforge/tax_item_manager.h"
+#include "subapp/services/tallyforge/tax_host.h"
 #include "subapp/services/tallyforge/tax_item_manager_parts.h"
 
 namespace tallyforge {
@@ -89,11 +90,11 @@ int TTaxItemManager::DoImportFromPreMonth(const std::string& sourceMonth, int op
         bool standardChanged = standard != before;
         auto sys = globalvars::GetSysConfig();
         auto agent = globalvars::GetKjywrInfo();
-        winsys::Currency fundLimit = zhcs->GetZYKCGJJBySDYF(month).RoundTo(2, winsys::Rounding::HalfUp);
-        winsys::Currency annuityLimit = zhcs->GetZYKCNJBySDYF(month).RoundTo(2, winsys::Rounding::HalfUp);
+        winsys::Currency fundLimit = zhcs->GetZYKCGJJBySDYF(month).RoundTo(2, kTaxRounding);
+        winsys::Currency annuityLimit = zhcs->GetZYKCNJBySDYF(month).RoundTo(2, kTaxRounding);
         bool keepDeclared = false;
         if (agent && agent->GetIsAdminInstitute() && sys->GetIsCZTFMXMS()) {
-            std::string region = globalvars::GetPlatformManager()->GetRegionCode();
+            std::string region = TaxProvinceCode();
             int monthNo = std::stoi(month);
             keepDeclared = !(region.rfind("45", 0) == 0 && monthNo >= sys->GetCZTFMXTXJZYF());
         }
@@ -140,7 +141,7 @@ int TTaxItemManager::DoImportFromPreMonth(const std::string& sourceMonth, int op
                 }
             }
             if (item->HasProp("QTNJ") && sys->GetCheckNJSX() && !sys->GetCXNJYXKC()) {
-                winsys::Currency annuity = tim::MoneyOf(item->GetPropTextByName("QTNJ")).RoundTo(2, winsys::Rounding::HalfUp);
+                winsys::Currency annuity = tim::MoneyOf(item->GetPropTextByName("QTNJ")).RoundTo(2, kTaxRounding);
                 if (annuity > annuityLimit) {
                     refuse(who("姓名：%s 证照类型：%s 证照号码：%s，") +
                            svcbase::Format("年金超过本地缴存上限[%.2f]，无法复制", annuityLimit));
@@ -300,8 +301,8 @@ int TTaxItemManager::DoModifyEntireColumn(svc::ITaxItems* items, const std::stri
                     op == "÷" ? winsys::Currency::FromInt(1) : winsys::Currency());
                 winsys::Currency r = op == "＋"   ? cur + o
                                      : op == "－" ? cur - o
-                                     : op == "×"  ? cur.Mul(o, winsys::Rounding::HalfUp)
-                                                  : cur.Div(o, winsys::Rounding::HalfUp);
+                                     : op == "×"  ? cur.Mul(o, kTaxRounding)
+                                                  : cur.Div(o, kTaxRounding);
                 value = CopyTrimZeros(r);
             } else {
                 LastError->SetErrorFmt(2002040, "不支持的操作[%s]。", {op});

@@ -22,6 +22,7 @@
 #include "subapp/services/svcbase/shared_objects.h"
 #include "subapp/services/svcbase/view_accessors.h"
 #include "subapp/services/tallyforge/tax_item_manager.h"
+#include "subapp/services/tallyforge/tax_host.h"
 #include "subapp/services/tallyforge/tax_item_manager_parts.h"
 
 namespace tallyforge {
@@ -208,7 +209,7 @@ std::string TTaxItemManager::GetTextByColumn(svc::ITaxItem* item, int column) {
         return nsr && bm ? bm->GetNameByCode(nsr->GetBMID()) : std::string();
     }
     if (prop == "SFHJ") {
-        auto v = (item->GetSRE() - item->GetSJYNSE()).RoundTo(2, winsys::Rounding::HalfUp);
+        auto v = (item->GetSRE() - item->GetSJYNSE()).RoundTo(2, kTaxRounding);
         std::string t = v.ToString(2);
         while (t.find('.') != std::string::npos && (t.back() == '0' || t.back() == '.')) {
             bool dot = t.back() == '.';
@@ -562,7 +563,7 @@ int TTaxItemManager::DoImportObjects(svc::ITaxItems* items, svc::IImportInfo* in
                     if (type == 2 || type == 3) {
                         if (prop == "MSSD" && cell.empty()) {
                             value = item->GetSDXM() == "9999"
-                                        ? item->GetSRE_CJ().Mul(winsys::Currency::Parse("0.25").value()).RoundTo(2, winsys::Rounding::HalfUp).ToString(2)
+                                        ? item->GetSRE_CJ().Mul(winsys::Currency::Parse("0.25").value()).RoundTo(2, kTaxRounding).ToString(2)
                                         : std::string();
                         } else {
                             auto c = winsys::Currency::Parse(cell);
@@ -571,7 +572,7 @@ int TTaxItemManager::DoImportObjects(svc::ITaxItems* items, svc::IImportInfo* in
                                           prop.rfind("XZXGP", 0) == 0)
                                              ? 4
                                              : 2;
-                            value = c->RoundTo(places, winsys::Rounding::HalfUp).ToString(places);
+                            value = c->RoundTo(places, kTaxRounding).ToString(places);
                         }
                     }
                     SetValueByCaption(item.get(), e, value);

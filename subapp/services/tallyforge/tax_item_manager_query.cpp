@@ -15,6 +15,7 @@
 #include "subapp/services/svcbase/format.h"
 #include "subapp/services/svcbase/service_module.h"
 #include "subapp/services/tallyforge/tax_item_manager.h"
+#include "subapp/services/tallyforge/tax_host.h"
 #include "subapp/services/tallyforge/tax_item_manager_parts.h"
 
 namespace tallyforge {
@@ -174,7 +175,7 @@ int TTaxItemManager::ExportYHDFObjects(svc::IExportInfo* info, svc::IColumnInfos
                 int type = out[c]->GetColumnType();
                 std::string t;
                 if (prop == "YHZH") t = nsr ? nsr->GetYHZH() : std::string();
-                else if (prop == "SFHJ") t = (item->GetSRE() - item->GetSJYNSE()).RoundTo(2, winsys::Rounding::HalfUp).ToString(2);
+                else if (prop == "SFHJ") t = (item->GetSRE() - item->GetSJYNSE()).RoundTo(2, kTaxRounding).ToString(2);
                 else if (prop == "BMID") t = nsr && bm ? bm->GetNameByCode(nsr->GetBMID()) : std::string();
                 else if (prop == "GDL1" || prop == "GDL2" || prop == "GDL3") t = out[c]->GetFieldDef();
                 else if (item->HasProp(prop)) t = item->GetPropTextByName(prop);
