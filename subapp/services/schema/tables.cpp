@@ -229,6 +229,9 @@ std::vector<Index> BuildIndexes(const std::vector<Table>& tables) {
             ix.push_back({"IX_" + t.name + "_KJYWRID", t.name, "KJYWRID"});
         if (has(t, "NSRID") && t.name != "NSRJCXXZB" && t.name != "NSGL_NSRJCXXZB_YC" && t.name != "NSRJCXXFB")
             ix.push_back({"IX_" + t.name + "_NSRID", t.name, "NSRID, SDYF"});
+        // Income rows are updated and deleted by company, month, flag, code and taxpayer.
+        if (has(t, "SDYF") && has(t, "CBBZ") && has(t, "SDXM") && has(t, "NSRID"))
+            ix.push_back({"IX_" + t.name + "_ROWKEY", t.name, "KJYWRID, SDYF, CBBZ, SDXM, NSRID"});
     }
     ix.push_back({"IX_KJYWRXXBMFB_KJYWRBM", "KJYWRXXBMFB", "KJYWRBM, BMBH"});
     ix.push_back({"IX_KJYWRXXB_NSRSBH", "KJYWRXXB", "NSRSBH"});
