@@ -101,13 +101,14 @@ public:
     virtual int GetSJGZNXSList(std::string& list, int& selected) = 0;
 };
 
-class ITaxItemTDHY : public virtual ITaxItemInsurance {
+// The specific-industry row's columns beyond ITaxItemTDHY (tax_item.h,
+// which the withholding report reads).
+class ITaxItemTDHYColumns : public virtual ITaxItemInsurance {
 public:
-    static constexpr const char* kIID = "{4BB0C390-FFEB-4B00-9C88-C4013CB8C9D0}";
+    static constexpr const char* kIID = "{9E4C2F71-3A58-4B0D-8C6E-51D7A2B9F034}";
     virtual int32_t GetFTYFS() = 0;
     virtual int32_t GetQSYFQ() = 0;
     virtual int32_t GetQSYFZ() = 0;
-    virtual winsys::Currency GetYYNSSDE() = 0;
     virtual void SetFTYFS(int32_t v) = 0;
     virtual void SetQSYFQ(int32_t v) = 0;
     virtual void SetQSYFZ(int32_t v) = 0;
