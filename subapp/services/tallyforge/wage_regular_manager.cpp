@@ -83,6 +83,15 @@ int TTaxWageManagerBase::CheckRelated(svc::ITaxItem* item, bool record, const st
 int TTaxWageManagerBase::LoadRelated(const TWageRelated& r, svc::Ref<svc::ITaxItems>& list) {
     TTaxItemManager* m = RelatedManager(r.iid);
     if (!m) {
+        // Without its manager the related rows cannot be kept in step: that
+        // is only acceptable while the month has none of them.
+        auto q = tim::Connection()->NewQuery();
+        if (q->OpenSQL(std::string("SELECT 1 FROM ") + r.table + " WHERE KJYWRID=? AND SDYF=? LIMIT 1",
+                       {static_cast<int64_t>(CurKjywrid()), CurSdyf()}) &&
+            q->RecordCount() == 0) {
+            list = nullptr;
+            return 0;
+        }
         LastError->SetError(2002032, svcbase::Format("获取正常薪金相关的[%s]明细数据时出错！", GetSDXMName()) +
                                          "[" + r.name + "]管理服务未提供。");
         return -1;
@@ -131,6 +140,15 @@ int TTaxWageManagerBase::SaveRelated(const TWageRelated& r, svc::ITaxItems* list
     if (m->SaveObjects(list, "SAVETYPE=UPDATE;", progress) != 0) {
         LastError->Assign(m->GetLastError().get());
         return -1;
+    }
+    // The save reports rows it could not write instead of failing; any such
+    // row fails the wage save, so wage and related rows stay in step.
+    for (int i = 0; i < list->GetCount(); ++i) {
+        auto row = list->GetTaxItem(i);
+        if (row->GetTagParam(kTaxTagSaveResult) != "1") {
+            LastError->SetError(1, "更新纳税人[" + row->GetXM() + "]的[" + r.name + "]明细数据出错，请检查！");
+            return -1;
+        }
     }
     return 0;
 }
@@ -229,8 +247,6 @@ int TTaxZCGZXJManager::DoAfterSaveObjects(int result, TSaveCommand* current, svc
             auto bonus = tim::NewTaxItems("QNYCXSR");
             auto annuity = tim::NewTaxItems("QYNJB");
             const int n = items->GetCount();
-            TTaxItemManager* bonusManager = RelatedManager(kZcgzxjBonus.iid);
-            const std::string bonusCode = bonusManager ? bonusManager->GetSDXMListText() : "0103";
             if (progress) progress->Show("", n, "进度");
             bool stopped = false;
             for (int i = 0; i < n && !stopped; ++i) {
@@ -241,9 +257,8 @@ int TTaxZCGZXJManager::DoAfterSaveObjects(int result, TSaveCommand* current, svc
                 }
                 auto wage = items->GetTaxItem(i);
                 if (wage->GetTagParam(kTaxTagSaveType) != "UPDATE") continue;
-                const std::string year = wage->GetSDYF().substr(0, 4);
-                const std::string key = wage->GetNSRID() + "_" + bonusCode + "_" + year + "0101_" + year + "1231";
-                int b = BonusItems ? BonusItems->IndexOfKey(key) : -1;
+                // The kept list holds the month's bonus rows: one per person.
+                int b = IndexOfNsrid(BonusItems.get(), wage->GetNSRID());
                 if (b >= 0) {
                     auto row = BonusItems->GetTaxItem(b);
                     if (RecomputeRelated(row.get(), wage.get(), kZcgzxjBonus, params) != 0) {
