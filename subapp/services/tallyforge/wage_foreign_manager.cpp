@@ -18,6 +18,7 @@
 #include "subapp/services/svcbase/format.h"
 #include "subapp/services/svcbase/service_module.h"
 #include "subapp/services/svcbase/view_accessors.h"
+#include "subapp/services/tallyforge/tallyforge_access.h"
 #include "subapp/services/tallyforge/tax_item_manager_parts.h"
 #include "subapp/services/tallyforge/wage_calc.h"
 
@@ -209,7 +210,7 @@ int TTaxWJRYGZXJManager::DoAfterSaveObjects(int result, TSaveCommand* current, s
             // The vouchers of a deleted row go with it, whether or not
             // related rows exist.
             if (!stopped && vouchers && type == "DELETE") {
-                auto pz = svcbase::GetCqwjrPzxxManager();
+                auto pz = tallyforge::GetCqwjrPzxxManager();
                 if (pz->DeleteTaxItemPzxx(wage.get()) != 0) {
                     LastError->Assign(pz->GetLastError().get());
                     stopped = true;

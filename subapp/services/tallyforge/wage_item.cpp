@@ -16,6 +16,7 @@
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/svcbase/service_module.h"
 #include "subapp/services/svcbase/view_accessors.h"
+#include "subapp/services/tallyforge/tallyforge_access.h"
 
 namespace tallyforge {
 
@@ -131,7 +132,7 @@ void TTaxItemGZXJ::FillVerifyContext(TWageVerifyContext& c) {
     auto cfg = globalvars::GetSysConfig();
     c.txfCeiling = cfg->GetZcgzxjTxfSx();
     try {
-        if (auto m = svcbase::GetSYYLBXManager()) {
+        if (auto m = tallyforge::GetSYYLBXManager()) {
             c.syylbxCeiling = m->GetSyylbxSx("SB0603", true, winsys::Currency(), winsys::Currency(), winsys::Currency());
             c.hasSyylbxCeiling = true;
         }

@@ -16,6 +16,7 @@
 #include "subapp/services/svcbase/format.h"
 #include "subapp/services/svcbase/service_module.h"
 #include "subapp/services/svcbase/view_accessors.h"
+#include "subapp/services/tallyforge/tallyforge_access.h"
 #include "subapp/services/tallyforge/tax_item_manager_parts.h"
 
 namespace tallyforge {
@@ -37,7 +38,7 @@ std::string ZcgzxjDeleteRefusal(const std::string& month, const std::string& nam
 const svcbase::PropList& TTaxWageManagerBase::StaticProps() { return Inherited::StaticProps(); }
 
 TTaxItemManager* TTaxWageManagerBase::RelatedManager(const char* iid) {
-    auto service = svcbase::GetTaxService();
+    auto service = tallyforge::GetTaxService();
     if (!service) return nullptr;
     auto m = service->GetManagerByIID(iid);
     return m ? dynamic_cast<TTaxItemManager*>(m.get()) : nullptr;

@@ -11,10 +11,12 @@
 #include "contracts/services/tax_bonus_items.h"
 #include "contracts/services/tax_item_wage.h"
 #include "subapp/services/codedict/code_dict_more_intf.h"
+#include "subapp/services/svcbase/shared_objects.h"
 #include "subapp/services/svcbase/view_accessors.h"
 #include "subapp/services/tallyforge/tests/tally_mgr_fixture.h"
 #include "subapp/services/tallyforge/tests/wage_syylbx_stand_in.h"
 #include "subapp/services/tallyforge/tallyforge_access.h"
+#include "subapp/services/tallyforge/tax_error_info.h"
 #include "subapp/services/tallyforge/wage_foreign_item.h"
 #include "subapp/services/tallyforge/wage_regular_manager.h"
 #include "subapp/services/tallyforge/wage_voucher_manager.h"
@@ -244,6 +246,142 @@ TEST_F(WageManagerTest, VerifyLeavesTheRowUnchanged) {
     EXPECT_EQ(z->GetZFGJJ(), ceiling + WageMoney("100"));
     EXPECT_EQ(w->GetYNSE(), tax);
     EXPECT_EQ(z->GetZYKCZFGJJ(), ceiling);  // the computation deducts only the ceiling
+}
+
+// Issue case: a file of three regular wages, one with income -1. The good
+// rows are computed and saved; the same file again updates them.
+TEST_F(WageManagerTest, ImportedWagesAreComputedSavedAndUpdatedOnReimport) {
+    auto excel = globalvars::GetExcelService();
+    excel->Reset();
+    auto cells = excel->GetSheet()->GetCells();
+    const char* rows[][4] = {{"姓名", "证照类型", "证照号码", "收入额"},
+                             {"张三", "居民身份证", "110101199001011234", "10000"},
+                             {"李四", "居民身份证", "110101199002021234", "-1"},
+                             {"王五", "居民身份证", "110101199003031234", "6000"}};
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) cells->SetCellText(c, r, rows[r][c]);
+    std::string file = dir.file("zcgzxj.xlsx");
+    ASSERT_TRUE(excel->SaveToFile(file)) << excel->GetErrorText();
+    auto info = wageMgr_->CreateImportInfo();
+    info->SetFileName(file);
+    info->SetFileType(1);
+    info->SetImportColumns("1|姓名|*证照类型|*证照号码|收入额");
+    auto report = [this] {
+        auto e = wageMgr_->GetLastError();
+        EXPECT_EQ(e->GetErrorCode(), 2) << e->GetErrorMsg();
+        std::ifstream in(e->GetErrorMsg(), std::ios::binary);
+        return winsys::GbkToUtf8(std::string(std::istreambuf_iterator<char>(in), {}));
+    };
+    for (int round = 0; round < 2; ++round) {
+        auto items = wageMgr_->CreateTaxItems();
+        ASSERT_EQ(wageMgr_->ImportObjects(items.get(), info.get(), nullptr, true), 0)
+            << wageMgr_->GetLastError()->GetErrorMsg();
+        std::string text = report();
+        EXPECT_NE(text.find("共读取[3]条信息，其中[2]条信息正确，可以导入。"), std::string::npos) << text;
+        EXPECT_NE(text.find("项目[收入额]不能小于零！"), std::string::npos) << text;
+        ASSERT_EQ(items->GetCount(), 2);
+        ASSERT_EQ(wageMgr_->SaveObjects(items.get(), "SAVETYPE=INSERT;", nullptr), 0);
+        EXPECT_NE(report().find(round == 0 ? "共处理[2]条信息，其中新增[2]条，修改[0]条，删除[0]条。"
+                                           : "共处理[2]条信息，其中新增[0]条，修改[2]条，删除[0]条。"),
+                  std::string::npos);
+    }
+    // 201812, deduction 5,000: (10,000 - 5,000) * 10 % - 210 = 290; 1,000 * 3 % = 30.
+    EXPECT_EQ(Scalar("SELECT GROUP_CONCAT(NSRID || ':' || SRE_CJ || ':' || YNSE) FROM "
+                     "(SELECT * FROM ZCGZXJMXB WHERE SDXM='0101' ORDER BY NSRID)"),
+              "1001:10000:290,1003:6000:30");
+}
+
+// The pension-insurance ceiling comes from its manager (here the stand-in:
+// 1,000.00 a month for SB0603).
+TEST_F(WageManagerTest, PensionInsuranceAboveTheMonthlyCeilingWarns) {
+    svc::Ref<tallyforge::test::TSyylbxStandIn> syylbx(new tallyforge::test::TSyylbxStandIn());
+    factory_->RegisterService(svc::ISYYLBXManager::kIID, static_cast<svc::ISYYLBXManager*>(syylbx.get()));
+    EXPECT_EQ(syylbx->GetSyylbxSx("SB0611", true, WageMoney("100000"), {}, {}), WageMoney("6000"));
+    EXPECT_EQ(syylbx->GetSyylbxSx("SB0611", true, WageMoney("300000"), {}, {}), WageMoney("12000"));
+    auto w = Row(wageMgr_, "0101", "1001", "9000");
+    auto z = svc::QueryIntf<svc::ITaxItemZCGZXJ>(w.get());
+    ASSERT_TRUE(z);
+    z->SetQTSYYLBX(WageMoney("1000"));
+    ASSERT_EQ(w->CalcTax(""), 0);
+    std::string field;
+    EXPECT_EQ(w->Verify(field, ""), 0) << w->GetLastError()->GetErrorMsg();
+    z->SetQTSYYLBX(WageMoney("1000.01"));
+    ASSERT_EQ(w->CalcTax(""), 0);
+    EXPECT_EQ(w->Verify(field, ""), 1);
+    EXPECT_EQ(field, "QTSYYLBX");
+    EXPECT_NE(w->GetLastError()->GetErrorMsg().find("税延养老保险费每月最多允许扣除1000.00元"), std::string::npos)
+        << w->GetLastError()->GetErrorMsg();
+    EXPECT_GT(syylbx->calls, 0);
+}
+
+// A voucher manager that cannot remove anything.
+class WageFailingVouchers : public svcbase::TBusinessObject, public virtual svc::ICqwjrPzxxManager {
+public:
+    svc::Ref<svc::IErrorInfo> error = tallyforge::NewTaxErrorInfo();  // not the service library's: it outlives the library
+    int DeleteTaxItemPzxx(svc::ITaxItem*) override {
+        error->SetError(1, "凭证信息删除失败。");
+        return -1;
+    }
+    svc::Ref<svc::IErrorInfo> GetLastError() override { return error; }
+
+protected:
+    void* FindInterface(std::string_view iid) override {
+        if (svc::SameGuid(iid, svc::ICqwjrPzxxManager::kIID)) return static_cast<svc::ICqwjrPzxxManager*>(this);
+        return svcbase::TBusinessObject::FindInterface(iid);
+    }
+};
+
+class WageForeignManagerTest : public WageManagerTest {
+protected:
+    void SetUp() override {
+        WageManagerTest::SetUp();
+        if (HasFatalFailure()) return;
+        globalvars::GetSubAppInfo()->WriteSysConfig("SysConfig", "IsCqwjr", "1");
+        ASSERT_TRUE(globalvars::GetSysConfig()->GetIsCqwjr());
+        Person p{"2001", "2", "P1234567", "史密斯"};
+        p.sfjwry = 1;
+        p.gj = "840";
+        AddPerson(p);
+        StartNsrManager();
+        foreign_ = svc::Ref<svc::ITaxItemManager>(tallyforge::GetTaxService()->GetTaxWJRYGZXJManager());
+        foreignMgr_ = dynamic_cast<tallyforge::TTaxItemManager*>(foreign_.get());
+        ASSERT_TRUE(foreignMgr_);
+        row_ = Row(foreignMgr_, "0102", "2001", "0");
+        auto w = svc::QueryIntf<svc::ITaxItemWJRYGZXJ>(row_.get());
+        ASSERT_TRUE(w);
+        w->SetSYGS(3);
+        w->SetJNSDJNZF(WageMoney("8000"));
+        ASSERT_EQ(row_->CalcTax(""), 0) << row_->GetLastError()->GetErrorMsg();
+        ASSERT_EQ(Save(foreignMgr_, row_.get(), "INSERT"), 0) << foreignMgr_->GetLastError()->GetErrorMsg();
+        Exec("INSERT INTO CQWJRPZXXB(KJYWRID, NSRID, SDYF, SDXM, WJMC) VALUES(7, '2001', '201812', '0102', 'a.jpg')");
+    }
+    void TearDown() override {
+        row_ = nullptr;
+        foreignMgr_ = nullptr;
+        foreign_ = nullptr;
+        WageManagerTest::TearDown();
+    }
+    std::string Rows() { return Scalar("SELECT COUNT(*) FROM WJRYXJMXB WHERE NSRID='2001'"); }
+
+    svc::Ref<svc::ITaxItemManager> foreign_;
+    tallyforge::TTaxItemManager* foreignMgr_ = nullptr;
+    svc::Ref<svc::ITaxItem> row_;
+};
+
+TEST_F(WageForeignManagerTest, DeletedRowTakesItsVouchersAlong) {
+    EXPECT_EQ(Rows(), "1");
+    ASSERT_EQ(Save(foreignMgr_, row_.get(), "DELETE"), 0) << foreignMgr_->GetLastError()->GetErrorMsg();
+    EXPECT_EQ(Rows(), "0");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM CQWJRPZXXB"), "0");
+}
+
+TEST_F(WageForeignManagerTest, FailingVoucherRemovalFailsTheDelete) {
+    svc::Ref<WageFailingVouchers> failing(new WageFailingVouchers());
+    factory_->RegisterService(svc::ICqwjrPzxxManager::kIID, static_cast<svc::ICqwjrPzxxManager*>(failing.get()));
+    EXPECT_NE(Save(foreignMgr_, row_.get(), "DELETE"), 0);
+    EXPECT_EQ(foreignMgr_->GetLastError()->GetErrorMsg(), "凭证信息删除失败。");
+    EXPECT_EQ(Rows(), "1");  // the whole save rolled back
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM CQWJRPZXXB"), "1");
 }
 
 }  // namespace
