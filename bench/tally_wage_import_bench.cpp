@@ -40,6 +40,16 @@ namespace {
 
 constexpr int kWageImportRows = 10000;
 
+// An 18-digit identity number of the person (GB 11643 check digit).
+std::string WageBenchIdNumber(int i) {
+    char body[32];
+    std::snprintf(body, sizeof body, "110101%04d%02d%02d%03d", 1960 + i % 40, 1 + i % 12, 1 + i % 28, i / 480);
+    static const int weights[] = {7, 9, 10, 5, 8, 4, 2, 1, 6, 3, 7, 9, 10, 5, 8, 4, 2};
+    int sum = 0;
+    for (int k = 0; k < 17; ++k) sum += (body[k] - '0') * weights[k];
+    return std::string(body) + "10X98765432"[sum % 11];
+}
+
 class WageImportWorld {
 public:
     WageImportWorld() {
@@ -85,25 +95,24 @@ public:
         auto excel = hub->GetExcelService();
         excel->Reset();
         auto cells = excel->GetSheet()->GetCells();
-        const char* head[] = {"姓名", "证照类型", "证照号码", "收入额", "基本养老保险费", "住房公积金"};
-        for (int c = 0; c < 6; ++c) cells->SetCellText(c, 0, head[c]);
+        const char* head[] = {"姓名", "证照类型", "证照号码", "收入额", "基本养老保险费"};
+        for (int c = 0; c < 5; ++c) cells->SetCellText(c, 0, head[c]);
         for (int i = 0; i < kWageImportRows; ++i) {
-            char id[16], zzhm[32];
+            char id[16];
             std::snprintf(id, sizeof id, "N%06d", i);
-            std::snprintf(zzhm, sizeof zzhm, "A%08d", i);
+            const std::string zzhm = WageBenchIdNumber(i);
             std::string xm = "员工" + std::to_string(i);
             Exec("INSERT INTO NSRJCXXZB(KJYWRID, NSRID, ZZLX, ZZHM, XM, GJ, XB, SFJWRY, SBZT, RZZT, GXSJ, GXBZ) "
-                 "VALUES(7, ?, '2', ?, ?, '156', 1, 0, 0, 0, '2018-12-01 10:00:00', 1)",
-                 {std::string(id), std::string(zzhm), xm});
+                 "VALUES(7, ?, '10', ?, ?, '156', 1, 0, 0, 0, '2018-12-01 10:00:00', 1)",
+                 {std::string(id), zzhm, xm});
             Exec("INSERT INTO NSRJCXXBDB(KJYWRID, NSRID, SDYF, BDYF, SFCJLSGL, SFGD, SFGY, NSRZT, SFWZS) "
                  "VALUES(7, ?, '199001', '999999', 0, 0, 1, 0, -1)",
                  {std::string(id)});
             cells->SetCellText(0, i + 1, xm);
-            cells->SetCellText(1, i + 1, "护照");
+            cells->SetCellText(1, i + 1, "居民身份证");
             cells->SetCellText(2, i + 1, zzhm);
             cells->SetCellText(3, i + 1, std::to_string(3000 + (i * 37) % 90000));
             cells->SetCellText(4, i + 1, std::to_string(i % 800));
-            cells->SetCellText(5, i + 1, std::to_string(i % 1200));
         }
         conn_->Commit();
         sheet_ = root_ + "/zcgzxj.xlsx";
@@ -125,9 +134,10 @@ public:
         auto info = mgr_->CreateImportInfo();
         info->SetFileName(sheet_);
         info->SetFileType(1);
-        info->SetImportColumns("1|姓名|*证照类型|*证照号码|收入额|基本养老保险费|住房公积金");
+        info->SetImportColumns("1|姓名|*证照类型|*证照号码|收入额|基本养老保险费");
         auto items = mgr_->CreateTaxItems();
         if (mgr_->ImportObjects(items.get(), info.get(), nullptr, true) != 0) return -1;
+        if (items->GetCount() != kWageImportRows) std::fprintf(stderr, "%s\n", mgr_->GetLastError()->GetErrorMsg().c_str());
         if (mgr_->SaveObjects(items.get(), "SAVETYPE=INSERT;UpdateSBStatus=1;", nullptr) != 0) return -1;
         return items->GetCount();
     }
