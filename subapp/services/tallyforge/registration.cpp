@@ -1,0 +1,15 @@
+// The module's service classes, registered under their interface GUIDs when
+// the service library starts the module (and removed, last first, when it
+// ends it). One line per class: add yours in the block below. The item
+// families register their income-item codes with TaxItemFamily in their own
+// units (tax_item_registry.h).
+#include "subapp/services/svcbase/service_module.h"
+#include "subapp/services/tallyforge/tax_service.h"
+
+namespace tallyforge {
+namespace {
+// --- registered service classes (one line each) ---
+svcbase::ServiceUnit<svc::ITaxService, TTaxService> gTaxServiceUnit;
+// --- end of registered service classes ---
+}  // namespace
+}  // namespace tallyforge

@@ -1,0 +1,76 @@
+// Tallyforge.so as the service library loads it, beside Globevault and
+// Payerforge: the load line names the module, and the tax service is made
+// from the module's registered class, shared by every caller, and answers
+// the managers of later work with a clear failure.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "contracts/services/tax_service.h"
+#include "platform/winsys/log.h"
+#include "subapp/services/svcbase/testing/started_modules.h"
+#include "subapp/services/svcbase/view_accessors.h"
+
+namespace {
+
+// What a test adds to the service library's monthly log.
+class TallyModuleLog {
+public:
+    TallyModuleLog() : start_(Read().size()) {}
+    std::string Text() const {
+        std::string all = Read();
+        return all.size() > start_ ? all.substr(start_) : std::string();
+    }
+
+private:
+    static std::string Read() {
+        std::ifstream f(winsys::LogFilePath("Tollbury"), std::ios::binary);
+        std::ostringstream ss;
+        ss << f.rdbuf();
+        return ss.str();
+    }
+    size_t start_;
+};
+
+class TallyforgeModule : public svctest::StartedModules {
+protected:
+    std::string ServiceConfig() const override {
+        return "[Services]\nModule=GSCORE\\Globevault.dll\nModule=GSCORE\\Payerforge.dll\nModule=GSCORE\\Tallyforge.dll\n";
+    }
+    void SetUp() override {
+        log_ = std::make_unique<TallyModuleLog>();
+        StartedModules::SetUp();
+    }
+    std::unique_ptr<TallyModuleLog> log_;
+};
+
+TEST_F(TallyforgeModule, LoadLineNamesTheModuleAndItsBase) {
+    std::string log = log_->Text();
+    auto at = log.find("Tallyforge.so 基址：");
+    ASSERT_NE(at, std::string::npos) << log;
+    auto start = log.rfind('\n', at) + 1;
+    EXPECT_NE(log.substr(start, at - start).find("加载模块："), std::string::npos) << log.substr(start, at - start);
+}
+
+TEST_F(TallyforgeModule, TaxServiceIsTheModulesAndSharedByEveryCaller) {
+    auto first = svcbase::GetTaxService();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->Init(), 0);
+    EXPECT_EQ(svcbase::GetTaxService().get(), first.get());
+    auto found = factory_->FindService(svc::ITaxService::kIID);
+    EXPECT_EQ(svc::QueryIntf<svc::ITaxService>(found).get(), first.get());
+}
+
+TEST_F(TallyforgeModule, ManagersOfLaterWorkFailClearly) {
+    auto tax = svcbase::GetTaxService();
+    ASSERT_TRUE(tax);
+    EXPECT_FALSE(tax->GetTaxKJSBManager());
+    EXPECT_NE(tax->GetLastError()->GetErrorMsg().find("未提供"), std::string::npos);
+    EXPECT_FALSE(tax->GetTaxLWBCSDManager());
+    EXPECT_FALSE(tax->GetManagerBySDXM(""));
+    EXPECT_EQ(tax->GetSDXMTextByBBLB("SB0639", ",", "'", "'"), "");
+}
+
+}  // namespace
