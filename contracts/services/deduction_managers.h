@@ -5,12 +5,18 @@
 #pragma once
 
 #include "contracts/services/interface.h"
+#include "platform/winsys/money.h"
 
 namespace svc {
 
 class ISYYLBXManager : public virtual IInterface {
 public:
     static constexpr const char* kIID = "{C7F25590-EAC7-4B15-855D-15B0DEFB9789}";
+    // The ceiling of deductible tax-deferred pension insurance: monthly for
+    // report "SB0603", yearly for "SB0611" with the flag set, from the
+    // income and the premiums paid so far.
+    virtual winsys::Currency GetSyylbxSx(const std::string& report, bool ignorePremiums, winsys::Currency income,
+                                         winsys::Currency monthlyPremiums, winsys::Currency annualPremiums) = 0;
 };
 
 class ISYJKBXManager : public virtual IInterface {

@@ -8,9 +8,16 @@
 
 namespace svc {
 
+class IErrorInfo;
+class ITaxItem;
+
 class ICqwjrPzxxManager : public virtual IInterface {
 public:
     static constexpr const char* kIID = "{83611DD0-DC6C-4766-9618-7C5AA392495D}";
+    // Removes the vouchers of a deleted foreign employees' wage row: 0, or
+    // -1 with the reason in GetLastError.
+    virtual int DeleteTaxItemPzxx(ITaxItem* item) = 0;
+    virtual Ref<IErrorInfo> GetLastError() = 0;
 };
 
 class IDataMaintainManager : public virtual IInterface {
