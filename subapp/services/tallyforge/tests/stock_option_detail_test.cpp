@@ -5,8 +5,12 @@
 
 #include <cmath>
 
+#include "contracts/services/excel_service.h"
+#include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/svcbase/date_time.h"
+#include "subapp/services/svcbase/testing/installation_copy.h"
 #include "subapp/services/tallyforge/stock_option_detail.h"
+#include "subapp/services/tallyforge/stock_option_templates.h"
 #include "subapp/services/tallyforge/stock_option_text.h"
 #include "subapp/services/tallyforge/tests/stock_annuity_fixture.h"
 
@@ -220,6 +224,24 @@ TEST(StockOptionText, SpecialCharactersAndHeaderHash) {
     EXPECT_EQ(tallyforge::StockOptionHeaderHash({"A"}), 65u);
     EXPECT_EQ(tallyforge::StockOptionHeaderHash({"中"}), 0xD6u * 131u + 0xD0u);
     EXPECT_EQ(tallyforge::StockOptionHeaderHash({"A", "B"}), tallyforge::StockOptionHeaderHash({"AB"}));
+}
+
+TEST_F(StockOptionDetailTest, ShippedTemplatesAreRecognisedByTheirHeader) {
+    // The workbooks the installation ships, read back through the spreadsheet
+    // service: each header row hashes to its own kind, and one changed
+    // character makes it no template.
+    auto excel = globalvars::GetExcelService();
+    for (const auto& t : tallyforge::StockOptionTemplates()) {
+        excel->Reset();
+        ASSERT_TRUE(excel->OpenFile(svctest::LaidOutInstallation() + "DKDJ/Misc/Template/" + t.fileName))
+            << t.fileName << ": " << excel->GetErrorText();
+        auto cells = excel->GetSheet()->GetCells();
+        std::vector<std::string> header;
+        for (int c = 0; c < tallyforge::kStockOptionHeaderCells; ++c) header.push_back(cells->GetCellText(c, 0));
+        EXPECT_EQ(tallyforge::StockOptionKindOfHeaderHash(tallyforge::StockOptionHeaderHash(header)), t.kind);
+        header[7] += "x";
+        EXPECT_EQ(tallyforge::StockOptionKindOfHeaderHash(tallyforge::StockOptionHeaderHash(header)), "");
+    }
 }
 
 }  // namespace
