@@ -104,6 +104,9 @@ bool FindRegistered(const std::string& code, const svc::ClassRef*& itemClass, co
 
 }  // namespace tim
 
+// The manager publishes no properties of its own.
+const svcbase::PropList& TTaxItemManager::StaticProps() { return svcbase::TBusinessObject::StaticProps(); }
+
 TTaxItemManager::TTaxItemManager() {
     ColumnInfos = svcbase::CreateColumnInfos();
     PageInfo = svcbase::CreatePageInfo();
@@ -198,7 +201,24 @@ svc::Ref<svc::ITaxItems> TTaxItemManager::GetPageItems() {
 }
 
 svc::Ref<svc::ITaxItems> TTaxItemManager::GetTaxItems() {
-    if (!QueryItems) QueryItems = svc::Ref<svc::IInterface>(CreateTaxItems().get());
+    if (!QueryItems) {
+        // The list of the last load reads its rows from the open query only
+        // when they are asked for, each made by DoNewTaxItemEvent.
+        int pageSize = 1000;
+        try {
+            pageSize = globalvars::GetSysConfig()->GetPageSize();
+        } catch (const std::exception&) {
+            pageSize = 1000;
+        }
+        auto* list = new TQueryTaxItems(ColumnInfos, pageSize > 0 ? pageSize : 1000);
+        svc::Ref<svc::ITaxItems> held(list);
+        list->SetTableName(GetTableName());
+        list->SetOnNewTaxItem([this](svc::Ref<svc::ITaxItem>& item, const std::string& code, const std::string& nsrid,
+                                     bool attach, std::string& error) {
+            return DoNewTaxItemEvent(item, code, error, attach, nsrid);
+        });
+        QueryItems = svc::Ref<svc::IInterface>(static_cast<svc::IInterface*>(held.get()));
+    }
     return svc::QueryIntf<svc::ITaxItems>(QueryItems.get());
 }
 
@@ -358,6 +378,23 @@ int TTaxItemManager::DoNewTaxItem(svc::Ref<svc::ITaxItem>& item, const std::stri
     } catch (const std::exception& e) {
         item = nullptr;
         return FailWith("DoNewTaxItem", e);
+    }
+}
+
+int TTaxItemManager::DoNewTaxItemEvent(svc::Ref<svc::ITaxItem>& item, const std::string& code, std::string& errorText,
+                                       bool attachNsr, const std::string& nsrid) {
+    try {
+        errorText.clear();
+        int r = DoNewTaxItem(item, code);
+        if (r != 0) {
+            errorText = LastError->GetErrorMsg();
+            return r;
+        }
+        if (attachNsr && DoUpdateNsrInfo(nsrid, item.get(), 0, true) != 0) item->SetTagParam(svc::kTaxTagIsError, "1");
+        return 0;
+    } catch (const std::exception& e) {
+        errorText = e.what();
+        return FailWith("DoNewTaxItemEvent", e);
     }
 }
 

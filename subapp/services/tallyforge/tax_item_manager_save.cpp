@@ -18,6 +18,7 @@
 #include "subapp/services/svcbase/service_module.h"
 #include "subapp/services/tallyforge/tax_item_manager.h"
 #include "subapp/services/tallyforge/tax_item_manager_parts.h"
+#include "subapp/services/tallyforge/tax_items.h"
 
 namespace tallyforge {
 
@@ -105,6 +106,27 @@ int TTaxItemManager::DoLoadObjects(svc::ITaxItems* items, bool clearFirst, svc::
             return -1;
         }
         if (q->Eof()) return 0;
+        // The manager's own paged list of a single code takes the open query
+        // and makes each item when it is first read.
+        auto* plain = static_cast<TTaxItems*>(items->GetObject());
+        auto* lazy = dynamic_cast<TQueryTaxItems*>(plain);
+        if (lazy && !errorItems && !IsMultiSDXM()) {
+            svc::Ref<svc::ITaxItem> probe;
+            if (NewTaxItem(probe, GetSDXMListText()) != 0) return -1;
+            lazy->Open(q, probe->GetObject()->ClassProps());
+            std::string totalSql;
+            dormath::Params totalParams;
+            if (DoGetLoadSQL(totalSql, totalParams, "", true, cond.get()) != 0) return -1;
+            auto t = tim::Connection()->NewQuery();
+            if (!t->OpenSQL(totalSql, totalParams)) {
+                LastError->SetError(2002007, "查询数据库信息失败！");
+                return -1;
+            }
+            if (!t->Eof())
+                lazy->SetTotals(t->GetFields()->FieldByName("TotalSRE")->AsCurrency(),
+                                t->GetFields()->FieldByName("TotalSJYNSE")->AsCurrency());
+            return 0;
+        }
         auto defs = q->GetFieldDefs();
         int n = defs->Count();
         int sdxmCol = defs->IndexOf("SDXM");
@@ -384,8 +406,10 @@ int TTaxItemManager::DoSaveObjectsByList(TSaveCommand*& current, TSaveCommand& i
         int inserted = 0, updated = 0, deleted = 0;
         std::string line;
         for (int i = 0; i < n; ++i) {
-            progress->SetPosition(i);
-            progress->SetCaption(svcbase::Format("正在保存[%d/%d]，请稍等", i + 1, n));
+            if (i % 100 == 0 || i == n - 1) {
+                progress->SetPosition(i);
+                progress->SetCaption(svcbase::Format("正在保存[%d/%d]，请稍等", i + 1, n));
+            }
             if (!line.empty()) report += "\r\n" + line;
             auto item = items->GetTaxItem(i);
             line = "纳税人[" + item->GetXM() + "]：";

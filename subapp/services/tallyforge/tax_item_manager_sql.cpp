@@ -348,6 +348,7 @@ int TTaxItemManager::DoSetSQLParams(TSaveCommand& command, svc::ITaxItem* item, 
                 for (size_t k = 0; k < props.size(); ++k)
                     if (SqlUpper(props[k].name) == SqlUpper(p.PropName)) {
                         p.PropIndex = static_cast<int>(k);
+                        p.PropName = props[k].name;
                         break;
                     }
                 std::string text;
@@ -363,10 +364,19 @@ int TTaxItemManager::DoSetSQLParams(TSaveCommand& command, svc::ITaxItem* item, 
         dormath::Params values;
         values.reserve(list->size());
         for (const auto& p : *list) {
-            if (p.PropIndex < 0) values.push_back(p.Default);
-            else values.push_back(SqlBindValue(obj, props[static_cast<size_t>(p.PropIndex)],
-                                               PropKindToParamPrefix(p.Kind).empty() ? 's' : PropKindToParamPrefix(p.Kind)[0],
-                                               *this));
+            if (p.PropIndex < 0) {
+                values.push_back(p.Default);
+                continue;
+            }
+            // Items of another class (a manager of several codes) keep
+            // their properties elsewhere: find them by name.
+            const svcbase::PropInfo* info = static_cast<size_t>(p.PropIndex) < props.size() &&
+                                                    props[static_cast<size_t>(p.PropIndex)].name == p.PropName
+                                                ? &props[static_cast<size_t>(p.PropIndex)]
+                                                : obj->FindProp(p.PropName);
+            std::string prefix = PropKindToParamPrefix(p.Kind);
+            if (!info) values.push_back(p.Default);
+            else values.push_back(SqlBindValue(obj, *info, prefix.empty() ? 's' : prefix[0], *this));
         }
         command.Command->SetParams(std::move(values));
         return 0;

@@ -1,0 +1,246 @@
+// The generic income-item manager's bulk operations: copying an earlier
+// month, whole-column edits, zero-income rows, the taxpayer list, import.
+#include <gtest/gtest.h>
+
+#include "contracts/services/excel_service.h"
+#include "contracts/services/import_info.h"
+#include "contracts/services/tax_item.h"
+#include "contracts/services/tax_items.h"
+#include "subapp/services/svcbase/view_accessors.h"
+#include "subapp/services/tallyforge/tests/tally_mgr_fixture.h"
+
+namespace tallytest {
+namespace {
+
+class TaxItemManagerOps : public TallyMgrTest {
+protected:
+    // Saves rows of 201809 (deduction 3,500): one per (nsrid, income, remark).
+    void SaveSeptember(const std::vector<std::tuple<std::string, std::string, std::string>>& rows,
+                       const std::string& fund = "0") {
+        ChangeMonth("201809");
+        auto items = mgr_->CreateTaxItems();
+        for (auto& [nsrid, income, remark] : rows) {
+            auto item = NewItem(nsrid, income, false);
+            item->SetFYKCBZ(winsys::Currency::FromInt(3500));
+            item->SetBZ(remark);
+            item->SetYSBSE(winsys::Currency::FromInt(7));
+            item->SetPropTextByName("ZFGJJ", fund);
+            items->AddTaxItem(item.get());
+        }
+        ASSERT_EQ(mgr_->SaveObjects(items.get(), "SAVETYPE=INSERT;", nullptr), 0) << mgr_->GetLastError()->GetErrorMsg();
+        ChangeMonth("201810");
+    }
+};
+
+TEST_F(TaxItemManagerOps, CopyTakesTheNewStandardClearsDeclaredTaxAndRecomputes) {
+    SaveSeptember({{"1001", "10000", ""}});
+    auto target = mgr_->CreateTaxItems();
+    ASSERT_EQ(mgr_->ImportFromPreMonth("201809", 0, target.get(), nullptr), 0) << mgr_->GetLastError()->GetErrorMsg();
+    EXPECT_NE(ReportText().find("成功复制【1】条，失败【0】条"), std::string::npos);
+    ASSERT_EQ(target->GetCount(), 1);
+    EXPECT_EQ(Scalar("SELECT FYKCBZ || '/' || YSBSE || '/' || YNSE FROM ZCGZXJMXB WHERE SDYF='201810'"), "5000/0/500");
+    EXPECT_EQ(Scalar("SELECT QSRQ || '/' || ZZRQ || '/' || KJYF FROM ZCGZXJMXB WHERE SDYF='201810'"),
+              "2018-10-01/2018-10-31/" + globalvars::GetSBInfo()->GetKJYF());
+    EXPECT_EQ(RowCount("201809"), 1) << "the source month stays";
+}
+
+TEST_F(TaxItemManagerOps, CopyReportsEveryRefusedAndFailedRow) {
+    AddPerson({"1004", "10", "110101199004041234", "赵六"}, 0, 0);   // not an employee
+    AddPerson({"1005", "10", "110101199005051234", "钱七"}, 1, 1);   // abnormal state
+    AddPerson({"1006", "10", "110101199006061234", "孙八"});
+    AddPerson({"1007", "10", "110101199007071234", "周九"});
+    StartNsrManager();
+    SaveSeptember({{"1001", "10000", ""}, {"1004", "9000", ""}, {"1005", "9000", ""}, {"1006", "9000", "算税失败"}});
+    // 1007 leaves the company: a row of a taxpayer that no longer exists.
+    Exec("INSERT INTO ZCGZXJMXB(KJYWRID, NSRID, XM, ZZLX, ZZHM, SDXM, SDYF, CBBZ, QSRQ, ZZRQ, SRE_CJ) "
+         "VALUES(7, '1099', '吴十', '10', '110101199009091234', '0199', '201809', 0, '2018-09-01', '2018-09-30', 5000)");
+    ASSERT_EQ(mgr_->ImportFromPreMonth("201809", 0, nullptr, nullptr), 0) << mgr_->GetLastError()->GetErrorMsg();
+    std::string report = ReportText();
+    const char* expected[] = {
+        "成功复制【1】条，失败【4】条",
+        "失败明细信息如下：",
+        "姓名[吴十] 证照类型[居民身份证] 证照号码[110101199009091234]，该纳税人不存在。",
+        "姓名[赵六] 证照类型[居民身份证] 证照号码[110101199004041234]，人员类型为[非雇员]。",
+        "姓名[钱七] 证照类型[居民身份证] 证照号码[110101199005051234]，人员状态为[非正常]。",
+        "姓名[孙八] 证照类型[居民身份证] 证照号码[110101199006061234]，重新算税失败：测试算税失败。",
+    };
+    for (const char* e : expected) EXPECT_NE(report.find(e), std::string::npos) << e << "\n" << report;
+    EXPECT_EQ(RowCount("201810"), 1);
+}
+
+TEST_F(TaxItemManagerOps, CopyRefusesFundsAboveTheLocalCeiling) {
+    globalvars::GetSysConfig()->SetCheckZFGJJSX(true);
+    winsys::Currency limit =
+        svcbase::GetZHCSCodeDict()->GetZYKCGJJBySDYF("201810").RoundTo(2, winsys::Rounding::HalfUp);
+    SaveSeptember({{"1001", "10000", ""}}, limit.ToString(2));
+    ChangeMonth("201809");
+    auto over = mgr_->CreateTaxItems();
+    auto item = NewItem("1002", "10000");
+    item->SetPropTextByName("ZFGJJ", (limit + winsys::Currency::Parse("0.01").value()).ToString(2));
+    over->AddTaxItem(item.get());
+    ASSERT_EQ(mgr_->SaveObjects(over.get(), "SAVETYPE=INSERT;", nullptr), 0);
+    ChangeMonth("201810");
+    ASSERT_EQ(mgr_->ImportFromPreMonth("201809", 0, nullptr, nullptr), 0);
+    std::string report = ReportText();
+    EXPECT_NE(report.find("姓名：李四 证照类型：居民身份证 证照号码：110101199002021234，住房公积金超过本地缴存上限[" +
+                          limit.ToString(2) + "]，无法复制"),
+              std::string::npos)
+        << report;
+    EXPECT_EQ(Scalar("SELECT NSRID FROM ZCGZXJMXB WHERE SDYF='201810'"), "1001") << "a fund equal to the limit is copied";
+}
+
+TEST_F(TaxItemManagerOps, CopyRefusalsThatChangeNothing) {
+    SaveSeptember({{"1001", "10000", ""}});
+    // Not an earlier month.
+    for (const char* month : {"201810", "201811"}) {
+        EXPECT_EQ(mgr_->ImportFromPreMonth(month, 0, nullptr, nullptr), -1) << month;
+        EXPECT_EQ(mgr_->GetLastError()->GetErrorCode(), 2002026);
+        EXPECT_EQ(mgr_->GetLastError()->GetErrorMsg(),
+                  std::string("不支持从[") + month + "]所得月份数据生成[201810]所得月份明细数据。");
+    }
+    // A month without rows says so.
+    EXPECT_EQ(mgr_->ImportFromPreMonth("201808", 0, nullptr, nullptr), -1);
+    EXPECT_EQ(mgr_->GetLastError()->GetErrorMsg(), "所得月份[201808]没有[测试工资]数据，无法复制。");
+    EXPECT_EQ(RowCount("201810"), 0);
+}
+
+TEST_F(TaxItemManagerOps, CopyWhereEveryRowIsRefusedSavesNothingAndReports) {
+    SaveSeptember({{"1001", "10000", "算税失败"}, {"1002", "8000", "算税失败"}});
+    EXPECT_EQ(mgr_->ImportFromPreMonth("201809", 0, nullptr, nullptr), 6);
+    std::string report = ReportText();
+    EXPECT_NE(report.find("成功复制【0】条，失败【2】条"), std::string::npos) << report;
+    EXPECT_NE(report.find("姓名[李四]"), std::string::npos) << report;
+    EXPECT_EQ(RowCount("201810"), 0);
+}
+
+TEST_F(TaxItemManagerOps, DivisionByZeroIsRefusedBeforeAnyItemChanges) {
+    auto items = mgr_->CreateTaxItems();
+    items->AddTaxItem(NewItem("1001", "10000").get());
+    items->AddTaxItem(NewItem("1002", "8000").get());
+    ASSERT_EQ(mgr_->SaveObjects(items.get(), "SAVETYPE=INSERT;", nullptr), 0);
+    EXPECT_EQ(mgr_->ModifyEntireColumn(items.get(), "÷", "收入额", "0", nullptr), -1);
+    EXPECT_EQ(mgr_->GetLastError()->GetErrorMsg(), "除数不能为零，请重新输入。");
+    EXPECT_EQ(items->GetTaxItem(0)->GetSRE_CJ(), winsys::Currency::FromInt(10000));
+    EXPECT_EQ(Scalar("SELECT SUM(SRE_CJ) FROM ZCGZXJMXB"), "18000");
+}
+
+TEST_F(TaxItemManagerOps, WholeColumnArithmeticByColumnType) {
+    auto items = mgr_->CreateTaxItems();
+    items->AddTaxItem(NewItem("1001", "10000").get());
+    ASSERT_EQ(mgr_->SaveObjects(items.get(), "SAVETYPE=INSERT;", nullptr), 0);
+    auto item = items->GetTaxItem(0);
+    struct Case {
+        const char *caption, *op, *operand, *prop, *expected;
+    } cases[] = {
+        {"雇主负担比例", "=", "10.5", "GZFDBL", "10.5"},
+        {"雇主负担比例", "＋", "100", "GZFDBL", "110.5"},   // a type-2 column keeps its decimals
+        {"收入额", "×", "1.5", "SRE_CJ", "15000"},
+        {"收入额", "÷", "x", "SRE_CJ", "15000"},           // an unreadable divisor divides by 1
+        {"收入额", "－", "2000", "SRE_CJ", "13000"},
+        {"数据来源", "＋", "abc", "SJLY", "0"},             // type 1, unreadable operand adds 0
+        {"数据来源", "＋", "7", "SJLY", "7"},
+        {"数据来源", "÷", "2", "SJLY", "3"},                // whole-number division
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(mgr_->ModifyEntireColumn(items.get(), c.op, c.caption, c.operand, nullptr), 0)
+            << c.caption << c.op << c.operand << ": " << mgr_->GetLastError()->GetErrorMsg();
+        EXPECT_EQ(winsys::Currency::Parse(item->GetPropTextByName(c.prop)), winsys::Currency::Parse(c.expected))
+            << c.caption << c.op << c.operand << " gave " << item->GetPropTextByName(c.prop);
+    }
+    EXPECT_EQ(Scalar("SELECT SRE_CJ || '/' || YNSE FROM ZCGZXJMXB"), "13000/1300") << "recomputed and saved";
+    EXPECT_EQ(mgr_->ModifyEntireColumn(items.get(), "＋", "没有的列", "1", nullptr), -1);
+    EXPECT_EQ(mgr_->GetLastError()->GetErrorMsg(), "列[没有的列]不存在，请检查。");
+    EXPECT_EQ(mgr_->ModifyEntireColumn(mgr_->CreateTaxItems().get(), "＋", "收入额", "1", nullptr), 6);
+}
+
+TEST_F(TaxItemManagerOps, ZeroIncomeRowsReportThePersonsTheyRefuse) {
+    AddPerson({"1004", "10", "110101199004041234", "拒绝"});
+    StartNsrManager();
+    svc::Ref<svc::INsrItems> persons;
+    ASSERT_EQ(mgr_->LoadNsrByOption(persons, true, nullptr, nullptr, 0, ""), 0) << mgr_->GetLastError()->GetErrorMsg();
+    ASSERT_EQ(persons->GetCount(), 4);
+    auto target = mgr_->CreateTaxItems();
+    ASSERT_EQ(mgr_->GenerateZeroSRObjects(persons.get(), target.get(), nullptr, "SJLY=3;"), 0);
+    std::string report = ReportText();
+    EXPECT_NE(report.find("姓名[拒绝] 证照号码[110101199004041234]：测试校验不通过。"), std::string::npos) << report;
+    EXPECT_EQ(target->GetCount(), 3);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) || '/' || SUM(SJLY) FROM ZCGZXJMXB WHERE SDYF='201812'"), "3/9");
+    // Everybody with a row now: nobody left without one.
+    svc::Ref<svc::INsrItems> rest;
+    ASSERT_EQ(mgr_->LoadNsrByOption(rest, true, nullptr, nullptr, 0, ""), 0);
+    EXPECT_EQ(rest->GetCount(), 1);
+    EXPECT_EQ(mgr_->LoadNsrByOption(rest, true, nullptr, nullptr, 5, ""), -1);
+}
+
+TEST_F(TaxItemManagerOps, TaxpayerListThatCannotBeFilledIsAnError) {
+    // A taxpayer query that fails: the list stays empty and the reason is
+    // the manager's error, not only a log line.
+    struct FailingQuery : TTestMgrManager {
+        int DoQueryNsrInfos(const std::string&, svc::Ref<svc::INsrItems>& list, bool) override {
+            if (!list) list = nsraccess::TaxNsrManager()->NewNsrItems();
+            LastError->SetError(2002007, "查询数据库信息失败！");
+            return -1;
+        }
+    };
+    svc::Ref<FailingQuery> m(new FailingQuery());
+    auto list = m->GetNsrInfos();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->GetCount(), 0);
+    EXPECT_EQ(m->GetLastError()->GetErrorCode(), 2002007);
+    EXPECT_EQ(m->GetLastError()->GetErrorMsg(), "查询数据库信息失败！");
+}
+
+TEST_F(TaxItemManagerOps, ImportReportsBadRowsAndSavesTheGoodOnes) {
+    auto excel = globalvars::GetExcelService();
+    auto write = [&](const std::string& file) {
+        excel->Reset();
+        auto cells = excel->GetSheet()->GetCells();
+        const char* rows[][4] = {{"姓名", "证照类型", "证照号码", "收入额"},
+                                 {"张三", "居民身份证", "110101199001011234", "10000"},
+                                 {"李四", "居民身份证", "110101199002021234", "-1"},
+                                 {"王五", "居民身份证", "110101199003031234", "6000"}};
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c) cells->SetCellText(c, r, rows[r][c]);
+        ASSERT_TRUE(excel->SaveToFile(file)) << excel->GetErrorText();
+    };
+    std::string file = dir.file("wages.xlsx");
+    write(file);
+    auto info = mgr_->CreateImportInfo();
+    info->SetFileName(file);
+    info->SetFileType(1);
+    info->SetImportColumns("1|姓名|*证照类型|*证照号码|收入额");
+    for (int round = 0; round < 2; ++round) {
+        auto items = mgr_->CreateTaxItems();
+        ASSERT_EQ(mgr_->ImportObjects(items.get(), info.get(), nullptr, true), 0) << mgr_->GetLastError()->GetErrorMsg();
+        std::string report = ReportText();
+        EXPECT_NE(report.find("共读取[3]条信息，其中[2]条信息正确，可以导入。"), std::string::npos) << report;
+        EXPECT_NE(report.find("项目[收入额]不能小于零！"), std::string::npos) << report;
+        EXPECT_NE(report.find("李四"), std::string::npos) << report;
+        ASSERT_EQ(items->GetCount(), 2);
+        ASSERT_EQ(mgr_->SaveObjects(items.get(), "SAVETYPE=INSERT;", nullptr), 0);
+        EXPECT_NE(ReportText().find(round == 0 ? "共处理[2]条信息，其中新增[2]条，修改[0]条，删除[0]条。"
+                                               : "共处理[2]条信息，其中新增[0]条，修改[2]条，删除[0]条。"),
+                  std::string::npos);
+    }
+    EXPECT_EQ(Scalar("SELECT GROUP_CONCAT(NSRID || ':' || SRE_CJ) FROM (SELECT * FROM ZCGZXJMXB ORDER BY NSRID)"),
+              "1001:10000,1003:6000");
+}
+
+TEST_F(TaxItemManagerOps, ImportRefusesARuleWithoutTheDocumentNumber) {
+    std::string file = dir.file("x.xlsx");
+    auto excel = globalvars::GetExcelService();
+    excel->Reset();
+    excel->GetSheet()->GetCells()->SetCellText(0, 0, "姓名");
+    ASSERT_TRUE(excel->SaveToFile(file));
+    auto info = mgr_->CreateImportInfo();
+    info->SetFileName(file);
+    info->SetFileType(1);
+    info->SetImportColumns("1|姓名|证照类型|收入额");
+    auto items = mgr_->CreateTaxItems();
+    EXPECT_EQ(mgr_->ImportObjects(items.get(), info.get(), nullptr, true), -1);
+    EXPECT_EQ(mgr_->GetLastError()->GetErrorCode(), 2002021);
+    EXPECT_EQ(mgr_->GetLastError()->GetErrorMsg(), "[证照号码]为必导入列，请重新选择。");
+}
+
+}  // namespace
+}  // namespace tallytest

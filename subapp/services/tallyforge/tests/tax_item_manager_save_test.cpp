@@ -1,0 +1,222 @@
+// The generic income-item manager's statements, saving (counts, reports,
+// an INSERT of a known key, failures, transactions), loading and totals.
+#include <gtest/gtest.h>
+
+#include "contracts/services/tax_item.h"
+#include "contracts/services/tax_items.h"
+#include "subapp/services/tallyforge/tests/tally_mgr_fixture.h"
+
+namespace tallytest {
+namespace {
+
+class TaxItemManagerSave : public TallyMgrTest {};
+
+TEST_F(TaxItemManagerSave, StatementsComeFromTheColumnDescriptionsWithTypedParameters) {
+    ASSERT_EQ(mgr_->Init(0), 0) << mgr_->GetLastError()->GetErrorMsg();
+    struct Case {
+        const char* params;
+        const char* contains;
+        bool present;
+    } cases[] = {
+        {"", "INSERT INTO ZCGZXJMXB(GH, XM, ZZLX", true},
+        {"", ":mSRE_CJ", true},
+        {"", ":dQSRQ", true},
+        {"", ":iKJYWRID", true},
+        {"", "XZCS", false},                                    // a "BG" column only on the change table
+        {"SAVEBG=1;", "INSERT INTO ZCGZXJMXBBG(", true},
+        {"SAVEBG=1;", ":iXZCS", true},
+    };
+    for (const auto& c : cases) {
+        std::string sql;
+        ASSERT_EQ(mgr_->DoGetInsertSQL(sql, c.params), 0);
+        EXPECT_EQ(sql.find(c.contains) != std::string::npos, c.present) << c.params << " / " << c.contains << "\n" << sql;
+    }
+    std::string update, del;
+    ASSERT_EQ(mgr_->DoGetUpdateSQL(update, ""), 0);
+    EXPECT_NE(update.find("SET GH=:sGH, XM=:sXM"), std::string::npos) << update;
+    EXPECT_NE(update.find("WHERE 1=1 and NSRID=:sNSRID and KJYWRID=:iKJYWRID"), std::string::npos) << update;
+    EXPECT_EQ(update.find("NSRID=:sNSRID,"), std::string::npos) << "a key column is never set: " << update;
+    ASSERT_EQ(mgr_->DoGetDeleteSQL(del, ""), 0);
+    EXPECT_EQ(del.rfind("DELETE FROM ZCGZXJMXB WHERE 1=1 and NSRID=:sNSRID", 0), 0u) << del;
+}
+
+TEST_F(TaxItemManagerSave, UpdateWithoutAnyValueColumnIsRefused) {
+    WriteColumns("TESTMGRB",
+                 "<Columns><Column Caption=\"纳税人ID\" PropName=\"NSRID\" FieldName=\"NSRID\" FieldKey=\"1\"/>"
+                 "<Column Caption=\"序号\" PropName=\"SJLY\" FieldName=\"SJLY\" FieldType=\"10\"/></Columns>");
+    ASSERT_EQ(mgr_->Init(0), 0);
+    std::string sql;
+    EXPECT_EQ(mgr_->DoGetUpdateSQL(sql, ""), -1);
+    EXPECT_EQ(mgr_->GetLastError()->GetErrorCode(), 2002005);
+    EXPECT_EQ(mgr_->GetLastError()->GetErrorMsg(), "组织更新数据的SQL出错：没有更新字段！");
+}
+
+TEST_F(TaxItemManagerSave, InsertOfAKnownKeyIsWrittenAsUpdateAndCounted) {
+    auto items = mgr_->CreateTaxItems();
+    items->AddTaxItem(NewItem("1001", "10000").get());
+    items->AddTaxItem(NewItem("1002", "8000").get());
+    ASSERT_EQ(mgr_->SaveObjects(items.get(), "SAVETYPE=INSERT;", nullptr), 0) << mgr_->GetLastError()->GetErrorMsg();
+    EXPECT_NE(ReportText().find("共处理[2]条信息，其中新增[2]条，修改[0]条，删除[0]条。"), std::string::npos);
+    EXPECT_EQ(RowCount("201812"), 2);
+    EXPECT_EQ(Scalar("SELECT SRE_CJ FROM ZCGZXJMXB WHERE NSRID='1001'"), "10000");
+    EXPECT_EQ(Scalar("SELECT QSRQ || '/' || ZZRQ FROM ZCGZXJMXB WHERE NSRID='1001'"), "2018-12-01/2018-12-31");
+
+    // The same people again, as an import would hand them over.
+    auto again = mgr_->CreateTaxItems();
+    again->AddTaxItem(NewItem("1001", "12000").get());
+    again->AddTaxItem(NewItem("1002", "8000").get());
+    ASSERT_EQ(mgr_->SaveObjects(again.get(), "SAVETYPE=INSERT;", nullptr), 0);
+    EXPECT_NE(ReportText().find("共处理[2]条信息，其中新增[0]条，修改[2]条，删除[0]条。"), std::string::npos);
+    EXPECT_EQ(RowCount("201812"), 2);
+    EXPECT_EQ(Scalar("SELECT SRE_CJ FROM ZCGZXJMXB WHERE NSRID='1001'"), "12000");
+    EXPECT_EQ(again->GetTaxItem(0)->GetTagParam("SAVERESULT"), "1");
+}
+
+TEST_F(TaxItemManagerSave, FailedExecuteKeepsItsActionWordAndTheOthersAreWritten) {
+    Exec("CREATE TRIGGER refuse_bad BEFORE INSERT ON ZCGZXJMXB WHEN NEW.NSRID='1002' "
+         "BEGIN SELECT RAISE(ABORT, '拒绝写入'); END");
+    auto items = mgr_->CreateTaxItems();
+    items->AddTaxItem(NewItem("1001", "10000").get());
+    items->AddTaxItem(NewItem("1002", "8000").get());
+    ASSERT_EQ(mgr_->SaveObjects(items.get(), "SAVETYPE=INSERT;", nullptr), 0);
+    std::string report = ReportText();
+    EXPECT_NE(report.find("纳税人[李四]：新增出错:"), std::string::npos) << report;
+    EXPECT_NE(report.find("拒绝写入"), std::string::npos) << report;
+    EXPECT_NE(report.find("共处理[2]条信息，其中新增[1]条，修改[0]条，删除[0]条。"), std::string::npos) << report;
+    EXPECT_EQ(RowCount("201812"), 1);
+    EXPECT_EQ(items->GetTaxItem(1)->GetTagParam("SAVERESULT"), "");
+}
+
+TEST_F(TaxItemManagerSave, SaveJoinsTheCallersTransaction) {
+    auto con = globalvars::GetDKDJConnection();
+    con->BeginTrans();
+    auto items = mgr_->CreateTaxItems();
+    items->AddTaxItem(NewItem("1001", "10000").get());
+    ASSERT_EQ(mgr_->SaveObjects(items.get(), "SAVETYPE=INSERT;", nullptr), 0);
+    EXPECT_TRUE(con->InTransaction()) << "the save must not commit a transaction it did not open";
+    con->Rollback();
+    EXPECT_EQ(RowCount("201812"), 0);
+}
+
+TEST_F(TaxItemManagerSave, SaveKindsAndTheirRefusals) {
+    auto empty = mgr_->CreateTaxItems();
+    struct Case {
+        const char* params;
+        int result;
+        int code;
+    } cases[] = {
+        {"SAVETYPE=INSERT;", 6, 2002011},   // nothing to save
+        {"SAVETYPE=MERGE;", -1, 2002009},
+        {"", -1, 2002009},
+        {"SAVETYPE=DELFFYF;", 0, -1},       // an empty list is accepted for a month deletion
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(mgr_->SaveObjects(empty.get(), c.params, nullptr), c.result) << c.params;
+        if (c.code > 0) {
+            EXPECT_EQ(mgr_->GetLastError()->GetErrorCode(), c.code) << c.params;
+        }
+    }
+}
+
+TEST_F(TaxItemManagerSave, UpdateAndDeleteByKeyAndWholeMonthDeletionInBlocks) {
+    auto items = mgr_->CreateTaxItems();
+    items->AddTaxItem(NewItem("1001", "10000").get());
+    items->AddTaxItem(NewItem("1002", "8000").get());
+    items->AddTaxItem(NewItem("1003", "6000").get());
+    ASSERT_EQ(mgr_->SaveObjects(items.get(), "SAVETYPE=INSERT;", nullptr), 0);
+    items->GetTaxItem(0)->SetSRE_CJ(winsys::Currency::FromInt(11000));
+    auto one = mgr_->CreateTaxItems();
+    one->AddTaxItem(items->GetTaxItem(0).get());
+    ASSERT_EQ(mgr_->SaveObjects(one.get(), "SAVETYPE=UPDATE;", nullptr), 0);
+    EXPECT_EQ(Scalar("SELECT SRE_CJ FROM ZCGZXJMXB WHERE NSRID='1001'"), "11000");
+    auto two = mgr_->CreateTaxItems();
+    two->AddTaxItem(items->GetTaxItem(1).get());
+    ASSERT_EQ(mgr_->SaveObjects(two.get(), "SAVETYPE=DELETE;", nullptr), 0);
+    EXPECT_EQ(RowCount("201812"), 2);
+    // A row of another company and month stays when the month is deleted.
+    Exec("INSERT INTO ZCGZXJMXB(KJYWRID, NSRID, SDXM, SDYF, CBBZ) VALUES(8, '1001', '0199', '201812', 0)");
+    Exec("INSERT INTO ZCGZXJMXB(KJYWRID, NSRID, SDXM, SDYF, CBBZ) VALUES(7, '1001', '0199', '201811', 0)");
+    globalvars::GetSysConfig()->SetBlockSize(1);
+    ASSERT_EQ(mgr_->SaveObjects(mgr_->CreateTaxItems().get(), "SAVETYPE=DELFFYF;", nullptr), 0)
+        << mgr_->GetLastError()->GetErrorMsg();
+    EXPECT_EQ(RowCount("201812"), 0);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM ZCGZXJMXB"), "2");
+}
+
+TEST_F(TaxItemManagerSave, DataSourceRangeMustBeWholeNumbers) {
+    EXPECT_EQ(mgr_->SaveObjects(mgr_->CreateTaxItems().get(), "SAVETYPE=DELETEBySJLY;DELSJLY=1,x;", nullptr), -1);
+    EXPECT_EQ(mgr_->GetLastError()->GetErrorMsg(), "数据来源不是整数！");
+}
+
+TEST_F(TaxItemManagerSave, LoadReadsTheMonthOfTheCompanyWithTaxpayersAttached) {
+    auto items = mgr_->CreateTaxItems();
+    items->AddTaxItem(NewItem("1001", "10000").get());
+    items->AddTaxItem(NewItem("1002", "8000").get());
+    ASSERT_EQ(mgr_->SaveObjects(items.get(), "SAVETYPE=INSERT;", nullptr), 0);
+    Exec("INSERT INTO ZCGZXJMXB(KJYWRID, NSRID, SDXM, SDYF, CBBZ) VALUES(8, '1003', '0199', '201812', 0)");
+    auto loaded = mgr_->CreateTaxItems();
+    ASSERT_EQ(mgr_->LoadObjects(loaded.get(), true, nullptr, nullptr), 0) << mgr_->GetLastError()->GetErrorMsg();
+    ASSERT_EQ(loaded->GetCount(), 2);
+    auto first = loaded->GetTaxItem(0);
+    EXPECT_EQ(first->GetNSRID(), "1001");
+    EXPECT_EQ(first->GetXM(), "张三");
+    EXPECT_EQ(first->GetSRE_CJ(), winsys::Currency::FromInt(10000));
+    EXPECT_EQ(first->GetYNSE(), items->GetTaxItem(0)->GetYNSE());
+    EXPECT_EQ(first->GetQSRQ(), items->GetTaxItem(0)->GetQSRQ());
+
+    // The manager's own list reads the same rows when they are asked for,
+    // and knows the month's totals before any is read.
+    ASSERT_EQ(mgr_->LoadObjects(nullptr, true, nullptr, nullptr), 0) << mgr_->GetLastError()->GetErrorMsg();
+    auto own = mgr_->GetTaxItems();
+    EXPECT_EQ(own->GetTotalSRE(), winsys::Currency::FromInt(18000));
+    ASSERT_EQ(own->GetCount(), 2);
+    EXPECT_EQ(own->GetTaxItem(1)->GetXM(), "李四");
+    EXPECT_EQ(own->GetTaxItem(1)->GetSRE_CJ(), winsys::Currency::FromInt(8000));
+}
+
+TEST_F(TaxItemManagerSave, TotalsFollowTheCurrentDeclarationFlag) {
+    auto items = mgr_->CreateTaxItems();
+    items->AddTaxItem(NewItem("1001", "10000").get());
+    ASSERT_EQ(mgr_->SaveObjects(items.get(), "SAVETYPE=INSERT;", nullptr), 0);
+    // Rows of a supplementary declaration (CBBZ 1) of the same month.
+    Exec("INSERT INTO ZCGZXJMXB(KJYWRID, NSRID, SDXM, SDYF, CBBZ, SRE, YNSE, SJYNSE) "
+         "VALUES(7, '1002', '0199', '201812', 1, 3000, 30, 30), (7, '1003', '0199', '201812', 1, 2000, 20, 20)");
+    int rs = 0;
+    winsys::Currency sre;
+    ASSERT_EQ(mgr_->GetTotalRS("201812", rs, ""), 0);
+    ASSERT_EQ(mgr_->GetTotalSRE("201812", sre, ""), 0);
+    EXPECT_EQ(rs, 1);
+    EXPECT_EQ(sre, winsys::Currency::FromInt(10000));
+    globalvars::GetSBInfo()->SetCBBZ(1);
+    ASSERT_EQ(mgr_->GetTotalRS("201812", rs, ""), 0);
+    ASSERT_EQ(mgr_->GetTotalSRE("201812", sre, ""), 0);
+    EXPECT_EQ(rs, 2);
+    EXPECT_EQ(sre, winsys::Currency::FromInt(5000));
+    EXPECT_EQ(mgr_->GetCurTotalSJYNSE(), winsys::Currency::FromInt(50));
+}
+
+TEST_F(TaxItemManagerSave, CachedTotalIsRecomputedAfterASave) {
+    ASSERT_EQ(mgr_->Init(0), 0);
+    EXPECT_EQ(mgr_->GetCurTotalSRE(), winsys::Currency());
+    Exec("INSERT INTO ZCGZXJMXB(KJYWRID, NSRID, SDXM, SDYF, CBBZ, SRE) VALUES(7, '1003', '0199', '201812', 0, 500)");
+    EXPECT_EQ(mgr_->GetCurTotalSRE(), winsys::Currency()) << "the cached value serves until a save";
+    auto items = mgr_->CreateTaxItems();
+    items->AddTaxItem(NewItem("1001", "1000").get());
+    ASSERT_EQ(mgr_->SaveObjects(items.get(), "SAVETYPE=INSERT;", nullptr), 0);
+    EXPECT_EQ(mgr_->GetCurTotalSRE(), winsys::Currency::FromInt(1500));
+}
+
+TEST_F(TaxItemManagerSave, NewItemsOfForeignCodesAreRefused) {
+    svc::Ref<svc::ITaxItem> item;
+    EXPECT_EQ(mgr_->NewTaxItem(item, "0198"), -1);
+    EXPECT_EQ(mgr_->GetLastError()->GetErrorCode(), 2002002);
+    EXPECT_EQ(mgr_->GetLastError()->GetErrorMsg(), "不支持的所得项目类型[0198]！");
+    mgr_->SetSDXMList("0199,0198");
+    EXPECT_EQ(mgr_->NewTaxItem(item, ""), -1);
+    EXPECT_EQ(mgr_->GetLastError()->GetErrorMsg(), "所得项目不能为空！");
+    EXPECT_EQ(mgr_->GetSDXMListText(), "0199,0198");
+    EXPECT_TRUE(mgr_->IsMultiSDXM());
+}
+
+}  // namespace
+}  // namespace tallytest
