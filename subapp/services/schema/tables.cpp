@@ -209,6 +209,9 @@ std::vector<Table> Build() {
     t.push_back({"PZB_NEW", Cols{{"KJYWRID", I}} + Of(T, {"LXID", "GZXX", "MD5BM", "GXSJ"})});
     t.push_back({"YWTX", Cols{{"KJYWRID", "INTEGER NOT NULL"}} + Of(T, {"SDYF", "YWTXM", "YWTXZ", "GXSJ"})});
     t.push_back({"YHDJKPZXXB", Cols{{"KJYWRID", "INTEGER NOT NULL"}, {"WYSBH", T}, {"DYCS", F}}});
+    // Vouchers of foreign persons' income rows: one row per file.
+    t.push_back({"CQWJRPZXXB", Cols{{"KJYWRID", "INTEGER NOT NULL"}} + Of(T, {"NSRID", "SDYF", "SDXM", "WJMC", "WJLJ"}) +
+                                   Cols{{"WJDX", I}, {"ZT", F}}});
     return t;
 }
 

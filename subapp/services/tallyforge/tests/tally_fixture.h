@@ -43,7 +43,6 @@ protected:
         fs::copy(svctest::LaidOutInstallation() + "DKDJ/GSCORE/Payerforge.so", root_ + "DKDJ/GSCORE/Payerforge.so",
                  fs::copy_options::overwrite_existing);
         fs::create_directories(root_ + "DKDJ/UserData");
-        svcbase::FinalizeServiceModule();
         ASSERT_TRUE(svcbase::LoadTollbury(root_ + "DKDJ/Tollbury.so"));
         factory_ = svcbase::GetServiceFactory();
         ASSERT_TRUE(factory_->Initialize(root_ + "DKDJ/",
@@ -74,7 +73,6 @@ protected:
         if (started_) svcbase::ProtocolServicesFinal();
         conn_ = {};
         factory_.reset();
-        svcbase::FinalizeServiceModule();
         svcbase::UnloadTollbury();
     }
 
