@@ -116,7 +116,7 @@ int TTaxItemQYNJ::Verify(std::string& field, const std::string& params) {
 }
 
 int TTaxItemQYNJ::DoVerify(std::string& field, const std::string& params) {
-    const int base = TStockAnnuityItemBase::Verify(field, params);
+    const int base = TTaxItemGZXJ::Verify(field, params);
     if (base == -1) return -1;
     auto fail = [&](const std::string& text, const char* prop) {
         SetItemError(svc::err::kMessage, text);
@@ -142,7 +142,8 @@ int TTaxItemQYNJ::DoVerify(std::string& field, const std::string& params) {
 int TTaxItemQYNJ::GetSLList(std::string& list, int& selected) {
     svcbase::MethodTrace trace("TTaxItemQYNJ.GetSLList");
     try {
-        list = FormatRateList(svcbase::GetJSGSCodeDict()->GetSLListText("0101", AnnMonth(QSRQ)));
+        list = svcbase::GetJSGSCodeDict()->GetSLListText("0101", AnnMonth(QSRQ));
+        FormatRateList(list);
         selected = 0;
         return 0;
     } catch (const std::exception& e) {
@@ -199,7 +200,7 @@ const svcbase::PropList& TTaxItemQYNJLQ::StaticProps() {
 const svcbase::PropList& TTaxItemZYNJLQ::StaticProps() { return TTaxItemQYNJLQ::StaticProps(); }
 
 void TTaxItemQYNJLQ::ClearData(bool clearTag) {
-    TStockAnnuityItemBase::ClearData(clearTag);
+    TTaxItemGZXJ::ClearData(clearTag);
     SFYCXLQ = false;
 }
 
@@ -259,7 +260,7 @@ int TTaxItemQYNJLQ::Verify(std::string& field, const std::string& params) {
 }
 
 int TTaxItemQYNJLQ::DoVerify(std::string& field, const std::string& params) {
-    const int base = TStockAnnuityItemBase::Verify(field, params);
+    const int base = TTaxItemGZXJ::Verify(field, params);
     if (base == -1) return -1;
     auto fail = [&](int code, const std::string& text, const char* prop) {
         SetItemError(code, text);

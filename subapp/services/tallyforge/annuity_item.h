@@ -6,12 +6,12 @@
 #include <string>
 
 #include "contracts/services/tax_item_stock_annuity.h"
-#include "subapp/services/tallyforge/stock_annuity_base.h"
+#include "subapp/services/tallyforge/wage_item.h"
 
 namespace tallyforge {
 
-class TTaxItemQYNJ : public TStockAnnuityItemBase, public virtual svc::ITaxItemQYNJ {
-    SVC_CLASS(TTaxItemQYNJ, TStockAnnuityItemBase)
+class TTaxItemQYNJ : public TTaxItemGZXJ, public virtual svc::ITaxItemQYNJ {
+    SVC_CLASS(TTaxItemQYNJ, TTaxItemGZXJ)
     SVC_INTERFACES(svc::ITaxItemQYNJ)
 public:
     TTaxItemQYNJ() = default;
@@ -41,8 +41,8 @@ private:
     int DoVerify(std::string& field, const std::string& params);
 };
 
-class TTaxItemQYNJLQ : public TStockAnnuityItemBase, public virtual svc::ITaxItemQYNJLQ {
-    SVC_CLASS(TTaxItemQYNJLQ, TStockAnnuityItemBase)
+class TTaxItemQYNJLQ : public TTaxItemGZXJ, public virtual svc::ITaxItemQYNJLQ {
+    SVC_CLASS(TTaxItemQYNJLQ, TTaxItemGZXJ)
     SVC_INTERFACES(svc::ITaxItemQYNJLQ)
 public:
     TTaxItemQYNJLQ() = default;

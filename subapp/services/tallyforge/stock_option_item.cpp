@@ -56,7 +56,7 @@ int TTaxItemGPQQXQSR::StrToGDYFS(const std::string& text) { return std::clamp(St
 void TTaxItemGPQQXQSR::GDYFSToStr(int months, std::string& text) { text = YFSToStr(months); }
 
 void TTaxItemGPQQXQSR::AssignFrom(svc::IBusinessObject* source) {
-    TStockAnnuityItemBase::AssignFrom(source);
+    TTaxItemGZXJ::AssignFrom(source);
     if (!mxItems_) mxItems_ = new TGPQQXQSRMXItems();
     mxItems_->Clear();
     auto other = svc::QueryIntf<svc::ITaxItemGPQQXQSR>(source);
@@ -72,7 +72,7 @@ void TTaxItemGPQQXQSR::AssignFrom(svc::IBusinessObject* source) {
 std::string TTaxItemGPQQXQSR::GetPropText(int index) {
     const svcbase::PropInfo& p = ClassProps().at(static_cast<size_t>(index));
     if (p.typeName == "Currency") return std::get<Currency>(p.get(*this)).ToString(4, winsys::Rounding::HalfUp);
-    return TStockAnnuityItemBase::GetPropText(index);
+    return TTaxItemGZXJ::GetPropText(index);
 }
 
 int TTaxItemGPQQXQSR::CalcTax_HS(const std::string&) {
@@ -124,7 +124,7 @@ int TTaxItemGPQQXQSR::Verify(std::string& field, const std::string& params) {
 }
 
 int TTaxItemGPQQXQSR::DoVerify(std::string& field, const std::string& params) {
-    const int base = TStockAnnuityItemBase::Verify(field, params);
+    const int base = TTaxItemGZXJ::Verify(field, params);
     auto error = GetLastError();
     if (base == -1) {
         const std::string text = error->GetErrorMsg();

@@ -7,12 +7,12 @@
 
 #include "contracts/services/tax_item_stock_annuity.h"
 #include "subapp/services/tallyforge/stock_option_detail.h"
-#include "subapp/services/tallyforge/stock_annuity_base.h"
+#include "subapp/services/tallyforge/wage_item.h"
 
 namespace tallyforge {
 
-class TTaxItemGPQQXQSR : public TStockAnnuityItemBase, public virtual svc::ITaxItemGPQQXQSR {
-    SVC_CLASS(TTaxItemGPQQXQSR, TStockAnnuityItemBase)
+class TTaxItemGPQQXQSR : public TTaxItemGZXJ, public virtual svc::ITaxItemGPQQXQSR {
+    SVC_CLASS(TTaxItemGPQQXQSR, TTaxItemGZXJ)
     SVC_INTERFACES(svc::ITaxItemGPQQXQSR)
 public:
     TTaxItemGPQQXQSR();
