@@ -82,6 +82,10 @@ std::string BonusTemplatePath(const std::string& file) {
     return (app ? app->GetReportsPath() : std::string()) + file;
 }
 
+// The managers publish no columns of their own.
+const svcbase::PropList& TTaxQNYCXJJManager::StaticProps() { return TTaxItemManager::StaticProps(); }
+const svcbase::PropList& TTaxWJRYSYJJManager::StaticProps() { return TTaxItemManager::StaticProps(); }
+
 // ---- 0103 ----
 
 TTaxQNYCXJJManager::TTaxQNYCXJJManager() {
@@ -95,7 +99,7 @@ std::string TTaxQNYCXJJManager::GetQNYCXJJSDYFList() {
     try {
         auto q = tim::Connection()->NewQuery();
         // Only the current agent's months: another company's bonus months are none of its business.
-        if (!q->OpenSQL("SELECT DISTINCT SDYF FROM QNYCXSR WHERE KJYWRID=?", {static_cast<int64_t>(CurKjywrid())})) {
+        if (!q->OpenSQL("SELECT DISTINCT SDYF FROM QNYCXSR WHERE KJYWRID=? ORDER BY SDYF", {static_cast<int64_t>(CurKjywrid())})) {
             LastError->SetError(2002007, "查询数据库信息失败！");
             return {};
         }

@@ -81,6 +81,11 @@ int CompensationSaveFilter(TTaxItemManager& manager, TKeyList& keys, svc::IProgr
     return 0;
 }
 
+// The managers publish no columns of their own.
+const svcbase::PropList& TTaxNTYCXBCManager::StaticProps() { return TTaxItemManager::StaticProps(); }
+const svcbase::PropList& TTaxJCLDHTYCXBCManager::StaticProps() { return TTaxItemManager::StaticProps(); }
+const svcbase::PropList& TTaxTQTXYCXBTManager::StaticProps() { return TTaxItemManager::StaticProps(); }
+
 // ---- 0107 ----
 
 TTaxNTYCXBCManager::TTaxNTYCXBCManager() {

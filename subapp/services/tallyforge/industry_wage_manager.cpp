@@ -38,6 +38,9 @@ std::string IndustrySettlementYear(const std::string& month) {
     return std::to_string(std::stoi(month.substr(0, 4)) - 1);
 }
 
+// The managers publish no columns of their own.
+const svcbase::PropList& TTaxTDHYManager::StaticProps() { return TTaxItemManager::StaticProps(); }
+
 TTaxTDHYManager::TTaxTDHYManager() {
     ItemClass = svc::ClassOf<TTaxItemTDHY>();
     SDXMList = {"0106"};

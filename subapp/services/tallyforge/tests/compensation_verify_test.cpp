@@ -31,7 +31,9 @@ TEST(CompensationVerifyTest, ForeignBonusDaysInCountryMustBeHalfDaysWithinThePer
         TWageFinding out;
         EXPECT_EQ(VerifyForeignBonus(0, f, c.jnts, 30, out), c.result);
         EXPECT_EQ(out.text, c.text);
-        if (c.result < 0) EXPECT_EQ(out.prop, "JNTS");
+        if (c.result < 0) {
+            EXPECT_EQ(out.prop, "JNTS");
+        }
     }
     // Tax-free income above the bonus warns before the tax reduction is looked at.
     TForeignBonusFigures f;
