@@ -277,6 +277,10 @@ int TTaxNJLQManager::DoImportFromPreMonth(const std::string& sourceMonth, int op
         cond->SetSDYF_Z(sourceMonth);
         if (LoadObjects(items.get(), true, nullptr, pv, cond.get(), false) != 0) return -1;
         const int n = items->GetCount();
+        if (n == 0) {
+            LastError->SetError(2002011, "没有可处理的数据！");
+            return 6;
+        }
         pv->Show("", n, "进度");
         shown = true;
         const double start = tim::MonthStart(month), end = tim::MonthEnd(month);

@@ -23,6 +23,7 @@
 #include "platform/winsys/money.h"
 #include "subapp/services/codedict/shipped_tables.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
+#include "subapp/services/payerforge/access/nsr_access.h"
 #include "subapp/services/schema/schema.h"
 #include "subapp/services/svcbase/accessor.h"
 #include "subapp/services/svcbase/service_locator.h"
@@ -146,6 +147,14 @@ protected:
         AddPerson({"1001", "1", "110101199001011234", "张三"});
         AddPerson({"1002", "1", "110101199002021234", "李四"});
         AddPerson({"1003", "1", "110101199003031234", "王五"});
+    }
+
+    // (Re)loads the agent's taxpayers into the taxpayer manager.
+    void StartNsrManager() {
+        auto m = nsraccess::TaxNsrManager();
+        ASSERT_TRUE(m);
+        m->Clear();
+        ASSERT_EQ(m->Init(0, nullptr), 0) << m->GetLastError()->GetErrorMsg();
     }
 
     // Runs a statement on the test's own connection.
