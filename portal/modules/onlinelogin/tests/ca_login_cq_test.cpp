@@ -205,3 +205,52 @@ TEST_F(CALoginFake, PinNeverReachesALog) {
     EXPECT_EQ(everything.find("98765"), std::string::npos);
     EXPECT_EQ(everything.find("Pwd:["), std::string::npos);
 }
+
+namespace {
+
+class SoftUsbKey : public ICAUsbKey {
+public:
+    bool GetKeyNumber(const std::string& keyType, int index, std::string& keyNumber) override {
+        keyNumber = keyType == "MHWS" && index == 1 ? "KEY-77" : "";
+        return !keyNumber.empty();
+    }
+    bool GetCertSerial(const std::string& keyType, const std::string& keyNumber, const std::string& appId,
+                       std::string& serial) override {
+        serial = keyType == "MHWS" && keyNumber == "KEY-77" && appId == "CTAIS001" ? "SER-1" : "";
+        return !serial.empty();
+    }
+};
+
+}  // namespace
+
+TEST_F(CALoginFake, ChangePasswordPageAddressComesFromTheEtaxService) {
+    nettest::LocalServer etax;
+    std::string postData, contentType;
+    etax.server().Post("/ajax.sword", [&](const httplib::Request& q, httplib::Response& r) {
+        postData = q.get_param_value("postData");
+        contentType = q.get_header_value("Content-Type");
+        r.set_content(R"({"data":[{"name":"x","value":"1"},{"name":"url","value":"https://etax.example/ca/pwd"}]})",
+                      "application/json");
+    });
+    etax.Start();
+    install_.SysConfig("CQEtaxUrl=" + etax.Url("") + "\r\n");
+    SetCADeviceFactories({[this] { return std::unique_ptr<ICACryptCtl>(new SoftCACryptCtl(state_)); },
+                          [] { return std::unique_ptr<ICAUsbKey>(new SoftUsbKey); }});
+    std::vector<std::string> opened;
+    SetOnlineLoginUrlOpener([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    auto login = CALogin();
+    ASSERT_TRUE(login->initLogin());
+    EXPECT_TRUE(login->OpenChangeCAPwdPage()) << login->GetErrMsg();
+    SetOnlineLoginUrlOpener(nullptr);
+    EXPECT_EQ(opened, std::vector<std::string>{"https://etax.example/ca/pwd"});
+    EXPECT_EQ(contentType, "application/x-www-form-urlencoded");
+    auto body = nlohmann::json::parse(postData);
+    EXPECT_EQ(body["nsrsbh"], "91500000SOFT0001");
+    EXPECT_EQ(body["zsxlh"], "SER-1");
+    EXPECT_EQ(body["icnumber"], "KEY-77");
+    EXPECT_EQ(body["keyType"], "MHWS");
+    EXPECT_EQ(body["ctrl"], "WBLoginCtrl_cammcz");
+}
