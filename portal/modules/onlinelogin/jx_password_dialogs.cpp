@@ -6,6 +6,7 @@
 
 #include "platform/winsys/text.h"
 #include "portal/kit/kit_message_presenter.h"
+#include "portal/kit/progress_windows.h"
 #include "portal/modules/onlinelogin/jx_password.h"
 
 namespace keelhub {
@@ -103,7 +104,14 @@ void Tfrm_getqysbmm::btn_cxClick() {
         return;
     }
     std::vector<std::string> messages;
-    bool changed = ChangeSBPassword(TaxNumber, winsys::Trim(confirmation), messages);
+    bool changed = false;
+    {
+        // Closed again on every path when it goes out of scope.
+        kit::custompbar::TProcBar bar("正在修改密码信息……", "");
+        bar.Start(100, 0);
+        bar.Step("正在修改密码信息，请稍候……", 40, "");
+        changed = ChangeSBPassword(TaxNumber, winsys::Trim(confirmation), messages);
+    }
     for (const auto& m : messages)
         if (!m.empty()) ShowText(m);
     if (changed) close();
