@@ -262,3 +262,14 @@ TEST_F(ChongqingFake, NoPasswordOrTokenInLogsOrFiles) {
     const std::string b64 = portal::Base64EncodeStr(tokenJson_);
     EXPECT_EQ(everything.find(b64.substr(0, 24)), std::string::npos);
 }
+
+TEST_F(ChongqingFake, SignatureKeyIsASetting) {
+    dkdjAnswer_ = [](const std::string&, const nlohmann::json&) {
+        return std::string(R"({"type":"SUCCESS","data":{"qhnsrdwrow":[]}})");
+    };
+    auto login = Personal();
+    ASSERT_EQ(login->Login("clerk", "pw"), 0) << login->GetErrMsg();  // the default key
+    install_.dir().write("AppComs/Main/Crypt.ini", "[Keys]\r\nDkdjSignKey=another-key\r\n");
+    EXPECT_EQ(login->Login("clerk", "pw"), -1);
+    EXPECT_EQ(login->GetErrMsg(), "签名校验失败");  // the fake checks with the peer's key
+}
