@@ -94,6 +94,11 @@ TEST_F(JiangxiExecutor, RightPasswordPassesThroughAPrivateRequestThatIsRemoved) 
     EXPECT_EQ(seen_[0].requestText.find("Decl8pwd"), std::string::npos);
     EXPECT_FALSE(winsys::FileExists(seen_[0].requestPath));
     EXPECT_EQ(basalt::GetCompanyInfoVO()->getStringParameter("QYSBH", ""), "ORIGINAL");
+    // Neither the password nor its enciphered form stays in a log or file.
+    const std::string everything = install_.AllFiles();
+    EXPECT_NE(everything.find("JX.LOGIN_VALIDATE"), std::string::npos);
+    EXPECT_EQ(everything.find("Decl8pwd"), std::string::npos);
+    EXPECT_EQ(everything.find(EncryptString("Decl8pwd", "kelpvarnishtodom")), std::string::npos);
 }
 
 TEST_F(JiangxiExecutor, AnswersOfTheExchange) {
