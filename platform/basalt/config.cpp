@@ -70,6 +70,23 @@ std::string GetSubAppUserConfigParam(const std::string& appCode, const std::stri
     return winsys::IniFile(GetSubAppUserConfigFile(appCode)).ReadString(section, key, def);
 }
 
+bool SetSubAppUserConfigParam(const std::string& appCode, const std::string& section, const std::string& key,
+                              const std::string& value) {
+    std::string file = GetSubAppUserConfigFile(appCode);
+    winsys::ForceDirectories(winsys::ExtractFileDir(file));
+    return winsys::IniFile(file).WriteString(section, key, value);
+}
+
+std::string GetSubAppCommonUserConfigFile(const std::string& appCode) { return GetSubAppUserConfigFile(appCode); }
+
+std::string GetCommonUserConfigParam(const std::string& section, const std::string& key, const std::string& def) {
+    return GetSubAppUserConfigParam("", section, key, def);
+}
+
+bool SetCommonUserConfigParam(const std::string& section, const std::string& key, const std::string& value) {
+    return SetSubAppUserConfigParam("", section, key, value);
+}
+
 std::string GetSubAppIndividuationParam(const std::string& appCode, const std::string& key, const std::string& def) {
     return GetSubAppSysConfigParam(appCode, "individuation", key, def);
 }

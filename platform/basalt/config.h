@@ -35,6 +35,16 @@ std::string GetSubAppUserPath(const std::string& appCode);
 std::string GetSubAppUserConfigFile(const std::string& appCode);
 std::string GetSubAppUserConfigParam(const std::string& appCode, const std::string& section,
                                      const std::string& key, const std::string& def);
+// Writes a value of the sub-application's user configuration; false when
+// the file cannot be written.
+bool SetSubAppUserConfigParam(const std::string& appCode, const std::string& section, const std::string& key,
+                              const std::string& value);
+// The user configuration common to all sub-applications (the installation's
+// own, "<install>/UserData/UserConfig.ini"); an empty code gives it, any
+// other code that sub-application's.
+std::string GetSubAppCommonUserConfigFile(const std::string& appCode);
+std::string GetCommonUserConfigParam(const std::string& section, const std::string& key, const std::string& def);
+bool SetCommonUserConfigParam(const std::string& section, const std::string& key, const std::string& value);
 // A value of section "individuation" of the sub-application's system
 // configuration; the default when absent.
 std::string GetSubAppIndividuationParam(const std::string& appCode, const std::string& key, const std::string& def);

@@ -1,0 +1,33 @@
+// The routines of the outside task library ("Vovureza") and the crypt
+// management library ("Rededov") as the module library binds them by name.
+// Texts are zero-terminated GBK; the parameter buffer is passed by reference
+// (the address of the pointer that holds it) so the library can read the
+// caller's parameters and write its own, "ResultMsgStr" above all. Buffer
+// sizes are fixed by the callers and known to both sides.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+namespace portal::tasklib {
+
+inline constexpr size_t kIsConnectedParamBytes = 20480;
+inline constexpr size_t kTransferParamBytes = 204800;
+inline constexpr size_t kTransferReplyBytes = 20480000;
+inline constexpr size_t kCryptParamBytes = 20480;
+inline constexpr size_t kCryptListBytes = 20480;
+inline constexpr size_t kSetCaFileParamBytes = 40960;
+
+// Task library.
+using IsConnectedFn = int (*)(uintptr_t hwnd, const char* cfgFile, const char* second, char** params);
+using DataTransferFn = int (*)(uintptr_t hwnd, const char* cfgFile, const char* task, const char* nsrsbh,
+                               const char* request, char* reply, char** params);
+using DataTransferExFn = int (*)(uintptr_t hwnd, const char* cfgFile, const char* task, const char* nsrsbh,
+                                 const char* request, int first, int second, char* reply, char** params);
+
+// Crypt management library (also carried by some task library files).
+using GetCryptListFn = int (*)(uintptr_t hwnd, const char* cfgFile, char* list, char** params);
+using CryptTypeCallFn = int (*)(uintptr_t hwnd, const char* cfgFile, const char* cryptType, const char* nsrsbh,
+                                char** params);
+using SetRevenueCAFileFn = int (*)(uintptr_t hwnd, const char* cfgFile, const char* cryptType, char** params);
+
+}  // namespace portal::tasklib

@@ -1,0 +1,71 @@
+// Stand-in of the crypt management library: the crypt types of a
+// sub-application come from its cryptConfig.xml
+// (<CryptConfig><CryptType name="..." desc="..." mode="..." camode="..."
+// caismulti="..."/>...). GetCryptList lists "name=desc" a line;
+// GetCryptInfo answers the type's keys. The certificate routines are not
+// offered by this stand-in and answer false with a message.
+#include <cstdint>
+#include <pugixml.hpp>
+#include <string>
+
+#include "contracts/export.h"
+#include "contracts/portal/task_library.h"
+#include "platform/tasklibs/standin_common.h"
+
+using namespace portal::tasklib;
+
+namespace {
+
+bool LoadConfig(const char* cfgFile, pugi::xml_document& doc) {
+    std::string bytes = standin::ReadFile(standin::In(cfgFile));
+    return !bytes.empty() && doc.load_buffer(bytes.data(), bytes.size());
+}
+
+int Refuse(char** params, size_t size, const std::string& msg) {
+    if (params && *params) standin::Out(standin::SetParam(standin::In(*params), "ResultMsgStr", msg), *params, size);
+    return 0;
+}
+
+}  // namespace
+
+CORVANE_EXPORT int GetCryptList(uintptr_t, const char* cfgFile, char* list, char** params) {
+    pugi::xml_document doc;
+    if (!LoadConfig(cfgFile, doc)) return Refuse(params, kCryptParamBytes, "加密配置文件无效");
+    std::string text;
+    for (pugi::xml_node t : doc.document_element().children("CryptType"))
+        text += std::string(t.attribute("name").as_string()) + "=" + t.attribute("desc").as_string() + "\n";
+    if (!standin::Out(text, list, kCryptListBytes)) return Refuse(params, kCryptParamBytes, "加密类型列表过长");
+    return 1;
+}
+
+CORVANE_EXPORT int GetCryptInfo(uintptr_t, const char* cfgFile, const char* cryptType, const char*, char** params) {
+    pugi::xml_document doc;
+    if (!LoadConfig(cfgFile, doc)) return Refuse(params, kCryptParamBytes, "加密配置文件无效");
+    std::string type = standin::In(cryptType);
+    for (pugi::xml_node t : doc.document_element().children("CryptType")) {
+        if (type != t.attribute("name").as_string()) continue;
+        std::string p = params && *params ? standin::In(*params) : std::string();
+        p = standin::SetParam(p, "DESC", t.attribute("desc").as_string());
+        p = standin::SetParam(p, "MODE", t.attribute("mode").as_string());
+        p = standin::SetParam(p, "CAMODE", t.attribute("camode").as_string());
+        p = standin::SetParam(p, "CAISMULTI", t.attribute("caismulti").as_string());
+        return params && *params && standin::Out(p, *params, kCryptParamBytes) ? 1 : 0;
+    }
+    return Refuse(params, kCryptParamBytes, "加密类型[" + type + "]不存在");
+}
+
+#define REDEDOV_UNOFFERED(name)                                                                         \
+    CORVANE_EXPORT int name(uintptr_t, const char*, const char*, const char*, char** params) {          \
+        return Refuse(params, kCryptParamBytes, "加密管理组件未提供" #name);                           \
+    }
+REDEDOV_UNOFFERED(SetCryptParams)
+REDEDOV_UNOFFERED(CreateCAFile)
+REDEDOV_UNOFFERED(GetCertFile)
+REDEDOV_UNOFFERED(ChangeCAPassword)
+REDEDOV_UNOFFERED(ValidateCert)
+CORVANE_EXPORT int SetCaFile(uintptr_t, const char*, const char*, const char*, char** params) {
+    return Refuse(params, kSetCaFileParamBytes, "加密管理组件未提供SetCaFile");
+}
+CORVANE_EXPORT int SetRevenueCAFile(uintptr_t, const char*, const char*, char** params) {
+    return Refuse(params, kCryptParamBytes, "加密管理组件未提供SetRevenueCAFile");
+}
