@@ -21,6 +21,7 @@ namespace {
 
 std::mutex g_caFactoriesMutex;
 TCADeviceFactories g_caFactories;
+bool g_caFactoriesSet = false;
 
 std::string CaJsonText(const nlohmann::json& doc) {
     return doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
@@ -31,11 +32,12 @@ std::string CaJsonText(const nlohmann::json& doc) {
 void SetCADeviceFactories(TCADeviceFactories factories) {
     std::lock_guard<std::mutex> lock(g_caFactoriesMutex);
     g_caFactories = std::move(factories);
+    g_caFactoriesSet = true;
 }
 
 TCADeviceFactories GetCADeviceFactories() {
     std::lock_guard<std::mutex> lock(g_caFactoriesMutex);
-    return g_caFactories;
+    return g_caFactoriesSet ? g_caFactories : DefaultCADeviceFactories();
 }
 
 TCALogin_CQ::TCALogin_CQ() = default;

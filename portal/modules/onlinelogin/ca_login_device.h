@@ -1,7 +1,7 @@
 // What the Chongqing CA-device login needs of the CA device: the CA
 // control's operations (each answering error code, error text and result
-// text) and the USB-key library's two queries. The CA area provides the
-// device; until it is installed the CA login says so and cannot start.
+// text) and the USB-key library's two queries, served by the CA area's
+// software CA device.
 #pragma once
 #include <functional>
 #include <memory>
@@ -53,9 +53,12 @@ struct TCADeviceFactories {
     std::function<std::unique_ptr<ICACryptCtl>()> cryptCtl;
     std::function<std::unique_ptr<ICAUsbKey>()> usbKey;
 };
-// Installs the device's makers (the CA area at start, tests); empty makers
-// leave the CA login without a device.
+// The makers in use: the CA area's software CA device unless others were
+// installed (tests); installed empty makers leave the CA login without a
+// device.
 void SetCADeviceFactories(TCADeviceFactories factories);
 TCADeviceFactories GetCADeviceFactories();
+// The software CA device of the CA area behind both interfaces.
+TCADeviceFactories DefaultCADeviceFactories();
 
 }  // namespace keelhub

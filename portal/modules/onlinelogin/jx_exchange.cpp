@@ -14,6 +14,7 @@
 #include "platform/basalt/log.h"
 #include "platform/basalt/process_data.h"
 #include "platform/winsys/paths.h"
+#include "portal/modules/ca/crypt_types.h"
 #include "portal/modules/infra/file_utils.h"
 #include "portal/modules/proc/shell_window.h"
 
@@ -30,7 +31,7 @@ void JxInitCurCompanyCryptType() {
         init = g_jxCryptTypeInitializer;
     }
     if (init) init();
-    else basalt::WriteDebugLog("InitCurCompanyCryptType 未提供，沿用当前加密类型");
+    else InitCurCompanyCryptType();
 }
 
 }  // namespace

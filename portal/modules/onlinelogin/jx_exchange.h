@@ -31,8 +31,8 @@ struct TJxExchange {
 // name the request; the parameters they show hold no secret.
 TJxExchange JxExecute(const std::string& requestName, const std::string& envelope, const std::string& taxNumber);
 
-// Sets up the current company's crypt type again (the crypt area installs
-// it); until one is installed the step is logged as not available.
+// Replaces the step that sets up the current company's crypt type again
+// (the CA area's InitCurCompanyCryptType; tests record it); empty restores it.
 void SetJxCryptTypeInitializer(std::function<void()> initializer);
 
 }  // namespace keelhub

@@ -77,7 +77,7 @@ protected:
         });
         server_.Start();
     }
-    void TearDown() override { SetCADeviceFactories({}); }
+    void TearDown() override { SetCADeviceFactories(DefaultCADeviceFactories()); }
     svc::Ref<TCALogin_CQ> CALogin() {
         svc::Ref<TCALogin_CQ> login(new TCALogin_CQ);
         login->SetLoginUrl(server_.Url(""));
