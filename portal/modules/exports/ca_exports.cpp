@@ -57,7 +57,8 @@ CORVANE_EXPORT bool GetSubAppListByCryptType(const char* cryptTypes, char* list,
     return CaAnswer("GetSubAppListByCryptType", text, list, listSize);
 }
 
-CORVANE_EXPORT bool DeleteUserCAFile(const char* nsrsbh) { return keelhub::DeleteUserCAFile(corvane::ArgString(nsrsbh)); }
+// A number that is not a plain folder name deletes nothing.
+CORVANE_EXPORT void DeleteUserCAFile(const char* nsrsbh) { keelhub::DeleteUserCAFile(corvane::ArgString(nsrsbh)); }
 CORVANE_EXPORT void TransCert(const char*, const char*) {}
 
 CORVANE_EXPORT void SetCryptType(bool common, const char* appCode, const char* cryptType) {

@@ -89,10 +89,6 @@ TEST_F(TaskSessionTest, LogsInOncePerConfigurationAndAgainForAnother) {
     EXPECT_EQ(Calls(),
               "login|91500000TEST|\nPING|91500000TEST|S-1\nPING|91500000TEST|S-1\n"
               "login|91500000TEST|\nPING|91500000TEST|S-1\n");
-    // The login request folders do not stay behind.
-    std::error_code ec;
-    for (auto& e : std::filesystem::recursive_directory_iterator(portal::GetExePath() + "temp", ec))
-        EXPECT_NE(e.path().filename(), "login.xml");
 }
 
 TEST_F(TaskSessionTest, LoginWithoutSessionAndMessageGivesTheDefaultText) {

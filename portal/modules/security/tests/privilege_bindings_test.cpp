@@ -161,21 +161,18 @@ TEST_F(Bindings, PrivilegeComponentSetsTheOperatorsGlobalInformation) {
     EXPECT_NE(error.find("CZY_DM"), std::string::npos) << error;
 }
 
-// No module of the built installation exports the security-manager routines:
-// the binding stays empty and says so instead of binding Keelhub.
-TEST_F(Bindings, RealInstallationHasNoSecurityManagerToBind) {
+// The built module library exports the security-manager routines (the crypt
+// types and the CA file deletion), so the binding takes Keelhub.
+TEST_F(Bindings, RealInstallationBindsTheModuleLibrarysSecurityRoutines) {
     ASSERT_FALSE(testkit::DistDir().empty()) << "CORVANE_DIST is not set";
     winsys::SetInstallRoot(testkit::DistDir());
     auto& sec = GetSecurityMgrDll();
-    EXPECT_EQ(sec.Handle(), nullptr);
-    EXPECT_EQ(sec.FileName(), "");
-    EXPECT_EQ(sec.fnInitCurCompanyCryptType, nullptr);
-    EXPECT_EQ(sec.fnDeleteUserCAFile, nullptr);
-    const std::string& why = sec.BindError();
-    EXPECT_NE(why.find("安全管理"), std::string::npos) << why;
-    EXPECT_NE(why.find("Keelhub.dll"), std::string::npos) << why;
-    EXPECT_NE(why.find("Warrender.dll"), std::string::npos) << why;
-    sec.DeleteUserCAFile("91110000MA01");  // nothing to call, nothing happens
+    EXPECT_NE(sec.Handle(), nullptr);
+    EXPECT_NE(sec.FileName().find("Keelhub.dll"), std::string::npos) << sec.FileName();
+    EXPECT_NE(sec.fnInitCurCompanyCryptType, nullptr);
+    EXPECT_NE(sec.fnDeleteUserCAFile, nullptr);
+    EXPECT_EQ(sec.BindError(), "");
+    sec.DeleteUserCAFile("../../escape");  // refused inside the module: nothing outside the CA folders goes
 }
 
 // A module library that exports none of the routines is passed over for the
