@@ -355,5 +355,27 @@ TEST_F(BonusManagerTest, AnnualBonusManagerSavesOneRowPerTaxpayerAndYear) {
     EXPECT_EQ(Scalar("SELECT YNSE + 0.0 FROM QNYCXSR WHERE KJYWRID=? AND NSRID='1001'", {int64_t(kAgent)}), "1080");
 }
 
+// Only the employee-bears-the-tax mode has a computation for these rows:
+// any other mode answers 0 and leaves the row as it was.
+TEST_F(BonusManagerTest, CompensationAllowanceAndIndustryRowsComputeOnlyModeZero) {
+    std::vector<svc::Ref<tallyforge::TBonusFamilyItem>> rows{
+        svc::Ref<tallyforge::TBonusFamilyItem>(new tallyforge::TTaxItemNTYCXBC()),
+        svc::Ref<tallyforge::TBonusFamilyItem>(new tallyforge::TTaxItemJCLDHTYCXBC()),
+        svc::Ref<tallyforge::TBonusFamilyItem>(new tallyforge::TTaxItemTDHY()),
+        svc::Ref<tallyforge::TBonusFamilyItem>(new tallyforge::TTaxItemTQTXYCXBT())};
+    for (auto& row : rows) {
+        for (int mode = 1; mode <= 6; ++mode) {
+            SCOPED_TRACE(std::string(row->ClassName()) + " " + std::to_string(mode));
+            row->SDYF = "201812";
+            row->SKFDFS = mode;
+            row->SRE_CJ = BC("100000");
+            row->YNSE = BC("7");
+            EXPECT_EQ(row->CalcTax(""), 0);
+            EXPECT_EQ(row->YNSE, BC("7"));
+            EXPECT_EQ(row->SRE, Currency());
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tallytest
