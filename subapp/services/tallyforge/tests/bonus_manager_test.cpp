@@ -324,5 +324,58 @@ TEST_F(BonusManagerTest, AnnualBonusCachesServeImportAndAreDroppedAfterwards) {
     EXPECT_FALSE(mgr->CacheInForce());
 }
 
+// The shipped columns let the manager save the year's row; saving it again
+// in another month of the year as "INSERT" updates the same row.
+TEST_F(BonusManagerTest, AnnualBonusManagerSavesOneRowPerTaxpayerAndYear) {
+    AddThreePersons();
+    SetMonth("201812");
+    svc::Ref<tallyforge::TTaxQNYCXJJManager> mgr(new tallyforge::TTaxQNYCXJJManager());
+    ASSERT_EQ(mgr->Init(0), 0) << mgr->GetLastError()->GetErrorMsg();
+    svc::Ref<svc::ITaxItem> item;
+    ASSERT_EQ(mgr->NewTaxItem(item, "0103"), 0) << mgr->GetLastError()->GetErrorMsg();
+    ASSERT_EQ(mgr->UpdateNsrInfo("1001", item.get(), true), 0) << mgr->GetLastError()->GetErrorMsg();
+    auto bonus = svc::QueryIntf<svc::ITaxItemQNYCXJJ>(item);
+    ASSERT_TRUE(bonus);
+    item->SetSRE_CJ(BC("36000"));
+    bonus->SetDYGZ(BC("3000"));
+    bonus->SetDYGZJCFY(BC("5000"));
+    item->SetFYKCBZ(BC("5000"));
+    ASSERT_EQ(item->CalcTax(""), 0) << item->GetLastError()->GetErrorMsg();
+    auto items = mgr->CreateTaxItems();
+    items->AddTaxItem(item.get());
+    ASSERT_EQ(mgr->SaveObjects(items.get(), "SAVETYPE=INSERT;", nullptr), 0) << mgr->GetLastError()->GetErrorMsg();
+    EXPECT_EQ(Scalar("SELECT YNSE + 0.0 FROM QNYCXSR WHERE KJYWRID=? AND NSRID='1001'", {int64_t(kAgent)}), "1020");
+    EXPECT_EQ(Scalar("SELECT YGZXJSDYJCFYECE + 0.0 FROM QNYCXSR WHERE KJYWRID=? AND NSRID='1001'", {int64_t(kAgent)}),
+              "2000");
+    // The wage rises: E is 0 and the tax 1,080.
+    bonus->SetDYGZ(BC("6000"));
+    ASSERT_EQ(item->CalcTax(""), 0);
+    ASSERT_EQ(mgr->SaveObjects(items.get(), "SAVETYPE=INSERT;", nullptr), 0) << mgr->GetLastError()->GetErrorMsg();
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM QNYCXSR WHERE KJYWRID=?", {int64_t(kAgent)}), "1");
+    EXPECT_EQ(Scalar("SELECT YNSE + 0.0 FROM QNYCXSR WHERE KJYWRID=? AND NSRID='1001'", {int64_t(kAgent)}), "1080");
+}
+
+// Only the employee-bears-the-tax mode has a computation for these rows:
+// any other mode answers 0 and leaves the row as it was.
+TEST_F(BonusManagerTest, CompensationAllowanceAndIndustryRowsComputeOnlyModeZero) {
+    std::vector<svc::Ref<tallyforge::TBonusFamilyItem>> rows{
+        svc::Ref<tallyforge::TBonusFamilyItem>(new tallyforge::TTaxItemNTYCXBC()),
+        svc::Ref<tallyforge::TBonusFamilyItem>(new tallyforge::TTaxItemJCLDHTYCXBC()),
+        svc::Ref<tallyforge::TBonusFamilyItem>(new tallyforge::TTaxItemTDHY()),
+        svc::Ref<tallyforge::TBonusFamilyItem>(new tallyforge::TTaxItemTQTXYCXBT())};
+    for (auto& row : rows) {
+        for (int mode = 1; mode <= 6; ++mode) {
+            SCOPED_TRACE(std::string(row->ClassName()) + " " + std::to_string(mode));
+            row->SDYF = "201812";
+            row->SKFDFS = mode;
+            row->SRE_CJ = BC("100000");
+            row->YNSE = BC("7");
+            EXPECT_EQ(row->CalcTax(""), 0);
+            EXPECT_EQ(row->YNSE, BC("7"));
+            EXPECT_EQ(row->SRE, Currency());
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tallytest
