@@ -44,6 +44,14 @@ struct SubAppInfo {
     // relative to the installation folder (ROOTPATH, a stored path).
     std::string version;
     std::string rootPath;
+    // The application's functions: code, name and the role codes that may
+    // use it (a list such as "SYSTEM,BUSINESS", looked up by substring).
+    struct FuncInfo {
+        std::string code;
+        std::string name;
+        std::string roles;
+    };
+    std::vector<FuncInfo> functions;
 };
 
 // Adds or replaces the record of its code (codes compare ignoring case);

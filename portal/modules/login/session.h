@@ -4,6 +4,7 @@
 // holding the permission tree of the operator's role.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,19 @@ bool ConsumeAutoLoginGrant(const std::string& grant, const std::string& operator
 // Forgets every grant (tests, logout).
 void ClearAutoLoginGrants();
 
+// The server check of the automatic login in login mode 1 (the online
+// login interface's Login with main-frame data "DLCS_User" and
+// "DLCS_password"). Whoever provides the online logins installs it; without
+// one that login fails with "服务端登录校验未提供".
+struct TOnlineLoginResult {
+    int code = -1;                // 0 success
+    std::string errMsg;           // GetErrMsg
+    int companyCount = 0;         // GetCompanyList's count
+    std::string companyListJson;  // GetCompanyListJson
+};
+using OnlineLoginRunner = std::function<TOnlineLoginResult(const std::string& user, const std::string& password)>;
+void SetOnlineLoginRunner(OnlineLoginRunner runner);
+
 class TPrivilegeMgr {
 public:
     explicit TPrivilegeMgr(std::shared_ptr<IOrvixAccountInterFace> account = nullptr);
@@ -41,9 +55,12 @@ public:
     bool CheckLogin(TOperatorInfo& record, uint8_t& kind);
     // A password login (automatic false): the password is checked as a
     // lower-case hex MD5 of its UTF-8 bytes (passwordIsDigest: it already
-    // is one). The automatic login needs a grant from IssueAutoLoginGrant
-    // for the operator; without one it fails. The typed password is never
-    // kept in the user data.
+    // is one). The typed password is never kept in the user data.
+    // The automatic login loads the last operator that logged in (default
+    // "admin") and needs a grant from IssueAutoLoginGrant for that operator;
+    // without one it fails. In login mode 1 the server check runs first and
+    // the operator of the server's user name ("DLCS_User") is loaded; a
+    // server user never becomes a system account.
     bool Login(const std::string& code, const std::string& password, bool passwordIsDigest, bool automatic,
                TOperatorInfo& record, std::string& message, const std::string& autoLoginGrant = {});
     bool SetGlobalUserInfo(const TOperatorInfo& record, bool withSession);

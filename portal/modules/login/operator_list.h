@@ -1,0 +1,33 @@
+// The operator list of the administration forms: the enabled operators of
+// one main ID as full records, filtered for the search box.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "portal/modules/login/operator_info.h"
+
+namespace keelhub {
+
+class TOperatorListMgr {
+public:
+    TOperatorListMgr(const std::string& mainID, bool loadNow, bool includeSystemAccounts,
+                     std::shared_ptr<IOrvixAccountInterFace> account = nullptr);
+    ~TOperatorListMgr();
+
+    bool Reload(bool includeSystemAccounts);
+    // result: the manager's own records (valid until Reload, Remove of that
+    // record, Clear or destruction).
+    bool Filter(std::vector<TOperatorInfo*>& result, const std::string& codeFilter, const std::string& nameFilter);
+    void Remove(const std::string& code);
+    void Clear();
+
+    const std::vector<std::unique_ptr<TOperatorInfo>>& Records() const { return records_; }
+
+private:
+    std::string mainID_;
+    std::vector<std::unique_ptr<TOperatorInfo>> records_;
+    std::unique_ptr<TOperatorMgr> operators_;
+};
+
+}  // namespace keelhub
