@@ -51,6 +51,7 @@ bool ApplyOnConnection(const std::string& connectionName, std::string& error) {
     }
     std::string script;
     for (auto& s : CompletionStatements([&](const std::string& t) { return ColumnsOf(*con, t); })) script += s + ";\n";
+    for (auto& s : SeedStatements()) script += s + ";\n";
     script += "PRAGMA user_version = " + std::to_string(CurrentVersion()) + ";";
     // One command: its statements run in one transaction and a failure
     // leaves nothing of them.

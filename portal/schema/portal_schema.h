@@ -19,6 +19,9 @@ using Index = sqldb::schema::Index;
 int CurrentVersion();
 const std::vector<Table>& Tables();
 const std::vector<Index>& Indexes();
+// Rows every portal database holds (built-in roles and the system
+// account's rows); each statement leaves rows already there alone.
+const std::vector<std::string>& SeedStatements();
 // The table of that name (ASCII case ignored), nullptr when there is none.
 const Table* FindTable(const std::string& name);
 // Whether the table of the schema has that column (ASCII case ignored).
