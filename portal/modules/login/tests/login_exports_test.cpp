@@ -23,6 +23,10 @@ protected:
         module_ = winsys::LoadModule("Modules\\Keelhub.dll", &error, testkit::DistDir());
         ASSERT_NE(module_, nullptr) << error;
     }
+    // Unloaded again, so that its message boxes do not outlive the test.
+    void TearDown() override {
+        if (module_) winsys::FreeModule(module_);
+    }
     winsys::ModuleHandle module_ = nullptr;
 };
 
