@@ -8,6 +8,7 @@
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/module.h"
 #include "platform/winsys/paths.h"
+#include "portal/modules/onlinelogin/online_login.h"
 #include "portal/modules/security/privilege_interface_mgr.h"
 #include "portal/modules/security/security_mgr_dll.h"
 
@@ -119,24 +120,44 @@ TEST_F(Bindings, SecurityManagerFallsBackToItsOwnLibrary) {
     EXPECT_EQ(FakeLastCall(sec.Handle()), "DeleteUserCAFile:91110000MA01");
 }
 
-// The built installation: Keelhub exports none of the privilege routines, so
-// the shipped privilege component is the one bound and its routine runs.
-TEST_F(Bindings, RealInstallationBindsThePrivilegeComponent) {
+// The built installation: Keelhub exports the online-login routines, so the
+// module library is the one bound, and its current online login is handed
+// out through the binding (the Chongqing token login by default).
+TEST_F(Bindings, RealInstallationBindsTheModuleLibrary) {
     ASSERT_FALSE(testkit::DistDir().empty()) << "CORVANE_DIST is not set";
     winsys::SetInstallRoot(testkit::DistDir());
     ASSERT_FALSE(winsys::FindModuleFile("Modules\\Keelhub.dll").empty());
     auto& mgr = GetPrivilegeInterfaceMgr();
-    EXPECT_EQ(winsys::ExtractFileName(mgr.FileName()), "Stavewood.dll");
+    EXPECT_EQ(winsys::ExtractFileName(mgr.FileName()), "Keelhub.dll");
     ASSERT_NE(mgr.Handle(), nullptr);
-    EXPECT_NE(mgr.fnInitGlobalUserInfo, nullptr);
     EXPECT_NE(mgr.fnGetPrivilegeOnlineLogin, nullptr);
     EXPECT_NE(mgr.fnFreeOnlineLogin, nullptr);
     EXPECT_EQ(mgr.BindError(), "");
+    {
+        std::shared_ptr<IOnlineLogin> login;
+        CallGetPrivilegeOnlineLogin(login);
+        ASSERT_NE(login, nullptr);
+        EXPECT_EQ(login->GetLoginType(), kLoginTypeCQ);
+        std::shared_ptr<IOnlineLogin> again;
+        CallGetPrivilegeOnlineLogin(again);
+        EXPECT_EQ(again.get(), login.get());
+        CallFreeOnlineLogin();
+        // The holders keep the object after the module let it go.
+        EXPECT_EQ(login->GetCompanyCount(), 0);
+    }
+}
 
+// The shipped privilege component answers the operator's global information.
+TEST_F(Bindings, PrivilegeComponentSetsTheOperatorsGlobalInformation) {
+    ASSERT_FALSE(testkit::DistDir().empty()) << "CORVANE_DIST is not set";
+    winsys::SetInstallRoot(testkit::DistDir());
+    TPrivilegeInterfaceMgr mgr({winsys::InstallRoot() + "Modules\\Stavewood.dll"});
+    EXPECT_EQ(winsys::ExtractFileName(mgr.FileName()), "Stavewood.dll");
+    ASSERT_NE(mgr.fnInitGlobalUserInfo, nullptr);
     std::string params = "CZY_DM=op7;CZY_MAINID=3;", error;
-    EXPECT_TRUE(CallInitGlobalUserInfo(params, error)) << error;
+    EXPECT_TRUE(mgr.InitGlobalUserInfo(params, error)) << error;
     params = "CZY_DM=;";
-    EXPECT_FALSE(CallInitGlobalUserInfo(params, error));
+    EXPECT_FALSE(mgr.InitGlobalUserInfo(params, error));
     EXPECT_NE(error.find("CZY_DM"), std::string::npos) << error;
 }
 
