@@ -11,6 +11,7 @@
 #include "contracts/values/func_params.h"
 #include "platform/basalt/log.h"
 #include "portal/modules/login/login_ca_validate.h"
+#include "portal/modules/login/login_messages.h"
 #include "portal/modules/login/login_runner.h"
 #include "portal/modules/login/login_unused_funcs.h"
 
@@ -38,6 +39,7 @@ CORVANE_EXPORT bool LoadLoginForm(uint32_t, char** buffer) {
     std::string answer;
     bool ok = false;
     try {
+        keelhub::EnsureOnlineLoginRunner();
         ok = keelhub::LoadLoginFormText(LoginExportBufferText(buffer), answer);
     } catch (const std::exception& e) {
         basalt::WriteDebugLog(std::string("[LoadLoginForm]") + e.what());

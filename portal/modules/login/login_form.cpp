@@ -23,6 +23,7 @@
 #include "portal/modules/login/login_runner.h"
 #include "portal/modules/login/login_state.h"
 #include "portal/modules/login/session.h"
+#include "portal/modules/onlinelogin/online_login_factory.h"
 
 namespace keelhub {
 namespace {
@@ -762,18 +763,62 @@ void Tfrm_Login::btnLoginClick() {
 }
 
 void Tfrm_Login::OnlineCheck() {
-    if (ViewInfo.yzmVisible && edtYZM->text().trimmed().isEmpty()) {
-        LoginInfoBox("手机验证码不允许为空！");
-        edtYZM->setFocus();
+    std::string yzm;
+    if (ViewInfo.yzmVisible) {
+        if (!OnlineYZMSent()) {
+            LoginInfoBox("请您先获取手机验证码！");
+            edtYZM->setFocus();
+            return;
+        }
+        yzm = winsys::Trim(FormS(edtYZM->text()));
+        if (yzm.empty()) {
+            LoginInfoBox("手机验证码不允许为空！");
+            edtYZM->setFocus();
+            return;
+        }
+    }
+    const std::string user = winsys::Trim(FormS(edtOperatorID->text()));
+    basalt::SplashStatus("正在进行服务端登录校验，请稍候。");
+    TOnlineOutcome outcome = RunOnlineLogin(user, FormS(edtOperatorPwd->text()), yzm);
+    basalt::CloseSplash();
+    if (outcome.code != 0) {
+        basalt::WriteLog("OnlineLogin.Login Errcode:" + std::to_string(outcome.code) + ";LastErr:" + outcome.error);
+        LoginInfoBox(outcome.error.empty() ? "服务端登录校验失败。" : outcome.error);
+        DoCallUpgradeControl();
         return;
     }
-    std::string error;
-    if (!RunOnlineLogin(winsys::Trim(FormS(edtOperatorID->text())), FormS(edtOperatorPwd->text()),
-                        FormS(edtYZM->text().trimmed()), error)) {
-        basalt::WriteLog("OnlineLogin.Login Errcode:-1;LastErr:" + error);
-        LoginInfoBox(error.empty() ? "服务端登录校验失败。" : error);
+    if (basalt::GetSysConfigParam("individuation", "CheckSvrNsrsbh", "1") == "1") {
+        if (outcome.companyCount <= 0) {
+            LoginInfoBox("当前账号未绑定企业信息，请先绑定企业，再重新登录。");
+            DoCallUpgradeControl();
+            return;
+        }
+        portal::TDataVO* frame = basalt::GetMainFrameDataVO();
+        frame->setStringParameter("onLineLoinQyList", outcome.companyJson);
+        WriteStrToFile(basalt::GetAppPath() + "Data/loginQylist.json", outcome.companyJson);
+        frame->setIntParameter("onLineLoinQyCount", outcome.companyCount);
+        basalt::WriteDebugLog("onLineLoinQyList:" + outcome.companyJson);
+    }
+    SetOnlinePrevOperatorID(user);
+    // The server's user works as the local operator of that name; it never
+    // becomes the installation's system account.
+    TOperatorInfo record;
+    ClearRecord(record);
+    bool found = false;
+    {
+        TPrivilegeMgr mgr(account_);
+        found = mgr.Operators().GetOperatorInfo(user, record) && !record.base.systemUser;
+    }
+    FreeOnlineLogin();
+    if (!found) {
+        LoginInfoBox("获取操作员信息出错，可能该操作员不存在！");
         return;
     }
+    Record = record;
+    OperatorCode = record.base.account.Get();
+    SetLoginUserConfigParam("LoginInfo", "AuthMode", "");
+    basalt::GetMainFrameDataVO()->setStringParameter("AuthLoginCZY", "");
+    done(QDialog::Accepted);
 }
 
 void Tfrm_Login::btnGetYZMClick() {
@@ -784,8 +829,10 @@ void Tfrm_Login::btnGetYZMClick() {
     }
     btnGetYZM->setEnabled(false);
     std::string error;
+    basalt::SplashStatus("正在获取手机验证码，请稍候。");
     const bool sent = RequestOnlineYZM(winsys::Trim(FormS(edtOperatorID->text())),
                                        winsys::Trim(FormS(edtOperatorPwd->text())), error);
+    basalt::CloseSplash();
     btnGetYZM->setEnabled(true);
     if (!sent) {
         LoginInfoBox(error.empty() ? "手机验证码获取失败！" : error);

@@ -156,6 +156,7 @@ bool LoadLoginFormText(const std::string& params, std::string& answer) {
         }
         basalt::WriteDebugLog("LoadLoginForm  ..2");
         ok = RunLogin(code, password, digest, automatic, false, record, message, grant);
+        if (!ok && !code.empty()) basalt::WriteDebugLog("LoadLoginForm silent login of [" + code + "] failed: " + message);
         if (!ok && (!code.empty() || (remember && autoRemembered)) && (!IsMulLoginModeEnabled() || IsOnlineLoginMode())) {
             message.clear();
             ClearRecord(record);

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <exception>
+#include <vector>
 
 #include "platform/basalt/config.h"
 #include "platform/basalt/frame.h"
@@ -67,7 +68,13 @@ bool HasSkinConfigFile(const std::string& appCode) {
 }
 
 void FindSkinConfigFile(std::string& appCode, std::string& file) {
-    for (const std::string& code : basalt::GetALLSubAppCodeList()) {
+    // The micro portal's and the main frame's applications are not among
+    // the container's sub-applications; they are asked first.
+    std::vector<std::string> codes;
+    if (const basalt::MicroPortalInfo* micro = basalt::GetMicroPortalInfo()) codes.push_back(micro->appCode);
+    if (const basalt::SubAppInfo* frame = basalt::GetMainFrameInfo()) codes.push_back(frame->appCode);
+    for (const std::string& code : basalt::GetALLSubAppCodeList()) codes.push_back(code);
+    for (const std::string& code : codes) {
         if (HasSkinConfigFile(code)) {
             appCode = code;
             file = basalt::GetSubAppPath(code) + "AppComs/Skins/SysSkin.ini";

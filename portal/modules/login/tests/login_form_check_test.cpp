@@ -131,6 +131,23 @@ TEST_F(LoginFormCheckTest, RememberedAutomaticLoginLogsInByItselfOnlyWhenTheCall
     }
 }
 
+TEST_F(LoginFormCheckTest, RealNameModeWithoutAnOnlineLoginTellsWhyAndStaysOpen) {
+    dir_.write("AppComs/Main/SysConfig.ini", "[SysCofig]\nLoginType=9\n[individuation]\nLoginMode=1\n");
+    std::vector<std::string> boxes;
+    basalt::SetTextMessagePresenter([&](const std::string& text, int) {
+        boxes.push_back(text);
+        return 1;
+    });
+    Tfrm_Login form;
+    form.show();
+    ASSERT_EQ(form.LoginMode, 1);
+    Attempt(form, "clerk", "s3cret");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("LoginType"), std::string::npos) << boxes[0];
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(user_.FindParameter("CZY_DM"), nullptr);
+}
+
 TEST_F(LoginFormCheckTest, LoadLoginFormOpensTheFormAndTheThirdWrongPasswordAnswersFalse) {
     struct Case {
         std::vector<const char*> passwords;
