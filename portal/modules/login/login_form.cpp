@@ -874,6 +874,12 @@ void Tfrm_Login::GenerateJTYZM() {
 }
 
 bool ShowLoginFormModal(TOperatorInfo& record, bool formAuto) {
+    // A caller without a widget application (a console program) cannot be
+    // shown a form: the login fails instead of ending the process.
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        basalt::WriteDebugLog("[OpenLoginform]程序没有图形界面，无法显示登录窗口");
+        return false;
+    }
     Tfrm_Login form(nullptr);
     form.CallerAllowsAutoLogin = formAuto;
     if (LoginFormCreatedHook()) LoginFormCreatedHook()(&form);
