@@ -35,7 +35,8 @@ struct ChildResult {
 class ShellInstall {
 public:
     // Folders of the build's installation that the shell does not start from.
-    ShellInstall() {
+    // realKeelhub: the build's module library stays in place of the recorder.
+    explicit ShellInstall(bool realKeelhub = false) {
         const std::string dist = testkit::DistDir();
         root_ = dir_.str() + "/install/";
         fs::create_directories(root_);
@@ -46,8 +47,10 @@ public:
         }
         fs::create_directories(root_ + "Log");
         fs::create_directories(root_ + "Data");
-        fs::rename(root_ + "Modules/Keelhub.so", root_ + "Modules/KeelhubReal.so");
-        fs::copy_file(KEELHUB_RECORDER, root_ + "Modules/Keelhub.so");
+        if (!realKeelhub) {
+            fs::rename(root_ + "Modules/Keelhub.so", root_ + "Modules/KeelhubReal.so");
+            fs::copy_file(KEELHUB_RECORDER, root_ + "Modules/Keelhub.so");
+        }
         for (const char* d : {"drive_c", "drive_d", "home", "registry"}) fs::create_directories(dir_.str() + "/" + d);
         fs::create_directories(Runtime());
         fs::permissions(Runtime(), fs::perms::owner_all, fs::perm_options::replace);

@@ -57,13 +57,13 @@ TEST(AppCompentMgrTest, MissingModuleOrExportIsACodedFailure) {
         bool placeRecorder;
         const char* listedFile;
         const char* garbageFile;  // written as Modules/Keelhub.so
-        bool realModule;          // the built module library, which lacks the login exports
+        bool realModule;          // the built module library, which lacks the company selection
         const char* expected;
     } cases[] = {
         {"not listed", true, "", nullptr, false, "[70017001]没有找到模块文件[模块代码01099未登记]！"},
         {"file missing", false, "Keelhub.dll", nullptr, false, "[70017001]没有找到模块文件["},
         {"not loadable", false, "Keelhub.dll", "not a library", false, "[70017004]调用模块时出错："},
-        {"export missing", false, "Keelhub.dll", nullptr, true, "未提供导出方法[LoadLoginForm]"},
+        {"export missing", false, "Keelhub.dll", nullptr, true, "未提供导出方法[LoadSelectCompanyForm]"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -78,7 +78,9 @@ TEST(AppCompentMgrTest, MissingModuleOrExportIsACodedFailure) {
                                             install.Root() + "Modules/Keelhub.so");
         TAppCompentMgr mgr;
         std::string params = "pamCZY_DM=op7", error;
-        EXPECT_FALSE(mgr.LoadLoginForm(params, error));
+        // The built module library has the login exports by now; the company
+        // selection is the call it still lacks.
+        EXPECT_FALSE(c.realModule ? mgr.LoadSelectCompanyForm(params, error, false) : mgr.LoadLoginForm(params, error));
         EXPECT_NE(error.find(c.expected), std::string::npos) << error;
         EXPECT_EQ(params, "pamCZY_DM=op7");
         if (!c.realModule) {

@@ -1,0 +1,891 @@
+// The login dialog: construction and layout from the skin, the three login
+// modes, placeholders and key filters, the remembered and automatic login,
+// and the checks of its login buttons. Passwords stay in the edits and the
+// digest in the record; neither is logged.
+#include "portal/modules/login/login_form.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QRandomGenerator>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/basalt/config.h"
+#include "platform/basalt/frame.h"
+#include "platform/basalt/log.h"
+#include "platform/basalt/process_data.h"
+#include "platform/basalt/runtime.h"
+#include "platform/winsys/text.h"
+#include "portal/modules/login/login_messages.h"
+#include "portal/modules/login/login_runner.h"
+#include "portal/modules/login/login_state.h"
+#include "portal/modules/login/session.h"
+#include "portal/modules/onlinelogin/online_login_factory.h"
+
+namespace keelhub {
+namespace {
+
+constexpr char kPwdPlaceholder[] = "密码";
+constexpr char kYZMPlaceholder[] = "手机验证码";
+constexpr int kLoginEventBase = QEvent::User + 100;
+
+std::function<void(Tfrm_Login*)>& LoginFormCreatedHook() {
+    static std::function<void(Tfrm_Login*)> hook;
+    return hook;
+}
+
+QString FormQ(const std::string& s) { return QString::fromStdString(s); }
+std::string FormS(const QString& s) { return s.toStdString(); }
+
+QColor FormColor(uint32_t windowsColor) {
+    return QColor(windowsColor & 0xFF, (windowsColor >> 8) & 0xFF, (windowsColor >> 16) & 0xFF);
+}
+
+void FormSetGeometry(QWidget* w, const TLoginRect& r) { w->setGeometry(r.left, r.top, r.width, r.height); }
+
+QPixmap FormPicture(const std::string& folder, const std::string& name) {
+    const std::string path = ResolveSkinPicture(folder, name);
+    return path.empty() ? QPixmap() : QPixmap(FormQ(path));
+}
+
+std::string FormMainAppParam(const std::string& key, const std::string& def) {
+    return basalt::GetSubAppIndividuationParam(GetMainAppCode(), key, def);
+}
+
+}  // namespace
+
+void SetLoginFormCreatedHook(std::function<void(Tfrm_Login*)> hook) { LoginFormCreatedHook() = std::move(hook); }
+
+Tfrm_Login::Tfrm_Login(QWidget* owner, std::shared_ptr<IOrvixAccountInterFace> account)
+    : QDialog(owner), account_(account ? std::move(account) : GetOrvixAccountImp()) {
+    setObjectName("frm_Login");
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setWindowTitle(QApplication::applicationName().isEmpty() ? QString("Mirova") : QApplication::applicationName());
+    ClearRecord(Record);
+    basalt::GetMainFrameDataVO()->setIntParameter("LoginTime", static_cast<int32_t>(QDateTime::currentMSecsSinceEpoch() & 0x7FFFFFFF));
+    BuildControls();
+    InitLoginView();
+}
+
+Tfrm_Login::~Tfrm_Login() {
+    tmFormInit->stop();
+    tmrGetYZM->stop();
+}
+
+void Tfrm_Login::BuildControls() {
+    Image321 = new QWidget(this);
+    Image321->setObjectName("Image321");
+    auto label = [this](const char* name, const QString& text) {
+        auto* l = new QLabel(text, Image321);
+        l->setObjectName(name);
+        return l;
+    };
+    auto edit = [this](const char* name) {
+        auto* e = new QLineEdit(Image321);
+        e->setObjectName(name);
+        return e;
+    };
+    auto button = [this](QWidget* parent, const char* name, const QString& caption) {
+        auto* b = new QPushButton(caption, parent);
+        b->setObjectName(name);
+        return b;
+    };
+    lbl_config = label("lbl_config", "网络设置");
+    img_user = label("img_user", "");
+    img_pwd = label("img_pwd", "");
+    edtOperatorID = edit("edtOperatorID");
+    edtOperatorPwd = edit("edtOperatorPwd");
+    edtOperatorPwd->setEchoMode(QLineEdit::Password);
+    cbxOperatorId = new QComboBox(Image321);
+    cbxOperatorId->setObjectName("cbxOperatorId");
+    cbxOperatorId->hide();
+    cbxOperatorId->setEnabled(false);
+    imgbtn_login = button(Image321, "imgbtn_login", "登   录");
+    imgbtn_login->setEnabled(false);
+    imgbtn_cancle = button(Image321, "imgbtn_cancle", "取消");
+    btn_close = button(Image321, "btn_close", "×");
+    btn_close->setToolTip("关闭");
+    btn_min = button(Image321, "btn_min", "-");
+    btn_min->setToolTip("最小化");
+    lbl_jz = label("lbl_jz", "监制");
+    lbl_kfs = label("lbl_kfs", "开发商");
+    lblCaps = label("lblCaps", "提醒：您的 CapsLock键是打开的！");
+    lblCaps->hide();
+    btnRealNameAuth = button(Image321, "btnRealNameAuth", "实名登录");
+    btnLocalLogin = button(Image321, "btnLocalLogin", "本地登录");
+    btnCALogin = button(Image321, "btnCALogin", "CA登录");
+    btnGetYZM = button(Image321, "btnGetYZM", "获取验证码");
+    edtYZM = edit("edtYZM");
+    edtYZM->setPlaceholderText(kYZMPlaceholder);
+    btnAuthNameReg = button(Image321, "btnAuthNameReg", "在线注册");
+    lblFindUser = label("lblFindUser", "找回用户名");
+    lblFindPwd = label("lblFindPwd", "找回密码");
+    chkRemember = new QCheckBox("记住密码", Image321);
+    chkRemember->setObjectName("chkRemember");
+    chkAutoLogin = new QCheckBox("自动登录", Image321);
+    chkAutoLogin->setObjectName("chkAutoLogin");
+
+    LoginControlPage = new QStackedWidget(Image321);
+    LoginControlPage->setObjectName("LoginControlPage");
+    tsAuthLogin = new QWidget;
+    tsAuthLogin->setObjectName("tsAuthLogin");
+    tsLocalLogin = new QWidget;
+    tsLocalLogin->setObjectName("tsLocalLogin");
+    LoginControlPage->addWidget(tsAuthLogin);
+    LoginControlPage->addWidget(tsLocalLogin);
+    edtLocalOperatorID = new QLineEdit(tsLocalLogin);
+    edtLocalOperatorID->setObjectName("edtLocalOperatorID");
+    edtLocalOperatorID->setGeometry(20, 20, 224, 30);
+    edtLocalOperatorPwd = new QLineEdit(tsLocalLogin);
+    edtLocalOperatorPwd->setObjectName("edtLocalOperatorPwd");
+    edtLocalOperatorPwd->setEchoMode(QLineEdit::Password);
+    edtLocalOperatorPwd->setGeometry(20, 70, 224, 30);
+    chkLocaRemember = new QCheckBox("记住密码", tsLocalLogin);
+    chkLocaRemember->setObjectName("chkLocaRemember");
+    chkLocaRemember->setGeometry(20, 110, 100, 20);
+    btnLogin = button(tsLocalLogin, "btnLogin", "登   录");
+    btnLogin->setGeometry(20, 140, 224, 36);
+    lblCapsLocal = new QLabel(tsLocalLogin);
+    lblCapsLocal->setObjectName("lblCapsLocal");
+    lblCapsLocal->setGeometry(20, 180, 280, 20);
+    lblCapsLocal->hide();
+    for (int i = 0; i < 4; ++i) {
+        imgNum[i] = new QLabel(tsAuthLogin);
+        imgNum[i]->setObjectName(QString("imgNum%1").arg(i + 1));
+        imgNum[i]->setGeometry(20 + i * 22, 160, 20, 28);
+    }
+    LoginControlPage->hide();
+
+    tmFormInit = new QTimer(this);
+    tmFormInit->setSingleShot(true);
+    tmFormInit->setInterval(1);
+    tmrGetYZM = new QTimer(this);
+    tmrGetYZM->setInterval(1000);
+
+    for (QLineEdit* e : {edtOperatorID, edtOperatorPwd, edtLocalOperatorID, edtLocalOperatorPwd, edtYZM})
+        e->installEventFilter(this);
+    for (QLineEdit* e : {edtOperatorID, edtLocalOperatorID}) e->setAttribute(Qt::WA_InputMethodEnabled, false);
+
+    connect(imgbtn_login, &QPushButton::clicked, this, [this] { sBtnLoginClick(); });
+    connect(btnLogin, &QPushButton::clicked, this, [this] { btnLoginClick(); });
+    connect(imgbtn_cancle, &QPushButton::clicked, this, [this] { reject(); });
+    connect(btn_close, &QPushButton::clicked, this, [this] { reject(); });
+    connect(btn_min, &QPushButton::clicked, this, [this] { showMinimized(); });
+    connect(btnRealNameAuth, &QPushButton::clicked, this, [this] { btnRealNameAuthClick(); });
+    connect(btnLocalLogin, &QPushButton::clicked, this, [this] { btnLocalLoginClick(); });
+    connect(btnCALogin, &QPushButton::clicked, this, [this] { btnCALoginClick(); });
+    connect(btnGetYZM, &QPushButton::clicked, this, [this] { btnGetYZMClick(); });
+    connect(chkRemember, &QCheckBox::clicked, this, [this] { chkRememberClick(); });
+    connect(chkAutoLogin, &QCheckBox::clicked, this, [this] { chkAutoLoginClick(); });
+    connect(cbxOperatorId, &QComboBox::currentTextChanged, this, [this] { cbxOperatorIdChange(); });
+    connect(edtOperatorID, &QLineEdit::textChanged, this, [this] { RefreshPasswordTip(); });
+    connect(edtOperatorPwd, &QLineEdit::textChanged, this, [this] { RefreshPasswordTip(); });
+    connect(tmFormInit, &QTimer::timeout, this, [this] {
+        imgbtn_login->setEnabled(true);
+        FocusFirstEmptyInput();
+    });
+    connect(tmrGetYZM, &QTimer::timeout, this, [this] { tmrGetYZMTimer(); });
+}
+
+void Tfrm_Login::InitLoginView() {
+    std::string appCode, file;
+    FindSkinConfigFile(appCode, file);
+    SkinFolder = appCode.empty() ? basalt::GetAppPath() : basalt::GetSubAppPath(appCode);
+    WaitSeconds = VerificationWaitSeconds();
+    const basalt::MicroPortalInfo* micro = basalt::GetMicroPortalInfo();
+    UserTip = basalt::GetSubAppIndividuationParam(micro ? micro->appCode : std::string(), "defaultLoginUserTips",
+                                                  "用户名");
+    TLoginCheckSizes sizes;
+    sizes.rememberWidth = chkRemember->sizeHint().width();
+    sizes.rememberHeight = chkRemember->sizeHint().height();
+    ViewInfo = LoadLoginViewInfo(file, IsMulLoginModeEnabled(), SkinFolder, sizes);
+    LoginTime = QDateTime::currentDateTime();
+    LoginMode = static_cast<uint8_t>(SkinInt(basalt::GetSysConfigParam("individuation", "LoginMode", "0"), 0));
+
+    LoadBackground();
+    lblCaps->setStyleSheet(QString("color:%1").arg(FormColor(ViewInfo.hintFontColor).name()));
+    lblCapsLocal->setStyleSheet(lblCaps->styleSheet());
+    lbl_config->setStyleSheet(QString("color:%1").arg(FormColor(ViewInfo.configFontColor).name()));
+    lbl_jz->setText(FormQ(ViewInfo.captionProducer));
+    lbl_kfs->setText(FormQ(ViewInfo.captionDeveloper));
+    for (QLabel* l : {lbl_jz, lbl_kfs}) {
+        QFont f = l->font();
+        f.setPointSize(ViewInfo.captionFontSize);
+        l->setFont(f);
+        l->setStyleSheet(QString("color:%1").arg(FormColor(ViewInfo.captionFontColor).name()));
+    }
+    setFixedSize(ViewInfo.formWidth, ViewInfo.formHeight);
+    Image321->setGeometry(0, 0, ViewInfo.formWidth, ViewInfo.formHeight);
+    btn_close->setGeometry(ViewInfo.formWidth - 30, 4, 24, 24);
+    btn_min->setGeometry(ViewInfo.formWidth - 56, 4, 24, 24);
+    lbl_config->setGeometry(12, ViewInfo.formHeight - 26, 80, 20);
+    lbl_jz->setGeometry(12, ViewInfo.formHeight - 50, 260, 20);
+    lbl_kfs->setGeometry(280, ViewInfo.formHeight - 50, 260, 20);
+    imgbtn_cancle->hide();
+    PlaceField(img_user, edtOperatorID, ViewInfo.user);
+    PlaceField(img_pwd, edtOperatorPwd, ViewInfo.pwd);
+    FormSetGeometry(imgbtn_login, ViewInfo.login.bounds);
+    lblCaps->setGeometry(ViewInfo.login.bounds.left + 4, ViewInfo.login.bounds.top - 20 - 4, 320, 20);
+    chkRemember->setVisible(ViewInfo.showRememberLogin && !ViewInfo.mulLoginMode);
+    chkAutoLogin->setVisible(ViewInfo.showAutoLogin && !ViewInfo.mulLoginMode);
+    chkRemember->move(ViewInfo.rememberLeft, ViewInfo.rememberTop);
+    chkAutoLogin->move(ViewInfo.autoLeft, ViewInfo.autoTop);
+    LoginControlPage->setVisible(ViewInfo.pageVisible);
+    FormSetGeometry(LoginControlPage, ViewInfo.pageBounds);
+    edtOperatorID->setEnabled(true);
+    edtOperatorPwd->setEnabled(true);
+    lbl_config->setVisible(winsys::SameText(GetSysSkinConfigParam("loginview", "showNetwork", "1"), "1"));
+    PasswordTip = GetDefaultLoginPwdTips();
+    edtOperatorID->setPlaceholderText(FormQ(UserTip));
+    edtLocalOperatorID->setPlaceholderText(FormQ(UserTip));
+    edtOperatorPwd->setPlaceholderText(PasswordTip.empty() ? QString(kPwdPlaceholder) : FormQ(PasswordTip));
+    edtLocalOperatorPwd->setPlaceholderText(edtOperatorPwd->placeholderText());
+    LoadAccountList();
+    cbxOperatorId->clear();
+    for (const TOperatorBaseInfo& a : Accounts) cbxOperatorId->addItem(FormQ(a.account.Get()));
+    FailureCount = 0;
+    ApplyLoginMode();
+    if (ViewInfo.pageVisible) {
+        GenerateJTYZM();
+        LoginControlPage->setCurrentWidget(LoginMode == 1 ? tsAuthLogin : tsLocalLogin);
+        usingLocalPage_ = LoginMode != 1;
+    }
+}
+
+void Tfrm_Login::LoadBackground() {
+    std::string name;
+    const std::string kind = basalt::GetAppVerTypeCode();
+    name = kind == "50" ? ViewInfo.mulLoginImg : kind == "100" ? ViewInfo.agencyLoginImg : ViewInfo.normalLoginImg;
+    const std::string loginImg = FormMainAppParam("loginImg", "");
+    QPixmap p = FormPicture(SkinFolder, loginImg);
+    if (p.isNull()) p = FormPicture(SkinFolder, name);
+    background_ = p;
+}
+
+void Tfrm_Login::PlaceField(QLabel* picture, QLineEdit* edit, const TLoginFieldDef& def) {
+    FormSetGeometry(picture, def.bounds);
+    QPixmap p = FormPicture(SkinFolder, def.img);
+    if (!p.isNull()) picture->setPixmap(p.scaled(def.bounds.width, def.bounds.height));
+    edit->setGeometry(def.bounds.left + def.margin, def.bounds.top + 2, def.bounds.width - def.margin - 1,
+                      def.bounds.height - 4);
+    edit->raise();
+}
+
+void Tfrm_Login::ApplyButtonDef(const TButtonDef& def, QPushButton* button) {
+    button->setVisible(def.visible);
+    if (!def.visible) return;
+    FormSetGeometry(button, def.bounds);
+    if (!def.caption.empty()) button->setText(FormQ(def.caption));
+    QFont f = button->font();
+    if (!def.fontName.empty()) f.setFamily(FormQ(def.fontName));
+    f.setPointSize(def.fontSize);
+    button->setFont(f);
+    QPixmap p = FormPicture(SkinFolder, def.img);
+    if (!p.isNull()) button->setIcon(QIcon(p));
+}
+
+void Tfrm_Login::LoadAccountList() {
+    std::string json, params;
+    if (!account_ || account_->GetAccountList(json, params) != 0) return;
+    try {
+        nlohmann::json list = nlohmann::json::parse(json);
+        if (!list.is_array()) return;
+        Accounts.clear();
+        for (const auto& item : list) {
+            TOperatorBaseInfo entry;
+            ClearRecord(entry);
+            auto text = [&](const char* key) {
+                return item.contains(key) && item[key].is_string() ? item[key].get<std::string>() : std::string();
+            };
+            entry.account.Set(text("account"));
+            entry.password.Set(text("password"));
+            entry.enabled = text("status") == "1";
+            entry.systemUser = text("accountType") == "0";
+            Accounts.push_back(entry);
+        }
+    } catch (...) {
+        // An unreadable list leaves the one the form had.
+    }
+}
+
+bool Tfrm_Login::FindAccount(const std::string& code, TOperatorBaseInfo& entry) const {
+    for (const TOperatorBaseInfo& a : Accounts) {
+        if (winsys::SameText(a.account.Get(), code)) {
+            entry = a;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Tfrm_Login::GetFirstSysOperator(TOperatorInfo& record) const {
+    for (const TOperatorBaseInfo& a : Accounts) {
+        if (a.systemUser) {
+            record.base = a;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Tfrm_Login::UserNameKeyAllowed(QChar c) {
+    const char16_t u = c.unicode();
+    if (u == 8 || u == 13 || u == 27 || u == ' ' || u == '#' || u == '$' || u == '.') return true;
+    return (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z');
+}
+
+bool Tfrm_Login::eventFilter(QObject* o, QEvent* e) {
+    auto* editObj = qobject_cast<QLineEdit*>(o);
+    if (editObj && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+        if (editObj == edtOperatorPwd && enter) {
+            if (imgbtn_login->isEnabled()) sBtnLoginClick();
+            return true;
+        }
+        if (editObj == edtLocalOperatorPwd && enter) {
+            if (btnLogin->isEnabled()) btnLoginClick();
+            return true;
+        }
+        if (editObj == edtOperatorID || editObj == edtLocalOperatorID || editObj == edtYZM) {
+            const QString t = k->text();
+            if (!t.isEmpty() && !UserNameKeyAllowed(t.at(0))) return true;
+        }
+    }
+    if (editObj && e->type() == QEvent::InputMethod &&
+        (editObj == edtOperatorID || editObj == edtLocalOperatorID || editObj == edtYZM))
+        return true;
+    return QDialog::eventFilter(o, e);
+}
+
+void Tfrm_Login::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        reject();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void Tfrm_Login::PostToSelf(int message) {
+    QCoreApplication::postEvent(this, new QEvent(static_cast<QEvent::Type>(kLoginEventBase + message)));
+}
+
+void Tfrm_Login::customEvent(QEvent* e) {
+    const int message = static_cast<int>(e->type()) - kLoginEventBase;
+    if (message == kLoginMsgAutoLogin) {
+        // The automatic login does not wait for the button to be enabled.
+        sBtnLoginClick();
+    } else if (message == kLoginMsgLocalFocus) {
+        if (edtLocalOperatorPwd->isVisible() && edtLocalOperatorPwd->text().isEmpty()) edtLocalOperatorPwd->setFocus();
+    }
+}
+
+void Tfrm_Login::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (!shown_) {
+        shown_ = true;
+        FormShow();
+    }
+}
+
+void Tfrm_Login::FormShow() {
+    if (ViewInfo.mulLoginMode) {
+        switch (SkinInt(GetLoginUserConfigParam("LoginInfo", "SelLoginMode", "0"), 0)) {
+            case 0: btnLocalLoginClick(); break;
+            case 1: btnRealNameAuthClick(); break;
+            case 2: btnCALoginClick(); break;
+            default: break;
+        }
+    }
+    tmFormInit->start();
+    LoadRememberedLogin();
+    FocusFirstEmptyInput();
+    if (LoginMode == 0 && LoginControlPage->isVisible()) PostToSelf(kLoginMsgLocalFocus);
+    basalt::WriteDebugLog("Tfrm_Login.FormShow");
+}
+
+void Tfrm_Login::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    if (!background_.isNull())
+        p.drawPixmap(rect(), background_);
+    else
+        p.fillRect(rect(), QColor(0xF4, 0xF7, 0xFB));
+    p.setPen(QColor(FrameColor()));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+QImage Tfrm_Login::Render() {
+    QImage image(size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    render(&image);
+    return image;
+}
+
+void Tfrm_Login::btnRealNameAuthClick() {
+    LoginMode = 1;
+    ApplyLoginMode();
+    edtOperatorPwd->setPlaceholderText(kPwdPlaceholder);
+    edtYZM->clear();
+    if (LoginControlPage->isVisible()) LoginControlPage->setCurrentWidget(tsAuthLogin);
+    usingLocalPage_ = false;
+}
+
+void Tfrm_Login::btnLocalLoginClick() {
+    LoginMode = 0;
+    if (LoginControlPage->isVisible()) LoginControlPage->setCurrentWidget(tsLocalLogin);
+    ApplyLoginMode();
+    edtOperatorPwd->setPlaceholderText(kPwdPlaceholder);
+    edtOperatorPwd->clear();
+    usingLocalPage_ = LoginControlPage->isVisible();
+    if (LoginControlPage->isVisible()) PostToSelf(kLoginMsgLocalFocus);
+}
+
+void Tfrm_Login::btnCALoginClick() {
+    LoginMode = 2;
+    ApplyLoginMode();
+}
+
+void Tfrm_Login::ApplyLoginMode() {
+    setUpdatesEnabled(false);
+    if (!ViewInfo.mulLoginMode) {
+        chkRemember->setVisible(ViewInfo.showRememberLogin);
+        chkAutoLogin->setVisible(ViewInfo.showAutoLogin);
+        for (QWidget* w : std::initializer_list<QWidget*>{btnRealNameAuth, btnLocalLogin, btnCALogin, edtYZM, btnGetYZM,
+                                                          btnAuthNameReg, lblFindUser})
+            w->hide();
+        lblFindPwd->setVisible(ViewInfo.findPwd.visible);
+        lblFindPwd->move(ViewInfo.findPwd.left, ViewInfo.findPwd.top);
+    } else {
+        ApplyButtonDef(ViewInfo.btnRealNameAuth, btnRealNameAuth);
+        ApplyButtonDef(ViewInfo.btnLocalLogin, btnLocalLogin);
+        ApplyButtonDef(ViewInfo.btnCALogin, btnCALogin);
+        chkRemember->hide();
+        chkAutoLogin->hide();
+        if (LoginMode == 0) {
+            edtOperatorID->setMaxLength(20);
+            edtOperatorPwd->setMaxLength(20);
+            for (QWidget* w : std::initializer_list<QWidget*>{edtYZM, btnGetYZM, btnAuthNameReg, lblFindUser, lblFindPwd})
+                w->hide();
+            FormSetGeometry(imgbtn_login, ViewInfo.login.bounds);
+            PlaceField(img_user, edtOperatorID, ViewInfo.user);
+            PlaceField(img_pwd, edtOperatorPwd, ViewInfo.pwd);
+        } else if (LoginMode == 1) {
+            edtOperatorID->setMaxLength(32767);
+            edtOperatorPwd->setMaxLength(32767);
+            ApplyButtonDef(ViewInfo.btnGetYZM, btnGetYZM);
+            ApplyButtonDef(ViewInfo.btnAuthNameReg, btnAuthNameReg);
+            edtYZM->setVisible(ViewInfo.yzmVisible);
+            edtYZM->setEnabled(ViewInfo.yzmVisible);
+            if (ViewInfo.yzmVisible) {
+                const TLoginRect& r = ViewInfo.yzm.bounds;
+                edtYZM->setGeometry(r.left + ViewInfo.yzm.margin, r.top + 4, r.width - ViewInfo.yzm.margin - 1,
+                                    r.height - 6);
+            }
+            FormSetGeometry(imgbtn_login, ViewInfo.realNameLogin.bounds);
+            lblFindUser->setVisible(ViewInfo.findUser.visible);
+            lblFindUser->move(ViewInfo.findUser.left, ViewInfo.findUser.top);
+            lblFindPwd->setVisible(ViewInfo.findPwd.visible);
+            PlaceField(img_user, edtOperatorID, ViewInfo.userNormal);
+            PlaceField(img_pwd, edtOperatorPwd, ViewInfo.pwdNormal);
+        }
+        if (LoginMode <= 1) {
+            edtOperatorID->setEnabled(true);
+            edtOperatorPwd->setEnabled(true);
+        }
+    }
+    if (!ViewInfo.mulLoginMode || LoginMode == 0) {
+        edtOperatorID->setMaxLength(20);
+        edtOperatorPwd->setMaxLength(20);
+    }
+    RefreshPasswordTip();
+    setUpdatesEnabled(true);
+    FillOperatorForMode();
+}
+
+void Tfrm_Login::FillOperatorForMode() {
+    if (LoginMode == 0) {
+        edtOperatorID->clear();
+        const std::string prev = GetPrevOperatorID("admin");
+        int index = cbxOperatorId->findText(FormQ(prev), Qt::MatchFixedString);
+        if (index < 0 && cbxOperatorId->count() > 0) index = 0;
+        if (index >= 0) {
+            cbxOperatorId->setCurrentIndex(index);
+            edtOperatorID->setText(cbxOperatorId->itemText(index));
+            edtLocalOperatorID->setText(cbxOperatorId->itemText(index));
+        }
+    } else if (LoginMode == 1) {
+        edtOperatorID->clear();
+        const std::string prev = GetOnlinePrevOperatorID(GetPrevOperatorID(""));
+        if (!prev.empty() && !winsys::SameText(prev, "admin") && !winsys::SameText(prev, "001"))
+            edtOperatorID->setText(FormQ(prev));
+    }
+}
+
+void Tfrm_Login::FocusFirstEmptyInput() {
+    if (!isVisible()) return;
+    if (edtOperatorID->text().isEmpty() && edtOperatorID->isEnabled()) {
+        edtOperatorID->setFocus();
+    } else if (edtOperatorPwd->isEnabled()) {
+        edtOperatorPwd->setFocus();
+    }
+}
+
+void Tfrm_Login::cbxOperatorIdChange() {
+    edtOperatorPwd->clear();
+    TOperatorBaseInfo entry;
+    if (FindAccount(winsys::Trim(FormS(cbxOperatorId->currentText())), entry))
+        edtOperatorID->setText(FormQ(entry.account.Get()));
+}
+
+void Tfrm_Login::chkRememberClick() {
+    if (!chkRemember->isChecked()) {
+        chkAutoLogin->setChecked(false);
+        return;
+    }
+    const std::string tip = basalt::GetSubAppSysConfigParam(GetMainAppCode(), "individuation", "CheckRemTips", "");
+    if (!Loading && !tip.empty()) LoginInfoBox(tip);
+}
+
+void Tfrm_Login::chkAutoLoginClick() {
+    if (chkAutoLogin->isChecked()) chkRemember->setChecked(true);
+}
+
+bool Tfrm_Login::IsAutoLoginEffective() const {
+    return chkAutoLogin->isVisibleTo(const_cast<Tfrm_Login*>(this)) && chkAutoLogin->isChecked() &&
+           CallerAllowsAutoLogin;
+}
+
+bool Tfrm_Login::IsRememberEffective() const {
+    return IsAutoLoginEffective() ||
+           (chkRemember->isVisibleTo(const_cast<Tfrm_Login*>(this)) && chkRemember->isChecked());
+}
+
+void Tfrm_Login::LoadRememberedLogin() {
+    Loading = true;
+    bool remember = false, automatic = false;
+    std::string code, password;
+    ReadRememberedLogin(remember, automatic, code, password, false);
+    if (chkRemember->isVisibleTo(this)) {
+        chkRemember->setChecked(remember);
+        chkAutoLogin->setChecked(automatic);
+        if (IsRememberEffective() && !code.empty()) {
+            edtOperatorID->setText(FormQ(code));
+            edtOperatorPwd->setText(FormQ(password));
+            if (IsAutoLoginEffective())
+                PostToSelf(kLoginMsgAutoLogin);
+            else
+                edtOperatorPwd->selectAll();
+        }
+    }
+    if (chkLocaRemember->isVisibleTo(this)) {
+        chkLocaRemember->setChecked(remember);
+        if (remember && !code.empty()) {
+            edtLocalOperatorID->setText(FormQ(code));
+            edtLocalOperatorPwd->setText(FormQ(password));
+            edtLocalOperatorPwd->selectAll();
+        }
+    }
+    Loading = false;
+}
+
+void Tfrm_Login::SaveRememberedLoginState() {
+    // The password is stored only when the user asked to be remembered; an
+    // unticked box clears what an earlier login may have left.
+    if (usingLocalPage_ && chkLocaRemember->isVisibleTo(this)) {
+        const bool remember = chkLocaRemember->isChecked();
+        SaveRememberedLogin(remember, false, true, winsys::Trim(FormS(edtLocalOperatorID->text())),
+                            remember ? FormS(edtLocalOperatorPwd->text()) : std::string(), false);
+        return;
+    }
+    if (chkRemember->isVisibleTo(this)) {
+        const bool remember = IsRememberEffective();
+        SaveRememberedLogin(chkRemember->isChecked(), chkAutoLogin->isChecked(), true,
+                            remember ? winsys::Trim(FormS(edtOperatorID->text())) : std::string(),
+                            remember ? FormS(edtOperatorPwd->text()) : std::string(), false);
+    }
+}
+
+void Tfrm_Login::SaveLoginMode() {
+    basalt::GetMainFrameDataVO()->setStringParameter("LoginMode", std::to_string(LoginMode));
+    SetLoginUserConfigParam("LoginInfo", "SelLoginMode", std::to_string(LoginMode));
+}
+
+void Tfrm_Login::ShowLoginTip(int kind) {
+    if (ViewInfo.capsLeft == -1 && ViewInfo.capsTop == -1)
+        lblCaps->move(edtOperatorPwd->x() - 8, edtOperatorPwd->y() + edtOperatorPwd->height() + 2);
+    else
+        lblCaps->move(ViewInfo.capsLeft, ViewInfo.capsTop);
+    lblCaps->setVisible(true);
+    switch (kind) {
+        case 0: lblCaps->setText(FormQ(LoginMessageText(104003))); break;
+        case 1: lblCaps->setText(FormQ(LoginMessageText(104007))); break;
+        case 2: lblCaps->setText(FormQ(LoginMessageText(110014))); break;
+        case 3: lblCaps->setText(FormQ(LoginMessageText(104002))); break;
+        case 4:
+            lblCaps->setText(UserTip != "用户名" ? FormQ("请输入" + UserTip) : FormQ(LoginMessageText(104001)));
+            break;
+        case 5: {
+            std::string tip = FormMainAppParam("defaultLoginPwdTips", "");
+            if (tip.empty()) tip = "默认登录密码：" + FormMainAppParam("defaultPwd", "708192");
+            lblCaps->setText(FormQ(tip));
+            break;
+        }
+        default: break;
+    }
+}
+
+void Tfrm_Login::ShowLocalLoginTip(int kind) {
+    lblCapsLocal->setVisible(true);
+    static const int kTexts[] = {104003, 104007, 104003, 104002, 104001};
+    if (kind >= 0 && kind <= 4) {
+        lblCapsLocal->setText(FormQ(LoginMessageText(kTexts[kind])));
+    } else if (kind == 5) {
+        std::string tip = FormMainAppParam("defaultLoginPwdTips", "");
+        if (tip.empty()) tip = "默认登录密码：" + FormMainAppParam("defaultPwd", "708192");
+        lblCapsLocal->setText(FormQ(tip));
+    }
+}
+
+void Tfrm_Login::RefreshPasswordTip() {
+    if (LoginMode == 0) {
+        QLabel* label = LoginControlPage->isVisible() ? lblCapsLocal : lblCaps;
+        if (FormMainAppParam("showPwdTips", "0") != "1" || IsHaveGuide()) {
+            if (label->text() == FormQ(FormMainAppParam("defaultLoginPwdTips", "__none__"))) label->hide();
+        } else if (LoginControlPage->isVisible()) {
+            ShowLocalLoginTip(5);
+        } else {
+            ShowLoginTip(5);
+        }
+    }
+}
+
+bool Tfrm_Login::CheckServerDate() {
+    if (FormMainAppParam("checkServerTime", "1") != "1") return true;
+    const double server = basalt::GetMainFrameDataVO()->getDateTimeParameter("serverTime", 0);
+    if (server <= 0) return true;  // no server answer: nothing to compare with
+    const QDate serverDate = QDate(1899, 12, 30).addDays(static_cast<qint64>(server));
+    if (serverDate == QDate::currentDate()) {
+        LoginTime = QDateTime(serverDate, QTime(0, 0)).addMSecs(static_cast<qint64>((server - static_cast<qint64>(server)) * 86400000.0));
+        return true;
+    }
+    LoginInfoBox("当前服务器时间为" + FormS(serverDate.toString("yyyy年MM月dd日")) + "，\n本机时间为" +
+                 FormS(QDate::currentDate().toString("yyyy年MM月dd日")) + "，请修改本机时间。");
+    return false;
+}
+
+bool Tfrm_Login::LocalPasswordCheck(QLineEdit* user, QLineEdit* pwd, bool localPage) {
+    TOperatorBaseInfo entry;
+    if (!FindAccount(winsys::Trim(FormS(user->text())), entry)) {
+        localPage ? ShowLocalLoginTip(3) : ShowLoginTip(3);
+        if (user->isEnabled()) user->setFocus();
+        return false;
+    }
+    TOperatorInfo record;
+    ClearRecord(record);
+    record.base = entry;
+    // The field answers an empty text while it shows its placeholder; a
+    // typed text is checked as typed.
+    const std::string plain = FormS(pwd->text());
+    record.base.password.Set(AccountPasswordDigest(plain));
+    uint8_t kind = kLoginKindOther;
+    bool ok = false;
+    {
+        TPrivilegeMgr mgr(account_);
+        ok = mgr.CheckLogin(record, kind);
+    }
+    if (!ok) {
+        ++FailureCount;
+        if (FailureCount >= 3) {
+            LoginInforMsg(104005);
+            done(QDialog::Rejected);
+            return false;
+        }
+        if (kind == 0 || kind == 2) {
+            pwd->clear();
+            if (pwd->isEnabled()) pwd->setFocus();
+        }
+        if (kind != 3) localPage ? ShowLocalLoginTip(kind) : ShowLoginTip(kind);
+        return false;
+    }
+    SaveRememberedLoginState();
+    if (localPage && cbxOperatorId->findText(user->text().trimmed(), Qt::MatchFixedString) < 0)
+        cbxOperatorId->addItem(user->text().trimmed());
+    Record = record;
+    OperatorCode = record.base.account.Get();
+    const bool dateOk = CheckServerDate();
+    if (dateOk) {
+        SetPrevOperatorID(OperatorCode);
+        SetLoginUserConfigParam("LoginInfo", "AuthMode", "");
+        basalt::GetMainFrameDataVO()->setStringParameter("AuthLoginCZY", "");
+    }
+    // The typed password is not kept in the user data; only that it must be
+    // checked again on a password change.
+    basalt::GetUserInfoVO()->setStringParameter("Need_chkPwd", "1");
+    basalt::GetMainFrameDataVO()->setStringParameter("LoginDateTime", FormS(LoginTime.toString("yyyy-MM-dd HH:mm:ss")));
+    basalt::WriteDebugLog("===LoginServTime===> 当前登录的时间为:" + FormS(LoginTime.toString("yyyy-MM-dd HH:mm:ss")));
+    if (dateOk) done(QDialog::Accepted);
+    return dateOk;
+}
+
+void Tfrm_Login::sBtnLoginClick() {
+    imgbtn_login->setEnabled(false);
+    struct Reenable {
+        QPushButton* b;
+        ~Reenable() { b->setEnabled(true); }
+    } reenable{imgbtn_login};
+    const std::string user = winsys::Trim(FormS(edtOperatorID->text()));
+    if (user.empty()) {
+        ShowLoginTip(4);
+        if (edtOperatorID->isEnabled()) edtOperatorID->setFocus();
+        return;
+    }
+    SaveLoginMode();
+    if (LoginMode == 0) {
+        usingLocalPage_ = false;
+        LocalPasswordCheck(edtOperatorID, edtOperatorPwd, false);
+    } else if (LoginMode == 1) {
+        OnlineCheck();
+    }
+}
+
+void Tfrm_Login::btnLoginClick() {
+    if (winsys::Trim(FormS(edtLocalOperatorID->text())).empty()) {
+        ShowLocalLoginTip(4);
+        if (edtLocalOperatorID->isEnabled()) edtLocalOperatorID->setFocus();
+        return;
+    }
+    SaveLoginMode();
+    usingLocalPage_ = true;
+    LocalPasswordCheck(edtLocalOperatorID, edtLocalOperatorPwd, true);
+}
+
+void Tfrm_Login::OnlineCheck() {
+    std::string yzm;
+    if (ViewInfo.yzmVisible) {
+        if (!OnlineYZMSent()) {
+            LoginInfoBox("请您先获取手机验证码！");
+            edtYZM->setFocus();
+            return;
+        }
+        yzm = winsys::Trim(FormS(edtYZM->text()));
+        if (yzm.empty()) {
+            LoginInfoBox("手机验证码不允许为空！");
+            edtYZM->setFocus();
+            return;
+        }
+    }
+    const std::string user = winsys::Trim(FormS(edtOperatorID->text()));
+    basalt::SplashStatus("正在进行服务端登录校验，请稍候。");
+    TOnlineOutcome outcome = RunOnlineLogin(user, FormS(edtOperatorPwd->text()), yzm);
+    basalt::CloseSplash();
+    if (outcome.code != 0) {
+        basalt::WriteLog("OnlineLogin.Login Errcode:" + std::to_string(outcome.code) + ";LastErr:" + outcome.error);
+        LoginInfoBox(outcome.error.empty() ? "服务端登录校验失败。" : outcome.error);
+        DoCallUpgradeControl();
+        return;
+    }
+    if (basalt::GetSysConfigParam("individuation", "CheckSvrNsrsbh", "1") == "1") {
+        if (outcome.companyCount <= 0) {
+            LoginInfoBox("当前账号未绑定企业信息，请先绑定企业，再重新登录。");
+            DoCallUpgradeControl();
+            return;
+        }
+        portal::TDataVO* frame = basalt::GetMainFrameDataVO();
+        frame->setStringParameter("onLineLoinQyList", outcome.companyJson);
+        WriteStrToFile(basalt::GetAppPath() + "Data/loginQylist.json", outcome.companyJson);
+        frame->setIntParameter("onLineLoinQyCount", outcome.companyCount);
+        basalt::WriteDebugLog("onLineLoinQyList:" + outcome.companyJson);
+    }
+    SetOnlinePrevOperatorID(user);
+    // The server's user works as the local operator of that name; it never
+    // becomes the installation's system account.
+    TOperatorInfo record;
+    ClearRecord(record);
+    bool found = false;
+    {
+        TPrivilegeMgr mgr(account_);
+        found = mgr.Operators().GetOperatorInfo(user, record) && !record.base.systemUser;
+    }
+    FreeOnlineLogin();
+    if (!found) {
+        LoginInfoBox("获取操作员信息出错，可能该操作员不存在！");
+        return;
+    }
+    Record = record;
+    OperatorCode = record.base.account.Get();
+    SetLoginUserConfigParam("LoginInfo", "AuthMode", "");
+    basalt::GetMainFrameDataVO()->setStringParameter("AuthLoginCZY", "");
+    done(QDialog::Accepted);
+}
+
+void Tfrm_Login::btnGetYZMClick() {
+    if (winsys::Trim(FormS(edtOperatorID->text())).empty()) {
+        ShowLoginTip(4);
+        if (edtOperatorID->isEnabled()) edtOperatorID->setFocus();
+        return;
+    }
+    btnGetYZM->setEnabled(false);
+    std::string error;
+    basalt::SplashStatus("正在获取手机验证码，请稍候。");
+    const bool sent = RequestOnlineYZM(winsys::Trim(FormS(edtOperatorID->text())),
+                                       winsys::Trim(FormS(edtOperatorPwd->text())), error);
+    basalt::CloseSplash();
+    btnGetYZM->setEnabled(true);
+    if (!sent) {
+        LoginInfoBox(error.empty() ? "手机验证码获取失败！" : error);
+        return;
+    }
+    LoginInfoBox("手机验证码获取成功！");
+    YZMRequestTime = QDateTime::currentDateTime();
+    WaitSeconds = VerificationWaitSeconds();
+    btnGetYZM->setEnabled(false);
+    tmrGetYZM->start();
+}
+
+void Tfrm_Login::tmrGetYZMTimer() {
+    const qint64 elapsed = YZMRequestTime.secsTo(QDateTime::currentDateTime());
+    btnGetYZM->setText(QString("剩余%1秒").arg(WaitSeconds - elapsed));
+    if (elapsed < WaitSeconds) return;
+    tmrGetYZM->stop();
+    btnGetYZM->setText(ViewInfo.btnGetYZM.caption.empty() ? QString("获取验证码") : FormQ(ViewInfo.btnGetYZM.caption));
+    btnGetYZM->setEnabled(true);
+}
+
+void Tfrm_Login::GenerateJTYZM() {
+    std::string code;
+    const basalt::MicroPortalInfo* micro = basalt::GetMicroPortalInfo();
+    const std::string folder = basalt::GetSubAppPath(micro ? micro->appCode : std::string());
+    for (int i = 0; i < 4; ++i) {
+        // Digits 0 to 8: the installation ships no picture of a 9.
+        const int digit = static_cast<int>(QRandomGenerator::global()->bounded(9));
+        code += static_cast<char>('0' + digit);
+        for (const char* ext : {".png", ".jpg"}) {
+            QPixmap p = FormPicture(folder, std::string("Image/jtyzm_") + static_cast<char>('0' + digit) + ext);
+            if (!p.isNull()) {
+                imgNum[i]->setPixmap(p);
+                break;
+            }
+        }
+    }
+    PictureCode = code;
+}
+
+bool ShowLoginFormModal(TOperatorInfo& record, bool formAuto) {
+    // A caller without a widget application (a console program) cannot be
+    // shown a form: the login fails instead of ending the process.
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        basalt::WriteDebugLog("[OpenLoginform]程序没有图形界面，无法显示登录窗口");
+        return false;
+    }
+    Tfrm_Login form(nullptr);
+    form.CallerAllowsAutoLogin = formAuto;
+    if (LoginFormCreatedHook()) LoginFormCreatedHook()(&form);
+    const bool ok = form.exec() == QDialog::Accepted;
+    if (ok) record = form.Record;
+    return ok;
+}
+
+}  // namespace keelhub

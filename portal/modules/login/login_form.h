@@ -1,0 +1,159 @@
+// Tfrm_Login, the skinned operator login dialog: the main page (local or
+// real-name mode), the local login page, the real-name pages, the mode
+// buttons, the remembered and automatic login, the verification codes and
+// the password check of its login buttons.
+#pragma once
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "portal/modules/company/orvix_account.h"
+#include "portal/modules/login/login_view_info.h"
+#include "portal/modules/login/operator_info.h"
+
+namespace keelhub {
+
+class IOnlineLoginSeam;
+
+// Window messages the form posts to itself.
+inline constexpr int kLoginMsgAutoLogin = 2033;
+inline constexpr int kLoginMsgLocalFocus = 2035;
+
+class Tfrm_Login : public QDialog {
+    Q_OBJECT
+public:
+    // account: the account service (default GetOrvixAccountImp()).
+    explicit Tfrm_Login(QWidget* owner = nullptr, std::shared_ptr<IOrvixAccountInterFace> account = nullptr);
+    ~Tfrm_Login() override;
+
+    // Published parts (names of the form's design).
+    QWidget* Image321;
+    QLabel* lbl_config;
+    QLabel* img_user;
+    QLabel* img_pwd;
+    QLineEdit* edtOperatorID;
+    QLineEdit* edtOperatorPwd;
+    QComboBox* cbxOperatorId;
+    QPushButton* imgbtn_login;
+    QPushButton* imgbtn_cancle;
+    QPushButton* btn_close;
+    QPushButton* btn_min;
+    QLabel* lbl_jz;
+    QLabel* lbl_kfs;
+    QLabel* lblCaps;
+    QPushButton* btnRealNameAuth;
+    QPushButton* btnLocalLogin;
+    QPushButton* btnCALogin;
+    QPushButton* btnGetYZM;
+    QLineEdit* edtYZM;
+    QPushButton* btnAuthNameReg;
+    QLabel* lblFindUser;
+    QLabel* lblFindPwd;
+    QCheckBox* chkRemember;
+    QCheckBox* chkAutoLogin;
+    QStackedWidget* LoginControlPage;
+    QWidget* tsAuthLogin;
+    QWidget* tsLocalLogin;
+    QLineEdit* edtLocalOperatorID;
+    QLineEdit* edtLocalOperatorPwd;
+    QCheckBox* chkLocaRemember;
+    QPushButton* btnLogin;
+    QLabel* lblCapsLocal;
+    QLabel* imgNum[4];
+    QTimer* tmFormInit;
+    QTimer* tmrGetYZM;
+
+    // State.
+    TLoginViewInfo ViewInfo;
+    std::string SkinFolder;
+    std::string UserTip = "用户名";
+    std::string PasswordTip;
+    int WaitSeconds = 60;
+    uint8_t LoginMode = 0;
+    bool CallerAllowsAutoLogin = false;
+    int FailureCount = 0;
+    TOperatorBaseInfoList Accounts;
+    TOperatorInfo Record{};
+    std::string OperatorCode;
+    QDateTime LoginTime;
+    std::string PictureCode;
+    QDateTime YZMRequestTime;
+    bool Loading = false;
+
+    // Handlers.
+    void FormShow();
+    void sBtnLoginClick();
+    void btnLoginClick();
+    void btnRealNameAuthClick();
+    void btnLocalLoginClick();
+    void btnCALoginClick();
+    void btnGetYZMClick();
+    void tmrGetYZMTimer();
+    void GenerateJTYZM();
+    void chkRememberClick();
+    void chkAutoLoginClick();
+    void cbxOperatorIdChange();
+    // Key filter of the user-name fields: true when the character passes.
+    static bool UserNameKeyAllowed(QChar c);
+
+    // Routines other parts use.
+    void ApplyLoginMode();
+    void FillOperatorForMode();
+    void FocusFirstEmptyInput();
+    void ShowLoginTip(int kind);
+    void ShowLocalLoginTip(int kind);
+    void RefreshPasswordTip();
+    bool IsRememberEffective() const;
+    bool IsAutoLoginEffective() const;
+    void LoadRememberedLogin();
+    void SaveRememberedLoginState();
+    bool FindAccount(const std::string& code, TOperatorBaseInfo& entry) const;
+    bool GetFirstSysOperator(TOperatorInfo& record) const;
+    bool CheckServerDate();
+    void SaveLoginMode();
+    void LoadAccountList();
+
+    // The picture of the form as it is drawn now.
+    QImage Render();
+    // Colour of the one-pixel frame around the form.
+    static QRgb FrameColor() { return qRgb(0x1E, 0x8A, 0xD0); }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void customEvent(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void BuildControls();
+    void InitLoginView();
+    void LoadBackground();
+    void PlaceField(QLabel* picture, QLineEdit* edit, const TLoginFieldDef& def);
+    void ApplyButtonDef(const TButtonDef& def, QPushButton* button);
+    bool LocalPasswordCheck(QLineEdit* user, QLineEdit* pwd, bool localPage);
+    void OnlineCheck();
+    void PostToSelf(int message);
+
+    std::shared_ptr<IOrvixAccountInterFace> account_;
+    QPixmap background_;
+    bool shown_ = false;
+    bool usingLocalPage_ = false;
+};
+
+// Shows the form modally (the runner's default opener).
+bool ShowLoginFormModal(TOperatorInfo& record, bool formAuto);
+// Called with each login form right after it is built and before it shows
+// (tests drive the modal form through it); empty for none.
+void SetLoginFormCreatedHook(std::function<void(Tfrm_Login*)> hook);
+
+}  // namespace keelhub

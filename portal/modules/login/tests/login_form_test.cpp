@@ -1,0 +1,139 @@
+// The login form offscreen: its picture (size and frame from the skin), the
+// user-name key filter, the boxes per mode, the picture code and the
+// verification countdown.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+
+#include "platform/basalt/config.h"
+#include "platform/basalt/frame.h"
+#include "platform/testkit/scratch.h"
+#include "platform/winsys/paths.h"
+#include "portal/modules/login/login_form.h"
+
+using namespace keelhub;
+
+namespace {
+
+class LoginFormTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        winsys::SetInstallRoot(dir_.str());
+        basalt::ClearSubAppInfos();
+        basalt::SubAppInfo app;
+        app.appCode = "02";
+        basalt::RegisterSubAppInfo(std::move(app));
+        basalt::SetSubAppPath("02", dir_.str() + "/main/");
+        basalt::SetMicroPortalInfo(basalt::MicroPortalInfo{"p", "Mirova", "02"});
+    }
+    void TearDown() override {
+        basalt::SetMicroPortalInfo(std::nullopt);
+        basalt::ClearSubAppInfos();
+        winsys::SetInstallRoot("");
+    }
+    void Skin(const std::string& text) { dir_.write("main/AppComs/Skins/SysSkin.ini", text); }
+    static void Type(QWidget* w, const QString& text) {
+        QKeyEvent e(QEvent::KeyPress, 0, Qt::NoModifier, text);
+        QApplication::sendEvent(w, &e);
+    }
+
+    testkit::ScratchDir dir_;
+};
+
+TEST_F(LoginFormTest, PictureHasTheSkinSizeAFrameAndTheFieldsInside) {
+    for (int width : {592, 700}) {
+        Skin("[loginview]\nFormWidth=" + std::to_string(width) + "\nFormHeight=400\n");
+        Tfrm_Login form;
+        EXPECT_EQ(form.size(), QSize(width, 400));
+        QImage picture = form.Render();
+        ASSERT_EQ(picture.size(), QSize(width, 400));
+        for (QPoint p : {QPoint(0, 0), QPoint(width - 1, 0), QPoint(0, 399), QPoint(width - 1, 399), QPoint(width / 2, 0)})
+            EXPECT_EQ(picture.pixel(p), Tfrm_Login::FrameColor()) << p.x() << "," << p.y();
+        EXPECT_NE(picture.pixel(1, 200), Tfrm_Login::FrameColor());
+        // The user-name edit sits inside its background (left + margin).
+        EXPECT_EQ(form.edtOperatorID->geometry(), QRect(295 + 35, 149 + 2, 224 - 35 - 1, 32 - 4));
+        EXPECT_TRUE(QRect(QPoint(0, 0), form.size()).contains(form.imgbtn_login->geometry()));
+    }
+}
+
+TEST_F(LoginFormTest, UserNameTakesOnlyLettersDigitsAndAFewSigns) {
+    Tfrm_Login form;
+    form.edtOperatorID->clear();
+    form.edtOperatorID->setFocus();
+    for (const char* s : {"a", "Z", "7", ".", "#", "$", " "}) Type(form.edtOperatorID, QString::fromUtf8(s));
+    for (const char* s : {"中", "_", "-", "@", "\x16"}) Type(form.edtOperatorID, QString::fromUtf8(s));
+    EXPECT_EQ(form.edtOperatorID->text(), QString("aZ7.#$ "));
+    // The password takes anything.
+    Type(form.edtOperatorPwd, QString::fromUtf8("中_"));
+    EXPECT_EQ(form.edtOperatorPwd->text(), QString::fromUtf8("中_"));
+}
+
+TEST_F(LoginFormTest, LocalModeLimitsTheUserNameToTwentyCharacters) {
+    Tfrm_Login form;
+    form.edtOperatorID->clear();
+    for (int i = 0; i < 21; ++i) Type(form.edtOperatorID, "a");
+    EXPECT_EQ(form.edtOperatorID->text().size(), 20);
+}
+
+TEST_F(LoginFormTest, RememberBoxesFollowTheSkinOnlyWithoutTheMultiLoginMode) {
+    struct Case {
+        const char* skin;
+        bool remember, automatic;
+    } cases[] = {
+        {"[loginview]\nShowRememberLogin=1\n", true, false},
+        {"[loginview]\nShowAutoLogin=1\n", true, true},
+        {"[loginview]\nShowRememberLogin=1\nShowAutoLogin=1\n[MulLoginMode]\nEnableMulLoginMode=1\n", false, false},
+    };
+    for (const Case& c : cases) {
+        Skin(c.skin);
+        Tfrm_Login form;
+        EXPECT_EQ(form.chkRemember->isVisibleTo(&form), c.remember) << c.skin;
+        EXPECT_EQ(form.chkAutoLogin->isVisibleTo(&form), c.automatic) << c.skin;
+    }
+}
+
+TEST_F(LoginFormTest, AutomaticLoginTicksRememberAndUntickingRememberClearsIt) {
+    Skin("[loginview]\nShowAutoLogin=1\n");
+    Tfrm_Login form;
+    form.chkAutoLogin->click();
+    EXPECT_TRUE(form.chkRemember->isChecked());
+    form.chkRemember->click();
+    EXPECT_FALSE(form.chkAutoLogin->isChecked());
+}
+
+TEST_F(LoginFormTest, PictureCodeHasFourDigitsWithoutNine) {
+    Tfrm_Login form;
+    for (int i = 0; i < 300; ++i) {
+        form.GenerateJTYZM();
+        ASSERT_EQ(form.PictureCode.size(), 4u);
+        for (char c : form.PictureCode) ASSERT_TRUE(c >= '0' && c <= '8') << form.PictureCode;
+    }
+}
+
+TEST_F(LoginFormTest, CountdownShowsTheSecondsLeftAndEndsWithTheCaptionBack) {
+    Tfrm_Login form;
+    form.WaitSeconds = 10;
+    form.YZMRequestTime = QDateTime::currentDateTime().addSecs(-4);
+    form.btnGetYZM->setEnabled(false);
+    form.tmrGetYZM->start();
+    form.tmrGetYZMTimer();
+    EXPECT_EQ(form.btnGetYZM->text(), QString::fromUtf8("剩余6秒"));
+    EXPECT_FALSE(form.btnGetYZM->isEnabled());
+    form.YZMRequestTime = QDateTime::currentDateTime().addSecs(-10);
+    form.tmrGetYZMTimer();
+    EXPECT_EQ(form.btnGetYZM->text(), QString::fromUtf8("获取验证码"));
+    EXPECT_TRUE(form.btnGetYZM->isEnabled());
+    EXPECT_FALSE(form.tmrGetYZM->isActive());
+}
+
+TEST_F(LoginFormTest, EscapeClosesWithCancel) {
+    Tfrm_Login form;
+    form.show();
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&form, &esc);
+    EXPECT_EQ(form.result(), QDialog::Rejected);
+    EXPECT_FALSE(form.isVisible());
+}
+
+}  // namespace
