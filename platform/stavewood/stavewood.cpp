@@ -23,8 +23,11 @@ void Answer(char* params, std::string_view code, std::string_view message) {
 
 }  // namespace
 
-CORVANE_EXPORT bool InitGlobalUserInfo(intptr_t /*appHandle*/, char* params) {
-    if (!params) return false;
+// The buffer comes by reference, as the module library's export of the same
+// name takes it, so one binding calls either.
+CORVANE_EXPORT bool InitGlobalUserInfo(intptr_t /*appHandle*/, char** buffer) {
+    if (!buffer || !*buffer) return false;
+    char* params = *buffer;
     std::string_view text(params, strnlen(params, stavewood::kParamBufferSize));
     std::string code = winsys::Trim(portal::GetFuncParamsValue(text, "CZY_DM"));
     if (code.empty()) {

@@ -24,7 +24,7 @@ inline constexpr size_t kParamBufferSize = 5120;
 // information in Basalt's user bag. False when "CZY_DM" is empty; the
 // buffer then carries "ResultCode" and "ResultMsgStr" with the reason (when
 // they fit).
-CORVANE_EXPORT bool InitGlobalUserInfo(intptr_t appHandle, char* params);
+CORVANE_EXPORT bool InitGlobalUserInfo(intptr_t appHandle, char** params);
 // Clears *login; this library offers no provincial online login.
 CORVANE_EXPORT void GetPrivilegeOnlineLogin(std::shared_ptr<keelhub::IOnlineLogin>* login);
 // Releases the process-wide online login (none here); never fails.

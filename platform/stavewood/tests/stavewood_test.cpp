@@ -18,13 +18,15 @@ std::vector<char> Buffer(const std::string& text) {
 
 TEST(Stavewood, InitGlobalUserInfoNeedsOperatorCode) {
     auto ok = Buffer("CZY_DM=admin;CZY_MAINID=7;");
-    EXPECT_TRUE(InitGlobalUserInfo(0, ok.data()));
+    char* okData = ok.data();
+    EXPECT_TRUE(InitGlobalUserInfo(0, &okData));
     EXPECT_STREQ(ok.data(), "CZY_DM=admin;CZY_MAINID=7;");
     EXPECT_EQ(basalt::GetUserInfoVO()->getStringParameter("CZY_DM", ""), "admin");
     EXPECT_EQ(basalt::GetUserInfoVO()->getStringParameter("czy_mainid", ""), "7");
 
     auto bad = Buffer("CZY_DM= ;CZY_MAINID=7");
-    EXPECT_FALSE(InitGlobalUserInfo(0, bad.data()));
+    char* badData = bad.data();
+    EXPECT_FALSE(InitGlobalUserInfo(0, &badData));
     EXPECT_STREQ(bad.data(),
                  "CZY_DM= ;CZY_MAINID=7;ResultCode=-1;ResultMsgStr=操作员代码[CZY_DM]为空，无法设置用户信息;");
 }
@@ -32,7 +34,8 @@ TEST(Stavewood, InitGlobalUserInfoNeedsOperatorCode) {
 TEST(Stavewood, FullBufferIsLeftAsItWas) {
     std::string filler(stavewood::kParamBufferSize - 1, 'x');
     auto b = Buffer(filler);
-    EXPECT_FALSE(InitGlobalUserInfo(0, b.data()));
+    char* data = b.data();
+    EXPECT_FALSE(InitGlobalUserInfo(0, &data));
     EXPECT_EQ(std::string(b.data()), filler);
 }
 

@@ -65,7 +65,8 @@ bool TPrivilegeInterfaceMgr::InitGlobalUserInfo(std::string& params, std::string
     }
     bool ok = false;
     try {
-        ok = fnInitGlobalUserInfo(0, buffer.Data());
+        char* data = buffer.Data();
+        ok = fnInitGlobalUserInfo(0, &data);
         if (!ok) errorText = "系统调用" + std::string(kModuleName) + "模块时出错" + buffer.Text();
     } catch (const std::exception& e) {
         ok = false;

@@ -16,7 +16,8 @@ namespace keelhub {
 // Declared by the login code; the binding only passes it on.
 class IOnlineLogin;
 
-using InitGlobalUserInfoFn = bool (*)(intptr_t appHandle, char* params);
+// The parameter buffer is passed by reference (the address of its pointer).
+using InitGlobalUserInfoFn = bool (*)(intptr_t appHandle, char** params);
 using GetPrivilegeOnlineLoginFn = void (*)(std::shared_ptr<IOnlineLogin>* login);
 using FreeOnlineLoginFn = void (*)();
 

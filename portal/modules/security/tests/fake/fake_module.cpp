@@ -18,7 +18,8 @@ int g_freeCalls = 0;
 int g_dummy = 0;
 }  // namespace
 
-CORVANE_EXPORT bool InitGlobalUserInfo(intptr_t appHandle, char* params) {
+CORVANE_EXPORT bool InitGlobalUserInfo(intptr_t appHandle, char** buffer) {
+    char* params = *buffer;
     std::string text(params);
     g_last = "InitGlobalUserInfo:" + std::to_string(appHandle) + ":" + text;
     if (text.find("raise=1") != std::string::npos) throw std::runtime_error("模块异常");
