@@ -160,6 +160,82 @@ TEST_F(BonusCalcTest, AnnualBonusEmployerBearsAllTaxAtBracketEdgesOfEachEra) {
     }
 }
 
+// Mode 1 must give back the entered net bonus: gross − tax = SRE_CJ to the
+// cent. The tax of a bonus takes the quick deduction once for twelve months,
+// so the net range of row k is (12·L·(1 − r) + Q, 12·U·(1 − r) + Q], not
+// twelve times the monthly tax-exclusive range; where two rows' net ranges
+// overlap (the cliff above each 12·U) the lower gross is taken. The gross
+// keeps four places, the tax two. Monthly rows: 1994 500 / 2,000 / … / 100,000 (5 % … 45 %,
+// Q 0 / 25 / 125 / … / 15,375); 2011 1,500 / 4,500 / 9,000 / 35,000 / 55,000 /
+// 80,000 (Q 0 / 105 / 555 / 1,005 / 2,755 / 5,505 / 13,505); 2018 3,000 /
+// 12,000 / 25,000 / 35,000 / 55,000 / 80,000 (Q 0 / 210 / 1,410 / 2,660 /
+// 4,410 / 7,160 / 15,160).
+TEST_F(BonusCalcTest, AnnualBonusEmployerBearsAllTaxGrossesUpToTheEnteredNetAtNetRangeEdgesOfEachEra) {
+    const AnnualCase cases[] = {
+        // 34,920 = 36,000 × 0.97, top of the 3 % net range: 36,000; 3 % = 1,080.00
+        {"201812", "34920", "", "36000", 3, 0, "1080", "36000"},
+        // 34,920.01: (34,710.01) / 0.9 = 38,566.6778 (3,213.89 a month, 10 %);
+        // 3,856.6678 − 210 = 3,646.67
+        {"201812", "34920.01", "", "38566.6778", 10, 210, "3646.67", "38566.6778"},
+        // 116,610.01 lies in both the 10 % range (32,610, 129,810] and the 20 % one
+        // (116,610, 241,410]: the lower gross, (116,400.01) / 0.9 = 129,333.3444
+        // (10,777.78 a month); 12,933.3344 − 210 = 12,723.33
+        {"201812", "116610.01", "", "129333.3444", 10, 210, "12723.33", "129333.3444"},
+        // 129,810 = 144,000 × 0.9 + 210, top of the 10 % range: 144,000; 14,400 − 210 = 14,190.00
+        {"201812", "129810", "", "144000", 10, 210, "14190", "144000"},
+        // 129,810.01 is past it: (128,400.01) / 0.8 = 160,500.0125 (13,375 a month, 20 %);
+        // 32,100.0025 − 1,410 = 30,690.00
+        {"201812", "129810.01", "", "160500.0125", 20, 1410, "30690", "160500.0125"},
+        // 132,120: (130,710) / 0.8 = 163,387.50 (13,615.63 a month); 32,677.50 − 1,410 = 31,267.50
+        {"201812", "132120", "", "163387.5", 20, 1410, "31267.5", "163387.5"},
+        // 201810, the first month of the 2018 table: the same
+        {"201810", "132120", "", "163387.5", 20, 1410, "31267.5", "163387.5"},
+        // 631,160 = 960,000 × 0.65 + 7,160, top of the 35 % range: 960,000; 336,000 − 7,160 = 328,840
+        {"201812", "631160", "", "960000", 35, 7160, "328840", "960000"},
+        // 631,160.01: (616,000.01) / 0.55 = 1,120,000.0182 (45 %);
+        // 504,000.0082 − 15,160 = 488,840.01
+        {"201812", "631160.01", "", "1120000.0182", 45, 15160, "488840.01", "1120000.0182"},
+        // 2011: 48,705 = 54,000 × 0.9 + 105, top of the 10 % range: 54,000; 5,400 − 105 = 5,295
+        {"201512", "48705", "", "54000", 10, 105, "5295", "54000"},
+        // 48,705.01: (48,150.01) / 0.8 = 60,187.5125 (5,015.63 a month, 20 %);
+        // 12,037.5025 − 555 = 11,482.50
+        {"201512", "48705.01", "", "60187.5125", 20, 555, "11482.5", "60187.5125"},
+        // 201109, the first month of the 2011 table: the same
+        {"201109", "48705.01", "", "60187.5125", 20, 555, "11482.5", "60187.5125"},
+        // 49,860 (twelve times the monthly 10 % top 4,155): (49,305) / 0.8 = 61,631.25;
+        // 12,326.25 − 555 = 11,771.25
+        {"201512", "49860", "", "61631.25", 20, 555, "11771.25", "61631.25"},
+        // 316,005.01 past the 25 % top 420,000 × 0.75 + 1,005: (313,250.01) / 0.7 = 447,500.0143
+        // (30 %); 134,250.0043 − 2,755 = 131,495.00
+        {"201512", "316005.01", "", "447500.0143", 30, 2755, "131495", "447500.0143"},
+        // 1994: 21,625 = 24,000 × 0.9 + 25, top of the 10 % range: 24,000; 2,400 − 25 = 2,375
+        {"201012", "21625", "", "24000", 10, 25, "2375", "24000"},
+        // 21,625.01: (21,500.01) / 0.85 = 25,294.1294 (2,107.84 a month, 15 %);
+        // 3,794.1194 − 125 = 3,669.12
+        {"201012", "21625.01", "", "25294.1294", 15, 125, "3669.12", "25294.1294"},
+        // 201108, the last month of the 1994 table: the same
+        {"201108", "21625.01", "", "25294.1294", 15, 125, "3669.12", "25294.1294"},
+        // 730,375 = 1,200,000 × 0.6 + 10,375, top of the 40 % range: 1,200,000; 469,625
+        {"201012", "730375", "", "1200000", 40, 10375, "469625", "1200000"},
+        // 730,375.01: (715,000.01) / 0.55 = 1,300,000.0182 (45 %);
+        // 585,000.0082 − 15,375 = 569,625.01
+        {"201012", "730375.01", "", "1300000.0182", 45, 15375, "569625.01", "1300000.0182"},
+    };
+    for (const AnnualCase& c : cases) {
+        SCOPED_TRACE(std::string(c.sdyf) + " " + c.sreCj);
+        TAnnualBonusFigures f = Annual(c.sdyf, kSkfdfsBHS, c.sreCj);
+        TWageCalcError err;
+        ASSERT_EQ(CalcAnnualBonus(f, rates, codes, err), 0);
+        EXPECT_EQ(f.YNSSDE, WageC(c.ynssde));
+        EXPECT_EQ(f.SL, Currency::FromInt(c.sl));
+        EXPECT_EQ(f.SSKCS, Currency::FromInt(c.sskcs));
+        EXPECT_EQ(f.YNSE, WageC(c.ynse));
+        EXPECT_EQ(f.SRE, WageC(c.sre));
+        EXPECT_EQ(f.SRE_BHS, f.SRE - f.YNSE);
+        EXPECT_EQ(WageCent(f.SRE_BHS), WageC(c.sreCj));
+    }
+}
+
 TEST_F(BonusCalcTest, AnnualBonusEmployerBearsAllTaxWithShortfallAndWithoutTax) {
     // Shortfall: C = max(−5,000, min(0, 3,000 − 5,000)) = −2,000; N = 34,920 − 2,000 = 32,920;
     // 2,743.33 a month: 3 %; 32,920 / 0.97 = 33,938.1443; SRE = 33,938.1443 + 2,000;
@@ -410,6 +486,34 @@ TEST_F(BonusCalcTest, ForeignBonusEmployerModesAtBracketEdgesOfEachEra) {
         EXPECT_EQ(f.YNSSDE, WageC(c.ynssde));
         EXPECT_EQ(f.SRE, WageC(c.ynssde));
         EXPECT_EQ(f.YNSE, WageC(c.ynse));
+    }
+}
+
+// Mode 1 of 0104 taxes the whole bonus in the monthly table, so the monthly
+// tax-exclusive ranges are its net ranges: gross − tax gives back SRE_CJ to
+// the cent on both sides of each range's top (12,000 × 0.9 + 210 = 11,010 in
+// 2018; 9,000 × 0.8 + 555 = 7,755 in 2011; 100,000 × 0.6 + 10,375 = 70,375 in 1994).
+TEST_F(BonusCalcTest, ForeignBonusEmployerBearsAllTaxGivesBackTheEnteredNetAtRangeEdgesOfEachEra) {
+    const ForeignCase cases[] = {
+        {"201812", "11010", "", "12000", 10, "990"},  // 1,200 − 210
+        // (11,010.01 − 1,410) / 0.8 = 12,000.0125; 2,400.0025 − 1,410 = 990.00
+        {"201812", "11010.01", "", "12000.0125", 20, "990"},
+        {"201512", "7755", "", "9000", 20, "1245"},  // 1,800 − 555
+        // (7,755.01 − 1,005) / 0.75 = 9,000.0133; 2,250.0033 − 1,005 = 1,245.00
+        {"201512", "7755.01", "", "9000.0133", 25, "1245"},
+        {"201012", "70375", "", "100000", 40, "29625"},  // 40,000 − 10,375
+        // (70,375.01 − 15,375) / 0.55 = 100,000.0182; 45,000.0082 − 15,375 = 29,625.01
+        {"201012", "70375.01", "", "100000.0182", 45, "29625.01"},
+    };
+    for (const ForeignCase& c : cases) {
+        SCOPED_TRACE(std::string(c.sdyf) + " " + c.sreCj);
+        TForeignBonusFigures f = Foreign(c.sdyf, kSkfdfsBHS, c.sreCj);
+        TWageCalcError err;
+        ASSERT_EQ(CalcForeignBonus(f, rates, codes, err), 0) << err.text;
+        EXPECT_EQ(f.YNSSDE, WageC(c.ynssde));
+        EXPECT_EQ(f.SL, Currency::FromInt(c.sl));
+        EXPECT_EQ(f.YNSE, WageC(c.ynse));
+        EXPECT_EQ(WageCent(f.SRE - f.YNSE), WageC(c.sreCj));
     }
 }
 
