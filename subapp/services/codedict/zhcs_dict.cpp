@@ -258,11 +258,25 @@ int TZHCSCodeDict::DoUpdateDict_Njxx(const std::string& sdyf) {
 
 #undef ZHCS_FAIL
 
+void TZHCSCodeDict::Clear() {
+    TZHCSCodeDictBase::Clear();
+    rules_.clear();
+}
+
+const nlohmann::json& TZHCSCodeDict::Rule(const std::string& lxid) {
+    // The agent is part of the key: another company reads its own rules.
+    std::string key = lxid + '\x1f' + std::to_string(Env().KJYWRID());
+    auto it = rules_.find(key);
+    if (it == rules_.end())
+        it = rules_.emplace(std::move(key), std::make_shared<const nlohmann::json>(ReadRule(lxid))).first;
+    return *it->second;
+}
+
 Currency TZHCSCodeDict::GetDDZGPJGZBySDYF(const std::string& sdyf) {
     svcbase::MethodTrace trace("TZHCSCodeDict.GetDDZGPJGZBySDYF");
     try {
         if (sdyf == Env().CurrentSDYF()) return DDZGPJGZ;
-        Currency v = GetFloatNodeSDYF(ReadRule("pjgzxxGz"), "ypjgzLb", "pjgz", sdyf);
+        Currency v = GetFloatNodeSDYF(Rule("pjgzxxGz"), "ypjgzLb", "pjgz", sdyf);
         return v.IsZero() ? DDZGPJGZ : v;
     } catch (const std::exception& e) {
         LogMessage(std::string("[TZHCSCodeDict.GetDDZGPJGZBySDYF]") + e.what());
@@ -274,7 +288,7 @@ Currency TZHCSCodeDict::GetZYKCGJJBySDYF(const std::string& sdyf) {
     Currency answer = ZYKCGJJ;
     try {
         if (sdyf == Env().CurrentSDYF()) return answer;
-        Currency v = GetFloatNodeSDYF(ReadRule("gjjxxGz"), "sxjeLb", "je", sdyf).RoundTo(4, Rounding::HalfUp);
+        Currency v = GetFloatNodeSDYF(Rule("gjjxxGz"), "sxjeLb", "je", sdyf).RoundTo(4, Rounding::HalfUp);
         if (v <= kZero) v = ThreeTimes(DDZGPJGZ, EnvMore().ZFGJJSXCS());
         return v;
     } catch (const std::exception& e) {
@@ -286,7 +300,7 @@ Currency TZHCSCodeDict::GetZYKCGJJBySDYF(const std::string& sdyf) {
 Currency TZHCSCodeDict::DeductionBySDYF(const char* label, const char* list, Currency loaded, const std::string& sdyf) {
     svcbase::MethodTrace trace(std::string("TZHCSCodeDict.") + label);
     try {
-        Currency v = GetFloatNodeSDYF(ReadRule("jcfyxxGz"), list, "fykcs", sdyf);
+        Currency v = GetFloatNodeSDYF(Rule("jcfyxxGz"), list, "fykcs", sdyf);
         return v.IsZero() ? loaded : v;
     } catch (const std::exception& e) {
         LogMessage(std::string("[TZHCSCodeDict.") + label + "]" + e.what());
@@ -308,7 +322,7 @@ Currency TZHCSCodeDict::GetZYKCNJBySDYF(const std::string& sdyf) {
     svcbase::MethodTrace trace("TZHCSCodeDict.GetZYKCNJBySDYF");
     try {
         if (sdyf == Env().CurrentSDYF()) return NJSX;
-        Currency v = GetFloatNodeSDYF(ReadRule("njxxGz"), "njsxLb", "njsx", sdyf);
+        Currency v = GetFloatNodeSDYF(Rule("njxxGz"), "njsxLb", "njsx", sdyf);
         if (v.IsZero()) v = ThreeTimes(GetDDZGPJGZBySDYF(sdyf), kAnnuityRatio);
         return v;
     } catch (const std::exception& e) {
@@ -321,7 +335,7 @@ void TZHCSCodeDict::ValidityOfWage(const char* label, bool start, const std::str
     svcbase::MethodTrace trace(std::string("TZHCSCodeDict.") + label);
     out = CurrentYear() + (start ? "0101" : "1231");
     try {
-        nlohmann::json j = ReadRule("pjgzxxGz");
+        const nlohmann::json& j = Rule("pjgzxxGz");
         GetFloatNodeSDYF(j, "ypjgzLb", "pjgz", sdyf);
         out = start ? YXQQ : YXQZ;
     } catch (const std::exception& e) {

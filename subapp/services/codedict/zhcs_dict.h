@@ -3,6 +3,7 @@
 // annuity limits, health insurance limits, report deadlines), read from the
 // JSON rule lists of PZB_NEW or, without them, from the XML table of pzb.
 #pragma once
+#include <map>
 #include <memory>
 #include <string>
 
@@ -53,6 +54,7 @@ class TZHCSCodeDict : public TZHCSCodeDictBase {
 
 public:
     TZHCSCodeDict() = default;
+    void Clear() override;
     winsys::Currency GetDDZGPJGZBySDYF(const std::string& sdyf) override;
     winsys::Currency GetZYKCGJJBySDYF(const std::string& sdyf) override;
     winsys::Currency GetYZSFYKCSBySDYF(const std::string& sdyf) override;
@@ -79,8 +81,13 @@ private:
     winsys::Currency DeductionBySDYF(const char* label, const char* list, winsys::Currency loaded,
                                      const std::string& sdyf);
     void ValidityOfWage(const char* label, bool start, const std::string& sdyf, std::string& out);
+    // The parsed rule list of a type for the current agent, read once and
+    // kept, like the amounts loaded from it, until the next Clear (an update
+    // of the dictionaries drops or reloads this one); raises as ReadRule.
+    const nlohmann::json& Rule(const std::string& lxid);
 
     std::string YXQQ, YXQZ;
+    std::map<std::string, std::shared_ptr<const nlohmann::json>> rules_;
 };
 
 // The XML table of type "1016": value elements and month lists whose rows

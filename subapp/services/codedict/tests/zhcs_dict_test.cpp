@@ -86,6 +86,25 @@ TEST_F(ZhcsTest, CurrentMonthAnswersTheLoadedValueWhateverTheConfigurationSaysNo
     EXPECT_EQ(d->GetDDZGPJGZBySDYF("202001"), Yuan("0"));  // no configuration: logged, 0
 }
 
+// The month lookups read a rule list once; an update of the dictionary reads
+// it again, and another agent reads its own.
+TEST_F(ZhcsTest, MonthLookupsFollowARuleChangeAfterTheNextUpdateAndTheAgent) {
+    AddRules();
+    AddJson("jcfyxxGz", 2, R"({"yzsfykcsLb":[{"yxqq":"20110901","yxqz":"20180930","fykcs":"3600"}],
+      "wzsfykcsLb":[],"yycyfyfjjcsLb":[]})");
+    env->sdyf = "201901";
+    auto d = Make<TZHCSCodeDict>();
+    ASSERT_EQ(d->UpdateDict(0), 0);
+    EXPECT_EQ(d->GetYZSFYKCSBySDYF("201809"), Yuan("3500"));
+    ASSERT_TRUE(env->con->NewCommand()->ExecSQL(
+        "UPDATE PZB_NEW SET GZXX=REPLACE(GZXX, '\"3500\"', '\"3700\"') WHERE LXID='jcfyxxGz' AND KJYWRID=1"));
+    EXPECT_EQ(d->GetYZSFYKCSBySDYF("201809"), Yuan("3500"));  // kept until the next update
+    ASSERT_EQ(d->UpdateDict(0), 0);
+    EXPECT_EQ(d->GetYZSFYKCSBySDYF("201809"), Yuan("3700"));
+    env->kjywrid = 2;
+    EXPECT_EQ(d->GetYZSFYKCSBySDYF("201809"), Yuan("3600"));
+}
+
 TEST_F(ZhcsTest, AMissingRuleStopsTheLoadAndLeavesTheLaterAmountsAtZero) {
     AddJson("pjgzxxGz", 1, R"({"ypjgzLb":[{"yxqq":"20190101","yxqz":"20191231","pjgz":"6000"}]})");
     AddJson("gjjxxGz", 1, R"({})");
