@@ -158,6 +158,7 @@ void Tfrm_Login::BuildControls() {
         imgNum[i]->setGeometry(20 + i * 22, 160, 20, 28);
     }
     LoginControlPage->hide();
+    BuildRealNamePages();
 
     tmFormInit = new QTimer(this);
     tmFormInit->setSingleShot(true);
@@ -249,6 +250,9 @@ void Tfrm_Login::InitLoginView() {
     FailureCount = 0;
     ApplyLoginMode();
     if (ViewInfo.pageVisible) {
+        // The real-name page starts on the personal user with a fresh code.
+        rbUser->setChecked(true);
+        rbUserClick();
         GenerateJTYZM();
         LoginControlPage->setCurrentWidget(LoginMode == 1 ? tsAuthLogin : tsLocalLogin);
         usingLocalPage_ = LoginMode != 1;
@@ -338,6 +342,7 @@ bool Tfrm_Login::UserNameKeyAllowed(QChar c) {
 }
 
 bool Tfrm_Login::eventFilter(QObject* o, QEvent* e) {
+    if (RealNameEvent(o, e)) return true;
     auto* editObj = qobject_cast<QLineEdit*>(o);
     if (editObj && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
@@ -847,11 +852,17 @@ void Tfrm_Login::btnGetYZMClick() {
 
 void Tfrm_Login::tmrGetYZMTimer() {
     const qint64 elapsed = YZMRequestTime.secsTo(QDateTime::currentDateTime());
-    btnGetYZM->setText(QString("剩余%1秒").arg(WaitSeconds - elapsed));
+    // The personal-user page counts on its own button while it shows.
+    const bool person = LoginControlPage->isVisible() && btnPersonYZM->isVisibleTo(LoginControlPage);
+    QPushButton* counting = person ? btnPersonYZM : btnGetYZM;
+    counting->setText(QString("剩余%1秒").arg(WaitSeconds - elapsed));
     if (elapsed < WaitSeconds) return;
     tmrGetYZM->stop();
-    btnGetYZM->setText(ViewInfo.btnGetYZM.caption.empty() ? QString("获取验证码") : FormQ(ViewInfo.btnGetYZM.caption));
-    btnGetYZM->setEnabled(true);
+    if (person)
+        counting->setText("获取验证码");
+    else
+        counting->setText(ViewInfo.btnGetYZM.caption.empty() ? QString("获取验证码") : FormQ(ViewInfo.btnGetYZM.caption));
+    counting->setEnabled(true);
 }
 
 void Tfrm_Login::GenerateJTYZM() {
