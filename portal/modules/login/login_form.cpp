@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QRandomGenerator>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/basalt/config.h"
@@ -159,6 +161,10 @@ void Tfrm_Login::BuildControls() {
     }
     LoginControlPage->hide();
     BuildRealNamePages();
+    CapsBalloon = new QLabel("大写锁定打开", Image321);
+    CapsBalloon->setObjectName("CapsBalloon");
+    CapsBalloon->setStyleSheet("background:#FFFFE1;color:#333333;border:1px solid #767676;padding:2px");
+    CapsBalloon->hide();
 
     tmFormInit = new QTimer(this);
     tmFormInit->setSingleShot(true);
@@ -346,6 +352,19 @@ bool Tfrm_Login::eventFilter(QObject* o, QEvent* e) {
     auto* editObj = qobject_cast<QLineEdit*>(o);
     if (editObj && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
+        if (editObj == edtOperatorPwd || editObj == edtLocalOperatorPwd || editObj == edtPwd_GRYH ||
+            editObj == edtPwd_DWYH) {
+            const QString t = k->text();
+            if (k->key() == Qt::Key_CapsLock) {
+                CapsLockOn = !CapsLockOn;
+                CheckCapsLock();
+            } else if (t.size() == 1 && t.at(0).unicode() < 128 && t.at(0).isLetter()) {
+                // A capital without Shift, or a small letter with it, means
+                // Caps Lock is on.
+                CapsLockOn = t.at(0).isUpper() != k->modifiers().testFlag(Qt::ShiftModifier);
+                CheckCapsLock();
+            }
+        }
         const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
         if (editObj == edtOperatorPwd && enter) {
             if (imgbtn_login->isEnabled()) sBtnLoginClick();
@@ -572,7 +591,18 @@ void Tfrm_Login::LoadRememberedLogin() {
     Loading = true;
     bool remember = false, automatic = false;
     std::string code, password;
-    ReadRememberedLogin(remember, automatic, code, password, false);
+    // The selected company's taxpayer number may be the account: the user
+    // name is then fixed and its own remembered login read.
+    const bool nsrAsAccount =
+        basalt::GetSubAppSysConfigParam(GetMainAppCode(), "individuation", "LoadNsrAsAccout", "0") == "1";
+    if (nsrAsAccount) {
+        code = basalt::GetMainFrameDataVO()->getStringParameter("SelectQYSBH", "");
+        edtOperatorID->setText(FormQ(code));
+        edtOperatorID->setReadOnly(!code.empty());
+        ReadRememberedLogin(remember, automatic, code, password, true);
+    } else {
+        ReadRememberedLogin(remember, automatic, code, password, false);
+    }
     if (chkRemember->isVisibleTo(this)) {
         chkRemember->setChecked(remember);
         chkAutoLogin->setChecked(automatic);
@@ -652,6 +682,20 @@ void Tfrm_Login::ShowLocalLoginTip(int kind) {
         if (tip.empty()) tip = "默认登录密码：" + FormMainAppParam("defaultPwd", "708192");
         lblCapsLocal->setText(FormQ(tip));
     }
+}
+
+void Tfrm_Login::CheckCapsLock() {
+    if (!CapsLockOn) {
+        CapsBalloon->hide();
+        return;
+    }
+    QWidget* at = QApplication::focusWidget();
+    if (at != edtLocalOperatorPwd && at != edtPwd_GRYH && at != edtPwd_DWYH) at = edtOperatorPwd;
+    const QPoint corner = at->mapTo(Image321, QPoint(0, at->height()));
+    CapsBalloon->adjustSize();
+    CapsBalloon->move(std::max(0, corner.x() - 20), corner.y() + 2);
+    CapsBalloon->raise();
+    CapsBalloon->show();
 }
 
 void Tfrm_Login::RefreshPasswordTip() {

@@ -97,6 +97,8 @@ public:
     QLabel* imgCATip;
     QLabel* lblLoadCAHelp;
     QLabel* lblResetCAPsw;
+    // The balloon that warns of Caps Lock at the password edit.
+    QLabel* CapsBalloon;
 
     // State.
     TLoginViewInfo ViewInfo;
@@ -120,6 +122,9 @@ public:
     svc::Ref<IOnlineLogin> PageLogin;
     std::string LastQueriedUser;
     bool SmsChannel = false;
+    // Caps Lock as last seen from the keys typed (a letter's case against
+    // Shift, and the Caps Lock key itself).
+    bool CapsLockOn = false;
 
     // Handlers.
     void FormShow();
@@ -169,6 +174,7 @@ public:
     void ShowLoginTip(int kind);
     void ShowLocalLoginTip(int kind);
     void RefreshPasswordTip();
+    void CheckCapsLock();
     bool IsRememberEffective() const;
     bool IsAutoLoginEffective() const;
     void LoadRememberedLogin();

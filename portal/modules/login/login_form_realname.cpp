@@ -143,7 +143,7 @@ void Tfrm_Login::BuildRealNamePages() {
     connect(btnLogin_DWYH, &QPushButton::clicked, this, [this] { btnLogin_DWYHClick(); });
     connect(btnPersonYZM, &QPushButton::clicked, this, [this] { btnPersonYZMClick(); });
     connect(btnReg, &QPushButton::clicked, this, [this] { btnRegClick(); });
-    for (QObject* o : {static_cast<QObject*>(edtPwd_GRYH), static_cast<QObject*>(lblUnlocker),
+    for (QObject* o : {static_cast<QObject*>(edtPwd_GRYH), static_cast<QObject*>(edtPwd_DWYH), static_cast<QObject*>(lblUnlocker),
                        static_cast<QObject*>(lblGetPWD), static_cast<QObject*>(lblCA),
                        static_cast<QObject*>(lblLoadCAHelp), static_cast<QObject*>(lblResetCAPsw),
                        static_cast<QObject*>(lblFindUser), static_cast<QObject*>(lblFindPwd)})

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <atomic>
 
 #include "login_test_env.h"
@@ -360,6 +361,74 @@ TEST_F(LoginFormRealNameTest, PageLinksOpenTheSubPageLoginsPagesAndTheCAPassword
     EXPECT_EQ(ca_login->pages, 3);
     EXPECT_EQ(boxes, std::vector<std::string>{"请先安装CA证书驱动程序。"});
     EXPECT_TRUE(form.lblResetCAPsw->isEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LoginFormRealNameTest, SelectedCompanyNumberBecomesTheFixedAccountOnlyWhenConfigured) {
+    basalt::SubAppInfo mainFrame;
+    mainFrame.appCode = "02";
+    basalt::SetMainFrameInfo(std::move(mainFrame));
+    frame_.setStringParameter("SelectQYSBH", "91500000MA5U000001");
+    struct Case {
+        const char* flag;
+        bool fixed;
+    } cases[] = {{"1", true}, {"0", false}};
+    for (const Case& c : cases) {
+        dir_.write("AppComs/Main/SysConfig.ini", std::string("[individuation]\nLoadNsrAsAccout=") + c.flag + "\n");
+        Tfrm_Login form;
+        form.show();
+        EXPECT_EQ(form.edtOperatorID->text() == "91500000MA5U000001", c.fixed) << c.flag;
+        EXPECT_EQ(form.edtOperatorID->isReadOnly(), c.fixed) << c.flag;
+    }
+    // No selected company: the account stays editable.
+    frame_.setStringParameter("SelectQYSBH", "");
+    dir_.write("AppComs/Main/SysConfig.ini", "[individuation]\nLoadNsrAsAccout=1\n");
+    Tfrm_Login form;
+    form.show();
+    EXPECT_FALSE(form.edtOperatorID->isReadOnly());
+    basalt::SetMainFrameInfo(std::nullopt);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LoginFormRealNameTest, CapsLockBalloonShowsBelowThePasswordWhileLettersComeOutInverted) {
+    Tfrm_Login form;
+    form.show();
+    auto type = [&](const QString& text, Qt::KeyboardModifiers mods, int key = 0) {
+        QKeyEvent e(QEvent::KeyPress, key, mods, text);
+        QApplication::sendEvent(form.edtOperatorPwd, &e);
+    };
+    struct Case {
+        QString text;
+        Qt::KeyboardModifiers mods;
+        bool balloon;
+    } cases[] = {
+        {"A", Qt::NoModifier, true},       {"a", Qt::NoModifier, false}, {"A", Qt::ShiftModifier, false},
+        {"a", Qt::ShiftModifier, true},    {"7", Qt::NoModifier, true},  {"b", Qt::NoModifier, false},
+    };
+    for (const Case& c : cases) {
+        type(c.text, c.mods);
+        EXPECT_EQ(form.CapsBalloon->isVisible(), c.balloon) << c.text.toStdString() << int(c.mods);
+    }
+    type("", Qt::NoModifier, Qt::Key_CapsLock);
+    ASSERT_TRUE(form.CapsBalloon->isVisible());
+    EXPECT_EQ(form.CapsBalloon->text(), QString::fromUtf8("大写锁定打开"));
+    // The balloon sits just under the password edit, inside the form, and
+    // is drawn there.
+    const QRect pwd = form.edtOperatorPwd->geometry();
+    const QRect balloon = form.CapsBalloon->geometry();
+    EXPECT_GE(balloon.top(), pwd.bottom());
+    EXPECT_LE(balloon.top(), pwd.bottom() + 8);
+    EXPECT_TRUE(QRect(QPoint(0, 0), form.size()).contains(balloon));
+    const QImage picture = form.Render();
+    EXPECT_EQ(QColor(picture.pixel(balloon.center().x(), balloon.top() + 2)), QColor(0xFF, 0xFF, 0xE1));
+    type("", Qt::NoModifier, Qt::Key_CapsLock);
+    EXPECT_FALSE(form.CapsBalloon->isVisible());
 }
 
 }  // namespace
