@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QRandomGenerator>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/basalt/config.h"
@@ -158,6 +160,11 @@ void Tfrm_Login::BuildControls() {
         imgNum[i]->setGeometry(20 + i * 22, 160, 20, 28);
     }
     LoginControlPage->hide();
+    BuildRealNamePages();
+    CapsBalloon = new QLabel("大写锁定打开", Image321);
+    CapsBalloon->setObjectName("CapsBalloon");
+    CapsBalloon->setStyleSheet("background:#FFFFE1;color:#333333;border:1px solid #767676;padding:2px");
+    CapsBalloon->hide();
 
     tmFormInit = new QTimer(this);
     tmFormInit->setSingleShot(true);
@@ -249,6 +256,9 @@ void Tfrm_Login::InitLoginView() {
     FailureCount = 0;
     ApplyLoginMode();
     if (ViewInfo.pageVisible) {
+        // The real-name page starts on the personal user with a fresh code.
+        rbUser->setChecked(true);
+        rbUserClick();
         GenerateJTYZM();
         LoginControlPage->setCurrentWidget(LoginMode == 1 ? tsAuthLogin : tsLocalLogin);
         usingLocalPage_ = LoginMode != 1;
@@ -338,9 +348,23 @@ bool Tfrm_Login::UserNameKeyAllowed(QChar c) {
 }
 
 bool Tfrm_Login::eventFilter(QObject* o, QEvent* e) {
+    if (RealNameEvent(o, e)) return true;
     auto* editObj = qobject_cast<QLineEdit*>(o);
     if (editObj && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
+        if (editObj == edtOperatorPwd || editObj == edtLocalOperatorPwd || editObj == edtPwd_GRYH ||
+            editObj == edtPwd_DWYH) {
+            const QString t = k->text();
+            if (k->key() == Qt::Key_CapsLock) {
+                CapsLockOn = !CapsLockOn;
+                CheckCapsLock();
+            } else if (t.size() == 1 && t.at(0).unicode() < 128 && t.at(0).isLetter()) {
+                // A capital without Shift, or a small letter with it, means
+                // Caps Lock is on.
+                CapsLockOn = t.at(0).isUpper() != k->modifiers().testFlag(Qt::ShiftModifier);
+                CheckCapsLock();
+            }
+        }
         const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
         if (editObj == edtOperatorPwd && enter) {
             if (imgbtn_login->isEnabled()) sBtnLoginClick();
@@ -567,7 +591,18 @@ void Tfrm_Login::LoadRememberedLogin() {
     Loading = true;
     bool remember = false, automatic = false;
     std::string code, password;
-    ReadRememberedLogin(remember, automatic, code, password, false);
+    // The selected company's taxpayer number may be the account: the user
+    // name is then fixed and its own remembered login read.
+    const bool nsrAsAccount =
+        basalt::GetSubAppSysConfigParam(GetMainAppCode(), "individuation", "LoadNsrAsAccout", "0") == "1";
+    if (nsrAsAccount) {
+        code = basalt::GetMainFrameDataVO()->getStringParameter("SelectQYSBH", "");
+        edtOperatorID->setText(FormQ(code));
+        edtOperatorID->setReadOnly(!code.empty());
+        ReadRememberedLogin(remember, automatic, code, password, true);
+    } else {
+        ReadRememberedLogin(remember, automatic, code, password, false);
+    }
     if (chkRemember->isVisibleTo(this)) {
         chkRemember->setChecked(remember);
         chkAutoLogin->setChecked(automatic);
@@ -647,6 +682,20 @@ void Tfrm_Login::ShowLocalLoginTip(int kind) {
         if (tip.empty()) tip = "默认登录密码：" + FormMainAppParam("defaultPwd", "708192");
         lblCapsLocal->setText(FormQ(tip));
     }
+}
+
+void Tfrm_Login::CheckCapsLock() {
+    if (!CapsLockOn) {
+        CapsBalloon->hide();
+        return;
+    }
+    QWidget* at = QApplication::focusWidget();
+    if (at != edtLocalOperatorPwd && at != edtPwd_GRYH && at != edtPwd_DWYH) at = edtOperatorPwd;
+    const QPoint corner = at->mapTo(Image321, QPoint(0, at->height()));
+    CapsBalloon->adjustSize();
+    CapsBalloon->move(std::max(0, corner.x() - 20), corner.y() + 2);
+    CapsBalloon->raise();
+    CapsBalloon->show();
 }
 
 void Tfrm_Login::RefreshPasswordTip() {
@@ -847,11 +896,17 @@ void Tfrm_Login::btnGetYZMClick() {
 
 void Tfrm_Login::tmrGetYZMTimer() {
     const qint64 elapsed = YZMRequestTime.secsTo(QDateTime::currentDateTime());
-    btnGetYZM->setText(QString("剩余%1秒").arg(WaitSeconds - elapsed));
+    // The personal-user page counts on its own button while it shows.
+    const bool person = LoginControlPage->isVisible() && btnPersonYZM->isVisibleTo(LoginControlPage);
+    QPushButton* counting = person ? btnPersonYZM : btnGetYZM;
+    counting->setText(QString("剩余%1秒").arg(WaitSeconds - elapsed));
     if (elapsed < WaitSeconds) return;
     tmrGetYZM->stop();
-    btnGetYZM->setText(ViewInfo.btnGetYZM.caption.empty() ? QString("获取验证码") : FormQ(ViewInfo.btnGetYZM.caption));
-    btnGetYZM->setEnabled(true);
+    if (person)
+        counting->setText("获取验证码");
+    else
+        counting->setText(ViewInfo.btnGetYZM.caption.empty() ? QString("获取验证码") : FormQ(ViewInfo.btnGetYZM.caption));
+    counting->setEnabled(true);
 }
 
 void Tfrm_Login::GenerateJTYZM() {

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStackedWidget>
 #include <QTimer>
 #include <cstdint>
@@ -19,6 +20,7 @@
 #include "portal/modules/company/orvix_account.h"
 #include "portal/modules/login/login_view_info.h"
 #include "portal/modules/login/operator_info.h"
+#include "portal/modules/onlinelogin/online_login.h"
 
 namespace keelhub {
 
@@ -71,6 +73,32 @@ public:
     QLabel* imgNum[4];
     QTimer* tmFormInit;
     QTimer* tmrGetYZM;
+    // Real-name page: its three sub-pages and their controls.
+    QRadioButton* rbUser;
+    QRadioButton* rbMobile;
+    QRadioButton* rbCertificate;
+    QStackedWidget* RealNameControlPage;
+    QWidget* tsUser;
+    QWidget* tsMobile;
+    QWidget* tsCertificate;
+    QLineEdit* edtName_GRYH;
+    QLineEdit* edtPwd_GRYH;
+    QLineEdit* edtPersonYZM;
+    QWidget* pnlLocalYZM;
+    QPushButton* btnPersonYZM;
+    QPushButton* btnLogin_GRYH;
+    QLabel* lblUnlocker;
+    QLabel* lblGetPWD;
+    QPushButton* btnReg;
+    QLineEdit* edtName_DWYH;
+    QLineEdit* edtPwd_DWYH;
+    QPushButton* btnLogin_DWYH;
+    QLabel* lblCA;
+    QLabel* imgCATip;
+    QLabel* lblLoadCAHelp;
+    QLabel* lblResetCAPsw;
+    // The balloon that warns of Caps Lock at the password edit.
+    QLabel* CapsBalloon;
 
     // State.
     TLoginViewInfo ViewInfo;
@@ -88,6 +116,15 @@ public:
     std::string PictureCode;
     QDateTime YZMRequestTime;
     bool Loading = false;
+    // The online login of the current real-name sub-page (none before one
+    // was chosen), the user the SMS channel was last asked for, and whether
+    // the server sends that user SMS codes.
+    svc::Ref<IOnlineLogin> PageLogin;
+    std::string LastQueriedUser;
+    bool SmsChannel = false;
+    // Caps Lock as last seen from the keys typed (a letter's case against
+    // Shift, and the Caps Lock key itself).
+    bool CapsLockOn = false;
 
     // Handlers.
     void FormShow();
@@ -104,6 +141,31 @@ public:
     void cbxOperatorIdChange();
     // Key filter of the user-name fields: true when the character passes.
     static bool UserNameKeyAllowed(QChar c);
+    // Real-name sub-pages.
+    void rbUserClick();
+    void rbMobileClick();
+    void rbCertificateClick();
+    void RealNameControlPageChange();
+    void GetCAInEvent();
+    void GetCAOutEvent();
+    void edtPwd_GRYHEnter();
+    void btnLogin_GRYHClick();
+    void btnPersonYZMClick();
+    void btnLogin_DWYHClick();
+    void lblUnlockerClick();
+    void lblGetPWDClick();
+    void btnRegClick();
+    void lblCAClick();
+    void lblLoadCAHelpClick();
+    void lblResetCAPswClick();
+    void btnAuthNameRegClick();
+    void lblFindUserClick();
+    void lblFindPwdClick();
+    void FindPasswordCallback(int kind, const std::string& text);
+    // After a server login: the company list handed to the portal, the
+    // operator record chosen and the mode remembered. False (nothing
+    // accepted) when no local operator answers to the server's user.
+    bool CompleteOnlineLogin(const std::string& modeName, bool withUserName);
 
     // Routines other parts use.
     void ApplyLoginMode();
@@ -112,6 +174,7 @@ public:
     void ShowLoginTip(int kind);
     void ShowLocalLoginTip(int kind);
     void RefreshPasswordTip();
+    void CheckCapsLock();
     bool IsRememberEffective() const;
     bool IsAutoLoginEffective() const;
     void LoadRememberedLogin();
@@ -143,6 +206,9 @@ private:
     bool LocalPasswordCheck(QLineEdit* user, QLineEdit* pwd, bool localPage);
     void OnlineCheck();
     void PostToSelf(int message);
+    void BuildRealNamePages();
+    // Focus and clicks of the real-name controls; true when consumed.
+    bool RealNameEvent(QObject* o, QEvent* e);
 
     std::shared_ptr<IOrvixAccountInterFace> account_;
     QPixmap background_;
@@ -155,5 +221,9 @@ bool ShowLoginFormModal(TOperatorInfo& record, bool formAuto);
 // Called with each login form right after it is built and before it shows
 // (tests drive the modal form through it); empty for none.
 void SetLoginFormCreatedHook(std::function<void(Tfrm_Login*)> hook);
+// Where the real-name sub-pages get the online login of a login type
+// (default: the module's LoginSingletonFactory); empty restores it.
+using TRealNameLoginSource = std::function<svc::Ref<IOnlineLogin>(uint8_t loginType)>;
+void SetRealNameLoginSource(TRealNameLoginSource source);
 
 }  // namespace keelhub
