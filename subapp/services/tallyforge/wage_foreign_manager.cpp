@@ -233,48 +233,15 @@ int TTaxWJRYGZXJManager::DoAfterSaveObjects(int result, TSaveCommand* current, s
 int TTaxWJRYGZXJManager::DoSetPrintParams(svc::ITaxItems* items, std::vector<std::string>& params, int option,
                                           std::string& printerSettings, std::string& secondText,
                                           std::string& templateFile) {
-    if (TTaxItemManager::DoSetPrintParams(items, params, option, printerSettings, secondText, templateFile) != 0)
-        return -1;
-    try {
-        templateFile = globalvars::GetSubAppInfo()->GetReportsPath() + "rpt_wjrygzxj.xml";
-        return 0;
-    } catch (const std::exception& e) {
-        return FailWith("DoSetPrintParams", e);
-    }
+    return WagePrintParams(items, params, option, printerSettings, secondText, templateFile, "rpt_wjrygzxj.xml");
 }
 
 int TTaxWJRYGZXJManager::DoUpdateTaxItemBasicData(svc::ITaxItem* item, svc::ITaxItems*, int) {
-    if (item->CalcTax("") != 0) {
-        LastError->SetError(1, "[TTaxWJRYGZXJManager.DoUpdateTaxItemBasicData]计税错误。" +
-                                   item->GetLastError()->GetErrorMsg());
-        return -1;
-    }
-    return 0;
+    return WageCalcBasicData(item, "TTaxWJRYGZXJManager");
 }
 
 int TTaxWJRYGZXJManager::DoFilterNsr(svc::INsrItem* nsr, std::string& fieldName, const std::string& month) {
-    try {
-        const std::string m = month.empty() ? CurSdyf() : month;
-        if (TTaxItemManager::DoFilterNsr(nsr, fieldName, m) != 0) return -1;
-        auto bd = nsr->GetNsrBDItems();
-        auto record = bd ? bd->ItemOfSDYF(m) : nullptr;
-        if (!record) {
-            LastError->SetError(2002050, svcbase::Format("未找到纳税人[%s]的[%s]月份的变动信息。", nsr->GetNSRID(), m));
-            return -1;
-        }
-        if (!record->GetSFGY()) {
-            fieldName = "SFGY";
-            LastError->SetError(2002027, "纳税人需为[雇员]。");
-            return -1;
-        }
-        if (!nsr->GetSFJWRY()) {
-            LastError->SetError(2002033, "纳税人需为[境外人员]。");
-            return -1;
-        }
-        return 0;
-    } catch (const std::exception& e) {
-        return FailWith("DoFilterNsr", e);
-    }
+    return WageFilterNsr(nsr, fieldName, month, true);
 }
 
 int TTaxWJRYGZXJManager::DoCalcPreMonthItem(svc::ITaxItem* item) {

@@ -301,26 +301,41 @@ int TTaxZCGZXJManager::DoAfterSaveObjects(int result, TSaveCommand* current, svc
 int TTaxZCGZXJManager::DoSetPrintParams(svc::ITaxItems* items, std::vector<std::string>& params, int option,
                                         std::string& printerSettings, std::string& secondText,
                                         std::string& templateFile) {
+    return WagePrintParams(items, params, option, printerSettings, secondText, templateFile, "rpt_zcgzxj.xml");
+}
+
+int TTaxZCGZXJManager::DoUpdateTaxItemBasicData(svc::ITaxItem* item, svc::ITaxItems*, int) {
+    return WageCalcBasicData(item, "TTaxZCGZXJManager");
+}
+
+int TTaxZCGZXJManager::DoFilterNsr(svc::INsrItem* nsr, std::string& fieldName, const std::string& month) {
+    return WageFilterNsr(nsr, fieldName, month, false);
+}
+
+int TTaxWageManagerBase::WagePrintParams(svc::ITaxItems* items, std::vector<std::string>& params, int option,
+                                         std::string& printerSettings, std::string& secondText,
+                                         std::string& templateFile, const char* reportFile) {
     if (TTaxItemManager::DoSetPrintParams(items, params, option, printerSettings, secondText, templateFile) != 0)
         return -1;
     try {
-        templateFile = globalvars::GetSubAppInfo()->GetReportsPath() + "rpt_zcgzxj.xml";
+        templateFile = globalvars::GetSubAppInfo()->GetReportsPath() + reportFile;
         return 0;
     } catch (const std::exception& e) {
         return FailWith("DoSetPrintParams", e);
     }
 }
 
-int TTaxZCGZXJManager::DoUpdateTaxItemBasicData(svc::ITaxItem* item, svc::ITaxItems*, int) {
+int TTaxWageManagerBase::WageCalcBasicData(svc::ITaxItem* item, const char* managerName) {
     if (item->CalcTax("") != 0) {
-        LastError->SetError(1, "[TTaxZCGZXJManager.DoUpdateTaxItemBasicData]计税错误。" +
+        LastError->SetError(1, std::string("[") + managerName + ".DoUpdateTaxItemBasicData]计税错误。" +
                                    item->GetLastError()->GetErrorMsg());
         return -1;
     }
     return 0;
 }
 
-int TTaxZCGZXJManager::DoFilterNsr(svc::INsrItem* nsr, std::string& fieldName, const std::string& month) {
+int TTaxWageManagerBase::WageFilterNsr(svc::INsrItem* nsr, std::string& fieldName, const std::string& month,
+                                       bool foreign) {
     try {
         const std::string m = month.empty() ? CurSdyf() : month;
         if (TTaxItemManager::DoFilterNsr(nsr, fieldName, m) != 0) return -1;
@@ -335,7 +350,11 @@ int TTaxZCGZXJManager::DoFilterNsr(svc::INsrItem* nsr, std::string& fieldName, c
             LastError->SetError(2002027, "纳税人需为[雇员]。");
             return -1;
         }
-        if (nsr->GetSFJWRY()) {
+        if (foreign && !nsr->GetSFJWRY()) {
+            LastError->SetError(2002033, "纳税人需为[境外人员]。");
+            return -1;
+        }
+        if (!foreign && nsr->GetSFJWRY()) {
             LastError->SetError(2002034, "纳税人需为[境内人员]。");
             return -1;
         }

@@ -49,6 +49,15 @@ protected:
     int RecomputeRelated(svc::ITaxItem* related, svc::ITaxItem* wage, const TWageRelated& r, const std::string& params,
                          bool setYjse = false);
 
+    // The base print settings, then the report template `reportFile`.
+    int WagePrintParams(svc::ITaxItems* items, std::vector<std::string>& params, int option,
+                        std::string& printerSettings, std::string& secondText, std::string& templateFile,
+                        const char* reportFile);
+    // Computes the row; `managerName` opens the message of a failure.
+    int WageCalcBasicData(svc::ITaxItem* item, const char* managerName);
+    // An employee in the month's change record, foreign or domestic as `foreign` asks.
+    int WageFilterNsr(svc::INsrItem* nsr, std::string& fieldName, const std::string& month, bool foreign);
+
     bool NeedUpdateBasicData = false;
 };
 
