@@ -260,5 +260,45 @@ TEST_F(ForeignWageTest, NoRatioFailsTheComputation) {
     EXPECT_EQ(err.text, "找不到对应的计算公式，请检查！");
 }
 
+// Mode 0 with the whole pay earned at home over the whole month (ratio 1):
+// the tax is the month's table applied to pay − standard, at the bracket
+// edges of each era. Standards: 4,800 for foreign persons until 2018-09,
+// 5,000 from 2018-10.
+TEST_F(ForeignWageTest, ModeZeroAtTheBracketEdgesOfEachEra) {
+    struct Case {
+        const char* sdyf;
+        int days;
+        const char* standard;
+        const char* pay;
+        const char* ynse;
+    } cases[] = {
+        // 2018-10 table: 3% to 3,000; 10% − 210 to 12,000; 20% − 1,410 above.
+        {"201812", 31, "5000", "8000", "90"},      // 3,000 × 3%
+        {"201812", 31, "5000", "8001", "90.1"},    // 3,001 × 10% − 210
+        {"201812", 31, "5000", "17000", "990"},    // 12,000 × 10% − 210
+        {"201812", 31, "5000", "17001", "990.2"},  // 12,001 × 20% − 1,410
+        // 2011-09 table: 3% to 1,500; 10% − 105 to 4,500; 20% − 555 above.
+        {"201809", 30, "4800", "6300", "45"},      // 1,500 × 3%
+        {"201809", 30, "4800", "6301", "45.1"},    // 1,501 × 10% − 105
+        {"201809", 30, "4800", "9300", "345"},     // 4,500 × 10% − 105
+        {"201809", 30, "4800", "9301", "345.2"},   // 4,501 × 20% − 555
+        // 1994 table: 5% to 500; 10% − 25 to 2,000; 15% − 125 to 5,000.
+        {"201008", 31, "4800", "5300", "25"},      // 500 × 5%
+        {"201008", 31, "4800", "5301", "25.1"},    // 501 × 10% − 25
+        {"201008", 31, "4800", "6800", "175"},     // 2,000 × 10% − 25
+        {"201008", 31, "4800", "6801", "175.15"},  // 2,001 × 15% − 125
+    };
+    for (const Case& c : cases) {
+        TForeignWageFigures f = Row(kSkfdfsHS, 0);
+        f.SDYF = c.sdyf;
+        f.JNTS = c.days;
+        f.FYKCBZ = WageC(c.standard);
+        f.JNSDJNZF = WageC(c.pay);
+        TWageCalcError err;
+        ASSERT_EQ(CalcForeignWage(f, ctx, err), 0) << c.sdyf << " " << c.pay << ": " << err.text;
+        EXPECT_EQ(f.YNSE, WageC(c.ynse)) << c.sdyf << " " << c.pay;
+    }
+}
+
 }  // namespace
 }  // namespace tallyforge::test
