@@ -96,6 +96,16 @@ void Tfrm_Login::BuildControls() {
         return b;
     };
     lbl_config = label("lbl_config", "网络设置");
+    lbl_config->setCursor(Qt::PointingHandCursor);
+    btn_cfg_sys = button(Image321, "btn_cfg_sys", "");
+    btn_cfg_sys->setToolTip("设置");
+    btn_cfg_sys->hide();
+    lblTavrin = label("lblTavrin", "");
+    lblTavrin->setCursor(Qt::PointingHandCursor);
+    lblTavrin->hide();
+    pnl_web = new QWidget(Image321);
+    pnl_web->setObjectName("pnl_web");
+    pnl_web->hide();
     img_user = label("img_user", "");
     img_pwd = label("img_pwd", "");
     edtOperatorID = edit("edtOperatorID");
@@ -154,6 +164,18 @@ void Tfrm_Login::BuildControls() {
     lblCapsLocal->setObjectName("lblCapsLocal");
     lblCapsLocal->setGeometry(20, 180, 280, 20);
     lblCapsLocal->hide();
+    imgLocalUser = new QLabel(tsLocalLogin);
+    imgLocalUser->setObjectName("imgLocalUser");
+    imgLocalUser->setGeometry(18, 18, 228, 34);
+    imgLocalPwd = new QLabel(tsLocalLogin);
+    imgLocalPwd->setObjectName("imgLocalPwd");
+    imgLocalPwd->setGeometry(18, 68, 228, 34);
+    imgLocalUser->lower();
+    imgLocalPwd->lower();
+    imgMobileYZM = new QLabel(Image321);
+    imgMobileYZM->setObjectName("imgMobileYZM");
+    imgMobileYZM->hide();
+    for (QLabel* l : {imgLocalUser, imgLocalPwd, imgMobileYZM}) SetLoginFieldPictures(l, QPixmap(), QPixmap());
     for (int i = 0; i < 4; ++i) {
         imgNum[i] = new QLabel(tsAuthLogin);
         imgNum[i]->setObjectName(QString("imgNum%1").arg(i + 1));
@@ -172,9 +194,18 @@ void Tfrm_Login::BuildControls() {
     tmrGetYZM = new QTimer(this);
     tmrGetYZM->setInterval(1000);
 
-    for (QLineEdit* e : {edtOperatorID, edtOperatorPwd, edtLocalOperatorID, edtLocalOperatorPwd, edtYZM})
+    for (QLineEdit* e : {edtOperatorID, edtOperatorPwd, edtLocalOperatorID, edtLocalOperatorPwd, edtYZM, edtMobileNo,
+                         edtMobilePwd, edtMobileYZM})
         e->installEventFilter(this);
-    for (QLineEdit* e : {edtOperatorID, edtLocalOperatorID}) e->setAttribute(Qt::WA_InputMethodEnabled, false);
+    // Tips in grey, typed text in the window text colour.
+    for (QLineEdit* e : {edtOperatorID, edtOperatorPwd, edtLocalOperatorID, edtLocalOperatorPwd, edtYZM, edtMobileNo,
+                         edtMobilePwd, edtMobileYZM})
+        SetLoginEditLook(e, qRgb(0x9A, 0x9A, 0x9A), palette().color(QPalette::WindowText).rgb());
+    for (QWidget* w : {static_cast<QWidget*>(Image321), static_cast<QWidget*>(lbl_config),
+                       static_cast<QWidget*>(lblTavrin)})
+        w->installEventFilter(this);
+    connect(btn_cfg_sys, &QPushButton::clicked, this, [this] { btn_cfg_sysClick(); });
+    for (QLineEdit* e : {edtOperatorID, edtLocalOperatorID, edtMobileNo}) e->setAttribute(Qt::WA_InputMethodEnabled, false);
 
     connect(imgbtn_login, &QPushButton::clicked, this, [this] { sBtnLoginClick(); });
     connect(btnLogin, &QPushButton::clicked, this, [this] { btnLoginClick(); });
@@ -246,6 +277,7 @@ void Tfrm_Login::InitLoginView() {
     edtOperatorPwd->setEnabled(true);
     lbl_config->setVisible(winsys::SameText(GetSysSkinConfigParam("loginview", "showNetwork", "1"), "1"));
     PasswordTip = GetDefaultLoginPwdTips();
+    ApplyDeviceAndWebView();
     edtOperatorID->setPlaceholderText(FormQ(UserTip));
     edtLocalOperatorID->setPlaceholderText(FormQ(UserTip));
     edtOperatorPwd->setPlaceholderText(PasswordTip.empty() ? QString(kPwdPlaceholder) : FormQ(PasswordTip));
@@ -278,7 +310,10 @@ void Tfrm_Login::LoadBackground() {
 void Tfrm_Login::PlaceField(QLabel* picture, QLineEdit* edit, const TLoginFieldDef& def) {
     FormSetGeometry(picture, def.bounds);
     QPixmap p = FormPicture(SkinFolder, def.img);
-    if (!p.isNull()) picture->setPixmap(p.scaled(def.bounds.width, def.bounds.height));
+    QPixmap focused = FormPicture(SkinFolder, def.focusImg);
+    if (!p.isNull()) p = p.scaled(def.bounds.width, def.bounds.height);
+    if (!focused.isNull()) focused = focused.scaled(def.bounds.width, def.bounds.height);
+    SetLoginFieldPictures(picture, p, focused);
     edit->setGeometry(def.bounds.left + def.margin, def.bounds.top + 2, def.bounds.width - def.margin - 1,
                       def.bounds.height - 4);
     edit->raise();
@@ -349,11 +384,32 @@ bool Tfrm_Login::UserNameKeyAllowed(QChar c) {
 
 bool Tfrm_Login::eventFilter(QObject* o, QEvent* e) {
     if (RealNameEvent(o, e)) return true;
+    LoginEditFocusEvent(o, e);
+    if (o == Image321 && e->type() == QEvent::MouseButtonPress) {
+        Image321MouseDown(static_cast<QMouseEvent*>(e));
+        return true;
+    }
+    if ((o == lbl_config || o == lblTavrin) && (e->type() == QEvent::Enter || e->type() == QEvent::Leave)) {
+        auto* l = static_cast<QLabel*>(o);
+        QFont f = l->font();
+        f.setBold(e->type() == QEvent::Enter);
+        f.setUnderline(e->type() == QEvent::Enter);
+        l->setFont(f);
+        return false;
+    }
+    if (o == lbl_config && e->type() == QEvent::MouseButtonRelease) {
+        btn_cfg_sysClick();
+        return true;
+    }
+    if (o == lblTavrin && e->type() == QEvent::MouseButtonRelease) {
+        ShowTavrinControl();
+        return true;
+    }
     auto* editObj = qobject_cast<QLineEdit*>(o);
     if (editObj && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (editObj == edtOperatorPwd || editObj == edtLocalOperatorPwd || editObj == edtPwd_GRYH ||
-            editObj == edtPwd_DWYH) {
+            editObj == edtPwd_DWYH || editObj == edtMobilePwd) {
             const QString t = k->text();
             if (k->key() == Qt::Key_CapsLock) {
                 CapsLockOn = !CapsLockOn;
@@ -366,7 +422,7 @@ bool Tfrm_Login::eventFilter(QObject* o, QEvent* e) {
             }
         }
         const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
-        if (editObj == edtOperatorPwd && enter) {
+        if ((editObj == edtOperatorPwd || editObj == edtMobilePwd) && enter) {
             if (imgbtn_login->isEnabled()) sBtnLoginClick();
             return true;
         }
@@ -374,13 +430,15 @@ bool Tfrm_Login::eventFilter(QObject* o, QEvent* e) {
             if (btnLogin->isEnabled()) btnLoginClick();
             return true;
         }
-        if (editObj == edtOperatorID || editObj == edtLocalOperatorID || editObj == edtYZM) {
+        if (editObj == edtOperatorID || editObj == edtLocalOperatorID || editObj == edtYZM || editObj == edtMobileNo ||
+            editObj == edtMobileYZM) {
             const QString t = k->text();
             if (!t.isEmpty() && !UserNameKeyAllowed(t.at(0))) return true;
         }
     }
     if (editObj && e->type() == QEvent::InputMethod &&
-        (editObj == edtOperatorID || editObj == edtLocalOperatorID || editObj == edtYZM))
+        (editObj == edtOperatorID || editObj == edtLocalOperatorID || editObj == edtYZM || editObj == edtMobileNo ||
+         editObj == edtMobileYZM))
         return true;
     return QDialog::eventFilter(o, e);
 }
@@ -403,7 +461,11 @@ void Tfrm_Login::customEvent(QEvent* e) {
         // The automatic login does not wait for the button to be enabled.
         sBtnLoginClick();
     } else if (message == kLoginMsgLocalFocus) {
-        if (edtLocalOperatorPwd->isVisible() && edtLocalOperatorPwd->text().isEmpty()) edtLocalOperatorPwd->setFocus();
+        FocusLocalPassword();
+    } else if (message == kLoginMsgLocalPwdFocused) {
+        LocalPasswordFocused();
+    } else if (message == kLoginMsgShowGuide) {
+        ShowTavrinLoginGuide();
     }
 }
 
@@ -426,6 +488,7 @@ void Tfrm_Login::FormShow() {
     }
     tmFormInit->start();
     LoadRememberedLogin();
+    PostToSelf(kLoginMsgShowGuide);
     FocusFirstEmptyInput();
     if (LoginMode == 0 && LoginControlPage->isVisible()) PostToSelf(kLoginMsgLocalFocus);
     basalt::WriteDebugLog("Tfrm_Login.FormShow");
@@ -785,10 +848,11 @@ void Tfrm_Login::sBtnLoginClick() {
         QPushButton* b;
         ~Reenable() { b->setEnabled(true); }
     } reenable{imgbtn_login};
-    const std::string user = winsys::Trim(FormS(edtOperatorID->text()));
+    QLineEdit* userEdit = LoginMode == 1 ? OnlineUserEdit() : edtOperatorID;
+    const std::string user = winsys::Trim(FormS(userEdit->text()));
     if (user.empty()) {
         ShowLoginTip(4);
-        if (edtOperatorID->isEnabled()) edtOperatorID->setFocus();
+        if (userEdit->isEnabled()) userEdit->setFocus();
         return;
     }
     SaveLoginMode();
@@ -813,22 +877,24 @@ void Tfrm_Login::btnLoginClick() {
 
 void Tfrm_Login::OnlineCheck() {
     std::string yzm;
-    if (ViewInfo.yzmVisible) {
+    QLineEdit* yzmEdit = OnlineYZMEdit();
+    // The mobile page is the SMS-code login: its code is always asked for.
+    if (ViewInfo.yzmVisible || MobilePageActive()) {
         if (!OnlineYZMSent()) {
             LoginInfoBox("请您先获取手机验证码！");
-            edtYZM->setFocus();
+            yzmEdit->setFocus();
             return;
         }
-        yzm = winsys::Trim(FormS(edtYZM->text()));
+        yzm = winsys::Trim(FormS(yzmEdit->text()));
         if (yzm.empty()) {
             LoginInfoBox("手机验证码不允许为空！");
-            edtYZM->setFocus();
+            yzmEdit->setFocus();
             return;
         }
     }
-    const std::string user = winsys::Trim(FormS(edtOperatorID->text()));
+    const std::string user = winsys::Trim(FormS(OnlineUserEdit()->text()));
     basalt::SplashStatus("正在进行服务端登录校验，请稍候。");
-    TOnlineOutcome outcome = RunOnlineLogin(user, FormS(edtOperatorPwd->text()), yzm);
+    TOnlineOutcome outcome = RunOnlineLogin(user, FormS(OnlinePwdEdit()->text()), yzm);
     basalt::CloseSplash();
     if (outcome.code != 0) {
         basalt::WriteLog("OnlineLogin.Login Errcode:" + std::to_string(outcome.code) + ";LastErr:" + outcome.error);
@@ -871,18 +937,21 @@ void Tfrm_Login::OnlineCheck() {
 }
 
 void Tfrm_Login::btnGetYZMClick() {
-    if (winsys::Trim(FormS(edtOperatorID->text())).empty()) {
+    QLineEdit* userEdit = OnlineUserEdit();
+    if (winsys::Trim(FormS(userEdit->text())).empty()) {
         ShowLoginTip(4);
-        if (edtOperatorID->isEnabled()) edtOperatorID->setFocus();
+        if (userEdit->isEnabled()) userEdit->setFocus();
         return;
     }
     btnGetYZM->setEnabled(false);
+    PNGImageButtonEx1->setEnabled(false);
     std::string error;
     basalt::SplashStatus("正在获取手机验证码，请稍候。");
-    const bool sent = RequestOnlineYZM(winsys::Trim(FormS(edtOperatorID->text())),
-                                       winsys::Trim(FormS(edtOperatorPwd->text())), error);
+    const bool sent = RequestOnlineYZM(winsys::Trim(FormS(userEdit->text())),
+                                       winsys::Trim(FormS(OnlinePwdEdit()->text())), error);
     basalt::CloseSplash();
     btnGetYZM->setEnabled(true);
+    PNGImageButtonEx1->setEnabled(true);
     if (!sent) {
         LoginInfoBox(error.empty() ? "手机验证码获取失败！" : error);
         return;
@@ -891,6 +960,7 @@ void Tfrm_Login::btnGetYZMClick() {
     YZMRequestTime = QDateTime::currentDateTime();
     WaitSeconds = VerificationWaitSeconds();
     btnGetYZM->setEnabled(false);
+    PNGImageButtonEx1->setEnabled(false);
     tmrGetYZM->start();
 }
 
@@ -900,6 +970,8 @@ void Tfrm_Login::tmrGetYZMTimer() {
     const bool person = LoginControlPage->isVisible() && btnPersonYZM->isVisibleTo(LoginControlPage);
     QPushButton* counting = person ? btnPersonYZM : btnGetYZM;
     counting->setText(QString("剩余%1秒").arg(WaitSeconds - elapsed));
+    // The mobile page's code button counts with the main page's.
+    if (!person) PNGImageButtonEx1->setText(counting->text());
     if (elapsed < WaitSeconds) return;
     tmrGetYZM->stop();
     if (person)
@@ -907,6 +979,10 @@ void Tfrm_Login::tmrGetYZMTimer() {
     else
         counting->setText(ViewInfo.btnGetYZM.caption.empty() ? QString("获取验证码") : FormQ(ViewInfo.btnGetYZM.caption));
     counting->setEnabled(true);
+    if (!person) {
+        PNGImageButtonEx1->setText("获取验证码");
+        PNGImageButtonEx1->setEnabled(true);
+    }
 }
 
 void Tfrm_Login::GenerateJTYZM() {

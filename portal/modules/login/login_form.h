@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTimer>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -28,7 +29,31 @@ class IOnlineLoginSeam;
 
 // Window messages the form posts to itself.
 inline constexpr int kLoginMsgAutoLogin = 2033;
+inline constexpr int kLoginMsgShowGuide = 2034;
 inline constexpr int kLoginMsgLocalFocus = 2035;
+inline constexpr int kLoginMsgLocalPwdFocused = 2036;
+
+// The value the portable companion device's installation writes under
+// EXECDEVICETYPE of the static configuration.
+inline constexpr char kTavrinDeviceMarker[] = "TAVRINUSBKEY";
+// True when the installation runs from the portable companion device.
+bool IsRunOnTavrinDevice();
+
+// The companion device's library as the login form uses it: the removal
+// notice (0 when the library accepted it) and the device's control window
+// (buffer: a parameter string). The module's device area sets them; unset,
+// the form says the device library is missing.
+struct TLoginTavrinDevice {
+    std::function<int(void* appWindow, std::function<void(const std::string&)> onRemoved)> udiskMonit;
+    std::function<int(void* appWindow, char* buffer, size_t size)> controlShow;
+};
+void SetLoginTavrinDevice(TLoginTavrinDevice device);
+
+// A field picture's two states (1 normal, 2 focused) and the current one.
+void SetLoginFieldPictures(QLabel* picture, const QPixmap& normal, const QPixmap& focused);
+int LoginFieldState(const QLabel* picture);
+// Colours of an edit's placeholder and of its typed text.
+void SetLoginEditLook(QLineEdit* edit, QRgb placeholder, QRgb typed);
 
 class Tfrm_Login : public QDialog {
     Q_OBJECT
@@ -40,6 +65,9 @@ public:
     // Published parts (names of the form's design).
     QWidget* Image321;
     QLabel* lbl_config;
+    QPushButton* btn_cfg_sys;
+    QLabel* lblTavrin;
+    QWidget* pnl_web;
     QLabel* img_user;
     QLabel* img_pwd;
     QLineEdit* edtOperatorID;
@@ -70,6 +98,9 @@ public:
     QCheckBox* chkLocaRemember;
     QPushButton* btnLogin;
     QLabel* lblCapsLocal;
+    QLabel* imgLocalUser;
+    QLabel* imgLocalPwd;
+    QLabel* imgMobileYZM;
     QLabel* imgNum[4];
     QTimer* tmFormInit;
     QTimer* tmrGetYZM;
@@ -81,6 +112,13 @@ public:
     QWidget* tsUser;
     QWidget* tsMobile;
     QWidget* tsCertificate;
+    // The mobile sub-page works like the main page's real-name mode: mobile
+    // number, password and SMS code, with the main page's handlers.
+    QLineEdit* edtMobileNo;
+    QLineEdit* edtMobilePwd;
+    QLineEdit* edtMobileYZM;
+    QPushButton* PNGImageButtonEx1;
+    QPushButton* btnMobileLogin;
     QLineEdit* edtName_GRYH;
     QLineEdit* edtPwd_GRYH;
     QLineEdit* edtPersonYZM;
@@ -125,6 +163,14 @@ public:
     // Caps Lock as last seen from the keys typed (a letter's case against
     // Shift, and the Caps Lock key itself).
     bool CapsLockOn = false;
+    // The companion device label is shown (and its guide offered).
+    bool CompanionLabelFlag = false;
+    bool TavrinWatchRegistered = false;
+    // The page of the web panel and how it is shown ("shell", "webengine",
+    // "none" without a display); empty before it was shown.
+    std::string WebPanelUrl;
+    std::string WebPanelKind;
+    int CornerClicks = 0;
 
     // Handlers.
     void FormShow();
@@ -175,6 +221,14 @@ public:
     void ShowLocalLoginTip(int kind);
     void RefreshPasswordTip();
     void CheckCapsLock();
+    void btn_cfg_sysClick();
+    void Image321MouseDown(QMouseEvent* e);
+    void WatchTavrinRemoval();
+    static void TavrinRemovedCallback(const std::string& text);
+    void ShowTavrinLoginGuide();
+    bool ShowTavrinControl();
+    void ClickFormCorner();
+    void SetRoundRegion(int cornerSize);
     bool IsRememberEffective() const;
     bool IsAutoLoginEffective() const;
     void LoadRememberedLogin();
@@ -209,6 +263,18 @@ private:
     void BuildRealNamePages();
     // Focus and clicks of the real-name controls; true when consumed.
     bool RealNameEvent(QObject* o, QEvent* e);
+    // Placeholder and picture state of the edits on focus; never consumes.
+    bool LoginEditFocusEvent(QObject* o, QEvent* e);
+    void ApplyDeviceAndWebView();
+    void ShowWebPanelPage();
+    void LocalPasswordFocused();
+    void FocusLocalPassword();
+    // The user, password and code edits of the real-name login in use: the
+    // mobile sub-page's while it shows, else the main page's.
+    bool MobilePageActive() const;
+    QLineEdit* OnlineUserEdit() const;
+    QLineEdit* OnlinePwdEdit() const;
+    QLineEdit* OnlineYZMEdit() const;
 
     std::shared_ptr<IOrvixAccountInterFace> account_;
     QPixmap background_;

@@ -3,6 +3,7 @@
 // events), the server's link pages and the bookkeeping after a server login.
 // Passwords go to the online login only; none is logged.
 #include <QButtonGroup>
+#include <QFocusEvent>
 #include <QPointer>
 
 #include "platform/basalt/config.h"
@@ -136,6 +137,20 @@ void Tfrm_Login::BuildRealNamePages() {
     lblLoadCAHelp = link(tsCertificate, "lblLoadCAHelp", "证书操作手册下载", 20, 150);
     lblResetCAPsw = link(tsCertificate, "lblResetCAPsw", "证书密码重置", 140, 150);
 
+    edtMobileNo = edit(tsMobile, "edtMobileNo", "手机号", 0);
+    edtMobilePwd = edit(tsMobile, "edtMobilePwd", kRealNamePwdTip, 40);
+    edtMobilePwd->setEchoMode(QLineEdit::Password);
+    edtMobileYZM = edit(tsMobile, "edtMobileYZM", "手机验证码", 80);
+    edtMobileYZM->setGeometry(20, 80, 130, 30);
+    PNGImageButtonEx1 = button(tsMobile, "PNGImageButtonEx1", "获取验证码", QRect(154, 80, 90, 30));
+    btnMobileLogin = button(tsMobile, "btnMobileLogin", "登录", QRect(20, 120, 224, 36));
+    connect(PNGImageButtonEx1, &QPushButton::clicked, this, [this] { btnGetYZMClick(); });
+    connect(btnMobileLogin, &QPushButton::clicked, this, [this] { sBtnLoginClick(); });
+
+    // The real-name edits' own tip and text colours.
+    for (QLineEdit* e : {edtName_GRYH, edtPwd_GRYH, edtPersonYZM, edtName_DWYH, edtPwd_DWYH})
+        SetLoginEditLook(e, qRgb(0xC8, 0xC8, 0xC8), qRgb(0x33, 0x33, 0x33));
+
     connect(rbUser, &QRadioButton::clicked, this, [this] { rbUserClick(); });
     connect(rbMobile, &QRadioButton::clicked, this, [this] { rbMobileClick(); });
     connect(rbCertificate, &QRadioButton::clicked, this, [this] { rbCertificateClick(); });
@@ -154,6 +169,14 @@ void Tfrm_Login::BuildRealNamePages() {
 bool Tfrm_Login::RealNameEvent(QObject* o, QEvent* e) {
     if (e->type() == QEvent::FocusIn && o == edtPwd_GRYH) {
         edtPwd_GRYHEnter();
+        return false;
+    }
+    if (e->type() == QEvent::FocusIn && o == edtPwd_DWYH) {
+        // Only a focus the user gave starts the corner click (the click
+        // itself must not start another).
+        auto reason = static_cast<QFocusEvent*>(e)->reason();
+        if (reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
+            QMetaObject::invokeMethod(this, [this] { ClickFormCorner(); }, Qt::QueuedConnection);
         return false;
     }
     if (e->type() != QEvent::MouseButtonRelease) return false;
@@ -251,6 +274,7 @@ void Tfrm_Login::edtPwd_GRYHEnter() {
         basalt::WriteLog(std::string("Tfrm_Login.edtPwd_GRYHEnter err :") + e.what());
     }
     edtPwd_GRYH->setFocus();
+    ClickFormCorner();
 }
 
 void Tfrm_Login::btnLogin_GRYHClick() {
@@ -440,5 +464,18 @@ bool Tfrm_Login::CompleteOnlineLogin(const std::string& modeName, bool withUserN
     SetLoginUserConfigParam("LoginInfo", "AuthMode", modeName);
     return true;
 }
+
+}  // namespace keelhub
+
+namespace keelhub {
+
+bool Tfrm_Login::MobilePageActive() const {
+    return LoginControlPage->isVisibleTo(this) && LoginControlPage->currentWidget() == tsAuthLogin &&
+           RealNameControlPage->currentWidget() == tsMobile;
+}
+
+QLineEdit* Tfrm_Login::OnlineUserEdit() const { return MobilePageActive() ? edtMobileNo : edtOperatorID; }
+QLineEdit* Tfrm_Login::OnlinePwdEdit() const { return MobilePageActive() ? edtMobilePwd : edtOperatorPwd; }
+QLineEdit* Tfrm_Login::OnlineYZMEdit() const { return MobilePageActive() ? edtMobileYZM : edtYZM; }
 
 }  // namespace keelhub

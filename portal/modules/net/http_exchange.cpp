@@ -60,8 +60,8 @@ THttpExchangeReply HttpExchange(const THttpRequest& request, const std::string& 
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, ExchangeCollectHeader);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &reply);
-    // The proxy's bypass list is not applied to these exchanges.
-    HttpCurlApplyProxy(curl, request.proxy, false);
+    // Hosts on the proxy's bypass list are reached directly, as by HttpGet.
+    HttpCurlApplyProxy(curl, request.proxy, true);
 
     CURLcode rc = curl_easy_perform(curl);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply.status);
