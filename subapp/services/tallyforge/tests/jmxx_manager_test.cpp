@@ -227,6 +227,52 @@ TEST_F(JmxxTest, TotalsPerReductionItemAndPerTreaty) {
     EXPECT_EQ(lines->Count(), 0);
 }
 
+TEST_F(JmxxTest, LoadersSplitByReportKindAndGroupDetailsIntoRecords) {
+    Income("ZCGZXJMXB", kAgent, "", "10_A'1", "0101", "300", "900");
+    Income("TSHYGZXJB", kAgent, "", "10_B2", "0106", "40", "400");
+    Income("ZCGZXJMXB", kAgent, "", "10_B2", "0101", "25", "400");
+    Detail(kAgent, "10_A'1", "0101", "", "SXA031900001", "0001", "200");
+    Detail(kAgent, "10_A'1", "0101", "", "SXA031900042", "0005013604", "100");
+    Detail(kAgent, "10_B2", "0106", "", "SXA031900001", "0001", "40", "201812", "TSHYJMSXB");
+    ASSERT_EQ(mgr->Init("201812", ""), 0);
+    struct Case {
+        const char* bblb;
+        int all, filled, unfilled, records;
+    };
+    for (const Case& c : {Case{"SB0603", 3, 2, 1, 2}, Case{"SB0611", 1, 1, 0, 1}, Case{"", 4, 3, 1, 3},
+                          Case{"SB0699", 0, 0, 0, 0}}) {
+        SCOPED_TRACE(c.bblb);
+        svc::Ref<svc::IJMSXItems> all, filled, unfilled;
+        svc::Ref<svc::IJMRecords> records;
+        ASSERT_EQ(mgr->LoadAllJMSXBySDYF("201812", all, c.bblb, nullptr), 0);
+        ASSERT_EQ(mgr->LoadFilledJMSX("201812", filled, c.bblb, nullptr), 0);
+        ASSERT_EQ(mgr->LoadUnFilledJMSX("201812", unfilled, c.bblb, nullptr), 0);
+        ASSERT_EQ(mgr->LoadAllRecord("201812", records, c.bblb, nullptr), 0);
+        EXPECT_EQ(all->Count(), c.all);
+        EXPECT_EQ(filled->Count(), c.filled);
+        EXPECT_EQ(unfilled->Count(), c.unfilled);
+        EXPECT_EQ(records->Count(), c.records);
+    }
+    svc::Ref<svc::IJMRecords> records;
+    ASSERT_EQ(mgr->LoadAllRecord("201812", records, "SB0603", nullptr), 0);
+    auto first = records->GetItem(0);
+    EXPECT_EQ(first->GetNsrItem()->GetNSRID(), "10_A'1");
+    EXPECT_EQ(first->GetJMSE(), JmMoney("300"));
+    EXPECT_EQ(first->GetJMSXItems()->Count(), 2);
+    // The unfilled row carries its income row's amount and no codes.
+    auto open = records->GetItem(1)->GetJMSXItems()->GetItem(0);
+    EXPECT_EQ(open->GetJMSX(), "");
+    EXPECT_EQ(open->GetJMSE(), JmMoney("25"));
+    // A condition on the name keeps that taxpayer's items only.
+    auto cond = mgr->NewJMSXQueryCondition();
+    cond->SetSDYF_Q("201812");
+    cond->SetSDYF_Z("201812");
+    cond->SetXM("李");
+    svc::Ref<svc::IJMSXItems> some;
+    ASSERT_EQ(mgr->LoadAllJMSX(cond.get(), some, "", nullptr), 0);
+    EXPECT_EQ(some->Count(), 2);
+}
+
 TEST_F(JmxxTest, SavingARecordReplacesOnlyThatCompanysDetails) {
     Income("FGZXJB", kAgent, "W1", "10_A'1", "0401", "100", "800");
     Detail(kAgent, "10_A'1", "0401", "W1", "SXA031900001", "0001", "100");
@@ -387,6 +433,30 @@ TEST_F(JmxxTest, ExportFillsTheTemplateAndAFailedSaveIsAFailure) {
     EXPECT_EQ(mgr->ExportObjects(items.get(), treaties.get(), dir.file("missing/dir/out.xlsx"), "SB0603"), -1);
     EXPECT_EQ(mgr->ExportObjects(mgr->NewJMSXItems().get(), mgr->NewSSXDItems().get(), file, ""), -1);
     EXPECT_EQ(mgr->GetLastError()->GetErrorMsg(), "减免事项和税收协定列表均为0。");
+}
+
+TEST_F(JmxxTest, TemplateCarriesTheValidCodePairsBesideTheSchedule) {
+    std::string tpl = svctest::LaidOutInstallation() + "DKDJ/Misc/Template/" + tallyforge::kJmxxImportTemplate;
+    std::string target = dir.file("template.xlsx");
+    ASSERT_EQ(mgr->ExportTemplate(tpl, target, nullptr), 0) << mgr->GetLastError()->GetErrorMsg();
+    auto excel = globalvars::GetExcelService();
+    excel->Reset();
+    ASSERT_TRUE(excel->OpenFile(target));
+    auto cells = excel->GetSheet()->GetCells();
+    EXPECT_EQ(cells->GetCellText(0, 0), "*报表类别");
+    EXPECT_EQ(cells->GetCellText(7, 0), "*减免税额");
+    const char* pairs[][4] = {{"SXA031999999", "稿酬所得减征", "0005129999", "稿酬减征"},
+                              {"SXA031900042", "残疾、孤老、烈属减征个人所得税", "0005013604", "残疾减征"},
+                              {"SXA031900001", "其他减免", "0001", "其他性质"}};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(cells->GetCellText(tallyforge::kJmxxLookupCol + c, tallyforge::kJmxxLookupRow + r), pairs[r][c]);
+    excel->Reset();
+    // A template that is not there: failure, and no half-made target.
+    std::string other = dir.file("other.xlsx");
+    EXPECT_EQ(mgr->ExportTemplate(dir.file("none.xlsx"), other, nullptr), -1);
+    EXPECT_EQ(mgr->GetLastError()->GetErrorMsg(), "减免事项附表模板下载失败，请重试！");
+    EXPECT_FALSE(std::filesystem::exists(other));
 }
 
 TEST_F(JmxxTest, MonthListReadsOnlyTheCurrentCompanysDeclarations) {
