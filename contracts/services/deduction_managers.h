@@ -4,7 +4,11 @@
 // operations are declared there as their callers need them.
 #pragma once
 
+#include "contracts/services/error_info.h"
 #include "contracts/services/interface.h"
+#include "contracts/services/jmxx_items.h"
+#include "contracts/services/string_list.h"
+#include "contracts/services/ui_service.h"
 #include "platform/winsys/money.h"
 
 namespace svc {
@@ -24,9 +28,89 @@ public:
     static constexpr const char* kIID = "{781AFD33-7C8F-4C8F-BA31-7E269213EEC0}";
 };
 
+// The reductions of the income rows: a month is prepared (Init) from the
+// income tables, then its details and treaty items are loaded, checked,
+// totalled, saved, imported and exported. Report kind: "SB0603", "SB0611"
+// or empty for both. Results 0 / -1 with the reason in GetLastError; a
+// null list argument is made and handed back. Every operation works on the
+// current withholding agent's rows.
 class IJMXXManager : public virtual IInterface {
 public:
     static constexpr const char* kIID = "{B7E141A8-EFD5-4E26-BC7F-95422C6F76D4}";
+    virtual Ref<IErrorInfo> GetLastError() = 0;
+    // Rebuilds the snapshots of the month ("AllCompany=1" covers every
+    // agent for this call only; "AutoCreateJMRecord=0" skips the default
+    // author's-remuneration details).
+    virtual int Init(const std::string& sdyf, const std::string& params) = 0;
+    virtual Ref<IJMSXItem> NewJMSXItem() = 0;
+    virtual Ref<IJMSXItems> NewJMSXItems() = 0;
+    virtual Ref<ISSXDItem> NewSSXDItem() = 0;
+    virtual Ref<ISSXDItems> NewSSXDItems() = 0;
+    virtual int LoadFilledJMSX(const std::string& sdyf, Ref<IJMSXItems>& items, const std::string& bblb,
+                               IProgressView* progress) = 0;
+    virtual int LoadUnFilledJMSX(const std::string& sdyf, Ref<IJMSXItems>& items, const std::string& bblb,
+                                 IProgressView* progress) = 0;
+    virtual int LoadAllJMSXBySDYF(const std::string& sdyf, Ref<IJMSXItems>& items, const std::string& bblb,
+                                  IProgressView* progress) = 0;
+    // Details whose income row has gone; empty for a month not prepared.
+    virtual int LoadNeedDelJMSX(const std::string& sdyf, Ref<IJMSXItems>& items, const std::string& bblb,
+                                IProgressView* progress) = 0;
+    virtual int LoadFilledSSXD(const std::string& sdyf, Ref<ISSXDItems>& items, const std::string& bblb,
+                               IProgressView* progress) = 0;
+    virtual int LoadUnFilledSSXD(const std::string& sdyf, Ref<ISSXDItems>& items, const std::string& bblb,
+                                 IProgressView* progress) = 0;
+    virtual int LoadAllSSXD(const std::string& sdyf, Ref<ISSXDItems>& items, const std::string& bblb,
+                            IProgressView* progress) = 0;
+    virtual int LoadNeedDelSSXD(const std::string& sdyf, Ref<ISSXDItems>& items, const std::string& bblb,
+                                IProgressView* progress) = 0;
+    virtual int LoadAllData(const std::string& sdyf, Ref<IJMSXItems>& jmsxItems, Ref<ISSXDItems>& ssxdItems,
+                            const std::string& bblb, IProgressView* progress) = 0;
+    // One detail row inserted.
+    virtual int SaveJMSX(IJMSXItem* item) = 0;
+    virtual int SaveSSXD(ISSXDItem* item) = 0;
+    // Removes, in one transaction, the details and treaty rows of the
+    // prepared month whose income row has gone.
+    virtual int DeleteUseLessData(const std::string& sdyf) = 0;
+    // "JMSXDM=..;JMXZDM=..;JMRS=..;JMSEHJ= 0.00;" per code pair.
+    virtual int JMSXHJ(const std::string& sdyf, Ref<IStringList>& lines, const std::string& bblb) = 0;
+    virtual int SSXDHJ(const std::string& sdyf, Ref<IStringList>& lines, const std::string& bblb) = 0;
+    // True when every income row of the month has its details and they add
+    // up; changes nothing.
+    virtual bool CheckFilled(const std::string& sdyf, const std::string& bblb) = 0;
+    virtual int ExportObjects(IJMSXItems* jmsxItems, ISSXDItems* ssxdItems, const std::string& fileName,
+                              const std::string& bblb) = 0;
+    // The months from the latest declaration (or the current month) down to
+    // the earliest, newest first.
+    virtual void JMXXSDYFList(Ref<IStringList>& months) = 0;
+    virtual Ref<IJMRecord> NewJMRecord() = 0;
+    virtual Ref<IJMRecords> NewJMRecords() = 0;
+    virtual int LoadAllRecord(const std::string& sdyf, Ref<IJMRecords>& records, const std::string& bblb,
+                              IProgressView* progress) = 0;
+    // Replaces the income row's details by the record's, in one transaction.
+    virtual int SaveJMSX(IJMRecord* record) = 0;
+    // The quota of the reduction for the disabled, lonely elderly and
+    // martyrs' families; 0 passes.
+    virtual int Verify(IJMRecord* record) = 0;
+    virtual int LoadAllJMSX(IJMSXQueryCondition* condition, Ref<IJMSXItems>& items, const std::string& bblb,
+                            IProgressView* progress) = 0;
+    virtual Ref<IJMSXQueryCondition> NewJMSXQueryCondition() = 0;
+    virtual int LoadJMSX(IJMSXQueryCondition* condition, Ref<IJMSXItems>& items, IProgressView* progress) = 0;
+    virtual int SSXDHJ_SJ(const std::string& sdyf, Ref<IStringList>& lines, const std::string& bblb) = 0;
+    virtual int SaveJMSXItems(IJMRecords* records, IProgressView* progress) = 0;
+    // Merges records of one income row, checks them and removes the failing
+    // ones from the list; msg holds one line per problem.
+    virtual void VerifyJMRecords(Ref<IJMRecords>& records, std::string& msg) = 0;
+    virtual void GetSDXMMC(IJMRecord* record, std::string& name) = 0;
+    virtual int SaveJMRecords(Ref<IJMRecords>& records, const std::string& params) = 0;
+    // Reads a filled import template; accepted records per report kind, the
+    // per-row report (GBK ".~tmp" file) under error code 2.
+    virtual int ImportJMSXsFromFile(const std::string& fileName, Ref<IJMRecords>& records0603,
+                                    Ref<IJMRecords>& records0611, IProgressView* progress) = 0;
+    virtual int ExportTemplate(const std::string& templateFile, const std::string& targetFile,
+                               IProgressView* progress) = 0;
+    virtual bool CheckJMXXExist(const std::string& sdxm) = 0;
+    // tableName: "KJSDSJMSXB" or "TSHYJMSXB"; any other name answers false.
+    virtual bool CheckJMXXExist(const std::string& sdxm, const std::string& tableName) = 0;
 };
 
 class IZBXSYJKBXManager : public virtual IInterface {

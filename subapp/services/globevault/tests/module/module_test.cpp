@@ -15,6 +15,7 @@
 #include "contracts/services/page_info.h"
 #include "contracts/services/service_factory.h"
 #include "contracts/services/service_protocol.h"
+#include "contracts/services/tax_plan.h"
 #include "subapp/services/svcbase/service_locator.h"
 #include "subapp/services/svcbase/testing/started_modules.h"
 
@@ -54,6 +55,13 @@ TEST_F(GlobevaultModule, ClassesByGuidAndExportsByName) {
     svc::Ref<svc::IInterface> none;
     EXPECT_FALSE(factory_->CreateService("{00000000-1111-2222-3333-444444444444}", svc::IErrorInfo::kIID, none));
     EXPECT_FALSE(none);
+}
+
+TEST_F(GlobevaultModule, TaxPlanningEngineIsServedByItsGuid) {
+    auto engine = Create<svc::ITaxPlanEngine>();
+    ASSERT_TRUE(engine) << factory_->GetLastErrorMsg();
+    EXPECT_EQ(engine->GetTaxPlans()->GetCount(), 5);
+    EXPECT_EQ(engine->GetFulfillLimitPlan()->GetPlanName(), "用足法定减除费用限额");
 }
 
 }  // namespace

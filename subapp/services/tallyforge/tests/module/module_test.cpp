@@ -73,4 +73,11 @@ TEST_F(TallyforgeModule, ManagersOfLaterWorkFailClearly) {
     EXPECT_EQ(tax->GetSDXMTextByBBLB("SB0639", ",", "'", "'"), "");
 }
 
+TEST_F(TallyforgeModule, ReductionManagerIsTheModulesAndSharedByEveryCaller) {
+    auto first = svcbase::GetJMXXManager();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(svcbase::GetJMXXManager().get(), first.get());
+    EXPECT_TRUE(first->NewJMRecord()->GetJMSXItems());
+}
+
 }  // namespace
