@@ -273,6 +273,36 @@ TEST_F(NonWageItemTest, TransferIncidentalAndOtherIncomeAtTheirRates) {
     }
 }
 
+TEST_F(NonWageItemTest, PropertyTransfersDeductCostFeesAndInvestmentBeforeTwentyPercent) {
+    struct Case {
+        const char *code, *income, *cost, *fees, *investment, *ynssde, *ynse;
+    };
+    const Case cases[] = {
+        {"0902", "500000", "300000", "10000", "0", "190000", "38000"},
+        {"0902", "300000", "300000", "0", "0", "0", "0"},            // nothing left to tax
+        {"0906", "100000", "50000", "1000", "9000", "40000", "8000"},
+        {"0906", "100000", "50000", "0", "60000", "0", "0"},
+        {"0907", "10000.03", "0", "0", "0", "10000.03", "2000.01"},
+        {"0999", "10000.02", "0", "0", "0", "10000.02", "2000"},     // 2,000.004 to the cent
+        {"0999", "8000", "5000", "1000", "0", "2000", "400"},
+    };
+    for (const auto& c : cases) {
+        svc::Ref<TTaxItemCCZR> item;
+        const std::string code = c.code;
+        if (code == "0902") item = Row<tallyforge::TTaxItemFWZR>(c.code, c.income);
+        else if (code == "0906") item = Row<tallyforge::TTaxItemGQZR>(c.code, c.income);
+        else if (code == "0907") item = Row<tallyforge::TTaxItemGPZR>(c.code, c.income);
+        else item = Row<tallyforge::TTaxItemQTZR>(c.code, c.income);
+        item->CCYZ = NwMoney(c.cost);
+        item->YXKCSF = NwMoney(c.fees);
+        if (auto equity = dynamic_cast<tallyforge::TTaxItemGQZR*>(item.get())) equity->QTTZDK = NwMoney(c.investment);
+        ASSERT_EQ(item->CalcTax(""), 0) << c.code << item->GetLastError()->GetErrorMsg();
+        EXPECT_EQ(item->YNSSDE, NwMoney(c.ynssde)) << c.code << " " << c.income;
+        EXPECT_EQ(item->YNSE, NwMoney(c.ynse)) << c.code << " " << c.income;
+        EXPECT_EQ(item->SL, NwMoney("20")) << c.code;
+    }
+}
+
 TEST_F(NonWageItemTest, AuctionTaxesAtTheRateItsVoucherAllows) {
     auto item = Row<TTaxItemPMSD>("0905", "10000");
     item->SL = NwMoney("20");
