@@ -5,10 +5,13 @@
 // with "_" taken as itself.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "contracts/services/excel_service.h"
 #include "platform/winsys/text.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/svcbase/shared_objects.h"
+#include "subapp/services/svcbase/testing/host_scripts.h"
 #include "subapp/services/svcbase/view_accessors.h"
 #include "subapp/services/tallyforge/tests/nonwage_fixture.h"
 
@@ -130,6 +133,37 @@ TEST_F(RestrictedStockManagerTest, SavedRowsKeepTheirPriceAndLoadByAccount) {
     EXPECT_EQ(load(), "");
     c->DoClear(false);
     EXPECT_EQ(c->GetZJZHH(), "");
+}
+
+TEST_F(RestrictedStockManagerTest, PrintsWithTheirOwnTemplates) {
+    auto items = manager_->CreateTaxItems();
+    ASSERT_EQ(Import(Workbook({Row("110101199001011234", "AB1", "贵州茅台", "12.3456", "1000")}), items.get(), true), 0);
+    ASSERT_EQ(items->GetCount(), 1);
+    svctest::PlatformScript script;
+    ASSERT_TRUE(script);
+    script->SetAnswer("PrintReport", "1");
+    auto info = manager_->CreatePrintInfo();
+    info->SetItems(svc::QueryIntf<svc::IItems>(items.get()).get());
+    ASSERT_EQ(manager_->PrintObjects(info.get(), "", nullptr), 0) << manager_->GetLastError()->GetErrorMsg();
+    // A per-code non-wage manager prints with the template named after its columns.
+    svc::Ref<tallyforge::TTaxLWBCSDManager> labour(new tallyforge::TTaxLWBCSDManager());
+    ASSERT_EQ(labour->Init(0), 0) << labour->GetLastError()->GetErrorMsg();
+    svc::Ref<svc::ITaxItem> row;
+    ASSERT_EQ(labour->NewTaxItem(row, "0401"), 0);
+    ASSERT_EQ(labour->UpdateNsrInfo("1001", row.get(), 0, true), 0);
+    auto rows = labour->CreateTaxItems();
+    rows->AddTaxItem(row.get());
+    info->SetItems(svc::QueryIntf<svc::IItems>(rows.get()).get());
+    ASSERT_EQ(labour->PrintObjects(info.get(), "", nullptr), 0) << labour->GetLastError()->GetErrorMsg();
+    auto calls = script->Calls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].rfind("PrintReport|Taxreport.rav|rpt_xsg.xml|PrinterSet.xml|", 0), 0u) << calls[0];
+    EXPECT_NE(calls[0].find("rowcount=1"), std::string::npos) << calls[0];
+    EXPECT_EQ(calls[1].rfind("PrintReport|Taxreport.rav|rpt_LWBCSD.xml|PrinterSet.xml|", 0), 0u) << calls[1];
+    // The templates ship with the installation.
+    const std::string reports = svctest::LaidOutInstallation() + "DKDJ/Report/";
+    for (const char* file : {"Taxreport.rav", "rpt_xsg.xml", "rpt_LWBCSD.xml", "rpt_FGZXJB.xml"})
+        EXPECT_TRUE(std::filesystem::exists(reports + file)) << reports + file;
 }
 
 }  // namespace
