@@ -76,7 +76,9 @@ std::vector<IncomeTable> IncomeTables() {
         {"TQTXBTB", ItemBase() + WageBase() + Cols{{"FTYFS", F}} + Of(M, {"YJBTE", "YJYNSSDE", "QT"})},
         {"XSGZRSDB", ItemBase() + Of(T, {"ZQZH", "ZJZHH", "GPMC", "GPDM"}) + Cols{{"ZRGS", F}} +
                          Of(M, {"MGJSJG", "XSGYZ", "HLSF", "YZSFHJ"})},
-        {"FGZXJB", ItemBase() + WageBase() + Insurance() + Of(F, {"SFTGCCYZPZ", "FTYFS", "SYGS"}) + Of(M, {"CCYZ"})},
+        // Non-wage incomes: the columns of every non-wage item class (0401 to 9999).
+        {"FGZXJB", ItemBase() + WageBase() + Insurance() + Of(F, {"SFTGCCYZPZ", "FTYFS", "SYGS"}) + Of(M, {"CCYZ"}) +
+                       Of(M, {"LJSRE", "XDSL", "QTTZDK"}) + Of(F, {"CGYFS", "NCXYS"})},
     };
 }
 

@@ -41,7 +41,9 @@ int TaxRegistryIndex(const std::vector<TaxRegistryEntry>& list, const std::strin
 // their units started in; codes not in the list follow in start order.
 int TaxFamilyRank(const std::string& code) {
     static const char* const order[] = {"0101", "0102", "0103", "0104", "0107", "0108", "0109", "0110",
-                                        "0111", "0112", "0113", "0106", "0904"};
+                                        "0111", "0112", "0113", "0106", "0904",
+                                        "0401", "0501", "0601", "0701", "0801", "0901", "0905", "1001",
+                                        "9901", "0802", "0803", "0902", "0906", "0907", "0999", "9999"};
     for (size_t i = 0; i < std::size(order); ++i)
         if (code == order[i]) return static_cast<int>(i);
     return static_cast<int>(std::size(order));

@@ -11,6 +11,7 @@
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/svcbase/service_module.h"
 #include "subapp/services/svcbase/view_accessors.h"
+#include "subapp/services/tallyforge/nonwage_manager.h"
 #include "subapp/services/tallyforge/tax_error_info.h"
 #include "subapp/services/tallyforge/tax_item_managers.h"
 #include "subapp/services/tallyforge/tax_item_registry.h"
@@ -192,7 +193,20 @@ std::string TTaxService::GetSDXMTextByBBLB(const std::string& bblb, const std::s
 svc::Ref<svc::ITaxItemManager> TTaxService::GetTaxKJSBManager() { return NotProvided("扣缴所得税报告表"); }
 svc::Ref<svc::ITaxItemManager> TTaxService::GetTaxKJSBManager_China() { return NotProvided("扣缴所得税报告表（境内人员）"); }
 svc::Ref<svc::ITaxItemManager> TTaxService::GetTaxKJSBManager_Foreign() { return NotProvided("扣缴所得税报告表（境外人员）"); }
-svc::Ref<svc::ITaxItemManager> TTaxService::GetTaxFGZXJManager() { return NotProvided("非工资薪金所得"); }
+// The ten-code non-wage manager, present when the non-wage family registered its codes.
+svc::Ref<svc::ITaxItemManager> TTaxService::GetTaxFGZXJManager() {
+    std::lock_guard lock(mutex_);
+    const svc::ClassRef* itemClass = nullptr;
+    const svc::ClassRef* managerClass = nullptr;
+    if (GetTaxItemClass("0401", itemClass, managerClass) != 0) return NotProvided("非工资薪金所得");
+    const svc::ClassRef* cls = svc::ClassOf<TTaxFGZXJManager>();
+    std::string key(cls->ClassName());
+    if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+    auto manager = svc::QueryIntf<svc::ITaxItemManager>(svc::Ref<svc::IInterface>::Attach(cls->CreateInstance()));
+    if (!manager) return NotProvided("非工资薪金所得");
+    cache_.emplace(key, manager);
+    return manager;
+}
 svc::Ref<svc::IInterface> TTaxService::GetTaxCZTFManager() {
     NotProvided("财政统发工资");
     return {};

@@ -68,7 +68,8 @@ TEST_F(TallyforgeModule, ManagersOfLaterWorkFailClearly) {
     ASSERT_TRUE(tax);
     EXPECT_FALSE(tax->GetTaxKJSBManager());
     EXPECT_NE(tax->GetLastError()->GetErrorMsg().find("未提供"), std::string::npos);
-    EXPECT_FALSE(tax->GetTaxLWBCSDManager());
+    EXPECT_FALSE(tax->GetTaxKJSBManager_China());
+    EXPECT_FALSE(tax->GetTaxCZTFManager());
     EXPECT_FALSE(tax->GetManagerBySDXM(""));
     EXPECT_EQ(tax->GetSDXMTextByBBLB("SB0639", ",", "'", "'"), "");
 }
@@ -78,6 +79,20 @@ TEST_F(TallyforgeModule, ReductionManagerIsTheModulesAndSharedByEveryCaller) {
     ASSERT_TRUE(first);
     EXPECT_EQ(svcbase::GetJMXXManager().get(), first.get());
     EXPECT_TRUE(first->NewJMRecord()->GetJMSXItems());
+}
+
+TEST_F(TallyforgeModule, NonWageAndRestrictedShareManagersComeFromTheModule) {
+    auto tax = svcbase::GetTaxService();
+    ASSERT_TRUE(tax);
+    auto labour = tax->GetTaxLWBCSDManager();
+    ASSERT_TRUE(labour) << tax->GetLastError()->GetErrorMsg();
+    EXPECT_EQ(labour->GetSDXMList(), "0401");
+    auto all = tax->GetTaxFGZXJManager();
+    ASSERT_TRUE(all) << tax->GetLastError()->GetErrorMsg();
+    EXPECT_EQ(all->GetSDXMList(), "0401,0501,0601,0701,0801,0901,0905,1001,9901,9999");
+    auto shares = tax->GetTaxXSGManager();
+    ASSERT_TRUE(shares) << tax->GetLastError()->GetErrorMsg();
+    EXPECT_EQ(shares->GetSDXMList(), "0904");
 }
 
 }  // namespace
