@@ -6,6 +6,7 @@
 
 #include "platform/basalt/config.h"
 #include "platform/basalt/frame.h"
+#include "platform/orvixlib/orvix_config.h"
 #include "platform/orvixlib/orvix_state.h"
 #include "portal/shell/app/app_init_frame.h"
 #include "portal/shell/app/program_entry.h"
@@ -34,7 +35,13 @@ TAutoLoginValues g_wiringLogin;
 
 void WireStartupServices() {
     TStartupServices& s = GetAppInitFrame().Services();
-    s.LoadBaseAppContainerInfo = [](std::string& error) { return GetAppContainer().LoadBaseAppContainerInfo(error); };
+    s.LoadBaseAppContainerInfo = [](std::string& error) {
+        // The edition the company selection branches on: [StaticInfo] AppType
+        // of OrvixStatic.cfg, the single-company edition "10" without one.
+        std::string edition = orvix::GetOrvixStaticParam("AppType", "10").substr(0, 5);
+        basalt::SetAppVerTypeCode(edition.empty() ? "10" : edition);
+        return GetAppContainer().LoadBaseAppContainerInfo(error);
+    };
     s.LoadAppContainerInfo = [](int initValue, std::string& error) {
         GetAppContainer().FrameInnerVer = GetPortalVerType(orvix::GetAppPath());
         return GetAppContainer().LoadAppContainerInfo(std::to_string(initValue), error);

@@ -2,7 +2,8 @@
 // remembered login with the right password passes the login step, a wrong
 // one opens the login form instead, the fixed account's ignore-login flag
 // does not replace the password check, and no password or token is left in the
-// logs or temporary files of those runs.
+// logs or temporary files of those runs. With a company in the account store
+// the start goes on through the company selection to the main frame.
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
@@ -22,6 +23,8 @@ namespace fs = std::filesystem;
 constexpr char kRightPassword[] = "Right#4711";
 // The account store's key as existing account databases carry it.
 constexpr char kAccountDbKey[] = "Quelbin6275";
+// The portal database's key as the installation's connection file names it.
+constexpr char kPortalDbKey[] = "Mirova-Portal-2026";
 
 std::string Md5Hex(const std::string& text) {
     unsigned char d[EVP_MAX_MD_SIZE];
@@ -53,6 +56,20 @@ public:
         sqldb::Database db(Root() + "Data/OrvixAccount.db", kAccountDbKey, false);
         db.Exec("UPDATE UC_Account SET password=? WHERE account='admin'", {Md5Hex(password)});
     }
+    // A company in the account store and its row in the portal database, as
+    // the add-company guide leaves them; answers its QYID.
+    std::string AddCompany(const std::string& nsrsbh, const std::string& name, const std::string& region) {
+        std::string qyid;
+        {
+            sqldb::Database db(Root() + "Data/OrvixAccount.db", kAccountDbKey, false);
+            db.Exec("INSERT INTO UC_COMPANY(nsrsbh,qymc,qytype,ssdxzqhdm) VALUES(?,?,'10',?)", {nsrsbh, name, region});
+            qyid = std::to_string(db.LastInsertRowId());
+        }
+        sqldb::Database portalDb(Root() + "Data/MainApp.db", kPortalDbKey, false);
+        portalDb.Exec("INSERT INTO Orvix_QYKZXX(QYID,QYSBH,QYMC,XZQHDM) VALUES(?,?,?,?)",
+                      {std::stoll(qyid), nsrsbh, name, region});
+        return qyid;
+    }
     // Every file of the logs and temporary folders holding the text.
     std::vector<std::string> FilesHolding(const std::string& text) const {
         std::vector<std::string> found;
@@ -80,8 +97,8 @@ TEST(ShellLoginTest, RememberedRightPasswordPassesTheLoginStepAndAWrongOneOpensT
     EXPECT_EQ(install.Log().find("16 LoadLoginForm consume："), std::string::npos) << install.Log();
 
     install.SetAdminPassword(kRightPassword);
-    // Past the login the start stops at the next module call this build
-    // does not provide yet; the test ends the program there.
+    // Past the login the start goes on to the company guide (the store has
+    // no company yet); the test ends the program there.
     pid = install.Start({"FrameCode=A01"}, 0);
     EXPECT_TRUE(install.WaitForLog("16 LoadLoginForm consume：", 40000)) << install.Log();
     ::kill(pid, SIGKILL);
@@ -92,6 +109,37 @@ TEST(ShellLoginTest, RememberedRightPasswordPassesTheLoginStepAndAWrongOneOpensT
 
     EXPECT_TRUE(install.FilesHolding(kRightPassword).empty()) << install.FilesHolding(kRightPassword)[0];
     EXPECT_TRUE(install.FilesHolding(Md5Hex(kRightPassword)).empty());
+}
+
+TEST(ShellLoginTest, AfterTheLoginTheStoredCompanyBecomesCurrentAndTheMainFrameOpens) {
+    LoginInstall install;
+    install.RememberAdmin(kRightPassword);
+    // A first run makes the account store and the portal database.
+    pid_t pid = install.Start({"FrameCode=A01"}, 0);
+    ASSERT_TRUE(install.WaitForLog("Tfrm_Login.FormShow", 40000)) << install.Log();
+    ::kill(pid, SIGKILL);
+    ShellInstall::Wait(pid, 5000);
+    install.SetAdminPassword(kRightPassword);
+    const std::string qyid = install.AddCompany("91110108MA01TEST9X", "O'Neil 商贸", "1101");
+    fs::remove_all(install.Root() + "Log");
+    fs::create_directories(install.Root() + "Log");
+
+    auto r = install.Run({"FrameCode=A01"}, 1500, {}, 60000);
+    ASSERT_FALSE(r.timedOut) << install.Log();
+    const std::string log = install.Log();
+    size_t at = 0;
+    for (const char* line : {"16 LoadLoginForm consume：", "19 FrameLoadSelectCompany consume：",
+                             "21 InitGlobalCompanyInfo consume：", "30 InitMainFrame consume：",
+                             "Harrowport.MessageLoop begin"}) {
+        at = log.find(line, at);
+        ASSERT_NE(at, std::string::npos) << line << "\n" << log;
+    }
+    // The company bag holds the stored company once it is current.
+    EXPECT_NE(log.find("InitGlobalCompanyInfo QYID:[" + qyid +
+                       "] QYSBH:[91110108MA01TEST9X] QYMC:[O'Neil 商贸] XZQHDM:[1101]"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("[7001700"), std::string::npos) << log;
 }
 
 TEST(ShellLoginTest, TheIgnoreLoginFlagOfTheFixedAccountStillNeedsTheRightPassword) {

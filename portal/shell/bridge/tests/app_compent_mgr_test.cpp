@@ -57,7 +57,7 @@ TEST(AppCompentMgrTest, MissingModuleOrExportIsACodedFailure) {
         bool placeRecorder;
         const char* listedFile;
         const char* garbageFile;  // written as Modules/Keelhub.so
-        bool realModule;          // the built module library, which lacks the company selection
+        bool realModule;          // a real library of the build that is not the module library
         const char* expected;
     } cases[] = {
         {"not listed", true, "", nullptr, false, "[70017001]没有找到模块文件[模块代码01099未登记]！"},
@@ -74,12 +74,11 @@ TEST(AppCompentMgrTest, MissingModuleOrExportIsACodedFailure) {
             std::fclose(f);
         }
         if (c.realModule)
-            std::filesystem::create_symlink(winsys::IncludeTrailingSlash(testkit::DistDir()) + "Modules/Keelhub.so",
+            std::filesystem::create_symlink(winsys::IncludeTrailingSlash(testkit::DistDir()) + "Contracts.so",
                                             install.Root() + "Modules/Keelhub.so");
         TAppCompentMgr mgr;
         std::string params = "pamCZY_DM=op7", error;
-        // The built module library has the login exports by now; the company
-        // selection is the call it still lacks.
+        // A library that loads but lacks the export: the call is refused.
         EXPECT_FALSE(c.realModule ? mgr.LoadSelectCompanyForm(params, error, false) : mgr.LoadLoginForm(params, error));
         EXPECT_NE(error.find(c.expected), std::string::npos) << error;
         EXPECT_EQ(params, "pamCZY_DM=op7");

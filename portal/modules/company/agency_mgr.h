@@ -1,0 +1,127 @@
+// The main entity a user works for in the multi-company and agency editions:
+// an agency (TAgentImp, kept in the company bag under "DLJGXX") or an
+// accounting user (TAccountIngImp, under "GRDLXX"), loaded and saved through
+// the account service, with the entity's company list.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "contracts/values/object.h"
+#include "portal/common/company_records.h"
+
+namespace keelhub {
+
+class TCompanyListMgr;
+
+class TBaseAgencyMgr : public portal::TObject {
+public:
+    virtual std::string GetID() const = 0;
+    virtual std::string GetCode() const = 0;
+    virtual void SetCode(const std::string& v) = 0;
+    virtual std::string GetName() const = 0;
+    virtual void SetName(const std::string& v) = 0;
+    virtual std::string GetTaxOffice() const = 0;
+    virtual void SetTaxOffice(const std::string& v) = 0;
+    virtual std::string GetRegion() const = 0;
+    virtual void SetRegion(const std::string& v) = 0;
+    virtual std::string GetLegalPerson() const = 0;
+    virtual void SetLegalPerson(const std::string& v) = 0;
+    virtual std::string GetPhone() const = 0;
+    virtual void SetPhone(const std::string& v) = 0;
+    virtual std::string GetPostCode() const = 0;
+    virtual void SetPostCode(const std::string& v) = 0;
+    virtual std::string GetAddress() const = 0;
+    virtual void SetAddress(const std::string& v) = 0;
+    virtual std::string GetReserved() const = 0;
+    virtual void SetReserved(const std::string& v) = 0;
+    virtual int GetCompanyCount() = 0;
+    virtual std::string GetParam(const std::string& key) const = 0;
+    virtual void SetParam(const std::string& key, const std::string& value) = 0;
+    virtual bool Save() = 0;
+    virtual bool DeleteAgencyCompany(const std::string& qyid) = 0;
+    virtual bool QueryCompanies(const std::string& taxFilter, const std::string& nameFilter,
+                                std::vector<portal::TCompanyMainInfo>& out) = 0;
+    virtual bool Load(const std::string& id) = 0;
+    virtual bool Reload() = 0;
+    // Lines "qyid=..;nsrsbh=..;qymc=..".
+    virtual bool GetCompanyList(std::vector<std::string>& lines) = 0;
+};
+
+class TBaseAgencyMgrImpl : public TBaseAgencyMgr {
+public:
+    ~TBaseAgencyMgrImpl() override;
+
+    std::string GetID() const override { return id_; }
+    std::string GetCode() const override { return code_; }
+    void SetCode(const std::string& v) override { code_ = v; }
+    std::string GetName() const override { return name_; }
+    void SetName(const std::string& v) override { name_ = v; }
+    std::string GetTaxOffice() const override { return taxOffice_; }
+    void SetTaxOffice(const std::string& v) override { taxOffice_ = v; }
+    std::string GetRegion() const override { return region_; }
+    void SetRegion(const std::string& v) override { region_ = v; }
+    std::string GetLegalPerson() const override { return legalPerson_; }
+    void SetLegalPerson(const std::string& v) override { legalPerson_ = v; }
+    std::string GetPhone() const override { return phone_; }
+    void SetPhone(const std::string& v) override { phone_ = v; }
+    std::string GetPostCode() const override { return postCode_; }
+    void SetPostCode(const std::string& v) override { postCode_ = v; }
+    std::string GetAddress() const override { return address_; }
+    void SetAddress(const std::string& v) override { address_ = v; }
+    std::string GetReserved() const override { return reserved_; }
+    void SetReserved(const std::string& v) override { reserved_ = v; }
+    int GetCompanyCount() override;
+    std::string GetParam(const std::string& key) const override;
+    void SetParam(const std::string& key, const std::string& value) override;
+    bool Save() override { return true; }
+    bool DeleteAgencyCompany(const std::string& qyid) override;
+    bool QueryCompanies(const std::string& taxFilter, const std::string& nameFilter,
+                        std::vector<portal::TCompanyMainInfo>& out) override;
+    bool Reload() override;
+    bool GetCompanyList(std::vector<std::string>& lines) override;
+
+    // The last account-service message of Save.
+    const std::string& ErrorText() const { return error_; }
+
+protected:
+    explicit TBaseAgencyMgrImpl(bool readAgencyType) : readAgencyType_(readAgencyType) {}
+    TCompanyListMgr& Companies();
+    // Shared ending of Load: publishes the name as the agency information.
+    void FinishLoad();
+    virtual bool IsAccounting() const = 0;
+
+    std::string id_, code_, name_, taxOffice_, region_, legalPerson_, phone_, postCode_, address_, reserved_;
+    std::string error_;
+    std::string params_;
+    bool readAgencyType_;
+    std::unique_ptr<TCompanyListMgr> companies_;
+};
+
+class TAgentImp : public TBaseAgencyMgrImpl {
+public:
+    explicit TAgentImp(const std::string& id);
+    bool Load(const std::string& id) override;
+    // Sends the tax office under "ssgsswjgdm", the key Load reads.
+    bool Save() override;
+
+protected:
+    bool IsAccounting() const override { return false; }
+};
+
+class TAccountIngImp : public TBaseAgencyMgrImpl {
+public:
+    explicit TAccountIngImp(const std::string& id);
+    bool Load(const std::string& id) override;
+    bool Save() override;
+
+protected:
+    bool IsAccounting() const override { return true; }
+};
+
+// Published name of the main entity and whether an agency is present
+// (Basalt's agency information), kept in the main-frame bag.
+void SetgsAgencyInfo(const std::string& name);
+std::string GetgsAgencyInfo();
+
+}  // namespace keelhub

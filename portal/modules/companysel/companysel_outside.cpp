@@ -1,0 +1,96 @@
+// The slots of the routines other areas lend the company selection, and
+// their fallbacks while an area has not installed one.
+#include "portal/modules/companysel/companysel_outside.h"
+
+#include <mutex>
+
+#include "contracts/values/func_params.h"
+#include "platform/basalt/log.h"
+#include "portal/modules/company/company_mgr_binding.h"
+
+namespace keelhub {
+namespace {
+
+std::mutex g_companySelOutsideLock;
+TCompanySelOutside g_companySelOutside;
+
+TCompanySelOutside CompanySelOutsideCopy() {
+    std::lock_guard<std::mutex> lock(g_companySelOutsideLock);
+    return g_companySelOutside;
+}
+
+void CompanySelMissing(const char* what) { basalt::WriteDebugLog(std::string("[companysel]") + what + "未提供"); }
+
+}  // namespace
+
+void SetCompanySelOutside(TCompanySelOutside outside) {
+    std::lock_guard<std::mutex> lock(g_companySelOutsideLock);
+    g_companySelOutside = std::move(outside);
+}
+
+TCompanySelOutside GetCompanySelOutside() { return CompanySelOutsideCopy(); }
+
+bool CompanySelSyncCompanyData(std::string& message) {
+    auto o = CompanySelOutsideCopy();
+    if (!o.syncCompanyData) {
+        CompanySelMissing("企业同步(DoSyncCompanyData)");
+        message = "企业同步未提供";
+        return false;
+    }
+    return o.syncCompanyData(message);
+}
+
+int CompanySelCheckUpgrade(const std::string& request, std::string& answer, std::string& message) {
+    auto o = CompanySelOutsideCopy();
+    if (o.checkUpgrade) return o.checkUpgrade(request, answer, message);
+    // The module library's own export, bound by name: a 5,120-byte answer
+    // buffer (holding the request going in) and a 102,400-byte message buffer.
+    portal::TParamsBuffer answerBuffer(request, 5120), messageBuffer("", 102400);
+    if (!answerBuffer.Data() || !messageBuffer.Data()) {
+        message = "内存分配不足";
+        return -1;
+    }
+    const int r = GetCompanyMgrBinding().CallCheckUpgrade(answerBuffer.Data(), answerBuffer.Size(),
+                                                          messageBuffer.Data(), messageBuffer.Size());
+    answer = answerBuffer.Text();
+    message = portal::GetFuncParamsValue(messageBuffer.Text(), "ResultMsgStr");
+    if (message.empty()) message = messageBuffer.Text();
+    return r;
+}
+
+int CompanySelUpgradeApp(const std::string& params) {
+    auto o = CompanySelOutsideCopy();
+    if (o.upgradeApp) return o.upgradeApp(params);
+    portal::TParamsBuffer buffer(params, 51200);
+    if (!buffer.Data()) {
+        basalt::WriteDebugLog("内存分配不足,请求退出!");
+        return -1;
+    }
+    return GetCompanyMgrBinding().CallUpgradeApp(buffer.Data(), buffer.Size());
+}
+
+bool CompanySelTavrinSyncEnabled() {
+    auto o = CompanySelOutsideCopy();
+    return o.isTavrinCompanySyncEnabled && o.isTavrinCompanySyncEnabled();
+}
+
+bool CompanySelReadTavrinTaxpayer(std::string& params) {
+    auto o = CompanySelOutsideCopy();
+    if (!o.readTavrinTaxpayer) {
+        CompanySelMissing("移动设备纳税人查询(ReadTavrinTaxpayer)");
+        return false;
+    }
+    return o.readTavrinTaxpayer(params);
+}
+
+bool CompanySelSbmmLogin(std::string& message) {
+    auto o = CompanySelOutsideCopy();
+    if (!o.sbmmLogin) {
+        CompanySelMissing("申报密码登录(SbmmLogin)");
+        message = "申报密码登录未提供，无法登录该企业。";
+        return false;
+    }
+    return o.sbmmLogin();
+}
+
+}  // namespace keelhub

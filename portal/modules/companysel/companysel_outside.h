@@ -1,0 +1,45 @@
+// Routines of other Keelhub areas that the company selection calls without
+// linking them: company synchronisation, the upgrade component, the portable
+// device and the declaration-password login. Each area installs its routine
+// when the module loads; an empty slot fails with a clear "…未提供" text.
+#pragma once
+#include <functional>
+#include <string>
+
+namespace keelhub {
+
+struct TCompanySelOutside {
+    // The company-business synchronisation; false with the reason.
+    std::function<bool(std::string& message)> syncCompanyData;
+    // The update component's check for the request's products (SWJG_DM,
+    // nsrsbhlist, cpxllx, gdsVer; empty: the installation's own): 0 with the
+    // answer JSON ({"urls":[...]}), else a failure code with the reason.
+    std::function<int(const std::string& request, std::string& answer, std::string& message)> checkUpgrade;
+    // Starts the upgrade with "LoginQysbh=...;LoginQyId=..."; 0 on success.
+    std::function<int(const std::string& params)> upgradeApp;
+    // Synchronisation with the portable device is switched on.
+    std::function<bool()> isTavrinCompanySyncEnabled;
+    // The device's taxpayer as a parameter string (nsrsbh, nsrmc, ssswjgdm,
+    // zonecode); false when it has none.
+    std::function<bool(std::string& params)> readTavrinTaxpayer;
+    // The login form's declaration-password login for the main-frame value
+    // SelectQYSBH; false when the user did not log in.
+    std::function<bool()> sbmmLogin;
+};
+
+// Replaces the whole set (an area keeps the slots of the others it read).
+void SetCompanySelOutside(TCompanySelOutside outside);
+TCompanySelOutside GetCompanySelOutside();
+
+// The calls with their fallbacks: the upgrade calls go to the module
+// library's exports CheckUpgrade and UpgradeApp by name; any other missing
+// routine logs "…未提供" and answers failure (no device, nothing
+// synchronised, no declaration-password login).
+bool CompanySelSyncCompanyData(std::string& message);
+int CompanySelCheckUpgrade(const std::string& request, std::string& answer, std::string& message);
+int CompanySelUpgradeApp(const std::string& params);
+bool CompanySelTavrinSyncEnabled();
+bool CompanySelReadTavrinTaxpayer(std::string& params);
+bool CompanySelSbmmLogin(std::string& message);
+
+}  // namespace keelhub

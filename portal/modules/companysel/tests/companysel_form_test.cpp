@@ -1,0 +1,186 @@
+// The selection form "单位选择" and the switch dialog offscreen: what they
+// list and how they filter, the large list's grey hint, deleting the last
+// company, the switch dialog's numbering and answer, and their pictures.
+#include <QApplication>
+
+#include "platform/orvixlib/orvix_state.h"
+#include "portal/modules/company/agency_mgr.h"
+#include "portal/modules/company/company_list_mgr.h"
+#include "portal/modules/companysel/companysel_form.h"
+#include "portal/modules/companysel/companysel_switch_form.h"
+#include "portal/modules/companysel/tests/companysel_test_env.h"
+
+using namespace keelhub;
+
+namespace {
+
+class CompanySelFormTest : public companyseltest::CompanySelEnv {
+protected:
+    void SetUp() override {
+        CompanySelEnv::SetUp();
+        basalt::SetAppVerTypeCode("50");
+        AddCompany("91110000000000001A", "甲公司");
+        AddCompany("91110000000000002B", "O'Neil 商贸");
+        AddCompany("91310000000000003C", "丙科技");
+        list_ = std::make_unique<TCompanyListMgr>("admin", "0", "", false, false, true);
+    }
+    void TearDown() override {
+        list_.reset();
+        CompanySelEnv::TearDown();
+    }
+    static std::vector<std::string> TaxNumbers(vcl::TVirtualStringTree* tree, int column) {
+        std::vector<std::string> out;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) out.push_back(tree->topLevelItem(i)->text(column).toStdString());
+        return out;
+    }
+    std::unique_ptr<TCompanyListMgr> list_;
+};
+
+TEST_F(CompanySelFormTest, ListsFiltersAndLeavesTheIgnoredCompanyOut) {
+    Tfrm_CompanySelect form(nullptr, "", false, list_.get());
+    form.show();
+    QApplication::processEvents();
+    EXPECT_EQ(TaxNumbers(form.vstCompList, 0),
+              (std::vector<std::string>{"91110000000000001A", "91110000000000002B", "91310000000000003C"}));
+    form.edtSbh->setText("0002b");
+    form.btnQueryClick();
+    EXPECT_EQ(TaxNumbers(form.vstCompList, 1), std::vector<std::string>{"O'Neil 商贸"});
+    form.edtSbh->clear();
+    form.edtName->setText("o'neil");
+    form.btnQueryClick();
+    EXPECT_EQ(TaxNumbers(form.vstCompList, 0), std::vector<std::string>{"91110000000000002B"});
+    form.reject();
+
+    ASSERT_GT(list_->GetCount(), 0);
+    Tfrm_CompanySelect without(nullptr, list_->GetItem(0)->main.base.QYID.Get(), false, list_.get());
+    without.show();
+    QApplication::processEvents();
+    EXPECT_EQ(TaxNumbers(without.vstCompList, 0),
+              (std::vector<std::string>{"91110000000000002B", "91310000000000003C"}));
+    without.reject();
+}
+
+TEST_F(CompanySelFormTest, TheLargeListsGreyHintIsNoFilter) {
+    Tfrm_CompanySelect form(nullptr, "", true, list_.get());
+    form.show();
+    QApplication::processEvents();
+    EXPECT_EQ(form.edtSbh->text().toStdString(), "输入税号或税号末6位");
+    form.btnQueryClick();
+    EXPECT_EQ(form.vstCompList->topLevelItemCount(), 3);
+    form.reject();
+}
+
+TEST_F(CompanySelFormTest, TheLastCompanyCannotBeDeleted) {
+    orvix::SetFrameAppCode("A02");
+    Tfrm_CompanySelect form(nullptr, "", false, list_.get());
+    form.SetShowAddButton(true);
+    form.show();
+    QApplication::processEvents();
+    ASSERT_GE(form.DeleteColumn(), 0);
+    EXPECT_EQ(form.vstCompList->topLevelItem(0)->text(form.DeleteColumn()).toStdString(), "删除");
+    form.edtSbh->setText("0003C");
+    form.btnQueryClick();
+    ASSERT_EQ(form.vstCompList->topLevelItemCount(), 1);
+    form.DeleteRow(0);
+    EXPECT_EQ(shown_, std::vector<std::string>{"已经是最后一家企业，不能删除！"});
+    EXPECT_NE(Scalar("SELECT QYID FROM Orvix_QYKZXX WHERE QYSBH=?", {"91310000000000003C"}), "<no row>");
+    form.reject();
+    orvix::SetFrameAppCode("A01");
+}
+
+TEST_F(CompanySelFormTest, PictureShowsTheListInsideTheFormWithItsRowsAndHeader) {
+    Tfrm_CompanySelect form(nullptr, "", false, list_.get());
+    form.show();
+    QApplication::processEvents();
+    EXPECT_LE(form.width(), 650);
+    const QRect tree = form.vstCompList->geometry();
+    EXPECT_TRUE(QRect(QPoint(0, 0), form.pnl_client->size()).contains(tree)) << tree.x() << "," << tree.width();
+    QImage picture = form.vstCompList->grab().toImage();
+    ASSERT_FALSE(picture.isNull());
+    const int header = form.vstCompList->header()->height();
+    const int row = form.vstCompList->visualItemRect(form.vstCompList->topLevelItem(1)).center().y() + header;
+    // The second (odd) row is painted light grey at its right end, past the text.
+    const int x = form.vstCompList->columnWidth(0) + form.vstCompList->columnWidth(1) - 4;
+    EXPECT_EQ(QColor(picture.pixel(x, row)), QColor(0xF5, 0xF5, 0xF5));
+    // The header band has the form's header colour (0xFFF2E4 as BGR).
+    EXPECT_EQ(QColor(picture.pixel(x, 2)), QColor(0xE4, 0xF2, 0xFF));
+    // Both texts of the first row lie inside the tree.
+    EXPECT_LE(form.vstCompList->columnWidth(0) + form.vstCompList->columnWidth(1), tree.width() + 1);
+    form.reject();
+}
+
+class AdvSwitchTest : public CompanySelFormTest {
+protected:
+    void SetUp() override {
+        CompanySelFormTest::SetUp();
+        agent_ = std::make_unique<TestAgent>();
+        ASSERT_TRUE(list_->LoadCompanies());
+        ASSERT_EQ(list_->GetCount(), 3);
+        for (int i = 0; i < list_->GetCount(); ++i) agent_->rows.push_back(list_->GetItem(i)->main);
+    }
+    // The main entity's companies as the dialog asks for them.
+    class TestAgent : public TAccountIngImp {
+    public:
+        TestAgent() : TAccountIngImp("") {}
+        bool QueryCompanies(const std::string& tax, const std::string& name,
+                            std::vector<portal::TCompanyMainInfo>& out) override {
+            out.clear();
+            for (const auto& r : rows)
+                if ((tax.empty() || r.base.QYSBH.Get().find(tax) != std::string::npos) &&
+                    (name.empty() || r.base.QYMC.Get().find(name) != std::string::npos))
+                    out.push_back(r);
+            return true;
+        }
+        std::vector<portal::TCompanyMainInfo> rows;
+    };
+    void TearDown() override {
+        company_.setObjectParameter("GRDLXX", nullptr);
+        agent_.reset();
+        CompanySelFormTest::TearDown();
+    }
+    std::unique_ptr<TestAgent> agent_;
+};
+
+TEST_F(AdvSwitchTest, TheIgnoredCompanyIsLeftOutAndRowsAreRenumbered) {
+    TfrmAdvSwitchCompay form(nullptr, agent_.get());
+    form.IgnoreQyid = list_->GetItem(1)->main.base.QYID.Get();
+    form.show();
+    QApplication::processEvents();
+    EXPECT_EQ(TaxNumbers(form.vstCompList, 0), (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(TaxNumbers(form.vstCompList, 1), (std::vector<std::string>{"91110000000000001A", "91310000000000003C"}));
+    // Sorting by the number column, twice, lists the highest number first.
+    form.vstCompList->ClickHeader(0, Qt::LeftButton);
+    form.vstCompList->ClickHeader(0, Qt::LeftButton);
+    EXPECT_EQ(TaxNumbers(form.vstCompList, 0), (std::vector<std::string>{"2", "1"}));
+    // A query that matches nothing empties the list; switching then does nothing.
+    form.edtSbh->setText("nothing");
+    form.btnQueryClick();
+    EXPECT_EQ(form.vstCompList->topLevelItemCount(), 0);
+    form.btnSwitchClick();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(shown_.empty());
+    form.reject();
+}
+
+TEST_F(AdvSwitchTest, TheExportAnswersTheChosenCompanyAndACancelLeavesTheTextAsItWas) {
+    company_.setObjectParameter("GRDLXX", agent_.get());
+    OnNextModal([](QWidget* w) {
+        auto* form = qobject_cast<TfrmAdvSwitchCompay*>(w);
+        ASSERT_NE(form, nullptr);
+        form->btnSwitchClick();  // nothing selected yet
+        form->vstCompList->topLevelItem(2)->setSelected(true);
+        form->btnSwitchClick();
+    });
+    std::string params = "ignoreQyid=;CZY_DM=admin;";
+    EXPECT_TRUE(LoadAdvSwitchCompanyFormRun(params));
+    EXPECT_EQ(shown_, std::vector<std::string>{"选择后再进行切换。"});
+    EXPECT_EQ(portal::GetFuncParamsValue(params, "QYSBH"), "91310000000000003C");
+    EXPECT_EQ(portal::GetFuncParamsValue(params, "QYID"), list_->GetItem(2)->main.base.QYID.Get());
+
+    OnNextModal([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+    params = "ignoreQyid=5;CZY_DM=admin;";
+    EXPECT_FALSE(LoadAdvSwitchCompanyFormRun(params));
+    EXPECT_EQ(params, "ignoreQyid=5;CZY_DM=admin;");
+}
+
+}  // namespace

@@ -1,0 +1,141 @@
+// The login-time company checks: an unfit installation stops the login
+// through the caller (never by ending the process), an upgrade that starts
+// lets it go on, versions compare as numbers, and certificate logins take
+// only companies the online list binds.
+#include "platform/basalt/config.h"
+#include "portal/modules/companysel/companysel_login_check.h"
+#include "portal/modules/companysel/tests/companysel_test_env.h"
+#include "portal/modules/login/login_state.h"
+
+using namespace keelhub;
+
+namespace {
+
+class CompanyLoginCheckTest : public companyseltest::CompanySelEnv {
+protected:
+    // On the device, with sub-application "01" asking for an environment
+    // check: installed version local, configured version wanted.
+    void UnfitInstallation(const std::string& local, const std::string& wanted) {
+        basalt::SetRunAtTavrin(true);
+        basalt::SubAppInfo app;
+        app.appCode = "01";
+        app.appName = "扣缴";
+        app.version = local;
+        basalt::RegisterSubAppInfo(std::move(app));
+        basalt::SetSubAppPath("01", dir_.str() + "/sub01/");
+        dir_.write("sub01/SysConfig.ini", "[individuation]\nCheckEnv=1\n");
+        basalt::SetSubAppUserConfigParam("01", "upgradeinfo", "Version", wanted);
+    }
+    void Upgrades(int result, const std::string& answer) {
+        TCompanySelOutside o;
+        o.checkUpgrade = [result, answer](const std::string&, std::string& a, std::string& m) {
+            a = answer;
+            m = "服务器不可用";
+            return result;
+        };
+        o.upgradeApp = [this](const std::string& p) {
+            upgradeCalls_.push_back(p);
+            return 0;
+        };
+        SetCompanySelOutside(o);
+    }
+    std::vector<std::string> upgradeCalls_;
+};
+
+TEST_F(CompanyLoginCheckTest, UnfitInstallationFailsTheCheckAndAsksTheCallerToStop) {
+    struct Case {
+        const char* name;
+        int result;
+        const char* answer;
+        const char* text;
+    } cases[] = {
+        {"newest already", 0, R"({"urls":[]})", "您的软件版本低于V06.2.000，需升级到此版本才能运行。"},
+        {"no upgrade information", -1, "", "获取升级信息失败"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetEnvironmentCheck();
+        UnfitInstallation("6.1.0", "6.2.0");
+        Upgrades(c.result, c.answer);
+        std::string params;
+        EXPECT_FALSE(LoadCheckCompanyOnLogin("1", "91110000000000001A", "甲公司", params));
+        EXPECT_NE(portal::GetFuncParamsValue(params, "ResultMsgStr").find(c.text), std::string::npos) << params;
+        EXPECT_TRUE(CompanyCheckDemandsExit());
+        EXPECT_NE(CompanyCheckExitMessage().find(c.text), std::string::npos);
+        EXPECT_TRUE(upgradeCalls_.empty());
+    }
+}
+
+TEST_F(CompanyLoginCheckTest, AFoundUpgradeStartsWithTheCompanyAndTheLoginGoesOn) {
+    UnfitInstallation("6.1.0", "6.2.0");
+    Upgrades(0, R"({"urls":["https://update.example/6.2.0"]})");
+    std::string params;
+    EXPECT_TRUE(LoadCheckCompanyOnLogin("17", "91110000000000001A", "甲公司", params)) << params;
+    EXPECT_FALSE(CompanyCheckDemandsExit());
+    EXPECT_EQ(upgradeCalls_, std::vector<std::string>{"LoginQysbh=91110000000000001A;LoginQyId=17"});
+    EXPECT_FALSE(portal::GetFuncParamsValue(params, "LoadCheckCompanyOnLoginTime").empty());
+}
+
+TEST_F(CompanyLoginCheckTest, VersionsCompareAsNumbersAndTheTestRunsOncePerProcess) {
+    struct Case {
+        const char* local;
+        const char* wanted;
+        bool fit;
+    } cases[] = {
+        {"6.10.0", "6.9.0", true},  // as text "6.10.0" would sort first
+        {"6.9.0", "6.10.0", false},
+        {"6.2.0", "6.2.0", true},
+        {"V5.2.000", "5.2.1", false},
+        {"6.2", "9.0.0", true},  // not a version: not compared
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.local) + " / " + c.wanted);
+        ResetEnvironmentCheck();
+        UnfitInstallation(c.local, c.wanted);
+        std::string required;
+        EXPECT_EQ(CheckCurEnvironmentIsOK(required), c.fit);
+        std::string again;
+        EXPECT_TRUE(CheckCurEnvironmentIsOK(again));
+    }
+    // Off the device the installation is always fit.
+    ResetEnvironmentCheck();
+    UnfitInstallation("1.0.0", "9.0.0");
+    basalt::SetRunAtTavrin(false);
+    std::string required;
+    EXPECT_TRUE(CheckCurEnvironmentIsOK(required));
+}
+
+TEST_F(CompanyLoginCheckTest, CertificateLoginsTakeOnlyCompaniesOfTheOnlineList) {
+    const std::string qyid = AddCompany("91110000000000001A", "甲公司");
+    // The company's registration number, which the online list may name instead.
+    std::string err;
+    auto con = basalt::GetDBConnection("MainAppCon", err);
+    ASSERT_TRUE(con->CreateCommand()->Execute("UPDATE Orvix_QYKZXX SET ZSID=? WHERE QYID=?", {"10111", qyid}));
+    struct Case {
+        const char* mode;
+        const char* list;
+        bool ok;
+    } cases[] = {
+        {"DWYH", R"([{"sQYSBH":"91110000000000001A"}])", true},
+        {"DWYH", R"([{"sQYSBH":"91110000000000009Z","sQYDJXH":"10111"}])", true},
+        {"DWYH", R"([{"sQYSBH":"91110000000000009Z","sQYDJXH":"10112"}])", false},
+        {"GRYH", R"([{"sQYSBH":"91110000000000001a"}])", true},
+        {"GRYH", "not json", false},
+        {"", "not json", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + " " + c.list);
+        shown_.clear();
+        SetLoginUserConfigParam("LoginInfo", "AuthMode", c.mode);
+        frame_.setStringParameter("onLineLoinQyList", c.list);
+        std::string params;
+        EXPECT_EQ(LoadCheckCompanyOnLogin(qyid, "91110000000000001A", "甲公司", params), c.ok) << params;
+        if (!c.ok) {
+            ASSERT_EQ(shown_.size(), 1u);
+            EXPECT_NE(shown_[0].find("[甲公司|91110000000000001A]"), std::string::npos) << shown_[0];
+            EXPECT_FALSE(CompanyCheckDemandsExit());
+        }
+    }
+}
+
+}  // namespace
