@@ -53,7 +53,8 @@ public:
     virtual void SetLSID(const std::string& v) = 0;
 };
 
-class ISYJKBXItems : public virtual ISortItems {
+// Sorted through ISortItems, which the list also answers.
+class ISYJKBXItems : public virtual IItems {
 public:
     static constexpr const char* kIID = "{EDF3CA8D-788F-4B94-9600-B6CE3BEE9107}";
     virtual Ref<ISYJKBXItem> GetSYJKBXItem(int index) = 0;   // empty outside the list

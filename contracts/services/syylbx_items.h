@@ -47,7 +47,8 @@ public:
     virtual int Verify(std::string& fieldName, std::string& message, const std::string& mode) = 0;
 };
 
-class ISYYLBXItems : public virtual ISortItems {
+// Sorted through ISortItems, which the list also answers.
+class ISYYLBXItems : public virtual IItems {
 public:
     static constexpr const char* kIID = "{473690D1-5F68-46FA-827A-2A27108642A2}";
     virtual Ref<ISYYLBXItem> GetSYYLBXItem(int index) = 0;   // empty outside the list
