@@ -369,11 +369,36 @@ TEST_F(SyjkbxIoTest, ExportFillsTheFormAndAFailedWriteIsAFailure) {
     EXPECT_EQ(cells->GetCellText(5, 30), "2018-01-01");
     EXPECT_EQ(cells->GetCellText(8, 30), "100");
     excel->Reset();
+    // Another spreadsheet reader sees the amounts as numbers.
+    std::string script = dir.write("read.py", R"(import openpyxl
+ws = openpyxl.load_workbook(r")" + file + R"(").active
+print(ws.cell(row=31, column=5).value, ws.cell(row=31, column=9).value, isinstance(ws.cell(row=31, column=9).value, (int, float)))
+)");
+    std::string out = dir.file("read.out");
+    ASSERT_EQ(std::system(("/usr/bin/python3 '" + script + "' > '" + out + "' 2>&1").c_str()), 0)
+        << testkit::ScratchDir::read(out);
+    EXPECT_EQ(testkit::ScratchDir::read(out), Code(25) + " 100 True\n");
     EXPECT_EQ(manager_->ExportObjectsToFile(dir.file("none/jk.xlsx"), items.get(), nullptr), -1);
     EXPECT_NE(manager_->GetLastError()->GetErrorMsg().find("写文件失败"), std::string::npos);
     auto empty = manager_->NewItems();
     EXPECT_EQ(manager_->PrintObjects(empty.get(), nullptr), -1);
     EXPECT_EQ(manager_->GetLastError()->GetErrorMsg(), "没有可处理的数据！");
+}
+
+TEST_F(SyjkbxIoTest, PrintHandsThePoliciesToTheReportPrinter) {
+    auto items = manager_->NewItems();
+    for (int i = 1; i <= 3; ++i) items->Add(Record(Code(i), "100").get());
+    svctest::PlatformScript script;
+    ASSERT_TRUE(script);
+    script->SetAnswer("PrintReport", "1");
+    ASSERT_EQ(manager_->PrintObjects(items.get(), nullptr), 0) << manager_->GetLastError()->GetErrorMsg();
+    script->SetAnswer("PrintReport", "打印机未就绪");
+    EXPECT_EQ(manager_->PrintObjects(items.get(), nullptr), -1);
+    EXPECT_EQ(manager_->GetLastError()->GetErrorCode(), 2002024);
+    auto calls = script->Calls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0], "PrintReport|rpt_sybx.rav|rpt_sybx.xml|PrinterSet_sybx.xml|ssqq=2018年12月01日;"
+                        "ssqz=2018年12月31日;kjywrmc=;nsrsbh=|3");
 }
 
 }  // namespace

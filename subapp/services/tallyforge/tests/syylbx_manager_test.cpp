@@ -408,6 +408,15 @@ TEST_F(SyylbxIoTest, ExportFillsTheFormAndAFailedWriteIsAFailure) {
     EXPECT_EQ(cells->GetCellText(5, 7), "2018年12月");
     EXPECT_EQ(cells->GetCellText(9, 27), "600");
     excel->Reset();
+    // Another spreadsheet reader sees the amounts as numbers.
+    std::string script = dir.write("read.py", R"(import openpyxl
+ws = openpyxl.load_workbook(r")" + file + R"(").active
+print(ws.cell(row=8, column=5).value, ws.cell(row=28, column=5).value, ws.cell(row=28, column=10).value)
+)");
+    std::string out = dir.file("read.out");
+    ASSERT_EQ(std::system(("/usr/bin/python3 '" + script + "' > '" + out + "' 2>&1").c_str()), 0)
+        << testkit::ScratchDir::read(out);
+    EXPECT_EQ(testkit::ScratchDir::read(out), "ZH-0 ZH-20 600\n");
     EXPECT_EQ(manager_->ExportObjects(dir.file("no/such/folder/out.xlsx"), items.get(), nullptr), -1);
     EXPECT_NE(manager_->GetLastError()->GetErrorMsg().find("写文件失败"), std::string::npos);
     auto empty = manager_->NewItems();
@@ -415,6 +424,30 @@ TEST_F(SyylbxIoTest, ExportFillsTheFormAndAFailedWriteIsAFailure) {
     EXPECT_EQ(manager_->GetLastError()->GetErrorMsg(), "没有可导出信息。");
     EXPECT_EQ(manager_->PrintObjects(empty.get(), nullptr), -1);
     EXPECT_EQ(manager_->GetLastError()->GetErrorMsg(), "没有可处理的数据！");
+}
+
+TEST_F(SyylbxIoTest, PrintHandsThePoliciesWithTheirPeriodToTheReportPrinter) {
+    auto items = manager_->NewItems();
+    for (const char* account : {"ZH-A", "ZH-B"}) items->Add(Record(account, "1234", "800", "600").get());
+    svctest::PlatformScript script;
+    ASSERT_TRUE(script);
+    script->SetAnswer("PrintReport", "1");
+    ASSERT_EQ(manager_->PrintObjects(items.get(), nullptr), 0) << manager_->GetLastError()->GetErrorMsg();
+    auto yearly = manager_->NewItems();
+    yearly->Add(manager_->NewItem("SB0611").get());
+    ASSERT_EQ(manager_->PrintObjects(yearly.get(), nullptr), 0);
+    script->SetAnswer("PrintReport", "打印机未就绪");
+    EXPECT_EQ(manager_->PrintObjects(items.get(), nullptr), -1);
+    EXPECT_EQ(manager_->GetLastError()->GetErrorCode(), 2002024);
+    EXPECT_EQ(manager_->GetLastError()->GetErrorMsg(), "打印机未就绪");
+    auto calls = script->Calls();
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0], "PrintReport|rpt_syylbx.rav|rpt_syylbx.xml|PrinterSet.xml|ssqq=2018年12月01日;"
+                        "ssqz=2018年12月31日;kjywrmc=;nsrsbh=|2");
+    EXPECT_EQ(calls[1].rfind("PrintReport|rpt_syylbx.rav|rpt_syylbx.xml|PrinterSet.xml|ssqq=2018年01月01日;"
+                             "ssqz=2018年12月31日;", 0),
+              0u)
+        << calls[1];
 }
 
 }  // namespace
