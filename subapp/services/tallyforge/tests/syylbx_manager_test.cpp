@@ -199,10 +199,12 @@ TEST_F(SyylbxTest, SaveAndDeleteLeaveTheOtherCompanyUntouched) {
     s->SetNSRInfo(nsraccess::TaxNsrManager()->NewNsrItem().get());
     s->GetNSRInfo()->SetNSRID("1001");
     s->GetSYYLBXItems()->Add(Record("ZH-A", "1234", "500", "500").get());
-    s->GetSYYLBXItems()->Add(Record("ZH-A2", "4321", "100", "100").get());
+    s->GetSYYLBXItems()->Add(Record("O'ZH", "4321", "100", "100.1234").get());
     ASSERT_EQ(manager_->SaveObject(s.get(), "", nullptr), 0) << manager_->GetLastError()->GetErrorMsg();
     EXPECT_EQ(Count(7), "2");
     EXPECT_EQ(Scalar("SELECT BQKCJE+0 FROM SYYLBXMXB WHERE KJYWRID=7 AND SYYLZHBH='ZH-A'"), "500");
+    // A quote stays part of the value; amounts keep four decimals.
+    EXPECT_EQ(Scalar("SELECT BQKCJE FROM SYYLBXMXB WHERE KJYWRID=7 AND SYYLZHBH=?", {std::string("O'ZH")}), "100.1234");
     ASSERT_EQ(manager_->SaveObject(s.get(), "SAVETYPE=DELETE;", nullptr), 0);
     EXPECT_EQ(Count(7), "0");
     EXPECT_EQ(Count(8), "1");
