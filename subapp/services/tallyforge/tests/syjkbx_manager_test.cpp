@@ -179,6 +179,32 @@ TEST_F(SyjkbxTest, VerifyObjectTakesItsLimitFromTheDictionaryAndChecksTheSchedul
     EXPECT_EQ(manager_->GetLastError()->GetErrorMsg(), "");
 }
 
+TEST_F(SyjkbxTest, InitKeepsTheCompanysPoliciesAndTheMonthsTaxpayers) {
+    Income(7, "1001", "100");
+    Income(8, "8001", "100");
+    Income(7, "1002", "100", "TSHYGZXJB");
+    Policy(7, "1001", "201812", Code(1), "100");
+    Policy(7, "1001", "201811", Code(2), "100");
+    Policy(8, "8001", "201812", Code(3), "100");
+    ASSERT_EQ(manager_->Init(), 0) << manager_->GetLastError()->GetErrorMsg();
+    svc::Ref<svc::INsrItems> wage, industry;
+    manager_->GetNsrInfosByBBLB("SB0603", wage);
+    manager_->GetNsrInfosByBBLB("SB0611", industry);
+    ASSERT_TRUE(wage && industry);
+    ASSERT_EQ(wage->GetCount(), 1);
+    EXPECT_EQ(wage->GetNsrItem(0)->GetNSRID(), "1001");
+    ASSERT_EQ(industry->GetCount(), 1);
+    EXPECT_EQ(industry->GetNsrItem(0)->GetNSRID(), "1002");
+    auto cond = manager_->NewQueryCondition();
+    auto found = manager_->NewItems();
+    EXPECT_EQ(manager_->QueryObjects(cond.get(), found.get(), nullptr), -1);   // month and kind are needed
+    cond->SetSDYF("201812");
+    cond->SetBBLB("SB0603");
+    ASSERT_EQ(manager_->QueryObjects(cond.get(), found.get(), nullptr), 0);
+    ASSERT_EQ(found->GetCount(), 1);   // agent 8's policy of the same person is not among them
+    EXPECT_EQ(found->GetSYJKBXItem(0)->GetSYSBM(), Code(1));
+}
+
 TEST_F(SyjkbxTest, LoadBeforeInitExFails) {
     svc::Ref<svc::ISYJKBXSummaryItems> a, b;
     EXPECT_EQ(manager_->LoadObjects(nullptr, a, b, nullptr), -1);
