@@ -4,12 +4,16 @@
 // families register their income-item codes with TaxItemFamily in their own
 // units (tax_item_registry.h).
 #include "subapp/services/svcbase/service_module.h"
+#include "subapp/services/tallyforge/syjkbx_manager.h"
+#include "subapp/services/tallyforge/syylbx_manager.h"
 #include "subapp/services/tallyforge/tax_service.h"
 
 namespace tallyforge {
 namespace {
 // --- registered service classes (one line each) ---
 svcbase::ServiceUnit<svc::ITaxService, TTaxService> gTaxServiceUnit;
+svcbase::ServiceUnit<svc::ISYYLBXManager, TSYYLBXManager> gSYYLBXManagerUnit;
+svcbase::ServiceUnit<svc::ISYJKBXManager, TSYJKBXManager> gSYJKBXManagerUnit;
 // --- end of registered service classes ---
 }  // namespace
 }  // namespace tallyforge

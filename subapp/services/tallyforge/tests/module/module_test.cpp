@@ -8,6 +8,7 @@
 #include <memory>
 #include <sstream>
 
+#include "contracts/services/deduction_managers.h"
 #include "contracts/services/tax_service.h"
 #include "platform/winsys/log.h"
 #include "subapp/services/svcbase/testing/started_modules.h"
@@ -93,6 +94,21 @@ TEST_F(TallyforgeModule, NonWageAndRestrictedShareManagersComeFromTheModule) {
     auto shares = tax->GetTaxXSGManager();
     ASSERT_TRUE(shares) << tax->GetLastError()->GetErrorMsg();
     EXPECT_EQ(shares->GetSDXMList(), "0904");
+}
+
+// The insurance managers are the module's own: the pension limit comes from
+// income and premiums (no stand-in), and both keep an error list.
+TEST_F(TallyforgeModule, InsuranceManagersAreTheModulesOwn) {
+    auto pension = svcbase::GetSYYLBXManager();
+    ASSERT_TRUE(pension);
+    auto m = [](const char* t) { return *winsys::Currency::Parse(t); };
+    EXPECT_EQ(pension->GetSyylbxSx("SB0603", false, m("10000"), m("800"), m("0")), m("600"));
+    EXPECT_TRUE(pension->GetLastError());
+    EXPECT_EQ(svcbase::GetSYYLBXManager().get(), pension.get());
+    auto health = svcbase::GetSYJKBXManager();
+    ASSERT_TRUE(health);
+    EXPECT_TRUE(health->GetLastError());
+    EXPECT_TRUE(health->NewSummaryItems());
 }
 
 }  // namespace
