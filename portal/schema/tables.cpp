@@ -34,7 +34,8 @@ const std::vector<Table>& Tables() {
          ""},
         {"Orvix_ROLEPRMS", {{"JS_DM", "TEXT NOT NULL"}, {"PRMS_DM", "INTEGER NOT NULL"}}, ""},
         {"Orvix_BMXX", {{"QYID", "INTEGER"}, {"BM_DM", "TEXT NOT NULL"}, {"BM_MC", T}}, "PRIMARY KEY (BM_DM)"},
-        {"Orvix_QYKZXX", {{"QYID", "INTEGER NOT NULL"}, {"QYSBH", T}, {"QYMC", T}, {"ZCXLH", T}, {"SSSWJG", T}},
+        {"Orvix_QYKZXX",
+         {{"QYID", "INTEGER NOT NULL"}, {"QYSBH", T}, {"QYMC", T}, {"ZCXLH", T}, {"SSSWJG", T}, {"BZ", T}},
          "PRIMARY KEY (QYID)"},
     };
     return tables;

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "portal/modules/net/http_client.h"
+
 namespace keelhub {
 
 // The binding report's HTTP request (THttpRequest of the report).
@@ -31,12 +33,7 @@ private:
     bool prepared_ = false;
     std::string message_;
     std::vector<std::pair<std::string, std::string>> headers_;
-    struct Proxy {
-        int kind = 0;  // 0 none, 1 http, 2 socks4, 3 socks5
-        std::string host, user, password;
-        int port = 80;
-        bool basicAuth = false;
-    } proxy_;
+    THttpProxy proxy_;
 };
 
 // System parameter [Syscofig] TavrinNsrSyncURL with the maker's default.

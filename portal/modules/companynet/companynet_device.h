@@ -20,6 +20,7 @@ struct TTavrinPlaces {
     std::string systemRoot;     // holds Corvane/CommonFiles/Setupwell/
     std::string moduleFolder;   // the module library's folder
     std::string fixedRoot;      // where TavrinLocalMirror/ folders live
+    std::string resourceFolder; // the read-only resource partition ("" when none)
 };
 // The places of this process (configuration, program folder).
 TTavrinPlaces DefaultTavrinPlaces();
@@ -80,6 +81,13 @@ private:
 TTavrinExtInterface& GetTavrinExtInterface();
 void SetTavrinExtInterface(std::unique_ptr<TTavrinExtInterface> instance);
 void FreeTavrinExtInterface();
+// The device's folder from the environment (CORVANE_TAVRIN_DIR) or the
+// system configuration ([Tavrin] DeviceFolder); empty when none.
+std::string ConfiguredTavrinFolder();
+// Lets OrvixLib's device version reader ask this interface (undone when the
+// module library unloads).
+void InstallTavrinVersionReader();
+void RemoveTavrinVersionReader();
 
 // Plain routines over the instance with the parameter-string buffers of the
 // agreed sizes: the answer code, the reply text in params.

@@ -9,6 +9,13 @@ namespace keelhub {
 
 // Replaces the placeholders of a feature page.
 std::string FillAdvtPage(const std::string& page, const std::string& serviceUrl, const std::string& webUrl);
+// Shows a page file (caption, file, width, height, code page through the
+// stand-alone browser); the GUI installs it.
+using AdvtPageShower =
+    std::function<void(const std::string& caption, const std::string& file, int width, int height, bool codePage)>;
+void SetAdvtPageShower(AdvtPageShower shower);
+// The owning sub-application is the current one; the temporary page is
+// always deleted.
 void DisplayAdvtPage(const std::string& funcCode, const std::string& params);
 
 struct TInvoiceProduct {

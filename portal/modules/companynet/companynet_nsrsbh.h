@@ -19,5 +19,7 @@ int ChangeNsrsbh(const std::string& oldNsrsbh, const std::string& newNsrsbh, std
 int GetHistoryNsrsbhList(const std::string& nsrsbh, std::string& params);
 // Called about every 100 ms while the tool runs (the GUI pumps events).
 void SetChangeNsrsbhWaitPump(std::function<void()> pump);
+// Closes the host's main form after a successful change (the shell installs it).
+void SetCloseHostFormHook(std::function<void()> close);
 
 }  // namespace keelhub
