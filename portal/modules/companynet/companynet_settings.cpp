@@ -21,6 +21,7 @@
 #include "platform/orvixlib/orvix_state.h"
 #include "platform/winsys/log.h"
 #include "platform/winsys/paths.h"
+#include "platform/winsys/process.h"
 #include "platform/winsys/text.h"
 #include "portal/modules/companynet/companynet_context.h"
 #include "portal/modules/companynet/companynet_urls.h"
@@ -35,6 +36,14 @@ namespace {
 
 std::mutex g_cnetArgsLock;
 std::vector<std::string> g_cnetArgs;
+bool g_cnetArgsSet = false;
+
+// The arguments of this process without the program, read once.
+std::vector<std::string> CnetOwnArguments() {
+    std::vector<std::string> args = winsys::GetProcessArguments(winsys::CurrentProcessId());
+    if (!args.empty()) args.erase(args.begin());
+    return args;
+}
 
 std::string CnetIni(const std::string& file, const std::string& section, const std::string& key,
                     const std::string& def) {
@@ -145,16 +154,20 @@ std::string RefreshTokenTime(const std::string& token) {
 void SetProgramArguments(std::vector<std::string> args) {
     std::lock_guard<std::mutex> lock(g_cnetArgsLock);
     g_cnetArgs = std::move(args);
+    g_cnetArgsSet = true;
 }
 
-const std::vector<std::string>& ProgramArguments() { return g_cnetArgs; }
+std::vector<std::string> ProgramArguments() {
+    std::lock_guard<std::mutex> lock(g_cnetArgsLock);
+    if (!g_cnetArgsSet) {
+        g_cnetArgs = CnetOwnArguments();
+        g_cnetArgsSet = true;
+    }
+    return g_cnetArgs;
+}
 
 std::string GetCmdLineWithFreshToken() {
-    std::vector<std::string> args;
-    {
-        std::lock_guard<std::mutex> lock(g_cnetArgsLock);
-        args = g_cnetArgs;
-    }
+    std::vector<std::string> args = ProgramArguments();
     std::string out;
     for (std::string arg : args) {
         std::string token = portal::GetFuncParamsValue(arg, "Token");
@@ -333,6 +346,14 @@ std::string ReplaceSystemMacros(const std::string& text) {
 
 std::string ReadAboutText(const std::string& iniFile) {
     return ReplaceSystemMacros(CnetIni(iniFile, "About", "简介", ""));
+}
+
+bool OpenUrlInIE(const std::string& url) {
+    if (url.empty() || basalt::GetAppVerTypeCode() == "100") return false;
+    std::string error;
+    if (winsys::ShellExecute("open", url, "", "", &error) >= 0) return true;
+    basalt::WriteLog("打开 url:[" + url + "]失败，错误信息[" + error + "]");
+    return false;
 }
 
 bool IsDlcsSyncTavrin() { return cnet::MainFrameValue("DLCS_SyncTavrin") == "1"; }

@@ -36,10 +36,10 @@ int64_t GetUnixTimestamp();
 // The launch token with its Time set to now (same cipher and key).
 std::string RefreshTokenTime(const std::string& token);
 
-// The program's arguments (without the program); the shell hands them over
-// at start-up.
+// The program's arguments (without the program): this process's own unless
+// set (the shell or a test may set them).
 void SetProgramArguments(std::vector<std::string> args);
-const std::vector<std::string>& ProgramArguments();
+std::vector<std::string> ProgramArguments();
 // Arguments each preceded by a blank, a Token value refreshed.
 std::string GetCmdLineWithFreshToken();
 // The restart parameters handed to the updater. The operator's code is
@@ -87,6 +87,10 @@ std::string OrvixCommonIniFile();
 std::string HttpEncode(const std::string& text);
 std::string ReplaceSystemMacros(const std::string& text);
 std::string ReadAboutText(const std::string& iniFile);
+
+// Opens the address in the system's browser; nothing in the agency edition
+// ("100") or for an empty address. True when a browser was started.
+bool OpenUrlInIE(const std::string& url);
 
 // Portable device.
 bool IsDlcsSyncTavrin();

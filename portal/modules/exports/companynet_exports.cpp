@@ -9,6 +9,7 @@
 
 #include "contracts/export.h"
 #include "contracts/values/func_params.h"
+#include "platform/basalt/config.h"
 #include "platform/basalt/runtime.h"
 #include "platform/winsys/log.h"
 #include "portal/modules/companynet/companynet_device.h"
@@ -17,6 +18,7 @@
 #include "portal/modules/companynet/companynet_upgrade.h"
 #include "portal/modules/companynet/companynet_urls.h"
 #include "portal/modules/companynet/companynet_web.h"
+#include "portal/modules/onlinelogin/web_page_dialog.h"
 
 namespace {
 
@@ -196,4 +198,14 @@ CORVANE_EXPORT int GetHistoryNsrsbhList(const char* nsrsbh, char* buffer) {
     }
     if (!CnetPut("GetHistoryNsrsbhList", buffer, portal::kExportBufferSize, params)) return -1;
     return ret;
+}
+
+// The real-name registration page ([individuation] realNameRegURL).
+CORVANE_EXPORT void ShowSMXXBrowser(intptr_t, intptr_t, void*) {
+    try {
+        std::string url = basalt::GetSysConfigParam("individuation", "realNameRegURL", "");
+        keelhub::ShowWebPageDialog(url, "注册");
+    } catch (const std::exception& e) {
+        CnetLogException("ShowSMXXBrowser", e);
+    }
 }
