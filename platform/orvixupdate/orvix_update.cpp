@@ -65,8 +65,10 @@ void UpdRecord(const std::string& entry, const std::string& nsrsbh, const std::s
 
 CORVANE_EXPORT int UpdCheckOnLogin(const char* nsrsbh, const char* products, char* params, int paramsSize,
                                    const char* processText) {
-    UpdRecord("login", corvane::ArgString(nsrsbh), corvane::ArgString(products), UpdText(params, paramsSize),
-              "process=" + corvane::ArgString(processText));
+    std::string p = UpdText(params, paramsSize);
+    std::string pwd = UpdTakePasswordFile(portal::GetFuncParamsValue(p, "AppCMDParams"));
+    UpdRecord("login", corvane::ArgString(nsrsbh), corvane::ArgString(products), p,
+              "process=" + corvane::ArgString(processText) + "|pwdfile=" + pwd);
     return 0;
 }
 

@@ -92,15 +92,17 @@ std::string UpgradeProcessText() {
 }
 
 int CheckUpgradeOnLogin() {
+    // The component first: the restart text (and its password file) is made
+    // only for a component that will take it.
+    UpdComponent component;
+    auto fn = component.Get<UpdCheckOnLoginFn>("UpdCheckOnLogin");
+    if (!fn) return -1;
     std::string process = UpgradeProcessText();
     std::string params = portal::SetFuncParamsValue("", "AppCMDParams", BuildAppCmdParams());
     params = portal::SetFuncParamsValue(params, "mainProductID", cnet::MainFrameProductCode());
     params = portal::SetFuncParamsValue(params, "AsyncCallStep", "1");
     params = portal::SetFuncParamsValue(params, "ClientMsgHandle", UpdWindowText());
     params = UpdCommonParams(params);
-    UpdComponent component;
-    auto fn = component.Get<UpdCheckOnLoginFn>("UpdCheckOnLogin");
-    if (!fn) return -1;
     return UpdRun(params, [&](char* buf, int size) { return fn("", "", buf, size, process.c_str()); });
 }
 
@@ -133,16 +135,17 @@ int UpgradeApp(std::string& params) {
     params = portal::SetFuncParamsValue(params, "SWJG_DM", cnet::CompanySwjgdm(qyid));
     params = portal::SetFuncParamsValue(params, "nsrsbhlist", cnet::NsrsbhListText());
     params = UpdCommonParams(params);
-    params = portal::SetFuncParamsValue(params, "AppCMDParams", BuildAppCmdParams());
-    params = portal::SetFuncParamsValue(params, "ClientMsgHandle", UpdWindowText());
     std::string process = UpgradeProcessText();
     int ret = -1;
     {
         UpdComponent component;
-        if (auto fn = component.Get<UpdOnlineUpgradeFn>("UpdOnlineUpgrade"))
+        if (auto fn = component.Get<UpdOnlineUpgradeFn>("UpdOnlineUpgrade")) {
+            params = portal::SetFuncParamsValue(params, "AppCMDParams", BuildAppCmdParams());
+            params = portal::SetFuncParamsValue(params, "ClientMsgHandle", UpdWindowText());
             ret = UpdRun(params, [&](char* buf, int size) {
                 return fn(nsrsbh.c_str(), products.c_str(), buf, size, process.c_str());
             });
+        }
     }
     if (ret != 0 && portal::GetFuncParamsValue(params, "NeedDownLoadErrHint") != "0")
         portal::DLLSendMsgStr(3024, "upgradeType=2;");

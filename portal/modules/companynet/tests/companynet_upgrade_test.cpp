@@ -27,6 +27,13 @@ protected:
         CompanyNetTest::TearDown();
     }
     std::string Calls() const { return testkit::ScratchDir::read(winsys::LogFilePath("OrvixUpdate")); }
+    int PasswordFiles() const {
+        int n = 0;
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(dir_.file("OrvixPortalTemp"), ec))
+            n += e.path().extension() == ".pwd";
+        return n;
+    }
 };
 
 TEST_F(Upgrade, CheckAnswersTheComponentsUrlsForNoCompany) {
@@ -59,6 +66,17 @@ TEST_F(Upgrade, MissingComponentAnswersMinusOne) {
     EXPECT_EQ(keelhub::CheckUpgrade(result, params), -1);
     EXPECT_EQ(keelhub::UpgradeApp(params), -1);
     EXPECT_EQ(keelhub::CheckUpgradeOnLogin(), -1);
+    // No password file is left behind for a component that is not there.
+    EXPECT_EQ(PasswordFiles(), 0);
+}
+
+TEST_F(Upgrade, LoginCheckHandsThePasswordFileOver) {
+    EXPECT_EQ(keelhub::CheckUpgradeOnLogin(), 0);
+    std::string calls = Calls();
+    EXPECT_NE(calls.find("login|"), std::string::npos) << calls;
+    EXPECT_NE(calls.find("AsyncCallStep=1"), std::string::npos) << calls;
+    EXPECT_NE(calls.find("pwdfile=taken"), std::string::npos) << calls;
+    EXPECT_EQ(PasswordFiles(), 0);
 }
 
 }  // namespace
