@@ -22,8 +22,9 @@
 
 namespace {
 
-// The upgrade's parameter buffer (callers zero 51,200 bytes or more).
-constexpr size_t kCnetUpgradeBufferBytes = 51200;
+// The upgrade exports' parameter buffer: the smallest any caller hands over
+// (the login's 10,240 bytes), so no caller's buffer is written past.
+constexpr size_t kCnetUpgradeBufferBytes = 10240;
 
 std::string CnetBufferText(const char* buffer, size_t size) {
     if (!buffer) return {};
@@ -110,22 +111,24 @@ CORVANE_EXPORT void VmboVisible(void*, void*, char* buffer) {
     }
 }
 
-CORVANE_EXPORT int CheckUpgradeOnLogin(void*) {
+// The shell's form: a 255-byte buffer it does not read; true when the
+// component's login-time check answered 0.
+CORVANE_EXPORT bool CheckUpgradeOnLogin(char*) {
     try {
-        return keelhub::CheckUpgradeOnLogin();
+        return keelhub::CheckUpgradeOnLogin() == 0;
     } catch (const std::exception& e) {
         CnetLogException("CheckUpgradeOnLogin", e);
-        return -1;
+        return false;
     }
 }
 
-// result: 5,120 bytes; params: 102,400 bytes.
+// result: 5,120 bytes; params: 10,240 bytes.
 CORVANE_EXPORT int CheckUpgrade(char* result, char* params) {
     try {
-        std::string text, p = CnetBufferText(params, keelhub::kUpgradeParamsBytes);
+        std::string text, p = CnetBufferText(params, kCnetUpgradeBufferBytes);
         int ret = keelhub::CheckUpgrade(text, p);
         CnetPut("CheckUpgrade", result, keelhub::kUpgradeResultBytes, text);
-        CnetPut("CheckUpgrade", params, keelhub::kUpgradeParamsBytes, p);
+        CnetPut("CheckUpgrade", params, kCnetUpgradeBufferBytes, p);
         return ret;
     } catch (const std::exception& e) {
         CnetLogException("CheckUpgrade", e);
@@ -145,11 +148,15 @@ CORVANE_EXPORT int UpgradeApp(char* params) {
     }
 }
 
-CORVANE_EXPORT void DisplayAdvtPage(const char* funcCode, const char* params) {
+// True when it ran (the shell's form); the page shows or not as the
+// function's settings say.
+CORVANE_EXPORT bool DisplayAdvtPage(const char* funcCode, const char* params) {
     try {
         keelhub::DisplayAdvtPage(corvane::ArgString(funcCode), corvane::ArgString(params));
+        return true;
     } catch (const std::exception& e) {
         CnetLogException("DisplayAdvtPage", e);
+        return false;
     }
 }
 

@@ -51,6 +51,25 @@ TEST_F(CompanyNetExports, ResultLongerThanTheBufferIsRefusedNotCut) {
     EXPECT_EQ(portal::GetFuncParamsValue(text, "ResultMsgStr"), "返回结果超出缓冲区大小");
 }
 
+TEST_F(CompanyNetExports, UpgradeNeverWritesPastTheLoginsBuffer) {
+    std::filesystem::create_directories(dir_.file("Modules"));
+    std::filesystem::copy_file(ORVIXUPDATE_MODULE, dir_.file("Modules/OrvixUpdate.so"));
+    auto upgrade = winsys::GetExportAs<int (*)(char*)>(module_, "UpgradeApp");
+    ASSERT_NE(upgrade, nullptr);
+    constexpr size_t kLogin = 10240;
+    std::vector<char> buffer(kLogin + 256, 'Z');
+    std::string filler = "NeedDownLoadErrHint=0;x=" + std::string(kLogin - 100, 'a') + ";";
+    std::memcpy(buffer.data(), filler.c_str(), filler.size() + 1);
+    upgrade(buffer.data());
+    for (size_t i = kLogin; i < buffer.size(); ++i) ASSERT_EQ(buffer[i], 'Z') << i;
+    EXPECT_EQ(portal::GetFuncParamsValue(std::string(buffer.data()), "ResultMsgStr"), "返回结果超出缓冲区大小");
+
+    auto login = winsys::GetExportAs<bool (*)(char*)>(module_, "CheckUpgradeOnLogin");
+    ASSERT_NE(login, nullptr);
+    char small[255] = {};
+    EXPECT_TRUE(login(small));
+}
+
 TEST_F(CompanyNetExports, NoticeAndInvoiceExportsAnswerAsAgreed) {
     auto notice = winsys::GetExportAs<bool (*)(const char*, const char*, char*)>(module_, "DoGetInvoiceToReceiveNotice");
     ASSERT_NE(notice, nullptr);
