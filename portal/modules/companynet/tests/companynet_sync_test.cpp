@@ -3,7 +3,9 @@
 // the pass before anything is written to the device.
 #include <nlohmann/json.hpp>
 
+#include "contracts/values/func_params.h"
 #include "portal/modules/companynet/companynet_sync.h"
+#include "portal/modules/dbaccess/sim_ado_query.h"
 #include "portal/modules/companynet/tests/companynet_fixture.h"
 
 namespace {
@@ -149,6 +151,53 @@ TEST_F(DeviceCompanySync, WithoutACreatorLocalCompaniesAreNotCreated) {
     EXPECT_EQ(local.Message(), "本地企业创建服务未提供");
     basalt::SetAppVerTypeCode("100");
     EXPECT_TRUE(local.writeData(entity));
+}
+
+}  // namespace
+
+namespace {
+
+class LocalCompanies : public cnettest::CompanyNetTest {
+protected:
+    std::string AddAccountCompany(const std::string& nsrsbh, const std::string& name) {
+        std::string params = "nsrsbh=" + nsrsbh + ";qymc=" + name + ";qyType=10;";
+        EXPECT_EQ(keelhub::GetOrvixAccountImp()->AddCompany(params), 0) << params;
+        return portal::GetFuncParamsValue(params, "QyID");
+    }
+    void AddRow(const std::string& qyid, const std::string& nsrsbh, const std::string& name, const std::string& swjg) {
+        keelhub::TSimAdoQuery q;
+        std::string err;
+        ASSERT_TRUE(keelhub::ExecSimAdoQuery("MainAppCon",
+                                             "INSERT INTO Orvix_QYKZXX(QYID, QYSBH, QYMC, SSSWJG) VALUES(?1,?2,?3,?4)",
+                                             q, err, false, {qyid, nsrsbh, name, swjg}))
+            << err;
+    }
+};
+
+TEST_F(LocalCompanies, AccountCompaniesWithTheirRowsAndValidTaxOffices) {
+    std::filesystem::copy_file(QUORLIN_MODULE, dir_.file("Quorlin.so"));
+    dir_.write("AppComs/Main/SysConfig.ini", "[StaticParam]\r\nAreaCode=44\r\n");
+    OpenPortalDb();
+    std::string q1 = AddAccountCompany("L1", "O'Neil 商贸");
+    std::string q2 = AddAccountCompany("L2", "二号");
+    AddRow(q1, "L1", "O'Neil 商贸", "14403000000");
+    AddRow(q2, "L2", "二号", "1440300000");  // even length: not a tax office code
+    AddRow("99", "GONE", "不在账户中", "14403000000");
+    keelhub::TLocalCompanySync local;
+    ASSERT_TRUE(local.ReadData()) << local.Message();
+    ASSERT_EQ(local.List().Count(), 2);
+    EXPECT_EQ(local.List().Items(0)->nsrsbh, "L1");
+    EXPECT_EQ(local.List().Items(0)->nsrmc, "O'Neil 商贸");
+    EXPECT_EQ(local.List().Items(0)->zonecode, "14403000000");
+    EXPECT_EQ(local.List().Items(1)->zonecode, "14400000000");
+    EXPECT_FALSE(local.List().Exists("GONE"));
+}
+
+TEST_F(LocalCompanies, WithoutTheAccountServiceTheLocalSideIsUnreadable) {
+    OpenPortalDb();
+    keelhub::TLocalCompanySync local;
+    EXPECT_FALSE(local.ReadData());
+    EXPECT_EQ(local.Message().rfind("GetCompanyList.GetCompanyList Err :", 0), 0u) << local.Message();
 }
 
 }  // namespace
