@@ -296,4 +296,24 @@ TSyncNsrbhToTavrin& GetSyncNsrbhToTavrin() {
     return instance;
 }
 
+bool AddCompanyToTavrin(const std::string& nsrsbh, const std::string& nsrmc, const std::string& zonecode) {
+    TSyncNsrbhToTavrin& sync = GetSyncNsrbhToTavrin();
+    sync.SetNsrsbh(nsrsbh);
+    sync.SetNsrmc(nsrmc);
+    sync.SetZonecode(zonecode);
+    sync.SetQyid("");
+    return sync.AddNsrsbhToTavrin();
+}
+
+bool RemoveCompanyFromTavrin(const std::string& nsrsbh) {
+    TSyncNsrbhToTavrin& sync = GetSyncNsrbhToTavrin();
+    sync.SetNsrsbh(nsrsbh);
+    return sync.RemoveNsrsbhFromTavrin();
+}
+
+bool ChangeTavrinCompanyInfo(const std::string& params) {
+    portal::TParamsBuffer buffer(params, portal::tavrin::kParamBufferBytes);
+    return buffer.Data() && GetTavrinExtInterface().ChangTavrinCompanyInfo(buffer.Data()) == 0;
+}
+
 }  // namespace keelhub

@@ -66,4 +66,12 @@ private:
 };
 TSyncNsrbhToTavrin& GetSyncNsrbhToTavrin();
 
+// One-call forms for the company core's device hooks: the process's
+// taxpayer object set to the company and added or removed; a company's
+// number change told to the device ("QYSBH_CHANGE", "QYSBH_OLD",
+// "QYSBH_NEW"), true when it answered 0.
+bool AddCompanyToTavrin(const std::string& nsrsbh, const std::string& nsrmc, const std::string& zonecode);
+bool RemoveCompanyFromTavrin(const std::string& nsrsbh);
+bool ChangeTavrinCompanyInfo(const std::string& params);
+
 }  // namespace keelhub

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <chrono>
 #include <ctime>
 #include <cstdio>
 #include <mutex>
@@ -372,9 +371,9 @@ std::string GetTavrinVersionText() {
 
 bool IsTavrinCompanySyncEnabled() {
     try {
-        return orvix::ISRunAtTavrin5() && IsDlcsSyncTavrin() &&
-               !NormalizeVersion(GetTavrinVersionText()).empty() &&
-               CompareVersion(GetTavrinVersionText(), "V5.2.000") >= 0;
+        if (!orvix::ISRunAtTavrin5() || !IsDlcsSyncTavrin()) return false;
+        std::string version = GetTavrinVersionText();
+        return !NormalizeVersion(version).empty() && CompareVersion(version, "V5.2.000") >= 0;
     } catch (const std::exception& e) {
         basalt::WriteLog(std::string("GetTavrinVersion 方法中的 GetTavrinVersion Err:") + e.what());
         return false;

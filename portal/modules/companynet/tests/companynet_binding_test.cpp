@@ -185,4 +185,15 @@ TEST_F(DeviceTaxpayers, AddedOnceAndRemovedAgain) {
     EXPECT_TRUE(sync.RemoveNsrsbhFromTavrin());
 }
 
+TEST_F(DeviceTaxpayers, NumberChangeReachesTheDevice) {
+    ASSERT_TRUE(keelhub::AddCompanyToTavrin("OLD1", "甲", "14403000000"));
+    EXPECT_TRUE(keelhub::ChangeTavrinCompanyInfo("QYSBH_CHANGE=1;QYSBH_OLD=OLD1;QYSBH_NEW=NEW1;"));
+    auto list = nlohmann::json::parse(testkit::ScratchDir::read(dir_.file("device/Tavrin/Taxpayers.json")));
+    ASSERT_EQ(list["taxpayers"].size(), 1u);
+    EXPECT_EQ(list["taxpayers"][0]["nsrsbh"], "NEW1");
+    EXPECT_TRUE(keelhub::RemoveCompanyFromTavrin("NEW1"));
+    list = nlohmann::json::parse(testkit::ScratchDir::read(dir_.file("device/Tavrin/Taxpayers.json")));
+    EXPECT_TRUE(list["taxpayers"].empty());
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "contracts/values/func_params.h"
+#include "platform/orvixlib/orvix_gather.h"
 #include "portal/modules/companynet/companynet_device.h"
 #include "portal/modules/companynet/companynet_settings.h"
 #include "portal/modules/companynet/tests/companynet_fixture.h"
@@ -107,6 +108,43 @@ TEST_F(GuardLibrary, CallsReachTheStandInDevice) {
     EXPECT_EQ(portal::GetFuncParamsValue(params, "Version"), "5.2.1");
     // An export the library does not have, or a wrong name, answers -1.
     EXPECT_EQ(keelhub::GetTavrinExtInterface().Call("NoSuchExport"), -1);
+}
+
+}  // namespace
+
+namespace {
+
+class DeviceSyncSwitch : public cnettest::CompanyNetTest {
+protected:
+    void SetUp() override {
+        CompanyNetTest::SetUp();
+        keelhub::InstallTavrinVersionReader();
+        orvix::SetTavrinGeneration(5);
+    }
+    void TearDown() override {
+        orvix::SetTavrinGeneration(0);
+        keelhub::RemoveTavrinVersionReader();
+        CompanyNetTest::TearDown();
+    }
+};
+
+TEST_F(DeviceSyncSwitch, OnlyAFifthGenerationDeviceFrom520WithTheLoginSwitch) {
+    struct Case {
+        const char* version;
+        const char* loginSwitch;
+        bool enabled;
+    };
+    const Case cases[] = {{"5.2.0", "1", true},  {"5.10.0", "1", true}, {"5.1.9", "1", false},
+                          {"5.2.0", "0", false}, {"bad", "1", false},   {"5.2.0.1", "1", false}};
+    for (const Case& c : cases) {
+        keelhub::FreeTavrinExtInterface();
+        MakeDevice(c.version, false);
+        UseGuardLibrary();
+        main_.setStringParameter("DLCS_SyncTavrin", c.loginSwitch);
+        EXPECT_EQ(keelhub::IsTavrinCompanySyncEnabled(), c.enabled) << c.version << " " << c.loginSwitch;
+    }
+    orvix::SetTavrinGeneration(4);
+    EXPECT_FALSE(keelhub::IsTavrinCompanySyncEnabled());
 }
 
 }  // namespace
