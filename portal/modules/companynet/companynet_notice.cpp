@@ -1,0 +1,161 @@
+// Feature pages and the daily invoice-receipt notice (see header).
+#include "portal/modules/companynet/companynet_notice.h"
+
+#include <ctime>
+#include <mutex>
+
+#include "contracts/values/func_params.h"
+#include "platform/basalt/config.h"
+#include "platform/basalt/frame.h"
+#include "platform/basalt/process_data.h"
+#include "platform/basalt/runtime.h"
+#include "platform/orvixlib/orvix_gather.h"
+#include "platform/orvixlib/orvix_state.h"
+#include "platform/winsys/paths.h"
+#include "platform/winsys/text.h"
+#include "portal/modules/companynet/companynet_context.h"
+#include "portal/modules/companynet/companynet_settings.h"
+#include "portal/modules/companynet/companynet_urls.h"
+#include "portal/modules/infra/file_utils.h"
+#include "portal/modules/proc/shell_window.h"
+
+namespace keelhub {
+
+namespace {
+std::mutex g_noticeLock;
+InvoiceNoticeRequest g_noticeRequest;
+AdvtPageShower g_noticeShower;
+
+std::string NoticeToday() {
+    time_t now = time(nullptr);
+    struct tm local {};
+    localtime_r(&now, &local);
+    char text[16];
+    strftime(text, sizeof text, "%Y%m%d", &local);
+    return text;
+}
+
+std::string NoticeReplaceNoCase(const std::string& text, const std::string& from, const std::string& to) {
+    return portal::ReplaceStrCase(text, from, to, false);
+}
+
+bool NoticeEnabled() {
+    for (const std::string& app : basalt::GetALLSubAppCodeList())
+        if (basalt::GetSubAppIndividuationParam(app, "RecvInvNoticeEnable", "0") == "1") return true;
+    return basalt::GetSysConfigParam("individuation", "RecvInvNoticeEnable", "0") == "1";
+}
+
+std::string NoticeUserConfigApp() { return orvix::GetFrameAppCode(); }
+}  // namespace
+
+void SetAdvtPageShower(AdvtPageShower shower) {
+    std::lock_guard<std::mutex> lock(g_noticeLock);
+    g_noticeShower = std::move(shower);
+}
+
+std::string FillAdvtPage(const std::string& page, const std::string& serviceUrl, const std::string& webUrl) {
+    std::string out = NoticeReplaceNoCase(page, "[%qoxwurl%]", serviceUrl);
+    return NoticeReplaceNoCase(out, "[%qoxwewmurl%]", webUrl);
+}
+
+void DisplayAdvtPage(const std::string& funcCode, const std::string& params) {
+    if (funcCode.empty()) return;
+    std::string app;
+    basalt::GetCurSubAppCode(app);
+    if (app.empty()) return;
+    std::string qyid = cnet::CompanyValue("QYID"), qysbh = cnet::CompanyValue("QYSBH"),
+                qymc = cnet::CompanyValue("QYMC");
+    basalt::CloseSplash();
+    std::string folder = basalt::GetSubAppPath(app);
+    std::string page = basalt::GetSubAppSysConfigParam(app, "indiv_advt", funcCode, "");
+    std::string file = page.empty() ? std::string() : winsys::ToNativePath(folder + page);
+    if (file.empty() || !winsys::FileExists(file)) {
+        std::string def = basalt::GetSubAppSysConfigParam(app, "indiv_advt", "DefaultPage", "");
+        file = def.empty() ? std::string() : winsys::ToNativePath(folder + def);
+    }
+    if (file.empty() || !winsys::FileExists(file)) {
+        if (portal::GetFuncParamsValue(params, "RetCode") == "-2") basalt::InfoMsgBox(GetDllLoadErrorMsg());
+        return;
+    }
+    std::string text;
+    if (!winsys::ReadFileBytes(file, text)) return;
+    bool codePage = text.find("%qoxwewmurl%") != std::string::npos;
+    std::string webUrl;
+    if (auto* info = basalt::GetpSubAppInfo(app))
+        webUrl = BuildCompanyWebUrl(qysbh, qymc, cnet::StaticAreaCode(), info->productCode, "", params);
+    text = FillAdvtPage(text, GetServiceWebUrl(qyid, qysbh), webUrl);
+    time_t now = time(nullptr);
+    struct tm local {};
+    localtime_r(&now, &local);
+    char stamp[32];
+    strftime(stamp, sizeof stamp, "%Y%m%d%M%S", &local);
+    std::string temp = winsys::ExtractFileDir(file) + "/tmpAdv_" + stamp + ".html";
+    if (!winsys::WriteFileAtomic(temp, text)) return;
+    AdvtPageShower shower;
+    {
+        std::lock_guard<std::mutex> lock(g_noticeLock);
+        shower = g_noticeShower;
+    }
+    int width = std::stoi(basalt::GetSubAppSysConfigParam(app, "indiv_advt", "PageWidth", "800"));
+    int height = std::stoi(basalt::GetSubAppSysConfigParam(app, "indiv_advt", "PageHeight", "600"));
+    try {
+        if (shower)
+            shower(basalt::GetSysConfigParam("indiv_advt", "Caption", "功能介绍"), temp, width, height, codePage);
+        else
+            basalt::WriteLog("功能介绍页面显示未提供：" + temp);
+    } catch (...) {
+    }
+    portal::DeleteFileForce(temp);
+}
+
+std::vector<TInvoiceProduct> BuildInvoiceProductList(const std::string& nsrsbh) {
+    std::vector<TInvoiceProduct> list;
+    for (const std::string& code : cnet::AllProductCodes()) list.push_back({"", nsrsbh, code});
+    if (orvix::ISRunAtTavrin5()) list.push_back({"", nsrsbh, "07040100050000"});
+    for (const std::string& app : basalt::GetALLSubAppCodeList()) {
+        std::vector<std::string> items;
+        portal::SplitStrToList(basalt::GetSubAppIndividuationParam(app, "RelatedProductList", ""), items, ',');
+        for (const auto& item : items)
+            if (!winsys::Trim(item).empty()) list.push_back({"", nsrsbh, winsys::Trim(item)});
+    }
+    return list;
+}
+
+void SetInvoiceNoticeRequest(InvoiceNoticeRequest request) {
+    std::lock_guard<std::mutex> lock(g_noticeLock);
+    g_noticeRequest = std::move(request);
+}
+
+int doInvoiceInfoEx(const std::string& nsrsbh) {
+    if (nsrsbh.empty()) return 0;
+    SetCompanyNoticeFlag(nsrsbh, false);
+    std::string today = NoticeToday();
+    std::string app = NoticeUserConfigApp();
+    if (NoticeEnabled() && basalt::GetSubAppUserConfigParam(app, "SvrNbglReq6001", nsrsbh, "") != today) {
+        InvoiceNoticeRequest request;
+        {
+            std::lock_guard<std::mutex> lock(g_noticeLock);
+            request = g_noticeRequest;
+        }
+        std::string notice;
+        bool ok = request && request(nsrsbh, BuildInvoiceProductList(nsrsbh), notice);
+        if (ok) SetCompanyNoticeFlag(nsrsbh, true);
+        if (GetCompanyNoticeFlag(nsrsbh)) basalt::SetSubAppUserConfigParam(app, "SvrNbglReq6001", nsrsbh, today);
+        if (auto* vo = basalt::GetMainFrameDataVO()) {
+            vo->delParameter(nsrsbh + "tsxx");
+            if (!notice.empty()) {
+                vo->setStringParameter(nsrsbh + "tsxx", notice);
+                std::string file = basalt::GetSubAppUserPath(app) + "tsxx/" + nsrsbh + "_" + today + "_" +
+                                   orvix::GetFrameAppCode() + ".dat";
+                winsys::ForceDirectories(winsys::ExtractFileDir(file));
+                winsys::WriteFileAtomic(file, notice);
+            }
+        }
+    }
+    basalt::WriteLog("send CONST_WM_USER_INVOICE_MSG Msg ...");
+    portal::DLLSendMsgStr(2321, "ASync=1");
+    if (!cnet::MainFrameValue(nsrsbh + "tsxx").empty()) portal::DLLSendMsgStr(2321, "");
+    return 0;
+}
+
+}  // namespace keelhub

@@ -1,0 +1,110 @@
+// Feature pages, the daily invoice-receipt notice, the company web address,
+// the help modes and the launch token refreshed for a restart.
+#include <nlohmann/json.hpp>
+
+#include "contracts/values/func_params.h"
+#include "platform/orvixlib/orvix_state.h"
+#include "portal/modules/companynet/companynet_context.h"
+#include "portal/modules/companynet/companynet_notice.h"
+#include "portal/modules/companynet/companynet_settings.h"
+#include "portal/modules/companynet/companynet_urls.h"
+#include "portal/modules/companynet/companynet_web.h"
+#include "portal/modules/companynet/tests/companynet_fixture.h"
+#include "portal/modules/crypt/aes_string.h"
+#include "portal/modules/crypt/crypt_settings.h"
+
+namespace {
+
+class CompanyPages : public cnettest::CompanyNetTest {
+protected:
+    void SetUp() override {
+        CompanyNetTest::SetUp();
+        orvix::SetFrameAppCode("A01");
+    }
+    void TearDown() override {
+        keelhub::SetInvoiceNoticeRequest(nullptr);
+        orvix::SetFrameAppCode("A01");
+        CompanyNetTest::TearDown();
+    }
+};
+
+TEST(FeaturePage, PlaceholdersAreReplacedInAnyLetterCase) {
+    EXPECT_EQ(keelhub::FillAdvtPage("<a href=\"[%qoxwurl%]\">[%QOXWURL%]</a>", "S", "W"), "<a href=\"S\">S</a>");
+    EXPECT_EQ(keelhub::FillAdvtPage("[%qoxwewmurl%]|[%qoxwurl%]", "S", "W"), "W|S");
+    EXPECT_EQ(keelhub::FillAdvtPage("no links", "S", "W"), "no links");
+}
+
+TEST_F(CompanyPages, InvoiceNoticeIsAskedOnceADayAndKept) {
+    dir_.write("AppComs/Main/SysConfig.ini", "[individuation]\r\nRecvInvNoticeEnable=1\r\n");
+    int requests = 0;
+    keelhub::SetInvoiceNoticeRequest([&](const std::string& nsrsbh, const std::vector<keelhub::TInvoiceProduct>& list,
+                                         std::string& notice) {
+        ++requests;
+        for (const auto& p : list) EXPECT_EQ(p.nsrsbh, nsrsbh);
+        notice = "有2张发票待接收";
+        return true;
+    });
+    EXPECT_EQ(keelhub::doInvoiceInfoEx("9131"), 0);
+    EXPECT_EQ(keelhub::doInvoiceInfoEx("9131"), 0);
+    EXPECT_EQ(requests, 1);
+    EXPECT_EQ(main_.getStringParameter("9131tsxx", ""), "有2张发票待接收");
+    EXPECT_TRUE(keelhub::GetCompanyNoticeFlag("9131") == false);  // reset by the second call
+}
+
+TEST_F(CompanyPages, FailedNoticeRequestIsAskedAgainTheSameDay) {
+    dir_.write("AppComs/Main/SysConfig.ini", "[individuation]\r\nRecvInvNoticeEnable=1\r\n");
+    int requests = 0;
+    keelhub::SetInvoiceNoticeRequest([&](const std::string&, const std::vector<keelhub::TInvoiceProduct>&,
+                                         std::string&) { return ++requests < 0; });
+    keelhub::doInvoiceInfoEx("9131");
+    keelhub::doInvoiceInfoEx("9131");
+    EXPECT_EQ(requests, 2);
+    keelhub::doInvoiceInfoEx("");
+    EXPECT_EQ(requests, 2);
+}
+
+TEST_F(CompanyPages, CompanyWebAddressByFrameAndCallerValues) {
+    orvix::SetFrameAppCode("A02");
+    std::string url = keelhub::BuildCompanyWebUrl("9131", "O'Neil 商贸", "3100", "P1", "", "");
+    EXPECT_EQ(url.rfind(keelhub::GetCorvaneNetUrl(true) + "/client.php?Brisavel=", 0), 0u) << url;
+    auto json = nlohmann::json::parse(keelhub::BuildCompanyWebJson("9131", "O'Neil 商贸", "3100", "P1", "", ""));
+    EXPECT_EQ(json["ywlx"], "020");
+    EXPECT_EQ(json["nsrmc"], "O'Neil 商贸");
+    EXPECT_EQ(json["cpxl"], "A02");
+    EXPECT_FALSE(json.contains("theme"));
+    json = nlohmann::json::parse(keelhub::BuildCompanyWebJson("9131", "", "3100", "P1", "dark", "ywlx=030;"));
+    EXPECT_EQ(json["ywlx"], "030");
+    EXPECT_EQ(json["theme"], "dark");
+}
+
+TEST_F(CompanyPages, SelectedCompanyWithoutNameSendsAnEmptyName) {
+    company_.setStringParameter("QYSBH", "CURRENT");
+    company_.setStringParameter("QYMC", "当前企业");
+    std::string url;
+    keelhub::OpenKjzfURLBrowser("selQysbh=SEL1;", &url);
+    EXPECT_EQ(url, keelhub::BuildCompanyWebUrl("SEL1", "", keelhub::cnet::JgAreaCode(""), "", "", "selQysbh=SEL1;"));
+}
+
+TEST_F(CompanyPages, HelpModeOutsideTheKnownOnesDoesNothing) {
+    dir_.write("AppComs/Main/OrvixCommon.ini", "[SysCofig]\r\nHelpOnlineMode=5\r\n");
+    keelhub::THelpBuffers b;
+    b.params = "x=1;";
+    EXPECT_FALSE(keelhub::BrowseHelpOnline(b));
+    EXPECT_EQ(b.url, "");
+    EXPECT_EQ(b.params, "x=1;");
+}
+
+TEST_F(CompanyPages, RestartTokenGetsTheCurrentTime) {
+    std::string token = keelhub::EncryptString("Token=abc;Time=1;", keelhub::LaunchTokenKey(), true, keelhub::kb128);
+    keelhub::SetProgramArguments({"a=1", "Token=" + token});
+    std::string cmd = keelhub::GetCmdLineWithFreshToken();
+    keelhub::SetProgramArguments({});
+    ASSERT_EQ(cmd.rfind(" a=1 Token=", 0), 0u) << cmd;
+    std::string fresh = portal::GetFuncParamsValue(cmd.substr(5), "Token");
+    std::string plain = keelhub::DecryptString(fresh, keelhub::LaunchTokenKey(), true, keelhub::kb128);
+    EXPECT_EQ(portal::GetFuncParamsValue(plain, "Token"), "abc");
+    long long time = std::stoll(portal::GetFuncParamsValue(plain, "Time"));
+    EXPECT_LE(std::llabs(time - keelhub::GetUnixTimestamp()), 5);
+}
+
+}  // namespace
