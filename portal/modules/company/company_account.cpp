@@ -446,6 +446,24 @@ void CaSendInitStatus(uint32_t kind, const std::string* text) {
 void SetAppInitStatus(const std::string& text) { CaSendInitStatus(9730, &text); }
 void CloseAppInitStatus() { CaSendInitStatus(9731, nullptr); }
 
+bool LoadCompanyEntry(const std::string& qyid, portal::TCompanyMainInfo& entry) {
+    return TCompanyMgr().GetCompanyMainInfo(qyid, entry);
+}
+
+bool QyidExists(const std::string& qyid) { return TCompanyMgr().CompanyExists(qyid); }
+
+bool SetCompanyZxtsFlag(const std::string& nsrsbh, int flag) {
+    if (nsrsbh.empty()) return false;
+    basalt::GetMainFrameDataVO()->setIntParameter(nsrsbh + "zxts", flag);
+    return true;
+}
+
+bool GetCompanyZxtsFlag(const std::string& nsrsbh, int& flag) {
+    if (nsrsbh.empty()) return false;
+    flag = basalt::GetMainFrameDataVO()->getIntParameter(nsrsbh + "zxts", 0);
+    return true;
+}
+
 // ----- the logic of the exports -------------------------------------------------
 
 std::string AddICCardInfo(const std::string& list, const std::string& icbh, const std::string& iclx,

@@ -6,6 +6,7 @@
 #pragma once
 #include <string>
 
+#include "portal/common/company_records.h"
 #include "portal/modules/company/company_tax_records.h"
 
 namespace keelhub {
@@ -58,6 +59,17 @@ std::string GetDelimitedField(const std::string& text, int index, char delimiter
 bool DoExecuteFunc(void* parent, const std::string& funcCode, std::string& params);
 void SetAppInitStatus(const std::string& text);
 void CloseAppInitStatus();
+
+// The names the company forms and guides know these routines by.
+// One company entry (account service and base row); false when unknown.
+bool LoadCompanyEntry(const std::string& qyid, portal::TCompanyMainInfo& entry);
+bool QyidExists(const std::string& qyid);
+inline std::string GetCompanyNsrsbhByQyid(const std::string& qyid) { return GetNsrsbhByQyid(qyid); }
+inline bool GetFirstAgencyInfo(TUnitInfo& agency) { return LoadFirstAgencyInfo(agency); }
+// The integer flag under the tax number followed by "zxts" in the main-frame
+// bag; false for an empty tax number.
+bool SetCompanyZxtsFlag(const std::string& nsrsbh, int flag);
+bool GetCompanyZxtsFlag(const std::string& nsrsbh, int& flag);
 
 // The logic of the company exports.
 std::string AddICCardInfo(const std::string& list, const std::string& icbh, const std::string& iclx,

@@ -169,6 +169,20 @@ TEST_F(CompanyAccountTest, AutomaticRegistrationReplacesAnInvalidTaxOffice) {
     EXPECT_EQ(keelhub::GetDlcsRegMobile(), "18888888888");
 }
 
+TEST_F(CompanyAccountTest, CompanyEntryNeedsBothTheAccountCompanyAndItsRow) {
+    const std::string qyid = AddCompany("91330200MA2AC0009X", "O'Neil 商贸");
+    portal::TCompanyMainInfo entry{};
+    ASSERT_TRUE(keelhub::LoadCompanyEntry(qyid, entry));
+    EXPECT_EQ(entry.base.QYMC.Get(), "O'Neil 商贸");
+    EXPECT_EQ(entry.ext.SSSWJG.Get(), "13302000000");
+    EXPECT_TRUE(keelhub::QyidExists(qyid));
+    Exec("DELETE FROM Orvix_QYKZXX WHERE QYID=?", {qyid});
+    EXPECT_FALSE(keelhub::QyidExists(qyid));
+    EXPECT_FALSE(keelhub::LoadCompanyEntry(qyid, entry));
+    EXPECT_EQ(entry.base.QYMC.Get(), "O'Neil 商贸");  // left as it was
+    EXPECT_EQ(keelhub::GetCompanyNsrsbhByQyid(qyid), "91330200MA2AC0009X");
+}
+
 TEST_F(CompanyAccountTest, IcCardListReplacesTheLineOfTheSameSerial) {
     const std::string list = "ICSERIALE=X1;ICBH=1;ICLX=a;KPJH=0;\r\nICSERIALE=ab12;ICBH=2;ICLX=b;KPJH=0;\r\n"
                              "ICSERIALE=Z9;ICBH=3;ICLX=c;KPJH=0;\r\n";
