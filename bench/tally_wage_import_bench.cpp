@@ -34,6 +34,7 @@
 #include "subapp/services/svcbase/service_locator.h"
 #include "subapp/services/svcbase/service_module.h"
 #include "subapp/services/tallyforge/tallyforge_access.h"
+#include "subapp/services/tallyforge/tests/wage_syylbx_stand_in.h"
 #include "subapp/services/tallyforge/wage_regular_manager.h"
 
 namespace {
@@ -72,6 +73,11 @@ public:
         if (!svcbase::GetServiceFactory()->Initialize(
                 inst + "DKDJ/", "[Services]\nModule=GSCORE\\Globevault.dll\nModule=GSCORE\\Payerforge.dll\n", nullptr))
             std::abort();
+        // An installation has the pension-insurance manager; the wage rows ask
+        // it for the monthly ceiling.
+        syylbx_ = svc::Ref<tallyforge::test::TSyylbxStandIn>(new tallyforge::test::TSyylbxStandIn());
+        svcbase::GetServiceFactory()->RegisterService(svc::ISYYLBXManager::kIID,
+                                                      static_cast<svc::ISYYLBXManager*>(syylbx_.get()));
         std::string file = root_ + "/dkdj.db";
         {
             sqldb::Database db(file, "k");
@@ -145,6 +151,7 @@ public:
 private:
     std::string root_, sheet_;
     dormath::Ref<dormath::IDBMechanism> conn_;
+    svc::Ref<tallyforge::test::TSyylbxStandIn> syylbx_;
     svc::Ref<svc::ITaxItemManager> manager_;
     tallyforge::TTaxZCGZXJManager* mgr_ = nullptr;
 };
