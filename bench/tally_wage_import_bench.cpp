@@ -156,17 +156,11 @@ private:
     tallyforge::TTaxZCGZXJManager* mgr_ = nullptr;
 };
 
-// Never destroyed: the service library's modules go with the process.
+// Destroyed at exit like any static; the service library it loaded is
+// stopped after it, from the locator's own static destructor.
 WageImportWorld& WageWorld() {
-    static WageImportWorld* w = [] {
-        auto* world = new WageImportWorld();
-        std::atexit([] {
-            std::fflush(nullptr);
-            std::_Exit(0);
-        });
-        return world;
-    }();
-    return *w;
+    static WageImportWorld w;
+    return w;
 }
 
 void BM_WageImport10k(benchmark::State& state) {
