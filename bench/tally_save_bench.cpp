@@ -184,19 +184,11 @@ private:
     svc::Ref<svc::ITaxItems> items_;
 };
 
-// Never destroyed: the service library's modules go with the process,
-// which ends before the static objects of the service units are torn down
-// (they would outlive the library they point into).
+// Destroyed at exit like any static; the service library it loaded is
+// stopped after it, from the locator's own static destructor.
 TallyBenchWorld& World() {
-    static TallyBenchWorld* w = [] {
-        auto* world = new TallyBenchWorld();
-        std::atexit([] {
-            std::fflush(nullptr);
-            std::_Exit(0);
-        });
-        return world;
-    }();
-    return *w;
+    static TallyBenchWorld w;
+    return w;
 }
 
 void BM_BareInsert100k(benchmark::State& state) {

@@ -34,6 +34,7 @@
 #include "subapp/services/svcbase/service_locator.h"
 #include "subapp/services/svcbase/service_module.h"
 #include "subapp/services/tallyforge/tallyforge_access.h"
+#include "subapp/services/tallyforge/tests/wage_syylbx_stand_in.h"
 #include "subapp/services/tallyforge/wage_regular_manager.h"
 
 namespace {
@@ -72,6 +73,11 @@ public:
         if (!svcbase::GetServiceFactory()->Initialize(
                 inst + "DKDJ/", "[Services]\nModule=GSCORE\\Globevault.dll\nModule=GSCORE\\Payerforge.dll\n", nullptr))
             std::abort();
+        // An installation has the pension-insurance manager; the wage rows ask
+        // it for the monthly ceiling.
+        syylbx_ = svc::Ref<tallyforge::test::TSyylbxStandIn>(new tallyforge::test::TSyylbxStandIn());
+        svcbase::GetServiceFactory()->RegisterService(svc::ISYYLBXManager::kIID,
+                                                      static_cast<svc::ISYYLBXManager*>(syylbx_.get()));
         std::string file = root_ + "/dkdj.db";
         {
             sqldb::Database db(file, "k");
@@ -145,21 +151,16 @@ public:
 private:
     std::string root_, sheet_;
     dormath::Ref<dormath::IDBMechanism> conn_;
+    svc::Ref<tallyforge::test::TSyylbxStandIn> syylbx_;
     svc::Ref<svc::ITaxItemManager> manager_;
     tallyforge::TTaxZCGZXJManager* mgr_ = nullptr;
 };
 
-// Never destroyed: the service library's modules go with the process.
+// Destroyed at exit like any static; the service library it loaded is
+// stopped after it, from the locator's own static destructor.
 WageImportWorld& WageWorld() {
-    static WageImportWorld* w = [] {
-        auto* world = new WageImportWorld();
-        std::atexit([] {
-            std::fflush(nullptr);
-            std::_Exit(0);
-        });
-        return world;
-    }();
-    return *w;
+    static WageImportWorld w;
+    return w;
 }
 
 void BM_WageImport10k(benchmark::State& state) {

@@ -4,7 +4,10 @@
 #include "subapp/services/globevault/sys_config.h"
 
 #include <ctime>
+#include <iterator>
 #include <stdexcept>
+#include <string_view>
+#include <unordered_map>
 
 #include "platform/winsys/text.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
@@ -34,10 +37,18 @@ const Setting kSettings[] = {
 #include "subapp/services/globevault/sys_config_table.inc"
 };
 
+// Settings are read for every income row, so they are found by a hash of
+// the name rather than a walk through the table.
 const Setting& Find(const char* prop) {
-    for (auto& s : kSettings)
-        if (std::string_view(s.prop) == prop) return s;
-    throw std::logic_error(std::string("unknown setting ") + prop);
+    static const std::unordered_map<std::string_view, const Setting*> index = [] {
+        std::unordered_map<std::string_view, const Setting*> m;
+        m.reserve(std::size(kSettings));
+        for (auto& s : kSettings) m.emplace(s.prop, &s);  // the first of a name wins, as the walk did
+        return m;
+    }();
+    auto it = index.find(prop);
+    if (it == index.end()) throw std::logic_error(std::string("unknown setting ") + prop);
+    return *it->second;
 }
 
 bool IsConst(Kind k) { return k == Kind::ConstInt || k == Kind::ConstStr || k == Kind::ConstMoney || k == Kind::ConstBool; }

@@ -115,7 +115,10 @@ public:
     int QueryObjects(const std::vector<std::string>& keys, svc::INsrItems* result,
                      svc::IProgressView* progress) override;
     int QuerySFZ15Objects(svc::INsrItems* result, bool clearFirst, svc::IProgressView* progress) override;
-    void GetSRSKMachNsrItems(svc::INsrQueryCondition* condition, svc::Ref<svc::INsrItems>& result);
+    // The working-list taxpayers without income or tax in the months the
+    // condition names; -1 (result empty) when an income manager cannot list
+    // its taxpayers.
+    int GetSRSKMachNsrItems(svc::INsrQueryCondition* condition, svc::Ref<svc::INsrItems>& result);
     int QueryNsrFromNsrItems(svc::INsrItems* result, svc::INsrQueryCondition* condition,
                              svc::IProgressView* progress);
     bool MatchQueryCondition(svc::INsrItem* item, svc::INsrQueryCondition* condition);

@@ -5,10 +5,14 @@
 #include <cctype>
 #include <ctime>
 #include <stdexcept>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "contracts/services/sb_info.h"
 #include "contracts/services/sys_config.h"
 #include "contracts/services/tax_bm_manager.h"
+#include "contracts/services/tax_service.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/payerforge/nsr_base.h"
 #include "subapp/services/payerforge/nsr_item.h"
@@ -19,6 +23,7 @@
 #include "subapp/services/svcbase/date_time.h"
 #include "subapp/services/svcbase/default_progress_view.h"
 #include "subapp/services/svcbase/service_module.h"
+#include "subapp/services/svcbase/view_accessors.h"
 
 namespace payerforge {
 namespace {
@@ -140,21 +145,74 @@ bool TTaxNsrManager::MatchQueryCondition(svc::INsrItem* t, svc::INsrQueryConditi
     return true;
 }
 
-void TTaxNsrManager::GetSRSKMachNsrItems(svc::INsrQueryCondition* condition, svc::Ref<svc::INsrItems>& result) {
+int TTaxNsrManager::GetSRSKMachNsrItems(svc::INsrQueryCondition* condition, svc::Ref<svc::INsrItems>& result) {
     svcbase::MethodTrace trace("TTaxNsrManager.GetSRSKMachNsrItems");
     try {
         result = NewNsrItems();
+        // Option 2 lists the taxpayers with income in the month, 4 those with tax.
+        const std::string thisMonth = CurrentSdyf();
+        const std::string lastMonth = globalvars::GetBaseFuncs()->PrevMonth(thisMonth);
+        std::vector<std::pair<std::string, int>> options;
+        if (condition->GetBYWSR()) options.emplace_back(thisMonth, 2);
+        if (condition->GetBYWSK()) options.emplace_back(thisMonth, 4);
+        if (condition->GetSYWSR()) options.emplace_back(lastMonth, 2);
+        if (condition->GetSYWSK()) options.emplace_back(lastMonth, 4);
+        std::vector<svc::Ref<svc::ITaxItemManager>> managers;
+        if (!options.empty()) {
+            svc::Ref<svc::ITaxService> taxes;
+            try {
+                taxes = svcbase::GetTaxService();
+            } catch (const svcbase::ServiceError& e) {
+                svcbase::LogMessage("[TTaxNsrManager.GetSRSKMachNsrItems]" + std::string(e.what()));
+            }
+            if (!taxes) {
+                // Without the income items nobody is known to have income or
+                // tax; the user is told.
+                errors_->SetError(0, "收入项目管理未提供按所得月份查询人员的功能，"
+                                     "无法识别本月或上月有收入、有税款的人员，已按均无收入处理。");
+            } else {
+                managers = taxes->GetTaxItemManagers();
+                // The specific-industry and restricted-share managers keep
+                // their own tables; a module that does not provide one has no
+                // rows in it either.
+                for (auto extra : {taxes->GetTaxTDHYManager(), taxes->GetTaxXSGManager()}) {
+                    if (!extra) continue;
+                    bool listed = false;
+                    for (auto& m : managers) listed = listed || m.get() == extra.get();
+                    if (!listed) managers.push_back(extra);
+                }
+            }
+        }
+        // Those with income or tax, as the working list's own records.
+        std::unordered_set<std::string> found;
+        for (const auto& [month, option] : options) {
+            for (auto& m : managers) {
+                svc::Ref<svc::INsrItems> some = NewNsrItems();
+                if (m->LoadNsrByOption(some.get(), option, "SDYF=" + month + ";", nullptr) != 0) {
+                    // Listing such a taxpayer as one without income would be wrong.
+                    auto err = m->GetLastError();
+                    std::string why = err ? err->GetErrorMsg() : std::string();
+                    errors_->SetErrorFmt(svc::err::kMessage, "查询[%s][%s]所得月份有收入或税款的人员失败：%s",
+                                         {m->GetSDXMName(), month, why});
+                    result = nullptr;
+                    return -1;
+                }
+                for (int i = 0; i < some->GetCount(); ++i) found.insert(some->GetNsrItem(i)->GetNSRID());
+            }
+        }
         svc::Ref<svc::INsrItems> withIncome = NewNsrItems();
-        const bool asked = condition->GetBYWSR() || condition->GetBYWSK() || condition->GetSYWSR() ||
-                           condition->GetSYWSK();
-        // The income-item managers cannot list their taxpayers by month yet,
-        // so nobody is known to have income or tax; the user is told.
-        if (asked)
-            errors_->SetError(0, "收入项目管理未提供按所得月份查询人员的功能，"
-                                 "无法识别本月或上月有收入、有税款的人员，已按均无收入处理。");
-        QueryOppositeObjects(withIncome.get(), result.get(), nullptr);
+        for (int i = 0, n = nsrItems_->GetCount(); i < n; ++i) {
+            svc::Ref<svc::INsrItem> t = nsrItems_->GetNsrItem(i);
+            if (t && found.count(t->GetNSRID())) withIncome->Add(t.get());
+        }
+        svc::Ref<svc::IProgressView> view;
+        if (auto ui = globalvars::GetUIService()) view = ui->NewProgressView();
+        return QueryOppositeObjects(withIncome.get(), result.get(), view.get());
     } catch (const std::exception& e) {
         svcbase::LogMessage("[TTaxNsrManager.GetSRSKMachNsrItems]" + std::string(e.what()));
+        errors_->SetError(svc::err::kUnexpected, "[TTaxNsrManager.GetSRSKMachNsrItems]" + std::string(e.what()));
+        result = nullptr;
+        return -1;
     }
 }
 
@@ -167,8 +225,12 @@ int TTaxNsrManager::QueryNsrFromNsrItems(svc::INsrItems* result, svc::INsrQueryC
         const int count = nsrItems_->GetCount();
         view->Show(kNsrQueryCaption, count, kNsrQueryTitle);
         svc::Ref<svc::INsrItems> matching;
-        if (condition->GetBYWSR() || condition->GetBYWSK() || condition->GetSYWSR() || condition->GetSYWSK())
-            GetSRSKMachNsrItems(condition, matching);
+        if (condition->GetBYWSR() || condition->GetBYWSK() || condition->GetSYWSR() || condition->GetSYWSK()) {
+            if (GetSRSKMachNsrItems(condition, matching) != 0) {
+                view->Close();
+                return -1;
+            }
+        }
         for (int i = 0; i < count; ++i) {
             view->SetPosition(i);
             svc::Ref<svc::INsrItem> t = nsrItems_->GetNsrItem(i);

@@ -39,9 +39,13 @@ svc::Ref<svc::IInterface> CreateServiceObject(const std::string& iid) {
 }
 
 namespace {
+// Made on first use and never destroyed: the locator forgets the addresses
+// when it unloads the service library, and at process exit it does so from
+// its own static destructor, which runs after the destructors of statics
+// made later than it (as this cache is).
 std::map<std::string, void*>& ProcCache() {
-    static std::map<std::string, void*> cache;
-    return cache;
+    static auto* cache = new std::map<std::string, void*>();
+    return *cache;
 }
 }  // namespace
 

@@ -160,7 +160,10 @@ void ProtocolServicesFinal() {
     ForgetServiceProcs();
 }
 
-void ReleaseServiceClassList() { ModuleStateOf().classList = nullptr; }
+void ReleaseServiceClassList() {
+    // After the state's destructor the cached list is already forgotten.
+    if (!g_moduleStateDestroyed) ModuleStateOf().classList = nullptr;
+}
 
 void ProtocolSetAppHandle(intptr_t handle) {
     auto& s = ModuleStateOf();

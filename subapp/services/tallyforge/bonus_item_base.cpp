@@ -16,6 +16,7 @@
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/svcbase/service_module.h"
 #include "subapp/services/svcbase/view_accessors.h"
+#include "subapp/services/tallyforge/wage_pass.h"
 
 namespace tallyforge {
 
@@ -98,7 +99,7 @@ TWageVerifyContext TBonusFamilyItem::VerifyContext() {
     }
     if (auto agent = globalvars::GetKjywrInfo()) c.njbabz = agent->GetNJBABZ();
     if (auto app = globalvars::GetSubAppInfo()) c.sfnsglrj = app->GetSFNSGLRJ();
-    if (auto syylbx = svcbase::GetSYYLBXManager()) {
+    if (auto syylbx = WagePassSYYLBXManager()) {
         c.hasSyylbxCeiling = true;
         c.syylbxCeiling = syylbx->GetSyylbxSx("SB0603", true, SRE, {}, {});
     }

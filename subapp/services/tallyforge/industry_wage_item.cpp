@@ -14,6 +14,7 @@
 #include "subapp/services/svcbase/date_time.h"
 #include "subapp/services/svcbase/service_module.h"
 #include "subapp/services/svcbase/view_accessors.h"
+#include "subapp/services/tallyforge/wage_pass.h"
 
 namespace tallyforge {
 
@@ -142,7 +143,7 @@ int TTaxItemTDHY::DoVerify(int baseResult, TWageFinding& out) {
     if (c.checkZfgjjSx)
         c.zfgjjCeiling = winsys::Currency::FromDouble(GetZfgjjSxYear(std::to_string(qsYear), QSYFQ, QSYFZ));
     c.hasSyylbxCeiling = false;
-    if (auto syylbx = svcbase::GetSYYLBXManager()) {
+    if (auto syylbx = WagePassSYYLBXManager()) {
         c.hasSyylbxCeiling = true;
         c.syylbxCeiling = syylbx->GetSyylbxSx("SB0611", true, SRE, {}, {});
     }

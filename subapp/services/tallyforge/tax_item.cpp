@@ -343,65 +343,91 @@ void TTaxItem::DeleteTagParam(const std::string& key) { Tag = TaxParamDelete(Tag
 int TTaxItem::UpdateBasicData(svc::ITaxItems*, const std::string&) { return 0; }
 
 // ---- parameter texts ----
+// Tag texts are read and written several times for every row of a save, so
+// they are scanned in place rather than split into copies.
 
 namespace {
 
-std::string TaxParamDecode(std::string v) {
-    v = winsys::ReplaceAll(v, "&eq%", "=");
-    return winsys::ReplaceAll(v, "&lim%", ";");
+std::string TaxParamDecode(std::string_view v) {
+    if (v.find('&') == std::string_view::npos) return std::string(v);
+    std::string d = winsys::ReplaceAll(v, "&eq%", "=");
+    return winsys::ReplaceAll(d, "&lim%", ";");
 }
 
-std::string TaxParamEncode(std::string v) {
-    v = winsys::ReplaceAll(v, "=", "&eq%");
-    return winsys::ReplaceAll(v, ";", "&lim%");
+std::string TaxParamEncode(std::string_view v) {
+    if (v.find_first_of("=;") == std::string_view::npos) return std::string(v);
+    std::string e = winsys::ReplaceAll(v, "=", "&eq%");
+    return winsys::ReplaceAll(e, ";", "&lim%");
 }
 
-bool TaxParamKeyIs(const std::string& part, const std::string& key) {
-    size_t eq = part.find('=');
-    return winsys::SameText(winsys::Trim(part.substr(0, eq)), key);
+// The name before "=" (the whole part without one), without the bytes up to
+// blank at either end, compared ignoring ASCII letter case.
+bool TaxParamKeyIs(std::string_view part, std::string_view key) {
+    std::string_view k = part.substr(0, part.find('='));
+    while (!k.empty() && static_cast<unsigned char>(k.front()) <= 0x20) k.remove_prefix(1);
+    while (!k.empty() && static_cast<unsigned char>(k.back()) <= 0x20) k.remove_suffix(1);
+    return winsys::SameText(k, key);
+}
+
+// Calls visit with every non-empty part between ";" in order until it
+// answers true.
+template <class Visit>
+void TaxParamParts(std::string_view params, Visit&& visit) {
+    size_t pos = 0;
+    for (;;) {
+        size_t hit = params.find(';', pos);
+        std::string_view part = params.substr(pos, hit == std::string_view::npos ? std::string_view::npos : hit - pos);
+        if (!part.empty() && visit(part)) return;
+        if (hit == std::string_view::npos) return;
+        pos = hit + 1;
+    }
 }
 
 }  // namespace
 
 std::string TaxParamValue(const std::string& params, const std::string& key) {
-    for (const auto& part : winsys::Split(params, ';', false)) {
+    std::string value;
+    TaxParamParts(params, [&](std::string_view part) {
         size_t eq = part.find('=');
-        if (eq != std::string::npos && TaxParamKeyIs(part, key)) return TaxParamDecode(part.substr(eq + 1));
-    }
-    return {};
+        if (eq == std::string_view::npos || !TaxParamKeyIs(part, key)) return false;
+        value = TaxParamDecode(part.substr(eq + 1));
+        return true;
+    });
+    return value;
 }
 
 bool TaxParamExists(const std::string& params, const std::string& key) {
-    for (const auto& part : winsys::Split(params, ';', false))
-        if (TaxParamKeyIs(part, key)) return true;
-    return false;
+    bool found = false;
+    TaxParamParts(params, [&](std::string_view part) { return found = TaxParamKeyIs(part, key); });
+    return found;
 }
 
 std::string TaxParamSet(const std::string& params, const std::string& key, const std::string& value) {
     std::string out;
+    out.reserve(params.size() + key.size() + value.size() + 2);
     bool done = false;
-    for (const auto& part : winsys::Split(params, ';', false)) {
+    TaxParamParts(params, [&](std::string_view part) {
         if (!done && TaxParamKeyIs(part, key)) {
-            out += key + "=" + TaxParamEncode(value) + ";";
+            out.append(key).append(1, '=').append(TaxParamEncode(value)).append(1, ';');
             done = true;
         } else {
-            out += part + ";";
+            out.append(part).append(1, ';');
         }
-    }
-    if (!done) out += key + "=" + TaxParamEncode(value) + ";";
+        return false;
+    });
+    if (!done) out.append(key).append(1, '=').append(TaxParamEncode(value)).append(1, ';');
     return out;
 }
 
 std::string TaxParamDelete(const std::string& params, const std::string& key) {
     std::string out;
+    out.reserve(params.size());
     bool done = false;
-    for (const auto& part : winsys::Split(params, ';', false)) {
-        if (!done && TaxParamKeyIs(part, key)) {
-            done = true;
-            continue;
-        }
-        out += part + ";";
-    }
+    TaxParamParts(params, [&](std::string_view part) {
+        if (!done && TaxParamKeyIs(part, key)) done = true;
+        else out.append(part).append(1, ';');
+        return false;
+    });
     return out;
 }
 

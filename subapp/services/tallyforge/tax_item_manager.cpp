@@ -61,6 +61,26 @@ winsys::Currency MoneyOf(const std::string& text) {
     return c ? *c : winsys::Currency();
 }
 
+std::string MoneyBindText(winsys::Currency c) {
+    const int64_t raw = c.raw();
+    const bool negative = raw < 0;
+    // The magnitude of the smallest amount does not fit its own type.
+    uint64_t a = negative ? static_cast<uint64_t>(-(raw + 1)) + 1 : static_cast<uint64_t>(raw);
+    char buf[32];
+    char* end = buf + sizeof buf;
+    char* p = end;
+    uint64_t fraction = a % static_cast<uint64_t>(winsys::Currency::kScale);
+    uint64_t whole = a / static_cast<uint64_t>(winsys::Currency::kScale);
+    for (int i = 0; i < 4; ++i, fraction /= 10) *--p = static_cast<char>('0' + fraction % 10);
+    *--p = '.';
+    do {
+        *--p = static_cast<char>('0' + whole % 10);
+        whole /= 10;
+    } while (whole != 0);
+    if (negative) *--p = '-';
+    return std::string(p, end);
+}
+
 std::string KeyDate(const std::string& text) {
     if (text.size() >= 10 && text[4] == '-' && text[7] == '-') return text.substr(0, 4) + text.substr(5, 2) + text.substr(8, 2);
     return text;

@@ -18,6 +18,7 @@
 #include "subapp/services/tallyforge/tax_item_manager.h"
 #include "subapp/services/tallyforge/tax_host.h"
 #include "subapp/services/tallyforge/tax_item_manager_parts.h"
+#include "subapp/services/tallyforge/wage_pass.h"
 
 namespace tallyforge {
 
@@ -37,6 +38,7 @@ int TTaxItemManager::ImportFromPreMonth(const std::string& sourceMonth, int opti
     svcbase::LogMethodEnter("TTaxItemManager.ImportFromPreMonth");
     int result = -1;
     try {
+        TWagePass pass;
         if (!Inited && Init(0) != 0) {
             svcbase::LogMethodLeave("TTaxItemManager.ImportFromPreMonth");
             return -1;
@@ -195,6 +197,7 @@ int TTaxItemManager::DoImportFromPreMonth(const std::string& sourceMonth, int op
 int TTaxItemManager::ModifyEntireColumn(svc::ITaxItems* items, int column, svc::IProgressView* progress,
                                         const std::string& op, const std::string& operand) {
     try {
+        TWagePass pass;
         if (!Inited && Init(0) != 0) return -1;
         if (column < 0 || column >= ColumnInfos->GetCount()) {
             LastError->SetErrorFmt(2002041, "列[%s]不存在，请检查。", {std::to_string(column)});
@@ -211,6 +214,7 @@ int TTaxItemManager::ModifyEntireColumn(svc::ITaxItems* items, const std::string
     svcbase::LogMethodEnter("TTaxItemManager.ModifyEntireColumn");
     int result = -1;
     try {
+        TWagePass pass;
         if (!Inited && Init(0) != 0) {
             svcbase::LogMethodLeave("TTaxItemManager.ModifyEntireColumn");
             return -1;

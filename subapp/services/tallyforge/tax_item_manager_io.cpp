@@ -24,6 +24,7 @@
 #include "subapp/services/tallyforge/tax_item_manager.h"
 #include "subapp/services/tallyforge/tax_host.h"
 #include "subapp/services/tallyforge/tax_item_manager_parts.h"
+#include "subapp/services/tallyforge/wage_pass.h"
 
 namespace tallyforge {
 
@@ -402,6 +403,7 @@ int TTaxItemManager::ImportObjects(svc::ITaxItems* items, svc::IImportInfo* info
     svcbase::LogMethodEnter("TTaxItemManager.ImportObjects");
     int result = -1;
     try {
+        TWagePass pass;
         if (!Inited && Init(0) != 0) {
             svcbase::LogMethodLeave("TTaxItemManager.ImportObjects");
             return -1;

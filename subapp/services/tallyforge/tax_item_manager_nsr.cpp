@@ -16,6 +16,7 @@
 #include "subapp/services/svcbase/service_module.h"
 #include "subapp/services/tallyforge/tax_item_manager.h"
 #include "subapp/services/tallyforge/tax_item_manager_parts.h"
+#include "subapp/services/tallyforge/wage_pass.h"
 
 namespace tallyforge {
 
@@ -295,6 +296,7 @@ int TTaxItemManager::GenerateZeroSRObjects(svc::INsrItems* nsrs, svc::ITaxItems*
     svcbase::LogMethodEnter("TTaxItemManager.GenerateZeroSRObjects");
     int result = -1;
     try {
+        TWagePass pass;
         if (!Inited && Init(0) != 0) {
             svcbase::LogMethodLeave("TTaxItemManager.GenerateZeroSRObjects");
             return -1;
@@ -375,6 +377,7 @@ int TTaxItemManager::LoadErrorObjects(svc::ITaxItems* items, int flag, svc::IPro
 int TTaxItemManager::LoadErrorObjects(svc::ITaxItems* items, svc::ITaxQueryCondition* condition,
                                       svc::IProgressView* progress) {
     try {
+        TWagePass pass;
         LastError->Clear();
         if (!Inited && Init(0) != 0) return -1;
         svc::Ref<svc::ITaxItems> list(items);

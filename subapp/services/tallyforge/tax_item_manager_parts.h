@@ -38,6 +38,10 @@ svc::IProgressView* ProgressOr(svc::IProgressView* given, svc::Ref<svc::IProgres
 
 // Text of a stored amount ("10000.5" -> Currency); 0 when it is no number.
 winsys::Currency MoneyOf(const std::string& text);
+// The text an amount is bound with, four decimals (Currency::ToString(4),
+// what dormath::MoneyParam binds), written without printf: a save formats
+// one for every amount column of every row.
+std::string MoneyBindText(winsys::Currency c);
 // A date text ("yyyy-MM-dd[ ...]" or "yyyyMMdd") as "YYYYMMDD"; other texts unchanged.
 std::string KeyDate(const std::string& text);
 // First and last day of a month "YYYYMM" as day numbers.

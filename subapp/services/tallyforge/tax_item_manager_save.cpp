@@ -19,6 +19,7 @@
 #include "subapp/services/tallyforge/tax_item_manager.h"
 #include "subapp/services/tallyforge/tax_item_manager_parts.h"
 #include "subapp/services/tallyforge/tax_items.h"
+#include "subapp/services/tallyforge/wage_pass.h"
 
 namespace tallyforge {
 
@@ -237,6 +238,7 @@ int TTaxItemManager::SaveObjects(svc::ITaxItems* items, const std::string& param
     svcbase::LogMethodEnter("TTaxItemManager.SaveObjects");
     int result = -1;
     try {
+        TWagePass pass;
         if (!Inited && Init(0) != 0) {
             svcbase::LogMethodLeave("TTaxItemManager.SaveObjects");
             return -1;

@@ -296,9 +296,9 @@ dormath::Param SqlBindValue(svcbase::TBusinessObject* obj, const svcbase::PropIn
     svcbase::PropValue v = obj->GetPropVariant(p, false);
     switch (prefix) {
         case 'm':
-            if (auto* c = std::get_if<winsys::Currency>(&v)) return dormath::MoneyParam(*c);
-            if (auto* d = std::get_if<double>(&v)) return dormath::MoneyParam(winsys::Currency::FromDouble(*d));
-            if (auto* n = std::get_if<int64_t>(&v)) return dormath::MoneyParam(winsys::Currency::FromInt(*n));
+            if (auto* c = std::get_if<winsys::Currency>(&v)) return tim::MoneyBindText(*c);
+            if (auto* d = std::get_if<double>(&v)) return tim::MoneyBindText(winsys::Currency::FromDouble(*d));
+            if (auto* n = std::get_if<int64_t>(&v)) return tim::MoneyBindText(winsys::Currency::FromInt(*n));
             break;
         case 'i': case 'a': case 'o':
             if (auto* n = std::get_if<int64_t>(&v)) return *n;

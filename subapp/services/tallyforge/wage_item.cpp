@@ -17,6 +17,7 @@
 #include "subapp/services/svcbase/service_module.h"
 #include "subapp/services/svcbase/view_accessors.h"
 #include "subapp/services/tallyforge/tallyforge_access.h"
+#include "subapp/services/tallyforge/wage_pass.h"
 
 namespace tallyforge {
 
@@ -100,19 +101,56 @@ void TTaxItemGZXJ::FromFigures(const TWageFigures& f) {
 
 void TTaxItemGZXJ::FillCalcContext(TWageCalcContext& ctx, IWageRateLookup& rates) {
     ctx.rates = &rates;
-    auto cfg = globalvars::GetSysConfig();
-    ctx.checkZfgjjSx = cfg->GetCheckZFGJJSX();
-    ctx.cxgjjYxkc = cfg->GetCXGJJYXKC();
-    if (ctx.checkZfgjjSx) ctx.zfgjjCeiling = svcbase::GetZHCSCodeDict()->GetZYKCGJJBySDYF(SDYF);
+    auto fillMonth = [this](TWageCalcContext& c) {
+        auto cfg = globalvars::GetSysConfig();
+        c.checkZfgjjSx = cfg->GetCheckZFGJJSX();
+        c.cxgjjYxkc = cfg->GetCXGJJYXKC();
+        if (c.checkZfgjjSx) c.zfgjjCeiling = svcbase::GetZHCSCodeDict()->GetZYKCGJJBySDYF(SDYF);
+    };
+    TWageCalcContext own;
+    const TWageCalcContext* m = &own;
+    if (TWagePass* pass = TWagePass::Current()) m = &pass->MonthCalcContext(SDYF, fillMonth);
+    else fillMonth(own);
+    ctx.checkZfgjjSx = m->checkZfgjjSx;
+    ctx.cxgjjYxkc = m->cxgjjYxkc;
+    ctx.zfgjjCeiling = m->zfgjjCeiling;
     ctx.donation = &WageItemDonation;
     ctx.donationData = this;
 }
 
-void TTaxItemGZXJ::FillVerifyContext(TWageVerifyContext& c) {
+// What the context takes from the month, the settings, the agent and the
+// pension-insurance manager, the same for every row of the month.
+void TTaxItemGZXJ::FillMonthContext(TWageVerifyContext& c) {
     auto zhcs = svcbase::GetZHCSCodeDict();
     c.R = zhcs->GetYZSFYKCSBySDYF(SDYF);
     c.N = zhcs->GetWZSFYKCSBySDYF(SDYF);
     c.province = globalvars::GetPlatformManager()->GetRegionCode().substr(0, 2);
+    auto cfg = globalvars::GetSysConfig();
+    c.txfCeiling = cfg->GetZcgzxjTxfSx();
+    try {
+        if (auto m = WagePassSYYLBXManager()) {
+            c.syylbxCeiling = m->GetSyylbxSx("SB0603", true, winsys::Currency(), winsys::Currency(), winsys::Currency());
+            c.hasSyylbxCeiling = true;
+        }
+    } catch (const std::exception& e) {
+        // Without the pension-insurance manager its warning cannot be given.
+        svcbase::LogMessage(std::string("[TTaxItemGZXJ.Verify]") + e.what());
+    }
+    if (auto kjywr = globalvars::GetKjywrInfo()) c.njbabz = kjywr->GetNJBABZ();
+    c.checkZfgjjSx = cfg->GetCheckZFGJJSX();
+    c.cxgjjYxkc = cfg->GetCXGJJYXKC();
+    c.checkNjSx = cfg->GetCheckNJSX();
+    c.cxnjYxkc = cfg->GetCXNJYXKC();
+    c.sfnsglrj = globalvars::GetSubAppInfo()->GetSFNSGLRJ();
+    if (c.checkZfgjjSx) c.zfgjjCeiling = zhcs->GetZYKCGJJBySDYF(SDYF);
+    if (c.checkNjSx) c.njCeiling = zhcs->GetZYKCNJBySDYF(SDYF);
+}
+
+void TTaxItemGZXJ::FillVerifyContext(TWageVerifyContext& c) {
+    if (TWagePass* pass = TWagePass::Current())
+        c = pass->MonthContext(SDYF, [this](TWageVerifyContext& m) { FillMonthContext(m); });
+    else
+        FillMonthContext(c);
     if (auto nsr = GetNsrItem()) {
         c.hasNsr = true;
         c.nsrSFTDHY = nsr->GetSFTDHY();
@@ -129,25 +167,6 @@ void TTaxItemGZXJ::FillVerifyContext(TWageVerifyContext& c) {
         c.nsrZZHM = ZZHM;
         c.nsrZZLXName = ZZLX;
     }
-    auto cfg = globalvars::GetSysConfig();
-    c.txfCeiling = cfg->GetZcgzxjTxfSx();
-    try {
-        if (auto m = tallyforge::GetSYYLBXManager()) {
-            c.syylbxCeiling = m->GetSyylbxSx("SB0603", true, winsys::Currency(), winsys::Currency(), winsys::Currency());
-            c.hasSyylbxCeiling = true;
-        }
-    } catch (const std::exception& e) {
-        // Without the pension-insurance manager its warning cannot be given.
-        svcbase::LogMessage(std::string("[TTaxItemGZXJ.Verify]") + e.what());
-    }
-    if (auto kjywr = globalvars::GetKjywrInfo()) c.njbabz = kjywr->GetNJBABZ();
-    c.checkZfgjjSx = cfg->GetCheckZFGJJSX();
-    c.cxgjjYxkc = cfg->GetCXGJJYXKC();
-    c.checkNjSx = cfg->GetCheckNJSX();
-    c.cxnjYxkc = cfg->GetCXNJYXKC();
-    c.sfnsglrj = globalvars::GetSubAppInfo()->GetSFNSGLRJ();
-    if (c.checkZfgjjSx) c.zfgjjCeiling = zhcs->GetZYKCGJJBySDYF(SDYF);
-    if (c.checkNjSx) c.njCeiling = zhcs->GetZYKCNJBySDYF(SDYF);
 }
 
 int TTaxItemGZXJ::RecordFinding(int result, const TWageFinding& finding, std::string& field) {

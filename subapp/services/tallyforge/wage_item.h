@@ -35,6 +35,7 @@ protected:
     virtual void FromFigures(const TWageFigures& f);
     void FillCalcContext(TWageCalcContext& ctx, IWageRateLookup& rates);
     void FillVerifyContext(TWageVerifyContext& ctx);
+    void FillMonthContext(TWageVerifyContext& ctx);
     // The finding of a rule: recorded, and the property handed back.
     int RecordFinding(int result, const TWageFinding& finding, std::string& field);
 

@@ -76,6 +76,14 @@ TEST_F(AnnuityItemTest, ContributionFromTwentyTenAtBracketEdges) {
         {"201012", "500", "6000", "2000", "0", "500", "5", "25"},
         {"201012", "500.01", "6000", "2000", "0", "500.01", "10", "25"},
         {"201012", "100000.01", "6000", "2000", "0", "100000.01", "45", "29625"},
+        // The months where one era ends and the next begins: 2018-10 takes the
+        // new table (3,000.01 at 10 % − 210), 2018-09 still the 2011 one
+        // (3,000 at 10 % − 105 = 195); 2011-09 the 2011 table (1,500.01 at 10 %
+        // − 105 = 45.001), 2011-08 still the 1994 one (1,500 at 10 % − 25 = 125).
+        {"201810", "3000.01", "6000", "5000", "0", "3000.01", "10", "90"},
+        {"201809", "3000", "6000", "3500", "0", "3000", "10", "195"},
+        {"201109", "1500.01", "6000", "3500", "0", "1500.01", "10", "45"},
+        {"201108", "1500", "6000", "2000", "0", "1500", "10", "125"},
     };
     for (const auto& c : cases) {
         auto item = Contribution(c.month, "2012-01-01", "2012-12-31", c.sre);
@@ -243,6 +251,48 @@ TEST_F(AnnuityItemTest, ReceiptSpreadOverMonths) {
     ASSERT_EQ(z->CalcTax(""), 0);
     EXPECT_EQ(z->YNSE, Money("270"));
     EXPECT_TRUE(svc::QueryIntf<svc::ITaxItemQYNJLQ>(static_cast<svc::ITaxItem*>(z.get())));
+}
+
+// Both kinds of receipt (0112 enterprise, 0113 occupational) at the first
+// bracket edge of each era and in the months where one era gives way to the
+// next. All contributions still untaxed and one month: the taxable amount is
+// the receipt itself.
+TEST_F(AnnuityItemTest, ReceiptsOfBothKindsAtTheEdgesOfEachEra) {
+    struct Case {
+        const char* month;
+        const char* sre;
+        const char* sl;
+        const char* ynse;
+    };
+    const Case cases[] = {
+        {"201812", "3000", "3", "90"},       // 2018-10 table: 3,000 × 3 %
+        {"201812", "3000.01", "10", "90"},   // 3,000.01 × 10 % − 210 = 90.001
+        {"201810", "3000.01", "10", "90"},   // the era's first month
+        {"201809", "3000", "10", "195"},     // the 2011 table's last month: 3,000 × 10 % − 105
+        {"201501", "1500", "3", "45"},       // 2011-09 table: 1,500 × 3 %
+        {"201501", "1500.01", "10", "45"},   // 1,500.01 × 10 % − 105 = 45.001
+        {"201109", "1500.01", "10", "45"},   // the era's first month
+        {"201108", "1500", "10", "125"},     // the 1994 table's last month: 1,500 × 10 % − 25
+        {"201012", "500", "5", "25"},        // 1994 table: 500 × 5 %
+        {"201012", "500.01", "10", "25"},    // 500.01 × 10 % − 25 = 25.001
+        {"199401", "500.01", "10", "25"},    // the table's first month
+    };
+    for (const char* code : {"0112", "0113"}) {
+        for (const auto& c : cases) {
+            svc::Ref<TTaxItemQYNJLQ> item(std::string(code) == "0113" ? new TTaxItemZYNJLQ() : new TTaxItemQYNJLQ());
+            item->SDXM = code;
+            item->SDYF = c.month;
+            item->SRE_CJ = Money(c.sre);
+            item->QBJFE = Money("1");
+            item->YWSJFE = Money("0");
+            item->FTYFS = 1;
+            const std::string at = std::string(code) + " " + c.month + " " + c.sre;
+            ASSERT_EQ(item->CalcTax(""), 0) << at << ": " << item->GetLastError()->GetErrorMsg();
+            EXPECT_EQ(item->YNSSDE, Money(c.sre)) << at;
+            EXPECT_EQ(item->SL, Money(c.sl)) << at;
+            EXPECT_EQ(item->YNSE, Money(c.ynse)) << at;
+        }
+    }
 }
 
 TEST_F(AnnuityItemTest, ReceiptChecks) {

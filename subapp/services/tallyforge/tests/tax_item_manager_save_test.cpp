@@ -4,12 +4,24 @@
 
 #include "contracts/services/tax_item.h"
 #include "contracts/services/tax_items.h"
+#include "subapp/services/tallyforge/tax_item_manager_parts.h"
 #include "subapp/services/tallyforge/tests/tally_mgr_fixture.h"
 
 namespace tallytest {
 namespace {
 
 class TaxItemManagerSave : public TallyMgrTest {};
+
+// Amounts are bound with the same text the database layer would give them.
+TEST(TaxItemManagerMoney, BindTextIsTheFourDecimalText) {
+    const int64_t raws[] = {0, 1, -1, 9999, -9999, 10000, -10000, 123456789, -50001, 99999999999999999LL,
+                            INT64_MAX, INT64_MIN, INT64_MIN + 1};
+    for (int64_t raw : raws) {
+        auto c = winsys::Currency::FromRaw(raw);
+        EXPECT_EQ(tallyforge::tim::MoneyBindText(c), c.ToString(4)) << raw;
+    }
+    EXPECT_EQ(tallyforge::tim::MoneyBindText(winsys::Currency::FromRaw(-50001)), "-5.0001");
+}
 
 TEST_F(TaxItemManagerSave, StatementsComeFromTheColumnDescriptionsWithTypedParameters) {
     ASSERT_EQ(mgr_->Init(0), 0) << mgr_->GetLastError()->GetErrorMsg();

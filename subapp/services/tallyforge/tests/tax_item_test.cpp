@@ -221,6 +221,33 @@ TEST(TaxItem, TagParametersSetReadAndDelete) {
     EXPECT_EQ(item.GetTag(), "");
 }
 
+// Stored tag texts as other code writes them: blanks around a name, empty
+// parts, a name without a value, the same name twice.
+TEST(TaxItem, TagTextsAsStored) {
+    struct Case {
+        const char* tag;
+        const char* key;
+        const char* value;      // TaxParamValue
+        bool exists;            // TaxParamExists
+        const char* afterSet;   // TaxParamSet(tag, key, "v")
+        const char* afterDel;   // TaxParamDelete(tag, key)
+    } cases[] = {
+        {"", "A", "", false, "A=v;", ""},
+        {"A=1;B=2;", "b", "2", true, "A=1;b=v;", "A=1;"},
+        {" a =1;;B=2", "A", "1", true, "A=v;B=2;", "B=2;"},
+        {"A;B=2;", "A", "", true, "A=v;B=2;", "B=2;"},
+        {"A=1;A=2;", "A", "1", true, "A=v;A=2;", "A=2;"},
+        {"AB=1;", "A", "", false, "AB=1;A=v;", "AB=1;"},
+        {"A=x&eq%y&lim%z;", "A", "x=y;z", true, "A=v;", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(tallyforge::TaxParamValue(c.tag, c.key), c.value) << c.tag;
+        EXPECT_EQ(tallyforge::TaxParamExists(c.tag, c.key), c.exists) << c.tag;
+        EXPECT_EQ(tallyforge::TaxParamSet(c.tag, c.key, "v"), c.afterSet) << c.tag;
+        EXPECT_EQ(tallyforge::TaxParamDelete(c.tag, c.key), c.afterDel) << c.tag;
+    }
+}
+
 TEST(TaxItem, PropertiesReadAndWriteByName) {
     tallyforge::TTaxItem item;
     item.SetPropTextByName("SRE_CJ", "1234.5678");

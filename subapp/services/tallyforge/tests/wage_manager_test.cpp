@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "contracts/services/sub_app_info.h"
+#include "platform/winsys/log.h"
 #include "contracts/services/sys_config.h"
 #include "contracts/services/tax_bonus_items.h"
 #include "contracts/services/tax_item_wage.h"
@@ -312,6 +313,53 @@ TEST_F(WageManagerTest, PensionInsuranceAboveTheMonthlyCeilingWarns) {
     EXPECT_NE(w->GetLastError()->GetErrorMsg().find("税延养老保险费每月最多允许扣除1000.00元"), std::string::npos)
         << w->GetLastError()->GetErrorMsg();
     EXPECT_GT(syylbx->calls, 0);
+}
+
+// An import asks the pension-insurance manager for its ceiling once, not
+// once per row; the next import asks again. Without the manager the failure
+// is logged once per import.
+TEST_F(WageManagerTest, ImportAsksThePensionInsuranceManagerOncePerImport) {
+    auto excel = globalvars::GetExcelService();
+    excel->Reset();
+    auto cells = excel->GetSheet()->GetCells();
+    const char* rows[][4] = {{"姓名", "证照类型", "证照号码", "收入额"},
+                             {"张三", "居民身份证", "110101199001011234", "10000"},
+                             {"李四", "居民身份证", "110101199002021234", "8000"},
+                             {"王五", "居民身份证", "110101199003031234", "6000"}};
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) cells->SetCellText(c, r, rows[r][c]);
+    std::string file = dir.file("zcgzxj_pass.xlsx");
+    ASSERT_TRUE(excel->SaveToFile(file)) << excel->GetErrorText();
+    auto info = wageMgr_->CreateImportInfo();
+    info->SetFileName(file);
+    info->SetFileType(1);
+    info->SetImportColumns("1|姓名|*证照类型|*证照号码|收入额");
+    auto import = [&] {
+        auto items = wageMgr_->CreateTaxItems();
+        EXPECT_EQ(wageMgr_->ImportObjects(items.get(), info.get(), nullptr, true), 0)
+            << wageMgr_->GetLastError()->GetErrorMsg();
+        EXPECT_EQ(items->GetCount(), 3);
+    };
+
+    auto logged = [] {
+        std::ifstream in(winsys::LogFilePath("Tollbury"), std::ios::binary);
+        std::string all((std::istreambuf_iterator<char>(in)), {});
+        size_t n = 0;
+        for (size_t at = all.find("创建税延养老保险管理接口失败"); at != std::string::npos;
+             at = all.find("创建税延养老保险管理接口失败", at + 1))
+            ++n;
+        return n;
+    };
+    size_t before = logged();
+    import();
+    EXPECT_EQ(logged() - before, 1u);
+
+    svc::Ref<tallyforge::test::TSyylbxStandIn> syylbx(new tallyforge::test::TSyylbxStandIn());
+    factory_->RegisterService(svc::ISYYLBXManager::kIID, static_cast<svc::ISYYLBXManager*>(syylbx.get()));
+    import();
+    EXPECT_EQ(syylbx->calls, 1);
+    import();
+    EXPECT_EQ(syylbx->calls, 2);
 }
 
 // A voucher manager that cannot remove anything.
