@@ -17,7 +17,14 @@ const std::vector<Table>& Tables() {
         {"Orvix_PARAMS", {{"CSLX", K}, {"CSM", K}, {"CSZ", T}, {"BZ", T}, {"GXSJ", T}}, "PRIMARY KEY (CSLX, CSM)"},
         // A company's national-tax row; SWDJRQ is the column whose absence
         // tells the upgrade that the database predates its sections.
-        {"Orvix_QYGSXX", {{"QYID", K}, {"SWDJRQ", T}}, "PRIMARY KEY (QYID)"},
+        {"Orvix_QYGSXX",
+         {{"QYID", K}, {"SWDJRQ", T}, {"NSRSBH", T}, {"NSRBM", T}, {"NSRMC", T}, {"FDDBRMC", T}, {"DHHM", T},
+          {"YZBM", T}, {"ZCDZ", T}, {"YYDZ", T}, {"SSHY", T}, {"SSHYMC", T}, {"DJZCLX_DM", T}, {"NSRZT", T},
+          {"KKYH", T}, {"YHZH", T}, {"NSRLX", T}, {"XYDJ", T}, {"SSSWJG_DM", T}, {"SSSWJG_MC", T}, {"SSDLJG", T},
+          {"JKBZ", T}, {"ZDH", T}, {"SQR", T}, {"SMR", T}, {"KSSCJYRQ", T}, {"KSHLND", T}, {"KJZG", T},
+          {"ZJFMC", T}, {"ZJGSWDJH", T}, {"FZR", T}, {"JBZH", T}, {"FLZSH", T}, {"ICCARD", T}, {"QYLXDM", T},
+          {"QYLXMC", T}, {"GXSJ", T}, {"GXBZ", T}},
+         "PRIMARY KEY (QYID)"},
         // Operators, roles and permissions: an operator's local row and its
         // one role, the roles, the permission rows (companies, applications,
         // functions; PRMS_DM ascending), the links of roles to their company
@@ -34,7 +41,18 @@ const std::vector<Table>& Tables() {
          ""},
         {"Orvix_ROLEPRMS", {{"JS_DM", "TEXT NOT NULL"}, {"PRMS_DM", "INTEGER NOT NULL"}}, ""},
         {"Orvix_BMXX", {{"QYID", "INTEGER"}, {"BM_DM", "TEXT NOT NULL"}, {"BM_MC", T}}, "PRIMARY KEY (BM_DM)"},
-        {"Orvix_QYKZXX", {{"QYID", "INTEGER NOT NULL"}, {"QYSBH", T}, {"QYMC", T}, {"ZCXLH", T}, {"SSSWJG", T}},
+        {"Orvix_QYKZXX",
+         {{"QYID", "INTEGER NOT NULL"}, {"QYSBH", T}, {"QYMC", T}, {"ZCXLH", T}, {"SSSWJG", T}, {"XZQHDM", T},
+          {"FDDBRMC", T}, {"CWFZR", T}, {"ZCDZ", T}, {"YYDZ", T}, {"YZBM", T}, {"EMAIL", T}, {"QYDHHM", T},
+          {"QYCZHM", T}, {"HYMC", T}, {"HYDM", T}, {"ZSID", T}, {"SHXYDM", T}, {"CZY_DM", T}, {"BZ", T},
+          {"BSYBGDH", T}},
+         "PRIMARY KEY (QYID)"},
+        // A company's local-tax row; GSGBZE is an amount kept as its
+        // two-decimal text.
+        {"Orvix_QYDSXX",
+         {{"QYID", K}, {"KJYWRMC", T}, {"KJYWRBM", T}, {"NSRSBH", T}, {"ZGSWJG", T}, {"ZGSWJGMC", T}, {"YZBM", T},
+          {"DZ", T}, {"DH", T}, {"DZXX", T}, {"CWFZR", T}, {"FRDB", T}, {"DJZCLX", T}, {"DJZCLXMC", T}, {"HY", T},
+          {"HYMC", T}, {"SBYF", T}, {"GSGBZE", T}, {"SFSS", T}, {"GXSJ", T}, {"GXBZ", T}},
          "PRIMARY KEY (QYID)"},
     };
     return tables;
@@ -47,6 +65,8 @@ const std::vector<Index>& Indexes() {
         {"IX_Orvix_PRMSMAP_PARENT", "Orvix_PRMSMAP", "PARENT_DM", false},
         {"IX_Orvix_PRMSMAP_DYDM", "Orvix_PRMSMAP", "DYDM", false},
         {"IX_Orvix_ROLEPRMS_JS", "Orvix_ROLEPRMS", "JS_DM", false},
+        {"IX_Orvix_QYKZXX_QYSBH", "Orvix_QYKZXX", "QYSBH", false},
+        {"IX_Orvix_QYGSXX_NSRSBH", "Orvix_QYGSXX", "NSRSBH", false},
     };
     return indexes;
 }

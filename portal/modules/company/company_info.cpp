@@ -42,6 +42,16 @@ bool ParseCompanyList(const std::string& json, TCompanyBaseInfoList& list) {
 
 }  // namespace
 
+std::string GetUserConfigParam(const std::string& section, const std::string& key, const std::string& def) {
+    return basalt::ReadIniValueStr(CurrentUserConfigFile(), section, key, def);
+}
+
+bool SetUserConfigParam(const std::string& section, const std::string& key, const std::string& value) {
+    const std::string file = CurrentUserConfigFile();
+    winsys::ForceDirectories(winsys::ExtractFileDir(winsys::ToNativePath(file)));
+    return basalt::WriteIniValueStr(file, section, key, value);
+}
+
 std::string GetPrevOperatorID(const std::string& def) {
     std::string value = basalt::ReadIniValueStr(CurrentUserConfigFile(), "SysCofig", "PrevOperatorID", "");
     return value.empty() ? def : value;
@@ -122,12 +132,6 @@ bool IsGuideNeeded(intptr_t appHandle) {
     TCompanyBaseInfoList list;
     if (GetOrvixAccountImp()->GetCompanyList(json, params) != 0 || !ParseCompanyList(json, list)) return true;
     return list.empty() || list.front().nsrsbh.empty();
-}
-
-std::string GetSWJGDMFromGDS(const std::string& companyID) {
-    (void)companyID;
-    basalt::WriteDebugLog("[GetSWJGDMFromGDS]税务机关代码查询未提供");
-    return {};
 }
 
 }  // namespace keelhub

@@ -1,8 +1,7 @@
 // Company-information routines the login, operator and session code call:
 // the last operator code, login failure texts, the user's company list, the
-// main application code and a plain file writer. CallUpgradeApp,
-// IsGuideNeeded, GetQyidByNsrsbh and GetSWJGDMFromGDS are stand-ins here
-// until the company selection provides them.
+// main application code and a plain file writer. CallUpgradeApp and
+// IsGuideNeeded are stand-ins here until the company selection provides them.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -14,6 +13,11 @@ namespace keelhub {
 // configuration file; def when absent.
 std::string GetPrevOperatorID(const std::string& def);
 bool SetPrevOperatorID(const std::string& code);
+
+// A value of the current sub-application's user configuration (the main
+// frame's when none is current), and its writer.
+std::string GetUserConfigParam(const std::string& section, const std::string& key, const std::string& def);
+bool SetUserConfigParam(const std::string& section, const std::string& key, const std::string& value);
 
 // Kind 0 message 104003; kinds 1 and 3 message 104002; kind 2 message 101000
 // with "登录过程发生异常"; other kinds leave text unchanged.
@@ -46,7 +50,8 @@ std::string GetQyidByNsrsbh(const std::string& nsrsbh, bool agency);
 int CallUpgradeApp(char* buffer, size_t bufferSize);
 // True when the first-run guide applies (no company of the edition's kind).
 bool IsGuideNeeded(intptr_t appHandle);
-// The tax office code of a company; '' until the tax-information tables exist.
+// The tax office code of the company's national-tax row, else of its
+// local-tax row; '' when none or when the code fails its check (even length).
 std::string GetSWJGDMFromGDS(const std::string& companyID);
 
 }  // namespace keelhub

@@ -86,9 +86,13 @@ public:
     // ("userID", "agentid", ...) and receives "ResultMsgStr" on failure. On
     // success unit.QYID holds the new id.
     bool RegisterUnit(TRegisterKind kind, TUnitInfo& unit, std::string& params, bool syncDevice);
+    // After a failed RegisterUnit: whether the account service had accepted
+    // the company (and the registration was then undone).
+    bool RegisteredBeforeFailure() const { return registered_; }
 
 private:
     std::string error_;
+    bool registered_ = false;
 };
 
 // Region code of a region or tax office text, checked against the static

@@ -272,6 +272,11 @@ std::shared_ptr<IOrvixAccountInterFace> GetOrvixAccountImp() {
     return g_accountImp;
 }
 
+void SetOrvixAccountImp(std::shared_ptr<IOrvixAccountInterFace> service) {
+    std::lock_guard<std::mutex> lock(g_accountImpLock);
+    g_accountImp = std::move(service);
+}
+
 void ReleaseOrvixAccountImp() {
     std::lock_guard<std::mutex> lock(g_accountImpLock);
     g_accountImp.reset();

@@ -99,6 +99,9 @@ public:
 // The process's one account service, created on first use (which also runs
 // InitDB once); never null, also when the component is missing.
 std::shared_ptr<IOrvixAccountInterFace> GetOrvixAccountImp();
+// Installs the process's account service in place of the component's
+// (another implementation, a test's recorder); null drops it.
+void SetOrvixAccountImp(std::shared_ptr<IOrvixAccountInterFace> service);
 // Drops the cached service (the component is unloaded with it), so that the
 // next GetOrvixAccountImp binds afresh; used when the installation changes.
 void ReleaseOrvixAccountImp();
