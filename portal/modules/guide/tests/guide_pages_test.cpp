@@ -103,7 +103,7 @@ TEST_F(GuidePagesTest, FirstRegistrationPagesFollowTheMode) {
     EXPECT_EQ(personal->CompanyPage, guide.Page(0));
 }
 
-TEST_F(GuidePagesTest, DISABLED_FirstRegistrationWalksClerkThenCompanyAndFinishes) {
+TEST_F(GuidePagesTest, FirstRegistrationWalksClerkThenCompanyAndFinishes) {
     Tfrm_UnitMain guide;
     ASSERT_EQ(guide.BuildPages(Params("guideType=0")), 2);
     auto* clerk = dynamic_cast<TTaxPerson*>(guide.Page(0));
@@ -132,6 +132,9 @@ TEST_F(GuidePagesTest, DISABLED_FirstRegistrationWalksClerkThenCompanyAndFinishe
     EXPECT_EQ(guide.CurrentIndex(), 0);
     EXPECT_EQ(clerk->SaveCount, 0);
     EXPECT_TRUE(guide.Record().Reg.TaxPerson.userID.empty());
+    // A saved page empties its code edit: the code is asked for again.
+    EXPECT_EQ(clerk->edtYZM->text(), QString());
+    clerk->edtYZM->setText("654321");
     guide.NextPage();
     ASSERT_EQ(guide.CurrentIndex(), 1);
 
