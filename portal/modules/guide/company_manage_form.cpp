@@ -1,0 +1,273 @@
+// The company management page: the list manager of the operator, the search,
+// and the actions on the selected company.
+#include "portal/modules/guide/company_manage_form.h"
+
+#include <QHeaderView>
+#include <QLabel>
+
+#include "contracts/values/data_vo.h"
+#include "contracts/values/func_params.h"
+#include "platform/basalt/config.h"
+#include "platform/basalt/frame.h"
+#include "platform/basalt/log.h"
+#include "platform/basalt/process_data.h"
+#include "platform/basalt/runtime.h"
+#include "platform/winsys/text.h"
+#include "portal/modules/ca/crypt_types.h"
+#include "portal/modules/company/agency_mgr.h"
+#include "portal/modules/company/company_account.h"
+#include "portal/modules/company/company_info.h"
+#include "portal/modules/company/company_list_mgr.h"
+#include "portal/modules/guide/company_add_form.h"
+#include "portal/modules/guide/company_info_form.h"
+#include "portal/modules/guide/guide_entry.h"
+#include "portal/modules/login/session.h"
+
+namespace keelhub {
+namespace {
+
+std::string ManageUser(const char* key) {
+    const portal::TDataVO* user = basalt::GetUserInfoVO();
+    return user ? user->getStringParameter(key, "") : std::string();
+}
+
+void ManageMsg(int msgNo, const std::string& param = {}) { basalt::InforMsgA(msgNo, "", param, 0); }
+
+QPushButton* ManageToolButton(QWidget* parent, const char* text, int x) {
+    auto* b = new QPushButton(QString::fromUtf8(text), parent);
+    b->setGeometry(x, 4, 72, 26);
+    return b;
+}
+
+}  // namespace
+
+Tfrm_CompanyManage::Tfrm_CompanyManage(QWidget* parent) : kit::Tfrm_CustomEx(parent) {
+    setObjectName("frm_CompanyManage");
+    resize(800, 560);
+    btnFind = ManageToolButton(pnlToolBar, "查找...", 4);
+    btnFind->setCheckable(true);
+    btnAdd = ManageToolButton(pnlToolBar, "新增", 80);
+    btnDelete = ManageToolButton(pnlToolBar, "删除", 156);
+    btnModify = ManageToolButton(pnlToolBar, "修改", 232);
+    btnSMCX = ManageToolButton(pnlToolBar, "实名查询", 308);
+    btnClose = ManageToolButton(pnlToolBar, "关闭(&X)", 384);
+    btnSMCX->hide();
+
+    pnlFind = new QWidget(pnlClient);
+    pnlFind->setGeometry(0, 0, 800, 40);
+    const std::string codeName = basalt::GetSysConfigParam("SysCofig", "DisplayCompanyCodeName", "纳税人识别号");
+    const std::string nameName = basalt::GetSysConfigParam("SysCofig", "DisplayCompanyName", "单位名称");
+    auto* l1 = new QLabel(QString::fromStdString(codeName + "："), pnlFind);
+    l1->setGeometry(6, 8, 100, 24);
+    edtFindNsrsbh = new QLineEdit(pnlFind);
+    edtFindNsrsbh->setGeometry(106, 8, 150, 24);
+    auto* l2 = new QLabel(QString::fromStdString(nameName + "："), pnlFind);
+    l2->setGeometry(262, 8, 80, 24);
+    edtFindQymc = new QLineEdit(pnlFind);
+    edtFindQymc->setGeometry(342, 8, 150, 24);
+    auto* l3 = new QLabel(QString::fromUtf8("系统名称："), pnlFind);
+    l3->setGeometry(498, 8, 70, 24);
+    edtFindXtmc = new QLineEdit(pnlFind);
+    edtFindXtmc->setGeometry(568, 8, 80, 24);
+    btnSearch = new QPushButton(QString::fromUtf8("查 找"), pnlFind);
+    btnSearch->setGeometry(654, 8, 60, 24);
+    btnReset = new QPushButton(QString::fromUtf8("重 置"), pnlFind);
+    btnReset->setGeometry(720, 8, 60, 24);
+    pnlFind->setVisible(btnFind->isChecked());
+
+    tvCompany = new QTreeWidget(pnlClient);
+    tvCompany->setObjectName("tvCompany");
+    tvCompany->setGeometry(0, 44, 800, 480);
+    tvCompany->setRootIsDecorated(false);
+    tvCompany->setColumnCount(2);
+    tvCompany->setHeaderLabels({QString::fromStdString(codeName), QString::fromStdString(nameName)});
+    tvCompany->setContextMenuPolicy(Qt::CustomContextMenu);
+    pmList = new QMenu(this);
+    pmList->addAction(QString::fromUtf8("添加新的企业"), this, [this] { AddCompany(); });
+    pmList->addAction(QString::fromUtf8("修改所选企业"), this, [this] { EditSelected(); });
+    pmList->addAction(QString::fromUtf8("删除所选企业"), this, [this] { DeleteCompanyOf(); });
+    pmList->addAction(QString::fromUtf8("查看所选企业信息"), this, [this] { ViewSelected(); });
+    connect(tvCompany, &QTreeWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { pmList->popup(tvCompany->viewport()->mapToGlobal(p)); });
+    connect(tvCompany, &QTreeWidget::currentItemChanged, this, [this] { UpdateActions(); });
+    connect(tvCompany, &QTreeWidget::itemDoubleClicked, this, [this] {
+        if (!serverList_) EditSelected();
+    });
+    connect(btnFind, &QPushButton::toggled, pnlFind, &QWidget::setVisible);
+    connect(btnAdd, &QPushButton::clicked, this, [this] { AddCompany(); });
+    connect(btnDelete, &QPushButton::clicked, this, [this] { DeleteCompanyOf(); });
+    connect(btnModify, &QPushButton::clicked, this, [this] { EditSelected(); });
+    connect(btnClose, &QPushButton::clicked, this, [this] { close(); });
+    connect(btnSearch, &QPushButton::clicked, this, [this] { Search(); });
+    connect(btnReset, &QPushButton::clicked, this, [this] { Reset(); });
+    connect(btnSMCX, &QPushButton::clicked, this,
+            [] { basalt::InfoMsgBox("实名查询未提供，无法查询实名状态。", 0); });
+
+    // The server list (login from the tax server's list) is not built here:
+    // the local list of the operator is the one this page keeps.
+    list_ = std::make_unique<TCompanyListMgr>(ManageUser("CZY_DM"), ManageUser("CZY_LB"), ManageUser("MAINID"),
+                                              false, true, true);
+    const int count = list_->GetCompanyCount(basalt::GetAppVerTypeCode() != "10", GetCurMainID());
+    if (count < 501) {
+        const basalt::MicroPortalInfo* mp = basalt::GetMicroPortalInfo();
+        if (basalt::GetSubAppIndividuationParam(mp ? mp->appCode : std::string(), "ShowSMXX", "0") == "1") {
+            realNameColumn_ = true;
+            btnSMCX->show();
+            tvCompany->setColumnCount(3);
+            tvCompany->headerItem()->setText(2, QString::fromUtf8("实名状态"));
+            tvCompany->headerItem()->setTextAlignment(2, Qt::AlignCenter);
+            tvCompany->setColumnWidth(2, 66);
+        }
+    } else {
+        searchHint_ = QString::fromStdString(
+            "输入税号或税号末" + basalt::GetSysConfigParam("SysCofig", "QueryLengthToSwithCompany", "6") + "位");
+        edtFindNsrsbh->setPlaceholderText(searchHint_);
+        edtFindNsrsbh->setToolTip(searchHint_);
+    }
+    UpdateActions();
+}
+
+Tfrm_CompanyManage::~Tfrm_CompanyManage() = default;
+
+const portal::TCompanyAllInfo* Tfrm_CompanyManage::Row(int index) const {
+    return index >= 0 && index < RowCount() ? rows_[index] : nullptr;
+}
+
+const portal::TCompanyAllInfo* Tfrm_CompanyManage::Selected() const {
+    QTreeWidgetItem* item = tvCompany->currentItem();
+    if (!item) return nullptr;
+    return Row(tvCompany->indexOfTopLevelItem(item));
+}
+
+void Tfrm_CompanyManage::UpdateActions() {
+    const bool selected = Selected() != nullptr;
+    btnModify->setEnabled(selected);
+    btnDelete->setEnabled(selected);
+}
+
+void Tfrm_CompanyManage::LoadAndSearch() {
+    list_->LoadCompanies();
+    Search();
+}
+
+void Tfrm_CompanyManage::Search() {
+    const std::string tax = winsys::Trim(edtFindNsrsbh->text().toStdString());
+    const std::string name = winsys::Trim(edtFindQymc->text().toStdString());
+    rows_.clear();
+    list_->QueryCompanies(&rows_, tax, "", name);
+    tvCompany->clear();
+    for (const portal::TCompanyAllInfo* row : rows_) {
+        auto* item = new QTreeWidgetItem(tvCompany);
+        item->setText(0, QString::fromStdString(row->main.base.QYSBH.Get()));
+        item->setText(1, QString::fromStdString(row->main.base.QYMC.Get()));
+    }
+    UpdateActions();
+}
+
+void Tfrm_CompanyManage::Reset() {
+    edtFindNsrsbh->clear();
+    edtFindQymc->clear();
+    edtFindXtmc->clear();
+}
+
+void Tfrm_CompanyManage::ReloadMainEntity() {
+    portal::TDataVO* company = basalt::GetCompanyInfoVO();
+    if (!company) return;
+    TBaseAgencyMgr* entity = company->getObjectAs<TBaseAgencyMgr>("DLJGXX");
+    if (!entity) entity = company->getObjectAs<TBaseAgencyMgr>("GRDLXX");
+    if (entity) entity->Reload();
+}
+
+void Tfrm_CompanyManage::AddCompany() {
+    btnAdd->setEnabled(false);
+    std::string params = portal::SetFuncParamsValue("", "guideType", "1");
+    std::string message;
+    const portal::GuideAnswer answer = ShowGuideText(0, params, message);
+    btnAdd->setEnabled(true);
+    if (answer != portal::GuideAnswer::Ok) {
+        if (answer == portal::GuideAnswer::Error && !message.empty()) basalt::InfoMsgBox(message, 0);
+        return;
+    }
+    TPSessionImpl* session = CurrentSession();
+    const std::string newID = portal::GetFuncParamsValue(params, "newqyid");
+    if (session && !newID.empty()) session->AddCompany(newID);
+    ReloadMainEntity();
+    list_->LoadCompanies();
+    if (session) session->ReloadPermissions();
+    ManageMsg(106017);
+    Search();
+}
+
+void Tfrm_CompanyManage::EditSelected() {
+    const portal::TCompanyAllInfo* row = Selected();
+    if (!row) {
+        ManageMsg(106004);
+        return;
+    }
+    std::string params = portal::SetFuncParamsValue("", "QYID", row->main.base.QYID.Get());
+    params = portal::SetFuncParamsValue(params, "CLOSEPREV", "false");
+    params = portal::SetFuncParamsValue(params, "TOVIEW", "false");
+    params = portal::SetFuncParamsValue(params, "Width", "614");
+    params = portal::SetFuncParamsValue(params, "Height", "386");
+    params = portal::SetFuncParamsValue(params, "canResize", "0");
+    if (DoExecuteFunc(parentWidget(), "01004-01-16-00-00", params)) Search();
+}
+
+void Tfrm_CompanyManage::ModifySelectedWithDialog() {
+    const portal::TCompanyAllInfo* row = Selected();
+    if (!row) {
+        ManageMsg(106004);
+        return;
+    }
+    if (ShowCompanyModifyForm(row->main)) {
+        list_->LoadCompanies();
+        Search();
+    }
+}
+
+void Tfrm_CompanyManage::ViewSelected() {
+    const portal::TCompanyAllInfo* row = Selected();
+    if (!row) {
+        ManageMsg(106004);
+        return;
+    }
+    ShowCompanyInfoForm(row->main.base.QYID.Get(), true);
+}
+
+void Tfrm_CompanyManage::DeleteCompanyOf() {
+    const portal::TCompanyAllInfo* row = Selected();
+    if (!row) {
+        ManageMsg(106004);
+        return;
+    }
+    const std::string qyid = row->main.base.QYID.Get();
+    const std::string nsrsbh = row->main.base.QYSBH.Get();
+    const portal::TDataVO* company = basalt::GetCompanyInfoVO();
+    if (company && company->getStringParameter("QYID", "") == qyid) {
+        ManageMsg(106007);
+        return;
+    }
+    // MB_YESNO | MB_ICONQUESTION; IDYES is 6.
+    if (basalt::InforMsgA(106008, "", nsrsbh, 4 | 0x20) != 6) return;
+    if (!DeleteCompany(qyid, false, true, false)) {
+        ManageMsg(106010, "70019505");
+        return;
+    }
+    if (TPSessionImpl* session = CurrentSession()) session->RemoveCompany(qyid);
+    ManageMsg(106009);
+    DeleteUserCAFile(nsrsbh);
+    list_->RemoveCompany(qyid);
+    ReloadMainEntity();
+    Search();
+}
+
+Tfrm_CompanyManage* ShowCompanyManageForm(QWidget* parent) {
+    auto* form = new Tfrm_CompanyManage(parent);
+    form->CompleteConstruction();
+    if (parent) form->setGeometry(parent->rect());
+    form->LoadAndSearch();
+    form->show();
+    return form;
+}
+
+}  // namespace keelhub

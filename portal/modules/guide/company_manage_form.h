@@ -1,0 +1,74 @@
+// Tfrm_CompanyManage, the tool page that lists the operator's companies:
+// search, add through the guide, edit, view, delete (never the current
+// company) and the real-name column.
+#pragma once
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "portal/common/company_records.h"
+#include "portal/kit/custom_dlg_new.h"
+
+namespace keelhub {
+
+class TCompanyListMgr;
+
+class Tfrm_CompanyManage : public kit::Tfrm_CustomEx {
+    Q_OBJECT
+public:
+    explicit Tfrm_CompanyManage(QWidget* parent = nullptr);
+    ~Tfrm_CompanyManage() override;
+
+    // Reloads the list manager and searches (the form's show).
+    void LoadAndSearch();
+    void Search();
+    void AddCompany();
+    void EditSelected();
+    // The add-or-modify dialog for the selected row.
+    void ModifySelectedWithDialog();
+    void ViewSelected();
+    void DeleteCompanyOf();
+    void Reset();
+
+    int RowCount() const { return static_cast<int>(rows_.size()); }
+    const portal::TCompanyAllInfo* Row(int index) const;
+    bool RealNameColumnShown() const { return realNameColumn_; }
+    bool ServerList() const { return serverList_; }
+    QString SearchHint() const { return searchHint_; }
+
+    QPushButton* btnFind;
+    QPushButton* btnAdd;
+    QPushButton* btnDelete;
+    QPushButton* btnModify;
+    QPushButton* btnClose;
+    QPushButton* btnSMCX;
+    QWidget* pnlFind;
+    QLineEdit* edtFindNsrsbh;
+    QLineEdit* edtFindQymc;
+    QLineEdit* edtFindXtmc;
+    QPushButton* btnSearch;
+    QPushButton* btnReset;
+    QTreeWidget* tvCompany;
+    QMenu* pmList;
+
+private:
+    void ReloadMainEntity();
+    const portal::TCompanyAllInfo* Selected() const;
+    void UpdateActions();
+
+    std::unique_ptr<TCompanyListMgr> list_;
+    std::vector<portal::TCompanyAllInfo*> rows_;
+    bool realNameColumn_ = false;
+    bool serverList_ = false;
+    QString searchHint_;
+};
+
+// The exports' logic: a new page shown as a window of its own, or placed in
+// the given parent control.
+Tfrm_CompanyManage* ShowCompanyManageForm(QWidget* parent);
+
+}  // namespace keelhub

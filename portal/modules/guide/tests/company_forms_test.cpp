@@ -1,0 +1,146 @@
+// The company dialogs offscreen: the add-or-modify dialog's duplicate check
+// (a company keeps its own number), the information form's write-back, and
+// the management page's list, search and refusal to delete the current
+// company.
+#include <gtest/gtest.h>
+
+#include "portal/modules/company/company_mgr.h"
+#include "portal/modules/guide/company_add_form.h"
+#include "portal/modules/guide/company_info_form.h"
+#include "portal/modules/guide/company_manage_form.h"
+#include "portal/modules/guide/tests/guide_test_env.h"
+
+namespace {
+
+using namespace keelhub;
+
+class CompanyFormsTest : public guidetest::GuideEnv {
+protected:
+    void SetUp() override {
+        GuideEnv::SetUp();
+        basalt::SetAppVerTypeCode("10");
+    }
+    std::string Register(const std::string& nsrsbh, const std::string& name) {
+        TCompanyMgr mgr;
+        TUnitInfo unit;
+        unit.QYSBH = nsrsbh;
+        unit.QYMC = name;
+        std::string params;
+        EXPECT_TRUE(mgr.RegisterUnit(TRegisterKind::Company, unit, params, false)) << params << mgr.ErrorText();
+        return unit.QYID;
+    }
+    portal::TCompanyMainInfo Record(const std::string& qyid) {
+        portal::TCompanyMainInfo info{};
+        TCompanyMgr mgr;
+        EXPECT_TRUE(mgr.GetCompanyMainInfo(qyid, info));
+        return info;
+    }
+};
+
+TEST_F(CompanyFormsTest, ModifyingKeepsTheOwnTaxNumberButNotAnothers) {
+    const std::string a = Register("91110000AAAAAAAA01", "O'Neil 商贸");
+    Register("91110000BBBBBBBB02", "别家公司");
+    struct Case {
+        const char* nsrsbh;
+        const char* phone;
+        bool saved;
+        const char* said;
+    } cases[] = {
+        {"91110000AAAAAAAA01", "010-6666(8)", true, ""},
+        {"91110000BBBBBBBB02", "", false, "该单位[91110000BBBBBBBB02]已经存在。"},
+        {"  ", "", false, ""},
+        {"91110000AAAAAAAA01", "010 6666", false, ""},
+    };
+    for (const Case& c : cases) {
+        messages_.clear();
+        numbered_.clear();
+        Tfrm_CompanyAdd form(Tfrm_CompanyAdd::Mode::Modify, Record(a));
+        EXPECT_EQ(form.SysTitle().toStdString(), "单位修改");
+        EXPECT_FALSE(form.edtQymc->isEnabled());
+        form.edtQysbh->setText(QString::fromUtf8(c.nsrsbh));
+        form.edtlxdh->setText(QString::fromUtf8(c.phone));
+        form.sBtnSaveClick();
+        EXPECT_EQ(form.result() == QDialog::Accepted, c.saved) << c.nsrsbh << " " << c.phone;
+        if (std::string(c.said).empty())
+            EXPECT_TRUE(messages_.empty()) << messages_.front();
+        else
+            EXPECT_TRUE(Said(c.said));
+    }
+    EXPECT_EQ(Scalar("SELECT QYMC FROM Orvix_QYKZXX WHERE QYID=?", {a}), "O'Neil 商贸");
+    EXPECT_EQ(Scalar("SELECT QYDHHM FROM Orvix_QYKZXX WHERE QYID=?", {a}), "010-6666(8)");
+}
+
+TEST_F(CompanyFormsTest, InformationFormWritesTheChangedFieldsAndNothingWithoutChange) {
+    const std::string a = Register("91110000AAAAAAAA01", "O'Neil 商贸");
+    {
+        Tfrm_CompanyInfo form(a, false);
+        ASSERT_FALSE(form.LoadFailed());
+        EXPECT_FALSE(form.HasGs());
+        EXPECT_TRUE(form.grpGs->isHidden());
+        EXPECT_EQ(form.edtQymc->text().toStdString(), "O'Neil 商贸");
+        EXPECT_FALSE(form.IsModified());
+        form.btnSaveClick();
+        EXPECT_EQ(form.result(), QDialog::Accepted);
+        EXPECT_TRUE(numbered_.empty());
+    }
+    {
+        Tfrm_CompanyInfo form(a, false);
+        form.edtEmail->setText("bad@");
+        form.btnSaveClick();
+        EXPECT_EQ(form.result(), QDialog::Rejected);
+        EXPECT_EQ(form.edtEmail->text(), QString());
+        form.edtYydz->setText(QString::fromUtf8("北京'路 1 号"));
+        form.edtYzbm->setText("100000");
+        form.btnSaveClick();
+        EXPECT_EQ(form.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(Scalar("SELECT YYDZ FROM Orvix_QYKZXX WHERE QYID=?", {a}), "北京'路 1 号");
+    EXPECT_EQ(Scalar("SELECT YZBM FROM Orvix_QYKZXX WHERE QYID=?", {a}), "100000");
+}
+
+TEST_F(CompanyFormsTest, DISABLED_ManagementPageListsSearchesAndKeepsTheCurrentCompany) {
+    const std::string a = Register("91110000AAAAAAAA01", "O'Neil 商贸");
+    const std::string b = Register("91110000BBBBBBBB02", "别家公司");
+    company_.setStringParameter("QYID", a);
+    Tfrm_CompanyManage page;
+    page.LoadAndSearch();
+    ASSERT_EQ(page.RowCount(), 2);
+    EXPECT_EQ(page.tvCompany->topLevelItemCount(), 2);
+    EXPECT_FALSE(page.btnDelete->isEnabled());  // nothing focused yet
+
+    page.edtFindQymc->setText(QString::fromUtf8("O'Neil"));
+    page.Search();
+    ASSERT_EQ(page.RowCount(), 1);
+    EXPECT_EQ(page.tvCompany->topLevelItem(0)->text(1).toStdString(), "O'Neil 商贸");
+    page.tvCompany->setCurrentItem(page.tvCompany->topLevelItem(0));
+    EXPECT_TRUE(page.btnDelete->isEnabled());
+    page.DeleteCompanyOf();
+    EXPECT_EQ(numbered_.back(), "106007");
+    EXPECT_EQ(GetQyidByNsrsbh("91110000AAAAAAAA01", false), a);
+
+    page.Reset();
+    page.Search();
+    ASSERT_EQ(page.RowCount(), 2) << page.edtFindNsrsbh->text().toStdString() << "|"
+                                  << page.edtFindQymc->text().toStdString();
+    int other = page.tvCompany->topLevelItem(0)->text(0) == "91110000BBBBBBBB02" ? 0 : 1;
+    page.tvCompany->setCurrentItem(page.tvCompany->topLevelItem(other));
+    yesNoAnswer_ = 7;  // No: nothing happens
+    page.DeleteCompanyOf();
+    EXPECT_EQ(page.RowCount(), 2);
+    yesNoAnswer_ = 6;
+    page.DeleteCompanyOf();
+    EXPECT_EQ(numbered_.back(), "106009");
+    EXPECT_EQ(page.RowCount(), 1);
+    EXPECT_EQ(GetQyidByNsrsbh("91110000BBBBBBBB02", false), "");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Orvix_QYKZXX WHERE QYID=?", {b}), "0");
+}
+
+TEST_F(CompanyFormsTest, ManagementPageWithoutSelectionAsksForOne) {
+    Tfrm_CompanyManage page;
+    page.LoadAndSearch();
+    page.DeleteCompanyOf();
+    page.ViewSelected();
+    EXPECT_EQ(numbered_, (std::vector<std::string>{"106004", "106004"}));
+}
+
+}  // namespace

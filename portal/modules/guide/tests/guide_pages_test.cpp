@@ -1,0 +1,424 @@
+// The guide offscreen: page order per edition and mode, the company page's
+// registration together with its portal row (apostrophe names, a failing row
+// store, a tax number already taken), the person page when the text-message
+// gateway is down, the password change, and the exports' buffers.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "platform/winsys/text.h"
+#include "portal/modules/company/company_mgr.h"
+#include "portal/modules/company/orvix_account_imp.h"
+#include "portal/modules/guide/guide_comp_info.h"
+#include "portal/modules/guide/guide_entry.h"
+#include "portal/modules/guide/guide_tax_person.h"
+#include "portal/modules/guide/guide_tax_person_brisavel.h"
+#include "portal/modules/guide/guide_unit_main.h"
+#include "portal/modules/login/login_state.h"
+#include "portal/modules/guide/tests/guide_test_env.h"
+
+namespace keelhub {
+
+// The account service with a text-message gateway the test controls and a
+// record of the persons it was asked to add.
+class GuideSmsAccount : public TOrvixAccountInterfaceImp {
+public:
+    explicit GuideSmsAccount(const std::string& folder) : TOrvixAccountInterfaceImp(QUORLIN_MODULE) {
+        std::string params = portal::SetFuncParamsValue("", "DBFileDir", folder);
+        InitDB(params, folder, folder);
+    }
+    int GetMobileYZM(std::string& params) override {
+        params = portal::SetFuncParamsValue(params, "YZMYHQ", yzmyhq);
+        if (smsResult != 0) params = portal::SetFuncParamsValue(params, "ResultMsgStr", "网关不可用");
+        return smsResult;
+    }
+    int AddAccounting(std::string& params) override {
+        added.push_back(params);
+        return TOrvixAccountInterfaceImp::AddAccounting(params);
+    }
+    int smsResult = 0;
+    std::string yzmyhq = "60";
+    std::vector<std::string> added;
+};
+
+}  // namespace keelhub
+
+namespace {
+
+using namespace keelhub;
+
+class GuidePagesTest : public guidetest::GuideEnv {
+protected:
+    void SetUp() override {
+        GuideEnv::SetUp();
+        dir_.write("AppComs/Dmzd/CantonCode.dat", "32    江苏省\r\n3201  南京市\r\n33    浙江省\r\n");
+        Individuation("autoReg=1\r\n");
+    }
+    TConrtolParams Params(const std::string& text) { return LoadGuideParams(text); }
+    std::string AccountQyid(const std::string& nsrsbh) { return GetQyidByNsrsbh(nsrsbh, false); }
+    // Every file of the installation as text, to look for secrets in clear.
+    bool AnyFileContains(const std::string& text) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_.path())) {
+            if (!entry.is_regular_file()) continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::stringstream s;
+            s << in.rdbuf();
+            if (s.str().find(text) != std::string::npos) return true;
+        }
+        return false;
+    }
+
+    TGuideRecord record_;
+    TGuideInfo info_;
+};
+
+TEST_F(GuidePagesTest, FirstRegistrationPagesFollowTheMode) {
+    struct Case {
+        const char* mode;
+        const char* first;
+        const char* second;
+    } cases[] = {{"0", "办税员信息", "企业信息"}, {"1", "企业信息", "维护个人用户信息"}};
+    for (const Case& c : cases) {
+        Individuation(std::string("autoReg=1\r\nRegGuideMode=") + c.mode + "\r\n");
+        Tfrm_UnitMain guide;
+        ASSERT_EQ(guide.BuildPages(Params("guideType=0")), 2) << c.mode;
+        EXPECT_EQ(guide.PageCaption(0), c.first);
+        EXPECT_EQ(guide.PageCaption(1), c.second);
+        EXPECT_EQ(guide.lblCaption->text().toStdString(), c.first);
+        EXPECT_EQ(guide.btnNext->text().toStdString(), "下一步>");
+        EXPECT_TRUE(guide.btnPrior->isHidden());
+        EXPECT_FALSE(guide.Page(0)->isHidden());
+        EXPECT_TRUE(guide.Page(1)->isHidden());
+        EXPECT_EQ(guide.windowTitle().toStdString(), "Mirova － 向导");
+    }
+    // The personal-user page completes the company page's registration.
+    Individuation("RegGuideMode=1\r\n");
+    Tfrm_UnitMain guide;
+    guide.BuildPages(Params("guideType=0"));
+    auto* personal = dynamic_cast<TTaxPersonBrisavel*>(guide.Page(1));
+    ASSERT_NE(personal, nullptr);
+    EXPECT_EQ(personal->CompanyPage, guide.Page(0));
+}
+
+TEST_F(GuidePagesTest, FirstRegistrationWalksClerkThenCompanyAndFinishes) {
+    Tfrm_UnitMain guide;
+    ASSERT_EQ(guide.BuildPages(Params("guideType=0")), 2);
+    auto* clerk = dynamic_cast<TTaxPerson*>(guide.Page(0));
+    auto* company = dynamic_cast<Tframe_CompInfo*>(guide.Page(1));
+    ASSERT_TRUE(clerk && company);
+    // A check failure keeps the guide on the page with the page's message.
+    clerk->edtName->clear();
+    guide.NextPage();
+    EXPECT_EQ(guide.CurrentIndex(), 0);
+    EXPECT_TRUE(Said("请输入姓名！"));
+    clerk->edtName->setText(QString::fromUtf8("王小二"));
+    clerk->edtMobile->setText("13800000000");
+    clerk->edtYZM->setText("123456");
+    guide.NextPage();
+    std::string said;
+    for (const auto& m : messages_) said += m + "|";
+    ASSERT_EQ(guide.CurrentIndex(), 1) << said;
+    EXPECT_EQ(guide.lblCaption->text().toStdString(), "企业信息");
+    EXPECT_FALSE(guide.btnPrior->isHidden());
+    EXPECT_EQ(guide.btnNext->text().toStdString(), "下一步>");
+    const std::string userID = guide.Record().Reg.TaxPerson.userID;
+    ASSERT_FALSE(userID.empty());
+
+    // Back reverts the clerk page: its user goes, its save count drops.
+    guide.PriorPage();
+    EXPECT_EQ(guide.CurrentIndex(), 0);
+    EXPECT_EQ(clerk->SaveCount, 0);
+    EXPECT_TRUE(guide.Record().Reg.TaxPerson.userID.empty());
+    // A saved page empties its code edit: the code is asked for again.
+    EXPECT_EQ(clerk->edtYZM->text(), QString());
+    clerk->edtYZM->setText("654321");
+    guide.NextPage();
+    ASSERT_EQ(guide.CurrentIndex(), 1);
+
+    company->edtNsrsbh->setText("91320100MA1X00009Z");
+    company->edtNsrmc->setText(QString::fromUtf8("O'Neil 商贸"));
+    company->cbbCantonCode->setCurrentIndex(1);
+    guide.NextPage();
+    EXPECT_EQ(guide.result(), QDialog::Accepted);
+    const std::string qyid = guide.Record().Reg.Company.QYID;
+    EXPECT_EQ(AccountQyid("91320100MA1X00009Z"), qyid);
+    EXPECT_EQ(Scalar("SELECT QYMC FROM Orvix_QYKZXX WHERE QYID=?", {qyid}), "O'Neil 商贸");
+}
+
+TEST_F(GuidePagesTest, CompanyPageStoresAnApostropheNameWithItsAccountCompany) {
+    Tframe_CompInfo page(nullptr, &record_, Params("guideType=1"), &info_);
+    page.Prepare();
+    page.edtNsrsbh->setText("91320100MA1X00001A");
+    page.edtNsrmc->setText(QString::fromUtf8("O'Neil 商贸"));
+    page.cbbCantonCode->setCurrentIndex(1);
+    std::string message;
+    ASSERT_TRUE(page.CheckData(message)) << message;
+    ASSERT_TRUE(page.SaveData(message)) << message;
+    const std::string qyid = record_.Reg.Company.QYID;
+    ASSERT_FALSE(qyid.empty());
+    EXPECT_EQ(AccountQyid("91320100MA1X00001A"), qyid);
+    EXPECT_EQ(Scalar("SELECT QYMC FROM Orvix_QYKZXX WHERE QYID=?", {qyid}), "O'Neil 商贸");
+    EXPECT_EQ(record_.Reg.Company.XZQHDM, "3201");
+    // Another company is offered; the answer here is No, so the page ends.
+    EXPECT_TRUE(Said("企业已经添加成功，您还要继续添加企业吗？"));
+    EXPECT_FALSE(page.StayOnPage);
+}
+
+TEST_F(GuidePagesTest, FailingRowStoreLeavesNoAccountCompanyBehind) {
+    Exec("CREATE TRIGGER guide_row_store_down BEFORE INSERT ON Orvix_QYKZXX "
+         "BEGIN SELECT RAISE(ABORT, 'row store down'); END");
+    Tframe_CompInfo page(nullptr, &record_, Params("guideType=1"), &info_);
+    page.Prepare();
+    page.edtNsrsbh->setText("91320100MA1X00002B");
+    page.edtNsrmc->setText(QString::fromUtf8("O'Neil 商贸"));
+    page.cbbCantonCode->setCurrentIndex(1);
+    std::string message;
+    ASSERT_TRUE(page.CheckData(message)) << message;
+    EXPECT_FALSE(page.SaveData(message));
+    EXPECT_FALSE(message.empty());
+    EXPECT_TRUE(record_.Reg.Company.QYID.empty());
+    EXPECT_EQ(AccountQyid("91320100MA1X00002B"), "");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Orvix_QYKZXX"), "0");
+}
+
+TEST_F(GuidePagesTest, ATaxNumberAlreadyRegisteredIsRefusedAndTheOtherCompanyKept) {
+    TCompanyMgr mgr;
+    TUnitInfo other;
+    other.QYSBH = "91320100MA1X00003C";
+    other.QYMC = "先到的公司";
+    std::string params;
+    ASSERT_TRUE(mgr.RegisterUnit(TRegisterKind::Company, other, params, false)) << params << mgr.ErrorText();
+
+    Tframe_CompInfo page(nullptr, &record_, Params("guideType=1"), &info_);
+    page.Prepare();
+    page.edtNsrsbh->setText("91320100MA1X00003C");
+    page.edtNsrmc->setText(QString::fromUtf8("后到的公司"));
+    page.cbbCantonCode->setCurrentIndex(1);
+    std::string message;
+    EXPECT_FALSE(page.CheckData(message));
+    EXPECT_EQ(message, "纳税人识别号已存在！");
+    EXPECT_FALSE(page.SaveCompany(message, false));
+    EXPECT_EQ(message, "纳税人识别号已存在！");
+    // The guide reverts a failed page: the company that was there stays.
+    page.UndoData(message);
+    EXPECT_EQ(AccountQyid("91320100MA1X00003C"), other.QYID);
+    EXPECT_EQ(Scalar("SELECT QYMC FROM Orvix_QYKZXX WHERE QYID=?", {other.QYID}), "先到的公司");
+}
+
+TEST_F(GuidePagesTest, GoingBackRemovesTheCompanyThePageRegistered) {
+    Tframe_CompInfo page(nullptr, &record_, Params("guideType=1"), &info_);
+    page.Prepare();
+    page.edtNsrsbh->setText("91320100MA1X00004D");
+    page.edtNsrmc->setText(QString::fromUtf8("回退公司"));
+    page.cbbCantonCode->setCurrentIndex(1);
+    std::string message;
+    ASSERT_TRUE(page.SaveData(message)) << message;
+    ASSERT_FALSE(AccountQyid("91320100MA1X00004D").empty());
+    EXPECT_TRUE(page.UndoData(message));
+    EXPECT_EQ(AccountQyid("91320100MA1X00004D"), "");
+    EXPECT_TRUE(record_.Reg.Company.QYID.empty());
+    ASSERT_TRUE(page.SaveData(message)) << message;  // saved anew
+    EXPECT_EQ(AccountQyid("91320100MA1X00004D"), record_.Reg.Company.QYID);
+}
+
+TEST_F(GuidePagesTest, CompanyPageChecksInOrder) {
+    SysConfig("[individuation]\r\nMustLeafXzqh=1\r\n[SysCofig]\r\nqymclength=4\r\n");
+    Tframe_CompInfo page(nullptr, &record_, Params("guideType=1"), &info_);
+    page.Prepare();
+    struct Case {
+        const char* nsrsbh;
+        const char* name;
+        int region;
+        const char* message;
+    } cases[] = {
+        {" ", "A", 1, "纳税人识别号不能为空！"},
+        {"X1", "", 1, "单位名称不能为空！"},
+        {"X1", "单位全称", 1, "请填写单位名称！"},
+        {"X1", "五个字名称", 1, "单位名称太长！"},
+        {"X1", "四字名称", 0, "行政区划代码必须精确到地市县级！"},
+        {"X1", "四字名称", 2, ""},
+    };
+    for (const Case& c : cases) {
+        page.edtNsrsbh->setText(QString::fromUtf8(c.nsrsbh));
+        page.edtNsrmc->setText(QString::fromUtf8(c.name));
+        page.cbbCantonCode->setCurrentIndex(c.region);
+        std::string message;
+        EXPECT_EQ(page.CheckData(message), std::string(c.message).empty()) << c.message;
+        EXPECT_EQ(message, c.message);
+    }
+}
+
+TEST_F(GuidePagesTest, AppPasswordTravelsOnlyAsDigestAndIsNowhereInClear) {
+    Individuation("autoReg=1\r\nVerifyPhone_MULCOMP=0\r\n");
+    Tframe_CompInfo page(nullptr, &record_, Params("guideType=1"), &info_);
+    page.Prepare();
+    page.chkKTZT->setChecked(true);
+    ASSERT_FALSE(page.edtAppPwd->isHidden());
+    page.edtNsrsbh->setText("91320100MA1X00005E");
+    page.edtNsrmc->setText(QString::fromUtf8("密码公司"));
+    page.cbbCantonCode->setCurrentIndex(1);
+    std::string message;
+    page.edtAppPwd->setText("13579");
+    EXPECT_FALSE(page.CheckData(message));
+    EXPECT_EQ(message, "APP初始密码必须为6位数字！");
+    page.edtAppPwd->setText("135790");
+    ASSERT_TRUE(page.CheckData(message)) << message;
+    ASSERT_TRUE(page.SaveData(message)) << message;
+    EXPECT_FALSE(AnyFileContains("135790"));
+    EXPECT_FALSE(AnyFileContains(AccountPasswordDigest("135790")));
+}
+
+TEST_F(GuidePagesTest, GatewayDownShowsTheFailureAndNeverMakesUpACode) {
+    auto account = std::make_shared<GuideSmsAccount>(dir_.str() + "/");
+    account->smsResult = kSmsGatewayUnavailable;
+    for (bool forced : {false, true}) {
+        messages_.clear();
+        TGuideRecord record;
+        TTaxPerson page(nullptr, &record, Params(forced ? "guideType=0;ForceVerifyYZM=1" : "guideType=0"), &info_,
+                        account);
+        page.Prepare();
+        page.edtName->setText(QString::fromUtf8("王小二"));
+        page.edtMobile->setText("13800000000");
+        ASSERT_FALSE(page.btnGetYZM->isHidden());
+        page.btnGetYZMClick();
+        EXPECT_TRUE(Said("当前短信网关不可用，请联系服务提供商。")) << forced;
+        EXPECT_EQ(page.edtYZM->text(), QString()) << forced;
+        EXPECT_FALSE(page.tmrCountDown->isActive());
+        std::string message;
+        if (forced) {
+            EXPECT_FALSE(page.CheckData(message));
+            EXPECT_EQ(message, "请输入6位验证码！");
+            continue;
+        }
+        EXPECT_TRUE(page.edtYZM->isHidden());
+        EXPECT_FALSE(page.lblGatewayTip->isHidden());
+        ASSERT_TRUE(page.CheckData(message)) << message;
+        ASSERT_TRUE(page.SaveData(message)) << message;
+        ASSERT_EQ(account->added.size(), 1u);
+        // The number is stored as not verified; no code goes with it.
+        EXPECT_EQ(portal::GetFuncParamsValue(account->added[0], "SyncType"), "2");
+        EXPECT_EQ(portal::GetFuncParamsValue(account->added[0], "Sjyzm"), "");
+        EXPECT_FALSE(record.Reg.TaxPerson.userID.empty());
+    }
+}
+
+TEST_F(GuidePagesTest, CodeCountdownIsAtMostSixtySeconds) {
+    auto account = std::make_shared<GuideSmsAccount>(dir_.str() + "/");
+    for (auto [reply, length] : std::vector<std::pair<std::string, int>>{{"300", 60}, {"", 60}, {"30", 30}}) {
+        account->yzmyhq = reply;
+        TTaxPerson page(nullptr, &record_, Params("guideType=0"), &info_, account);
+        page.Prepare();
+        page.edtMobile->setText("13800000000");
+        page.btnGetYZMClick();
+        EXPECT_EQ(page.CountdownLength(), length) << reply;
+        EXPECT_FALSE(page.btnGetYZM->isEnabled());
+        EXPECT_TRUE(page.tmrCountDown->isActive());
+    }
+}
+
+TEST_F(GuidePagesTest, FailedPasswordChangeFailsTheSave) {
+    basalt::SetAppVerTypeCode("10");
+    struct Case {
+        std::string storedDigest;  // what the user data believes the password is
+        bool saved;
+    } cases[] = {{AccountPasswordDigest("wrong"), false}, {AccountPasswordDigest(""), true}};
+    for (const Case& c : cases) {
+        messages_.clear();
+        user_.setStringParameter("PWD", c.storedDigest);
+        std::string post = "PostID=01;PostName=办税员";
+        GetOrvixAccountImp()->AddPost(post);
+        TGuideRecord record;
+        TTaxPersonBrisavel page(nullptr, &record, Params("guideType=3"), &info_);
+        page.Prepare();
+        page.ShowPersonInfo();
+        page.TogglePasswordChange();
+        ASSERT_TRUE(page.PasswordChangeShown());
+        page.edtName->setText(QString::fromUtf8("管理员"));
+        ASSERT_GT(page.cmbPost->count(), 1);
+        page.cmbPost->setCurrentIndex(1);
+        page.edtMobile->setText("13800000000");
+        page.edtYZM->setText("123456");
+        page.edtOldPwd->setText(c.saved ? "" : "wrong");
+        page.edtLoginPwd->setText("n3w-pass");
+        page.edtConfirmPwd->setText("n3w-pass");
+        std::string message;
+        ASSERT_TRUE(page.CheckData(message)) << message;
+        EXPECT_EQ(page.SaveData(message), c.saved) << message;
+        EXPECT_EQ(user_.getStringParameter("PWD", ""), c.saved ? AccountPasswordDigest("n3w-pass") : c.storedDigest);
+        EXPECT_EQ(Said("修改密码成功！"), c.saved);
+    }
+    EXPECT_FALSE(AnyFileContains("n3w-pass"));
+    // "记住密码" was not ticked: no password is kept for the next login.
+    EXPECT_EQ(GetLoginUserConfigParam("LoginInfo", "Pwd", ""), "");
+}
+
+TEST_F(GuidePagesTest, WrongOldPasswordStopsBeforeSaving) {
+    basalt::SetAppVerTypeCode("10");
+    user_.setStringParameter("PWD", AccountPasswordDigest("right"));
+    TTaxPersonBrisavel page(nullptr, &record_, Params("guideType=3"), &info_);
+    page.Prepare();
+    page.ShowPersonInfo();
+    page.TogglePasswordChange();
+    page.edtOldPwd->setText("wrong");
+    std::string message;
+    EXPECT_FALSE(page.CheckData(message));
+    EXPECT_EQ(message, "您输入的用户原密码不正确，请重新输入！");
+}
+
+// The modal guide of the entries, driven by the test.
+bool g_guideFinishes = false;
+bool GuideTestRunner(Tfrm_UnitMain& guide) {
+    if (!g_guideFinishes) {
+        guide.CancelGuide();
+        return false;
+    }
+    return true;
+}
+
+TEST_F(GuidePagesTest, CancelledOwnDataGuideAnswersCancelAndLeavesTheBuffer) {
+    SetGuideModalRunner(&GuideTestRunner);
+    char buffer[64] = "MainCode=X";
+    g_guideFinishes = false;
+    EXPECT_EQ(EditUserInfoBuffer(0, buffer, sizeof buffer), 1);
+    EXPECT_STREQ(buffer, "MainCode=X");
+    g_guideFinishes = true;
+    EXPECT_EQ(EditUserInfoBuffer(0, buffer, sizeof buffer), 0);
+    EXPECT_EQ(portal::GetFuncParamsValue(buffer, "Modifyed"), "1");
+    EXPECT_EQ(portal::GetFuncParamsValue(buffer, "guideType"), "3");
+    SetGuideModalRunner(nullptr);
+}
+
+TEST_F(GuidePagesTest, GuideAnswerIsWrittenOnlyWithinTheCallersBuffer) {
+    SetGuideModalRunner(&GuideTestRunner);
+    g_guideFinishes = true;
+    struct Guarded {
+        char buffer[40];
+        char guard[16];
+    } g;
+    std::memset(&g, 'G', sizeof g);
+    const std::string params = "guideType=1;Note=" + std::string(20, 'n');
+    std::memcpy(g.buffer, params.c_str(), params.size() + 1);
+    // The answer would need room for ";newqyid=": it is refused, not cut.
+    EXPECT_FALSE(ShowGuideProcBuffer(0, g.buffer, sizeof g.buffer));
+    EXPECT_EQ(std::string(g.guard, sizeof g.guard), std::string(16, 'G'));
+    EXPECT_EQ(std::string(g.buffer, ::strnlen(g.buffer, sizeof g.buffer)).find("newqyid"), std::string::npos);
+
+    char roomy[128];
+    std::memcpy(roomy, params.c_str(), params.size() + 1);
+    EXPECT_TRUE(ShowGuideProcBuffer(0, roomy, sizeof roomy));
+    EXPECT_EQ(portal::GetFuncParamsValue(roomy, "Note"), std::string(20, 'n'));
+    EXPECT_NE(std::string(roomy).find("newqyid="), std::string::npos);
+    SetGuideModalRunner(nullptr);
+}
+
+TEST_F(GuidePagesTest, NoPageForTheTypeLeavesTheBufferAndAnswersTrue) {
+    basalt::SetAppVerTypeCode("10");
+    char buffer[64] = "guideType=1";
+    EXPECT_TRUE(ShowGuideProcBuffer(0, buffer, sizeof buffer));
+    EXPECT_STREQ(buffer, "guideType=1");
+}
+
+}  // namespace
