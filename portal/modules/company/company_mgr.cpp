@@ -37,7 +37,12 @@ constexpr uint32_t kCmCompanyChangedMsg = 0x540;
 
 int g_cmFrameInnerVer = 1;
 TMessageCenterInit g_cmMessageCenter;
-TCompanyDeviceHooks g_cmDeviceHooks;
+// Built on first use: the module hands the hooks over while it loads,
+// possibly before this file's own globals are made.
+TCompanyDeviceHooks& CmDeviceHooks() {
+    static TCompanyDeviceHooks hooks;
+    return hooks;
+}
 
 // Value-object entries of the company bag (tax rows, agency objects) live as
 // long as the process: other modules may still hold an entry they read
@@ -190,8 +195,8 @@ int GetFrameInnerVer() { return g_cmFrameInnerVer; }
 void SetFrameInnerVer(int version) { g_cmFrameInnerVer = version; }
 
 void SetCompanyMessageCenter(TMessageCenterInit init) { g_cmMessageCenter = std::move(init); }
-void SetCompanyDeviceHooks(TCompanyDeviceHooks hooks) { g_cmDeviceHooks = std::move(hooks); }
-const TCompanyDeviceHooks& CompanyDeviceHooks() { return g_cmDeviceHooks; }
+void SetCompanyDeviceHooks(TCompanyDeviceHooks hooks) { CmDeviceHooks() = std::move(hooks); }
+const TCompanyDeviceHooks& CompanyDeviceHooks() { return CmDeviceHooks(); }
 
 std::string NormalizeXZQHDM(const std::string& text) {
     std::string code = text;
@@ -895,13 +900,13 @@ bool TCompanyMgr::CallBackToWriteQYJCXX(const std::string& qyid, portal::TDataVO
 
 bool NotifyTavrinTaxNumberChange(const std::string& changeText, const std::string& oldNumber,
                                  const std::string& newNumber) {
-    if (!orvix::ISRunAtTavrin4() || !g_cmDeviceHooks.changeCompanyInfo) return true;
+    if (!orvix::ISRunAtTavrin4() || !CmDeviceHooks().changeCompanyInfo) return true;
     std::string params = portal::SetFuncParamsValue("", "QYSBH_CHANGE", changeText);
     params = portal::SetFuncParamsValue(params, "QYSBH_OLD", oldNumber);
     params = portal::SetFuncParamsValue(params, "QYSBH_NEW", newNumber);
     if (params.size() >= 500) return true;  // the device's buffer; the change goes on regardless
     try {
-        g_cmDeviceHooks.changeCompanyInfo(params);
+        CmDeviceHooks().changeCompanyInfo(params);
     } catch (const std::exception&) {
     }
     return true;
@@ -979,8 +984,8 @@ bool TCompanyMgr::SaveUnitInfo(const TUnitInfo& unit, bool syncDevice) {
     error_.clear();
     if (orvix::ISRunAtTavrin()) {
         std::string reason;
-        const bool bound = g_cmDeviceHooks.syncBinding
-                               ? g_cmDeviceHooks.syncBinding(unit.QYSBH, 0, reason)
+        const bool bound = CmDeviceHooks().syncBinding
+                               ? CmDeviceHooks().syncBinding(unit.QYSBH, 0, reason)
                                : (reason = "绑定关系上报未提供", false);
         if (!bound) {
             error_ = reason;
@@ -999,8 +1004,8 @@ bool TCompanyMgr::SaveUnitInfo(const TUnitInfo& unit, bool syncDevice) {
     if (!ExecSimAdoQuery(kCmCon, sql, command, error_, false,
                          {unit.QYSBH, unit.QYMC, unit.XZQHDM, unit.SSSWJG, unit.QYID}))
         return false;
-    if (syncDevice && g_cmDeviceHooks.isCompanySyncEnabled && g_cmDeviceHooks.isCompanySyncEnabled()) {
-        if (!g_cmDeviceHooks.addTaxpayer || !g_cmDeviceHooks.addTaxpayer(unit.QYSBH, unit.QYMC, unit.SSSWJG))
+    if (syncDevice && CmDeviceHooks().isCompanySyncEnabled && CmDeviceHooks().isCompanySyncEnabled()) {
+        if (!CmDeviceHooks().addTaxpayer || !CmDeviceHooks().addTaxpayer(unit.QYSBH, unit.QYMC, unit.SSSWJG))
             basalt::WriteDebugLog("同步新增企业数据到Tavrin上未成功,请检查...");
     }
     return true;
@@ -1076,8 +1081,8 @@ bool TCompanyMgr::RegisterUnit(TRegisterKind kind, TUnitInfo& unit, std::string&
         return undo(prefix + transaction.Error());
     }
     params = portal::SetFuncParamsValue(params, "QyID", newID);
-    if (syncDevice && g_cmDeviceHooks.isCompanySyncEnabled && g_cmDeviceHooks.isCompanySyncEnabled()) {
-        if (!g_cmDeviceHooks.addTaxpayer || !g_cmDeviceHooks.addTaxpayer(unit.QYSBH, unit.QYMC, unit.SSSWJG))
+    if (syncDevice && CmDeviceHooks().isCompanySyncEnabled && CmDeviceHooks().isCompanySyncEnabled()) {
+        if (!CmDeviceHooks().addTaxpayer || !CmDeviceHooks().addTaxpayer(unit.QYSBH, unit.QYMC, unit.SSSWJG))
             basalt::WriteDebugLog("同步新增企业数据到Tavrin上未成功,请检查...");
     }
     return true;

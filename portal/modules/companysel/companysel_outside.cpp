@@ -12,11 +12,16 @@ namespace keelhub {
 namespace {
 
 std::mutex g_companySelOutsideLock;
-TCompanySelOutside g_companySelOutside;
+// Built on first use: the module hands the routines over while it loads,
+// possibly before this file's own globals are made.
+TCompanySelOutside& CompanySelOutsideStore() {
+    static TCompanySelOutside outside;
+    return outside;
+}
 
 TCompanySelOutside CompanySelOutsideCopy() {
     std::lock_guard<std::mutex> lock(g_companySelOutsideLock);
-    return g_companySelOutside;
+    return CompanySelOutsideStore();
 }
 
 void CompanySelMissing(const char* what) { basalt::WriteDebugLog(std::string("[companysel]") + what + "未提供"); }
@@ -25,7 +30,7 @@ void CompanySelMissing(const char* what) { basalt::WriteDebugLog(std::string("[c
 
 void SetCompanySelOutside(TCompanySelOutside outside) {
     std::lock_guard<std::mutex> lock(g_companySelOutsideLock);
-    g_companySelOutside = std::move(outside);
+    CompanySelOutsideStore() = std::move(outside);
 }
 
 TCompanySelOutside GetCompanySelOutside() { return CompanySelOutsideCopy(); }

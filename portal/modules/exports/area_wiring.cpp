@@ -1,0 +1,97 @@
+// The routines Keelhub's areas lend each other. Areas do not link one
+// another; the module links them all, so it hands each area the others'
+// routines when it loads and takes them back when it unloads.
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "contracts/portal/tavrin_device.h"
+#include "platform/basalt/log.h"
+#include "portal/modules/company/company_mgr.h"
+#include "portal/modules/companynet/companynet_binding.h"
+#include "portal/modules/companynet/companynet_device.h"
+#include "portal/modules/companynet/companynet_settings.h"
+#include "portal/modules/companynet/companynet_sync.h"
+#include "portal/modules/companysel/companysel_outside.h"
+#include "portal/modules/login/login_form.h"
+
+namespace {
+
+// The device library calls its removal notice with a text; the login form's
+// handler is kept here for it.
+std::mutex g_removalLock;
+std::function<void(const std::string&)> g_onRemoved;
+
+void WiringTavrinRemoved(const char* text) {
+    std::function<void(const std::string&)> handler;
+    {
+        std::lock_guard<std::mutex> lock(g_removalLock);
+        handler = g_onRemoved;
+    }
+    if (handler) handler(text ? std::string(text) : std::string());
+}
+
+keelhub::TLoginTavrinDevice LoginDevice() {
+    keelhub::TLoginTavrinDevice d;
+    d.udiskMonit = [](void* appWindow, std::function<void(const std::string&)> onRemoved) {
+        {
+            std::lock_guard<std::mutex> lock(g_removalLock);
+            g_onRemoved = std::move(onRemoved);
+        }
+        // The library keeps the buffer for the text it hands the notice.
+        static std::vector<char> text(1024, '\0');
+        return keelhub::GetTavrinExtInterface().Call("TavrinUDiskMonit", appWindow,
+                                                     reinterpret_cast<void*>(&WiringTavrinRemoved), text.data());
+    };
+    d.controlShow = [](void* appWindow, char* buffer, size_t) {
+        return keelhub::GetTavrinExtInterface().Call("TavrinControlShow", appWindow, nullptr, buffer);
+    };
+    return d;
+}
+
+keelhub::TCompanySelOutside CompanySelOutside() {
+    keelhub::TCompanySelOutside o = keelhub::GetCompanySelOutside();
+    o.syncCompanyData = [](std::string& message) {
+        keelhub::TSyncCompanyBusinessMgr mgr;
+        const bool ok = mgr.DoSyncCompanyData();
+        message = mgr.Message();
+        return ok;
+    };
+    o.isTavrinCompanySyncEnabled = [] { return keelhub::IsTavrinCompanySyncEnabled(); };
+    o.readTavrinTaxpayer = [](std::string& params) {
+        return keelhub::TavrinGetTaxpayer(params, portal::tavrin::kTaxpayerListBufferBytes) == 0;
+    };
+    return o;
+}
+
+keelhub::TCompanyDeviceHooks CompanyDevice() {
+    keelhub::TCompanyDeviceHooks h;
+    h.isCompanySyncEnabled = [] { return keelhub::IsTavrinCompanySyncEnabled(); };
+    h.syncBinding = [](const std::string& nsrsbh, int mode, std::string& error) {
+        return keelhub::SyncTavrinCompanyBinding(nsrsbh, mode, error);
+    };
+    h.addTaxpayer = [](const std::string& nsrsbh, const std::string& name, const std::string& zone) {
+        return keelhub::AddCompanyToTavrin(nsrsbh, name, zone);
+    };
+    h.removeTaxpayer = [](const std::string& nsrsbh) { return keelhub::RemoveCompanyFromTavrin(nsrsbh); };
+    h.changeCompanyInfo = [](const std::string& params) { return keelhub::ChangeTavrinCompanyInfo(params); };
+    return h;
+}
+
+struct AreaWiring {
+    AreaWiring() {
+        keelhub::SetLoginTavrinDevice(LoginDevice());
+        keelhub::SetCompanySelOutside(CompanySelOutside());
+        keelhub::SetCompanyDeviceHooks(CompanyDevice());
+    }
+    ~AreaWiring() {
+        keelhub::SetCompanyDeviceHooks({});
+        keelhub::SetCompanySelOutside({});
+        keelhub::SetLoginTavrinDevice({});
+        std::lock_guard<std::mutex> lock(g_removalLock);
+        g_onRemoved = nullptr;
+    }
+};
+const AreaWiring kAreaWiring;
+
+}  // namespace
