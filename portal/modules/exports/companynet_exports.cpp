@@ -122,8 +122,11 @@ CORVANE_EXPORT bool CheckUpgradeOnLogin(char*) {
     }
 }
 
-// result: 5,120 bytes; params: 10,240 bytes.
-CORVANE_EXPORT int CheckUpgrade(char* result, char* params) {
+// result: 5,120 bytes; params: 10,240 bytes; both passed by reference, as
+// every caller's buffer of a var parameter is.
+CORVANE_EXPORT int CheckUpgrade(char** resultRef, char** paramsRef) {
+    char* result = resultRef ? *resultRef : nullptr;
+    char* params = paramsRef ? *paramsRef : nullptr;
     try {
         std::string text, p = CnetBufferText(params, kCnetUpgradeBufferBytes);
         int ret = keelhub::CheckUpgrade(text, p);
@@ -136,7 +139,8 @@ CORVANE_EXPORT int CheckUpgrade(char* result, char* params) {
     }
 }
 
-CORVANE_EXPORT int UpgradeApp(char* params) {
+CORVANE_EXPORT int UpgradeApp(char** paramsRef) {
+    char* params = paramsRef ? *paramsRef : nullptr;
     try {
         std::string p = CnetBufferText(params, kCnetUpgradeBufferBytes);
         int ret = keelhub::UpgradeApp(p);

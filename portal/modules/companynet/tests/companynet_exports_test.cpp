@@ -54,13 +54,14 @@ TEST_F(CompanyNetExports, ResultLongerThanTheBufferIsRefusedNotCut) {
 TEST_F(CompanyNetExports, UpgradeNeverWritesPastTheLoginsBuffer) {
     std::filesystem::create_directories(dir_.file("Modules"));
     std::filesystem::copy_file(ORVIXUPDATE_MODULE, dir_.file("Modules/OrvixUpdate.so"));
-    auto upgrade = winsys::GetExportAs<int (*)(char*)>(module_, "UpgradeApp");
+    auto upgrade = winsys::GetExportAs<int (*)(char**)>(module_, "UpgradeApp");
     ASSERT_NE(upgrade, nullptr);
     constexpr size_t kLogin = 10240;
     std::vector<char> buffer(kLogin + 256, 'Z');
     std::string filler = "NeedDownLoadErrHint=0;x=" + std::string(kLogin - 100, 'a') + ";";
     std::memcpy(buffer.data(), filler.c_str(), filler.size() + 1);
-    upgrade(buffer.data());
+    char* ref = buffer.data();
+    upgrade(&ref);
     for (size_t i = kLogin; i < buffer.size(); ++i) ASSERT_EQ(buffer[i], 'Z') << i;
     EXPECT_EQ(portal::GetFuncParamsValue(std::string(buffer.data()), "ResultMsgStr"), "返回结果超出缓冲区大小");
 
