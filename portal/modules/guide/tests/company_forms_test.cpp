@@ -98,7 +98,10 @@ TEST_F(CompanyFormsTest, InformationFormWritesTheChangedFieldsAndNothingWithoutC
     EXPECT_EQ(Scalar("SELECT YZBM FROM Orvix_QYKZXX WHERE QYID=?", {a}), "100000");
 }
 
-TEST_F(CompanyFormsTest, DISABLED_ManagementPageListsSearchesAndKeepsTheCurrentCompany) {
+// A multi-company edition: the single-company edition lists its one company
+// only.
+TEST_F(CompanyFormsTest, ManagementPageListsSearchesAndKeepsTheCurrentCompany) {
+    basalt::SetAppVerTypeCode("50");
     const std::string a = Register("91110000AAAAAAAA01", "O'Neil 商贸");
     const std::string b = Register("91110000BBBBBBBB02", "别家公司");
     company_.setStringParameter("QYID", a);

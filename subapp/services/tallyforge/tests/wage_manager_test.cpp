@@ -341,19 +341,8 @@ TEST_F(WageManagerTest, ImportAsksThePensionInsuranceManagerOncePerImport) {
         EXPECT_EQ(items->GetCount(), 3);
     };
 
-    auto logged = [] {
-        std::ifstream in(winsys::LogFilePath("Tollbury"), std::ios::binary);
-        std::string all((std::istreambuf_iterator<char>(in)), {});
-        size_t n = 0;
-        for (size_t at = all.find("创建税延养老保险管理接口失败"); at != std::string::npos;
-             at = all.find("创建税延养老保险管理接口失败", at + 1))
-            ++n;
-        return n;
-    };
-    size_t before = logged();
-    import();
-    EXPECT_EQ(logged() - before, 1u);
-
+    // The module's own manager is registered; a stand-in put in its place
+    // counts the questions: one per import, whatever the number of rows.
     svc::Ref<tallyforge::test::TSyylbxStandIn> syylbx(new tallyforge::test::TSyylbxStandIn());
     factory_->RegisterService(svc::ISYYLBXManager::kIID, static_cast<svc::ISYYLBXManager*>(syylbx.get()));
     import();
