@@ -419,16 +419,7 @@ int TSYJKBXManager::ExportObjectsToFile(const std::string& fileName, svc::ISYJKB
             cells->SetCellFloat(8, row, r->GetBQKCJE().ToDouble());
             pv->SetPosition(i + 1);
         }
-        bool saved = excel->SaveToFile(fileName);
-        pv->Close();
-        if (!saved) {
-            error_->SetErrorFmt(svc::err::kMessage, "写文件失败，失败原因：%s", {excel->GetErrorText()});
-            excel->Reset();
-            return -1;
-        }
-        excel->Reset();
-        error_->SetError(svc::err::kMessage, "导出成功！");
-        return 0;
+        return InsureSaveExport(excel.get(), fileName, pv, error_.get());
     } catch (const std::exception& e) {
         pv->Close();
         return Fail("ExportObjectsToFile", e);
@@ -445,41 +436,18 @@ int TSYJKBXManager::PrintObjects(svc::ISYJKBXItems* items, svc::IProgressView*) 
         }
         svc::Ref<svc::IMemDataSet> data;
         try {
-            data = tim::Funcs()->NewMemDataSet();
-            if (data) {
-                std::vector<std::pair<std::string, bool>> fields;
-                data->AddFieldDef("XH", svc::kMemFieldString, 0, 10);
-                for (int i = 0; columns_ && i < columns_->GetCount(); ++i) {
-                    auto c = columns_->GetItem(i);
-                    std::string prop = winsys::Trim(c->GetPropName());
-                    if (prop.empty()) continue;
-                    bool money = c->GetColumnType() == 3;
-                    data->AddFieldDef(prop, money ? svc::kMemFieldFloat : svc::kMemFieldString, 2,
-                                      std::max(c->GetWidth(), 1));
-                    fields.emplace_back(prop, money);
+            auto zzlx = svcbase::GetZZLXCodeDict();
+            data = InsurePrintDataSet(columns_.get(), items->GetCount(), [&](int k, const std::string& prop) {
+                auto r = items->GetSYJKBXItem(k);
+                if (prop == "ZZLX") {
+                    std::string code = r->GetPropTextByName(prop);
+                    return zzlx ? zzlx->CodeToName(code) : code;
                 }
-                data->CreateDataSet();
-                auto zzlx = svcbase::GetZZLXCodeDict();
-                for (int k = 0; k < items->GetCount(); ++k) {
-                    auto r = items->GetSYJKBXItem(k);
-                    data->Append();
-                    data->SetFieldAsString("XH", std::to_string(k + 1));
-                    for (auto& [prop, money] : fields) {
-                        std::string text = r->GetPropTextByName(prop);
-                        if (money)
-                            data->SetFieldAsFloat(prop, tim::MoneyOf(text).ToDouble());
-                        else if (prop == "ZZLX")
-                            data->SetFieldAsString(prop, zzlx ? zzlx->CodeToName(text) : text);
-                        else if (prop == "BDSXRQ")
-                            data->SetFieldAsString(prop, r->GetBDSXRQ() == 0 ? std::string()
-                                                                            : svcbase::FormatDateTime("yyyy-MM-dd",
-                                                                                                      r->GetBDSXRQ()));
-                        else
-                            data->SetFieldAsString(prop, text);
-                    }
-                    data->Post();
-                }
-            }
+                if (prop == "BDSXRQ")
+                    return r->GetBDSXRQ() == 0 ? std::string()
+                                               : svcbase::FormatDateTime("yyyy-MM-dd", r->GetBDSXRQ());
+                return r->GetPropTextByName(prop);
+            });
         } catch (const std::exception& e) {
             svcbase::LogMessage(std::string("[TSYJKBXManager.DoCreatePrintDataSet]") + e.what());
             data = nullptr;
@@ -489,20 +457,9 @@ int TSYJKBXManager::PrintObjects(svc::ISYJKBXItems* items, svc::IProgressView*) 
             return -1;
         }
         auto first = items->GetSYJKBXItem(0);
-        auto agent = globalvars::GetKjywrInfo();
-        auto list = svcbase::GetServiceFactory()->GetListService();
-        auto params = list->NewStringList();
-        auto second = list->NewStringList();
-        params->Add("ssqq=" + SyjkbxDayText(first->GetQSRQ()));
-        params->Add("ssqz=" + SyjkbxDayText(first->GetZZRQ()));
-        params->Add("kjywrmc=" + (agent ? agent->GetKJYWRMC() : std::string()));
-        params->Add("nsrsbh=" + (agent ? agent->GetSWDJZH() : std::string()));
-        const std::string reports = globalvars::GetSubAppInfo()->GetReportsPath();
         std::string message;
-        if (!globalvars::GetPlatformManager()->PrintReport(reports + "rpt_sybx.rav", reports + "rpt_sybx.xml",
-                                                           second.get(), message, params.get(), data.get(),
-                                                           svcbase::ModuleAppHandle(), 1, 0,
-                                                           reports + "PrinterSet_sybx.xml")) {
+        if (!InsurePrintReport(data.get(), SyjkbxDayText(first->GetQSRQ()), SyjkbxDayText(first->GetZZRQ()), "rpt_sybx",
+                               "PrinterSet_sybx.xml", message)) {
             error_->SetError(2002024, message);
             return -1;
         }

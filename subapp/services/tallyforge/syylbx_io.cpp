@@ -306,17 +306,7 @@ int TSYYLBXManager::ExportObjects(const std::string& fileName, svc::ISYYLBXItems
             cells->SetCellFloat(9, row, r->GetBQKCJE().ToDouble());
             pv->SetPosition(i + 1);
         }
-        bool saved = excel->SaveToFile(fileName);
-        pv->Close();
-        if (!saved) {
-            // The clerk must not be told the file is there when it is not.
-            error_->SetErrorFmt(svc::err::kMessage, "写文件失败，失败原因：%s", {excel->GetErrorText()});
-            excel->Reset();
-            return -1;
-        }
-        excel->Reset();
-        error_->SetError(svc::err::kMessage, "导出成功！");
-        return 0;
+        return InsureSaveExport(excel.get(), fileName, pv, error_.get());
     } catch (const std::exception& e) {
         pv->Close();
         return Fail("ExportObjects", e);
@@ -333,35 +323,11 @@ int TSYYLBXManager::PrintObjects(svc::ISYYLBXItems* items, svc::IProgressView*) 
         }
         svc::Ref<svc::IMemDataSet> data;
         try {
-            data = tim::Funcs()->NewMemDataSet();
-            if (data) {
-                std::vector<std::pair<std::string, int>> fields;
-                data->AddFieldDef("XH", svc::kMemFieldString, 0, 10);
-                for (int i = 0; columns_ && i < columns_->GetCount(); ++i) {
-                    auto c = columns_->GetItem(i);
-                    std::string prop = winsys::Trim(c->GetPropName());
-                    if (prop.empty()) continue;
-                    bool money = c->GetColumnType() == 3;
-                    data->AddFieldDef(prop, money ? svc::kMemFieldFloat : svc::kMemFieldString, 2,
-                                      std::max(c->GetWidth(), 1));
-                    fields.emplace_back(prop, money ? 1 : 0);
-                }
-                data->CreateDataSet();
-                auto zzlx = svcbase::GetZZLXCodeDict();
-                for (int k = 0; k < items->GetCount(); ++k) {
-                    auto r = items->GetSYYLBXItem(k);
-                    data->Append();
-                    data->SetFieldAsString("XH", std::to_string(k + 1));
-                    for (auto& [prop, money] : fields) {
-                        std::string text = r->GetPropTextByName(prop);
-                        if (money)
-                            data->SetFieldAsFloat(prop, tim::MoneyOf(text).ToDouble());
-                        else
-                            data->SetFieldAsString(prop, prop == "ZZLX" && zzlx ? zzlx->CodeToName(text) : text);
-                    }
-                    data->Post();
-                }
-            }
+            auto zzlx = svcbase::GetZZLXCodeDict();
+            data = InsurePrintDataSet(columns_.get(), items->GetCount(), [&](int k, const std::string& prop) {
+                std::string text = items->GetSYYLBXItem(k)->GetPropTextByName(prop);
+                return prop == "ZZLX" && zzlx ? zzlx->CodeToName(text) : text;
+            });
         } catch (const std::exception& e) {
             svcbase::LogMessage(std::string("[TSYYLBXManager.DoCreatePrintDataSet]") + e.what());
             data = nullptr;
@@ -379,20 +345,9 @@ int TSYYLBXManager::PrintObjects(svc::ISYYLBXItems* items, svc::IProgressView*) 
             std::string y = InsureAnnualYear(month);
             period = {y + "-01-01", y + "-12-31"};
         }
-        auto agent = globalvars::GetKjywrInfo();
-        auto list = svcbase::GetServiceFactory()->GetListService();
-        auto params = list->NewStringList();
-        auto second = list->NewStringList();
-        params->Add("ssqq=" + SyylbxDayText(period.first));
-        params->Add("ssqz=" + SyylbxDayText(period.second));
-        params->Add("kjywrmc=" + (agent ? agent->GetKJYWRMC() : std::string()));
-        params->Add("nsrsbh=" + (agent ? agent->GetSWDJZH() : std::string()));
-        const std::string reports = globalvars::GetSubAppInfo()->GetReportsPath();
         std::string message;
-        if (!globalvars::GetPlatformManager()->PrintReport(reports + "rpt_syylbx.rav", reports + "rpt_syylbx.xml",
-                                                           second.get(), message, params.get(), data.get(),
-                                                           svcbase::ModuleAppHandle(), 1, 0,
-                                                           reports + "PrinterSet.xml")) {
+        if (!InsurePrintReport(data.get(), SyylbxDayText(period.first), SyylbxDayText(period.second), "rpt_syylbx",
+                               "PrinterSet.xml", message)) {
             error_->SetError(2002024, message);
             return -1;
         }

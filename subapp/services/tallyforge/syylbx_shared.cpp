@@ -6,7 +6,13 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "contracts/services/kjywr_info.h"
+#include "contracts/services/string_list.h"
+#include "contracts/services/sub_app_info.h"
 #include "platform/winsys/text.h"
+#include "subapp/services/globevault/access/global_vars_access.h"
+#include "subapp/services/svcbase/service_locator.h"
+#include "subapp/services/svcbase/service_module.h"
 #include "subapp/services/payerforge/access/nsr_access.h"
 #include "subapp/services/svcbase/business_object.h"
 #include "contracts/services/class_ref.h"
@@ -116,6 +122,66 @@ std::string InsureWriteReport(const std::string& text) {
 const std::string& InsureRule() {
     static const std::string rule(51, '=');
     return rule;
+}
+
+int InsureSaveExport(svc::IExcelService* excel, const std::string& fileName, svc::IProgressView* pv,
+                     svc::IErrorInfo* error) {
+    const bool saved = excel->SaveToFile(fileName);
+    pv->Close();
+    if (!saved) {
+        error->SetErrorFmt(svc::err::kMessage, "写文件失败，失败原因：%s", {excel->GetErrorText()});
+        excel->Reset();
+        return -1;
+    }
+    excel->Reset();
+    error->SetError(svc::err::kMessage, "导出成功！");
+    return 0;
+}
+
+svc::Ref<svc::IMemDataSet> InsurePrintDataSet(svc::IColumnInfos* columns, int rowCount,
+                                              const std::function<std::string(int row, const std::string& prop)>& text) {
+    svc::Ref<svc::IMemDataSet> data = tim::Funcs()->NewMemDataSet();
+    if (!data) return data;
+    std::vector<std::pair<std::string, bool>> fields;
+    data->AddFieldDef("XH", svc::kMemFieldString, 0, 10);
+    for (int i = 0; columns && i < columns->GetCount(); ++i) {
+        auto c = columns->GetItem(i);
+        std::string prop = winsys::Trim(c->GetPropName());
+        if (prop.empty()) continue;
+        const bool money = c->GetColumnType() == 3;
+        data->AddFieldDef(prop, money ? svc::kMemFieldFloat : svc::kMemFieldString, 2, std::max(c->GetWidth(), 1));
+        fields.emplace_back(prop, money);
+    }
+    data->CreateDataSet();
+    for (int k = 0; k < rowCount; ++k) {
+        data->Append();
+        data->SetFieldAsString("XH", std::to_string(k + 1));
+        for (const auto& [prop, money] : fields) {
+            const std::string value = text(k, prop);
+            if (money)
+                data->SetFieldAsFloat(prop, tim::MoneyOf(value).ToDouble());
+            else
+                data->SetFieldAsString(prop, value);
+        }
+        data->Post();
+    }
+    return data;
+}
+
+bool InsurePrintReport(svc::IMemDataSet* data, const std::string& periodFrom, const std::string& periodTo,
+                       const std::string& layoutName, const std::string& printerSet, std::string& message) {
+    auto agent = globalvars::GetKjywrInfo();
+    auto list = svcbase::GetServiceFactory()->GetListService();
+    auto params = list->NewStringList();
+    auto second = list->NewStringList();
+    params->Add("ssqq=" + periodFrom);
+    params->Add("ssqz=" + periodTo);
+    params->Add("kjywrmc=" + (agent ? agent->GetKJYWRMC() : std::string()));
+    params->Add("nsrsbh=" + (agent ? agent->GetSWDJZH() : std::string()));
+    const std::string reports = globalvars::GetSubAppInfo()->GetReportsPath();
+    return globalvars::GetPlatformManager()->PrintReport(reports + layoutName + ".rav", reports + layoutName + ".xml",
+                                                        second.get(), message, params.get(), data,
+                                                        svcbase::ModuleAppHandle(), 1, 0, reports + printerSet);
 }
 
 }  // namespace tallyforge

@@ -2,12 +2,18 @@
 // one company found by identifier or document, the income tables they read,
 // number cells of the import templates, month steps and the GBK report file.
 #pragma once
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "contracts/services/column_infos.h"
+#include "contracts/services/error_info.h"
+#include "contracts/services/excel_service.h"
+#include "contracts/services/mem_data_set.h"
 #include "contracts/services/nsr_item.h"
+#include "contracts/services/ui_service.h"
 #include "platform/winsys/money.h"
 
 namespace tallyforge {
@@ -49,5 +55,22 @@ std::string InsureWriteReport(const std::string& text);
 
 // The 51 "=" that frame every report.
 const std::string& InsureRule();
+
+// Saves the filled export workbook and closes the progress view: 0 with
+// "导出成功！", or -1 with why the file could not be written (the clerk must
+// not be told the file is there when it is not).
+int InsureSaveExport(svc::IExcelService* excel, const std::string& fileName, svc::IProgressView* pv,
+                     svc::IErrorInfo* error);
+
+// The data set of a printed list: the row number "XH", then one field per
+// named column of the list (money columns as numbers). text(row, prop)
+// answers a field's printed text; null when the set cannot be made.
+svc::Ref<svc::IMemDataSet> InsurePrintDataSet(svc::IColumnInfos* columns, int rowCount,
+                                              const std::function<std::string(int row, const std::string& prop)>& text);
+
+// Hands a printed list to the report printer with its period (day texts)
+// and the withholding agent; false with the printer's message.
+bool InsurePrintReport(svc::IMemDataSet* data, const std::string& periodFrom, const std::string& periodTo,
+                       const std::string& layoutName, const std::string& printerSet, std::string& message);
 
 }  // namespace tallyforge
