@@ -217,13 +217,16 @@ bool TJMXXManager::SnapshotUsable(const char* table) {
 
 // ---- Row readers
 
-int TJMXXManager::DOGetJMSXItemsByQuery(dormath::IDBQuery* query, svc::IJMSXItems* items,
-                                        svc::IProgressView* progress) {
-    if (!query || !items) return -1;
-    items->Clear();
+namespace {
+
+// Reads the rows of an open query whose taxpayer is known, with the progress
+// view shown under caption: make(fields, taxpayer, idField) adds one item,
+// idField naming the income row's key column of the query.
+template <class Make>
+int JmxxReadRows(dormath::IDBQuery* query, svc::IProgressView* progress, const char* caption, Make&& make) {
     svc::Ref<svc::IProgressView> holder;
     svc::IProgressView* pv = JmxxProgress(progress, holder);
-    pv->Show("正在加载减免事项数据。", query->RecordCount(), "进度");
+    pv->Show(caption, query->RecordCount(), "进度");
     pv->SetPosition(0);
     struct CloseView {
         svc::IProgressView* v;
@@ -231,7 +234,7 @@ int TJMXXManager::DOGetJMSXItemsByQuery(dormath::IDBQuery* query, svc::IJMSXItem
     } closer{pv};
     auto nsrm = nsraccess::TaxNsrManager();
     auto defs = query->GetFieldDefs();
-    bool hasWyid = defs->IndexOf("WYID") >= 0, hasFg = defs->IndexOf("FGZXJID") >= 0;
+    const bool hasWyid = defs->IndexOf("WYID") >= 0, hasFg = defs->IndexOf("FGZXJID") >= 0;
     if (!hasWyid && !hasFg) return 0;
     for (; !query->Eof(); query->Next()) {
         pv->SetPosition(pv->GetPosition() + 1);
@@ -239,60 +242,53 @@ int TJMXXManager::DOGetJMSXItemsByQuery(dormath::IDBQuery* query, svc::IJMSXItem
         svc::Ref<svc::INsrItem> nsr;
         if (nsrm) nsrm->GetNsrItemByNsrid(f->FieldByName("NSRID")->AsString(), nsr);
         if (!nsr) continue;
+        make(f.get(), nsr.get(), hasWyid ? "WYID" : "FGZXJID");
+    }
+    return 0;
+}
+
+}  // namespace
+
+int TJMXXManager::DOGetJMSXItemsByQuery(dormath::IDBQuery* query, svc::IJMSXItems* items,
+                                        svc::IProgressView* progress) {
+    if (!query || !items) return -1;
+    items->Clear();
+    return JmxxReadRows(query, progress, "正在加载减免事项数据。", [&](auto* f, svc::INsrItem* nsr, const char* idField) {
         svc::Ref<TJMSXItem> item(new TJMSXItem());
-        item->SetNsrItem(nsr.get());
+        item->SetNsrItem(nsr);
         item->KJYWRID = static_cast<int>(f->FieldByName("KJYWRID")->AsInteger());
         item->SDYF = f->FieldByName("SDYF")->AsString();
         item->SDXM = f->FieldByName("SDXM")->AsString();
-        item->JMSX = JmxxText(f.get(), "JMSXDM");
-        item->JMXZ = JmxxText(f.get(), "JMXZDM");
-        item->JMSE = JmxxMoney(f.get(), "MXJMSE");
-        item->ReportJMSE = JmxxMoney(f.get(), "HZJMSE");
+        item->JMSX = JmxxText(f, "JMSXDM");
+        item->JMXZ = JmxxText(f, "JMXZDM");
+        item->JMSE = JmxxMoney(f, "MXJMSE");
+        item->ReportJMSE = JmxxMoney(f, "HZJMSE");
         if (item->JMSE.IsZero()) item->JMSE = item->ReportJMSE;
-        item->FGZXJID = JmxxText(f.get(), hasWyid ? "WYID" : "FGZXJID");
+        item->FGZXJID = JmxxText(f, idField);
         items->Add(item.get());
-    }
-    return 0;
+    });
 }
 
 int TJMXXManager::DoGetSSXDItemsByQuery(dormath::IDBQuery* query, svc::ISSXDItems* items,
                                         svc::IProgressView* progress) {
     if (!query || !items) return -1;
     items->Clear();
-    svc::Ref<svc::IProgressView> holder;
-    svc::IProgressView* pv = JmxxProgress(progress, holder);
-    pv->Show("正在加载税收协定事项", query->RecordCount(), "进度");
-    pv->SetPosition(0);
-    struct CloseView {
-        svc::IProgressView* v;
-        ~CloseView() { v->Close(); }
-    } closer{pv};
-    auto nsrm = nsraccess::TaxNsrManager();
-    auto defs = query->GetFieldDefs();
-    bool hasWyid = defs->IndexOf("WYID") >= 0, hasFg = defs->IndexOf("FGZXJID") >= 0;
-    if (!hasWyid && !hasFg) return 0;
-    for (; !query->Eof(); query->Next()) {
-        pv->SetPosition(pv->GetPosition() + 1);
-        auto f = query->GetFields();
-        svc::Ref<svc::INsrItem> nsr;
-        if (nsrm) nsrm->GetNsrItemByNsrid(f->FieldByName("NSRID")->AsString(), nsr);
-        if (!nsr) continue;
+    return JmxxReadRows(query, progress, "正在加载税收协定事项", [&](auto* f, svc::INsrItem* nsr, const char* idField) {
         svc::Ref<TSSXDItem> item(new TSSXDItem());
-        item->SetNsrItem(nsr.get());
+        item->SetNsrItem(nsr);
         item->KJYWRID = static_cast<int>(f->FieldByName("KJYWRID")->AsInteger());
         item->SDYF = f->FieldByName("SDYF")->AsString();
         item->SDXM = f->FieldByName("SDXM")->AsString();
-        item->XDNR = JmxxText(f.get(), "XDNRDM");
-        item->SSXDMCJTK = JmxxText(f.get(), "SSXDMCJTK");
-        item->SSXDDM = JmxxText(f.get(), "SSXDDM");
-        item->SSXDTK = JmxxText(f.get(), "SSXDTK");
-        item->SSXDJMSXDM = JmxxText(f.get(), "SSXDJMSXDM");
-        item->SSXDJMXZDM = JmxxText(f.get(), "SSXDJMXZDM");
-        item->JMSE = TaxRoundTo(2, JmxxMoney(f.get(), "JMSE"));
-        item->FGZXJID = JmxxText(f.get(), hasWyid ? "WYID" : "FGZXJID");
+        item->XDNR = JmxxText(f, "XDNRDM");
+        item->SSXDMCJTK = JmxxText(f, "SSXDMCJTK");
+        item->SSXDDM = JmxxText(f, "SSXDDM");
+        item->SSXDTK = JmxxText(f, "SSXDTK");
+        item->SSXDJMSXDM = JmxxText(f, "SSXDJMSXDM");
+        item->SSXDJMXZDM = JmxxText(f, "SSXDJMXZDM");
+        item->JMSE = TaxRoundTo(2, JmxxMoney(f, "JMSE"));
+        item->FGZXJID = JmxxText(f, idField);
         items->Add(item.get());
-    }
-    return 0;
+    });
 }
 
 // ---- Detail loaders
