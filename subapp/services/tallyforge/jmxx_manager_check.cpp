@@ -17,6 +17,7 @@
 #include "subapp/services/svcbase/view_accessors.h"
 #include "subapp/services/tallyforge/jmxx_items.h"
 #include "subapp/services/tallyforge/jmxx_manager.h"
+#include "subapp/services/tallyforge/tax_item_manager_parts.h"
 #include "subapp/services/tallyforge/jmxx_sql.h"
 
 namespace tallyforge {
@@ -111,9 +112,7 @@ bool TJMXXManager::CheckFilled(const std::string& sdyf, const std::string& bblb)
                                    nsr->GetXM(), JmxxSdxmName(r->GetSDXM()));
         }
         if (msg.empty()) return true;
-        std::string file = globalvars::GetBaseFuncs()->GetTempFileName(".~tmp");
-        svcbase::WriteStringToFile(winsys::Utf8ToGbk("减免信息校验错误，原因如下：\r\n" + msg), file);
-        error_->SetError(svc::err::kReportFile, file);
+        error_->SetError(svc::err::kReportFile, tim::WriteReportText("减免信息校验错误，原因如下：\r\n" + msg));
         return false;
     } catch (const std::exception& e) {
         Fail("CheckFilled", e);

@@ -21,6 +21,7 @@
 #include "subapp/services/svcbase/view_accessors.h"
 #include "subapp/services/tallyforge/jmxx_items.h"
 #include "subapp/services/tallyforge/jmxx_manager.h"
+#include "subapp/services/tallyforge/tax_item_manager_parts.h"
 #include "subapp/services/tallyforge/jmxx_sql.h"
 #include "subapp/services/tallyforge/jmxx_templates.h"
 #include "subapp/services/tallyforge/tax_host.h"
@@ -31,7 +32,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kJmxxRule(51, '=');
 
 // One accepted spreadsheet row.
 struct JmxxImportRow {
@@ -77,9 +77,6 @@ std::vector<std::string> JmxxLineList(const std::string& list) {
     return out;
 }
 
-void JmxxWriteGbk(const std::string& text, const std::string& file) {
-    svcbase::WriteStringToFile(winsys::Utf8ToGbk(text), file);
-}
 
 }  // namespace
 
@@ -375,15 +372,13 @@ int TJMXXManager::ImportJMSXsFromFile(const std::string& fileName, svc::Ref<svc:
                 }
             }
         }
-        std::string report = kJmxxRule + "\r\n减免事项附表 导入信息\r\n" + kJmxxRule + "\r\n";
-        report += "\r\n" + kJmxxRule + "\r\n" +
+        std::string report = tim::kReportRule + "\r\n减免事项附表 导入信息\r\n" + tim::kReportRule + "\r\n";
+        report += "\r\n" + tim::kReportRule + "\r\n" +
                   svcbase::Format("共读取[%d]条信息，其中[%d]条信息正确，可以导入。", readCount, okCount) + "\r\n" +
-                  kJmxxRule + "\r\n";
+                  tim::kReportRule + "\r\n";
         report += log.empty() ? "\r\n" : "\r\n错误信息如下：\r\n" + log;
         error_->Clear();
-        std::string file = globalvars::GetBaseFuncs()->GetTempFileName(".~tmp");
-        JmxxWriteGbk(report, file);
-        error_->SetError(svc::err::kReportFile, file);
+        error_->SetError(svc::err::kReportFile, tim::WriteReportText(report));
         return 0;
     } catch (const std::exception& e) {
         return Fail("ImportJMSXsFromFile", e);

@@ -113,7 +113,7 @@ int TSYJKBXManager::ImportObjects(const std::string& bblb, const std::string& fi
         const std::string year = month.substr(4, 2) == "12" ? month.substr(0, 4) : InsureAnnualYear(month);
         auto zzlx = svcbase::GetZZLXCodeDict();
         auto list = bblb == "SB0611" ? nsr0611_ : nsr0603_;
-        std::string report = InsureRule() + "\r\n导入信息\r\n" + InsureRule() + "\r\n";
+        std::string report = tim::kReportRule + "\r\n导入信息\r\n" + tim::kReportRule + "\r\n";
         for (int r = tpl.firstDataRow; r < rows; ++r) {
             pv->SetPosition(r);
             if (cells->IsRowEmpty(r)) continue;
@@ -180,12 +180,12 @@ int TSYJKBXManager::ImportObjects(const std::string& bblb, const std::string& fi
             if (!message.empty()) report += "\r\n" + SyjkbxRowPrefix(r) + "\r\n" + message + "\r\n\r\n";
         }
         pv->Close();
-        report += "\r\n" + InsureRule() + "\r\n" +
+        report += "\r\n" + tim::kReportRule + "\r\n" +
                   svcbase::Format("共读取[%d]条信息，其中[%d]条信息正确，可以导入。", std::max(rows - 2, 0),
                                   items->GetCount()) +
-                  "\r\n" + InsureRule() + "\r\n";
+                  "\r\n" + tim::kReportRule + "\r\n";
         error_->Clear();
-        error_->SetError(svc::err::kReportFile, InsureWriteReport(report));
+        error_->SetError(svc::err::kReportFile, tim::WriteReportText(report));
         return 0;
     } catch (const std::exception& e) {
         return Fail("ImportObjects", e);
@@ -347,12 +347,12 @@ int TSYJKBXManager::ImportObjectsEx(const std::string&, const std::string& fileN
             good -= s->GetItems()->GetCount();
             summaries->Delete(i);
         }
-        std::string out = InsureRule() + "\r\n" +
+        std::string out = tim::kReportRule + "\r\n" +
                           svcbase::Format("共读取[%d]条信息，其中[%d]条信息正确，可以导入。", std::max(rows - 1, 0),
                                           std::max(good, 0)) +
-                          "\r\n" + InsureRule() + "\r\n" + text + "\r\n";
+                          "\r\n" + tim::kReportRule + "\r\n" + text + "\r\n";
         error_->Clear();
-        error_->SetError(svc::err::kReportFile, InsureWriteReport(out));
+        error_->SetError(svc::err::kReportFile, tim::WriteReportText(out));
         return 0;
     } catch (const std::exception& e) {
         return Fail("ImportObjectsEx", e);

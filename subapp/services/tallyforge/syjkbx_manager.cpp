@@ -622,12 +622,12 @@ int TSYJKBXManager::SaveObjects(svc::ISYJKBXItems* items, std::string& params, s
         const int n = items->GetCount();
         NotifyChanged(SyylbxCurrentMonth());
         Init();
-        std::string text = InsureRule() + "\r\n保存信息\r\n" + InsureRule() + "\r\n\r\n" + InsureRule() + "\r\n" +
+        std::string text = tim::kReportRule + "\r\n保存信息\r\n" + tim::kReportRule + "\r\n\r\n" + tim::kReportRule + "\r\n" +
                            svcbase::Format("共处理[%d]条信息，其中新增[%d]条，修改[%d]条，删除[%d]条。", n,
                                            type == "INSERT" ? n : 0, type == "UPDATE" ? n : 0,
                                            type == "DELETE" ? n : 0) +
-                           "\r\n" + InsureRule() + "\r\n";
-        error_->SetError(svc::err::kReportFile, InsureWriteReport(text));
+                           "\r\n" + tim::kReportRule + "\r\n";
+        error_->SetError(svc::err::kReportFile, tim::WriteReportText(text));
         return 0;
     } catch (const std::exception& e) {
         return Fail("SaveObjects", e);
@@ -762,7 +762,7 @@ int TSYJKBXManager::VerifyDirtyData(const std::string& bblb, bool del, const std
             lines = "申报失败，提示：商业健康保险附表中存在无效数据，请检查。详情如下：\r\n" + lines;
             result = -1;
         }
-        error_->SetError(svc::err::kReportFile, InsureWriteReport(lines));
+        error_->SetError(svc::err::kReportFile, tim::WriteReportText(lines));
         if (!del) return result;
         // The rows found, each limited to its own company; all or nothing.
         auto conn = tim::Connection();
@@ -810,8 +810,8 @@ int TSYJKBXManager::VerifyDeclareData(const std::string& sdyf, const std::string
         }
         error_->Clear();
         if (text.empty()) return 0;
-        text = InsureRule() + "\r\n商业健康保险数据校验失败，详细错误信息如下：\r\n" + InsureRule() + "\r\n" + text;
-        error_->SetError(svc::err::kReportFile, InsureWriteReport(text));
+        text = tim::kReportRule + "\r\n商业健康保险数据校验失败，详细错误信息如下：\r\n" + tim::kReportRule + "\r\n" + text;
+        error_->SetError(svc::err::kReportFile, tim::WriteReportText(text));
         return -1;
     } catch (const std::exception& e) {
         svcbase::LogMessage(std::string("[TSYJKBXManager.VerifyDeclareData]") + e.what());

@@ -85,7 +85,7 @@ int TSYYLBXManager::ImportObjects(const std::string&, const std::string& fileNam
         return -1;
     }
     const std::string crlf = "\r\n";
-    std::string report = InsureRule() + crlf + "导入信息" + crlf + InsureRule() + crlf;
+    std::string report = tim::kReportRule + crlf + "导入信息" + crlf + tim::kReportRule + crlf;
     if (!summaries) summaries = NewSummaryItems();
     summaries->Clear();
     error_->Clear();
@@ -231,12 +231,12 @@ int TSYYLBXManager::ImportObjects(const std::string&, const std::string& fileNam
     }
     pv->Close();
     try {
-        std::string text = InsureRule() + crlf +
+        std::string text = tim::kReportRule + crlf +
                            svcbase::Format("共读取[%d]条信息，其中[%d]条信息正确，可以导入。", std::max(rows - 1, 0),
                                            good) +
-                           crlf + InsureRule() + crlf + report + crlf;
+                           crlf + tim::kReportRule + crlf + report + crlf;
         error_->Clear();
-        error_->SetError(svc::err::kReportFile, InsureWriteReport(text));
+        error_->SetError(svc::err::kReportFile, tim::WriteReportText(text));
         return 0;
     } catch (const std::exception& e) {
         return Fail("ImportObjects", e);

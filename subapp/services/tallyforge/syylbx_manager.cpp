@@ -503,8 +503,8 @@ int TSYYLBXManager::VerifyDeclareData(const std::string& sdyf, const std::string
         }
         error_->Clear();
         if (text.empty()) return 0;
-        text = InsureRule() + "\r\n税延养老保险数据校验失败，详细错误信息如下：\r\n" + InsureRule() + "\r\n" + text;
-        error_->SetError(svc::err::kReportFile, InsureWriteReport(text));
+        text = tim::kReportRule + "\r\n税延养老保险数据校验失败，详细错误信息如下：\r\n" + tim::kReportRule + "\r\n" + text;
+        error_->SetError(svc::err::kReportFile, tim::WriteReportText(text));
         return -1;
     } catch (const std::exception& e) {
         return Fail("VerifyDeclareData", e);

@@ -113,17 +113,6 @@ winsys::Currency InsureCellMoney(const std::string& text) {
     return v ? v->RoundTo(2, winsys::Rounding::HalfUp) : winsys::Currency();
 }
 
-std::string InsureWriteReport(const std::string& text) {
-    std::string file = tim::Funcs()->GetTempFileName(".~tmp");
-    svcbase::WriteStringToFile(winsys::Utf8ToGbk(text), file);
-    return file;
-}
-
-const std::string& InsureRule() {
-    static const std::string rule(51, '=');
-    return rule;
-}
-
 int InsureSaveExport(svc::IExcelService* excel, const std::string& fileName, svc::IProgressView* pv,
                      svc::IErrorInfo* error) {
     const bool saved = excel->SaveToFile(fileName);

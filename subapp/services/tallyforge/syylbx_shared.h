@@ -49,12 +49,6 @@ bool InsureIsPlainNumber(const std::string& text);
 // The cell as money with two decimals (half up); 0 when empty.
 winsys::Currency InsureCellMoney(const std::string& text);
 
-// Writes the text in GBK to a new ".~tmp" file and answers its path;
-// throws when the file cannot be written.
-std::string InsureWriteReport(const std::string& text);
-
-// The 51 "=" that frame every report.
-const std::string& InsureRule();
 
 // Saves the filled export workbook and closes the progress view: 0 with
 // "导出成功！", or -1 with why the file could not be written (the clerk must

@@ -34,6 +34,12 @@ svc::Ref<svc::IBaseFuncs> Funcs() {
     return f;
 }
 
+std::string WriteReportText(const std::string& text) {
+    std::string file = Funcs()->GetTempFileName(".~tmp");
+    svcbase::WriteStringToFile(winsys::Utf8ToGbk(text), file);
+    return file;
+}
+
 svc::Ref<svc::IDBMechanism> Connection() {
     auto c = globalvars::GetDKDJConnection();
     if (!c) throw std::runtime_error("连接代扣代缴数据库失败！");
@@ -241,9 +247,7 @@ int TTaxItemManager::CurCbbz() { return globalvars::GetSBInfo()->GetCBBZ(); }
 bool TTaxItemManager::MonthDeclared() { return globalvars::GetSBInfo()->SBLock(GetBBLB(), ""); }
 
 void TTaxItemManager::WriteReportFile(const std::string& text) {
-    std::string file = tim::Funcs()->GetTempFileName(".~tmp");
-    svcbase::WriteStringToFile(winsys::Utf8ToGbk(text), file);
-    LastError->SetError(svc::err::kReportFile, file);
+    LastError->SetError(svc::err::kReportFile, tim::WriteReportText(text));
 }
 
 int TTaxItemManager::Init(int flag) {

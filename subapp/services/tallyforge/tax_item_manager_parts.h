@@ -26,6 +26,9 @@ namespace tallyforge::tim {
 
 // The line of 51 "=" that frames every report.
 inline const std::string kReportRule(51, '=');
+// Writes a report's text in GBK to a new ".~tmp" file and answers its path;
+// throws when the file cannot be written.
+std::string WriteReportText(const std::string& text);
 
 svc::Ref<svc::IBaseFuncs> Funcs();        // raises when the base functions cannot be had
 svc::Ref<svc::IDBMechanism> Connection(); // raises when the withholding connection is missing
