@@ -245,7 +245,8 @@ function(corvane_test target)
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-               TIMEOUT 300)
+               TIMEOUT 300
+               LABELS ${target})
 endfunction()
 
 # Qt 6 Widgets (and what forms need); found once, on first use.
