@@ -137,10 +137,6 @@ int TBindingHttpRequest::Request(const std::string& url, std::string& response, 
     auto headers = headers_;
     if (!contentType.empty()) headers.emplace_back("Content-Type", contentType);
     std::string method = reqType == Get ? "GET" : reqType == Delete ? "DELETE" : "POST";
-    if (method == "DELETE") {
-        message_ = "不支持的请求方式";
-        return -1;
-    }
     THttpExchangeReply reply = HttpExchange(request, method, reqType == Get ? std::string() : body, headers);
     response = reply.body;
     basalt::WriteLog("End Req url:[" + url + "],Params:[" + body + "],Response:[" + response + "]");

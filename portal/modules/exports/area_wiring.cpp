@@ -7,12 +7,14 @@
 
 #include "contracts/portal/tavrin_device.h"
 #include "platform/basalt/log.h"
+#include "portal/modules/company/company_account.h"
 #include "portal/modules/company/company_mgr.h"
 #include "portal/modules/companynet/companynet_binding.h"
 #include "portal/modules/companynet/companynet_device.h"
 #include "portal/modules/companynet/companynet_settings.h"
 #include "portal/modules/companynet/companynet_sync.h"
 #include "portal/modules/companysel/companysel_outside.h"
+#include "portal/modules/guide/guide_params.h"
 #include "portal/modules/login/login_form.h"
 
 namespace {
@@ -83,8 +85,11 @@ struct AreaWiring {
         keelhub::SetLoginTavrinDevice(LoginDevice());
         keelhub::SetCompanySelOutside(CompanySelOutside());
         keelhub::SetCompanyDeviceHooks(CompanyDevice());
+        // The add-company guide's network test asks the update servers.
+        keelhub::SetGuideNetworkProbe([] { return keelhub::TestUpdateServer(); });
     }
     ~AreaWiring() {
+        keelhub::SetGuideNetworkProbe(nullptr);
         keelhub::SetCompanyDeviceHooks({});
         keelhub::SetCompanySelOutside({});
         keelhub::SetLoginTavrinDevice({});

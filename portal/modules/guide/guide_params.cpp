@@ -18,7 +18,13 @@ namespace keelhub {
 namespace {
 
 std::mutex g_guideProbeMutex;
-GuideNetworkProbe g_guideProbe;
+
+// Made on first use: the module's wiring installs the probe while the
+// module's files are still being initialised.
+GuideNetworkProbe& GuideProbeStore() {
+    static GuideNetworkProbe probe;
+    return probe;
+}
 
 std::string GuideIndividuation(const std::string& key, const std::string& def) {
     return basalt::GetSubAppIndividuationParam(GetMainAppCode(), key, def);
@@ -32,7 +38,7 @@ bool GuideNetworkAvailable() {
     GuideNetworkProbe probe;
     {
         std::lock_guard<std::mutex> lock(g_guideProbeMutex);
-        probe = g_guideProbe;
+        probe = GuideProbeStore();
     }
     if (!probe) {
         basalt::WriteDebugLog("[LoadGuideParams]更新服务器检测未提供，按网络可用处理");
@@ -59,7 +65,7 @@ std::string GuidePageCaption(GuidePageKind kind) {
 
 void SetGuideNetworkProbe(GuideNetworkProbe probe) {
     std::lock_guard<std::mutex> lock(g_guideProbeMutex);
-    g_guideProbe = std::move(probe);
+    GuideProbeStore() = std::move(probe);
 }
 
 int32_t GuideParamInt(const std::string& text, int32_t def) {

@@ -44,10 +44,12 @@ THttpExchangeReply HttpExchange(const THttpRequest& request, const std::string& 
     }
     char errbuf[CURL_ERROR_SIZE] = {0};
     HttpCurlApplyRequest(curl, request, errbuf);
-    if (method == "POST") {
+    if (method == "POST" || method == "DELETE") {
         curl_easy_setopt(curl, CURLOPT_POST, 1L);
         curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
         curl_easy_setopt(curl, CURLOPT_COPYPOSTFIELDS, body.c_str());
+        // A DELETE carries its body the way a post does; only the verb differs.
+        if (method == "DELETE") curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "DELETE");
     } else {
         curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
     }

@@ -37,6 +37,12 @@ protected:
         };
         server_->Post(kBindPath, handler);
         server_->Post(std::string(kBindPath) + "/unbind", handler);
+        server_->Delete(kBindPath, [this](const httplib::Request& q, httplib::Response& r) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            paths_.push_back("DELETE " + q.path);
+            body_ = q.body;
+            r.set_content(reply_, "application/json");
+        });
         port_ = server_->bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_->listen_after_bind(); });
         for (int i = 0; i < 2000 && !server_->is_running(); ++i)
@@ -98,6 +104,19 @@ TEST_F(Binding, UnbindingGoesToTheUnbindPath) {
     std::string message;
     EXPECT_TRUE(keelhub::SyncTavrinCompanyBinding("A1", 1, message)) << message;
     EXPECT_EQ(Paths(), std::vector<std::string>{std::string(kBindPath) + "/unbind"});
+}
+
+TEST_F(Binding, DeleteRequestSendsTheListAsItsBody) {
+    keelhub::TBindingHttpRequest request;
+    request.caFile = cert_;
+    std::string response;
+    ASSERT_EQ(request.Request(Url(), response, "application/json", {"{\"a\":1}", "x"},
+                              keelhub::TBindingHttpRequest::Delete),
+              0)
+        << request.Message();
+    EXPECT_EQ(Paths(), std::vector<std::string>{std::string("DELETE ") + kBindPath});
+    EXPECT_EQ(body_, "{\"a\":1}\r\nx");
+    EXPECT_EQ(response, R"({"success":true})");
 }
 
 TEST_F(Binding, EmptyReplyFailsWithTheServerMessage) {
