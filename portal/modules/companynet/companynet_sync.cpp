@@ -20,7 +20,12 @@ namespace keelhub {
 
 namespace {
 std::mutex g_syncLock;
-TLocalCompanyCreator g_syncCreator;
+// Made on first use: the module's wiring installs the creator while the
+// module's files are still being initialised.
+TLocalCompanyCreator& SyncCreatorStore() {
+    static TLocalCompanyCreator creator;
+    return creator;
+}
 
 std::string SyncLog(const std::string& text) {
     basalt::WriteLog(text);
@@ -78,7 +83,7 @@ bool TCompanySyncBase::Sync(const TCompanyList& other) {
 
 void SetLocalCompanyCreator(TLocalCompanyCreator creator) {
     std::lock_guard<std::mutex> lock(g_syncLock);
-    g_syncCreator = std::move(creator);
+    SyncCreatorStore() = std::move(creator);
 }
 
 bool TLocalCompanySync::ReadData() {
@@ -113,7 +118,7 @@ bool TLocalCompanySync::writeData(const TCompanyEntity& entity) {
     TLocalCompanyCreator creator;
     {
         std::lock_guard<std::mutex> lock(g_syncLock);
-        creator = g_syncCreator;
+        creator = SyncCreatorStore();
     }
     try {
         std::string edition = basalt::GetAppVerTypeCode();

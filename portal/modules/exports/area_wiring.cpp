@@ -13,6 +13,7 @@
 #include "portal/modules/companynet/companynet_device.h"
 #include "portal/modules/companynet/companynet_settings.h"
 #include "portal/modules/companynet/companynet_sync.h"
+#include "portal/modules/companysel/companysel_local_create.h"
 #include "portal/modules/companysel/companysel_outside.h"
 #include "portal/modules/guide/guide_params.h"
 #include "portal/modules/login/login_form.h"
@@ -80,6 +81,21 @@ keelhub::TCompanyDeviceHooks CompanyDevice() {
     return h;
 }
 
+keelhub::TLocalCompanyData LocalCompanyOf(const keelhub::TCompanyEntity& e) {
+    return {e.nsrsbh, e.nsrmc, e.zonecode, e.officePhone};
+}
+
+keelhub::TLocalCompanyCreator LocalCompanyCreator() {
+    keelhub::TLocalCompanyCreator c;
+    c.createAgentCompany = [](const keelhub::TCompanyEntity& e, std::string& message) {
+        return keelhub::CreateLocalAgentCompany(LocalCompanyOf(e), message);
+    };
+    c.createUnit = [](const keelhub::TCompanyEntity& e, std::string& message) {
+        return keelhub::CreateLocalUnit(LocalCompanyOf(e), message);
+    };
+    return c;
+}
+
 struct AreaWiring {
     AreaWiring() {
         keelhub::SetLoginTavrinDevice(LoginDevice());
@@ -87,8 +103,10 @@ struct AreaWiring {
         keelhub::SetCompanyDeviceHooks(CompanyDevice());
         // The add-company guide's network test asks the update servers.
         keelhub::SetGuideNetworkProbe([] { return keelhub::TestUpdateServer(); });
+        keelhub::SetLocalCompanyCreator(LocalCompanyCreator());
     }
     ~AreaWiring() {
+        keelhub::SetLocalCompanyCreator({});
         keelhub::SetGuideNetworkProbe(nullptr);
         keelhub::SetCompanyDeviceHooks({});
         keelhub::SetCompanySelOutside({});
