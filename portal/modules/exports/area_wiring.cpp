@@ -17,6 +17,7 @@
 #include "portal/modules/companysel/companysel_outside.h"
 #include "portal/modules/guide/guide_params.h"
 #include "portal/modules/login/login_form.h"
+#include "portal/modules/login/login_runner.h"
 
 namespace {
 
@@ -63,6 +64,12 @@ keelhub::TCompanySelOutside CompanySelOutside() {
     o.isTavrinCompanySyncEnabled = [] { return keelhub::IsTavrinCompanySyncEnabled(); };
     o.readTavrinTaxpayer = [](std::string& params) {
         return keelhub::TavrinGetTaxpayer(params, portal::tavrin::kTaxpayerListBufferBytes) == 0;
+    };
+    // The login form, with the selected company's number as its account,
+    // takes the declaration password and checks it through the online login.
+    o.sbmmLogin = [] {
+        keelhub::TOperatorInfo record;
+        return keelhub::OpenLoginform(record, false);
     };
     return o;
 }
