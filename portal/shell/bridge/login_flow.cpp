@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <exception>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "contracts/values/func_params.h"
 #include "platform/basalt/config.h"
 #include "platform/basalt/frame.h"
@@ -47,6 +50,23 @@ bool RestartDroppedKey(const std::string& name) {
     for (const char* key : kDropped)
         if (winsys::SameText(name, key)) return true;
     return false;
+}
+
+// The stored password a restart left in a file of its own (PwdFile): taken
+// only from a regular file of this user that nobody else may read, and the
+// file is removed once read.
+bool TakeRestartPasswordFile(const std::string& path, std::string& password) {
+    if (path.empty()) return false;
+    const std::string native = winsys::ToNativePath(path);
+    struct stat st {};
+    if (::lstat(native.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::getuid() ||
+        (st.st_mode & 0077) != 0) {
+        basalt::WriteDebugLog("重启口令文件不可用，已忽略：" + path);
+        return false;
+    }
+    ReadFileText(native, password);
+    std::remove(native.c_str());
+    return !password.empty();
 }
 
 // Message boxes answer with the pressed button; only OK or Yes goes on.
@@ -164,6 +184,11 @@ std::string BuildAutoLoginParams(TAutoLoginValues& v, TOrvixShareMemory* shareMe
             v.password = LoginFrameValue("DLCS_PWD");
             v.number = LoginFrameValue("DLCS_Qysbh");
             v.crypted = LoginFrameValue("DLCS_PwdCrypted");
+            std::string stored;
+            if (v.password.empty() && TakeRestartPasswordFile(LoginFrameValue("DLCS_PwdFile"), stored)) {
+                v.password = stored;
+                v.crypted = "1";  // the file holds the password as stored
+            }
             if (v.crypted.empty()) v.crypted = "0";
             v.trace = LoginFrameValue("DLCS_traceNsrsbh");
         }

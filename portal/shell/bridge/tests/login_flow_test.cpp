@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,35 @@ TEST(AutoLoginTest, TokenFileIsReadOnceDeletedAndItsAccountUsed) {
     // The file is gone: the start parameters count now.
     p = BuildAutoLoginParams(v, &shm);
     EXPECT_EQ(p, "pamCZY_DM=fallback;CanAutoLogin=1;pamPWD=;pamPwdCrypted=0;pamIgnorelogin=");
+}
+
+TEST(AutoLoginTest, RestartPasswordFileIsTakenOnlyWhenPrivateAndThenRemoved) {
+    struct Case {
+        const char* name;
+        std::filesystem::perms perms;
+        std::string expected;
+    } cases[] = {
+        {"private file", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+         "pamCZY_DM=admin;CanAutoLogin=1;pamPWD=STORED;pamPwdCrypted=1;pamIgnorelogin="},
+        {"readable by others",
+         std::filesystem::perms::owner_read | std::filesystem::perms::owner_write | std::filesystem::perms::others_read,
+         "pamCZY_DM=admin;CanAutoLogin=1;pamPWD=;pamPwdCrypted=1;pamIgnorelogin="},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BridgeInstall install;
+        const std::string file = install.Root() + "restart.pwd";
+        { std::ofstream(file) << "STORED"; }
+        std::filesystem::permissions(file, c.perms);
+        SetFrameValue("DLCS_CZY_DM", "admin");
+        SetFrameValue("DLCS_PwdFile", file);
+        SetFrameValue("DLCS_PwdCrypted", "1");
+        TOrvixShareMemory shm(install.Root(), "A01", LoginBlockName("pwdfile"));
+        TAutoLoginValues v;
+        EXPECT_EQ(BuildAutoLoginParams(v, &shm), c.expected);
+        // A taken file is gone; a refused one is left alone.
+        EXPECT_EQ(std::filesystem::exists(file), c.expected.find("STORED") == std::string::npos);
+    }
 }
 
 TEST(AutoLoginTest, SourcesInTheirOrder) {
