@@ -448,50 +448,27 @@ void Tfrm_CompanySelect::btnAuthSearchClick() {
     basalt::SplashStatus("正在为您查询实名状态，请稍候。");
     btnAuthSearch->setEnabled(false);
     try {
-        std::vector<std::string> all;
-        std::map<std::string, std::string> qyidOf;
-        for (const auto* e : filtered_) {
-            all.push_back(e->main.base.QYSBH.Get());
-            if (!all.back().empty()) qyidOf[all.back()] = e->main.base.QYID.Get();
-        }
-        bool done = true;
-        for (const auto& batch : RealNameBatches(all)) {
-            std::string joined;
-            for (const auto& n : batch) joined += (joined.empty() ? "" : ",") + n;
-            std::string file, error;
-            if (!BuildTransmitTy81InFileReq(joined, file, error)) {
-                basalt::WriteDebugLog("BuildTransmitTy81InFileReq 失败! ErrMsg:[" + error + "]");
-                done = false;
-                break;
-            }
-            std::string p = portal::SetFuncParamsValue("", "qqbh", "GS.TY18");
-            p = portal::SetFuncParamsValue(p, "infiles", Ty18InFiles(file));
-            portal::TParamsBuffer buffer(p, 102400);
-            if (!basalt::ExecuteFunc(this, funcCode, buffer.Data(), buffer.Size())) {
+        std::vector<std::pair<std::string, std::string>> rows;
+        for (const auto* e : filtered_) rows.emplace_back(e->main.base.QYSBH.Get(), e->main.base.QYID.Get());
+        const TRealNameQueryOutcome outcome = RunRealNameQuery(this, funcCode, rows, realNames_);
+        switch (outcome.step) {
+            case TRealNameQueryStep::Call:
                 basalt::InfoMsgBox("查询实名状态出错，请联系服务提供商或重试.", 0x30);
-                done = false;
                 break;
-            }
-            const std::string answer = buffer.Text();
-            const std::string code = portal::GetFuncParamsValue(answer, "ResultCode");
-            const std::string task = portal::GetFuncParamsValue(answer, "TaskParams");
-            const std::string taskMsg = portal::GetFuncParamsValue(task, "ResultMsgStr");
-            basalt::WriteDebugLog("GS.TY18 Return TaskParams ResultCode:[" + code + "],ResultMsgStr:[" + taskMsg + "]");
-            if (code != "0") {
-                basalt::InfoMsgBox(taskMsg.empty() ? std::string("查询服务端实名状态出错，请重试或联系服务提供商。")
-                                                   : "查询服务端实名状态出错，" + taskMsg,
+            case TRealNameQueryStep::Server:
+                basalt::InfoMsgBox(outcome.serverMessage.empty()
+                                       ? std::string("查询服务端实名状态出错，请重试或联系服务提供商。")
+                                       : "查询服务端实名状态出错，" + outcome.serverMessage,
                                    0x30);
-                done = false;
                 break;
-            }
-            const std::string outFiles = portal::GetFuncParamsValue(answer, "outfiles");
-            if (!parseTy18Response(outFiles, realNames_, qyidOf)) {
-                basalt::WriteDebugLog("parseTy18Response 失败! outFile:[" + outFiles + "],ErrMsg:[]");
+            case TRealNameQueryStep::Answer:
                 basalt::InfoMsgBox("反馈报文解析出错!，请联系服务提供商或重试.", 0x30);
-                done = false;
                 break;
-            }
+            case TRealNameQueryStep::RequestFile:
+            case TRealNameQueryStep::Done:
+                break;
         }
+        const bool done = outcome.step == TRealNameQueryStep::Done;
         if (done) {
             if (!SaveSMXXToLocal(realNames_)) {
                 basalt::InfoMsgBox("保存实名信息出错，请联系服务提供商或重试", 0x30);

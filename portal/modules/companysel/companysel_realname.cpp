@@ -11,7 +11,9 @@
 #include <filesystem>
 #include <pugixml.hpp>
 
+#include "contracts/values/func_params.h"
 #include "platform/basalt/config.h"
+#include "platform/basalt/frame.h"
 #include "platform/basalt/log.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
@@ -204,6 +206,53 @@ std::vector<std::vector<std::string>> RealNameBatches(const std::vector<std::str
         batches.push_back(std::move(batch));
     }
     return batches;
+}
+
+TRealNameQueryOutcome RunRealNameQuery(void* control, const std::string& funcCode,
+                                       const std::vector<std::pair<std::string, std::string>>& rows,
+                                       TRealNameList& list) {
+    std::vector<std::string> all;
+    std::map<std::string, std::string> qyidOf;
+    for (const auto& [nsrsbh, qyid] : rows) {
+        all.push_back(nsrsbh);
+        if (!nsrsbh.empty()) qyidOf[nsrsbh] = qyid;
+    }
+    TRealNameQueryOutcome outcome;
+    for (const auto& batch : RealNameBatches(all)) {
+        std::string joined;
+        for (const auto& n : batch) joined += (joined.empty() ? "" : ",") + n;
+        std::string file, error;
+        if (!BuildTransmitTy81InFileReq(joined, file, error)) {
+            basalt::WriteDebugLog("BuildTransmitTy81InFileReq 失败! ErrMsg:[" + error + "]");
+            outcome.step = TRealNameQueryStep::RequestFile;
+            return outcome;
+        }
+        std::string p = portal::SetFuncParamsValue("", "qqbh", "GS.TY18");
+        p = portal::SetFuncParamsValue(p, "infiles", Ty18InFiles(file));
+        portal::TParamsBuffer buffer(p, 102400);
+        if (!basalt::ExecuteFunc(control, funcCode, buffer.Data(), buffer.Size())) {
+            outcome.step = TRealNameQueryStep::Call;
+            return outcome;
+        }
+        const std::string answer = buffer.Text();
+        const std::string code = portal::GetFuncParamsValue(answer, "ResultCode");
+        const std::string task = portal::GetFuncParamsValue(answer, "TaskParams");
+        outcome.serverMessage = portal::GetFuncParamsValue(task, "ResultMsgStr");
+        basalt::WriteDebugLog("GS.TY18 Return TaskParams ResultCode:[" + code + "],ResultMsgStr:[" +
+                              outcome.serverMessage + "]");
+        if (code != "0") {
+            outcome.step = TRealNameQueryStep::Server;
+            return outcome;
+        }
+        const std::string outFiles = portal::GetFuncParamsValue(answer, "outfiles");
+        if (!parseTy18Response(outFiles, list, qyidOf)) {
+            basalt::WriteDebugLog("parseTy18Response 失败! outFile:[" + outFiles + "],ErrMsg:[]");
+            outcome.step = TRealNameQueryStep::Answer;
+            return outcome;
+        }
+    }
+    outcome.serverMessage.clear();
+    return outcome;
 }
 
 }  // namespace keelhub

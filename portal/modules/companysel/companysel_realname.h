@@ -4,6 +4,7 @@
 // (which keeps no ID number or mobile).
 #pragma once
 #include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -53,5 +54,18 @@ bool SaveSMXXToLocal(const TRealNameList& list);
 
 // The tax numbers in batches of at most 20, empty ones left out.
 std::vector<std::vector<std::string>> RealNameBatches(const std::vector<std::string>& nsrsbhs);
+
+// Where a real-name query stopped; the forms word each step themselves.
+enum class TRealNameQueryStep { Done, RequestFile, Call, Server, Answer };
+struct TRealNameQueryOutcome {
+    TRealNameQueryStep step = TRealNameQueryStep::Done;
+    std::string serverMessage;  // Server: TaskParams' ResultMsgStr
+};
+// Asks the tax server (request "GS.TY18" through the function funcCode) for
+// the real-name records of the rows (tax number, QYID), 20 at a time, and
+// merges each answer into list; stops at the first failing batch.
+TRealNameQueryOutcome RunRealNameQuery(void* control, const std::string& funcCode,
+                                       const std::vector<std::pair<std::string, std::string>>& rows,
+                                       TRealNameList& list);
 
 }  // namespace keelhub

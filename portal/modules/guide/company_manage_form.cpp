@@ -2,6 +2,9 @@
 // and the actions on the selected company.
 #include "portal/modules/guide/company_manage_form.h"
 
+#include <QCursor>
+#include <QToolTip>
+
 #include <QHeaderView>
 #include <QLabel>
 
@@ -100,8 +103,19 @@ Tfrm_CompanyManage::Tfrm_CompanyManage(QWidget* parent) : kit::Tfrm_CustomEx(par
     connect(btnClose, &QPushButton::clicked, this, [this] { close(); });
     connect(btnSearch, &QPushButton::clicked, this, [this] { Search(); });
     connect(btnReset, &QPushButton::clicked, this, [this] { Reset(); });
-    connect(btnSMCX, &QPushButton::clicked, this,
-            [] { basalt::InfoMsgBox("实名查询未提供，无法查询实名状态。", 0); });
+    connect(btnSMCX, &QPushButton::clicked, this, [this] { SearchRealNames(); });
+    connect(tvCompany, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int column) {
+        if (!realNameColumn_ || column != 2) {
+            QToolTip::hideText();
+            return;
+        }
+        const portal::TCompanyAllInfo* row = Row(tvCompany->indexOfTopLevelItem(item));
+        const std::string hint = row ? RealNameHintText(realNames_, row->main.base.QYSBH.Get()) : std::string();
+        if (hint.empty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(QCursor::pos() + QPoint(0, 10), QString::fromStdString(hint), tvCompany);
+    });
 
     // The server list (login from the tax server's list) is not built here:
     // the local list of the operator is the one this page keeps.
@@ -161,7 +175,61 @@ void Tfrm_CompanyManage::Search() {
         item->setText(0, QString::fromStdString(row->main.base.QYSBH.Get()));
         item->setText(1, QString::fromStdString(row->main.base.QYMC.Get()));
     }
+    FillRealNameColumn();
     UpdateActions();
+}
+
+void Tfrm_CompanyManage::FillRealNameColumn() {
+    if (!realNameColumn_) return;
+    for (int i = 0; i < tvCompany->topLevelItemCount() && i < RowCount(); ++i) {
+        QTreeWidgetItem* item = tvCompany->topLevelItem(i);
+        item->setText(2, QString::fromStdString(RealNameStatusText(realNames_, rows_[i]->main.base.QYSBH.Get())));
+        item->setTextAlignment(2, Qt::AlignCenter);
+    }
+}
+
+void Tfrm_CompanyManage::SearchRealNames() {
+    const std::string funcCode = basalt::GetSubAppIndividuationParam("01", "SMXXSearchFunccode", "");
+    if (funcCode.empty()) return;
+    basalt::WriteDebugLog("begin Tfrm_CompanyManage.SearchRealNames");
+    btnSMCX->setEnabled(false);
+    basalt::SplashStatus("正在为您查询实名状态，请稍候。");
+    try {
+        std::vector<std::pair<std::string, std::string>> rows;
+        for (const portal::TCompanyAllInfo* row : rows_)
+            rows.emplace_back(row->main.base.QYSBH.Get(), row->main.base.QYID.Get());
+        // A failing batch keeps nothing of the run.
+        TRealNameList found = realNames_;
+        const TRealNameQueryOutcome outcome = RunRealNameQuery(this, funcCode, rows, found);
+        switch (outcome.step) {
+            case TRealNameQueryStep::Done:
+                if (SaveSMXXToLocal(found)) {
+                    realNames_ = std::move(found);
+                    FillRealNameColumn();
+                    basalt::InfoMsgBox("实名查询成功.", 0x40);
+                } else {
+                    basalt::InfoMsgBox("保存实名信息出错，请联系服务提供商或重试", 0x30);
+                }
+                break;
+            case TRealNameQueryStep::Call:
+                basalt::InfoMsgBox("查询实名状态出错，请联系服务提供商或重试.", 0x30);
+                break;
+            case TRealNameQueryStep::Server:
+                basalt::InfoMsgBox("查询服务端实名状态出错，ResultMsgStr:[" + outcome.serverMessage + "]", 0x30);
+                break;
+            case TRealNameQueryStep::Answer:
+                basalt::InfoMsgBox("反馈报文解析出错!，请联系服务提供商或重试.", 0x30);
+                break;
+            case TRealNameQueryStep::RequestFile:
+                break;
+        }
+    } catch (const std::exception& e) {
+        basalt::WriteDebugLog(std::string("Tfrm_CompanyManage.SearchRealNames err :") + e.what());
+        basalt::InfoMsgBox("实名信息查询出现异常，请重试！", 0x30);
+    }
+    basalt::CloseSplash();
+    btnSMCX->setEnabled(true);
+    basalt::WriteDebugLog("end Tfrm_CompanyManage.SearchRealNames");
 }
 
 void Tfrm_CompanyManage::Reset() {

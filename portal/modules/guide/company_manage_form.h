@@ -12,6 +12,7 @@
 
 #include "portal/common/company_records.h"
 #include "portal/kit/custom_dlg_new.h"
+#include "portal/modules/companysel/companysel_realname.h"
 
 namespace keelhub {
 
@@ -33,6 +34,10 @@ public:
     void ViewSelected();
     void DeleteCompanyOf();
     void Reset();
+    // Asks the tax server for the shown companies' real-name status and
+    // keeps the answers only when every batch succeeded.
+    void SearchRealNames();
+    const TRealNameList& RealNames() const { return realNames_; }
 
     int RowCount() const { return static_cast<int>(rows_.size()); }
     const portal::TCompanyAllInfo* Row(int index) const;
@@ -59,10 +64,12 @@ private:
     void ReloadMainEntity();
     const portal::TCompanyAllInfo* Selected() const;
     void UpdateActions();
+    void FillRealNameColumn();
 
     std::unique_ptr<TCompanyListMgr> list_;
     std::vector<portal::TCompanyAllInfo*> rows_;
     bool realNameColumn_ = false;
+    TRealNameList realNames_;
     bool serverList_ = false;
     QString searchHint_;
 };

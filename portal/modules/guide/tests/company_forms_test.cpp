@@ -4,6 +4,12 @@
 // company.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
+#include "contracts/values/func_params.h"
+#include "platform/basalt/config.h"
+#include "platform/basalt/frame.h"
+
 #include "portal/modules/company/company_mgr.h"
 #include "portal/modules/guide/company_add_form.h"
 #include "portal/modules/guide/company_info_form.h"
@@ -136,6 +142,53 @@ TEST_F(CompanyFormsTest, ManagementPageListsSearchesAndKeepsTheCurrentCompany) {
     EXPECT_EQ(page.RowCount(), 1);
     EXPECT_EQ(GetQyidByNsrsbh("91110000BBBBBBBB02", false), "");
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Orvix_QYKZXX WHERE QYID=?", {b}), "0");
+}
+
+TEST_F(CompanyFormsTest, ManagementPageRealNameQueryFillsTheColumnAndAFailedRunKeepsNothing) {
+    basalt::SetAppVerTypeCode("50");  // lists every company of the operator
+    Individuation("ShowSMXX=1\r\n");
+    basalt::SetSubAppPath("01", dir_.str() + "/sub01/");
+    dir_.write("sub01/SysConfig.ini", "[individuation]\r\nSMXXSearchFunccode=56001-18\r\n");
+    company_.setStringParameter("QYID", Register("91110000AAAAAAAA01", "甲公司"));
+    Register("91110000BBBBBBBB02", "乙公司");
+    dir_.write("answer.xml",
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?><taxML><smrzxxGrid><smrzxxGridlb>"
+               "<nsrsbh>91110000AAAAAAAA01</nsrsbh><smrzxx><smrzbz>Y</smrzbz><bdrmc>张三丰</bdrmc>"
+               "<bdrsf>办税员</bdrsf><bdrsjhm>13812345678</bdrsjhm></smrzxx></smrzxxGridlb>"
+               "<smrzxxGridlb><nsrsbh>91110000BBBBBBBB02</nsrsbh><smrzxx><smrzbz>N</smrzbz></smrzxx>"
+               "</smrzxxGridlb></smrzxxGrid></taxML>");
+    std::string answer = "ResultCode=0;outfiles=<Packages><Package><Files><File>" + dir_.file("answer.xml") +
+                         "</File></Files></Package></Packages>";
+    std::vector<std::string> asked;
+    basalt::FunctionRunner runner;
+    runner.execute = [&](void*, const std::string& code, char* buffer, size_t size) {
+        asked.push_back(code + "|" + portal::GetFuncParamsValue(buffer, "qqbh"));
+        std::snprintf(buffer, size, "%s", answer.c_str());
+        return true;
+    };
+    basalt::SetFunctionRunner(runner);
+
+    Tfrm_CompanyManage page;
+    page.LoadAndSearch();
+    ASSERT_TRUE(page.RealNameColumnShown());
+    ASSERT_EQ(page.tvCompany->topLevelItemCount(), 2);
+    page.SearchRealNames();
+    basalt::SetFunctionRunner({});
+    EXPECT_EQ(asked, std::vector<std::string>{"56001-18|GS.TY18"});
+    EXPECT_TRUE(Said("实名查询成功.")) << (messages_.empty() ? "" : messages_.back());
+    for (int i = 0; i < 2; ++i) {
+        const std::string nsrsbh = page.tvCompany->topLevelItem(i)->text(0).toStdString();
+        EXPECT_EQ(page.tvCompany->topLevelItem(i)->text(2).toStdString(),
+                  nsrsbh == "91110000AAAAAAAA01" ? "已实名" : "未实名");
+    }
+
+    // The server refuses: the message names its reason and the column stays.
+    answer = "ResultCode=1;TaskParams=ResultMsgStr=忙";
+    basalt::SetFunctionRunner(runner);
+    page.SearchRealNames();
+    basalt::SetFunctionRunner({});
+    EXPECT_TRUE(Said("查询服务端实名状态出错，ResultMsgStr:[忙]")) << (messages_.empty() ? "" : messages_.back());
+    EXPECT_EQ(RealNameStatusText(page.RealNames(), "91110000AAAAAAAA01"), "已实名");
 }
 
 TEST_F(CompanyFormsTest, ManagementPageWithoutSelectionAsksForOne) {
