@@ -15,18 +15,26 @@ namespace keelhub {
 
 namespace {
 std::mutex g_hzLock;
-std::function<void()> g_hzPump;
-std::function<void()> g_hzCloseHost;
+// Made on first use: the module's wiring installs them while the module's
+// files are still being initialised.
+std::function<void()>& HzPumpStore() {
+    static std::function<void()> pump;
+    return pump;
+}
+std::function<void()>& HzCloseHostStore() {
+    static std::function<void()> close;
+    return close;
+}
 }  // namespace
 
 void SetChangeNsrsbhWaitPump(std::function<void()> pump) {
     std::lock_guard<std::mutex> lock(g_hzLock);
-    g_hzPump = std::move(pump);
+    HzPumpStore() = std::move(pump);
 }
 
 void SetCloseHostFormHook(std::function<void()> close) {
     std::lock_guard<std::mutex> lock(g_hzLock);
-    g_hzCloseHost = std::move(close);
+    HzCloseHostStore() = std::move(close);
 }
 
 std::string ChangeNsrsbhToolFile() {
@@ -65,7 +73,7 @@ int ChangeNsrsbh(const std::string& oldNsrsbh, const std::string& newNsrsbh, std
             std::function<void()> pump;
             {
                 std::lock_guard<std::mutex> lock(g_hzLock);
-                pump = g_hzPump;
+                pump = HzPumpStore();
             }
             while (true) {
                 winsys::WaitStatus status = winsys::WaitProcess(pid, 100, &exitCode);
@@ -84,7 +92,7 @@ int ChangeNsrsbh(const std::string& oldNsrsbh, const std::string& newNsrsbh, std
             std::function<void()> close;
             {
                 std::lock_guard<std::mutex> lock(g_hzLock);
-                close = g_hzCloseHost;
+                close = HzCloseHostStore();
             }
             if (close) close();
         }

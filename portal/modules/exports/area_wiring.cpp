@@ -1,6 +1,9 @@
 // The routines Keelhub's areas lend each other. Areas do not link one
 // another; the module links them all, so it hands each area the others'
 // routines when it loads and takes them back when it unloads.
+#include <QCoreApplication>
+#include <QThread>
+
 #include <mutex>
 #include <string>
 #include <vector>
@@ -11,6 +14,7 @@
 #include "portal/modules/company/company_mgr.h"
 #include "portal/modules/companynet/companynet_binding.h"
 #include "portal/modules/companynet/companynet_device.h"
+#include "portal/modules/companynet/companynet_nsrsbh.h"
 #include "portal/modules/companynet/companynet_settings.h"
 #include "portal/modules/companynet/companynet_sync.h"
 #include "portal/modules/companysel/companysel_local_create.h"
@@ -111,8 +115,14 @@ struct AreaWiring {
         // The add-company guide's network test asks the update servers.
         keelhub::SetGuideNetworkProbe([] { return keelhub::TestUpdateServer(); });
         keelhub::SetLocalCompanyCreator(LocalCompanyCreator());
+        // The window stays responsive while the tax-number change tool runs.
+        keelhub::SetChangeNsrsbhWaitPump([] {
+            QCoreApplication* app = QCoreApplication::instance();
+            if (app && QThread::currentThread() == app->thread()) QCoreApplication::processEvents();
+        });
     }
     ~AreaWiring() {
+        keelhub::SetChangeNsrsbhWaitPump(nullptr);
         keelhub::SetLocalCompanyCreator({});
         keelhub::SetGuideNetworkProbe(nullptr);
         keelhub::SetCompanyDeviceHooks({});
