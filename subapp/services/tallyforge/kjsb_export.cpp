@@ -14,6 +14,7 @@
 #include "subapp/services/svcbase/default_progress_view.h"
 #include "subapp/services/svcbase/service_module.h"
 #include "subapp/services/svcbase/view_accessors.h"
+#include "subapp/services/tallyforge/kjsb_item.h"
 #include "subapp/services/tallyforge/kjsb_manager.h"
 #include "subapp/services/tallyforge/kjsb_templates.h"
 #include "subapp/services/tallyforge/tax_host.h"
@@ -148,18 +149,26 @@ int TTaxKJSBManager::ExportToExcel(svc::ITaxItems* rows, const std::string& file
                                          svcbase::FormatDateTime("yyyy-mm-dd", row->GetZZRQ()));
             v[6] = row->GetSRE();
             v[7] = row->GetMSSD();
-            v[8] = KjsbPropMoney(row.get(), "YLBX");
-            v[9] = KjsbPropMoney(row.get(), "YLOBX");
-            v[10] = KjsbPropMoney(row.get(), "SYBX");
-            v[11] = KjsbPropMoney(row.get(), "ZFGJJ");
-            v[12] = KjsbPropMoney(row.get(), "CCYZ");
-            v[13] = KjsbPropMoney(row.get(), "YXKCSF");
-            // The four deduction columns are amounts like the others.
-            v[14] = KjsbPropMoney(row.get(), "QTNJ");
-            v[15] = KjsbPropMoney(row.get(), "QTSYJKBX");
-            v[16] = KjsbPropMoney(row.get(), "QTTZDK");
-            v[17] = KjsbPropMoney(row.get(), "QTSYYLBX");
-            v[18] = KjsbPropMoney(row.get(), "QTTXF") + KjsbPropMoney(row.get(), "QTQTFY");
+            // A report row's own fields; any other row by its properties' texts.
+            if (auto* k = dynamic_cast<TTaxItemKJSB*>(row.get())) {
+                v[8] = k->YLBX, v[9] = k->YLOBX, v[10] = k->SYBX, v[11] = k->ZFGJJ, v[12] = k->CCYZ;
+                v[13] = k->YXKCSF;
+                // The four deduction columns are amounts like the others.
+                v[14] = k->QTNJ, v[15] = k->QTSYJKBX, v[16] = k->QTTZDK, v[17] = k->QTSYYLBX;
+                v[18] = k->QTTXF + k->QTQTFY;
+            } else {
+                v[8] = KjsbPropMoney(row.get(), "YLBX");
+                v[9] = KjsbPropMoney(row.get(), "YLOBX");
+                v[10] = KjsbPropMoney(row.get(), "SYBX");
+                v[11] = KjsbPropMoney(row.get(), "ZFGJJ");
+                v[12] = KjsbPropMoney(row.get(), "CCYZ");
+                v[13] = KjsbPropMoney(row.get(), "YXKCSF");
+                v[14] = KjsbPropMoney(row.get(), "QTNJ");
+                v[15] = KjsbPropMoney(row.get(), "QTSYJKBX");
+                v[16] = KjsbPropMoney(row.get(), "QTTZDK");
+                v[17] = KjsbPropMoney(row.get(), "QTSYYLBX");
+                v[18] = KjsbPropMoney(row.get(), "QTTXF") + KjsbPropMoney(row.get(), "QTQTFY");
+            }
             v[19] = row->GetSQKCXMHJ();
             v[21] = row->GetZYKCJZE();
             v[22] = row->GetYNSSDE();
