@@ -349,5 +349,35 @@ TEST_F(KjsbHalfTest, ResidentsHalfRefusesAPersonFromAbroad) {
     ASSERT_EQ(china->UpdateNsrInfo("1001", item.get(), true), 0) << china->GetLastError()->GetErrorMsg();
 }
 
+
+TEST_F(KjsbHalfTest, SaveAndLoadHandEachItemToItsOwnManager) {
+    auto china = China();
+    auto make = [&](const char* code, const char* nsrid, const char* income) {
+        svc::Ref<svc::ITaxItem> item;
+        EXPECT_EQ(china->NewTaxItem(item, code), 0) << china->GetLastError()->GetErrorMsg();
+        EXPECT_EQ(china->UpdateNsrInfo(nsrid, item.get(), true), 0) << china->GetLastError()->GetErrorMsg();
+        item->SetSRE_CJ(KjsbMoney(income));
+        if (std::string(code) == "0101") item->SetFYKCBZ(KjsbMoney("5000"));
+        EXPECT_EQ(item->CalcTax(""), 0);
+        return item;
+    };
+    auto list = china->CreateTaxItems();
+    list->AddTaxItem(make("0101", "1001", "10000").get());
+    list->AddTaxItem(make("0401", "1002", "3000").get());
+    ASSERT_EQ(china->SaveObjects(list.get(), "SAVETYPE=INSERT;", nullptr), 0) << china->GetLastError()->GetErrorMsg();
+    EXPECT_EQ(Scalar("SELECT NSRID FROM ZCGZXJMXB WHERE KJYWRID=7 AND SDXM='0101'"), "1001");
+    EXPECT_EQ(Scalar("SELECT NSRID FROM FGZXJB WHERE KJYWRID=7 AND SDXM='0401'"), "1002");
+    globalvars::GetSBInfo()->RefreshDeclareInfos();
+    auto all = china->CreateTaxItems();
+    ASSERT_EQ(china->LoadObjects(all.get(), true, nullptr, nullptr), 0) << china->GetLastError()->GetErrorMsg();
+    EXPECT_EQ(all->GetCount(), 2);
+    auto cond = china->CreateQueryCondition();
+    cond->SetSDXM("0401");
+    auto labour = china->CreateTaxItems();
+    ASSERT_EQ(china->LoadObjects(labour.get(), true, cond.get(), nullptr), 0) << china->GetLastError()->GetErrorMsg();
+    ASSERT_EQ(labour->GetCount(), 1);
+    EXPECT_EQ(labour->GetTaxItem(0)->GetNSRID(), "1002");
+}
+
 }  // namespace
 }  // namespace tallytest
