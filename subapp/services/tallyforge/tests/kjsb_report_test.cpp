@@ -379,5 +379,26 @@ TEST_F(KjsbHalfTest, SaveAndLoadHandEachItemToItsOwnManager) {
     EXPECT_EQ(labour->GetTaxItem(0)->GetNSRID(), "1002");
 }
 
+TEST_F(KjsbHalfTest, EachReportPrintsWithItsOwnShippedTemplate) {
+    struct Case {
+        svc::Ref<svc::ITaxItemManager> manager;
+        const char* file;
+    } cases[] = {
+        {tax_->GetTaxKJSBManager(), "rpt_kjsdsbgb.xml"},
+        {tax_->GetTaxKJSBManager_China(), "rpt_kjsdsbgb_china.xml"},
+        {tax_->GetTaxKJSBManager_Foreign(), "rpt_kjsdsbgb_foreign.xml"},
+    };
+    const std::string reports = globalvars::GetSubAppInfo()->GetReportsPath();
+    for (auto& c : cases) {
+        auto* m = dynamic_cast<tallyforge::TTaxItemManager*>(c.manager.get());
+        ASSERT_TRUE(m) << c.file;
+        std::vector<std::string> params;
+        std::string printer, second, templ;
+        ASSERT_EQ(m->DoSetPrintParams(nullptr, params, 0, printer, second, templ), 0) << c.file;
+        EXPECT_EQ(second, reports + c.file);
+        EXPECT_TRUE(std::filesystem::exists(svctest::LaidOutInstallation() + "DKDJ/Report/" + c.file)) << c.file;
+    }
+}
+
 }  // namespace
 }  // namespace tallytest
