@@ -283,6 +283,34 @@ TEST_F(KjsbReportTest, VirtualTaxpayerRowsTakeTheirIdentityFromTheDictionary) {
     EXPECT_EQ(row->GetZZHM(), zzlx->GetNCXYSZZHM());
 }
 
+TEST_F(KjsbReportTest, SpecificIndustryRowsShowTheWageItemOfTheirPersonGroup) {
+    AddPerson({"2001", card_, "X1234567", "Smith", kAgent, "840", 1});
+    auto nsr = nsraccess::TaxNsrManager();
+    nsr->Clear();
+    ASSERT_EQ(nsr->Init(0, nullptr), 0);
+    auto* m = ReportManager();
+    ASSERT_TRUE(m);
+    ASSERT_EQ(m->Init(0), 0) << m->GetLastError()->GetErrorMsg();
+    const int column = m->GetColumnInfos()->IndexOfPropName("SDXM");
+    ASSERT_GE(column, 0);
+    auto dict = svcbase::GetSDXMCodeDict();
+    struct Case {
+        const char* nsrid;   // empty: no taxpayer
+        std::string shown;
+    } cases[] = {
+        {"1001", dict->GetNameByCode("0101").value_or("?")},
+        {"2001", dict->GetNameByCode("0102").value_or("?")},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        svc::Ref<svc::ITaxItem> row;
+        ASSERT_EQ(m->NewTaxItem(row, "0106"), 0);
+        std::string base = m->TTaxItemManager::GetTextByColumn(row.get(), column);
+        if (*c.nsrid) ASSERT_EQ(m->UpdateNsrInfo(c.nsrid, row.get(), true), 0) << m->GetLastError()->GetErrorMsg();
+        EXPECT_EQ(m->GetTextByColumn(row.get(), column), *c.nsrid ? c.shown : base) << c.nsrid;
+    }
+}
+
 // ---- the residents' half
 
 class KjsbHalfTest : public KjsbReportTest {
