@@ -1,13 +1,8 @@
 // Operations of the withholding-system manager that this build does not
-// carry (deleting a month's declaration, business start,
-// to-do list, companion tools): each fails with 1000001 and a clear text.
+// carry (business start, companion tools): each fails with 1000001 and a clear text.
 #include "subapp/services/helmforge/dkdj_manager.h"
 
 namespace helmforge {
-
-int TDKDJManager::DelDeclareDatas(svc::IDeclareInfo*, int, svc::IProgressView*) {
-    return Frame("DelDeclareDatas", -1, [&] { NotProvided(Err(), "删除申报数据"); return -1; });
-}
 
 int TDKDJManager::InitDKDJBusinessInfo(int, svc::IProgressView*) {
     return Frame("InitDKDJBusinessInfo", -1, [&] { NotProvided(Err(), "业务信息初始化"); return -1; });
@@ -15,10 +10,6 @@ int TDKDJManager::InitDKDJBusinessInfo(int, svc::IProgressView*) {
 
 int TDKDJManager::ChangeSDYF(const std::string&, const std::string&) {
     return Frame("ChangeSDYF", -1, [&] { NotProvided(Err(), "切换所得月份"); return -1; });
-}
-
-void TDKDJManager::BuildToDoListJson() {
-    Frame("BuildToDoListJson", false, [&] { NotProvided(Err(), "待办事项"); return false; });
 }
 
 void TDKDJManager::GetZQXX(int, const std::string&, std::string&) {

@@ -38,10 +38,8 @@ TEST_F(DKDJManager, OperationsOfLaterWorkFailWithTheUnexpectedErrorAndAText) {
         const char* name;
         std::function<bool()> call;   // true when the call answered failure
     } cases[] = {
-        {"DelDeclareDatas", [&] { return m->DelDeclareDatas(nullptr, 0, nullptr) == -1; }},
         {"InitDKDJBusinessInfo", [&] { return m->InitDKDJBusinessInfo(0, nullptr) == -1; }},
         {"ChangeSDYF", [&] { return m->ChangeSDYF("202001", "") == -1; }},
-        {"BuildToDoListJson", [&] { m->BuildToDoListJson(); return true; }},
         {"GetZQXX", [&] { m->GetZQXX(0, "202001", text); return text.empty(); }},
         {"CanShowTavrinShade", [&] { return !m->CanShowTavrinShade(true); }},
         {"SetTavrinFuncParams", [&] { m->SetTavrinFuncParams(text); return true; }},
