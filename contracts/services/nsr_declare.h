@@ -15,7 +15,8 @@ namespace svc {
 
 // Results: 0 success, -1 failure with the reason in the manager's error list
 // (ITaxNsrManager::GetLastError). Error code 2 means the error text names a
-// report file (UTF-8 text) the views show; code 1 a message for the user.
+// report file (GBK text, as the other report files) the views show; code 1
+// a message for the user.
 class ITaxNsrDeclare : public virtual IInterface {
 public:
     static constexpr const char* kIID = "{5C0E7A1D-93B4-4E62-8F17-2D6B40A9C3E5}";
