@@ -381,10 +381,24 @@ void TNetManager::InitNetInfo(svc::INetInfo* info, const std::string& code) {
     }
 }
 
-int TNetManager::EncryptPackage(const std::string&, const std::string&) {
-    // Packages are enciphered by the CA manager; until it is part of the
-    // build an exchange that asks for it cannot be sent.
-    Fail(-1, "CA管理对象未提供，无法加密请求报文！");
+int TNetManager::EncryptPackage(const std::string& plain, const std::string& enciphered) {
+    // Packages are enciphered by the CA manager, with its hooks around the work.
+    svc::Ref<svc::ICAManager> ca;
+    try {
+        ca = globalvars::GetGlobalVars()->GetCAManager();
+    } catch (const std::exception& e) {
+        svcbase::LogMessage(std::string("[TNetManager.EncryptPackage]") + e.what());
+    }
+    if (!ca) {
+        Fail(-1, "CA管理对象未提供，无法加密请求报文！");
+        return -1;
+    }
+    if (auto before = ca->GetOnBeforeEncrypt()) before(nullptr);
+    std::string message;
+    bool ok = ca->Encrypt(plain, enciphered, message);
+    if (auto after = ca->GetOnAfterEncrypt()) after(nullptr);
+    if (ok) return 0;
+    Fail(-1, message);
     return -1;
 }
 
@@ -521,8 +535,18 @@ int TNetManager::PhraseHttpRespose(svc::INetInfo* info) {
         }
         std::string package = saved;
         if (rh->GetIS_CRYPT() == "1") {
-            Fail(-1, "CA管理对象未提供，无法解密局端反馈报文！");
-            return -1;
+            svc::Ref<svc::ICAManager> ca;
+            try {
+                ca = globalvars::GetGlobalVars()->GetCAManager();
+            } catch (const std::exception& e) {
+                svcbase::LogMessage(std::string("[TNetManager.PhraseHttpRespose]") + e.what());
+            }
+            std::string message, plain = saved.substr(0, saved.size() - 4) + "_Dncrypt.dat";
+            if (!ca || !ca->Dncrypt(rh->GetSJJMFS(), saved, message, plain)) {
+                Fail(-1, ca ? message : std::string("CA管理对象未提供，无法解密局端反馈报文！"));
+                return -1;
+            }
+            package = plain;
         }
         if (rh->GetIS_COMPRESS() == "1") {
             // The package's own folder, named like the saved answer.

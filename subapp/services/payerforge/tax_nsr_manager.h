@@ -12,6 +12,7 @@
 #include "contracts/services/nsr_item.h"
 #include "contracts/services/nsr_items.h"
 #include "contracts/services/mem_data_set.h"
+#include "contracts/services/nsr_declare.h"
 #include "contracts/services/nsr_query.h"
 #include "contracts/services/string_list.h"
 #include "contracts/services/tax_nsr_manager.h"
@@ -31,9 +32,12 @@ namespace payerforge {
 //   tax_nsr_manager_import.cpp   import and lookup from pasted text
 //   tax_nsr_manager_export.cpp   export and the column definitions
 //   tax_nsr_manager_print.cpp    printing
-class TTaxNsrManager : public svcbase::TBusinessObject, public virtual svc::ITaxNsrManager {
+class TTaxNsrManager : public svcbase::TBusinessObject,
+                       public virtual svc::ITaxNsrManager,
+                       public virtual svc::ITaxNsrDeclare,
+                       public virtual svc::ITaxNsrBatch {
     SVC_CLASS(TTaxNsrManager, svcbase::TBusinessObject)
-    SVC_INTERFACES(svc::ITaxNsrManager)
+    SVC_INTERFACES(svc::ITaxNsrManager, svc::ITaxNsrDeclare, svc::ITaxNsrBatch)
 public:
     // The month counters' keys in NsrTemp.ini, in stored order.
     static constexpr const char* kCounterKeys[9] = {
@@ -242,6 +246,47 @@ public:
     // The import reads the identity-number hint of the last verification
     // and resets it.
     bool TakeSFZCheckBitHint() { return std::exchange(sfzCheckBitHint_, false); }
+
+    // --- person declaration and feedback (nsr_declare_request.cpp,
+    // nsr_declare_feedback.cpp), registration lookups (nsr_declare_lookup.cpp),
+    // pre-declaration checks (nsr_declare_checks.cpp), batch changes
+    // (nsr_declare_batch.cpp) ---
+    int DeclareNSRJCXX(svc::INsrItems* items, svc::IProgressView* progress) override;
+    int CheckDataBeforeDeclare(svc::INsrItems* items, std::string& messages) override;
+    bool BulidNsrJCXXJson(std::string& json, svc::INsrItems* items, svc::INSRSBItem* request) override;
+    int SaveNsrSBInfo(svc::INSRSBItems* requests, int mode) override;
+    svc::Ref<svc::INSRSBItems> NewNsrSBItems() override;
+    int FeedBackNSRJCXX(svc::IProgressView* progress) override;
+    int LoadNsrSBInfo(svc::Ref<svc::INSRSBItems>& list) override;
+    int DealWithNSRXXFKWJ(svc::INSRSBItem* request, const std::string& data, std::string& messages) override;
+    void DoNsrXXTJSB(svc::INSRSBItem* request) override;
+    int SearchNSRInfo(svc::INsrItem* item, const std::string& unused, svc::IProgressView* progress) override;
+    int VerifySFZYCRYInfo(svc::INsrItems* items, svc::IProgressView* progress) override;
+    int GetIdentityVerifyResult(svc::INsrItems* items, svc::IProgressView* progress) override;
+    int CheckErrorData() override;
+    int CheckWarningData() override;
+    int CheckErrorData_CZTF() override;
+    int CheckWarningData_CZTF() override;
+    int PLXGSX(svc::INsrItems* items, const std::string& propName, const std::string& value, int unused,
+               svc::IProgressView* progress) override;
+    int UpdateNSRZDYItems(svc::INSRDYSXBItems* items) override;
+    int GetNewNsrCount() override;
+    bool CheckExistMxData(svc::INsrItem* item, const std::string& month) override;
+    bool CheckIsDeclared(svc::INsrItem* item) override;
+    int UpdateWYSBH(svc::INsrItems* items, const std::string& wysbh, svc::IInterface* unused) override;
+    int UpdateGXBZByWYSBH(const std::string& wysbh, int gxbz, svc::IInterface* unused) override;
+    int LoadDataByClipboard(svc::INsrItems* dest, const std::string& params, svc::IProgressView* progress) override;
+
+    // Stores the persons' declaration state (and the request rows in the
+    // given mode, 0 for none) in one transaction, then brings the loaded
+    // lists in line. -1 with the reason in the error list, nothing stored.
+    int StoreDeclareState(svc::INsrItems* persons, svc::INSRSBItems* requests, int mode);
+    // DoNsrXXTJSB without its log lines; false when nothing could be stored.
+    bool WithdrawRequest(svc::INSRSBItem* request);
+    // Posts J057 for one person: 0 with the answer text, -1 with the
+    // network manager's error text.
+    int PostJ057(svc::INsrItem* item, std::string& answer, std::string& netError);
+    int DealWithRyxxCxFKWJ(const std::string& data);
 };
 
 }  // namespace payerforge

@@ -13,6 +13,8 @@
 #include "platform/winsys/ini_file.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
+#include "subapp/services/globevault/ca_manager.h"
+#include "subapp/services/globevault/file_keys.h"
 #include "subapp/services/globevault/hub_parts.h"
 #include "subapp/services/globevault/kjywr_info.h"
 #include "subapp/services/globevault/net_manager.h"
@@ -72,6 +74,7 @@ protected:
         globevault::SetNetPlatform({});
         globevault::RegisterHubPart(globevault::part::kSBInfo, nullptr);
         globevault::RegisterHubPart(globevault::part::kKjywrInfo, nullptr);
+        globevault::RegisterCAManagerPart();
         HubTest::TearDown();
     }
 
@@ -545,12 +548,34 @@ TEST_F(NetManager, DeclarationPasswordsNeverReachALog) {
 }
 
 TEST_F(NetManager, AnEncipheredPackageWithoutTheCAManagerFailsBeforeSending) {
+    globevault::RegisterHubPart(globevault::part::kCAManager, nullptr);
     WriteActionIni("[6021]\nYBFK=0\n");  // IsCrypt at its default "1"
     auto info = Exchange("6021");
     EXPECT_EQ(info->GetRequestHead()->GetIS_CRYPT(), "1");
     EXPECT_EQ(Manager()->HttpPost(info.get()), -1);
     EXPECT_NE(ErrorText(Manager()).find("CA管理对象未提供"), std::string::npos) << ErrorText(Manager());
     EXPECT_TRUE(server_->FormRequests().empty());
+}
+
+TEST_F(NetManager, AnEncipheredPackageGoesToTheCAManagerWhichNeedsACertificateType) {
+    WriteActionIni("[6021]\nYBFK=0\n");  // IsCrypt at its default "1"
+    auto info = Exchange("6021");
+    EXPECT_EQ(Manager()->HttpPost(info.get()), -1);
+    EXPECT_EQ(ErrorText(Manager()), "加密类型没有设置！");
+    EXPECT_TRUE(server_->FormRequests().empty());
+}
+
+TEST_F(NetManager, AnEncipheredAnswerIsDecipheredWithTheDataFileKey) {
+    WriteActionIni("[6032]\nIsCrypt=0\n");
+    std::string zip = taxfake::MakeZip(
+        {{"FK.xml", "<fk/>"}, {"SB_HEAD.xml", "<H><GGCW><GGCWDM>0</GGCWDM><GGCWXX>ok</GGCWXX></GGCW></H>"}});
+    FormAnswer a;
+    a.rawPackage = "FAKECIPHER:" + std::string(globevault::kDefaultDataFileKey) + "\n" + zip;
+    a.head = {{"IS_CRYPT", "1"}, {"SJJMFS", "0004"}};
+    server_->SetAnswer("6032", a);
+    auto info = Exchange("6032");
+    EXPECT_EQ(Manager()->HttpPost(info.get()), 0) << ErrorText(Manager());
+    EXPECT_EQ(Names(info->GetResponseFiles().get()), std::vector<std::string>{"FK.xml"});
 }
 
 TEST_F(NetManager, TheHubMakesBothDeclarationManagersAndTheJsonManager) {

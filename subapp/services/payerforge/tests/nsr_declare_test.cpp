@@ -1,0 +1,318 @@
+// The person declaration against the fake JSON service: what J063 carries,
+// what is stored before it leaves, how J064 answers are applied (accepted,
+// rejected, withdrawn, still pending), and that every request's messages
+// and errors reach the user.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <pugixml.hpp>
+
+#include "platform/winsys/text.h"
+#include "subapp/services/payerforge/tests/nsr_declare_fixture.h"
+
+namespace {
+
+using nsrdecltest::NsrDeclareTest;
+
+class NsrDeclare : public NsrDeclareTest {
+protected:
+    void SetUp() override {
+        NsrDeclareTest::SetUp();
+        AddPerson({"A", "10", "110101199001011237", "张三"});
+        AddPerson({"B", "208", "P1234567", "SMITH JOHN", 7, "840", 1});
+        // A person of another agent with the same NSRID must never change.
+        AddPerson({"A", "10", "110101199001011237", "张三", 8});
+        for (const char* id : {"A", "B"}) AddRange(id, "202401", "999999");
+        AddRange("A", "202401", "999999", 0, 1, 8);
+        Start();
+    }
+
+    // The working list with B's overseas answers filled in as the forms do.
+    svc::Ref<svc::INsrItems> Persons() {
+        auto items = m->GetNsrItems();
+        for (int i = 0; i < items->GetCount(); ++i) {
+            auto p = items->GetNsrItem(i);
+            if (p->GetNSRID() == "B") {
+                p->SetSFWZS(1);
+                p->SetXMZW("史密斯");
+                p->SetJNZW(3);
+                p->SetJWZW(0);
+            }
+        }
+        return items;
+    }
+
+    // The taxML document that the last J063 request carried.
+    std::string LastDocument() {
+        auto requests = server_.JsonRequests(PathOf("J063"));
+        if (requests.empty()) return {};
+        auto body = nlohmann::json::parse(requests.back().body);
+        std::string xml;
+        EXPECT_TRUE(payerforge::nsrdecl::Base64Decode(body.value("data", ""), xml));
+        return xml;
+    }
+
+    std::string Yblsh() { return Scalar("SELECT YBLSH FROM NSRJCXXSBB WHERE KJYWRID = 7"); }
+    std::string RequestState(const std::string& yblsh) {
+        return Scalar("SELECT SBZT FROM NSRJCXXSBB WHERE KJYWRID = 7 AND YBLSH = ?", {yblsh});
+    }
+    std::string ReportText() {
+        std::ifstream f(m->GetLastError()->GetErrorMsg(), std::ios::binary);
+        std::ostringstream s;
+        s << f.rdbuf();
+        return winsys::GbkToUtf8(s.str());
+    }
+
+    void Declare() {
+        ASSERT_EQ(d->DeclareNSRJCXX(Persons().get(), nullptr), 0) << m->GetLastError()->GetErrorMsg();
+    }
+};
+
+TEST_F(NsrDeclare, TheRequestCarriesEveryPersonWithItsFiftyThreeElements) {
+    Declare();
+    pugi::xml_document doc;
+    std::string xml = LastDocument();
+    ASSERT_TRUE(doc.load_buffer(xml.data(), xml.size())) << xml;
+    auto list = doc.child("taxML").child("rydjxxLb");
+    std::vector<pugi::xml_node> persons;
+    for (auto p : list.children("rydjxx")) persons.push_back(p);
+    ASSERT_EQ(persons.size(), 2u);
+    for (auto p : persons) EXPECT_EQ(std::distance(p.children().begin(), p.children().end()), 53);
+    // The resident: national document code, no foreign name, unanswered domicile.
+    auto a = persons[0];
+    EXPECT_STREQ(a.child_value("sfzjlxDm"), "201");
+    EXPECT_STREQ(a.child_value("zwxm"), "张三");
+    EXPECT_STREQ(a.child_value("ywxm"), "");
+    EXPECT_STREQ(a.child_value("sfjnwzsgr"), "N");
+    // The overseas person: Chinese name first, the post "other" as 9, 0 as empty.
+    auto b = persons[1];
+    EXPECT_STREQ(b.child_value("sfzjlxDm"), "208");
+    EXPECT_STREQ(b.child_value("zwxm"), "史密斯");
+    EXPECT_STREQ(b.child_value("ywxm"), "SMITH JOHN");
+    EXPECT_STREQ(b.child_value("jnwzsgrJnzwDm"), "9");
+    EXPECT_STREQ(b.child_value("jnwzsgrJwzw"), "");
+    EXPECT_STREQ(b.child_value("sfjnwzsgr"), "Y");
+    EXPECT_STREQ(doc.child("taxML").child("btxx").child_value("slrDm"), "99999999999");
+}
+
+TEST_F(NsrDeclare, PersonsAndRequestAreStoredAsAwaitingFeedbackAndTheWorkFileIsGone) {
+    Declare();
+    std::string yblsh = Yblsh();
+    ASSERT_NE(yblsh, "<none>");
+    EXPECT_EQ(nlohmann::json::parse(server_.JsonRequests(PathOf("J063")).back().body).value("yblsh", ""), yblsh);
+    EXPECT_EQ(RequestState(yblsh), "1");
+    for (const char* id : {"A", "B"}) {
+        EXPECT_EQ(PersonText(id, "SBZT"), "1") << id;
+        EXPECT_EQ(PersonText(id, "WYSBH"), yblsh) << id;
+    }
+    EXPECT_EQ(PersonText("A", "SBZT", 8), "0");
+    EXPECT_FALSE(std::filesystem::exists(globalvars::GetSubAppInfo()->GetTempPath() + "TaxMLBw_GSGL_SB_00380.xml"));
+}
+
+TEST_F(NsrDeclare, AFailedPostLeavesTheRequestPendingForTheFeedbackRun) {
+    server_.QueueJson(PathOf("J063"), {taxfake::Fault::Status500, ""});
+    EXPECT_EQ(d->DeclareNSRJCXX(Persons().get(), nullptr), -1);
+    EXPECT_FALSE(m->GetLastError()->GetErrorMsg().empty());
+    EXPECT_EQ(RequestState(Yblsh()), "1");
+    EXPECT_EQ(PersonText("A", "SBZT"), "1");
+}
+
+TEST_F(NsrDeclare, AnEmptyListIsRefusedWithoutText) {
+    EXPECT_EQ(d->DeclareNSRJCXX(m->NewNsrItems().get(), nullptr), -1);
+    EXPECT_EQ(d->DeclareNSRJCXX(nullptr, nullptr), -1);
+    EXPECT_TRUE(m->GetLastError()->GetErrorMsg().empty());
+    EXPECT_TRUE(server_.JsonRequests(PathOf("J063")).empty());
+}
+
+TEST_F(NsrDeclare, CheckRulesReportEachFailedRuleInOrder) {
+    struct Case {
+        const char* what;
+        bool sfcjlsgl, sfgl, overseas;
+        int sfwzs;
+        const char* zzlx;
+        const char* xmzw;
+        std::vector<const char*> rules;   // the rule texts expected, in order
+    };
+    const Case cases[] = {
+        {"disabled flag with lonely elderly", true, true, false, 1, "10", "", {}},
+        {"disabled flag with none of the three", true, false, false, 1, "10", "", {"[是否残疾]"}},
+        {"overseas, unanswered, no Chinese name", false, false, true, -1, "210", "", {"[是否境内无住所]", "[姓名（中文）]"}},
+        {"overseas passport without Chinese name", false, false, true, 0, "208", "", {}},
+        {"overseas permit with Chinese name", false, false, true, 0, "210", "李", {}},
+    };
+    for (const auto& c : cases) {
+        auto items = m->NewNsrItems();
+        auto p = m->NewNsrItem();
+        p->SetXM("某人");
+        p->SetZZLX(c.zzlx);
+        p->SetZZHM("X1");
+        p->SetSFCJLSGL(c.sfcjlsgl);
+        p->SetSFGL(c.sfgl);
+        p->SetSFJWRY(c.overseas);
+        p->SetSFWZS(c.sfwzs);
+        p->SetXMZW(c.xmzw);
+        items->AddNsr(p.get());
+        std::string messages;
+        EXPECT_EQ(d->CheckDataBeforeDeclare(items.get(), messages), c.rules.empty() ? 0 : -1) << c.what;
+        size_t at = 0;
+        for (const char* rule : c.rules) {
+            size_t found = messages.find(rule, at);
+            EXPECT_NE(found, std::string::npos) << c.what << ": " << rule;
+            at = found == std::string::npos ? at : found;
+        }
+        EXPECT_EQ(std::count(messages.begin(), messages.end(), '\n'), static_cast<long>(c.rules.size())) << c.what;
+    }
+}
+
+TEST_F(NsrDeclare, ACheckFailureSendsNothingAndNamesTheReportFile) {
+    auto items = Persons();
+    items->GetNsrItem(1)->SetSFWZS(-1);
+    EXPECT_EQ(d->DeclareNSRJCXX(items.get(), nullptr), -1);
+    EXPECT_EQ(m->GetLastError()->GetErrorCode(), svc::err::kReportFile);
+    EXPECT_NE(ReportText().find("SMITH JOHN"), std::string::npos);
+    EXPECT_TRUE(server_.JsonRequests(PathOf("J063")).empty());
+    EXPECT_EQ(Yblsh(), "<none>");
+}
+
+TEST_F(NsrDeclare, TheWorkFileIsPrivateWhileItExists) {
+    std::string path;
+    {
+        payerforge::nsrdecl::TaxMLWorkFile f("probe.xml");
+        path = f.path();
+        f.Append("<taxML/>");
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+        f.Close();
+        EXPECT_EQ(f.ReadAll(), "<taxML/>");
+    }
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// ---- feedback ----
+
+TEST_F(NsrDeclare, AnAcceptedAnswerStoresTheRegistrationAndClosesTheRequest) {
+    Declare();
+    std::string yblsh = Yblsh();
+    QueueTaxML("J064", FeedbackXml("1", "", {{"201", "110101199001011237", "DJ001", "00", "", "0", "", ""},
+                                             {"208", "P1234567", "DJ002", "01", "", "9", "证件不符", ""}}));
+    EXPECT_EQ(d->FeedBackNSRJCXX(nullptr), -1);   // a report of the persons is shown
+    EXPECT_EQ(m->GetLastError()->GetErrorCode(), svc::err::kReportFile);
+    EXPECT_EQ(nlohmann::json::parse(server_.JsonRequests(PathOf("J064")).back().body).value("yblsh", ""), yblsh);
+    EXPECT_EQ(RequestState(yblsh), "3");
+    EXPECT_EQ(PersonText("A", "SBZT"), "2");
+    EXPECT_EQ(PersonText("A", "ZZRDJXH"), "DJ001");
+    EXPECT_EQ(PersonText("A", "RZZT"), "1");
+    EXPECT_EQ(PersonText("B", "SBZT"), "3");
+    EXPECT_EQ(PersonText("B", "FKXX"), "证件不符");
+    EXPECT_EQ(PersonText("B", "RZZT"), "4");   // verified, but not by a resident card
+    EXPECT_EQ(PersonText("A", "ZZRDJXH", 8), "<null>");   // the other agent's row is untouched
+    std::string report = ReportText();
+    EXPECT_NE(report.find("报送成功"), std::string::npos);
+    EXPECT_NE(report.find("失败原因： 证件不符"), std::string::npos);
+    // The loaded list follows what was stored.
+    svc::Ref<svc::INsrItem> a;
+    m->FindNsrItem("10", "110101199001011237", a);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->GetSBZT(), 2);
+    EXPECT_EQ(a->GetZZRDJXH(), "DJ001");
+}
+
+TEST_F(NsrDeclare, AnswerStatesOfOnePerson) {
+    struct Case {
+        const char* jdjg;
+        const char* djjg;
+        const char* sfyzzt;
+        const char* sbzt;
+        const char* rzzt;   // A starts with RZZT 0
+        const char* fkxx;
+    };
+    const Case cases[] = {
+        {"00", "", "1", "2", "2", ""},
+        {"", "1", "0", "2", "1", ""},
+        {"99", "0", "5", "3", "3", "登记失败"},
+        {"02", "1", "", "3", "0", "校验失败"},
+    };
+    for (const auto& c : cases) {
+        Exec("UPDATE NSRJCXXZB SET SBZT = 0, RZZT = 0, FKXX = '' WHERE KJYWRID = 7");
+        Exec("DELETE FROM NSRJCXXSBB");
+        m.reset();
+        d.reset();
+        Start();
+        auto items = m->NewNsrItems();
+        items->AddNsr(Persons()->GetNsrItem(0).get());
+        ASSERT_EQ(d->DeclareNSRJCXX(items.get(), nullptr), 0);
+        QueueTaxML("J064", FeedbackXml("1", "", {{"201", "110101199001011237", "DJ", c.jdjg, c.djjg, c.sfyzzt,
+                                                  "校验失败", "登记失败"}}));
+        d->FeedBackNSRJCXX(nullptr);
+        EXPECT_EQ(PersonText("A", "SBZT"), c.sbzt) << c.jdjg << "/" << c.djjg;
+        EXPECT_EQ(PersonText("A", "RZZT"), c.rzzt) << c.jdjg << "/" << c.sfyzzt;
+        EXPECT_EQ(PersonText("A", "FKXX"), c.fkxx) << c.jdjg;
+    }
+}
+
+TEST_F(NsrDeclare, Error10043WithdrawsTheRequestAnd10042KeepsItPending) {
+    Declare();
+    std::string yblsh = Yblsh();
+    QueueError("J064", "10042", "正在处理");
+    EXPECT_EQ(d->FeedBackNSRJCXX(nullptr), -1);
+    EXPECT_EQ(m->GetLastError()->GetErrorMsg(), "正在处理");
+    EXPECT_EQ(RequestState(yblsh), "1");
+    EXPECT_EQ(PersonText("A", "SBZT"), "1");
+
+    QueueError("J064", "10043", "请求已作废");
+    EXPECT_EQ(d->FeedBackNSRJCXX(nullptr), -1);
+    EXPECT_EQ(m->GetLastError()->GetErrorMsg(), "请求已作废");
+    EXPECT_EQ(RequestState(yblsh), "4");
+    for (const char* id : {"A", "B"}) EXPECT_EQ(PersonText(id, "SBZT"), "0") << id;
+    EXPECT_EQ(PersonText("A", "WYSBH"), yblsh);
+
+    EXPECT_EQ(d->FeedBackNSRJCXX(nullptr), -1);
+    EXPECT_EQ(m->GetLastError()->GetErrorMsg(), "系统未检测到有待反馈的人员，无需获取反馈。");
+}
+
+TEST_F(NsrDeclare, EveryRequestsMessagesAndErrorsAreKept) {
+    // Three pending requests: one per person, and a third of A again.
+    auto items = Persons();
+    for (int i : {0, 1, 0}) {
+        auto one = m->NewNsrItems();
+        one->AddNsr(items->GetNsrItem(i).get());
+        ASSERT_EQ(d->DeclareNSRJCXX(one.get(), nullptr), 0);
+    }
+    QueueTaxML("J064", FeedbackXml("2", "第一次请求正在受理", {}, false));
+    QueueError("J064", "10042", "第二次请求正在处理");
+    QueueTaxML("J064", FeedbackXml("2", "第三次请求正在受理", {}, false));
+    EXPECT_EQ(d->FeedBackNSRJCXX(nullptr), -1);
+    ASSERT_EQ(m->GetLastError()->GetErrorCode(), svc::err::kReportFile);
+    std::string report = ReportText();
+    EXPECT_NE(report.find("第一次请求正在受理"), std::string::npos) << report;
+    EXPECT_NE(report.find("第二次请求正在处理"), std::string::npos) << report;
+    EXPECT_NE(report.find("第三次请求正在受理"), std::string::npos) << report;
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM NSRJCXXSBB WHERE SBZT = 1"), "3");
+
+    QueueError("J064", "10042", "甲在处理");
+    QueueError("J064", "10042", "乙在处理");
+    QueueError("J064", "10042", "丙在处理");
+    EXPECT_EQ(d->FeedBackNSRJCXX(nullptr), -1);
+    std::string errors = m->GetLastError()->GetErrorMsg();
+    for (const char* t : {"甲在处理", "乙在处理", "丙在处理"}) EXPECT_NE(errors.find(t), std::string::npos) << errors;
+}
+
+TEST_F(NsrDeclare, AMalformedAnswerIsAnErrorOfThatRequest) {
+    Declare();
+    server_.QueueJson(PathOf("J064"),
+                      {taxfake::Fault::None, taxfake::JsonEnvelope("SUCCESS", "", "", "", "\"bm90IHhtbA==\"")});
+    EXPECT_EQ(d->FeedBackNSRJCXX(nullptr), -1);
+    EXPECT_EQ(RequestState(Yblsh()), "1");
+    server_.QueueJson(PathOf("J064"), {taxfake::Fault::None, taxfake::JsonEnvelope("SUCCESS", "", "", "", "null")});
+    EXPECT_EQ(d->FeedBackNSRJCXX(nullptr), -1);
+    EXPECT_EQ(m->GetLastError()->GetErrorMsg(), "没有找到人员信息反馈报文");
+    EXPECT_EQ(RequestState(Yblsh()), "1");
+}
+
+}  // namespace
