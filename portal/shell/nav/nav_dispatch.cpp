@@ -16,6 +16,7 @@
 #include "platform/orvixlib/orvix_state.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
+#include "portal/shell/nav/nav_company.h"
 #include "portal/shell/nav/nav_visibility.h"
 
 namespace harrowport {
@@ -90,7 +91,7 @@ std::string NavDispatchLearnTips() {
 
 }  // namespace
 
-TNavigateDispatch::TNavigateDispatch() = default;
+TNavigateDispatch::TNavigateDispatch() : company_(DefaultNavCompanyHooks()) {}
 TNavigateDispatch::~TNavigateDispatch() = default;
 
 int32_t TNavigateDispatch::QueryInterface(std::string_view iid, void** out) {
