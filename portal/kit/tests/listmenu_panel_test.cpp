@@ -65,6 +65,29 @@ TEST(ListMenuPanel, TrackClicksMoveTheSliderByItsLength) {
     EXPECT_EQ(menu->ScrollOffset(), 0);
 }
 
+TEST(ListMenuPanel, HeldArrowRepeatsAndTheReleaseClickAddsOneStep) {
+    auto menu = MakeListMenu(30, 32, true);
+    int inc = menu->ScrollBarOptions().Increment();
+    TRect last = menu->LastArrowRect();
+    menu->HandleMouseMove(last.Left + 2, last.Top + 2);
+    menu->HandleMouseDown(last.Left + 2, last.Top + 2);
+    EXPECT_TRUE(menu->Pressing());
+    for (int i = 0; i < 7; ++i) menu->RepeatStep();  // the timer's steps while held
+    EXPECT_EQ(menu->ScrollOffset(), -7 * inc);
+    menu->HandleMouseUp(true);
+    EXPECT_FALSE(menu->Pressing());
+    menu->RepeatStep();
+    EXPECT_EQ(menu->ScrollOffset(), -7 * inc) << "no step after the release";
+    menu->HandleClick(last.Left + 2, last.Top + 2);
+    EXPECT_EQ(menu->ScrollOffset(), -8 * inc) << "the click that follows the release";
+    TRect first = menu->FirstArrowRect();
+    menu->HandleMouseMove(first.Left + 2, first.Top + 2);
+    menu->HandleMouseDown(first.Left + 2, first.Top + 2);
+    menu->RepeatStep();
+    EXPECT_EQ(menu->ScrollOffset(), -7 * inc);
+    menu->HandleMouseUp(true);
+}
+
 TEST(ListMenuPanel, WrapsIntoColumnsWithoutAScrollBar) {
     auto menu = MakeListMenu(10, 32, false, true);
     EXPECT_TRUE(menu->Wrapped());

@@ -13,6 +13,7 @@
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
 #include "portal/shell/nav/nav_visibility.h"
+#include "portal/shell/viewmodel/orvix_polymer.h"
 
 namespace harrowport {
 
@@ -438,8 +439,12 @@ void TSimpleMenuMakerImpl::MakeMenuJson(const std::string& appCode, const std::s
         try {
             if (hooks.isMainView && hooks.isMainView(appCode, viewId)) {
                 maker.BuildFromMenuConfig();
-            } else if (hooks.menusView) {
-                maker.SetMenusViewModel(hooks.menusView(appCode, viewId));
+            } else {
+                // A channel's menus come from the view-model bridge unless
+                // the container hands them over itself.
+                maker.SetMenusViewModel(hooks.menusView ? hooks.menusView(appCode, viewId)
+                                                        : GetPolymer().GetVelquartMenusView(
+                                                              basalt::GetSubAppPath(appCode), viewId));
                 maker.BuildFromMenusViewModel();
             }
         } catch (const std::exception&) {

@@ -197,7 +197,8 @@ struct NavMenuJsonHooks {
     std::function<bool(const std::string& appCode, const std::string& viewId)> createSubAppView;
     // True when (appCode, viewId) is the sub-application's main view.
     std::function<bool(const std::string& appCode, const std::string& viewId)> isMainView;
-    // The menus view model of a channel view (bridge GetVelquartMenusView).
+    // The menus view model of a channel view; unset: the view-model bridge's
+    // GetVelquartMenusView over the sub-application's folder.
     std::function<svc::Ref<portal::IMenusViewModel>(const std::string& appCode, const std::string& viewId)>
         menusView;
     // The JSON text of the main navigator's channels.

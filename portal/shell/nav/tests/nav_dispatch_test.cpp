@@ -259,3 +259,100 @@ TEST_F(NavDispatchTest, HintBalloonUnderTheMiddleOfTheItem) {
 
 }  // namespace
 }  // namespace navtest
+
+namespace navtest {
+namespace {
+
+class FakeImage : public harrowport::INavImage {
+public:
+    bool Load(const std::string& file) override {
+        loaded = file;
+        return true;
+    }
+    void SetLook(bool, bool, bool v) override { visible = v; }
+    int Width() override { return width; }
+    void SetSize(int w, int h) override {
+        width = w;
+        height = h;
+    }
+    std::string loaded;
+    bool visible = false;
+    int width = 77, height = 0;
+};
+
+class FakeBanner : public harrowport::INavBanner {
+public:
+    harrowport::INavMenuBar* GetNavigatorChannelBar() override { return &channels; }
+    void CollapseLeftShape() override { ++collapsed; }
+    void ShowSysMenuButton(bool, harrowport::TNavNotify) override {}
+    bool ShowTavrinButton(harrowport::TNavNotify) override { return false; }
+    bool SetViewModelToControls() override { return true; }
+    RecordingBar channels;
+    int collapsed = 0;
+};
+
+TEST_F(NavDispatchTest, BannerPictureOfWidth999KeepsTheControlWidth) {
+    scratch_.write("img/logo.png", "x");
+    dispatch_.SetImageFolder(scratch_.str() + "/img");
+    FakeBanner banner;
+    dispatch_.SetBanner(&banner);
+    portal::TBaseImageModel model;
+    model.GetNormal()->SetImageFile("logo.png");
+    model.GetNormal()->SetVisible(true);
+    model.GetNormal()->SetHeight(60);
+    struct Case {
+        int width;
+        int expectedWidth;
+        int collapsed;
+    } cases[] = {{999, 77, 1}, {120, 120, 1}};
+    for (const Case& c : cases) {
+        model.GetNormal()->SetWidth(c.width);
+        FakeImage image;
+        dispatch_.ApplyImage(&image, &model);
+        EXPECT_EQ(image.loaded, scratch_.str() + "/img/logo.png");
+        EXPECT_EQ(image.width, c.expectedWidth) << c.width;
+        EXPECT_EQ(image.height, 60);
+        EXPECT_EQ(banner.collapsed, c.collapsed) << c.width;
+    }
+}
+
+TEST_F(NavDispatchTest, HomeClearsTheChannelSelection) {
+    FakeBanner banner;
+    dispatch_.SetBanner(&banner);
+    NodeActionList list;
+    RecordingItem item;
+    dispatch_.ApplyMenuItem(&item, list.Add("ORVIX-HOME"), 0);
+    item.fill.onClick(&item);
+    EXPECT_EQ(menuClicks_, 1);
+    EXPECT_EQ(banner.channels.cleared, 1);
+}
+
+TEST_F(NavDispatchTest, LearningCentreTipsUntilClickedToday) {
+    basalt::SubAppInfo micro;
+    micro.appCode = "MP";
+    basalt::RegisterSubAppInfo(std::move(micro));
+    basalt::SetMicroPortalInfo(basalt::MicroPortalInfo{"P", "Micro", "MP"});
+    basalt::SetSubAppPath("MP", scratch_.str() + "/mp/");
+    scratch_.write("mp/SysConfig.ini", "[individuation]\nLearnCenterTipsImg=tips.png\n");
+    std::string tips = scratch_.write("mp/tips.png", "x");
+    std::string normal = scratch_.write("mp/learn.png", "x");
+    NodeActionList list;
+    harrowport::TAppMenuNode* action = list.Add("ORVIX-LEARNXXZX");
+    action->IconModel()->GetNormal()->SetImageFile(normal);
+    RecordingItem first;
+    dispatch_.ApplyMenuItem(&first, action, 0);
+    EXPECT_EQ(first.fill.styles[0].icon.file, tips) << "unread today: the tips picture";
+    first.fill.onClick(&first);
+    EXPECT_EQ(menuClicks_, 1);
+    EXPECT_EQ(first.fill.styles[0].icon.file, normal) << "a click restores the icons";
+    RecordingItem again;
+    dispatch_.ApplyMenuItem(&again, action, 0);
+    EXPECT_EQ(again.fill.styles[0].icon.file, normal) << "read today: no tips at the next fill";
+    basalt::SetSubAppUserConfigParam("MP", "HasRead", "learnCenter", "20000101");
+    RecordingItem later;
+    dispatch_.ApplyMenuItem(&later, action, 0);
+    EXPECT_EQ(later.fill.styles[0].icon.file, tips) << "read on an earlier day: tips again";
+}
+
+}  // namespace
+}  // namespace navtest
