@@ -1,9 +1,157 @@
-// The helper browser program: shows an address in a window of its own on Qt
-// WebEngine. Arguments: the engine ("CEF" or "IE"), the address, and the
-// option text.
+// The helper browser program: shows addresses in a window of its own on Qt
+// WebEngine. "Glimmerby --host <socket>" serves a browser panel of the shell
+// over that private socket; "Glimmerby CEF|IE <address> [--params-file <f>]"
+// runs on its own (the option file is private and deleted once read).
 #include <QApplication>
+#include <QDateTime>
+#include <QLocalSocket>
+#include <QNetworkCookie>
+#include <QWebEngineCookieStore>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "contracts/values/func_params.h"
+#include "portal/common/param_list.h"
+#include "portal/shell/web/web_browser.h"
+#include "portal/shell/web/web_multiproc.h"
+
+namespace {
+
+using harrowport::web::THostFrame;
+
+// The page of the helper: every navigation is reported to the panel first,
+// which may cancel it; without a panel corvane:// addresses are refused.
+class GlimmerbyPage : public QWebEnginePage {
+public:
+    GlimmerbyPage(QLocalSocket* panel, QObject* parent) : QWebEnginePage(parent), panel_(panel) {}
+    int pageId = 1;
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
+        std::string address = url.toString(QUrl::FullyEncoded).toStdString();
+        bool corvane = url.scheme().compare("corvane", Qt::CaseInsensitive) == 0;
+        if (!panel_) return !corvane && QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
+        std::string params = portal::SetParamListValue("", "URL", address);
+        params = portal::SetParamListValue(params, "Cancel", "0");
+        params = portal::SetParamListValue(params, "WebID", std::to_string(pageId));
+        std::string reply;
+        if (!Ask("OnBeforeNavigate2", params, reply)) return !corvane;
+        std::string cancel = portal::GetParamListValue(reply, "Cancel");
+        if (cancel == "1" || cancel == "True" || corvane) return false;
+        return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
+    }
+
+private:
+    bool Ask(const std::string& name, const std::string& params, std::string& reply) {
+        std::string frame = harrowport::web::EncodeHostFrame(THostFrame::Event,
+                                                             harrowport::web::EncodeHostEvent(0, name, params));
+        panel_->write(frame.data(), static_cast<qint64>(frame.size()));
+        panel_->flush();
+        std::string inbox;
+        while (panel_->waitForReadyRead(3000)) {
+            QByteArray b = panel_->readAll();
+            inbox.append(b.constData(), static_cast<size_t>(b.size()));
+            THostFrame kind;
+            std::string payload;
+            if (harrowport::web::DecodeHostFrame(inbox, kind, payload)) {
+                if (kind == THostFrame::EventReply) {
+                    reply = payload;
+                    pending_ += inbox;
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+    QLocalSocket* panel_;
+    std::string pending_;
+};
+
+void GlimmerbySetCookies(QWebEngineProfile* profile, const std::string& cookies, const QUrl& url) {
+    std::stringstream in(cookies);
+    std::string item;
+    while (std::getline(in, item, ';')) {
+        size_t eq = item.find('=');
+        if (eq == std::string::npos) continue;
+        QNetworkCookie c(QByteArray::fromStdString(item.substr(0, eq)).trimmed(),
+                         QByteArray::fromStdString(item.substr(eq + 1)).trimmed());
+        profile->cookieStore()->setCookie(c, url);
+    }
+}
+
+int RunHosted(QApplication& app, const QString& socketPath) {
+    QLocalSocket panel;
+    panel.connectToServer(socketPath);
+    if (!panel.waitForConnected(10000)) return 2;
+    QWebEngineView view;
+    auto* page = new GlimmerbyPage(&panel, &view);
+    view.setPage(page);
+    view.resize(1024, 700);
+    std::string inbox;
+    QObject::connect(&panel, &QLocalSocket::readyRead, &view, [&] {
+        QByteArray b = panel.readAll();
+        inbox.append(b.constData(), static_cast<size_t>(b.size()));
+        THostFrame kind;
+        std::string payload;
+        while (harrowport::web::DecodeHostFrame(inbox, kind, payload)) {
+            switch (kind) {
+                case THostFrame::CreationRequest:
+                    if (payload.size() == harrowport::web::kCreationRequestSize) view.show();
+                    break;
+                case THostFrame::OpenUrl:
+                    if (!payload.empty()) view.load(QUrl(QString::fromStdString(payload.substr(1))));
+                    break;
+                case THostFrame::ExecuteScript:
+                    if (payload.size() >= 4) page->runJavaScript(QString::fromStdString(payload.substr(4)));
+                    break;
+                case THostFrame::BrowserData:
+                    GlimmerbySetCookies(page->profile(), payload, view.url());
+                    break;
+                case THostFrame::Close: app.quit(); break;
+                default: break;
+            }
+        }
+    });
+    QObject::connect(&panel, &QLocalSocket::disconnected, &app, &QApplication::quit);
+    return app.exec();
+}
+
+int RunAlone(QApplication& app, const std::string& address, const std::string& paramsFile) {
+    std::string params;
+    if (!paramsFile.empty()) {
+        std::ifstream f(paramsFile, std::ios::binary);
+        params.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+        std::remove(paramsFile.c_str());
+    }
+    QWebEngineView view;
+    view.setPage(new GlimmerbyPage(nullptr, &view));
+    QUrl url(QString::fromStdString(address));
+    if (std::string cookies = portal::GetFuncParamsValue(params, "cookies"); !cookies.empty())
+        GlimmerbySetCookies(view.page()->profile(), cookies, url);
+    view.resize(1024, 700);
+    view.show();
+    view.load(url);
+    return app.exec();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+    harrowport::web::EnsureWebEngineReady();
     QApplication app(argc, argv);
-    return 0;
+    harrowport::web::EnsureWebEngineReady();
+    QStringList args = app.arguments();
+    if (args.size() >= 3 && args[1] == "--host") return RunHosted(app, args[2]);
+    if (args.size() >= 3) {
+        std::string paramsFile;
+        if (args.size() >= 5 && args[3] == "--params-file") paramsFile = args[4].toStdString();
+        return RunAlone(app, args[2].toStdString(), paramsFile);
+    }
+    std::fprintf(stderr, "usage: Glimmerby CEF|IE <address> [--params-file <file>] | Glimmerby --host <socket>\n");
+    return 1;
 }
