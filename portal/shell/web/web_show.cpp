@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "platform/winsys/log.h"
 #include "portal/shell/web/web_browser.h"
 #include "portal/shell/web/web_multiproc.h"
+#include "portal/shell/web/web_tab_browser.h"
 #include "portal/shell/web/web_values.h"
 
 namespace harrowport::web {
@@ -74,6 +76,7 @@ struct TWebShowProcManager {
     TWebShowSettings last;
     QPointer<TfrmWebShow> form;
     QPointer<TfrmWebShowDlg> dialog;
+    std::unique_ptr<TBrowserManager> tabs;  // the embedded "ie" kind's tab browser
     std::mutex mu;
     // Parent control -> browser control shown in it (newest last).
     std::vector<std::pair<QPointer<QWidget>, QPointer<QWidget>>> parents;
@@ -167,8 +170,13 @@ QWidget* ModuleWebShowEx(QWidget* parent, const std::string& url, const std::str
     auto get = [&](const char* key) { return portal::GetFuncParamsValue(params, key); };
     try {
         if (s.embedded && s.browserKind == 1) {
-            // The "ie" kind embedded: a panel of the helper program's IE engine.
-            IncMultiProcWebBrowser(parent, url, true, nullptr, "");
+            // The "ie" kind embedded: the tab browser on the parent, made anew.
+            if (!parent) return nullptr;
+            mgr.tabs.reset();
+            mgr.tabs = std::make_unique<TBrowserManager>(parent, s.multiTab, s.showToolBar);
+            parent->show();
+            parent->raise();
+            mgr.tabs->OpenPage(url, s.modalCaption, params, true);
             return nullptr;
         }
         if (s.embedded) {
@@ -233,32 +241,41 @@ void ModuleIEWebShowEx(QWidget* parent, const std::string& url, const std::strin
     panel->SetUrl(url);
 }
 
+namespace {
+struct MultiProcOpt {
+    const char* key;
+    const char* hostedDefault;
+    const char* aloneDefault;
+};
+constexpr MultiProcOpt kMultiProcOptions[] = {{"OpenMode", "0", "2"},     {"HidePageControl", "1", "0"},
+                                              {"HideHeadBar", "1", "1"},  {"HideStatusBar", "1", "1"},
+                                              {"HideNativate", "0", "0"}, {"HideToolBar", "1", "0"}};
+std::string MultiProcOption(const std::string& params, int i, bool hosted) {
+    std::string v = portal::GetFuncParamsValue(params, kMultiProcOptions[i].key);
+    return v.empty() ? (hosted ? kMultiProcOptions[i].hostedDefault : kMultiProcOptions[i].aloneDefault) : v;
+}
+}  // namespace
+
+std::string IncMultiProcOptionText(const std::string& paramsIn, bool hosted) {
+    std::string params = paramsIn;
+    if (!hosted)
+        for (int i = 0; i < 6; ++i)
+            params = portal::SetFuncParamsValue(params, kMultiProcOptions[i].key, MultiProcOption(paramsIn, i, false));
+    return portal::SetFuncParamsValue(params, "framecode", orvix::GetRealFrameCode());
+}
+
 void IncMultiProcWebBrowser(QWidget* parent, const std::string& url, bool useIE, const TProcWebBrowserEvent* handler,
                             const std::string& paramsIn) {
     // Only the address: the option text can carry cookies.
     winsys::DebugOutput("IncMultiProcWebBrowser url:" + url);
-    std::string params = paramsIn;
     bool hosted = parent != nullptr;
-    struct Opt {
-        const char* key;
-        const char* hostedDefault;
-        const char* aloneDefault;
-    };
-    static const Opt kOptions[] = {{"OpenMode", "0", "2"},      {"HidePageControl", "1", "0"},
-                                   {"HideHeadBar", "1", "1"},   {"HideStatusBar", "1", "1"},
-                                   {"HideNativate", "0", "0"},  {"HideToolBar", "1", "0"}};
-    std::string values[6];
-    for (int i = 0; i < 6; ++i) {
-        values[i] = portal::GetFuncParamsValue(params, kOptions[i].key);
-        if (values[i].empty()) values[i] = hosted ? kOptions[i].hostedDefault : kOptions[i].aloneDefault;
-        if (!hosted) params = portal::SetFuncParamsValue(params, kOptions[i].key, values[i]);
-    }
-    std::string frameCode = orvix::GetRealFrameCode();
-    params = portal::SetFuncParamsValue(params, "framecode", frameCode);
+    std::string params = IncMultiProcOptionText(paramsIn, hosted);
     if (!hosted) {
         StartStandaloneHelper(useIE, url, params);
         return;
     }
+    std::string values[6];
+    for (int i = 0; i < 6; ++i) values[i] = MultiProcOption(params, i, true);
     auto& mgr = WebShowMgr();
     auto* panel = qobject_cast<TCefWebBrowser*>(mgr.FindFor(parent));
     if (!panel) {

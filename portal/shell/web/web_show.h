@@ -50,6 +50,11 @@ void ModuleIEWebShowEx(QWidget* parent, const std::string& url, const std::strin
 // "WaitProcess".
 void IncMultiProcWebBrowser(QWidget* parent, const std::string& url, bool useIE,
                             const TProcWebBrowserEvent* handler, const std::string& params);
+// The option text IncMultiProcWebBrowser works with: stand-alone, the six
+// options are written into it with their stand-alone defaults (OpenMode 2,
+// HidePageControl 0, HideHeadBar 1, HideStatusBar 1, HideNativate 0,
+// HideToolBar 0); "framecode" is always the shell's frame code.
+std::string IncMultiProcOptionText(const std::string& params, bool hosted);
 // ModuleWebReLoadProc: reloads the pages of the open web show form and dialog.
 void ModuleWebReLoad();
 

@@ -338,7 +338,24 @@ private:
     std::string lastError_;
 };
 
+class CorvaneAppCefClass final : public TBrowseMethodObject {
+public:
+    std::string ClassName() const override { return "CorvaneAppCefClass"; }
+    bool Invoke(const std::string& method, portal::IWebValues*, portal::IWebValue* result) override {
+        if (WebValSameName(method, "AppGetInvoiceSum")) {
+            if (result) result->SetString("58");
+            return true;
+        }
+        return WebValSameName(method, "AppShowForm");
+    }
+};
+
 }  // namespace
+
+std::unique_ptr<TBrowseMethodObject> CreateAppCefInstance(const std::string& className) {
+    if (WebValSameName(className, "CorvaneAppCefClass")) return std::make_unique<CorvaneAppCefClass>();
+    return nullptr;
+}
 
 svc::Ref<portal::IWebValues> NewWebValues() { return svc::Ref<portal::IWebValues>(new TWebValues()); }
 svc::Ref<portal::IWebValue> NewWebValue(const std::string& name) {

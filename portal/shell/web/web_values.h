@@ -39,6 +39,11 @@ void RegisterBrowseMethod(const std::string& funcName, std::function<std::unique
                           bool sharedInstance);
 void UnregisterBrowseMethod(const std::string& funcName);
 
+// Application reference classes (TAppCefInterface): objects made by class
+// name; the shell registers "CorvaneAppCefClass" (AppGetInvoiceSum answers
+// "58", AppShowForm does nothing). Null for any other name.
+std::unique_ptr<TBrowseMethodObject> CreateAppCefInstance(const std::string& className);
+
 // The shell's default plug-in class (TDefaultBrowsePlugin): dispatch through
 // the method registry above. Errors: "方法[%s]未注册，请检查！" and
 // "类[%s]中未找到方法[%s]，请检查！".

@@ -84,9 +84,15 @@ TEST_F(WebBrowserTest, WebFunctionOpensInTheParentAndReusesItsBrowser) {
     EXPECT_EQ(Body(b), "welcome");
     EXPECT_EQ(b->size(), parent->size());
     EXPECT_EQ(ShowEmbedded("corvane://app/"), b);
+    auto* fresh = qobject_cast<TCorvaneBrowse*>(
+        ModuleWebShowEx(parent, "corvane://app/", "", nullptr, 0, "ctrType=1;NeedClear=1;"));
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(parent->findChildren<TCorvaneBrowse*>().size(), 1);
+    fresh->WaitLoaded(20000);
+    EXPECT_EQ(fresh->View()->title(), "Home");
     const TWebShowSettings& s = LastWebShowSettings();
     EXPECT_TRUE(s.embedded);
-    EXPECT_EQ(s.url, "corvane://app/");
+    EXPECT_TRUE(s.needClear);
 }
 
 TEST_F(WebBrowserTest, MissingPageAndPathsOutOfTheWebFolderShowNoFileContent) {

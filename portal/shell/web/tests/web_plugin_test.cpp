@@ -131,6 +131,18 @@ TEST_F(DefaultPluginTest, InitializeOnceAndAsynchronousCallsRunOnAnotherThread) 
     EXPECT_EQ(result->GetStringValue(), "name:x");
 }
 
+TEST(DefaultPluginClassesTest, ApplicationClassIsMadeByItsNameOnly) {
+    auto obj = CreateAppCefInstance("CorvaneAppCefClass");
+    ASSERT_NE(obj, nullptr);
+    auto args = NewWebValues();
+    auto result = NewWebValue();
+    EXPECT_TRUE(obj->Invoke("AppGetInvoiceSum", args.get(), result.get()));
+    EXPECT_EQ(result->GetStringValue(), "58");
+    EXPECT_TRUE(obj->Invoke("AppShowForm", args.get(), nullptr));
+    EXPECT_FALSE(obj->Invoke("Other", args.get(), nullptr));
+    EXPECT_EQ(CreateAppCefInstance("TObject"), nullptr);
+}
+
 TEST(PluginManagerTest, ListModeMakesOneLowerCaseEntryPerNameAndKeepsTheFirst) {
     TAppCefLoadMgr mgr;
     int module = 0;
