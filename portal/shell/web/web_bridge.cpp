@@ -141,12 +141,11 @@ void TCorvaneAppExternal::SetOwnPlugin(portal::IBrowsePlugin* plugin, const std:
 }
 
 std::vector<std::string> TCorvaneAppExternal::PageNames() const {
-    if (ownPlugin_) {
-        std::vector<std::string> names = WindowFunctionNames();
-        for (const auto& n : ownNames_) BridgeAddName(names, n);
-        return names;
-    }
-    return AppExternalFunctionNames();
+    // The window functions are there for every page, even before the first
+    // InitAppExternal.
+    std::vector<std::string> names = WindowFunctionNames();
+    for (const auto& n : ownPlugin_ ? ownNames_ : AppExternalFunctionNames()) BridgeAddName(names, n);
+    return names;
 }
 
 void TCorvaneAppExternal::SetTickSourceForTest(uint64_t (*ticks)()) {
