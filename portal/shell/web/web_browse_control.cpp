@@ -19,14 +19,6 @@ namespace harrowport::web {
 
 namespace {
 
-// The pop-up window's page: new windows open in the same control.
-class TPopupBrowserPage : public TCorvaneWebPage {
-public:
-    using TCorvaneWebPage::TCorvaneWebPage;
-
-protected:
-    QWebEnginePage* createWindow(WebWindowType) override { return this; }
-};
 
 class Tfrm_PopupBrowser : public QDialog {
 public:
@@ -37,7 +29,9 @@ public:
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         view_ = new QWebEngineView(this);
-        view_->setPage(new TPopupBrowserPage(this, view_));
+        auto* page = new TCorvaneWebPage(this, view_);
+        page->SetPopupsInSelf(true);  // new windows open in the same control
+        view_->setPage(page);
         layout->addWidget(view_);
         timer_.setInterval(100);
         timer_.setSingleShot(true);

@@ -11,6 +11,7 @@
 #include <QThread>
 #include <QWebChannel>
 #include <QWebEngineDownloadRequest>
+#include <QWebEngineNewWindowRequest>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
@@ -226,7 +227,13 @@ std::string CurrentWebRoot() {
 }
 
 TCorvaneWebPage::TCorvaneWebPage(QWidget* hostWidget, QObject* parent)
-    : QWebEnginePage(BrowserProfile(), parent), host_(hostWidget) {}
+    : QWebEnginePage(BrowserProfile(), parent), host_(hostWidget) {
+    // A page cannot adopt its own pop-up: the address is loaded here instead
+    // and the pop-up itself is refused (createWindow answers none).
+    connect(this, &QWebEnginePage::newWindowRequested, this, [this](QWebEngineNewWindowRequest& request) {
+        if (popupsInSelf_) load(request.requestedUrl());
+    });
+}
 
 bool TCorvaneWebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
     if (url.scheme().compare(kCorvaneScheme, Qt::CaseInsensitive) == 0) {
@@ -245,7 +252,7 @@ bool TCorvaneWebPage::acceptNavigationRequest(const QUrl& url, NavigationType ty
 }
 
 QWebEnginePage* TCorvaneWebPage::createWindow(WebWindowType) {
-    if (modal_) return this;
+    if (popupsInSelf_) return nullptr;
     auto* view = new QWebEngineView();
     view->setAttribute(Qt::WA_DeleteOnClose);
     auto* page = new TCorvaneWebPage(view, view);

@@ -39,7 +39,9 @@ class TCorvaneWebPage : public QWebEnginePage {
     Q_OBJECT
 public:
     TCorvaneWebPage(QWidget* hostWidget, QObject* parent);
-    void SetModal(bool modal) { modal_ = modal; }
+    void SetModal(bool modal) { popupsInSelf_ = modal; }
+    // Pop-ups load into this page instead of a window of their own.
+    void SetPopupsInSelf(bool inSelf) { popupsInSelf_ = inSelf; }
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
@@ -47,7 +49,7 @@ protected:
 
 private:
     QWidget* host_;
-    bool modal_ = false;
+    bool popupsInSelf_ = false;
 };
 
 // What every implementation offers (TCorvaneBrowserBase).

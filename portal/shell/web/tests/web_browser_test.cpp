@@ -169,6 +169,19 @@ TEST_F(WebBrowserTest, NameOfAModuleWithoutPlugInExportAnswersFailure) {
     EXPECT_TRUE(CallFromPage(b->View()->page(), "external.lonely(1)").startsWith("err:"));
 }
 
+TEST_F(WebBrowserTest, PopUpOfAModalBrowserReplacesItsPage) {
+    dir.write("web/app/second.html", "<html><head><title>Second</title></head><body>2</body></html>");
+    auto* b = new TCorvaneBrowse(parent);
+    b->modal = true;
+    b->address = "corvane://app/index.html";
+    b->Open();
+    ASSERT_TRUE(b->WaitLoaded(20000));
+    size_t windowsBefore = QApplication::topLevelWidgets().size();
+    RunJs(b->View()->page(), "window.open('corvane://app/second.html'); 1");
+    EXPECT_TRUE(WaitFor([&] { return b->View()->title() == "Second"; }, 10000));
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), windowsBefore);
+}
+
 TEST(WebBridgeTest, ColourTextsConvertAsThePageWritesThem) {
     struct Case {
         const char* text;
