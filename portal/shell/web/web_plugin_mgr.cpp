@@ -3,6 +3,8 @@
 // thread.
 #include "portal/shell/web/web_plugin_mgr.h"
 
+#include <filesystem>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/vcl/controls.h"
@@ -71,7 +73,18 @@ TAppCefLoadMgr::TAppCefLoadMgr() = default;
 TAppCefLoadMgr::~TAppCefLoadMgr() = default;
 
 bool TAppCefLoadMgr::IsPluginPathAllowed(const std::string& file) {
-    return winsys::IsPathInside(winsys::InstallRoot(), file);
+    // The program folder itself and the module trees; never the folders
+    // where downloads and temporary files land (Temp, TempDeploy, Data).
+    std::string root = winsys::InstallRoot();
+    if (!winsys::IsPathInside(root, file)) return false;
+    for (const char* tree : {"Modules", "AppModules"})
+        if (winsys::IsPathInside(root + tree, file)) return true;
+    std::error_code ec;
+    auto dir = std::filesystem::weakly_canonical(std::filesystem::path(file).parent_path(), ec);
+    if (ec) return false;
+    auto base = std::filesystem::weakly_canonical(std::filesystem::path(root), ec);
+    if (ec) return false;
+    return (dir / "").lexically_normal() == (base / "").lexically_normal();
 }
 
 int TAppCefLoadMgr::Init(void* moduleHandle, const std::string& config, int mode, std::string* error) {

@@ -55,8 +55,9 @@ public:
     std::string WebFile() const;
     void SetWebPath(const std::string& folder);
 
-    // Folders plug-in libraries may be loaded from: inside the installation
-    // folder (its module folders). A "modulepath" outside is refused.
+    // Folders plug-in libraries may be loaded from: the installation's
+    // module folders (the program folder itself, and the "Modules" and
+    // "AppModules" trees). Any other "modulepath" is refused.
     static bool IsPluginPathAllowed(const std::string& file);
 
 private:

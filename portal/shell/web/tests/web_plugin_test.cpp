@@ -204,6 +204,16 @@ TEST(PluginManagerTest, LibrariesOutsideTheInstallationAreNeverLoaded) {
     EXPECT_EQ(mgr.FindEntry("up")->moduleHandle, nullptr);
     EXPECT_FALSE(TAppCefLoadMgr::IsPluginPathAllowed(outside.str() + "/p.so"));
     EXPECT_FALSE(TAppCefLoadMgr::IsPluginPathAllowed(winsys::InstallRoot() + "Modules/../../p.so"));
+    struct Case {
+        const char* file;
+        bool allowed;
+    } cases[] = {{"Plugin.so", true},           {"Modules/Plugin.so", true},   {"Modules/Sub/Plugin.so", true},
+                 {"AppModules/X/Plugin.so", true}, {"Temp/Plugin.so", false},   {"TempDeploy/a/Plugin.so", false},
+                 {"Data/Plugin.so", false},      {"Modules/../Temp/Plugin.so", false}};
+    for (const auto& c : cases) {
+        std::string path = install.write(c.file, "x");
+        EXPECT_EQ(TAppCefLoadMgr::IsPluginPathAllowed(path), c.allowed) << c.file;
+    }
     winsys::SetInstallRoot(oldRoot);
 }
 
