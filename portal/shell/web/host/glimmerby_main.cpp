@@ -10,6 +10,8 @@
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
+#include <QTimer>
+#include <functional>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -24,11 +26,56 @@ namespace {
 
 using harrowport::web::THostFrame;
 
+// The socket to the shell's panel, with the bytes read but not yet handled.
+struct GlimmerbyLink {
+    QLocalSocket* socket = nullptr;
+    std::string inbox;
+    std::function<void(THostFrame, const std::string&)> dispatch;
+    void Send(THostFrame kind, const std::string& payload) {
+        std::string frame = harrowport::web::EncodeHostFrame(kind, payload);
+        socket->write(frame.data(), static_cast<qint64>(frame.size()));
+        socket->flush();
+    }
+    void SendEvent(int type, const std::string& name, const std::string& params) {
+        Send(THostFrame::Event, harrowport::web::EncodeHostEvent(type, name, params));
+    }
+    // Handles every complete frame; the reply to an event is kept for Ask
+    // (waiting for it may emit readyRead, whose handler comes here too).
+    void Pump() {
+        QByteArray b = socket->readAll();
+        inbox.append(b.constData(), static_cast<size_t>(b.size()));
+        THostFrame kind;
+        std::string payload;
+        while (harrowport::web::DecodeHostFrame(inbox, kind, payload)) {
+            if (kind == THostFrame::EventReply) {
+                reply = payload;
+                haveReply = true;
+            } else if (dispatch) {
+                // Frames that arrive while a reply is awaited run afterwards.
+                auto d = dispatch;
+                QTimer::singleShot(0, [d, kind, payload] { d(kind, payload); });
+            }
+        }
+    }
+    // Sends an event and waits (at most 3 s of silence) for its reply.
+    bool Ask(const std::string& name, const std::string& params, std::string& out) {
+        haveReply = false;
+        SendEvent(0, name, params);
+        Pump();
+        while (!haveReply && socket->waitForReadyRead(3000)) Pump();
+        if (!haveReply) return false;
+        out = reply;
+        return true;
+    }
+    std::string reply;
+    bool haveReply = false;
+};
+
 // The page of the helper: every navigation is reported to the panel first,
 // which may cancel it; without a panel corvane:// addresses are refused.
 class GlimmerbyPage : public QWebEnginePage {
 public:
-    GlimmerbyPage(QLocalSocket* panel, QObject* parent) : QWebEnginePage(parent), panel_(panel) {}
+    GlimmerbyPage(GlimmerbyLink* panel, QObject* parent) : QWebEnginePage(parent), panel_(panel) {}
     int pageId = 1;
 
 protected:
@@ -48,28 +95,9 @@ protected:
 
 private:
     bool Ask(const std::string& name, const std::string& params, std::string& reply) {
-        std::string frame = harrowport::web::EncodeHostFrame(THostFrame::Event,
-                                                             harrowport::web::EncodeHostEvent(0, name, params));
-        panel_->write(frame.data(), static_cast<qint64>(frame.size()));
-        panel_->flush();
-        std::string inbox;
-        while (panel_->waitForReadyRead(3000)) {
-            QByteArray b = panel_->readAll();
-            inbox.append(b.constData(), static_cast<size_t>(b.size()));
-            THostFrame kind;
-            std::string payload;
-            if (harrowport::web::DecodeHostFrame(inbox, kind, payload)) {
-                if (kind == THostFrame::EventReply) {
-                    reply = payload;
-                    pending_ += inbox;
-                    return true;
-                }
-            }
-        }
-        return false;
+        return panel_->Ask(name, params, reply);
     }
-    QLocalSocket* panel_;
-    std::string pending_;
+    GlimmerbyLink* panel_;
 };
 
 void GlimmerbySetCookies(QWebEngineProfile* profile, const std::string& cookies, const QUrl& url) {
@@ -84,39 +112,48 @@ void GlimmerbySetCookies(QWebEngineProfile* profile, const std::string& cookies,
     }
 }
 
+// Tells the panel when the window is closed by its user.
+class GlimmerbyCloseWatch : public QObject {
+public:
+    explicit GlimmerbyCloseWatch(GlimmerbyLink* link) : link_(link) {}
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Close) link_->SendEvent(1003, "CloseWindow", "");
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    GlimmerbyLink* link_;
+};
+
 int RunHosted(QApplication& app, const QString& socketPath) {
     QLocalSocket panel;
     panel.connectToServer(socketPath);
     if (!panel.waitForConnected(10000)) return 2;
+    GlimmerbyLink link;
+    link.socket = &panel;
     QWebEngineView view;
-    auto* page = new GlimmerbyPage(&panel, &view);
+    auto* page = new GlimmerbyPage(&link, &view);
     view.setPage(page);
     view.resize(1024, 700);
-    std::string inbox;
-    QObject::connect(&panel, &QLocalSocket::readyRead, &view, [&] {
-        QByteArray b = panel.readAll();
-        inbox.append(b.constData(), static_cast<size_t>(b.size()));
-        THostFrame kind;
-        std::string payload;
-        while (harrowport::web::DecodeHostFrame(inbox, kind, payload)) {
-            switch (kind) {
-                case THostFrame::CreationRequest:
-                    if (payload.size() == harrowport::web::kCreationRequestSize) view.show();
-                    break;
-                case THostFrame::OpenUrl:
-                    if (!payload.empty()) view.load(QUrl(QString::fromStdString(payload.substr(1))));
-                    break;
-                case THostFrame::ExecuteScript:
-                    if (payload.size() >= 4) page->runJavaScript(QString::fromStdString(payload.substr(4)));
-                    break;
-                case THostFrame::BrowserData:
-                    GlimmerbySetCookies(page->profile(), payload, view.url());
-                    break;
-                case THostFrame::Close: app.quit(); break;
-                default: break;
-            }
+    GlimmerbyCloseWatch watch(&link);
+    view.installEventFilter(&watch);
+    link.dispatch = [&](THostFrame kind, const std::string& payload) {
+        switch (kind) {
+            case THostFrame::CreationRequest:
+                if (payload.size() == harrowport::web::kCreationRequestSize) view.show();
+                break;
+            case THostFrame::OpenUrl:
+                if (!payload.empty()) view.load(QUrl(QString::fromStdString(payload.substr(1))));
+                break;
+            case THostFrame::ExecuteScript:
+                if (payload.size() >= 4) page->runJavaScript(QString::fromStdString(payload.substr(4)));
+                break;
+            case THostFrame::BrowserData: GlimmerbySetCookies(page->profile(), payload, view.url()); break;
+            case THostFrame::Close: app.quit(); break;
+            default: break;
         }
-    });
+    };
+    QObject::connect(&panel, &QLocalSocket::readyRead, &view, [&] { link.Pump(); });
     QObject::connect(&panel, &QLocalSocket::disconnected, &app, &QApplication::quit);
     return app.exec();
 }

@@ -9,6 +9,7 @@
 
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/paths.h"
+#include "portal/common/param_list.h"
 #include "portal/shell/web/tests/web_test_env.h"
 #include "portal/shell/web/web_multiproc.h"
 #include "portal/shell/web/web_scheme.h"
@@ -49,6 +50,34 @@ TEST(HelperBrowserTest, PageInTheHelperRunsOnlyAllowedFunctionsThroughThePanel) 
         ASSERT_EQ(runner.ran.size(), 1u);
         EXPECT_EQ(runner.ran[0].funcCode, "F");
         EXPECT_EQ(runner.ran[0].params, "x;");
+    }
+    winsys::SetInstallRoot(oldRoot);
+    ReloadWebAllowedFuncCodes();
+}
+
+TEST(HelperBrowserTest, HandlerCancelsANavigationOfTheHelper) {
+    std::string dist = testkit::DistDir();
+    if (dist.empty() || !winsys::FileExists(dist + "/Glimmerby")) GTEST_SKIP() << "helper program not built";
+    testkit::ScratchDir home;
+    home.write("blocked.html", "<html><body><script>location.href='corvane://CallFun/F/leaked';</script></body></html>");
+    std::string start = home.write(
+        "start.html", "<html><body><script>location.href='blocked.html';"
+                      "setTimeout(function(){location.href='corvane://CallFun/F/stayed';}, 1500);</script></body></html>");
+    std::string oldRoot = winsys::InstallRoot();
+    winsys::SetInstallRoot(dist + "/");
+    webtest::RecordingRunner runner;
+    SetWebAllowedFuncCodes({"F"});
+    {
+        QWidget parent;
+        TProcWebBrowserEvent handler;
+        handler.proc = [](void*, int, const std::string& name, std::string& params) {
+            if (name == "OnBeforeNavigate2" && params.find("blocked") != std::string::npos)
+                params = portal::SetParamListValue(params, "Cancel", "1");
+        };
+        IncMultiProcWebBrowser(&parent, "file://" + start, false, &handler, "");
+        EXPECT_TRUE(HelperWaitFor([&] { return !runner.ran.empty(); }, 60000));
+        ASSERT_EQ(runner.ran.size(), 1u);
+        EXPECT_EQ(runner.ran[0].params, "stayed;");
     }
     winsys::SetInstallRoot(oldRoot);
     ReloadWebAllowedFuncCodes();
