@@ -1,0 +1,285 @@
+// The embedded browser on the offscreen engine: a web function shown in a
+// parent, the corvane:// pages, portal calls from a page, the page object
+// "external" and its failures, the window functions, the tab browser and
+// the pop-up window.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QTabWidget>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include "platform/testkit/scratch.h"
+#include "platform/winsys/module.h"
+#include "portal/shell/web/tests/web_test_env.h"
+#include "portal/shell/web/web_bridge.h"
+#include "portal/shell/web/web_browse_control.h"
+#include "portal/shell/web/web_browser.h"
+#include "portal/shell/web/web_plugin_mgr.h"
+#include "portal/shell/web/web_scheme.h"
+#include "portal/shell/web/web_show.h"
+#include "portal/shell/web/web_tab_browser.h"
+#include "portal/shell/web/web_values.h"
+
+using namespace harrowport::web;
+
+namespace {
+
+bool WaitFor(const std::function<bool()>& done, int ms = 20000) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+QVariant RunJs(QWebEnginePage* page, const QString& script) {
+    QVariant out;
+    bool got = false;
+    page->runJavaScript(script, [&](const QVariant& v) {
+        out = v;
+        got = true;
+    });
+    WaitFor([&] { return got; }, 10000);
+    return out;
+}
+
+class WebBrowserTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(webtest::kEngineFlagsSet);
+        dir.write("web/app/index.html", "<html><head><title>Home</title></head><body>welcome</body></html>");
+        dir.write("secret.txt", "TOP-SECRET");
+        GetAppCefLoadMgr().SetWebPath(dir.str() + "/web/");
+        EnsureWebEngineReady();
+        parent = new QWidget();
+        parent->resize(640, 480);
+        parent->show();
+    }
+    void TearDown() override {
+        delete parent;
+        GetAppCefLoadMgr().SetWebPath("");
+        ReloadWebAllowedFuncCodes();
+    }
+    TCorvaneBrowse* ShowEmbedded(const std::string& url, const std::string& funcNames = "",
+                                 portal::IBrowsePlugin* plugin = nullptr, intptr_t module = 0) {
+        auto* b = qobject_cast<TCorvaneBrowse*>(ModuleWebShowEx(parent, url, funcNames, plugin, module, "ctrType=1;"));
+        if (b) b->WaitLoaded(20000);
+        return b;
+    }
+    QString Body(TCorvaneBrowse* b) { return RunJs(b->View()->page(), "document.body.innerText").toString(); }
+    testkit::ScratchDir dir;
+    QWidget* parent = nullptr;
+};
+
+TEST_F(WebBrowserTest, WebFunctionOpensInTheParentAndReusesItsBrowser) {
+    TCorvaneBrowse* b = ShowEmbedded("corvane://app/index.html");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->parentWidget(), parent);
+    EXPECT_STREQ(b->Implementation()->KindName(), "TCorvaneBrowserWebkit");
+    EXPECT_TRUE(b->GetLoaded());
+    EXPECT_EQ(b->View()->title(), "Home");
+    EXPECT_EQ(Body(b), "welcome");
+    EXPECT_EQ(b->size(), parent->size());
+    EXPECT_EQ(ShowEmbedded("corvane://app/"), b);
+    auto* fresh = qobject_cast<TCorvaneBrowse*>(
+        ModuleWebShowEx(parent, "corvane://app/", "", nullptr, 0, "ctrType=1;NeedClear=1;"));
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(parent->findChildren<TCorvaneBrowse*>().size(), 1);
+    fresh->WaitLoaded(20000);
+    EXPECT_EQ(fresh->View()->title(), "Home");
+    const TWebShowSettings& s = LastWebShowSettings();
+    EXPECT_TRUE(s.embedded);
+    EXPECT_TRUE(s.needClear);
+}
+
+TEST_F(WebBrowserTest, MissingPageAndPathsOutOfTheWebFolderShowNoFileContent) {
+    TCorvaneBrowse* b = ShowEmbedded("corvane://app/missing");
+    ASSERT_NE(b, nullptr);
+    QString body = Body(b);
+    EXPECT_TRUE(body.contains("not found")) << body.toStdString();
+    EXPECT_TRUE(body.contains("app/missing"));
+    for (const char* url : {"corvane://app/%2e%2e/%2e%2e/secret.txt", "corvane://app/..%2F..%2Fsecret.txt"}) {
+        b->OpenUrl(url, "");
+        b->WaitLoaded(20000);
+        EXPECT_FALSE(Body(b).contains("TOP-SECRET")) << url;
+    }
+}
+
+TEST_F(WebBrowserTest, PageRunsOnlyTheFunctionCodesTheInstallationAllows) {
+    webtest::RecordingRunner runner;
+    SetWebAllowedFuncCodes({"A01-01"});
+    TCorvaneBrowse* b = ShowEmbedded("corvane://app/index.html");
+    ASSERT_NE(b, nullptr);
+    RunJs(b->View()->page(),
+          "location.href='corvane://orvixportal/executefuncode.func?appcode=02&funccode=B99-01'; 1");
+    WaitFor([] { return false; }, 300);
+    EXPECT_EQ(b->View()->url().toString(), "corvane://app/index.html");
+    RunJs(b->View()->page(),
+          "location.href='corvane://orvixportal/executefuncode.func?appcode=02&funccode=A01-01'; 1");
+    ASSERT_TRUE(WaitFor([&] { return !runner.ran.empty(); }, 10000));
+    WaitFor([] { return false; }, 300);
+    ASSERT_EQ(runner.ran.size(), 1u);
+    EXPECT_EQ(runner.ran[0].funcCode, "A01-01");
+    EXPECT_EQ(b->View()->title(), "Home");  // the page stayed
+}
+
+// Answers the kinds and values of its arguments.
+class EchoMethods : public TBrowseMethodObject {
+public:
+    std::string ClassName() const override { return "TEcho"; }
+    bool Invoke(const std::string&, portal::IWebValues* args, portal::IWebValue* result) override {
+        std::string out;
+        for (int i = 0; i < args->GetCount(); ++i)
+            out += std::to_string(args->GetItem(i)->GetKind()) + ":" + args->GetItem(i)->GetStringValue() + ",";
+        result->SetString(out);
+        return true;
+    }
+};
+
+QString CallFromPage(QWebEnginePage* page, const QString& call) {
+    RunJs(page, "document.title='';" + call +
+                    ".then(function(v){document.title='ok:'+v;}, function(e){document.title='err:'+e.message;}); 1");
+    WaitFor([&] { return page->title().startsWith("ok:") || page->title().startsWith("err:"); }, 10000);
+    return page->title();
+}
+
+TEST_F(WebBrowserTest, ScriptCallsReachTheServingPlugInAndUnservedNamesFail) {
+    RegisterBrowseMethod("echo", [] { return std::make_unique<EchoMethods>(); }, false);
+    auto own = NewDefaultBrowsePlugin();
+    TCorvaneBrowse* b = ShowEmbedded("corvane://app/index.html", "echo, nobody", own.get(),
+                                     reinterpret_cast<intptr_t>(winsys::ProgramModule()));
+    ASSERT_NE(b, nullptr);
+    QWebEnginePage* page = b->View()->page();
+    EXPECT_EQ(CallFromPage(page, "external.echo(1, 'a', null, 2.5)"), "ok:3:1,7:a,5:2.5,");
+    // Listed but no plug-in serves it: the page is told it failed.
+    EXPECT_TRUE(CallFromPage(page, "external.nobody()").startsWith("err:"));
+    EXPECT_EQ(RunJs(page, "typeof external.notlisted").toString(), "undefined");
+    EXPECT_EQ(RunJs(page, "typeof external.windowMax").toString(), "function");
+    UnregisterBrowseMethod("echo");
+}
+
+TEST_F(WebBrowserTest, NameOfAModuleWithoutPlugInExportAnswersFailure) {
+    // The test program offers no plug-in export: the manager finds no plug-in.
+    TCorvaneBrowse* b = ShowEmbedded("corvane://app/index.html", "lonely", nullptr,
+                                     reinterpret_cast<intptr_t>(winsys::ProgramModule()));
+    ASSERT_NE(b, nullptr);
+    EXPECT_TRUE(CallFromPage(b->View()->page(), "external.lonely(1)").startsWith("err:"));
+}
+
+TEST_F(WebBrowserTest, PopUpOfAModalBrowserReplacesItsPage) {
+    dir.write("web/app/second.html", "<html><head><title>Second</title></head><body>2</body></html>");
+    auto* b = new TCorvaneBrowse(parent);
+    b->modal = true;
+    b->address = "corvane://app/index.html";
+    b->Open();
+    ASSERT_TRUE(b->WaitLoaded(20000));
+    size_t windowsBefore = QApplication::topLevelWidgets().size();
+    RunJs(b->View()->page(), "window.open('corvane://app/second.html'); 1");
+    EXPECT_TRUE(WaitFor([&] { return b->View()->title() == "Second"; }, 10000));
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), windowsBefore);
+}
+
+TEST(WebBridgeTest, ColourTextsConvertAsThePageWritesThem) {
+    struct Case {
+        const char* text;
+        uint32_t value;
+    } cases[] = {{"#1E90FF", 0x1E + 0x90 * 256 + 0xFF * 65536},
+                 {" fff ", 0xFFFFFF},
+                 {"12", 0x12},
+                 {"abc", 0xAB + 0xCA * 256 + 0xBC * 65536},
+                 {"zz", 0},
+                 {"1234567", 0}};
+    for (const auto& c : cases) EXPECT_EQ(ParseWebColorText(c.text), c.value) << c.text;
+}
+
+uint64_t g_fakeTicks = 0;
+uint64_t FakeTicks() { return g_fakeTicks; }
+
+TEST(WebBridgeTest, WindowMaxTogglesAtMostOncePerSecondAndResizeKeepsOrCentres) {
+    QWidget window;
+    window.resize(300, 200);
+    window.move(10, 20);
+    window.show();
+    QWebEnginePage* none = nullptr;
+    TCorvaneAppExternal ext(none);
+    ext.SetHostWidget(&window);
+    TCorvaneAppExternal::SetTickSourceForTest(&FakeTicks);
+    g_fakeTicks = 1000;
+    EXPECT_TRUE(ext.Execute("windowMax", {})["ok"].toBool());
+    EXPECT_TRUE(window.isMaximized());
+    g_fakeTicks = 1500;
+    ext.Execute("windowMax", {});
+    EXPECT_TRUE(window.isMaximized());
+    g_fakeTicks = 2500;
+    ext.Execute("windowMax", {});
+    EXPECT_FALSE(window.isMaximized());
+    TCorvaneAppExternal::SetTickSourceForTest(nullptr);
+
+    QPoint pos = window.pos();
+    ext.Execute("windowResize", {800, 600});
+    EXPECT_EQ(window.size(), QSize(800, 600));
+    EXPECT_EQ(window.pos(), pos);
+    ext.Execute("windowColor", {"#1E90FF"});
+    EXPECT_EQ(window.property("corvaneWindowColor").toUInt(), ParseWebColorText("#1E90FF"));
+}
+
+TEST(TabBrowserTest, TabTextsAreCutAtTwentyBytesWithoutSplittingACharacter) {
+    EXPECT_EQ(TBrowserManager::TabTextOf(std::string(25, 'a')), std::string(20, 'a') + "...");
+    EXPECT_EQ(TBrowserManager::TabTextOf(std::string(20, 'a')), std::string(20, 'a'));
+    // 19 ASCII bytes and then a two-byte character: the character is dropped.
+    EXPECT_EQ(TBrowserManager::TabTextOf(std::string(19, 'a') + "中文"), std::string(19, 'a') + "...");
+    EXPECT_EQ(TBrowserManager::PageScriptText("a=1;\\r\\nb=2;\\t"), "a=1;\r\nb=2;\\t");
+}
+
+TEST_F(WebBrowserTest, TabBrowserReusesAnOpenAddressAndHidesItsParentWithTheLastTab) {
+    TBrowserManager mgr(parent, true, true);
+    mgr.alwaysNewPage = false;
+    TBrowserPage* p1 = mgr.OpenPage(" corvane://app/index.html ", "", "Script=document.title&eq%'ran'", true);
+    ASSERT_NE(p1, nullptr);
+    EXPECT_EQ(mgr.OpenPage("CORVANE://app/index.html", "", "", true), p1);
+    EXPECT_EQ(mgr.PageCount(), 1);
+    EXPECT_TRUE(WaitFor([&] { return p1->browser->title() == "ran"; }, 5000));
+    EXPECT_EQ(mgr.TabControl()->count(), 1);
+    mgr.CloseActivePage();
+    EXPECT_EQ(mgr.PageCount(), 0);
+    EXPECT_FALSE(parent->isVisible());
+}
+
+TEST(PopupBrowserTest, EmptyParameterTextOpensTheDefaultSize) {
+    QSize seen;
+    QString title;
+    QTimer::singleShot(200, [&] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            seen = w->size();
+            title = w->windowTitle();
+            static_cast<QDialog*>(w)->reject();
+        }
+    });
+    EXPECT_FALSE(ShowPopupBrowser("about:blank", "标题", ""));
+    EXPECT_EQ(seen, QSize(939, 581));
+    QTimer::singleShot(200, [&] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            seen = w->size();
+            static_cast<QDialog*>(w)->accept();
+        }
+    });
+    EXPECT_TRUE(ShowPopupBrowser("about:blank", "", "width=500;height=0;"));
+    EXPECT_EQ(seen, QSize(500, 581));
+}
+
+TEST(BrowseControlTest, SystemBrowserGetsOnlyWebAddressesAsOneArgument) {
+    auto cmd = SystemBrowserCommand("https://example.org/a b;rm -rf /");
+    ASSERT_EQ(cmd.size(), 2u);
+    EXPECT_EQ(cmd[0], "xdg-open");
+    EXPECT_EQ(cmd[1], "https://example.org/a b;rm -rf /");
+    TBrowseControl control;
+    for (const char* bad : {"file:///etc/passwd", "--help", "javascript:alert(1)", ""})
+        EXPECT_FALSE(control.OpenInSystemBrowser(bad)) << bad;
+    EXPECT_FALSE(control.ShowURL("http://x/", 99, "", ""));
+    EXPECT_FALSE(control.ShowURL("http://x/", kShowInTabBrowser, "", ""));  // no host panel yet
+}
+
+}  // namespace

@@ -1,0 +1,182 @@
+// The helper browser's panel: the creation request's layout, the frames and
+// event records on its socket, browser events with scheme navigations, and
+// the stand-alone start's argument vector; and the emulation values.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QWidget>
+
+#include "platform/testkit/scratch.h"
+#include "platform/winsys/keystore.h"
+#include "portal/common/param_list.h"
+#include "portal/shell/web/tests/web_test_env.h"
+#include "portal/shell/web/web_multiproc.h"
+#include "portal/shell/web/web_scheme.h"
+#include "portal/shell/web/web_tab_browser.h"
+
+using namespace harrowport::web;
+
+namespace {
+
+TEST(MultiProcPanelTest, CreationRequestCarriesThePropertiesAtTheirOffsets) {
+    QWidget parent;
+    TCefWebBrowser panel(&parent);
+    panel.bUseIe = true;
+    panel.OpenMode = OSInTAB;
+    panel.bHidePageControl = true;
+    panel.bHideNativate = true;
+    panel.bHideWebBoarder = 2;
+    panel.framecode = "A01X";
+    panel.DisabledGpu = true;
+    TCreationRequest r = panel.BuildCreationRequest();
+    EXPECT_EQ(r.size(), 5028u);
+    struct Case {
+        size_t offset;
+        uint8_t value;
+    } cases[] = {{16, 1}, {17, 1}, {18, OSInTAB}, {19, 1}, {20, 1}, {21, 0}, {22, 0}, {5008, 0}, {5009, 1},
+                 {5010, 1}, {5011, 1}, {5012, 2}, {5016, 1}, {5020, 'A'}, {5021, '0'}, {5022, '1'}, {5023, 0},
+                 {5024, 0}, {5025, 0}, {5026, 1}, {5027, 0}};
+    for (const auto& c : cases) EXPECT_EQ(r[c.offset], c.value) << "offset " << c.offset;
+    EXPECT_EQ(r[0], r[12]);
+}
+
+TEST(MultiProcPanelTest, FramesAndEventRecordsSurviveTheSocket) {
+    std::string wire = EncodeHostFrame(THostFrame::OpenUrl, "abc") + EncodeHostFrame(THostFrame::Close, "");
+    std::string partial = wire.substr(0, 6);
+    THostFrame kind;
+    std::string payload;
+    EXPECT_FALSE(DecodeHostFrame(partial, kind, payload));
+    ASSERT_TRUE(DecodeHostFrame(wire, kind, payload));
+    EXPECT_EQ(kind, THostFrame::OpenUrl);
+    EXPECT_EQ(payload, "abc");
+    ASSERT_TRUE(DecodeHostFrame(wire, kind, payload));
+    EXPECT_EQ(kind, THostFrame::Close);
+    EXPECT_TRUE(wire.empty());
+
+    int type = 0;
+    std::string name, params;
+    ASSERT_TRUE(DecodeHostEvent(EncodeHostEvent(7, std::string(300, 'n'), "URL=x;"), type, name, params));
+    EXPECT_EQ(type, 7);
+    EXPECT_EQ(name, std::string(200, 'n'));
+    EXPECT_EQ(params, "URL=x;");
+}
+
+class MultiProcEventTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetWebAllowedFuncCodes({"F"});
+        panel.WebBrowserEvent.proc = [this](void*, int type, const std::string& name, std::string& params) {
+            events.push_back({type, name, params});
+            params = portal::SetParamListValue(params, "Seen", "1");
+        };
+    }
+    void TearDown() override { ReloadWebAllowedFuncCodes(); }
+    std::string Navigate(const std::string& url, const std::string& extra = "") {
+        return panel.HandleBrowserEvent(0, "OnBeforeNavigate2", portal::SetParamListValue(extra, "URL", url));
+    }
+    void Drain() {
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    }
+    struct Seen {
+        int type;
+        std::string name, params;
+    };
+    webtest::RecordingRunner runner;
+    QWidget parent;
+    TCefWebBrowser panel{&parent};
+    std::vector<Seen> events;
+};
+
+TEST_F(MultiProcEventTest, CallFunRunsAnAllowedCodeAfterTheEventAndCancelsTheNavigation) {
+    std::string answer = Navigate("corvane://CallFun/F/a/b");
+    EXPECT_EQ(portal::GetParamListValue(answer, "Cancel"), "1");
+    EXPECT_TRUE(runner.ran.empty());  // queued, not run inside the event
+    Drain();
+    ASSERT_EQ(runner.ran.size(), 1u);
+    EXPECT_EQ(runner.ran[0].funcCode, "F");
+    EXPECT_EQ(runner.ran[0].params, "a;b;");
+    EXPECT_TRUE(events.empty());
+}
+
+TEST_F(MultiProcEventTest, CallFunAndOnlineServiceOfCodesNotAllowedRunNothing) {
+    Navigate("corvane://CallFun/G/a");
+    Navigate("corvane://OnlineService/x");
+    Navigate("corvane://CallFun/F/" + std::string(980, 'p') + "/" + std::string(980, 'q'));
+    Drain();
+    // G and 01004-02-02 are not allowed; the long call is cut at 1,000
+    // characters, so it still fits and runs.
+    ASSERT_EQ(runner.ran.size(), 1u);
+    EXPECT_EQ(runner.ran[0].funcCode, "F");
+}
+
+TEST_F(MultiProcEventTest, NamedEventsReachTheHandlerSynchronouslyOrQueued) {
+    std::string answer = Navigate("corvane://syncFun/Sync/a");
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].type, kSchemeEventType);
+    EXPECT_EQ(events[0].name, "Sync");
+    EXPECT_FALSE(portal::GetParamListValue(events[0].params, "funParams").empty());
+    EXPECT_EQ(portal::GetParamListValue(answer, "Seen"), "1");
+    EXPECT_EQ(panel.Segments(), std::vector<std::string>{"a"});
+
+    Navigate("corvane://Later/x/y", "WebID=7;");
+    EXPECT_EQ(events.size(), 1u);
+    Drain();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[1].name, "Later");
+    EXPECT_EQ(panel.CurrentPageId(), 7);
+}
+
+TEST_F(MultiProcEventTest, OtherEventsGoToTheHandlerAndNoHandlerIsReported) {
+    panel.HandleBrowserEvent(1003, "CloseWindow", "");
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].type, 1003);
+    TCefWebBrowser lonely(&parent);
+    EXPECT_EQ(lonely.HandleBrowserEvent(0, "OnBeforeNavigate2", "URL=corvane://CallFun/F;"), "NONEWebBrowserEvent");
+    Drain();
+    EXPECT_TRUE(runner.ran.empty());
+    EXPECT_EQ(lonely.ExecuteJavaScript(0, "1"), 0);  // no helper window
+}
+
+TEST(MultiProcStartTest, StandaloneArgumentsCarryTheAddressButNeverTheOptionText) {
+    auto args = StandaloneHelperArguments(false, "http://h/a b", "/run/p");
+    EXPECT_EQ(args, (std::vector<std::string>{"CEF", "http://h/a%20b", "--params-file", "/run/p"}));
+    EXPECT_EQ(StandaloneHelperArguments(true, "x", "")[0], "IE");
+}
+
+TEST(EmulationTest, VersionsGiveTheirEmulationValues) {
+    struct Case {
+        const char* version;
+        int value;
+    } cases[] = {{"9.11.9600", 9000}, {"8.0", 8000}, {"10.0", 10000}, {"7", 8000}, {"11.0", 9000}, {"", 8000},
+                 {"x.1", 8000}};
+    for (const auto& c : cases) EXPECT_EQ(EmulationValueForVersion(c.version), c.value) << c.version;
+}
+
+TEST(EmulationTest, ValuesAreWrittenOnceIntoTheKeyStore) {
+    testkit::ScratchDir dir;
+    const char* old = getenv("CORVANE_REGISTRY_DIR");
+    std::string saved = old ? old : "";
+    setenv("CORVANE_REGISTRY_DIR", dir.str().c_str(), 1);
+    using winsys::Hive;
+    winsys::keystore::WriteString(Hive::LocalMachine, "Software\\Microsoft\\Internet Explorer", "Version", "9.11.9600");
+    EXPECT_TRUE(SetupBrowserEmulation("Harrowport"));
+    EXPECT_EQ(winsys::keystore::ReadInteger(
+                  Hive::LocalMachine, "Software\\Microsoft\\Internet Explorer\\Main\\FeatureControl\\FEATURE_BROWSER_EMULATION",
+                  "Harrowport"),
+              9000);
+    EXPECT_EQ(winsys::keystore::ReadInteger(
+                  Hive::LocalMachine,
+                  "Software\\Microsoft\\Internet Explorer\\Main\\FeatureControl\\FEATURE_ZONE_ELEVATION", "Harrowport"),
+              1);
+    EXPECT_FALSE(SetupBrowserEmulation("Harrowport"));  // nothing differs: nothing written
+    EXPECT_EQ(GetIEMajorVersion(), 8);                   // no "IE" value yet
+    winsys::keystore::WriteString(Hive::LocalMachine, "Software\\Microsoft\\Internet Explorer\\Version Vector", "IE",
+                                  "11.000");
+    EXPECT_EQ(GetIEMajorVersion(), 11);
+    if (old)
+        setenv("CORVANE_REGISTRY_DIR", saved.c_str(), 1);
+    else
+        unsetenv("CORVANE_REGISTRY_DIR");
+}
+
+}  // namespace
