@@ -1,0 +1,525 @@
+// The main window's banner access, channel "more" menu, menu visibility and
+// message-centre link (see menus_frame.h).
+#include "portal/shell/menus/menus_frame.h"
+
+#include <QEvent>
+#include <QWidget>
+#include <cctype>
+#include <cstdio>
+
+#include "contracts/values/func_params.h"
+#include "platform/orvixlib/orvix_config.h"
+#include "platform/orvixlib/orvix_funcs.h"
+#include "platform/orvixlib/orvix_log.h"
+#include "platform/orvixlib/orvix_state.h"
+#include "platform/vcl/controls.h"
+#include "platform/winsys/paths.h"
+#include "portal/shell/menus/menubar_control.h"
+
+namespace harrowport {
+
+using menubar::TQoxMenuItem;
+
+namespace {
+constexpr char kMoreItemId[] = "ORVIX-NAVMORE";
+constexpr char kMessageItemId[] = "ORVIX-MESSAGE";
+constexpr char kReminderFilter[] = "readState=0;needRemind=1;";
+
+std::shared_ptr<IMessageCenter>& MessageCenterSlot() {
+    static std::shared_ptr<IMessageCenter> center;
+    return center;
+}
+
+bool FrameSameText(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+std::string FrameTrim(const std::string& s) {
+    size_t b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string::npos) return {};
+    return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
+}
+
+// Integer value of a text, or nothing.
+bool FrameToInt(const std::string& s, long& out) {
+    std::string t = FrameTrim(s);
+    if (t.empty()) return false;
+    try {
+        size_t used = 0;
+        out = std::stol(t, &used);
+        return used == t.size();
+    } catch (...) {
+        return false;
+    }
+}
+
+TQoxMenuItem* FrameFindByName(menubar::TQoxMenus& menus, const std::string& name) {
+    for (int i = 0; i < menus.Count(); ++i) {
+        TQoxMenuItem* it = menus.Items(i);
+        if (FrameSameText(it->Name(), name)) return it;
+        if (TQoxMenuItem* hit = FrameFindByName(it->SubMenus(), name)) return hit;
+    }
+    return nullptr;
+}
+
+// Keeps the banner filling its area.
+class BannerAreaFollower : public QObject {
+public:
+    BannerAreaFollower(QWidget* area, QWidget* banner) : QObject(banner), area_(area), banner_(banner) {
+        area->installEventFilter(this);
+        banner->setGeometry(area->rect());
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == area_ && event->type() == QEvent::Resize) banner_->setGeometry(area_->rect());
+        return false;
+    }
+
+private:
+    QWidget* area_;
+    QWidget* banner_;
+};
+}  // namespace
+
+void SetMessageCenter(std::shared_ptr<IMessageCenter> center) { MessageCenterSlot() = std::move(center); }
+std::shared_ptr<IMessageCenter> GetMessageCenter() { return MessageCenterSlot(); }
+
+TMenuRuleResult ApplyMenuRule(const std::vector<std::string>& entries, const std::string& id, bool current,
+                              bool def) {
+    for (const std::string& e : entries) {
+        if (e.size() < 2) continue;
+        std::string entryId = e.substr(0, e.size() - 2);
+        if (entryId.empty() || !FrameSameText(entryId, id)) continue;
+        char m = e.back();
+        int mode = (m >= '0' && m <= '3') ? m - '0' : 0;
+        switch (mode) {
+        case 1: {
+            const orvix::TFuncNode* node = orvix::GetFuncConfigHash(orvix::ConvertToFuncCode(entryId));
+            if (!node) return {true, current};
+            return {true, node->GetENABLE() ? true : def};
+        }
+        case 2: return {true, false};
+        case 3: return {true, true};
+        default: return {true, def};
+        }
+    }
+    return {false, current};
+}
+
+std::string BuildMessageUserData(const TMessageUserInfo& info) {
+    std::string taxpayerNo;
+    if (info.versionTypeCode == "50") taxpayerNo = info.qysbh;
+    else if (info.versionTypeCode == "100") taxpayerNo = info.qysbh.empty() ? info.mainCompany : info.qysbh;
+    else taxpayerNo = info.mainCompany;
+    std::string p;
+    p = portal::SetFuncParamsValue(p, "taxpayerNo", taxpayerNo);
+    p = portal::SetFuncParamsValue(p, "user", info.czyDm);
+    p = portal::SetFuncParamsValue(p, "Password", info.pwd);
+    p = portal::SetFuncParamsValue(p, "areaCode", info.areaCode);
+    return p;
+}
+
+TMainFrameMenus::TMainFrameMenus(QWidget* mainWindow, QWidget* bannerArea)
+    : mainWindow_(mainWindow), bannerArea_(bannerArea) {}
+
+TMainFrameMenus::~TMainFrameMenus() = default;
+
+IAppBannerIntf* TMainFrameMenus::GetAppBanner(const std::string& className) {
+    if (!className.empty() && banner_ &&
+        !FrameSameText(banner_->BannerClassName(), ResolveBannerClassName(className)))
+        banner_.reset();
+    if (!banner_) {
+        banner_ = CreateAppBanner(className, bannerArea_ ? bannerArea_ : mainWindow_);
+        if (!banner_) return nullptr;
+        QWidget* w = banner_->BannerWidget();
+        if (bannerArea_) {
+            w->setParent(bannerArea_);
+            vcl::SetAlign(w, vcl::alClient);
+            new BannerAreaFollower(bannerArea_, w);
+            w->show();
+        }
+        banner_->SetBannerEvents(
+            [this](QWidget* s, int b, int sh, int x, int y) {
+                if (OnBannerMouseDown) OnBannerMouseDown(s, b, sh, x, y);
+            },
+            [this](QWidget* s) {
+                if (OnBannerDblClick) OnBannerDblClick(s);
+            });
+        banner_->SetContainer(bannerArea_);
+        banner_->SetAppPath(orvix::GetAppPath());
+        banner_->SetMorePopupMenu(popMenuMore_);
+    }
+    return banner_.get();
+}
+
+TQoxMenuItem* TMainFrameMenus::MoreItem() const {
+    menubar::TMenuBar* bar = banner_ ? banner_->GetNavigatorChannelBar() : nullptr;
+    if (!bar || bar->Menus().Count() == 0) return nullptr;
+    TQoxMenuItem* last = bar->Menus().Items(bar->Menus().Count() - 1);
+    return FrameSameText(last->Name(), kMoreItemId) ? last : nullptr;
+}
+
+namespace {
+// Width an item occupies on a horizontal bar, shown or not.
+int ChannelItemWidth(TQoxMenuItem* item) {
+    const auto& st = item->CurrentStyle();
+    int w = st.Size() + st.Margins().Left() + st.Margins().Right();
+    if (item->ShowDivider() && item->Collection()) {
+        const auto& d = item->Collection()->MenuContainer().Divider();
+        w += d.Size() + d.Margins().Left() + d.Margins().Right();
+    }
+    return w;
+}
+
+std::string ChannelParamsOf(const std::function<std::string(TQoxMenuItem*)>& hook, TQoxMenuItem* item) {
+    if (hook) return hook(item);
+    if (auto* ep = dynamic_cast<TExecPropModel*>(item->Data())) return ep->Params;
+    return {};
+}
+}  // namespace
+
+bool TMainFrameMenus::ArrangeMoreMenu() {
+    menubar::TMenuBar* bar = banner_ ? banner_->GetNavigatorChannelBar() : nullptr;
+    TQoxMenuItem* more = MoreItem();
+    if (!bar || bar->Menus().Count() <= 1 || !more) return false;
+    auto& menus = bar->Menus();
+    int count = menus.Count();
+    more->SetVisible(true);
+    bool brisavel = FrameSameText(banner_->BannerClassName(), "TBrisavelAppBanner");
+    QWidget* panel = banner_->GetPnlChannel();
+    int avail = (brisavel || !panel ? bar->width() : panel->width()) - ChannelItemWidth(more);
+    auto active = [&](int i) {
+        const std::string& n = menus.Items(i)->Name();
+        for (const auto& c : channelNames_)
+            if (FrameSameText(c, n)) return true;
+        return false;
+    };
+    auto showInPop = [&](int i) {
+        return portal::GetFuncParamsValue(ChannelParamsOf(ChannelItemParams, menus.Items(i)), "ShowInPopMenu") == "1";
+    };
+    int activeTotal = 0;
+    bool anyPop = false;
+    for (int i = 0; i < count - 1; ++i) {
+        if (active(i)) activeTotal += ChannelItemWidth(menus.Items(i));
+        anyPop = anyPop || showInPop(i);
+    }
+    bool tight = avail < 0 || avail < activeTotal;
+    bool alwaysMore = orvix::GetIndividuationValue("MoreMenuAlwaysDisplay", "0") == "1";
+    int lastShown = 99;
+    if (orvix::GetRealFrameCode() == "A01" || alwaysMore || anyPop) {
+        int sum = 0;
+        for (int i = 0; i < count - 1; ++i) {
+            bool counted = (!alwaysMore && !tight) || !showInPop(i);
+            if (counted && active(i)) sum += ChannelItemWidth(menus.Items(i));
+            if (sum > avail) break;
+            lastShown = i;
+        }
+        char text[128];
+        std::snprintf(text, sizeof text, "MaxBarWidth:%d,MoreItemStartIndex:[%d],MaxCount-2:[%d]", avail, lastShown,
+                      count - 2);
+        menubar::MenuDebugOutput(text);
+    }
+    bool moreVisible = lastShown < count - 2 || alwaysMore || (anyPop && tight);
+    more->SetVisible(moreVisible);
+    IMorePopupMenu* pop = popMenuMore_;
+    bar->hide();
+    menus.BeginCollectionUpdate();
+    if (pop) pop->BeginUpdate();
+    struct EndUpdates {
+        menubar::TMenuBar* bar;
+        IMorePopupMenu* pop;
+        ~EndUpdates() {
+            bar->Menus().EndCollectionUpdate();
+            if (pop) pop->EndUpdate();
+            bar->show();
+        }
+    } end{bar, pop};
+    for (int i = 0; i < count - 1; ++i) {
+        TQoxMenuItem* it = menus.Items(i);
+        bool popupOnly = showInPop(i) && moreVisible;
+        it->SetVisible(active(i) && i <= lastShown && !popupOnly);
+        if (pop && i < pop->ItemCount()) {
+            bool v = active(i) && (i > lastShown || popupOnly);
+            pop->SetItemVisible(i, v);
+            pop->SetItemCanSelect(i, v);
+            pop->SetItemEnabled(i, it->Enabled());
+        }
+    }
+    if (pop) {
+        pop->SetAutoSize(false, false);
+        pop->SetHeight(bar->height());
+        pop->SetWidth(bar->width());
+        if (brisavel) {
+            int size = count > 0 ? ChannelItemWidth(menus.Items(0)) : 0;
+            for (int i = 0; i < pop->ItemCount(); ++i) pop->SetItemSize(i, size);
+            pop->SetWidth(0);
+        }
+        int sum = 0;
+        for (int i = 0; i < pop->ItemCount(); ++i)
+            if (pop->ItemVisible(i)) sum += pop->ItemSize(i);
+        if (pop->Width() < sum) pop->SetWidth(sum);
+    }
+    return false;
+}
+
+void TMainFrameMenus::ShowMoreMenu() {
+    menubar::TMenuBar* bar = banner_ ? banner_->GetNavigatorChannelBar() : nullptr;
+    if (!bar || !popMenuMore_) return;
+    QWidget* parent = bar->parentWidget() ? bar->parentWidget() : bar;
+    QPoint p;
+    if (FrameSameText(banner_->BannerClassName(), "TBrisavelAppBanner")) {
+        int visibleTotal = 0;
+        for (int i = 0; i + 1 < bar->Menus().Count(); ++i)
+            if (bar->Menus().Items(i)->Visible()) visibleTotal += ChannelItemWidth(bar->Menus().Items(i));
+        int x = std::min(bar->x() + bar->width() - popMenuMore_->Width(), bar->x() + visibleTotal - 8);
+        p = parent->mapToGlobal(QPoint(x, bar->height()));
+    } else {
+        p = parent->mapToGlobal(QPoint(bar->x(), bar->height() + 20));
+    }
+    popMenuMore_->Popup(p.x(), p.y());
+}
+
+void TMainFrameMenus::ApplyRulesToNodes(ILeftMenuNode* node, const std::vector<std::string>& entries) {
+    int n = node->ChildCount();
+    for (int i = 0; i < n; ++i) {
+        ILeftMenuNode* child = node->Child(i);
+        auto action = child ? child->Action() : svc::Ref<portal::IAction>();
+        if (!action) continue;
+        if (child->ChildCount() > 0) {
+            ApplyRulesToNodes(child, entries);
+            bool v = ApplyMenuRule(entries, action->GetComment(), action->GetVisible(), false).visible;
+            if (v) {
+                bool anyChild = false;
+                for (int j = 0; j < child->ChildCount(); ++j) {
+                    auto ca = child->Child(j) ? child->Child(j)->Action() : svc::Ref<portal::IAction>();
+                    if (ca && ca->GetVisible()) anyChild = true;
+                }
+                v = anyChild;
+            }
+            action->SetVisible(v);
+        } else {
+            action->SetVisible(
+                ApplyMenuRule(entries, action->GetComment(), action->GetVisible(), action->GetAlwaysDisplay()).visible);
+        }
+    }
+}
+
+namespace {
+ILeftMenuNode* FrameFindNode(ILeftMenuNode* node, const std::string& name) {
+    for (int i = 0; i < node->ChildCount(); ++i) {
+        ILeftMenuNode* c = node->Child(i);
+        auto a = c ? c->Action() : svc::Ref<portal::IAction>();
+        if (a && a->GetComment() + "|" + a->GetID() == name) return c;
+        if (c)
+            if (ILeftMenuNode* hit = FrameFindNode(c, name)) return hit;
+    }
+    return nullptr;
+}
+}  // namespace
+
+void TMainFrameMenus::ApplyNodesToLeftMenu(menubar::TQoxMenus& menus, ILeftMenuNode* root) {
+    for (int i = 0; i < menus.Count(); ++i) {
+        TQoxMenuItem* it = menus.Items(i);
+        if (ILeftMenuNode* node = FrameFindNode(root, it->Name()))
+            if (auto a = node->Action()) it->SetVisible(a->GetVisible());
+        ApplyNodesToLeftMenu(it->SubMenus(), root);
+    }
+}
+
+void TMainFrameMenus::SetMenuVisible(const std::string& ruleText) {
+    orvix::WriteDebugLog("===== begin SetVisible info: \r\n[" + ruleText + "]");
+    queue_.push_back(ruleText);
+    std::vector<std::string> entries;
+    size_t start = 0;
+    while (start <= ruleText.size()) {
+        size_t end = ruleText.find(';', start);
+        if (end == std::string::npos) end = ruleText.size();
+        entries.push_back(ruleText.substr(start, end - start));
+        start = end + 1;
+    }
+    TMenuViewPresenter* presenter = GetMenuViewPresenter();
+    ILeftMenuNode* root = presenter ? presenter->vCurAppMenuRoot : nullptr;
+    if (!root) {
+        orvix::WriteDebugLog("vCurAppMenuRoot: is Null: AppPath:[" + (presenter ? presenter->SubAppPath() : "") + "]");
+        return;
+    }
+    orvix::WriteDebugLog("vCurAppMenuRoot: is not Null:");
+    if (auto a = root->Action()) a->SetVisible(true);
+    ApplyRulesToNodes(root, entries);
+    if (presenter->MenuBar()) ApplyNodesToLeftMenu(presenter->MenuBar()->Menus(), root);
+    orvix::WriteDebugLog("===== End SetVisible info ====");
+}
+
+void TMainFrameMenus::SetDelayMenuVisible(const std::string& params) {
+    std::string refresh = portal::GetFuncParamsValue(params, "RefreshMenuFunccode");
+    TMenuViewPresenter* presenter = GetMenuViewPresenter();
+    menubar::TMenuBar* bar = presenter ? presenter->MenuBar() : nullptr;
+    bool wasVisible = bar && !bar->isHidden();
+    if (wasVisible) bar->hide();
+    std::vector<std::string> pending(queue_.begin(), queue_.end());
+    char text[160];
+    std::snprintf(text, sizeof text, "==== Begin SetDelayMenuVisible  MsgCount:[%d],AppCode:[%s]", int(pending.size()),
+                  CurrentAppCode.c_str());
+    orvix::WriteDebugLog(text);
+    try {
+        for (const auto& t : pending) SetMenuVisible(t);
+    } catch (...) {
+        queue_.clear();
+        if (wasVisible) bar->show();
+        throw;
+    }
+    queue_.clear();
+    if (wasVisible) bar->show();
+    if (!refresh.empty()) {
+        if (RunFunction) RunFunction(refresh);
+        else orvix::WriteDebugLog("刷新菜单功能点[" + refresh + "]未执行：容器未提供功能执行。");
+    }
+    std::snprintf(text, sizeof text, "==== End SetDelayMenuVisible  MsgCount:[%d]", int(pending.size()));
+    orvix::WriteDebugLog(text);
+}
+
+void TMainFrameMenus::SetChannelBadge(const std::string& menuId, const std::string& message,
+                                      const std::string& visible) {
+    if (FrameTrim(visible) != "1" || menuId.empty() || !banner_) return;
+    TQoxMenuItem* item = nullptr;
+    if (auto* bar = banner_->GetNavigatorChannelBar()) item = FrameFindByName(bar->Menus(), menuId);
+    if (!item)
+        if (auto* bar = banner_->GetNavigatorToolBar()) item = FrameFindByName(bar->Menus(), menuId);
+    if (!item) return;
+    long n = 0;
+    if (!FrameToInt(message, n)) n = 0;
+    item->SetFlashNum(int(n));
+}
+
+namespace {
+TQoxMenuItem* FrameFindFunc(menubar::TQoxMenus& menus, const std::string& code) {
+    for (int i = 0; i < menus.Count(); ++i) {
+        TQoxMenuItem* it = menus.Items(i);
+        if (!it->Visible()) continue;
+        if (auto* ep = dynamic_cast<TExecPropModel*>(it->Data()))
+            if (ep->EventType == 1 && FrameSameText(portal::GetFuncParamsValue(ep->Params, "funccode"), code))
+                return it;
+        if (TQoxMenuItem* hit = FrameFindFunc(it->SubMenus(), code)) return hit;
+    }
+    return nullptr;
+}
+}  // namespace
+
+TQoxMenuItem* TMainFrameMenus::SelectMenuItemByFuncCode(const std::string& funcCode) {
+    TMenuViewPresenter* presenter = GetMenuViewPresenter();
+    if (!presenter || !presenter->MenuBar() || funcCode.empty()) return nullptr;
+    TQoxMenuItem* item = FrameFindFunc(presenter->MenuBar()->Menus(), funcCode);
+    if (item) item->SetSelected(true);
+    return item;
+}
+
+QRect TMainFrameMenus::MenuItemBounds(TQoxMenuItem* item) const {
+    if (!item || !item->Collection()) return {};
+    QWidget* host = item->Collection()->HostControl();
+    const auto& r = item->ItemRect();
+    QRect q(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+    if (!host || !mainWindow_) return q;
+    return QRect(host->mapTo(mainWindow_, q.topLeft()), q.size());
+}
+
+// ---- message centre ----
+
+TQoxMenuItem* TMainFrameMenus::MessageItem() const {
+    menubar::TMenuBar* bar = banner_ ? banner_->GetNavigatorToolBar() : nullptr;
+    return bar ? FrameFindByName(bar->Menus(), kMessageItemId) : nullptr;
+}
+
+int TMainFrameMenus::CountReminders() {
+    auto center = GetMessageCenter();
+    return center ? center->CountMessages(kReminderFilter) : 0;
+}
+
+void TMainFrameMenus::StartMessageLink() {
+    if (!GetMessageCenter()) return;
+    int count = CountReminders();
+    if (TQoxMenuItem* item = MessageItem()) item->SetFlashNum(count);
+    if (WebReload) WebReload();
+}
+
+void TMainFrameMenus::TrackMessageData(const std::string& params, const TMessageUserInfo& user, uintptr_t mainWnd) {
+    auto center = GetMessageCenter();
+    if (center) center->SetUserData(BuildMessageUserData(user));
+    std::string p = portal::SetFuncParamsValue(params, "mainWnd", std::to_string(mainWnd));
+    if (center) center->SetMainWndParams(p);
+}
+
+int TMainFrameMenus::MessageCenterNewMsg(const std::vector<TMessageCenterItem>& items) {
+    if (!mainWindow_) return 0;
+    int count = CountReminders();
+    TQoxMenuItem* item = MessageItem();
+    if (item) item->SetFlashNum(count);
+    if (!items.empty() && items.back().id != "-1") {
+        if (item) {
+            if (!captionSaved_) {
+                savedCaption_ = item->Title();
+                captionSaved_ = true;
+            }
+            item->SetTitle(items.back().title);
+        }
+        messageItemId_ = items.back().id;
+        if (WebReload) WebReload();
+        return 0;
+    }
+    if (captionSaved_) {
+        if (item) item->SetTitle(savedCaption_);
+        messageItemId_.clear();
+    }
+    if (WebReload) WebReload();
+    return 0;
+}
+
+void TMainFrameMenus::MessageCenterMsgRead(int64_t id) {
+    if (!mainWindow_) return;
+    int count = CountReminders();
+    TQoxMenuItem* item = MessageItem();
+    if (!item) return;
+    item->SetFlashNum(count);
+    if (captionSaved_ && FrameSameText(std::to_string(id), messageItemId_)) item->SetTitle(savedCaption_);
+}
+
+bool TMainFrameMenus::ApplyMessageItemStyle() {
+    TQoxMenuItem* item = MessageItem();
+    if (!item) return true;
+    std::string picture = winsys::ToNativePath(orvix::GetAppPath() + "image\\top_mail_bg.png");
+    svc::Ref<portal::INavigatorViewModel> model;
+    banner_->GetNavigatorViewModel(model);
+    auto panel = model ? model->GetToolbarPanel() : svc::Ref<portal::IActionList>();
+    int idx = panel ? panel->IndexOf(kMessageItemId) : -1;
+    if (idx >= 0) {
+        auto action = panel->GetItem(idx);
+        auto ep = action ? action->GetExecProp() : svc::Ref<portal::IExecPropModel>();
+        std::string params = ep ? ep->GetParams() : std::string();
+        std::string img = portal::GetFuncParamsValue(params, "MsgHintBackImg");
+        if (!img.empty()) {
+            std::string full = winsys::FileExists(img) ? winsys::ToNativePath(img)
+                                                        : winsys::ToNativePath(orvix::GetAppPath() + img);
+            if (winsys::FileExists(full)) picture = full;
+        }
+        long n = 0;
+        if (FrameToInt(portal::GetFuncParamsValue(params, "MsgHintBackColor"), n)) item->SetFlashBackColor(vcl::TColor(n));
+        if (FrameToInt(portal::GetFuncParamsValue(params, "MsgHintFontColor"), n)) {
+            auto f = item->FlashNumFont();
+            f.Color = vcl::TColor(n);
+            item->SetFlashNumFont(f);
+        }
+        std::string top = portal::GetFuncParamsValue(params, "FlashNumtopMargin");
+        if (!top.empty()) item->SetFlashNumtopMargin(FrameToInt(top, n) ? int(n) : 0);
+        std::string right = portal::GetFuncParamsValue(params, "FlashNumRightMargin");
+        if (!right.empty()) item->SetFlashNumRightMargin(FrameToInt(right, n) ? int(n) : 0);
+        if (portal::GetFuncParamsValue(params, "FlashNumAlwaysdisplay") == "1") {
+            item->SetFlashNumAlwaysdisplay(true);
+            if (auto* bar = banner_->GetNavigatorToolBar()) bar->update();
+        }
+    }
+    return item->FlashPicture().LoadFromFile(picture);
+}
+
+}  // namespace harrowport
