@@ -5,6 +5,8 @@
 
 #include "platform/orvixlib/orvix_log.h"
 #include "portal/shell/menus/menubar_control.h"
+#include "portal/shell/menus/menus_nav_adapters.h"
+#include "portal/kit/plova_image_button.h"
 
 namespace harrowport {
 
@@ -15,7 +17,47 @@ std::nullptr_t BannerNotImplemented(const char* getter) {
 }
 }  // namespace
 
+namespace {
+// The dispatch's view of a banner.
+class TBannerNavView : public INavBanner {
+public:
+    explicit TBannerNavView(TbaseAppBanner* b) : b_(b) {}
+    INavMenuBar* GetNavigatorChannelBar() override { return b_->NavBar(b_->GetNavigatorChannelBar()); }
+    void CollapseLeftShape() override {
+        if (QWidget* s = b_->GetshpLeft()) s->resize(0, s->height());
+    }
+    void ShowSysMenuButton(bool visible, TNavNotify onClick) override {
+        kit::TPNGImageButtonEx* btn = b_->GetBtnSysMenu();
+        if (!btn) return;
+        btn->setVisible(visible);
+        btn->OnClick = visible && onClick ? std::function<void(QObject*)>([onClick](QObject* s) { onClick(s); })
+                                          : std::function<void(QObject*)>();
+    }
+    bool ShowTavrinButton(TNavNotify onClick) override {
+        kit::TPNGImageButtonEx* btn = b_->GetBtnTavrinMenu();
+        if (!btn) return false;
+        btn->show();
+        btn->OnClick = [onClick](QObject* s) {
+            if (onClick) onClick(s);
+        };
+        return true;
+    }
+    bool SetViewModelToControls() override { return b_->SetViewModelToControls(); }
+
+private:
+    TbaseAppBanner* b_;
+};
+}  // namespace
+
+INavMenuBar* TbaseAppBanner::NavBar(menubar::TMenuBar* bar) {
+    if (!bar) return nullptr;
+    auto& slot = navBars_[bar];
+    if (!slot) slot = std::make_unique<TQoxNavMenuBar>(bar);
+    return slot.get();
+}
+
 TbaseAppBanner::TbaseAppBanner(QWidget* owner) : QWidget(owner) {
+    navBanner_ = std::make_unique<TBannerNavView>(this);
     resize(1008, 175);
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -86,7 +128,8 @@ bool TbaseAppBanner::SetViewModelToAppBanner() {
     try {
         QWidget* panel = GetPnlAppBanner();
         if (!panel || !model_ || !deal_) return false;
-        deal_->ApplyContainer(panel, svc::Ref<portal::IPanel>(model_.get()));
+        TWidgetNavControl control(panel);
+        deal_->ApplyContainer(&control, model_.get());
         return true;
     } catch (const std::exception& e) {
         ReportStepError("SetViewModelToAppBanner异常！", "SetViewModelToAppBanner发生异常. ", e.what());
@@ -97,11 +140,12 @@ bool TbaseAppBanner::SetViewModelToAppBanner() {
 bool TbaseAppBanner::SetViewModelToLogo() {
     try {
         if (!model_) return false;
-        QWidget* logo = GetImg_logo();
+        auto* logo = qobject_cast<QLabel*>(GetImg_logo());
         if (!logo) return false;
         auto logoModel = model_->GetLogo();
         if (!logoModel || !deal_) return false;
-        deal_->ApplyImage(logo, logoModel);
+        TLabelNavImage image(logo);
+        deal_->ApplyImage(&image, logoModel.get());
         return true;
     } catch (const std::exception& e) {
         ReportStepError("SetViewModelToLogo异常！", "SetViewModelToLogo发生异常. ", e.what());
@@ -118,18 +162,23 @@ bool TbaseAppBanner::SetViewModelToBackGround() {
         };
         if (QWidget* left = GetPnlNavbar_Left()) {
             if (auto bg = model_->GetLeftBackground()) {
-                deal_->ApplyPanelBackground(left, bg);
+                TPlovaNavPanel p(left);
+                deal_->ApplyPanelBackground(&p, bg.get());
                 left->resize(widthOf(bg), left->height());
             }
         }
         if (QWidget* right = GetPnlNavbar_right()) {
             if (auto bg = model_->GetRightBackground()) {
-                deal_->ApplyPanelBackground(right, bg);
+                TPlovaNavPanel p(right);
+                deal_->ApplyPanelBackground(&p, bg.get());
                 right->resize(widthOf(bg), right->height());
             }
         }
         if (QWidget* main = GetPnlNavbar_Main()) {
-            if (auto bg = model_->GetCenterBackground()) deal_->ApplyPanelBackground(main, bg);
+            if (auto bg = model_->GetCenterBackground()) {
+                TPlovaNavPanel p(main);
+                deal_->ApplyPanelBackground(&p, bg.get());
+            }
         }
         return true;
     } catch (const std::exception& e) {
@@ -149,11 +198,13 @@ bool TbaseAppBanner::ApplyBar(menubar::TMenuBar* bar, QWidget* header, const svc
     bar->Menus().ClearItems();
     if (!panel || !deal_) return true;
     if (header) header->setFixedHeight(std::max(0, panel->GetTop()));
-    deal_->ApplyMenuBar(bar, panel, kind);
+    INavMenuBar* nav = NavBar(bar);
+    deal_->ApplyMenuBar(nav, panel.get(), kind);
     if (addMore) {
-        deal_->SetPopMenuMore(more_, panel, kind);
-        menubar::TQoxMenuItem* item = bar->Menus().Add();
-        deal_->ApplyMenuItem(item, panel->GetMoreButton(), kind);
+        if (more_) deal_->SetPopMenuMore(more_, panel.get(), kind);
+        INavMenuItem* item = nav->AddItem();
+        deal_->ApplyMenuItem(item, panel->GetMoreButton().get(), kind);
+        item->Apply();
     }
     return true;
 }
@@ -198,7 +249,7 @@ bool TbaseAppBanner::SetViewModelToOtherToolbar() {
         menubar::TMenuBar* bar = GetOtherToolbar();
         if (!bar || !model_) return true;
         bar->Menus().ClearItems();
-        if (auto panel = model_->GetOtherToolPanel(); panel && deal_) deal_->ApplyMenuBar(bar, panel, 0);
+        if (auto panel = model_->GetOtherToolPanel(); panel && deal_) deal_->ApplyMenuBar(NavBar(bar), panel.get(), 0);
         return true;
     } catch (const std::exception& e) {
         ReportStepError("SetViewModelToOtherToolbar异常！", "接口数据给工具栏赋值发生异常. ", e.what());

@@ -3,6 +3,7 @@
 // model to its controls piece by piece through the dispatch.
 #pragma once
 #include <QWidget>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -43,10 +44,10 @@ public:
     bool AfterApplyViewModel(std::string&) override { return true; }
     void SetNavigatorViewModel(const svc::Ref<portal::INavigatorViewModel>& model) override { model_ = model; }
     void GetNavigatorViewModel(svc::Ref<portal::INavigatorViewModel>& model) override { model = model_; }
-    void SetBannerDeal(std::shared_ptr<IBaseBannerDeal> deal) override { deal_ = std::move(deal); }
-    void SetMorePopupMenu(IMorePopupMenu* menu) override { more_ = menu; }
-    void GetBannerDeal(std::shared_ptr<IBaseBannerDeal>& deal) override { deal = deal_; }
-    IMorePopupMenu* GetMorePopupMenu() override { return more_; }
+    void SetBannerDeal(const svc::Ref<IBaseBannerDeal>& deal) override { deal_ = deal; }
+    void SetMorePopupMenu(INavPopupMenu* menu) override { more_ = menu; }
+    void GetBannerDeal(svc::Ref<IBaseBannerDeal>& deal) override { deal = deal_; }
+    INavPopupMenu* GetMorePopupMenu() override { return more_; }
     bool SetViewModelToControls() override;
     bool SetViewModelToNavigatebar() override;
     bool SetViewModelToSysbar() override;
@@ -54,7 +55,7 @@ public:
     bool SetViewModelToOtherToolbar() override;
     void UnselectOtherChannels(const std::string&, const std::string&) override {}
     void SelectChannel(const std::string&, const std::string&) override {}
-    menubar::TMenuItemData* FindChannelExecProp(const std::string&, const std::string&) override { return nullptr; }
+    portal::TExecPropModel* FindChannelExecProp(const std::string&, const std::string&) override { return nullptr; }
     void GetIndustryName(std::string& text) override { text = industryName_; }
     void GetCompanyTitle(std::string& text) override { text = companyTitle_; }
     void SetIndustryName(const std::string& text) override { industryName_ = text; }
@@ -67,6 +68,11 @@ public:
     void SetContainer(QWidget* container) override { container_ = container; }
     void SetAppPath(const std::string& path) override { appPath_ = path; }
     const std::string& AppPath() const { return appPath_; }
+    // The dispatch's view of the banner.
+    INavBanner* NavBanner() override { return navBanner_.get(); }
+    // The adapter the dispatch fills a bar through (made on first use; null
+    // for a null bar).
+    INavMenuBar* NavBar(menubar::TMenuBar* bar);
 
     // Not in the interface.
     virtual menubar::TMenuBar* GetOtherToolbar() { return nullptr; }
@@ -85,12 +91,14 @@ protected:
                   bool addMore);
 
 private:
-    std::shared_ptr<IBaseBannerDeal> deal_;
+    svc::Ref<IBaseBannerDeal> deal_;
     TBannerDblClick onDblClick_;
     svc::Ref<portal::INavigatorViewModel> model_;
     QWidget* container_ = nullptr;
     std::string appPath_;
-    IMorePopupMenu* more_ = nullptr;
+    INavPopupMenu* more_ = nullptr;
+    std::map<menubar::TMenuBar*, std::unique_ptr<INavMenuBar>> navBars_;
+    std::unique_ptr<INavBanner> navBanner_;
     std::string companyTitle_, industryName_;
     TBannerMouseDown onMouseDown_;
 };

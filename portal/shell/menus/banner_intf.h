@@ -1,7 +1,7 @@
-// The header banner's two interfaces: IAppBannerIntf, through which the main
-// window and the container reach a banner, and IBaseBannerDeal, which the
-// navigation dispatch implements so that a banner can have model pieces
-// applied; plus the banner-class registry by class name.
+// The header banner's interface IAppBannerIntf, through which the main window
+// and the container reach a banner (the banner has model pieces applied
+// through the navigation dispatch's IBaseBannerDeal), the "more" menu as the
+// main window arranges it, and the banner-class registry by class name.
 #pragma once
 #include <functional>
 #include <memory>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "contracts/portal/view_model_intf.h"
+#include "portal/shell/nav/nav_dispatch.h"
 
 class QWidget;
 class QLabel;
@@ -19,9 +20,6 @@ class TPNGImageButtonEx;
 
 namespace menubar {
 class TMenuBar;
-class TQoxMenuItem;
-class TMenuDivider;
-class TMenuItemData;
 }  // namespace menubar
 
 namespace harrowport {
@@ -52,42 +50,6 @@ public:
     virtual void Popup(int x, int y) = 0;
     virtual bool IsOpen() const = 0;
     virtual void Close() = 0;
-};
-
-// An industry of the installation (code and name).
-struct TIndustryRecord {
-    std::string code, name;
-};
-
-// Implemented by the navigation dispatch; the banners call it to have model
-// pieces applied to their controls. Bar kind 5 is the channel bar, 0 any
-// other bar.
-class IBaseBannerDeal {
-public:
-    static constexpr const char* kIID = "{CE37D7D9-9118-4568-A4BE-037A7715CA9F}";
-    virtual ~IBaseBannerDeal() = default;
-    virtual void ApplyContainer(QWidget* control, const svc::Ref<portal::IPanel>& model) = 0;
-    virtual void ApplyImage(QWidget* image, const svc::Ref<portal::IImageModel>& model) = 0;
-    virtual void ResolveImagePath(const std::string& folder, const std::string& fileName, std::string& fullPath) = 0;
-    virtual void ApplyPanelBackground(QWidget* panel, const svc::Ref<portal::IImageModel>& model) = 0;
-    virtual void ApplyMenuBar(menubar::TMenuBar* bar, const svc::Ref<portal::IActionList>& actions, int barKind) = 0;
-    virtual void SetMenuBarTransparent(menubar::TMenuBar* bar) = 0;
-    virtual void ApplyMenuItem(menubar::TQoxMenuItem* item, const svc::Ref<portal::IAction>& action, int barKind) = 0;
-    virtual void SetPopMenuMore(IMorePopupMenu* menu, const svc::Ref<portal::IActionList>& actions, int barKind) = 0;
-    virtual void ApplyDivider(menubar::TMenuDivider* divider, const svc::Ref<portal::IAction>& action,
-                              int position) = 0;
-    virtual void GetErrMsg(std::string& text) = 0;
-    virtual void SetErrMsg(const std::string& text) = 0;
-    virtual std::function<void(menubar::TQoxMenuItem*, bool&)> GetOnMenuSelect() = 0;
-    virtual void ShowMenuHint(menubar::TQoxMenuItem* item) = 0;
-    virtual void HideMenuHint() = 0;
-    virtual void LoadIndustries(std::vector<TIndustryRecord>& list) = 0;
-    virtual bool ChangeIndustry(const TIndustryRecord& industry) = 0;
-    virtual bool FindCurIndustry(const std::vector<TIndustryRecord>& list, TIndustryRecord& found) = 0;
-    virtual void ApplyPopupMenuItem(void* listMenuItem, const svc::Ref<portal::IAction>& action, int barKind) = 0;
-    virtual std::shared_ptr<menubar::TMenuItemData> NewExecProp(const svc::Ref<portal::IAction>& action,
-                                                                void* owner) = 0;
-    virtual bool CheckActionVisible(const svc::Ref<portal::IAction>& action) = 0;
 };
 
 using TBannerMouseDown = std::function<void(QWidget* sender, int button, int shift, int x, int y)>;
@@ -126,10 +88,10 @@ public:
     virtual bool AfterApplyViewModel(std::string& text) = 0;
     virtual void SetNavigatorViewModel(const svc::Ref<portal::INavigatorViewModel>& model) = 0;
     virtual void GetNavigatorViewModel(svc::Ref<portal::INavigatorViewModel>& model) = 0;
-    virtual void SetBannerDeal(std::shared_ptr<IBaseBannerDeal> deal) = 0;
-    virtual void SetMorePopupMenu(IMorePopupMenu* menu) = 0;
-    virtual void GetBannerDeal(std::shared_ptr<IBaseBannerDeal>& deal) = 0;
-    virtual IMorePopupMenu* GetMorePopupMenu() = 0;
+    virtual void SetBannerDeal(const svc::Ref<IBaseBannerDeal>& deal) = 0;
+    virtual void SetMorePopupMenu(INavPopupMenu* menu) = 0;
+    virtual void GetBannerDeal(svc::Ref<IBaseBannerDeal>& deal) = 0;
+    virtual INavPopupMenu* GetMorePopupMenu() = 0;
     virtual bool SetViewModelToControls() = 0;
     virtual bool SetViewModelToNavigatebar() = 0;
     virtual bool SetViewModelToSysbar() = 0;
@@ -137,7 +99,7 @@ public:
     virtual bool SetViewModelToOtherToolbar() = 0;
     virtual void UnselectOtherChannels(const std::string& appCode, const std::string& execCode) = 0;
     virtual void SelectChannel(const std::string& appCode, const std::string& id) = 0;
-    virtual menubar::TMenuItemData* FindChannelExecProp(const std::string& appCode, const std::string& id) = 0;
+    virtual portal::TExecPropModel* FindChannelExecProp(const std::string& appCode, const std::string& id) = 0;
     virtual void GetIndustryName(std::string& text) = 0;
     virtual void GetCompanyTitle(std::string& text) = 0;
     virtual void SetIndustryName(const std::string& text) = 0;
@@ -151,6 +113,8 @@ public:
     virtual void SetBannerEvents(TBannerMouseDown mouseDown, TBannerDblClick dblClick) = 0;
     virtual void SetContainer(QWidget* container) = 0;
     virtual void SetAppPath(const std::string& path) = 0;
+    // The banner as the navigation dispatch fills it.
+    virtual INavBanner* NavBanner() = 0;
 };
 
 // A banner class: makes a banner with the given owner widget.

@@ -22,8 +22,8 @@ std::atomic<int> g_liveExecProps{0};
 std::recursive_mutex g_leftMenuClickLock;
 
 std::mutex g_menuNodeIdsMutex;
-std::map<uint64_t, ILeftMenuNode*>& MenuNodeIds() {
-    static std::map<uint64_t, ILeftMenuNode*> ids;
+std::map<uint64_t, TAppMenuNode*>& MenuNodeIds() {
+    static std::map<uint64_t, TAppMenuNode*> ids;
     return ids;
 }
 uint64_t g_nextMenuNodeId = 1;
@@ -56,21 +56,21 @@ std::string LeftMenuResolve(const std::string& file, const std::string& folder, 
     return winsys::FileExists(full) ? full : std::string();
 }
 
-svc::Ref<portal::IExecPropModel> NodeExecProp(ILeftMenuNode* node) {
-    auto action = node ? node->Action() : svc::Ref<portal::IAction>();
+svc::Ref<portal::IExecPropModel> NodeExecProp(TAppMenuNode* node) {
+    auto action = node ? NodeAction(node) : svc::Ref<portal::IAction>();
     return action ? action->GetExecProp() : svc::Ref<portal::IExecPropModel>();
 }
 
-std::string NodeParam(ILeftMenuNode* node, const std::string& key) {
+std::string NodeParam(TAppMenuNode* node, const std::string& key) {
     auto ep = NodeExecProp(node);
     return ep ? GetMenuParam(ep->GetParams(), key) : std::string();
 }
 
-void SetNodeParam(ILeftMenuNode* node, const std::string& key, const std::string& value) {
+void SetNodeParam(TAppMenuNode* node, const std::string& key, const std::string& value) {
     if (auto ep = NodeExecProp(node)) ep->SetParams(SetMenuParam(ep->GetParams(), key, value));
 }
 
-uint64_t RegisterLeftMenuNode(ILeftMenuNode* node) {
+uint64_t RegisterLeftMenuNode(TAppMenuNode* node) {
     std::lock_guard<std::mutex> lock(g_menuNodeIdsMutex);
     for (const auto& [id, n] : MenuNodeIds())
         if (n == node) return id;
@@ -88,8 +88,8 @@ TQoxMenuItem* FindItemIn(menubar::TQoxMenus& menus, const std::string& name) {
     return nullptr;
 }
 
-std::string ItemNameOf(ILeftMenuNode* node) {
-    auto a = node ? node->Action() : svc::Ref<portal::IAction>();
+std::string ItemNameOf(TAppMenuNode* node) {
+    auto a = node ? NodeAction(node) : svc::Ref<portal::IAction>();
     return a ? a->GetComment() + "|" + a->GetID() : std::string();
 }
 
@@ -99,7 +99,7 @@ std::string ReplaceAllText(std::string s, const std::string& from, const std::st
 }
 }  // namespace
 
-ILeftMenuNode* FindLeftMenuNode(const std::string& id) {
+TAppMenuNode* FindLeftMenuNode(const std::string& id) {
     std::lock_guard<std::mutex> lock(g_menuNodeIdsMutex);
     try {
         auto it = MenuNodeIds().find(std::stoull(id));
@@ -109,7 +109,7 @@ ILeftMenuNode* FindLeftMenuNode(const std::string& id) {
     }
 }
 
-void ForgetLeftMenuNode(ILeftMenuNode* node) {
+void ForgetLeftMenuNode(TAppMenuNode* node) {
     std::lock_guard<std::mutex> lock(g_menuNodeIdsMutex);
     for (auto it = MenuNodeIds().begin(); it != MenuNodeIds().end(); ++it) {
         if (it->second == node) {
@@ -127,7 +127,7 @@ std::string SetMenuParam(const std::string& params, const std::string& name, con
     return portal::SetFuncParamsValue(params, name, value);
 }
 
-TExecPropModel::TExecPropModel(ILeftMenuNode* node, const svc::Ref<portal::IExecPropModel>& from) : node_(node) {
+TLeftMenuItemData::TLeftMenuItemData(TAppMenuNode* node, const svc::Ref<portal::IExecPropModel>& from) : node_(node) {
     ++g_liveExecProps;
     if (from) {
         EventType = from->GetEventType();
@@ -139,12 +139,12 @@ TExecPropModel::TExecPropModel(ILeftMenuNode* node, const svc::Ref<portal::IExec
     }
 }
 
-TExecPropModel::~TExecPropModel() { --g_liveExecProps; }
+TLeftMenuItemData::~TLeftMenuItemData() { --g_liveExecProps; }
 
-int TExecPropModel::LiveCount() { return g_liveExecProps.load(); }
+int TLeftMenuItemData::LiveCount() { return g_liveExecProps.load(); }
 
-std::shared_ptr<TExecPropModel> CloneExecProp(const svc::Ref<portal::IExecPropModel>& props, ILeftMenuNode* node) {
-    return std::make_shared<TExecPropModel>(node, props);
+std::shared_ptr<TLeftMenuItemData> CloneExecProp(const svc::Ref<portal::IExecPropModel>& props, TAppMenuNode* node) {
+    return std::make_shared<TLeftMenuItemData>(node, props);
 }
 
 // ---- layout ----
@@ -166,7 +166,7 @@ TQoxMenuItem* TMenuViewLayout::FindItem(const std::string& name) const {
     return controls_.menuBar ? FindItemIn(controls_.menuBar->Menus(), name) : nullptr;
 }
 
-void TMenuViewLayout::Build(ILeftMenuNode* node, bool all) {
+void TMenuViewLayout::Build(TAppMenuNode* node, bool all) {
     if (!node || !controls_.menuBar) return;
     if (all) {
         lastClicked_ = nullptr;
@@ -181,7 +181,7 @@ void TMenuViewLayout::Build(ILeftMenuNode* node, bool all) {
     if (TQoxMenuItem* item = FindItem(ItemNameOf(node))) RebuildChildren(item, node);
 }
 
-void TMenuViewLayout::RebuildChildren(TQoxMenuItem* item, ILeftMenuNode* node) {
+void TMenuViewLayout::RebuildChildren(TQoxMenuItem* item, TAppMenuNode* node) {
     auto& sub = item->SubMenus();
     sub.BeginCollectionUpdate();
     item->SetVisible(false);
@@ -189,12 +189,12 @@ void TMenuViewLayout::RebuildChildren(TQoxMenuItem* item, ILeftMenuNode* node) {
         sub.ClearItems();
     } catch (...) {
     }
-    int n = node->ChildCount();
+    int n = node->GetChildCount();
     for (int i = 0; i < n; ++i) {
         try {
             TQoxMenuItem* child = sub.Add();
             if (i == n - 1) child->SetTag(999);
-            ApplyNode(child, node->Child(i));
+            ApplyNode(child, node->GetChild(i));
         } catch (...) {
         }
     }
@@ -202,7 +202,7 @@ void TMenuViewLayout::RebuildChildren(TQoxMenuItem* item, ILeftMenuNode* node) {
     sub.EndCollectionUpdate();
 }
 
-void TMenuViewLayout::CreateRootMenuItems(ILeftMenuNode* node) {
+void TMenuViewLayout::CreateRootMenuItems(TAppMenuNode* node) {
     menubar::TMenuBar* bar = controls_.menuBar;
     auto& menus = bar->Menus();
     menus.MenuContainer().SetTransparent(true);
@@ -219,9 +219,9 @@ void TMenuViewLayout::CreateRootMenuItems(ILeftMenuNode* node) {
             if (!c.pnl_ListBox || !c.pnl_ListBox->isHidden()) c.menuBar->show();
         }
     } finish{this};
-    for (int i = 0; i < node->ChildCount(); ++i) {
+    for (int i = 0; i < node->GetChildCount(); ++i) {
         try {
-            ILeftMenuNode* child = node->Child(i);
+            TAppMenuNode* child = node->GetChild(i);
             TQoxMenuItem* item = menus.Add();
             ApplyNode(item, child);
             TQoxMenuItem* header = item->SubMenus().Insert(0);
@@ -254,10 +254,10 @@ void TMenuViewLayout::LoadStylePicture(menubar::TPictureLayer& layer, const svc:
     layer.SetTransparent(image->GetTransparent());
 }
 
-void TMenuViewLayout::ApplyNode(TQoxMenuItem* item, ILeftMenuNode* node) {
+void TMenuViewLayout::ApplyNode(TQoxMenuItem* item, TAppMenuNode* node) {
     if (!item || !node) return;
     try {
-        auto action = node->Action();
+        auto action = NodeAction(node);
         if (!action) return;
         int level = node->Level();
         // 1.
@@ -450,11 +450,11 @@ void TMenuViewLayout::ApplyNode(TQoxMenuItem* item, ILeftMenuNode* node) {
         // 15.
         if (NodeParam(node, "include_appmenu") != "1") {
             SetNodeParam(node, "Loaded", "0");
-            int n = node->ChildCount();
+            int n = node->GetChildCount();
             for (int i = 0; i < n; ++i) {
                 TQoxMenuItem* child = sub.Add();
                 if (i == n - 1) child->SetTag(999);
-                ApplyNode(child, node->Child(i));
+                ApplyNode(child, node->GetChild(i));
             }
         } else {
             TQoxMenuItem* holder = sub.Add();
@@ -468,8 +468,8 @@ void TMenuViewLayout::ApplyNode(TQoxMenuItem* item, ILeftMenuNode* node) {
     }
 }
 
-void TMenuViewLayout::ApplyHeader(TQoxMenuItem* item, ILeftMenuNode* node) {
-    auto action = node ? node->Action() : svc::Ref<portal::IAction>();
+void TMenuViewLayout::ApplyHeader(TQoxMenuItem* item, TAppMenuNode* node) {
+    auto action = node ? NodeAction(node) : svc::Ref<portal::IAction>();
     if (!action) return;
     item->SetCanSelected(true);
     item->SetTitle(action->GetDisplayName());
@@ -492,7 +492,7 @@ void TMenuViewLayout::ApplyHeader(TQoxMenuItem* item, ILeftMenuNode* node) {
         f.Color = kHeaderTitleColor;
         st->Title().SetFont(f);
     }
-    if (node->ChildCount() == 0) {
+    if (node->GetChildCount() == 0) {
         item->SetData(CloneExecProp(NodeExecProp(node), node));
         auto ep = NodeExecProp(node);
         BindEvents(item, ep ? ep->GetEventType() : 0, true);
@@ -517,15 +517,15 @@ void TMenuViewLayout::BindEvents(TQoxMenuItem* item, uint8_t eventType, bool hea
 }
 
 void TMenuViewLayout::SelectClick(TQoxMenuItem* item) {
-    auto* data = dynamic_cast<TExecPropModel*>(item->Data());
+    auto* data = dynamic_cast<TLeftMenuItemData*>(item->Data());
     if (!data) return;
     std::lock_guard<std::recursive_mutex> lock(g_leftMenuClickLock);
     if (!OnMenuSelect || item->Selected()) return;
     bool allow = true;
     OnMenuSelect(item, allow);
     // The handler may have marked the function as shown modally.
-    auto* after = dynamic_cast<TExecPropModel*>(item->Data());
-    ILeftMenuNode* node = after ? after->Node() : nullptr;
+    auto* after = dynamic_cast<TLeftMenuItemData*>(item->Data());
+    TAppMenuNode* node = after ? after->Node() : nullptr;
     if ((after && GetMenuParam(after->Params, "IsShowModal") == "1") || NodeParam(node, "IsShowModal") == "1")
         allow = false;
     if (allow) RunningMenuItem = item;
@@ -554,15 +554,15 @@ void TMenuViewLayout::SelectionCheck(TQoxMenuItem* item, bool& allow) {
 }
 
 void TMenuViewLayout::LazyClick(TQoxMenuItem* item) {
-    auto* data = dynamic_cast<TExecPropModel*>(item->Data());
-    ILeftMenuNode* node = data ? data->Node() : nullptr;
+    auto* data = dynamic_cast<TLeftMenuItemData*>(item->Data());
+    TAppMenuNode* node = data ? data->Node() : nullptr;
     if (!node || NodeParam(node, "Loaded") != "1") return;
     RebuildChildren(item, node);
     SetNodeParam(node, "Loaded", "0");
 }
 
 void TMenuViewLayout::ShowDetailTip(TQoxMenuItem* item) {
-    auto* data = dynamic_cast<TExecPropModel*>(item->Data());
+    auto* data = dynamic_cast<TLeftMenuItemData*>(item->Data());
     if (!data) return;
     std::string tip = GetMenuParam(data->Params, "DETAILTIPS");
     if (tip.empty()) return;
@@ -585,7 +585,7 @@ void TMenuViewPresenter::SetSubAppPath(const std::string& path) {
     layout_.SetSubAppPath(path);
 }
 
-bool TMenuViewPresenter::LoadMenuView(ILeftMenuNode* node) {
+bool TMenuViewPresenter::LoadMenuView(TAppMenuNode* node) {
     bool result = true;
     if (OnMenuSelect) layout_.OnMenuSelect = OnMenuSelect;
     if (OnMenuClick) layout_.OnMenuClick = OnMenuClick;

@@ -11,43 +11,39 @@
 
 #include "contracts/portal/view_model_intf.h"
 #include "portal/shell/menus/menubar_control.h"
+#include "portal/shell/nav/nav_menu_model.h"
 
 namespace harrowport {
 
-// One node of the menu tree as the builder reads it. Nodes of level 1
-// become the root items.
-class ILeftMenuNode {
-public:
-    virtual ~ILeftMenuNode() = default;
-    virtual svc::Ref<portal::IAction> Action() = 0;
-    virtual int Level() = 0;
-    virtual int ChildCount() = 0;
-    virtual ILeftMenuNode* Child(int index) = 0;
-};
+// The menu tree's nodes (TAppMenuNode) are IActions; this is the node's
+// action as a counted reference.
+inline svc::Ref<portal::IAction> NodeAction(TAppMenuNode* node) {
+    return node ? svc::Ref<portal::IAction>(static_cast<portal::IAction*>(node)) : svc::Ref<portal::IAction>();
+}
 
 // The execution properties an item carries (a copy taken when the item is
 // built, with the node it came from). The item owns it.
-class TExecPropModel : public menubar::TMenuItemData {
+class TLeftMenuItemData : public menubar::TMenuItemData {
 public:
-    TExecPropModel(ILeftMenuNode* node, const svc::Ref<portal::IExecPropModel>& from);
-    ~TExecPropModel() override;
-    ILeftMenuNode* Node() const { return node_; }
+    TLeftMenuItemData(TAppMenuNode* node, const svc::Ref<portal::IExecPropModel>& from);
+    ~TLeftMenuItemData() override;
+    TAppMenuNode* Node() const { return node_; }
     uint8_t EventType = 0, AppType = 0, ExecMode = 0;
     std::string AppCode, ExecCode, Params;
     // Live clones in the process (what has not been freed yet).
     static int LiveCount();
 
 private:
-    ILeftMenuNode* node_;
+    TAppMenuNode* node_;
 };
 
 // The number written under "TAppMenuNode" identifies the node within the
 // process; the reader resolves it here (null for an unknown number).
-ILeftMenuNode* FindLeftMenuNode(const std::string& id);
+TAppMenuNode* FindLeftMenuNode(const std::string& id);
 // A node that is freed is forgotten by its owner.
-void ForgetLeftMenuNode(ILeftMenuNode* node);
+void ForgetLeftMenuNode(TAppMenuNode* node);
 
-std::shared_ptr<TExecPropModel> CloneExecProp(const svc::Ref<portal::IExecPropModel>& props, ILeftMenuNode* node);
+std::shared_ptr<TLeftMenuItemData> CloneExecProp(const svc::Ref<portal::IExecPropModel>& props, TAppMenuNode* node);
 
 // Parameter text of name=value pairs closed by ";" (read and written as the
 // portal's parameter routines do).
@@ -74,9 +70,9 @@ public:
     void SetMicroPath(const std::string& path) { microPath_ = path; }
     void SetBasePath(const std::string& path) { basePath_ = path; }
     // Rebuilds every root item (all) or only the item of the node.
-    void Build(ILeftMenuNode* node, bool all);
-    void CreateRootMenuItems(ILeftMenuNode* node);
-    void ApplyNode(menubar::TQoxMenuItem* item, ILeftMenuNode* node);
+    void Build(TAppMenuNode* node, bool all);
+    void CreateRootMenuItems(TAppMenuNode* node);
+    void ApplyNode(menubar::TQoxMenuItem* item, TAppMenuNode* node);
     // Depth first by name (comment + "|" + id).
     menubar::TQoxMenuItem* FindItem(const std::string& name) const;
     menubar::TQoxMenuItem* LastClickedItem() const { return lastClicked_; }
@@ -88,9 +84,9 @@ public:
     menubar::TQoxMenuItem* ClickedMenuItem = nullptr;
 
 private:
-    void ApplyHeader(menubar::TQoxMenuItem* item, ILeftMenuNode* node);
+    void ApplyHeader(menubar::TQoxMenuItem* item, TAppMenuNode* node);
     void BindEvents(menubar::TQoxMenuItem* item, uint8_t eventType, bool header);
-    void RebuildChildren(menubar::TQoxMenuItem* item, ILeftMenuNode* node);
+    void RebuildChildren(menubar::TQoxMenuItem* item, TAppMenuNode* node);
     void SelectClick(menubar::TQoxMenuItem* item);
     void SelectionCheck(menubar::TQoxMenuItem* item, bool& allow);
     void LazyClick(menubar::TQoxMenuItem* item);
@@ -112,8 +108,8 @@ public:
     const std::string& SubAppPath() const { return subAppPath_; }
     // Without a node: rebuilds from vCurAppMenuRoot; with one: that node's
     // item only. False when building failed.
-    bool LoadMenuView(ILeftMenuNode* node);
-    ILeftMenuNode* vCurAppMenuRoot = nullptr;
+    bool LoadMenuView(TAppMenuNode* node);
+    TAppMenuNode* vCurAppMenuRoot = nullptr;
     TMenuSelectEvent OnMenuSelect;
     TMenuClickEvent OnMenuClick;
     TMenuViewLayout& Layout() { return layout_; }

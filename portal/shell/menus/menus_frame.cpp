@@ -15,6 +15,7 @@
 #include "platform/vcl/controls.h"
 #include "platform/winsys/paths.h"
 #include "portal/shell/menus/menubar_control.h"
+#include "portal/shell/menus/menus_nav_adapters.h"
 
 namespace harrowport {
 
@@ -150,7 +151,7 @@ IAppBannerIntf* TMainFrameMenus::GetAppBanner(const std::string& className) {
             });
         banner_->SetContainer(bannerArea_);
         banner_->SetAppPath(orvix::GetAppPath());
-        banner_->SetMorePopupMenu(popMenuMore_);
+        banner_->SetMorePopupMenu(navMoreMenu_);
     }
     return banner_.get();
 }
@@ -176,7 +177,8 @@ int ChannelItemWidth(TQoxMenuItem* item) {
 
 std::string ChannelParamsOf(const std::function<std::string(TQoxMenuItem*)>& hook, TQoxMenuItem* item) {
     if (hook) return hook(item);
-    if (auto* ep = dynamic_cast<TExecPropModel*>(item->Data())) return ep->Params;
+    if (auto* nav = TQoxNavMenuItem::Of(item)) return nav->Fill().data ? nav->Fill().data->GetParams() : std::string();
+    if (auto* ep = dynamic_cast<TLeftMenuItemData*>(item->Data())) return ep->Params;
     return {};
 }
 }  // namespace
@@ -282,19 +284,19 @@ void TMainFrameMenus::ShowMoreMenu() {
     popMenuMore_->Popup(p.x(), p.y());
 }
 
-void TMainFrameMenus::ApplyRulesToNodes(ILeftMenuNode* node, const std::vector<std::string>& entries) {
-    int n = node->ChildCount();
+void TMainFrameMenus::ApplyRulesToNodes(TAppMenuNode* node, const std::vector<std::string>& entries) {
+    int n = node->GetChildCount();
     for (int i = 0; i < n; ++i) {
-        ILeftMenuNode* child = node->Child(i);
-        auto action = child ? child->Action() : svc::Ref<portal::IAction>();
+        TAppMenuNode* child = node->GetChild(i);
+        auto action = child ? NodeAction(child) : svc::Ref<portal::IAction>();
         if (!action) continue;
-        if (child->ChildCount() > 0) {
+        if (child->GetChildCount() > 0) {
             ApplyRulesToNodes(child, entries);
             bool v = ApplyMenuRule(entries, action->GetComment(), action->GetVisible(), false).visible;
             if (v) {
                 bool anyChild = false;
-                for (int j = 0; j < child->ChildCount(); ++j) {
-                    auto ca = child->Child(j) ? child->Child(j)->Action() : svc::Ref<portal::IAction>();
+                for (int j = 0; j < child->GetChildCount(); ++j) {
+                    auto ca = child->GetChild(j) ? NodeAction(child->GetChild(j)) : svc::Ref<portal::IAction>();
                     if (ca && ca->GetVisible()) anyChild = true;
                 }
                 v = anyChild;
@@ -308,23 +310,23 @@ void TMainFrameMenus::ApplyRulesToNodes(ILeftMenuNode* node, const std::vector<s
 }
 
 namespace {
-ILeftMenuNode* FrameFindNode(ILeftMenuNode* node, const std::string& name) {
-    for (int i = 0; i < node->ChildCount(); ++i) {
-        ILeftMenuNode* c = node->Child(i);
-        auto a = c ? c->Action() : svc::Ref<portal::IAction>();
+TAppMenuNode* FrameFindNode(TAppMenuNode* node, const std::string& name) {
+    for (int i = 0; i < node->GetChildCount(); ++i) {
+        TAppMenuNode* c = node->GetChild(i);
+        auto a = c ? NodeAction(c) : svc::Ref<portal::IAction>();
         if (a && a->GetComment() + "|" + a->GetID() == name) return c;
         if (c)
-            if (ILeftMenuNode* hit = FrameFindNode(c, name)) return hit;
+            if (TAppMenuNode* hit = FrameFindNode(c, name)) return hit;
     }
     return nullptr;
 }
 }  // namespace
 
-void TMainFrameMenus::ApplyNodesToLeftMenu(menubar::TQoxMenus& menus, ILeftMenuNode* root) {
+void TMainFrameMenus::ApplyNodesToLeftMenu(menubar::TQoxMenus& menus, TAppMenuNode* root) {
     for (int i = 0; i < menus.Count(); ++i) {
         TQoxMenuItem* it = menus.Items(i);
-        if (ILeftMenuNode* node = FrameFindNode(root, it->Name()))
-            if (auto a = node->Action()) it->SetVisible(a->GetVisible());
+        if (TAppMenuNode* node = FrameFindNode(root, it->Name()))
+            if (auto a = NodeAction(node)) it->SetVisible(a->GetVisible());
         ApplyNodesToLeftMenu(it->SubMenus(), root);
     }
 }
@@ -341,13 +343,13 @@ void TMainFrameMenus::SetMenuVisible(const std::string& ruleText) {
         start = end + 1;
     }
     TMenuViewPresenter* presenter = GetMenuViewPresenter();
-    ILeftMenuNode* root = presenter ? presenter->vCurAppMenuRoot : nullptr;
+    TAppMenuNode* root = presenter ? presenter->vCurAppMenuRoot : nullptr;
     if (!root) {
         orvix::WriteDebugLog("vCurAppMenuRoot: is Null: AppPath:[" + (presenter ? presenter->SubAppPath() : "") + "]");
         return;
     }
     orvix::WriteDebugLog("vCurAppMenuRoot: is not Null:");
-    if (auto a = root->Action()) a->SetVisible(true);
+    if (auto a = NodeAction(root)) a->SetVisible(true);
     ApplyRulesToNodes(root, entries);
     if (presenter->MenuBar()) ApplyNodesToLeftMenu(presenter->MenuBar()->Menus(), root);
     orvix::WriteDebugLog("===== End SetVisible info ====");
@@ -399,7 +401,7 @@ TQoxMenuItem* FrameFindFunc(menubar::TQoxMenus& menus, const std::string& code) 
     for (int i = 0; i < menus.Count(); ++i) {
         TQoxMenuItem* it = menus.Items(i);
         if (!it->Visible()) continue;
-        if (auto* ep = dynamic_cast<TExecPropModel*>(it->Data()))
+        if (auto* ep = dynamic_cast<TLeftMenuItemData*>(it->Data()))
             if (ep->EventType == 1 && FrameSameText(portal::GetFuncParamsValue(ep->Params, "funccode"), code))
                 return it;
         if (TQoxMenuItem* hit = FrameFindFunc(it->SubMenus(), code)) return hit;

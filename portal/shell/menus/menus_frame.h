@@ -73,7 +73,12 @@ public:
     TBannerMouseDown OnBannerMouseDown;   // Img_headMouseDown
     TBannerDblClick OnBannerDblClick;     // Img_headDblClick
 
-    void SetMorePopupMenu(IMorePopupMenu* menu) { popMenuMore_ = menu; }
+    // The "more" menu: arranged through IMorePopupMenu, filled by the
+    // dispatch through INavPopupMenu (handed to the banner).
+    void SetMorePopupMenu(IMorePopupMenu* menu, INavPopupMenu* navMenu) {
+        popMenuMore_ = menu;
+        navMoreMenu_ = navMenu;
+    }
     IMorePopupMenu* PopMenuMore() const { return popMenuMore_; }
     // Always false; see the arrangement rules of the channel bar.
     bool ArrangeMoreMenu();
@@ -119,14 +124,15 @@ public:
     std::function<void()> WebReload;   // ModuleWebReLoadProc(0)
 
 private:
-    void ApplyRulesToNodes(ILeftMenuNode* node, const std::vector<std::string>& entries);
-    void ApplyNodesToLeftMenu(menubar::TQoxMenus& menus, ILeftMenuNode* root);
+    void ApplyRulesToNodes(TAppMenuNode* node, const std::vector<std::string>& entries);
+    void ApplyNodesToLeftMenu(menubar::TQoxMenus& menus, TAppMenuNode* root);
     int CountReminders();
 
     QWidget* mainWindow_;
     QWidget* bannerArea_;
     std::unique_ptr<IAppBannerIntf> banner_;
     IMorePopupMenu* popMenuMore_ = nullptr;
+    INavPopupMenu* navMoreMenu_ = nullptr;
     std::vector<std::string> channelNames_;
     std::deque<std::string> queue_;
     std::string messageItemId_, savedCaption_;
