@@ -105,6 +105,8 @@ TLeftMenuArea::TLeftMenuArea(QWidget* parent) : QWidget(parent) {
     imgLeftBarBgd->SetStretch(true);
     mnbrLeftMenu = new menubar::TMenuBar(plovapnlMenuBodybkg);
     mnbrLeftMenu->setObjectName("mnbrLeftMenu");
+    // The column's colour shows through the menu.
+    mnbrLeftMenu->Menus().MenuContainer().SetTransparent(true);
     plovapnlBottom = AreaPanel(plovapnlLeftTmp, "plovapnlBottom");
     plovapnlBottomClient = AreaPanel(plovapnlBottom, "plovapnlBottomClient");
     plovapnlBottomClient->SetTransparent(true);
