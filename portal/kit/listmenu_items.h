@@ -17,7 +17,7 @@ class QObject;
 class QPainter;
 class QWidget;
 
-namespace kit {
+namespace kit::listmenu {
 
 class TCorvaneMenuPanel;
 class TCorvaneMenuItem;
@@ -53,6 +53,7 @@ public:
     void EndUpdate();
 
     TMenuOptions& MenuOptions() { return *options_; }
+    const TMenuOptions& MenuOptions() const { return *options_; }
     void SetMenuOptions(const TMenuOptions& options) { options_->Assign(options); }
     TCorvaneMenuPanel* Panel() const { return panel_; }
     void SetPanel(TCorvaneMenuPanel* panel) { panel_ = panel; }
@@ -188,4 +189,4 @@ private:
     QImage snapshot_;
 };
 
-}  // namespace kit
+}  // namespace kit::listmenu

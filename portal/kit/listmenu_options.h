@@ -18,7 +18,7 @@
 
 class QPainter;
 
-namespace kit {
+namespace kit::listmenu {
 
 using vcl::TColor;
 using vcl::TRect;
@@ -427,4 +427,4 @@ void DrawPicture(QPainter* canvas, const QImage& graphic, TRect rect, TStretchEf
 TRect DrawBorderBands(QPainter* canvas, TRect rect, int width, TLmSides sides, TColor color);
 QColor ToQColor(TColor color);
 
-}  // namespace kit
+}  // namespace kit::listmenu

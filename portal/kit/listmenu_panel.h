@@ -12,7 +12,7 @@
 
 class QTimer;
 
-namespace kit {
+namespace kit::listmenu {
 
 class TCorvaneMenuPanel : public QWidget {
 public:
@@ -48,6 +48,10 @@ public:
     TRect TrackRect() const { return track_; }
     TRect SliderRect() const { return slider_; }
     TCorvaneMenuItem* HotItem() const { return hotItem_; }
+    // An item being removed is no longer hot.
+    void ForgetItem(TCorvaneMenuItem* item) {
+        if (hotItem_ == item) hotItem_ = nullptr;
+    }
 
     virtual TRect GetMenuRect();
     virtual TRect GetItemsRect();
@@ -135,4 +139,4 @@ private:
     bool firstPaint_ = true;
 };
 
-}  // namespace kit
+}  // namespace kit::listmenu

@@ -9,7 +9,7 @@
 
 #include "portal/kit/listmenu_panel.h"
 
-namespace kit {
+namespace kit::listmenu {
 
 class TCorvanePopupPanel : public TCorvaneMenuPanel {
 public:
@@ -64,4 +64,4 @@ private:
     QPoint point_;
 };
 
-}  // namespace kit
+}  // namespace kit::listmenu

@@ -10,12 +10,14 @@
 #include "contracts/values/func_params.h"
 #include "platform/basalt/config.h"
 #include "platform/basalt/frame.h"
+#include "platform/basalt/skin.h"
 #include "platform/orvixlib/orvix_config.h"
 #include "platform/orvixlib/orvix_gather.h"
 #include "platform/orvixlib/orvix_log.h"
 #include "platform/orvixlib/orvix_state.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
+#include "portal/shell/nav/nav_company.h"
 #include "portal/shell/nav/nav_visibility.h"
 
 namespace harrowport {
@@ -90,7 +92,7 @@ std::string NavDispatchLearnTips() {
 
 }  // namespace
 
-TNavigateDispatch::TNavigateDispatch() = default;
+TNavigateDispatch::TNavigateDispatch() : company_(DefaultNavCompanyHooks()) {}
 TNavigateDispatch::~TNavigateDispatch() = default;
 
 int32_t TNavigateDispatch::QueryInterface(std::string_view iid, void** out) {
@@ -643,11 +645,14 @@ void TNavigateDispatch::ShowMenuHint(void* sender) {
     auto* item = static_cast<INavMenuItem*>(sender);
     if (!item || winsys::Trim(item->Fill().hint).empty()) return;
     if (!mainWindow_ || !mainWindow_->IsActiveWindow()) return;
-    // The balloon itself belongs to the banner's control; the item shows its
-    // own tool tip with the hint text.
+    int left = 0, top = 0, right = 0, bottom = 0;
+    if (!item->ScreenRect(left, top, right, bottom)) return;
+    // Anchored under the middle of the item, shown for two seconds.
+    int x = left + (right + 1 - left) / 2;
+    basalt::DoPopupBalloon("", item->Fill().hint, x, bottom, nullptr, nullptr, 2000, nullptr, 0, 1);
 }
 
-void TNavigateDispatch::HideMenuHint(void*) {}
+void TNavigateDispatch::HideMenuHint(void*) { basalt::DoCloseBalloon(); }
 
 void TNavigateDispatch::HomeClick(void* sender) {
     if (onMenuClick_) onMenuClick_(sender);

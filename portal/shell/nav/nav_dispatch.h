@@ -96,6 +96,9 @@ public:
     virtual TNavMenuItemFill& Fill() = 0;
     // Pushes Fill() into the control.
     virtual void Apply() = 0;
+    // The item's rectangle in screen coordinates (for its hint balloon);
+    // false when the control cannot tell.
+    virtual bool ScreenRect(int& left, int& top, int& right, int& bottom) { return false; }
 };
 
 // A menu divider of a bar.

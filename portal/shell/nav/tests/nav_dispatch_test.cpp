@@ -225,3 +225,37 @@ TEST_F(NavDispatchTest, ExportHandsOutTheOneDispatch) {
 
 }  // namespace
 }  // namespace navtest
+
+namespace navtest {
+namespace {
+
+class HintItem : public RecordingItem {
+public:
+    bool ScreenRect(int& l, int& t, int& r, int& b) override {
+        l = 100, t = 10, r = 139, b = 40;
+        return true;
+    }
+};
+
+TEST_F(NavDispatchTest, HintBalloonUnderTheMiddleOfTheItem) {
+    std::vector<basalt::BalloonRequest> shown;
+    int closed = 0;
+    basalt::SetBalloonHooks([&](const basalt::BalloonRequest& r) { shown.push_back(r); }, [&] { ++closed; });
+    HintItem item;
+    item.fill.hint = "  ";
+    dispatch_.ShowMenuHint(&item);
+    EXPECT_TRUE(shown.empty()) << "a blank hint shows nothing";
+    item.fill.hint = "首页";
+    dispatch_.ShowMenuHint(&item);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "首页");
+    EXPECT_EQ(shown[0].x, 120);
+    EXPECT_EQ(shown[0].y, 40);
+    EXPECT_EQ(shown[0].displayTimeMs, 2000);
+    dispatch_.HideMenuHint(&item);
+    EXPECT_EQ(closed, 1);
+    basalt::SetBalloonHooks(nullptr, nullptr);
+}
+
+}  // namespace
+}  // namespace navtest

@@ -10,6 +10,7 @@
 #include "contracts/values/func_params.h"
 #include "platform/basalt/config.h"
 #include "platform/basalt/frame.h"
+#include "platform/basalt/skin.h"
 #include "platform/orvixlib/orvix_funcs.h"
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/paths.h"
