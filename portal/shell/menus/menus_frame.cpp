@@ -2,12 +2,16 @@
 // message-centre link (see menus_frame.h).
 #include "portal/shell/menus/menus_frame.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QEvent>
+#include <QTimer>
 #include <QWidget>
 #include <cctype>
 #include <cstdio>
 
 #include "contracts/values/func_params.h"
+#include "platform/basalt/frame.h"
 #include "platform/orvixlib/orvix_config.h"
 #include "platform/orvixlib/orvix_funcs.h"
 #include "platform/orvixlib/orvix_log.h"
@@ -281,7 +285,88 @@ void TMainFrameMenus::ShowMoreMenu() {
     } else {
         p = parent->mapToGlobal(QPoint(bar->x(), bar->height() + 20));
     }
+    if (!spyTimer_) {
+        spyTimer_ = std::make_unique<QTimer>();
+        spyTimer_->setInterval(1500);
+        QObject::connect(spyTimer_.get(), &QTimer::timeout, [this] { SpyMoreMenu(); });
+    }
+    spyTimer_->start();
     popMenuMore_->Popup(p.x(), p.y());
+}
+
+bool TMainFrameMenus::SpyRunning() const { return spyTimer_ && spyTimer_->isActive(); }
+
+void TMainFrameMenus::SpyMoreMenu() {
+    if (!popMenuMore_ || !popMenuMore_->IsOpen()) {
+        if (spyTimer_) spyTimer_->stop();
+        return;
+    }
+    // A pointer over no window of this program is over another process.
+    if (!QApplication::widgetAt(QCursor::pos())) {
+        popMenuMore_->Close();
+        if (spyTimer_) spyTimer_->stop();
+    }
+}
+
+bool TMainFrameMenus::RunNavExecProp(TQoxMenuItem* channelItem) {
+    auto* nav = TQoxNavMenuItem::Of(channelItem);
+    if (nav && nav->Fill().data) return RunNavExecProp(nav->Fill().data);
+    if (auto* ep = channelItem ? dynamic_cast<TLeftMenuItemData*>(channelItem->Data()) : nullptr) {
+        portal::TExecPropModel model;
+        model.SetEventType(ep->EventType);
+        model.SetAppType(ep->AppType);
+        model.SetAppCode(ep->AppCode);
+        model.SetExecCode(ep->ExecCode);
+        model.SetExecMode(ep->ExecMode);
+        model.SetParams(ep->Params);
+        return RunNavExecProp(&model);
+    }
+    return false;
+}
+
+bool TMainFrameMenus::RunNavExecProp(portal::IExecPropModel* model) {
+    if (!model) return false;
+    std::string cur = sources_.currentFuncSubApp ? sources_.currentFuncSubApp() : std::string();
+    if (cur.empty() && sources_.currentSubApp) cur = sources_.currentSubApp();
+    if (!cur.empty() && FrameSameText(cur, sources_.baseAppCode)) cur = lastSubAppCode_;
+    if (cur.empty()) cur = sources_.baseAppCode;
+    std::string tab = sources_.activeTabSubApp ? sources_.activeTabSubApp() : std::string();
+    if (!tab.empty()) cur = tab;
+    std::string params = portal::SetFuncParamsValue(model->GetParams(), "curSubApp", cur);
+    std::vector<char> buffer(portal::kExportBufferSize, 0);
+    if (params.size() >= buffer.size()) {
+        orvix::WriteDebugLog("执行功能点失败：[01010-01-09] 参数超长");
+        return false;
+    }
+    std::copy(params.begin(), params.end(), buffer.begin());
+    if (!basalt::ExecuteFunc(nullptr, "01010-01-09", buffer.data(), buffer.size())) {
+        orvix::WriteDebugLog("执行功能点失败：[01010-01-09]");
+        return false;
+    }
+    if (!FrameSameText(cur, sources_.baseAppCode)) lastSubAppCode_ = cur;
+    return true;
+}
+
+void TMainFrameMenus::ShowMenuItemPopup(TQoxMenuItem* item) {
+    if (!item) return;
+    QRect r = MenuItemBounds(item);
+    QPoint anchor(r.left() + r.width() / 2, r.bottom() + 1 - 4);
+    if (ShowMessagePopup) ShowMessagePopup(anchor, r);
+    else orvix::WriteDebugLog("消息弹窗未提供：ShowMenuItemPopup");
+}
+
+void TMainFrameMenus::PopupSystemMenu(TQoxMenuItem* item, QWidget* button) {
+    QPoint at;
+    if (item && item->Collection() && item->Collection()->HostControl()) {
+        const auto& r = item->ItemRect();
+        at = item->Collection()->HostControl()->mapToGlobal(QPoint((r.Left + r.Right) / 2 - 20, r.Bottom - 10 + 10));
+    } else if (button) {
+        at = button->mapToGlobal(QPoint(0, button->height()));
+    } else {
+        return;
+    }
+    if (ShowSystemMenu) ShowSystemMenu(at);
+    else orvix::WriteDebugLog("系统菜单未提供：PopupSystemMenu");
 }
 
 void TMainFrameMenus::ApplyRulesToNodes(TAppMenuNode* node, const std::vector<std::string>& entries) {

@@ -107,6 +107,34 @@ public:
     // Item bounds in main-window client coordinates (the exports ask).
     QRect MenuItemBounds(menubar::TQoxMenuItem* item) const;
 
+    // Runs an entry's execution properties through function "01010-01-09"
+    // with "curSubApp" set; false when there is nothing to run or the run
+    // failed (logged).
+    bool RunNavExecProp(portal::IExecPropModel* model);
+    bool RunNavExecProp(menubar::TQoxMenuItem* channelItem);
+    const std::string& LastSubAppCode() const { return lastSubAppCode_; }
+    // Where the sub-application codes come from (the container and the tabs).
+    struct TSubAppSources {
+        std::function<std::string()> currentFuncSubApp;   // of the current function's entry
+        std::function<std::string()> currentSubApp;       // the current sub-application
+        std::function<std::string()> activeTabSubApp;     // the active function tab's
+        std::string baseAppCode = "BASE";                 // Const_BaseAppCode
+    };
+    void SetSubAppSources(TSubAppSources sources) { sources_ = std::move(sources); }
+    // The message pop-up pointing at a left-menu item: anchor (horizontal
+    // centre, bottom - 4) and the item's rectangle, in main-window
+    // coordinates; shown through the hook (unset: logged, nothing shown).
+    std::function<void(QPoint anchor, QRect target)> ShowMessagePopup;
+    void ShowMenuItemPopup(menubar::TQoxMenuItem* item);
+    // The system menu at a left-menu item or a picture button; shown through
+    // the hook (the main-view menu layout), screen coordinates.
+    std::function<void(QPoint at)> ShowSystemMenu;
+    void PopupSystemMenu(menubar::TQoxMenuItem* item, QWidget* button);
+    // The watch of the open "more" menu (started by ShowMoreMenu): closes it
+    // once the pointer is over no window of this program.
+    void SpyMoreMenu();
+    bool SpyRunning() const;
+
     // Message-centre link (2.106).
     menubar::TQoxMenuItem* MessageItem() const;   // tool-bar item "ORVIX-MESSAGE"
     // Loads the first count (the one-shot start of the link).
@@ -135,7 +163,9 @@ private:
     INavPopupMenu* navMoreMenu_ = nullptr;
     std::vector<std::string> channelNames_;
     std::deque<std::string> queue_;
-    std::string messageItemId_, savedCaption_;
+    std::string messageItemId_, savedCaption_, lastSubAppCode_;
+    TSubAppSources sources_;
+    std::unique_ptr<class QTimer> spyTimer_;
     bool captionSaved_ = false;
 };
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "menus_test_util.h"
+#include "platform/basalt/frame.h"
 #include "platform/orvixlib/orvix_funcs.h"
 #include "platform/orvixlib/orvix_state.h"
 #include "portal/shell/menus/banner_standard.h"
@@ -336,4 +337,92 @@ TEST_F(MenusEnvTest, TheBadgeColourStaysWhenTheConfiguredValueIsNoNumber) {
     EXPECT_EQ(item->FlashNumFont().Color, 255u);
     EXPECT_EQ(item->FlashNumtopMargin(), 0);
     EXPECT_TRUE(item->FlashNumAlwaysdisplay());
+}
+
+namespace {
+struct RunRecord {
+    std::vector<std::pair<std::string, std::string>> runs;   // code, params
+    bool answer = true;
+    void Install() {
+        basalt::FunctionRunner r;
+        r.execute = [this](void*, const std::string& code, char* buf, size_t) {
+            runs.emplace_back(code, std::string(buf));
+            return answer;
+        };
+        basalt::SetFunctionRunner(r);
+    }
+    ~RunRecord() { basalt::SetFunctionRunner({}); }
+};
+}  // namespace
+
+TEST_F(MenusEnvTest, AnEntryRunsThroughTheNavigationFunctionWithItsSubApplication) {
+    RunRecord rec;
+    rec.Install();
+    QWidget w;
+    TMainFrameMenus menus(&w, nullptr);
+    std::string funcApp, curApp, tabApp;
+    TMainFrameMenus::TSubAppSources src;
+    src.currentFuncSubApp = [&] { return funcApp; };
+    src.currentSubApp = [&] { return curApp; };
+    src.activeTabSubApp = [&] { return tabApp; };
+    src.baseAppCode = "BASE";
+    menus.SetSubAppSources(src);
+    portal::TExecPropModel model;
+    model.SetParams("funccode=F1;");
+    struct Case {
+        std::string func, cur, tab, expect, last;
+    } cases[] = {
+        {"", "", "", "BASE", ""},            // nothing known: the base application
+        {"GS", "", "", "GS", "GS"},          // the current function's entry
+        {"", "base", "", "GS", "GS"},        // the base application means the last one
+        {"", "QT", "", "QT", "QT"},          // the current sub-application
+        {"GS", "", "TAB", "TAB", "TAB"},     // the active tab wins
+    };
+    for (const auto& c : cases) {
+        funcApp = c.func;
+        curApp = c.cur;
+        tabApp = c.tab;
+        ASSERT_TRUE(menus.RunNavExecProp(&model));
+        ASSERT_FALSE(rec.runs.empty());
+        EXPECT_EQ(rec.runs.back().first, "01010-01-09");
+        EXPECT_EQ(portal::GetFuncParamsValue(rec.runs.back().second, "curSubApp"), c.expect) << c.func << c.cur;
+        EXPECT_EQ(portal::GetFuncParamsValue(rec.runs.back().second, "funccode"), "F1");
+        EXPECT_EQ(menus.LastSubAppCode(), c.last);
+    }
+}
+
+TEST_F(MenusEnvTest, AFailedEntryRunIsLoggedAndKeepsTheLastSubApplication) {
+    RunRecord rec;
+    rec.answer = false;
+    rec.Install();
+    QWidget w;
+    TMainFrameMenus menus(&w, nullptr);
+    TMainFrameMenus::TSubAppSources src;
+    src.currentSubApp = [] { return std::string("GS"); };
+    menus.SetSubAppSources(src);
+    portal::TExecPropModel model;
+    EXPECT_FALSE(menus.RunNavExecProp(&model));
+    EXPECT_EQ(menus.LastSubAppCode(), "");
+    EXPECT_NE(DebugLog().find("执行功能点失败：[01010-01-09]"), std::string::npos);
+    EXPECT_FALSE(menus.RunNavExecProp(static_cast<portal::IExecPropModel*>(nullptr)));
+}
+
+TEST_F(MenusEnvTest, TheMessagePopupPointsAtTheItemsBottomCentre) {
+    QWidget window;
+    window.resize(600, 400);
+    menubar::TMenuBar bar(&window);
+    bar.setGeometry(10, 100, 200, 200);
+    TQoxMenuItem* it = bar.Menus().Add();
+    for (int s = 0; s < 5; ++s) it->Styles().ByState(s).SetSize(40);
+    bar.Render();
+    TMainFrameMenus menus(&window, nullptr);
+    QPoint anchor;
+    QRect target;
+    menus.ShowMessagePopup = [&](QPoint a, QRect t) {
+        anchor = a;
+        target = t;
+    };
+    menus.ShowMenuItemPopup(it);
+    EXPECT_EQ(target, QRect(10, 100, 200, 40));
+    EXPECT_EQ(anchor, QPoint(110, 136));
 }
