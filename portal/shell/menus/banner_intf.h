@@ -130,6 +130,6 @@ TBannerClass GetBannerClassByName(const std::string& className);
 std::string ResolveBannerClassName(const std::string& className);
 // Makes the banner of the class the name resolves to.
 std::unique_ptr<IAppBannerIntf> CreateAppBanner(const std::string& className, QWidget* owner);
-inline constexpr const char kStandardBannerClass[] = "TAppStandardBanner";
+inline constexpr const char kAppStandardBannerClass[] = "TAppStandardBanner";
 
 }  // namespace harrowport

@@ -19,7 +19,7 @@ std::mutex g_bannerClassMutex;
 
 std::vector<BannerClassEntry>& BannerClasses() {
     static std::vector<BannerClassEntry> classes{
-        {kStandardBannerClass, [](QWidget* owner) -> std::unique_ptr<IAppBannerIntf> {
+        {kAppStandardBannerClass, [](QWidget* owner) -> std::unique_ptr<IAppBannerIntf> {
              return std::make_unique<TAppStandardBanner>(owner);
          }}};
     return classes;
@@ -56,7 +56,7 @@ std::string ResolveBannerClassName(const std::string& className) {
         for (const auto& e : BannerClasses())
             if (BannerNameEquals(e.name, className)) return e.name;
     }
-    return kStandardBannerClass;
+    return kAppStandardBannerClass;
 }
 
 std::unique_ptr<IAppBannerIntf> CreateAppBanner(const std::string& className, QWidget* owner) {

@@ -36,7 +36,7 @@ public:
     kit::TPNGImageButtonEx* GetBtnSysMenu() override { return btnSysMenu; }
     kit::TPNGImageButtonEx* GetBtnTavrinMenu() override { return btnTavrin; }
     bool CanShowMoreMenu() override { return true; }
-    std::string BannerClassName() const override { return kStandardBannerClass; }
+    std::string BannerClassName() const override { return kAppStandardBannerClass; }
 
     bool SetViewModelToBackGround() override;
     bool SetViewModelToControls() override;

@@ -135,9 +135,10 @@ TMainFrameMenus::~TMainFrameMenus() = default;
 IAppBannerIntf* TMainFrameMenus::GetAppBanner(const std::string& className) {
     if (!className.empty() && banner_ &&
         !FrameSameText(banner_->BannerClassName(), ResolveBannerClassName(className)))
-        banner_.reset();
+        UseBanner(nullptr);
     if (!banner_) {
-        banner_ = CreateAppBanner(className, bannerArea_ ? bannerArea_ : mainWindow_);
+        ownedBanner_ = CreateAppBanner(className, bannerArea_ ? bannerArea_ : mainWindow_);
+        banner_ = ownedBanner_.get();
         if (!banner_) return nullptr;
         QWidget* w = banner_->BannerWidget();
         if (bannerArea_) {
@@ -157,7 +158,12 @@ IAppBannerIntf* TMainFrameMenus::GetAppBanner(const std::string& className) {
         banner_->SetAppPath(orvix::GetAppPath());
         banner_->SetMorePopupMenu(navMoreMenu_);
     }
-    return banner_.get();
+    return banner_;
+}
+
+void TMainFrameMenus::UseBanner(IAppBannerIntf* banner) {
+    if (ownedBanner_.get() != banner) ownedBanner_.reset();
+    banner_ = banner;
 }
 
 TQoxMenuItem* TMainFrameMenus::MoreItem() const {

@@ -69,7 +69,10 @@ public:
     // Banner (2.105): frees a banner of another class when a class name is
     // given, creates one when none exists; null when none could be made.
     IAppBannerIntf* GetAppBanner(const std::string& className);
-    IAppBannerIntf* Banner() const { return banner_.get(); }
+    IAppBannerIntf* Banner() const { return banner_; }
+    // A banner the main window made and owns (MakeMenusBanner); the
+    // operations below then work on it.
+    void UseBanner(IAppBannerIntf* banner);
     TBannerMouseDown OnBannerMouseDown;   // Img_headMouseDown
     TBannerDblClick OnBannerDblClick;     // Img_headDblClick
 
@@ -158,7 +161,8 @@ private:
 
     QWidget* mainWindow_;
     QWidget* bannerArea_;
-    std::unique_ptr<IAppBannerIntf> banner_;
+    std::unique_ptr<IAppBannerIntf> ownedBanner_;
+    IAppBannerIntf* banner_ = nullptr;
     IMorePopupMenu* popMenuMore_ = nullptr;
     INavPopupMenu* navMoreMenu_ = nullptr;
     std::vector<std::string> channelNames_;

@@ -32,10 +32,10 @@ TEST(BannerRegistry, ANameRegistersOnceIgnoringCase) {
 
 TEST(BannerRegistry, AnEmptyOrUnknownNameGivesTheStandardBanner) {
     for (const char* name : {"", "TNoSuchBanner"}) {
-        EXPECT_EQ(ResolveBannerClassName(name), kStandardBannerClass);
+        EXPECT_EQ(ResolveBannerClassName(name), kAppStandardBannerClass);
         auto banner = CreateAppBanner(name, nullptr);
         ASSERT_TRUE(banner);
-        EXPECT_EQ(banner->BannerClassName(), kStandardBannerClass);
+        EXPECT_EQ(banner->BannerClassName(), kAppStandardBannerClass);
     }
 }
 
@@ -174,7 +174,7 @@ TEST_F(MenusEnvTest, TheMainWindowReplacesItsBannerOnlyForAnotherClass) {
     TMainFrameMenus menus(&window, &area);
     IAppBannerIntf* first = menus.GetAppBanner("");
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->BannerClassName(), kStandardBannerClass);
+    EXPECT_EQ(first->BannerClassName(), kAppStandardBannerClass);
     EXPECT_EQ(first->BannerWidget()->parentWidget(), &area);
     EXPECT_EQ(first->BannerWidget()->size(), area.size());
     EXPECT_EQ(menus.GetAppBanner("tappstandardbanner"), first);
