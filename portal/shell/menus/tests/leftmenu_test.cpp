@@ -250,3 +250,62 @@ TEST_F(MenusEnvTest, TheSkinColourPaintsTheColumnAndTheBottomLineIsGrey) {
     EXPECT_EQ(img.pixelColor(100, y), QColor(229, 229, 229));
     EXPECT_EQ(img.pixelColor(2, y), QColor(10, 120, 200));   // the wide line stops 5 from the edge
 }
+
+namespace {
+// A menu-bar model with a caption, a bottom bar and an advertisement.
+class BarModel : public portal::TCustomInfObject, public portal::IMenuBarViewModel {
+public:
+    int32_t QueryInterface(std::string_view iid, void** out) override {
+        return portal::QueryIntfOf<portal::IMenuBarViewModel>(this, iid, out);
+    }
+    svc::Ref<portal::IColorModel> GetBackColor() override { return color.get(); }
+    svc::Ref<portal::IImageModel> GetBackImage() override { return nullptr; }
+    bool GetEnabled() override { return true; }
+    int32_t GetHeight() override { return 500; }
+    bool GetVisible() override { return true; }
+    int32_t GetWidth() override { return width; }
+    void SetBackColor(const svc::Ref<portal::IColorModel>&) override {}
+    void SetBackImage(const svc::Ref<portal::IImageModel>&) override {}
+    void SetEnabled(bool) override {}
+    void SetHeight(int32_t) override {}
+    void SetVisible(bool) override {}
+    void SetWidth(int32_t) override {}
+    uint8_t GetHAlign() override { return 0; }
+    uint8_t GetVAlign() override { return 0; }
+    int32_t GetTop() override { return 0; }
+    int32_t GetLeft() override { return 0; }
+    void SetHAlign(uint8_t) override {}
+    void SetVAlign(uint8_t) override {}
+    void SetTop(int32_t) override {}
+    void SetLeft(int32_t) override {}
+    svc::Ref<portal::IImageProperty> GetCaption() override { return caption.get(); }
+    svc::Ref<portal::IAction> GetCaptionAction() override { return captionAction.get(); }
+    svc::Ref<portal::IActionList> GetCaptionBar() override { return nullptr; }
+    svc::Ref<portal::IImageModel> GetBodyBar() override { return nullptr; }
+    svc::Ref<portal::ISwitchAction> GetBottomBar() override { return nullptr; }
+    int width = 180;
+    std::unique_ptr<portal::TBaseColorModel> color = std::make_unique<portal::TBaseColorModel>();
+    std::unique_ptr<portal::TBaseImageProperty> caption = std::make_unique<portal::TBaseImageProperty>();
+    std::unique_ptr<TAppMenuNode> captionAction = std::make_unique<TAppMenuNode>();
+};
+}  // namespace
+
+TEST_F(MenusEnvTest, LoadingTheMenuBarModelDressesTheColumn) {
+    WritePng("sub/logo.png", 30, 30, Qt::blue);
+    TLeftMenuArea area;
+    area.resize(200, 500);
+    TAppMenuBarPresenter p(&area);
+    BarModel model;
+    model.caption->SetImageFile("logo.png");
+    model.captionAction->SetDisplayName("扣缴申报");
+    p.SetSubAppPath(scratch_.str() + "/sub/");
+    p.SetViewModel(&model);
+    EXPECT_EQ(p.LoadMenuBar(), 0);
+    EXPECT_EQ(area.width(), 180);
+    EXPECT_EQ(p.WideWidth(), 200);   // the toggle returns to the width at creation
+    EXPECT_EQ(area.lblMenuCaption->text().toStdString(), "扣缴申报");
+    EXPECT_FALSE(area.imgMenuLog->Picture().isNull());
+    // No bottom bar: the bottom block hides; no QR picture: its block hides.
+    EXPECT_TRUE(area.plovapnlBottom->isHidden());
+    EXPECT_TRUE(area.plovapnlERWM->isHidden());
+}

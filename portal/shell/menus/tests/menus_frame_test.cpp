@@ -426,3 +426,32 @@ TEST_F(MenusEnvTest, TheMessagePopupPointsAtTheItemsBottomCentre) {
     EXPECT_EQ(target, QRect(10, 100, 200, 40));
     EXPECT_EQ(anchor, QPoint(110, 136));
 }
+
+TEST_F(MenusEnvTest, AlwaysShowingTheMoreButtonCountsEveryChannel) {
+    orvix::SetRealFrameCode("A02");
+    scratch_.write("AppComs/Main/SysConfig.ini", "[individuation]\nMoreMenuAlwaysDisplay=1\n");
+    ChannelSetup s(3, 500);
+    s.menus->ChannelItemParams = [](TQoxMenuItem* it) {
+        return std::string(it->Name() == "c1" ? "ShowInPopMenu=1;" : "");
+    };
+    s.menus->ArrangeMoreMenu();
+    EXPECT_TRUE(s.menus->MoreItem()->Visible());
+    // c1 belongs to the menu only, while the more button shows.
+    EXPECT_TRUE(s.Bar().Items(0)->Visible());
+    EXPECT_FALSE(s.Bar().Items(1)->Visible());
+    EXPECT_TRUE(s.Bar().Items(2)->Visible());
+    EXPECT_TRUE(s.more.visible[1]);
+    EXPECT_FALSE(s.more.visible[0]);
+}
+
+TEST_F(MenusEnvTest, APopupOnlyChannelStaysOnTheBarWhileTheMoreButtonIsHidden) {
+    orvix::SetRealFrameCode("A02");
+    ChannelSetup s(3, 500);
+    s.menus->ChannelItemParams = [](TQoxMenuItem* it) {
+        return std::string(it->Name() == "c1" ? "ShowInPopMenu=1;" : "");
+    };
+    s.menus->ArrangeMoreMenu();   // everything fits and nothing asks for the more button
+    EXPECT_FALSE(s.menus->MoreItem()->Visible());
+    EXPECT_TRUE(s.Bar().Items(1)->Visible());
+    EXPECT_FALSE(s.more.visible[1]);
+}
