@@ -37,6 +37,8 @@ struct LeftTree {
     }
 };
 
+}  // namespace
+
 class LeftMenuTest : public MenusEnvTest {
 protected:
     void SetUp() override {
@@ -47,7 +49,6 @@ protected:
     menubar::TMenuBar bar_;
     TLeftMenuControls controls_;
 };
-}  // namespace
 
 TEST_F(LeftMenuTest, RootItemsCarryNamesHeadersAndTheirChildren) {
     LeftTree t;

@@ -55,6 +55,8 @@ TAppMenuNode* FrameAdd(TAppMenuNode* parent, const std::string& id, int level) {
     return n;
 }
 
+}  // namespace
+
 class FrameMenusTest : public MenusEnvTest {
 protected:
     void SetUp() override {
@@ -79,7 +81,6 @@ protected:
     TAppMenuNode root_;
     TAppMenuNode *parent_ = nullptr, *leaf_ = nullptr;
 };
-}  // namespace
 
 TEST_F(FrameMenusTest, AParentShownByRuleWhoseChildrenAreHiddenEndsHidden) {
     QWidget w;
@@ -319,7 +320,7 @@ TEST_F(MenusEnvTest, TrackingHandsTheMainWindowEvenWithoutUserData) {
     auto centre = std::make_shared<CountingCentre>();
     SetMessageCenter(centre);
     MessageSetup s;
-    s.menus->TrackMessageData("ShowMsgCenterPopMsg=1;", TMessageUserInfo{"50", "9133"}, 4242);
+    s.menus->TrackMessageData("ShowMsgCenterPopMsg=1;", TMessageUserInfo{"50", "9133", "", "", "", ""}, 4242);
     EXPECT_EQ(portal::GetFuncParamsValue(centre->mainParams, "mainWnd"), "4242");
     EXPECT_EQ(portal::GetFuncParamsValue(centre->mainParams, "ShowMsgCenterPopMsg"), "1");
     EXPECT_EQ(portal::GetFuncParamsValue(centre->userData, "taxpayerNo"), "9133");
