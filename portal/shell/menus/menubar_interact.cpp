@@ -97,8 +97,7 @@ void TQoxMenuItem::MouseEnter() {
     if (enabled_ && state_ == misNormal) {
         state_ = misFocused;
         Changed(this);
-        TQoxMenus* root = collection_;
-        while (root && root->OwnerItem() && root->OwnerItem()->Collection()) root = root->OwnerItem()->Collection();
+        // Pop-ups of other top-level branches close; this branch stays.
         if (collection_) collection_->ClosePopupsExcept(this);
         PopupSubMenus(false);
         if (OnMouseEnter) OnMouseEnter(this);

@@ -167,12 +167,16 @@ TEST(MenuBarPopup, AModalPopupClosesWhenThePointerLeavesIt) {
     form.show();
     bar.Render();
     bool wasShown = false;
-    QTimer::singleShot(50, [&] {
+    // A timer of this scope: it cannot fire into a later test.
+    QTimer leave;
+    leave.setSingleShot(true);
+    QObject::connect(&leave, &QTimer::timeout, [&] {
         wasShown = owner->SubMenus().PopupPanel() && owner->SubMenus().PopupPanel()->isVisible();
         QMouseEvent move(QEvent::MouseMove, QPointF(300, 250), form.mapToGlobal(QPointF(300, 250)), Qt::NoButton,
                          Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(&form, &move);
     });
+    leave.start(50);
     EXPECT_TRUE(owner->PopupSubMenus(false));   // returns once the loop ended
     EXPECT_TRUE(wasShown);
     EXPECT_FALSE(owner->SubMenus().PopupPanel()->isVisible());
