@@ -1,0 +1,219 @@
+// Behaviour of the menu-bar tree under input: selection rules, refusals,
+// clicks on pop-up owners, scroll arrows, pop-up placement and the busy
+// guard of the host control.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include "portal/shell/menus/menubar_control.h"
+
+using namespace menubar;
+
+namespace {
+TQoxMenuItem* InteractAdd(TQoxMenus& m, const std::string& name) {
+    TQoxMenuItem* it = m.Add();
+    it->SetName(name);
+    for (int s = 0; s < 5; ++s) it->Styles().ByState(s).SetSize(30);
+    return it;
+}
+}  // namespace
+
+TEST(MenuBarSelection, ClickingALeafClearsSelectionsAnywhereEvenWithMultiSelect) {
+    TQoxMenus root(nullptr, nullptr, nullptr);
+    root.MenuContainer().SetMultiSelect(true);
+    TQoxMenuItem* a = InteractAdd(root, "a");
+    TQoxMenuItem* b = InteractAdd(root, "b");
+    TQoxMenuItem* deep = InteractAdd(b->SubMenus(), "deep");
+    b->SubMenus().MenuContainer().SetMultiSelect(true);
+    deep->SetSelected(true);
+    a->Click();
+    EXPECT_TRUE(a->Selected());
+    EXPECT_FALSE(deep->Selected());
+}
+
+TEST(MenuBarSelection, DirectSelectionKeepsOthersWhenTheCollectionAllowsSeveral) {
+    TQoxMenus root(nullptr, nullptr, nullptr);
+    TQoxMenuItem* a = InteractAdd(root, "a");
+    TQoxMenuItem* b = InteractAdd(root, "b");
+    a->SetSelected(true);
+    b->SetSelected(true);
+    EXPECT_FALSE(a->Selected());   // single selection by default
+    root.MenuContainer().SetMultiSelect(true);
+    a->SetSelected(true);
+    EXPECT_TRUE(a->Selected());
+    EXPECT_TRUE(b->Selected());
+}
+
+TEST(MenuBarSelection, ARefusedSelectionLeavesNothingSelected) {
+    TQoxMenus root(nullptr, nullptr, nullptr);
+    TQoxMenuItem* a = InteractAdd(root, "a");
+    TQoxMenuItem* b = InteractAdd(root, "b");
+    a->SetSelected(true);
+    b->OnSelected = [](TQoxMenuItem*, bool& allow) { allow = false; };
+    b->Click();
+    EXPECT_FALSE(a->Selected());
+    EXPECT_FALSE(b->Selected());
+    EXPECT_EQ(b->State(), misNormal);
+}
+
+TEST(MenuBarSelection, AnItemThatCannotBeSelectedIgnoresDeselection) {
+    TQoxMenus root(nullptr, nullptr, nullptr);
+    TQoxMenuItem* a = InteractAdd(root, "a");
+    a->SetSelected(true);
+    a->SetCanSelected(false);
+    a->SetSelected(false);
+    EXPECT_TRUE(a->Selected());
+}
+
+TEST(MenuBarSelection, SelectedWhileExpandedKeepsSelectedStateAndCollapsesQuietly) {
+    TQoxMenus root(nullptr, nullptr, nullptr);
+    TQoxMenuItem* a = InteractAdd(root, "a");
+    InteractAdd(a->SubMenus(), "child");
+    a->SetExpanded(true);
+    a->SetSelected(true);
+    EXPECT_EQ(a->State(), misSelected);
+    int changes = 0;
+    root.OnMenusChange = [&](TPersistentSet*, bool) { ++changes; };
+    a->SetExpanded(false);
+    EXPECT_FALSE(a->Expanded());
+    EXPECT_EQ(a->State(), misSelected);
+    EXPECT_EQ(changes, 0);
+}
+
+TEST(MenuBarClick, AnAutoPopupOwnerOnlyFiresItsClick) {
+    TQoxMenus root(nullptr, nullptr, nullptr);
+    TQoxMenuItem* a = InteractAdd(root, "a");
+    InteractAdd(a->SubMenus(), "child");
+    a->SubMenus().MenuContainer().SetDisplayStyle(dsPopup);
+    int clicks = 0;
+    a->OnClick = [&](TQoxMenuItem*) { ++clicks; };
+    a->Click();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(a->Selected());
+    EXPECT_FALSE(a->SubMenus().PopupShowing());
+    EXPECT_EQ(a->SubMenus().PopupPanel(), nullptr);
+}
+
+TEST(MenuBarClick, AnExpandOwnerTogglesItsSubMenus) {
+    TQoxMenus root(nullptr, nullptr, nullptr);
+    TQoxMenuItem* a = InteractAdd(root, "a");
+    InteractAdd(a->SubMenus(), "child");
+    a->Click();
+    EXPECT_TRUE(a->Expanded());
+    a->Click();
+    EXPECT_FALSE(a->Expanded());
+}
+
+TEST(MenuBarScroll, TheLastArrowStopsAtTheEnd) {
+    TMenuBar bar;
+    bar.resize(100, 90);
+    auto& m = bar.Menus();
+    m.MenuContainer().VertScrollBar().SetVisible(true);
+    for (int i = 0; i < 10; ++i) InteractAdd(m, "i" + std::to_string(i));
+    bar.Render();
+    ASSERT_TRUE(m.VBarShown());
+    int max = m.MaxPosition();
+    ASSERT_GT(max, 3);
+    m.SetVerScrollPostion(max - 3);
+    bar.Render();
+    const TRect& last = m.LastArrowRect();
+    ASSERT_FALSE(RectEmpty(last));
+    int x = (last.Left + last.Right) / 2, y = (last.Top + last.Bottom) / 2;
+    m.MouseDown(x, y);
+    m.MouseUp(x, y);
+    EXPECT_EQ(m.VerScrollPostion(), max);
+    m.MouseDown(x, y);
+    m.MouseUp(x, y);
+    EXPECT_EQ(m.VerScrollPostion(), max);
+}
+
+TEST(MenuBarPopup, ADownLeftPopupWiderThanTheRoomIsPushedToTheFormEdge) {
+    QWidget form;
+    form.resize(400, 300);
+    TMenuBar bar(&form);
+    bar.setGeometry(0, 0, 60, 40);
+    bar.Menus().MenuContainer().SetItemAlign(miaLeft);
+    TQoxMenuItem* owner = InteractAdd(bar.Menus(), "owner");
+    auto& sub = owner->SubMenus();
+    sub.MenuContainer().SetDisplayStyle(dsPopup);
+    sub.MenuContainer().SetPopupPosion(ppDownLeft);
+    sub.MenuContainer().SetItemAlign(miaTop);
+    sub.MenuContainer().SetAutoWidth(false);
+    sub.MenuContainer().SetWidth(200);
+    InteractAdd(sub, "child");
+    bar.Render();
+    ASSERT_TRUE(owner->PopupSubMenus(true));   // kept open: no tracking loop
+    TPopupPanel* panel = sub.PopupPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->parentWidget(), &form);
+    EXPECT_EQ(panel->x(), 0);
+    EXPECT_EQ(panel->y(), owner->BodyRect().Bottom);
+    EXPECT_EQ(panel->width(), 200);
+    EXPECT_EQ(panel->height(), 30);   // one item, no container border
+    owner->ClosePopup();
+    EXPECT_FALSE(panel->isVisible());
+}
+
+TEST(MenuBarPopup, AModalPopupClosesWhenThePointerLeavesIt) {
+    QWidget form;
+    form.resize(400, 300);
+    TMenuBar bar(&form);
+    bar.setGeometry(0, 0, 100, 200);
+    TQoxMenuItem* owner = InteractAdd(bar.Menus(), "owner");
+    owner->SubMenus().MenuContainer().SetDisplayStyle(dsPopup);
+    InteractAdd(owner->SubMenus(), "child");
+    form.show();
+    bar.Render();
+    bool wasShown = false;
+    QTimer::singleShot(50, [&] {
+        wasShown = owner->SubMenus().PopupPanel() && owner->SubMenus().PopupPanel()->isVisible();
+        QMouseEvent move(QEvent::MouseMove, QPointF(300, 250), form.mapToGlobal(QPointF(300, 250)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&form, &move);
+    });
+    EXPECT_TRUE(owner->PopupSubMenus(false));   // returns once the loop ended
+    EXPECT_TRUE(wasShown);
+    EXPECT_FALSE(owner->SubMenus().PopupPanel()->isVisible());
+    EXPECT_FALSE(owner->SubMenus().PopupShowing());
+}
+
+TEST(MenuBarControl, InputWhileAHandlerRunsIsDroppedWithADebugLine) {
+    TMenuBar bar;
+    bar.resize(100, 100);
+    TQoxMenuItem* a = InteractAdd(bar.Menus(), "a");
+    std::vector<std::string> lines;
+    SetMenuDebugSink([&](const std::string& t) { lines.push_back(t); });
+    int clicks = 0;
+    a->OnClick = [&](TQoxMenuItem*) {
+        ++clicks;
+        bar.HandleClick();   // a second click while the first is handled
+    };
+    bar.Render();
+    bar.HandleMouseMove(10, 10);
+    bar.HandleClick();
+    SetMenuDebugSink(nullptr);
+    EXPECT_EQ(clicks, 1);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "TMenuControl.Can not response ... ");
+}
+
+TEST(MenuBarItem, DestructionNotifiesRegisteredWindowsOnce) {
+    std::vector<std::pair<uint32_t, winsys::LPARAM>> got;
+    winsys::HWND wnd = winsys::CreateWindowHandle("MenusTestSink", "", [&](winsys::HWND, uint32_t msg,
+                                                                             winsys::WPARAM, winsys::LPARAM l) {
+        got.emplace_back(msg, l);
+        return winsys::LRESULT(0);
+    });
+    {
+        TQoxMenus root(nullptr, nullptr, nullptr);
+        TQoxMenuItem* a = InteractAdd(root, "a");
+        a->AddNotifyWindow(wnd);
+        a->AddNotifyWindow(wnd);
+    }
+    winsys::DestroyWindowHandle(wnd);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].first, kMenuItemDestroyMsg);
+    EXPECT_EQ(got[0].second, 1);
+}

@@ -1,0 +1,261 @@
+// Tests of the navigation dispatch: entry reactions, window-state entries,
+// the skin's excluded entries, function-code groups, execution-property
+// ownership, picture paths by edition and the industry drop-down.
+#include "nav_test_util.h"
+
+namespace navtest {
+namespace {
+
+using harrowport::TNavigateDispatch;
+
+class NavDispatchTest : public NavEnvTest {
+protected:
+    void SetUp() override {
+        NavEnvTest::SetUp();
+        dispatch_.SetMainWindow(&window_);
+        dispatch_.SetOnMenuClick([this](void*) { ++menuClicks_; });
+        dispatch_.SetOnMenuSelect([this](void*, bool&) { ++menuSelects_; });
+    }
+    TNavigateDispatch dispatch_;
+    RecordingWindow window_;
+    int menuClicks_ = 0, menuSelects_ = 0;
+};
+
+TEST_F(NavDispatchTest, ReservedIdentifiersPickTheirReaction) {
+    struct Case {
+        const char* id;
+        uint8_t eventType;
+        const char* call;  // main-window call of a click; "" none; "menu" the container's
+        bool selectable;
+    } cases[] = {
+        {"orvix-min", 0, "MinimizeApp", false},         {"ORVIX-CLOSE", 0, "CloseFrame", false},
+        {"ORVIX-MAINMENU", 0, "PopupSystemMenu", false}, {"ORVIX-GOTOA01", 0, "RunOtherProcessAction", false},
+        {"ORVIX-SETTING", 0, "RunNavExecProp", false},   {"ORVIX-CHANGECOMPANY", 0, "ChangeCompany", false},
+        {"ORVIX-MESSAGE", 0, "ShowMenuItemPopup", false}, {"ORVIX-MESSAGE", 3, "", false},
+        {"ORVIX-HOME", 1, "", true},                     {"PLAIN", 0, "menu", false},
+        {"PLAIN", 1, "", true},
+    };
+    for (const Case& c : cases) {
+        NodeActionList list;
+        harrowport::TAppMenuNode* action = list.Add(c.id);
+        action->ExecPropModel()->SetEventType(c.eventType);
+        RecordingItem item;
+        window_.calls.clear();
+        menuClicks_ = 0;
+        dispatch_.ApplyMenuItem(&item, action, 0);
+        EXPECT_EQ(item.fill.canSelected, c.selectable) << c.id;
+        if (item.fill.onClick) item.fill.onClick(&item);
+        std::string call = c.call;
+        if (call == "menu") {
+            EXPECT_EQ(menuClicks_, 1) << c.id;
+        } else if (call.empty()) {
+            EXPECT_FALSE(item.fill.onClick) << c.id << " has no click handler";
+        } else {
+            ASSERT_EQ(window_.calls.size(), 1u) << c.id;
+            EXPECT_EQ(window_.calls[0], call);
+        }
+        if (c.selectable) {
+            bool can = true;
+            ASSERT_TRUE(item.fill.onSelected);
+            item.fill.onSelected(&item, can);
+            EXPECT_EQ(menuSelects_, 1);
+            menuSelects_ = 0;
+        }
+        EXPECT_EQ(item.applied, 1);
+    }
+}
+
+TEST_F(NavDispatchTest, ChangeCompanyIsAnOrdinaryEntryInTheSingleEdition) {
+    basalt::SetAppVerTypeCode("10");
+    NodeActionList list;
+    RecordingItem item;
+    dispatch_.ApplyMenuItem(&item, list.Add("ORVIX-CHANGECOMPANY"), 0);
+    item.fill.onClick(&item);
+    EXPECT_TRUE(window_.calls.empty());
+    EXPECT_EQ(menuClicks_, 1);
+}
+
+TEST_F(NavDispatchTest, MaximiseAndRestoreFollowTheWindowState) {
+    orvix::RegisterFuncNode("OFF1", false);
+    for (int state : {0, 1}) {
+        window_.windowState = state;
+        NodeActionList list;
+        // Rules that would hide both entries are not consulted.
+        RecordingItem maxItem, restoreItem;
+        dispatch_.ApplyMenuItem(&maxItem, list.Add("ORVIX-MAX", "reffunccodes=OFF1;"), 0);
+        dispatch_.ApplyMenuItem(&restoreItem, list.Add("ORVIX-RESTORE", "reffunccodes=OFF1;", false), 0);
+        EXPECT_EQ(maxItem.fill.visible, state == 0);
+        EXPECT_EQ(restoreItem.fill.visible, state != 0);
+    }
+}
+
+TEST_F(NavDispatchTest, ExecutionPropertiesDoNotPileUpAcrossRefills) {
+    NodeActionList list;
+    harrowport::TAppMenuNode* action = list.Add("PLAIN");
+    action->ExecPropModel()->SetAppCode("A1");
+    action->ExecPropModel()->SetExecCode("CODE");
+    action->ExecPropModel()->SetParams("k=v;");
+    {
+        RecordingItem item(&dispatch_);
+        for (int refill = 0; refill < 5; ++refill) dispatch_.ApplyMenuItem(&item, action, 0);
+        EXPECT_EQ(dispatch_.ExecPropCount(), 1u) << "refilling one item keeps one model";
+        ASSERT_NE(item.fill.data, nullptr);
+        EXPECT_EQ(item.fill.data->GetAppCode(), "A1");
+        EXPECT_EQ(item.fill.data->GetParams(), "k=v;");
+        EXPECT_EQ(item.fill.data->GetExecCode(), "") << "the execution code is not copied";
+        EXPECT_EQ(item.fill.data->Owner(), &item);
+    }
+    EXPECT_EQ(dispatch_.ExecPropCount(), 0u) << "an item that goes away gives its model back";
+    // A banner refresh makes new items for the same actions: the count
+    // follows the live items, not the number of refreshes.
+    for (int refresh = 0; refresh < 3; ++refresh) {
+        std::vector<std::unique_ptr<RecordingItem>> items;
+        for (int i = 0; i < 4; ++i) {
+            items.push_back(std::make_unique<RecordingItem>(&dispatch_));
+            dispatch_.ApplyMenuItem(items.back().get(), action, 0);
+        }
+        EXPECT_EQ(dispatch_.ExecPropCount(), 4u);
+    }
+}
+
+TEST_F(NavDispatchTest, ExcludedEntriesAndFunctionCodeGroups) {
+    WriteSysConfig("[CustomSkin]\nExcludeMenus=Hide-Me,other\n");
+    orvix::RegisterFuncNode("ON1", true);
+    orvix::RegisterFuncNode("ON2", true);
+    basalt::SubAppInfo known;
+    known.appCode = "K1";
+    basalt::RegisterSubAppInfo(std::move(known));
+    NodeActionList list;
+    harrowport::TAppMenuNode* excluded = list.Add("HIDE-ME");
+    list.Add("REF-A", "reffunccodes=ON1;");
+    list.Add("REF-B", "reffunccodes=ON1;");
+    harrowport::TAppMenuNode* d1 = list.Add("DEF-1", "defunccodes=ON2;");
+    d1->ExecPropModel()->SetAppCode("UNKNOWN");
+    harrowport::TAppMenuNode* d2 = list.Add("DEF-2", "defunccodes=ON2;");
+    d2->ExecPropModel()->SetAppCode("K1");
+    harrowport::TAppMenuNode* d3 = list.Add("DEF-3", "defunccodes=ON2;");
+    d3->ExecPropModel()->SetAppCode("K1");
+    RecordingBar bar;
+    dispatch_.ApplyMenuBar(&bar, &list, 5);
+    EXPECT_FALSE(excluded->GetVisible()) << "ExcludeMenus compares without letter case";
+    ASSERT_EQ(bar.items.size(), 5u);
+    EXPECT_EQ(bar.updating, 0);
+    EXPECT_TRUE(bar.fill.transparent);
+    EXPECT_FALSE(bar.items[0]->fill.visible) << "a later visible entry of the same reference hides the earlier";
+    EXPECT_TRUE(bar.items[1]->fill.visible);
+    EXPECT_FALSE(bar.items[2]->fill.visible);
+    EXPECT_TRUE(bar.items[3]->fill.visible) << "the first default entry of a known application is shown";
+    EXPECT_FALSE(bar.items[4]->fill.visible);
+    EXPECT_EQ(bar.items[1]->fill.styles[0].paddingTop, 5);
+
+    WriteSysConfig("");
+    RecordingBar all;
+    dispatch_.ApplyMenuBar(&all, &list, 0);
+    EXPECT_EQ(all.items.size(), 6u) << "an empty ExcludeMenus keeps every entry";
+}
+
+TEST_F(NavDispatchTest, ImagePathByEdition) {
+    struct Case {
+        const char* edition;
+        const char* names;
+        const char* expected;
+    } cases[] = {
+        {"10", "n.png,m.png,a.png", "n.png"}, {"50", "n.png,m.png,a.png", "m.png"},
+        {"100", "n.png,m.png,a.png", "a.png"}, {"50", "n.png,,a.png", "n.png"},
+    };
+    for (const Case& c : cases) {
+        basalt::SetAppVerTypeCode(c.edition);
+        std::string out = "unchanged";
+        dispatch_.ResolveImagePath(scratch_.str(), c.names, out);
+        EXPECT_EQ(out, scratch_.str() + "/" + c.expected) << c.edition << " " << c.names;
+    }
+    std::string out = "as passed";
+    dispatch_.ResolveImagePath(scratch_.str(), "plain.png", out);
+    EXPECT_EQ(out, "as passed");
+    scratch_.write("logo.png", "x");
+    dispatch_.ResolveImagePath(scratch_.str(), "logo.png", out);
+    EXPECT_EQ(out, scratch_.str() + "/logo.png");
+}
+
+TEST_F(NavDispatchTest, IndustryListAndChange) {
+    scratch_.write("AppComs/Dmzd/hy.txt", "0101|农业\n    \n0102|\n");
+    harrowport::TNavIndustryList list;
+    EXPECT_TRUE(dispatch_.LoadIndustries(list));
+    ASSERT_EQ(list.lines.size(), 1u);
+    EXPECT_EQ(list.lines[0], "农业");
+    ASSERT_TRUE(list.objects[0]);
+    EXPECT_EQ(list.objects[0]->Code, "0101");
+
+    std::map<std::string, std::string> company{{"qyid", "Q1"}, {"HYDM", "0101"}, {"HYMC", "农业"}};
+    int changes = 0;
+    std::vector<std::string> events;
+    harrowport::NavCompanyHooks hooks;
+    hooks.curCompanyId = [] { return std::string("Q1"); };
+    hooks.companyValue = [&](const std::string& k) { return company[k]; };
+    hooks.setCompanyValue = [&](const std::string& k, const std::string& v) { company[k] = v; };
+    hooks.changeIndustry = [&](const std::string&, const std::string&, const std::string&) {
+        ++changes;
+        return 0;
+    };
+    hooks.raiseEvent = [&](const std::string& e, const std::string& text) { events.push_back(e + ":" + text); };
+    hooks.curIndustryCode = [] { return std::string(" 0101 "); };
+    dispatch_.SetCompanyHooks(hooks);
+    EXPECT_TRUE(dispatch_.ChangeIndustry(list.objects[0].get()));
+    EXPECT_EQ(changes, 0) << "the current industry calls nothing";
+    EXPECT_TRUE(events.empty());
+    harrowport::THyInfo other{"0201", "工业"};
+    EXPECT_TRUE(dispatch_.ChangeIndustry(&other));
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(company["HYDM"], "0201");
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0], "OnHYChanged:HYMC=工业;HYDM=0201");
+    EXPECT_FALSE(dispatch_.ChangeIndustry(nullptr));
+    EXPECT_EQ(dispatch_.FindCurIndustry(list), list.objects[0].get());
+}
+
+TEST_F(NavDispatchTest, ExportHandsOutTheOneDispatch) {
+    harrowport::IBaseBannerDeal* deal = nullptr;
+    GetNavDispatch(&deal);
+    ASSERT_NE(deal, nullptr);
+    EXPECT_EQ(deal, static_cast<harrowport::IBaseBannerDeal*>(&harrowport::GetNavigateDispatch()));
+    deal->Release();
+    svc::Ref<harrowport::IBaseBannerDeal> queried = svc::QueryIntf<harrowport::IBaseBannerDeal>(deal);
+    EXPECT_TRUE(queried);
+}
+
+}  // namespace
+}  // namespace navtest
+
+namespace navtest {
+namespace {
+
+class HintItem : public RecordingItem {
+public:
+    bool ScreenRect(int& l, int& t, int& r, int& b) override {
+        l = 100, t = 10, r = 139, b = 40;
+        return true;
+    }
+};
+
+TEST_F(NavDispatchTest, HintBalloonUnderTheMiddleOfTheItem) {
+    std::vector<basalt::BalloonRequest> shown;
+    int closed = 0;
+    basalt::SetBalloonHooks([&](const basalt::BalloonRequest& r) { shown.push_back(r); }, [&] { ++closed; });
+    HintItem item;
+    item.fill.hint = "  ";
+    dispatch_.ShowMenuHint(&item);
+    EXPECT_TRUE(shown.empty()) << "a blank hint shows nothing";
+    item.fill.hint = "首页";
+    dispatch_.ShowMenuHint(&item);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "首页");
+    EXPECT_EQ(shown[0].x, 120);
+    EXPECT_EQ(shown[0].y, 40);
+    EXPECT_EQ(shown[0].displayTimeMs, 2000);
+    dispatch_.HideMenuHint(&item);
+    EXPECT_EQ(closed, 1);
+    basalt::SetBalloonHooks(nullptr, nullptr);
+}
+
+}  // namespace
+}  // namespace navtest
