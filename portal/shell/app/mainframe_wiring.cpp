@@ -18,6 +18,8 @@
 #include "portal/shell/frame/app_frame_work.h"
 #include "portal/shell/frame/main_frame.h"
 #include "portal/shell/frame/mainframe_form.h"
+#include "portal/shell/menus/banner_intf.h"
+#include "portal/shell/menus/leftmenu_area.h"
 #include "portal/shell/pubroutines/shell_env.h"
 #include "portal/shell/pubroutines/shell_log.h"
 #include "portal/shell/splash/splash_status.h"
@@ -205,6 +207,19 @@ intptr_t MainFrameCompanyContext(uintptr_t code, const std::string& text) {
 
 void WireMainFrame() {
     SetMainFrameFactory([](const TMainFrameHooks& hooks) { return CreateTfrmMainFrame(hooks); });
+    // The banner of the class the navigator names (the standard banner when
+    // that class is unknown) and the left menu column; both widgets belong
+    // to the main window's controls from then on.
+    TMainFramePartMakers makers;
+    makers.makeBanner = [](const std::string& className, QWidget* parent) -> QWidget* {
+        std::unique_ptr<IAppBannerIntf> banner = CreateAppBanner(className, parent);
+        if (!banner) return nullptr;
+        QWidget* widget = banner->BannerWidget();
+        banner.release();
+        return widget;
+    };
+    makers.makeLeftMenu = [](QWidget* parent) -> QWidget* { return new TLeftMenuArea(parent); };
+    SetMainFramePartMakers(std::move(makers));
     TMainFrameRequests requests;
     requests.companyContext = MainFrameCompanyContext;
     requests.reLogin = [](std::string& request, bool reLogin, bool force, bool confirm) {

@@ -357,13 +357,13 @@ void Tfrm_MainFrame::BuildBanner() {
     const TMainFramePartMakers makers = GetMainFramePartMakers();
     if (makers.makeBanner) {
         if (!cls.empty()) Banner = makers.makeBanner(cls, pnlBannerArea);
-        if (!Banner) Banner = makers.makeBanner(kStandardBannerClass, pnlBannerArea);
+        if (!Banner) Banner = makers.makeBanner(kMainFrameStandardBanner, pnlBannerArea);
     }
     if (!Banner) {
         // No banner classes are registered: a plain header keeps the place
         // and the upper company label.
         Banner = new QWidget(pnlBannerArea);
-        Banner->setObjectName(kStandardBannerClass);
+        Banner->setObjectName(kMainFrameStandardBanner);
         auto* row = new QHBoxLayout(Banner);
         row->setContentsMargins(16, 0, 16, 0);
         auto* title = new QLabel(windowTitle(), Banner);

@@ -76,7 +76,7 @@ void SetMainFramePartMakers(TMainFramePartMakers makers);
 const TMainFramePartMakers& GetMainFramePartMakers();
 // The banner class the navigator names ("AppBannerClass"); empty or not
 // registered gives "TAppStandardBanner".
-inline constexpr const char kStandardBannerClass[] = "TAppStandardBanner";
+inline constexpr const char kMainFrameStandardBanner[] = "TAppStandardBanner";
 
 // What the window hands to the program for the company-context requests
 // (copy-data 1319 and 2304-2312) and re-login; installed by the program.

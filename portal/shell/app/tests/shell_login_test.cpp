@@ -11,6 +11,7 @@
 #include <QImage>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -144,12 +145,17 @@ TEST(ShellLoginTest, AfterTheLoginTheStoredCompanyBecomesCurrentAndTheMainFrameO
               std::string::npos)
         << log;
     EXPECT_EQ(log.find("[7001700"), std::string::npos) << log;
-    // The real main window as the user sees it: its size, the banner's band
-    // at the top, the white home page and the status line at the bottom.
+    // The real main window as the user sees it: its size, the standard
+    // banner at the top (its grey main panel and its cream right panel), the
+    // white home page and the status line at the bottom.
     QImage shot(QString::fromStdString(snapshot));
     ASSERT_FALSE(shot.isNull()) << snapshot;
+    // The documentation's picture is refreshed from here on request.
+    if (const char* keep = std::getenv("CORVANE_KEEP_SNAPSHOT"); keep && *keep)
+        fs::copy_file(snapshot, keep, fs::copy_options::overwrite_existing);
     EXPECT_EQ(shot.size(), QSize(1010, 688));
-    EXPECT_EQ(shot.pixelColor(500, 40), QColor(0x1C, 0x66, 0xB0));
+    EXPECT_EQ(shot.pixelColor(100, 50), QColor(240, 240, 240));
+    EXPECT_EQ(shot.pixelColor(720, 60), QColor(255, 251, 240));
     EXPECT_EQ(shot.pixelColor(1005, 676), QColor(0xE8, 0xEF, 0xF4));
     EXPECT_EQ(shot.pixelColor(600, 400), QColor(Qt::white));
 }
