@@ -5,6 +5,7 @@
 // guide overlay.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QWidget>
 #include <cstdlib>
 #include <unistd.h>
@@ -19,6 +20,9 @@
 #include "portal/shell/app/mainframe_wiring.h"
 #include "portal/shell/frame/app_frame_work.h"
 #include "portal/shell/frame/mainframe_form.h"
+#include "portal/shell/menus/banner_intf.h"
+#include "portal/shell/menus/menubar_control.h"
+#include "portal/shell/menus/menubar_items.h"
 
 namespace {
 
@@ -42,6 +46,8 @@ protected:
         harrowport::SetViewHostCallbacks({});
         harrowport::SetMainFrameRequests({});
         basalt::SetFunctionRunner({});
+        harrowport::SetMainFramePartMakers({});
+        harrowport::SetMainFrameFactory({});
         for (const char* k : {"QYID", "QYSBH", "QYMC"}) basalt::GetCompanyInfoVO()->delParameter(k);
         ::unsetenv("CORVANE_RUNTIME_DIR");
     }
@@ -144,6 +150,35 @@ TEST_F(MainFrameWiringTest, ExportsAnswerWithoutBannerOrGuideOverlay) {
     EXPECT_EQ(ShowOnlineHelps("01", "", nullptr), 0);
     EXPECT_EQ(SwitchCompayEvent(true, nullptr), 0);
     EXPECT_EQ(harrowport::MainFrameExportCount(), 7);
+}
+
+TEST_F(MainFrameWiringTest, BannerButtonsAnswerTheExportsInWindowCoordinates) {
+    harrowport::WireMainFrame();
+    harrowport::Tfrm_MainFrame& f = Frame();
+    f.show();
+    auto* banner = dynamic_cast<harrowport::IAppBannerIntf*>(f.Banner);
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->BannerClassName(), "TAppStandardBanner");
+    menubar::TMenuBar* channels = banner->GetNavigatorChannelBar();
+    menubar::TMenuBar* tools = banner->GetNavigatorToolBar();
+    ASSERT_NE(channels, nullptr);
+    ASSERT_NE(tools, nullptr);
+    channels->Menus().Add()->SetName("NAV-HOME");
+    tools->Menus().Add()->SetName("ORVIX-MESSAGE");
+    QApplication::processEvents();
+    TMainFrameExportRect rect{};
+    EXPECT_EQ(GetMenuItemBoundsRectFunc("nav-home", &rect), 0);
+    const QPoint bar = channels->mapTo(&f, QPoint(0, 0));
+    EXPECT_GE(rect.left, bar.x());
+    EXPECT_GE(rect.top, bar.y());
+    EXPECT_EQ(GetMenuItemBoundsRectFunc("ORVIX-MESSAGE", &rect), 0);
+    EXPECT_GE(rect.left, tools->mapTo(&f, QPoint(0, 0)).x());
+    // The badge count reaches channel buttons only.
+    EXPECT_EQ(SetChannelMenuMsgNum("NAV-HOME", 5), 1);
+    EXPECT_EQ(channels->Menus().Items(0)->FlashNum(), 5);
+    EXPECT_EQ(SetChannelMenuMsgNum("ORVIX-MESSAGE", 5), 0);
+    harrowport::SetMainFramePartMakers({});
+    harrowport::SetMainFrameFactory({});
 }
 
 }  // namespace
