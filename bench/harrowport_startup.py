@@ -5,7 +5,8 @@ Starts build/dist/Harrowport ten times (after one warm-up run) from a scratch
 copy of the installation folder, offscreen, with the recording module library
 in place of Keelhub, and prints the median of every numbered step's time as
 the program's own step lines give it ("2.1 CheckAppIsRun consume：12ms") and
-the median total from the program's start to its message loop.
+the median totals from the program's start to its message loop and to the
+main frame with its home tab shown (the end of its post-show steps).
 
     python3 bench/harrowport_startup.py [--runs 10] [--build build]
 """
@@ -22,6 +23,7 @@ import tempfile
 # ends in "：" or ")" and is followed by its milliseconds.
 STEP = re.compile(r"^\S+ \S+ \[\w+\] (\d+(?:\.\d+)? .*?[：)])(\d+)ms$", re.M)
 LOOP = re.compile(r"Harrowport\.MessageLoop begin \[(\d+)ms\]")
+HOME = re.compile(r"Harrowport\.MainFrameHomeShown \[(\d+)ms\]")
 SKIP = {"DKDJ", "AppModules", "Log", "Data"}
 
 
@@ -70,7 +72,8 @@ def run_once(root, scratch):
                 text += f.read()
     steps = [(m.group(1).strip(), int(m.group(2))) for m in STEP.finditer(text)]
     loop = LOOP.search(text)
-    return steps, (int(loop.group(1)) if loop else None)
+    home = HOME.search(text)
+    return steps, (int(loop.group(1)) if loop else None), (int(home.group(1)) if home else None)
 
 
 def main():
@@ -93,9 +96,11 @@ def main():
         root = os.path.join(scratch, "install")
         lay_out(dist, recorder, root)
         run_once(root, scratch)  # warm-up: the portal database is created here
-        per_step, order, totals = {}, [], []
+        per_step, order, totals, homes = {}, [], [], []
         for _ in range(args.runs):
-            steps, total = run_once(root, scratch)
+            steps, total, home = run_once(root, scratch)
+            if home is not None:
+                homes.append(home)
             for name, ms in steps:
                 if name not in per_step:
                     per_step[name] = []
@@ -114,6 +119,11 @@ def main():
                   % (statistics.median(totals), min(totals), max(totals), len(totals)))
         else:
             print("start to message loop: the loop was never reached")
+        if homes:
+            print("start to main frame with its home tab: median %.1f ms (min %d, max %d, %d runs)"
+                  % (statistics.median(homes), min(homes), max(homes), len(homes)))
+        else:
+            print("start to main frame with its home tab: never reached")
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
 

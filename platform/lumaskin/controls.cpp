@@ -1,7 +1,9 @@
 // Lumaskin controls.
 #include "platform/lumaskin/controls.h"
 
+#include <QMouseEvent>
 #include <QPainter>
+#include <QTabBar>
 
 #include "platform/vcl/qt_color.h"
 
@@ -89,12 +91,108 @@ void TLumaskinMemo::focusInEvent(QFocusEvent* e) {
     if (OnEnter) OnEnter(this);
 }
 
-TLumaskinPageControlSP::TLumaskinPageControlSP(QWidget* parent) : QTabWidget(parent) {}
+TLumaskinPageControlSP::TLumaskinPageControlSP(QWidget* parent) : QTabWidget(parent) {
+    connect(this, &QTabWidget::currentChanged, this, [this](int) {
+        if (ChangeEventAttached && OnChange) OnChange();
+    });
+    connect(this, &QTabWidget::tabCloseRequested, this, [this](int index) {
+        bool allow = true;
+        if (OnTabClose) OnTabClose(index, allow);
+        if (allow && index >= 0 && index < count()) {
+            QWidget* page = widget(index);
+            removeTab(index);
+            page->deleteLater();
+        }
+    });
+    connect(tabBar(), &QTabBar::tabBarDoubleClicked, this, [this](int index) {
+        if (OnTabDblClick) OnTabDblClick(index);
+    });
+    tabBar()->installEventFilter(this);
+    SetTabHeight(28);
+}
 
 TLumaskinTabSheetSP* TLumaskinPageControlSP::AddPage(const QString& caption) {
     auto* sheet = new TLumaskinTabSheetSP(this);
     addTab(sheet, caption);
+    ApplyCloseButtons();
     return sheet;
+}
+
+TLumaskinTabSheetSP* TLumaskinPageControlSP::Page(int index) const {
+    return qobject_cast<TLumaskinTabSheetSP*>(widget(index));
+}
+
+void TLumaskinPageControlSP::SetActivePageIndex(int index) {
+    if (index == currentIndex()) return;
+    setCurrentIndex(index);
+}
+
+void TLumaskinPageControlSP::SetShowTabCloseButton(bool show) {
+    showClose_ = show;
+    setTabsClosable(show);
+    ApplyCloseButtons();
+}
+
+void TLumaskinPageControlSP::SetPageCloseButtonVisible(int index, bool visible) {
+    QWidget* page = widget(index);
+    if (!page) return;
+    page->setProperty("lumaskinNoClose", !visible);
+    ApplyCloseButtons();
+}
+
+bool TLumaskinPageControlSP::PageCloseButtonVisible(int index) const {
+    QWidget* page = widget(index);
+    if (!page || !showClose_) return false;
+    QWidget* button = tabBar()->tabButton(index, QTabBar::RightSide);
+    return button && !page->property("lumaskinNoClose").toBool();
+}
+
+void TLumaskinPageControlSP::ApplyCloseButtons() {
+    if (!showClose_) return;
+    for (int i = 0; i < count(); ++i) {
+        if (!widget(i)->property("lumaskinNoClose").toBool()) continue;
+        for (auto side : {QTabBar::RightSide, QTabBar::LeftSide}) {
+            if (QWidget* b = tabBar()->tabButton(i, side)) {
+                b->hide();
+                b->resize(0, 0);
+                tabBar()->setTabButton(i, side, nullptr);
+                b->deleteLater();
+            }
+        }
+    }
+}
+
+int TLumaskinPageControlSP::TabAtPos(int x, int y) const {
+    const QPoint inBar = tabBar()->mapFrom(this, QPoint(x, y));
+    return tabBar()->tabAt(inBar);
+}
+
+void TLumaskinPageControlSP::SetTabHeight(int h) {
+    tabHeight_ = h;
+    tabBar()->setStyleSheet(QString("QTabBar::tab { min-height: %1px; max-height: %1px; }").arg(h));
+}
+
+void TLumaskinPageControlSP::SetStripColors(vcl::TColor background, vcl::TColor unselectedTab, vcl::TColor page) {
+    const QColor bg = vcl::ToQColor(background), tab = vcl::ToQColor(unselectedTab), pg = vcl::ToQColor(page),
+                 border = vcl::ToQColor(frameBorder_);
+    setStyleSheet(QString("QTabWidget::pane { border: 1px solid %1; background: %2; }"
+                          "QTabBar { background: %3; }"
+                          "QTabBar::tab { background: %4; border: 1px solid %1; padding: 0 %5px; margin-left: %6px;"
+                          " min-height: %7px; max-height: %7px; }"
+                          "QTabBar::tab:selected { background: %2; }")
+                      .arg(border.name(), pg.name(), bg.name(), tab.name())
+                      .arg(tabInnerMargin_ / 2)
+                      .arg(tabMargin_)
+                      .arg(tabHeight_));
+}
+
+bool TLumaskinPageControlSP::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == tabBar() && event->type() == QEvent::MouseButtonPress && OnMouseDown) {
+        auto* me = static_cast<QMouseEvent*>(event);
+        const QPoint p = mapFrom(tabBar(), me->position().toPoint());
+        OnMouseDown(me->button(), p.x(), p.y());
+    }
+    return QTabWidget::eventFilter(watched, event);
 }
 
 }  // namespace lumaskin

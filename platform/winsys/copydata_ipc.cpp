@@ -80,6 +80,15 @@ bool PeerIsSameUser(int fd) {
     return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && cred.uid == ::getuid();
 }
 
+void PeerCredentials(int fd, int& pid, uint32_t& uid) {
+    ucred cred{};
+    socklen_t len = sizeof cred;
+    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0) {
+        pid = cred.pid;
+        uid = cred.uid;
+    }
+}
+
 void SetTimeouts(int fd, int ms) {
     timeval tv{ms / 1000, (ms % 1000) * 1000};
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
@@ -131,6 +140,8 @@ PublishedTable& Table() {
 // One connection whose message is being received.
 struct Incoming {
     int fd = -1;
+    int peerPid = 0;
+    uint32_t peerUid = 0;
     std::chrono::steady_clock::time_point deadline;
     RequestHeader header{};
     size_t headerGot = 0;
@@ -175,6 +186,8 @@ void Deliver(HWND hwnd, Incoming& in) {
     cds.dwData = static_cast<uintptr_t>(in.header.dataWord);
     cds.cbData = in.header.length;
     cds.lpData = in.data.data();
+    cds.senderPid = in.peerPid;
+    cds.senderUid = in.peerUid;
     LRESULT res = SendMessage(hwnd, WM_COPYDATA, static_cast<WPARAM>(in.header.sender), reinterpret_cast<LPARAM>(&cds));
     ReplyFrame reply{};
     std::memcpy(reply.magic, kReplyMagic, 4);
@@ -215,6 +228,7 @@ void Serve(HWND hwnd, Published* pub) {
                 }
                 Incoming in;
                 in.fd = c;
+                PeerCredentials(c, in.peerPid, in.peerUid);
                 in.deadline = Clock::now() + std::chrono::milliseconds(kMessageDeadlineMs);
                 open.push_back(std::move(in));
             }

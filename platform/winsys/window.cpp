@@ -415,6 +415,8 @@ LRESULT SendCopyData(HWND target, HWND sender, uintptr_t dataWord, std::string_v
     cds.dwData = dataWord;
     cds.cbData = static_cast<uint32_t>(bytes.size());
     cds.lpData = bytes.data();
+    cds.senderPid = static_cast<int>(::getpid());
+    cds.senderUid = static_cast<uint32_t>(::getuid());
     return SendMessage(target, WM_COPYDATA, sender, reinterpret_cast<LPARAM>(&cds));
 }
 

@@ -30,6 +30,11 @@ struct COPYDATASTRUCT {
     uintptr_t dwData = 0;
     uint32_t cbData = 0;
     const void* lpData = nullptr;
+    // The sending process and its user as the transport saw them (this
+    // process for an in-process send; the socket's peer credentials for
+    // another process), so a receiver can act only for its own user.
+    int senderPid = 0;
+    uint32_t senderUid = 0;
 };
 
 using WindowProc = std::function<LRESULT(HWND, uint32_t msg, WPARAM, LPARAM)>;

@@ -265,6 +265,29 @@ TEST_F(CopyDataIpcTest, PublishedWindowInThisProcessIsReachableAndUnpublishedOnD
     EXPECT_EQ(SendCopyDataToProcess(h, 0, 1, "abc", 500), 0);
 }
 
+TEST_F(CopyDataIpcTest, ReceiverSeesTheSendingProcessAndUserInProcessAndOverTheSocket) {
+    int pid = -1;
+    uint32_t uid = 12345;
+    HWND h = CreateWindowHandle("TPeer", "", [&](HWND, uint32_t, WPARAM, LPARAM lp) -> LRESULT {
+        const auto* cds = reinterpret_cast<const COPYDATASTRUCT*>(lp);
+        pid = cds->senderPid;
+        uid = cds->senderUid;
+        return 1;
+    });
+    ASSERT_TRUE(PublishWindow(h));
+    EXPECT_EQ(SendCopyData(h, 0, 1, "x"), 1);
+    EXPECT_EQ(pid, static_cast<int>(::getpid()));
+    EXPECT_EQ(uid, static_cast<uint32_t>(::getuid()));
+    pid = -1;
+    uid = 12345;
+    auto answer = std::async(std::launch::async, [&] { return SendCopyDataToProcess(h, 0, 1, "abc", 5000); });
+    while (answer.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) PumpMessages();
+    EXPECT_EQ(answer.get(), 1);
+    EXPECT_EQ(pid, static_cast<int>(::getpid()));
+    EXPECT_EQ(uid, static_cast<uint32_t>(::getuid()));
+    DestroyWindowHandle(h);
+}
+
 // A raw connection to a published window's socket, as a sender that does not
 // follow the protocol would hold it.
 int ConnectRaw(HWND h) {

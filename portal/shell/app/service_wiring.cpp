@@ -9,6 +9,7 @@
 #include "platform/orvixlib/orvix_config.h"
 #include "platform/orvixlib/orvix_state.h"
 #include "portal/shell/app/app_init_frame.h"
+#include "portal/shell/app/mainframe_wiring.h"
 #include "portal/shell/app/program_entry.h"
 #include "portal/shell/app/shell_diff_frame.h"
 #include "portal/shell/app/shell_gui.h"
@@ -21,6 +22,7 @@
 #include "portal/shell/frame/app_container.h"
 #include "portal/shell/frame/app_frame_work.h"
 #include "portal/shell/frame/main_frame.h"
+#include "portal/shell/frame/mainframe_form.h"
 #include "portal/shell/pubroutines/shell_log.h"
 #include "portal/shell/upkeep/install_checks.h"
 
@@ -34,6 +36,7 @@ TAutoLoginValues g_wiringLogin;
 }  // namespace
 
 void WireStartupServices() {
+    WireMainFrame();
     TStartupServices& s = GetAppInitFrame().Services();
     s.LoadBaseAppContainerInfo = [](std::string& error) {
         // The edition the company selection branches on: [StaticInfo] AppType
@@ -61,11 +64,18 @@ void WireStartupServices() {
             QCoreApplication::quit();
         };
         g_wiringMainFrame = CreateMainFrame(hooks);
+        if (auto* frame = dynamic_cast<Tfrm_MainFrame*>(g_wiringMainFrame.get()))
+            frame->OnInitDone = [] {
+                LogDebugText("Harrowport.MainFrameHomeShown [" + std::to_string(MsSinceProgramStart()) + "ms]");
+            };
         GetAppFrameWork().SetMainFrame(g_wiringMainFrame.get());
         return g_wiringMainFrame ? g_wiringMainFrame->Handle() : 0;
     };
     s.InitMainFrame = [](bool firstStart, std::string& error) {
         return GetAppFrameWork().InitMainFrame(g_wiringMainFrame.get(), firstStart, error);
+    };
+    s.StartDefaultLoad = [] {
+        if (auto* frame = dynamic_cast<Tfrm_MainFrame*>(g_wiringMainFrame.get())) frame->StartDefaultLoad(15);
     };
     s.BringMainFormForward = [] {
         if (g_wiringMainFrame && !g_wiringMainFrame->IsClosed()) g_wiringMainFrame->BringToFront();

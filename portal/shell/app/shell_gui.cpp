@@ -15,6 +15,7 @@
 #include "platform/basalt/process_data.h"
 #include "platform/hostui/qt_ui_service.h"
 #include "platform/orvixlib/orvix_gather.h"
+#include "platform/reportkit/pdf_printer.h"
 #include "platform/winsys/window.h"
 #include "portal/kit/kit_message_presenter.h"
 #include "portal/shell/app/program_entry.h"
@@ -113,6 +114,12 @@ void RunShellLoop() {
         CloseMainWindow();
     } else if (int ms = TestCloseDelayMs(); ms > 0) {
         QTimer::singleShot(ms, qApp, [] {
+            // Unattended runs may keep a picture of the main window as it was.
+            if (const char* file = std::getenv("CORVANE_TEST_SNAPSHOT"); file && *file) {
+                if (IMainFrameWindow* frame = GetMainFrame())
+                    if (auto* w = static_cast<QWidget*>(frame->NativeWidget()))
+                        w->grab().save(QString::fromUtf8(file), "PNG");
+            }
             LogDebugText("Harrowport.TestClose");
             CloseMainWindow();
         });
@@ -123,6 +130,10 @@ void RunShellLoop() {
     g_guiLoopRunning = false;
 }
 
-bool RegisterShellUIService(svc::IServiceFactory* factory) { return hostui::RegisterQtUIService(factory); }
+bool RegisterShellUIService(svc::IServiceFactory* factory) {
+    // The report printer is a host service of the same library.
+    const bool printer = reportkit::RegisterPdfReportPrinter(factory);
+    return hostui::RegisterQtUIService(factory) && printer;
+}
 
 }  // namespace harrowport

@@ -29,8 +29,9 @@ void RunShellLoop();
 // Milliseconds of CORVANE_TEST_CLOSE_MS; 0 when unset.
 int TestCloseDelayMs();
 
-// Puts the Qt user-interface service over the service library's stand-in;
-// the container calls it once it has loaded the service library.
+// Puts the Qt user-interface service and the PDF report printer over the
+// service library's stand-in; the container calls it once it has loaded the
+// service library.
 bool RegisterShellUIService(svc::IServiceFactory* factory);
 
 }  // namespace harrowport

@@ -161,6 +161,10 @@ std::unique_ptr<IMainFrameWindow> CreateMainFrame(const TMainFrameHooks& hooks) 
 
 IMainFrameWindow* GetMainFrame() { return g_currentMainFrame.load(); }
 
+void RegisterMainFrame(IMainFrameWindow* window) { g_currentMainFrame = window; }
+
+void ForgetMainFrame(IMainFrameWindow* window) { g_currentMainFrame.compare_exchange_strong(window, nullptr); }
+
 void InstallQtMessagePump() {
     static thread_local bool installed = false;
     if (installed) return;

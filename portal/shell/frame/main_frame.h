@@ -75,6 +75,10 @@ inline constexpr int kBareHeight = 700;
 
 // The main window made last and not yet destroyed; null when none.
 IMainFrameWindow* GetMainFrame();
+// A window made without the factory announces itself, and every window
+// withdraws itself when destroyed (only when it is still the current one).
+void RegisterMainFrame(IMainFrameWindow* window);
+void ForgetMainFrame(IMainFrameWindow* window);
 
 // Lets the Qt event loop of the calling (GUI) thread deliver the window
 // messages and copy-data queued for it. Idempotent.

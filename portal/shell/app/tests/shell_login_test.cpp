@@ -7,7 +7,11 @@
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
+#include <QColor>
+#include <QImage>
+
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -124,13 +128,14 @@ TEST(ShellLoginTest, AfterTheLoginTheStoredCompanyBecomesCurrentAndTheMainFrameO
     fs::remove_all(install.Root() + "Log");
     fs::create_directories(install.Root() + "Log");
 
-    auto r = install.Run({"FrameCode=A01"}, 1500, {}, 60000);
+    const std::string snapshot = install.Root() + "main_window.png";
+    auto r = install.Run({"FrameCode=A01"}, 1500, {"CORVANE_TEST_SNAPSHOT=" + snapshot}, 60000);
     ASSERT_FALSE(r.timedOut) << install.Log();
     const std::string log = install.Log();
     size_t at = 0;
     for (const char* line : {"16 LoadLoginForm consume：", "19 FrameLoadSelectCompany consume：",
                              "21 InitGlobalCompanyInfo consume：", "30 InitMainFrame consume：",
-                             "Harrowport.MessageLoop begin"}) {
+                             "Harrowport.MessageLoop begin", "Harrowport.MainFrameHomeShown"}) {
         at = log.find(line, at);
         ASSERT_NE(at, std::string::npos) << line << "\n" << log;
     }
@@ -140,6 +145,19 @@ TEST(ShellLoginTest, AfterTheLoginTheStoredCompanyBecomesCurrentAndTheMainFrameO
               std::string::npos)
         << log;
     EXPECT_EQ(log.find("[7001700"), std::string::npos) << log;
+    // The real main window as the user sees it: its size, the standard
+    // banner at the top (its grey main panel and its cream right panel), the
+    // white home page and the status line at the bottom.
+    QImage shot(QString::fromStdString(snapshot));
+    ASSERT_FALSE(shot.isNull()) << snapshot;
+    // The documentation's picture is refreshed from here on request.
+    if (const char* keep = std::getenv("CORVANE_KEEP_SNAPSHOT"); keep && *keep)
+        fs::copy_file(snapshot, keep, fs::copy_options::overwrite_existing);
+    EXPECT_EQ(shot.size(), QSize(1010, 688));
+    EXPECT_EQ(shot.pixelColor(100, 50), QColor(240, 240, 240));
+    EXPECT_EQ(shot.pixelColor(720, 60), QColor(255, 251, 240));
+    EXPECT_EQ(shot.pixelColor(1005, 676), QColor(0xE8, 0xEF, 0xF4));
+    EXPECT_EQ(shot.pixelColor(600, 400), QColor(Qt::white));
 }
 
 TEST(ShellLoginTest, TheIgnoreLoginFlagOfTheFixedAccountStillNeedsTheRightPassword) {

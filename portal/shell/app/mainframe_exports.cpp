@@ -1,0 +1,90 @@
+// The main window's exports. Texts are UTF-8; a call before the main window
+// exists answers as each routine says. The guide overlay is not part of this
+// system yet, so GetFunNavigation answers nil rather than a stand-in object.
+#include "portal/shell/app/mainframe_exports.h"
+
+#include <string>
+
+#include "portal/shell/frame/main_frame.h"
+#include "portal/shell/frame/mainframe_form.h"
+#include "portal/shell/pubroutines/shell_log.h"
+
+namespace {
+
+harrowport::Tfrm_MainFrame* ExportsMainFrame() {
+    harrowport::IMainFrameWindow* frame = harrowport::GetMainFrame();
+    return frame ? dynamic_cast<harrowport::Tfrm_MainFrame*>(frame) : nullptr;
+}
+
+std::string ExportsText(const char* text) { return text ? std::string(text) : std::string(); }
+
+}  // namespace
+
+extern "C" {
+
+__attribute__((visibility("default"))) int SwitchCompayEvent(bool beforeSwitch, void*) {
+    // No cloud account is configured: nothing to back up or restore around
+    // the switch.
+    harrowport::LogDebugText(beforeSwitch ? "切换企业前" : "切换企业后");
+    return 0;
+}
+
+__attribute__((visibility("default"))) bool SetCustomNavMenuStyle(const char* id, const char* styleParams) {
+    harrowport::LogDebugText("begin SetCustomNavMenuStyle ");
+    bool found = false;
+    harrowport::Tfrm_MainFrame* frame = ExportsMainFrame();
+    const harrowport::TMainFramePartMakers& makers = harrowport::GetMainFramePartMakers();
+    if (frame && makers.setCustomNavMenuStyle)
+        found = makers.setCustomNavMenuStyle(frame->Banner, ExportsText(id), ExportsText(styleParams));
+    if (!found)
+        harrowport::LogDebugText("未找到Id:[" + ExportsText(id) + "] 对应的频道菜单按钮! 样式设置将取消.");
+    harrowport::LogDebugText("end SetCustomNavMenuStyle");
+    return found;
+}
+
+__attribute__((visibility("default"))) int SetChannelMenuMsgNum(const char* id, int count) {
+    harrowport::Tfrm_MainFrame* frame = ExportsMainFrame();
+    const harrowport::TMainFramePartMakers& makers = harrowport::GetMainFramePartMakers();
+    if (!frame || !makers.setChannelMsgNum) return 0;
+    return makers.setChannelMsgNum(frame->Banner, ExportsText(id), count);
+}
+
+__attribute__((visibility("default"))) bool CloseOnlineHelps(void*) {
+    // The floating help assistant is not shown on this system.
+    return false;
+}
+
+__attribute__((visibility("default"))) int ShowOnlineHelps(const char*, const char*, void*) { return 0; }
+
+__attribute__((visibility("default"))) void GetFunNavigation(void** guide, void*, void*, bool newInstance) {
+    if (!guide) return;
+    *guide = nullptr;
+    harrowport::LogDebugText(std::string("GetFunNavigation: 功能引导未提供") + (newInstance ? "(new)" : ""));
+}
+
+__attribute__((visibility("default"))) int GetMenuItemBoundsRectFunc(const char* id, TMainFrameExportRect* rect) {
+    harrowport::Tfrm_MainFrame* frame = ExportsMainFrame();
+    if (!frame) return 1;
+    const harrowport::TMainFramePartMakers& makers = harrowport::GetMainFramePartMakers();
+    int l = 0, t = 0, r = 0, b = 0;
+    if (!makers.itemBounds || !makers.itemBounds(frame->Banner, ExportsText(id), l, t, r, b)) return 2;
+    if (rect) *rect = {l, t, r, b};
+    return 0;
+}
+
+}  // extern "C"
+
+namespace harrowport {
+
+int MainFrameExportCount() {
+    static void* const kept[] = {
+        reinterpret_cast<void*>(&SwitchCompayEvent),     reinterpret_cast<void*>(&SetCustomNavMenuStyle),
+        reinterpret_cast<void*>(&SetChannelMenuMsgNum),  reinterpret_cast<void*>(&CloseOnlineHelps),
+        reinterpret_cast<void*>(&ShowOnlineHelps),       reinterpret_cast<void*>(&GetFunNavigation),
+        reinterpret_cast<void*>(&GetMenuItemBoundsRectFunc)};
+    int n = 0;
+    for (void* p : kept) n += p != nullptr;
+    return n;
+}
+
+}  // namespace harrowport

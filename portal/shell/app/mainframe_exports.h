@@ -1,0 +1,27 @@
+// The routines the shell program exports for the modules loaded into it
+// (found by name in the running program): banner buttons, guide overlay,
+// floating help and the company-switch event of the main window.
+#pragma once
+#include <cstdint>
+
+extern "C" {
+struct TMainFrameExportRect {
+    int32_t left;
+    int32_t top;
+    int32_t right;
+    int32_t bottom;
+};
+int SwitchCompayEvent(bool beforeSwitch, void* ignored);
+bool SetCustomNavMenuStyle(const char* id, const char* styleParams);
+int SetChannelMenuMsgNum(const char* id, int count);
+bool CloseOnlineHelps(void* ignored);
+int ShowOnlineHelps(const char* appCode, const char* params, void* ignored);
+void GetFunNavigation(void** guide, void* ignored1, void* ignored2, bool newInstance);
+int GetMenuItemBoundsRectFunc(const char* id, TMainFrameExportRect* rect);
+}
+
+namespace harrowport {
+// Keeps the exports in the program although nothing inside calls them;
+// answers how many there are.
+int MainFrameExportCount();
+}  // namespace harrowport

@@ -1,0 +1,295 @@
+// Wiring of the real main window into the program, and the start-up
+// controller's company-context requests that the window hands over.
+#include "portal/shell/app/mainframe_wiring.h"
+
+#include <QApplication>
+#include <map>
+#include <set>
+#include <cstring>
+#include <unistd.h>
+
+#include "contracts/values/func_params.h"
+#include "platform/basalt/frame.h"
+#include "platform/basalt/process_data.h"
+#include "platform/reportkit/pdf_printer.h"
+#include "portal/shell/app/mainframe_exports.h"
+#include "portal/shell/bridge/app_compent_mgr.h"
+#include "portal/shell/bridge/login_flow.h"
+#include "portal/shell/frame/app_frame_work.h"
+#include "portal/shell/frame/main_frame.h"
+#include "portal/shell/frame/mainframe_form.h"
+#include "portal/shell/menus/banner_intf.h"
+#include "portal/shell/menus/leftmenu_area.h"
+#include "portal/shell/menus/menubar_control.h"
+#include "portal/shell/menus/menubar_items.h"
+#include "portal/shell/pubroutines/shell_env.h"
+#include "portal/shell/pubroutines/shell_log.h"
+#include "portal/shell/splash/splash_status.h"
+#include "portal/shell/startup/process_routines.h"
+
+namespace harrowport {
+
+namespace {
+
+// Company contexts kept by taxpayer number: the company values of each.
+std::map<std::string, std::vector<std::pair<std::string, std::string>>> g_wiringCompanyCache;
+std::set<std::pair<std::string, std::string>> g_wiringSubAppCompanyInit;
+
+std::vector<std::pair<std::string, std::string>> WiringCompanySnapshot() {
+    std::vector<std::pair<std::string, std::string>> values;
+    portal::TDataVO* vo = basalt::GetCompanyInfoVO();
+    for (int i = 0; i < vo->getCount(); ++i) {
+        const std::string name = vo->GetParamName(i);
+        values.emplace_back(name, vo->getStringParameter(name, ""));
+    }
+    return values;
+}
+
+Tfrm_MainFrame* WiringMainFrame() {
+    IMainFrameWindow* frame = GetMainFrame();
+    return frame ? dynamic_cast<Tfrm_MainFrame*>(frame) : nullptr;
+}
+
+bool WiringInitCompany(const std::string& qyid, std::string& error) {
+    std::string params = portal::SetFuncParamsValue({}, "QYID", qyid);
+    return GetAppCompentMgr()->InitGlobalCompanyInfo(params, error);
+}
+
+class TMainFrameReLoginHost : public IReLoginHost {
+public:
+    int InforMsg(int msgNo, const std::string& params) override { return basalt::InforMsgA(msgNo, "", params, 4); }
+    void ShowError(const std::string& text) override { basalt::InforMsgA(0, "", text, 0); }
+    void PublishSplash() override {}
+    void SplashText(const std::string& text) override { SplashStatus(text); }
+    void CloseSplash() override { harrowport::CloseSplash(); }
+    void ClearInitDone() override {
+        if (Tfrm_MainFrame* f = WiringMainFrame()) f->SetInitDone(false);
+    }
+    void FreeCompanyObjects() override {
+        basalt::GetCompanyInfoVO()->delParameter("DLJGXX");
+        basalt::GetCompanyInfoVO()->delParameter("GRDLXX");
+    }
+    void SendModulesMessage(int msg, const std::string& text) override {
+        if (Tfrm_MainFrame* f = WiringMainFrame()) f->HandleCopyData(static_cast<uintptr_t>(msg), text, 0, ::getuid());
+    }
+    void ExecOherProc(const std::string&, const std::string&) override {}
+    void CloseMainFrameQuietly() override { GetAppFrameWork().CloseMainFrameQuietly(); }
+    void TerminateApplication() override { QCoreApplication::quit(); }
+    int LoginMode() override { return 0; }
+    int TPSessionKind() override { return -1; }
+    bool AgencyVerExist() override { return basalt::GetAppVerTypeCode() == "100"; }
+    std::string CurCompanyId() override { return basalt::GetCompanyInfoVO()->getStringParameter("QYID", ""); }
+    void AfterCompanyChange() override { AfterMainFrameCompanyChange(); }
+    bool ResetMainFrameContext(std::string& error) override { return GetAppFrameWork().ResetMainFrameContext(error); }
+    void WriteLoginRecord() override { LogDebugText("WriteLoginRecord"); }
+    bool InitMainFrame(bool firstStart, std::string& error) override {
+        return GetAppFrameWork().InitMainFrame(GetMainFrame(), firstStart, error);
+    }
+    void SetPendingLocateParams(const std::string& params) override {
+        if (Tfrm_MainFrame* f = WiringMainFrame()) f->PendingLocateParams = params;
+    }
+    void StartDefaultLoadTimer(int ms) override {
+        if (Tfrm_MainFrame* f = WiringMainFrame()) f->StartDefaultLoad(ms);
+    }
+    void ReleaseInstanceMutex() override {}
+};
+
+TMainFrameReLoginHost g_wiringReLoginHost;
+
+// A top-level button of the bar whose name equals the id ignoring case.
+menubar::TQoxMenuItem* WiringBarItem(menubar::TMenuBar* bar, const std::string& id) {
+    if (!bar) return nullptr;
+    auto upper = [](std::string s) {
+        for (char& c : s)
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        return s;
+    };
+    menubar::TQoxMenus& menus = bar->Menus();
+    for (int i = 0; i < menus.Count(); ++i)
+        if (upper(menus.Items(i)->Name()) == upper(id)) return menus.Items(i);
+    return nullptr;
+}
+
+}  // namespace
+
+void AfterMainFrameCompanyChange() {
+    const TViewHostCallbacks& cb = GetViewHostCallbacks();
+    if (cb.freeSubAppViews) cb.freeSubAppViews();
+    else LogDebugText("FreeSubAppViews: 容器未提供子应用视图的释放，跳过");
+    if (IViewHost* host = GetViewHost()) host->CloseAllFormTabs();
+    GetAppFrameWork().RefreshStatusBar();
+}
+
+bool IsSubAppCompanyInit(const std::string& subAppCode, const std::string& nsrsbh) {
+    return g_wiringSubAppCompanyInit.count({subAppCode, nsrsbh}) > 0;
+}
+
+void SetSubAppCompanyInit(const std::string& subAppCode, const std::string& nsrsbh, bool init) {
+    if (init) g_wiringSubAppCompanyInit.insert({subAppCode, nsrsbh});
+    else g_wiringSubAppCompanyInit.erase({subAppCode, nsrsbh});
+}
+
+void ClearCompanyContextCache() {
+    g_wiringCompanyCache.clear();
+    g_wiringSubAppCompanyInit.clear();
+}
+
+bool ChangeCompanyByMessage(const std::string& request) {
+    const std::string qyid = portal::GetFuncParamsValue(request, "QYID");
+    const std::string zxtdm = portal::GetFuncParamsValue(request, "ZXTDM");
+    if (qyid.empty()) return false;
+    Tfrm_MainFrame* frame = WiringMainFrame();
+    if (frame) frame->HandleCopyData(1316, "", 0, ::getuid());
+    std::string error;
+    if (!WiringInitCompany(qyid, error)) {
+        if (!error.empty()) basalt::InforMsgA(0, "", error, 0);
+        QCoreApplication::quit();
+        return false;
+    }
+    if (!zxtdm.empty()) {
+        const basalt::SubAppInfo* info = basalt::GetpSubAppInfo(zxtdm);
+        if (!info || !info->enabled) return false;
+    } else {
+        const TViewHostCallbacks& cb = GetViewHostCallbacks();
+        if (cb.freeSubAppViews) cb.freeSubAppViews();
+        else LogDebugText("FreeSubAppViews: 容器未提供子应用视图的释放，跳过");
+        if (portal::GetFuncParamsValue(request, "NeedReload") != "1" && frame) frame->pmuiCloseAllModuleFormClick();
+    }
+    harrowport::CloseSplash();
+    if (portal::GetFuncParamsValue(request, "NeedReload") != "1") GetAppFrameWork().RefreshStatusBar();
+    else if (frame) {
+        frame->SetInitDone(false);
+        frame->PendingLocateParams.clear();
+        frame->StartDefaultLoad(100);
+    }
+    return true;
+}
+
+bool SwitchCompanyContext(const std::string& request) {
+    const std::string number = portal::GetFuncParamsValue(request, "Nsrsbh");
+    std::string qyid = portal::GetFuncParamsValue(request, "QYID");
+    if (qyid.empty() && !number.empty()) GetQyidByNsrsbh(number, false, qyid);
+    if (number.empty() || qyid.empty()) {
+        LogDebugText("Nsrsbh[" + number + "]对应的ID 未找到，切换企业操作将取消。");
+        return false;
+    }
+    std::string error;
+    if (portal::GetFuncParamsValue(request, "UseCache") != "0") {
+        auto it = g_wiringCompanyCache.find(number);
+        if (it != g_wiringCompanyCache.end()) {
+            portal::TDataVO* vo = basalt::GetCompanyInfoVO();
+            for (const auto& [name, value] : it->second) vo->setStringParameter(name, value);
+        } else if (!WiringInitCompany(qyid, error)) {
+            LogDebugText(error);
+            return false;
+        } else {
+            g_wiringCompanyCache[number] = WiringCompanySnapshot();
+        }
+    } else if (!WiringInitCompany(qyid, error)) {
+        LogDebugText(error);
+    }
+    return true;
+}
+
+intptr_t MainFrameCompanyContext(uintptr_t code, const std::string& text) {
+    const std::string nsrsbh = portal::GetFuncParamsValue(text, "Nsrsbh");
+    const std::string subApp = portal::GetFuncParamsValue(text, "SubAppCode");
+    switch (code) {
+        case 1319: return ChangeCompanyByMessage(text) ? 1 : 0;
+        case 2304: return SwitchCompanyContext(text) ? 0 : -1;
+        case 2306: {
+            const std::string drop = portal::GetFuncParamsValue(text, "nsrsbh");
+            if (!drop.empty()) {
+                g_wiringCompanyCache.erase(drop);
+                for (auto it = g_wiringSubAppCompanyInit.begin(); it != g_wiringSubAppCompanyInit.end();)
+                    it = it->second == drop ? g_wiringSubAppCompanyInit.erase(it) : std::next(it);
+            }
+            return 0;
+        }
+        case 2309:
+            if (nsrsbh.empty()) return -1;
+            if (!IsSubAppCompanyInit(subApp, nsrsbh)) return 0;
+            LogDebugText("FreeSubAppForCompany[" + subApp + "]: 容器未提供子应用的企业释放");
+            return -1;
+        case 2310: return IsSubAppCompanyInit(subApp, nsrsbh) ? 0 : -1;
+        case 2311: return g_wiringCompanyCache.count(basalt::GetCompanyInfoVO()->getStringParameter("QYSBH", "")) ? 0 : -1;
+        case 2312: return 0;
+        default:
+            // 2305, 2307, 2308 call the sub-application's exports through its view.
+            LogDebugText("企业上下文请求" + std::to_string(code) + "[" + subApp + "]: 容器未提供子应用视图");
+            return -1;
+    }
+}
+
+void WireMainFrame() {
+    SetMainFrameFactory([](const TMainFrameHooks& hooks) { return CreateTfrmMainFrame(hooks); });
+    // The banner of the class the navigator names (the standard banner when
+    // that class is unknown) and the left menu column; both widgets belong
+    // to the main window's controls from then on.
+    TMainFramePartMakers makers;
+    makers.makeBanner = [](const std::string& className, QWidget* parent) -> QWidget* {
+        std::unique_ptr<IAppBannerIntf> banner = CreateAppBanner(className, parent);
+        if (!banner) return nullptr;
+        QWidget* widget = banner->BannerWidget();
+        banner.release();
+        return widget;
+    };
+    makers.makeLeftMenu = [](QWidget* parent) -> QWidget* { return new TLeftMenuArea(parent); };
+    makers.itemBounds = [](QWidget* banner, const std::string& id, int& left, int& top, int& right, int& bottom) {
+        auto* intf = dynamic_cast<IAppBannerIntf*>(banner);
+        if (!intf) return false;
+        for (menubar::TMenuBar* bar : {intf->GetNavigatorChannelBar(), intf->GetNavigatorToolBar()}) {
+            menubar::TQoxMenuItem* item = WiringBarItem(bar, id);
+            if (!item) continue;
+            const auto& r = item->ItemRect();
+            const QPoint at = bar->mapTo(banner->window(), QPoint(r.Left, r.Top));
+            left = at.x();
+            top = at.y();
+            right = at.x() + (r.Right - r.Left);
+            bottom = at.y() + (r.Bottom - r.Top);
+            return true;
+        }
+        return false;
+    };
+    makers.setChannelMsgNum = [](QWidget* banner, const std::string& id, int count) {
+        auto* intf = dynamic_cast<IAppBannerIntf*>(banner);
+        menubar::TQoxMenuItem* item = intf ? WiringBarItem(intf->GetNavigatorChannelBar(), id) : nullptr;
+        if (!item) return 0;
+        item->SetFlashNum(count);
+        return 1;
+    };
+    SetMainFramePartMakers(std::move(makers));
+    TMainFrameRequests requests;
+    requests.companyContext = MainFrameCompanyContext;
+    requests.reLogin = [](std::string& request, bool reLogin, bool force, bool confirm) {
+        return ReLogin(request, reLogin, force, confirm);
+    };
+    requests.terminateProcess = [](int pid, int timeoutMs) { return WaitForKillProcess(pid, timeoutMs) == 0; };
+    SetMainFrameRequests(std::move(requests));
+    SetReLoginHost(&g_wiringReLoginHost);
+    // Functions run through the container's execution by function code; the
+    // container installs it with its view-host callbacks.
+    basalt::FunctionRunner runner;
+    runner.execute = [](void*, const std::string& funcCode, char* buffer, size_t size) {
+        const TViewHostCallbacks& cb = GetViewHostCallbacks();
+        if (!cb.executeFuncCode) {
+            LogDebugText("ExecuteFunc[" + funcCode + "]: 容器未提供按功能代码执行");
+            return false;
+        }
+        std::string params = buffer && size ? std::string(buffer, strnlen(buffer, size)) : std::string();
+        return cb.executeFuncCode(funcCode, params) == 0;
+    };
+    runner.executeEx = [](const std::string&, const std::string& funcCode, char* buffer, size_t size) {
+        const TViewHostCallbacks& cb = GetViewHostCallbacks();
+        if (!cb.executeFuncCode) {
+            LogDebugText("ExecuteFuncEx[" + funcCode + "]: 容器未提供按功能代码执行");
+            return -1;
+        }
+        std::string params = buffer && size ? std::string(buffer, strnlen(buffer, size)) : std::string();
+        return cb.executeFuncCode(funcCode, params);
+    };
+    basalt::SetFunctionRunner(std::move(runner));
+    LogDebugText("main frame exports: " + std::to_string(MainFrameExportCount()));
+}
+
+}  // namespace harrowport

@@ -1,0 +1,184 @@
+// The program's side of the main window: the company request 1319 without a
+// company changes nothing, the part after a company change frees the hosted
+// views and refreshes the status line, the function runner reports a missing
+// container instead of success, and the exports answer without a banner or
+// guide overlay.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QWidget>
+#include <cstdlib>
+#include <unistd.h>
+
+#include "platform/basalt/frame.h"
+#include "platform/basalt/process_data.h"
+#include "platform/orvixlib/orvix_state.h"
+#include "platform/testkit/scratch.h"
+#include "platform/winsys/log.h"
+#include "platform/winsys/paths.h"
+#include "portal/shell/app/mainframe_exports.h"
+#include "portal/shell/app/mainframe_wiring.h"
+#include "portal/shell/frame/app_frame_work.h"
+#include "portal/shell/frame/mainframe_form.h"
+#include "portal/shell/menus/banner_intf.h"
+#include "portal/shell/menus/menubar_control.h"
+#include "portal/shell/menus/menubar_items.h"
+
+namespace {
+
+class MainFrameWiringTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        winsys::SetInstallRoot(dir_.str() + "/");
+        winsys::SetLogFolder(dir_.str() + "/Log");
+        ::setenv("CORVANE_RUNTIME_DIR", dir_.file("rt").c_str(), 1);
+        orvix::SetFrameAppCode("A01");
+        harrowport::SetViewHostCallbacks({});
+        harrowport::ClearCompanyContextCache();
+        auto* company = basalt::GetCompanyInfoVO();
+        company->setStringParameter("QYID", "7");
+        company->setStringParameter("QYSBH", "91110108MA01TEST9X");
+        company->setStringParameter("QYMC", "样例公司");
+    }
+    void TearDown() override {
+        frame_.reset();
+        harrowport::GetAppFrameWork().SetMainFrame(nullptr);
+        harrowport::SetViewHostCallbacks({});
+        harrowport::SetMainFrameRequests({});
+        basalt::SetFunctionRunner({});
+        harrowport::SetMainFramePartMakers({});
+        harrowport::SetMainFrameFactory({});
+        for (const char* k : {"QYID", "QYSBH", "QYMC"}) basalt::GetCompanyInfoVO()->delParameter(k);
+        ::unsetenv("CORVANE_RUNTIME_DIR");
+    }
+    harrowport::Tfrm_MainFrame& Frame() {
+        if (!frame_) {
+            frame_ = std::make_unique<harrowport::Tfrm_MainFrame>(harrowport::TMainFrameHooks{});
+            harrowport::GetAppFrameWork().SetMainFrame(frame_.get());
+        }
+        return *frame_;
+    }
+    testkit::ScratchDir dir_;
+    std::unique_ptr<harrowport::Tfrm_MainFrame> frame_;
+};
+
+TEST_F(MainFrameWiringTest, CompanyRequestWithoutQyidAnswersFalseAndChangesNothing) {
+    harrowport::Tfrm_MainFrame& f = Frame();
+    std::string error;
+    ASSERT_TRUE(f.AddFormTab("F-1", new QWidget, "业务", false, error));
+    harrowport::TMainFrameRequests r;
+    r.companyContext = harrowport::MainFrameCompanyContext;
+    harrowport::SetMainFrameRequests(r);
+    for (const char* text : {"", "QYID=;ZXTDM=01;", "ZXTDM=01;NeedReload=1;"}) {
+        EXPECT_EQ(f.HandleCopyData(1319, text, ::getpid(), ::getuid()), 0) << text;
+        EXPECT_EQ(basalt::GetCompanyInfoVO()->getStringParameter("QYID", ""), "7");
+        EXPECT_EQ(basalt::GetCompanyInfoVO()->getStringParameter("QYSBH", ""), "91110108MA01TEST9X");
+        EXPECT_TRUE(f.IsTabOpen("F-1")) << text;
+    }
+}
+
+TEST_F(MainFrameWiringTest, CompanyContextMarksAndQueriesWithoutATaxNumber) {
+    struct Case {
+        uintptr_t code;
+        const char* text;
+        intptr_t answer;
+    } cases[] = {
+        {2310, "Nsrsbh=111;SubAppCode=01;", -1}, {2309, "SubAppCode=01;", -1}, {2309, "Nsrsbh=111;SubAppCode=01;", 0},
+        {2312, "", 0},                           {2305, "SubAppCode=01;", -1}, {2304, "Nsrsbh=;", -1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(harrowport::MainFrameCompanyContext(c.code, c.text), c.answer) << c.code;
+    harrowport::SetSubAppCompanyInit("01", "111", true);
+    EXPECT_EQ(harrowport::MainFrameCompanyContext(2310, "Nsrsbh=111;SubAppCode=01;"), 0);
+    EXPECT_EQ(harrowport::MainFrameCompanyContext(2306, "nsrsbh=111;"), 0);
+    EXPECT_EQ(harrowport::MainFrameCompanyContext(2310, "Nsrsbh=111;SubAppCode=01;"), -1);
+}
+
+TEST_F(MainFrameWiringTest, AfterACompanyChangeTheViewsAreFreedAndTheStatusLineRefreshed) {
+    harrowport::Tfrm_MainFrame& f = Frame();
+    std::string error;
+    ASSERT_TRUE(f.AddFormTab("01|WELCOME", new QWidget, "欢迎", true, error));
+    // Without the container's hook the views are skipped, the tabs still go.
+    harrowport::AfterMainFrameCompanyChange();
+    EXPECT_FALSE(f.IsTabOpen("01|WELCOME"));
+    EXPECT_EQ(f.BottomCompanyText(), "当前操作企业：样例公司[91110108MA01TEST9X]");
+
+    int freed = 0;
+    harrowport::TViewHostCallbacks cb;
+    cb.freeSubAppViews = [&] { ++freed; };
+    harrowport::SetViewHostCallbacks(cb);
+    ASSERT_TRUE(f.AddFormTab("01|WELCOME", new QWidget, "欢迎", true, error));
+    basalt::GetCompanyInfoVO()->setStringParameter("QYMC", "另一公司");
+    harrowport::AfterMainFrameCompanyChange();
+    EXPECT_EQ(freed, 1);
+    EXPECT_FALSE(f.IsTabOpen("01|WELCOME"));
+    EXPECT_EQ(f.BottomCompanyText(), "当前操作企业：另一公司[91110108MA01TEST9X]");
+}
+
+TEST_F(MainFrameWiringTest, FunctionRunnerFailsWhileTheContainerHasNoExecutionAndUsesItOnceInstalled) {
+    harrowport::WireMainFrame();
+    char buffer[5120] = "EnterType=dtEWM;";
+    EXPECT_EQ(basalt::ExecuteFuncEx("", "01004-02-13", buffer, sizeof buffer), -1);
+    EXPECT_FALSE(basalt::ExecuteFunc(nullptr, "01004-02-13", buffer, sizeof buffer));
+    std::string seen;
+    harrowport::TViewHostCallbacks cb;
+    cb.executeFuncCode = [&](const std::string& code, const std::string& params) {
+        seen = code + "|" + params;
+        return 0;
+    };
+    harrowport::SetViewHostCallbacks(cb);
+    EXPECT_EQ(basalt::ExecuteFuncEx("", "01004-02-13", buffer, sizeof buffer), 0);
+    EXPECT_EQ(seen, "01004-02-13|EnterType=dtEWM;");
+    harrowport::SetMainFrameFactory({});
+}
+
+TEST_F(MainFrameWiringTest, ExportsAnswerWithoutBannerOrGuideOverlay) {
+    TMainFrameExportRect rect{1, 2, 3, 4};
+    ASSERT_EQ(harrowport::GetMainFrame(), nullptr);
+    EXPECT_EQ(GetMenuItemBoundsRectFunc("ORVIX-MAX", &rect), 1);  // no main window yet
+    Frame();
+    EXPECT_EQ(GetMenuItemBoundsRectFunc("ORVIX-MAX", &rect), 2);
+    EXPECT_EQ(rect.left, 1);
+    EXPECT_EQ(SetChannelMenuMsgNum("ORVIX-MESSAGE", 3), 0);
+    EXPECT_FALSE(SetCustomNavMenuStyle("ORVIX-MESSAGE", "AppCode=01;"));
+    void* guide = &rect;
+    GetFunNavigation(&guide, nullptr, nullptr, true);
+    EXPECT_EQ(guide, nullptr);
+    guide = &rect;
+    GetFunNavigation(&guide, nullptr, nullptr, false);
+    EXPECT_EQ(guide, nullptr);
+    EXPECT_FALSE(CloseOnlineHelps(nullptr));
+    EXPECT_EQ(ShowOnlineHelps("01", "", nullptr), 0);
+    EXPECT_EQ(SwitchCompayEvent(true, nullptr), 0);
+    EXPECT_EQ(harrowport::MainFrameExportCount(), 7);
+}
+
+TEST_F(MainFrameWiringTest, BannerButtonsAnswerTheExportsInWindowCoordinates) {
+    harrowport::WireMainFrame();
+    harrowport::Tfrm_MainFrame& f = Frame();
+    f.show();
+    auto* banner = dynamic_cast<harrowport::IAppBannerIntf*>(f.Banner);
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->BannerClassName(), "TAppStandardBanner");
+    menubar::TMenuBar* channels = banner->GetNavigatorChannelBar();
+    menubar::TMenuBar* tools = banner->GetNavigatorToolBar();
+    ASSERT_NE(channels, nullptr);
+    ASSERT_NE(tools, nullptr);
+    channels->Menus().Add()->SetName("NAV-HOME");
+    tools->Menus().Add()->SetName("ORVIX-MESSAGE");
+    QApplication::processEvents();
+    TMainFrameExportRect rect{};
+    EXPECT_EQ(GetMenuItemBoundsRectFunc("nav-home", &rect), 0);
+    const QPoint bar = channels->mapTo(&f, QPoint(0, 0));
+    EXPECT_GE(rect.left, bar.x());
+    EXPECT_GE(rect.top, bar.y());
+    EXPECT_EQ(GetMenuItemBoundsRectFunc("ORVIX-MESSAGE", &rect), 0);
+    EXPECT_GE(rect.left, tools->mapTo(&f, QPoint(0, 0)).x());
+    // The badge count reaches channel buttons only.
+    EXPECT_EQ(SetChannelMenuMsgNum("NAV-HOME", 5), 1);
+    EXPECT_EQ(channels->Menus().Items(0)->FlashNum(), 5);
+    EXPECT_EQ(SetChannelMenuMsgNum("ORVIX-MESSAGE", 5), 0);
+    harrowport::SetMainFramePartMakers({});
+    harrowport::SetMainFrameFactory({});
+}
+
+}  // namespace

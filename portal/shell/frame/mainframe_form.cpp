@@ -1,0 +1,620 @@
+// The main window's construction, skin and layout, its geometry and the
+// guarded close sequence; the process-wide seams the program and the menus
+// area fill in.
+#include "portal/shell/frame/mainframe_form.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabBar>
+#include <QVBoxLayout>
+#include <fstream>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/basalt/config.h"
+#include "platform/basalt/frame.h"
+#include "platform/basalt/process_data.h"
+#include "platform/lumaskin/controls.h"
+#include "platform/orvixlib/orvix_config.h"
+#include "platform/orvixlib/orvix_state.h"
+#include "platform/vcl/qt_color.h"
+#include "platform/winsys/copydata_ipc.h"
+#include "platform/winsys/process.h"
+#include "portal/shell/pubroutines/shell_config.h"
+#include "portal/shell/pubroutines/shell_log.h"
+
+namespace harrowport {
+
+namespace {
+
+std::mutex g_mainFrameSeamMutex;
+TMainFramePartMakers& MainFramePartSlot() {
+    static TMainFramePartMakers makers;
+    return makers;
+}
+TMainFrameRequests& MainFrameRequestSlot() {
+    static TMainFrameRequests requests;
+    return requests;
+}
+
+// "$00BBGGRR", "$RRGGBB" or a decimal number as the skin files write colours.
+vcl::TColor MainFrameSkinColor(const std::string& text, vcl::TColor def) {
+    if (text.empty()) return def;
+    try {
+        size_t used = 0;
+        unsigned long v = text[0] == '$' ? std::stoul(text.substr(1), &used, 16) : std::stoul(text, &used, 10);
+        if (used + (text[0] == '$' ? 1 : 0) != text.size()) return def;
+        return static_cast<vcl::TColor>(v & 0xFFFFFF);
+    } catch (...) {
+        return def;
+    }
+}
+
+QString MainFrameColorSheet(const char* cls, vcl::TColor c) {
+    return QString("%1 { background: %2; }").arg(cls, vcl::ToQColor(c).name());
+}
+
+int MainFrameIntDef(const std::string& text, int def) {
+    try {
+        size_t used = 0;
+        int v = std::stoi(text, &used);
+        return used == text.size() ? v : def;
+    } catch (...) {
+        return def;
+    }
+}
+
+// The companion browser's processes of this user whose arguments carry the
+// group text and none of the exclusions.
+std::vector<int> MainFrameOwnBrowserProcesses(const std::string& path, const std::string& include,
+                                              const std::vector<std::string>& excludes) {
+    std::vector<int> found;
+    for (const winsys::ProcessEntry& e : winsys::ListProcesses()) {
+        struct stat st {};
+        if (::stat(("/proc/" + std::to_string(e.pid)).c_str(), &st) != 0 || st.st_uid != ::getuid()) continue;
+        if (winsys::GetProcessFilePath(e.pid) != path) continue;
+        const std::string cmd = winsys::GetProcessCmdLine(e.pid);
+        if (cmd.find(include) == std::string::npos) continue;
+        bool excluded = false;
+        for (const std::string& x : excludes) excluded = excluded || cmd.find(x) != std::string::npos;
+        if (!excluded) found.push_back(e.pid);
+    }
+    return found;
+}
+
+}  // namespace
+
+void SetMainFramePartMakers(TMainFramePartMakers makers) {
+    std::lock_guard lock(g_mainFrameSeamMutex);
+    MainFramePartSlot() = std::move(makers);
+}
+const TMainFramePartMakers& GetMainFramePartMakers() {
+    std::lock_guard lock(g_mainFrameSeamMutex);
+    return MainFramePartSlot();
+}
+void SetMainFrameRequests(TMainFrameRequests requests) {
+    std::lock_guard lock(g_mainFrameSeamMutex);
+    MainFrameRequestSlot() = std::move(requests);
+}
+const TMainFrameRequests& GetMainFrameRequests() {
+    std::lock_guard lock(g_mainFrameSeamMutex);
+    return MainFrameRequestSlot();
+}
+
+std::unique_ptr<IMainFrameWindow> CreateTfrmMainFrame(const TMainFrameHooks& hooks) {
+    return std::make_unique<Tfrm_MainFrame>(hooks);
+}
+
+Tfrm_MainFrame::Tfrm_MainFrame(TMainFrameHooks hooks) : hooks_(std::move(hooks)) {
+    LogDebugText("begin Tfrm_MainFrame.FormCreate.");
+    setObjectName("frm_MainFrame");
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    std::string title;
+    GetAppTitle(title);
+    setWindowTitle(QString::fromStdString(title));
+    setWindowFlag(Qt::FramelessWindowHint, true);
+    setMinimumSize(800, 300);
+    TerminateProgram = [](int code) { std::_Exit(code); };
+
+    const std::string frameCode = orvix::GetFrameAppCode();
+    QRect work(0, 0, 1024, 768);
+    if (QScreen* screen = QGuiApplication::primaryScreen()) work = screen->availableGeometry();
+    const TFrameRect b = MainFrameCreateBounds({work.left(), work.top(), work.width(), work.height()}, frameCode);
+    setGeometry(b.left, b.top, b.width, b.height);
+
+    multiTab_ = orvix::GetSysConfigParam("SysCofig", "MultiTab", "0") == "1";
+    returnParentForm_ = multiTab_ && orvix::GetSysConfigParam("SysCofig", "ReturnParentForm", "0") == "1";
+    BuildControls();
+    // The home page owns the first record.
+    auto home = std::make_unique<TFormTabRecord>();
+    tabs_.push_back(std::move(home));
+    pcWindowsChange();
+    ApplyFrameSkin();
+    lblNavHome->setText("首页");
+
+    std::string micro;
+    if (const basalt::MicroPortalInfo* m = basalt::GetMicroPortalInfo()) micro = m->appCode;
+    const std::string span = basalt::GetSubAppIndividuationParam(micro, "CheckSpanDay", "15");
+    checkSpanDays_ = MainFrameIntDef(span, 15);
+    checkTimeIntervalMs_ = MainFrameIntDef(basalt::GetSubAppIndividuationParam(micro, "checkTimeInterval", "15"), 15) *
+                           1000;
+    tmrcheckSvrTime->setInterval(checkTimeIntervalMs_);
+    if (portal::TDataVO* vo = basalt::GetMainFrameDataVO()) {
+        LaunchAppHandle = MainFrameIntDef(vo->getStringParameter("DLCS_apphandle", "0"), 0);
+        LaunchHostHandle = MainFrameIntDef(vo->getStringParameter("DLCS_hosthandle", "0"), 0);
+    }
+
+    InstallQtMessagePump();
+    handle_ = winsys::CreateWindowHandle(kMainFrameClassName, title,
+                                         [this](winsys::HWND, uint32_t msg, winsys::WPARAM w, winsys::LPARAM l) {
+                                             return WndProc(msg, w, l);
+                                         });
+    std::string error;
+    if (!winsys::PublishWindow(handle_, &error)) LogDebugText("main frame not published: " + error);
+    basalt::SetMainFrameHandle(handle_);
+    SetViewHost(this);
+    RegisterMainFrame(this);
+    LogDebugText("End Tfrm_MainFrame.FormCreate.");
+}
+
+Tfrm_MainFrame::~Tfrm_MainFrame() {
+    ForgetMainFrame(this);
+    if (GetViewHost() == this) SetViewHost(nullptr);
+    if (basalt::GetMainFrameHandle() == handle_) basalt::SetMainFrameHandle(0);
+    if (handle_) winsys::DestroyWindowHandle(handle_);
+    if (pcWindows) pcWindows->ChangeEventAttached = false;
+    // The hosted forms go with their pages after this body: their end must
+    // not reach the tab list any more.
+    for (const auto& rec : tabs_)
+        if (rec->Form) QObject::disconnect(rec->Form, &QObject::destroyed, this, nullptr);
+}
+
+void Tfrm_MainFrame::BuildControls() {
+    pnl_all = new QWidget(this);
+    pnl_all->setObjectName("pnl_all");
+    setCentralWidget(pnl_all);
+    auto* all = new QVBoxLayout(pnl_all);
+    all->setContentsMargins(0, 0, 0, 0);
+    all->setSpacing(0);
+
+    pnlBannerArea = new QWidget(pnl_all);
+    pnlBannerArea->setObjectName("pnlBannerArea");
+    pnlBannerArea->setFixedHeight(89);
+    new QHBoxLayout(pnlBannerArea);
+    pnlBannerArea->layout()->setContentsMargins(0, 0, 0, 0);
+    all->addWidget(pnlBannerArea);
+    BuildBanner();
+
+    pnlAppCaption = new QWidget(pnl_all);
+    pnlAppCaption->setObjectName("pnlAppCaption");
+    pnlAppCaption->setFixedHeight(25);
+    auto* cap = new QHBoxLayout(pnlAppCaption);
+    cap->setContentsMargins(4, 0, 4, 0);
+    lblAppUserInfo = new QLabel(pnlAppCaption);
+    lblAppUserInfo->setObjectName("lblAppUserInfo");
+    cap->addWidget(lblAppUserInfo, 1);
+    pnlAppCaption->hide();
+    all->addWidget(pnlAppCaption);
+
+    pnl_Body = new QWidget(pnl_all);
+    pnl_Body->setObjectName("pnl_Body");
+    auto* body = new QHBoxLayout(pnl_Body);
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+    all->addWidget(pnl_Body, 1);
+
+    pnl_ListBox = new QWidget(pnl_Body);
+    pnl_ListBox->setObjectName("pnl_ListBox");
+    pnl_ListBox->setFixedWidth(195);
+    auto* list = new QVBoxLayout(pnl_ListBox);
+    list->setContentsMargins(0, 0, 0, 0);
+    const TMainFramePartMakers makers = GetMainFramePartMakers();
+    LeftMenu = makers.makeLeftMenu ? makers.makeLeftMenu(pnl_ListBox) : nullptr;
+    if (!LeftMenu) {
+        LeftMenu = new QWidget(pnl_ListBox);
+        LeftMenu->setObjectName("mnbrLeftMenu");
+    }
+    list->addWidget(LeftMenu, 1);
+    body->addWidget(pnl_ListBox);
+
+    pnl_ClientParent = new QWidget(pnl_Body);
+    pnl_ClientParent->setObjectName("pnl_ClientParent");
+    auto* client = new QVBoxLayout(pnl_ClientParent);
+    client->setContentsMargins(0, 0, 0, 0);
+    client->setSpacing(0);
+    body->addWidget(pnl_ClientParent, 1);
+
+    pnlTools = new QWidget(pnl_ClientParent);
+    pnlTools->setObjectName("pnlTools");
+    auto* tools = new QVBoxLayout(pnlTools);
+    tools->setContentsMargins(0, 0, 0, 0);
+    tools->setSpacing(0);
+    client->addWidget(pnlTools, 1);
+
+    pnlNavBar = new QWidget(pnlTools);
+    pnlNavBar->setObjectName("pnlNavBar");
+    pnlNavBar->setFixedHeight(26);
+    auto* nav = new QHBoxLayout(pnlNavBar);
+    nav->setContentsMargins(8, 0, 8, 0);
+    lblNavHome = new QLabel("首页", pnlNavBar);
+    lblNavHome->setObjectName("lblNavHome");
+    nav->addWidget(lblNavHome);
+    pnlNavFuncMenusArea = new QWidget(pnlNavBar);
+    pnlNavFuncMenusArea->setObjectName("pnlNavFuncMenusArea");
+    new QHBoxLayout(pnlNavFuncMenusArea);
+    pnlNavFuncMenusArea->layout()->setContentsMargins(0, 0, 0, 0);
+    nav->addWidget(pnlNavFuncMenusArea, 1);
+    pnlRightUser = new QWidget(pnlNavBar);
+    pnlRightUser->setObjectName("pnlRightUser");
+    auto* user = new QHBoxLayout(pnlRightUser);
+    user->setContentsMargins(0, 0, 0, 0);
+    lblUsr = new QLabel(pnlRightUser);
+    lblUsr->setObjectName("lblUsr");
+    lblCurTime = new QLabel(pnlRightUser);
+    lblCurTime->setObjectName("lblCurTime");
+    user->addWidget(lblUsr);
+    user->addWidget(lblCurTime);
+    pnlRightUser->hide();
+    nav->addWidget(pnlRightUser);
+    auto* close = new QPushButton("关闭", pnlNavBar);
+    close->setObjectName("pngbtnPageClose");
+    close->setToolTip("关闭当前业务窗口");
+    QObject::connect(close, &QPushButton::clicked, this, [this] {
+        const int i = pcWindows->ActivePageIndex();
+        bool allow = false;
+        if (i > 0) pcWindowsTabClose(i, allow);
+    });
+    pngbtnPageClose = close;
+    nav->addWidget(close);
+    tools->addWidget(pnlNavBar);
+
+    pnl_MultTab = new QWidget(pnlTools);
+    pnl_MultTab->setObjectName("pnl_MultTab");
+    auto* multTab = new QVBoxLayout(pnl_MultTab);
+    multTab->setContentsMargins(0, 0, 0, 0);
+    pcWindows = new lumaskin::TLumaskinPageControlSP(pnl_MultTab);
+    pcWindows->setObjectName("pcWindows");
+    pcWindows->setToolTip("双击鼠标左键可以关闭当前业务窗口");
+    pcWindows->SetShowTabCloseButton(true);
+    multTab->addWidget(pcWindows);
+    tools->addWidget(pnl_MultTab, 1);
+
+    // The home page hosts the client area; business forms get pages of their own.
+    auto* first = pcWindows->AddPage("首页");
+    first->setObjectName("tsFirstPage");
+    pcWindows->SetPageCloseButtonVisible(0, false);
+    tsFirstPage = first;
+    auto* firstLayout = new QVBoxLayout(first);
+    firstLayout->setContentsMargins(0, 0, 0, 0);
+    pnl_Client = new QWidget(first);
+    pnl_Client->setObjectName("pnl_Client");
+    pnl_Client->setAttribute(Qt::WA_StyledBackground, true);
+    pnl_Client->setStyleSheet("#pnl_Client { background: white; }");
+    new QVBoxLayout(pnl_Client);
+    pnl_Client->layout()->setContentsMargins(0, 0, 0, 0);
+    firstLayout->addWidget(pnl_Client, 1);
+    pnlHelpInfo = new QWidget(pnl_ClientParent);
+    pnlHelpInfo->setObjectName("pnlHelpInfo");
+    pnlHelpInfo->setFixedHeight(172);
+    pnlHelpInfo->hide();
+    client->addWidget(pnlHelpInfo);
+
+    pcWindows->OnChange = [this] { pcWindowsChange(); };
+    pcWindows->OnTabClose = [this](int index, bool& allow) { pcWindowsTabClose(index, allow); };
+    pcWindows->OnTabDblClick = [this](int) {
+        bool allow = false;
+        pcWindowsTabClose(pcWindows->ActivePageIndex(), allow);
+    };
+    pcWindows->OnMouseDown = [this](Qt::MouseButton button, int x, int y) {
+        if (button != Qt::RightButton) return;
+        const int i = pcWindows->TabAtPos(x, y);
+        if (i >= 0 && i != pcWindows->ActivePageIndex()) pcWindows->SetActivePageIndex(i);
+    };
+
+    pnlAppStatusBar = new QWidget(pnl_all);
+    pnlAppStatusBar->setObjectName("pnlAppStatusBar");
+    pnlAppStatusBar->setFixedHeight(25);
+    auto* status = new QHBoxLayout(pnlAppStatusBar);
+    status->setContentsMargins(8, 0, 8, 0);
+    imgFootLogo = new QLabel(pnlAppStatusBar);
+    imgFootLogo->setObjectName("imgFootLogo");
+    lbl_qymc_bottom = new QLabel("企业名称", pnlAppStatusBar);
+    lbl_qymc_bottom->setObjectName("lbl_qymc_bottom");
+    lblAppStatusBar = new QLabel(pnlAppStatusBar);
+    lblAppStatusBar->setObjectName("lblAppStatusBar");
+    lblAppStatusBar->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblAbout = new QLabel("关于", pnlAppStatusBar);
+    lblAbout->setObjectName("lblAbout");
+    status->addWidget(imgFootLogo);
+    status->addWidget(lbl_qymc_bottom, 1);
+    status->addWidget(lblAppStatusBar);
+    status->addWidget(lblAbout);
+    all->addWidget(pnlAppStatusBar);
+
+    tm_LoadDefault = new QTimer(this);
+    tm_LoadDefault->setObjectName("tm_LoadDefault");
+    tm_LoadDefault->setSingleShot(true);
+    tm_LoadDefault->setInterval(15);
+    QObject::connect(tm_LoadDefault, &QTimer::timeout, this, [this] { tm_LoadDefaultTimer(); });
+    tmrcheckSvrTime = new QTimer(this);
+    tmrcheckSvrTime->setObjectName("tmrcheckSvrTime");
+    tmrcheckSvrTime->setSingleShot(true);
+    QObject::connect(tmrcheckSvrTime, &QTimer::timeout, this, [this] { tmrcheckSvrTimeTimer(); });
+    tmrTime = new QTimer(this);
+    tmrTime->setObjectName("tmrTime");
+    tmrTime->setInterval(1000);
+    QObject::connect(tmrTime, &QTimer::timeout, this, [this] { ShowWelcomeAndTime(); });
+}
+
+void Tfrm_MainFrame::BuildBanner() {
+    std::string cls;
+    if (portal::TDataVO* vo = basalt::GetMainFrameDataVO()) cls = vo->getStringParameter("AppBannerClass", "");
+    const TMainFramePartMakers makers = GetMainFramePartMakers();
+    if (makers.makeBanner) {
+        if (!cls.empty()) Banner = makers.makeBanner(cls, pnlBannerArea);
+        if (!Banner) Banner = makers.makeBanner(kMainFrameStandardBanner, pnlBannerArea);
+    }
+    if (!Banner) {
+        // No banner classes are registered: a plain header keeps the place
+        // and the upper company label.
+        Banner = new QWidget(pnlBannerArea);
+        Banner->setObjectName(kMainFrameStandardBanner);
+        auto* row = new QHBoxLayout(Banner);
+        row->setContentsMargins(16, 0, 16, 0);
+        auto* title = new QLabel(windowTitle(), Banner);
+        title->setObjectName("lblBannerTitle");
+        QFont f = title->font();
+        f.setPointSize(16);
+        f.setBold(true);
+        title->setFont(f);
+        row->addWidget(title);
+        row->addStretch(1);
+        lbl_qymc_top = new QLabel(Banner);
+        lbl_qymc_top->setObjectName("lbl_qymc_top");
+        row->addWidget(lbl_qymc_top);
+        Banner->setStyleSheet(MainFrameColorSheet("QWidget", 0x00B0661C) + " QLabel { color: white; }");
+        Banner->setAttribute(Qt::WA_StyledBackground, true);
+    }
+    if (!lbl_qymc_top) lbl_qymc_top = Banner->findChild<QLabel*>("lbl_qymc_top");
+    pnlBannerArea->layout()->addWidget(Banner);
+}
+
+void Tfrm_MainFrame::ApplyFrameSkin() {
+    setStyleSheet(MainFrameColorSheet("QMainWindow", 0xFFFFFF));
+    pnlTools->setMinimumHeight(33);
+    if (multiTab_) {
+        pnlNavBar->hide();
+        pnlNavBar->setEnabled(false);
+        pnl_MultTab->show();
+        pnl_MultTab->setEnabled(true);
+        pcWindows->tabBar()->show();
+    } else {
+        // Single-tab mode: the path row tells where the user is; the strip's
+        // pages stay, its tabs are hidden.
+        pnl_MultTab->show();
+        pnlNavBar->show();
+        pnlNavBar->setEnabled(true);
+        pcWindows->tabBar()->setVisible(false);
+    }
+    pcWindows->SetMargin(10);
+    pcWindows->SetTopMargin(7);
+    pcWindows->SetTabMargin(5);
+    pcWindows->SetTabInnerMargin(28);
+    pcWindows->SetImageMargin(0);
+    pcWindows->SetTabHeight(28);
+    pcWindows->SetFrameBoderColor(13290186);
+    pcWindows->SetStripColors(15790320, 14201981, 0xFFFFFF);
+
+    const bool bottom = orvix::GetSysConfigParam("StatusBar", "CompanyNamePos", "bottom") == "bottom";
+    const int size = MainFrameIntDef(orvix::GetSysConfigParam("StatusBar", "StatusQymcFontSize", "11"), 11);
+    QLabel* label = bottom ? lbl_qymc_bottom : lbl_qymc_top;
+    if (label) {
+        const vcl::TColor c = MainFrameSkinColor(orvix::GetSysConfigParam("StatusBar", "StatusQymcColor",
+                                                                          bottom ? "$454546" : "$EEEEEE"),
+                                                 bottom ? 0x454546 : 0xEEEEEE);
+        QFont f = label->font();
+        f.setPixelSize(size + 4);
+        label->setFont(f);
+        label->setStyleSheet(QString("color: %1;").arg(vcl::ToQColor(c).name()));
+    }
+    pnlNavBar->setAttribute(Qt::WA_StyledBackground, true);
+    pnlNavBar->setStyleSheet(MainFrameColorSheet(
+        "#pnlNavBar", MainFrameSkinColor(orvix::GetSysConfigParam("mainview", "NavBarBackColor", "$00F0F0F0"), 0xF0F0F0)));
+    pnlAppStatusBar->setVisible(orvix::GetSysConfigParam("StatusBar", "HideStatusBar", "0") != "1");
+    pnlAppStatusBar->setAttribute(Qt::WA_StyledBackground, true);
+    pnlAppStatusBar->setStyleSheet(MainFrameColorSheet("#pnlAppStatusBar", 0xF4EFE8));
+    pnl_ListBox->setAttribute(Qt::WA_StyledBackground, true);
+    pnl_ListBox->setStyleSheet(MainFrameColorSheet("#pnl_ListBox", 0xFAF6F2));
+}
+
+std::string Tfrm_MainFrame::Caption() const { return windowTitle().toStdString(); }
+
+void Tfrm_MainFrame::ShowMainFrame() {
+    show();
+    raise();
+}
+
+void Tfrm_MainFrame::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        FormShow();
+    }
+}
+
+void Tfrm_MainFrame::FormShow() {
+    try {
+        if (basalt::GetSubAppIndividuationParam("", "HideTitle", "0") == "1" && lbl_qymc_top) {
+            // The old title strip is not shown; nothing else carries the title.
+        }
+        PendingLocateParams.clear();
+    } catch (const std::exception& e) {
+        LogDebugText(std::string("[Tfrm_MainFrame.FormShow]") + e.what());
+    }
+}
+
+void Tfrm_MainFrame::BringToFront() {
+    if (closed_) return;
+    if (isMinimized() || !isVisible()) showNormal();
+    raise();
+    activateWindow();
+    if (!bringing_) {
+        bringing_ = true;
+        winsys::SetIconic(handle_, false);
+        winsys::SetForegroundWindow(handle_);
+        bringing_ = false;
+    }
+}
+
+void Tfrm_MainFrame::SetAppStatusBarText(const std::string& text) {
+    lblAppStatusBar->setText(QString::fromStdString(text));
+}
+std::string Tfrm_MainFrame::AppStatusBarText() const { return lblAppStatusBar->text().toStdString(); }
+void Tfrm_MainFrame::SetBottomCompanyText(const std::string& text) {
+    lbl_qymc_bottom->setText(QString::fromStdString(text));
+}
+std::string Tfrm_MainFrame::BottomCompanyText() const { return lbl_qymc_bottom->text().toStdString(); }
+void Tfrm_MainFrame::SetBannerCompanyText(const std::string& text) {
+    if (lbl_qymc_top) lbl_qymc_top->setText(QString::fromStdString(text));
+}
+std::string Tfrm_MainFrame::BannerCompanyText() const {
+    return lbl_qymc_top ? lbl_qymc_top->text().toStdString() : std::string();
+}
+void Tfrm_MainFrame::SetFootLogoVisible(bool visible) { imgFootLogo->setVisible(visible); }
+
+bool Tfrm_MainFrame::IsToolAndListVisible() const { return pnlTools->isVisible() && pnl_ListBox->isVisible(); }
+
+// ---- geometry ----
+
+void Tfrm_MainFrame::FillWorkArea() {
+    QRect work(0, 0, 1024, 768);
+    if (QScreen* screen = QGuiApplication::primaryScreen()) work = screen->availableGeometry();
+    setGeometry(work);
+    if (Banner) Banner->setFixedWidth(width());
+}
+
+void Tfrm_MainFrame::CenterOnWorkArea() {
+    QRect work(0, 0, 1024, 768);
+    if (QScreen* screen = QGuiApplication::primaryScreen()) work = screen->availableGeometry();
+    const TFrameRect r = MainFrameCenterBounds({work.left(), work.top(), work.width(), work.height()}, width(), height());
+    move(r.left, r.top);
+}
+
+void Tfrm_MainFrame::ToggleMaximize() {
+    if (windowStateByte_ != 0) {
+        windowStateByte_ = 0;
+        QRect work(0, 0, 1024, 768);
+        if (QScreen* screen = QGuiApplication::primaryScreen()) work = screen->availableGeometry();
+        const int h = MainFrameHeight(orvix::GetFrameAppCode());
+        const TFrameRect r = MainFrameCenterBounds({work.left(), work.top(), work.width(), work.height()},
+                                                   kMainFrameWidth, h);
+        if (Banner) Banner->setMaximumWidth(QWIDGETSIZE_MAX);
+        setGeometry(r.left, r.top, r.width, r.height);
+    } else {
+        windowStateByte_ = 2;
+        FillWorkArea();
+    }
+    basalt::SetSubAppUserConfigParam("", "MainView", "MaxWindowState", windowStateByte_ == 2 ? "1" : "0");
+}
+
+// ---- close ----
+
+bool Tfrm_MainFrame::CloseMainFrame(bool quiet) {
+    if (closed_) return true;
+    quietClose_ = quiet;
+    const bool result = close();
+    quietClose_ = false;
+    return result;
+}
+
+bool Tfrm_MainFrame::CheckCloseAllowed() {
+    LogDebugText("FormCloseQuery 0");
+    LogDebugText("FormCloseQuery 1");
+    if (!quietClose_ && hooks_.closeQuery && !hooks_.closeQuery()) return false;
+    return true;
+}
+
+void Tfrm_MainFrame::closeEvent(QCloseEvent* event) {
+    if (closed_) {
+        event->accept();
+        return;
+    }
+    if (!CheckCloseAllowed()) {
+        event->ignore();
+        return;
+    }
+    closed_ = true;
+    event->accept();
+    RunCloseSequence();
+}
+
+void Tfrm_MainFrame::RunCloseSequence() {
+    // Each step is guarded: a failing step is logged and the later ones
+    // still run, so the databases are always closed.
+    auto step = [](const char* line, const std::function<void()>& fn) {
+        LogDebugText(line);
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            LogDebugText(std::string(line) + " err :" + e.what());
+        } catch (...) {
+            LogDebugText(std::string(line) + " err");
+        }
+    };
+    step("FormCloseQuery 2", [] {});
+    step("FormCloseQuery 3", [] {
+        if (!basalt::IsRunAtTavrin()) LogDebugText("未运行TavrinAppCABack");
+    });
+    // No cloud account is configured on this system: the cloud steps have
+    // nothing to upload.
+    step("FormCloseQuery 4", [] {});
+    step("FormCloseQuery 5", [] {});
+    step("FormCloseQuery 6", [] {
+        const TViewHostCallbacks& cb = GetViewHostCallbacks();
+        if (cb.freeSubAppViews) cb.freeSubAppViews();
+        else LogDebugText("FreeSubAppViews: 容器未提供子应用视图的释放");
+    });
+    step("FormCloseQuery 10.1", [this] {
+        // DoMyDestory: closing must not activate pages any more.
+        pcWindows->ChangeEventAttached = false;
+        CloseAllFormTabs();
+    });
+    step("FormCloseQuery 11", [this] {
+        // CloseOnlineHelpProcesses: only this user's companion browsers of
+        // this frame code, never the always-kept classroom instance.
+        std::string path = basalt::GetAppPath() + "CefLib/Glimmerby";
+        std::ifstream probe(path);
+        if (!probe) return;
+        std::vector<std::string> excludes{"CorvaneClassRoomMutex=96E2FA7F-236D-43AE-B3D0-41F836BB95C8_"};
+        if (orvix::GetIndividuationValue("CloseOnlineHelp", "0") != "1")
+            excludes.push_back("CorvaneClassRoomMutex=E55A2A36-0191-4C1B-BE4F-E03922D22BD4_");
+        for (int pid : MainFrameOwnBrowserProcesses(
+                 path, "group=CorvaneClassRoom;framecode=" + orvix::GetRealFrameCode(), excludes))
+            winsys::KillProcess(pid);
+        for (int pid : MainFrameOwnBrowserProcesses(path, "group=JDQTX", {})) winsys::KillProcess(pid);
+    });
+    step("FormCloseQuery 12", [this] {
+        closing_ = true;
+        tm_LoadDefault->stop();
+        tmrcheckSvrTime->stop();
+        tmrTime->stop();
+    });
+    step("FormCloseQuery 17", [this] {
+        // The program's close jobs: backup, start-up programs of the close,
+        // temporary folders and the database connections.
+        if (hooks_.onClose) hooks_.onClose();
+    });
+    step("FormCloseQuery 18", [] {
+        if (portal::TDataVO* company = basalt::GetCompanyInfoVO()) {
+            const std::string nsrsbh = company->getStringParameter("QYSBH", "");
+            if (!nsrsbh.empty()) basalt::SetCommonUserConfigParam("Login", "Nsrsbh", nsrsbh);
+        }
+    });
+}
+
+}  // namespace harrowport

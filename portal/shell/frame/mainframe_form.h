@@ -1,0 +1,295 @@
+// Tfrm_MainFrame, the shell's real main window: banner area, left menu
+// column, tab strip of hosted views with the home page, navigation path,
+// status line, window messages, company and function requests, post-show
+// initialisation and the guarded close sequence.
+#pragma once
+#include <QLabel>
+#include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/winsys/window.h"
+#include "portal/shell/frame/main_frame.h"
+#include "portal/shell/frame/mainframe_geometry.h"
+#include "portal/shell/frame/view_host.h"
+
+namespace lumaskin {
+class TLumaskinPageControlSP;
+}
+
+namespace harrowport {
+
+// One hosted form's tab. The form is held by a guarded pointer and named by
+// its number (FormId) in messages; a number is only ever compared with the
+// forms still alive, never turned back into a pointer.
+struct TFormTabRecord {
+    std::string FuncCode;
+    QPointer<QWidget> Form;
+    uintptr_t FormId = 0;
+    bool HasHelp = false;
+    std::string HelpPage;
+    std::string ParentFuncCode;
+    uintptr_t ParentFormId = 0;
+    std::string Params;
+    bool IsView = false;
+    bool Closing = false;
+    std::string PrevFuncCode;
+    std::string Caption;
+    std::string SubAppCode;
+};
+
+// Deferred event list of the post-show initialisation (TTriggerEventLst).
+class TTriggerEventLst {
+public:
+    void AddEvent(std::function<void()> method) { events_.push_back(std::move(method)); }
+    void Clear() { events_.clear(); }
+    int Count() const { return static_cast<int>(events_.size()); }
+    // Runs every event in order and clears the list; an exception stops the
+    // run, is logged and leaves the list as it was.
+    void RunEvents();
+
+private:
+    std::vector<std::function<void()>> events_;
+};
+
+// What the menus area plugs into the window: the banner made by its class
+// name (null: no class of that name) and the left menu. Until installed the
+// window shows plain placeholders in their places.
+struct TMainFramePartMakers {
+    std::function<QWidget*(const std::string& bannerClass, QWidget* parent)> makeBanner;
+    std::function<QWidget*(QWidget* parent)> makeLeftMenu;
+    // The banner's buttons by id (case ignored) for the shell's exports:
+    // bounds in the window's client coordinates (channel bar, then tool
+    // bar), the channel badge count (channel bar only; 1 found, 0 not) and
+    // the custom icon style. Empty: no banner buttons, nothing found.
+    std::function<bool(QWidget* banner, const std::string& id, int& left, int& top, int& right, int& bottom)>
+        itemBounds;
+    std::function<int(QWidget* banner, const std::string& id, int count)> setChannelMsgNum;
+    std::function<bool(QWidget* banner, const std::string& id, const std::string& style)> setCustomNavMenuStyle;
+};
+void SetMainFramePartMakers(TMainFramePartMakers makers);
+const TMainFramePartMakers& GetMainFramePartMakers();
+// The banner class the navigator names ("AppBannerClass"); empty or not
+// registered gives "TAppStandardBanner".
+inline constexpr const char kMainFrameStandardBanner[] = "TAppStandardBanner";
+
+// What the window hands to the program for the company-context requests
+// (copy-data 1319 and 2304-2312) and re-login; installed by the program.
+struct TMainFrameRequests {
+    std::function<intptr_t(uintptr_t code, const std::string& text)> companyContext;
+    // Re-login (reLogin true) or company change; request text in/out.
+    std::function<bool(std::string& request, bool reLogin, bool force, bool confirm)> reLogin;
+    // Ends a process of this user by id within the time limit.
+    std::function<bool(int pid, int timeoutMs)> terminateProcess;
+};
+void SetMainFrameRequests(TMainFrameRequests requests);
+const TMainFrameRequests& GetMainFrameRequests();
+
+// Main-thread routines that message 1366 may run, by registered id (never by
+// address). Ids are positive; Unregister frees one.
+int RegisterMainThreadRoutine(std::function<int(intptr_t argument)> routine);
+void UnregisterMainThreadRoutine(int id);
+
+// Makes the real main window (the program's SetMainFrameFactory uses it).
+std::unique_ptr<IMainFrameWindow> CreateTfrmMainFrame(const TMainFrameHooks& hooks);
+
+class Tfrm_MainFrame : public QMainWindow, public IMainFrameWindow, public IViewHost {
+public:
+    explicit Tfrm_MainFrame(TMainFrameHooks hooks);
+    ~Tfrm_MainFrame() override;
+
+    // IMainFrameWindow
+    winsys::HWND Handle() const override { return handle_; }
+    std::string Caption() const override;
+    int Width() const override { return width(); }
+    void ShowMainFrame() override;
+    bool IsMainFrameVisible() const override { return isVisible(); }
+    void BringToFront() override;
+    bool CloseMainFrame(bool quiet) override;
+    bool IsClosed() const override { return closed_; }
+    void SetAppStatusBarText(const std::string& text) override;
+    std::string AppStatusBarText() const override;
+    void SetBottomCompanyText(const std::string& text) override;
+    std::string BottomCompanyText() const override;
+    void SetBannerCompanyText(const std::string& text) override;
+    std::string BannerCompanyText() const override;
+    void SetIndustryText(const std::string& text) override { industry_ = text; }
+    std::string IndustryText() const override { return industry_; }
+    void SetFootLogoVisible(bool visible) override;
+    void* NativeWidget() const override { return const_cast<Tfrm_MainFrame*>(this); }
+
+    // IViewHost
+    bool AddFormTab(const std::string& code, QWidget* form, const std::string& caption, bool isView,
+                    std::string& error) override;
+    bool ActivateTabByCode(const std::string& code) override;
+    bool IsTabOpen(const std::string& code) const override { return IndexOfTabCode(code) >= 0; }
+    bool CloseTabByCode(const std::string& code) override;
+    bool RemoveTabByCode(const std::string& code) override;
+    void CloseAllFormTabs() override;
+    std::string CurFuncCode() const override { return curFuncCode_; }
+    int TabCount() const override;
+    bool IsToolAndListVisible() const override;
+
+    // Tabs. The record at position i belongs to page i; position 0 is the
+    // home page, which never closes.
+    bool AddFormTabEx(const std::string& code, bool triggerOnShow, bool closeOthers, const std::string& kind,
+                      QWidget* form, const std::string& caption, const std::string& hasHelp,
+                      const std::string& prevCode);
+    bool ActivateTabByForm(uintptr_t formId);
+    void SetFormTabCaption(const std::string& code, const std::string& caption);
+    int IndexOfTabCode(const std::string& code) const;
+    int IndexOfTabForm(uintptr_t formId) const;
+    void CloseTab(int index);
+    void CloseTabs(bool closeAll, bool noTrigger);
+    void CloseTabsExcept(const std::string& code);
+    void RemoveTabRecord(int index);
+    bool RemoveTabByForm(uintptr_t formId);
+    void PurgeStaleTabs();
+    std::string ResolvePrevFuncCode(const std::string& code) const;
+    void pcWindowsChange();
+    void pcWindowsTabClose(int index, bool& allowClose);
+    void pmuiCloseAllModuleFormClick();
+    const std::vector<std::unique_ptr<TFormTabRecord>>& FormTabs() const { return tabs_; }
+    bool IsLiveForm(uintptr_t formId) const;
+    bool MultiTab() const { return multiTab_; }
+
+    // Navigation path, help and page layout.
+    void SetNavPath(const std::string& code, const std::string& caption, const std::string& prevCode);
+    const std::string& NavPathText() const { return navPathText_; }
+    void SetPageLayout(const std::string& text);
+    void ApplyPageModeText(const std::string& text);
+    void SetLeftListVisible(bool visible);
+    int PageMode() const { return pageMode_; }
+    void SetTabHelp(bool hasHelp, const std::string& page);
+
+    // Window messages: plain ones and copy-data with the sender's process and
+    // user (another user's copy-data is ignored and answers 0).
+    winsys::LRESULT WndProc(uint32_t msg, winsys::WPARAM wParam, winsys::LPARAM lParam);
+    winsys::LRESULT HandleCopyData(uintptr_t code, const std::string& text, int senderPid, uint32_t senderUid);
+
+    // Function, relocation and company change requests.
+    int DoExecuteFuncEx(const std::string& request);
+    void ExecuteStartParams(const std::string& text);
+    void LocateOperatorAction(const std::string& text);
+    void DoLocateOperation(const std::string& text);
+    bool AppChangeCompany(const std::string& request);
+    void ChangeCompany();
+    void Logout();
+    void ExecuteCommand(const std::string& name);
+
+    // Geometry and close.
+    void ToggleMaximize();
+    void FillWorkArea();
+    void CenterOnWorkArea();
+    int WindowStateByte() const { return windowStateByte_; }
+    // Runs the close sequence's steps, each guarded; the log names each step.
+    void RunCloseSequence();
+
+    // Post-show initialisation and clocks.
+    void StartDefaultLoad(int delayMs);
+    void tm_LoadDefaultTimer();
+    bool InitDone() const { return initDone_; }
+    void SetInitDone(bool done) { initDone_ = done; }
+    TTriggerEventLst DeferredEvents;
+    // One clock check; answers false when the local date is off by more than
+    // CheckSpanDays (the window then ends the program after its clean-up).
+    bool tmrcheckSvrTimeTimer();
+    int CheckSpanDays() const { return checkSpanDays_; }
+    int CheckTimeIntervalMs() const { return checkTimeIntervalMs_; }
+    void ShowWelcomeAndTime();
+    std::string PendingLocateParams;
+    // Called once the post-show initialisation finished (home tab shown).
+    std::function<void()> OnInitDone;
+    bool LeftMenuEnabled = true;
+    int LaunchAppHandle = 0;
+    int LaunchHostHandle = 0;
+    // Ends the process after a failed clock check; tests replace it.
+    std::function<void(int exitCode)> TerminateProgram;
+    // Today's date as days since 1970 by the network clock and locally;
+    // tests replace them.
+    std::function<int64_t()> RealDateDays;
+    std::function<int64_t()> LocalDateDays;
+
+    // Controls other areas and tests reach by name.
+    QWidget* pnl_all = nullptr;
+    QWidget* pnlBannerArea = nullptr;
+    QWidget* Banner = nullptr;
+    QLabel* lbl_qymc_top = nullptr;
+    QWidget* pnlAppCaption = nullptr;
+    QLabel* lblAppUserInfo = nullptr;
+    QWidget* pnl_Body = nullptr;
+    QWidget* pnl_ListBox = nullptr;
+    QWidget* LeftMenu = nullptr;
+    QWidget* pnl_ClientParent = nullptr;
+    QWidget* pnlTools = nullptr;
+    QWidget* pnl_MultTab = nullptr;
+    lumaskin::TLumaskinPageControlSP* pcWindows = nullptr;
+    QWidget* tsFirstPage = nullptr;
+    QWidget* pnlNavBar = nullptr;
+    QLabel* lblNavHome = nullptr;
+    QWidget* pnlNavFuncMenusArea = nullptr;
+    QWidget* pngbtnPageClose = nullptr;
+    QWidget* pnlRightUser = nullptr;
+    QLabel* lblUsr = nullptr;
+    QLabel* lblCurTime = nullptr;
+    QWidget* pnl_Client = nullptr;
+    QWidget* pnlHelpInfo = nullptr;
+    QWidget* pnlAppStatusBar = nullptr;
+    QLabel* lblAppStatusBar = nullptr;
+    QLabel* lbl_qymc_bottom = nullptr;
+    QLabel* lblAbout = nullptr;
+    QLabel* imgFootLogo = nullptr;
+    QTimer* tm_LoadDefault = nullptr;
+    QTimer* tmrcheckSvrTime = nullptr;
+    QTimer* tmrTime = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void BuildControls();
+    void ApplyFrameSkin();
+    void BuildBanner();
+    void FormShow();
+    void SendToForm(const TFormTabRecord& rec, int msg);
+    void DeselectMenuItemByCode(const std::string& code);
+    void ActivatePage(int index);
+    bool CheckCloseAllowed();
+    intptr_t RunMainThreadRoutine(winsys::WPARAM id, winsys::LPARAM argument);
+    void PostShowStep(const char* logLine, const std::function<void()>& step);
+
+    TMainFrameHooks hooks_;
+    winsys::HWND handle_ = 0;
+    bool closed_ = false;
+    bool quietClose_ = false;
+    bool closing_ = false;
+    bool bringing_ = false;
+    bool shownOnce_ = false;
+    std::string industry_;
+    std::vector<std::unique_ptr<TFormTabRecord>> tabs_;
+    std::string curFuncCode_;
+    int activeTabPageIndex_ = 0;
+    std::string removingTabCode_;
+    bool multiTab_ = false;
+    bool returnParentForm_ = false;
+    int pageMode_ = 1;
+    bool listBoxWasVisible_ = true;
+    std::string navPathText_;
+    int windowStateByte_ = 0;
+    bool initDone_ = false;
+    bool postShowRunning_ = false;
+    bool firstClockCheck_ = true;
+    int checkSpanDays_ = 15;
+    int checkTimeIntervalMs_ = 15000;
+    int64_t realDateOffsetDays_ = 0;
+    int64_t realSeedSteadyMs_ = 0;
+    std::string upgradeReminderParams_;
+};
+
+}  // namespace harrowport

@@ -1,0 +1,291 @@
+// The main window's window procedure: plain messages and copy-data codes
+// from modules, hosted forms and other processes of this user. Numbers that
+// name forms are only compared with the live forms; routines and texts
+// arrive by registered id and by value, never by address.
+#include <QApplication>
+#include <QWidget>
+#include <map>
+#include <mutex>
+#include <unistd.h>
+
+#include "contracts/values/func_params.h"
+#include "platform/basalt/process_data.h"
+#include "platform/lumaskin/controls.h"
+#include "platform/winsys/process.h"
+#include "portal/shell/frame/mainframe_form.h"
+#include "portal/shell/pubroutines/shell_log.h"
+
+namespace harrowport {
+
+namespace {
+
+std::mutex g_msgRoutineMutex;
+std::map<int, std::function<int(intptr_t)>>& MsgRoutineTable() {
+    static std::map<int, std::function<int(intptr_t)>> table;
+    return table;
+}
+int g_msgNextRoutineId = 1;
+
+// Fields of "a|b|c" split at the first n-1 bars, each trimmed.
+std::vector<std::string> MsgFields(const std::string& text, size_t n) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    while (out.size() + 1 < n) {
+        const auto bar = text.find('|', start);
+        if (bar == std::string::npos) break;
+        out.push_back(text.substr(start, bar - start));
+        start = bar + 1;
+    }
+    out.push_back(text.substr(start));
+    for (std::string& f : out) {
+        const auto b = f.find_first_not_of(" \t\r\n");
+        f = b == std::string::npos ? std::string() : f.substr(b, f.find_last_not_of(" \t\r\n") - b + 1);
+    }
+    return out;
+}
+
+uintptr_t MsgNumber(const std::string& text) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 19) return 0;
+    return static_cast<uintptr_t>(std::stoull(text));
+}
+
+}  // namespace
+
+int RegisterMainThreadRoutine(std::function<int(intptr_t)> routine) {
+    std::lock_guard lock(g_msgRoutineMutex);
+    const int id = g_msgNextRoutineId++;
+    MsgRoutineTable()[id] = std::move(routine);
+    return id;
+}
+
+void UnregisterMainThreadRoutine(int id) {
+    std::lock_guard lock(g_msgRoutineMutex);
+    MsgRoutineTable().erase(id);
+}
+
+intptr_t Tfrm_MainFrame::RunMainThreadRoutine(winsys::WPARAM id, winsys::LPARAM argument) {
+    std::function<int(intptr_t)> routine;
+    {
+        std::lock_guard lock(g_msgRoutineMutex);
+        auto it = MsgRoutineTable().find(static_cast<int>(id));
+        if (id == 0 || it == MsgRoutineTable().end()) return -1;
+        routine = it->second;
+    }
+    try {
+        return routine(argument);
+    } catch (const std::exception& e) {
+        LogDebugText(std::string("[Tfrm_MainFrame.WndProc]") + e.what());
+        return -1;
+    }
+}
+
+winsys::LRESULT Tfrm_MainFrame::WndProc(uint32_t msg, winsys::WPARAM wParam, winsys::LPARAM lParam) {
+    if (closing_ || closed_) return 0;
+    switch (msg) {
+        case winsys::WM_COPYDATA: {
+            const auto* cds = reinterpret_cast<const winsys::COPYDATASTRUCT*>(lParam);
+            if (!cds) return 0;
+            std::string text(static_cast<const char*>(cds->lpData), cds->cbData);
+            if (const auto nul = text.find('\0'); nul != std::string::npos) text.resize(nul);
+            return HandleCopyData(cds->dwData, text, cds->senderPid, cds->senderUid);
+        }
+        case winsys::WM_SYSCOMMAND:
+            if (wParam == winsys::SC_RESTORE) showNormal();
+            if ((wParam & 0xFFF0) == 0xF030) FillWorkArea();
+            return 0;
+        case winsys::WM_ACTIVATE:
+            if (!bringing_) BringToFront();
+            return 0;
+        case winsys::WM_CLOSE:
+        case 1281:
+        case 1305: CloseMainFrame(false); return 0;
+        case 1312: ExecuteCommand("AppLogout"); return 0;
+        case 1313: ExecuteCommand("AppChangeCompany"); return 0;
+        case 1330:
+            // The active hosted form would answer through its own handler;
+            // hosted Qt forms have none, so nobody objects.
+            return 0;
+        case 1332: CloseTabs(true, false); return 0;
+        case 1365: CloseTabs(lParam == 1, wParam == 1); return 0;
+        case 1366: return RunMainThreadRoutine(wParam, lParam);
+        case 2049:
+            if (windowStateByte_ == 2) FillWorkArea();
+            return 0;
+        case 2313:
+            // Start parameters come as copy-data 2313 with the text itself.
+            LogDebugText("2313: 启动参数须以文本发送，地址不予读取");
+            return 0;
+        case 3022: return 0;
+        case 5120:
+            BringToFront();
+            return 0;
+        default: return 0;
+    }
+}
+
+winsys::LRESULT Tfrm_MainFrame::HandleCopyData(uintptr_t code, const std::string& text, int senderPid,
+                                               uint32_t senderUid) {
+    if (closing_ || closed_) return 0;
+    if (senderUid != static_cast<uint32_t>(::getuid())) {
+        LogDebugText("copy-data " + std::to_string(code) + " from another user ignored");
+        return 0;
+    }
+    switch (code) {
+        case kCopyDataBringToFront:
+            BringToFront();
+            return 0;
+        case 1282: {
+            // parent|kind|code|caption|form|has-help: the form number is only
+            // looked up among the hosted forms.
+            std::string show = text, prev;
+            if (!portal::GetFuncParamsValue(text, "ModalFormMsg").empty()) {
+                show = portal::GetFuncParamsValue(text, "ModalFormMsg");
+                prev = portal::GetFuncParamsValue(text, "PrevFuncCode");
+            }
+            const auto f = MsgFields(show, 6);
+            if (f.size() < 5) return 0;
+            const uintptr_t id = MsgNumber(f[4]);
+            if (!id) return 0;
+            const int i = IndexOfTabForm(id);
+            if (i >= 0) ActivatePage(i);
+            else LogDebugText("warning not Found Form  ExecuteFunc Again Funccode:" + f[2] + ";");
+            return 0;
+        }
+        case 1298: {
+            const auto f = MsgFields(text, 3);
+            if (f.size() < 3 || f[2].empty()) return 0;
+            const int i = IndexOfTabForm(MsgNumber(f[1]));
+            if (i > 0) {
+                tabs_[i]->Caption = f[2];
+                pcWindows->setTabText(i, QString::fromStdString(f[2]));
+            } else {
+                SetFormTabCaption(f[0], f[2]);
+            }
+            return 0;
+        }
+        case 1301: {
+            const auto f = MsgFields(text, 2);
+            if (!(f.size() > 1 && ActivateTabByForm(MsgNumber(f[1])))) ActivateTabByCode(f[0]);
+            return 0;
+        }
+        case 1302: {
+            if (text.empty()) {
+                PurgeStaleTabs();
+                return 0;
+            }
+            const auto f = MsgFields(text, 2);
+            if (!(f.size() > 1 && RemoveTabByForm(MsgNumber(f[1])))) RemoveTabByCode(f[0]);
+            return 0;
+        }
+        case 1304: {
+            const auto f = MsgFields(text, 2);
+            const uintptr_t n = MsgNumber(f[0]);
+            if (n < 1 || n > 5 || f.size() < 2) return 0;
+            if (n == 1) SetAppStatusBarText(f[1]);
+            return 0;
+        }
+        case 1312:
+        case 1313: {
+            const TMainFrameRequests& r = GetMainFrameRequests();
+            std::string request = text;
+            if (r.reLogin) r.reLogin(request, code == 1312, false, false);
+            else LogDebugText("重新登录：程序未提供重新登录服务");
+            return 0;
+        }
+        case 1315: {
+            const auto f = MsgFields(text, 2);
+            const int i = f.size() > 1 ? IndexOfTabForm(MsgNumber(f[1])) : -1;
+            if (i > 0) CloseTab(i);
+            return 0;
+        }
+        case 1316: CloseTabsExcept(text); return 0;
+        case 1319:
+        case 2304:
+        case 2305:
+        case 2306:
+        case 2307:
+        case 2308:
+        case 2309:
+        case 2310:
+        case 2311:
+        case 2312: {
+            const TMainFrameRequests& r = GetMainFrameRequests();
+            if (!r.companyContext) {
+                LogDebugText("企业上下文请求" + std::to_string(code) + "：程序未提供");
+                return code == 1319 ? 0 : -1;
+            }
+            return r.companyContext(code, text);
+        }
+        case 1328:
+            if (!text.empty()) {
+                lblAppUserInfo->setText(QString::fromStdString(text));
+                pnlAppCaption->show();
+            }
+            return 0;
+        case 1329: ApplyPageModeText(text); return 0;
+        case 1360: {
+            LogDebugText("begin  Recive CONST_WM_USER_EXC_APPSFUNC.. Params:" + text);
+            const int status = DoExecuteFuncEx(text);
+            LogDebugText("end  Recive CONST_WM_USER_EXC_APPSFUNC.. Params:" + text);
+            return status;
+        }
+        case 1361: SetLeftListVisible(text == "1" || text == "true" || text == "True"); return 0;
+        case 2313: ExecuteStartParams(text); return 0;
+        case 2322: {
+            std::string answer = portal::SetFuncParamsValue(
+                text, "RDCJNSRSBH", basalt::GetCompanyInfoVO()->getStringParameter("QYSBH", ""));
+            const std::string uuid = portal::GetFuncParamsValue(text, "innnerMsgParamUUID");
+            if (!uuid.empty()) basalt::GetUserInfoVO()->setStringParameter(uuid, answer);
+            return 0;
+        }
+        case 3024:
+            upgradeReminderParams_ = text;
+            return 0;
+        case 3030: {
+            LogDebugText("begin  Recive CONST_WM_USER_RELOCATE_OPERATE_ACTION.. Params:" + text);
+            const std::string kill = portal::GetFuncParamsValue(text, "killProcess");
+            const int pid = static_cast<int>(MsgNumber(kill));
+            if (pid != 0) {
+                // Only the sending process may be ended, and only when it is
+                // another process of this user.
+                if (pid == senderPid && pid != static_cast<int>(::getpid())) {
+                    const TMainFrameRequests& r = GetMainFrameRequests();
+                    if (r.terminateProcess) r.terminateProcess(pid, 5000);
+                    else {
+                        winsys::KillProcess(pid);
+                        winsys::WaitProcess(pid, 5000);
+                    }
+                } else {
+                    LogDebugText("killProcess[" + kill + "] refused: not the sending process");
+                }
+            }
+            LocateOperatorAction(text);
+            LogDebugText("End  Recive CONST_WM_USER_RELOCATE_OPERATE_ACTION.. ");
+            return 0;
+        }
+        case 3074: {
+            LogDebugText("begin Recive CONST_WM_USER_LEFT_MENU_ENABLE_MSG Msg..:" + text);
+            LeftMenuEnabled = portal::GetFuncParamsValue(text, "enable") != "0";
+            pnl_ListBox->setEnabled(LeftMenuEnabled);
+            if (Banner) Banner->setEnabled(LeftMenuEnabled);
+            LogDebugText("End Recive CONST_WM_USER_LEFT_MENU_ENABLE_MSG Msg..");
+            return 0;
+        }
+        case 3330: {
+            const int msgId = static_cast<int>(MsgNumber(portal::GetFuncParamsValue(text, "MsgId")));
+            if (msgId <= 1024) return 0;
+            const std::string filter = "," + portal::GetFuncParamsValue(text, "FilterList") + ",";
+            const bool noFilter = portal::GetFuncParamsValue(text, "NoNeedFilter") == "1";
+            for (int i = static_cast<int>(tabs_.size()) - 1; i >= 1; --i) {
+                if (!tabs_[i]->Form) continue;
+                if (!noFilter && filter.find("," + tabs_[i]->FuncCode + ",") == std::string::npos) continue;
+                LogDebugText("Post Msg:" + std::to_string(msgId) + ",workHandle:[" + std::to_string(tabs_[i]->FormId) +
+                             "]");
+            }
+            return 0;
+        }
+        default: return 0;
+    }
+}
+
+}  // namespace harrowport

@@ -1,0 +1,152 @@
+// The main window's post-show initialisation, its deferred event list, the
+// check of the local clock against the tracked real date and the welcome
+// line with the running clock.
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <chrono>
+
+#include "platform/basalt/config.h"
+#include "platform/basalt/db.h"
+#include "platform/basalt/frame.h"
+#include "platform/basalt/process_data.h"
+#include "platform/orvixlib/orvix_state.h"
+#include "portal/shell/frame/mainframe_form.h"
+#include "portal/shell/pubroutines/shell_log.h"
+
+namespace harrowport {
+
+namespace {
+
+int64_t PostShowDaysNow() {
+    using namespace std::chrono;
+    return duration_cast<hours>(system_clock::now().time_since_epoch()).count() / 24;
+}
+
+int64_t PostShowSteadyMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::string PostShowMicroPortal() {
+    const basalt::MicroPortalInfo* m = basalt::GetMicroPortalInfo();
+    return m ? m->appCode : std::string();
+}
+
+}  // namespace
+
+void TTriggerEventLst::RunEvents() {
+    LogDebugText("begin TTriggerEventLst.RunEvents ");
+    try {
+        for (auto& e : events_) e();
+        events_.clear();
+    } catch (const std::exception& ex) {
+        LogDebugText(std::string("TTriggerEventLst.RunEvents err :") + ex.what());
+    } catch (...) {
+        LogDebugText("TTriggerEventLst.RunEvents err :");
+    }
+    LogDebugText("end TTriggerEventLst.RunEvents");
+}
+
+void Tfrm_MainFrame::StartDefaultLoad(int delayMs) {
+    tm_LoadDefault->setInterval(delayMs);
+    tm_LoadDefault->start();
+}
+
+void Tfrm_MainFrame::PostShowStep(const char* logLine, const std::function<void()>& step) {
+    step();
+    if (logLine && *logLine) LogDebugText(logLine);
+}
+
+void Tfrm_MainFrame::tm_LoadDefaultTimer() {
+    tm_LoadDefault->stop();
+    if (closing_ || closed_) return;
+    LogDebugText("tm_LoadDefaultTimer Enter.");
+    postShowRunning_ = true;
+    PostShowStep("", [this] {
+        if (LaunchAppHandle && basalt::GetMainFrameDataVO()->getStringParameter("DLCS_silence", "") == "1")
+            winsys::PostMessage(static_cast<winsys::HWND>(LaunchAppHandle), 3328, handle_, 0);
+    });
+    PostShowStep("", [this] { ShowWelcomeAndTime(); });
+    setEnabled(false);
+    // Steps 8 to 16 give the window back whatever happens.
+    try {
+        PostShowStep("tm_LoadDefaultTimer  LoadDefaultSubApp   End .", [] {});
+        PostShowStep("", [this] {
+            static std::string storedFirstParam;
+            const std::string first = basalt::GetMainFrameDataVO()->getStringParameter("DLCS_FirstParam", "");
+            if (!first.empty() && first != storedFirstParam) {
+                storedFirstParam = first;
+                ExecuteStartParams(first);
+            } else {
+                ExecuteStartParams({});
+            }
+        });
+        if (!PendingLocateParams.empty()) {
+            const std::string params = PendingLocateParams;
+            PendingLocateParams.clear();
+            DoLocateOperation(params);
+            LogDebugText("tm_LoadDefaultTimer  DoLocateOperation [" + params + "] End");
+        }
+    } catch (...) {
+        setEnabled(true);
+        postShowRunning_ = false;
+        if (LeftMenuEnabled && Banner) Banner->setEnabled(true);
+        throw;
+    }
+    setEnabled(true);
+    postShowRunning_ = false;
+    if (LeftMenuEnabled && Banner) Banner->setEnabled(true);
+    LogDebugText("tm_LoadDefaultTimer  NavigatorChannelBar   End");
+    PostShowStep("tm_LoadDefaultTimer  RunEvents   End", [this] {
+        tmrcheckSvrTime->start(checkTimeIntervalMs_);
+        DeferredEvents.RunEvents();
+    });
+    initDone_ = true;
+    LogDebugText("tm_LoadDefaultTimer End.");
+    if (OnInitDone) OnInitDone();
+}
+
+bool Tfrm_MainFrame::tmrcheckSvrTimeTimer() {
+    tmrcheckSvrTime->stop();
+    if (firstClockCheck_) {
+        // The login time seeds the tracked real date; it advances with the
+        // process's own steady clock, which a changed wall clock cannot move.
+        portal::TDataVO* vo = basalt::GetMainFrameDataVO();
+        double login = vo ? vo->getDateTimeParameter("LoginDateTime", 0) : 0;
+        const int64_t localNow = LocalDateDays ? LocalDateDays() : PostShowDaysNow();
+        if (login == 0) {
+            realDateOffsetDays_ = localNow;
+        } else {
+            // TDateTime: days since 1899-12-30.
+            realDateOffsetDays_ = static_cast<int64_t>(login) - 25569;
+        }
+        firstClockCheck_ = false;
+        realSeedSteadyMs_ = PostShowSteadyMs();
+    }
+    const int64_t real = RealDateDays ? RealDateDays()
+                                      : realDateOffsetDays_ + (PostShowSteadyMs() - realSeedSteadyMs_) / 86400000;
+    const int64_t local = LocalDateDays ? LocalDateDays() : PostShowDaysNow();
+    const int64_t diff = real > local ? real - local : local - real;
+    if (diff > checkSpanDays_) {
+        LogDebugText("经检测您的本地时间已被修改，为了不影响您的正常使用，请重新登录软件。");
+        // The program still ends in order: the close sequence's steps run
+        // (databases closed, temporary folders cleaned) before the exit.
+        closed_ = true;
+        RunCloseSequence();
+        if (TerminateProgram) TerminateProgram(-1);
+        return false;
+    }
+    if (!closing_) tmrcheckSvrTime->start(checkTimeIntervalMs_);
+    return true;
+}
+
+void Tfrm_MainFrame::ShowWelcomeAndTime() {
+    if (basalt::GetSubAppIndividuationParam(PostShowMicroPortal(), "ShowUserAndTime", "0") != "1") return;
+    pnlRightUser->show();
+    lblUsr->setText(QString::fromStdString(
+        "欢迎您，" + basalt::GetUserInfoVO()->getStringParameter("GD_YHM_XM", "主账户")));
+    lblCurTime->setText(QDateTime::currentDateTime().toString("yyyy年MM月dd日 HH:mm:ss"));
+    if (!tmrTime->isActive()) tmrTime->start();
+}
+
+}  // namespace harrowport

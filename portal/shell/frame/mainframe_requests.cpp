@@ -1,0 +1,181 @@
+// Function execution, start parameters, relocation and the company change
+// and log-out requests of the main window: parameter texts turned into calls
+// of the container's execution by function code and of the re-login.
+#include <QApplication>
+#include <QWidget>
+
+#include "contracts/values/func_params.h"
+#include "platform/basalt/frame.h"
+#include "platform/basalt/process_data.h"
+#include "platform/orvixlib/orvix_config.h"
+#include "portal/shell/frame/mainframe_form.h"
+#include "portal/shell/pubroutines/shell_log.h"
+
+namespace harrowport {
+
+namespace {
+
+std::string ReqValue(const std::string& text, const char* key) { return portal::GetFuncParamsValue(text, key); }
+
+// The container's execution by function code; -1 with a log line while the
+// container has not installed it.
+int ReqExecuteFunc(const std::string& appCode, const std::string& funcCode, std::string& text) {
+    const TViewHostCallbacks& cb = GetViewHostCallbacks();
+    if (!cb.executeFuncCode) {
+        LogDebugText("执行功能点[" + appCode + "/" + funcCode + "]：容器未提供按功能代码执行");
+        return -1;
+    }
+    return cb.executeFuncCode(funcCode, text);
+}
+
+}  // namespace
+
+int Tfrm_MainFrame::DoExecuteFuncEx(const std::string& request) {
+    int status = -1;
+    std::string text = request;
+    try {
+        const std::string appCode = ReqValue(text, "AppCode"), funCode = ReqValue(text, "FunCode");
+        const std::string lookForPath = ReqValue(text, "lookForPath"), menuPath = ReqValue(text, "menuPath");
+        if (ReqValue(text, "emView") == "1") {
+            LogDebugText("DoExecuteFuncEx: 容器未提供视图切换[" + appCode + "]");
+        } else if (lookForPath.empty() || menuPath.empty()) {
+            status = ReqExecuteFunc(appCode, funCode, text);
+        } else if (lookForPath == "1") {
+            LogDebugText("DoExecuteFuncEx: 容器未提供按菜单路径执行[" + menuPath + "]");
+        }
+        const std::string uuid = ReqValue(request, "innnerMsgParamUUID");
+        if (!uuid.empty()) basalt::GetUserInfoVO()->setStringParameter(uuid, text);
+    } catch (const std::exception& e) {
+        LogDebugText("DoExecuteFuncEx Param:" + request + ", Err :" + e.what() + " :");
+        status = -1;
+    }
+    return status;
+}
+
+void Tfrm_MainFrame::ExecuteStartParams(const std::string& given) {
+    std::string text = given;
+    std::string appCode, funcCode, lookForPath, menuPath;
+    if (!ReqValue(text, "OpenInOrvixMode").empty()) {
+        appCode = ReqValue(text, "AppCode");
+        funcCode = ReqValue(text, "FuncCode");
+        lookForPath = ReqValue(text, "lookForPath");
+        if (lookForPath == "1") menuPath = ReqValue(text, "menuPath");
+        text = portal::SetFuncParamsValue(text, "treefunccode", funcCode);
+    } else if (portal::TDataVO* vo = basalt::GetMainFrameDataVO()) {
+        appCode = vo->getStringParameter("DLCS_Appcode", "");
+        funcCode = vo->getStringParameter("DLCS_funcode", "");
+        if (funcCode.empty()) funcCode = vo->getStringParameter("DLCS_funccode", "");
+        lookForPath = vo->getStringParameter("DLCS_lookForPath", "");
+        menuPath = vo->getStringParameter("DLCS_menuPath", "");
+    }
+    if (funcCode.empty() && appCode.empty()) return;
+    if (lookForPath.empty() || menuPath.empty()) ReqExecuteFunc(appCode, funcCode, text);
+    else LogDebugText("ExecuteStartParams: 容器未提供按菜单路径执行[" + menuPath + "]");
+}
+
+void Tfrm_MainFrame::LocateOperatorAction(const std::string& text) {
+    portal::TDataVO* vo = basalt::GetMainFrameDataVO();
+    const std::string userTypeBefore = vo ? vo->getStringParameter("DLCS_AppUserType", "") : std::string();
+    if (vo) {
+        vo->delParameter("DLCS_apphandle");
+        vo->delParameter("DLCS_hosthandle");
+        // Each name=value item also becomes a DLCS_ value.
+        size_t start = 0;
+        while (start < text.size()) {
+            auto end = text.find(';', start);
+            if (end == std::string::npos) end = text.size();
+            const std::string item = text.substr(start, end - start);
+            const auto eq = item.find('=');
+            if (eq != std::string::npos && eq > 0) vo->setStringParameter("DLCS_" + item.substr(0, eq), item.substr(eq + 1));
+            start = end + 1;
+        }
+    }
+    auto number = [](const std::string& s) {
+        try {
+            size_t used = 0;
+            const int v = std::stoi(s, &used);
+            return used == s.size() ? v : 0;
+        } catch (...) {
+            return 0;
+        }
+    };
+    LaunchAppHandle = number(ReqValue(text, "appHandle"));
+    LaunchHostHandle = number(ReqValue(text, "hostHandle"));
+    const bool force = vo && vo->getStringParameter("DLCS_AppUserType", "") != userTypeBefore;
+    const std::string qysbh = ReqValue(text, "QYSBH");
+    if (!qysbh.empty()) {
+        CloseTabsExcept({});
+        const std::string current = basalt::GetCompanyInfoVO()->getStringParameter("QYSBH", "");
+        if (qysbh != current || force) {
+            std::string request = portal::SetFuncParamsValue({}, "pamQysbh", qysbh);
+            request = portal::SetFuncParamsValue(request, "inParam", text);
+            if (force) request = portal::SetFuncParamsValue(request, "NeedForceReInit", "1");
+            if (!AppChangeCompany(request)) LogDebugText("[Tfrm_MainFrame.LocateOperatorAction]切换企业错误...");
+            return;
+        }
+    }
+    CloseTabsExcept({});
+    DoLocateOperation(text);
+}
+
+void Tfrm_MainFrame::DoLocateOperation(const std::string& given) {
+    std::string text = given;
+    const std::string appCode = ReqValue(text, "Appcode");
+    std::string funcCode = ReqValue(text, "funcode");
+    if (funcCode.empty()) funcCode = ReqValue(text, "funccode");
+    if (funcCode.empty() && appCode.empty()) return;
+    BringToFront();
+    const std::string lookForPath = ReqValue(text, "lookForPath"), menuPath = ReqValue(text, "menuPath");
+    if (lookForPath.empty() || menuPath.empty()) ReqExecuteFunc(appCode, funcCode, text);
+    else LogDebugText("DoLocateOperation: 容器未提供按菜单路径执行[" + menuPath + "]");
+}
+
+bool Tfrm_MainFrame::AppChangeCompany(const std::string& given) {
+    LogDebugText("DoChangeCompAction begin..");
+    LogDebugText("DoChangeCompAction inParams:" + given);
+    bool result = false;
+    std::string request = given;
+    try {
+        LogDebugText("DoChangeCompAction step2");
+        const bool force = ReqValue(request, "NeedForceReInit") == "1";
+        const std::string current = basalt::GetCompanyInfoVO()->getStringParameter("QYSBH", "");
+        const std::string target = ReqValue(request, "pamQysbh");
+        if (!force && !current.empty() && !target.empty() && target == current) {
+            result = true;
+        } else {
+            const TMainFrameRequests& r = GetMainFrameRequests();
+            if (!r.reLogin) {
+                LogDebugText("[Tfrm_MainFrame.AppChangeCompany]程序未提供重新登录服务");
+            } else if (r.reLogin(request, false, force, false)) {
+                result = true;
+                LogDebugText("DoChangeCompAction step3");
+            }
+        }
+    } catch (const std::exception& e) {
+        LogDebugText(std::string("[Tfrm_MainFrame.AppChangeCompany]") + e.what());
+        result = false;
+    }
+    LogDebugText("DoChangeCompAction end");
+    return result;
+}
+
+void Tfrm_MainFrame::ChangeCompany() {
+    if (LeftMenuEnabled) AppChangeCompany({});
+}
+
+void Tfrm_MainFrame::Logout() {
+    const TMainFrameRequests& r = GetMainFrameRequests();
+    std::string request;
+    if (r.reLogin) r.reLogin(request, true, false, true);
+    else LogDebugText("[Tfrm_MainFrame.Logout]程序未提供重新登录服务");
+}
+
+void Tfrm_MainFrame::ExecuteCommand(const std::string& name) {
+    const auto b = name.find_first_not_of(" \t");
+    const std::string n = b == std::string::npos ? std::string() : name.substr(b, name.find_last_not_of(" \t") - b + 1);
+    if (n == "AppExit") CloseMainFrame(false);
+    else if (n == "AppLogout") Logout();
+    else if (n == "AppChangeCompany") ChangeCompany();
+}
+
+}  // namespace harrowport

@@ -1,0 +1,431 @@
+// The main window's hosted-view tabs (records beside the pages of pcWindows,
+// the live-form checks, activation, close and removal), the navigation path
+// that follows the active tab, and the page layout switch.
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTabBar>
+#include <algorithm>
+
+#include "contracts/values/func_params.h"
+#include "platform/lumaskin/controls.h"
+#include "portal/shell/frame/mainframe_form.h"
+#include "portal/shell/pubroutines/shell_log.h"
+
+namespace harrowport {
+
+namespace {
+
+std::string TabsUpper(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+
+bool TabsSameText(const std::string& a, const std::string& b) { return TabsUpper(a) == TabsUpper(b); }
+
+std::string TabsFormText(uintptr_t id) { return std::to_string(id); }
+
+std::string TabsTrim(const std::string& s) {
+    const auto b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string::npos) return {};
+    return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
+}
+
+}  // namespace
+
+int Tfrm_MainFrame::TabCount() const { return pcWindows->PageCount(); }
+
+bool Tfrm_MainFrame::IsLiveForm(uintptr_t formId) const {
+    if (!formId) return false;
+    for (const auto& rec : tabs_)
+        if (rec->FormId == formId && rec->Form) return true;
+    return false;
+}
+
+int Tfrm_MainFrame::IndexOfTabCode(const std::string& code) const {
+    for (int i = static_cast<int>(tabs_.size()) - 1; i >= 0; --i)
+        if (!tabs_[i]->FuncCode.empty() && TabsSameText(tabs_[i]->FuncCode, code)) return i;
+    return -1;
+}
+
+int Tfrm_MainFrame::IndexOfTabForm(uintptr_t formId) const {
+    if (!formId) return -1;
+    for (int i = static_cast<int>(tabs_.size()) - 1; i >= 0; --i)
+        if (tabs_[i]->FormId == formId) return i;
+    return -1;
+}
+
+bool Tfrm_MainFrame::AddFormTab(const std::string& code, QWidget* form, const std::string& caption, bool isView,
+                                std::string& error) {
+    if (!form) {
+        error = "业务窗体为空，无法加入主窗体";
+        return false;
+    }
+    if (TabsTrim(code).empty()) {
+        error = "业务窗体没有功能代码，无法加入主窗体";
+        return false;
+    }
+    if (!AddFormTabEx(code, true, false, isView ? "V" : "F", form, caption, "0", {})) {
+        error = "业务窗体[" + code + "]无法加入主窗体";
+        return false;
+    }
+    return true;
+}
+
+bool Tfrm_MainFrame::AddFormTabEx(const std::string& code, bool triggerOnShow, bool closeOthers,
+                                  const std::string& kind, QWidget* form, const std::string& caption,
+                                  const std::string& hasHelp, const std::string& prevCode) {
+    const int existing = IndexOfTabCode(code);
+    if (existing >= 0) {
+        ActivatePage(existing);
+        if (closeOthers) CloseTabs(false, false);
+        return true;
+    }
+    if (!form) {
+        if (closeOthers) CloseTabs(false, false);
+        return false;
+    }
+    auto rec = std::make_unique<TFormTabRecord>();
+    rec->FuncCode = code.substr(0, 50);
+    rec->Form = form;
+    rec->FormId = reinterpret_cast<uintptr_t>(form);
+    rec->Params = triggerOnShow ? "NeedTriggerOnShow=1;" : "NeedTriggerOnShow=0;";
+    rec->PrevFuncCode = ResolvePrevFuncCode(prevCode);
+    rec->HasHelp = hasHelp == "1";
+    const int active = pcWindows->ActivePageIndex();
+    if (active >= 0 && active < static_cast<int>(tabs_.size())) {
+        rec->ParentFuncCode = tabs_[active]->FuncCode;
+        rec->ParentFormId = tabs_[active]->FormId;
+    }
+    rec->Caption = caption;
+    LogDebugText("窗体:" + TabsFormText(rec->FormId) + " " + rec->FuncCode + " 新建OK!");
+    if (kind == "V") {
+        std::string app, view;
+        SplitViewCode(code, app, view);
+        rec->IsView = true;
+        rec->SubAppCode = app.substr(0, 2);
+        const TViewHostCallbacks& cb = GetViewHostCallbacks();
+        if (cb.viewShown) cb.viewShown(app, view, form);
+    }
+    // A form that goes away behind the window's back is forgotten at once.
+    const uintptr_t id = rec->FormId;
+    QObject::connect(form, &QObject::destroyed, this, [this, id] {
+        LogDebugText("窗体:" + TabsFormText(id) + " 已释放");
+        const int i = IndexOfTabForm(id);
+        if (i <= 0) return;
+        // The form is half destroyed: nothing may touch it any more.
+        tabs_[i]->Form.clear();
+        RemoveTabRecord(i);
+    });
+    tabs_.push_back(std::move(rec));
+    auto* sheet = pcWindows->AddPage(QString::fromStdString(caption.empty() ? code : caption));
+    sheet->Data = tabs_.back().get();
+    sheet->Hint = QString::fromStdString(code);
+    auto* layout = new QVBoxLayout(sheet);
+    layout->setContentsMargins(0, 0, 0, 0);
+    form->setParent(sheet);
+    form->setWindowFlags(Qt::Widget);
+    layout->addWidget(form);
+    ActivatePage(pcWindows->PageCount() - 1);
+    if (closeOthers) CloseTabs(false, false);
+    return true;
+}
+
+void Tfrm_MainFrame::ActivatePage(int index) {
+    if (index == pcWindows->ActivePageIndex()) pcWindowsChange();
+    else pcWindows->SetActivePageIndex(index);
+}
+
+bool Tfrm_MainFrame::ActivateTabByCode(const std::string& code) {
+    int found = -1;
+    for (int i = static_cast<int>(tabs_.size()) - 1; i >= 0 && found < 0; --i)
+        if (tabs_[i]->FuncCode == code) found = i;
+    if (found < 0) return false;
+    ActivatePage(found);
+    CloseTabs(false, true);
+    return true;
+}
+
+bool Tfrm_MainFrame::ActivateTabByForm(uintptr_t formId) {
+    const int i = IndexOfTabForm(formId);
+    if (i < 0) return false;
+    ActivatePage(i);
+    CloseTabs(false, true);
+    return true;
+}
+
+void Tfrm_MainFrame::SetFormTabCaption(const std::string& code, const std::string& caption) {
+    for (size_t i = 1; i < tabs_.size(); ++i) {
+        if (tabs_[i]->FuncCode != code) continue;
+        tabs_[i]->Caption = caption;
+        pcWindows->setTabText(static_cast<int>(i), QString::fromStdString(caption));
+    }
+}
+
+void Tfrm_MainFrame::pcWindowsChange() {
+    setEnabled(false);
+    activeTabPageIndex_ = -1;
+    const int index = pcWindows ? pcWindows->ActivePageIndex() : 0;
+    if (!tabs_.empty() && index >= 0 && index < static_cast<int>(tabs_.size())) {
+        TFormTabRecord& rec = *tabs_[index];
+        curFuncCode_ = rec.FuncCode;
+        if (index == 0) {
+            SetNavPath({}, {}, {});
+        } else if (rec.Form) {
+            if (portal::GetFuncParamsValue(rec.Params, "NeedTriggerOnShow") == "1") rec.Form->hide();
+            rec.Form->show();
+            rec.Params = portal::SetFuncParamsValue(rec.Params, "NeedTriggerOnShow", "0");
+            SetNavPath(rec.FuncCode, rec.Caption, rec.PrevFuncCode);
+            SetTabHelp(rec.HasHelp, rec.HelpPage);
+        } else {
+            LogDebugText("窗体:" + TabsFormText(rec.FormId) + " 已失效，不执行置顶命令!");
+        }
+        activeTabPageIndex_ = index;
+    }
+    if (pngbtnPageClose) pngbtnPageClose->setEnabled(!curFuncCode_.empty() && index > 0);
+    setEnabled(true);
+}
+
+void Tfrm_MainFrame::pcWindowsTabClose(int index, bool& allowClose) {
+    // The page goes only once its form has gone.
+    allowClose = false;
+    if (index <= 0 || index >= static_cast<int>(tabs_.size())) return;
+    tabs_[index]->Params = portal::SetFuncParamsValue(tabs_[index]->Params, "NoTriggerChangeEvent", "0");
+    CloseTab(index);
+}
+
+void Tfrm_MainFrame::CloseTab(int index) {
+    if (index <= 0 || index >= static_cast<int>(tabs_.size())) return;
+    TFormTabRecord& rec = *tabs_[index];
+    if (rec.Closing) return;
+    try {
+        if (rec.Form) {
+            rec.Closing = true;
+            QPointer<QWidget> form = rec.Form;
+            const uintptr_t id = rec.FormId;
+            const bool closed = form->close();
+            const int now = IndexOfTabForm(id);
+            if (now >= 0) tabs_[now]->Closing = false;
+            if (!closed) return;  // the form refused; its tab stays
+            DeselectMenuItemByCode(rec.FuncCode);
+            if (now >= 0) {
+                RemoveTabRecord(now);
+                if (form) form->deleteLater();
+            }
+        } else {
+            LogDebugText("窗体:" + TabsFormText(rec.FormId) + " 已失效，不执行关闭命令");
+            DeselectMenuItemByCode(rec.FuncCode);
+            RemoveTabRecord(index);
+        }
+    } catch (...) {
+    }
+}
+
+bool Tfrm_MainFrame::CloseTabByCode(const std::string& code) {
+    const int i = IndexOfTabCode(code);
+    if (i <= 0) return false;
+    CloseTab(i);
+    return IndexOfTabCode(code) < 0;
+}
+
+void Tfrm_MainFrame::CloseTabs(bool closeAll, bool noTrigger) {
+    if (multiTab_) return;
+    const int active = pcWindows->ActivePageIndex();
+    for (int i = static_cast<int>(tabs_.size()) - 1; i >= 1; --i) {
+        if (i >= static_cast<int>(tabs_.size())) continue;
+        if (!closeAll && i == active) continue;
+        if (noTrigger) tabs_[i]->Params = portal::SetFuncParamsValue(tabs_[i]->Params, "NoTriggerChangeEvent", "1");
+        CloseTab(i);
+    }
+    if (!noTrigger) pcWindowsChange();
+}
+
+void Tfrm_MainFrame::CloseTabsExcept(const std::string& code) {
+    const std::string keep = TabsTrim(code);
+    const int before = pcWindows->ActivePageIndex();
+    pcWindows->ChangeEventAttached = false;
+    for (int i = static_cast<int>(tabs_.size()) - 1; i >= 1; --i) {
+        if (i >= static_cast<int>(tabs_.size())) continue;
+        if (keep.empty() || tabs_[i]->FuncCode != keep) CloseTab(i);
+    }
+    pcWindows->ChangeEventAttached = true;
+    if (pcWindows->ActivePageIndex() != before) pcWindowsChange();
+}
+
+void Tfrm_MainFrame::RemoveTabRecord(int index) {
+    if (index <= 0 || index >= static_cast<int>(tabs_.size())) return;
+    TFormTabRecord& rec = *tabs_[index];
+    if (rec.FuncCode.empty() || !removingTabCode_.empty()) return;
+    removingTabCode_ = rec.FuncCode;
+    const uintptr_t parentForm = rec.ParentFormId;
+    const std::string parentCode = rec.ParentFuncCode;
+    if (rec.IsView) {
+        std::string app, view;
+        SplitViewCode(rec.FuncCode, app, view);
+        const TViewHostCallbacks& cb = GetViewHostCallbacks();
+        if (cb.viewClosed) cb.viewClosed(app, view);
+        else LogDebugText("视图[" + rec.FuncCode + "]关闭：容器未提供视图状态的登记");
+    }
+    const bool noTrigger = portal::GetFuncParamsValue(rec.Params, "NoTriggerChangeEvent") == "1";
+    // Null already when the form is the one being destroyed.
+    QWidget* form = rec.Form.data();
+    if (form) QObject::disconnect(form, &QObject::destroyed, this, nullptr);
+    tabs_.erase(tabs_.begin() + index);
+    pcWindows->ChangeEventAttached = false;
+    QWidget* page = pcWindows->widget(index);
+    pcWindows->removeTab(index);
+    if (page) {
+        // The form is not the page's to free: it leaves the page first.
+        if (form && form->parentWidget() == page) form->setParent(nullptr);
+        page->deleteLater();
+    }
+    if (!noTrigger) pcWindows->ChangeEventAttached = true;
+    // With ReturnParentForm the tab that opened this one comes back (its
+    // form, else its code); otherwise the page that moved into the place.
+    int next = -1;
+    if (returnParentForm_) {
+        next = IndexOfTabForm(parentForm);
+        if (next < 0 && !parentCode.empty()) next = IndexOfTabCode(parentCode);
+    }
+    if (next < 0) next = std::min(index, pcWindows->PageCount() - 1);
+    if (next == pcWindows->ActivePageIndex()) {
+        if (!noTrigger) pcWindowsChange();
+    } else {
+        pcWindows->SetActivePageIndex(next);
+    }
+    pcWindows->ChangeEventAttached = true;
+    removingTabCode_.clear();
+}
+
+bool Tfrm_MainFrame::RemoveTabByCode(const std::string& code) {
+    const int i = IndexOfTabCode(code);
+    if (i <= 0) return false;
+    RemoveTabRecord(i);
+    return true;
+}
+
+bool Tfrm_MainFrame::RemoveTabByForm(uintptr_t formId) {
+    const int i = IndexOfTabForm(formId);
+    if (i <= 0) return false;
+    RemoveTabRecord(i);
+    return true;
+}
+
+void Tfrm_MainFrame::PurgeStaleTabs() {
+    for (int i = static_cast<int>(tabs_.size()) - 1; i >= 1; --i)
+        if (i < static_cast<int>(tabs_.size()) && !tabs_[i]->Form) RemoveTabRecord(i);
+}
+
+void Tfrm_MainFrame::CloseAllFormTabs() {
+    const bool attached = pcWindows->ChangeEventAttached;
+    pcWindows->ChangeEventAttached = false;
+    while (tabs_.size() > 1) {
+        const int i = static_cast<int>(tabs_.size()) - 1;
+        if (tabs_[i]->Form) QObject::disconnect(tabs_[i]->Form, &QObject::destroyed, this, nullptr);
+        QWidget* form = tabs_[i]->Form.data();
+        QWidget* page = pcWindows->widget(i);
+        pcWindows->removeTab(i);
+        if (page) {
+            if (form && form->parentWidget() == page) form->setParent(nullptr);
+            page->deleteLater();
+        }
+        tabs_.pop_back();
+    }
+    pcWindows->ChangeEventAttached = attached;
+    curFuncCode_.clear();
+    SetNavPath({}, {}, {});
+}
+
+std::string Tfrm_MainFrame::ResolvePrevFuncCode(const std::string& code) const {
+    const auto colon = code.find(':');
+    const std::string base = code.substr(0, colon);
+    const std::string rest = colon == std::string::npos ? std::string() : code.substr(colon);
+    if (base.empty()) return code;
+    for (int i = static_cast<int>(tabs_.size()) - 1; i >= 1; --i) {
+        const std::string& c = tabs_[i]->FuncCode;
+        if (TabsSameText(c, base) || TabsUpper(c).rfind(TabsUpper(base) + "^", 0) == 0) return c + rest;
+    }
+    return code;
+}
+
+void Tfrm_MainFrame::pmuiCloseAllModuleFormClick() {
+    pcWindows->ChangeEventAttached = false;
+    for (int i = static_cast<int>(tabs_.size()) - 1; i >= 1; --i)
+        if (i < static_cast<int>(tabs_.size())) CloseTab(i);
+    pcWindows->ChangeEventAttached = true;
+}
+
+void Tfrm_MainFrame::DeselectMenuItemByCode(const std::string& code) {
+    // The left menu keeps its own selection; in single-tab mode with no
+    // business page left the path is cleared.
+    (void)code;
+    if (!multiTab_ && pcWindows->PageCount() <= 1) SetNavPath({}, {}, {});
+}
+
+// ---- navigation path ----
+
+void Tfrm_MainFrame::SetNavPath(const std::string& code, const std::string& caption, const std::string& prevCode) {
+    navPathText_.clear();
+    QLayout* layout = pnlNavFuncMenusArea->layout();
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* w = item->widget()) w->deleteLater();
+        delete item;
+    }
+    if (code.empty()) return;
+    std::vector<std::pair<std::string, std::string>> entries;  // display, code
+    if (!prevCode.empty()) {
+        const auto colon = prevCode.find(':');
+        if (colon != std::string::npos) entries.emplace_back(prevCode.substr(colon + 1), prevCode.substr(0, colon));
+        else entries.emplace_back(prevCode, prevCode);
+    }
+    entries.emplace_back(caption.empty() ? code : caption, code);
+    navPathText_ = "首页";
+    for (const auto& [display, entryCode] : entries) {
+        if (display.empty()) continue;
+        auto* sep = new QLabel(" >> ", pnlNavFuncMenusArea);
+        layout->addWidget(sep);
+        auto* label = new QLabel(QString::fromStdString(display), pnlNavFuncMenusArea);
+        label->setToolTip(QString::fromStdString(entryCode));
+        if (entryCode != code) label->setStyleSheet("color: #0088CC;");  // 13404160 as BGR
+        layout->addWidget(label);
+        navPathText_ += ">>" + display;
+    }
+    static_cast<QHBoxLayout*>(layout)->addStretch(1);
+}
+
+void Tfrm_MainFrame::SetTabHelp(bool hasHelp, const std::string& page) {
+    (void)page;
+    if (!hasHelp) pnlHelpInfo->hide();
+}
+
+void Tfrm_MainFrame::SetPageLayout(const std::string& text) {
+    if (TabsSameText(text, "max")) {
+        if (pageMode_ == 2) return;
+        pnlBannerArea->hide();
+        pnlAppCaption->hide();
+        listBoxWasVisible_ = pnl_ListBox->isVisibleTo(this);
+        pnl_ListBox->hide();
+    } else {
+        pnlBannerArea->show();
+        pnl_ListBox->setVisible(listBoxWasVisible_);
+    }
+}
+
+void Tfrm_MainFrame::ApplyPageModeText(const std::string& text) {
+    if (TabsSameText(text, "max")) {
+        SetPageLayout("max");
+        pageMode_ = 2;
+    } else {
+        SetPageLayout("reset");
+        pageMode_ = 1;
+    }
+}
+
+void Tfrm_MainFrame::SetLeftListVisible(bool visible) {
+    if (!visible) pnl_ListBox->hide();
+    else if (pageMode_ != 2) pnl_ListBox->show();
+    listBoxWasVisible_ = pnl_ListBox->isVisibleTo(this);
+}
+
+}  // namespace harrowport

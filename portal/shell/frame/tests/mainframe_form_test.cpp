@@ -1,0 +1,449 @@
+// The real main window offscreen: its home tab and company labels, hosted
+// views in tabs (one tab per code, close only marks the view closed, a form
+// that refuses keeps its tab), the window messages' guards (another user's
+// copy-data, killProcess of the sender only, routines by id, texts by
+// value), the company change through the re-login, the clock check's
+// clean-up and the deferred events.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QImage>
+#include <QLabel>
+#include <QTabBar>
+#include <csignal>
+#include <unistd.h>
+
+#include "platform/lumaskin/controls.h"
+#include "platform/winsys/process.h"
+#include "portal/shell/frame/app_frame_work.h"
+#include "portal/shell/frame/mainframe_form.h"
+#include "portal/shell/frame/tests/frame_fixture.h"
+
+namespace {
+
+using harrowport::Tfrm_MainFrame;
+
+// A hosted form that can refuse to close.
+class RefusingForm : public QWidget {
+public:
+    bool refuse = false;
+
+protected:
+    void closeEvent(QCloseEvent* e) override {
+        if (refuse) e->ignore();
+        else e->accept();
+    }
+};
+
+class MainFrameFormTest : public frametest::FrameFixture {
+protected:
+    void SetUp() override {
+        FrameFixture::SetUp();
+        ::setenv("CORVANE_RUNTIME_DIR", dir_.file("rt").c_str(), 1);
+        harrowport::SetViewHostCallbacks({});
+        harrowport::SetMainFrameRequests({});
+        harrowport::SetMainFramePartMakers({});
+    }
+    void TearDown() override {
+        frame_.reset();
+        harrowport::SetViewHostCallbacks({});
+        harrowport::SetMainFrameRequests({});
+        ::unsetenv("CORVANE_RUNTIME_DIR");
+        FrameFixture::TearDown();
+    }
+    Tfrm_MainFrame& Frame() {
+        if (!frame_) frame_ = std::make_unique<Tfrm_MainFrame>(harrowport::TMainFrameHooks{});
+        return *frame_;
+    }
+    std::string Label(const char* name) {
+        auto* l = Frame().findChild<QLabel*>(name);
+        return l ? l->text().toStdString() : std::string("<none>");
+    }
+    std::unique_ptr<Tfrm_MainFrame> frame_;
+};
+
+TEST_F(MainFrameFormTest, OpensWithTheHomeTabAndPublishesItselfAsTheViewHost) {
+    Tfrm_MainFrame& f = Frame();
+    EXPECT_EQ(f.width(), 1010);
+    EXPECT_EQ(f.height(), 688);
+    EXPECT_GE(f.x(), 0);
+    EXPECT_GE(f.y(), 0);
+    ASSERT_EQ(f.pcWindows->PageCount(), 1);
+    EXPECT_EQ(f.pcWindows->tabText(0).toStdString(), "首页");
+    EXPECT_FALSE(f.pcWindows->PageCloseButtonVisible(0));
+    EXPECT_EQ(harrowport::GetViewHost(), &f);
+    EXPECT_EQ(Label("lblNavHome"), "首页");
+    frame_.reset();
+    EXPECT_EQ(harrowport::GetViewHost(), nullptr);
+}
+
+TEST_F(MainFrameFormTest, FrameCodesA02AndA03MakeTheWindowTaller) {
+    orvix::SetFrameAppCode("A03");
+    EXPECT_EQ(Frame().height(), 720);
+    EXPECT_EQ(Frame().width(), 1010);
+}
+
+TEST_F(MainFrameFormTest, BottomCompanyLabelCarriesTheOperatingCompanyOnlyForA01) {
+    for (const char* code : {"A01", "A02"}) {
+        orvix::SetFrameAppCode(code);
+        frame_.reset();
+        harrowport::TAppFrameWork work;
+        work.SetMainFrame(&Frame());
+        work.ShowCompanyName("O'Neil 商贸[91110108MA01TEST9X]");
+        const std::string expected = std::string(code) == "A01" ? "当前操作企业：O'Neil 商贸[91110108MA01TEST9X]"
+                                                               : "O'Neil 商贸[91110108MA01TEST9X]";
+        EXPECT_EQ(Label("lbl_qymc_bottom"), expected) << code;
+    }
+}
+
+TEST_F(MainFrameFormTest, SnapshotShowsBannerTabsAndStatusLineInsideTheWindow) {
+    Tfrm_MainFrame& f = Frame();
+    f.SetBottomCompanyText("当前操作企业：样例[123]");
+    f.show();
+    QApplication::processEvents();
+    const QImage img = f.grab().toImage();
+    ASSERT_EQ(img.size(), QSize(1010, 688));
+    // The banner's blue band across the top.
+    EXPECT_EQ(img.pixelColor(500, 40), QColor(0x1C, 0x66, 0xB0));
+    // The status line's band at the bottom, the company label inside it.
+    EXPECT_EQ(img.pixelColor(1005, 676), QColor(0xE8, 0xEF, 0xF4));
+    const QRect label = f.lbl_qymc_bottom->geometry().translated(f.lbl_qymc_bottom->parentWidget()->mapTo(&f, QPoint()));
+    EXPECT_TRUE(f.rect().contains(label)) << label.x() << "," << label.y();
+    EXPECT_GT(label.top(), 600);
+}
+
+TEST_F(MainFrameFormTest, AViewOpensOnceInATabAndClosingOnlyMarksItClosed) {
+    std::vector<std::string> shown, closed;
+    int freed = 0;
+    harrowport::TViewHostCallbacks cb;
+    cb.viewShown = [&](const std::string& app, const std::string& view, QWidget*) { shown.push_back(app + "/" + view); };
+    cb.viewClosed = [&](const std::string& app, const std::string& view) { closed.push_back(app + "/" + view); };
+    cb.freeSubAppViews = [&] { ++freed; };
+    harrowport::SetViewHostCallbacks(cb);
+    Tfrm_MainFrame& f = Frame();
+    QPointer<QWidget> form = new QWidget;
+    std::string error;
+    ASSERT_TRUE(harrowport::AddViewTab("01|WELCOME", form, "欢迎", error)) << error;
+    EXPECT_EQ(f.pcWindows->PageCount(), 2);
+    EXPECT_EQ(f.pcWindows->ActivePageIndex(), 1);
+    EXPECT_EQ(f.CurFuncCode(), "01|WELCOME");
+    EXPECT_EQ(f.pcWindows->tabText(1).toStdString(), "欢迎");
+    // A second open of the same code only activates its tab.
+    f.pcWindows->SetActivePageIndex(0);
+    ASSERT_TRUE(harrowport::AddViewTab("01|WELCOME", new QWidget, "欢迎", error));
+    EXPECT_EQ(f.pcWindows->PageCount(), 2);
+    EXPECT_EQ(f.pcWindows->ActivePageIndex(), 1);
+    EXPECT_EQ(shown, std::vector<std::string>{"01/WELCOME"});
+
+    bool allow = true;
+    f.pcWindowsTabClose(1, allow);
+    EXPECT_FALSE(allow);
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(f.pcWindows->PageCount(), 1);
+    EXPECT_EQ(closed, std::vector<std::string>{"01/WELCOME"});
+    EXPECT_EQ(freed, 0);
+    EXPECT_TRUE(form.isNull());
+    EXPECT_FALSE(harrowport::IsViewTabOpen("01|WELCOME"));
+}
+
+TEST_F(MainFrameFormTest, AFormThatRefusesToCloseKeepsItsTabAndTheHomeTabNeverCloses) {
+    Tfrm_MainFrame& f = Frame();
+    auto* form = new RefusingForm;
+    form->refuse = true;
+    std::string error;
+    ASSERT_TRUE(f.AddFormTab("F-1", form, "业务", false, error));
+    bool allow = true;
+    f.pcWindowsTabClose(1, allow);
+    EXPECT_EQ(f.pcWindows->PageCount(), 2);
+    f.pcWindowsTabClose(0, allow);
+    EXPECT_EQ(f.pcWindows->PageCount(), 2);
+    form->refuse = false;
+    f.pcWindowsTabClose(1, allow);
+    EXPECT_EQ(f.pcWindows->PageCount(), 1);
+}
+
+TEST_F(MainFrameFormTest, ActivatingATabClosesTheOthersOnlyInSingleTabMode) {
+    std::string error;
+    {
+        Tfrm_MainFrame& f = Frame();
+        for (const char* code : {"A", "B", "C"}) ASSERT_TRUE(f.AddFormTab(code, new QWidget, code, false, error));
+        EXPECT_TRUE(f.ActivateTabByCode("B"));
+        EXPECT_EQ(f.pcWindows->PageCount(), 2);
+        EXPECT_EQ(f.CurFuncCode(), "B");
+    }
+    frame_.reset();
+    dir_.write("AppComs/Main/SysConfig.ini", "[SysCofig]\nMultiTab=1\n");
+    Tfrm_MainFrame& f = Frame();
+    for (const char* code : {"A", "B", "C"}) ASSERT_TRUE(f.AddFormTab(code, new QWidget, code, false, error));
+    EXPECT_TRUE(f.ActivateTabByCode("B"));
+    EXPECT_EQ(f.pcWindows->PageCount(), 4);
+    EXPECT_FALSE(f.ActivateTabByCode("b"));  // exact code only
+}
+
+TEST_F(MainFrameFormTest, ClosingAMiddleTabSelectsTheTabThatMovedIntoItsPlace) {
+    dir_.write("AppComs/Main/SysConfig.ini", "[SysCofig]\nMultiTab=1\n");
+    Tfrm_MainFrame& f = Frame();
+    std::string error;
+    for (const char* code : {"A", "B", "C"}) ASSERT_TRUE(f.AddFormTab(code, new QWidget, code, false, error));
+    f.ActivateTabByCode("B");
+    f.CloseTabByCode("B");
+    ASSERT_EQ(f.pcWindows->PageCount(), 3);
+    EXPECT_EQ(f.CurFuncCode(), "C");
+    f.CloseTabByCode("C");
+    EXPECT_EQ(f.CurFuncCode(), "A");
+    EXPECT_EQ(f.NavPathText(), "首页>>A");
+}
+
+TEST_F(MainFrameFormTest, WithReturnParentFormTheOpeningTabComesBack) {
+    dir_.write("AppComs/Main/SysConfig.ini", "[SysCofig]\nMultiTab=1\nReturnParentForm=1\n");
+    Tfrm_MainFrame& f = Frame();
+    std::string error;
+    ASSERT_TRUE(f.AddFormTab("A", new QWidget, "A", false, error));
+    ASSERT_TRUE(f.AddFormTab("B", new QWidget, "B", false, error));
+    f.ActivateTabByCode("A");
+    // C is opened from A, then the user goes to B and back to C.
+    ASSERT_TRUE(f.AddFormTab("C", new QWidget, "C", false, error));
+    f.CloseTabByCode("C");
+    EXPECT_EQ(f.CurFuncCode(), "A");
+}
+
+TEST_F(MainFrameFormTest, AFormFreedBehindTheWindowsBackLosesItsTab) {
+    Tfrm_MainFrame& f = Frame();
+    std::string error;
+    auto* form = new QWidget;
+    ASSERT_TRUE(f.AddFormTab("GONE", form, "x", false, error));
+    const uintptr_t id = reinterpret_cast<uintptr_t>(form);
+    delete form;
+    EXPECT_FALSE(f.IsTabOpen("GONE"));
+    EXPECT_FALSE(f.IsLiveForm(id));
+    EXPECT_EQ(f.pcWindows->PageCount(), 1);
+}
+
+TEST_F(MainFrameFormTest, PreviousCodeResolvesToTheOpenTabWithASuffix) {
+    Tfrm_MainFrame& f = Frame();
+    std::string error;
+    ASSERT_TRUE(f.AddFormTab("F01^2", new QWidget, "x", false, error));
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {{"F01:发票", "F01^2:发票"}, {"f01", "F01^2"}, {"F02:x", "F02:x"}, {"", ""}, {"F0", "F0"}};
+    for (const auto& c : cases) EXPECT_EQ(f.ResolvePrevFuncCode(c.in), c.out) << c.in;
+}
+
+TEST_F(MainFrameFormTest, CopyDataFromAnotherUserIsIgnored) {
+    Tfrm_MainFrame& f = Frame();
+    EXPECT_EQ(f.HandleCopyData(1328, "欢迎您", 4242, ::getuid() + 1), 0);
+    EXPECT_EQ(f.lblAppUserInfo->text().toStdString(), "");
+    f.HandleCopyData(1328, "欢迎您", 4242, ::getuid());
+    EXPECT_EQ(f.lblAppUserInfo->text().toStdString(), "欢迎您");
+    // An empty text leaves the line as it is.
+    f.HandleCopyData(1328, "", 4242, ::getuid());
+    EXPECT_EQ(f.lblAppUserInfo->text().toStdString(), "欢迎您");
+}
+
+TEST_F(MainFrameFormTest, KillProcessEndsOnlyTheSendingProcess) {
+    Tfrm_MainFrame& f = Frame();
+    const winsys::ProcessId child = winsys::StartProcess("sleep", {"30"});
+    ASSERT_GT(child, 0);
+    const std::string text = "killProcess=" + std::to_string(child) + ";";
+    // Named by another sender: refused.
+    f.HandleCopyData(3030, text, child + 100000, ::getuid());
+    EXPECT_EQ(winsys::WaitProcess(child, 300), winsys::WaitStatus::Timeout);
+    // Its own process id is never ended.
+    f.HandleCopyData(3030, "killProcess=" + std::to_string(::getpid()) + ";", ::getpid(), ::getuid());
+    // Sent by the process itself: ended.
+    f.HandleCopyData(3030, text, child, ::getuid());
+    EXPECT_EQ(winsys::WaitProcess(child, 5000), winsys::WaitStatus::Exited);
+}
+
+TEST_F(MainFrameFormTest, Message1366RunsOnlyRegisteredRoutinesById) {
+    Tfrm_MainFrame& f = Frame();
+    intptr_t got = 0;
+    const int id = harrowport::RegisterMainThreadRoutine([&](intptr_t arg) {
+        got = arg;
+        return 7;
+    });
+    EXPECT_EQ(f.WndProc(1366, static_cast<winsys::WPARAM>(id), 41), 7);
+    EXPECT_EQ(got, 41);
+    got = 0;
+    EXPECT_EQ(f.WndProc(1366, 0, 5), -1);
+    EXPECT_EQ(f.WndProc(1366, static_cast<winsys::WPARAM>(id + 1000), 5), -1);
+    // What an address would look like: never run.
+    EXPECT_EQ(f.WndProc(1366, reinterpret_cast<winsys::WPARAM>(&got), 5), -1);
+    harrowport::UnregisterMainThreadRoutine(id);
+    EXPECT_EQ(f.WndProc(1366, static_cast<winsys::WPARAM>(id), 5), -1);
+    EXPECT_EQ(got, 0);
+    const int throwing = harrowport::RegisterMainThreadRoutine([](intptr_t) -> int { throw std::runtime_error("x"); });
+    EXPECT_EQ(f.WndProc(1366, static_cast<winsys::WPARAM>(throwing), 0), -1);
+    harrowport::UnregisterMainThreadRoutine(throwing);
+}
+
+TEST_F(MainFrameFormTest, StartParametersArriveAsTextNeverAsAnAddress) {
+    std::vector<std::string> ran;
+    harrowport::TViewHostCallbacks cb;
+    cb.executeFuncCode = [&](const std::string& code, const std::string&) {
+        ran.push_back(code);
+        return 0;
+    };
+    harrowport::SetViewHostCallbacks(cb);
+    Tfrm_MainFrame& f = Frame();
+    static const char kText[] = "OpenInOrvixMode=1;AppCode=01;FuncCode=ADDR;";
+    f.WndProc(2313, reinterpret_cast<winsys::WPARAM>(kText), 0);
+    EXPECT_TRUE(ran.empty());
+    f.HandleCopyData(2313, "OpenInOrvixMode=1;AppCode=01;FuncCode=01004-02-13;", ::getpid(), ::getuid());
+    EXPECT_EQ(ran, std::vector<std::string>{"01004-02-13"});
+}
+
+TEST_F(MainFrameFormTest, FunctionRequestsWithoutTheContainerAnswerMinusOne) {
+    Tfrm_MainFrame& f = Frame();
+    EXPECT_EQ(f.HandleCopyData(1360, "AppCode=01;FunCode=X;", ::getpid(), ::getuid()), -1);
+    std::string seen;
+    harrowport::TViewHostCallbacks cb;
+    cb.executeFuncCode = [&](const std::string& code, const std::string&) {
+        seen = code;
+        return 0;
+    };
+    harrowport::SetViewHostCallbacks(cb);
+    EXPECT_EQ(f.HandleCopyData(1360, "AppCode=01;FunCode=X;", ::getpid(), ::getuid()), 0);
+    EXPECT_EQ(seen, "X");
+    // A menu path with lookForPath "0" runs nothing.
+    seen.clear();
+    EXPECT_EQ(f.DoExecuteFuncEx("AppCode=01;FunCode=Y;lookForPath=0;menuPath=a|b;"), -1);
+    EXPECT_EQ(seen, "");
+}
+
+TEST_F(MainFrameFormTest, CompanyChangeReLogsInForAnotherCompanyOnly) {
+    struct Call {
+        bool reLogin, force, confirm;
+    };
+    std::vector<Call> calls;
+    harrowport::TMainFrameRequests r;
+    r.reLogin = [&](std::string&, bool reLogin, bool force, bool confirm) {
+        calls.push_back({reLogin, force, confirm});
+        return true;
+    };
+    harrowport::SetMainFrameRequests(r);
+    basalt::GetCompanyInfoVO()->setStringParameter("QYSBH", "111");
+    Tfrm_MainFrame& f = Frame();
+    EXPECT_TRUE(f.AppChangeCompany("pamQysbh=111;"));
+    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(f.AppChangeCompany("pamQysbh=222;"));
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_FALSE(calls[0].reLogin);
+    EXPECT_FALSE(calls[0].force);
+    EXPECT_TRUE(f.AppChangeCompany("pamQysbh=111;NeedForceReInit=1;"));
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_TRUE(calls[1].force);
+    // The command goes through the same change with an empty request, and
+    // not while the left menu is disabled.
+    f.HandleCopyData(3074, "enable=0;", ::getpid(), ::getuid());
+    f.WndProc(1313, 0, 0);
+    EXPECT_EQ(calls.size(), 2u);
+    f.HandleCopyData(3074, "enable=1;", ::getpid(), ::getuid());
+    f.WndProc(1313, 0, 0);
+    EXPECT_EQ(calls.size(), 3u);
+}
+
+TEST_F(MainFrameFormTest, ClockCheckAcceptsTheSpanAndEndsInOrderBeyondIt) {
+    int onClose = 0;
+    int exitCode = 0;
+    harrowport::TMainFrameHooks hooks;
+    hooks.onClose = [&] { ++onClose; };
+    frame_ = std::make_unique<Tfrm_MainFrame>(hooks);
+    Tfrm_MainFrame& f = *frame_;
+    EXPECT_EQ(f.CheckSpanDays(), 15);
+    EXPECT_EQ(f.CheckTimeIntervalMs(), 15000);
+    f.TerminateProgram = [&](int code) { exitCode = code; };
+    f.RealDateDays = [] { return int64_t{20000}; };
+    f.LocalDateDays = [] { return int64_t{20015}; };
+    EXPECT_TRUE(f.tmrcheckSvrTimeTimer());
+    EXPECT_EQ(onClose, 0);
+    f.LocalDateDays = [] { return int64_t{20016}; };
+    EXPECT_FALSE(f.tmrcheckSvrTimeTimer());
+    EXPECT_EQ(exitCode, -1);
+    // The clean-up (the program's close jobs) ran before the end.
+    EXPECT_EQ(onClose, 1);
+}
+
+TEST_F(MainFrameFormTest, DeferredEventsRunInOrderOnceAndAFailureKeepsTheList) {
+    harrowport::TTriggerEventLst list;
+    std::string order;
+    list.AddEvent([&] { order += "a"; });
+    list.AddEvent([&] { order += "b"; });
+    list.RunEvents();
+    EXPECT_EQ(order, "ab");
+    EXPECT_EQ(list.Count(), 0);
+    list.AddEvent([&] { order += "c"; });
+    list.AddEvent([] { throw std::runtime_error("boom"); });
+    list.RunEvents();
+    EXPECT_EQ(list.Count(), 2);
+}
+
+TEST_F(MainFrameFormTest, CloseRunsEveryStepAndFreesTheViewsEvenWhenAStepFails) {
+    int onClose = 0;
+    int freed = 0;
+    harrowport::TViewHostCallbacks cb;
+    cb.freeSubAppViews = [&] {
+        ++freed;
+        throw std::runtime_error("views");
+    };
+    harrowport::SetViewHostCallbacks(cb);
+    harrowport::TMainFrameHooks hooks;
+    hooks.onClose = [&] { ++onClose; };
+    frame_ = std::make_unique<Tfrm_MainFrame>(hooks);
+    frame_->show();
+    EXPECT_TRUE(frame_->CloseMainFrame(false));
+    EXPECT_TRUE(frame_->IsClosed());
+    EXPECT_EQ(freed, 1);
+    EXPECT_EQ(onClose, 1);
+    // Late messages after the close do nothing.
+    EXPECT_EQ(frame_->HandleCopyData(1328, "late", ::getpid(), ::getuid()), 0);
+    EXPECT_EQ(frame_->lblAppUserInfo->text().toStdString(), "");
+}
+
+TEST_F(MainFrameFormTest, PageMaximiseKeepsTheSavedLeftColumnState) {
+    Tfrm_MainFrame& f = Frame();
+    f.show();
+    f.ApplyPageModeText("max");
+    EXPECT_FALSE(f.pnl_ListBox->isVisible());
+    EXPECT_FALSE(f.pnlBannerArea->isVisible());
+    // A second maximise does not overwrite the saved state.
+    f.ApplyPageModeText("MAX");
+    // Showing the column while maximised keeps it hidden and stores that.
+    f.SetLeftListVisible(true);
+    EXPECT_FALSE(f.pnl_ListBox->isVisible());
+    f.ApplyPageModeText("reset");
+    EXPECT_TRUE(f.pnlBannerArea->isVisible());
+    EXPECT_FALSE(f.pnl_ListBox->isVisible());
+}
+
+TEST(LumaskinPageControlTest, CloseButtonsDoubleClickAndTabAtPos) {
+    lumaskin::TLumaskinPageControlSP pc;
+    pc.resize(400, 200);
+    pc.SetShowTabCloseButton(true);
+    pc.AddPage("首页");
+    pc.SetPageCloseButtonVisible(0, false);
+    pc.AddPage("业务");
+    pc.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(pc.PageCloseButtonVisible(0));
+    EXPECT_TRUE(pc.PageCloseButtonVisible(1));
+    int changes = 0;
+    pc.OnChange = [&] { ++changes; };
+    pc.SetActivePageIndex(1);
+    EXPECT_EQ(changes, 1);
+    pc.ChangeEventAttached = false;
+    pc.SetActivePageIndex(0);
+    EXPECT_EQ(changes, 1);
+    // The owner refuses the close: the page stays.
+    pc.OnTabClose = [](int, bool& allow) { allow = false; };
+    emit pc.tabCloseRequested(1);
+    EXPECT_EQ(pc.PageCount(), 2);
+    const QRect second = pc.tabBar()->tabRect(1).translated(pc.tabBar()->mapTo(&pc, QPoint()));
+    EXPECT_EQ(pc.TabAtPos(second.center().x(), second.center().y()), 1);
+    EXPECT_EQ(pc.TabAtPos(390, 190), -1);
+}
+
+}  // namespace
