@@ -38,4 +38,11 @@ inline constexpr const char* kWidgetHandleProperty = "corvaneHandle";
 using TViewFuncProc = bool (*)(winsys::HWND host, const char* funcCode, char* url, int32_t urlSize, char* second,
                                int32_t secondSize, char* params, int32_t paramsSize);
 
+// The shell's lister of a sub-application's function codes, handed to the
+// module library's "SetSubAppFuncListerProc": writes the codes, one per
+// line, zero-terminated into the buffer when they fit, and answers the size
+// they need (terminating zero included).
+using TSubAppFuncListerProc = int32_t (*)(const char* appCode, char* buffer, int32_t size);
+using TSetSubAppFuncListerProc = void (*)(TSubAppFuncListerProc lister);
+
 }  // namespace portal
