@@ -2,12 +2,16 @@
 // main window and the program's function runner call, and the main window's
 // hooks on the views the container hosts.
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "platform/basalt/frame.h"
 #include "platform/winsys/window.h"
 
 namespace harrowport {
+
+// The portal's function that shows the frame's welcome view (its main view).
+inline constexpr const char* kWelcomeFuncCode = "02099-01-01";
 
 // Answers of ExecuteDiffAppsFunc.
 inline constexpr int kExecDone = 0;
@@ -29,6 +33,13 @@ int ExecuteFunction(const std::string& funcCode, std::string& params);
 // (ExecuteFunction) with the parameter string of the caller's buffer, which
 // receives the answer when it fits.
 basalt::FunctionRunner ContainerFunctionRunner();
+
+// The function codes of an application, one per line, into the buffer when
+// they fit; answers the size they need (for the module library's lister).
+int32_t ContainerFuncLister(const char* appCode, char* buffer, int32_t size);
+// Hands ContainerFuncLister to the module library the portal's record names
+// (its "SetSubAppFuncListerProc"); false, logged, when it offers none.
+bool InstallModuleLibraryFuncLister();
 
 // Main-window hooks: a view's tab opened (true, its form's handle) or
 // closed (false, 0); closing only marks the view closed.

@@ -27,14 +27,21 @@ struct TContainerHost {
     std::function<std::string()> activeTabKey;
     // Enables or disables the left menu bar and the channel bar (3074).
     std::function<void(bool enable)> setNavigationEnabled;
+    // Enables or disables the page-close button of the main window.
+    std::function<void(bool enable)> setPageCloseEnabled;
     // Opens a web function's page (the URL, the page's function-name list,
     // the parameter string; in the main window's browser panel when asked).
     std::function<bool(const std::string& url, const std::string& funcNames, std::string& params, bool inBrowserPanel)>
         openWebPage;
 };
 
-// Installs the main window's routines (empty members stay unsupported).
+// Installs other routines in place of the main window's hosted-view area
+// (view_host.h), which the container uses while none are installed; an
+// empty set goes back to it.
 void SetContainerHost(TContainerHost host);
 const TContainerHost& ContainerHost();
+// Installs the container's callbacks of the hosted-view area: a view's tab
+// opened or closed, the views freed, a function executed by code.
+void InstallContainerViewHostCallbacks();
 
 }  // namespace harrowport

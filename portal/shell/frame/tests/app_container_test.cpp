@@ -140,7 +140,7 @@ TEST_F(AppContainerTest, ShippedInstallationLoadsAndOpensThePortalDatabase) {
     const std::string dist = testkit::DistDir();
     ASSERT_FALSE(dist.empty());
     for (const char* name : {"ErrorMsg.erm", "AppComs/Main/application.app", "AppComs/Main/Mirova.app",
-                             "AppComs/Main/DB/MainDB.dbc"}) {
+                             "AppComs/Main/DB/MainDB.dbc", "AppComs/Main/Funcs/MirovaFunc.fnc"}) {
         std::string bytes;
         ASSERT_TRUE(winsys::ReadFileBytes(dist + "/" + name, bytes)) << name;
         dir_.write(name, bytes);
