@@ -200,6 +200,7 @@ std::unique_ptr<TSubAppInfo> BuildContainerRecord(const pugi::xml_node& root, co
     r->SysConfigFile = orDefault("SYSCONFIG", r->SysConfigFile);
     r->UserConfigFile = orDefault("USERCONFIG", r->UserConfigFile);
     r->CookieFile = orDefault("COOKIEFILE", r->CookieFile);
+    r->AppType = basalt::GetAppVerTypeCode().empty() ? "10" : basalt::GetAppVerTypeCode().substr(0, 5);
     r->CanUpgrade = AppCfgNodeBool(root, "CANUPGRADE", true);
     r->OutProductCode = orDefault("OUTPRODUCTCODE", r->ProductCode);
     const std::string rootPath = AppCfgFileRootPath(path);
@@ -490,6 +491,7 @@ bool TAppContainer::LoadAppContainerInfo(const std::string& initValue, std::stri
         }
         if (!LoadAppDbConfig(baseAppCode_, error)) return false;
         if (LoadAppRefConfigs(baseAppCode_, error) == 2) return false;
+        if (!Load3rdAppCfgFiles(error)) return false;
         InstallModuleLibraryFuncLister();
         return true;
     } catch (const std::exception& e) {

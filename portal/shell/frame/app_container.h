@@ -92,6 +92,13 @@ public:
     // then dropped). An application that names no function file has none.
     int LoadAppRefConfigs(const std::string& appCode, std::string& error);
 
+    // ---- External applications (.trd files of AppComs/Main, AppType "900").
+    // Loads at most [SysCofig] MaxSupport3rdAppCount (default 8) of them in
+    // file-name order; false with the message at the first that fails.
+    bool Load3rdAppCfgFiles(std::string& error);
+    TSubAppInfo* Get3rdAppInfo(const std::string& appCode) const;
+    const std::vector<std::unique_ptr<TSubAppInfo>>& ThirdAppInfos() const { return thirdApps_; }
+
     // ---- Views.
     TSubAppView* GetSubAppView(const std::string& key) const;
     TSubAppView* FindSubAppView(const std::string& appCode, const std::string& childViewID) const;
@@ -179,6 +186,7 @@ private:
     std::vector<AppDb> dbs_;
 
     std::vector<std::unique_ptr<TSubAppInfo>> apps_;
+    std::vector<std::unique_ptr<TSubAppInfo>> thirdApps_;
     std::map<std::string, std::unique_ptr<TAppViewEntity>> entities_;
     // Function hash: normalised code -> the records of every application
     // that declares it (the first answers a lookup).

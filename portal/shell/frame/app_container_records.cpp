@@ -3,6 +3,7 @@
 // applications, the micro portal, banner classes and the busy latch.
 #include <algorithm>
 #include <climits>
+#include <filesystem>
 
 #include "platform/basalt/config.h"
 #include "platform/basalt/frame.h"
@@ -66,7 +67,81 @@ bool RecordsLoadMenuPos(TSubAppInfo& info, const std::string& folder, std::strin
     return true;
 }
 
+bool RecordsLoad3rdFile(const std::string& path, std::unique_ptr<TSubAppInfo>& out, std::string& error) {
+    std::string text;
+    if (!winsys::ReadFileBytes(path, text)) {
+        error = "加载第三方系统配置文件[" + path + "]出错。";
+        cntr::ErrorLog(error);
+        return false;
+    }
+    pugi::xml_document doc;
+    pugi::xml_node root = doc.load_string(text.c_str()) ? doc.document_element() : pugi::xml_node();
+    if (!root) {
+        error = cntr::Msg(101024, {"70017017", path});
+        cntr::ErrorLog(error);
+        return false;
+    }
+    auto r = std::make_unique<TSubAppInfo>();
+    r->FileName = path;
+    r->Version = cntr::NodeText(root, "VERSION");
+    r->SubAppName = cntr::NodeText(root, "SUBAPPNAME");
+    r->SubAppCode = cntr::NodeText(root, "SUBAPPCODE");
+    r->RootPath = cntr::NodeText(root, "ROOTPATH");
+    if (!r->RootPath.empty() && r->RootPath.back() != '\\') r->RootPath += '\\';
+    r->BaseAppFrameCode = cntr::NodeText(root, "BASEAPPFRAMECODE", "A01");
+    // The icon's full path when it stays within the field's 99 characters.
+    const std::string icon = r->RootPath + cntr::NodeText(root, "ICON");
+    r->Icon = (winsys::InstallRoot() + icon).size() <= 99 ? winsys::InstallRoot() + icon : icon;
+    r->Enable = cntr::NodeBool(root, "ENABLE", false);
+    r->Visible = cntr::NodeBool(root, "VISIBLE", false);
+    r->AppType = "900";
+    r->Desc = cntr::NodeText(root, "DESC");
+    r->Placement = "BELONGCHILDVIEW=" + cntr::NodeText(root, "BELONGCHILDVIEW") +
+                   ";DISPLAYINDEX=" + cntr::NodeText(root, "DISPLAYINDEX");
+    r->ExtVO->setStringParameter(kExtBaseAppPath, winsys::InstallRoot());
+    out = std::move(r);
+    return true;
+}
+
 }  // namespace
+
+bool TAppContainer::Load3rdAppCfgFiles(std::string& error) {
+    error.clear();
+    const std::string folder = winsys::ToNativePath(winsys::InstallRoot() + "AppComs/Main/");
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = e.path().filename().string();
+        if (e.is_regular_file(ec) && name.size() > 4 && winsys::SameText(name.substr(name.size() - 4), ".trd"))
+            files.push_back(folder + name);
+    }
+    std::sort(files.begin(), files.end());
+    double max = 8;
+    if (!winsys::TryStrToFloat(basalt::GetSysConfigParam("SysCofig", "MaxSupport3rdAppCount", "8"), max) || max < 0)
+        max = 8;
+    if (files.size() > static_cast<size_t>(max)) files.resize(static_cast<size_t>(max));
+    thirdApps_.clear();
+    for (const std::string& path : files) {
+        std::unique_ptr<TSubAppInfo> r;
+        if (!RecordsLoad3rdFile(path, r, error)) return false;
+        const TSubAppInfo* found = GetSubAppInfo(r->SubAppCode);
+        if (!found) found = Get3rdAppInfo(r->SubAppCode);
+        if (found) {
+            error = cntr::Msg(101027, {"70017018", "系统编码", found->SubAppName, found->SubAppCode, r->SubAppName,
+                                       r->SubAppCode});
+            cntr::ErrorLog(error);
+            return false;
+        }
+        thirdApps_.push_back(std::move(r));
+    }
+    return true;
+}
+
+TSubAppInfo* TAppContainer::Get3rdAppInfo(const std::string& appCode) const {
+    for (const auto& a : thirdApps_)
+        if (winsys::SameText(a->SubAppCode, winsys::Trim(appCode))) return a.get();
+    return nullptr;
+}
 
 // The view modules stay loaded: the forms they made belong to Qt's widget
 // tree and may outlive the container, and their code must outlive them.

@@ -19,6 +19,7 @@
 #include "portal/shell/frame/app_container.h"
 #include "portal/shell/frame/container_common.h"
 #include "portal/shell/frame/container_host.h"
+#include "portal/shell/frame/container_menu_select.h"
 #include "portal/shell/frame/container_version.h"
 #include "portal/shell/frame/view_host.h"
 
@@ -309,6 +310,10 @@ int TAppContainer::ExecuteDiffAppsFunc(const std::string& appCode, const std::st
     bool fresh = false;
     if (view) {
         fresh = !view->Initialised;
+    } else if (Get3rdAppInfo(app)) {
+        // An external application is entered through its login, never run here.
+        Login3rdPartSys(app, params);
+        return kExecRefused;
     } else {
         checkEntry = fresh = true;
     }
