@@ -215,8 +215,11 @@ std::unique_ptr<TSubAppInfo> BuildContainerRecord(const pugi::xml_node& root, co
         mi->Desc = AppCfgNodeText(m, "DESC");
         mi->AppCode = code;
         // A module file named with its full path is taken as written.
-        mi->DllPath = AppCfgIsRootedPath(mi->DllName) ? winsys::ToNativePath(mi->DllName)
-                                                      : rootPath + winsys::ToNativePath(r->RootPath + mi->DllName);
+        mi->DllPath = std::filesystem::path(AppCfgIsRootedPath(mi->DllName)
+                                                ? winsys::ToNativePath(mi->DllName)
+                                                : rootPath + winsys::ToNativePath(r->RootPath + mi->DllName))
+                          .lexically_normal()
+                          .string();
         r->Modules.push_back(std::move(mi));
     }
     r->ExtVO->setStringParameter(kInnerTagAppRefFuncsLoaded, "none");
