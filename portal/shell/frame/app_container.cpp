@@ -4,6 +4,7 @@
 #include "portal/shell/frame/app_container.h"
 
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -21,6 +22,8 @@
 #include "platform/winsys/text.h"
 #include "portal/modules/proc/products.h"
 #include "portal/shell/frame/app_frame_work.h"
+#include "portal/shell/frame/container_exec.h"
+#include "portal/shell/frame/container_host.h"
 #include "portal/shell/pubroutines/shell_config.h"
 
 namespace harrowport {
@@ -110,6 +113,120 @@ bool AppCfgIsRootedPath(const std::string& path) {
     return !path.empty() && (path[0] == '/' || path[0] == '\\' || (path.size() > 1 && path[1] == ':'));
 }
 
+// The main view entity of a .app file: its MAINVIEW, or the VIEW module
+// with a visible menu bar when there is none.
+TAppViewEntity AppCfgMainView(const pugi::xml_node& root, const std::string& code) {
+    TAppViewEntity e;
+    e.AppCode = e.ID = code;
+    const std::string view = AppCfgNodeText(root, "VIEW");
+    pugi::xml_node mv = root.child("MAINVIEW");
+    if (!mv) {
+        e.ViewModuleCode = view;
+        return e;
+    }
+    e.ViewModuleCode = AppCfgNodeText(mv, "MODULECODE");
+    if (e.ViewModuleCode.empty()) e.ViewModuleCode = view;
+    e.DisplayType = winsys::SameText(AppCfgNodeText(mv, "DISPLAYTYPE", "WIN"), "WEB") ? 0 : 1;
+    e.MenubarVisible = AppCfgNodeBool(mv, "MENUBARVISBLE", false);
+    e.NavToolBarVisible = AppCfgNodeBool(mv, "NAVTOOLBARVISBLE", true);
+    e.ToolbarVisible = AppCfgNodeBool(mv, "TOOLBARVISBLE", false);
+    e.InitExportName = AppCfgNodeText(mv, "EXPORTNAMEINIT");
+    e.ShowExportName = AppCfgNodeText(mv, "EXPORTNAMESHOW");
+    e.FreeExportName = AppCfgNodeText(mv, "EXPORTNAMEFREE");
+    e.FreeCompanyExportName = AppCfgNodeText(mv, "EXPORTNAMEFREECOMPANY");
+    e.InitCompanyExportName = AppCfgNodeText(mv, "EXPORTNAMEINITCOMPANY");
+    e.DefaultChildViewID = AppCfgNodeText(mv, "DEFAULTCHILDVIEW");
+    e.ChildViewConfig = AppCfgNodeText(mv, "CHILDVIEWCONFIG");
+    e.NavbarConfig = AppCfgNodeText(mv, "NAVBARCONFIG");
+    e.MenuBarConfig = AppCfgNodeText(mv, "MENUBARCONFIG");
+    return e;
+}
+
+std::string AppCfgToday() {
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char buf[16];
+    std::strftime(buf, sizeof buf, "%Y-%m-%d", &tm);
+    return buf;
+}
+
+// The root of the installation a configuration file belongs to: the part in
+// front of its "AppComs\Main\" folder, else the installation folder.
+std::string AppCfgFileRootPath(const std::string& path) {
+    const std::string root = winsys::InstallRoot();
+    const std::string native = winsys::ToNativePath(path);
+    if (native.rfind(root, 0) == 0) return root;
+    const size_t at = native.find("AppComs/Main/");
+    return at == std::string::npos ? root : native.substr(0, at);
+}
+
+std::unique_ptr<TSubAppInfo> BuildContainerRecord(const pugi::xml_node& root, const std::string& path,
+                                                  const std::string& code, bool micro, const std::string& frames) {
+    auto r = std::make_unique<TSubAppInfo>();
+    r->FileName = path;
+    r->Version = AppCfgNodeText(root, "VERSION");
+    r->LoadDate = AppCfgToday();
+    r->FrameLowVersion = AppCfgNodeText(root, "FRAMELOWVERSION");
+    r->SubAppName = AppCfgNodeText(root, "SUBAPPNAME");
+    r->SubAppCode = code;
+    r->ProductCode = AppCfgNodeText(root, "PRODUCTCODE");
+    r->MicroPortal = micro;
+    r->AppKind = micro ? kAppKindMicroPortal : kAppKindOrdinary;
+    r->RootPath = AppCfgWithTrailingBackslash(AppCfgNodeText(root, "ROOTPATH"));
+    r->ViewCode = AppCfgNodeText(root, "VIEW");
+    r->Enable = AppCfgNodeBool(root, "ENABLE", false);
+    r->Visible = AppCfgNodeBool(root, "VISIBLE", false);
+    r->RegPath = AppCfgNodeBool(root, "REGPATH", false);
+    r->Help = AppCfgNodeText(root, "HELP");
+    r->Icon = AppCfgNodeText(root, "ICON");
+    r->Tutorial = AppCfgNodeText(root, "TUTORIAL");
+    r->MessageConfig = AppCfgNodeText(root, "MESSAGECONFIG");
+    r->AboutConfig = AppCfgNodeText(root, "ABOUTCONFIG");
+    r->FunConfig = AppCfgNodeText(root, "FUNCONFIG");
+    r->MenuConfig = AppCfgNodeText(root, "MENUCONFIG");
+    r->FunConfigType = AppCfgNodeText(root, "FUNCONFIGTYPE");
+    r->DbConfig = AppCfgNodeText(root, "DBCONFIG");
+    r->ComConfig = AppCfgNodeText(root, "COMCONFIG");
+    r->ParmsConfig = AppCfgNodeText(root, "PARMSCONFIG");
+    r->Desc = AppCfgNodeText(root, "DESC");
+    r->BaseAppFrameCode = frames;
+    auto orDefault = [&](const char* name, const std::string& def) {
+        const std::string v = AppCfgNodeText(root, name);
+        return v.empty() ? def : v;
+    };
+    r->DifferDir = orDefault("DIFFERDIR", r->DifferDir);
+    r->DifferXml = orDefault("DIFFERXML", r->DifferXml);
+    r->SysConfigFile = orDefault("SYSCONFIG", r->SysConfigFile);
+    r->UserConfigFile = orDefault("USERCONFIG", r->UserConfigFile);
+    r->CookieFile = orDefault("COOKIEFILE", r->CookieFile);
+    r->AppType = basalt::GetAppVerTypeCode().empty() ? "10" : basalt::GetAppVerTypeCode().substr(0, 5);
+    r->CanUpgrade = AppCfgNodeBool(root, "CANUPGRADE", true);
+    r->OutProductCode = orDefault("OUTPRODUCTCODE", r->ProductCode);
+    const std::string rootPath = AppCfgFileRootPath(path);
+    for (pugi::xml_node m : root.child("MODULES").children("MODULE")) {
+        auto mi = std::make_unique<TSubAppModuleInfo>();
+        mi->ModuleCode = AppCfgNodeText(m, "MODULECODE");
+        mi->ModuleName = AppCfgNodeText(m, "MODULENAME");
+        mi->DllName = AppCfgNodeText(m, "DLL_NAME");
+        mi->ModuleType = winsys::AsciiUpper(AppCfgNodeText(m, "TYPE"));
+        mi->Visible = AppCfgNodeBool(m, "VISIBLE", false);
+        mi->Enable = AppCfgNodeBool(m, "ENABLE", false);
+        mi->Desc = AppCfgNodeText(m, "DESC");
+        mi->AppCode = code;
+        // A module file named with its full path is taken as written.
+        mi->DllPath = std::filesystem::path(AppCfgIsRootedPath(mi->DllName)
+                                                ? winsys::ToNativePath(mi->DllName)
+                                                : rootPath + winsys::ToNativePath(r->RootPath + mi->DllName))
+                          .lexically_normal()
+                          .string();
+        r->Modules.push_back(std::move(mi));
+    }
+    r->ExtVO->setStringParameter(kInnerTagAppRefFuncsLoaded, "none");
+    r->ExtVO->setStringParameter(kExtBaseAppPath, rootPath);
+    return r;
+}
+
 std::unique_ptr<TAppContainer>& AppContainerSlot() {
     static std::unique_ptr<TAppContainer> slot;
     return slot;
@@ -121,6 +238,10 @@ std::mutex g_containerMutex;
 bool TAppContainer::LoadBaseAppContainerInfo(std::string& error) {
     error.clear();
     dbs_.clear();
+    FreeSubAppViewHash();
+    entities_.clear();
+    funcs_.clear();
+    apps_.clear();
     baseAppCode_.clear();
     baseAppProductCode_.clear();
     try {
@@ -139,6 +260,10 @@ bool TAppContainer::LoadBaseAppContainerInfo(std::string& error) {
         if (!LoadAppContainerCfg(winsys::ToNativePath(root + "AppComs/Main/") + kContainerAppFile, error))
             return false;
         if (!LoadAppBaseCfgFiles(error)) return false;
+        MultiTab = basalt::GetSysConfigParam("SysCofig", "MultiTab", "0") == "1";
+        SortSubAppInfos();
+        const std::string mainApp = ChooseMainAppCode();
+        if (!SetMicroPortal(mainApp)) ContainerLog("设置MircoPortal失败！MainAppCode=" + mainApp);
 
         basalt::SubAppInfo* base = baseAppCode_.empty() ? nullptr : basalt::GetMainFrameInfo();
         if (!base) {
@@ -298,6 +423,8 @@ bool TAppContainer::LoadSubAppCfgFile(const std::string& path, std::string& erro
         }
     }
     basalt::SetSubAppPath(code, winsys::ToNativePath(winsys::InstallRoot() + info.rootPath));
+    AddContainerRecord(BuildContainerRecord(root, path, code, micro, frames), path);
+    AddAppViewEntity(code, AppCfgMainView(root, code));
 
     AppDb db;
     db.appCode = code;
@@ -365,7 +492,11 @@ bool TAppContainer::LoadAppContainerInfo(const std::string& initValue, std::stri
             ContainerErrorLog(error);
             return false;
         }
-        return LoadAppDbConfig(baseAppCode_, error);
+        if (!LoadAppDbConfig(baseAppCode_, error)) return false;
+        if (LoadAppRefConfigs(baseAppCode_, error) == 2) return false;
+        if (!Load3rdAppCfgFiles(error)) return false;
+        InstallModuleLibraryFuncLister();
+        return true;
     } catch (const std::exception& e) {
         error = e.what();
         return false;
@@ -376,6 +507,7 @@ bool TAppContainer::LoadSubAppInfo(std::string& error) {
     error.clear();
     for (const std::string& code : basalt::GetALLSubAppCodeList()) {
         if (!LoadAppDbConfig(code, error)) return false;
+        if (LoadAppRefConfigs(code, error) == 2) return false;
     }
     return true;
 }
@@ -436,7 +568,10 @@ void TAppContainer::RegisterProductFiles() {
 TAppContainer& GetAppContainer() {
     std::lock_guard<std::mutex> lk(g_containerMutex);
     auto& slot = AppContainerSlot();
-    if (!slot) slot = std::make_unique<TAppContainer>();
+    if (!slot) {
+        slot = std::make_unique<TAppContainer>();
+        InstallContainerViewHostCallbacks();
+    }
     return *slot;
 }
 

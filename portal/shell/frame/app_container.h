@@ -1,12 +1,17 @@
-// The sub-application container's start-up loads in their minimal form: the
-// message table, the installation's application.app and its .app records
-// (Basalt's sub-application records, folders and connections), the product
-// registration and the refresh of web pages.
+// The shell's one container of sub-applications: the installation's
+// application records (.app files with their function, menu position and
+// function type files), the views it hosts in the main window's tabs, the
+// banner classes, the busy latch, and the start-up loads.
 #pragma once
+#include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/basalt/db.h"
+#include "portal/shell/frame/container_records.h"
+#include "portal/shell/frame/container_views.h"
 
 namespace harrowport {
 
@@ -63,9 +68,106 @@ public:
     // relative to its folder); empty when none.
     std::string AppMessageConfig(const std::string& appCode) const;
 
+    // ---- Records (the base application's included, in display order).
+    TSubAppInfo* GetSubAppInfo(const std::string& appCode) const;
+    const std::vector<std::unique_ptr<TSubAppInfo>>& SubAppInfos() const { return apps_; }
+    // The module record of a module code among every application's modules.
+    TSubAppModuleInfo* GetSubAppMoudle(const std::string& moduleCode) const;
+    // View entities: the app code for a main view, code + "-" + ID for a
+    // child view, code + "_MainAPPView_Entity" for the main-view settings.
+    TAppViewEntity* GetAppViewEntity(const std::string& key) const;
+    TAppViewEntity* AddAppViewEntity(const std::string& key, TAppViewEntity entity);
+    // Main-view settings of an application (see the micro portal's
+    // "MircoPortal" section); created on request when the application has
+    // settings of its own or is the micro portal.
+    TAppViewEntity* GetMainAppViewEntity(const std::string& appCode, bool create);
+
+    // ---- Function points (filled by LoadAppRefConfigs).
+    // The function of a code (normalised as menus do); null when unknown.
+    const TFuncConfig* GetFuncConfig(const std::string& funcCode) const;
+    // The function codes of an application, in its function file's order.
+    std::vector<std::string> FuncCodesOf(const std::string& appCode) const;
+    // Loads the application's function, menu position and function type
+    // files once: 0 loaded now, 1 already loaded, 2 failed (the record is
+    // then dropped). An application that names no function file has none.
+    int LoadAppRefConfigs(const std::string& appCode, std::string& error);
+
+    // ---- External applications (.trd files of AppComs/Main, AppType "900").
+    // Loads at most [SysCofig] MaxSupport3rdAppCount (default 8) of them in
+    // file-name order; false with the message at the first that fails.
+    bool Load3rdAppCfgFiles(std::string& error);
+    TSubAppInfo* Get3rdAppInfo(const std::string& appCode) const;
+    const std::vector<std::unique_ptr<TSubAppInfo>>& ThirdAppInfos() const { return thirdApps_; }
+
+    // ---- Views.
+    TSubAppView* GetSubAppView(const std::string& key) const;
+    TSubAppView* FindSubAppView(const std::string& appCode, const std::string& childViewID) const;
+    // The view of (app code, child view ID), created and registered when its
+    // entity exists; null when the application cannot be loaded.
+    TSubAppView* CreateSubAppView(const std::string& appCode, const std::string& childViewID);
+    void SetSubAppViewForm(const std::string& appCode, const std::string& childViewID, bool open, winsys::HWND form);
+    bool FreeSubAppViews();
+    void FreeSubAppViewHash();
+    bool HasModuleTabs() const;
+
+    // ---- Activation and execution.
+    // First use of an application: its referenced files, view, connection
+    // and child views. False with the reason.
+    bool LoadSubApp(const std::string& appCode, std::string& error);
+    // Installed, loaded, its external login passed and the frame new
+    // enough; a refusal re-enables the left menu.
+    bool CanEnterSubApp(const std::string& appCode);
+    int ExecuteDiffAppsFunc(const std::string& appCode, const std::string& funcCode, bool forceInit, bool show,
+                            std::string& params);
+    bool ExecuteFuncInPlace(const std::string& appCode, const std::string& funcCode, std::string& params);
+    // The frame's version against the application's FRAMELOWVERSION,
+    // compared number by number. False for an unknown application.
+    bool CheckFrameVersion(const std::string& appCode, std::string& appVersion, std::string& frameVersion,
+                           std::string& requiredVersion) const;
+    std::string GetDefaultSubAppCode() const;
+
+    // ---- Switching (business systems and child views).
+    // Child view entities of the application's CHILDVIEWCONFIG (read through
+    // the module library's view models); false without such a file.
+    bool LoadChildViewConfig(const std::string& appCode);
+    // Closes the business tabs (asking when configured) and makes the
+    // application current with its main view shown.
+    bool LoadSubAppSystem(const std::string& appCode, std::string& error, bool ask);
+    void EnterBusinessSystem(const std::string& appCode, bool& entered, bool ask);
+    bool PrepareViewSwitch(const std::string& appCode, const std::string& childViewID, bool ask);
+    bool SwitchChildView(const std::string& appCode, const std::string& childViewID, std::string& params,
+                         bool& switched);
+    // The micro portal's "ShowCloseQueryWhenSwitch" (default "1") is "1".
+    bool ShowCloseQueryWhenSwitch() const;
+
+    // ---- Start-up order and the micro portal.
+    bool SortSubAppInfos();
+    std::string ChooseMainAppCode();
+    bool SetMicroPortal(const std::string& appCode);
+
+    // ---- Banner classes registered by name, and the busy latch.
+    using TBannerClassFactory = std::function<void*()>;
+    // 1 when registered, 0 when a class of that name exists already.
+    int InnerRegisterBannerClass(const std::string& className, TBannerClassFactory factory);
+    // The factory of the class name (ignoring case); empty when none.
+    TBannerClassFactory InnerGetBannerByType(const std::string& className) const;
+    // False, with "系统正忙，请稍候重试..." in the splash status, while set.
+    bool TryEnterBusy();
+    void LeaveBusy();
+    bool IsBusy() const { return busy_; }
+
+    TSubAppView* CurSubAppView = nullptr;
+    TSubAppView* CurChildView = nullptr;
+    bool MultiTab = false;
+
+    ~TAppContainer();
+
 private:
     bool LoadAppBaseCfgFiles(std::string& error);
     bool LoadSubAppCfgFile(const std::string& path, std::string& error);
+    void AddContainerRecord(std::unique_ptr<TSubAppInfo> info, const std::string& path);
+    void DropContainerRecord(const std::string& appCode);
+    bool LoadRefFiles(TSubAppInfo& info, std::string& error);
     bool LoadAppDbConfig(const std::string& appCode, std::string& error);
 
     std::vector<TAppContainerCfg> cfgs_;
@@ -82,6 +184,16 @@ private:
         std::vector<basalt::ADOConInfo> connections;
     };
     std::vector<AppDb> dbs_;
+
+    std::vector<std::unique_ptr<TSubAppInfo>> apps_;
+    std::vector<std::unique_ptr<TSubAppInfo>> thirdApps_;
+    std::map<std::string, std::unique_ptr<TAppViewEntity>> entities_;
+    // Function hash: normalised code -> the records of every application
+    // that declares it (the first answers a lookup).
+    std::map<std::string, std::vector<TFuncConfig*>> funcs_;
+    std::map<std::string, std::unique_ptr<TSubAppView>> views_;
+    std::vector<std::pair<std::string, TBannerClassFactory>> bannerClasses_;
+    bool busy_ = false;
 };
 
 // The process-wide container, created on first use; FreeAppContainer

@@ -6,6 +6,7 @@
 #include "platform/basalt/config.h"
 #include "platform/winsys/ini_file.h"
 #include "portal/modules/proc/products.h"
+#include "portal/shell/frame/container_exec.h"
 #include "portal/shell/frame/tests/frame_fixture.h"
 
 namespace {
@@ -140,7 +141,7 @@ TEST_F(AppContainerTest, ShippedInstallationLoadsAndOpensThePortalDatabase) {
     const std::string dist = testkit::DistDir();
     ASSERT_FALSE(dist.empty());
     for (const char* name : {"ErrorMsg.erm", "AppComs/Main/application.app", "AppComs/Main/Mirova.app",
-                             "AppComs/Main/DB/MainDB.dbc"}) {
+                             "AppComs/Main/DB/MainDB.dbc", "AppComs/Main/Funcs/MirovaFunc.fnc"}) {
         std::string bytes;
         ASSERT_TRUE(winsys::ReadFileBytes(dist + "/" + name, bytes)) << name;
         dir_.write(name, bytes);
@@ -155,6 +156,33 @@ TEST_F(AppContainerTest, ShippedInstallationLoadsAndOpensThePortalDatabase) {
     ASSERT_TRUE(harrowport::GetAppFrameWork().LoadMainDBConnect(error)) << error;
     EXPECT_TRUE(winsys::FileExists(root_ + "Data/MainApp.db"));
     EXPECT_NE(basalt::GetDBConnection("MainAppCon", error), nullptr) << error;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AppContainerTest, ShippedPortalRecordShowsTheWelcomeViewThroughItsFunction) {
+    const std::string dist = testkit::DistDir();
+    for (const char* name : {"ErrorMsg.erm", "AppComs/Main/application.app", "AppComs/Main/Mirova.app",
+                             "AppComs/Main/DB/MainDB.dbc", "AppComs/Main/Funcs/MirovaFunc.fnc"}) {
+        std::string bytes;
+        ASSERT_TRUE(winsys::ReadFileBytes(dist + "/" + name, bytes)) << name;
+        dir_.write(name, bytes);
+    }
+    std::string error;
+    ASSERT_TRUE(GetAppContainer().LoadBaseAppContainerInfo(error)) << error;
+    ASSERT_TRUE(GetAppContainer().LoadAppContainerInfo("", error)) << error;
+    const harrowport::TFuncConfig* welcome = GetAppContainer().GetFuncConfig(harrowport::kWelcomeFuncCode);
+    ASSERT_NE(welcome, nullptr);
+    EXPECT_EQ(welcome->ModuleCode, "01099");
+    EXPECT_TRUE(welcome->FuncName.empty()) << "executing it only shows the view";
+    const harrowport::TAppViewEntity* main = GetAppContainer().GetAppViewEntity(GetAppContainer().BaseAppCode());
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->ViewModuleCode, "01099");
+    const harrowport::TSubAppModuleInfo* module = GetAppContainer().GetSubAppMoudle("01099");
+    ASSERT_NE(module, nullptr);
+    EXPECT_EQ(module->DllPath, root_ + "Modules/Keelhub.dll") << "the module the record's MODULE entry names";
 }
 
 }  // namespace

@@ -1,0 +1,48 @@
+// The entry exports of a view module that the shell's sub-application
+// container calls ("InitSubApp", "ShowFrmView", "FreeDLLProc" by default),
+// and how a shown form is handed back to the shell for its tab.
+#pragma once
+#include <cstdint>
+
+#include "platform/winsys/window.h"
+
+namespace portal {
+
+// Init and free exports: (application window, an ignored integer) -> done.
+using TViewInitProc = bool (*)(winsys::HWND appHandle, int32_t reserved);
+using TViewFreeProc = bool (*)(winsys::HWND appHandle, int32_t reserved);
+// Show export: (application window, the container's host form, the view's
+// parameter string in a zero-terminated buffer of paramsSize bytes) -> 1 when
+// the view is shown, 0 otherwise. The export writes its form's window handle
+// into the parameter string under kHostedFormHandleKey; an answer that does
+// not fit the buffer is refused, never cut.
+using TViewShowProc = int32_t (*)(winsys::HWND appHandle, winsys::HWND containerHandle, char* params,
+                                  int32_t paramsSize);
+
+inline constexpr const char* kDefaultInitExport = "InitSubApp";
+inline constexpr const char* kDefaultShowExport = "ShowFrmView";
+inline constexpr const char* kDefaultFreeExport = "FreeDLLProc";
+
+// Parameter key of the shown form's window handle (decimal).
+inline constexpr const char* kHostedFormHandleKey = "FormHandle";
+// Qt property (an unsigned 64-bit number) that names the window handle of a
+// form or host widget, so that a handle from another module is looked up
+// among the application's widgets, never taken as an address.
+inline constexpr const char* kWidgetHandleProperty = "corvaneHandle";
+
+// A function export of a view module (named by the function's FUNC_NAME):
+// (the host form, the function code, the URL buffer, the second buffer (a
+// page's function-name list), the parameter buffer, each with its size) ->
+// true when the function ran. The buffers are zero-terminated texts; the
+// parameter buffer comes back with the answer.
+using TViewFuncProc = bool (*)(winsys::HWND host, const char* funcCode, char* url, int32_t urlSize, char* second,
+                               int32_t secondSize, char* params, int32_t paramsSize);
+
+// The shell's lister of a sub-application's function codes, handed to the
+// module library's "SetSubAppFuncListerProc": writes the codes, one per
+// line, zero-terminated into the buffer when they fit, and answers the size
+// they need (terminating zero included).
+using TSubAppFuncListerProc = int32_t (*)(const char* appCode, char* buffer, int32_t size);
+using TSetSubAppFuncListerProc = void (*)(TSubAppFuncListerProc lister);
+
+}  // namespace portal

@@ -1,0 +1,166 @@
+// Bringing a sub-application into the main window: its child view entities,
+// entering its business system (its main view replaces the business tabs)
+// and switching to one of its child views; a failed switch leaves the
+// previous application current.
+#include "contracts/values/func_params.h"
+#include "platform/basalt/config.h"
+#include "platform/basalt/frame.h"
+#include "platform/basalt/process_data.h"
+#include "platform/winsys/text.h"
+#include "portal/shell/frame/app_container.h"
+#include "portal/shell/frame/container_common.h"
+#include "portal/shell/frame/container_host.h"
+#include "portal/shell/viewmodel/orvix_polymer.h"
+
+namespace harrowport {
+
+namespace {
+
+constexpr int kMbYesNo = 4;
+constexpr int kIdYes = 6;
+
+int ActivationTabCount() { return ContainerHost().tabCount ? ContainerHost().tabCount() : 1; }
+
+void ActivationCloseAllTabs() {
+    if (ContainerHost().closeAllFormTabs) ContainerHost().closeAllFormTabs();
+}
+
+// The close question (message 101028); Yes lets the switch go on.
+bool ActivationUserAgrees(const std::string& baseCode) {
+    return basalt::InforMsgA(101028, baseCode, "", kMbYesNo) == kIdYes;
+}
+
+}  // namespace
+
+bool TAppContainer::ShowCloseQueryWhenSwitch() const {
+    const basalt::MicroPortalInfo* mp = basalt::GetMicroPortalInfo();
+    const std::string code = mp ? mp->appCode : baseAppCode_;
+    return basalt::GetSubAppIndividuationParam(code, "ShowCloseQueryWhenSwitch", "1") == "1";
+}
+
+bool TAppContainer::LoadChildViewConfig(const std::string& appCode) {
+    TAppViewEntity* main = GetAppViewEntity(appCode);
+    if (!main || main->ChildViewConfig.empty()) return false;
+    try {
+        auto list = GetPolymer().GetVelquartChildViews(basalt::GetSubAppPath(appCode) + main->ChildViewConfig);
+        if (!list) return false;
+        if (auto mv = list->GetMainView(); mv && !winsys::SameText(mv->GetID(), main->ID)) {
+            main->ViewModuleCode = mv->GetViewModuleCode();
+            main->DisplayType = mv->GetDisplayType() ? 1 : 0;
+            main->MenubarVisible = mv->GetMenubarVisible();
+            main->ToolbarVisible = mv->GetToolbarVisible();
+            main->DefaultMenuID = mv->GetDefaultMenuID();
+            main->InitExportName = mv->GetInitExportName();
+            main->ShowExportName = mv->GetShowExportName();
+            main->FreeExportName = mv->GetFreeExportName();
+        }
+        for (int32_t i = 0; i < list->GetCount(); ++i) {
+            auto v = list->GetItem(i);
+            TAppViewEntity e;
+            e.AppCode = appCode;
+            e.ID = v->GetID();
+            e.ViewModuleCode = v->GetViewModuleCode();
+            e.InitExportName = v->GetInitExportName();
+            e.ShowExportName = v->GetShowExportName();
+            e.FreeExportName = v->GetFreeExportName();
+            e.InitCompanyExportName = v->GetInitCompanyExportName();
+            e.FreeCompanyExportName = v->GetFreeCompanyExportName();
+            e.ToolbarVisible = v->GetToolbarVisible();
+            e.DisplayType = v->GetDisplayType() ? 1 : 0;
+            e.MenubarVisible = v->GetMenubarVisible();
+            e.DefaultMenuID = v->GetDefaultMenuID();
+            AddAppViewEntity(appCode + "-" + e.ID, std::move(e));
+        }
+        return true;
+    } catch (const std::exception& e) {
+        cntr::ErrorLog(std::string("LoadChildViewConfig ") + appCode + ": " + e.what());
+        return false;
+    }
+}
+
+bool TAppContainer::LoadSubAppSystem(const std::string& appCode, std::string& error, bool ask) {
+    error.clear();
+    std::string cur;
+    basalt::GetCurSubAppCode(cur);
+    if (ShowCloseQueryWhenSwitch() && ask && !cur.empty() && !winsys::SameText(cur, baseAppCode_) &&
+        ActivationTabCount() > 1 && !ActivationUserAgrees(baseAppCode_))
+        return false;
+    cntr::Log("TAppContainer.LoadSubAppSystem Application.ProcessMessages..");
+    ActivationCloseAllTabs();
+    if (ActivationTabCount() > 1) return false;
+    TSubAppInfo* info = GetSubAppInfo(appCode);
+    TSubAppView* view = GetSubAppView(appCode);
+    if (!info || !view) {
+        error = cntr::Msg(101007, {"70017023"});
+        return false;
+    }
+    basalt::SetCurSubAppCode(info->SubAppCode);
+    CurSubAppView = view;
+    view->NeedInit = view->NeedShow = true;
+    std::string params = portal::SetFuncParamsValue("", "ForceCallShow", "1");
+    return view->ActivateView(params);
+}
+
+void TAppContainer::EnterBusinessSystem(const std::string& appCode, bool& entered, bool ask) {
+    entered = CanEnterSubApp(appCode);
+    if (!entered) return;
+    std::string savedCode;
+    const bool hadCur = basalt::GetCurSubAppCode(savedCode);
+    TSubAppView* savedView = CurSubAppView;
+    std::string error;
+    if (LoadSubAppSystem(appCode, error, ask)) return;
+    entered = false;
+    if (winsys::Trim(error).empty()) error = "没有返回信息，有可能是用户主动退出或等待用户关闭业务窗口。";
+    const TSubAppInfo* info = GetSubAppInfo(appCode);
+    cntr::ErrorLog("进入业务系统[" + (info ? info->SubAppName : appCode) + "]失败：" + error);
+    basalt::SetCurSubAppCode(hadCur ? savedCode : std::string());
+    CurSubAppView = savedView;
+}
+
+bool TAppContainer::PrepareViewSwitch(const std::string& appCode, const std::string& childViewID, bool ask) {
+    (void)appCode;
+    const std::string curId = CurChildView ? CurChildView->GetChildViewID() : std::string();
+    if (ShowCloseQueryWhenSwitch() && ask && !curId.empty() && curId != childViewID &&
+        curId.find("_WEB_") == std::string::npos && ActivationTabCount() > 1 && !ActivationUserAgrees(baseAppCode_))
+        return false;
+    ActivationCloseAllTabs();
+    return ActivationTabCount() <= 1;
+}
+
+bool TAppContainer::SwitchChildView(const std::string& appCode, const std::string& childViewID, std::string& params,
+                                    bool& switched) {
+    switched = false;
+    try {
+        if (!CanEnterSubApp(appCode)) return false;
+        TAppViewEntity* e = GetAppViewEntity(appCode + "-" + childViewID);
+        if (!e) return false;
+        TSubAppModuleInfo* m = GetSubAppMoudle(e->ViewModuleCode);
+        if (!m) {
+            // The module may belong to an application not loaded yet: its
+            // code is the view module code's first two characters.
+            if (e->ViewModuleCode.size() < 2 || !CanEnterSubApp(e->ViewModuleCode.substr(0, 2))) return false;
+            m = GetSubAppMoudle(e->ViewModuleCode);
+            if (!m) return false;
+        }
+        if (!winsys::SameText(m->AppCode, appCode)) {
+            if (!CanEnterSubApp(m->AppCode)) return false;
+            if (TSubAppView* owner = GetSubAppView(m->AppCode); owner && !owner->CallInitView()) return false;
+        }
+        if (!PrepareViewSwitch(appCode, childViewID, true)) return false;
+        TSubAppView* child = CreateSubAppView(appCode, childViewID);
+        if (!child) return false;
+        ActivationCloseAllTabs();
+        CurChildView = child;
+        child->NeedInit = child->NeedShow = true;
+        std::string shown;
+        if (!child->ActivateView(shown)) return false;
+        params = portal::SetFuncParamsValue(params, "DefNavSelFun", portal::GetFuncParamsValue(shown, "DefNavSelFun"));
+        switched = true;
+        return true;
+    } catch (const std::exception& ex) {
+        cntr::ErrorLog("SwitchChildView Err:" + cntr::Msg(101029, {"70017028", appCode}) + "\r\n原因：" + ex.what());
+        return false;
+    }
+}
+
+}  // namespace harrowport

@@ -1,0 +1,23 @@
+// Small helpers the container's units share: numbered messages of the
+// installation's table, the container's log lines, and XML value readers
+// with the configuration files' rules.
+#pragma once
+#include <pugixml.hpp>
+#include <string>
+#include <vector>
+
+namespace harrowport::cntr {
+
+// A numbered message with its parameters (joined by the character 1); the
+// number and parameters themselves when the table lacks it.
+std::string Msg(int msgNo, const std::vector<std::string>& params);
+void Log(const std::string& text);
+void ErrorLog(const std::string& text);
+
+// Trimmed text of the child element; def when missing.
+std::string NodeText(const pugi::xml_node& parent, const char* name, const std::string& def = {});
+// true/false in any case or a number (0 false); def when missing or neither.
+bool NodeBool(const pugi::xml_node& parent, const char* name, bool def);
+int NodeInt(const pugi::xml_node& parent, const char* name, int def);
+
+}  // namespace harrowport::cntr

@@ -1,0 +1,151 @@
+// Menu selection of the container: the busy latch around each selection,
+// the switch of views, functions by code, external logins and web pages,
+// and the track event of the entry at the end.
+#include "portal/shell/frame/container_menu_select.h"
+
+#include "contracts/values/func_params.h"
+#include "platform/basalt/config.h"
+#include "platform/basalt/process_data.h"
+#include "platform/winsys/module.h"
+#include "platform/winsys/paths.h"
+#include "platform/winsys/text.h"
+#include "portal/shell/frame/app_container.h"
+#include "portal/shell/frame/container_common.h"
+#include "portal/shell/frame/container_host.h"
+#include "portal/shell/frame/container_hotspot.h"
+
+namespace harrowport {
+
+namespace {
+
+bool g_menuNavigationEnabled = true;
+constexpr size_t kLogin3rdBufferSize = 5120;
+
+std::string MenuParam(const std::string& params, const char* key) { return portal::GetFuncParamsValue(params, key); }
+
+// "CanSelect", when set, decides whether the entry stays selected.
+void MenuCanSelectOverride(const std::string& params, bool& canSelect) {
+    const std::string v = MenuParam(params, "CanSelect");
+    if (!v.empty()) canSelect = v == "1";
+}
+
+void MenuSwitchView(TContainerExecProps& props, std::string& p, TMenuSender sender, bool& canSelect) {
+    TAppContainer& c = GetAppContainer();
+    const std::string child = MenuParam(p, "childViewID");
+    if (child.empty()) {
+        if (MenuParam(p, "switchmode") == "1") {
+            const basalt::MicroPortalInfo* mp = basalt::GetMicroPortalInfo();
+            bool entered = false;
+            c.EnterBusinessSystem(props.AppCode, entered, !(mp && winsys::SameText(mp->appCode, props.AppCode)));
+            canSelect = entered;
+        } else if (winsys::SameText(MenuParam(p, "isshowview"), "1")) {
+            canSelect = c.ExecuteDiffAppsFunc(props.AppCode, "", false, true, p) == 0;
+        } else {
+            const std::string func = MenuParam(p, "funccode");
+            canSelect = c.ExecuteDiffAppsFunc(props.AppCode, func, false, true, p) == 0;
+            if (canSelect && sender == TMenuSender::PopupListItem && ContainerHost().activeTabKey)
+                canSelect = ContainerHost().activeTabKey() == func;
+        }
+    } else if (MenuParam(p, "NeedShowChannelView") != "0") {
+        bool switched = false;
+        c.SwitchChildView(props.AppCode, child, p, switched);
+        canSelect = switched;
+    }
+}
+
+void MenuRunFunction(TContainerExecProps& props, std::string& p, TMenuSender sender, bool& canSelect) {
+    TAppContainer& c = GetAppContainer();
+    const std::string func = MenuParam(p, "funccode");
+    const std::string code = func.substr(0, func.find('^'));
+    if (winsys::FindText(code, "NONFUNCTIONMENU") != std::string::npos) return;
+    if (const TFuncConfig* f = c.GetFuncConfig(code); f && f->FuncName.empty()) return;
+    p = portal::SetFuncParamsValue(p, "CloseOldForm", "1");
+    canSelect = c.ExecuteDiffAppsFunc(props.AppCode, code, false, true, p) == 0;
+    cntr::Log("TAppContainer.SubAppMenuSelect.ExecuteDiffAppsFunc: bCanLoad:" + std::string(canSelect ? "-1" : "0") +
+              " sFuncParams :" + p);
+    const std::string can = MenuParam(p, "CanSelect");
+    if (!can.empty()) {
+        canSelect = can == "1";
+    } else if (canSelect && sender == TMenuSender::PopupListItem && ContainerHost().activeTabKey) {
+        canSelect = ContainerHost().activeTabKey() == code;
+    }
+    // The part after "^" carries the page's own switches.
+    if (func.find('^') != std::string::npos) {
+        const std::string tail = func.substr(func.find('^') + 1);
+        if (portal::GetFuncParamsValue(tail, "disablePageClose") == "1" && ContainerHost().setPageCloseEnabled)
+            ContainerHost().setPageCloseEnabled(false);
+    }
+}
+
+void MenuOpenWebPage(std::string& p, bool& canSelect) {
+    std::string url = winsys::ReplaceAll(MenuParam(p, "url"), "%OrvixPath%", basalt::GetAppPath(), false);
+    const TContainerHost& host = ContainerHost();
+    if (!host.openWebPage || !host.openWebPage(url, "", p, true))
+        cntr::ErrorLog("打开网页失败：" + url);
+    MenuCanSelectOverride(p, canSelect);
+}
+
+}  // namespace
+
+void SetContainerNavigationEnabled(bool enabled) { g_menuNavigationEnabled = enabled; }
+bool ContainerNavigationEnabled() { return g_menuNavigationEnabled; }
+
+bool Login3rdPartSys(const std::string& appCode, const std::string& params) {
+    TAppContainer& c = GetAppContainer();
+    TSubAppModuleInfo* m = c.GetSubAppMoudle("01014");
+    if (!m) m = c.GetSubAppMoudle("01099");
+    using LoginFn = bool (*)(winsys::HWND, void*, char*, int32_t);
+    LoginFn login = nullptr;
+    if (m) {
+        std::string error;
+        winsys::ModuleHandle h = winsys::LoadModule(winsys::ToNativePath(m->DllPath), &error);
+        if (h) login = winsys::GetExportAs<LoginFn>(h, "Login3rdPartSysEx");
+    }
+    if (!login) {
+        cntr::ErrorLog("[70017037]登录第三方软件失败：模块库未提供 Login3rdPartSysEx。AppCode=" + appCode);
+        return false;
+    }
+    portal::TParamsBuffer buf(portal::SetFuncParamsValue(params, "AppCode", appCode), kLogin3rdBufferSize);
+    if (!buf.Data()) return false;
+    try {
+        return login(basalt::GetMainFrameHandle(), nullptr, buf.Data(), static_cast<int32_t>(buf.Size()));
+    } catch (const std::exception& e) {
+        cntr::ErrorLog(std::string("[70017037]登录第三方软件发生异常：。Login3rdPartSysEx") + e.what());
+        return false;
+    }
+}
+
+bool SubAppMenuSelect(TContainerExecProps& props, TMenuSender sender) {
+    TAppContainer& c = GetAppContainer();
+    bool canSelect = true;
+    const bool takeBusy = MenuParam(props.Params, "NoCTRLBusy") != "1";
+    if (takeBusy && !c.TryEnterBusy()) return false;
+    cntr::Log("begin  SubAppMenuSelect ExecProp.Params=" + props.Params);
+    if (!g_menuNavigationEnabled) {
+        cntr::Log("当前不允许切换,所有消息不响应! ExecProp.Params=" + props.Params);
+        if (takeBusy) c.LeaveBusy();
+        return true;
+    }
+    std::string p = props.Params;
+    try {
+        if (props.AppType == 0 && props.ExecMode == 0) MenuSwitchView(props, p, sender, canSelect);
+        else if (props.AppType == 0 && props.ExecMode == 1) MenuRunFunction(props, p, sender, canSelect);
+        else if (props.AppType == 1) {
+            Login3rdPartSys(props.AppCode, p);
+            canSelect = true;
+            MenuCanSelectOverride(p, canSelect);
+        } else if (props.AppType == 2) {
+            MenuOpenWebPage(p, canSelect);
+        }
+        cntr::Log("SubAppMenuSelect End.bCanLoad:" + std::string(canSelect ? "-1" : "0") + " sFuncParams :" + p);
+    } catch (const std::exception& e) {
+        cntr::ErrorLog(std::string("SubAppMenuSelect: ") + e.what());
+        canSelect = false;
+    }
+    if (MenuParam(p, "istrackevent") == "1") GatherTrackEvent(p);
+    if (takeBusy) c.LeaveBusy();
+    cntr::Log("End  SubAppMenuSelect ExecProp.Params=" + props.Params);
+    return canSelect;
+}
+
+}  // namespace harrowport

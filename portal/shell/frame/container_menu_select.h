@@ -1,0 +1,37 @@
+// Carrying out a navigation entry's execution properties: switch to a
+// sub-application or one of its child views, run a function by code, log
+// into an external application, or open a web page, under the busy latch.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace harrowport {
+
+// The execution properties of a banner channel, left-menu item, pop-up list
+// item or menu node (or a bare set handed over by the navigation dispatch).
+struct TContainerExecProps {
+    uint8_t AppType = 0;   // 0 hosted sub-application, 1 external application login, 2 web page
+    std::string AppCode;
+    uint8_t ExecMode = 0;  // type 0: 0 switch of view, 1 function of "funccode"
+    std::string Params;    // "name=value;" items
+};
+
+// Who carries the properties.
+enum class TMenuSender { None, LeftMenuItem, PopupListItem, ChannelItem, MenuNode };
+
+// SubAppMenuSelect: answers whether the entry that was clicked becomes the
+// selected one. A second selection while one runs is refused (false, "系统正忙，
+// 请稍候重试..."), unless its "NoCTRLBusy" is "1"; with the navigation
+// disabled nothing runs. "CanSelect" of the parameters, when set, decides.
+bool SubAppMenuSelect(TContainerExecProps& props, TMenuSender sender = TMenuSender::None);
+// The main window's navigation switch (message 3074): while off, selections
+// do nothing.
+void SetContainerNavigationEnabled(bool enabled);
+bool ContainerNavigationEnabled();
+
+// The login into an external application through the module library's
+// "Login3rdPartSysEx"; false with a coded log line ("[70017037]...") while
+// the module library does not offer it.
+bool Login3rdPartSys(const std::string& appCode, const std::string& params);
+
+}  // namespace harrowport

@@ -1,0 +1,97 @@
+// The banner's and the menu bar's view models: the micro portal supplies
+// their files when its main view names them, else the first application
+// that does; the view-model layer of the module library reads them.
+#include "portal/shell/frame/container_navbar.h"
+
+#include "platform/basalt/config.h"
+#include "platform/basalt/frame.h"
+#include "platform/winsys/ini_file.h"
+#include "platform/winsys/text.h"
+#include "portal/shell/frame/app_container.h"
+#include "portal/shell/frame/container_common.h"
+#include "portal/shell/viewmodel/orvix_polymer.h"
+
+namespace harrowport {
+
+namespace {
+
+TNavBarSink g_navBarSink;
+TMenuBarSink g_menuBarSink;
+
+bool NavbarEntityValue(const std::string& appCode, bool menuBar, std::string& value) {
+    const TAppViewEntity* e = GetAppContainer().GetAppViewEntity(appCode);
+    value = e ? (menuBar ? e->MenuBarConfig : e->NavbarConfig) : std::string();
+    return !value.empty();
+}
+
+}  // namespace
+
+bool FindNavbarEntity(const std::string& appCode, std::string& file) { return NavbarEntityValue(appCode, false, file); }
+bool FindMenuBarEntity(const std::string& appCode, std::string& file) { return NavbarEntityValue(appCode, true, file); }
+
+bool ChooseNavbarFile(bool menuBar, std::string& appCode, std::string& file) {
+    std::string value;
+    if (const basalt::MicroPortalInfo* mp = basalt::GetMicroPortalInfo();
+        mp && NavbarEntityValue(mp->appCode, menuBar, value)) {
+        appCode = mp->appCode;
+    } else {
+        appCode.clear();
+        for (const auto& app : GetAppContainer().SubAppInfos())
+            if (NavbarEntityValue(app->SubAppCode, menuBar, value)) {
+                appCode = app->SubAppCode;
+                break;
+            }
+        if (appCode.empty()) return false;
+    }
+    file = basalt::GetSubAppPath(appCode) + value;
+    return true;
+}
+
+std::string GetCanLoad3rd() {
+    if (const basalt::MicroPortalInfo* mp = basalt::GetMicroPortalInfo()) {
+        winsys::IniFile own(basalt::GetSubAppSysConfigFile(mp->appCode));
+        if (own.ValueExists("individuation", "canLoad3rd")) {
+            const std::string v = own.ReadString("individuation", "canLoad3rd", "0");
+            return v.empty() ? "0" : v;
+        }
+    }
+    return basalt::GetSysConfigParam("individuation", "canLoad3rd", "0");
+}
+
+void SetNavBarSinks(TNavBarSink navBar, TMenuBarSink menuBar) {
+    g_navBarSink = std::move(navBar);
+    g_menuBarSink = std::move(menuBar);
+}
+
+bool LoadAppNavBarView() {
+    std::string app, file;
+    if (!ChooseNavbarFile(false, app, file)) return false;
+    try {
+        GetPolymer().InitVelquartParams("canLoad3rd=" + GetCanLoad3rd());
+        auto model = GetPolymer().GetVelquartNavbarView(file);
+        if (!model) return false;
+        if (!g_navBarSink) {
+            cntr::ErrorLog("LoadAppNavBarView Err:主窗口未提供导航栏");
+            return false;
+        }
+        return g_navBarSink(model, basalt::GetSubAppPath(app));
+    } catch (const std::exception& e) {
+        cntr::ErrorLog(std::string("LoadAppNavBarView Err:") + e.what());
+        return false;
+    }
+}
+
+bool LoadAppMenuBarView() {
+    std::string app, file;
+    if (!ChooseNavbarFile(true, app, file)) return false;
+    try {
+        auto model = GetPolymer().GetVelquartMenuBarView(file);
+        if (!model || !g_menuBarSink) return false;
+        return g_menuBarSink(model, basalt::GetSubAppPath(app));
+    } catch (const std::exception& e) {
+        cntr::ErrorLog(std::string("LoadAppMenuBarView Err:") + e.what());
+        return false;
+    }
+}
+
+}  // namespace harrowport

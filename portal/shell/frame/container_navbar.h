@@ -1,0 +1,34 @@
+// Navigation bar and menu bar loading: which application supplies the
+// banner's and the menu bar's configuration files, reading them into view
+// models through the module library, and handing them to the main window.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "contracts/portal/view_model_intf.h"
+
+namespace harrowport {
+
+// The application's main view entity (key = the app code) and its
+// NAVBARCONFIG / MENUBARCONFIG; true when that value is set.
+bool FindNavbarEntity(const std::string& appCode, std::string& file);
+bool FindMenuBarEntity(const std::string& appCode, std::string& file);
+// The supplying application: the micro portal when its main view names the
+// file, else the first entity (in table order) that names one. False when
+// none does; file is the application's folder + the value.
+bool ChooseNavbarFile(bool menuBar, std::string& appCode, std::string& file);
+// [individuation] canLoad3rd of the micro portal's own configuration when it
+// holds the key, else of the global system configuration (default "0").
+std::string GetCanLoad3rd();
+
+// What the main window does with a loaded view model (banner and dispatch,
+// or the menu bar presenter): the model and the supplying application's
+// folder. Empty sinks make the loads fail with a message.
+using TNavBarSink = std::function<bool(const svc::Ref<portal::INavigatorViewModel>& model, const std::string& folder)>;
+using TMenuBarSink = std::function<bool(const svc::Ref<portal::IMenuBarViewModel>& model, const std::string& folder)>;
+void SetNavBarSinks(TNavBarSink navBar, TMenuBarSink menuBar);
+
+bool LoadAppNavBarView();
+bool LoadAppMenuBarView();
+
+}  // namespace harrowport

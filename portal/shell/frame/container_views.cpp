@@ -1,0 +1,210 @@
+// Views of sub-applications: the module's init export once, the show export
+// into the shared host form, and the shown form handed to a main-window tab.
+#include "portal/shell/frame/container_views.h"
+
+#include <QApplication>
+#include <QWidget>
+#include <exception>
+
+#include "contracts/portal/view_module_exports.h"
+#include "contracts/values/func_params.h"
+#include "platform/basalt/frame.h"
+#include "platform/winsys/paths.h"
+#include "platform/winsys/text.h"
+#include "portal/shell/frame/app_container.h"
+#include "portal/shell/frame/container_common.h"
+#include "portal/shell/frame/container_host.h"
+
+namespace harrowport {
+
+namespace {
+
+// The view's init, show and free exports read the application window.
+winsys::HWND ViewAppHandle() { return basalt::GetMainFrameHandle(); }
+
+QWidget*& ViewHostFormSlot() {
+    static QWidget* form = nullptr;
+    return form;
+}
+
+std::string ViewBoolText(bool b) { return b ? "True" : "False"; }
+
+}  // namespace
+
+winsys::HWND GetFrmViewHandle() {
+    QWidget*& form = ViewHostFormSlot();
+    if (!form) {
+        form = new QWidget();
+        form->setObjectName("OrvixFrmView");
+        form->setWindowTitle("视图基类");
+        form->setAutoFillBackground(true);
+        form->setPalette(QPalette(Qt::white));
+        const winsys::HWND h =
+            winsys::CreateWindowHandle("TFrmView", "视图基类", [](winsys::HWND, uint32_t, winsys::WPARAM, winsys::LPARAM) {
+                return winsys::LRESULT{0};
+            });
+        form->setProperty(portal::kWidgetHandleProperty, QVariant::fromValue<qulonglong>(h));
+    }
+    return static_cast<winsys::HWND>(form->property(portal::kWidgetHandleProperty).toULongLong());
+}
+
+QWidget* FindWidgetOfHandle(winsys::HWND handle) {
+    if (!handle || !qApp) return nullptr;
+    for (QWidget* w : QApplication::allWidgets()) {
+        const QVariant v = w->property(portal::kWidgetHandleProperty);
+        if (v.isValid() && v.toULongLong() == handle) return w;
+    }
+    return nullptr;
+}
+
+TSubAppView::TSubAppView(TSubAppInfo* appInfo, TAppViewEntity* entity)
+    : AppInfo(appInfo), AppCode(appInfo ? appInfo->SubAppCode : std::string()), entity_(entity) {
+    TAppContainer& c = GetAppContainer();
+    Module = c.GetSubAppMoudle(entity_->ViewModuleCode);
+    if (!Module)
+        cntr::ErrorLog("未找到主视图模块[" + entity_->ViewModuleCode + "],对应的配置信息，请检查注册文件的完整性");
+    else
+        OwnerInfo = c.GetSubAppInfo(Module->AppCode);
+}
+
+TSubAppView::~TSubAppView() = default;
+
+bool TSubAppView::LoadAppMoudle() {
+    if (!Module) return false;
+    cntr::Log("begin LoadAppMoudle AppCode:" + Module->AppCode + ",MODULECODE:" + Module->ModuleCode);
+    if (!Module->Loaded) {
+        std::string error;
+        Module->ModuleHandle = winsys::LoadModule(winsys::ToNativePath(Module->DllPath), &error);
+        Module->Loaded = Module->ModuleHandle != nullptr;
+        if (!Module->Loaded) cntr::ErrorLog("LoadAppMoudle " + Module->DllPath + ": " + error);
+    }
+    cntr::Log("End LoadAppMoudle AppCode:" + Module->AppCode + ",MODULECODE:" + Module->ModuleCode +
+              ",Result:" + ViewBoolText(Module->Loaded));
+    return Module->Loaded;
+}
+
+bool TSubAppView::CallInitView() {
+    if (Initialised) return true;
+    if (!Module) return false;
+    std::string initName = entity_->InitExportName;
+    cntr::Log("TSubAppView.CallInitView.InitSubApp step1: appcode:" + Module->AppCode +
+              " FViewEntity.InitExportName:" + initName);
+    if (IsMainView() && initName.empty()) initName = entity_->InitExportName = portal::kDefaultInitExport;
+    if (!IsMainView() && initName == portal::kDefaultInitExport) {
+        // A child view on its main view's module shares that initialisation.
+        TSubAppView* main = GetAppContainer().GetSubAppView(Module->AppCode);
+        if (main && main->Initialised && main->Module && main->Module->ModuleCode == Module->ModuleCode) {
+            Initialised = true;
+            return true;
+        }
+    }
+    cntr::Log("TSubAppView.CallInitView.InitSubApp step2: appcode:" + AppCode + " FViewEntity.InitExportName:" +
+              initName);
+    if (!LoadAppMoudle()) return false;
+    cntr::Log("orvixdebug begin  CallInitView  AppCode:" + AppCode + "; TabID:" + GetViewKey());
+    try {
+        auto init = winsys::GetExportAs<portal::TViewInitProc>(Module->ModuleHandle, initName.c_str());
+        if (!init || !init(ViewAppHandle(), 0)) {
+            cntr::ErrorLog("Call Init View err  MODULEHANDLE :" + Module->DllPath + ",InitExportName:" + initName +
+                           ",subAppcode:" + AppCode + ",Msg:" + (init ? "初始化失败" : "未找到导出函数"));
+            return false;
+        }
+    } catch (const std::exception& e) {
+        cntr::ErrorLog("CallInitView " + AppCode + ": " + e.what());
+        return false;
+    }
+    Initialised = true;
+    cntr::Log("orvixdebug End  CallInitView  AppCode:" + AppCode + "; TabID:" + GetViewKey());
+    return true;
+}
+
+bool TSubAppView::CallDisplayView(std::string& params) {
+    if (!Module || !LoadAppMoudle()) return false;
+    const std::string key = GetViewKey();
+    cntr::Log(" begin  CallDisplayView  AppCode:" + AppCode + "; TabID:" + key);
+    const TContainerHost& host = ContainerHost();
+    if (FormOpen) {
+        if (host.activateFormTab && host.activateFormTab(key, FormHandle)) return true;
+        // The tab went without telling us: show the view again.
+        FormOpen = false;
+        FormHandle = 0;
+    }
+    const std::string showName =
+        entity_->ShowExportName.empty() ? std::string(portal::kDefaultShowExport) : entity_->ShowExportName;
+    if (entity_->DisplayType != 1) {
+        cntr::ErrorLog("CallDisplayView AppCode:" + AppCode + ",ShowExportName:" + showName +
+                       ", Err: 网页视图的浏览器未提供");
+        return false;
+    }
+    try {
+        auto show = winsys::GetExportAs<portal::TViewShowProc>(Module->ModuleHandle, showName.c_str());
+        if (!show) {
+            cntr::ErrorLog("CallDisplayView AppCode:" + AppCode + ",ShowExportName:" + showName +
+                           ", Err: 未找到导出函数");
+            return false;
+        }
+        portal::TParamsBuffer buf(params, portal::kExportBufferSize);
+        if (!buf.Data()) {
+            cntr::ErrorLog("CallDisplayView AppCode:" + AppCode + ", Err: 参数串过长");
+            return false;
+        }
+        const int32_t shown = show(ViewAppHandle(), GetFrmViewHandle(), buf.Data(), static_cast<int32_t>(buf.Size()));
+        params = buf.Text();
+        const winsys::HWND formHandle =
+            static_cast<winsys::HWND>(std::strtoull(portal::GetFuncParamsValue(params, portal::kHostedFormHandleKey).c_str(), nullptr, 10));
+        QWidget* form = shown == 1 ? FindWidgetOfHandle(formHandle) : nullptr;
+        if (!form) {
+            cntr::ErrorLog("CallDisplayView AppCode:" + AppCode + ",ShowExportName:" + showName +
+                           ", Err: 视图显示失败");
+            return false;
+        }
+        const std::string caption =
+            !entity_->MenuBarCaption.empty() ? entity_->MenuBarCaption : (AppInfo ? AppInfo->SubAppName : AppCode);
+        if (!host.addViewTab(key, caption, form, formHandle)) {
+            cntr::ErrorLog("CallDisplayView AppCode:" + AppCode + ", Err: 主窗口未能打开标签页");
+            return false;
+        }
+        FormOpen = true;
+        FormHandle = formHandle;
+    } catch (const std::exception& e) {
+        cntr::ErrorLog("CallDisplayView AppCode:" + AppCode + ",ShowExportName:" + showName + ", Err: " + e.what());
+        return false;
+    }
+    cntr::Log("End  CallDisplayView AppCode:" + AppCode + "; TabID:" + key);
+    return true;
+}
+
+bool TSubAppView::CallFreeView() {
+    if (!Module || !Module->Loaded) return false;
+    const std::string freeName =
+        entity_->FreeExportName.empty() ? std::string(portal::kDefaultFreeExport) : entity_->FreeExportName;
+    try {
+        auto fn = winsys::GetExportAs<portal::TViewFreeProc>(Module->ModuleHandle, freeName.c_str());
+        return fn && fn(ViewAppHandle(), 0);
+    } catch (const std::exception& e) {
+        cntr::ErrorLog("CallFreeView " + AppCode + ": " + e.what());
+        return false;
+    }
+}
+
+bool TSubAppView::FreeView() {
+    if (!Initialised) return true;
+    const bool ok = CallFreeView();
+    Initialised = false;
+    return ok;
+}
+
+bool TSubAppView::ActivateView(std::string& params) {
+    std::string savedCode;
+    const bool hadCur = basalt::GetCurSubAppCode(savedCode);
+    const bool switchCur = OwnerInfo && !winsys::SameText(AppCode, GetAppContainer().BaseAppCode());
+    if (switchCur) basalt::SetCurSubAppCode(OwnerInfo->SubAppCode);
+    bool result = NeedInit ? CallInitView() : true;
+    if (result && (portal::GetFuncParamsValue(params, "ForceCallShow") == "1" || NeedShow))
+        result = CallDisplayView(params);
+    if (!result && switchCur) basalt::SetCurSubAppCode(hadCur ? savedCode : std::string());
+    Activated = true;
+    return result;
+}
+
+}  // namespace harrowport

@@ -1,0 +1,65 @@
+// A view of a sub-application (its main view or a child view): the module
+// that implements it, and the init, show and free exports that bring it to
+// life in a tab of the main window.
+#pragma once
+#include <string>
+
+#include "platform/winsys/window.h"
+#include "portal/shell/frame/container_records.h"
+
+class QWidget;
+
+namespace harrowport {
+
+// The shared host form of all views ("OrvixFrmView"), created on first use;
+// its window handle goes to the show exports.
+winsys::HWND GetFrmViewHandle();
+// The widget of a window handle among the application's widgets (see
+// portal::kWidgetHandleProperty); null when none carries it.
+QWidget* FindWidgetOfHandle(winsys::HWND handle);
+
+class TSubAppView {
+public:
+    // The module is looked up by the entity's ViewModuleCode; a code without
+    // module record is logged and leaves the view unable to init or show.
+    TSubAppView(TSubAppInfo* appInfo, TAppViewEntity* entity);
+    ~TSubAppView();
+    TSubAppView(const TSubAppView&) = delete;
+    TSubAppView& operator=(const TSubAppView&) = delete;
+
+    bool LoadAppMoudle();
+    // The init export, once (a child view sharing its main view's module and
+    // initialisation is marked initialised without a call).
+    bool CallInitView();
+    // Shows the view: its tab forward when open, else the show export and a
+    // new tab. False when the module is missing, the export fails or no tab
+    // could take the form.
+    bool CallDisplayView(std::string& params);
+    bool CallFreeView();
+    // Frees an initialised view (CallFreeView); true when not initialised.
+    bool FreeView();
+    // Init when NeedInit, then show when NeedShow or "ForceCallShow" = "1".
+    bool ActivateView(std::string& params);
+
+    bool IsMainView() const { return entity_->ID == entity_->AppCode; }
+    std::string GetChildViewID() const { return IsMainView() ? std::string() : entity_->ID; }
+    std::string GetViewKey() const { return IsMainView() ? AppCode : AppCode + "-" + entity_->ID; }
+
+    TSubAppInfo* AppInfo = nullptr;
+    TSubAppInfo* OwnerInfo = nullptr;
+    std::string AppCode;
+    TSubAppModuleInfo* Module = nullptr;
+    bool Activated = false;
+    winsys::HWND FormHandle = 0;
+    bool Initialised = false;
+    bool FormOpen = false;
+    bool NeedInit = true;
+    bool NeedShow = true;
+
+    const TAppViewEntity& Entity() const { return *entity_; }
+
+private:
+    TAppViewEntity* entity_;
+};
+
+}  // namespace harrowport

@@ -1,0 +1,162 @@
+// Function execution by code on a scratch installation: the view module's
+// exports are called as often as they should be, the view is hosted in a
+// tab, and unknown codes, failed shows and old frames are refusals.
+#include <QApplication>
+
+#include "platform/basalt/frame.h"
+#include "portal/shell/frame/app_container.h"
+#include "portal/shell/frame/tests/container_fixture.h"
+
+namespace {
+
+using harrowport::ExecuteFunction;
+using harrowport::GetAppContainer;
+
+constexpr int kInits = 0, kShows = 1, kFrees = 2, kRuns = 3;
+
+class ContainerExecTest : public frametest::ContainerFixture {};
+
+TEST_F(ContainerExecTest, ViewFunctionInitsOnceShowsInATabAndASecondRunActivatesThatTab) {
+    WriteContainerInstallation();
+    LoadContainer();
+    std::string params;
+    ASSERT_EQ(ExecuteFunction("VZ-VIEW", params), 0) << LogText();
+    EXPECT_EQ(FakeCount(kInits), 1);
+    EXPECT_EQ(FakeCount(kShows), 1);
+    ASSERT_EQ(keys_, std::vector<std::string>{"VZ"});
+    EXPECT_EQ(tabs_.tabText(0).toStdString(), "扣缴");
+    EXPECT_EQ(tabs_.widget(0)->objectName().toStdString(), "FakeViewForm");
+    harrowport::TSubAppView* view = GetAppContainer().GetSubAppView("VZ");
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->Initialised);
+    EXPECT_TRUE(view->FormOpen);
+
+    params.clear();
+    ASSERT_EQ(ExecuteFunction("vz-view", params), 0) << "codes compare as menus normalise them";
+    EXPECT_EQ(FakeCount(kInits), 1);
+    EXPECT_EQ(FakeCount(kShows), 1) << "an open view is brought forward, not shown again";
+    EXPECT_EQ(keys_.size(), 1u);
+    EXPECT_EQ(activated_, std::vector<std::string>{"VZ"});
+}
+
+TEST_F(ContainerExecTest, ClosingTheTabOnlyMarksTheViewClosedAndFreeingCallsTheFreeExport) {
+    WriteContainerInstallation();
+    LoadContainer();
+    std::string params;
+    ASSERT_EQ(ExecuteFunction("VZ-VIEW", params), 0);
+    harrowport::SetSubAppViewForm("VZ", "", false, 0);
+    harrowport::TSubAppView* view = GetAppContainer().GetSubAppView("VZ");
+    EXPECT_FALSE(view->FormOpen);
+    EXPECT_TRUE(view->Initialised);
+    EXPECT_EQ(FakeCount(kFrees), 0);
+
+    ASSERT_TRUE(harrowport::FreeSubAppViews());
+    EXPECT_EQ(FakeCount(kFrees), 1);
+    EXPECT_FALSE(view->Initialised);
+    // Freed views are initialised again on their next use.
+    ASSERT_EQ(ExecuteFunction("VZ-VIEW", params), 0);
+    EXPECT_EQ(FakeCount(kInits), 2);
+}
+
+TEST_F(ContainerExecTest, UnknownCodeIsLoggedAndRefused) {
+    WriteContainerInstallation();
+    LoadContainer();
+    std::string params;
+    EXPECT_EQ(ExecuteFunction("NO-SUCH-1", params), -1);
+    EXPECT_NE(LogText().find("warning.. 未找到功能点[NO-SUCH-1],对应的文件 ,请检查."), std::string::npos);
+    EXPECT_EQ(FakeCount(kInits), 0);
+    EXPECT_TRUE(keys_.empty());
+}
+
+TEST_F(ContainerExecTest, FailedShowIsAFailureAndOpensNoTab) {
+    WriteContainerInstallation();
+    LoadContainer();
+    std::string params = "FailShow=1";
+    EXPECT_EQ(ExecuteFunction("VZ-VIEW", params), -1);
+    EXPECT_EQ(FakeCount(kShows), 1);
+    EXPECT_TRUE(keys_.empty());
+    EXPECT_FALSE(GetAppContainer().GetSubAppView("VZ")->FormOpen);
+}
+
+TEST_F(ContainerExecTest, ShowWithoutAMainWindowFailsWithItsReason) {
+    WriteContainerInstallation();
+    LoadContainer();
+    harrowport::SetContainerHost({});
+    std::string params;
+    EXPECT_EQ(ExecuteFunction("VZ-VIEW", params), -1);
+    EXPECT_NE(LogText().find("主窗体未提供业务窗体区域"), std::string::npos);
+}
+
+TEST_F(ContainerExecTest, FunctionExportGetsTheWholeParameterTextAndItsAnswerIsMergedBack) {
+    WriteContainerInstallation();
+    LoadContainer();
+    std::string params = "keep=1;";
+    ASSERT_EQ(ExecuteFunction("VZ-RUN", params), 0) << LogText();
+    EXPECT_EQ(portal::GetFuncParamsValue(params, "Ran"), "VZ-RUN");
+    EXPECT_EQ(portal::GetFuncParamsValue(params, "keep"), "1");
+    EXPECT_EQ(FakeCount(kRuns), 1);
+
+    // A text exactly as long as the default parameter buffer still arrives
+    // whole with its terminating zero.
+    std::string big = "x=" + std::string(5242880 - 2, 'a');
+    ASSERT_EQ(ExecuteFunction("VZ-RUN", big), 0);
+    EXPECT_EQ(portal::GetFuncParamsValue(big, "ParamsLength"), "5242880");
+
+    params = "FailRun=1";
+    EXPECT_EQ(ExecuteFunction("VZ-RUN", params), -1);
+}
+
+TEST_F(ContainerExecTest, WebFunctionOpensItsPageThroughTheBrowserOfTheMainWindow) {
+    WriteContainerInstallation();
+    LoadContainer();
+    std::string params;
+    ASSERT_EQ(ExecuteFunction("WEB-PAGE", params), 0);
+    std::string panel = "ctrType=1";
+    ASSERT_EQ(ExecuteFunction("WEB-PAGE", panel), 0);
+    EXPECT_EQ(webPages_, (std::vector<std::string>{"corvane://app/WEB-PAGE.html|funcA,funcB",
+                                                   "corvane://app/WEB-PAGE.html|funcA,funcB|panel"}));
+    // Without a browser the page cannot open: a refusal, not a success.
+    harrowport::TContainerHost host = harrowport::ContainerHost();
+    host.openWebPage = nullptr;
+    harrowport::SetContainerHost(host);
+    EXPECT_EQ(ExecuteFunction("WEB-PAGE", params), -1);
+}
+
+TEST_F(ContainerExecTest, FrameOlderThanTheApplicationNeedsRefusesEntryAndReenablesTheMenu) {
+    const struct {
+        const char* frame;
+        const char* required;
+        int answer;
+    } cases[] = {
+        {"V3.10.0", "V3.9.0", 0},
+        {"V3.9", "V3.10", -1},
+        {"V3.1.0", "V3.0.9", 0},
+        {"V3.1.0", "V3.10", -1},
+    };
+    for (const auto& c : cases) {
+        Reset();
+        keys_.clear();
+        navigationEnabled_.clear();
+        WriteContainerInstallation(c.frame, c.required);
+        LoadContainer();
+        std::string params;
+        EXPECT_EQ(ExecuteFunction("VZ-VIEW", params), c.answer) << c.frame << " vs " << c.required;
+        EXPECT_EQ(navigationEnabled_.size(), c.answer == 0 ? 0u : 1u) << c.frame << " vs " << c.required;
+        EXPECT_EQ(messages_.size(), c.answer == 0 ? 0u : 1u) << "message 101042 tells the user";
+        messages_.clear();
+        while (tabs_.count() > 0) tabs_.widget(0)->setParent(nullptr), tabs_.removeTab(0);
+    }
+}
+
+TEST_F(ContainerExecTest, ProgramsFunctionRunnerExecutesByCodeAndAnswersInTheCallersBuffer) {
+    WriteContainerInstallation();
+    LoadContainer();
+    basalt::SetFunctionRunner(harrowport::ContainerFunctionRunner());
+    char buffer[256] = "keep=2;";
+    EXPECT_TRUE(basalt::ExecuteFunc(nullptr, "VZ-RUN", buffer, sizeof buffer));
+    EXPECT_EQ(portal::GetFuncParamsValue(buffer, "Ran"), "VZ-RUN");
+    EXPECT_EQ(basalt::ExecuteFuncEx("", "NO-SUCH", buffer, sizeof buffer), -1);
+    basalt::SetFunctionRunner({});
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+// Menu selection: the busy latch around a selection, the navigation switch,
+// whether the clicked entry stays selected, web pages below the
+// installation folder, and the external login that is not offered yet.
+#include "portal/shell/frame/app_container.h"
+#include "portal/shell/frame/container_menu_select.h"
+#include "portal/shell/frame/tests/container_fixture.h"
+
+namespace {
+
+using harrowport::GetAppContainer;
+using harrowport::SubAppMenuSelect;
+using harrowport::TContainerExecProps;
+using harrowport::TMenuSender;
+
+class ContainerMenuSelectTest : public frametest::ContainerFixture {
+protected:
+    void TearDown() override {
+        harrowport::SetContainerNavigationEnabled(true);
+        ContainerFixture::TearDown();
+    }
+    static TContainerExecProps Props(uint8_t type, uint8_t mode, const std::string& app, const std::string& params) {
+        TContainerExecProps p;
+        p.AppType = type;
+        p.ExecMode = mode;
+        p.AppCode = app;
+        p.Params = params;
+        return p;
+    }
+};
+
+TEST_F(ContainerMenuSelectTest, SelectionWhileAnotherRunsIsRefusedUnlessItSkipsTheLatch) {
+    WriteContainerInstallation();
+    LoadContainer();
+    ASSERT_TRUE(GetAppContainer().TryEnterBusy());
+    auto busy = Props(0, 1, "VZ", "funccode=VZ-RUN;");
+    EXPECT_FALSE(SubAppMenuSelect(busy, TMenuSender::LeftMenuItem));
+    EXPECT_EQ(FakeCount(3), 0);
+    auto skip = Props(0, 1, "VZ", "funccode=VZ-RUN;NoCTRLBusy=1;");
+    EXPECT_TRUE(SubAppMenuSelect(skip, TMenuSender::LeftMenuItem));
+    EXPECT_EQ(FakeCount(3), 1);
+    EXPECT_TRUE(GetAppContainer().IsBusy()) << "a selection that skipped the latch leaves it alone";
+    GetAppContainer().LeaveBusy();
+    EXPECT_TRUE(SubAppMenuSelect(busy, TMenuSender::LeftMenuItem));
+    EXPECT_FALSE(GetAppContainer().IsBusy());
+}
+
+TEST_F(ContainerMenuSelectTest, DisabledNavigationRunsNothingAndReleasesTheLatch) {
+    WriteContainerInstallation();
+    LoadContainer();
+    harrowport::SetContainerNavigationEnabled(false);
+    auto run = Props(0, 1, "VZ", "funccode=VZ-RUN;");
+    SubAppMenuSelect(run, TMenuSender::LeftMenuItem);
+    EXPECT_EQ(FakeCount(3), 0);
+    EXPECT_FALSE(GetAppContainer().IsBusy());
+    harrowport::SetContainerNavigationEnabled(true);
+    SubAppMenuSelect(run, TMenuSender::LeftMenuItem);
+    EXPECT_EQ(FakeCount(3), 1);
+}
+
+TEST_F(ContainerMenuSelectTest, WhetherTheEntryStaysSelected) {
+    WriteContainerInstallation();
+    LoadContainer();
+    const struct {
+        const char* params;
+        bool selected;
+    } cases[] = {
+        {"funccode=VZ-RUN;", true},
+        {"funccode=VZ-RUN;CanSelect=0;", false},
+        {"funccode=VZ-RUN;FailRun=1;", false},
+        {"funccode=VZ-RUN;FailRun=1;CanSelect=1;", true},
+        {"funccode=NO-SUCH;", false},
+    };
+    for (const auto& c : cases) {
+        auto p = Props(0, 1, "VZ", c.params);
+        EXPECT_EQ(SubAppMenuSelect(p, TMenuSender::LeftMenuItem), c.selected) << c.params;
+    }
+    // A view switch by "isshowview" shows the application's view.
+    auto show = Props(0, 0, "VZ", "isshowview=1;");
+    EXPECT_TRUE(SubAppMenuSelect(show, TMenuSender::ChannelItem));
+    EXPECT_EQ(keys_, std::vector<std::string>{"VZ"});
+}
+
+TEST_F(ContainerMenuSelectTest, PageCloseSwitchAfterCaretIsApplied) {
+    WriteContainerInstallation();
+    LoadContainer();
+    std::vector<bool> pageClose;
+    harrowport::TContainerHost host = harrowport::ContainerHost();
+    host.setPageCloseEnabled = [&](bool on) { pageClose.push_back(on); };
+    harrowport::SetContainerHost(host);
+    auto p = Props(0, 1, "VZ", portal::SetFuncParamsValue("", "funccode", "VZ-RUN^disablePageClose=1"));
+    EXPECT_TRUE(SubAppMenuSelect(p, TMenuSender::LeftMenuItem));
+    EXPECT_EQ(FakeCount(3), 1);
+    EXPECT_EQ(pageClose, std::vector<bool>{false});
+}
+
+TEST_F(ContainerMenuSelectTest, WebPageUnderTheInstallationAndTrackEvent) {
+    WriteContainerInstallation();
+    LoadContainer();
+    auto p = Props(2, 0, "", portal::SetFuncParamsValue("CanSelect=0;", "url", "%OrvixPath%Help/index.html"));
+    EXPECT_FALSE(SubAppMenuSelect(p, TMenuSender::PopupListItem));
+    ASSERT_EQ(webPages_.size(), 1u);
+    EXPECT_EQ(webPages_[0], root_ + "Help/index.html||panel");
+}
+
+TEST_F(ContainerMenuSelectTest, ExternalLoginWithoutTheModuleLibrarysExportIsACodedFailure) {
+    WriteContainerInstallation();
+    LoadContainer();
+    EXPECT_FALSE(harrowport::Login3rdPartSys("X1", ""));
+    EXPECT_NE(LogText().find("[70017037]"), std::string::npos);
+    auto p = Props(1, 0, "X1", "");
+    EXPECT_TRUE(SubAppMenuSelect(p, TMenuSender::ChannelItem)) << "the entry stays selected, as the menu expects";
+}
+
+}  // namespace

@@ -1,0 +1,82 @@
+// A view module for the container's tests: counts its init, show and free
+// calls, shows a small form (or fails when "FailShow=1" is asked), and
+// offers one function export that answers with a URL for web functions.
+#include <QApplication>
+#include <QWidget>
+#include <cstring>
+#include <string>
+
+#include "contracts/export.h"
+#include "contracts/portal/view_module_exports.h"
+#include "contracts/values/func_params.h"
+#include "platform/winsys/window.h"
+
+namespace {
+int g_inits = 0, g_shows = 0, g_frees = 0, g_funcs = 0;
+QWidget* g_form = nullptr;
+winsys::HWND g_formHandle = 0;
+
+bool FakeWriteBack(char* buffer, int32_t size, const std::string& text) {
+    if (!buffer || text.size() + 1 > static_cast<size_t>(size)) return false;
+    std::memcpy(buffer, text.c_str(), text.size() + 1);
+    return true;
+}
+}  // namespace
+
+CORVANE_EXPORT bool InitSubApp(winsys::HWND, int32_t) {
+    ++g_inits;
+    return true;
+}
+
+CORVANE_EXPORT int32_t ShowFrmView(winsys::HWND, winsys::HWND, char* params, int32_t size) {
+    ++g_shows;
+    std::string text(params, strnlen(params, size));
+    if (portal::GetFuncParamsValue(text, "FailShow") == "1") return 0;
+    if (!g_form) {
+        g_form = new QWidget();
+        g_form->setObjectName("FakeViewForm");
+        g_formHandle = winsys::CreateWindowHandle("TFakeView", "fake", [](winsys::HWND, uint32_t, winsys::WPARAM,
+                                                                        winsys::LPARAM) { return winsys::LRESULT{0}; });
+        g_form->setProperty(portal::kWidgetHandleProperty, QVariant::fromValue<qulonglong>(g_formHandle));
+    }
+    text = portal::SetFuncParamsValue(text, portal::kHostedFormHandleKey, std::to_string(g_formHandle));
+    return FakeWriteBack(params, size, text) ? 1 : 0;
+}
+
+CORVANE_EXPORT bool FreeDLLProc(winsys::HWND, int32_t) {
+    ++g_frees;
+    return true;
+}
+
+// FUNC_NAME "FakeRun": answers "Ran=<code>" and, for web codes, a URL.
+CORVANE_EXPORT bool FakeRun(winsys::HWND, const char* funcCode, char* url, int32_t urlSize, char* second,
+                            int32_t secondSize, char* params, int32_t paramsSize) {
+    ++g_funcs;
+    const std::string code = corvane::ArgString(funcCode);
+    std::string text(params, strnlen(params, paramsSize));
+    if (portal::GetFuncParamsValue(text, "FailRun") == "1") {
+        FakeWriteBack(params, paramsSize, portal::SetFuncParamsValue(text, "ExecuteMsg", "failed on purpose"));
+        return false;
+    }
+    // The whole parameter text arrived: its length comes back.
+    text = portal::SetFuncParamsValue(text, "ParamsLength", std::to_string(std::string(params, strnlen(params, paramsSize)).size()));
+    text = portal::SetFuncParamsValue(text, "Ran", code);
+    if (code.rfind("WEB", 0) == 0) {
+        FakeWriteBack(url, urlSize, "corvane://app/" + code + ".html");
+        FakeWriteBack(second, secondSize, "funcA,funcB");
+    }
+    return FakeWriteBack(params, paramsSize, text);
+}
+
+CORVANE_EXPORT int FakeCounts(int which) {
+    switch (which) {
+        case 0: return g_inits;
+        case 1: return g_shows;
+        case 2: return g_frees;
+        default: return g_funcs;
+    }
+}
+
+CORVANE_EXPORT void FakeReset() {
+    g_inits = g_shows = g_frees = g_funcs = 0;
+}
