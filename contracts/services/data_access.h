@@ -3,12 +3,11 @@
 // declaration with feedback, correction and void, signing, and printing.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "contracts/services/declare_info.h"
 #include "contracts/services/error_info.h"
 #include "contracts/services/interface.h"
-#include "contracts/services/nsr_items.h"
-#include "contracts/services/tax_items.h"
 #include "contracts/services/ui_service.h"
 
 namespace svc {
@@ -22,10 +21,11 @@ class IGenerateReportData : public virtual IInterface {
 public:
     static constexpr const char* kIID = "{A6578545-ABA7-4737-9386-A16578ABFE43}";
     virtual Ref<IErrorInfo> GetLastError() = 0;
-    // Taxpayers of the month without any income row, and income rows that
-    // fail their verification; -1 when the check itself cannot run.
-    virtual int CheckReportData(IDeclareInfo* record, Ref<INsrItems>& withoutIncome, IProgressView* progress,
-                                Ref<ITaxItems>& erroneousRows) = 0;
+    // Taxpayers of the month without any income row ("姓名(证照号码)"
+    // lines) and income rows that fail their verification ("[所得项目]姓名
+    // (证照号码)：原因" lines); -1 when the check cannot run or a row is wrong.
+    virtual int CheckReportData(IDeclareInfo* record, std::vector<std::string>& withoutIncome,
+                                IProgressView* progress, std::vector<std::string>& erroneousRows) = 0;
     // Builds the report rows of the record's month and category and marks
     // the record generated (SBBZ 1, detail rows GXBZ 0).
     virtual int GenerateReportData(IDeclareInfo* record, IProgressView* progress) = 0;
