@@ -22,6 +22,7 @@
 #include "platform/winsys/text.h"
 #include "subapp/services/helmforge/dkdj_xinsb_intf.h"
 #include "subapp/services/helmforge/tests/managers_fixture.h"
+#include "subapp/services/testing/fake_tax_server.h"
 
 namespace {
 
@@ -188,6 +189,37 @@ TEST_F(CompanionParams, TheServiceCentreToolGetsOneArgumentAndNoShell) {
     std::string argv = XinSBTestRead(out);
     EXPECT_EQ(argv.rfind("ChannelId=dkdj;AreaCode=310000;Mode=start;RegNsrsbh=", 0), 0u) << argv;
     EXPECT_EQ(std::count(argv.begin(), argv.end(), '\n'), 1) << argv;
+}
+
+TEST_F(CompanionParams, TheDeadlineIsAskedWithJsonAndTheLastMatchingKindAnswers) {
+    taxfake::FakeTaxServer server;
+    std::ofstream(root_ + "DKDJ/Action.ini") << "[J027]\r\nJSONUrl=/dkdj/service/J027\r\nIsCrypt=0\r\n";
+    (*platform)->SetAnswer("GetAcceptServerAddress:57", server.Host() + "||" + std::to_string(server.Port()) + "|10");
+    globalvars::GetKjywrInfo()->SetZGSWJG("13101010000");
+    // The hub started its JSON manager before the server was known.
+    ASSERT_EQ(globalvars::GetNetManagerJson()->Init(""), 0);
+    server.SetJson("/dkdj/service/J027",
+                   {taxfake::Fault::None,
+                    taxfake::JsonEnvelope("SUCCESS", "", "", "",
+                                          R"([{"yzpzzldm":"10424","sbqx":"2018-12-17"},)"
+                                          R"({"yzpzzldm":"10424","sbqx":"2018-12-15"},{"yzpzzldm":"1","sbqx":"x"}])")});
+    auto m = Create<svc::IDKDJManager>();
+    std::string deadline = "old";
+    m->GetZQXX(10424, "", deadline);
+    EXPECT_EQ(deadline, "");
+    EXPECT_TRUE(server.JsonRequests("/dkdj/service/J027").empty());
+
+    m->GetZQXX(10424, "201802", deadline);
+    EXPECT_EQ(deadline, "2018-12-15") << m->GetLastError()->GetErrorMsg();
+    auto sent = server.JsonRequests("/dkdj/service/J027");
+    ASSERT_EQ(sent.size(), 1u);
+    auto body = nlohmann::json::parse(sent[0].body);
+    EXPECT_EQ(body["swjgdm"], "13101010000");
+    EXPECT_EQ(body["bbsqGrid"][0]["yzpzzldm"], "10424");
+    EXPECT_EQ(body["bbsqGrid"][0]["skssqq"], "20180201");
+    EXPECT_EQ(body["bbsqGrid"][0]["skssqz"], "20180228");
+    m->GetZQXX(77, "201802", deadline);
+    EXPECT_EQ(deadline, "");
 }
 
 TEST(ServiceCentre, TheAreaCodeIsSixCharactersAndAtMost81CompaniesAreListed) {
