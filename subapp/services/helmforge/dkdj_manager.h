@@ -331,6 +331,14 @@ protected:
     // The portal's company after a save: added when missing, switched to.
     void KeepPortalCompanyInStep(svc::IKjywrInfo* record, svc::IKjywrInfo* current);
     // ---- End of those steps.
+
+    // ---- A month's declaration data and the to-do file (dkdj_monthdel.cpp, dkdj_todo.cpp).
+public:
+    int DoDelDeclareDatas(svc::IDeclareInfo* declare, svc::IProgressView* view);
+    int DoDelBIMSDeclareDatas(svc::IDeclareInfo* declare, svc::IProgressView* view);
+    // The to-do panel's JSON of the withholding month; empty when the
+    // declaration records cannot be read.
+    void DoGetToDoListJson(std::string& json);
 };
 
 // Sets the error list to 1000001 "<what>未提供。" and answers failure: for

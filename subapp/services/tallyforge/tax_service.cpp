@@ -11,6 +11,8 @@
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/svcbase/service_module.h"
 #include "subapp/services/svcbase/view_accessors.h"
+#include "subapp/services/tallyforge/kjsb_group_managers.h"
+#include "subapp/services/tallyforge/kjsb_manager.h"
 #include "subapp/services/tallyforge/nonwage_manager.h"
 #include "subapp/services/tallyforge/tax_error_info.h"
 #include "subapp/services/tallyforge/tax_item_managers.h"
@@ -145,6 +147,8 @@ svc::Ref<svc::ITaxItemManager> TTaxService::GetManagerBySDXM(const std::string& 
 }
 
 svc::Ref<svc::ITaxItemManager> TTaxService::GetManagerByIID(const std::string& iid) {
+    if (svc::SameGuid(iid, svc::ITaxKJSBManager_China::kIID)) return GetTaxKJSBManager_China();
+    if (svc::SameGuid(iid, svc::ITaxKJSBManager_Foreign::kIID)) return GetTaxKJSBManager_Foreign();
     std::lock_guard lock(mutex_);
     std::vector<svc::Ref<svc::ITaxItemManager>> candidates;
     for (const char* code : {"0904", "0106"}) {
@@ -190,9 +194,37 @@ std::string TTaxService::GetSDXMTextByBBLB(const std::string& bblb, const std::s
 
 // ---- getters ----
 
-svc::Ref<svc::ITaxItemManager> TTaxService::GetTaxKJSBManager() { return NotProvided("扣缴所得税报告表"); }
-svc::Ref<svc::ITaxItemManager> TTaxService::GetTaxKJSBManager_China() { return NotProvided("扣缴所得税报告表（境内人员）"); }
-svc::Ref<svc::ITaxItemManager> TTaxService::GetTaxKJSBManager_Foreign() { return NotProvided("扣缴所得税报告表（境外人员）"); }
+// --- the withholding report's managers, each made once ---
+svc::Ref<svc::ITaxItemManager> TTaxService::GetTaxKJSBManager() {
+    std::lock_guard lock(mutex_);
+    auto& m = cache_["TTaxKJSBManager"];
+    if (!m) m = svc::QueryIntf<svc::ITaxItemManager>(static_cast<svc::ITaxKJSBManager*>(new TTaxKJSBManager()));
+    return m;
+}
+svc::Ref<svc::ITaxItemManager> TTaxService::GetTaxKJSBManager_China() {
+    std::lock_guard lock(mutex_);
+    if (auto it = cache_.find("TTaxKJSBManager_China"); it != cache_.end()) return it->second;
+    auto m = MakeKjsbGroupManager(false, [this](const char* code) -> svc::Ref<svc::ITaxItemManager> {
+        const svc::ClassRef* itemClass = nullptr;
+        const svc::ClassRef* managerClass = nullptr;
+        if (GetTaxItemClass(code, itemClass, managerClass) != 0) return {};
+        return ManagerOfCode(code, code);
+    });
+    cache_.emplace("TTaxKJSBManager_China", m);
+    return m;
+}
+svc::Ref<svc::ITaxItemManager> TTaxService::GetTaxKJSBManager_Foreign() {
+    std::lock_guard lock(mutex_);
+    if (auto it = cache_.find("TTaxKJSBManager_Foreign"); it != cache_.end()) return it->second;
+    auto m = MakeKjsbGroupManager(true, [this](const char* code) -> svc::Ref<svc::ITaxItemManager> {
+        const svc::ClassRef* itemClass = nullptr;
+        const svc::ClassRef* managerClass = nullptr;
+        if (GetTaxItemClass(code, itemClass, managerClass) != 0) return {};
+        return ManagerOfCode(code, code);
+    });
+    cache_.emplace("TTaxKJSBManager_Foreign", m);
+    return m;
+}
 // The ten-code non-wage manager, present when the non-wage family registered its codes.
 svc::Ref<svc::ITaxItemManager> TTaxService::GetTaxFGZXJManager() {
     std::lock_guard lock(mutex_);

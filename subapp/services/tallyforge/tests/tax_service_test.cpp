@@ -109,9 +109,6 @@ TEST_F(TaxServiceTest, AConstructorThatThrowsLeavesNothingCached) {
 TEST_F(TaxServiceTest, ManagersNoModuleRegisteredFailClearlyAndCacheNothing) {
     auto tax = NewService();
     const std::vector<std::pair<const char*, std::function<svc::Ref<svc::ITaxItemManager>()>>> getters = {
-        {"report", [&] { return tax->GetTaxKJSBManager(); }},
-        {"residents' report", [&] { return tax->GetTaxKJSBManager_China(); }},
-        {"foreigners' report", [&] { return tax->GetTaxKJSBManager_Foreign(); }},
         {"non-wage", [&] { return tax->GetTaxFGZXJManager(); }},
         {"labour remuneration", [&] { return tax->GetTaxLWBCSDManager(); }},
         {"pension insurance", [&] { return tax->GetTaxSYYLJManager(); }},

@@ -9,6 +9,8 @@
 #include <sstream>
 
 #include "contracts/services/deduction_managers.h"
+#include "contracts/services/kjsb_managers.h"
+#include "contracts/services/kjsb_report.h"
 #include "contracts/services/tax_service.h"
 #include "platform/winsys/log.h"
 #include "subapp/services/svcbase/testing/started_modules.h"
@@ -67,12 +69,39 @@ TEST_F(TallyforgeModule, TaxServiceIsTheModulesAndSharedByEveryCaller) {
 TEST_F(TallyforgeModule, ManagersOfLaterWorkFailClearly) {
     auto tax = svcbase::GetTaxService();
     ASSERT_TRUE(tax);
-    EXPECT_FALSE(tax->GetTaxKJSBManager());
-    EXPECT_NE(tax->GetLastError()->GetErrorMsg().find("未提供"), std::string::npos);
-    EXPECT_FALSE(tax->GetTaxKJSBManager_China());
     EXPECT_FALSE(tax->GetTaxCZTFManager());
+    EXPECT_NE(tax->GetLastError()->GetErrorMsg().find("未提供"), std::string::npos);
     EXPECT_FALSE(tax->GetManagerBySDXM(""));
     EXPECT_EQ(tax->GetSDXMTextByBBLB("SB0639", ",", "'", "'"), "");
+}
+
+TEST_F(TallyforgeModule, ReportManagersAreMadeOnceAndReachedByTheirInterfaces) {
+    auto tax = svcbase::GetTaxService();
+    ASSERT_TRUE(tax);
+    auto report = tax->GetTaxKJSBManager();
+    ASSERT_TRUE(report);
+    EXPECT_EQ(tax->GetTaxKJSBManager().get(), report.get());
+    EXPECT_TRUE(svc::QueryIntf<svc::ITaxKJSBManager>(report));
+    auto china = tax->GetTaxKJSBManager_China();
+    auto foreign = tax->GetTaxKJSBManager_Foreign();
+    ASSERT_TRUE(china);
+    ASSERT_TRUE(foreign);
+    EXPECT_EQ(tax->GetTaxKJSBManager_China().get(), china.get());
+    EXPECT_EQ(tax->GetManagerByIID(svc::ITaxKJSBManager_Foreign::kIID).get(), foreign.get());
+    auto chinaHalf = svc::QueryIntf<svc::ITaxKJSBManager_China>(china);
+    ASSERT_TRUE(chinaHalf);
+    // The residents' half starts with the regular wages and holds no foreigners' item.
+    ASSERT_GT(chinaHalf->GetManagers()->GetCount(), 0);
+    EXPECT_EQ(chinaHalf->GetManagers()->GetItem(0)->GetSDXMText(), "0101");
+    EXPECT_TRUE(china->HasSDXM("0401"));
+    EXPECT_FALSE(china->HasSDXM("0102"));
+    EXPECT_TRUE(foreign->HasSDXM("0102"));
+    EXPECT_FALSE(foreign->HasSDXM("0101"));
+    // The declaration side reaches the report data through the factory.
+    svc::Ref<svc::IInterface> made;
+    ASSERT_TRUE(factory_->CreateService(svc::IKJSBReportData::kIID, svc::IKJSBReportData::kIID, made))
+        << factory_->GetLastErrorMsg();
+    EXPECT_TRUE(svc::QueryIntf<svc::IKJSBReportData>(made));
 }
 
 TEST_F(TallyforgeModule, ReductionManagerIsTheModulesAndSharedByEveryCaller) {
