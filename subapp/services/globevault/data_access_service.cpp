@@ -172,7 +172,8 @@ int TAmendDeclare::RevokeAmend(svc::IDeclareInfo* record, svc::IProgressView*) {
     }
     try {
         auto sb = globalvars::GetSBInfo();
-        if (sb->DelDeclareInfo(record, true) != 0) {
+        // The detail rows belong to the month, which the accepted record keeps.
+        if (sb->DelDeclareInfo(record, false) != 0) {
             error_->Assign(sb->GetErrorInfo().get());
             return -1;
         }

@@ -330,4 +330,32 @@ TEST_F(DeclareFlow, SigningFixesTheDigestOfTheDeclaredRows) {
     EXPECT_FALSE(solidify->NeedSolidify("201812"));
 }
 
+TEST_F(DeclareFlow, AnAcceptedDeclarationIsCorrectedThroughANewRecordThatCanBeTakenBack) {
+    auto amend = service_->GetAmendDeclare();
+    EXPECT_FALSE(amend->CanAmend(Record().get()));
+    EXPECT_EQ(amend->StartAmend(Record().get(), nullptr), -1);
+    Exec("INSERT INTO SBCB(KJYWRID, SDYF, BBLB, SDXM, GXBZ, RS, SRE) VALUES(7, '201812', 'SB0603', '0101', 0, 2, 16000)");
+    ASSERT_EQ(Declare(), 0) << Error();
+    ASSERT_EQ(Feedback(), 0) << Error();
+    auto accepted = Record();
+    ASSERT_TRUE(amend->CanAmend(accepted.get()));
+    ASSERT_EQ(amend->StartAmend(accepted.get(), nullptr), 0) << amend->GetLastError()->GetErrorMsg();
+    EXPECT_EQ(Scalar("SELECT SBCS || '/' || XZCS || '/' || SBBZ FROM SBZB WHERE KJYWRID=7 AND SDYF='201812' "
+                     "ORDER BY SBCS DESC"),
+              "2/1/0");
+    auto correction = Record();
+    EXPECT_EQ(correction->GetSBCS(), 2);
+    EXPECT_NE(correction->GetWYSBH(), kWysbh);
+    EXPECT_FALSE(amend->CanRevokeAmend(accepted.get()));
+    ASSERT_TRUE(amend->CanRevokeAmend(correction.get()));
+    ASSERT_EQ(amend->RevokeAmend(correction.get(), nullptr), 0) << amend->GetLastError()->GetErrorMsg();
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM SBZB WHERE KJYWRID=7 AND SDYF='201812'"), "1");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM SBCB WHERE KJYWRID=7 AND SDYF='201812'"), "1");
+    // Voiding needs the tax office's exchange, which this build does not have: nothing changes.
+    EXPECT_TRUE(amend->CanInvalid(accepted.get()));
+    EXPECT_FALSE(amend->Invalid(accepted.get(), nullptr));
+    EXPECT_NE(amend->GetLastError()->GetErrorMsg().find("未提供"), std::string::npos);
+    EXPECT_EQ(Flags(), "2/3/0");
+}
+
 }  // namespace
