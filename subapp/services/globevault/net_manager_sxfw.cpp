@@ -60,10 +60,18 @@ svc::Ref<svc::IHttpClient> TNetManagerSxfw::Client() { return globalvars::GetHtt
 
 void TNetManagerSxfw::SetSxfwNetParam() {
     svcbase::MethodTrace trace("TNetManagerSXFW.SetNetParam");
+    // A file that cannot be used leaves no server at all: the post fails
+    // instead of going where an earlier file pointed.
+    auto clearServer = [this] {
+        auto client = Client();
+        client->SetUseTLS(false);
+        client->SetServer(0, "", 0, 0, 0, 0);
+    };
     try {
         std::string file = winsys::ToNativePath(CommunicationFile(SubAppPath()));
         if (!winsys::FileExists(file)) {
             svcbase::LogMessage("[TNetManagerSXFW.SetNetParam] 税险服务网络配置文件不存在！");
+            clearServer();
             return;
         }
         pugi::xml_document doc;
@@ -71,6 +79,7 @@ void TNetManagerSxfw::SetSxfwNetParam() {
         auto root = doc.document_element();
         if (!root) {
             svcbase::LogMessage("[TNetManagerSXFW.SetNetParam] 解析税险服务网络配置文件失败！");
+            clearServer();
             return;
         }
         std::string serverIp = SxfwFileElement(root, "SERVERIP");
@@ -80,16 +89,15 @@ void TNetManagerSxfw::SetSxfwNetParam() {
         int port = SxfwFileInteger(portText);
         auto client = Client();
         std::string host = winsys::Trim(serverIp);
-        // Only a lower-case "https" switches the client; the client itself
-        // still goes over verified TLS for an "https" address in any case.
-        if (host.compare(0, 5, "https") == 0) {
-            client->SetUseTLS(true);
-            client->SetTLSMode(2);
-        }
+        // Any letter case of "https" asks for TLS.
+        bool tls = winsys::StartsText("https", host);
+        client->SetUseTLS(tls);
+        if (tls) client->SetTLSMode(2);
         client->SetServer(0, host + ":" + portText, port, timeout, 0, 0);
         ApplyProxyAndTrust();
     } catch (const std::exception& e) {
         svcbase::LogMessage(std::string("[TNetManagerSXFW.SetNetParam]") + e.what());
+        clearServer();
     }
 }
 

@@ -115,6 +115,12 @@ std::vector<Table> Build() {
                               Of(T, {"WYSBH", "ZFPCH", "SDYF", "KJYF", "BBLB", "ZFSJ", "FKSJ", "ZFXX"}) +
                               Cols{{"ZT", F}}});
     t.push_back({"SBCXRZB", Cols{{"KJYWRID", "INTEGER NOT NULL"}, {"SDYF", T}}});
+    // Each network sending of a declaration, written before the post: the
+    // serial (YBLSH) its feedback is asked with, the package digest, and
+    // ZT 0 answer unknown, 1 received, 2 not taken, 3 feedback received.
+    t.push_back({"SBFSJLB", Cols{{"KJYWRID", "INTEGER NOT NULL"}} +
+                                Of(T, {"WYSBH", "BBLB", "SDYF", "YBLSH", "BWMD5", "FSSJ", "FKSJ", "FKXX"}) +
+                                Cols{{"ZT", F}}});
     t.push_back({"NSRJCXXSBB", Cols{{"KJYWRID", "INTEGER NOT NULL"}, {"YBLSH", T}, {"SBZT", F}} +
                                    Of(T, {"SBSJ", "FKSJ", "FKXX", "WYSBH"})});
     // The withholding report: the income row with every deduction column.
@@ -247,6 +253,7 @@ std::vector<Index> BuildIndexes(const std::vector<Table>& tables) {
     ix.push_back({"IX_NSRJCXXBDB_KJYWRID_NSRID", "NSRJCXXBDB", "KJYWRID, NSRID, SDYF"});
     ix.push_back({"IX_SBZB_BBLB", "SBZB", "KJYWRID, SDYF, BBLB"});
     ix.push_back({"IX_SBCB_BBLB", "SBCB", "KJYWRID, SDYF, BBLB"});
+    ix.push_back({"IX_SBFSJLB_WYSBH", "SBFSJLB", "KJYWRID, WYSBH"});
     ix.push_back({"IX_USERPZB_PZMC", "USERPZB", "KJYWRID, PZMC, PZLX"});
     ix.push_back({"IX_BMXXB_BMID", "BMXXB", "KJYWRID, BMID"});
     ix.push_back({"IX_NSGL_RYLB_LBBH", "NSGL_RYLB", "KJYWRID, LBBH"});

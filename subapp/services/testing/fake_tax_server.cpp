@@ -216,6 +216,7 @@ struct FakeTaxServer::Impl {
     std::vector<Request> requests;
     std::map<std::string, std::deque<FormAnswer>> formQueue;
     std::map<std::string, FormAnswer> formStanding;
+    std::map<std::string, FakeTaxServer::FormResponder> formResponders;
     std::map<std::string, std::deque<JsonAnswer>> jsonQueue;
     std::map<std::string, JsonAnswer> jsonStanding;
 
@@ -225,14 +226,21 @@ struct FakeTaxServer::Impl {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 
-    FormAnswer NextForm(const std::string& code) {
-        std::lock_guard l(m);
-        auto& q = formQueue[code];
-        if (!q.empty()) {
-            FormAnswer a = std::move(q.front());
-            q.pop_front();
-            return a;
+    FormAnswer NextForm(const std::string& code, const Request& r) {
+        FakeTaxServer::FormResponder responder;
+        {
+            std::lock_guard l(m);
+            auto& q = formQueue[code];
+            if (!q.empty()) {
+                FormAnswer a = std::move(q.front());
+                q.pop_front();
+                return a;
+            }
+            auto f = formResponders.find(code);
+            if (f != formResponders.end()) responder = f->second;
         }
+        if (responder) return responder(r);
+        std::lock_guard l(m);
         auto it = formStanding.find(code);
         return it != formStanding.end() ? it->second : FormAnswer{};
     }
@@ -282,7 +290,7 @@ struct FakeTaxServer::Impl {
             std::lock_guard l(m);
             requests.push_back(r);
         }
-        FormAnswer a = NextForm(code);
+        FormAnswer a = NextForm(code, r);
         if (ApplyTransportFault(a.fault, res)) return;
         std::map<std::string, std::string> head = a.head;
         auto put = [&](const char* k, const std::string& v) {
@@ -446,6 +454,11 @@ void FakeTaxServer::QueueJson(const std::string& path, JsonAnswer a) {
     d->jsonQueue[path].push_back(std::move(a));
 }
 void FakeTaxServer::SetTimeoutDelayMs(int ms) { d->timeoutDelayMs = ms; }
+void FakeTaxServer::SetFormResponder(const std::string& code, FormResponder responder) {
+    std::lock_guard l(d->m);
+    if (responder) d->formResponders[code] = std::move(responder);
+    else d->formResponders.erase(code);
+}
 
 std::vector<Request> FakeTaxServer::Requests() const {
     std::lock_guard l(d->m);

@@ -2,6 +2,7 @@
 // or HTTPS with a test CA made at start). It records every request as it
 // arrived and answers as the test scripts it, faults included.
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -115,6 +116,11 @@ public:
     void SetJson(const std::string& path, JsonAnswer answer);
     void QueueJson(const std::string& path, JsonAnswer answer);
     void SetTimeoutDelayMs(int ms);
+    // A stateful answerer of an action code, asked after the queued answers
+    // and before the standing one (an empty function removes it). It runs on
+    // the server's thread, with the request as recorded.
+    using FormResponder = std::function<FormAnswer(const Request&)>;
+    void SetFormResponder(const std::string& actionCode, FormResponder responder);
 
     std::vector<Request> Requests() const;          // all, in arrival order
     std::vector<Request> FormRequests() const;      // to kFormPath

@@ -137,15 +137,15 @@ TEST_F(SxfwNet, APostGoesToTheServicePathOfTheFileServerAndHandsTheCompanyValues
     EXPECT_TRUE(fs::is_directory(dir.path() / "DKDJ/Logs/NetworkInteraction/202610/J060"));
 }
 
-TEST_F(SxfwNet, OnlyALowerCaseHttpsSwitchesTheClientToTlsAndEveryHttpsGoesOverVerifiedTls) {
+TEST_F(SxfwNet, HttpsInAnyLetterCaseSwitchesTheClientToVerifiedTls) {
     FakeTaxServer tls(true);
     struct Case {
         std::string serverIp;
         bool useTls;
     } cases[] = {{"https://127.0.0.1", true},
                  {"  https://127.0.0.1 ", true},
-                 {"HTTPS://127.0.0.1", false},
-                 {"Https://127.0.0.1", false}};
+                 {"HTTPS://127.0.0.1", true},
+                 {"Https://127.0.0.1", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.serverIp);
         FreshHub();
@@ -208,6 +208,32 @@ TEST_F(SxfwNet, ACommunicationFileThatCannotBeUsedLeavesTheServerUnsetAndThePost
         EXPECT_EQ(ErrorText(m.get()), "连接税险服务器失败！");
     }
     EXPECT_TRUE(server_->Requests().empty());
+}
+
+TEST_F(SxfwNet, ACommunicationFileThatWentBadNeverFallsBackToTheServerOfTheLastGoodOne) {
+    const std::string port = std::to_string(server_->Port());
+    const std::string cases[] = {
+        "",   // the file is gone
+        "not xml at all",
+        "<SXFW><SERVERIP>http://127.0.0.1</SERVERIP><PORT>" + port + "</PORT><TIMEOUT>abc</TIMEOUT></SXFW>",
+        "<SXFW><SERVERIP>http://127.0.0.1</SERVERIP><TIMEOUT>5</TIMEOUT></SXFW>",
+    };
+    for (const auto& file : cases) {
+        SCOPED_TRACE(file);
+        FreshHub();
+        server_->ClearRequests();
+        WriteNccFor(*server_);
+        auto m = Started();
+        auto info = Exchange(m.get(), "J024", R"({"bdh":"1"})");
+        ASSERT_EQ(m->HttpPost(info.get()), 0) << ErrorText(m.get());
+        fs::remove(dir.path() / "DKDJ/AppComs/Net/SxfwCommunication.ncc");
+        if (!file.empty()) dir.write("DKDJ/AppComs/Net/SxfwCommunication.ncc", file);
+        info = Exchange(m.get(), "J024", R"({"bdh":"2"})");
+        EXPECT_EQ(m->HttpPost(info.get()), -1);
+        EXPECT_EQ(ErrorText(m.get()), "连接税险服务器失败！");
+        EXPECT_EQ(GV()->GetHttpClientSxfw()->GetServerUrl(), "");
+        EXPECT_EQ(server_->JsonRequests("/sxfw/service/J024").size(), 1u);
+    }
 }
 
 TEST_F(SxfwNet, AnEditedCommunicationFileTakesEffectAtTheNextPost) {

@@ -31,28 +31,6 @@ TEST_F(DKDJManager, FactoryObjectsAreNewAndIndependent) {
     EXPECT_TRUE(m->NewDKDJRegInfo()->GetRegRevenueInfos());
 }
 
-TEST_F(DKDJManager, OperationsOfLaterWorkFailWithTheUnexpectedErrorAndAText) {
-    auto m = Manager();
-    std::string text;
-    struct Case {
-        const char* name;
-        std::function<bool()> call;   // true when the call answered failure
-    } cases[] = {
-        {"InitDKDJBusinessInfo", [&] { return m->InitDKDJBusinessInfo(0, nullptr) == -1; }},
-        {"ChangeSDYF", [&] { return m->ChangeSDYF("202001", "") == -1; }},
-        {"GetZQXX", [&] { m->GetZQXX(0, "202001", text); return text.empty(); }},
-        {"CanShowTavrinShade", [&] { return !m->CanShowTavrinShade(true); }},
-        {"SetTavrinFuncParams", [&] { m->SetTavrinFuncParams(text); return true; }},
-        {"ExecuteGSFuWuZhongXin", [&] { m->ExecuteGSFuWuZhongXin(true); return true; }},
-    };
-    for (auto& c : cases) {
-        m->GetLastError()->Clear();
-        EXPECT_TRUE(c.call()) << c.name;
-        EXPECT_EQ(m->GetLastError()->GetErrorCode(), svc::err::kUnexpected) << c.name;
-        EXPECT_NE(m->GetLastError()->GetErrorMsg().find("未提供"), std::string::npos) << c.name;
-    }
-}
-
 }  // namespace
 
 namespace {

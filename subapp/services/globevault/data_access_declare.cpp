@@ -1,0 +1,443 @@
+// Declaration and feedback. Before a declaration is posted its sending is
+// written (SBFSJLB, record SBBZ 2 with the answer unknown) and committed,
+// so a lost answer leaves a record that asks for feedback, never one that
+// is sent again or taken for accepted. Only a readable answer of the server
+// moves the record on.
+#include <sys/stat.h>
+
+#include <pugixml.hpp>
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "platform/winsys/paths.h"
+#include "platform/winsys/text.h"
+#include "subapp/services/globevault/access/global_vars_access.h"
+#include "subapp/services/globevault/data_access_service.h"
+#include "subapp/services/globevault/error_info.h"
+#include "subapp/services/globevault/net_package.h"
+#include "subapp/services/globevault/stored_stamp.h"
+#include "subapp/services/svcbase/owned_transaction.h"
+#include "subapp/services/svcbase/service_module.h"
+
+namespace globevault {
+
+const svcbase::PropList& TDeclareParam::StaticProps() { return Inherited::StaticProps(); }
+const svcbase::PropList& TDeclareFeedback::StaticProps() { return Inherited::StaticProps(); }
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kDeclareServerPrefix = "局端服务器处理结果如下：";
+constexpr const char* kDeclareUnknownText = "当前网络不稳定，请检查网络后，点击【获取反馈】按钮，获取申报结果。";
+constexpr const char* kDeclareSentText = "申报数据已发送，局端应答未知，请先获取反馈。";
+constexpr const char* kDeclareReceivedText = "[7001]申报数据已被局端接收，请稍后获取反馈。";
+
+// Journal states of SBFSJLB.
+constexpr int kJournalUnknown = 0, kJournalReceived = 1, kJournalRefused = 2, kJournalDone = 3;
+
+std::string DeclareNowText() { return StoredStamp(svcbase::Now()); }
+
+// A private folder of the sub-application's temporary folder, removed with
+// everything in it when the object goes.
+class DeclareScratch {
+public:
+    DeclareScratch() {
+        std::string base = winsys::ToNativePath(globalvars::GetSubAppInfo()->GetTempPath());
+        if (!base.empty() && base.back() != '/') base += '/';
+        path_ = base + "Declare_" + globalvars::GetBaseFuncs()->CreateUniqueID();
+        std::error_code ec;
+        fs::create_directories(path_, ec);
+        if (ec || ::chmod(path_.c_str(), 0700) != 0) throw std::runtime_error("创建申报临时目录失败！");
+    }
+    ~DeclareScratch() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    DeclareScratch(const DeclareScratch&) = delete;
+    DeclareScratch& operator=(const DeclareScratch&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+void DeclareExec(const std::string& sql, dormath::Params params) {
+    auto cmd = globalvars::GetDKDJConnection()->NewCommand();
+    if (!cmd->ExecSQL(sql, std::move(params))) {
+        svcbase::LogMessage("[TDeclareFeedback]" + cmd->GetLastError());
+        throw std::runtime_error("更新申报发送记录失败！");
+    }
+}
+
+// The serial of the record's sending that still waits for its feedback.
+bool DeclarePendingSerial(const std::string& wysbh, std::string& yblsh) {
+    auto q = globalvars::GetDKDJConnection()->NewQuery();
+    if (!q->OpenSQL("SELECT YBLSH FROM SBFSJLB WHERE KJYWRID=? AND WYSBH=? AND ZT IN (0,1) ORDER BY rowid DESC",
+                    {DeclareAgentId(), wysbh})) {
+        svcbase::LogMessage("[TDeclareFeedback]" + q->GetLastError());
+        throw std::runtime_error("查询申报发送记录失败！");
+    }
+    if (q->Eof()) return false;
+    yblsh = q->GetFields()->GetField(0)->AsString();
+    return true;
+}
+
+void DeclareJournalSet(const std::string& wysbh, const std::string& yblsh, int zt, const std::string& text) {
+    DeclareExec("UPDATE SBFSJLB SET ZT=?, FKSJ=?, FKXX=? WHERE KJYWRID=? AND WYSBH=? AND YBLSH=?",
+                {int64_t{zt}, DeclareNowText(), text, DeclareAgentId(), wysbh, yblsh});
+}
+
+void DeclareSave(svc::IDeclareInfo* record) {
+    auto sb = globalvars::GetSBInfo();
+    if (sb->SaveDeclareInfo(record, false) != 0) throw std::runtime_error(sb->GetErrorInfo()->GetErrorMsg());
+}
+
+// The record and its journal row change together or not at all.
+template <class F>
+void DeclareInOneTransaction(F&& work) {
+    auto con = globalvars::GetDKDJConnection();
+    svcbase::TOwnedTransaction tx(con.get(), "TDeclareFeedback");
+    work();
+    tx.Commit();
+}
+
+// Whether the manager's result is the server's own answer (a head file was
+// read) rather than a post or an answer that went wrong.
+bool DeclareServerAnswered(int result, const std::string& message) {
+    return result == 0 || (result > 0 && message.rfind(kDeclareServerPrefix, 0) == 0);
+}
+
+}  // namespace
+
+TDeclareFeedback::TDeclareFeedback() : error_(NewErrorInfo()) {}
+
+svc::Ref<svc::IDeclareParam> TDeclareFeedback::NewDeclareParam() {
+    return svc::Ref<svc::IDeclareParam>(static_cast<svc::IDeclareParam*>(new TDeclareParam()));
+}
+
+int TDeclareFeedback::Declare(svc::IDeclareParam* param, svc::IDeclareInfos* records, svc::IProgressView* progress) {
+    svcbase::MethodTrace trace("TDeclareFeedback.Declare");
+    error_->SetError(0, "");
+    if (!records || records->GetCount() == 0) {
+        error_->SetError(1, "没有需要申报的报表！");
+        return -1;
+    }
+    bool medium = param && param->GetSBFS() == 1;
+    std::string target = param ? winsys::Trim(param->GetFKFilePath()) : std::string();
+    // The views hand an empty file when the clerk cancelled the file choice.
+    if (medium && target.empty()) {
+        error_->SetError(1, svc::declare_text::kUserCancelled);
+        return -1;
+    }
+    for (int i = 0; i < records->GetCount(); ++i) {
+        auto record = records->GetDeclareInfo(i);
+        if (progress) progress->SetCaption("正在申报" + record->GetBBLBName() + "...");
+        int r = -1;
+        try {
+            if (medium) {
+                std::string file = target;
+                if (records->GetCount() > 1) file = winsys::IncludeTrailingSlash(target) + record->GetWYSBH() + ".zip";
+                r = ExportOne(record.get(), file);
+            } else {
+                r = DeclareOne(record.get());
+            }
+        } catch (const std::exception& e) {
+            svcbase::LogMessage(std::string("[TDeclareFeedback.Declare]") + e.what());
+            error_->SetError(1, e.what());
+            r = -1;
+        }
+        if (r != 0) return -1;
+    }
+    return 0;
+}
+
+int TDeclareFeedback::DeclareOne(svc::IDeclareInfo* record) {
+    int sbbz = record->GetSBBZ(), fk = record->GetSBFKBZ();
+    if (sbbz == 3) {
+        error_->SetError(1, "该申报已作废，不能申报！");
+        return -1;
+    }
+    if (sbbz == 2 && fk == 3) {
+        error_->SetError(1, "该月报表已申报成功，不能重复申报！");
+        return -1;
+    }
+    std::string yblsh;
+    if ((sbbz == 2 && record->GetSBFS() != 1) || DeclarePendingSerial(record->GetWYSBH(), yblsh)) {
+        error_->SetError(1, "申报数据已发送，请先获取反馈，确认局端的处理结果后再申报！");
+        return -1;
+    }
+    if (record->NeedsGeneration()) {
+        error_->SetError(1, "报表未生成或数据有更新，请先生成申报数据！");
+        return -1;
+    }
+    if (record->GetWYSBH().empty()) {
+        error_->SetError(1, "申报记录没有唯一识别号，请先生成申报数据！");
+        return -1;
+    }
+    auto nm = globalvars::GetNetManager();
+    // Unreachable: nothing went out, the record stays as it was.
+    if (nm->TestConnection() != 0) {
+        error_->SetError(1, "连接税务局受理服务器失败！");
+        return -1;
+    }
+    DeclareScratch scratch;
+    auto files = WriteDeclarePackageFiles(record, scratch.path());
+    auto info = nm->NewNetInfo("6012");
+    if (!info) {
+        error_->Assign(nm->GetLastError().get());
+        return -1;
+    }
+    auto h = info->GetRequestHead();
+    h->SetWYSBH(record->GetWYSBH());
+    h->SetHAS_BODY("1");
+    h->SetYBFK("2");   // submit only; the feedback is asked for on its own
+    yblsh = h->GetYBLSH();
+    if (yblsh.empty()) {
+        yblsh = globalvars::GetBaseFuncs()->CreateUniqueID();
+        h->SetYBLSH(yblsh);
+    }
+    h->SetZIPFILENAME(record->GetWYSBH() + ".zip");
+    for (const auto& f : files) {
+        auto item = info->GetRequestFiles()->NewItem();
+        item->SetFileName(fs::path(f).filename().string());
+        item->SetFilePath(f);
+        info->GetRequestFiles()->Add(item.get());
+    }
+    std::string digest = DeclaredDataDigest(record);
+    DeclareInOneTransaction([&] {
+        DeclareExec("INSERT INTO SBFSJLB(KJYWRID, WYSBH, BBLB, SDYF, YBLSH, BWMD5, FSSJ, ZT) VALUES(?,?,?,?,?,?,?,0)",
+                    {DeclareAgentId(), record->GetWYSBH(), record->GetBBLB(), record->GetSDYF(), yblsh, digest,
+                     DeclareNowText()});
+        record->SetSBBZ(2);
+        record->SetSBFKBZ(0);
+        record->SetSBFS(0);
+        record->SetSBSJ(svcbase::Now());
+        record->SetSBFKXX(kDeclareSentText);
+        DeclareSave(record);
+    });
+
+    int r = nm->HttpPost(info.get());
+    std::string msg = nm->GetLastError()->GetErrorMsg();
+    if (!DeclareServerAnswered(r, msg)) {
+        svcbase::LogMessage("[TDeclareFeedback.Declare]申报应答未知：" + msg);
+        DeclareInOneTransaction([&] {
+            record->SetSBFKXX(kDeclareUnknownText);
+            DeclareSave(record);
+        });
+        error_->SetError(1, std::string(kDeclareUnknownText) + (msg.empty() ? "" : "\r\n" + msg));
+        return -1;
+    }
+    if (r == 0 || r == declare_code::kReceived || r == declare_code::kProcessing) {
+        std::string text = msg.find(svc::declare_text::kReceived) != std::string::npos ? msg : kDeclareReceivedText;
+        DeclareInOneTransaction([&] {
+            DeclareJournalSet(record->GetWYSBH(), yblsh, kJournalReceived, text);
+            record->SetSBFKBZ(1);
+            record->SetSBFKXX(text);
+            DeclareSave(record);
+        });
+        error_->SetError(1, text);
+        return 0;
+    }
+    std::string text = r == declare_code::kMustUpgrade ? std::string(svc::declare_text::kMustUpgrade) : msg;
+    DeclareInOneTransaction([&] {
+        DeclareJournalSet(record->GetWYSBH(), yblsh, kJournalRefused, msg);
+        record->SetSBBZ(1);
+        record->SetSBFKBZ(r == declare_code::kMustUpgrade ? 0 : 4);
+        record->SetFKSJ(svcbase::Now());
+        record->SetSBFKXX(msg);
+        DeclareSave(record);
+    });
+    error_->SetError(1, text);
+    return -1;
+}
+
+int TDeclareFeedback::ExportOne(svc::IDeclareInfo* record, const std::string& file) {
+    if (record->GetSBBZ() == 2 || record->GetSBBZ() == 3 || record->NeedsGeneration()) {
+        error_->SetError(1, record->GetSBBZ() >= 2 ? "该报表已申报或已作废，不能导出申报文件！"
+                                                   : "报表未生成或数据有更新，请先生成申报数据！");
+        return -1;
+    }
+    DeclareScratch scratch;
+    auto files = WriteDeclarePackageFiles(record, scratch.path());
+    std::string native = winsys::ToNativePath(file);
+    std::string part = native + ".part";
+    std::string why;
+    if (!ZipNetFiles(files, part, &why)) {
+        svcbase::LogMessage("[TDeclareFeedback.Export]" + why);
+        error_->SetError(1, "系统异常，压缩报文失败！");
+        return -1;
+    }
+    ::chmod(part.c_str(), 0600);
+    std::error_code ec;
+    fs::rename(part, native, ec);
+    if (ec) {
+        fs::remove(part, ec);
+        error_->SetError(1, "保存申报文件失败：" + file);
+        return -1;
+    }
+    DeclareInOneTransaction([&] {
+        record->SetSBBZ(2);
+        record->SetSBFS(1);
+        record->SetSBFKBZ(0);
+        record->SetSBSJ(svcbase::Now());
+        record->SetSBFKXX("");
+        DeclareSave(record);
+    });
+    return 0;
+}
+
+// The server's (or the feedback file's) result applied to the record.
+static int DeclareApplyFeedback(svc::IErrorInfo* error, svc::IDeclareInfo* record, const std::string& yblsh, int r,
+                                const std::string& msg) {
+    const std::string wysbh = record->GetWYSBH();
+    if (r == declare_code::kProcessing || r == declare_code::kReceived) {
+        DeclareInOneTransaction([&] {
+            if (!yblsh.empty()) DeclareJournalSet(wysbh, yblsh, kJournalReceived, msg);
+            record->SetSBFKBZ(5);
+            record->SetSBFKXX(msg);
+            DeclareSave(record);
+        });
+        error->SetError(1, msg);
+        return 0;
+    }
+    if (r == 0) {
+        DeclareInOneTransaction([&] {
+            if (!yblsh.empty()) DeclareJournalSet(wysbh, yblsh, kJournalDone, msg);
+            record->SetSBFKBZ(3);
+            record->SetKKFKBZ(0);
+            record->SetFKSJ(svcbase::Now());
+            record->SetSBFKXX("申报成功");
+            DeclareSave(record);
+        });
+        error->SetError(0, "");
+        return 0;
+    }
+    // Not taken (no such declaration) or refused: the report may be sent
+    // again once it is right.
+    DeclareInOneTransaction([&] {
+        if (!yblsh.empty()) DeclareJournalSet(wysbh, yblsh, kJournalRefused, msg);
+        record->SetSBBZ(1);
+        record->SetSBFKBZ(r == declare_code::kUnknownRequest ? 2 : 4);
+        record->SetFKSJ(svcbase::Now());
+        record->SetSBFKXX(msg);
+        DeclareSave(record);
+    });
+    error->SetError(1, r == declare_code::kMustUpgrade ? std::string(svc::declare_text::kMustUpgrade) : msg);
+    return -1;
+}
+
+int TDeclareFeedback::FeedbackOne(svc::IDeclareInfo* record) {
+    if (record->GetSBBZ() != 2) {
+        error_->SetError(1, "报表尚未申报，不能获取反馈！");
+        return -1;
+    }
+    if (record->GetSBFKBZ() == 3) return 0;
+    std::string yblsh;
+    if (!DeclarePendingSerial(record->GetWYSBH(), yblsh)) {
+        error_->SetError(1, "没有找到该报表的网络申报记录，不能获取网络反馈！");
+        return -1;
+    }
+    auto nm = globalvars::GetNetManager();
+    auto info = nm->NewNetInfo("6012");
+    if (!info) {
+        error_->Assign(nm->GetLastError().get());
+        return -1;
+    }
+    auto h = info->GetRequestHead();
+    h->SetWYSBH(record->GetWYSBH());
+    h->SetHAS_BODY("0");
+    h->SetYBFK("3");   // one feedback query of the kept serial
+    h->SetYBLSH(yblsh);
+    int r = nm->HttpPost(info.get());
+    std::string msg = nm->GetLastError()->GetErrorMsg();
+    if (!DeclareServerAnswered(r, msg)) {
+        error_->SetError(1, "获取申报反馈失败，请稍后重试。" + (msg.empty() ? std::string() : "\r\n" + msg));
+        return -1;
+    }
+    return DeclareApplyFeedback(error_.get(), record, yblsh, r, msg);
+}
+
+int TDeclareFeedback::MediumFeedbackOne(svc::IDeclareInfo* record, const std::string& file) {
+    if (record->GetSBBZ() != 2) {
+        error_->SetError(1, "报表尚未申报，不能获取反馈！");
+        return -1;
+    }
+    DeclareScratch scratch;
+    std::vector<std::pair<std::string, std::string>> files;
+    std::string why;
+    if (!UnzipNetPackage(winsys::ToNativePath(file), scratch.path() + "/fk", files, &why)) {
+        error_->SetError(1, "反馈文件不合法，不能读取：" + file);
+        return -1;
+    }
+    for (const auto& [name, path] : files) {
+        if (name != "SB_HEAD.xml") continue;
+        pugi::xml_document doc;
+        if (!doc.load_file(path.c_str()) || !doc.document_element()) break;
+        auto ggcw = doc.document_element().child("GGCW");
+        std::string code = winsys::Trim(ggcw.child("GGCWDM").text().get());
+        int64_t n = 0;
+        if (!ggcw || !winsys::TryStrToInt64(code, n)) break;
+        std::string msg = std::string(kDeclareServerPrefix) + "\r\n[" + code + "]" + ggcw.child("GGCWXX").text().get();
+        std::string yblsh;
+        DeclarePendingSerial(record->GetWYSBH(), yblsh);
+        return DeclareApplyFeedback(error_.get(), record, yblsh, static_cast<int>(n), msg);
+    }
+    error_->SetError(1, "反馈文件不合法，没有反馈结果：" + file);
+    return -1;
+}
+
+int TDeclareFeedback::GetFeedback(svc::IDeclareParam* param, svc::IDeclareInfos* records,
+                                  svc::IProgressView* progress) {
+    svcbase::MethodTrace trace("TDeclareFeedback.GetFeedback");
+    error_->SetError(0, "");
+    if (!records || records->GetCount() == 0) {
+        error_->SetError(1, "没有需要获取反馈的报表！");
+        return -1;
+    }
+    bool medium = param && param->GetFKFS() == 1;
+    for (int i = 0; i < records->GetCount(); ++i) {
+        auto record = records->GetDeclareInfo(i);
+        if (progress) progress->SetCaption("正在获取" + record->GetBBLBName() + "的反馈...");
+        int r = -1;
+        try {
+            r = medium ? MediumFeedbackOne(record.get(), param->GetFKFilePath()) : FeedbackOne(record.get());
+        } catch (const std::exception& e) {
+            svcbase::LogMessage(std::string("[TDeclareFeedback.GetFeedback]") + e.what());
+            error_->SetError(1, e.what());
+            r = -1;
+        }
+        if (r != 0) return -1;
+    }
+    return 0;
+}
+
+int TDeclareFeedback::InvalidExported(svc::IDeclareInfos* records, int) {
+    svcbase::MethodTrace trace("TDeclareFeedback.InvalidExported");
+    if (!records) return 1;
+    try {
+        for (int i = 0; i < records->GetCount(); ++i) {
+            auto record = records->GetDeclareInfo(i);
+            if (record->GetSBBZ() != 2 || record->GetSBFS() != 1 || record->GetSBFKBZ() != 0) {
+                error_->SetError(1, "只有已导出且未获取反馈的报表才能作废导出！");
+                return 1;
+            }
+        }
+        DeclareInOneTransaction([&] {
+            for (int i = 0; i < records->GetCount(); ++i) {
+                auto record = records->GetDeclareInfo(i);
+                record->SetSBBZ(1);
+                record->SetSBFS(0);
+                record->SetSBSJ(0);
+                DeclareSave(record.get());
+            }
+        });
+        return 0;
+    } catch (const std::exception& e) {
+        error_->SetError(1, e.what());
+        return 1;
+    }
+}
+
+}  // namespace globevault

@@ -1,0 +1,361 @@
+// The declaration host service against the fake acceptance server's
+// declaration desk, on report rows the tests seed: a declaration is sent
+// once, becomes accepted only through its feedback, and every lost or
+// broken answer leaves a record that asks for feedback before anything is
+// sent again. Medium declaration, receipts (6032) and signing as well.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <openssl/evp.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "contracts/services/data_access.h"
+#include "subapp/services/tallyforge/tests/tally_fixture.h"
+#include "subapp/services/testing/fake_declare_desk.h"
+#include "subapp/services/testing/fake_tax_server.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using taxfake::Fault;
+
+svc::IDataAccessService* gDeclareFlowService = nullptr;
+
+std::string DeclareFlowMd5(const std::string& bytes) {
+    unsigned char md[EVP_MAX_MD_SIZE];
+    unsigned int len = 0;
+    EVP_Digest(bytes.data(), bytes.size(), md, &len, EVP_md5(), nullptr);
+    static const char* hex = "0123456789abcdef";
+    std::string s;
+    for (unsigned i = 0; i < len; ++i) {
+        s += hex[md[i] >> 4];
+        s += hex[md[i] & 15];
+    }
+    return s;
+}
+
+constexpr const char* kUnknownAnswer = "当前网络不稳定，请检查网络后，点击【获取反馈】按钮，获取申报结果。";
+constexpr const char* kWysbh = "SB0603_91310000MA1TEST07_20181231000000000_0_01";
+
+class DeclareFlow : public tallytest::TallyDbTest {
+protected:
+    void SetUp() override {
+        TallyDbTest::SetUp();
+        if (HasFatalFailure()) return;
+        script_ = std::make_unique<svctest::PlatformScript>();
+        ASSERT_TRUE(*script_);
+        server_ = std::make_unique<taxfake::FakeTaxServer>();
+        desk_ = std::make_unique<taxfake::FakeDeclareDesk>(*server_);
+        server_->SetTimeoutDelayMs(2500);
+        std::ofstream(root_ + "DKDJ/Action.ini") << "[6012]\nIsCrypt=0\nYBFK=2\n[6032]\nIsCrypt=0\n";
+        std::string code = globalvars::GetSubAppInfo()->GetCode();
+        (*script_)->SetAnswer("GetAcceptServerAddress:" + code,
+                           "http://127.0.0.1|" + server_->Path() + "|" + std::to_string(server_->Port()) + "|1");
+        service_ = svcbase::GetService(gDeclareFlowService, "创建数据库访问接口失败！");
+        ASSERT_TRUE(service_);
+        feedback_ = service_->GetDeclareFeedback();
+        Exec("UPDATE SBZB SET SBBZ=1, SBCS=1, SBLX=0, WYSBH=? WHERE KJYWRID=7 AND SDYF='201812'", {kWysbh});
+        // Two taxpayers: 0101 10,000 and 6,000, and a 0401 row of 3,000.
+        Row("1001", "张三", "0101", "10000", "5000", "5000", "10", "210", "290");
+        Row("1002", "李四", "0101", "6000", "5000", "1000", "3", "0", "30");
+        Row("1001", "张三", "0401", "3000", "800", "2200", "20", "0", "440");
+    }
+    void TearDown() override {
+        feedback_.reset();
+        service_.reset();
+        desk_.reset();
+        server_.reset();
+        script_.reset();
+        TallyDbTest::TearDown();
+    }
+
+    void Row(const std::string& nsrid, const std::string& xm, const std::string& sdxm, const std::string& sre,
+             const std::string& fykcbz, const std::string& ynssde, const std::string& sl, const std::string& sskcs,
+             const std::string& tax) {
+        Exec("INSERT INTO KJSDSBGB(KJYWRID, NSRID, XM, ZZLX, ZZHM, SDXM, SDYF, KJYF, SRE, FYKCBZ, YNSSDE, SL, SSKCS, "
+             "YNSE, SJYNSE, CBBZ) VALUES(7, ?, ?, '1', ?, ?, '201812', '201812', ?, ?, ?, ?, ?, ?, ?, 0)",
+             {nsrid, xm, "11010119900101" + nsrid, sdxm, sre, fykcbz, ynssde, sl, sskcs, tax, tax});
+    }
+
+    // The month's record as stored, in a list of its own.
+    svc::Ref<svc::IDeclareInfos> Records() {
+        auto sb = globalvars::GetSBInfo();
+        sb->RefreshDeclareInfos();
+        auto list = sb->NewDeclareInfos();
+        auto record = sb->GetDeclareInfos()->FindDeclareInfo("201812", "SB0603");
+        EXPECT_TRUE(record);
+        if (record) list->Add(record.get());
+        return list;
+    }
+    svc::Ref<svc::IDeclareInfo> Record() { return Records()->GetDeclareInfo(0); }
+    int Declare() { return feedback_->Declare(feedback_->NewDeclareParam().get(), Records().get(), nullptr); }
+    int Feedback() { return feedback_->GetFeedback(feedback_->NewDeclareParam().get(), Records().get(), nullptr); }
+    std::string Error() { return feedback_->GetLastError()->GetErrorMsg(); }
+    std::string Flags() {
+        return Scalar("SELECT SBBZ || '/' || SBFKBZ || '/' || KKFKBZ FROM SBZB WHERE KJYWRID=7 AND SDYF='201812'");
+    }
+    std::vector<taxfake::Request> Posts(const std::string& ybfk) {
+        std::vector<taxfake::Request> out;
+        for (auto& r : server_->FormRequests())
+            if (r.Field("ACTION_CODE") == "6012" && r.Field("YBFK") == ybfk) out.push_back(r);
+        return out;
+    }
+    // Back to a generated report that was never sent.
+    void Unsent() {
+        Exec("UPDATE SBZB SET SBBZ=1, SBFKBZ=0, KKFKBZ=0, SBFKXX='' WHERE KJYWRID=7 AND SDYF='201812'");
+        Exec("DELETE FROM SBFSJLB");
+    }
+
+    std::unique_ptr<svctest::PlatformScript> script_;
+    std::unique_ptr<taxfake::FakeTaxServer> server_;
+    std::unique_ptr<taxfake::FakeDeclareDesk> desk_;
+    svc::Ref<svc::IDataAccessService> service_;
+    svc::Ref<svc::IDeclareFeedback> feedback_;
+};
+
+TEST_F(DeclareFlow, ANetworkDeclarationIsSentOnceAndAcceptedOnlyByItsFeedback) {
+    ASSERT_EQ(Declare(), 0) << Error();
+    EXPECT_NE(Error().find(svc::declare_text::kReceived), std::string::npos) << Error();
+    EXPECT_EQ(Flags(), "2/1/0");
+    ASSERT_EQ(Posts("N").size(), 1u);
+    const auto sent = Posts("N")[0];
+    EXPECT_EQ(sent.Field("WYSBH"), kWysbh);
+    const std::string yblsh = sent.Field("YBLSH");
+    EXPECT_FALSE(yblsh.empty());
+    // What "unzip -l" of DATA shows: the record's head and the report rows.
+    EXPECT_NE(taxfake::ListZip(sent.entries).find(" SBZB.xml\n"), std::string::npos);
+    ASSERT_EQ(sent.entries.size(), 2u);
+    EXPECT_EQ(sent.entries[1].name, "KJSDSBGB.xml");
+    const std::string& rows = sent.entries[1].data;
+    size_t count = 0;
+    for (size_t p = rows.find("<ROW>"); p != std::string::npos; p = rows.find("<ROW>", p + 1)) ++count;
+    EXPECT_EQ(count, 3u);
+    EXPECT_NE(rows.find("<SJYNSE>440.00</SJYNSE>"), std::string::npos);
+
+    // Before its feedback the declaration is never sent a second time.
+    EXPECT_EQ(Declare(), -1);
+    EXPECT_NE(Error().find("请先获取反馈"), std::string::npos) << Error();
+    EXPECT_EQ(desk_->DeclarationsReceived(), 1);
+
+    ASSERT_EQ(Feedback(), 0) << Error();
+    ASSERT_EQ(Posts("Y").size(), 1u);
+    EXPECT_EQ(Posts("Y")[0].Field("YBLSH"), yblsh);
+    EXPECT_EQ(Flags(), "2/3/0");
+    auto record = Record();
+    EXPECT_EQ(record->GetSBFKName(), "申报成功");
+    EXPECT_GT(record->GetFKSJ(), 40000.0);
+    EXPECT_EQ(record->GetStateCode(), 5);
+    EXPECT_EQ(record->GetStateName(), "未扣款");
+    EXPECT_EQ(Declare(), -1);
+    EXPECT_EQ(desk_->DeclarationsReceived(), 1);
+}
+
+TEST_F(DeclareFlow, ARefusedDeclarationFailsTheRecordWithTheServersTextAndMaySendAgain) {
+    struct Case {
+        const char* what;
+        bool atFeedback;
+        std::string code, text;
+        std::string sbfkbz;
+        std::string error;
+    } cases[] = {
+        {"refused at once", false, "9001", "报表数据校验不通过", "4",
+         "局端服务器处理结果如下：\r\n[9001]报表数据校验不通过"},
+        {"refused by the feedback", true, "9001", "报表数据校验不通过", "4",
+         "局端服务器处理结果如下：\r\n[9001]报表数据校验不通过"},
+        {"program too old", false, "8001", "版本过低", "0", svc::declare_text::kMustUpgrade},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Unsent();
+        desk_->SetDeclareAnswer("7001", "申报数据已接收，请稍后获取反馈。");
+        desk_->SetFeedbackAnswer("0", "申报成功");
+        if (c.atFeedback) {
+            desk_->SetFeedbackAnswer(c.code, c.text);
+            ASSERT_EQ(Declare(), 0) << Error();
+            EXPECT_EQ(Feedback(), -1);
+        } else {
+            desk_->SetDeclareAnswer(c.code, c.text);
+            EXPECT_EQ(Declare(), -1);
+        }
+        EXPECT_EQ(Error(), c.error);
+        EXPECT_EQ(Flags(), "1/" + c.sbfkbz + "/0");
+        auto record = Record();
+        if (c.sbfkbz == "4") {
+            EXPECT_EQ(record->GetSBFKXX(), c.error);
+            EXPECT_EQ(record->GetStateText(), "申报失败");
+        }
+        EXPECT_TRUE(record->CanSend());
+        // Once right, the report goes out again and is accepted.
+        desk_->SetDeclareAnswer("7001", "申报数据已接收，请稍后获取反馈。");
+        desk_->SetFeedbackAnswer("0", "申报成功");
+        ASSERT_EQ(Declare(), 0) << Error();
+        ASSERT_EQ(Feedback(), 0) << Error();
+        EXPECT_EQ(Flags(), "2/3/0");
+    }
+}
+
+// The binding case: every fault of the server, then a clean attempt, with
+// the declarations the server received counted.
+TEST_F(DeclareFlow, ALostAnswerIsNeverTakenForAcceptedNorSentAgainBeforeItsFeedback) {
+    struct Case {
+        const char* what;
+        Fault fault;
+        bool kept;   // the server took the declaration before the answer went wrong
+        bool withoutHead = false;
+    } cases[] = {
+        {"time-out", Fault::Timeout, false},
+        {"500", Fault::Status500, false},
+        {"garbage", Fault::GarbledZip, true},
+        {"cut zip", Fault::TruncatedZip, true},
+        {"dropped after accepting", Fault::DropConnection, true},
+        {"no SB_HEAD.xml", Fault::None, true, true},
+    };
+    size_t received = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Unsent();
+        if (c.withoutHead) {
+            taxfake::FormAnswer a;
+            a.withHeadFile = false;
+            server_->QueueAnswer("6012", a);
+        } else {
+            desk_->QueueDeclareFault(c.fault, c.kept);
+        }
+        EXPECT_EQ(Declare(), -1);
+        ++received;
+        EXPECT_EQ(Error().rfind(kUnknownAnswer, 0), 0u) << Error();
+        EXPECT_EQ(Flags(), "2/0/0");
+        auto record = Record();
+        EXPECT_EQ(record->GetSBFKXX(), kUnknownAnswer);
+        EXPECT_EQ(record->GetStateCode(), 4);
+        // Nothing goes out again before the feedback.
+        EXPECT_EQ(Declare(), -1);
+        EXPECT_EQ(Posts("N").size(), received);
+
+        // The feedback settles it: taken means accepted; never taken means
+        // the report may go out again.
+        if (c.kept && !c.withoutHead) {
+            ASSERT_EQ(Feedback(), 0) << Error();
+            EXPECT_EQ(Flags(), "2/3/0");
+        } else {
+            EXPECT_EQ(Feedback(), -1);
+            EXPECT_EQ(Flags(), "1/2/0");
+            EXPECT_NE(Error().find(taxfake::FakeDeclareDesk::kUnknownText), std::string::npos) << Error();
+            ASSERT_EQ(Declare(), 0) << Error();   // the clean attempt
+            ++received;
+            ASSERT_EQ(Feedback(), 0) << Error();
+            EXPECT_EQ(Flags(), "2/3/0");
+        }
+        EXPECT_EQ(Posts("N").size(), received);
+    }
+    // Three faults kept their declaration, three needed the clean attempt.
+    EXPECT_EQ(received, 9u);
+    EXPECT_EQ(desk_->KeptDeclarations().size(), 6u);
+    // The last case's sendings: the one never taken, then the accepted one.
+    EXPECT_EQ(Scalar("SELECT GROUP_CONCAT(ZT) FROM (SELECT ZT FROM SBFSJLB ORDER BY rowid)"), "2,3");
+}
+
+TEST_F(DeclareFlow, AFeedbackPollThatGoesWrongChangesNothing) {
+    ASSERT_EQ(Declare(), 0) << Error();
+    for (Fault f : {Fault::Timeout, Fault::Status500, Fault::GarbledZip, Fault::TruncatedZip, Fault::DropConnection}) {
+        desk_->QueueFeedbackFault(f);
+        EXPECT_EQ(Feedback(), -1);
+        EXPECT_EQ(Flags(), "2/1/0");
+    }
+    desk_->SetFeedbackAnswer("7002", "局端数据处理中");
+    EXPECT_EQ(Feedback(), 0) << Error();
+    EXPECT_EQ(Flags(), "2/5/0");
+    desk_->SetFeedbackAnswer("0", "申报成功");
+    ASSERT_EQ(Feedback(), 0) << Error();
+    EXPECT_EQ(Flags(), "2/3/0");
+    EXPECT_EQ(desk_->DeclarationsReceived(), 1);
+}
+
+TEST_F(DeclareFlow, AMediumDeclarationWritesThePackageAndCanBeTakenBack) {
+    auto param = feedback_->NewDeclareParam();
+    param->SetSBFS(1);
+    EXPECT_EQ(feedback_->Declare(param.get(), Records().get(), nullptr), -1);
+    EXPECT_EQ(Error(), svc::declare_text::kUserCancelled);
+    EXPECT_EQ(Flags(), "1/0/0");
+
+    std::string file = dir.file("out/申报.zip");
+    fs::create_directories(fs::path(file).parent_path());
+    param->SetFKFilePath(file);
+    ASSERT_EQ(feedback_->Declare(param.get(), Records().get(), nullptr), 0) << Error();
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<taxfake::ZipEntry> entries;
+    ASSERT_TRUE(taxfake::ReadZip(bytes, entries));
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[1].name, "KJSDSBGB.xml");
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(Scalar("SELECT SBBZ || '/' || SBFS FROM SBZB WHERE KJYWRID=7 AND SDYF='201812'"), "2/1");
+    EXPECT_TRUE(Record()->CanSend());
+    EXPECT_TRUE(server_->FormRequests().empty());
+
+    ASSERT_EQ(feedback_->InvalidExported(Records().get(), 0), 0) << Error();
+    EXPECT_EQ(Scalar("SELECT SBBZ || '/' || SBFS FROM SBZB WHERE KJYWRID=7 AND SDYF='201812'"), "1/0");
+    EXPECT_NE(feedback_->InvalidExported(Records().get(), 0), 0);
+}
+
+TEST_F(DeclareFlow, TheReceiptOfAnAcceptedDeclarationComesWithTheDigestOfItsPackage) {
+    ASSERT_EQ(Declare(), 0) << Error();
+    ASSERT_EQ(Feedback(), 0) << Error();
+    ASSERT_EQ(service_->PrintDeclareInfos(Records().get(), 1, nullptr), 0)
+        << service_->GetLastError()->GetErrorMsg();
+    auto error = service_->GetLastError();
+    ASSERT_EQ(error->GetErrorCode(), svc::err::kReportFile);
+    std::ifstream in(error->GetErrorMsg(), std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string md5 = DeclareFlowMd5(desk_->LastReceiptPackage());
+    EXPECT_EQ(md5.size(), 32u);
+    EXPECT_NE(text.find("回执摘要：" + md5), std::string::npos) << text;
+    EXPECT_NE(text.find("局端回执：申报成功"), std::string::npos) << text;
+    fs::remove(error->GetErrorMsg());
+}
+
+TEST_F(DeclareFlow, SigningFixesTheDigestOfTheDeclaredRows) {
+    auto solidify = service_->GetSolidifyService();
+    EXPECT_FALSE(solidify->NeedSolidify("201812"));
+    EXPECT_EQ(solidify->SolidifyData(Records().get(), nullptr), -1);
+    ASSERT_EQ(Declare(), 0) << Error();
+    ASSERT_EQ(Feedback(), 0) << Error();
+    EXPECT_TRUE(solidify->NeedSolidify("201812"));
+    ASSERT_EQ(solidify->SolidifyData(Records().get(), nullptr), 0) << solidify->GetLastError()->GetErrorMsg();
+    std::string rows = Posts("N")[0].entries[1].data;
+    EXPECT_EQ(Scalar("SELECT MD5BM FROM SBZB WHERE KJYWRID=7 AND SDYF='201812'"), DeclareFlowMd5(rows));
+    EXPECT_FALSE(solidify->NeedSolidify("201812"));
+}
+
+TEST_F(DeclareFlow, AnAcceptedDeclarationIsCorrectedThroughANewRecordThatCanBeTakenBack) {
+    auto amend = service_->GetAmendDeclare();
+    EXPECT_FALSE(amend->CanAmend(Record().get()));
+    EXPECT_EQ(amend->StartAmend(Record().get(), nullptr), -1);
+    Exec("INSERT INTO SBCB(KJYWRID, SDYF, BBLB, SDXM, GXBZ, RS, SRE) VALUES(7, '201812', 'SB0603', '0101', 0, 2, 16000)");
+    ASSERT_EQ(Declare(), 0) << Error();
+    ASSERT_EQ(Feedback(), 0) << Error();
+    auto accepted = Record();
+    ASSERT_TRUE(amend->CanAmend(accepted.get()));
+    ASSERT_EQ(amend->StartAmend(accepted.get(), nullptr), 0) << amend->GetLastError()->GetErrorMsg();
+    EXPECT_EQ(Scalar("SELECT SBCS || '/' || XZCS || '/' || SBBZ FROM SBZB WHERE KJYWRID=7 AND SDYF='201812' "
+                     "ORDER BY SBCS DESC"),
+              "2/1/0");
+    auto correction = Record();
+    EXPECT_EQ(correction->GetSBCS(), 2);
+    EXPECT_NE(correction->GetWYSBH(), kWysbh);
+    EXPECT_FALSE(amend->CanRevokeAmend(accepted.get()));
+    ASSERT_TRUE(amend->CanRevokeAmend(correction.get()));
+    ASSERT_EQ(amend->RevokeAmend(correction.get(), nullptr), 0) << amend->GetLastError()->GetErrorMsg();
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM SBZB WHERE KJYWRID=7 AND SDYF='201812'"), "1");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM SBCB WHERE KJYWRID=7 AND SDYF='201812'"), "1");
+    // Voiding needs the tax office's exchange, which this build does not have: nothing changes.
+    EXPECT_TRUE(amend->CanInvalid(accepted.get()));
+    EXPECT_FALSE(amend->Invalid(accepted.get(), nullptr));
+    EXPECT_NE(amend->GetLastError()->GetErrorMsg().find("未提供"), std::string::npos);
+    EXPECT_EQ(Flags(), "2/3/0");
+}
+
+}  // namespace
