@@ -23,8 +23,16 @@ namespace keelhub {
 
 namespace {
 std::mutex g_noticeLock;
-InvoiceNoticeRequest g_noticeRequest;
-AdvtPageShower g_noticeShower;
+// Made on first use: the module's wiring installs them while the module's
+// files are still being initialised.
+InvoiceNoticeRequest& NoticeRequestStore() {
+    static InvoiceNoticeRequest request;
+    return request;
+}
+AdvtPageShower& NoticeShowerStore() {
+    static AdvtPageShower shower;
+    return shower;
+}
 
 std::string NoticeToday() {
     time_t now = time(nullptr);
@@ -50,7 +58,7 @@ std::string NoticeUserConfigApp() { return orvix::GetFrameAppCode(); }
 
 void SetAdvtPageShower(AdvtPageShower shower) {
     std::lock_guard<std::mutex> lock(g_noticeLock);
-    g_noticeShower = std::move(shower);
+    NoticeShowerStore() = std::move(shower);
 }
 
 std::string FillAdvtPage(const std::string& page, const std::string& serviceUrl, const std::string& webUrl) {
@@ -94,7 +102,7 @@ void DisplayAdvtPage(const std::string& funcCode, const std::string& params) {
     AdvtPageShower shower;
     {
         std::lock_guard<std::mutex> lock(g_noticeLock);
-        shower = g_noticeShower;
+        shower = NoticeShowerStore();
     }
     int width = std::stoi(basalt::GetSubAppSysConfigParam(app, "indiv_advt", "PageWidth", "800"));
     int height = std::stoi(basalt::GetSubAppSysConfigParam(app, "indiv_advt", "PageHeight", "600"));
@@ -123,7 +131,7 @@ std::vector<TInvoiceProduct> BuildInvoiceProductList(const std::string& nsrsbh) 
 
 void SetInvoiceNoticeRequest(InvoiceNoticeRequest request) {
     std::lock_guard<std::mutex> lock(g_noticeLock);
-    g_noticeRequest = std::move(request);
+    NoticeRequestStore() = std::move(request);
 }
 
 int doInvoiceInfoEx(const std::string& nsrsbh) {
@@ -135,7 +143,7 @@ int doInvoiceInfoEx(const std::string& nsrsbh) {
         InvoiceNoticeRequest request;
         {
             std::lock_guard<std::mutex> lock(g_noticeLock);
-            request = g_noticeRequest;
+            request = NoticeRequestStore();
         }
         std::string notice;
         bool ok = request && request(nsrsbh, BuildInvoiceProductList(nsrsbh), notice);

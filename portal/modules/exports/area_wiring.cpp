@@ -9,11 +9,14 @@
 #include <vector>
 
 #include "contracts/portal/tavrin_device.h"
+#include "contracts/values/func_params.h"
 #include "platform/basalt/log.h"
+#include "platform/winsys/module.h"
 #include "portal/modules/company/company_account.h"
 #include "portal/modules/company/company_mgr.h"
 #include "portal/modules/companynet/companynet_binding.h"
 #include "portal/modules/companynet/companynet_device.h"
+#include "portal/modules/companynet/companynet_notice.h"
 #include "portal/modules/companynet/companynet_nsrsbh.h"
 #include "portal/modules/companynet/companynet_settings.h"
 #include "portal/modules/companynet/companynet_sync.h"
@@ -107,6 +110,22 @@ keelhub::TLocalCompanyCreator LocalCompanyCreator() {
     return c;
 }
 
+// A feature page goes to the program's web show as a modal window; the page
+// file is removed once the window closes.
+void ShowAdvtPage(const std::string& caption, const std::string& file, int width, int height, bool) {
+    using WebShowFn = void* (*)(void* parent, const char* url, const char* funcNames, intptr_t module,
+                                const char* params);
+    auto show = winsys::GetExportAs<WebShowFn>(winsys::ProgramModule(), "ModuleWebShowProc");
+    if (!show) {
+        basalt::WriteDebugLog("功能介绍页面显示未提供：主程序没有网页显示服务");
+        return;
+    }
+    std::string params = portal::SetFuncParamsValue("", "showmodal", "1");
+    params = portal::SetFuncParamsValue(params, "modalSize", std::to_string(width) + "," + std::to_string(height));
+    params = portal::SetFuncParamsValue(params, "modalCaption", caption);
+    show(nullptr, ("file://" + file).c_str(), "", 0, params.c_str());
+}
+
 struct AreaWiring {
     AreaWiring() {
         keelhub::SetLoginTavrinDevice(LoginDevice());
@@ -115,6 +134,7 @@ struct AreaWiring {
         // The add-company guide's network test asks the update servers.
         keelhub::SetGuideNetworkProbe([] { return keelhub::TestUpdateServer(); });
         keelhub::SetLocalCompanyCreator(LocalCompanyCreator());
+        keelhub::SetAdvtPageShower(&ShowAdvtPage);
         // The window stays responsive while the tax-number change tool runs.
         keelhub::SetChangeNsrsbhWaitPump([] {
             QCoreApplication* app = QCoreApplication::instance();
@@ -124,6 +144,7 @@ struct AreaWiring {
     ~AreaWiring() {
         keelhub::SetChangeNsrsbhWaitPump(nullptr);
         keelhub::SetLocalCompanyCreator({});
+        keelhub::SetAdvtPageShower(nullptr);
         keelhub::SetGuideNetworkProbe(nullptr);
         keelhub::SetCompanyDeviceHooks({});
         keelhub::SetCompanySelOutside({});
