@@ -26,8 +26,11 @@ bool WriteWorkbook(const std::string& fileName, CellTable& table, const std::set
         return false;
     }
     ::close(fd);
+    // Rows are written in order, so each row goes straight to the sheet's
+    // file with its texts inline instead of being held as a tree of cells
+    // and a shared-string table until the close.
     lxw_workbook_options options{};
-    options.constant_memory = LXW_FALSE;
+    options.constant_memory = LXW_TRUE;
     lxw_workbook* book = workbook_new_opt(tmp.c_str(), &options);
     if (!book) {
         std::remove(tmp.c_str());

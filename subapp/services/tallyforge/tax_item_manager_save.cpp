@@ -141,6 +141,8 @@ int TTaxItemManager::DoLoadObjects(svc::ITaxItems* items, bool clearFirst, svc::
             std::string prop = ColumnInfos->PropNameOfField(field);
             propOf[static_cast<size_t>(i)] = prop.empty() ? std::string() : prop;
         }
+        std::vector<int> propIndexOf(static_cast<size_t>(n), -1);
+        const svcbase::PropList* indexedProps = nullptr;
         int rows = q->RecordCount();
         progress->SetMax(rows > 0 ? rows - 1 : 0);
         auto nsrMgr = attachNsr ? svc::Ref<svc::ITaxNsrManager>() : nsraccess::TaxNsrManager();
@@ -164,12 +166,21 @@ int TTaxItemManager::DoLoadObjects(svc::ITaxItems* items, bool clearFirst, svc::
                 continue;
             }
             auto* obj = item->GetObject();
+            // Property positions are looked up once per item class, not once
+            // per field of every row.
+            if (&obj->ClassProps() != indexedProps) {
+                indexedProps = &obj->ClassProps();
+                for (int i = 0; i < n; ++i) {
+                    const std::string& prop = propOf[static_cast<size_t>(i)];
+                    propIndexOf[static_cast<size_t>(i)] = prop.empty() ? -1 : obj->IndexOfProp(prop);
+                }
+            }
             for (int i = 0; i < n; ++i) {
-                const std::string& prop = propOf[static_cast<size_t>(i)];
-                if (prop.empty()) continue;
+                const int index = propIndexOf[static_cast<size_t>(i)];
+                if (index < 0) continue;
                 auto v = fields->GetField(i);
                 if (v->IsNull()) continue;
-                obj->SetPropTextByName(prop, v->AsString());
+                obj->SetPropText(index, v->AsString());
             }
             if (yxlCol >= 0) {
                 auto v = fields->GetField(yxlCol);
