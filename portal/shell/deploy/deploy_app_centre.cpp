@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cctype>
+
 #include "platform/winsys/log.h"
 #include "platform/winsys/text.h"
 #include "portal/modules/net/http_exchange.h"

@@ -12,6 +12,8 @@
 #include <stdexcept>
 
 #include "platform/basalt/frame.h"
+#include "platform/orvixlib/orvix_config.h"
+#include "platform/orvixlib/orvix_state.h"
 #include "platform/winsys/log.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/process.h"
@@ -26,7 +28,7 @@ namespace harrowport::deploy {
 namespace {
 
 struct DeployState {
-    TDeployEnv env;
+    TDeployEnv env = DefaultDeployEnv();
     std::unique_ptr<TAppUrlsHelper> urls;
     std::unique_ptr<TAppUrlCenterHelper> centre;
 };
@@ -108,6 +110,13 @@ private:
 };
 
 }  // namespace
+
+TDeployEnv DefaultDeployEnv() {
+    TDeployEnv env;
+    env.appCenterTemplate = orvix::GetSysConfigParam("SysCofig", "AppCenterURL", kAppCenterDefaultTemplate);
+    env.debugMode = orvix::IsDebug();
+    return env;
+}
 
 void SetDeployEnv(TDeployEnv env) {
     auto& g = DeployGlobals();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "contracts/export.h"
 #include "portal/shell/deploy/deploy_app_urls.h"
 #include "portal/shell/deploy/deploy_share_mem.h"
 
@@ -32,8 +33,14 @@ struct TDeployEnv {
     std::function<bool(const std::string& appCode)> initChangedSubApps;
 };
 
+// The environment from the installation: [SysCofig] AppCenterURL of the
+// system configuration, the debug switch, the program folder's URL list.
+// The company's area code and tax number are the caller's to fill.
+TDeployEnv DefaultDeployEnv();
+
 // Replaces the environment (drops cached statuses and centre answers).
 void SetDeployEnv(TDeployEnv env);
+// The current environment (DefaultDeployEnv() until one is set).
 TDeployEnv& GetDeployEnv();
 
 struct TAppDeploymentStatus {
@@ -96,3 +103,6 @@ private:
 };
 
 }  // namespace harrowport::deploy
+
+// The same answer as an export of the program (zero-terminated UTF-8 code).
+CORVANE_EXPORT bool NeedAppTobeInstalled(const char* appCode);

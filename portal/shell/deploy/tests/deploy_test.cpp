@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/testkit/scratch.h"
+#include "platform/winsys/process.h"
 #include "platform/winsys/shared_memory.h"
 #include "portal/modules/net/tests/test_certificate.h"
 #include "portal/shell/deploy/deploy_app_centre.h"
@@ -317,6 +318,88 @@ TEST(DeployDownload, ByteSizesAndStatusTexts) {
     EXPECT_EQ(FormatByteSize(1048576), std::make_pair(std::string("1.00"), std::string("MB")));
     EXPECT_EQ(DownloadStatusText(404), "未找到文件");
     EXPECT_EQ(DownloadStatusText(418), "HTTP错误[418]");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DeployFlow, DebugModeKeepsThePackageAndGivesTheInstallerALog) {
+    auto env = GetDeployEnv();
+    env.debugMode = true;
+    SetDeployEnv(env);
+    ASSERT_TRUE(PerformDeployment("DEMO"));
+    auto kept = TempDeployFiles();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(testkit::ScratchDir::read(kept[0]), good_);
+    std::vector<std::string> logs;
+    for (auto& e : fs::directory_iterator(program_ + "/Log")) logs.push_back(e.path().filename().string());
+    ASSERT_EQ(logs.size(), 1u);
+    const std::string stem = fs::path(kept[0]).stem().string() + "_" + std::to_string(::getpid()) + ".log";
+    EXPECT_EQ(logs[0], stem);
+}
+
+TEST(DeployInstaller, RefusesWhatItMustAndInstallsNothingOutsideItsFolder) {
+    testkit::ScratchDir d;
+    const std::string target = d.file("prog");
+    fs::create_directories(target);
+    const std::string escape = MakeDeployPackage(d.file("escape.zip"), "../outside.txt\n", {{"../outside.txt", "x"}}),
+                      plain = MakeDeployPackage(d.file("plain.zip"), "a.txt\n", {{"a.txt", "a"}});
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+    } cases[] = {
+        {{d.file("escape.zip"), "/VERYSILENT", "/DIR=" + target}, 5},
+        {{d.file("plain.zip"), "/DIR=" + target}, 2},                    // never without the silent mode
+        {{d.file("plain.zip"), "/VERYSILENT"}, 2},                       // no folder
+        {{d.file("nothing.zip"), "/VERYSILENT", "/DIR=" + target}, 3},  // no package
+    };
+    for (const auto& c : cases) {
+        int code = -1;
+        int pid = winsys::StartProcess(DEPLOY_SETUP_PROGRAM, c.args, {}, nullptr);
+        ASSERT_GT(pid, 0);
+        ASSERT_EQ(winsys::WaitProcess(pid, 10000, &code), winsys::WaitStatus::Exited);
+        EXPECT_EQ(code, c.exitCode) << c.args[0];
+    }
+    EXPECT_FALSE(fs::exists(d.file("outside.txt")));
+    EXPECT_TRUE(fs::is_empty(target));
+    // A quoted folder, as a command line would give it, still lands in the folder.
+    int code = -1;
+    int pid = winsys::StartProcess(DEPLOY_SETUP_PROGRAM, {d.file("plain.zip"), "/VERYSILENT", "/DIR=\"" + target + "\""});
+    ASSERT_EQ(winsys::WaitProcess(pid, 10000, &code), winsys::WaitStatus::Exited);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(testkit::ScratchDir::read(target + "/a.txt"), "a");
+}
+
+TEST(DeployDownload, MirrorThatAnswersGoesFirstAndFailuresNameTheStatus) {
+    httplib::Server server;
+    std::atomic<int> missingGets{0};
+    server.Get("/missing.bin", [&](const httplib::Request& q, httplib::Response& r) {
+        if (q.method == "GET") ++missingGets;
+        r.status = 404;
+    });
+    server.Get("/ok.bin", [](const httplib::Request&, httplib::Response& r) { r.set_content("payload", "text/plain"); });
+    int port = server.bind_to_any_port("127.0.0.1");
+    std::thread t([&] { server.listen_after_bind(); });
+    for (int i = 0; i < 2000 && !server.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const std::string base = "http://127.0.0.1:" + std::to_string(port);
+    testkit::ScratchDir d;
+
+    TISDownloadHelper dl;
+    dl.AddFile(base + "/missing.bin", d.file("a.bin"), 0);
+    dl.AddMirror(base + "/ok.bin");
+    EXPECT_EQ(dl.DownloadFiles(), 0);
+    EXPECT_EQ(testkit::ScratchDir::read(d.file("a.bin")), "payload");
+    EXPECT_TRUE(dl.Queue().empty());
+    EXPECT_EQ(missingGets, 0);  // the answering mirror was fetched first
+
+    TISDownloadHelper bad;
+    bad.AddFile(base + "/missing.bin", d.file("b.bin"), 0);
+    EXPECT_EQ(bad.DownloadFiles(), 3);
+    EXPECT_EQ(bad.EnsureUIModel().StatusText, "下载失败[未找到文件]");
+    EXPECT_EQ(bad.Queue().size(), 1u);
+    server.stop();
+    t.join();
 }
 
 }  // namespace
