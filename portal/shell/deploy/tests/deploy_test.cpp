@@ -13,6 +13,7 @@
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/process.h"
 #include "platform/winsys/shared_memory.h"
+#include "platform/winsys/text.h"
 #include "portal/modules/net/tests/test_certificate.h"
 #include "portal/shell/deploy/deploy_app_centre.h"
 #include "portal/shell/deploy/deploy_deployment.h"
@@ -272,6 +273,10 @@ TEST(DeployUrlList, LookupsIgnoreCaseFirstEntryWinsAndValuesReadAsText) {
     EXPECT_NE(h.FindByID("a2"), nullptr);
     EXPECT_EQ(h.FindByAppCode("none", id), nullptr);
     EXPECT_EQ(id, "");
+    // A list written in the system code page reads the same.
+    TAppUrlsHelper gbk({d.write("gbk/AppUrls.json", winsys::Utf8ToGbk(R"({"appUrls":[{"id":"G","desc":"报表"}]})"))});
+    ASSERT_NE(gbk.FindByID("g"), nullptr);
+    EXPECT_EQ(gbk.FindByID("g")->desc(), "报表");
     TAppUrlsHelper missing({d.file("nowhere.json")});
     EXPECT_EQ(missing.FindByID("A1"), nullptr);
 }
