@@ -1,0 +1,429 @@
+// Deployment of an offered sub-application: the status cache, the centre's
+// details over verified TLS, download and MD5 check, and the stand-in
+// installer started with an argument vector while its progress block is read.
+#include "portal/shell/deploy/deploy_deployment.h"
+
+#include <openssl/evp.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <stdexcept>
+
+#include "platform/basalt/frame.h"
+#include "platform/orvixlib/orvix_config.h"
+#include "platform/orvixlib/orvix_state.h"
+#include "platform/winsys/log.h"
+#include "platform/winsys/paths.h"
+#include "platform/winsys/process.h"
+#include "platform/winsys/text.h"
+#include "portal/common/param_list.h"
+#include "portal/shell/deploy/deploy_app_centre.h"
+#include "portal/shell/deploy/deploy_download.h"
+#include "portal/shell/deploy/deploy_share_mem.h"
+
+namespace harrowport::deploy {
+
+namespace {
+
+struct DeployState {
+    TDeployEnv env = DefaultDeployEnv();
+    std::unique_ptr<TAppUrlsHelper> urls;
+    std::unique_ptr<TAppUrlCenterHelper> centre;
+};
+
+DeployState& DeployGlobals() {
+    static DeployState s;
+    return s;
+}
+
+std::string DeployProgramFolder() {
+    const auto& env = DeployGlobals().env;
+    return env.programFolder.empty() ? winsys::InstallRoot() : env.programFolder;
+}
+
+std::vector<std::string> DeployUrlCandidates() {
+    const auto& env = DeployGlobals().env;
+    if (!env.urlListFiles.empty()) return env.urlListFiles;
+    return {winsys::JoinPath(DeployProgramFolder(), "AppComs/YYZX/AppUrls.json")};
+}
+
+TAppUrlsHelper& DeployUrlsHelper() {
+    auto& g = DeployGlobals();
+    if (!g.urls) g.urls = std::make_unique<TAppUrlsHelper>(DeployUrlCandidates());
+    return *g.urls;
+}
+
+TAppUrlCenterHelper& DeployCentreHelper() {
+    auto& g = DeployGlobals();
+    if (!g.centre) {
+        g.centre = std::make_unique<TAppUrlCenterHelper>(DeployUrlCandidates(), g.env.areaCode, g.env.taxNumber,
+                                                         g.env.appCenterTemplate, g.env.caFile);
+    }
+    return *g.centre;
+}
+
+bool DeploySubAppKnown(const std::string& code) {
+    const auto& env = DeployGlobals().env;
+    if (env.isSubAppKnown) return env.isSubAppKnown(code);
+    return basalt::GetpSubAppInfo(code) != nullptr;
+}
+
+void DeployInform(const std::string& text) {
+    const auto& env = DeployGlobals().env;
+    winsys::LogLine(winsys::LogLevel::Warn, text);
+    if (env.inform) env.inform(text);
+}
+
+void DeploySplash(const std::string& text) {
+    const auto& env = DeployGlobals().env;
+    if (env.splash) env.splash(text);
+}
+
+std::string DeployFormat(const std::string& pattern, const std::string& a, const std::string& b = {}) {
+    std::string out = pattern;
+    auto p = out.find("%s");
+    if (p != std::string::npos) out.replace(p, 2, a);
+    p = out.find("%s", p == std::string::npos ? 0 : p + a.size());
+    if (p != std::string::npos) out.replace(p, 2, b);
+    return out;
+}
+
+// The splash text of an installer or download progress report.
+class TDeploymentProcess {
+public:
+    explicit TDeploymentProcess(std::string name) : name_(std::move(name)) {}
+    void ShowProgress(int phase, int state, int percent) {
+        std::string text;
+        if (state == 2 || state == 3) {
+            if (phase == 1) text = "正在下载「" + name_ + "」 " + std::to_string(percent) + "%";
+            if (phase == 2) text = "正在安装「" + name_ + "」 " + std::to_string(percent) + "%";
+        }
+        if (text == last_) return;
+        last_ = text;
+        if (!text.empty()) DeploySplash(text);
+    }
+
+private:
+    std::string name_, last_;
+};
+
+}  // namespace
+
+TDeployEnv DefaultDeployEnv() {
+    TDeployEnv env;
+    env.appCenterTemplate = orvix::GetSysConfigParam("SysCofig", "AppCenterURL", kAppCenterDefaultTemplate);
+    env.debugMode = orvix::IsDebug();
+    return env;
+}
+
+void SetDeployEnv(TDeployEnv env) {
+    auto& g = DeployGlobals();
+    g.env = std::move(env);
+    g.urls.reset();
+    g.centre.reset();
+    GetDeploymentStatusCache().Clear();
+}
+
+TDeployEnv& GetDeployEnv() { return DeployGlobals().env; }
+
+TAppDeploymentStatus* TDeploymentStatusCache::GetStatus(const std::string& appCode) {
+    for (auto& s : statuses_) {
+        if (winsys::SameText(s->AppCode, appCode)) return s.get();
+    }
+    statuses_.push_back(CreateStatus(appCode));
+    return statuses_.back().get();
+}
+
+std::unique_ptr<TAppDeploymentStatus> TDeploymentStatusCache::CreateStatus(const std::string& appCode) {
+    auto s = std::make_unique<TAppDeploymentStatus>();
+    s->AppCode = appCode;
+    if (DeploySubAppKnown(appCode)) {
+        if (auto* info = basalt::GetpSubAppInfo(appCode)) s->AppId = info->productCode;
+        s->State = 2;
+        return s;
+    }
+    std::string id;
+    if (const auto* e = DeployUrlsHelper().FindByAppCode(appCode, id); e && !id.empty()) {
+        s->AppId = id;
+        s->Version = e->ver();
+        s->State = 1;
+        s->Source = 3;
+        s->Entry = *e;
+    }
+    return s;
+}
+
+bool TDeploymentStatusCache::PrepareDeployment(TAppDeploymentStatus& status, std::string& error) {
+    auto& centre = DeployCentreHelper();
+    std::string id;
+    const TJsonAppUrlsType* e = centre.FindByAppCode(status.AppCode, id);
+    if (!e || id.empty()) {
+        error = centre.LastError;
+        return false;
+    }
+    status.AppId = id;
+    status.Version = e->ver();
+    status.State = 1;
+    status.Source = 3;
+    status.Entry = *e;
+    status.PackagePath.clear();
+    status.Md5 = e->md5();
+    return true;
+}
+
+TDeploymentStatusCache& GetDeploymentStatusCache() {
+    static TDeploymentStatusCache cache;
+    return cache;
+}
+
+bool NeedAppTobeInstalled(const std::string& appCode) {
+    auto* s = GetDeploymentStatusCache().GetStatus(appCode);
+    return s && s->State == 1;
+}
+
+std::string MakeUniqueFileName(const std::string& folder, const std::string& name) {
+    constexpr uint32_t kSpan = 32u * 32u * 32u * 32u * 32u;
+    static const char* digits = "0123456789ABCDEFGHIJKLMNOPQRSTUV";
+    std::random_device rd;
+    const uint32_t start = rd() % kSpan;
+    uint32_t n = start;
+    do {
+        std::string prefix(5, '0');
+        for (int i = 4, v = static_cast<int>(n); i >= 0; --i, v /= 32) prefix[i] = digits[v % 32];
+        std::string candidate = winsys::JoinPath(folder, prefix + name);
+        std::error_code ec;
+        if (!std::filesystem::exists(candidate, ec)) return candidate;
+        n = (n + 1) % kSpan;
+    } while (n != start);
+    throw std::runtime_error("由于文件夹“" + folder + "”中文件过多，无法在其中创建文件");
+}
+
+std::string GetFileMD5Hex(const std::string& path) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return {};
+    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+    EVP_DigestInit_ex(ctx, EVP_md5(), nullptr);
+    char buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) EVP_DigestUpdate(ctx, buf, n);
+    bool readOk = !std::ferror(f);
+    std::fclose(f);
+    unsigned char md[EVP_MAX_MD_SIZE];
+    unsigned int len = 0;
+    EVP_DigestFinal_ex(ctx, md, &len);
+    EVP_MD_CTX_free(ctx);
+    if (!readOk) return {};
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned int i = 0; i < len; ++i) {
+        out += hex[md[i] >> 4];
+        out += hex[md[i] & 15];
+    }
+    return out;
+}
+
+TCustomDeployment::~TCustomDeployment() {
+    if (!DeployGlobals().env.debugMode && !DownloadedPath.empty()) {
+        std::error_code ec;
+        std::filesystem::remove(DownloadedPath, ec);
+    }
+}
+
+void TCustomDeployment::FinalReport() {
+    if (!OnProgress) return;
+    if (StepState == 4) OnProgress(Phase, 4, 0);
+    if (StepState == 3) OnProgress(Phase, 3, 100);
+}
+
+bool TCustomDeployment::PerformDownload() {
+    Phase = 1;
+    StepState = 1;
+    bool ok = false;
+    try {
+        const std::string url = status_.Entry.url();
+        if (url.empty()) {
+            StepState = 4;
+        } else {
+            std::string path = url.substr(0, url.find_first_of("?#"));
+            std::string fileName = path.substr(path.find_last_of('/') + 1);
+            if (fileName.empty() || path.find("://") == std::string::npos ||
+                path.find_last_of('/') < path.find("://") + 3) {
+                ErrorText = "下载文件[" + url + "]不存在。";
+                winsys::LogLine(winsys::LogLevel::Debug, ErrorText);
+                StepState = 4;
+            } else {
+                const std::string folder = winsys::JoinPath(DeployProgramFolder(), "TempDeploy");
+                winsys::ForceDirectories(folder);
+                const std::string target = MakeUniqueFileName(folder, fileName);
+                TISDownloadHelper dl;
+                dl.caFile = DeployGlobals().env.caFile;
+                auto& model = dl.EnsureUIModel();
+                dl.OnStatus = [&](int q) {
+                    StepState = q + 1;
+                    if (!OnProgress) return;
+                    // A size the server did not tell gives no percentage.
+                    int percent = 0;
+                    if (model.FileProgress.max > 0) {
+                        percent = static_cast<int>(
+                            std::min<int64_t>(100, model.FileProgress.position * 100 / model.FileProgress.max));
+                    }
+                    StepState = 2;
+                    OnProgress(Phase, 2, percent);
+                };
+                dl.AddFile(url, target, 0);
+                if (dl.DownloadFiles() != 0) {
+                    ErrorText = model.StatusText;
+                    StepState = 4;
+                    std::error_code ec;
+                    std::filesystem::remove(target, ec);
+                } else {
+                    StepState = 3;
+                    const std::string md5 = GetFileMD5Hex(target);
+                    if (md5.empty() || !winsys::SameText(md5, status_.Md5)) {
+                        ErrorText = "下载文件[" + target + "]Md5校验失败。";
+                        winsys::LogLine(winsys::LogLevel::Warn, "下载文件MD5:[" + md5 + "],服务端返回MD5:[" +
+                                                                    status_.Md5 + "],File:[" + target + "]");
+                        StepState = 4;
+                        DownloadedPath = target;  // removed with the deployment object
+                    } else {
+                        DownloadedPath = target;
+                        ok = true;
+                    }
+                }
+            }
+        }
+    } catch (const std::exception& e) {
+        winsys::LogLine(winsys::LogLevel::Debug, std::string("PerformDownload Exception: [") + e.what() + "].");
+        StepState = 4;
+        ok = false;
+    }
+    FinalReport();
+    return ok;
+}
+
+void TCustomDeployment::ReadSetupProgress(void* block) {
+    auto* mem = static_cast<TShareMemoryFile*>(block);
+    int64_t value = 0;
+    if (!winsys::TryStrToInt64(winsys::Trim(portal::GetParamListValue(mem->ReadText(), "Per")), value)) value = 0;
+    if (value >= 0 && OnProgress) OnProgress(Phase, StepState, static_cast<int>(std::min<int64_t>(value, 100)));
+}
+
+bool TCustomDeployment::PerformSetup() {
+    Phase = 2;
+    StepState = 1;
+    LastExitCode = -1;
+    const std::string package = status_.Source == 2 ? status_.PackagePath : DownloadedPath;
+    if (package.empty() || !winsys::FileExists(package)) {
+        ErrorText = "安装包[" + package + "]不存在。";
+        StepState = 4;
+        FinalReport();
+        return false;
+    }
+    const auto& env = DeployGlobals().env;
+    const std::string folder = DeployProgramFolder();
+    const std::string installer =
+        env.installerProgram.empty() ? winsys::JoinPath(folder, "DeploySetup") : env.installerProgram;
+    bool ok = false;
+    try {
+        TShareMemoryFile block(InnoSharedMemoryName(package), 1024);
+        // Each setting is one argument: no path is ever pasted into a command line.
+        std::vector<std::string> args{package};
+        if (env.debugMode) {
+            const std::string logFolder = winsys::JoinPath(folder, "Log");
+            winsys::ForceDirectories(logFolder);
+            std::string stem = winsys::ExtractFileName(package);
+            stem = stem.substr(0, stem.rfind('.'));
+            args.push_back("/Log=" + winsys::JoinPath(logFolder, stem + "_" +
+                                                                     std::to_string(winsys::CurrentProcessId()) +
+                                                                     ".log"));
+        }
+        args.push_back("/VERYSILENT");
+        args.push_back("/DIR=" + folder);
+        std::string error;
+        winsys::ProcessId pid = winsys::StartProcess(installer, args, winsys::ExtractFileDir(installer), &error);
+        if (pid < 0) {
+            ErrorText = "[-1]" + error;
+            winsys::LogLine(winsys::LogLevel::Debug,
+                            "TCustomDeployment.WinInnoExecAndWait32 CreateProcess Failed: " + ErrorText);
+            StepState = 4;
+        } else {
+            int code = -1;
+            winsys::WaitStatus ws;
+            while ((ws = winsys::WaitProcess(pid, 100, &code)) == winsys::WaitStatus::Timeout) {
+                StepState = 2;
+                ReadSetupProgress(&block);
+            }
+            StepState = 2;
+            ReadSetupProgress(&block);
+            LastExitCode = ws == winsys::WaitStatus::Exited ? code : -1;
+            winsys::LogLine(winsys::LogLevel::Debug,
+                            "TCustomDeployment.WinInnoExecAndWait32 GetExitCodeProcess: ExitCode=" +
+                                std::to_string(LastExitCode));
+            // An installer that reports an error has not installed the application.
+            if (LastExitCode != 0) {
+                ErrorText = "安装程序退出码[" + std::to_string(LastExitCode) + "]";
+                StepState = 4;
+            } else {
+                StepState = 3;
+                ok = true;
+            }
+        }
+    } catch (const std::exception& e) {
+        ErrorText = e.what();
+        StepState = 4;
+    }
+    FinalReport();
+    return ok;
+}
+
+bool PerformDeployment(const std::string& appCode) {
+    auto& cache = GetDeploymentStatusCache();
+    TAppDeploymentStatus* s = cache.GetStatus(appCode);
+    if (!s) return false;
+    if (s->State == 0) {
+        if (!DeploySubAppKnown(appCode)) return false;
+        s->State = 2;
+        return true;
+    }
+    if (s->State == 2) return true;
+    std::string name = s->Entry.desc();
+    std::string error;
+    if (!cache.PrepareDeployment(*s, error)) {
+        DeployInform(error.empty() ? "获取应用中心「" + name + "」相关信息失败，请重试或联系服务提供商。" : error);
+        return false;
+    }
+    name = s->Entry.desc();
+    const auto& env = DeployGlobals().env;
+    if (s->Source == 3) {
+        if (!env.confirm) {
+            winsys::LogLine(winsys::LogLevel::Warn, "门户未提供确认框，未安装「" + name + "」");
+            return false;
+        }
+        if (!env.confirm("您确定要下载并安装「" + name + "」吗？")) return false;
+    }
+    bool result = false;
+    {
+        TCustomDeployment deployment(*s);
+        TDeploymentProcess process(name);
+        deployment.OnProgress = [&](int p, int st, int n) { process.ShowProgress(p, st, n); };
+        if (s->Source == 3 && !deployment.PerformDownload()) {
+            DeployInform(DeployFormat("下载「%s」失败：%s", name, deployment.ErrorText));
+        } else if (!deployment.PerformSetup()) {
+            DeployInform(DeployFormat("安装「%s」失败：%s", name, deployment.ErrorText));
+        } else {
+            s->State = 2;
+            DeploySplash("正在初始化「" + name + "」");
+            if (!env.initChangedSubApps) {
+                winsys::LogLine(winsys::LogLevel::Warn, "门户未提供子应用加载，「" + name + "」已安装，重启后可用");
+            } else if (env.initChangedSubApps(appCode)) {
+                result = true;
+            }
+        }
+        DeploySplash({});
+    }
+    return result;
+}
+
+}  // namespace harrowport::deploy

@@ -1,0 +1,410 @@
+// Deployment of an offered application against a local HTTPS application
+// centre and mirror with a test certificate, run through the stand-in
+// installer; and the URL list, name rules, file copy and progress block.
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <sys/stat.h>
+#include <zip.h>
+
+#include <atomic>
+#include <filesystem>
+#include <thread>
+
+#include "platform/testkit/scratch.h"
+#include "platform/winsys/process.h"
+#include "platform/winsys/shared_memory.h"
+#include "platform/winsys/text.h"
+#include "portal/modules/net/tests/test_certificate.h"
+#include "portal/shell/deploy/deploy_app_centre.h"
+#include "portal/shell/deploy/deploy_deployment.h"
+#include "portal/shell/deploy/deploy_download.h"
+#include "portal/shell/deploy/deploy_share_mem.h"
+
+using namespace harrowport::deploy;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A zip package holding "setup.manifest" and the named files.
+std::string MakeDeployPackage(const std::string& path, const std::string& manifest,
+                              const std::vector<std::pair<std::string, std::string>>& files) {
+    int err = 0;
+    zip_t* z = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    auto add = [&](const std::string& name, const std::string& bytes) {
+        char* copy = static_cast<char*>(malloc(bytes.size() + 1));
+        memcpy(copy, bytes.data(), bytes.size());
+        zip_source_t* src = zip_source_buffer(z, copy, bytes.size(), 1);
+        zip_file_add(z, name.c_str(), src, ZIP_FL_OVERWRITE);
+    };
+    add("setup.manifest", manifest);
+    for (auto& [n, b] : files) add(n, b);
+    zip_close(z);
+    return testkit::ScratchDir::read(path);
+}
+
+class DeployFlow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        cert_ = dir_.file("cert.pem");
+        std::string key = dir_.file("key.pem");
+        ASSERT_TRUE(nettest::MakeLocalCertificate(cert_, key));
+        server_ = std::make_unique<httplib::SSLServer>(cert_.c_str(), key.c_str());
+        ASSERT_TRUE(server_->is_valid());
+        good_ = MakeDeployPackage(dir_.file("good.zip"), "AppComs/Demo/demo.app\nModules/Demo.so\n",
+                                  {{"AppComs/Demo/demo.app", "[APP]\nCODE=DEMO\n"}, {"Modules/Demo.so", "module"}});
+        broken_ = MakeDeployPackage(dir_.file("broken.zip"), "AppComs/Demo/demo.app\nModules/Missing.so\n",
+                                    {{"AppComs/Demo/demo.app", "[APP]\n"}});
+        server_->Get("/Brisavel-basic-web/basic/app/details", [this](const httplib::Request& q, httplib::Response& r) {
+            ++centreCalls_;
+            lastAppCode_ = q.get_param_value("appCode");
+            lastUserInfo_ = q.get_param_value("userInfo");
+            std::string md5 = centreMd5_.empty() ? Md5Of(Package()) : centreMd5_;
+            r.set_content(R"({"head":{"code":")" + centreCode_ + R"(","msg":"产品不存在","time":"t"},)"
+                          R"("body":{"appUrl":"https://127.0.0.1:)" + std::to_string(port_) +
+                              R"(/pkg/demo.zip","appVersion":"3.1.0","md5Code":")" + md5 + R"(","appSize":12}})",
+                          "application/json");
+        });
+        server_->Get("/pkg/demo.zip", [this](const httplib::Request&, httplib::Response& r) {
+            std::string body = Package();
+            if (!chunked_) {
+                r.set_content(body, "application/zip");
+                return;
+            }
+            r.set_chunked_content_provider("application/zip", [body](size_t offset, httplib::DataSink& sink) {
+                if (offset < body.size()) sink.write(body.data() + offset, std::min<size_t>(4096, body.size() - offset));
+                if (offset + 4096 >= body.size()) sink.done();
+                return true;
+            });
+        });
+        port_ = server_->bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_->listen_after_bind(); });
+        for (int i = 0; i < 2000 && !server_->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+        program_ = dir_.file("prog");
+        fs::create_directories(program_);
+        dir_.write("prog/AppComs/YYZX/AppUrls.json",
+                   R"({"Version":"1","appUrls":[{"id":"P-DEMO","appcode":"DEMO","desc":"示例应用","ver":3,)"
+                   R"("url":"","md5":"","AppCenterID":"AC-DEMO"}]})");
+        TDeployEnv env;
+        env.programFolder = program_;
+        env.urlListFiles = {program_ + "/AppComs/YYZX/AppUrls.json"};
+        env.appCenterTemplate = "https://127.0.0.1:" + std::to_string(port_) +
+                                "/Brisavel-basic-web/basic/app/details?appCode=%s&userInfo=%s";
+        env.areaCode = "1101";
+        env.taxNumber = "91110000TEST";
+        env.caFile = cert_;
+        env.installerProgram = DEPLOY_SETUP_PROGRAM;
+        env.confirm = [this](const std::string& q) {
+            questions_.push_back(q);
+            return true;
+        };
+        env.inform = [this](const std::string& t) { informs_.push_back(t); };
+        env.splash = [this](const std::string& t) { splashes_.push_back(t); };
+        env.isSubAppKnown = [](const std::string&) { return false; };
+        env.initChangedSubApps = [this](const std::string&) { return ++reloads_ > 0; };
+        SetDeployEnv(env);
+    }
+    void TearDown() override {
+        server_->stop();
+        thread_.join();
+        SetDeployEnv({});
+    }
+    std::string Package() const { return serveBroken_ ? broken_ : good_; }
+    static std::string Md5Of(const std::string& bytes) {
+        testkit::ScratchDir d;
+        return GetFileMD5Hex(d.write("f", bytes));
+    }
+    bool Installed() const { return fs::exists(program_ + "/Modules/Demo.so"); }
+    std::vector<std::string> TempDeployFiles() const {
+        std::vector<std::string> out;
+        std::error_code ec;
+        for (auto& e : fs::directory_iterator(program_ + "/TempDeploy", ec)) out.push_back(e.path().string());
+        return out;
+    }
+
+    testkit::ScratchDir dir_;
+    std::string cert_, program_, good_, broken_;
+    std::unique_ptr<httplib::SSLServer> server_;
+    std::thread thread_;
+    int port_ = 0;
+    std::atomic<int> centreCalls_{0};
+    std::string lastAppCode_, lastUserInfo_;
+    std::string centreCode_ = "00000000", centreMd5_;
+    bool serveBroken_ = false, chunked_ = false;
+    std::vector<std::string> questions_, informs_, splashes_;
+    int reloads_ = 0;
+};
+
+TEST_F(DeployFlow, UnknownCodeNeedsNoInstallation) {
+    EXPECT_FALSE(NeedAppTobeInstalled("zz"));
+    EXPECT_FALSE(PerformDeployment("zz"));
+    EXPECT_EQ(centreCalls_, 0);
+}
+
+TEST_F(DeployFlow, OfferedApplicationIsFetchedOverVerifiedTlsCheckedAndInstalled) {
+    EXPECT_TRUE(NeedAppTobeInstalled("demo"));  // the code's letter case does not matter
+    ASSERT_TRUE(PerformDeployment("DEMO")) << (informs_.empty() ? "" : informs_.back());
+    EXPECT_TRUE(informs_.empty());
+    EXPECT_TRUE(Installed());
+    EXPECT_EQ(testkit::ScratchDir::read(program_ + "/AppComs/Demo/demo.app"), "[APP]\nCODE=DEMO\n");
+    EXPECT_FALSE(NeedAppTobeInstalled("DEMO"));
+    EXPECT_EQ(reloads_, 1);
+    ASSERT_EQ(questions_.size(), 1u);
+    EXPECT_EQ(questions_[0], "您确定要下载并安装「示例应用」吗？");
+    EXPECT_EQ(lastAppCode_, "AC-DEMO");
+    EXPECT_EQ(lastUserInfo_, R"({"locationCode":"110100","nsrsbh":"91110000TEST"})");
+    // The installer's progress arrived through its block, up to the end.
+    EXPECT_NE(std::find(splashes_.begin(), splashes_.end(), "正在安装「示例应用」 100%"), splashes_.end());
+    EXPECT_TRUE(TempDeployFiles().empty());  // the package is removed afterwards
+    EXPECT_TRUE(PerformDeployment("DEMO"));  // already installed: nothing fetched again
+    EXPECT_EQ(centreCalls_, 1);
+}
+
+TEST_F(DeployFlow, WrongMd5InstallsNothingAndNamesTheDownloadedFile) {
+    centreMd5_ = "0123456789ABCDEF0123456789ABCDEF";
+    EXPECT_FALSE(PerformDeployment("DEMO"));
+    EXPECT_FALSE(Installed());
+    ASSERT_EQ(informs_.size(), 1u);
+    const std::string prefix = "下载「示例应用」失败：下载文件[" + program_ + "/TempDeploy/";
+    const std::string suffix = "demo.zip]Md5校验失败。";
+    EXPECT_EQ(informs_[0].rfind(prefix, 0), 0u) << informs_[0];
+    ASSERT_GE(informs_[0].size(), prefix.size() + 5 + suffix.size());
+    EXPECT_EQ(informs_[0].size(), prefix.size() + 5 + suffix.size()) << informs_[0];  // five base-32 digits
+    EXPECT_EQ(informs_[0].substr(informs_[0].size() - suffix.size()), suffix);
+    EXPECT_TRUE(NeedAppTobeInstalled("DEMO"));
+    // The centre's answer stays cached for the next attempt.
+    EXPECT_FALSE(PerformDeployment("DEMO"));
+    EXPECT_EQ(centreCalls_, 1);
+}
+
+TEST_F(DeployFlow, InstallerExitingWithAnErrorLeavesTheApplicationNotInstalled) {
+    serveBroken_ = true;
+    EXPECT_FALSE(PerformDeployment("DEMO"));
+    ASSERT_EQ(informs_.size(), 1u);
+    EXPECT_EQ(informs_[0].rfind("安装「示例应用」失败：", 0), 0u) << informs_[0];
+    EXPECT_TRUE(NeedAppTobeInstalled("DEMO"));
+    EXPECT_FALSE(fs::exists(program_ + "/AppComs/Demo/demo.app"));  // nothing half-installed
+    EXPECT_EQ(reloads_, 0);
+}
+
+TEST_F(DeployFlow, UntrustedCentreCertificateIsRefused) {
+    auto env = GetDeployEnv();
+    env.caFile.clear();
+    SetDeployEnv(env);
+    EXPECT_FALSE(PerformDeployment("DEMO"));
+    ASSERT_EQ(informs_.size(), 1u);
+    EXPECT_EQ(informs_[0], "网络不通，请您确认网络连接正常后重试！");
+    EXPECT_FALSE(Installed());
+}
+
+TEST_F(DeployFlow, UnknownPackageSizeStillDownloadsAndInstalls) {
+    chunked_ = true;
+    ASSERT_TRUE(PerformDeployment("DEMO")) << (informs_.empty() ? "" : informs_.back());
+    EXPECT_TRUE(Installed());
+}
+
+TEST_F(DeployFlow, CentreRefusalsReachTheUser) {
+    struct Case {
+        std::string code, area, expected;
+        int calls;
+    };
+    for (const auto& c : std::vector<Case>{{"10000001", "1101", "产品不存在", 1},
+                                           {"00000000", "", "获取应用详情请求url失败：地区代码或税号为空", 0}}) {
+        centreCode_ = c.code;
+        centreCalls_ = 0;
+        informs_.clear();
+        auto env = GetDeployEnv();
+        env.areaCode = c.area;
+        SetDeployEnv(env);
+        EXPECT_FALSE(PerformDeployment("DEMO"));
+        ASSERT_EQ(informs_.size(), 1u);
+        EXPECT_EQ(informs_[0], c.expected);
+        EXPECT_EQ(centreCalls_, c.calls);
+        EXPECT_FALSE(Installed());
+    }
+}
+
+TEST(DeployNames, InnoBlockNameIsLowerCaseWithSeparatorsAsUnderscores) {
+    struct Case {
+        const char* path;
+        const char* name;
+    } cases[] = {
+        {R"(C:\Program Files\Corvane\TempDeploy\0A1BCApp.ZIP)", "inno_c__program files_corvane_tempdeploy_0a1bcapp.zip"},
+        {R"(D:\\\a\\b/C.exe)", "inno_d__a_b_c.exe"},
+        {"/home/User/x.zip", "inno__home_user_x.zip"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(InnoSharedMemoryName(c.path), c.name) << c.path;
+}
+
+TEST(DeployNames, LocationCodeIsPaddedOrCutToSix) {
+    EXPECT_EQ(NormalizeLocationCode("11"), "110000");
+    EXPECT_EQ(NormalizeLocationCode("12345678"), "123456");
+    EXPECT_EQ(NormalizeLocationCode(""), "");
+}
+
+TEST(DeployNames, UniqueFileNameTakesFiveBase32DigitsAndAvoidsExistingFiles) {
+    testkit::ScratchDir d;
+    std::set<std::string> seen;
+    for (int i = 0; i < 20; ++i) {
+        std::string p = MakeUniqueFileName(d.str(), "pkg.zip");
+        std::string name = fs::path(p).filename().string();
+        ASSERT_EQ(name.size(), 12u);
+        EXPECT_EQ(name.find_first_not_of("0123456789ABCDEFGHIJKLMNOPQRSTUV"), 5u) << name;
+        EXPECT_FALSE(fs::exists(p));
+        d.write(name, "x");
+        seen.insert(name);
+    }
+    EXPECT_EQ(seen.size(), 20u);
+}
+
+TEST(DeployUrlList, LookupsIgnoreCaseFirstEntryWinsAndValuesReadAsText) {
+    testkit::ScratchDir d;
+    std::string sub = d.write("sub/AppUrls.json",
+                              R"({"appUrls":[null,{"id":"A1","appcode":"Rpt","ver":3,"desc":"报表"},)"
+                              R"({"id":"A2","appcode":"RPT"}]})");
+    std::string prog = d.write("prog/AppUrls.json", R"({"appUrls":[{"id":"B1","appcode":"RPT"}]})");
+    TAppUrlsHelper h({sub, prog});
+    std::string id;
+    const auto* e = h.FindByAppCode("rpt", id);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(id, "A1");
+    EXPECT_EQ(e->ver(), "3");
+    EXPECT_EQ(e->desc(), "报表");
+    EXPECT_NE(h.FindByID("a2"), nullptr);
+    EXPECT_EQ(h.FindByAppCode("none", id), nullptr);
+    EXPECT_EQ(id, "");
+    // A list written in the system code page reads the same.
+    TAppUrlsHelper gbk({d.write("gbk/AppUrls.json", winsys::Utf8ToGbk(R"({"appUrls":[{"id":"G","desc":"报表"}]})"))});
+    ASSERT_NE(gbk.FindByID("g"), nullptr);
+    EXPECT_EQ(gbk.FindByID("g")->desc(), "报表");
+    TAppUrlsHelper missing({d.file("nowhere.json")});
+    EXPECT_EQ(missing.FindByID("A1"), nullptr);
+}
+
+TEST(DeployCentreAnswer, ParseNeedsJsonWithHeadAndBody) {
+    EXPECT_FALSE(TAppCenterResponse("not json").Parse());
+    EXPECT_FALSE(TAppCenterResponse(R"({"head":{"code":"00000000"}})").Parse());
+    TAppCenterResponse ok(R"({"head":{"code":"00000000","msg":"ok"},"body":{"appUrl":"u","appSize":42,"md5Code":"m"}})");
+    ASSERT_TRUE(ok.Parse());
+    EXPECT_EQ(ok.body.appSize, 42);
+    EXPECT_EQ(ok.body.md5Code, "m");
+}
+
+TEST(DeployFiles, BlockCopyReportsEachBlockAndKeepsTheLength) {
+    testkit::ScratchDir d;
+    std::string src = d.write("a", std::string(16385, 'x'));
+    std::vector<int> percents;
+    ASSERT_TRUE(CopyFileBlocks(src, d.file("b"), [&](int64_t, int p) { percents.push_back(p); }));
+    EXPECT_EQ(percents, (std::vector<int>{99, 100}));
+    EXPECT_EQ(fs::file_size(d.file("b")), 16385u);
+    std::string empty = d.write("e", "");
+    d.write("c", "old content");
+    EXPECT_TRUE(CopyFileBlocks(empty, d.file("c")));
+    EXPECT_EQ(fs::file_size(d.file("c")), 0u);
+    EXPECT_FALSE(CopyFileBlocks(d.file("none"), d.file("c")));
+}
+
+TEST(DeployFiles, ProgressBlockIsPrivateAndSharedByName) {
+    TShareMemoryFile first("inno_test_block_" + std::to_string(::getpid()), 1024);
+    EXPECT_FALSE(first.AlreadyExisted());
+    std::strcpy(static_cast<char*>(first.Data()), "Per=40;");
+    TShareMemoryFile second("inno_test_block_" + std::to_string(::getpid()), 1024);
+    EXPECT_TRUE(second.AlreadyExisted());
+    EXPECT_EQ(second.ReadText(), "Per=40;");
+    struct stat st{};
+    std::string shm = "/dev/shm" + winsys::SharedMemory::ObjectName("inno_test_block_" + std::to_string(::getpid()));
+    ASSERT_EQ(::stat(shm.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST(DeployDownload, ByteSizesAndStatusTexts) {
+    EXPECT_EQ(FormatByteSize(1023), std::make_pair(std::string("1023"), std::string("B")));
+    EXPECT_EQ(FormatByteSize(1024), std::make_pair(std::string("1"), std::string("KB")));
+    EXPECT_EQ(FormatByteSize(1048576), std::make_pair(std::string("1.00"), std::string("MB")));
+    EXPECT_EQ(DownloadStatusText(404), "未找到文件");
+    EXPECT_EQ(DownloadStatusText(418), "HTTP错误[418]");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DeployFlow, DebugModeKeepsThePackageAndGivesTheInstallerALog) {
+    auto env = GetDeployEnv();
+    env.debugMode = true;
+    SetDeployEnv(env);
+    ASSERT_TRUE(PerformDeployment("DEMO"));
+    auto kept = TempDeployFiles();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(testkit::ScratchDir::read(kept[0]), good_);
+    std::vector<std::string> logs;
+    for (auto& e : fs::directory_iterator(program_ + "/Log")) logs.push_back(e.path().filename().string());
+    ASSERT_EQ(logs.size(), 1u);
+    const std::string stem = fs::path(kept[0]).stem().string() + "_" + std::to_string(::getpid()) + ".log";
+    EXPECT_EQ(logs[0], stem);
+}
+
+TEST(DeployInstaller, RefusesWhatItMustAndInstallsNothingOutsideItsFolder) {
+    testkit::ScratchDir d;
+    const std::string target = d.file("prog");
+    fs::create_directories(target);
+    const std::string escape = MakeDeployPackage(d.file("escape.zip"), "../outside.txt\n", {{"../outside.txt", "x"}}),
+                      plain = MakeDeployPackage(d.file("plain.zip"), "a.txt\n", {{"a.txt", "a"}});
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+    } cases[] = {
+        {{d.file("escape.zip"), "/VERYSILENT", "/DIR=" + target}, 5},
+        {{d.file("plain.zip"), "/DIR=" + target}, 2},                    // never without the silent mode
+        {{d.file("plain.zip"), "/VERYSILENT"}, 2},                       // no folder
+        {{d.file("nothing.zip"), "/VERYSILENT", "/DIR=" + target}, 3},  // no package
+    };
+    for (const auto& c : cases) {
+        int code = -1;
+        int pid = winsys::StartProcess(DEPLOY_SETUP_PROGRAM, c.args, {}, nullptr);
+        ASSERT_GT(pid, 0);
+        ASSERT_EQ(winsys::WaitProcess(pid, 10000, &code), winsys::WaitStatus::Exited);
+        EXPECT_EQ(code, c.exitCode) << c.args[0];
+    }
+    EXPECT_FALSE(fs::exists(d.file("outside.txt")));
+    EXPECT_TRUE(fs::is_empty(target));
+    // A quoted folder, as a command line would give it, still lands in the folder.
+    int code = -1;
+    int pid = winsys::StartProcess(DEPLOY_SETUP_PROGRAM, {d.file("plain.zip"), "/VERYSILENT", "/DIR=\"" + target + "\""});
+    ASSERT_EQ(winsys::WaitProcess(pid, 10000, &code), winsys::WaitStatus::Exited);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(testkit::ScratchDir::read(target + "/a.txt"), "a");
+}
+
+TEST(DeployDownload, MirrorThatAnswersGoesFirstAndFailuresNameTheStatus) {
+    httplib::Server server;
+    std::atomic<int> missingGets{0};
+    server.Get("/missing.bin", [&](const httplib::Request& q, httplib::Response& r) {
+        if (q.method == "GET") ++missingGets;
+        r.status = 404;
+    });
+    server.Get("/ok.bin", [](const httplib::Request&, httplib::Response& r) { r.set_content("payload", "text/plain"); });
+    int port = server.bind_to_any_port("127.0.0.1");
+    std::thread t([&] { server.listen_after_bind(); });
+    for (int i = 0; i < 2000 && !server.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const std::string base = "http://127.0.0.1:" + std::to_string(port);
+    testkit::ScratchDir d;
+
+    TISDownloadHelper dl;
+    dl.AddFile(base + "/missing.bin", d.file("a.bin"), 0);
+    dl.AddMirror(base + "/ok.bin");
+    EXPECT_EQ(dl.DownloadFiles(), 0);
+    EXPECT_EQ(testkit::ScratchDir::read(d.file("a.bin")), "payload");
+    EXPECT_TRUE(dl.Queue().empty());
+    EXPECT_EQ(missingGets, 0);  // the answering mirror was fetched first
+
+    TISDownloadHelper bad;
+    bad.AddFile(base + "/missing.bin", d.file("b.bin"), 0);
+    EXPECT_EQ(bad.DownloadFiles(), 3);
+    EXPECT_EQ(bad.EnsureUIModel().StatusText, "下载失败[未找到文件]");
+    EXPECT_EQ(bad.Queue().size(), 1u);
+    server.stop();
+    t.join();
+}
+
+}  // namespace
