@@ -81,7 +81,8 @@ namespace {
 void MaskPasswords(nlohmann::json& j) {
     if (j.is_object()) {
         for (auto it = j.begin(); it != j.end(); ++it) {
-            if (winsys::SameText(it.key(), "password")) it.value() = "******";
+            // "sbmm" is the declaration password's digest in the credential request.
+            if (winsys::SameText(it.key(), "password") || winsys::SameText(it.key(), "sbmm")) it.value() = "******";
             else MaskPasswords(it.value());
         }
     } else if (j.is_array()) {

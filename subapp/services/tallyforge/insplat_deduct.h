@@ -1,0 +1,27 @@
+// The automatic deduction of downloaded health insurance policies ("自动扣除"):
+// each chosen policy that passes its checks raises QTSYJKBX of its payee's
+// income rows of one income item, the rows' tax is computed again, and a
+// schedule record SYJKBXMXB (SJLY 0) is written, all in one transaction.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "subapp/services/tallyforge/insplat_exchange.h"
+
+namespace tallyforge::insplat {
+
+struct DeductResult {
+    int passed = 0;
+    int failed = 0;
+    // "自动扣除结果信息" with one block per failed policy and the summary.
+    std::string report;
+};
+
+// chosen: policies of the current company's download of the month (matched
+// to the stored rows by LSID and SYSBM, so that the taxpayer ids filled
+// just before are used). 0 when the deduction was written (also when no
+// policy passed), -1 with message otherwise.
+int ImportToDKDJ(const std::vector<ZbxPolicy>& chosen, const std::string& sdxm, DeductResult& result,
+                 std::string& message);
+
+}  // namespace tallyforge::insplat

@@ -1,0 +1,95 @@
+// The insurance information platform exchange: the J059 identity credential
+// (kept per company, month and kind in ZBXSFPZXXB, sealed at rest), the J024
+// download of health insurance policies into SYJKBXMXB_ZBX, the J025 upload
+// body, and the checks and writes of the automatic deduction ("自动扣除").
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/winsys/money.h"
+
+namespace tallyforge::insplat {
+
+// ---- Transport and bodies -------------------------------------------------
+
+// Credentials, the declaration password digest and ID numbers travel in the
+// bodies and headers: only an address with TLS ("https", any letter case) is
+// used.
+bool InsplatAddressHasTls(const std::string& address);
+
+// RFC 4648 Base64, standard alphabet with padding.
+std::string InsplatBase64(const std::string& bytes);
+
+// What the J059 body is built from.
+struct SfpzRequestInput {
+    std::string yblsh, djxh, kjywrbm, caType;
+    std::string password;       // MD5 digest of the declaration password (CA type "0006")
+    std::string encryptedFile;  // bytes of the CA-encrypted proof (certificate types)
+    std::string caxlh;          // certificate serial number (CA type "0013")
+};
+// The J059 body; false with a message when a certificate type has no
+// encrypted proof.
+bool BuildSfpzRequest(const SfpzRequestInput& in, std::string& body, std::string& message);
+
+// One downloaded health insurance policy (a row of SYJKBXMXB_ZBX).
+struct ZbxPolicy {
+    std::string LSID, NSRID, GJ, XM, ZZLX, ZZHM, SYSBM, BDSXRQ, SJXGSJ, BDZT = "01", GH;
+    winsys::Currency NDBF, YDBF, NDKDKBF, YDKDKBF, BQKCJE;
+};
+// An amount text of the platform: a decimal number rounded to four decimals;
+// anything else is 0.
+winsys::Currency InsplatAmount(const std::string& text);
+// The policies of a J024 answer ("data" array); false when the answer is no
+// JSON object. zzlxMap converts the exchange certificate code to the local one.
+bool ParseJ024Answer(const std::string& answer, std::vector<ZbxPolicy>& out,
+                     std::string (*zzlxMap)(const std::string&) = nullptr);
+// The J024 body of the income month "YYYYMM".
+std::string BuildJ024Body(const std::string& sdyf);
+
+// One schedule row the J025 upload reports.
+struct J025Row {
+    std::string XM, GJ, ZJLX, ZJHM, SYSBM, BDSXRQ;
+    winsys::Currency NDBF, YDBF, BQKCJE;
+};
+// The J025 body; ndbf is left out when it is 0, rows with a negative YDBF
+// are left out.
+std::string BuildJ025Body(const std::string& sdyf, const std::string& fbscsj, const std::vector<J025Row>& rows);
+
+// ---- Stored data (the current company's rows only) ------------------------
+
+struct SfpzInfo {
+    int KJYWRID = 0;
+    std::string SDYF, SFPZ;
+    int PZLX = 0;
+    int SFSC = 0;
+    std::string SCSJ;
+};
+// Replaces the row of the record's company, month and kind, all or nothing.
+// SFPZ is stored sealed.
+int SaveSfpzInfo(const SfpzInfo& info, std::string& message);
+// The row of the company, month and kind; 0 also when there is none.
+int LoadSfpzInfo(int kjywrid, const std::string& sdyf, int pzlx, SfpzInfo& info, std::string& message);
+
+// Replaces the company's download of the month, all or nothing.
+int SaveZbxPolicies(int kjywrid, const std::string& sdyf, const std::vector<ZbxPolicy>& items, std::string& message);
+// The company's stored policies of the month.
+int LoadZbxPolicies(int kjywrid, const std::string& sdyf, std::vector<ZbxPolicy>& out, std::string& message);
+// Fills missing taxpayer ids of the company's download from its own taxpayers.
+int FillZbxNsrIds(int kjywrid, std::string& message);
+// The rows J025 reports: SB0603 schedules of the month joined with the
+// company's own taxpayer rows.
+int LoadJ025Rows(int kjywrid, const std::string& sdyf, std::vector<J025Row>& out, std::string& message);
+
+// ---- Automatic deduction ---------------------------------------------------
+
+// One income row of the chosen income item as the check sees it.
+struct DeductIncomeRow {
+    std::string NSRID, ZZLX, ZZHM;
+    winsys::Currency QTSYJKBX;
+};
+// The checks of one policy against the income rows; sdxmName is the income
+// item's name. False with field and message when it may not be deducted.
+bool VerifyZbxPolicy(const ZbxPolicy& p, const std::vector<DeductIncomeRow>& rows, const std::string& sdxmName,
+                     std::string& field, std::string& message);
+
+}  // namespace tallyforge::insplat

@@ -1,0 +1,258 @@
+// The three exchanges of the health insurance platform on the global
+// network managers: the JSON service for J059, the tax-insurance platform
+// for J024/J025. Both servers must be TLS addresses: the credential, the
+// password digest and ID numbers travel in bodies and headers.
+#include "subapp/services/tallyforge/insplat_platform.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "contracts/services/base_funcs.h"
+#include "contracts/services/ca_manager.h"
+#include "contracts/services/kjywr_info.h"
+#include "contracts/services/net_manager.h"
+#include "contracts/services/sb_info.h"
+#include "contracts/services/sub_app_info.h"
+#include "platform/winsys/paths.h"
+#include "platform/winsys/text.h"
+#include "subapp/services/codedict/code_dict_intf.h"
+#include "subapp/services/globevault/access/global_vars_access.h"
+#include "subapp/services/svcbase/date_time.h"
+#include "subapp/services/svcbase/service_module.h"
+#include "subapp/services/svcbase/view_accessors.h"
+#include "subapp/services/tallyforge/tax_item_manager_parts.h"
+
+namespace tallyforge::insplat {
+
+namespace {
+
+const char* const kInsplatNoTls = "保险信息平台服务器地址必须使用https安全连接，请检查网络配置。";
+
+std::string InsplatNetError(svc::INetManager* net) {
+    auto e = net ? net->GetLastError() : svc::Ref<svc::IErrorInfo>();
+    return e ? e->GetErrorMsg() : std::string("系统异常，请稍后再试！");
+}
+
+// SERVERIP of the platform's communication file (read the same way the
+// transport reads it before each post).
+std::string InsplatSxfwServer() {
+    auto app = globalvars::GetSubAppInfo();
+    std::string path = app->GetPath();
+    if (!path.empty() && path.back() != '/' && path.back() != '\\') path += '/';
+    std::ifstream f(winsys::ToNativePath(path + "AppComs/Net/SxfwCommunication.ncc"), std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    std::smatch m;
+    std::string text = ss.str();
+    static const std::regex kServer("<SERVERIP>\\s*([^<]*?)\\s*</SERVERIP>");
+    return std::regex_search(text, m, kServer) ? m[1].str() : std::string();
+}
+
+std::string InsplatZzlxFromExchange(const std::string& code) {
+    auto dict = svcbase::GetZZLXCodeDict();
+    return dict ? dict->MapFromExchangeCode(code) : std::string();
+}
+std::string InsplatZzlxToExchange(const std::string& code) {
+    auto dict = svcbase::GetZZLXCodeDict();
+    return dict ? dict->MapToExchangeCode(code) : std::string();
+}
+
+}  // namespace
+
+int DownLoadSFPZInfo(const std::string& password, int pzlx, std::string& message) {
+    svcbase::MethodTrace trace("TZBXZDDKManager.DownLoadSFPZInfo");
+    try {
+        auto k = globalvars::GetKjywrInfo();
+        if (!k) {
+            message = "未提供扣缴义务人信息。";
+            return -1;
+        }
+        auto net = globalvars::GetNetManagerJson();
+        auto client = globalvars::GetHttpClientJson();
+        if (!net || !client) {
+            message = "未提供税务局JSON服务。";
+            return -1;
+        }
+        if (!InsplatAddressHasTls(client->GetServerUrl())) {
+            message = kInsplatNoTls;
+            return -1;
+        }
+        SfpzRequestInput in;
+        in.yblsh = tim::Funcs()->CreateUniqueID();
+        in.djxh = k->GetDJXH();
+        in.kjywrbm = k->GetKJYWRBM();
+        auto ca = globalvars::GetCAManager();
+        in.caType = ca ? ca->GetCertType() : std::string();
+        in.password = password;
+        const std::string list = ",0014,0017,0016,0019,0020,0022,0018,4402,0015,0021,0013,0023,";
+        if (!in.caType.empty() && list.find("," + in.caType + ",") != std::string::npos) {
+            // The proof of identity is the CA-encrypted Base64 of DJXH; both
+            // files are private and removed after use.
+            auto funcs = tim::Funcs();
+            std::string plain = funcs->GetTempFileName("_SFPZ.xml"), enc = funcs->GetTempFileName("_SFPZ_Encrpt.dat");
+            { std::ofstream touch(plain, std::ios::binary); }
+            std::filesystem::permissions(plain, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                         std::filesystem::perm_options::replace);
+            {
+                std::ofstream f(plain, std::ios::binary | std::ios::trunc);
+                f << InsplatBase64(in.djxh);
+            }
+            std::string caMessage;
+            bool ok = ca->Encrypt(plain, enc, caMessage);
+            if (ok) {
+                std::ifstream f(enc, std::ios::binary);
+                std::stringstream ss;
+                ss << f.rdbuf();
+                in.encryptedFile = ss.str();
+            }
+            std::error_code ec;
+            std::filesystem::remove(plain, ec);
+            std::filesystem::remove(enc, ec);
+            if (!ok) {
+                svcbase::LogMessage("[TZBXZDDKManager.GetCAEncryptFile]" + caMessage);
+                message = caMessage.empty() ? "系统异常，加密失败。" : caMessage;
+                return -1;
+            }
+        }
+        std::string body;
+        if (!BuildSfpzRequest(in, body, message)) {
+            svcbase::LogMessage("[TZBXZDDKManager.BuildSFPZRequest] 获取CA加密文件失败。");
+            return -1;
+        }
+        auto info = net->NewNetInfo("J059");
+        info->SetJsonRequest(body);
+        int rc = net->HttpPost(info.get());
+        const std::string answer = info->GetJsonResponse();
+        if (answer.empty()) {
+            message = rc == 0 ? "网络异常，未收到局端反馈信息，请稍后重试。" : InsplatNetError(net.get());
+            return -1;
+        }
+        if (rc != 0) {
+            message = InsplatNetError(net.get());
+            return -1;
+        }
+        nlohmann::json j = nlohmann::json::parse(answer, nullptr, false);
+        SfpzInfo rec;
+        rec.KJYWRID = k->GetKJYWRID();
+        rec.SDYF = globalvars::GetSBInfo()->GetSDYF();
+        rec.PZLX = pzlx;
+        if (j.is_object() && j.contains("data") && j["data"].is_string()) rec.SFPZ = j["data"].get<std::string>();
+        return SaveSfpzInfo(rec, message);
+    } catch (const std::exception& e) {
+        message = std::string("[TZBXZDDKManager.DownLoadSFPZInfo]") + e.what();
+        svcbase::LogMessage(message);
+        return -1;
+    }
+}
+
+namespace {
+
+// Posts a platform request with the month's credential of the kind.
+int InsplatPlatformPost(const std::string& code, const std::string& body, const SfpzInfo& cred, std::string& answer,
+                        std::string& message) {
+    if (!InsplatAddressHasTls(InsplatSxfwServer())) {
+        message = kInsplatNoTls;
+        return -1;
+    }
+    auto net = globalvars::GetNetManagerSxfw();
+    if (!net) {
+        message = "未提供税险服务平台网络服务。";
+        return -1;
+    }
+    auto info = net->NewNetInfo(code);
+    info->SetJsonRequest(body);
+    info->GetRequestHead()->SetSFPZ(cred.SFPZ);
+    if (net->HttpPost(info.get()) != 0) {
+        message = InsplatNetError(net.get());
+        return -1;
+    }
+    answer = info->GetJsonResponse();
+    return 0;
+}
+
+}  // namespace
+
+int DownLoadSYJKBXXX(std::vector<ZbxPolicy>& items, std::string& message) {
+    svcbase::MethodTrace trace("TZBXSYJKBXManager.DownLoadSYJKBXXX");
+    try {
+        auto k = globalvars::GetKjywrInfo();
+        if (!k) {
+            message = "未提供扣缴义务人信息。";
+            return -1;
+        }
+        const int agent = k->GetKJYWRID();
+        const std::string month = globalvars::GetSBInfo()->GetSDYF();
+        SfpzInfo cred;
+        if (LoadSfpzInfo(agent, month, kSfpzHealth, cred, message) != 0) return -1;
+        std::string answer;
+        if (InsplatPlatformPost("J024", BuildJ024Body(month), cred, answer, message) != 0) return -1;
+        if (!ParseJ024Answer(answer, items, &InsplatZzlxFromExchange)) {
+            svcbase::LogMessage("[TZBXSYJKBXManager.DownLoadSYJKBXXX]反馈报文不合法");
+            return -1;
+        }
+        // The company's own taxpayer with the same certificate.
+        auto q = tim::Connection()->NewQuery();
+        for (auto& p : items) {
+            if (!q->OpenSQL("SELECT NSRID, GH FROM NSRJCXXZB WHERE KJYWRID=? AND ZZLX=? AND ZZHM=? LIMIT 1",
+                            {int64_t(agent), p.ZZLX, p.ZZHM})) {
+                message = "执行数据库操作失败，请联系服务商。";
+                return -1;
+            }
+            if (!q->Eof()) {
+                auto f = q->GetFields();
+                auto id = f->FindField("NSRID"), gh = f->FindField("GH");
+                p.NSRID = id && !id->IsNull() ? id->AsString() : std::string();
+                p.GH = gh && !gh->IsNull() ? gh->AsString() : std::string();
+            }
+        }
+        return SaveZbxPolicies(agent, month, items, message);
+    } catch (const std::exception& e) {
+        message = std::string("[TZBXSYJKBXManager.DownLoadSYJKBXXX]") + e.what();
+        svcbase::LogMessage(message);
+        return -1;
+    }
+}
+
+int UpLoadSYJKBXXX(const std::string& fbscsj, std::string& message) {
+    svcbase::MethodTrace trace("TZBXSYJKBXManager.UpLoadSYJKBXXX");
+    try {
+        auto k = globalvars::GetKjywrInfo();
+        if (!k) {
+            message = "未提供扣缴义务人信息。";
+            return -1;
+        }
+        const int agent = k->GetKJYWRID();
+        const std::string month = globalvars::GetSBInfo()->GetSDYF();
+        SfpzInfo cred;
+        if (LoadSfpzInfo(agent, month, kSfpzHealth, cred, message) != 0) return -1;
+        std::vector<J025Row> rows;
+        if (LoadJ025Rows(agent, month, rows, message) != 0) return -1;
+        if (rows.empty()) return 0;
+        for (auto& r : rows) r.ZJLX = InsplatZzlxToExchange(r.ZJLX);
+        std::string answer;
+        if (InsplatPlatformPost("J025", BuildJ025Body(month, fbscsj, rows), cred, answer, message) != 0) {
+            svcbase::LogMessage("[TZBXSYJKBXManager.UpLoadSYJKBXXX] 上传抵扣信息失败。");
+            return -1;
+        }
+        cred.KJYWRID = agent;
+        cred.SDYF = month;
+        cred.PZLX = kSfpzHealth;
+        cred.SFSC = 1;
+        cred.SCSJ = svcbase::FormatDateTime("yyyy-MM-dd HH:mm:ss", svcbase::Now());
+        if (SaveSfpzInfo(cred, message) != 0) {
+            svcbase::LogMessage("[TZBXSYJKBXManager.UpLoadSYJKBXXX] 更新身份凭证信息失败。");
+            return -1;
+        }
+        return 0;
+    } catch (const std::exception& e) {
+        message = std::string("[TZBXSYJKBXManager.UpLoadSYJKBXXX]") + e.what();
+        svcbase::LogMessage(message);
+        return -1;
+    }
+}
+
+}  // namespace tallyforge::insplat

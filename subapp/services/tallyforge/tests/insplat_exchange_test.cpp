@@ -1,0 +1,409 @@
+// The insurance platform exchange: the J059 body per CA type, the J024
+// amounts, the J025 body, the policy checks, the credential and policy rows
+// (one company's only, all or nothing, the credential sealed), and the
+// exchanges against a fake TLS server (plain addresses refused, the password
+// digest kept out of every log).
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "contracts/services/http_client.h"
+#include "contracts/services/net_manager.h"
+#include "subapp/services/svcbase/testing/host_scripts.h"
+#include "subapp/services/svcbase/view_accessors.h"
+#include "subapp/services/codedict/code_dict_intf.h"
+#include "subapp/services/tallyforge/insplat_exchange.h"
+#include "subapp/services/tallyforge/insplat_platform.h"
+#include "subapp/services/tallyforge/tests/tally_fixture.h"
+#include "subapp/services/testing/fake_tax_server.h"
+
+namespace insplattest {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace tallyforge::insplat;
+using winsys::Currency;
+
+Currency M(const char* s) { return *Currency::Parse(s); }
+
+TEST(InsplatBodies, TheCredentialRequestCarriesWhatTheCaTypeProvesIdentityWith) {
+    const std::string djxh = "10013100000000077";
+    const std::string b64Djxh = InsplatBase64(djxh);
+    struct Case {
+        std::string caType;
+        std::string rzfs;      // "" = absent
+        bool sbmm, cafile, caxlh;
+        std::string data;
+    } cases[] = {
+        {"0006", "0001", true, false, false, b64Djxh},
+        {"0014", "0014", false, true, false, b64Djxh},
+        {"0013", "0013", false, false, true, InsplatBase64("ENC")},
+        {"0023", "0023", false, false, false, InsplatBase64("ENC")},
+        {"", "", false, false, false, b64Djxh},
+        {"0099", "", false, false, false, b64Djxh},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caType);
+        SfpzRequestInput in{"LSH1", djxh, "91310000MA1TEST07", c.caType, "0123456789abcdef0123456789abcdef", "ENC", "SN9"};
+        std::string body, message;
+        ASSERT_TRUE(BuildSfpzRequest(in, body, message)) << message;
+        auto j = nlohmann::json::parse(body);
+        EXPECT_EQ(j["yblsh"], "LSH1");
+        EXPECT_EQ(j["djxh"], djxh);
+        EXPECT_EQ(j["nsrsbh"], "91310000MA1TEST07");
+        EXPECT_EQ(j.contains("rzfs") ? j["rzfs"].get<std::string>() : "", c.rzfs);
+        EXPECT_EQ(j.contains("sbmm"), c.sbmm);
+        if (c.sbmm) EXPECT_EQ(j["sbmm"], "0123456789abcdef0123456789abcdef");
+        EXPECT_EQ(j.contains("cafile"), c.cafile);
+        EXPECT_EQ(j.contains("caxlh"), c.caxlh);
+        EXPECT_EQ(j["data"], c.data);
+    }
+    EXPECT_EQ(b64Djxh, "MTAwMTMxMDAwMDAwMDAwNzc=");
+    // A certificate type without its encrypted proof is refused.
+    std::string body, message;
+    EXPECT_FALSE(BuildSfpzRequest({"L", djxh, "X", "0014", "", "", ""}, body, message));
+    EXPECT_EQ(message, "系统异常，加密失败。");
+}
+
+TEST(InsplatBodies, OnlyTlsAddressesAreUsed) {
+    EXPECT_TRUE(InsplatAddressHasTls("https://127.0.0.1:8443"));
+    EXPECT_TRUE(InsplatAddressHasTls("  HTTPS://platform.example"));
+    EXPECT_FALSE(InsplatAddressHasTls("http://127.0.0.1"));
+    EXPECT_FALSE(InsplatAddressHasTls("127.0.0.1"));
+    EXPECT_FALSE(InsplatAddressHasTls(""));
+}
+
+TEST(InsplatBodies, PolicyAmountsAreRoundedToFourDecimalsAndNonNumbersCountZero) {
+    const std::string answer = R"({"type":"SUCCESS","data":[
+        {"sxclsjid":"L1","xm":"张三","zjlx":"201","zjhm":"110101199001011234","ssyhm":"201800000000000011",
+         "ndbf":"2400","ydbf":200,"ndkdkbf":"abc","ydkdkbf":"12.3456789","bdsxrq":"2018-01-01","sjxgsj":"t"}]})";
+    std::vector<ZbxPolicy> out;
+    ASSERT_TRUE(ParseJ024Answer(answer, out));
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].YDKDKBF, M("12.3457"));
+    EXPECT_EQ(out[0].BQKCJE, M("12.3457"));
+    EXPECT_EQ(out[0].YDBF, M("200"));
+    EXPECT_EQ(out[0].NDKDKBF, Currency());
+    EXPECT_EQ(out[0].BDZT, "01");
+    EXPECT_FALSE(ParseJ024Answer("[1,2]", out));
+    EXPECT_FALSE(ParseJ024Answer("not json", out));
+    EXPECT_TRUE(ParseJ024Answer(R"({"type":"SUCCESS"})", out));
+    EXPECT_TRUE(out.empty());
+}
+
+TEST(InsplatBodies, TheUploadLeavesOutAZeroAnnualPremiumAndNegativeMonthlyRows) {
+    std::vector<J025Row> rows = {
+        {"张三", "156", "201", "110101199001011234", "201800000000000011", "2018-01-01 00:00:00", M("1200"), M("100"),
+         M("100")},
+        {"李四", "156", "201", "110101199002021234", "201800000000000021", "2018-02-01", Currency(), M("12.5"),
+         M("12.5")},
+        {"王五", "156", "201", "110101199003031234", "201800000000000031", "2018-02-01", M("10"), M("-1"), M("1")},
+    };
+    auto j = nlohmann::json::parse(BuildJ025Body("201812", "2019-01-10 09:30:00", rows));
+    EXPECT_EQ(j["pzzldm"], "BDA0610135");
+    EXPECT_EQ(j["skssqq"], "2018-12-01");
+    EXPECT_EQ(j["skssqz"], "2018-12-31");
+    EXPECT_EQ(j["fbscsj"], "2019-01-10 09:30:00");
+    ASSERT_EQ(j["mxsjx"].size(), 2u);
+    EXPECT_EQ(j["mxsjx"][0]["ndbf"], "1200");
+    EXPECT_EQ(j["mxsjx"][0]["bdsxrq"], "2018-01-01");
+    EXPECT_FALSE(j["mxsjx"][1].contains("ndbf"));
+    EXPECT_EQ(j["mxsjx"][1]["ydbf"], "12.5");
+    EXPECT_EQ(nlohmann::json::parse(BuildJ024Body("201602"))["skssqz"], "2016-02-29");
+}
+
+TEST(InsplatBodies, APolicyPassesOnlyWhenItsPayeeHasAnUndeductedIncomeRowAndItsValuesHoldTheRules) {
+    const std::vector<DeductIncomeRow> rows = {{"1001", "1", "A1", Currency()}, {"1002", "1", "B2", M("150")}};
+    auto good = [] {
+        ZbxPolicy p;
+        p.ZZLX = "1";
+        p.ZZHM = "A1";
+        p.SYSBM = "201500000000000001";
+        p.BDSXRQ = "2018-01-01";
+        p.NDBF = M("2400");
+        p.YDBF = M("200");
+        p.BQKCJE = M("200");
+        return p;
+    };
+    struct Case {
+        const char* what;
+        void (*change)(ZbxPolicy&);
+        std::string field, message;
+    } cases[] = {
+        {"passes", [](ZbxPolicy&) {}, "", ""},
+        {"already deducted", [](ZbxPolicy& p) { p.ZZHM = "B2"; }, "QTSYJKBX",
+         "已在[正常工资薪金]所得项目中税前扣除[商业健康保险]150.00，无需进行商业健康险税优抵扣。"},
+        {"no income", [](ZbxPolicy& p) { p.ZZHM = "C3"; }, "QTSYJKBX", "未填写[正常工资薪金]所得，无需进行商业健康险税优抵扣。"},
+        {"empty code", [](ZbxPolicy& p) { p.SYSBM = ""; }, "SYSBM", "税优识别码不能为空。"},
+        {"2014", [](ZbxPolicy& p) { p.SYSBM = "201400000000000001"; }, "SYSBM", "税优识别码不符合规则，请修改。"},
+        {"17 chars", [](ZbxPolicy& p) { p.SYSBM = "20150000000000001"; }, "SYSBM", "税优识别码不符合规则，请修改。"},
+        {"ends in 2", [](ZbxPolicy& p) { p.SYSBM = "201500000000000002"; }, "SYSBM", "税优识别码不符合规则，请修改。"},
+        {"no date", [](ZbxPolicy& p) { p.BDSXRQ = ""; }, "BDSXRQ", "保单生效日期不能为空，请补充。"},
+        {"negative annual", [](ZbxPolicy& p) { p.NDBF = M("-1"); }, "NDBF", "项目[年度保费]不能小于等于零！"},
+        {"zero deduction", [](ZbxPolicy& p) { p.BQKCJE = Currency(); }, "BQKCJE", "项目[本期扣除金额]不能小于等于零！"},
+        {"monthly above annual",
+         [](ZbxPolicy& p) {
+             p.NDBF = M("1200");
+             p.YDBF = M("1300");
+         },
+         "YDBF", "月度保费不能大于年度保费，请修改。"},
+        {"monthly equal annual",
+         [](ZbxPolicy& p) {
+             p.NDBF = M("1200");
+             p.YDBF = M("1200");
+         },
+         "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ZbxPolicy p = good();
+        c.change(p);
+        std::string field, message;
+        EXPECT_EQ(VerifyZbxPolicy(p, rows, "正常工资薪金", field, message), c.field.empty());
+        EXPECT_EQ(field, c.field);
+        EXPECT_EQ(message, c.message);
+    }
+}
+
+class InsplatDb : public tallytest::TallyDbTest {
+protected:
+    void SetUp() override {
+        TallyDbTest::SetUp();
+        card_ = svcbase::GetZZLXCodeDict()->NameToCode("居民身份证");
+        ASSERT_FALSE(card_.empty());
+        AddPerson({"1001", card_, "110101199001011234", "张三"});
+        AddPerson({"1002", card_, "110101199002021234", "李四"});
+        AddPerson({"8001", card_, "110101199001011234", "张三", 8});  // the same person at agent 8
+    }
+    ZbxPolicy Policy(const std::string& lsid, const std::string& zzhm, const std::string& nsrid = "") {
+        ZbxPolicy p;
+        p.LSID = lsid;
+        p.NSRID = nsrid;
+        p.XM = "张三";
+        p.ZZLX = card_;
+        p.ZZHM = zzhm;
+        p.SYSBM = "20180000000000" + lsid.substr(1) + "01";
+        p.NDBF = M("2400");
+        p.YDBF = M("200");
+        p.BQKCJE = M("12.3457");
+        p.BDSXRQ = "2018-01-01";
+        return p;
+    }
+    std::string card_;
+};
+
+TEST_F(InsplatDb, ACredentialIsKeptSealedOneRowPerCompanyMonthAndKind) {
+    std::string message;
+    SfpzInfo a{kAgent, "201812", "PZ-SECRET-1", 0, 0, ""};
+    ASSERT_EQ(SaveSfpzInfo(a, message), 0) << message;
+    a.SFPZ = "PZ-SECRET-2";
+    ASSERT_EQ(SaveSfpzInfo(a, message), 0) << message;
+    ASSERT_EQ(SaveSfpzInfo({kAgent, "201812", "PZ-PENSION", 1, 0, ""}, message), 0) << message;
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM ZBXSFPZXXB WHERE KJYWRID=7 AND PZLX=0"), "1");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM ZBXSFPZXXB WHERE SFPZ LIKE '%PZ-SECRET%' OR SFPZ LIKE '%PZ-PENSION%'"), "0");
+    SfpzInfo back;
+    ASSERT_EQ(LoadSfpzInfo(kAgent, "201812", 0, back, message), 0) << message;
+    EXPECT_EQ(back.SFPZ, "PZ-SECRET-2");
+    SfpzInfo none;
+    ASSERT_EQ(LoadSfpzInfo(kAgent, "201901", 0, none, message), 0);
+    EXPECT_EQ(none.SFPZ, "");
+    // No temporary file of the sealing stays behind.
+    for (const auto& e : fs::recursive_directory_iterator(root_))
+        EXPECT_FALSE(e.path().extension() == ".~sp" || e.path().extension() == ".~ss") << e.path();
+}
+
+TEST_F(InsplatDb, AFailedCredentialInsertKeepsTheOldCredential) {
+    std::string message;
+    ASSERT_EQ(SaveSfpzInfo({kAgent, "201812", "OLD", 0, 0, ""}, message), 0) << message;
+    Exec("CREATE TRIGGER insplat_refuse BEFORE INSERT ON ZBXSFPZXXB WHEN NEW.SCSJ = 'X' BEGIN SELECT RAISE(ABORT, "
+         "'refused'); END");
+    EXPECT_EQ(SaveSfpzInfo({kAgent, "201812", "NEW", 0, 1, "X"}, message), -1);
+    EXPECT_EQ(message, "执行数据库操作失败，请联系服务商。");
+    SfpzInfo back;
+    ASSERT_EQ(LoadSfpzInfo(kAgent, "201812", 0, back, message), 0);
+    EXPECT_EQ(back.SFPZ, "OLD");
+}
+
+TEST_F(InsplatDb, TheTaxpayerIdFillTouchesOnlyThisCompanysRowsFromItsOwnTaxpayers) {
+    std::string message;
+    ASSERT_EQ(SaveZbxPolicies(kAgent, "201812", {Policy("L1", "110101199001011234")}, message), 0) << message;
+    Exec("INSERT INTO SYJKBXMXB_ZBX(KJYWRID, SDYF, LSID, NSRID, ZZLX, ZZHM) VALUES(8, '201812', 'L8', '', ?, "
+         "'110101199001011234')", {card_});
+    Exec("INSERT INTO SYJKBXMXB_ZBX(KJYWRID, SDYF, LSID, NSRID, ZZLX, ZZHM) VALUES(9, '201812', 'L9', NULL, ?, "
+         "'110101199001011234')", {card_});
+    ASSERT_EQ(FillZbxNsrIds(kAgent, message), 0) << message;
+    EXPECT_EQ(Scalar("SELECT NSRID FROM SYJKBXMXB_ZBX WHERE LSID='L1'"), "1001");
+    EXPECT_EQ(Scalar("SELECT NSRID FROM SYJKBXMXB_ZBX WHERE LSID='L8'"), "");
+    EXPECT_EQ(Scalar("SELECT NSRID FROM SYJKBXMXB_ZBX WHERE LSID='L9'"), "<null>");
+}
+
+TEST_F(InsplatDb, APolicyDownloadReplacesOnlyThisCompanysMonth) {
+    std::string message;
+    ASSERT_EQ(SaveZbxPolicies(8, "201812", {Policy("L8", "X")}, message), 0);
+    ASSERT_EQ(SaveZbxPolicies(kAgent, "201812", {Policy("L1", "A"), Policy("L2", "B")}, message), 0);
+    ASSERT_EQ(SaveZbxPolicies(kAgent, "201812", {Policy("L3", "C")}, message), 0);
+    std::vector<ZbxPolicy> mine;
+    ASSERT_EQ(LoadZbxPolicies(kAgent, "201812", mine, message), 0);
+    ASSERT_EQ(mine.size(), 1u);
+    EXPECT_EQ(mine[0].LSID, "L3");
+    EXPECT_EQ(mine[0].BQKCJE, M("12.3457"));
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM SYJKBXMXB_ZBX WHERE KJYWRID=8"), "1");
+}
+
+TEST_F(InsplatDb, TheUploadSendsAPersonOnceEvenWhenAnotherCompanyHasTheSameTaxpayerId) {
+    // The same taxpayer id at agent 8 (ids are per company).
+    AddPerson({"1001", card_, "110101199001011234", "张三", 8});
+    Exec("INSERT INTO SYJKBXMXB(KJYWRID, SYSBM, SDYF, NSRID, BBLB, NDBF, YDBF, BQKCJE, BDSXRQ, SJLY) VALUES(7, "
+         "'201800000000000011', '201812', '1001', 'SB0603', 2400, 200, 200, '2018-01-01', 0)");
+    Exec("INSERT INTO SYJKBXMXB(KJYWRID, SYSBM, SDYF, NSRID, BBLB, NDBF, YDBF, BQKCJE, BDSXRQ, SJLY) VALUES(7, "
+         "'201800000000000021', '201812', '1002', 'SB0611', 2400, 200, 200, '2018-01-01', 0)");
+    std::vector<J025Row> rows;
+    std::string message;
+    ASSERT_EQ(LoadJ025Rows(kAgent, "201812", rows, message), 0) << message;
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].ZJHM, "110101199001011234");
+}
+
+// The exchanges against a fake TLS server playing both services.
+class InsplatNet : public InsplatDb {
+protected:
+    void SetUp() override {
+        InsplatDb::SetUp();
+        server_ = std::make_unique<taxfake::FakeTaxServer>(true);
+        {
+            std::ofstream ini(root_ + "DKDJ/Action.ini");
+            ini << "[J059]\r\nJSONUrl=/dkdj/json/J059\r\n[J024]\r\nJSONUrl=/sxfw/J024\r\n[J025]\r\nJSONUrl=/sxfw/J025\r\n";
+        }
+        fs::create_directories(root_ + "DKDJ/AppComs/Net");
+        WriteNcc(server_->Host());
+        auto agent = globalvars::GetKjywrInfo();
+        agent->SetDJXH("10013100000000077");
+        agent->SetSWDJZH("91310000MA1TEST07");
+        agent->SetKJYWRMC("测试公司");
+        platform_ = std::make_unique<svctest::PlatformScript>();
+        ASSERT_TRUE(*platform_);
+        (*platform_)->SetAnswer("GetAcceptServerAddress:" + globalvars::GetSubAppInfo()->GetCode(),
+                                server_->Host() + "||" + std::to_string(server_->Port()) + "|10");
+        (*platform_)->SetAnswer("GetCertType", "0006");
+        ASSERT_EQ(globalvars::GetNetManagerJson()->Init(""), 0);
+        globalvars::GetHttpClientJson()->SetCAFile(server_->CAFile());
+        ASSERT_EQ(globalvars::GetNetManagerSxfw()->Init(""), 0);
+        globalvars::GetHttpClientSxfw()->SetCAFile(server_->CAFile());
+    }
+    void TearDown() override {
+        platform_.reset();
+        server_.reset();
+        InsplatDb::TearDown();
+    }
+    void WriteNcc(const std::string& host) {
+        std::ofstream f(root_ + "DKDJ/AppComs/Net/SxfwCommunication.ncc");
+        f << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SXFW><SERVERIP>" << host << "</SERVERIP><PORT>"
+          << server_->Port() << "</PORT><TIMEOUT>5</TIMEOUT></SXFW>";
+    }
+    // Every file under the folder, concatenated.
+    static std::string AllText(const std::string& folder) {
+        std::string all;
+        if (!fs::exists(folder)) return all;
+        for (const auto& e : fs::recursive_directory_iterator(folder)) {
+            if (!e.is_regular_file()) continue;
+            std::ifstream f(e.path(), std::ios::binary);
+            std::stringstream ss;
+            ss << f.rdbuf();
+            all += ss.str();
+        }
+        return all;
+    }
+    std::unique_ptr<svctest::PlatformScript> platform_;
+    std::unique_ptr<taxfake::FakeTaxServer> server_;
+};
+
+TEST_F(InsplatNet, TheCredentialDownloadSendsThePasswordDigestAndKeepsItOutOfLogsAndExchangeRecords) {
+    const std::string digest = "5f4dcc3b5aa765d61d8327deb882cf99";
+    server_->SetJson("/dkdj/json/J059", {taxfake::Fault::None,
+                                         taxfake::JsonEnvelope("SUCCESS", "", "", "", "\"SFPZ-TOKEN-1\"")});
+    std::string message;
+    ASSERT_EQ(DownLoadSFPZInfo(digest, kSfpzHealth, message), 0) << message;
+    auto sent = server_->JsonRequests("/dkdj/json/J059");
+    ASSERT_EQ(sent.size(), 1u);
+    auto body = nlohmann::json::parse(sent[0].body);
+    EXPECT_EQ(body["rzfs"], "0001");
+    EXPECT_EQ(body["sbmm"], digest);
+    EXPECT_EQ(body["data"], InsplatBase64("10013100000000077"));
+    EXPECT_FALSE(body.contains("cafile"));
+    SfpzInfo back;
+    ASSERT_EQ(LoadSfpzInfo(kAgent, "201812", kSfpzHealth, back, message), 0);
+    EXPECT_EQ(back.SFPZ, "SFPZ-TOKEN-1");
+    const std::string written = AllText(root_);
+    EXPECT_NE(written.find("J059"), std::string::npos);  // the exchange record exists
+    EXPECT_EQ(written.find(digest), std::string::npos);
+}
+
+TEST_F(InsplatNet, PoliciesDownloadWithTheCredentialAndFillTheCompanysTable) {
+    std::string message;
+    ASSERT_EQ(SaveSfpzInfo({kAgent, "201812", "PZ-7", kSfpzHealth, 0, ""}, message), 0);
+    const std::string zjlx = svcbase::GetZZLXCodeDict()->MapToExchangeCode(card_);
+    ASSERT_FALSE(zjlx.empty());
+    std::string data = R"([
+        {"sxclsjid":"L1","gj":"156","xm":"张三","zjlx":"ZJLX","zjhm":"110101199001011234","ssyhm":"201800000000000011",
+         "ndbf":"2400","ydbf":"200","ndkdkbf":"2400","ydkdkbf":"12.3456789","bdsxrq":"2018-01-01","sjxgsj":"t1"},
+        {"sxclsjid":"L2","gj":"156","xm":"李四","zjlx":"ZJLX","zjhm":"110101199002021234","ssyhm":"201800000000000021",
+         "ndbf":"1200","ydbf":"100","ndkdkbf":"1200","ydkdkbf":"100","bdsxrq":"2018-02-01","sjxgsj":"t2"}])";
+    for (size_t at; (at = data.find("ZJLX")) != std::string::npos;) data.replace(at, 4, zjlx);
+    server_->SetJson("/sxfw/J024", {taxfake::Fault::None,
+                                    nlohmann::json{{"type", "SUCCESS"}, {"data", nlohmann::json::parse(data)}}.dump()});
+    std::vector<ZbxPolicy> items;
+    ASSERT_EQ(DownLoadSYJKBXXX(items, message), 0) << message;
+    ASSERT_EQ(items.size(), 2u);
+    auto sent = server_->JsonRequests("/sxfw/J024");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(nlohmann::json::parse(sent[0].body)["skssqq"], "2018-12-01");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM SYJKBXMXB_ZBX WHERE KJYWRID=7 AND SDYF='201812'"), "2");
+    EXPECT_EQ(Scalar("SELECT BQKCJE FROM SYJKBXMXB_ZBX WHERE LSID='L1'"), "12.3457");
+    EXPECT_EQ(Scalar("SELECT NSRID FROM SYJKBXMXB_ZBX WHERE LSID='L1'"), "1001");
+}
+
+TEST_F(InsplatNet, APlainServerAddressIsRefusedBeforeAnythingIsSent) {
+    WriteNcc("http://127.0.0.1");
+    std::vector<ZbxPolicy> items;
+    std::string message;
+    EXPECT_EQ(DownLoadSYJKBXXX(items, message), -1);
+    EXPECT_NE(message.find("https"), std::string::npos);
+    taxfake::FakeTaxServer plain;
+    (*platform_)->SetAnswer("GetAcceptServerAddress:" + globalvars::GetSubAppInfo()->GetCode(),
+                            plain.Host() + "||" + std::to_string(plain.Port()) + "|10");
+    ASSERT_EQ(globalvars::GetNetManagerJson()->Init(""), 0);
+    EXPECT_EQ(DownLoadSFPZInfo("5f4dcc3b5aa765d61d8327deb882cf99", kSfpzHealth, message), -1);
+    EXPECT_TRUE(server_->Requests().empty());
+    EXPECT_TRUE(plain.Requests().empty());
+}
+
+TEST_F(InsplatNet, TheUploadReportsTheMonthAndMarksTheCredentialUploaded) {
+    std::string message;
+    ASSERT_EQ(SaveSfpzInfo({kAgent, "201812", "PZ-7", kSfpzHealth, 0, ""}, message), 0);
+    // Nothing to report: no request.
+    ASSERT_EQ(UpLoadSYJKBXXX("2019-01-10 09:30:00", message), 0) << message;
+    EXPECT_TRUE(server_->JsonRequests("/sxfw/J025").empty());
+    Exec("INSERT INTO SYJKBXMXB(KJYWRID, SYSBM, SDYF, NSRID, BBLB, NDBF, YDBF, BQKCJE, BDSXRQ, SJLY) VALUES(7, "
+         "'201800000000000011', '201812', '1001', 'SB0603', 0, 200, 200, '2018-01-01', 0)");
+    server_->SetJson("/sxfw/J025", {taxfake::Fault::None, R"({"type":"SUCCESS"})"});
+    ASSERT_EQ(UpLoadSYJKBXXX("2019-01-10 09:30:00", message), 0) << message;
+    auto sent = server_->JsonRequests("/sxfw/J025");
+    ASSERT_EQ(sent.size(), 1u);
+    auto body = nlohmann::json::parse(sent[0].body);
+    EXPECT_EQ(body["fbscsj"], "2019-01-10 09:30:00");
+    ASSERT_EQ(body["mxsjx"].size(), 1u);
+    EXPECT_FALSE(body["mxsjx"][0].contains("ndbf"));
+    SfpzInfo back;
+    ASSERT_EQ(LoadSfpzInfo(kAgent, "201812", kSfpzHealth, back, message), 0);
+    EXPECT_EQ(back.SFSC, 1);
+    EXPECT_EQ(back.SFPZ, "PZ-7");
+    EXPECT_FALSE(back.SCSJ.empty());
+}
+
+}  // namespace
+}  // namespace insplattest
