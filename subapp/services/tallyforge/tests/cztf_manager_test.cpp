@@ -106,6 +106,15 @@ TEST_F(CztfTest, SaveForAnotherMonthKeepsTheCachedFigureAndMarksTheCurrentReport
     EXPECT_EQ(Scalar("SELECT GXBZ FROM SBCB WHERE KJYWRID=7 AND SDYF='201812' AND SDXM='0101'"), "1");
 }
 
+TEST_F(CztfTest, RefreshSwitchOffSavesWithoutMarkingTheReportButACorrectionMarksIt) {
+    const std::string flag = "SELECT GXBZ FROM SBCB WHERE KJYWRID=7 AND SDYF='201812' AND SDXM='0101'";
+    m->SetRefreshSBStatus(false);
+    ASSERT_EQ(m->SaveDYYSBSE("", 0, Money("5"), -1, ""), 0);
+    EXPECT_NE(Scalar(flag), "1");
+    ASSERT_EQ(m->SaveDYYSBSE_BG(1, "", Money("6"), 0, -1, ""), 0);
+    EXPECT_EQ(Scalar(flag), "1");
+}
+
 TEST_F(CztfTest, CorrectionInsertsOnceThenUpdatesWithTheCorrectionNumber) {
     ASSERT_EQ(m->Init(), 0);
     ASSERT_EQ(m->SaveDYYSBSE_BG(1, "", Money("12.34"), 0, -1, ""), 0) << m->GetLastError()->GetErrorMsg();
