@@ -11,6 +11,7 @@
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/svcbase/service_module.h"
 #include "subapp/services/svcbase/view_accessors.h"
+#include "subapp/services/tallyforge/cztf_manager.h"
 #include "subapp/services/tallyforge/kjsb_group_managers.h"
 #include "subapp/services/tallyforge/kjsb_manager.h"
 #include "subapp/services/tallyforge/nonwage_manager.h"
@@ -239,9 +240,12 @@ svc::Ref<svc::ITaxItemManager> TTaxService::GetTaxFGZXJManager() {
     cache_.emplace(key, manager);
     return manager;
 }
+// Made on the first request and kept for the facade's lifetime; not a
+// registered service of its own.
 svc::Ref<svc::IInterface> TTaxService::GetTaxCZTFManager() {
-    NotProvided("财政统发工资");
-    return {};
+    std::lock_guard lock(mutex_);
+    if (!cztf_) cztf_ = svc::Ref<svc::IInterface>(static_cast<svc::ITaxCZTFManager*>(new TTaxCZTFManager()));
+    return cztf_;
 }
 
 svc::Ref<svc::ITaxItemManager> TTaxService::GetTaxZCGZXJManager() { return ManagerOfCode("0101", "正常工资薪金"); }

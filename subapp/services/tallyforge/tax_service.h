@@ -86,6 +86,7 @@ private:
     svc::Ref<svc::ITaxItemManagers> fgzxjManagers_;
     // Made managers by class name (codes sharing a class share the manager).
     std::map<std::string, svc::Ref<svc::ITaxItemManager>, std::less<>> cache_;
+    svc::Ref<svc::IInterface> cztf_;  // the fiscal payroll manager, made on first use
 };
 
 }  // namespace tallyforge

@@ -121,7 +121,6 @@ TEST_F(TaxServiceTest, ManagersNoModuleRegisteredFailClearlyAndCacheNothing) {
         EXPECT_NE(tax->GetLastError()->GetErrorMsg().find("未提供"), std::string::npos) << name;
         EXPECT_EQ(tax->GetLastError()->GetErrorCode(), svc::err::kPrecondition) << name;
     }
-    EXPECT_FALSE(tax->GetTaxCZTFManager());
     // Once a module registers the code, the same facade makes the manager.
     Register<5>("0401");
     EXPECT_TRUE(tax->GetTaxLWBCSDManager());

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "contracts/services/deduction_managers.h"
+#include "contracts/services/tax_cztf_manager.h"
 #include "contracts/services/kjsb_managers.h"
 #include "contracts/services/kjsb_report.h"
 #include "contracts/services/tax_service.h"
@@ -69,10 +70,17 @@ TEST_F(TallyforgeModule, TaxServiceIsTheModulesAndSharedByEveryCaller) {
 TEST_F(TallyforgeModule, ManagersOfLaterWorkFailClearly) {
     auto tax = svcbase::GetTaxService();
     ASSERT_TRUE(tax);
-    EXPECT_FALSE(tax->GetTaxCZTFManager());
-    EXPECT_NE(tax->GetLastError()->GetErrorMsg().find("未提供"), std::string::npos);
     EXPECT_FALSE(tax->GetManagerBySDXM(""));
     EXPECT_EQ(tax->GetSDXMTextByBBLB("SB0639", ",", "'", "'"), "");
+}
+
+TEST_F(TallyforgeModule, FiscalPayrollManagerIsMadeOnceAndAnswersItsInterface) {
+    auto tax = svcbase::GetTaxService();
+    ASSERT_TRUE(tax);
+    auto first = svc::QueryIntf<svc::ITaxCZTFManager>(tax->GetTaxCZTFManager());
+    ASSERT_TRUE(first);
+    EXPECT_EQ(svc::QueryIntf<svc::ITaxCZTFManager>(tax->GetTaxCZTFManager()).get(), first.get());
+    EXPECT_TRUE(first->GetRefreshSBStatus());
 }
 
 TEST_F(TallyforgeModule, ReportManagersAreMadeOnceAndReachedByTheirInterfaces) {
