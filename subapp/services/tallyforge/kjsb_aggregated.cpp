@@ -74,6 +74,22 @@ void TTaxAggregatedManager::StoreMessages(const std::vector<std::string>& lines)
     WriteReportFile(text);
 }
 
+int TTaxAggregatedManager::FinishPass(int result, const std::vector<std::string>& lines, const char* routine,
+                                      svc::IProgressView* progress) {
+    if (result == 0) {
+        LastError->Clear();
+        MarkTotalsDirty();
+    }
+    // The managers' messages go to the report file whatever the outcome.
+    try {
+        StoreMessages(lines);
+    } catch (const std::exception& e) {
+        svcbase::LogMessage(std::string("[TTaxAggregatedManager.") + routine + "]" + e.what());
+    }
+    progress->Close();
+    return result;
+}
+
 int TTaxAggregatedManager::Init(int flag) {
     svcbase::MethodTrace trace("TTaxAggregatedManager.Init");
     try {
@@ -186,17 +202,7 @@ int TTaxAggregatedManager::DoSaveObjects(svc::ITaxItems* items, const std::strin
     } catch (const std::exception& e) {
         result = FailWith("DoSaveObjects", e);
     }
-    if (result == 0) {
-        LastError->Clear();
-        MarkTotalsDirty();
-    }
-    try {
-        StoreMessages(lines);
-    } catch (const std::exception& e) {
-        svcbase::LogMessage(std::string("[TTaxAggregatedManager.DoSaveObjects]") + e.what());
-    }
-    progress->Close();
-    return result;
+    return FinishPass(result, lines, "DoSaveObjects", progress);
 }
 
 int TTaxAggregatedManager::DoImportFromPreMonth(const std::string& sourceMonth, int option, svc::ITaxItems* target,
@@ -222,17 +228,7 @@ int TTaxAggregatedManager::DoImportFromPreMonth(const std::string& sourceMonth, 
     } catch (const std::exception& e) {
         result = FailWith("DoImportFromPreMonth", e);
     }
-    if (result == 0) {
-        LastError->Clear();
-        MarkTotalsDirty();
-    }
-    try {
-        StoreMessages(lines);
-    } catch (const std::exception& e) {
-        svcbase::LogMessage(std::string("[TTaxAggregatedManager.DoImportFromPreMonth]") + e.what());
-    }
-    progress->Close();
-    return result;
+    return FinishPass(result, lines, "DoImportFromPreMonth", progress);
 }
 
 int TTaxAggregatedManager::ModifyEntireColumn(svc::ITaxItems* items, const std::string& op,
@@ -273,17 +269,7 @@ int TTaxAggregatedManager::ModifyEntireColumn(svc::ITaxItems* items, const std::
     } catch (const std::exception& e) {
         result = FailWith("ModifyEntireColumn", e);
     }
-    if (result == 0) {
-        LastError->Clear();
-        MarkTotalsDirty();
-    }
-    try {
-        StoreMessages(lines);
-    } catch (const std::exception& e) {
-        svcbase::LogMessage(std::string("[TTaxAggregatedManager.ModifyEntireColumn]") + e.what());
-    }
-    progress->Close();
-    return result;
+    return FinishPass(result, lines, "ModifyEntireColumn", progress);
 }
 
 // ---- one item, one responsible manager

@@ -75,6 +75,10 @@ private:
     void CollectMessage(std::vector<std::string>& lines, svc::ITaxItemManager* m);
     // The collected lines as a report file in the error object (number 2).
     void StoreMessages(const std::vector<std::string>& lines);
+    // The end of a pass over the item managers: totals marked stale after a
+    // success, the messages stored, the progress closed; answers result.
+    int FinishPass(int result, const std::vector<std::string>& lines, const char* routine,
+                   svc::IProgressView* progress);
 
     svc::Ref<svc::ITaxItemManagers> managers_;
     svc::Ref<svc::ITaxItemManager> lastFound_;
