@@ -267,6 +267,14 @@ public:
                 if (v.find_first_of("\r\n") != std::string::npos) continue;
                 headers_ = curl_slist_append(headers_, (std::string("X-") + name + ": " + v).c_str());
             }
+            // The insurance and tax-risk platforms take the credential and the
+            // company's values under their own names.
+            for (const char* name : {"sfpz", "qydjxh", "nsrsbh", "nsrmc", "zgswjg"}) {
+                if (values->IndexOfName(name) < 0) continue;
+                std::string v = values->Value(name);
+                if (v.empty() || v.find_first_of("\r\n") != std::string::npos) continue;
+                headers_ = curl_slist_append(headers_, (std::string(name) + ": " + v).c_str());
+            }
         }
         curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers_);
         curl_easy_setopt(curl, CURLOPT_POST, 1L);

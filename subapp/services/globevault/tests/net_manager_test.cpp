@@ -669,8 +669,12 @@ TEST_F(NetManager, JsonAnswersAndRequestsThatCannotBeUsed) {
     // A good answer after the failures.
     server_->QueueJson("/dkdj/service/J034", {Fault::None, taxfake::JsonEnvelope("SUCCESS", "", "", "",
                                                                                   R"({"qylist":[{"jcxx":{}}]})")});
+    // A platform credential in the shared values travels under its own name.
+    svcbase::GetServiceFactory()->GetSharedValues()->Remove("sfpz");
+    svcbase::GetServiceFactory()->GetSharedValues()->Add("sfpz", "PZ-7");
     auto info = JsonExchange(Json(), "J034", R"({"nsrsbh":"1","djxh":"","hqkzxx":"Y"})");
     EXPECT_EQ(Json()->HttpPost(info.get()), 0) << ErrorText(Json());
+    svcbase::GetServiceFactory()->GetSharedValues()->Remove("sfpz");
     EXPECT_NE(info->GetJsonResponse().find("qylist"), std::string::npos);
     // The company's values travel beside the body, each once, replaced per post.
     auto sent = server_->JsonRequests("/dkdj/service/J034");
@@ -678,6 +682,7 @@ TEST_F(NetManager, JsonAnswersAndRequestsThatCannotBeUsed) {
     EXPECT_EQ(sent.back().Header("X-NSRSBH"), "91310000NET0001");
     EXPECT_EQ(sent.back().Header("X-DJXH"), "10013100000000001");
     EXPECT_EQ(sent.back().Header("X-REQSOURCE"), "Quellmark");
+    EXPECT_EQ(sent.back().Header("sfpz"), "PZ-7");
     auto values = svcbase::GetServiceFactory()->GetSharedValues();
     int n = 0;
     for (int i = 0; i < values->Count(); ++i) n += values->NameAt(i) == "REQSOURCE";
