@@ -28,10 +28,7 @@ std::string LocalCreateFrameValue(const std::string& key) {
 std::string LocalCreatePlaceholderMobile() { return "1" + std::string(10, '8'); }
 
 std::string LocalCreateElevenDigits(const std::string& mobile) {
-    if (mobile.size() != 11) return LocalCreatePlaceholderMobile();
-    for (char c : mobile)
-        if (c < '0' || c > '9') return LocalCreatePlaceholderMobile();
-    return mobile;
+    return IsValidMobile(mobile) ? mobile : LocalCreatePlaceholderMobile();
 }
 
 // The company service, released when the holder goes.
