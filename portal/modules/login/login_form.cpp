@@ -20,6 +20,7 @@
 #include "platform/basalt/log.h"
 #include "platform/basalt/process_data.h"
 #include "platform/basalt/runtime.h"
+#include "platform/vcl/qt_color.h"
 #include "platform/winsys/text.h"
 #include "portal/modules/login/login_messages.h"
 #include "portal/modules/login/login_runner.h"
@@ -41,10 +42,6 @@ std::function<void(Tfrm_Login*)>& LoginFormCreatedHook() {
 
 QString FormQ(const std::string& s) { return QString::fromStdString(s); }
 std::string FormS(const QString& s) { return s.toStdString(); }
-
-QColor FormColor(uint32_t windowsColor) {
-    return QColor(windowsColor & 0xFF, (windowsColor >> 8) & 0xFF, (windowsColor >> 16) & 0xFF);
-}
 
 void FormSetGeometry(QWidget* w, const TLoginRect& r) { w->setGeometry(r.left, r.top, r.width, r.height); }
 
@@ -244,16 +241,16 @@ void Tfrm_Login::InitLoginView() {
     LoginMode = static_cast<uint8_t>(SkinInt(basalt::GetSysConfigParam("individuation", "LoginMode", "0"), 0));
 
     LoadBackground();
-    lblCaps->setStyleSheet(QString("color:%1").arg(FormColor(ViewInfo.hintFontColor).name()));
+    lblCaps->setStyleSheet(QString("color:%1").arg(vcl::ToQColor(ViewInfo.hintFontColor).name()));
     lblCapsLocal->setStyleSheet(lblCaps->styleSheet());
-    lbl_config->setStyleSheet(QString("color:%1").arg(FormColor(ViewInfo.configFontColor).name()));
+    lbl_config->setStyleSheet(QString("color:%1").arg(vcl::ToQColor(ViewInfo.configFontColor).name()));
     lbl_jz->setText(FormQ(ViewInfo.captionProducer));
     lbl_kfs->setText(FormQ(ViewInfo.captionDeveloper));
     for (QLabel* l : {lbl_jz, lbl_kfs}) {
         QFont f = l->font();
         f.setPointSize(ViewInfo.captionFontSize);
         l->setFont(f);
-        l->setStyleSheet(QString("color:%1").arg(FormColor(ViewInfo.captionFontColor).name()));
+        l->setStyleSheet(QString("color:%1").arg(vcl::ToQColor(ViewInfo.captionFontColor).name()));
     }
     setFixedSize(ViewInfo.formWidth, ViewInfo.formHeight);
     Image321->setGeometry(0, 0, ViewInfo.formWidth, ViewInfo.formHeight);

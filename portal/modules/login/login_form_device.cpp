@@ -24,6 +24,7 @@
 #include "platform/basalt/log.h"
 #include "platform/basalt/partner_apps.h"
 #include "platform/basalt/runtime.h"
+#include "platform/vcl/qt_color.h"
 #include "platform/winsys/ini_file.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/process_exit.h"
@@ -44,10 +45,6 @@ constexpr size_t kTavrinControlBufferSize = 10240;
 TLoginTavrinDevice& LoginTavrinDevice() {
     static TLoginTavrinDevice device;
     return device;
-}
-
-QColor DeviceFormColor(uint32_t windowsColor) {
-    return QColor(windowsColor & 0xFF, (windowsColor >> 8) & 0xFF, (windowsColor >> 16) & 0xFF);
 }
 
 // The picture of a field in a state: 1 normal, 2 focused. The two pictures
@@ -152,7 +149,7 @@ void Tfrm_Login::ApplyDeviceAndWebView() {
     CompanionLabelFlag = flag && IsRunOnTavrinDevice() && basalt::GetFrameAppCode() == "A01";
     if (CompanionLabelFlag) {
         lblTavrin->setText(QString::fromStdString(basalt::GetSysConfigParam("SysCofig", "TavrinDisplayName", "安全U盾")));
-        lblTavrin->setStyleSheet(QString("color:%1").arg(DeviceFormColor(ViewInfo.configFontColor).name()));
+        lblTavrin->setStyleSheet(QString("color:%1").arg(vcl::ToQColor(ViewInfo.configFontColor).name()));
         QFont f = lblTavrin->font();
         f.setPointSize(lbl_config->font().pointSize() > 0 ? lbl_config->font().pointSize() : f.pointSize());
         lblTavrin->setFont(f);
