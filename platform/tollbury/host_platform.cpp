@@ -17,6 +17,7 @@
 #include "platform/basalt/frame.h"
 #include "platform/basalt/process_data.h"
 #include "platform/tollbury/host_connections.h"
+#include "platform/tollbury/host_platform_crypt.h"
 #include "platform/tollbury/host_script.h"
 #include "platform/tollbury/host_stand_ins.h"
 #include "platform/tollbury/object.h"
@@ -223,13 +224,13 @@ public:
         settings.password = parts[5];
         return true;
     }
-    bool EncryptFile(const std::string&, const std::string& certType, const std::string& source,
+    bool EncryptFile(const std::string& configPath, const std::string& certType, const std::string& source,
                      const std::string& target, std::string& message) override {
-        return CipherFile("EncryptFile", certType, source, target, message);
+        return CipherFile("EncryptFile", configPath, certType, source, target, message);
     }
-    bool DecryptFile(const std::string&, const std::string& certType, const std::string& source,
+    bool DecryptFile(const std::string& configPath, const std::string& certType, const std::string& source,
                      const std::string& target, std::string& message) override {
-        return CipherFile("DecryptFile", certType, source, target, message);
+        return CipherFile("DecryptFile", configPath, certType, source, target, message);
     }
 
     // --- the portal's companies ---
@@ -603,18 +604,16 @@ private:
         }
         Record(op, args);
     }
-    bool CipherFile(const std::string& op, const std::string& certType, const std::string& source,
-                    const std::string& target, std::string& message) {
-        message.clear();
-        std::lock_guard l(S().m);
-        if (!S().on) {
-            Missing(op);
-            message = "门户未提供证书加解密";
-            return false;
+    // Through the crypt library that cryptConfig.xml names for the type.
+    bool CipherFile(const std::string& op, const std::string& configPath, const std::string& certType,
+                    const std::string& source, const std::string& target, std::string& message) {
+        {
+            std::lock_guard l(S().m);
+            if (S().on) Record(op, {certType, source, target});
         }
-        Record(op, {certType, source, target});
-        message = "门户未提供证书加解密";
-        return false;
+        bool ok = HostCipherFile(op, configPath, certType, source, target, message);
+        if (!ok) winsys::LogLine(winsys::LogLevel::Warn, "[TPlatformManager." + op + "]" + message);
+        return ok;
     }
 
     std::mutex m_;

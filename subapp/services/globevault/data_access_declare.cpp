@@ -333,7 +333,10 @@ int TDeclareFeedback::FeedbackOne(svc::IDeclareInfo* record) {
         error_->SetError(1, "报表尚未申报，不能获取反馈！");
         return -1;
     }
-    if (record->GetSBFKBZ() == 3) return 0;
+    // An accepted record asks only for the result of its void in process.
+    if (record->GetSBFKBZ() == 3) {
+        return DeclareVoidPending(record) ? InvalidFeedbackOne(error_.get(), record) : 0;
+    }
     std::string yblsh;
     if (!DeclarePendingSerial(record->GetWYSBH(), yblsh)) {
         error_->SetError(1, "没有找到该报表的网络申报记录，不能获取网络反馈！");

@@ -185,27 +185,7 @@ int TAmendDeclare::RevokeAmend(svc::IDeclareInfo* record, svc::IProgressView*) {
     }
 }
 
-bool TAmendDeclare::IsInvalidPending(svc::IDeclareInfo* record) {
-    if (!record) return false;
-    auto last = record->GetLastInvalidInfo();
-    return last && (last->GetZT() == 2 || last->GetZT() == -1);
-}
-
-bool TAmendDeclare::CanInvalid(svc::IDeclareInfo* record) {
-    return DataAccessDeclaredOk(record) && (record->GetKKFKBZ() == 0 || record->GetKKFKBZ() == 2) &&
-           !IsInvalidPending(record);
-}
-
-bool TAmendDeclare::Invalid(svc::IDeclareInfo* record, svc::IProgressView*) {
-    if (!CanInvalid(record)) {
-        error_->SetError(1, "只有申报成功且未扣款的报表才能作废！");
-        return false;
-    }
-    // The tax office's void exchange is not part of this build: nothing is
-    // sent and the record stays declared.
-    error_->SetError(1, "作废申报的局端服务未提供，不能作废申报！");
-    return false;
-}
+// Voiding: data_access_void.cpp.
 
 // ---- TSolidifyService ---------------------------------------------------------
 

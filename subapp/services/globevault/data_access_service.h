@@ -1,7 +1,8 @@
 // TDataAccessService: the declaration host service. Report data is built
 // through the report service of the tax item module; declarations travel
 // to the acceptance server as action 6012 (a zip of the report XML) and
-// their feedback is polled with the serial kept in SBFSJLB before each send.
+// their feedback is polled with the serial kept in SBFSJLB before each send;
+// an accepted one is voided through action 6013.
 #pragma once
 #include <string>
 #include <vector>
@@ -132,5 +133,12 @@ std::string DeclaredDataDigest(svc::IDeclareInfo* record);
 
 // The current withholding agent's id; raises when there is none.
 int64_t DeclareAgentId();
+
+// Whether the record has a void in process (answer unknown or taken by the
+// server); an unreadable table counts as pending.
+bool DeclareVoidPending(svc::IDeclareInfo* record);
+// Asks for the result of the record's void in process (6013 feedback) and
+// applies it: 0 when the server answered with success or "in process".
+int InvalidFeedbackOne(svc::IErrorInfo* error, svc::IDeclareInfo* record);
 
 }  // namespace globevault

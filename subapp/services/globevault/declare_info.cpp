@@ -395,7 +395,9 @@ svc::Ref<svc::IInvalidInfo> TDeclareInfo::GetLastInvalidInfo() {
     if (lastInvalid_) return lastInvalid_;
     try {
         GetInvalidInfos();
-        const char* sql = "SELECT * FROM SBZFB WHERE KJYWRID = ? AND WYSBH = ? AND SDYF = ? ORDER BY ZFSJ DESC";
+        // Two voids of the same second: the later written is the last.
+        const char* sql =
+            "SELECT * FROM SBZFB WHERE KJYWRID = ? AND WYSBH = ? AND SDYF = ? ORDER BY ZFSJ DESC, rowid DESC";
         auto q = globalvars::GetDKDJConnection()->NewQuery();
         if (!q->OpenSQL(sql, {int64_t{kjywrid_}, wysbh_, sdyf_})) throw std::runtime_error(q->GetLastError());
         if (!q->Eof()) lastInvalid_ = InvalidFromRow(*q->GetFields());

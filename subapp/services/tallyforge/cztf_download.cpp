@@ -23,7 +23,9 @@
 #include "contracts/services/tax_nsr_manager.h"
 #include "contracts/services/tax_service.h"
 #include "platform/winsys/paths.h"
+#include "platform/winsys/text.h"
 #include "subapp/services/codedict/code_dict_intf.h"
+#include "subapp/services/codedict/code_dict_more_intf.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/payerforge/access/nsr_access.h"
 #include "subapp/services/svcbase/date_time.h"
@@ -36,10 +38,8 @@ namespace tallyforge {
 
 namespace {
 
-// The tax authority's namespaces of the request (service envelope and
-// taxML document).
-constexpr const char* kCztfServiceNs = "http://www.chinatax.gov.cn/spec/";
-constexpr const char* kCztfDataNs = "http://www.chinatax.gov.cn/dataspec/";
+// The XML Schema instance namespace; the tax authority's own namespaces
+// are the deployment's (CztfNamespaces).
 constexpr const char* kCztfXsiNs = "http://www.w3.org/2001/XMLSchema-instance";
 constexpr const char* kCztfRequestName = "TaxMLBw_GSGL_SB_00351_Request_V1.0.xml";
 
@@ -165,6 +165,22 @@ svc::Ref<svc::ITaxItemManager> CztfWageManager() {
     return m;
 }
 
+// The tax authority's namespaces of the request as it publishes them: the
+// service envelope's and the taxML document's, from the installation's
+// Action.ini [6064]. Raises when either is not configured.
+struct CztfNs {
+    std::string service, data;
+};
+CztfNs CztfNamespaces() {
+    const std::string ini = globalvars::GetSubAppInfo()->GetPath() + "Action.ini";
+    auto funcs = globalvars::GetBaseFuncs();
+    CztfNs ns{winsys::Trim(funcs->ReadIniString(ini, "6064", "ServiceNamespace", "")),
+              winsys::Trim(funcs->ReadIniString(ini, "6064", "DataNamespace", ""))};
+    if (ns.service.empty() || ns.data.empty())
+        throw std::runtime_error("财政统发请求的命名空间未配置（Action.ini [6064] ServiceNamespace、DataNamespace）。");
+    return ns;
+}
+
 // Removes the request file whatever way the exchange ends.
 struct CztfRequestCleanup {
     std::string path;
@@ -178,6 +194,7 @@ struct CztfRequestCleanup {
 int TTaxCZTFManager::DoBuildXML(const std::string& fileName) {
     svcbase::MethodTrace trace("TTaxCZTFManager.DoBuildXML");
     try {
+        const CztfNs ns = CztfNamespaces();
         auto sdyf = globalvars::GetSBInfo()->GetSDYF();
         auto agent = globalvars::GetKjywrInfo();
         auto dict = svcbase::GetZZLXCodeDict();
@@ -191,8 +208,8 @@ int TTaxCZTFManager::DoBuildXML(const std::string& fileName) {
         }
         std::string taxml = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") +
                             "<taxML xsi:type=\"cxbtfdwgrsdsdkdjxxrequest\" bbh=\"String\" xmlbh=\"String\" "
-                            "xmlmc=\"String\" xsi:schemaLocation=\"" + kCztfDataNs +
-                            " TaxMLBw_GSGL_SB_00351_Request_V1.0.xsd\" xmlns=\"" + kCztfDataNs +
+                            "xmlmc=\"String\" xsi:schemaLocation=\"" + CztfXmlText(ns.data) +
+                            " TaxMLBw_GSGL_SB_00351_Request_V1.0.xsd\" xmlns=\"" + CztfXmlText(ns.data) +
                             "\" xmlns:xsi=\"" + kCztfXsiNs + "\">" + " <btfdwdjxh>" +
                             CztfXmlText(agent->GetDJXH()) + "</btfdwdjxh>  <skssqq>" +
                             svcbase::FormatDateTime("yyyy-MM-dd", CztfMonthFirstDay(sdyf)) +
@@ -211,7 +228,7 @@ int TTaxCZTFManager::DoBuildXML(const std::string& fileName) {
         }
         const std::string stamp = CztfTimeStamp();
         std::string envelope = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n") +
-                               "<service xmlns=\"" + kCztfServiceNs + "\" xmlns:xsi=\"" + kCztfXsiNs + "\">" +
+                               "<service xmlns=\"" + CztfXmlText(ns.service) + "\" xmlns:xsi=\"" + kCztfXsiNs + "\">" +
                                "\t<head> <tran_id>SWZJ.GSGL.SB.CXBTFDWDKDJXX</tran_id> "
                                "<channel_id>XMDS.ZJNB.GSDKDJKHD</channel_id> <tran_seq>" +
                                CztfUniqueID() + "</tran_seq> <tran_date>" + stamp.substr(0, 8) +
@@ -319,7 +336,7 @@ int TTaxCZTFManager::SetTaxItemValue(const std::string& zzlx, const std::string&
             item->SetQSRQ(svcbase::StrToDateDefEx(CztfChild(row, "sdqjq"), CztfMonthFirstDay(sdyf)));
             item->SetZZRQ(svcbase::StrToDateDefEx(CztfChild(row, "sdqjz"), CztfMonthLastDay(sdyf)));
             item->SetSRE_CJ(money("sre"));
-            item->SetSKFDFS(0);  // borne by the employee
+            item->SetSKFDFS(svcbase::GetFDFSCodeDict()->GetSelfBorneCode());
             item->SetMSSD(money("mssdje"));
             item->SetYLBX(money("ylbxje"));
             item->SetYLOBX(money("yilbxje"));
@@ -328,7 +345,7 @@ int TTaxCZTFManager::SetTaxItemValue(const std::string& zzlx, const std::string&
             item->SetYXKCSF(money("yxkcdfye"));
             item->SetQTQTFY(money("sqkcxmqtje"));
             item->SetSJJZE(money("zykcdjze"));
-            item->SetYXLZJZBL(2);  // mixed donation ratio
+            item->SetYXLZJZBL(svcbase::GetYXLZJZECodeDict()->GetMixedRatioCode());
             item->SetZYKCJZE(money("zykcdjze"));
             item->SetJMSE(money("jmse"));
             item->SetYSBSE(money("ykjse") + money("ybtse"));

@@ -4,10 +4,12 @@
 #include "subapp/services/tallyforge/kjsb_group_managers.h"
 
 #include <exception>
+#include <stdexcept>
 
 #include "contracts/services/nsr_item.h"
 #include "contracts/services/sub_app_info.h"
 #include "contracts/services/tax_query_condition.h"
+#include "platform/winsys/money.h"
 #include "platform/winsys/text.h"
 #include "subapp/services/codedict/code_dict_intf.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
@@ -104,6 +106,45 @@ int TTaxKJSBGroupManager::GenerateZeroSRObjects(svc::INsrItems* nsrs, svc::ITaxI
     } catch (const std::exception& e) {
         return FailWith("GenerateZeroSRObjects", e);
     }
+}
+
+namespace {
+
+bool KjsbIsResidenceYears(svc::IColumnInfo* column) {
+    return column && winsys::AsciiUpper(column->GetPropName()) == "ZHJZNS";
+}
+
+// The dictionary's codes carry two decimals ("5.00"); the item's stored
+// number may come without them.
+std::string KjsbResidenceCode(const std::string& stored) {
+    std::string t = winsys::Trim(stored);
+    auto v = winsys::Currency::Parse(t);
+    return v ? v->ToString(2) : t;
+}
+
+}  // namespace
+
+std::string TTaxKJSBManager_Foreign::DoGetTextByColumn(const std::string& stored, svc::IColumnInfo* column) {
+    if (!KjsbIsResidenceYears(column)) return TTaxKJSBGroupManager::DoGetTextByColumn(stored, column);
+    try {
+        auto dict = svcbase::GetJZNSCodeDict();
+        if (!dict) throw std::runtime_error("在华居住年数字典未提供");
+        return dict->CodeToName(KjsbResidenceCode(stored));
+    } catch (const std::exception& e) {
+        FailWith("DoGetTextByColumn", e);
+        return stored;
+    }
+}
+
+bool TTaxKJSBManager_Foreign::DoSetValueByColumn(svc::ITaxItem* item, svc::IColumnInfo* column,
+                                                 const std::string& text) {
+    if (TTaxKJSBGroupManager::DoSetValueByColumn(item, column, text)) return true;
+    if (!KjsbIsResidenceYears(column)) return false;
+    auto dict = svcbase::GetJZNSCodeDict();
+    std::string code = dict ? dict->NameToCode(winsys::Trim(text)) : std::string();
+    if (code.empty()) throw std::invalid_argument("[" + text + "]为不支持的[在华居住年数]选项。");
+    item->SetPropTextByName(column->GetPropName(), code);
+    return true;
 }
 
 void TTaxKJSBGroupManager::DoPrepareTotalParams(TKjsbTotalFilter& filter) {

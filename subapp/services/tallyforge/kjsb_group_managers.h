@@ -59,6 +59,11 @@ class TTaxKJSBManager_Foreign : public TTaxKJSBGroupManager, public virtual svc:
 public:
     TTaxKJSBManager_Foreign();
     svc::Ref<svc::ITaxItemManagers> GetManagers() override { return TTaxAggregatedManager::GetManagers(); }
+
+    // The years-of-residence column (ZHJZNS) shows and takes the names of
+    // the residence-years dictionary and stores its codes.
+    std::string DoGetTextByColumn(const std::string& stored, svc::IColumnInfo* column) override;
+    bool DoSetValueByColumn(svc::ITaxItem* item, svc::IColumnInfo* column, const std::string& text) override;
 };
 
 }  // namespace tallyforge

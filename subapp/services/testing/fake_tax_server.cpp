@@ -219,6 +219,8 @@ struct FakeTaxServer::Impl {
     std::map<std::string, FakeTaxServer::FormResponder> formResponders;
     std::map<std::string, std::deque<JsonAnswer>> jsonQueue;
     std::map<std::string, JsonAnswer> jsonStanding;
+    FakeTaxServer::PackageCipher decipher, encipher;
+    std::string cipherType;
 
     void Sleep(int ms) {
         auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
@@ -296,8 +298,18 @@ struct FakeTaxServer::Impl {
         auto put = [&](const char* k, const std::string& v) {
             if (!head.count(k)) head[k] = v;
         };
+        FakeTaxServer::PackageCipher encipherAnswer;
+        std::string answerType;
+        {
+            std::lock_guard l(m);
+            if (r.Field("IS_CRYPT") == "1" && a.hasBody && !head.count("IS_CRYPT")) {
+                encipherAnswer = encipher;
+                answerType = cipherType;
+            }
+        }
+        if (encipherAnswer) put("SJJMFS", answerType);
         put("HAS_BODY", a.hasBody ? "1" : "0");
-        put("IS_CRYPT", "0");
+        put("IS_CRYPT", encipherAnswer ? "1" : "0");
         put("IS_COMPRESS", "1");
         put("ACTION_CODE", code);
         put("SENDER", r.Field("SENDER"));
@@ -316,6 +328,10 @@ struct FakeTaxServer::Impl {
                     entries.push_back({"SB_HEAD.xml", xml});
                 }
                 package = MakeZip(entries);
+            }
+            if (encipherAnswer) {
+                std::string sealed;
+                if (encipherAnswer(package, sealed)) package = sealed;
             }
             if (a.fault == Fault::GarbledZip) package = RandomBytes(std::max<size_t>(package.size(), 64), 7);
             if (a.fault == Fault::TruncatedZip) package = package.substr(0, package.size() / 2);
@@ -370,8 +386,21 @@ struct FakeTaxServer::Impl {
                 } else if (p.name == "DATA") {
                     r.hasData = true;
                     r.data = p.content;
-                    ReadZip(r.data, r.entries);
                 }
+            }
+            if (r.hasData) {
+                FakeTaxServer::PackageCipher opener;
+                {
+                    std::lock_guard l(m);
+                    if (r.Field("IS_CRYPT") == "1") opener = decipher;
+                }
+                std::string plain;
+                if (opener) {
+                    r.encipheredData = r.data;
+                    if (opener(r.encipheredData, plain)) r.data = plain;
+                    else r.data.clear();
+                }
+                ReadZip(r.data, r.entries);
             }
             HandleForm(std::move(r), res);
         } else {
@@ -458,6 +487,13 @@ void FakeTaxServer::SetFormResponder(const std::string& code, FormResponder resp
     std::lock_guard l(d->m);
     if (responder) d->formResponders[code] = std::move(responder);
     else d->formResponders.erase(code);
+}
+
+void FakeTaxServer::SetPackageCipher(PackageCipher decipher, PackageCipher encipher, const std::string& answerType) {
+    std::lock_guard l(d->m);
+    d->decipher = std::move(decipher);
+    d->encipher = std::move(encipher);
+    d->cipherType = answerType;
 }
 
 std::vector<Request> FakeTaxServer::Requests() const {

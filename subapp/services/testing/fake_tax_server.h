@@ -76,6 +76,9 @@ struct Request {
     std::vector<std::string> partNames;
     bool hasData = false;
     std::string data;
+    // The DATA part as it arrived, when it came enciphered (IS_CRYPT "1"
+    // and a package cipher set); data then holds it deciphered.
+    std::string encipheredData;
     std::vector<ZipEntry> entries;
     // JSON posts: the body as sent.
     std::string body;
@@ -121,6 +124,12 @@ public:
     // the server's thread, with the request as recorded.
     using FormResponder = std::function<FormAnswer(const Request&)>;
     void SetFormResponder(const std::string& actionCode, FormResponder responder);
+    // Enciphered exchanges: a request with IS_CRYPT "1" has its DATA
+    // deciphered before it is read, and the answer's package is enciphered
+    // (head IS_CRYPT "1" and SJJMFS answerType). Empty functions: packages
+    // travel as they are.
+    using PackageCipher = std::function<bool(const std::string& in, std::string& out)>;
+    void SetPackageCipher(PackageCipher decipher, PackageCipher encipher, const std::string& answerType);
 
     std::vector<Request> Requests() const;          // all, in arrival order
     std::vector<Request> FormRequests() const;      // to kFormPath

@@ -16,6 +16,8 @@
 #include "contracts/services/sub_app_info.h"
 #include "contracts/services/sys_config.h"
 #include "contracts/services/tax_cztf_manager.h"
+#include "subapp/services/codedict/code_dict_intf.h"
+#include "subapp/services/codedict/code_dict_more_intf.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/svcbase/testing/host_scripts.h"
 #include "subapp/services/svcbase/view_accessors.h"
@@ -238,6 +240,29 @@ TEST_F(CztfDownloadTest, RequestNamesEveryRegularWageTaxpayerAndLeavesNoFileBehi
     EXPECT_FALSE(std::filesystem::exists(winsys::ToNativePath(RequestPath())));
 }
 
+TEST_F(CztfDownloadTest, RequestNamespacesAreTheInstallationsAndWithoutThemNothingIsSent) {
+    Answer(Reply({{"张三", "110101199001011234"}}));
+    const std::string ini = globalvars::GetSubAppInfo()->GetPath() + "Action.ini";
+    auto funcs = globalvars::GetBaseFuncs();
+    funcs->WriteIniString(ini, "6064", "ServiceNamespace", "http://tax.example/spec/");
+    funcs->WriteIniString(ini, "6064", "DataNamespace", "http://tax.example/dataspec/");
+    svc::Ref<svc::ITaxItems> items;
+    ASSERT_EQ(m->GetCZTFSBData(items, nullptr), 0) << m->GetLastError()->GetErrorMsg();
+    std::string envelope = SentEnvelope();
+    EXPECT_EQ(XPath(envelope, "namespace-uri(/*)"), "http://tax.example/spec/") << envelope;
+    std::string taxml = XPath(envelope, "string(//*[local-name()=\"body\"])");
+    EXPECT_EQ(XPath(taxml, "namespace-uri(/*)"), "http://tax.example/dataspec/") << taxml;
+
+    // A deployment without them sends nothing.
+    server_.ClearRequests();
+    funcs->WriteIniString(ini, "6064", "DataNamespace", "");
+    EXPECT_EQ(m->GetCZTFSBData(items, nullptr), -1);
+    EXPECT_NE(m->GetLastError()->GetErrorMsg().find("命名空间未配置"), std::string::npos)
+        << m->GetLastError()->GetErrorMsg();
+    EXPECT_TRUE(server_.FormRequests().empty());
+    EXPECT_FALSE(std::filesystem::exists(winsys::ToNativePath(RequestPath())));
+}
+
 TEST_F(CztfDownloadTest, RequestFileIsPrivate) {
     std::string file = dir.file("req.xml");
     ASSERT_EQ(m->DoBuildXML(file), 0) << m->GetLastError()->GetErrorMsg();
@@ -263,6 +288,9 @@ TEST_F(CztfDownloadTest, UnknownPersonIsReportedAndTheOthersBecomeItems) {
     EXPECT_EQ(first->GetSDYF(), "201812");
     EXPECT_EQ(svcbase::FormatDateTime("yyyy-MM-dd", first->GetQSRQ()), "2018-12-01");
     EXPECT_EQ(svcbase::FormatDateTime("yyyy-MM-dd", first->GetZZRQ()), "2018-12-31");
+    // Self-borne tax and the mixed donation ratio, by their dictionaries' codes.
+    EXPECT_EQ(first->GetSKFDFS(), svcbase::GetFDFSCodeDict()->GetSelfBorneCode());
+    EXPECT_EQ(first->GetYXLZJZBL(), svcbase::GetYXLZJZECodeDict()->GetMixedRatioCode());
     EXPECT_EQ(svc::QueryIntf<svc::ITaxItem>(items->GetItem(1))->GetNSRID(), "1003");
 }
 

@@ -14,8 +14,11 @@
 
 #include "contracts/services/data_access.h"
 #include "subapp/services/tallyforge/tests/tally_fixture.h"
+#include "contracts/services/platform_manager.h"
+#include "subapp/services/testing/fake_crypt_peer.h"
 #include "subapp/services/testing/fake_declare_desk.h"
 #include "subapp/services/testing/fake_tax_server.h"
+#include "subapp/services/testing/fake_void_desk.h"
 
 namespace {
 
@@ -49,8 +52,9 @@ protected:
         ASSERT_TRUE(*script_);
         server_ = std::make_unique<taxfake::FakeTaxServer>();
         desk_ = std::make_unique<taxfake::FakeDeclareDesk>(*server_);
+        voids_ = std::make_unique<taxfake::FakeVoidDesk>(*server_, *desk_);
         server_->SetTimeoutDelayMs(2500);
-        std::ofstream(root_ + "DKDJ/Action.ini") << "[6012]\nIsCrypt=0\nYBFK=2\n[6032]\nIsCrypt=0\n";
+        std::ofstream(root_ + "DKDJ/Action.ini") << "[6012]\nIsCrypt=0\nYBFK=2\n[6032]\nIsCrypt=0\n[6013]\nIsCrypt=0\nYBFK=2\n";
         std::string code = globalvars::GetSubAppInfo()->GetCode();
         (*script_)->SetAnswer("GetAcceptServerAddress:" + code,
                            "http://127.0.0.1|" + server_->Path() + "|" + std::to_string(server_->Port()) + "|1");
@@ -66,6 +70,7 @@ protected:
     void TearDown() override {
         feedback_.reset();
         service_.reset();
+        voids_.reset();
         desk_.reset();
         server_.reset();
         script_.reset();
@@ -112,6 +117,7 @@ protected:
     std::unique_ptr<svctest::PlatformScript> script_;
     std::unique_ptr<taxfake::FakeTaxServer> server_;
     std::unique_ptr<taxfake::FakeDeclareDesk> desk_;
+    std::unique_ptr<taxfake::FakeVoidDesk> voids_;
     svc::Ref<svc::IDataAccessService> service_;
     svc::Ref<svc::IDeclareFeedback> feedback_;
 };
@@ -351,11 +357,286 @@ TEST_F(DeclareFlow, AnAcceptedDeclarationIsCorrectedThroughANewRecordThatCanBeTa
     ASSERT_EQ(amend->RevokeAmend(correction.get(), nullptr), 0) << amend->GetLastError()->GetErrorMsg();
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM SBZB WHERE KJYWRID=7 AND SDYF='201812'"), "1");
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM SBCB WHERE KJYWRID=7 AND SDYF='201812'"), "1");
-    // Voiding needs the tax office's exchange, which this build does not have: nothing changes.
     EXPECT_TRUE(amend->CanInvalid(accepted.get()));
-    EXPECT_FALSE(amend->Invalid(accepted.get(), nullptr));
-    EXPECT_NE(amend->GetLastError()->GetErrorMsg().find("未提供"), std::string::npos);
     EXPECT_EQ(Flags(), "2/3/0");
+}
+
+// ---- voiding an accepted declaration (6013) ----
+
+class DeclareVoid : public DeclareFlow {
+protected:
+    // A freshly accepted declaration without void records.
+    void Accepted() {
+        Unsent();
+        Exec("DELETE FROM SBZFB");
+        desk_->SetDeclareAnswer("7001", "申报数据已接收，请稍后获取反馈。");
+        desk_->SetFeedbackAnswer("0", "申报成功");
+        ASSERT_EQ(Declare(), 0) << Error();
+        ASSERT_EQ(Feedback(), 0) << Error();
+        ASSERT_EQ(Flags(), "2/3/0");
+    }
+    bool Void() { return amend_->Invalid(Record().get(), nullptr); }
+    std::string VoidError() { return amend_->GetLastError()->GetErrorMsg(); }
+    // The void records' states in the order they were written.
+    std::string VoidStates() { return Scalar("SELECT GROUP_CONCAT(ZT) FROM (SELECT ZT FROM SBZFB ORDER BY rowid)"); }
+    std::vector<taxfake::Request> VoidPosts(const std::string& ybfk) {
+        std::vector<taxfake::Request> out;
+        for (auto& r : server_->FormRequests())
+            if (r.Field("ACTION_CODE") == "6013" && r.Field("YBFK") == ybfk) out.push_back(r);
+        return out;
+    }
+    svc::Ref<svc::IAmendDeclare> amend_;
+
+    void SetUp() override {
+        DeclareFlow::SetUp();
+        if (HasFatalFailure()) return;
+        amend_ = service_->GetAmendDeclare();
+    }
+    void TearDown() override {
+        amend_.reset();
+        DeclareFlow::TearDown();
+    }
+};
+
+TEST_F(DeclareVoid, AnAcceptedDeclarationIsVoidedOnceAndOnlyByTheVoidsFeedback) {
+    ASSERT_NO_FATAL_FAILURE(Accepted());
+    const std::string yblsh = Posts("N")[0].Field("YBLSH");
+    ASSERT_TRUE(amend_->CanInvalid(Record().get()));
+    ASSERT_TRUE(Void()) << VoidError();
+    ASSERT_EQ(VoidPosts("N").size(), 1u);
+    const auto sent = VoidPosts("N")[0];
+    EXPECT_EQ(sent.Field("WYSBH"), kWysbh);
+    EXPECT_EQ(sent.Field("YBLSH"), yblsh);
+    const std::string zfpch = sent.Field("ZFPCH");
+    EXPECT_FALSE(zfpch.empty());
+    EXPECT_EQ(VoidStates(), "2");
+    EXPECT_EQ(Scalar("SELECT ZFPCH FROM SBZFB"), zfpch);
+    auto record = Record();
+    EXPECT_EQ(record->GetStateText(), "作废处理中");
+    EXPECT_TRUE(amend_->IsInvalidPending(record.get()));
+
+    // While it is in process the void is not sent again, nor is the record
+    // corrected or declared.
+    EXPECT_FALSE(amend_->CanInvalid(record.get()));
+    EXPECT_FALSE(Void());
+    EXPECT_NE(VoidError().find("获取作废反馈"), std::string::npos) << VoidError();
+    EXPECT_EQ(voids_->VoidsReceived(), 1);
+
+    voids_->SetFeedbackAnswer("7002", "局端数据处理中");
+    ASSERT_EQ(Feedback(), 0) << Error();
+    EXPECT_EQ(VoidStates(), "2");
+    voids_->SetFeedbackAnswer("0", "作废成功");
+    ASSERT_EQ(Feedback(), 0) << Error();
+    ASSERT_EQ(VoidPosts("Y").size(), 2u);
+    EXPECT_EQ(VoidPosts("Y")[1].Field("ZFPCH"), zfpch);
+    EXPECT_EQ(VoidStates(), "1");
+    EXPECT_EQ(Flags(), "2/3/0");
+    record = Record();
+    EXPECT_EQ(record->GetStateText(), "申报成功,作废成功");
+    EXPECT_FALSE(amend_->IsInvalidPending(record.get()));
+    // Voided once: neither voided nor declared again.
+    EXPECT_FALSE(amend_->CanInvalid(record.get()));
+    EXPECT_FALSE(Void());
+    EXPECT_EQ(Declare(), -1);
+    EXPECT_EQ(voids_->VoidsReceived(), 1);
+    EXPECT_EQ(desk_->DeclarationsReceived(), 1);
+}
+
+TEST_F(DeclareVoid, ARefusedVoidLeavesTheDeclarationAcceptedAndMayBeAskedAgain) {
+    struct Case {
+        const char* what;
+        bool atFeedback;
+        std::string code, text;
+    } cases[] = {
+        {"refused at once", false, "9001", "当期已扣款，不允许作废"},
+        {"refused by the feedback", true, "9001", "当期已扣款，不允许作废"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(Accepted());
+        voids_->SetVoidAnswer("7001", "作废请求已接收，请稍后获取反馈。");
+        voids_->SetFeedbackAnswer("0", "作废成功");
+        const std::string expected = "局端服务器处理结果如下：\r\n[" + c.code + "]" + c.text;
+        if (c.atFeedback) {
+            voids_->SetFeedbackAnswer(c.code, c.text);
+            ASSERT_TRUE(Void()) << VoidError();
+            EXPECT_EQ(Feedback(), -1);
+            EXPECT_EQ(Error(), expected);
+        } else {
+            voids_->SetVoidAnswer(c.code, c.text);
+            EXPECT_FALSE(Void());
+            EXPECT_EQ(VoidError(), expected);
+        }
+        EXPECT_EQ(VoidStates(), "0");
+        EXPECT_EQ(Scalar("SELECT ZFXX FROM SBZFB"), expected);
+        EXPECT_EQ(Flags(), "2/3/0");
+        auto record = Record();
+        EXPECT_EQ(record->GetStateText(), "申报成功,作废失败");
+        EXPECT_EQ(record->GetStateCode(), 5);
+        // A refused void may be asked for again, and then succeed.
+        ASSERT_TRUE(amend_->CanInvalid(record.get()));
+        voids_->SetVoidAnswer("7001", "作废请求已接收，请稍后获取反馈。");
+        voids_->SetFeedbackAnswer("0", "作废成功");
+        ASSERT_TRUE(Void()) << VoidError();
+        ASSERT_EQ(Feedback(), 0) << Error();
+        EXPECT_EQ(VoidStates(), "0,1");
+        EXPECT_EQ(Record()->GetStateText(), "申报成功,作废成功");
+    }
+}
+
+TEST_F(DeclareVoid, ALostVoidAnswerLeavesTheVoidPendingAndItIsNeverSentTwice) {
+    struct Case {
+        const char* what;
+        Fault fault;
+        bool kept;   // the server took the void before the answer went wrong
+    } cases[] = {
+        {"time-out", Fault::Timeout, false},
+        {"500", Fault::Status500, false},
+        {"garbage", Fault::GarbledZip, true},
+        {"cut zip", Fault::TruncatedZip, true},
+        {"dropped after taking it", Fault::DropConnection, true},
+    };
+    int received = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(Accepted());
+        voids_->QueueVoidFault(c.fault, c.kept);
+        EXPECT_FALSE(Void());
+        ++received;
+        EXPECT_NE(VoidError().find("作废请求的局端应答未知"), std::string::npos) << VoidError();
+        EXPECT_EQ(VoidStates(), "-1");
+        EXPECT_EQ(Flags(), "2/3/0");
+        auto record = Record();
+        EXPECT_EQ(record->GetStateText(), "作废处理中");
+        EXPECT_TRUE(amend_->IsInvalidPending(record.get()));
+        // The same record object asked again: still nothing goes out.
+        EXPECT_FALSE(amend_->CanInvalid(record.get()));
+        EXPECT_FALSE(amend_->Invalid(record.get(), nullptr));
+        EXPECT_EQ(voids_->VoidsReceived(), received);
+
+        // The void's feedback settles it: taken means voided; never taken
+        // means a failed void that may be asked for again.
+        if (c.kept) {
+            ASSERT_EQ(Feedback(), 0) << Error();
+            EXPECT_EQ(VoidStates(), "1");
+            EXPECT_EQ(Record()->GetStateText(), "申报成功,作废成功");
+        } else {
+            EXPECT_EQ(Feedback(), -1);
+            EXPECT_NE(Error().find(taxfake::FakeVoidDesk::kUnknownText), std::string::npos) << Error();
+            EXPECT_EQ(VoidStates(), "0");
+            EXPECT_EQ(Record()->GetStateText(), "申报成功,作废失败");
+            ASSERT_TRUE(Void()) << VoidError();   // the clean attempt
+            ++received;
+            ASSERT_EQ(Feedback(), 0) << Error();
+            EXPECT_EQ(VoidStates(), "0,1");
+        }
+        EXPECT_EQ(voids_->VoidsReceived(), received);
+    }
+    EXPECT_EQ(received, 7);
+}
+
+TEST_F(DeclareVoid, OnlyAnAcceptedUnpaidNetworkDeclarationCanBeVoided) {
+    // Not yet declared, and declared but not yet accepted.
+    EXPECT_FALSE(amend_->CanInvalid(Record().get()));
+    EXPECT_FALSE(Void());
+    ASSERT_EQ(Declare(), 0) << Error();
+    EXPECT_FALSE(amend_->CanInvalid(Record().get()));
+    ASSERT_EQ(Feedback(), 0) << Error();
+    // Paid.
+    Exec("UPDATE SBZB SET KKFKBZ=1 WHERE KJYWRID=7 AND SDYF='201812'");
+    EXPECT_FALSE(amend_->CanInvalid(Record().get()));
+    EXPECT_FALSE(Void());
+    EXPECT_EQ(voids_->VoidsReceived(), 0);
+    EXPECT_EQ(VoidStates(), "<null>");
+}
+
+// ---- enciphered exchanges (IsCrypt "1") ----
+
+constexpr const char* kCryptType = "0020";
+
+class DeclareEnciphered : public DeclareFlow {
+protected:
+    void SetUp() override {
+        DeclareFlow::SetUp();
+        if (HasFatalFailure()) return;
+        std::ofstream(root_ + "DKDJ/Action.ini") << "[6012]\nIsCrypt=1\nYBFK=2\n[6032]\nIsCrypt=0\n";
+        // The crypt library of the certificate type, inside the application folder.
+        crypt_ = root_ + "DKDJ/AppComs/crypt/";
+        fs::create_directories(crypt_);
+        fs::copy_file(CRYPT_STANDIN_LIB, crypt_ + "SoftCrypt.so", fs::copy_options::overwrite_existing);
+        WriteConfig(std::string("DKDJ\\AppComs\\crypt\\SoftCrypt.so"));
+        (*script_)->SetAnswer("GetCertType", kCryptType);
+        peer_ = std::make_unique<taxfake::FakeCryptPeer>(*server_, CRYPT_STANDIN_LIB, kCryptType);
+        ASSERT_TRUE(peer_->Loaded());
+    }
+    void TearDown() override {
+        peer_.reset();
+        DeclareFlow::TearDown();
+    }
+    void WriteConfig(const std::string& libpath) {
+        std::ofstream(crypt_ + "cryptConfig.xml") << "<CRYPTS><CRYPT><NAME>" << kCryptType << "</NAME><LIBPATH>"
+                                                  << libpath << "</LIBPATH></CRYPT></CRYPTS>";
+    }
+    std::string crypt_;
+    std::unique_ptr<taxfake::FakeCryptPeer> peer_;
+};
+
+TEST_F(DeclareEnciphered, ADeclarationTravelsEncipheredAndItsAnswerIsDecipheredByTheSameLibrary) {
+    ASSERT_EQ(Declare(), 0) << Error();
+    EXPECT_EQ(Flags(), "2/1/0");
+    ASSERT_EQ(Posts("N").size(), 1u);
+    const auto sent = Posts("N")[0];
+    EXPECT_EQ(sent.Field("IS_CRYPT"), "1");
+    EXPECT_EQ(sent.Field("SJJMFS"), kCryptType);
+    // On the wire the package is no zip; deciphered it is the report.
+    ASSERT_FALSE(sent.encipheredData.empty());
+    std::vector<taxfake::ZipEntry> wire;
+    EXPECT_FALSE(taxfake::ReadZip(sent.encipheredData, wire));
+    EXPECT_EQ(sent.encipheredData.find("KJSDSBGB"), std::string::npos);
+    ASSERT_EQ(sent.entries.size(), 2u);
+    EXPECT_EQ(sent.entries[0].name, "SBZB.xml");
+    EXPECT_NE(sent.entries[1].data.find("<SJYNSE>440.00</SJYNSE>"), std::string::npos);
+    // The answer came back enciphered: "[7001]" could only be read from it
+    // once deciphered.
+    EXPECT_NE(Error().find(svc::declare_text::kReceived), std::string::npos) << Error();
+    ASSERT_EQ(Feedback(), 0) << Error();
+    EXPECT_EQ(Flags(), "2/3/0");
+    EXPECT_EQ(desk_->DeclarationsReceived(), 1);
+}
+
+TEST_F(DeclareEnciphered, ThePlatformManagerCiphersOnlyThroughALibraryInsideTheApplicationFolder) {
+    auto pm = globalvars::GetPlatformManager();
+    const std::string config = crypt_ + "cryptConfig.xml";
+    const std::string plain = dir.write("plain.txt", "报表数据 report rows"), sealed = dir.file("sealed.dat"),
+                      opened = dir.file("opened.txt");
+    std::string message;
+    ASSERT_TRUE(pm->EncryptFile(config, kCryptType, plain, sealed, message)) << message;
+    std::ifstream s(sealed, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(s)), {});
+    EXPECT_EQ(bytes.find("report rows"), std::string::npos);
+    ASSERT_TRUE(pm->DecryptFile(config, kCryptType, sealed, opened, message)) << message;
+    std::ifstream o(opened, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(o)), {}), "报表数据 report rows");
+
+    // Another type's key does not open it.
+    std::ofstream(config) << "<CRYPTS><CRYPT><NAME>0021</NAME><LIBPATH>DKDJ/AppComs/crypt/SoftCrypt.so</LIBPATH>"
+                             "</CRYPT></CRYPTS>";
+    EXPECT_FALSE(pm->DecryptFile(config, "0021", sealed, opened, message));
+    EXPECT_FALSE(message.empty());
+    // A type the configuration does not name, and libraries outside the folder.
+    EXPECT_FALSE(pm->EncryptFile(config, kCryptType, plain, sealed, message));
+    EXPECT_NE(message.find("找不到"), std::string::npos) << message;
+    const fs::path outside = fs::path(dir.file("elsewhere")) / "SoftCrypt.so";
+    fs::create_directories(outside.parent_path());
+    fs::copy_file(CRYPT_STANDIN_LIB, outside, fs::copy_options::overwrite_existing);
+    for (const std::string& libpath : {outside.string(), std::string("..\\elsewhere\\SoftCrypt.so")}) {
+        SCOPED_TRACE(libpath);
+        WriteConfig(libpath);
+        EXPECT_FALSE(pm->EncryptFile(config, kCryptType, plain, sealed, message));
+        EXPECT_NE(message.find("不在程序目录内"), std::string::npos) << message;
+    }
+    std::ifstream maps("/proc/self/maps");
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(maps)), {}).find(outside.string()), std::string::npos);
 }
 
 }  // namespace

@@ -407,6 +407,51 @@ TEST_F(KjsbHalfTest, SaveAndLoadHandEachItemToItsOwnManager) {
     EXPECT_EQ(labour->GetTaxItem(0)->GetNSRID(), "1002");
 }
 
+TEST_F(KjsbHalfTest, ForeignersHalfShowsAndTakesYearsOfResidenceByTheirDictionaryNames) {
+    auto foreign = tax_->GetTaxKJSBManager_Foreign();
+    auto* m = dynamic_cast<tallyforge::TTaxItemManager*>(foreign.get());
+    ASSERT_TRUE(m);
+    ASSERT_EQ(m->Init(0), 0) << m->GetLastError()->GetErrorMsg();
+    auto cols = m->GetColumnInfos();
+    ASSERT_GT(cols->GetCount(), 0);
+    int index = cols->IndexOfPropName("ZHJZNS");
+    if (index < 0) {
+        // The half's column file may leave the column out: one of its
+        // columns plays it.
+        index = cols->GetCount() - 1;
+        cols->GetItem(index)->SetPropName("zhjzns");   // compared without regard to case
+    }
+    svc::Ref<svc::ITaxItem> item;
+    ASSERT_EQ(m->NewTaxItem(item, "0102"), 0) << m->GetLastError()->GetErrorMsg();
+    ASSERT_TRUE(item->HasProp("ZHJZNS"));
+    struct Case {
+        const char* name;
+        double years;
+    } cases[] = {{"不满1年", 0}, {"满1年不满5年", 1}, {"满5年不满6年", 5}, {"超过6年", 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m->SetValueByColumn(item.get(), index, c.name);
+        EXPECT_DOUBLE_EQ(std::stod(item->GetPropTextByName("ZHJZNS")), c.years);
+        EXPECT_EQ(m->GetTextByColumn(item.get(), index), c.name);
+    }
+    // A stored number the dictionary does not know shows as empty.
+    item->SetPropTextByName("ZHJZNS", "3");
+    EXPECT_EQ(m->GetTextByColumn(item.get(), index), "");
+    // An unknown name is refused with the entered text; the value stays.
+    item->SetPropTextByName("ZHJZNS", "5");
+    try {
+        m->SetValueByColumn(item.get(), index, "满10年");
+        ADD_FAILURE() << "an unknown name was taken";
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "[满10年]为不支持的[在华居住年数]选项。");
+    }
+    EXPECT_DOUBLE_EQ(std::stod(item->GetPropTextByName("ZHJZNS")), 5);
+    // The residents' half keeps the stored number.
+    auto* china = dynamic_cast<tallyforge::TTaxItemManager*>(China().get());
+    ASSERT_TRUE(china);
+    EXPECT_EQ(china->DoGetTextByColumn("5", cols->GetItem(index).get()), "5");
+}
+
 TEST_F(KjsbHalfTest, EachReportPrintsWithItsOwnShippedTemplate) {
     struct Case {
         svc::Ref<svc::ITaxItemManager> manager;
