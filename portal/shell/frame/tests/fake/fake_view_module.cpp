@@ -12,7 +12,7 @@
 #include "platform/winsys/window.h"
 
 namespace {
-int g_inits = 0, g_shows = 0, g_frees = 0, g_funcs = 0;
+int g_inits = 0, g_shows = 0, g_frees = 0, g_funcs = 0, g_companyInits = 0, g_companyFrees = 0;
 QWidget* g_form = nullptr;
 winsys::HWND g_formHandle = 0;
 
@@ -68,15 +68,31 @@ CORVANE_EXPORT bool FakeRun(winsys::HWND, const char* funcCode, char* url, int32
     return FakeWriteBack(params, paramsSize, text);
 }
 
+// Company exports: the init answers "Seen=<Nsrsbh>" and fails for a
+// request with "FailCompany=1".
+CORVANE_EXPORT bool FakeInitCompany(winsys::HWND, char* params, int32_t size) {
+    ++g_companyInits;
+    std::string text(params, strnlen(params, size));
+    if (portal::GetFuncParamsValue(text, "FailCompany") == "1") return false;
+    return FakeWriteBack(params, size, portal::SetFuncParamsValue(text, "Seen", portal::GetFuncParamsValue(text, "Nsrsbh")));
+}
+
+CORVANE_EXPORT bool FakeFreeCompany(winsys::HWND) {
+    ++g_companyFrees;
+    return true;
+}
+
 CORVANE_EXPORT int FakeCounts(int which) {
     switch (which) {
         case 0: return g_inits;
         case 1: return g_shows;
         case 2: return g_frees;
+        case 4: return g_companyInits;
+        case 5: return g_companyFrees;
         default: return g_funcs;
     }
 }
 
 CORVANE_EXPORT void FakeReset() {
-    g_inits = g_shows = g_frees = g_funcs = 0;
+    g_inits = g_shows = g_frees = g_funcs = g_companyInits = g_companyFrees = 0;
 }
