@@ -12,20 +12,27 @@
 #include "platform/basalt/frame.h"
 #include "platform/basalt/process_data.h"
 #include "platform/reportkit/pdf_printer.h"
+#include "platform/winsys/module.h"
+#include "platform/winsys/paths.h"
 #include "portal/shell/app/mainframe_exports.h"
+#include "portal/shell/app/mainframe_navbar.h"
 #include "portal/shell/bridge/app_compent_mgr.h"
 #include "portal/shell/bridge/login_flow.h"
+#include "portal/shell/frame/app_container.h"
 #include "portal/shell/frame/app_frame_work.h"
 #include "portal/shell/frame/main_frame.h"
+#include "portal/shell/frame/mainframe_company_views.h"
 #include "portal/shell/frame/mainframe_form.h"
 #include "portal/shell/menus/banner_intf.h"
 #include "portal/shell/menus/leftmenu_area.h"
+#include "portal/shell/menus/menus_frame_parts.h"
 #include "portal/shell/menus/menubar_control.h"
 #include "portal/shell/menus/menubar_items.h"
 #include "portal/shell/pubroutines/shell_env.h"
 #include "portal/shell/pubroutines/shell_log.h"
 #include "portal/shell/splash/splash_status.h"
 #include "portal/shell/startup/process_routines.h"
+#include "portal/shell/web/web_browser.h"
 
 namespace harrowport {
 
@@ -110,7 +117,48 @@ menubar::TQoxMenuItem* WiringBarItem(menubar::TMenuBar* bar, const std::string& 
     return nullptr;
 }
 
+TSubAppCompanyMarks WiringCompanyMarks() {
+    return {[](const std::string& code, const std::string& nsrsbh) { return IsSubAppCompanyInit(code, nsrsbh); },
+            [](const std::string& code, const std::string& nsrsbh, bool init) { SetSubAppCompanyInit(code, nsrsbh, init); }};
+}
+
+// Called by the module library after a successful tax-number change: the
+// window closes through its close sequence once the module's call is over.
+void WiringCloseHostForm() {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) return;
+    QMetaObject::invokeMethod(
+        app,
+        [] {
+            if (IMainFrameWindow* frame = GetMainFrame(); frame && !frame->IsClosed()) frame->CloseMainFrame(true);
+        },
+        Qt::QueuedConnection);
+}
+
 }  // namespace
+
+bool InstallCloseHostFormHook(winsys::ModuleHandle keelhub, std::string& error) {
+    using TSetCloseHostFormProc = void (*)(void (*)());
+    auto set = keelhub ? winsys::GetExportAs<TSetCloseHostFormProc>(keelhub, "SetCloseHostFormProc") : nullptr;
+    if (!set) {
+        error = "模块库未提供 SetCloseHostFormProc";
+        return false;
+    }
+    set(&WiringCloseHostForm);
+    return true;
+}
+
+bool InstallCloseHostFormHook(std::string& error) {
+    static winsys::ModuleHandle keelhub = nullptr;
+    if (!keelhub) {
+        const std::string path = GetAppCompentMgr()->KeelhubModulePath(&error);
+        if (path.empty()) return false;
+        // Held for the life of the program, as the module library itself is.
+        keelhub = winsys::LoadModule(winsys::ToNativePath(path), &error);
+        if (!keelhub) return false;
+    }
+    return InstallCloseHostFormHook(keelhub, error);
+}
 
 void AfterMainFrameCompanyChange() {
     const TViewHostCallbacks& cb = GetViewHostCallbacks();
@@ -206,35 +254,42 @@ intptr_t MainFrameCompanyContext(uintptr_t code, const std::string& text) {
             }
             return 0;
         }
-        case 2309:
-            if (nsrsbh.empty()) return -1;
-            if (!IsSubAppCompanyInit(subApp, nsrsbh)) return 0;
-            LogDebugText("FreeSubAppForCompany[" + subApp + "]: 容器未提供子应用的企业释放");
-            return -1;
+        case 2305: return InitSubAppViewRequest(text);
+        case 2307: return FreeSubAppViewRequest(text);
+        case 2308: return InitSubAppForCompanyRequest(text, WiringCompanyMarks());
+        case 2309: return FreeSubAppForCompanyRequest(text, WiringCompanyMarks());
         case 2310: return IsSubAppCompanyInit(subApp, nsrsbh) ? 0 : -1;
         case 2311: return g_wiringCompanyCache.count(basalt::GetCompanyInfoVO()->getStringParameter("QYSBH", "")) ? 0 : -1;
         case 2312: return 0;
-        default:
-            // 2305, 2307, 2308 call the sub-application's exports through its view.
-            LogDebugText("企业上下文请求" + std::to_string(code) + "[" + subApp + "]: 容器未提供子应用视图");
-            return -1;
+        default: return -1;
     }
 }
 
 void WireMainFrame() {
-    SetMainFrameFactory([](const TMainFrameHooks& hooks) { return CreateTfrmMainFrame(hooks); });
+    SetMainFrameFactory([](const TMainFrameHooks& hooks) {
+        std::unique_ptr<IMainFrameWindow> frame = CreateTfrmMainFrame(hooks);
+        // The module library is known once a main window is made (after the
+        // login): its tax-number change may close this window from then on.
+        std::string error;
+        if (!InstallCloseHostFormHook(error)) LogDebugText("CloseHostForm: " + error);
+        return frame;
+    });
+    WireMainFrameNavBars();
     // The banner of the class the navigator names (the standard banner when
     // that class is unknown) and the left menu column; both widgets belong
     // to the main window's controls from then on.
     TMainFramePartMakers makers;
+    // An unregistered class makes no banner: the window then takes the
+    // standard one and knows which class it shows.
     makers.makeBanner = [](const std::string& className, QWidget* parent) -> QWidget* {
-        std::unique_ptr<IAppBannerIntf> banner = CreateAppBanner(className, parent);
-        if (!banner) return nullptr;
-        QWidget* widget = banner->BannerWidget();
-        banner.release();
-        return widget;
+        return MakeMenusBanner(className, parent);
     };
-    makers.makeLeftMenu = [](QWidget* parent) -> QWidget* { return new TLeftMenuArea(parent); };
+    // The column comes with its presenters: the menu bar load reaches it.
+    makers.makeLeftMenu = [](QWidget* parent) -> QWidget* { return MakeMenusLeftColumn(parent); };
+    makers.makeHelpBrowser = [](QWidget* parent) -> QWidget* { return new web::TCorvaneBrowse(parent); };
+    makers.openHelpPage = [](QWidget* browser, const std::string& url) {
+        if (auto* b = dynamic_cast<web::TCorvaneBrowse*>(browser)) b->OpenUrl(url, "");
+    };
     makers.itemBounds = [](QWidget* banner, const std::string& id, int& left, int& top, int& right, int& bottom) {
         auto* intf = dynamic_cast<IAppBannerIntf*>(banner);
         if (!intf) return false;
@@ -265,6 +320,7 @@ void WireMainFrame() {
         return ReLogin(request, reLogin, force, confirm);
     };
     requests.terminateProcess = [](int pid, int timeoutMs) { return WaitForKillProcess(pid, timeoutMs) == 0; };
+    requests.loadDefaultSubApp = [] { GetAppFrameWork().LoadDefaultSubApp(GetAppContainer().GetDefaultSubAppCode()); };
     SetMainFrameRequests(std::move(requests));
     SetReLoginHost(&g_wiringReLoginHost);
     // Functions run through the container's execution by function code; the
