@@ -19,15 +19,17 @@ namespace {
 TNavBarSink g_navBarSink;
 TMenuBarSink g_menuBarSink;
 svc::Ref<portal::INavigatorViewModel> g_navbarLoaded;
-std::string g_navbarBannerClass;
 
-// The navigator's banner class, kept and written where the main window
-// reads it; an empty name is the standard banner.
-void NavbarRememberBannerClass(portal::INavigatorViewModel* model) {
+// The navigator's banner class; an empty name is the standard banner.
+std::string NavbarBannerClassOf(portal::INavigatorViewModel* model) {
     std::string cls = model ? winsys::Trim(model->GetAppBannerClass()) : std::string();
-    if (cls.empty()) cls = "TAppStandardBanner";
-    g_navbarBannerClass = cls;
-    if (portal::TDataVO* vo = basalt::GetMainFrameDataVO()) vo->setStringParameter("AppBannerClass", cls);
+    return cls.empty() ? std::string("TAppStandardBanner") : cls;
+}
+
+// Written where the main window reads it when it builds its banner.
+void NavbarRememberBannerClass(portal::INavigatorViewModel* model) {
+    if (portal::TDataVO* vo = basalt::GetMainFrameDataVO())
+        vo->setStringParameter("AppBannerClass", NavbarBannerClassOf(model));
 }
 
 bool NavbarEntityValue(const std::string& appCode, bool menuBar, std::string& value) {
@@ -92,13 +94,11 @@ svc::Ref<portal::INavigatorViewModel> ReadNavigatorViewModel(std::string* folder
 svc::Ref<portal::INavigatorViewModel> LoadedNavigatorViewModel() { return g_navbarLoaded; }
 
 std::string GetAppBannerClass() {
-    if (g_navbarBannerClass.empty()) {
-        auto model = g_navbarLoaded ? g_navbarLoaded : ReadNavigatorViewModel();
-        if (!model) return "TAppStandardBanner";
-        NavbarRememberBannerClass(model.get());
-    }
-    return g_navbarBannerClass;
+    auto model = g_navbarLoaded ? g_navbarLoaded : ReadNavigatorViewModel();
+    return NavbarBannerClassOf(model.get());
 }
+
+void ClearLoadedNavigator() { g_navbarLoaded = {}; }
 
 bool LoadAppNavBarView() {
     std::string app, file;

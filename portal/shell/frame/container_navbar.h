@@ -39,6 +39,8 @@ bool LoadAppMenuBarView();
 std::string GetAppBannerClass();
 // The navigator last loaded by LoadAppNavBarView (null before).
 svc::Ref<portal::INavigatorViewModel> LoadedNavigatorViewModel();
+// Forgets the loaded navigator (the container is freed).
+void ClearLoadedNavigator();
 // Reads the supplying application's navigator (the same choice as
 // LoadAppNavBarView) without handing it to the main window; null when none.
 svc::Ref<portal::INavigatorViewModel> ReadNavigatorViewModel(std::string* folder = nullptr);
