@@ -20,8 +20,8 @@
 #include "portal/shell/bridge/login_flow.h"
 #include "portal/shell/frame/app_container.h"
 #include "portal/shell/frame/app_frame_work.h"
+#include "portal/shell/frame/container_company.h"
 #include "portal/shell/frame/main_frame.h"
-#include "portal/shell/frame/mainframe_company_views.h"
 #include "portal/shell/frame/mainframe_form.h"
 #include "portal/shell/menus/banner_intf.h"
 #include "portal/shell/menus/leftmenu_area.h"
@@ -40,7 +40,6 @@ namespace {
 
 // Company contexts kept by taxpayer number: the company values of each.
 std::map<std::string, std::vector<std::pair<std::string, std::string>>> g_wiringCompanyCache;
-std::set<std::pair<std::string, std::string>> g_wiringSubAppCompanyInit;
 
 std::vector<std::pair<std::string, std::string>> WiringCompanySnapshot() {
     std::vector<std::pair<std::string, std::string>> values;
@@ -117,11 +116,6 @@ menubar::TQoxMenuItem* WiringBarItem(menubar::TMenuBar* bar, const std::string& 
     return nullptr;
 }
 
-TSubAppCompanyMarks WiringCompanyMarks() {
-    return {[](const std::string& code, const std::string& nsrsbh) { return IsSubAppCompanyInit(code, nsrsbh); },
-            [](const std::string& code, const std::string& nsrsbh, bool init) { SetSubAppCompanyInit(code, nsrsbh, init); }};
-}
-
 // Called by the module library after a successful tax-number change: the
 // window closes through its close sequence once the module's call is over.
 void WiringCloseHostForm() {
@@ -169,17 +163,17 @@ void AfterMainFrameCompanyChange() {
 }
 
 bool IsSubAppCompanyInit(const std::string& subAppCode, const std::string& nsrsbh) {
-    return g_wiringSubAppCompanyInit.count({subAppCode, nsrsbh}) > 0;
+    return GetSubAppCompanyMarks().IsSubAppCompanyInit(subAppCode, nsrsbh);
 }
 
 void SetSubAppCompanyInit(const std::string& subAppCode, const std::string& nsrsbh, bool init) {
-    if (init) g_wiringSubAppCompanyInit.insert({subAppCode, nsrsbh});
-    else g_wiringSubAppCompanyInit.erase({subAppCode, nsrsbh});
+    // One set of marks with the container's company requests.
+    GetSubAppCompanyMarks().SetSubAppCompanyInit(subAppCode, nsrsbh, init);
 }
 
 void ClearCompanyContextCache() {
     g_wiringCompanyCache.clear();
-    g_wiringSubAppCompanyInit.clear();
+    GetSubAppCompanyMarks().Clear();
 }
 
 bool ChangeCompanyByMessage(const std::string& request) {
@@ -249,15 +243,15 @@ intptr_t MainFrameCompanyContext(uintptr_t code, const std::string& text) {
             const std::string drop = portal::GetFuncParamsValue(text, "nsrsbh");
             if (!drop.empty()) {
                 g_wiringCompanyCache.erase(drop);
-                for (auto it = g_wiringSubAppCompanyInit.begin(); it != g_wiringSubAppCompanyInit.end();)
-                    it = it->second == drop ? g_wiringSubAppCompanyInit.erase(it) : std::next(it);
+                GetSubAppCompanyMarks().DropCompany(drop);
             }
             return 0;
         }
-        case 2305: return InitSubAppViewRequest(text);
-        case 2307: return FreeSubAppViewRequest(text);
-        case 2308: return InitSubAppForCompanyRequest(text, WiringCompanyMarks());
-        case 2309: return FreeSubAppForCompanyRequest(text, WiringCompanyMarks());
+        // The sub-application's own exports, through its view in the container.
+        case 2305: return ContainerInitSubAppView(text);
+        case 2307: return ContainerFreeSubAppView(text);
+        case 2308: return ContainerInitSubAppForCompany(text);
+        case 2309: return ContainerFreeSubAppForCompany(text);
         case 2310: return IsSubAppCompanyInit(subApp, nsrsbh) ? 0 : -1;
         case 2311: return g_wiringCompanyCache.count(basalt::GetCompanyInfoVO()->getStringParameter("QYSBH", "")) ? 0 : -1;
         case 2312: return 0;

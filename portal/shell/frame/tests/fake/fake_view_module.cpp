@@ -13,6 +13,7 @@
 
 namespace {
 int g_inits = 0, g_shows = 0, g_frees = 0, g_funcs = 0, g_companyInits = 0, g_companyFrees = 0;
+std::string g_lastCompanyParams;
 QWidget* g_form = nullptr;
 winsys::HWND g_formHandle = 0;
 
@@ -68,19 +69,20 @@ CORVANE_EXPORT bool FakeRun(winsys::HWND, const char* funcCode, char* url, int32
     return FakeWriteBack(params, paramsSize, text);
 }
 
-// Company exports: the init answers "Seen=<Nsrsbh>" and fails for a
-// request with "FailCompany=1".
+// Company exports (named by the view configuration): counted; the init
+// keeps its parameters and fails for "FailCompany=1".
 CORVANE_EXPORT bool FakeInitCompany(winsys::HWND, char* params, int32_t size) {
     ++g_companyInits;
-    std::string text(params, strnlen(params, size));
-    if (portal::GetFuncParamsValue(text, "FailCompany") == "1") return false;
-    return FakeWriteBack(params, size, portal::SetFuncParamsValue(text, "Seen", portal::GetFuncParamsValue(text, "Nsrsbh")));
+    g_lastCompanyParams.assign(params, strnlen(params, size));
+    return portal::GetFuncParamsValue(g_lastCompanyParams, "FailCompany") != "1";
 }
 
-CORVANE_EXPORT bool FakeFreeCompany(winsys::HWND) {
+CORVANE_EXPORT bool FakeFreeCompany(winsys::HWND, int32_t) {
     ++g_companyFrees;
     return true;
 }
+
+CORVANE_EXPORT const char* FakeLastCompanyParams() { return g_lastCompanyParams.c_str(); }
 
 CORVANE_EXPORT int FakeCounts(int which) {
     switch (which) {
@@ -95,4 +97,5 @@ CORVANE_EXPORT int FakeCounts(int which) {
 
 CORVANE_EXPORT void FakeReset() {
     g_inits = g_shows = g_frees = g_funcs = g_companyInits = g_companyFrees = 0;
+    g_lastCompanyParams.clear();
 }
