@@ -19,9 +19,12 @@
 #include "platform/winsys/log.h"
 #include "platform/winsys/module.h"
 #include "platform/winsys/paths.h"
+#include "portal/modules/crypt/cfg_file.h"
 #include "portal/shell/app/mainframe_navbar.h"
 #include "portal/shell/app/mainframe_wiring.h"
+#include "portal/shell/frame/app_container.h"
 #include "portal/shell/frame/app_frame_work.h"
+#include "portal/shell/frame/container_navbar.h"
 #include "portal/shell/frame/mainframe_form.h"
 #include "portal/shell/menus/banner_intf.h"
 #include "portal/shell/menus/banner_standard.h"
@@ -100,6 +103,38 @@ TEST_F(MainFrameNavbarTest, ALoadedNavigatorShowsItsChannelsInTheBanner) {
     const auto& r = bar->Menus().Items(1)->ItemRect();
     EXPECT_GT(r.Right - r.Left, 0);
     EXPECT_LE(bar->mapTo(Frame().Banner, QPoint(r.Right, 0)).x(), Frame().Banner->width());
+}
+
+TEST_F(MainFrameNavbarTest, TheContainersNavbarLoadShowsTheChannelsInTheBanner) {
+    // The micro portal names an enciphered navigator that the module library
+    // of the installation's module folder reads.
+    std::filesystem::create_directories(dir_.file("Modules"));
+    std::filesystem::create_symlink(testkit::DistDir() + "/Modules/Keelhub.so", dir_.file("Modules/Keelhub.so"));
+    std::string reason;
+    ASSERT_TRUE(keelhub::FileEncrypt(
+        dir_.file("AppComs/Main/Nav.xml"),
+        R"(<navigator AppBannerClass="TNoSuchBanner"><channel_panel><default><visible>true</visible></default>)"
+        R"(<buttons><node><id>CH-DECL</id><displayname>申报</displayname><visible>true</visible></node>)"
+        R"(<node><id>CH-PAY</id><displayname>缴款</displayname><visible>true</visible></node></buttons>)"
+        R"(</channel_panel></navigator>)",
+        reason))
+        << reason;
+    basalt::SetMicroPortalInfo(basalt::MicroPortalInfo{"P02", "门户", "02"});
+    basalt::SetSubAppPath("02", dir_.file("AppComs/Main") + "/");
+    harrowport::TAppViewEntity entity;
+    entity.AppCode = entity.ID = "02";
+    entity.NavbarConfig = "Nav.xml";
+    harrowport::GetAppContainer().AddAppViewEntity("02", entity);
+    Frame();
+    const bool loaded = harrowport::LoadAppNavBarView();
+    basalt::SetMicroPortalInfo(std::nullopt);
+    harrowport::FreeAppContainer();
+    ASSERT_TRUE(loaded);
+    const std::vector<std::string> names = ChannelNames();
+    ASSERT_GE(names.size(), 2u);
+    EXPECT_EQ(names[0], "CH-DECL");
+    EXPECT_EQ(names[1], "CH-PAY");
+    EXPECT_EQ(Frame().BannerClassName(), "TAppStandardBanner") << "an unregistered class gives the standard banner";
 }
 
 TEST_F(MainFrameNavbarTest, TheNavigatorsBannerClassPicksTheBanner) {
