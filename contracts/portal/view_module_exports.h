@@ -19,6 +19,12 @@ using TViewFreeProc = bool (*)(winsys::HWND appHandle, int32_t reserved);
 using TViewShowProc = int32_t (*)(winsys::HWND appHandle, winsys::HWND containerHandle, char* params,
                                   int32_t paramsSize);
 
+// Company init and free exports (the view configuration names them; none by
+// default): the init takes the company's parameter string in a zero-terminated
+// buffer of paramsSize bytes, which it may answer into.
+using TViewInitCompanyProc = bool (*)(winsys::HWND appHandle, char* params, int32_t paramsSize);
+using TViewFreeCompanyProc = bool (*)(winsys::HWND appHandle, int32_t reserved);
+
 inline constexpr const char* kDefaultInitExport = "InitSubApp";
 inline constexpr const char* kDefaultShowExport = "ShowFrmView";
 inline constexpr const char* kDefaultFreeExport = "FreeDLLProc";

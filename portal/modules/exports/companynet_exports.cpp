@@ -187,6 +187,13 @@ CORVANE_EXPORT void OpenURLByCorvaneBrowser(void*, void*, const char* params) {
     keelhub::OpenURLByCorvaneBrowser(corvane::ArgString(params));
 }
 
+// The shell's routine that closes its main window after a successful
+// tax-number change; null removes it.
+CORVANE_EXPORT void SetCloseHostFormProc(void (*proc)()) {
+    if (proc) keelhub::SetCloseHostFormHook([proc] { proc(); });
+    else keelhub::SetCloseHostFormHook(nullptr);
+}
+
 CORVANE_EXPORT int ChangeNsrsbh(const char* oldNsrsbh, const char* newNsrsbh, char* buffer) {
     std::string params = CnetBufferText(buffer, portal::kExportBufferSize);
     int ret = -1;

@@ -12,20 +12,27 @@
 #include "platform/basalt/frame.h"
 #include "platform/basalt/process_data.h"
 #include "platform/reportkit/pdf_printer.h"
+#include "platform/winsys/module.h"
+#include "platform/winsys/paths.h"
 #include "portal/shell/app/mainframe_exports.h"
+#include "portal/shell/app/mainframe_navbar.h"
 #include "portal/shell/bridge/app_compent_mgr.h"
 #include "portal/shell/bridge/login_flow.h"
+#include "portal/shell/frame/app_container.h"
 #include "portal/shell/frame/app_frame_work.h"
+#include "portal/shell/frame/container_company.h"
 #include "portal/shell/frame/main_frame.h"
 #include "portal/shell/frame/mainframe_form.h"
 #include "portal/shell/menus/banner_intf.h"
 #include "portal/shell/menus/leftmenu_area.h"
+#include "portal/shell/menus/menus_frame_parts.h"
 #include "portal/shell/menus/menubar_control.h"
 #include "portal/shell/menus/menubar_items.h"
 #include "portal/shell/pubroutines/shell_env.h"
 #include "portal/shell/pubroutines/shell_log.h"
 #include "portal/shell/splash/splash_status.h"
 #include "portal/shell/startup/process_routines.h"
+#include "portal/shell/web/web_browser.h"
 
 namespace harrowport {
 
@@ -33,7 +40,6 @@ namespace {
 
 // Company contexts kept by taxpayer number: the company values of each.
 std::map<std::string, std::vector<std::pair<std::string, std::string>>> g_wiringCompanyCache;
-std::set<std::pair<std::string, std::string>> g_wiringSubAppCompanyInit;
 
 std::vector<std::pair<std::string, std::string>> WiringCompanySnapshot() {
     std::vector<std::pair<std::string, std::string>> values;
@@ -110,7 +116,43 @@ menubar::TQoxMenuItem* WiringBarItem(menubar::TMenuBar* bar, const std::string& 
     return nullptr;
 }
 
+// Called by the module library after a successful tax-number change: the
+// window closes through its close sequence once the module's call is over.
+void WiringCloseHostForm() {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) return;
+    QMetaObject::invokeMethod(
+        app,
+        [] {
+            if (IMainFrameWindow* frame = GetMainFrame(); frame && !frame->IsClosed()) frame->CloseMainFrame(true);
+        },
+        Qt::QueuedConnection);
+}
+
 }  // namespace
+
+bool InstallCloseHostFormHook(winsys::ModuleHandle keelhub, std::string& error) {
+    using TSetCloseHostFormProc = void (*)(void (*)());
+    auto set = keelhub ? winsys::GetExportAs<TSetCloseHostFormProc>(keelhub, "SetCloseHostFormProc") : nullptr;
+    if (!set) {
+        error = "模块库未提供 SetCloseHostFormProc";
+        return false;
+    }
+    set(&WiringCloseHostForm);
+    return true;
+}
+
+bool InstallCloseHostFormHook(std::string& error) {
+    static winsys::ModuleHandle keelhub = nullptr;
+    if (!keelhub) {
+        const std::string path = GetAppCompentMgr()->KeelhubModulePath(&error);
+        if (path.empty()) return false;
+        // Held for the life of the program, as the module library itself is.
+        keelhub = winsys::LoadModule(winsys::ToNativePath(path), &error);
+        if (!keelhub) return false;
+    }
+    return InstallCloseHostFormHook(keelhub, error);
+}
 
 void AfterMainFrameCompanyChange() {
     const TViewHostCallbacks& cb = GetViewHostCallbacks();
@@ -121,17 +163,17 @@ void AfterMainFrameCompanyChange() {
 }
 
 bool IsSubAppCompanyInit(const std::string& subAppCode, const std::string& nsrsbh) {
-    return g_wiringSubAppCompanyInit.count({subAppCode, nsrsbh}) > 0;
+    return GetSubAppCompanyMarks().IsSubAppCompanyInit(subAppCode, nsrsbh);
 }
 
 void SetSubAppCompanyInit(const std::string& subAppCode, const std::string& nsrsbh, bool init) {
-    if (init) g_wiringSubAppCompanyInit.insert({subAppCode, nsrsbh});
-    else g_wiringSubAppCompanyInit.erase({subAppCode, nsrsbh});
+    // One set of marks with the container's company requests.
+    GetSubAppCompanyMarks().SetSubAppCompanyInit(subAppCode, nsrsbh, init);
 }
 
 void ClearCompanyContextCache() {
     g_wiringCompanyCache.clear();
-    g_wiringSubAppCompanyInit.clear();
+    GetSubAppCompanyMarks().Clear();
 }
 
 bool ChangeCompanyByMessage(const std::string& request) {
@@ -201,40 +243,47 @@ intptr_t MainFrameCompanyContext(uintptr_t code, const std::string& text) {
             const std::string drop = portal::GetFuncParamsValue(text, "nsrsbh");
             if (!drop.empty()) {
                 g_wiringCompanyCache.erase(drop);
-                for (auto it = g_wiringSubAppCompanyInit.begin(); it != g_wiringSubAppCompanyInit.end();)
-                    it = it->second == drop ? g_wiringSubAppCompanyInit.erase(it) : std::next(it);
+                GetSubAppCompanyMarks().DropCompany(drop);
             }
             return 0;
         }
-        case 2309:
-            if (nsrsbh.empty()) return -1;
-            if (!IsSubAppCompanyInit(subApp, nsrsbh)) return 0;
-            LogDebugText("FreeSubAppForCompany[" + subApp + "]: 容器未提供子应用的企业释放");
-            return -1;
+        // The sub-application's own exports, through its view in the container.
+        case 2305: return ContainerInitSubAppView(text);
+        case 2307: return ContainerFreeSubAppView(text);
+        case 2308: return ContainerInitSubAppForCompany(text);
+        case 2309: return ContainerFreeSubAppForCompany(text);
         case 2310: return IsSubAppCompanyInit(subApp, nsrsbh) ? 0 : -1;
         case 2311: return g_wiringCompanyCache.count(basalt::GetCompanyInfoVO()->getStringParameter("QYSBH", "")) ? 0 : -1;
         case 2312: return 0;
-        default:
-            // 2305, 2307, 2308 call the sub-application's exports through its view.
-            LogDebugText("企业上下文请求" + std::to_string(code) + "[" + subApp + "]: 容器未提供子应用视图");
-            return -1;
+        default: return -1;
     }
 }
 
 void WireMainFrame() {
-    SetMainFrameFactory([](const TMainFrameHooks& hooks) { return CreateTfrmMainFrame(hooks); });
+    SetMainFrameFactory([](const TMainFrameHooks& hooks) {
+        std::unique_ptr<IMainFrameWindow> frame = CreateTfrmMainFrame(hooks);
+        // The module library is known once a main window is made (after the
+        // login): its tax-number change may close this window from then on.
+        std::string error;
+        if (!InstallCloseHostFormHook(error)) LogDebugText("CloseHostForm: " + error);
+        return frame;
+    });
+    WireMainFrameNavBars();
     // The banner of the class the navigator names (the standard banner when
     // that class is unknown) and the left menu column; both widgets belong
     // to the main window's controls from then on.
     TMainFramePartMakers makers;
+    // An unregistered class makes no banner: the window then takes the
+    // standard one and knows which class it shows.
     makers.makeBanner = [](const std::string& className, QWidget* parent) -> QWidget* {
-        std::unique_ptr<IAppBannerIntf> banner = CreateAppBanner(className, parent);
-        if (!banner) return nullptr;
-        QWidget* widget = banner->BannerWidget();
-        banner.release();
-        return widget;
+        return MakeMenusBanner(className, parent);
     };
-    makers.makeLeftMenu = [](QWidget* parent) -> QWidget* { return new TLeftMenuArea(parent); };
+    // The column comes with its presenters: the menu bar load reaches it.
+    makers.makeLeftMenu = [](QWidget* parent) -> QWidget* { return MakeMenusLeftColumn(parent); };
+    makers.makeHelpBrowser = [](QWidget* parent) -> QWidget* { return new web::TCorvaneBrowse(parent); };
+    makers.openHelpPage = [](QWidget* browser, const std::string& url) {
+        if (auto* b = dynamic_cast<web::TCorvaneBrowse*>(browser)) b->OpenUrl(url, "");
+    };
     makers.itemBounds = [](QWidget* banner, const std::string& id, int& left, int& top, int& right, int& bottom) {
         auto* intf = dynamic_cast<IAppBannerIntf*>(banner);
         if (!intf) return false;
@@ -265,6 +314,7 @@ void WireMainFrame() {
         return ReLogin(request, reLogin, force, confirm);
     };
     requests.terminateProcess = [](int pid, int timeoutMs) { return WaitForKillProcess(pid, timeoutMs) == 0; };
+    requests.loadDefaultSubApp = [] { GetAppFrameWork().LoadDefaultSubApp(GetAppContainer().GetDefaultSubAppCode()); };
     SetMainFrameRequests(std::move(requests));
     SetReLoginHost(&g_wiringReLoginHost);
     // Functions run through the container's execution by function code; the

@@ -6,9 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "platform/winsys/module.h"
+
 namespace harrowport {
 
 void WireMainFrame();
+
+// Hands the module library the routine that closes the main window (quietly,
+// through its close sequence) after a tax-number change. False with the
+// reason when the library or its export is missing. The second form finds
+// the library through the module list and keeps it loaded.
+bool InstallCloseHostFormHook(winsys::ModuleHandle keelhub, std::string& error);
+bool InstallCloseHostFormHook(std::string& error);
 
 // The company-context requests of copy-data 1319 and 2304-2312 (answer as
 // the window replies them: 1319 1/0, the others 0 or -1).

@@ -143,6 +143,9 @@ void WireStartupServices() {
 
     SetMainWindowCloser([] {
         if (g_wiringMainFrame && !g_wiringMainFrame->IsClosed()) {
+            // A shut-down of the program is not a user's close request: it
+            // ends the program even while a sub-application loads.
+            SetMainCloseEnabled(true);
             g_wiringMainFrame->CloseMainFrame(true);
         } else {
             RunMainFormCloseJobs();

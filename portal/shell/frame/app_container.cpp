@@ -24,6 +24,7 @@
 #include "portal/shell/frame/app_frame_work.h"
 #include "portal/shell/frame/container_exec.h"
 #include "portal/shell/frame/container_host.h"
+#include "portal/shell/frame/container_navbar.h"
 #include "portal/shell/pubroutines/shell_config.h"
 
 namespace harrowport {
@@ -578,6 +579,7 @@ TAppContainer& GetAppContainer() {
 void FreeAppContainer() {
     std::lock_guard<std::mutex> lk(g_containerMutex);
     AppContainerSlot().reset();
+    ClearLoadedNavigator();
 }
 
 void ModuleWebReLoadProc(bool flag) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "contracts/portal/view_model_intf.h"
 #include "platform/basalt/db.h"
 #include "portal/shell/frame/container_records.h"
 #include "portal/shell/frame/container_views.h"
@@ -140,6 +141,41 @@ public:
     // The micro portal's "ShowCloseQueryWhenSwitch" (default "1") is "1".
     bool ShowCloseQueryWhenSwitch() const;
 
+    // ---- Channel views and menu paths (banner and left menu of the main
+    // window through the container host).
+    // Walks "channel ID|menu ID|menu ID..." clicking each entry (with
+    // "ExternalParam" and "NoCTRLBusy" = "1" while clicked), then runs the
+    // parameters' "treefunccode" and hands an "AntId" to the desktop agent
+    // (message 3035). 0 when the path was walked to its end or a tree
+    // function ran, -1 otherwise.
+    int RunDiffAppFuncByMenuPath(const std::string& appCode, const std::string& funcCode, std::string& params,
+                                 const std::string& menuPath);
+    // Switches to the application's channel view (child view, function or
+    // business system by the parameters) and sets the menu bar's title and
+    // the tab caption. 0 when switched; -1 otherwise ("SwitchChannelView
+    // Err: ..." in params after an exception).
+    int SwitchChannelView(const std::string& appCode, std::string& params);
+
+    // ---- Navigation bar refresh and the channel list.
+    // Reloads the navigator and sets each channel button's visibility from
+    // its item (after an application was installed). False when no
+    // application names a navigation bar file or the main window offers no
+    // channel bar.
+    bool FastRefreshAppNavBar();
+    // The channel list for the main window's simple menu maker: a JSON array
+    // of {channelId, displayName, childViewID, AppCode, execmode, FuncCode}
+    // per visible navigator item. False when no navigator can be read.
+    bool GetChannelJson(std::string& json);
+    static bool BuildChannelJson(portal::INavigatorViewModel* navigator, std::string& json);
+
+    // ---- Deployment before entering.
+    // Installs an application the URL list offers but that is not installed
+    // (the deployment's PerformDeployment); true when it is installed now.
+    bool PerformDeployment(const std::string& appCode);
+    // Loads the .app files that appeared after start (an installation) with
+    // their referenced files; false with the message at the first failure.
+    bool LoadNewAppCfgFiles(std::vector<std::string>& codes, std::string& error);
+
     // ---- Start-up order and the micro portal.
     bool SortSubAppInfos();
     std::string ChooseMainAppCode();
@@ -200,6 +236,9 @@ private:
 // drops it at program end.
 TAppContainer& GetAppContainer();
 void FreeAppContainer();
+
+// The wait after a menu path's tree function (2,000 ms); tests shorten it.
+void SetTreeFuncWaitMs(int ms);
 
 // Refreshes the browsers of the open web-show forms. No web-show form
 // exists yet, so there is nothing to refresh.

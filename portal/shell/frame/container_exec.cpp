@@ -269,7 +269,9 @@ bool TAppContainer::CheckFrameVersion(const std::string& appCode, std::string& a
 bool TAppContainer::CanEnterSubApp(const std::string& appCode) {
     bool result = !winsys::Trim(appCode).empty();
     std::string error;
-    if (!GetSubAppInfo(appCode)) result = false;
+    // An application the URL list offers but that is not installed is
+    // installed first; one that is neither installed nor offered stops here.
+    if (!PerformDeployment(appCode)) result = false;
     if (result && !LoadSubApp(appCode, error)) {
         result = false;
         if (!error.empty()) cntr::ErrorLog(error);

@@ -3,13 +3,38 @@
 // routines; until it does, showing a view fails with a message.
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "contracts/portal/view_model_intf.h"
 #include "platform/winsys/window.h"
 
 class QWidget;
 
 namespace harrowport {
+
+// A clickable entry of the banner's channel bar or of the left menu as the
+// container walks them (menu paths, the channel refresh). The main window's
+// menus hand out these wrappers; the items themselves stay theirs.
+class TContainerNavItem {
+public:
+    virtual ~TContainerNavItem() = default;
+    virtual std::string ID() const = 0;
+    virtual std::string Caption() const = 0;
+    // The parameter string of the item's execution properties; HasExecProps
+    // false when the item carries none.
+    virtual bool HasExecProps() const = 0;
+    virtual std::string Params() const = 0;
+    virtual void SetParams(const std::string& params) = 0;
+    virtual bool Visible() const = 0;
+    virtual void SetVisible(bool visible) = 0;
+    // Selects the item and fires its click (menu selection runs from there).
+    virtual void Click() = 0;
+    virtual int ChildCount() const = 0;
+    virtual std::shared_ptr<TContainerNavItem> Child(int index) const = 0;
+};
+using TContainerNavItems = std::vector<std::shared_ptr<TContainerNavItem>>;
 
 struct TContainerHost {
     // Puts the form into a new tab under the key with the caption; true when
@@ -33,6 +58,39 @@ struct TContainerHost {
     // the parameter string; in the main window's browser panel when asked).
     std::function<bool(const std::string& url, const std::string& funcNames, std::string& params, bool inBrowserPanel)>
         openWebPage;
+
+    // ---- Banner and left menu (channel views, menu paths, the channel
+    // refresh after an installation). Missing routines make those
+    // operations fail with a logged "未提供" line.
+    // The banner's channel buttons and the left menu's top items, in order.
+    std::function<TContainerNavItems()> channelItems;
+    std::function<TContainerNavItems()> leftMenuItems;
+    // Locks the channel collection for an update (true) and unlocks it.
+    std::function<void(bool locked)> lockChannels;
+    // Lets the navigation dispatch tell whether a navigator item may show.
+    std::function<bool(portal::IAction* item)> checkChannelVisible;
+    // Refills the channel bar from the navigator's items and re-arranges the
+    // channel buttons (the "more" menu).
+    std::function<void()> refillChannels;
+    // Banner selection: clears it, selects the channel of (app code, id).
+    std::function<void()> clearChannelSelection;
+    std::function<void(const std::string& appCode, const std::string& id)> selectChannel;
+    // The parameter string of the channel of (app code, child view ID);
+    // empty when none.
+    std::function<std::string(const std::string& appCode, const std::string& childViewID)> channelParams;
+    // The left menu bar's title, its left margin (negative: unchanged) and
+    // picture file.
+    std::function<void(const std::string& title, int leftMargin)> setMenuBarTitle;
+    std::function<std::string()> menuBarTitle;
+    std::function<bool(const std::string& file)> setMenuBarPicture;
+    // The caption of the tab of the key (app code or app code-child view).
+    std::function<void(const std::string& key, const std::string& caption)> setFormTabCaption;
+    // Drops the queued menu-visibility messages of the main window.
+    std::function<void()> clearDelayMenuMsgs;
+    // Message 3035 with the parameter string (the desktop agent's function).
+    std::function<void(const std::string& params)> sendAgentFunction;
+    // Processes pending window messages.
+    std::function<void()> processMessages;
 };
 
 // Installs other routines in place of the main window's hosted-view area

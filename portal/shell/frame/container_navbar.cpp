@@ -5,6 +5,7 @@
 
 #include "platform/basalt/config.h"
 #include "platform/basalt/frame.h"
+#include "platform/basalt/process_data.h"
 #include "platform/winsys/ini_file.h"
 #include "platform/winsys/text.h"
 #include "portal/shell/frame/app_container.h"
@@ -17,6 +18,19 @@ namespace {
 
 TNavBarSink g_navBarSink;
 TMenuBarSink g_menuBarSink;
+svc::Ref<portal::INavigatorViewModel> g_navbarLoaded;
+
+// The navigator's banner class; an empty name is the standard banner.
+std::string NavbarBannerClassOf(portal::INavigatorViewModel* model) {
+    std::string cls = model ? winsys::Trim(model->GetAppBannerClass()) : std::string();
+    return cls.empty() ? std::string("TAppStandardBanner") : cls;
+}
+
+// Written where the main window reads it when it builds its banner.
+void NavbarRememberBannerClass(portal::INavigatorViewModel* model) {
+    if (portal::TDataVO* vo = basalt::GetMainFrameDataVO())
+        vo->setStringParameter("AppBannerClass", NavbarBannerClassOf(model));
+}
 
 bool NavbarEntityValue(const std::string& appCode, bool menuBar, std::string& value) {
     const TAppViewEntity* e = GetAppContainer().GetAppViewEntity(appCode);
@@ -63,6 +77,29 @@ void SetNavBarSinks(TNavBarSink navBar, TMenuBarSink menuBar) {
     g_menuBarSink = std::move(menuBar);
 }
 
+svc::Ref<portal::INavigatorViewModel> ReadNavigatorViewModel(std::string* folder) {
+    std::string app, file;
+    if (!ChooseNavbarFile(false, app, file)) return {};
+    try {
+        GetPolymer().InitVelquartParams("canLoad3rd=" + GetCanLoad3rd());
+        auto model = GetPolymer().GetVelquartNavbarView(file);
+        if (model && folder) *folder = basalt::GetSubAppPath(app);
+        return model;
+    } catch (const std::exception& e) {
+        cntr::ErrorLog(std::string("LoadAppNavBarView Err:") + e.what());
+        return {};
+    }
+}
+
+svc::Ref<portal::INavigatorViewModel> LoadedNavigatorViewModel() { return g_navbarLoaded; }
+
+std::string GetAppBannerClass() {
+    auto model = g_navbarLoaded ? g_navbarLoaded : ReadNavigatorViewModel();
+    return NavbarBannerClassOf(model.get());
+}
+
+void ClearLoadedNavigator() { g_navbarLoaded = {}; }
+
 bool LoadAppNavBarView() {
     std::string app, file;
     if (!ChooseNavbarFile(false, app, file)) return false;
@@ -70,6 +107,8 @@ bool LoadAppNavBarView() {
         GetPolymer().InitVelquartParams("canLoad3rd=" + GetCanLoad3rd());
         auto model = GetPolymer().GetVelquartNavbarView(file);
         if (!model) return false;
+        g_navbarLoaded = model;
+        NavbarRememberBannerClass(model.get());
         if (!g_navBarSink) {
             cntr::ErrorLog("LoadAppNavBarView Err:主窗口未提供导航栏");
             return false;

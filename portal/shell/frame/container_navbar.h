@@ -31,4 +31,18 @@ void SetNavBarSinks(TNavBarSink navBar, TMenuBarSink menuBar);
 bool LoadAppNavBarView();
 bool LoadAppMenuBarView();
 
+// The banner class the navigator names ("AppBannerClass"): the value of the
+// last loaded navigator, else read from the supplying application's
+// navigation bar file; "TAppStandardBanner" when it names none. Loading the
+// navigator also stores it as "AppBannerClass" of the main-frame values,
+// which the main window reads when it builds its banner.
+std::string GetAppBannerClass();
+// The navigator last loaded by LoadAppNavBarView (null before).
+svc::Ref<portal::INavigatorViewModel> LoadedNavigatorViewModel();
+// Forgets the loaded navigator (the container is freed).
+void ClearLoadedNavigator();
+// Reads the supplying application's navigator (the same choice as
+// LoadAppNavBarView) without handing it to the main window; null when none.
+svc::Ref<portal::INavigatorViewModel> ReadNavigatorViewModel(std::string* folder = nullptr);
+
 }  // namespace harrowport

@@ -13,6 +13,7 @@
 #include "platform/winsys/text.h"
 #include "portal/shell/frame/app_container.h"
 #include "portal/shell/frame/container_common.h"
+#include "portal/shell/frame/container_company.h"
 #include "portal/shell/frame/container_host.h"
 
 namespace harrowport {
@@ -114,7 +115,52 @@ bool TSubAppView::CallInitView() {
         return false;
     }
     Initialised = true;
+    GetSubAppCompanyMarks().SetRealSubAppInitFlag(Module->AppCode, true);
     cntr::Log("orvixdebug End  CallInitView  AppCode:" + AppCode + "; TabID:" + GetViewKey());
+    return true;
+}
+
+bool TSubAppView::CallInitCompany(std::string& companyParams) {
+    if (!Module || !LoadAppMoudle()) return false;
+    const std::string name = entity_->InitCompanyExportName;
+    if (name.empty()) return true;
+    // The module's application is current while it initialises the company.
+    std::string savedCode;
+    const bool hadCur = basalt::GetCurSubAppCode(savedCode);
+    basalt::SetCurSubAppCode(Module->AppCode);
+    bool ok = false;
+    cntr::Log("begin CallInitCompany  AppCode: " + AppCode + " initCompany: " + companyParams);
+    try {
+        auto fn = winsys::GetExportAs<portal::TViewInitCompanyProc>(Module->ModuleHandle, name.c_str());
+        portal::TParamsBuffer buf(companyParams, portal::kExportBufferSize);
+        if (fn && buf.Data()) {
+            ok = fn(ViewAppHandle(), buf.Data(), static_cast<int32_t>(buf.Size()));
+            if (ok) companyParams = buf.Text();
+        }
+    } catch (const std::exception& e) {
+        cntr::ErrorLog("CallInitCompany " + AppCode + ": " + e.what());
+        ok = false;
+    }
+    cntr::Log(ok ? std::string("end CallInitCompany  End..") : std::string("调用企业初始化方法失败，请检查。"));
+    basalt::SetCurSubAppCode(hadCur ? savedCode : std::string());
+    return ok;
+}
+
+bool TSubAppView::CallFreeCompany() {
+    if (!Module || !Module->Loaded) return false;
+    const std::string name = entity_->FreeCompanyExportName;
+    if (name.empty()) return true;
+    try {
+        auto fn = winsys::GetExportAs<portal::TViewFreeCompanyProc>(Module->ModuleHandle, name.c_str());
+        if (!fn || !fn(ViewAppHandle(), 0)) {
+            cntr::ErrorLog("CallFreeCompany " + AppCode + ": " + (fn ? "释放失败" : "未找到导出函数") + " " + name);
+            return false;
+        }
+    } catch (const std::exception& e) {
+        cntr::ErrorLog("CallFreeCompany " + AppCode + ": " + e.what());
+        return false;
+    }
+    Initialised = true;
     return true;
 }
 
@@ -191,15 +237,26 @@ bool TSubAppView::FreeView() {
     if (!Initialised) return true;
     const bool ok = CallFreeView();
     Initialised = false;
+    // A freed module forgets its companies: the next init starts them anew.
+    if (Module) GetSubAppCompanyMarks().DropSubApp(Module->AppCode);
     return ok;
 }
 
-bool TSubAppView::ActivateView(std::string& params) {
+bool TSubAppView::ActivateView(std::string& params, const std::string& companyParams) {
     std::string savedCode;
     const bool hadCur = basalt::GetCurSubAppCode(savedCode);
     const bool switchCur = OwnerInfo && !winsys::SameText(AppCode, GetAppContainer().BaseAppCode());
     if (switchCur) basalt::SetCurSubAppCode(OwnerInfo->SubAppCode);
     bool result = NeedInit ? CallInitView() : true;
+    const std::string nsrsbh = GetCurNsrsbh();
+    TSubAppCompanyMarks& marks = GetSubAppCompanyMarks();
+    if (result && !nsrsbh.empty() && Module && marks.IsSubAppInit(Module->AppCode) &&
+        !marks.IsSubAppCompanyInit(Module->AppCode, nsrsbh)) {
+        std::string company =
+            companyParams.empty() ? portal::SetFuncParamsValue("", "Nsrsbh", nsrsbh) : companyParams;
+        if (CallInitCompany(company)) marks.SetSubAppCompanyInit(Module->AppCode, nsrsbh, true);
+        else cntr::ErrorLog("执行DoCallInitCompany  方法失败，请检查……");
+    }
     if (result && (portal::GetFuncParamsValue(params, "ForceCallShow") == "1" || NeedShow))
         result = CallDisplayView(params);
     if (!result && switchCur) basalt::SetCurSubAppCode(hadCur ? savedCode : std::string());

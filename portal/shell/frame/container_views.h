@@ -36,10 +36,21 @@ public:
     // could take the form.
     bool CallDisplayView(std::string& params);
     bool CallFreeView();
+    // The module's company init export (the entity's InitCompany name) with
+    // the company parameters, the view's application made current during
+    // the call; true when it ran. A view without such an export has nothing
+    // to initialise per company (true, nothing called).
+    bool CallInitCompany(std::string& companyParams);
+    // The module's company free export (the entity's FreeCompany name); true
+    // when it ran (or there is none); a run leaves the view initialised.
+    bool CallFreeCompany();
     // Frees an initialised view (CallFreeView); true when not initialised.
     bool FreeView();
-    // Init when NeedInit, then show when NeedShow or "ForceCallShow" = "1".
-    bool ActivateView(std::string& params);
+    // Init when NeedInit; then, for the current company (its "QYSBH") when
+    // the application is initialised but not yet for that company, the
+    // company init with companyParams; then show when NeedShow or
+    // "ForceCallShow" = "1".
+    bool ActivateView(std::string& params, const std::string& companyParams = {});
 
     bool IsMainView() const { return entity_->ID == entity_->AppCode; }
     std::string GetChildViewID() const { return IsMainView() ? std::string() : entity_->ID; }

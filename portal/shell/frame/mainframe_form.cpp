@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QTabBar>
 #include <QVBoxLayout>
+#include <atomic>
 #include <fstream>
 #include <mutex>
 #include <sys/stat.h>
@@ -41,6 +42,8 @@ TMainFrameRequests& MainFrameRequestSlot() {
     static TMainFrameRequests requests;
     return requests;
 }
+std::atomic<bool> g_mainCloseEnabled{true};
+std::string g_mainFrameHelpHtml;
 
 // "$00BBGGRR", "$RRGGBB" or a decimal number as the skin files write colours.
 vcl::TColor MainFrameSkinColor(const std::string& text, vcl::TColor def) {
@@ -106,6 +109,18 @@ const TMainFrameRequests& GetMainFrameRequests() {
     return MainFrameRequestSlot();
 }
 
+void SetHelpHtml(const std::string& name) {
+    std::lock_guard lock(g_mainFrameSeamMutex);
+    g_mainFrameHelpHtml = QString::fromStdString(name).left(50).toStdString();
+}
+std::string GetHelpHtml() {
+    std::lock_guard lock(g_mainFrameSeamMutex);
+    return g_mainFrameHelpHtml;
+}
+
+void SetMainCloseEnabled(bool enabled) { g_mainCloseEnabled = enabled; }
+bool IsMainCloseEnabled() { return g_mainCloseEnabled; }
+
 std::unique_ptr<IMainFrameWindow> CreateTfrmMainFrame(const TMainFrameHooks& hooks) {
     return std::make_unique<Tfrm_MainFrame>(hooks);
 }
@@ -120,6 +135,9 @@ Tfrm_MainFrame::Tfrm_MainFrame(TMainFrameHooks hooks) : hooks_(std::move(hooks))
     setWindowFlag(Qt::FramelessWindowHint, true);
     setMinimumSize(800, 300);
     TerminateProgram = [](int code) { std::_Exit(code); };
+    // Closing waits for the first load of a sub-application (the post-show
+    // initialisation sets the flag again when that load ends).
+    SetMainCloseEnabled(false);
 
     const std::string frameCode = orvix::GetFrameAppCode();
     QRect work(0, 0, 1024, 768);
@@ -298,9 +316,30 @@ void Tfrm_MainFrame::BuildControls() {
     new QVBoxLayout(pnl_Client);
     pnl_Client->layout()->setContentsMargins(0, 0, 0, 0);
     firstLayout->addWidget(pnl_Client, 1);
+    // The help pane: a title row with its toggle, shown while the active
+    // tab has help, and below it the pane with the help browser.
+    pnlHelpTitle = new QWidget(pnl_ClientParent);
+    pnlHelpTitle->setObjectName("pnlHelpTitle");
+    pnlHelpTitle->setFixedHeight(24);
+    auto* helpTitle = new QHBoxLayout(pnlHelpTitle);
+    helpTitle->setContentsMargins(46, 0, 8, 0);
+    helpTitle->addWidget(new QLabel("帮助信息", pnlHelpTitle), 1);
+    tbtnHelp = new QPushButton(pnlHelpTitle);
+    tbtnHelp->setObjectName("tbtnHelp");
+    QObject::connect(tbtnHelp, &QPushButton::clicked, this, [this] { tbtnHelpClick(); });
+    helpTitle->addWidget(tbtnHelp);
+    pnlHelpTitle->hide();
+    client->addWidget(pnlHelpTitle);
     pnlHelpInfo = new QWidget(pnl_ClientParent);
     pnlHelpInfo->setObjectName("pnlHelpInfo");
     pnlHelpInfo->setFixedHeight(172);
+    auto* helpBody = new QVBoxLayout(pnlHelpInfo);
+    helpBody->setContentsMargins(0, 0, 0, 0);
+    const TMainFramePartMakers helpMakers = GetMainFramePartMakers();
+    wbHelp = helpMakers.makeHelpBrowser ? helpMakers.makeHelpBrowser(pnlHelpInfo) : nullptr;
+    if (!wbHelp) wbHelp = new QLabel(pnlHelpInfo);
+    wbHelp->setObjectName("wbHelp");
+    helpBody->addWidget(wbHelp);
     pnlHelpInfo->hide();
     client->addWidget(pnlHelpInfo);
 
@@ -351,19 +390,30 @@ void Tfrm_MainFrame::BuildControls() {
     QObject::connect(tmrTime, &QTimer::timeout, this, [this] { ShowWelcomeAndTime(); });
 }
 
+QWidget* Tfrm_MainFrame::MakeBannerOfClass(const std::string& className) {
+    const TMainFramePartMakers makers = GetMainFramePartMakers();
+    if (!makers.makeBanner) return nullptr;
+    QWidget* banner = nullptr;
+    if (!className.empty()) banner = makers.makeBanner(className, pnlBannerArea);
+    if (banner) {
+        bannerClass_ = className;
+    } else {
+        banner = makers.makeBanner(kMainFrameStandardBanner, pnlBannerArea);
+        if (banner) bannerClass_ = kMainFrameStandardBanner;
+    }
+    return banner;
+}
+
 void Tfrm_MainFrame::BuildBanner() {
     std::string cls;
     if (portal::TDataVO* vo = basalt::GetMainFrameDataVO()) cls = vo->getStringParameter("AppBannerClass", "");
-    const TMainFramePartMakers makers = GetMainFramePartMakers();
-    if (makers.makeBanner) {
-        if (!cls.empty()) Banner = makers.makeBanner(cls, pnlBannerArea);
-        if (!Banner) Banner = makers.makeBanner(kMainFrameStandardBanner, pnlBannerArea);
-    }
+    Banner = MakeBannerOfClass(cls);
     if (!Banner) {
         // No banner classes are registered: a plain header keeps the place
         // and the upper company label.
         Banner = new QWidget(pnlBannerArea);
         Banner->setObjectName(kMainFrameStandardBanner);
+        bannerClass_.clear();
         auto* row = new QHBoxLayout(Banner);
         row->setContentsMargins(16, 0, 16, 0);
         auto* title = new QLabel(windowTitle(), Banner);
@@ -382,6 +432,40 @@ void Tfrm_MainFrame::BuildBanner() {
     }
     if (!lbl_qymc_top) lbl_qymc_top = Banner->findChild<QLabel*>("lbl_qymc_top");
     pnlBannerArea->layout()->addWidget(Banner);
+}
+
+QWidget* Tfrm_MainFrame::GetAppBanner(const std::string& className) {
+    auto same = [](const std::string& a, const std::string& b) {
+        return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) == 0;
+    };
+    const std::string wanted = className.empty() ? std::string(kMainFrameStandardBanner) : className;
+    if (Banner && !bannerClass_.empty() && same(bannerClass_, wanted)) return Banner;
+    const std::string shown = bannerClass_;
+    QWidget* made = MakeBannerOfClass(wanted);
+    if (!made) {
+        bannerClass_ = shown;
+        return shown.empty() ? nullptr : Banner;
+    }
+    if (Banner && !shown.empty() && same(shown, bannerClass_)) {
+        // An unknown class fell back to the class already shown.
+        made->hide();
+        made->deleteLater();
+        return Banner;
+    }
+    const QString companyText = lbl_qymc_top ? lbl_qymc_top->text() : QString();
+    if (Banner) {
+        pnlBannerArea->layout()->removeWidget(Banner);
+        Banner->hide();
+        // The old banner may be inside one of its own handlers.
+        Banner->deleteLater();
+    }
+    Banner = made;
+    lbl_qymc_top = Banner->findChild<QLabel*>("lbl_qymc_top");
+    if (lbl_qymc_top) lbl_qymc_top->setText(companyText);
+    pnlBannerArea->layout()->addWidget(Banner);
+    Banner->setEnabled(LeftMenuEnabled);
+    Banner->show();
+    return Banner;
 }
 
 void Tfrm_MainFrame::ApplyFrameSkin() {
@@ -534,6 +618,7 @@ bool Tfrm_MainFrame::CloseMainFrame(bool quiet) {
 
 bool Tfrm_MainFrame::CheckCloseAllowed() {
     LogDebugText("FormCloseQuery 0");
+    if (!IsMainCloseEnabled()) return false;
     LogDebugText("FormCloseQuery 1");
     if (!quietClose_ && hooks_.closeQuery && !hooks_.closeQuery()) return false;
     return true;

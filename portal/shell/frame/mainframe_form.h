@@ -4,6 +4,7 @@
 // initialisation and the guarded close sequence.
 #pragma once
 #include <QLabel>
+#include <QPushButton>
 #include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
@@ -71,6 +72,11 @@ struct TMainFramePartMakers {
         itemBounds;
     std::function<int(QWidget* banner, const std::string& id, int count)> setChannelMsgNum;
     std::function<bool(QWidget* banner, const std::string& id, const std::string& style)> setCustomNavMenuStyle;
+    // The help pane's browser (wbHelp) and how it opens a page by URL;
+    // without them the pane keeps a plain placeholder and only records the
+    // address.
+    std::function<QWidget*(QWidget* parent)> makeHelpBrowser;
+    std::function<void(QWidget* browser, const std::string& url)> openHelpPage;
 };
 void SetMainFramePartMakers(TMainFramePartMakers makers);
 const TMainFramePartMakers& GetMainFramePartMakers();
@@ -86,9 +92,23 @@ struct TMainFrameRequests {
     std::function<bool(std::string& request, bool reLogin, bool force, bool confirm)> reLogin;
     // Ends a process of this user by id within the time limit.
     std::function<bool(int pid, int timeoutMs)> terminateProcess;
+    // Loads the default sub-application (the framework's LoadDefaultSubApp)
+    // in the post-show initialisation; unset: the step only logs.
+    std::function<void()> loadDefaultSubApp;
 };
 void SetMainFrameRequests(TMainFrameRequests requests);
 const TMainFrameRequests& GetMainFrameRequests();
+
+// The current help page name a module set (shown by message 1284 and kept
+// by each new tab that has help); at most 50 characters are kept.
+void SetHelpHtml(const std::string& name);
+std::string GetHelpHtml();
+
+// Whether the main window may close at all: cleared when a main window is
+// made and while a sub-application loads, set again when the load ends.
+// While clear every close request is refused without a question.
+void SetMainCloseEnabled(bool enabled);
+bool IsMainCloseEnabled();
 
 // Main-thread routines that message 1366 may run, by registered id (never by
 // address). Ids are positive; Unregister frees one.
@@ -158,6 +178,13 @@ public:
     bool IsLiveForm(uintptr_t formId) const;
     bool MultiTab() const { return multiTab_; }
 
+    // The banner of the class a loaded navigator names: the current banner
+    // when it is of that class (or the class is unknown and the banner is
+    // the standard one), else a new banner in its place. An empty or
+    // unregistered name gives "TAppStandardBanner". Null without a banner.
+    QWidget* GetAppBanner(const std::string& className);
+    const std::string& BannerClassName() const { return bannerClass_; }
+
     // Navigation path, help and page layout.
     void SetNavPath(const std::string& code, const std::string& caption, const std::string& prevCode);
     const std::string& NavPathText() const { return navPathText_; }
@@ -166,6 +193,14 @@ public:
     void SetLeftListVisible(bool visible);
     int PageMode() const { return pageMode_; }
     void SetTabHelp(bool hasHelp, const std::string& page);
+    // Opens "help/help_<name>" of the current sub-application (else of the
+    // program folder) in the help pane while the active tab has help; a
+    // name that leaves the help folder is refused.
+    void ShowHelpPage(const std::string& name);
+    void tbtnHelpClick();
+    bool HelpOpen() const;
+    // The address the help pane was last sent to (empty: none).
+    const std::string& HelpUrl() const { return helpUrl_; }
 
     // Window messages: plain ones and copy-data with the sender's process and
     // user (another user's copy-data is ignored and answers 0).
@@ -239,6 +274,9 @@ public:
     QLabel* lblCurTime = nullptr;
     QWidget* pnl_Client = nullptr;
     QWidget* pnlHelpInfo = nullptr;
+    QWidget* pnlHelpTitle = nullptr;
+    QPushButton* tbtnHelp = nullptr;
+    QWidget* wbHelp = nullptr;
     QWidget* pnlAppStatusBar = nullptr;
     QLabel* lblAppStatusBar = nullptr;
     QLabel* lbl_qymc_bottom = nullptr;
@@ -256,11 +294,13 @@ private:
     void BuildControls();
     void ApplyFrameSkin();
     void BuildBanner();
+    QWidget* MakeBannerOfClass(const std::string& className);
     void FormShow();
     void SendToForm(const TFormTabRecord& rec, int msg);
     void DeselectMenuItemByCode(const std::string& code);
     void ActivatePage(int index);
     bool CheckCloseAllowed();
+    void SetHelpOpen(bool open);
     intptr_t RunMainThreadRoutine(winsys::WPARAM id, winsys::LPARAM argument);
     void PostShowStep(const char* logLine, const std::function<void()>& step);
 
@@ -272,6 +312,7 @@ private:
     bool bringing_ = false;
     bool shownOnce_ = false;
     std::string industry_;
+    std::string bannerClass_;
     std::vector<std::unique_ptr<TFormTabRecord>> tabs_;
     std::string curFuncCode_;
     int activeTabPageIndex_ = 0;
@@ -281,6 +322,8 @@ private:
     int pageMode_ = 1;
     bool listBoxWasVisible_ = true;
     std::string navPathText_;
+    bool helpAvailable_ = false;
+    std::string helpUrl_;
     int windowStateByte_ = 0;
     bool initDone_ = false;
     bool postShowRunning_ = false;

@@ -105,6 +105,7 @@ winsys::LRESULT Tfrm_MainFrame::WndProc(uint32_t msg, winsys::WPARAM wParam, win
             // The active hosted form would answer through its own handler;
             // hosted Qt forms have none, so nobody objects.
             return 0;
+        case 1284: ShowHelpPage(GetHelpHtml()); return 0;
         case 1332: CloseTabs(true, false); return 0;
         case 1365: CloseTabs(lParam == 1, wParam == 1); return 0;
         case 1366: return RunMainThreadRoutine(wParam, lParam);

@@ -70,7 +70,17 @@ void Tfrm_MainFrame::tm_LoadDefaultTimer() {
     setEnabled(false);
     // Steps 8 to 16 give the window back whatever happens.
     try {
-        PostShowStep("tm_LoadDefaultTimer  LoadDefaultSubApp   End .", [] {});
+        PostShowStep("tm_LoadDefaultTimer  LoadDefaultSubApp   End .", [] {
+            // No close while the sub-application loads; allowed again on
+            // every way out of the load.
+            SetMainCloseEnabled(false);
+            struct CloseReenable {
+                ~CloseReenable() { SetMainCloseEnabled(true); }
+            } reenable;
+            const std::function<void()> load = GetMainFrameRequests().loadDefaultSubApp;
+            if (load) load();
+            else LogDebugText("LoadDefaultSubApp: 程序未提供默认子系统的加载");
+        });
         PostShowStep("", [this] {
             static std::string storedFirstParam;
             const std::string first = basalt::GetMainFrameDataVO()->getStringParameter("DLCS_FirstParam", "");

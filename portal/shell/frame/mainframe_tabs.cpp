@@ -5,10 +5,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QTabBar>
+#include <QUrl>
 #include <algorithm>
 
 #include "contracts/values/func_params.h"
+#include "platform/basalt/config.h"
+#include "platform/basalt/frame.h"
 #include "platform/lumaskin/controls.h"
+#include "platform/winsys/paths.h"
 #include "portal/shell/frame/mainframe_form.h"
 #include "portal/shell/pubroutines/shell_log.h"
 
@@ -93,6 +97,7 @@ bool Tfrm_MainFrame::AddFormTabEx(const std::string& code, bool triggerOnShow, b
     rec->Params = triggerOnShow ? "NeedTriggerOnShow=1;" : "NeedTriggerOnShow=0;";
     rec->PrevFuncCode = ResolvePrevFuncCode(prevCode);
     rec->HasHelp = hasHelp == "1";
+    if (rec->HasHelp) rec->HelpPage = GetHelpHtml();
     const int active = pcWindows->ActivePageIndex();
     if (active >= 0 && active < static_cast<int>(tabs_.size())) {
         rec->ParentFuncCode = tabs_[active]->FuncCode;
@@ -395,8 +400,44 @@ void Tfrm_MainFrame::SetNavPath(const std::string& code, const std::string& capt
 }
 
 void Tfrm_MainFrame::SetTabHelp(bool hasHelp, const std::string& page) {
-    (void)page;
-    if (!hasHelp) pnlHelpInfo->hide();
+    // A tab without help hides the pane; the first tab with help opens it.
+    // Later tabs keep whatever the user chose with the toggle.
+    if (!hasHelp || !helpAvailable_) {
+        pnlHelpInfo->setVisible(hasHelp);
+        SetHelpOpen(hasHelp);
+    }
+    helpAvailable_ = hasHelp;
+    pnlHelpTitle->setVisible(hasHelp);
+    if (hasHelp) ShowHelpPage(page);
+}
+
+void Tfrm_MainFrame::SetHelpOpen(bool open) {
+    tbtnHelp->setText(open ? "▼" : "▲");
+    tbtnHelp->setToolTip(open ? "隐藏帮助信息" : "显示帮助信息");
+}
+
+bool Tfrm_MainFrame::HelpOpen() const { return pnlHelpInfo->isVisibleTo(const_cast<Tfrm_MainFrame*>(this)); }
+
+void Tfrm_MainFrame::tbtnHelpClick() {
+    pnlHelpInfo->setVisible(!HelpOpen());
+    SetHelpOpen(HelpOpen());
+}
+
+void Tfrm_MainFrame::ShowHelpPage(const std::string& name) {
+    if (!helpAvailable_) return;
+    if (name.find("..") != std::string::npos || name.find_first_of("/\\") != std::string::npos) {
+        LogDebugText("帮助页面[" + name + "]不在帮助目录中，不予显示");
+        return;
+    }
+    std::string code;
+    const bool hasCur = basalt::GetCurSubAppCode(code) && !code.empty();
+    std::string folder = hasCur ? basalt::GetSubAppPath(code) : std::string();
+    if (folder.empty()) folder = basalt::GetAppPath();
+    const std::string file = winsys::ToNativePath(folder + "help/help_" + name);
+    helpUrl_ = QUrl::fromLocalFile(QString::fromStdString(file)).toString().toStdString();
+    const TMainFramePartMakers makers = GetMainFramePartMakers();
+    if (makers.openHelpPage && wbHelp) makers.openHelpPage(wbHelp, helpUrl_);
+    else if (auto* label = dynamic_cast<QLabel*>(wbHelp)) label->setText(QString::fromStdString(helpUrl_));
 }
 
 void Tfrm_MainFrame::SetPageLayout(const std::string& text) {

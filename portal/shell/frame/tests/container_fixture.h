@@ -91,7 +91,8 @@ protected:
     // The frame (application.app's version), the portal with Keelhub as its
     // view module, and "VZ" with the test module and its functions.
     void WriteContainerInstallation(const std::string& frameVersion = "V3.10.0",
-                                    const std::string& vzFrameLow = "V3.9.0") {
+                                    const std::string& vzFrameLow = "V3.9.0", const std::string& vzMainView = {},
+                                    const std::string& portalMainView = {}) {
         Enciphered("AppComs/Main/application.app",
                    "<?xml version=\"1.0\"?><APPLICATION><MAINAPP><APPNAME>Harrowport</APPNAME>"
                    "<APPFRAMECODE>A01</APPFRAMECODE><BASEAPPCONFIG>Mirova.app</BASEAPPCONFIG><VERSION>" +
@@ -100,7 +101,8 @@ protected:
                    AppFile("02", "<SUBAPPNAME>门户</SUBAPPNAME><PRODUCTCODE>P02</PRODUCTCODE><VERSION>3.1.0.5</VERSION>"
                                  "<ROOTPATH>AppComs\\Main</ROOTPATH><MICROPORTAL>1</MICROPORTAL><ENABLE>1</ENABLE>"
                                  "<VISIBLE>1</VISIBLE><FUNCONFIG>Funcs\\MirovaFunc.fnc</FUNCONFIG>"
-                                 "<MAINVIEW><MODULECODE>01099</MODULECODE><DISPLAYTYPE>WIN</DISPLAYTYPE></MAINVIEW>"
+                                 "<MAINVIEW><MODULECODE>01099</MODULECODE><DISPLAYTYPE>WIN</DISPLAYTYPE>" + portalMainView +
+                                 "</MAINVIEW>"
                                  "<MODULES><MODULE><MODULECODE>01099</MODULECODE><DLL_NAME>" +
                                      testkit::DistDir() + "/Modules/Keelhub.so</DLL_NAME></MODULE></MODULES>"));
         Enciphered("AppComs/Main/Funcs/MirovaFunc.fnc", FuncXml(FuncEntry("02-WELCOME", "", "01099")));
@@ -109,7 +111,7 @@ protected:
                                  "<ROOTPATH>AppModules\\VADIZ\\</ROOTPATH><ENABLE>1</ENABLE><VISIBLE>1</VISIBLE>"
                                  "<FRAMELOWVERSION>" + vzFrameLow + "</FRAMELOWVERSION>"
                                  "<FUNCONFIG>Funcs\\VzFunc.fnc</FUNCONFIG><FUNCONFIGTYPE>Funcs\\VzType.fnc</FUNCONFIGTYPE>"
-                                 "<MAINVIEW><MODULECODE>VZ01</MODULECODE></MAINVIEW>"
+                                 "<MAINVIEW><MODULECODE>VZ01</MODULECODE>" + vzMainView + "</MAINVIEW>"
                                  "<MODULES><MODULE><MODULECODE>VZ01</MODULECODE><DLL_NAME>" FAKE_VIEW_MODULE
                                  "</DLL_NAME></MODULE></MODULES>"));
         Enciphered("AppModules/VADIZ/Funcs/VzFunc.fnc",

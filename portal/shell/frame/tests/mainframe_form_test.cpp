@@ -394,6 +394,8 @@ TEST_F(MainFrameFormTest, CloseRunsEveryStepAndFreesTheViewsEvenWhenAStepFails) 
     hooks.onClose = [&] { ++onClose; };
     frame_ = std::make_unique<Tfrm_MainFrame>(hooks);
     frame_->show();
+    // The first sub-application load is over.
+    harrowport::SetMainCloseEnabled(true);
     EXPECT_TRUE(frame_->CloseMainFrame(false));
     EXPECT_TRUE(frame_->IsClosed());
     EXPECT_EQ(freed, 1);

@@ -12,7 +12,8 @@
 #include "platform/winsys/window.h"
 
 namespace {
-int g_inits = 0, g_shows = 0, g_frees = 0, g_funcs = 0;
+int g_inits = 0, g_shows = 0, g_frees = 0, g_funcs = 0, g_companyInits = 0, g_companyFrees = 0;
+std::string g_lastCompanyParams;
 QWidget* g_form = nullptr;
 winsys::HWND g_formHandle = 0;
 
@@ -68,15 +69,33 @@ CORVANE_EXPORT bool FakeRun(winsys::HWND, const char* funcCode, char* url, int32
     return FakeWriteBack(params, paramsSize, text);
 }
 
+// Company exports (named by the view configuration): counted; the init
+// keeps its parameters and fails for "FailCompany=1".
+CORVANE_EXPORT bool FakeInitCompany(winsys::HWND, char* params, int32_t size) {
+    ++g_companyInits;
+    g_lastCompanyParams.assign(params, strnlen(params, size));
+    return portal::GetFuncParamsValue(g_lastCompanyParams, "FailCompany") != "1";
+}
+
+CORVANE_EXPORT bool FakeFreeCompany(winsys::HWND, int32_t) {
+    ++g_companyFrees;
+    return true;
+}
+
+CORVANE_EXPORT const char* FakeLastCompanyParams() { return g_lastCompanyParams.c_str(); }
+
 CORVANE_EXPORT int FakeCounts(int which) {
     switch (which) {
         case 0: return g_inits;
         case 1: return g_shows;
         case 2: return g_frees;
+        case 4: return g_companyInits;
+        case 5: return g_companyFrees;
         default: return g_funcs;
     }
 }
 
 CORVANE_EXPORT void FakeReset() {
-    g_inits = g_shows = g_frees = g_funcs = 0;
+    g_inits = g_shows = g_frees = g_funcs = g_companyInits = g_companyFrees = 0;
+    g_lastCompanyParams.clear();
 }

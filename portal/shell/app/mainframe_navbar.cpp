@@ -1,0 +1,110 @@
+// The main window's ends of the banner and menu bar loads: the banner is
+// chosen by the navigator's class, filled by the navigation dispatch, and
+// its channel selections go to the container's menu selection.
+#include "portal/shell/app/mainframe_navbar.h"
+
+#include <exception>
+
+#include "portal/common/view_model_define.h"
+#include "portal/shell/frame/container_menu_select.h"
+#include "portal/shell/frame/container_navbar.h"
+#include "portal/shell/frame/main_frame.h"
+#include "portal/shell/frame/mainframe_form.h"
+#include "portal/shell/menus/banner_intf.h"
+#include "portal/shell/menus/leftmenu_area.h"
+#include "portal/shell/menus/menubar_control.h"
+#include "portal/shell/menus/menus_nav_adapters.h"
+#include "portal/shell/nav/nav_dispatch.h"
+#include "portal/shell/pubroutines/shell_log.h"
+
+namespace harrowport {
+
+namespace {
+
+Tfrm_MainFrame* NavbarMainFrame() {
+    IMainFrameWindow* frame = GetMainFrame();
+    return frame ? dynamic_cast<Tfrm_MainFrame*>(frame) : nullptr;
+}
+
+IAppBannerIntf* NavbarCurrentBanner() {
+    Tfrm_MainFrame* f = NavbarMainFrame();
+    return f && f->Banner ? dynamic_cast<IAppBannerIntf*>(f->Banner) : nullptr;
+}
+
+// The execution properties of a channel button the dispatch filled; the
+// sender is compared with the banner's own buttons, never cast blindly.
+portal::TExecPropModel* NavbarChannelProps(void* sender) {
+    IAppBannerIntf* banner = NavbarCurrentBanner();
+    menubar::TMenuBar* bar = banner ? banner->GetNavigatorChannelBar() : nullptr;
+    if (!bar || !sender) return nullptr;
+    menubar::TQoxMenus& menus = bar->Menus();
+    for (int i = 0; i < menus.Count(); ++i) {
+        TQoxNavMenuItem* item = TQoxNavMenuItem::Of(menus.Items(i));
+        if (item && static_cast<INavMenuItem*>(item) == sender) return item->Fill().data;
+    }
+    return nullptr;
+}
+
+void NavbarChannelSelected(void* sender, bool& canSelected) {
+    portal::TExecPropModel* exec = NavbarChannelProps(sender);
+    if (!exec) {
+        LogDebugText("NavBar: 未找到选中项的执行属性");
+        canSelected = false;
+        return;
+    }
+    TContainerExecProps props;
+    props.AppType = exec->GetAppType();
+    props.AppCode = exec->GetAppCode();
+    props.ExecMode = exec->GetExecMode();
+    props.Params = exec->GetParams();
+    canSelected = SubAppMenuSelect(props, TMenuSender::ChannelItem);
+}
+
+}  // namespace
+
+bool MainFrameNavBarSink(const svc::Ref<portal::INavigatorViewModel>& model, const std::string& folder) {
+    Tfrm_MainFrame* frame = NavbarMainFrame();
+    if (!model || !frame) {
+        LogDebugText("LoadAppNavBarView: 主窗口未提供横幅");
+        return false;
+    }
+    std::string bannerClass;
+    try {
+        bannerClass = model->GetAppBannerClass();
+    } catch (const std::exception& e) {
+        LogDebugText(std::string("LoadAppNavBarView Err:") + e.what());
+    }
+    auto* banner = dynamic_cast<IAppBannerIntf*>(frame->GetAppBanner(bannerClass));
+    if (!banner) {
+        LogDebugText("LoadAppNavBarView: 横幅类[" + bannerClass + "]未注册");
+        return false;
+    }
+    TNavigateDispatch& dispatch = GetNavigateDispatch();
+    dispatch.SetNavigatorViewModel(model);
+    dispatch.SetImageFolder(folder);
+    dispatch.SetOnMenuSelect(&NavbarChannelSelected);
+    if (!banner->CanApplyViewModel()) return true;
+    banner->SetAppPath(folder);
+    banner->SetNavigatorViewModel(model);
+    banner->SetBannerDeal(svc::Ref<IBaseBannerDeal>(&dispatch));
+    dispatch.SetBanner(banner->NavBanner());
+    const bool applied = dispatch.ApplyBannerViewModel();
+    banner->RefreshLayout();
+    return applied;
+}
+
+bool MainFrameMenuBarSink(const svc::Ref<portal::IMenuBarViewModel>& model, const std::string& folder) {
+    TAppMenuBarPresenter* presenter = NavbarMainFrame() ? GetAppMenuBarPresenter() : nullptr;
+    if (!model || !presenter) {
+        LogDebugText("LoadAppMenuBarView: 主窗口未提供菜单栏");
+        return false;
+    }
+    presenter->SetSubAppPath(folder);
+    presenter->SetViewModel(model);
+    presenter->LoadMenuBar();
+    return true;
+}
+
+void WireMainFrameNavBars() { SetNavBarSinks(&MainFrameNavBarSink, &MainFrameMenuBarSink); }
+
+}  // namespace harrowport

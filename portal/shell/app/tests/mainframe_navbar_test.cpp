@@ -1,0 +1,223 @@
+// The program's main window as the container, the module library and the
+// help pane reach it: a loaded navigator fills the banner of its class with
+// its channels, a successful tax-number change in the module library closes
+// the window, and the help pane shows its page in the embedded browser.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QWebEngineView>
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+#include "platform/basalt/config.h"
+#include "platform/basalt/frame.h"
+#include "platform/orvixlib/orvix_state.h"
+#include "platform/testkit/scratch.h"
+#include "platform/winsys/log.h"
+#include "platform/winsys/module.h"
+#include "platform/winsys/paths.h"
+#include "portal/modules/crypt/cfg_file.h"
+#include "portal/shell/app/mainframe_navbar.h"
+#include "portal/shell/app/mainframe_wiring.h"
+#include "portal/shell/frame/app_container.h"
+#include "portal/shell/frame/app_frame_work.h"
+#include "portal/shell/frame/container_navbar.h"
+#include "portal/shell/frame/mainframe_form.h"
+#include "portal/shell/menus/banner_intf.h"
+#include "portal/shell/menus/banner_standard.h"
+#include "portal/shell/menus/menubar_control.h"
+#include "portal/shell/menus/menubar_items.h"
+#include "portal/shell/menus/tests/menus_test_util.h"
+#include "portal/shell/web/web_browser.h"
+
+namespace {
+
+// The engine reads these when it starts (test runs only: root, offscreen).
+const bool kNavbarEngineFlags = [] {
+    setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu", 0);
+    setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
+    return true;
+}();
+
+class MainFrameNavbarTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        winsys::SetInstallRoot(dir_.str() + "/");
+        winsys::SetLogFolder(dir_.str() + "/Log");
+        ::setenv("CORVANE_RUNTIME_DIR", dir_.file("rt").c_str(), 1);
+        orvix::SetFrameAppCode("A01");
+        harrowport::WireMainFrame();
+    }
+    void TearDown() override {
+        frame_.reset();
+        // The dispatch holds the test's navigator and the banner.
+        harrowport::FreeNavigateDispatch();
+        harrowport::GetAppFrameWork().SetMainFrame(nullptr);
+        harrowport::SetMainFrameRequests({});
+        harrowport::SetMainFramePartMakers({});
+        harrowport::SetMainFrameFactory({});
+        harrowport::SetMainCloseEnabled(true);
+        harrowport::SetHelpHtml("");
+        ::unsetenv("CORVANE_RUNTIME_DIR");
+    }
+    harrowport::Tfrm_MainFrame& Frame() {
+        if (!frame_) {
+            frame_ = std::make_unique<harrowport::Tfrm_MainFrame>(harrowport::TMainFrameHooks{});
+            frame_->show();
+        }
+        return *frame_;
+    }
+    harrowport::IAppBannerIntf* Banner() { return dynamic_cast<harrowport::IAppBannerIntf*>(Frame().Banner); }
+    std::vector<std::string> ChannelNames() {
+        std::vector<std::string> names;
+        menubar::TMenuBar* bar = Banner() ? Banner()->GetNavigatorChannelBar() : nullptr;
+        if (!bar) return names;
+        for (int i = 0; i < bar->Menus().Count(); ++i) names.push_back(bar->Menus().Items(i)->Name());
+        return names;
+    }
+    testkit::ScratchDir dir_;
+    menustest::Navigator nav;
+    std::unique_ptr<harrowport::Tfrm_MainFrame> frame_;
+};
+
+TEST_F(MainFrameNavbarTest, ALoadedNavigatorShowsItsChannelsInTheBanner) {
+    Frame();
+    nav.channel = std::make_unique<menustest::NodeList>();
+    for (const char* id : {"NAV-HOME", "NAV-DECL"}) {
+        harrowport::TAppMenuNode* node = nav.channel->Add(id);
+        node->SetWidth(80);
+        node->SetHeight(30);
+    }
+    nav.channel->more->SetID("ORVIX-NAVMORE");
+    nav.toolbar = std::make_unique<menustest::NodeList>();
+    ASSERT_TRUE(harrowport::MainFrameNavBarSink(&nav, dir_.str() + "/"));
+    EXPECT_EQ(ChannelNames(), (std::vector<std::string>{"NAV-HOME", "NAV-DECL", "ORVIX-NAVMORE"}));
+    EXPECT_EQ(Frame().BannerClassName(), "TAppStandardBanner");
+    // The channel buttons are laid out inside the banner when it is drawn.
+    QApplication::processEvents();
+    Frame().grab();
+    menubar::TMenuBar* bar = Banner()->GetNavigatorChannelBar();
+    const auto& r = bar->Menus().Items(1)->ItemRect();
+    EXPECT_GT(r.Right - r.Left, 0);
+    EXPECT_LE(bar->mapTo(Frame().Banner, QPoint(r.Right, 0)).x(), Frame().Banner->width());
+}
+
+TEST_F(MainFrameNavbarTest, TheContainersNavbarLoadShowsTheChannelsInTheBanner) {
+    // The micro portal names an enciphered navigator that the module library
+    // of the installation's module folder reads.
+    std::filesystem::create_directories(dir_.file("Modules"));
+    std::filesystem::create_symlink(testkit::DistDir() + "/Modules/Keelhub.so", dir_.file("Modules/Keelhub.so"));
+    std::string reason;
+    ASSERT_TRUE(keelhub::FileEncrypt(
+        dir_.file("AppComs/Main/Nav.xml"),
+        R"(<navigator AppBannerClass="TNoSuchBanner"><channel_panel><default><visible>true</visible></default>)"
+        R"(<buttons><node><id>CH-DECL</id><displayname>申报</displayname><visible>true</visible></node>)"
+        R"(<node><id>CH-PAY</id><displayname>缴款</displayname><visible>true</visible></node></buttons>)"
+        R"(</channel_panel></navigator>)",
+        reason))
+        << reason;
+    basalt::SetMicroPortalInfo(basalt::MicroPortalInfo{"P02", "门户", "02"});
+    basalt::SetSubAppPath("02", dir_.file("AppComs/Main") + "/");
+    harrowport::TAppViewEntity entity;
+    entity.AppCode = entity.ID = "02";
+    entity.NavbarConfig = "Nav.xml";
+    harrowport::GetAppContainer().AddAppViewEntity("02", entity);
+    Frame();
+    const bool loaded = harrowport::LoadAppNavBarView();
+    basalt::SetMicroPortalInfo(std::nullopt);
+    harrowport::FreeAppContainer();
+    ASSERT_TRUE(loaded);
+    const std::vector<std::string> names = ChannelNames();
+    ASSERT_GE(names.size(), 2u);
+    EXPECT_EQ(names[0], "CH-DECL");
+    EXPECT_EQ(names[1], "CH-PAY");
+    EXPECT_EQ(Frame().BannerClassName(), "TAppStandardBanner") << "an unregistered class gives the standard banner";
+}
+
+TEST_F(MainFrameNavbarTest, TheNavigatorsBannerClassPicksTheBanner) {
+    static bool registered = harrowport::RegisterBannerClass("TTestWideBanner", [](QWidget* owner) {
+        return std::unique_ptr<harrowport::IAppBannerIntf>(new harrowport::TAppStandardBanner(owner));
+    });
+    ASSERT_TRUE(registered);
+    Frame();
+    QWidget* standard = Frame().Banner;
+    nav.channel = std::make_unique<menustest::NodeList>();
+    nav.channel->Add("C1");
+    struct Case {
+        const char* requested;
+        const char* shown;
+        bool sameWidget;
+    };
+    const Case cases[] = {
+        {"", "TAppStandardBanner", true},
+        {"TNoSuchBanner", "TAppStandardBanner", true},
+        {"ttestwidebanner", "TTestWideBanner", false},
+        {"TTestWideBanner", "TTestWideBanner", true},
+        {"", "TAppStandardBanner", false},
+    };
+    QWidget* previous = standard;
+    for (const Case& c : cases) {
+        nav.bannerClass = c.requested;
+        ASSERT_TRUE(harrowport::MainFrameNavBarSink(&nav, dir_.str() + "/")) << c.requested;
+        EXPECT_EQ(QString::fromStdString(Frame().BannerClassName()).compare(c.shown, Qt::CaseInsensitive), 0)
+            << c.requested << " gave " << Frame().BannerClassName();
+        EXPECT_EQ(Frame().Banner == previous, c.sameWidget) << c.requested;
+        EXPECT_EQ(ChannelNames().front(), "C1") << c.requested;
+        EXPECT_EQ(Frame().Banner->parentWidget(), Frame().pnlBannerArea);
+        previous = Frame().Banner;
+    }
+}
+
+TEST_F(MainFrameNavbarTest, WithoutAMainWindowTheLoadsFail) {
+    EXPECT_FALSE(harrowport::MainFrameNavBarSink(&nav, dir_.str() + "/"));
+    EXPECT_FALSE(harrowport::MainFrameMenuBarSink(nullptr, dir_.str() + "/"));
+}
+
+TEST_F(MainFrameNavbarTest, ASuccessfulTaxNumberChangeClosesTheMainWindow) {
+    winsys::ModuleHandle keelhub = winsys::LoadModule(testkit::DistDir() + "/Modules/Keelhub.so");
+    ASSERT_NE(keelhub, nullptr);
+    std::string error;
+    EXPECT_FALSE(harrowport::InstallCloseHostFormHook(nullptr, error));
+    EXPECT_FALSE(error.empty());
+    ASSERT_TRUE(harrowport::InstallCloseHostFormHook(keelhub, error)) << error;
+    // The change tool: an installed program that reports success.
+    const std::string tool = dir_.write("Rellowick/Rellowick", "#!/bin/sh\nexit 0\n");
+    std::filesystem::permissions(tool, std::filesystem::perms::owner_all);
+    harrowport::Tfrm_MainFrame& f = Frame();
+    harrowport::SetMainCloseEnabled(true);
+    using TChangeNsrsbh = int (*)(const char*, const char*, char*);
+    auto change = winsys::GetExportAs<TChangeNsrsbh>(keelhub, "ChangeNsrsbh");
+    ASSERT_NE(change, nullptr);
+    std::vector<char> buffer(5120, 0);
+    ASSERT_EQ(change("91110108MA01OLD01X", "91110108MA01NEW01X", buffer.data()), 0) << buffer.data();
+    QElapsedTimer t;
+    t.start();
+    while (!f.IsClosed() && t.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(f.IsClosed());
+    using TSetProc = void (*)(void (*)());
+    winsys::GetExportAs<TSetProc>(keelhub, "SetCloseHostFormProc")(nullptr);
+}
+
+TEST_F(MainFrameNavbarTest, TheHelpPaneShowsTheHelpPageInTheEmbeddedBrowser) {
+    dir_.write("help/help_sbzb.html",
+               "<html><head><title>申报帮助</title></head><body><h1>申报</h1></body></html>");
+    harrowport::Tfrm_MainFrame& f = Frame();
+    auto* browser = dynamic_cast<harrowport::web::TCorvaneBrowse*>(f.wbHelp);
+    ASSERT_NE(browser, nullptr);
+    harrowport::SetHelpHtml("sbzb.html");
+    ASSERT_TRUE(f.AddFormTabEx("F-HELP", false, false, "", new QWidget, "申报", "1", ""));
+    EXPECT_TRUE(f.HelpOpen());
+    EXPECT_EQ(browser->GetUrl(), f.HelpUrl());
+    ASSERT_TRUE(browser->WaitLoaded(20000));
+    ASSERT_NE(browser->View(), nullptr);
+    EXPECT_EQ(browser->View()->title().toStdString(), "申报帮助");
+    // The pane sits below the page area inside the window.
+    const QRect pane(f.pnlHelpInfo->mapTo(&f, QPoint(0, 0)), f.pnlHelpInfo->size());
+    EXPECT_EQ(pane.height(), 172);
+    EXPECT_TRUE(f.rect().contains(pane));
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+// Deployment before entering a sub-application: the deployment's environment
+// is completed from the container (known applications, loading what an
+// installation added, the questions and the splash), and the .app files that
+// appeared after start are loaded.
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/basalt/process_data.h"
+#include "platform/basalt/runtime.h"
+#include "platform/winsys/paths.h"
+#include "platform/winsys/text.h"
+#include "portal/shell/deploy/deploy_deployment.h"
+#include "portal/shell/frame/app_container.h"
+#include "portal/shell/frame/app_frame_work.h"
+#include "portal/shell/frame/container_common.h"
+#include "portal/shell/splash/splash_status.h"
+
+namespace harrowport {
+
+namespace {
+
+constexpr int kDeployMbYesNo = 4;
+constexpr int kDeployIdYes = 6;
+
+// Loads what an installation added and refreshes the channel buttons.
+bool DeployInitChangedSubApps(const std::string& appCode) {
+    TAppContainer& c = GetAppContainer();
+    std::vector<std::string> codes;
+    std::string error;
+    if (!c.LoadNewAppCfgFiles(codes, error)) {
+        if (!error.empty()) basalt::InfoMsgBox(error);
+        return false;
+    }
+    cntr::Log("PerformDeployment LoadAppNavBarView begin");
+    c.FastRefreshAppNavBar();
+    cntr::Log("PerformDeployment LoadAppNavBarView end");
+    // The application must be there now, else it cannot be entered.
+    return c.GetSubAppInfo(appCode) != nullptr;
+}
+
+// Fills what the deployment's environment leaves open with the container's
+// routines; routines a caller set stay.
+void DeployCompleteEnv() {
+    deploy::TDeployEnv& env = deploy::GetDeployEnv();
+    if (!env.isSubAppKnown)
+        env.isSubAppKnown = [](const std::string& code) { return GetAppContainer().GetSubAppInfo(code) != nullptr; };
+    if (!env.initChangedSubApps) env.initChangedSubApps = DeployInitChangedSubApps;
+    if (!env.confirm)
+        env.confirm = [](const std::string& q) { return basalt::InfoMsgBox(q, kDeployMbYesNo) == kDeployIdYes; };
+    if (!env.inform) env.inform = [](const std::string& text) { basalt::InfoMsgBox(text); };
+    if (!env.splash)
+        env.splash = [](const std::string& text) {
+            if (text.empty()) CloseSplash();
+            else SplashStatus(text);
+        };
+    // The centre is asked for the current company.
+    if (env.taxNumber.empty())
+        if (portal::TDataVO* vo = basalt::GetCompanyInfoVO()) env.taxNumber = vo->getStringParameter("QYSBH", "");
+    if (env.areaCode.empty()) GetAppFrameWork().GetAreaCode(env.areaCode);
+}
+
+}  // namespace
+
+bool TAppContainer::PerformDeployment(const std::string& appCode) {
+    DeployCompleteEnv();
+    return deploy::PerformDeployment(appCode);
+}
+
+bool TAppContainer::LoadNewAppCfgFiles(std::vector<std::string>& codes, std::string& error) {
+    codes.clear();
+    error.clear();
+    const std::string folder = winsys::ToNativePath(winsys::InstallRoot() + "AppComs/Main/");
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        if (!entry.is_regular_file(ec)) continue;
+        const std::string name = entry.path().filename().string();
+        if (name.size() <= 4 || !winsys::SameText(name.substr(name.size() - 4), ".app") ||
+            winsys::SameText(name, "application.app") || winsys::SameText(name, "SysInitPrcoess.app"))
+            continue;
+        const std::string path = folder + name;
+        const bool known = std::any_of(apps_.begin(), apps_.end(), [&](const auto& a) {
+            return winsys::SameText(winsys::ToNativePath(a->FileName), path);
+        });
+        if (!known) files.push_back(path);
+    }
+    std::sort(files.begin(), files.end());
+    for (const std::string& path : files) {
+        if (!LoadSubAppCfgFile(path, error)) return false;
+        for (const auto& a : apps_)
+            if (winsys::SameText(winsys::ToNativePath(a->FileName), path)) codes.push_back(a->SubAppCode);
+    }
+    for (const std::string& code : codes) {
+        if (!LoadAppDbConfig(code, error)) return false;
+        if (LoadAppRefConfigs(code, error) == 2) return false;
+    }
+    if (!codes.empty()) SortSubAppInfos();
+    return true;
+}
+
+}  // namespace harrowport

@@ -1,0 +1,172 @@
+// Entering an application that the URL list offers but that is not
+// installed: the container has it fetched from a local HTTPS application
+// centre, checked and installed by the stand-in installer, loads its new
+// record and enters it; a failed deployment enters nothing.
+#include <httplib.h>
+#include <zip.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+#include "portal/modules/net/tests/test_certificate.h"
+#include "portal/shell/deploy/deploy_deployment.h"
+#include "portal/shell/frame/app_container.h"
+#include "portal/shell/frame/tests/container_fixture.h"
+
+namespace {
+
+namespace dp = harrowport::deploy;
+
+std::string ContainerDeployZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& files) {
+    int err = 0;
+    zip_t* z = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    std::string manifest;
+    auto add = [&](const std::string& name, const std::string& bytes) {
+        char* copy = static_cast<char*>(std::malloc(bytes.size() + 1));
+        std::memcpy(copy, bytes.data(), bytes.size());
+        zip_file_add(z, name.c_str(), zip_source_buffer(z, copy, bytes.size(), 1), ZIP_FL_OVERWRITE);
+    };
+    for (const auto& [name, bytes] : files) {
+        add(name, bytes);
+        manifest += name + "\n";
+    }
+    add("setup.manifest", manifest);
+    zip_close(z);
+    return testkit::ScratchDir::read(path);
+}
+
+class ContainerDeployTest : public frametest::ContainerFixture {
+protected:
+    void SetUp() override {
+        ContainerFixture::SetUp();
+        const std::string cert = dir_.file("tls/cert.pem"), key = dir_.file("tls/key.pem");
+        winsys::ForceDirectories(dir_.file("tls"));
+        ASSERT_TRUE(nettest::MakeLocalCertificate(cert, key));
+        server_ = std::make_unique<httplib::SSLServer>(cert.c_str(), key.c_str());
+        ASSERT_TRUE(server_->is_valid());
+        // The package installs the application's enciphered record.
+        const std::string record = testkit::ScratchDir::read(Enciphered(
+            "pkgsrc/Demo.app",
+            frametest::AppFile("DM", "<SUBAPPNAME>示例应用</SUBAPPNAME><PRODUCTCODE>PDM</PRODUCTCODE><VERSION>1.0</VERSION>"
+                                     "<ROOTPATH>AppModules\\DEMO\\</ROOTPATH><ENABLE>1</ENABLE><VISIBLE>1</VISIBLE>"
+                                     "<MAINVIEW><MODULECODE>DM01</MODULECODE></MAINVIEW><MODULES><MODULE>"
+                                     "<MODULECODE>DM01</MODULECODE><DLL_NAME>" FAKE_VIEW_MODULE
+                                     "</DLL_NAME></MODULE></MODULES>")));
+        winsys::ForceDirectories(dir_.file("pkg"));
+        package_ = ContainerDeployZip(dir_.file("pkg/demo.zip"), {{"AppComs/Main/Demo.app", record}});
+        server_->Get("/Brisavel-basic-web/basic/app/details", [this](const httplib::Request&, httplib::Response& r) {
+            ++centreCalls_;
+            const std::string md5 = centreMd5_.empty() ? dp::GetFileMD5Hex(dir_.file("pkg/demo.zip")) : centreMd5_;
+            r.set_content(R"({"head":{"code":"00000000","msg":"","time":"t"},"body":{"appUrl":"https://127.0.0.1:)" +
+                              std::to_string(port_) + R"(/pkg/demo.zip","appVersion":"1.0","md5Code":")" + md5 +
+                              R"("}})",
+                          "application/json");
+        });
+        server_->Get("/pkg/demo.zip", [this](const httplib::Request&, httplib::Response& r) {
+            r.set_content(package_, "application/zip");
+        });
+        port_ = server_->bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_->listen_after_bind(); });
+        for (int i = 0; i < 2000 && !server_->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+        dir_.write("AppComs/YYZX/AppUrls.json",
+                   R"({"Version":"1","appUrls":[{"id":"P-DEMO","appcode":"DM","desc":"示例应用","ver":1,)"
+                   R"("url":"","md5":"","AppCenterID":"AC-DEMO"}]})");
+        dp::TDeployEnv env;
+        env.programFolder = root_;
+        env.urlListFiles = {root_ + "AppComs/YYZX/AppUrls.json"};
+        env.appCenterTemplate = "https://127.0.0.1:" + std::to_string(port_) +
+                                "/Brisavel-basic-web/basic/app/details?appCode=%s&userInfo=%s";
+        env.areaCode = "1101";
+        env.taxNumber = "91110000TEST";
+        env.caFile = cert;
+        env.installerProgram = FRAME_DEPLOY_SETUP;
+        env.confirm = [this](const std::string& q) {
+            questions_.push_back(q);
+            return answer_;
+        };
+        env.inform = [this](const std::string& t) { informs_.push_back(t); };
+        // Known applications and the reload after the installation are the
+        // container's own.
+        dp::SetDeployEnv(env);
+    }
+    void TearDown() override {
+        server_->stop();
+        thread_.join();
+        dp::SetDeployEnv({});
+        ContainerFixture::TearDown();
+    }
+
+    std::unique_ptr<httplib::SSLServer> server_;
+    std::thread thread_;
+    int port_ = 0;
+    std::string package_, centreMd5_;
+    std::atomic<int> centreCalls_{0};
+    bool answer_ = true;
+    std::vector<std::string> questions_, informs_;
+};
+
+TEST_F(ContainerDeployTest, OfferedApplicationIsInstalledThenEntered) {
+    WriteContainerInstallation();
+    LoadContainer();
+    ASSERT_EQ(harrowport::GetAppContainer().GetSubAppInfo("DM"), nullptr);
+    std::string params;
+    ASSERT_EQ(harrowport::ExecuteDiffAppsFunc("DM", "", false, true, params), 0)
+        << (informs_.empty() ? LogText() : informs_.back());
+    EXPECT_EQ(questions_, std::vector<std::string>{"您确定要下载并安装「示例应用」吗？"});
+    EXPECT_TRUE(informs_.empty());
+    ASSERT_NE(harrowport::GetAppContainer().GetSubAppInfo("DM"), nullptr) << "the new record was loaded";
+    EXPECT_FALSE(dp::NeedAppTobeInstalled("DM"));
+    EXPECT_EQ(FakeCount(0), 1) << "its view was initialised";
+    EXPECT_EQ(keys_, std::vector<std::string>{"DM"}) << "and shown in a tab";
+
+    // Entering it again installs nothing again.
+    params.clear();
+    ASSERT_EQ(harrowport::ExecuteDiffAppsFunc("DM", "", false, true, params), 0);
+    EXPECT_EQ(centreCalls_, 1);
+}
+
+TEST_F(ContainerDeployTest, FailedOrRefusedDeploymentEntersNothing) {
+    const struct {
+        const char* what;
+        const char* md5;
+        bool answer;
+        size_t informs;
+    } cases[] = {
+        {"wrong digest", "0123456789ABCDEF0123456789ABCDEF", true, 1},
+        {"user said no", "", false, 0},
+    };
+    for (const auto& c : cases) {
+        Reset();
+        auto env = dp::GetDeployEnv();
+        dp::SetDeployEnv(env);  // no status cached from the last case
+        centreMd5_ = c.md5;
+        answer_ = c.answer;
+        informs_.clear();
+        navigationEnabled_.clear();
+        WriteContainerInstallation();
+        LoadContainer();
+        std::string params;
+        EXPECT_EQ(harrowport::ExecuteDiffAppsFunc("DM", "", false, true, params), -1) << c.what;
+        EXPECT_EQ(informs_.size(), c.informs) << c.what;
+        EXPECT_EQ(harrowport::GetAppContainer().GetSubAppInfo("DM"), nullptr) << c.what;
+        EXPECT_FALSE(winsys::FileExists(root_ + "AppComs/Main/Demo.app")) << c.what;
+        EXPECT_TRUE(dp::NeedAppTobeInstalled("DM")) << c.what;
+        EXPECT_EQ(FakeCount(0), 0) << c.what;
+        EXPECT_TRUE(keys_.empty()) << c.what;
+        EXPECT_EQ(navigationEnabled_, std::vector<bool>{true}) << c.what << ": the left menu is enabled again";
+    }
+}
+
+TEST_F(ContainerDeployTest, ApplicationNeitherInstalledNorOfferedIsRefusedWithoutAsking) {
+    WriteContainerInstallation();
+    LoadContainer();
+    std::string params;
+    EXPECT_EQ(harrowport::ExecuteDiffAppsFunc("QQ", "", false, true, params), -1);
+    EXPECT_TRUE(questions_.empty());
+    EXPECT_EQ(centreCalls_, 0);
+}
+
+}  // namespace
