@@ -282,11 +282,12 @@ int AccountStore::GetUser(std::string& params) {
 int AccountStore::GetUserList(const std::string& mainID, std::string& list, std::string& params) {
     (void)params;
     // Without a key: the users of every company and of none, but not the
-    // persons behind system accounts.
+    // built-in administrator's own person (made with the store, the only
+    // one with qox_sync '3').
     list = RowsAsJson(*db_,
                       "SELECT p_ID AS userID, user_name AS xm, mobile, persontype AS personType, g_id AS qyid "
-                      "FROM uc_Person WHERE (?='' AND p_ID NOT IN (SELECT IFNULL(P_ID,'') FROM UC_Account WHERE "
-                      "type=0)) OR (?<>'' AND g_id=? COLLATE NOCASE) ORDER BY rowid",
+                      "FROM uc_Person WHERE (?='' AND IFNULL(qox_sync,'')<>'3') OR (?<>'' AND g_id=? COLLATE "
+                      "NOCASE) ORDER BY rowid",
                       {mainID, mainID, mainID});
     return 0;
 }
