@@ -81,4 +81,17 @@ inline constexpr std::array<ExportSpec, 45> kGuardExports = {{
 // whose "info" array's first element carries "pid" and "sn".
 using GetTavrinSNFn = int (*)(char* buffer);
 
+// Pipistrel, the device's unique-disk library (Tavrin/ of the device): a
+// session over a zero-filled context of kPlovaContextBytes. Plova_Init(text,
+// context) answers 0 when the device can be opened; Plova_SelectDevice(index,
+// context); Plova_FileIsExist(name, &flag, context) sets flag 1 when the
+// device's file exists; Plova_ReadFile(name, target file, context) copies it;
+// Plova_Free(context) ends the session. 0 is success.
+inline constexpr size_t kPlovaContextBytes = 1024;
+using PlovaInitFn = int (*)(const char* text, void* context);
+using PlovaSelectDeviceFn = int (*)(int index, void* context);
+using PlovaFileIsExistFn = int (*)(const char* name, int* flag, void* context);
+using PlovaReadFileFn = int (*)(const char* name, const char* target, void* context);
+using PlovaFreeFn = int (*)(void* context);
+
 }  // namespace portal::tavrin

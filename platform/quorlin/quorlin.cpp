@@ -9,6 +9,7 @@
 #include "contracts/export.h"
 #include "contracts/values/func_params.h"
 #include "platform/quorlin/quorlin_api.h"
+#include "platform/quorlin/quorlin_sms.h"
 #include "platform/quorlin/quorlin_store.h"
 
 namespace {
@@ -162,10 +163,8 @@ QUORLIN_FORM_B(GetUserGXList, Store().GetUserGXList(l, p))
 QUORLIN_FORM_B(GetAccountAppList, Store().GetAccountAppList(l, p))
 QUORLIN_FORM_A(BatchAccountAppUpdate, Store().BatchAccountAppUpdate(p))
 QUORLIN_FORM_A(ClearErrMobileInfo, 0)
-// No message gateway stands behind this component: verification codes
-// cannot be sent or checked.
-QUORLIN_REFUSED_A(GetMobileYZM)
-QUORLIN_REFUSED_A(CheckMobileYZM)
+QUORLIN_FORM_A(GetMobileYZM, quorlin::SendMobileCode(p))
+QUORLIN_FORM_A(CheckMobileYZM, quorlin::CheckMobileCode(p))
 QUORLIN_REFUSED_A(SynAccount)
 QUORLIN_REFUSED_A(AddAgentUser)
 QUORLIN_REFUSED_A(CreateMobileAccount)

@@ -16,6 +16,8 @@ inline constexpr size_t kCheckStringLength = 40;
 inline constexpr int kBadCheckString = 2;
 // Answer of the component for a request it cannot take (malformed, unknown).
 inline constexpr int kRequestRefused = 40;
+// Answer of GetMobileYZM when the text-message gateway cannot take the code.
+inline constexpr int kSmsGatewayUnavailable = 80412123;
 
 // Call forms; "char**" is the address of a buffer the component may write.
 using FormA = int (*)(const char* typeCode, char** check, char** params);

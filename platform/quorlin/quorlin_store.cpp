@@ -5,7 +5,10 @@
 
 #include <openssl/rand.h>
 
+#include <cctype>
 #include <filesystem>
+#include <string_view>
+#include <utility>
 #include <nlohmann/json.hpp>
 #include <vector>
 
@@ -80,6 +83,33 @@ constexpr const char* kAccountColumns =
 constexpr const char* kCompanyColumns =
     "CAST(g_id AS TEXT) AS qyid, nsrsbh, qymc, qytype AS qyType, ssdxzqhdm, zcdz, hydldm, hymc, djxh, "
     "fddbrmc, yydz, agentid, ssgsswjgdm, bsylxhm, postcode AS postCode";
+
+// The request keys ChangeCompany takes and their columns.
+constexpr std::pair<const char*, const char*> kCompanyChangeColumns[] = {
+    {"nsrsbh", "nsrsbh"},   {"qymc", "qymc"},     {"ssdxzqhdm", "ssdxzqhdm"}, {"zcdz", "zcdz"},
+    {"hydldm", "hydldm"},   {"hymc", "hymc"},     {"djxh", "djxh"},           {"fddbrmc", "fddbrmc"},
+    {"yydz", "yydz"},       {"ssgsswjgdm", "ssgsswjgdm"}, {"bsylxhm", "bsylxhm"}, {"postCode", "postcode"},
+};
+
+// Whether the parameter string carries the key at all (an empty value
+// included).
+bool HasParam(const std::string& params, std::string_view key) {
+    size_t start = 0;
+    while (start < params.size()) {
+        size_t end = params.find(portal::kParamSeparator, start);
+        if (end == std::string::npos) end = params.size();
+        std::string_view item(params.data() + start, end - start);
+        size_t eq = item.find(portal::kParamAssign);
+        if (eq != std::string_view::npos && eq == key.size()) {
+            bool same = true;
+            for (size_t i = 0; i < eq && same; ++i)
+                same = std::tolower(static_cast<unsigned char>(item[i])) == std::tolower(static_cast<unsigned char>(key[i]));
+            if (same) return true;
+        }
+        start = end + 1;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -251,10 +281,14 @@ int AccountStore::GetUser(std::string& params) {
 
 int AccountStore::GetUserList(const std::string& mainID, std::string& list, std::string& params) {
     (void)params;
+    // Without a key: the users of every company and of none, but not the
+    // built-in administrator's own person (made with the store, the only
+    // one with qox_sync '3').
     list = RowsAsJson(*db_,
                       "SELECT p_ID AS userID, user_name AS xm, mobile, persontype AS personType, g_id AS qyid "
-                      "FROM uc_Person WHERE g_id=? COLLATE NOCASE ORDER BY rowid",
-                      {mainID});
+                      "FROM uc_Person WHERE (?='' AND IFNULL(qox_sync,'')<>'3') OR (?<>'' AND g_id=? COLLATE "
+                      "NOCASE) ORDER BY rowid",
+                      {mainID, mainID, mainID});
     return 0;
 }
 
@@ -440,12 +474,33 @@ int AccountStore::GetCompanyQYID(const std::string& nsrsbh, std::string& list, s
 }
 
 int AccountStore::ChangeCompany(std::string& params) {
-    int n = db_->Exec("UPDATE UC_COMPANY SET qymc=?, ssdxzqhdm=?, zcdz=?, hydldm=?, hymc=?, fddbrmc=?, yydz=?, "
-                      "djxh=? WHERE CAST(g_id AS TEXT)=?",
-                      {P(params, "qymc"), P(params, "ssdxzqhdm"), P(params, "zcdz"), P(params, "hydldm"),
-                       P(params, "hymc"), P(params, "fddbrmc"), P(params, "yydz"), P(params, "djxh"),
-                       P(params, "qyid")});
-    return n == 0 ? Fail(params, kNotFound, "企业不存在") : 0;
+    const std::string id = P(params, "qyid");
+    sqldb::Transaction t(*db_);
+    sqldb::Statement current(*db_, "SELECT qytype FROM UC_COMPANY WHERE CAST(g_id AS TEXT)=?");
+    current.Bind(1, id);
+    if (id.empty() || !current.Step()) return Fail(params, kNotFound, "企业不存在");
+    const std::string type = Text(current, 0);
+    // Only the fields the request carries are replaced (an empty value
+    // clears one); the columns come from this fixed list.
+    std::string sets;
+    std::vector<Value> values;
+    for (const auto& [key, column] : kCompanyChangeColumns) {
+        if (!HasParam(params, key)) continue;
+        std::string value = P(params, key);
+        if (std::string_view(key) == "nsrsbh") {
+            if (value.empty()) return Fail(params, kStoreFailed, "纳税人识别号不能为空");
+            if (db_->Scalar("SELECT 1 FROM UC_COMPANY WHERE nsrsbh=? AND qytype IS ? AND CAST(g_id AS TEXT)<>?",
+                            {value, type, id}))
+                return Fail(params, kAlreadyExists, "纳税人识别号已存在");
+        }
+        sets += std::string(sets.empty() ? "" : ", ") + column + "=?";
+        values.emplace_back(std::move(value));
+    }
+    if (sets.empty()) return 0;
+    values.emplace_back(id);
+    db_->Exec("UPDATE UC_COMPANY SET " + sets + " WHERE CAST(g_id AS TEXT)=?", values);
+    t.Commit();
+    return 0;
 }
 
 int AccountStore::DelCompany(std::string& params, bool clear) {

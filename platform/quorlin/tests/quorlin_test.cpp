@@ -3,11 +3,16 @@
 // fixed reply buffer.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
+#include <filesystem>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "contracts/values/func_params.h"
 #include "platform/quorlin/quorlin_api.h"
+#include "platform/quorlin/quorlin_store.h"
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/module.h"
 #include "platform/winsys/paths.h"
@@ -52,6 +57,18 @@ protected:
     }
     std::string Check() const { return quorlin::MakeCheckString(quorlin::AccountCheckKey()); }
     quorlin::FormA A(const char* name) { return winsys::GetExportAs<quorlin::FormA>(module_, name); }
+    // A list call of form C: the JSON array answered for the key.
+    nlohmann::json ListC(const char* name, const std::string& key, const std::string& params = "") {
+        QuorlinCall call(params, Check());
+        auto fn = winsys::GetExportAs<quorlin::FormC>(module_, name);
+        EXPECT_EQ(fn("0", key.c_str(), &call.c, &call.l, &call.p), 0) << call.Params();
+        return nlohmann::json::parse(call.List(), nullptr, false);
+    }
+    std::string AddCompany(const std::string& params) {
+        std::string p = params;
+        EXPECT_EQ(RunA("AddCompany", p), 0) << p;
+        return portal::GetFuncParamsValue(p, "QyID");
+    }
     int RunA(const char* name, std::string& params) {
         QuorlinCall call(params, Check());
         int r = A(name)("0", &call.c, &call.p);
@@ -151,6 +168,106 @@ TEST_F(QuorlinTest, ListsComeBackAsJsonArrays) {
     ASSERT_EQ(fn("0", &call.c, &call.l, &call.p), 0);
     EXPECT_EQ(call.List().front(), '[');
     EXPECT_NE(call.List().find("\"account\":\"admin\""), std::string::npos);
+}
+
+TEST_F(QuorlinTest, UserListWithoutKeyHoldsTheUsersOfEveryCompany) {
+    std::string a = AddCompany("nsrsbh=91320100A;qymc=甲;"), b = AddCompany("nsrsbh=91320100B;qymc=乙;");
+    for (const std::string& p : {"xm=张三;mobile=13800000001;qyid=" + a + ";", "xm=李四;mobile=13800000002;qyid=" + b + ";",
+                                 std::string("xm=王五;mobile=13800000003;")}) {
+        std::string params = p;
+        ASSERT_EQ(RunA("AddUser", params), 0) << params;
+    }
+    nlohmann::json all = ListC("GetUserList", "");
+    ASSERT_TRUE(all.is_array());
+    std::vector<std::string> names;
+    for (const auto& user : all) names.push_back(user.value("xm", ""));
+    // The system account's own person is no user of any company.
+    EXPECT_EQ(names, (std::vector<std::string>{"张三", "李四", "王五"}));
+    EXPECT_EQ(all[0].value("mobile", ""), "13800000001");
+
+    nlohmann::json ofA = ListC("GetUserList", a);
+    ASSERT_EQ(ofA.size(), 1u);
+    EXPECT_EQ(ofA[0].value("xm", ""), "张三");
+}
+
+TEST_F(QuorlinTest, ChangeCompanyReplacesOnlyTheFieldsItIsGiven) {
+    std::string id = AddCompany("nsrsbh=91320100A;qymc=甲;zcdz=南京;ssgsswjgdm=13201000000;bsylxhm=13800000001;"
+                                "postCode=210000;fddbrmc=赵;");
+    AddCompany("nsrsbh=91320100B;qymc=乙;");
+    struct Case {
+        std::string change;  // besides qyid
+        int answer;
+        std::vector<std::pair<const char*, const char*>> after;
+    } cases[] = {
+        {"qymc=O'Neil 商贸;", 0, {{"qymc", "O'Neil 商贸"}, {"zcdz", "南京"}, {"ssgsswjgdm", "13201000000"}, {"fddbrmc", "赵"}}},
+        {"ssgsswjgdm=13201990000;bsylxhm=13900000009;postCode=210001;", 0,
+         {{"ssgsswjgdm", "13201990000"}, {"bsylxhm", "13900000009"}, {"postCode", "210001"}, {"qymc", "O'Neil 商贸"}}},
+        {"zcdz=;", 0, {{"zcdz", ""}, {"fddbrmc", "赵"}}},
+        {"nsrsbh=91320100C;", 0, {{"nsrsbh", "91320100C"}, {"qymc", "O'Neil 商贸"}}},
+        // Another company's number is refused and nothing changes.
+        {"nsrsbh=91320100B;qymc=丙;", quorlin::kAlreadyExists, {{"nsrsbh", "91320100C"}, {"qymc", "O'Neil 商贸"}}},
+    };
+    for (const Case& c : cases) {
+        std::string params = "qyid=" + id + ";" + c.change;
+        EXPECT_EQ(RunA("ChangeCompany", params), c.answer) << c.change << " " << params;
+        params = "qyid=" + id + ";";
+        ASSERT_EQ(RunA("GetCompany", params), 0);
+        for (const auto& [key, value] : c.after)
+            EXPECT_EQ(portal::GetFuncParamsValue(params, key), value) << c.change << " " << key;
+    }
+    std::string unknown = "qyid=999;qymc=无;";
+    EXPECT_EQ(RunA("ChangeCompany", unknown), quorlin::kNotFound);
+}
+
+TEST_F(QuorlinTest, VerificationCodeGoesThroughTheConfiguredGateway) {
+    const std::string gateway = dir_.str() + "/SmsOutbox";
+    struct Case {
+        const char* config;  // AppComs/Main/SysConfig.ini, "" for none
+        bool makeFolder;
+        int answer;
+    } cases[] = {
+        {"", false, quorlin::kSmsGatewayUnavailable},
+        {"[SmsGateway]\r\nOutbox=%s\r\n", false, quorlin::kSmsGatewayUnavailable},
+        {"[SmsGateway]\r\nOutbox=%s\r\n", true, 0},
+    };
+    for (const Case& c : cases) {
+        std::string config = c.config;
+        if (auto at = config.find("%s"); at != std::string::npos) config.replace(at, 2, gateway);
+        dir_.write("AppComs/Main/SysConfig.ini", config);
+        if (c.makeFolder) std::filesystem::create_directories(gateway);
+        std::string params = "mobile=13800000001;YZMType=0;";
+        EXPECT_EQ(RunA("GetMobileYZM", params), c.answer) << c.config;
+        if (c.answer != 0) {
+            EXPECT_EQ(portal::GetFuncParamsValue(params, "ResultMsgStr"), "短信网关不可用");
+            EXPECT_EQ(portal::GetFuncParamsValue(params, "YZMValue"), "");
+            continue;
+        }
+        EXPECT_EQ(portal::GetFuncParamsValue(params, "YZMYHQ"), "60");
+        const std::string code = portal::GetFuncParamsValue(params, "YZMValue");
+        ASSERT_EQ(code.size(), 6u);
+        // The message waits in the gateway's outbox, readable by this user only.
+        std::vector<std::filesystem::path> sent;
+        for (const auto& e : std::filesystem::directory_iterator(gateway)) sent.push_back(e.path());
+        ASSERT_EQ(sent.size(), 1u);
+        std::string text = testkit::ScratchDir::read(sent[0].string());
+        EXPECT_NE(text.find("13800000001"), std::string::npos);
+        EXPECT_NE(text.find(code), std::string::npos);
+        struct stat st {};
+        ASSERT_EQ(stat(sent[0].c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+        std::string wrong = "mobile=13800000001;YZMType=0;mobileYzm=" + std::string(code == "000000" ? "111111" : "000000") + ";";
+        EXPECT_NE(RunA("CheckMobileYZM", wrong), 0);
+        std::string other = "mobile=13800000002;YZMType=0;mobileYzm=" + code + ";";
+        EXPECT_NE(RunA("CheckMobileYZM", other), 0);
+        std::string right = "mobile=13800000001;YZMType=0;mobileYzm=" + code + ";";
+        EXPECT_EQ(RunA("CheckMobileYZM", right), 0) << right;
+        // A code serves once.
+        right = "mobile=13800000001;YZMType=0;mobileYzm=" + code + ";";
+        EXPECT_NE(RunA("CheckMobileYZM", right), 0);
+    }
+    std::string bad = "mobile=12;YZMType=0;";
+    EXPECT_EQ(RunA("GetMobileYZM", bad), quorlin::kRequestRefused);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/orvixlib/orvix_gather.h"
 #include "platform/winsys/ini_file.h"
 #include "platform/winsys/log.h"
+#include "platform/winsys/module.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
 #include "portal/modules/companynet/companynet_settings.h"
@@ -98,14 +99,124 @@ TTavrinDevice FindTavrinDevice(const TTavrinPlaces& places) {
     return device;
 }
 
+std::string TavrinMirrorFolderOf(const TTavrinPlaces& places, const std::string& cpbm, const std::string& zone,
+                                 const std::string& mainCpbm) {
+    std::string folder = places.fixedRoot + "TavrinLocalMirror/{" +
+                         MD5Print(MD5String(winsys::Utf8ToGbk(cpbm + zone + mainCpbm))) + "}/";
+    return winsys::DirectoryExists(folder) ? folder : std::string();
+}
+
+namespace {
+
+// One session of the device's unique-disk library: loaded, opened and
+// selected on construction; freed and unloaded on destruction, also after
+// a failure on the way.
+class DevPlovaSession {
+public:
+    explicit DevPlovaSession(const TTavrinPlaces& places) : context_(portal::tavrin::kPlovaContextBytes, '\0') {
+        std::string file =
+            places.deviceFolder.empty() ? std::string() : DevLibraryIn(places.deviceFolder + "Tavrin/", "Pipistrel.dll");
+        if (file.empty()) return;
+        std::string error;
+        module_ = winsys::LoadModule(file, &error);
+        if (!module_) {
+            winsys::LogLine(winsys::LogLevel::Warn, "加载Pipistrel接口库失败[" + file + "]:" + error);
+            return;
+        }
+        auto init = winsys::GetExportAs<portal::tavrin::PlovaInitFn>(module_, "Plova_Init");
+        auto select = winsys::GetExportAs<portal::tavrin::PlovaSelectDeviceFn>(module_, "Plova_SelectDevice");
+        if (!init || !select || init("", context_.data()) != 0) return;
+        select(0, context_.data());
+        open_ = true;
+    }
+    ~DevPlovaSession() {
+        if (!module_) return;
+        if (auto release = winsys::GetExportAs<portal::tavrin::PlovaFreeFn>(module_, "Plova_Free"))
+            release(context_.data());
+        winsys::FreeModule(module_);
+    }
+    DevPlovaSession(const DevPlovaSession&) = delete;
+    DevPlovaSession& operator=(const DevPlovaSession&) = delete;
+
+    bool FileIsExist(const char* name) {
+        auto fn = open_ ? winsys::GetExportAs<portal::tavrin::PlovaFileIsExistFn>(module_, "Plova_FileIsExist")
+                        : nullptr;
+        int flag = 0;
+        return fn && fn(name, &flag, context_.data()) == 0 && flag != 0;
+    }
+    bool ReadFile(const char* name, const std::string& target) {
+        auto fn = open_ ? winsys::GetExportAs<portal::tavrin::PlovaReadFileFn>(module_, "Plova_ReadFile") : nullptr;
+        return fn && fn(name, target.c_str(), context_.data()) == 0;
+    }
+
+private:
+    winsys::ModuleHandle module_ = nullptr;
+    std::string context_;
+    bool open_ = false;
+};
+
+constexpr const char* kDevUp4t5 = "Up4t5.ini";
+constexpr const char* kDevPortalCpbm = "07040100030000";
+
+std::mutex g_devOldLock;
+bool g_devOldRead = false;
+TTavrinOldValues g_devOld;
+
+bool DevStartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+
+}  // namespace
+
+bool TavrinUp4t5Exists(const TTavrinPlaces& places) {
+    DevPlovaSession session(places);
+    return session.FileIsExist(kDevUp4t5);
+}
+
+bool TavrinOldValues(const TTavrinPlaces& places, TTavrinOldValues& values) {
+    std::lock_guard<std::mutex> lock(g_devOldLock);
+    if (!g_devOldRead) {
+        std::string copy = DevSlash(places.moduleFolder) + kDevUp4t5;
+        {
+            DevPlovaSession session(places);
+            if (!session.ReadFile(kDevUp4t5, copy)) return false;
+        }
+        g_devOld.zoneCode = DevIni(copy, "info", "OldZoneCode");
+        g_devOld.mainAppCpbm = DevIni(copy, "info", "OldMainAppCpbm");
+        g_devOldRead = true;
+    }
+    values = g_devOld;
+    return true;
+}
+
+void ClearTavrinOldValues() {
+    std::lock_guard<std::mutex> lock(g_devOldLock);
+    g_devOldRead = false;
+    g_devOld = {};
+}
+
 std::string LocalMirrorRoot(const TTavrinPlaces& places) {
     std::string cfg = places.deviceFolder.empty() ? std::string() : places.deviceFolder + "Tavrin/TavrinStatic.cfg";
     if (cfg.empty() || !winsys::FileExists(cfg)) return {};
-    std::string joined = DevIni(cfg, "TavrinInfo", "Cpbm") + DevIni(cfg, "TavrinInfo", "ZoneCode") +
-                         DevIni(cfg, "TavrinInfo", "MainAppCpbm");
-    std::string folder =
-        places.fixedRoot + "TavrinLocalMirror/{" + MD5Print(MD5String(winsys::Utf8ToGbk(joined))) + "}/";
-    return winsys::DirectoryExists(folder) ? folder : std::string();
+    const std::string cpbm = DevIni(cfg, "TavrinInfo", "Cpbm"), zone = DevIni(cfg, "TavrinInfo", "ZoneCode"),
+                      mainCpbm = DevIni(cfg, "TavrinInfo", "MainAppCpbm");
+    std::string folder = TavrinMirrorFolderOf(places, cpbm, zone, mainCpbm);
+    if (!folder.empty()) return folder;
+    // A device that was moved from an earlier portal keeps its applications
+    // in that portal's mirror.
+    const bool moved = TavrinUp4t5Exists(places);
+    if (moved && DevStartsWith(zone, "13")) {
+        folder = TavrinMirrorFolderOf(places, kDevPortalCpbm, zone, mainCpbm);
+        if (folder.empty()) folder = TavrinMirrorFolderOf(places, kDevPortalCpbm, "130013", mainCpbm);
+        if (!folder.empty()) return folder + "Apps/OrvixPORTAL1.2_USB/";
+    }
+    TTavrinOldValues old;
+    if (moved && TavrinOldValues(places, old)) {
+        folder = TavrinMirrorFolderOf(places, kDevPortalCpbm, old.zoneCode, old.mainAppCpbm);
+        if (!folder.empty()) {
+            const bool guangdong = DevStartsWith(zone, "44") && !DevStartsWith(zone, "4403");
+            return folder + (guangdong ? "Apps/OrvixPORTALGD_USB/" : "Apps/OrvixPORTAL3.0_USB/");
+        }
+    }
+    return TavrinMirrorFolderOf(places, cpbm, zone, mainCpbm);
 }
 
 std::string LibraryFileVersion(const std::string& file) {
@@ -198,7 +309,10 @@ void SetTavrinExtInterface(std::unique_ptr<TTavrinExtInterface> instance) {
     g_devInstance = std::move(instance);
 }
 
-void FreeTavrinExtInterface() { SetTavrinExtInterface(nullptr); }
+void FreeTavrinExtInterface() {
+    SetTavrinExtInterface(nullptr);
+    ClearTavrinOldValues();
+}
 
 int TavrinGetTaxpayer(std::string& params, size_t bufferSize) {
     return DevBufferCall(&TTavrinExtInterface::GetTavrinGetTaxpayer, params, bufferSize);

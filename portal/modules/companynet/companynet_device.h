@@ -33,7 +33,27 @@ struct TTavrinDevice {
     std::string mirrorFolder;  // with '/', or empty
 };
 TTavrinDevice FindTavrinDevice(const TTavrinPlaces& places);
-// TavrinLocalMirror/{md5(cpbm+zone+mainCpbm)}/ from Tavrin/TavrinStatic.cfg.
+// TavrinLocalMirror/{md5(cpbm+zone+mainCpbm)}/ on the fixed root when that
+// folder exists, else empty (mainCpbm joins only when not empty).
+std::string TavrinMirrorFolderOf(const TTavrinPlaces& places, const std::string& cpbm, const std::string& zone,
+                                 const std::string& mainCpbm);
+// Whether the device holds "Up4t5.ini", asked through the device's
+// unique-disk library (Tavrin/Pipistrel); the library is unloaded again
+// whatever the answer. False without the library.
+bool TavrinUp4t5Exists(const TTavrinPlaces& places);
+// The device's earlier zone code and main product code: Up4t5.ini copied
+// through the library into the module folder, its [info] OldZoneCode and
+// OldMainAppCpbm. Read together once and kept until ClearTavrinOldValues
+// (the module's unload); false when they cannot be read.
+struct TTavrinOldValues {
+    std::string zoneCode, mainAppCpbm;
+};
+bool TavrinOldValues(const TTavrinPlaces& places, TTavrinOldValues& values);
+void ClearTavrinOldValues();
+// The local mirror root from Tavrin/TavrinStatic.cfg [TavrinInfo] Cpbm,
+// ZoneCode, MainAppCpbm: the mirror of those; for a device that carries
+// Up4t5.ini, the portal mirrors of the "13" zones and of the old values
+// (with their Apps/..._USB/ folders); empty when none exists.
 std::string LocalMirrorRoot(const TTavrinPlaces& places);
 
 // A library file's version: the FileVersion= line of "<file>.ver" beside it

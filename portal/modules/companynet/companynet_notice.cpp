@@ -3,6 +3,9 @@
 
 #include <ctime>
 #include <mutex>
+#include <nlohmann/json.hpp>
+
+#include "contracts/portal/invoice_notice.h"
 
 #include "contracts/values/func_params.h"
 #include "platform/basalt/config.h"
@@ -11,6 +14,7 @@
 #include "platform/basalt/runtime.h"
 #include "platform/orvixlib/orvix_gather.h"
 #include "platform/orvixlib/orvix_state.h"
+#include "platform/winsys/module.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
 #include "portal/modules/companynet/companynet_context.h"
@@ -54,7 +58,53 @@ bool NoticeEnabled() {
 }
 
 std::string NoticeUserConfigApp() { return orvix::GetFrameAppCode(); }
+
+std::string& NoticeComponentStore() {
+    static std::string file;
+    return file;
+}
 }  // namespace
+
+std::string InvoiceNoticeComponentFile() {
+    std::lock_guard<std::mutex> lock(g_noticeLock);
+    return NoticeComponentStore().empty() ? basalt::GetAppPath() + "Modules/OrvixNotice.so" : NoticeComponentStore();
+}
+
+void SetInvoiceNoticeComponentFile(const std::string& file) {
+    std::lock_guard<std::mutex> lock(g_noticeLock);
+    NoticeComponentStore() = file;
+}
+
+bool RequestInvoiceNotice(const std::string& nsrsbh, const std::vector<TInvoiceProduct>& products,
+                          std::string& notice) {
+    namespace in = portal::invoice_notice;
+    const std::string file = InvoiceNoticeComponentFile();
+    winsys::ModuleHandle module = winsys::FileExists(file) ? winsys::LoadModule(file) : nullptr;
+    if (!module) {
+        basalt::WriteLog("发票待收通知服务组件未提供：" + file);
+        return false;
+    }
+    bool ok = false;
+    if (auto fn = winsys::GetExportAs<in::NbglReq6001Fn>(module, in::kRequestExport)) {
+        nlohmann::json list = nlohmann::json::array();
+        for (const auto& p : products) list.push_back({{"qyid", p.qyid}, {"nsrsbh", p.nsrsbh}, {"cpbm", p.productCode}});
+        std::string result(in::kResultBytes, '\0'), text(in::kNoticeBytes, '\0');
+        const int ret = fn(nsrsbh.c_str(), list.dump().c_str(), result.data(), in::kResultBytes, text.data(),
+                           in::kNoticeBytes);
+        result.back() = '\0';
+        text.back() = '\0';
+        ok = ret == 0;
+        if (ok)
+            notice = text.c_str();
+        else
+            basalt::WriteLog("发票待收通知请求失败[" + std::to_string(ret) + "]：" +
+                             portal::GetFuncParamsValue(result.c_str(), "ResultMsgStr"));
+    } else {
+        basalt::WriteLog("发票待收通知服务组件未提供请求入口：" + file);
+    }
+    winsys::FreeModule(module);
+    return ok;
+}
 
 void SetAdvtPageShower(AdvtPageShower shower) {
     std::lock_guard<std::mutex> lock(g_noticeLock);
@@ -146,7 +196,8 @@ int doInvoiceInfoEx(const std::string& nsrsbh) {
             request = NoticeRequestStore();
         }
         std::string notice;
-        bool ok = request && request(nsrsbh, BuildInvoiceProductList(nsrsbh), notice);
+        const auto products = BuildInvoiceProductList(nsrsbh);
+        bool ok = request ? request(nsrsbh, products, notice) : RequestInvoiceNotice(nsrsbh, products, notice);
         if (ok) SetCompanyNoticeFlag(nsrsbh, true);
         if (GetCompanyNoticeFlag(nsrsbh)) basalt::SetSubAppUserConfigParam(app, "SvrNbglReq6001", nsrsbh, today);
         if (auto* vo = basalt::GetMainFrameDataVO()) {

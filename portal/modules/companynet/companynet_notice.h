@@ -23,10 +23,19 @@ struct TInvoiceProduct {
 };
 std::vector<TInvoiceProduct> BuildInvoiceProductList(const std::string& nsrsbh);
 // The notice request of the maker's service: (number, products, out notice
-// text) -> true when it succeeded. None installed: the request fails.
+// text) -> true when it succeeded. None installed: the service component's
+// request (RequestInvoiceNotice).
 using InvoiceNoticeRequest =
     std::function<bool(const std::string& nsrsbh, const std::vector<TInvoiceProduct>&, std::string& notice)>;
 void SetInvoiceNoticeRequest(InvoiceNoticeRequest request);
+// The outside service component that makes the request (loaded by file name
+// for each request; default Modules/OrvixNotice.so of the program folder).
+std::string InvoiceNoticeComponentFile();
+void SetInvoiceNoticeComponentFile(const std::string& file);
+// The request through that component: true when it answered 0. A missing
+// component or entry fails with a log line naming it.
+bool RequestInvoiceNotice(const std::string& nsrsbh, const std::vector<TInvoiceProduct>& products,
+                          std::string& notice);
 int doInvoiceInfoEx(const std::string& nsrsbh);
 
 }  // namespace keelhub

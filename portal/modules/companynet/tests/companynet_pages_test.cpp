@@ -1,5 +1,7 @@
 // Feature pages, the daily invoice-receipt notice, the company web address,
 // the help modes and the launch token refreshed for a restart.
+#include <ctime>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "contracts/values/func_params.h"
@@ -23,6 +25,8 @@ protected:
     }
     void TearDown() override {
         keelhub::SetInvoiceNoticeRequest(nullptr);
+        keelhub::SetInvoiceNoticeComponentFile("");
+        basalt::SetMainFrameInfo(std::nullopt);
         orvix::SetFrameAppCode("A01");
         CompanyNetTest::TearDown();
     }
@@ -61,6 +65,68 @@ TEST_F(CompanyPages, FailedNoticeRequestIsAskedAgainTheSameDay) {
     EXPECT_EQ(requests, 2);
     keelhub::doInvoiceInfoEx("");
     EXPECT_EQ(requests, 2);
+}
+
+// Every log line of the scratch installation.
+std::string NoticeLogs(const std::string& folder) {
+    std::string all;
+    if (!std::filesystem::exists(folder)) return all;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) all += testkit::ScratchDir::read(e.path().string());
+    return all;
+}
+
+TEST_F(CompanyPages, InvoiceNoticeRunsThroughTheServiceComponent) {
+    dir_.write("AppComs/Main/SysConfig.ini", "[individuation]\r\nRecvInvNoticeEnable=1\r\n");
+    dir_.write("AppComs/Main/InvoiceNoticeAnswer.json", R"({"result":0,"notice":"有3张发票待接收"})");
+    const std::string component = dir_.file("Modules/OrvixNotice.so");
+    std::filesystem::create_directories(dir_.file("Modules"));
+    basalt::SubAppInfo frame;
+    frame.appCode = "A01";
+    frame.productCode = "07040100030000";
+    basalt::SetMainFrameInfo(std::move(frame));
+    auto requests = [&] {
+        std::string log = testkit::ScratchDir::read(winsys::LogFilePath("OrvixNotice"));
+        size_t n = 0;
+        for (size_t at = log.find("6001|"); at != std::string::npos; at = log.find("6001|", at + 1)) ++n;
+        return n;
+    };
+
+    // Without the component the request fails, says why, and keeps no date.
+    keelhub::doInvoiceInfoEx("91320100A");
+    EXPECT_NE(NoticeLogs(dir_.file("Log")).find("发票待收通知服务组件未提供：" + component), std::string::npos);
+    EXPECT_EQ(main_.getStringParameter("91320100Atsxx", ""), "");
+    EXPECT_FALSE(keelhub::GetCompanyNoticeFlag("91320100A"));
+
+    std::filesystem::copy_file(ORVIXNOTICE_MODULE, component);
+    EXPECT_EQ(keelhub::doInvoiceInfoEx("91320100A"), 0);
+    ASSERT_EQ(requests(), 1u);
+    std::string log = testkit::ScratchDir::read(winsys::LogFilePath("OrvixNotice"));
+    EXPECT_NE(log.find("nsrsbh=91320100A|products=[{\"cpbm\":\"07040100030000\",\"nsrsbh\":\"91320100A\",\"qyid\":\"\"}]"),
+              std::string::npos)
+        << log;
+    EXPECT_TRUE(keelhub::GetCompanyNoticeFlag("91320100A"));
+    EXPECT_EQ(main_.getStringParameter("91320100Atsxx", ""), "有3张发票待接收");
+    char today[16];
+    time_t now = time(nullptr);
+    struct tm local {};
+    localtime_r(&now, &local);
+    strftime(today, sizeof today, "%Y%m%d", &local);
+    std::string dated;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir_.path()))
+        if (e.path().filename() == "91320100A_" + std::string(today) + "_A01.dat") dated = e.path().string();
+    ASSERT_FALSE(dated.empty());
+    EXPECT_EQ(testkit::ScratchDir::read(dated), "有3张发票待接收");
+    // The same day asks no more.
+    keelhub::doInvoiceInfoEx("91320100A");
+    EXPECT_EQ(requests(), 1u);
+
+    // A refusing service leaves the day open: the next call asks again.
+    dir_.write("AppComs/Main/InvoiceNoticeAnswer.json", R"({"result":7,"message":"服务暂不可用"})");
+    keelhub::doInvoiceInfoEx("91320100B");
+    keelhub::doInvoiceInfoEx("91320100B");
+    EXPECT_EQ(requests(), 3u);
+    EXPECT_EQ(main_.getStringParameter("91320100Btsxx", ""), "");
+    EXPECT_NE(NoticeLogs(dir_.file("Log")).find("服务暂不可用"), std::string::npos);
 }
 
 TEST_F(CompanyPages, CompanyWebAddressByFrameAndCallerValues) {

@@ -305,6 +305,50 @@ TEST_F(GuidePagesTest, GatewayDownShowsTheFailureAndNeverMakesUpACode) {
     }
 }
 
+TEST_F(GuidePagesTest, AccountServiceGatewayDownReachesThePageAsAFailure) {
+    // The account component itself answers: no code is made up on the way.
+    const std::string outbox = dir_.file("SmsOutbox");
+    struct Case {
+        bool gatewayUp;
+        bool forced;
+    } cases[] = {{false, false}, {false, true}, {true, false}};
+    for (const Case& c : cases) {
+        messages_.clear();
+        std::filesystem::remove_all(outbox);
+        if (c.gatewayUp) std::filesystem::create_directories(outbox);
+        SysConfig("[SmsGateway]\r\nOutbox=" + outbox + "\r\n");
+        TGuideRecord record;
+        TTaxPerson page(nullptr, &record, Params(c.forced ? "guideType=0;ForceVerifyYZM=1" : "guideType=0"), &info_);
+        page.Prepare();
+        page.edtName->setText(QString::fromUtf8("王小二"));
+        page.edtMobile->setText("13800000000");
+        page.btnGetYZMClick();
+        EXPECT_EQ(page.edtYZM->text(), QString()) << c.gatewayUp << c.forced;
+        if (c.gatewayUp) {
+            EXPECT_TRUE(messages_.empty());
+            EXPECT_TRUE(page.tmrCountDown->isActive());
+            EXPECT_FALSE(std::filesystem::is_empty(outbox));
+            continue;
+        }
+        EXPECT_TRUE(Said("当前短信网关不可用，请联系服务提供商。")) << c.forced;
+        EXPECT_FALSE(page.tmrCountDown->isActive());
+        EXPECT_NE(page.edtYZM->text(), QString("708192"));
+        std::string message;
+        if (c.forced) {
+            EXPECT_FALSE(page.CheckData(message));
+            EXPECT_EQ(message, "请输入6位验证码！");
+            continue;
+        }
+        EXPECT_TRUE(page.edtYZM->isHidden());
+        EXPECT_FALSE(page.lblGatewayTip->isHidden());
+        ASSERT_TRUE(page.CheckData(message)) << message;
+        ASSERT_TRUE(page.SaveData(message)) << message;
+        std::string user = portal::SetFuncParamsValue("", "userID", record.Reg.TaxPerson.userID);
+        ASSERT_EQ(GetOrvixAccountImp()->GetUser(user), 0) << user;
+        EXPECT_EQ(portal::GetFuncParamsValue(user, "mobile"), "13800000000");
+    }
+}
+
 TEST_F(GuidePagesTest, CodeCountdownIsAtMostSixtySeconds) {
     auto account = std::make_shared<GuideSmsAccount>(dir_.str() + "/");
     for (auto [reply, length] : std::vector<std::pair<std::string, int>>{{"300", 60}, {"", 60}, {"30", 30}}) {
