@@ -95,6 +95,7 @@ int THttpReqAppCentre::Request(std::string& answer) {
     r.followRedirects = true;
     r.userAgent = "Mozilla/5.0 (compatible; MSIE 9.0; Windows NT 6.1; WOW64; Trident/5.0)";
     r.caFile = caFile_;
+    r.proxy = proxy;
     winsys::LogLine(winsys::LogLevel::Debug, "begin Get Download URL:" + url_);
     auto reply = keelhub::HttpExchange(r, "GET", {}, {});
     winsys::LogLine(winsys::LogLevel::Debug, "End Get Download URL:" + url_);
@@ -135,6 +136,7 @@ bool TGetAppDetails::GetAppDetails(const std::string& appCenterId, std::string& 
         return false;
     }
     THttpReqAppCentre req(requestUrl, caFile_);
+    req.proxy = proxy;
     std::string answer;
     if (req.Request(answer) != 0) {
         error = "网络不通，请您确认网络连接正常后重试！";
@@ -165,6 +167,7 @@ TAppUrlCenterHelper::TAppUrlCenterHelper(std::vector<std::string> candidates, st
 
 bool TAppUrlCenterHelper::GetAppDownLoadUrl(const TJsonAppUrlsType& entry, TAppCenterProduct& product) {
     TGetAppDetails details(areaCode_, taxNumber_, template_, caFile_);
+    details.proxy = proxy;
     const std::string id = entry.AppCenterID();
     winsys::LogLine(winsys::LogLevel::Debug, "begin GetAppDownLoadUrl aAppCenterID:[" + id + "];LocationCode:[" +
                                                  NormalizeLocationCode(areaCode_) + "],Nsrsbh:[" + taxNumber_ + "]");

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "portal/modules/net/http_client.h"
 #include "portal/shell/deploy/deploy_app_urls.h"
 
 namespace harrowport::deploy {
@@ -43,6 +44,7 @@ public:
     // 0 with the answer, -1 with LastError.
     int Request(std::string& answer);
     std::string LastError;
+    keelhub::THttpProxy proxy;  // none: direct
 
 private:
     std::string url_, caFile_;
@@ -55,6 +57,7 @@ public:
     bool GetAppDetails(const std::string& appCenterId, std::string& url, std::string& version, std::string& md5,
                        std::string& error);
     std::string AppCenterID;
+    keelhub::THttpProxy proxy;
 
 private:
     std::string areaCode_, taxNumber_, template_, caFile_;
@@ -73,6 +76,7 @@ public:
     bool GetAppDownLoadUrl(const TJsonAppUrlsType& entry, TAppCenterProduct& product);
     std::string LastError;
     int QueryCount = 0;  // centre requests sent
+    keelhub::THttpProxy proxy;  // of the centre's requests
 
 private:
     const TJsonAppUrlsType* CompleteFromAppCenter(const TJsonAppUrlsType* entry);

@@ -13,12 +13,15 @@
 
 #include "platform/basalt/frame.h"
 #include "platform/orvixlib/orvix_config.h"
+#include "platform/orvixlib/orvix_gather.h"
 #include "platform/orvixlib/orvix_state.h"
 #include "platform/winsys/log.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/process.h"
 #include "platform/winsys/text.h"
 #include "portal/common/param_list.h"
+#include "portal/modules/net/ie_proxy.h"
+#include "portal/modules/net/proxy_settings.h"
 #include "portal/shell/deploy/deploy_app_centre.h"
 #include "portal/shell/deploy/deploy_download.h"
 #include "portal/shell/deploy/deploy_share_mem.h"
@@ -90,6 +93,25 @@ std::string DeployFormat(const std::string& pattern, const std::string& a, const
     return out;
 }
 
+// The buffer the device's package store answers into.
+constexpr size_t kTavrinAppBufferBytes = 1048576;
+
+keelhub::THttpProxy DeployCentreProxy() {
+    const auto info = keelhub::GetProxyInfor(keelhub::kPortalProxySection, DeployGlobals().env.portalProxyFile);
+    return AppCentreProxy(info.ProxyEnable, info.ProxyMode, info.ProxyServer, info.ProxyPort, info.ProxyUser,
+                          info.ProxyPassword);
+}
+
+keelhub::THttpProxy DeployDownloadProxy() {
+    const auto& env = DeployGlobals().env;
+    if (env.downloadProxy) return *env.downloadProxy;
+    std::string text, host, bypass;
+    uint8_t automatic = 0;
+    int port = 0;
+    const int answer = keelhub::GetIEProxy(text, host, bypass, automatic, port);
+    return DownloadSystemProxy(answer, host, port, bypass);
+}
+
 // The splash text of an installer or download progress report.
 class TDeploymentProcess {
 public:
@@ -99,6 +121,7 @@ public:
         if (state == 2 || state == 3) {
             if (phase == 1) text = "正在下载「" + name_ + "」 " + std::to_string(percent) + "%";
             if (phase == 2) text = "正在安装「" + name_ + "」 " + std::to_string(percent) + "%";
+            if (phase == 3) text = "正往Tavrin添加「" + name_ + "」";
         }
         if (text == last_) return;
         last_ = text;
@@ -115,6 +138,7 @@ TDeployEnv DefaultDeployEnv() {
     TDeployEnv env;
     env.appCenterTemplate = orvix::GetSysConfigParam("SysCofig", "AppCenterURL", kAppCenterDefaultTemplate);
     env.debugMode = orvix::IsDebug();
+    env.runAtTavrin = orvix::ISRunAtTavrin();
     return env;
 }
 
@@ -151,12 +175,21 @@ std::unique_ptr<TAppDeploymentStatus> TDeploymentStatusCache::CreateStatus(const
         s->State = 1;
         s->Source = 3;
         s->Entry = *e;
+        std::string ver, md5, path;
+        if (DeployGlobals().env.runAtTavrin && GetPackageFromTavrin(id, ver, md5, path) == 1 &&
+            winsys::FileExists(path)) {
+            s->Version = ver;
+            s->Md5 = md5;
+            s->Source = 2;
+            s->PackagePath = path;
+        }
     }
     return s;
 }
 
 bool TDeploymentStatusCache::PrepareDeployment(TAppDeploymentStatus& status, std::string& error) {
     auto& centre = DeployCentreHelper();
+    centre.proxy = DeployCentreProxy();
     std::string id;
     const TJsonAppUrlsType* e = centre.FindByAppCode(status.AppCode, id);
     if (!e || id.empty()) {
@@ -170,7 +203,99 @@ bool TDeploymentStatusCache::PrepareDeployment(TAppDeploymentStatus& status, std
     status.Entry = *e;
     status.PackagePath.clear();
     status.Md5 = e->md5();
+    if (!DeployGlobals().env.runAtTavrin) return true;
+    std::string devVersion, devMd5, devPath;
+    if (GetPackageFromTavrin(id, devVersion, devMd5, devPath) != 1) return true;
+    const std::string centreVersion = portal::NormalizeVersionText(status.Version);
+    const std::string deviceVersion = portal::NormalizeVersionText(devVersion);
+    if (!winsys::SameText(centreVersion, deviceVersion)) {
+        winsys::LogLine(winsys::LogLevel::Info, "发现TavrinproductCode[" + id + "]内部版本号[" + deviceVersion +
+                                                    "], 与应用中心版本号[" + centreVersion +
+                                                    "]不一致, 将采用应用中心在线下载模式!");
+    } else if (!winsys::SameText(devMd5, status.Md5)) {
+        winsys::LogLine(winsys::LogLevel::Info, "发现TavrinproductCode[" + id + "]开放区文件Md5[" + devMd5 +
+                                                    "], 与应用中心Md5[" + status.Md5 +
+                                                    "]不一致, 将采用应用中心在线下载模式!");
+    } else if (!winsys::FileExists(devPath)) {
+        winsys::LogLine(winsys::LogLevel::Info, "未找到TavrinproductCode[" + id + "]对应的文件[" + devPath +
+                                                    "]将采用应用中心在线下载模式!");
+    } else {
+        status.Version = devVersion;
+        status.Source = 2;
+        status.PackagePath = devPath;
+    }
     return true;
+}
+
+keelhub::THttpProxy AppCentreProxy(bool enabled, int mode, const std::string& host, int port,
+                                   const std::string& user, const std::string& password) {
+    keelhub::THttpProxy p;
+    if (!enabled || winsys::Trim(host).empty()) return p;
+    if (mode == 0)
+        p.kind = keelhub::THttpProxy::Http;
+    else if (mode == 1)
+        p.kind = keelhub::THttpProxy::Socks4;
+    else if (mode == 2)
+        p.kind = keelhub::THttpProxy::Socks5;
+    else
+        return p;
+    p.host = host;
+    p.port = port > 0 ? port : 80;
+    if (!winsys::Trim(user).empty()) {
+        p.user = user;
+        p.password = password;
+        p.basicAuth = p.kind == keelhub::THttpProxy::Http;
+    }
+    return p;
+}
+
+keelhub::THttpProxy DownloadSystemProxy(int answer, const std::string& host, int port, const std::string& bypass) {
+    keelhub::THttpProxy p;
+    if (answer != 0 || winsys::Trim(host).empty()) return p;
+    p.kind = keelhub::THttpProxy::Http;
+    p.host = host;
+    p.port = port > 0 ? port : 80;
+    p.bypass = bypass;
+    return p;
+}
+
+int GetPackageFromTavrin(const std::string& appId, std::string& version, std::string& md5, std::string& path) {
+    const auto& env = DeployGlobals().env;
+    winsys::LogLine(winsys::LogLevel::Debug, "GetPackageFromTavrin begin: " + appId);
+    int result = 0;
+    if (!env.tavrinExistApp) {
+        winsys::LogLine(winsys::LogLevel::Warn, "GetPackageFromTavrin: 门户未提供Tavrin应用包接口");
+    } else {
+        std::string reply;
+        result = env.tavrinExistApp(appId, reply);
+        // The device answers into a buffer of agreed size: more is no answer.
+        if (reply.size() >= kTavrinAppBufferBytes) result = 0;
+        if (result == 1) {
+            path = portal::GetParamListValue(reply, "AppPath");
+            version = portal::GetParamListValue(reply, "AppVersion");
+            md5 = portal::GetParamListValue(reply, "MD5");
+        }
+    }
+    winsys::LogLine(winsys::LogLevel::Debug, "GetPackageFromTavrin end: result=" + std::to_string(result));
+    return result;
+}
+
+bool SetPackageToTavrin(const std::string& appId, const std::string& version, const std::string& path) {
+    const auto& env = DeployGlobals().env;
+    winsys::LogLine(winsys::LogLevel::Debug, "SetPackageToTavrin begin: " + appId + " " + version + " " + path);
+    std::string params = portal::SetParamListValue("", "AppId", appId);
+    params = portal::SetParamListValue(params, "AppVersion", version);
+    params = portal::SetParamListValue(params, "AppPath", path);
+    int result = -1;
+    if (params.size() >= kTavrinAppBufferBytes) {
+        winsys::LogLine(winsys::LogLevel::Warn, "SetPackageToTavrin: 参数超长");
+    } else if (!env.tavrinAddApp) {
+        winsys::LogLine(winsys::LogLevel::Warn, "SetPackageToTavrin: 门户未提供Tavrin应用包接口");
+    } else {
+        result = env.tavrinAddApp(params);
+    }
+    winsys::LogLine(winsys::LogLevel::Debug, "SetPackageToTavrin end: result=" + std::to_string(result));
+    return result == 0;
 }
 
 TDeploymentStatusCache& GetDeploymentStatusCache() {
@@ -259,6 +384,7 @@ bool TCustomDeployment::PerformDownload() {
                 const std::string target = MakeUniqueFileName(folder, fileName);
                 TISDownloadHelper dl;
                 dl.caFile = DeployGlobals().env.caFile;
+                dl.proxy = DeployDownloadProxy();
                 auto& model = dl.EnsureUIModel();
                 dl.OnStatus = [&](int q) {
                     StepState = q + 1;
@@ -339,6 +465,7 @@ bool TCustomDeployment::PerformSetup() {
                                                                      std::to_string(winsys::CurrentProcessId()) +
                                                                      ".log"));
         }
+        if (env.runAtTavrin) args.push_back("/FromTavrin");
         args.push_back("/VERYSILENT");
         args.push_back("/DIR=" + folder);
         std::string error;
@@ -378,6 +505,64 @@ bool TCustomDeployment::PerformSetup() {
     return ok;
 }
 
+TTavrinDeployment::~TTavrinDeployment() {
+    if (!DeployGlobals().env.debugMode && !CopyPath.empty()) {
+        std::error_code ec;
+        std::filesystem::remove(CopyPath, ec);
+    }
+}
+
+bool TTavrinDeployment::PerformSetup() {
+    if (status_.Source == 2) {
+        Phase = 2;
+        StepState = 1;
+        const std::string folder = winsys::JoinPath(DeployProgramFolder(), "TempDeploy");
+        winsys::ForceDirectories(folder);
+        std::string copy;
+        try {
+            copy = MakeUniqueFileName(folder, winsys::ExtractFileName(status_.PackagePath));
+        } catch (const std::exception& e) {
+            ErrorText = e.what();
+        }
+        if (copy.empty() || !CopyFileBlocks(status_.PackagePath, copy)) {
+            if (ErrorText.empty()) ErrorText = "安装包[" + status_.PackagePath + "]复制失败。";
+            if (!copy.empty()) CopyPath = copy;
+            StepState = 4;
+            FinalReport();
+            return false;
+        }
+        CopyPath = copy;
+        status_.PackagePath = copy;
+        // The device's own word on its package is not proof: the copy must
+        // carry the digest the centre gave over its verified connection.
+        if (!winsys::SameText(GetFileMD5Hex(copy), status_.Md5)) {
+            ErrorText = "安装包[" + copy + "]Md5校验失败。";
+            StepState = 4;
+            FinalReport();
+            return false;
+        }
+    }
+    if (!TCustomDeployment::PerformSetup()) return false;
+    if (DeployGlobals().env.runAtTavrin && !DownloadedPath.empty() && winsys::FileExists(DownloadedPath)) {
+        Phase = 3;
+        StepState = 1;
+        if (OnProgress) OnProgress(3, 2, 0);
+        try {
+            if (!SetPackageToTavrin(status_.AppId, status_.Version, DownloadedPath)) {
+                winsys::LogLine(winsys::LogLevel::Warn,
+                                "TavrinAddApp Failed: " + status_.AppId + ", " + DownloadedPath + ".");
+                StepState = 4;
+            } else {
+                StepState = 3;
+            }
+        } catch (const std::exception& e) {
+            winsys::LogLine(winsys::LogLevel::Debug, std::string("SetPackageToTavrin Exception: [") + e.what() + "].");
+            StepState = 4;
+        }
+    }
+    return true;
+}
+
 bool PerformDeployment(const std::string& appCode) {
     auto& cache = GetDeploymentStatusCache();
     TAppDeploymentStatus* s = cache.GetStatus(appCode);
@@ -405,7 +590,12 @@ bool PerformDeployment(const std::string& appCode) {
     }
     bool result = false;
     {
-        TCustomDeployment deployment(*s);
+        std::unique_ptr<TCustomDeployment> owned;
+        if (env.runAtTavrin)
+            owned = std::make_unique<TTavrinDeployment>(*s);
+        else
+            owned = std::make_unique<TCustomDeployment>(*s);
+        TCustomDeployment& deployment = *owned;
         TDeploymentProcess process(name);
         deployment.OnProgress = [&](int p, int st, int n) { process.ShowProgress(p, st, n); };
         if (s->Source == 3 && !deployment.PerformDownload()) {

@@ -5,10 +5,12 @@
 // container and the user interface plug in.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "contracts/export.h"
+#include "portal/modules/net/http_client.h"
 #include "portal/shell/deploy/deploy_app_urls.h"
 #include "portal/shell/deploy/deploy_share_mem.h"
 
@@ -31,6 +33,19 @@ struct TDeployEnv {
     std::function<bool(const std::string& appCode)> isSubAppKnown;
     // Loads the sub-applications that changed and refreshes the navigation.
     std::function<bool(const std::string& appCode)> initChangedSubApps;
+    // The proxy file whose "PortalNetWork" settings the application centre
+    // uses (empty: the common proxy file).
+    std::string portalProxyFile;
+    // The downloads' proxy; unset: the system proxy as GetIEProxy gives it.
+    std::optional<keelhub::THttpProxy> downloadProxy;
+    // The portal runs from the portable device (packages may come from it).
+    bool runAtTavrin = false;
+    // The device's package store: TavrinExistApp(AppId, "", reply buffer)
+    // answering 1 with "AppPath", "AppVersion" and "MD5" in the reply, and
+    // TavrinAddApp(parameter string) answering 0. Unset: the device offers
+    // none (logged).
+    std::function<int(const std::string& appId, std::string& reply)> tavrinExistApp;
+    std::function<int(const std::string& params)> tavrinAddApp;
 };
 
 // The environment from the installation: [SysCofig] AppCenterURL of the
@@ -80,6 +95,22 @@ std::string MakeUniqueFileName(const std::string& folder, const std::string& nam
 // Upper-case hexadecimal MD5 of a file; empty when it cannot be read.
 std::string GetFileMD5Hex(const std::string& path);
 
+// The application centre's proxy from the portal's proxy settings: only when
+// switched on; mode 0 an HTTP proxy (basic authentication when the trimmed
+// user name is not empty), 1 and 2 SOCKS 4 and 5 (user authentication when
+// the trimmed user name is not empty).
+keelhub::THttpProxy AppCentreProxy(bool enabled, int mode, const std::string& host, int port,
+                                   const std::string& user, const std::string& password);
+// The downloads' proxy from the system proxy answer: host:port (80 when the
+// setting names no port) when the answer is 0 with a host; none otherwise.
+keelhub::THttpProxy DownloadSystemProxy(int answer, const std::string& host, int port, const std::string& bypass);
+
+// The portable device's package of a product: 1 with its version, MD5 and
+// path when the device holds it; anything else when not.
+int GetPackageFromTavrin(const std::string& appId, std::string& version, std::string& md5, std::string& path);
+// Hands a package over to the device's store; true when it took it.
+bool SetPackageToTavrin(const std::string& appId, const std::string& version, const std::string& path);
+
 class TCustomDeployment {
 public:
     explicit TCustomDeployment(TAppDeploymentStatus& status) : status_(status) {}
@@ -96,10 +127,21 @@ public:
     // The installer's exit code of the last run (-1 when it did not run).
     int LastExitCode = -1;
 
-private:
+protected:
     void ReadSetupProgress(void* block);
     void FinalReport();
     TAppDeploymentStatus& status_;
+};
+
+// The deployment when the portal runs from the portable device: a device
+// package is copied into "TempDeploy" and checked against the centre's MD5
+// before it is installed; a downloaded one is handed to the device after.
+class TTavrinDeployment : public TCustomDeployment {
+public:
+    using TCustomDeployment::TCustomDeployment;
+    ~TTavrinDeployment() override;
+    bool PerformSetup() override;
+    std::string CopyPath;
 };
 
 }  // namespace harrowport::deploy

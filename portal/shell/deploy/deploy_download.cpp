@@ -4,10 +4,15 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <map>
 
 #include "platform/winsys/log.h"
+#include "platform/winsys/paths.h"
+#include "platform/winsys/text.h"
 #include "portal/modules/net/http_curl_setup.h"
 
 namespace harrowport::deploy {
@@ -31,14 +36,12 @@ size_t DownloadWriteChunk(char* data, size_t size, size_t count, void* user) {
 
 int DownloadProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t) {
     auto* sink = static_cast<DownloadSink*>(user);
-    auto& model = sink->helper->EnsureUIModel();
-    if (total > 0) {
-        sink->item->size = total;
-        model.FileProgress.max = total;
-    }
-    model.FileProgress.position = now;
-    if (sink->helper->OnStatus) sink->helper->OnStatus(1);
-    return sink->helper->Cancel ? 1 : 0;
+    return sink->helper->OnTransferProgress(1, now, *sink->item, total > 0 ? total : 0) ? 0 : 1;
+}
+
+double DownloadNowSeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
 keelhub::THttpRequest DownloadRequest(const std::string& url, const TISDownloadHelper& h) {
@@ -47,6 +50,7 @@ keelhub::THttpRequest DownloadRequest(const std::string& url, const TISDownloadH
     r.connectTimeoutMs = h.timeoutMs;
     r.followRedirects = true;
     r.caFile = h.caFile;
+    r.proxy = h.proxy;
     return r;
 }
 
@@ -92,7 +96,7 @@ bool TISDownloadHelper::GetRemoteSize(const std::string& url, int64_t& size) {
     char errbuf[CURL_ERROR_SIZE] = {};
     auto req = DownloadRequest(url, *this);
     keelhub::HttpCurlApplyRequest(curl, req, errbuf);
-    keelhub::HttpCurlApplyProxy(curl, req.proxy, false);
+    keelhub::HttpCurlApplyProxy(curl, req.proxy, true);
     curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
     CURLcode rc = curl_easy_perform(curl);
     long status = 0;
@@ -115,7 +119,7 @@ bool TISDownloadHelper::DownloadToFile(const std::string& url, const std::string
     char errbuf[CURL_ERROR_SIZE] = {};
     auto req = DownloadRequest(url, *this);
     keelhub::HttpCurlApplyRequest(curl, req, errbuf);
-    keelhub::HttpCurlApplyProxy(curl, req.proxy, false);
+    keelhub::HttpCurlApplyProxy(curl, req.proxy, true);
     DownloadSink sink{f, 0, this, &queue_.front()};
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, DownloadWriteChunk);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
@@ -125,7 +129,7 @@ bool TISDownloadHelper::DownloadToFile(const std::string& url, const std::string
     // A stalled transfer ends after the time-out instead of hanging.
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, std::max(1L, timeoutMs / 1000));
-    if (OnStatus) OnStatus(0);
+    OnTransferProgress(0, 0, queue_.front(), 0);
     CURLcode rc = curl_easy_perform(curl);
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
@@ -137,9 +141,7 @@ bool TISDownloadHelper::DownloadToFile(const std::string& url, const std::string
         if (OnStatus) OnStatus(3);
         return false;
     }
-    queue_.front().size = sink.received;
-    model_.FileProgress.position = sink.received;
-    if (OnStatus) OnStatus(2);
+    OnTransferProgress(2, sink.received, queue_.front(), 0);
     return true;
 }
 
@@ -157,12 +159,104 @@ void TISDownloadHelper::ProbeFileSize(TDLFile& f) {
     f.sizeUnknown = true;
 }
 
+TDownloadUIModel& TISDownloadHelper::EnsureUIModel() {
+    if (!modelReady_) {
+        modelReady_ = true;
+        model_.FileCaption = Strings.GetString(300);
+        model_.SpeedCaption = Strings.GetString(301);
+        model_.StatusCaption = Strings.GetString(302);
+        model_.ElapsedCaption = Strings.GetString(303);
+        model_.RemainingCaption = Strings.GetString(304);
+        model_.CurrentFileCaption = Strings.GetString(305);
+    }
+    return model_;
+}
+
+int64_t TISDownloadHelper::GetTotalSize() {
+    int64_t total = finishedBytes_;
+    totalUnknown_ = false;
+    for (const auto& f : queue_) {
+        total += f.size;
+        if (f.size == 0) totalUnknown_ = true;
+    }
+    return total;
+}
+
+void TISDownloadHelper::UpdateCurrentFileTexts(const TDLFile& item, int64_t bytes, int64_t overallDone,
+                                               int64_t overallTotal) {
+    auto& m = EnsureUIModel();
+    if (item.size < bytes) {
+        m.CurrentFileText = FormatProgressText(Strings, bytes, 0, true);
+    } else {
+        m.CurrentFileText = FormatProgressText(Strings, bytes, item.size, false);
+        m.FileProgress.position = bytes;
+    }
+    m.TotalProgress.max = overallTotal;
+    m.TotalText = FormatProgressText(Strings, overallDone, overallTotal, totalUnknown_);
+    m.TotalProgress.position = overallDone;
+}
+
+bool TISDownloadHelper::OnTransferProgress(int state, int64_t bytes, TDLFile& item, int64_t contentLength) {
+    if (Cancel) return false;
+    auto& m = EnsureUIModel();
+    if (contentLength != 0) {
+        item.size = contentLength;
+        m.FileProgress.max = contentLength;
+    }
+    const int64_t overallDone = finishedBytes_ + bytes;
+    int64_t overallTotal = GetTotalSize();
+    const std::string downloading =
+        winsys::ReplaceAll(Strings.GetString(105), "%s", winsys::ExtractFileName(item.fileName));
+    if (state == 0) {
+        fileStart_ = DownloadNowSeconds();
+        m.SetStatus(Strings.GetString(101));
+        m.FileNameText = winsys::ExtractFileName(item.fileName);
+        m.FileProgress.max = item.size;
+        UpdateCurrentFileTexts(item, bytes, overallDone, overallTotal);
+        m.OverallStatusText = downloading;
+    } else if (state == 1) {
+        const double now = DownloadNowSeconds();
+        if (lastUpdate_ >= 0 && now - lastUpdate_ < 0.5) {
+            if (OnStatus) OnStatus(1);
+            return true;
+        }
+        lastUpdate_ = now;
+        m.OverallStatusText = downloading;
+        if (const double spent = now - fileStart_; spent > 0)
+            m.SpeedText = FormatSpeedText(Strings, std::llround(static_cast<double>(bytes) / spent));
+        const double elapsed = now - runStart_;
+        m.ElapsedText = Strings.FormatDuration(elapsed / 86400.0);
+        if (totalUnknown_ || overallDone <= 0) {
+            m.RemainingText = Strings.GetString(400);
+        } else {
+            const double remaining =
+                std::max(0.0, elapsed * static_cast<double>(overallTotal) / static_cast<double>(overallDone) - elapsed);
+            m.RemainingText = Strings.FormatDuration(remaining / 86400.0);
+        }
+        UpdateCurrentFileTexts(item, bytes, overallDone, overallTotal);
+    } else if (state == 2) {
+        item.size = bytes;
+        overallTotal = GetTotalSize();
+        UpdateCurrentFileTexts(item, bytes, overallDone, overallTotal);
+    }
+    if (OnStatus) OnStatus(state);
+    return true;
+}
+
 int TISDownloadHelper::DownloadFiles() {
-    model_.StatusText = "获取文件信息...";
-    model_.FileProgress = {};
+    auto& m = EnsureUIModel();
+    Cancel = false;
+    m.SetStatus(Strings.GetString(100));
+    m.ElapsedText.clear();
+    m.TotalText.clear();
+    m.CurrentFileText.clear();
+    m.FileProgress.position = 0;
     for (auto& f : queue_) {
         if (f.size == 0) ProbeFileSize(f);
     }
+    runStart_ = DownloadNowSeconds();
+    lastUpdate_ = -1;
+    finishedBytes_ = 0;
     int result = 0;
     while (!queue_.empty()) {
         if (Cancel) {
@@ -170,9 +264,7 @@ int TISDownloadHelper::DownloadFiles() {
             break;
         }
         TDLFile& f = queue_.front();
-        model_.StatusText = "开始下载...";
-        model_.FileNameText = f.fileName;
-        model_.FileProgress = {0, f.size};
+        m.FileProgress = {0, f.size};
         bool ok = false;
         for (const auto& url : f.urls) {
             if ((ok = DownloadToFile(url, f.fileName))) break;
@@ -181,13 +273,21 @@ int TISDownloadHelper::DownloadFiles() {
             result = Cancel ? 1 : 3;
             break;
         }
+        finishedBytes_ += f.size;
         queue_.erase(queue_.begin());
     }
     if (result == 0) {
-        model_.StatusText = "下载完成！";
+        m.SetStatus(Strings.GetString(103));
+        m.FileNameText.clear();
+        m.SpeedText.clear();
+        m.RemainingText.clear();
     } else {
-        model_.StatusText = "下载失败[" + LastError + "]";
-        model_.FileProgress.position = 0;
+        m.SetStatus(Strings.GetString(104) + "[" + LastError + "]");
+        m.FileNameText.clear();
+        m.CurrentFileText.clear();
+        m.SpeedText.clear();
+        m.RemainingText.clear();
+        m.FileProgress.position = 0;
         if (OnStatus) OnStatus(3);
     }
     return result;

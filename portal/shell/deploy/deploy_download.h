@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "portal/modules/net/http_client.h"
+#include "portal/shell/deploy/deploy_itd_strings.h"
+
 namespace harrowport::deploy {
 
 // Text of an HTTP status code as the download's error text.
@@ -27,8 +30,18 @@ struct TDownloadModelProgress {
 };
 
 struct TDownloadUIModel {
+    // Setting the status also sets the overall status.
+    void SetStatus(const std::string& text) { StatusText = OverallStatusText = text; }
+    std::string OverallStatusText;
     std::string StatusText;
     std::string FileNameText;
+    std::string SpeedText;
+    std::string ElapsedText;
+    std::string RemainingText;
+    std::string CurrentFileText;  // done of total for the current file
+    std::string TotalText;        // done of total over all files
+    // Captions of a progress display (texts 300 to 305).
+    std::string FileCaption, SpeedCaption, StatusCaption, ElapsedCaption, RemainingCaption, CurrentFileCaption;
     TDownloadModelProgress FileProgress;
     TDownloadModelProgress TotalProgress;
 };
@@ -40,10 +53,12 @@ public:
     void AddMirror(const std::string& url);  // to the last added file
     // 0 all files arrived, 1 cancelled, 3 failed.
     int DownloadFiles();
-    TDownloadUIModel& EnsureUIModel() { return model_; }
+    TDownloadUIModel& EnsureUIModel();
     // Called with the states 0 started, 1 progress, 2 done, 3 failed.
     std::function<void(int state)> OnStatus;
     std::string caFile;         // trusted authorities (tests); empty: the system's
+    keelhub::THttpProxy proxy;  // of every request (none: direct)
+    TITDStrings Strings;        // the message table of the status texts
     long timeoutMs = 10000;     // connect, and the longest stall of a transfer
     std::string LastError;
     bool Cancel = false;
@@ -53,10 +68,24 @@ public:
     bool GetRemoteSize(const std::string& url, int64_t& size);
     bool DownloadToFile(const std::string& url, const std::string& target);
 
+    // The progress of a transfer (state 0 started, 1 progress, 2 done) with
+    // the bytes of the current file and the size the server announced (0:
+    // none); false stops the transfer. Model texts of state 1 are refreshed
+    // at most every 0.5 s.
+    bool OnTransferProgress(int state, int64_t bytes, TDLFile& item, int64_t contentLength);
+    // Bytes of the finished files plus the sizes of the queued ones; sets
+    // the total-unknown flag when a queued size is 0.
+    int64_t GetTotalSize();
+
 private:
     void ProbeFileSize(TDLFile& f);
+    void UpdateCurrentFileTexts(const TDLFile& item, int64_t bytes, int64_t overallDone, int64_t overallTotal);
     std::vector<TDLFile> queue_;
     TDownloadUIModel model_;
+    bool modelReady_ = false;
+    bool totalUnknown_ = false;
+    int64_t finishedBytes_ = 0;
+    double runStart_ = 0, fileStart_ = 0, lastUpdate_ = -1;
 };
 
 }  // namespace harrowport::deploy

@@ -27,8 +27,10 @@
 #include "portal/common/param_list.h"
 #include "platform/winsys/paths.h"
 #include "portal/shell/web/web_bridge.h"
+#include "portal/shell/web/web_cookie_reset.h"
 #include "portal/shell/web/web_multiproc.h"
 #include "portal/shell/web/web_plugin_mgr.h"
+#include "portal/shell/web/web_recycle_pool.h"
 #include "portal/shell/web/web_scheme.h"
 
 namespace harrowport::web {
@@ -79,6 +81,7 @@ void BrowserWindowCommand(QWidget* host, TSchemeWindowCmd cmd) {
 class TCorvaneBrowserEngine : public TCorvaneBrowserBase {
 public:
     TCorvaneBrowserEngine(TCorvaneBrowse* host, bool bridge) : host_(host), bridge_(bridge) {
+        if (bridge_) PurgeBrowserRecyclePool();
         view_ = new QWebEngineView(host);
         page_ = new TCorvaneWebPage(host, view_);
         view_->setPage(page_);
@@ -104,6 +107,11 @@ public:
                          });
     }
     ~TCorvaneBrowserEngine() override {
+        if (bridge_) {
+            // It may be closing from inside its own page's signal: parked, not freed.
+            ParkBrowserView(view_);
+            return;
+        }
         if (page_) page_->triggerAction(QWebEnginePage::Stop);
         delete view_;
     }
@@ -135,6 +143,8 @@ public:
             }
             if (plugin) external_->SetOwnPlugin(plugin.get(), funcNames);
             InstallExternalScript();
+        } else {
+            ResetAddressCookie(page_->profile(), address);
         }
         view_->load(QUrl(QString::fromStdString(address)));
     }

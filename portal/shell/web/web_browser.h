@@ -5,6 +5,7 @@
 // (TCorvaneBrowserWebkitOnline); plus the engine set-up with the corvane://
 // scheme and the page class that turns scheme navigations into commands.
 #pragma once
+#include <QPointer>
 #include <QWebEnginePage>
 #include <QWidget>
 #include <cstdint>
@@ -48,7 +49,7 @@ protected:
     QWebEnginePage* createWindow(WebWindowType type) override;
 
 private:
-    QWidget* host_;
+    QPointer<QWidget> host_;  // a parked page outlives its host
     bool popupsInSelf_ = false;
 };
 

@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -83,7 +85,29 @@ bool DecodeHostEvent(const std::string& payload, int& type, std::string& name, s
     return true;
 }
 
-TCefWebBrowser::TCefWebBrowser(QWidget* parent) : QWidget(parent) {}
+std::string EncodeHostInts(const std::vector<int32_t>& ints, uint64_t window, bool withWindow) {
+    std::string out;
+    for (int32_t v : ints) MultiProcPutLe32(out, static_cast<uint32_t>(v));
+    if (withWindow) {
+        MultiProcPutLe32(out, static_cast<uint32_t>(window & 0xFFFFFFFFu));
+        MultiProcPutLe32(out, static_cast<uint32_t>(window >> 32));
+    }
+    return out;
+}
+
+bool DecodeHostInts(const std::string& payload, size_t count, std::vector<int32_t>& ints, uint64_t* window) {
+    const size_t need = 4 * count + (window ? 8 : 0);
+    if (payload.size() != need) return false;
+    ints.clear();
+    for (size_t i = 0; i < count; ++i) ints.push_back(static_cast<int32_t>(MultiProcGetLe32(payload, 4 * i)));
+    if (window)
+        *window = MultiProcGetLe32(payload, 4 * count) |
+                  (static_cast<uint64_t>(MultiProcGetLe32(payload, 4 * count + 4)) << 32);
+    return true;
+}
+
+TCefWebBrowser::TCefWebBrowser(QWidget* parent)
+    : QWidget(parent), lastActivation_(QDateTime::currentMSecsSinceEpoch()) {}
 
 TCefWebBrowser::~TCefWebBrowser() {
     if (socket_) {
@@ -139,6 +163,76 @@ void TCefWebBrowser::Send(THostFrame kind, const std::string& payload) {
     socket_->flush();
 }
 
+void TCefWebBrowser::AttachHelperSocket(QLocalSocket* socket) {
+    if (!socket) return;
+    if (socket_ && socket_ != socket) socket_->deleteLater();
+    socket_ = socket;
+    socket_->setParent(this);
+    inbox_.clear();
+    connect(socket_, &QLocalSocket::readyRead, this, &TCefWebBrowser::OnHelperData);
+    TCreationRequest req = BuildCreationRequest();
+    Send(THostFrame::CreationRequest, std::string(reinterpret_cast<const char*>(req.data()), req.size()));
+    detached_ = false;
+    PlaceOverPanel(kHostPlaced);
+}
+
+void TCefWebBrowser::PlaceOverPanel(int code) {
+    if (!HelperRunning()) return;
+    const QPoint at = mapToGlobal(QPoint(0, 0));
+    Send(THostFrame::Dock, EncodeHostInts({code, at.x(), at.y(), width(), height()}));
+}
+
+bool TCefWebBrowser::Undock(int left, int top, int width, int height) {
+    if (!HelperRunning()) return false;
+    detached_ = true;
+    Send(THostFrame::Dock, EncodeHostInts({kHostUndocked, left, top, width, height}));
+    return true;
+}
+
+bool TCefWebBrowser::Dock() {
+    if (!detached_) return false;
+    detached_ = false;
+    PlaceOverPanel(kHostDocked);
+    return true;
+}
+
+void TCefWebBrowser::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    if (!detached_) PlaceOverPanel(kHostPlaced);
+}
+
+void TCefWebBrowser::moveEvent(QMoveEvent* e) {
+    QWidget::moveEvent(e);
+    if (!detached_) PlaceOverPanel(kHostPlaced);
+}
+
+void TCefWebBrowser::WMActivate(int code, uint64_t window) {
+    static const char* const kWindowEvents[] = {"MinWindow", "MaxWindow", "CloseWindow"};
+    if (code >= kHostMinWindow && code <= kHostCloseWindow) {
+        if (WebBrowserEvent.proc) {
+            std::string params;
+            WebBrowserEvent.proc(this, 1000 + code, kWindowEvents[code - 1], params);
+        }
+        return;
+    }
+    if (code != kHostActivate && code != kHostActivateNotify) return;
+    lastActivation_ = QDateTime::currentMSecsSinceEpoch();
+    // The helper's window is a window of its own here, not a child of the
+    // panel: bringing the shell's window forward would cover the window the
+    // user just activated, so only the panel comes to the front.
+    raise();
+    if (code == kHostActivateNotify) {
+        // The given window is the helper's own: the notice goes over its socket.
+        Send(THostFrame::Notify,
+             EncodeHostInts({kHostActivatedMessage, kHostActivatedCode}, static_cast<uint64_t>(winId()), true));
+        return;
+    }
+    QPointer<TCefWebBrowser> self(this);
+    QTimer::singleShot(0, this, [self, window] {
+        if (self) self->WMActivate(kHostActivateNotify, window);
+    });
+}
+
 bool TCefWebBrowser::EnsureHelper() {
     if (HelperRunning()) return true;
     std::string folder = winsys::RuntimeFolder();
@@ -160,11 +254,7 @@ bool TCefWebBrowser::EnsureHelper() {
         winsys::LogLine(winsys::LogLevel::Error, "TCefWebBrowser: 浏览器程序未连接");
         return false;
     }
-    socket_ = server_->nextPendingConnection();
-    socket_->setParent(this);
-    connect(socket_, &QLocalSocket::readyRead, this, &TCefWebBrowser::OnHelperData);
-    TCreationRequest req = BuildCreationRequest();
-    Send(THostFrame::CreationRequest, std::string(reinterpret_cast<const char*>(req.data()), req.size()));
+    AttachHelperSocket(server_->nextPendingConnection());
     return true;
 }
 
@@ -195,6 +285,12 @@ void TCefWebBrowser::OnHelperData() {
     THostFrame kind;
     std::string payload;
     while (DecodeHostFrame(inbox_, kind, payload)) {
+        if (kind == THostFrame::Activate) {
+            std::vector<int32_t> ints;
+            uint64_t window = 0;
+            if (DecodeHostInts(payload, 1, ints, &window)) WMActivate(ints[0], window);
+            continue;
+        }
         if (kind != THostFrame::Event) continue;
         int type = 0;
         std::string name, params;

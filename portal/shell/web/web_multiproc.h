@@ -33,9 +33,30 @@ enum class THostFrame : uint8_t {
     ExecuteScript = 3,    // panel -> helper: page id (int32) + script
     BrowserData = 4,      // panel -> helper: a data text (cookies)
     Close = 5,            // panel -> helper
+    Dock = 6,             // panel -> helper: 2037 code (1 undock, 2 dock), left, top, width, height (int32)
+    Notify = 7,           // panel -> helper: message (int32), first parameter (int32), window (uint64)
     Event = 10,           // helper -> panel: type (int32), name (201 bytes), parameter text
     EventReply = 11,      // panel -> helper: the parameter text after the handler
+    Activate = 12,        // helper -> panel: 2033 code (int32), window (uint64)
 };
+
+// Message 2033's codes from the helper and message 2358 to it.
+inline constexpr int kHostMinWindow = 1;
+inline constexpr int kHostMaxWindow = 2;
+inline constexpr int kHostCloseWindow = 3;
+inline constexpr int kHostActivate = 4;
+inline constexpr int kHostActivateNotify = 1090;
+inline constexpr int kHostActivatedMessage = 2358;
+inline constexpr int kHostActivatedCode = 101;
+// The codes of the Dock frame: 0 follows the panel's place (no 2037), 1 and 2
+// are 2037's undock and dock.
+inline constexpr int kHostPlaced = 0;
+inline constexpr int kHostUndocked = 1;
+inline constexpr int kHostDocked = 2;
+
+// Payloads of the Dock, Notify and Activate frames.
+std::string EncodeHostInts(const std::vector<int32_t>& ints, uint64_t window = 0, bool withWindow = false);
+bool DecodeHostInts(const std::string& payload, size_t count, std::vector<int32_t>& ints, uint64_t* window = nullptr);
 // One frame: 4-byte little-endian length of kind + payload, the kind byte,
 // the payload.
 std::string EncodeHostFrame(THostFrame kind, const std::string& payload);
@@ -75,6 +96,24 @@ public:
     bool SendBrowserData(const std::string& text);
     int CurrentPageId() const { return pageId_; }
     bool HelperRunning() const;
+    // Takes the connected socket of a helper (the panel owns it from now on)
+    // and sends it the creation request.
+    void AttachHelperSocket(QLocalSocket* socket);
+
+    // ICefWebBrowser: the helper's window leaves the panel and stands at the
+    // given place (2037 with 1); false without a helper window.
+    bool Undock(int left, int top, int width, int height);
+    // Back over the panel (2037 with 2); false when it was not undocked.
+    bool Dock();
+    bool Detached() const { return detached_; }
+    // Message 2033: 1, 2 and 3 are the helper window's minimise, maximise
+    // and close (events 1001 "MinWindow", 1002 "MaxWindow", 1003
+    // "CloseWindow" to the handler); 4 and 1090 raise the panel and note the
+    // time, and 1090 tells the given window so with 2358 (101, the panel's
+    // handle); 4 leads to a 1090 for the same window.
+    void WMActivate(int code, uint64_t window);
+    // Milliseconds since the epoch of the last activation (creation at first).
+    int64_t LastActivation() const { return lastActivation_; }
 
     // The creation request filled from the properties.
     TCreationRequest BuildCreationRequest() const;
@@ -85,7 +124,12 @@ public:
     // The segment list of the last parsed scheme navigation.
     const std::vector<std::string>& Segments() const { return segments_; }
 
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+
 private:
+    void PlaceOverPanel(int code);
     bool EnsureHelper();
     void OnHelperData();
     void PostSchemeEvent(const std::string& name, const std::string& params, const std::vector<std::string>& segs);
@@ -99,6 +143,8 @@ private:
     QLocalSocket* socket_ = nullptr;
     std::string inbox_;
     int helperPid_ = -1;
+    bool detached_ = false;
+    int64_t lastActivation_ = 0;
 };
 
 // CreateMultiProcBrowser: a panel on the parent (nullptr when it started the

@@ -17,6 +17,7 @@
 #include "platform/winsys/text.h"
 #include "portal/common/param_list.h"
 #include "portal/shell/web/web_browser.h"
+#include "portal/shell/web/web_cookie_reset.h"
 
 namespace harrowport::web {
 
@@ -163,6 +164,7 @@ void TBrowserManager::SetCaption(TBrowserPage* page, const std::string& caption)
 }
 
 void TBrowserManager::Navigate(TBrowserPage* page) {
+    ResetAddressCookie(page->browser->page()->profile(), page->currentAddress);
     page->browser->load(QUrl(QString::fromStdString(page->currentAddress)));
 }
 
@@ -212,6 +214,7 @@ void TBrowserManager::ClosePage(int index) {
             QThread::msleep(10);
         }
         page->browser->disconnect();
+        ResetAddressCookie(page->browser->page()->profile(), page->currentAddress);
     }
     // The sheet and browser go with the page, so nothing can reach it later.
     if (tabs_ && page->sheet) {
@@ -245,7 +248,10 @@ void TBrowserManager::CloseActivePage() {
 void TBrowserManager::CloseFrom(int index) {
     for (int i = PageCount() - 1; i >= std::max(index, 0); --i) {
         TBrowserPage* page = pages_[i].get();
-        if (page->browser) page->browser->disconnect();
+        if (page->browser) {
+            page->browser->disconnect();
+            ResetAddressCookie(page->browser->page()->profile(), page->currentAddress);
+        }
         if (tabs_ && page->sheet) {
             int tab = tabs_->indexOf(page->sheet);
             if (tab >= 0) tabs_->removeTab(tab);

@@ -3,7 +3,11 @@
 // installer; and the URL list, name rules, file copy and progress block.
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <atomic>
@@ -14,10 +18,12 @@
 #include "platform/winsys/process.h"
 #include "platform/winsys/shared_memory.h"
 #include "platform/winsys/text.h"
+#include "portal/modules/net/proxy_settings.h"
 #include "portal/modules/net/tests/test_certificate.h"
 #include "portal/shell/deploy/deploy_app_centre.h"
 #include "portal/shell/deploy/deploy_deployment.h"
 #include "portal/shell/deploy/deploy_download.h"
+#include "portal/shell/deploy/deploy_itd_strings.h"
 #include "portal/shell/deploy/deploy_share_mem.h"
 
 using namespace harrowport::deploy;
@@ -64,7 +70,8 @@ protected:
                               R"(/pkg/demo.zip","appVersion":"3.1.0","md5Code":")" + md5 + R"(","appSize":12}})",
                           "application/json");
         });
-        server_->Get("/pkg/demo.zip", [this](const httplib::Request&, httplib::Response& r) {
+        server_->Get("/pkg/demo.zip", [this](const httplib::Request& q, httplib::Response& r) {
+            if (q.method == "GET") ++packageGets_;
             std::string body = Package();
             if (!chunked_) {
                 r.set_content(body, "application/zip");
@@ -128,6 +135,7 @@ protected:
     std::thread thread_;
     int port_ = 0;
     std::atomic<int> centreCalls_{0};
+    std::atomic<int> packageGets_{0};
     std::string lastAppCode_, lastUserInfo_;
     std::string centreCode_ = "00000000", centreMd5_;
     bool serveBroken_ = false, chunked_ = false;
@@ -405,6 +413,231 @@ TEST(DeployDownload, MirrorThatAnswersGoesFirstAndFailuresNameTheStatus) {
     EXPECT_EQ(bad.Queue().size(), 1u);
     server.stop();
     t.join();
+}
+
+}  // namespace
+
+namespace {
+
+// A port on which nothing listens: bound without listening, then closed, so
+// a connection is refused at once.
+int DeployDeadPort() {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = 0;
+    socklen_t len = sizeof a;
+    int port = 0;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+        port = ntohs(a.sin_port);
+    ::close(fd);
+    return port;
+}
+
+TEST_F(DeployFlow, CentreRequestsGoThroughThePortalProxyWhenItIsSwitchedOn) {
+    keelhub::TProxyInfor info;
+    info.ProxyEnable = true;
+    info.ProxyMode = 0;
+    info.ProxyServer = "127.0.0.1";
+    info.ProxyPort = DeployDeadPort();
+    const std::string file = dir_.file("proxy.ini");
+    ASSERT_TRUE(keelhub::SetProxyInfor(info, keelhub::kPortalProxySection, file));
+    auto env = GetDeployEnv();
+    env.portalProxyFile = file;
+    SetDeployEnv(env);
+    EXPECT_FALSE(PerformDeployment("DEMO"));
+    ASSERT_EQ(informs_.size(), 1u);
+    EXPECT_EQ(informs_[0], "网络不通，请您确认网络连接正常后重试！");
+    EXPECT_EQ(centreCalls_, 0);  // the request went to the proxy, not the centre
+
+    info.ProxyEnable = false;  // switched off: straight to the centre
+    ASSERT_TRUE(keelhub::SetProxyInfor(info, keelhub::kPortalProxySection, file));
+    informs_.clear();
+    ASSERT_TRUE(PerformDeployment("DEMO")) << (informs_.empty() ? "" : informs_.back());
+    EXPECT_EQ(centreCalls_, 1);
+}
+
+TEST_F(DeployFlow, DownloadsGoThroughTheirProxy) {
+    auto env = GetDeployEnv();
+    env.downloadProxy = DownloadSystemProxy(0, "127.0.0.1", DeployDeadPort(), "");
+    SetDeployEnv(env);
+    EXPECT_FALSE(PerformDeployment("DEMO"));
+    ASSERT_EQ(informs_.size(), 1u);
+    EXPECT_EQ(informs_[0].rfind("下载「示例应用」失败：下载失败[", 0), 0u) << informs_[0];
+    EXPECT_EQ(centreCalls_, 1);
+    EXPECT_EQ(packageGets_, 0);
+    EXPECT_FALSE(Installed());
+}
+
+TEST(DeployProxy, CentreProxyFollowsThePortalSettings) {
+    using K = keelhub::THttpProxy;
+    struct Case {
+        bool enabled;
+        int mode;
+        std::string host, user;
+        int port;
+        K::Kind kind;
+        bool basicAuth;
+        std::string wantUser;
+        int wantPort;
+    } cases[] = {
+        {false, 0, "p", "u", 8080, K::None, false, "", 80},
+        {true, 0, "p", "", 8080, K::Http, false, "", 8080},
+        {true, 0, "p", "  ", 3128, K::Http, false, "", 3128},  // a blank user is no user
+        {true, 0, "p", "u", 0, K::Http, true, "u", 80},        // no port number: 80
+        {true, 1, "p", "u", 1080, K::Socks4, false, "u", 1080},
+        {true, 2, "p", "", 1080, K::Socks5, false, "", 1080},
+        {true, 7, "p", "u", 1080, K::None, false, "", 80},
+        {true, 0, "", "u", 1080, K::None, false, "", 80},
+    };
+    for (const auto& c : cases) {
+        K p = AppCentreProxy(c.enabled, c.mode, c.host, c.port, c.user, "pw");
+        EXPECT_EQ(p.kind, c.kind) << c.mode << c.user;
+        EXPECT_EQ(p.basicAuth, c.basicAuth) << c.mode << c.user;
+        EXPECT_EQ(p.user, c.wantUser) << c.mode << c.user;
+        if (c.kind != K::None) {
+            EXPECT_EQ(p.port, c.wantPort);
+            EXPECT_EQ(p.password, c.wantUser.empty() ? "" : "pw");
+        }
+    }
+    EXPECT_EQ(DownloadSystemProxy(0, "sys", 0, "a.local").port, 80);
+    EXPECT_EQ(DownloadSystemProxy(0, "sys", 0, "a.local").bypass, "a.local");
+    EXPECT_EQ(DownloadSystemProxy(-1, "sys", 8080, "").kind, K::None);
+    EXPECT_EQ(DownloadSystemProxy(0, "", 8080, "").kind, K::None);
+}
+
+TEST(DeployMessages, TableTextsCanBeOverriddenAndUnknownNumbersAreEmpty) {
+    TITDStrings t;
+    struct Case {
+        int number;
+        const char* text;
+    } cases[] = {{100, "获取文件信息..."}, {101, "开始下载..."}, {103, "下载完成！"}, {104, "下载失败"},
+                 {105, "正在下载 (%s)..."}, {300, "文件:"}, {305, "当前文件:"}, {400, "未知"},
+                 {451, "秒"}, {456, "天"}, {458, "%1 %2/s"}, {459, "%1 %2 of %3 %4"}, {460, "%1 %2 of 未知"},
+                 {461, "No"}, {473, "GB"}, {102, ""}, {999, ""}};
+    for (const auto& c : cases) EXPECT_EQ(t.GetString(c.number), c.text) << c.number;
+    t.SetString(104, "失败了");
+    EXPECT_EQ(t.GetString(104), "失败了");
+    EXPECT_EQ(ITDBuiltInString(104), "下载失败");
+}
+
+TEST(DeployMessages, NumberedArgumentsReplaceTheHighestMarkersFirst) {
+    std::vector<std::string> ten = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"};
+    EXPECT_EQ(FormatArgs("%10|%1|%2%1", ten), "j|a|ba");
+    EXPECT_EQ(FormatArgs("%1 %2 of %3 %4", {"1", "KB"}), "1 KB of %3 %4");
+    EXPECT_EQ(FormatCountUnit(1, "天", "days"), "1 天");
+    EXPECT_EQ(FormatCountUnit(2, "day", "days"), "2 days");
+}
+
+TEST(DeployMessages, DurationsShowAtMostTwoUnits) {
+    TITDStrings t;
+    struct Case {
+        int64_t seconds;
+        const char* text;
+    } cases[] = {{3725, "1 时, 2 分"}, {59, "59 秒"}, {0, "0 秒"}, {61, "1 分, 1 秒"}, {3600, "1 时"},
+                 {90061, "1 天, 1 时"}, {86400 * 3 + 59, "3 天"}};
+    for (const auto& c : cases) EXPECT_EQ(t.FormatDuration(c.seconds / 86400.0), c.text) << c.seconds;
+    EXPECT_EQ(t.FormatDuration(-1), "未知");
+    t.SetString(461, "yes");
+    EXPECT_EQ(t.FormatDuration(3725 / 86400.0), "01:02:05");
+}
+
+TEST(DeployMessages, ProgressAndSpeedTexts) {
+    TITDStrings t;
+    EXPECT_EQ(FormatProgressText(t, 2048, 1048576, false), "2 KB of 1.00 MB");
+    EXPECT_EQ(FormatProgressText(t, 2048, 0, true), "2 KB of 未知");
+    EXPECT_EQ(FormatSpeedText(t, 1536), "1 KB/s");
+}
+
+TEST(DeployDownload, ModelTextsFollowTheTransfer) {
+    httplib::Server server;
+    server.Get("/f.bin", [](const httplib::Request&, httplib::Response& r) { r.set_content("payload", "text/plain"); });
+    int port = server.bind_to_any_port("127.0.0.1");
+    std::thread th([&] { server.listen_after_bind(); });
+    for (int i = 0; i < 2000 && !server.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    testkit::ScratchDir d;
+    TISDownloadHelper dl;
+    std::vector<std::string> overall;
+    dl.OnStatus = [&](int state) {
+        if (state == 0) overall.push_back(dl.EnsureUIModel().OverallStatusText);
+    };
+    dl.AddFile("http://127.0.0.1:" + std::to_string(port) + "/f.bin", d.file("f.bin"), 0);
+    ASSERT_EQ(dl.DownloadFiles(), 0);
+    const auto& m = dl.EnsureUIModel();
+    EXPECT_EQ(overall, std::vector<std::string>{"正在下载 (f.bin)..."});
+    EXPECT_EQ(m.StatusText, "下载完成！");
+    EXPECT_EQ(m.OverallStatusText, "下载完成！");
+    EXPECT_EQ(m.CurrentFileText, "7 B of 7 B");
+    EXPECT_EQ(m.TotalText, "7 B of 7 B");
+    EXPECT_EQ(m.FileCaption, "文件:");
+    EXPECT_EQ(m.RemainingCaption, "剩余时间:");
+    EXPECT_TRUE(m.FileNameText.empty());
+    server.stop();
+    th.join();
+}
+
+// The portal runs from the portable device, which holds a package of DEMO.
+class DeployDeviceFlow : public DeployFlow {
+protected:
+    void SetUp() override {
+        DeployFlow::SetUp();
+        devicePackage_ = dir_.write("device/Apps/demo.zip", good_);
+        auto env = GetDeployEnv();
+        env.runAtTavrin = true;
+        env.tavrinExistApp = [this](const std::string& appId, std::string& reply) {
+            asked_.push_back(appId);
+            reply = "AppPath=" + devicePackage_ + ";AppVersion=" + deviceVersion_ + ";MD5=" +
+                    (deviceMd5_.empty() ? Md5Of(good_) : deviceMd5_) + ";";
+            return 1;
+        };
+        env.tavrinAddApp = [this](const std::string& params) {
+            added_.push_back(params);
+            return 0;
+        };
+        SetDeployEnv(env);
+    }
+    std::string devicePackage_, deviceVersion_ = "V3.1.0", deviceMd5_;
+    std::vector<std::string> asked_, added_;
+};
+
+TEST_F(DeployDeviceFlow, MatchingDevicePackageIsCopiedAndInstalledWithoutDownloadOrQuestion) {
+    ASSERT_TRUE(PerformDeployment("DEMO")) << (informs_.empty() ? "" : informs_.back());
+    EXPECT_TRUE(Installed());
+    EXPECT_TRUE(questions_.empty());
+    EXPECT_EQ(packageGets_, 0);
+    EXPECT_EQ(centreCalls_, 1);  // the centre still gives version and MD5
+    EXPECT_FALSE(asked_.empty());
+    EXPECT_EQ(asked_[0], "P-DEMO");
+    EXPECT_TRUE(added_.empty());           // nothing downloaded: nothing handed back
+    EXPECT_TRUE(TempDeployFiles().empty());  // the local copy is removed afterwards
+    EXPECT_TRUE(fs::exists(devicePackage_));
+}
+
+TEST_F(DeployDeviceFlow, OtherDeviceVersionDownloadsAndHandsThePackageToTheDevice) {
+    deviceVersion_ = "3.2.0";
+    ASSERT_TRUE(PerformDeployment("DEMO")) << (informs_.empty() ? "" : informs_.back());
+    EXPECT_TRUE(Installed());
+    EXPECT_EQ(questions_.size(), 1u);
+    EXPECT_EQ(packageGets_, 1);
+    ASSERT_EQ(added_.size(), 1u);
+    EXPECT_EQ(added_[0].rfind("AppId=P-DEMO;AppVersion=3.1.0;AppPath=" + program_ + "/TempDeploy/", 0), 0u)
+        << added_[0];
+    EXPECT_NE(std::find(splashes_.begin(), splashes_.end(), "正往Tavrin添加「示例应用」"), splashes_.end());
+}
+
+TEST_F(DeployDeviceFlow, DevicePackageThatDiffersFromTheCentreDigestIsNotInstalled) {
+    // The device vouches for the centre's digest, but its file is another one.
+    deviceMd5_ = Md5Of(good_);
+    devicePackage_ = dir_.write("device/Apps/demo.zip", broken_);
+    EXPECT_FALSE(PerformDeployment("DEMO"));
+    EXPECT_FALSE(Installed());
+    ASSERT_EQ(informs_.size(), 1u);
+    EXPECT_EQ(informs_[0].rfind("安装「示例应用」失败：安装包[" + program_ + "/TempDeploy/", 0), 0u) << informs_[0];
+    EXPECT_NE(informs_[0].find("]Md5校验失败。"), std::string::npos) << informs_[0];
+    EXPECT_TRUE(TempDeployFiles().empty());
+    EXPECT_TRUE(NeedAppTobeInstalled("DEMO"));
 }
 
 }  // namespace

@@ -112,17 +112,31 @@ void GlimmerbySetCookies(QWebEngineProfile* profile, const std::string& cookies,
     }
 }
 
-// Tells the panel when the window is closed by its user.
-class GlimmerbyCloseWatch : public QObject {
+// Tells the panel of its window's minimise, maximise, close and activation
+// (the panel's message 2033).
+class GlimmerbyWindowWatch : public QObject {
 public:
-    explicit GlimmerbyCloseWatch(GlimmerbyLink* link) : link_(link) {}
+    GlimmerbyWindowWatch(GlimmerbyLink* link, QWidget* window) : link_(link), window_(window) {}
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::Close) link_->SendEvent(1003, "CloseWindow", "");
+        switch (e->type()) {
+            case QEvent::Close: Tell(harrowport::web::kHostCloseWindow); break;
+            case QEvent::WindowActivate: Tell(harrowport::web::kHostActivate); break;
+            case QEvent::WindowStateChange:
+                if (window_->isMinimized()) Tell(harrowport::web::kHostMinWindow);
+                else if (window_->isMaximized()) Tell(harrowport::web::kHostMaxWindow);
+                break;
+            default: break;
+        }
         return QObject::eventFilter(o, e);
     }
 
 private:
+    void Tell(int code) {
+        link_->Send(THostFrame::Activate,
+                    harrowport::web::EncodeHostInts({code}, static_cast<uint64_t>(window_->winId()), true));
+    }
     GlimmerbyLink* link_;
+    QWidget* window_;
 };
 
 int RunHosted(QApplication& app, const QString& socketPath) {
@@ -135,7 +149,7 @@ int RunHosted(QApplication& app, const QString& socketPath) {
     auto* page = new GlimmerbyPage(&link, &view);
     view.setPage(page);
     view.resize(1024, 700);
-    GlimmerbyCloseWatch watch(&link);
+    GlimmerbyWindowWatch watch(&link, &view);
     view.installEventFilter(&watch);
     link.dispatch = [&](THostFrame kind, const std::string& payload) {
         switch (kind) {
@@ -149,6 +163,23 @@ int RunHosted(QApplication& app, const QString& socketPath) {
                 if (payload.size() >= 4) page->runJavaScript(QString::fromStdString(payload.substr(4)));
                 break;
             case THostFrame::BrowserData: GlimmerbySetCookies(page->profile(), payload, view.url()); break;
+            case THostFrame::Dock: {
+                std::vector<int32_t> v;
+                if (!harrowport::web::DecodeHostInts(payload, 5, v) || v[3] <= 0 || v[4] <= 0) break;
+                // Undocked it stands on its own without taking the focus.
+                view.setAttribute(Qt::WA_ShowWithoutActivating, v[0] == harrowport::web::kHostUndocked);
+                view.setGeometry(v[1], v[2], v[3], v[4]);
+                view.show();
+                break;
+            }
+            case THostFrame::Notify: {
+                std::vector<int32_t> v;
+                uint64_t window = 0;
+                if (harrowport::web::DecodeHostInts(payload, 2, v, &window) &&
+                    v[0] == harrowport::web::kHostActivatedMessage)
+                    view.raise();
+                break;
+            }
             case THostFrame::Close: app.quit(); break;
             default: break;
         }

@@ -19,6 +19,7 @@
 #include "portal/shell/web/web_browse_control.h"
 #include "portal/shell/web/web_browser.h"
 #include "portal/shell/web/web_plugin_mgr.h"
+#include "portal/shell/web/web_recycle_pool.h"
 #include "portal/shell/web/web_scheme.h"
 #include "portal/shell/web/web_show.h"
 #include "portal/shell/web/web_tab_browser.h"
@@ -60,6 +61,7 @@ protected:
     }
     void TearDown() override {
         delete parent;
+        FreeBrowserRecyclePool();  // closed browsers' views go with the test
         GetAppCefLoadMgr().SetWebPath("");
         ReloadWebAllowedFuncCodes();
     }

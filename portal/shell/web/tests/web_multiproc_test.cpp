@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QWidget>
 
 #include "platform/testkit/scratch.h"
@@ -177,6 +180,141 @@ TEST(EmulationTest, ValuesAreWrittenOnceIntoTheKeyStore) {
         setenv("CORVANE_REGISTRY_DIR", saved.c_str(), 1);
     else
         unsetenv("CORVANE_REGISTRY_DIR");
+}
+
+}  // namespace
+
+namespace {
+
+// The helper's end of the panel's socket, played by the test.
+class MultiProcDockTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        server.setSocketOptions(QLocalServer::UserAccessOption);
+        const QString name = QString::fromStdString(dir.file("helper.sock"));
+        ASSERT_TRUE(server.listen(name));
+        client.connectToServer(name);
+        ASSERT_TRUE(client.waitForConnected(5000));
+        ASSERT_TRUE(server.waitForNewConnection(5000));
+        parent.resize(500, 400);
+        panel = new TCefWebBrowser(&parent);
+        panel->setGeometry(0, 0, 320, 240);
+        parent.show();  // resize and move events reach only shown widgets
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        panel->WebBrowserEvent.proc = [this](void*, int type, const std::string& name, std::string& params) {
+            events.push_back({type, name, params});
+        };
+        panel->AttachHelperSocket(server.nextPendingConnection());
+    }
+    void TearDown() override { delete panel; }
+    struct Frame {
+        THostFrame kind;
+        std::string payload;
+    };
+    // Every frame the panel sent since the last call.
+    std::vector<Frame> Frames() {
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        do {
+            QByteArray b = client.readAll();
+            inbox.append(b.constData(), static_cast<size_t>(b.size()));
+        } while (client.waitForReadyRead(150));
+        std::vector<Frame> out;
+        Frame f;
+        while (DecodeHostFrame(inbox, f.kind, f.payload)) out.push_back(f);
+        return out;
+    }
+    static std::vector<int32_t> Ints(const Frame& f, size_t n, uint64_t* window = nullptr) {
+        std::vector<int32_t> v;
+        EXPECT_TRUE(DecodeHostInts(f.payload, n, v, window));
+        return v;
+    }
+    void ToPanel(int code, uint64_t window) {
+        std::string frame = EncodeHostFrame(THostFrame::Activate, EncodeHostInts({code}, window, true));
+        client.write(frame.data(), static_cast<qint64>(frame.size()));
+        client.flush();
+    }
+    struct Seen {
+        int type;
+        std::string name, params;
+    };
+    testkit::ScratchDir dir;
+    QLocalServer server;
+    QLocalSocket client;
+    std::string inbox;
+    QWidget parent;
+    TCefWebBrowser* panel = nullptr;
+    std::vector<Seen> events;
+};
+
+TEST_F(MultiProcDockTest, UndockedWindowStandsApartUntilDockedAgain) {
+    auto first = Frames();
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(first[0].kind, THostFrame::CreationRequest);
+    EXPECT_EQ(first[0].payload.size(), kCreationRequestSize);
+    EXPECT_EQ(Ints(first[1], 5)[0], kHostPlaced);
+
+    ASSERT_TRUE(panel->Undock(10, 20, 300, 200));
+    EXPECT_TRUE(panel->Detached());
+    auto undock = Frames();
+    ASSERT_EQ(undock.size(), 1u);
+    EXPECT_EQ(undock[0].kind, THostFrame::Dock);
+    EXPECT_EQ(Ints(undock[0], 5), (std::vector<int32_t>{kHostUndocked, 10, 20, 300, 200}));
+
+    panel->resize(400, 300);  // a detached window does not follow the panel
+    EXPECT_TRUE(Frames().empty());
+
+    ASSERT_TRUE(panel->Dock());
+    EXPECT_FALSE(panel->Detached());
+    auto dock = Frames();
+    ASSERT_EQ(dock.size(), 1u);
+    const QPoint at = panel->mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(Ints(dock[0], 5), (std::vector<int32_t>{kHostDocked, at.x(), at.y(), 400, 300}));
+    EXPECT_FALSE(panel->Dock());  // not undocked: nothing to do
+    EXPECT_TRUE(Frames().empty());
+
+    panel->resize(410, 310);  // docked again: it follows the panel
+    auto follow = Frames();
+    ASSERT_FALSE(follow.empty());
+    EXPECT_EQ(Ints(follow.back(), 5), (std::vector<int32_t>{kHostPlaced, at.x(), at.y(), 410, 310}));
+
+    TCefWebBrowser alone(&parent);  // no helper window
+    EXPECT_FALSE(alone.Undock(0, 0, 10, 10));
+    EXPECT_FALSE(alone.Detached());
+}
+
+TEST_F(MultiProcDockTest, ActivationFourLeadsToANoticeOfTheGivenWindow) {
+    Frames();
+    const int64_t before = QDateTime::currentMSecsSinceEpoch();
+    ToPanel(kHostActivate, 77);
+    std::vector<Frame> frames;
+    for (int i = 0; i < 10 && frames.empty(); ++i) frames = Frames();
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].kind, THostFrame::Notify);
+    uint64_t window = 0;
+    EXPECT_EQ(Ints(frames[0], 2, &window), (std::vector<int32_t>{kHostActivatedMessage, kHostActivatedCode}));
+    EXPECT_EQ(window, static_cast<uint64_t>(panel->winId()));
+    EXPECT_GE(panel->LastActivation(), before);
+    EXPECT_TRUE(events.empty());
+
+    panel->WMActivate(kHostActivateNotify, 5);  // 1090 notifies at once
+    auto direct = Frames();
+    ASSERT_EQ(direct.size(), 1u);
+    EXPECT_EQ(direct[0].kind, THostFrame::Notify);
+    panel->WMActivate(7, 5);  // no such code
+    EXPECT_TRUE(Frames().empty());
+}
+
+TEST_F(MultiProcDockTest, WindowCodesReachTheHandlerAsWindowEvents) {
+    for (int code : {kHostMinWindow, kHostMaxWindow, kHostCloseWindow}) ToPanel(code, 9);
+    for (int i = 0; i < 20 && events.size() < 3; ++i) Frames();
+    ASSERT_EQ(events.size(), 3u);
+    const char* names[] = {"MinWindow", "MaxWindow", "CloseWindow"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(events[i].type, 1001 + i);
+        EXPECT_EQ(events[i].name, names[i]);
+        EXPECT_EQ(events[i].params, "");
+    }
+    EXPECT_TRUE(Frames().empty());  // window codes are not activations
 }
 
 }  // namespace
