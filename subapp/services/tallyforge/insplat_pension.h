@@ -57,6 +57,9 @@ int SaveZbxPensionPolicies(int kjywrid, const std::string& sdyf, const std::vect
 // pension amount above 0 in one of the month's income tables).
 int LoadZbxPensionPolicies(int kjywrid, const std::string& sdyf, const ZbxPensionCondition& condition,
                            std::vector<ZbxPensionPolicy>& out, std::string& message);
+// NSRID and GH of each policy from the company's taxpayer with the same
+// certificate (both empty when there is none).
+int MatchZbxPensionTaxpayers(int kjywrid, std::vector<ZbxPensionPolicy>& items, std::string& message);
 // Fills missing taxpayer ids of the company's download from its own taxpayers.
 int FillZbxPensionNsrIds(int kjywrid, std::string& message);
 // The rows J061 reports: SB0603 deduction rows of the month joined with the
