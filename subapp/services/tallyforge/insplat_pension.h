@@ -79,6 +79,9 @@ int DownLoadSYYLBXXX(std::vector<ZbxPensionPolicy>& items, std::string& message)
 // credential is marked uploaded; when that mark cannot be saved the answer
 // is -1, yet the upload is remembered as sent and not sent again.
 int UpLoadSYYLBXXX(const std::string& fbscsj, std::string& message);
+// The same for a given company and month (the accepted declaration's,
+// which need not be the month in hand).
+int UpLoadSYYLBXXX(int kjywrid, const std::string& sdyf, const std::string& fbscsj, std::string& message);
 
 // ---- Automatic deduction, export, printing ----------------------------------
 

@@ -161,15 +161,23 @@ int DownLoadSYYLBXXX(std::vector<ZbxPensionPolicy>& items, std::string& message)
 }
 
 int UpLoadSYYLBXXX(const std::string& fbscsj, std::string& message) {
-    svcbase::MethodTrace trace("TZBXSYYLBXManager.UpLoadSYYLBXXX");
     try {
         auto k = globalvars::GetKjywrInfo();
         if (!k) {
             message = "未提供扣缴义务人信息。";
             return -1;
         }
-        const int agent = k->GetKJYWRID();
-        const std::string month = globalvars::GetSBInfo()->GetSDYF();
+        return UpLoadSYYLBXXX(k->GetKJYWRID(), globalvars::GetSBInfo()->GetSDYF(), fbscsj, message);
+    } catch (const std::exception& e) {
+        message = std::string("[TZBXSYYLBXManager.UpLoadSYYLBXXX]") + e.what();
+        svcbase::LogMessage(message);
+        return -1;
+    }
+}
+
+int UpLoadSYYLBXXX(int agent, const std::string& month, const std::string& fbscsj, std::string& message) {
+    svcbase::MethodTrace trace("TZBXSYYLBXManager.UpLoadSYYLBXXX");
+    try {
         SfpzInfo cred;
         if (LoadSfpzInfo(agent, month, kSfpzPension, cred, message) != 0) return -1;
         const std::string sentKey = PensionSentKey(agent, month);

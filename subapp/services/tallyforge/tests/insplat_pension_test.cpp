@@ -400,6 +400,28 @@ TEST_F(InsplatPensionNet, TheUploadReportsTheMonthOnceAndCleansOnlyThisCompanysR
     EXPECT_EQ(server_->JsonRequests(taxfake::kPensionJ061Path).size(), 1u);
 }
 
+TEST_F(InsplatPensionNet, AnUploadOfTheAcceptedDeclarationsMonthReportsThatMonthWithItsCredential) {
+    std::string message;
+    ASSERT_EQ(SaveSfpzInfo({kAgent, "201811", "PZ-NOV", kSfpzPension, 0, ""}, message), 0);
+    Exec("INSERT INTO ZCGZXJMXB(KJYWRID, NSRID, SDYF, QTSYYLBX) VALUES(7, '1001', '201811', 600)");
+    Exec("INSERT INTO SYYLBXMXB(KJYWRID, SYYLZHBH, SDYF, NSRID, BBLB, BSJYM, SBKCYF_Q, SBKCYF_Z, NDBF, YDBF, BQKCJE, "
+         "SJLY) VALUES(7, 'ZH11', '201811', '1001', 'SB0603', '1234', '201811', '201811', 0, 600, 600, 0)");
+    Deduction(kAgent, "1001", "ZH12", "0");  // the month in hand, 201812
+    Income("ZCGZXJMXB", kAgent, "1001", "600");
+    server_->SetJson(taxfake::kPensionJ061Path, taxfake::PensionJ061Accepted());
+    ASSERT_EQ(UpLoadSYYLBXXX(kAgent, "201811", "2018-12-10 09:30:00", message), 0) << message;
+    auto sent = server_->JsonRequests(taxfake::kPensionJ061Path);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].Header("sfpz"), "PZ-NOV");
+    auto body = nlohmann::json::parse(sent[0].body);
+    EXPECT_EQ(body["skssqq"], "2018-11-01");
+    ASSERT_EQ(body["mxsjx"].size(), 1u);
+    EXPECT_EQ(body["mxsjx"][0]["syylzhbh"], "ZH11");
+    SfpzInfo back;
+    ASSERT_EQ(LoadSfpzInfo(kAgent, "201811", kSfpzPension, back, message), 0);
+    EXPECT_EQ(back.SFSC, 1);
+}
+
 TEST_F(InsplatPensionNet, AnUploadThePlatformTookIsNotSentAgainWhenItsMarkCannotBeStored) {
     struct Case {
         const char* what;
