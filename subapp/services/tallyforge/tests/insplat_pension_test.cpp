@@ -275,6 +275,29 @@ TEST_F(InsplatPensionDb, TheUploadRowsNameAPersonOnceEvenWhenAnotherCompanyHasTh
     EXPECT_EQ(rows[0].SYYLZHBH, "ZH1");
 }
 
+TEST_F(InsplatPensionDb, PrintHandsThePoliciesToTheReportPrinterWithItsDefinition) {
+    const std::vector<ZbxPensionPolicy> items = {Policy("L1", "A1", "张三"), Policy("L2", "B2", "李四")};
+    const std::string reports = globalvars::GetSubAppInfo()->GetReportsPath();
+    ASSERT_EQ(reports.rfind(root_, 0), 0u) << reports;
+    fs::create_directories(reports);
+    fs::remove(reports + "rpt_zbxsyylbx.xml");
+    svctest::PlatformScript script;
+    ASSERT_TRUE(script);
+    script->SetAnswer("PrintReport", "1");
+    std::string message;
+    EXPECT_EQ(PrintZbxPensionPolicies(items, message), -1);
+    EXPECT_EQ(message, "配置文件[rpt_zbxsyylbx.xml]未找到。");
+    EXPECT_TRUE(script->Calls().empty());
+    fs::copy_file(svctest::LaidOutInstallation() + "DKDJ/Report/rpt_zbxsyylbx.xml", reports + "rpt_zbxsyylbx.xml");
+    ASSERT_EQ(PrintZbxPensionPolicies(items, message), 0) << message;
+    script->SetAnswer("PrintReport", "打印机未就绪");
+    EXPECT_EQ(PrintZbxPensionPolicies(items, message), -1);
+    EXPECT_EQ(message, "打印机未就绪");
+    auto calls = script->Calls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0], "PrintReport|nsrjcxxNJXX.rav|rpt_zbxsyylbx.xml|PrinterSet.xml|kjywrmc=;nsrsbh=;sdyf=201812|2");
+}
+
 // The exchanges against a fake TLS platform.
 class InsplatPensionNet : public InsplatPensionDb {
 protected:
