@@ -1,6 +1,7 @@
 // The cell table: texts and numbers by column and row.
 #include "platform/sheetkit/cell_table.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -46,7 +47,13 @@ std::string CellTable::GetCellText(int col, int row) {
 SheetCell& CellTable::At(int col, int row) {
     if (static_cast<int>(rows_.size()) <= row) rows_.resize(row + 1);
     auto& r = rows_[row];
-    if (static_cast<int>(r.size()) <= col) r.resize(col + 1);
+    if (static_cast<int>(r.size()) <= col) {
+        // A row filled from its first column grows to the table's width at
+        // once instead of through a copy of its cells at every doubling.
+        if (r.capacity() <= static_cast<size_t>(col)) r.reserve(std::max(static_cast<size_t>(col) + 1, width_));
+        r.resize(col + 1);
+    }
+    width_ = std::max(width_, r.size());
     return r[col];
 }
 

@@ -1,19 +1,198 @@
-// The .xlsx writer: one sheet "Sheet1", texts and numbers as the cell table
-// holds them, fitted column widths measured in GBK bytes (a CJK character
-// is about two Latin characters wide).
+// The .xlsx writer: one sheet "Sheet1", texts (inline) and numbers as the
+// cell table holds them, fitted column widths measured in GBK bytes (a CJK
+// character is about two Latin characters wide). The parts are put together
+// here and zipped with libzip at a fast deflate level: a report of many
+// thousand rows is mostly its sheet's markup, which compresses well at any
+// level.
 #include "platform/sheetkit/workbook_write.h"
 
 #include <unistd.h>
-#include <xlsxwriter.h>
+#include <zip.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cctype>
 #include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
 
 #include "platform/winsys/paths.h"
 #include "platform/winsys/temp_files.h"
 #include "platform/winsys/text.h"
 
 namespace sheetkit {
+
+namespace {
+
+constexpr const char* kWbContentTypes =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+    "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+    "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+    "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+    "<Override PartName=\"/xl/workbook.xml\" "
+    "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+    "<Override PartName=\"/xl/worksheets/sheet1.xml\" "
+    "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
+    "<Override PartName=\"/xl/styles.xml\" "
+    "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
+    "</Types>";
+
+constexpr const char* kWbRootRels =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+    "<Relationship Id=\"rId1\" "
+    "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
+    "Target=\"xl/workbook.xml\"/></Relationships>";
+
+constexpr const char* kWbWorkbook =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+    "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+    "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+    "<sheets><sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
+
+constexpr const char* kWbWorkbookRels =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+    "<Relationship Id=\"rId1\" "
+    "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
+    "Target=\"worksheets/sheet1.xml\"/>"
+    "<Relationship Id=\"rId2\" "
+    "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
+    "Target=\"styles.xml\"/></Relationships>";
+
+constexpr const char* kWbStyles =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+    "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+    "<fonts count=\"1\"><font><sz val=\"11\"/><color theme=\"1\"/><name val=\"Calibri\"/><family val=\"2\"/>"
+    "<scheme val=\"minor\"/></font></fonts>"
+    "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill>"
+    "<fill><patternFill patternType=\"gray125\"/></fill></fills>"
+    "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
+    "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>"
+    "<cellXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/></cellXfs>"
+    "<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles>"
+    "</styleSheet>";
+
+// "A", "B", …, "Z", "AA", … of a zero-based column.
+void WbColumnName(std::string& out, size_t col) {
+    char buf[8];
+    int n = 0;
+    for (size_t c = col + 1; c > 0; c = (c - 1) / 26) buf[n++] = static_cast<char>('A' + (c - 1) % 26);
+    while (n > 0) out += buf[--n];
+}
+
+void WbNumber(std::string& out, double v) {
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, r.ec == std::errc() ? r.ptr : buf);
+}
+
+// Text content escaped for XML; the control characters XML cannot carry
+// are written as the "_xHHHH_" escapes spreadsheet programs read back.
+void WbEscaped(std::string& out, const std::string& text) {
+    for (unsigned char ch : text) {
+        switch (ch) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        default:
+            if (ch < 0x20 && ch != '\t' && ch != '\n' && ch != '\r') {
+                char buf[10];
+                std::snprintf(buf, sizeof buf, "_x%04X_", ch);
+                out += buf;
+            } else {
+                out += static_cast<char>(ch);
+            }
+        }
+    }
+}
+
+// The width a spreadsheet program stores for a column of `chars` characters
+// of the default font (7-pixel digits, 5 pixels of padding), in 256ths.
+double WbStoredWidth(double chars) {
+    const double digit = 7.0, padding = 5.0;
+    double pixels = chars < 1 ? static_cast<double>(static_cast<unsigned>(chars * (digit + padding) + 0.5))
+                              : static_cast<double>(static_cast<unsigned>(chars * digit + 0.5)) + padding;
+    return static_cast<double>(static_cast<unsigned>(pixels / digit * 256.0)) / 256.0;
+}
+
+std::string WbSheetXml(CellTable& table, const std::vector<std::pair<int, double>>& widths) {
+    auto& rows = table.Rows();
+    std::string xml;
+    xml.reserve(256 + rows.size() * 64 * (rows.empty() ? 1 : std::max<size_t>(1, rows.back().size())));
+    xml += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+           "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+           "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">";
+    if (!widths.empty()) {
+        xml += "<cols>";
+        for (const auto& [col, w] : widths) {
+            xml += "<col min=\"" + std::to_string(col + 1) + "\" max=\"" + std::to_string(col + 1) + "\" width=\"";
+            WbNumber(xml, WbStoredWidth(w));
+            xml += "\" customWidth=\"1\"/>";
+        }
+        xml += "</cols>";
+    }
+    xml += "<sheetData>";
+    std::string ref, text;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const auto& row = rows[r];
+        bool opened = false;
+        const std::string rowNumber = std::to_string(r + 1);
+        for (size_t c = 0; c < row.size(); ++c) {
+            const SheetCell& cell = row[c];
+            if (!cell.isNumber && cell.text.empty()) continue;
+            if (!opened) {
+                xml += "<row r=\"" + rowNumber + "\">";
+                opened = true;
+            }
+            ref.clear();
+            WbColumnName(ref, c);
+            ref += rowNumber;
+            if (cell.isNumber) {
+                xml += "<c r=\"" + ref + "\"><v>";
+                WbNumber(xml, cell.number);
+                xml += "</v></c>";
+            } else {
+                const std::string* t = &cell.text;
+                if (!winsys::IsValidUtf8(cell.text)) {
+                    text = winsys::GbkToUtf8(cell.text);
+                    t = &text;
+                }
+                const bool edges = !t->empty() && (std::isspace(static_cast<unsigned char>(t->front())) ||
+                                   std::isspace(static_cast<unsigned char>(t->back())));
+                xml += "<c r=\"" + ref + "\" t=\"inlineStr\"><is><t" + (edges ? " xml:space=\"preserve\">" : ">");
+                WbEscaped(xml, *t);
+                xml += "</t></is></c>";
+            }
+        }
+        if (opened) xml += "</row>";
+    }
+    xml += "</sheetData>"
+           "<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" footer=\"0.3\"/>"
+           "</worksheet>";
+    return xml;
+}
+
+struct WbZipCloser {
+    void operator()(zip_t* z) const {
+        if (z) zip_discard(z);
+    }
+};
+
+// Adds a part that the zip reads from `data` when it is closed.
+bool WbAddPart(zip_t* zip, const char* name, const char* data, size_t size) {
+    zip_source_t* src = zip_source_buffer(zip, data, size, 0);
+    if (!src) return false;
+    zip_int64_t index = zip_file_add(zip, name, src, ZIP_FL_ENC_UTF_8);
+    if (index < 0) {
+        zip_source_free(src);
+        return false;
+    }
+    return zip_set_file_compression(zip, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 1) == 0;
+}
+
+}  // namespace
 
 bool WriteWorkbook(const std::string& fileName, CellTable& table, const std::set<int>& autoFitColumns,
                    std::string& error) {
@@ -26,42 +205,42 @@ bool WriteWorkbook(const std::string& fileName, CellTable& table, const std::set
         return false;
     }
     ::close(fd);
-    // Rows are written in order, so each row goes straight to the sheet's
-    // file with its texts inline instead of being held as a tree of cells
-    // and a shared-string table until the close.
-    lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE;
-    lxw_workbook* book = workbook_new_opt(tmp.c_str(), &options);
-    if (!book) {
-        std::remove(tmp.c_str());
-        error = "无法写入文件[" + fileName + "]。";
-        return false;
-    }
-    lxw_worksheet* sheet = workbook_add_worksheet(book, "Sheet1");
     auto& rows = table.Rows();
-    std::vector<size_t> widths(static_cast<size_t>(table.GetColCount()), 0);
-    for (size_t r = 0; r < rows.size(); ++r) {
-        for (size_t c = 0; c < rows[r].size(); ++c) {
-            const SheetCell& cell = rows[r][c];
-            if (cell.isNumber) {
-                worksheet_write_number(sheet, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c), cell.number, nullptr);
-            } else if (!cell.text.empty()) {
-                std::string text = winsys::IsValidUtf8(cell.text) ? cell.text : winsys::GbkToUtf8(cell.text);
-                worksheet_write_string(sheet, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c), text.c_str(), nullptr);
-            }
-            if (autoFitColumns.count(static_cast<int>(c)))
-                widths[c] = std::max(widths[c], winsys::GbkLength(cell.text));
-        }
-    }
+    std::vector<std::pair<int, double>> widths;
     for (int c : autoFitColumns) {
-        if (c < 0 || static_cast<size_t>(c) >= widths.size()) continue;
-        double w = std::min<double>(static_cast<double>(widths[c]) + 2.0, 80.0);
-        worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), w, nullptr);
+        if (c < 0 || c >= table.GetColCount()) continue;
+        size_t widest = 0;
+        for (const auto& row : rows)
+            if (static_cast<size_t>(c) < row.size()) widest = std::max(widest, winsys::GbkLength(row[c].text));
+        widths.emplace_back(c, std::min<double>(static_cast<double>(widest) + 2.0, 80.0));
     }
-    lxw_error rc = workbook_close(book);
-    if (rc != LXW_NO_ERROR) {
+    const std::string sheet = WbSheetXml(table, widths);
+    int zerr = 0;
+    // The temporary is created private and empty; the zip replaces it whole.
+    std::unique_ptr<zip_t, WbZipCloser> zip(zip_open(tmp.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &zerr));
+    bool ok = zip != nullptr;
+    struct Part {
+        const char* name;
+        const char* data;
+        size_t size;
+    } parts[] = {
+        {"[Content_Types].xml", kWbContentTypes, std::strlen(kWbContentTypes)},
+        {"_rels/.rels", kWbRootRels, std::strlen(kWbRootRels)},
+        {"xl/workbook.xml", kWbWorkbook, std::strlen(kWbWorkbook)},
+        {"xl/_rels/workbook.xml.rels", kWbWorkbookRels, std::strlen(kWbWorkbookRels)},
+        {"xl/styles.xml", kWbStyles, std::strlen(kWbStyles)},
+        {"xl/worksheets/sheet1.xml", sheet.data(), sheet.size()},
+    };
+    for (const auto& p : parts) ok = ok && WbAddPart(zip.get(), p.name, p.data, p.size);
+    if (ok) {
+        ok = zip_close(zip.get()) == 0;
+        if (ok) zip.release();
+        else error = std::string("无法写入文件[") + fileName + "]：" + zip_strerror(zip.get());
+    }
+    if (!ok) {
+        zip.reset();
         std::remove(tmp.c_str());
-        error = std::string("无法写入文件[") + fileName + "]：" + lxw_strerror(rc);
+        if (error.empty()) error = "无法写入文件[" + fileName + "]。";
         return false;
     }
     if (std::rename(tmp.c_str(), path.c_str()) != 0) {

@@ -1,4 +1,4 @@
-// Writing a cell table as the one sheet of an .xlsx workbook (libxlsxwriter):
+// Writing a cell table as the one sheet of an .xlsx workbook (libzip):
 // number cells as numbers, the rest as texts, chosen columns widened.
 #pragma once
 #include <set>

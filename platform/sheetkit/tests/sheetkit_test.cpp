@@ -169,6 +169,39 @@ for row in ws.iter_rows():
     EXPECT_EQ(Row(again->GetSheet()->GetCells().get(), 1), (V{"O'Brien", "1234.5"}));
 }
 
+TEST(SheetkitExcel, WrittenTextsKeepMarkupSpacesBreaksAndFarColumns) {
+    testkit::ScratchDir dir;
+    std::string file = dir.file("texts.xlsx");
+    auto excel = NewExcel();
+    auto sheet = excel->GetSheet();
+    auto cells = sheet->GetCells();
+    const V texts = {"a<b>&c", "  leading and trailing  ", "王\n五", "\"quoted\" 'and' ]]>"};
+    for (size_t i = 0; i < texts.size(); ++i) cells->SetCellText(0, static_cast<int>(i), texts[i]);
+    cells->SetCellText(27, 5, "AB6");   // past column Z, after an empty row
+    cells->SetCellFloat(1, 5, -0.125);
+    cells->SetCellFloat(2, 5, 123456789012.5);
+    cells->SetCellText(0, 6, winsys::Utf8ToGbk("扣缴"));   // a GBK text is written as UTF-8
+    sheet->AutoFitColumn(0);
+    ASSERT_TRUE(excel->SaveToFile(file)) << excel->GetErrorText();
+    std::string out = RunPython(dir, R"(
+import openpyxl
+ws = openpyxl.load_workbook(r")" + file + R"(").active
+for r in range(1, 5):
+    print(repr(ws.cell(row=r, column=1).value))
+print(ws['AB6'].value, ws['B6'].value, ws['C6'].value, ws['A7'].value, ws.max_row, ws.max_column)
+print(ws.column_dimensions['A'].width > ws.column_dimensions['B'].width)
+)");
+    EXPECT_EQ(out,
+              "'a<b>&c'\n'  leading and trailing  '\n'王\\n五'\n'\"quoted\" \\'and\\' ]]>'\n"
+              "AB6 -0.125 123456789012.5 扣缴 7 28\nTrue\n");
+    auto again = NewExcel();
+    ASSERT_TRUE(again->OpenFile(file));
+    auto back = again->GetSheet()->GetCells();
+    for (size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(back->GetCellText(0, static_cast<int>(i)), texts[i]);
+    EXPECT_EQ(back->GetCellText(27, 5), "AB6");
+    EXPECT_EQ(back->GetCellText(1, 5), "-0.125");
+}
+
 TEST(SheetkitExcel, TemplateRowsMoveDownAndSpareRowsGo) {
     auto excel = NewExcel();
     auto sheet = excel->GetSheet();

@@ -24,6 +24,7 @@
 #include "platform/winsys/paths.h"
 #include "platform/winsys/runtime_dir.h"
 #include "platform/winsys/text.h"
+#include "subapp/services/codedict/aes_gcm_seal.h"
 #include "subapp/services/codedict/code_dict.h"
 #include "subapp/services/svcbase/service_module.h"
 
@@ -44,7 +45,6 @@ namespace {
 
 constexpr char kMagic[4] = {'C', 'V', 'D', 'F'};
 constexpr unsigned char kVersion = 1;
-constexpr size_t kNonce = 12, kTag = 16;
 
 // PBKDF2 is slow on purpose; the derived keys of the few key texts in use
 // are kept.
@@ -63,11 +63,6 @@ std::string DeriveKey(const std::string& key) {
     cache.emplace(key, k);
     return k;
 }
-
-struct CipherCtx {
-    EVP_CIPHER_CTX* c = EVP_CIPHER_CTX_new();
-    ~CipherCtx() { EVP_CIPHER_CTX_free(c); }
-};
 
 std::string Base64Encode(const std::string& bytes) {
     std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
@@ -92,53 +87,17 @@ bool Base64Decode(const std::string& text, std::string& bytes) {
 }  // namespace
 
 std::string EncryptDataBytes(const std::string& plain, const std::string& key) {
-    std::string k = DeriveKey(key);
-    unsigned char nonce[kNonce];
-    if (RAND_bytes(nonce, sizeof(nonce)) != 1) throw std::runtime_error("no random bytes");
-    CipherCtx ctx;
     std::string out(kMagic, 4);
     out.push_back(static_cast<char>(kVersion));
-    out.append(reinterpret_cast<char*>(nonce), kNonce);
-    std::string body(plain.size() + 16, '\0');
-    int len = 0, fin = 0;
-    if (EVP_EncryptInit_ex(ctx.c, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
-        EVP_CIPHER_CTX_ctrl(ctx.c, EVP_CTRL_GCM_SET_IVLEN, kNonce, nullptr) != 1 ||
-        EVP_EncryptInit_ex(ctx.c, nullptr, nullptr, reinterpret_cast<const unsigned char*>(k.data()), nonce) != 1 ||
-        EVP_EncryptUpdate(ctx.c, reinterpret_cast<unsigned char*>(body.data()), &len,
-                          reinterpret_cast<const unsigned char*>(plain.data()), static_cast<int>(plain.size())) != 1 ||
-        EVP_EncryptFinal_ex(ctx.c, reinterpret_cast<unsigned char*>(body.data()) + len, &fin) != 1)
-        throw std::runtime_error("encipher failed");
-    body.resize(len + fin);
-    unsigned char tag[kTag];
-    if (EVP_CIPHER_CTX_ctrl(ctx.c, EVP_CTRL_GCM_GET_TAG, kTag, tag) != 1) throw std::runtime_error("encipher failed");
-    out += body;
-    out.append(reinterpret_cast<char*>(tag), kTag);
-    return out;
+    return out + SealAesGcm(DeriveKey(key), plain);
 }
 
 bool DecryptDataBytes(const std::string& data, const std::string& key, std::string& plain) {
-    if (data.size() < 5 + kNonce + kTag || data.compare(0, 4, kMagic, 4) != 0 ||
+    plain.clear();
+    if (data.size() < 5 + kGcmNonceSize + kGcmTagSize || data.compare(0, 4, kMagic, 4) != 0 ||
         static_cast<unsigned char>(data[4]) != kVersion)
         return false;
-    std::string k = DeriveKey(key);
-    const auto* nonce = reinterpret_cast<const unsigned char*>(data.data() + 5);
-    const auto* body = nonce + kNonce;
-    int bodyLen = static_cast<int>(data.size() - 5 - kNonce - kTag);
-    std::string tag = data.substr(data.size() - kTag);
-    CipherCtx ctx;
-    plain.assign(static_cast<size_t>(bodyLen) + 16, '\0');
-    int len = 0, fin = 0;
-    if (EVP_DecryptInit_ex(ctx.c, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
-        EVP_CIPHER_CTX_ctrl(ctx.c, EVP_CTRL_GCM_SET_IVLEN, kNonce, nullptr) != 1 ||
-        EVP_DecryptInit_ex(ctx.c, nullptr, nullptr, reinterpret_cast<const unsigned char*>(k.data()), nonce) != 1 ||
-        EVP_DecryptUpdate(ctx.c, reinterpret_cast<unsigned char*>(plain.data()), &len, body, bodyLen) != 1 ||
-        EVP_CIPHER_CTX_ctrl(ctx.c, EVP_CTRL_GCM_SET_TAG, kTag, tag.data()) != 1 ||
-        EVP_DecryptFinal_ex(ctx.c, reinterpret_cast<unsigned char*>(plain.data()) + len, &fin) != 1) {
-        plain.clear();
-        return false;
-    }
-    plain.resize(len + fin);
-    return true;
+    return OpenAesGcm(DeriveKey(key), data.data() + 5, data.size() - 5, plain);
 }
 
 std::string EncodeDataLine(const std::string& text, const std::string& key) {

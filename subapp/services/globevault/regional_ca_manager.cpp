@@ -4,7 +4,6 @@
 #include "subapp/services/globevault/regional_ca_manager.h"
 
 #include <openssl/evp.h>
-#include <openssl/rand.h>
 
 #include <chrono>
 #include <ctime>
@@ -26,6 +25,7 @@
 #include "platform/winsys/process.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
+#include "subapp/services/codedict/aes_gcm_seal.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/globevault/file_keys.h"
 #include "subapp/services/svcbase/date_time.h"
@@ -160,46 +160,15 @@ std::string TSHCAManager::RegionalFolder() {
 
 std::string TSHCAManager::SealPassword(const std::string& pin) {
     if (pin.empty()) return {};
-    const std::string key = RegionalSealKey();
-    unsigned char nonce[12];
-    if (RAND_bytes(nonce, sizeof nonce) != 1) throw std::runtime_error("no random bytes");
-    std::string body(pin.size() + 16, '\0');
-    unsigned char tag[16];
-    int len = 0, fin = 0;
-    EVP_CIPHER_CTX* c = EVP_CIPHER_CTX_new();
-    bool ok = c && EVP_EncryptInit_ex(c, EVP_aes_256_gcm(), nullptr,
-                                      reinterpret_cast<const unsigned char*>(key.data()), nonce) == 1 &&
-              EVP_EncryptUpdate(c, reinterpret_cast<unsigned char*>(body.data()), &len,
-                                reinterpret_cast<const unsigned char*>(pin.data()), static_cast<int>(pin.size())) == 1 &&
-              EVP_EncryptFinal_ex(c, reinterpret_cast<unsigned char*>(body.data()) + len, &fin) == 1 &&
-              EVP_CIPHER_CTX_ctrl(c, EVP_CTRL_GCM_GET_TAG, 16, tag) == 1;
-    EVP_CIPHER_CTX_free(c);
-    if (!ok) throw std::runtime_error("encipher failed");
-    body.resize(static_cast<size_t>(len + fin));
-    return kRegionalSealMark + RegionalB64(std::string(reinterpret_cast<char*>(nonce), 12) + body +
-                                           std::string(reinterpret_cast<char*>(tag), 16));
+    return kRegionalSealMark + RegionalB64(codedict::SealAesGcm(RegionalSealKey(), pin));
 }
 
 std::string TSHCAManager::OpenPassword(const std::string& sealed) {
     // Rows written before passwords were sealed are read as they are.
     if (sealed.rfind(kRegionalSealMark, 0) != 0) return sealed;
     std::string bytes;
-    if (!RegionalUnB64(sealed.substr(3), bytes) || bytes.size() < 28) return {};
-    const std::string key = RegionalSealKey();
-    std::string body = bytes.substr(12, bytes.size() - 28), tag = bytes.substr(bytes.size() - 16);
-    std::string plain(body.size() + 16, '\0');
-    int len = 0, fin = 0;
-    EVP_CIPHER_CTX* c = EVP_CIPHER_CTX_new();
-    bool ok = c && EVP_DecryptInit_ex(c, EVP_aes_256_gcm(), nullptr,
-                                      reinterpret_cast<const unsigned char*>(key.data()),
-                                      reinterpret_cast<const unsigned char*>(bytes.data())) == 1 &&
-              EVP_DecryptUpdate(c, reinterpret_cast<unsigned char*>(plain.data()), &len,
-                                reinterpret_cast<const unsigned char*>(body.data()), static_cast<int>(body.size())) == 1 &&
-              EVP_CIPHER_CTX_ctrl(c, EVP_CTRL_GCM_SET_TAG, 16, tag.data()) == 1 &&
-              EVP_DecryptFinal_ex(c, reinterpret_cast<unsigned char*>(plain.data()) + len, &fin) == 1;
-    EVP_CIPHER_CTX_free(c);
-    if (!ok) return {};
-    plain.resize(static_cast<size_t>(len + fin));
+    std::string plain;
+    if (!RegionalUnB64(sealed.substr(3), bytes) || !codedict::OpenAesGcm(RegionalSealKey(), bytes, plain)) return {};
     return plain;
 }
 

@@ -20,6 +20,7 @@
 #include "subapp/services/tallyforge/nonwage_item.h"
 #include "subapp/services/tallyforge/tax_item_manager_parts.h"
 #include "subapp/services/tallyforge/tax_item_registry.h"
+#include "subapp/services/tallyforge/virtual_nsr_condition.h"
 
 namespace tallyforge {
 namespace {
@@ -43,48 +44,6 @@ TaxItemFamily<TTaxItemQTZR, TTaxQTCCZRSDManager> gNw0999("0999");
 TaxItemFamily<TTaxItemSYYLJ, TTaxSYYLJManager> gNw9999("9999");
 svcbase::ServiceUnit<svc::ITaxFGZXJManager, TTaxFGZXJManager> gFGZXJManagerUnit;
 
-// "%" + text + "%" with the LIKE wildcards of the text escaped by "\".
-std::string NwLikePattern(const std::string& text) {
-    std::string out = "%";
-    for (char c : text) {
-        if (c == '\\' || c == '%' || c == '_') out += '\\';
-        out += c;
-    }
-    return out + "%";
-}
-
-// " AND (n.<column> = ? | LIKE ?)" for a person criterion, optionally with
-// a virtual taxpayer's rows as the alternative.
-void NwPersonClause(std::string& sql, dormath::Params& params, const char* column, const std::string& value,
-                    bool precise, const std::string& orNsrid) {
-    std::string test = std::string("n.") + column + (precise ? "=?" : " LIKE ? ESCAPE '\\'");
-    params.emplace_back(precise ? value : NwLikePattern(value));
-    if (orNsrid.empty()) {
-        sql += " AND " + test;
-    } else {
-        sql += " AND ((" + test + ") OR (t.NSRID=?))";
-        params.emplace_back(orNsrid);
-    }
-}
-
-// " AND column IN (?, …)" of a comma list; an empty list selects nothing.
-std::string NwInList(const std::string& list, dormath::Params& params) {
-    std::string marks;
-    for (const auto& part : winsys::Split(list, ',', false)) {
-        std::string v = winsys::Trim(part);
-        if (v.size() >= 2 && v.front() == '\'' && v.back() == '\'') v = v.substr(1, v.size() - 2);
-        if (v.empty()) continue;
-        marks += marks.empty() ? "?" : ",?";
-        params.emplace_back(v);
-    }
-    return marks.empty() ? "NULL" : marks;
-}
-
-bool NwAgentListed() {
-    auto agent = globalvars::GetKjywrInfo();
-    return agent && agent->GetSFSS();
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- the ten-code manager
@@ -97,91 +56,14 @@ TTaxFGZXJManager::TTaxFGZXJManager() {
 
 int TTaxFGZXJManager::DoGetConditionSQL(svc::ITaxQueryCondition* c, std::string& clauses, dormath::Params& params,
                                         bool& joinNsr) {
-    joinNsr = false;
-    if (!c) return 0;
-    auto zzlx = svcbase::GetZZLXCodeDict();
-    const bool precise = c->GetPreciseQuery();
-    const std::string groupName = zzlx->GetSSGSGDName(), groupNsrid = zzlx->GetSSGSGDNSRID();
-    const std::string coopName = zzlx->GetNCXYSName(), coopNsrid = zzlx->GetNCXYSNSRID();
-    const std::string coopNumber = zzlx->GetNCXYSZZHM(), groupNumber = zzlx->GetSSGSGDZZHM();
-    const std::string special = zzlx->GetTSZJLX();
-    if (std::string gh = c->GetGH(); !gh.empty()) {
-        NwPersonClause(clauses, params, "GH", gh, precise, "");
-        joinNsr = true;
-    }
-    if (std::string xm = c->GetXM(); !xm.empty()) {
-        std::string alt;
-        if (groupName.find(xm) != std::string::npos) alt = groupNsrid;
-        else if (coopName.find(xm) != std::string::npos) alt = coopNsrid;
-        NwPersonClause(clauses, params, "XM", xm, precise, alt);
-        joinNsr = true;
-    }
-    if (std::string type = c->GetZZLX(); !type.empty()) {
-        if (winsys::SameText(type, special)) {
-            clauses += " AND ((n.ZZLX=?) OR (t.NSRID=?) OR (t.NSRID=?))";
-            params.emplace_back(type);
-            params.emplace_back(coopNsrid);
-            params.emplace_back(groupNsrid);
-        } else {
-            clauses += " AND n.ZZLX=?";
-            params.emplace_back(type);
-        }
-        joinNsr = true;
-    }
-    if (std::string number = c->GetZZHM(); !number.empty()) {
-        std::string alt;
-        if (winsys::SameText(number, coopNumber)) alt = coopNsrid;
-        else if (winsys::SameText(number, groupNumber)) alt = groupNsrid;
-        NwPersonClause(clauses, params, "ZZHM", number, precise, alt);
-        joinNsr = true;
-    }
-    const uint8_t jwry = c->GetSFJWRY();
-    if (jwry == 1) {
-        clauses += " AND n.ZZLX IN (" + NwInList(zzlx->GetJWRYZZLXList(",", ""), params) + ") ";
-        joinNsr = true;
-    } else if (jwry == 0) {
-        // Every virtual taxpayer counts as a mainland payee: its NSRID is
-        // the special type, "_" and more (the "_" matched as itself).
-        clauses += " AND ((n.ZZLX IN (" + NwInList(zzlx->GetJNRYZZLXList(",", ""), params) +
-                   ")) OR (t.NSRID LIKE ? ESCAPE '\\'))";
-        std::string pattern;
-        for (char ch : special + "_") {
-            if (ch == '\\' || ch == '%' || ch == '_') pattern += '\\';
-            pattern += ch;
-        }
-        params.emplace_back(pattern + "%");
-        joinNsr = true;
-    }
-    if (IsMultiSDXM() && !c->GetSDXM().empty()) clauses += " AND t.SDXM IN (" + NwInList(c->GetSDXM(), params) + ")";
-    if (std::string gj = c->GetGJ(); !gj.empty()) {
-        clauses += " AND n.GJ=?";
-        params.emplace_back(gj);
-        joinNsr = true;
-    }
-    if (std::string nsrid = c->GetNSRID(); !nsrid.empty()) {
-        clauses += " AND t.NSRID=?";
-        params.emplace_back(nsrid);
-    }
-    if (std::string q = c->GetSDYF_Q(); !q.empty()) {
-        clauses += " AND t.SDYF>=? ";
-        params.emplace_back(q);
-    }
-    if (std::string z = c->GetSDYF_Z(); !z.empty()) {
-        clauses += " AND t.SDYF<=? ";
-        params.emplace_back(z);
-    }
-    if (c->GetQSRQ() != svcbase::kMinDateTime) {
-        clauses += " AND t.QSRQ>=? ";
-        params.emplace_back(svcbase::FormatDateTime("yyyy-mm-dd", c->GetQSRQ()));
-    }
-    if (c->GetZZRQ() != svcbase::kMinDateTime) {
-        clauses += " AND t.ZZRQ<=? ";
-        params.emplace_back(svcbase::FormatDateTime("yyyy-mm-dd", c->GetZZRQ()));
-    }
-    if (c->GetCBBZ() >= 0) {
-        clauses += " AND t.CBBZ=? ";
-        params.emplace_back(static_cast<int64_t>(c->GetCBBZ()));
-    }
+    // A name finds a virtual taxpayer by a part of its name; the virtual
+    // taxpayers count as mainland payees; a code criterion only where the
+    // manager holds several codes.
+    VirtualNsrRules rules;
+    rules.nameContains = true;
+    rules.mainlandKeepsVirtual = true;
+    rules.codeClause = IsMultiSDXM();
+    BuildVirtualNsrConditionSQL(c, rules, clauses, params, joinNsr);
     return 0;
 }
 
@@ -208,20 +90,7 @@ int TTaxFGZXJManager::DoSetPrintParams(svc::ITaxItems* items, std::vector<std::s
 int TTaxFGZXJManager::DoUpdateNsrInfo(const std::string& key, svc::ITaxItem* item, int reserved, bool byId) {
     svcbase::MethodTrace trace("TTaxFGZXJManager.DoUpdateNsrInfo");
     try {
-        auto zzlx = svcbase::GetZZLXCodeDict();
-        auto attach = [&](const std::string& number, const std::string& name, const std::string& nsrid) {
-            item->SetZZLX(zzlx->GetTSZJLX());
-            item->SetZZHM(number);
-            item->SetXM(name);
-            item->SetNSRID(nsrid);
-            return 0;
-        };
-        if (NwAgentListed() && winsys::SameText(key, zzlx->GetSSGSGDNSRID()))
-            return attach(zzlx->GetSSGSGDZZHM(), zzlx->GetSSGSGDName(), zzlx->GetSSGSGDNSRID());
-        if (winsys::SameText(key, zzlx->GetNCXYSNSRID()))
-            return attach(zzlx->GetNCXYSZZHM(), zzlx->GetNCXYSName(), zzlx->GetNCXYSNSRID());
-        if (winsys::SameText(key, zzlx->GetHZSBNSRID()))
-            return attach(zzlx->GetHZSBZZHM(), zzlx->GetHZSBName(), zzlx->GetHZSBNSRID());
+        if (AttachVirtualNsr(key, item, true)) return 0;
         return TTaxItemManager::DoUpdateNsrInfo(key, item, reserved, byId);
     } catch (const std::exception& e) {
         return FailWith("DoUpdateNsrInfo", e);
@@ -233,7 +102,7 @@ int TTaxFGZXJManager::DoQueryNsrInfos(const std::string& filter, svc::Ref<svc::I
     try {
         LastError->Clear();
         const std::string special = svcbase::GetZZLXCodeDict()->GetTSZJLX();
-        if (!NwAgentListed() || tim::Param(filter, "ZZLX") != special)
+        if (!VirtualNsrAgentListed() || tim::Param(filter, "ZZLX") != special)
             return TTaxItemManager::DoQueryNsrInfos(filter, list, pump);
         // A listed company's shareholder groups are taxpayers of the special
         // type, whatever months their records cover.

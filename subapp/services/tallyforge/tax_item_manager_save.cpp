@@ -147,9 +147,14 @@ int TTaxItemManager::DoLoadObjects(svc::ITaxItems* items, bool clearFirst, svc::
         progress->SetMax(rows > 0 ? rows - 1 : 0);
         auto nsrMgr = attachNsr ? svc::Ref<svc::ITaxNsrManager>() : nsraccess::TaxNsrManager();
         int row = 0;
+        // The caption follows every hundredth of the rows (and the last):
+        // formatting it for each of many thousand rows costs more than the row.
+        const int captionStep = rows > 100 ? rows / 100 : 1;
+        const std::string itemName = GetSDXMName();
         for (; !q->Eof(); q->Next(), ++row) {
             progress->SetPosition(row);
-            progress->SetCaption(svcbase::Format("正在加载[%s]信息[%d/%d]，请稍等", GetSDXMName(), row + 1, rows));
+            if (row % captionStep == 0 || row + 1 == rows)
+                progress->SetCaption(svcbase::Format("正在加载[%s]信息[%d/%d]，请稍等", itemName, row + 1, rows));
             auto fields = q->GetFields();
             std::string code = sdxmCol >= 0 ? fields->GetField(sdxmCol)->AsString() : std::string();
             if (code.empty()) {

@@ -57,9 +57,6 @@ void TTaxQueryCondition::DoClear(bool clearSDXM) {
     SE_Q = SE_Z = SRE_Q = SRE_Z = unset;
 }
 
-namespace {
-
-// "%" + text + "%" with the LIKE wildcards of the text escaped by "\".
 std::string TaxLikePattern(const std::string& text) {
     std::string out = "%";
     for (char c : text) {
@@ -68,6 +65,20 @@ std::string TaxLikePattern(const std::string& text) {
     }
     return out + "%";
 }
+
+std::string TaxInMarks(const std::string& list, dormath::Params& params) {
+    std::string marks;
+    for (const auto& part : winsys::Split(list, ',', false)) {
+        std::string v = winsys::Trim(part);
+        if (v.size() >= 2 && v.front() == '\'' && v.back() == '\'') v = v.substr(1, v.size() - 2);
+        if (v.empty()) continue;
+        marks += marks.empty() ? "?" : ",?";
+        params.emplace_back(v);
+    }
+    return marks.empty() ? "NULL" : marks;
+}
+
+namespace {
 
 void TaxTextClause(TaxConditionSQL& sql, const char* column, const std::string& value, bool precise) {
     if (value.empty()) return;
@@ -84,15 +95,7 @@ void TaxTextClause(TaxConditionSQL& sql, const char* column, const std::string& 
 // " AND column IN (?, ?…)" with every non-empty item of a comma list bound;
 // an empty list selects nothing.
 void TaxInClause(TaxConditionSQL& sql, const char* column, const std::string& list) {
-    std::string marks;
-    for (const auto& code : winsys::Split(list, ',', false)) {
-        std::string c = winsys::Trim(code);
-        if (c.size() >= 2 && c.front() == '\'' && c.back() == '\'') c = c.substr(1, c.size() - 2);
-        if (c.empty()) continue;
-        marks += marks.empty() ? "?" : ",?";
-        sql.params.emplace_back(c);
-    }
-    sql.clauses += std::string(" AND ") + column + (marks.empty() ? " IN (NULL) " : " IN (" + marks + ") ");
+    sql.clauses += std::string(" AND ") + column + " IN (" + TaxInMarks(list, sql.params) + ") ";
 }
 
 }  // namespace

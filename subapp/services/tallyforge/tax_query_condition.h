@@ -64,4 +64,11 @@ struct TaxConditionSQL {
 // types of the ID-document dictionary, each bound.
 TaxConditionSQL BuildTaxConditionSQL(svc::ITaxQueryCondition* cond, bool multiSDXM);
 
+// "%" + text + "%" with the LIKE wildcards of the text escaped by "\" (the
+// statement says ESCAPE '\'), so that "%" and "_" match only themselves.
+std::string TaxLikePattern(const std::string& text);
+// "?,?,…" for the non-empty items of a comma list (quotes around an item
+// dropped), each appended to params; "NULL" when none, which selects nothing.
+std::string TaxInMarks(const std::string& list, dormath::Params& params);
+
 }  // namespace tallyforge

@@ -2,13 +2,13 @@
 // definitions: the title in the first row and the captions of the exported
 // columns in the second, where the export fills its rows under them.
 // Usage: globevault_kjywr_templategen <columns.xml> <template.xlsx>
-#include <xlsxwriter.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include <pugixml.hpp>
+
+#include "platform/sheetkit/template_book.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -33,24 +33,11 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    lxw_workbook* book = workbook_new(argv[2]);
-    if (!book) {
-        std::fprintf(stderr, "cannot create %s\n", argv[2]);
-        return 1;
-    }
-    lxw_worksheet* sheet = workbook_add_worksheet(book, "企业信息列表");
-    lxw_format* bold = workbook_add_format(book);
-    format_set_bold(bold);
-    worksheet_write_string(sheet, 0, 0, "企业信息列表", bold);
-    for (size_t i = 0; i < columns.size(); ++i) {
-        auto col = static_cast<lxw_col_t>(i);
-        worksheet_set_column(sheet, col, col, columns[i].width + 2, nullptr);
-        worksheet_write_string(sheet, 1, col, columns[i].caption.c_str(), bold);
-    }
-    lxw_error err = workbook_close(book);
-    if (err != LXW_NO_ERROR) {
-        std::fprintf(stderr, "cannot write %s: %s\n", argv[2], lxw_strerror(err));
-        return 1;
-    }
+    sheetkit::TemplateBook book(argv[2], "企业信息列表");
+    if (!book.ok()) return 1;
+    book.Text(0, 0, "企业信息列表", book.bold());
+    for (size_t i = 0; i < columns.size(); ++i)
+        book.Caption(1, static_cast<int>(i), columns[i].caption, columns[i].width + 2);
+    if (!book.Close()) return 1;
     return 0;
 }
