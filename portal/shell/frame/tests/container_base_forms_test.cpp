@@ -1,0 +1,110 @@
+// The shell's base pages: the page messages of the main window reach the
+// page, F1 asks for help, and a page that goes reports itself once with its
+// function code and number (and clears its tab record when it had one).
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPointer>
+
+#include "platform/basalt/frame.h"
+#include "portal/shell/frame/container_base_forms.h"
+#include "portal/shell/frame/view_host.h"
+
+namespace {
+
+class BaseFormsViewHost : public harrowport::IViewHost {
+public:
+    bool AddFormTab(const std::string&, QWidget*, const std::string&, bool, std::string&) override { return false; }
+    bool ActivateTabByCode(const std::string&) override { return false; }
+    bool IsTabOpen(const std::string&) const override { return false; }
+    bool CloseTabByCode(const std::string&) override { return false; }
+    bool RemoveTabByCode(const std::string&) override { return false; }
+    void CloseAllFormTabs() override {}
+    std::string CurFuncCode() const override { return "F-01"; }
+    int TabCount() const override { return 2; }
+    bool IsToolAndListVisible() const override { return false; }
+};
+
+class CountingPage : public harrowport::Tfrm_CustomEx {
+public:
+    void TabActivated() override { ++tabActivations; }
+    void ApplySkin() override {
+        kit::Tfrm_CustomEx::ApplySkin();
+        ++skins;
+    }
+    int tabActivations = 0, skins = 0;
+};
+
+class ShellBaseFormsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        main_ = winsys::CreateWindowHandle("Tfrm_MainFrame", "Mirova",
+                                           [this](winsys::HWND, uint32_t msg, winsys::WPARAM w, winsys::LPARAM l) {
+                                               if (msg == winsys::WM_COPYDATA) {
+                                                   auto* cd = reinterpret_cast<const winsys::COPYDATASTRUCT*>(l);
+                                                   copyData_.push_back(std::to_string(cd->dwData) + ":" +
+                                                                       static_cast<const char*>(cd->lpData));
+                                               } else {
+                                                   messages_.push_back(std::to_string(msg) + "/" + std::to_string(w));
+                                               }
+                                               return winsys::LRESULT{0};
+                                           });
+        basalt::SetMainFrameHandle(main_);
+        harrowport::SetViewHost(&host_);
+        harrowport::SetShellPageTabRecordHook([this](uintptr_t r) { records_.push_back(r); });
+    }
+    void TearDown() override {
+        harrowport::SetShellPageTabRecordHook(nullptr);
+        harrowport::SetViewHost(nullptr);
+        basalt::SetMainFrameHandle(0);
+        winsys::DestroyWindowHandle(main_);
+    }
+    static void Settle() {
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    BaseFormsViewHost host_;
+    winsys::HWND main_ = 0;
+    std::vector<std::string> copyData_, messages_;
+    std::vector<uintptr_t> records_;
+};
+
+TEST_F(ShellBaseFormsTest, PageAnswersThePageMessagesAndReportsItsEndOnce) {
+    QPointer<CountingPage> page = new CountingPage();
+    Settle();
+    EXPECT_EQ(page->FuncCode(), "F-01") << "the function it was opened for";
+    EXPECT_EQ(page->Context().MainFrameHandle, main_);
+    const uintptr_t number = reinterpret_cast<uintptr_t>(static_cast<QWidget*>(page.data()));
+    const winsys::HWND h = page->PageHandle();
+
+    const int skins = page->skins;
+    winsys::SendMessage(h, harrowport::kShellPageSkinMsg, 0, 0);
+    EXPECT_EQ(page->skins, skins + 1);
+    winsys::SendMessage(h, harrowport::kShellPageTabActivatedMsg, 0, 0);
+    EXPECT_EQ(page->tabActivations, 1);
+    winsys::SendMessage(h, harrowport::kShellPageTabRecordMsg, 0, 77);
+    EXPECT_EQ(page->TabRecord(), 77u);
+
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(page.data(), &f1);
+    EXPECT_EQ(messages_, std::vector<std::string>{"1296/0"});
+    EXPECT_TRUE(copyData_.empty());
+
+    winsys::SendMessage(h, harrowport::kShellPageCloseMsg, 0, 0);
+    Settle();
+    EXPECT_TRUE(page.isNull()) << "a closed page is freed";
+    EXPECT_EQ(copyData_, std::vector<std::string>{"1302:F-01|" + std::to_string(number)});
+    EXPECT_EQ(records_, std::vector<uintptr_t>{77});
+}
+
+TEST_F(ShellBaseFormsTest, PageWithoutTabRecordStillReportsItsEndAndTouchesNoRecord) {
+    auto* page = new harrowport::Tfrm_Custom();
+    const uintptr_t number = reinterpret_cast<uintptr_t>(static_cast<QWidget*>(page));
+    delete page;
+    EXPECT_EQ(copyData_, std::vector<std::string>{"1302:F-01|" + std::to_string(number)});
+    EXPECT_TRUE(records_.empty());
+}
+
+}  // namespace
