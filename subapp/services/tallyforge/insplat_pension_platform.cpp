@@ -1,0 +1,223 @@
+// The pension policies' exchanges with the insurance platform: J060 and
+// J061 on the platform transport (TLS addresses only), with the month's
+// pension credential; a month is reported once.
+#include "subapp/services/tallyforge/insplat_pension.h"
+
+#include <fstream>
+#include <mutex>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "contracts/services/kjywr_info.h"
+#include "contracts/services/net_manager.h"
+#include "contracts/services/sb_info.h"
+#include "contracts/services/sub_app_info.h"
+#include "contracts/services/syylbx_items.h"
+#include "platform/winsys/paths.h"
+#include "subapp/services/codedict/code_dict_intf.h"
+#include "subapp/services/globevault/access/global_vars_access.h"
+#include "subapp/services/svcbase/date_time.h"
+#include "subapp/services/svcbase/service_module.h"
+#include "subapp/services/svcbase/view_accessors.h"
+#include "subapp/services/tallyforge/insplat_platform.h"
+#include "subapp/services/tallyforge/tallyforge_access.h"
+#include "subapp/services/tallyforge/tax_item_manager_parts.h"
+
+namespace tallyforge::insplat {
+
+namespace {
+
+std::string PensionNetError(svc::INetManager* net) {
+    auto e = net ? net->GetLastError() : svc::Ref<svc::IErrorInfo>();
+    return e ? e->GetErrorMsg() : std::string("系统异常，请稍后再试！");
+}
+
+std::string PensionErrorOf(svc::IErrorInfo* e, const char* fallback) {
+    return e && !e->GetErrorMsg().empty() ? e->GetErrorMsg() : std::string(fallback);
+}
+
+// SERVERIP of the platform's communication file, read as the transport
+// reads it before each post.
+std::string PensionSxfwServer() {
+    std::string path = globalvars::GetSubAppInfo()->GetPath();
+    if (!path.empty() && path.back() != '/' && path.back() != '\\') path += '/';
+    std::ifstream f(winsys::ToNativePath(path + "AppComs/Net/SxfwCommunication.ncc"), std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    const std::string text = ss.str();
+    std::smatch m;
+    static const std::regex kServer("<SERVERIP>\\s*([^<]*?)\\s*</SERVERIP>");
+    return std::regex_search(text, m, kServer) ? m[1].str() : std::string();
+}
+
+// Posts a platform request with the month's pension credential. The
+// credential and ID numbers travel in it: only a TLS address is used.
+int PensionPost(const std::string& code, const std::string& body, const SfpzInfo& cred, std::string& answer,
+                std::string& message) {
+    if (!InsplatAddressHasTls(PensionSxfwServer())) {
+        message = "保险信息平台服务器地址必须使用https安全连接，请检查网络配置。";
+        return -1;
+    }
+    auto net = globalvars::GetNetManagerSxfw();
+    if (!net) {
+        message = "未提供税险服务平台网络服务。";
+        return -1;
+    }
+    auto info = net->NewNetInfo(code);
+    info->SetJsonRequest(body);
+    info->GetRequestHead()->SetSFPZ(cred.SFPZ);
+    if (net->HttpPost(info.get()) != 0) {
+        message = PensionNetError(net.get());
+        return -1;
+    }
+    answer = info->GetJsonResponse();
+    return 0;
+}
+
+std::string PensionZzlxFromExchange(const std::string& code) {
+    auto dict = svcbase::GetZZLXCodeDict();
+    return dict ? dict->MapFromExchangeCode(code) : std::string();
+}
+
+// Months whose J061 the platform took although the mark could not be
+// stored (database, company, month): never sent twice by this process.
+std::mutex& PensionSentMutex() {
+    static std::mutex m;
+    return m;
+}
+std::set<std::string>& PensionSentMonths() {
+    static std::set<std::string> s;
+    return s;
+}
+std::string PensionSentKey(int agent, const std::string& month) {
+    auto db = tim::Connection()->GetDatabase();
+    return (db ? db->FileName() : std::string()) + "|" + std::to_string(agent) + "|" + month;
+}
+
+// Removes the month's deduction rows of this company's taxpayers that have
+// no income in the month, through the pension insurance manager (its totals
+// rebuilt for the month first, so that no stale totals decide).
+int PensionCleanUp(int agent, const std::string& month, std::string& message) {
+    auto mgr = GetSYYLBXManager();
+    if (!mgr) {
+        message = "未提供税延养老保险管理服务。";
+        return -1;
+    }
+    if (mgr->Init(month, agent) != 0) {
+        message = PensionErrorOf(mgr->GetLastError().get(), "税延养老保险未初始化。");
+        return -1;
+    }
+    svc::Ref<svc::ISYYLBXQueryCondition> cond = mgr->NewQueryCondition();
+    cond->SetKJYWRID(agent);
+    cond->SetSDYF(month);
+    svc::Ref<svc::ISYYLBXSummaryItems> summaries, detailOnly;
+    if (mgr->LoadObjects(cond, summaries, detailOnly, nullptr, false) != 0) {
+        message = PensionErrorOf(mgr->GetLastError().get(), "读取税延养老保险信息失败。");
+        return -1;
+    }
+    if (detailOnly && detailOnly->GetCount() > 0) {
+        // Only this company's rows: the summaries carry the company.
+        for (int i = 0; i < detailOnly->GetCount(); ++i)
+            if (detailOnly->GetSummaryItem(i)->GetKJYWRID() != agent) {
+                message = "税延养老保险信息不属于当前扣缴义务人。";
+                return -1;
+            }
+        if (mgr->SaveObjects(detailOnly.get(), "SAVETYPE=DELETE;", nullptr) != 0) {
+            message = PensionErrorOf(mgr->GetLastError().get(), "删除税延养老保险信息失败。");
+            return -1;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+int DownLoadSYYLBXXX(std::vector<ZbxPensionPolicy>& items, std::string& message) {
+    svcbase::MethodTrace trace("TZBXSYYLBXManager.DownLoadSYYLBXXX");
+    try {
+        auto k = globalvars::GetKjywrInfo();
+        if (!k) {
+            message = "未提供扣缴义务人信息。";
+            return -1;
+        }
+        const int agent = k->GetKJYWRID();
+        const std::string month = globalvars::GetSBInfo()->GetSDYF();
+        SfpzInfo cred;
+        if (LoadSfpzInfo(agent, month, kSfpzPension, cred, message) != 0) return -1;
+        std::string answer;
+        if (PensionPost("J060", BuildJ060Body(month), cred, answer, message) != 0) return -1;
+        if (!ParseJ060Answer(answer, month, items, &PensionZzlxFromExchange)) {
+            svcbase::LogMessage("[TZBXSYYLBXManager.DownLoadSYYLBXXX]反馈报文不合法");
+            return -1;
+        }
+        if (MatchZbxPensionTaxpayers(agent, items, message) != 0) return -1;
+        return SaveZbxPensionPolicies(agent, month, items, message);
+    } catch (const std::exception& e) {
+        message = std::string("[TZBXSYYLBXManager.DownLoadSYYLBXXX]") + e.what();
+        svcbase::LogMessage(message);
+        return -1;
+    }
+}
+
+int UpLoadSYYLBXXX(const std::string& fbscsj, std::string& message) {
+    try {
+        auto k = globalvars::GetKjywrInfo();
+        if (!k) {
+            message = "未提供扣缴义务人信息。";
+            return -1;
+        }
+        return UpLoadSYYLBXXX(k->GetKJYWRID(), globalvars::GetSBInfo()->GetSDYF(), fbscsj, message);
+    } catch (const std::exception& e) {
+        message = std::string("[TZBXSYYLBXManager.UpLoadSYYLBXXX]") + e.what();
+        svcbase::LogMessage(message);
+        return -1;
+    }
+}
+
+int UpLoadSYYLBXXX(int agent, const std::string& month, const std::string& fbscsj, std::string& message) {
+    svcbase::MethodTrace trace("TZBXSYYLBXManager.UpLoadSYYLBXXX");
+    try {
+        SfpzInfo cred;
+        if (LoadSfpzInfo(agent, month, kSfpzPension, cred, message) != 0) return -1;
+        const std::string sentKey = PensionSentKey(agent, month);
+        {
+            std::lock_guard lock(PensionSentMutex());
+            if (cred.SFSC == 1 || PensionSentMonths().count(sentKey)) return 0;  // reported already
+        }
+        if (PensionCleanUp(agent, month, message) != 0) return -1;
+        std::vector<J061Row> rows;
+        if (LoadJ061Rows(agent, month, rows, message) != 0) return -1;
+        if (rows.empty()) return 0;
+        auto zzlx = svcbase::GetZZLXCodeDict();
+        for (auto& r : rows) r.ZJLX = zzlx ? zzlx->MapToExchangeCode(r.ZJLX) : std::string();
+        std::string answer;
+        if (PensionPost("J061", BuildJ061Body(month, fbscsj, rows), cred, answer, message) != 0) {
+            svcbase::LogMessage("[TZBXSYYLBXManager.UpLoadSYYLBXXX] 上传抵扣信息失败。");
+            return -1;
+        }
+        cred.KJYWRID = agent;
+        cred.SDYF = month;
+        cred.PZLX = kSfpzPension;
+        cred.SFSC = 1;
+        cred.SCSJ = svcbase::FormatDateTime("yyyy-MM-dd HH:mm:ss", svcbase::Now());
+        if (SaveSfpzInfo(cred, message) != 0) {
+            svcbase::LogMessage("[TZBXSYYLBXManager.UpLoadSYYLBXXX] 更新身份凭证信息失败。");
+            // The platform has the data: remember that it was sent, in the
+            // stored row when a plain mark still goes in, and in this process.
+            auto cmd = tim::Connection()->NewCommand();
+            cmd->ExecSQL("UPDATE ZBXSFPZXXB SET SFSC=1, SCSJ=? WHERE KJYWRID=? AND SDYF=? AND PZLX=?",
+                         {cred.SCSJ, int64_t(agent), month, int64_t(kSfpzPension)});
+            std::lock_guard lock(PensionSentMutex());
+            PensionSentMonths().insert(sentKey);
+            return -1;
+        }
+        return 0;
+    } catch (const std::exception& e) {
+        message = std::string("[TZBXSYYLBXManager.UpLoadSYYLBXXX]") + e.what();
+        svcbase::LogMessage(message);
+        return -1;
+    }
+}
+
+}  // namespace tallyforge::insplat
