@@ -15,6 +15,7 @@
 #include "subapp/services/svcbase/service_module.h"
 #include "subapp/services/svcbase/view_accessors.h"
 #include "subapp/services/tallyforge/insplat_deduct.h"
+#include "subapp/services/tallyforge/insplat_pension.h"
 #include "subapp/services/tallyforge/insplat_platform.h"
 #include "subapp/services/tallyforge/syylbx_shared.h"
 #include "subapp/services/tallyforge/tax_error_info.h"
@@ -412,19 +413,27 @@ int TInsplatDeclareHook::AfterDeclareAccepted(int kjywrid, const std::string& sd
                                               const std::string& sbsj, std::string& message) {
     // The platforms take the withholding report's deductions only.
     if (bblb != "SB0603") return 0;
+    // Both uploads are tried; one failing does not keep the other back.
+    std::string failures;
     try {
         insplat::SfpzInfo cred;
-        if (insplat::LoadSfpzInfo(kjywrid, sdyf, insplat::kSfpzHealth, cred, message) != 0) return -1;
-        if (cred.SFSC == 1) return 0;  // sent already for this month
-        if (insplat::UpLoadSYJKBXXXOf(kjywrid, sdyf, sbsj, message) != 0) {
-            message = "上传商业健康保险抵扣信息失败：" + message;
-            return -1;
-        }
-        return 0;
+        std::string why;
+        if (insplat::LoadSfpzInfo(kjywrid, sdyf, insplat::kSfpzHealth, cred, why) != 0)
+            failures += "上传商业健康保险抵扣信息失败：" + why;
+        else if (cred.SFSC != 1 && insplat::UpLoadSYJKBXXXOf(kjywrid, sdyf, sbsj, why) != 0)
+            failures += "上传商业健康保险抵扣信息失败：" + why;
     } catch (const std::exception& e) {
-        message = std::string("[TInsplatDeclareHook.AfterDeclareAccepted]") + e.what();
-        return -1;
+        failures += std::string("[TInsplatDeclareHook.AfterDeclareAccepted]") + e.what();
     }
+    try {
+        std::string why;
+        if (insplat::UpLoadSYYLBXXX(kjywrid, sdyf, sbsj, why) != 0)
+            failures += (failures.empty() ? "" : "\r\n") + std::string("上传税延养老保险抵扣信息失败：") + why;
+    } catch (const std::exception& e) {
+        failures += (failures.empty() ? "" : "\r\n") + std::string("[TInsplatDeclareHook.AfterDeclareAccepted]") + e.what();
+    }
+    message = failures;
+    return failures.empty() ? 0 : -1;
 }
 
 }  // namespace tallyforge

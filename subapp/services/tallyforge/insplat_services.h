@@ -160,9 +160,9 @@ private:
     svc::Ref<svc::IErrorInfo> error_;
 };
 
-// After an accepted withholding report (SB0603): J025 of its month with its
-// declaration time, unless the month's health deductions were uploaded
-// already; J061 through the pension platform manager once it offers it.
+// After an accepted withholding report (SB0603): J025 and J061 of its month
+// with its declaration time, each unless that month's deductions of its kind
+// were uploaded already.
 class TInsplatDeclareHook : public svcbase::TBusinessObject, public virtual svc::IDeclareAcceptedHook {
     SVC_CLASS(TInsplatDeclareHook, svcbase::TBusinessObject)
     SVC_INTERFACES(svc::IDeclareAcceptedHook)

@@ -1,5 +1,5 @@
-// The insurance platform upload after an accepted declaration: the month's
-// health insurance deductions go to the platform once, with the
+// The insurance platform uploads after an accepted declaration: the month's
+// health and pension insurance deductions go to the platform once, with the
 // declaration's time, when its feedback first says accepted; a failing
 // upload leaves the declaration accepted.
 #include <gtest/gtest.h>
@@ -37,7 +37,8 @@ protected:
         acceptance_ = std::make_unique<taxfake::FakeTaxServer>();
         desk_ = std::make_unique<taxfake::FakeDeclareDesk>(*acceptance_);
         platform_ = std::make_unique<taxfake::FakeTaxServer>(true);
-        std::ofstream(root_ + "DKDJ/Action.ini") << "[6012]\nIsCrypt=0\nYBFK=2\n[J025]\nJSONUrl=/sxfw/J025\n";
+        std::ofstream(root_ + "DKDJ/Action.ini")
+            << "[6012]\nIsCrypt=0\nYBFK=2\n[J025]\nJSONUrl=/sxfw/J025\n[J061]\nJSONUrl=/sxfw/J061\n";
         fs::create_directories(root_ + "DKDJ/AppComs/Net");
         std::ofstream(root_ + "DKDJ/AppComs/Net/SxfwCommunication.ncc")
             << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SXFW><SERVERIP>" << platform_->Host()
@@ -58,7 +59,12 @@ protected:
         AddPerson({"1001", "1", "110101199001011234", "张三"});
         Exec("INSERT INTO SYJKBXMXB(KJYWRID, SYSBM, SDYF, NSRID, BBLB, NDBF, YDBF, BQKCJE, BDSXRQ, SJLY) VALUES(7, "
              "'201800000000000011', '201812', '1001', 'SB0603', 2400, 200, 200, '2018-01-01', 0)");
+        // 张三's wage row of the month carries both insurance amounts.
+        Exec("INSERT INTO ZCGZXJMXB(KJYWRID, NSRID, SDYF, QTSYYLBX, QTSYJKBX) VALUES(7, '1001', '201812', 600, 200)");
+        Exec("INSERT INTO SYYLBXMXB(KJYWRID, SYYLZHBH, SDYF, NSRID, BBLB, BSJYM, SBKCYF_Q, SBKCYF_Z, NDBF, YDBF, "
+             "BQKCJE, SJLY) VALUES(7, 'ZH1', '201812', '1001', 'SB0603', '1234', '201812', '201812', 0, 600, 600, 0)");
         platform_->SetJson("/sxfw/J025", {taxfake::Fault::None, R"({"type":"SUCCESS"})"});
+        platform_->SetJson("/sxfw/J061", {taxfake::Fault::None, R"({"type":"SUCCESS"})"});
     }
     void TearDown() override {
         feedback_.reset();
@@ -105,10 +111,15 @@ TEST_F(InsplatUpload, AnAcceptedDeclarationSendsTheMonthsDeductionsOnceWithItsDe
     ASSERT_EQ(body["mxsjx"].size(), 1u);
     EXPECT_EQ(body["mxsjx"][0]["zjhm"], "110101199001011234");
     EXPECT_EQ(Scalar("SELECT SFSC FROM ZBXSFPZXXB WHERE KJYWRID=7 AND SDYF='201812' AND PZLX=0"), "1");
+    // The pension deductions go with it.
+    auto pension = platform_->JsonRequests("/sxfw/J061");
+    ASSERT_EQ(pension.size(), 1u);
+    EXPECT_EQ(nlohmann::json::parse(pension[0].body)["fbscsj"], body["fbscsj"]);
 
     // Another feedback of the accepted record sends nothing again.
     ASSERT_EQ(Feedback(), 0) << Error();
     EXPECT_EQ(platform_->JsonRequests("/sxfw/J025").size(), 1u);
+    EXPECT_EQ(platform_->JsonRequests("/sxfw/J061").size(), 1u);
 }
 
 TEST_F(InsplatUpload, AFailedUploadLeavesTheDeclarationAccepted) {
@@ -117,7 +128,9 @@ TEST_F(InsplatUpload, AFailedUploadLeavesTheDeclarationAccepted) {
     ASSERT_EQ(Feedback(), 0) << Error();
     EXPECT_EQ(Flags(), "2/3");
     EXPECT_EQ(platform_->JsonRequests("/sxfw/J025").size(), 1u);
-    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM ZBXSFPZXXB WHERE SFSC=1"), "0");
+    // The pension upload is still sent.
+    EXPECT_EQ(platform_->JsonRequests("/sxfw/J061").size(), 1u);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM ZBXSFPZXXB WHERE PZLX=0 AND SFSC=1"), "0");
 }
 
 }  // namespace
