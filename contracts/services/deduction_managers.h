@@ -13,6 +13,7 @@
 #include "contracts/services/syjkbx_items.h"
 #include "contracts/services/syylbx_items.h"
 #include "contracts/services/ui_service.h"
+#include "contracts/services/zbx_health_managers.h"
 #include "platform/winsys/money.h"
 
 namespace svc {
@@ -235,15 +236,7 @@ public:
     virtual bool CheckJMXXExist(const std::string& sdxm, const std::string& tableName) = 0;
 };
 
-class IZBXSYJKBXManager : public virtual IInterface {
-public:
-    static constexpr const char* kIID = "{0C1AFAD7-922A-4A94-878F-E93918046D9A}";
-};
-
-class IZBXZDDKManager : public virtual IInterface {
-public:
-    static constexpr const char* kIID = "{5C89130C-B51C-437E-8EEC-45DA35184CD5}";
-};
+// IZBXSYJKBXManager and IZBXZDDKManager: zbx_health_managers.h.
 
 class IZBXSYYLBXManager : public virtual IInterface {
 public:

@@ -76,6 +76,10 @@ public:
     virtual bool PostForm(IMultiPartFormDataEncoder* encoder, IGSHttpResponse* response, int flag) = 0;
     // Posts the bytes (UTF-8 JSON) to the URL; true when an answer arrived.
     virtual bool PostStream(const std::string& url, const std::string& body, std::string& answer) = 0;
+    // Members of JSON bodies and answers whose values the exchange log masks
+    // besides the passwords (a credential under a generic name); kept until
+    // set again.
+    virtual void SetLogMaskedKeys(const std::vector<std::string>& keys) = 0;
 };
 
 // Error codes of the host client (GetLastErrorCode).

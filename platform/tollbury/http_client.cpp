@@ -177,6 +177,7 @@ public:
     bool GetDeleteNetFiles() override { return deleteNetFiles_; }
     void SetLogPath(const std::string& folder) override { logPath_ = folder; }
     std::string GetLogPath() override { return logPath_; }
+    void SetLogMaskedKeys(const std::vector<std::string>& keys) override { maskedKeys_ = keys; }
     std::string GetTransactionTag() override { return tag_; }
     void SetTransactionTag(const std::string& tag) override { tag_ = tag; }
     void SetCAFile(const std::string& path) override { caFile_ = path; }
@@ -283,12 +284,12 @@ public:
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer);
         std::string stamp = Stamp();
-        LogLine(stamp, "request", "POST " + target + "\n" + MaskJsonPasswords(body));
+        LogLine(stamp, "request", "POST " + target + "\n" + MaskJsonPasswords(body, maskedKeys_));
         CURLcode rc = curl_easy_perform(curl);
         long status = 0;
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
         bool ok = Finish(curl, rc, status, true);
-        LogLine(stamp, "response", ok ? MaskJsonPasswords(answer) : "失败：" + std::to_string(lastError_) + " " + lastErrorText_);
+        LogLine(stamp, "response", ok ? MaskJsonPasswords(answer, maskedKeys_) : "失败：" + std::to_string(lastError_) + " " + lastErrorText_);
         if (!ok) answer.clear();
         return ok;
     }
@@ -429,6 +430,7 @@ private:
     curl_slist* headers_ = nullptr;
     bool deleteNetFiles_ = true;
     std::string logPath_;
+    std::vector<std::string> maskedKeys_;
     std::string tag_;
     std::string caFile_;
     int lastError_ = 0;

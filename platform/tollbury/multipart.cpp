@@ -78,24 +78,32 @@ bool ParseMultipart(const std::string& body, const std::string& boundary, std::v
 
 namespace {
 
-void MaskPasswords(nlohmann::json& j) {
+void MaskPasswords(nlohmann::json& j, const std::vector<std::string>& extraKeys) {
+    auto secret = [&](const std::string& key) {
+        // "sbmm" is the declaration password's digest in the credential request.
+        if (winsys::SameText(key, "password") || winsys::SameText(key, "sbmm")) return true;
+        for (const auto& k : extraKeys)
+            if (winsys::SameText(key, k)) return true;
+        return false;
+    };
     if (j.is_object()) {
         for (auto it = j.begin(); it != j.end(); ++it) {
-            // "sbmm" is the declaration password's digest in the credential request.
-            if (winsys::SameText(it.key(), "password") || winsys::SameText(it.key(), "sbmm")) it.value() = "******";
-            else MaskPasswords(it.value());
+            if (secret(it.key())) it.value() = "******";
+            else MaskPasswords(it.value(), extraKeys);
         }
     } else if (j.is_array()) {
-        for (auto& e : j) MaskPasswords(e);
+        for (auto& e : j) MaskPasswords(e, extraKeys);
     }
 }
 
 }  // namespace
 
-std::string MaskJsonPasswords(const std::string& text) {
+std::string MaskJsonPasswords(const std::string& text) { return MaskJsonPasswords(text, {}); }
+
+std::string MaskJsonPasswords(const std::string& text, const std::vector<std::string>& extraKeys) {
     nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded()) return text;
-    MaskPasswords(j);
+    MaskPasswords(j, extraKeys);
     return j.dump();
 }
 

@@ -22,5 +22,7 @@ std::string BoundaryOf(const std::string& contentType);
 // The text with the value of every JSON member named "password" (any case)
 // replaced by "******"; a text that is not JSON comes back unchanged.
 std::string MaskJsonPasswords(const std::string& json);
+// The same, masking also the members named by extraKeys (any case).
+std::string MaskJsonPasswords(const std::string& json, const std::vector<std::string>& extraKeys);
 
 }  // namespace tollbury

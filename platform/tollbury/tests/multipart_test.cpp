@@ -65,4 +65,15 @@ TEST(Multipart, JsonPasswordsAreMaskedAtAnyDepthAndCase) {
     EXPECT_EQ(tollbury::MaskJsonPasswords("not json password=x"), "not json password=x");
 }
 
+TEST(Multipart, MembersARequestNamesAreMaskedBesideThePasswords) {
+    const std::string answer = R"({"type":"SUCCESS","DATA":"TOKEN-1","list":[{"data":{"x":"TOKEN-2"}}],"sbmm":"d"})";
+    std::string masked = tollbury::MaskJsonPasswords(answer, {"data"});
+    EXPECT_EQ(masked.find("TOKEN-1"), std::string::npos);
+    EXPECT_EQ(masked.find("TOKEN-2"), std::string::npos);
+    EXPECT_EQ(masked.find("\"d\""), std::string::npos);
+    EXPECT_NE(masked.find("\"type\":\"SUCCESS\""), std::string::npos);
+    // Without names only the passwords go.
+    EXPECT_NE(tollbury::MaskJsonPasswords(answer).find("TOKEN-1"), std::string::npos);
+}
+
 }  // namespace

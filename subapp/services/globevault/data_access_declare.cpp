@@ -14,6 +14,7 @@
 #include "platform/winsys/text.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/globevault/data_access_service.h"
+#include "subapp/services/globevault/declare_accepted_hook.h"
 #include "subapp/services/globevault/error_info.h"
 #include "subapp/services/globevault/net_package.h"
 #include "subapp/services/globevault/stored_stamp.h"
@@ -303,6 +304,7 @@ static int DeclareApplyFeedback(svc::IErrorInfo* error, svc::IDeclareInfo* recor
         return 0;
     }
     if (r == 0) {
+        const bool wasAccepted = record->GetSBFKBZ() == 3;
         DeclareInOneTransaction([&] {
             if (!yblsh.empty()) DeclareJournalSet(wysbh, yblsh, kJournalDone, msg);
             record->SetSBFKBZ(3);
@@ -312,6 +314,7 @@ static int DeclareApplyFeedback(svc::IErrorInfo* error, svc::IDeclareInfo* recor
             DeclareSave(record);
         });
         error->SetError(0, "");
+        if (!wasAccepted) RunDeclareAcceptedHook(record);
         return 0;
     }
     // Not taken (no such declaration) or refused: the report may be sent

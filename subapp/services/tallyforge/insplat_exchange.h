@@ -4,6 +4,7 @@
 // body, and the checks and writes of the automatic deduction ("自动扣除").
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/winsys/money.h"
@@ -34,6 +35,7 @@ bool BuildSfpzRequest(const SfpzRequestInput& in, std::string& body, std::string
 // One downloaded health insurance policy (a row of SYJKBXMXB_ZBX).
 struct ZbxPolicy {
     std::string LSID, NSRID, GJ, XM, ZZLX, ZZHM, SYSBM, BDSXRQ, SJXGSJ, BDZT = "01", GH;
+    std::string DKZT;  // worked out by the listing, not stored
     winsys::Currency NDBF, YDBF, NDKDKBF, YDKDKBF, BQKCJE;
 };
 // An amount text of the platform: a decimal number rounded to four decimals;
@@ -79,6 +81,44 @@ int FillZbxNsrIds(int kjywrid, std::string& message);
 // The rows J025 reports: SB0603 schedules of the month joined with the
 // company's own taxpayer rows.
 int LoadJ025Rows(int kjywrid, const std::string& sdyf, std::vector<J025Row>& out, std::string& message);
+
+// ---- Listing -----------------------------------------------------------------
+
+// The income tables whose QTSYJKBX decides a policy's deduction state, as
+// (income-item code, table) in order.
+using ZbxIncomeTables = std::vector<std::pair<std::string, std::string>>;
+// 0101=ZCGZXJMXB, 0102=WJRYXJMXB, 0401=FGZXJB, 0103=QNYCXSR.
+ZbxIncomeTables DefaultZbxIncomeTables();
+
+// What the listing keeps: XM and SYSBM match a part of the text; BDZT
+// "00" or empty lists every state; DKZT "0"/"1" keeps only that deduction
+// state, empty both.
+struct ZbxListFilter {
+    std::string XM, BDZT = "01", SYSBM, DKZT;
+};
+// The company's policies of the month that took effect on or before its
+// first day and pass the filter, with their deduction state (DKZT "1" when
+// the payee has a health insurance amount above 0 in one of the tables for
+// the month) and the staff number of the company's taxpayer.
+int LoadZbxListing(int kjywrid, const std::string& sdyf, const ZbxIncomeTables& tables, const ZbxListFilter& filter,
+                   std::vector<ZbxPolicy>& out, std::string& message);
+
+// Captions of the policy and deduction states; "" for any other code.
+std::string ZbxBDZTCodeToName(const std::string& code);
+std::string ZbxBDZTNameToCode(const std::string& name);
+std::string ZbxDKZTCodeToName(const std::string& code);
+std::string ZbxDKZTNameToCode(const std::string& name);
+
+// ---- Export and printing -------------------------------------------------------
+
+// Writes the policies into a copy of the shipped form "中保信商业健康保险导出模板"
+// (row k holds the k-th policy, amounts as numbers). 0 with "导出成功！",
+// -1 with why.
+int ExportZbxPolicies(const std::vector<ZbxPolicy>& items, const std::string& fileName, std::string& message);
+// Hands the policies to the report printer with the definition
+// "rpt_zbxsyjkbx.xml"; a missing definition is shown to the clerk. 0 or -1
+// with why (empty when the clerk was already told).
+int PrintZbxPolicies(const std::vector<ZbxPolicy>& items, std::string& message);
 
 // ---- Automatic deduction ---------------------------------------------------
 

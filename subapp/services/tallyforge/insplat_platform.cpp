@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "contracts/services/base_funcs.h"
+#include "contracts/services/http_client.h"
 #include "contracts/services/ca_manager.h"
 #include "contracts/services/kjywr_info.h"
 #include "contracts/services/net_manager.h"
@@ -125,6 +126,14 @@ int DownLoadSFPZInfo(const std::string& password, int pzlx, std::string& message
         }
         auto info = net->NewNetInfo("J059");
         info->SetJsonRequest(body);
+        // The credential comes back under the answer's generic "data" (and
+        // the request's "data" is the proof of identity): neither goes into
+        // the exchange record.
+        struct InsplatMaskGuard {
+            svc::IHttpClient* c;
+            ~InsplatMaskGuard() { c->SetLogMaskedKeys({}); }
+        } mask{client.get()};
+        client->SetLogMaskedKeys({"data", "cafile"});
         int rc = net->HttpPost(info.get());
         const std::string answer = info->GetJsonResponse();
         if (answer.empty()) {
@@ -218,15 +227,17 @@ int DownLoadSYJKBXXX(std::vector<ZbxPolicy>& items, std::string& message) {
 }
 
 int UpLoadSYJKBXXX(const std::string& fbscsj, std::string& message) {
+    auto k = globalvars::GetKjywrInfo();
+    if (!k) {
+        message = "未提供扣缴义务人信息。";
+        return -1;
+    }
+    return UpLoadSYJKBXXXOf(k->GetKJYWRID(), globalvars::GetSBInfo()->GetSDYF(), fbscsj, message);
+}
+
+int UpLoadSYJKBXXXOf(int agent, const std::string& month, const std::string& fbscsj, std::string& message) {
     svcbase::MethodTrace trace("TZBXSYJKBXManager.UpLoadSYJKBXXX");
     try {
-        auto k = globalvars::GetKjywrInfo();
-        if (!k) {
-            message = "未提供扣缴义务人信息。";
-            return -1;
-        }
-        const int agent = k->GetKJYWRID();
-        const std::string month = globalvars::GetSBInfo()->GetSDYF();
         SfpzInfo cred;
         if (LoadSfpzInfo(agent, month, kSfpzHealth, cred, message) != 0) return -1;
         std::vector<J025Row> rows;

@@ -27,5 +27,7 @@ int DownLoadSYJKBXXX(std::vector<ZbxPolicy>& items, std::string& message);
 // time ("yyyy-MM-dd HH:mm:ss") as fbscsj. Nothing to report: 0 without a
 // request. On success the credential row is marked uploaded.
 int UpLoadSYJKBXXX(const std::string& fbscsj, std::string& message);
+// The same for the company and month given (an accepted declaration's).
+int UpLoadSYJKBXXXOf(int kjywrid, const std::string& sdyf, const std::string& fbscsj, std::string& message);
 
 }  // namespace tallyforge::insplat

@@ -93,7 +93,8 @@ const InsureTemplate& SyjkbxExportTemplate() {
 const std::vector<const InsureTemplate*>& InsureTemplates() {
     static const std::vector<const InsureTemplate*> all = {&SyylbxImportTemplate(), &SyylbxExportTemplate(),
                                                            &SyjkbxImportExTemplate(), &SyjkbxImportTemplate(),
-                                                           &SyjkbxExportTemplate()};
+                                                           &SyjkbxExportTemplate(),
+                                                           &ZbxSyjkbxExportTemplate()};
     return all;
 }
 

@@ -35,6 +35,9 @@ const InsureTemplate& SyylbxExportTemplate();
 const InsureTemplate& SyjkbxImportExTemplate();
 const InsureTemplate& SyjkbxImportTemplate();
 const InsureTemplate& SyjkbxExportTemplate();
+// The insurance platform's downloaded health insurance policies (header
+// row 0, one policy a row from row 1).
+const InsureTemplate& ZbxSyjkbxExportTemplate();
 const std::vector<const InsureTemplate*>& InsureTemplates();
 
 // The period placeholder of the export forms' title cell.

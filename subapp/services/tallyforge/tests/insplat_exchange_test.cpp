@@ -343,6 +343,25 @@ TEST_F(InsplatNet, TheCredentialDownloadSendsThePasswordDigestAndKeepsItOutOfLog
     EXPECT_EQ(written.find(digest), std::string::npos);
 }
 
+TEST_F(InsplatNet, TheIssuedCredentialStaysOutOfLogsAndExchangeRecords) {
+    // The credential comes back under the answer's generic key "data"; the
+    // exchange record of a later request of another service keeps its data.
+    server_->SetJson("/dkdj/json/J059", {taxfake::Fault::None,
+                                         taxfake::JsonEnvelope("SUCCESS", "", "", "", "\"CRED-7Q2XK9-SECRET\"")});
+    std::string message;
+    ASSERT_EQ(DownLoadSFPZInfo("5f4dcc3b5aa765d61d8327deb882cf99", kSfpzHealth, message), 0) << message;
+    SfpzInfo back;
+    ASSERT_EQ(LoadSfpzInfo(kAgent, "201812", kSfpzHealth, back, message), 0);
+    ASSERT_EQ(back.SFPZ, "CRED-7Q2XK9-SECRET");
+    server_->SetJson("/sxfw/J024", {taxfake::Fault::None, R"({"type":"SUCCESS","data":[]})"});
+    std::vector<ZbxPolicy> items;
+    ASSERT_EQ(DownLoadSYJKBXXX(items, message), 0) << message;
+    const std::string written = AllText(root_);
+    EXPECT_NE(written.find("J059"), std::string::npos);
+    EXPECT_NE(written.find("\"data\":[]"), std::string::npos);  // J024's record is whole
+    EXPECT_EQ(written.find("CRED-7Q2XK9-SECRET"), std::string::npos);
+}
+
 TEST_F(InsplatNet, PoliciesDownloadWithTheCredentialAndFillTheCompanysTable) {
     std::string message;
     ASSERT_EQ(SaveSfpzInfo({kAgent, "201812", "PZ-7", kSfpzHealth, 0, ""}, message), 0);
