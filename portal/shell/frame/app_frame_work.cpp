@@ -19,6 +19,7 @@
 #include "portal/modules/net/proxy_settings.h"
 #include "portal/modules/net/server_connect.h"
 #include "portal/shell/frame/app_container.h"
+#include "portal/shell/frame/container_navbar.h"
 #include "portal/shell/pubroutines/shell_config.h"
 
 namespace harrowport {
@@ -97,6 +98,10 @@ bool SplitDefaultView(const std::string& text, std::string& appCode, std::string
 bool TAppFrameWork::InitMainFrame(IMainFrameWindow* mainFrame, bool firstStart, std::string& error) {
     (void)firstStart;
     error.clear();
+    // The banner and the menu bar come from the supplying application's view
+    // models; a missing model leaves the window's defaults (logged there).
+    LoadAppNavBarView();
+    LoadAppMenuBarView();
     mainFrame_ = mainFrame;
     basalt::SetMainFrameHandle(mainFrame ? mainFrame->Handle() : 0);
     RefreshStatusBar();

@@ -78,6 +78,27 @@ protected:
         for (int i = 0; i < bar->Menus().Count(); ++i) names.push_back(bar->Menus().Items(i)->Name());
         return names;
     }
+    // The micro portal names an enciphered navigator that the module library
+    // of the installation's module folder reads.
+    void SeedMicroPortalNavigator() {
+        std::filesystem::create_directories(dir_.file("Modules"));
+        std::filesystem::create_symlink(testkit::DistDir() + "/Modules/Keelhub.so", dir_.file("Modules/Keelhub.so"));
+        std::string reason;
+        ASSERT_TRUE(keelhub::FileEncrypt(
+            dir_.file("AppComs/Main/Nav.xml"),
+            R"(<navigator AppBannerClass="TNoSuchBanner"><channel_panel><default><visible>true</visible></default>)"
+            R"(<buttons><node><id>CH-DECL</id><displayname>申报</displayname><visible>true</visible></node>)"
+            R"(<node><id>CH-PAY</id><displayname>缴款</displayname><visible>true</visible></node></buttons>)"
+            R"(</channel_panel></navigator>)",
+            reason))
+            << reason;
+        basalt::SetMicroPortalInfo(basalt::MicroPortalInfo{"P02", "门户", "02"});
+        basalt::SetSubAppPath("02", dir_.file("AppComs/Main") + "/");
+        harrowport::TAppViewEntity entity;
+        entity.AppCode = entity.ID = "02";
+        entity.NavbarConfig = "Nav.xml";
+        harrowport::GetAppContainer().AddAppViewEntity("02", entity);
+    }
     testkit::ScratchDir dir_;
     menustest::Navigator nav;
     std::unique_ptr<harrowport::Tfrm_MainFrame> frame_;
@@ -106,25 +127,7 @@ TEST_F(MainFrameNavbarTest, ALoadedNavigatorShowsItsChannelsInTheBanner) {
 }
 
 TEST_F(MainFrameNavbarTest, TheContainersNavbarLoadShowsTheChannelsInTheBanner) {
-    // The micro portal names an enciphered navigator that the module library
-    // of the installation's module folder reads.
-    std::filesystem::create_directories(dir_.file("Modules"));
-    std::filesystem::create_symlink(testkit::DistDir() + "/Modules/Keelhub.so", dir_.file("Modules/Keelhub.so"));
-    std::string reason;
-    ASSERT_TRUE(keelhub::FileEncrypt(
-        dir_.file("AppComs/Main/Nav.xml"),
-        R"(<navigator AppBannerClass="TNoSuchBanner"><channel_panel><default><visible>true</visible></default>)"
-        R"(<buttons><node><id>CH-DECL</id><displayname>申报</displayname><visible>true</visible></node>)"
-        R"(<node><id>CH-PAY</id><displayname>缴款</displayname><visible>true</visible></node></buttons>)"
-        R"(</channel_panel></navigator>)",
-        reason))
-        << reason;
-    basalt::SetMicroPortalInfo(basalt::MicroPortalInfo{"P02", "门户", "02"});
-    basalt::SetSubAppPath("02", dir_.file("AppComs/Main") + "/");
-    harrowport::TAppViewEntity entity;
-    entity.AppCode = entity.ID = "02";
-    entity.NavbarConfig = "Nav.xml";
-    harrowport::GetAppContainer().AddAppViewEntity("02", entity);
+    SeedMicroPortalNavigator();
     Frame();
     const bool loaded = harrowport::LoadAppNavBarView();
     basalt::SetMicroPortalInfo(std::nullopt);
@@ -135,6 +138,18 @@ TEST_F(MainFrameNavbarTest, TheContainersNavbarLoadShowsTheChannelsInTheBanner) 
     EXPECT_EQ(names[0], "CH-DECL");
     EXPECT_EQ(names[1], "CH-PAY");
     EXPECT_EQ(Frame().BannerClassName(), "TAppStandardBanner") << "an unregistered class gives the standard banner";
+}
+
+TEST_F(MainFrameNavbarTest, BindingTheMainWindowLoadsTheNavigatorIntoItsBanner) {
+    SeedMicroPortalNavigator();
+    std::string error;
+    ASSERT_TRUE(harrowport::GetAppFrameWork().InitMainFrame(&Frame(), true, error)) << error;
+    basalt::SetMicroPortalInfo(std::nullopt);
+    harrowport::FreeAppContainer();
+    const std::vector<std::string> names = ChannelNames();
+    ASSERT_GE(names.size(), 2u);
+    EXPECT_EQ(names[0], "CH-DECL");
+    EXPECT_EQ(names[1], "CH-PAY");
 }
 
 TEST_F(MainFrameNavbarTest, TheNavigatorsBannerClassPicksTheBanner) {
