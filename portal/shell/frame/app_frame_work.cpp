@@ -11,8 +11,10 @@
 #include "platform/basalt/frame.h"
 #include "platform/basalt/message_table.h"
 #include "platform/basalt/process_data.h"
+#include "platform/basalt/runtime.h"
 #include "platform/orvixlib/orvix_config.h"
 #include "platform/orvixlib/orvix_state.h"
+#include "platform/winsys/ini_file.h"
 #include "platform/winsys/log.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
@@ -156,10 +158,87 @@ bool TAppFrameWork::LoadMessagesProc(std::string& error, const std::vector<std::
     return true;
 }
 
+namespace {
+
+// Opens a default view text ("app#view" or "view"): a view ID that names an
+// application enters that application; otherwise the child view opens, of
+// the text's application or else of ownApp. False when nothing opened.
+bool FrameWorkOpenDefaultView(TAppFrameWork& fw, const std::string& text, const std::string& ownApp) {
+    std::string app, view;
+    if (!SplitDefaultView(text, app, view)) return false;
+    TAppContainer& c = GetAppContainer();
+    if (c.GetSubAppInfo(view)) {
+        bool entered = false;
+        c.EnterBusinessSystem(view, entered, false);
+        if (entered) {
+            std::string caption;
+            fw.SetMenuCaptionForApp(view, caption);
+        }
+        return entered;
+    }
+    std::string params;
+    bool switched = false;
+    c.SwitchChildView(app.empty() ? ownApp : app, view, params, switched);
+    return switched;
+}
+
+// The sub-application's [MainView] settings over its main-view entity.
+void FrameWorkApplyMainViewConfig(TAppViewEntity& e, const std::string& appCode) {
+    winsys::IniFile ini(basalt::GetSubAppSysConfigFile(appCode));
+    const std::string showName = ini.ReadString("MainView", "ShowIntfName", "");
+    if (!showName.empty()) e.ShowExportName = showName;
+    e.MenubarVisible = e.MenubarVisible || ini.ReadString("MainView", "MenubarVisible", "0") == "1";
+    e.NavToolBarVisible = e.NavToolBarVisible && ini.ReadString("MainView", "NavToolBarVisible", "1") == "1";
+    e.ToolbarVisible = e.ToolbarVisible || ini.ReadString("MainView", "ToolBarVisible", "0") == "1";
+    const std::string caption = ini.ReadString("MainView", "MenuBarCaptin", "");
+    if (!caption.empty()) e.MenuBarCaption = caption;
+    const std::string display = ini.ReadString("MainView", "DisplayType", "");
+    if (!display.empty()) e.DisplayType = winsys::SameText(display, "WEB") ? 0 : 1;
+}
+
+}  // namespace
+
 void TAppFrameWork::LoadDefaultSubApp(const std::string& appCode) {
-    const std::string code = appCode.empty() && basalt::GetMainFrameInfo() ? basalt::GetMainFrameInfo()->appCode : appCode;
-    FrameWorkErrorLog("[70017014]容器启动过程中启动默子系统时出错，返回：[子系统[" + code + "]的视图未提供]！");
-    basalt::SetCurSubAppCode("");
+    basalt::SplashStatus("正在加载页面，请稍候 ...");
+    std::string code = appCode;
+    if (code.empty() && basalt::GetMainFrameInfo()) code = basalt::GetMainFrameInfo()->appCode;
+    // The post-show step keeps the window from closing while this runs.
+    try {
+        TAppContainer& c = GetAppContainer();
+        TAppViewEntity* entity = c.GetMainAppViewEntity(code, true);
+        if (entity && !entity->DefaultChildViewID.empty()) {
+            FrameWorkOpenDefaultView(*this, entity->DefaultChildViewID, code);
+        } else {
+            if (entity) FrameWorkApplyMainViewConfig(*entity, code);
+            std::string error;
+            // Entering loads the application's modules and views first.
+            if (!c.CanEnterSubApp(code) || !c.LoadSubAppSystem(code, error, false)) {
+                basalt::SetCurSubAppCode("");
+                c.CurSubAppView = nullptr;
+                if (!winsys::Trim(error).empty()) {
+                    basalt::InfoMsgBox(error);
+                    FrameWorkErrorLog("[70017014]容器启动过程中启动默子系统时出错，返回：[" + error + "]！");
+                }
+            } else {
+                // The micro portal's [individuation] DefaultViewID, else the
+                // entity's own default child view.
+                std::string text, owner = code;
+                if (const basalt::MicroPortalInfo* mp = basalt::GetMicroPortalInfo()) {
+                    std::string a, v;
+                    const std::string own = basalt::GetSubAppIndividuationParam(mp->appCode, "DefaultViewID", "");
+                    if (SplitDefaultView(own, a, v)) {
+                        text = own;
+                        owner = mp->appCode;
+                    }
+                }
+                if (text.empty() && entity) text = entity->DefaultChildViewID;
+                if (!text.empty()) FrameWorkOpenDefaultView(*this, text, owner);
+            }
+        }
+    } catch (const std::exception& e) {
+        FrameWorkErrorLog(std::string("LoadDefaultSubApp Err:") + e.what());
+    }
+    basalt::CloseSplash();
 }
 
 void TAppFrameWork::SetMenuCaptionForApp(const std::string& appCode, std::string& caption) {

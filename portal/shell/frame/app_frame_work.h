@@ -34,8 +34,9 @@ public:
     // Loads the message file of each listed sub-application (all, then the
     // base application, when codes is null). False at the first failure.
     bool LoadMessagesProc(std::string& error, const std::vector<std::string>* codes = nullptr);
-    // Opens the default sub-application and view. The container cannot open
-    // sub-application views yet: logged and shown as not available.
+    // Opens the default sub-application (the main frame's when empty) and its
+    // default view; a failed start leaves no current sub-application and
+    // shows the container's message once.
     void LoadDefaultSubApp(const std::string& appCode);
     // Records the caption the banner's channel gives the application; no
     // banner yet, so the caption stays as given.

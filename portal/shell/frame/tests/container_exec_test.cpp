@@ -5,6 +5,7 @@
 
 #include "platform/basalt/frame.h"
 #include "portal/shell/frame/app_container.h"
+#include "portal/shell/frame/app_frame_work.h"
 #include "portal/shell/frame/tests/container_fixture.h"
 
 namespace {
@@ -15,6 +16,22 @@ using harrowport::GetAppContainer;
 constexpr int kInits = 0, kShows = 1, kFrees = 2, kRuns = 3;
 
 class ContainerExecTest : public frametest::ContainerFixture {};
+
+TEST_F(ContainerExecTest, DefaultSubAppOpensItsMainViewInATabAndBecomesCurrent) {
+    WriteContainerInstallation();
+    LoadContainer();
+    harrowport::GetAppFrameWork().LoadDefaultSubApp("VZ");
+    std::string code;
+    ASSERT_TRUE(basalt::GetCurSubAppCode(code)) << LogText();
+    EXPECT_EQ(code, "VZ");
+    EXPECT_EQ(FakeCount(kInits), 1);
+    EXPECT_EQ(FakeCount(kShows), 1);
+    EXPECT_EQ(keys_, std::vector<std::string>{"VZ"});
+
+    basalt::SetCurSubAppCode("VZ");
+    harrowport::GetAppFrameWork().LoadDefaultSubApp("QQ");
+    EXPECT_FALSE(basalt::GetCurSubAppCode(code)) << "an application that cannot open leaves none current";
+}
 
 TEST_F(ContainerExecTest, ViewFunctionInitsOnceShowsInATabAndASecondRunActivatesThatTab) {
     WriteContainerInstallation();
