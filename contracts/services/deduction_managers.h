@@ -14,6 +14,7 @@
 #include "contracts/services/syylbx_items.h"
 #include "contracts/services/ui_service.h"
 #include "contracts/services/zbx_health_managers.h"
+#include "contracts/services/zbx_pension_managers.h"
 #include "platform/winsys/money.h"
 
 namespace svc {
@@ -236,11 +237,7 @@ public:
     virtual bool CheckJMXXExist(const std::string& sdxm, const std::string& tableName) = 0;
 };
 
-// IZBXSYJKBXManager and IZBXZDDKManager: zbx_health_managers.h.
-
-class IZBXSYYLBXManager : public virtual IInterface {
-public:
-    static constexpr const char* kIID = "{07FC53A7-DF05-4086-AD30-EEA796E48C8A}";
-};
+// IZBXSYJKBXManager and IZBXZDDKManager: zbx_health_managers.h;
+// IZBXSYYLBXManager: zbx_pension_managers.h.
 
 }  // namespace svc

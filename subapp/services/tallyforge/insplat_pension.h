@@ -4,6 +4,7 @@
 // automatic deduction into the income rows, and export and printing.
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/winsys/money.h"
@@ -57,6 +58,13 @@ int SaveZbxPensionPolicies(int kjywrid, const std::string& sdyf, const std::vect
 // pension amount above 0 in one of the month's income tables).
 int LoadZbxPensionPolicies(int kjywrid, const std::string& sdyf, const ZbxPensionCondition& condition,
                            std::vector<ZbxPensionPolicy>& out, std::string& message);
+// The same with the income tables that decide the deduction state, as
+// (income-item code, table); tables that are not income tables are left
+// out, and a list left empty is refused ("查询数据异常，请联系软件开发商。").
+int LoadZbxPensionPolicies(int kjywrid, const std::string& sdyf,
+                           const std::vector<std::pair<std::string, std::string>>& tables,
+                           const ZbxPensionCondition& condition, std::vector<ZbxPensionPolicy>& out,
+                           std::string& message);
 // NSRID and GH of each policy from the company's taxpayer with the same
 // certificate (both empty when there is none).
 int MatchZbxPensionTaxpayers(int kjywrid, std::vector<ZbxPensionPolicy>& items, std::string& message);

@@ -13,6 +13,8 @@
 #include "platform/winsys/text.h"
 #include "subapp/services/svcbase/owned_transaction.h"
 #include "subapp/services/svcbase/service_module.h"
+#include "subapp/services/tallyforge/insplat_exchange.h"
+#include "subapp/services/tallyforge/syylbx_shared.h"
 #include "subapp/services/tallyforge/tax_item_manager_parts.h"
 
 namespace tallyforge::insplat {
@@ -223,24 +225,34 @@ int SaveZbxPensionPolicies(int kjywrid, const std::string& sdyf, const std::vect
 
 int LoadZbxPensionPolicies(int kjywrid, const std::string& sdyf, const ZbxPensionCondition& condition,
                            std::vector<ZbxPensionPolicy>& out, std::string& message) {
+    // Of the non-wage table only labour remuneration counts.
+    return LoadZbxPensionPolicies(kjywrid, sdyf, DefaultZbxIncomeTables(), condition, out, message);
+}
+
+int LoadZbxPensionPolicies(int kjywrid, const std::string& sdyf, const ZbxIncomeTables& tables,
+                           const ZbxPensionCondition& condition, std::vector<ZbxPensionPolicy>& out,
+                           std::string& message) {
     out.clear();
-    // The income tables whose pension amount marks a payee as deducted; of
-    // the non-wage table only labour remuneration counts.
-    static const struct {
-        const char* table;
-        const char* sdxm;
-    } kPensionIncome[] = {{"ZCGZXJMXB", nullptr}, {"WJRYXJMXB", nullptr}, {"FGZXJB", "0401"}, {"QNYCXSR", nullptr}};
+    // The income tables whose pension amount marks a payee as deducted; the
+    // shared non-wage table counts only for its own income-item code.
     std::string uni;
     dormath::Params params;
-    for (const auto& t : kPensionIncome) {
+    for (const auto& [code, table] : tables) {
+        // Table names go into the statement: only the system's income tables.
+        if (!InsureIsIncomeTable(table)) continue;
         if (!uni.empty()) uni += " UNION ";
-        uni += std::string("SELECT NSRID FROM ") + t.table + " WHERE KJYWRID = ? AND SDYF = ?";
+        uni += "SELECT NSRID FROM " + table + " WHERE KJYWRID = ? AND SDYF = ?";
         params.insert(params.end(), {int64_t(kjywrid), sdyf});
-        if (t.sdxm) {
+        if (winsys::SameText(table, "FGZXJB")) {
             uni += " AND SDXM = ?";
-            params.emplace_back(std::string(t.sdxm));
+            params.emplace_back(code);
         }
         uni += " AND QTSYYLBX > 0";
+    }
+    if (uni.empty()) {
+        svcbase::LogMessage("[TZBXSYYLBXManager.MakeUpQuerySQL] 所得项目列表为空或未指定所得项目。");
+        message = "查询数据异常，请联系软件开发商。";
+        return -1;
     }
     std::string sql = "SELECT A.*, CASE WHEN B.NSRID IS NULL THEN 0 ELSE 1 END AS PENSION_DEDUCTED "
                       "FROM SYYLBXMXB_ZBX A LEFT JOIN (" + uni + ") B ON A.NSRID = B.NSRID "

@@ -4,6 +4,7 @@
 // families register their income-item codes with TaxItemFamily in their own
 // units (tax_item_registry.h).
 #include "subapp/services/svcbase/service_module.h"
+#include "subapp/services/tallyforge/insplat_pension_services.h"
 #include "subapp/services/tallyforge/insplat_services.h"
 #include "subapp/services/tallyforge/syjkbx_manager.h"
 #include "subapp/services/tallyforge/syylbx_manager.h"
@@ -18,6 +19,7 @@ svcbase::ServiceUnit<svc::ISYJKBXManager, TSYJKBXManager> gSYJKBXManagerUnit;
 svcbase::ServiceUnit<svc::IZBXSYJKBXManager, TZBXSYJKBXManager> gZBXSYJKBXManagerUnit;
 svcbase::ServiceUnit<svc::IZBXZDDKManager, TZBXZDDKManager> gZBXZDDKManagerUnit;
 svcbase::ServiceUnit<svc::IDeclareAcceptedHook, TInsplatDeclareHook> gInsplatDeclareHookUnit;
+svcbase::ServiceUnit<svc::IZBXSYYLBXManager, TZBXSYYLBXManager> gZBXSYYLBXManagerUnit;
 // --- end of registered service classes ---
 }  // namespace
 }  // namespace tallyforge
