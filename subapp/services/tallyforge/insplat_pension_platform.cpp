@@ -3,18 +3,14 @@
 // pension credential; a month is reported once.
 #include "subapp/services/tallyforge/insplat_pension.h"
 
-#include <fstream>
 #include <mutex>
-#include <regex>
 #include <set>
-#include <sstream>
 
 #include "contracts/services/kjywr_info.h"
 #include "contracts/services/net_manager.h"
 #include "contracts/services/sb_info.h"
 #include "contracts/services/sub_app_info.h"
 #include "contracts/services/syylbx_items.h"
-#include "platform/winsys/paths.h"
 #include "subapp/services/codedict/code_dict_intf.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/svcbase/date_time.h"
@@ -28,51 +24,8 @@ namespace tallyforge::insplat {
 
 namespace {
 
-std::string PensionNetError(svc::INetManager* net) {
-    auto e = net ? net->GetLastError() : svc::Ref<svc::IErrorInfo>();
-    return e ? e->GetErrorMsg() : std::string("系统异常，请稍后再试！");
-}
-
 std::string PensionErrorOf(svc::IErrorInfo* e, const char* fallback) {
     return e && !e->GetErrorMsg().empty() ? e->GetErrorMsg() : std::string(fallback);
-}
-
-// SERVERIP of the platform's communication file, read as the transport
-// reads it before each post.
-std::string PensionSxfwServer() {
-    std::string path = globalvars::GetSubAppInfo()->GetPath();
-    if (!path.empty() && path.back() != '/' && path.back() != '\\') path += '/';
-    std::ifstream f(winsys::ToNativePath(path + "AppComs/Net/SxfwCommunication.ncc"), std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    const std::string text = ss.str();
-    std::smatch m;
-    static const std::regex kServer("<SERVERIP>\\s*([^<]*?)\\s*</SERVERIP>");
-    return std::regex_search(text, m, kServer) ? m[1].str() : std::string();
-}
-
-// Posts a platform request with the month's pension credential. The
-// credential and ID numbers travel in it: only a TLS address is used.
-int PensionPost(const std::string& code, const std::string& body, const SfpzInfo& cred, std::string& answer,
-                std::string& message) {
-    if (!InsplatAddressHasTls(PensionSxfwServer())) {
-        message = "保险信息平台服务器地址必须使用https安全连接，请检查网络配置。";
-        return -1;
-    }
-    auto net = globalvars::GetNetManagerSxfw();
-    if (!net) {
-        message = "未提供税险服务平台网络服务。";
-        return -1;
-    }
-    auto info = net->NewNetInfo(code);
-    info->SetJsonRequest(body);
-    info->GetRequestHead()->SetSFPZ(cred.SFPZ);
-    if (net->HttpPost(info.get()) != 0) {
-        message = PensionNetError(net.get());
-        return -1;
-    }
-    answer = info->GetJsonResponse();
-    return 0;
 }
 
 std::string PensionZzlxFromExchange(const std::string& code) {
@@ -146,7 +99,7 @@ int DownLoadSYYLBXXX(std::vector<ZbxPensionPolicy>& items, std::string& message)
         SfpzInfo cred;
         if (LoadSfpzInfo(agent, month, kSfpzPension, cred, message) != 0) return -1;
         std::string answer;
-        if (PensionPost("J060", BuildJ060Body(month), cred, answer, message) != 0) return -1;
+        if (InsplatPlatformPost("J060", BuildJ060Body(month), cred, answer, message) != 0) return -1;
         if (!ParseJ060Answer(answer, month, items, &PensionZzlxFromExchange)) {
             svcbase::LogMessage("[TZBXSYYLBXManager.DownLoadSYYLBXXX]反馈报文不合法");
             return -1;
@@ -192,7 +145,7 @@ int UpLoadSYYLBXXX(int agent, const std::string& month, const std::string& fbscs
         auto zzlx = svcbase::GetZZLXCodeDict();
         for (auto& r : rows) r.ZJLX = zzlx ? zzlx->MapToExchangeCode(r.ZJLX) : std::string();
         std::string answer;
-        if (PensionPost("J061", BuildJ061Body(month, fbscsj, rows), cred, answer, message) != 0) {
+        if (InsplatPlatformPost("J061", BuildJ061Body(month, fbscsj, rows), cred, answer, message) != 0) {
             svcbase::LogMessage("[TZBXSYYLBXManager.UpLoadSYYLBXXX] 上传抵扣信息失败。");
             return -1;
         }

@@ -158,9 +158,6 @@ int DownLoadSFPZInfo(const std::string& password, int pzlx, std::string& message
     }
 }
 
-namespace {
-
-// Posts a platform request with the month's credential of the kind.
 int InsplatPlatformPost(const std::string& code, const std::string& body, const SfpzInfo& cred, std::string& answer,
                         std::string& message) {
     if (!InsplatAddressHasTls(InsplatSxfwServer())) {
@@ -183,7 +180,6 @@ int InsplatPlatformPost(const std::string& code, const std::string& body, const 
     return 0;
 }
 
-}  // namespace
 
 int DownLoadSYJKBXXX(std::vector<ZbxPolicy>& items, std::string& message) {
     svcbase::MethodTrace trace("TZBXSYJKBXManager.DownLoadSYJKBXXX");

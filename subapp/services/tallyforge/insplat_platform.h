@@ -13,6 +13,12 @@ namespace tallyforge::insplat {
 inline constexpr int kSfpzHealth = 0;
 inline constexpr int kSfpzPension = 1;
 
+// Posts a platform request (code, JSON body) with the credential. The
+// credential and ID numbers travel in it: only a TLS address of the
+// communication file is used. 0 with the answer, or -1 with the message.
+int InsplatPlatformPost(const std::string& code, const std::string& body, const SfpzInfo& cred, std::string& answer,
+                        std::string& message);
+
 // J059: obtains the month's credential of the kind for the current company
 // and stores it. password: the MD5 digest of the declaration password when
 // the company's CA type is "0006", else empty. 0 or -1 with the message.
