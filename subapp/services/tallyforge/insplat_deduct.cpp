@@ -68,6 +68,28 @@ int DeductWriteSchedule(dormath::IDBCommand* cmd, int agent, const std::string& 
 
 }  // namespace
 
+int LoadMonthIncomeRows(const std::string& sdxm, const std::string& month, svc::Ref<svc::ITaxItemManager>& manager,
+                        svc::Ref<svc::ITaxItems>& rows, std::string& message) {
+    manager = {};
+    for (const auto& m : svcbase::GetTaxItemManagers())
+        if (m && m->GetSDXMList() == sdxm) {
+            manager = m;
+            break;
+        }
+    rows = {};
+    if (!manager) return 0;
+    rows = manager->CreateTaxItems();
+    auto cond = manager->CreateQueryCondition();
+    cond->SetSDYF_Q(month);
+    cond->SetSDYF_Z(month);
+    if (manager->LoadObjects(rows.get(), true, cond.get(), nullptr) != 0) {
+        auto e = manager->GetLastError();
+        message = e ? e->GetErrorMsg() : std::string("读取所得数据失败。");
+        return -1;
+    }
+    return 0;
+}
+
 int ImportToDKDJ(const std::vector<ZbxPolicy>& chosen, const std::string& sdxm, DeductResult& result,
                  std::string& message) {
     svcbase::MethodTrace trace("TZBXSYJKBXManager.ImportToDKDJ");
@@ -95,23 +117,8 @@ int ImportToDKDJ(const std::vector<ZbxPolicy>& chosen, const std::string& sdxm, 
         }
 
         svc::Ref<svc::ITaxItemManager> manager;
-        for (const auto& m : svcbase::GetTaxItemManagers())
-            if (m && m->GetSDXMList() == sdxm) {
-                manager = m;
-                break;
-            }
         svc::Ref<svc::ITaxItems> rows;
-        if (manager) {
-            rows = manager->CreateTaxItems();
-            auto cond = manager->CreateQueryCondition();
-            cond->SetSDYF_Q(month);
-            cond->SetSDYF_Z(month);
-            if (manager->LoadObjects(rows.get(), true, cond.get(), nullptr) != 0) {
-                auto e = manager->GetLastError();
-                message = e ? e->GetErrorMsg() : std::string("读取所得数据失败。");
-                return -1;
-            }
-        }
+        if (LoadMonthIncomeRows(sdxm, month, manager, rows, message) != 0) return -1;
         std::vector<DeductIncomeRow> incomeRows;
         for (int i = 0; rows && i < rows->GetCount(); ++i) {
             auto r = rows->GetTaxItem(i);

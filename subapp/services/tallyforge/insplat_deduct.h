@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "contracts/services/tax_items.h"
+#include "contracts/services/tax_service.h"
 #include "subapp/services/tallyforge/insplat_exchange.h"
 
 namespace tallyforge::insplat {
@@ -23,5 +25,10 @@ struct DeductResult {
 // policy passed), -1 with message otherwise.
 int ImportToDKDJ(const std::vector<ZbxPolicy>& chosen, const std::string& sdxm, DeductResult& result,
                  std::string& message);
+
+// The manager that serves the income item and its rows of the month; both
+// stay null when none serves it. 0, or -1 with the manager's message.
+int LoadMonthIncomeRows(const std::string& sdxm, const std::string& month, svc::Ref<svc::ITaxItemManager>& manager,
+                        svc::Ref<svc::ITaxItems>& rows, std::string& message);
 
 }  // namespace tallyforge::insplat

@@ -25,6 +25,7 @@
 #include "subapp/services/svcbase/service_locator.h"
 #include "subapp/services/svcbase/service_module.h"
 #include "subapp/services/svcbase/view_accessors.h"
+#include "subapp/services/tallyforge/insplat_deduct.h"
 #include "subapp/services/tallyforge/insplat_pension.h"
 #include "subapp/services/tallyforge/insplat_pension_template.h"
 #include "subapp/services/tallyforge/tax_item_manager_parts.h"
@@ -117,23 +118,8 @@ int ImportSYYLBXToDKDJ(const std::vector<ZbxPensionPolicy>& chosen, const std::s
         }
 
         svc::Ref<svc::ITaxItemManager> manager;
-        for (const auto& m : svcbase::GetTaxItemManagers())
-            if (m && m->GetSDXMList() == sdxm) {
-                manager = m;
-                break;
-            }
         svc::Ref<svc::ITaxItems> rows;
-        if (manager) {
-            rows = manager->CreateTaxItems();
-            auto cond = manager->CreateQueryCondition();
-            cond->SetSDYF_Q(month);
-            cond->SetSDYF_Z(month);
-            if (manager->LoadObjects(rows.get(), true, cond.get(), nullptr) != 0) {
-                auto e = manager->GetLastError();
-                message = e ? e->GetErrorMsg() : std::string("读取所得数据失败。");
-                return -1;
-            }
-        }
+        if (LoadMonthIncomeRows(sdxm, month, manager, rows, message) != 0) return -1;
         std::vector<PensionIncomeRow> incomeRows;
         for (int i = 0; rows && i < rows->GetCount(); ++i) {
             auto r = rows->GetTaxItem(i);
