@@ -89,6 +89,10 @@ int LoadJ025Rows(int kjywrid, const std::string& sdyf, std::vector<J025Row>& out
 using ZbxIncomeTables = std::vector<std::pair<std::string, std::string>>;
 // 0101=ZCGZXJMXB, 0102=WJRYXJMXB, 0401=FGZXJB, 0103=QNYCXSR.
 ZbxIncomeTables DefaultZbxIncomeTables();
+// The managers' option text: one "code=table" line each. Reading keeps only
+// the system's income tables, since table names go into statements.
+std::string ZbxIncomeTablesText(const ZbxIncomeTables& tables);
+ZbxIncomeTables ParseZbxIncomeTables(const std::string& lines);
 
 // What the listing keeps: XM and SYSBM match a part of the text; BDZT
 // "00" or empty lists every state; DKZT "0"/"1" keeps only that deduction

@@ -31,6 +31,24 @@ ZbxIncomeTables DefaultZbxIncomeTables() {
     return {{"0101", "ZCGZXJMXB"}, {"0102", "WJRYXJMXB"}, {"0401", "FGZXJB"}, {"0103", "QNYCXSR"}};
 }
 
+std::string ZbxIncomeTablesText(const ZbxIncomeTables& tables) {
+    std::string out;
+    for (const auto& [code, table] : tables) out += (out.empty() ? "" : "\r\n") + code + "=" + table;
+    return out;
+}
+
+ZbxIncomeTables ParseZbxIncomeTables(const std::string& lines) {
+    ZbxIncomeTables tables;
+    for (auto line : winsys::Split(lines, '\n', false)) {
+        std::string text = winsys::Trim(std::string(line));
+        auto eq = text.find('=');
+        if (eq == std::string::npos) continue;
+        std::string table = winsys::Trim(text.substr(eq + 1));
+        if (InsureIsIncomeTable(table)) tables.emplace_back(winsys::Trim(text.substr(0, eq)), table);
+    }
+    return tables;
+}
+
 std::string ZbxBDZTCodeToName(const std::string& code) {
     if (code == "01") return "有效";
     if (code == "02") return "中止";

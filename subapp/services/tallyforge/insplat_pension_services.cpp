@@ -188,24 +188,9 @@ int TZBXSYYLBXManager::Failed(int code, const std::string& message) {
     return -1;
 }
 
-std::string TZBXSYYLBXManager::GetOption() {
-    std::string out;
-    for (const auto& [code, table] : tables_) out += (out.empty() ? "" : "\r\n") + code + "=" + table;
-    return out;
-}
+std::string TZBXSYYLBXManager::GetOption() { return insplat::ZbxIncomeTablesText(tables_); }
 
-void TZBXSYYLBXManager::SetOption(const std::string& lines) {
-    insplat::ZbxIncomeTables tables;
-    for (auto line : winsys::Split(lines, '\n', false)) {
-        std::string text = winsys::Trim(std::string(line));
-        auto eq = text.find('=');
-        if (eq == std::string::npos) continue;
-        std::string table = winsys::Trim(text.substr(eq + 1));
-        // Table names go into statements: only the system's income tables.
-        if (InsureIsIncomeTable(table)) tables.emplace_back(winsys::Trim(text.substr(0, eq)), table);
-    }
-    tables_ = std::move(tables);
-}
+void TZBXSYYLBXManager::SetOption(const std::string& lines) { tables_ = insplat::ParseZbxIncomeTables(lines); }
 
 int TZBXSYYLBXManager::DownLoadSYYLBXXX(svc::Ref<svc::IZBXSYYLBXItems>& items, svc::IProgressView*) {
     std::vector<insplat::ZbxPensionPolicy> policies;

@@ -185,24 +185,9 @@ int TZBXSYJKBXManager::Failed(int code, const std::string& message) {
     return -1;
 }
 
-std::string TZBXSYJKBXManager::GetOption() {
-    std::string out;
-    for (const auto& [code, table] : tables_) out += (out.empty() ? "" : "\r\n") + code + "=" + table;
-    return out;
-}
+std::string TZBXSYJKBXManager::GetOption() { return insplat::ZbxIncomeTablesText(tables_); }
 
-void TZBXSYJKBXManager::SetOption(const std::string& lines) {
-    insplat::ZbxIncomeTables tables;
-    for (auto line : winsys::Split(lines, '\n', false)) {
-        std::string text = winsys::Trim(std::string(line));
-        auto eq = text.find('=');
-        if (eq == std::string::npos) continue;
-        std::string table = winsys::Trim(text.substr(eq + 1));
-        // Table names go into statements: only the system's income tables.
-        if (InsureIsIncomeTable(table)) tables.emplace_back(winsys::Trim(text.substr(0, eq)), table);
-    }
-    tables_ = std::move(tables);
-}
+void TZBXSYJKBXManager::SetOption(const std::string& lines) { tables_ = insplat::ParseZbxIncomeTables(lines); }
 
 int TZBXSYJKBXManager::DownLoadSYJKBXXX(svc::Ref<svc::IZBXSYJKBXItems>& items, svc::IProgressView*) {
     std::vector<insplat::ZbxPolicy> policies;
