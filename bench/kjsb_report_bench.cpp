@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/bench_installation.h"
 #include "contracts/services/kjywr_info.h"
 #include "contracts/services/sb_info.h"
 #include "contracts/services/sub_app_info.h"
@@ -45,39 +46,15 @@ constexpr int kKjsbBenchPersons = 10000;
 class KjsbBenchWorld {
 public:
     KjsbBenchWorld() {
-        namespace fs = std::filesystem;
-        char tmpl[] = "/tmp/kjsb-bench-XXXXXX";
-        root_ = mkdtemp(tmpl);
-        fs::path dist = winsys::IncludeTrailingSlash(winsys::ModuleDir(reinterpret_cast<const void*>(&winsys::LoadModule)));
-        fs::path to = root_ + "/inst";
-        fs::create_directories(to / "DKDJ" / "GSCORE");
-        fs::create_directories(to / "DKDJ" / "UserData");
-        fs::create_directories(to / "AppModules");
-        for (const char* rel : {"Dormath.so", "DKDJ/Tollbury.so", "DKDJ/GSCORE/Globevault.so", "DKDJ/GSCORE/Payerforge.so",
-                                "DKDJ/Configs", "DKDJ/Misc", "DKDJ/Action.ini", "AppModules"})
-            fs::copy(dist / rel, to / rel, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        std::string inst = winsys::IncludeTrailingSlash(to.string());
-        winsys::SetInstallRoot(inst);
-        basalt::SetCurSubAppCode("57");
-        basalt::SetSubAppPath("57", inst + "DKDJ/");
-        basalt::GetMainFrameDataVO()->setStringParameter("RunMode", "");
-        if (!svcbase::LoadTollbury(inst + "DKDJ/Tollbury.so")) std::abort();
-        if (!svcbase::GetServiceFactory()->Initialize(
-                inst + "DKDJ/", "[Services]\nModule=GSCORE\\Globevault.dll\nModule=GSCORE\\Payerforge.dll\n", nullptr))
-            std::abort();
-        std::string file = root_ + "/dkdj.db";
-        {
-            sqldb::Database db(file, "k");
-            dkdj_schema::Apply(db);
-        }
-        conn_ = dormath::NewMechanism("VADIZMainCon", file, "k", false);
+        auto b = benchinst::MakeBenchInstallation("kjsb", {"Globevault", "Payerforge"});
+        root_ = b.root;
+        conn_ = b.conn;
         auto hub = globalvars::GetGlobalVars();
-        svc::QueryIntf<tollbury::IHostConnections>(hub->GetPlatformManager())
-            ->SetConnection("VADIZMainCon", svc::WrapDBMechanism(conn_).get());
         hub->GetSysConfig()->GetPayType();
         auto load = reinterpret_cast<codedict::LoadShippedTablesFn>(svcbase::GetServiceProc(codedict::kLoadShippedTables));
         if (!load || load(hub->GetDKDJConnection().get(), hub->GetSubAppInfo()->GetConfigsPath().c_str()) < 0)
             std::abort();
+        // The report carries the agent's tax number.
         auto agent = hub->NewKjywrInfo();
         agent->SetKJYWRID(7);
         agent->SetKJYWRBM("91310000MA1BENCH7");

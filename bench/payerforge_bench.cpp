@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/bench_installation.h"
 #include "contracts/services/base_funcs.h"
 #include "contracts/services/excel_service.h"
 #include "contracts/services/import_info.h"
@@ -53,38 +54,10 @@ constexpr int kAgentPersons = 50000;
 class PayerBenchWorld {
 public:
     PayerBenchWorld() {
-        namespace fs = std::filesystem;
-        char tmpl[] = "/tmp/payerforge-bench-XXXXXX";
-        root_ = mkdtemp(tmpl);
-        fs::path dist = winsys::IncludeTrailingSlash(winsys::ModuleDir(reinterpret_cast<const void*>(&winsys::LoadModule)));
-        fs::path to = root_ + "/inst";
-        fs::create_directories(to / "DKDJ" / "GSCORE");
-        fs::create_directories(to / "DKDJ" / "Configs");
-        fs::create_directories(to / "DKDJ" / "UserData");
-        fs::create_directories(to / "AppModules");
-        for (const char* rel : {"Dormath.so", "DKDJ/Tollbury.so", "DKDJ/GSCORE/Globevault.so", "DKDJ/Configs",
-                                "DKDJ/Action.ini", "AppModules"})
-            fs::copy(dist / rel, to / rel, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        std::string inst = winsys::IncludeTrailingSlash(to.string());
-        winsys::SetInstallRoot(inst);
-        basalt::SetCurSubAppCode("57");
-        basalt::SetSubAppPath("57", inst + "DKDJ/");
-        basalt::GetMainFrameDataVO()->setStringParameter("RunMode", "");
-        if (!svcbase::LoadTollbury(inst + "DKDJ/Tollbury.so")) std::abort();
-        auto factory = svcbase::GetServiceFactory();
-        if (!factory->Initialize(inst + "DKDJ/", "[Services]\nModule=GSCORE\\Globevault.dll\n", nullptr)) std::abort();
-        std::string file = root_ + "/dkdj.db";
-        {
-            sqldb::Database db(file, "k");
-            dkdj_schema::Apply(db);
-        }
-        conn_ = dormath::NewMechanism("VADIZMainCon", file, "k", false);
+        auto b = benchinst::MakeBenchInstallation("payerforge", {"Globevault"});
+        root_ = b.root;
+        conn_ = b.conn;
         auto hub = globalvars::GetGlobalVars();
-        svc::QueryIntf<tollbury::IHostConnections>(hub->GetPlatformManager())
-            ->SetConnection("VADIZMainCon", svc::WrapDBMechanism(conn_).get());
-        auto agent = hub->NewKjywrInfo();
-        agent->SetKJYWRID(7);
-        hub->SetKjywrInfo(agent.get());
         globalvars::GetSBInfo()->SetSDYF("202305");
         Fill();
         WriteColumns(hub.get());

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/bench_installation.h"
 #include "contracts/services/base_funcs.h"
 #include "contracts/services/kjywr_info.h"
 #include "contracts/services/sb_info.h"
@@ -69,39 +70,11 @@ const char* const kBenchCols[][4] = {
 class TallyBenchWorld {
 public:
     TallyBenchWorld() {
-        namespace fs = std::filesystem;
-        char tmpl[] = "/tmp/tally-bench-XXXXXX";
-        root_ = mkdtemp(tmpl);
-        fs::path dist = winsys::IncludeTrailingSlash(winsys::ModuleDir(reinterpret_cast<const void*>(&winsys::LoadModule)));
-        fs::path to = root_ + "/inst";
-        fs::create_directories(to / "DKDJ" / "GSCORE");
-        fs::create_directories(to / "DKDJ" / "Configs");
-        fs::create_directories(to / "DKDJ" / "UserData");
-        fs::create_directories(to / "AppModules");
-        for (const char* rel : {"Dormath.so", "DKDJ/Tollbury.so", "DKDJ/GSCORE/Globevault.so", "DKDJ/Configs",
-                                "DKDJ/Action.ini", "AppModules"})
-            fs::copy(dist / rel, to / rel, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        std::string inst = winsys::IncludeTrailingSlash(to.string());
-        winsys::SetInstallRoot(inst);
-        basalt::SetCurSubAppCode("57");
-        basalt::SetSubAppPath("57", inst + "DKDJ/");
-        basalt::GetMainFrameDataVO()->setStringParameter("RunMode", "");
-        if (!svcbase::LoadTollbury(inst + "DKDJ/Tollbury.so")) std::abort();
-        if (!svcbase::GetServiceFactory()->Initialize(inst + "DKDJ/", "[Services]\nModule=GSCORE\\Globevault.dll\n",
-                                                      nullptr))
-            std::abort();
-        file_ = root_ + "/dkdj.db";
-        {
-            sqldb::Database db(file_, "k");
-            dkdj_schema::Apply(db);
-        }
-        conn_ = dormath::NewMechanism("VADIZMainCon", file_, "k", false);
+        auto b = benchinst::MakeBenchInstallation("tally", {"Globevault"});
+        root_ = b.root;
+        conn_ = b.conn;
         auto hub = globalvars::GetGlobalVars();
-        svc::QueryIntf<tollbury::IHostConnections>(hub->GetPlatformManager())
-            ->SetConnection("VADIZMainCon", svc::WrapDBMechanism(conn_).get());
-        auto agent = hub->NewKjywrInfo();
-        agent->SetKJYWRID(7);
-        hub->SetKjywrInfo(agent.get());
+        file_ = b.dbFile;
         globalvars::GetSBInfo()->SetSDYF("201812");
         WriteColumns(hub.get());
         tallyforge::RegisterTaxItemClass("0199", svc::ClassOf<TallyBenchItem>(), svc::ClassOf<TallyBenchManager>());

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/bench_installation.h"
 #include "contracts/services/excel_service.h"
 #include "contracts/services/kjywr_info.h"
 #include "contracts/services/sb_info.h"
@@ -54,45 +55,18 @@ std::string WageBenchIdNumber(int i) {
 class WageImportWorld {
 public:
     WageImportWorld() {
-        namespace fs = std::filesystem;
-        char tmpl[] = "/tmp/wage-import-bench-XXXXXX";
-        root_ = mkdtemp(tmpl);
-        fs::path dist = winsys::IncludeTrailingSlash(winsys::ModuleDir(reinterpret_cast<const void*>(&winsys::LoadModule)));
-        fs::path to = root_ + "/inst";
-        fs::create_directories(to / "DKDJ" / "GSCORE");
-        fs::create_directories(to / "DKDJ" / "UserData");
-        for (const char* rel : {"Dormath.so", "DKDJ/Tollbury.so", "DKDJ/GSCORE/Globevault.so",
-                                "DKDJ/GSCORE/Payerforge.so", "DKDJ/Configs", "DKDJ/Action.ini", "AppModules"})
-            fs::copy(dist / rel, to / rel, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        std::string inst = winsys::IncludeTrailingSlash(to.string());
-        winsys::SetInstallRoot(inst);
-        basalt::SetCurSubAppCode("57");
-        basalt::SetSubAppPath("57", inst + "DKDJ/");
-        basalt::GetMainFrameDataVO()->setStringParameter("RunMode", "");
-        if (!svcbase::LoadTollbury(inst + "DKDJ/Tollbury.so")) std::abort();
-        if (!svcbase::GetServiceFactory()->Initialize(
-                inst + "DKDJ/", "[Services]\nModule=GSCORE\\Globevault.dll\nModule=GSCORE\\Payerforge.dll\n", nullptr))
-            std::abort();
+        auto b = benchinst::MakeBenchInstallation("wage-import", {"Globevault", "Payerforge"});
+        root_ = b.root;
+        conn_ = b.conn;
+        auto hub = globalvars::GetGlobalVars();
         // An installation has the pension-insurance manager; the wage rows ask
         // it for the monthly ceiling.
         syylbx_ = svc::Ref<tallyforge::test::TSyylbxStandIn>(new tallyforge::test::TSyylbxStandIn());
         svcbase::GetServiceFactory()->RegisterService(svc::ISYYLBXManager::kIID,
                                                       static_cast<svc::ISYYLBXManager*>(syylbx_.get()));
-        std::string file = root_ + "/dkdj.db";
-        {
-            sqldb::Database db(file, "k");
-            dkdj_schema::Apply(db);
-        }
-        conn_ = dormath::NewMechanism("VADIZMainCon", file, "k", false);
-        auto hub = globalvars::GetGlobalVars();
-        svc::QueryIntf<tollbury::IHostConnections>(hub->GetPlatformManager())
-            ->SetConnection("VADIZMainCon", svc::WrapDBMechanism(conn_).get());
         auto load = reinterpret_cast<codedict::LoadShippedTablesFn>(svcbase::GetServiceProc(codedict::kLoadShippedTables));
         if (!load || load(hub->GetDKDJConnection().get(), hub->GetSubAppInfo()->GetConfigsPath().c_str()) < 0)
             std::abort();
-        auto agent = hub->NewKjywrInfo();
-        agent->SetKJYWRID(7);
-        hub->SetKjywrInfo(agent.get());
         Exec("INSERT INTO SBZB(KJYWRID, SDYF, BBLB, CBBZ, SBBZ) VALUES(7, '201812', 'SB0603', 0, 0)");
         globalvars::GetSBInfo()->SetSDYF("201812");
         svcbase::ProtocolServicesInit("");
