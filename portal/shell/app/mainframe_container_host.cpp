@@ -215,7 +215,12 @@ void HostNavLockChannels(bool locked) {
     if (locked) {
         menubar::TMenuBar* bar = HostNavChannelBar();
         if (!bar) return;
-        if (g_hostNavLockedBar != bar) g_hostNavLocks = 0;
+        if (g_hostNavLockedBar != bar) {
+            // Another bar's locks are given back rather than left held.
+            for (; g_hostNavLocks > 0 && g_hostNavLockedBar; --g_hostNavLocks)
+                g_hostNavLockedBar->Menus().EndCollectionUpdate();
+            g_hostNavLocks = 0;
+        }
         g_hostNavLockedBar = bar;
         ++g_hostNavLocks;
         bar->Menus().BeginCollectionUpdate();
