@@ -14,6 +14,7 @@
 #include "platform/reportkit/pdf_printer.h"
 #include "platform/winsys/module.h"
 #include "platform/winsys/paths.h"
+#include "portal/shell/app/mainframe_container_host.h"
 #include "portal/shell/app/mainframe_exports.h"
 #include "portal/shell/app/mainframe_navbar.h"
 #include "portal/shell/bridge/app_compent_mgr.h"
@@ -269,6 +270,7 @@ void WireMainFrame() {
         return frame;
     });
     WireMainFrameNavBars();
+    InstallMainFrameContainerHost();
     // The banner of the class the navigator names (the standard banner when
     // that class is unknown) and the left menu column; both widgets belong
     // to the main window's controls from then on.

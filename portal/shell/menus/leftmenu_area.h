@@ -90,6 +90,8 @@ public:
     void SetMenuBarTitle(const std::string& text);
     void SetMenuBarTitleLeftMargin(int left);
     const std::string& Title() const { return title_; }
+    // The column this presenter dresses (callers check it is still theirs).
+    TLeftMenuArea* Area() const { return area_; }
     int TitleLeftMargin() const { return titleLeft_; }
     void ApplySkinColours();
     void ToggleWidth();

@@ -1,0 +1,357 @@
+// The container's banner and left-menu routines over the real main window
+// (see mainframe_container_host.h). Items are handed out as wrappers that
+// find their menu item again on every call, so a menu rebuilt or a window
+// remade behind a held wrapper makes it answer "gone", never crash.
+#include "portal/shell/app/mainframe_container_host.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+#include "contracts/values/func_params.h"
+#include "platform/winsys/text.h"
+#include "portal/shell/app/mainframe_menus.h"
+#include "portal/shell/frame/container_host.h"
+#include "portal/shell/frame/main_frame.h"
+#include "portal/shell/frame/mainframe_form.h"
+#include "portal/shell/menus/banner_intf.h"
+#include "portal/shell/menus/leftmenu_area.h"
+#include "portal/shell/menus/leftmenu_view.h"
+#include "portal/shell/menus/menubar_control.h"
+#include "portal/shell/menus/menubar_items.h"
+#include "portal/shell/menus/menus_frame.h"
+#include "portal/shell/menus/menus_nav_adapters.h"
+#include "portal/shell/nav/nav_dispatch.h"
+#include "portal/shell/pubroutines/shell_log.h"
+
+namespace harrowport {
+
+namespace {
+
+constexpr uintptr_t kHostNavAgentFunctionMsg = 3035;
+
+Tfrm_MainFrame* HostNavMainFrame() {
+    IMainFrameWindow* frame = GetMainFrame();
+    return frame ? dynamic_cast<Tfrm_MainFrame*>(frame) : nullptr;
+}
+
+IAppBannerIntf* HostNavBanner() {
+    Tfrm_MainFrame* f = HostNavMainFrame();
+    return f && f->Banner ? dynamic_cast<IAppBannerIntf*>(f->Banner) : nullptr;
+}
+
+menubar::TMenuBar* HostNavChannelBar() {
+    IAppBannerIntf* banner = HostNavBanner();
+    return banner ? banner->GetNavigatorChannelBar() : nullptr;
+}
+
+TLeftMenuArea* HostNavLeftArea() {
+    Tfrm_MainFrame* f = HostNavMainFrame();
+    return f && f->LeftMenu ? dynamic_cast<TLeftMenuArea*>(f->LeftMenu) : nullptr;
+}
+
+menubar::TMenuBar* HostNavLeftBar() {
+    TLeftMenuArea* area = HostNavLeftArea();
+    return area ? area->mnbrLeftMenu : nullptr;
+}
+
+// The process-wide column presenter, only while it dresses this window's
+// column (a presenter of a window that went must not be touched).
+TAppMenuBarPresenter* HostNavTitlePresenter() {
+    TLeftMenuArea* area = HostNavLeftArea();
+    TAppMenuBarPresenter* p = GetAppMenuBarPresenter();
+    return area && p && p->Area() == area ? p : nullptr;
+}
+
+// The execution properties a channel button carries (filled by the
+// navigation dispatch); null for anything else.
+portal::TExecPropModel* HostNavChannelProps(menubar::TQoxMenuItem* item) {
+    TQoxNavMenuItem* nav = TQoxNavMenuItem::Of(item);
+    return nav ? nav->Fill().data : nullptr;
+}
+
+TLeftMenuItemData* HostNavLeftProps(menubar::TQoxMenuItem* item) {
+    return item ? dynamic_cast<TLeftMenuItemData*>(item->Data()) : nullptr;
+}
+
+// The first channel button whose properties name the application and the
+// child view, or whose "funccode" or execution code is the identifier;
+// selected buttons only when asked.
+menubar::TQoxMenuItem* HostNavFindChannel(menubar::TMenuBar* bar, const std::string& appCode,
+                                          const std::string& id, bool withSelected) {
+    if (!bar) return nullptr;
+    menubar::TQoxMenus& menus = bar->Menus();
+    for (int i = 0; i < menus.Count(); ++i) {
+        menubar::TQoxMenuItem* item = menus.Items(i);
+        if (!withSelected && item->Selected()) continue;
+        portal::TExecPropModel* props = HostNavChannelProps(item);
+        if (!props) continue;
+        const std::string params = props->GetParams();
+        const std::string func = portal::GetFuncParamsValue(params, "funccode");
+        const std::string exec = props->GetExecCode();
+        if ((winsys::SameText(props->GetAppCode(), appCode) &&
+             winsys::SameText(portal::GetFuncParamsValue(params, "childViewID"), id)) ||
+            (!exec.empty() && winsys::SameText(exec, id)) || (!func.empty() && winsys::SameText(func, id)))
+            return item;
+    }
+    return nullptr;
+}
+
+// The main window's view tabs use "appCode|viewId" where the container's
+// keys use "appCode-viewId" (as the container's own tab routines do).
+std::string HostNavTabCode(const std::string& key) {
+    const size_t dash = key.find('-');
+    return dash == std::string::npos ? key : key.substr(0, dash) + "|" + key.substr(dash + 1);
+}
+
+// One entry of the channel bar or the left menu: the bar is held guarded and
+// the item is found again by its position and name along the path.
+class THostNavItem : public TContainerNavItem {
+public:
+    enum class Kind { Channel, LeftMenu };
+    using TPath = std::vector<std::pair<int, std::string>>;
+
+    THostNavItem(Kind kind, menubar::TMenuBar* bar, TPath path, std::string caption)
+        : kind_(kind), bar_(bar), path_(std::move(path)), caption_(std::move(caption)) {}
+
+    std::string ID() const override { return path_.back().second; }
+    std::string Caption() const override {
+        menubar::TQoxMenuItem* item = Live();
+        return item ? item->Title() : caption_;
+    }
+    bool HasExecProps() const override {
+        menubar::TQoxMenuItem* item = Live();
+        return kind_ == Kind::Channel ? HostNavChannelProps(item) != nullptr : HostNavLeftProps(item) != nullptr;
+    }
+    std::string Params() const override {
+        menubar::TQoxMenuItem* item = Live();
+        if (kind_ == Kind::Channel) {
+            portal::TExecPropModel* props = HostNavChannelProps(item);
+            return props ? props->GetParams() : std::string();
+        }
+        TLeftMenuItemData* data = HostNavLeftProps(item);
+        return data ? data->Params : std::string();
+    }
+    void SetParams(const std::string& params) override {
+        menubar::TQoxMenuItem* item = Live();
+        if (kind_ == Kind::Channel) {
+            if (portal::TExecPropModel* props = HostNavChannelProps(item)) props->SetParams(params);
+        } else if (TLeftMenuItemData* data = HostNavLeftProps(item)) {
+            data->Params = params;
+        }
+    }
+    bool Visible() const override {
+        menubar::TQoxMenuItem* item = Live();
+        return item && item->Visible();
+    }
+    void SetVisible(bool visible) override {
+        if (menubar::TQoxMenuItem* item = Live()) item->SetVisible(visible);
+    }
+    // The menu bar's own click: the click event, then the selection (whose
+    // event runs the entry) unless the item is already selected.
+    void Click() override {
+        menubar::TQoxMenuItem* item = Live();
+        if (!item) {
+            LogDebugText("菜单项[" + ID() + "]已不存在，点击忽略");
+            return;
+        }
+        item->Click();
+    }
+    int ChildCount() const override {
+        menubar::TQoxMenuItem* item = Live();
+        return item ? item->SubMenus().Count() : 0;
+    }
+    std::shared_ptr<TContainerNavItem> Child(int index) const override {
+        menubar::TQoxMenuItem* item = Live();
+        if (!item || index < 0 || index >= item->SubMenus().Count()) return nullptr;
+        menubar::TQoxMenuItem* child = item->SubMenus().Items(index);
+        TPath path = path_;
+        path.emplace_back(index, child->Name());
+        return std::make_shared<THostNavItem>(kind_, bar_, std::move(path), child->Title());
+    }
+
+private:
+    menubar::TQoxMenuItem* Live() const {
+        if (!bar_) return nullptr;
+        menubar::TQoxMenus* menus = &bar_->Menus();
+        menubar::TQoxMenuItem* item = nullptr;
+        for (const auto& [index, name] : path_) {
+            if (index < 0 || index >= menus->Count()) return nullptr;
+            item = menus->Items(index);
+            if (item->Name() != name) return nullptr;
+            menus = &item->SubMenus();
+        }
+        return item;
+    }
+
+    Kind kind_;
+    QPointer<menubar::TMenuBar> bar_;
+    TPath path_;
+    std::string caption_;
+};
+
+TContainerNavItems HostNavTopItems(THostNavItem::Kind kind, menubar::TMenuBar* bar) {
+    TContainerNavItems items;
+    if (!bar) return items;
+    menubar::TQoxMenus& menus = bar->Menus();
+    for (int i = 0; i < menus.Count(); ++i) {
+        menubar::TQoxMenuItem* item = menus.Items(i);
+        items.push_back(std::make_shared<THostNavItem>(kind, bar, THostNavItem::TPath{{i, item->Name()}},
+                                                       item->Title()));
+    }
+    return items;
+}
+
+// The channel collection's update lock: held on the bar it was taken on, so
+// a bar that went meanwhile is not unlocked.
+QPointer<menubar::TMenuBar> g_hostNavLockedBar;
+int g_hostNavLocks = 0;
+
+void HostNavLockChannels(bool locked) {
+    if (locked) {
+        menubar::TMenuBar* bar = HostNavChannelBar();
+        if (!bar) return;
+        if (g_hostNavLockedBar != bar) {
+            // Another bar's locks are given back rather than left held.
+            for (; g_hostNavLocks > 0 && g_hostNavLockedBar; --g_hostNavLocks)
+                g_hostNavLockedBar->Menus().EndCollectionUpdate();
+            g_hostNavLocks = 0;
+        }
+        g_hostNavLockedBar = bar;
+        ++g_hostNavLocks;
+        bar->Menus().BeginCollectionUpdate();
+        return;
+    }
+    if (g_hostNavLocks <= 0) return;
+    --g_hostNavLocks;
+    if (g_hostNavLockedBar) g_hostNavLockedBar->Menus().EndCollectionUpdate();
+}
+
+// The channel bar filled again from the banner's navigator by the
+// navigation dispatch (the channel panel only), then fitted into the banner.
+void HostNavRefillChannels() {
+    IAppBannerIntf* banner = HostNavBanner();
+    if (!banner) {
+        LogDebugText("RefillChannels: 主窗口未提供横幅");
+        return;
+    }
+    svc::Ref<portal::INavigatorViewModel> model;
+    banner->GetNavigatorViewModel(model);
+    if (!model) {
+        LogDebugText("RefillChannels: 横幅未加载导航模型");
+        return;
+    }
+    svc::Ref<IBaseBannerDeal> deal;
+    banner->GetBannerDeal(deal);
+    if (!deal) {
+        TNavigateDispatch& dispatch = GetNavigateDispatch();
+        if (!dispatch.NavigatorViewModel()) dispatch.SetNavigatorViewModel(model);
+        banner->SetBannerDeal(svc::Ref<IBaseBannerDeal>(&dispatch));
+    }
+    if (!banner->SetViewModelToNavigatebar()) LogDebugText("RefillChannels: 频道栏填充失败");
+    ArrangeMainFrameMoreMenu();
+}
+
+void HostNavSelectChannel(const std::string& appCode, const std::string& id) {
+    IAppBannerIntf* banner = HostNavBanner();
+    menubar::TMenuBar* bar = banner ? banner->GetNavigatorChannelBar() : nullptr;
+    if (!bar) return;
+    // A banner that selects its channels itself has done so; the others
+    // (the standard banner) get the same search here.
+    banner->SelectChannel(appCode, id);
+    menubar::TQoxMenuItem* done = HostNavFindChannel(bar, appCode, id, true);
+    if (done && done->Selected()) return;
+    menubar::TQoxMenuItem* item = HostNavFindChannel(bar, appCode, id, false);
+    if (!item) return;
+    // Selecting it shows the channel as current without starting it again.
+    menubar::TOnSelectedEvent saved = std::move(item->OnSelected);
+    item->OnSelected = nullptr;
+    item->SetSelected(true);
+    item->OnSelected = std::move(saved);
+}
+
+std::string HostNavChannelParams(const std::string& appCode, const std::string& childViewID) {
+    IAppBannerIntf* banner = HostNavBanner();
+    if (!banner) return {};
+    if (portal::TExecPropModel* props = banner->FindChannelExecProp(appCode, childViewID)) return props->GetParams();
+    menubar::TQoxMenuItem* item = HostNavFindChannel(banner->GetNavigatorChannelBar(), appCode, childViewID, true);
+    portal::TExecPropModel* props = HostNavChannelProps(item);
+    if (!props) return {};
+    // The button's caption is the channel's menu title.
+    return portal::SetFuncParamsValue(props->GetParams(), "MenuTitle", item->Title());
+}
+
+bool g_hostNavPumping = false;
+
+void HostNavProcessMessages() {
+    if (g_hostNavPumping || !QCoreApplication::instance()) return;
+    g_hostNavPumping = true;
+    try {
+        QCoreApplication::processEvents();
+    } catch (...) {
+        g_hostNavPumping = false;
+        throw;
+    }
+    g_hostNavPumping = false;
+}
+
+}  // namespace
+
+void InstallMainFrameContainerHost() {
+    TContainerHost h = ContainerHost();
+    h.channelItems = [] { return HostNavTopItems(THostNavItem::Kind::Channel, HostNavChannelBar()); };
+    h.leftMenuItems = [] { return HostNavTopItems(THostNavItem::Kind::LeftMenu, HostNavLeftBar()); };
+    h.lockChannels = &HostNavLockChannels;
+    h.checkChannelVisible = [](portal::IAction* item) {
+        return item != nullptr && GetNavigateDispatch().CheckActionVisible(item);
+    };
+    h.refillChannels = &HostNavRefillChannels;
+    h.clearChannelSelection = [] {
+        if (menubar::TMenuBar* bar = HostNavChannelBar()) bar->Menus().ClearSelection();
+    };
+    h.selectChannel = &HostNavSelectChannel;
+    h.channelParams = &HostNavChannelParams;
+    h.setMenuBarTitle = [](const std::string& title, int leftMargin) {
+        TAppMenuBarPresenter* p = HostNavTitlePresenter();
+        if (!p) {
+            LogDebugText("SetMenuBarTitle: 主窗口未提供左侧菜单栏");
+            return;
+        }
+        p->SetMenuBarTitle(title);
+        if (leftMargin >= 0) p->SetMenuBarTitleLeftMargin(leftMargin);
+    };
+    h.menuBarTitle = [] {
+        TAppMenuBarPresenter* p = HostNavTitlePresenter();
+        return p ? p->Title() : std::string();
+    };
+    h.setMenuBarPicture = [](const std::string& file) {
+        TLeftMenuArea* area = HostNavLeftArea();
+        return area && area->imgMenuLog && area->imgMenuLog->LoadFromFile(file);
+    };
+    h.setFormTabCaption = [](const std::string& key, const std::string& caption) {
+        // An empty title leaves the tab's caption as it is (as it leaves the
+        // menu bar's label).
+        Tfrm_MainFrame* f = HostNavMainFrame();
+        if (f && !caption.empty()) f->SetFormTabCaption(HostNavTabCode(key), caption);
+    };
+    h.clearDelayMenuMsgs = [] {
+        if (TMainFrameMenus* menus = MainFrameMenus()) menus->ClearDelayMenuMsgs();
+        else LogDebugText("ClearDelayMenuMsgs: 主窗口未提供菜单对象");
+    };
+    h.sendAgentFunction = [](const std::string& params) {
+        Tfrm_MainFrame* f = HostNavMainFrame();
+        if (!f) {
+            LogDebugText("SendAgentFunction: 主窗口未提供");
+            return;
+        }
+        f->HandleCopyData(kHostNavAgentFunctionMsg, params, static_cast<int>(::getpid()), ::getuid());
+    };
+    h.processMessages = &HostNavProcessMessages;
+    SetContainerHost(std::move(h));
+}
+
+}  // namespace harrowport

@@ -1,0 +1,14 @@
+// The container's routines over the real main window's banner and left menu:
+// channel and menu items as held wrappers, channel selection and parameters,
+// the channel refresh, the menu bar title and picture, tab captions and the
+// agent message. Each looks the main window up when it is called.
+#pragma once
+
+namespace harrowport {
+
+// Copies the container's current routines and fills the banner and
+// left-menu ones from the main window (GetMainFrame() at call time); without
+// a main window they answer empty/false and log "未提供".
+void InstallMainFrameContainerHost();
+
+}  // namespace harrowport

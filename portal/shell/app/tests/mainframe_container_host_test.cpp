@@ -1,0 +1,428 @@
+// The container's banner and left-menu routines over the program's real main
+// window: channel buttons and menu items reach the container with their ids
+// and parameters, menu paths and channel views run through the real banner
+// and left menu, the channel refresh refills the banner, held items outlive
+// a menus rebuild, and nothing breaks without a main window.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <cstdlib>
+#include <filesystem>
+
+#include "contracts/values/func_params.h"
+#include "platform/basalt/config.h"
+#include "platform/basalt/frame.h"
+#include "platform/basalt/process_data.h"
+#include "platform/winsys/module.h"
+#include "portal/shell/app/mainframe_navbar.h"
+#include "portal/shell/app/mainframe_wiring.h"
+#include "portal/shell/frame/app_container.h"
+#include "portal/shell/frame/app_frame_work.h"
+#include "portal/shell/frame/container_exec.h"
+#include "portal/shell/frame/container_host.h"
+#include "portal/shell/frame/container_navbar.h"
+#include "portal/shell/frame/mainframe_form.h"
+#include "portal/shell/frame/tests/frame_fixture.h"
+#include "portal/shell/menus/banner_intf.h"
+#include "portal/shell/menus/leftmenu_area.h"
+#include "portal/shell/menus/leftmenu_view.h"
+#include "portal/shell/menus/menubar_control.h"
+#include "portal/shell/menus/menubar_items.h"
+#include "portal/shell/menus/menus_nav_adapters.h"
+#include "portal/shell/menus/tests/menus_test_util.h"
+#include "portal/shell/nav/nav_dispatch.h"
+#include "portal/shell/nav/nav_visibility.h"
+
+namespace {
+
+using harrowport::ContainerHost;
+using harrowport::GetAppContainer;
+using harrowport::TAppMenuNode;
+
+// The engine reads these when it starts (test runs only: root, offscreen).
+const bool kHostNavEngineFlags = [] {
+    setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu", 0);
+    setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
+    return true;
+}();
+
+TAppMenuNode* HostNavChannel(menustest::NodeList& list, const std::string& id, const std::string& app,
+                             const std::string& params) {
+    TAppMenuNode* node = list.Add(id);
+    node->SetWidth(80);
+    node->SetHeight(30);
+    // Selectable channels run through their selection event.
+    node->ExecPropModel()->SetEventType(1);
+    node->ExecPropModel()->SetAppCode(app);
+    node->ExecPropModel()->SetParams(params);
+    return node;
+}
+
+TAppMenuNode* HostNavMenuNode(TAppMenuNode* parent, const std::string& comment, const std::string& id, int level) {
+    TAppMenuNode* n = parent->AddChild();
+    n->SetID(id);
+    n->SetComment(comment);
+    n->SetDisplayName("名" + id);
+    n->SetVisible(true);
+    n->SetLevel(level);
+    n->ExecPropModel()->SetEventType(1);
+    n->ExecPropModel()->SetParams("own=" + id + ";");
+    return n;
+}
+
+class MainFrameContainerHostTest : public frametest::FrameFixture {
+protected:
+    void SetUp() override {
+        FrameFixture::SetUp();
+        ::setenv("CORVANE_RUNTIME_DIR", dir_.file("rt").c_str(), 1);
+        edition_ = basalt::GetAppVerTypeCode();
+        navHooks_ = harrowport::GetNavContainerHooks();
+        harrowport::WireMainFrame();
+        harrowport::SetTreeFuncWaitMs(0);
+    }
+    void TearDown() override {
+        frame_.reset();
+        harrowport::FreeNavigateDispatch();
+        harrowport::GetAppFrameWork().SetMainFrame(nullptr);
+        harrowport::SetMainFrameRequests({});
+        harrowport::SetMainFramePartMakers({});
+        harrowport::SetMainFrameFactory({});
+        harrowport::SetMainCloseEnabled(true);
+        harrowport::SetContainerHost({});
+        harrowport::SetTreeFuncWaitMs(2000);
+        basalt::SetAppVerTypeCode(edition_);
+        harrowport::SetNavContainerHooks(navHooks_);
+        basalt::SetMicroPortalInfo(std::nullopt);
+        if (keelhub_) basalt::TakeBackMessagePresenter(this);
+        ::unsetenv("CORVANE_RUNTIME_DIR");
+        FrameFixture::TearDown();
+    }
+    harrowport::Tfrm_MainFrame& Frame() {
+        if (!frame_) {
+            frame_ = std::make_unique<harrowport::Tfrm_MainFrame>(harrowport::TMainFrameHooks{});
+            frame_->show();
+        }
+        return *frame_;
+    }
+    harrowport::IAppBannerIntf* Banner() { return dynamic_cast<harrowport::IAppBannerIntf*>(Frame().Banner); }
+    menubar::TMenuBar* ChannelBar() { return Banner()->GetNavigatorChannelBar(); }
+    menubar::TMenuBar* LeftBar() { return dynamic_cast<harrowport::TLeftMenuArea*>(Frame().LeftMenu)->mnbrLeftMenu; }
+    // Two channels of two applications and the "more" button, in the banner.
+    void LoadChannels() {
+        nav_.channel = std::make_unique<menustest::NodeList>();
+        HostNavChannel(*nav_.channel, "CH-DECL", "VZ", "childViewID=c1;funccode=VZ-RUN;");
+        HostNavChannel(*nav_.channel, "CH-PAY", "02", "MenuBarTitle=缴款;");
+        nav_.channel->more->SetID("ORVIX-NAVMORE");
+        nav_.toolbar = std::make_unique<menustest::NodeList>();
+        Frame();
+        ASSERT_TRUE(harrowport::MainFrameNavBarSink(&nav_, dir_.str() + "/"));
+    }
+    // Records the parameters each channel button carries when it is selected.
+    void RecordChannelSelections() {
+        menubar::TQoxMenus& menus = ChannelBar()->Menus();
+        for (int i = 0; i < menus.Count(); ++i)
+            menus.Items(i)->OnSelected = [this](menubar::TQoxMenuItem* item, bool&) {
+                harrowport::TQoxNavMenuItem* nav = harrowport::TQoxNavMenuItem::Of(item);
+                runs_.push_back(item->Name() + "[" + (nav && nav->Fill().data ? nav->Fill().data->GetParams() : "") +
+                                "]");
+            };
+    }
+    // The left menu: "a|M1" with the child "b|M2", and the leaf "c|M3"; the
+    // selection records the item's parameters at that moment.
+    void LoadLeftMenu(TAppMenuNode& root) {
+        Frame();
+        TAppMenuNode* m1 = HostNavMenuNode(&root, "a", "M1", 1);
+        HostNavMenuNode(m1, "b", "M2", 2);
+        HostNavMenuNode(&root, "c", "M3", 1);
+        harrowport::TMenuViewPresenter* p = harrowport::GetMenuViewPresenter();
+        ASSERT_NE(p, nullptr);
+        ASSERT_EQ(p->MenuBar(), LeftBar());
+        p->vCurAppMenuRoot = &root;
+        p->OnMenuSelect = [this](menubar::TQoxMenuItem* item, bool&) {
+            auto* data = dynamic_cast<harrowport::TLeftMenuItemData*>(item->Data());
+            runs_.push_back(item->Name() + "[" + (data ? data->Params : "") + "]");
+        };
+        ASSERT_TRUE(p->LoadMenuView(nullptr));
+    }
+    std::vector<std::string> ChannelNames() {
+        std::vector<std::string> names;
+        for (int i = 0; i < ChannelBar()->Menus().Count(); ++i) names.push_back(ChannelBar()->Menus().Items(i)->Name());
+        return names;
+    }
+    // The portal's record with Keelhub as the module of its main view.
+    void WritePortalInstallation() {
+        keelhub_ = winsys::LoadModule(testkit::DistDir() + "/Modules/Keelhub.so");
+        ASSERT_NE(keelhub_, nullptr);
+        basalt::SetMessagePresenter(
+            {[](int, const std::string&, const std::string&, int) { return 6; }, nullptr, this});
+        Enciphered("AppComs/Main/application.app",
+                   "<?xml version=\"1.0\"?><APPLICATION><MAINAPP><APPNAME>Harrowport</APPNAME>"
+                   "<APPFRAMECODE>A01</APPFRAMECODE><BASEAPPCONFIG>Mirova.app</BASEAPPCONFIG><VERSION>V3.10.0"
+                   "</VERSION></MAINAPP></APPLICATION>");
+        Enciphered("AppComs/Main/Mirova.app",
+                   frametest::AppFile(
+                       "02", "<SUBAPPNAME>门户</SUBAPPNAME><PRODUCTCODE>P02</PRODUCTCODE><VERSION>3.1.0.5</VERSION>"
+                             "<ROOTPATH>AppComs\\Main</ROOTPATH><MICROPORTAL>1</MICROPORTAL><ENABLE>1</ENABLE>"
+                             "<VISIBLE>1</VISIBLE><FUNCONFIG>Funcs\\MirovaFunc.fnc</FUNCONFIG>"
+                             "<MAINVIEW><MODULECODE>01099</MODULECODE><DISPLAYTYPE>WIN</DISPLAYTYPE></MAINVIEW>"
+                             "<MODULES><MODULE><MODULECODE>01099</MODULECODE><DLL_NAME>" +
+                                 testkit::DistDir() + "/Modules/Keelhub.so</DLL_NAME></MODULE></MODULES>"));
+        Enciphered("AppComs/Main/Funcs/MirovaFunc.fnc",
+                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?><FUNCTIONS><FUNCTION><CODE>02-WELCOME</CODE>"
+                   "<FUNC_NAME></FUNC_NAME><DISPLAY>欢迎</DISPLAY><MODULECODE>01099</MODULECODE></FUNCTION>"
+                   "</FUNCTIONS>");
+        std::string error;
+        ASSERT_TRUE(GetAppContainer().LoadBaseAppContainerInfo(error)) << error;
+        ASSERT_TRUE(GetAppContainer().LoadAppContainerInfo("", error)) << error;
+        ASSERT_TRUE(GetAppContainer().LoadSubAppInfo(error)) << error;
+    }
+
+    menustest::Navigator nav_;
+    std::unique_ptr<harrowport::Tfrm_MainFrame> frame_;
+    std::vector<std::string> runs_;
+    std::string edition_;
+    harrowport::NavContainerHooks navHooks_;
+    winsys::ModuleHandle keelhub_ = nullptr;
+};
+
+TEST_F(MainFrameContainerHostTest, ChannelButtonsReachTheContainerWithIdsCaptionsAndParameters) {
+    LoadChannels();
+    const harrowport::TContainerNavItems items = ContainerHost().channelItems();
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0]->ID(), "CH-DECL");
+    EXPECT_EQ(items[0]->Caption(), "CH-DECL");
+    ASSERT_TRUE(items[0]->HasExecProps());
+    EXPECT_EQ(portal::GetFuncParamsValue(items[0]->Params(), "childViewID"), "c1");
+    EXPECT_EQ(items[1]->ID(), "CH-PAY");
+    EXPECT_EQ(items[2]->ID(), "ORVIX-NAVMORE");
+    // The parameters written through the item are the button's own.
+    items[1]->SetParams("MenuBarTitle=新;");
+    auto* nav = harrowport::TQoxNavMenuItem::Of(ChannelBar()->Menus().Items(1));
+    ASSERT_NE(nav, nullptr);
+    EXPECT_EQ(nav->Fill().data->GetParams(), "MenuBarTitle=新;");
+    items[0]->SetVisible(false);
+    EXPECT_FALSE(ChannelBar()->Menus().Items(0)->Visible());
+    EXPECT_FALSE(items[0]->Visible());
+}
+
+TEST_F(MainFrameContainerHostTest, AChannelIsFoundAndSelectedByApplicationAndViewWithoutRunningIt) {
+    LoadChannels();
+    RecordChannelSelections();
+    const struct {
+        const char* app;
+        const char* id;
+        int selected;  // index of the channel that ends selected, -1 none
+    } cases[] = {
+        {"VZ", "c1", 0},       // application and child view
+        {"vz", "C1", 0},       // case ignored
+        {"QQ", "VZ-RUN", 0},   // its funccode
+        {"02", "", 1},         // the application's channel without a child view
+        {"VZ", "c2", -1},      // nothing matches
+    };
+    for (const auto& c : cases) {
+        ContainerHost().clearChannelSelection();
+        ContainerHost().selectChannel(c.app, c.id);
+        menubar::TQoxMenus& menus = ChannelBar()->Menus();
+        for (int i = 0; i < menus.Count(); ++i)
+            EXPECT_EQ(menus.Items(i)->Selected(), i == c.selected) << c.app << "/" << c.id << " item " << i;
+    }
+    EXPECT_TRUE(runs_.empty()) << "selecting a channel for a shown view does not start it";
+
+    // The channel's parameters carry its caption as menu title.
+    const std::string params = ContainerHost().channelParams("02", "");
+    EXPECT_EQ(portal::GetFuncParamsValue(params, "MenuBarTitle"), "缴款");
+    EXPECT_EQ(portal::GetFuncParamsValue(params, "MenuTitle"), "CH-PAY");
+    EXPECT_EQ(ContainerHost().channelParams("VZ", "nope"), "");
+}
+
+TEST_F(MainFrameContainerHostTest, AMenuPathClicksTheRealChannelAndLeftMenuItemsWithTheirExternalParameter) {
+    LoadChannels();
+    RecordChannelSelections();
+    TAppMenuNode root;
+    LoadLeftMenu(root);
+    std::string params = "CH-DECL=c;M1=m1;M2=m2;";
+    EXPECT_EQ(GetAppContainer().RunDiffAppFuncByMenuPath("", "", params, "CH-DECL|M1|M2"), 0);
+    ASSERT_EQ(runs_.size(), 3u);
+    EXPECT_EQ(runs_[0], "CH-DECL[childViewID=c1;funccode=VZ-RUN;ExternalParam=c;NoCTRLBusy=1]");
+    EXPECT_EQ(portal::GetFuncParamsValue(runs_[1], "ExternalParam"), "m1") << runs_[1];
+    EXPECT_EQ(runs_[1].rfind("a|M1[", 0), 0u) << runs_[1];
+    EXPECT_EQ(portal::GetFuncParamsValue(runs_[2], "ExternalParam"), "m2") << runs_[2];
+    EXPECT_EQ(runs_[2].rfind("b|M2[", 0), 0u) << runs_[2];
+    EXPECT_TRUE(ChannelBar()->Menus().Items(0)->Selected());
+    // Each item gets its own parameters back after its click.
+    const harrowport::TContainerNavItems menu = ContainerHost().leftMenuItems();
+    ASSERT_EQ(menu.size(), 2u);
+    EXPECT_EQ(portal::GetFuncParamsValue(menu[0]->Params(), "ExternalParam"), "");
+    EXPECT_EQ(portal::GetFuncParamsValue(ContainerHost().channelItems()[0]->Params(), "ExternalParam"), "");
+
+    // A menu that is not there stops the walk after the channel.
+    runs_.clear();
+    ContainerHost().clearChannelSelection();
+    params = "CH-PAY=p;";
+    EXPECT_EQ(GetAppContainer().RunDiffAppFuncByMenuPath("", "", params, "CH-PAY|NOPE"), -1);
+    ASSERT_EQ(runs_.size(), 1u);
+    EXPECT_EQ(runs_[0].rfind("CH-PAY[", 0), 0u);
+}
+
+TEST_F(MainFrameContainerHostTest, AChannelViewShowsItsViewAndTitlesTheLeftMenuAndItsTab) {
+    WritePortalInstallation();
+    nav_.channel = std::make_unique<menustest::NodeList>();
+    HostNavChannel(*nav_.channel, "CH-HOME", "02", "MenuBarTitle=办税首页;MenuBarTitleLeftMargin=40;");
+    nav_.toolbar = std::make_unique<menustest::NodeList>();
+    Frame();
+    ASSERT_TRUE(harrowport::MainFrameNavBarSink(&nav_, dir_.str() + "/"));
+    QImage logo(24, 24, QImage::Format_ARGB32);
+    logo.fill(Qt::red);
+    const std::string logoFile = basalt::GetSubAppPath("02") + "toplogo.png";
+    ASSERT_TRUE(logo.save(QString::fromStdString(winsys::ToNativePath(logoFile)), "PNG")) << logoFile;
+
+    std::string params = "isshowview=1;TopLogoImg=toplogo.png;";
+    ASSERT_EQ(GetAppContainer().SwitchChannelView("02", params), 0) << params;
+    const int tab = Frame().IndexOfTabCode("02");
+    ASSERT_GT(tab, 0) << "the view is hosted in a tab";
+    EXPECT_EQ(Frame().FormTabs()[tab]->Caption, "办税首页");
+    auto* area = dynamic_cast<harrowport::TLeftMenuArea*>(Frame().LeftMenu);
+    EXPECT_EQ(area->lblMenuCaption->text().toStdString(), "办税首页");
+    EXPECT_EQ(area->lblMenuCaption->x(), 40);
+    EXPECT_EQ(ContainerHost().menuBarTitle(), "办税首页");
+    EXPECT_EQ(area->imgMenuLog->Picture().width(), 24);
+
+    // A caption of the call wins over the channel's title.
+    params = "isshowview=1;MenuCaption=我的首页;";
+    ASSERT_EQ(GetAppContainer().SwitchChannelView("02", params), 0);
+    EXPECT_EQ(area->lblMenuCaption->text().toStdString(), "我的首页");
+    EXPECT_EQ(Frame().FormTabs()[Frame().IndexOfTabCode("02")]->Caption, "我的首页");
+    EXPECT_TRUE(harrowport::FreeSubAppViews());
+}
+
+TEST_F(MainFrameContainerHostTest, RefillingTheChannelsFollowsTheBannersNavigator) {
+    LoadChannels();
+    HostNavChannel(*nav_.channel, "CH-NEW", "VZ", "");
+    ContainerHost().refillChannels();
+    EXPECT_EQ(ChannelNames(), (std::vector<std::string>{"CH-DECL", "CH-PAY", "CH-NEW", "ORVIX-NAVMORE"}));
+}
+
+TEST_F(MainFrameContainerHostTest, TheChannelRefreshAfterAnInstallationAppliesTheChannelRules) {
+    std::filesystem::create_directories(dir_.file("Modules"));
+    std::filesystem::create_symlink(testkit::DistDir() + "/Modules/Keelhub.so", dir_.file("Modules/Keelhub.so"));
+    std::string reason;
+    ASSERT_TRUE(keelhub::FileEncrypt(
+        dir_.file("AppComs/Main/Nav.xml"),
+        R"(<navigator><channel_panel><default><visible>true</visible></default><buttons>)"
+        R"(<node><id>CH-DECL</id><displayname>申报</displayname><visible>true</visible></node>)"
+        R"(<node><id>CH-AGENT</id><displayname>代理</displayname><visible>true</visible><execprop>)"
+        R"(<appcode>VZ</appcode><params><param><name>AppTypeVer</name><value>agency</value></param></params>)"
+        R"(</execprop></node></buttons></channel_panel></navigator>)",
+        reason))
+        << reason;
+    basalt::SetMicroPortalInfo(basalt::MicroPortalInfo{"P02", "门户", "02"});
+    basalt::SetSubAppPath("02", dir_.file("AppComs/Main") + "/");
+    harrowport::TAppViewEntity entity;
+    entity.AppCode = entity.ID = "02";
+    entity.NavbarConfig = "Nav.xml";
+    GetAppContainer().AddAppViewEntity("02", entity);
+    // "VZ" is offered but not installed; the edition is not the agency one.
+    bool installed = false;
+    harrowport::NavContainerHooks hooks;
+    hooks.needAppTobeInstalled = [&installed](const std::string& app) { return app == "VZ" && !installed; };
+    harrowport::SetNavContainerHooks(hooks);
+    basalt::SetAppVerTypeCode("10");
+    Frame();
+    ASSERT_TRUE(harrowport::LoadAppNavBarView());
+    ASSERT_GE(ChannelBar()->Menus().Count(), 2);
+    ASSERT_EQ(ChannelBar()->Menus().Items(1)->Name(), "CH-AGENT");
+    EXPECT_TRUE(ChannelBar()->Menus().Items(1)->Visible()) << "an application to install stays reachable";
+
+    // Once installed, its channel follows its own rules: not this edition.
+    installed = true;
+    ASSERT_TRUE(GetAppContainer().FastRefreshAppNavBar());
+    ASSERT_GE(ChannelBar()->Menus().Count(), 2);
+    EXPECT_EQ(ChannelBar()->Menus().Items(0)->Name(), "CH-DECL");
+    EXPECT_EQ(ChannelBar()->Menus().Items(1)->Name(), "CH-AGENT");
+    EXPECT_TRUE(ChannelBar()->Menus().Items(0)->Visible());
+    EXPECT_FALSE(ChannelBar()->Menus().Items(1)->Visible());
+}
+
+TEST_F(MainFrameContainerHostTest, HeldItemsSurviveAMenusRebuildAndTheWindowGoing) {
+    LoadChannels();
+    auto root = std::make_unique<TAppMenuNode>();
+    LoadLeftMenu(*root);
+    const harrowport::TContainerNavItems channels = ContainerHost().channelItems();
+    const harrowport::TContainerNavItems menu = ContainerHost().leftMenuItems();
+    ASSERT_EQ(menu.size(), 2u);
+    ASSERT_GE(menu[0]->ChildCount(), 1);
+    std::shared_ptr<harrowport::TContainerNavItem> child;
+    for (int i = 0; i < menu[0]->ChildCount(); ++i)
+        if (menu[0]->Child(i)->ID() == "b|M2") child = menu[0]->Child(i);
+    ASSERT_NE(child, nullptr);
+    EXPECT_TRUE(child->HasExecProps());
+
+    // Both menus rebuilt with other entries; the old tree is gone.
+    const std::unique_ptr<menustest::NodeList> before = std::move(nav_.channel);
+    nav_.channel = std::make_unique<menustest::NodeList>();
+    HostNavChannel(*nav_.channel, "CH-OTHER", "VZ", "");
+    ASSERT_TRUE(harrowport::MainFrameNavBarSink(&nav_, dir_.str() + "/"));
+    auto other = std::make_unique<TAppMenuNode>();
+    HostNavMenuNode(other.get(), "z", "Z1", 1);
+    harrowport::GetMenuViewPresenter()->vCurAppMenuRoot = other.get();
+    ASSERT_TRUE(harrowport::GetMenuViewPresenter()->LoadMenuView(nullptr));
+    root.reset();
+    for (const auto& item : {channels[0], channels[1], menu[0], menu[1], child}) {
+        EXPECT_FALSE(item->HasExecProps()) << item->ID();
+        EXPECT_FALSE(item->Visible()) << item->ID();
+        EXPECT_EQ(item->Params(), "") << item->ID();
+        EXPECT_EQ(item->ChildCount(), 0) << item->ID();
+        EXPECT_EQ(item->Child(0), nullptr) << item->ID();
+        item->SetParams("x=1;");
+        item->SetVisible(true);
+        item->Click();
+    }
+    EXPECT_EQ(channels[0]->ID(), "CH-DECL");
+    EXPECT_TRUE(runs_.empty());
+    EXPECT_EQ(ChannelNames().front(), "CH-OTHER");
+
+    // A held item whose entry was made again under the same name at the same
+    // place finds the new entry.
+    const harrowport::TContainerNavItems now = ContainerHost().channelItems();
+    ASSERT_TRUE(harrowport::MainFrameNavBarSink(&nav_, dir_.str() + "/"));
+    EXPECT_TRUE(now[0]->HasExecProps());
+    EXPECT_EQ(now[0]->ID(), "CH-OTHER");
+
+    // The window goes: every held item answers "gone".
+    frame_.reset();
+    EXPECT_FALSE(now[0]->HasExecProps());
+    EXPECT_FALSE(now[0]->Visible());
+    now[0]->Click();
+    EXPECT_TRUE(ContainerHost().channelItems().empty());
+}
+
+TEST_F(MainFrameContainerHostTest, WithoutAMainWindowTheRoutinesAnswerNothing) {
+    const harrowport::TContainerHost& host = ContainerHost();
+    ASSERT_TRUE(host.channelItems && host.leftMenuItems && host.lockChannels && host.checkChannelVisible &&
+                host.refillChannels && host.clearChannelSelection && host.selectChannel && host.channelParams &&
+                host.setMenuBarTitle && host.menuBarTitle && host.setMenuBarPicture && host.setFormTabCaption &&
+                host.clearDelayMenuMsgs && host.sendAgentFunction && host.processMessages)
+        << "the program installs every banner and left-menu routine";
+    ASSERT_TRUE(host.addViewTab && host.tabCount) << "the hosted-view routines stay";
+    EXPECT_TRUE(host.channelItems().empty());
+    EXPECT_TRUE(host.leftMenuItems().empty());
+    EXPECT_FALSE(host.checkChannelVisible(nullptr));
+    EXPECT_EQ(host.channelParams("02", ""), "");
+    EXPECT_EQ(host.menuBarTitle(), "");
+    EXPECT_FALSE(host.setMenuBarPicture(dir_.file("none.png")));
+    host.lockChannels(true);
+    host.lockChannels(false);
+    host.refillChannels();
+    host.clearChannelSelection();
+    host.selectChannel("02", "");
+    host.setMenuBarTitle("标题", 10);
+    host.setFormTabCaption("02", "标题");
+    host.clearDelayMenuMsgs();
+    host.sendAgentFunction("AntId=7;");
+    host.processMessages();
+    std::string params;
+    EXPECT_EQ(GetAppContainer().RunDiffAppFuncByMenuPath("", "", params, "CH-DECL|M1"), -1);
+}
+
+}  // namespace
