@@ -15,6 +15,7 @@
 #include "platform/winsys/module.h"
 #include "platform/winsys/paths.h"
 #include "portal/shell/app/mainframe_exports.h"
+#include "portal/shell/app/mainframe_menus.h"
 #include "portal/shell/app/mainframe_navbar.h"
 #include "portal/shell/bridge/app_compent_mgr.h"
 #include "portal/shell/bridge/login_flow.h"
@@ -269,6 +270,7 @@ void WireMainFrame() {
         return frame;
     });
     WireMainFrameNavBars();
+    InstallMainFrameMenus();
     // The banner of the class the navigator names (the standard banner when
     // that class is unknown) and the left menu column; both widgets belong
     // to the main window's controls from then on.
