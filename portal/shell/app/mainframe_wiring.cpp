@@ -270,7 +270,6 @@ void WireMainFrame() {
         return frame;
     });
     WireMainFrameNavBars();
-    InstallMainFrameMenus();
     // The banner of the class the navigator names (the standard banner when
     // that class is unknown) and the left menu column; both widgets belong
     // to the main window's controls from then on.
@@ -319,6 +318,7 @@ void WireMainFrame() {
     requests.loadDefaultSubApp = [] { GetAppFrameWork().LoadDefaultSubApp(GetAppContainer().GetDefaultSubAppCode()); };
     SetMainFrameRequests(std::move(requests));
     SetReLoginHost(&g_wiringReLoginHost);
+    InstallMainFrameMenus();
     // Functions run through the container's execution by function code; the
     // container installs it with its view-host callbacks.
     basalt::FunctionRunner runner;

@@ -25,6 +25,7 @@
 #include "portal/shell/app/mainframe_wiring.h"
 #include "portal/shell/frame/app_frame_work.h"
 #include "portal/shell/frame/mainframe_form.h"
+#include "portal/shell/menus/banner_base.h"
 #include "portal/shell/menus/banner_intf.h"
 #include "portal/shell/menus/leftmenu_view.h"
 #include "portal/shell/menus/menubar_control.h"
@@ -321,6 +322,18 @@ TEST_F(MainFrameMenusTest, TheSettingsButtonRunsItsEntryThroughTheNavigationFunc
     EXPECT_EQ(runs[0].first, "01010-01-09");
     EXPECT_EQ(portal::GetFuncParamsValue(runs[0].second, "funccode"), "F-SET");
     EXPECT_FALSE(portal::GetFuncParamsValue(runs[0].second, "curSubApp").empty());
+}
+
+TEST_F(MainFrameMenusTest, DoubleClickingTheBannerMaximisesAndRestoresTheWindow) {
+    LoadTenChannels();
+    auto* banner = dynamic_cast<harrowport::TbaseAppBanner*>(Banner());
+    ASSERT_NE(banner, nullptr);
+    ASSERT_EQ(Frame().WindowStateByte(), 0);
+    banner->FireDblClick(banner->GetPnlChannel());
+    EXPECT_EQ(Frame().WindowStateByte(), 2);
+    banner->FireDblClick(banner->GetPnlChannel());
+    EXPECT_EQ(Frame().WindowStateByte(), 0);
+    EXPECT_EQ(Frame().width(), 1010);
 }
 
 TEST_F(MainFrameMenusTest, FrameCodeA03LinksTheMessageCentreWhenShown) {
