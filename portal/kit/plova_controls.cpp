@@ -82,10 +82,14 @@ void TPlovaCustomControl::SetBounds(int l, int t, int w, int h) {
         return;
     }
     if (l == GetLeft() && t == GetTop() && w == GetWidth() && h == GetHeight()) return;
+    const bool resized = w != GetWidth() || h != GetHeight();
     DisableAlign();
     setGeometry(l, t, std::max(w, 0), std::max(h, 0));
     RefreshAnchorRules();
     EnableAlign();
+    // A shown control got its resize event while aligning was off: its
+    // children follow the new size now.
+    if (resized) Realign();
     if (!aligningFlag_) RequestParentAlign();
 }
 

@@ -110,6 +110,27 @@ TEST(Alignment, AutoSizeLeavesRoomForTheChildrensMarginsAndPadding) {
     EXPECT_EQ(host->size(), QSize(65 + 4, 56 + 2));
 }
 
+TEST(Alignment, AShownContainerSizedByItsParentRealignsItsOwnChildren) {
+    QWidget top;
+    auto* outer = new TPlovaCustomControl(&top);
+    outer->setGeometry(0, 0, 300, 100);
+    auto* inner = new TPlovaCustomControl(outer);
+    SetAlign(inner, alClient);
+    auto* left = new QWidget(inner);
+    left->setGeometry(0, 0, 40, 10);
+    SetAlign(left, alLeft);
+    auto* client = new QWidget(inner);
+    SetAlign(client, alClient);
+    top.show();
+    outer->Realign();
+    ASSERT_EQ(client->geometry(), QRect(40, 0, 260, 100));
+    // The parent's alignment sizes the inner container through SetBounds.
+    outer->setGeometry(0, 0, 200, 80);
+    EXPECT_EQ(inner->geometry(), QRect(0, 0, 200, 80));
+    EXPECT_EQ(client->geometry(), QRect(40, 0, 160, 80));
+    EXPECT_EQ(left->geometry(), QRect(0, 0, 40, 80));
+}
+
 TEST(DeferredBounds, PendingValuesUntilTheOutermostEnd) {
     TPlovaCustomControl c;
     c.setGeometry(1, 2, 30, 40);

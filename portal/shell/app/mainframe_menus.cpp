@@ -1,13 +1,328 @@
-// The real main window's menus object: not attached to the window yet, so
-// the arrangement is only logged.
+// The real main window's menus object: one TMainFrameMenus per window, kept
+// by a holder among the window's children, with the channel "more" pop-up
+// the banner is given; the window's hooks and the dispatch's actions reach
+// it here.
 #include "portal/shell/app/mainframe_menus.h"
 
+#include <QTimer>
+#include <QWindow>
+#include <memory>
+#include <unistd.h>
+
+#include "contracts/values/func_params.h"
+#include "platform/basalt/frame.h"
+#include "platform/basalt/process_data.h"
+#include "platform/basalt/runtime.h"
+#include "platform/lumaskin/controls.h"
+#include "platform/winsys/window.h"
+#include "portal/kit/plova_image_button.h"
+#include "portal/kit/popupmenu_panel.h"
+#include "portal/shell/frame/app_container.h"
+#include "portal/shell/frame/app_frame_work.h"
+#include "portal/shell/frame/container_navbar.h"
+#include "portal/shell/frame/main_frame.h"
+#include "portal/shell/frame/mainframe_form.h"
+#include "portal/shell/menus/banner_intf.h"
+#include "portal/shell/menus/menubar_control.h"
+#include "portal/shell/menus/menus_frame.h"
+#include "portal/shell/menus/menus_more_menu.h"
+#include "portal/shell/menus/menus_nav_adapters.h"
+#include "portal/shell/nav/qt/nav_popup_adapter.h"
 #include "portal/shell/pubroutines/shell_log.h"
+#include "portal/shell/web/web_show.h"
 
 namespace harrowport {
 
-TMainFrameMenus* MainFrameMenus() { return nullptr; }
+namespace {
 
-void ArrangeMainFrameMoreMenu() { LogDebugText("ArrangeMoreMenu: 主窗口未提供菜单对象"); }
+constexpr char kMenusHolderName[] = "MainFrameMenusHolder";
+
+// Owns the window's menus object and its "more" pop-up; a child of the
+// window, so both go with it (a re-login that remakes the window makes a
+// new one).
+class TMainFrameMenusHolder : public QObject {
+public:
+    explicit TMainFrameMenusHolder(Tfrm_MainFrame* frame) : QObject(frame), frame_(frame) {
+        setObjectName(kMenusHolderName);
+        popup_ = new kit::listmenu::TCorvanePopupMenu(frame);
+        // The pop-up goes after the adapters below (children are freed after
+        // this object's own members).
+        popup_->setParent(this);
+        more_ = std::make_unique<TMoreMenu>(popup_);
+        navMore_ = std::make_unique<TNavListPopupMenu>(popup_);
+        menus_ = std::make_unique<TMainFrameMenus>(frame, frame->pnlBannerArea);
+        menus_->SetMorePopupMenu(more_.get(), navMore_.get());
+        menus_->WebReload = [] { web::ModuleWebReLoad(); };
+        menus_->RunFunction = [](const std::string& funcCode) {
+            std::vector<char> buffer(portal::kExportBufferSize, 0);
+            if (!basalt::ExecuteFunc(nullptr, funcCode, buffer.data(), buffer.size()))
+                LogDebugText("RefreshMenuFunccode[" + funcCode + "]执行失败");
+        };
+        arrangeLater_.setSingleShot(true);
+        arrangeLater_.setInterval(0);
+        QObject::connect(&arrangeLater_, &QTimer::timeout, this, [this] { Menus().ArrangeMoreMenu(); });
+    }
+    ~TMainFrameMenusHolder() override {
+        // The menus object first (it unregisters the message callbacks),
+        // then the adapters over the pop-up, which is still alive.
+        menus_.reset();
+        navMore_.reset();
+        more_.reset();
+    }
+
+    // The menus object on the window's current banner; the banner carries
+    // the "more" pop-up the dispatch fills.
+    TMainFrameMenus& Menus() {
+        auto* banner = frame_->Banner ? dynamic_cast<IAppBannerIntf*>(frame_->Banner) : nullptr;
+        if (menus_->Banner() != banner) {
+            menus_->UseBanner(banner);
+            if (banner) BindBannerEvents(*banner);
+        }
+        if (banner && banner->GetMorePopupMenu() != navMore_.get()) banner->SetMorePopupMenu(navMore_.get());
+        menus_->CurrentAppCode.clear();
+        basalt::GetCurSubAppCode(menus_->CurrentAppCode);
+        return *menus_;
+    }
+    // Once the layouts of a resize have settled.
+    void ArrangeLater() { arrangeLater_.start(); }
+    TNavListPopupMenu* NavMore() const { return navMore_.get(); }
+    Tfrm_MainFrame* Frame() const { return frame_; }
+
+private:
+    // The banner drags the window (when not maximised) and a double click
+    // maximises or restores it.
+    void BindBannerEvents(IAppBannerIntf& banner) {
+        Tfrm_MainFrame* frame = frame_;
+        banner.SetBannerEvents(
+            [frame](QWidget*, int button, int, int, int) {
+                if (button == Qt::LeftButton && frame->WindowStateByte() == 0 && frame->windowHandle())
+                    frame->windowHandle()->startSystemMove();
+            },
+            [frame](QWidget*) { frame->ToggleMaximize(); });
+    }
+
+    Tfrm_MainFrame* frame_;
+    kit::listmenu::TCorvanePopupMenu* popup_ = nullptr;
+    std::unique_ptr<TMoreMenu> more_;
+    std::unique_ptr<TNavListPopupMenu> navMore_;
+    std::unique_ptr<TMainFrameMenus> menus_;
+    QTimer arrangeLater_;
+};
+
+TMainFrameMenusHolder& MenusHolderOf(Tfrm_MainFrame& frame) {
+    QObject* found = frame.findChild<QObject*>(kMenusHolderName, Qt::FindDirectChildrenOnly);
+    if (auto* holder = dynamic_cast<TMainFrameMenusHolder*>(found)) return *holder;
+    return *new TMainFrameMenusHolder(&frame);
+}
+
+Tfrm_MainFrame* MenusCurrentFrame() {
+    IMainFrameWindow* frame = GetMainFrame();
+    return frame ? dynamic_cast<Tfrm_MainFrame*>(frame) : nullptr;
+}
+
+// What the message centre is told about the user and the company.
+TMessageUserInfo MenusMessageUser() {
+    TMessageUserInfo info;
+    info.versionTypeCode = basalt::GetAppVerTypeCode();
+    info.qysbh = basalt::GetCompanyInfoVO()->getStringParameter("QYSBH", "");
+    info.mainCompany = basalt::GetCurMainCompany();
+    info.czyDm = basalt::GetUserInfoVO()->getStringParameter("CZY_DM", "");
+    info.pwd = basalt::GetUserInfoVO()->getStringParameter("PWD", "");
+    GetAppFrameWork().GetAreaCode(info.areaCode);
+    return info;
+}
+
+// Where an entry run takes its sub-application codes from.
+TMainFrameMenus::TSubAppSources MenusSubAppSources(Tfrm_MainFrame* frame) {
+    TMainFrameMenus::TSubAppSources src;
+    src.currentFuncSubApp = [frame] {
+        const TFuncConfig* f = frame ? GetAppContainer().GetFuncConfig(frame->CurFuncCode()) : nullptr;
+        return f ? f->AppCode : std::string();
+    };
+    src.currentSubApp = [] {
+        std::string code;
+        basalt::GetCurSubAppCode(code);
+        return code;
+    };
+    src.activeTabSubApp = [frame] {
+        if (!frame || !frame->pcWindows) return std::string();
+        const int i = frame->pcWindows->ActivePageIndex();
+        const auto& tabs = frame->FormTabs();
+        return i > 0 && i < static_cast<int>(tabs.size()) ? tabs[static_cast<size_t>(i)]->SubAppCode : std::string();
+    };
+    const std::string base = GetAppContainer().BaseAppCode();
+    if (!base.empty()) src.baseAppCode = base;
+    return src;
+}
+
+// The banner button the dispatch names as sender: looked up among the
+// banner's own buttons, never cast from the pointer.
+menubar::TQoxMenuItem* MenusSenderItem(TMainFrameMenus& menus, void* sender) {
+    IAppBannerIntf* banner = menus.Banner();
+    if (!banner || !sender) return nullptr;
+    for (menubar::TMenuBar* bar : {banner->GetNavigatorChannelBar(), banner->GetNavigatorToolBar(), banner->GetSysbar()}) {
+        if (!bar) continue;
+        menubar::TQoxMenus& items = bar->Menus();
+        for (int i = 0; i < items.Count(); ++i) {
+            TQoxNavMenuItem* nav = TQoxNavMenuItem::Of(items.Items(i));
+            if (nav && static_cast<INavMenuItem*>(nav) == sender) return items.Items(i);
+        }
+    }
+    return nullptr;
+}
+
+class TMainFrameNavWindow : public INavMainWindow {
+public:
+    void ShowMenuItemPopup(void* sender) override {
+        if (TMainFrameMenus* m = MainFrameMenus()) m->ShowMenuItemPopup(MenusSenderItem(*m, sender));
+    }
+    void MinimizeApp(void*) override {
+        if (Tfrm_MainFrame* f = MenusCurrentFrame()) f->showMinimized();
+    }
+    void SendOperatorInfo(void*) override {
+        portal::TDataVO* user = basalt::GetUserInfoVO();
+        std::string text = portal::SetFuncParamsValue({}, "CZY_DM", user->getStringParameter("GD_YHM", ""));
+        text = portal::SetFuncParamsValue(text, "CZY_MC", user->getStringParameter("GD_YHM_XM", ""));
+        const winsys::HWND main = basalt::GetMainFrameHandle();
+        if (!main) {
+            LogDebugText("SendOperatorInfo: 主窗口未提供");
+            return;
+        }
+        winsys::SendCopyData(main, 0, 3026, text + std::string(1, '\0'));
+    }
+    void ChangeCompany(void*) override {
+        if (Tfrm_MainFrame* f = MenusCurrentFrame()) f->ChangeCompany();
+    }
+    void ShowDataMgrTools(void*) override { LogDebugText("ShowDataMgrTools: 数据管理工具未提供"); }
+    void ToggleMaximize(void*) override {
+        if (Tfrm_MainFrame* f = MenusCurrentFrame()) f->ToggleMaximize();
+    }
+    void CloseFrame(void*) override {
+        if (Tfrm_MainFrame* f = MenusCurrentFrame()) f->CloseMainFrame(false);
+    }
+    void MoreMenuClick(void*) override {
+        TMainFrameMenus* m = MainFrameMenus();
+        if (m && m->Banner() && m->Banner()->CanShowMoreMenu()) m->ShowMoreMenu();
+    }
+    void PopupSystemMenu(void* sender) override {
+        TMainFrameMenus* m = MainFrameMenus();
+        if (!m) return;
+        menubar::TQoxMenuItem* item = MenusSenderItem(*m, sender);
+        QWidget* button = nullptr;
+        if (!item && m->Banner()) {
+            kit::TPNGImageButtonEx* sys = m->Banner()->GetBtnSysMenu();
+            if (sys && static_cast<void*>(static_cast<QObject*>(sys)) == sender) button = sys;
+        }
+        m->PopupSystemMenu(item, button);
+    }
+    void RunOtherProcessAction(void*) override { LogDebugText("RunOtherProcessAction: 其他进程对象未提供"); }
+    void RunNavExecProp(void* sender) override {
+        TMainFrameMenus* m = MainFrameMenus();
+        if (!m) return;
+        menubar::TQoxMenuItem* item = MenusSenderItem(*m, sender);
+        if (!item) {
+            LogDebugText("RunNavExecProp: 未找到按钮");
+            return;
+        }
+        m->SetSubAppSources(MenusSubAppSources(MenusCurrentFrame()));
+        m->RunNavExecProp(item);
+    }
+    int WindowStateByte() override {
+        Tfrm_MainFrame* f = MenusCurrentFrame();
+        return f ? f->WindowStateByte() : 0;
+    }
+    // The menus object finds these buttons by their ids when it needs them.
+    void SetMessageItem(INavMenuItem*) override {}
+    void SetMaxItem(INavMenuItem*) override {}
+    void SetRestoreItem(INavMenuItem*) override {}
+    void SetMoreItem(INavMenuItem*) override {}
+    void SetBannerAreaHeight(int height) override {
+        Tfrm_MainFrame* f = MenusCurrentFrame();
+        if (f && f->pnlBannerArea && height > 0) f->pnlBannerArea->setFixedHeight(height);
+    }
+    std::vector<std::string>& ChannelNames() override {
+        if (TMainFrameMenus* m = MainFrameMenus()) return m->ChannelNames();
+        noWindowNames_.clear();
+        return noWindowNames_;
+    }
+    INavPopupMenu* PopMenuMore() override {
+        Tfrm_MainFrame* f = MenusCurrentFrame();
+        return f ? MenusHolderOf(*f).NavMore() : nullptr;
+    }
+    bool IsActiveWindow() override {
+        Tfrm_MainFrame* f = MenusCurrentFrame();
+        return f && f->isActiveWindow();
+    }
+
+private:
+    std::vector<std::string> noWindowNames_;
+};
+
+void MenusMessage(Tfrm_MainFrame& frame, uintptr_t code, const std::string& text) {
+    TMainFrameMenus& menus = *MainFrameMenusOf(frame);
+    switch (code) {
+        case 1314: menus.SetMenuVisible(text); return;
+        case 1363:
+            menus.SetChannelBadge(portal::GetFuncParamsValue(text, "MENUID"), portal::GetFuncParamsValue(text, "MESSAGE"),
+                                  portal::GetFuncParamsValue(text, "VISIBLE"));
+            return;
+        case 1362:
+            // ReloadThirdApps: the channel bar again (its end arranges the
+            // "more" menu), then the message button's look.
+            if (!LoadAppNavBarView()) LogDebugText("ReloadThirdApps: 频道导航栏未重新加载");
+            if (!menus.ApplyMessageItemStyle())
+                LogDebugText("ApplyMessageItemStyle: 消息按钮图片装载失败");
+            return;
+        default: return;
+    }
+}
+
+void MenusMessageLink(Tfrm_MainFrame& frame, TMessageLinkMoment moment, const std::string& params) {
+    TMainFrameMenus& menus = *MainFrameMenusOf(frame);
+    switch (moment) {
+        case TMessageLinkMoment::PostShowCount: menus.StartMessageLink(true); return;
+        case TMessageLinkMoment::CompanyChanged: menus.MessageCompanyChanged(frame.Handle()); return;
+        case TMessageLinkMoment::FormShow:
+        case TMessageLinkMoment::PostShowTrack:
+        case TMessageLinkMoment::PopMsg: menus.TrackMessageData(params, MenusMessageUser(), frame.Handle()); return;
+    }
+}
+
+}  // namespace
+
+TMainFrameMenus* MainFrameMenusOf(Tfrm_MainFrame& frame) { return &MenusHolderOf(frame).Menus(); }
+
+TMainFrameMenus* MainFrameMenus() {
+    Tfrm_MainFrame* frame = MenusCurrentFrame();
+    return frame ? MainFrameMenusOf(*frame) : nullptr;
+}
+
+void ArrangeMainFrameMoreMenu() {
+    TMainFrameMenus* menus = MainFrameMenus();
+    if (!menus) {
+        LogDebugText("ArrangeMoreMenu: 主窗口未提供菜单对象");
+        return;
+    }
+    menus->ArrangeMoreMenu();
+}
+
+INavMainWindow* MainFrameNavWindow() {
+    static TMainFrameNavWindow window;
+    return &window;
+}
+
+void InstallMainFrameMenus() {
+    TMainFrameMenuHooks hooks;
+    hooks.formResize = [](Tfrm_MainFrame& frame) {
+        TMainFrameMenusHolder& holder = MenusHolderOf(frame);
+        holder.Menus().ArrangeMoreMenu();
+        // The banner's own panels follow the new width in their resize
+        // handling; arrange once more when that has settled.
+        holder.ArrangeLater();
+    };
+    hooks.menuMessage = MenusMessage;
+    hooks.messageLink = MenusMessageLink;
+    SetMainFrameMenuHooks(std::move(hooks));
+}
 
 }  // namespace harrowport

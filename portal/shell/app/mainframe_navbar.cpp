@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "portal/common/view_model_define.h"
+#include "portal/shell/app/mainframe_menus.h"
 #include "portal/shell/frame/container_menu_select.h"
 #include "portal/shell/frame/container_navbar.h"
 #include "portal/shell/frame/main_frame.h"
@@ -13,6 +14,7 @@
 #include "portal/shell/menus/banner_intf.h"
 #include "portal/shell/menus/leftmenu_area.h"
 #include "portal/shell/menus/menubar_control.h"
+#include "portal/shell/menus/menus_frame.h"
 #include "portal/shell/menus/menus_nav_adapters.h"
 #include "portal/shell/nav/nav_dispatch.h"
 #include "portal/shell/pubroutines/shell_log.h"
@@ -79,10 +81,14 @@ bool MainFrameNavBarSink(const svc::Ref<portal::INavigatorViewModel>& model, con
         LogDebugText("LoadAppNavBarView: 横幅类[" + bannerClass + "]未注册");
         return false;
     }
+    // The window's menus object takes the banner and gives it the "more"
+    // pop-up before the dispatch fills both.
+    TMainFrameMenus* menus = MainFrameMenusOf(*frame);
     TNavigateDispatch& dispatch = GetNavigateDispatch();
     dispatch.SetNavigatorViewModel(model);
     dispatch.SetImageFolder(folder);
     dispatch.SetOnMenuSelect(&NavbarChannelSelected);
+    dispatch.SetMainWindow(MainFrameNavWindow());
     if (!banner->CanApplyViewModel()) return true;
     banner->SetAppPath(folder);
     banner->SetNavigatorViewModel(model);
@@ -90,6 +96,8 @@ bool MainFrameNavBarSink(const svc::Ref<portal::INavigatorViewModel>& model, con
     dispatch.SetBanner(banner->NavBanner());
     const bool applied = dispatch.ApplyBannerViewModel();
     banner->RefreshLayout();
+    menus->ArrangeMoreMenu();
+    if (!menus->ApplyMessageItemStyle()) LogDebugText("ApplyMessageItemStyle: 消息按钮图片装载失败");
     return applied;
 }
 

@@ -16,6 +16,7 @@
 #include "platform/winsys/paths.h"
 #include "portal/shell/app/mainframe_container_host.h"
 #include "portal/shell/app/mainframe_exports.h"
+#include "portal/shell/app/mainframe_menus.h"
 #include "portal/shell/app/mainframe_navbar.h"
 #include "portal/shell/bridge/app_compent_mgr.h"
 #include "portal/shell/bridge/login_flow.h"
@@ -319,6 +320,7 @@ void WireMainFrame() {
     requests.loadDefaultSubApp = [] { GetAppFrameWork().LoadDefaultSubApp(GetAppContainer().GetDefaultSubAppCode()); };
     SetMainFrameRequests(std::move(requests));
     SetReLoginHost(&g_wiringReLoginHost);
+    InstallMainFrameMenus();
     // Functions run through the container's execution by function code; the
     // container installs it with its view-host callbacks.
     basalt::FunctionRunner runner;

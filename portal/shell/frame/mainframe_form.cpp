@@ -42,6 +42,10 @@ TMainFrameRequests& MainFrameRequestSlot() {
     static TMainFrameRequests requests;
     return requests;
 }
+TMainFrameMenuHooks& MainFrameMenuHookSlot() {
+    static TMainFrameMenuHooks hooks;
+    return hooks;
+}
 std::atomic<bool> g_mainCloseEnabled{true};
 std::string g_mainFrameHelpHtml;
 
@@ -107,6 +111,35 @@ void SetMainFrameRequests(TMainFrameRequests requests) {
 const TMainFrameRequests& GetMainFrameRequests() {
     std::lock_guard lock(g_mainFrameSeamMutex);
     return MainFrameRequestSlot();
+}
+
+void SetMainFrameMenuHooks(TMainFrameMenuHooks hooks) {
+    std::lock_guard lock(g_mainFrameSeamMutex);
+    MainFrameMenuHookSlot() = std::move(hooks);
+}
+TMainFrameMenuHooks GetMainFrameMenuHooks() {
+    std::lock_guard lock(g_mainFrameSeamMutex);
+    return MainFrameMenuHookSlot();
+}
+
+bool Tfrm_MainFrame::RunMenuMessage(uintptr_t code, const std::string& text) {
+    const TMainFrameMenuHooks hooks = GetMainFrameMenuHooks();
+    if (!hooks.menuMessage) {
+        LogDebugText("菜单消息" + std::to_string(code) + "：程序未提供主窗口菜单");
+        return false;
+    }
+    hooks.menuMessage(*this, code, text);
+    return true;
+}
+
+bool Tfrm_MainFrame::RunMessageLink(TMessageLinkMoment moment, const std::string& params) {
+    const TMainFrameMenuHooks hooks = GetMainFrameMenuHooks();
+    if (!hooks.messageLink) {
+        LogDebugText("消息中心连接：程序未提供主窗口菜单");
+        return false;
+    }
+    hooks.messageLink(*this, moment, params);
+    return true;
 }
 
 void SetHelpHtml(const std::string& name) {
@@ -531,12 +564,27 @@ void Tfrm_MainFrame::showEvent(QShowEvent* event) {
     }
 }
 
+void Tfrm_MainFrame::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    FormResize();
+}
+
+void Tfrm_MainFrame::FormResize() {
+    if (closing_ || closed_) return;
+    // The channel buttons that no longer fit go into the "more" menu.
+    const TMainFrameMenuHooks hooks = GetMainFrameMenuHooks();
+    if (hooks.formResize) hooks.formResize(*this);
+}
+
 void Tfrm_MainFrame::FormShow() {
     try {
         if (basalt::GetSubAppIndividuationParam("", "HideTitle", "0") == "1" && lbl_qymc_top) {
             // The old title strip is not shown; nothing else carries the title.
         }
         PendingLocateParams.clear();
+        // Frame code "A03" links the message centre when shown; the others
+        // do it after the post-show initialisation.
+        if (orvix::GetRealFrameCode() == "A03") RunMessageLink(TMessageLinkMoment::FormShow, {});
     } catch (const std::exception& e) {
         LogDebugText(std::string("[Tfrm_MainFrame.FormShow]") + e.what());
     }

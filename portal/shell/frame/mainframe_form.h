@@ -99,6 +99,29 @@ struct TMainFrameRequests {
 void SetMainFrameRequests(TMainFrameRequests requests);
 const TMainFrameRequests& GetMainFrameRequests();
 
+class Tfrm_MainFrame;
+
+// When the window hands the message-centre link to the program.
+enum class TMessageLinkMoment {
+    FormShow,        // first show with frame code "A03"
+    PostShowCount,   // post-show: the first count of unread reminders
+    PostShowTrack,   // post-show: user data and window (frame codes "A01", "A02")
+    PopMsg,          // copy-data 3075: the centre's pop-up was asked for
+    CompanyChanged,  // a company change went through
+};
+// What the program's menus object does for the window: the channel "more"
+// menu after a resize, the menu messages (copy-data 1314 rules and 1363
+// badge, plain 1362 reload of other makers' channels) and the message-centre
+// link. Unset routines leave the window to log the request.
+struct TMainFrameMenuHooks {
+    std::function<void(Tfrm_MainFrame& frame)> formResize;
+    std::function<void(Tfrm_MainFrame& frame, uintptr_t code, const std::string& text)> menuMessage;
+    std::function<void(Tfrm_MainFrame& frame, TMessageLinkMoment moment, const std::string& params)> messageLink;
+};
+void SetMainFrameMenuHooks(TMainFrameMenuHooks hooks);
+// A copy: a hook may replace the set while it runs.
+TMainFrameMenuHooks GetMainFrameMenuHooks();
+
 // The current help page name a module set (shown by message 1284 and kept
 // by each new tab that has help); at most 50 characters are kept.
 void SetHelpHtml(const std::string& name);
@@ -289,6 +312,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void BuildControls();
@@ -296,6 +320,11 @@ private:
     void BuildBanner();
     QWidget* MakeBannerOfClass(const std::string& className);
     void FormShow();
+    void FormResize();
+    // Hands a menu message or a message-link moment to the program's hooks;
+    // false (logged) when the program installed none.
+    bool RunMenuMessage(uintptr_t code, const std::string& text);
+    bool RunMessageLink(TMessageLinkMoment moment, const std::string& params);
     void SendToForm(const TFormTabRecord& rec, int msg);
     void DeselectMenuItemByCode(const std::string& code);
     void ActivatePage(int index);

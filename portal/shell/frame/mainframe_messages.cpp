@@ -109,6 +109,11 @@ winsys::LRESULT Tfrm_MainFrame::WndProc(uint32_t msg, winsys::WPARAM wParam, win
         case 1332: CloseTabs(true, false); return 0;
         case 1365: CloseTabs(lParam == 1, wParam == 1); return 0;
         case 1366: return RunMainThreadRoutine(wParam, lParam);
+        case 1362:
+            // Other makers' channels changed: the banner is reloaded and the
+            // message button dressed again.
+            RunMenuMessage(msg, {});
+            return 0;
         case 2049:
             if (windowStateByte_ == 2) FillWorkArea();
             return 0;
@@ -193,6 +198,12 @@ winsys::LRESULT Tfrm_MainFrame::HandleCopyData(uintptr_t code, const std::string
             else LogDebugText("重新登录：程序未提供重新登录服务");
             return 0;
         }
+        case 1314:
+        case 1363:
+            // Menu-visibility rules and channel badges go through the
+            // program's one menus object of this window.
+            RunMenuMessage(code, text);
+            return 0;
         case 1315: {
             const auto f = MsgFields(text, 2);
             const int i = f.size() > 1 ? IndexOfTabForm(MsgNumber(f[1])) : -1;
@@ -272,6 +283,11 @@ winsys::LRESULT Tfrm_MainFrame::HandleCopyData(uintptr_t code, const std::string
             LogDebugText("End Recive CONST_WM_USER_LEFT_MENU_ENABLE_MSG Msg..");
             return 0;
         }
+        case 3075:
+            LogDebugText("begin Recive CONST_WM_USER_RECIVE_MESSAGECENTER Msg..");
+            RunMessageLink(TMessageLinkMoment::PopMsg, portal::SetFuncParamsValue({}, "ShowMsgCenterPopMsg", "1"));
+            LogDebugText("End Recive CONST_WM_USER_RECIVE_MESSAGECENTER Msg..");
+            return 0;
         case 3330: {
             const int msgId = static_cast<int>(MsgNumber(portal::GetFuncParamsValue(text, "MsgId")));
             if (msgId <= 1024) return 0;

@@ -70,6 +70,8 @@ void Tfrm_MainFrame::tm_LoadDefaultTimer() {
     setEnabled(false);
     // Steps 8 to 16 give the window back whatever happens.
     try {
+        PostShowStep("tm_LoadDefaultTimer  TMyThread.Create  End .",
+                     [this] { RunMessageLink(TMessageLinkMoment::PostShowCount, {}); });
         PostShowStep("tm_LoadDefaultTimer  LoadDefaultSubApp   End .", [] {
             // No close while the sub-application loads; allowed again on
             // every way out of the load.
@@ -97,6 +99,10 @@ void Tfrm_MainFrame::tm_LoadDefaultTimer() {
             DoLocateOperation(params);
             LogDebugText("tm_LoadDefaultTimer  DoLocateOperation [" + params + "] End");
         }
+        const std::string realFrame = orvix::GetRealFrameCode();
+        if (realFrame == "A01" || realFrame == "A02")
+            PostShowStep("tm_LoadDefaultTimer  TrackMessageData   End",
+                         [this] { RunMessageLink(TMessageLinkMoment::PostShowTrack, {}); });
     } catch (...) {
         setEnabled(true);
         postShowRunning_ = false;

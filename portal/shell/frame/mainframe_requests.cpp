@@ -147,6 +147,8 @@ bool Tfrm_MainFrame::AppChangeCompany(const std::string& given) {
             if (!r.reLogin) {
                 LogDebugText("[Tfrm_MainFrame.AppChangeCompany]程序未提供重新登录服务");
             } else if (r.reLogin(request, false, force, false)) {
+                // The message centre forgets the unread states of the old company.
+                RunMessageLink(TMessageLinkMoment::CompanyChanged, {});
                 result = true;
                 LogDebugText("DoChangeCompAction step3");
             }

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QCursor>
 #include <QEvent>
+#include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 #include <QWidget>
 #include <cctype>
@@ -130,7 +132,36 @@ std::string BuildMessageUserData(const TMessageUserInfo& info) {
 TMainFrameMenus::TMainFrameMenus(QWidget* mainWindow, QWidget* bannerArea)
     : mainWindow_(mainWindow), bannerArea_(bannerArea) {}
 
-TMainFrameMenus::~TMainFrameMenus() = default;
+namespace {
+// The menus object whose callbacks the message centre holds.
+TMainFrameMenus* g_frameMessageLinkOwner = nullptr;
+
+// Runs fn on the main thread: at once when called there, else posted (and
+// dropped when the object is gone by then).
+void FrameOnMainThread(const std::weak_ptr<int>& alive, std::function<void()> fn) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) return;
+    if (QThread::currentThread() == app->thread()) {
+        if (alive.lock()) fn();
+        return;
+    }
+    QMetaObject::invokeMethod(
+        app,
+        [alive, fn = std::move(fn)] {
+            if (alive.lock()) fn();
+        },
+        Qt::QueuedConnection);
+}
+}  // namespace
+
+TMainFrameMenus::~TMainFrameMenus() {
+    if (g_frameMessageLinkOwner != this) return;
+    g_frameMessageLinkOwner = nullptr;
+    if (auto center = GetMessageCenter()) {
+        center->SetNewMsgCallback({});
+        center->SetMsgReadCallback({});
+    }
+}
 
 IAppBannerIntf* TMainFrameMenus::GetAppBanner(const std::string& className) {
     if (!className.empty() && banner_ &&
@@ -530,11 +561,29 @@ int TMainFrameMenus::CountReminders() {
     return center ? center->CountMessages(kReminderFilter) : 0;
 }
 
-void TMainFrameMenus::StartMessageLink() {
-    if (!GetMessageCenter()) return;
-    int count = CountReminders();
-    if (TQoxMenuItem* item = MessageItem()) item->SetFlashNum(count);
-    if (WebReload) WebReload();
+void TMainFrameMenus::StartMessageLink(bool onWorker) {
+    auto center = GetMessageCenter();
+    if (!center) return;
+    std::weak_ptr<int> alive = alive_;
+    center->SetNewMsgCallback([this, alive](const std::vector<TMessageCenterItem>& items) {
+        FrameOnMainThread(alive, [this, items] { MessageCenterNewMsg(items); });
+        return 0;
+    });
+    center->SetMsgReadCallback(
+        [this, alive](int64_t id) { FrameOnMainThread(alive, [this, id] { MessageCenterMsgRead(id); }); });
+    g_frameMessageLinkOwner = this;
+    auto show = [this](int count) {
+        if (TQoxMenuItem* item = MessageItem()) item->SetFlashNum(count);
+        if (WebReload) WebReload();
+    };
+    if (!onWorker) {
+        show(CountReminders());
+        return;
+    }
+    QThreadPool::globalInstance()->start([center, alive, show] {
+        const int count = center->CountMessages(kReminderFilter);
+        FrameOnMainThread(alive, [show, count] { show(count); });
+    });
 }
 
 void TMainFrameMenus::TrackMessageData(const std::string& params, const TMessageUserInfo& user, uintptr_t mainWnd) {
@@ -542,6 +591,13 @@ void TMainFrameMenus::TrackMessageData(const std::string& params, const TMessage
     if (center) center->SetUserData(BuildMessageUserData(user));
     std::string p = portal::SetFuncParamsValue(params, "mainWnd", std::to_string(mainWnd));
     if (center) center->SetMainWndParams(p);
+}
+
+void TMainFrameMenus::MessageCompanyChanged(uintptr_t mainWnd) {
+    auto center = GetMessageCenter();
+    if (!center) return;
+    center->SetMainWndParams(portal::SetFuncParamsValue({}, "mainWnd", std::to_string(mainWnd)));
+    center->SetStateText("[{ID:-1,BizCode:0,State:0,StateType:0}]");
 }
 
 int TMainFrameMenus::MessageCenterNewMsg(const std::vector<TMessageCenterItem>& items) {

@@ -4,6 +4,7 @@
 // channel badges and links the message centre to the message button.
 #pragma once
 #include <QRect>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -31,15 +32,30 @@ struct TMenuRuleResult {
 TMenuRuleResult ApplyMenuRule(const std::vector<std::string>& entries, const std::string& id, bool current,
                               bool def);
 
+// One message of a new-message notice.
+struct TMessageCenterItem {
+    std::string id, title;
+};
+// The main window's two callbacks: new messages arrived (the list of the
+// notice; answers 0) and a message was read (its id).
+using TMessageCenterNewMsgProc = std::function<int(const std::vector<TMessageCenterItem>& items)>;
+using TMessageCenterMsgReadProc = std::function<void(int64_t id)>;
+
 // The message centre as the main window uses it (a hook: unset, no badge).
 class IMessageCenter {
 public:
     virtual ~IMessageCenter() = default;
-    // Messages matching a filter text ("readState=0;needRemind=1;").
+    // Messages matching a filter text ("readState=0;needRemind=1;"); may be
+    // asked from a worker thread.
     virtual int CountMessages(const std::string& filter) = 0;
     virtual void SetUserData(const std::string& params) = 0;
     virtual void SetMainWndParams(const std::string& params) = 0;
     virtual void SetStateText(const std::string& text) = 0;
+    // Registers a callback; an empty routine unregisters it. A centre that
+    // calls back from another thread has the call carried to the main
+    // thread. A centre without notices keeps the defaults.
+    virtual void SetNewMsgCallback(TMessageCenterNewMsgProc proc) { (void)proc; }
+    virtual void SetMsgReadCallback(TMessageCenterMsgReadProc proc) { (void)proc; }
 };
 void SetMessageCenter(std::shared_ptr<IMessageCenter> center);
 std::shared_ptr<IMessageCenter> GetMessageCenter();
@@ -54,11 +70,6 @@ struct TMessageUserInfo {
 };
 // The user data text handed to the message centre.
 std::string BuildMessageUserData(const TMessageUserInfo& info);
-
-// One message of a new-message notice.
-struct TMessageCenterItem {
-    std::string id, title;
-};
 
 class TMainFrameMenus {
 public:
@@ -140,11 +151,17 @@ public:
 
     // Message-centre link (2.106).
     menubar::TQoxMenuItem* MessageItem() const;   // tool-bar item "ORVIX-MESSAGE"
-    // Loads the first count (the one-shot start of the link).
-    void StartMessageLink();
+    // Starts the link: registers both callbacks with the message centre
+    // (until this object goes) and loads the first count onto the badge;
+    // onWorker counts on a worker thread and sets the badge on the main
+    // thread afterwards, so a slow centre does not hold the window.
+    void StartMessageLink(bool onWorker = false);
     // Hands the user data and the main window (mainWnd in decimal) to the
     // message centre; without one nothing is handed over.
     void TrackMessageData(const std::string& params, const TMessageUserInfo& user, uintptr_t mainWnd);
+    // After a company change: the centre gets the main window again and
+    // forgets the unread states ("[{ID:-1,BizCode:0,State:0,StateType:0}]").
+    void MessageCompanyChanged(uintptr_t mainWnd);
     int MessageCenterNewMsg(const std::vector<TMessageCenterItem>& items);
     void MessageCenterMsgRead(int64_t id);
     // Badge look of the message button from the parameters of the tool-bar
@@ -171,6 +188,9 @@ private:
     TSubAppSources sources_;
     std::unique_ptr<class QTimer> spyTimer_;
     bool captionSaved_ = false;
+    // Lives as long as this object: calls carried to the main thread check
+    // it there before they touch the object.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 }  // namespace harrowport
