@@ -43,7 +43,10 @@ TfrmWebShow::TfrmWebShow(QWidget* parent) : harrowport::Tfrm_CustomEx(parent) {
     pnlToolBar->hide();
     pnlToolResize->hide();
     Browser = WebShowBrowserIn(pnlClient);
-    if (parent) setGeometry(parent->rect());
+    if (parent) {
+        setGeometry(parent->rect());
+        parent->installEventFilter(this);
+    }
 }
 
 TfrmWebShow::~TfrmWebShow() { WebShowFreeBrowser(Browser, "TfrmWebShow"); }
@@ -55,6 +58,11 @@ void TfrmWebShow::FormActivate() {
     } catch (...) {
         // A page that cannot reload keeps what it shows.
     }
+}
+
+bool TfrmWebShow::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == parentWidget() && e->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
+    return harrowport::Tfrm_CustomEx::eventFilter(watched, e);
 }
 
 void TfrmWebShow::showEvent(QShowEvent* e) {

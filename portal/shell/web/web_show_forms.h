@@ -25,6 +25,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    // Keeps the page maximised in its parent.
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     bool refreshOnActivate_ = false;

@@ -67,6 +67,9 @@ protected:
         harrowport::SetViewHost(&host_);
     }
     void TearDown() override {
+        // The closed pages' views wait parked; none outlives the test.
+        Settle();
+        FreeBrowserRecyclePool();
         basalt::SetCurrentSkin(savedSkin_);
         harrowport::SetViewHost(nullptr);
         basalt::SetMainFrameHandle(0);
@@ -117,6 +120,23 @@ TEST_F(WebShowFormsTest, PageOpenedByTheExportAnswersTheMainWindowAndReportsItsE
     ModuleWebReLoadProc(0);  // the closed page is no longer reloaded
 }
 
+TEST_F(WebShowFormsTest, PageKeepsFillingItsParentWithItsBrowser) {
+    QWidget parent;
+    parent.resize(500, 320);
+    parent.show();
+    ModuleWebShowProc(&parent, "about:blank", "", 0, "");
+    auto* page = parent.findChild<TfrmWebShow*>();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(WebShowFormsWaitFor([&] { return page->Browser->GetLoaded(); }));
+    for (const QSize size : {QSize(700, 450), QSize(360, 240)}) {
+        parent.resize(size);
+        Settle();
+        EXPECT_EQ(page->geometry(), parent.rect()) << "the page stays maximised in its parent";
+        EXPECT_EQ(page->pnlClient->geometry(), page->rect()) << "no tool bar above the client";
+        EXPECT_EQ(page->Browser->size(), page->pnlClient->size());
+    }
+}
+
 TEST_F(WebShowFormsTest, PageReloadsWhenShownAgainOnlyWhenAsked) {
     struct Case {
         const char* params;
@@ -160,6 +180,8 @@ TEST_F(WebShowFormsTest, ModalDialogFollowsTheSkinAndAsksForHelpButIsNotReported
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.params);
+        // One renderer at a time: the last case's view is parked, not gone.
+        FreeBrowserRecyclePool();
         copyData_.clear();
         helps_.clear();
         bool checked = false;
