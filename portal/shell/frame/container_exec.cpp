@@ -21,7 +21,7 @@
 #include "portal/shell/frame/container_host.h"
 #include "portal/shell/frame/container_menu_select.h"
 #include "portal/shell/frame/container_version.h"
-#include "portal/shell/frame/view_host.h"
+#include "portal/shell/pages/view_host.h"
 
 namespace harrowport {
 

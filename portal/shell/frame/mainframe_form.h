@@ -17,7 +17,7 @@
 #include "platform/winsys/window.h"
 #include "portal/shell/frame/main_frame.h"
 #include "portal/shell/frame/mainframe_geometry.h"
-#include "portal/shell/frame/view_host.h"
+#include "portal/shell/pages/view_host.h"
 
 namespace lumaskin {
 class TLumaskinPageControlSP;

@@ -2,11 +2,7 @@
 // libraries bind by name.
 #include "portal/shell/web/web_show.h"
 
-#include <QColor>
-#include <QDialog>
-#include <QLabel>
 #include <QPointer>
-#include <QVBoxLayout>
 #include <QWidget>
 #include <cstdlib>
 #include <memory>
@@ -18,59 +14,13 @@
 #include "platform/winsys/log.h"
 #include "portal/shell/web/web_browser.h"
 #include "portal/shell/web/web_multiproc.h"
+#include "portal/shell/web/web_show_forms.h"
 #include "portal/shell/web/web_tab_browser.h"
 #include "portal/shell/web/web_values.h"
 
 namespace harrowport::web {
 
 namespace {
-
-// The web show form (a page in its parent) and dialog (modal).
-class TfrmWebShow : public QWidget {
-public:
-    TfrmWebShow(QWidget* parent, bool refreshOnActivate) : QWidget(parent), refresh_(refreshOnActivate) {
-        setObjectName("frmWebShow");
-        setWindowTitle(QString::fromUtf8(" WEB浏览器"));
-        Browser = new TCorvaneBrowse(this);
-        if (parent) setGeometry(parent->rect());
-    }
-    TCorvaneBrowse* Browser;
-
-protected:
-    void resizeEvent(QResizeEvent*) override { Browser->setGeometry(rect()); }
-    void showEvent(QShowEvent*) override {
-        if (refresh_ && shownOnce_) Browser->Refresh();
-        shownOnce_ = true;
-    }
-
-private:
-    bool refresh_;
-    bool shownOnce_ = false;
-};
-
-class TfrmWebShowDlg : public QDialog {
-public:
-    TfrmWebShowDlg(int w, int h, const std::string& caption, bool showMax, bool showCaption, uint32_t bodyColor) {
-        setObjectName("frmWebShowDlg");
-        setWindowTitle(caption.empty() ? QString::fromUtf8(" WEB浏览器") : QString::fromStdString(caption));
-        Qt::WindowFlags f = Qt::Dialog | Qt::WindowCloseButtonHint | Qt::WindowTitleHint;
-        if (showMax) f |= Qt::WindowMaximizeButtonHint;
-        if (!showCaption) f = Qt::Dialog | Qt::FramelessWindowHint;
-        setWindowFlags(f);
-        resize(w, h);
-        QPalette pal = palette();
-        pal.setColor(QPalette::Window,
-                     QColor(bodyColor & 0xFF, (bodyColor >> 8) & 0xFF, (bodyColor >> 16) & 0xFF));
-        setPalette(pal);
-        setAutoFillBackground(true);
-        Browser = new TCorvaneBrowse(this);
-        Browser->setGeometry(rect().adjusted(1, 1, -1, -1));
-    }
-    TCorvaneBrowse* Browser;
-
-protected:
-    void resizeEvent(QResizeEvent*) override { Browser->setGeometry(rect().adjusted(1, 1, -1, -1)); }
-};
 
 struct TWebShowProcManager {
     TWebShowSettings last;
@@ -204,19 +154,33 @@ QWidget* ModuleWebShowEx(QWidget* parent, const std::string& url, const std::str
         if (s.showModal) {
             int w = s.modalWidth, h = s.modalHeight;
             if (get("modalSize").empty()) w = 800, h = 600;
-            TfrmWebShowDlg dlg(w, h, s.modalCaption, get("ShowMaxBtn") == "1", get("showcaption") != "0" &&
-                                                                                   (get("showcaption").empty() ||
-                                                                                    get("showcaption") == "1"),
-                               WebShowBorderColor(get("bordercolor")));
-            WebShowConfigure(dlg.Browser, s, funcNames, moduleHandle);
-            dlg.Browser->modal = true;
-            mgr.dialog = &dlg;
-            dlg.Browser->Open();
-            dlg.exec();
+            // Owned by the application, freed when it closes.
+            auto dlg = std::make_unique<TfrmWebShowDlg>();
+            dlg->CompleteConstruction();
+            if (!s.modalCaption.empty()) {
+                dlg->setWindowTitle(QString::fromStdString(s.modalCaption));
+                dlg->SetSysTitle(QString::fromStdString(s.modalCaption));
+            }
+            dlg->sbtn_Max->setVisible(get("ShowMaxBtn") == "1");
+            dlg->ShowTitleIcon(get("showIcon") != "0");
+            dlg->ShowTitleBar(get("showcaption").empty() || get("showcaption") == "1");
+            dlg->SetBodyColor(WebShowBorderColor(get("bordercolor")));
+            dlg->resize(w, h);
+            dlg->RealignBody();
+            WebShowConfigure(dlg->Browser, s, funcNames, moduleHandle);
+            dlg->Browser->modal = true;
+            mgr.dialog = dlg.get();
+            try {
+                dlg->Browser->Open();
+            } catch (const std::exception& e) {
+                winsys::LogLine(winsys::LogLevel::Error, std::string("ModuleWebShowProcEx: ") + e.what());
+            }
+            dlg->ShowModal();
             mgr.dialog = nullptr;
             return nullptr;
         }
-        auto* form = new TfrmWebShow(parent, get("activeRef") == "1");
+        auto* form = new TfrmWebShow(parent);
+        form->SetRefreshOnActivate(get("activeRef") == "1");
         WebShowConfigure(form->Browser, s, funcNames, moduleHandle);
         form->Browser->hidePageControl = !s.showPageControl;
         mgr.form = form;

@@ -8,8 +8,8 @@
 #include <QPointer>
 
 #include "platform/basalt/frame.h"
-#include "portal/shell/frame/container_base_forms.h"
-#include "portal/shell/frame/view_host.h"
+#include "portal/shell/pages/container_base_forms.h"
+#include "portal/shell/pages/view_host.h"
 
 namespace {
 
@@ -104,6 +104,37 @@ TEST_F(ShellBaseFormsTest, PageWithoutTabRecordStillReportsItsEndAndTouchesNoRec
     const uintptr_t number = reinterpret_cast<uintptr_t>(static_cast<QWidget*>(page));
     delete page;
     EXPECT_EQ(copyData_, std::vector<std::string>{"1302:F-01|" + std::to_string(number)});
+    EXPECT_TRUE(records_.empty());
+}
+
+TEST_F(ShellBaseFormsTest, DialogFollowsTheSkinAndAsksForHelpButIsNeitherClosedNorReported) {
+    struct SkinCountingDialog : harrowport::Tfrm_CustomDlgNew {
+        void ApplySkin() override {
+            kit::Tfrm_CustomDlgNew::ApplySkin();
+            ++skins;
+        }
+        int skins = 0;
+    };
+    auto* dlg = new SkinCountingDialog();
+    dlg->CompleteConstruction();
+    EXPECT_EQ(dlg->FuncCode(), "F-01");
+    EXPECT_EQ(dlg->kit::Tfrm_CustomDlgNew::FuncCode, "F-01") << "the kit's view of the code agrees";
+    const winsys::HWND h = dlg->PageHandle();
+
+    const int skins = dlg->skins;
+    winsys::SendMessage(h, harrowport::kShellPageSkinMsg, 0, 0);
+    EXPECT_EQ(dlg->skins, skins + 1);
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(dlg, &f1);
+    EXPECT_EQ(messages_, std::vector<std::string>{"1296/0"}) << "once";
+
+    QPointer<SkinCountingDialog> alive = dlg;
+    winsys::SendMessage(h, harrowport::kShellPageTabRecordMsg, 0, 77);
+    winsys::SendMessage(h, harrowport::kShellPageCloseMsg, 0, 0);
+    Settle();
+    EXPECT_FALSE(alive.isNull()) << "its owner frees a dialog";
+    delete dlg;
+    EXPECT_TRUE(copyData_.empty());
     EXPECT_TRUE(records_.empty());
 }
 

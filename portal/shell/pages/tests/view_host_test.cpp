@@ -3,7 +3,7 @@
 // application and the view.
 #include <gtest/gtest.h>
 
-#include "portal/shell/frame/view_host.h"
+#include "portal/shell/pages/view_host.h"
 
 namespace {
 

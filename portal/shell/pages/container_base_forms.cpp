@@ -1,11 +1,11 @@
 // The shell page's own part: its message window, the context it captures,
 // and the messages it sends the main window.
-#include "portal/shell/frame/container_base_forms.h"
+#include "portal/shell/pages/container_base_forms.h"
 
 #include "platform/basalt/config.h"
 #include "platform/basalt/frame.h"
-#include "portal/shell/frame/container_common.h"
-#include "portal/shell/frame/view_host.h"
+#include "platform/winsys/log.h"
+#include "portal/shell/pages/view_host.h"
 
 namespace harrowport {
 
@@ -33,11 +33,13 @@ TShellPageContext TShellPageContext::Capture() {
 void SetShellPageTabRecordHook(std::function<void(uintptr_t)> hook) { ShellPageTabHookSlot() = std::move(hook); }
 
 TShellPageCore::TShellPageCore(std::function<void()> close, std::function<void()> applySkin,
-                               std::function<void()> tabActivated)
+                               std::function<void()> tabActivated, TShellFormKind kind)
     : close_(std::move(close)), applySkin_(std::move(applySkin)), tabActivated_(std::move(tabActivated)),
-      context_(TShellPageContext::Capture()) {
-    handle_ = winsys::CreateWindowHandle("Tfrm_Custom", "", [this](winsys::HWND, uint32_t msg, winsys::WPARAM w,
-                                                                    winsys::LPARAM l) { return PageProc(msg, w, l); });
+      kind_(kind), context_(TShellPageContext::Capture()) {
+    handle_ = winsys::CreateWindowHandle(kind_ == TShellFormKind::Dialog ? "Tfrm_CustomDlgNew" : "Tfrm_Custom", "",
+                                         [this](winsys::HWND, uint32_t msg, winsys::WPARAM w, winsys::LPARAM l) {
+                                             return PageProc(msg, w, l);
+                                         });
 }
 
 TShellPageCore::~TShellPageCore() {
@@ -45,6 +47,8 @@ TShellPageCore::~TShellPageCore() {
 }
 
 winsys::LRESULT TShellPageCore::PageProc(uint32_t msg, winsys::WPARAM, winsys::LPARAM lParam) {
+    // A dialog is neither closed by the main window nor kept in a tab.
+    if (kind_ == TShellFormKind::Dialog && msg != kShellPageSkinMsg) return 0;
     switch (msg) {
         case kShellPageCloseMsg:
             if (close_) close_();
@@ -68,11 +72,11 @@ void TShellPageCore::HelpKey() {
 }
 
 void TShellPageCore::Activated() {
-    if (context_.MainFrameHandle) winsys::SendMessage(context_.MainFrameHandle, kShellPageNcActivate, 1, 0);
+    if (kind_ == TShellFormKind::Page && context_.MainFrameHandle) winsys::SendMessage(context_.MainFrameHandle, kShellPageNcActivate, 1, 0);
 }
 
 void TShellPageCore::Destroyed(uintptr_t formNumber) {
-    if (reported_) return;
+    if (reported_ || kind_ == TShellFormKind::Dialog) return;
     reported_ = true;
     if (tabRecord_ && ShellPageTabHookSlot()) ShellPageTabHookSlot()(tabRecord_);
     const std::string text = context_.FuncCode + "|" + std::to_string(formNumber);
@@ -80,7 +84,7 @@ void TShellPageCore::Destroyed(uintptr_t formNumber) {
     if (winsys::HWND main = basalt::GetMainFrameHandle())
         winsys::SendCopyData(main, handle_, kShellPageDestroyedMsg, text + std::string(1, '\0'));
     else
-        cntr::Log("Tfrm_Custom.FormDestroy: 主窗口已关闭 " + text);
+        winsys::LogLine(winsys::LogLevel::Info, "Tfrm_Custom.FormDestroy: 主窗口已关闭 " + text);
 }
 
 }  // namespace harrowport

@@ -1,6 +1,6 @@
 // The process-wide hosted-view area and the container's callbacks, with the
 // plain calls that fail with a message while no main window hosts views.
-#include "portal/shell/frame/view_host.h"
+#include "portal/shell/pages/view_host.h"
 
 #include <atomic>
 #include <mutex>
