@@ -15,6 +15,11 @@ inline constexpr size_t kVersionBufferBytes = 255;
 inline constexpr size_t kParamBufferBytes = 10240;
 inline constexpr size_t kTaxpayerListBufferBytes = 20480;
 inline constexpr size_t kSnBufferBytes = 10240;
+// The package store's exchange buffer: TavrinExistApp(AppId, "", buffer)
+// answers 1 and "AppPath", "AppVersion", "MD5" into it when the device holds
+// the package (0 when not); TavrinAddApp(0, 0, 0, buffer) takes "AppId",
+// "AppVersion", "AppPath" from it and answers 0 when stored.
+inline constexpr size_t kAppPackageBufferBytes = 1048576;
 
 using Fn0 = int (*)();
 using Fn1 = int (*)(void*);

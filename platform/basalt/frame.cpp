@@ -24,6 +24,8 @@ struct FrameState {
     bool onDevice = false;
     std::string currentApp;
     std::optional<MicroPortalInfo> microPortal;
+    std::optional<MicroPortalInfo> defaultMicroPortal;
+    std::map<int, MicroPortalInfo> postures;
     FunctionRunner runner;
     MessagePresenter presenter;
 };
@@ -166,6 +168,34 @@ void SetMicroPortalInfo(std::optional<MicroPortalInfo> info) {
     auto& s = State();
     std::lock_guard<std::mutex> lk(s.m);
     s.microPortal = std::move(info);
+}
+
+const MicroPortalInfo* GetDefaultMicroPortalInfo() {
+    auto& s = State();
+    std::lock_guard<std::mutex> lk(s.m);
+    return s.defaultMicroPortal ? &*s.defaultMicroPortal : nullptr;
+}
+
+void SetDefaultMicroPortalInfo(std::optional<MicroPortalInfo> info) {
+    auto& s = State();
+    std::lock_guard<std::mutex> lk(s.m);
+    s.defaultMicroPortal = std::move(info);
+}
+
+const MicroPortalInfo* GetPortalInfoByRTPosture(int posture) {
+    auto& s = State();
+    std::lock_guard<std::mutex> lk(s.m);
+    auto it = s.postures.find(posture);
+    return it == s.postures.end() ? nullptr : &it->second;
+}
+
+void SetPortalInfoByRTPosture(int posture, std::optional<MicroPortalInfo> info) {
+    auto& s = State();
+    std::lock_guard<std::mutex> lk(s.m);
+    if (info)
+        s.postures[posture] = std::move(*info);
+    else
+        s.postures.erase(posture);
 }
 
 void SetFunctionRunner(FunctionRunner runner) {

@@ -96,6 +96,16 @@ struct MicroPortalInfo {
 // The micro portal's record; null when none is set.
 const MicroPortalInfo* GetMicroPortalInfo();
 void SetMicroPortalInfo(std::optional<MicroPortalInfo> info);
+// The default micro portal: the application [MircoPortal] DefaultApp of the
+// system configuration names, else the micro portal the configuration loaded
+// last; null when none. The portal lookups fall back on it when the current
+// micro portal names nothing.
+const MicroPortalInfo* GetDefaultMicroPortalInfo();
+void SetDefaultMicroPortalInfo(std::optional<MicroPortalInfo> info);
+// The portal record of a run-time posture (1: the first application the
+// configuration declares a micro portal); null when none is set.
+const MicroPortalInfo* GetPortalInfoByRTPosture(int posture);
+void SetPortalInfoByRTPosture(int posture, std::optional<MicroPortalInfo> info);
 
 // Function execution by function code. The shell installs the runner; the
 // parameter string travels in the caller's buffer of bufferSize bytes, which

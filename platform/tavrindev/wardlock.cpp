@@ -126,8 +126,7 @@ WL_UNSUPPORTED_1(TavrinRemovableDisk)
 WL_UNSUPPORTED_0(TavrinStartup)
 WL_UNSUPPORTED_0(TavrinInsertUpdateEvent)
 WL_UNSUPPORTED_0(TavrinExistUpdate)
-WL_UNSUPPORTED_3(TavrinExistApp)
-CORVANE_EXPORT int TavrinAddApp(void*, void*, void*, void*) { return -1; }
+// TavrinExistApp and TavrinAddApp: the package store (tavrin_app_store.cpp).
 CORVANE_EXPORT int TavrinInstallApp(void*, void*, void*, void*, void*) { return -1; }
 WL_UNSUPPORTED_1(TavrinAppMirrorPath)
 

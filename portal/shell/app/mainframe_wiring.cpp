@@ -23,6 +23,7 @@
 #include "portal/shell/frame/app_container.h"
 #include "portal/shell/frame/app_frame_work.h"
 #include "portal/shell/frame/container_company.h"
+#include "portal/shell/frame/container_navbar.h"
 #include "portal/shell/frame/main_frame.h"
 #include "portal/shell/frame/mainframe_form.h"
 #include "portal/shell/menus/banner_intf.h"
@@ -317,7 +318,7 @@ void WireMainFrame() {
         return ReLogin(request, reLogin, force, confirm);
     };
     requests.terminateProcess = [](int pid, int timeoutMs) { return WaitForKillProcess(pid, timeoutMs) == 0; };
-    requests.loadDefaultSubApp = [] { GetAppFrameWork().LoadDefaultSubApp(GetAppContainer().GetDefaultSubAppCode()); };
+    requests.loadDefaultSubApp = [] { GetAppFrameWork().LoadDefaultSubApp(DefaultLoadingAppCode()); };
     SetMainFrameRequests(std::move(requests));
     SetReLoginHost(&g_wiringReLoginHost);
     InstallMainFrameMenus();

@@ -11,6 +11,7 @@
 #include <random>
 #include <stdexcept>
 
+#include "contracts/portal/tavrin_device.h"
 #include "platform/basalt/frame.h"
 #include "platform/orvixlib/orvix_config.h"
 #include "platform/orvixlib/orvix_gather.h"
@@ -94,7 +95,7 @@ std::string DeployFormat(const std::string& pattern, const std::string& a, const
 }
 
 // The buffer the device's package store answers into.
-constexpr size_t kTavrinAppBufferBytes = 1048576;
+constexpr size_t kTavrinAppBufferBytes = portal::tavrin::kAppPackageBufferBytes;
 
 keelhub::THttpProxy DeployCentreProxy() {
     const auto info = keelhub::GetProxyInfor(keelhub::kPortalProxySection, DeployGlobals().env.portalProxyFile);

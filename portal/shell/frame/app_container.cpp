@@ -245,6 +245,7 @@ bool TAppContainer::LoadBaseAppContainerInfo(std::string& error) {
     apps_.clear();
     baseAppCode_.clear();
     baseAppProductCode_.clear();
+    ForgetPortalRecords();
     try {
         const std::string root = winsys::InstallRoot();
         const std::string msgFile = root + basalt::kMessageTableFile;
@@ -438,7 +439,7 @@ bool TAppContainer::LoadSubAppCfgFile(const std::string& path, std::string& erro
     }
     dbs_.push_back(std::move(db));
 
-    if (micro) basalt::SetMicroPortalInfo(basalt::MicroPortalInfo{info.productCode, info.appName, code});
+    if (micro) NoteMicroPortalRecord(basalt::MicroPortalInfo{info.productCode, info.appName, code});
     if (isBase) {
         baseAppCode_ = code;
         baseAppProductCode_ = info.productCode;

@@ -360,6 +360,11 @@ std::string TAppContainer::ChooseMainAppCode() {
 }
 
 bool TAppContainer::SetMicroPortal(const std::string& appCode) {
+    const std::string defaultApp = winsys::Trim(basalt::GetSysConfigParam("MircoPortal", "DefaultApp", ""));
+    if (TSubAppInfo* d = defaultApp.empty() ? nullptr : GetSubAppInfo(defaultApp)) {
+        basalt::SetDefaultMicroPortalInfo(basalt::MicroPortalInfo{d->ProductCode, d->SubAppName, d->SubAppCode});
+        GetMainAppViewEntity(d->SubAppCode, true);
+    }
     if (appCode.empty()) return false;
     bool found = false;
     for (auto& a : apps_) {

@@ -220,15 +220,17 @@ void TAppFrameWork::LoadDefaultSubApp(const std::string& appCode) {
                     FrameWorkErrorLog("[70017014]容器启动过程中启动默子系统时出错，返回：[" + error + "]！");
                 }
             } else {
-                // The micro portal's [individuation] DefaultViewID, else the
+                // The first portal's [individuation] DefaultViewID (the micro
+                // portal, the default one, the posture portal), else the
                 // entity's own default child view.
                 std::string text, owner = code;
-                if (const basalt::MicroPortalInfo* mp = basalt::GetMicroPortalInfo()) {
+                for (const std::string& portal : PortalLookupCodes()) {
                     std::string a, v;
-                    const std::string own = basalt::GetSubAppIndividuationParam(mp->appCode, "DefaultViewID", "");
+                    const std::string own = basalt::GetSubAppIndividuationParam(portal, "DefaultViewID", "");
                     if (SplitDefaultView(own, a, v)) {
                         text = own;
-                        owner = mp->appCode;
+                        owner = portal;
+                        break;
                     }
                 }
                 if (text.empty() && entity) text = entity->DefaultChildViewID;

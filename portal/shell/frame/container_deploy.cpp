@@ -1,15 +1,17 @@
 // Deployment before entering a sub-application: the deployment's environment
 // is completed from the container (known applications, loading what an
-// installation added, the questions and the splash), and the .app files that
-// appeared after start are loaded.
+// installation added, the questions and the splash, the device's package
+// store), and the .app files that appeared after start are loaded.
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/basalt/frame.h"
 #include "platform/basalt/process_data.h"
 #include "platform/basalt/runtime.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
 #include "portal/shell/deploy/deploy_deployment.h"
+#include "portal/shell/deploy/deploy_tavrin_store.h"
 #include "portal/shell/frame/app_container.h"
 #include "portal/shell/frame/app_frame_work.h"
 #include "portal/shell/frame/container_common.h"
@@ -53,6 +55,9 @@ void DeployCompleteEnv() {
             if (text.empty()) CloseSplash();
             else SplashStatus(text);
         };
+    // From the portable device, packages may come from its store and go back to it.
+    if (basalt::IsRunAtTavrin()) env.runAtTavrin = true;
+    if (env.runAtTavrin) deploy::InstallTavrinStore(env);
     // The centre is asked for the current company.
     if (env.taxNumber.empty())
         if (portal::TDataVO* vo = basalt::GetCompanyInfoVO()) env.taxNumber = vo->getStringParameter("QYSBH", "");

@@ -1,7 +1,10 @@
-// The banner's and the menu bar's view models: the micro portal supplies
-// their files when its main view names them, else the first application
-// that does; the view-model layer of the module library reads them.
+// The banner's and the menu bar's view models: the micro portal, the default
+// micro portal or the posture portal supplies their files when its main view
+// names them, else the first application that does; the view-model layer of
+// the module library reads them.
 #include "portal/shell/frame/container_navbar.h"
+
+#include <algorithm>
 
 #include "platform/basalt/config.h"
 #include "platform/basalt/frame.h"
@@ -43,13 +46,55 @@ bool NavbarEntityValue(const std::string& appCode, bool menuBar, std::string& va
 bool FindNavbarEntity(const std::string& appCode, std::string& file) { return NavbarEntityValue(appCode, false, file); }
 bool FindMenuBarEntity(const std::string& appCode, std::string& file) { return NavbarEntityValue(appCode, true, file); }
 
+std::vector<std::string> PortalLookupCodes() {
+    std::vector<std::string> codes;
+    for (const basalt::MicroPortalInfo* p : {basalt::GetMicroPortalInfo(), basalt::GetDefaultMicroPortalInfo(),
+                                             basalt::GetPortalInfoByRTPosture(kAppKindMicroPortal)}) {
+        if (!p || p->appCode.empty()) continue;
+        const bool seen = std::any_of(codes.begin(), codes.end(),
+                                      [&](const std::string& c) { return winsys::SameText(c, p->appCode); });
+        if (!seen) codes.push_back(p->appCode);
+    }
+    return codes;
+}
+
+TSubAppInfo* GetNavigationPortalInfo() {
+    TAppContainer& c = GetAppContainer();
+    for (const std::string& code : PortalLookupCodes()) {
+        // The settings entity when one was made, else the application's own main view.
+        const TAppViewEntity* e = c.GetMainAppViewEntity(code, false);
+        if (!e) e = c.GetAppViewEntity(code);
+        if (e && (!e->ViewModuleCode.empty() || !e->DefaultChildViewID.empty()))
+            if (TSubAppInfo* info = c.GetSubAppInfo(code)) return info;
+    }
+    return nullptr;
+}
+
+std::string DefaultLoadingAppCode() {
+    if (const TSubAppInfo* nav = GetNavigationPortalInfo()) return nav->SubAppCode;
+    return GetAppContainer().GetDefaultSubAppCode();
+}
+
+void NoteMicroPortalRecord(const basalt::MicroPortalInfo& info) {
+    basalt::SetMicroPortalInfo(info);
+    basalt::SetDefaultMicroPortalInfo(info);
+    if (!basalt::GetPortalInfoByRTPosture(kAppKindMicroPortal)) basalt::SetPortalInfoByRTPosture(kAppKindMicroPortal, info);
+}
+
+void ForgetPortalRecords() {
+    basalt::SetDefaultMicroPortalInfo(std::nullopt);
+    basalt::SetPortalInfoByRTPosture(kAppKindMicroPortal, std::nullopt);
+}
+
 bool ChooseNavbarFile(bool menuBar, std::string& appCode, std::string& file) {
     std::string value;
-    if (const basalt::MicroPortalInfo* mp = basalt::GetMicroPortalInfo();
-        mp && NavbarEntityValue(mp->appCode, menuBar, value)) {
-        appCode = mp->appCode;
-    } else {
-        appCode.clear();
+    appCode.clear();
+    for (const std::string& code : PortalLookupCodes())
+        if (NavbarEntityValue(code, menuBar, value)) {
+            appCode = code;
+            break;
+        }
+    if (appCode.empty()) {
         for (const auto& app : GetAppContainer().SubAppInfos())
             if (NavbarEntityValue(app->SubAppCode, menuBar, value)) {
                 appCode = app->SubAppCode;

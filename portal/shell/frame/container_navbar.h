@@ -4,19 +4,39 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "contracts/portal/view_model_intf.h"
+#include "platform/basalt/frame.h"
 
 namespace harrowport {
+
+struct TSubAppInfo;
 
 // The application's main view entity (key = the app code) and its
 // NAVBARCONFIG / MENUBARCONFIG; true when that value is set.
 bool FindNavbarEntity(const std::string& appCode, std::string& file);
 bool FindMenuBarEntity(const std::string& appCode, std::string& file);
-// The supplying application: the micro portal when its main view names the
-// file, else the first entity (in table order) that names one. False when
-// none does; file is the application's folder + the value.
+// The supplying application: the first portal of PortalLookupCodes whose
+// main view names the file, else the first entity (in table order) that
+// names one. False when none does; file is the application's folder + the
+// value.
 bool ChooseNavbarFile(bool menuBar, std::string& appCode, std::string& file);
+// The portals the banner, the menu bar and the default view are looked for
+// in, in this order, each once: the micro portal, the default micro portal,
+// the portal of run-time posture 1.
+std::vector<std::string> PortalLookupCodes();
+// The first of those portals whose main view names a view module or, failing
+// that, a default child view; null when none does.
+TSubAppInfo* GetNavigationPortalInfo();
+// The application the main window loads after it is shown: the navigation
+// portal, else the container's default sub-application.
+std::string DefaultLoadingAppCode();
+// A micro portal record the configuration loaded: it becomes the micro
+// portal and the default one, and the portal of posture 1 when none is set.
+void NoteMicroPortalRecord(const basalt::MicroPortalInfo& info);
+// Forgets the default micro portal and the posture portal (a new load).
+void ForgetPortalRecords();
 // [individuation] canLoad3rd of the micro portal's own configuration when it
 // holds the key, else of the global system configuration (default "0").
 std::string GetCanLoad3rd();

@@ -10,10 +10,12 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <thread>
 
+#include "contracts/values/func_params.h"
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/process.h"
 #include "platform/winsys/shared_memory.h"
@@ -25,6 +27,7 @@
 #include "portal/shell/deploy/deploy_download.h"
 #include "portal/shell/deploy/deploy_itd_strings.h"
 #include "portal/shell/deploy/deploy_share_mem.h"
+#include "portal/shell/deploy/deploy_tavrin_store.h"
 
 using namespace harrowport::deploy;
 namespace fs = std::filesystem;
@@ -638,6 +641,133 @@ TEST_F(DeployDeviceFlow, DevicePackageThatDiffersFromTheCentreDigestIsNotInstall
     EXPECT_NE(informs_[0].find("]Md5校验失败。"), std::string::npos) << informs_[0];
     EXPECT_TRUE(TempDeployFiles().empty());
     EXPECT_TRUE(NeedAppTobeInstalled("DEMO"));
+}
+
+// The portal runs from the portable device: the device's guard library (the
+// stand-in, over a folder) keeps the package store.
+class DeployDeviceStoreFlow : public DeployFlow {
+protected:
+    void SetUp() override {
+        DeployFlow::SetUp();
+        device_ = dir_.file("device");
+        fs::create_directories(device_ + "/Tavrin");
+        ::setenv("CORVANE_TAVRIN_DIR", device_.c_str(), 1);
+        auto env = GetDeployEnv();
+        env.runAtTavrin = true;
+        InstallTavrinStore(env, DEPLOY_WARDLOCK_MODULE);
+        SetDeployEnv(env);
+    }
+    void TearDown() override {
+        ::unsetenv("CORVANE_TAVRIN_DIR");
+        DeployFlow::TearDown();
+    }
+    // Hands a package to the device's store as a deployment does.
+    int Hold(const std::string& version, const std::string& bytes, const std::string& id = "P-DEMO") {
+        const std::string file = dir_.write("held/demo.zip", bytes);
+        return GetDeployEnv().tavrinAddApp("AppId=" + id + ";AppVersion=" + version + ";AppPath=" + file + ";");
+    }
+    // What the store answers for the product: {result, AppPath, AppVersion, MD5}.
+    std::vector<std::string> Held(const std::string& id = "P-DEMO") {
+        std::string reply;
+        const int result = GetDeployEnv().tavrinExistApp(id, reply);
+        return {std::to_string(result), portal::GetFuncParamsValue(reply, "AppPath"),
+                portal::GetFuncParamsValue(reply, "AppVersion"), portal::GetFuncParamsValue(reply, "MD5")};
+    }
+    std::string device_;
+};
+
+TEST_F(DeployDeviceStoreFlow, PackageTheDeviceHoldsAtTheCentresVersionIsInstalledWithoutDownload) {
+    ASSERT_EQ(Hold("3.1.0", good_), 0);
+    ASSERT_TRUE(PerformDeployment("DEMO")) << (informs_.empty() ? "" : informs_.back());
+    EXPECT_TRUE(Installed());
+    EXPECT_EQ(packageGets_, 0);
+    EXPECT_TRUE(questions_.empty()) << "nothing to download, nothing to ask";
+    EXPECT_EQ(Held()[0], "1") << "the device keeps its package";
+}
+
+TEST_F(DeployDeviceStoreFlow, OtherVersionOnTheDeviceDownloadsAndTheDeviceThenHoldsTheNewPackage) {
+    ASSERT_EQ(Hold("3.0.0", broken_), 0);
+    ASSERT_TRUE(PerformDeployment("DEMO")) << (informs_.empty() ? "" : informs_.back());
+    EXPECT_TRUE(Installed());
+    EXPECT_EQ(packageGets_, 1);
+    const auto held = Held();
+    ASSERT_EQ(held[0], "1");
+    EXPECT_EQ(held[2], "3.1.0");
+    EXPECT_EQ(held[3], Md5Of(good_)) << "the digest of the file the store holds";
+    EXPECT_EQ(held[1].rfind(device_ + "/Tavrin/Apps/", 0), 0u) << held[1];
+    EXPECT_EQ(testkit::ScratchDir::read(held[1]), good_);
+    EXPECT_TRUE(TempDeployFiles().empty()) << "the download itself is cleaned up";
+
+    // A later installation on another computer takes it from the device.
+    SetDeployEnv(GetDeployEnv());
+    fs::remove_all(program_ + "/Modules");
+    ASSERT_TRUE(PerformDeployment("DEMO"));
+    EXPECT_TRUE(Installed());
+    EXPECT_EQ(packageGets_, 1);
+}
+
+TEST_F(DeployDeviceStoreFlow, FailedHandOverToTheDeviceLeavesTheInstallationDone) {
+    // The store's folder cannot be made: a file sits where it belongs.
+    dir_.write("device/Tavrin/Apps", "not a folder");
+    ASSERT_TRUE(PerformDeployment("DEMO")) << (informs_.empty() ? "" : informs_.back());
+    EXPECT_TRUE(Installed());
+    EXPECT_TRUE(informs_.empty());
+    EXPECT_FALSE(NeedAppTobeInstalled("DEMO"));
+    EXPECT_EQ(Held()[0], "0");
+}
+
+TEST_F(DeployDeviceStoreFlow, StoreCopiesOnlyFilesUnderItsOwnNameAndForgetsWhatIsGone) {
+    const std::string outside = dir_.write("held/other.zip", "package");
+    fs::create_directories(dir_.file("held/folder.zip"));
+    const struct {
+        const char* what;
+        std::string params;
+        bool stored;
+    } cases[] = {
+        {"a path in the product code", "AppId=../evil;AppVersion=1;AppPath=" + outside + ";", false},
+        {"a slash in the product code", "AppId=a/b;AppVersion=1;AppPath=" + outside + ";", false},
+        {"no product code", "AppVersion=1;AppPath=" + outside + ";", false},
+        {"a folder as package", "AppId=P-DIR;AppVersion=1;AppPath=" + dir_.file("held/folder.zip") + ";", false},
+        {"a missing package", "AppId=P-GONE;AppVersion=1;AppPath=" + dir_.file("held/none.zip") + ";", false},
+        {"a file", "AppId=P-OK;AppVersion=2.0;AppPath=" + outside + ";", true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(GetDeployEnv().tavrinAddApp(c.params) == 0, c.stored) << c.what;
+    }
+    EXPECT_TRUE(fs::exists(outside)) << "copied, never moved";
+    std::vector<std::string> stored;
+    for (auto& e : fs::directory_iterator(device_ + "/Tavrin/Apps")) stored.push_back(e.path().filename().string());
+    std::sort(stored.begin(), stored.end());
+    EXPECT_EQ(stored, (std::vector<std::string>{"Apps.json", "P-OK.zip"}));
+    EXPECT_EQ(Held("P-OK")[3], Md5Of("package"));
+    EXPECT_EQ(Held("P-DIR")[0], "0");
+    fs::remove(device_ + "/Tavrin/Apps/P-OK.zip");
+    EXPECT_EQ(Held("P-OK")[0], "0") << "a listed package whose file is gone is not held";
+}
+
+TEST(DeployDeviceStore, GuardLibraryComesOnlyFromTheDeviceOrTheInstallationsModules) {
+    testkit::ScratchDir d;
+    fs::create_directories(d.file("device/Tavrin"));
+    fs::create_directories(d.file("prog/Modules/Tavrin"));
+    d.write("Wardlock.so", "");
+    d.write("prog/Wardlock.so", "");
+    d.write("prog/Modules/Wardlock.so", "");
+    EXPECT_EQ(LocateTavrinStoreLibrary(d.file("device"), d.file("prog")), "") << "nowhere else";
+    const std::string own = d.write("prog/Modules/Tavrin/Wardlock.so", "");
+    EXPECT_EQ(LocateTavrinStoreLibrary(d.file("device"), d.file("prog")), own);
+    const std::string device = d.write("device/Tavrin/Wardlock.so", "");
+    EXPECT_EQ(LocateTavrinStoreLibrary(d.file("device"), d.file("prog")), device) << "the device's own first";
+    EXPECT_EQ(LocateTavrinStoreLibrary("", d.file("prog")), own);
+}
+
+TEST(DeployDeviceStore, MissingGuardLibraryOffersNothingAndTakesNothing) {
+    TDeployEnv env;
+    testkit::ScratchDir d;
+    InstallTavrinStore(env, d.file("none/Wardlock.so"));
+    std::string reply = "stale";
+    EXPECT_EQ(env.tavrinExistApp("P-DEMO", reply), 0);
+    EXPECT_TRUE(reply.empty());
+    EXPECT_NE(env.tavrinAddApp("AppId=P-DEMO;AppVersion=1;AppPath=" + d.write("p.zip", "x") + ";"), 0);
 }
 
 }  // namespace

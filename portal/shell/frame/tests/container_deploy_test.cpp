@@ -8,8 +8,11 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 
+#include "contracts/portal/tavrin_device.h"
+#include "platform/basalt/frame.h"
 #include "portal/modules/net/tests/test_certificate.h"
 #include "portal/shell/deploy/deploy_deployment.h"
 #include "portal/shell/frame/app_container.h"
@@ -65,6 +68,7 @@ protected:
                           "application/json");
         });
         server_->Get("/pkg/demo.zip", [this](const httplib::Request&, httplib::Response& r) {
+            ++packageGets_;
             r.set_content(package_, "application/zip");
         });
         port_ = server_->bind_to_any_port("127.0.0.1");
@@ -104,6 +108,7 @@ protected:
     int port_ = 0;
     std::string package_, centreMd5_;
     std::atomic<int> centreCalls_{0};
+    std::atomic<int> packageGets_{0};
     bool answer_ = true;
     std::vector<std::string> questions_, informs_;
 };
@@ -167,6 +172,50 @@ TEST_F(ContainerDeployTest, ApplicationNeitherInstalledNorOfferedIsRefusedWithou
     EXPECT_EQ(harrowport::ExecuteDiffAppsFunc("QQ", "", false, true, params), -1);
     EXPECT_TRUE(questions_.empty());
     EXPECT_EQ(centreCalls_, 0);
+}
+
+// The portal runs from the portable device, whose guard library sits in the
+// device's Tavrin/ folder and holds the application's package.
+class ContainerDeviceDeployTest : public ContainerDeployTest {
+protected:
+    void SetUp() override {
+        ContainerDeployTest::SetUp();
+        device_ = dir_.file("device");
+        winsys::ForceDirectories(device_ + "/Tavrin");
+        std::filesystem::copy_file(FRAME_WARDLOCK_MODULE, device_ + "/Tavrin/Wardlock.so");
+        ::setenv("CORVANE_TAVRIN_DIR", device_.c_str(), 1);
+        basalt::SetRunAtTavrin(true);
+    }
+    void TearDown() override {
+        basalt::SetRunAtTavrin(false);
+        ::unsetenv("CORVANE_TAVRIN_DIR");
+        ContainerDeployTest::TearDown();
+    }
+    int HoldOnDevice(const std::string& version) {
+        winsys::ModuleHandle guard = winsys::LoadModule(device_ + "/Tavrin/Wardlock.so");
+        if (!guard) return -100;
+        auto add = winsys::GetExportAs<portal::tavrin::Fn4>(guard, "TavrinAddApp");
+        std::vector<char> buffer(portal::tavrin::kAppPackageBufferBytes, '\0');
+        const std::string params = "AppId=P-DEMO;AppVersion=" + version + ";AppPath=" + dir_.file("pkg/demo.zip") + ";";
+        std::copy(params.begin(), params.end(), buffer.begin());
+        const int result = add ? add(nullptr, nullptr, nullptr, buffer.data()) : -101;
+        winsys::FreeModule(guard);
+        return result;
+    }
+    std::string device_;
+};
+
+TEST_F(ContainerDeviceDeployTest, PackageOnTheDeviceIsInstalledWithoutDownloadOrQuestion) {
+    ASSERT_EQ(HoldOnDevice("1.0"), 0);
+    WriteContainerInstallation();
+    LoadContainer();
+    std::string params;
+    ASSERT_EQ(harrowport::ExecuteDiffAppsFunc("DM", "", false, true, params), 0)
+        << (informs_.empty() ? LogText() : informs_.back());
+    EXPECT_EQ(packageGets_, 0);
+    EXPECT_TRUE(questions_.empty());
+    EXPECT_NE(harrowport::GetAppContainer().GetSubAppInfo("DM"), nullptr);
+    EXPECT_FALSE(dp::NeedAppTobeInstalled("DM"));
 }
 
 }  // namespace

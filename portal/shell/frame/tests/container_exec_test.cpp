@@ -3,7 +3,9 @@
 // tab, and unknown codes, failed shows and old frames are refusals.
 #include <QApplication>
 
+#include "platform/basalt/config.h"
 #include "platform/basalt/frame.h"
+#include "platform/winsys/ini_file.h"
 #include "portal/shell/frame/app_container.h"
 #include "portal/shell/frame/app_frame_work.h"
 #include "portal/shell/frame/tests/container_fixture.h"
@@ -31,6 +33,28 @@ TEST_F(ContainerExecTest, DefaultSubAppOpensItsMainViewInATabAndBecomesCurrent) 
     basalt::SetCurSubAppCode("VZ");
     harrowport::GetAppFrameWork().LoadDefaultSubApp("QQ");
     EXPECT_FALSE(basalt::GetCurSubAppCode(code)) << "an application that cannot open leaves none current";
+}
+
+TEST_F(ContainerExecTest, DefaultViewComesFromTheDefaultPortalWhenThereIsNoMicroPortal) {
+    WriteContainerInstallation();
+    LoadContainer();
+    // The default portal's own configuration names the view to open first.
+    winsys::ForceDirectories(root_ + "AppModules/VADIZ");
+    winsys::IniFile(basalt::GetSubAppSysConfigFile("VZ")).WriteString("individuation", "DefaultViewID", "VZ");
+    basalt::SetMicroPortalInfo(std::nullopt);
+    basalt::SetDefaultMicroPortalInfo(basalt::MicroPortalInfo{"PVZ", "扣缴", "VZ"});
+    // Entering another application closes the tabs first.
+    harrowport::TContainerHost host = harrowport::ContainerHost();
+    host.closeAllFormTabs = [this] {
+        while (tabs_.count() > 0) tabs_.widget(0)->setParent(nullptr), tabs_.removeTab(0);
+        keys_.clear();
+    };
+    harrowport::SetContainerHost(host);
+    harrowport::GetAppFrameWork().LoadDefaultSubApp("02");
+    EXPECT_EQ(keys_, std::vector<std::string>{"VZ"}) << LogText();
+    std::string code;
+    ASSERT_TRUE(basalt::GetCurSubAppCode(code));
+    EXPECT_EQ(code, "VZ");
 }
 
 TEST_F(ContainerExecTest, ViewFunctionInitsOnceShowsInATabAndASecondRunActivatesThatTab) {

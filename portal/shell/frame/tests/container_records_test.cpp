@@ -1,6 +1,9 @@
 // The container's records beyond the start-up loads: external applications
 // of .trd files, main view entities, the banner class registry and the
 // default application.
+#include <optional>
+
+#include "platform/basalt/frame.h"
 #include "platform/winsys/ini_file.h"
 #include "portal/shell/frame/app_container.h"
 #include "portal/shell/frame/container_navbar.h"
@@ -113,6 +116,89 @@ TEST_F(ContainerRecordsTest, CanLoad3rdComesFromTheMicroPortalsOwnConfigurationF
     winsys::ForceDirectories(root_ + "AppModules/VADIZ");
     winsys::IniFile(basalt::GetSubAppSysConfigFile("VZ")).WriteString("individuation", "canLoad3rd", "0");
     EXPECT_EQ(harrowport::GetCanLoad3rd(), "0");
+}
+
+TEST_F(ContainerRecordsTest, BannerFileComesFromTheMicroPortalThenTheDefaultOneThenThePosturePortal) {
+    WriteContainerInstallation();
+    LoadContainer();
+    // Both name a file; "02" comes first in table order.
+    GetAppContainer().GetAppViewEntity("02")->NavbarConfig = "Nav02.xml";
+    GetAppContainer().GetAppViewEntity("VZ")->NavbarConfig = "NavVZ.xml";
+    const basalt::MicroPortalInfo portal{"P02", "门户", "02"}, vadiz{"PVZ", "扣缴", "VZ"};
+    const std::optional<basalt::MicroPortalInfo> none;
+    const struct {
+        const char* what;
+        std::optional<basalt::MicroPortalInfo> micro, byDefault, posture;
+        const char* supplier;
+    } cases[] = {
+        {"the micro portal before the default one", portal, vadiz, vadiz, "02"},
+        {"no micro portal: the default one", none, vadiz, portal, "VZ"},
+        {"neither: the portal of posture 1", none, none, vadiz, "VZ"},
+        {"none of them: the first in table order", none, none, none, "02"},
+    };
+    for (const auto& c : cases) {
+        basalt::SetMicroPortalInfo(c.micro);
+        basalt::SetDefaultMicroPortalInfo(c.byDefault);
+        basalt::SetPortalInfoByRTPosture(1, c.posture);
+        std::string app, file;
+        ASSERT_TRUE(harrowport::ChooseNavbarFile(false, app, file)) << c.what;
+        EXPECT_EQ(app, c.supplier) << c.what;
+        EXPECT_EQ(file, basalt::GetSubAppPath(c.supplier) + (app == "02" ? "Nav02.xml" : "NavVZ.xml")) << c.what;
+    }
+    // A default portal whose main view names no banner file is passed over.
+    GetAppContainer().GetAppViewEntity("VZ")->NavbarConfig.clear();
+    GetAppContainer().GetAppViewEntity("VZ")->MenuBarConfig = "MenuVZ.xml";
+    basalt::SetMicroPortalInfo(std::nullopt);
+    basalt::SetDefaultMicroPortalInfo(vadiz);
+    std::string app, file;
+    ASSERT_TRUE(harrowport::ChooseNavbarFile(false, app, file));
+    EXPECT_EQ(app, "02");
+    ASSERT_TRUE(harrowport::ChooseNavbarFile(true, app, file));
+    EXPECT_EQ(app, "VZ") << "the menu bar file is looked for the same way";
+}
+
+TEST_F(ContainerRecordsTest, LoadTakesTheDefaultPortalFromTheConfigurationAndThePosturePortalFromTheRecords) {
+    const struct {
+        const char* defaultApp;
+        const char* expectedDefault;
+    } cases[] = {
+        {" VZ ", "VZ"},
+        {"", "02"},      // the micro portal the records declare
+        {"NOPE", "02"},  // a code no application has
+    };
+    for (const auto& c : cases) {
+        Reset();
+        WriteContainerInstallation();
+        winsys::ForceDirectories(root_ + "AppComs/Main");
+        winsys::IniFile(root_ + "AppComs/Main/SysConfig.ini").WriteString("MircoPortal", "DefaultApp", c.defaultApp);
+        LoadContainer();
+        ASSERT_NE(basalt::GetDefaultMicroPortalInfo(), nullptr) << c.defaultApp;
+        EXPECT_EQ(basalt::GetDefaultMicroPortalInfo()->appCode, c.expectedDefault) << c.defaultApp;
+        ASSERT_NE(basalt::GetPortalInfoByRTPosture(1), nullptr) << c.defaultApp;
+        EXPECT_EQ(basalt::GetPortalInfoByRTPosture(1)->appCode, "02") << c.defaultApp;
+        EXPECT_EQ(basalt::GetPortalInfoByRTPosture(1)->productCode, "P02") << c.defaultApp;
+        ASSERT_NE(basalt::GetMicroPortalInfo(), nullptr);
+        EXPECT_EQ(basalt::GetMicroPortalInfo()->appCode, "02") << c.defaultApp;
+    }
+}
+
+TEST_F(ContainerRecordsTest, NavigationPortalIsTheFirstPortalWithAViewToShow) {
+    WriteContainerInstallation();
+    LoadContainer();
+    const basalt::MicroPortalInfo vadiz{"PVZ", "扣缴", "VZ"};
+    ASSERT_NE(harrowport::GetNavigationPortalInfo(), nullptr);
+    EXPECT_EQ(harrowport::GetNavigationPortalInfo()->SubAppCode, "02") << "the micro portal shows its view module";
+    basalt::SetMicroPortalInfo(std::nullopt);
+    basalt::SetDefaultMicroPortalInfo(vadiz);
+    ASSERT_NE(harrowport::GetNavigationPortalInfo(), nullptr);
+    EXPECT_EQ(harrowport::GetNavigationPortalInfo()->SubAppCode, "VZ") << "no micro portal: the default one";
+    EXPECT_EQ(harrowport::DefaultLoadingAppCode(), "VZ") << "and the main window loads it";
+    basalt::SetDefaultMicroPortalInfo(std::nullopt);
+    basalt::SetPortalInfoByRTPosture(1, std::nullopt);
+    EXPECT_EQ(harrowport::GetNavigationPortalInfo(), nullptr) << "no portal at all";
+    EXPECT_EQ(harrowport::DefaultLoadingAppCode(), GetAppContainer().GetDefaultSubAppCode());
+    basalt::SetPortalInfoByRTPosture(1, basalt::MicroPortalInfo{"PXX", "无", "XX"});
+    EXPECT_EQ(harrowport::GetNavigationPortalInfo(), nullptr) << "a portal the container does not hold";
 }
 
 }  // namespace

@@ -66,6 +66,8 @@ protected:
         basalt::ClearSubAppInfos();
         basalt::SetMainFrameInfo(std::nullopt);
         basalt::SetMicroPortalInfo(std::nullopt);
+        basalt::SetDefaultMicroPortalInfo(std::nullopt);
+        basalt::SetPortalInfoByRTPosture(1, std::nullopt);
         basalt::ClearADOConNamePaths();
         ClearValues(basalt::GetMainFrameDataVO());
         ClearValues(basalt::GetCompanyInfoVO());
