@@ -226,6 +226,11 @@ function(corvane_test target)
   endforeach()
   add_executable(${target} ${srcs})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+  # The code under test lives in the libraries, built as shipped; the test
+  # programs' own units are compiled without optimisation, which takes more
+  # than half off their compile time (they share their own precompiled
+  # header, built the same way).
+  target_compile_options(${target} PRIVATE ${CORVANE_TEST_OPT})
   if(A_QT)
     target_link_libraries(${target} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock corvane_qt_test_main)
   else()
