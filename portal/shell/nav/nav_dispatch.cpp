@@ -270,8 +270,42 @@ portal::TExecPropModel* TNavigateDispatch::NewExecProp(portal::IExecPropModel* s
 
 void TNavigateDispatch::ReleaseExecProp(void* owner) { execProps_.erase(owner); }
 
+void TNavigateDispatch::SetNavigatorViewModel(svc::Ref<portal::INavigatorViewModel> model) {
+    if (model.get() != navigator_.get()) declaredVisible_.clear();
+    navigator_ = std::move(model);
+}
+
+namespace {
+std::string NavDispatchActionIdentity(portal::IAction* action) {
+    svc::Ref<portal::IExecPropModel> exec = action->GetExecProp();
+    std::string identity = action->GetID();
+    identity += '\x1f';
+    if (exec) identity += exec->GetAppCode() + '\x1f' + exec->GetParams();
+    return identity;
+}
+}  // namespace
+
+void TNavigateDispatch::RestoreDeclaredVisible(portal::IAction* action) {
+    std::string identity = NavDispatchActionIdentity(action);
+    auto found = declaredVisible_.find(action);
+    if (found == declaredVisible_.end() || found->second.identity != identity ||
+        found->second.written != action->GetVisible()) {
+        bool current = action->GetVisible();
+        declaredVisible_[action] = NavDeclaredVisible{std::move(identity), current, current};
+        return;
+    }
+    action->SetVisible(found->second.declared);
+    found->second.written = found->second.declared;
+}
+
+void TNavigateDispatch::NoteWrittenVisible(portal::IAction* action) {
+    auto found = declaredVisible_.find(action);
+    if (found != declaredVisible_.end()) found->second.written = action->GetVisible();
+}
+
 void TNavigateDispatch::ApplyMenuItem(INavMenuItem* item, portal::IAction* action, int padding) {
     if (!item || !action) return;
+    RestoreDeclaredVisible(action);
     TNavMenuItemFill& f = item->Fill();
     f.visible = false;
     f.name = action->GetID();
@@ -426,6 +460,7 @@ void TNavigateDispatch::ApplyMenuItem(INavMenuItem* item, portal::IAction* actio
     }
     bool v = CheckActionVisible(action);
     action->SetVisible(v);
+    NoteWrittenVisible(action);
     f.visible = action->GetVisible();
     item->Apply();
 }
@@ -503,7 +538,9 @@ void TNavigateDispatch::ApplyMenuBar(INavMenuBar* bar, portal::IActionList* list
             if (id == "ORVIX-CHANGECOMPANY" && (basalt::GetAppVerTypeCode() == "10" || dwyh)) continue;
             if (id == "ORVIX-CORVANETAVRIN" && !(orvix::ISRunAtTavrin() && orvix::ISRunAtTavrin5())) continue;
             if (exclude.find("," + winsys::AsciiLower(id) + ",") != std::string::npos) {
+                RestoreDeclaredVisible(action.get());
                 action->SetVisible(false);
+                NoteWrittenVisible(action.get());
                 continue;
             }
             if (id == "ORVIX-MAINMENU" && banner_) banner_->ShowSysMenuButton(false, nullptr);

@@ -309,7 +309,9 @@ public:
     int32_t QueryInterface(std::string_view iid, void** out) override;
 
     // Set by the container before the banner is filled.
-    void SetNavigatorViewModel(svc::Ref<portal::INavigatorViewModel> model) { navigator_ = std::move(model); }
+    // Another navigator forgets the visibility remembered for the old one's
+    // entries; the same (cached) navigator keeps it.
+    void SetNavigatorViewModel(svc::Ref<portal::INavigatorViewModel> model);
     portal::INavigatorViewModel* NavigatorViewModel() const { return navigator_.get(); }
     void SetOnMenuClick(TNavNotify handler) { onMenuClick_ = std::move(handler); }
     void SetOnMenuSelect(TNavSelect handler) { onMenuSelect_ = std::move(handler); }
@@ -359,6 +361,23 @@ public:
 private:
     void ApplyPopupStyle(TNavPopupStyle& style, portal::IImageProperty* icon, portal::IAction* action, int state,
                          portal::IImageProperty* background);
+
+    // A fill writes its decision into the action's Visible, and a refresh
+    // fills the same cached actions again: each fill puts back the
+    // visibility the navigator declared before deciding, so an entry hidden
+    // by its rules can show again (and one shown only for an installation
+    // can hide again). An action is known by its address together with its
+    // identity and the value last written; a mismatch (another object at the
+    // same address, or a reloaded declaration) takes the action's current
+    // Visible as declared.
+    struct NavDeclaredVisible {
+        std::string identity;
+        bool declared = true;
+        bool written = true;
+    };
+    void RestoreDeclaredVisible(portal::IAction* action);
+    void NoteWrittenVisible(portal::IAction* action);
+    std::map<portal::IAction*, NavDeclaredVisible> declaredVisible_;
 
     svc::Ref<portal::INavigatorViewModel> navigator_;
     TNavNotify onMenuClick_;
