@@ -285,27 +285,20 @@ std::string NavDispatchActionIdentity(portal::IAction* action) {
 }
 }  // namespace
 
-void TNavigateDispatch::RestoreDeclaredVisible(portal::IAction* action) {
+bool TNavigateDispatch::DeclaredVisible(portal::IAction* action) {
     std::string identity = NavDispatchActionIdentity(action);
     auto found = declaredVisible_.find(action);
-    if (found == declaredVisible_.end() || found->second.identity != identity ||
-        found->second.written != action->GetVisible()) {
+    if (found == declaredVisible_.end() || found->second.identity != identity) {
         bool current = action->GetVisible();
-        declaredVisible_[action] = NavDeclaredVisible{std::move(identity), current, current};
-        return;
+        declaredVisible_[action] = NavDeclaredVisible{std::move(identity), current};
+        return current;
     }
-    action->SetVisible(found->second.declared);
-    found->second.written = found->second.declared;
-}
-
-void TNavigateDispatch::NoteWrittenVisible(portal::IAction* action) {
-    auto found = declaredVisible_.find(action);
-    if (found != declaredVisible_.end()) found->second.written = action->GetVisible();
+    return found->second.declared;
 }
 
 void TNavigateDispatch::ApplyMenuItem(INavMenuItem* item, portal::IAction* action, int padding) {
     if (!item || !action) return;
-    RestoreDeclaredVisible(action);
+    action->SetVisible(DeclaredVisible(action));
     TNavMenuItemFill& f = item->Fill();
     f.visible = false;
     f.name = action->GetID();
@@ -458,9 +451,8 @@ void TNavigateDispatch::ApplyMenuItem(INavMenuItem* item, portal::IAction* actio
             f.onClick = onMenuClick_;
         }
     }
-    bool v = CheckActionVisible(action);
+    bool v = harrowport::CheckActionVisible(action);
     action->SetVisible(v);
-    NoteWrittenVisible(action);
     f.visible = action->GetVisible();
     item->Apply();
 }
@@ -538,9 +530,8 @@ void TNavigateDispatch::ApplyMenuBar(INavMenuBar* bar, portal::IActionList* list
             if (id == "ORVIX-CHANGECOMPANY" && (basalt::GetAppVerTypeCode() == "10" || dwyh)) continue;
             if (id == "ORVIX-CORVANETAVRIN" && !(orvix::ISRunAtTavrin() && orvix::ISRunAtTavrin5())) continue;
             if (exclude.find("," + winsys::AsciiLower(id) + ",") != std::string::npos) {
-                RestoreDeclaredVisible(action.get());
+                DeclaredVisible(action.get());  // known before the write below
                 action->SetVisible(false);
-                NoteWrittenVisible(action.get());
                 continue;
             }
             if (id == "ORVIX-MAINMENU" && banner_) banner_->ShowSysMenuButton(false, nullptr);
@@ -735,7 +726,9 @@ bool TNavigateDispatch::ApplyBannerViewModel() {
     return result;
 }
 
-bool TNavigateDispatch::CheckActionVisible(portal::IAction* action) { return harrowport::CheckActionVisible(action); }
+bool TNavigateDispatch::CheckActionVisible(portal::IAction* action) {
+    return action && CheckActionVisibleFrom(action, DeclaredVisible(action));
+}
 
 // ---- Industries ----
 

@@ -363,20 +363,19 @@ private:
                          portal::IImageProperty* background);
 
     // A fill writes its decision into the action's Visible, and a refresh
-    // fills the same cached actions again: each fill puts back the
-    // visibility the navigator declared before deciding, so an entry hidden
+    // fills (and checks) the same cached actions again: every fill and check
+    // starts from the visibility the navigator declared, so an entry hidden
     // by its rules can show again (and one shown only for an installation
     // can hide again). An action is known by its address together with its
-    // identity and the value last written; a mismatch (another object at the
-    // same address, or a reloaded declaration) takes the action's current
-    // Visible as declared.
+    // identity (ID, application code, parameters); another object at a
+    // known address is taken as new.
     struct NavDeclaredVisible {
         std::string identity;
         bool declared = true;
-        bool written = true;
     };
-    void RestoreDeclaredVisible(portal::IAction* action);
-    void NoteWrittenVisible(portal::IAction* action);
+    // The declared visibility of a known action; a new one is remembered
+    // with its current Visible.
+    bool DeclaredVisible(portal::IAction* action);
     std::map<portal::IAction*, NavDeclaredVisible> declaredVisible_;
 
     svc::Ref<portal::INavigatorViewModel> navigator_;

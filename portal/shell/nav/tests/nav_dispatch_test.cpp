@@ -156,9 +156,10 @@ TEST_F(NavDispatchTest, ExcludedEntriesAndFunctionCodeGroups) {
     EXPECT_EQ(all.items.size(), 6u) << "an empty ExcludeMenus keeps every entry";
 }
 
-// A banner refresh fills the same cached actions again: each fill decides
-// from what the navigator declared, not from the previous fill's answer, in
-// both directions, while the decision is still written back into the action.
+// A banner refresh fills the same cached actions again: each fill and check
+// decides from what the navigator declared, not from the previous fill's
+// answer, in both directions, while the decision is still written back into
+// the action.
 TEST_F(NavDispatchTest, ARefillDecidesFromTheDeclaredVisibilityNotTheLastAnswer) {
     std::string channelAnswer;
     harrowport::NavContainerHooks hooks;
@@ -193,6 +194,9 @@ TEST_F(NavDispatchTest, ARefillDecidesFromTheDeclaredVisibilityNotTheLastAnswer)
         channel->ExecPropModel()->SetAppCode(c.appCode);
         for (bool shown : {false, true, false, true}) {
             c.turn(shown);
+            // The check others make between fills (the container's channel
+            // refresh) answers from the declaration too.
+            EXPECT_EQ(dispatch_.CheckActionVisible(channel), shown || c.hiddenMeansNoItem) << c.rule;
             RecordingBar bar;
             dispatch_.ApplyMenuBar(&bar, &list, 0);
             EXPECT_EQ(channel->GetVisible(), shown) << c.rule << " turned " << shown;
