@@ -270,8 +270,35 @@ portal::TExecPropModel* TNavigateDispatch::NewExecProp(portal::IExecPropModel* s
 
 void TNavigateDispatch::ReleaseExecProp(void* owner) { execProps_.erase(owner); }
 
+void TNavigateDispatch::SetNavigatorViewModel(svc::Ref<portal::INavigatorViewModel> model) {
+    if (model.get() != navigator_.get()) declaredVisible_.clear();
+    navigator_ = std::move(model);
+}
+
+namespace {
+std::string NavDispatchActionIdentity(portal::IAction* action) {
+    svc::Ref<portal::IExecPropModel> exec = action->GetExecProp();
+    std::string identity = action->GetID();
+    identity += '\x1f';
+    if (exec) identity += exec->GetAppCode() + '\x1f' + exec->GetParams();
+    return identity;
+}
+}  // namespace
+
+bool TNavigateDispatch::DeclaredVisible(portal::IAction* action) {
+    std::string identity = NavDispatchActionIdentity(action);
+    auto found = declaredVisible_.find(action);
+    if (found == declaredVisible_.end() || found->second.identity != identity) {
+        bool current = action->GetVisible();
+        declaredVisible_[action] = NavDeclaredVisible{std::move(identity), current};
+        return current;
+    }
+    return found->second.declared;
+}
+
 void TNavigateDispatch::ApplyMenuItem(INavMenuItem* item, portal::IAction* action, int padding) {
     if (!item || !action) return;
+    action->SetVisible(DeclaredVisible(action));
     TNavMenuItemFill& f = item->Fill();
     f.visible = false;
     f.name = action->GetID();
@@ -424,7 +451,7 @@ void TNavigateDispatch::ApplyMenuItem(INavMenuItem* item, portal::IAction* actio
             f.onClick = onMenuClick_;
         }
     }
-    bool v = CheckActionVisible(action);
+    bool v = harrowport::CheckActionVisible(action);
     action->SetVisible(v);
     f.visible = action->GetVisible();
     item->Apply();
@@ -503,6 +530,7 @@ void TNavigateDispatch::ApplyMenuBar(INavMenuBar* bar, portal::IActionList* list
             if (id == "ORVIX-CHANGECOMPANY" && (basalt::GetAppVerTypeCode() == "10" || dwyh)) continue;
             if (id == "ORVIX-CORVANETAVRIN" && !(orvix::ISRunAtTavrin() && orvix::ISRunAtTavrin5())) continue;
             if (exclude.find("," + winsys::AsciiLower(id) + ",") != std::string::npos) {
+                DeclaredVisible(action.get());  // known before the write below
                 action->SetVisible(false);
                 continue;
             }
@@ -698,7 +726,9 @@ bool TNavigateDispatch::ApplyBannerViewModel() {
     return result;
 }
 
-bool TNavigateDispatch::CheckActionVisible(portal::IAction* action) { return harrowport::CheckActionVisible(action); }
+bool TNavigateDispatch::CheckActionVisible(portal::IAction* action) {
+    return action && CheckActionVisibleFrom(action, DeclaredVisible(action));
+}
 
 // ---- Industries ----
 

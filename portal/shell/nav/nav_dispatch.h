@@ -309,7 +309,9 @@ public:
     int32_t QueryInterface(std::string_view iid, void** out) override;
 
     // Set by the container before the banner is filled.
-    void SetNavigatorViewModel(svc::Ref<portal::INavigatorViewModel> model) { navigator_ = std::move(model); }
+    // Another navigator forgets the visibility remembered for the old one's
+    // entries; the same (cached) navigator keeps it.
+    void SetNavigatorViewModel(svc::Ref<portal::INavigatorViewModel> model);
     portal::INavigatorViewModel* NavigatorViewModel() const { return navigator_.get(); }
     void SetOnMenuClick(TNavNotify handler) { onMenuClick_ = std::move(handler); }
     void SetOnMenuSelect(TNavSelect handler) { onMenuSelect_ = std::move(handler); }
@@ -359,6 +361,22 @@ public:
 private:
     void ApplyPopupStyle(TNavPopupStyle& style, portal::IImageProperty* icon, portal::IAction* action, int state,
                          portal::IImageProperty* background);
+
+    // A fill writes its decision into the action's Visible, and a refresh
+    // fills (and checks) the same cached actions again: every fill and check
+    // starts from the visibility the navigator declared, so an entry hidden
+    // by its rules can show again (and one shown only for an installation
+    // can hide again). An action is known by its address together with its
+    // identity (ID, application code, parameters); another object at a
+    // known address is taken as new.
+    struct NavDeclaredVisible {
+        std::string identity;
+        bool declared = true;
+    };
+    // The declared visibility of a known action; a new one is remembered
+    // with its current Visible.
+    bool DeclaredVisible(portal::IAction* action);
+    std::map<portal::IAction*, NavDeclaredVisible> declaredVisible_;
 
     svc::Ref<portal::INavigatorViewModel> navigator_;
     TNavNotify onMenuClick_;

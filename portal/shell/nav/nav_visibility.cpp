@@ -107,9 +107,10 @@ std::string MicroPortalProductType() {
     return info->dataVO->getStringParameter("ProductType", "");
 }
 
-bool CheckActionVisible(portal::IAction* action) {
+bool CheckActionVisible(portal::IAction* action) { return action && CheckActionVisibleFrom(action, action->GetVisible()); }
+
+bool CheckActionVisibleFrom(portal::IAction* action, bool v) {
     if (!action) return false;
-    bool v = action->GetVisible();
     svc::Ref<portal::IExecPropModel> exec = action->GetExecProp();
     std::string app = exec ? winsys::Trim(exec->GetAppCode()) : std::string();
     const auto& need = NavVisHooksStore().needAppTobeInstalled;

@@ -36,6 +36,8 @@ std::string MicroPortalProductType();
 // reachable, AlwaysDisplay keeps the action's own Visible, else the common
 // rules run starting from the action's Visible. The action is not changed.
 bool CheckActionVisible(portal::IAction* action);
+// The same rules starting from the given visibility instead of the action's.
+bool CheckActionVisibleFrom(portal::IAction* action, bool visible);
 // The menu trees' rule: the common rules starting from visible, no overrides.
 bool CheckExecPropVisible(portal::IExecPropModel* model);
 

@@ -1,6 +1,8 @@
 // Tests of the navigation dispatch: entry reactions, window-state entries,
 // the skin's excluded entries, function-code groups, execution-property
 // ownership, picture paths by edition and the industry drop-down.
+#include <functional>
+
 #include "nav_test_util.h"
 
 namespace navtest {
@@ -152,6 +154,58 @@ TEST_F(NavDispatchTest, ExcludedEntriesAndFunctionCodeGroups) {
     RecordingBar all;
     dispatch_.ApplyMenuBar(&all, &list, 0);
     EXPECT_EQ(all.items.size(), 6u) << "an empty ExcludeMenus keeps every entry";
+}
+
+// A banner refresh fills the same cached actions again: each fill and check
+// decides from what the navigator declared, not from the previous fill's
+// answer, in both directions, while the decision is still written back into
+// the action.
+TEST_F(NavDispatchTest, ARefillDecidesFromTheDeclaredVisibilityNotTheLastAnswer) {
+    std::string channelAnswer;
+    harrowport::NavContainerHooks hooks;
+    hooks.executeDiffAppsFunc = [&](const std::string&, const std::string&, std::string& params) {
+        params = portal::SetFuncParamsValue(params, "ChannelCanVisible", channelAnswer);
+        return 0;
+    };
+    bool toInstall = false;
+    hooks.needAppTobeInstalled = [&](const std::string& app) { return app == "VZ" && toInstall; };
+    harrowport::SetNavContainerHooks(hooks);
+    struct Case {
+        const char* rule;
+        const char* params;
+        const char* appCode;
+        bool declared;
+        bool hiddenMeansNoItem;
+        std::function<void(bool shown)> turn;  // sets the world so the rule shows or hides the entry
+    } cases[] = {
+        {"deciding function", "CheckVisibleByFunccode=CV1;", "", true, false,
+         [&](bool shown) { channelAnswer = shown ? "1" : "0"; }},
+        {"reference codes", "reffunccodes=RF1;", "", true, false,
+         [](bool shown) { orvix::RegisterFuncNode("RF1", shown); }},
+        {"edition", "AppTypeVer=agency;", "", true, false,
+         [](bool shown) { basalt::SetAppVerTypeCode(shown ? "100" : "10"); }},
+        {"application to install, declared hidden", "", "VZ", false, false, [&](bool shown) { toInstall = shown; }},
+        {"excluded by the skin", "", "", true, true,
+         [this](bool shown) { WriteSysConfig(shown ? "" : "[CustomSkin]\nExcludeMenus=CH\n"); }},
+    };
+    for (const Case& c : cases) {
+        NodeActionList list;
+        harrowport::TAppMenuNode* channel = list.Add("CH", c.params, c.declared);
+        channel->ExecPropModel()->SetAppCode(c.appCode);
+        for (bool shown : {false, true, false, true}) {
+            c.turn(shown);
+            // The check others make between fills (the container's channel
+            // refresh) answers from the declaration too.
+            EXPECT_EQ(dispatch_.CheckActionVisible(channel), shown || c.hiddenMeansNoItem) << c.rule;
+            RecordingBar bar;
+            dispatch_.ApplyMenuBar(&bar, &list, 0);
+            EXPECT_EQ(channel->GetVisible(), shown) << c.rule << " turned " << shown;
+            ASSERT_EQ(bar.items.size(), c.hiddenMeansNoItem && !shown ? 0u : 1u) << c.rule;
+            if (!bar.items.empty()) EXPECT_EQ(bar.items[0]->fill.visible, shown) << c.rule << " turned " << shown;
+        }
+        c.turn(true);
+        WriteSysConfig("");
+    }
 }
 
 TEST_F(NavDispatchTest, ImagePathByEdition) {
