@@ -132,7 +132,8 @@ public:
     // the module library's view models); false without such a file.
     bool LoadChildViewConfig(const std::string& appCode);
     // Closes the business tabs (asking when configured) and makes the
-    // application current with its main view shown.
+    // application current with its main view shown; its menu tree then goes
+    // to the left menu.
     bool LoadSubAppSystem(const std::string& appCode, std::string& error, bool ask);
     void EnterBusinessSystem(const std::string& appCode, bool& entered, bool ask);
     bool PrepareViewSwitch(const std::string& appCode, const std::string& childViewID, bool ask);

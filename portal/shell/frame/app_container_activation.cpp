@@ -167,6 +167,10 @@ bool TAppContainer::LoadSubAppSystem(const std::string& appCode, std::string& er
         if (ContainerHost().setMainCaption) ContainerHost().setMainCaption(appTitle_);
         else ActivationMissing("SetMainCaption");
     }
+    // The left menu follows here rather than in the callers, so the default
+    // application opened at start-up gets its menu too.
+    ActivationHideWebPageArea();
+    ActivationLoadLeftMenu(*view);
     return true;
 }
 
@@ -179,11 +183,7 @@ void TAppContainer::EnterBusinessSystem(const std::string& appCode, bool& entere
     const TActivationCloseGuard closeGuard;
     ActivationClearDelayMenuMsgs();
     std::string error;
-    if (LoadSubAppSystem(appCode, error, ask)) {
-        ActivationHideWebPageArea();
-        if (CurSubAppView) ActivationLoadLeftMenu(*CurSubAppView);
-        return;
-    }
+    if (LoadSubAppSystem(appCode, error, ask)) return;
     entered = false;
     if (winsys::Trim(error).empty()) error = "没有返回信息，有可能是用户主动退出或等待用户关闭业务窗口。";
     const TSubAppInfo* info = GetSubAppInfo(appCode);

@@ -179,6 +179,17 @@ TEST_F(ContainerMenuViewTest, EnteringABusinessSystemHandsItsMenuTreeAndHandlers
     for (const auto& p : paths) EXPECT_EQ(view->GetMenuPathText(p.code), p.path) << p.code;
 }
 
+TEST_F(ContainerMenuViewTest, TheStartUpsDirectLoadOfTheDefaultApplicationFillsTheLeftMenuToo) {
+    WriteMenuInstallation();
+    LoadContainer();
+    ASSERT_TRUE(GetAppContainer().CanEnterSubApp("VZ"));
+    std::string error;
+    ASSERT_TRUE(GetAppContainer().LoadSubAppSystem("VZ", error, false)) << error;
+    ASSERT_EQ(loads_.size(), 1u);
+    EXPECT_EQ(loads_[0].root, GetAppContainer().GetSubAppView("VZ")->MenuRoot());
+    EXPECT_EQ(loads_[0].tree, "VZ-RUN=运行;GNOFUNC=分组[VZ-VIEW=显示VZ-VIEW]");
+}
+
 TEST_F(ContainerMenuViewTest, SwitchingToAChildViewLoadsItsChannelsMenusAndSelectsItsChannel) {
     WriteMenuInstallation();
     LoadContainer();
