@@ -5,6 +5,7 @@
 #include "portal/shell/app/mainframe_container_host.h"
 
 #include <QCoreApplication>
+#include <QMetaObject>
 #include <QPointer>
 #include <memory>
 #include <string>
@@ -285,6 +286,106 @@ std::string HostNavChannelParams(const std::string& appCode, const std::string& 
     return portal::SetFuncParamsValue(props->GetParams(), "MenuTitle", item->Title());
 }
 
+// ---- The left menu of the switched-in view.
+
+// The process-wide left-menu presenter, only while it dresses this window's
+// left menu bar.
+TMenuViewPresenter* HostMenuViewPresenter() {
+    TMenuViewPresenter* p = GetMenuViewPresenter();
+    menubar::TMenuBar* bar = HostNavLeftBar();
+    return p && bar && p->MenuBar() == bar ? p : nullptr;
+}
+
+// Handlers of left-menu entries running now, and how often the menu was
+// handed a tree: an entry's item must outlive its own handler, so a rebuild
+// asked for meanwhile waits for the event loop.
+int g_menuViewRunning = 0;
+uint64_t g_menuViewGeneration = 0;
+bool g_menuViewRebuildQueued = false;
+
+bool HostMenuViewRebuild() {
+    TMenuViewPresenter* p = HostMenuViewPresenter();
+    if (!p) return false;
+    if (p->vCurAppMenuRoot) return p->LoadMenuView(nullptr);
+    // No tree: an empty one clears the bar and the items it remembers.
+    static TAppMenuNode emptyRoot;
+    p->vCurAppMenuRoot = &emptyRoot;
+    const bool ok = p->LoadMenuView(nullptr);
+    p->vCurAppMenuRoot = nullptr;
+    return ok;
+}
+
+bool HostMenuViewRebuildWhenSafe() {
+    ++g_menuViewGeneration;
+    if (g_menuViewRunning == 0) return HostMenuViewRebuild();
+    if (!g_menuViewRebuildQueued && QCoreApplication::instance()) {
+        g_menuViewRebuildQueued = true;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [] {
+                g_menuViewRebuildQueued = false;
+                HostMenuViewRebuild();
+            },
+            Qt::QueuedConnection);
+    }
+    return true;
+}
+
+// Runs the container's handler for the entry's execution properties; false
+// when the item carries none.
+template <class Run>
+bool HostMenuViewRunEntry(menubar::TQoxMenuItem* item, Run run) {
+    TLeftMenuItemData* data = HostNavLeftProps(item);
+    if (!data) return false;
+    TContainerExecProps props;
+    props.AppType = data->AppType;
+    props.AppCode = data->AppCode;
+    props.ExecMode = data->ExecMode;
+    props.Params = data->Params;
+    const uint64_t generation = g_menuViewGeneration;
+    ++g_menuViewRunning;
+    try {
+        run(props);
+    } catch (...) {
+        --g_menuViewRunning;
+        throw;
+    }
+    --g_menuViewRunning;
+    // The menu got another tree meanwhile: the node behind the item may be
+    // gone, so the item forgets it until the pending rebuild replaces it.
+    if (generation != g_menuViewGeneration) item->SetData(nullptr);
+    return true;
+}
+
+bool HostMenuViewLoad(const std::string& folder, TAppMenuNode* root, TContainerMenuSelect onSelect,
+                      TContainerMenuClick onClick) {
+    TMenuViewPresenter* p = HostMenuViewPresenter();
+    if (!p) {
+        LogDebugText("LoadMenuView: 主窗口未提供左侧菜单");
+        return false;
+    }
+    p->SetSubAppPath(folder);
+    p->vCurAppMenuRoot = root;
+    p->OnMenuSelect = [onSelect](menubar::TQoxMenuItem* item, bool& canSelect) {
+        if (!onSelect) return;
+        HostMenuViewRunEntry(item, [&](TContainerExecProps& props) {
+            canSelect = onSelect(props, TMenuSender::LeftMenuItem);
+        });
+    };
+    p->OnMenuClick = [onClick](menubar::TQoxMenuItem* item) {
+        if (!onClick) return;
+        HostMenuViewRunEntry(item, [&](TContainerExecProps& props) { onClick(props, TMenuSender::LeftMenuItem); });
+    };
+    return HostMenuViewRebuildWhenSafe();
+}
+
+void HostMenuViewDropRoot(TAppMenuNode* root) {
+    TMenuViewPresenter* p = GetMenuViewPresenter();
+    if (!p || !root || p->vCurAppMenuRoot != root) return;
+    p->vCurAppMenuRoot = nullptr;
+    HostMenuViewRebuildWhenSafe();
+}
+
 bool g_hostNavPumping = false;
 
 void HostNavProcessMessages() {
@@ -351,6 +452,26 @@ void InstallMainFrameContainerHost() {
         f->HandleCopyData(kHostNavAgentFunctionMsg, params, static_cast<int>(::getpid()), ::getuid());
     };
     h.processMessages = &HostNavProcessMessages;
+    h.loadLeftMenu = &HostMenuViewLoad;
+    h.dropLeftMenuRoot = &HostMenuViewDropRoot;
+    h.setDelayMenuVisible = [](const std::string& params) {
+        if (TMainFrameMenus* menus = MainFrameMenus()) menus->SetDelayMenuVisible(params);
+        else LogDebugText("SetDelayMenuVisible: 主窗口未提供菜单对象");
+    };
+    h.setToolBarsVisible = [](bool menuBarVisible, bool toolBarsVisible) {
+        Tfrm_MainFrame* f = HostNavMainFrame();
+        if (!f) {
+            LogDebugText("SetToolBarsVisible: 主窗口未提供");
+            return;
+        }
+        // The tool strip above the tabs; the tabs themselves always stay.
+        if (f->pnl_ListBox) f->pnl_ListBox->setVisible(menuBarVisible);
+        if (f->pnlNavBar) f->pnlNavBar->setVisible(toolBarsVisible);
+    };
+    h.setMainCaption = [](const std::string& caption) {
+        if (Tfrm_MainFrame* f = HostNavMainFrame()) f->setWindowTitle(QString::fromStdString(caption));
+        else LogDebugText("SetMainCaption: 主窗口未提供");
+    };
     SetContainerHost(std::move(h));
 }
 

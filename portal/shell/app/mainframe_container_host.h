@@ -1,7 +1,8 @@
 // The container's routines over the real main window's banner and left menu:
 // channel and menu items as held wrappers, channel selection and parameters,
 // the channel refresh, the menu bar title and picture, tab captions and the
-// agent message. Each looks the main window up when it is called.
+// agent message, and the switched-in view's left menu, tool bars and caption.
+// Each looks the main window up when it is called.
 #pragma once
 
 namespace harrowport {

@@ -132,12 +132,15 @@ public:
     // the module library's view models); false without such a file.
     bool LoadChildViewConfig(const std::string& appCode);
     // Closes the business tabs (asking when configured) and makes the
-    // application current with its main view shown.
+    // application current with its main view shown; its menu tree then goes
+    // to the left menu.
     bool LoadSubAppSystem(const std::string& appCode, std::string& error, bool ask);
     void EnterBusinessSystem(const std::string& appCode, bool& entered, bool ask);
     bool PrepareViewSwitch(const std::string& appCode, const std::string& childViewID, bool ask);
     bool SwitchChildView(const std::string& appCode, const std::string& childViewID, std::string& params,
                          bool& switched);
+    // Rebuilds the current child view's menu tree and the left menu from it.
+    void RefreshChildViewMenu();
     // The micro portal's "ShowCloseQueryWhenSwitch" (default "1") is "1".
     bool ShowCloseQueryWhenSwitch() const;
 
@@ -236,6 +239,12 @@ private:
 // drops it at program end.
 TAppContainer& GetAppContainer();
 void FreeAppContainer();
+
+// Shows the left menu column per menuBarVisible and the tool panel when
+// toolBarsVisible or the micro portal's "AlwaysShowToolBar" is "1".
+void SetToolBarsVisible(bool menuBarVisible, bool toolBarsVisible);
+// The view's own menu bar and tool bar settings applied to the main window.
+void ApplyViewToolBars(const TSubAppView& view);
 
 // The wait after a menu path's tree function (2,000 ms); tests shorten it.
 void SetTreeFuncWaitMs(int ms);

@@ -6,10 +6,14 @@
 #include "platform/basalt/config.h"
 #include "platform/basalt/frame.h"
 #include "platform/basalt/process_data.h"
+#include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
 #include "portal/shell/frame/app_container.h"
 #include "portal/shell/frame/container_common.h"
 #include "portal/shell/frame/container_host.h"
+#include "portal/shell/frame/container_menu_select.h"
+#include "portal/shell/frame/mainframe_form.h"
+#include "portal/shell/nav/nav_menu_model.h"
 #include "portal/shell/viewmodel/orvix_polymer.h"
 
 namespace harrowport {
@@ -30,7 +34,60 @@ bool ActivationUserAgrees(const std::string& baseCode) {
     return basalt::InforMsgA(101028, baseCode, "", kMbYesNo) == kIdYes;
 }
 
+void ActivationMissing(const char* routine) { cntr::Log(std::string(routine) + ": 主窗口未提供，跳过"); }
+
+void ActivationProcessMessages() {
+    if (ContainerHost().processMessages) ContainerHost().processMessages();
+}
+
+void ActivationHideWebPageArea() {
+    if (ContainerHost().hideWebPageArea) ContainerHost().hideWebPageArea();
+    else ActivationMissing("HideWebPageArea");
+}
+
+void ActivationClearDelayMenuMsgs() {
+    if (ContainerHost().clearDelayMenuMsgs) ContainerHost().clearDelayMenuMsgs();
+    else ActivationMissing("ClearDelayMenuMsgs");
+}
+
+// The left menu gets the view's application folder, its menu tree and the
+// container's handlers, is rebuilt, and replays the queued visibility rules.
+void ActivationLoadLeftMenu(TSubAppView& view) {
+    const TContainerHost& host = ContainerHost();
+    if (!host.loadLeftMenu) {
+        ActivationMissing("LoadMenuView");
+    } else if (!host.loadLeftMenu(basalt::GetSubAppPath(view.AppCode), view.MenuRoot(), &SubAppMenuSelect,
+                                  &SubAppMenuClick)) {
+        cntr::ErrorLog("LoadMenuView " + view.GetViewKey() + ": 左侧菜单未能建立");
+    }
+    if (host.setDelayMenuVisible) host.setDelayMenuVisible("");
+    else ActivationMissing("SetDelayMenuVisible");
+}
+
+// The main window may not close while an application is being entered; the
+// flag comes back on every way out.
+class TActivationCloseGuard {
+public:
+    TActivationCloseGuard() { SetMainCloseEnabled(false); }
+    ~TActivationCloseGuard() { SetMainCloseEnabled(true); }
+    TActivationCloseGuard(const TActivationCloseGuard&) = delete;
+    TActivationCloseGuard& operator=(const TActivationCloseGuard&) = delete;
+};
+
 }  // namespace
+
+void SetToolBarsVisible(bool menuBarVisible, bool toolBarsVisible) {
+    const basalt::MicroPortalInfo* mp = basalt::GetMicroPortalInfo();
+    const std::string code = mp ? mp->appCode : GetAppContainer().BaseAppCode();
+    const bool tools = toolBarsVisible || basalt::GetSubAppIndividuationParam(code, "AlwaysShowToolBar", "0") == "1";
+    if (ContainerHost().setToolBarsVisible) ContainerHost().setToolBarsVisible(menuBarVisible, tools);
+    else ActivationMissing("SetToolBarsVisible");
+}
+
+void ApplyViewToolBars(const TSubAppView& view) {
+    const TAppViewEntity& e = view.Entity();
+    SetToolBarsVisible(e.MenubarVisible, (e.MenubarVisible && e.NavToolBarVisible) || e.ToolbarVisible);
+}
 
 bool TAppContainer::ShowCloseQueryWhenSwitch() const {
     const basalt::MicroPortalInfo* mp = basalt::GetMicroPortalInfo();
@@ -42,7 +99,9 @@ bool TAppContainer::LoadChildViewConfig(const std::string& appCode) {
     TAppViewEntity* main = GetAppViewEntity(appCode);
     if (!main || main->ChildViewConfig.empty()) return false;
     try {
-        auto list = GetPolymer().GetVelquartChildViews(basalt::GetSubAppPath(appCode) + main->ChildViewConfig);
+        // The file is named as the .app stores it (with "\\" between folders).
+        auto list = GetPolymer().GetVelquartChildViews(
+            winsys::ToNativePath(basalt::GetSubAppPath(appCode) + main->ChildViewConfig));
         if (!list) return false;
         if (auto mv = list->GetMainView(); mv && !winsys::SameText(mv->GetID(), main->ID)) {
             main->ViewModuleCode = mv->GetViewModuleCode();
@@ -69,7 +128,9 @@ bool TAppContainer::LoadChildViewConfig(const std::string& appCode) {
             e.DisplayType = v->GetDisplayType() ? 1 : 0;
             e.MenubarVisible = v->GetMenubarVisible();
             e.DefaultMenuID = v->GetDefaultMenuID();
-            AddAppViewEntity(appCode + "-" + e.ID, std::move(e));
+            // The key is taken before the entity moves into the table.
+            const std::string key = appCode + "-" + e.ID;
+            AddAppViewEntity(key, std::move(e));
         }
         return true;
     } catch (const std::exception& e) {
@@ -98,7 +159,19 @@ bool TAppContainer::LoadSubAppSystem(const std::string& appCode, std::string& er
     CurSubAppView = view;
     view->NeedInit = view->NeedShow = true;
     std::string params = portal::SetFuncParamsValue("", "ForceCallShow", "1");
-    return view->ActivateView(params);
+    if (!view->ActivateView(params)) return false;
+    view->RefreshMenuModel();
+    ApplyViewToolBars(*view);
+    ActivationProcessMessages();
+    if (!appTitle_.empty()) {
+        if (ContainerHost().setMainCaption) ContainerHost().setMainCaption(appTitle_);
+        else ActivationMissing("SetMainCaption");
+    }
+    // The left menu follows here rather than in the callers, so the default
+    // application opened at start-up gets its menu too.
+    ActivationHideWebPageArea();
+    ActivationLoadLeftMenu(*view);
+    return true;
 }
 
 void TAppContainer::EnterBusinessSystem(const std::string& appCode, bool& entered, bool ask) {
@@ -107,6 +180,8 @@ void TAppContainer::EnterBusinessSystem(const std::string& appCode, bool& entere
     std::string savedCode;
     const bool hadCur = basalt::GetCurSubAppCode(savedCode);
     TSubAppView* savedView = CurSubAppView;
+    const TActivationCloseGuard closeGuard;
+    ActivationClearDelayMenuMsgs();
     std::string error;
     if (LoadSubAppSystem(appCode, error, ask)) return;
     entered = false;
@@ -115,6 +190,12 @@ void TAppContainer::EnterBusinessSystem(const std::string& appCode, bool& entere
     cntr::ErrorLog("进入业务系统[" + (info ? info->SubAppName : appCode) + "]失败：" + error);
     basalt::SetCurSubAppCode(hadCur ? savedCode : std::string());
     CurSubAppView = savedView;
+}
+
+void TAppContainer::RefreshChildViewMenu() {
+    if (!CurChildView) return;
+    CurChildView->RefreshMenuModel();
+    ActivationLoadLeftMenu(*CurChildView);
 }
 
 bool TAppContainer::PrepareViewSwitch(const std::string& appCode, const std::string& childViewID, bool ask) {
@@ -152,9 +233,21 @@ bool TAppContainer::SwitchChildView(const std::string& appCode, const std::strin
         ActivationCloseAllTabs();
         CurChildView = child;
         child->NeedInit = child->NeedShow = true;
+        ActivationClearDelayMenuMsgs();
         std::string shown;
         if (!child->ActivateView(shown)) return false;
-        params = portal::SetFuncParamsValue(params, "DefNavSelFun", portal::GetFuncParamsValue(shown, "DefNavSelFun"));
+        ApplyViewToolBars(*child);
+        const std::string defNav = portal::GetFuncParamsValue(shown, "DefNavSelFun");
+        const TContainerHost& host = ContainerHost();
+        if (host.clearChannelSelection) host.clearChannelSelection();
+        else ActivationMissing("ClearChannelSelection");
+        if (host.selectChannel) host.selectChannel(appCode, defNav.empty() ? childViewID : defNav);
+        else ActivationMissing("SelectChannel");
+        ActivationProcessMessages();
+        ActivationHideWebPageArea();
+        child->RefreshMenuModel();
+        ActivationLoadLeftMenu(*child);
+        params = portal::SetFuncParamsValue(params, "DefNavSelFun", defNav);
         switched = true;
         return true;
     } catch (const std::exception& ex) {

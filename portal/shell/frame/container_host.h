@@ -9,10 +9,18 @@
 
 #include "contracts/portal/view_model_intf.h"
 #include "platform/winsys/window.h"
+#include "portal/shell/frame/container_menu_select.h"
 
 class QWidget;
 
 namespace harrowport {
+
+class TAppMenuNode;
+
+// The container's handlers of a left-menu entry: the selection answers
+// whether the entry stays selected; the click drops that answer.
+using TContainerMenuSelect = std::function<bool(TContainerExecProps& props, TMenuSender sender)>;
+using TContainerMenuClick = std::function<void(TContainerExecProps& props, TMenuSender sender)>;
 
 // A clickable entry of the banner's channel bar or of the left menu as the
 // container walks them (menu paths, the channel refresh). The main window's
@@ -91,6 +99,26 @@ struct TContainerHost {
     std::function<void(const std::string& params)> sendAgentFunction;
     // Processes pending window messages.
     std::function<void()> processMessages;
+
+    // ---- The switched-in view (business system or child view). Missing
+    // routines are logged with "未提供" and the switch goes on.
+    // Hands the left menu the application folder, the view's menu root (the
+    // view keeps it) and the handlers of its entries, and rebuilds it; false
+    // when the menu could not be built.
+    std::function<bool(const std::string& folder, TAppMenuNode* root, TContainerMenuSelect onSelect,
+                       TContainerMenuClick onClick)>
+        loadLeftMenu;
+    // A view's menu root goes (its view is freed): a left menu built from it
+    // lets it go and shows nothing.
+    std::function<void(TAppMenuNode* root)> dropLeftMenuRoot;
+    // Replays the menu-visibility messages queued while the view switched.
+    std::function<void(const std::string& params)> setDelayMenuVisible;
+    // Shows or hides the left menu column and the tool panel.
+    std::function<void(bool menuBarVisible, bool toolBarsVisible)> setToolBarsVisible;
+    // The main window's caption.
+    std::function<void(const std::string& caption)> setMainCaption;
+    // Hides the page area of the main window's browser.
+    std::function<void()> hideWebPageArea;
 };
 
 // Installs other routines in place of the main window's hosted-view area

@@ -148,4 +148,6 @@ bool SubAppMenuSelect(TContainerExecProps& props, TMenuSender sender) {
     return canSelect;
 }
 
+void SubAppMenuClick(TContainerExecProps& props, TMenuSender sender) { (void)SubAppMenuSelect(props, sender); }
+
 }  // namespace harrowport

@@ -24,6 +24,9 @@ enum class TMenuSender { None, LeftMenuItem, PopupListItem, ChannelItem, MenuNod
 // 请稍候重试..."), unless its "NoCTRLBusy" is "1"; with the navigation
 // disabled nothing runs. "CanSelect" of the parameters, when set, decides.
 bool SubAppMenuSelect(TContainerExecProps& props, TMenuSender sender = TMenuSender::None);
+// SubAppMenuClick: the click of an entry runs its selection; whether it
+// stays selected is the menu's own business there.
+void SubAppMenuClick(TContainerExecProps& props, TMenuSender sender = TMenuSender::None);
 // The main window's navigation switch (message 3074): while off, selections
 // do nothing.
 void SetContainerNavigationEnabled(bool enabled);

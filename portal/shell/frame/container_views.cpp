@@ -8,6 +8,7 @@
 
 #include "contracts/portal/view_module_exports.h"
 #include "contracts/values/func_params.h"
+#include "platform/basalt/config.h"
 #include "platform/basalt/frame.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
@@ -15,6 +16,8 @@
 #include "portal/shell/frame/container_common.h"
 #include "portal/shell/frame/container_company.h"
 #include "portal/shell/frame/container_host.h"
+#include "portal/shell/nav/nav_menu_model.h"
+#include "portal/shell/viewmodel/orvix_polymer.h"
 
 namespace harrowport {
 
@@ -29,6 +32,15 @@ QWidget*& ViewHostFormSlot() {
 }
 
 std::string ViewBoolText(bool b) { return b ? "True" : "False"; }
+
+// The application's menu positions as the menu maker reads them.
+void ViewsHandMenuPositions(const TSubAppInfo& info) {
+    std::vector<TMenuConfigRecord> records;
+    records.reserve(info.MenuPosConfigs.size());
+    for (const TMenuPosConfig& m : info.MenuPosConfigs)
+        records.push_back({m.Code, m.DisplayName, m.Parent, m.Icon, m.AppTypeCodeDef, m.DetailTips, m.MenuFuncParams});
+    SetSubAppMenuConfig(info.SubAppCode, std::move(records));
+}
 
 }  // namespace
 
@@ -59,7 +71,12 @@ QWidget* FindWidgetOfHandle(winsys::HWND handle) {
 }
 
 TSubAppView::TSubAppView(TSubAppInfo* appInfo, TAppViewEntity* entity)
-    : AppInfo(appInfo), AppCode(appInfo ? appInfo->SubAppCode : std::string()), entity_(entity) {
+    : AppInfo(appInfo),
+      AppCode(appInfo ? appInfo->SubAppCode : std::string()),
+      entity_(entity),
+      menuRoot_(std::make_unique<TAppMenuNode>()),
+      menuMaker_(std::make_unique<TAppViewMenuModelMaker>(AppCode)) {
+    menuMaker_->SetRoot(menuRoot_.get());
     TAppContainer& c = GetAppContainer();
     Module = c.GetSubAppMoudle(entity_->ViewModuleCode);
     if (!Module)
@@ -68,7 +85,38 @@ TSubAppView::TSubAppView(TSubAppInfo* appInfo, TAppViewEntity* entity)
         OwnerInfo = c.GetSubAppInfo(Module->AppCode);
 }
 
-TSubAppView::~TSubAppView() = default;
+TSubAppView::~TSubAppView() {
+    // A left menu built from this view's tree must not outlive it.
+    try {
+        if (ContainerHost().dropLeftMenuRoot) ContainerHost().dropLeftMenuRoot(menuRoot_.get());
+    } catch (...) {
+    }
+}
+
+void TSubAppView::RefreshMenuModel() {
+    menuMaker_->Reset();
+    try {
+        if (IsMainView()) {
+            if (AppInfo) ViewsHandMenuPositions(*AppInfo);
+            menuMaker_->BuildFromMenuConfig();
+            return;
+        }
+        menuMaker_->SetMenusViewModel(
+            GetPolymer().GetVelquartMenusView(basalt::GetSubAppPath(entity_->AppCode), entity_->ID));
+        menuMaker_->BuildFromMenusViewModel();
+    } catch (const std::exception& e) {
+        // What was built so far stays; the left menu shows it.
+        cntr::ErrorLog("RefreshMenuModel " + GetViewKey() + ": " + e.what());
+    }
+}
+
+std::string TSubAppView::GetMenuPathText(const std::string& funcCode) const {
+    TAppMenuNode* node = menuMaker_->FindNode(funcCode);
+    std::string path;
+    for (; node && node != menuRoot_.get(); node = node->Parent())
+        path = " >> " + node->GetDisplayName() + "=" + node->GetID() + path;
+    return path;
+}
 
 bool TSubAppView::LoadAppMoudle() {
     if (!Module) return false;

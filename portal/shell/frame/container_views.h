@@ -2,6 +2,7 @@
 // that implements it, and the init, show and free exports that bring it to
 // life in a tab of the main window.
 #pragma once
+#include <memory>
 #include <string>
 
 #include "platform/winsys/window.h"
@@ -10,6 +11,9 @@
 class QWidget;
 
 namespace harrowport {
+
+class TAppMenuNode;
+class TAppViewMenuModelMaker;
 
 // The shared host form of all views ("OrvixFrmView"), created on first use;
 // its window handle goes to the show exports.
@@ -52,6 +56,18 @@ public:
     // "ForceCallShow" = "1".
     bool ActivateView(std::string& params, const std::string& companyParams = {});
 
+    // Builds the view's menu tree anew: a main view from its application's
+    // menu positions, a child view from the menus of its channel (read from
+    // the application folder through the view-model library; a channel
+    // without menus gives an empty tree).
+    void RefreshMenuModel();
+    // The root of the view's menu tree (the view owns it) and its maker.
+    TAppMenuNode* MenuRoot() const { return menuRoot_.get(); }
+    TAppViewMenuModelMaker* MenuMaker() const { return menuMaker_.get(); }
+    // " >> caption=code" per menu node from the outermost down to the node of
+    // the function code; empty when the tree has no such node.
+    std::string GetMenuPathText(const std::string& funcCode) const;
+
     bool IsMainView() const { return entity_->ID == entity_->AppCode; }
     std::string GetChildViewID() const { return IsMainView() ? std::string() : entity_->ID; }
     std::string GetViewKey() const { return IsMainView() ? AppCode : AppCode + "-" + entity_->ID; }
@@ -71,6 +87,8 @@ public:
 
 private:
     TAppViewEntity* entity_;
+    std::unique_ptr<TAppMenuNode> menuRoot_;
+    std::unique_ptr<TAppViewMenuModelMaker> menuMaker_;
 };
 
 }  // namespace harrowport

@@ -21,6 +21,7 @@
 #include "portal/shell/frame/app_frame_work.h"
 #include "portal/shell/frame/container_exec.h"
 #include "portal/shell/frame/container_host.h"
+#include "portal/shell/frame/container_menu_select.h"
 #include "portal/shell/frame/container_navbar.h"
 #include "portal/shell/frame/mainframe_form.h"
 #include "portal/shell/frame/tests/frame_fixture.h"
@@ -150,8 +151,9 @@ protected:
         for (int i = 0; i < ChannelBar()->Menus().Count(); ++i) names.push_back(ChannelBar()->Menus().Items(i)->Name());
         return names;
     }
-    // The portal's record with Keelhub as the module of its main view.
-    void WritePortalInstallation() {
+    // The portal's record with Keelhub as the module of its main view (with
+    // the main view's extra settings).
+    void WritePortalInstallation(const std::string& mainViewExtra = {}) {
         keelhub_ = winsys::LoadModule(testkit::DistDir() + "/Modules/Keelhub.so");
         ASSERT_NE(keelhub_, nullptr);
         basalt::SetMessagePresenter(
@@ -165,8 +167,10 @@ protected:
                        "02", "<SUBAPPNAME>门户</SUBAPPNAME><PRODUCTCODE>P02</PRODUCTCODE><VERSION>3.1.0.5</VERSION>"
                              "<ROOTPATH>AppComs\\Main</ROOTPATH><MICROPORTAL>1</MICROPORTAL><ENABLE>1</ENABLE>"
                              "<VISIBLE>1</VISIBLE><FUNCONFIG>Funcs\\MirovaFunc.fnc</FUNCONFIG>"
-                             "<MAINVIEW><MODULECODE>01099</MODULECODE><DISPLAYTYPE>WIN</DISPLAYTYPE></MAINVIEW>"
-                             "<MODULES><MODULE><MODULECODE>01099</MODULECODE><DLL_NAME>" +
+                             "<MAINVIEW><MODULECODE>01099</MODULECODE><DISPLAYTYPE>WIN</DISPLAYTYPE>" +
+                                 mainViewExtra +
+                                 "</MAINVIEW>"
+                                 "<MODULES><MODULE><MODULECODE>01099</MODULECODE><DLL_NAME>" +
                                  testkit::DistDir() + "/Modules/Keelhub.so</DLL_NAME></MODULE></MODULES>"));
         Enciphered("AppComs/Main/Funcs/MirovaFunc.fnc",
                    "<?xml version=\"1.0\" encoding=\"UTF-8\"?><FUNCTIONS><FUNCTION><CODE>02-WELCOME</CODE>"
@@ -423,6 +427,78 @@ TEST_F(MainFrameContainerHostTest, WithoutAMainWindowTheRoutinesAnswerNothing) {
     host.processMessages();
     std::string params;
     EXPECT_EQ(GetAppContainer().RunDiffAppFuncByMenuPath("", "", params, "CH-DECL|M1"), -1);
+}
+
+// The titles of the real left menu's top items and, after "/", of the first
+// item's sub-items.
+std::vector<std::string> HostMenuViewTitles(menubar::TMenuBar* bar) {
+    std::vector<std::string> titles;
+    for (int i = 0; i < bar->Menus().Count(); ++i) titles.push_back(bar->Menus().Items(i)->Title());
+    return titles;
+}
+
+std::string HostMenuViewNode(const std::string& id, const std::string& name, const std::string& params) {
+    return "<node><id>" + id + "</id><displayname>" + name +
+           "</displayname><execprop><eventtype>1</eventtype><apptype>0</apptype><appcode>02</appcode>"
+           "<execmode>0</execmode><params>" + params + "</params></execprop></node>";
+}
+
+TEST_F(MainFrameContainerHostTest, ASwitchedInViewFillsTheRealLeftMenuWhoseItemsRunTheirEntries) {
+    // The view-model library is the installation's module library.
+    std::filesystem::create_directories(dir_.file("Modules"));
+    std::filesystem::create_symlink(testkit::DistDir() + "/Modules/Keelhub.so", dir_.file("Modules/Keelhub.so"));
+    WritePortalInstallation("<CHILDVIEWCONFIG>Views\\channels.xml</CHILDVIEWCONFIG>");
+    Enciphered("AppComs/Main/Views/channels.xml",
+               "<channels><channel><id>home</id><view_module>01099</view_module><display_type>WIN</display_type>"
+               "<exportname_init>InitSubApp</exportname_init><menucfg>Views/menus_home.xml</menucfg></channel>"
+               "</channels>");
+    Enciphered("AppComs/Main/Views/menus_home.xml",
+               "<m><default><visible>true</visible></default><menus>" +
+                   HostMenuViewNode("w1", "欢迎页", "<param><name>isshowview</name><value>1</value></param>") +
+                   HostMenuViewNode("w2", "首页频道", "<param><name>childViewID</name><value>home</value></param>") +
+                   "</menus></m>");
+    Frame();
+    std::string params;
+    bool switched = false;
+    ASSERT_TRUE(GetAppContainer().SwitchChildView("02", "home", params, switched));
+    ASSERT_TRUE(switched);
+    EXPECT_EQ(HostMenuViewTitles(LeftBar()), (std::vector<std::string>{"欢迎页", "首页频道"}));
+    EXPECT_GT(Frame().IndexOfTabCode("02|home"), 0);
+    ASSERT_FALSE(GetAppContainer().AppTitle().empty());
+    EXPECT_EQ(Frame().windowTitle().toStdString(), GetAppContainer().AppTitle());
+
+    // The first item shows the application's main view in its own tab.
+    ASSERT_LT(Frame().IndexOfTabCode("02"), 0);
+    LeftBar()->Menus().Items(0)->Click();
+    EXPECT_GT(Frame().IndexOfTabCode("02"), 0) << "the item's entry ran through the container";
+    EXPECT_FALSE(GetAppContainer().IsBusy());
+
+    // The second switches to the same channel again from inside its own
+    // handler: the menu is rebuilt once that handler is done.
+    LeftBar()->Menus().Items(1)->Click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(HostMenuViewTitles(LeftBar()), (std::vector<std::string>{"欢迎页", "首页频道"}));
+    EXPECT_EQ(harrowport::GetMenuViewPresenter()->vCurAppMenuRoot,
+              GetAppContainer().FindSubAppView("02", "home")->MenuRoot());
+
+    // Views freed (company change, re-login) take their menu with them.
+    EXPECT_TRUE(harrowport::FreeSubAppViews());
+    GetAppContainer().FreeSubAppViewHash();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(harrowport::GetMenuViewPresenter()->vCurAppMenuRoot, nullptr);
+    EXPECT_EQ(LeftBar()->Menus().Count(), 0);
+}
+
+TEST_F(MainFrameContainerHostTest, WithoutAMainWindowTheViewRoutinesDoNothing) {
+    const harrowport::TContainerHost& host = ContainerHost();
+    ASSERT_TRUE(host.loadLeftMenu && host.dropLeftMenuRoot && host.setDelayMenuVisible && host.setToolBarsVisible &&
+                host.setMainCaption);
+    TAppMenuNode root;
+    EXPECT_FALSE(host.loadLeftMenu("/", &root, &harrowport::SubAppMenuSelect, &harrowport::SubAppMenuClick));
+    host.dropLeftMenuRoot(&root);
+    host.setDelayMenuVisible("");
+    host.setToolBarsVisible(false, false);
+    host.setMainCaption("标题");
 }
 
 }  // namespace

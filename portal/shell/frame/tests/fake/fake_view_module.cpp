@@ -44,6 +44,13 @@ CORVANE_EXPORT int32_t ShowFrmView(winsys::HWND, winsys::HWND, char* params, int
     return FakeWriteBack(params, size, text) ? 1 : 0;
 }
 
+// A show that also names the channel to select ("DefNavSelFun").
+CORVANE_EXPORT int32_t FakeShowDefNav(winsys::HWND app, winsys::HWND host, char* params, int32_t size) {
+    if (ShowFrmView(app, host, params, size) != 1) return 0;
+    const std::string text(params, strnlen(params, size));
+    return FakeWriteBack(params, size, portal::SetFuncParamsValue(text, "DefNavSelFun", "VZ-RUN")) ? 1 : 0;
+}
+
 CORVANE_EXPORT bool FreeDLLProc(winsys::HWND, int32_t) {
     ++g_frees;
     return true;

@@ -1,0 +1,259 @@
+// The menu tree of a switched-in view: entering a business system or
+// switching to a child view builds the view's tree (menu positions for the
+// main view, the channel's menus file for a child view) and hands it to the
+// left menu with the container's handlers; the banner follows the child
+// view; a failed switch leaves the left menu as it was.
+#include <filesystem>
+
+#include "platform/basalt/config.h"
+#include "portal/shell/frame/app_container.h"
+#include "portal/shell/frame/container_menu_select.h"
+#include "portal/shell/frame/mainframe_form.h"
+#include "portal/shell/frame/tests/container_fixture.h"
+#include "portal/shell/nav/nav_menu_model.h"
+
+namespace {
+
+using harrowport::GetAppContainer;
+using harrowport::TAppMenuNode;
+using harrowport::TContainerExecProps;
+using harrowport::TMenuSender;
+
+// "caption:ID=name;ID=name[child...]" of a tree, children in order.
+std::string MenuViewTree(TAppMenuNode* node) {
+    std::string text;
+    for (int i = 0; i < node->GetChildCount(); ++i) {
+        TAppMenuNode* c = node->GetChild(i);
+        text += (i ? ";" : "") + c->GetID() + "=" + c->GetDisplayName();
+        if (c->GetChildCount() > 0) text += "[" + MenuViewTree(c) + "]";
+    }
+    return text;
+}
+
+TAppMenuNode* MenuViewFind(TAppMenuNode* node, const std::string& id) {
+    for (int i = 0; i < node->GetChildCount(); ++i) {
+        if (node->GetChild(i)->GetID() == id) return node->GetChild(i);
+        if (TAppMenuNode* found = MenuViewFind(node->GetChild(i), id)) return found;
+    }
+    return nullptr;
+}
+
+// The execution properties a left-menu item built from the node carries.
+TContainerExecProps MenuViewProps(TAppMenuNode* node) {
+    TContainerExecProps p;
+    p.AppType = node->ExecPropModel()->GetAppType();
+    p.AppCode = node->ExecPropModel()->GetAppCode();
+    p.ExecMode = node->ExecPropModel()->GetExecMode();
+    p.Params = node->ExecPropModel()->GetParams();
+    return p;
+}
+
+std::string MenuViewNode(const std::string& id, const std::string& parent, const std::string& funcCode) {
+    return "<node><id>" + id + "</id><parentid>" + parent + "</parentid><displayname>名" + id +
+           "</displayname><execprop><eventtype>1</eventtype><apptype>0</apptype><appcode>VZ</appcode>"
+           "<execmode>1</execmode><params><param><name>funccode</name><value>" + funcCode +
+           "</value></param></params></execprop></node>";
+}
+
+class ContainerMenuViewTest : public frametest::ContainerFixture {
+protected:
+    struct Load {
+        std::string folder;
+        TAppMenuNode* root = nullptr;
+        harrowport::TContainerMenuSelect onSelect;
+        harrowport::TContainerMenuClick onClick;
+        std::string tree;
+    };
+
+    void SetUp() override {
+        ContainerFixture::SetUp();
+        harrowport::TContainerHost host = harrowport::ContainerHost();
+        host.loadLeftMenu = [this](const std::string& folder, TAppMenuNode* root, harrowport::TContainerMenuSelect s,
+                                   harrowport::TContainerMenuClick c) {
+            events_.push_back(std::string("load") + (harrowport::IsMainCloseEnabled() ? "" : "(no close)"));
+            loads_.push_back({folder, root, std::move(s), std::move(c), root ? MenuViewTree(root) : ""});
+            return true;
+        };
+        host.dropLeftMenuRoot = [this](TAppMenuNode* root) { dropped_.push_back(root); };
+        host.clearDelayMenuMsgs = [this] { events_.push_back("clear"); };
+        host.setDelayMenuVisible = [this](const std::string&) { events_.push_back("delay"); };
+        host.clearChannelSelection = [this] { events_.push_back("unselect"); };
+        host.selectChannel = [this](const std::string& app, const std::string& id) {
+            events_.push_back("select " + app + "|" + id);
+        };
+        host.setToolBarsVisible = [this](bool menu, bool tools) {
+            events_.push_back("bars " + std::to_string(menu) + std::to_string(tools));
+        };
+        host.setMainCaption = [this](const std::string& text) { captions_.push_back(text); };
+        host.hideWebPageArea = [this] { events_.push_back("hide web"); };
+        // Closing the business tabs closes the views' forms.
+        host.closeAllFormTabs = [this] {
+            while (tabs_.count() > 0) tabs_.widget(0)->setParent(nullptr), tabs_.removeTab(0);
+            keys_.clear();
+        };
+        harrowport::SetContainerHost(host);
+        harrowport::SetMainCloseEnabled(true);
+    }
+    void TearDown() override {
+        harrowport::SetMainCloseEnabled(true);
+        ContainerFixture::TearDown();
+    }
+
+    // "VZ" with menu positions for its main view and three channels: "c1"
+    // with its menus file, "c2" whose show names the channel to select, "c3"
+    // whose init export is missing.
+    void WriteMenuInstallation() {
+        WriteContainerInstallation();
+        // The view-model library is the installation's module library.
+        std::filesystem::create_directories(dir_.file("Modules"));
+        std::filesystem::create_symlink(testkit::DistDir() + "/Modules/Keelhub.so", dir_.file("Modules/Keelhub.so"));
+        Enciphered("AppComs/Main/Vadiz.app",
+                   frametest::AppFile(
+                       "VZ", "<SUBAPPNAME>扣缴</SUBAPPNAME><PRODUCTCODE>PVZ</PRODUCTCODE><VERSION>1.2</VERSION>"
+                             "<ROOTPATH>AppModules\\VADIZ\\</ROOTPATH><ENABLE>1</ENABLE><VISIBLE>1</VISIBLE>"
+                             "<FRAMELOWVERSION>V3.9.0</FRAMELOWVERSION><FUNCONFIG>Funcs\\VzFunc.fnc</FUNCONFIG>"
+                             "<FUNCONFIGTYPE>Funcs\\VzType.fnc</FUNCONFIGTYPE><MENUCONFIG>Menus\\VzMenu.mnu</MENUCONFIG>"
+                             "<MAINVIEW><MODULECODE>VZ01</MODULECODE><MENUBARVISBLE>1</MENUBARVISBLE><CHILDVIEWCONFIG>Views\\channels.xml"
+                             "</CHILDVIEWCONFIG></MAINVIEW>"
+                             "<MODULES><MODULE><MODULECODE>VZ01</MODULECODE><DLL_NAME>" FAKE_VIEW_MODULE
+                             "</DLL_NAME></MODULE></MODULES>"));
+        Enciphered("AppModules/VADIZ/Menus/VzMenu.mnu",
+                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?><MENUS>"
+                   "<POSTTION><CODE>VZ-RUN</CODE><DISPLAYNAME>运行</DISPLAYNAME><PARENT>0</PARENT></POSTTION>"
+                   "<POSTTION><CODE>GNOFUNC</CODE><DISPLAYNAME>分组</DISPLAYNAME><PARENT>0</PARENT></POSTTION>"
+                   "<POSTTION><CODE>VZ-VIEW</CODE><PARENT>GNOFUNC</PARENT></POSTTION></MENUS>");
+        Enciphered("AppModules/VADIZ/Views/channels.xml",
+                   "<channels>"
+                   "<channel><id>c1</id><view_module>VZ01</view_module><display_type>WIN</display_type>"
+                   "<exportname_init>InitSubApp</exportname_init>"
+                   "<menucfg>Views/menus_c1.xml</menucfg></channel>"
+                   "<channel><id>c2</id><view_module>VZ01</view_module><display_type>WIN</display_type>"
+                   "<exportname_init>InitSubApp</exportname_init>"
+                   "<exportname_show>FakeShowDefNav</exportname_show><menucfg>Views/menus_c1.xml</menucfg></channel>"
+                   "<channel><id>c3</id><view_module>VZ01</view_module><display_type>WIN</display_type>"
+                   "<exportname_init>NoSuchInit</exportname_init><menucfg>Views/menus_c1.xml</menucfg></channel>"
+                   "</channels>");
+        Enciphered("AppModules/VADIZ/Views/menus_c1.xml",
+                   "<m><default><visible>true</visible></default><menus>" + MenuViewNode("n1", "", "VZ-RUN") +
+                       MenuViewNode("n2", "", "VZ-VIEW") + MenuViewNode("n21", "n2", "VZ-RUN") + "</menus></m>");
+    }
+
+    std::vector<Load> loads_;
+    std::vector<TAppMenuNode*> dropped_;
+    std::vector<std::string> events_, captions_;
+};
+
+TEST_F(ContainerMenuViewTest, EnteringABusinessSystemHandsItsMenuTreeAndHandlersToTheLeftMenu) {
+    WriteMenuInstallation();
+    LoadContainer();
+    harrowport::SetMainCloseEnabled(true);
+    bool entered = false;
+    GetAppContainer().EnterBusinessSystem("VZ", entered, false);
+    ASSERT_TRUE(entered);
+    ASSERT_EQ(loads_.size(), 1u);
+    harrowport::TSubAppView* view = GetAppContainer().GetSubAppView("VZ");
+    EXPECT_EQ(loads_[0].root, view->MenuRoot());
+    EXPECT_EQ(loads_[0].folder, basalt::GetSubAppPath("VZ"));
+    EXPECT_EQ(loads_[0].tree, "VZ-RUN=运行;GNOFUNC=分组[VZ-VIEW=显示VZ-VIEW]");
+    EXPECT_EQ(view->MenuRoot()->GetDisplayName(), "扣缴");
+    // The queued visibility rules are dropped first and replayed once the new
+    // menu stands; the window may not close meanwhile.
+    EXPECT_EQ(events_, (std::vector<std::string>{"clear", "bars 11", "hide web", "load(no close)", "delay"}));
+    EXPECT_TRUE(harrowport::IsMainCloseEnabled());
+    ASSERT_FALSE(GetAppContainer().AppTitle().empty());
+    EXPECT_EQ(captions_, std::vector<std::string>{GetAppContainer().AppTitle()});
+
+    // An entry of that menu runs its function through the menu selection;
+    // the click runs it too.
+    TContainerExecProps run = MenuViewProps(MenuViewFind(loads_[0].root, "VZ-RUN"));
+    EXPECT_TRUE(loads_[0].onSelect(run, TMenuSender::LeftMenuItem));
+    EXPECT_EQ(FakeCount(3), 1);
+    loads_[0].onClick(run, TMenuSender::LeftMenuItem);
+    EXPECT_EQ(FakeCount(3), 2);
+    EXPECT_FALSE(GetAppContainer().IsBusy());
+
+    const struct {
+        const char* code;
+        const char* path;
+    } paths[] = {{"VZ-RUN", " >> 运行=VZ-RUN"}, {"VZ-VIEW", " >> 分组=GNOFUNC >> 显示VZ-VIEW=VZ-VIEW"}, {"NOPE", ""}};
+    for (const auto& p : paths) EXPECT_EQ(view->GetMenuPathText(p.code), p.path) << p.code;
+}
+
+TEST_F(ContainerMenuViewTest, TheStartUpsDirectLoadOfTheDefaultApplicationFillsTheLeftMenuToo) {
+    WriteMenuInstallation();
+    LoadContainer();
+    ASSERT_TRUE(GetAppContainer().CanEnterSubApp("VZ"));
+    std::string error;
+    ASSERT_TRUE(GetAppContainer().LoadSubAppSystem("VZ", error, false)) << error;
+    ASSERT_EQ(loads_.size(), 1u);
+    EXPECT_EQ(loads_[0].root, GetAppContainer().GetSubAppView("VZ")->MenuRoot());
+    EXPECT_EQ(loads_[0].tree, "VZ-RUN=运行;GNOFUNC=分组[VZ-VIEW=显示VZ-VIEW]");
+}
+
+TEST_F(ContainerMenuViewTest, SwitchingToAChildViewLoadsItsChannelsMenusAndSelectsItsChannel) {
+    WriteMenuInstallation();
+    LoadContainer();
+    const struct {
+        const char* child;
+        const char* selected;
+    } cases[] = {{"c1", "select VZ|c1"}, {"c2", "select VZ|VZ-RUN"}};
+    for (const auto& c : cases) {
+        events_.clear();
+        loads_.clear();
+        std::string params;
+        bool switched = false;
+        ASSERT_TRUE(GetAppContainer().SwitchChildView("VZ", c.child, params, switched)) << c.child;
+        EXPECT_TRUE(switched);
+        ASSERT_EQ(loads_.size(), 1u) << c.child;
+        EXPECT_EQ(loads_[0].root, GetAppContainer().FindSubAppView("VZ", c.child)->MenuRoot());
+        EXPECT_EQ(loads_[0].folder, basalt::GetSubAppPath("VZ"));
+        EXPECT_EQ(loads_[0].tree, "n1=名n1;n2=名n2[n21=名n21]") << c.child;
+        EXPECT_EQ(events_, (std::vector<std::string>{"clear", "bars 11", "unselect", c.selected, "hide web", "load",
+                                                     "delay"}))
+            << c.child;
+        // A selection of that menu runs the item's function.
+        const int before = FakeCount(3);
+        TContainerExecProps run = MenuViewProps(MenuViewFind(loads_[0].root, "n21"));
+        EXPECT_TRUE(loads_[0].onSelect(run, TMenuSender::LeftMenuItem));
+        EXPECT_EQ(FakeCount(3), before + 1) << c.child;
+    }
+}
+
+TEST_F(ContainerMenuViewTest, AFailedSwitchLeavesTheLeftMenuOnThePreviousTree) {
+    WriteMenuInstallation();
+    LoadContainer();
+    bool entered = false;
+    GetAppContainer().EnterBusinessSystem("VZ", entered, false);
+    ASSERT_TRUE(entered);
+    ASSERT_EQ(loads_.size(), 1u);
+    TAppMenuNode* root = loads_[0].root;
+    const std::string tree = loads_[0].tree;
+    for (const char* child : {"c3", "no-such-view"}) {
+        std::string params;
+        bool switched = true;
+        EXPECT_FALSE(GetAppContainer().SwitchChildView("VZ", child, params, switched)) << child;
+        EXPECT_FALSE(switched);
+    }
+    GetAppContainer().EnterBusinessSystem("ZZ", entered, false);
+    EXPECT_FALSE(entered);
+    EXPECT_EQ(loads_.size(), 1u) << "no other tree was handed over";
+    EXPECT_EQ(MenuViewTree(root), tree) << "the shown tree was not rebuilt";
+    EXPECT_TRUE(harrowport::IsMainCloseEnabled()) << "a failed entry gives the close back";
+}
+
+TEST_F(ContainerMenuViewTest, FreedViewsTakeTheirTreesFromTheLeftMenu) {
+    WriteMenuInstallation();
+    LoadContainer();
+    bool entered = false;
+    GetAppContainer().EnterBusinessSystem("VZ", entered, false);
+    ASSERT_TRUE(entered);
+    std::string params;
+    bool switched = false;
+    ASSERT_TRUE(GetAppContainer().SwitchChildView("VZ", "c1", params, switched));
+    ASSERT_EQ(loads_.size(), 2u);
+    GetAppContainer().FreeSubAppViewHash();
+    EXPECT_NE(std::find(dropped_.begin(), dropped_.end(), loads_[0].root), dropped_.end());
+    EXPECT_NE(std::find(dropped_.begin(), dropped_.end(), loads_[1].root), dropped_.end());
+}
+
+}  // namespace
