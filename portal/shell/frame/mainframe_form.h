@@ -95,6 +95,9 @@ struct TMainFrameRequests {
     // Loads the default sub-application (the framework's LoadDefaultSubApp)
     // in the post-show initialisation; unset: the step only logs.
     std::function<void()> loadDefaultSubApp;
+    // Runs the desktop agent's registered function of an id (copy-data
+    // 3035, "AntId"); unset: logged and answered -1.
+    std::function<bool(const std::string& antId)> agentFunction;
 };
 void SetMainFrameRequests(TMainFrameRequests requests);
 const TMainFrameRequests& GetMainFrameRequests();

@@ -275,6 +275,17 @@ winsys::LRESULT Tfrm_MainFrame::HandleCopyData(uintptr_t code, const std::string
             LogDebugText("End  Recive CONST_WM_USER_RELOCATE_OPERATE_ACTION.. ");
             return 0;
         }
+        case 3035: {
+            // A menu path's last step for the desktop agent.
+            const std::string antId = portal::GetFuncParamsValue(text, "AntId");
+            const TMainFrameRequests& r = GetMainFrameRequests();
+            if (antId.empty()) return -1;
+            if (!r.agentFunction) {
+                LogDebugText("ExecAppRegFuncByCode[" + antId + "]: 程序未提供桌面助手");
+                return -1;
+            }
+            return r.agentFunction(antId) ? 0 : -1;
+        }
         case 3074: {
             LogDebugText("begin Recive CONST_WM_USER_LEFT_MENU_ENABLE_MSG Msg..:" + text);
             LeftMenuEnabled = portal::GetFuncParamsValue(text, "enable") != "0";

@@ -314,6 +314,23 @@ TEST_F(MainFrameFormTest, FunctionRequestsWithoutTheContainerAnswerMinusOne) {
     EXPECT_EQ(seen, "");
 }
 
+TEST_F(MainFrameFormTest, AgentFunctionRequestsReachTheAgentOnlyWithAnId) {
+    Tfrm_MainFrame& f = Frame();
+    // Nobody runs agent functions yet: the request fails.
+    EXPECT_EQ(f.HandleCopyData(3035, "AntId=Q7;", ::getpid(), ::getuid()), -1);
+    std::vector<std::string> seen;
+    harrowport::TMainFrameRequests r;
+    r.agentFunction = [&](const std::string& id) {
+        seen.push_back(id);
+        return id == "Q7";
+    };
+    harrowport::SetMainFrameRequests(r);
+    EXPECT_EQ(f.HandleCopyData(3035, "AntId=Q7;", ::getpid(), ::getuid()), 0);
+    EXPECT_EQ(f.HandleCopyData(3035, "AntId=Z9;", ::getpid(), ::getuid()), -1);
+    EXPECT_EQ(f.HandleCopyData(3035, "CanContinue=1;", ::getpid(), ::getuid()), -1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"Q7", "Z9"}));
+}
+
 TEST_F(MainFrameFormTest, CompanyChangeReLogsInForAnotherCompanyOnly) {
     struct Call {
         bool reLogin, force, confirm;
