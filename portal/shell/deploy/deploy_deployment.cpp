@@ -3,7 +3,6 @@
 // installer started with an argument vector while its progress block is read.
 #include "portal/shell/deploy/deploy_deployment.h"
 
-#include <openssl/evp.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -21,6 +20,7 @@
 #include "platform/winsys/process.h"
 #include "platform/winsys/text.h"
 #include "portal/common/param_list.h"
+#include "portal/common/shell_utils.h"
 #include "portal/modules/net/ie_proxy.h"
 #include "portal/modules/net/proxy_settings.h"
 #include "portal/shell/deploy/deploy_app_centre.h"
@@ -326,29 +326,7 @@ std::string MakeUniqueFileName(const std::string& folder, const std::string& nam
     throw std::runtime_error("由于文件夹“" + folder + "”中文件过多，无法在其中创建文件");
 }
 
-std::string GetFileMD5Hex(const std::string& path) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return {};
-    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
-    EVP_DigestInit_ex(ctx, EVP_md5(), nullptr);
-    char buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) EVP_DigestUpdate(ctx, buf, n);
-    bool readOk = !std::ferror(f);
-    std::fclose(f);
-    unsigned char md[EVP_MAX_MD_SIZE];
-    unsigned int len = 0;
-    EVP_DigestFinal_ex(ctx, md, &len);
-    EVP_MD_CTX_free(ctx);
-    if (!readOk) return {};
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned int i = 0; i < len; ++i) {
-        out += hex[md[i] >> 4];
-        out += hex[md[i] & 15];
-    }
-    return out;
-}
+std::string GetFileMD5Hex(const std::string& path) { return portal::GetFileMD5(path); }
 
 TCustomDeployment::~TCustomDeployment() {
     if (!DeployGlobals().env.debugMode && !DownloadedPath.empty()) {

@@ -15,6 +15,7 @@
 #include "platform/basalt/frame.h"
 #include "platform/basalt/process_data.h"
 #include "platform/winsys/module.h"
+#include "portal/shell/app/tests/main_window_under_test.h"
 #include "portal/shell/app/mainframe_navbar.h"
 #include "portal/shell/app/mainframe_wiring.h"
 #include "portal/shell/frame/app_container.h"
@@ -72,41 +73,24 @@ TAppMenuNode* HostNavMenuNode(TAppMenuNode* parent, const std::string& comment, 
     return n;
 }
 
-class MainFrameContainerHostTest : public frametest::FrameFixture {
+class MainFrameContainerHostTest : public frametest::FrameFixture, protected apptest::MainWindowUnderTest {
 protected:
     void SetUp() override {
         FrameFixture::SetUp();
-        ::setenv("CORVANE_RUNTIME_DIR", dir_.file("rt").c_str(), 1);
         edition_ = basalt::GetAppVerTypeCode();
         navHooks_ = harrowport::GetNavContainerHooks();
-        harrowport::WireMainFrame();
+        WireWindow(dir_.file("rt"));
         harrowport::SetTreeFuncWaitMs(0);
     }
     void TearDown() override {
-        frame_.reset();
-        harrowport::FreeNavigateDispatch();
-        harrowport::GetAppFrameWork().SetMainFrame(nullptr);
-        harrowport::SetMainFrameRequests({});
-        harrowport::SetMainFramePartMakers({});
-        harrowport::SetMainFrameFactory({});
-        harrowport::SetMainCloseEnabled(true);
-        harrowport::SetContainerHost({});
+        UnwireWindow();
         harrowport::SetTreeFuncWaitMs(2000);
         basalt::SetAppVerTypeCode(edition_);
         harrowport::SetNavContainerHooks(navHooks_);
         basalt::SetMicroPortalInfo(std::nullopt);
         if (keelhub_) basalt::TakeBackMessagePresenter(this);
-        ::unsetenv("CORVANE_RUNTIME_DIR");
         FrameFixture::TearDown();
     }
-    harrowport::Tfrm_MainFrame& Frame() {
-        if (!frame_) {
-            frame_ = std::make_unique<harrowport::Tfrm_MainFrame>(harrowport::TMainFrameHooks{});
-            frame_->show();
-        }
-        return *frame_;
-    }
-    harrowport::IAppBannerIntf* Banner() { return dynamic_cast<harrowport::IAppBannerIntf*>(Frame().Banner); }
     menubar::TMenuBar* ChannelBar() { return Banner()->GetNavigatorChannelBar(); }
     menubar::TMenuBar* LeftBar() { return dynamic_cast<harrowport::TLeftMenuArea*>(Frame().LeftMenu)->mnbrLeftMenu; }
     // Two channels of two applications and the "more" button, in the banner.
@@ -146,11 +130,6 @@ protected:
         };
         ASSERT_TRUE(p->LoadMenuView(nullptr));
     }
-    std::vector<std::string> ChannelNames() {
-        std::vector<std::string> names;
-        for (int i = 0; i < ChannelBar()->Menus().Count(); ++i) names.push_back(ChannelBar()->Menus().Items(i)->Name());
-        return names;
-    }
     // The portal's record with Keelhub as the module of its main view (with
     // the main view's extra settings).
     void WritePortalInstallation(const std::string& mainViewExtra = {}) {
@@ -183,7 +162,6 @@ protected:
     }
 
     menustest::Navigator nav_;
-    std::unique_ptr<harrowport::Tfrm_MainFrame> frame_;
     std::vector<std::string> runs_;
     std::string edition_;
     harrowport::NavContainerHooks navHooks_;

@@ -20,6 +20,7 @@
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/log.h"
 #include "platform/winsys/paths.h"
+#include "portal/shell/app/tests/main_window_under_test.h"
 #include "portal/shell/app/mainframe_menus.h"
 #include "portal/shell/app/mainframe_navbar.h"
 #include "portal/shell/app/mainframe_wiring.h"
@@ -88,42 +89,20 @@ harrowport::TAppMenuNode* MenusTestNode(harrowport::TAppMenuNode* parent, const 
     return n;
 }
 
-class MainFrameMenusTest : public ::testing::Test {
+class MainFrameMenusTest : public ::testing::Test, protected apptest::MainWindowUnderTest {
 protected:
     void SetUp() override {
         winsys::SetInstallRoot(dir_.str() + "/");
         winsys::SetLogFolder(dir_.str() + "/Log");
-        ::setenv("CORVANE_RUNTIME_DIR", dir_.file("rt").c_str(), 1);
         orvix::SetFrameAppCode("A01");
         orvix::SetRealFrameCode("A01");
-        harrowport::WireMainFrame();
+        WireWindow(dir_.file("rt"));
         // No sub-application to load and no re-login dialogs here.
         harrowport::TMainFrameRequests requests;
         requests.reLogin = [this](std::string&, bool, bool, bool) { return reLoginAnswer; };
         harrowport::SetMainFrameRequests(std::move(requests));
     }
-    void TearDown() override {
-        if (harrowport::TMenuViewPresenter* p = harrowport::GetMenuViewPresenter()) p->vCurAppMenuRoot = nullptr;
-        frame_.reset();
-        harrowport::SetMessageCenter(nullptr);
-        harrowport::FreeNavigateDispatch();
-        harrowport::GetAppFrameWork().SetMainFrame(nullptr);
-        harrowport::SetMainFrameRequests({});
-        harrowport::SetMainFramePartMakers({});
-        harrowport::SetMainFrameMenuHooks({});
-        harrowport::SetMainFrameFactory({});
-        harrowport::SetMainCloseEnabled(true);
-        ::unsetenv("CORVANE_RUNTIME_DIR");
-    }
-    harrowport::Tfrm_MainFrame& Frame() {
-        if (!frame_) {
-            frame_ = std::make_unique<harrowport::Tfrm_MainFrame>(harrowport::TMainFrameHooks{});
-            frame_->show();
-            QApplication::processEvents();
-        }
-        return *frame_;
-    }
-    harrowport::IAppBannerIntf* Banner() { return dynamic_cast<harrowport::IAppBannerIntf*>(Frame().Banner); }
+    void TearDown() override { UnwireWindow(); }
     menubar::TQoxMenus& Channels() { return Banner()->GetNavigatorChannelBar()->Menus(); }
     // Ten 80-pixel channels CH0..CH9 and the more button.
     void LoadTenChannels() {
@@ -189,7 +168,6 @@ protected:
     menustest::Navigator nav;
     bool reLoginAnswer = true;
     harrowport::TAppMenuNode root_;
-    std::unique_ptr<harrowport::Tfrm_MainFrame> frame_;
 };
 
 TEST_F(MainFrameMenusTest, ChannelsThatDoNotFitGoIntoTheMoreMenuAfterTheNavigatorLoad) {

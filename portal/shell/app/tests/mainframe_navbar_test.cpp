@@ -20,6 +20,7 @@
 #include "platform/winsys/module.h"
 #include "platform/winsys/paths.h"
 #include "portal/modules/crypt/cfg_file.h"
+#include "portal/shell/app/tests/main_window_under_test.h"
 #include "portal/shell/app/mainframe_navbar.h"
 #include "portal/shell/app/mainframe_wiring.h"
 #include "portal/shell/frame/app_container.h"
@@ -42,42 +43,15 @@ const bool kNavbarEngineFlags = [] {
     return true;
 }();
 
-class MainFrameNavbarTest : public ::testing::Test {
+class MainFrameNavbarTest : public ::testing::Test, protected apptest::MainWindowUnderTest {
 protected:
     void SetUp() override {
         winsys::SetInstallRoot(dir_.str() + "/");
         winsys::SetLogFolder(dir_.str() + "/Log");
-        ::setenv("CORVANE_RUNTIME_DIR", dir_.file("rt").c_str(), 1);
         orvix::SetFrameAppCode("A01");
-        harrowport::WireMainFrame();
+        WireWindow(dir_.file("rt"));
     }
-    void TearDown() override {
-        frame_.reset();
-        // The dispatch holds the test's navigator and the banner.
-        harrowport::FreeNavigateDispatch();
-        harrowport::GetAppFrameWork().SetMainFrame(nullptr);
-        harrowport::SetMainFrameRequests({});
-        harrowport::SetMainFramePartMakers({});
-        harrowport::SetMainFrameFactory({});
-        harrowport::SetMainCloseEnabled(true);
-        harrowport::SetHelpHtml("");
-        ::unsetenv("CORVANE_RUNTIME_DIR");
-    }
-    harrowport::Tfrm_MainFrame& Frame() {
-        if (!frame_) {
-            frame_ = std::make_unique<harrowport::Tfrm_MainFrame>(harrowport::TMainFrameHooks{});
-            frame_->show();
-        }
-        return *frame_;
-    }
-    harrowport::IAppBannerIntf* Banner() { return dynamic_cast<harrowport::IAppBannerIntf*>(Frame().Banner); }
-    std::vector<std::string> ChannelNames() {
-        std::vector<std::string> names;
-        menubar::TMenuBar* bar = Banner() ? Banner()->GetNavigatorChannelBar() : nullptr;
-        if (!bar) return names;
-        for (int i = 0; i < bar->Menus().Count(); ++i) names.push_back(bar->Menus().Items(i)->Name());
-        return names;
-    }
+    void TearDown() override { UnwireWindow(); }
     // The micro portal names an enciphered navigator that the module library
     // of the installation's module folder reads.
     void SeedMicroPortalNavigator() {
@@ -101,7 +75,6 @@ protected:
     }
     testkit::ScratchDir dir_;
     menustest::Navigator nav;
-    std::unique_ptr<harrowport::Tfrm_MainFrame> frame_;
 };
 
 TEST_F(MainFrameNavbarTest, ALoadedNavigatorShowsItsChannelsInTheBanner) {
