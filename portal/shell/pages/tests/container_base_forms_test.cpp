@@ -9,22 +9,10 @@
 
 #include "platform/basalt/frame.h"
 #include "portal/shell/pages/container_base_forms.h"
+#include "portal/shell/pages/tests/fixed_code_view_host.h"
 #include "portal/shell/pages/view_host.h"
 
 namespace {
-
-class BaseFormsViewHost : public harrowport::IViewHost {
-public:
-    bool AddFormTab(const std::string&, QWidget*, const std::string&, bool, std::string&) override { return false; }
-    bool ActivateTabByCode(const std::string&) override { return false; }
-    bool IsTabOpen(const std::string&) const override { return false; }
-    bool CloseTabByCode(const std::string&) override { return false; }
-    bool RemoveTabByCode(const std::string&) override { return false; }
-    void CloseAllFormTabs() override {}
-    std::string CurFuncCode() const override { return "F-01"; }
-    int TabCount() const override { return 2; }
-    bool IsToolAndListVisible() const override { return false; }
-};
 
 class CountingPage : public harrowport::Tfrm_CustomEx {
 public:
@@ -65,7 +53,7 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    BaseFormsViewHost host_;
+    pagestest::FixedCodeViewHost host_{"F-01"};
     winsys::HWND main_ = 0;
     std::vector<std::string> copyData_, messages_;
     std::vector<uintptr_t> records_;

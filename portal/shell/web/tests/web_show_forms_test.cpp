@@ -16,6 +16,7 @@
 
 #include "platform/basalt/frame.h"
 #include "platform/basalt/skin.h"
+#include "portal/shell/pages/tests/fixed_code_view_host.h"
 #include "portal/shell/pages/view_host.h"
 #include "portal/shell/web/tests/web_test_env.h"
 #include "portal/shell/web/web_browser.h"
@@ -26,19 +27,6 @@
 using namespace harrowport::web;
 
 namespace {
-
-class WebShowFormsViewHost : public harrowport::IViewHost {
-public:
-    bool AddFormTab(const std::string&, QWidget*, const std::string&, bool, std::string&) override { return false; }
-    bool ActivateTabByCode(const std::string&) override { return false; }
-    bool IsTabOpen(const std::string&) const override { return false; }
-    bool CloseTabByCode(const std::string&) override { return false; }
-    bool RemoveTabByCode(const std::string&) override { return false; }
-    void CloseAllFormTabs() override {}
-    std::string CurFuncCode() const override { return "W-01"; }
-    int TabCount() const override { return 2; }
-    bool IsToolAndListVisible() const override { return false; }
-};
 
 bool WebShowFormsWaitFor(const std::function<bool()>& done, int ms = 20000) {
     QElapsedTimer t;
@@ -85,7 +73,7 @@ protected:
     }
 
     basalt::SkinScheme savedSkin_;
-    WebShowFormsViewHost host_;
+    pagestest::FixedCodeViewHost host_{"W-01"};
     winsys::HWND main_ = 0;
     std::vector<std::string> copyData_, helps_;
 };
