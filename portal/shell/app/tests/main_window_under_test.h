@@ -2,13 +2,21 @@
 // made and shown on first use, and everything the wiring installed taken
 // back when the test ends.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/basalt/config.h"
+#include "platform/basalt/frame.h"
+#include "platform/testkit/scratch.h"
+#include "portal/modules/crypt/cfg_file.h"
 #include "portal/shell/app/mainframe_wiring.h"
+#include "portal/shell/frame/app_container.h"
 #include "portal/shell/frame/app_frame_work.h"
 #include "portal/shell/frame/container_host.h"
 #include "portal/shell/frame/mainframe_form.h"
@@ -60,6 +68,22 @@ protected:
         if (!bar) return names;
         for (int i = 0; i < bar->Menus().Count(); ++i) names.push_back(bar->Menus().Items(i)->Name());
         return names;
+    }
+
+    // The micro portal "02" names the enciphered navigator "Nav.xml" in the
+    // folder's AppComs/Main, which the module library of the folder's
+    // Modules reads.
+    static void SeedMicroPortalNavigator(testkit::ScratchDir& dir, const std::string& navigatorXml) {
+        std::filesystem::create_directories(dir.file("Modules"));
+        std::filesystem::create_symlink(testkit::DistDir() + "/Modules/Keelhub.so", dir.file("Modules/Keelhub.so"));
+        std::string reason;
+        ASSERT_TRUE(keelhub::FileEncrypt(dir.file("AppComs/Main/Nav.xml"), navigatorXml, reason)) << reason;
+        basalt::SetMicroPortalInfo(basalt::MicroPortalInfo{"P02", "门户", "02"});
+        basalt::SetSubAppPath("02", dir.file("AppComs/Main") + "/");
+        harrowport::TAppViewEntity entity;
+        entity.AppCode = entity.ID = "02";
+        entity.NavbarConfig = "Nav.xml";
+        harrowport::GetAppContainer().AddAppViewEntity("02", entity);
     }
 
     std::unique_ptr<harrowport::Tfrm_MainFrame> frame_;

@@ -286,24 +286,12 @@ TEST_F(MainFrameContainerHostTest, RefillingTheChannelsFollowsTheBannersNavigato
 }
 
 TEST_F(MainFrameContainerHostTest, TheChannelRefreshAfterAnInstallationAppliesTheChannelRules) {
-    std::filesystem::create_directories(dir_.file("Modules"));
-    std::filesystem::create_symlink(testkit::DistDir() + "/Modules/Keelhub.so", dir_.file("Modules/Keelhub.so"));
-    std::string reason;
-    ASSERT_TRUE(keelhub::FileEncrypt(
-        dir_.file("AppComs/Main/Nav.xml"),
-        R"(<navigator><channel_panel><default><visible>true</visible></default><buttons>)"
-        R"(<node><id>CH-DECL</id><displayname>申报</displayname><visible>true</visible></node>)"
-        R"(<node><id>CH-AGENT</id><displayname>代理</displayname><visible>true</visible><execprop>)"
-        R"(<appcode>VZ</appcode><params><param><name>AppTypeVer</name><value>agency</value></param></params>)"
-        R"(</execprop></node></buttons></channel_panel></navigator>)",
-        reason))
-        << reason;
-    basalt::SetMicroPortalInfo(basalt::MicroPortalInfo{"P02", "门户", "02"});
-    basalt::SetSubAppPath("02", dir_.file("AppComs/Main") + "/");
-    harrowport::TAppViewEntity entity;
-    entity.AppCode = entity.ID = "02";
-    entity.NavbarConfig = "Nav.xml";
-    GetAppContainer().AddAppViewEntity("02", entity);
+    SeedMicroPortalNavigator(
+        dir_, R"(<navigator><channel_panel><default><visible>true</visible></default><buttons>)"
+              R"(<node><id>CH-DECL</id><displayname>申报</displayname><visible>true</visible></node>)"
+              R"(<node><id>CH-AGENT</id><displayname>代理</displayname><visible>true</visible><execprop>)"
+              R"(<appcode>VZ</appcode><params><param><name>AppTypeVer</name><value>agency</value></param></params>)"
+              R"(</execprop></node></buttons></channel_panel></navigator>)");
     // "VZ" is offered but not installed; the edition is not the agency one.
     bool installed = false;
     harrowport::NavContainerHooks hooks;

@@ -52,26 +52,12 @@ protected:
         WireWindow(dir_.file("rt"));
     }
     void TearDown() override { UnwireWindow(); }
-    // The micro portal names an enciphered navigator that the module library
-    // of the installation's module folder reads.
     void SeedMicroPortalNavigator() {
-        std::filesystem::create_directories(dir_.file("Modules"));
-        std::filesystem::create_symlink(testkit::DistDir() + "/Modules/Keelhub.so", dir_.file("Modules/Keelhub.so"));
-        std::string reason;
-        ASSERT_TRUE(keelhub::FileEncrypt(
-            dir_.file("AppComs/Main/Nav.xml"),
-            R"(<navigator AppBannerClass="TNoSuchBanner"><channel_panel><default><visible>true</visible></default>)"
-            R"(<buttons><node><id>CH-DECL</id><displayname>申报</displayname><visible>true</visible></node>)"
-            R"(<node><id>CH-PAY</id><displayname>缴款</displayname><visible>true</visible></node></buttons>)"
-            R"(</channel_panel></navigator>)",
-            reason))
-            << reason;
-        basalt::SetMicroPortalInfo(basalt::MicroPortalInfo{"P02", "门户", "02"});
-        basalt::SetSubAppPath("02", dir_.file("AppComs/Main") + "/");
-        harrowport::TAppViewEntity entity;
-        entity.AppCode = entity.ID = "02";
-        entity.NavbarConfig = "Nav.xml";
-        harrowport::GetAppContainer().AddAppViewEntity("02", entity);
+        apptest::MainWindowUnderTest::SeedMicroPortalNavigator(
+            dir_, R"(<navigator AppBannerClass="TNoSuchBanner"><channel_panel><default><visible>true</visible></default>)"
+                  R"(<buttons><node><id>CH-DECL</id><displayname>申报</displayname><visible>true</visible></node>)"
+                  R"(<node><id>CH-PAY</id><displayname>缴款</displayname><visible>true</visible></node></buttons>)"
+                  R"(</channel_panel></navigator>)");
     }
     testkit::ScratchDir dir_;
     menustest::Navigator nav;
