@@ -472,6 +472,9 @@ void InstallMainFrameContainerHost() {
         if (Tfrm_MainFrame* f = HostNavMainFrame()) f->setWindowTitle(QString::fromStdString(caption));
         else LogDebugText("SetMainCaption: 主窗口未提供");
     };
+    h.hideWebPageArea = [] {
+        if (Tfrm_MainFrame* f = HostNavMainFrame(); f && f->pnlBroswer) f->pnlBroswer->hide();
+    };
     SetContainerHost(std::move(h));
 }
 

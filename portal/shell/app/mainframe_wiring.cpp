@@ -36,6 +36,7 @@
 #include "portal/shell/splash/splash_status.h"
 #include "portal/shell/startup/process_routines.h"
 #include "portal/shell/web/web_browser.h"
+#include "portal/shell/web/web_show.h"
 
 namespace harrowport {
 
@@ -319,6 +320,10 @@ void WireMainFrame() {
     };
     requests.terminateProcess = [](int pid, int timeoutMs) { return WaitForKillProcess(pid, timeoutMs) == 0; };
     requests.loadDefaultSubApp = [] { GetAppFrameWork().LoadDefaultSubApp(DefaultLoadingAppCode()); };
+    requests.webShow = [](QWidget* parent, const TWebShowRequest& r) {
+        return ModuleWebShowProc(parent, r.url.c_str(), r.funcNames.c_str(), r.moduleHandle, r.params.c_str()) !=
+               nullptr;
+    };
     SetMainFrameRequests(std::move(requests));
     SetReLoginHost(&g_wiringReLoginHost);
     InstallMainFrameMenus();

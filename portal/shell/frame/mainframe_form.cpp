@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <atomic>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -111,6 +112,53 @@ void SetMainFrameRequests(TMainFrameRequests requests) {
 const TMainFrameRequests& GetMainFrameRequests() {
     std::lock_guard lock(g_mainFrameSeamMutex);
     return MainFrameRequestSlot();
+}
+
+namespace {
+
+struct TWebShowRequests {
+    std::mutex m;
+    uint64_t next = 1;
+    std::map<uint64_t, TWebShowRequest> pending;
+};
+TWebShowRequests& WebShowRequests() {
+    static TWebShowRequests r;
+    return r;
+}
+
+// Keeps a panel over its parent's whole client area.
+class TOverlayFollower : public QObject {
+public:
+    TOverlayFollower(QWidget* overlay, QWidget* under) : QObject(overlay), overlay_(overlay) {
+        under->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize) overlay_->setGeometry(static_cast<QWidget*>(watched)->rect());
+        return false;
+    }
+
+private:
+    QWidget* overlay_;
+};
+
+}  // namespace
+
+uint64_t RegisterWebShowRequest(TWebShowRequest request) {
+    TWebShowRequests& r = WebShowRequests();
+    std::lock_guard lock(r.m);
+    const uint64_t id = r.next++;
+    r.pending.emplace(id, std::move(request));
+    return id;
+}
+
+bool TakeWebShowRequest(uint64_t id, TWebShowRequest& request) {
+    TWebShowRequests& r = WebShowRequests();
+    std::lock_guard lock(r.m);
+    auto it = r.pending.find(id);
+    if (it == r.pending.end()) return false;
+    request = std::move(it->second);
+    r.pending.erase(it);
+    return true;
 }
 
 void SetMainFrameMenuHooks(TMainFrameMenuHooks hooks) {
@@ -258,6 +306,11 @@ void Tfrm_MainFrame::BuildControls() {
     body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(0);
     all->addWidget(pnl_Body, 1);
+
+    pnlBroswer = new QWidget(pnl_Body);
+    pnlBroswer->setObjectName("pnlBroswer");
+    pnlBroswer->hide();
+    new TOverlayFollower(pnlBroswer, pnl_Body);
 
     pnl_ListBox = new QWidget(pnl_Body);
     pnl_ListBox->setObjectName("pnl_ListBox");

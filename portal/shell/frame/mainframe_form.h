@@ -84,6 +84,18 @@ const TMainFramePartMakers& GetMainFramePartMakers();
 // registered gives "TAppStandardBanner".
 inline constexpr const char kMainFrameStandardBanner[] = "TAppStandardBanner";
 
+// A web-show request for copy-data 3031: the sender registers it in this
+// process and sends the number it got (never an address); the window takes
+// it once. "=1;" (an empty parameter name with "1") in the parameter text
+// asks for the browser panel over the body.
+struct TWebShowRequest {
+    std::string url, funcNames;
+    intptr_t moduleHandle = 0;
+    std::string params;
+};
+uint64_t RegisterWebShowRequest(TWebShowRequest request);
+bool TakeWebShowRequest(uint64_t id, TWebShowRequest& request);
+
 // What the window hands to the program for the company-context requests
 // (copy-data 1319 and 2304-2312) and re-login; installed by the program.
 struct TMainFrameRequests {
@@ -95,11 +107,16 @@ struct TMainFrameRequests {
     // Loads the default sub-application (the framework's LoadDefaultSubApp)
     // in the post-show initialisation; unset: the step only logs.
     std::function<void()> loadDefaultSubApp;
+    // Shows a web-show request's page with the given parent (the browser
+    // panel over the body or the sub-applications' host area); unset:
+    // copy-data 3031 is logged and answered -1.
+    std::function<bool(QWidget* parent, const TWebShowRequest& request)> webShow;
     // Runs the desktop agent's registered function of an id (copy-data
     // 3035, "AntId"); unset: logged and answered -1.
     std::function<bool(const std::string& antId)> agentFunction;
 };
 void SetMainFrameRequests(TMainFrameRequests requests);
+
 const TMainFrameRequests& GetMainFrameRequests();
 
 class Tfrm_MainFrame;
@@ -284,6 +301,9 @@ public:
     QWidget* pnlAppCaption = nullptr;
     QLabel* lblAppUserInfo = nullptr;
     QWidget* pnl_Body = nullptr;
+    // Hidden panel over the body (same bounds): parent of web pages shown
+    // over the body (copy-data 3031).
+    QWidget* pnlBroswer = nullptr;
     QWidget* pnl_ListBox = nullptr;
     QWidget* LeftMenu = nullptr;
     QWidget* pnl_ClientParent = nullptr;

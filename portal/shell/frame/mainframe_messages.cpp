@@ -275,6 +275,28 @@ winsys::LRESULT Tfrm_MainFrame::HandleCopyData(uintptr_t code, const std::string
             LogDebugText("End  Recive CONST_WM_USER_RELOCATE_OPERATE_ACTION.. ");
             return 0;
         }
+        case 3031: {
+            // The request was registered in this process; the text is its
+            // number.
+            TWebShowRequest request;
+            if (!TakeWebShowRequest(MsgNumber(text), request)) {
+                LogDebugText("ShowWebFromRecord: 未找到网页请求[" + text + "]");
+                return -1;
+            }
+            QWidget* parent = pnl_Client;
+            if (portal::GetFuncParamsValue(request.params, "") == "1") {
+                parent = pnlBroswer;
+                pnlBroswer->setGeometry(pnl_Body->rect());
+                pnlBroswer->show();
+                pnlBroswer->raise();
+            }
+            const TMainFrameRequests& r = GetMainFrameRequests();
+            if (!r.webShow) {
+                LogDebugText("ShowWebFromRecord: 程序未提供网页显示");
+                return -1;
+            }
+            return r.webShow(parent, request) ? 0 : -1;
+        }
         case 3035: {
             // A menu path's last step for the desktop agent.
             const std::string antId = portal::GetFuncParamsValue(text, "AntId");

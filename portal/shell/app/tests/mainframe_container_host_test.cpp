@@ -455,6 +455,12 @@ TEST_F(MainFrameContainerHostTest, ASwitchedInViewFillsTheRealLeftMenuWhoseItems
     EXPECT_EQ(LeftBar()->Menus().Count(), 0);
 }
 
+TEST_F(MainFrameContainerHostTest, SwitchingViewsHidesTheBrowserPanelOverTheBody) {
+    Frame().pnlBroswer->show();
+    ContainerHost().hideWebPageArea();
+    EXPECT_TRUE(Frame().pnlBroswer->isHidden());
+}
+
 TEST_F(MainFrameContainerHostTest, WithoutAMainWindowTheViewRoutinesDoNothing) {
     const harrowport::TContainerHost& host = ContainerHost();
     ASSERT_TRUE(host.loadLeftMenu && host.dropLeftMenuRoot && host.setDelayMenuVisible && host.setToolBarsVisible &&

@@ -331,6 +331,31 @@ TEST_F(MainFrameFormTest, AgentFunctionRequestsReachTheAgentOnlyWithAnId) {
     EXPECT_EQ(seen, (std::vector<std::string>{"Q7", "Z9"}));
 }
 
+TEST_F(MainFrameFormTest, WebShowRequestsArriveByNumberOnceAndPickTheirPanel) {
+    Tfrm_MainFrame& f = Frame();
+    std::vector<std::pair<QWidget*, std::string>> shown;
+    harrowport::TMainFrameRequests r;
+    r.webShow = [&](QWidget* parent, const harrowport::TWebShowRequest& q) {
+        shown.emplace_back(parent, q.url);
+        return true;
+    };
+    harrowport::SetMainFrameRequests(r);
+    const uint64_t overBody = harrowport::RegisterWebShowRequest({"corvane://app/a.html", "", 0, "=1;"});
+    const uint64_t inHost = harrowport::RegisterWebShowRequest({"corvane://app/b.html", "", 0, "title=x;"});
+    EXPECT_EQ(f.HandleCopyData(3031, std::to_string(overBody), ::getpid(), ::getuid()), 0);
+    EXPECT_FALSE(f.pnlBroswer->isHidden());
+    EXPECT_EQ(f.pnlBroswer->geometry(), f.pnl_Body->rect());
+    EXPECT_EQ(f.HandleCopyData(3031, std::to_string(inHost), ::getpid(), ::getuid()), 0);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0], std::make_pair(f.pnlBroswer, std::string("corvane://app/a.html")));
+    EXPECT_EQ(shown[1], std::make_pair(f.pnl_Client, std::string("corvane://app/b.html")));
+    // A request is taken once; a number nobody registered (or an address)
+    // finds nothing.
+    EXPECT_EQ(f.HandleCopyData(3031, std::to_string(overBody), ::getpid(), ::getuid()), -1);
+    EXPECT_EQ(f.HandleCopyData(3031, std::to_string(reinterpret_cast<uintptr_t>(&f)), ::getpid(), ::getuid()), -1);
+    EXPECT_EQ(shown.size(), 2u);
+}
+
 TEST_F(MainFrameFormTest, CompanyChangeReLogsInForAnotherCompanyOnly) {
     struct Call {
         bool reLogin, force, confirm;
