@@ -10,6 +10,7 @@
 #include "platform/basalt/frame.h"
 #include "portal/shell/pages/container_base_forms.h"
 #include "portal/shell/pages/tests/fixed_code_view_host.h"
+#include "portal/shell/pages/tests/recording_main_window.h"
 #include "portal/shell/pages/view_host.h"
 
 namespace {
@@ -27,26 +28,12 @@ public:
 class ShellBaseFormsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        main_ = winsys::CreateWindowHandle("Tfrm_MainFrame", "Mirova",
-                                           [this](winsys::HWND, uint32_t msg, winsys::WPARAM w, winsys::LPARAM l) {
-                                               if (msg == winsys::WM_COPYDATA) {
-                                                   auto* cd = reinterpret_cast<const winsys::COPYDATASTRUCT*>(l);
-                                                   copyData_.push_back(std::to_string(cd->dwData) + ":" +
-                                                                       static_cast<const char*>(cd->lpData));
-                                               } else {
-                                                   messages_.push_back(std::to_string(msg) + "/" + std::to_string(w));
-                                               }
-                                               return winsys::LRESULT{0};
-                                           });
-        basalt::SetMainFrameHandle(main_);
         harrowport::SetViewHost(&host_);
         harrowport::SetShellPageTabRecordHook([this](uintptr_t r) { records_.push_back(r); });
     }
     void TearDown() override {
         harrowport::SetShellPageTabRecordHook(nullptr);
         harrowport::SetViewHost(nullptr);
-        basalt::SetMainFrameHandle(0);
-        winsys::DestroyWindowHandle(main_);
     }
     static void Settle() {
         QApplication::processEvents();
@@ -54,8 +41,10 @@ protected:
     }
 
     pagestest::FixedCodeViewHost host_{"F-01"};
-    winsys::HWND main_ = 0;
-    std::vector<std::string> copyData_, messages_;
+    pagestest::RecordingMainWindow window_;
+    const winsys::HWND main_ = window_.Handle();
+    std::vector<std::string>& copyData_ = window_.copyData;
+    std::vector<std::string>& messages_ = window_.messages;
     std::vector<uintptr_t> records_;
 };
 

@@ -17,6 +17,7 @@
 #include "platform/basalt/frame.h"
 #include "platform/basalt/skin.h"
 #include "portal/shell/pages/tests/fixed_code_view_host.h"
+#include "portal/shell/pages/tests/recording_main_window.h"
 #include "portal/shell/pages/view_host.h"
 #include "portal/shell/web/tests/web_test_env.h"
 #include "portal/shell/web/web_browser.h"
@@ -40,18 +41,6 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(webtest::kEngineFlagsSet);
         savedSkin_ = basalt::CurrentSkin();
-        main_ = winsys::CreateWindowHandle("Tfrm_MainFrame", "Mirova",
-                                           [this](winsys::HWND, uint32_t msg, winsys::WPARAM w, winsys::LPARAM l) {
-                                               if (msg == winsys::WM_COPYDATA) {
-                                                   auto* cd = reinterpret_cast<const winsys::COPYDATASTRUCT*>(l);
-                                                   copyData_.push_back(std::to_string(cd->dwData) + ":" +
-                                                                       static_cast<const char*>(cd->lpData));
-                                               } else if (msg == harrowport::kShellPageHelpMsg) {
-                                                   helps_.push_back(std::to_string(msg) + "/" + std::to_string(w));
-                                               }
-                                               return winsys::LRESULT{0};
-                                           });
-        basalt::SetMainFrameHandle(main_);
         harrowport::SetViewHost(&host_);
     }
     void TearDown() override {
@@ -60,8 +49,6 @@ protected:
         FreeBrowserRecyclePool();
         basalt::SetCurrentSkin(savedSkin_);
         harrowport::SetViewHost(nullptr);
-        basalt::SetMainFrameHandle(0);
-        winsys::DestroyWindowHandle(main_);
     }
     static void Settle() {
         QApplication::processEvents();
@@ -74,8 +61,9 @@ protected:
 
     basalt::SkinScheme savedSkin_;
     pagestest::FixedCodeViewHost host_{"W-01"};
-    winsys::HWND main_ = 0;
-    std::vector<std::string> copyData_, helps_;
+    pagestest::RecordingMainWindow window_{harrowport::kShellPageHelpMsg};
+    std::vector<std::string>& copyData_ = window_.copyData;
+    std::vector<std::string>& helps_ = window_.messages;
 };
 
 TEST_F(WebShowFormsTest, PageOpenedByTheExportAnswersTheMainWindowAndReportsItsEnd) {
