@@ -35,13 +35,9 @@ namespace {
 
 constexpr uintptr_t kHostNavAgentFunctionMsg = 3035;
 
-Tfrm_MainFrame* HostNavMainFrame() {
-    IMainFrameWindow* frame = GetMainFrame();
-    return frame ? dynamic_cast<Tfrm_MainFrame*>(frame) : nullptr;
-}
 
 IAppBannerIntf* HostNavBanner() {
-    Tfrm_MainFrame* f = HostNavMainFrame();
+    Tfrm_MainFrame* f = CurrentMainFrameForm();
     return f && f->Banner ? dynamic_cast<IAppBannerIntf*>(f->Banner) : nullptr;
 }
 
@@ -51,7 +47,7 @@ menubar::TMenuBar* HostNavChannelBar() {
 }
 
 TLeftMenuArea* HostNavLeftArea() {
-    Tfrm_MainFrame* f = HostNavMainFrame();
+    Tfrm_MainFrame* f = CurrentMainFrameForm();
     return f && f->LeftMenu ? dynamic_cast<TLeftMenuArea*>(f->LeftMenu) : nullptr;
 }
 
@@ -436,7 +432,7 @@ void InstallMainFrameContainerHost() {
     h.setFormTabCaption = [](const std::string& key, const std::string& caption) {
         // An empty title leaves the tab's caption as it is (as it leaves the
         // menu bar's label).
-        Tfrm_MainFrame* f = HostNavMainFrame();
+        Tfrm_MainFrame* f = CurrentMainFrameForm();
         if (f && !caption.empty()) f->SetFormTabCaption(HostNavTabCode(key), caption);
     };
     h.clearDelayMenuMsgs = [] {
@@ -444,7 +440,7 @@ void InstallMainFrameContainerHost() {
         else LogDebugText("ClearDelayMenuMsgs: 主窗口未提供菜单对象");
     };
     h.sendAgentFunction = [](const std::string& params) {
-        Tfrm_MainFrame* f = HostNavMainFrame();
+        Tfrm_MainFrame* f = CurrentMainFrameForm();
         if (!f) {
             LogDebugText("SendAgentFunction: 主窗口未提供");
             return;
@@ -459,7 +455,7 @@ void InstallMainFrameContainerHost() {
         else LogDebugText("SetDelayMenuVisible: 主窗口未提供菜单对象");
     };
     h.setToolBarsVisible = [](bool menuBarVisible, bool toolBarsVisible) {
-        Tfrm_MainFrame* f = HostNavMainFrame();
+        Tfrm_MainFrame* f = CurrentMainFrameForm();
         if (!f) {
             LogDebugText("SetToolBarsVisible: 主窗口未提供");
             return;
@@ -469,11 +465,11 @@ void InstallMainFrameContainerHost() {
         if (f->pnlNavBar) f->pnlNavBar->setVisible(toolBarsVisible);
     };
     h.setMainCaption = [](const std::string& caption) {
-        if (Tfrm_MainFrame* f = HostNavMainFrame()) f->setWindowTitle(QString::fromStdString(caption));
+        if (Tfrm_MainFrame* f = CurrentMainFrameForm()) f->setWindowTitle(QString::fromStdString(caption));
         else LogDebugText("SetMainCaption: 主窗口未提供");
     };
     h.hideWebPageArea = [] {
-        if (Tfrm_MainFrame* f = HostNavMainFrame(); f && f->pnlBroswer) f->pnlBroswer->hide();
+        if (Tfrm_MainFrame* f = CurrentMainFrameForm(); f && f->pnlBroswer) f->pnlBroswer->hide();
     };
     SetContainerHost(std::move(h));
 }

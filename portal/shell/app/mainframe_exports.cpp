@@ -11,10 +11,6 @@
 
 namespace {
 
-harrowport::Tfrm_MainFrame* ExportsMainFrame() {
-    harrowport::IMainFrameWindow* frame = harrowport::GetMainFrame();
-    return frame ? dynamic_cast<harrowport::Tfrm_MainFrame*>(frame) : nullptr;
-}
 
 std::string ExportsText(const char* text) { return text ? std::string(text) : std::string(); }
 
@@ -32,7 +28,7 @@ __attribute__((visibility("default"))) int SwitchCompayEvent(bool beforeSwitch, 
 __attribute__((visibility("default"))) bool SetCustomNavMenuStyle(const char* id, const char* styleParams) {
     harrowport::LogDebugText("begin SetCustomNavMenuStyle ");
     bool found = false;
-    harrowport::Tfrm_MainFrame* frame = ExportsMainFrame();
+    harrowport::Tfrm_MainFrame* frame = harrowport::CurrentMainFrameForm();
     const harrowport::TMainFramePartMakers& makers = harrowport::GetMainFramePartMakers();
     if (frame && makers.setCustomNavMenuStyle)
         found = makers.setCustomNavMenuStyle(frame->Banner, ExportsText(id), ExportsText(styleParams));
@@ -43,7 +39,7 @@ __attribute__((visibility("default"))) bool SetCustomNavMenuStyle(const char* id
 }
 
 __attribute__((visibility("default"))) int SetChannelMenuMsgNum(const char* id, int count) {
-    harrowport::Tfrm_MainFrame* frame = ExportsMainFrame();
+    harrowport::Tfrm_MainFrame* frame = harrowport::CurrentMainFrameForm();
     const harrowport::TMainFramePartMakers& makers = harrowport::GetMainFramePartMakers();
     if (!frame || !makers.setChannelMsgNum) return 0;
     return makers.setChannelMsgNum(frame->Banner, ExportsText(id), count);
@@ -63,7 +59,7 @@ __attribute__((visibility("default"))) void GetFunNavigation(void** guide, void*
 }
 
 __attribute__((visibility("default"))) int GetMenuItemBoundsRectFunc(const char* id, TMainFrameExportRect* rect) {
-    harrowport::Tfrm_MainFrame* frame = ExportsMainFrame();
+    harrowport::Tfrm_MainFrame* frame = harrowport::CurrentMainFrameForm();
     if (!frame) return 1;
     const harrowport::TMainFramePartMakers& makers = harrowport::GetMainFramePartMakers();
     int l = 0, t = 0, r = 0, b = 0;

@@ -115,10 +115,6 @@ TMainFrameMenusHolder& MenusHolderOf(Tfrm_MainFrame& frame) {
     return *new TMainFrameMenusHolder(&frame);
 }
 
-Tfrm_MainFrame* MenusCurrentFrame() {
-    IMainFrameWindow* frame = GetMainFrame();
-    return frame ? dynamic_cast<Tfrm_MainFrame*>(frame) : nullptr;
-}
 
 // What the message centre is told about the user and the company.
 TMessageUserInfo MenusMessageUser() {
@@ -177,7 +173,7 @@ public:
         if (TMainFrameMenus* m = MainFrameMenus()) m->ShowMenuItemPopup(MenusSenderItem(*m, sender));
     }
     void MinimizeApp(void*) override {
-        if (Tfrm_MainFrame* f = MenusCurrentFrame()) f->showMinimized();
+        if (Tfrm_MainFrame* f = CurrentMainFrameForm()) f->showMinimized();
     }
     void SendOperatorInfo(void*) override {
         portal::TDataVO* user = basalt::GetUserInfoVO();
@@ -191,14 +187,14 @@ public:
         winsys::SendCopyData(main, 0, 3026, text + std::string(1, '\0'));
     }
     void ChangeCompany(void*) override {
-        if (Tfrm_MainFrame* f = MenusCurrentFrame()) f->ChangeCompany();
+        if (Tfrm_MainFrame* f = CurrentMainFrameForm()) f->ChangeCompany();
     }
     void ShowDataMgrTools(void*) override { LogDebugText("ShowDataMgrTools: 数据管理工具未提供"); }
     void ToggleMaximize(void*) override {
-        if (Tfrm_MainFrame* f = MenusCurrentFrame()) f->ToggleMaximize();
+        if (Tfrm_MainFrame* f = CurrentMainFrameForm()) f->ToggleMaximize();
     }
     void CloseFrame(void*) override {
-        if (Tfrm_MainFrame* f = MenusCurrentFrame()) f->CloseMainFrame(false);
+        if (Tfrm_MainFrame* f = CurrentMainFrameForm()) f->CloseMainFrame(false);
     }
     void MoreMenuClick(void*) override {
         TMainFrameMenus* m = MainFrameMenus();
@@ -224,11 +220,11 @@ public:
             LogDebugText("RunNavExecProp: 未找到按钮");
             return;
         }
-        m->SetSubAppSources(MenusSubAppSources(MenusCurrentFrame()));
+        m->SetSubAppSources(MenusSubAppSources(CurrentMainFrameForm()));
         m->RunNavExecProp(item);
     }
     int WindowStateByte() override {
-        Tfrm_MainFrame* f = MenusCurrentFrame();
+        Tfrm_MainFrame* f = CurrentMainFrameForm();
         return f ? f->WindowStateByte() : 0;
     }
     // The menus object finds these buttons by their ids when it needs them.
@@ -237,7 +233,7 @@ public:
     void SetRestoreItem(INavMenuItem*) override {}
     void SetMoreItem(INavMenuItem*) override {}
     void SetBannerAreaHeight(int height) override {
-        Tfrm_MainFrame* f = MenusCurrentFrame();
+        Tfrm_MainFrame* f = CurrentMainFrameForm();
         if (f && f->pnlBannerArea && height > 0) f->pnlBannerArea->setFixedHeight(height);
     }
     std::vector<std::string>& ChannelNames() override {
@@ -246,11 +242,11 @@ public:
         return noWindowNames_;
     }
     INavPopupMenu* PopMenuMore() override {
-        Tfrm_MainFrame* f = MenusCurrentFrame();
+        Tfrm_MainFrame* f = CurrentMainFrameForm();
         return f ? MenusHolderOf(*f).NavMore() : nullptr;
     }
     bool IsActiveWindow() override {
-        Tfrm_MainFrame* f = MenusCurrentFrame();
+        Tfrm_MainFrame* f = CurrentMainFrameForm();
         return f && f->isActiveWindow();
     }
 
@@ -293,7 +289,7 @@ void MenusMessageLink(Tfrm_MainFrame& frame, TMessageLinkMoment moment, const st
 TMainFrameMenus* MainFrameMenusOf(Tfrm_MainFrame& frame) { return &MenusHolderOf(frame).Menus(); }
 
 TMainFrameMenus* MainFrameMenus() {
-    Tfrm_MainFrame* frame = MenusCurrentFrame();
+    Tfrm_MainFrame* frame = CurrentMainFrameForm();
     return frame ? MainFrameMenusOf(*frame) : nullptr;
 }
 

@@ -23,13 +23,9 @@ namespace harrowport {
 
 namespace {
 
-Tfrm_MainFrame* NavbarMainFrame() {
-    IMainFrameWindow* frame = GetMainFrame();
-    return frame ? dynamic_cast<Tfrm_MainFrame*>(frame) : nullptr;
-}
 
 IAppBannerIntf* NavbarCurrentBanner() {
-    Tfrm_MainFrame* f = NavbarMainFrame();
+    Tfrm_MainFrame* f = CurrentMainFrameForm();
     return f && f->Banner ? dynamic_cast<IAppBannerIntf*>(f->Banner) : nullptr;
 }
 
@@ -65,7 +61,7 @@ void NavbarChannelSelected(void* sender, bool& canSelected) {
 }  // namespace
 
 bool MainFrameNavBarSink(const svc::Ref<portal::INavigatorViewModel>& model, const std::string& folder) {
-    Tfrm_MainFrame* frame = NavbarMainFrame();
+    Tfrm_MainFrame* frame = CurrentMainFrameForm();
     if (!model || !frame) {
         LogDebugText("LoadAppNavBarView: 主窗口未提供横幅");
         return false;
@@ -102,7 +98,7 @@ bool MainFrameNavBarSink(const svc::Ref<portal::INavigatorViewModel>& model, con
 }
 
 bool MainFrameMenuBarSink(const svc::Ref<portal::IMenuBarViewModel>& model, const std::string& folder) {
-    TAppMenuBarPresenter* presenter = NavbarMainFrame() ? GetAppMenuBarPresenter() : nullptr;
+    TAppMenuBarPresenter* presenter = CurrentMainFrameForm() ? GetAppMenuBarPresenter() : nullptr;
     if (!model || !presenter) {
         LogDebugText("LoadAppMenuBarView: 主窗口未提供菜单栏");
         return false;

@@ -55,10 +55,6 @@ std::vector<std::pair<std::string, std::string>> WiringCompanySnapshot() {
     return values;
 }
 
-Tfrm_MainFrame* WiringMainFrame() {
-    IMainFrameWindow* frame = GetMainFrame();
-    return frame ? dynamic_cast<Tfrm_MainFrame*>(frame) : nullptr;
-}
 
 bool WiringInitCompany(const std::string& qyid, std::string& error) {
     std::string params = portal::SetFuncParamsValue({}, "QYID", qyid);
@@ -73,14 +69,14 @@ public:
     void SplashText(const std::string& text) override { SplashStatus(text); }
     void CloseSplash() override { harrowport::CloseSplash(); }
     void ClearInitDone() override {
-        if (Tfrm_MainFrame* f = WiringMainFrame()) f->SetInitDone(false);
+        if (Tfrm_MainFrame* f = CurrentMainFrameForm()) f->SetInitDone(false);
     }
     void FreeCompanyObjects() override {
         basalt::GetCompanyInfoVO()->delParameter("DLJGXX");
         basalt::GetCompanyInfoVO()->delParameter("GRDLXX");
     }
     void SendModulesMessage(int msg, const std::string& text) override {
-        if (Tfrm_MainFrame* f = WiringMainFrame()) f->HandleCopyData(static_cast<uintptr_t>(msg), text, 0, ::getuid());
+        if (Tfrm_MainFrame* f = CurrentMainFrameForm()) f->HandleCopyData(static_cast<uintptr_t>(msg), text, 0, ::getuid());
     }
     void ExecOherProc(const std::string&, const std::string&) override {}
     void CloseMainFrameQuietly() override { GetAppFrameWork().CloseMainFrameQuietly(); }
@@ -96,10 +92,10 @@ public:
         return GetAppFrameWork().InitMainFrame(GetMainFrame(), firstStart, error);
     }
     void SetPendingLocateParams(const std::string& params) override {
-        if (Tfrm_MainFrame* f = WiringMainFrame()) f->PendingLocateParams = params;
+        if (Tfrm_MainFrame* f = CurrentMainFrameForm()) f->PendingLocateParams = params;
     }
     void StartDefaultLoadTimer(int ms) override {
-        if (Tfrm_MainFrame* f = WiringMainFrame()) f->StartDefaultLoad(ms);
+        if (Tfrm_MainFrame* f = CurrentMainFrameForm()) f->StartDefaultLoad(ms);
     }
     void ReleaseInstanceMutex() override {}
 };
@@ -184,7 +180,7 @@ bool ChangeCompanyByMessage(const std::string& request) {
     const std::string qyid = portal::GetFuncParamsValue(request, "QYID");
     const std::string zxtdm = portal::GetFuncParamsValue(request, "ZXTDM");
     if (qyid.empty()) return false;
-    Tfrm_MainFrame* frame = WiringMainFrame();
+    Tfrm_MainFrame* frame = CurrentMainFrameForm();
     if (frame) frame->HandleCopyData(1316, "", 0, ::getuid());
     std::string error;
     if (!WiringInitCompany(qyid, error)) {

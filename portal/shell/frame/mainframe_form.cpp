@@ -105,6 +105,11 @@ const TMainFramePartMakers& GetMainFramePartMakers() {
     std::lock_guard lock(g_mainFrameSeamMutex);
     return MainFramePartSlot();
 }
+Tfrm_MainFrame* CurrentMainFrameForm() {
+    IMainFrameWindow* frame = GetMainFrame();
+    return frame ? dynamic_cast<Tfrm_MainFrame*>(frame) : nullptr;
+}
+
 void SetMainFrameRequests(TMainFrameRequests requests) {
     std::lock_guard lock(g_mainFrameSeamMutex);
     MainFrameRequestSlot() = std::move(requests);

@@ -115,6 +115,10 @@ struct TMainFrameRequests {
     // 3035, "AntId"); unset: logged and answered -1.
     std::function<bool(const std::string& antId)> agentFunction;
 };
+class Tfrm_MainFrame;
+// The current main window when it is the real one (null otherwise).
+Tfrm_MainFrame* CurrentMainFrameForm();
+
 void SetMainFrameRequests(TMainFrameRequests requests);
 
 const TMainFrameRequests& GetMainFrameRequests();
