@@ -12,6 +12,7 @@
 #include "subapp/services/codedict/code_dict.h"
 #include "subapp/services/codedict/mem_data_set.h"
 #include "subapp/services/svcbase/date_time.h"
+#include "subapp/services/svcbase/identity_number.h"
 #include "subapp/services/svcbase/service_module.h"
 
 namespace codedict {
@@ -20,15 +21,6 @@ namespace {
 
 bool SfzAllDigits(std::string_view s) {
     return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// MOD 11-2 over the first 17 digits.
-char SfzCheckChar(std::string_view first17) {
-    static const int kWeights[17] = {7, 9, 10, 5, 8, 4, 2, 1, 6, 3, 7, 9, 10, 5, 8, 4, 2};
-    static const char kChars[] = "10X98765432";
-    int sum = 0;
-    for (int i = 0; i < 17; ++i) sum += (first17[i] - '0') * kWeights[i];
-    return kChars[sum % 11];
 }
 
 // Province-level region codes that open a number (mainland, Hong Kong,
@@ -60,12 +52,6 @@ int SfzBirth(std::string_view number) {
     if (y < 1800 || !svcbase::TryEncodeDate(y, m, d, dummy)) return 0;
     int value = y * 10000 + m * 100 + d;
     return value > SfzToday() ? 0 : value;
-}
-
-// 18 characters: 17 digits and a digit or X (either case).
-bool SfzShape18(std::string_view s) {
-    return s.size() == 18 && SfzAllDigits(s.substr(0, 17)) &&
-           ((s[17] >= '0' && s[17] <= '9') || s[17] == 'X' || s[17] == 'x');
 }
 
 std::function<std::string()>& ClipboardReaderSlot() {
@@ -100,18 +86,9 @@ void SetClipboardReader(std::function<std::string()> reader) {
 
 // ---- resident identity numbers ----
 
-std::string TBaseFuncs::SFZ15To18(const std::string& number) {
-    std::string n = winsys::Trim(number);
-    if (n.size() != 15 || !SfzAllDigits(n)) return "";
-    std::string first17 = n.substr(0, 6) + "19" + n.substr(6);
-    return first17 + SfzCheckChar(first17);
-}
+std::string TBaseFuncs::SFZ15To18(const std::string& number) { return svcbase::SFZ15To18(number); }
 
-std::string TBaseFuncs::SFZ18To15(const std::string& number) {
-    std::string n = winsys::Trim(number);
-    if (!SfzShape18(n)) return "";
-    return n.substr(0, 6) + n.substr(8, 9);
-}
+std::string TBaseFuncs::SFZ18To15(const std::string& number) { return svcbase::SFZ18To15(number); }
 
 std::string TBaseFuncs::BirthDateOfSFZ(const std::string& number) {
     int ymd = SfzBirth(winsys::Trim(number));
@@ -124,7 +101,7 @@ std::string TBaseFuncs::BirthDateOfSFZ(const std::string& number) {
 int TBaseFuncs::SexOfSFZ(const std::string& number) {
     std::string n = winsys::Trim(number);
     char c;
-    if (n.size() == 18 && SfzShape18(n)) c = n[16];
+    if (n.size() == 18 && svcbase::IsSFZShape18(n)) c = n[16];
     else if (n.size() == 15 && SfzAllDigits(n)) c = n[14];
     else return -1;
     return (c - '0') % 2 == 1 ? 1 : 2;
@@ -137,7 +114,7 @@ int TBaseFuncs::CheckSFZ(const std::string& number, std::string& message) {
         message = "身份证号码应为15位或18位，当前为" + std::to_string(n.size()) + "位。";
         return -1;
     }
-    if (n.size() == 15 ? !SfzAllDigits(n) : !SfzShape18(n)) {
+    if (n.size() == 15 ? !SfzAllDigits(n) : !svcbase::IsSFZShape18(n)) {
         message = n.size() == 15 ? "15位身份证号码只能由数字组成。"
                                   : "18位身份证号码的前17位只能是数字，最后一位只能是数字或X。";
         return -1;
@@ -152,7 +129,7 @@ int TBaseFuncs::CheckSFZ(const std::string& number, std::string& message) {
     }
     if (n.size() == 18) {
         char last = n[17] == 'x' ? 'X' : n[17];
-        if (last != SfzCheckChar(std::string_view(n).substr(0, 17))) {
+        if (last != svcbase::SFZCheckChar(std::string_view(n).substr(0, 17))) {
             message = "身份证号码的校验位不正确。";
             return 1;
         }

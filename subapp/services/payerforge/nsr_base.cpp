@@ -59,25 +59,6 @@ std::string NsrSetParam(const std::string& params, const std::string& key, const
     return out;
 }
 
-std::string NsrSFZ15To18(const std::string& number) {
-    if (number.size() != 15) return "";
-    std::string s = number.substr(0, 6) + "19" + number.substr(6);
-    static const int kWeights[17] = {7, 9, 10, 5, 8, 4, 2, 1, 6, 3, 7, 9, 10, 5, 8, 4, 2};
-    static const char kCheck[] = "10X98765432";
-    int sum = 0;
-    for (int i = 0; i < 17; ++i) {
-        char c = s[static_cast<size_t>(i)];
-        if (c < '0' || c > '9') return s + "0";   // no check character for a malformed number
-        sum += (c - '0') * kWeights[i];
-    }
-    return s + kCheck[sum % 11];
-}
-
-std::string NsrSFZ18To15(const std::string& number) {
-    if (number.size() != 18) return "";
-    return number.substr(0, 6) + number.substr(8, 9);
-}
-
 std::string NsrBirthDateOfSFZ(const std::string& number18) {
     if (number18.size() != 18) return "";
     return number18.substr(6, 4) + "-" + number18.substr(10, 2) + "-" + number18.substr(12, 2);

@@ -1,5 +1,6 @@
 // Small rules the taxpayer records share: parameter texts of a record's
-// Tag, resident identity numbers in their 15- and 18-digit forms (GB 11643),
+// Tag, the birth date and sex an 18-digit resident identity number gives
+// (its other form is the base functions', svcbase/identity_number.h),
 // stepping yyyymm month texts, new identifier texts, and the current agent
 // and income month of the global services.
 #pragma once
@@ -14,11 +15,6 @@ namespace payerforge {
 std::string NsrGetParam(const std::string& params, const std::string& key);
 std::string NsrSetParam(const std::string& params, const std::string& key, const std::string& value);
 
-// The other form of a resident identity number; "" when the text has not
-// the expected length. The 18-digit form gets the "19" century and the
-// MOD 11-2 check character.
-std::string NsrSFZ15To18(const std::string& number);
-std::string NsrSFZ18To15(const std::string& number);
 // "yyyy-MM-dd" of an 18-digit number; "" when it has not 18 characters.
 std::string NsrBirthDateOfSFZ(const std::string& number18);
 // 1 male (odd 17th digit), 2 female, -1 when unreadable.

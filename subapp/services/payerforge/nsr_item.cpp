@@ -12,7 +12,9 @@
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/payerforge/nsr_base.h"
 #include "subapp/services/payerforge/nsr_bd_item.h"
+#include "subapp/services/payerforge/nsr_items.h"
 #include "subapp/services/svcbase/date_time.h"
+#include "subapp/services/svcbase/identity_number.h"
 #include "subapp/services/svcbase/service_module.h"
 
 namespace payerforge {
@@ -228,10 +230,10 @@ void TNsrItem::SetZZHM(const std::string& v) {
     if (fZZLX != kNsrSFZ) return;
     if (fZZHM.size() == 15) {
         fSFZ15 = fZZHM;
-        fSFZ18 = NsrSFZ15To18(fZZHM);
+        fSFZ18 = svcbase::SFZ15To18(fZZHM);
     } else if (fZZHM.size() == 18) {
         fSFZ18 = fZZHM;
-        fSFZ15 = NsrSFZ18To15(fZZHM);
+        fSFZ15 = svcbase::SFZ18To15(fZZHM);
     }
 }
 
@@ -242,10 +244,7 @@ std::string TNsrItem::GetBMID() {
 
 std::string TNsrItem::GetNSRJCXXFBPropList() { return kNSRJCXXFBPropList; }
 
-std::string TNsrItem::GetUniqueID() {
-    std::string number = (fZZLX == kNsrSFZ && fZZHM.size() == 15) ? NsrSFZ15To18(fZZHM) : fZZHM;
-    return fZZLX + "_" + number;
-}
+std::string TNsrItem::GetUniqueID() { return TNsrItems::UniqueKey(fZZLX, fZZHM); }
 
 bool TNsrItem::IsNSRJCXXFBProp(const std::string& name) {
     return std::string_view(kNSRJCXXFBPropList).find(name + "\r\n") != std::string_view::npos;
@@ -260,7 +259,7 @@ int TNsrItem::RefreshData(const std::string&) {
     int result = 0;
     try {
         if (fZZLX == kNsrSFZ && (fZZHM.size() == 15 || fZZHM.size() == 18)) {
-            std::string n = fZZHM.size() == 15 ? NsrSFZ15To18(fZZHM) : fZZHM;
+            std::string n = fZZHM.size() == 15 ? svcbase::SFZ15To18(fZZHM) : fZZHM;
             fXB = NsrSexOfSFZ(n);
             fCSNY = svcbase::StrToDateDefEx(NsrBirthDateOfSFZ(n), svcbase::Now());
         }
@@ -274,7 +273,7 @@ int TNsrItem::RefreshData(const std::string&) {
 
 int TNsrItem::RefreshAllDataByZZHM() {
     try {
-        std::string n = fZZHM.size() == 15 ? NsrSFZ15To18(fZZHM) : fZZHM;
+        std::string n = fZZHM.size() == 15 ? svcbase::SFZ15To18(fZZHM) : fZZHM;
         if (fZZLX == kNsrSFZ) {
             fXB = NsrSexOfSFZ(n);
             fCSNY = svcbase::StrToDateTimeEx(NsrBirthDateOfSFZ(n));

@@ -9,6 +9,7 @@
 #include "platform/winsys/text.h"
 #include "subapp/services/payerforge/nsr_base.h"
 #include "subapp/services/svcbase/date_time.h"
+#include "subapp/services/svcbase/identity_number.h"
 #include "subapp/services/svcbase/service_module.h"
 
 namespace payerforge {
@@ -144,8 +145,10 @@ int TNsrItems::IndexOf(svc::INsrItem* item) {
 }
 
 std::string TNsrItems::UniqueKey(const std::string& zzlx, const std::string& zzhm) {
-    std::string number = (zzlx == kNsrItemsSFZ && zzhm.size() == 15) ? NsrSFZ15To18(zzhm) : zzhm;
-    return zzlx + "_" + number;
+    std::string number = (zzlx == kNsrItemsSFZ && zzhm.size() == 15) ? svcbase::SFZ15To18(zzhm) : "";
+    // A number with no 18-digit form is its own key: two malformed numbers
+    // are two people.
+    return zzlx + "_" + (number.empty() ? zzhm : number);
 }
 
 std::string TNsrItems::OverseasKey(const std::string& xm, const std::string& gj, int xb, double csny) {

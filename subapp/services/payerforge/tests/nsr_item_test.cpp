@@ -6,9 +6,12 @@
 #include <set>
 #include <string>
 
+#include "contracts/services/base_funcs.h"
+#include "subapp/services/codedict/base_funcs.h"
 #include "subapp/services/payerforge/nsr_base.h"
 #include "subapp/services/payerforge/nsr_bd_item.h"
 #include "subapp/services/payerforge/nsr_item.h"
+#include "subapp/services/payerforge/nsr_items.h"
 #include "subapp/services/payerforge/tests/payer_fixture.h"
 #include "subapp/services/svcbase/date_time.h"
 
@@ -67,6 +70,40 @@ TEST(NsrItem, DocumentNumberDerivesBothIdentityForms) {
         EXPECT_EQ(r->GetSFZ15(), c.sfz15) << c.zzlx << " " << c.zzhm;
         EXPECT_EQ(r->GetSFZ18(), c.sfz18) << c.zzlx << " " << c.zzhm;
     }
+}
+
+// The record takes both forms from the base functions: a malformed number
+// gets no invented check character, and its key stays its own.
+TEST(NsrItem, IdentityFormsComeFromTheBaseFunctions) {
+    svc::Ref<svc::IBaseFuncs> funcs = codedict::NewBaseFuncs();
+    struct Case {
+        const char *zzhm, *sfz15, *sfz18, *unique;
+    } cases[] = {
+        {"110105491231002", "110105491231002", "11010519491231002X", "10_11010519491231002X"},
+        {"11010549123100A", "11010549123100A", "", "10_11010549123100A"},
+        {"1101051949123100AB", "", "1101051949123100AB", "10_1101051949123100AB"},
+        {"11010519491231002x", "110105491231002", "11010519491231002x", "10_11010519491231002x"},
+    };
+    for (const auto& c : cases) {
+        auto r = NewNsr();
+        r->SetZZHM(c.zzhm);
+        EXPECT_EQ(r->GetSFZ15(), c.sfz15) << c.zzhm;
+        EXPECT_EQ(r->GetSFZ18(), c.sfz18) << c.zzhm;
+        EXPECT_EQ(r->GetUniqueID(), c.unique) << c.zzhm;
+        const bool short15 = std::string(c.zzhm).size() == 15;
+        EXPECT_EQ(short15 ? r->GetSFZ18() : r->GetSFZ15(),
+                  short15 ? funcs->SFZ15To18(c.zzhm) : funcs->SFZ18To15(c.zzhm))
+            << c.zzhm;
+    }
+    // Two malformed numbers are two people.
+    auto list = svc::Ref<payerforge::TNsrItems>(new payerforge::TNsrItems());
+    for (const char* zzhm : {"11010549123100A", "11010549123100B"}) {
+        auto r = NewNsr();
+        r->SetZZHM(zzhm);
+        list->AddNsr(r.get());
+    }
+    EXPECT_EQ(list->GetCount(), 2);
+    EXPECT_EQ(list->IndexOfZZLXZZHM("10", "11010549123100B"), 1);
 }
 
 TEST(NsrItem, UniqueIDUsesTheEighteenDigitForm) {

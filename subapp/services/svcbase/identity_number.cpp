@@ -1,0 +1,42 @@
+// Resident identity number forms (see identity_number.h).
+#include "subapp/services/svcbase/identity_number.h"
+
+#include <algorithm>
+
+#include "platform/winsys/text.h"
+
+namespace svcbase {
+
+namespace {
+bool IdentityDigits(std::string_view s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+}  // namespace
+
+char SFZCheckChar(std::string_view first17) {
+    static const int kWeights[17] = {7, 9, 10, 5, 8, 4, 2, 1, 6, 3, 7, 9, 10, 5, 8, 4, 2};
+    static const char kChars[] = "10X98765432";
+    int sum = 0;
+    for (size_t i = 0; i < 17 && i < first17.size(); ++i) sum += (first17[i] - '0') * kWeights[i];
+    return kChars[sum % 11];
+}
+
+bool IsSFZShape18(std::string_view s) {
+    return s.size() == 18 && IdentityDigits(s.substr(0, 17)) &&
+           ((s[17] >= '0' && s[17] <= '9') || s[17] == 'X' || s[17] == 'x');
+}
+
+std::string SFZ15To18(std::string_view number) {
+    std::string n = winsys::Trim(number);
+    if (n.size() != 15 || !IdentityDigits(n)) return "";
+    std::string first17 = n.substr(0, 6) + "19" + n.substr(6);
+    return first17 + SFZCheckChar(first17);
+}
+
+std::string SFZ18To15(std::string_view number) {
+    std::string n = winsys::Trim(number);
+    if (!IsSFZShape18(n)) return "";
+    return n.substr(0, 6) + n.substr(8, 9);
+}
+
+}  // namespace svcbase
