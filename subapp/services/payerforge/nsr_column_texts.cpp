@@ -121,8 +121,9 @@ void TNsrColumnTexts::GetColumnDisplayText(svc::INsrItem* r, svc::IColumnInfo* c
         }
         text = svcbase::FormatDateTime("yyyy-MM-dd", d);
     } else if (NsrIn(name, {"CSNY", "YJLJSJ", "LZRQ", "RZSGRQ", "LHSJ", "SCRJSJ"})) {
-        double d = svcbase::StrToDateDefEx(text, svcbase::kMinDateTime - 1);
-        text = d == svcbase::kMinDateTime - 1 ? "" : svcbase::FormatDateTime("yyyy-MM-dd", d);
+        // The minimum date is how a record holds a date nobody set.
+        double d = svcbase::StrToDateDefEx(text, svcbase::kMinDateTime);
+        text = d <= svcbase::kMinDateTime ? "" : svcbase::FormatDateTime("yyyy-MM-dd", d);
     } else if (name == "XL") {
         text = dicts ? NsrName(dicts->GetXELICodeDict(), text) : "";
     } else if (NsrIn(name, {"LXDZ_SHENG", "LXDZ_SHI", "LXDZ_QX", "LXDZ_JD", "HJSZD_SHENG", "HJSZD_SHI", "HJSZD_QX",

@@ -99,6 +99,18 @@ TEST_F(NsrColumnTexts, DisplayTexts) {
     EXPECT_EQ(xmzw, "汤姆");
 }
 
+TEST_F(NsrColumnTexts, UnsetDatesShowBlank) {
+    svc::Ref<svc::INsrItem> r(new payerforge::TNsrItem());
+    r->SetRZSGRQ(svcbase::EncodeDate(2020, 1, 1));
+    const char* dates[] = {"CSNY", "YJLJSJ", "LZRQ", "RZSGRQ", "LHSJ", "SCRJSJ"};
+    for (const char* d : dates) Column(d, d, 6);
+    for (const char* d : dates) {
+        std::string t;
+        texts_.GetTextByPropName(cols_.get(), r.get(), d, t);
+        EXPECT_EQ(t, std::string(d) == "RZSGRQ" ? "2020-01-01" : "") << d;
+    }
+}
+
 TEST_F(NsrColumnTexts, AppliedTexts) {
     svc::Ref<svc::INsrItem> r(new payerforge::TNsrItem());
     Column("状态", "NSRZT", 0);

@@ -12,6 +12,7 @@
 #include "contracts/services/import_info.h"
 #include "platform/testkit/scratch.h"
 #include "subapp/services/payerforge/tests/nsr_manager_fixture.h"
+#include "subapp/services/svcbase/date_time.h"
 #include "subapp/services/svcbase/shared_objects.h"
 #include "subapp/services/svcbase/testing/host_scripts.h"
 #include "platform/winsys/text.h"
@@ -115,6 +116,35 @@ print(g, all(isinstance(r[g], (int, float)) for r in rows[1:]))
     // Titles and three taxpayers; the 48 columns of the short list, GRGBZE
     // (the 32nd) numeric in every taxpayer row.
     EXPECT_EQ(testkit::ScratchDir::read(out), "4\n工号|姓名|证照类型|证照号码|性别|出生日期 48\n31 True\n");
+}
+
+TEST_F(NsrManagerIO, UnsetDatesExportBlankInBothFormats) {
+    auto p = Person("张三", 0, false);
+    p->SetRZSGRQ(svcbase::EncodeDate(2020, 1, 1));
+    auto items = People({p});
+    for (int type : {0, 1}) {
+        auto info = mgr->NewExportInfo();
+        info->SetFileName(dir.file(type == 0 ? "dates.txt" : "dates.xlsx"));
+        info->SetFileType(type);
+        info->SetItems(items.get());
+        ASSERT_EQ(mgr->ExprotObjects(info.get(), nullptr), 0) << mgr->GetLastError()->GetErrorMsg();
+    }
+    // Both files as another reader sees them: caption and value of each date column.
+    std::string script = dir.write("dates.py", R"(import openpyxl
+def show(rows):
+    for caption in ("出生日期", "任职受雇从业日期", "离职日期", "首次入境时间"):
+        i = rows[0].index(caption)
+        print(caption + "=" + (rows[1][i] or ""))
+with open(r")" + dir.file("dates.txt") + R"(", encoding="gbk", newline="") as f:
+    show([line.rstrip("\r\n").split("\t") for line in f])
+ws = openpyxl.load_workbook(r")" + dir.file("dates.xlsx") + R"(").active
+show([list(r) for r in ws.iter_rows(values_only=True)])
+)");
+    std::string out = dir.file("dates.out");
+    ASSERT_EQ(std::system(("/usr/bin/python3 '" + script + "' > '" + out + "' 2>&1").c_str()), 0)
+        << testkit::ScratchDir::read(out);
+    const std::string one = "出生日期=\n任职受雇从业日期=2020-01-01\n离职日期=\n首次入境时间=\n";
+    EXPECT_EQ(testkit::ScratchDir::read(out), one + one);
 }
 
 TEST_F(NsrManagerIO, ExportRangeDropsTheOtherStatusFromTheCallersList) {
