@@ -11,7 +11,6 @@
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <set>
 #include <sstream>
 #include <stdexcept>
 
@@ -53,25 +52,6 @@ dormath::Param NsrInt(int64_t v) { return dormath::Param(v); }
 dormath::Param NsrText(const std::string& v) { return dormath::Param(v); }
 dormath::Param NsrDate(double d) { return dormath::Param(svcbase::FormatDateTime("yyyy-MM-dd", d)); }
 std::string NsrToday() { return svcbase::FormatDateTime("yyyy-MM-dd", svcbase::Now()); }
-
-// Columns whose values never reach a log in full.
-bool NsrMaskedColumn(const std::string& c) {
-    static const std::set<std::string> kMasked = {"ZZHM", "NSRSBH", "LXDH", "SJHM", "YHZH", "ZZRDJXH", "ZZRDZDAH"};
-    return kMasked.count(c) > 0;
-}
-
-// Keeps the first and last two characters of a longer text.
-std::string NsrMask(const std::string& v) {
-    if (v.size() <= 4) return std::string(v.size(), '*');
-    return v.substr(0, 2) + std::string(v.size() - 4, '*') + v.substr(v.size() - 2);
-}
-
-std::string NsrParamText(const dormath::Param& p) {
-    if (std::holds_alternative<int64_t>(p)) return std::to_string(std::get<int64_t>(p));
-    if (std::holds_alternative<double>(p)) return std::to_string(std::get<double>(p));
-    if (std::holds_alternative<std::string>(p)) return std::get<std::string>(p);
-    return "null";
-}
 
 // The main-table columns of a taxpayer as the insert writes them (KJYWRID
 // and NSRID first).
@@ -144,16 +124,6 @@ std::string NsrUpdateSQL(const std::string& table, const NsrRow& row, dormath::P
     params.push_back(row[0].second);
     params.push_back(row[1].second);
     return "update " + table + " set " + sets + "  WHERE KJYWRID = ? and nsrid = ?";
-}
-
-// The row's values for the log, with identity, phone and bank numbers masked.
-std::string NsrLoggedValues(const NsrRow& row) {
-    std::string out;
-    for (auto& [c, v] : row) {
-        std::string text = NsrParamText(v);
-        out += (out.empty() ? "" : ", ") + std::string(c) + "=" + (NsrMaskedColumn(c) ? NsrMask(text) : text);
-    }
-    return out;
 }
 
 // Replaces the file through a temporary one beside it (owner-only).
@@ -493,7 +463,7 @@ bool TNsrDAO::InsertNsrjcxxbdb(svc::INsrItem* item) {
         if (item->GetSFYC()) return true;
         auto list = item->GetNsrBDItems();
         if (!list) {
-            svcbase::DebugLog("纳税人[" + item->GetXM() + "]不存在变动信息。");
+            svcbase::DebugLog("纳税人[" + item->GetNSRID() + "]不存在变动信息。");
             return true;
         }
         const int agent = Agent();
@@ -548,8 +518,8 @@ bool TNsrDAO::InsertNsrjcxxzb(svc::INsrItem* item) {
         NsrRow row = NsrMainRow(item, Agent());
         dormath::Params params;
         std::string sql = NsrInsertSQL(GetNsrjcxxzbTableName(item), row, params);
-        // The log gets the statement and its values, numbers masked.
-        svcbase::LogMessage(sql + " 值：" + NsrLoggedValues(row));
+        // No per-person log line: the values are a person's data, and a
+        // failure is logged by Exec with the statement alone.
         return Exec(sql, params);
     } catch (const std::exception& e) {
         Fail("InsertNsrjcxxzb", e.what(), true, true);

@@ -246,8 +246,9 @@ int TNsrItems::AddNsr(svc::INsrItem* item) {
         if (notify_) notify_(item, svc::ListChange::Added);
         if (unique_) AddKeys(item, result);
     } catch (const std::exception& e) {
-        std::string zzlx = item ? item->GetZZLX() : "", zzhm = item ? item->GetZZHM() : "";
-        svcbase::LogMessage("[TNsrItems.AddNsr]zzlx[" + zzlx + "]zzhm[" + zzhm + "], Msg:" + e.what());
+        // The document type only: a person's number stays out of the log.
+        std::string zzlx = item ? item->GetZZLX() : "";
+        svcbase::LogMessage("[TNsrItems.AddNsr]zzlx[" + zzlx + "], Msg:" + e.what());
         if (error_) error_->SetError(svc::err::kUnexpected, std::string("[TNsrItems.AddNsr]") + e.what());
     }
     return result;

@@ -69,14 +69,13 @@ int TTaxNsrManager::UpdateNsrsbh(const std::string& zzlx, const std::string& zzh
     try {
         svc::Ref<svc::INsrItem> x;
         if (FindNsrItem(zzlx, zzhm, x) < 0) {
-            svcbase::DebugLogFmt("更新纳税人识别号识别，原因找不到对应的人员信息。证照类型[%s]，证照号码[%s]", zzlx,
-                                 zzhm);
+            svcbase::DebugLogFmt("更新纳税人识别号识别，原因找不到对应的人员信息。证照类型[%s]", zzlx);
             return -1;
         }
         x->SetNSRSBH(nsrsbh);
         x->SetGXBZ(0);
         if (!GetNsrDAO().UpdateNsrsbh(x.get())) {
-            svcbase::DebugLogFmt("更新纳税人识别号识别，更新数据库失败。证照类型[%s]，证照号码[%s]", zzlx, zzhm);
+            svcbase::DebugLogFmt("更新纳税人识别号识别，更新数据库失败。证照类型[%s]", zzlx);
             return -1;
         }
         NsrChangeNotify("NSRJCXXZB");
@@ -135,7 +134,7 @@ int TTaxNsrManager::ChangeZZLXZZHM(svc::INsrItem* item, const std::string& newZz
         if (FindNsrItem(item->GetZZLX(), item->GetZZHM(), w) < 0) {
             std::string text = "更新人员证照类型、号码失败，原因找不到对应的人员信息。证照类型[" + item->GetZZLX() +
                                "]，证照号码[" + item->GetZZHM() + "]";
-            svcbase::DebugLog(text);
+            svcbase::DebugLog("更新人员证照类型、号码失败，原因找不到对应的人员信息。证照类型[" + item->GetZZLX() + "]");
             errors_->SetError(svc::err::kMessage, text);
             return -1;
         }
@@ -158,7 +157,7 @@ int TTaxNsrManager::ChangeZZLXZZHM(svc::INsrItem* item, const std::string& newZz
             nsrItems_->SetChanged(true);
             std::string text = "更新人员证照类型、号码失败，更新数据库失败。证照类型[" + newZzlx + "]，证照号码[" +
                                newZzhm + "]";
-            svcbase::DebugLog(text);
+            svcbase::DebugLog("更新人员证照类型、号码失败，更新数据库失败。证照类型[" + newZzlx + "]");
             errors_->SetError(svc::err::kMessage, text);
             db->Rollback();
             return -1;

@@ -299,7 +299,15 @@ struct InsertRun {
     svc::Ref<svc::INsrItems> inserted, updated;
     std::vector<std::string> insertedNames, updatedNames;
     std::string existText, failText;
+    int failed = 0;
 };
+
+// The log gets what a save did in numbers; names and numbers of the
+// persons stay out of it.
+void LogSaveCounts(const char* method, int count, int inserted, int updated, int failed) {
+    svcbase::LogMessage(svcbase::Format("[TTaxNsrManager.%s]保存人员：共[%d]个，新增[%d]个，更新[%d]个，失败[%d]个。",
+                                        method, count, inserted, updated, failed));
+}
 
 // Inserts the new taxpayers of the list and updates those whose document
 // is known already (when AskUpdateExisting agrees), inside the caller's
@@ -318,6 +326,7 @@ void RunInsertLoop(TTaxNsrManager& m, svc::INsrItems* items, svc::IProgressView*
         if (at < 0 || item->GetSFYC()) {
             item->StoreCurrentPeriod();
             if (dao.InsertNsr(item.get()) != 0) {
+                ++run.failed;
                 run.failText += svcbase::Format("增加人员[%s]失败！", item->GetXM()) + "\r\n";
             } else {
                 item->SetGXSJ(SaveNowText());
@@ -332,6 +341,7 @@ void RunInsertLoop(TTaxNsrManager& m, svc::INsrItems* items, svc::IProgressView*
             if (auto bd = item->GetNsrBDItems()) bd->AssignItems(existing->GetNsrBDItems().get());
             item->StoreCurrentPeriod();
             if (dao.UpdateNsr(item.get()) != 0) {
+                ++run.failed;
                 run.failText += svcbase::Format("更新[%s]人员基础信息失败！", item->GetXM()) + "\r\n";
             } else {
                 item->SetGXSJ(SaveNowText());
@@ -351,6 +361,7 @@ int FinishInsert(TTaxNsrManager& m, svc::INsrItems* items, SaveTransaction& tx, 
     const int count = items->GetCount();
     if (!run.failText.empty()) {
         tx.Rollback();
+        LogSaveCounts("DoSaveObject_insert", count, 0, 0, run.failed);
         errors->SetError(svc::err::kMessage, BatchFailureText(run.failText, count));
         return -1;
     }
@@ -362,6 +373,7 @@ int FinishInsert(TTaxNsrManager& m, svc::INsrItems* items, SaveTransaction& tx, 
     m.RecountCurSdyf();
 
     const int nIns = static_cast<int>(run.insertedNames.size()), nUpd = static_cast<int>(run.updatedNames.size());
+    LogSaveCounts("DoSaveObject_insert", count, nIns, nUpd, 0);
     if (count == 1) {
         auto item = items->GetNsrItem(0);
         if (nIns == 1) errors->SetError(svc::err::kMessage, svcbase::Format("新增人员[%s]成功。", item->GetXM()));
@@ -422,7 +434,7 @@ int TTaxNsrManager::DoSaveObject_update(svc::INsrItems* items, svc::IProgressVie
         view->Show("正在保存人员信息。", count, "进度");
         auto working = GetNsrItems();
         auto& dao = GetNsrDAO();
-        int nUpd = 0;
+        int nUpd = 0, failed = 0;
         SaveTransaction tx;
         for (int i = 0; i < count; ++i) {
             view->SetPosition(i + 1);
@@ -439,6 +451,7 @@ int TTaxNsrManager::DoSaveObject_update(svc::INsrItems* items, svc::IProgressVie
                 return FinishInsert(*this, items, tx, run);
             }
             if (dao.UpdateNsr(item.get()) != 0) {
+                ++failed;
                 failText += svcbase::Format("更新[%s]人员基础信息失败！", item->GetXM()) + "\r\n";
             } else {
                 item->SetGXBZ(1);
@@ -449,10 +462,12 @@ int TTaxNsrManager::DoSaveObject_update(svc::INsrItems* items, svc::IProgressVie
         view->Close();
         if (!failText.empty()) {
             tx.Rollback();
+            LogSaveCounts("DoSaveObject_update", count, 0, 0, failed);
             errors_->SetError(svc::err::kMessage, BatchFailureText(failText, count));
             return -1;
         }
         tx.Commit();
+        LogSaveCounts("DoSaveObject_update", count, 0, nUpd, 0);
         working->MergeUpdated(items);
         GetAllNsrItems()->MergeUpdated(items);
         RecountCurSdyf();

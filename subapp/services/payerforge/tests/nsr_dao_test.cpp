@@ -75,18 +75,16 @@ TEST_F(NsrDao, InsertStoresQuotedTextsIntactAndLoadsThemBack) {
     EXPECT_TRUE(q->Eof());
 }
 
-TEST_F(NsrDao, LoggedInsertMasksIdentityPhoneAndBankNumbers) {
+TEST_F(NsrDao, InsertLogsNothingOfThePerson) {
     auto r = Person("11010519491231002X", "张三");
+    r->SetCSNY(svcbase::EncodeDate(1949, 12, 31));
     r->SetLXDH("13812345678");
     r->SetYHZH("6222020200112233");
     payertest::LogTail tail;
     ASSERT_EQ(GetNsrDAO().InsertNsr(r.get()), 0);
     std::string log = tail.Text();
-    EXPECT_NE(log.find("INSERT INTO NSRJCXXZB"), std::string::npos) << log;
-    EXPECT_NE(log.find("XM=张三"), std::string::npos) << log;
-    for (const char* secret : {"11010519491231002X", "13812345678", "6222020200112233"})
-        EXPECT_EQ(log.find(secret), std::string::npos) << secret;
-    EXPECT_NE(log.find("ZZHM=11**************2X"), std::string::npos) << log;
+    for (const char* secret : {"张三", "1949-12-31", "11010519491231002X", "13812345678", "6222020200112233"})
+        EXPECT_EQ(log.find(secret), std::string::npos) << secret << "\n" << log;
 }
 
 TEST_F(NsrDao, AbnormalPersonLivesInItsTableAndTheSideFile) {

@@ -13,7 +13,9 @@
 #include "subapp/services/payerforge/nsr_dao.h"
 #include "subapp/services/payerforge/nsr_item.h"
 #include "subapp/services/payerforge/tax_nsr_manager.h"
+#include "subapp/services/payerforge/tests/log_tail.h"
 #include "subapp/services/payerforge/tests/nsr_manager_fixture.h"
+#include "subapp/services/svcbase/date_time.h"
 
 namespace {
 
@@ -134,6 +136,36 @@ TEST_F(NsrSave, OneFailingTaxpayerLeavesNothingOfTheBatchWritten) {
     EXPECT_EQ(Scalar("select count(*) from NSRJCXXBDB"), "0");
     EXPECT_EQ(mgr_->GetAllNsrItems()->GetCount(), 0);
     EXPECT_EQ(mgr_->GetNsrItems()->GetCount(), 0);
+}
+
+TEST_F(NsrSave, SavingLogsCountsAndFailuresButNoPersonsData) {
+    auto a = Person("11010519491231002X", "张三");
+    auto b = Person("320106198001011233", "李四");
+    auto c = Person("440524188001010014", "王五");
+    for (auto* p : {a.get(), b.get(), c.get()}) {
+        p->SetCSNY(svcbase::EncodeDate(1949, 12, 31));
+        p->SetLXDH("13812345678");
+        p->SetYHZH("6222020200112233");
+    }
+    const char* personal[] = {"张三", "李四", "王五", "1949-12-31", "11010519491231002X", "320106198001011233",
+                              "440524188001010014", "13812345678", "6222020200112233"};
+    {
+        payertest::LogTail tail;
+        ASSERT_EQ(Save({a.get(), b.get()}, "INSERT"), 0) << Msg();
+        std::filesystem::remove(Msg());
+        const std::string log = tail.Text();
+        EXPECT_NE(log.find("保存人员：共[2]个，新增[2]个，更新[0]个，失败[0]个。"), std::string::npos) << log;
+        for (const char* p : personal) EXPECT_EQ(log.find(p), std::string::npos) << p << "\n" << log;
+    }
+    {
+        RefuseName("王五");
+        payertest::LogTail tail;
+        EXPECT_EQ(Save({c.get()}, "INSERT"), -1);
+        const std::string log = tail.Text();
+        EXPECT_NE(log.find("执行失败：refused"), std::string::npos) << log;
+        EXPECT_NE(log.find("保存人员：共[1]个，新增[0]个，更新[0]个，失败[1]个。"), std::string::npos) << log;
+        for (const char* p : personal) EXPECT_EQ(log.find(p), std::string::npos) << p << "\n" << log;
+    }
 }
 
 TEST_F(NsrSave, OneFailingDeleteUndoesTheOthers) {
