@@ -13,6 +13,7 @@ namespace {
 svc::ICZYManager* g_czy = nullptr;
 svc::ICodeDictService* g_dict = nullptr;
 svc::IDKDJManager* g_dkdj = nullptr;
+svc::ISHCAManager* g_shca = nullptr;
 }  // namespace
 
 svc::Ref<svc::ICZYManager> GetCZYManager() {
@@ -25,6 +26,10 @@ svc::Ref<svc::IDKDJManager> GetDKDJManager() {
 
 svc::Ref<svc::ICodeDictService> GetCodeDictService() {
     return svcbase::GetService(g_dict, "创建代码字典服务接口失败！", svcbase::AccessorFailure::Log, "[CodeDictService]");
+}
+
+svc::Ref<svc::ISHCAManager> GetSHCAManager() {
+    return svcbase::GetService(g_shca, "创建上海CA管理接口失败！", svcbase::AccessorFailure::Log, "[SHCAManager]");
 }
 
 svc::Ref<svc::ISharedValues> SharedValues() {

@@ -1,5 +1,5 @@
 // Services the company flows reach besides the hub: the operator manager,
-// the code dictionaries, the factory's shared values, the hot-spot
+// the code dictionaries, the regional CA manager, the factory's shared values, the hot-spot
 // collector, and the area-code tests the flows share.
 #pragma once
 #include <string>
@@ -7,6 +7,7 @@
 #include "contracts/services/czy_manager.h"
 #include "contracts/services/dkdj_manager.h"
 #include "contracts/services/shared_values.h"
+#include "contracts/services/shca_manager.h"
 #include "subapp/services/codedict/code_dict_service_intf.h"
 
 namespace helmforge {
@@ -15,6 +16,8 @@ namespace helmforge {
 svc::Ref<svc::ICZYManager> GetCZYManager();
 svc::Ref<svc::IDKDJManager> GetDKDJManager();
 svc::Ref<svc::ICodeDictService> GetCodeDictService();
+// The regional CA manager (Shanghai's certificate check).
+svc::Ref<svc::ISHCAManager> GetSHCAManager();
 svc::Ref<svc::ISharedValues> SharedValues();
 
 // Records a hot-spot value; nothing when the collector is missing.

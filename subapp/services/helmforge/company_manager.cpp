@@ -281,15 +281,19 @@ bool TDKDJCompanyManager::Login(svc::IKjywrInfo* company, svc::IProgressView* vi
 
 int TDKDJCompanyManager::SecurityCheck(svc::IKjywrInfo* company, svc::IProgressView* view) {
     svcbase::MethodTrace t("TDKDJCompanyManager.SecurityCheck");
-    (void)view;
     if (!IsShanghai(globalvars::GetPlatformManager()->GetCurrentXZQHDM())) return 0;
     if (auto czy = GetCZYManager(); czy && czy->GetSFQY()) return 0;
     if (company->GetSBMS() == 0) return 0;
-    // The regional CA manager comes with the declaration work; until then the
-    // check cannot run and the login does not pass it unchecked.
-    FErrorInfo->SetError(svc::err::kMessage, "上海CA安全校验服务未提供，无法登录网络申报企业。");
-    svcbase::LogMessage("TDKDJCompanyManager.SecurityCheck " + FErrorInfo->GetErrorMsg());
-    return -1;
+    auto shca = GetSHCAManager();
+    if (!shca) {
+        // Without the regional manager the check cannot run, and the login
+        // does not pass it unchecked.
+        FErrorInfo->SetError(svc::err::kMessage, "创建上海CA管理接口失败！");
+        return -1;
+    }
+    int result = shca->SecurityCheck(company, view);
+    if (result != 0) FErrorInfo->Assign(shca->GetLastError().get());
+    return result;
 }
 
 bool TDKDJCompanyManager::DoLogin(svc::IKjywrInfo* company, svc::IProgressView* view) {

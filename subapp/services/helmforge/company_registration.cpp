@@ -233,16 +233,37 @@ void TDKDJCompanyManager::DoRegisteCompany(svc::IDKDJRegisteInfo* info, svc::IIt
 bool TDKDJCompanyManager::DeclarePasswordCheck(svc::IDKDJRegisteInfo* info, svc::IKjywrInfo* company,
                                                svc::IProgressView* view) {
     svcbase::MethodTrace t("DeclarePasswordCheck");
-    (void)company;
-    (void)view;
     try {
         if (info->GetSBMS() != 1 || !globalvars::GetSysConfig()->GetisRegCheckSBMM()) return true;
-        // The declaration password is checked by the CA manager, which
-        // comes with the declaration work; without it the registration
-        // stops rather than pass an unchecked password.
-        FErrorInfo->SetError(svc::err::kMessage, "CA管理服务未提供申报密码校验，无法完成注册。");
-        svcbase::LogMessage("[DeclarePasswordCheck]" + FErrorInfo->GetErrorMsg());
-        return false;
+        auto hub = globalvars::GetGlobalVars();
+        auto current = hub->GetKjywrInfo();
+        auto backup = hub->NewKjywrInfo();
+        backup->AssignFrom(current.get());
+        const long long start = NowMs();
+        AdvanceRest(view);
+        SetProgressText(view, "正在进行申报密码校验，请稍候...");
+        // The request names the company being registered; the current one
+        // comes back whatever the check does.
+        struct Restore {
+            svc::IKjywrInfo* current;
+            svc::IKjywrInfo* backup;
+            ~Restore() {
+                try {
+                    current->AssignFrom(backup);
+                } catch (const std::exception& e) {
+                    svcbase::LogMessage(std::string("[DeclarePasswordCheck]") + e.what());
+                }
+            }
+        } restore{current.get(), backup.get()};
+        current->AssignFrom(company);
+        auto ca = hub->GetCAManager();
+        if (!ca) throw std::runtime_error("创建CA管理接口失败！");
+        std::string message;
+        const int result = ca->VerifySbmm(info->GetPassword(), message);
+        ca->SetNeedVerify(true);
+        if (result != 0) FErrorInfo->SetError(svc::err::kMessage, message);
+        RecordHotSpot("securitySBMMConsume", std::to_string(NowMs() - start));
+        return result == 0;
     } catch (const std::exception& e) {
         svcbase::LogMessage(std::string("[DeclarePasswordCheck]") + e.what());
         FErrorInfo->SetError(svc::err::kUnexpected, e.what());

@@ -341,6 +341,31 @@ TEST_F(CompanyLogin, CompanyRegisteredInTheGuideIsHandedOverWithoutASecondLogin)
     Manager()->SetRegisteView(nullptr);
 }
 
+// A network-declaration company of Shanghai logs in through the regional
+// CA manager's check, whose refusal stops the login with its reason.
+TEST_F(CompanyLogin, ShanghaiNetworkCompanyPassesTheRegionalCACheck) {
+    struct Case {
+        const char* needCheckCA;
+        bool loggedIn;
+        const char* message;
+    } cases[] = {{"0", true, ""}, {"1", false, "请在申报设置信息获取中获取最新规则文件。"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("NeedCheckCA=") + c.needCheckCA);
+        TearDown();
+        SetUp();
+        Answer("GetCurrentXZQHDM", "3100");
+        auto company = RegisterByCode("91310000SSSS0031", "沪公司", "10113101000031");
+        ASSERT_TRUE(company) << Manager()->GetLastError()->GetErrorMsg();
+        ASSERT_EQ(company->GetSBMS(), 1);
+        auto app = globalvars::GetSubAppInfo();
+        app->ReadSysConfig("SysConfig", "NeedCheckCA", "0");   // makes the store on first use
+        app->WriteSysConfig("SysConfig", "NeedCheckCA", c.needCheckCA);
+        QueueHdxx(Qyxx("91310000SSSS0031", "沪公司", "10113101000031"));
+        EXPECT_EQ(Manager()->Login(company.get(), nullptr), c.loggedIn) << Manager()->GetLastError()->GetErrorMsg();
+        if (!c.loggedIn) EXPECT_EQ(Manager()->GetLastError()->GetErrorMsg(), c.message);
+    }
+}
+
 TEST_F(CompanyLogin, LoginWhoseBusinessStartFailsEndsTheProgramThroughTheExitRoutine) {
     auto company = RegisterByCode("91440300QQQQ0017", "卯公司", "10114403000017");
     ASSERT_TRUE(company);
@@ -431,6 +456,47 @@ TEST_F(CompanyRegistration, LocalModeWithoutAnAnswerBuildsTheCompanyFromTheReque
     Manager()->RegisteCompany(info.get(), nullptr, company);
     EXPECT_FALSE(company);
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM KJYWRXXB"), "1");
+}
+
+// With the check switched on, a network registration sends the declaration
+// password (as its digest) for the company being registered; a refusal
+// registers nothing and says why.
+TEST_F(CompanyRegistration, NetworkRegistrationChecksTheDeclarationPassword) {
+    auto app = globalvars::GetSubAppInfo();
+    app->ReadSysConfig("SysConfig", "IsRegCheckSBMM", "0");   // makes the store on first use
+    app->WriteSysConfig("SysConfig", "IsRegCheckSBMM", "1");
+    std::ofstream(root_ + "DKDJ/Action.ini", std::ios::app) << "[6028]\r\nIsCrypt=0\r\n";   // as shipped
+    auto current = globalvars::GetKjywrInfo();
+    current->SetKJYWRBM("91440300CURR0000");
+    struct Case {
+        const char* ggcwdm;
+        bool registered;
+    } cases[] = {{"1", false}, {"0", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("answer ") + c.ggcwdm);
+        QueueCompanies("J034", {Qyxx("91440300SBMM0032", "密公司", "10114403000032")});
+        taxfake::FormAnswer answer;
+        answer.ggcwdm = c.ggcwdm;
+        answer.ggcwxx = c.registered ? "成功" : "申报密码错误";
+        server_.QueueAnswer("6028", answer);
+        auto info = Manager()->NewRegisteInfo();
+        info->SetKJYWRBM("91440300SBMM0032");
+        info->SetSBMS(1);
+        info->SetPassword("Sbmm#2024");
+        svc::Ref<svc::IKjywrInfo> company;
+        Manager()->RegisteCompany(info.get(), nullptr, company);
+        EXPECT_EQ(static_cast<bool>(company), c.registered) << Manager()->GetLastError()->GetErrorMsg();
+        EXPECT_EQ(Scalar("SELECT COUNT(*) FROM KJYWRXXB"), c.registered ? "1" : "0");
+        if (!c.registered) EXPECT_NE(Manager()->GetLastError()->GetErrorMsg().find("申报密码错误"), std::string::npos)
+            << Manager()->GetLastError()->GetErrorMsg();
+        EXPECT_EQ(globalvars::GetKjywrInfo()->GetKJYWRBM(), "91440300CURR0000");   // given back
+        EXPECT_TRUE(globalvars::GetCAManager()->GetNeedVerify());
+    }
+    auto forms = server_.FormRequests();
+    ASSERT_EQ(forms.size(), 2u);
+    EXPECT_EQ(forms[1].Field("SENDER"), "91440300SBMM0032");
+    EXPECT_EQ(forms[1].Field("ZZDJXH"), "10114403000032");
+    EXPECT_EQ(forms[1].Field("SBMM"), "cd8f337df08078baa46c185f9d7af10d");
 }
 
 TEST_F(CompanyLogin, AnotherNumberFromTheTaxServiceStopsTheLoginAndStartsTheChangeTool) {
