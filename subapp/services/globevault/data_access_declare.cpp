@@ -12,6 +12,7 @@
 
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
+#include "subapp/services/globevault/access/declare_hold.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/globevault/data_access_service.h"
 #include "subapp/services/globevault/declare_accepted_hook.h"
@@ -34,6 +35,13 @@ constexpr const char* kDeclareServerPrefix = "局端服务器处理结果如下�
 constexpr const char* kDeclareUnknownText = "当前网络不稳定，请检查网络后，点击【获取反馈】按钮，获取申报结果。";
 constexpr const char* kDeclareSentText = "申报数据已发送，局端应答未知，请先获取反馈。";
 constexpr const char* kDeclareReceivedText = "[7001]申报数据已被局端接收，请稍后获取反馈。";
+constexpr const char* kDeclarePendingText = "申报数据已发送，请先获取反馈，确认局端的处理结果后再申报！";
+constexpr const char* kDeclareAcceptedText = "该月报表已申报成功，不能重复申报！";
+constexpr const char* kDeclareExportedText = "该月报表已导出申报文件，请先作废导出后再进行网络申报！";
+constexpr const char* kDeclareChangedText = "申报记录已变更，请刷新后重试！";
+// A sending recorded in a caller's transaction would go with its rollback,
+// and the month could be sent a second time.
+constexpr const char* kDeclareInTransactionText = "申报不能在未完成的数据库事务中进行，请先提交或取消当前事务！";
 
 // Journal states of SBFSJLB.
 constexpr int kJournalUnknown = 0, kJournalReceived = 1, kJournalRefused = 2, kJournalDone = 3;
@@ -104,6 +112,22 @@ void DeclareInOneTransaction(F&& work) {
     tx.Commit();
 }
 
+// The caller's record takes the fields of its stored row, so that the
+// package and the saves carry what is stored, not an older copy.
+void DeclareTakeStored(svc::IDeclareInfo* record) {
+    auto sb = globalvars::GetSBInfo();
+    svc::Ref<svc::IDeclareInfos> list;
+    if (sb->LoadDeclareInfos(list, false, record->GetSDYF(), record->GetBBLB(), -1, record->GetSBLX(),
+                             record->GetSBCS(), nullptr) != 0)
+        throw std::runtime_error(sb->GetErrorInfo()->GetErrorMsg());
+    auto stored = list && list->GetCount() == 1 ? list->GetDeclareInfo(0) : svc::Ref<svc::IDeclareInfo>();
+    auto to = svc::QueryIntf<svc::IBusinessObject>(record);
+    auto from = svc::QueryIntf<svc::IBusinessObject>(stored.get());
+    if (!stored || stored->GetWYSBH() != record->GetWYSBH() || !to || !from)
+        throw std::runtime_error(kDeclareChangedText);
+    to->AssignFrom(from.get());
+}
+
 // Whether the manager's result is the server's own answer (a head file was
 // read) rather than a post or an answer that went wrong.
 bool DeclareServerAnswered(int result, const std::string& message) {
@@ -111,6 +135,52 @@ bool DeclareServerAnswered(int result, const std::string& message) {
 }
 
 }  // namespace
+
+std::string DeclareRefusal(svc::IDeclareInfo* record, DeclareStep step) {
+    auto con = globalvars::GetDKDJConnection();
+    const int64_t agent = DeclareAgentId();
+    auto q = con->NewQuery();
+    if (!q->OpenSQL("SELECT WYSBH, IFNULL(SBBZ,0), IFNULL(SBFKBZ,0), IFNULL(SBFS,0) FROM SBZB WHERE KJYWRID=? AND "
+                    "SDYF=? AND BBLB=? AND SBLX=? AND SBCS=?",
+                    {agent, record->GetSDYF(), record->GetBBLB(), int64_t{record->GetSBLX()},
+                     int64_t{record->GetSBCS()}})) {
+        svcbase::LogMessage("[TDeclareFeedback]" + q->GetLastError());
+        throw std::runtime_error("查询申报记录失败！");
+    }
+    // A record never stored holds nothing to protect; it is generated first.
+    if (q->Eof()) return step == DeclareStep::Generate ? std::string() : "申报记录不存在，请刷新后重试！";
+    auto f = q->GetFields();
+    const std::string wysbh = f->GetField(0)->AsString();
+    const int64_t sbbz = f->GetField(1)->AsInteger(), sbfkbz = f->GetField(2)->AsInteger(),
+                  sbfs = f->GetField(3)->AsInteger();
+    q->Close();
+    if (step != DeclareStep::Generate && wysbh != record->GetWYSBH()) return kDeclareChangedText;
+    if (sbbz == 2 || sbbz == 3) {
+        if (step == DeclareStep::Generate) return "报表已申报或已作废，不能重新生成申报数据！";
+        if (step == DeclareStep::Export) return "该报表已申报或已作废，不能导出申报文件！";
+        if (sbbz == 3) return "该申报已作废，不能申报！";
+        if (sbfkbz == 3) return kDeclareAcceptedText;
+        if (sbfs != 0 && sbfkbz == 0) return kDeclareExportedText;
+        return kDeclarePendingText;
+    }
+    // The row may have been put back by an older copy: its sendings say
+    // whether the office has it, unless the office voided it.
+    if (!wysbh.empty()) {
+        switch (globalvars::SendingHold(con.get(), agent, wysbh)) {
+            case globalvars::DeclareHold::Accepted: return kDeclareAcceptedText;
+            case globalvars::DeclareHold::None: break;
+            default: return kDeclarePendingText;
+        }
+    }
+    if (step == DeclareStep::Generate) return {};
+    if (!q->OpenSQL("SELECT 1 FROM SBCB WHERE KJYWRID=? AND BBLB=? AND SDYF=? AND GXBZ=1",
+                    {agent, record->GetBBLB(), record->GetSDYF()})) {
+        svcbase::LogMessage("[TDeclareFeedback]" + q->GetLastError());
+        throw std::runtime_error("查询申报记录失败！");
+    }
+    if (sbbz == 0 || !q->Eof()) return "报表未生成或数据有更新，请先生成申报数据！";
+    return {};
+}
 
 TDeclareFeedback::TDeclareFeedback() : error_(NewErrorInfo()) {}
 
@@ -130,6 +200,10 @@ int TDeclareFeedback::Declare(svc::IDeclareParam* param, svc::IDeclareInfos* rec
     // The views hand an empty file when the clerk cancelled the file choice.
     if (medium && target.empty()) {
         error_->SetError(1, svc::declare_text::kUserCancelled);
+        return -1;
+    }
+    if (globalvars::GetDKDJConnection()->InTransaction()) {
+        error_->SetError(1, kDeclareInTransactionText);
         return -1;
     }
     for (int i = 0; i < records->GetCount(); ++i) {
@@ -155,28 +229,15 @@ int TDeclareFeedback::Declare(svc::IDeclareParam* param, svc::IDeclareInfos* rec
 }
 
 int TDeclareFeedback::DeclareOne(svc::IDeclareInfo* record) {
-    int sbbz = record->GetSBBZ(), fk = record->GetSBFKBZ();
-    if (sbbz == 3) {
-        error_->SetError(1, "该申报已作废，不能申报！");
-        return -1;
-    }
-    if (sbbz == 2 && fk == 3) {
-        error_->SetError(1, "该月报表已申报成功，不能重复申报！");
-        return -1;
-    }
-    std::string yblsh;
-    if ((sbbz == 2 && record->GetSBFS() != 1) || DeclarePendingSerial(record->GetWYSBH(), yblsh)) {
-        error_->SetError(1, "申报数据已发送，请先获取反馈，确认局端的处理结果后再申报！");
-        return -1;
-    }
-    if (record->NeedsGeneration()) {
-        error_->SetError(1, "报表未生成或数据有更新，请先生成申报数据！");
+    if (std::string why = DeclareRefusal(record, DeclareStep::Send); !why.empty()) {
+        error_->SetError(1, why);
         return -1;
     }
     if (record->GetWYSBH().empty()) {
         error_->SetError(1, "申报记录没有唯一识别号，请先生成申报数据！");
         return -1;
     }
+    DeclareTakeStored(record);
     auto nm = globalvars::GetNetManager();
     // Unreachable: nothing went out, the record stays as it was.
     if (nm->TestConnection() != 0) {
@@ -194,7 +255,7 @@ int TDeclareFeedback::DeclareOne(svc::IDeclareInfo* record) {
     h->SetWYSBH(record->GetWYSBH());
     h->SetHAS_BODY("1");
     h->SetYBFK("2");   // submit only; the feedback is asked for on its own
-    yblsh = h->GetYBLSH();
+    std::string yblsh = h->GetYBLSH();
     if (yblsh.empty()) {
         yblsh = globalvars::GetBaseFuncs()->CreateUniqueID();
         h->SetYBLSH(yblsh);
@@ -208,6 +269,9 @@ int TDeclareFeedback::DeclareOne(svc::IDeclareInfo* record) {
     }
     std::string digest = DeclaredDataDigest(record);
     DeclareInOneTransaction([&] {
+        // Decided again where the sending is recorded: the stored state as
+        // it is now, whatever happened since the first look.
+        if (std::string why = DeclareRefusal(record, DeclareStep::Send); !why.empty()) throw std::runtime_error(why);
         DeclareExec("INSERT INTO SBFSJLB(KJYWRID, WYSBH, BBLB, SDYF, YBLSH, BWMD5, FSSJ, ZT) VALUES(?,?,?,?,?,?,?,0)",
                     {DeclareAgentId(), record->GetWYSBH(), record->GetBBLB(), record->GetSDYF(), yblsh, digest,
                      DeclareNowText()});
@@ -255,11 +319,11 @@ int TDeclareFeedback::DeclareOne(svc::IDeclareInfo* record) {
 }
 
 int TDeclareFeedback::ExportOne(svc::IDeclareInfo* record, const std::string& file) {
-    if (record->GetSBBZ() == 2 || record->GetSBBZ() == 3 || record->NeedsGeneration()) {
-        error_->SetError(1, record->GetSBBZ() >= 2 ? "该报表已申报或已作废，不能导出申报文件！"
-                                                   : "报表未生成或数据有更新，请先生成申报数据！");
+    if (std::string why = DeclareRefusal(record, DeclareStep::Export); !why.empty()) {
+        error_->SetError(1, why);
         return -1;
     }
+    DeclareTakeStored(record);
     DeclareScratch scratch;
     auto files = WriteDeclarePackageFiles(record, scratch.path());
     std::string native = winsys::ToNativePath(file);
@@ -279,6 +343,10 @@ int TDeclareFeedback::ExportOne(svc::IDeclareInfo* record, const std::string& fi
         return -1;
     }
     DeclareInOneTransaction([&] {
+        if (std::string why = DeclareRefusal(record, DeclareStep::Export); !why.empty()) {
+            fs::remove(native, ec);
+            throw std::runtime_error(why);
+        }
         record->SetSBBZ(2);
         record->SetSBFS(1);
         record->SetSBFKBZ(0);
@@ -423,14 +491,16 @@ int TDeclareFeedback::InvalidExported(svc::IDeclareInfos* records, int) {
     svcbase::MethodTrace trace("TDeclareFeedback.InvalidExported");
     if (!records) return 1;
     try {
-        for (int i = 0; i < records->GetCount(); ++i) {
-            auto record = records->GetDeclareInfo(i);
-            if (record->GetSBBZ() != 2 || record->GetSBFS() != 1 || record->GetSBFKBZ() != 0) {
-                error_->SetError(1, "只有已导出且未获取反馈的报表才能作废导出！");
-                return 1;
-            }
-        }
+        // Decided from the stored rows: an older copy of a record whose file
+        // the office has since accepted takes nothing back.
+        bool exported = true;
         DeclareInOneTransaction([&] {
+            for (int i = 0; i < records->GetCount() && exported; ++i) {
+                auto record = records->GetDeclareInfo(i);
+                DeclareTakeStored(record.get());
+                exported = record->GetSBBZ() == 2 && record->GetSBFS() == 1 && record->GetSBFKBZ() == 0;
+            }
+            if (!exported) throw std::runtime_error("只有已导出且未获取反馈的报表才能作废导出！");
             for (int i = 0; i < records->GetCount(); ++i) {
                 auto record = records->GetDeclareInfo(i);
                 record->SetSBBZ(1);

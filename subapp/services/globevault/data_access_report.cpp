@@ -239,12 +239,6 @@ int TGenerateReportData::GenerateReportData(svc::IDeclareInfo* record, svc::IPro
         error_->SetError(1, "没有申报记录！");
         return -1;
     }
-    // A sent report is what the tax office holds: it is never rebuilt
-    // under it (a refused one went back to SBBZ 1).
-    if (record->GetSBBZ() == 2 || record->GetSBBZ() == 3) {
-        error_->SetError(1, "报表已申报或已作废，不能重新生成申报数据！");
-        return -1;
-    }
     try {
         auto report = svcbase::GetService(gDeclareReportCache, "创建扣缴所得税报告表数据接口失败！",
                                           svcbase::AccessorFailure::Log, "[TGenerateReportData]");
@@ -255,6 +249,13 @@ int TGenerateReportData::GenerateReportData(svc::IDeclareInfo* record, svc::IPro
         auto con = globalvars::GetDKDJConnection();
         auto sb = globalvars::GetSBInfo();
         svcbase::TOwnedTransaction tx(con.get(), "TGenerateReportData");
+        // A sent report is what the tax office holds: it is never rebuilt
+        // under it (a refused one went back to SBBZ 1). The stored row and
+        // its sendings decide, not the caller's copy.
+        if (std::string why = DeclareRefusal(record, DeclareStep::Generate); !why.empty()) {
+            error_->SetError(1, why);
+            return -1;
+        }
         int rows = 0;
         if (report->GenerateReportData(record->GetBBLB(), record->GetSDYF(), rows, progress) != 0) {
             error_->Assign(report->GetLastError().get());

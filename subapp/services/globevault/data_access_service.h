@@ -134,6 +134,14 @@ std::string DeclaredDataDigest(svc::IDeclareInfo* record);
 // The current withholding agent's id; raises when there is none.
 int64_t DeclareAgentId();
 
+// What is about to be done with a declaration record.
+enum class DeclareStep { Generate, Send, Export };
+// Why the step may not be done now, decided from the record's stored row,
+// its detail rows and its sendings, never from the caller's object, which
+// may be older than the last sending; empty when it may. Raises when the
+// tables cannot be read.
+std::string DeclareRefusal(svc::IDeclareInfo* record, DeclareStep step);
+
 // Whether the record has a void in process (answer unknown or taken by the
 // server); an unreadable table counts as pending.
 bool DeclareVoidPending(svc::IDeclareInfo* record);

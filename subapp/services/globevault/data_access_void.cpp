@@ -156,6 +156,12 @@ bool TAmendDeclare::CanInvalid(svc::IDeclareInfo* record) {
 bool TAmendDeclare::Invalid(svc::IDeclareInfo* record, svc::IProgressView* progress) {
     svcbase::MethodTrace trace("TAmendDeclare.Invalid");
     error_->SetError(0, "");
+    // The void record written inside a caller's transaction would go with
+    // its rollback, and the void could be sent a second time.
+    if (globalvars::GetDKDJConnection()->InTransaction()) {
+        error_->SetError(1, "作废申报不能在未完成的数据库事务中进行，请先提交或取消当前事务！");
+        return false;
+    }
     if (!CanInvalid(record)) {
         error_->SetError(1, record && IsInvalidPending(record)
                                 ? "该报表的作废请求正在处理中，请先获取作废反馈！"

@@ -8,6 +8,7 @@
 
 #include "contracts/services/platform_manager.h"
 #include "platform/winsys/text.h"
+#include "subapp/services/globevault/access/declare_hold.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/globevault/declare_info.h"
 #include "subapp/services/svcbase/prop_helpers.h"
@@ -493,6 +494,16 @@ int TSBInfo::DelDeclareInfo(svc::IDeclareInfo* info, bool delDetails, svc::IInte
         auto con = globalvars::GetDKDJConnection();
         int64_t id = CurrentKJYWRID();
         svcbase::TOwnedTransaction tx(con.get(), "TSBInfo");
+        // Deleted, a declaration the office holds could be sent again under
+        // a new number. With its details the month goes; without them only
+        // this declaration count.
+        auto hold = delDetails ? globalvars::MonthDeclareHold(con.get(), id, info->GetSDYF(), info->GetBBLB())
+                               : globalvars::DeclarationHold(con.get(), id, info->GetSDYF(), info->GetBBLB(),
+                                                             info->GetSBLX(), info->GetSBCS());
+        if (hold != globalvars::DeclareHold::None) {
+            SetError(svc::err::kMessage, globalvars::DeclareHoldDeletionText(hold));
+            return -1;
+        }
         auto cmd = con->NewCommand();
         bool ok = !delDetails || cmd->ExecSQL("DELETE FROM SBCB WHERE KJYWRID=? AND BBLB=? AND SDYF=?",
                                               {id, info->GetBBLB(), info->GetSDYF()});

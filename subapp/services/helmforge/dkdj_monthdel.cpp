@@ -1,12 +1,16 @@
 // The withholding-system manager's deletion of a month's declaration data:
 // every income-item manager drops the month's rows, then the declaration
 // record goes, all in one transaction, with the sub-application moved to the
-// record's month while it runs.
+// record's month while it runs. A month the tax office may hold is refused
+// before anything of it is touched.
+#include <algorithm>
 #include <exception>
 #include <set>
+#include <stdexcept>
 
 #include "contracts/services/sb_info.h"
 #include "contracts/services/sys_config.h"
+#include "subapp/services/globevault/access/declare_hold.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/helmforge/dkdj_manager.h"
 #include "subapp/services/helmforge/tax_links.h"
@@ -54,6 +58,23 @@ bool MonthDelReportRows(svc::ITaxService* tax, const std::string& params, svc::I
     return report && MonthDelRows(report, params, view, error, done);
 }
 
+// True, with the reason in error, while the tax office may hold a
+// declaration of a report the deletion takes: deleted, the month could be
+// declared again and the first declaration's feedback never asked.
+bool MonthDelHeld(svc::IDeclareInfo* declare, bool bims, svc::IErrorInfo& error) {
+    auto agent = globalvars::GetKjywrInfo();
+    if (!agent) throw std::runtime_error("当前扣缴义务人不存在！");
+    auto con = globalvars::GetDKDJConnection();
+    std::vector<std::string> reports{declare->GetBBLB()};
+    if (bims) reports = {"SB0603", "SB0636", "SB0611"};
+    auto hold = globalvars::DeclareHold::None;
+    for (const auto& report : reports)
+        hold = std::max(hold, globalvars::MonthDeclareHold(con.get(), agent->GetKJYWRID(), declare->GetSDYF(), report));
+    if (hold == globalvars::DeclareHold::None) return false;
+    error.SetError(svc::err::kMessage, globalvars::DeclareHoldDeletionText(hold));
+    return true;
+}
+
 }  // namespace
 
 int TDKDJManager::DelDeclareDatas(svc::IDeclareInfo* declare, int, svc::IProgressView* progress) {
@@ -63,14 +84,15 @@ int TDKDJManager::DelDeclareDatas(svc::IDeclareInfo* declare, int, svc::IProgres
             Err().SetError(svc::err::kMessage, "申报信息不能为空！");
             return -1;
         }
+        const bool bims = globalvars::GetSysConfig()->GetConnectedBIMS();
+        if (MonthDelHeld(declare, bims, Err())) return -1;
         svc::Ref<svc::IProgressView> view = svcbase::ProgressOrDefault(progress);
         auto con = globalvars::GetDKDJConnection();
         svcbase::TOwnedTransaction tx(con.get(), "TDKDJManager.DelDeclareDatas");
         view->Show("正在删除申报数据，请稍候...", 100, "进度");
         int r = -1;
         try {
-            r = globalvars::GetSysConfig()->GetConnectedBIMS() ? DoDelBIMSDeclareDatas(declare, view.get())
-                                                                : DoDelDeclareDatas(declare, view.get());
+            r = bims ? DoDelBIMSDeclareDatas(declare, view.get()) : DoDelDeclareDatas(declare, view.get());
         } catch (...) {
             view->Close();
             throw;

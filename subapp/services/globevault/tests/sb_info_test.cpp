@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -227,7 +228,7 @@ TEST_F(SBInfo, DuplicateNumberIsRefusedWithoutSavingOrEndingTheProgram) {
 }
 
 TEST_F(SBInfo, DeleteRemovesOnlyTheRowOfItsDeclarationType) {
-    Insert({"202610", "SB0603", 0, 1, 2});
+    Insert({"202610", "SB0603", 0, 1, 1});
     Insert({"202610", "SB0603", 1, 1, 1, 1});
     Detail("202610", "0101");
     auto correction = NewRecord("202610", "x", 1);
@@ -239,6 +240,77 @@ TEST_F(SBInfo, DeleteRemovesOnlyTheRowOfItsDeclarationType) {
     EXPECT_EQ(Cell("SELECT COUNT(*) FROM SBZB"), "0");
     EXPECT_EQ(Cell("SELECT COUNT(*) FROM SBCB"), "0");
     EXPECT_EQ(gvtest::TheWorld().tableChanges.size(), 4u);
+}
+
+// What the office may hold is never deleted: a sending awaiting its answer
+// (under this or an earlier number of the month), an accepted declaration
+// that was not voided, an exported file. The month goes with its details;
+// one declaration count alone is judged by its own row and sendings.
+TEST_F(SBInfo, ADeclarationTheTaxOfficeMayHoldIsNotDeleted) {
+    const std::string number = "SB0603_202610_0_1_7";
+    auto sending = [&](const std::string& wysbh, int zt, int agent = 7) {
+        Exec("INSERT INTO SBFSJLB(KJYWRID, WYSBH, BBLB, SDYF, YBLSH, ZT) VALUES(?, ?, 'SB0603', '202610', 'L', ?)",
+             {int64_t{agent}, wysbh, int64_t{zt}});
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> setup;
+        bool details;
+        const char* refusal;   // empty: deleted
+    } cases[] = {
+        {"answer unknown", [&] { sending(number, 0); }, true, "获取反馈"},
+        {"awaiting feedback under an earlier number", [&] { sending("W-EARLIER", 1); }, true, "获取反馈"},
+        {"awaiting feedback, one count", [&] { sending(number, 1); }, false, "获取反馈"},
+        {"accepted", [&] { Exec("UPDATE SBZB SET SBBZ=2, SBFKBZ=3"); }, true, "申报成功"},
+        {"accepted by its sending, row put back", [&] { sending(number, 3); }, false, "申报成功"},
+        {"declared, no sending on record", [&] { Exec("UPDATE SBZB SET SBBZ=2"); }, true, "获取反馈"},
+        {"exported", [&] { Exec("UPDATE SBZB SET SBBZ=2, SBFS=1"); }, true, "导出"},
+        {"refused by the office", [&] { sending(number, 2); }, true, ""},
+        {"another company's sending", [&] { sending(number, 1, 8); }, true, ""},
+        {"accepted and voided",
+         [&] {
+             Exec("UPDATE SBZB SET SBBZ=2, SBFKBZ=3");
+             sending(number, 3);
+             Exec("INSERT INTO SBZFB(KJYWRID, WYSBH, ZFPCH, SDYF, BBLB, ZT) VALUES(7, ?, 'Z1', '202610', 'SB0603', 1)",
+                  {number});
+         },
+         true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Exec("DELETE FROM SBZB");
+        Exec("DELETE FROM SBCB");
+        Exec("DELETE FROM SBFSJLB");
+        Exec("DELETE FROM SBZFB");
+        Insert({"202610"});
+        Detail("202610", "0101");
+        c.setup();
+        gvtest::TheWorld().tableChanges.clear();
+        auto r = NewRecord("202610", number);
+        if (*c.refusal) {
+            EXPECT_EQ(sb->DelDeclareInfo(r.get(), c.details, nullptr), -1);
+            EXPECT_NE(Error().find(c.refusal), std::string::npos) << Error();
+            EXPECT_EQ(Cell("SELECT COUNT(*) FROM SBZB"), "1");
+            EXPECT_EQ(Cell("SELECT COUNT(*) FROM SBCB"), "1");
+            EXPECT_TRUE(gvtest::TheWorld().tableChanges.empty());
+        } else {
+            EXPECT_EQ(sb->DelDeclareInfo(r.get(), c.details, nullptr), 0) << Error();
+            EXPECT_EQ(Cell("SELECT COUNT(*) FROM SBZB"), "0");
+        }
+        EXPECT_FALSE(Con()->InTransaction());
+    }
+    // An unsent correction of an accepted month goes alone, never with the month.
+    Exec("DELETE FROM SBFSJLB");
+    Exec("DELETE FROM SBZFB");
+    Insert({"202610", "SB0603", 0, 1, 2});
+    Exec("UPDATE SBZB SET SBFKBZ=3");
+    sending(number, 3);
+    Insert({"202610", "SB0603", 0, 2, 0, 1});
+    auto correction = NewRecord("202610", "SB0603_202610_0_2_7");
+    correction->SetSBCS(2);
+    EXPECT_EQ(sb->DelDeclareInfo(correction.get(), true, nullptr), -1);
+    EXPECT_EQ(sb->DelDeclareInfo(correction.get(), false, nullptr), 0) << Error();
+    EXPECT_EQ(Cell("SELECT GROUP_CONCAT(SBCS) FROM SBZB"), "1");
 }
 
 TEST_F(SBInfo, FeedbackHistoryShowsEachFeedbacksOwnTimeAndMode) {

@@ -182,6 +182,59 @@ TEST_F(MonthDeletion, ConnectedToTheDeclarationSystemEveryReportOfTheMonthGoes) 
     EXPECT_EQ(Records(8), "201811SB0603");
 }
 
+// A month the tax office may hold (a sending awaiting its answer, under
+// whatever number, or accepted and not voided, or an exported file) is
+// refused before anything of it is deleted: deleted, it could be declared
+// again and the first declaration's feedback would never be asked.
+TEST_F(MonthDeletion, AMonthTheTaxOfficeMayHoldIsRefusedBeforeAnythingIsDeleted) {
+    const std::string sending =
+        "INSERT INTO SBFSJLB(KJYWRID, WYSBH, BBLB, SDYF, YBLSH, ZT) VALUES(7, ?, ?, '201811', 'L1', ?)";
+    struct Case {
+        const char* what;
+        bool bims;
+        std::string sql;
+        dormath::Params params;
+        const char* refusal;
+    } cases[] = {
+        {"awaiting feedback under an earlier number", false, sending, {"W-EARLIER", "SB0603", int64_t{1}}, "获取反馈"},
+        {"answer unknown, another report of the month", true, sending, {"W-636", "SB0636", int64_t{0}}, "获取反馈"},
+        {"accepted", false, sending, {"W7201811SB0603", "SB0603", int64_t{3}}, "申报成功"},
+        {"exported", true, "UPDATE SBZB SET SBBZ=2, SBFS=1 WHERE KJYWRID=7 AND SDYF='201811' AND BBLB='SB0603'", {},
+         "导出"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Exec("DELETE FROM SBFSJLB");
+        Exec("UPDATE SBZB SET SBBZ=0, SBFS=0, SBFKBZ=0");
+        Exec(c.sql, c.params);
+        sb->RefreshDeclareInfos();
+        sb->SetCurDeclareInfo(sb->GetDeclareInfos()->FindDeclareInfo("201812", "SB0603").get());
+        tax->calls.clear();
+        globalvars::GetSysConfig()->SetConnectedBIMS(c.bims);
+        EXPECT_EQ(m->DelDeclareDatas(Record("201811", "SB0603").get(), 0, nullptr), -1);
+        globalvars::GetSysConfig()->SetConnectedBIMS(false);
+        EXPECT_NE(m->GetLastError()->GetErrorMsg().find(c.refusal), std::string::npos)
+            << m->GetLastError()->GetErrorMsg();
+        EXPECT_TRUE(tax->calls.empty());
+        EXPECT_EQ(sb->GetSDYF(), "201812");
+        EXPECT_EQ(Records(7), "201811SB0603,201811SB0699,201812SB0603");
+    }
+    // Another company's sending holds nothing of ours; a voided declaration
+    // lets the month be started over.
+    Exec("DELETE FROM SBFSJLB");
+    Exec("UPDATE SBZB SET SBBZ=2, SBFS=0, SBFKBZ=3 WHERE SDYF='201811'");
+    Exec("INSERT INTO SBFSJLB(KJYWRID, WYSBH, BBLB, SDYF, YBLSH, ZT) VALUES(8, 'W8201811SB0603', 'SB0603', '201811', "
+         "'L8', 1), (7, 'W7201811SB0603', 'SB0603', '201811', 'L7', 3)");
+    Exec("INSERT INTO SBZFB(KJYWRID, WYSBH, ZFPCH, SDYF, BBLB, ZT) VALUES(7, 'W7201811SB0603', 'Z1', '201811', "
+         "'SB0603', 1)");
+    sb->RefreshDeclareInfos();
+    sb->SetCurDeclareInfo(sb->GetDeclareInfos()->FindDeclareInfo("201812", "SB0603").get());
+    tax->calls.clear();
+    ASSERT_EQ(m->DelDeclareDatas(Record("201811", "SB0603").get(), 0, nullptr), 0) << m->GetLastError()->GetErrorMsg();
+    EXPECT_EQ(tax->calls.size(), 3u);
+    EXPECT_EQ(Records(7), "201811SB0699,201812SB0603");
+}
+
 TEST_F(MonthDeletion, NoRecordIsRefused) {
     EXPECT_EQ(m->DelDeclareDatas(nullptr, 0, nullptr), -1);
     EXPECT_TRUE(tax->calls.empty());

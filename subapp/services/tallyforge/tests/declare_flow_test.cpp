@@ -307,6 +307,93 @@ TEST_F(DeclareFlow, AMediumDeclarationWritesThePackageAndCanBeTakenBack) {
     EXPECT_NE(feedback_->InvalidExported(Records().get(), 0), 0);
 }
 
+// The stored state decides, not the caller's record object: one loaded
+// before the month was sent, or a row put back by a stale save, sends
+// nothing while the sendings say the office has the month.
+TEST_F(DeclareFlow, AnAcceptedMonthIsNeverSentAgainWhateverTheCallersRecordSays) {
+    auto stale = Records();   // loaded while the report was only generated
+    ASSERT_EQ(Declare(), 0) << Error();
+    auto param = feedback_->NewDeclareParam();
+    EXPECT_EQ(feedback_->Declare(param.get(), stale.get(), nullptr), -1);
+    EXPECT_NE(Error().find("请先获取反馈"), std::string::npos) << Error();
+    ASSERT_EQ(Feedback(), 0) << Error();
+    ASSERT_EQ(Flags(), "2/3/0");
+
+    EXPECT_EQ(feedback_->Declare(param.get(), stale.get(), nullptr), -1);
+    EXPECT_NE(Error().find("申报成功"), std::string::npos) << Error();
+    EXPECT_EQ(Flags(), "2/3/0");
+    EXPECT_EQ(Record()->GetStateText(), "申报成功,未扣款");
+    // Nor is it rebuilt under the office from that record.
+    auto generate = service_->GetGenerateReportData();
+    EXPECT_EQ(generate->GenerateReportData(stale->GetDeclareInfo(0).get(), nullptr), -1);
+    EXPECT_EQ(Flags(), "2/3/0");
+
+    // The row itself back to a generated report: its accepted sending stands.
+    Exec("UPDATE SBZB SET SBBZ=1, SBFKBZ=0 WHERE KJYWRID=7 AND SDYF='201812'");
+    EXPECT_EQ(Declare(), -1);
+    EXPECT_NE(Error().find("申报成功"), std::string::npos) << Error();
+    EXPECT_EQ(Posts("N").size(), 1u);
+    EXPECT_EQ(desk_->DeclarationsReceived(), 1);
+}
+
+// A sending recorded inside a caller's transaction would go with its
+// rollback and the month could be sent again: nothing is sent there.
+TEST_F(DeclareFlow, NothingIsDeclaredInsideACallersTransaction) {
+    auto con = globalvars::GetDKDJConnection();
+    con->BeginTrans();
+    EXPECT_EQ(Declare(), -1);
+    EXPECT_NE(Error().find("事务"), std::string::npos) << Error();
+    auto medium = feedback_->NewDeclareParam();
+    medium->SetSBFS(1);
+    medium->SetFKFilePath(dir.file("申报.zip"));
+    EXPECT_EQ(feedback_->Declare(medium.get(), Records().get(), nullptr), -1);
+    EXPECT_NE(Error().find("事务"), std::string::npos) << Error();
+    con->Rollback();
+    EXPECT_TRUE(server_->FormRequests().empty());
+    EXPECT_FALSE(fs::exists(dir.file("申报.zip")));
+    EXPECT_EQ(Flags(), "1/0/0");
+
+    ASSERT_EQ(Declare(), 0) << Error();
+    EXPECT_EQ(Declare(), -1);
+    EXPECT_EQ(desk_->DeclarationsReceived(), 1);
+}
+
+// While an exported file of the month stands the office may get it: the
+// month goes over the network only once the export is taken back, and a
+// record object older than the file's accepted feedback takes nothing back.
+TEST_F(DeclareFlow, AnExportedMonthIsDeclaredOverTheNetworkOnlyOnceTheExportIsTakenBack) {
+    auto param = feedback_->NewDeclareParam();
+    param->SetSBFS(1);
+    param->SetFKFilePath(dir.file("申报.zip"));
+    ASSERT_EQ(feedback_->Declare(param.get(), Records().get(), nullptr), 0) << Error();
+    EXPECT_EQ(Declare(), -1);
+    EXPECT_NE(Error().find("导出"), std::string::npos) << Error();
+    EXPECT_TRUE(server_->FormRequests().empty());
+    EXPECT_EQ(Scalar("SELECT SBBZ || '/' || SBFS FROM SBZB WHERE KJYWRID=7 AND SDYF='201812'"), "2/1");
+
+    ASSERT_EQ(feedback_->InvalidExported(Records().get(), 0), 0) << Error();
+    ASSERT_EQ(Declare(), 0) << Error();
+    EXPECT_EQ(desk_->DeclarationsReceived(), 1);
+
+    // Exported again, then accepted through the office's feedback file.
+    ASSERT_EQ(Feedback(), 0) << Error();
+    Unsent();
+    ASSERT_EQ(feedback_->Declare(param.get(), Records().get(), nullptr), 0) << Error();
+    auto exported = Records();
+    const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><SB_HEAD><GGCW><GGCWDM>0</GGCWDM>"
+                             "<GGCWXX>申报成功</GGCWXX></GGCW></SB_HEAD>";
+    std::ofstream(dir.file("反馈.zip"), std::ios::binary) << taxfake::MakeZip({{"SB_HEAD.xml", head}});
+    auto fk = feedback_->NewDeclareParam();
+    fk->SetFKFS(1);
+    fk->SetFKFilePath(dir.file("反馈.zip"));
+    ASSERT_EQ(feedback_->GetFeedback(fk.get(), Records().get(), nullptr), 0) << Error();
+    ASSERT_EQ(Flags(), "2/3/0");
+    EXPECT_NE(feedback_->InvalidExported(exported.get(), 0), 0);
+    EXPECT_EQ(Flags(), "2/3/0");
+    EXPECT_EQ(Declare(), -1);
+    EXPECT_EQ(desk_->DeclarationsReceived(), 1);
+}
+
 TEST_F(DeclareFlow, TheReceiptOfAnAcceptedDeclarationComesWithTheDigestOfItsPackage) {
     ASSERT_EQ(Declare(), 0) << Error();
     ASSERT_EQ(Feedback(), 0) << Error();
@@ -533,6 +620,46 @@ TEST_F(DeclareVoid, ALostVoidAnswerLeavesTheVoidPendingAndItIsNeverSentTwice) {
         EXPECT_EQ(voids_->VoidsReceived(), received);
     }
     EXPECT_EQ(received, 7);
+}
+
+// Deleting a month the office holds would let it be declared again under a
+// new number, and the first declaration's feedback would never be asked.
+TEST_F(DeclareVoid, AMonthIsDeletedOnlyWhenNoSendingOfItIsPendingOrAccepted) {
+    auto sb = globalvars::GetSBInfo();
+    auto remove = [&] { return sb->DelDeclareInfo(Record().get(), true, nullptr); };
+    auto deleteError = [&] { return sb->GetErrorInfo()->GetErrorMsg(); };
+    ASSERT_EQ(Declare(), 0) << Error();
+    EXPECT_EQ(remove(), -1);
+    EXPECT_NE(deleteError().find("获取反馈"), std::string::npos) << deleteError();
+    ASSERT_EQ(Feedback(), 0) << Error();
+    EXPECT_EQ(remove(), -1);
+    EXPECT_NE(deleteError().find("申报成功"), std::string::npos) << deleteError();
+    ASSERT_TRUE(Void()) << VoidError();
+    EXPECT_EQ(remove(), -1);   // the void is still in process
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM SBZB WHERE KJYWRID=7 AND SDYF='201812'"), "1");
+
+    ASSERT_EQ(Feedback(), 0) << Error();   // voided
+    ASSERT_EQ(remove(), 0) << deleteError();
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM SBZB WHERE KJYWRID=7 AND SDYF='201812'"), "0");
+    // Voided and deleted, the month is declared afresh under a new number.
+    ASSERT_EQ(sb->NewDeclareInfo("201812", "201812", "SB0603"), 0) << deleteError();
+    Exec("UPDATE SBZB SET SBBZ=1 WHERE KJYWRID=7 AND SDYF='201812'");
+    ASSERT_EQ(Declare(), 0) << Error();
+    EXPECT_NE(Posts("N")[1].Field("WYSBH"), kWysbh);
+    EXPECT_EQ(desk_->DeclarationsReceived(), 2);
+}
+
+TEST_F(DeclareVoid, NoVoidIsAskedForInsideACallersTransaction) {
+    ASSERT_NO_FATAL_FAILURE(Accepted());
+    auto con = globalvars::GetDKDJConnection();
+    con->BeginTrans();
+    EXPECT_FALSE(Void());
+    EXPECT_NE(VoidError().find("事务"), std::string::npos) << VoidError();
+    con->Rollback();
+    EXPECT_EQ(voids_->VoidsReceived(), 0);
+    ASSERT_TRUE(Void()) << VoidError();
+    EXPECT_FALSE(Void());
+    EXPECT_EQ(voids_->VoidsReceived(), 1);
 }
 
 TEST_F(DeclareVoid, OnlyAnAcceptedUnpaidNetworkDeclarationCanBeVoided) {
