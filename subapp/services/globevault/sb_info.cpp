@@ -7,12 +7,14 @@
 #include <stdexcept>
 
 #include "contracts/services/platform_manager.h"
+#include "contracts/services/tax_service.h"
 #include "platform/winsys/text.h"
 #include "subapp/services/globevault/access/declare_hold.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/globevault/declare_info.h"
 #include "subapp/services/svcbase/prop_helpers.h"
 #include "subapp/services/globevault/stored_stamp.h"
+#include "subapp/services/svcbase/accessor.h"
 #include "subapp/services/svcbase/date_time.h"
 #include "subapp/services/svcbase/host_accessors.h"
 #include "subapp/services/svcbase/service_module.h"
@@ -23,6 +25,9 @@ namespace globevault {
 namespace {
 
 constexpr const char* kLoadFailed = "加载申报反馈信息失败！";
+
+// Not owned: the factory clears it when it frees the tax service.
+svc::ITaxService* gSBInfoTaxService = nullptr;
 constexpr int kVoid = 3;
 constexpr int kDeclared = 2;
 
@@ -609,6 +614,7 @@ int TSBInfo::UpdateSBStatus(const std::string& codes, const std::string& bblb, c
         auto cur = GetCurDeclareInfo();
         if (!cur || winsys::Trim(codes).empty() || bblb.empty()) return -1;
         std::string month = sdyf.empty() ? GetSDYF() : sdyf;
+        auto tax = svcbase::GetService(gSBInfoTaxService, "创建报表管理服务接口失败！");
         for (auto& raw : winsys::Split(codes, ',')) {
             std::string code = winsys::Trim(raw);
             if (code.empty()) continue;
@@ -618,13 +624,27 @@ int TSBInfo::UpdateSBStatus(const std::string& codes, const std::string& bblb, c
             if (!row) row = cur->GetSBCBItem(code);
             int oldGXBZ = row->GetGXBZ();
             row->SetGXBZ(1);
-            // The income-item managers that give RS and SRE belong to the tax
-            // service; until it is registered the totals stay as they are.
-            if (SaveDeclareInfo(cur.get(), true, nullptr) != 0) {
-                if (row->GetRS() != 0) {
-                    if (!found) items->Remove(row.get());
-                    else row->SetGXBZ(oldGXBZ);
+            auto undo = [&] {
+                if (!found) items->Remove(row.get());
+                else row->SetGXBZ(oldGXBZ);
+            };
+            // The item's person count and income as its manager has them now;
+            // a code no manager takes keeps its figures.
+            if (auto m = tax->GetManagerBySDXM(row->GetSDXM())) {
+                int rs = 0;
+                winsys::Currency sre;
+                if (m->GetTotalRS(row->GetSDYF(), rs, "") != 0 || m->GetTotalSRE(row->GetSDYF(), sre, "") != 0) {
+                    auto e = m->GetLastError();
+                    if (e && e->GetErrorCode() != 0) errorInfo_->Assign(e.get());
+                    else SetError(svc::err::kDatabase, "查询人数信息出错！");
+                    undo();
+                    return -1;
                 }
+                row->SetRS(rs);
+                row->SetSRE(sre);
+            }
+            if (SaveDeclareInfo(cur.get(), true, nullptr) != 0) {
+                if (row->GetRS() != 0) undo();
                 return -1;
             }
         }

@@ -6,15 +6,76 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "contracts/services/tax_service.h"
 #include "subapp/services/globevault/declare_info.h"
+#include "subapp/services/globevault/error_info.h"
 #include "subapp/services/globevault/hub_parts.h"
 #include "subapp/services/globevault/kjywr_info.h"
 #include "subapp/services/globevault/sb_info.h"
 #include "subapp/services/globevault/tests/fakes.h"
 #include "subapp/services/svcbase/date_time.h"
+#include "subapp/services/svcbase/service_locator.h"
+
+namespace sbtest {
+
+// An income-item manager with fixed month totals; "fail" answers an error.
+class TotalsManager final : public svcbase::TBusinessObject, public virtual svc::ITaxItemManager {
+    SVC_CLASS(TotalsManager, svcbase::TBusinessObject)
+    SVC_INTERFACES(svc::ITaxItemManager)
+public:
+    TotalsManager(int rs, const char* sre, bool fail) : rs_(rs), sre_(winsys::Currency::Parse(sre).value()), fail_(fail) {}
+    std::string GetItemCaption() override { return "totals"; }
+    std::string GetSDXMList() override { return {}; }
+    void ResetManager() override {}
+    svc::Ref<svc::IErrorInfo> GetLastError() override { return error_; }
+    int GetTotalRS(const std::string& month, int& n, const std::string&) override {
+        months.push_back(month);
+        if (fail_) {
+            error_->SetError(1000002, "查询人数信息出错！");
+            return -1;
+        }
+        n = rs_;
+        return 0;
+    }
+    int GetTotalSRE(const std::string& month, winsys::Currency& sre, const std::string&) override {
+        months.push_back(month);
+        sre = sre_;
+        return 0;
+    }
+    std::vector<std::string> months;
+
+private:
+    int rs_;
+    winsys::Currency sre_;
+    bool fail_;
+    svc::Ref<svc::IErrorInfo> error_ = globevault::NewErrorInfo();
+};
+inline const svcbase::PropList& TotalsManager::StaticProps() { return Inherited::StaticProps(); }
+
+// The tax service with a manager of its own per income-item code.
+class TotalsTaxService final : public svcbase::TBusinessObject, public virtual svc::ITaxService {
+    SVC_CLASS(TotalsTaxService, svcbase::TBusinessObject)
+    SVC_INTERFACES(svc::ITaxService)
+public:
+    std::vector<svc::Ref<svc::ITaxItemManager>> GetTaxItemManagers() override { return {}; }
+    svc::Ref<svc::ITaxItemManager> GetManagerByIID(const std::string&) override { return {}; }
+    svc::Ref<svc::ITaxItemManager> GetTaxNJLQManager() override { return {}; }
+    svc::Ref<svc::ITaxItemManager> GetTaxWJRYSYJJManager() override { return {}; }
+    svc::Ref<svc::ITaxItemManager> GetTaxGRFWCZSDManager() override { return {}; }
+    svc::Ref<svc::ITaxItemManager> GetTaxSYYLJManager() override { return {}; }
+    svc::Ref<svc::ITaxItemManager> GetManagerBySDXM(const std::string& code) override {
+        auto at = managers.find(code);
+        return at == managers.end() ? svc::Ref<svc::ITaxItemManager>() : svc::Ref<svc::ITaxItemManager>(at->second);
+    }
+    std::map<std::string, TotalsManager*> managers;
+};
+inline const svcbase::PropList& TotalsTaxService::StaticProps() { return Inherited::StaticProps(); }
+
+}  // namespace sbtest
 
 namespace {
 
@@ -39,8 +100,20 @@ protected:
         GV()->SetKjywrInfo(agent.get());
         sb->SetKJYF("202611");
         sb->SetSDYF("202610");
+        // The income-item managers give each item's count and income.
+        tax = svc::Ref<sbtest::TotalsTaxService>(new sbtest::TotalsTaxService());
+        for (auto& [code, m] : std::map<std::string, svc::Ref<sbtest::TotalsManager>>{
+                 {"0101", svc::Ref<sbtest::TotalsManager>(new sbtest::TotalsManager(2, "16000", false))},
+                 {"0103", svc::Ref<sbtest::TotalsManager>(new sbtest::TotalsManager(1, "1200.5", false))},
+                 {"0401", svc::Ref<sbtest::TotalsManager>(new sbtest::TotalsManager(0, "0", true))}}) {
+            managers.push_back(m);
+            tax->managers[code] = m.get();
+        }
+        svcbase::GetServiceFactory()->RegisterService(svc::ITaxService::kIID,
+                                                      static_cast<svc::IInterface*>(static_cast<svc::ITaxService*>(tax.get())));
     }
     void TearDown() override {
+        svcbase::GetServiceFactory()->UnregisterService(svc::ITaxService::kIID);
         if (auto hub = GV()) hub->SetKjywrInfo(nullptr);
         globevault::RegisterHubPart(globevault::part::kSBInfo, nullptr);
         HubTest::TearDown();
@@ -88,6 +161,8 @@ protected:
 
     svc::Ref<TSBInfo> sb;
     svc::Ref<globevault::TKjywrInfo> agent;
+    svc::Ref<sbtest::TotalsTaxService> tax;
+    std::vector<svc::Ref<sbtest::TotalsManager>> managers;
 };
 
 TEST_F(SBInfo, InitTakesThePeriodsFromTheDateAlone) {
@@ -406,6 +481,25 @@ TEST_F(SBInfo, UpdateSBStatusMarksEachIncomeItemOfTheMonthChanged) {
     EXPECT_EQ(Cell("SELECT GROUP_CONCAT(SDXM || ':' || GXBZ) FROM (SELECT * FROM SBCB ORDER BY SDXM)"),
               "0101:1,0103:1");
     EXPECT_EQ(sb->GetCurDeclareInfo()->GetStateCode(), 1);
+}
+
+// The to-do list and the fill-mode manager read RS and SRE of the detail
+// rows: each save brings them up to date from the item's own manager.
+TEST_F(SBInfo, UpdateSBStatusRefreshesEachItemsCountAndIncomeFromItsManager) {
+    Insert({"202610"});
+    Detail("202610", "0101");   // stale: one person, income 1
+    ASSERT_EQ(sb->UpdateSBStatus("0101,0103,0999", "SB0603", ""), 0) << Error();
+    EXPECT_EQ(Cell("SELECT GROUP_CONCAT(SDXM || ':' || GXBZ || ':' || RS || ':' || printf('%.2f', SRE)) FROM "
+                   "(SELECT * FROM SBCB ORDER BY SDXM)"),
+              "0101:1:2:16000.00,0103:1:1:1200.50,0999:1:0:0.00");
+    EXPECT_EQ(managers[0]->months, (std::vector<std::string>{"202610", "202610"}));
+    auto rows = sb->GetCurDeclareInfo()->GetSBCBItems();
+    EXPECT_EQ(rows->GetTotalRS(), 3);
+
+    // A manager that cannot count stops the update with its own message.
+    EXPECT_EQ(sb->UpdateSBStatus("0401", "SB0603", ""), -1);
+    EXPECT_EQ(Error(), "查询人数信息出错！");
+    EXPECT_EQ(Cell("SELECT COUNT(*) FROM SBCB WHERE SDXM='0401'"), "0");
 }
 
 TEST_F(SBInfo, LoadByNumberFillsTheRecordFromItsRow) {

@@ -118,4 +118,22 @@ TEST_F(DeclareMonth, AMonthIsComputedReportedDeclaredAndAcceptedAtServiceLevel) 
     EXPECT_EQ(generate->GenerateReportData(record.get(), nullptr), -1);
 }
 
+// The to-do list and the fill-mode manager read the month's detail rows
+// before any report is generated: every save brings its item's person
+// count and income total up to date.
+TEST_F(DeclareMonth, EverySaveRefreshesTheCountAndIncomeOfItsItemInTheMonth) {
+    auto detail = [&](const char* code) {
+        return Scalar("SELECT RS || '/' || printf('%.2f', SRE) || '/' || GXBZ FROM SBCB WHERE KJYWRID=7 AND "
+                      "SDYF='201812' AND BBLB='SB0603' AND SDXM=?",
+                      {std::string(code)});
+    };
+    SaveRow(tax_->GetTaxZCGZXJManager().get(), "0101", "1001", "10000");
+    EXPECT_EQ(detail("0101"), "1/10000.00/1");
+    SaveRow(tax_->GetTaxZCGZXJManager().get(), "0101", "1002", "6000");
+    EXPECT_EQ(detail("0101"), "2/16000.00/1");
+    SaveRow(tax_->GetTaxLWBCSDManager().get(), "0401", "1001", "3000");
+    EXPECT_EQ(detail("0401"), "1/3000.00/1");
+    EXPECT_EQ(detail("0101"), "2/16000.00/1");
+}
+
 }  // namespace
