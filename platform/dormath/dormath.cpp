@@ -18,6 +18,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
 
 namespace dormath {
@@ -557,10 +558,7 @@ public:
             try {
                 // A database that may be made gets its folder too (a fresh
                 // installation ships none).
-                if (create_) {
-                    std::error_code ec;
-                    std::filesystem::create_directories(std::filesystem::path(file_).parent_path(), ec);
-                }
+                if (create_) winsys::ForcePrivateDirectories(std::filesystem::path(file_).parent_path().string());
                 db_ = std::make_unique<sqldb::Database>(file_, key_, create_);
                 g_opens.fetch_add(1, std::memory_order_relaxed);
                 // Keeps up to 32 MiB of decrypted pages, so that loading the

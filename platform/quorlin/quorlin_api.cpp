@@ -12,17 +12,10 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/winsys/ini_file.h"
-#include "platform/winsys/paths.h"
+#include "platform/winsys/key_settings.h"
 
 namespace quorlin {
 namespace {
-
-std::string ReadCryptKey(const char* name, const char* def) {
-    winsys::IniFile ini(winsys::InstallRoot() + "AppComs/Main/Crypt.ini");
-    std::string key = ini.ReadString("Keys", name, "");
-    return key.empty() ? std::string(def) : key;
-}
 
 std::string CheckCipherHex(const std::string& plain, const std::string& key) {
     unsigned char k[32] = {};
@@ -49,8 +42,7 @@ std::string CheckCipherHex(const std::string& plain, const std::string& key) {
 
 }  // namespace
 
-std::string AccountCheckKey() { return ReadCryptKey("AccountCheckKey", "Qv7#rLm"); }
-std::string AccountDBKey() { return ReadCryptKey("AccountDBKey", "Quelbin6275"); }
+std::string AccountCheckKey() { return winsys::ReadKeySetting("AccountCheckKey", "Qv7#rLm"); }
 
 std::string MakeCheckString(const std::string& key) {
     static const std::string alphabet = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";

@@ -34,8 +34,11 @@ using FormVoid = void (*)();
 // "AccountCheckKey" of the installation, default "Qv7#rLm".
 std::string AccountCheckKey();
 // The key of the account database "Data/OrvixAccount.db": [Keys]
-// "AccountDBKey", default "Quelbin6275" (the key existing files carry).
-std::string AccountDBKey();
+// "AccountDBKey", default "Quelbin6275" (the key of databases made before
+// an installation had keys of its own). A new installation's store writes a
+// random key of its own there when it makes the database.
+inline constexpr const char kAccountDBKeyName[] = "AccountDBKey";
+inline constexpr const char kDefaultAccountDBKey[] = "Quelbin6275";
 
 // Eight characters drawn without repetition from 0-9, a-z, A-Z, followed by
 // the 32 upper-case hex digits of their AES-256-ECB cipher (PKCS#7) under

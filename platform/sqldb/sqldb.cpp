@@ -2,7 +2,12 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cerrno>
 #include <filesystem>
 
 #include "platform/winsys/text.h"
@@ -20,6 +25,53 @@ namespace {
         msg += sqlite3_errstr(rc);
     }
     throw Error(rc, msg);
+}
+
+// A database holds the user's own data: a file this layer makes is 0600
+// from the start (SQLite would make it readable by everyone, and gives its
+// journals the database file's permissions).
+void CreatePrivateFile(const std::string& path) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) ::close(fd);
+}
+
+// Writes a private copy of a file and puts it on disk; throws Error.
+void CopyToPrivateFile(const std::string& from, const std::string& to) {
+    int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) throw Error(SQLITE_IOERR, "cannot read " + from);
+    int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (out < 0) {
+        ::close(in);
+        throw Error(SQLITE_IOERR, "cannot make " + to);
+    }
+    bool ok = true;
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        for (ssize_t done = 0; ok && done < n;) {
+            ssize_t w = ::write(out, buffer + done, static_cast<size_t>(n - done));
+            if (w > 0) done += w;
+            else if (w < 0 && errno == EINTR) continue;
+            else ok = false;
+        }
+        if (!ok) break;
+    }
+    ok = ok && ::fsync(out) == 0;
+    ::close(in);
+    if (::close(out) != 0) ok = false;
+    if (!ok) throw Error(SQLITE_IOERR, "cannot copy " + from + " to " + to);
+}
+
+void SyncFileOnDisk(const std::string& path, int flags) {
+    int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
 }
 
 }  // namespace
@@ -110,6 +162,7 @@ Value Statement::Get(int i) const {
 
 Database::Database(const std::string& path, const std::string& key, bool create) : path_(path) {
     if (!create && !std::filesystem::exists(path)) throw Error(SQLITE_CANTOPEN, "database file not found: " + path);
+    if (create && !path.empty() && path != ":memory:") CreatePrivateFile(path);
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
     int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
@@ -189,6 +242,37 @@ void Database::Rekey(const std::string& key) {
 }
 
 bool Database::InTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
+
+void RekeyFile(const std::string& path, const std::string& oldKey, const std::string& newKey) {
+    const std::string copy = path + ".rekey";
+    ::unlink(copy.c_str());  // a copy an interrupted run left
+    {
+        Database from(path, oldKey, false);
+        // Writers wait while the bytes are copied.
+        from.ExecScript("BEGIN IMMEDIATE;");
+        CopyToPrivateFile(path, copy);
+        from.ExecScript("ROLLBACK;");
+    }
+    try {
+        {
+            Database to(copy, oldKey, false);
+            to.Rekey(newKey);
+        }
+        {
+            Database check(copy, newKey, false);
+            auto result = check.Scalar("PRAGMA quick_check;");
+            if (!result || !std::holds_alternative<std::string>(*result) || std::get<std::string>(*result) != "ok")
+                throw Error(SQLITE_CORRUPT, "re-keyed copy of " + path + " does not check");
+        }
+        SyncFileOnDisk(copy, O_RDONLY);
+        if (::rename(copy.c_str(), path.c_str()) != 0) throw Error(SQLITE_IOERR, "cannot replace " + path);
+    } catch (...) {
+        ::unlink(copy.c_str());
+        throw;
+    }
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    SyncFileOnDisk(folder.empty() ? "." : folder, O_RDONLY | O_DIRECTORY);
+}
 
 Transaction::Transaction(Database& db) : db_(db) {
     if (db_.InTransaction()) {

@@ -66,7 +66,9 @@ class Database {
 public:
     // Opens (creating when allowed) the file; with a non-empty key the codec
     // is keyed and the key checked by reading the schema. Throws Error on a
-    // missing file (create=false), an unreadable file or a wrong key.
+    // missing file (create=false), an unreadable file or a wrong key. A file
+    // made here is readable by the user alone (0600), and so are its
+    // journals; its folder must exist.
     Database(const std::string& path, const std::string& key = {}, bool create = true);
     ~Database();
     Database(const Database&) = delete;
@@ -94,6 +96,14 @@ private:
     sqlite3* db_ = nullptr;
     std::string path_;
 };
+
+// Moves a database file from one key to another without risking it: a
+// private copy beside it ("<file>.rekey") is re-keyed and checked, then
+// renamed over the file, so an interruption leaves either the old file
+// under the old key or the new file under the new key. Throws Error (the
+// file untouched) when the old key does not open it or any step fails. The
+// file must not be open elsewhere for writing.
+void RekeyFile(const std::string& path, const std::string& oldKey, const std::string& newKey);
 
 // Begin on construction; rolls back on destruction unless Commit ran.
 // Nested use inside an open transaction becomes a savepoint.

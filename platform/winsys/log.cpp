@@ -6,10 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
 #include <mutex>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/winsys/paths.h"
 
@@ -65,7 +66,14 @@ FILE* LogFileLocked(const std::string& path) {
             return g_logFile;
     }
     if (g_logFile) std::fclose(g_logFile);
-    g_logFile = std::fopen(path.c_str(), "ab");
+    g_logFile = nullptr;
+    // Logs are the user's alone: a new file is made 0600 (fopen would make
+    // it readable by everyone).
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        g_logFile = ::fdopen(fd, "ab");
+        if (!g_logFile) ::close(fd);
+    }
     g_logPath = g_logFile ? path : std::string();
     return g_logFile;
 }
@@ -111,8 +119,7 @@ void LogLineTo(std::string_view stem, LogLevel level, std::string_view text) {
     std::string path = PathLocked(stem, tm);
     FILE* f = LogFileLocked(path);
     if (!f) {
-        std::error_code ec;
-        std::filesystem::create_directories(FolderLocked(), ec);
+        ForcePrivateDirectories(FolderLocked());
         f = LogFileLocked(path);
     }
     if (f) {

@@ -193,6 +193,20 @@ bool ForceDirectories(std::string_view p) {
     return fs::is_directory(n, ec);
 }
 
+bool ForcePrivateDirectories(std::string_view p) {
+    const fs::path target = fs::path(ToNativePath(p)).lexically_normal();
+    fs::path made;
+    for (const fs::path& part : target) {
+        made /= part;
+        if (part.empty() || part == made.root_path()) continue;
+        // mkdir sets the mode itself (under the creation mask, which only
+        // takes bits away), so a new folder is never open to others.
+        if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    }
+    std::error_code ec;
+    return fs::is_directory(target, ec);
+}
+
 namespace {
 
 // The mode a new file gets under the process's file-creation mask.

@@ -45,6 +45,10 @@ bool FileExists(std::string_view nativeOrStored);
 bool DirectoryExists(std::string_view nativeOrStored);
 // Creates the folder and its parents; true when it exists afterwards.
 bool ForceDirectories(std::string_view nativeOrStored);
+// The same for folders that hold the user's own data (databases, logs,
+// keys): every folder it has to make is made 0700; folders that exist
+// already keep their permissions.
+bool ForcePrivateDirectories(std::string_view nativeOrStored);
 
 // Writes bytes to a file by way of a private temporary file renamed over it,
 // so a failure leaves the old file whole. The file keeps the permissions of

@@ -13,7 +13,10 @@
 #include "contracts/values/func_params.h"
 #include "platform/quorlin/quorlin_api.h"
 #include "platform/quorlin/quorlin_store.h"
+#include "platform/sqldb/sqldb.h"
 #include "platform/testkit/scratch.h"
+#include "platform/winsys/ini_file.h"
+#include "platform/winsys/key_settings.h"
 #include "platform/winsys/module.h"
 #include "platform/winsys/paths.h"
 
@@ -268,6 +271,134 @@ TEST_F(QuorlinTest, VerificationCodeGoesThroughTheConfiguredGateway) {
     }
     std::string bad = "mobile=12;YZMType=0;";
     EXPECT_EQ(RunA("GetMobileYZM", bad), quorlin::kRequestRefused);
+}
+
+}  // namespace
+
+namespace {
+
+mode_t QuorlinModeOf(const std::string& p) {
+    struct stat st {};
+    ::stat(p.c_str(), &st);
+    return st.st_mode & 07777;
+}
+
+std::string KeptAccountKey(const testkit::ScratchDir& dir) {
+    return winsys::IniFile(dir.file("AppComs/Main/Crypt.ini")).ReadString("Keys", "AccountDBKey", "");
+}
+
+bool OpensWith(const std::string& file, const std::string& key) {
+    try {
+        sqldb::Database db(file, key, false);
+        return true;
+    } catch (const sqldb::Error&) {
+        return false;
+    }
+}
+
+// The component opened on a scratch installation that may already hold an
+// account database and key settings.
+class QuorlinKeyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        winsys::SetInstallRoot(dir_.str() + "/");
+        oldMask_ = ::umask(022);
+    }
+    void TearDown() override {
+        ::umask(oldMask_);
+        if (module_) {
+            QuorlinCall close("", Check());
+            winsys::GetExportAs<quorlin::FormA>(module_, "CloseDB")("0", &close.c, &close.p);
+            winsys::FreeModule(module_);
+        }
+    }
+    std::string Check() const { return quorlin::MakeCheckString(quorlin::AccountCheckKey()); }
+    int InitDb(std::string* answer = nullptr) {
+        if (!module_) module_ = winsys::LoadModule(QUORLIN_MODULE);
+        QuorlinCall init("DBFileDir=" + dir_.str() + "/;", Check());
+        int r = winsys::GetExportAs<quorlin::FormD>(module_, "InitDB")("0", &init.c, "", "", &init.p);
+        if (answer) *answer = init.Params();
+        return r;
+    }
+    std::string AccountName(const std::string& account) {
+        QuorlinCall call("account=" + account + ";", Check());
+        winsys::GetExportAs<quorlin::FormA>(module_, "GetAccount")("0", &call.c, &call.p);
+        return portal::GetFuncParamsValue(call.Params(), "accountName");
+    }
+    // An account database as an installation from before the key settings
+    // made it: under the built-in key, with an operator of its own.
+    void MakeDatabaseUnderKey(const std::string& key) {
+        std::filesystem::create_directories(dir_.file("Data"));
+        sqldb::Database db(Db(), key, true);
+        db.ExecScript("CREATE TABLE UC_Account(account TEXT COLLATE NOCASE PRIMARY KEY, P_ID TEXT, G_ID TEXT, "
+                      "type INTEGER, status INTEGER, password TEXT, account_name TEXT, describe TEXT);");
+        db.Exec("INSERT INTO UC_Account(account,type,status,password,account_name) VALUES('clerk',1,1,?,'Clerk')",
+                {quorlin::Md5Hex("pw")});
+    }
+    std::string Db() const { return dir_.file("Data/OrvixAccount.db"); }
+
+    testkit::ScratchDir dir_;
+    winsys::ModuleHandle module_ = nullptr;
+    mode_t oldMask_ = 022;
+};
+
+TEST_F(QuorlinKeyTest, NewInstallationMakesItsOwnKeyInAFileOnlyTheUserReads) {
+    ASSERT_EQ(InitDb(), 0);
+    const std::string key = KeptAccountKey(dir_);
+    EXPECT_EQ(key.size(), 32u);
+    EXPECT_TRUE(OpensWith(Db(), key));
+    EXPECT_FALSE(OpensWith(Db(), quorlin::kDefaultAccountDBKey));
+    EXPECT_EQ(QuorlinModeOf(dir_.file("AppComs/Main/Crypt.ini")), 0600u);
+    EXPECT_EQ(QuorlinModeOf(dir_.file("AppComs/Main")), 0700u);
+    EXPECT_EQ(QuorlinModeOf(dir_.file("Data")), 0700u);
+    EXPECT_EQ(QuorlinModeOf(Db()), 0600u);
+}
+
+// An installation whose database is still under the built-in key keeps its
+// accounts and moves to a key of its own once: whether it never had one, or
+// a re-keying was cut short after the new key was kept.
+TEST_F(QuorlinKeyTest, DatabaseUnderTheBuiltInKeyIsRekeyedOnceAndKeepsItsAccounts) {
+    struct Case {
+        const char* name;
+        std::string keptKey;
+    } cases[] = {{"no key of its own yet", ""}, {"re-keying cut short", "CutShortKey0123456789abcdefghijk"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir_.file("Data"));
+        std::filesystem::remove_all(dir_.file("AppComs"));
+        if (!c.keptKey.empty()) {
+            ASSERT_TRUE(winsys::WriteKeySetting("AccountDBKey", c.keptKey));
+        }
+        MakeDatabaseUnderKey(quorlin::kDefaultAccountDBKey);
+        std::string answer;
+        ASSERT_EQ(InitDb(&answer), 0) << answer;
+        EXPECT_EQ(AccountName("clerk"), "Clerk");
+        const std::string key = KeptAccountKey(dir_);
+        ASSERT_FALSE(key.empty());
+        if (!c.keptKey.empty()) {
+            EXPECT_EQ(key, c.keptKey);
+        }
+        EXPECT_NE(key, quorlin::kDefaultAccountDBKey);
+        EXPECT_TRUE(OpensWith(Db(), key));
+        EXPECT_FALSE(OpensWith(Db(), quorlin::kDefaultAccountDBKey));
+        EXPECT_FALSE(std::filesystem::exists(Db() + ".rekey"));
+        EXPECT_EQ(QuorlinModeOf(Db()), 0600u);
+        // The next start opens it under the same key.
+        ASSERT_EQ(InitDb(), 0);
+        EXPECT_EQ(KeptAccountKey(dir_), key);
+        EXPECT_EQ(AccountName("clerk"), "Clerk");
+    }
+}
+
+TEST_F(QuorlinKeyTest, DatabaseUnderAnUnknownKeyIsLeftAsItIs) {
+    ASSERT_TRUE(winsys::WriteKeySetting("AccountDBKey", "TheConfiguredKey"));
+    MakeDatabaseUnderKey("SomeOtherKey");
+    const std::string before = testkit::ScratchDir::read(Db());
+    std::string answer;
+    EXPECT_EQ(InitDb(&answer), quorlin::kNoDatabase);
+    EXPECT_FALSE(portal::GetFuncParamsValue(answer, "ResultMsgStr").empty());
+    EXPECT_EQ(testkit::ScratchDir::read(Db()), before);
+    EXPECT_EQ(KeptAccountKey(dir_), "TheConfiguredKey");
 }
 
 }  // namespace

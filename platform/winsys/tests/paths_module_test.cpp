@@ -224,6 +224,22 @@ TEST(Log, MonthlyFileWithMethodLines) {
     SetLogFolder("");
 }
 
+// Logs may carry what only the user should read: a new log file is 0600 and
+// the folders made for it 0700, whatever the file-creation mask allows.
+TEST(Log, NewFilesAndFoldersAreTheUsersAlone) {
+    testkit::ScratchDir dir;
+    const mode_t oldMask = ::umask(022);
+    SetLogFolder(dir.str() + "/Log/Month");
+    LogLineTo("Private", LogLevel::Info, "line");
+    ::umask(oldMask);
+    const std::string file = LogFilePath("Private");
+    SetLogFolder("");
+    ASSERT_NE(testkit::ScratchDir::read(file).find("line"), std::string::npos);
+    EXPECT_EQ(ModeOf(file), 0600u);
+    EXPECT_EQ(ModeOf(dir.str() + "/Log"), 0700u);
+    EXPECT_EQ(ModeOf(dir.str() + "/Log/Month"), 0700u);
+}
+
 // The log keeps its file open between lines: each line must still land in
 // the file the log's name points at after the file or folder went away, was
 // replaced, or the folder changed.

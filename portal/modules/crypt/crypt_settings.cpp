@@ -3,7 +3,7 @@
 #include "portal/modules/crypt/crypt_settings.h"
 
 #include "platform/winsys/ini_file.h"
-#include "platform/winsys/paths.h"
+#include "platform/winsys/key_settings.h"
 #include "platform/winsys/text.h"
 
 namespace keelhub {
@@ -21,7 +21,7 @@ int ReadRanged(const char* name, int def, int lo, int hi) {
 
 }  // namespace
 
-std::string CryptSettingsFile() { return winsys::InstallRoot() + "AppComs/Main/Crypt.ini"; }
+std::string CryptSettingsFile() { return winsys::KeySettingsFile(); }
 
 std::string ConfigFileKey() {
     winsys::IniFile ini(CryptSettingsFile());

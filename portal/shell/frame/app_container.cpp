@@ -529,7 +529,7 @@ std::string TAppContainer::AppMessageConfig(const std::string& appCode) const {
 bool TAppContainer::OpenAppConnections(const std::string& appCode, std::string& error) {
     for (const auto& c : AppConnections(appCode)) {
         if (!winsys::SameText(c.kind, "SQLITE3")) continue;
-        winsys::ForceDirectories(winsys::ExtractFileDir(c.path));
+        winsys::ForcePrivateDirectories(winsys::ExtractFileDir(c.path));
         std::string reason;
         if (!basalt::InitADOCon(c.name, c.path, c.key, reason, true)) {
             error = c.name + ": " + reason;

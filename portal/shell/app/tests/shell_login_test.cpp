@@ -16,6 +16,7 @@
 #include <string>
 
 #include "platform/sqldb/sqldb.h"
+#include "platform/winsys/ini_file.h"
 #include "portal/modules/crypt/aes_string.h"
 #include "portal/shell/app/tests/shell_run.h"
 
@@ -25,8 +26,6 @@ using shelltest::ShellInstall;
 namespace fs = std::filesystem;
 
 constexpr char kRightPassword[] = "Right#4711";
-// The account store's key as existing account databases carry it.
-constexpr char kAccountDbKey[] = "Quelbin6275";
 // The portal database's key as the installation's connection file names it.
 constexpr char kPortalDbKey[] = "Mirova-Portal-2026";
 
@@ -55,9 +54,13 @@ public:
                "[LoginInfo]\nRemember=1\nAutoLogin=1\nCode=admin\nPwd=" +
                    keelhub::EncryptString(password, "%^&7790QEKT", true, keelhub::kb128, keelhub::cmECB) + "\n");
     }
+    // The key the installation's first run made for its account store.
+    std::string AccountDbKey() const {
+        return winsys::IniFile(Root() + "AppComs/Main/Crypt.ini").ReadString("Keys", "AccountDBKey", "");
+    }
     // The account store made by a first run, admin's password set.
     void SetAdminPassword(const std::string& password) {
-        sqldb::Database db(Root() + "Data/OrvixAccount.db", kAccountDbKey, false);
+        sqldb::Database db(Root() + "Data/OrvixAccount.db", AccountDbKey(), false);
         db.Exec("UPDATE UC_Account SET password=? WHERE account='admin'", {Md5Hex(password)});
     }
     // A company in the account store and its row in the portal database, as
@@ -65,7 +68,7 @@ public:
     std::string AddCompany(const std::string& nsrsbh, const std::string& name, const std::string& region) {
         std::string qyid;
         {
-            sqldb::Database db(Root() + "Data/OrvixAccount.db", kAccountDbKey, false);
+            sqldb::Database db(Root() + "Data/OrvixAccount.db", AccountDbKey(), false);
             db.Exec("INSERT INTO UC_COMPANY(nsrsbh,qymc,qytype,ssdxzqhdm) VALUES(?,?,'10',?)", {nsrsbh, name, region});
             qyid = std::to_string(db.LastInsertRowId());
         }
