@@ -156,12 +156,16 @@ public:
     // Writing side. message: a parameter string whose "ResultMsgStr" gets
     // the failure text (a "PhoneYZM" in it is sent as the verification code).
     bool IsAccountEnabled(const std::string& code);
+    // Refuses, with the reason in the message, a code or name that could not
+    // be stored and found again as given (see operator_maint.cpp); a step
+    // failing after the account was made takes the account back.
     bool AddOperator(TOperatorInfo& record, std::string& message);
     bool SaveOperator(TOperatorInfo& record, const std::string& oldPasswordDigest, bool changePassword,
                       std::string& message);
     // Removes the operator from both stores. The portal rows are removed in
     // one transaction that is committed only when the account store has
-    // deregistered the account, so a failure leaves both stores as they were.
+    // deregistered the account; when the commit fails the account is
+    // registered again, and a failure of that is said in the message.
     bool DelOperator(const std::string& code, const std::string& userID, std::string& message);
     // messageText: the bare failure text.
     bool ChangePassword(const std::string& code, const std::string& newCode, const std::string& oldDigest,
@@ -184,6 +188,9 @@ public:
 
 private:
     bool WriteRole(const std::string& code, const TOperatorRoleInfo& role, std::string& message);
+    // Removes a just-made account (and its person) again; a failure is added
+    // to the message's text.
+    void TakeBackNewAccount(const std::string& code, const std::string& userID, std::string& message);
 
     std::shared_ptr<IOrvixAccountInterFace> account_;
     std::unique_ptr<TSimAdoQuery> query_;

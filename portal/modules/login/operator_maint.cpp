@@ -1,10 +1,15 @@
 // TOperatorMgr's writing side: adding, saving and deleting operators across
 // the account store and the portal database, and password changes. Values
-// are bound; a deletion is all-or-nothing across the two stores.
+// are bound; an addition and a deletion are all-or-nothing across the two
+// stores, and a compensation that fails is reported.
+#include <string_view>
+
 #include "contracts/values/func_params.h"
 #include "platform/basalt/db.h"
 #include "platform/basalt/frame.h"
+#include "platform/basalt/log.h"
 #include "platform/basalt/process_data.h"
+#include "platform/winsys/text.h"
 #include "portal/modules/company/orvix_account.h"
 #include "portal/modules/dbaccess/sim_ado_query.h"
 #include "portal/modules/login/operator_info.h"
@@ -18,6 +23,32 @@ void MaintPut(std::string& params, const char* key, const std::string& value) {
 }
 void MaintFail(std::string& message, const std::string& text) {
     message = portal::SetFuncParamsValue(message, "ResultMsgStr", text);
+}
+
+// Why a new operator's record cannot be stored and found again as it
+// stands; empty when it can. The code is at most 20 characters (what the
+// operator dialog lets through), so it is never one that the record cut to
+// its 40 bytes; it is printable ASCII without ";", "=", "&" and "%", which
+// parameter strings and start parameters would take apart or decode, and
+// without "?", which the record's conversion leaves for a character it
+// cannot hold. A name must be whole text: a byte that is no GBK, or such a
+// "?", means the name is not the one given.
+std::string NewOperatorRefusal(const TOperatorInfo& record) {
+    const std::string code = record.base.account.Get();
+    if (winsys::Trim(code).empty()) return "[70018532]操作员代码不能为空。";
+    bool fits = code.size() <= 20 && code.front() != ' ' && code.back() != ' ';
+    for (char c : code)
+        fits = fits && c >= 0x20 && c <= 0x7E && std::string_view(";=&%?").find(c) == std::string_view::npos;
+    if (!fits)
+        return "[70018533]操作员代码[" + code + "]无法保存：代码最多20个字符，只能用字母、数字和符号（;=&%?除外）。";
+    const struct {
+        std::string text;
+        const char* caption;
+    } names[] = {{record.base.accountName.Get(), "操作员名称"}, {record.person.name.Get(), "姓名"}};
+    for (const auto& n : names)
+        if (n.text.find('?') != std::string::npos || n.text.find("\xEF\xBF\xBD") != std::string::npos)
+            return std::string("[70018534]") + n.caption + "含有无法保存的字符，请检查。";
+    return {};
 }
 
 std::string RecordMainID(const TOperatorInfo& record) {
@@ -150,16 +181,46 @@ bool TOperatorMgr::WriteRole(const std::string& code, const TOperatorRoleInfo& r
 }
 
 bool TOperatorMgr::AddOperator(TOperatorInfo& record, std::string& message) {
-    try {
-        if (!AddAccount(record, message)) return false;
-        const std::string code = record.base.account.Get();
-        if (!AddPerson(code, record.person, message)) return false;
-        record.base.userID.Set(record.person.userID.Get());
-        if (!UpdateAccount(record, message)) return false;
-        return WriteRole(code, record.role, message);
-    } catch (const std::exception&) {
+    const std::string refusal = NewOperatorRefusal(record);
+    if (!refusal.empty()) {
+        MaintFail(message, refusal);
         return false;
     }
+    const std::string code = record.base.account.Get();
+    try {
+        if (!AddAccount(record, message)) return false;
+    } catch (const std::exception& e) {
+        MaintFail(message, std::string("[70018535]新增操作员账户出错：") + e.what());
+        return false;
+    }
+    // The account exists from here on: a later step failing takes it back,
+    // so that the account and the portal row are written both or neither.
+    bool ok = false;
+    try {
+        ok = AddPerson(code, record.person, message);
+        if (ok) {
+            record.base.userID.Set(record.person.userID.Get());
+            ok = UpdateAccount(record, message);
+        }
+        if (ok) ok = WriteRole(code, record.role, message);
+    } catch (const std::exception& e) {
+        MaintFail(message, std::string("[70018535]新增操作员出错：") + e.what());
+        ok = false;
+    }
+    if (!ok) TakeBackNewAccount(code, record.person.userID.Get(), message);
+    return ok;
+}
+
+void TOperatorMgr::TakeBackNewAccount(const std::string& code, const std::string& userID, std::string& message) {
+    const std::string failure = MaintParam(message, "ResultMsgStr");
+    std::string undo;
+    try {
+        if (!userID.empty()) DeleteUser(userID, undo, false);
+        if (LogOutAccount(code, undo)) return;
+    } catch (const std::exception& e) {
+        MaintFail(undo, e.what());
+    }
+    MaintFail(message, failure + "；[70018536]已建立的账户[" + code + "]未能撤销：" + MaintParam(undo, "ResultMsgStr"));
 }
 
 bool TOperatorMgr::SaveOperator(TOperatorInfo& record, const std::string& oldPasswordDigest, bool changePassword,
@@ -246,14 +307,28 @@ bool TOperatorMgr::DelOperator(const std::string& code, const std::string& userI
     bool ok = DeleteOperatorRoles(code, message) && DeleteOperatorExt(code, message);
     const bool loggedOut = ok && LogOutAccount(code, message);
     if (!loggedOut || !basalt::DBCommitTrans(kOperatorConnection, error)) {
+        std::string rollbackError;
+        basalt::DBRollbackTrans(kOperatorConnection, rollbackError);
         if (loggedOut) {
             // The portal could not keep the deletion: register the account
-            // again as it was.
-            MaintFail(message, error);
-            std::string ignored;
-            AddAccount(before, ignored);
+            // again as it was, and say whether that worked.
+            std::string again;
+            bool restored = false;
+            try {
+                restored = AddAccount(before, again);
+            } catch (const std::exception& e) {
+                MaintFail(again, e.what());
+            }
+            if (restored) {
+                MaintFail(message, "[70018537]删除操作员[" + code + "]时门户数据保存失败，操作员未删除，账户已恢复：" + error);
+            } else {
+                const std::string text = "[70018538]删除操作员[" + code + "]时门户数据保存失败（" + error +
+                                         "），账户恢复也失败（" + MaintParam(again, "ResultMsgStr") +
+                                         "）：该操作员已不能登录，请重新添加。";
+                MaintFail(message, text);
+                basalt::Error("1", text);
+            }
         }
-        basalt::DBRollbackTrans(kOperatorConnection, error);
         return false;
     }
     // The person goes last: its removal failing leaves no operator behind.

@@ -21,6 +21,15 @@ public:
     }
 };
 
+// The account service whose registration fails.
+class FailingAddAccount : public keelhub::TOrvixAccountInterfaceImp {
+public:
+    int AddAccount(std::string& params) override {
+        params = portal::SetFuncParamsValue(params, "ResultMsgStr", "账户库只读");
+        return 44;
+    }
+};
+
 class OperatorMaintTest : public logintest::LoginEnv {
 protected:
     TOperatorInfo NewRecord(const std::string& code, const std::string& role) {
@@ -34,6 +43,19 @@ protected:
         return record;
     }
     bool AccountEnabled(const std::string& code) { return TOperatorMgr().IsAccountEnabled(code); }
+    // The portal's commit of a deletion of the code's local row fails: a
+    // deferred reference to the row is checked only at the commit.
+    void FailPortalCommitOfDeletion(const std::string& code) {
+        Exec("CREATE TABLE keeps_ext(code TEXT REFERENCES Orvix_CZYKZXX(CZY_DM) DEFERRABLE INITIALLY DEFERRED)");
+        Exec("INSERT INTO keeps_ext VALUES(?)", {code});
+    }
+    template <class Service>
+    std::shared_ptr<Service> OpenedService() {
+        auto service = std::make_shared<Service>();
+        std::string params = portal::SetFuncParamsValue("", "DBFileDir", dir_.str() + "/");
+        service->InitDB(params, "", "");
+        return service;
+    }
 };
 
 TEST_F(OperatorMaintTest, AddOperatorWritesBothStoresAndReadsBack) {
@@ -53,6 +75,68 @@ TEST_F(OperatorMaintTest, AddOperatorWritesBothStoresAndReadsBack) {
     ASSERT_TRUE(mgr.SaveOperator(record, {}, false, message)) << message;
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Orvix_CZYROLE WHERE CZY_DM=?", {std::string("O'Brien")}), "1");
     EXPECT_EQ(Scalar("SELECT JS_DM FROM Orvix_CZYROLE WHERE CZY_DM=?", {std::string("O'Brien")}), "AUDITOR");
+}
+
+// Codes and names that the record would not keep as given: raw GBK bytes
+// (not UTF-8 text), a code longer than the record holds, one that a
+// parameter string or start parameter would take apart. None is added, in
+// either store.
+TEST_F(OperatorMaintTest, AddOperatorRefusesCodesAndNamesThatCannotBeStoredAsGiven) {
+    const std::string gbkName = "\xD5\xC5\xC8\xFD";  // a name in GBK bytes
+    struct Case {
+        const char* what;
+        std::string code, accountName, personName;
+    } cases[] = {
+        {"code of GBK bytes", gbkName, "Name", "Person"},
+        {"code of 300 characters", std::string(300, 'c'), "Name", "Person"},
+        {"code of a parameter text", "a;password=" + keelhub::AccountPasswordDigest("x") + ";", "Name", "Person"},
+        {"code of blanks", "   ", "Name", "Person"},
+        {"operator name in GBK bytes", "clerk1", gbkName, "Person"},
+        {"person name in GBK bytes", "clerk2", "Name", gbkName},
+        {"name GBK cannot hold", "clerk3", "Name", "王\xF0\x9F\x98\x80"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TOperatorInfo record = NewRecord(c.code, "BUSINESS");
+        record.base.accountName.Set(c.accountName);
+        record.person.name.Set(c.personName);
+        TOperatorMgr mgr;
+        std::string message;
+        EXPECT_FALSE(mgr.AddOperator(record, message));
+        EXPECT_FALSE(portal::GetFuncParamsValue(message, "ResultMsgStr").empty());
+        const std::string stored = record.base.account.Get();
+        EXPECT_FALSE(AccountEnabled(stored));
+        EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Orvix_CZYROLE WHERE CZY_DM=?", {stored}), "0");
+    }
+}
+
+TEST_F(OperatorMaintTest, AddOperatorCutsLongNamesBetweenCharacters) {
+    std::string longName;
+    for (int i = 0; i < 60; ++i) longName += "张";
+    TOperatorInfo record = NewRecord("clerk", "BUSINESS");
+    record.base.accountName.Set(longName);
+    record.person.name.Set("a" + longName);
+    TOperatorMgr mgr;
+    std::string message;
+    ASSERT_TRUE(mgr.AddOperator(record, message)) << message;
+    TOperatorInfo read;
+    ASSERT_TRUE(mgr.GetOperatorInfo("clerk", read));
+    // 100 bytes hold 50 characters; 50 bytes hold "a" and 24 (a 25th would
+    // need its second byte past the field).
+    EXPECT_EQ(read.base.accountName.Get(), longName.substr(0, 50 * 3));
+    EXPECT_EQ(read.person.name.Get(), "a" + longName.substr(0, 24 * 3));
+}
+
+TEST_F(OperatorMaintTest, AddOperatorTakesTheAccountBackWhenThePortalRowCannotBeWritten) {
+    Exec("CREATE TRIGGER no_role_insert BEFORE INSERT ON Orvix_CZYROLE BEGIN SELECT RAISE(ABORT, 'locked'); END");
+    TOperatorMgr mgr;
+    TOperatorInfo record = NewRecord("clerk", "BUSINESS");
+    std::string message;
+    EXPECT_FALSE(mgr.AddOperator(record, message));
+    EXPECT_FALSE(portal::GetFuncParamsValue(message, "ResultMsgStr").empty());
+    EXPECT_FALSE(AccountEnabled("clerk"));
+    std::string check;
+    EXPECT_NE(keelhub::GetOrvixAccountImp()->CheckUser("clerk", keelhub::AccountPasswordDigest("pw"), check), 0);
 }
 
 TEST_F(OperatorMaintTest, PersonOfAnUnknownEditionIsNotWritten) {
@@ -95,10 +179,7 @@ TEST_F(OperatorMaintTest, DeleteRemovesBothStores) {
 
 TEST_F(OperatorMaintTest, DeleteFailingInTheAccountStoreKeepsThePortalRows) {
     AddOperator("clerk", "pw", "BUSINESS");
-    auto failing = std::make_shared<FailingLogOut>();
-    std::string params = portal::SetFuncParamsValue("", "DBFileDir", dir_.str() + "/");
-    failing->InitDB(params, "", "");
-    TOperatorMgr mgr(failing);
+    TOperatorMgr mgr(OpenedService<FailingLogOut>());
     std::string message;
     EXPECT_FALSE(mgr.DelOperator("clerk", {}, message));
     EXPECT_EQ(portal::GetFuncParamsValue(message, "ResultMsgStr"), "注销失败");
@@ -116,6 +197,36 @@ TEST_F(OperatorMaintTest, DeleteFailingInThePortalKeepsTheAccount) {
     EXPECT_FALSE(mgr.DelOperator("clerk", {}, message));
     EXPECT_TRUE(AccountEnabled("clerk"));
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Orvix_CZYROLE WHERE CZY_DM='clerk'"), "1");
+}
+
+// The portal cannot keep a deletion after the account was deregistered:
+// the account is registered again and the operator stays as it was.
+TEST_F(OperatorMaintTest, DeleteFailingAtThePortalCommitRegistersTheAccountAgain) {
+    AddOperator("clerk", "pw", "BUSINESS");
+    FailPortalCommitOfDeletion("clerk");
+    TOperatorMgr mgr;
+    std::string message;
+    EXPECT_FALSE(mgr.DelOperator("clerk", {}, message));
+    const std::string text = portal::GetFuncParamsValue(message, "ResultMsgStr");
+    EXPECT_NE(text.find("账户已恢复"), std::string::npos) << text;
+    EXPECT_TRUE(AccountEnabled("clerk"));
+    std::string check;
+    EXPECT_EQ(keelhub::GetOrvixAccountImp()->CheckUser("clerk", keelhub::AccountPasswordDigest("pw"), check), 0);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Orvix_CZYROLE WHERE CZY_DM='clerk'"), "1");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Orvix_CZYKZXX WHERE CZY_DM='clerk'"), "1");
+}
+
+// ... and when registering it again fails too, the message says so.
+TEST_F(OperatorMaintTest, DeleteWhoseAccountCannotBeRegisteredAgainSaysSo) {
+    AddOperator("clerk", "pw", "BUSINESS");
+    FailPortalCommitOfDeletion("clerk");
+    TOperatorMgr mgr(OpenedService<FailingAddAccount>());
+    std::string message;
+    EXPECT_FALSE(mgr.DelOperator("clerk", {}, message));
+    const std::string text = portal::GetFuncParamsValue(message, "ResultMsgStr");
+    EXPECT_NE(text.find("恢复也失败"), std::string::npos) << text;
+    EXPECT_NE(text.find("账户库只读"), std::string::npos) << text;
+    EXPECT_FALSE(AccountEnabled("clerk"));
 }
 
 }  // namespace
