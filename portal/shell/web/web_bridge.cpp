@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QScreen>
+#include <QUrl>
 #include <QWebEnginePage>
 #include <QWidget>
 #include <QWindow>
@@ -14,9 +15,13 @@
 #include <chrono>
 #include <cmath>
 #include <mutex>
+#include <optional>
 
+#include "contracts/values/func_params.h"
+#include "platform/orvixlib/orvix_config.h"
 #include "platform/winsys/log.h"
 #include "portal/shell/web/web_plugin_mgr.h"
+#include "portal/shell/web/web_scheme.h"
 #include "portal/shell/web/web_values.h"
 
 namespace harrowport::web {
@@ -30,6 +35,43 @@ struct BridgeNameList {
 BridgeNameList& BridgeNames() {
     static BridgeNameList list;
     return list;
+}
+
+struct BridgeOriginList {
+    std::mutex mu;
+    std::optional<std::vector<QString>> origins;  // "scheme://host[:port]"
+};
+BridgeOriginList& BridgeOrigins() {
+    static BridgeOriginList list;
+    return list;
+}
+
+// An address's origin as a page's script sees it (location.origin): the
+// scheme and host in lower case, the port only when it is not the scheme's
+// usual one. Empty for an address without a host.
+QString BridgeOriginOf(const QUrl& url) {
+    if (!url.isValid() || url.host().isEmpty()) return {};
+    const QString scheme = url.scheme().toLower();
+    const int usual = scheme == "https" ? 443 : scheme == "http" ? 80 : -1;
+    QString origin = scheme + "://" + url.host().toLower();
+    if (url.port() != -1 && url.port() != usual) origin += ":" + QString::number(url.port());
+    return origin;
+}
+
+std::vector<QString> ConfiguredBridgeOrigins() {
+    auto& list = BridgeOrigins();
+    std::lock_guard lock(list.mu);
+    if (!list.origins) {
+        std::vector<std::string> raw;
+        portal::SplitStrToList(orvix::GetSysConfigParam("WebBrowser", "BridgeOrigins", ""), raw, ',');
+        std::vector<QString> origins;
+        for (const auto& text : raw) {
+            const QString origin = BridgeOriginOf(QUrl(QString::fromStdString(text).trimmed()));
+            if (!origin.isEmpty()) origins.push_back(origin);
+        }
+        list.origins = std::move(origins);
+    }
+    return *list.origins;
 }
 
 uint64_t BridgeSteadyTicks() {
@@ -85,6 +127,21 @@ QVariant BridgeResultValue(portal::IWebValue* r) {
 
 }  // namespace
 
+bool IsBridgeOrigin(const QUrl& url) {
+    if (url.scheme().compare(kCorvaneScheme, Qt::CaseInsensitive) == 0) return true;
+    const QString origin = BridgeOriginOf(url);
+    if (origin.isEmpty()) return false;
+    for (const QString& allowed : ConfiguredBridgeOrigins())
+        if (allowed == origin) return true;
+    return false;
+}
+
+void ReloadBridgeOrigins() {
+    auto& list = BridgeOrigins();
+    std::lock_guard lock(list.mu);
+    list.origins.reset();
+}
+
 const std::vector<std::string>& WindowFunctionNames() {
     static const std::vector<std::string> names = {"windowMove",  "windowMax",   "windowMin",
                                                     "windowClose", "windowColor", "windowResize"};
@@ -133,7 +190,8 @@ uint32_t ParseWebColorText(const std::string& text) {
     return static_cast<uint32_t>(parts[0] + parts[1] * 256 + parts[2] * 65536);
 }
 
-TCorvaneAppExternal::TCorvaneAppExternal(QWebEnginePage* page, QObject* parent) : QObject(parent), page_(page) {}
+TCorvaneAppExternal::TCorvaneAppExternal(QWebEnginePage* page, QObject* parent)
+    : QObject(parent), page_(page), forPage_(page != nullptr) {}
 
 void TCorvaneAppExternal::SetOwnPlugin(portal::IBrowsePlugin* plugin, const std::vector<std::string>& names) {
     ownPlugin_ = svc::Ref<portal::IBrowsePlugin>(plugin);
@@ -201,6 +259,13 @@ QVariantMap TCorvaneAppExternal::Execute(const QString& funcName, const QVariant
     winsys::DebugOutput("[TCorvaneAppExternal.Execute]" + name);
     QVariantMap answer;
     answer["ok"] = false;
+    // The page may have moved on to an address the bridge is not offered to.
+    // (A bridge made without a page serves callers inside the program only.)
+    if (forPage_ && (!page_ || !IsBridgeOrigin(page_->url()))) {
+        winsys::LogLine(winsys::LogLevel::Warn, "[TCorvaneAppExternal.Execute]页面地址不能调用脚本接口，已拒绝：" + name);
+        answer["error"] = QString("当前页面不能调用方法[%1]").arg(funcName);
+        return answer;
+    }
     auto names = PageNames();
     if (std::find(names.begin(), names.end(), name) == names.end()) {
         answer["error"] = QString("方法[%1]未注册，请检查！").arg(funcName);
@@ -247,6 +312,9 @@ QString ExternalInstallScript(const std::vector<std::string>& names) {
     QJsonArray list;
     for (const auto& n : names) list.append(QString::fromStdString(n));
     QString namesJson = QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact));
+    QJsonArray origins;
+    for (const QString& o : ConfiguredBridgeOrigins()) origins.append(o);
+    QString originsJson = QString::fromUtf8(QJsonDocument(origins).toJson(QJsonDocument::Compact));
     QString install = QStringLiteral(R"JS(
 (function () {
   var names = @NAMES@;
@@ -280,7 +348,12 @@ QString ExternalInstallScript(const std::vector<std::string>& names) {
 })();
 )JS");
     install.replace(QStringLiteral("@NAMES@"), namesJson);
-    return channelJs + install;
+    // Everything, the channel's own library included, stays off pages the
+    // bridge is not offered to.
+    const QString guard = QStringLiteral("if (location.protocol !== 'corvane:' && ") + originsJson +
+                          QStringLiteral(".indexOf(location.origin) < 0) return;\n");
+    return QStringLiteral("(function () {\n") + guard + channelJs + QStringLiteral("\n;") + install +
+           QStringLiteral("\n})();\n");
 }
 
 }  // namespace harrowport::web

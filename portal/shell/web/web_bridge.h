@@ -12,10 +12,20 @@
 
 #include "contracts/portal/browse_plugin.h"
 
+class QUrl;
 class QWidget;
 class QWebEnginePage;
 
 namespace harrowport::web {
+
+// Pages the script bridge is offered to: those of the installation's own
+// scheme "corvane://", and those of an origin (scheme, host, port) listed in
+// "BridgeOrigins" of section "WebBrowser" in AppComs/Main/SysConfig.ini
+// (comma-separated, for example "https://portal.example.com"). The list is
+// read on first use; ReloadBridgeOrigins (a seam for tests, which change the
+// configuration) reads it again on the next one.
+bool IsBridgeOrigin(const QUrl& url);
+void ReloadBridgeOrigins();
 
 // The six window names every page gets.
 const std::vector<std::string>& WindowFunctionNames();
@@ -48,7 +58,9 @@ public:
     std::vector<std::string> PageNames() const;
 
     // Called by the page: {"ok": bool, "value": result (absent: undefined),
-    // "error": text}. A name no plug-in serves answers ok=false.
+    // "error": text}. A name no plug-in serves answers ok=false, and so does
+    // every call while the page shows an address the bridge is not offered
+    // to (IsBridgeOrigin).
     Q_INVOKABLE QVariantMap Execute(const QString& funcName, const QVariantList& args);
 
     // For tests: the time source of the "windowMax" toggle guard (ms).
@@ -57,13 +69,15 @@ public:
 private:
     bool RunWindowFunction(const std::string& name, const QVariantList& args);
     QPointer<QWebEnginePage> page_;
+    bool forPage_ = false;
     QPointer<QWidget> host_;
     svc::Ref<portal::IBrowsePlugin> ownPlugin_;
     std::vector<std::string> ownNames_;
 };
 
 // The script that installs "external" with the names (run at document
-// creation in the page's main world).
+// creation in the page's main world); it installs nothing on a page the
+// bridge is not offered to.
 QString ExternalInstallScript(const std::vector<std::string>& names);
 
 }  // namespace harrowport::web

@@ -45,6 +45,11 @@ public:
     void requestStarted(QWebEngineUrlRequestJob* job) override {
         TSchemeResponse r = ResolveSchemeRequest(CurrentWebRoot(), GetAppCefLoadMgr().WebFile(),
                                                  job->requestUrl().toString(QUrl::FullyEncoded).toStdString());
+        // The engine takes no status with a body: a refused or missing file
+        // is answered as the failure it is, so neither a page nor its
+        // scripts can take it for content.
+        if (r.status == 403) return job->fail(QWebEngineUrlRequestJob::RequestDenied);
+        if (r.status != 200) return job->fail(QWebEngineUrlRequestJob::UrlNotFound);
         auto* body = new QBuffer(job);
         body->setData(QByteArray::fromStdString(r.body));
         body->open(QIODevice::ReadOnly);
@@ -218,8 +223,10 @@ void EnsureWebEngineReady() {
         g_webSchemeRegistered = true;
         QWebEngineUrlScheme scheme(kCorvaneScheme);
         scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
-        scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::LocalScheme |
-                        QWebEngineUrlScheme::LocalAccessAllowed | QWebEngineUrlScheme::CorsEnabled);
+        // Neither local nor with local access: the engine lets a page of a
+        // local scheme load file:// addresses, so a page of the web folder
+        // could read any of the user's files.
+        scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::CorsEnabled);
         QWebEngineUrlScheme::registerScheme(scheme);
     }
     if (!QCoreApplication::instance()) return;

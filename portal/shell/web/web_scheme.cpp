@@ -83,21 +83,47 @@ std::string SchemeFullyDecoded(std::string s) {
     return s;
 }
 
-bool SchemeStepsOut(const std::string& path) {
+// Whether any name on the path, percent escapes decoded, passes the test.
+bool SchemeAnyName(const std::string& path, bool (*test)(std::string_view name)) {
     std::string decoded = SchemeFullyDecoded(path);
     size_t start = 0;
     while (start <= decoded.size()) {
         size_t end = decoded.find_first_of("/\\", start);
         if (end == std::string::npos) end = decoded.size();
-        if (SchemeTrim(std::string_view(decoded).substr(start, end - start)) == "..") return true;
+        if (test(std::string_view(decoded).substr(start, end - start))) return true;
         start = end + 1;
     }
     return false;
 }
 
+bool SchemeStepsOut(const std::string& path) {
+    return SchemeAnyName(path, [](std::string_view name) { return SchemeTrim(name) == ".."; });
+}
+
+// A hidden file or folder anywhere on the path (a name starting with ".")
+// counts as missing.
+bool SchemeNamesHidden(const std::string& path) {
+    return SchemeAnyName(path, [](std::string_view name) { return !name.empty() && name.front() == '.'; });
+}
+
+std::string SchemeHtmlEscaped(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\'': out += "&#39;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
 std::string SchemeNotFoundPage(const std::string& fileName) {
     return "<html><head><meta http-equiv=\"content-type\" content=\"text/html; charset=UTF-8\"/></head><body><h1>" +
-           fileName + "</h1><h2>not found</h2></body></html>";
+           SchemeHtmlEscaped(fileName) + "</h1><h2>not found</h2></body></html>";
 }
 
 }  // namespace
@@ -314,7 +340,8 @@ TSchemeResponse ResolveSchemeRequest(const std::string& webRoot, const std::stri
         r.fileName += defaultFile;
     }
     std::string name = winsys::ExtractFileName(r.fileName);
-    bool exists = ::stat(r.fileName.c_str(), &st) == 0 && S_ISREG(st.st_mode) && !name.empty() && name[0] != '.';
+    bool exists = ::stat(r.fileName.c_str(), &st) == 0 && S_ISREG(st.st_mode) && !name.empty() && name[0] != '.' &&
+                  !SchemeNamesHidden(path);
     if (exists && !winsys::IsPathInside(root, r.fileName)) {
         r.status = 403;
         r.statusText = "Forbidden";

@@ -69,10 +69,13 @@ struct TSchemeResponse {
     std::string body;
     std::string fileName;  // the file looked for
 };
-// TCorvaneScheme's answer for an address below the web folder. A missing (or
-// hidden) file answers 404 "Not found" with the fixed not-found page; a path
-// that steps out of the web folder ("..", also percent-encoded, or a link
-// leading out) answers 403 "Forbidden" without reading anything.
+// TCorvaneScheme's answer for an address below the web folder. A missing
+// file, or one with a hidden file or folder (a name starting with ".")
+// anywhere on its path, answers 404 "Not found" with the fixed not-found
+// page (the file name in it HTML-escaped); a path that steps out of the web
+// folder ("..", also percent-encoded, or a link leading out) answers 403
+// "Forbidden" without reading anything. The browser hands the engine a
+// failure for either status, never the page as content.
 TSchemeResponse ResolveSchemeRequest(const std::string& webRoot, const std::string& defaultFile,
                                      const std::string& address);
 // The MIME type of a file extension (lower case, no dot); empty when unknown.

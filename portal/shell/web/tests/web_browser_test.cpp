@@ -7,13 +7,19 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTabWidget>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <httplib.h>
+
+#include <chrono>
+#include <thread>
 
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/module.h"
+#include "platform/winsys/paths.h"
 #include "portal/shell/web/tests/web_test_env.h"
 #include "portal/shell/web/web_bridge.h"
 #include "portal/shell/web/web_browse_control.h"
@@ -98,11 +104,17 @@ TEST_F(WebBrowserTest, WebFunctionOpensInTheParentAndReusesItsBrowser) {
 }
 
 TEST_F(WebBrowserTest, MissingPageAndPathsOutOfTheWebFolderShowNoFileContent) {
-    TCorvaneBrowse* b = ShowEmbedded("corvane://app/missing");
+    TCorvaneBrowse* b = ShowEmbedded("corvane://app/index.html");
     ASSERT_NE(b, nullptr);
-    QString body = Body(b);
-    EXPECT_TRUE(body.contains("not found")) << body.toStdString();
-    EXPECT_TRUE(body.contains("app/missing"));
+    // A missing file is a failed load, not a page that loaded.
+    QObject watch;
+    std::vector<bool> finished;
+    QObject::connect(b->View()->page(), &QWebEnginePage::loadFinished, &watch,
+                     [&](bool ok) { finished.push_back(ok); });
+    b->OpenUrl("corvane://app/missing", "");
+    b->WaitLoaded(20000);
+    ASSERT_FALSE(finished.empty());
+    EXPECT_FALSE(finished.back());
     for (const char* url : {"corvane://app/%2e%2e/%2e%2e/secret.txt", "corvane://app/..%2F..%2Fsecret.txt"}) {
         b->OpenUrl(url, "");
         b->WaitLoaded(20000);
@@ -128,11 +140,14 @@ TEST_F(WebBrowserTest, PageRunsOnlyTheFunctionCodesTheInstallationAllows) {
     EXPECT_EQ(b->View()->title(), "Home");  // the page stayed
 }
 
+int g_echoCalls = 0;
+
 // Answers the kinds and values of its arguments.
 class EchoMethods : public TBrowseMethodObject {
 public:
     std::string ClassName() const override { return "TEcho"; }
     bool Invoke(const std::string&, portal::IWebValues* args, portal::IWebValue* result) override {
+        ++g_echoCalls;
         std::string out;
         for (int i = 0; i < args->GetCount(); ++i)
             out += std::to_string(args->GetItem(i)->GetKind()) + ":" + args->GetItem(i)->GetStringValue() + ",";
@@ -161,6 +176,114 @@ TEST_F(WebBrowserTest, ScriptCallsReachTheServingPlugInAndUnservedNamesFail) {
     EXPECT_EQ(RunJs(page, "typeof external.notlisted").toString(), "undefined");
     EXPECT_EQ(RunJs(page, "typeof external.windowMax").toString(), "function");
     UnregisterBrowseMethod("echo");
+}
+
+// A page of the network, on this machine's loopback address.
+class NetworkPage {
+public:
+    NetworkPage() {
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        server_.Get("/", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("<html><head><title>Net</title></head><body>net</body></html>", "text/html");
+        });
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        for (int i = 0; i < 2000 && !server_.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~NetworkPage() {
+        server_.stop();
+        thread_.join();
+    }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+
+private:
+    httplib::Server server_;
+    int port_ = 0;
+    std::thread thread_;
+};
+
+TEST_F(WebBrowserTest, BridgeIsOfferedOnlyToTheInstallationsPagesAndConfiguredOrigins) {
+    RegisterBrowseMethod("echo", [] { return std::make_unique<EchoMethods>(); }, false);
+    auto own = NewDefaultBrowsePlugin();
+    NetworkPage net;
+    TCorvaneBrowse* b = ShowEmbedded("corvane://app/index.html", "echo", own.get(),
+                                     reinterpret_cast<intptr_t>(winsys::ProgramModule()));
+    ASSERT_NE(b, nullptr);
+    QWebEnginePage* page = b->View()->page();
+    g_echoCalls = 0;
+    EXPECT_EQ(CallFromPage(page, "external.echo('home')"), "ok:7:home,");
+    EXPECT_EQ(g_echoCalls, 1);
+
+    // The same browser goes on to a page of the network.
+    b->OpenUrl(net.Url(), "");
+    ASSERT_TRUE(b->WaitLoaded(20000));
+    ASSERT_EQ(b->View()->title(), "Net");
+    EXPECT_EQ(RunJs(page, "typeof external.echo").toString(), "undefined");
+    // A script of that page that drives the channel's transport itself is
+    // refused too.
+    QFile channelLib(":/qtwebchannel/qwebchannel.js");
+    ASSERT_TRUE(channelLib.open(QIODevice::ReadOnly));
+    RunJs(page, QString::fromUtf8(channelLib.readAll()) +
+                    "\n;document.title='';"
+                    "if (typeof qt === 'undefined' || !qt.webChannelTransport) { document.title='answer:none'; } else {"
+                    " new QWebChannel(qt.webChannelTransport, function (ch) {"
+                    "  ch.objects.corvaneExternal.Execute('echo', ['net'], function (r) {"
+                    "   document.title = 'answer:' + (r && r.ok ? 'ok' : 'refused'); }); }); } 1");
+    ASSERT_TRUE(WaitFor([&] { return page->title().startsWith("answer:"); }, 10000)) << page->title().toStdString();
+    EXPECT_NE(page->title(), "answer:ok");
+    EXPECT_EQ(g_echoCalls, 1);
+
+    // An origin the installation lists gets the bridge.
+    const std::string oldRoot = winsys::InstallRoot();
+    winsys::SetInstallRoot(dir.str() + "/");
+    dir.write("AppComs/Main/SysConfig.ini", "[WebBrowser]\r\nBridgeOrigins=https://other.example, " + net.Url() + "\r\n");
+    ReloadBridgeOrigins();
+    b->OpenUrl(net.Url(), "");
+    ASSERT_TRUE(b->WaitLoaded(20000));
+    EXPECT_EQ(CallFromPage(page, "external.echo('listed')"), "ok:7:listed,");
+    EXPECT_EQ(g_echoCalls, 2);
+    winsys::SetInstallRoot(oldRoot);
+    ReloadBridgeOrigins();
+    UnregisterBrowseMethod("echo");
+}
+
+// What a page's script reads at an address: "ok:<status>:<text>" or "err:".
+QString FetchFromPage(QWebEnginePage* page, const QString& address) {
+    RunJs(page, "document.title='';fetch('" + address +
+                    "').then(function(r){return r.text().then(function(t){document.title='ok:'+r.status+':'+t;});},"
+                    " function(e){document.title='err:';}); 1");
+    WaitFor([&] { return page->title().startsWith("ok:") || page->title().startsWith("err:"); }, 10000);
+    return page->title();
+}
+QString XhrFromPage(QWebEnginePage* page, const QString& address) {
+    RunJs(page, "document.title=''; var x = new XMLHttpRequest();"
+                " x.onload = function(){document.title='ok:'+x.status+':'+x.responseText;};"
+                " x.onerror = function(){document.title='err:';};"
+                " try { x.open('GET', '" + address + "'); x.send(); } catch (e) { document.title='err:'; } 1");
+    WaitFor([&] { return page->title().startsWith("ok:") || page->title().startsWith("err:"); }, 10000);
+    return page->title();
+}
+
+TEST_F(WebBrowserTest, PageOfTheWebFolderReadsItsOwnFilesAndNoOtherLocalFile) {
+    dir.write("web/app/js/main.js", "var own = 1;");
+    TCorvaneBrowse* b = ShowEmbedded("corvane://app/index.html");
+    ASSERT_NE(b, nullptr);
+    QWebEnginePage* page = b->View()->page();
+    // (This engine's fetch takes no custom scheme; requests go by XHR.)
+    EXPECT_EQ(XhrFromPage(page, "corvane://app/js/main.js"), "ok:200:var own = 1;");
+    const QString secret = "file://" + QString::fromStdString(dir.file("secret.txt"));
+    EXPECT_FALSE(FetchFromPage(page, secret).contains("TOP-SECRET"));
+    EXPECT_FALSE(XhrFromPage(page, secret).contains("TOP-SECRET"));
+}
+
+TEST_F(WebBrowserTest, MissingHiddenAndRefusedFilesAnswerAFailureNotAPage) {
+    dir.write("web/app/.git/config", "[remote] url=SECRET-CONFIG");
+    TCorvaneBrowse* b = ShowEmbedded("corvane://app/index.html");
+    ASSERT_NE(b, nullptr);
+    QWebEnginePage* page = b->View()->page();
+    for (const char* address : {"corvane://app/missing", "corvane://app/.git/config", "corvane://app/%2egit/config"}) {
+        SCOPED_TRACE(address);
+        EXPECT_EQ(XhrFromPage(page, address), "err:");
+    }
 }
 
 TEST_F(WebBrowserTest, NameOfAModuleWithoutPlugInExportAnswersFailure) {

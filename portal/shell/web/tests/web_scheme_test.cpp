@@ -72,6 +72,31 @@ TEST_F(SchemeContentTest, FolderWithoutDefaultFileNamesItInTheNotFoundPage) {
     EXPECT_NE(r.body.find("<h1>" + root + "app/empty/index.html</h1>"), std::string::npos);
 }
 
+TEST_F(SchemeContentTest, HiddenFilesAndFoldersOnThePathCountAsMissing) {
+    dir.write("web/app/.git/config", "[remote] url=SECRET-CONFIG");
+    dir.write("web/.git/config", "[remote] url=SECRET-CONFIG");
+    dir.write("web/app/.settings/index.html", "SECRET-CONFIG");
+    const char* addresses[] = {
+        "corvane://app/.git/config", "corvane://app/%2egit/config", "corvane://.git/config",
+        "corvane://app/.settings/",  "corvane://app/%252Esettings/index.html",
+    };
+    for (const char* a : addresses) {
+        SCOPED_TRACE(a);
+        TSchemeResponse r = ResolveSchemeRequest(root, "index.html", a);
+        EXPECT_EQ(r.status, 404);
+        EXPECT_EQ(r.body.find("SECRET-CONFIG"), std::string::npos);
+    }
+}
+
+TEST_F(SchemeContentTest, NotFoundPageShowsThePathAsText) {
+    TSchemeResponse r = ResolveSchemeRequest(root, "index.html", "corvane://app/<img src=x onerror='a()'>&\"");
+    EXPECT_EQ(r.status, 404);
+    EXPECT_EQ(r.body.find("<img"), std::string::npos);
+    EXPECT_NE(r.body.find("<h1>" + root + "app/&lt;img src=x onerror=&#39;a()&#39;&gt;&amp;&quot;</h1>"),
+              std::string::npos)
+        << r.body;
+}
+
 TEST_F(SchemeContentTest, PathsThatStepOutOfTheWebFolderAreRefusedUnread) {
     ASSERT_EQ(::symlink((dir.str() + "/secret.txt").c_str(), (root + "app/link.txt").c_str()), 0);
     const char* addresses[] = {
