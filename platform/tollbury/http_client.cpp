@@ -8,7 +8,9 @@
 #include "platform/tollbury/multipart.h"
 
 #include <curl/curl.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -407,11 +409,15 @@ private:
     void LogLine(const std::string& stamp, const char* kind, const std::string& text) {
         if (logPath_.empty()) return;
         std::string folder = winsys::ToNativePath(logPath_);
-        if (!winsys::ForceDirectories(folder)) return;
+        if (!winsys::ForcePrivateDirectories(folder)) return;
         std::string file = winsys::JoinPath(folder, stamp + "_" + kind + ".log");
-        std::FILE* f = std::fopen(file.c_str(), "ab");
-        if (!f) return;
-        ::chmod(file.c_str(), 0600);
+        int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0) return;
+        std::FILE* f = ::fdopen(fd, "ab");
+        if (!f) {
+            ::close(fd);
+            return;
+        }
         std::fwrite(text.data(), 1, text.size(), f);
         std::fclose(f);
     }

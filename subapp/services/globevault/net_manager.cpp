@@ -642,7 +642,7 @@ int TNetManager::SendRequest(svc::INetInfo* info, int kind) {
     std::string logPath = SubAppPath() + "Logs/NetworkInteraction/" + IncomeMonth() + "/" + h->GetSENDER() + "/" +
                           h->GetACTION_CODE() + "/";
     client->SetLogPath(logPath);
-    winsys::ForceDirectories(Native(client->GetLogPath()));
+    winsys::ForcePrivateDirectories(Native(client->GetLogPath()));
     auto start = std::chrono::steady_clock::now();
     bool posted = client->PostForm(encoder_.get(), response_.get(), 0);
     RemoveFile(package);
@@ -815,7 +815,7 @@ int TNetManagerJson::SendRequest(svc::INetInfo* info, int kind) {
     if (BuildHttpRequest(info, kind) != 0) return -1;
     auto client = Client();
     client->SetLogPath(SubAppPath() + "Logs/NetworkInteraction/" + IncomeMonth() + "/" + h->GetACTION_CODE() + "/");
-    winsys::ForceDirectories(Native(client->GetLogPath()));
+    winsys::ForcePrivateDirectories(Native(client->GetLogPath()));
     std::string url = client->GetServerUrl() + winsys::Trim(kind == 2 ? h->GetJSONUrlFK() : h->GetJSONUrl());
     // The values the JSON client sends beside the body, replaced each time.
     if (auto factory = svcbase::GetServiceFactory()) {

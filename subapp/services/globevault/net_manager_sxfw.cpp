@@ -169,7 +169,7 @@ int TNetManagerSxfw::SendSxfwRequest(svc::INetInfo* info) {
     if (BuildSxfwRequest(info) != 0) return -1;
     auto client = Client();
     client->SetLogPath(SubAppPath() + "Logs/NetworkInteraction/" + IncomeMonth() + "/" + h->GetACTION_CODE() + "/");
-    winsys::ForceDirectories(winsys::ToNativePath(client->GetLogPath()));
+    winsys::ForcePrivateDirectories(winsys::ToNativePath(client->GetLogPath()));
     // The values the platform expects beside the body, replaced each time.
     if (auto factory = svcbase::GetServiceFactory()) {
         if (auto values = factory->GetSharedValues()) {

@@ -3,6 +3,7 @@
 // asynchronous polling with the waits recorded instead of slept, the server
 // faults, TLS, and the secrets kept out of the exchange logs.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -545,6 +546,25 @@ TEST_F(NetManager, DeclarationPasswordsNeverReachALog) {
     }
     EXPECT_GE(logs, 2);
     EXPECT_EQ(log.Text().find("newSecretPassword77"), std::string::npos);
+}
+
+TEST_F(NetManager, ExchangeLogsAndTheirFoldersAreTheUsersAlone) {
+    WriteActionIni(kPlainActions);
+    const mode_t oldMask = ::umask(022);
+    auto info = Exchange("6021");
+    const int answer = Manager()->HttpPost(info.get());
+    ::umask(oldMask);
+    ASSERT_EQ(answer, 0);
+    int logs = 0;
+    for (const auto& e : fs::recursive_directory_iterator(dir.path())) {
+        const std::string p = e.path().string();
+        if (p.find("NetworkInteraction") == std::string::npos) continue;
+        struct stat st {};
+        ::stat(p.c_str(), &st);
+        if (e.is_regular_file()) ++logs;
+        EXPECT_EQ(st.st_mode & 07777, e.is_directory() ? 0700u : 0600u) << p;
+    }
+    EXPECT_GE(logs, 2);
 }
 
 TEST_F(NetManager, AnEncipheredPackageWithoutTheCAManagerFailsBeforeSending) {
