@@ -1,7 +1,8 @@
 // TTaxService: managers made once per class from the income-item registry
-// (exact code lookup), cached only when made whole; the wage family's list;
-// lookups by interface and report category. Managers of later work whose
-// codes no module registered answer empty with a clear failure.
+// (exact code lookup), cached only when made whole; the list of the wage and
+// non-wage managers; lookups by interface and report category. Managers of
+// later work whose codes no module registered answer empty with a clear
+// failure.
 #include "subapp/services/tallyforge/tax_service.h"
 
 #include <exception>
@@ -23,9 +24,13 @@ namespace tallyforge {
 
 namespace {
 
-// The wage family's managers in the order of the manager list.
-constexpr const char* kTaxWageListCodes[] = {"0101", "0102", "0103", "0104", "0107",
-                                             "0108", "0109", "0110", "0111", "0112"};
+// The managers of the manager list in its order: the wage family, then the
+// non-wage items (the month deletion, the report's code list and the
+// taxpayers' income filters go through every one of them).
+constexpr const char* kTaxItemListCodes[] = {"0101", "0102", "0103", "0104", "0107", "0108", "0109",
+                                             "0110", "0111", "0112", "0401", "0501", "0601", "0701",
+                                             "0801", "0802", "0803", "0901", "0907", "0902", "0905",
+                                             "0906", "0999", "1001", "9901", "9999"};
 // The non-wage managers of the non-wage list.
 constexpr const char* kTaxFGZXJListCodes[] = {"0401", "0501", "0601", "0701", "0801", "0803",
                                               "0901", "0905", "0999", "1001", "9901"};
@@ -100,7 +105,7 @@ svc::Ref<svc::ITaxItemManager> TTaxService::ManagerOfCode(const std::string& cod
 
 void TTaxService::FillTaxItemManagers() {
     std::vector<svc::Ref<svc::ITaxItemManager>> made;
-    for (const char* code : kTaxWageListCodes) {
+    for (const char* code : kTaxItemListCodes) {
         const svc::ClassRef* itemClass = nullptr;
         const svc::ClassRef* managerClass = nullptr;
         if (GetTaxItemClass(code, itemClass, managerClass) != 0) continue;   // not built in this installation

@@ -76,7 +76,8 @@ private:
     svc::Ref<svc::ITaxItemManager> ManagerOfCode(const std::string& code, const std::string& what);
     // Managers of later work (no code of this module): the failure above.
     svc::Ref<svc::ITaxItemManager> NotProvided(const std::string& what);
-    // The wage-family managers of the enabled codes, in the family order.
+    // The wage-family and non-wage managers of the enabled codes, in the
+    // list's order.
     void FillTaxItemManagers();
 
     std::recursive_mutex mutex_;

@@ -89,8 +89,9 @@ TEST_F(ShippedCodeTablesTest, DeductionStandardsOfEachEra) {
 TEST_F(ShippedCodeTablesTest, LimitedRatesAndPaymentRatios) {
     auto d = Make<TXDSLCodeDict>();
     ASSERT_EQ(d->UpdateDict(0), 0) << d->GetLastError()->GetErrorMsg();
-    EXPECT_EQ(d->GetXdslCommaText("0701", "202401"), "5.00,7.00,10.00,15.00");
-    EXPECT_EQ(d->GetXdslCommaText("0601", "202401"), "6.00,7.00,10.00");
+    // The treaties' rates and the statutory 20 %, which the items preselect.
+    EXPECT_EQ(d->GetXdslCommaText("0701", "202401"), "5.00,7.00,10.00,15.00,20.00");
+    EXPECT_EQ(d->GetXdslCommaText("0601", "202401"), "6.00,7.00,10.00,20.00");
     auto r = Make<TSHGXHLJSBLCodeDict>();
     EXPECT_EQ(r->GetZfbl1(), Yuan("100"));
     EXPECT_EQ(r->GetZfbl2(), Yuan("50"));

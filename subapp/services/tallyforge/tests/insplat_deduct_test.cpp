@@ -124,7 +124,8 @@ TEST_F(InsplatDeduct, AnIncomeItemNoManagerHasFailsEveryPolicy) {
     std::string message;
     ASSERT_EQ(SaveZbxPolicies(kAgent, "201812", chosen, message), 0) << message;
     DeductResult result;
-    EXPECT_EQ(ImportToDKDJ(chosen, "0999", result, message), -1);
+    // Restricted-share transfers have their own manager outside the list.
+    EXPECT_EQ(ImportToDKDJ(chosen, "0904", result, message), -1);
     EXPECT_EQ(result.failed, 1);
     EXPECT_NE(result.report.find("无需进行商业健康险税优抵扣。"), std::string::npos);
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM SYJKBXMXB"), "0");

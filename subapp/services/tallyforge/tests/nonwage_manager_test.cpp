@@ -4,6 +4,9 @@
 // the facade's getters, and the auction manager's basic-data refresh.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
+
 #include "contracts/services/excel_service.h"
 #include "contracts/services/tax_query_condition.h"
 #include "platform/winsys/text.h"
@@ -167,6 +170,29 @@ TEST_F(NonWageManagerTest, TheFacadeAnswersWithTheNonWageManagers) {
     EXPECT_EQ(tax->GetSDXMTextByBBLB("SB0636", ",", "", ""), "0904");
 }
 
+// A month deletion asks every manager of the facade's two lists to drop the
+// month, as the withholding-system manager does: every non-wage code's rows
+// go, those of another month stay.
+TEST_F(NonWageManagerTest, MonthDeletionThroughTheFacadesListsTakesEveryNonWageRow) {
+    const char* codes[] = {"0401", "0802", "0902", "0906", "0907", "9999"};
+    for (const char* c : codes) InsertRow(std::string("w") + c, "1001", c);
+    Exec("INSERT INTO FGZXJB(KJYWRID, WYID, NSRID, SDXM, SDYF, CBBZ, SRE_CJ, SRE) "
+         "VALUES(7, 'nov', '1001', '0802', '201811', 0, 100, 100)");
+    auto tax = tallyforge::GetTaxService();
+    ASSERT_TRUE(tax);
+    std::set<svc::ITaxItemManager*> done;
+    auto drop = [&](svc::ITaxItemManager* m) {
+        if (!done.insert(m).second) return;
+        int r = m->SaveObjects(nullptr, "SAVETYPE=CANCELFFYF;DELSDYF=201812;", nullptr);
+        EXPECT_TRUE(r == 0 || r == 6) << m->GetSDXMName() << m->GetLastError()->GetErrorMsg();
+    };
+    for (auto& m : tax->GetTaxItemManagers()) drop(m.get());
+    auto fgzxj = tax->GetFGZXJManagers();
+    for (int i = 0; i < fgzxj->GetCount(); ++i) drop(fgzxj->GetItem(i).get());
+    EXPECT_EQ(Scalar("SELECT group_concat(SDXM) FROM FGZXJB WHERE KJYWRID=7 AND SDYF='201812'"), "<null>");
+    EXPECT_EQ(Scalar("SELECT WYID FROM FGZXJB WHERE KJYWRID=7 AND SDYF='201811'"), "nov");
+}
+
 TEST_F(NonWageManagerTest, AuctionRefreshOfAnotherItemFailsWithoutAnError) {
     auto m = Make<tallyforge::TTaxCCPMSDHLWWPMSDManager>();
     svc::Ref<svc::ITaxItem> other(new tallyforge::TTaxItemCCZR());
@@ -206,6 +232,54 @@ TEST_F(NonWageManagerTest, PensionPayoutImportedWithoutTaxFreeIncomeFreesAQuarte
     EXPECT_EQ(items->GetTaxItem(0)->GetMSSD(), NwMoney("308.64"));
     EXPECT_EQ(items->GetTaxItem(0)->GetYNSE(), NwMoney("92.59"));
     EXPECT_EQ(items->GetTaxItem(1)->GetYNSE(), NwMoney("123.46"));
+}
+
+// Plain interest and royalties are taxed at the statutory 20 %: the shipped
+// limited-rate lists offer it, preselected, and an import of such rows is
+// accepted and computed.
+TEST_F(NonWageManagerTest, PlainInterestAndRoyaltyRowsImportAtTheStatutoryRate) {
+    struct Case {
+        const char* code;
+        std::function<svc::Ref<tallyforge::TTaxItemManager>()> make;
+        const char* ynse;
+    };
+    const Case cases[] = {
+        {"0701", [&] { return svc::Ref<tallyforge::TTaxItemManager>(Make<tallyforge::TTaxLXGXHLSDManager>()); }, "2000"},
+        {"0601", [&] { return svc::Ref<tallyforge::TTaxItemManager>(Make<tallyforge::TTaxTXQSYFSDManager>()); }, "1600"},
+    };
+    for (const Case& c : cases) {
+        auto m = c.make();
+        svc::Ref<svc::ITaxItem> fresh;
+        ASSERT_EQ(m->NewTaxItem(fresh, c.code), 0) << m->GetLastError()->GetErrorMsg();
+        std::string rates;
+        int selected = -1;
+        ASSERT_EQ(fresh->GetSLList(rates, selected), 0) << c.code;
+        auto offered = winsys::Split(rates, '\n', false);
+        ASSERT_GE(selected, 0) << c.code << " " << rates;
+        ASSERT_LT(selected, int(offered.size())) << c.code;
+        EXPECT_EQ(winsys::Trim(offered[size_t(selected)]), "20.00") << c.code << " " << rates;
+
+        auto excel = globalvars::GetExcelService();
+        excel->Reset();
+        auto cells = excel->GetSheet()->GetCells();
+        const std::vector<std::vector<std::string>> rows = {{"证照类型", "证照号码", "收入额"},
+                                                            {"居民身份证", "110101199001011234", "10000"}};
+        for (size_t r = 0; r < rows.size(); ++r)
+            for (size_t k = 0; k < rows[r].size(); ++k) cells->SetCellText(int(k), int(r), rows[r][k]);
+        const std::string file = dir.file(std::string("plain") + c.code + ".xlsx");
+        ASSERT_TRUE(excel->SaveToFile(file)) << excel->GetErrorText();
+        excel->Reset();
+        auto info = svcbase::CreateImportInfo();
+        info->SetFileName(file);
+        info->SetFileType(1);
+        info->SetImportColumns("1|证照类型|证照号码|收入额");
+        auto items = m->CreateTaxItems();
+        ASSERT_EQ(m->ImportObjects(items.get(), info.get(), nullptr, true), 0) << m->GetLastError()->GetErrorMsg();
+        const std::string report = winsys::GbkToUtf8(svcbase::ReadFileToString(m->GetLastError()->GetErrorMsg()));
+        EXPECT_NE(report.find("共读取[1]条信息，其中[1]条信息正确，可以导入。"), std::string::npos) << c.code << report;
+        ASSERT_EQ(items->GetCount(), 1) << c.code << report;
+        EXPECT_EQ(items->GetTaxItem(0)->GetYNSE(), NwMoney(c.ynse)) << c.code;
+    }
 }
 
 }  // namespace

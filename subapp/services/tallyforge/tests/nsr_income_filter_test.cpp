@@ -76,6 +76,15 @@ TEST_F(NsrIncomeFilterTest, TaxpayersWithoutIncomeOrTaxInTheChosenMonths) {
     }
 }
 
+// Income outside the wage family counts too: a person whose only income of
+// the month is a taxed labour fee has income and tax in it.
+TEST_F(NsrIncomeFilterTest, ATaxedLabourFeeIsIncomeAndTax) {
+    Income("ZCGZXJMXB", "0101", "1001", "201812", "8000", "90");
+    Income("FGZXJB", "0401", "1003", "201812", "3000", "440");
+    EXPECT_EQ(Without(true, false, false, false), (std::set<std::string>{"1002", "1004"}));
+    EXPECT_EQ(Without(false, true, false, false), (std::set<std::string>{"1002", "1004"}));
+}
+
 // A manager that cannot list its taxpayers fails the query instead of
 // reporting everybody as a person without income.
 TEST_F(NsrIncomeFilterTest, IncomeManagerThatCannotListFailsTheQuery) {

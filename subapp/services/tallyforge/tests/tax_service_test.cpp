@@ -1,5 +1,5 @@
 // TTaxService: one manager per registered class, found by exact code, made
-// again after a constructor that threw, the wage family's list, codes by
+// again after a constructor that threw, the manager list, codes by
 // report category, the specific-industry precondition, managers of later
 // work failing clearly, and the module's accessor sharing one facade.
 #include <gtest/gtest.h>
@@ -62,6 +62,19 @@ protected:
         Register<5>("0401");
         Register<6>("0106");
         Register<7>("0107");
+    }
+    // Non-wage managers, registered out of the list's order.
+    void RegisterNonWage() {
+        FakeTaxManager<8>::Codes() = "9999";
+        FakeTaxManager<9>::Codes() = "0802";
+        FakeTaxManager<10>::Codes() = "0902";
+        FakeTaxManager<11>::Codes() = "0907";
+        FakeTaxManager<12>::Codes() = "0701";
+        Register<8>("9999");
+        Register<9>("0802");
+        Register<10>("0902");
+        Register<11>("0907");
+        Register<12>("0701");
     }
     static svc::Ref<tallyforge::TTaxService> NewService() {
         return svc::Ref<tallyforge::TTaxService>(new tallyforge::TTaxService());
@@ -126,25 +139,32 @@ TEST_F(TaxServiceTest, ManagersNoModuleRegisteredFailClearlyAndCacheNothing) {
     EXPECT_TRUE(tax->GetTaxLWBCSDManager());
 }
 
-TEST_F(TaxServiceTest, ManagerListHoldsTheEnabledWageFamilyOnlyInOrder) {
+// The wage family first, then the non-wage managers in their own order
+// (registered here out of it); a manager of codes the income-item
+// dictionary does not know stays out.
+TEST_F(TaxServiceTest, ManagerListHoldsTheEnabledWageFamilyThenTheNonWageManagersInOrder) {
     RegisterFamily();
+    RegisterNonWage();
     auto tax = NewService();
     auto list = tax->GetTaxItemManagerList();
-    ASSERT_EQ(list->GetCount(), 3);
-    EXPECT_EQ(list->GetItem(0)->GetSDXMText(), "0101");
-    EXPECT_EQ(list->GetItem(1)->GetSDXMText(), "0103");
-    EXPECT_EQ(list->GetItem(2)->GetSDXMText(), "0112,0113");
+    std::vector<std::string> codes;
+    for (int i = 0; i < list->GetCount(); ++i) codes.push_back(list->GetItem(i)->GetSDXMText());
+    EXPECT_EQ(codes, (std::vector<std::string>{"0101", "0103", "0112,0113", "0401", "0701", "0802", "0907", "0902",
+                                               "9999"}));
     EXPECT_EQ(Ptr(list->GetItem(0)), Ptr(tax->GetTaxZCGZXJManager()));
+    EXPECT_EQ(Ptr(list->GetItem(3)), Ptr(tax->GetTaxLWBCSDManager()));
     EXPECT_EQ(Ptr(tax->GetTaxItemManagerList()->GetItem(0)), Ptr(list->GetItem(0)));   // the same list
     auto vec = tax->GetTaxItemManagers();
-    ASSERT_EQ(vec.size(), 3u);
-    EXPECT_EQ(Ptr(vec[2]), Ptr(list->GetItem(2)));
+    ASSERT_EQ(vec.size(), codes.size());
+    EXPECT_EQ(Ptr(vec[8]), Ptr(tax->GetTaxSYYLJManager()));
 }
 
 TEST_F(TaxServiceTest, CodesOfAReportCategory) {
     RegisterFamily();
     auto tax = NewService();
-    EXPECT_EQ(tax->GetSDXMTextByBBLB("SB0603", ",", "'", "'"), "'0101','0103','0112','0113'");
+    RegisterNonWage();
+    EXPECT_EQ(tax->GetSDXMTextByBBLB("SB0603", ",", "'", "'"),
+              "'0101','0103','0112','0113','0401','0701','0802','0907','0902','9999'");
     EXPECT_EQ(tax->GetSDXMTextByBBLB("SB0611", ";", "", ""), "0106");
     EXPECT_EQ(tax->GetSDXMTextByBBLB("SB0636", ",", "", ""), "");   // no restricted-share manager here
     EXPECT_EQ(tax->GetSDXMTextByBBLB("SB0639", ",", "'", "'"), "");
