@@ -182,19 +182,28 @@ TEST_F(NonWageItemTest, RoyaltiesReduceTheTaxToTheLimitedRate) {
     EXPECT_EQ(field, "XDSL");
 }
 
-TEST_F(NonWageItemTest, DividendsOfAListedCompanyAreTaxedByTheMonthsHeld) {
+// A listed company's dividend is taxed by the holding-period rule in force
+// in its income month (the bands in NonwageCalc's test): held more than a
+// year it is exempt from September 2015, a quarter is taxed before, half
+// before 2013; no period given taxes all of it.
+TEST_F(NonWageItemTest, DividendsOfAListedCompanyAreTaxedByTheHoldingRuleOfTheirMonth) {
     SetAgent(kAgent, "91310000MA1TEST07")->SetSFSS(true);
     struct Case {
+        const char* month;
         int months;
-        const char* ynse;
+        const char* ynse;   // of 10,000 at 20 %
     };
-    // 10,000 at 20 %: all up to a month, half to twelve, a quarter beyond.
-    const Case cases[] = {{0, "2000"}, {1, "2000"}, {2, "1000"}, {12, "1000"}, {13, "500"}, {14, "500"}, {999, "500"}};
+    const Case cases[] = {
+        {"201812", 13, "0"}, {"201812", 2, "1000"}, {"201812", 1, "2000"}, {"201812", 0, "2000"},
+        {"201508", 13, "500"}, {"201212", 1, "1000"},
+    };
     for (const auto& c : cases) {
         auto item = Row<TTaxItemLGH>("0701", "10000");
+        item->SetSDYF(c.month);
         item->CGYFS = c.months;
-        ASSERT_EQ(item->CalcTax(""), 0);
-        EXPECT_EQ(item->YNSE, NwMoney(c.ynse)) << c.months;
+        ASSERT_EQ(item->CalcTax(""), 0) << item->GetLastError()->GetErrorMsg();
+        EXPECT_EQ(item->YNSE, NwMoney(c.ynse)) << c.month << " " << c.months;
+        EXPECT_EQ(item->SJYNSE, NwMoney(c.ynse)) << c.month << " " << c.months;
     }
     // An agent that is not listed taxes the whole base.
     SetAgent(kAgent, "91310000MA1TEST07")->SetSFSS(false);
