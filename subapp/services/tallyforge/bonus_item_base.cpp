@@ -16,6 +16,7 @@
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/svcbase/service_module.h"
 #include "subapp/services/svcbase/view_accessors.h"
+#include "subapp/services/tallyforge/deduction_ceilings.h"
 #include "subapp/services/tallyforge/wage_pass.h"
 
 namespace tallyforge {
@@ -86,15 +87,16 @@ TWageVerifyContext TBonusFamilyItem::VerifyContext() {
     if (auto zhcs = svcbase::GetZHCSCodeDict()) {
         c.R = zhcs->GetYZSFYKCS();
         c.N = zhcs->GetWZSFYKCS();
-        c.zfgjjCeiling = zhcs->GetZYKCGJJBySDYF(SDYF);
-        c.njCeiling = zhcs->GetZYKCNJBySDYF(SDYF);
     }
     c.province = BonusProvinceCode();
     if (auto cfg = globalvars::GetSysConfig()) {
+        const auto fund = HousingFundCeiling(SDYF), annuity = AnnuityCeiling(SDYF);
         c.txfCeiling = cfg->GetZcgzxjTxfSx();
-        c.checkZfgjjSx = cfg->GetCheckZFGJJSX();
+        c.checkZfgjjSx = fund.has_value();
+        c.zfgjjCeiling = fund.value_or(winsys::Currency());
         c.cxgjjYxkc = cfg->GetCXGJJYXKC();
-        c.checkNjSx = cfg->GetCheckNJSX();
+        c.checkNjSx = annuity.has_value();
+        c.njCeiling = annuity.value_or(winsys::Currency());
         c.cxnjYxkc = cfg->GetCXNJYXKC();
     }
     if (auto agent = globalvars::GetKjywrInfo()) c.njbabz = agent->GetNJBABZ();
@@ -119,11 +121,11 @@ TWageVerifyContext TBonusFamilyItem::VerifyContext() {
 THousingFundRule TBonusFamilyItem::HousingFundRule() {
     THousingFundRule rule;
     if (auto cfg = globalvars::GetSysConfig()) {
-        rule.check = cfg->GetCheckZFGJJSX();
+        const auto fund = HousingFundCeiling(SDYF);
+        rule.check = fund.has_value();
+        rule.ceiling = fund.value_or(winsys::Currency());
         rule.excessOk = cfg->GetCXGJJYXKC();
     }
-    if (rule.check)
-        if (auto zhcs = svcbase::GetZHCSCodeDict()) rule.ceiling = zhcs->GetZYKCGJJBySDYF(SDYF);
     return rule;
 }
 

@@ -15,7 +15,7 @@ namespace tallyforge {
 
 // The housing-fund ceiling switches and the month's deductible housing fund.
 struct THousingFundRule {
-    bool check = false;    // CheckZFGJJSX
+    bool check = false;    // CheckZFGJJSX on and the month's ceiling known (HousingFundCeiling)
     bool excessOk = false; // CXGJJYXKC: an amount above the ceiling may be deducted
     Currency ceiling;      // the comprehensive parameters' deductible housing fund of the month
 };

@@ -14,6 +14,7 @@
 #include "subapp/services/svcbase/date_time.h"
 #include "subapp/services/svcbase/service_module.h"
 #include "subapp/services/svcbase/view_accessors.h"
+#include "subapp/services/tallyforge/deduction_ceilings.h"
 #include "subapp/services/tallyforge/wage_pass.h"
 
 namespace tallyforge {
@@ -62,11 +63,12 @@ double TTaxItemTDHY::GetZfgjjSxYear(const std::string& year, int m1, int m2) {
     svcbase::MethodTrace trace("TTaxItemTDHY.GetZfgjjSxYear");
     winsys::Currency sum;
     try {
-        auto zhcs = svcbase::GetZHCSCodeDict();
-        for (int m = m1; zhcs && m <= m2; ++m) {
+        for (int m = m1; m <= m2; ++m) {
             char month[8];
             std::snprintf(month, sizeof month, "%02d", m);
-            sum += zhcs->GetZYKCGJJBySDYF(year + month);
+            auto ceiling = HousingFundCeiling(year + month);
+            if (!ceiling) return 0;
+            sum += *ceiling;
         }
     } catch (const std::exception& e) {
         RecordException("TTaxItemTDHY.GetZfgjjSxYear", e.what());
@@ -140,8 +142,10 @@ int TTaxItemTDHY::DoVerify(int baseResult, TWageFinding& out) {
     TWageVerifyContext c = VerifyContext();
     int qsYear = 0, month = 0, day = 0, h = 0, mi = 0, s = 0;
     svcbase::DecodeDateTime(QSRQ, qsYear, month, day, h, mi, s);
-    if (c.checkZfgjjSx)
-        c.zfgjjCeiling = winsys::Currency::FromDouble(GetZfgjjSxYear(std::to_string(qsYear), QSYFQ, QSYFZ));
+    // The settlement months' ceilings, when every one of them is known.
+    const double fundYear = GetZfgjjSxYear(std::to_string(qsYear), QSYFQ, QSYFZ);
+    c.checkZfgjjSx = fundYear > 0;
+    c.zfgjjCeiling = winsys::Currency::FromDouble(fundYear);
     c.hasSyylbxCeiling = false;
     if (auto syylbx = WagePassSYYLBXManager()) {
         c.hasSyylbxCeiling = true;

@@ -38,7 +38,8 @@ public:
 
     // The standard deduction of the settlement months.
     double GetFykcbzYear();
-    // The housing-fund ceilings of the months m1..m2 of the year, summed.
+    // The housing-fund ceilings of the months m1..m2 of the year, summed; 0
+    // when the ceiling is not checked or a month's ceiling is not known.
     double GetZfgjjSxYear(const std::string& year, int m1, int m2);
 
     winsys::Currency YYNSSDE, YPJYNSE, YPJFYKCBZ, QTNJ;

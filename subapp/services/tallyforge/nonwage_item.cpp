@@ -18,6 +18,7 @@
 #include "subapp/services/svcbase/service_module.h"
 #include "subapp/services/svcbase/view_accessors.h"
 #include "subapp/services/tallyforge/annuity_calc.h"
+#include "subapp/services/tallyforge/deduction_ceilings.h"
 #include "subapp/services/tallyforge/nonwage_calc.h"
 #include "subapp/services/tallyforge/tallyforge_access.h"
 #include "subapp/services/tallyforge/tax_host.h"
@@ -165,12 +166,12 @@ int TTaxItemLWBC::GetSLList(std::string& list, int& selected) {
 }
 
 void TTaxItemLWBC::Prepare() {
-    auto cfg = globalvars::GetSysConfig();
-    if (!cfg || !cfg->GetCheckZFGJJSX()) {
+    const auto fund = HousingFundCeiling(SDYF);
+    if (!fund) {
         ZYKCZFGJJ = ZFGJJ;
     } else {
-        const Currency ceiling = NwRound2(svcbase::GetZHCSCodeDict()->GetZYKCGJJBySDYF(SDYF));
-        ZYKCZFGJJ = (ZFGJJ < ceiling || cfg->GetCXGJJYXKC()) ? ZFGJJ : ceiling;
+        const Currency ceiling = NwRound2(*fund);
+        ZYKCZFGJJ = (ZFGJJ < ceiling || globalvars::GetSysConfig()->GetCXGJJYXKC()) ? ZFGJJ : ceiling;
     }
     QT = QTSYJKBX + QTTXF + QTQTFY + QTSYYLBX;
     // The housing fund enters with the part that may be deducted.
@@ -262,8 +263,8 @@ int TTaxItemLWBC::DoVerify(std::string& field, const std::string& params) {
                         "根据政策要求，你已填写[其他扣除]金额：" + QTQTFY.ToString(2) +
                             "，请在[备注]栏目填写具体扣除项目名称！",
                         "BZ");
-    if (cfg && cfg->GetCheckZFGJJSX()) {
-        const Currency ceiling = NwRound2(svcbase::GetZHCSCodeDict()->GetZYKCGJJBySDYF(SDYF));
+    if (const auto fund = HousingFundCeiling(SDYF)) {
+        const Currency ceiling = NwRound2(*fund);
         if (ZFGJJ > ceiling) {
             const std::string limit = ceiling.ToString(2);
             if (cfg->GetCXGJJYXKC())

@@ -15,6 +15,7 @@
 #include "subapp/services/svcbase/owned_transaction.h"
 #include "subapp/services/svcbase/service_module.h"
 #include "subapp/services/svcbase/view_accessors.h"
+#include "subapp/services/tallyforge/deduction_ceilings.h"
 #include "subapp/services/tallyforge/tax_item_manager.h"
 #include "subapp/services/tallyforge/tax_host.h"
 #include "subapp/services/tallyforge/tax_item_manager_parts.h"
@@ -92,8 +93,10 @@ int TTaxItemManager::DoImportFromPreMonth(const std::string& sourceMonth, int op
         bool standardChanged = standard != before;
         auto sys = globalvars::GetSysConfig();
         auto agent = globalvars::GetKjywrInfo();
-        winsys::Currency fundLimit = zhcs->GetZYKCGJJBySDYF(month).RoundTo(2, kTaxRounding);
-        winsys::Currency annuityLimit = zhcs->GetZYKCNJBySDYF(month).RoundTo(2, kTaxRounding);
+        // A ceiling the data cannot give is none.
+        const auto fundCeiling = HousingFundCeiling(month), annuityCeiling = AnnuityCeiling(month);
+        const winsys::Currency fundLimit = fundCeiling.value_or(winsys::Currency()).RoundTo(2, kTaxRounding);
+        const winsys::Currency annuityLimit = annuityCeiling.value_or(winsys::Currency()).RoundTo(2, kTaxRounding);
         bool keepDeclared = false;
         if (agent && agent->GetIsAdminInstitute() && sys->GetIsCZTFMXMS()) {
             std::string region = TaxProvinceCode();
@@ -133,7 +136,7 @@ int TTaxItemManager::DoImportFromPreMonth(const std::string& sourceMonth, int op
                 refuse(who("姓名[%s] 证照类型[%s] 证照号码[%s]，人员状态为[非正常]。"));
                 continue;
             }
-            if (item->HasProp("ZFGJJ") && sys->GetCheckZFGJJSX() && !sys->GetCXGJJYXKC()) {
+            if (item->HasProp("ZFGJJ") && fundCeiling && !sys->GetCXGJJYXKC()) {
                 winsys::Currency fund = tim::MoneyOf(item->GetPropTextByName("ZFGJJ"));
                 // Above the limit by more than the 1e-8 the amounts may carry.
                 if (fund > fundLimit) {
@@ -142,7 +145,7 @@ int TTaxItemManager::DoImportFromPreMonth(const std::string& sourceMonth, int op
                     continue;
                 }
             }
-            if (item->HasProp("QTNJ") && sys->GetCheckNJSX() && !sys->GetCXNJYXKC()) {
+            if (item->HasProp("QTNJ") && annuityCeiling && !sys->GetCXNJYXKC()) {
                 winsys::Currency annuity = tim::MoneyOf(item->GetPropTextByName("QTNJ")).RoundTo(2, kTaxRounding);
                 if (annuity > annuityLimit) {
                     refuse(who("姓名：%s 证照类型：%s 证照号码：%s，") +

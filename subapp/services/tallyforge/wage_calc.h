@@ -88,8 +88,8 @@ struct TForeignWageFigures : TWageFigures {
 // What a computation needs besides the row.
 struct TWageCalcContext {
     IWageRateLookup* rates = nullptr;
-    // Housing fund ceiling: CheckZFGJJSX, CXGJJYXKC and the month's
-    // deductible housing fund of the comprehensive parameters.
+    // Housing fund ceiling: whether it applies (CheckZFGJJSX on and the
+    // month's ceiling known, HousingFundCeiling), CXGJJYXKC and the ceiling.
     bool checkZfgjjSx = false;
     bool cxgjjYxkc = false;
     Currency zfgjjCeiling;

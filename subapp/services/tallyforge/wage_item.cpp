@@ -16,6 +16,7 @@
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/svcbase/service_module.h"
 #include "subapp/services/svcbase/view_accessors.h"
+#include "subapp/services/tallyforge/deduction_ceilings.h"
 #include "subapp/services/tallyforge/tallyforge_access.h"
 #include "subapp/services/tallyforge/wage_pass.h"
 
@@ -102,10 +103,10 @@ void TTaxItemGZXJ::FromFigures(const TWageFigures& f) {
 void TTaxItemGZXJ::FillCalcContext(TWageCalcContext& ctx, IWageRateLookup& rates) {
     ctx.rates = &rates;
     auto fillMonth = [this](TWageCalcContext& c) {
-        auto cfg = globalvars::GetSysConfig();
-        c.checkZfgjjSx = cfg->GetCheckZFGJJSX();
-        c.cxgjjYxkc = cfg->GetCXGJJYXKC();
-        if (c.checkZfgjjSx) c.zfgjjCeiling = svcbase::GetZHCSCodeDict()->GetZYKCGJJBySDYF(SDYF);
+        auto fund = HousingFundCeiling(SDYF);
+        c.checkZfgjjSx = fund.has_value();
+        c.cxgjjYxkc = globalvars::GetSysConfig()->GetCXGJJYXKC();
+        c.zfgjjCeiling = fund.value_or(winsys::Currency());
     };
     TWageCalcContext own;
     const TWageCalcContext* m = &own;
@@ -137,13 +138,14 @@ void TTaxItemGZXJ::FillMonthContext(TWageVerifyContext& c) {
         svcbase::LogMessage(std::string("[TTaxItemGZXJ.Verify]") + e.what());
     }
     if (auto kjywr = globalvars::GetKjywrInfo()) c.njbabz = kjywr->GetNJBABZ();
-    c.checkZfgjjSx = cfg->GetCheckZFGJJSX();
+    const auto fund = HousingFundCeiling(SDYF), annuity = AnnuityCeiling(SDYF);
+    c.checkZfgjjSx = fund.has_value();
     c.cxgjjYxkc = cfg->GetCXGJJYXKC();
-    c.checkNjSx = cfg->GetCheckNJSX();
+    c.checkNjSx = annuity.has_value();
     c.cxnjYxkc = cfg->GetCXNJYXKC();
     c.sfnsglrj = globalvars::GetSubAppInfo()->GetSFNSGLRJ();
-    if (c.checkZfgjjSx) c.zfgjjCeiling = zhcs->GetZYKCGJJBySDYF(SDYF);
-    if (c.checkNjSx) c.njCeiling = zhcs->GetZYKCNJBySDYF(SDYF);
+    c.zfgjjCeiling = fund.value_or(winsys::Currency());
+    c.njCeiling = annuity.value_or(winsys::Currency());
 }
 
 void TTaxItemGZXJ::FillVerifyContext(TWageVerifyContext& c) {

@@ -26,7 +26,8 @@ struct TWageVerifyContext {
     Currency txfCeiling;
     bool hasSyylbxCeiling = false;
     Currency syylbxCeiling;
-    // Regular wages: the agent's annuity filing NJBABZ and the ceilings.
+    // Regular wages: the agent's annuity filing NJBABZ and the ceilings (a
+    // check is on only when its ceiling is known, deduction_ceilings.h).
     int32_t njbabz = 0;
     bool checkZfgjjSx = false, cxgjjYxkc = false, sfnsglrj = false;
     bool checkNjSx = false, cxnjYxkc = false;

@@ -258,9 +258,11 @@ TEST_F(BonusManagerTest, TerminationWithoutTaxpayerFailsWithARecordedReason) {
 // the row keeps what was entered and the tax deducts only the ceiling.
 TEST_F(BonusManagerTest, InternalRetireVerifyLeavesTheHousingFundAsEntered) {
     globalvars::GetSysConfig()->SetCheckZFGJJSX(true);
+    SetAverageWage("6000");
     basalt::GetMainFrameDataVO()->setStringParameter("RunMode", "97");  // the tax-management edition
     ASSERT_TRUE(globalvars::GetSubAppInfo()->GetSFNSGLRJ());
     Currency ceiling = svcbase::GetZHCSCodeDict()->GetZYKCGJJBySDYF("201812").RoundTo(2, winsys::Rounding::HalfUp);
+    ASSERT_EQ(ceiling, BC("2160"));
     svc::Ref<tallyforge::TTaxItemNTYCXBC> item(new tallyforge::TTaxItemNTYCXBC());
     item->SDYF = "201812";
     item->SRE_CJ = BC("100000");

@@ -78,7 +78,9 @@ TEST_F(NonWageItemTest, LabourRemunerationPaidNetGrossesUpByBand) {
 TEST_F(NonWageItemTest, LabourRemunerationDeductsTheDeductibleHousingFund) {
     auto cfg = globalvars::GetSysConfig();
     cfg->SetCheckZFGJJSX(true);
+    SetAverageWage("6000");
     const winsys::Currency ceiling = svcbase::GetZHCSCodeDict()->GetZYKCGJJBySDYF("201812").RoundTo(2, winsys::Rounding::HalfUp);
+    ASSERT_EQ(ceiling, NwMoney("2160"));
     auto item = Row<TTaxItemLWBC>("0401", "50000");
     item->ZFGJJ = ceiling + NwMoney("1000");
     ASSERT_EQ(item->CalcTax(""), 0) << item->GetLastError()->GetErrorMsg();
@@ -91,9 +93,11 @@ TEST_F(NonWageItemTest, LabourRemunerationDeductsTheDeductibleHousingFund) {
 TEST_F(NonWageItemTest, VerifyingInTaxManagementModeLeavesTheRowAsItIs) {
     auto cfg = globalvars::GetSysConfig();
     cfg->SetCheckZFGJJSX(true);
+    SetAverageWage("6000");
     basalt::GetMainFrameDataVO()->setStringParameter("RunMode", "97");   // the tax-management edition
     ASSERT_TRUE(globalvars::GetSubAppInfo()->GetSFNSGLRJ());
     const winsys::Currency ceiling = svcbase::GetZHCSCodeDict()->GetZYKCGJJBySDYF("201812").RoundTo(2, winsys::Rounding::HalfUp);
+    ASSERT_EQ(ceiling, NwMoney("2160"));
     auto item = Row<TTaxItemLWBC>("0401", "50000");
     item->ZFGJJ = ceiling + NwMoney("1000");
     ASSERT_EQ(item->CalcTax(""), 0);

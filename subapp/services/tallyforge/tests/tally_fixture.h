@@ -19,6 +19,7 @@
 #include "platform/sqldb/sqldb.h"
 #include "platform/testkit/scratch.h"
 #include "platform/tollbury/host_connections.h"
+#include "subapp/services/codedict/code_dict_more_intf.h"
 #include "subapp/services/codedict/shipped_tables.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/schema/schema.h"
@@ -27,6 +28,7 @@
 #include "subapp/services/svcbase/service_module.h"
 #include "subapp/services/svcbase/testing/host_scripts.h"
 #include "subapp/services/svcbase/testing/installation_copy.h"
+#include "subapp/services/svcbase/view_accessors.h"
 #include "subapp/services/tallyforge/tallyforge_access.h"
 
 namespace tallytest {
@@ -116,6 +118,19 @@ protected:
         AddPerson({"1001", "1", "110101199001011234", "张三"});
         AddPerson({"1002", "1", "110101199002021234", "李四"});
         AddPerson({"1003", "1", "110101199003031234", "王五"});
+    }
+
+    // The local average wage of every month as the configuration download
+    // brings it, and the comprehensive parameters loaded again: 6,000 makes
+    // the housing-fund ceiling 2,160 (12 % of three times the wage) and the
+    // annuity ceiling 720 (4 %). The shipped rule files hold none, so
+    // without it no ceiling is known.
+    void SetAverageWage(const std::string& monthly) {
+        Exec("UPDATE PZB_NEW SET GZXX=? WHERE LXID='pjgzxxGz'",
+             {R"({"ypjgzLb":[{"yxqq":"19940101","yxqz":"99991231","pjgz":")" + monthly + R"("}],"npjgzLb":[]})"});
+        auto zhcs = svcbase::GetZHCSCodeDict();
+        ASSERT_TRUE(zhcs);
+        ASSERT_EQ(zhcs->UpdateDict(0), 0) << zhcs->GetLastError()->GetErrorMsg();
     }
 
     // Runs a statement on the test's own connection.

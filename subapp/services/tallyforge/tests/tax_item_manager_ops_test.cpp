@@ -70,8 +70,10 @@ TEST_F(TaxItemManagerOps, CopyReportsEveryRefusedAndFailedRow) {
 
 TEST_F(TaxItemManagerOps, CopyRefusesFundsAboveTheLocalCeiling) {
     globalvars::GetSysConfig()->SetCheckZFGJJSX(true);
+    SetAverageWage("6000");
     winsys::Currency limit =
         svcbase::GetZHCSCodeDict()->GetZYKCGJJBySDYF("201810").RoundTo(2, winsys::Rounding::HalfUp);
+    ASSERT_EQ(limit, winsys::Currency::FromInt(2160));
     SaveSeptember({{"1001", "10000", ""}}, limit.ToString(2));
     ChangeMonth("201809");
     auto over = mgr_->CreateTaxItems();

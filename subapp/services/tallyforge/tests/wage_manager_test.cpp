@@ -231,12 +231,14 @@ TEST_F(WageManagerTest, VoucherRemovalTakesOnlyThatRowsVouchers) {
 TEST_F(WageManagerTest, VerifyLeavesTheRowUnchanged) {
     auto hub = globalvars::GetGlobalVars();
     hub->GetSysConfig()->SetCheckZFGJJSX(true);
+    SetAverageWage("6000");
     basalt::GetMainFrameDataVO()->setStringParameter("RunMode", "97");  // the tax-management mode
     ASSERT_TRUE(hub->GetSubAppInfo()->GetSFNSGLRJ());
     auto w = Row(wageMgr_, "0101", "1001", "30000");
     auto z = svc::QueryIntf<svc::ITaxItemZCGZXJ>(w.get());
     ASSERT_TRUE(z);
     Currency ceiling = svcbase::GetZHCSCodeDict()->GetZYKCGJJBySDYF("201812").RoundTo(2, winsys::Rounding::HalfUp);
+    ASSERT_EQ(ceiling, WageMoney("2160"));
     z->SetZFGJJ(ceiling + WageMoney("100"));
     ASSERT_EQ(w->CalcTax(""), 0);
     const Currency tax = w->GetYNSE();

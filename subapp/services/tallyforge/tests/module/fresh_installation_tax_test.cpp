@@ -1,0 +1,88 @@
+// The tax of a fresh installation: the service library and its modules
+// started from a copy of the folder the build lays out, with the settings
+// and rule files it ships and the database it makes on its first start.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "contracts/services/global_vars.h"
+#include "contracts/services/kjywr_info.h"
+#include "contracts/services/sb_info.h"
+#include "contracts/services/service_factory.h"
+#include "contracts/services/sys_config.h"
+#include "contracts/services/tax_item_wage.h"
+#include "contracts/services/tax_service.h"
+#include "platform/testkit/scratch.h"
+#include "platform/winsys/money.h"
+#include "platform/winsys/paths.h"
+#include "subapp/services/globevault/access/global_vars_access.h"
+#include "subapp/services/svcbase/service_locator.h"
+#include "subapp/services/svcbase/testing/installation_copy.h"
+#include "subapp/services/svcbase/view_accessors.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+winsys::Currency FreshMoney(const char* text) { return winsys::Currency::Parse(text).value(); }
+
+class FreshInstallationTax : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = svctest::CopyInstallationForGlobalServices(scratch_.path() / "inst");
+        const std::string dist = svctest::LaidOutInstallation();
+        for (const char* module : {"DKDJ/GSCORE/Payerforge.so", "DKDJ/GSCORE/Tallyforge.so"})
+            fs::copy(dist + module, root_ + module, fs::copy_options::overwrite_existing);
+        ASSERT_TRUE(svcbase::LoadTollbury(root_ + "DKDJ/Tollbury.so"));
+        factory_ = svcbase::GetServiceFactory();
+        ASSERT_TRUE(factory_);
+        ASSERT_TRUE(factory_->Initialize(root_ + "DKDJ/",
+                                         "[Services]\nModule=GSCORE\\Globevault.dll\nModule=GSCORE\\Payerforge.dll\n"
+                                         "Module=GSCORE\\Tallyforge.dll\n",
+                                         nullptr))
+            << factory_->GetLastErrorMsg();
+        hub_ = globalvars::GetGlobalVars();
+        ASSERT_TRUE(hub_);
+        ASSERT_EQ(hub_->Init("STARTTYPE=1;"), 0) << hub_->GetErrorInfo()->GetErrorMsg();
+        auto agent = hub_->NewKjywrInfo();
+        agent->SetKJYWRID(7);
+        agent->SetKJYWRBM("91310000MA1TEST07");
+        hub_->SetKjywrInfo(agent.get());
+        hub_->GetSBInfo()->SetSDYF("201812");
+    }
+    void TearDown() override {
+        hub_ = nullptr;
+        factory_ = nullptr;
+        svcbase::UnloadTollbury();
+        winsys::SetInstallRoot("");
+    }
+
+    testkit::ScratchDir scratch_;
+    std::string root_;
+    svc::Ref<svc::IServiceFactory> factory_;
+    svc::Ref<svc::IGlobalVars> hub_;
+};
+
+// The shipped settings check the housing fund against its ceiling, and the
+// shipped rule files know no average wage, so no ceiling can be known: the
+// whole fund is deducted. 10,000 less 1,200 and 5,000 leaves 3,800: 170.00.
+TEST_F(FreshInstallationTax, AMonthlyWageWithAHousingFundGetsTheStatutoryTax) {
+    ASSERT_TRUE(hub_->GetSysConfig()->GetCheckZFGJJSX());
+    auto tax = svcbase::GetTaxService();
+    ASSERT_TRUE(tax);
+    auto wages = tax->GetTaxZCGZXJManager();
+    ASSERT_TRUE(wages) << tax->GetLastError()->GetErrorMsg();
+    svc::Ref<svc::ITaxItem> row;
+    ASSERT_EQ(wages->NewTaxItem(row, "0101"), 0) << wages->GetLastError()->GetErrorMsg();
+    auto wage = svc::QueryIntf<svc::ITaxItemZCGZXJ>(row);
+    ASSERT_TRUE(wage);
+    EXPECT_EQ(row->GetFYKCBZ(), FreshMoney("5000"));
+    row->SetSRE_CJ(FreshMoney("10000"));
+    wage->SetZFGJJ(FreshMoney("1200"));
+    ASSERT_EQ(row->CalcTax(""), 0) << row->GetLastError()->GetErrorMsg();
+    EXPECT_EQ(wage->GetZYKCZFGJJ(), FreshMoney("1200"));
+    EXPECT_EQ(row->GetYNSSDE(), FreshMoney("3800"));
+    EXPECT_EQ(row->GetYNSE(), FreshMoney("170"));
+}
+
+}  // namespace
