@@ -179,6 +179,18 @@ int TTaxAggregatedManager::DoSaveObjects(svc::ITaxItems* items, const std::strin
     int result = 0;
     try {
         LastError->Clear();
+        // A row no managed manager takes would be left unsaved: the batch
+        // is refused before anything is written.
+        std::string refused;
+        for (int k = 0; items && k < items->GetCount(); ++k) {
+            auto item = items->GetTaxItem(k);
+            if (!managers_->GetItemBySDXM(item->GetSDXM()))
+                refused += tim::RefusedRowLine(item.get(), "所得项目[" + item->GetSDXM() + "]不属于[" + GetSDXMName() + "]");
+        }
+        if (!refused.empty()) {
+            tim::RefuseBatch(LastError.get(), refused);
+            return -1;
+        }
         progress->Show("正在保存数据", 100, "进度");
         // The last manager added saves first.
         for (int i = managers_->GetCount() - 1; i >= 0; --i) {

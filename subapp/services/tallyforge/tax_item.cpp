@@ -3,6 +3,7 @@
 // and the small routines of the tax items (row id field, month counts).
 #include "subapp/services/tallyforge/tax_item.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "contracts/services/kjywr_info.h"
@@ -192,6 +193,11 @@ void TTaxItem::RecordException(const std::string& method, const std::string& mes
 }
 
 int TTaxItem::CalcTax(const std::string& calcParam) {
+    // The formulas would answer a month that is none with another month's table.
+    if (!TaxIsIncomeMonth(SDYF)) {
+        SetItemError(svc::err::kMessage, "所得月份[" + SDYF + "]不是有效的所得月份（YYYYMM），不能计算税款。");
+        return -1;
+    }
     switch (SKFDFS) {
         case kFDFS_ZXFD: return CalcTax_HS(calcParam);
         case kFDFS_GZQEFD: return CalcTax_BHS(calcParam);
@@ -438,6 +444,13 @@ std::string GetRowIDField(const std::string& table) {
     if (!conn) return {};
     if (winsys::SameText(conn->GetDBType(), "SQLITE")) return "ROWID";
     return conn->FieldExists(table, "ID") ? "ID" : std::string();
+}
+
+bool TaxIsIncomeMonth(const std::string& month) {
+    if (month.size() != 6 || !std::all_of(month.begin(), month.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    const int mm = (month[4] - '0') * 10 + (month[5] - '0');
+    return mm >= 1 && mm <= 12;
 }
 
 int StrToYFS(const std::string& text) {

@@ -231,5 +231,7 @@ std::string GetRowIDField(const std::string& table);
 // Month-count captions: "12个月以上" is 13; "5个月" is 5; no number is 0.
 int StrToYFS(const std::string& text);
 std::string YFSToStr(int months);
+// True for an income month "YYYYMM" (six digits, month 01 to 12).
+bool TaxIsIncomeMonth(const std::string& month);
 
 }  // namespace tallyforge

@@ -34,6 +34,14 @@ svc::Ref<svc::IBaseFuncs> Funcs() {
     return f;
 }
 
+std::string RefusedRowLine(svc::ITaxItem* item, const std::string& reason) {
+    return "纳税人[" + item->GetXM() + "]：" + reason + "。\r\n";
+}
+
+void RefuseBatch(svc::IErrorInfo* error, const std::string& lines) {
+    error->SetError(2002059, lines + "以上数据有误，本批数据均未保存，请修改后重新保存。");
+}
+
 std::string WriteReportText(const std::string& text) {
     std::string file = Funcs()->GetTempFileName(".~tmp");
     svcbase::WriteStringToFile(winsys::Utf8ToGbk(text), file);

@@ -191,6 +191,11 @@ public:
     virtual int DoDeleteObjectsBySDYF(TSaveCommand* current, const std::string& month, svc::IProgressView* progress,
                                       const std::string& params, const std::string& sjlyRange);
     virtual int CreateSaveFilter(TKeyList& keys, svc::IProgressView* progress, const std::string& params);
+    // Refuses a batch (-1, every refused row named in LastError) that holds a
+    // row no load of this company's months would show as this manager's
+    // income: another company's, a month that is none, another item's code
+    // or, unless deleted, a negative income. 0 when every row may be saved.
+    int CheckSaveRows(svc::ITaxItems* items, const std::string& type);
     virtual int LoadExistData(svc::ITaxItem* item, bool& found);
     // Records the change of the table and month for the portal's cloud backup.
     virtual void DoCloudAppendModifyRecord();

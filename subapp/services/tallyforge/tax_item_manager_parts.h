@@ -7,6 +7,7 @@
 
 #include "contracts/services/base_funcs.h"
 #include "contracts/services/db_mechanism.h"
+#include "contracts/services/error_info.h"
 #include "contracts/services/tax_item.h"
 #include "contracts/services/tax_items.h"
 #include "contracts/services/tax_query_condition.h"
@@ -29,6 +30,12 @@ inline const std::string kReportRule(51, '=');
 // Writes a report's text in GBK to a new ".~tmp" file and answers its path;
 // throws when the file cannot be written.
 std::string WriteReportText(const std::string& text);
+
+// The line of a save's refused row, "纳税人[name]：reason。" with CR LF.
+std::string RefusedRowLine(svc::ITaxItem* item, const std::string& reason);
+// Refuses a whole batch: the refused rows' lines and the note that nothing
+// of it was saved, as error 2002059 in error.
+void RefuseBatch(svc::IErrorInfo* error, const std::string& lines);
 
 svc::Ref<svc::IBaseFuncs> Funcs();        // raises when the base functions cannot be had
 svc::Ref<svc::IDBMechanism> Connection(); // raises when the withholding connection is missing

@@ -1,6 +1,9 @@
 // TTaxItemManager: loading the rows of a condition, saving a list by its
-// SAVETYPE in one transaction (joining an open one), the save filter, the
-// whole-month deletion in row-key blocks, and the change notification.
+// SAVETYPE in one transaction (joining an open one; a batch holding a row
+// that is no income of this company and manager is refused whole), the save
+// filter, the whole-month deletion in row-key blocks, and the change
+// notification.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <stdexcept>
@@ -16,6 +19,7 @@
 #include "subapp/services/svcbase/host_accessors.h"
 #include "subapp/services/svcbase/owned_transaction.h"
 #include "subapp/services/svcbase/service_module.h"
+#include "subapp/services/tallyforge/tax_item.h"
 #include "subapp/services/tallyforge/tax_item_manager.h"
 #include "subapp/services/tallyforge/tax_item_manager_parts.h"
 #include "subapp/services/tallyforge/tax_items.h"
@@ -296,6 +300,7 @@ int TTaxItemManager::DoSaveObjects(svc::ITaxItems* items, const std::string& par
         LastError->SetError(2002011, "没有可处理的数据！");
         return 6;
     }
+    if (!whole && CheckSaveRows(items, type) != 0) return -1;
     TSaveCommand insert, update, del;
     TSaveCommand* current = nullptr;
     int result = -1;
@@ -331,6 +336,27 @@ int TTaxItemManager::DoSaveObjects(svc::ITaxItems* items, const std::string& par
         }
     }
     return 0;
+}
+
+int TTaxItemManager::CheckSaveRows(svc::ITaxItems* items, const std::string& type) {
+    const int agent = CurKjywrid();
+    std::string refused;
+    for (int i = 0; i < items->GetCount(); ++i) {
+        auto item = items->GetTaxItem(i);
+        std::string why;
+        if (item->GetKJYWRID() != agent)
+            why = svcbase::Format("属于扣缴义务人[%d]，不是当前扣缴义务人[%d]的数据", item->GetKJYWRID(), agent);
+        else if (!TaxIsIncomeMonth(item->GetSDYF()))
+            why = "所得月份[" + item->GetSDYF() + "]不是有效的所得月份（YYYYMM）";
+        else if (!AcceptAnyItemCode() && !HasSDXM(item->GetSDXM()))
+            why = "所得项目[" + item->GetSDXM() + "]不属于[" + GetSDXMName() + "]";
+        else if (type != "DELETE" && (item->GetSRE_CJ() < winsys::Currency() || item->GetSRE() < winsys::Currency()))
+            why = "收入额[" + std::min(item->GetSRE_CJ(), item->GetSRE()).ToString(2) + "]不能为负数";
+        if (!why.empty()) refused += tim::RefusedRowLine(item.get(), why);
+    }
+    if (refused.empty()) return 0;
+    tim::RefuseBatch(LastError.get(), refused);
+    return -1;
 }
 
 int TTaxItemManager::DoBeforeSaveObjects(TSaveCommand*& current, TSaveCommand& insert, svc::IProgressView* progress,

@@ -84,6 +84,7 @@ TEST(TaxItemKJSB, TakesTheExtraColumnsOfItsSourceKind) {
 
 TEST(TaxItemKJSB, ComputesNothingAndOffersNoRates) {
     svc::Ref<tallyforge::TTaxItemKJSB> row(new tallyforge::TTaxItemKJSB());
+    row->SDYF = "201812";
     row->SRE_CJ = row->SRE = Currency::ParseOr("10000");
     row->SL = Currency::ParseOr("20");
     row->YNSE = Currency::ParseOr("745");

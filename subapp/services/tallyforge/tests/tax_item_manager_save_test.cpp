@@ -2,6 +2,8 @@
 // an INSERT of a known key, failures, transactions), loading and totals.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "contracts/services/tax_item.h"
 #include "contracts/services/tax_items.h"
 #include "subapp/services/tallyforge/tax_item_manager_parts.h"
@@ -127,6 +129,48 @@ TEST_F(TaxItemManagerSave, SaveKindsAndTheirRefusals) {
         if (c.code > 0) {
             EXPECT_EQ(mgr_->GetLastError()->GetErrorCode(), c.code) << c.params;
         }
+    }
+}
+
+// A row that no load of this company's months would show as this
+// manager's income is refused by name, and nothing of its batch is written.
+TEST_F(TaxItemManagerSave, RowsThatAreNoIncomeOfThisManagerRefuseTheWholeBatch) {
+    struct Case {
+        const char* what;
+        std::function<void(svc::ITaxItem&)> spoil;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"negative income", [](svc::ITaxItem& i) { i.SetSRE_CJ(winsys::Currency::FromInt(-500)); i.CalcTax(""); },
+         "收入额"},
+        {"no month", [](svc::ITaxItem& i) { i.SetSDYF(""); }, "所得月份[]"},
+        {"month 13", [](svc::ITaxItem& i) { i.SetSDYF("201813"); }, "所得月份[201813]"},
+        {"another item's code", [](svc::ITaxItem& i) { i.SetSDXM("0501"); }, "所得项目[0501]"},
+        {"no company", [](svc::ITaxItem& i) { i.SetKJYWRID(0); }, "扣缴义务人"},
+    };
+    for (const Case& c : cases) {
+        auto items = mgr_->CreateTaxItems();
+        items->AddTaxItem(NewItem("1001", "10000").get());
+        auto bad = NewItem("1002", "8000");
+        c.spoil(*bad);
+        items->AddTaxItem(bad.get());
+        EXPECT_EQ(mgr_->SaveObjects(items.get(), "SAVETYPE=INSERT;", nullptr), -1) << c.what;
+        const std::string msg = mgr_->GetLastError()->GetErrorMsg();
+        EXPECT_NE(msg.find("李四"), std::string::npos) << c.what << ": " << msg;
+        EXPECT_NE(msg.find(c.reason), std::string::npos) << c.what << ": " << msg;
+        EXPECT_EQ(msg.find("张三"), std::string::npos) << c.what << ": " << msg;
+        EXPECT_EQ(Scalar("SELECT COUNT(*) FROM ZCGZXJMXB"), "0") << c.what;
+    }
+    // Neither is another company's row updated or deleted through this one.
+    Exec("INSERT INTO ZCGZXJMXB(KJYWRID, NSRID, SDXM, SDYF, CBBZ, SRE_CJ, QSRQ, ZZRQ) "
+         "VALUES(8, '1002', '0199', '201812', 0, 8000, '2018-12-01', '2018-12-31')");
+    for (const char* type : {"UPDATE", "DELETE"}) {
+        auto items = mgr_->CreateTaxItems();
+        auto other = NewItem("1002", "1");
+        other->SetKJYWRID(8);
+        items->AddTaxItem(other.get());
+        EXPECT_EQ(mgr_->SaveObjects(items.get(), std::string("SAVETYPE=") + type + ";", nullptr), -1) << type;
+        EXPECT_EQ(Scalar("SELECT SRE_CJ FROM ZCGZXJMXB WHERE KJYWRID=8"), "8000") << type;
     }
 }
 

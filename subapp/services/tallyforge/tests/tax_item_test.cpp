@@ -275,6 +275,7 @@ TEST(TaxItem, DispatchesTheBurdenModeAndRefusesAnUnknownOne) {
         int CalcTax_FDCGYJZGSK(const std::string&) override { ran = "FDCG"; return 0; }
     };
     svc::Ref<Probe> item(new Probe());
+    item->SDYF = "201812";
     const std::vector<std::pair<int, std::string>> modes = {{0, "HS"},   {1, "BHS"},  {2, "DEFD"}, {3, "BLFD"},
                                                             {4, "FDCG"}, {5, "SFSR"}, {6, "YNSE"}};
     for (auto& [mode, hook] : modes) {
@@ -286,6 +287,27 @@ TEST(TaxItem, DispatchesTheBurdenModeAndRefusesAnUnknownOne) {
     item->ran.clear();
     EXPECT_EQ(item->CalcTax(""), -1);
     EXPECT_EQ(item->ran, "");
+}
+
+// A month that is no month would be computed with another month's table.
+TEST(TaxItem, AMonthThatIsNoMonthIsNotComputed) {
+    struct Probe : tallyforge::TTaxItem {
+        bool ran = false;
+        int CalcTax_HS(const std::string&) override { ran = true; return 0; }
+    };
+    for (const char* month : {"", "201813", "201800", "2018", "2018-12", "20181", "2018121", "abcdef"}) {
+        svc::Ref<Probe> item(new Probe());
+        item->SDXM = "0101";
+        item->SDYF = month;
+        EXPECT_EQ(item->CalcTax(""), -1) << month;
+        EXPECT_FALSE(item->ran) << month;
+        EXPECT_NE(item->GetLastError()->GetErrorMsg().find(std::string("所得月份[") + month + "]"), std::string::npos)
+            << item->GetLastError()->GetErrorMsg();
+    }
+    svc::Ref<Probe> item(new Probe());
+    item->SDYF = "201812";
+    EXPECT_EQ(item->CalcTax(""), 0);
+    EXPECT_TRUE(item->ran);
 }
 
 TEST(TaxItem, ClearDataResetsFiguresAndOptionallyTheTag) {
