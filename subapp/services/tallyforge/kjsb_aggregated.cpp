@@ -1,6 +1,7 @@
 // TTaxAggregatedManager: requests handed to the managed item managers, their
-// messages collected into one report file, and the month totals over all of
-// them (each taxpayer counted once, every value bound).
+// messages collected into one report file, the wage-save handlers that keep
+// the loaded one-off rows in step with a saved wage, and the month totals
+// over all of them (each taxpayer counted once, every value bound).
 #include "subapp/services/tallyforge/kjsb_aggregated.h"
 
 #include <cmath>
@@ -10,13 +11,18 @@
 
 #include "contracts/services/nsr_item.h"
 #include "contracts/services/sb_info.h"
+#include "contracts/services/tax_bonus_items.h"
 #include "contracts/services/tax_item.h"
+#include "contracts/services/tax_item_stock_annuity.h"
 #include "contracts/services/tax_items.h"
 #include "contracts/services/tax_query_condition.h"
 #include "platform/winsys/text.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
+#include "subapp/services/svcbase/format.h"
 #include "subapp/services/svcbase/service_module.h"
+#include "subapp/services/tallyforge/tallyforge_access.h"
 #include "subapp/services/tallyforge/tax_item_manager_parts.h"
+#include "subapp/services/tallyforge/tax_service.h"
 #include "subapp/services/tallyforge/tax_item_managers.h"
 #include "subapp/services/tallyforge/tax_items.h"
 
@@ -204,6 +210,17 @@ int TTaxAggregatedManager::DoSaveObjects(svc::ITaxItems* items, const std::strin
                 }
             }
             progress->SetCaption("正在保存[" + m->GetSDXMName() + "]数据");
+            // A wage manager runs this manager's handlers while it saves, and
+            // gets its own back afterwards, also after an exception.
+            auto events = svc::QueryIntf<svc::ITaxManagerEvents>(m.get());
+            struct Restore {
+                TTaxAggregatedManager* self;
+                svc::ITaxManagerEvents* events;
+                ~Restore() {
+                    if (events) self->RestoreWageEvents(events);
+                }
+            } restore{this, events.get()};
+            if (events) InstallWageEvents(events.get());
             int r = m->SaveObjects(own.get(), params, progress);
             if (r != 6) CollectMessage(lines, m.get());
             if (r != 0 && r != 6) {
@@ -282,6 +299,94 @@ int TTaxAggregatedManager::ModifyEntireColumn(svc::ITaxItems* items, const std::
         result = FailWith("ModifyEntireColumn", e);
     }
     return FinishPass(result, lines, "ModifyEntireColumn", progress);
+}
+
+// ---- the wage-save handlers
+
+void TTaxAggregatedManager::InstallWageEvents(svc::ITaxManagerEvents* events) {
+    savedQNYCXJJ_ = events->GetOnUpdateBasicDataQNYCXJJ();
+    savedNTBC_ = events->GetOnUpdateBasicDataNTBC();
+    savedQYNJ_ = events->GetOnUpdateBasicDataQYNJ();
+    events->SetOnUpdateBasicDataQNYCXJJ(
+        [this](svc::ITaxItem* i, svc::ITaxItemManager* m, svc::Ref<svc::IErrorInfo>& e, const std::string& p) {
+            return DoUpdateBasicDataQNYCXJJ(i, m, e, p);
+        });
+    events->SetOnUpdateBasicDataNTBC(
+        [this](svc::ITaxItem* i, svc::ITaxItemManager* m, svc::Ref<svc::IErrorInfo>& e, const std::string& p) {
+            return DoUpdateBasicDataNTBC(i, m, e, p);
+        });
+    events->SetOnUpdateBasicDataQYNJ(
+        [this](svc::ITaxItem* i, svc::ITaxItemManager* m, svc::Ref<svc::IErrorInfo>& e, const std::string& p) {
+            return DoUpdateBasicDataQYNJ(i, m, e, p);
+        });
+}
+
+void TTaxAggregatedManager::RestoreWageEvents(svc::ITaxManagerEvents* events) {
+    events->SetOnUpdateBasicDataQNYCXJJ(std::move(savedQNYCXJJ_));
+    events->SetOnUpdateBasicDataNTBC(std::move(savedNTBC_));
+    events->SetOnUpdateBasicDataQYNJ(std::move(savedQYNJ_));
+    savedQNYCXJJ_ = savedNTBC_ = savedQYNJ_ = nullptr;
+}
+
+int TTaxAggregatedManager::UpdateLoadedRelatedRow(const char* code, bool (*isRelated)(svc::ITaxItem*),
+                                                  const char* routine, svc::ITaxItem* wage,
+                                                  svc::ITaxItemManager* caller, svc::Ref<svc::IErrorInfo>& error,
+                                                  const std::string& params, const svc::TUpdateBasicDataEvent& next) {
+    // Errors go to the caller's error object, which the wage save reports.
+    auto fail = [&](svc::IErrorInfo* from, int32_t number, const std::string& text) {
+        if (!error) return -1;
+        if (from) error->Assign(from);
+        else error->SetError(number, text);
+        return -1;
+    };
+    try {
+        LastError->Clear();
+        auto loaded = GetTaxItems();
+        const int at = loaded && wage ? loaded->IndexOfNSRIDSDXM(wage->GetNSRID(), code, 0) : -1;
+        if (at >= 0) {
+            auto row = loaded->GetTaxItem(at);
+            if (!isRelated(row.get()))
+                return fail(nullptr, svc::err::kUnexpected,
+                            std::string("[TTaxAggregatedManager.") + routine + "]所得项目[" + code + "]的明细不是该所得项目的数据。");
+            auto tax = tallyforge::GetTaxService();
+            auto related = tax ? tax->GetManagerBySDXM(code) : svc::Ref<svc::ITaxItemManager>();
+            if (!related) return fail(nullptr, svc::err::kPrecondition, TaxManagerNotProvidedText(std::string("所得项目") + code));
+            auto list = related->CreateTaxItems();
+            list->AddTaxItem(wage);
+            if (row->UpdateBasicData(list.get(), related->GetSDXMName()) != 0) return fail(row->GetLastError().get(), 0, "");
+            if (row->CalcTax(params) != 0) {
+                // The taxpayer by id only: names stay out of the log.
+                svcbase::LogMessage(svcbase::Format("纳税人[%s]算税不正确:%s", wage->GetNSRID(),
+                                                    row->GetLastError()->GetErrorMsg()));
+                return fail(row->GetLastError().get(), 0, "");
+            }
+        }
+        return next ? next(wage, caller, error, params) : 0;
+    } catch (const std::exception& e) {
+        svcbase::LogMessage(std::string("[TTaxAggregatedManager.") + routine + "]" + e.what());
+        return fail(nullptr, svc::err::kUnexpected, std::string("TTaxAggregatedManager.") + routine + e.what());
+    }
+}
+
+int TTaxAggregatedManager::DoUpdateBasicDataQNYCXJJ(svc::ITaxItem* wage, svc::ITaxItemManager* caller,
+                                                    svc::Ref<svc::IErrorInfo>& error, const std::string& params) {
+    return UpdateLoadedRelatedRow(
+        "0103", [](svc::ITaxItem* row) { return bool(svc::QueryIntf<svc::ITaxItemQNYCXJJ>(row)); },
+        "DoUpdateBasicDataQNYCXJJ", wage, caller, error, params, savedQNYCXJJ_);
+}
+
+int TTaxAggregatedManager::DoUpdateBasicDataNTBC(svc::ITaxItem* wage, svc::ITaxItemManager* caller,
+                                                 svc::Ref<svc::IErrorInfo>& error, const std::string& params) {
+    return UpdateLoadedRelatedRow(
+        "0107", [](svc::ITaxItem* row) { return bool(svc::QueryIntf<svc::ITaxItemNTYCXBC>(row)); },
+        "DoUpdateBasicDataNTBC", wage, caller, error, params, savedNTBC_);
+}
+
+int TTaxAggregatedManager::DoUpdateBasicDataQYNJ(svc::ITaxItem* wage, svc::ITaxItemManager* caller,
+                                                 svc::Ref<svc::IErrorInfo>& error, const std::string& params) {
+    return UpdateLoadedRelatedRow(
+        "0110", [](svc::ITaxItem* row) { return bool(svc::QueryIntf<svc::ITaxItemQYNJ>(row)); },
+        "DoUpdateBasicDataQYNJ", wage, caller, error, params, savedQYNJ_);
 }
 
 // ---- one item, one responsible manager

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "contracts/services/kjsb_managers.h"
+#include "contracts/services/tax_wage_managers.h"
 #include "subapp/services/tallyforge/tax_item_manager.h"
 
 namespace tallyforge {
@@ -60,6 +61,19 @@ public:
     int GetTotalYNSE(const std::string& month, winsys::Currency& total, const std::string& params) override;
     int GetTotalSJYNSE(const std::string& month, winsys::Currency& total, const std::string& params) override;
 
+    // The handlers a wage manager runs for each wage row it saves while this
+    // manager saves through it: the person's row of the annual bonus (0103),
+    // the internal-retirement compensation (0107) or the enterprise annuity
+    // (0110) among this manager's loaded rows takes the new wage and is
+    // computed again; then the handler this one stands in for runs. 0, or -1
+    // with the reason in error.
+    int DoUpdateBasicDataQNYCXJJ(svc::ITaxItem* wage, svc::ITaxItemManager* caller, svc::Ref<svc::IErrorInfo>& error,
+                                 const std::string& params);
+    int DoUpdateBasicDataNTBC(svc::ITaxItem* wage, svc::ITaxItemManager* caller, svc::Ref<svc::IErrorInfo>& error,
+                              const std::string& params);
+    int DoUpdateBasicDataQYNJ(svc::ITaxItem* wage, svc::ITaxItemManager* caller, svc::Ref<svc::IErrorInfo>& error,
+                              const std::string& params);
+
 protected:
     void MarkTotalsDirty() { RSDirty = SREDirty = YNSEDirty = SJYNSEDirty = true; }
     // True when the declaration records hold data of the manager's codes in the months.
@@ -80,8 +94,20 @@ private:
     int FinishPass(int result, const std::vector<std::string>& lines, const char* routine,
                    svc::IProgressView* progress);
 
+    // Puts this manager's wage-save handlers on a wage manager for one save,
+    // keeping the manager's own to chain to; Restore puts those back.
+    void InstallWageEvents(svc::ITaxManagerEvents* events);
+    void RestoreWageEvents(svc::ITaxManagerEvents* events);
+    // The shared part of the three handlers: the loaded row of the related
+    // code that isRelated accepts, updated from the wage and computed again.
+    int UpdateLoadedRelatedRow(const char* code, bool (*isRelated)(svc::ITaxItem*), const char* routine,
+                               svc::ITaxItem* wage, svc::ITaxItemManager* caller, svc::Ref<svc::IErrorInfo>& error,
+                               const std::string& params, const svc::TUpdateBasicDataEvent& next);
+
     svc::Ref<svc::ITaxItemManagers> managers_;
     svc::Ref<svc::ITaxItemManager> lastFound_;
+    // The wage manager's own handlers while this manager's stand in for them.
+    svc::TUpdateBasicDataEvent savedQNYCXJJ_, savedNTBC_, savedQYNJ_;
 };
 
 }  // namespace tallyforge

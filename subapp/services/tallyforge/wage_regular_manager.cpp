@@ -124,8 +124,8 @@ int TTaxWageManagerBase::RecomputeRelated(svc::ITaxItem* related, svc::ITaxItem*
     if (setYjse) related->SetYJSE(wage->GetSJYNSE());
     if (related->CalcTax(params) != 0) {
         LastError->Assign(related->GetLastError().get());
-        svcbase::DebugLogFmt("纳税人[%s]算税不正确:%s", wage->GetXM() + "(" + wage->GetNSRID() + ")",
-                             related->GetLastError()->GetErrorMsg());
+        // The taxpayer by id only: names stay out of the log.
+        svcbase::DebugLogFmt("纳税人[%s]算税不正确:%s", wage->GetNSRID(), related->GetLastError()->GetErrorMsg());
         return -1;
     }
     return 0;

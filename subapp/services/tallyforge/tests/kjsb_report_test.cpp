@@ -11,7 +11,9 @@
 #include "contracts/services/kjsb_managers.h"
 #include "contracts/services/kjsb_report.h"
 #include "contracts/services/sub_app_info.h"
+#include "contracts/services/tax_bonus_items.h"
 #include "contracts/services/tax_query_condition.h"
+#include "contracts/services/tax_wage_managers.h"
 #include "subapp/services/codedict/code_dict_intf.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/payerforge/access/nsr_access.h"
@@ -405,6 +407,81 @@ TEST_F(KjsbHalfTest, SaveAndLoadHandEachItemToItsOwnManager) {
     ASSERT_EQ(china->LoadObjects(labour.get(), true, cond.get(), nullptr), 0) << china->GetLastError()->GetErrorMsg();
     ASSERT_EQ(labour->GetCount(), 1);
     EXPECT_EQ(labour->GetTaxItem(0)->GetNSRID(), "1002");
+}
+
+// A wage saved through the report recomputes the person's annual bonus as
+// the report shows it, as well as in its table: wage 3,000 and bonus 36,000
+// make 1,020.00; the wage raised to 6,000 makes 1,080.00.
+TEST_F(KjsbHalfTest, AWageSavedThroughTheReportRecomputesTheLoadedBonusRow) {
+    SaveRow(tax_->GetTaxZCGZXJManager().get(), "0101", "1001", "3000", "0");
+    auto bonusManager = tax_->GetTaxQNYCXJJManager();
+    svc::Ref<svc::ITaxItem> bonus;
+    ASSERT_EQ(bonusManager->NewTaxItem(bonus, "0103"), 0) << bonusManager->GetLastError()->GetErrorMsg();
+    ASSERT_EQ(bonusManager->UpdateNsrInfo("1001", bonus.get(), true), 0) << bonusManager->GetLastError()->GetErrorMsg();
+    auto q = svc::QueryIntf<svc::ITaxItemQNYCXJJ>(bonus);
+    ASSERT_TRUE(q);
+    bonus->SetSRE_CJ(KjsbMoney("36000"));
+    bonus->SetFYKCBZ(KjsbMoney("5000"));
+    q->SetDYGZ(KjsbMoney("3000"));
+    q->SetDYGZJCFY(KjsbMoney("5000"));
+    ASSERT_EQ(bonus->CalcTax(""), 0) << bonus->GetLastError()->GetErrorMsg();
+    ASSERT_EQ(bonus->GetYNSE(), KjsbMoney("1020"));
+    auto one = bonusManager->CreateTaxItems();
+    one->AddTaxItem(bonus.get());
+    ASSERT_EQ(bonusManager->SaveObjects(one.get(), "SAVETYPE=INSERT;", nullptr), 0)
+        << bonusManager->GetLastError()->GetErrorMsg();
+    MarkCodes({"0101", "0103"});
+
+    auto china = China();
+    ASSERT_EQ(china->Init(0), 0) << china->GetLastError()->GetErrorMsg();
+    ASSERT_EQ(china->LoadObjects(nullptr, true, nullptr, nullptr), 0) << china->GetLastError()->GetErrorMsg();
+    auto shown = china->GetTaxItems();
+    int w = shown->IndexOfNSRIDSDXM("1001", "0101", 0), b = shown->IndexOfNSRIDSDXM("1001", "0103", 0);
+    ASSERT_GE(w, 0);
+    ASSERT_GE(b, 0);
+    auto wage = shown->GetTaxItem(w);
+    auto shownBonus = shown->GetTaxItem(b);
+    EXPECT_EQ(shownBonus->GetYNSE(), KjsbMoney("1020"));
+    wage->SetSRE_CJ(KjsbMoney("6000"));
+    ASSERT_EQ(wage->CalcTax(""), 0) << wage->GetLastError()->GetErrorMsg();
+    auto changed = china->CreateTaxItems();
+    changed->AddTaxItem(wage.get());
+    ASSERT_EQ(china->SaveObjects(changed.get(), "SAVETYPE=UPDATE;", nullptr), 0) << china->GetLastError()->GetErrorMsg();
+    EXPECT_EQ(Scalar("SELECT YNSE FROM QNYCXSR WHERE KJYWRID=7 AND NSRID='1001'"), "1080");
+    EXPECT_EQ(svc::QueryIntf<svc::ITaxItemQNYCXJJ>(shownBonus)->GetDYGZ(), KjsbMoney("6000"));
+    EXPECT_EQ(shownBonus->GetYNSE(), KjsbMoney("1080"));
+    // The wage manager's own events are back as they were.
+    auto events = svc::QueryIntf<svc::ITaxManagerEvents>(tax_->GetTaxZCGZXJManager());
+    ASSERT_TRUE(events);
+    EXPECT_FALSE(events->GetOnUpdateBasicDataQNYCXJJ());
+    EXPECT_FALSE(events->GetOnUpdateBasicDataQYNJ());
+}
+
+// A row of an item the half has no manager for would be left unsaved while
+// the save answered success: the batch is refused and nothing is written.
+TEST_F(KjsbHalfTest, ARowOfAnItemTheHalfDoesNotHoldRefusesTheBatch) {
+    auto china = China();
+    svc::Ref<svc::ITaxItem> wage;
+    ASSERT_EQ(china->NewTaxItem(wage, "0101"), 0) << china->GetLastError()->GetErrorMsg();
+    ASSERT_EQ(china->UpdateNsrInfo("1001", wage.get(), true), 0) << china->GetLastError()->GetErrorMsg();
+    wage->SetSRE_CJ(KjsbMoney("10000"));
+    wage->SetFYKCBZ(KjsbMoney("5000"));
+    ASSERT_EQ(wage->CalcTax(""), 0);
+    auto foreignWages = tax_->GetTaxWJRYGZXJManager();
+    svc::Ref<svc::ITaxItem> other;
+    ASSERT_EQ(foreignWages->NewTaxItem(other, "0102"), 0) << foreignWages->GetLastError()->GetErrorMsg();
+    other->SetNSRID("1002");
+    other->SetXM("李四");
+    other->SetSRE_CJ(KjsbMoney("8000"));
+    auto list = china->CreateTaxItems();
+    list->AddTaxItem(wage.get());
+    list->AddTaxItem(other.get());
+    EXPECT_EQ(china->SaveObjects(list.get(), "SAVETYPE=INSERT;", nullptr), -1);
+    const std::string msg = china->GetLastError()->GetErrorMsg();
+    EXPECT_NE(msg.find("所得项目[0102]"), std::string::npos) << msg;
+    EXPECT_NE(msg.find("李四"), std::string::npos) << msg;
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM ZCGZXJMXB"), "0");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM WJRYXJMXB"), "0");
 }
 
 TEST_F(KjsbHalfTest, ForeignersHalfShowsAndTakesYearsOfResidenceByTheirDictionaryNames) {
