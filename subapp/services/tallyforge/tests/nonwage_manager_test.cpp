@@ -57,6 +57,29 @@ protected:
         Exec("INSERT INTO FGZXJB(KJYWRID, WYID, NSRID, SDXM, SDYF, CBBZ, SRE_CJ, SRE) VALUES(7, ?, ?, ?, '201812', 0, 100, 100)",
              {wyid, nsrid, code});
     }
+    // Imports the rows (the first one the header) from a new .xlsx named
+    // after file through the manager; the rows it took, its report in report.
+    svc::Ref<svc::ITaxItems> Import(tallyforge::TTaxItemManager& m, const std::vector<std::vector<std::string>>& rows,
+                                    const std::string& file, std::string& report) {
+        auto excel = globalvars::GetExcelService();
+        excel->Reset();
+        auto cells = excel->GetSheet()->GetCells();
+        for (size_t r = 0; r < rows.size(); ++r)
+            for (size_t c = 0; c < rows[r].size(); ++c) cells->SetCellText(int(c), int(r), rows[r][c]);
+        const std::string path = dir.file(file);
+        EXPECT_TRUE(excel->SaveToFile(path)) << excel->GetErrorText();
+        excel->Reset();
+        auto info = svcbase::CreateImportInfo();
+        info->SetFileName(path);
+        info->SetFileType(1);
+        std::string columns = "1";
+        for (const auto& caption : rows.front()) columns += "|" + caption;
+        info->SetImportColumns(columns);
+        auto items = m.CreateTaxItems();
+        EXPECT_EQ(m.ImportObjects(items.get(), info.get(), nullptr, true), 0) << m.GetLastError()->GetErrorMsg();
+        report = winsys::GbkToUtf8(svcbase::ReadFileToString(m.GetLastError()->GetErrorMsg()));
+        return items;
+    }
     // The identifiers of the rows a load finds, taxpayer records or not.
     std::vector<std::string> LoadedIds(tallyforge::TTaxItemManager& m, svc::ITaxQueryCondition* c) {
         auto list = m.CreateTaxItems();
@@ -209,24 +232,12 @@ TEST_F(NonWageManagerTest, AuctionRefreshOfAnotherItemFailsWithoutAnError) {
 
 TEST_F(NonWageManagerTest, PensionPayoutImportedWithoutTaxFreeIncomeFreesAQuarter) {
     auto m = Make<tallyforge::TTaxSYYLJManager>();
-    auto excel = globalvars::GetExcelService();
-    excel->Reset();
-    auto cells = excel->GetSheet()->GetCells();
-    const std::vector<std::vector<std::string>> rows = {{"证照类型", "证照号码", "收入额", "免税所得"},
-                                                        {"居民身份证", "110101199001011234", "1234.56", ""},
-                                                        {"居民身份证", "110101199002021234", "1234.56", "0"}};
-    for (size_t r = 0; r < rows.size(); ++r)
-        for (size_t c = 0; c < rows[r].size(); ++c) cells->SetCellText(int(c), int(r), rows[r][c]);
-    const std::string file = dir.file("syylj.xlsx");
-    ASSERT_TRUE(excel->SaveToFile(file)) << excel->GetErrorText();
-    excel->Reset();
-    auto info = svcbase::CreateImportInfo();
-    info->SetFileName(file);
-    info->SetFileType(1);
-    info->SetImportColumns("1|证照类型|证照号码|收入额|免税所得");
-    auto items = m->CreateTaxItems();
-    ASSERT_EQ(m->ImportObjects(items.get(), info.get(), nullptr, true), 0) << m->GetLastError()->GetErrorMsg();
-    const std::string report = winsys::GbkToUtf8(svcbase::ReadFileToString(m->GetLastError()->GetErrorMsg()));
+    std::string report;
+    auto items = Import(*m,
+                        {{"证照类型", "证照号码", "收入额", "免税所得"},
+                         {"居民身份证", "110101199001011234", "1234.56", ""},
+                         {"居民身份证", "110101199002021234", "1234.56", "0"}},
+                        "syylj.xlsx", report);
     EXPECT_NE(report.find("共读取[2]条信息，其中[2]条信息正确，可以导入。"), std::string::npos) << report;
     ASSERT_EQ(items->GetCount(), 2);
     EXPECT_EQ(items->GetTaxItem(0)->GetMSSD(), NwMoney("308.64"));
@@ -259,23 +270,9 @@ TEST_F(NonWageManagerTest, PlainInterestAndRoyaltyRowsImportAtTheStatutoryRate) 
         ASSERT_LT(selected, int(offered.size())) << c.code;
         EXPECT_EQ(winsys::Trim(offered[size_t(selected)]), "20.00") << c.code << " " << rates;
 
-        auto excel = globalvars::GetExcelService();
-        excel->Reset();
-        auto cells = excel->GetSheet()->GetCells();
-        const std::vector<std::vector<std::string>> rows = {{"证照类型", "证照号码", "收入额"},
-                                                            {"居民身份证", "110101199001011234", "10000"}};
-        for (size_t r = 0; r < rows.size(); ++r)
-            for (size_t k = 0; k < rows[r].size(); ++k) cells->SetCellText(int(k), int(r), rows[r][k]);
-        const std::string file = dir.file(std::string("plain") + c.code + ".xlsx");
-        ASSERT_TRUE(excel->SaveToFile(file)) << excel->GetErrorText();
-        excel->Reset();
-        auto info = svcbase::CreateImportInfo();
-        info->SetFileName(file);
-        info->SetFileType(1);
-        info->SetImportColumns("1|证照类型|证照号码|收入额");
-        auto items = m->CreateTaxItems();
-        ASSERT_EQ(m->ImportObjects(items.get(), info.get(), nullptr, true), 0) << m->GetLastError()->GetErrorMsg();
-        const std::string report = winsys::GbkToUtf8(svcbase::ReadFileToString(m->GetLastError()->GetErrorMsg()));
+        std::string report;
+        auto items = Import(*m, {{"证照类型", "证照号码", "收入额"}, {"居民身份证", "110101199001011234", "10000"}},
+                            std::string("plain") + c.code + ".xlsx", report);
         EXPECT_NE(report.find("共读取[1]条信息，其中[1]条信息正确，可以导入。"), std::string::npos) << c.code << report;
         ASSERT_EQ(items->GetCount(), 1) << c.code << report;
         EXPECT_EQ(items->GetTaxItem(0)->GetYNSE(), NwMoney(c.ynse)) << c.code;
