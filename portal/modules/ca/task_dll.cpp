@@ -302,9 +302,11 @@ bool TJ3Task::Login(const std::string& cfgFile, const std::string& nsrsbh, std::
         "TaxMLBw_nsrdlyz_Resquest_V1.0.xsd\" xmlns=\"http://www.chinatax.gov.cn/dataspec/\" "
         "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><nsrsbh>" +
         TaskXmlEscape(Nsrsbh) + "</nsrsbh><cert></cert><random></random><signValue></signValue></taxML>\r\n";
-    std::string folder = portal::GetExePath() + "temp/" + NewTranSeq();
+    // Resolved once: the folder maker matches an existing "Temp" in another
+    // letter case, and every later step must name the folder it made.
+    std::string folder = winsys::ToNativePath(portal::GetExePath() + "temp/" + NewTranSeq());
     std::string file = folder + "/login.xml";
-    if (!winsys::ForceDirectories(folder) || ::chmod(folder.c_str(), 0700) != 0 ||
+    if (!winsys::ForcePrivateDirectories(folder) || ::chmod(folder.c_str(), 0700) != 0 ||
         !winsys::WriteFileAtomic(file, winsys::Utf8ToGbk(xml))) {
         params = portal::SetParamListValue(params, "ResultMsgStr", "无法写入登录请求文件。");
         return false;

@@ -102,6 +102,25 @@ TEST_F(TaskSessionTest, LoginWithoutSessionAndMessageGivesTheDefaultText) {
     EXPECT_EQ(Calls(), "login|N1|\n");
 }
 
+TEST_F(TaskSessionTest, LoginWorksWhenTheProgramFolderHoldsATempFolderInAnotherCase) {
+    WriteTaskConfig();
+    WriteReply("login.xml", "<?xml version=\"1.0\"?><taxML><sessionId>S-2</sessionId></taxML>");
+    WriteReply("PING.xml", "<R/>");
+    // The login's own leftover "temp" would be matched first; an empty one
+    // goes (a busy one cannot be removed), so only "Temp" is found.
+    std::error_code ec;
+    std::filesystem::remove(std::filesystem::path(portal::GetExePath()) / "temp", ec);
+    std::filesystem::path temp = std::filesystem::path(portal::GetExePath()) / "Temp";
+    bool made = !std::filesystem::exists(temp);
+    std::filesystem::create_directories(temp);
+    std::string reply, params;
+    int code = keelhub::GetJ3Task().DataTransmit(Install() + "AppComs/Task/ComponentCfg.xml", "PING", "N2", "", 0, 0,
+                                                 reply, params);
+    if (made) std::filesystem::remove_all(temp);
+    EXPECT_EQ(code, 0) << portal::GetParamListValue(params, "ResultMsgStr");
+    EXPECT_EQ(keelhub::GetJ3Task().SessionId, "S-2");
+}
+
 TEST_F(TaskSessionTest, MissingLibraryAnswersACodeAndMessageInsteadOfCalling) {
     keelhub::ResetTaskDlls(Install() + "NoSuchTaskLib.dll");
     std::string reply = "x", params;
