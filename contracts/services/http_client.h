@@ -2,6 +2,7 @@
 // kind, with its multipart form encoder and its answer object. Requests to
 // an "https" address (any letter case) go over verified TLS.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -80,7 +81,18 @@ public:
     // besides the passwords (a credential under a generic name); kept until
     // set again.
     virtual void SetLogMaskedKeys(const std::vector<std::string>& keys) = 0;
+    // The most bytes one answer may hold; a longer answer is refused
+    // (kTooLarge) before it is read whole. 0 sets the default.
+    virtual void SetMaxAnswerBytes(uint64_t bytes) = 0;
+    virtual uint64_t GetMaxAnswerBytes() = 0;
 };
+
+// The default of the most one answer of a server may hold, as it arrives
+// and unpacked, in MiB: far above any real answer, low enough that a hostile
+// one cannot fill the memory or the disk. The installation's setting
+// [NetWork] MaxAnswerMB replaces it.
+inline constexpr uint64_t kDefaultMaxAnswerMB = 64;
+inline constexpr uint64_t kDefaultMaxAnswerBytes = kDefaultMaxAnswerMB << 20;
 
 // Error codes of the host client (GetLastErrorCode).
 namespace httperr {
@@ -88,6 +100,7 @@ inline constexpr int kConnect = 10061;     // no connection to the server
 inline constexpr int kTimeout = 10060;     // no answer in time
 inline constexpr int kTLS = 10070;         // TLS failed (certificate not trusted …)
 inline constexpr int kBadAnswer = 10080;   // the answer is not a readable form
+inline constexpr int kTooLarge = 10081;    // the answer is longer than the client takes
 inline constexpr int kHttpStatusBase = 20000;  // + the HTTP status of a refused answer
 inline constexpr int kOther = 10099;
 }  // namespace httperr

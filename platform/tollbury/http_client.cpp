@@ -44,9 +44,23 @@ void GlobalInit() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// An answer's bytes up to the client's limit; a longer answer stops the
+// transfer (libcurl then ends with a write error).
+struct AnswerSink {
+    std::string* out;
+    uint64_t limit;
+    bool tooLong = false;
+};
+
 size_t Collect(char* data, size_t size, size_t count, void* user) {
-    static_cast<std::string*>(user)->append(data, size * count);
-    return size * count;
+    auto* sink = static_cast<AnswerSink*>(user);
+    const size_t n = size * count;
+    if (sink->out->size() + n > sink->limit) {
+        sink->tooLong = true;
+        return 0;
+    }
+    sink->out->append(data, n);
+    return n;
 }
 
 size_t CollectHeader(char* data, size_t size, size_t count, void* user) {
@@ -180,6 +194,8 @@ public:
     void SetLogPath(const std::string& folder) override { logPath_ = folder; }
     std::string GetLogPath() override { return logPath_; }
     void SetLogMaskedKeys(const std::vector<std::string>& keys) override { maskedKeys_ = keys; }
+    void SetMaxAnswerBytes(uint64_t bytes) override { maxAnswer_ = bytes ? bytes : svc::kDefaultMaxAnswerBytes; }
+    uint64_t GetMaxAnswerBytes() override { return maxAnswer_; }
     std::string GetTransactionTag() override { return tag_; }
     void SetTransactionTag(const std::string& tag) override { tag_ = tag; }
     void SetCAFile(const std::string& path) override { caFile_ = path; }
@@ -218,9 +234,10 @@ public:
         }
         curl_easy_setopt(curl, CURLOPT_MIMEPOST, mime);
         std::string body;
+        AnswerSink sink{&body, maxAnswer_};
         std::vector<std::pair<std::string, std::string>> headers;
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
-        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
         curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, CollectHeader);
         curl_easy_setopt(curl, CURLOPT_HEADERDATA, &headers);
         std::string stamp = Stamp();
@@ -229,7 +246,7 @@ public:
         long status = 0;
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
         curl_mime_free(mime);
-        if (!Finish(curl, rc, status, true)) {
+        if (!Finish(curl, rc, status, true, sink.tooLong)) {
             LogLine(stamp, "response", "失败：" + std::to_string(lastError_) + " " + lastErrorText_);
             return false;
         }
@@ -283,14 +300,15 @@ public:
         curl_easy_setopt(curl, CURLOPT_POST, 1L);
         curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
         curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+        AnswerSink sink{&answer, maxAnswer_};
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
-        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
         std::string stamp = Stamp();
         LogLine(stamp, "request", "POST " + target + "\n" + MaskJsonPasswords(body, maskedKeys_));
         CURLcode rc = curl_easy_perform(curl);
         long status = 0;
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-        bool ok = Finish(curl, rc, status, true);
+        bool ok = Finish(curl, rc, status, true, sink.tooLong);
         LogLine(stamp, "response", ok ? MaskJsonPasswords(answer, maskedKeys_) : "失败：" + std::to_string(lastError_) + " " + lastErrorText_);
         if (!ok) answer.clear();
         return ok;
@@ -336,6 +354,8 @@ private:
             timeout = timeout_;
         }
         if (timeout > 0) curl_easy_setopt(curl, CURLOPT_TIMEOUT, static_cast<long>(timeout));
+        // An answer that announces more than the limit is refused before it comes.
+        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxAnswer_));
         curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 30L);
         // The client information goes as one header; its line break is
         // carried percent-encoded.
@@ -371,10 +391,14 @@ private:
 
     // Runs the cleanup and notes the outcome; true when an answer with a
     // success status arrived (or, for a connection test, the connection).
-    bool Finish(CURL* curl, CURLcode rc, long status, bool wantStatus) {
+    bool Finish(CURL* curl, CURLcode rc, long status, bool wantStatus, bool tooLong = false) {
         curl_easy_cleanup(curl);
         curl_slist_free_all(headers_);
         headers_ = nullptr;
+        if (tooLong || rc == CURLE_FILESIZE_EXCEEDED) {
+            SetError(svc::httperr::kTooLarge, "应答超过" + std::to_string(maxAnswer_) + "字节的上限，已拒绝");
+            return false;
+        }
         if (rc != CURLE_OK) {
             SetError(CurlErrorCode(rc), errbuf_[0] ? errbuf_ : curl_easy_strerror(rc));
             return false;
@@ -437,6 +461,7 @@ private:
     bool deleteNetFiles_ = true;
     std::string logPath_;
     std::vector<std::string> maskedKeys_;
+    uint64_t maxAnswer_ = svc::kDefaultMaxAnswerBytes;
     std::string tag_;
     std::string caFile_;
     int lastError_ = 0;

@@ -4,11 +4,14 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <set>
 #include <vector>
 
+#include "contracts/services/http_client.h"
+#include "platform/winsys/ini_file.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
 
@@ -32,6 +35,14 @@ std::string EntryTarget(std::string name, bool recreateFolders) {
         return winsys::ExtractFileName(name);
     }
     return name;
+}
+
+// The installation's limit of what one archive may unpack to, in MiB.
+uint64_t InstalledUnpackLimit() {
+    int mb = winsys::IniFile(winsys::InstallRoot() + "AppComs/Main/SysConfig.ini")
+                 .ReadInteger("NetWork", "MaxAnswerMB", static_cast<int>(svc::kDefaultMaxAnswerMB));
+    if (mb <= 0) return svc::kDefaultMaxAnswerBytes;
+    return static_cast<uint64_t>(std::min(mb, 1 << 20)) << 20;
 }
 
 }  // namespace
@@ -66,7 +77,7 @@ bool ZipFiles(std::string_view fileList, std::string_view zipFile) {
     return true;
 }
 
-bool UnZipFile(std::string_view zipFile, std::string_view destFolder, bool recreateFolders) {
+bool UnZipFile(std::string_view zipFile, std::string_view destFolder, bool recreateFolders, uint64_t maxBytes) {
     std::string source = winsys::ToNativePath(zipFile);
     std::string dest = winsys::ToNativePath(destFolder);
     if (dest.empty()) return false;
@@ -82,9 +93,16 @@ bool UnZipFile(std::string_view zipFile, std::string_view destFolder, bool recre
         bool folder;
     };
     std::vector<Entry> entries;
+    const uint64_t limit = maxBytes ? maxBytes : InstalledUnpackLimit();
+    uint64_t declared = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         const char* raw = zip_get_name(z.get(), static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
         if (!raw) return false;
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(z.get(), static_cast<zip_uint64_t>(i), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE))
+            declared += st.size;
+        if (declared > limit) return false;
         std::string rel = EntryTarget(raw, recreateFolders);
         if (rel.empty()) continue;
         bool folder = rel.back() == '/';
@@ -97,19 +115,33 @@ bool UnZipFile(std::string_view zipFile, std::string_view destFolder, bool recre
     std::error_code ec;
     fs::create_directories(dest, ec);
     std::vector<char> buf(1 << 16);
+    // The declared sizes may lie: the bytes read are counted as well, and
+    // nothing is written before the whole archive was found within the limit.
+    uint64_t total = 0;
+    std::vector<std::pair<const Entry*, std::string>> contents;
+    for (const auto& e : entries) {
+        if (e.folder) continue;
+        zip_file_t* f = zip_fopen_index(z.get(), e.index, 0);
+        if (!f) return false;
+        std::string data;
+        zip_int64_t n;
+        while ((n = zip_fread(f, buf.data(), buf.size())) > 0) {
+            total += static_cast<uint64_t>(n);
+            if (total > limit) break;
+            data.append(buf.data(), static_cast<size_t>(n));
+        }
+        zip_fclose(f);
+        if (n < 0 || total > limit) return false;
+        contents.emplace_back(&e, std::move(data));
+    }
+    size_t next = 0;
     for (const auto& e : entries) {
         if (e.folder) {
             fs::create_directories(e.target, ec);
             continue;
         }
         fs::create_directories(fs::path(e.target).parent_path(), ec);
-        zip_file_t* f = zip_fopen_index(z.get(), e.index, 0);
-        if (!f) return false;
-        std::string data;
-        zip_int64_t n;
-        while ((n = zip_fread(f, buf.data(), buf.size())) > 0) data.append(buf.data(), static_cast<size_t>(n));
-        zip_fclose(f);
-        if (n < 0) return false;
+        const std::string& data = contents[next++].second;
         // A read-only file in the way is overwritten too.
         fs::permissions(e.target, fs::perms::owner_write, fs::perm_options::add | fs::perm_options::nofollow, ec);
         if (fs::is_symlink(fs::symlink_status(e.target, ec))) fs::remove(e.target, ec);

@@ -1,6 +1,7 @@
 // Zipping listed files into one archive and unpacking an archive into a
 // folder.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -14,7 +15,9 @@ bool ZipFiles(std::string_view fileList, std::string_view zipFile);
 // Extracts every entry into destFolder, overwriting existing files; with
 // recreateFolders off the entries' folders are dropped. False when the zip
 // cannot be read, an entry would land outside destFolder (nothing is then
-// extracted), or an entry cannot be written.
-bool UnZipFile(std::string_view zipFile, std::string_view destFolder, bool recreateFolders);
+// extracted), an entry cannot be written, or the entries would unpack to
+// more than maxBytes in all (0: the installation's setting [NetWork]
+// MaxAnswerMB of AppComs/Main/SysConfig.ini).
+bool UnZipFile(std::string_view zipFile, std::string_view destFolder, bool recreateFolders, uint64_t maxBytes = 0);
 
 }  // namespace portal

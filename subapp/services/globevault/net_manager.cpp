@@ -239,13 +239,14 @@ void TNetManager::SetNetParam(bool withPath) {
         if (withPath) url += "/" + winsys::Trim(a.path);
         client->SetServer(0, url, a.port, a.timeout, 0, 0);
     }
-    ApplyProxyAndTrust();
+    ApplyClientSettings();
 }
 
-void TNetManager::ApplyProxyAndTrust() {
+void TNetManager::ApplyClientSettings() {
     auto client = Client();
     NetProxy p = Proxy();
     if (p.enabled) client->SetProxy(p.mode, p.user, p.port, 120, p.password, p.server);
+    client->SetMaxAnswerBytes(globalvars::AnswerLimitBytes());
     // The authorities to trust, when the installation names its own.
     std::string ca = winsys::IniFile(KeySettingsFile()).ReadString("Network", "CAFile", "");
     if (!ca.empty()) client->SetCAFile(ca);
@@ -553,7 +554,7 @@ int TNetManager::PhraseHttpRespose(svc::INetInfo* info) {
             folder = saved.substr(0, saved.size() - 4);
             std::vector<std::pair<std::string, std::string>> files;
             std::string why;
-            if (!UnzipNetPackage(package, folder, files, &why)) {
+            if (!UnzipNetPackage(package, folder, files, &why, Client()->GetMaxAnswerBytes())) {
                 svcbase::LogMessage("[TNetManager.PhraseHttpRespose]" + why);
                 Fail(-1, "系统异常，解压缩失败！");
                 return -1;

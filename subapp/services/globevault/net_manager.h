@@ -67,9 +67,9 @@ protected:
     virtual std::string LogClass() const { return "TNetManager"; }
     // Server and proxy set-up; withPath: the base URL carries the path.
     void SetNetParam(bool withPath);
-    // The portal's proxy and the installation's trusted authorities, the
-    // same for every server kind.
-    void ApplyProxyAndTrust();
+    // The portal's proxy, the installation's trusted authorities and the
+    // most an answer may hold, the same for every server kind.
+    void ApplyClientSettings();
     void InitNetInfo(svc::INetInfo* info, const std::string& actionCode);
     // Prepares the client's shared settings (information text, file flag).
     bool InitClient(const std::string& method);

@@ -94,7 +94,7 @@ void TNetManagerSxfw::SetSxfwNetParam() {
         client->SetUseTLS(tls);
         if (tls) client->SetTLSMode(2);
         client->SetServer(0, host + ":" + portText, port, timeout, 0, 0);
-        ApplyProxyAndTrust();
+        ApplyClientSettings();
     } catch (const std::exception& e) {
         svcbase::LogMessage(std::string("[TNetManagerSXFW.SetNetParam]") + e.what());
         clearServer();

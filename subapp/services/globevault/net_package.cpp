@@ -78,7 +78,7 @@ bool SafeEntryName(const std::string& name) {
 }  // namespace
 
 bool UnzipNetPackage(const std::string& zipFile, const std::string& folder,
-                     std::vector<std::pair<std::string, std::string>>& files, std::string* error) {
+                     std::vector<std::pair<std::string, std::string>>& files, std::string* error, uint64_t maxBytes) {
     files.clear();
     std::error_code ec;
     fs::path root(folder);
@@ -93,16 +93,31 @@ bool UnzipNetPackage(const std::string& zipFile, const std::string& folder,
     if (!z) return fail("不是有效的压缩文件");
     fs::create_directories(root, ec);
     zip_int64_t n = zip_get_num_entries(z, 0);
-    // Every name is checked before anything is written.
+    // Every name and the declared sizes are checked before anything is
+    // written. The names belong to the archive: they are copied, since the
+    // archive and its names go before the reason is given.
+    std::vector<std::string> names;
+    uint64_t declared = 0;
     for (zip_int64_t i = 0; i < n; ++i) {
         const char* raw = zip_get_name(z, i, ZIP_FL_ENC_RAW);
-        if (!raw || !SafeEntryName(raw)) {
+        std::string name = raw ? raw : "";
+        if (!raw || !SafeEntryName(name)) {
             zip_discard(z);
-            return fail(std::string("压缩包中的文件名不安全：") + (raw ? raw : ""));
+            return fail("压缩包中的文件名不安全：" + name);
         }
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(z, i, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE)) declared += st.size;
+        if (declared > maxBytes) {
+            zip_discard(z);
+            return fail("压缩包解压后超过" + std::to_string(maxBytes) + "字节的上限：" + name);
+        }
+        names.push_back(std::move(name));
     }
+    // The declared sizes may lie: the bytes written are counted as well.
+    uint64_t written = 0;
     for (zip_int64_t i = 0; i < n; ++i) {
-        std::string name = zip_get_name(z, i, ZIP_FL_ENC_RAW);
+        std::string name = names[static_cast<size_t>(i)];
         for (char& c : name)
             if (c == '\\') c = '/';
         fs::path target = root / name;
@@ -118,15 +133,25 @@ bool UnzipNetPackage(const std::string& zipFile, const std::string& folder,
         }
         std::ofstream out(target, std::ios::binary | std::ios::trunc);
         char buf[65536];
-        zip_int64_t got;
+        zip_int64_t got = 0;
         bool ok = static_cast<bool>(out);
+        bool tooLong = false;
         while (ok && (got = zip_fread(f, buf, sizeof buf)) > 0) {
+            written += static_cast<uint64_t>(got);
+            if (written > maxBytes) {
+                tooLong = true;
+                break;
+            }
             out.write(buf, got);
             ok = static_cast<bool>(out);
         }
         if (got < 0) ok = false;
         zip_fclose(f);
         out.close();
+        if (tooLong) {
+            zip_discard(z);
+            return fail("压缩包解压后超过" + std::to_string(maxBytes) + "字节的上限：" + name);
+        }
         if (!ok) {
             zip_discard(z);
             return fail("无法解压文件" + name);

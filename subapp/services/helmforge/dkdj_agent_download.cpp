@@ -129,7 +129,7 @@ int TDKDJManager::GetKjywrInfoByFiles(const std::vector<std::string>& files, svc
                 }
                 std::vector<std::string> unpacked;
                 std::string why;
-                if (!UnzipToFolder(dat, folder, "", unpacked, why)) {
+                if (!UnzipToFolder(dat, folder, "", unpacked, why, globalvars::AnswerLimitBytes())) {
                     svcbase::LogMessage("[TDKDJManager.GetKjywrInfoByFiles]" + why);
                     GetLastError()->SetError(svc::err::kMessage, "解压缩企业信息文件失败。");
                     return -1;

@@ -149,7 +149,7 @@ int TDKDJManager::DoGetRevenueInfos_Media(svc::IRevenueInfos* infos, svc::IProgr
         fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
         std::vector<std::string> files;
         std::string why;
-        if (!UnzipToFolder(zip, folder, key, files, why)) {
+        if (!UnzipToFolder(zip, folder, key, files, why, globalvars::AnswerLimitBytes())) {
             svcbase::LogMessage("[TDKDJManager.DoGetRevenueInfos_Media]" + why);
             fs::remove_all(folder, ec);
             Err().SetError(2001005, "文件解压缩出错！");

@@ -32,7 +32,7 @@ bool SafeEntryName(const std::string& name) {
 }  // namespace
 
 bool UnzipToFolder(const std::string& zipFile, const std::string& folder, const std::string& password,
-                   std::vector<std::string>& files, std::string& error) {
+                   std::vector<std::string>& files, std::string& error, uint64_t maxBytes) {
     files.clear();
     int code = 0;
     std::unique_ptr<zip_t, decltype(&zip_discard)> za(zip_open(zipFile.c_str(), ZIP_RDONLY, &code), &zip_discard);
@@ -43,11 +43,21 @@ bool UnzipToFolder(const std::string& zipFile, const std::string& folder, const 
     if (!password.empty()) zip_set_default_password(za.get(), password.c_str());
     zip_int64_t n = zip_get_num_entries(za.get(), 0);
     std::vector<std::string> names;
+    const std::string tooLong = "压缩文件[" + zipFile + "]解压后超过" + std::to_string(maxBytes) + "字节的上限，已拒绝。";
+    uint64_t declared = 0;
     for (zip_int64_t i = 0; i < n; ++i) {
         const char* raw = zip_get_name(za.get(), static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
         std::string name = raw ? raw : "";
         if (!SafeEntryName(name)) {
             error = "压缩文件中的条目[" + name + "]不在解压目录内，已拒绝。";
+            return false;
+        }
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(za.get(), static_cast<zip_uint64_t>(i), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE))
+            declared += st.size;
+        if (declared > maxBytes) {
+            error = tooLong;
             return false;
         }
         names.push_back(name);
@@ -58,6 +68,7 @@ bool UnzipToFolder(const std::string& zipFile, const std::string& folder, const 
         for (auto& f : files) fs::remove(f, ec);
         files.clear();
     };
+    uint64_t written = 0;
     for (zip_int64_t i = 0; i < n; ++i) {
         std::string name = names[static_cast<size_t>(i)];
         for (auto& c : name)
@@ -84,7 +95,17 @@ bool UnzipToFolder(const std::string& zipFile, const std::string& folder, const 
         files.push_back(target.string());
         char buf[65536];
         zip_int64_t got;
-        while ((got = zip_fread(zf.get(), buf, sizeof buf)) > 0) out.write(buf, got);
+        // The declared sizes may lie: the bytes written are counted as well.
+        while ((got = zip_fread(zf.get(), buf, sizeof buf)) > 0) {
+            written += static_cast<uint64_t>(got);
+            if (written > maxBytes) {
+                error = tooLong;
+                out.close();
+                undo();
+                return false;
+            }
+            out.write(buf, got);
+        }
         if (got < 0 || !out.flush()) {
             error = "压缩文件中的条目[" + name + "]解压失败。";
             out.close();

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "platform/testkit/scratch.h"
+#include "platform/winsys/paths.h"
 
 namespace fs = std::filesystem;
 
@@ -95,6 +96,26 @@ TEST(UnZipFile, RefusesEntriesThatLeaveTheFolder) {
     MakeZip(zipFile, {{"../escaped.txt", "flat"}});
     EXPECT_TRUE(UnZipFile(zipFile, dir.file("flat"), false));
     EXPECT_EQ(testkit::ScratchDir::read(dir.file("flat/escaped.txt")), "flat");
+}
+
+// An archive that deflates into more than the limit is refused before
+// anything of it is written.
+TEST(UnZipFile, RefusesArchivesThatUnpackBeyondTheLimit) {
+    testkit::ScratchDir dir;
+    std::string bomb = dir.file("bomb.zip");
+    MakeZip(bomb, {{"a.txt", "small"}, {"bomb.txt", std::string(300000, 'A')}});
+    EXPECT_FALSE(UnZipFile(bomb, dir.file("dest"), true, 200000));
+    EXPECT_FALSE(fs::exists(dir.file("dest/a.txt")));
+    EXPECT_FALSE(fs::exists(dir.file("dest/bomb.txt")));
+    // The installation's setting, in MiB, holds when the caller gives none.
+    winsys::SetInstallRoot(dir.str() + "/");
+    dir.write("AppComs/Main/SysConfig.ini", "[NetWork]\r\nMaxAnswerMB=1\r\n");
+    MakeZip(bomb, {{"bomb.txt", std::string(3 << 20, 'A')}});
+    EXPECT_FALSE(UnZipFile(bomb, dir.file("dest"), true));
+    EXPECT_FALSE(fs::exists(dir.file("dest/bomb.txt")));
+    MakeZip(bomb, {{"fine.txt", std::string(100000, 'A')}});
+    EXPECT_TRUE(UnZipFile(bomb, dir.file("dest"), true));
+    winsys::SetInstallRoot("");
 }
 
 TEST(UnZipFile, ReportsUnreadableArchives) {

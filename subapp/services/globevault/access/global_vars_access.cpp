@@ -1,6 +1,11 @@
 // The module's cached hub and the short accessors over it.
 #include "subapp/services/globevault/access/global_vars_access.h"
 
+#include <algorithm>
+#include <exception>
+
+#include "contracts/services/http_client.h"
+#include "platform/winsys/text.h"
 #include "subapp/services/svcbase/accessor.h"
 
 namespace globalvars {
@@ -44,5 +49,18 @@ svc::Ref<svc::INetManager> GetNetManagerJson() { return GetGlobalVars()->GetNetM
 svc::Ref<svc::IUserDBConfig> GetUserDBConfig() { return GetGlobalVars()->GetUserDBConfig(); }
 svc::Ref<svc::IHttpClient> GetHttpClientSxfw() { return GetGlobalVars()->GetHttpClientSxfw(); }
 svc::Ref<svc::INetManager> GetNetManagerSxfw() { return GetGlobalVars()->GetNetManagerSxfw(); }
+
+uint64_t AnswerLimitBytes() {
+    int64_t mb = 0;
+    try {
+        std::string text = GetSubAppInfo()->ReadSysConfigFile("NetWork", "MaxAnswerMB", "");
+        if (!winsys::TryStrToInt64(winsys::Trim(text), mb)) mb = 0;
+    } catch (const std::exception&) {
+        mb = 0;
+    }
+    if (mb <= 0) return svc::kDefaultMaxAnswerBytes;
+    // A terabyte is as good as no limit; the shift stays far from overflow.
+    return static_cast<uint64_t>(std::min<int64_t>(mb, int64_t{1} << 20)) << 20;
+}
 
 }  // namespace globalvars

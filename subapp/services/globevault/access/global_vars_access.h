@@ -2,6 +2,7 @@
 // IGlobalVars per module (not owned; the factory clears it when it frees the
 // hub) and short accessors to the hub's sub-objects.
 #pragma once
+#include <cstdint>
 
 #include "contracts/services/global_vars.h"
 
@@ -35,5 +36,11 @@ svc::Ref<svc::INetManager> GetNetManagerJson();
 svc::Ref<svc::IUserDBConfig> GetUserDBConfig();
 svc::Ref<svc::IHttpClient> GetHttpClientSxfw();
 svc::Ref<svc::INetManager> GetNetManagerSxfw();
+
+// The most bytes one answer of a server may hold, as it arrives and once
+// unpacked: [NetWork] MaxAnswerMB of the sub-application's SysConfig.ini,
+// svc::kDefaultMaxAnswerMB when it is absent, not a positive number or
+// cannot be read.
+uint64_t AnswerLimitBytes();
 
 }  // namespace globalvars

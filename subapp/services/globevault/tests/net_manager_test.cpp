@@ -437,14 +437,60 @@ TEST_F(NetManager, AnAnswerEntryLeavingItsFolderIsRefused) {
     a.files = {{"ok.xml", "<a/>"}, {"../escaped.xml", "<evil/>"}};
     server_->SetAnswer("6021", a);
     auto info = Exchange("6021");
+    gvtest::LogCapture log;
     EXPECT_EQ(Manager()->HttpPost(info.get()), -1);
     EXPECT_EQ(ErrorText(Manager()), "系统异常，解压缩失败！");
+    // The log names the entry that was refused.
+    EXPECT_NE(log.Text().find("压缩包中的文件名不安全：../escaped.xml"), std::string::npos) << log.Text();
     EXPECT_EQ(info->GetResponseFiles()->GetCount(), 0);
     std::string temp = winsys::ToNativePath(GV()->GetSubAppInfo()->GetTempPath());
     for (const auto& e : fs::recursive_directory_iterator(dir.path()))
         EXPECT_NE(e.path().filename().string(), "escaped.xml") << e.path();
     for (const auto& e : fs::recursive_directory_iterator(temp))
         EXPECT_NE(e.path().filename().string(), "ok.xml") << "a refused package leaves nothing";
+}
+
+// A hostile or intercepted answer must not fill the memory or the disk:
+// neither as it arrives nor once unpacked.
+TEST_F(NetManager, AnAnswerBeyondTheLimitIsRefusedAsItArrivesAndUnpacked) {
+    WriteActionIni(kPlainActions);
+    dir.write("DKDJ/SysConfig.ini", "[NetWork]\r\nMaxAnswerMB=1\r\n");
+    // Random bytes do not deflate: the answer itself is 2 MiB.
+    std::string noise(2 << 20, '\0');
+    uint32_t x = 2463534242u;
+    for (char& c : noise) {
+        x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+        c = static_cast<char>(x);
+    }
+    struct Case {
+        const char* what;
+        taxfake::ZipEntry file;
+        std::string text;
+    } cases[] = {
+        {"arrives too long", {"big.dat", noise}, "与税务局受理服务器通信失败"},
+        {"unpacks too long", {"bomb.xml", std::string(3 << 20, 'A')}, "系统异常，解压缩失败！"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        manager_.reset();
+        FormAnswer a;
+        a.files = {c.file};
+        server_->SetAnswer("6021", a);
+        auto info = Exchange("6021");
+        EXPECT_NE(Manager()->HttpPost(info.get()), 0);
+        EXPECT_NE(ErrorText(Manager()).find(c.text), std::string::npos) << ErrorText(Manager());
+        EXPECT_EQ(info->GetResponseFiles()->GetCount(), 0);
+        for (const auto& e : fs::recursive_directory_iterator(dir.path()))
+            EXPECT_NE(e.path().filename().string(), c.file.name) << "nothing of it stays";
+    }
+    // Within the limit the same kind of answer is taken.
+    manager_.reset();
+    FormAnswer fine;
+    fine.files = {{"fine.xml", std::string(512 << 10, 'A')}};
+    server_->SetAnswer("6021", fine);
+    auto info = Exchange("6021");
+    EXPECT_EQ(Manager()->HttpPost(info.get()), 0) << ErrorText(Manager());
+    EXPECT_EQ(Names(info->GetResponseFiles().get()), std::vector<std::string>{"fine.xml"});
 }
 
 TEST_F(NetManager, AFailedPostCarriesAnErrorText) {

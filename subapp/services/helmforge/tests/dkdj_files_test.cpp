@@ -157,6 +157,36 @@ TEST(SafeUnzip, AnArchiveWithAnEscapingEntryUnpacksNothing) {
     EXPECT_FALSE(fs::exists(dir.file("out/in/good.xml")));
 }
 
+// A small archive that deflates into more than the limit (one huge entry,
+// or many that add up) leaves nothing behind.
+TEST(SafeUnzip, AnArchiveThatUnpacksBeyondTheLimitIsRefused) {
+    testkit::ScratchDir dir;
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> entries;
+        bool unpacked;
+    } cases[] = {
+        {"one entry over", {{"a.xml", "<a/>"}, {"bomb.xml", std::string(300000, 'A')}}, false},
+        {"all together over", {{"a.xml", std::string(150000, 'A')}, {"b.xml", std::string(150000, 'B')}}, false},
+        {"just within", {{"a.xml", std::string(100000, 'A')}, {"b.xml", std::string(100000, 'B')}}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string zip = dir.file("big.zip");
+        MakeZip(zip, c.entries);
+        fs::remove_all(dir.file("out"));
+        std::vector<std::string> files;
+        std::string error;
+        EXPECT_EQ(UnzipToFolder(zip, dir.file("out"), "", files, error, 200000), c.unpacked) << error;
+        EXPECT_EQ(files.size(), c.unpacked ? c.entries.size() : 0u);
+        if (!c.unpacked) {
+            EXPECT_NE(error.find("超过"), std::string::npos) << error;
+            EXPECT_FALSE(fs::exists(dir.file("out/a.xml")));
+            EXPECT_FALSE(fs::exists(dir.file("out/bomb.xml")));
+        }
+    }
+}
+
 TEST(SafeUnzip, AGarbledArchiveIsRefused) {
     testkit::ScratchDir dir;
     std::string zip = dir.file("bad.zip");
