@@ -155,6 +155,8 @@ std::string PeriodText(const char* name) {
 
 svc::Ref<svc::IHttpHead> NewHead() { return svc::Ref<svc::IHttpHead>(static_cast<svc::IHttpHead*>(new THttpHead())); }
 
+constexpr const char* kHeadWithoutCode = "局端反馈的头文件不合法，没有处理结果代码！";
+
 }  // namespace
 
 void SetNetPlatform(NetPlatform platform) {
@@ -445,9 +447,11 @@ int TNetManager::BuildHttpRequest(svc::INetInfo* info, int kind, std::string& pa
         } else if (kind == 2) {
             encoder_->AddFormField("YBFK", "Y");
             encoder_->AddFormField("YBLSH", h->GetYBLSH());
-        } else if (!h->GetYBLSH().empty()) {
+        } else {
+            // Every request that is not a feedback poll tells the peer it
+            // wants its answer at once, also a plain one.
             encoder_->AddFormField("YBFK", "N");
-            encoder_->AddFormField("YBLSH", h->GetYBLSH());
+            if (!h->GetYBLSH().empty()) encoder_->AddFormField("YBLSH", h->GetYBLSH());
         }
         encoder_->AddFormField("VERSION", h->GetVERSION());
         if (h->GetHAS_BODY() == "1") {
@@ -603,8 +607,14 @@ int TNetManager::PhraseSBHeadFile(svc::INetInfo* info) {
             std::string enc = winsys::AsciiUpper(first.attribute("encoding").value());
             gbk = enc == "GBK" || enc == "GB2312" || enc == "GB18030";
         }
+        // Only a result code says what the server did with the request: a
+        // head without one (no GGCW, an empty GGCWDM) is no acceptance, the
+        // request's outcome stays unknown.
         auto ggcw = doc.document_element().child("GGCW");
-        if (!ggcw) return 0;
+        if (!ggcw) {
+            error_->SetError(1, kHeadWithoutCode);
+            return -1;
+        }
         auto dm = ggcw.child("GGCWDM");
         auto xx = ggcw.child("GGCWXX");
         if (!dm || !xx) {
@@ -612,11 +622,14 @@ int TNetManager::PhraseSBHeadFile(svc::INetInfo* info) {
             return -1;
         }
         std::string code = winsys::Trim(dm.text().get());
+        if (code.empty()) {
+            error_->SetError(1, kHeadWithoutCode);
+            return -1;
+        }
         std::string msg = xx.text().get();
         if (gbk) msg = winsys::GbkToUtf8(msg);
-        if (!code.empty()) error_->SetError(1, "局端服务器处理结果如下：\r\n[" + code + "]" + msg);
+        error_->SetError(1, "局端服务器处理结果如下：\r\n[" + code + "]" + msg);
         list->Remove(head.get());
-        if (code.empty()) return 0;
         int64_t n = 0;
         if (!winsys::TryStrToInt64(code, n)) throw std::runtime_error("'" + code + "' is not a valid integer value");
         return static_cast<int>(n);

@@ -163,7 +163,7 @@ TEST_F(NetManager, TheServerReceivesTheFieldsInOrderAndTheGbkFilesZippedAsData) 
     std::vector<std::string> expected{"HAS_BODY", "IS_CRYPT", "SJJMFS", "IS_COMPRESS", "ACTION_CODE", "SENDER",
                                       "XJHZBZ", "ZZDJXH", "CREATE_DATE", "CPBM", "RESERVE", "SBMM", "NEWSBMM",
                                       "WYSBH", "ZYXX", "RESUME", "RESUME_BEGIN", "SBPCH", "SWJGDM", "TAG",
-                                      "DJXHHZBZ", "VERSION", "ZIPFILENAME"};
+                                      "DJXHHZBZ", "YBFK", "VERSION", "ZIPFILENAME"};
     EXPECT_EQ(r.FieldNames(), expected);
     auto parts = r.partNames;
     ASSERT_GE(parts.size(), 2u);
@@ -178,6 +178,9 @@ TEST_F(NetManager, TheServerReceivesTheFieldsInOrderAndTheGbkFilesZippedAsData) 
     EXPECT_EQ(r.Field("SBMM"), "0123456789abcdef0123456789abcdef");
     EXPECT_EQ(r.Field("RESUME"), "0");
     EXPECT_EQ(r.Field("TAG"), "reqsource=Quellmark;");
+    // A plain request says it wants its answer at once.
+    EXPECT_EQ(r.Field("YBFK"), "N");
+    EXPECT_FALSE(r.HasField("YBLSH"));
     EXPECT_EQ(r.Header("X-Client-Info"), "TaxId=91310000NET0001\r\nVersion=06");
     // As "unzip -l" lists it: one GBK XML under its own name.
     ASSERT_TRUE(r.hasData);
@@ -302,6 +305,8 @@ TEST_F(NetManager, HeadFileProblemsGiveTheirResults) {
     notXml.headXml = "not xml at all <";
     FormAnswer noGgcw;
     noGgcw.headXml = "<SB_HEAD><OTHER/></SB_HEAD>";
+    FormAnswer emptyCode;
+    emptyCode.headXml = "<SB_HEAD><GGCW><GGCWDM> </GGCWDM><GGCWXX>已受理</GGCWXX></GGCW></SB_HEAD>";
     FormAnswer noMessage;
     noMessage.headXml = "<SB_HEAD><GGCW><GGCWDM>1</GGCWDM></GGCW></SB_HEAD>";
     FormAnswer gbkHead;
@@ -312,7 +317,10 @@ TEST_F(NetManager, HeadFileProblemsGiveTheirResults) {
         {"6012", noHead, -1, "当前网络不稳定，请检查网络后，点击【获取反馈】按钮，获取申报结果。"},
         {"6021", noHead, -1, "当前网络不稳定，请检查网络并稍后重试。"},
         {"6021", notXml, -1, "局端反馈的头文件不合法，不是合法的XML文件！"},
-        {"6021", noGgcw, 0, ""},
+        // Only a code says what the server did with the request.
+        {"6021", noGgcw, -1, "局端反馈的头文件不合法，没有处理结果代码！"},
+        {"6012", noGgcw, -1, "局端反馈的头文件不合法，没有处理结果代码！"},
+        {"6012", emptyCode, -1, "局端反馈的头文件不合法，没有处理结果代码！"},
         {"6021", noMessage, -1, "局端反馈的头文件不合法， 没有错误提示信息！"},
         {"6021", gbkHead, 3001, "局端服务器处理结果如下：\r\n[3001]密码错误"},
     };

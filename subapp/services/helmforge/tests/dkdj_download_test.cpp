@@ -120,8 +120,8 @@ TEST_F(DkdjNet, RuleUpdateListGoesOutInThePeersFormat) {
     EXPECT_EQ(req.FieldNames(),
               (std::vector<std::string>{"HAS_BODY", "IS_CRYPT", "SJJMFS", "IS_COMPRESS", "ACTION_CODE", "SENDER",
                                         "XJHZBZ", "ZZDJXH", "CREATE_DATE", "CPBM", "RESERVE", "SBMM", "NEWSBMM",
-                                        "WYSBH", "ZYXX", "RESUME", "RESUME_BEGIN", "TAG", "DJXHHZBZ", "VERSION",
-                                        "ZIPFILENAME"}));
+                                        "WYSBH", "ZYXX", "RESUME", "RESUME_BEGIN", "TAG", "DJXHHZBZ", "YBFK",
+                                        "VERSION", "ZIPFILENAME"}));
     ASSERT_GE(req.partNames.size(), 2u);
     EXPECT_EQ(req.partNames[req.partNames.size() - 2], "DATA");
     EXPECT_EQ(req.partNames.back(), "ZIPFILENAME");

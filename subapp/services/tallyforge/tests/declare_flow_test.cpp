@@ -280,6 +280,28 @@ TEST_F(DeclareFlow, AFeedbackPollThatGoesWrongChangesNothing) {
     EXPECT_EQ(desk_->DeclarationsReceived(), 1);
 }
 
+// Only the code the protocol names as acceptance accepts: a head file that
+// says nothing leaves the declaration waiting for a feedback that does.
+TEST_F(DeclareFlow, AFeedbackWithoutAResultCodeLeavesTheDeclarationPending) {
+    ASSERT_EQ(Declare(), 0) << Error();
+    const char* heads[] = {"<SB_HEAD><OTHER/></SB_HEAD>",
+                           "<SB_HEAD><GGCW><GGCWDM></GGCWDM><GGCWXX>已处理</GGCWXX></GGCW></SB_HEAD>",
+                           "<SB_HEAD><GGCW><GGCWDM>  </GGCWDM><GGCWXX>已处理</GGCWXX></GGCW></SB_HEAD>"};
+    for (const char* head : heads) {
+        SCOPED_TRACE(head);
+        taxfake::FormAnswer a;
+        a.headXml = head;
+        server_->QueueAnswer("6012", a);
+        EXPECT_EQ(Feedback(), -1);
+        EXPECT_NE(Error().find("没有处理结果代码"), std::string::npos) << Error();
+        EXPECT_EQ(Flags(), "2/1/0");
+        EXPECT_NE(Record()->GetSBFKName(), "申报成功");
+    }
+    ASSERT_EQ(Feedback(), 0) << Error();
+    EXPECT_EQ(Flags(), "2/3/0");
+    EXPECT_EQ(desk_->DeclarationsReceived(), 1);
+}
+
 TEST_F(DeclareFlow, AMediumDeclarationWritesThePackageAndCanBeTakenBack) {
     auto param = feedback_->NewDeclareParam();
     param->SetSBFS(1);
