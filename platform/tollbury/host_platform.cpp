@@ -16,6 +16,7 @@
 #include "platform/basalt/config.h"
 #include "platform/basalt/frame.h"
 #include "platform/basalt/process_data.h"
+#include "platform/tollbury/host_communication.h"
 #include "platform/tollbury/host_connections.h"
 #include "platform/tollbury/host_platform_crypt.h"
 #include "platform/tollbury/host_script.h"
@@ -202,15 +203,29 @@ public:
     }
 
     // --- network ---
+    // The installation's address; a test may script its own.
     bool GetAcceptServerAddress(const std::string& subAppCode, std::string& host, std::string& path, int& port,
                                 int& timeout) override {
-        std::string text = Unbuilt("GetAcceptServerAddress:" + subAppCode);
-        auto parts = winsys::Split(text, '|');
-        if (parts.size() < 4 || parts[0].empty()) return false;
-        host = parts[0];
-        path = parts[1];
-        port = std::atoi(parts[2].c_str());
-        timeout = std::atoi(parts[3].c_str());
+        std::string text;
+        if (Answered("GetAcceptServerAddress:" + subAppCode, text)) {
+            auto parts = winsys::Split(text, '|');
+            if (parts.size() < 4 || parts[0].empty()) return false;
+            host = parts[0];
+            path = parts[1];
+            port = std::atoi(parts[2].c_str());
+            timeout = std::atoi(parts[3].c_str());
+            return true;
+        }
+        AcceptServer server;
+        std::string why;
+        if (!ReadAcceptServer(subAppCode, server, why)) {
+            winsys::LogLine(winsys::LogLevel::Warn, "[TPlatformManager.GetAcceptServerAddress]" + why);
+            return false;
+        }
+        host = server.host;
+        path = server.path;
+        port = server.port;
+        timeout = server.timeout;
         return true;
     }
     bool GetProxySettings(svc::ProxySettings& settings) override {

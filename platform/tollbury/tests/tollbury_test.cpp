@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "platform/tollbury/global_class.h"
@@ -275,6 +276,75 @@ TEST_F(TollburyTest, PlatformManagerAnswersFromThePortalsProcessData) {
     host->SetConnection("VADIZMainCon", nullptr);
     EXPECT_FALSE(pm->GetConnection("VADIZMainCon"));
     basalt::SetCurSubAppCode("");
+}
+
+// The portal keeps each sub-application's servers in the communication file
+// its record names; the acceptance server is the entry
+// GRSDSFSJSCOMMUNICATION there.
+TEST_F(TollburyTest, PlatformManagerTakesTheAcceptanceServerFromTheSubApplicationsCommunicationFile) {
+    testkit::ScratchDir dir;
+    basalt::SetSubAppPath("57", dir.str() + "/DKDJ/");
+    svc::Ref<svc::IInterface> obj;
+    ASSERT_TRUE(factory_->CreateService(svc::IPlatformManager::kIID, svc::IPlatformManager::kIID, obj));
+    auto pm = svc::QueryIntf<svc::IPlatformManager>(obj);
+    ASSERT_TRUE(pm);
+    auto entry = [](const std::string& name, const std::string& server, const std::string& timeout) {
+        return "<COMMUNICATION><NAME>" + name + "</NAME><SERVERS>" + server + "</SERVERS><TIMEOUT>" + timeout +
+               "</TIMEOUT></COMMUNICATION>";
+    };
+    auto file = [](const std::string& entries) {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><CONFIG><COMMUNICATIONS>" + entries +
+               "</COMMUNICATIONS></CONFIG>";
+    };
+    const std::string server =
+        "<SERVER><SERVERIP>https://sb.example.test</SERVERIP><PORT>8443</PORT><SERVERACTION>sbservice</SERVERACTION>"
+        "</SERVER><SERVER><SERVERIP>http://spare.example.test</SERVERIP><PORT>80</PORT></SERVER>";
+    struct Case {
+        const char* what;
+        std::string comConfig;  // the record's COMCONFIG; "-" registers no record
+        std::string text;       // the file; empty writes none
+        bool found;
+        std::string host, path;
+        int port, timeout;
+    } cases[] = {
+        {"the entry's first server", "AppComs\\Net\\Communication.ncc",
+         file(entry("AUTHCOMMUNICATION", "<SERVER><SERVERIP>http://other</SERVERIP><PORT>1</PORT></SERVER>", "5") +
+              entry("GRSDSFSJSCOMMUNICATION", server, "30")),
+         true, "https://sb.example.test", "sbservice", 8443, 30},
+        {"the later of two entries", "AppComs\\Net\\Communication.ncc",
+         file(entry("GRSDSFSJSCOMMUNICATION", server, "30") +
+              entry("grsdsfsjscommunication", "<SERVER><SERVERIP>http://new.test</SERVERIP><PORT>81</PORT></SERVER>", "9")),
+         true, "http://new.test", "", 81, 9},
+        {"no such entry", "AppComs\\Net\\Communication.ncc", file(entry("AUTHCOMMUNICATION", server, "5")), false},
+        {"an address not filled in", "AppComs\\Net\\Communication.ncc",
+         file(entry("GRSDSFSJSCOMMUNICATION", "<SERVER><SERVERIP></SERVERIP><PORT></PORT></SERVER>", "60")), false},
+        {"no server", "AppComs\\Net\\Communication.ncc", file(entry("GRSDSFSJSCOMMUNICATION", "", "60")), false},
+        {"not XML", "AppComs\\Net\\Communication.ncc", "<COMMUNICATIONS", false},
+        {"no file", "AppComs\\Net\\Missing.ncc", "", false},
+        {"a record without a file", "", file(entry("GRSDSFSJSCOMMUNICATION", server, "30")), false},
+        {"no record", "-", file(entry("GRSDSFSJSCOMMUNICATION", server, "30")), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        basalt::ClearSubAppInfos();
+        if (c.comConfig != "-") {
+            basalt::SubAppInfo record;
+            record.appCode = "57";
+            record.comConfigFile = c.comConfig;
+            basalt::RegisterSubAppInfo(std::move(record));
+        }
+        std::filesystem::remove_all(dir.file("DKDJ"));
+        if (!c.text.empty()) dir.write("DKDJ/AppComs/Net/Communication.ncc", c.text);
+        std::string host = "x", path = "x";
+        int port = -1, timeout = -1;
+        ASSERT_EQ(pm->GetAcceptServerAddress("57", host, path, port, timeout), c.found);
+        if (!c.found) continue;
+        EXPECT_EQ(host, c.host);
+        EXPECT_EQ(path, c.path);
+        EXPECT_EQ(port, c.port);
+        EXPECT_EQ(timeout, c.timeout);
+    }
+    basalt::ClearSubAppInfos();
 }
 
 }  // namespace
