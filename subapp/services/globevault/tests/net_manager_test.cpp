@@ -763,6 +763,28 @@ TEST_F(NetManager, JsonAnswersAndRequestsThatCannotBeUsed) {
     EXPECT_EQ(n, 1);
 }
 
+// The JSON services' answers are bounded like the form answers.
+TEST_F(NetManager, AJsonAnswerBeyondTheLimitIsRefused) {
+    WriteActionIni(kJsonActions);
+    dir.write("DKDJ/SysConfig.ini", "[NetWork]\r\nMaxAnswerMB=1\r\n");
+    auto answer = [](size_t padding) {
+        return taxfake::JsonAnswer{Fault::None, taxfake::JsonEnvelope("SUCCESS", "", "", "",
+                                                                      R"({"qylist":[],"pad":")" +
+                                                                          std::string(padding, 'A') + "\"}")};
+    };
+    server_->QueueJson("/dkdj/service/J034", answer(2 << 20));
+    auto info = JsonExchange(Json(), "J034", R"({"nsrsbh":"1"})");
+    EXPECT_EQ(Json()->HttpPost(info.get()), -1);
+    EXPECT_EQ(ErrorText(Json()), "系统异常，请稍后再试！");
+    EXPECT_EQ(GV()->GetHttpClientJson()->GetLastErrorCode(), svc::httperr::kTooLarge);
+    EXPECT_TRUE(info->GetJsonResponse().empty());
+    // Within the limit the same answer is taken.
+    server_->QueueJson("/dkdj/service/J034", answer(512 << 10));
+    info = JsonExchange(Json(), "J034", R"({"nsrsbh":"1"})");
+    EXPECT_EQ(Json()->HttpPost(info.get()), 0) << ErrorText(Json());
+    EXPECT_NE(info->GetJsonResponse().find("qylist"), std::string::npos);
+}
+
 TEST_F(NetManager, TheJsonPasswordNeverReachesALog) {
     WriteActionIni(kJsonActions);
     gvtest::LogCapture log;
