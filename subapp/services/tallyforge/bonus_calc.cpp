@@ -88,36 +88,18 @@ int AnnualHS(TAnnualBonusFigures& f, IWageRateLookup& rates, const TDonationCode
     return 0;
 }
 
-// The gross bonus G whose tax G × r − Q (r and Q of the row G / 12 reaches)
-// leaves the net taxable bonus n. The quick deduction is taken once for the
-// twelve months, so the net range of row k is (12·L·(1 − r) + Q,
-// 12·U·(1 − r) + Q], not twelve times the monthly tax-exclusive range the
-// wages use. Those ranges overlap above each cliff; the lowest row whose
-// range holds n gives the smaller gross. Walking up from the row of n
-// itself (G ≥ n) finds it: a row whose gross falls past its top also has
-// its next rows' grosses above their tops up to the row that gross reaches.
-// Kept to four places like every amount; gross − tax is n to the cent.
-Currency AnnualGrossUp(IWageRateLookup& rates, const std::string& sdyf, Currency n) {
-    Currency g = n;
-    Currency sl, q, nextSl, nextQ;
-    // Each step moves to a row of higher rate; no table has more rows.
-    for (int step = 0; step < 16; ++step) {
-        BonusBracket(rates, sdyf, 3, g.Div(12), sl, q);
-        Currency next = (n - q).Div(kBonusOne - BonusPct(sl));
-        BonusBracket(rates, sdyf, 3, next.Div(12), nextSl, nextQ);
-        g = next;
-        if (nextSl <= sl) break;
-    }
-    return g;
-}
-
 int AnnualBHS(TAnnualBonusFigures& f, IWageRateLookup& rates, const TDonationCodes& codes) {
     Currency c = Currency::Max(-f.FYKCBZ, Currency::Min(Currency(), f.DYGZ - f.DYGZJCFY));
     f.GZXJDYFYKCBZCE = c;
     f.SQKCXMHJ = f.QT + f.YXKCSF;
     AnnualBonusDonation(f, codes);
+    // The tax authority checks a bonus paid net of tax by its own procedure:
+    // the rate of the net twelfth in the tax-exclusive table, one gross-up,
+    // the tax of the gross. The gross less that tax need not give back the
+    // net; the declared tax must be the authority's, not an exact inverse.
     Currency n = f.SRE_CJ + c - f.ZYKCJZE - f.MSSD - f.SQKCXMHJ;
-    f.SRE = f.SQKCXMHJ + f.MSSD + f.ZYKCJZE + (AnnualGrossUp(rates, f.SDYF, n) - c);
+    BonusBracket(rates, f.SDYF, 2, n.Div(12), f.SL, f.SSKCS);
+    f.SRE = f.SQKCXMHJ + f.MSSD + f.ZYKCJZE + ((n - f.SSKCS).Div(kBonusOne - BonusPct(f.SL)) - c);
     f.MSXMHJ = f.SQKCXMHJ + f.MSSD + f.ZYKCJZE - c;
     f.YNSSDE = BonusMax0(f.SRE - f.MSXMHJ);
     BonusBracket(rates, f.SDYF, 3, f.YNSSDE.Div(12), f.SL, f.SSKCS);
