@@ -3,8 +3,10 @@
 // the months it was given unchanged.
 #include "subapp/services/globevault/tax_plan_strategies.h"
 
-#include <cmath>
+#include <algorithm>
 #include <exception>
+#include <map>
+#include <utility>
 
 #include "subapp/services/globevault/tax_plan_items.h"
 #include "subapp/services/svcbase/service_module.h"
@@ -53,6 +55,50 @@ TaxPlanFormulas DictionaryTaxPlanFormulas() {
         return dict ? dict->GetZYKCGJJBySDYF(sdyf) : Currency();
     };
     return f;
+}
+
+TaxPlanBonusTable BonusTableOf(const TaxPlanFormulas& formulas, const std::string& sdyf) {
+    // Amounts in raw units (four decimals); the bounds are found to the cent.
+    constexpr int64_t kCent = 100;
+    constexpr int64_t kTop = int64_t{10'000'000'000} * Currency::kScale;
+    constexpr size_t kMostRows = 32;
+    using Row = std::pair<Currency, Currency>;
+    auto rowAt = [&](int64_t raw) {
+        Currency se, sl, sskcs;
+        formulas.rate("0103", Currency::FromRaw(raw), sdyf, se, sl, sskcs);
+        return Row{sl, sskcs};
+    };
+    TaxPlanBonusTable table;
+    int64_t lo = kCent;
+    Row cur = rowAt(lo);
+    while (cur.first > Currency()) {
+        // Doubling finds an amount past the row, halving its first cent.
+        int64_t hi = lo;
+        bool past = false;
+        while (hi < kTop) {
+            hi = std::min(hi * 2, kTop);
+            if (rowAt(hi) != cur) {
+                past = true;
+                break;
+            }
+            lo = hi;
+        }
+        Row next;
+        if (past) {
+            while (hi - lo > kCent) {
+                int64_t mid = lo + (hi - lo) / 2 / kCent * kCent;
+                (rowAt(mid) == cur ? lo : hi) = mid;
+            }
+            next = rowAt(hi);
+        }
+        // A formula that stops answering above some amount ends the table there.
+        bool last = !past || next.first <= Currency() || table.size() + 1 >= kMostRows;
+        table.push_back({Currency::FromRaw(lo), last, cur.first, cur.second});
+        if (last) break;
+        cur = next;
+        lo = hi;
+    }
+    return table;
 }
 
 TTaxPlanBase::TTaxPlanBase(int id, std::string name, std::shared_ptr<const TaxPlanFormulas> formulas)
@@ -206,19 +252,20 @@ int TTaxPlanAVGSalary::DoTaxPlanning(svc::ITaxPlanItems* items) {
 
 // ---- 4
 
-void TTaxPlanAVGYearIncome::ClampBonusToBracket(Currency& bonus, Currency& rest, int months) {
-    // Whole yuan, rounded up.
-    int64_t c = std::llround(bonus.RoundTo(0, winsys::Rounding::Ceiling).ToDouble());
-    int64_t bound = 0;
-    if (c <= 18000) return;
-    if (c <= 54000) bound = 18000;
-    else if (c <= 108000) bound = 54000;
-    else if (c <= 420000) bound = 108000;
-    else if (c <= 660000) bound = 420000;
-    else if (c <= 960000) bound = 660000;
-    else bound = 960000;
-    rest = PlanDiv(bonus - PlanYuan(bound), months);
-    bonus = PlanYuan(bound);
+void TTaxPlanAVGYearIncome::ClampBonusToBracket(const TaxPlanBonusTable& table, Currency& bonus, Currency& rest,
+                                                 int months) {
+    // Whole yuan, rounded up; the bound is the highest one below it.
+    Currency c = bonus.RoundTo(0, winsys::Rounding::Ceiling);
+    Currency bound;
+    bool found = false;
+    for (const auto& row : table) {
+        if (row.last || row.upTo.Mul(12) >= c) break;
+        bound = row.upTo.Mul(12);
+        found = true;
+    }
+    if (!found) return;
+    rest = PlanDiv(bonus - bound, months);
+    bonus = bound;
 }
 
 int TTaxPlanAVGYearIncome::DoTaxPlanning(svc::ITaxPlanItems* items) {
@@ -235,6 +282,7 @@ int TTaxPlanAVGYearIncome::DoTaxPlanning(svc::ITaxPlanItems* items) {
     Currency share = PlanR2(year) > zero ? PlanDiv(year, n + 12) : PlanDiv(year, n);
     auto phase1 = PlanCopyOf(items);
     Currency a1, bonus;
+    std::string bonusMonth;
     for (int i = 0; i < n; ++i) {
         auto it = phase1->GetItem(i);
         it->SetSRE(PlanR2(it->GetSRE() + share - it->GetYNSSDE()));
@@ -242,15 +290,18 @@ int TTaxPlanAVGYearIncome::DoTaxPlanning(svc::ITaxPlanItems* items) {
         if (PlanR2(it->GetNZJ()) > zero) {
             it->SetNZJ(PlanR2(year) > zero ? PlanR2(share.Mul(12)) : zero);
             bonus = it->GetNZJ();
+            bonusMonth = it->GetSDYF();
         }
         a1 += CalcItemTax(it.get());
     }
     bool phase1Lower = PlanR2(a1) < before;
-    // Phase 2 keeps the bonus at its bracket's bound.
-    if (PlanR2(bonus) > PlanYuan(18000)) {
+    // Phase 2 keeps the bonus at a bound of the table in force in its month,
+    // when it lies above the first one.
+    const TaxPlanBonusTable table = BonusTableOf(*formulas_, bonusMonth);
+    if (!table.empty() && !table.front().last && PlanR2(bonus) > table.front().upTo.Mul(12)) {
         auto phase2 = PlanCopyOf(phase1.get());
         Currency rest, a2;
-        ClampBonusToBracket(bonus, rest, n);
+        ClampBonusToBracket(table, bonus, rest, n);
         for (int i = 0; i < n; ++i) {
             auto it = phase2->GetItem(i);
             it->SetSRE(PlanR2(it->GetSRE() + rest));
@@ -272,40 +323,51 @@ int TTaxPlanAVGYearIncome::DoTaxPlanning(svc::ITaxPlanItems* items) {
 
 // ---- 5
 
-bool TTaxPlanInvalidNZJ::AvoidInvalidBonusRange(Currency& bonus, Currency& income, Currency v, Currency& taxable) {
-    struct Range {
-        const char *above, *upTo;
-        int64_t bound;
-    };
-    static const Range ranges[] = {{"18000", "19283.33", 18000},   {"54000", "60187.5", 54000},
-                                   {"108000", "114600", 108000},   {"420000", "447500", 420000},
-                                   {"660000", "706538.5", 660000}, {"960000", "1120000", 960000}};
+bool TTaxPlanInvalidNZJ::AvoidInvalidBonusRange(const TaxPlanBonusTable& table, Currency& bonus, Currency& income,
+                                                Currency v, Currency& taxable) {
+    const Currency one = PlanYuan(1);
     Currency r = PlanR2(v);
-    for (const auto& g : ranges)
-        if (r > Currency::Parse(g.above).value() && r <= Currency::Parse(g.upTo).value()) {
-            Currency move = v - PlanYuan(g.bound);
+    for (size_t k = 0; k + 1 < table.size(); ++k) {
+        const auto &below = table[k], &above = table[k + 1];
+        Currency bound = below.upTo.Mul(12);
+        // The bonus above the bound that keeps as much after tax as the
+        // bound does; every cent up to it is a bonus paid for nothing.
+        Currency keeps = bound.Mul(one - below.rate) + below.quick - above.quick;
+        Currency top = keeps.Div(one - above.rate, winsys::Rounding::Floor).RoundTo(2, winsys::Rounding::Floor);
+        if (r > bound && r <= top) {
+            Currency move = v - bound;
             income += move;
             taxable += move;
-            bonus = PlanYuan(g.bound);
+            bonus = bound;
             return true;
         }
+    }
     return false;
 }
 
 int TTaxPlanInvalidNZJ::DoTaxPlanning(svc::ITaxPlanItems* items) {
     auto copy = PlanCopyOf(items);
-    Currency zero;
+    Currency zero, before, after;
+    std::map<std::string, TaxPlanBonusTable> tables;
+    auto tableOf = [&](const std::string& sdyf) -> const TaxPlanBonusTable& {
+        auto found = tables.find(sdyf);
+        if (found == tables.end()) found = tables.emplace(sdyf, BonusTableOf(*formulas_, sdyf)).first;
+        return found->second;
+    };
     for (int i = 0; i < copy->GetCount(); ++i) {
         auto it = copy->GetItem(i);
+        before += it->GetYNSE();
         Currency v = PlanR2(it->GetYNSSDE()) < zero ? it->GetNZJ() + it->GetYNSSDE() : it->GetNZJ();
-        if (PlanR2(v) <= PlanYuan(18000)) continue;
         Currency bonus = it->GetNZJ(), income = it->GetSRE(), taxable = it->GetYNSSDE();
-        if (!AvoidInvalidBonusRange(bonus, income, v, taxable)) continue;
-        it->SetNZJ(PlanR2(bonus));
-        it->SetSRE(PlanR2(income));
-        it->SetYNSSDE(taxable);
-        CalcItemTax(it.get());
+        if (PlanR2(v) > zero && AvoidInvalidBonusRange(tableOf(it->GetSDYF()), bonus, income, v, taxable)) {
+            it->SetNZJ(PlanR2(bonus));
+            it->SetSRE(PlanR2(income));
+            it->SetYNSSDE(taxable);
+            CalcItemTax(it.get());
+        }
+        after += it->GetYNSE();
     }
+    if (PlanR2(after) > PlanR2(before)) return Refuse("筹划后税额大于筹划前");
     PlanGiveBack(items, copy.get());
     return 0;
 }

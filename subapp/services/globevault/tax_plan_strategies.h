@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "contracts/services/tax_plan.h"
 
@@ -22,6 +23,19 @@ struct TaxPlanFormulas {
 };
 // The code dictionaries' formulas ("0101" wages, "0103" the annual bonus).
 TaxPlanFormulas DictionaryTaxPlanFormulas();
+
+// One row of the monthly table a twelfth of the annual bonus is taxed by:
+// its upper bound (none in the last row), rate (a fraction) and quick deduction.
+struct TaxPlanBonusRow {
+    winsys::Currency upTo;
+    bool last = false;
+    winsys::Currency rate, quick;
+};
+using TaxPlanBonusTable = std::vector<TaxPlanBonusRow>;
+// The rows of the bonus formula ("0103") in force in the month, read off
+// the formula itself so that the bounds are those the tax is computed with;
+// empty when the formula gives no rate for the month.
+TaxPlanBonusTable BonusTableOf(const TaxPlanFormulas& formulas, const std::string& sdyf);
 
 class TTaxPlanBase : public svc::ITaxPlan {
 public:
@@ -85,20 +99,24 @@ protected:
 class TTaxPlanAVGYearIncome final : public TTaxPlanBase {
 public:
     explicit TTaxPlanAVGYearIncome(std::shared_ptr<const TaxPlanFormulas> f) : TTaxPlanBase(4, "平衡月薪与年终奖适用税率", f) {}
-    // The bound of the bonus's bracket; rest := what is above it / months.
-    static void ClampBonusToBracket(winsys::Currency& bonus, winsys::Currency& rest, int months);
+    // The bound of the bonus's bracket (twelve times a monthly bound of the
+    // table) below the bonus; rest := what is above it / months.
+    static void ClampBonusToBracket(const TaxPlanBonusTable& table, winsys::Currency& bonus, winsys::Currency& rest,
+                                    int months);
 protected:
     int DoTaxPlanning(svc::ITaxPlanItems* items) override;
     const char* ClassName() const override { return "TTaxPlanAVGYearIncome"; }
 };
 
-// 5: a bonus in a range where more bonus leaves less after tax goes down to
-// the range's lower bound, the difference moving to the month's income.
+// 5: a bonus in a range where more bonus leaves no more after tax goes down
+// to the range's lower bound, the difference moving to the month's income.
 class TTaxPlanInvalidNZJ final : public TTaxPlanBase {
 public:
     explicit TTaxPlanInvalidNZJ(std::shared_ptr<const TaxPlanFormulas> f) : TTaxPlanBase(5, "回避全年一次性奖金无效区间", f) {}
-    static bool AvoidInvalidBonusRange(winsys::Currency& bonus, winsys::Currency& income, winsys::Currency v,
-                                       winsys::Currency& taxable);
+    // The ranges follow each bound B of the table: a bonus b above B in the
+    // next row keeps b·(1 − r') + q' after tax, no more than B·(1 − r) + q.
+    static bool AvoidInvalidBonusRange(const TaxPlanBonusTable& table, winsys::Currency& bonus,
+                                       winsys::Currency& income, winsys::Currency v, winsys::Currency& taxable);
 protected:
     int DoTaxPlanning(svc::ITaxPlanItems* items) override;
     const char* ClassName() const override { return "TTaxPlanInvalidNZJ"; }
