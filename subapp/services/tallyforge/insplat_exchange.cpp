@@ -14,6 +14,7 @@
 #include "contracts/services/base_funcs.h"
 #include "platform/winsys/text.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
+#include "subapp/services/svcbase/date_time.h"
 #include "subapp/services/svcbase/owned_transaction.h"
 #include "subapp/services/svcbase/service_module.h"
 #include "subapp/services/tallyforge/stock_option_text.h"
@@ -262,13 +263,31 @@ int SaveSfpzInfo(const SfpzInfo& info, std::string& message) {
     auto conn = tim::Connection();
     const std::string sealed = InsplatSeal(info.SFPZ);
     svcbase::TOwnedTransaction tx(conn.get(), "TZBXZDDKManager.SaveSFPZInfo");
+    // A new credential of a month already reported must not reopen the
+    // month for another upload.
+    int64_t sfsc = info.SFSC;
+    std::string scsj = info.SCSJ;
+    auto q = conn->NewQuery();
+    if (!q->OpenSQL("SELECT SFSC, SCSJ FROM ZBXSFPZXXB WHERE KJYWRID=? AND SDYF=? AND PZLX=? AND SFSC IN (?, ?) "
+                    "LIMIT 1",
+                    {int64_t(info.KJYWRID), info.SDYF, int64_t(info.PZLX), int64_t(kUploadSent),
+                     int64_t(kUploadPosted)})) {
+        svcbase::LogMessage("[TZBXZDDKManager.SaveSFPZInfo] SQL ERROR:" + q->GetLastError());
+        message = kInsplatDbText;
+        return -1;
+    }
+    if (!q->Eof()) {
+        auto f = q->GetFields();
+        sfsc = InsplatInt(f.get(), "SFSC");
+        scsj = InsplatField(f.get(), "SCSJ");
+    }
     auto cmd = conn->NewCommand();
     // The delete and the insert stand or fall together: a failed insert
     // keeps the old credential.
     if (!cmd->ExecSQL("DELETE FROM ZBXSFPZXXB WHERE KJYWRID=? AND SDYF=? AND PZLX=?",
                       {int64_t(info.KJYWRID), info.SDYF, int64_t(info.PZLX)}) ||
         !cmd->ExecSQL("INSERT INTO ZBXSFPZXXB(KJYWRID, SDYF, SFPZ, PZLX, SFSC, SCSJ) VALUES(?, ?, ?, ?, ?, ?)",
-                      {int64_t(info.KJYWRID), info.SDYF, sealed, int64_t(info.PZLX), int64_t(info.SFSC), info.SCSJ})) {
+                      {int64_t(info.KJYWRID), info.SDYF, sealed, int64_t(info.PZLX), sfsc, scsj})) {
         svcbase::LogMessage("[TZBXZDDKManager.SaveSFPZInfo] SQL ERROR:" + cmd->GetLastError());
         message = kInsplatDbText;
         return -1;
@@ -294,6 +313,59 @@ int LoadSfpzInfo(int kjywrid, const std::string& sdyf, int pzlx, SfpzInfo& info,
         info.SFSC = InsplatInt(f.get(), "SFSC");
         info.SCSJ = InsplatField(f.get(), "SCSJ");
     }
+    return 0;
+}
+
+int ClaimUpload(int kjywrid, const std::string& sdyf, int pzlx, int& mark, std::string& message) {
+    auto conn = tim::Connection();
+    svcbase::TOwnedTransaction tx(conn.get(), "TZBXZDDKManager.ClaimUpload");
+    auto cmd = conn->NewCommand();
+    auto q = conn->NewQuery();
+    // Only an unmarked row is claimed, so that two uploads of one month
+    // cannot both go out.
+    if (!cmd->ExecSQL("UPDATE ZBXSFPZXXB SET SFSC=? WHERE KJYWRID=? AND SDYF=? AND PZLX=? AND "
+                      "COALESCE(SFSC, 0) NOT IN (?, ?)",
+                      {int64_t(kUploadPosted), int64_t(kjywrid), sdyf, int64_t(pzlx), int64_t(kUploadSent),
+                       int64_t(kUploadPosted)}) ||
+        (cmd->RowsAffected() == 0 &&
+         !q->OpenSQL("SELECT SFSC FROM ZBXSFPZXXB WHERE KJYWRID=? AND SDYF=? AND PZLX=? LIMIT 1",
+                     {int64_t(kjywrid), sdyf, int64_t(pzlx)}))) {
+        svcbase::LogMessage("[TZBXZDDKManager.ClaimUpload] SQL ERROR:" + cmd->GetLastError() + q->GetLastError());
+        message = kInsplatDbText;
+        return -1;
+    }
+    if (cmd->RowsAffected() == 0) {
+        if (!q->Eof()) {
+            mark = InsplatInt(q->GetFields().get(), "SFSC");
+            return 1;
+        }
+        // No credential stored: the mark gets a row of its own.
+        if (!cmd->ExecSQL("INSERT INTO ZBXSFPZXXB(KJYWRID, SDYF, SFPZ, PZLX, SFSC, SCSJ) VALUES(?, ?, '', ?, ?, '')",
+                          {int64_t(kjywrid), sdyf, int64_t(pzlx), int64_t(kUploadPosted)})) {
+            svcbase::LogMessage("[TZBXZDDKManager.ClaimUpload] SQL ERROR:" + cmd->GetLastError());
+            message = kInsplatDbText;
+            return -1;
+        }
+    }
+    tx.Commit();
+    mark = kUploadPosted;
+    return 0;
+}
+
+int RecordUploadAnswer(int kjywrid, const std::string& sdyf, int pzlx, bool taken, std::string& message) {
+    auto conn = tim::Connection();
+    svcbase::TOwnedTransaction tx(conn.get(), "TZBXZDDKManager.RecordUploadAnswer");
+    auto cmd = conn->NewCommand();
+    std::string scsj = taken ? svcbase::FormatDateTime("yyyy-MM-dd HH:mm:ss", svcbase::Now()) : std::string();
+    if (!cmd->ExecSQL("UPDATE ZBXSFPZXXB SET SFSC=?, SCSJ=? WHERE KJYWRID=? AND SDYF=? AND PZLX=? AND SFSC=?",
+                      {int64_t(taken ? kUploadSent : kUploadNotSent), scsj, int64_t(kjywrid), sdyf, int64_t(pzlx),
+                       int64_t(kUploadPosted)}) ||
+        cmd->RowsAffected() == 0) {
+        svcbase::LogMessage("[TZBXZDDKManager.RecordUploadAnswer] SQL ERROR:" + cmd->GetLastError());
+        message = kInsplatDbText;
+        return -1;
+    }
+    tx.Commit();
     return 0;
 }
 

@@ -67,10 +67,25 @@ struct SfpzInfo {
     std::string SCSJ;
 };
 // Replaces the row of the record's company, month and kind, all or nothing.
-// SFPZ is stored sealed.
+// SFPZ is stored sealed. The month's upload mark (SFSC and SCSJ) survives a
+// new credential: a stored row marked sent or posted keeps its mark.
 int SaveSfpzInfo(const SfpzInfo& info, std::string& message);
 // The row of the company, month and kind; 0 also when there is none.
 int LoadSfpzInfo(int kjywrid, const std::string& sdyf, int pzlx, SfpzInfo& info, std::string& message);
+
+// The upload mark of a month's deductions of one kind (SFSC): not sent,
+// taken by the platform, or posted with no answer recorded yet (the program
+// ended or the answer could not be stored: the platform may hold it).
+inline constexpr int kUploadNotSent = 0;
+inline constexpr int kUploadSent = 1;
+inline constexpr int kUploadPosted = 2;
+// Marks the month's upload posted, committed before the request goes out.
+// 0 when this call marked it; 1 when the month was marked already (its
+// mark in `mark`); -1 with the message when the mark cannot be stored.
+int ClaimUpload(int kjywrid, const std::string& sdyf, int pzlx, int& mark, std::string& message);
+// Records the platform's answer to a posted upload in one transaction:
+// taken (sent, with the time) or refused (not sent, so it may go again).
+int RecordUploadAnswer(int kjywrid, const std::string& sdyf, int pzlx, bool taken, std::string& message);
 
 // Replaces the company's download of the month, all or nothing.
 int SaveZbxPolicies(int kjywrid, const std::string& sdyf, const std::vector<ZbxPolicy>& items, std::string& message);

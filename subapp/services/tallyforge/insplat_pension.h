@@ -83,9 +83,9 @@ int DownLoadSYYLBXXX(std::vector<ZbxPensionPolicy>& items, std::string& message)
 // J061: reports the month's SB0603 pension deductions. Meant to be called
 // after the month's declaration was accepted, with its declaration time
 // ("yyyy-MM-dd HH:mm:ss") as fbscsj. Nothing to report, or the month was
-// reported already: 0 without a request. On success the month's pension
-// credential is marked uploaded; when that mark cannot be saved the answer
-// is -1, yet the upload is remembered as sent and not sent again.
+// reported already: 0 without a request. The month's mark in the database
+// sends it once (InsplatUploadOnce): a post whose answer could not be
+// recorded leaves the month marked posted, and it is not sent again.
 int UpLoadSYYLBXXX(const std::string& fbscsj, std::string& message);
 // The same for a given company and month (the accepted declaration's,
 // which need not be the month in hand).

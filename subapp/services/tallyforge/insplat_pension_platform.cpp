@@ -1,10 +1,7 @@
 // The pension policies' exchanges with the insurance platform: J060 and
 // J061 on the platform transport (TLS addresses only), with the month's
-// pension credential; a month is reported once.
+// pension credential; a month is reported once, by its mark in the database.
 #include "subapp/services/tallyforge/insplat_pension.h"
-
-#include <mutex>
-#include <set>
 
 #include "contracts/services/kjywr_info.h"
 #include "contracts/services/net_manager.h"
@@ -13,7 +10,6 @@
 #include "contracts/services/syylbx_items.h"
 #include "subapp/services/codedict/code_dict_intf.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
-#include "subapp/services/svcbase/date_time.h"
 #include "subapp/services/svcbase/service_module.h"
 #include "subapp/services/svcbase/view_accessors.h"
 #include "subapp/services/tallyforge/insplat_platform.h"
@@ -31,21 +27,6 @@ std::string PensionErrorOf(svc::IErrorInfo* e, const char* fallback) {
 std::string PensionZzlxFromExchange(const std::string& code) {
     auto dict = svcbase::GetZZLXCodeDict();
     return dict ? dict->MapFromExchangeCode(code) : std::string();
-}
-
-// Months whose J061 the platform took although the mark could not be
-// stored (database, company, month): never sent twice by this process.
-std::mutex& PensionSentMutex() {
-    static std::mutex m;
-    return m;
-}
-std::set<std::string>& PensionSentMonths() {
-    static std::set<std::string> s;
-    return s;
-}
-std::string PensionSentKey(int agent, const std::string& month) {
-    auto db = tim::Connection()->GetDatabase();
-    return (db ? db->FileName() : std::string()) + "|" + std::to_string(agent) + "|" + month;
 }
 
 // Removes the month's deduction rows of this company's taxpayers that have
@@ -133,39 +114,16 @@ int UpLoadSYYLBXXX(int agent, const std::string& month, const std::string& fbscs
     try {
         SfpzInfo cred;
         if (LoadSfpzInfo(agent, month, kSfpzPension, cred, message) != 0) return -1;
-        const std::string sentKey = PensionSentKey(agent, month);
-        {
-            std::lock_guard lock(PensionSentMutex());
-            if (cred.SFSC == 1 || PensionSentMonths().count(sentKey)) return 0;  // reported already
-        }
+        int allowed = InsplatUploadAllowed(cred, message);
+        if (allowed != 0) return allowed > 0 ? 0 : -1;  // reported already, or refused
         if (PensionCleanUp(agent, month, message) != 0) return -1;
         std::vector<J061Row> rows;
         if (LoadJ061Rows(agent, month, rows, message) != 0) return -1;
         if (rows.empty()) return 0;
         auto zzlx = svcbase::GetZZLXCodeDict();
         for (auto& r : rows) r.ZJLX = zzlx ? zzlx->MapToExchangeCode(r.ZJLX) : std::string();
-        std::string answer;
-        if (InsplatPlatformPost("J061", BuildJ061Body(month, fbscsj, rows), cred, answer, message) != 0) {
-            svcbase::LogMessage("[TZBXSYYLBXManager.UpLoadSYYLBXXX] 上传抵扣信息失败。");
-            return -1;
-        }
-        cred.KJYWRID = agent;
-        cred.SDYF = month;
-        cred.PZLX = kSfpzPension;
-        cred.SFSC = 1;
-        cred.SCSJ = svcbase::FormatDateTime("yyyy-MM-dd HH:mm:ss", svcbase::Now());
-        if (SaveSfpzInfo(cred, message) != 0) {
-            svcbase::LogMessage("[TZBXSYYLBXManager.UpLoadSYYLBXXX] 更新身份凭证信息失败。");
-            // The platform has the data: remember that it was sent, in the
-            // stored row when a plain mark still goes in, and in this process.
-            auto cmd = tim::Connection()->NewCommand();
-            cmd->ExecSQL("UPDATE ZBXSFPZXXB SET SFSC=1, SCSJ=? WHERE KJYWRID=? AND SDYF=? AND PZLX=?",
-                         {cred.SCSJ, int64_t(agent), month, int64_t(kSfpzPension)});
-            std::lock_guard lock(PensionSentMutex());
-            PensionSentMonths().insert(sentKey);
-            return -1;
-        }
-        return 0;
+        return InsplatUploadOnce("J061", "TZBXSYYLBXManager.UpLoadSYYLBXXX", agent, month, kSfpzPension, cred,
+                                 BuildJ061Body(month, fbscsj, rows), message);
     } catch (const std::exception& e) {
         message = std::string("[TZBXSYYLBXManager.UpLoadSYYLBXXX]") + e.what();
         svcbase::LogMessage(message);

@@ -22,7 +22,6 @@
 #include "platform/winsys/text.h"
 #include "subapp/services/codedict/code_dict_intf.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
-#include "subapp/services/svcbase/date_time.h"
 #include "subapp/services/svcbase/service_module.h"
 #include "subapp/services/svcbase/view_accessors.h"
 #include "subapp/services/tallyforge/tax_item_manager_parts.h"
@@ -32,6 +31,9 @@ namespace tallyforge::insplat {
 namespace {
 
 const char* const kInsplatNoTls = "保险信息平台服务器地址必须使用https安全连接，请检查网络配置。";
+const char* const kInsplatInTransaction = "上传抵扣信息不能在未完成的数据库事务中进行，请先提交或取消当前事务！";
+const char* const kInsplatUnanswered =
+    "该月抵扣信息已发送至保险信息平台，但未能记录平台的应答，为避免重复上报不再发送。";
 
 std::string InsplatNetError(svc::INetManager* net) {
     auto e = net ? net->GetLastError() : svc::Ref<svc::IErrorInfo>();
@@ -180,6 +182,45 @@ int InsplatPlatformPost(const std::string& code, const std::string& body, const 
     return 0;
 }
 
+int InsplatUploadAllowed(const SfpzInfo& stored, std::string& message) {
+    if (tim::Connection()->InTransaction()) {
+        message = kInsplatInTransaction;
+        return -1;
+    }
+    if (stored.SFSC == kUploadSent) return 1;
+    if (stored.SFSC == kUploadPosted) {
+        message = kInsplatUnanswered;
+        return -1;
+    }
+    return 0;
+}
+
+int InsplatUploadOnce(const std::string& code, const std::string& tag, int agent, const std::string& month, int pzlx,
+                      const SfpzInfo& cred, const std::string& body, std::string& message) {
+    int mark = kUploadNotSent;
+    int claimed = ClaimUpload(agent, month, pzlx, mark, message);
+    if (claimed < 0) return -1;
+    if (claimed > 0) {
+        if (mark == kUploadSent) return 0;
+        message = kInsplatUnanswered;
+        return -1;
+    }
+    std::string answer;
+    if (InsplatPlatformPost(code, body, cred, answer, message) != 0) {
+        svcbase::LogMessage("[" + tag + "] 上传抵扣信息失败。");
+        // Refused or not reached: the month may go again. When even that
+        // cannot be stored it stays marked posted and is not sent twice.
+        std::string why;
+        if (RecordUploadAnswer(agent, month, pzlx, false, why) != 0)
+            svcbase::LogMessage("[" + tag + "] 更新上传标志失败。");
+        return -1;
+    }
+    if (RecordUploadAnswer(agent, month, pzlx, true, message) != 0) {
+        svcbase::LogMessage("[" + tag + "] 更新身份凭证信息失败。");
+        return -1;
+    }
+    return 0;
+}
 
 int DownLoadSYJKBXXX(std::vector<ZbxPolicy>& items, std::string& message) {
     svcbase::MethodTrace trace("TZBXSYJKBXManager.DownLoadSYJKBXXX");
@@ -236,25 +277,14 @@ int UpLoadSYJKBXXXOf(int agent, const std::string& month, const std::string& fbs
     try {
         SfpzInfo cred;
         if (LoadSfpzInfo(agent, month, kSfpzHealth, cred, message) != 0) return -1;
+        int allowed = InsplatUploadAllowed(cred, message);
+        if (allowed != 0) return allowed > 0 ? 0 : -1;
         std::vector<J025Row> rows;
         if (LoadJ025Rows(agent, month, rows, message) != 0) return -1;
         if (rows.empty()) return 0;
         for (auto& r : rows) r.ZJLX = InsplatZzlxToExchange(r.ZJLX);
-        std::string answer;
-        if (InsplatPlatformPost("J025", BuildJ025Body(month, fbscsj, rows), cred, answer, message) != 0) {
-            svcbase::LogMessage("[TZBXSYJKBXManager.UpLoadSYJKBXXX] 上传抵扣信息失败。");
-            return -1;
-        }
-        cred.KJYWRID = agent;
-        cred.SDYF = month;
-        cred.PZLX = kSfpzHealth;
-        cred.SFSC = 1;
-        cred.SCSJ = svcbase::FormatDateTime("yyyy-MM-dd HH:mm:ss", svcbase::Now());
-        if (SaveSfpzInfo(cred, message) != 0) {
-            svcbase::LogMessage("[TZBXSYJKBXManager.UpLoadSYJKBXXX] 更新身份凭证信息失败。");
-            return -1;
-        }
-        return 0;
+        return InsplatUploadOnce("J025", "TZBXSYJKBXManager.UpLoadSYJKBXXX", agent, month, kSfpzHealth, cred,
+                                 BuildJ025Body(month, fbscsj, rows), message);
     } catch (const std::exception& e) {
         message = std::string("[TZBXSYJKBXManager.UpLoadSYJKBXXX]") + e.what();
         svcbase::LogMessage(message);

@@ -19,6 +19,18 @@ inline constexpr int kSfpzPension = 1;
 int InsplatPlatformPost(const std::string& code, const std::string& body, const SfpzInfo& cred, std::string& answer,
                         std::string& message);
 
+// Whether the month's upload may go out, by its stored credential row: 0
+// yes; 1 when the platform took it already (nothing to send); -1 with the
+// message when it must not go: inside a caller's open transaction (whose
+// rollback would take the mark back), or after a post whose answer was
+// never recorded.
+int InsplatUploadAllowed(const SfpzInfo& stored, std::string& message);
+// Posts a month's upload of deductions (J025, J061) once: the month is
+// marked posted before the request goes out and the platform's answer is
+// recorded after it; tag names the operation in the log.
+int InsplatUploadOnce(const std::string& code, const std::string& tag, int kjywrid, const std::string& sdyf, int pzlx,
+                      const SfpzInfo& cred, const std::string& body, std::string& message);
+
 // J059: obtains the month's credential of the kind for the current company
 // and stores it. password: the MD5 digest of the declaration password when
 // the company's CA type is "0006", else empty. 0 or -1 with the message.
@@ -30,8 +42,9 @@ int DownLoadSYJKBXXX(std::vector<ZbxPolicy>& items, std::string& message);
 
 // J025: reports the month's SB0603 health insurance schedules. Meant to be
 // called after the month's declaration was accepted, with its declaration
-// time ("yyyy-MM-dd HH:mm:ss") as fbscsj. Nothing to report: 0 without a
-// request. On success the credential row is marked uploaded.
+// time ("yyyy-MM-dd HH:mm:ss") as fbscsj. Nothing to report, or the month
+// was reported already: 0 without a request. The month's mark in the
+// database sends it once (InsplatUploadOnce).
 int UpLoadSYJKBXXX(const std::string& fbscsj, std::string& message);
 // The same for the company and month given (an accepted declaration's).
 int UpLoadSYJKBXXXOf(int kjywrid, const std::string& sdyf, const std::string& fbscsj, std::string& message);

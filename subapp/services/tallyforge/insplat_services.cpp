@@ -401,11 +401,8 @@ int TInsplatDeclareHook::AfterDeclareAccepted(int kjywrid, const std::string& sd
     // Both uploads are tried; one failing does not keep the other back.
     std::string failures;
     try {
-        insplat::SfpzInfo cred;
         std::string why;
-        if (insplat::LoadSfpzInfo(kjywrid, sdyf, insplat::kSfpzHealth, cred, why) != 0)
-            failures += "上传商业健康保险抵扣信息失败：" + why;
-        else if (cred.SFSC != 1 && insplat::UpLoadSYJKBXXXOf(kjywrid, sdyf, sbsj, why) != 0)
+        if (insplat::UpLoadSYJKBXXXOf(kjywrid, sdyf, sbsj, why) != 0)
             failures += "上传商业健康保险抵扣信息失败：" + why;
     } catch (const std::exception& e) {
         failures += std::string("[TInsplatDeclareHook.AfterDeclareAccepted]") + e.what();

@@ -445,19 +445,23 @@ TEST_F(InsplatPensionNet, AnUploadOfTheAcceptedDeclarationsMonthReportsThatMonth
     EXPECT_EQ(back.SFSC, 1);
 }
 
-TEST_F(InsplatPensionNet, AnUploadThePlatformTookIsNotSentAgainWhenItsMarkCannotBeStored) {
+TEST_F(InsplatPensionNet, AnUploadIsNotSentWithoutItsMarkNorSentAgainWhenItsAnswerCannotBeStored) {
     struct Case {
         const char* what;
         const char* month;
         const char* triggers;
+        size_t sent;
     } cases[] = {
-        {"the credential row cannot be replaced", "201812",
-         "CREATE TRIGGER pension_refuse_ins BEFORE INSERT ON ZBXSFPZXXB WHEN NEW.SFSC = 1 BEGIN SELECT "
-         "RAISE(ABORT, 'refused'); END"},
+        // The platform takes it; the month stays marked posted and is not sent twice.
+        {"the answer cannot be recorded", "201812",
+         "CREATE TRIGGER pension_refuse_upd BEFORE UPDATE ON ZBXSFPZXXB WHEN NEW.SFSC = 1 BEGIN SELECT "
+         "RAISE(ABORT, 'refused'); END",
+         1},
+        // Nothing goes out that could not be marked.
         {"no mark goes in at all", "201811",
-         "CREATE TRIGGER pension_refuse_ins BEFORE INSERT ON ZBXSFPZXXB WHEN NEW.SFSC = 1 BEGIN SELECT "
-         "RAISE(ABORT, 'refused'); END; CREATE TRIGGER pension_refuse_upd BEFORE UPDATE ON ZBXSFPZXXB BEGIN "
-         "SELECT RAISE(ABORT, 'refused'); END"},
+         "CREATE TRIGGER pension_refuse_ins BEFORE INSERT ON ZBXSFPZXXB BEGIN SELECT RAISE(ABORT, 'refused'); END; "
+         "CREATE TRIGGER pension_refuse_upd BEFORE UPDATE ON ZBXSFPZXXB BEGIN SELECT RAISE(ABORT, 'refused'); END",
+         0},
     };
     server_->SetJson(taxfake::kPensionJ061Path, taxfake::PensionJ061Accepted());
     for (const auto& c : cases) {
@@ -473,11 +477,12 @@ TEST_F(InsplatPensionNet, AnUploadThePlatformTookIsNotSentAgainWhenItsMarkCannot
         ASSERT_TRUE(conn_->ExecScript(c.triggers)) << conn_->GetLastError();
         server_->ClearRequests();
         EXPECT_EQ(UpLoadSYYLBXXX("2019-01-10 09:30:00", message), -1);
-        EXPECT_EQ(server_->JsonRequests(taxfake::kPensionJ061Path).size(), 1u);
-        EXPECT_EQ(UpLoadSYYLBXXX("2019-01-10 09:30:00", message), 0) << message;
-        EXPECT_EQ(server_->JsonRequests(taxfake::kPensionJ061Path).size(), 1u);
+        EXPECT_EQ(server_->JsonRequests(taxfake::kPensionJ061Path).size(), c.sent);
         Exec("DROP TRIGGER IF EXISTS pension_refuse_ins");
         Exec("DROP TRIGGER IF EXISTS pension_refuse_upd");
+        // Read back from the database, as a later run of the program would.
+        EXPECT_EQ(UpLoadSYYLBXXX("2019-01-10 09:30:00", message), c.sent ? -1 : 0) << message;
+        EXPECT_EQ(server_->JsonRequests(taxfake::kPensionJ061Path).size(), 1u);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "contracts/services/net_manager.h"
 #include "subapp/services/svcbase/date_time.h"
 #include "subapp/services/tallyforge/insplat_exchange.h"
+#include "subapp/services/tallyforge/insplat_pension.h"
 #include "subapp/services/tallyforge/insplat_platform.h"
 #include "subapp/services/tallyforge/tests/tally_fixture.h"
 #include "subapp/services/testing/fake_declare_desk.h"
@@ -131,6 +132,72 @@ TEST_F(InsplatUpload, AFailedUploadLeavesTheDeclarationAccepted) {
     // The pension upload is still sent.
     EXPECT_EQ(platform_->JsonRequests("/sxfw/J061").size(), 1u);
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM ZBXSFPZXXB WHERE PZLX=0 AND SFSC=1"), "0");
+}
+
+// The two uploads of the month, called directly as the managers do.
+struct UploadKind {
+    const char* name;
+    int pzlx;
+    const char* path;
+    int (*upload)(int, const std::string&, const std::string&, std::string&);
+};
+const UploadKind kUploadKinds[] = {
+    {"J025", tallyforge::insplat::kSfpzHealth, "/sxfw/J025", &tallyforge::insplat::UpLoadSYJKBXXXOf},
+    {"J061", tallyforge::insplat::kSfpzPension, "/sxfw/J061",
+     static_cast<int (*)(int, const std::string&, const std::string&, std::string&)>(
+         &tallyforge::insplat::UpLoadSYYLBXXX)},
+};
+
+// The mark lives in the database: a later call, or a later run of the
+// program after a new credential of the month was downloaded, finds it.
+TEST_F(InsplatUpload, AMonthsDeductionsGoToThePlatformOnceAcrossCallsAndNewCredentials) {
+    for (const auto& kind : kUploadKinds) {
+        SCOPED_TRACE(kind.name);
+        std::string message;
+        ASSERT_EQ(kind.upload(7, "201812", "2019-01-10 09:30:00", message), 0) << message;
+        ASSERT_EQ(platform_->JsonRequests(kind.path).size(), 1u);
+        const std::string mark = "SELECT SFSC || '/' || (SCSJ <> '') FROM ZBXSFPZXXB WHERE KJYWRID=7 AND "
+                                 "SDYF='201812' AND PZLX=" + std::to_string(kind.pzlx);
+        EXPECT_EQ(Scalar(mark), "1/1");
+        EXPECT_EQ(kind.upload(7, "201812", "2019-01-10 09:30:00", message), 0) << message;
+        EXPECT_EQ(platform_->JsonRequests(kind.path).size(), 1u);
+        // A credential downloaded again for the month keeps the mark.
+        ASSERT_EQ(tallyforge::insplat::SaveSfpzInfo({7, "201812", "PZ-NEW", kind.pzlx, 0, ""}, message), 0);
+        EXPECT_EQ(Scalar(mark), "1/1");
+        EXPECT_EQ(kind.upload(7, "201812", "2019-01-11 10:00:00", message), 0) << message;
+        EXPECT_EQ(platform_->JsonRequests(kind.path).size(), 1u);
+    }
+}
+
+TEST_F(InsplatUpload, AMonthWhoseUploadCannotBeSettledIsNotSent) {
+    for (const auto& kind : kUploadKinds) {
+        SCOPED_TRACE(kind.name);
+        const std::string pzlx = std::to_string(kind.pzlx);
+        std::string message;
+        // A program ended between the post and its answer left the month marked posted.
+        Exec("INSERT INTO ZBXSFPZXXB(KJYWRID, SDYF, SFPZ, PZLX, SFSC, SCSJ) VALUES(7, '201812', '', " + pzlx +
+             ", 2, '')");
+        EXPECT_EQ(kind.upload(7, "201812", "2019-01-10 09:30:00", message), -1);
+        EXPECT_NE(message.find("不再发送"), std::string::npos) << message;
+        EXPECT_TRUE(platform_->JsonRequests(kind.path).empty());
+        Exec("DELETE FROM ZBXSFPZXXB");
+
+        // Inside a caller's transaction the mark would go with its rollback.
+        conn_->BeginTrans();
+        EXPECT_EQ(kind.upload(7, "201812", "2019-01-10 09:30:00", message), -1);
+        conn_->Rollback();
+        EXPECT_NE(message.find("事务"), std::string::npos) << message;
+        EXPECT_TRUE(platform_->JsonRequests(kind.path).empty());
+
+        // A refused upload may go again, and is sent then.
+        platform_->SetJson(kind.path, {taxfake::Fault::None, R"({"type":"ERROR","content":"平台维护中"})"});
+        EXPECT_EQ(kind.upload(7, "201812", "2019-01-10 09:30:00", message), -1);
+        EXPECT_EQ(Scalar("SELECT SFSC FROM ZBXSFPZXXB WHERE PZLX=" + pzlx), "0");
+        platform_->SetJson(kind.path, {taxfake::Fault::None, R"({"type":"SUCCESS"})"});
+        EXPECT_EQ(kind.upload(7, "201812", "2019-01-10 09:30:00", message), 0) << message;
+        EXPECT_EQ(platform_->JsonRequests(kind.path).size(), 2u);
+        EXPECT_EQ(Scalar("SELECT SFSC FROM ZBXSFPZXXB WHERE PZLX=" + pzlx), "1");
+    }
 }
 
 }  // namespace
