@@ -42,6 +42,11 @@ void BonusBracket(IWageRateLookup& rates, const std::string& sdyf, int kind, Cur
     rates.Bracket(kind, sdyf, x.raw() <= 0 ? kBonusOne : x, sl, sskcs);
 }
 
+// A twelfth for a bracket look-up that has no four-place rounding of its
+// own: rounded up, so that an amount the least bit past twelve times a bound
+// (the bounds are whole yuan) falls in the next row, as the exact twelfth does.
+Currency BonusTwelfth(Currency v) { return v.Div(12, winsys::Rounding::Ceiling); }
+
 // ---- annual one-off bonus (0103) ----
 
 void AnnualPrelude(TAnnualBonusFigures& f) {
@@ -98,11 +103,11 @@ int AnnualBHS(TAnnualBonusFigures& f, IWageRateLookup& rates, const TDonationCod
     // the tax of the gross. The gross less that tax need not give back the
     // net; the declared tax must be the authority's, not an exact inverse.
     Currency n = f.SRE_CJ + c - f.ZYKCJZE - f.MSSD - f.SQKCXMHJ;
-    BonusBracket(rates, f.SDYF, 2, n.Div(12), f.SL, f.SSKCS);
+    BonusBracket(rates, f.SDYF, 2, BonusTwelfth(n), f.SL, f.SSKCS);
     f.SRE = f.SQKCXMHJ + f.MSSD + f.ZYKCJZE + ((n - f.SSKCS).Div(kBonusOne - BonusPct(f.SL)) - c);
     f.MSXMHJ = f.SQKCXMHJ + f.MSSD + f.ZYKCJZE - c;
     f.YNSSDE = BonusMax0(f.SRE - f.MSXMHJ);
-    BonusBracket(rates, f.SDYF, 3, f.YNSSDE.Div(12), f.SL, f.SSKCS);
+    BonusBracket(rates, f.SDYF, 3, BonusTwelfth(f.YNSSDE), f.SL, f.SSKCS);
     f.YNSE = BonusCent(f.YNSSDE.Mul(BonusPct(f.SL)) - f.SSKCS);
     if (f.YNSE.IsZero()) f.SRE = f.SRE_CJ;
     AnnualClose(f);
