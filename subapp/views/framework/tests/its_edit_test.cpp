@@ -1,0 +1,311 @@
+// The in-house edit: numeric styles, key filter, Enter, frame and bubble.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "subapp/views/framework/control_msg_hint.h"
+#include "subapp/views/framework/its_edit.h"
+#include "vf_test_util.h"
+
+using namespace viewfw;
+using vftest::Px;
+using vftest::Rgb;
+
+namespace {
+struct EditForm {
+    std::unique_ptr<QWidget> form = vftest::ShownForm();
+    TITSEdit* edit = new TITSEdit(form.get());
+    QLineEdit* next = new QLineEdit(form.get());
+    EditForm() {
+        edit->setGeometry(20, 20, 150, 26);
+        next->setGeometry(20, 60, 150, 26);
+        vftest::Activate(form.get());
+        vftest::Focus(next);   // activation focused the edit; start outside it
+    }
+    void Leave() { ASSERT_TRUE(vftest::Focus(next)); }
+    void Enter() { ASSERT_TRUE(vftest::Focus(edit)); }
+};
+}  // namespace
+
+TEST(InputValue, FormatsWithFixedDecimalsAndDecoration) {
+    struct Case {
+        double v;
+        int decimals;
+        TInputStyle style;
+        bool decorated;
+        const char* text;
+    };
+    const Case cases[] = {
+        {3.456, 2, ISNumber, true, "3.46"},       {12.5, 1, ISPercent, true, "12.5%"},
+        {12.5, 2, ISPercent, true, "12.50%"},     {12.5, 1, ISPercent, false, "12.5"},
+        {1000, 2, IsCurrency, true, "￥1000.00"},  {1000, 2, IsCurrency, false, "1000.00"},
+        {1234567.8, 0, ISNumber, true, "1234568"}, {-2.5, 1, ISNumber, true, "-2.5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(FormatInputValue(c.v, c.decimals, c.style, c.decorated), QString::fromUtf8(c.text));
+    }
+}
+
+TEST(InputValue, ParsesTheNumberOfAStyledText) {
+    struct Case {
+        const char* text;
+        TInputStyle style;
+        bool ok;
+        double v;
+    };
+    const Case cases[] = {
+        {"", ISNumber, true, 0},         {"3.46", ISNumber, true, 3.46},  {"12.5%", ISPercent, true, 12.5},
+        {"￥1000.00", IsCurrency, true, 1000}, {"3.", ISNumber, true, 3},  {".5", ISNumber, true, 0.5},
+        {"-4", ISNumber, true, -4},      {".", ISNumber, false, 0},       {"abc", ISNumber, false, 0},
+        {"inf", ISNumber, false, 0},     {"12.5%", ISNumber, false, 0},   {"1,000", ISNumber, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        double v = -99;
+        EXPECT_EQ(ParseInputValue(QString::fromUtf8(c.text), c.style, v), c.ok);
+        if (c.ok) {
+            EXPECT_DOUBLE_EQ(v, c.v);
+        }
+    }
+}
+
+TEST(ItsEdit, NumberWithTwoDecimalsTurnsTyped3456Into346) {
+    EditForm f;
+    f.edit->SetInputStyle(ISNumber);
+    f.edit->SetDecimalLength(2);
+    f.Enter();
+    f.edit->selectAll();
+    vftest::Type(f.edit, "3.456");
+    EXPECT_EQ(f.edit->text(), "3.456");
+    f.Leave();
+    EXPECT_EQ(f.edit->text(), "3.46");
+    EXPECT_DOUBLE_EQ(f.edit->Value(), 3.46);
+    f.Enter();
+    EXPECT_EQ(f.edit->text(), "3.46");
+}
+
+TEST(ItsEdit, PercentShowsTheStoredNumberAndLeavesEmptyAsZero) {
+    EditForm f;
+    f.edit->SetInputStyle(ISPercent);
+    f.edit->SetDecimalLength(1);
+    f.edit->SetValue(12.5);
+    EXPECT_EQ(f.edit->text(), "12.5%");
+    EXPECT_DOUBLE_EQ(f.edit->Value(), 12.5);
+    f.Enter();
+    EXPECT_EQ(f.edit->text(), "12.5");
+    f.edit->clear();
+    f.Leave();
+    EXPECT_EQ(f.edit->text(), "0.0%");
+    EXPECT_DOUBLE_EQ(f.edit->Value(), 0);
+}
+
+TEST(ItsEdit, CurrencyShowsTheYuanSign) {
+    TITSEdit e;
+    e.SetInputStyle(IsCurrency);
+    e.SetDecimalLength(2);
+    e.SetValue(1000);
+    EXPECT_EQ(e.text(), QString::fromUtf8("￥1000.00"));
+    EXPECT_DOUBLE_EQ(e.Value(), 1000);
+    e.SetDecimalLength(0);   // reformats the value
+    EXPECT_EQ(e.text(), QString::fromUtf8("￥1000"));
+}
+
+TEST(ItsEdit, TextStyleIgnoresValueAndSwitchingBackEmptiesTheText) {
+    TITSEdit e;
+    e.setText("abc");
+    e.SetValue(5);
+    EXPECT_EQ(e.text(), "abc");
+    EXPECT_DOUBLE_EQ(e.Value(), 0);
+    e.SetInputStyle(ISNumber);
+    e.SetValue(7);
+    EXPECT_EQ(e.text(), "7");
+    e.SetInputStyle(ISText);
+    EXPECT_EQ(e.text(), "");
+    e.setText("12");
+    EXPECT_DOUBLE_EQ(e.Value(), 7);   // a text edit leaves Value alone
+}
+
+TEST(ItsEdit, NumericStylesSwallowASecondPointLettersAndMinus) {
+    EditForm f;
+    f.edit->SetInputStyle(ISNumber);
+    f.edit->SetDecimalLength(2);
+    f.Enter();
+    f.edit->clear();
+    vftest::Type(f.edit, "1.5");
+    for (const char* k : {".", "a", "-", "+", " "}) vftest::Type(f.edit, k);
+    EXPECT_EQ(f.edit->text(), "1.5");
+    vftest::Key(f.edit, Qt::Key_Backspace, "\b");
+    EXPECT_EQ(f.edit->text(), "1.");
+    vftest::Key(f.edit, Qt::Key_Left);   // keys that type nothing pass
+    vftest::Key(f.edit, Qt::Key_Delete);
+    EXPECT_EQ(f.edit->text(), "1");
+}
+
+TEST(ItsEdit, LoneFullStopKeepsTheValueAndTheText) {
+    EditForm f;
+    f.edit->SetInputStyle(ISNumber);
+    f.edit->SetValue(8);
+    f.Enter();
+    f.edit->clear();
+    vftest::Type(f.edit, ".");
+    f.Leave();
+    EXPECT_EQ(f.edit->text(), ".");
+    EXPECT_DOUBLE_EQ(f.edit->Value(), 0);   // the empty text on the way counted as 0
+}
+
+TEST(ItsEdit, EnterMovesTheFocusAndNeverReachesTheEdit) {
+    for (bool tabOnEnter : {true, false}) {
+        SCOPED_TRACE(tabOnEnter);
+        EditForm f;
+        f.edit->SetTabOnEnter(tabOnEnter);
+        int returns = 0;
+        QObject::connect(f.edit, &QLineEdit::returnPressed, [&] { ++returns; });
+        f.Enter();
+        vftest::Key(f.edit, Qt::Key_Return, "\r");
+        vftest::Pump(30);
+        EXPECT_EQ(QApplication::focusWidget() == f.next, tabOnEnter);
+        EXPECT_EQ(returns, tabOnEnter ? 0 : 1);
+    }
+}
+
+TEST(ItsEdit, MaxLengthStopsTyping) {
+    EditForm f;
+    f.edit->setMaxLength(4);
+    f.Enter();
+    vftest::Type(f.edit, "abcdef");
+    EXPECT_EQ(f.edit->text(), "abcd");
+}
+
+TEST(ItsEdit, OnKeyPressSeesKeysFirstAndCanSwallowThem) {
+    EditForm f;
+    QString seen;
+    f.edit->OnKeyPress = [&](QObject*, QChar& k) {
+        seen += k;
+        if (k == 'x') k = QChar();
+    };
+    f.Enter();
+    vftest::Type(f.edit, "axb");
+    EXPECT_EQ(seen, "axb");
+    EXPECT_EQ(f.edit->text(), "ab");
+}
+
+TEST(ItsEdit, FirstClickAfterEnteringSelectsAll) {
+    EditForm f;
+    f.edit->setText("hello");
+    f.Enter();
+    f.edit->deselect();
+    vftest::Click(f.edit, QPoint(10, 10));
+    EXPECT_EQ(f.edit->selectedText(), "hello");
+    vftest::Click(f.edit, QPoint(10, 10));
+    EXPECT_EQ(f.edit->selectedText(), "");
+}
+
+TEST(ItsEdit, ReadOnlyAndDisabledTurnGreyAndDrawTheIdleFrame) {
+    EditForm f;
+    f.edit->setReadOnly(true);
+    EXPECT_EQ(f.edit->Color(), 0xF5F2F0u);
+    f.Enter();   // hot, but read-only
+    QImage img = f.edit->Render();
+    EXPECT_EQ(Px(img, 10, 0), Rgb(ControlPalette().NormalGlow));
+    EXPECT_EQ(Px(img, 10, 1), Rgb(ControlPalette().NormalBorder));
+    f.edit->setReadOnly(false);
+    EXPECT_EQ(f.edit->Color(), uint32_t(vcl::clWindow));
+    img = f.edit->Render();
+    EXPECT_EQ(Px(img, 10, 1), Rgb(ControlPalette().ActiveBorder));
+    f.edit->setEnabled(false);
+    EXPECT_EQ(f.edit->Color(), 0xF5F2F0u);
+}
+
+TEST(ItsEdit, PartialSideLinesPaintTheMissingSidesWhite) {
+    TITSEdit e;
+    e.resize(100, 24);
+    e.SetSideLines(SL_LEFT | SL_TOP);
+    const QImage img = e.Render();
+    EXPECT_EQ(Px(img, 0, 10), Rgb(ControlPalette().NormalBorder));
+    EXPECT_EQ(Px(img, 50, 0), Rgb(ControlPalette().NormalBorder));
+    EXPECT_EQ(Px(img, 99, 10), 0xFFFFFFu);
+    EXPECT_EQ(Px(img, 50, 23), 0xFFFFFFu);
+}
+
+TEST(ItsEdit, ErrorMessageRepaintsOnlyWhenItAppearsAndShowsTheBubbleAtTheNextFocus) {
+    EditForm f;
+    f.edit->SetCustomedHintText("a");
+    const int afterA = f.edit->RepaintRequests();
+    QImage img = f.edit->Render();
+    EXPECT_EQ(Px(img, 10, 0), Rgb(ControlPalette().ErrorGlow));
+    EXPECT_EQ(Px(img, 10, 1), Rgb(ControlPalette().ErrorBorder));
+    f.edit->SetCustomedHintText("b");
+    EXPECT_EQ(f.edit->RepaintRequests(), afterA);
+    EXPECT_EQ(f.edit->MsgHint(), nullptr);
+    f.Enter();
+    ASSERT_NE(f.edit->MsgHint(), nullptr);
+    TControlMsgHint* bubble = f.edit->MsgHint();
+    EXPECT_EQ(bubble->HintText(), "b");
+    EXPECT_TRUE(vftest::PumpUntil([&] { return bubble->isVisible(); }, 300));
+    EXPECT_EQ(bubble->Placement(), 1);
+    f.Leave();
+    EXPECT_EQ(f.edit->MsgHint(), nullptr);   // released on leaving
+    f.edit->SetCustomedHintType(htNull);
+    f.Enter();
+    EXPECT_EQ(f.edit->MsgHint(), nullptr);   // not an error: no bubble
+}
+
+TEST(ItsEdit, MouseOverMakesItHotAndFiresTheEvents) {
+    TITSEdit e;
+    int in = 0, out = 0;
+    e.OnMouseMoveIn = [&](QObject*) { ++in; };
+    e.OnMouseMoveOut = [&](QObject*) { ++out; };
+    vftest::Enter(&e);
+    EXPECT_TRUE(e.Hot());
+    EXPECT_EQ(e.palette().color(QPalette::Text).rgb() & 0xFFFFFF, Rgb(0x333333));
+    vftest::Leave(&e);
+    EXPECT_FALSE(e.Hot());
+    EXPECT_EQ(e.palette().color(QPalette::Text).rgb() & 0xFFFFFF, Rgb(0x999999));
+    EXPECT_EQ(in, 1);
+    EXPECT_EQ(out, 1);
+}
+
+TEST(ItsEdit, Snapshot) {
+    auto form = vftest::ShownForm(360, 260);
+    form->setStyleSheet("background: white");
+    auto* layout = new QVBoxLayout(form.get());
+    auto add = [&](auto setup) {
+        auto* e = new TITSEdit(form.get());
+        setup(e);
+        layout->addWidget(e);
+        return e;
+    };
+    add([](TITSEdit* e) { e->setText("普通文本"); });
+    add([](TITSEdit* e) {
+        e->SetInputStyle(ISNumber);
+        e->SetDecimalLength(2);
+        e->SetValue(3.456);
+    });
+    add([](TITSEdit* e) {
+        e->SetInputStyle(IsCurrency);
+        e->SetDecimalLength(2);
+        e->SetValue(1000);
+    });
+    add([](TITSEdit* e) {
+        e->SetInputStyle(ISPercent);
+        e->SetDecimalLength(1);
+        e->SetValue(12.5);
+    });
+    add([](TITSEdit* e) {
+        e->setText("错误");
+        e->SetCustomedHintText("请输入正确的值");
+    });
+    add([](TITSEdit* e) {
+        e->setText("只读");
+        e->setReadOnly(true);
+    });
+    add([](TITSEdit* e) {
+        e->setText("左上两边");
+        e->SetSideLines(SL_LEFT | SL_TOP);
+    });
+    vftest::Activate(form.get());
+    const std::string path = kit::SaveSnapshot(form.get(), vftest::SnapshotFolder(), "vf_its_edit");
+    EXPECT_FALSE(QImage(QString::fromStdString(path)).isNull());
+}
