@@ -6,11 +6,13 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -165,6 +167,106 @@ bool KillProcess(ProcessId pid) {
     if (pid <= 0) return false;
     if (::kill(pid, SIGKILL) == 0) return true;
     return errno == ESRCH;
+}
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+int64_t MillisLeft(std::chrono::steady_clock::time_point deadline) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    return std::max<int64_t>(0, left.count());
+}
+
+}  // namespace
+
+LimitedRun RunLimitedProcess(const std::string& program, const std::vector<std::string>& args,
+                             const ProcessLimits& limits, const std::function<bool(std::string_view)>& onOutput) {
+    LimitedRun run;
+    std::vector<std::string> argvStore{program};
+    argvStore.insert(argvStore.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : argvStore) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int out[2];
+    if (::pipe2(out, O_CLOEXEC) != 0) {
+        run.error = std::string("pipe: ") + std::strerror(errno);
+        return run;
+    }
+    int devNull = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    // Everything the child needs is made before fork: between fork and exec
+    // a child of a threaded process may only make plain system calls.
+    rlimit memory{limits.memoryBytes, limits.memoryBytes};
+    rlimit cpu{static_cast<rlim_t>(limits.cpuSeconds), static_cast<rlim_t>(limits.cpuSeconds)};
+    rlimit noCore{0, 0};
+    const bool limitMemory = limits.memoryBytes > 0 && !kAddressSanitizer;
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        struct sigaction dfl {};
+        dfl.sa_handler = SIG_DFL;
+        for (int sig = 1; sig < NSIG; ++sig) ::sigaction(sig, &dfl, nullptr);
+        if (devNull < 0 || ::dup2(devNull, 0) < 0 || ::dup2(out[1], 1) < 0) ::_exit(127);
+        if (limitMemory && ::setrlimit(RLIMIT_AS, &memory) != 0) ::_exit(127);
+        if (limits.cpuSeconds > 0 && ::setrlimit(RLIMIT_CPU, &cpu) != 0) ::_exit(127);
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        ::close_range(3, ~0u, 0);
+        ::execv(program.c_str(), argv.data());
+        ::_exit(127);
+    }
+    int forkErrno = errno;
+    ::close(out[1]);
+    if (devNull >= 0) ::close(devNull);
+    if (pid < 0) {
+        ::close(out[0]);
+        run.error = std::string("fork: ") + std::strerror(forkErrno);
+        return run;
+    }
+    run.started = true;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limits.wallMs);
+    char buf[1 << 16];
+    for (;;) {
+        pollfd pfd{out[0], POLLIN, 0};
+        int pr = ::poll(&pfd, 1, limits.wallMs < 0 ? -1 : static_cast<int>(MillisLeft(deadline)));
+        if (pr < 0 && errno == EINTR) continue;
+        if (pr == 0) {
+            run.timedOut = true;
+            break;
+        }
+        if (pr < 0) {
+            run.error = std::string("poll: ") + std::strerror(errno);
+            run.stopped = true;
+            break;
+        }
+        ssize_t n = ::read(out[0], buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;   // end of output (or a read error: the child is ended below)
+        if (!onOutput(std::string_view(buf, static_cast<size_t>(n)))) {
+            run.stopped = true;
+            break;
+        }
+    }
+    ::close(out[0]);
+    if (!run.timedOut && !run.stopped) {
+        int left = limits.wallMs < 0 ? -1 : static_cast<int>(MillisLeft(deadline));
+        if (WaitProcess(pid, left, &run.exitCode) == WaitStatus::Exited) return run;
+        run.timedOut = true;
+    }
+    KillProcess(pid);
+    WaitProcess(pid, -1, &run.exitCode);
+    return run;
 }
 
 std::vector<ProcessEntry> ListProcesses() {

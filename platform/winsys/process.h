@@ -2,6 +2,8 @@
 // arguments and a working folder, wait with a time-out, end it, list running
 // processes (/proc), and the shell's "open" of programs, documents and URLs.
 #pragma once
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +31,30 @@ WaitStatus WaitProcess(ProcessId pid, int timeoutMs, int* exitCode = nullptr);
 bool IsProcessAlive(ProcessId pid);
 // Sends SIGKILL. True when the signal was sent or the process is already gone.
 bool KillProcess(ProcessId pid);
+
+// Limits of a child that handles outside input. Zero (or a negative time)
+// leaves that limit off.
+struct ProcessLimits {
+    uint64_t memoryBytes = 0;   // address space; not applied in AddressSanitizer builds,
+                                // whose shadow memory needs far more of it
+    int cpuSeconds = 0;         // processor time, then SIGKILL
+    int wallMs = -1;            // time until the parent ends it
+};
+
+struct LimitedRun {
+    bool started = false;
+    bool timedOut = false;   // the wall time ran out and the child was ended
+    bool stopped = false;    // the output handler asked to stop and the child was ended
+    int exitCode = -1;       // as WaitProcess gives it (128 + signal)
+    std::string error;       // why it did not start
+};
+
+// Runs a program under the limits with stdin from /dev/null and no core
+// dump, handing its standard output piece by piece to `onOutput` (returning
+// false ends the child); stderr is this process's. Returns once the child
+// has ended and been reaped.
+LimitedRun RunLimitedProcess(const std::string& program, const std::vector<std::string>& args,
+                             const ProcessLimits& limits, const std::function<bool(std::string_view)>& onOutput);
 
 struct ProcessEntry {
     ProcessId pid = 0;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <optional>
 #include <thread>
 
 #include "platform/testkit/scratch.h"
@@ -106,6 +108,57 @@ TEST(ProcessTest, ShellExecuteRunsProgramsDirectlyAndRefusesOtherVerbs) {
     EXPECT_FALSE(std::filesystem::exists(dir.file("injected")));
     EXPECT_EQ(ShellExecute("runas", "/bin/true", "", "", &err), -1);
     EXPECT_EQ(ShellExecute("open", dir.file("missing.doc"), "", "", &err), -1);
+}
+
+// A child under limits: each way out is told apart, the output arrives
+// whole, and nothing is left running.
+TEST(ProcessTest, ALimitedChildIsEndedAtItsLimitsAndItsOutputArrives) {
+    const bool asan =
+#if defined(__SANITIZE_ADDRESS__)
+        true;
+#else
+        false;
+#endif
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;   // for /bin/sh
+        ProcessLimits limits;
+        size_t stopAfter;                // bytes of output after which the handler stops
+        bool timedOut, stopped;
+        int exitCode;                    // -2: any code but 0
+        std::optional<std::string> output;
+    } cases[] = {
+        {"output and exit code", {"-c", "printf 'a\\000b'; exit 5"}, {}, 0, false, false, 5, std::string("a\0b", 3)},
+        {"crash", {"-c", "kill -SEGV $$"}, {}, 0, false, false, 128 + 11, ""},
+        {"wall time", {"-c", "exec sleep 30"}, {0, 0, 300}, 0, true, false, 128 + 9, ""},
+        {"processor time", {"-c", "while :; do :; done"}, {0, 1, 60000}, 0, false, false, 128 + 9, ""},
+        {"handler stops", {"-c", "while :; do echo flood; done"}, {0, 0, 20000}, 1 << 20, false, true, 128 + 9, std::nullopt},
+        {"no input", {"-c", "cat; echo done"}, {0, 0, 5000}, 0, false, false, 0, "done\n"},
+        {"memory", {"-c", "exec python3 -c 'b = bytearray(1 << 31); b[-1] = 1'"}, {256u << 20, 0, 20000}, 0, false,
+         false, -2, ""},
+    };
+    for (auto& c : cases) {
+        if (asan && c.limits.memoryBytes) continue;   // no address-space limit under AddressSanitizer
+        std::string out;
+        auto start = std::chrono::steady_clock::now();
+        auto run = RunLimitedProcess("/bin/sh", c.args, c.limits, [&](std::string_view piece) {
+            out.append(piece);
+            return c.stopAfter == 0 || out.size() < c.stopAfter;
+        });
+        EXPECT_TRUE(run.started) << c.name << run.error;
+        EXPECT_EQ(run.timedOut, c.timedOut) << c.name;
+        EXPECT_EQ(run.stopped, c.stopped) << c.name;
+        if (c.exitCode == -2) {
+            EXPECT_NE(run.exitCode, 0) << c.name;
+        } else {
+            EXPECT_EQ(run.exitCode, c.exitCode) << c.name;
+        }
+        if (c.output) EXPECT_EQ(out, *c.output) << c.name;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30)) << c.name;
+    }
+    auto missing = RunLimitedProcess("/no/such/program", {}, {}, [](std::string_view) { return true; });
+    EXPECT_TRUE(missing.started);   // fork succeeds; the child cannot exec
+    EXPECT_EQ(missing.exitCode, 127);
 }
 
 }  // namespace
