@@ -1,25 +1,29 @@
 // Reading workbooks into a cell table: .xlsx as its package's XML parts
 // (libzip and pugixml: cell values, shared and inline strings, and the number
-// formats that mark dates), .xls through freexl. Dates become "yyyy-MM-dd"
-// texts.
+// formats that mark dates), .xls through the reader program (xls_read.h);
+// both within the limits of table_fill.h. Dates become "yyyy-MM-dd" texts.
 #include "platform/sheetkit/workbook_read.h"
 
-#include <freexl.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <exception>
-#include <stdexcept>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
+#include <new>
 #include <string_view>
 #include <vector>
 
 #include <pugixml.hpp>
 
+#include "platform/sheetkit/table_fill.h"
+#include "platform/sheetkit/xls_read.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
 
@@ -56,6 +60,8 @@ int BuiltinKind(size_t id) {
     if ((id >= 18 && id <= 21) || (id >= 45 && id <= 47)) return 3;
     return 0;
 }
+
+constexpr double kLastDateSerial = 2958466;   // the day after 9999-12-31
 
 // Day number from 30 December 1899 (the 1900 system's serial) as a date.
 void SerialToDate(double serial, int& y, int& m, int& d) {
@@ -118,20 +124,34 @@ public:
         if (zip_) zip_discard(zip_);
     }
     bool IsOpen() const { return zip_ != nullptr; }
-    // The part's bytes; false when the package has no such part.
-    bool Read(const std::string& name, std::string& out) const {
+    // The part's bytes; false when the package has no such part or it
+    // cannot be unpacked. Throws WorkbookRefused once the parts read pass
+    // the package's limit, by their declared sizes before anything is
+    // allocated for them.
+    bool Read(const std::string& name, std::string& out) {
+        out.clear();
         zip_stat_t st;
-        if (!zip_ || zip_stat(zip_, name.c_str(), ZIP_FL_NOCASE, &st) != 0) return false;
+        if (!zip_ || zip_stat(zip_, name.c_str(), ZIP_FL_NOCASE, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) return false;
+        if (st.size > kMaxPackageBytes - read_) throw WorkbookRefused(TooLargeText(kMaxPackageBytes));
         zip_file_t* f = zip_fopen(zip_, name.c_str(), ZIP_FL_NOCASE);
         if (!f) return false;
-        out.assign(static_cast<size_t>(st.size), '\0');
-        zip_int64_t got = zip_fread(f, out.data(), st.size);
-        zip_fclose(f);
-        return got == static_cast<zip_int64_t>(st.size);
+        std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> closer(f, zip_fclose);
+        // Read piece by piece: a declared size that the data does not fill
+        // costs nothing.
+        char chunk[1 << 16];
+        while (out.size() < st.size) {
+            zip_uint64_t want = std::min<zip_uint64_t>(sizeof chunk, st.size - out.size());
+            zip_int64_t got = zip_fread(f, chunk, want);
+            if (got <= 0) return false;
+            out.append(chunk, static_cast<size_t>(got));
+        }
+        read_ += out.size();
+        return true;
     }
 
 private:
     zip_t* zip_ = nullptr;
+    uint64_t read_ = 0;
 };
 
 // A relationship target as a part name: absolute ("/xl/…") from the root,
@@ -162,7 +182,7 @@ struct XlsxRel {
     std::string type, target;
 };
 
-std::map<std::string, XlsxRel> XlsxRels(const XlsxPackage& pkg, const std::string& part) {
+std::map<std::string, XlsxRel> XlsxRels(XlsxPackage& pkg, const std::string& part) {
     std::map<std::string, XlsxRel> out;
     std::string xml;
     if (!pkg.Read(XlsxRelsName(part), xml)) return out;
@@ -199,20 +219,30 @@ pugi::xml_node XlsxChild(pugi::xml_node node, const char* local) {
     return {};
 }
 
-// "B12" as column 1, row 11; false without a usable reference.
-bool XlsxCellRef(const char* ref, int& col, int& row) {
+// "B12" as column 1, row 11; false without a usable reference. A number
+// past the sheet limits stays past them (it is refused when written) and
+// never overflows.
+bool XlsxCellRef(const char* ref, long& col, long& row) {
     long c = 0, r = 0;
     const char* p = ref;
-    for (; *p >= 'A' && *p <= 'Z'; ++p) c = c * 26 + (*p - 'A' + 1);
-    for (; *p >= '0' && *p <= '9'; ++p) r = r * 10 + (*p - '0');
-    if (*p || c < 1 || r < 1 || c > 16384 || r > 1048576) return false;
-    col = static_cast<int>(c - 1);
-    row = static_cast<int>(r - 1);
+    for (; *p >= 'A' && *p <= 'Z'; ++p) c = std::min(c * 26 + (*p - 'A' + 1), kMaxSheetCols + 1);
+    for (; *p >= '0' && *p <= '9'; ++p) r = std::min(r * 10 + (*p - '0'), kMaxSheetRows + 1);
+    if (*p || c < 1 || r < 1) return false;
+    col = c - 1;
+    row = r - 1;
     return true;
 }
 
+// A row's "r" number less one; -1 when absent or not a positive number.
+long XlsxRowNumber(pugi::xml_node row) {
+    const char* p = row.attribute("r").as_string();
+    long r = 0;
+    for (; *p >= '0' && *p <= '9'; ++p) r = std::min(r * 10 + (*p - '0'), kMaxSheetRows + 1);
+    return *p || r < 1 ? -1 : r - 1;
+}
+
 bool ReadXlsx(const std::string& bytes, CellTable& table, std::string& error) {
-    const char* broken = "读取Excel文件出错：文件已损坏或不是Excel文件。";
+    const char* broken = kBrokenWorkbookText;
     XlsxPackage pkg(bytes);
     if (!pkg.IsOpen()) {
         error = broken;
@@ -276,14 +306,15 @@ bool ReadXlsx(const std::string& bytes, CellTable& table, std::string& error) {
         error = broken;
         return false;
     }
-    int nextRow = 0;
+    TableFill fill(table);
+    long nextRow = 0;
     for (auto row : XlsxChild(sheet.document_element(), "sheetData").children()) {
-        int r = row.attribute("r").as_int(nextRow + 1) - 1;
+        long r = XlsxRowNumber(row);
         if (r < 0) r = nextRow;
         nextRow = r + 1;
-        int nextCol = 0;
+        long nextCol = 0;
         for (auto c : row.children()) {
-            int col = nextCol, rr = r;
+            long col = nextCol, rr = r;
             if (auto ref = c.attribute("r"); ref && !XlsxCellRef(ref.as_string(), col, rr)) col = nextCol, rr = r;
             nextCol = col + 1;
             std::string t = c.attribute("t").as_string();
@@ -291,62 +322,28 @@ bool ReadXlsx(const std::string& bytes, CellTable& table, std::string& error) {
             if (t == "inlineStr") {
                 std::string text;
                 XlsxText(XlsxChild(c, "is"), text);
-                table.SetCellText(col, rr, text);
+                fill.Text(col, rr, text);
             } else if (t == "s") {
                 size_t i = static_cast<size_t>(v.text().as_ullong(~0ull));
-                table.SetCellText(col, rr, i < strings.size() ? strings[i] : std::string());
+                fill.Text(col, rr, i < strings.size() ? strings[i] : std::string());
             } else if (t == "b") {
-                table.SetCellText(col, rr, v.text().as_int() ? "TRUE" : "FALSE");
+                fill.Text(col, rr, v.text().as_int() ? "TRUE" : "FALSE");
             } else if (t == "str" || t == "e" || t == "d") {
                 std::string text = v.text().as_string();
                 if (t == "d") text = winsys::ReplaceAll(text.substr(0, 19), "T", " ");
-                table.SetCellText(col, rr, text);
+                fill.Text(col, rr, text);
             } else if (v) {
                 double d = 0;
                 if (!winsys::TryStrToFloat(v.text().as_string(), d)) {
-                    table.SetCellText(col, rr, v.text().as_string());
+                    fill.Text(col, rr, v.text().as_string());
                     continue;
                 }
                 size_t xf = static_cast<size_t>(c.attribute("s").as_uint(0));
                 int kind = xf < xfKinds.size() ? xfKinds[xf] : 0;
-                if (kind) table.SetCellText(col, rr, SerialText(d, kind));
-                else table.SetCellFloat(col, rr, d);
-            }
-        }
-    }
-    return true;
-}
-
-bool ReadXls(const std::string& path, CellTable& table, std::string& error) {
-    const void* handle = nullptr;
-    if (freexl_open(path.c_str(), &handle) != FREEXL_OK) {
-        if (handle) freexl_close(handle);
-        error = "读取Excel文件出错：文件已损坏或不是Excel文件。";
-        return false;
-    }
-    std::unique_ptr<const void, int (*)(const void*)> closer(handle, freexl_close);
-    unsigned int rows = 0;
-    unsigned short cols = 0;
-    if (freexl_select_active_worksheet(handle, 0) != FREEXL_OK ||
-        freexl_worksheet_dimensions(handle, &rows, &cols) != FREEXL_OK) {
-        error = "读取Excel文件出错：无法读取第一个工作表。";
-        return false;
-    }
-    for (unsigned int r = 0; r < rows; ++r) {
-        for (unsigned short c = 0; c < cols; ++c) {
-            FreeXL_CellValue v;
-            if (freexl_get_cell_value(handle, r, c, &v) != FREEXL_OK) continue;
-            switch (v.type) {
-            case FREEXL_CELL_INT: table.SetCellFloat(c, r, v.value.int_value); break;
-            case FREEXL_CELL_DOUBLE: table.SetCellFloat(c, r, v.value.double_value); break;
-            case FREEXL_CELL_TEXT:
-            case FREEXL_CELL_SST_TEXT:
-            case FREEXL_CELL_DATE:
-            case FREEXL_CELL_DATETIME:
-            case FREEXL_CELL_TIME:
-                if (v.value.text_value) table.SetCellText(c, r, v.value.text_value);
-                break;
-            default: break;
+                // Serials past 9999-12-31 (or before the epoch) are no date
+                // any spreadsheet program shows; they stay numbers.
+                if (kind && d >= 0 && d < kLastDateSerial) fill.Text(col, rr, SerialText(d, kind));
+                else fill.Number(col, rr, d);
             }
         }
     }
@@ -366,15 +363,41 @@ bool ReadWorkbook(const std::string& fileName, CellTable& table, std::string& er
         error = "不支持.et格式的表格文件，请在表格程序中另存为.xlsx或.xls格式后再操作。";
         return false;
     }
-    std::string bytes;
-    if (!winsys::ReadFileBytes(path, bytes)) {
+    // The kind comes from the first bytes, whatever the file is named.
+    std::ifstream in(path, std::ios::binary);
+    if (!in || std::filesystem::is_directory(path)) {
         error = "无法读取文件[" + fileName + "]。";
         return false;
     }
-    if (bytes.size() >= 4 && bytes.compare(0, 4, "PK\x03\x04", 4) == 0) return ReadXlsx(bytes, table, error);
-    if (bytes.size() >= 8 && bytes.compare(0, 8, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) == 0)
-        return ReadXls(path, table, error);
-    error = "不支持该格式的表格文件，请使用.xlsx或.xls格式。";
+    char head[8] = {};
+    in.read(head, sizeof head);
+    const std::string_view magic(head, static_cast<size_t>(in.gcount()));
+    in.close();
+    try {
+        bool ok = false;
+        if (magic.substr(0, 4) == std::string_view("PK\x03\x04", 4)) {
+            std::error_code ec;
+            auto size = std::filesystem::file_size(path, ec);
+            std::string bytes;
+            if (!ec && size > kMaxPackageBytes) throw WorkbookRefused(TooLargeText(kMaxPackageBytes));
+            if (ec || !winsys::ReadFileBytes(path, bytes)) {
+                error = "无法读取文件[" + fileName + "]。";
+                return false;
+            }
+            ok = ReadXlsx(bytes, table, error);
+        } else if (magic == std::string_view("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)) {
+            ok = ReadXls(path, table, error);
+        } else {
+            error = "不支持该格式的表格文件，请使用.xlsx或.xls格式。";
+        }
+        if (!ok) table.Clear();
+        return ok;
+    } catch (const WorkbookRefused& e) {
+        error = e.what();
+    } catch (const std::bad_alloc&) {
+        error = TooLargeText(kMaxTableBytes);
+    }
+    table.Clear();
     return false;
 }
 

@@ -7,7 +7,9 @@
 
 namespace sheetkit {
 
-// False with a message for the user when the file cannot be read.
+// False with a message for the user when the file cannot be read, is
+// damaged, or passes the readers' limits (table_fill.h); the table is then
+// empty.
 bool ReadWorkbook(const std::string& fileName, CellTable& table, std::string& error);
 
 }  // namespace sheetkit

@@ -4,15 +4,21 @@
 // and text tables in GBK and UTF-8.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "contracts/services/excel_service.h"
 #include "contracts/services/text_service.h"
 #include "platform/sheetkit/cell_table.h"
 #include "platform/sheetkit/sheetkit.h"
+#include "platform/sheetkit/xls_read.h"
 #include "platform/testkit/scratch.h"
+#include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
 
 namespace {
@@ -101,7 +107,21 @@ wb.save(r")" + file + R"(")
     EXPECT_EQ(excel->GetErrorText(), "");
 }
 
-TEST(SheetkitExcel, ReadsALegacyXlsWorkbook) {
+// The installation folder of the build as the program's folder, so the
+// .xls reader program is found where the running program finds it.
+class SheetkitXls : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(testkit::DistDir().empty());
+        winsys::SetInstallRoot(testkit::DistDir());
+    }
+    void TearDown() override {
+        sheetkit::SetXlsReaderForTests({});
+        winsys::SetInstallRoot({});
+    }
+};
+
+TEST_F(SheetkitXls, ReadsALegacyXlsWorkbook) {
     auto excel = NewExcel();
     std::string fixture(SHEETKIT_FIXTURE_DIR);
     fixture.append("/people.xls");
@@ -113,6 +133,60 @@ TEST(SheetkitExcel, ReadsALegacyXlsWorkbook) {
     EXPECT_EQ(Row(cells.get(), 2), (V{"002", "O'Brien", "", "100000"}));
     EXPECT_TRUE(cells->IsRowEmpty(3));
     EXPECT_EQ(cells->GetCellText(1, 4), "李四");
+}
+
+TEST_F(SheetkitXls, AnXlsThatCrashesItsReaderIsReportedAsDamaged) {
+    testkit::ScratchDir dir;
+    std::string damaged = testkit::ScratchDir::read(std::string(SHEETKIT_FIXTURE_DIR) + "/damaged.xls");
+    // Told apart by its bytes, the same file named .xlsx goes the same way.
+    for (const char* name : {"damaged.xls", "damaged.xlsx"}) {
+        auto excel = NewExcel();
+        EXPECT_FALSE(excel->OpenFile(dir.write(name, damaged))) << name;
+        EXPECT_EQ(excel->GetErrorText(), "读取Excel文件出错：文件已损坏或不是Excel文件。") << name;
+        EXPECT_EQ(excel->GetSheet()->GetCells()->GetRowCount(), 0) << name;
+    }
+    auto excel = NewExcel();
+    EXPECT_TRUE(excel->OpenFile(std::string(SHEETKIT_FIXTURE_DIR) + "/people.xls")) << excel->GetErrorText();
+}
+
+// Reader programs that misbehave in other ways: each is ended or refused,
+// and nothing of a partial answer stays in the table.
+TEST_F(SheetkitXls, AReaderThatHangsFloodsOrAnswersBadlyLeavesAMessageAndNoCells) {
+    testkit::ScratchDir dir;
+    std::string xls = dir.write("in.xls", testkit::ScratchDir::read(std::string(SHEETKIT_FIXTURE_DIR) + "/people.xls"));
+    // One text record "T", row 0, column 0, length 1, "x" (little-endian).
+    const std::string oneCell = R"(printf 'T\000\000\000\000\000\000\000\000\001\000\000\000x')";
+    struct Case {
+        const char* name;
+        std::string script;
+        const char* message;
+    } cases[] = {
+        {"hangs", "exec sleep 30", "读取Excel文件出错：文件已损坏或不是Excel文件。"},
+        {"cells without the end", oneCell, "读取Excel文件出错：文件已损坏或不是Excel文件。"},
+        {"bytes after the end", oneCell + "; printf 'EE'", "读取Excel文件出错：文件已损坏或不是Excel文件。"},
+        {"unknown record", "printf 'Q'", "读取Excel文件出错：文件已损坏或不是Excel文件。"},
+        {"no sheet", "exit 3", "读取Excel文件出错：无法读取第一个工作表。"},
+        {"row past the sheet", R"(printf 'N\377\377\377\377\000\000\000\000\000\000\000\000\000\000\000\000E')",
+         "读取Excel文件出错：第[4294967296]行超出工作表的最大行数[1048576]。"},
+        {"a text too long to hold", R"(printf 'T\000\000\000\000\000\000\000\000\377\377\377\377')",
+         "读取Excel文件出错：文件内容超过可读取的上限（512MB），无法读取。"},
+        {"endless cells", "while :; do " + oneCell + "; done",
+         "读取Excel文件出错：文件已损坏或不是Excel文件。"},
+    };
+    for (auto& c : cases) {
+        std::string reader = dir.write(std::string("reader.sh"), "#!/bin/sh\n" + c.script + "\n");
+        std::filesystem::permissions(reader, std::filesystem::perms::owner_all);
+        sheetkit::XlsReaderSetup setup = sheetkit::DefaultXlsReader();
+        setup.program = reader;
+        setup.limits.wallMs = 1500;
+        sheetkit::SetXlsReaderForTests(setup);
+        auto excel = NewExcel();
+        auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(excel->OpenFile(xls)) << c.name;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20)) << c.name;
+        EXPECT_EQ(excel->GetErrorText(), c.message) << c.name;
+        EXPECT_EQ(excel->GetSheet()->GetCells()->GetRowCount(), 0) << c.name;
+    }
 }
 
 TEST(SheetkitExcel, RefusesFilesItCannotReadWithAMessage) {
@@ -140,6 +214,96 @@ TEST(SheetkitExcel, RefusesFilesItCannotReadWithAMessage) {
         else EXPECT_FALSE(excel->GetErrorText().empty()) << c.file;
         EXPECT_EQ(excel->GetSheet()->GetCells()->GetRowCount(), 0);
     }
+}
+
+// A minimal .xlsx package around the given sheet (and shared strings) XML;
+// `declare` > 0 rewrites the sheet entry's unpacked size in both zip headers.
+std::string MakeXlsx(const testkit::ScratchDir& dir, const std::string& name, const std::string& sheetData,
+                     const std::string& sharedStrings = {}, unsigned long long declare = 0) {
+    std::string file = dir.file(name);
+    dir.write(name + ".sheet", "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+                               "<sheetData>" + sheetData + "</sheetData></worksheet>");
+    dir.write(name + ".sst", sharedStrings);
+    RunPython(dir, R"(
+import struct, zipfile
+file = r")" + file + R"("
+declare = )" + std::to_string(declare) + R"(
+ns = 'xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"'
+rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+sst = open(file + ".sst", encoding="utf-8").read()
+with zipfile.ZipFile(file, "w", zipfile.ZIP_DEFLATED) as z:
+    z.writestr("xl/workbook.xml", "<workbook %s><sheets><sheet name='a' sheetId='1' r:id='rId1'/></sheets></workbook>" % ns)
+    rels = "<Relationship Id='rId1' Type='%sworksheet' Target='worksheets/sheet1.xml'/>" % rel
+    if sst:
+        rels += "<Relationship Id='rId2' Type='%ssharedStrings' Target='sharedStrings.xml'/>" % rel
+        z.writestr("xl/sharedStrings.xml", "<sst %s>%s</sst>" % (ns, sst))
+    z.writestr("xl/_rels/workbook.xml.rels", "<Relationships xmlns='http://schemas.openxmlformats.org/package/2006/relationships'>%s</Relationships>" % rels)
+    z.writestr("xl/worksheets/sheet1.xml", open(file + ".sheet", encoding="utf-8").read())
+if declare:
+    data = bytearray(open(file, "rb").read())
+    name = b"xl/worksheets/sheet1.xml"
+    for sig, at in ((b"PK\x03\x04", 22), (b"PK\x01\x02", 24)):
+        pos = 0
+        while True:
+            pos = data.find(sig, pos)
+            if pos < 0: break
+            if name in data[pos:pos + 46 + len(name)]:
+                data[pos + at:pos + at + 4] = struct.pack("<I", declare)
+            pos += 4
+    open(file, "wb").write(bytes(data))
+)");
+    return file;
+}
+
+TEST(SheetkitExcel, AnXlsxDeclaringAHugePartIsRefusedBeforeItIsAllocated) {
+    testkit::ScratchDir dir;
+    // A few kilobytes whose sheet says it unpacks to 3.7 GB.
+    std::string file = MakeXlsx(dir, "bomb.xlsx", "<row r='1'><c r='A1'><v>1</v></c></row>", {}, 3700000000ull);
+    struct rusage before{}, after{};
+    getrusage(RUSAGE_SELF, &before);
+    auto excel = NewExcel();
+    EXPECT_FALSE(excel->OpenFile(file));
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_EQ(excel->GetErrorText(), "读取Excel文件出错：文件内容超过可读取的上限（256MB），无法读取。");
+    EXPECT_EQ(excel->GetSheet()->GetCells()->GetRowCount(), 0);
+    // The peak resident size grew by far less than what the header claims.
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 512L * 1024);
+}
+
+TEST(SheetkitExcel, CellsPastTheSheetLimitsOrTheReadersBudgetAreRefusedWithAMessage) {
+    testkit::ScratchDir dir;
+    std::string wideRows, manyRefs, longText(1 << 20, 'x');
+    for (int r = 1; r <= 1000; ++r)
+        wideRows += "<row r='" + std::to_string(r) + "'><c r='XFD" + std::to_string(r) + "' t='inlineStr'><is><t>x</t></is></c></row>";
+    for (int r = 1; r <= 600; ++r) manyRefs += "<row r='" + std::to_string(r) + "'><c t='s'><v>0</v></c></row>";
+    struct Case {
+        const char* name;
+        std::string sheet, strings;
+        const char* message;
+    } cases[] = {
+        {"row number", "<row r='2000000000'><c><v>1</v></c></row>", "",
+         "读取Excel文件出错：第[1048577]行超出工作表的最大行数[1048576]。"},
+        {"cell reference row", "<row><c r='A2000000000'><v>1</v></c></row>", "",
+         "读取Excel文件出错：第[1048577]行超出工作表的最大行数[1048576]。"},
+        {"cell reference column", "<row r='3'><c r='XFE3'><v>1</v></c></row>", "",
+         "读取Excel文件出错：第[3]行第[16385]列超出工作表的最大列数[16384]。"},
+        {"overlong reference", "<row r='1'><c r='ZZZZZZZZZZZZZZZZZZZZZZZZZZ1'><v>1</v></c></row>", "",
+         "读取Excel文件出错：第[1]行第[16385]列超出工作表的最大列数[16384]。"},
+        {"far cell in every row", wideRows, "", "读取Excel文件出错：文件内容超过可读取的上限（512MB），无法读取。"},
+        {"one long shared text in every row", manyRefs, "<si><t>" + longText + "</t></si>",
+         "读取Excel文件出错：文件内容超过可读取的上限（512MB），无法读取。"},
+    };
+    auto excel = NewExcel();
+    for (auto& c : cases) {
+        std::string file = MakeXlsx(dir, std::string("limits.xlsx"), c.sheet, c.strings);
+        EXPECT_FALSE(excel->OpenFile(file)) << c.name;
+        EXPECT_EQ(excel->GetErrorText(), c.message) << c.name;
+        EXPECT_EQ(excel->GetSheet()->GetCells()->GetRowCount(), 0) << c.name;
+    }
+    // The last row and column a sheet can have are read.
+    std::string file = MakeXlsx(dir, "edge.xlsx", "<row r='1048576'><c r='XFD1048576'><v>7</v></c></row>");
+    ASSERT_TRUE(excel->OpenFile(file)) << excel->GetErrorText();
+    EXPECT_EQ(excel->GetSheet()->GetCells()->GetCellText(16383, 1048575), "7");
 }
 
 TEST(SheetkitExcel, WritesAnXlsxWhoseNumbersAreNumbersForAnotherReader) {
