@@ -1,7 +1,8 @@
 // The laid-out installation the service benchmarks run against: a copy of
-// the program folder in a temporary folder, the service library started
-// with the named service modules, and an empty DKDJ database connected as
-// the main connection of the withholding agent 7.
+// the program folder in a scratch folder, the service library started with
+// the named service modules, and an empty DKDJ database connected as the
+// main connection of the withholding agent 7. The service library stops and
+// the folder goes when the program's benchmarks have run (bench_end.h).
 #pragma once
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "bench/bench_end.h"
 #include "contracts/services/kjywr_info.h"
 #include "platform/basalt/config.h"
 #include "platform/basalt/frame.h"
@@ -39,9 +41,7 @@ struct TBenchInstallation {
 inline TBenchInstallation MakeBenchInstallation(const char* tag, std::initializer_list<const char*> modules) {
     namespace fs = std::filesystem;
     TBenchInstallation b;
-    std::string tmpl = std::string("/tmp/") + tag + "-bench-XXXXXX";
-    if (!mkdtemp(tmpl.data())) std::abort();
-    b.root = tmpl;
+    b.root = benchend::ScratchFolder(std::string(tag) + "-bench");
     fs::path dist = winsys::IncludeTrailingSlash(winsys::ModuleDir(reinterpret_cast<const void*>(&winsys::LoadModule)));
     fs::path to = b.root + "/inst";
     for (const char* dir : {"DKDJ/GSCORE", "DKDJ/Configs", "DKDJ/UserData", "AppModules"})
@@ -61,6 +61,9 @@ inline TBenchInstallation MakeBenchInstallation(const char* tag, std::initialize
     basalt::SetSubAppPath("57", b.inst + "DKDJ/");
     basalt::GetMainFrameDataVO()->setStringParameter("RunMode", "");
     if (!svcbase::LoadTollbury(b.inst + "DKDJ/Tollbury.so")) std::abort();
+    // Stopped at the end, after the world that holds this installation's
+    // objects and before its folder goes.
+    benchend::AtEnd([] { svcbase::UnloadTollbury(); });
     if (!svcbase::GetServiceFactory()->Initialize(b.inst + "DKDJ/", services, nullptr)) std::abort();
     b.dbFile = b.root + "/dkdj.db";
     {

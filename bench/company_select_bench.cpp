@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/bench_end.h"
 #include "contracts/values/data_vo.h"
 #include "contracts/values/func_params.h"
 #include "platform/basalt/config.h"
@@ -37,7 +38,8 @@ std::string BenchDistFolder() {
     return info.dli_fname ? fs::path(info.dli_fname).parent_path().string() : std::string();
 }
 
-// A scratch installation whose account store holds the companies, made once.
+// A scratch installation whose account store holds the companies, made once
+// and ended, Qt application last, before main returns.
 class CompanySelectBenchEnv {
 public:
     CompanySelectBenchEnv() {
@@ -46,7 +48,7 @@ public:
         static char name[] = "company_select_bench";
         static char* argv[] = {name, nullptr};
         app_ = std::make_unique<QApplication>(argc, argv);
-        root_ = fs::temp_directory_path() / ("company_select_bench_" + std::to_string(::getpid()));
+        root_ = benchend::ScratchFolder("company_select_bench");
         fs::create_directories(root_ / "Data");
         winsys::SetInstallRoot(root_.string() + "/");
         fs::create_symlink(BenchDistFolder() + "/Quorlin.so", root_ / "Quorlin.so");
@@ -72,8 +74,6 @@ public:
         basalt::SetUserInfoVO(nullptr);
         basalt::SetCompanyInfoVO(nullptr);
         basalt::SetMainFrameDataVO(nullptr);
-        std::error_code ec;
-        fs::remove_all(root_, ec);
     }
 
 private:
@@ -83,7 +83,7 @@ private:
 };
 
 void BM_OpenCompanySelection5000(benchmark::State& state) {
-    static CompanySelectBenchEnv env;
+    benchend::Once<CompanySelectBenchEnv>();
     int rows = 0;
     for (auto _ : state) {
         keelhub::TCompanyListMgr list("admin", "0", "", false, false, true);

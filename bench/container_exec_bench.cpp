@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/bench_end.h"
 #include "platform/basalt/config.h"
 #include "platform/basalt/frame.h"
 #include "platform/winsys/paths.h"
@@ -45,7 +46,7 @@ void ExecBenchEncipher(const std::string& root, const std::string& name, const s
 // The installation, loaded once.
 bool ExecBenchInstall() {
     static const bool ok = [] {
-        const std::string root = (fs::temp_directory_path() / ("container_bench_" + std::to_string(getpid()))).string() + "/";
+        const std::string root = benchend::ScratchFolder("container_bench") + "/";
         fs::create_directories(root + "Log");
         winsys::SetInstallRoot(root);
         FILE* m = std::fopen((root + "ErrorMsg.erm").c_str(), "wb");
@@ -70,12 +71,17 @@ bool ExecBenchInstall() {
     return ok;
 }
 
-void BM_ExecuteHostedViewAgain(benchmark::State& state) {
+// The Qt application, ended before main returns (its arguments live as long).
+struct ExecBenchApp {
+    bool offscreen = setenv("QT_QPA_PLATFORM", "offscreen", 0) == 0;   // before the application
     int argc = 1;
-    char name[] = "container_exec_bench";
-    char* argv[] = {name, nullptr};
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static QApplication app(argc, argv);
+    char name[21] = "container_exec_bench";
+    char* argv[2] = {name, nullptr};
+    QApplication app{argc, argv};
+};
+
+void BM_ExecuteHostedViewAgain(benchmark::State& state) {
+    benchend::Once<ExecBenchApp>();
     if (!ExecBenchInstall()) {
         state.SkipWithError("installation did not load");
         return;

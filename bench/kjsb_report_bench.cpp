@@ -126,10 +126,7 @@ private:
     tallyforge::TTaxKJSBManager* manager_ = nullptr;
 };
 
-KjsbBenchWorld& KjsbWorld() {
-    static KjsbBenchWorld w;
-    return w;
-}
+KjsbBenchWorld& KjsbWorld() { return benchend::Once<KjsbBenchWorld>(); }
 
 void BM_KjsbReport10k(benchmark::State& state) {
     auto& w = KjsbWorld();

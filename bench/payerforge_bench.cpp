@@ -109,11 +109,7 @@ private:
     dormath::Ref<dormath::IDBMechanism> conn_;
 };
 
-// Never destroyed: the service library's modules go with the process.
-PayerBenchWorld& World() {
-    static PayerBenchWorld* w = new PayerBenchWorld();
-    return *w;
-}
+PayerBenchWorld& World() { return benchend::Once<PayerBenchWorld>(); }
 
 // Appends the rows of an open load query to the list.
 void PayerBenchRead(dormath::IDBQuery* q, payerforge::TNsrItems* list) {
@@ -219,7 +215,7 @@ std::string ImportBenchWorkbook() {
         cells->SetCellText(6, r, "13900139000");
         cells->SetCellText(7, r, "2020-01-01");
     }
-    file = std::filesystem::temp_directory_path() / ("payerforge-import-bench-" + std::to_string(getpid()) + ".xlsx");
+    file = benchend::ScratchFolder("payerforge-import-bench") + "/import.xlsx";
     if (!excel->SaveToFile(file)) std::abort();
     return file;
 }

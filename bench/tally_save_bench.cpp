@@ -157,12 +157,7 @@ private:
     svc::Ref<svc::ITaxItems> items_;
 };
 
-// Destroyed at exit like any static; the service library it loaded is
-// stopped after it, from the locator's own static destructor.
-TallyBenchWorld& World() {
-    static TallyBenchWorld w;
-    return w;
-}
+TallyBenchWorld& World() { return benchend::Once<TallyBenchWorld>(); }
 
 void BM_BareInsert100k(benchmark::State& state) {
     auto& w = World();

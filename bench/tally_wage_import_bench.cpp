@@ -130,12 +130,7 @@ private:
     tallyforge::TTaxZCGZXJManager* mgr_ = nullptr;
 };
 
-// Destroyed at exit like any static; the service library it loaded is
-// stopped after it, from the locator's own static destructor.
-WageImportWorld& WageWorld() {
-    static WageImportWorld w;
-    return w;
-}
+WageImportWorld& WageWorld() { return benchend::Once<WageImportWorld>(); }
 
 void BM_WageImport10k(benchmark::State& state) {
     auto& w = WageWorld();
