@@ -2,8 +2,9 @@
 // Dormath against the bare SQLite loop: 100,000 inserts in one transaction
 // on one keyed file, once through Dormath's commands (the same text with new
 // values each time) and once with one prepared statement reset and bound
-// again by hand. The "ratio" counter is Dormath's time over the bare loop's
-// ("cpu_ratio" the same in CPU time of the thread).
+// again by hand, both connections with the same page cache size. The
+// "ratio" counter is Dormath's time over the bare loop's ("cpu_ratio" the
+// same in CPU time of the thread).
 #include <benchmark/benchmark.h>
 #include <sqlcipher/sqlite3.h>
 #include <unistd.h>
@@ -99,6 +100,11 @@ void BM_DormathInsertsAgainstBarePreparedLoop(benchmark::State& state) {
     sqldb::Database bare(f.file, kKey, false);
     auto con = dormath::NewMechanism("Bench", f.file, kKey, false);
     con->GetDatabase()->SetConnected(true);  // the key is derived outside the timing
+    // The bare loop keeps as many pages as Dormath does: what differs is
+    // the binding and stepping, not the cache.
+    auto cache = con->NewQuery();
+    if (!cache->OpenSQL("PRAGMA cache_size", {}) || cache->Eof()) throw std::runtime_error(cache->GetLastError());
+    bare.ExecScript("PRAGMA cache_size=" + std::to_string(cache->GetFields()->GetField(0)->AsInteger()));
     Span bareSum, dormathSum;
     int round = 0;
     for (auto _ : state) {
