@@ -1,18 +1,28 @@
 // bench-libs: tallyforge_units payerforge_access globevault_access svcbase service_contracts winsys dormath dkdj_schema sqldb Basalt
 // Saving 100,000 income rows of one month through the generic income-item
 // manager (statements from the column descriptions, save filter, typed
-// binding, report) against a bare prepared-statement insert of the same
-// rows into the same SQLCipher file in one transaction. Aim: the manager at
-// most 1.5 times the bare insert; the ratio is printed.
+// binding, report) against a plain loop: the same rows, read from the same
+// items, inserted with the manager's own statement prepared once on a
+// connection of its own to the same SQLCipher file, each value bound as it
+// is, in one transaction. The two alternate round by round after one
+// untimed round of each, each empties the table on its own connection
+// first (untimed), both keep the same page cache, and each round's table is
+// checked to hold the same rows. Aim: the manager at most 1.5 times the
+// plain loop; the "ratio" counter gives the median of the rounds' ratios in
+// wall time, "cpu_ratio" in the thread's processor time.
 #include <benchmark/benchmark.h>
-
+#include <sqlcipher/sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/bench_installation.h"
 #include "contracts/services/base_funcs.h"
@@ -32,6 +42,7 @@
 #include "platform/winsys/text.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/schema/schema.h"
+#include "subapp/services/svcbase/date_time.h"
 #include "subapp/services/svcbase/service_locator.h"
 #include "subapp/services/tallyforge/tax_item.h"
 #include "subapp/services/tallyforge/tax_item_manager.h"
@@ -54,6 +65,34 @@ public:
     std::string GetColumnConfigName() override { return "BENCHMGRB"; }
 };
 const svcbase::PropList& TallyBenchManager::StaticProps() { return tallyforge::TTaxItemManager::StaticProps(); }
+
+// Wall and CPU time of one round; the CPU time (of this thread) leaves out
+// the waits for the disk and for a machine busy with other work.
+struct Span {
+    double wall = 0, cpu = 0;
+    Span& operator+=(const Span& o) {
+        wall += o.wall;
+        cpu += o.cpu;
+        return *this;
+    }
+};
+
+double ThreadCpu() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+class Stopwatch {
+public:
+    Span Stop() const {
+        return {std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_).count(), ThreadCpu() - cpu_};
+    }
+
+private:
+    std::chrono::steady_clock::time_point wall_ = std::chrono::steady_clock::now();
+    double cpu_ = ThreadCpu();
+};
 
 // The regular-wage columns an income grid stores.
 const char* const kBenchCols[][4] = {
@@ -90,7 +129,10 @@ public:
             item->SetXM("姓名" + std::to_string(i));
             item->SetZZLX("1");
             item->SetZZHM(std::string("110101199001") + (id + 1));
-            item->SetSRE_CJ(winsys::Currency::FromInt(8000 + i % 5000));
+            item->SetQSRQ(svcbase::EncodeDate(2018, 12, 1));
+            item->SetZZRQ(svcbase::EncodeDate(2018, 12, 31));
+            // Whole and fractional amounts, as a month's wages have them.
+            item->SetSRE_CJ(winsys::Currency::FromInt(8000 + i % 5000) + winsys::Currency::FromDouble((i % 100) / 100.0));
             item->SetSRE(item->GetSRE_CJ());
             item->SetFYKCBZ(winsys::Currency::FromInt(5000));
             item->SetYNSE(winsys::Currency::FromInt(90));
@@ -120,80 +162,149 @@ public:
             std::abort();
     }
 
-    void ClearMonth() { conn_->NewCommand()->ExecSQL("DELETE FROM ZCGZXJMXB", {}); }
+    // The plain loop's connection, with Dormath's page cache size; its key
+    // is derived here, outside the timing.
+    void OpenPlain() {
+        plain_ = std::make_unique<sqldb::Database>(file_, "k", false);
+        auto q = conn_->NewQuery();
+        if (!q->OpenSQL("PRAGMA cache_size", {}) || q->Eof()) std::abort();
+        const std::string pragma = "PRAGMA cache_size=" + std::to_string(q->GetFields()->GetField(0)->AsInteger());
+        if (sqlite3_exec(plain_->handle(), pragma.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) std::abort();
+        manager_->DoGetInsertSQL(insertSql_, "");
+    }
 
-    // The same rows, the same statement the manager builds, bound by hand.
-    void BareInsert() {
-        std::string sql;
-        manager_->DoGetInsertSQL(sql, "");
-        conn_->BeginTrans();
-        auto cmd = conn_->NewCommand(1);
-        cmd->SetSQL(sql);
-        for (int i = 0; i < items_->GetCount(); ++i) {
-            auto it = items_->GetTaxItem(i);
-            cmd->SetParams({it->GetXM(), it->GetZZLX(), it->GetZZHM(), it->GetNSRID(), int64_t(it->GetKJYWRID()),
-                            it->GetSDXM(), it->GetSDYF(), it->GetKJYF(), std::string("2018-12-01"),
-                            std::string("2018-12-31"), dormath::MoneyParam(it->GetSRE_CJ()),
-                            dormath::MoneyParam(it->GetSRE()), dormath::MoneyParam(it->GetFYKCBZ()),
-                            dormath::MoneyParam(it->GetYNSSDE()), dormath::MoneyParam(it->GetSL()),
-                            dormath::MoneyParam(it->GetSSKCS()), dormath::MoneyParam(it->GetYNSE()),
-                            dormath::MoneyParam(it->GetYSBSE()), dormath::MoneyParam(it->GetSJYNSE()),
-                            int64_t(it->GetCBBZ()), int64_t(it->GetSJLY())});
-            if (!cmd->Execute()) std::abort();
+    void PlainCheck(int rc) {
+        if (rc != SQLITE_OK && rc != SQLITE_DONE) {
+            std::fprintf(stderr, "plain loop: %s\n", sqlite3_errmsg(plain_->handle()));
+            std::abort();
         }
-        conn_->Commit();
     }
 
-    void ManagerSave() {
+    // One round of the plain loop; its times.
+    Span PlainInsert() {
+        sqlite3* h = plain_->handle();
+        PlainCheck(sqlite3_exec(h, "DELETE FROM ZCGZXJMXB", nullptr, nullptr, nullptr));
+        Stopwatch watch;
+        PlainCheck(sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr));
+        sqlite3_stmt* st = nullptr;
+        PlainCheck(sqlite3_prepare_v2(h, insertSql_.c_str(), -1, &st, nullptr));
+        auto text = [&](int i, const std::string& v) { sqlite3_bind_text(st, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT); };
+        auto money = [&](int i, winsys::Currency c) { sqlite3_bind_double(st, i, c.ToDouble()); };
+        auto date = [&](int i, double d) {
+            int y, m, day, h, n, sec;
+            svcbase::DecodeDateTime(d, y, m, day, h, n, sec);
+            char buf[16];
+            int len = std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", y, m, day);
+            sqlite3_bind_text(st, i, buf, len, SQLITE_TRANSIENT);
+        };
+        for (int r = 0; r < items_->GetCount(); ++r) {
+            auto it = items_->GetTaxItem(r);
+            text(1, it->GetXM());
+            text(2, it->GetZZLX());
+            text(3, it->GetZZHM());
+            text(4, it->GetNSRID());
+            sqlite3_bind_int64(st, 5, it->GetKJYWRID());
+            text(6, it->GetSDXM());
+            text(7, it->GetSDYF());
+            text(8, it->GetKJYF());
+            date(9, it->GetQSRQ());
+            date(10, it->GetZZRQ());
+            money(11, it->GetSRE_CJ());
+            money(12, it->GetSRE());
+            money(13, it->GetFYKCBZ());
+            money(14, it->GetYNSSDE());
+            money(15, it->GetSL());
+            money(16, it->GetSSKCS());
+            money(17, it->GetYNSE());
+            money(18, it->GetYSBSE());
+            money(19, it->GetSJYNSE());
+            sqlite3_bind_int64(st, 20, it->GetCBBZ());
+            sqlite3_bind_int64(st, 21, it->GetSJLY());
+            PlainCheck(sqlite3_step(st));
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
+        PlainCheck(sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr));
+        return watch.Stop();
+    }
+
+    // One round of the manager's save; its times.
+    Span ManagerSave() {
+        conn_->NewCommand()->ExecSQL("DELETE FROM ZCGZXJMXB", {});
+        Stopwatch watch;
         if (manager_->SaveObjects(items_.get(), "SAVETYPE=INSERT;UpdateSBStatus=1;", nullptr) != 0) std::abort();
+        return watch.Stop();
     }
 
-    double bareSeconds = 0, managerSeconds = 0;
+    // What the table holds, so both ways are seen to store the same rows.
+    std::string TableDigest() {
+        auto q = conn_->NewQuery();
+        if (!q->OpenSQL("SELECT count(*), sum(length(XM)), group_concat(DISTINCT QSRQ || '/' || ZZRQ || '/' || SDYF || '/' || "
+                        "KJYF || '/' || CBBZ || '/' || SJLY), total(SRE_CJ), total(SRE), total(FYKCBZ), total(YNSSDE), "
+                        "total(SL), total(SSKCS), total(YNSE), total(YSBSE), total(SJYNSE), "
+                        "sum(typeof(SRE) = 'integer'), sum(typeof(SJYNSE) = 'integer') FROM ZCGZXJMXB",
+                        {}) ||
+            q->Eof())
+            std::abort();
+        std::string digest;
+        auto f = q->GetFields();
+        for (int i = 0; i < f->Count(); ++i) digest += f->GetField(i)->AsString() + ";";
+        return digest;
+    }
 
 private:
-    std::string root_, file_;
+    std::string root_, file_, insertSql_;
     dormath::Ref<dormath::IDBMechanism> conn_;
+    std::unique_ptr<sqldb::Database> plain_;
     svc::Ref<TallyBenchManager> manager_;
     svc::Ref<svc::ITaxItems> items_;
 };
 
 TallyBenchWorld& World() { return benchend::Once<TallyBenchWorld>(); }
 
-void BM_BareInsert100k(benchmark::State& state) {
+void BM_ManagerSaveAgainstPlainLoop100k(benchmark::State& state) {
     auto& w = World();
-    double total = 0;
+    w.OpenPlain();
+    // One untimed round of each: file growth, page cache and the manager's
+    // first-use work fall on neither side of the comparison.
+    w.PlainInsert();
+    const std::string plainDigest = w.TableDigest();
+    w.ManagerSave();
+    if (w.TableDigest() != plainDigest) {
+        std::fprintf(stderr, "the two ways stored different rows:\n%s\n%s\n", plainDigest.c_str(), w.TableDigest().c_str());
+        std::abort();
+    }
+    Span plain, manager;
+    std::vector<double> ratios, cpuRatios;
+    int round = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        w.ClearMonth();
-        state.ResumeTiming();
-        auto t0 = std::chrono::steady_clock::now();
-        w.BareInsert();
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        Span p, m;
+        if (round++ % 2 == 0) {
+            p = w.PlainInsert();
+            m = w.ManagerSave();
+        } else {
+            m = w.ManagerSave();
+            p = w.PlainInsert();
+        }
+        state.SetIterationTime(m.wall);
+        plain += p;
+        manager += m;
+        ratios.push_back(m.wall / p.wall);
+        cpuRatios.push_back(m.cpu / p.cpu);
     }
-    w.bareSeconds = total / static_cast<double>(state.iterations());
+    // The median of the rounds' ratios: a round that a busy machine slowed
+    // on one side moves it least.
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    };
+    const double n = static_cast<double>(state.iterations());
     state.counters["rows"] = kRows;
+    state.counters["plain_ms"] = plain.wall * 1000 / n;
+    state.counters["manager_ms"] = manager.wall * 1000 / n;
+    state.counters["ratio"] = median(ratios);
+    state.counters["cpu_ratio"] = median(cpuRatios);
 }
-BENCHMARK(BM_BareInsert100k)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-void BM_ManagerSave100k(benchmark::State& state) {
-    auto& w = World();
-    double total = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        w.ClearMonth();
-        state.ResumeTiming();
-        auto t0 = std::chrono::steady_clock::now();
-        w.ManagerSave();
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    }
-    w.managerSeconds = total / static_cast<double>(state.iterations());
-    state.counters["rows"] = kRows;
-    if (w.bareSeconds > 0) {
-        state.counters["ratio_to_bare"] = w.managerSeconds / w.bareSeconds;
-        std::printf("manager %.3f s, bare insert %.3f s, ratio %.2f (aim <= 1.5)\n", w.managerSeconds, w.bareSeconds,
-                    w.managerSeconds / w.bareSeconds);
-    }
-}
-BENCHMARK(BM_ManagerSave100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ManagerSaveAgainstPlainLoop100k)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace
