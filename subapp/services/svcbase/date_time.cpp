@@ -18,6 +18,25 @@ namespace chr = std::chrono;
 // Day number of 1899-12-30 in days since 1970-01-01.
 constexpr int kEpochOffset = -25569;
 
+// The number with at least `width` digits, as "%0*d" writes it, without
+// the cost of a formatted print (dates are written for every saved row).
+void AppendPadded(std::string& out, int v, int width) {
+    if (v < 0) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "%0*d", width, v);
+        out += buf;
+        return;
+    }
+    char digits[12];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v);
+    for (int k = n; k < width; ++k) out += '0';
+    while (n) out += digits[--n];
+}
+
 bool ReadInt(std::string_view s, int& out) {
     if (s.empty() || s.size() > 9) return false;
     int v = 0;
@@ -91,8 +110,8 @@ std::string FormatDateTime(std::string_view p, TDateTime dt) {
     int y, mo, d, h, mi, s;
     DecodeDateTime(dt, y, mo, d, h, mi, s);
     std::string out;
+    out.reserve(p.size() + 4);
     bool afterHour = false;
-    char buf[16];
     for (size_t i = 0; i < p.size();) {
         auto run = [&](char c) {
             size_t n = 0;
@@ -102,25 +121,23 @@ std::string FormatDateTime(std::string_view p, TDateTime dt) {
         char c = p[i];
         char lc = static_cast<char>(c | 0x20);
         size_t n = run(c);
+        const int width = n >= 2 ? 2 : 1;
         if (lc == 'y') {
-            std::snprintf(buf, sizeof buf, n <= 2 ? "%02d" : "%04d", n <= 2 ? y % 100 : y);
+            AppendPadded(out, n <= 2 ? y % 100 : y, n <= 2 ? 2 : 4);
         } else if (c == 'M' || (c == 'm' && !afterHour)) {
-            std::snprintf(buf, sizeof buf, n >= 2 ? "%02d" : "%d", mo);
+            AppendPadded(out, mo, width);
         } else if (lc == 'd') {
-            std::snprintf(buf, sizeof buf, n >= 2 ? "%02d" : "%d", d);
+            AppendPadded(out, d, width);
         } else if (lc == 'h') {
-            std::snprintf(buf, sizeof buf, n >= 2 ? "%02d" : "%d", h);
+            AppendPadded(out, h, width);
             afterHour = true;
         } else if (lc == 'n' || (c == 'm' && afterHour)) {
-            std::snprintf(buf, sizeof buf, n >= 2 ? "%02d" : "%d", mi);
+            AppendPadded(out, mi, width);
         } else if (lc == 's') {
-            std::snprintf(buf, sizeof buf, n >= 2 ? "%02d" : "%d", s);
+            AppendPadded(out, s, width);
         } else {
             out.append(p.substr(i, n));
-            i += n;
-            continue;
         }
-        out += buf;
         i += n;
     }
     return out;

@@ -38,6 +38,7 @@ struct TSQLParam {
     int PropIndex = -1;
     std::string PropName;
     int Kind = 0;                 // value kind (FieldTypeToValueKind)
+    char Prefix = 's';            // its parameter prefix (PropKindToParamPrefix)
     dormath::Param Default;       // bound when PropIndex is -1
 };
 using TSQLParams = std::vector<TSQLParam>;

@@ -388,7 +388,9 @@ int TTaxItemManager::DoBeforeSaveObjects(TSaveCommand*& current, TSaveCommand& i
         int n = items->GetCount();
         for (int i = 0; i < n; ++i) {
             auto item = items->GetTaxItem(i);
-            if (type == "INSERT") item->SetTagParam(kTaxTagSaveType, keys.count(item->GetUniqueKey()) ? "UPDATE" : "INSERT");
+            // A month without stored rows has no keys to look up.
+            if (type == "INSERT")
+                item->SetTagParam(kTaxTagSaveType, !keys.empty() && keys.count(item->GetUniqueKey()) ? "UPDATE" : "INSERT");
             else item->SetTagParam(kTaxTagSaveType, type);
             item->SetTagParam(kTaxTagSaveResult, "");
         }
@@ -454,43 +456,43 @@ int TTaxItemManager::DoSaveObjectsByList(TSaveCommand*& current, TSaveCommand& i
                 progress->SetPosition(i);
                 progress->SetCaption(svcbase::Format("正在保存[%d/%d]，请稍等", i + 1, n));
             }
-            if (!line.empty()) report += "\r\n" + line;
             auto item = items->GetTaxItem(i);
-            line = "纳税人[" + item->GetXM() + "]：";
+            // The report line of a row that fails: the person, then why. The
+            // person's part is put in front only then, not for every row.
+            line.clear();
+            std::string itemType;
             int r = -1;
             if (DoBeforeSaveObject(current, insert, progress, params, item.get(), del, update) != 0) {
                 line += LastError->GetErrorMsg();
             } else {
                 // The action word of this item (an INSERT of a known key runs the update).
-                std::string itemType = item->GetTagParam(kTaxTagSaveType);
-                std::string itemWord = itemType == "INSERT" ? "新增" : itemType == "UPDATE" ? "更新" : "删除";
+                itemType = item->GetTagParam(kTaxTagSaveType);
                 if (DoSetSQLParams(*current, item.get(), line, saveParams) != 0) {
                     line += LastError->GetErrorMsg();
                 } else if (!current->Command->Execute()) {
-                    line += itemWord + "出错:" + current->Command->GetLastError();
+                    line += std::string(itemType == "INSERT" ? "新增" : itemType == "UPDATE" ? "更新" : "删除") + "出错:" +
+                            current->Command->GetLastError();
                 } else {
                     r = 0;
-                    line.clear();
                 }
                 int final = DoAfterSaveObject(r, current, progress, params, item.get());
                 // The hook's reason replaces the line only when the hook
                 // failed a written item; a failed execute keeps its action
                 // word and the database's text.
-                if (final != 0 && r == 0) line = "纳税人[" + item->GetXM() + "]：" + LastError->GetErrorMsg();
+                if (final != 0 && r == 0) line = LastError->GetErrorMsg();
                 r = final;
             }
             if (r == 0) {
                 item->SetTagParam("STATE", "0");
                 item->SetTagParam(kTaxTagSaveResult, "1");
                 item->SetTagParam(kTaxTagEditState, "0");
-                std::string t = item->GetTagParam(kTaxTagSaveType);
-                if (t == "INSERT") ++inserted;
-                else if (t == "UPDATE") ++updated;
+                if (itemType == "INSERT") ++inserted;
+                else if (itemType == "UPDATE") ++updated;
                 else ++deleted;
-                line.clear();
+            } else {
+                report += "\r\n纳税人[" + item->GetXM() + "]：" + line;
             }
         }
-        if (!line.empty()) report += "\r\n" + line;
         progress->Close();
         report += "\r\n" + tim::kReportRule + "\r\n" +
                   svcbase::Format("共处理[%d]条信息，其中新增[%d]条，修改[%d]条，删除[%d]条。", n, inserted, updated, deleted) +

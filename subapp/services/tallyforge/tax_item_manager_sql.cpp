@@ -290,6 +290,19 @@ std::vector<std::string> SqlParamNames(const std::string& sql) {
     return names;
 }
 
+// "yyyy-MM-dd" or "yyyy-MM-dd hh:mm:ss" of a year from 1: the text of a date
+// property (a calendar date and time by construction, which the date check
+// of PrepareParamValue always accepts); other property texts never have it.
+bool SqlIsDateText(const std::string& t) {
+    if (t.size() != 10 && t.size() != 19) return false;
+    for (size_t i = 0; i < t.size(); ++i) {
+        const bool sep = i == 4 || i == 7 || i == 10 || i == 13 || i == 16;
+        const char want = i == 10 ? ' ' : i == 13 || i == 16 ? ':' : '-';
+        if (sep ? t[i] != want : (t[i] < '0' || t[i] > '9')) return false;
+    }
+    return t.compare(0, 4, "0000") != 0;
+}
+
 // The value of a property of the item, typed for its prefix, straight from
 // the property (no text round trip for amounts and whole numbers).
 dormath::Param SqlBindValue(svcbase::TBusinessObject* obj, const svcbase::PropInfo& p, char prefix, TTaxItemManager& m) {
@@ -309,6 +322,18 @@ dormath::Param SqlBindValue(svcbase::TBusinessObject* obj, const svcbase::PropIn
             break;
         case 's': case 'e': case 'w':
             if (auto* s = std::get_if<std::string>(&v)) return *s;
+            break;
+        case 'd': case 't': case 'c':
+            // A date property's own text ("yyyy-MM-dd", with the time when
+            // it has one) is a date by construction; only other texts need
+            // the check of PrepareParamValue.
+            if (std::holds_alternative<double>(v)) {
+                std::string text = svcbase::PropValueText(p, v);
+                if (SqlIsDateText(text)) return text;
+                dormath::Param out;
+                m.PrepareParamValue(prefix, text, out);
+                return out;
+            }
             break;
         default: break;
     }
@@ -358,6 +383,8 @@ int TTaxItemManager::DoSetSQLParams(TSaveCommand& command, svc::ITaxItem* item, 
                     if (col >= 0) text = ExpandDefaultMacros(ColumnInfos->GetItem(col)->GetFieldDef());
                 }
                 p.Kind = PrepareParamValue(prefix, text, p.Default);
+                const std::string kindPrefix = PropKindToParamPrefix(p.Kind);
+                p.Prefix = kindPrefix.empty() ? 's' : kindPrefix[0];
                 list->push_back(std::move(p));
             }
         }
@@ -374,9 +401,8 @@ int TTaxItemManager::DoSetSQLParams(TSaveCommand& command, svc::ITaxItem* item, 
                                                     props[static_cast<size_t>(p.PropIndex)].name == p.PropName
                                                 ? &props[static_cast<size_t>(p.PropIndex)]
                                                 : obj->FindProp(p.PropName);
-            std::string prefix = PropKindToParamPrefix(p.Kind);
             if (!info) values.push_back(p.Default);
-            else values.push_back(SqlBindValue(obj, *info, prefix.empty() ? 's' : prefix[0], *this));
+            else values.push_back(SqlBindValue(obj, *info, p.Prefix, *this));
         }
         command.Command->SetParams(std::move(values));
         return 0;
