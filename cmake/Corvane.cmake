@@ -267,7 +267,8 @@ function(corvane_use_qt target)
   target_link_libraries(${target} PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport Qt6::Svg)
 endfunction()
 
-# libFuzzer targets (clang, -DCORVANE_FUZZ=ON; not built in CI). The fuzzer
+# libFuzzer targets (clang, -DCORVANE_FUZZ=ON; CI compiles them in a build
+# folder of their own, scripts/fuzz-build.sh). The fuzzer
 # only sees code compiled with its coverage instrumentation, so a fuzz target
 # links, in place of each project library it reaches, an instrumented static
 # copy (<lib>_fuzzlib) built from the same sources; outside libraries are
@@ -332,6 +333,9 @@ function(corvane_fuzz_finish)
   get_property(targets GLOBAL PROPERTY CORVANE_FUZZ_TARGETS)
   foreach(t ${targets})
     get_target_property(items ${t} CORVANE_FUZZ_LATE)
+    if(NOT items)   # only outside libraries, linked already
+      continue()
+    endif()
     foreach(item ${items})
       if(TARGET ${item})
         get_target_property(copy ${item} CORVANE_FUZZ_COPY)
@@ -364,4 +368,9 @@ function(corvane_fuzz target)
   target_link_options(${target} PRIVATE -fsanitize=fuzzer,address,undefined)
   corvane_fuzz_link(${target} ${A_LIBS})
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz-bin)
+  # "fuzzers" builds every fuzz target and only what they link.
+  if(NOT TARGET fuzzers)
+    add_custom_target(fuzzers)
+  endif()
+  add_dependencies(fuzzers ${target})
 endfunction()

@@ -187,11 +187,15 @@ bool RestoreBackupArchive(const std::string& archive, const std::map<std::string
                           std::string& error) {
     std::vector<ManifestEntry> entries;
     if (!VerifyBackupArchive(archive, entries, error)) return false;
-    for (auto& [name, _] : destinations)
+    // Plain references, not structured bindings: clang 14 does not let a
+    // lambda capture a structured binding.
+    for (const auto& destination : destinations) {
+        const std::string& name = destination.first;
         if (std::none_of(entries.begin(), entries.end(), [&](const ManifestEntry& e) { return e.name == name; })) {
             error = "备份文件中没有[" + name + "]";
             return false;
         }
+    }
     int zerr = 0;
     ZipPtr z(zip_open(archive.c_str(), ZIP_RDONLY, &zerr));
     if (!z) {
@@ -200,7 +204,9 @@ bool RestoreBackupArchive(const std::string& archive, const std::map<std::string
     }
     // Everything is read and checked before the first file is replaced.
     std::vector<std::pair<std::string, std::string>> restored;
-    for (auto& [name, dest] : destinations) {
+    for (const auto& destination : destinations) {
+        const std::string& name = destination.first;
+        const std::string& dest = destination.second;
         std::string bytes;
         zip_int64_t i = zip_name_locate(z.get(), name.c_str(), 0);
         auto e = std::find_if(entries.begin(), entries.end(), [&](const ManifestEntry& m) { return m.name == name; });

@@ -28,8 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Whatever was written lies inside the folder; nothing lands beside it.
     for (auto& f : files)
         if (fs::weakly_canonical(f).string().rfind(fs::weakly_canonical(folder).string(), 0) != 0) std::abort();
-    for (auto& e : fs::directory_iterator(base / "out"))
+    // A package refused before anything was made leaves no "out" folder.
+    std::error_code ec;
+    for (auto& e : fs::directory_iterator(base / "out", ec))
         if (e.path().filename() != "inner") std::abort();
-    fs::remove_all(base / "out");
+    fs::remove_all(base / "out", ec);
     return 0;
 }
