@@ -5,6 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config git lld
+  clang libclang-rt-dev
   qt6-base-dev qt6-base-dev-tools libqt6svg6-dev qt6-webengine-dev qt6-webengine-dev-tools qt6-webchannel-dev
   libqt6opengl6-dev qt6-l10n-tools qt6-qpa-plugins libgl-dev
   libsqlcipher-dev libssl-dev libcurl4-openssl-dev
