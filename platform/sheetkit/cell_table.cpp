@@ -48,12 +48,14 @@ SheetCell& CellTable::At(int col, int row) {
     if (static_cast<int>(rows_.size()) <= row) rows_.resize(row + 1);
     auto& r = rows_[row];
     if (static_cast<int>(r.size()) <= col) {
-        // A row filled from its first column grows to the table's width at
-        // once instead of through a copy of its cells at every doubling.
-        if (r.capacity() <= static_cast<size_t>(col)) r.reserve(std::max(static_cast<size_t>(col) + 1, width_));
+        // A row filled from its first column grows to the width of the row
+        // above at once instead of through a copy of its cells at every
+        // doubling. (Not to the widest row's: one far cell would make every
+        // row that large.)
+        const size_t above = row > 0 ? rows_[static_cast<size_t>(row) - 1].size() : 0;
+        if (r.capacity() <= static_cast<size_t>(col)) r.reserve(std::max(static_cast<size_t>(col) + 1, above));
         r.resize(col + 1);
     }
-    width_ = std::max(width_, r.size());
     return r[col];
 }
 

@@ -27,10 +27,7 @@ public:
     std::string GetCellText(int col, int row) override;
     void SetCellText(int col, int row, const std::string& text) override;
     void SetCellFloat(int col, int row, double value) override;
-    void Clear() override {
-        rows_.clear();
-        width_ = 0;
-    }
+    void Clear() override { rows_.clear(); }
 
     // Null outside the table.
     const SheetCell* Cell(int col, int row) const;
@@ -41,7 +38,6 @@ public:
 
 private:
     std::vector<std::vector<SheetCell>> rows_;
-    size_t width_ = 0;   // the widest row written through At
 };
 
 }  // namespace sheetkit

@@ -33,8 +33,8 @@ int TableFill::Place(long col, long row) const {
     return static_cast<int>(col);
 }
 
-// The cell slots a row holds: its capacity, since a row reserves the
-// table's width when it first grows.
+// The cell slots a row holds: its capacity, since a row may reserve the
+// width of the row above when it first grows.
 size_t TableFill::RowBytes(int row) {
     auto& rows = table_.Rows();
     return static_cast<size_t>(row) < rows.size() ? rows[static_cast<size_t>(row)].capacity() * sizeof(SheetCell) : 0;

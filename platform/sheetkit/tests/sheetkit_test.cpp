@@ -306,6 +306,21 @@ TEST(SheetkitExcel, CellsPastTheSheetLimitsOrTheReadersBudgetAreRefusedWithAMess
     EXPECT_EQ(excel->GetSheet()->GetCells()->GetCellText(16383, 1048575), "7");
 }
 
+TEST(SheetkitExcel, OneCellInTheLastColumnCostsItsOwnRowNotEveryRow) {
+    testkit::ScratchDir dir;
+    // A heading in the last column above thousands of ordinary rows: were
+    // every row made as wide as the widest, the table would pass its budget.
+    std::string rows = "<row r='1'><c r='XFD1'><v>7</v></c></row>";
+    for (int r = 2; r <= 3000; ++r) rows += "<row r='" + std::to_string(r) + "'><c r='A" + std::to_string(r) + "'><v>1</v></c></row>";
+    std::string file = MakeXlsx(dir, "wide_heading.xlsx", rows);
+    auto excel = NewExcel();
+    ASSERT_TRUE(excel->OpenFile(file)) << excel->GetErrorText();
+    auto cells = excel->GetSheet()->GetCells();
+    EXPECT_EQ(cells->GetRowCount(), 3000);
+    EXPECT_EQ(cells->GetCellText(16383, 0), "7");
+    EXPECT_EQ(cells->GetCellText(0, 2999), "1");
+}
+
 TEST(SheetkitExcel, WritesAnXlsxWhoseNumbersAreNumbersForAnotherReader) {
     testkit::ScratchDir dir;
     std::string file = dir.file("out.xlsx");
