@@ -258,14 +258,20 @@ LimitedRun RunLimitedProcess(const std::string& program, const std::vector<std::
             break;
         }
     }
-    ::close(out[0]);
     if (!run.timedOut && !run.stopped) {
+        ::close(out[0]);
         int left = limits.wallMs < 0 ? -1 : static_cast<int>(MillisLeft(deadline));
         if (WaitProcess(pid, left, &run.exitCode) == WaitStatus::Exited) return run;
         run.timedOut = true;
+        KillProcess(pid);
+        WaitProcess(pid, -1, &run.exitCode);
+        return run;
     }
+    // Killed while its output is still open, so a child ended by the parent
+    // always ends by the kill, never by a broken pipe first.
     KillProcess(pid);
     WaitProcess(pid, -1, &run.exitCode);
+    ::close(out[0]);
     return run;
 }
 
