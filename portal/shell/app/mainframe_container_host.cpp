@@ -460,9 +460,8 @@ void InstallMainFrameContainerHost() {
             LogDebugText("SetToolBarsVisible: 主窗口未提供");
             return;
         }
-        // The tool strip above the tabs; the tabs themselves always stay.
         if (f->pnl_ListBox) f->pnl_ListBox->setVisible(menuBarVisible);
-        if (f->pnlNavBar) f->pnlNavBar->setVisible(toolBarsVisible);
+        f->SetToolPanelVisible(toolBarsVisible);
     };
     h.setMainCaption = [](const std::string& caption) {
         if (Tfrm_MainFrame* f = CurrentMainFrameForm()) f->setWindowTitle(QString::fromStdString(caption));

@@ -4,6 +4,8 @@
 // it here.
 #include "portal/shell/app/mainframe_menus.h"
 
+#include <QCursor>
+#include <QMenu>
 #include <QTimer>
 #include <QWindow>
 #include <memory>
@@ -12,6 +14,7 @@
 #include "contracts/values/func_params.h"
 #include "platform/basalt/frame.h"
 #include "platform/basalt/process_data.h"
+#include "platform/basalt/config.h"
 #include "platform/basalt/runtime.h"
 #include "platform/lumaskin/controls.h"
 #include "platform/winsys/window.h"
@@ -19,13 +22,17 @@
 #include "portal/kit/popupmenu_panel.h"
 #include "portal/shell/frame/app_container.h"
 #include "portal/shell/frame/app_frame_work.h"
+#include "portal/shell/frame/container_menu_select.h"
 #include "portal/shell/frame/container_navbar.h"
+#include "portal/shell/frame/container_views.h"
 #include "portal/shell/frame/main_frame.h"
+#include "portal/shell/frame/mainframe_drag.h"
 #include "portal/shell/frame/mainframe_form.h"
 #include "portal/shell/menus/banner_intf.h"
 #include "portal/shell/menus/menubar_control.h"
 #include "portal/shell/menus/menus_frame.h"
 #include "portal/shell/menus/menus_more_menu.h"
+#include "portal/shell/menus/menus_system_menu.h"
 #include "portal/shell/menus/menus_nav_adapters.h"
 #include "portal/shell/nav/qt/nav_popup_adapter.h"
 #include "portal/shell/pubroutines/shell_log.h"
@@ -53,6 +60,8 @@ public:
         menus_ = std::make_unique<TMainFrameMenus>(frame, frame->pnlBannerArea);
         menus_->SetMorePopupMenu(more_.get(), navMore_.get());
         menus_->WebReload = [] { web::ModuleWebReLoad(); };
+        menus_->ShowSystemMenu = [this](QPoint at) { ShowSystemMenu(at); };
+        menus_->ShowMessagePopup = [](QPoint, QRect) { ShowMessageList(); };
         menus_->RunFunction = [](const std::string& funcCode) {
             std::vector<char> buffer(portal::kExportBufferSize, 0);
             if (!basalt::ExecuteFunc(nullptr, funcCode, buffer.data(), buffer.size()))
@@ -89,14 +98,43 @@ public:
     Tfrm_MainFrame* Frame() const { return frame_; }
 
 private:
+    // The system menu (pm_system), built on its first use from the base
+    // application's menu and the configuration's allowed ids.
+    void ShowSystemMenu(const QPoint& at) {
+        if (!systemMenu_) {
+            systemMenu_ = new QMenu(frame_);
+            systemMenu_->setObjectName("pm_system");
+            TMainAppViewMenuLayout layout;
+            layout.Menu = systemMenu_;
+            TAppContainer& c = GetAppContainer();
+            if (TSubAppView* base = c.GetSubAppView(c.BaseAppCode())) layout.Root = base->MenuRoot();
+            std::string micro;
+            if (const basalt::MicroPortalInfo* m = basalt::GetMicroPortalInfo()) micro = m->appCode;
+            layout.AllowedIDs = basalt::GetSubAppSysConfigParam(micro, "SysMenu", "CanLoadMenuIds", "");
+            layout.OnClick = [](const std::string& hint) { DoAppMenuEvent(hint); };
+            layout.Build();
+        }
+        systemMenu_->popup(at);
+    }
+    // The message button: without a message centre there is no list of
+    // messages to show, and the user is told so.
+    static void ShowMessageList() {
+        if (!GetMessageCenter()) {
+            basalt::InfoMsgBox("本安装未配置消息中心，暂无可查阅的消息。");
+            return;
+        }
+        LogDebugText("消息弹窗未提供：ShowMenuItemPopup");
+        basalt::InfoMsgBox("未读消息列表尚未提供，请稍后在消息中心查阅。");
+    }
+
     // The banner drags the window (when not maximised) and a double click
     // maximises or restores it.
     void BindBannerEvents(IAppBannerIntf& banner) {
         Tfrm_MainFrame* frame = frame_;
         banner.SetBannerEvents(
-            [frame](QWidget*, int button, int, int, int) {
-                if (button == Qt::LeftButton && frame->WindowStateByte() == 0 && frame->windowHandle())
-                    frame->windowHandle()->startSystemMove();
+            [frame](QWidget* sender, int button, int, int x, int y) {
+                if (button != Qt::LeftButton || frame->WindowStateByte() != 0) return;
+                StartWindowDrag(frame, sender ? sender->mapToGlobal(QPoint(x, y)) : QCursor::pos(), {});
             },
             [frame](QWidget*) { frame->ToggleMaximize(); });
     }
@@ -107,6 +145,7 @@ private:
     std::unique_ptr<TNavListPopupMenu> navMore_;
     std::unique_ptr<TMainFrameMenus> menus_;
     QTimer arrangeLater_;
+    QMenu* systemMenu_ = nullptr;
 };
 
 TMainFrameMenusHolder& MenusHolderOf(Tfrm_MainFrame& frame) {
@@ -311,6 +350,7 @@ void InstallMainFrameMenus() {
     TMainFrameMenuHooks hooks;
     hooks.formResize = [](Tfrm_MainFrame& frame) {
         TMainFrameMenusHolder& holder = MenusHolderOf(frame);
+        holder.Menus().SyncSysBarItems(frame.WindowStateByte());
         holder.Menus().ArrangeMoreMenu();
         // The banner's own panels follow the new width in their resize
         // handling; arrange once more when that has settled.

@@ -316,6 +316,7 @@ void WireMainFrame() {
     };
     requests.terminateProcess = [](int pid, int timeoutMs) { return WaitForKillProcess(pid, timeoutMs) == 0; };
     requests.loadDefaultSubApp = [] { GetAppFrameWork().LoadDefaultSubApp(DefaultLoadingAppCode()); };
+    requests.restartAsOperator = [](const std::string& request) { return RestartAsOperator(request); };
     requests.webShow = [](QWidget* parent, const TWebShowRequest& r) {
         return ModuleWebShowProc(parent, r.url.c_str(), r.funcNames.c_str(), r.moduleHandle, r.params.c_str()) !=
                nullptr;

@@ -13,13 +13,16 @@
 #include <string>
 
 #include "platform/basalt/process_data.h"
+#include "platform/basalt/runtime.h"
 #include "platform/hostui/qt_ui_service.h"
 #include "platform/orvixlib/orvix_gather.h"
 #include "platform/reportkit/pdf_printer.h"
+#include "platform/winsys/paths.h"
 #include "platform/winsys/window.h"
 #include "portal/kit/kit_message_presenter.h"
 #include "portal/shell/app/program_entry.h"
 #include "portal/shell/app/startup_steps.h"
+#include "portal/shell/app/widget_probe.h"
 #include "portal/shell/frame/main_frame.h"
 #include "portal/shell/pubroutines/shell_log.h"
 #include "portal/shell/splash/qt_form_probe.h"
@@ -67,6 +70,9 @@ void InstallShellGui() {
     InstallSplashForm();
     InstallQtFormListProbe();
     kit::RegisterMessagePresenter();
+    // Texts that modules and the container hand to the runtime's information
+    // box reach the user as a message box too.
+    basalt::SetTextMessagePresenter([](const std::string& text, int style) { return kit::ShowMessageBox(text, style); });
     SetInfoMsgBoxPresenter([](const std::string& text) { kit::ShowMessageBox(text, kGuiMbIconInformation); });
     SetConfirmMsgBoxPresenter(
         [](const std::string& text) { return kit::ShowMessageBox(text, kGuiMbYesNoQuestion) == kGuiIdYes ? 1 : 0; });
@@ -84,6 +90,7 @@ void InstallShellGui() {
     SetShutdownRequestHandler([] {
         if (g_guiLoopRunning) QMetaObject::invokeMethod(qApp, [] { CloseMainWindow(); }, Qt::QueuedConnection);
     });
+    InstallWidgetProbe();
     if (TestCloseDelayMs() > 0) {
         auto* dismiss = new QTimer(qApp);
         QObject::connect(dismiss, &QTimer::timeout, [] { GuiDismissModal(); });
@@ -114,11 +121,13 @@ void RunShellLoop() {
         CloseMainWindow();
     } else if (int ms = TestCloseDelayMs(); ms > 0) {
         QTimer::singleShot(ms, qApp, [] {
-            // Unattended runs may keep a picture of the main window as it was.
+            // Unattended runs may keep a picture of the main window as it was,
+            // and beside it what its widgets showed (file + ".txt").
             if (const char* file = std::getenv("CORVANE_TEST_SNAPSHOT"); file && *file) {
                 if (IMainFrameWindow* frame = GetMainFrame())
                     if (auto* w = static_cast<QWidget*>(frame->NativeWidget()))
                         w->grab().save(QString::fromUtf8(file), "PNG");
+                winsys::WriteFileAtomic(std::string(file) + ".txt", DescribeVisibleWidgets());
             }
             LogDebugText("Harrowport.TestClose");
             CloseMainWindow();

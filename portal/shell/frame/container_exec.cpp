@@ -21,6 +21,7 @@
 #include "portal/shell/frame/container_host.h"
 #include "portal/shell/frame/container_menu_select.h"
 #include "portal/shell/frame/container_version.h"
+#include "portal/shell/nav/nav_menu_model.h"
 #include "portal/shell/pages/view_host.h"
 
 namespace harrowport {
@@ -31,8 +32,6 @@ namespace {
 constexpr size_t kExecUrlBufferSize = 524288;
 constexpr size_t kExecParamsBufferSize = 5242880;
 constexpr size_t kExecInPlaceBufferSize = 524288;
-// The marker of menu entries without a function.
-constexpr char kNonFunctionMenuCode[] = "NONFUNCTIONMENU";
 
 TContainerHost& ExecHostSlot() {
     static TContainerHost host;
@@ -86,7 +85,7 @@ const TContainerHost& ExecViewHostAdapter() {
 std::string ExecFlag(bool b) { return b ? "-1" : "0"; }
 
 bool ExecIsNonFunction(const std::string& code) {
-    return winsys::FindText(code, kNonFunctionMenuCode) != std::string::npos;
+    return winsys::FindText(code, kConstNonFunctionMenuCode) != std::string::npos;
 }
 
 // Items of the answer set into the caller's parameter string.
@@ -111,6 +110,15 @@ bool ExecuteFuncA(const TFuncConfig& f, std::string& url, std::string& second, s
         return false;
     }
     if (!m->Loaded) {
+        // A module this installation does not have is told by the names the
+        // user knows, not by its path.
+        if (!winsys::FileExists(winsys::ToNativePath(m->DllPath))) {
+            const std::string module = m->ModuleName.empty() ? m->ModuleCode : m->ModuleName;
+            params = portal::SetFuncParamsValue(
+                params, "ExecuteMsg", "「" + f.Display + "」所在的模块[" + module + "]尚未安装，该功能暂不能使用。");
+            cntr::ErrorLog("功能点[" + f.Code + "]的模块文件不存在：" + m->DllPath);
+            return false;
+        }
         std::string error;
         m->ModuleHandle = winsys::LoadModule(winsys::ToNativePath(m->DllPath), &error);
         m->Loaded = m->ModuleHandle != nullptr;
@@ -171,6 +179,9 @@ void InstallContainerViewHostCallbacks() {
     cb.executeFuncCode = [](const std::string& funcCode, const std::string& params) {
         std::string p = params;
         return ExecuteFunction(funcCode, p);
+    };
+    cb.knowsFuncCode = [](const std::string& funcCode) {
+        return GetAppContainer().GetFuncConfig(orvix::ConvertToFuncCode(funcCode)) != nullptr;
     };
     SetViewHostCallbacks(std::move(cb));
 }

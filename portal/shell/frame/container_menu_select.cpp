@@ -5,13 +5,16 @@
 
 #include "contracts/values/func_params.h"
 #include "platform/basalt/config.h"
+#include "platform/basalt/frame.h"
 #include "platform/basalt/process_data.h"
 #include "platform/winsys/module.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
+#include "platform/winsys/window.h"
 #include "portal/shell/frame/app_container.h"
 #include "portal/shell/frame/container_common.h"
 #include "portal/shell/frame/container_host.h"
+#include "portal/shell/nav/nav_menu_model.h"
 #include "portal/shell/frame/container_hotspot.h"
 
 namespace harrowport {
@@ -57,7 +60,7 @@ void MenuRunFunction(TContainerExecProps& props, std::string& p, TMenuSender sen
     TAppContainer& c = GetAppContainer();
     const std::string func = MenuParam(p, "funccode");
     const std::string code = func.substr(0, func.find('^'));
-    if (winsys::FindText(code, "NONFUNCTIONMENU") != std::string::npos) return;
+    if (winsys::FindText(code, kConstNonFunctionMenuCode) != std::string::npos) return;
     if (const TFuncConfig* f = c.GetFuncConfig(code); f && f->FuncName.empty()) return;
     p = portal::SetFuncParamsValue(p, "CloseOldForm", "1");
     canSelect = c.ExecuteDiffAppsFunc(props.AppCode, code, false, true, p) == 0;
@@ -89,6 +92,22 @@ void MenuOpenWebPage(std::string& p, bool& canSelect) {
 
 void SetContainerNavigationEnabled(bool enabled) { g_menuNavigationEnabled = enabled; }
 bool ContainerNavigationEnabled() { return g_menuNavigationEnabled; }
+
+void DoAppMenuEvent(const std::string& hint) {
+    static const struct {
+        const char* name;
+        uint32_t message;
+    } kCommands[] = {{"AppExit", 1305}, {"AppLogout", 1312}, {"AppChangeCompany", 1313}};
+    for (const auto& c : kCommands) {
+        if (hint != c.name) continue;
+        if (!winsys::PostMessage(basalt::GetMainFrameHandle(), c.message, 0, 0))
+            cntr::ErrorLog("DoAppMenuEvent " + hint + ": 主窗口未提供");
+        return;
+    }
+    TAppContainer& c = GetAppContainer();
+    std::string params;
+    c.ExecuteDiffAppsFunc(c.BaseAppCode(), hint, false, true, params);
+}
 
 bool Login3rdPartSys(const std::string& appCode, const std::string& params) {
     TAppContainer& c = GetAppContainer();

@@ -32,6 +32,12 @@ void SubAppMenuClick(TContainerExecProps& props, TMenuSender sender = TMenuSende
 void SetContainerNavigationEnabled(bool enabled);
 bool ContainerNavigationEnabled();
 
+// DoAppMenuEvent: the click of a system menu entry by its hint. "AppExit",
+// "AppLogout" and "AppChangeCompany" are the main window's commands (its
+// messages 1305, 1312 and 1313, posted); any other hint is a function code
+// of the base application, run through the container.
+void DoAppMenuEvent(const std::string& hint);
+
 // The login into an external application through the module library's
 // "Login3rdPartSysEx"; false with a coded log line ("[70017037]...") while
 // the module library does not offer it.

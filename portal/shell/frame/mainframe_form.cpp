@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabBar>
@@ -21,12 +22,16 @@
 #include "platform/basalt/config.h"
 #include "platform/basalt/frame.h"
 #include "platform/basalt/process_data.h"
+#include "platform/basalt/runtime.h"
 #include "platform/lumaskin/controls.h"
 #include "platform/orvixlib/orvix_config.h"
 #include "platform/orvixlib/orvix_state.h"
 #include "platform/vcl/qt_color.h"
 #include "platform/winsys/copydata_ipc.h"
+#include "platform/winsys/paths.h"
 #include "platform/winsys/process.h"
+#include "portal/kit/plova_image_button.h"
+#include "portal/shell/frame/mainframe_drag.h"
 #include "portal/shell/pubroutines/shell_config.h"
 #include "portal/shell/pubroutines/shell_log.h"
 
@@ -131,6 +136,54 @@ TWebShowRequests& WebShowRequests() {
     return r;
 }
 
+// A link of the status line and the path row: blue, underlined and orange
+// under the mouse, a click runs its action.
+class TFrameLinkLabel : public QLabel {
+public:
+    TFrameLinkLabel(const QString& text, const char* name, QWidget* parent) : QLabel(text, parent) {
+        setObjectName(name);
+        setCursor(Qt::PointingHandCursor);
+        SetHover(false);
+    }
+    std::function<void()> OnClick;
+
+protected:
+    void enterEvent(QEnterEvent*) override { SetHover(true); }
+    void leaveEvent(QEvent*) override { SetHover(false); }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && OnClick) OnClick();
+    }
+
+private:
+    // Hover 2454271 and rest 13404160 in the Windows colour order.
+    void SetHover(bool on) {
+        setStyleSheet(QString("color: %1; text-decoration: %2;")
+                          .arg(vcl::ToQColor(on ? 2454271 : 13404160).name(), on ? "underline" : "none"));
+    }
+};
+
+QLabel* MainFrameSeparator(const char* name, QWidget* parent) {
+    auto* l = new QLabel("|", parent);
+    l->setObjectName(name);
+    l->setStyleSheet("color: #9aa9b8;");
+    return l;
+}
+
+// A page button with its normal and hover pictures from the installation's
+// Image/Frame folder.
+kit::TPNGImageButtonEx* MainFramePageButton(const char* name, const char* hint, const char* picture, QWidget* parent) {
+    auto* b = new kit::TPNGImageButtonEx(parent);
+    b->setObjectName(name);
+    b->setToolTip(hint);
+    b->setFixedSize(16, 16);
+    b->setCursor(Qt::PointingHandCursor);
+    const std::string folder = winsys::ToNativePath(basalt::GetAppPath() + "Image/Frame/");
+    b->PngImg().LoadFromFile(folder + picture + ".png");
+    b->PngOver().LoadFromFile(folder + picture + "_hot.png");
+    b->PngDown().LoadFromFile(folder + picture + "_hot.png");
+    return b;
+}
+
 // Keeps a panel over its parent's whole client area.
 class TOverlayFollower : public QObject {
 public:
@@ -144,6 +197,53 @@ public:
 
 private:
     QWidget* overlay_;
+};
+
+constexpr int kFrameEdgeWidth = 3;
+
+// The edge panel: over its 3-pixel rim the cursor shows the side, and a press
+// there resizes the window from that side while it is not maximised.
+class TFrameEdgePanel : public QWidget {
+public:
+    TFrameEdgePanel(Tfrm_MainFrame* frame, QWidget* parent) : QWidget(parent), frame_(frame) {
+        setObjectName("pnlAppEdge");
+        setMouseTracking(true);
+        setAttribute(Qt::WA_StyledBackground, true);
+        setStyleSheet("#pnlAppEdge { background: white; }");
+    }
+
+protected:
+    void mouseMoveEvent(QMouseEvent* e) override {
+        if (frame_->WindowStateByte() != 0) return;
+        const QPoint p = e->position().toPoint();
+        setCursor(CursorOfHitCode(EdgeHitTest(p.x(), p.y(), width(), height())));
+    }
+    void mousePressEvent(QMouseEvent* e) override {
+        if (e->button() != Qt::LeftButton || frame_->WindowStateByte() != 0) return;
+        const QPoint p = e->position().toPoint();
+        const Qt::Edges edges = EdgesOfHitCode(EdgeHitTest(p.x(), p.y(), width(), height()));
+        if (edges) StartWindowDrag(frame_, e->globalPosition().toPoint(), edges);
+    }
+
+private:
+    Tfrm_MainFrame* frame_;
+};
+
+// Keeps a panel at its parent's top right corner, in front.
+class TCornerFollower : public QObject {
+public:
+    TCornerFollower(QWidget* panel, QWidget* under) : QObject(panel), panel_(panel) { under->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Show) {
+            auto* under = static_cast<QWidget*>(watched);
+            panel_->move(under->width() - panel_->width(), 0);
+            panel_->raise();
+        }
+        return false;
+    }
+
+private:
+    QWidget* panel_;
 };
 
 }  // namespace
@@ -221,13 +321,16 @@ Tfrm_MainFrame::Tfrm_MainFrame(TMainFrameHooks hooks) : hooks_(std::move(hooks))
     setWindowFlag(Qt::FramelessWindowHint, true);
     setMinimumSize(800, 300);
     TerminateProgram = [](int code) { std::_Exit(code); };
+    WorkArea = [] {
+        QScreen* screen = QGuiApplication::primaryScreen();
+        return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    };
     // Closing waits for the first load of a sub-application (the post-show
     // initialisation sets the flag again when that load ends).
     SetMainCloseEnabled(false);
 
     const std::string frameCode = orvix::GetFrameAppCode();
-    QRect work(0, 0, 1024, 768);
-    if (QScreen* screen = QGuiApplication::primaryScreen()) work = screen->availableGeometry();
+    const QRect work = WorkArea();
     const TFrameRect b = MainFrameCreateBounds({work.left(), work.top(), work.width(), work.height()}, frameCode);
     setGeometry(b.left, b.top, b.width, b.height);
 
@@ -240,6 +343,13 @@ Tfrm_MainFrame::Tfrm_MainFrame(TMainFrameHooks hooks) : hooks_(std::move(hooks))
     pcWindowsChange();
     ApplyFrameSkin();
     lblNavHome->setText("首页");
+    // The telephone and registration links show only when configured.
+    const QString tel = QString::fromStdString(orvix::GetSysConfigParam("individuation", "TelMe", ""));
+    lblTelMe->setText(tel);
+    lblTelMe->setVisible(!tel.isEmpty());
+    const QString reg = QString::fromStdString(orvix::GetSysConfigParam("individuation", "realNameReg", ""));
+    lblReg->setText(reg);
+    lblReg->setVisible(!reg.isEmpty());
 
     std::string micro;
     if (const basalt::MicroPortalInfo* m = basalt::GetMicroPortalInfo()) micro = m->appCode;
@@ -294,7 +404,16 @@ void Tfrm_MainFrame::BuildControls() {
     all->addWidget(pnlBannerArea);
     BuildBanner();
 
-    pnlAppCaption = new QWidget(pnl_all);
+    // The white edge round the caption strip and the body: the borderless
+    // window's handle for resizing.
+    auto* edge = new TFrameEdgePanel(this, pnl_all);
+    pnlAppEdge = edge;
+    auto* edgeLayout = new QVBoxLayout(pnlAppEdge);
+    edgeLayout->setContentsMargins(kFrameEdgeWidth, kFrameEdgeWidth, kFrameEdgeWidth, kFrameEdgeWidth);
+    edgeLayout->setSpacing(0);
+    all->addWidget(pnlAppEdge, 1);
+
+    pnlAppCaption = new QWidget(pnlAppEdge);
     pnlAppCaption->setObjectName("pnlAppCaption");
     pnlAppCaption->setFixedHeight(25);
     auto* cap = new QHBoxLayout(pnlAppCaption);
@@ -303,14 +422,14 @@ void Tfrm_MainFrame::BuildControls() {
     lblAppUserInfo->setObjectName("lblAppUserInfo");
     cap->addWidget(lblAppUserInfo, 1);
     pnlAppCaption->hide();
-    all->addWidget(pnlAppCaption);
+    edgeLayout->addWidget(pnlAppCaption);
 
-    pnl_Body = new QWidget(pnl_all);
+    pnl_Body = new QWidget(pnlAppEdge);
     pnl_Body->setObjectName("pnl_Body");
     auto* body = new QHBoxLayout(pnl_Body);
     body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(0);
-    all->addWidget(pnl_Body, 1);
+    edgeLayout->addWidget(pnl_Body, 1);
 
     pnlBroswer = new QWidget(pnl_Body);
     pnlBroswer->setObjectName("pnlBroswer");
@@ -380,6 +499,13 @@ void Tfrm_MainFrame::BuildControls() {
     });
     pngbtnPageClose = close;
     nav->addWidget(close);
+    pngbtnPageMax = MainFramePageButton("pngbtnPageMax", "最大化", "page_max", pnlNavBar);
+    pngbtnPageMax->OnClick = [this](QObject*) { pngbtnPageMaxClick(); };
+    pngbtnPageReset = MainFramePageButton("pngbtnPageReset", "还原", "page_restore", pnlNavBar);
+    pngbtnPageReset->OnClick = [this](QObject*) { pngbtnPageResetClick(); };
+    pngbtnPageReset->hide();
+    nav->addWidget(pngbtnPageMax);
+    nav->addWidget(pngbtnPageReset);
     tools->addWidget(pnlNavBar);
 
     pnl_MultTab = new QWidget(pnlTools);
@@ -392,6 +518,22 @@ void Tfrm_MainFrame::BuildControls() {
     pcWindows->SetShowTabCloseButton(true);
     multTab->addWidget(pcWindows);
     tools->addWidget(pnl_MultTab, 1);
+    // The page buttons at the right end of the tab strip, kept there on
+    // every resize of the strip.
+    pnl_status = new QWidget(pnl_MultTab);
+    pnl_status->setObjectName("pnl_status");
+    pnl_status->setFixedSize(43, 33);
+    auto* statusRow = new QHBoxLayout(pnl_status);
+    statusRow->setContentsMargins(0, 9, 12, 8);
+    PNGImageButtonEx3 = MainFramePageButton("PNGImageButtonEx3", "最大化", "page_max", pnl_status);
+    PNGImageButtonEx3->OnClick = [this](QObject*) { pngbtnPageMaxClick(); };
+    PNGImageButtonEx2 = MainFramePageButton("PNGImageButtonEx2", "还原", "page_restore", pnl_status);
+    PNGImageButtonEx2->OnClick = [this](QObject*) { pngbtnPageResetClick(); };
+    PNGImageButtonEx2->hide();
+    statusRow->addStretch(1);
+    statusRow->addWidget(PNGImageButtonEx3);
+    statusRow->addWidget(PNGImageButtonEx2);
+    new TCornerFollower(pnl_status, pnl_MultTab);
 
     // The home page hosts the client area; business forms get pages of their own.
     auto* first = pcWindows->AddPage("首页");
@@ -458,12 +600,32 @@ void Tfrm_MainFrame::BuildControls() {
     lblAppStatusBar = new QLabel(pnlAppStatusBar);
     lblAppStatusBar->setObjectName("lblAppStatusBar");
     lblAppStatusBar->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lblAbout = new QLabel("关于", pnlAppStatusBar);
-    lblAbout->setObjectName("lblAbout");
+    // The links: the registration (shown when configured), help, about,
+    // log out and exit, each with the separator that follows it.
+    auto link = [this](const char* text, const char* name, std::function<void()> onClick) {
+        auto* l = new TFrameLinkLabel(text, name, pnlAppStatusBar);
+        l->OnClick = std::move(onClick);
+        return l;
+    };
+    lblTelMe = new QLabel(pnlAppStatusBar);
+    lblTelMe->setObjectName("lblTelMe");
+    lblTelMe->hide();
+    lblReg = link("实名注册", "lblReg", [this] { lblRegClick(); });
+    lblReg->hide();
+    lblHelp = link("帮助", "lblHelp", [this] { ShowAppHelp(); });
+    lblSeparate2 = MainFrameSeparator("lblSeparate2", pnlAppStatusBar);
+    lblAbout = link("关于", "lblAbout", [this] { ShowAppAbout(); });
+    lblSeparate3 = MainFrameSeparator("lblSeparate3", pnlAppStatusBar);
+    lblLongOut = link("注销", "lblLongOut", [this] { Logout(); });
+    lblSeparate4 = MainFrameSeparator("lblSeparate4", pnlAppStatusBar);
+    lblExit = link("退出", "lblExit", [this] { M_ExitClick(); });
+    status->setSpacing(10);
     status->addWidget(imgFootLogo);
     status->addWidget(lbl_qymc_bottom, 1);
     status->addWidget(lblAppStatusBar);
-    status->addWidget(lblAbout);
+    for (QWidget* w : std::initializer_list<QWidget*>{lblTelMe, lblReg, lblHelp, lblSeparate2, lblAbout, lblSeparate3,
+                                                      lblLongOut, lblSeparate4, lblExit})
+        status->addWidget(w);
     all->addWidget(pnlAppStatusBar);
 
     tm_LoadDefault = new QTimer(this);
@@ -576,6 +738,9 @@ void Tfrm_MainFrame::ApplyFrameSkin() {
         pnlNavBar->setEnabled(true);
         pcWindows->tabBar()->setVisible(false);
     }
+    // The page buttons go with the row that shows: beside the tabs, or at
+    // the end of the path row.
+    pnl_status->setVisible(multiTab_);
     pcWindows->SetMargin(10);
     pcWindows->SetTopMargin(7);
     pcWindows->SetTabMargin(5);
@@ -634,8 +799,24 @@ void Tfrm_MainFrame::FormResize() {
     if (hooks.formResize) hooks.formResize(*this);
 }
 
+void Tfrm_MainFrame::ApplyCaptionLinkVisibility() {
+    auto shown = [](const char* key) { return orvix::GetSysConfigParam("SysCofig", key, "0") != "1"; };
+    std::string hideLogout;
+    if (portal::TDataVO* vo = basalt::GetMainFrameDataVO()) hideLogout = vo->getStringParameter("DLCS_HIDELOGOUT", "");
+    lblExit->setVisible(shown("hideexit"));
+    lblLongOut->setVisible(shown("hidelogout") && hideLogout != "1");
+    lblHelp->setVisible(shown("hidehelp"));
+    lblAbout->setVisible(shown("hideabout"));
+    // A separator goes with the link it follows.
+    lblSeparate4->setVisible(lblLongOut->isVisibleTo(this) && lblExit->isVisibleTo(this));
+    lblSeparate3->setVisible(lblAbout->isVisibleTo(this) && (lblLongOut->isVisibleTo(this) || lblExit->isVisibleTo(this)));
+    lblSeparate2->setVisible(lblHelp->isVisibleTo(this) &&
+                             (lblAbout->isVisibleTo(this) || lblLongOut->isVisibleTo(this) || lblExit->isVisibleTo(this)));
+}
+
 void Tfrm_MainFrame::FormShow() {
     try {
+        ApplyCaptionLinkVisibility();
         if (basalt::GetSubAppIndividuationParam("", "HideTitle", "0") == "1" && lbl_qymc_top) {
             // The old title strip is not shown; nothing else carries the title.
         }
@@ -682,15 +863,13 @@ bool Tfrm_MainFrame::IsToolAndListVisible() const { return pnlTools->isVisible()
 // ---- geometry ----
 
 void Tfrm_MainFrame::FillWorkArea() {
-    QRect work(0, 0, 1024, 768);
-    if (QScreen* screen = QGuiApplication::primaryScreen()) work = screen->availableGeometry();
+    const QRect work = WorkArea();
     setGeometry(work);
-    if (Banner) Banner->setFixedWidth(width());
+    // The banner follows the window's width through the layout.
 }
 
 void Tfrm_MainFrame::CenterOnWorkArea() {
-    QRect work(0, 0, 1024, 768);
-    if (QScreen* screen = QGuiApplication::primaryScreen()) work = screen->availableGeometry();
+    const QRect work = WorkArea();
     const TFrameRect r = MainFrameCenterBounds({work.left(), work.top(), work.width(), work.height()}, width(), height());
     move(r.left, r.top);
 }
@@ -698,12 +877,10 @@ void Tfrm_MainFrame::CenterOnWorkArea() {
 void Tfrm_MainFrame::ToggleMaximize() {
     if (windowStateByte_ != 0) {
         windowStateByte_ = 0;
-        QRect work(0, 0, 1024, 768);
-        if (QScreen* screen = QGuiApplication::primaryScreen()) work = screen->availableGeometry();
+        const QRect work = WorkArea();
         const int h = MainFrameHeight(orvix::GetFrameAppCode());
         const TFrameRect r = MainFrameCenterBounds({work.left(), work.top(), work.width(), work.height()},
                                                    kMainFrameWidth, h);
-        if (Banner) Banner->setMaximumWidth(QWIDGETSIZE_MAX);
         setGeometry(r.left, r.top, r.width, r.height);
     } else {
         windowStateByte_ = 2;

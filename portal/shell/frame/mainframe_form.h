@@ -22,6 +22,9 @@
 namespace lumaskin {
 class TLumaskinPageControlSP;
 }
+namespace kit {
+class TPNGImageButtonEx;
+}
 
 namespace harrowport {
 
@@ -114,6 +117,10 @@ struct TMainFrameRequests {
     // Runs the desktop agent's registered function of an id (copy-data
     // 3035, "AntId"); unset: logged and answered -1.
     std::function<bool(const std::string& antId)> agentFunction;
+    // Restarts the program as the operator the request names (copy-data
+    // 3026, "CZY_DM" and "CZY_MC"; the user is asked first); unset: logged
+    // and answered -1.
+    std::function<bool(const std::string& request)> restartAsOperator;
 };
 class Tfrm_MainFrame;
 // The current main window when it is the real one (null otherwise).
@@ -238,7 +245,15 @@ public:
     void SetPageLayout(const std::string& text);
     void ApplyPageModeText(const std::string& text);
     void SetLeftListVisible(bool visible);
+    // The tool row above the pages: the tab strip with its page buttons, or
+    // the navigation path row without tabs (the pages themselves stay).
+    void SetToolPanelVisible(bool visible);
     int PageMode() const { return pageMode_; }
+    // The page buttons (beside the tabs and on the path row) and their
+    // clicks: the page takes the whole window, or gets its frame back.
+    void pngbtnPageMaxClick();
+    void pngbtnPageResetClick();
+    void SetPageModeButtons(int mode);
     void SetTabHelp(bool hasHelp, const std::string& page);
     // Opens "help/help_<name>" of the current sub-application (else of the
     // program folder) in the help pane while the active tab has help; a
@@ -263,6 +278,15 @@ public:
     void ChangeCompany();
     void Logout();
     void ExecuteCommand(const std::string& name);
+    // The status line's links: help and about run the functions the system
+    // configuration names (NameConfig FuncAppHelpCode / FuncAppAboutCode),
+    // the registration link runs "01004-02-13" of application "01", exit
+    // closes the window; a function the installation lacks is said so.
+    void ShowAppHelp();
+    void ShowAppAbout();
+    void lblRegClick();
+    void M_ExitClick();
+    void ApplyCaptionLinkVisibility();
 
     // Geometry and close.
     void ToggleMaximize();
@@ -292,6 +316,9 @@ public:
     int LaunchHostHandle = 0;
     // Ends the process after a failed clock check; tests replace it.
     std::function<void(int exitCode)> TerminateProgram;
+    // The screen's work area the window fills and centres on; tests
+    // replace it.
+    std::function<QRect()> WorkArea;
     // Today's date as days since 1970 by the network clock and locally;
     // tests replace them.
     std::function<int64_t()> RealDateDays;
@@ -302,6 +329,8 @@ public:
     QWidget* pnlBannerArea = nullptr;
     QWidget* Banner = nullptr;
     QLabel* lbl_qymc_top = nullptr;
+    // The body's white edge, 3 pixels wide, that resizes the window.
+    QWidget* pnlAppEdge = nullptr;
     QWidget* pnlAppCaption = nullptr;
     QLabel* lblAppUserInfo = nullptr;
     QWidget* pnl_Body = nullptr;
@@ -331,7 +360,22 @@ public:
     QLabel* lblAppStatusBar = nullptr;
     QLabel* lbl_qymc_bottom = nullptr;
     QLabel* lblAbout = nullptr;
+    QLabel* lblHelp = nullptr;
+    QLabel* lblLongOut = nullptr;
+    QLabel* lblExit = nullptr;
+    QLabel* lblReg = nullptr;
+    QLabel* lblTelMe = nullptr;
+    QLabel* lblSeparate2 = nullptr;
+    QLabel* lblSeparate3 = nullptr;
+    QLabel* lblSeparate4 = nullptr;
     QLabel* imgFootLogo = nullptr;
+    // Right of the tab strip: the page's maximise and restore buttons; their
+    // twins sit at the end of the navigation path row.
+    QWidget* pnl_status = nullptr;
+    kit::TPNGImageButtonEx* PNGImageButtonEx3 = nullptr;
+    kit::TPNGImageButtonEx* PNGImageButtonEx2 = nullptr;
+    kit::TPNGImageButtonEx* pngbtnPageMax = nullptr;
+    kit::TPNGImageButtonEx* pngbtnPageReset = nullptr;
     QTimer* tm_LoadDefault = nullptr;
     QTimer* tmrcheckSvrTime = nullptr;
     QTimer* tmrTime = nullptr;
@@ -376,6 +420,7 @@ private:
     bool multiTab_ = false;
     bool returnParentForm_ = false;
     int pageMode_ = 1;
+    bool pageModeLock_ = false;
     bool listBoxWasVisible_ = true;
     std::string navPathText_;
     bool helpAvailable_ = false;

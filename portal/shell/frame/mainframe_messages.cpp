@@ -190,6 +190,14 @@ winsys::LRESULT Tfrm_MainFrame::HandleCopyData(uintptr_t code, const std::string
             if (n == 1) SetAppStatusBarText(f[1]);
             return 0;
         }
+        case 3026: {
+            const TMainFrameRequests& r = GetMainFrameRequests();
+            if (!r.restartAsOperator) {
+                LogDebugText("RestartAsOperator: 程序未提供按操作员重新启动");
+                return -1;
+            }
+            return r.restartAsOperator(text) ? 0 : -1;
+        }
         case 1312:
         case 1313: {
             const TMainFrameRequests& r = GetMainFrameRequests();

@@ -7,6 +7,7 @@
 #include "contracts/values/func_params.h"
 #include "platform/basalt/frame.h"
 #include "platform/basalt/process_data.h"
+#include "platform/basalt/runtime.h"
 #include "platform/orvixlib/orvix_config.h"
 #include "portal/shell/frame/mainframe_form.h"
 #include "portal/shell/pubroutines/shell_log.h"
@@ -28,7 +29,36 @@ int ReqExecuteFunc(const std::string& appCode, const std::string& funcCode, std:
     return cb.executeFuncCode(funcCode, text);
 }
 
+// Runs the function a link names through the runtime's function runner (the
+// container); a function the installation does not have is said so rather
+// than passed over.
+void ReqRunLinkFunction(const std::string& funcCode, const std::string& caption) {
+    const TViewHostCallbacks& cb = GetViewHostCallbacks();
+    if (funcCode.empty() || !cb.knowsFuncCode || !cb.knowsFuncCode(funcCode)) {
+        LogDebugText("链接[" + caption + "]的功能点[" + funcCode + "]未安装");
+        basalt::InfoMsgBox("本安装尚未提供「" + caption + "」功能。");
+        return;
+    }
+    portal::TParamsBuffer buffer("", portal::kExportBufferSize);
+    if (!basalt::ExecuteFunc(nullptr, funcCode, buffer.Data(), buffer.Size())) {
+        const std::string msg = ReqValue(buffer.Text(), "ExecuteMsg");
+        if (!msg.empty()) basalt::InfoMsgBox(msg);
+    }
+}
+
 }  // namespace
+
+void Tfrm_MainFrame::ShowAppHelp() {
+    ReqRunLinkFunction(orvix::GetSysConfigParam("NameConfig", "FuncAppHelpCode", ""), "帮助");
+}
+
+void Tfrm_MainFrame::ShowAppAbout() {
+    ReqRunLinkFunction(orvix::GetSysConfigParam("NameConfig", "FuncAppAboutCode", ""), "关于");
+}
+
+void Tfrm_MainFrame::lblRegClick() { ReqRunLinkFunction("01004-02-13", lblReg->text().toStdString()); }
+
+void Tfrm_MainFrame::M_ExitClick() { CloseMainFrame(false); }
 
 int Tfrm_MainFrame::DoExecuteFuncEx(const std::string& request) {
     int status = -1;

@@ -81,7 +81,13 @@ bool Tfrm_MainFrame::AddFormTabEx(const std::string& code, bool triggerOnShow, b
                                   const std::string& kind, QWidget* form, const std::string& caption,
                                   const std::string& hasHelp, const std::string& prevCode) {
     const int existing = IndexOfTabCode(code);
-    if (existing >= 0) {
+    // An application's main view (a view code without a view id: the
+    // portal's home view) takes over the empty home page, and takes it again
+    // when the form it held went (a company change frees the views); every
+    // other form gets a tab of its own.
+    const bool mainView = kind == "V" && code.find('|') == std::string::npos;
+    const bool toHome = form && mainView && !tabs_[0]->Form && (tabs_[0]->FuncCode.empty() || existing == 0);
+    if (existing >= 0 && !toHome) {
         ActivatePage(existing);
         if (closeOthers) CloseTabs(false, false);
         return true;
@@ -123,6 +129,17 @@ bool Tfrm_MainFrame::AddFormTabEx(const std::string& code, bool triggerOnShow, b
         tabs_[i]->Form.clear();
         RemoveTabRecord(i);
     });
+    if (toHome) {
+        tabs_[0] = std::move(rec);
+        form->setParent(pnl_Client);
+        form->setWindowFlags(Qt::Widget);
+        pnl_Client->layout()->addWidget(form);
+        form->show();
+        if (pcWindows->ActivePageIndex() == 0) pcWindowsChange();
+        else ActivatePage(0);
+        if (closeOthers) CloseTabs(false, false);
+        return true;
+    }
     tabs_.push_back(std::move(rec));
     auto* sheet = pcWindows->AddPage(QString::fromStdString(caption.empty() ? code : caption));
     sheet->Data = tabs_.back().get();
@@ -161,10 +178,11 @@ bool Tfrm_MainFrame::ActivateTabByForm(uintptr_t formId) {
 }
 
 void Tfrm_MainFrame::SetFormTabCaption(const std::string& code, const std::string& caption) {
-    for (size_t i = 1; i < tabs_.size(); ++i) {
-        if (tabs_[i]->FuncCode != code) continue;
+    for (size_t i = 0; i < tabs_.size(); ++i) {
+        if (tabs_[i]->FuncCode != code || code.empty()) continue;
         tabs_[i]->Caption = caption;
-        pcWindows->setTabText(static_cast<int>(i), QString::fromStdString(caption));
+        // The home page keeps its caption "首页" whatever view it shows.
+        if (i > 0) pcWindows->setTabText(static_cast<int>(i), QString::fromStdString(caption));
     }
 }
 
@@ -453,13 +471,44 @@ void Tfrm_MainFrame::SetPageLayout(const std::string& text) {
     }
 }
 
+void Tfrm_MainFrame::SetPageModeButtons(int mode) {
+    pageMode_ = mode;
+    if (mode != 1 && mode != 2) return;
+    PNGImageButtonEx3->setVisible(mode == 1);
+    pngbtnPageMax->setVisible(mode == 1);
+    PNGImageButtonEx2->setVisible(mode == 2);
+    pngbtnPageReset->setVisible(mode == 2);
+}
+
+void Tfrm_MainFrame::pngbtnPageMaxClick() {
+    SetPageLayout("max");
+    SetPageModeButtons(2);
+}
+
+void Tfrm_MainFrame::pngbtnPageResetClick() {
+    SetPageLayout("reset");
+    SetPageModeButtons(1);
+    // The column lays its content out again at its width.
+    if (!pageModeLock_ && pnl_ListBox->isVisibleTo(this)) {
+        const int w = pnl_ListBox->width();
+        pnl_ListBox->setFixedWidth(w - 1);
+        pnl_ListBox->setFixedWidth(w);
+    }
+}
+
 void Tfrm_MainFrame::ApplyPageModeText(const std::string& text) {
-    if (TabsSameText(text, "max")) {
-        SetPageLayout("max");
-        pageMode_ = 2;
+    pageModeLock_ = true;
+    if (TabsSameText(text, "max")) pngbtnPageMaxClick();
+    else pngbtnPageResetClick();
+    pageModeLock_ = false;
+}
+
+void Tfrm_MainFrame::SetToolPanelVisible(bool visible) {
+    if (multiTab_) {
+        pcWindows->tabBar()->setVisible(visible);
+        pnl_status->setVisible(visible);
     } else {
-        SetPageLayout("reset");
-        pageMode_ = 1;
+        pnlNavBar->setVisible(visible);
     }
 }
 

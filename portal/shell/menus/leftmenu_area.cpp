@@ -239,6 +239,8 @@ int TAppMenuBarPresenter::LoadMenuBar() {
         if (auto icon = ca->GetIcon())
             if (auto n = icon->GetNormal(); n && n->GetVisible()) ApplyButtonImages(area_->btnCaptionTip, icon);
     }
+    // A tip button without a picture would show only its empty outline.
+    area_->btnCaptionTip->setVisible(!area_->btnCaptionTip->PngImg().Empty());
     if (auto body = model_->GetBodyBar())
         if (auto n = body->GetNormal()) LoadPicture(area_->imgLeftBarBgd, n->GetImageFile());
     ApplyBottomBar(false);

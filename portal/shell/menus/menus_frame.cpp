@@ -505,6 +505,16 @@ void TMainFrameMenus::SetDelayMenuVisible(const std::string& params) {
     orvix::WriteDebugLog(text);
 }
 
+void TMainFrameMenus::SyncSysBarItems(int windowStateByte) {
+    menubar::TMenuBar* bar = banner_ ? banner_->GetSysbar() : nullptr;
+    if (!bar) return;
+    TQoxMenuItem* max = FrameFindByName(bar->Menus(), "ORVIX-MAX");
+    TQoxMenuItem* restore = FrameFindByName(bar->Menus(), "ORVIX-RESTORE");
+    if (!max || !restore) return;
+    max->SetVisible(windowStateByte == 0);
+    restore->SetVisible(windowStateByte != 0);
+}
+
 void TMainFrameMenus::SetChannelBadge(const std::string& menuId, const std::string& message,
                                       const std::string& visible) {
     if (FrameTrim(visible) != "1" || menuId.empty() || !banner_) return;

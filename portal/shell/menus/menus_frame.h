@@ -115,6 +115,10 @@ public:
     std::string CurrentAppCode;   // the current sub-application (logged)
     // Badge of a channel or tool-bar item (code 1363).
     void SetChannelBadge(const std::string& menuId, const std::string& message, const std::string& visible);
+    // SyncSysBarItems: the system bar's "ORVIX-MAX" shows while the window is
+    // in its own size (state byte 0), "ORVIX-RESTORE" while it fills the work
+    // area (2); nothing changes unless the bar has both.
+    void SyncSysBarItems(int windowStateByte);
     // First visible left-menu item (depth first) of kind 1 whose "funccode"
     // equals the code ignoring case; selected and answered (null: none).
     menubar::TQoxMenuItem* SelectMenuItemByFuncCode(const std::string& funcCode);

@@ -69,6 +69,8 @@ struct TViewHostCallbacks {
     // Runs a function by its code (the container's execution); answers the
     // container's result (-1 unknown code).
     std::function<int(const std::string& funcCode, const std::string& params)> executeFuncCode;
+    // Whether the installation has the function (a function file names it).
+    std::function<bool(const std::string& funcCode)> knowsFuncCode;
 };
 void SetViewHostCallbacks(TViewHostCallbacks callbacks);
 const TViewHostCallbacks& GetViewHostCallbacks();

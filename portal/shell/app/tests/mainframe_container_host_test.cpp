@@ -14,6 +14,7 @@
 #include "platform/basalt/config.h"
 #include "platform/basalt/frame.h"
 #include "platform/basalt/process_data.h"
+#include "platform/lumaskin/controls.h"
 #include "platform/winsys/module.h"
 #include "portal/shell/app/tests/main_window_under_test.h"
 #include "portal/shell/app/mainframe_navbar.h"
@@ -261,9 +262,11 @@ TEST_F(MainFrameContainerHostTest, AChannelViewShowsItsViewAndTitlesTheLeftMenuA
 
     std::string params = "isshowview=1;TopLogoImg=toplogo.png;";
     ASSERT_EQ(GetAppContainer().SwitchChannelView("02", params), 0) << params;
+    // The portal's main view shows in the home page, which keeps its caption.
     const int tab = Frame().IndexOfTabCode("02");
-    ASSERT_GT(tab, 0) << "the view is hosted in a tab";
+    ASSERT_EQ(tab, 0) << "the view is hosted in the home page";
     EXPECT_EQ(Frame().FormTabs()[tab]->Caption, "办税首页");
+    EXPECT_EQ(Frame().pcWindows->tabText(0).toStdString(), "首页");
     auto* area = dynamic_cast<harrowport::TLeftMenuArea*>(Frame().LeftMenu);
     EXPECT_EQ(area->lblMenuCaption->text().toStdString(), "办税首页");
     EXPECT_EQ(area->lblMenuCaption->x(), 40);
@@ -433,10 +436,10 @@ TEST_F(MainFrameContainerHostTest, ASwitchedInViewFillsTheRealLeftMenuWhoseItems
     ASSERT_FALSE(GetAppContainer().AppTitle().empty());
     EXPECT_EQ(Frame().windowTitle().toStdString(), GetAppContainer().AppTitle());
 
-    // The first item shows the application's main view in its own tab.
+    // The first item shows the application's main view in the home page.
     ASSERT_LT(Frame().IndexOfTabCode("02"), 0);
     LeftBar()->Menus().Items(0)->Click();
-    EXPECT_GT(Frame().IndexOfTabCode("02"), 0) << "the item's entry ran through the container";
+    EXPECT_EQ(Frame().IndexOfTabCode("02"), 0) << "the item's entry ran through the container";
     EXPECT_FALSE(GetAppContainer().IsBusy());
 
     // The second switches to the same channel again from inside its own

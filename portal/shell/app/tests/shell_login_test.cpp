@@ -5,7 +5,6 @@
 // logs or temporary files of those runs. With a company in the account store
 // the start goes on through the company selection to the main frame.
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
 
 #include <QColor>
 #include <QImage>
@@ -15,10 +14,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/sqldb/sqldb.h"
-#include "platform/winsys/ini_file.h"
-#include "portal/modules/crypt/aes_string.h"
 #include "portal/shell/app/tests/shell_run.h"
+#include "portal/shell/app/tests/widget_state.h"
 
 namespace {
 
@@ -26,71 +23,8 @@ using shelltest::ShellInstall;
 namespace fs = std::filesystem;
 
 constexpr char kRightPassword[] = "Right#4711";
-// The portal database's key as the installation's connection file names it.
-constexpr char kPortalDbKey[] = "Mirova-Portal-2026";
-
-std::string Md5Hex(const std::string& text) {
-    unsigned char d[EVP_MAX_MD_SIZE];
-    unsigned int n = 0;
-    EVP_Digest(text.data(), text.size(), d, &n, EVP_md5(), nullptr);
-    std::string hex;
-    char b[3];
-    for (unsigned int i = 0; i < n; ++i) {
-        std::snprintf(b, sizeof b, "%02x", d[i]);
-        hex += b;
-    }
-    return hex;
-}
-
-class LoginInstall : public ShellInstall {
-public:
-    LoginInstall() : ShellInstall(true) {}
-
-    // The login skin offers remember and automatic login, and the user
-    // configuration remembers admin with this password.
-    void RememberAdmin(const std::string& password) {
-        SetIni("AppComs/Main/AppComs/Skins/SysSkin.ini", "[loginview]\nShowRememberLogin=1\nShowAutoLogin=1\n");
-        SetIni("AppComs/Main/UserConfig.ini",
-               "[LoginInfo]\nRemember=1\nAutoLogin=1\nCode=admin\nPwd=" +
-                   keelhub::EncryptString(password, "%^&7790QEKT", true, keelhub::kb128, keelhub::cmECB) + "\n");
-    }
-    // The key the installation's first run made for its account store.
-    std::string AccountDbKey() const {
-        return winsys::IniFile(Root() + "AppComs/Main/Crypt.ini").ReadString("Keys", "AccountDBKey", "");
-    }
-    // The account store made by a first run, admin's password set.
-    void SetAdminPassword(const std::string& password) {
-        sqldb::Database db(Root() + "Data/OrvixAccount.db", AccountDbKey(), false);
-        db.Exec("UPDATE UC_Account SET password=? WHERE account='admin'", {Md5Hex(password)});
-    }
-    // A company in the account store and its row in the portal database, as
-    // the add-company guide leaves them; answers its QYID.
-    std::string AddCompany(const std::string& nsrsbh, const std::string& name, const std::string& region) {
-        std::string qyid;
-        {
-            sqldb::Database db(Root() + "Data/OrvixAccount.db", AccountDbKey(), false);
-            db.Exec("INSERT INTO UC_COMPANY(nsrsbh,qymc,qytype,ssdxzqhdm) VALUES(?,?,'10',?)", {nsrsbh, name, region});
-            qyid = std::to_string(db.LastInsertRowId());
-        }
-        sqldb::Database portalDb(Root() + "Data/MainApp.db", kPortalDbKey, false);
-        portalDb.Exec("INSERT INTO Orvix_QYKZXX(QYID,QYSBH,QYMC,XZQHDM) VALUES(?,?,?,?)",
-                      {std::stoll(qyid), nsrsbh, name, region});
-        return qyid;
-    }
-    // Every file of the logs and temporary folders holding the text.
-    std::vector<std::string> FilesHolding(const std::string& text) const {
-        std::vector<std::string> found;
-        for (const char* folder : {"Log", "Temp", "OrvixPortalTemp", "KVPXTemp", "task_temp"}) {
-            std::error_code ec;
-            for (const auto& e : fs::recursive_directory_iterator(Root() + folder, ec)) {
-                if (!e.is_regular_file()) continue;
-                if (testkit::ScratchDir::read(e.path().string()).find(text) != std::string::npos)
-                    found.push_back(e.path().string());
-            }
-        }
-        return found;
-    }
-};
+using shelltest::LoginInstall;
+using shelltest::Md5Hex;
 
 TEST(ShellLoginTest, RememberedRightPasswordPassesTheLoginStepAndAWrongOneOpensTheForm) {
     LoginInstall install;
@@ -127,7 +61,9 @@ TEST(ShellLoginTest, AfterTheLoginTheStoredCompanyBecomesCurrentAndTheMainFrameO
     ::kill(pid, SIGKILL);
     ShellInstall::Wait(pid, 5000);
     install.SetAdminPassword(kRightPassword);
-    const std::string qyid = install.AddCompany("91110108MA01TEST9X", "O'Neil 商贸", "1101");
+    // The installation's edition keeps the companies of an agency.
+    const std::string agency = install.AddAgency("91110108MA01AGNT5Q", "联合税务代理");
+    const std::string qyid = install.AddCompany("91110108MA01TEST9X", "O'Neil 商贸", "1101", agency);
     fs::remove_all(install.Root() + "Log");
     fs::create_directories(install.Root() + "Log");
 
@@ -148,19 +84,17 @@ TEST(ShellLoginTest, AfterTheLoginTheStoredCompanyBecomesCurrentAndTheMainFrameO
               std::string::npos)
         << log;
     EXPECT_EQ(log.find("[7001700"), std::string::npos) << log;
-    // The real main window as the user sees it: its size, the standard
-    // banner at the top (its grey main panel and its cream right panel), the
-    // white home page and the status line at the bottom.
+    // The real main window as the user sees it, checked where its widgets
+    // say their parts are.
     QImage shot(QString::fromStdString(snapshot));
     ASSERT_FALSE(shot.isNull()) << snapshot;
-    // The documentation's picture is refreshed from here on request.
-    if (const char* keep = std::getenv("CORVANE_KEEP_SNAPSHOT"); keep && *keep)
-        fs::copy_file(snapshot, keep, fs::copy_options::overwrite_existing);
     EXPECT_EQ(shot.size(), QSize(1010, 688));
-    EXPECT_EQ(shot.pixelColor(100, 50), QColor(240, 240, 240));
-    EXPECT_EQ(shot.pixelColor(720, 60), QColor(255, 251, 240));
-    EXPECT_EQ(shot.pixelColor(1005, 676), QColor(0xE8, 0xEF, 0xF4));
-    EXPECT_EQ(shot.pixelColor(600, 400), QColor(Qt::white));
+    const shelltest::WidgetState state(testkit::ScratchDir::read(snapshot + ".txt"));
+    const auto window = state.Window("frm_MainFrame");
+    ASSERT_TRUE(window) << testkit::ScratchDir::read(snapshot + ".txt");
+    const auto faults = shelltest::MainWindowPictureFaults(shot, state, -window->rect.topLeft());
+    EXPECT_TRUE(faults.empty()) << faults.front();
+    EXPECT_TRUE(state.MenuButton("NavigatorToolBar", "ORVIX-CHANGECOMPANY")) << "the company change of the edition";
 }
 
 TEST(ShellLoginTest, TheIgnoreLoginFlagOfTheFixedAccountStillNeedsTheRightPassword) {

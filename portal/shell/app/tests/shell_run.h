@@ -4,11 +4,13 @@
 // offscreen platform and private drive, runtime and key-store folders.
 #pragma once
 #include <fcntl.h>
+#include <openssl/evp.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -18,7 +20,10 @@
 #include <thread>
 #include <vector>
 
+#include "platform/sqldb/sqldb.h"
 #include "platform/testkit/scratch.h"
+#include "platform/winsys/ini_file.h"
+#include "portal/modules/crypt/aes_string.h"
 #include "portal/shell/instance/orvix_share_memory.h"
 #include "portal/shell/instance/share_mem_stream.h"
 
@@ -102,6 +107,16 @@ public:
     std::string Scratch() const { return dir_.str(); }
     std::string RecordFile() const { return dir_.str() + "/record.txt"; }
 
+    // The system configuration the installation ships, with the date check
+    // off (for tests that look at the program as it is installed).
+    void KeepShippedSysConfig() {
+        std::string shipped = testkit::ScratchDir::read(testkit::DistDir() + "/AppComs/Main/SysConfig.ini");
+        const std::string section = "[individuation]\n";
+        const size_t at = shipped.find(section);
+        if (at == std::string::npos) shipped += "\n" + section + "checkServerTime=0\n";
+        else shipped.insert(at + section.size(), "checkServerTime=0\n");
+        SetIni("AppComs/Main/SysConfig.ini", shipped);
+    }
     // Replaces [individuation] of the portal's system configuration.
     void SetIndividuation(const std::string& lines) {
         sysConfig_ = "[individuation]\n" + lines;
@@ -109,6 +124,8 @@ public:
     }
     void SetIni(const std::string& rel, const std::string& text) const { dir_.write("install/" + rel, text); }
 
+    // The program's environment; an extra "NAME=value" replaces the entry of
+    // that name.
     std::vector<std::string> Env(int closeMs, const std::vector<std::string>& extra) const {
         std::vector<std::string> env = {
             "PATH=/usr/bin:/bin",
@@ -122,7 +139,12 @@ public:
             "CORVANE_KEELHUB_FORWARD=" + root_ + "Modules/KeelhubReal.so",
         };
         if (closeMs > 0) env.push_back("CORVANE_TEST_CLOSE_MS=" + std::to_string(closeMs));
-        env.insert(env.end(), extra.begin(), extra.end());
+        for (const std::string& e : extra) {
+            const std::string name = e.substr(0, e.find('=') + 1);
+            auto same = std::find_if(env.begin(), env.end(), [&](const std::string& x) { return x.rfind(name, 0) == 0; });
+            if (same != env.end()) *same = e;
+            else env.push_back(e);
+        }
         return env;
     }
 
@@ -223,6 +245,90 @@ private:
     testkit::ScratchDir dir_;
     std::string root_;
     std::string sysConfig_;
+};
+
+// The portal database's key as the installation's connection file names it.
+inline constexpr char kPortalDbKey[] = "Mirova-Portal-2026";
+
+inline std::string Md5Hex(const std::string& text) {
+    unsigned char d[EVP_MAX_MD_SIZE];
+    unsigned int n = 0;
+    EVP_Digest(text.data(), text.size(), d, &n, EVP_md5(), nullptr);
+    std::string hex;
+    char b[3];
+    for (unsigned int i = 0; i < n; ++i) {
+        std::snprintf(b, sizeof b, "%02x", d[i]);
+        hex += b;
+    }
+    return hex;
+}
+
+// A scratch installation with the real module library and its stores, as
+// the login and company tests prepare them.
+class LoginInstall : public ShellInstall {
+public:
+    LoginInstall() : ShellInstall(true) {}
+
+    // The login skin offers remember and automatic login, and the user
+    // configuration remembers admin with this password.
+    void RememberAdmin(const std::string& password) {
+        SetIni("AppComs/Main/AppComs/Skins/SysSkin.ini", "[loginview]\nShowRememberLogin=1\nShowAutoLogin=1\n");
+        SetIni("AppComs/Main/UserConfig.ini",
+               "[LoginInfo]\nRemember=1\nAutoLogin=1\nCode=admin\nPwd=" +
+                   keelhub::EncryptString(password, "%^&7790QEKT", true, keelhub::kb128, keelhub::cmECB) + "\n");
+    }
+    // The key the installation's first run made for its account store.
+    std::string AccountDbKey() const {
+        return winsys::IniFile(Root() + "AppComs/Main/Crypt.ini").ReadString("Keys", "AccountDBKey", "");
+    }
+    // The account store made by a first run, admin's password set.
+    void SetAdminPassword(const std::string& password) {
+        sqldb::Database db(Root() + "Data/OrvixAccount.db", AccountDbKey(), false);
+        db.Exec("UPDATE UC_Account SET password=? WHERE account='admin'", {Md5Hex(password)});
+    }
+    // A company in the account store (of the agency when one is named) and
+    // its row in the portal database, as the add-company guide leaves them;
+    // answers its QYID.
+    std::string AddCompany(const std::string& nsrsbh, const std::string& name, const std::string& region,
+                           const std::string& agencyId = {}) {
+        std::string qyid;
+        {
+            sqldb::Database db(Root() + "Data/OrvixAccount.db", AccountDbKey(), false);
+            db.Exec("INSERT INTO UC_COMPANY(nsrsbh,qymc,qytype,ssdxzqhdm,agentid) VALUES(?,?,'10',?,?)",
+                    {nsrsbh, name, region, agencyId});
+            qyid = std::to_string(db.LastInsertRowId());
+        }
+        sqldb::Database portalDb(Root() + "Data/MainApp.db", kPortalDbKey, false);
+        portalDb.Exec("INSERT INTO Orvix_QYKZXX(QYID,QYSBH,QYMC,XZQHDM) VALUES(?,?,?,?)",
+                      {std::stoll(qyid), nsrsbh, name, region});
+        return qyid;
+    }
+    // An agency in the account store (the main entity of the edition that
+    // keeps clients' companies); answers its id.
+    std::string AddAgency(const std::string& nsrsbh, const std::string& name) {
+        sqldb::Database db(Root() + "Data/OrvixAccount.db", AccountDbKey(), false);
+        db.Exec("INSERT INTO UC_COMPANY(nsrsbh,qymc,qytype) VALUES(?,?,'20')", {nsrsbh, name});
+        return std::to_string(db.LastInsertRowId());
+    }
+    // The id of the first agency of the account store; empty without one.
+    std::string AgencyId() const {
+        sqldb::Database db(Root() + "Data/OrvixAccount.db", AccountDbKey(), false);
+        sqldb::Statement q(db, "SELECT CAST(g_id AS TEXT) FROM UC_COMPANY WHERE qytype='20' ORDER BY g_id");
+        return q.Step() ? q.Text(0) : std::string();
+    }
+    // Every file of the logs and temporary folders holding the text.
+    std::vector<std::string> FilesHolding(const std::string& text) const {
+        std::vector<std::string> found;
+        for (const char* folder : {"Log", "Temp", "OrvixPortalTemp", "KVPXTemp", "task_temp"}) {
+            std::error_code ec;
+            for (const auto& e : fs::recursive_directory_iterator(Root() + folder, ec)) {
+                if (!e.is_regular_file()) continue;
+                if (testkit::ScratchDir::read(e.path().string()).find(text) != std::string::npos)
+                    found.push_back(e.path().string());
+            }
+        }
+        return found;
+    }
 };
 
 // Whether the names occur in this order among the calls (others may lie between).

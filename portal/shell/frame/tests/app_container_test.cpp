@@ -137,11 +137,15 @@ TEST_F(AppContainerTest, ProductRegistrationWritesThePortalsRunValues) {
 
 namespace {
 
+// The portal's records as the installation ships them.
+const char* const kShippedPortalFiles[] = {"ErrorMsg.erm", "AppComs/Main/application.app", "AppComs/Main/Mirova.app",
+                                           "AppComs/Main/DB/MainDB.dbc", "AppComs/Main/Funcs/MirovaFunc.fnc",
+                                           "AppComs/Main/Funcs/MirovaMenu.mnu"};
+
 TEST_F(AppContainerTest, ShippedInstallationLoadsAndOpensThePortalDatabase) {
     const std::string dist = testkit::DistDir();
     ASSERT_FALSE(dist.empty());
-    for (const char* name : {"ErrorMsg.erm", "AppComs/Main/application.app", "AppComs/Main/Mirova.app",
-                             "AppComs/Main/DB/MainDB.dbc", "AppComs/Main/Funcs/MirovaFunc.fnc"}) {
+    for (const char* name : kShippedPortalFiles) {
         std::string bytes;
         ASSERT_TRUE(winsys::ReadFileBytes(dist + "/" + name, bytes)) << name;
         dir_.write(name, bytes);
@@ -164,8 +168,7 @@ namespace {
 
 TEST_F(AppContainerTest, ShippedPortalRecordShowsTheWelcomeViewThroughItsFunction) {
     const std::string dist = testkit::DistDir();
-    for (const char* name : {"ErrorMsg.erm", "AppComs/Main/application.app", "AppComs/Main/Mirova.app",
-                             "AppComs/Main/DB/MainDB.dbc", "AppComs/Main/Funcs/MirovaFunc.fnc"}) {
+    for (const char* name : kShippedPortalFiles) {
         std::string bytes;
         ASSERT_TRUE(winsys::ReadFileBytes(dist + "/" + name, bytes)) << name;
         dir_.write(name, bytes);

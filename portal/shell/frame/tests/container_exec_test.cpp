@@ -109,6 +109,22 @@ TEST_F(ContainerExecTest, UnknownCodeIsLoggedAndRefused) {
     EXPECT_TRUE(keys_.empty());
 }
 
+TEST_F(ContainerExecTest, AFunctionWhoseModuleIsNotInstalledSaysSoByName) {
+    // VZ-SEND belongs to a module this installation does not have.
+    WriteContainerInstallation("V3.10.0", "V3.9.0", {}, {},
+                               "<MODULE><MODULECODE>VZ02</MODULECODE><MODULENAME>报送</MODULENAME>"
+                               "<DLL_NAME>Views\\Sendview.dll</DLL_NAME></MODULE>",
+                               frametest::FuncEntry("VZ-SEND", "SendRun", "VZ02"));
+    LoadContainer();
+    std::string params;
+    EXPECT_EQ(ExecuteFunction("VZ-SEND", params), -1);
+    // The user is told which function and module, not a file path.
+    ASSERT_EQ(messages_.size(), 1u) << LogText();
+    EXPECT_NE(messages_[0].find("「显示VZ-SEND」"), std::string::npos) << messages_[0];
+    EXPECT_NE(messages_[0].find("[报送]尚未安装"), std::string::npos) << messages_[0];
+    EXPECT_EQ(messages_[0].find("Sendview"), std::string::npos) << messages_[0];
+}
+
 TEST_F(ContainerExecTest, FailedShowIsAFailureAndOpensNoTab) {
     WriteContainerInstallation();
     LoadContainer();

@@ -48,6 +48,8 @@ protected:
                 if (msg == winsys::WM_COPYDATA) {
                     auto* cd = reinterpret_cast<const winsys::COPYDATASTRUCT*>(l);
                     copyData_.emplace_back(cd->dwData, std::string(static_cast<const char*>(cd->lpData)));
+                } else {
+                    messages_received_.push_back(msg);
                 }
                 return winsys::LRESULT{1};
             });
@@ -89,10 +91,12 @@ protected:
     }
 
     // The frame (application.app's version), the portal with Keelhub as its
-    // view module, and "VZ" with the test module and its functions.
+    // view module, and "VZ" with the test module and its functions (and the
+    // further module records and function entries given).
     void WriteContainerInstallation(const std::string& frameVersion = "V3.10.0",
                                     const std::string& vzFrameLow = "V3.9.0", const std::string& vzMainView = {},
-                                    const std::string& portalMainView = {}) {
+                                    const std::string& portalMainView = {}, const std::string& vzModules = {},
+                                    const std::string& vzFuncs = {}) {
         Enciphered("AppComs/Main/application.app",
                    "<?xml version=\"1.0\"?><APPLICATION><MAINAPP><APPNAME>Harrowport</APPNAME>"
                    "<APPFRAMECODE>A01</APPFRAMECODE><BASEAPPCONFIG>Mirova.app</BASEAPPCONFIG><VERSION>" +
@@ -113,10 +117,10 @@ protected:
                                  "<FUNCONFIG>Funcs\\VzFunc.fnc</FUNCONFIG><FUNCONFIGTYPE>Funcs\\VzType.fnc</FUNCONFIGTYPE>"
                                  "<MAINVIEW><MODULECODE>VZ01</MODULECODE>" + vzMainView + "</MAINVIEW>"
                                  "<MODULES><MODULE><MODULECODE>VZ01</MODULECODE><DLL_NAME>" FAKE_VIEW_MODULE
-                                 "</DLL_NAME></MODULE></MODULES>"));
+                                 "</DLL_NAME></MODULE>" + vzModules + "</MODULES>"));
         Enciphered("AppModules/VADIZ/Funcs/VzFunc.fnc",
                    FuncXml(FuncEntry("VZ-VIEW", "", "VZ01") + FuncEntry("VZ-RUN", "FakeRun", "VZ01") +
-                           FuncEntry("WEB-PAGE", "FakeRun", "VZ01", "<STYPE>web</STYPE>")));
+                           FuncEntry("WEB-PAGE", "FakeRun", "VZ01", "<STYPE>web</STYPE>") + vzFuncs));
         Enciphered("AppModules/VADIZ/Funcs/VzType.fnc",
                    "<?xml version=\"1.0\"?><ROOT><FUNCTIONS><FUNCTION><CODE>VZ-RUN</CODE><USERTYPE>SYSTEM</USERTYPE>"
                    "</FUNCTION></FUNCTIONS></ROOT>");
@@ -150,6 +154,8 @@ protected:
     std::vector<std::string> keys_, activated_, webPages_;
     std::vector<bool> navigationEnabled_;
     std::vector<std::pair<uintptr_t, std::string>> copyData_;
+    // The plain messages the main window stand-in received.
+    std::vector<uint32_t> messages_received_;
 };
 
 }  // namespace frametest

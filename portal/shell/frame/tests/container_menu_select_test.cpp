@@ -102,6 +102,37 @@ TEST_F(ContainerMenuSelectTest, WebPageUnderTheInstallationAndTrackEvent) {
     EXPECT_EQ(webPages_[0], root_ + "Help/index.html||panel");
 }
 
+TEST_F(ContainerMenuSelectTest, AGroupEntryOfTheMenuRunsNothing) {
+    WriteContainerInstallation();
+    LoadContainer();
+    // The menu maker's group marker in the code: a folder, no function.
+    auto group = Props(0, 1, "VZ", "funccode=G01NOFUNC;");
+    EXPECT_TRUE(SubAppMenuSelect(group, TMenuSender::LeftMenuItem));
+    EXPECT_EQ(FakeCount(0), 0) << "the application's view was not activated";
+    EXPECT_EQ(LogText().find("未找到功能点[G01NOFUNC]"), std::string::npos) << LogText();
+}
+
+TEST_F(ContainerMenuSelectTest, SystemMenuCommandsGoToTheMainWindowAndOtherEntriesRunTheirFunction) {
+    WriteContainerInstallation();
+    LoadContainer();
+    const struct {
+        const char* hint;
+        uint32_t message;
+    } commands[] = {{"AppExit", 1305}, {"AppLogout", 1312}, {"AppChangeCompany", 1313}};
+    for (const auto& c : commands) {
+        messages_received_.clear();
+        harrowport::DoAppMenuEvent(c.hint);
+        winsys::PumpMessages();
+        EXPECT_EQ(messages_received_, std::vector<uint32_t>{c.message}) << c.hint;
+    }
+    EXPECT_EQ(FakeCount(3), 0);
+    messages_received_.clear();
+    harrowport::DoAppMenuEvent("VZ-RUN");
+    EXPECT_EQ(FakeCount(3), 1) << "any other entry runs its function";
+    winsys::PumpMessages();
+    EXPECT_TRUE(messages_received_.empty());
+}
+
 TEST_F(ContainerMenuSelectTest, ExternalLoginWithoutTheModuleLibrarysExportIsACodedFailure) {
     WriteContainerInstallation();
     LoadContainer();

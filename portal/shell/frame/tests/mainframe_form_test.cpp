@@ -10,12 +10,16 @@
 #include <QCloseEvent>
 #include <QImage>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QTabBar>
 #include <csignal>
 #include <unistd.h>
 
+#include "platform/basalt/runtime.h"
 #include "platform/lumaskin/controls.h"
+#include "portal/kit/plova_image_button.h"
 #include "platform/winsys/process.h"
+#include "platform/winsys/text.h"
 #include "portal/shell/frame/app_frame_work.h"
 #include "portal/shell/frame/mainframe_form.h"
 #include "portal/shell/frame/tests/frame_fixture.h"
@@ -241,6 +245,153 @@ TEST_F(MainFrameFormTest, CopyDataFromAnotherUserIsIgnored) {
     // An empty text leaves the line as it is.
     f.HandleCopyData(1328, "", 4242, ::getuid());
     EXPECT_EQ(f.lblAppUserInfo->text().toStdString(), "欢迎您");
+}
+
+TEST_F(MainFrameFormTest, OperatorInformationReachesTheRestartAsThatOperator) {
+    Tfrm_MainFrame& f = Frame();
+    EXPECT_EQ(f.HandleCopyData(3026, "CZY_DM=zhang;CZY_MC=张三;", ::getpid(), ::getuid()), -1)
+        << "without the program's restart the request fails";
+    std::vector<std::string> requests;
+    harrowport::TMainFrameRequests r;
+    r.restartAsOperator = [&](const std::string& request) {
+        requests.push_back(request);
+        return false;  // the user said no
+    };
+    harrowport::SetMainFrameRequests(r);
+    EXPECT_EQ(f.HandleCopyData(3026, "CZY_DM=zhang;CZY_MC=张三;", ::getpid(), ::getuid()), -1);
+    EXPECT_EQ(requests, std::vector<std::string>{"CZY_DM=zhang;CZY_MC=张三;"});
+}
+
+// A left-button click in the middle of a control.
+void ClickOn(QWidget* w) {
+    const QPointF at(w->width() / 2.0, w->height() / 2.0);
+    QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+    QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, {});
+    QApplication::sendEvent(w, &press);
+    QApplication::sendEvent(w, &release);
+}
+
+TEST_F(MainFrameFormTest, TheStatusLineOffersItsLinksAndTheConfigurationHidesThem) {
+    const struct {
+        const char* config;
+        std::vector<std::string> shown;
+    } cases[] = {
+        {"[individuation]\nrealNameReg=实名注册\n", {"lblReg", "lblHelp", "lblAbout", "lblLongOut", "lblExit"}},
+        {"", {"lblHelp", "lblAbout", "lblLongOut", "lblExit"}},
+        {"[SysCofig]\nhideexit=1\nhidelogout=1\nhidehelp=1\n", {"lblAbout"}},
+    };
+    for (const auto& c : cases) {
+        // The system configuration is GBK text.
+        dir_.write("AppComs/Main/SysConfig.ini", winsys::Utf8ToGbk(c.config));
+        frame_.reset();
+        Tfrm_MainFrame& f = Frame();
+        f.show();
+        QApplication::processEvents();
+        std::vector<std::string> shown;
+        for (const char* name : {"lblReg", "lblHelp", "lblAbout", "lblLongOut", "lblExit"}) {
+            auto* link = f.findChild<QLabel*>(name);
+            ASSERT_NE(link, nullptr) << name;
+            if (!link->isVisible()) continue;
+            shown.push_back(name);
+            // In the status line, inside the window.
+            EXPECT_EQ(link->parentWidget(), f.pnlAppStatusBar) << name;
+            EXPECT_TRUE(f.rect().contains(QRect(link->mapTo(&f, QPoint(0, 0)), link->size()))) << name;
+        }
+        EXPECT_EQ(shown, c.shown) << c.config;
+    }
+    EXPECT_EQ(Label("lblExit"), "退出");
+    EXPECT_EQ(Label("lblLongOut"), "注销");
+    EXPECT_EQ(Label("lblHelp"), "帮助");
+}
+
+TEST_F(MainFrameFormTest, TheStatusLinksRunTheirCommandsAndAMissingFunctionIsSaidSo) {
+    dir_.write("AppComs/Main/SysConfig.ini",
+               winsys::Utf8ToGbk("[NameConfig]\nFuncAppHelpCode=HELP-01\n[individuation]\nrealNameReg=实名注册\n"));
+    std::vector<std::string> said, ran, relogins;
+    basalt::SetTextMessagePresenter([&](const std::string& text, int) {
+        said.push_back(text);
+        return 1;
+    });
+    basalt::FunctionRunner runner;
+    runner.execute = [&](void*, const std::string& code, char*, size_t) {
+        ran.push_back(code);
+        return true;
+    };
+    basalt::SetFunctionRunner(runner);
+    harrowport::TViewHostCallbacks cb;
+    cb.knowsFuncCode = [](const std::string& code) { return code == "HELP-01"; };
+    harrowport::SetViewHostCallbacks(cb);
+    harrowport::TMainFrameRequests r;
+    r.reLogin = [&](std::string&, bool reLogin, bool force, bool confirm) {
+        relogins.push_back(std::to_string(reLogin) + std::to_string(force) + std::to_string(confirm));
+        return false;
+    };
+    harrowport::SetMainFrameRequests(r);
+    Tfrm_MainFrame& f = Frame();
+    f.show();
+    QApplication::processEvents();
+
+    ClickOn(f.lblHelp);
+    EXPECT_EQ(ran, std::vector<std::string>{"HELP-01"});
+    EXPECT_TRUE(said.empty());
+    // About and the registration name functions this installation lacks.
+    ClickOn(f.lblAbout);
+    ClickOn(f.lblReg);
+    EXPECT_EQ(ran.size(), 1u);
+    ASSERT_EQ(said.size(), 2u);
+    EXPECT_NE(said[0].find("「关于」"), std::string::npos) << said[0];
+    EXPECT_NE(said[1].find("「实名注册」"), std::string::npos) << said[1];
+    // Log out asks and logs in again; exit closes the window.
+    ClickOn(f.lblLongOut);
+    EXPECT_EQ(relogins, std::vector<std::string>{"101"});
+    harrowport::SetMainCloseEnabled(true);
+    ClickOn(f.lblExit);
+    EXPECT_TRUE(f.IsClosed());
+    basalt::SetTextMessagePresenter({});
+    basalt::SetFunctionRunner({});
+}
+
+TEST_F(MainFrameFormTest, ThePageButtonsGiveThePageTheWholeWindowAndBack) {
+    for (const bool multiTab : {true, false}) {
+        dir_.write("AppComs/Main/SysConfig.ini", multiTab ? "[SysCofig]\nMultiTab=1\n" : "");
+        frame_.reset();
+        Tfrm_MainFrame& f = Frame();
+        f.show();
+        QApplication::processEvents();
+        // Beside the tabs, or at the end of the path row without tabs.
+        QWidget* max = multiTab ? f.PNGImageButtonEx3 : f.pngbtnPageMax;
+        QWidget* restore = multiTab ? f.PNGImageButtonEx2 : f.pngbtnPageReset;
+        ASSERT_TRUE(max->isVisible()) << multiTab;
+        EXPECT_FALSE(restore->isVisible());
+        EXPECT_TRUE(f.rect().contains(QRect(max->mapTo(&f, QPoint(0, 0)), max->size()))) << multiTab;
+        ClickOn(max);
+        EXPECT_EQ(f.PageMode(), 2);
+        EXPECT_FALSE(f.pnlBannerArea->isVisible());
+        EXPECT_FALSE(f.pnl_ListBox->isVisible());
+        EXPECT_FALSE(max->isVisible());
+        ASSERT_TRUE(restore->isVisible());
+        ClickOn(restore);
+        EXPECT_EQ(f.PageMode(), 1);
+        EXPECT_TRUE(f.pnlBannerArea->isVisible());
+        EXPECT_TRUE(f.pnl_ListBox->isVisible());
+        EXPECT_TRUE(max->isVisible());
+    }
+}
+
+TEST_F(MainFrameFormTest, AfterMaximiseAndRestoreTheBannerSpansTheWindowAgain) {
+    Tfrm_MainFrame& f = Frame();
+    // A screen wider than the restored window.
+    f.WorkArea = [] { return QRect(0, 0, 1366, 768); };
+    f.show();
+    QApplication::processEvents();
+    for (int state : {2, 0, 2, 0}) {
+        f.ToggleMaximize();
+        QApplication::processEvents();
+        EXPECT_EQ(f.WindowStateByte(), state);
+        // The banner (and the buttons at its right end) stays inside the window.
+        EXPECT_EQ(f.Banner->width(), f.width()) << state;
+    }
+    EXPECT_EQ(f.width(), 1010);
 }
 
 TEST_F(MainFrameFormTest, KillProcessEndsOnlyTheSendingProcess) {

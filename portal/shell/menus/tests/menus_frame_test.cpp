@@ -222,6 +222,26 @@ TEST_F(MenusEnvTest, AChannelNotOfferedIsNeitherOnTheBarNorInTheMenu) {
     EXPECT_FALSE(s.more.visible[1]);
 }
 
+TEST_F(MenusEnvTest, TheMaximiseAndRestoreButtonsFollowTheWindowState) {
+    ChannelSetup s(1, 500);
+    menubar::TQoxMenus& sys = s.menus->Banner()->GetSysbar()->Menus();
+    sys.ClearItems();
+    TQoxMenuItem* max = sys.Add();
+    max->SetName("ORVIX-MAX");
+    TQoxMenuItem* restore = sys.Add();
+    restore->SetName("orvix-restore");
+    s.menus->SyncSysBarItems(2);
+    EXPECT_FALSE(max->Visible());
+    EXPECT_TRUE(restore->Visible());
+    s.menus->SyncSysBarItems(0);
+    EXPECT_TRUE(max->Visible());
+    EXPECT_FALSE(restore->Visible());
+    // A bar with only one of them is left as it is.
+    sys.Delete(1);
+    s.menus->SyncSysBarItems(2);
+    EXPECT_TRUE(max->Visible());
+}
+
 TEST_F(MenusEnvTest, AChannelBadgeIsSetOnlyForVisibleOneTrimmed) {
     ChannelSetup s(2, 500);
     struct Case {

@@ -1,0 +1,282 @@
+// The real program driven as a clerk drives it, on a virtual X display with
+// real pointer and key events: from a copy of the installation with the real
+// module library it logs in with the typed password, fills the add-company
+// guide, reaches the main window, checks by the widgets' own state and by
+// pictures of the screen that the banner's channels, system buttons, tab
+// strip, left column and status line are there, chooses channels, moves
+// and resizes the window, changes the company through its button and closes
+// the window with its close button; the program then ends through its
+// normal shut-down. Set CORVANE_KEEP_SNAPSHOT to a file to keep the picture
+// of the main window (docs/main_window.png is taken so).
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <QImage>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "portal/shell/app/tests/shell_run.h"
+#include "portal/shell/app/tests/widget_state.h"
+#include "portal/shell/app/tests/x_display.h"
+
+namespace {
+
+using shelltest::LoginInstall;
+using shelltest::ProbeEntry;
+using shelltest::ShellInstall;
+using shelltest::WaitForState;
+using shelltest::WidgetState;
+namespace fs = std::filesystem;
+
+constexpr char kPassword[] = "Clerk#2026";
+// Waits are generous: a machine of two busy cores starts the program slowly.
+constexpr int kLongWait = 90000;
+constexpr int kShortWait = 30000;
+
+class ProgramOnDisplayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* tool : {"Xvfb", "xdotool", "xwd"})
+            ASSERT_TRUE(xtest::OnPath(tool)) << tool << " is missing: scripts/install-deps.sh installs it";
+        ASSERT_TRUE(display_.Running()) << "no virtual display could be started";
+        install_.KeepShippedSysConfig();
+        state_ = install_.Scratch() + "/widgets.txt";
+    }
+    void TearDown() override {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ShellInstall::Wait(pid_, 5000);
+        }
+    }
+    void StartProgram() {
+        pid_ = install_.Start({"FrameCode=A01"}, 0,
+                              {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + display_.Name(), "CORVANE_TEST_WIDGETS=" + state_,
+                               "QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox --disable-gpu", "QTWEBENGINE_DISABLE_SANDBOX=1"});
+        ASSERT_GT(pid_, 0);
+    }
+    // Waits for the check; on a time-out the test stops with what showed.
+    WidgetState Await(const std::string& what, const std::function<bool(const WidgetState&)>& check,
+                      int timeoutMs = kLongWait) {
+        WidgetState last("");
+        const bool ok = WaitForState(state_, check, timeoutMs, &last);
+        EXPECT_TRUE(ok) << "waited for " << what << "\n" << testkit::ScratchDir::read(state_) << "\n" << install_.Log();
+        if (!ok) throw std::runtime_error("waited in vain for " + what);
+        return last;
+    }
+    // A click in the middle of what the state shows.
+    void ClickOn(const std::optional<ProbeEntry>& e, const std::string& what) {
+        ASSERT_TRUE(e) << what;
+        ASSERT_TRUE(display_.Click(e->rect.center().x(), e->rect.center().y())) << what;
+    }
+    // Clicks until the check holds: a click that reaches a window before the
+    // display has it in place is given again (three times at most).
+    WidgetState ClickUntil(const std::optional<ProbeEntry>& e, const std::string& what,
+                           const std::function<bool(const WidgetState&)>& check) {
+        WidgetState last("");
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            ClickOn(e, what);
+            if (WaitForState(state_, check, attempt < 2 ? kShortWait : kLongWait, &last)) return last;
+        }
+        ADD_FAILURE() << "after clicking " << what << "\n" << testkit::ScratchDir::read(state_) << "\n" << install_.Log();
+        throw std::runtime_error("no effect of clicking " + what);
+    }
+    // Types into the field until it holds the text (a password field shows
+    // as many stars).
+    void TypeInto(const std::string& window, const std::string& field, const std::string& text, bool secret = false) {
+        const std::string shown = secret ? std::string(text.size(), '*') : text;
+        auto holds = [&](const WidgetState& st) {
+            auto f = st.Widget(field, window);
+            return f && f->text == shown;
+        };
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            const WidgetState s(testkit::ScratchDir::read(state_));
+            ClickOn(s.Widget(field, window), field);
+            ASSERT_TRUE(display_.Key("ctrl+a")) << field;
+            ASSERT_TRUE(display_.Type(text)) << field;
+            if (WaitForState(state_, holds, kShortWait)) return;
+        }
+        FAIL() << field << " does not take the typed text\n" << testkit::ScratchDir::read(state_);
+    }
+    static bool Inside(const QRect& screen, const QRect& r) { return !r.isEmpty() && screen.contains(r); }
+    // A message box of the program holding the text, answered by its button.
+    void AnswerMessage(const std::string& part, const std::string& button) {
+        const WidgetState s = Await("a message with " + part, [&](const WidgetState& st) {
+            return st.Window("QMessageBox") && st.WindowShows("QMessageBox", part);
+        });
+        ClickUntil(s.WidgetWithText("QMessageBox", button), "the message's button " + button,
+                   [](const WidgetState& st) { return !st.Window("QMessageBox"); });
+    }
+    QImage Picture(const std::string& name) {
+        QImage shot = display_.Shot();
+        if (!shot.isNull()) shot.save(QString::fromStdString(install_.Scratch() + "/" + name + ".png"));
+        return shot;
+    }
+
+    xtest::VirtualDisplay display_;
+    LoginInstall install_;
+    std::string state_;
+    pid_t pid_ = -1;
+};
+
+TEST_F(ProgramOnDisplayTest, AClerkLogsInAddsTheCompanyWorksInTheMainWindowAndClosesIt) {
+    const QRect screen(0, 0, 1366, 768);
+    // A first start makes the stores; the clerk's password is set in them.
+    StartProgram();
+    Await("the login form", [](const WidgetState& s) { return s.Widget("edtOperatorPwd", "frm_Login").has_value(); });
+    ::kill(pid_, SIGKILL);
+    ShellInstall::Wait(pid_, 5000);
+    install_.SetAdminPassword(kPassword);
+    fs::remove(state_);
+
+    // The login: the operator is filled in, the clerk types the password and
+    // presses "登 录".
+    StartProgram();
+    WidgetState s = Await("the login form", [](const WidgetState& st) {
+        auto login = st.Widget("imgbtn_login", "frm_Login");
+        return login && st.Widget("edtOperatorPwd", "frm_Login");
+    });
+    EXPECT_EQ(s.Widget("edtOperatorID", "frm_Login")->text, "admin");
+    TypeInto("frm_Login", "edtOperatorPwd", kPassword, true);
+    s = ClickUntil(s.Widget("imgbtn_login", "frm_Login"), "the login button", [](const WidgetState& st) {
+        return !st.Window("frm_Login");
+    });
+
+    // The add-company guide: the agency that keeps the clients' companies,
+    // then the first company.
+    s = Await("the guide's agency page", [](const WidgetState& st) { return st.Widget("edtAgentCode", "frm_UnitMain").has_value(); });
+    TypeInto("frm_UnitMain", "edtAgentCode", "91110108MA01AGNT5Q");
+    TypeInto("frm_UnitMain", "edtAgentName", "Lianhe Tax Agency");
+    s = WidgetState(testkit::ScratchDir::read(state_));
+    s = ClickUntil(s.Widget("btnNext", "frm_UnitMain"), "the guide's next button",
+                   [](const WidgetState& st) { return st.Widget("edtNsrsbh", "frm_UnitMain").has_value(); });
+    TypeInto("frm_UnitMain", "edtNsrsbh", "91110108MA01TEST9X");
+    s = WidgetState(testkit::ScratchDir::read(state_));
+    ClickUntil(s.Widget("btnNext", "frm_UnitMain"), "the guide's next button", [](const WidgetState& st) {
+        return st.Window("QMessageBox") || !st.Window("frm_UnitMain");
+    });
+    // The guide may ask whether to add another company; this clerk does not.
+    if (WidgetState(testkit::ScratchDir::read(state_)).Window("QMessageBox")) AnswerMessage("继续添加企业", "否");
+
+    // The main window, as the widgets themselves say.
+    s = Await("the main window with its banner", [](const WidgetState& st) {
+        return st.Window("frm_MainFrame") && st.MenuButton("NavigatorChannelBar", "CH-HOME") &&
+               st.MenuButton("Sysbar", "ORVIX-CLOSE") && st.Widget("lblMenuCaption", "frm_MainFrame");
+    });
+    ASSERT_TRUE(install_.WaitForLog("Harrowport.MainFrameHomeShown", kLongWait)) << install_.Log();
+    const QRect window = s.Window("frm_MainFrame")->rect;
+    EXPECT_TRUE(Inside(screen, window)) << window.x() << "," << window.y();
+    const struct {
+        const char* bar;
+        const char* id;
+        const char* caption;
+    } buttons[] = {
+        {"NavigatorChannelBar", "CH-HOME", "首页"},         {"NavigatorChannelBar", "CH-NSRXX", "人员信息"},
+        {"NavigatorChannelBar", "CH-KJSB", "扣缴申报"},     {"NavigatorChannelBar", "CH-CXTJ", "查询统计"},
+        {"Sysbar", "ORVIX-MAINMENU", ""},                    {"Sysbar", "ORVIX-MIN", ""},
+        {"Sysbar", "ORVIX-MAX", ""},                         {"Sysbar", "ORVIX-CLOSE", ""},
+        {"NavigatorToolBar", "ORVIX-CHANGECOMPANY", "切换单位"}, {"NavigatorToolBar", "ORVIX-MESSAGE", "消息"},
+        {"NavigatorToolBar", "ORVIX-GDDZFPReLogin", "操作员"},
+    };
+    for (const auto& b : buttons) {
+        auto item = s.MenuButton(b.bar, b.id);
+        ASSERT_TRUE(item) << b.id;
+        EXPECT_EQ(item->text, b.caption) << b.id;
+        EXPECT_TRUE(item->flag) << b.id << " is enabled";
+        EXPECT_TRUE(Inside(window, item->rect)) << b.id;
+    }
+    auto home = s.Tab("pcWindows", "首页");
+    ASSERT_TRUE(home) << "the tab strip with the home page";
+    EXPECT_TRUE(Inside(window, home->rect));
+    EXPECT_EQ(s.Widget("lblMenuCaption", "frm_MainFrame")->text, "个税扣缴");
+    EXPECT_NE(s.Widget("lbl_qymc_bottom", "frm_MainFrame")->text.find("91110108MA01TEST9X"), std::string::npos);
+    for (const char* link : {"lblHelp", "lblAbout", "lblLongOut", "lblExit"}) EXPECT_TRUE(s.Widget(link)) << link;
+
+    // What the screen shows there.
+    const QImage main = Picture("main_window");
+    const auto faults = shelltest::MainWindowPictureFaults(main, s, {});
+    EXPECT_TRUE(faults.empty()) << faults.front();
+    if (const char* keep = std::getenv("CORVANE_KEEP_SNAPSHOT"); keep && *keep)
+        main.copy(window).save(QString::fromUtf8(keep), "PNG");
+
+    // A channel whose module is not installed says so.
+    s = ClickUntil(s.MenuButton("NavigatorChannelBar", "CH-KJSB"), "the declaration channel", [](const WidgetState& st) {
+        return st.Window("QMessageBox") && st.WindowShows("QMessageBox", "扣缴申报") &&
+               st.WindowShows("QMessageBox", "尚未安装");
+    });
+    const QRect box = s.Window("QMessageBox")->rect;
+    const QImage told = Picture("channel_message");
+    EXPECT_GT(shelltest::CountPixels(told, box, shelltest::IsDark), 50) << "the message's text is on the screen";
+    ClickUntil(s.WidgetWithText("QMessageBox", "确定"), "the message's button",
+               [](const WidgetState& st) { return !st.Window("QMessageBox"); });
+    // The home channel brings the home page back and stays chosen.
+    s = WidgetState(testkit::ScratchDir::read(state_));
+    ClickUntil(s.MenuButton("NavigatorChannelBar", "CH-HOME"), "the home channel", [](const WidgetState& st) {
+        auto ch = st.MenuButton("NavigatorChannelBar", "CH-HOME");
+        return ch && ch->selected;
+    });
+
+    // The window moves with its banner and grows at its lower right edge.
+    s = WidgetState(testkit::ScratchDir::read(state_));
+    const QRect before = s.Window("frm_MainFrame")->rect;
+    const QRect logo = s.Widget("Img_logo", "frm_MainFrame")->rect;
+    ASSERT_TRUE(display_.Drag(logo.center().x(), logo.center().y(), logo.center().x() - 60, logo.center().y() - 30));
+    s = Await("the window moved", [&](const WidgetState& st) {
+        auto w = st.Window("frm_MainFrame");
+        return w && w->rect.topLeft() == before.topLeft() + QPoint(-60, -30);
+    }, kShortWait);
+    EXPECT_EQ(s.Window("frm_MainFrame")->rect.size(), before.size());
+    const QRect edge = s.Widget("pnlAppEdge", "frm_MainFrame")->rect;
+    const QPoint corner = edge.bottomRight() - QPoint(1, 1);
+    ASSERT_TRUE(display_.Drag(corner.x(), corner.y(), corner.x() + 50, corner.y() + 20));
+    s = Await("the window resized", [&](const WidgetState& st) {
+        auto w = st.Window("frm_MainFrame");
+        return w && w->rect.size() == before.size() + QSize(50, 20);
+    }, kShortWait);
+    // The system bar maximises the window over the screen and restores it;
+    // each button shows in its own state only.
+    s = ClickUntil(s.MenuButton("Sysbar", "ORVIX-MAX"), "the maximise button", [&](const WidgetState& st) {
+        auto w = st.Window("frm_MainFrame");
+        return w && w->rect == screen && st.MenuButton("Sysbar", "ORVIX-RESTORE") && !st.MenuButton("Sysbar", "ORVIX-MAX");
+    });
+    s = ClickUntil(s.MenuButton("Sysbar", "ORVIX-RESTORE"), "the restore button", [&](const WidgetState& st) {
+        auto w = st.Window("frm_MainFrame");
+        return w && w->rect.size() == QSize(1010, 688) && Inside(screen, w->rect) &&
+               st.MenuButton("Sysbar", "ORVIX-MAX") && !st.MenuButton("Sysbar", "ORVIX-RESTORE");
+    });
+
+    // Another company of the agency (added by a colleague meanwhile) is
+    // chosen through the company button.
+    install_.AddCompany("91110108MA01SECOND", "Beifang Trading", "1101", install_.AgencyId());
+    s = ClickUntil(s.MenuButton("NavigatorToolBar", "ORVIX-CHANGECOMPANY"), "the company button",
+                   [](const WidgetState& st) {
+                       return st.Window("frm_CompanySelect") && st.Row("vstCompList", "91110108MA01SECOND");
+                   });
+    ClickOn(s.Row("vstCompList", "91110108MA01SECOND"), "the other company");
+    s = ClickUntil(s.Widget("sBtnConfirm", "frm_CompanySelect"), "the choice's confirm button",
+                   [](const WidgetState& st) {
+                       auto name = st.Widget("lbl_qymc_bottom", "frm_MainFrame");
+                       return !st.Window("frm_CompanySelect") && name &&
+                              name->text.find("91110108MA01SECOND") != std::string::npos &&
+                              st.MenuButton("NavigatorChannelBar", "CH-HOME");
+                   });
+    const QImage changed = Picture("company_changed");
+    const auto changedFaults = shelltest::MainWindowPictureFaults(changed, s, {});
+    EXPECT_TRUE(changedFaults.empty()) << changedFaults.front();
+
+    // The close button ends the program through its shut-down.
+    ClickOn(s.MenuButton("Sysbar", "ORVIX-CLOSE"), "the close button");
+    ASSERT_TRUE(install_.WaitForLog("FormCloseQuery 0", kShortWait)) << "the close button starts the close";
+    const shelltest::ChildResult r = ShellInstall::Wait(pid_, kLongWait);
+    pid_ = -1;
+    ASSERT_FALSE(r.timedOut) << install_.Log();
+    const std::string log = install_.Log();
+    size_t at = 0;
+    for (const char* line : {"FormCloseQuery 0", "FormCloseQuery 17", "FormCloseQuery 18", "Harrowport.MessageLoop end",
+                             "Harrowport.AppInitFrame.FinallyApp", "Harrowport.TerminateProcess"}) {
+        at = log.find(line, at);
+        ASSERT_NE(at, std::string::npos) << line << "\n" << log;
+    }
+}
+
+}  // namespace

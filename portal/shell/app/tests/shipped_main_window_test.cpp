@@ -1,0 +1,168 @@
+// The main window dressed from the view models and pictures the
+// installation ships: the banner's channels, system and tool buttons with
+// their captions and icons, the left column with its caption and the
+// portal's menu, and the home page with the portal's home view.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QTabBar>
+#include <filesystem>
+#include <set>
+
+#include "platform/basalt/frame.h"
+#include "platform/lumaskin/controls.h"
+#include "platform/orvixlib/orvix_config.h"
+#include "platform/orvixlib/orvix_state.h"
+#include "platform/testkit/scratch.h"
+#include "platform/winsys/log.h"
+#include "platform/winsys/paths.h"
+#include "portal/shell/app/tests/main_window_under_test.h"
+#include "portal/shell/frame/app_frame_work.h"
+#include "portal/shell/frame/container_navbar.h"
+#include "portal/shell/menus/menubar_items.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ShownItem {
+    std::string title;
+    bool visible = false;
+    bool hasIcon = false;
+};
+
+class ShippedMainWindowTest : public ::testing::Test, protected apptest::MainWindowUnderTest {
+protected:
+    void SetUp() override {
+        // The installation's portal files and pictures, and its module library.
+        const std::string dist = testkit::DistDir();
+        for (const char* part : {"ErrorMsg.erm", "AppComs", "Image"})
+            fs::copy(dist + "/" + part, dir_.file(part), fs::copy_options::recursive);
+        fs::create_directories(dir_.file("Modules"));
+        fs::create_symlink(dist + "/Modules/Keelhub.so", dir_.file("Modules/Keelhub.so"));
+        winsys::SetInstallRoot(dir_.str() + "/");
+        winsys::SetLogFolder(dir_.str() + "/Log");
+        orvix::SetFrameAppCode("A01");
+        // The edition the installation names, as the start-up reads it.
+        basalt::SetAppVerTypeCode(orvix::GetOrvixStaticParam("AppType", "10"));
+        WireWindow(dir_.file("rt"));
+    }
+    void TearDown() override {
+        UnwireWindow();
+        basalt::SetMicroPortalInfo(std::nullopt);
+        harrowport::FreeAppContainer();
+        basalt::SetAppVerTypeCode("");
+    }
+    // The container's start-up loads and the window bound to them.
+    void OpenShippedWindow() {
+        std::string error;
+        harrowport::TAppContainer& c = harrowport::GetAppContainer();
+        ASSERT_TRUE(c.LoadBaseAppContainerInfo(error)) << error;
+        ASSERT_TRUE(c.LoadAppContainerInfo("", error)) << error;
+        ASSERT_TRUE(c.LoadSubAppInfo(error)) << error;
+        ASSERT_TRUE(harrowport::GetAppFrameWork().InitMainFrame(&Frame(), true, error)) << error;
+        harrowport::GetAppFrameWork().LoadDefaultSubApp(harrowport::DefaultLoadingAppCode());
+        QApplication::processEvents();
+        Frame().grab();
+    }
+    // The items of a bar by name: caption, visibility and normal icon.
+    static std::map<std::string, ShownItem> Items(menubar::TMenuBar* bar) {
+        std::map<std::string, ShownItem> items;
+        if (!bar) return items;
+        for (int i = 0; i < bar->Menus().Count(); ++i) {
+            menubar::TQoxMenuItem* item = bar->Menus().Items(i);
+            items[item->Name()] = {item->Title(), item->Visible(),
+                                   !item->Styles().NormalStyle().Icon().IconImage().Picture().Empty()};
+        }
+        return items;
+    }
+    testkit::ScratchDir dir_;
+};
+
+TEST_F(ShippedMainWindowTest, TheBannerShowsTheChannelsAndTheWindowsButtonsWithTheirIcons) {
+    OpenShippedWindow();
+    harrowport::IAppBannerIntf* banner = Banner();
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(Frame().BannerClassName(), "TAppStandardBanner");
+
+    const auto channels = Items(banner->GetNavigatorChannelBar());
+    const struct {
+        const char* id;
+        const char* title;
+    } expected[] = {{"CH-HOME", "首页"}, {"CH-NSRXX", "人员信息"}, {"CH-KJSB", "扣缴申报"}, {"CH-CXTJ", "查询统计"}};
+    for (const auto& e : expected) {
+        ASSERT_TRUE(channels.count(e.id)) << e.id;
+        EXPECT_EQ(channels.at(e.id).title, e.title);
+        EXPECT_TRUE(channels.at(e.id).visible) << e.id;
+        EXPECT_TRUE(channels.at(e.id).hasIcon) << e.id;
+    }
+    EXPECT_TRUE(channels.count("ORVIX-NAVMORE")) << "the channel bar ends with its \"more\" button";
+
+    // The system bar: the settings menu, minimise, maximise (restore only
+    // while maximised) and close; the tool bar: company change, messages,
+    // the operator.
+    const auto sys = Items(banner->GetSysbar());
+    for (const char* id : {"ORVIX-MAINMENU", "ORVIX-MIN", "ORVIX-MAX", "ORVIX-CLOSE"}) {
+        ASSERT_TRUE(sys.count(id)) << id;
+        EXPECT_TRUE(sys.at(id).visible) << id;
+        EXPECT_TRUE(sys.at(id).hasIcon) << id;
+    }
+    ASSERT_TRUE(sys.count("ORVIX-RESTORE"));
+    EXPECT_FALSE(sys.at("ORVIX-RESTORE").visible);
+    const auto tools = Items(banner->GetNavigatorToolBar());
+    const struct {
+        const char* id;
+        const char* title;
+    } toolButtons[] = {{"ORVIX-CHANGECOMPANY", "切换单位"}, {"ORVIX-MESSAGE", "消息"}, {"ORVIX-GDDZFPReLogin", "操作员"}};
+    for (const auto& t : toolButtons) {
+        ASSERT_TRUE(tools.count(t.id)) << t.id;
+        EXPECT_EQ(tools.at(t.id).title, t.title);
+        EXPECT_TRUE(tools.at(t.id).visible) << t.id;
+        EXPECT_TRUE(tools.at(t.id).hasIcon) << t.id;
+    }
+    // Every button lies inside the banner once it is laid out.
+    for (menubar::TMenuBar* bar :
+         {banner->GetNavigatorChannelBar(), banner->GetSysbar(), banner->GetNavigatorToolBar()}) {
+        for (int i = 0; i < bar->Menus().Count(); ++i) {
+            menubar::TQoxMenuItem* item = bar->Menus().Items(i);
+            if (!item->Visible()) continue;
+            const vcl::TRect& r = item->ItemRect();
+            const QRect inWindow(bar->mapTo(&Frame(), QPoint(r.Left, r.Top)), QSize(r.Width(), r.Height()));
+            EXPECT_GT(r.Width(), 0) << item->Name();
+            EXPECT_TRUE(Frame().Banner->geometry().contains(inWindow.center())) << item->Name();
+        }
+    }
+}
+
+TEST_F(ShippedMainWindowTest, TheLeftColumnShowsItsCaptionAndThePortalsMenuAndTheHomePageItsView) {
+    OpenShippedWindow();
+    auto* caption = Frame().findChild<QLabel*>("lblMenuCaption");
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->text().toStdString(), "个税扣缴");
+    EXPECT_TRUE(Frame().pnl_ListBox->isVisible());
+    EXPECT_EQ(Frame().pnl_ListBox->width(), 195);
+
+    auto* menu = Frame().findChild<menubar::TMenuBar*>("mnbrLeftMenu");
+    ASSERT_NE(menu, nullptr);
+    std::set<std::string> groups, entries;
+    for (int i = 0; i < menu->Menus().Count(); ++i) {
+        menubar::TQoxMenuItem* group = menu->Menus().Items(i);
+        if (!group->Visible()) continue;
+        groups.insert(group->Title());
+        for (int j = 0; j < group->SubMenus().Count(); ++j) entries.insert(group->SubMenus().Items(j)->Title());
+    }
+    EXPECT_EQ(groups, (std::set<std::string>{"日常扣缴", "查询统计"}));
+    for (const char* entry : {"人员信息采集", "收入填报", "扣缴申报"}) EXPECT_TRUE(entries.count(entry)) << entry;
+
+    // The tab strip holds the home page only, and it shows the portal's home
+    // view rather than a second tab.
+    ASSERT_EQ(Frame().pcWindows->PageCount(), 1);
+    EXPECT_EQ(Frame().pcWindows->tabText(0).toStdString(), "首页");
+    EXPECT_TRUE(Frame().pcWindows->tabBar()->isVisible());
+    ASSERT_FALSE(Frame().FormTabs().empty());
+    ASSERT_FALSE(Frame().FormTabs()[0]->Form.isNull());
+    EXPECT_TRUE(Frame().FormTabs()[0]->Form->isVisible());
+}
+
+}  // namespace

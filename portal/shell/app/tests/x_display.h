@@ -1,0 +1,166 @@
+// A virtual X display for tests that drive the real program as a user does:
+// Xvfb on the first free display of a small range, the user's input through
+// xdotool (real pointer and key events), and pictures of the whole screen
+// read back from the server with xwd.
+#pragma once
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QImage>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace xtest {
+
+// Runs a program with its arguments and the display, waits for its end and
+// answers its exit code (-1 when it could not run or ended by a signal).
+inline int RunWithDisplay(const std::string& display, const std::vector<std::string>& argv) {
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::setenv("DISPLAY", display.c_str(), 1);
+        int null = ::open("/dev/null", O_WRONLY);
+        if (null >= 0) {
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+        }
+        std::vector<char*> a;
+        for (const auto& s : argv) a.push_back(const_cast<char*>(s.c_str()));
+        a.push_back(nullptr);
+        ::execvp(a[0], a.data());
+        ::_exit(127);
+    }
+    if (pid < 0) return -1;
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Whether the program is on the PATH.
+inline bool OnPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::string rest = path ? path : "/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= rest.size()) {
+        size_t end = rest.find(':', start);
+        if (end == std::string::npos) end = rest.size();
+        const std::string file = rest.substr(start, end - start) + "/" + program;
+        if (::access(file.c_str(), X_OK) == 0) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+class VirtualDisplay {
+public:
+    // Starts Xvfb (1366 x 768, 24 bits, no network) on the first free display
+    // of first..last; Running() tells whether one came up.
+    VirtualDisplay(int first = 91, int last = 95) {
+        for (int n = first; n <= last && !server_; ++n) {
+            if (std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
+            const std::string name = ":" + std::to_string(n);
+            pid_t pid = ::fork();
+            if (pid == 0) {
+                int null = ::open("/dev/null", O_WRONLY);
+                if (null >= 0) {
+                    ::dup2(null, 1);
+                    ::dup2(null, 2);
+                }
+                ::execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "1366x768x24", "-nolisten", "tcp",
+                         static_cast<char*>(nullptr));
+                ::_exit(127);
+            }
+            if (pid < 0) continue;
+            // The server is up once a client can use it; a taken display
+            // makes it end at once.
+            for (int waited = 0; waited < 20000; waited += 100) {
+                int status = 0;
+                if (::waitpid(pid, &status, WNOHANG) == pid) break;
+                if (RunWithDisplay(name, {"xdotool", "getdisplaygeometry"}) == 0) {
+                    server_ = pid;
+                    name_ = name;
+                    break;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+            if (!server_) {
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, nullptr, 0);
+            }
+        }
+    }
+    ~VirtualDisplay() {
+        if (server_) {
+            ::kill(server_, SIGTERM);
+            ::waitpid(server_, nullptr, 0);
+        }
+    }
+    VirtualDisplay(const VirtualDisplay&) = delete;
+    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+
+    bool Running() const { return server_ != 0; }
+    const std::string& Name() const { return name_; }
+
+    // The user's input, through xdotool.
+    bool Click(int x, int y) {
+        return RunWithDisplay(name_, {"xdotool", "mousemove", std::to_string(x), std::to_string(y)}) == 0 &&
+               RunWithDisplay(name_, {"xdotool", "click", "1"}) == 0;
+    }
+    bool Drag(int fromX, int fromY, int toX, int toY) {
+        return RunWithDisplay(name_, {"xdotool", "mousemove", std::to_string(fromX), std::to_string(fromY),
+                                      "mousedown", "1", "mousemove", std::to_string((fromX + toX) / 2),
+                                      std::to_string((fromY + toY) / 2), "mousemove", std::to_string(toX),
+                                      std::to_string(toY), "mouseup", "1"}) == 0;
+    }
+    bool Type(const std::string& text) {
+        return RunWithDisplay(name_, {"xdotool", "type", "--delay", "40", text}) == 0;
+    }
+    bool Key(const std::string& key) { return RunWithDisplay(name_, {"xdotool", "key", key}) == 0; }
+
+    // A picture of the whole screen as the server holds it (xwd's dump of the
+    // root window: a header of big-endian words, the colour map, the pixels).
+    QImage Shot() {
+        std::string dump;
+        const std::string command = "xwd -root -silent -display " + name_;
+        if (FILE* pipe = ::popen(command.c_str(), "r")) {
+            std::array<char, 65536> buffer{};
+            size_t n;
+            while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) dump.append(buffer.data(), n);
+            ::pclose(pipe);
+        }
+        auto word = [&](size_t i) -> uint32_t {
+            const auto* b = reinterpret_cast<const unsigned char*>(dump.data()) + 4 * i;
+            return uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3];
+        };
+        if (dump.size() < 100) return {};
+        const uint32_t headerSize = word(0), width = word(4), height = word(5), byteOrder = word(7),
+                       bitsPerPixel = word(11), bytesPerLine = word(12), colours = word(19);
+        const size_t start = size_t(headerSize) + size_t(colours) * 12;
+        const size_t bytes = bitsPerPixel / 8;
+        if ((bytes != 3 && bytes != 4) || dump.size() < start + size_t(bytesPerLine) * height) return {};
+        QImage out(int(width), int(height), QImage::Format_RGB32);
+        for (uint32_t y = 0; y < height; ++y) {
+            const auto* row = reinterpret_cast<const unsigned char*>(dump.data()) + start + size_t(y) * bytesPerLine;
+            for (uint32_t x = 0; x < width; ++x) {
+                const unsigned char* p = row + size_t(x) * bytes;
+                // Least significant byte first: blue, green, red.
+                const QRgb rgb = byteOrder == 0 ? qRgb(p[2], p[1], p[0])
+                                                : qRgb(p[bytes - 3], p[bytes - 2], p[bytes - 1]);
+                out.setPixel(int(x), int(y), rgb);
+            }
+        }
+        return out;
+    }
+
+private:
+    pid_t server_ = 0;
+    std::string name_;
+};
+
+}  // namespace xtest

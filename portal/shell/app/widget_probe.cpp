@@ -1,0 +1,142 @@
+// The end-to-end tests' view of the program's windows (see widget_probe.h).
+#include "portal/shell/app/widget_probe.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTabBar>
+#include <QTimer>
+#include <QWidget>
+#include <cstdlib>
+#include <sstream>
+
+#include "platform/winsys/paths.h"
+#include "portal/shell/menus/menubar_control.h"
+#include "portal/shell/menus/menubar_items.h"
+
+namespace harrowport {
+
+namespace {
+
+// Tabs and line breaks would split a field.
+std::string ProbeField(QString text) {
+    text.replace('\t', ' ').replace('\n', ' ').replace('\r', ' ');
+    return text.toStdString();
+}
+
+void ProbeRect(std::ostringstream& out, const QRect& r) {
+    out << '\t' << r.x() << '\t' << r.y() << '\t' << r.width() << '\t' << r.height();
+}
+
+// What a control shows as its text; a password field shows only as many
+// stars as it holds characters, as on the screen.
+QString ProbeText(const QWidget* w) {
+    if (auto* l = qobject_cast<const QLabel*>(w)) return l->text();
+    if (auto* b = qobject_cast<const QAbstractButton*>(w)) return b->text();
+    if (auto* e = qobject_cast<const QLineEdit*>(w))
+        return e->echoMode() == QLineEdit::Normal ? e->text() : QString(e->text().size(), QChar('*'));
+    if (auto* c = qobject_cast<const QComboBox*>(w)) return c->currentText();
+    return {};
+}
+
+void ProbeMenuItems(std::ostringstream& out, const std::string& bar, const menubar::TQoxMenus& menus) {
+    QWidget* host = menus.HostControl();
+    for (int i = 0; i < menus.Count(); ++i) {
+        const menubar::TQoxMenuItem* item = menus.Items(i);
+        if (!item->Visible()) continue;
+        const vcl::TRect& r = item->ItemRect();
+        if (host && host->isVisible() && r.Width() > 0 && r.Height() > 0) {
+            const QPoint at = host->mapToGlobal(QPoint(r.Left, r.Top));
+            out << "M\t" << bar << '\t' << ProbeField(QString::fromStdString(item->Name())) << '\t'
+                << ProbeField(QString::fromStdString(item->Title())) << '\t' << item->Enabled() << '\t'
+                << item->Selected();
+            ProbeRect(out, QRect(at, QSize(r.Width(), r.Height())));
+            out << '\n';
+        }
+        ProbeMenuItems(out, bar, item->SubMenus());
+    }
+}
+
+void ProbeWidget(std::ostringstream& out, QWidget* w, const std::string& window) {
+    const QRect r(w->mapToGlobal(QPoint(0, 0)), w->size());
+    const QString text = ProbeText(w);
+    if (!w->objectName().isEmpty() || !text.isEmpty()) {
+        out << "W\t" << w->metaObject()->className() << '\t' << ProbeField(w->objectName()) << '\t'
+            << ProbeField(text) << '\t' << w->isEnabled();
+        ProbeRect(out, r);
+        out << '\t' << window << '\n';
+    }
+    if (auto* bar = qobject_cast<menubar::TMenuBar*>(w)) ProbeMenuItems(out, ProbeField(w->objectName()), bar->Menus());
+    if (auto* tabs = qobject_cast<QTabBar*>(w)) {
+        const std::string name = ProbeField(tabs->parentWidget() ? tabs->parentWidget()->objectName() : QString());
+        for (int i = 0; i < tabs->count(); ++i) {
+            out << "B\t" << name << '\t' << i << '\t' << ProbeField(tabs->tabText(i)) << '\t'
+                << (tabs->currentIndex() == i);
+            ProbeRect(out, QRect(tabs->mapToGlobal(tabs->tabRect(i).topLeft()), tabs->tabRect(i).size()));
+            out << '\n';
+        }
+    }
+    if (auto* view = qobject_cast<QAbstractItemView*>(w); view && view->model()) {
+        // The top-level rows in sight, their columns joined by "|".
+        const QAbstractItemModel* model = view->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QRect r = view->visualRect(model->index(row, 0));
+            if (!r.isValid() || !view->viewport()->rect().intersects(r)) continue;
+            QStringList columns;
+            for (int col = 0; col < model->columnCount(); ++col)
+                columns << model->index(row, col).data().toString();
+            const QRect line(view->viewport()->mapToGlobal(QPoint(0, r.top())), QSize(view->viewport()->width(), r.height()));
+            out << "R\t" << ProbeField(w->objectName()) << '\t' << row << '\t' << ProbeField(columns.join('|'));
+            ProbeRect(out, line);
+            out << '\n';
+        }
+    }
+    if (auto* menu = qobject_cast<QMenu*>(w)) {
+        const auto actions = menu->actions();
+        for (int i = 0; i < actions.size(); ++i) {
+            if (!actions[i]->isVisible() || actions[i]->isSeparator()) continue;
+            const QRect g = menu->actionGeometry(actions[i]);
+            out << "A\t" << ProbeField(menu->objectName()) << '\t' << i << '\t'
+                << ProbeField(actions[i]->text().remove('&')) << '\t' << actions[i]->isEnabled();
+            ProbeRect(out, QRect(menu->mapToGlobal(g.topLeft()), g.size()));
+            out << '\n';
+        }
+    }
+}
+
+}  // namespace
+
+std::string DescribeVisibleWidgets() {
+    std::ostringstream out;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible()) continue;
+        const std::string window =
+            ProbeField(top->objectName().isEmpty() ? QString(top->metaObject()->className()) : top->objectName());
+        out << "T\t" << top->metaObject()->className() << '\t' << window << '\t' << ProbeField(top->windowTitle())
+            << '\t' << top->isActiveWindow();
+        ProbeRect(out, top->frameGeometry());
+        out << '\n';
+        ProbeWidget(out, top, window);
+        for (QWidget* w : top->findChildren<QWidget*>())
+            if (w->isVisible() && w->width() > 0 && w->height() > 0) ProbeWidget(out, w, window);
+    }
+    return out.str();
+}
+
+void InstallWidgetProbe() {
+    const char* file = std::getenv("CORVANE_TEST_WIDGETS");
+    if (!file || !*file) return;
+    const std::string path = file;
+    auto* timer = new QTimer(qApp);
+    QObject::connect(timer, &QTimer::timeout, [path] {
+        // Written whole and renamed, so a reader never sees half a state.
+        winsys::WriteFileAtomic(path, DescribeVisibleWidgets());
+    });
+    timer->start(200);
+}
+
+}  // namespace harrowport

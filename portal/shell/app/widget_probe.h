@@ -1,0 +1,30 @@
+// A seam only the program's end-to-end tests use: with CORVANE_TEST_WIDGETS
+// naming a file, the program writes there, several times a second, what a
+// user sees of its windows (the widgets' own state: class, name, text,
+// visibility, screen geometry, and the owner-drawn menu buttons and tabs), so
+// that a test driving the program through the display can find what to
+// click and check what shows (a password field only as stars). Nothing is
+// written without the variable.
+#pragma once
+#include <string>
+
+class QWidget;
+
+namespace harrowport {
+
+// Starts the writer when the variable is set (the program's GUI set-up).
+void InstallWidgetProbe();
+
+// The state of every visible top-level window of the process as text lines
+// (one per window, widget, menu button or tab; fields separated by tabs):
+//   T <class> <name> <title> <active> <x> <y> <w> <h>
+//   W <class> <name> <text> <enabled> <x> <y> <w> <h> <window name>
+//   M <bar name> <item name> <title> <enabled> <selected> <x> <y> <w> <h>
+//   B <tab bar name> <index> <text> <current> <x> <y> <w> <h>
+//   A <menu name> <index> <text> <enabled> <x> <y> <w> <h>
+//   R <list name> <row> <columns joined by "|"> <x> <y> <w> <h>
+// Geometry is in screen coordinates; only what is visible is listed. A
+// window is named by its object name, else by its class.
+std::string DescribeVisibleWidgets();
+
+}  // namespace harrowport

@@ -1,0 +1,41 @@
+// Draws one of the installation's pictures from its SVG source at the size
+// the control that shows it takes: harrowport_artgen <in.svg> <out.png> <w> <h>.
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <cstdio>
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: harrowport_artgen <in.svg> <out.png> <width> <height>\n");
+        return 2;
+    }
+    // Builds run without a display; the text of a picture still needs fonts.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const int width = std::atoi(argv[3]);
+    const int height = std::atoi(argv[4]);
+    QSvgRenderer svg(QString::fromLocal8Bit(argv[1]));
+    if (!svg.isValid() || width <= 0 || height <= 0) {
+        std::fprintf(stderr, "cannot draw %s at %sx%s\n", argv[1], argv[3], argv[4]);
+        return 1;
+    }
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    svg.render(&painter);
+    painter.end();
+    const QString out = QString::fromLocal8Bit(argv[2]);
+    QDir().mkpath(QFileInfo(out).absolutePath());
+    if (!image.convertToFormat(QImage::Format_ARGB32).save(out, "PNG")) {
+        std::fprintf(stderr, "cannot write %s\n", argv[2]);
+        return 1;
+    }
+    return 0;
+}
