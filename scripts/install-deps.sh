@@ -12,7 +12,7 @@ PACKAGES=(
   libpugixml-dev nlohmann-json3-dev libzip-dev zlib1g-dev libarchive-dev
   libxlsxwriter-dev libfreexl-dev liborcus-dev
   libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-noto-cjk xvfb xauth xdotool x11-apps
+  fonts-noto-cjk xvfb xauth xdotool x11-apps x11-utils
   poppler-utils python3-openpyxl
 )
 

@@ -12,6 +12,7 @@
 #include "contracts/values/func_params.h"
 #include "platform/basalt/config.h"
 #include "platform/basalt/process_data.h"
+#include "platform/basalt/runtime.h"
 #include "platform/orvixlib/orvix_funcs.h"
 #include "platform/winsys/module.h"
 #include "platform/winsys/paths.h"
@@ -350,7 +351,7 @@ int TAppContainer::ExecuteDiffAppsFunc(const std::string& appCode, const std::st
         cntr::Log("TAppContainer.ExecuteDiffAppsFunc. ExecuteFuncA end. result:false pFuncParams:" + answer);
         cntr::ErrorLog("执行功能点 FuncCode:[" + funcCode + "],Name:[" + node->Display + "],失败，err:" + answer);
         const std::string msg = portal::GetFuncParamsValue(answer, "ExecuteMsg");
-        if (!msg.empty()) basalt::InforMsgA(0, baseAppCode_, msg, 0);
+        if (!msg.empty()) basalt::InfoMsgBox(msg);
         return kExecRefused;
     }
     cntr::Log("TAppContainer.ExecuteDiffAppsFunc. ExecuteFuncA end. result:true pFuncParams:" + answer);

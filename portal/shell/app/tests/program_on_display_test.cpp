@@ -7,7 +7,8 @@
 // and resizes the window, changes the company through its button and closes
 // the window with its close button; the program then ends through its
 // normal shut-down. Set CORVANE_KEEP_SNAPSHOT to a file to keep the picture
-// of the main window (docs/main_window.png is taken so).
+// of the main window (docs/main_window.png is taken so), CORVANE_KEEP_PICTURES
+// to a folder to keep every picture taken on the way.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -37,7 +38,7 @@ constexpr int kShortWait = 30000;
 class ProgramOnDisplayTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* tool : {"Xvfb", "xdotool", "xwd"})
+        for (const char* tool : {"Xvfb", "xdotool", "xwd", "xwininfo"})
             ASSERT_TRUE(xtest::OnPath(tool)) << tool << " is missing: scripts/install-deps.sh installs it";
         ASSERT_TRUE(display_.Running()) << "no virtual display could be started";
         install_.KeepShippedSysConfig();
@@ -104,12 +105,17 @@ protected:
         const WidgetState s = Await("a message with " + part, [&](const WidgetState& st) {
             return st.Window("QMessageBox") && st.WindowShows("QMessageBox", part);
         });
+        const auto faults = shelltest::MessagePictureFaults(Picture("message"), s);
+        EXPECT_TRUE(faults.empty()) << faults.front();
         ClickUntil(s.WidgetWithText("QMessageBox", button), "the message's button " + button,
                    [](const WidgetState& st) { return !st.Window("QMessageBox"); });
     }
     QImage Picture(const std::string& name) {
         QImage shot = display_.Shot();
-        if (!shot.isNull()) shot.save(QString::fromStdString(install_.Scratch() + "/" + name + ".png"));
+        // CORVANE_KEEP_PICTURES names a folder that keeps them after the run.
+        const char* keep = std::getenv("CORVANE_KEEP_PICTURES");
+        const std::string folder = keep && *keep ? std::string(keep) : install_.Scratch();
+        if (!shot.isNull()) shot.save(QString::fromStdString(folder + "/" + name + ".png"));
         return shot;
     }
 
@@ -204,9 +210,8 @@ TEST_F(ProgramOnDisplayTest, AClerkLogsInAddsTheCompanyWorksInTheMainWindowAndCl
         return st.Window("QMessageBox") && st.WindowShows("QMessageBox", "扣缴申报") &&
                st.WindowShows("QMessageBox", "尚未安装");
     });
-    const QRect box = s.Window("QMessageBox")->rect;
-    const QImage told = Picture("channel_message");
-    EXPECT_GT(shelltest::CountPixels(told, box, shelltest::IsDark), 50) << "the message's text is on the screen";
+    const auto toldFaults = shelltest::MessagePictureFaults(Picture("channel_message"), s);
+    EXPECT_TRUE(toldFaults.empty()) << toldFaults.front();
     ClickUntil(s.WidgetWithText("QMessageBox", "确定"), "the message's button",
                [](const WidgetState& st) { return !st.Window("QMessageBox"); });
     // The home channel brings the home page back and stays chosen.

@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPainter>
 
 #include <cstdio>
 #include <cstdlib>
@@ -95,6 +96,17 @@ TEST(ShellLoginTest, AfterTheLoginTheStoredCompanyBecomesCurrentAndTheMainFrameO
     const auto faults = shelltest::MainWindowPictureFaults(shot, state, -window->rect.topLeft());
     EXPECT_TRUE(faults.empty()) << faults.front();
     EXPECT_TRUE(state.MenuButton("NavigatorToolBar", "ORVIX-CHANGECOMPANY")) << "the company change of the edition";
+    // The same check refuses an empty frame: a white window, and one whose
+    // banner is a blank blue block over a white body.
+    QImage white(shot.size(), QImage::Format_RGB32);
+    white.fill(Qt::white);
+    QImage blankBanner = white.copy();
+    if (auto banner = state.Widget("pnlBannerArea", "frm_MainFrame")) {
+        QPainter p(&blankBanner);
+        p.fillRect(banner->rect.translated(-window->rect.topLeft()), QColor(30, 90, 180));
+    }
+    for (const QImage* empty : {&white, &blankBanner})
+        EXPECT_FALSE(shelltest::MainWindowPictureFaults(*empty, state, -window->rect.topLeft()).empty());
 }
 
 TEST(ShellLoginTest, TheIgnoreLoginFlagOfTheFixedAccountStillNeedsTheRightPassword) {

@@ -135,6 +135,21 @@ TEST_F(ShippedMainWindowTest, TheBannerShowsTheChannelsAndTheWindowsButtonsWithT
     }
 }
 
+TEST_F(ShippedMainWindowTest, TheMinimiseButtonOfTheSystemBarMinimisesTheWindow) {
+    OpenShippedWindow();
+    Frame().show();
+    QApplication::processEvents();
+    ASSERT_FALSE(Frame().isMinimized());
+    menubar::TMenuBar* sys = Banner()->GetSysbar();
+    menubar::TQoxMenuItem* min = nullptr;
+    for (int i = 0; i < sys->Menus().Count(); ++i)
+        if (sys->Menus().Items(i)->Name() == "ORVIX-MIN") min = sys->Menus().Items(i);
+    ASSERT_NE(min, nullptr);
+    min->Click();
+    QApplication::processEvents();
+    EXPECT_TRUE(Frame().isMinimized());
+}
+
 TEST_F(ShippedMainWindowTest, TheLeftColumnShowsItsCaptionAndThePortalsMenuAndTheHomePageItsView) {
     OpenShippedWindow();
     auto* caption = Frame().findChild<QLabel*>("lblMenuCaption");

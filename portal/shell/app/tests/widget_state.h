@@ -140,6 +140,20 @@ inline bool IsGlyphOnBanner(const QColor& c) { return c.red() > 140 && c.green()
 // The banner's blue (blue well above red).
 inline bool IsBannerBlue(const QColor& c) { return c.blue() > 140 && c.red() < 80 && c.blue() - c.red() > 90; }
 
+// What the picture of a message box must show: its light face over most of
+// its frame, and dark text in its label. An unpainted (black) box fails.
+inline std::vector<std::string> MessagePictureFaults(const QImage& shot, const WidgetState& state) {
+    std::vector<std::string> faults;
+    auto box = state.Window("QMessageBox");
+    if (!box) return {"no message box"};
+    const QRect r = box->rect;
+    if (CountPixels(shot, r, IsLight) < r.width() * r.height() / 2) faults.push_back("the message box shows no face");
+    auto label = state.Widget("qt_msgbox_label", "QMessageBox");
+    if (!label) faults.push_back("no message text");
+    else if (CountPixels(shot, label->rect, IsDark) < 50) faults.push_back("the message shows no text");
+    return faults;
+}
+
 // What a picture of the main window must show, checked where the widgets
 // say their parts are: the blue banner with the channel buttons (icon and
 // caption in white on blue), the system and tool buttons' white icons, the

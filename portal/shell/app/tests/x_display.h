@@ -9,10 +9,12 @@
 #include <unistd.h>
 
 #include <QImage>
+#include <QPainter>
 #include <array>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -123,22 +125,60 @@ public:
     }
     bool Key(const std::string& key) { return RunWithDisplay(name_, {"xdotool", "key", key}) == 0; }
 
-    // A picture of the whole screen as the server holds it (xwd's dump of the
-    // root window: a header of big-endian words, the colour map, the pixels).
+    // A picture of the screen as the user sees it: every window that shows,
+    // each from its own contents, laid over the root in stacking order. (The
+    // virtual server's root framebuffer keeps a window mapped over another
+    // black, although the window holds its picture, so the root alone would
+    // show an unpainted box where a message is.)
     QImage Shot() {
-        std::string dump;
-        const std::string command = "xwd -root -silent -display " + name_;
+        QImage screen = FromXwd(Output("xwd -root -silent -display " + name_));
+        if (screen.isNull()) return screen;
+        struct Top {
+            std::string id;
+            QPoint at;
+        };
+        std::vector<Top> tops;
+        // xwininfo lists the root's children from the top of the stack down.
+        std::istringstream lines(Output("xwininfo -root -children -display " + name_));
+        for (std::string line; std::getline(lines, line);) {
+            // "0x200029 "name": ("class" "class")  313x86+507+261  +507+261"
+            std::vector<std::string> words;
+            std::istringstream split(line);
+            for (std::string w; split >> w;) words.push_back(w);
+            if (words.size() < 3 || words[0].rfind("0x", 0) != 0) continue;
+            int w = 0, h = 0, x = 0, y = 0;
+            if (std::sscanf(words[words.size() - 2].c_str(), "%dx%d", &w, &h) != 2 ||
+                std::sscanf(words.back().c_str(), "%d%d", &x, &y) != 2 || w <= 1 || h <= 1)
+                continue;
+            tops.push_back({words[0], QPoint(x, y)});
+        }
+        QPainter painter(&screen);
+        for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
+            // An unmapped window gives no picture and is left out.
+            const QImage window = FromXwd(Output("xwd -silent -id " + it->id + " -display " + name_ + " 2>/dev/null"));
+            if (!window.isNull()) painter.drawImage(it->at, window);
+        }
+        return screen;
+    }
+
+private:
+    static std::string Output(const std::string& command) {
+        std::string out;
         if (FILE* pipe = ::popen(command.c_str(), "r")) {
             std::array<char, 65536> buffer{};
             size_t n;
-            while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) dump.append(buffer.data(), n);
+            while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
             ::pclose(pipe);
         }
+        return out;
+    }
+    // xwd's dump: a header of big-endian words, the colour map, the pixels.
+    static QImage FromXwd(const std::string& dump) {
+        if (dump.size() < 100) return {};
         auto word = [&](size_t i) -> uint32_t {
             const auto* b = reinterpret_cast<const unsigned char*>(dump.data()) + 4 * i;
             return uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3];
         };
-        if (dump.size() < 100) return {};
         const uint32_t headerSize = word(0), width = word(4), height = word(5), byteOrder = word(7),
                        bitsPerPixel = word(11), bytesPerLine = word(12), colours = word(19);
         const size_t start = size_t(headerSize) + size_t(colours) * 12;
@@ -158,7 +198,6 @@ public:
         return out;
     }
 
-private:
     pid_t server_ = 0;
     std::string name_;
 };

@@ -118,11 +118,11 @@ TEST_F(ContainerExecTest, AFunctionWhoseModuleIsNotInstalledSaysSoByName) {
     LoadContainer();
     std::string params;
     EXPECT_EQ(ExecuteFunction("VZ-SEND", params), -1);
-    // The user is told which function and module, not a file path.
-    ASSERT_EQ(messages_.size(), 1u) << LogText();
-    EXPECT_NE(messages_[0].find("「显示VZ-SEND」"), std::string::npos) << messages_[0];
-    EXPECT_NE(messages_[0].find("[报送]尚未安装"), std::string::npos) << messages_[0];
-    EXPECT_EQ(messages_[0].find("Sendview"), std::string::npos) << messages_[0];
+    // The user is told which function and module, not a file path, in the
+    // information box as the text reads (no message number in front).
+    EXPECT_TRUE(messages_.empty()) << messages_.front();
+    ASSERT_EQ(texts_.size(), 1u) << LogText();
+    EXPECT_EQ(texts_[0], "「显示VZ-SEND」所在的模块[报送]尚未安装，该功能暂不能使用。");
 }
 
 TEST_F(ContainerExecTest, FailedShowIsAFailureAndOpensNoTab) {

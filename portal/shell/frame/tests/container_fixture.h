@@ -10,6 +10,7 @@
 
 #include "contracts/values/func_params.h"
 #include "platform/basalt/frame.h"
+#include "platform/basalt/runtime.h"
 #include "platform/winsys/module.h"
 #include "platform/winsys/window.h"
 #include "portal/shell/frame/container_exec.h"
@@ -42,6 +43,11 @@ protected:
                                          return 6;
                                      },
                                      nullptr, this});
+        // Plain texts of the information box, as the user reads them.
+        basalt::SetTextMessagePresenter([this](const std::string& text, int) {
+            texts_.push_back(text);
+            return 1;
+        });
         winsys::GetExportAs<void (*)()>(fake_, "FakeReset")();
         mainWindow_ = winsys::CreateWindowHandle(
             "Tfrm_MainFrame", "Mirova", [this](winsys::HWND, uint32_t msg, winsys::WPARAM, winsys::LPARAM l) {
@@ -59,6 +65,7 @@ protected:
     void TearDown() override {
         harrowport::SetContainerHost({});
         basalt::TakeBackMessagePresenter(this);
+        basalt::SetTextMessagePresenter({});
         basalt::SetMainFrameHandle(0);
         winsys::DestroyWindowHandle(mainWindow_);
         // Forms of the modules stay theirs: take them out of the tabs first.
@@ -149,6 +156,7 @@ protected:
     winsys::ModuleHandle fake_ = nullptr;
     winsys::ModuleHandle keelhub_ = nullptr;
     std::vector<std::string> messages_;
+    std::vector<std::string> texts_;
     winsys::HWND mainWindow_ = 0;
     QTabWidget tabs_;
     std::vector<std::string> keys_, activated_, webPages_;
