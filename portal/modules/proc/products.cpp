@@ -63,14 +63,19 @@ std::string SharedBrowserProgram() {
     return drive + "\\Corvane\\CommonFiles\\Ceflib\\Browser\\Glimmerby.exe";
 }
 
-std::string LocalBrowserProgram() { return winsys::ExeDir() + "CefLib\\Glimmerby.exe"; }
+std::string LocalBrowserProgram() { return winsys::InstallRoot() + "Glimmerby.exe"; }
+
+std::string CompanionBrowserProgram() {
+    std::string program = FindProgramFile(SharedBrowserProgram());
+    if (program.empty()) program = FindProgramFile(LocalBrowserProgram());
+    return program;
+}
 
 int OpenBrowserProcess(const std::string& url, const std::string& offlinePage, bool useIE,
                        const std::string& extraArgs) {
     std::string address = winsys::ReplaceAll(url, " ", "%20");
     const std::string page = winsys::ReplaceAll(offlinePage, " ", "%20");
-    std::string program = FindProgramFile(SharedBrowserProgram());
-    if (program.empty()) program = FindProgramFile(LocalBrowserProgram());
+    const std::string program = CompanionBrowserProgram();
     if (program.empty()) return 0;
     if (!page.empty()) address += "#Qox_OffLinePage=" + page;
     const std::string commandLine = std::string(useIE ? "IE" : "CEF") + " " + address + " " + extraArgs;

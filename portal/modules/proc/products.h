@@ -19,9 +19,13 @@ std::string InstallPathFile();
 // arguments. 0 when the program is not found, else 1 whatever the start gives.
 int OpenBrowserProcess(const std::string& url, const std::string& offlinePage, bool useIE,
                        const std::string& extraArgs);
-// Where the browser program is looked for, in order.
+// Where the browser program is looked for, in order: the maker's shared
+// browser folder on the system drive, then the installation's own helper
+// (Glimmerby in the program folder).
 std::string SharedBrowserProgram();
 std::string LocalBrowserProgram();
+// The first of those that exists, as a file path; empty when neither does.
+std::string CompanionBrowserProgram();
 
 // The data-management tools program's parameter string.
 std::string BuildDataMgrParams(bool autoBackup, const std::string& params);

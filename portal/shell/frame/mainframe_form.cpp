@@ -31,6 +31,7 @@
 #include "platform/winsys/paths.h"
 #include "platform/winsys/process.h"
 #include "portal/kit/plova_image_button.h"
+#include "portal/modules/proc/products.h"
 #include "portal/shell/frame/mainframe_drag.h"
 #include "portal/shell/pubroutines/shell_config.h"
 #include "portal/shell/pubroutines/shell_log.h"
@@ -955,9 +956,8 @@ void Tfrm_MainFrame::RunCloseSequence() {
     step("FormCloseQuery 11", [this] {
         // CloseOnlineHelpProcesses: only this user's companion browsers of
         // this frame code, never the always-kept classroom instance.
-        std::string path = basalt::GetAppPath() + "CefLib/Glimmerby";
-        std::ifstream probe(path);
-        if (!probe) return;
+        const std::string path = portal::CompanionBrowserProgram();
+        if (path.empty()) return;
         std::vector<std::string> excludes{"CorvaneClassRoomMutex=96E2FA7F-236D-43AE-B3D0-41F836BB95C8_"};
         if (orvix::GetIndividuationValue("CloseOnlineHelp", "0") != "1")
             excludes.push_back("CorvaneClassRoomMutex=E55A2A36-0191-4C1B-BE4F-E03922D22BD4_");

@@ -13,7 +13,11 @@
 #include <QMouseEvent>
 #include <QTabBar>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <filesystem>
 
 #include "platform/basalt/runtime.h"
 #include "platform/lumaskin/controls.h"
@@ -596,6 +600,47 @@ TEST_F(MainFrameFormTest, CloseRunsEveryStepAndFreesTheViewsEvenWhenAStepFails) 
     // Late messages after the close do nothing.
     EXPECT_EQ(frame_->HandleCopyData(1328, "late", ::getpid(), ::getuid()), 0);
     EXPECT_EQ(frame_->lblAppUserInfo->text().toStdString(), "");
+}
+
+TEST_F(MainFrameFormTest, CloseEndsTheReminderBrowsersOfTheInstallationsHelperProgram) {
+    // Two browsers of the installation's helper program (a copy of the
+    // shell, so that the process's file is the helper itself): the close-time
+    // reminder's, which the close ends, and the always-kept classroom's.
+    const std::string helper = winsys::InstallRoot() + "Glimmerby";
+    std::filesystem::copy_file("/bin/sh", helper);
+    auto start = [&](const char* group) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            // A group of its own, and no hold on the test's output.
+            ::setpgid(0, 0);
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+            ::execl(helper.c_str(), "Glimmerby", "-c", "sleep 60; true", group, static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        return pid;
+    };
+    const pid_t reminder = start("group=JDQTX");
+    const pid_t classroom = start("group=CorvaneClassRoom;framecode=A01;"
+                                  "CorvaneClassRoomMutex=96E2FA7F-236D-43AE-B3D0-41F836BB95C8_");
+    // Both run from the helper's file before the close.
+    for (pid_t pid : {reminder, classroom})
+        for (int i = 0; i < 200 && winsys::GetProcessFilePath(pid) != helper; ++i) ::usleep(10 * 1000);
+    Frame().show();
+    harrowport::SetMainCloseEnabled(true);
+    ASSERT_TRUE(Frame().CloseMainFrame(false));
+    int status = 0;
+    pid_t ended = 0;
+    for (int i = 0; i < 500 && ended == 0; ++i) {
+        ended = ::waitpid(reminder, &status, WNOHANG);
+        if (ended == 0) ::usleep(10 * 1000);
+    }
+    EXPECT_EQ(ended, reminder) << "the reminder's browser still runs";
+    EXPECT_EQ(::waitpid(classroom, &status, WNOHANG), 0) << "the classroom's browser stays";
+    for (pid_t group : {classroom, reminder}) ::kill(-group, SIGKILL);
+    ::waitpid(classroom, &status, 0);
+    if (ended == 0) ::waitpid(reminder, &status, 0);
 }
 
 TEST_F(MainFrameFormTest, PageMaximiseKeepsTheSavedLeftColumnState) {
