@@ -2,6 +2,7 @@
 #include "subapp/views/framework/control_palette.h"
 
 #include <QPainter>
+#include <QRect>
 
 #include "platform/vcl/qt_color.h"
 #include "subapp/views/framework/control_msg_hint.h"
@@ -46,6 +47,34 @@ void DrawRoundFrame(QPainter& p, const vcl::TRect& r, vcl::TColor inner, vcl::TC
         SetPixel(p, R - 1 - d.dx, B - 1 - d.dy, c);
     }
 }
+
+namespace {
+// Corner blends of the filled button (4 by 4) and of a disabled one (3 by
+// 3), indexed [column][row] from the corner pixel.
+const vcl::TColor kFilledCorner[4][4] = {{0xFFFFFF, 0xFCF2EC, 0xE69C70, 0xDC793C},
+                                         {0xFCF2EC, 0xDE7E43, 0xDA7435, 0xDB7435},
+                                         {0xE69C70, 0xDA7435, 0xDB7435, 0xDB7435},
+                                         {0xDC793C, 0xDB7435, 0xDB7435, 0xDB7435}};
+const vcl::TColor kDisabledCorner[3][3] = {{0xFFFFFF, 0xFBF9F9, 0xEBE8E7},
+                                           {0xFBF9F9, 0xE9E6E4, 0xF0ECEB},
+                                           {0xEBE8E7, 0xF0ECEB, 0xF5F2F0}};
+
+template <int N>
+void BlendCorners(QPainter& p, const QRect& r, const vcl::TColor (&table)[N][N]) {
+    const int L = r.left(), T = r.top(), R = r.left() + r.width(), B = r.top() + r.height();
+    for (int c = 0; c < N; ++c)
+        for (int row = 0; row < N; ++row) {
+            const vcl::TColor v = table[c][row];
+            SetPixel(p, L + c, T + row, v);
+            SetPixel(p, R - 1 - c, T + row, v);
+            SetPixel(p, L + c, B - 1 - row, v);
+            SetPixel(p, R - 1 - c, B - 1 - row, v);
+        }
+}
+}  // namespace
+
+void DrawFilledButtonCorners(QPainter& p, const QRect& r) { BlendCorners(p, r, kFilledCorner); }
+void DrawDisabledButtonCorners(QPainter& p, const QRect& r) { BlendCorners(p, r, kDisabledCorner); }
 
 void DrawChevron(QPainter& p, int x, int tipY, bool pointDown, vcl::TColor c) {
     for (int i = 0; i <= 4; ++i) {

@@ -38,6 +38,11 @@ constexpr int kSysThumbWidth = 17;
 // bottom are exclusive as in the platform's rectangles.
 void DrawRoundFrame(QPainter& p, const vcl::TRect& r, vcl::TColor inner, vcl::TColor outer);
 
+// The blended 4-by-4 corners of a filled blue button (fill 0xDB7435) and
+// the 3-by-3 corners of a disabled one, white at the outermost pixel.
+void DrawFilledButtonCorners(QPainter& p, const QRect& r);
+void DrawDisabledButtonCorners(QPainter& p, const QRect& r);
+
 // One pixel in a platform colour.
 void SetPixel(QPainter& p, int x, int y, vcl::TColor c);
 
