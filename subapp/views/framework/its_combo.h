@@ -75,6 +75,7 @@ public:
     // The tooltip text of an item: the item, or with ShowRelateItems the
     // header words with the item and its related text in brackets.
     QString TooltipText(int index) const;
+    // Whether the cut-item tooltip shows and its text (test seam).
     bool TooltipShowing() const;
     QString TooltipShown() const;
     // Shows the tooltip of a highlighted row of the dropped-down list when

@@ -22,7 +22,9 @@ std::vector<std::string> PinyinAlternatives(std::string_view gbk);
 
 // Every combination of those letters, as comma-delimited text (an entry
 // holding a blank, a comma or a double quote is quoted): 中国银行 gives
-// "zgyx,zgyh". The count is the product of the alternatives per character.
+// "zgyx,zgyh". The count is the product of the alternatives per character,
+// so the search list does not call it (MatchPinyinAlternatives answers the
+// same question); it stays for text the views want to store or show.
 std::string GetPinyinCombos(std::string_view gbk);
 
 // Whether an upper-cased query occurs in some combination of the

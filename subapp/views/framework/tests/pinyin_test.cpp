@@ -108,3 +108,11 @@ TEST(PinyinMatch, AgreesWithASearchOverTheCombinations) {
         }
     }
 }
+
+TEST(PinyinSearchList, TextNeverMatchesAcrossTwoCharacters) {
+    // In GBK, 中国 is D6 D0 B9 FA and 泄 is D0 B9: a byte search would find 泄 in 中国.
+    TPinyinSearchList list;
+    list.Add("中国", nullptr);
+    EXPECT_TRUE(list.Filter("泄").empty());
+    EXPECT_EQ(list.Filter("国").size(), 1u);
+}
