@@ -1,0 +1,61 @@
+// TfrmResetPassword ("找回密码"): a three-page wizard that lets a clerk who
+// forgot the login password set a new one after naming up to three of the
+// taxpayers recorded in the database. Its logic is TResetPasswordLogic.
+#pragma once
+#include <QComboBox>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QTimer>
+#include <array>
+
+#include "platform/lumaskin/controls.h"
+#include "subapp/views/rosterdeck/dkdj_custom_dlg.h"
+#include "subapp/views/rosterdeck/password_edit.h"
+#include "subapp/views/rosterdeck/reset_password.h"
+
+namespace rosterdeck {
+
+class TfrmResetPassword : public Tfrm_DKDJCustomDlg {
+    Q_OBJECT
+public:
+    explicit TfrmResetPassword(QWidget* owner = nullptr);
+
+    QStackedWidget* pgcMain;
+    QWidget* tsIdentity;
+    QWidget* tsPassword;
+    QWidget* tsDone;
+    QLabel* lblHint;
+    std::array<QWidget*, 3> pnlNsr;
+    std::array<lumaskin::TLumaskinEdit*, 3> edtXM;
+    std::array<QComboBox*, 3> cboZZLX;
+    std::array<lumaskin::TLumaskinEdit*, 3> edtZZHM;
+    QLabel* lblXMM;
+    QLabel* lblQRMM;
+    TPasswordEdit* edtXMM;
+    TPasswordEdit* edtQRMM;
+    lumaskin::TModalSpeedButton* btnNext;
+    lumaskin::TModalSpeedButton* btnCancle;
+    lumaskin::TModalSpeedButton* btnOk;
+    QTimer* tmrLoadData;
+
+    void FormShow();
+    void tmrLoadDataTimer();
+    void btnNextClick();
+    void btnOkClick() { done(QDialog::Accepted); }
+    void btnCancleClick() { done(QDialog::Rejected); }
+
+    // 0 identity, 1 new password, 2 done.
+    int Page() const { return pgcMain->currentIndex(); }
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    TResetPasswordLogic logic_;
+};
+
+// Shows the reset dialog modally, owned by the login dialog (which frees it).
+void ShowResetPassword(QWidget* owner);
+
+}  // namespace rosterdeck
