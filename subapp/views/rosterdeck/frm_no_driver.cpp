@@ -32,6 +32,7 @@ Tfrm_NoDriver::Tfrm_NoDriver(QWidget* owner) : Tfrm_DKDJCustomDlg(owner) {
     btnSaveSBMS->setObjectName(QStringLiteral("btnSaveSBMS"));
     btnSaveSBMS->setText(QStringLiteral("确定"));
     btnSaveSBMS->setGeometry(320, 11, 80, 30);
+    btnSaveSBMS->setDefault(true);
     connect(btnSaveSBMS, &QPushButton::clicked, this, [this] { btnSaveSBMSClick(); });
     connect(Label6, &QLabel::linkActivated, this, [this] { Label6Click(); });
 }

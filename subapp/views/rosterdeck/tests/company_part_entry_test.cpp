@@ -120,6 +120,53 @@ TEST_F(CompanyPartEntry, EditionSwitchToolStartsOnlyWhileTheSwitchIsUnfinished) 
     }
 }
 
+TEST_F(CompanyPartEntry, TheLoginRoutineTellsTheMainViewWhatToDoNext) {
+    struct Case {
+        const char* name;
+        const char* runMode;
+        const char* loginType;
+        winsys::LPARAM code;
+    } cases[] = {
+        {"a start by the portal", "", "", 2},
+        {"the agency run mode", "93", "", 4},
+        {"a ticket login in the agency run mode", "93", "TICKET", 2},
+    };
+    std::vector<winsys::LPARAM> posted;
+    winsys::HWND view = winsys::CreateWindowHandle("Tfrm_MainViewer", "", [&](winsys::HWND, uint32_t msg,
+                                                                              winsys::WPARAM, winsys::LPARAM l) {
+        if (msg == rosterdeck::kMainViewMessage) posted.push_back(l);
+        return winsys::LRESULT(0);
+    });
+    globalvars::GetSubAppInfo()->SetMainViewHandle(static_cast<uint32_t>(view));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        posted.clear();
+        Answer("GetRunMode", c.runMode);
+        Answer("GetLoginType", c.loginType);
+        rosterdeck::CompanyLoginCallback();
+        winsys::PumpMessages();
+        EXPECT_EQ(posted, std::vector<winsys::LPARAM>{c.code});
+    }
+    globalvars::GetSubAppInfo()->SetMainViewHandle(0);
+    winsys::DestroyWindowHandle(view);
+}
+
+TEST_F(CompanyPartEntry, TheCompanyListFromTheMenuLogsIntoThePickedCompanyOrSaysWhyItCannot) {
+    rosterdeck::RunShowCompMgrCM();
+    EXPECT_EQ(Messages(), std::vector<std::string>{"系统异常，请联系服务提供商。"});
+
+    ASSERT_TRUE(RegisterByCode(kCode, "甲乙公司", "10114403000021"));
+    QueueHdxx(companytest::Qyxx(kCode, "甲乙公司", "10114403000021"));
+    companytest::ScriptedViews views;
+    Manager()->SetMutilSelector(&views);
+    if (ui_) ui_->ClearShown();
+    rosterdeck::RunShowCompMgrCM();
+    EXPECT_EQ(views.selected, 1);
+    EXPECT_TRUE(Messages().empty()) << ::testing::PrintToString(Messages());
+    EXPECT_EQ(globalvars::GetKjywrInfo()->GetKJYWRBM(), kCode);
+    Manager()->SetMutilSelector(nullptr);
+}
+
 // The shipped module, loaded as Pierdeck and the shell's container load it.
 class LoadedRosterdeck {
 public:
