@@ -38,6 +38,20 @@ Companies ToVector(svc::IKjywrInfos* list) {
     return out;
 }
 
+// The services the manager's steps need; their absence is an error of the
+// step (raised and reported by its handler), never a call through nothing.
+svc::Ref<svc::IDKDJManager> Dkdj() {
+    auto m = DKDJManager();
+    if (!m) throw std::runtime_error("创建代扣代缴管理接口失败！");
+    return m;
+}
+
+svc::Ref<svc::IKjywrInfoManager> Agents() {
+    auto m = KjywrInfoManager();
+    if (!m) throw std::runtime_error("创建扣缴义务人管理接口失败！");
+    return m;
+}
+
 svc::IProgressView* ProgressView() {
     static svc::Ref<svc::IProgressView> keep;
     keep = globalvars::GetUIService()->GetProgressView();
@@ -124,7 +138,7 @@ bool TCompanyMgr::DoBeforeLogIn(std::string& nsrsbh) {
     svcbase::MethodTrace t("TCompanyMgr.DoBeforeLogIn");
     try {
         std::string text;
-        if (DKDJManager()->InitDKDJBaseInfo(text, ProgressView()) != 0) {
+        if (Dkdj()->InitDKDJBaseInfo(text, ProgressView()) != 0) {
             SetError(1, "初始化基础信息失败，请联系服务提供商。");
             svcbase::LogMessage("TCompanyMgr.DoBeforeLogIn " + ManagerError());
             return false;
@@ -150,7 +164,7 @@ bool TCompanyMgr::DoAfterLogIn() {
     svcbase::MethodTrace t("TCompanyMgr.DoAfterLogIn");
     // The business data is prepared for the company entered; its answer
     // does not undo the login.
-    DKDJManager()->InitDKDJBusinessInfo(0, ProgressView());
+    Dkdj()->InitDKDJBusinessInfo(0, ProgressView());
     return true;
 }
 
@@ -176,7 +190,7 @@ bool TCompanyMgr::DoLogInByShortCut() {
                 regInfo_->SetAgentCode(agent->GetKJYWRBM());
                 regInfo_->SetAgentName(agent->GetKJYWRMC());
                 regInfo_->SetRegMode(0);
-                if (!DKDJManager()->RegisteCompany(regInfo_.get(), ProgressView(), svc::TRunType::rtLogIn)) {
+                if (!Dkdj()->RegisteCompany(regInfo_.get(), ProgressView(), svc::TRunType::rtLogIn)) {
                     ShowMessage(ManagerError());
                     return false;
                 }
@@ -206,7 +220,7 @@ bool TCompanyMgr::DoLogInByShortCut() {
         basalt::SplashStatus("正在进入企业，请稍后...");
         bool entered = false;
         try {
-            entered = DKDJManager()->EnterCompany(
+            entered = Dkdj()->EnterCompany(
                 company.get(), loggedIn_ ? 1 : 0, ProgressView(),
                 [this](const Companies& list, svc::Ref<svc::IKjywrInfo>& chosen) { SelectMutilCompany(list, chosen); });
         } catch (...) {
@@ -228,7 +242,7 @@ bool TCompanyMgr::DoLogInByShortCut() {
 bool TCompanyMgr::EnterOneCompany(svc::IKjywrInfo* company) {
     if (!CheckEnterCompany(company, 0, false)) return false;
     // Whether the company was entered is what the start goes on with.
-    if (DKDJManager()->EnterCompany(company, 0, nullptr, {})) return true;
+    if (Dkdj()->EnterCompany(company, 0, nullptr, {})) return true;
     ShowMessage(ManagerError());
     return false;
 }
@@ -276,7 +290,7 @@ bool TCompanyMgr::DoAddCompany_ThirdPart(const std::string& nsrsbh) {
     try {
         regInfo_->SetRegMode(0);
         regInfo_->SetAgentCode(nsrsbh);
-        if (!DKDJManager()->RegisteCompany(regInfo_.get(), nullptr, svc::TRunType::rtLogIn)) {
+        if (!Dkdj()->RegisteCompany(regInfo_.get(), nullptr, svc::TRunType::rtLogIn)) {
             ShowMessage(ManagerError());
             return false;
         }
@@ -301,7 +315,7 @@ bool TCompanyMgr::CheckEnterCompany(svc::IKjywrInfo* company, int mode, bool str
         // it while they run, and it is always put back.
         CurrentAgentRestorer restore;
         restore.current = globalvars::GetKjywrInfo();
-        restore.saved = KjywrInfoManager()->NewKjywrInfo();
+        restore.saved = Agents()->NewKjywrInfo();
         restore.saved->AssignFrom(restore.current.get());
         restore.current->AssignFrom(company);
         if (globalvars::GetSysConfig()->GetUseCA() && mode < 2 && !DoCACheck(!strict)) return false;
@@ -472,7 +486,7 @@ bool TCompanyMgr_SH::DoIdentityVerify(svc::IKjywrInfo* company) {
         basalt::SplashStatus("正在进行身份校验，请稍后...");
         int answer = -1;
         try {
-            answer = DKDJManager()->IdentityVerify(company, 0, ProgressView());
+            answer = Dkdj()->IdentityVerify(company, 0, ProgressView());
         } catch (...) {
             basalt::CloseSplash();
             throw;

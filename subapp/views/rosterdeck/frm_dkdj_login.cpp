@@ -38,11 +38,11 @@ TFrmDKDJLogin::TFrmDKDJLogin(QWidget* owner, TLoginLock::Clock clock)
     setObjectName(QStringLiteral("FrmDKDJLogin"));
     setWindowTitle(QStringLiteral("代扣代缴登录"));
     SetSysTitle(QStringLiteral("代扣代缴登录"));
-    SetClientSize(482, 359);
     // The dialog draws its own head: the title picture moves the window and
     // its close button sits on it.
     pnl_Titile->hide();
     pnl_bottom->hide();
+    SetClientSize(482, 359);
     RealignBody();
     QWidget* body = pnl_client;
 

@@ -26,8 +26,10 @@ Tfrm_NoDriver::Tfrm_NoDriver(QWidget* owner) : Tfrm_DKDJCustomDlg(owner) {
     Label6->setObjectName(QStringLiteral("Label6"));
     Label6->setGeometry(78, 62, 160, 24);
     Label6->setCursor(Qt::PointingHandCursor);
+    Label6->adjustSize();
+    Label6->resize(Label6->width(), 24);
     auto* l3 = new QLabel(QStringLiteral("选择对应CA驱动下载。"), body);
-    l3->setGeometry(238, 62, 160, 24);
+    l3->setGeometry(Label6->geometry().right() + 4, 62, 160, 24);
     btnSaveSBMS = new lumaskin::TModalSpeedButton(pnl_bottom);
     btnSaveSBMS->setObjectName(QStringLiteral("btnSaveSBMS"));
     btnSaveSBMS->setText(QStringLiteral("确定"));

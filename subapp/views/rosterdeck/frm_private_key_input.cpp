@@ -24,7 +24,7 @@ Tfrm_PrivateKeyInput::Tfrm_PrivateKeyInput(QWidget* owner) : Tfrm_DKDJCustomDlg(
     QWidget* body = pnl_client;
     auto* l1 = new QLabel(QStringLiteral("网上报税账号："), body);
     l1->setGeometry(30, 20, 110, 28);
-    edtKJYWRBM = new lumaskin::TLumaskinEdit(body);
+    edtKJYWRBM = new viewfw::TITSEdit(body);
     edtKJYWRBM->setObjectName(QStringLiteral("edtKJYWRBM"));
     edtKJYWRBM->setGeometry(140, 20, 230, 28);
     edtKJYWRBM->setReadOnly(true);

@@ -20,7 +20,7 @@ class Tfrm_PrivateKeyInput : public Tfrm_DKDJCustomDlg {
 public:
     explicit Tfrm_PrivateKeyInput(QWidget* owner = nullptr);
 
-    lumaskin::TLumaskinEdit* edtKJYWRBM;
+    viewfw::TITSEdit* edtKJYWRBM;
     TPasswordEdit* edtPrivateKey;
     QCheckBox* ckPSD;
     QCheckBox* ckShowPsd;

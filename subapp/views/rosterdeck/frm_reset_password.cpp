@@ -47,14 +47,14 @@ TfrmResetPassword::TfrmResetPassword(QWidget* owner) : Tfrm_DKDJCustomDlg(owner)
         pnlNsr[i] = new QWidget(tsIdentity);
         pnlNsr[i]->setObjectName(QStringLiteral("pnlNsr") + n);
         pnlNsr[i]->setGeometry(20, 66 + i * 40, 480, 32);
-        edtXM[i] = new lumaskin::TLumaskinEdit(pnlNsr[i]);
+        edtXM[i] = new viewfw::TITSEdit(pnlNsr[i]);
         edtXM[i]->setObjectName(QStringLiteral("edtXM") + n);
         edtXM[i]->setGeometry(0, 2, 130, 28);
         cboZZLX[i] = new QComboBox(pnlNsr[i]);
         cboZZLX[i]->setObjectName(QStringLiteral("cboZZLX") + n);
         cboZZLX[i]->setGeometry(140, 2, 150, 28);
         cboZZLX[i]->setEditable(false);
-        edtZZHM[i] = new lumaskin::TLumaskinEdit(pnlNsr[i]);
+        edtZZHM[i] = new viewfw::TITSEdit(pnlNsr[i]);
         edtZZHM[i]->setObjectName(QStringLiteral("edtZZHM") + n);
         edtZZHM[i]->setGeometry(300, 2, 180, 28);
     }

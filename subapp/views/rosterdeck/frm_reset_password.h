@@ -9,6 +9,9 @@
 #include <array>
 
 #include "platform/lumaskin/controls.h"
+// The edit header needs the bubble it holds a pointer to.
+#include "subapp/views/framework/control_msg_hint.h"
+#include "subapp/views/framework/its_edit.h"
 #include "subapp/views/rosterdeck/dkdj_custom_dlg.h"
 #include "subapp/views/rosterdeck/password_edit.h"
 #include "subapp/views/rosterdeck/reset_password.h"
@@ -26,9 +29,9 @@ public:
     QWidget* tsDone;
     QLabel* lblHint;
     std::array<QWidget*, 3> pnlNsr;
-    std::array<lumaskin::TLumaskinEdit*, 3> edtXM;
+    std::array<viewfw::TITSEdit*, 3> edtXM;
     std::array<QComboBox*, 3> cboZZLX;
-    std::array<lumaskin::TLumaskinEdit*, 3> edtZZHM;
+    std::array<viewfw::TITSEdit*, 3> edtZZHM;
     QLabel* lblXMM;
     QLabel* lblQRMM;
     TPasswordEdit* edtXMM;

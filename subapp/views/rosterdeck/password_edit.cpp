@@ -9,9 +9,16 @@
 
 namespace rosterdeck {
 
-TPasswordEdit::TPasswordEdit(QWidget* parent, QChar passwordChar) : lumaskin::TLumaskinEdit(parent) {
+TPasswordEdit::TPasswordEdit(QWidget* parent, QChar passwordChar) : viewfw::TITSEdit(parent) {
+    SetTabOnEnter(false);
     SetPasswordChar(passwordChar);
     setAcceptDrops(false);
+}
+
+void TPasswordEdit::SetPasswordChar(QChar c) {
+    passwordChar_ = c;
+    setEchoMode(c.isNull() ? QLineEdit::Normal : QLineEdit::Password);
+    setStyleSheet(c.isNull() ? QString() : QStringLiteral("lineedit-password-character: %1;").arg(c.unicode()));
 }
 
 void TPasswordEdit::keyPressEvent(QKeyEvent* e) {
@@ -19,7 +26,7 @@ void TPasswordEdit::keyPressEvent(QKeyEvent* e) {
         e->accept();
         return;
     }
-    lumaskin::TLumaskinEdit::keyPressEvent(e);
+    viewfw::TITSEdit::keyPressEvent(e);
 }
 
 // The middle button pastes the selection on X11.
@@ -28,7 +35,7 @@ void TPasswordEdit::mousePressEvent(QMouseEvent* e) {
         e->accept();
         return;
     }
-    lumaskin::TLumaskinEdit::mousePressEvent(e);
+    viewfw::TITSEdit::mousePressEvent(e);
 }
 
 void TPasswordEdit::mouseReleaseEvent(QMouseEvent* e) {
@@ -36,7 +43,7 @@ void TPasswordEdit::mouseReleaseEvent(QMouseEvent* e) {
         e->accept();
         return;
     }
-    lumaskin::TLumaskinEdit::mouseReleaseEvent(e);
+    viewfw::TITSEdit::mouseReleaseEvent(e);
 }
 
 void TPasswordEdit::contextMenuEvent(QContextMenuEvent* e) { e->accept(); }

@@ -2,14 +2,21 @@
 // context menu, middle button or drop is refused inside the edit, and the
 // user's clipboard is left alone.
 #pragma once
-#include "platform/lumaskin/controls.h"
+// The edit header needs the bubble it holds a pointer to.
+#include "subapp/views/framework/control_msg_hint.h"
+#include "subapp/views/framework/its_edit.h"
 
 namespace rosterdeck {
 
-class TPasswordEdit : public lumaskin::TLumaskinEdit {
+// The view framework's in-house edit with a password character; Enter stays
+// with the form (it confirms) instead of moving on.
+class TPasswordEdit : public viewfw::TITSEdit {
     Q_OBJECT
 public:
     explicit TPasswordEdit(QWidget* parent = nullptr, QChar passwordChar = QChar(0x25CF));
+    // QChar() shows the text in the clear.
+    void SetPasswordChar(QChar c);
+    QChar PasswordChar() const { return passwordChar_; }
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -17,6 +24,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
     void dropEvent(QDropEvent* e) override;
+
+private:
+    QChar passwordChar_;
 };
 
 }  // namespace rosterdeck
