@@ -7,6 +7,7 @@
 #include <deque>
 
 #include "subapp/views/rosterdeck/roster_services.h"
+#include "subapp/views/rosterdeck/tests/forwarding_dkdj_manager.h"
 #include "subapp/views/rosterdeck/tests/roster_fixture.h"
 
 namespace rostertest {
@@ -119,6 +120,28 @@ TEST_F(CompanyMgrLogin, ShortcutStartWithTwoCompaniesLeavesTheChoiceToTheCompany
     };
     EXPECT_TRUE(Mgr()->DoLogInByShortCut());
     EXPECT_EQ(flags, std::vector<int>{0});
+}
+
+TEST_F(CompanyMgrLogin, AStartByAnotherProgramGoesOnOnlyWhenItsCompanyWasEntered) {
+    ASSERT_TRUE(RegisterByCode("91440300ONE00081", "一号公司", "10114403000081"));
+    svc::Ref<svc::IDKDJManager> real = svc::QueryIntf<svc::IDKDJManager>(factory_->FindService(svc::IDKDJManager::kIID));
+    if (!real) {
+        svc::Ref<svc::IInterface> obj;
+        ASSERT_TRUE(factory_->CreateService(svc::GuidKey(svc::IDKDJManager::kIID), svc::IDKDJManager::kIID, obj));
+        real = svc::QueryIntf<svc::IDKDJManager>(obj);
+    }
+    ASSERT_TRUE(real);
+    // The manager the company part reaches answers the entry as the test says.
+    svc::Ref<ForwardingDKDJManager> manager(new ForwardingDKDJManager(real));
+    factory_->RegisterService(svc::IDKDJManager::kIID, static_cast<svc::IDKDJManager*>(manager.get()));
+    for (bool entered : {false, true}) {
+        SCOPED_TRACE(entered ? "entered" : "not entered");
+        rosterdeck::FreeCompanyManager();
+        manager->enterAnswer = entered;
+        EXPECT_EQ(Mgr()->DoLogInByThirdPart("91440300ONE00081"), entered);
+    }
+    EXPECT_EQ(manager->entered, 2);
+    EXPECT_TRUE(server_.FormRequests().empty());
 }
 
 // A regional CA manager answering from a script: each VeryPassWord takes the
