@@ -2,9 +2,10 @@
 # Compiles the libFuzzer targets with clang in a build folder of their own
 # (build-fuzz/): only the targets and the instrumented copies of what they
 # link, not the system. Then each target runs once over a few inputs from
-# an empty corpus, so a target that cannot even start fails here. CI builds
-# them unoptimised, the cheapest way to compile them
-# (CORVANE_FUZZ_BUILD_TYPE=None); for fuzzing runs use RelWithDebInfo.
+# an empty corpus, so a target that cannot even start, or that leaves files
+# behind, fails here. CI builds them unoptimised, the cheapest way to
+# compile them (CORVANE_FUZZ_BUILD_TYPE=None); for fuzzing runs use
+# RelWithDebInfo.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${CORVANE_FUZZ_BUILD_DIR:-$here/build-fuzz}
@@ -19,16 +20,26 @@ if [ ! -f "$build/build.ninja" ]; then
 fi
 cmake --build "$build" -j "$jobs" --target fuzzers
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+logs=$(mktemp -d)
+trap 'rm -rf "$scratch" "$logs"' EXIT
 failed=0
 for target in "$build"/fuzz-bin/*_fuzz; do
   name=$(basename "$target")
-  if (cd "$scratch" && TMPDIR=$scratch "$target" -runs=64 -seed=1 > "$scratch/$name.log" 2>&1); then
-    echo "ok   $name"
+  # Each target runs in an empty temporary folder of its own and must leave
+  # it empty.
+  if (cd "$scratch" && TMPDIR=$scratch "$target" -runs=64 -seed=1 > "$logs/$name.log" 2>&1); then
+    left=$(find "$scratch" -mindepth 1 -maxdepth 1 -printf '%f ')
+    if [ -z "$left" ]; then
+      echo "ok   $name"
+    else
+      echo "FAIL $name: left behind: $left"
+      failed=1
+    fi
   else
     echo "FAIL $name"
-    tail -20 "$scratch/$name.log"
+    tail -20 "$logs/$name.log"
     failed=1
   fi
+  find "$scratch" -mindepth 1 -delete
 done
 exit $failed

@@ -1,8 +1,6 @@
 // Fuzz target of the INI parser and the read path of INI files: any bytes
 // on disk (GBK or not) are read without a crash, and a value written into
 // such a file is read back.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -10,13 +8,15 @@
 #include <fstream>
 #include <string>
 
+#include "platform/winsys/fuzz/fuzz_scratch.h"
 #include "platform/winsys/ini_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string bytes(reinterpret_cast<const char*>(data), size);
     winsys::IniFile::Parse(bytes);
 
-    static const std::string path = "/tmp/ini_parse_fuzz_" + std::to_string(::getpid()) + ".ini";
+    static const fuzzscratch::Scratch scratch("ini_parse_fuzz");
+    static const std::string path = (scratch.Path() / "fuzz.ini").string();
     {
         std::ofstream f(path, std::ios::binary | std::ios::trunc);
         f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

@@ -1,8 +1,6 @@
 // libFuzzer target: any bytes taken as an answer package from the
 // acceptance server must be unpacked or refused, never crash the reader or
 // put a file outside the unpack folder; a refusal leaves nothing behind.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -12,11 +10,13 @@
 #include <utility>
 #include <vector>
 
+#include "platform/winsys/fuzz/fuzz_scratch.h"
 #include "subapp/services/globevault/net_package.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     namespace fs = std::filesystem;
-    static const fs::path base = fs::temp_directory_path() / ("answer_package_fuzz_" + std::to_string(getpid()));
+    static const fuzzscratch::Scratch scratch("answer_package_fuzz");
+    static const fs::path& base = scratch.Path();
     static const std::string zip = (base / "answer.zip").string();
     static const fs::path folder = base / "out" / "answer";
     std::error_code ec;

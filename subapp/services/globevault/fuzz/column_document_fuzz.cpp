@@ -4,15 +4,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 
+#include "platform/winsys/fuzz/fuzz_scratch.h"
 #include "subapp/services/globevault/column_info.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);
     globevault::ColumnBoolAttr(text);
     globevault::ColumnIntAttr(text);
-    static const std::string file = "/tmp/column_document_fuzz_" + std::to_string(getpid()) + ".xml";
+    static const fuzzscratch::Scratch scratch("column_document_fuzz");
+    static const std::string file = (scratch.Path() / "columns.xml").string();
     if (FILE* f = std::fopen(file.c_str(), "wb")) {
         std::fwrite(data, 1, size, f);
         std::fclose(f);

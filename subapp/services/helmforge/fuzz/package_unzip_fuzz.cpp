@@ -1,7 +1,5 @@
 // libFuzzer target: any bytes taken as a package to unpack must neither
 // crash the reader nor put a file outside the unpack folder.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -10,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/winsys/fuzz/fuzz_scratch.h"
 #include "subapp/services/helmforge/dkdj_zip.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     namespace fs = std::filesystem;
-    static const fs::path base = fs::temp_directory_path() / ("package_unzip_fuzz_" + std::to_string(getpid()));
+    static const fuzzscratch::Scratch scratch("package_unzip_fuzz");
+    static const fs::path& base = scratch.Path();
     static const std::string zip = (base / "in.zip").string();
     static const fs::path folder = base / "out" / "inner";
     fs::create_directories(base);
