@@ -56,6 +56,13 @@ bool UnzipToFolder(const std::string& zipFile, const std::string& folder, const 
         zip_stat_init(&st);
         if (zip_stat_index(za.get(), static_cast<zip_uint64_t>(i), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE))
             declared += st.size;
+        // An entry enciphered in a way libzip cannot undo (strong
+        // encryption, say) cannot be read; with a password set libzip opens
+        // it all the same and loses the memory of that reading.
+        if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && !zip_encryption_method_supported(st.encryption_method, 0)) {
+            error = "压缩文件中的条目[" + name + "]无法读取。";
+            return false;
+        }
         if (declared > maxBytes) {
             error = tooLong;
             return false;
