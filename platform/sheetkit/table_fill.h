@@ -18,7 +18,10 @@ inline constexpr long kMaxSheetCols = 16384;
 inline constexpr uint64_t kMaxPackageBytes = uint64_t(256) << 20;   // unpacked parts of one .xlsx
 inline constexpr uint64_t kMaxTableBytes = uint64_t(512) << 20;     // the cells read into the table
 
-inline constexpr char kBrokenWorkbookText[] = "读取Excel文件出错：文件已损坏或不是Excel文件。";
+// Not inline: an inline variable becomes a process-unique symbol, and a
+// library holding one can never be unloaded, so a second installation
+// started in the same process would keep running the first one's code.
+constexpr char kBrokenWorkbookText[] = "读取Excel文件出错：文件已损坏或不是Excel文件。";
 
 // "… exceeds the readable limit (<limit> MB)".
 std::string TooLargeText(uint64_t limit);
