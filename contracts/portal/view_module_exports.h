@@ -11,11 +11,14 @@ namespace portal {
 // Init and free exports: (application window, an ignored integer) -> done.
 using TViewInitProc = bool (*)(winsys::HWND appHandle, int32_t reserved);
 using TViewFreeProc = bool (*)(winsys::HWND appHandle, int32_t reserved);
-// Show export: (application window, the container's host form, the view's
+// Show export: (application window, a value the view ignores or passes on as
+// the parent of its form (the container hands its host form), the view's
 // parameter string in a zero-terminated buffer of paramsSize bytes) -> 1 when
-// the view is shown, 0 otherwise. The export writes its form's window handle
-// into the parameter string under kHostedFormHandleKey; an answer that does
-// not fit the buffer is refused, never cut.
+// the view is shown, 0 otherwise. The export writes
+// its form's window handle into the parameter string under kViewFormHandleKey
+// (the sub-application's views) or kHostedFormHandleKey (the portal's own
+// views); an answer that does not fit the buffer is refused, never cut.
+// The container puts that form in a tab and then sends it kEmbedViewMsg.
 using TViewShowProc = int32_t (*)(winsys::HWND appHandle, winsys::HWND containerHandle, char* params,
                                   int32_t paramsSize);
 
@@ -29,8 +32,22 @@ inline constexpr const char* kDefaultInitExport = "InitSubApp";
 inline constexpr const char* kDefaultShowExport = "ShowFrmView";
 inline constexpr const char* kDefaultFreeExport = "FreeDLLProc";
 
-// Parameter key of the shown form's window handle (decimal).
+// Parameter keys of the shown form's window handle (decimal): the
+// sub-application's views write UI_HANDLE, the portal's own views FormHandle;
+// the container reads UI_HANDLE first.
+inline constexpr const char* kViewFormHandleKey = "UI_HANDLE";
 inline constexpr const char* kHostedFormHandleKey = "FormHandle";
+
+// Embedding exchange between the container and a hosted view's form, sent to
+// and from the window handles named above.
+// kEmbedViewMsg, container to view (sent once the form is in its tab):
+// wParam the address of two int32_t (width, height) of the container or 0,
+// lParam the container window that the form becomes the child of.
+inline constexpr uint32_t kEmbedViewMsg = 0x8301;
+// kViewRecreatedMsg, view to container (posted): lParam the view's new window
+// handle. kViewClosingMsg, view to container (sent): the view is closing.
+inline constexpr uint32_t kViewRecreatedMsg = 0x8302;
+inline constexpr uint32_t kViewClosingMsg = 0x8303;
 // Qt property (an unsigned 64-bit number) that names the window handle of a
 // form or host widget, so that a handle from another module is looked up
 // among the application's widgets, never taken as an address.

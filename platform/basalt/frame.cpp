@@ -6,6 +6,9 @@
 #include <map>
 #include <mutex>
 
+#include <cstring>
+
+#include "contracts/values/func_params.h"
 #include "platform/basalt/message_table.h"
 #include "platform/winsys/log.h"
 #include "platform/winsys/paths.h"
@@ -334,6 +337,61 @@ bool ReadRegValueStr(const std::string& keyPath, winsys::Hive root, const std::s
         case winsys::RegValueType::None: break;
     }
     return false;
+}
+
+namespace {
+struct FormRoutines {
+    std::mutex m;
+    std::string curFuncCode;
+    std::function<void()> closeOthers;
+};
+FormRoutines& Forms() {
+    static FormRoutines f;
+    return f;
+}
+}  // namespace
+
+std::string GetCurFuncCode() {
+    std::lock_guard l(Forms().m);
+    return Forms().curFuncCode;
+}
+
+void SetCurFuncCode(const std::string& code) {
+    std::lock_guard l(Forms().m);
+    Forms().curFuncCode = code;
+}
+
+bool ModuleFormShowProc(uintptr_t parent, uintptr_t form, char* params, size_t size) {
+    if (!form || !params || size == 0) return false;
+    const std::string text = portal::SetFuncParamsValue(std::string(params, strnlen(params, size)), "UI_HANDLE",
+                                                        std::to_string(form));
+    if (text.size() + 1 > size) {
+        winsys::LogLine(winsys::LogLevel::Warn, "ModuleFormShowProc: 参数缓冲区不足，窗体未交给容器");
+        return false;
+    }
+    std::memcpy(params, text.c_str(), text.size() + 1);
+    winsys::LogLine(winsys::LogLevel::Debug,
+                    "ModuleFormShowProc: 窗体" + std::to_string(form) + " 交给容器" + std::to_string(parent));
+    return true;
+}
+
+void SetCloseOtherFormsRoutine(std::function<void()> routine) {
+    std::lock_guard l(Forms().m);
+    Forms().closeOthers = std::move(routine);
+}
+
+bool CloseALLOtherForm() {
+    std::function<void()> routine;
+    {
+        std::lock_guard l(Forms().m);
+        routine = Forms().closeOthers;
+    }
+    if (!routine) {
+        winsys::LogLine(winsys::LogLevel::Warn, "CloseALLOtherForm: 主窗体未提供关闭业务窗体的例程");
+        return false;
+    }
+    routine();
+    return true;
 }
 
 }  // namespace basalt

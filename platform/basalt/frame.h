@@ -120,6 +120,24 @@ void SetFunctionRunner(FunctionRunner runner);
 bool ExecuteFunc(void* control, const std::string& funcCode, char* buffer, size_t bufferSize);
 int ExecuteFuncEx(const std::string& module, const std::string& funcCode, char* buffer, size_t bufferSize);
 
+// The function code being opened: the container sets it before it calls a
+// view's show or function export; empty when none.
+std::string GetCurFuncCode();
+void SetCurFuncCode(const std::string& code);
+
+// Hands a module's form to the container that called its show export: the
+// form's window handle goes under "UI_HANDLE" into the caller's parameter
+// buffer of size bytes (the container then hosts the form in a tab and
+// embeds it). False, with the buffer unchanged, when the form is 0 or the
+// answer does not fit. The parent names the container's host form; the
+// container decides where the form goes, so it is only logged.
+bool ModuleFormShowProc(uintptr_t parent, uintptr_t form, char* params, size_t size);
+
+// Closes the host's module forms other than the current one, through the
+// routine the shell installs; false (logged) without one.
+void SetCloseOtherFormsRoutine(std::function<void()> routine);
+bool CloseALLOtherForm();
+
 // Numbered messages. Parameters are joined by the character with code 1;
 // style is the message-box style (buttons in the low bits, default button in
 // bits 8-9, icon in bits 4-7). Texts come from the installation's message

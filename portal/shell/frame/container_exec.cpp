@@ -11,6 +11,7 @@
 #include "contracts/portal/view_module_exports.h"
 #include "contracts/values/func_params.h"
 #include "platform/basalt/config.h"
+#include "platform/basalt/frame.h"
 #include "platform/basalt/process_data.h"
 #include "platform/basalt/runtime.h"
 #include "platform/orvixlib/orvix_funcs.h"
@@ -315,9 +316,14 @@ int TAppContainer::ExecuteDiffAppsFunc(const std::string& appCode, const std::st
     if (!funcCode.empty() && !node) {
         // A code nobody declares is a refusal, not a silent success.
         cntr::Log("warning.. 未找到功能点[" + orvix::ConvertToFuncCode(funcCode) + "],对应的文件 ,请检查.");
+        // The caller (a view's OpenFunction) shows why nothing opened.
+        params = portal::SetFuncParamsValue(params, "ExecuteMsg",
+                                            "功能点[" + orvix::ConvertToFuncCode(funcCode) + "]未配置");
         return kExecRefused;
     }
     bool checkEntry = !node;
+    // The view's show export reads the code being opened (GetCurFuncCode).
+    if (!funcCode.empty()) basalt::SetCurFuncCode(funcCode);
     std::string app = node ? node->AppCode : appCode;
     if (app.empty() || ExecIsNonFunction(funcCode)) return kExecDone;
     TSubAppView* view = GetSubAppView(app);

@@ -42,7 +42,40 @@ void ViewsHandMenuPositions(const TSubAppInfo& info) {
     SetSubAppMenuConfig(info.SubAppCode, std::move(records));
 }
 
+// The form handle a show export answered: UI_HANDLE of the
+// sub-application's views, else FormHandle of the portal's own.
+winsys::HWND ShownFormHandle(const std::string& params) {
+    std::string text = portal::GetFuncParamsValue(params, portal::kViewFormHandleKey);
+    if (winsys::Trim(text).empty()) text = portal::GetFuncParamsValue(params, portal::kHostedFormHandleKey);
+    return static_cast<winsys::HWND>(std::strtoull(winsys::Trim(text).c_str(), nullptr, 10));
+}
+
+// The window handle of the widget that holds a hosted form, made on first
+// use and destroyed with the widget.
+winsys::HWND ContainerWindowOf(QWidget* holder) {
+    if (!holder) return 0;
+    const QVariant v = holder->property(portal::kWidgetHandleProperty);
+    if (v.isValid() && v.toULongLong() != 0) return static_cast<winsys::HWND>(v.toULongLong());
+    // The view tells its container when it closes; the tab notices the form
+    // go by itself, so the container's window only has to exist.
+    const winsys::HWND h = winsys::CreateWindowHandle(
+        "TOrvixViewContainer", "", [](winsys::HWND, uint32_t, winsys::WPARAM, winsys::LPARAM) { return winsys::LRESULT{0}; });
+    holder->setProperty(portal::kWidgetHandleProperty, QVariant::fromValue<qulonglong>(h));
+    QObject::connect(holder, &QObject::destroyed, [h] { winsys::DestroyWindowHandle(h); });
+    return h;
+}
+
 }  // namespace
+
+void EmbedHostedForm(QWidget* form, winsys::HWND formHandle) {
+    if (!form || !formHandle) return;
+    QWidget* holder = form->parentWidget();
+    const winsys::HWND container = ContainerWindowOf(holder);
+    if (!container) return;
+    int32_t size[2] = {holder->width(), holder->height()};
+    winsys::SendMessage(formHandle, portal::kEmbedViewMsg, reinterpret_cast<winsys::WPARAM>(size),
+                        static_cast<winsys::LPARAM>(container));
+}
 
 winsys::HWND GetFrmViewHandle() {
     QWidget*& form = ViewHostFormSlot();
@@ -244,8 +277,7 @@ bool TSubAppView::CallDisplayView(std::string& params) {
         }
         const int32_t shown = show(ViewAppHandle(), GetFrmViewHandle(), buf.Data(), static_cast<int32_t>(buf.Size()));
         params = buf.Text();
-        const winsys::HWND formHandle =
-            static_cast<winsys::HWND>(std::strtoull(portal::GetFuncParamsValue(params, portal::kHostedFormHandleKey).c_str(), nullptr, 10));
+        const winsys::HWND formHandle = ShownFormHandle(params);
         QWidget* form = shown == 1 ? FindWidgetOfHandle(formHandle) : nullptr;
         if (!form) {
             cntr::ErrorLog("CallDisplayView AppCode:" + AppCode + ",ShowExportName:" + showName +
@@ -260,6 +292,7 @@ bool TSubAppView::CallDisplayView(std::string& params) {
         }
         FormOpen = true;
         FormHandle = formHandle;
+        EmbedHostedForm(form, formHandle);
     } catch (const std::exception& e) {
         cntr::ErrorLog("CallDisplayView AppCode:" + AppCode + ",ShowExportName:" + showName + ", Err: " + e.what());
         return false;

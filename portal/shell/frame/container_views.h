@@ -21,6 +21,9 @@ winsys::HWND GetFrmViewHandle();
 // The widget of a window handle among the application's widgets (see
 // portal::kWidgetHandleProperty); null when none carries it.
 QWidget* FindWidgetOfHandle(winsys::HWND handle);
+// Asks a form that a tab now holds to embed itself: kEmbedViewMsg with the
+// holder's size and window handle (given one on first use).
+void EmbedHostedForm(QWidget* form, winsys::HWND formHandle);
 
 class TSubAppView {
 public:

@@ -373,13 +373,18 @@ Tfrm_MainFrame::Tfrm_MainFrame(TMainFrameHooks hooks) : hooks_(std::move(hooks))
     if (!winsys::PublishWindow(handle_, &error)) LogDebugText("main frame not published: " + error);
     basalt::SetMainFrameHandle(handle_);
     SetViewHost(this);
+    // A module's CloseALLOtherForm closes every business tab but the active one.
+    basalt::SetCloseOtherFormsRoutine([this] { CloseTabsExcept(CurFuncCode()); });
     RegisterMainFrame(this);
     LogDebugText("End Tfrm_MainFrame.FormCreate.");
 }
 
 Tfrm_MainFrame::~Tfrm_MainFrame() {
     ForgetMainFrame(this);
-    if (GetViewHost() == this) SetViewHost(nullptr);
+    if (GetViewHost() == this) {
+        SetViewHost(nullptr);
+        basalt::SetCloseOtherFormsRoutine({});
+    }
     if (basalt::GetMainFrameHandle() == handle_) basalt::SetMainFrameHandle(0);
     if (handle_) winsys::DestroyWindowHandle(handle_);
     if (pcWindows) pcWindows->ChangeEventAttached = false;

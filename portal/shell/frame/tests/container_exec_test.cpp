@@ -8,6 +8,8 @@
 #include "platform/winsys/ini_file.h"
 #include "portal/shell/frame/app_container.h"
 #include "portal/shell/frame/app_frame_work.h"
+#include "portal/shell/frame/container_views.h"
+#include "contracts/portal/view_module_exports.h"
 #include "portal/shell/frame/tests/container_fixture.h"
 
 namespace {
@@ -214,6 +216,38 @@ TEST_F(ContainerExecTest, ProgramsFunctionRunnerExecutesByCodeAndAnswersInTheCal
     EXPECT_EQ(portal::GetFuncParamsValue(buffer, "Ran"), "VZ-RUN");
     EXPECT_EQ(basalt::ExecuteFuncEx("", "NO-SUCH", buffer, sizeof buffer), -1);
     basalt::SetFunctionRunner({});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ContainerExecTest, ViewAnsweringUiHandleIsHostedAndAskedToEmbedInItsTab) {
+    WriteContainerInstallation("V3.10.0", "V3.9.0", "<EXPORTNAMESHOW>FakeShowUiHandle</EXPORTNAMESHOW>");
+    LoadContainer();
+    std::string params;
+    ASSERT_EQ(ExecuteFunction("VZ-VIEW", params), 0) << LogText();
+    ASSERT_EQ(tabs_.count(), 1);
+    QWidget* form = tabs_.widget(0);
+    EXPECT_EQ(form->objectName().toStdString(), "FakeUiHandleForm");
+    // The message reached the form once, with the holder's size and window.
+    QWidget* holder = form->parentWidget();
+    ASSERT_NE(holder, nullptr);
+    const qulonglong container = holder->property(portal::kWidgetHandleProperty).toULongLong();
+    ASSERT_NE(container, 0u);
+    EXPECT_EQ(std::string(winsys::GetExportAs<const char* (*)()>(fake_, "FakeEmbedRecord")()),
+              std::to_string(holder->width()) + "x" + std::to_string(holder->height()) + "|" +
+                  std::to_string(container) + ";");
+    EXPECT_EQ(harrowport::FindWidgetOfHandle(static_cast<winsys::HWND>(container)), holder);
+    EXPECT_EQ(basalt::GetCurFuncCode(), "VZ-VIEW") << "the view's exports read the code being opened";
+}
+
+TEST_F(ContainerExecTest, AnUnknownCodeAnswersWhyInExecuteMsg) {
+    WriteContainerInstallation();
+    LoadContainer();
+    std::string params = "From=view;";
+    EXPECT_NE(ExecuteFunction("VZ-NONE", params), 0);
+    EXPECT_EQ(portal::GetFuncParamsValue(params, "ExecuteMsg"), "功能点[VZ-NONE]未配置");
 }
 
 }  // namespace

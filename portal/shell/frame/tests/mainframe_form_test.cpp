@@ -23,6 +23,7 @@
 #include "platform/lumaskin/controls.h"
 #include "portal/kit/plova_image_button.h"
 #include "platform/winsys/process.h"
+#include "platform/basalt/frame.h"
 #include "platform/winsys/text.h"
 #include "portal/shell/frame/app_frame_work.h"
 #include "portal/shell/frame/mainframe_form.h"
@@ -684,6 +685,25 @@ TEST(LumaskinPageControlTest, CloseButtonsDoubleClickAndTabAtPos) {
     const QRect second = pc.tabBar()->tabRect(1).translated(pc.tabBar()->mapTo(&pc, QPoint()));
     EXPECT_EQ(pc.TabAtPos(second.center().x(), second.center().y()), 1);
     EXPECT_EQ(pc.TabAtPos(390, 190), -1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainFrameFormTest, ModulesCloseEveryOtherBusinessTabThroughBasalt) {
+    dir_.write("AppComs/Main/SysConfig.ini", "[SysCofig]\nMultiTab=1\n");
+    std::string error;
+    {
+        Tfrm_MainFrame& f = Frame();
+        for (const char* code : {"A", "B", "C"}) ASSERT_TRUE(f.AddFormTab(code, new QWidget, code, false, error));
+        f.ActivateTabByCode("B");
+        EXPECT_TRUE(basalt::CloseALLOtherForm());
+        EXPECT_EQ(f.pcWindows->PageCount(), 2) << "the home tab and the active tab stay";
+        EXPECT_EQ(f.CurFuncCode(), "B");
+    }
+    frame_.reset();
+    EXPECT_FALSE(basalt::CloseALLOtherForm()) << "no main window: nothing to close";
 }
 
 }  // namespace

@@ -44,6 +44,34 @@ CORVANE_EXPORT int32_t ShowFrmView(winsys::HWND, winsys::HWND, char* params, int
     return FakeWriteBack(params, size, text) ? 1 : 0;
 }
 
+// A show as the sub-application's views answer it: the form's handle under
+// UI_HANDLE only. Its form records the embedding message it gets.
+std::string g_embedRecord;
+QWidget* g_uiForm = nullptr;
+winsys::HWND g_uiFormHandle = 0;
+
+CORVANE_EXPORT int32_t FakeShowUiHandle(winsys::HWND, winsys::HWND, char* params, int32_t size) {
+    ++g_shows;
+    if (!g_uiForm) {
+        g_uiForm = new QWidget();
+        g_uiForm->setObjectName("FakeUiHandleForm");
+        g_uiFormHandle = winsys::CreateWindowHandle(
+            "TFakeUiView", "fake", [](winsys::HWND, uint32_t msg, winsys::WPARAM w, winsys::LPARAM l) {
+                if (msg != portal::kEmbedViewMsg) return winsys::LRESULT{0};
+                const auto* size = reinterpret_cast<const int32_t*>(w);
+                g_embedRecord += (size ? std::to_string(size[0]) + "x" + std::to_string(size[1]) : std::string("0")) +
+                                 "|" + std::to_string(l) + ";";
+                return winsys::LRESULT{1};
+            });
+        g_uiForm->setProperty(portal::kWidgetHandleProperty, QVariant::fromValue<qulonglong>(g_uiFormHandle));
+    }
+    std::string text(params, strnlen(params, size));
+    text = portal::SetFuncParamsValue(text, portal::kViewFormHandleKey, std::to_string(g_uiFormHandle));
+    return FakeWriteBack(params, size, text) ? 1 : 0;
+}
+
+CORVANE_EXPORT const char* FakeEmbedRecord() { return g_embedRecord.c_str(); }
+
 // A show that also names the channel to select ("DefNavSelFun").
 CORVANE_EXPORT int32_t FakeShowDefNav(winsys::HWND app, winsys::HWND host, char* params, int32_t size) {
     if (ShowFrmView(app, host, params, size) != 1) return 0;
@@ -105,4 +133,5 @@ CORVANE_EXPORT int FakeCounts(int which) {
 CORVANE_EXPORT void FakeReset() {
     g_inits = g_shows = g_frees = g_funcs = g_companyInits = g_companyFrees = 0;
     g_lastCompanyParams.clear();
+    g_embedRecord.clear();
 }
