@@ -154,6 +154,40 @@ public:
                                    const std::string& swdjzh, const std::string& keyColumn,
                                    const std::string& keyValue) = 0;
 
+    // --- What the views ask of the portal (the default bodies are a portal
+    // that offers none of it: they fail, saying so). ---
+    // Runs a portal or sub-application function by its code through the
+    // container's execution; true when it ran. On failure the result holds
+    // "ExecuteMsg" with the reason. parent: the asking form's window (0: none).
+    virtual bool OpenFunction(intptr_t parent, const std::string& funcCode, std::string& result) {
+        (void)parent;
+        result = "ExecuteMsg=门户未提供功能[" + funcCode + "]的执行;";
+        return false;
+    }
+    // A password text enciphered for storage, and back; Decode answers empty
+    // for a text that Encode did not make.
+    virtual std::string EncodePasswordText(const std::string& text) {
+        (void)text;
+        return {};
+    }
+    virtual std::string DecodePasswordText(const std::string& text) {
+        (void)text;
+        return {};
+    }
+    // A value of the current company's data by its key ("DJZCLX"); empty when
+    // absent.
+    virtual std::string GetCompanyValue(const std::string& key) {
+        (void)key;
+        return {};
+    }
+    // The portal's code ("22", "93" are tested by views); the company's
+    // display title; whether the portal was entered from the companion edition.
+    virtual std::string GetPortalCode() { return {}; }
+    virtual std::string GetCompanyTitle() { return GetCurrentCompanyName(); }
+    virtual bool IsTavrinEntry() { return false; }
+    // The version (1, 2 or 3) of the region's tax-office system; 0 unknown.
+    virtual int GetGdsVersion() { return 0; }
+
     // The report printing: the data set and the "name=value" parameters in
     // the layout of the template (.rav) and the definition (.xml), printed
     // to a PDF by the host's print engine (IReportPrinter). extra may be

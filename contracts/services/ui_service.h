@@ -60,6 +60,33 @@ public:
     // A small "please wait" window without a bar.
     virtual void ShowWaitView(const std::string& text) = 0;
     virtual void HideWaitView() = 0;
+
+    // The dialogs the views ask for (the default bodies are a host without
+    // them: nothing is asked, and the answer is "cancelled").
+    // An input box: true when confirmed, text then holding the entry.
+    virtual bool InputBox(const std::string& caption, const std::string& prompt, std::string& text) {
+        (void)caption, (void)prompt, (void)text;
+        return false;
+    }
+    // Open and save dialogs: filter as "(*.ext)|*.ext|..."; true with the
+    // chosen path, false when cancelled. The save dialog adds defaultExt to
+    // a name without an extension.
+    virtual bool OpenFileDialog(const std::string& title, const std::string& filter, std::string& path) {
+        (void)title, (void)filter, (void)path;
+        return false;
+    }
+    virtual bool SaveFileDialog(const std::string& title, const std::string& filter, const std::string& defaultExt,
+                                std::string& path) {
+        (void)title, (void)filter, (void)defaultExt, (void)path;
+        return false;
+    }
+    // The result viewer: a text, or the contents of a report file when
+    // isFile, under a caption with one closing button.
+    virtual void ShowResult(const std::string& textOrFile, bool isFile, const std::string& buttonCaption,
+                            const std::string& caption) {
+        (void)isFile, (void)buttonCaption, (void)caption;
+        ShowMessage(textOrFile);
+    }
 };
 
 }  // namespace svc

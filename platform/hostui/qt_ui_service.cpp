@@ -3,7 +3,14 @@
 #include "platform/hostui/qt_ui_service.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QInputDialog>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProgressDialog>
@@ -145,8 +152,75 @@ public:
     void HideWaitView() override {
         if (wait_) wait_->hide();
     }
+    bool InputBox(const std::string& caption, const std::string& prompt, std::string& text) override {
+        QInputDialog box(QApplication::activeWindow());
+        box.setObjectName(QStringLiteral("InputBox"));
+        box.setWindowTitle(Q(caption));
+        box.setLabelText(Q(prompt));
+        box.setTextValue(Q(text));
+        if (box.exec() != QDialog::Accepted) return false;
+        text = box.textValue().toStdString();
+        return true;
+    }
+    bool OpenFileDialog(const std::string& title, const std::string& filter, std::string& path) override {
+        QFileDialog box(QApplication::activeWindow(), Q(title), Q(path), QtFilter(filter));
+        box.setObjectName(QStringLiteral("OpenFileDialog"));
+        box.setAcceptMode(QFileDialog::AcceptOpen);
+        box.setFileMode(QFileDialog::ExistingFile);
+        box.setOption(QFileDialog::DontUseNativeDialog);
+        if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return false;
+        path = box.selectedFiles().first().toStdString();
+        return true;
+    }
+    bool SaveFileDialog(const std::string& title, const std::string& filter, const std::string& defaultExt,
+                        std::string& path) override {
+        QFileDialog box(QApplication::activeWindow(), Q(title), Q(path), QtFilter(filter));
+        box.setObjectName(QStringLiteral("SaveFileDialog"));
+        box.setAcceptMode(QFileDialog::AcceptSave);
+        box.setFileMode(QFileDialog::AnyFile);
+        box.setOption(QFileDialog::DontUseNativeDialog);
+        QString ext = Q(defaultExt);
+        if (ext.startsWith('.')) ext.remove(0, 1);
+        box.setDefaultSuffix(ext);
+        if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return false;
+        path = box.selectedFiles().first().toStdString();
+        return true;
+    }
+    void ShowResult(const std::string& textOrFile, bool isFile, const std::string& buttonCaption,
+                    const std::string& caption) override {
+        QString text = Q(textOrFile);
+        if (isFile) {
+            QFile file(Q(textOrFile));
+            text = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll())
+                                                  : QStringLiteral("无法打开结果文件：") + Q(textOrFile);
+        }
+        QDialog box(QApplication::activeWindow());
+        box.setObjectName(QStringLiteral("ResultViewer"));
+        box.setWindowTitle(Q(caption));
+        auto* layout = new QVBoxLayout(&box);
+        auto* view = new QPlainTextEdit(text, &box);
+        view->setObjectName(QStringLiteral("memResult"));
+        view->setReadOnly(true);
+        layout->addWidget(view);
+        auto* buttons = new QDialogButtonBox(&box);
+        QPushButton* close = buttons->addButton(buttonCaption.empty() ? QStringLiteral("关闭") : Q(buttonCaption),
+                                                QDialogButtonBox::AcceptRole);
+        close->setObjectName(QStringLiteral("btnClose"));
+        QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+        layout->addWidget(buttons);
+        box.resize(560, 380);
+        box.exec();
+    }
 
 private:
+    // "(*.docx)|*.docx|..." pairs as Qt's ";;"-separated filters.
+    static QString QtFilter(const std::string& filter) {
+        const QStringList parts = Q(filter).split('|');
+        QStringList out;
+        for (int i = 0; i + 1 < parts.size(); i += 2) out << parts[i] + " (" + QString(parts[i + 1]).replace(';', ' ') + ")";
+        return out.join(";;");
+    }
+
     static QString Title() { return QStringLiteral("提示"); }
 
     svc::Ref<svc::IProgressView> shared_;

@@ -5,6 +5,7 @@
 // logged message, unless a test scripts them (host_script.h).
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <string_view>
@@ -18,6 +19,7 @@
 #include "platform/basalt/process_data.h"
 #include "platform/tollbury/host_communication.h"
 #include "platform/tollbury/host_connections.h"
+#include "platform/tollbury/host_password_text.h"
 #include "platform/tollbury/host_platform_crypt.h"
 #include "platform/tollbury/host_script.h"
 #include "platform/tollbury/host_stand_ins.h"
@@ -58,6 +60,9 @@ Script& S() {
     static Script s;
     return s;
 }
+
+// The answer room of a function run from a view (the exported-call buffer).
+constexpr size_t kOpenFunctionBufferSize = 5120;
 
 void Missing(const std::string& op) {
     winsys::LogLine(winsys::LogLevel::Warn, "[TPlatformManager]门户未提供" + op + "，操作未完成");
@@ -200,6 +205,52 @@ public:
         bool ok = WriteBool("ExecAppFunction", {appCode, funcCode, params}, &answer);
         if (ok) params = answer;
         return ok;
+    }
+
+    // --- what the views ask of the portal ---
+    bool OpenFunction(intptr_t parent, const std::string& funcCode, std::string& result) override {
+        std::string scripted;
+        if (Answered("OpenFunction:" + funcCode, scripted)) {
+            {
+                std::lock_guard l(S().m);
+                Record("OpenFunction", {funcCode});
+            }
+            result = scripted;
+            return Param(scripted, "ExecuteMsg").empty();
+        }
+        // The container's execution by function code: Basalt's function
+        // runner, which the shell installs; the answer comes back in place.
+        std::vector<char> buffer(kOpenFunctionBufferSize, '\0');
+        if (result.size() + 1 <= buffer.size()) std::memcpy(buffer.data(), result.c_str(), result.size() + 1);
+        const bool ok = basalt::ExecuteFunc(reinterpret_cast<void*>(parent), funcCode, buffer.data(), buffer.size());
+        std::string answer(buffer.data(), strnlen(buffer.data(), buffer.size()));
+        if (!ok && Param(answer, "ExecuteMsg").empty())
+            answer = portal::SetFuncParamsValue(answer, "ExecuteMsg", "功能[" + funcCode + "]未配置或门户未能执行");
+        result = answer;
+        return ok;
+    }
+    std::string EncodePasswordText(const std::string& text) override { return EncodeStoredPassword(text); }
+    std::string DecodePasswordText(const std::string& text) override { return DecodeStoredPassword(text); }
+    std::string GetCompanyValue(const std::string& key) override {
+        return Read("GetCompanyValue:" + key, [this, &key] { return CompanyValue(key.c_str()); });
+    }
+    std::string GetPortalCode() override {
+        return Read("GetPortalCode", [] {
+            std::string code = VOText(basalt::GetMainFrameDataVO(), "PortalCode");
+            if (code.empty()) {
+                const basalt::MicroPortalInfo* p = basalt::GetMicroPortalInfo();
+                if (!p) p = basalt::GetDefaultMicroPortalInfo();
+                code = p ? p->appCode : std::string();
+            }
+            return code;
+        });
+    }
+    std::string GetCompanyTitle() override {
+        return Read("GetCompanyTitle", [this] { return CompanyValue("QYMC"); });
+    }
+    bool IsTavrinEntry() override { return ReadBool("IsTavrinEntry", [] { return basalt::IsRunAtTavrin(); }); }
+    int GetGdsVersion() override {
+        return std::atoi(Read("GetGdsVersion", [this] { return CompanyValue("GDSVERSION"); }).c_str());
     }
 
     // --- network ---

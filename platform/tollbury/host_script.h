@@ -51,6 +51,11 @@ public:
     // title", "position|n", "caption|text", "close".
     virtual std::vector<std::string> Shown() = 0;
     virtual void ClearShown() = 0;
+    // Entries of the next input boxes and file dialogs, in order: each
+    // confirms with its text; an empty queue cancels. The record notes
+    // "input|caption|text", "open|title|path", "save|title|path" (text
+    // "<cancel>" when cancelled) and "result|caption|text".
+    virtual void QueueText(const std::string& text) { (void)text; }
 };
 
 }  // namespace tollbury

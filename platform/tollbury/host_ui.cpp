@@ -20,6 +20,7 @@ struct UIScript {
     std::mutex m;
     bool on = false;
     std::deque<int> answers;
+    std::deque<std::string> texts;
     std::vector<std::string> shown;
 };
 UIScript& U() {
@@ -98,10 +99,27 @@ public:
     }
     void ShowWaitView(const std::string& text) override { Note("wait|" + text); }
     void HideWaitView() override { Note("wait-hide"); }
+    bool InputBox(const std::string& caption, const std::string&, std::string& text) override {
+        return Entry("input", caption, text);
+    }
+    bool OpenFileDialog(const std::string& title, const std::string&, std::string& path) override {
+        return Entry("open", title, path);
+    }
+    bool SaveFileDialog(const std::string& title, const std::string&, const std::string&, std::string& path) override {
+        return Entry("save", title, path);
+    }
+    void ShowResult(const std::string& textOrFile, bool, const std::string&, const std::string& caption) override {
+        Note("result|" + caption + "|" + textOrFile);
+    }
 
+    void QueueText(const std::string& text) override {
+        std::lock_guard l(U().m);
+        U().texts.push_back(text);
+    }
     void SetScripted(bool on) override {
         std::lock_guard l(U().m);
         U().on = on;
+        U().texts.clear();
         U().answers.clear();
         U().shown.clear();
     }
@@ -120,6 +138,23 @@ public:
     void ClearShown() override {
         std::lock_guard l(U().m);
         U().shown.clear();
+    }
+
+private:
+    // A dialog without widgets: the next queued entry while scripted, else
+    // cancelled (logged).
+    bool Entry(const char* kind, const std::string& caption, std::string& value) {
+        std::lock_guard l(U().m);
+        if (!U().on || U().texts.empty()) {
+            const std::string line = std::string(kind) + "|" + caption + "|<cancel>";
+            if (U().on) U().shown.push_back(line);
+            else winsys::LogLine(winsys::LogLevel::Warn, "[TUIService]无界面，对话框按取消回答：" + line);
+            return false;
+        }
+        value = U().texts.front();
+        U().texts.pop_front();
+        U().shown.push_back(std::string(kind) + "|" + caption + "|" + value);
+        return true;
     }
 };
 

@@ -8,7 +8,11 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QPlainTextEdit>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QTimer>
 #include <functional>
 #include <vector>
@@ -16,6 +20,7 @@
 #include "contracts/services/service_protocol.h"
 #include "platform/hostui/qt_ui_service.h"
 #include "platform/tollbury/host_script.h"
+#include "platform/testkit/scratch.h"
 #include "platform/winsys/module.h"
 
 namespace {
@@ -123,6 +128,90 @@ TEST(QtUIService, RegistrationReplacesTheLibrarysStandIn) {
     EXPECT_FALSE(hostui::RegisterQtUIService(nullptr));
     free();
     winsys::FreeModule(lib);
+}
+
+}  // namespace
+
+namespace {
+
+// Runs act on the first modal dialog of that object name once it is up.
+void OnModal(const char* name, std::function<void(QWidget*)> act) {
+    auto* timer = new QTimer();
+    QObject::connect(timer, &QTimer::timeout, [timer, name, act] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (w && w->isVisible() && w->objectName() == name) {
+            timer->stop();
+            timer->deleteLater();
+            act(w);
+        }
+    });
+    timer->start(10);
+}
+
+TEST(QtUIService, InputBoxAnswersTheEntryOrCancel) {
+    auto ui = hostui::NewQtUIService();
+    OnModal("InputBox", [](QWidget* w) {
+        auto* box = static_cast<QInputDialog*>(w);
+        box->setTextValue(QStringLiteral("新部门"));
+        box->accept();
+    });
+    std::string text = "旧";
+    ASSERT_TRUE(ui->InputBox("部门", "名称：", text));
+    EXPECT_EQ(text, "新部门");
+    OnModal("InputBox", [](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+    text = "旧";
+    EXPECT_FALSE(ui->InputBox("部门", "名称：", text));
+    EXPECT_EQ(text, "旧") << "a cancelled box leaves the text";
+}
+
+TEST(QtUIService, SaveDialogAddsTheDefaultExtensionAndCancelAnswersFalse) {
+    testkit::ScratchDir dir;
+    auto ui = hostui::NewQtUIService();
+    const QString target = QString::fromStdString(dir.file("manual"));
+    OnModal("SaveFileDialog", [target](QWidget* w) {
+        auto* box = static_cast<QFileDialog*>(w);
+        box->selectFile(target);
+        static_cast<QDialog*>(box)->accept();
+    });
+    std::string path;
+    ASSERT_TRUE(ui->SaveFileDialog("保存", "(*.docx)|*.docx", ".docx", path));
+    EXPECT_EQ(path, dir.file("manual.docx"));
+    OnModal("SaveFileDialog", [](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+    path.clear();
+    EXPECT_FALSE(ui->SaveFileDialog("保存", "(*.docx)|*.docx", ".docx", path));
+    EXPECT_TRUE(path.empty());
+}
+
+TEST(QtUIService, OpenDialogAnswersAnExistingFile) {
+    testkit::ScratchDir dir;
+    const std::string file = dir.write("in.xlsx", "x");
+    auto ui = hostui::NewQtUIService();
+    OnModal("OpenFileDialog", [file](QWidget* w) {
+        auto* box = static_cast<QFileDialog*>(w);
+        box->selectFile(QString::fromStdString(file));
+        static_cast<QDialog*>(box)->accept();
+    });
+    std::string path;
+    ASSERT_TRUE(ui->OpenFileDialog("打开", "(*.xlsx)|*.xlsx", path));
+    EXPECT_EQ(path, file);
+}
+
+TEST(QtUIService, ResultViewerShowsTheFilesTextUnderItsCaption) {
+    testkit::ScratchDir dir;
+    const std::string file = dir.write("result.txt", "第1行：身份证件号码有误");
+    auto ui = hostui::NewQtUIService();
+    QString shown, caption, button;
+    OnModal("ResultViewer", [&](QWidget* w) {
+        shown = w->findChild<QPlainTextEdit*>("memResult")->toPlainText();
+        caption = w->windowTitle();
+        auto* close = w->findChild<QPushButton*>("btnClose");
+        button = close->text();
+        close->click();
+    });
+    ui->ShowResult(file, true, "关闭", "检查结果");
+    EXPECT_EQ(shown.toStdString(), "第1行：身份证件号码有误");
+    EXPECT_EQ(caption.toStdString(), "检查结果");
+    EXPECT_EQ(button.toStdString(), "关闭");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,11 @@
 #include "contracts/services/service_factory.h"
 #include "contracts/services/service_protocol.h"
 #include "contracts/services/ui_service.h"
+#include "contracts/values/func_params.h"
+#include "platform/basalt/frame.h"
+#include "platform/testkit/scratch.h"
 #include "platform/tollbury/host_script.h"
+#include "platform/winsys/paths.h"
 #include "platform/tollbury/object.h"
 #include "platform/winsys/module.h"
 
@@ -298,6 +303,71 @@ TEST_F(HostStandIns, ReportPrintingGoesToTheRegisteredEngineOrSaysWhyNot) {
                                         "/r/PrinterSet.xml"));
     ASSERT_EQ(script->Calls().size(), 2u);
     EXPECT_EQ(script->Calls()[1], "PrintReport|a.rav|b.xml|PrinterSet.xml|rowcount=3|0");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HostStandIns, OpenFunctionRunsThroughTheContainersRunnerAndSaysWhyNot) {
+    auto pm = Platform();
+    ASSERT_TRUE(pm);
+    std::string result;
+    EXPECT_FALSE(pm->OpenFunction(0, "57103-02-00-00-00", result)) << "no runner: nothing runs";
+    EXPECT_NE(portal::GetFuncParamsValue(result, "ExecuteMsg"), "");
+
+    std::vector<std::string> ran;
+    basalt::FunctionRunner runner;
+    runner.execute = [&](void*, const std::string& code, char* buffer, size_t size) {
+        ran.push_back(code + "|" + buffer);
+        const std::string answer = code == "57103-02-00-00-00" ? "Done=1;" : "ExecuteMsg=功能点[" + code + "]未配置;";
+        if (answer.size() < size) std::memcpy(buffer, answer.c_str(), answer.size() + 1);
+        return code == "57103-02-00-00-00";
+    };
+    basalt::SetFunctionRunner(runner);
+    result = "From=main;";
+    EXPECT_TRUE(pm->OpenFunction(0, "57103-02-00-00-00", result));
+    EXPECT_EQ(result, "Done=1;");
+    result.clear();
+    EXPECT_FALSE(pm->OpenFunction(0, "57999-00-00-00-00", result));
+    EXPECT_EQ(portal::GetFuncParamsValue(result, "ExecuteMsg"), "功能点[57999-00-00-00-00]未配置");
+    EXPECT_EQ(ran, (std::vector<std::string>{"57103-02-00-00-00|From=main;", "57999-00-00-00-00|"}));
+    basalt::SetFunctionRunner({});
+}
+
+TEST_F(HostStandIns, PasswordTextsAreStoredEncipheredAndOnlyTheirOwnCodingDecodes) {
+    testkit::ScratchDir dir;
+    const std::string oldRoot = winsys::InstallRoot();
+    winsys::SetInstallRoot(dir.path().string());
+    auto pm = Platform();
+    const std::string coded = pm->EncodePasswordText("s3cret密码");
+    EXPECT_EQ(coded.find("s3cret"), std::string::npos);
+    EXPECT_EQ(pm->DecodePasswordText(coded), "s3cret密码");
+    EXPECT_NE(pm->EncodePasswordText("s3cret密码"), coded) << "each coding has its own nonce";
+    EXPECT_EQ(pm->DecodePasswordText("s3cret"), "") << "a clear text is no coded text";
+    std::string tampered = coded;
+    tampered.back() = tampered.back() == '0' ? '1' : '0';
+    EXPECT_EQ(pm->DecodePasswordText(tampered), "");
+    EXPECT_EQ(pm->DecodePasswordText(pm->EncodePasswordText("")), "");
+    // The key is the installation's own, kept in its key settings.
+    EXPECT_NE(testkit::ScratchDir::read(dir.file("AppComs/Main/Crypt.ini")).find("PasswordTextKey"), std::string::npos);
+    winsys::SetInstallRoot(oldRoot);
+}
+
+TEST_F(HostStandIns, ScriptedDialogsTakeTheQueuedEntriesAndCancelWithout) {
+    auto ui = UI();
+    auto script = svc::QueryIntf<tollbury::IUIScript>(ui);
+    ASSERT_TRUE(script);
+    std::string value = "x";
+    EXPECT_FALSE(ui->InputBox("部门", "名称：", value)) << "unscripted: cancelled";
+    script->SetScripted(true);
+    script->QueueText("/tmp/a.docx");
+    EXPECT_TRUE(ui->SaveFileDialog("保存", "(*.docx)|*.docx", ".docx", value));
+    EXPECT_EQ(value, "/tmp/a.docx");
+    EXPECT_FALSE(ui->OpenFileDialog("打开", "", value));
+    ui->ShowResult("三行错误", false, "关闭", "检查结果");
+    EXPECT_EQ(script->Shown(),
+              (std::vector<std::string>{"save|保存|/tmp/a.docx", "open|打开|<cancel>", "result|检查结果|三行错误"}));
 }
 
 }  // namespace

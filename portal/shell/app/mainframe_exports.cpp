@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "contracts/services/service_factory.h"
+#include "portal/shell/app/shell_gui.h"
 #include "portal/shell/frame/main_frame.h"
 #include "portal/shell/frame/mainframe_form.h"
 #include "portal/shell/pubroutines/shell_log.h"
@@ -68,6 +70,13 @@ __attribute__((visibility("default"))) int GetMenuItemBoundsRectFunc(const char*
     return 0;
 }
 
+__attribute__((visibility("default"))) bool RegisterHostServices(void* factory) {
+    if (!factory) return false;
+    const bool ok = harrowport::RegisterShellUIService(static_cast<svc::IServiceFactory*>(factory));
+    harrowport::LogDebugText(ok ? "RegisterHostServices ok" : "RegisterHostServices: 宿主服务注册失败");
+    return ok;
+}
+
 }  // extern "C"
 
 namespace harrowport {
@@ -77,7 +86,7 @@ int MainFrameExportCount() {
         reinterpret_cast<void*>(&SwitchCompayEvent),     reinterpret_cast<void*>(&SetCustomNavMenuStyle),
         reinterpret_cast<void*>(&SetChannelMenuMsgNum),  reinterpret_cast<void*>(&CloseOnlineHelps),
         reinterpret_cast<void*>(&ShowOnlineHelps),       reinterpret_cast<void*>(&GetFunNavigation),
-        reinterpret_cast<void*>(&GetMenuItemBoundsRectFunc)};
+        reinterpret_cast<void*>(&GetMenuItemBoundsRectFunc), reinterpret_cast<void*>(&RegisterHostServices)};
     int n = 0;
     for (void* p : kept) n += p != nullptr;
     return n;

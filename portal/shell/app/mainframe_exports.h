@@ -18,6 +18,11 @@ bool CloseOnlineHelps(void* ignored);
 int ShowOnlineHelps(const char* appCode, const char* params, void* ignored);
 void GetFunNavigation(void** guide, void* ignored1, void* ignored2, bool newInstance);
 int GetMenuItemBoundsRectFunc(const char* id, TMainFrameExportRect* rect);
+// The sub-application's entry hands the service library's factory
+// (svc::IServiceFactory*) over once it loaded the library: the program puts
+// its host services with a display (Qt dialogs, the report printer) in place
+// of the library's widget-less stand-ins. True when all were registered.
+bool RegisterHostServices(void* factory);
 }
 
 namespace harrowport {

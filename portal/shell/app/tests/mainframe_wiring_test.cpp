@@ -5,6 +5,12 @@
 // guide overlay.
 #include <gtest/gtest.h>
 
+#include "contracts/services/service_factory.h"
+#include "contracts/services/service_protocol.h"
+#include "contracts/services/ui_service.h"
+#include "platform/tollbury/host_script.h"
+#include "platform/winsys/module.h"
+
 #include <QApplication>
 #include <QWidget>
 #include <cstdlib>
@@ -149,7 +155,35 @@ TEST_F(MainFrameWiringTest, ExportsAnswerWithoutBannerOrGuideOverlay) {
     EXPECT_FALSE(CloseOnlineHelps(nullptr));
     EXPECT_EQ(ShowOnlineHelps("01", "", nullptr), 0);
     EXPECT_EQ(SwitchCompayEvent(true, nullptr), 0);
-    EXPECT_EQ(harrowport::MainFrameExportCount(), 7);
+    EXPECT_EQ(harrowport::MainFrameExportCount(), 8);
+}
+
+TEST_F(MainFrameWiringTest, RegisterHostServicesPutsTheQtDialogsInTheServiceLibrary) {
+    EXPECT_FALSE(RegisterHostServices(nullptr));
+    std::string err;
+    winsys::ModuleHandle lib = winsys::LoadModule(testkit::DistDir() + "/DKDJ/Tollbury.so", &err);
+    ASSERT_NE(lib, nullptr) << err;
+    auto make = winsys::GetExportAs<svc::protocol::ServiceFactoryFn>(lib, "ServiceFactory");
+    auto freeFactory = winsys::GetExportAs<svc::protocol::FreeServiceFactoryFn>(lib, "FreeServiceFactory");
+    ASSERT_TRUE(make && freeFactory);
+    {
+        svc::Ref<svc::IServiceFactory> factory;
+        make(factory.put());
+        ASSERT_TRUE(factory);
+        auto ui = [&] {
+            svc::Ref<svc::IInterface> obj;
+            factory->CreateService(svc::GuidKey(svc::IUIService::kIID), svc::IUIService::kIID, obj);
+            return obj;
+        };
+        // The library's stand-in is scriptable; the program's Qt service is not.
+        EXPECT_TRUE(svc::QueryIntf<tollbury::IUIScript>(ui()));
+        EXPECT_TRUE(RegisterHostServices(factory.get()));
+        auto qt = ui();
+        EXPECT_TRUE(svc::QueryIntf<svc::IUIService>(qt));
+        EXPECT_FALSE(svc::QueryIntf<tollbury::IUIScript>(qt));
+    }
+    freeFactory();
+    winsys::FreeModule(lib);
 }
 
 TEST_F(MainFrameWiringTest, BannerButtonsAnswerTheExportsInWindowCoordinates) {
