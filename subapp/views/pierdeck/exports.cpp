@@ -1,0 +1,122 @@
+// Pierdeck's exports: the entry the shell's container calls, the cloud
+// backup's two calls and the small routines the portal's menus call.
+#include <cstring>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "contracts/export.h"
+#include "contracts/services/declare_info.h"
+#include "contracts/services/online_help_mgr.h"
+#include "contracts/services/platform_manager.h"
+#include "contracts/services/sb_info.h"
+#include "contracts/services/ui_service.h"
+#include "contracts/values/func_params.h"
+#include "platform/winsys/ini_file.h"
+#include "platform/winsys/paths.h"
+#include "platform/winsys/process.h"
+#include "platform/winsys/text.h"
+#include "subapp/services/globevault/access/global_vars_access.h"
+#include "subapp/services/svcbase/service_module.h"
+#include "subapp/services/svcbase/view_accessors.h"
+#include "subapp/views/pierdeck/business_months.h"
+#include "subapp/views/pierdeck/forms/frm_edit_wsbs.h"
+#include "subapp/views/pierdeck/pierdeck_entry.h"
+#include "subapp/views/pierdeck/user_manual.h"
+
+namespace {
+
+std::string BufferText(const char* buffer, size_t size) {
+    return buffer ? std::string(buffer, strnlen(buffer, size)) : std::string();
+}
+
+}  // namespace
+
+CORVANE_EXPORT bool InitSubApp(intptr_t appHandle, int32_t) { return pierdeck::InitSubApp(appHandle); }
+
+CORVANE_EXPORT int32_t ShowFrmView(intptr_t appHandle, uintptr_t parent, char* params, int32_t size) {
+    return pierdeck::ShowFrmView(appHandle, parent, params, size, &pierdeck::ShowFrmEditWSBS);
+}
+
+CORVANE_EXPORT bool FreeDLLProc(intptr_t, int32_t) { return pierdeck::FreeDLLProc(); }
+
+// The study centre, or the classroom the parameter string names ("type").
+CORVANE_EXPORT int32_t ShowOnlineHelps(intptr_t, intptr_t, char* params, int32_t size) {
+    try {
+        const std::string text = BufferText(params, size > 0 ? static_cast<size_t>(size) : 0);
+        auto helps = svcbase::GetOnlineHelpMgr();
+        if (winsys::AsciiLower(text).find("type") == std::string::npos) {
+            helps->OpenCenterStudy("1");
+            return 0;
+        }
+        return helps->OpenCenterStudyByParams(text) ? 1 : 0;
+    } catch (const std::exception& e) {
+        svcbase::LogMessage(std::string("[ShowOnlineHelps]") + e.what());
+        return 0;
+    }
+}
+
+CORVANE_EXPORT bool DkdjInitByOtherSubApp(intptr_t, intptr_t, intptr_t) { return true; }
+
+// Opens the configured page of the left bottom picture. Only web addresses
+// are opened: the value never starts a program.
+CORVANE_EXPORT bool LeftBottomImageClick(intptr_t, intptr_t, intptr_t) {
+    const std::string ini =
+        winsys::ModuleDir(reinterpret_cast<const void*>(&LeftBottomImageClick)) + "SysConfig.ini";
+    const std::string url = winsys::Trim(winsys::IniFile(ini).ReadString("SysConfig", "LeftImageUrl", ""));
+    if (url.empty()) return false;
+    const std::string lower = winsys::AsciiLower(url);
+    if (lower.rfind("http://", 0) != 0 && lower.rfind("https://", 0) != 0) {
+        svcbase::LogMessage("LeftBottomImageClick: 不是网页地址，未打开：" + url);
+        return false;
+    }
+    std::string error;
+    if (winsys::ShellExecute("", url, "", "", &error) < 0) {
+        svcbase::LogMessage("LeftBottomImageClick: " + error);
+        return false;
+    }
+    return true;
+}
+
+// ChannelCanVisible by the company's registration type, written back into
+// the caller's 5,120-byte buffer; an answer that would not fit is refused.
+CORVANE_EXPORT void ShowSCJY_CL(intptr_t, intptr_t, char** params) {
+    try {
+        if (!params || !*params) return;
+        const std::string djzclx = globalvars::GetPlatformManager()->GetCompanyValue("DJZCLX");
+        const std::string text = portal::SetFuncParamsValue(BufferText(*params, pierdeck::kExportBufferSize),
+                                                            "ChannelCanVisible",
+                                                            pierdeck::ScjyChannelVisible(djzclx) ? "1" : "0");
+        if (!pierdeck::CopyIntoBuffer(text, *params, pierdeck::kExportBufferSize))
+            svcbase::LogMessage("[ShowSCJY_CL]结果超出缓冲区，未写回");
+    } catch (const std::exception& e) {
+        svcbase::LogMessage(std::string("[ShowSCJY_CL]") + e.what());
+    }
+}
+
+CORVANE_EXPORT void OperationClick(intptr_t, intptr_t, intptr_t) { pierdeck::OfferUserManual(); }
+
+CORVANE_EXPORT bool InitQoxCloudBackup(intptr_t, intptr_t, intptr_t, intptr_t) { return true; }
+
+// The declared income months of the last n months (or of the year n) into
+// the caller's 10,240-byte buffer; a list that would not fit is refused.
+CORVANE_EXPORT bool GetDataBusinessMonths(intptr_t, intptr_t, int32_t n, char** buffer) {
+    svcbase::MethodTrace trace("GetDataBusinessMonths");
+    try {
+        auto sb = globalvars::GetSBInfo();
+        const pierdeck::MonthRange range = pierdeck::BusinessMonthRange(n, sb->GetDQYF());
+        std::vector<std::string> months;
+        auto records = sb->GetDeclareInfos();
+        for (int i = 0; records && i < records->GetCount(); ++i)
+            if (auto r = records->GetDeclareInfo(i)) months.push_back(r->GetSDYF());
+        const std::string text = pierdeck::BusinessMonthsText(months, range);
+        if (!buffer || !pierdeck::CopyIntoBuffer(text, *buffer, pierdeck::kBusinessMonthsBufferSize)) {
+            svcbase::LogMessage("[GetDataBusinessMonths]月份列表超出缓冲区，未写回");
+            return false;
+        }
+        return true;
+    } catch (const std::exception& e) {
+        svcbase::LogMessage(std::string("[GetDataBusinessMonths]") + e.what());
+        return false;
+    }
+}

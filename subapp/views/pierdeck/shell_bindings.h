@@ -1,0 +1,34 @@
+// What the entry module and its views share of the shell: two exports of the
+// running program found by name at every call, the command exchange with
+// the shell's message centre, and the cached accessors of the operator and
+// withholding-company managers.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "contracts/services/czy_manager.h"
+#include "contracts/services/dkdj_company_manager.h"
+
+namespace pierdeck {
+
+// Opens a page in the shell's multi-process browser; false when the running
+// program has no such export.
+bool IncMultiProcWebBrowser(const std::string& url, const std::string& displayParams);
+
+// The shell's function guide for a form; null when the program has no such
+// export or offers none.
+void* GetFunNavigation(uintptr_t form);
+
+// Sends a command to the shell's message centre: the parameter string with
+// a fresh "innnerMsgParamUUID" goes as WM_COPYDATA (data number = code) to
+// the main window; the answer the shell stored in the user data under that
+// identifier replaces the parameters (the entry is removed). -1 when there
+// is no main window.
+intptr_t SendInnerMsg(uint32_t code, std::string& params);
+
+// The accessors of the entry module; empty (after a log line) when the
+// service cannot be had.
+svc::Ref<svc::ICZYManager> GetCZYManager();
+svc::Ref<svc::IDKDJCompanyManager> DKDJCompanyManager();
+
+}  // namespace pierdeck

@@ -1,0 +1,216 @@
+// The entry's start-up sequence in-process on a copy of the installation:
+// the service library starts from the shipped, enciphered service
+// configuration under the installation's key setting; InitSubApp answers the
+// system configuration's SelfInitFunc, fails when the company login module
+// is missing; FreeDLLProc hands the company on and closes the database; the
+// date-format check ends the process through the one exit routine.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "contracts/services/shared_values.h"
+#include "contracts/services/sub_app_info.h"
+#include "platform/basalt/config.h"
+#include "platform/basalt/frame.h"
+#include "platform/basalt/process_data.h"
+#include "platform/basalt/runtime.h"
+#include "platform/dormath/dormath.h"
+#include "platform/sqldb/sqldb.h"
+#include "platform/testkit/scratch.h"
+#include "platform/tollbury/host_connections.h"
+#include "platform/winsys/ini_file.h"
+#include "platform/winsys/key_settings.h"
+#include "platform/winsys/paths.h"
+#include "platform/winsys/process_exit.h"
+#include "portal/modules/crypt/cfg_file.h"
+#include "subapp/services/globevault/access/global_vars_access.h"
+#include "subapp/services/schema/schema.h"
+#include "subapp/services/svcbase/service_locator.h"
+#include "subapp/services/svcbase/testing/host_scripts.h"
+#include "subapp/services/svcbase/testing/installation_copy.h"
+#include "subapp/views/pierdeck/pierdeck_entry.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class PierdeckEntry : public ::testing::Test {
+protected:
+    void SetUp() override {
+        basalt::GetMainFrameDataVO()->setStringParameter("RunMode", "");
+        const fs::path dist = svctest::LaidOutInstallation();
+        const fs::path to = dir.path() / "inst";
+        fs::create_directories(to);
+        for (const char* rel : {"Dormath.so", "DKDJ", "AppModules"})
+            fs::copy(dist / rel, to / rel, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        fs::create_directories(to / "DKDJ" / "UserData");
+        root_ = winsys::IncludeTrailingSlash(to.string());
+        winsys::SetInstallRoot(root_);
+        basalt::SetCurSubAppCode("57");
+        basalt::SetSubAppPath("57", root_ + "DKDJ/");
+        basalt::SetTextMessagePresenter([this](const std::string& text, int) {
+            boxes.push_back(text);
+            return 1;
+        });
+    }
+    void TearDown() override {
+        ui.reset();
+        platform.reset();
+        conn_ = {};
+        svcbase::UnloadTollbury();
+        basalt::SetTextMessagePresenter({});
+    }
+    // The library started as the entry starts it, then the test's database as
+    // the portal's connection and a current company.
+    void StartServices() {
+        ASSERT_TRUE(pierdeck::InitServiceLib(0)) << (boxes.empty() ? "" : boxes.back());
+        {
+            sqldb::Database db(dir.file("dkdj.db"), "k");
+            dkdj_schema::Apply(db);
+        }
+        conn_ = dormath::NewMechanism("VADIZMainCon", dir.file("dkdj.db"), "k", false);
+        auto hub = globalvars::GetGlobalVars();
+        svc::QueryIntf<tollbury::IHostConnections>(hub->GetPlatformManager())
+            ->SetConnection("VADIZMainCon", svc::WrapDBMechanism(conn_).get());
+        ASSERT_TRUE(hub->GetDKDJConnection());
+        auto agent = hub->NewKjywrInfo();
+        agent->SetKJYWRID(7);
+        agent->SetKJYWRBM("91310000MA1TEST07");
+        hub->SetKjywrInfo(agent.get());
+        platform = std::make_unique<svctest::PlatformScript>();
+        ui = std::make_unique<svctest::UIScript>();
+    }
+    void SysConfig(const char* key, const char* value) {
+        globalvars::GetSubAppInfo()->WriteSysConfig("SysConfig", key, value);
+    }
+
+    testkit::ScratchDir dir;
+    std::string root_;
+    std::vector<std::string> boxes;
+    dormath::Ref<dormath::IDBMechanism> conn_;
+    std::unique_ptr<svctest::PlatformScript> platform;
+    std::unique_ptr<svctest::UIScript> ui;
+};
+
+TEST_F(PierdeckEntry, InitSubAppAnswersSelfInitFuncOfTheShippedConfiguration) {
+    StartServices();
+    EXPECT_TRUE(pierdeck::InitSubApp(0)) << "the installation ships SelfInitFunc on";
+    SysConfig("SelfInitFunc", "0");
+    EXPECT_FALSE(pierdeck::InitSubApp(0)) << "every step succeeded, but the flag is off";
+}
+
+TEST_F(PierdeckEntry, InitSubAppFailsWhenTheCompanyLoginModuleIsMissing) {
+    StartServices();
+    SysConfig("IsLogInByLedgerdock", "1");
+    EXPECT_FALSE(pierdeck::InitSubApp(0));
+    const std::vector<std::string> shown = (*ui)->Shown();
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "message|系统关键文件缺失，请联系服务提供商。"), shown.end());
+}
+
+TEST_F(PierdeckEntry, FreeDllProcHandsTheCompanyOnAndClosesTheDatabase) {
+    StartServices();
+    auto con = globalvars::GetDKDJConnection();
+    ASSERT_TRUE(con->NewQuery()->OpenSQL("SELECT 1"));
+    auto db = con->GetDatabase();
+    ASSERT_TRUE(db->GetConnected());
+    svcbase::GetServiceFactory()->GetSharedValues()->SetValue("PreKjywrID", "3");
+    EXPECT_TRUE(pierdeck::FreeDLLProc());
+    auto shared = svcbase::GetServiceFactory()->GetSharedValues();
+    EXPECT_EQ(shared->Value("PreKjywrID"), "7");
+    EXPECT_EQ(shared->IndexOfName("PreKjywrID"), shared->Count() - 1) << "removed, then set anew";
+    EXPECT_FALSE(db->GetConnected());
+}
+
+TEST_F(PierdeckEntry, ServiceConfigurationIsReadWithTheInstallationsKeySetting) {
+    const std::string cfg = root_ + "DKDJ/ServiceConfig.app";
+    const std::string plain = dir.write("svc.ini", "[Services]\nModule=GSCORE\\Globevault.dll\n");
+    ASSERT_EQ(keelhub::EncryptCfgFile(plain, cfg, "Other14CharKey"), 0);
+    ASSERT_TRUE(winsys::WriteKeySetting("ConfigFileKey", "Other14CharKey"));
+    EXPECT_TRUE(pierdeck::InitServiceLib(0)) << (boxes.empty() ? "" : boxes.back());
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(PierdeckEntry, MissingServiceConfigurationIsToldAndNothingStarts) {
+    fs::remove(root_ + "DKDJ/ServiceConfig.app");
+    EXPECT_FALSE(pierdeck::InitServiceLib(0));
+    EXPECT_EQ(boxes, std::vector<std::string>{"初始化服务组件出错，请检查安装环境是否完整。"});
+    EXPECT_FALSE(svcbase::TollburyLoaded());
+}
+
+TEST_F(PierdeckEntry, CustomDateFormatEndsTheProcessThroughTheExitRoutine) {
+    StartServices();
+    std::vector<int> exits;
+    auto old = winsys::SetExitHook([&](int code) { exits.push_back(code); });
+    pierdeck::CheckIsDefaultDateFormat("%Y-%m-%d");
+    EXPECT_TRUE(exits.empty());
+    pierdeck::CheckIsDefaultDateFormat("%Y\\%m\\%d");
+    EXPECT_EQ(exits, std::vector<int>{-1});
+    EXPECT_EQ(boxes.back(), "初始化企业信息失败，系统暂不支持当前电脑自定义日期格式，请修改。");
+    (*platform)->SetAnswer("GetRunMode", "97");   // the tax-management software skips the check
+    pierdeck::CheckIsDefaultDateFormat("%Y\\%m\\%d");
+    EXPECT_EQ(exits.size(), 1u);
+    winsys::SetExitHook(old);
+}
+
+TEST_F(PierdeckEntry, ShowFrmViewWithoutTheMainViewSaysSoAndShowsNothing) {
+    StartServices();
+    char params[64] = "A=1;";
+    EXPECT_EQ(pierdeck::ShowFrmView(0, 0, params, sizeof params), 0);
+    EXPECT_STREQ(params, "A=1;");
+    pierdeck::SetMainViewMaker([](intptr_t) { return uintptr_t(4242); });
+    EXPECT_EQ(pierdeck::ShowFrmView(0, 0, params, sizeof params), 1);
+    EXPECT_STREQ(params, "A=1;UI_HANDLE=4242");
+    char tiny[8] = "A=1;";
+    EXPECT_EQ(pierdeck::ShowFrmView(0, 0, tiny, sizeof tiny), 0) << "an answer that does not fit is refused";
+    EXPECT_STREQ(tiny, "A=1;");
+    pierdeck::SetMainViewMaker({});
+}
+
+}  // namespace
+
+#include <QApplication>
+
+#include "portal/kit/kit_skin.h"
+#include "subapp/views/pierdeck/forms/frm_edit_wsbs.h"
+
+namespace {
+
+TEST_F(PierdeckEntry, OnlineFilingAccountDialogKeepsTheSuffixAndRestoresAFailedAccount) {
+    StartServices();
+    auto agent = globalvars::GetGlobalVars()->NewKjywrInfo();
+    agent->SetKJYWRBM("91310000NEWNUM");
+    agent->SetDZBSZH("91310000OLDNUM-01");
+    agent->SetSBMS(1);   // a network filer: verified with the tax authority
+    pierdeck::TfrmEditWSBS form(agent.get());
+    form.show();
+    QApplication::processEvents();
+    EXPECT_EQ(form.edtWSBSZH->text().toStdString(), "91310000NEWNUM-01");
+    EXPECT_EQ(form.edtWSBSZH->selectedText().toStdString(), "-01");
+    EXPECT_EQ(form.edtWSBSZH->selectionStart(), 14);
+
+    form.edtWSBSZH->setText("NEW 01");
+    form.btnSaveClick();
+    EXPECT_EQ((*ui)->Shown().back(), "message|网上报税账号只允许填写数字和字母和\"-\"");
+    EXPECT_EQ(agent->GetDZBSZH(), "91310000OLDNUM-01");
+
+    // The tax authority cannot be asked here: the verification fails, the
+    // reason is shown and the stored account stays.
+    form.edtWSBSZH->setText("91310000NEWNUM-01");
+    form.btnSaveClick();
+    EXPECT_EQ((*ui)->Shown().back().rfind("result|验证失败|", 0), 0u) << (*ui)->Shown().back();
+    EXPECT_EQ(agent->GetDZBSZH(), "91310000OLDNUM-01");
+    EXPECT_TRUE(form.isVisible());
+
+    (*ui)->QueueAnswer(svc::kAnswerNo);
+    form.btnCancelClick();
+    EXPECT_TRUE(form.isVisible()) << "No keeps the dialog open";
+    kit::SaveSnapshot(&form, dir.path().string(), "TfrmEditWSBS");
+    (*ui)->QueueAnswer(svc::kAnswerYes);
+    form.btnCancelClick();
+    EXPECT_FALSE(form.isVisible());
+}
+
+}  // namespace

@@ -1,0 +1,260 @@
+// The entry module against the started global services of a copy of the
+// installation: the cloud backup's month list through the loaded module, the
+// bounded write-backs, and the start-up repairs and migrations on a keyed
+// database (bound values, one transaction, the password kept enciphered).
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "contracts/services/platform_manager.h"
+#include "contracts/services/sb_info.h"
+#include "contracts/services/shared_values.h"
+#include "contracts/services/sub_app_info.h"
+#include "contracts/services/sys_config.h"
+#include "contracts/services/user_config.h"
+#include "contracts/services/user_db_config.h"
+#include "contracts/values/func_params.h"
+#include "platform/basalt/process_data.h"
+#include "platform/dormath/dormath.h"
+#include "platform/sqldb/sqldb.h"
+#include "platform/testkit/scratch.h"
+#include "platform/tollbury/host_connections.h"
+#include "platform/winsys/ini_file.h"
+#include "platform/winsys/module.h"
+#include "subapp/services/globevault/access/global_vars_access.h"
+#include "subapp/services/schema/schema.h"
+#include "subapp/services/svcbase/service_locator.h"
+#include "subapp/services/svcbase/testing/host_scripts.h"
+#include "subapp/services/svcbase/testing/installation_copy.h"
+#include "subapp/views/pierdeck/business_months.h"
+#include "subapp/views/pierdeck/startup_migrations.h"
+#include "subapp/views/pierdeck/startup_repairs.h"
+
+namespace {
+
+class PierdeckServices : public ::testing::Test {
+protected:
+    void SetUp() override {
+        basalt::GetMainFrameDataVO()->setStringParameter("RunMode", "");
+        root_ = svctest::CopyInstallationForGlobalServices(dir.path() / "inst");
+        std::filesystem::create_directories(root_ + "DKDJ/UserData");
+        svctest::StartGlobalServicesFrom(root_);
+        factory_ = svcbase::GetServiceFactory();
+        {
+            sqldb::Database db(dir.file("dkdj.db"), "k");
+            dkdj_schema::Apply(db);
+        }
+        conn_ = dormath::NewMechanism("VADIZMainCon", dir.file("dkdj.db"), "k", false);
+        auto hub = globalvars::GetGlobalVars();
+        svc::QueryIntf<tollbury::IHostConnections>(hub->GetPlatformManager())
+            ->SetConnection("VADIZMainCon", svc::WrapDBMechanism(conn_).get());
+        ASSERT_TRUE(hub->GetDKDJConnection());
+        hub->GetSysConfig()->GetPayType();
+        auto agent = hub->NewKjywrInfo();
+        agent->SetKJYWRID(7);
+        agent->SetKJYWRBM("91310000MA1TEST07");
+        hub->SetKjywrInfo(agent.get());
+        platform = std::make_unique<svctest::PlatformScript>();
+        ASSERT_TRUE(*platform);
+    }
+    void TearDown() override {
+        platform.reset();
+        if (module_) winsys::FreeModule(module_);
+        conn_ = {};
+        factory_.reset();
+        svcbase::UnloadTollbury();
+    }
+    void Exec(const std::string& sql, dormath::Params params = {}) {
+        ASSERT_TRUE(conn_->NewCommand()->ExecSQL(sql, std::move(params))) << conn_->GetLastError();
+    }
+    std::string Scalar(const std::string& sql, dormath::Params params = {}) {
+        auto q = conn_->NewQuery();
+        EXPECT_TRUE(q->OpenSQL(sql, std::move(params))) << q->GetLastError();
+        if (q->Eof()) return "<none>";
+        auto v = q->GetFields()->GetField(0);
+        return v->IsNull() ? "<null>" : v->AsString();
+    }
+    void Agent(int id, const std::string& code, const std::string& djxh) {
+        Exec("INSERT INTO KJYWRXXB(KJYWRID, KJYWRBM, KJYWRMC, DJXH) VALUES(?, ?, ?, ?)",
+             {int64_t(id), code, std::string("单位") + std::to_string(id), djxh});
+        Exec("INSERT INTO KJYWRXXBMFB(KJYWRID, KJYWRBM, YXBZ) VALUES(?, ?, 1)", {int64_t(id), code});
+    }
+    void Declaration(int agent, const std::string& month, const std::string& report) {
+        Exec("INSERT INTO SBZB(KJYWRID, WYSBH, BBLB, SDYF, KJYF, SBCS) VALUES(?, ?, ?, ?, ?, 1)",
+             {int64_t(agent), "W" + std::to_string(agent) + month + report, report, month, month});
+    }
+    // The entry module as the cloud backup loads it.
+    template <class Fn>
+    Fn Export(const char* name) {
+        if (!module_) module_ = winsys::LoadModule(PIERDECK_MODULE);
+        EXPECT_NE(module_, nullptr);
+        return module_ ? winsys::GetExportAs<Fn>(module_, name) : nullptr;
+    }
+    void WriteFile(const std::string& rel, const std::string& text) {
+        std::filesystem::path p = root_ + rel;
+        std::filesystem::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << text;
+    }
+    std::string UserConfigIni() { return root_ + "DKDJ/UserData/UserConfig.ini"; }
+
+    testkit::ScratchDir dir;
+    std::string root_;
+    svc::Ref<svc::IServiceFactory> factory_;
+    dormath::Ref<dormath::IDBMechanism> conn_;
+    std::unique_ptr<svctest::PlatformScript> platform;
+    winsys::ModuleHandle module_ = nullptr;
+};
+
+using MonthsFn = bool (*)(intptr_t, intptr_t, int32_t, char**);
+
+TEST_F(PierdeckServices, GetDataBusinessMonthsThroughTheLoadedModule) {
+    Declaration(7, "202304", "SB0603");
+    Declaration(7, "202401", "SB0603");
+    Declaration(7, "202401", "SB0611");
+    Declaration(8, "202402", "SB0603");   // another company's record is not listed
+    globalvars::GetSBInfo()->SetDQYF("202403");
+    auto months = Export<MonthsFn>("GetDataBusinessMonths");
+    ASSERT_NE(months, nullptr);
+    std::vector<char> buffer(pierdeck::kBusinessMonthsBufferSize + 16, '#');
+    char* p = buffer.data();
+    struct Case {
+        int n;
+        const char* expected;
+    } cases[] = {{12, "202304,202401,full"}, {0, ""}, {2024, "202401,full"}, {2023, "202304,full"}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(months(0, 0, c.n, &p)) << c.n;
+        EXPECT_STREQ(buffer.data(), c.expected) << c.n;
+    }
+    // Nothing past the agreed size is ever touched.
+    EXPECT_EQ(std::string(buffer.end() - 16, buffer.end()), std::string(16, '#'));
+}
+
+TEST_F(PierdeckServices, GetDataBusinessMonthsRefusesAListThatWouldNotFit) {
+    // 1,500 months of 6 digits and commas need more than 10,240 bytes.
+    Exec("WITH RECURSIVE m(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM m WHERE i < 1499) "
+         "INSERT INTO SBZB(KJYWRID, WYSBH, BBLB, SDYF, KJYF, SBCS) "
+         "SELECT 7, 'W' || i, 'SB0603', printf('%04d%02d', 1900 + i / 12, i % 12 + 1), "
+         "printf('%04d%02d', 1900 + i / 12, i % 12 + 1), 1 FROM m");
+    globalvars::GetSBInfo()->SetDQYF("202412");
+    auto months = Export<MonthsFn>("GetDataBusinessMonths");
+    ASSERT_NE(months, nullptr);
+    std::vector<char> buffer(pierdeck::kBusinessMonthsBufferSize + 16, '#');
+    char* p = buffer.data();
+    EXPECT_FALSE(months(0, 0, 1500, &p));
+    EXPECT_EQ(std::string(buffer.begin(), buffer.end()), std::string(buffer.size(), '#'));
+    // A shorter span fits again.
+    ASSERT_TRUE(months(0, 0, 12, &p));
+    EXPECT_EQ(std::string(buffer.data()).substr(0, 7), "202401,");
+}
+
+using ScjyFn = void (*)(intptr_t, intptr_t, char**);
+
+TEST_F(PierdeckServices, ShowScjyClAnswersWithinItsBufferAndRefusesMore) {
+    (*platform)->SetAnswer("GetCompanyValue:DJZCLX", "421");
+    auto scjy = Export<ScjyFn>("ShowSCJY_CL");
+    ASSERT_NE(scjy, nullptr);
+    std::vector<char> buffer(pierdeck::kExportBufferSize + 16, '#');
+    std::strcpy(buffer.data(), "A=1;");
+    char* p = buffer.data();
+    scjy(0, 0, &p);
+    EXPECT_STREQ(buffer.data(), "A=1;ChannelCanVisible=1");
+
+    (*platform)->SetAnswer("GetCompanyValue:DJZCLX", "");
+    scjy(0, 0, &p);
+    EXPECT_EQ(portal::GetFuncParamsValue(buffer.data(), "ChannelCanVisible"), "0");
+    EXPECT_EQ(portal::GetFuncParamsValue(buffer.data(), "A"), "1");
+
+    // A parameter string that leaves no room for the answer stays as it was.
+    const std::string full = "X=" + std::string(pierdeck::kExportBufferSize - 4, 'x') + ";";
+    std::memcpy(buffer.data(), full.c_str(), full.size() + 1);
+    scjy(0, 0, &p);
+    EXPECT_EQ(std::string(buffer.data()), full);
+    EXPECT_EQ(std::string(buffer.end() - 16, buffer.end()), std::string(16, '#'));
+}
+
+TEST_F(PierdeckServices, AmendKjywridRunsAsOneTransaction) {
+    Exec("INSERT INTO KJYWRXXBMFB(KJYWRID, KJYWRBM, YXBZ) VALUES(-1, 'A', 1)");
+    Exec("INSERT INTO KJYWRXXB(KJYWRID, KJYWRBM) VALUES(-1, 'A')");
+    Declaration(-1, "202401", "SB0603");
+    // A statement in the middle fails: nothing of the batch stays.
+    Exec("CREATE TRIGGER stop_fgzxj BEFORE DELETE ON FGZXJB BEGIN SELECT RAISE(ABORT, 'blocked'); END");
+    Exec("INSERT INTO FGZXJB(KJYWRID) VALUES(-1)");
+    EXPECT_FALSE(pierdeck::AmendKJYWRID(globalvars::GetDKDJConnection().get()));
+    EXPECT_EQ(Scalar("SELECT KJYWRID FROM KJYWRXXB"), "-1");
+    EXPECT_EQ(Scalar("SELECT KJYWRID FROM KJYWRXXBMFB"), "-1");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM SBZB WHERE KJYWRID = -1"), "1");
+
+    Exec("DROP TRIGGER stop_fgzxj");
+    EXPECT_TRUE(pierdeck::AmendKJYWRID(globalvars::GetDKDJConnection().get()));
+    EXPECT_EQ(Scalar("SELECT KJYWRID FROM KJYWRXXB"), "0");
+    EXPECT_EQ(Scalar("SELECT KJYWRID FROM KJYWRXXBMFB"), "0");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM SBZB"), "0");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM FGZXJB"), "0");
+}
+
+TEST_F(PierdeckServices, AmendKjywridLeavesTwoValidCompaniesAlone) {
+    Exec("INSERT INTO KJYWRXXBMFB(KJYWRID, KJYWRBM, YXBZ) VALUES(-1, 'A', 1)");
+    Exec("INSERT INTO KJYWRXXBMFB(KJYWRID, KJYWRBM, YXBZ) VALUES(3, 'B', 1)");
+    Declaration(-1, "202401", "SB0603");
+    EXPECT_FALSE(pierdeck::AmendKJYWRID(globalvars::GetDKDJConnection().get()));
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM SBZB WHERE KJYWRID = -1"), "1");
+}
+
+TEST_F(PierdeckServices, WhiteListLinesAreBoundValues) {
+    (*platform)->SetAnswer("GetCurrentXZQHDM", "440100");
+    Exec("INSERT INTO NSRJCXXZB(NSRID, KJYWRID, ZZLX, ZZHM, SFBMD) VALUES(1, 7, '10', ?, 0)",
+         {std::string("11010519491231002X")});
+    Exec("INSERT INTO NSRJCXXZB(NSRID, KJYWRID, ZZLX, ZZHM, SFBMD) VALUES(2, 7, '10', ?, 0)", {std::string("A'B")});
+    Exec("INSERT INTO NSRJCXXZB(NSRID, KJYWRID, ZZLX, ZZHM, SFBMD) VALUES(3, 7, '10', 'other', 0)");
+    // A line with a quote neither breaks the statement nor reaches other rows.
+    WriteFile("DKDJ/AppComs/Difference/44/BMDList.txt", "11010519491231002X\r\nA'B\r\nx' OR '1'='1\r\n");
+    pierdeck::SetNsrItemsBaiMingDan();
+    EXPECT_EQ(Scalar("SELECT group_concat(NSRID || ':' || SFBMD, ',') FROM NSRJCXXZB ORDER BY NSRID"), "1:1,2:1,3:0");
+    EXPECT_EQ(globalvars::GetUserConfig()->ReadUserValue("RepairBMD", "Repaired", "0"), "1");
+}
+
+TEST_F(PierdeckServices, WhiteListOfACityWithItsOwnPlanUsesTheFourCharacterFolder) {
+    (*platform)->SetAnswer("GetCurrentXZQHDM", "440300");
+    Exec("INSERT INTO NSRJCXXZB(NSRID, KJYWRID, ZZLX, ZZHM, SFBMD) VALUES(1, 7, '10', 'P1', 0)");
+    WriteFile("DKDJ/AppComs/Difference/4403/BMDList.txt", "P1\n");
+    (*platform)->SetAnswer("GetCurrentXZQHDM", "440301");   // holds "4403"
+    pierdeck::SetNsrItemsBaiMingDan();
+    EXPECT_EQ(Scalar("SELECT SFBMD FROM NSRJCXXZB"), "1");
+}
+
+TEST_F(PierdeckServices, RepairDeclareInfosBindsTheFilesIdentifiersAndRunsUntilItWentThrough) {
+    (*platform)->SetAnswer("GetCurrentXZQHDM", "310000");
+    Agent(7, "91310000MA1TEST07", "D7");
+    Declaration(7, "201706", "SB0603");
+    auto config = globalvars::GetUserConfig();
+    pierdeck::RepairDeclareInfos();   // no file yet: tried again next time
+    EXPECT_EQ(config->ReadUserValue("RepairDeclareInfos", "Repaired2", "0"), "0");
+    WriteFile("DKDJ/AppComs/Difference/31/WYSBH.txt", "D7=ID'7\r\nD9=ID9\r\n");
+    pierdeck::RepairDeclareInfos();
+    EXPECT_EQ(Scalar("SELECT WYSBH || '|' || SBBZ || '|' || SBFKBZ FROM SBZB WHERE KJYWRID = 7"), "ID'7|2|3");
+    EXPECT_EQ(config->ReadUserValue("RepairDeclareInfos", "Repaired2", "0"), "1");
+}
+
+TEST_F(PierdeckServices, TransferSbmmKeepsThePasswordOnlyEncipheredAndTakesItOutOfTheIni) {
+    Agent(7, "91310000MA1TEST07", "D7");
+    globalvars::GetSubAppInfo()->WriteSysConfig("SysConfig", "SaveSBMM", "1");
+    auto pm = globalvars::GetPlatformManager();
+    auto config = globalvars::GetUserConfig();
+    config->WriteUserValue("CA7", "SAVEPWD", pm->EncodePasswordText("1"));
+    config->WriteUserValue("CA7", "CAPWD", "s3cret");
+    pierdeck::TransferSBMMtoDB();
+    auto db = globalvars::GetUserDBConfig();
+    EXPECT_EQ(db->GetConfigParam(7, "SFJZSBMM", "0", ""), "1");
+    const std::string stored = db->GetConfigParam(7, "SBMMPWD", "2", "");
+    EXPECT_EQ(stored.find("s3cret"), std::string::npos) << "stored in the clear";
+    EXPECT_EQ(pm->DecodePasswordText(stored), "s3cret");
+    EXPECT_EQ(config->ReadUserValue("CA7", "CAPWD", "<gone>"), "<gone>");
+    EXPECT_EQ(config->ReadUserValue("TransferSBMMs", "TransferSBMM", "0"), "1");
+}
+
+}  // namespace
