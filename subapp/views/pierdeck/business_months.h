@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "contracts/portal/cloud_backup_exports.h"
+
 namespace pierdeck {
 
 // The agreed sizes of the callers' buffers of the exports that answer in them.
-inline constexpr size_t kBusinessMonthsBufferSize = 10240;
+inline constexpr size_t kBusinessMonthsBufferSize = portal::kDataBusinessMonthsBufferSize;
 inline constexpr size_t kExportBufferSize = 5120;
 
 // Both ends included, "YYYYMM".

@@ -3,9 +3,11 @@
 #include <cstring>
 #include <exception>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "contracts/export.h"
+#include "contracts/portal/cloud_backup_exports.h"
 #include "contracts/services/declare_info.h"
 #include "contracts/services/online_help_mgr.h"
 #include "contracts/services/platform_manager.h"
@@ -97,6 +99,7 @@ CORVANE_EXPORT void ShowSCJY_CL(intptr_t, intptr_t, char** params) {
 CORVANE_EXPORT void OperationClick(intptr_t, intptr_t, intptr_t) { pierdeck::OfferUserManual(); }
 
 CORVANE_EXPORT bool InitQoxCloudBackup(intptr_t, intptr_t, intptr_t, intptr_t) { return true; }
+static_assert(std::is_same_v<decltype(&InitQoxCloudBackup), portal::TInitQoxCloudBackupProc>);
 
 // The declared income months of the last n months (or of the year n) into
 // the caller's 10,240-byte buffer; a list that would not fit is refused.
@@ -120,3 +123,4 @@ CORVANE_EXPORT bool GetDataBusinessMonths(intptr_t, intptr_t, int32_t n, char** 
         return false;
     }
 }
+static_assert(std::is_same_v<decltype(&GetDataBusinessMonths), portal::TGetDataBusinessMonthsProc>);

@@ -33,8 +33,9 @@ bool LoadLoginView(intptr_t appHandle, std::string& message);
 // configuration's SelfInitFunc is on.
 bool InitSubApp(intptr_t appHandle);
 
-// The main view: made by the routine the main view's unit installs, which
-// answers the form's window handle (0 when it could not make it).
+// The main view: made by the routine the main view's unit installs when the
+// module loads (the seam between the entry and the main view), which answers
+// the form's window handle (0 when it could not make it).
 using MainViewMaker = std::function<uintptr_t(intptr_t appHandle)>;
 void SetMainViewMaker(MainViewMaker maker);
 // Shows the main view into the caller's parameter buffer (UI_HANDLE); 1 when

@@ -1,7 +1,8 @@
 // What the entry module and its views share of the shell: two exports of the
 // running program found by name at every call, the command exchange with
 // the shell's message centre, and the cached accessors of the operator and
-// withholding-company managers.
+// withholding-company managers. The main view (its start work, its guide
+// and its pages) is their caller.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -110,7 +110,7 @@ protected:
     winsys::ModuleHandle module_ = nullptr;
 };
 
-using MonthsFn = bool (*)(intptr_t, intptr_t, int32_t, char**);
+using MonthsFn = portal::TGetDataBusinessMonthsProc;
 
 TEST_F(PierdeckServices, GetDataBusinessMonthsThroughTheLoadedModule) {
     Declaration(7, "202304", "SB0603");
