@@ -50,10 +50,11 @@ public:
             if (name == "DKDJ" || name == "AppModules" || name == "Log" || name == "Data") continue;
             fs::copy(e.path(), root_ + name, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
         }
-        // The start reads the communication file that the withholding
-        // sub-application's record names, though not its modules.
+        // The start reads the communication and function files that the
+        // withholding sub-application's record names, though not its modules.
         fs::create_directories(root_ + "DKDJ");
-        fs::copy(dist + "/DKDJ/AppComs", root_ + "DKDJ/AppComs", fs::copy_options::recursive);
+        for (const char* part : {"AppComs", "Funcs"})
+            fs::copy(dist + "/DKDJ/" + part, root_ + "DKDJ/" + part, fs::copy_options::recursive);
         fs::create_directories(root_ + "Log");
         fs::create_directories(root_ + "Data");
         if (!realKeelhub) {
