@@ -103,6 +103,8 @@ TEST_F(PierdeckEntry, InitSubAppAnswersSelfInitFuncOfTheShippedConfiguration) {
 }
 
 TEST_F(PierdeckEntry, InitSubAppFailsWhenTheCompanyLoginModuleIsMissing) {
+    // The installation ships Rosterdeck beside the entry: take it away.
+    fs::remove(root_ + "DKDJ/Rosterdeck.so");
     StartServices();
     SysConfig("IsLogInByLedgerdock", "1");
     EXPECT_FALSE(pierdeck::InitSubApp(0));
