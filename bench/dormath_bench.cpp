@@ -9,12 +9,11 @@
 #include <sqlcipher/sqlite3.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <ctime>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
 
+#include "bench/bench_timing.h"
 #include "platform/dormath/dormath.h"
 #include "platform/sqldb/sqldb.h"
 
@@ -39,28 +38,8 @@ struct BenchFile {
     }
 };
 
-// Wall and CPU time of one loop; the CPU time leaves out the waits for
-// the disk and for a machine busy with other work.
-struct Span {
-    double wall = 0, cpu = 0;
-};
-
-double ThreadCpu() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
-
-class Stopwatch {
-public:
-    Span Stop() const {
-        return {std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_).count(), ThreadCpu() - cpu_};
-    }
-
-private:
-    std::chrono::steady_clock::time_point wall_ = std::chrono::steady_clock::now();
-    double cpu_ = ThreadCpu();
-};
+using benchtiming::Span;
+using benchtiming::Stopwatch;
 
 void Check(int rc, sqlite3* db) {
     if (rc != SQLITE_OK && rc != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db));
@@ -128,10 +107,8 @@ void BM_DormathInsertsAgainstBarePreparedLoop(benchmark::State& state) {
             b = runBare();
         }
         state.SetIterationTime(d.wall);
-        bareSum.wall += b.wall;
-        bareSum.cpu += b.cpu;
-        dormathSum.wall += d.wall;
-        dormathSum.cpu += d.cpu;
+        bareSum += b;
+        dormathSum += d;
     }
     double n = static_cast<double>(state.iterations());
     state.counters["bare_ms"] = bareSum.wall * 1000 / n;

@@ -15,9 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -25,6 +23,7 @@
 #include <vector>
 
 #include "bench/bench_installation.h"
+#include "bench/bench_timing.h"
 #include "contracts/services/base_funcs.h"
 #include "contracts/services/kjywr_info.h"
 #include "contracts/services/sb_info.h"
@@ -66,33 +65,8 @@ public:
 };
 const svcbase::PropList& TallyBenchManager::StaticProps() { return tallyforge::TTaxItemManager::StaticProps(); }
 
-// Wall and CPU time of one round; the CPU time (of this thread) leaves out
-// the waits for the disk and for a machine busy with other work.
-struct Span {
-    double wall = 0, cpu = 0;
-    Span& operator+=(const Span& o) {
-        wall += o.wall;
-        cpu += o.cpu;
-        return *this;
-    }
-};
-
-double ThreadCpu() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
-
-class Stopwatch {
-public:
-    Span Stop() const {
-        return {std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_).count(), ThreadCpu() - cpu_};
-    }
-
-private:
-    std::chrono::steady_clock::time_point wall_ = std::chrono::steady_clock::now();
-    double cpu_ = ThreadCpu();
-};
+using benchtiming::Span;
+using benchtiming::Stopwatch;
 
 // The regular-wage columns an income grid stores.
 const char* const kBenchCols[][4] = {
