@@ -79,16 +79,21 @@ TFrmDKDJLogin::TFrmDKDJLogin(QWidget* owner, TLoginLock::Clock clock)
     lbl_PwdError->setObjectName(QStringLiteral("lbl_PwdError"));
     lbl_PwdError->setGeometry(60, 212, 362, 16);
     lbl_PwdError->hide();
-    chkJZMM = new QCheckBox(QStringLiteral("记住密码"), body);
+    chkJZMM = new viewfw::TITSCheckBox(body);
+    chkJZMM->setText(QStringLiteral("记住密码"));
     chkJZMM->setObjectName(QStringLiteral("chkJZMM"));
     chkJZMM->setGeometry(60, 228, 120, 22);
+    // It sits on the white body picture, its caption beside the box.
+    chkJZMM->SetTransparent(true);
+    chkJZMM->RightJustify = false;
     lbl_ResetPassword = new QLabel(QStringLiteral("<a href=\"#\">忘记登录密码？</a>"), body);
     lbl_ResetPassword->setObjectName(QStringLiteral("lbl_ResetPassword"));
     lbl_ResetPassword->setGeometry(312, 228, 110, 22);
     lbl_ResetPassword->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    btn_Login = new lumaskin::TModalSpeedButton(body);
+    btn_Login = new viewfw::TITSSpeedButton(body);
     btn_Login->setObjectName(QStringLiteral("btn_Login"));
-    btn_Login->setText(QStringLiteral("登 录"));
+    btn_Login->SetCaption(QStringLiteral("登 录"));
+    btn_Login->SetButtonKind(viewfw::mbkOK);
     btn_Login->setGeometry(60, 266, 362, 40);
     lbl_NetConfig = new QLabel(QStringLiteral("<a href=\"#\">网络设置</a>"), body);
     lbl_NetConfig->setObjectName(QStringLiteral("lbl_NetConfig"));
@@ -98,7 +103,7 @@ TFrmDKDJLogin::TFrmDKDJLogin(QWidget* owner, TLoginLock::Clock clock)
     tmrLogin->setObjectName(QStringLiteral("tmrLogin"));
     tmrLogin->setInterval(1000);
 
-    connect(btn_Login, &QPushButton::clicked, this, [this] { btn_LoginClick(); });
+    btn_Login->OnClick = [this](QObject*) { btn_LoginClick(); };
     connect(btn_Close, &QPushButton::clicked, this, [this] { btn_CloseClick(); });
     connect(btn_Min, &QPushButton::clicked, this, [this] { btn_MinClick(); });
     connect(lbl_ResetPassword, &QLabel::linkActivated, this, [this] { lbl_ResetPasswordClick(); });
@@ -118,7 +123,7 @@ void TFrmDKDJLogin::showEvent(QShowEvent* e) {
 void TFrmDKDJLogin::FormShow() {
     basalt::CloseSplash();
     closed_ = false;
-    loginCaption_ = btn_Login->text();
+    loginCaption_ = btn_Login->Caption();
     std::string images = winsys::IncludeTrailingSlash(globalvars::GetSubAppInfo()->GetImagesPath());
     QString picture = Q(winsys::ToNativePath(images + "login_2.png"));
     if (!images.empty() && QFile::exists(picture)) {
@@ -135,7 +140,7 @@ void TFrmDKDJLogin::FormShow() {
 
 void TFrmDKDJLogin::ShowLocked() {
     btn_Login->setEnabled(false);
-    btn_Login->setText(Q(TLoginLock::CountdownCaption(logic_.Lock().SecondsLeft())));
+    btn_Login->SetCaption(Q(TLoginLock::CountdownCaption(logic_.Lock().SecondsLeft())));
     tmrLogin->start();
 }
 
@@ -163,11 +168,11 @@ void TFrmDKDJLogin::btn_LoginClick() {
 void TFrmDKDJLogin::tmrLoginTimer() {
     bool ended = logic_.Tick();
     if (!ended) {
-        btn_Login->setText(Q(TLoginLock::CountdownCaption(logic_.Lock().SecondsLeft())));
+        btn_Login->SetCaption(Q(TLoginLock::CountdownCaption(logic_.Lock().SecondsLeft())));
         return;
     }
     tmrLogin->stop();
-    btn_Login->setText(loginCaption_);
+    btn_Login->SetCaption(loginCaption_);
     btn_Login->setEnabled(true);
 }
 

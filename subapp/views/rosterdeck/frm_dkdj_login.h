@@ -3,13 +3,13 @@
 // password reset, and the count-down of the lock after five wrong
 // passwords. Its logic is TDKDJLoginLogic (dkdj_login.h).
 #pragma once
-#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 
 #include "contracts/services/dkdj_company_manager.h"
-#include "platform/lumaskin/controls.h"
+#include "subapp/views/framework/its_check_box.h"
+#include "subapp/views/framework/its_speed_button.h"
 #include "subapp/views/rosterdeck/dkdj_custom_dlg.h"
 #include "subapp/views/rosterdeck/dkdj_login.h"
 #include "subapp/views/rosterdeck/password_edit.h"
@@ -23,8 +23,8 @@ public:
     explicit TFrmDKDJLogin(QWidget* owner = nullptr, TLoginLock::Clock clock = {});
 
     TPasswordEdit* edt_PassWord;
-    QCheckBox* chkJZMM;
-    lumaskin::TModalSpeedButton* btn_Login;
+    viewfw::TITSCheckBox* chkJZMM;
+    viewfw::TITSSpeedButton* btn_Login;
     QLabel* lbl_ResetPassword;
     QLabel* lbl_NetConfig;
     QPushButton* btn_Close;

@@ -30,13 +30,18 @@ Tfrm_NoDriver::Tfrm_NoDriver(QWidget* owner) : Tfrm_DKDJCustomDlg(owner) {
     Label6->resize(Label6->width(), 24);
     auto* l3 = new QLabel(QStringLiteral("选择对应CA驱动下载。"), body);
     l3->setGeometry(Label6->geometry().right() + 4, 62, 160, 24);
-    btnSaveSBMS = new lumaskin::TModalSpeedButton(pnl_bottom);
+    btnSaveSBMS = new viewfw::TITSSpeedButton(pnl_bottom);
     btnSaveSBMS->setObjectName(QStringLiteral("btnSaveSBMS"));
-    btnSaveSBMS->setText(QStringLiteral("确定"));
+    btnSaveSBMS->SetCaption(QStringLiteral("确定"));
     btnSaveSBMS->setGeometry(320, 11, 80, 30);
-    btnSaveSBMS->setDefault(true);
-    connect(btnSaveSBMS, &QPushButton::clicked, this, [this] { btnSaveSBMSClick(); });
+    btnSaveSBMS->OnClick = [this](QObject*) { btnSaveSBMSClick(); };
     connect(Label6, &QLabel::linkActivated, this, [this] { Label6Click(); });
+}
+
+// The button is the one field: Enter confirms the hint.
+void Tfrm_NoDriver::showEvent(QShowEvent* e) {
+    Tfrm_DKDJCustomDlg::showEvent(e);
+    btnSaveSBMS->setFocus();
 }
 
 std::string Tfrm_NoDriver::DriverPageAddress() {

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <string>
 
-#include "platform/lumaskin/controls.h"
+#include "subapp/views/framework/its_speed_button.h"
 #include "subapp/views/rosterdeck/dkdj_custom_dlg.h"
 
 namespace rosterdeck {
@@ -16,7 +16,7 @@ public:
     explicit Tfrm_NoDriver(QWidget* owner = nullptr);
 
     QLabel* Label6;
-    lumaskin::TModalSpeedButton* btnSaveSBMS;
+    viewfw::TITSSpeedButton* btnSaveSBMS;
 
     void btnSaveSBMSClick() { done(QDialog::Accepted); }
     void Label6Click();
@@ -24,6 +24,9 @@ public:
     // [SHCA] DriverURL of the sub-application's system configuration file;
     // only an http or https address is opened.
     static std::string DriverPageAddress();
+
+protected:
+    void showEvent(QShowEvent* e) override;
 };
 
 // Shows the hint modally; always true.

@@ -4,12 +4,12 @@
 // every time, hidden when it closes) or asked directly by the company
 // manager's CA check.
 #pragma once
-#include <QCheckBox>
 #include <QLabel>
 #include <string>
 
 #include "contracts/services/shca_manager.h"
-#include "platform/lumaskin/controls.h"
+#include "subapp/views/framework/its_check_box.h"
+#include "subapp/views/framework/its_speed_button.h"
 #include "subapp/views/rosterdeck/dkdj_custom_dlg.h"
 #include "subapp/views/rosterdeck/password_edit.h"
 
@@ -22,11 +22,11 @@ public:
 
     viewfw::TITSEdit* edtKJYWRBM;
     TPasswordEdit* edtPrivateKey;
-    QCheckBox* ckPSD;
-    QCheckBox* ckShowPsd;
+    viewfw::TITSCheckBox* ckPSD;
+    viewfw::TITSCheckBox* ckShowPsd;
     QLabel* LumaskinImage1;
-    lumaskin::TModalSpeedButton* btnOk;
-    lumaskin::TModalSpeedButton* btnCancel;
+    viewfw::TITSSpeedButton* btnOk;
+    viewfw::TITSSpeedButton* btnCancel;
 
     // The viewer's showing: 0 with the trimmed password when confirmed, -1
     // otherwise (also without a company).

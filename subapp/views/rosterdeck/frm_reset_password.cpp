@@ -15,10 +15,10 @@ QLabel* Text(QWidget* parent, const QString& text, const QRect& r, const char* n
     return l;
 }
 
-lumaskin::TModalSpeedButton* Button(QWidget* parent, const QString& text, const char* name, int x) {
-    auto* b = new lumaskin::TModalSpeedButton(parent);
+viewfw::TITSSpeedButton* Button(QWidget* parent, const QString& text, const char* name, int x) {
+    auto* b = new viewfw::TITSSpeedButton(parent);
     b->setObjectName(QString::fromLatin1(name));
-    b->setText(text);
+    b->SetCaption(text);
     b->setGeometry(x, 11, 80, 30);
     return b;
 }
@@ -90,7 +90,7 @@ TfrmResetPassword::TfrmResetPassword(QWidget* owner) : Tfrm_DKDJCustomDlg(owner)
 
     btnNext = Button(pnl_bottom, QStringLiteral("下一步"), "btnNext", 320);
     btnCancle = Button(pnl_bottom, QStringLiteral("取消"), "btnCancle", 410);
-    btnCancle->SetButtonKind(lumaskin::mbkCancel);
+    btnCancle->SetButtonKind(viewfw::mbkCancel);
     btnOk = Button(pnl_bottom, QStringLiteral("确定"), "btnOk", 410);
     btnOk->hide();
     tmrLoadData = new QTimer(this);
@@ -98,9 +98,9 @@ TfrmResetPassword::TfrmResetPassword(QWidget* owner) : Tfrm_DKDJCustomDlg(owner)
     tmrLoadData->setInterval(5);
     tmrLoadData->setSingleShot(true);
 
-    connect(btnNext, &QPushButton::clicked, this, [this] { btnNextClick(); });
-    connect(btnCancle, &QPushButton::clicked, this, [this] { btnCancleClick(); });
-    connect(btnOk, &QPushButton::clicked, this, [this] { btnOkClick(); });
+    btnNext->OnClick = [this](QObject*) { btnNextClick(); };
+    btnCancle->OnClick = [this](QObject*) { btnCancleClick(); };
+    btnOk->OnClick = [this](QObject*) { btnOkClick(); };
     connect(tmrLoadData, &QTimer::timeout, this, [this] { tmrLoadDataTimer(); });
 }
 

@@ -8,10 +8,10 @@
 #include <QTimer>
 #include <array>
 
-#include "platform/lumaskin/controls.h"
 // The edit header needs the bubble it holds a pointer to.
 #include "subapp/views/framework/control_msg_hint.h"
 #include "subapp/views/framework/its_edit.h"
+#include "subapp/views/framework/its_speed_button.h"
 #include "subapp/views/rosterdeck/dkdj_custom_dlg.h"
 #include "subapp/views/rosterdeck/password_edit.h"
 #include "subapp/views/rosterdeck/reset_password.h"
@@ -36,9 +36,9 @@ public:
     QLabel* lblQRMM;
     TPasswordEdit* edtXMM;
     TPasswordEdit* edtQRMM;
-    lumaskin::TModalSpeedButton* btnNext;
-    lumaskin::TModalSpeedButton* btnCancle;
-    lumaskin::TModalSpeedButton* btnOk;
+    viewfw::TITSSpeedButton* btnNext;
+    viewfw::TITSSpeedButton* btnCancle;
+    viewfw::TITSSpeedButton* btnOk;
     QTimer* tmrLoadData;
 
     void FormShow();

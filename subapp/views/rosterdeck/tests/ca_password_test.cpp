@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QTimer>
 #include <functional>
 
@@ -122,6 +123,25 @@ TEST_F(CAPassword, ThePasswordEditTakesNoPaste) {
     QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
     QApplication::sendEvent(dlg.edtPrivateKey, &paste);
     EXPECT_EQ(dlg.edtPrivateKey->text().toStdString(), "");
+}
+
+TEST_F(CAPassword, TheDriverHintOpensOnItsButtonAndEnterClosesIt) {
+    bool focused = false, closedByEnter = false;
+    QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<rosterdeck::Tfrm_NoDriver*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dlg);
+        // The field that has the focus once the window is active.
+        QWidget* field = dlg->focusWidget();
+        focused = field == dlg->btnSaveSBMS;
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(field ? field : dlg, &enter);
+        closedByEnter = !dlg->isVisible();
+        // Still open after Enter: close it so the test ends.
+        if (dlg->isVisible()) dlg->btnSaveSBMSClick();
+    });
+    EXPECT_TRUE(rosterdeck::ShowNoDriverHint());
+    EXPECT_TRUE(focused);
+    EXPECT_TRUE(closedByEnter);
 }
 
 TEST_F(CAPassword, PicturesShowThePasswordDialogAndTheDriverHint) {

@@ -58,7 +58,7 @@ TEST_F(LoginDialog, FiveWrongPasswordsLockTheLoginAndTheButtonCountsDown) {
     EXPECT_FALSE(dlg->btn_Login->isEnabled());
     EXPECT_TRUE(dlg->tmrLogin->isActive());
     dlg->tmrLoginTimer();   // one second later
-    EXPECT_EQ(dlg->btn_Login->text().toStdString(), "4分59秒后重新登录");
+    EXPECT_EQ(dlg->btn_Login->Caption().toStdString(), "4分59秒后重新登录");
     // Enter in the password edit does not get round the lock.
     dlg->edt_PassWord->setText(QStringLiteral("Right-pw1"));
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
@@ -68,7 +68,7 @@ TEST_F(LoginDialog, FiveWrongPasswordsLockTheLoginAndTheButtonCountsDown) {
     // The count-down ends and the login is open again with five tries.
     for (int i = 0; i < 299; ++i) dlg->tmrLoginTimer();
     EXPECT_TRUE(dlg->btn_Login->isEnabled());
-    EXPECT_EQ(dlg->btn_Login->text().toStdString(), "登 录");
+    EXPECT_EQ(dlg->btn_Login->Caption().toStdString(), "登 录");
     EXPECT_EQ(Stored("LoginWaitSecond"), "0");
     EXPECT_EQ(dlg->Logic().Lock().TriesLeft(), 5);
 }
@@ -89,7 +89,7 @@ TEST_F(LoginDialog, ALockGoesOnAfterClosingLessTheTimeThatPassed) {
     EXPECT_TRUE(dlg->Logic().Lock().Locked());
     EXPECT_EQ(dlg->Logic().Lock().SecondsLeft(), 150);
     EXPECT_FALSE(dlg->btn_Login->isEnabled());
-    EXPECT_EQ(dlg->btn_Login->text().toStdString(), "2分30秒后重新登录");
+    EXPECT_EQ(dlg->btn_Login->Caption().toStdString(), "2分30秒后重新登录");
 }
 
 TEST_F(LoginDialog, TheStoredLockEndsOnlyWhenItsTimeHasPassed) {
