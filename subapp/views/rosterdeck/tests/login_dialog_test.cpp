@@ -50,7 +50,8 @@ protected:
 
 TEST_F(LoginDialog, FiveWrongPasswordsLockTheLoginAndTheButtonCountsDown) {
     auto dlg = Open();
-    EXPECT_TRUE(dlg->edt_PassWord->hasFocus());
+    // The field that takes the focus once the window is active.
+    EXPECT_EQ(dlg->focusWidget(), dlg->edt_PassWord);
     for (int i = 0; i < 5; ++i) Try(*dlg, "wrong");
     EXPECT_EQ(Messages(), (std::vector<std::string>{"密码错误！您还有4次机会。", "密码错误！您还有3次机会。",
                                                     "密码错误！您还有2次机会。", "密码错误！您还有1次机会。",
