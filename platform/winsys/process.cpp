@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -161,6 +162,23 @@ bool IsProcessAlive(ProcessId pid) {
     auto close = stat.rfind(')');
     if (close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'Z') return false;
     return true;
+}
+
+uint64_t ProcessStartTicks(ProcessId pid) {
+    if (pid <= 0) return 0;
+    // "pid (comm) state ppid ..."; the start is the 22nd field, the 20th
+    // after the closing parenthesis of comm (which may hold blanks).
+    const std::string stat = ReadSmallFile("/proc/" + std::to_string(pid) + "/stat");
+    const auto close = stat.rfind(')');
+    if (close == std::string::npos || close + 2 >= stat.size() || stat[close + 2] == 'Z') return 0;
+    std::istringstream rest(stat.substr(close + 2));
+    std::string field;
+    for (int i = 0; i < 20 && (rest >> field); ++i) {
+    }
+    if (!rest) return 0;
+    char* end = nullptr;
+    const unsigned long long ticks = std::strtoull(field.c_str(), &end, 10);
+    return end && *end == '\0' ? static_cast<uint64_t>(ticks) : 0;
 }
 
 bool KillProcess(ProcessId pid) {

@@ -29,6 +29,10 @@ enum class WaitStatus { Exited, Timeout, Failed };
 WaitStatus WaitProcess(ProcessId pid, int timeoutMs, int* exitCode = nullptr);
 // True while the process exists (a reaped child no longer does).
 bool IsProcessAlive(ProcessId pid);
+// When the process started, in clock ticks since the system booted; 0 when
+// it does not run (a zombie has ended). Process ids are reused: an id with
+// its start names one run of a program.
+uint64_t ProcessStartTicks(ProcessId pid);
 // Sends SIGKILL. True when the signal was sent or the process is already gone.
 bool KillProcess(ProcessId pid);
 

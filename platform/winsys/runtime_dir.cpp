@@ -2,6 +2,7 @@
 // objects of the Windows layer.
 #include "platform/winsys/runtime_dir.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,28 +13,68 @@ namespace winsys {
 
 namespace {
 
-bool MakePrivateFolder(const std::string& folder) {
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
+// A real folder (not a link) of this user that nobody else may enter.
+bool IsPrivateFolder(const std::string& folder) {
     struct stat st{};
     if (::lstat(folder.c_str(), &st) != 0) return false;
+    return S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 07777) == 0700;
+}
+
+bool MakePrivateFolder(const std::string& folder) {
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
     // Someone else's folder, one others may enter or write to, or a link
     // could be used to plant or read sockets, lock files and temporaries;
     // refuse it rather than repair it.
-    return S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 07777) == 0700;
+    return IsPrivateFolder(folder);
+}
+
+// A folder of this user that only the user may change: nobody else can
+// rename or replace what is made inside it.
+bool OnlyUserWrites(const std::string& folder) {
+    struct stat st{};
+    if (::stat(folder.c_str(), &st) != 0) return false;
+    return S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+std::string HomeFolder() {
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) return pw->pw_dir;
+    return {};
+}
+
+void Refused(std::string* why, const std::string& text) {
+    if (!why) return;
+    if (!why->empty()) *why += "; ";
+    *why += text;
 }
 
 }  // namespace
 
-std::string RuntimeFolder() {
+std::string RuntimeFolder(std::string* why) {
+    if (why) why->clear();
     if (const char* dir = std::getenv("CORVANE_RUNTIME_DIR"); dir && *dir) {
-        return MakePrivateFolder(dir) ? std::string(dir) : std::string();
+        if (MakePrivateFolder(dir)) return dir;
+        Refused(why, std::string(dir) + " is not a private folder of this user");
+        return {};
     }
     if (const char* xdg = std::getenv("XDG_RUNTIME_DIR"); xdg && *xdg) {
-        std::string folder = std::string(xdg) + "/corvane";
-        if (MakePrivateFolder(folder)) return folder;
+        const std::string folder = std::string(xdg) + "/corvane";
+        if (IsPrivateFolder(xdg) && MakePrivateFolder(folder)) return folder;
+        Refused(why, "no private folder in XDG_RUNTIME_DIR " + std::string(xdg));
     }
-    std::string folder = "/tmp/corvane-" + std::to_string(::getuid());
-    return MakePrivateFolder(folder) ? folder : std::string();
+    const std::string home = HomeFolder();
+    if (home.empty()) {
+        Refused(why, "no home folder");
+        return {};
+    }
+    if (!OnlyUserWrites(home)) {
+        Refused(why, "others may write to the home folder " + home);
+        return {};
+    }
+    const std::string folder = home + "/.corvane-run";
+    if (MakePrivateFolder(folder)) return folder;
+    Refused(why, folder + " is not a private folder of this user");
+    return {};
 }
 
 std::string EscapeObjectName(std::string_view name) {

@@ -7,11 +7,14 @@
 
 namespace winsys {
 
-// CORVANE_RUNTIME_DIR when set, else $XDG_RUNTIME_DIR/corvane, else
-// /tmp/corvane-<uid>. Created 0700 on first use; a folder that is not a
-// real folder of this user with mode 0700 exactly (a link, another owner,
-// others may enter) is refused (empty result).
-std::string RuntimeFolder();
+// The user's own runtime folder: CORVANE_RUNTIME_DIR when set; else
+// $XDG_RUNTIME_DIR/corvane when XDG_RUNTIME_DIR is a private folder of this
+// user (0700); else ".corvane-run" in the user's home, when the home
+// folder belongs to the user and only the user may write to it. Created
+// 0700 on first use; a folder that is not a real folder of this user with
+// mode 0700 exactly (a link, another owner, others may enter) is refused.
+// Empty when none is usable; *why then says what was refused.
+std::string RuntimeFolder(std::string* why = nullptr);
 
 // An object name ("Global\Harrowport_Instance") as a name of only
 // [A-Za-z0-9._-] characters; every other byte becomes "%XX". Names differ in

@@ -50,6 +50,27 @@ TEST(ProcessTest, WaitTimesOutThenKillEndsTheProcess) {
     guard.pid = -1;
 }
 
+TEST(ProcessTest, StartTicksNameOneRunOfAProcess) {
+    // A program name with blanks and parentheses must not shift the fields.
+    testkit::ScratchDir dir;
+    const std::string prog = dir.file("a (b) c");
+    std::filesystem::copy_file("/bin/sleep", prog);
+    std::filesystem::permissions(prog, std::filesystem::perms::owner_all);
+    winsys_test::ChildGuard guard;
+    guard.pid = StartProcess(prog, {"30"});
+    ASSERT_GT(guard.pid, 0);
+    const uint64_t started = ProcessStartTicks(guard.pid);
+    EXPECT_GT(started, 0u);
+    EXPECT_GE(started, ProcessStartTicks(CurrentProcessId())) << "a child starts after its parent";
+    EXPECT_EQ(ProcessStartTicks(guard.pid), started) << "the same run keeps its start";
+    const ProcessId ended = guard.pid;
+    KillProcess(ended);
+    WaitProcess(ended, 5000);
+    guard.pid = -1;
+    EXPECT_EQ(ProcessStartTicks(ended), 0u);
+    EXPECT_EQ(ProcessStartTicks(0), 0u);
+}
+
 TEST(ProcessTest, FindByNameListsArgumentsAndPath) {
     // A copy of sleep under a program name of our own, so the lookup is unambiguous.
     testkit::ScratchDir dir;

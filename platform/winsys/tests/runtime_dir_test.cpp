@@ -1,4 +1,5 @@
-// Tests of the private runtime folder: created 0700 when missing, and a
+// Tests of the private runtime folder: created 0700 when missing, the
+// session folder only when it is private, else a folder in the home, and a
 // folder that others could use (wrong mode, other owner, a link, a file) is
 // refused rather than used.
 #include "platform/winsys/runtime_dir.h"
@@ -40,9 +41,71 @@ TEST_F(RuntimeDirTest, MissingFolderIsCreatedPrivate) {
 
 TEST_F(RuntimeDirTest, PerUserFolderBelowTheSessionRuntimeFolder) {
     env_.Clear("CORVANE_RUNTIME_DIR");
+    // The session folder is the user's alone, as the session manager makes it.
+    ASSERT_EQ(::chmod(scratch_.str().c_str(), 0700), 0);
     env_.Set("XDG_RUNTIME_DIR", scratch_.str());
     EXPECT_EQ(winsys::RuntimeFolder(), scratch_.file("corvane"));
     EXPECT_EQ(ModeOf(scratch_.file("corvane")), 0700u);
+}
+
+// Without the test variable: the session folder only when it is private,
+// else a private folder in the home; never a shared folder such as /tmp,
+// where another user could have made the folder first.
+TEST_F(RuntimeDirTest, SessionFolderWhenPrivateElseTheHomeNeverASharedFolder) {
+    env_.Clear("CORVANE_RUNTIME_DIR");
+    struct Case {
+        const char* what;
+        const char* xdg;   // nullptr: unset; else a folder below the scratch folder
+        mode_t xdgMode;
+        bool xdgOtherOwner;
+        bool usesXdg;      // else the home's ".corvane-run"
+    };
+    const Case cases[] = {
+        {"no session folder", nullptr, 0, false, false},
+        {"private session folder", "xdg-private", 0700, false, true},
+        {"session folder others may write to", "xdg-open", 0777, false, false},
+        {"session folder others may enter", "xdg-read", 0755, false, false},
+        {"another user's session folder", "xdg-other", 0700, true, false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string home = scratch_.file("home" + std::to_string(n++));
+        ASSERT_EQ(::mkdir(home.c_str(), 0755), 0);
+        env_.Set("HOME", home);
+        std::string xdg;
+        if (c.xdg) {
+            xdg = scratch_.file(c.xdg);
+            ::mkdir(xdg.c_str(), 0700);
+            ASSERT_EQ(::chmod(xdg.c_str(), c.xdgMode), 0);
+            if (c.xdgOtherOwner && (::getuid() != 0 || ::chown(xdg.c_str(), 65534, 65534) != 0)) {
+                std::cout << "not set up here: " << c.what << "\n";
+                continue;
+            }
+            env_.Set("XDG_RUNTIME_DIR", xdg);
+        } else {
+            env_.Clear("XDG_RUNTIME_DIR");
+        }
+        const std::string expected = c.usesXdg ? xdg + "/corvane" : home + "/.corvane-run";
+        EXPECT_EQ(winsys::RuntimeFolder(), expected) << c.what;
+        EXPECT_EQ(ModeOf(expected), 0700u) << c.what;
+    }
+}
+
+TEST_F(RuntimeDirTest, NoUsableFolderIsEmptyAndSaysWhy) {
+    env_.Clear("CORVANE_RUNTIME_DIR");
+    env_.Clear("XDG_RUNTIME_DIR");
+    // A home that others may write to cannot hold a private folder safely.
+    const std::string home = scratch_.file("shared-home");
+    ASSERT_EQ(::mkdir(home.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(home.c_str(), 0777), 0);
+    env_.Set("HOME", home);
+    std::string why;
+    EXPECT_EQ(winsys::RuntimeFolder(&why), "");
+    EXPECT_NE(why.find(home), std::string::npos) << why;
+    // A refused test folder is not replaced by another one.
+    env_.Set("CORVANE_RUNTIME_DIR", home);
+    EXPECT_EQ(winsys::RuntimeFolder(&why), "");
+    EXPECT_NE(why.find(home), std::string::npos) << why;
 }
 
 TEST_F(RuntimeDirTest, FoldersOthersCouldUseAreRefused) {

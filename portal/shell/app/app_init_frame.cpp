@@ -38,6 +38,7 @@ namespace harrowport {
 
 struct TAppInitFrame::Impl {
     std::unique_ptr<TAppInstanceCheck> instance;
+    TOrvixShareMemory* shareMemory = nullptr;
     std::unique_ptr<TMonitorWindowEnable> monitor;
 };
 
@@ -91,6 +92,9 @@ uint32_t TAppInitFrame::ElapsedSinceMark() const { return NetTimeTickCount() - m
 
 void TAppInitFrame::FinallyApp() {
     if (d_->instance && d_->instance->Mutex()) d_->instance->ReleaseMutex();
+    // The shared block outlives the process: its record and login token go
+    // with it (a second start that ended owns no record and removes none).
+    if (d_->shareMemory && d_->shareMemory->RemoveOwnRecord()) LogDebugText("OrvixShareMemory.RemoveOwnRecord");
 }
 
 void TAppInitFrame::CloseInstanceMutex() {
@@ -190,7 +194,9 @@ bool TAppInitFrame::RunSteps() {
         env.SetFrameValue = [](const std::string& name, const std::string& value) {
             basalt::GetMainFrameDataVO()->setStringParameter(name, value);
         };
-        d_->instance = std::make_unique<TAppInstanceCheck>(*GetShareMemory(appPath, frameCode), env);
+        env.ShowMessage = [](const std::string& text) { InfoMsgBox(text); };
+        d_->shareMemory = GetShareMemory(appPath, frameCode);
+        d_->instance = std::make_unique<TAppInstanceCheck>(*d_->shareMemory, env);
     }
     const int innerVer = GetPortalVerType(appPath);
     if (d_->instance->CheckAppIsRun(innerVer, frameCode)) return false;

@@ -9,6 +9,7 @@
 #include "platform/winsys/copydata_ipc.h"
 #include "platform/winsys/log.h"
 #include "platform/winsys/paths.h"
+#include "platform/winsys/runtime_dir.h"
 #include "platform/winsys/text.h"
 #include "portal/common/param_list.h"
 #include "portal/shell/startup/process_routines.h"
@@ -38,6 +39,12 @@ winsys::ProcessId LinePid(const std::string& line, std::string* cmdLine = nullpt
 }
 
 }  // namespace
+
+std::string NoInstanceProtectionMessage(const std::string& detail) {
+    return "单实例保护无法建立（" + detail +
+           "）：本用户没有可用的私有运行目录，或其中的文件不能加锁。为避免同时运行两份门户，程序不能启动。"
+           "请检查 XDG_RUNTIME_DIR 所指目录或主目录的权限。";
+}
 
 std::string AppMutexName(const TAppIsRunEnv& env, int innerVersion, const std::string& frameCode) {
     if (env.MutexByPath == "1") {
@@ -78,6 +85,9 @@ void TAppInstanceCheck::ReleaseMutex() {
 
 bool TAppInstanceCheck::CheckAppIsRun(int innerVersion, const std::string& frameCode) {
     RunLog("CheckAppIsRun begin...");
+    // A record left by an ended run could name a window handle that a
+    // process of today holds, this one included.
+    shm_.PruneEndedRecords();
     const winsys::HWND known = shm_.GetMainAppHandle();
     bool running = IsLiveWindow(known);
     if (known != 0 && !running) {
@@ -94,10 +104,15 @@ bool TAppInstanceCheck::CheckAppIsRun(int innerVersion, const std::string& frame
     std::string error;
     mutex_ = winsys::NamedMutex::Create(AppMutexName(env_, innerVersion, frameCode), false, &existed, &error);
     if (!mutex_) {
+        // Without the mutex a second portal could run on the same data.
+        std::string why;
+        if (winsys::RuntimeFolder(&why).empty()) error = why;
         RunLog("CheckAppIsRun: mutex err :" + error);
-    } else if (!existed) {
-        mutex_->Wait(0);
+        if (env_.CloseSplash) env_.CloseSplash();
+        if (env_.ShowMessage) env_.ShowMessage(NoInstanceProtectionMessage(error));
+        return true;
     }
+    if (!existed) mutex_->Wait(0);
     if (env_.CheckSwitchedOff) return false;
 
     bool result = running || existed;

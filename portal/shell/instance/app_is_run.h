@@ -38,12 +38,18 @@ struct TAppIsRunEnv {
     std::function<void()> CloseHostHandleForm;
     std::function<void()> CloseSplash;
     std::function<void(const std::string& name, const std::string& value)> SetFrameValue;
+    // The run-time package's information box.
+    std::function<void(const std::string& text)> ShowMessage;
 };
 
 // The mutex name: MutexByPath "1": frame code + the folder without "\", ":"
 // and "."; otherwise frame code + AppNo (mode "2"; else the default) + the
 // inner version.
 std::string AppMutexName(const TAppIsRunEnv& env, int innerVersion, const std::string& frameCode);
+
+// The message of a start that cannot protect itself (detail: why the mutex
+// could not be made).
+std::string NoInstanceProtectionMessage(const std::string& detail);
 
 // A window handle names a live window: of this process, or a published
 // window of a running process of this user.
@@ -58,7 +64,10 @@ class TAppInstanceCheck {
 public:
     TAppInstanceCheck(TOrvixShareMemory& shm, TAppIsRunEnv env) : shm_(shm), env_(std::move(env)) {}
 
-    // True when another instance serves this start and this process must end.
+    // True when this process must end: another instance serves this start,
+    // or no private runtime folder lets the mutex exist (the message is
+    // shown then; the portal never runs unprotected). Records of ended
+    // processes are pruned from the shared block first.
     bool CheckAppIsRun(int innerVersion, const std::string& frameCode);
     bool CloseOtherHarrowport(bool& needContinue);
     bool ConfirmCloseOther(bool& alreadyClosed, winsys::ProcessId pid, winsys::HWND otherWindow, bool otherSilent,

@@ -1,6 +1,6 @@
 // The shared-memory record keeper: reads and writes of the whole parameter
-// text under the block's lock, and the one-time login token of the
-// other-frame login.
+// text under the block's lock, the owner of each record, and the one-time
+// login token of the other-frame login.
 #include "portal/shell/instance/orvix_share_memory.h"
 
 #include <fcntl.h>
@@ -8,11 +8,13 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <mutex>
 #include <random>
 
 #include "platform/winsys/log.h"
 #include "platform/winsys/paths.h"
+#include "platform/winsys/process.h"
 #include "platform/winsys/runtime_dir.h"
 #include "platform/winsys/text.h"
 #include "portal/common/param_list.h"
@@ -34,6 +36,39 @@ std::string NewLoginToken() {
     std::string t;
     for (int i = 0; i < 32; ++i) t += hex[rd() & 15u];
     return t;
+}
+
+// The record's owner: this process id with its start.
+std::string RecordClaimedBy(std::string record) {
+    const winsys::ProcessId pid = winsys::CurrentProcessId();
+    record = portal::SetParamListValue(record, "Pid", std::to_string(pid));
+    return portal::SetParamListValue(record, "PidStart", std::to_string(winsys::ProcessStartTicks(pid)));
+}
+
+// Whether the process that owns the record still runs (the same run: a
+// reused process id has another start).
+bool RecordOwnerRuns(const std::string& record) {
+    const std::string pidText = portal::GetParamListValue(record, "Pid");
+    const int pid = static_cast<int>(ToHandle(pidText));
+    if (pid <= 0) return false;
+    const uint64_t start = winsys::ProcessStartTicks(pid);
+    return start != 0 && std::to_string(start) == portal::GetParamListValue(record, "PidStart");
+}
+
+bool RecordOwnedHere(const std::string& record) {
+    return portal::GetParamListValue(record, "Pid") == std::to_string(winsys::CurrentProcessId()) &&
+           RecordOwnerRuns(record);
+}
+
+// The list without the item of that key.
+std::string WithoutItem(const std::string& whole, const std::string& key) {
+    std::string kept;
+    for (int i = 0, n = portal::GetParamListCount(whole); i < n; ++i) {
+        const std::string name = portal::GetParamListName(whole, i);
+        if (name.empty() || winsys::SameText(name, key)) continue;
+        kept = portal::SetParamListValue(kept, name, portal::GetParamListValue(whole, name));
+    }
+    return kept;
 }
 
 std::mutex g_shareMemLock;
@@ -75,30 +110,37 @@ bool TOrvixShareMemory::WriteAllUtf8(std::string_view text) {
     }
 }
 
-std::string TOrvixShareMemory::GetCurMapRecord() {
+std::string TOrvixShareMemory::ReadLockedUtf8() {
+    TShareMemStream::TLock lock(*stream_);
     std::string whole;
-    return ReadAllUtf8(whole) ? portal::GetParamListValue(whole, GetCurMapKey()) : std::string();
+    ReadAllUtf8(whole);
+    return whole;
+}
+
+std::string TOrvixShareMemory::GetCurMapRecord() {
+    return portal::GetParamListValue(ReadLockedUtf8(), GetCurMapKey());
 }
 
 std::string TOrvixShareMemory::GetOtherFrameRecord() {
-    std::string whole;
-    return ReadAllUtf8(whole) ? portal::GetParamListValue(whole, GetOtherFrameMapKey()) : std::string();
+    return portal::GetParamListValue(ReadLockedUtf8(), GetOtherFrameMapKey());
 }
 
 std::string TOrvixShareMemory::GetOrvixShareMapParam(std::string_view name) {
     return portal::GetParamListValue(GetCurMapRecord(), name);
 }
 
-bool TOrvixShareMemory::SetRecordParam(const std::string& key, std::string_view name, std::string_view value) {
+bool TOrvixShareMemory::SetRecordParam(const std::string& key, std::string_view name, std::string_view value,
+                                       bool claim) {
     TShareMemStream::TLock lock(*stream_);
     std::string whole;
     ReadAllUtf8(whole);
-    const std::string record = portal::SetParamListValue(portal::GetParamListValue(whole, key), name, value);
+    std::string record = portal::SetParamListValue(portal::GetParamListValue(whole, key), name, value);
+    if (claim) record = RecordClaimedBy(record);
     return WriteAllUtf8(portal::SetParamListValue(whole, key, record));
 }
 
 bool TOrvixShareMemory::SetOrvixShareMapParam(std::string_view name, std::string_view value) {
-    return SetRecordParam(GetCurMapKey(), name, value);
+    return SetRecordParam(GetCurMapKey(), name, value, false);
 }
 
 bool TOrvixShareMemory::ClearCurMapParam() {
@@ -117,11 +159,11 @@ uint64_t TOrvixShareMemory::GetMainFormHandle() {
 }
 
 bool TOrvixShareMemory::SetMainAppHandle(uint64_t handle) {
-    return SetOrvixShareMapParam("MainAppHandle_" + frameCode_, std::to_string(handle));
+    return SetRecordParam(GetCurMapKey(), "MainAppHandle_" + frameCode_, std::to_string(handle), true);
 }
 
 bool TOrvixShareMemory::SetMainFormHandle(uint64_t handle) {
-    return SetOrvixShareMapParam("MainFormHandle_" + frameCode_, std::to_string(handle));
+    return SetRecordParam(GetCurMapKey(), "MainFormHandle_" + frameCode_, std::to_string(handle), true);
 }
 
 std::string TOrvixShareMemory::TokenFile(std::string_view mapKey) const {
@@ -147,7 +189,7 @@ bool TOrvixShareMemory::WriteLoginRecord(const TLoginRecordInfo& info) {
     record = portal::SetParamListValue(record, "Framecode", frameCode_);
     record = portal::SetParamListValue(record, "MainAppHandle_" + frameCode_, std::to_string(info.AppHandle));
     record = portal::SetParamListValue(record, "LoginToken", tokenKept ? token : "");
-    return WriteAllUtf8(portal::SetParamListValue(whole, key, record));
+    return WriteAllUtf8(portal::SetParamListValue(whole, key, RecordClaimedBy(record)));
 }
 
 bool TOrvixShareMemory::TakeOtherFrameLogin(std::string& user) {
@@ -163,15 +205,54 @@ bool TOrvixShareMemory::TakeOtherFrameLogin(std::string& user) {
     if (token.empty()) return false;
     struct stat st{};
     std::string kept;
-    const bool ok = ::lstat(tokenFile.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid() &&
-                    (st.st_mode & 0077) == 0 && winsys::ReadFileBytes(tokenFile, kept) && kept == token;
+    const bool fileOk = ::lstat(tokenFile.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid() &&
+                        (st.st_mode & 0077) == 0 && winsys::ReadFileBytes(tokenFile, kept) && kept == token;
+    const int64_t age = static_cast<int64_t>(std::time(nullptr)) - static_cast<int64_t>(st.st_mtim.tv_sec);
+    const bool fresh = age >= 0 && age < kLoginTokenLifetimeSeconds;
+    const bool ok = fileOk && fresh && RecordOwnerRuns(record);
     // Used up whether or not it matched: a token is offered once.
     ::unlink(tokenFile.c_str());
     record = portal::SetParamListValue(record, "LoginToken", "");
     WriteAllUtf8(portal::SetParamListValue(whole, key, record));
-    if (!ok) return false;
+    if (!ok) {
+        winsys::LogLine(winsys::LogLevel::Info,
+                        std::string("TakeOtherFrameLogin refused: ") +
+                            (!fileOk ? "no matching token file" : !fresh ? "token expired" : "its portal has ended"));
+        return false;
+    }
     user = portal::GetParamListValue(record, "User");
     return !user.empty();
+}
+
+int TOrvixShareMemory::PruneEndedRecords() {
+    TShareMemStream::TLock lock(*stream_);
+    std::string whole;
+    if (!ReadAllUtf8(whole)) return 0;
+    std::string kept;
+    int pruned = 0;
+    for (int i = 0, n = portal::GetParamListCount(whole); i < n; ++i) {
+        const std::string key = portal::GetParamListName(whole, i);
+        if (key.empty()) continue;
+        const std::string record = portal::GetParamListValue(whole, key);
+        if (RecordOwnerRuns(record)) {
+            kept = portal::SetParamListValue(kept, key, record);
+            continue;
+        }
+        if (const std::string tokenFile = TokenFile(key); !tokenFile.empty()) ::unlink(tokenFile.c_str());
+        ++pruned;
+    }
+    if (pruned > 0 && WriteAllUtf8(kept))
+        winsys::LogLine(winsys::LogLevel::Info, "OrvixShareMemory.PruneEndedRecords:" + std::to_string(pruned));
+    return pruned;
+}
+
+bool TOrvixShareMemory::RemoveOwnRecord() {
+    const std::string key = GetCurMapKey();
+    TShareMemStream::TLock lock(*stream_);
+    std::string whole;
+    if (!ReadAllUtf8(whole) || !RecordOwnedHere(portal::GetParamListValue(whole, key))) return false;
+    if (const std::string tokenFile = TokenFile(key); !tokenFile.empty()) ::unlink(tokenFile.c_str());
+    return WriteAllUtf8(WithoutItem(whole, key));
 }
 
 TOrvixShareMemory* GetShareMemory(const std::string& programFolder, const std::string& frameCode) {

@@ -153,9 +153,69 @@ TEST(ShellProgramTest, SecondStartBringsTheFirstForwardAndEnds) {
     EXPECT_FALSE(firstResult.timedOut);
 }
 
+// A run that was killed leaves its record in the shared block, which
+// outlives it; a new session numbers its window handles afresh, so the old
+// record may name this very start's own window. The start prunes it, runs,
+// and takes its own record and login token out when it ends.
+TEST(ShellProgramTest, RecordOfAKilledRunIsPrunedAndANormalEndLeavesNone) {
+    ShellInstall install;
+    auto record = [&] {
+        harrowport::TOrvixShareMemory shm(install.Root(), "A01");
+        return shm.GetCurMapRecord();
+    };
+    pid_t killed = install.Start({"FrameCode=A01"}, 0);
+    ASSERT_TRUE(install.WaitForLog("Harrowport.MessageLoop begin", 30000)) << install.Log();
+    ::kill(killed, SIGKILL);
+    ShellInstall::Wait(killed, 5000);
+    ASSERT_NE(record(), "") << "the killed run's record stays behind";
+    fs::remove_all(install.Runtime());
+    fs::create_directories(install.Runtime());
+    fs::permissions(install.Runtime(), fs::perms::owner_all, fs::perm_options::replace);
+    fs::remove_all(install.Root() + "Log");
+    fs::create_directories(install.Root() + "Log");
+
+    auto r = install.Run({"FrameCode=A01"});
+    ASSERT_FALSE(r.timedOut);
+    const std::string general = install.Log("Corvane");
+    EXPECT_NE(general.find("CheckAppIsRun Result:False"), std::string::npos) << general;
+    EXPECT_NE(install.Log().find("Harrowport.MessageLoop begin"), std::string::npos) << install.Log();
+    EXPECT_EQ(record(), "") << "a normal end takes its record out";
+    for (const auto& e : fs::directory_iterator(install.Runtime()))
+        EXPECT_NE(e.path().filename().string().rfind("logintoken-", 0), 0u) << e.path();
+}
+
+// Without a private runtime folder of the user (the session folder and the
+// home are open to others) the single-instance mutex cannot exist: the start
+// stops with its message instead of running unprotected.
+TEST(ShellProgramTest, WithoutAPrivateRuntimeFolderTheStartStopsWithItsMessage) {
+    ShellInstall install;
+    const std::string open = install.Scratch() + "/open";
+    fs::create_directories(open);
+    fs::permissions(open, fs::perms::all, fs::perm_options::replace);
+    auto r = install.Run({"FrameCode=A01"}, 1500,
+                         {"CORVANE_RUNTIME_DIR=", "XDG_RUNTIME_DIR=" + open, "HOME=" + open}, 30000);
+    ASSERT_FALSE(r.timedOut);
+    const std::string log = install.Log();
+    EXPECT_NE(log.find("InfoMsgBox:单实例保护无法建立"), std::string::npos) << log;
+    EXPECT_EQ(log.find("2.1 CheckAppIsRun consume："), std::string::npos) << log;
+    EXPECT_EQ(log.find("Harrowport.MessageLoop begin"), std::string::npos) << log;
+    EXPECT_NE(log.find("Harrowport.TerminateProcess"), std::string::npos) << log;
+    EXPECT_TRUE(install.Calls().empty()) << "nothing of the start after the check ran";
+}
+
+// The time service asks the configured server and a public one at once and
+// takes the first answer: every query goes to the test's server (through the
+// portal's proxy), or a public answer with today's date could come first and
+// the program would run on.
 TEST(ShellProgramTest, DifferingServerDateEndsThroughTheNormalShutdown) {
     httplib::Server server;
-    server.set_pre_routing_handler([](const httplib::Request&, httplib::Response& res) {
+    std::mutex askedLock;
+    std::vector<std::string> asked;
+    server.set_pre_routing_handler([&](const httplib::Request& req, httplib::Response& res) {
+        {
+            std::lock_guard<std::mutex> lock(askedLock);
+            asked.push_back(req.target);
+        }
         res.set_header("Date", "Tue, 15 Nov 1994 08:12:31 GMT");
         res.status = 200;
         return httplib::Server::HandlerResponse::Handled;

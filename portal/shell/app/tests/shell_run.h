@@ -140,6 +140,7 @@ public:
             "CORVANE_KEELHUB_FORWARD=" + root_ + "Modules/KeelhubReal.so",
         };
         if (closeMs > 0) env.push_back("CORVANE_TEST_CLOSE_MS=" + std::to_string(closeMs));
+        // An extra variable replaces one of the same name.
         for (const std::string& e : extra) {
             const std::string name = e.substr(0, e.find('=') + 1);
             auto same = std::find_if(env.begin(), env.end(), [&](const std::string& x) { return x.rfind(name, 0) == 0; });

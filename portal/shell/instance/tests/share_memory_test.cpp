@@ -1,15 +1,21 @@
 // Tests of the shared block and its record keeper: the 0600 block, the
 // zero-terminated text that must fit with its zero, GBK records without a
-// password, the one-time login token, and writers serialised by the lock.
+// password, the one-time login token and its lifetime, writers and readers
+// serialised by the lock, and the records of ended processes taken out.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <ctime>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/winsys/process.h"
 #include "platform/winsys/runtime_dir.h"
 #include "platform/winsys/shared_memory.h"
 #include "platform/winsys/text.h"
@@ -116,6 +122,7 @@ TEST(OrvixShareMemory, LoginRecordIsGbkWithoutPassword) {
     EXPECT_EQ(shm.GetMainAppHandle(), 65537u);
     EXPECT_EQ(portal::PosText("Password", winsys::GbkToUtf8(raw)), 0) << "no password key at all";
     EXPECT_EQ(portal::PosText("PWD", winsys::GbkToUtf8(raw)), 0);
+    EXPECT_TRUE(shm.RemoveOwnRecord());
 }
 
 TEST(OrvixShareMemory, OtherFrameLoginTokenIsUsedOnce) {
@@ -143,6 +150,127 @@ TEST(OrvixShareMemory, OtherFrameLoginTokenIsUsedOnce) {
     ASSERT_TRUE(a01.WriteLoginRecord(info));
     ::unlink(tokenFile.c_str());
     EXPECT_FALSE(a02.TakeOtherFrameLogin(user));
+}
+
+std::string TokenFileOf(const TOrvixShareMemory& shm) {
+    return winsys::RuntimeFolder() + "/logintoken-" + winsys::EscapeObjectName(shm.GetCurMapKey());
+}
+
+bool Exists(const std::string& path) {
+    struct stat st{};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+// A process id that no longer runs: a child that has ended.
+winsys::ProcessId EndedProcessId() {
+    const winsys::ProcessId pid = winsys::StartProcess("/bin/true", {});
+    winsys::WaitProcess(pid, 5000);
+    return pid;
+}
+
+TEST(OrvixShareMemory, LoginTokenOlderThanItsLifetimeIsRefused) {
+    const std::string name = TestBlockName("aged");
+    const std::string folder = "/opt/aged" + std::to_string(::getpid()) + "/";
+    TOrvixShareMemory a01(folder, "A01", name);
+    TOrvixShareMemory a02(folder, "A02", name);
+    struct Case {
+        int64_t age;
+        bool taken;
+    } cases[] = {{0, true}, {kLoginTokenLifetimeSeconds - 60, true}, {kLoginTokenLifetimeSeconds + 1, false}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(a01.WriteLoginRecord({"0001", "91110000X", 1}));
+        const timespec times[2] = {{std::time(nullptr) - c.age, 0}, {std::time(nullptr) - c.age, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, TokenFileOf(a01).c_str(), times, 0), 0);
+        std::string user;
+        EXPECT_EQ(a02.TakeOtherFrameLogin(user), c.taken) << c.age;
+        EXPECT_FALSE(Exists(TokenFileOf(a01))) << "used up either way, age " << c.age;
+    }
+}
+
+// Records of ended runs (a reused process id has another start) go with
+// their token files; the records of running processes stay.
+TEST(OrvixShareMemory, RecordsOfEndedProcessesArePruned) {
+    const std::string name = TestBlockName("prune");
+    const std::string base = "/opt/prune" + std::to_string(::getpid());
+    TOrvixShareMemory live(base + "-live/", "A01", name);
+    TOrvixShareMemory ended(base + "-ended/", "A01", name);
+    TOrvixShareMemory reused(base + "-reused/", "A01", name);
+    TOrvixShareMemory ownerless(base + "-ownerless/", "A01", name);
+    ASSERT_TRUE(live.WriteLoginRecord({"live", "1", 11}));
+    ASSERT_TRUE(ended.WriteLoginRecord({"ended", "2", 22}));
+    ASSERT_TRUE(ended.SetOrvixShareMapParam("Pid", std::to_string(EndedProcessId())));
+    ASSERT_TRUE(reused.SetMainAppHandle(33));
+    ASSERT_TRUE(reused.SetOrvixShareMapParam("PidStart", "1"));
+    ASSERT_TRUE(ownerless.SetOrvixShareMapParam("MainAppHandle_A01", "44"));
+    ASSERT_TRUE(Exists(TokenFileOf(ended)));
+
+    EXPECT_EQ(live.PruneEndedRecords(), 3);
+    EXPECT_EQ(portal::GetParamListValue(live.GetCurMapRecord(), "User"), "live");
+    EXPECT_TRUE(Exists(TokenFileOf(live)));
+    for (TOrvixShareMemory* gone : {&ended, &reused, &ownerless}) {
+        EXPECT_EQ(gone->GetCurMapRecord(), "") << gone->GetCurMapKey();
+        EXPECT_EQ(gone->GetMainAppHandle(), 0u) << gone->GetCurMapKey();
+    }
+    EXPECT_FALSE(Exists(TokenFileOf(ended)));
+    std::string whole;
+    live.Stream().ReadAllText(whole);
+    EXPECT_EQ(portal::GetParamListCount(whole), 1) << whole;
+    EXPECT_EQ(live.PruneEndedRecords(), 0);
+    ASSERT_TRUE(live.RemoveOwnRecord());
+}
+
+// At shut-down a process takes out its own record and token file, never
+// another instance's record of the same installation and frame code.
+TEST(OrvixShareMemory, ShutDownRemovesOnlyTheOwnRecordAndToken) {
+    const std::string name = TestBlockName("own");
+    const std::string folder = "/opt/own" + std::to_string(::getpid()) + "/";
+    TOrvixShareMemory a01(folder, "A01", name);
+    TOrvixShareMemory a02(folder, "A02", name);
+    ASSERT_TRUE(a01.WriteLoginRecord({"0001", "1", 1}));
+    ASSERT_TRUE(a02.WriteLoginRecord({"0002", "2", 2}));
+    ASSERT_TRUE(a01.RemoveOwnRecord());
+    EXPECT_EQ(a01.GetCurMapRecord(), "");
+    EXPECT_FALSE(Exists(TokenFileOf(a01)));
+    EXPECT_EQ(portal::GetParamListValue(a02.GetCurMapRecord(), "User"), "0002");
+    EXPECT_TRUE(Exists(TokenFileOf(a02)));
+
+    // A record another running process owns stays.
+    winsys::ProcessId other = winsys::StartProcess("/bin/sleep", {"30"});
+    ASSERT_GT(other, 0);
+    ASSERT_TRUE(a02.SetOrvixShareMapParam("Pid", std::to_string(other)));
+    ASSERT_TRUE(a02.SetOrvixShareMapParam("PidStart", std::to_string(winsys::ProcessStartTicks(other))));
+    EXPECT_FALSE(a02.RemoveOwnRecord());
+    EXPECT_EQ(portal::GetParamListValue(a02.GetCurMapRecord(), "User"), "0002");
+    EXPECT_TRUE(Exists(TokenFileOf(a02)));
+    winsys::KillProcess(other);
+    winsys::WaitProcess(other, 5000);
+    EXPECT_EQ(a02.PruneEndedRecords(), 1);
+    EXPECT_FALSE(Exists(TokenFileOf(a02)));
+}
+
+// A writer clears the block before it writes the whole text: a reader that
+// did not wait for the lock would see an empty or half-written text.
+TEST(OrvixShareMemory, ReadersWaitForTheWriterToFinish) {
+    const std::string name = TestBlockName("reader");
+    TOrvixShareMemory writer("/reader/", "A01", name);
+    ASSERT_TRUE(writer.SetOrvixShareMapParam("User", "0001"));
+    std::string whole;
+    writer.Stream().ReadAllText(whole);
+    auto lock = std::make_unique<TShareMemStream::TLock>(writer.Stream());
+    ASSERT_TRUE(lock->Held());
+    writer.Stream().Seek(0, TShareMemStream::soBeginning);
+    writer.Stream().WriteString("");  // the writer has only cleared the block so far
+    std::string seen = "not read";
+    std::thread reader([&] {
+        TOrvixShareMemory other("/reader/", "A01", name);
+        seen = portal::GetParamListValue(other.GetCurMapRecord(), "User");
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    writer.Stream().Seek(0, TShareMemStream::soBeginning);
+    writer.Stream().WriteString(whole);
+    lock.reset();
+    reader.join();
+    EXPECT_EQ(seen, "0001");
 }
 
 TEST(OrvixShareMemory, ConcurrentWritersKeepEachOthersChanges) {
