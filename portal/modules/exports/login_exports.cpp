@@ -14,6 +14,7 @@
 #include "portal/modules/login/login_messages.h"
 #include "portal/modules/login/login_runner.h"
 #include "portal/modules/login/login_unused_funcs.h"
+#include "portal/modules/login/session.h"
 
 namespace {
 
@@ -48,6 +49,19 @@ CORVANE_EXPORT bool LoadLoginForm(uint32_t, char** buffer) {
     }
     LoginExportPut(buffer, answer);
     return ok;
+}
+
+// The shell hands over an operator it has checked itself (the other frame
+// code's portal, through that portal's one-time token): "CZY_DM" in, a
+// one-time grant for the automatic login of that operator out ("Grant").
+CORVANE_EXPORT bool IssueAutoLoginGrant(uint32_t, char** buffer) {
+    const std::string code = portal::GetFuncParamsValue(LoginExportBufferText(buffer), "CZY_DM");
+    const std::string grant = keelhub::IssueAutoLoginGrant(code);
+    if (grant.empty()) {
+        LoginExportPut(buffer, portal::SetFuncParamsValue("", "ResultMsgStr", "未指定操作员"));
+        return false;
+    }
+    return LoginExportPut(buffer, portal::SetFuncParamsValue("", "Grant", grant));
 }
 
 CORVANE_EXPORT bool InitGlobalUserInfo(uint32_t, char** buffer) {

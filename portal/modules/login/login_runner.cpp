@@ -131,7 +131,23 @@ bool LoadLoginFormText(const std::string& params, std::string& answer) {
     ClearRecord(record);
     std::string message;
     bool ok = false;
-    if (basalt::GetSysConfigParam("SysCofig", "HideLoginForm", "") == "1") {
+    bool handedOver = false;
+    if (portal::GetParamListValue(params, "pamOtherFrameLogin") == "1") {
+        // The other frame code's portal handed its operator over; the shell
+        // checked that portal's token and asked for the grant.
+        TPrivilegeMgr mgr;
+        handedOver = mgr.LoginHandedOver(code, grant, record, message) && mgr.SetGlobalUserInfo(record, false);
+        basalt::WriteDebugLog(handedOver ? "LoadLoginForm other-frame login of [" + code + "]"
+                                         : "LoadLoginForm other-frame login refused: " + message);
+        if (!handedOver) {
+            // The password decides as in any other login.
+            message.clear();
+            ClearRecord(record);
+        }
+    }
+    if (handedOver) {
+        ok = true;
+    } else if (basalt::GetSysConfigParam("SysCofig", "HideLoginForm", "") == "1") {
         // The hidden login still needs the operator's password: it logs in
         // the first system account only with credentials that check out.
         TPrivilegeMgr mgr;

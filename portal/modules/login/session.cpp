@@ -149,6 +149,18 @@ bool TPrivilegeMgr::CheckLogin(TOperatorInfo& record, uint8_t& kind) {
     }
 }
 
+bool TPrivilegeMgr::LoginHandedOver(const std::string& code, const std::string& grant, TOperatorInfo& record,
+                                    std::string& message) {
+    ClearRecord(record);
+    if (code.empty() || !ConsumeAutoLoginGrant(grant, code)) {
+        message = "自动登录未获授权，请输入密码登录。";
+        return false;
+    }
+    if (operators_->GetOperatorInfo(code, record)) return true;
+    message = "获取操作员信息出错，可能该操作员不存在！";
+    return false;
+}
+
 bool TPrivilegeMgr::Login(const std::string& code, const std::string& password, bool passwordIsDigest,
                           bool automatic, TOperatorInfo& record, std::string& message,
                           const std::string& autoLoginGrant) {

@@ -63,6 +63,11 @@ public:
     // server user never becomes a system account.
     bool Login(const std::string& code, const std::string& password, bool passwordIsDigest, bool automatic,
                TOperatorInfo& record, std::string& message, const std::string& autoLoginGrant = {});
+    // The operator another frame code's portal handed over (the shell
+    // checked that portal's one-time token): loaded without a password, only
+    // with a grant from IssueAutoLoginGrant for that very operator.
+    bool LoginHandedOver(const std::string& code, const std::string& grant, TOperatorInfo& record,
+                         std::string& message);
     bool SetGlobalUserInfo(const TOperatorInfo& record, bool withSession);
     bool InitGlobalUserInfo(const std::string& code, const std::string& mainID = {});
     bool ChangePassword(const std::string& code, const std::string& newCode, const std::string& oldDigest,

@@ -409,6 +409,8 @@ bool TAppInitFrame::RunSteps() {
         }
     }
     splash.CloseSplash();
+    // A second start hands its request to the shown main window.
+    shm->SetMainFormHandle(mainWindow_);
     if (!Step("30 InitMainFrame consume：")) return false;
     if (d_->monitor) {
         timings.modalTime = d_->monitor->ModalTime();

@@ -86,6 +86,10 @@ bool SystemInit_GlobalParam() {
     ResetTimeConsume("0 startup.......", true);
     // The command line may carry a password or a token: only the masked form is logged.
     ResetTimeConsume("1 CmdLine:[" + MaskedCommandLine(GetShellArguments()) + "].......", true);
+    // The start parameters (operator, password, company, launch token, silent
+    // mode, hand-over to a running copy) become the "DLCS_" values the later
+    // steps read.
+    LoadDLCSParams("", false);
     GetShellTempDir(g_stepsShellTempDir);
 
     std::string frameCode;

@@ -19,7 +19,8 @@ namespace harrowport {
 bool AllowWindowMessage(unsigned message, bool allow);
 
 // Step 1: process id, program folder, debug switch, the first timed lines
-// (the command line with its secrets masked), the frame code (exactly "A01",
+// (the command line with its secrets masked), the start parameters as
+// "DLCS_" values (LoadDLCSParams), the frame code (exactly "A01",
 // "A02" or "A03", else false), the user configuration file, the global
 // parameters and the core host.
 bool SystemInit_GlobalParam();

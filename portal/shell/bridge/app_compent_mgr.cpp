@@ -224,6 +224,15 @@ bool TAppCompentMgr::InitGlobalCompanyInfo(std::string& params, std::string& err
                            error);
 }
 
+bool TAppCompentMgr::IssueAutoLoginGrant(const std::string& operatorCode, std::string& grant, std::string& error) {
+    grant.clear();
+    std::string text = portal::SetFuncParamsValue("", "CZY_DM", operatorCode);
+    if (!CallThroughList({"IssueAutoLoginGrant", "自动登录授权", CallGroup::Login, kCodeLoad}, &text, error))
+        return false;
+    grant = portal::GetFuncParamsValue(text, "Grant");
+    return !grant.empty();
+}
+
 bool TAppCompentMgr::LoadInitProc(std::string& result, const std::string& params, std::string& error) {
     std::string text = params;
     bool ok = CallThroughList({"LoadInitProc", "初始化向导", CallGroup::Login, kCodeRaised}, &text, error);

@@ -57,6 +57,10 @@ public:
     bool InitGlobalUserInfo(std::string& params, std::string& error);
     bool LoadSelectCompanyForm(std::string& params, std::string& error, bool advanced);
     bool InitGlobalCompanyInfo(std::string& params, std::string& error);
+    // A one-time grant of the module library for the automatic login of an
+    // operator the shell has checked itself (the other frame code's portal
+    // handed it over); false with the coded text when none was given.
+    bool IssueAutoLoginGrant(const std::string& operatorCode, std::string& grant, std::string& error);
     // The whole answer of the export comes back in result; error holds the
     // coded text of a failure.
     bool LoadInitProc(std::string& result, const std::string& params, std::string& error);

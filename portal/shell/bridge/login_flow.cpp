@@ -73,6 +73,12 @@ bool TakeRestartPasswordFile(const std::string& path, std::string& password) {
 bool LoginConfirmed(int answer) { return answer == 1 || answer == 6; }
 constexpr int kLoginQuestionStyle = 4 | 0x20;  // Yes/No with the question icon
 
+std::string LoginGrantFromModuleLibrary(const std::string& user) {
+    std::string grant, error;
+    GetAppCompentMgr()->IssueAutoLoginGrant(user, grant, error);
+    return grant;
+}
+
 int64_t LoginMillisNow() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
@@ -138,17 +144,24 @@ bool GetIgnoreLoginAccount(std::string& user, std::string& password, std::string
     return true;
 }
 
-std::string BuildAutoLoginParams(TAutoLoginValues& v, TOrvixShareMemory* shareMemory) {
+std::string BuildAutoLoginParams(TAutoLoginValues& v, TOrvixShareMemory* shareMemory,
+                                 const TAutoLoginGrantIssuer& issuer) {
     v = TAutoLoginValues{};
     bool handedOver = false;
     if (orvix::GetSysConfigParam("SysCofig", "AutoLoginFromOtherProcess", "1") == "1") {
         TOrvixShareMemory* shm = shareMemory ? shareMemory : GetShareMemory();
         std::string record = shm ? shm->GetOtherFrameRecord() : std::string();
-        std::string user;
-        // The other portal's operator is taken only with its one-time token.
+        std::string user, grant;
+        // The other portal's operator is taken only with its one-time token,
+        // and logged in only with the module library's grant.
         if (!record.empty() && shm->TakeOtherFrameLogin(user)) {
+            grant = issuer ? issuer(user) : LoginGrantFromModuleLibrary(user);
+            if (grant.empty()) basalt::WriteDebugLog("AutoLoginFromOtherProcess: 未取得自动登录授权");
+        }
+        if (!grant.empty()) {
             handedOver = true;
             v.fromOtherFrame = true;
+            v.grant = grant;
             v.user = user;
             v.number = LoginFrameValue("DLCS_Qysbh");
             if (v.number.empty()) v.number = portal::GetParamListValue(record, "nsrsbh");
@@ -195,7 +208,7 @@ std::string BuildAutoLoginParams(TAutoLoginValues& v, TOrvixShareMemory* shareMe
     }
     std::string params = "pamCZY_DM=" + v.user + ";CanAutoLogin=1" + ";pamPWD=" + v.password +
                          ";pamPwdCrypted=" + v.crypted + ";pamIgnorelogin=" + v.ignore;
-    if (v.fromOtherFrame) params += ";pamOtherFrameLogin=1";
+    if (v.fromOtherFrame) params += ";pamOtherFrameLogin=1;pamAutoLoginGrant=" + v.grant;
     return params;
 }
 

@@ -6,6 +6,7 @@
 // another operator. No password travels on a command line or in a file.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,10 @@ std::string LoginTokenKey();
 struct TAutoLoginValues {
     std::string user, password, number, trace, crypted, ignore;
     // The operator was handed over by the other frame code's portal through
-    // its one-time token (no password is known then).
+    // its one-time token (no password is known then), with the grant that
+    // lets the module library log that operator in.
     bool fromOtherFrame = false;
+    std::string grant;
 };
 
 // Current time in Unix seconds (the token's "Time").
@@ -43,12 +46,20 @@ std::string RefreshTokenTime(const std::string& token, int64_t nowUnix = LoginUn
 // "LoginUser", "LoginPwd", "Loginnsrsbh").
 bool GetIgnoreLoginAccount(std::string& user, std::string& password, std::string& nsrsbh);
 
+// Asks the module library for a one-time grant for the automatic login of
+// an operator the shell has checked; empty when none was given.
+using TAutoLoginGrantIssuer = std::function<std::string(const std::string& operatorCode)>;
+
 // Start-up step 28: gathers the sources in order and answers the first part
 // of the login text: "pamCZY_DM=...;CanAutoLogin=1;pamPWD=...;
 // pamPwdCrypted=...;pamIgnorelogin=...". A login handed over by the other
-// frame code's portal adds "pamOtherFrameLogin=1" and carries no password.
-// shareMemory: the record keeper to ask (default: GetShareMemory()).
-std::string BuildAutoLoginParams(TAutoLoginValues& values, TOrvixShareMemory* shareMemory = nullptr);
+// frame code's portal carries no password but "pamOtherFrameLogin=1" and the
+// module library's grant for that operator ("pamAutoLoginGrant"); without a
+// grant nothing is handed over. shareMemory: the record keeper to ask
+// (default: GetShareMemory()); issuer: the grant's source (default: the
+// module library's IssueAutoLoginGrant).
+std::string BuildAutoLoginParams(TAutoLoginValues& values, TOrvixShareMemory* shareMemory = nullptr,
+                                 const TAutoLoginGrantIssuer& issuer = {});
 // Start-up step 36: appends ";pamQysbh=...;pamtraceNsrsbh=...;
 // pamIgnorelogin=...;pamIsFirst=1" (realNsrsbh, when not empty, is the
 // number the initialisation guide reported).

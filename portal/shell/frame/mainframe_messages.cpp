@@ -12,6 +12,7 @@
 #include "platform/basalt/process_data.h"
 #include "platform/lumaskin/controls.h"
 #include "platform/winsys/process.h"
+#include "portal/shell/eventbus/framework_debug_log.h"
 #include "portal/shell/frame/mainframe_form.h"
 #include "portal/shell/pubroutines/shell_log.h"
 
@@ -138,6 +139,8 @@ winsys::LRESULT Tfrm_MainFrame::HandleCopyData(uintptr_t code, const std::string
     }
     switch (code) {
         case kCopyDataBringToFront:
+            // A second start of the portal asks for the running one.
+            LogDebugText("Harrowport.BringToFront");
             BringToFront();
             return 0;
         case 1282: {
@@ -262,7 +265,8 @@ winsys::LRESULT Tfrm_MainFrame::HandleCopyData(uintptr_t code, const std::string
             upgradeReminderParams_ = text;
             return 0;
         case 3030: {
-            LogDebugText("begin  Recive CONST_WM_USER_RELOCATE_OPERATE_ACTION.. Params:" + text);
+            // The sender's first argument may carry a password or a token.
+            LogDebugText("begin  Recive CONST_WM_USER_RELOCATE_OPERATE_ACTION.. Params:" + MaskArgumentSecrets(text));
             const std::string kill = portal::GetFuncParamsValue(text, "killProcess");
             const int pid = static_cast<int>(MsgNumber(kill));
             if (pid != 0) {

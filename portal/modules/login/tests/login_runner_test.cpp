@@ -1,8 +1,9 @@
 // The login runner behind LoadLoginForm: a right password answers the
 // operator and its role, a wrong one writes nothing to the user data and
 // opens the form, the ignore-login flag and the hidden login never replace
-// the password, and the remembered login is used only when both boxes were
-// ticked.
+// the password, an operator handed over by the other frame code's portal
+// needs its grant, and the remembered login is used only when both boxes
+// were ticked.
 #include <gtest/gtest.h>
 
 #include "login_test_env.h"
@@ -88,6 +89,38 @@ TEST_F(LoginRunnerTest, IgnoreLoginFlagNeedsAGrantElseThePasswordDecides) {
     EXPECT_TRUE(Load("pamCZY_DM=clerk;pamIgnorelogin=1;pamAutoLoginGrant=" + grant, answer));
     user_.delParameter("CZY_DM");
     EXPECT_FALSE(Load("pamCZY_DM=clerk;pamIgnorelogin=1;pamAutoLoginGrant=" + grant, answer));
+}
+
+// The other frame code's portal hands its operator over: that operator is
+// logged in without a password, without the form, only with a grant issued
+// for it; anything else falls back to the password and the form.
+TEST_F(LoginRunnerTest, HandedOverOperatorIsLoggedInOnlyWithItsGrant) {
+    keelhub::SetPrevOperatorID("admin");
+    struct Case {
+        const char* name;
+        std::string code;     // the operator handed over
+        std::string grantFor; // empty: no grant
+        bool flag;            // pamOtherFrameLogin=1
+        bool ok;
+    } cases[] = {
+        {"grant for the operator", "clerk", "clerk", true, true},
+        {"no grant", "clerk", "", true, false},
+        {"grant for another operator", "clerk", "admin", true, false},
+        {"grant without the hand-over", "clerk", "clerk", false, false},
+        {"operator that does not exist", "nobody", "nobody", true, false},
+    };
+    for (const Case& c : cases) {
+        user_.delParameter("CZY_DM");
+        formCalls_.clear();
+        std::string params = "pamCZY_DM=" + c.code + ";CanAutoLogin=1;pamPWD=;pamPwdCrypted=1;pamIgnorelogin=";
+        if (c.flag) params += ";pamOtherFrameLogin=1";
+        if (!c.grantFor.empty()) params += ";pamAutoLoginGrant=" + keelhub::IssueAutoLoginGrant(c.grantFor);
+        std::string answer;
+        EXPECT_EQ(Load(params, answer), c.ok) << c.name;
+        EXPECT_EQ(user_.getStringParameter("CZY_DM", ""), c.ok ? c.code : "") << c.name;
+        EXPECT_EQ(portal::GetParamListValue(answer, "CZY_DM"), c.ok ? c.code : "") << c.name;
+        EXPECT_EQ(formCalls_.empty(), c.ok) << c.name << ": the form opens when the hand-over fails";
+    }
 }
 
 TEST_F(LoginRunnerTest, HiddenLoginTakesTheFirstSystemAccountOnlyWithItsPassword) {

@@ -10,7 +10,6 @@
 #include <QImage>
 #include <QPainter>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -20,12 +19,11 @@
 
 namespace {
 
-using shelltest::ShellInstall;
-namespace fs = std::filesystem;
-
-constexpr char kRightPassword[] = "Right#4711";
+using shelltest::kRightPassword;
 using shelltest::LoginInstall;
 using shelltest::Md5Hex;
+using shelltest::ShellInstall;
+namespace fs = std::filesystem;
 
 TEST(ShellLoginTest, RememberedRightPasswordPassesTheLoginStepAndAWrongOneOpensTheForm) {
     LoginInstall install;
@@ -56,17 +54,10 @@ TEST(ShellLoginTest, RememberedRightPasswordPassesTheLoginStepAndAWrongOneOpensT
 TEST(ShellLoginTest, AfterTheLoginTheStoredCompanyBecomesCurrentAndTheMainFrameOpens) {
     LoginInstall install;
     install.RememberAdmin(kRightPassword);
-    // A first run makes the account store and the portal database.
-    pid_t pid = install.Start({"FrameCode=A01"}, 0);
-    ASSERT_TRUE(install.WaitForLog("Tfrm_Login.FormShow", 40000)) << install.Log();
-    ::kill(pid, SIGKILL);
-    ShellInstall::Wait(pid, 5000);
-    install.SetAdminPassword(kRightPassword);
+    ASSERT_TRUE(install.MakeStores(kRightPassword)) << install.Log();
     // The installation's edition keeps the companies of an agency.
     const std::string agency = install.AddAgency("91110108MA01AGNT5Q", "联合税务代理");
     const std::string qyid = install.AddCompany("91110108MA01TEST9X", "O'Neil 商贸", "1101", agency);
-    fs::remove_all(install.Root() + "Log");
-    fs::create_directories(install.Root() + "Log");
 
     const std::string snapshot = install.Root() + "main_window.png";
     auto r = install.Run({"FrameCode=A01"}, 1500, {"CORVANE_TEST_SNAPSHOT=" + snapshot}, 60000);
@@ -111,22 +102,16 @@ TEST(ShellLoginTest, AfterTheLoginTheStoredCompanyBecomesCurrentAndTheMainFrameO
 
 TEST(ShellLoginTest, TheIgnoreLoginFlagOfTheFixedAccountStillNeedsTheRightPassword) {
     LoginInstall install;
-    // A first run makes the account store.
-    pid_t pid = install.Start({"FrameCode=A01"}, 0);
-    EXPECT_TRUE(install.WaitForLog("Tfrm_Login.FormShow", 40000)) << install.Log();
-    ::kill(pid, SIGKILL);
-    ShellInstall::Wait(pid, 5000);
-    install.SetAdminPassword(kRightPassword);
+    ASSERT_TRUE(install.MakeStores(kRightPassword)) << install.Log();
 
     // The micro portal's fixed account sends the ignore-login flag; with a
     // wrong password the flag alone lets nobody in and the form opens.
     for (const char* password : {"wrong-one", kRightPassword}) {
-        fs::remove_all(install.Root() + "Log");
-        fs::create_directories(install.Root() + "Log");
+        install.ClearLog();
         install.SetIndividuation(std::string("checkServerTime=0\nLoginIgnore=1\nLoginUser=admin\nLoginPwd=") +
                                  password + "\n");
         const bool right = std::string(password) == kRightPassword;
-        pid = install.Start({"FrameCode=A01"}, 0);
+        pid_t pid = install.Start({"FrameCode=A01"}, 0);
         EXPECT_TRUE(install.WaitForLog(right ? "16 LoadLoginForm consume：" : "Tfrm_Login.FormShow", 40000))
             << install.Log();
         ::kill(pid, SIGKILL);

@@ -251,6 +251,8 @@ private:
 
 // The portal database's key as the installation's connection file names it.
 inline constexpr char kPortalDbKey[] = "Mirova-Portal-2026";
+// The password the login tests give admin.
+inline constexpr char kRightPassword[] = "Right#4711";
 
 inline std::string Md5Hex(const std::string& text) {
     unsigned char d[EVP_MAX_MD_SIZE];
@@ -304,6 +306,22 @@ public:
         portalDb.Exec("INSERT INTO Orvix_QYKZXX(QYID,QYSBH,QYMC,XZQHDM) VALUES(?,?,?,?)",
                       {std::stoll(qyid), nsrsbh, name, region});
         return qyid;
+    }
+    // A first run makes the account store and the portal database; it is
+    // ended at the login form. Then admin's password is set.
+    bool MakeStores(const std::string& adminPassword) {
+        pid_t pid = Start({"FrameCode=A01"}, 0);
+        const bool formShown = WaitForLog("Tfrm_Login.FormShow", 40000);
+        ::kill(pid, SIGKILL);
+        Wait(pid, 5000);
+        if (!formShown) return false;
+        SetAdminPassword(adminPassword);
+        ClearLog();
+        return true;
+    }
+    void ClearLog() const {
+        fs::remove_all(Root() + "Log");
+        fs::create_directories(Root() + "Log");
     }
     // An agency in the account store (the main entity of the edition that
     // keeps clients' companies); answers its id.

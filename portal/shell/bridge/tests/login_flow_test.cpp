@@ -169,7 +169,9 @@ TEST(AutoLoginTest, SourcesInTheirOrder) {
 }
 
 // A02 started beside a logged-in A01 takes its operator through the one-time
-// token, never a password; the token works once, and the setting stops it.
+// token, never a password, and hands the module library's grant for that
+// operator on; the token works once, no grant means no hand-over, and the
+// setting stops it.
 TEST(AutoLoginTest, OtherFramePortalHandsOverItsOperatorOnceWithoutPassword) {
     BridgeInstall install;
     SetFrameValue("DLCS_CZY_DM", "fallback");
@@ -177,24 +179,36 @@ TEST(AutoLoginTest, OtherFramePortalHandsOverItsOperatorOnceWithoutPassword) {
     TOrvixShareMemory a01(install.Root(), "A01", block);
     TOrvixShareMemory a02(install.Root(), "A02", block);
     ASSERT_TRUE(a01.WriteLoginRecord({"op5", "91440300A01", 77}));
+    std::vector<std::string> asked;
+    auto issuer = [&](const std::string& user) {
+        asked.push_back(user);
+        return "g-" + user;
+    };
 
     TAutoLoginValues v;
-    std::string p = BuildAutoLoginParams(v, &a02);
-    EXPECT_EQ(p, "pamCZY_DM=op5;CanAutoLogin=1;pamPWD=;pamPwdCrypted=1;pamIgnorelogin=;pamOtherFrameLogin=1");
+    std::string p = BuildAutoLoginParams(v, &a02, issuer);
+    EXPECT_EQ(p, "pamCZY_DM=op5;CanAutoLogin=1;pamPWD=;pamPwdCrypted=1;pamIgnorelogin=;pamOtherFrameLogin=1;"
+                 "pamAutoLoginGrant=g-op5");
+    EXPECT_EQ(asked, std::vector<std::string>{"op5"});
     CompleteSelectCompanyParams(p, v);
     EXPECT_NE(p.find(";pamQysbh=91440300A01;"), std::string::npos) << p;
 
-    p = BuildAutoLoginParams(v, &a02);
+    p = BuildAutoLoginParams(v, &a02, issuer);
     EXPECT_EQ(p, "pamCZY_DM=fallback;CanAutoLogin=1;pamPWD=;pamPwdCrypted=0;pamIgnorelogin=");
 
     // A record naming an operator without a token offers no login.
     ASSERT_TRUE(a01.SetOrvixShareMapParam("User", "intruder"));
-    p = BuildAutoLoginParams(v, &a02);
+    p = BuildAutoLoginParams(v, &a02, issuer);
     EXPECT_EQ(p.rfind("pamCZY_DM=fallback;", 0), 0u) << p;
+
+    // Without the module library's grant the operator is not handed over.
+    ASSERT_TRUE(a01.WriteLoginRecord({"op5", "91440300A01", 77}));
+    p = BuildAutoLoginParams(v, &a02, [](const std::string&) { return std::string(); });
+    EXPECT_EQ(p, "pamCZY_DM=fallback;CanAutoLogin=1;pamPWD=;pamPwdCrypted=0;pamIgnorelogin=");
 
     ASSERT_TRUE(a01.WriteLoginRecord({"op5", "91440300A01", 77}));
     install.SysConfig("SysCofig", "AutoLoginFromOtherProcess", "0");
-    p = BuildAutoLoginParams(v, &a02);
+    p = BuildAutoLoginParams(v, &a02, issuer);
     EXPECT_EQ(p.rfind("pamCZY_DM=fallback;", 0), 0u) << p;
 }
 
