@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <zip.h>
 
+#include <mutex>
 #include <regex>
 #include <string>
 #include <vector>
@@ -226,12 +227,19 @@ TEST(ShellProgramTest, DifferingServerDateEndsThroughTheNormalShutdown) {
     ShellInstall install;
     install.SetIni("AppComs/Main/OrvixCommon.ini",
                    "[SysCofig]\nTimeSvcURL=http://127.0.0.1:" + std::to_string(port) + "/\n");
+    install.RoutePortalWebThrough(port);
     install.SetIndividuation("checkServerTime=1\n");
     auto r = install.Run({"FrameCode=A01"}, 30000, {}, 40000);
     server.stop();
     serving.join();
 
     ASSERT_FALSE(r.timedOut);
+    {
+        std::lock_guard<std::mutex> lock(askedLock);
+        std::string all;
+        for (const auto& target : asked) all += target + "\n";
+        EXPECT_NE(all.find("/ncsi.txt"), std::string::npos) << "the public time server was asked directly:\n" << all;
+    }
     // Ended by the check, well before the test's own close.
     EXPECT_LT(r.seconds, 25.0);
     const std::string log = install.Log();

@@ -67,6 +67,9 @@ public:
         // No server on the internet is asked for the time, and the date check
         // is off unless a test turns it on.
         SetIni("AppComs/Main/OrvixCommon.ini", "[SysCofig]\nTimeSvcURL=http://127.0.0.1:9/\n");
+        // The time service also asks a public server; no request of a test
+        // leaves the machine: the portal's proxy is a port nobody serves.
+        RoutePortalWebThrough(9);
         sysConfig_ = "[individuation]\ncheckServerTime=0\n";
         WriteSysConfig();
     }
@@ -118,6 +121,14 @@ public:
         else shipped.insert(at + section.size(), "checkServerTime=0\n");
         SetIni("AppComs/Main/SysConfig.ini", shipped);
     }
+
+    // The portal's proxy (the common proxy file on drive C) for its web
+    // requests, the time queries among them: a local port.
+    void RoutePortalWebThrough(int port) const {
+        dir_.write("drive_c/Corvane/common/proxy.ini", "[PortalNetWork]\nProxyEnable=1\nProxyMode=0\n"
+                                                       "ProxyServer=127.0.0.1\nProxyPort=" + std::to_string(port) + "\n");
+    }
+
     // Replaces [individuation] of the portal's system configuration.
     void SetIndividuation(const std::string& lines) {
         sysConfig_ = "[individuation]\n" + lines;

@@ -27,15 +27,14 @@ bool HelperWaitFor(const std::function<bool()>& done, int ms) {
 }
 
 TEST(HelperBrowserTest, PageInTheHelperRunsOnlyAllowedFunctionsThroughThePanel) {
-    std::string dist = testkit::DistDir();
-    if (dist.empty() || !winsys::FileExists(dist + "/Glimmerby")) GTEST_SKIP() << "helper program not built";
+    const auto distLog = webtest::DistLogFiles();
+    webtest::HelperInstallation install;
+    if (install.Root().empty()) GTEST_SKIP() << "helper program not built";
     ASSERT_TRUE(webtest::kEngineFlagsSet);
     testkit::ScratchDir home;
     std::string page = home.write("cf.html",
                "<html><body><script>location.href='corvane://CallFun/NOPE/y';"
                "setTimeout(function(){location.href='corvane://CallFun/F/x';}, 300);</script></body></html>");
-    std::string oldRoot = winsys::InstallRoot();
-    winsys::SetInstallRoot(dist + "/");
     webtest::RecordingRunner runner;
     SetWebAllowedFuncCodes({"F"});
     {
@@ -51,20 +50,19 @@ TEST(HelperBrowserTest, PageInTheHelperRunsOnlyAllowedFunctionsThroughThePanel) 
         EXPECT_EQ(runner.ran[0].funcCode, "F");
         EXPECT_EQ(runner.ran[0].params, "x;");
     }
-    winsys::SetInstallRoot(oldRoot);
     ReloadWebAllowedFuncCodes();
+    EXPECT_EQ(webtest::DistLogFiles(), distLog) << "nothing is written into the build's installation folder";
 }
 
 TEST(HelperBrowserTest, HandlerCancelsANavigationOfTheHelper) {
-    std::string dist = testkit::DistDir();
-    if (dist.empty() || !winsys::FileExists(dist + "/Glimmerby")) GTEST_SKIP() << "helper program not built";
+    const auto distLog = webtest::DistLogFiles();
+    webtest::HelperInstallation install;
+    if (install.Root().empty()) GTEST_SKIP() << "helper program not built";
     testkit::ScratchDir home;
     home.write("blocked.html", "<html><body><script>location.href='corvane://CallFun/F/leaked';</script></body></html>");
     std::string start = home.write(
         "start.html", "<html><body><script>location.href='blocked.html';"
                       "setTimeout(function(){location.href='corvane://CallFun/F/stayed';}, 1500);</script></body></html>");
-    std::string oldRoot = winsys::InstallRoot();
-    winsys::SetInstallRoot(dist + "/");
     webtest::RecordingRunner runner;
     SetWebAllowedFuncCodes({"F"});
     {
@@ -79,8 +77,8 @@ TEST(HelperBrowserTest, HandlerCancelsANavigationOfTheHelper) {
         ASSERT_EQ(runner.ran.size(), 1u);
         EXPECT_EQ(runner.ran[0].params, "stayed;");
     }
-    winsys::SetInstallRoot(oldRoot);
     ReloadWebAllowedFuncCodes();
+    EXPECT_EQ(webtest::DistLogFiles(), distLog) << "nothing is written into the build's installation folder";
 }
 
 }  // namespace
