@@ -210,6 +210,7 @@ TEST(AutoLoginTest, OtherFramePortalHandsOverItsOperatorOnceWithoutPassword) {
     install.SysConfig("SysCofig", "AutoLoginFromOtherProcess", "0");
     p = BuildAutoLoginParams(v, &a02, issuer);
     EXPECT_EQ(p.rfind("pamCZY_DM=fallback;", 0), 0u) << p;
+    EXPECT_TRUE(a01.RemoveOwnRecord()) << "the token file goes with the record";
 }
 
 TEST(AutoLoginTest, MicroPortalFixedAccountSkipsTheLoginForm) {

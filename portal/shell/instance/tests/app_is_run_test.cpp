@@ -3,6 +3,7 @@
 // over its request and ends; leftovers without a window are ended.
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,6 +46,20 @@ bool WaitFile(const std::string& path, int timeoutMs = 10000) {
     }
     return true;
 }
+
+// The test's block goes when the test ends, with the records (and login
+// tokens) of the child processes that wrote into it; declared before the
+// children, so they have ended by then.
+struct BlockCleanup {
+    std::string block;
+    ~BlockCleanup() {
+        {
+            TOrvixShareMemory shm("/cleanup/", "A01", block);
+            shm.PruneEndedRecords();
+        }
+        ::shm_unlink(winsys::SharedMemory::ObjectName(block).c_str());
+    }
+};
 
 struct Child {
     winsys::ProcessId pid = -1;
@@ -187,6 +202,7 @@ TEST(AppIsRun, MutexNameFollowsTheMode) {
 TEST(AppIsRun, SecondStartBringsTheFirstForwardAndEnds) {
     testkit::ScratchDir dir;
     RoleArgs a = NewArgs(dir, "second");
+    BlockCleanup cleanup{a.block};
     ProgramLink link("second");
     if (link.path.empty()) GTEST_SKIP() << "no hard link beside the test program";
     a.program = link.path;
@@ -239,6 +255,7 @@ TEST(AppIsRun, StaleRecordWithoutMutexStartsAsOnlyInstance) {
 TEST(AppIsRun, LeftoverOfThisUserWithoutWindowIsEnded) {
     testkit::ScratchDir dir;
     RoleArgs a = NewArgs(dir, "left");
+    BlockCleanup cleanup{a.block};
     ProgramLink link("left");
     if (link.path.empty()) GTEST_SKIP() << "no hard link beside the test program";
     a.program = link.path;
