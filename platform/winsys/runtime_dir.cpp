@@ -8,6 +8,9 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
 
 namespace winsys {
 
@@ -20,8 +23,10 @@ bool IsPrivateFolder(const std::string& folder) {
     return S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 07777) == 0700;
 }
 
-bool MakePrivateFolder(const std::string& folder) {
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
+// create: make the folder when it is missing; else only a folder that is
+// there already counts.
+bool PrivateFolderThere(const std::string& folder, bool create) {
+    if (create && ::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
     // Someone else's folder, one others may enter or write to, or a link
     // could be used to plant or read sockets, lock files and temporaries;
     // refuse it rather than repair it.
@@ -36,33 +41,29 @@ bool OnlyUserWrites(const std::string& folder) {
     return S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
-std::string HomeFolder() {
-    if (const char* home = std::getenv("HOME"); home && *home) return home;
-    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) return pw->pw_dir;
-    return {};
-}
-
 void Refused(std::string* why, const std::string& text) {
     if (!why) return;
     if (!why->empty()) *why += "; ";
     *why += text;
 }
 
-}  // namespace
+using EnvLookup = std::function<std::string(const char* name)>;
 
-std::string RuntimeFolder(std::string* why) {
-    if (why) why->clear();
-    if (const char* dir = std::getenv("CORVANE_RUNTIME_DIR"); dir && *dir) {
-        if (MakePrivateFolder(dir)) return dir;
-        Refused(why, std::string(dir) + " is not a private folder of this user");
+// The folder a process with that environment uses (see RuntimeFolder).
+std::string ResolveRuntimeFolder(const EnvLookup& env, bool create, std::string* why) {
+    if (const std::string dir = env("CORVANE_RUNTIME_DIR"); !dir.empty()) {
+        if (PrivateFolderThere(dir, create)) return dir;
+        Refused(why, dir + " is not a private folder of this user");
         return {};
     }
-    if (const char* xdg = std::getenv("XDG_RUNTIME_DIR"); xdg && *xdg) {
-        const std::string folder = std::string(xdg) + "/corvane";
-        if (IsPrivateFolder(xdg) && MakePrivateFolder(folder)) return folder;
-        Refused(why, "no private folder in XDG_RUNTIME_DIR " + std::string(xdg));
+    if (const std::string xdg = env("XDG_RUNTIME_DIR"); !xdg.empty()) {
+        const std::string folder = xdg + "/corvane";
+        if (IsPrivateFolder(xdg) && PrivateFolderThere(folder, create)) return folder;
+        Refused(why, "no private folder in XDG_RUNTIME_DIR " + xdg);
     }
-    const std::string home = HomeFolder();
+    std::string home = env("HOME");
+    if (home.empty())
+        if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) home = pw->pw_dir;
     if (home.empty()) {
         Refused(why, "no home folder");
         return {};
@@ -72,9 +73,62 @@ std::string RuntimeFolder(std::string* why) {
         return {};
     }
     const std::string folder = home + "/.corvane-run";
-    if (MakePrivateFolder(folder)) return folder;
+    if (PrivateFolderThere(folder, create)) return folder;
     Refused(why, folder + " is not a private folder of this user");
     return {};
+}
+
+// The same folder under two spellings ("/run/user/1000/" and "/run/user/1000").
+std::string CanonicalFolder(const std::string& folder) {
+    if (folder.empty()) return {};
+    char* real = ::realpath(folder.c_str(), nullptr);
+    if (!real) return {};
+    std::string out(real);
+    std::free(real);
+    return out;
+}
+
+}  // namespace
+
+std::string RuntimeFolder(std::string* why) {
+    if (why) why->clear();
+    return ResolveRuntimeFolder(
+        [](const char* name) {
+            const char* value = std::getenv(name);
+            return std::string(value ? value : "");
+        },
+        true, why);
+}
+
+std::string RuntimeFolderOf(ProcessId pid) {
+    if (pid <= 0) return {};
+    // Only a process of this user; its environment is the one it started
+    // with, which decided its folder.
+    const std::string proc = "/proc/" + std::to_string(pid);
+    struct stat st{};
+    if (::stat(proc.c_str(), &st) != 0 || st.st_uid != ::getuid()) return {};
+    std::ifstream in(proc + "/environ", std::ios::binary);
+    if (!in) return {};
+    const std::string block((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Empty while a program is only being started: unknown, not the defaults.
+    if (block.empty()) return {};
+    auto lookup = [&block](const char* name) {
+        const std::string prefix = std::string(name) + "=";
+        for (size_t at = 0; at < block.size();) {
+            size_t end = block.find('\0', at);
+            if (end == std::string::npos) end = block.size();
+            if (block.compare(at, prefix.size(), prefix) == 0)
+                return block.substr(at + prefix.size(), end - at - prefix.size());
+            at = end + 1;
+        }
+        return std::string();
+    };
+    return CanonicalFolder(ResolveRuntimeFolder(lookup, false, nullptr));
+}
+
+bool SharesRuntimeFolder(ProcessId pid) {
+    const std::string mine = CanonicalFolder(RuntimeFolder());
+    return !mine.empty() && RuntimeFolderOf(pid) == mine;
 }
 
 std::string EscapeObjectName(std::string_view name) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/winsys/process.h"
+
 namespace winsys {
 
 // The user's own runtime folder: CORVANE_RUNTIME_DIR when set; else
@@ -15,6 +17,14 @@ namespace winsys {
 // mode 0700 exactly (a link, another owner, others may enter) is refused.
 // Empty when none is usable; *why then says what was refused.
 std::string RuntimeFolder(std::string* why = nullptr);
+
+// The runtime folder another process of this user uses, by the same rules
+// from the environment it started with (never created here); empty for
+// another user's process or when it has none. Resolved to its real path.
+std::string RuntimeFolderOf(ProcessId pid);
+// The process uses this process's runtime folder: it shares its named
+// objects, so only then can it be an instance this process must reckon with.
+bool SharesRuntimeFolder(ProcessId pid);
 
 // An object name ("Global\Harrowport_Instance") as a name of only
 // [A-Za-z0-9._-] characters; every other byte becomes "%XX". Names differ in

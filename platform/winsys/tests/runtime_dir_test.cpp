@@ -1,20 +1,26 @@
 // Tests of the private runtime folder: created 0700 when missing, the
 // session folder only when it is private, else a folder in the home, and a
 // folder that others could use (wrong mode, other owner, a link, a file) is
-// refused rather than used.
+// refused rather than used; another process's folder is read from its
+// environment.
 #include "platform/winsys/runtime_dir.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <thread>
 #include <vector>
 
 #include "platform/testkit/scratch.h"
+#include "platform/winsys/process.h"
+#include "platform/winsys/tests/child_process_util.h"
 #include "platform/winsys/tests/env_guard.h"
 
 namespace {
@@ -136,6 +142,46 @@ TEST_F(RuntimeDirTest, FoldersOthersCouldUseAreRefused) {
         env_.Set("CORVANE_RUNTIME_DIR", p);
         EXPECT_EQ(winsys::RuntimeFolder(), "") << c.what;
     }
+}
+
+// Another process's folder follows the environment it started with (with or
+// without a trailing slash), a link is refused as for this process, and no
+// folder is made on its behalf.
+TEST_F(RuntimeDirTest, AnotherProcessSharesTheFolderOnlyWhenItsEnvironmentNamesIt) {
+    const std::string mine = scratch_.file("rt-mine");
+    const std::string other = scratch_.file("rt-other");
+    ASSERT_EQ(::mkdir(other.c_str(), 0700), 0);
+    env_.Set("CORVANE_RUNTIME_DIR", mine);
+    ASSERT_EQ(winsys::RuntimeFolder(), mine);
+    struct Case {
+        const char* what;
+        std::string folder;
+        std::string seen;  // RuntimeFolderOf
+        bool shared;
+    };
+    const Case cases[] = {
+        {"the same folder", mine, mine, true},
+        {"the same folder spelt with a trailing slash", mine + "/", mine, true},
+        {"the same folder through a link", scratch_.file("rt-link"), "", false},
+        {"another folder", other, other, false},
+        {"a folder not made yet", scratch_.file("rt-missing"), "", false},
+    };
+    ASSERT_EQ(::symlink(mine.c_str(), scratch_.file("rt-link").c_str()), 0);
+    for (const auto& c : cases) {
+        env_.Set("CORVANE_RUNTIME_DIR", c.folder);
+        winsys_test::ChildGuard child;
+        child.pid = winsys::StartProcess("/bin/sleep", {"30"});
+        env_.Set("CORVANE_RUNTIME_DIR", mine);
+        ASSERT_GT(child.pid, 0) << c.what;
+        // The child's environment can be read once its program runs.
+        for (int i = 0; i < 500 && testkit::ScratchDir::read("/proc/" + std::to_string(child.pid) + "/environ").empty();
+             ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        EXPECT_EQ(winsys::RuntimeFolderOf(child.pid), c.seen) << c.what;
+        EXPECT_EQ(winsys::SharesRuntimeFolder(child.pid), c.shared) << c.what;
+    }
+    EXPECT_FALSE(std::filesystem::exists(scratch_.file("rt-missing")));
+    EXPECT_EQ(winsys::RuntimeFolderOf(0), "");
 }
 
 }  // namespace

@@ -27,6 +27,11 @@ bool OwnUserProcess(winsys::ProcessId pid) {
     return pid > 1 && ::stat(("/proc/" + std::to_string(pid)).c_str(), &st) == 0 && st.st_uid == ::getuid();
 }
 
+// Another instance of this portal: a process of this user in this runtime
+// folder. The mutex and the windows this check sees live there; a portal of
+// another runtime folder cannot be told from a leftover and is left alone.
+bool InstanceProcess(winsys::ProcessId pid) { return OwnUserProcess(pid) && winsys::SharesRuntimeFolder(pid); }
+
 // "<pid>=<command line>" lines of ListProcessesByName, split.
 winsys::ProcessId LinePid(const std::string& line, std::string* cmdLine = nullptr) {
     const auto eq = line.find('=');
@@ -137,7 +142,7 @@ bool TAppInstanceCheck::CheckAppIsRun(int innerVersion, const std::string& frame
             std::vector<winsys::ProcessId> own;
             for (const auto& line : list) {
                 const auto pid = LinePid(line);
-                if (pid != 0 && OwnUserProcess(pid)) own.push_back(pid);
+                if (pid != 0 && InstanceProcess(pid)) own.push_back(pid);
             }
             if (!own.empty()) {
                 RunLog("发现门户进程中存在残留进程,正在执行强制结束进程列表操作.");
@@ -196,7 +201,7 @@ bool TAppInstanceCheck::CloseOtherHarrowport(bool& needContinue) {
     for (const auto& line : list) {
         std::string cmdLine, info;
         const auto pid = LinePid(line, &cmdLine);
-        if (!OwnUserProcess(pid)) continue;  // another user's portal is none of ours
+        if (!InstanceProcess(pid)) continue;  // another user's or runtime folder's portal is none of ours
         BuildProcessFileParams(cmdLine, info);
         RunLog("------ CloseOtherHarrowport GetOrvixShareMapParam:[" + shm_.GetCurMapRecord() + "]");
         const std::string recordHandle = shm_.GetOrvixShareMapParam("DLCS_apphandle");

@@ -235,6 +235,7 @@ TEST(ShellStartFormsTest, SecondStartHandsItsRequestToTheRunningCopyOrAsksInSile
 
     const auto silent = install.Run({"FrameCode=A01;silence=1"}, 20000, {}, 20000);
     EXPECT_FALSE(silent.timedOut);
+    EXPECT_EQ(silent.exitCode, 0) << "the silent start ends by itself, never by a signal from another start";
     EXPECT_NE(install.Log().find("ConfirmMsgBox:您正在使用本地客户端，使用汇算清缴风险守护工具会关闭本地客户端"),
               std::string::npos)
         << install.Log();

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/copydata_ipc.h"
@@ -96,10 +97,22 @@ TAppIsRunEnv MakeEnv(const RoleArgs& a) {
     return env;
 }
 
-winsys::ProcessId StartRole(const std::string& program, const std::string& role, const RoleArgs& args) {
+// runtimeFolder: the child's own runtime folder instead of this process's;
+// silent: the child runs in silent mode ("silence=1" on its command line).
+winsys::ProcessId StartRole(const std::string& program, const std::string& role, const RoleArgs& args,
+                            const std::string& runtimeFolder = {}, bool silent = false) {
     ::setenv("HARROWPORT_TEST_ROLE", role.c_str(), 1);
     ::setenv("HARROWPORT_TEST_ROLE_ARG", args.Join().c_str(), 1);
-    auto pid = winsys::StartProcess(program, {"--gtest_filter=InstanceChildRole.Run"});
+    const char* oldRuntime = std::getenv("CORVANE_RUNTIME_DIR");
+    const std::string keptRuntime = oldRuntime ? oldRuntime : "";
+    if (!runtimeFolder.empty()) ::setenv("CORVANE_RUNTIME_DIR", runtimeFolder.c_str(), 1);
+    std::vector<std::string> argv = {"--gtest_filter=InstanceChildRole.Run"};
+    if (silent) argv.push_back("silence=1");
+    auto pid = winsys::StartProcess(program, argv);
+    if (!runtimeFolder.empty()) {
+        if (oldRuntime) ::setenv("CORVANE_RUNTIME_DIR", keptRuntime.c_str(), 1);
+        else ::unsetenv("CORVANE_RUNTIME_DIR");
+    }
     ::unsetenv("HARROWPORT_TEST_ROLE");
     ::unsetenv("HARROWPORT_TEST_ROLE_ARG");
     return pid;
@@ -267,6 +280,47 @@ TEST(AppIsRun, LeftoverOfThisUserWithoutWindowIsEnded) {
     TAppInstanceCheck check(shm, MakeEnv(a));
     EXPECT_FALSE(check.CheckAppIsRun(7, a.frame)) << "the leftover is ended and this start goes on";
     EXPECT_FALSE(winsys::IsProcessAlive(leftover.pid));
+}
+
+// The mutex and the windows a start can see live in its runtime folder; a
+// portal of another runtime folder is none of its instances and is never
+// ended, neither as a leftover nor as a silent tool.
+TEST(AppIsRun, PortalsOfAnotherRuntimeFolderAreNeverEnded) {
+    struct Case {
+        const char* name;
+        const char* here;  // the role of the process in this runtime folder
+        bool elsewhereSilent;
+        bool secondStart;   // what the check answers
+        bool hereSurvives;
+    };
+    const Case cases[] = {
+        {"leftover here, client elsewhere", "leftover", false, false, false},
+        {"client here, silent tool elsewhere", "first-instance", true, true, true},
+    };
+    for (const auto& c : cases) {
+        testkit::ScratchDir dir;
+        RoleArgs a = NewArgs(dir, "apart");
+        BlockCleanup cleanup{a.block};
+        ProgramLink link("apart");
+        if (link.path.empty()) GTEST_SKIP() << "no hard link beside the test program";
+        a.program = link.path;
+        const std::string elsewhereFolder = dir.file("elsewhere-runtime");
+        ASSERT_EQ(::mkdir(elsewhereFolder.c_str(), 0700), 0);
+        RoleArgs e = a;
+        e.ready = dir.file("ready-elsewhere");
+        Child here, elsewhere;
+        elsewhere.pid = StartRole(link.path, "leftover", e, elsewhereFolder, c.elsewhereSilent);
+        ASSERT_TRUE(WaitFile(e.ready)) << c.name;
+        here.pid = StartRole(link.path, c.here, a);
+        ASSERT_TRUE(WaitFile(a.ready)) << c.name;
+
+        TOrvixShareMemory shm(a.folder, a.frame, a.block);
+        TAppInstanceCheck check(shm, MakeEnv(a));
+        EXPECT_EQ(check.CheckAppIsRun(7, a.frame), c.secondStart) << c.name;
+        EXPECT_EQ(winsys::IsProcessAlive(here.pid), c.hereSurvives) << c.name;
+        EXPECT_TRUE(winsys::IsProcessAlive(elsewhere.pid)) << c.name;
+        TouchFile(a.ready + ".quit");
+    }
 }
 
 TEST(AppIsRun, OnlyOwnOtherProcessesAreEnded) {
