@@ -32,7 +32,8 @@ struct TAutoLoginValues {
 // Current time in Unix seconds (the token's "Time").
 int64_t LoginUnixNow();
 // A launch token: "user", "pwd", "nsrsbh" and "Time" enciphered under
-// LoginTokenKey().
+// LoginTokenKey(). A launcher makes these; the portal only reads them, so
+// this is the seam that lets tests make the tokens a launcher would.
 std::string EncodeLoginToken(const std::string& user, const std::string& password, const std::string& nsrsbh,
                              int64_t unixTime);
 // False for an empty or undecipherable token, an empty user, or a token

@@ -148,6 +148,19 @@ RoleArgs NewArgs(const testkit::ScratchDir& dir, const std::string& tag) {
     return a;
 }
 
+// One test's scratch folder, role arguments, program link and the clean-up
+// of its block; declared before the children, so they have ended when the
+// block goes.
+struct LinkedRoles {
+    testkit::ScratchDir dir;
+    RoleArgs a;
+    BlockCleanup cleanup;
+    ProgramLink link;
+    explicit LinkedRoles(const std::string& tag) : a(NewArgs(dir, tag)), cleanup{a.block}, link(tag) {
+        a.program = link.path;
+    }
+};
+
 }  // namespace
 
 // Plays the first instance, or a leftover portal process, for the tests below.
@@ -213,12 +226,10 @@ TEST(AppIsRun, MutexNameFollowsTheMode) {
 }
 
 TEST(AppIsRun, SecondStartBringsTheFirstForwardAndEnds) {
-    testkit::ScratchDir dir;
-    RoleArgs a = NewArgs(dir, "second");
-    BlockCleanup cleanup{a.block};
-    ProgramLink link("second");
-    if (link.path.empty()) GTEST_SKIP() << "no hard link beside the test program";
-    a.program = link.path;
+    LinkedRoles roles("second");
+    if (roles.link.path.empty()) GTEST_SKIP() << "no hard link beside the test program";
+    RoleArgs& a = roles.a;
+    const ProgramLink& link = roles.link;
     Child first;
     first.pid = StartRole(link.path, "first-instance", a);
     ASSERT_GT(first.pid, 0);
@@ -266,12 +277,10 @@ TEST(AppIsRun, StaleRecordWithoutMutexStartsAsOnlyInstance) {
 }
 
 TEST(AppIsRun, LeftoverOfThisUserWithoutWindowIsEnded) {
-    testkit::ScratchDir dir;
-    RoleArgs a = NewArgs(dir, "left");
-    BlockCleanup cleanup{a.block};
-    ProgramLink link("left");
-    if (link.path.empty()) GTEST_SKIP() << "no hard link beside the test program";
-    a.program = link.path;
+    LinkedRoles roles("left");
+    if (roles.link.path.empty()) GTEST_SKIP() << "no hard link beside the test program";
+    RoleArgs& a = roles.a;
+    const ProgramLink& link = roles.link;
     Child leftover;
     leftover.pid = StartRole(link.path, "leftover", a);
     ASSERT_TRUE(WaitFile(a.ready));
@@ -298,16 +307,14 @@ TEST(AppIsRun, PortalsOfAnotherRuntimeFolderAreNeverEnded) {
         {"client here, silent tool elsewhere", "first-instance", true, true, true},
     };
     for (const auto& c : cases) {
-        testkit::ScratchDir dir;
-        RoleArgs a = NewArgs(dir, "apart");
-        BlockCleanup cleanup{a.block};
-        ProgramLink link("apart");
-        if (link.path.empty()) GTEST_SKIP() << "no hard link beside the test program";
-        a.program = link.path;
-        const std::string elsewhereFolder = dir.file("elsewhere-runtime");
+        LinkedRoles roles("apart");
+        if (roles.link.path.empty()) GTEST_SKIP() << "no hard link beside the test program";
+        RoleArgs& a = roles.a;
+        const ProgramLink& link = roles.link;
+        const std::string elsewhereFolder = roles.dir.file("elsewhere-runtime");
         ASSERT_EQ(::mkdir(elsewhereFolder.c_str(), 0700), 0);
         RoleArgs e = a;
-        e.ready = dir.file("ready-elsewhere");
+        e.ready = roles.dir.file("ready-elsewhere");
         Child here, elsewhere;
         elsewhere.pid = StartRole(link.path, "leftover", e, elsewhereFolder, c.elsewhereSilent);
         ASSERT_TRUE(WaitFile(e.ready)) << c.name;
