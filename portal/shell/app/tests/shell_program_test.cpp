@@ -115,43 +115,54 @@ TEST(ShellProgramTest, WrongOrMissingFrameCodeStopsWithTheCleanUp) {
     }
 }
 
+// The first start has no close timer: it runs until the test ends it, so
+// however slowly the second start comes up under load, the first is there to
+// be found and its record is in the shared block (a normal end takes the
+// record out). The second has a timer: one that missed the first reaches its
+// own message loop and ends there, which the test sees.
 TEST(ShellProgramTest, SecondStartBringsTheFirstForwardAndEnds) {
     ShellInstall install;
-    pid_t first = install.Start({"FrameCode=A01"}, 8000);
-    ASSERT_TRUE(install.WaitForLog("Harrowport.MessageLoop begin", 30000)) << install.Log();
+    pid_t first = install.Start({"FrameCode=A01"}, 0);
+    ASSERT_TRUE(install.WaitForLog("Harrowport.MessageLoop begin", 120000)) << install.Log();
 
-    auto second = install.Run({"FrameCode=A01"}, 20000, {}, 15000);
+    auto second = install.Run({"FrameCode=A01"}, 1500, {}, 120000);
     EXPECT_FALSE(second.timedOut);
-    EXPECT_LT(second.seconds, 15.0);
+    EXPECT_EQ(second.exitCode, 0);
+    const std::string debug = install.Log();
+    const size_t loop = debug.find("Harrowport.MessageLoop begin");
+    EXPECT_EQ(debug.find("Harrowport.MessageLoop begin", loop + 1), std::string::npos)
+        << "the second start reached its own message loop:\n" << debug;
     // The first one still runs; only the second ended.
-    EXPECT_EQ(::kill(first, 0), 0);
+    EXPECT_EQ(::waitpid(first, nullptr, WNOHANG), 0);
 
     const std::string general = install.Log("Corvane");
     EXPECT_NE(general.find("CheckAppIsRun Result:True"), std::string::npos) << general;
     EXPECT_NE(general.find("CheckAppIsRun: do Active otherOrvixportal."), std::string::npos);
     // The mutex is named after the frame code, the installation number and the inner version (1).
     EXPECT_TRUE(fs::exists(install.Runtime() + "/mutex-A01%7B3A415AA9-54F5-4333-91DB-82284E9B3194%7D1.exists"));
-    EXPECT_TRUE(install.WaitForLog("Harrowport.BringToFront", 5000)) << install.Log();
+    EXPECT_TRUE(install.WaitForLog("Harrowport.BringToFront", 60000)) << install.Log();
 
     // The shared block of login records: 10,240 bytes, this user only, no password.
     const std::string block = "/dev/shm/corvane-" + std::to_string(::getuid()) +
                               "-ORVIXMAP-65579834-B9F8-4213-B932-6994069406F7";
     struct stat st {};
-    ASSERT_EQ(::stat(block.c_str(), &st), 0) << block;
+    EXPECT_EQ(::stat(block.c_str(), &st), 0) << block;
     EXPECT_EQ(st.st_size, 10240);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     std::string bytes = testkit::ScratchDir::read(block);
     bytes = bytes.substr(0, bytes.find('\0'));
     const size_t at = bytes.find(install.Root() + "_A01=");
-    ASSERT_NE(at, std::string::npos) << bytes;
-    const std::string record = bytes.substr(at, bytes.find(';', at) - at);
-    EXPECT_NE(record.find("User&eq%"), std::string::npos) << record;
-    EXPECT_NE(record.find("MainAppHandle_A01&eq%"), std::string::npos) << record;
+    EXPECT_NE(at, std::string::npos) << bytes;
+    if (at != std::string::npos) {
+        const std::string record = bytes.substr(at, bytes.find(';', at) - at);
+        EXPECT_NE(record.find("User&eq%"), std::string::npos) << record;
+        EXPECT_NE(record.find("MainAppHandle_A01&eq%"), std::string::npos) << record;
+    }
     EXPECT_EQ(bytes.find("Password"), std::string::npos) << bytes;
     EXPECT_EQ(bytes.find("PWD"), std::string::npos) << bytes;
 
-    auto firstResult = ShellInstall::Wait(first, 40000);
-    EXPECT_FALSE(firstResult.timedOut);
+    ::kill(first, SIGKILL);
+    ShellInstall::Wait(first, 10000);
 }
 
 // A run that was killed leaves its record in the shared block, which

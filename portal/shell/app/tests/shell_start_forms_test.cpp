@@ -223,23 +223,28 @@ TEST(ShellStartFormsTest, RestartArgumentsLogTheirOperatorIn) {
 // declined and the silent start ends).
 TEST(ShellStartFormsTest, SecondStartHandsItsRequestToTheRunningCopyOrAsksInSilentMode) {
     ShellInstall install;
-    pid_t first = install.Start({"FrameCode=A01"}, 30000);
-    ASSERT_TRUE(install.WaitForLog(kLoopBegins, 40000)) << install.Log();
+    // The running copy has no close timer: it is there however slowly the
+    // later starts come up; the test ends it.
+    pid_t first = install.Start({"FrameCode=A01"}, 0);
+    ASSERT_TRUE(install.WaitForLog(kLoopBegins, 120000)) << install.Log();
 
-    const pid_t second = install.Start({"FrameCode=A01;SyncSvr=1;PWD=Geheim-77"}, 20000);
-    const auto handed = ShellInstall::Wait(second, 20000);
+    const pid_t second = install.Start({"FrameCode=A01;SyncSvr=1;PWD=Geheim-77"}, 1500);
+    const auto handed = ShellInstall::Wait(second, 120000);
     EXPECT_FALSE(handed.timedOut);
-    EXPECT_TRUE(install.WaitForLog("killProcess=" + std::to_string(second), 5000)) << install.Log();
-    EXPECT_TRUE(install.WaitForLog("End  Recive CONST_WM_USER_RELOCATE_OPERATE_ACTION", 5000)) << install.Log();
+    EXPECT_TRUE(install.WaitForLog("killProcess=" + std::to_string(second), 60000)) << install.Log();
+    EXPECT_TRUE(install.WaitForLog("End  Recive CONST_WM_USER_RELOCATE_OPERATE_ACTION", 60000)) << install.Log();
     EXPECT_NE(install.Log("Corvane").find("CheckAppIsRun: SendCopyDataMsgStr"), std::string::npos);
 
-    const auto silent = install.Run({"FrameCode=A01;silence=1"}, 20000, {}, 20000);
+    const auto silent = install.Run({"FrameCode=A01;silence=1"}, 1500, {}, 120000);
     EXPECT_FALSE(silent.timedOut);
     EXPECT_EQ(silent.exitCode, 0) << "the silent start ends by itself, never by a signal from another start";
     EXPECT_NE(install.Log().find("ConfirmMsgBox:您正在使用本地客户端，使用汇算清缴风险守护工具会关闭本地客户端"),
               std::string::npos)
         << install.Log();
-    EXPECT_EQ(::kill(first, 0), 0) << "the running client stays";
+    EXPECT_EQ(::waitpid(first, nullptr, WNOHANG), 0) << "the running client stays";
+    const std::string debug = install.Log();
+    EXPECT_EQ(debug.find(kLoopBegins, debug.find(kLoopBegins) + 1), std::string::npos)
+        << "a later start reached its own message loop:\n" << debug;
 
     ::kill(first, SIGKILL);
     ShellInstall::Wait(first, 5000);
@@ -256,9 +261,10 @@ TEST(ShellStartFormsTest, OtherFrameCodePortalLogsInItsOperatorWithoutPassword) 
     ASSERT_TRUE(install.Prepare()) << install.Log();
     ASSERT_TRUE(install.AddFrameA02());
     install.ClearLog();
+    // The A01 portal has no close timer: it runs until the test ends it.
     pid_t a01 = install.Start(
-        {"FrameCode=A01", std::string("CZY_DM=admin;PWD=") + kRightPassword + ";Qysbh=" + kSecondNsrsbh}, 60000);
-    ASSERT_TRUE(install.WaitForLog(kLoopBegins, 60000)) << install.Log();
+        {"FrameCode=A01", std::string("CZY_DM=admin;PWD=") + kRightPassword + ";Qysbh=" + kSecondNsrsbh}, 0);
+    ASSERT_TRUE(install.WaitForLog(kLoopBegins, 120000)) << install.Log();
     ASSERT_EQ(portal::GetParamListValue(install.Record("A01"), "User"), "admin");
 
     const size_t before = install.Log().size();
