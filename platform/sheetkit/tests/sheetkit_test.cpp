@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "contracts/services/excel_service.h"
 #include "contracts/services/text_service.h"
@@ -18,6 +19,7 @@
 #include "platform/sheetkit/sheetkit.h"
 #include "platform/sheetkit/xls_read.h"
 #include "platform/testkit/scratch.h"
+#include "platform/winsys/log.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
 
@@ -107,18 +109,37 @@ wb.save(r")" + file + R"(")
     EXPECT_EQ(excel->GetErrorText(), "");
 }
 
+// The files below the build's installation folder's Log folder with their
+// sizes, which no test may change.
+std::map<std::string, uintmax_t> DistLogFiles() {
+    std::map<std::string, uintmax_t> files;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(testkit::DistDir() + "/Log", ec))
+        if (e.is_regular_file()) files[e.path().string()] = e.file_size();
+    return files;
+}
+
 // The installation folder of the build as the program's folder, so the
-// .xls reader program is found where the running program finds it.
+// .xls reader program is found where the running program finds it; the
+// reader's failures are logged into a scratch folder.
 class SheetkitXls : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_FALSE(testkit::DistDir().empty());
+        distLog_ = DistLogFiles();
         winsys::SetInstallRoot(testkit::DistDir());
+        winsys::SetLogFolder(logDir_.str());
     }
     void TearDown() override {
         sheetkit::SetXlsReaderForTests({});
+        winsys::SetLogFolder({});
         winsys::SetInstallRoot({});
+        EXPECT_EQ(DistLogFiles(), distLog_) << "nothing is logged into the build's installation folder";
     }
+
+private:
+    testkit::ScratchDir logDir_;
+    std::map<std::string, uintmax_t> distLog_;
 };
 
 TEST_F(SheetkitXls, ReadsALegacyXlsWorkbook) {
