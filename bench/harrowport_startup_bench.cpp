@@ -74,6 +74,14 @@ public:
             if (name == "DKDJ" || name == "AppModules" || name == "Log" || name == "Data") continue;
             fs::copy(e.path(), root_ / name, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
         }
+        // The start reads the communication and function files that the
+        // withholding sub-application's record names, though not its modules.
+        fs::create_directories(root_ / "DKDJ");
+        for (const char* part : {"AppComs", "Funcs"}) {
+            std::error_code ec;
+            fs::copy(dist / "DKDJ" / part, root_ / "DKDJ" / part, fs::copy_options::recursive, ec);
+            if (ec) error_ = "the installation has no DKDJ/" + std::string(part) + ": " + ec.message();
+        }
         for (const char* d : {"Log", "Data"}) fs::create_directories(root_ / d);
         for (const char* d : {"home", "drive_c", "drive_d", "registry"}) fs::create_directories(scratch_ / d);
         fs::create_directories(scratch_ / "runtime");
