@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@
 #include "subapp/services/svcbase/testing/host_scripts.h"
 #include "subapp/services/svcbase/testing/installation_copy.h"
 #include "subapp/views/pierdeck/business_months.h"
+#include "subapp/views/pierdeck/sb_list_provider.h"
 #include "subapp/views/pierdeck/startup_migrations.h"
 #include "subapp/views/pierdeck/startup_repairs.h"
 
@@ -150,6 +152,25 @@ TEST_F(PierdeckServices, GetDataBusinessMonthsRefusesAListThatWouldNotFit) {
     // A shorter span fits again.
     ASSERT_TRUE(months(0, 0, 12, &p));
     EXPECT_EQ(std::string(buffer.data()).substr(0, 7), "202401,");
+}
+
+TEST_F(PierdeckServices, DeclaredMonthsAreListedPerReportKindEachOnceInOrder) {
+    Declaration(7, "202401", "SB0603");
+    Declaration(7, "202304", "SB0603");
+    Declaration(7, "202402", "SB0611");
+    Declaration(8, "202403", "SB0603");   // another company's record
+    const pierdeck::TSBListProvider provider;
+    std::set<std::string> months = {"209912"};   // what the list held stays
+    provider.MonthList(months, "SB0603");
+    EXPECT_EQ(months, (std::set<std::string>{"202304", "202401", "209912"}));
+    struct Case {
+        const char* month;
+        const char* kind;
+        bool declared;
+    } cases[] = {{"202401", "SB0603", true},  {"202304", "SB0603", true}, {"202402", "SB0603", false},
+                 {"202402", "SB0611", true},  {"202401", "SB0611", false}, {"202403", "SB0603", false},
+                 {"202401", "SB0636", false}};
+    for (const Case& c : cases) EXPECT_EQ(provider.MonthDeclared(c.month, c.kind), c.declared) << c.month << c.kind;
 }
 
 using ScjyFn = void (*)(intptr_t, intptr_t, char**);
