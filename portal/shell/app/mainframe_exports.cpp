@@ -6,7 +6,9 @@
 #include <string>
 
 #include "contracts/services/service_factory.h"
+#include "platform/basalt/frame.h"
 #include "portal/shell/app/shell_gui.h"
+#include "portal/shell/app/sub_app_connections.h"
 #include "portal/shell/frame/main_frame.h"
 #include "portal/shell/frame/mainframe_form.h"
 #include "portal/shell/pubroutines/shell_log.h"
@@ -72,7 +74,13 @@ __attribute__((visibility("default"))) int GetMenuItemBoundsRectFunc(const char*
 
 __attribute__((visibility("default"))) bool RegisterHostServices(void* factory) {
     if (!factory) return false;
-    const bool ok = harrowport::RegisterShellUIService(static_cast<svc::IServiceFactory*>(factory));
+    auto* f = static_cast<svc::IServiceFactory*>(factory);
+    bool ok = harrowport::RegisterShellUIService(f);
+    // The sub-application being entered works on the connections the
+    // container opened for it.
+    std::string appCode;
+    basalt::GetCurSubAppCode(appCode);
+    ok = harrowport::HandSubAppConnections(f, appCode) && ok;
     harrowport::LogDebugText(ok ? "RegisterHostServices ok" : "RegisterHostServices: 宿主服务注册失败");
     return ok;
 }

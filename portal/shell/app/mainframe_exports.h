@@ -21,7 +21,9 @@ int GetMenuItemBoundsRectFunc(const char* id, TMainFrameExportRect* rect);
 // The sub-application's entry hands the service library's factory
 // (svc::IServiceFactory*) over once it loaded the library: the program puts
 // its host services with a display (Qt dialogs, the report printer) in place
-// of the library's widget-less stand-ins. True when all were registered.
+// of the library's widget-less stand-ins, and hands it the connections the
+// container opened for the sub-application being entered (Basalt's current
+// one). True when all were registered.
 bool RegisterHostServices(void* factory);
 }
 

@@ -327,8 +327,15 @@ bool FreeDLLProc() {
         auto shared = svcbase::GetServiceFactory()->GetSharedValues();
         shared->Remove("PreKjywrID");
         shared->SetValue("PreKjywrID", std::to_string(agent ? agent->GetKJYWRID() : 0));
+        // The company's number (never its name or tax number) tells the log
+        // which company the next opening follows on from.
+        svcbase::LogMessage("FreeDLLProc PreKjywrID=" + shared->Value("PreKjywrID"));
         if (auto con = globalvars::GetDKDJConnection())
-            if (auto db = con->GetDatabase()) db->SetConnected(false);
+            if (auto db = con->GetDatabase()) {
+                db->SetConnected(false);
+                svcbase::LogMessage(db->GetConnected() ? "FreeDLLProc 代扣代缴数据库连接未能关闭"
+                                                       : "FreeDLLProc 代扣代缴数据库连接已关闭");
+            }
         svcbase::GetDKDJManager()->FreeDLLProc();
         svcbase::LogMessage("*************End FreeDLLProc*************");
         return true;

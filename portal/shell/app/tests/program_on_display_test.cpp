@@ -206,8 +206,8 @@ TEST_F(ProgramOnDisplayTest, AClerkLogsInAddsTheCompanyWorksInTheMainWindowAndCl
         main.copy(window).save(QString::fromUtf8(keep), "PNG");
 
     // A channel whose module is not installed says so.
-    s = ClickUntil(s.MenuButton("NavigatorChannelBar", "CH-KJSB"), "the declaration channel", [](const WidgetState& st) {
-        return st.Window("QMessageBox") && st.WindowShows("QMessageBox", "扣缴申报") &&
+    s = ClickUntil(s.MenuButton("NavigatorChannelBar", "CH-NSRXX"), "the personnel channel", [](const WidgetState& st) {
+        return st.Window("QMessageBox") && st.WindowShows("QMessageBox", "人员信息") &&
                st.WindowShows("QMessageBox", "尚未安装");
     });
     const auto toldFaults = shelltest::MessagePictureFaults(Picture("channel_message"), s);

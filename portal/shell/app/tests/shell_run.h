@@ -111,6 +111,16 @@ public:
     std::string Scratch() const { return dir_.str(); }
     std::string RecordFile() const { return dir_.str() + "/record.txt"; }
 
+    // The withholding sub-application as the installation ships it: its
+    // folder with the entry and company modules, the service library and
+    // service modules, and its database configuration.
+    void AddSubApp() const {
+        const std::string dist = testkit::DistDir();
+        const auto opts = fs::copy_options::recursive | fs::copy_options::overwrite_existing;
+        fs::copy(dist + "/DKDJ", root_ + "DKDJ", opts);
+        fs::copy(dist + "/AppModules", root_ + "AppModules", opts);
+    }
+
     // The system configuration the installation ships, with the date check
     // off (for tests that look at the program as it is installed).
     void KeepShippedSysConfig() {

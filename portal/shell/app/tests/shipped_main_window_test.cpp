@@ -37,9 +37,10 @@ protected:
     void SetUp() override {
         // The installation's portal files and pictures, and its module library.
         const std::string dist = testkit::DistDir();
-        // The withholding sub-application's function file, which its record names.
+        // The withholding sub-application's function and database files, which
+        // its record names.
         fs::create_directories(dir_.file("DKDJ"));
-        for (const char* part : {"ErrorMsg.erm", "AppComs", "Image", "DKDJ/Funcs"})
+        for (const char* part : {"ErrorMsg.erm", "AppComs", "Image", "DKDJ/Funcs", "DKDJ/AppComs"})
             fs::copy(dist + "/" + part, dir_.file(part), fs::copy_options::recursive);
         fs::create_directories(dir_.file("Modules"));
         fs::create_symlink(dist + "/Modules/Keelhub.so", dir_.file("Modules/Keelhub.so"));

@@ -13,6 +13,8 @@
 
 #include "contracts/services/shared_values.h"
 #include "contracts/services/sub_app_info.h"
+#include "contracts/services/sys_config.h"
+#include "contracts/services/kjywr_info.h"
 #include "platform/basalt/config.h"
 #include "platform/basalt/frame.h"
 #include "platform/basalt/process_data.h"
@@ -97,7 +99,18 @@ protected:
 
 TEST_F(PierdeckEntry, InitSubAppAnswersSelfInitFuncOfTheShippedConfiguration) {
     StartServices();
+    // The installation works through the portal's login: the company part
+    // logs into the portal's company, which the database holds.
+    EXPECT_TRUE(globalvars::GetSysConfig()->GetIsLogInByLedgerdock());
+    {
+        sqldb::Database db(dir.file("dkdj.db"), "k");
+        db.Exec("INSERT INTO KJYWRXXB(KJYWRID, KJYWRBM, KJYWRMC, NSRSBH, GXSJ) "
+                "VALUES(7, '91310000MA1TEST07', '甲', '91310000MA1TEST07', datetime('now', 'localtime'))");
+        db.Exec("INSERT INTO KJYWRXXBMFB(KJYWRID, KJYWRBM, YXBZ) VALUES(7, '91310000MA1TEST07', 1)");
+    }
+    (*platform)->SetAnswer("GetCurrentCompanyCode", "91310000MA1TEST07");
     EXPECT_TRUE(pierdeck::InitSubApp(0)) << "the installation ships SelfInitFunc on";
+    EXPECT_EQ(globalvars::GetKjywrInfo()->GetKJYWRID(), 7);
     SysConfig("SelfInitFunc", "0");
     EXPECT_FALSE(pierdeck::InitSubApp(0)) << "every step succeeded, but the flag is off";
 }
