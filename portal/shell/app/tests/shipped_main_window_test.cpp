@@ -153,6 +153,25 @@ TEST_F(ShippedMainWindowTest, TheMinimiseButtonOfTheSystemBarMinimisesTheWindow)
     EXPECT_TRUE(Frame().isMinimized());
 }
 
+TEST_F(ShippedMainWindowTest, TheDeclarationChannelEntersTheWithholdingSubApplication) {
+    OpenShippedWindow();
+    menubar::TMenuBar* channels = Banner()->GetNavigatorChannelBar();
+    menubar::TQoxMenuItem* declaration = nullptr;
+    for (int i = 0; i < channels->Menus().Count(); ++i)
+        if (channels->Menus().Items(i)->Name() == "CH-KJSB") declaration = channels->Menus().Items(i);
+    ASSERT_NE(declaration, nullptr);
+    declaration->Click();
+    QApplication::processEvents();
+    // The container enters sub-application 57 and loads its main view's
+    // module, the entry module Pierdeck (which this copy of the installation
+    // leaves out, so nothing more happens).
+    std::string log;
+    for (const auto& e : fs::recursive_directory_iterator(dir_.file("Log")))
+        if (e.is_regular_file()) log += testkit::ScratchDir::read(e.path().string());
+    EXPECT_NE(log.find("funccode=57100-00-00-00-00"), std::string::npos) << log;
+    EXPECT_NE(log.find("begin LoadAppMoudle AppCode:57,MODULECODE:57001"), std::string::npos) << log;
+}
+
 TEST_F(ShippedMainWindowTest, TheLeftColumnShowsItsCaptionAndThePortalsMenuAndTheHomePageItsView) {
     OpenShippedWindow();
     auto* caption = Frame().findChild<QLabel*>("lblMenuCaption");
