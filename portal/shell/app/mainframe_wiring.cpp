@@ -325,25 +325,25 @@ void WireMainFrame() {
     SetReLoginHost(&g_wiringReLoginHost);
     InstallMainFrameMenus();
     // Functions run through the container's execution by function code; the
-    // container installs it with its view-host callbacks.
-    basalt::FunctionRunner runner;
-    runner.execute = [](void*, const std::string& funcCode, char* buffer, size_t size) {
+    // container installs it with its view-host callbacks. The container's
+    // answer goes back into the caller's buffer only when it fits whole.
+    auto run = [](const char* routine, const std::string& funcCode, char* buffer, size_t size) {
         const TViewHostCallbacks& cb = GetViewHostCallbacks();
         if (!cb.executeFuncCode) {
-            LogDebugText("ExecuteFunc[" + funcCode + "]: 容器未提供按功能代码执行");
-            return false;
-        }
-        std::string params = buffer && size ? std::string(buffer, strnlen(buffer, size)) : std::string();
-        return cb.executeFuncCode(funcCode, params) == 0;
-    };
-    runner.executeEx = [](const std::string&, const std::string& funcCode, char* buffer, size_t size) {
-        const TViewHostCallbacks& cb = GetViewHostCallbacks();
-        if (!cb.executeFuncCode) {
-            LogDebugText("ExecuteFuncEx[" + funcCode + "]: 容器未提供按功能代码执行");
+            LogDebugText(std::string(routine) + "[" + funcCode + "]: 容器未提供按功能代码执行");
             return -1;
         }
         std::string params = buffer && size ? std::string(buffer, strnlen(buffer, size)) : std::string();
-        return cb.executeFuncCode(funcCode, params);
+        const int result = cb.executeFuncCode(funcCode, params);
+        if (buffer && params.size() < size) std::memcpy(buffer, params.c_str(), params.size() + 1);
+        return result;
+    };
+    basalt::FunctionRunner runner;
+    runner.execute = [run](void*, const std::string& funcCode, char* buffer, size_t size) {
+        return run("ExecuteFunc", funcCode, buffer, size) == 0;
+    };
+    runner.executeEx = [run](const std::string&, const std::string& funcCode, char* buffer, size_t size) {
+        return run("ExecuteFuncEx", funcCode, buffer, size);
     };
     basalt::SetFunctionRunner(std::move(runner));
     LogDebugText("main frame exports: " + std::to_string(MainFrameExportCount()));

@@ -178,10 +178,7 @@ void InstallContainerViewHostCallbacks() {
         GetAppContainer().SetSubAppViewForm(appCode, viewId, false, 0);
     };
     cb.freeSubAppViews = [] { GetAppContainer().FreeSubAppViews(); };
-    cb.executeFuncCode = [](const std::string& funcCode, const std::string& params) {
-        std::string p = params;
-        return ExecuteFunction(funcCode, p);
-    };
+    cb.executeFuncCode = [](const std::string& funcCode, std::string& params) { return ExecuteFunction(funcCode, params); };
     cb.knowsFuncCode = [](const std::string& funcCode) {
         return GetAppContainer().GetFuncConfig(orvix::ConvertToFuncCode(funcCode)) != nullptr;
     };

@@ -67,8 +67,9 @@ struct TViewHostCallbacks {
     // change, re-login, close).
     std::function<void()> freeSubAppViews;
     // Runs a function by its code (the container's execution); answers the
-    // container's result (-1 unknown code).
-    std::function<int(const std::string& funcCode, const std::string& params)> executeFuncCode;
+    // container's result (-1 unknown code). params comes back with the
+    // container's answer (its "ExecuteMsg" when nothing ran).
+    std::function<int(const std::string& funcCode, std::string& params)> executeFuncCode;
     // Whether the installation has the function (a function file names it).
     std::function<bool(const std::string& funcCode)> knowsFuncCode;
 };

@@ -8,6 +8,7 @@
 #include "contracts/services/service_factory.h"
 #include "contracts/services/service_protocol.h"
 #include "contracts/services/ui_service.h"
+#include "contracts/values/func_params.h"
 #include "platform/tollbury/host_script.h"
 #include "platform/winsys/module.h"
 
@@ -24,6 +25,8 @@
 #include "platform/winsys/paths.h"
 #include "portal/shell/app/mainframe_exports.h"
 #include "portal/shell/app/mainframe_wiring.h"
+#include "portal/shell/frame/app_container.h"
+#include "portal/shell/frame/container_host.h"
 #include "portal/shell/frame/app_frame_work.h"
 #include "portal/shell/frame/mainframe_form.h"
 #include "portal/shell/menus/banner_intf.h"
@@ -134,6 +137,23 @@ TEST_F(MainFrameWiringTest, FunctionRunnerFailsWhileTheContainerHasNoExecutionAn
     harrowport::SetViewHostCallbacks(cb);
     EXPECT_EQ(basalt::ExecuteFuncEx("", "01004-02-13", buffer, sizeof buffer), 0);
     EXPECT_EQ(seen, "01004-02-13|EnterType=dtEWM;");
+    harrowport::SetMainFrameFactory({});
+}
+
+TEST_F(MainFrameWiringTest, FunctionRunnerAnswersTheContainersReasonInTheCallersBuffer) {
+    harrowport::WireMainFrame();
+    harrowport::InstallContainerViewHostCallbacks();
+    // A view asks for a code no function file names: the container's reason
+    // comes back with the caller's own keys, for the view to show.
+    char buffer[5120] = "Caller=1;";
+    EXPECT_FALSE(basalt::ExecuteFunc(nullptr, "99100-00-00-00-00", buffer, sizeof buffer));
+    EXPECT_EQ(portal::GetFuncParamsValue(buffer, "Caller"), "1");
+    EXPECT_NE(portal::GetFuncParamsValue(buffer, "ExecuteMsg").find("未配置"), std::string::npos) << buffer;
+    // An answer that would not fit leaves the buffer as it was.
+    char small[12] = "Caller=1;";
+    EXPECT_EQ(basalt::ExecuteFuncEx("", "99100-00-00-00-00", small, sizeof small), -1);
+    EXPECT_STREQ(small, "Caller=1;");
+    harrowport::FreeAppContainer();
     harrowport::SetMainFrameFactory({});
 }
 
