@@ -344,6 +344,7 @@ struct FormRoutines {
     std::mutex m;
     std::string curFuncCode;
     std::function<void()> closeOthers;
+    std::function<bool(const std::string&, std::string&)> autoBackup;
 };
 FormRoutines& Forms() {
     static FormRoutines f;
@@ -392,6 +393,27 @@ bool CloseALLOtherForm() {
     }
     routine();
     return true;
+}
+
+void SetAutoDBSaveRestoreRoutine(std::function<bool(const std::string& params, std::string& message)> routine) {
+    std::lock_guard l(Forms().m);
+    Forms().autoBackup = std::move(routine);
+}
+
+bool SetAutoDBSaveRestoreEx(const std::string& params) {
+    std::function<bool(const std::string&, std::string&)> routine;
+    {
+        std::lock_guard l(Forms().m);
+        routine = Forms().autoBackup;
+    }
+    if (!routine) {
+        winsys::LogLine(winsys::LogLevel::Warn, "SetAutoDBSaveRestoreEx: 门户未提供自动备份设置");
+        return false;
+    }
+    std::string message;
+    if (routine(params, message)) return true;
+    winsys::LogLine(winsys::LogLevel::Warn, "SetAutoDBSaveRestoreEx: " + message);
+    return false;
 }
 
 }  // namespace basalt

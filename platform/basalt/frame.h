@@ -138,6 +138,14 @@ bool ModuleFormShowProc(uintptr_t parent, uintptr_t form, char* params, size_t s
 void SetCloseOtherFormsRoutine(std::function<void()> routine);
 bool CloseALLOtherForm();
 
+// Applies the installation's automatic database backup settings given as a
+// parameter string (Enable, HintWhenBak, BackupPath, AutoDelete,
+// SaveLastCnt, HintWhenBakEnd) through the routine the shell installs (the
+// module library's); false (logged with the routine's reason) without one or
+// when they were not saved.
+void SetAutoDBSaveRestoreRoutine(std::function<bool(const std::string& params, std::string& message)> routine);
+bool SetAutoDBSaveRestoreEx(const std::string& params);
+
 // Numbered messages. Parameters are joined by the character with code 1;
 // style is the message-box style (buttons in the low bits, default button in
 // bits 8-9, icon in bits 4-7). Texts come from the installation's message

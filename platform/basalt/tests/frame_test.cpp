@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/log.h"
@@ -68,6 +70,25 @@ TEST_F(FrameTest, FunctionsRunOnlyThroughTheInstalledRunner) {
     EXPECT_TRUE(basalt::ExecuteFunc(nullptr, "F01", buf, sizeof buf));
     EXPECT_STREQ(buf, "ran=F01;");
     EXPECT_EQ(basalt::ExecuteFuncEx("Mod", "F01", buf, sizeof buf), 0);
+}
+
+TEST_F(FrameTest, AutoBackupSettingsGoOnlyThroughTheInstalledRoutine) {
+    // Nothing installed: the settings are not applied, and it is not
+    // claimed that they were.
+    EXPECT_FALSE(basalt::SetAutoDBSaveRestoreEx("Enable=1;"));
+    std::vector<std::string> seen;
+    bool save = true;
+    basalt::SetAutoDBSaveRestoreRoutine([&](const std::string& params, std::string& message) {
+        seen.push_back(params);
+        if (!save) message = "保存失败";
+        return save;
+    });
+    EXPECT_TRUE(basalt::SetAutoDBSaveRestoreEx("Enable=1;SaveLastCnt=10;"));
+    save = false;
+    EXPECT_FALSE(basalt::SetAutoDBSaveRestoreEx("Enable=0;"));
+    EXPECT_EQ(seen, (std::vector<std::string>{"Enable=1;SaveLastCnt=10;", "Enable=0;"}));
+    basalt::SetAutoDBSaveRestoreRoutine({});
+    EXPECT_FALSE(basalt::SetAutoDBSaveRestoreEx("Enable=1;"));
 }
 
 TEST_F(FrameTest, DefaultButtonFollowsTheDefaultButtonBits) {

@@ -108,6 +108,11 @@ void WireStartupServices() {
     };
     s.DoSyncHZPersonAccount = [] { GetAppCompentMgr()->DoSyncHZPersonAccount(); };
     s.LoadDefaultAutoBakSetting = [] { GetAppCompentMgr()->LoadDefaultAutoBakSetting(); };
+    // A view's automatic backup settings (Basalt's SetAutoDBSaveRestoreEx)
+    // are the module library's to save.
+    basalt::SetAutoDBSaveRestoreRoutine([](const std::string& params, std::string& message) {
+        return GetAppCompentMgr()->SetAutoDbSaveRestore(params, message);
+    });
     GetShellDiffFrame().reInitAppNetConfig = [] {
         std::string error;
         if (!GetAppCompentMgr()->ReInitAppNetConfig(error)) LogDebugText("ReInitAppNetConfig:" + error);

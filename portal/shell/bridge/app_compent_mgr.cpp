@@ -401,6 +401,33 @@ bool TAppCompentMgr::LoadDefaultAutoBakSetting() {
     return false;
 }
 
+bool TAppCompentMgr::SetAutoDbSaveRestore(const std::string& params, std::string& message) {
+    message.clear();
+    try {
+        auto fn = reinterpret_cast<TSetAutoDbSaveRestoreProc>(ResolveSilent("SetAutoDbSaveRestore", "SetAutoDbSaveRestore"));
+        if (!fn) {
+            message = "模块库未提供自动备份设置";
+            return false;
+        }
+        if (params.size() + 1 > portal::kExportBufferSize) {
+            message = "自动备份设置参数过长";
+            return false;
+        }
+        portal::TParamsBuffer buffer(params, portal::kExportBufferSize);
+        char* address = buffer.Data();
+        if (fn(AppHandle(), 0, &address)) return true;
+        message = portal::GetFuncParamsValue(buffer.Text(), "ResultMsgStr");
+        if (message.empty()) message = "保存自动备份设置失败";
+        return false;
+    } catch (const std::exception& e) {
+        message = e.what();
+        return false;
+    } catch (...) {
+        message = "保存自动备份设置失败";
+        return false;
+    }
+}
+
 int TAppCompentMgr::DoSyncHZPersonAccount() {
     try {
         auto fn = reinterpret_cast<TSyncHZPersonAccountProc>(ResolveSilent("SyncHZPersonAccount", "DoSyncHZPersonAccount"));

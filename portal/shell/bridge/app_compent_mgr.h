@@ -23,6 +23,7 @@ using TBulletinProc = bool (*)(uint32_t appHandle, void* bulletinForm, char** bu
 using TDisplayAdvtPageProc = bool (*)(const char* funcCode, const char* params);
 using TCheckUpgradeOnLoginProc = bool (*)(char* buffer);  // 255-byte buffer
 using TDBSavRestoreDefaultSettingProc = bool (*)(char** buffer);
+using TSetAutoDbSaveRestoreProc = bool (*)(uint32_t appHandle, uint32_t unused, char** buffer);
 using TSyncHZPersonAccountProc = int (*)(char** buffer);
 using TNewCompanyMgrServiceProc = bool (*)(void** service);
 using TGetHZOldNsrsbhProc = bool (*)(const char* nsrsbh, char** buffer);
@@ -75,6 +76,10 @@ public:
     bool DisplayAdvtPage(const std::string& funcCode, const std::string& params);
     bool CheckUpgradeOnLogin();
     bool LoadDefaultAutoBakSetting();
+    // Saves the automatic backup settings of the parameter text (the six
+    // keys of the module library's SetAutoDbSaveRestore); false with the
+    // library's reason, or why it could not be called, in message.
+    bool SetAutoDbSaveRestore(const std::string& params, std::string& message);
     // The export's integer answer; -1 when it could not be called.
     int DoSyncHZPersonAccount();
 

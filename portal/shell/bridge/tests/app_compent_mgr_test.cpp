@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/basalt/message_table.h"
 #include "portal/shell/bridge/app_compent_mgr.h"
@@ -167,6 +168,37 @@ TEST(AppCompentMgrTest, SilentCallsReportWhetherTheyRan) {
         std::string old = "kept";
         EXPECT_FALSE(mgr.GetHZOldNsrsbh("9144", old));
         EXPECT_EQ(old, "kept");
+        EXPECT_TRUE(install.Calls().empty());
+    }
+}
+
+// The views' automatic backup settings (Basalt's SetAutoDBSaveRestoreEx) go
+// to the module library with the view's parameter text; its refusal comes
+// back with its reason.
+TEST(AppCompentMgrTest, AutoBackupSettingsGoToTheModuleLibraryWithTheirReason) {
+    const std::string settings = "Enable=1;HintWhenBak=0;BackupPath=/srv/backup/;AutoDelete=1;SaveLastCnt=10;HintWhenBakEnd=0";
+    {
+        BridgeInstall install;
+        TAppCompentMgr mgr;
+        std::string message;
+        EXPECT_TRUE(mgr.SetAutoDbSaveRestore(settings, message)) << message;
+        EXPECT_EQ(install.Calls(), std::vector<std::string>{"SetAutoDbSaveRestore\t" + settings});
+    }
+    {
+        BridgeInstall install;
+        ::setenv("CORVANE_KEELHUB_FAIL", "SetAutoDbSaveRestore", 1);
+        ::setenv("CORVANE_KEELHUB_FAIL_TEXT", "保存自动备份设置失败", 1);
+        TAppCompentMgr mgr;
+        std::string message;
+        EXPECT_FALSE(mgr.SetAutoDbSaveRestore(settings, message));
+        EXPECT_EQ(message, "保存自动备份设置失败");
+    }
+    {
+        BridgeInstall install(true, "");
+        TAppCompentMgr mgr;
+        std::string message;
+        EXPECT_FALSE(mgr.SetAutoDbSaveRestore(settings, message));
+        EXPECT_FALSE(message.empty());
         EXPECT_TRUE(install.Calls().empty());
     }
 }
