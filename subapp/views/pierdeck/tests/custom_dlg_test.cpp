@@ -8,7 +8,9 @@
 
 #include "platform/basalt/config.h"
 #include "platform/basalt/frame.h"
+#include "platform/testkit/scratch.h"
 #include "platform/winsys/window.h"
+#include "portal/kit/kit_skin.h"
 #include "subapp/views/pierdeck/forms/custom_dlg.h"
 
 namespace {
@@ -62,6 +64,24 @@ TEST(CustomDlg, TipVariantHidesTheTitlePanelAndDrawsTheDottedLine) {
     EXPECT_FALSE(dlg.Bevel1->isVisible());
     EXPECT_TRUE(dlg.Shape1->isVisible());
     EXPECT_TRUE(dlg.sBtnClose->isVisible());
+    testkit::ScratchDir dir;
+    kit::SaveSnapshot(&dlg, dir.str(), "Tfrm_CustomDlgEx");
+}
+
+TEST(CustomDlg, ClassicDialogShowsItsTitlePanelAndCloseButton) {
+    pierdeck::Tfrm_CustomDlg dlg;
+    dlg.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(dlg.pnlTop->isVisible());
+    EXPECT_EQ(dlg.pnlTop->height(), 37);
+    EXPECT_EQ(dlg.size(), QSize(491, 312));
+    // The picture shows the title bar's colour over the top and the form's
+    // below it, with the close button's caption drawn.
+    const QImage shot = dlg.grab().toImage();
+    EXPECT_NE(shot.pixelColor(5, 5), shot.pixelColor(5, 150)) << "the title panel is drawn in its own colour";
+    EXPECT_EQ(dlg.sBtnClose->text().toStdString(), "关闭");
+    testkit::ScratchDir dir;
+    kit::SaveSnapshot(&dlg, dir.str(), "Tfrm_CustomDlg");
 }
 
 }  // namespace
