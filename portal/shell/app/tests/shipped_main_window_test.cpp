@@ -69,6 +69,12 @@ protected:
         QApplication::processEvents();
         Frame().grab();
     }
+    // The item of a bar with that name; null when there is none.
+    static menubar::TQoxMenuItem* ItemNamed(menubar::TMenuBar* bar, const std::string& name) {
+        for (int i = 0; bar && i < bar->Menus().Count(); ++i)
+            if (bar->Menus().Items(i)->Name() == name) return bar->Menus().Items(i);
+        return nullptr;
+    }
     // The items of a bar by name: caption, visibility and normal icon.
     static std::map<std::string, ShownItem> Items(menubar::TMenuBar* bar) {
         std::map<std::string, ShownItem> items;
@@ -143,10 +149,7 @@ TEST_F(ShippedMainWindowTest, TheMinimiseButtonOfTheSystemBarMinimisesTheWindow)
     Frame().show();
     QApplication::processEvents();
     ASSERT_FALSE(Frame().isMinimized());
-    menubar::TMenuBar* sys = Banner()->GetSysbar();
-    menubar::TQoxMenuItem* min = nullptr;
-    for (int i = 0; i < sys->Menus().Count(); ++i)
-        if (sys->Menus().Items(i)->Name() == "ORVIX-MIN") min = sys->Menus().Items(i);
+    menubar::TQoxMenuItem* min = ItemNamed(Banner()->GetSysbar(), "ORVIX-MIN");
     ASSERT_NE(min, nullptr);
     min->Click();
     QApplication::processEvents();
@@ -155,10 +158,7 @@ TEST_F(ShippedMainWindowTest, TheMinimiseButtonOfTheSystemBarMinimisesTheWindow)
 
 TEST_F(ShippedMainWindowTest, TheDeclarationChannelEntersTheWithholdingSubApplication) {
     OpenShippedWindow();
-    menubar::TMenuBar* channels = Banner()->GetNavigatorChannelBar();
-    menubar::TQoxMenuItem* declaration = nullptr;
-    for (int i = 0; i < channels->Menus().Count(); ++i)
-        if (channels->Menus().Items(i)->Name() == "CH-KJSB") declaration = channels->Menus().Items(i);
+    menubar::TQoxMenuItem* declaration = ItemNamed(Banner()->GetNavigatorChannelBar(), "CH-KJSB");
     ASSERT_NE(declaration, nullptr);
     declaration->Click();
     QApplication::processEvents();
