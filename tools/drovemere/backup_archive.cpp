@@ -217,7 +217,8 @@ bool RestoreBackupArchive(const std::string& archive, const std::map<std::string
         restored.emplace_back(dest, std::move(bytes));
     }
     for (auto& [dest, bytes] : restored) {
-        winsys::ForceDirectories(winsys::ExtractFileDir(dest));
+        // A database's folder is readable by the user alone.
+        winsys::ForcePrivateDirectories(winsys::ExtractFileDir(dest));
         if (!ReplaceFile(dest, bytes, error)) return false;
     }
     return true;

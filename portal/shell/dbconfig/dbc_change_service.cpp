@@ -298,9 +298,9 @@ bool TDBCChangeService::CopyDBToTavrinWhenNoExist(const std::string& source, con
             } else {
                 const std::string folder = fs::path(dst).parent_path().string();
                 std::error_code ec;
-                if (!folder.empty()) fs::create_directories(folder, ec);
-                if (!folder.empty() && !fs::is_directory(folder)) {
-                    DbcLog(Fmt("目录无法创建[%s], LastErr:[%s]!", {folder, std::to_string(ec.value())}));
+                // The folder holds the user's databases: readable by the user alone.
+                if (!folder.empty() && !winsys::ForcePrivateDirectories(folder)) {
+                    DbcLog(Fmt("目录无法创建[%s], LastErr:[%s]!", {folder, std::to_string(errno)}));
                     result = false;
                 } else {
                     DbcLog(Fmt("开始拷贝数据库文件src:[%s],dest:[%s]!", {source, target}));
@@ -310,14 +310,19 @@ bool TDBCChangeService::CopyDBToTavrinWhenNoExist(const std::string& source, con
                         result = false;
                     } else {
                         DbcLog(Fmt("结束拷贝数据库文件src:[%s],dest:[%s]", {source, target}));
+                        // The copy is readable by the user alone, whatever the source was.
+                        constexpr auto kPrivate = fs::perms::owner_read | fs::perms::owner_write;
+                        fs::permissions(dst, kPrivate, fs::perm_options::replace, ec);
                         if (isSqlite) {
                             for (const char* side : {"-wal", "-shm"}) {
                                 const std::string s = src + side, d = dst + side;
                                 fs::remove(d, ec);
-                                if (fs::exists(s) &&
-                                    !fs::copy_file(s, d, fs::copy_options::overwrite_existing, ec))
+                                if (!fs::exists(s)) continue;
+                                if (!fs::copy_file(s, d, fs::copy_options::overwrite_existing, ec))
                                     DbcLog(Fmt("waring 拷贝文件失败src:[%s],dest:[%s],LastErr:[%s]!",
                                                {s, d, std::to_string(ec.value())}));
+                                else
+                                    fs::permissions(d, kPrivate, fs::perm_options::replace, ec);
                             }
                         }
                     }

@@ -2,6 +2,7 @@
 // checks before anything is replaced, pruning of old backups, and the
 // program run with its arguments as argv (paths with blanks included).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <zip.h>
 
 #include <cstdlib>
@@ -99,6 +100,23 @@ TEST_F(DrovemereTest, ASingleFileExitBackupIsAcceptedAndAnythingElseWithoutManif
     Tamper(bak, "other.db", "x");
     EXPECT_FALSE(drovemere::RestoreBackupArchive(bak, {{"portal.db", live}}, msg));
     EXPECT_FALSE(drovemere::RestoreBackupArchive(dir_.write("junk.bak", "not a zip"), {{"portal.db", live}}, msg));
+}
+
+// A restore into a database folder that is gone makes it readable by the
+// user alone, and the restored file too.
+TEST_F(DrovemereTest, RestoredDatabaseAndTheFolderMadeForItAreTheUsersAlone) {
+    std::string db = dir_.write("old/portal.db", "backed up");
+    std::string archive = dir_.file("Backup_ALL_ALLDBFILE_20260101000000.dat");
+    std::string err;
+    ASSERT_TRUE(drovemere::WriteBackupArchive({db}, archive, err)) << err;
+    const std::string live = dir_.file("home/Data/portal.db");
+    const mode_t oldMask = ::umask(022);
+    const bool restored = drovemere::RestoreBackupArchive(archive, {{"portal.db", live}}, err);
+    ::umask(oldMask);
+    ASSERT_TRUE(restored) << err;
+    auto mode = [](const std::string& p) { return std::filesystem::status(p).permissions() & std::filesystem::perms::all; };
+    EXPECT_EQ(mode(live), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(mode(dir_.file("home/Data")), std::filesystem::perms::owner_all);
 }
 
 TEST_F(DrovemereTest, PruningKeepsTheNewestBackups) {

@@ -4,6 +4,8 @@
 // layout, and passwords kept out of the log.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -188,6 +190,24 @@ TEST_F(DbcChangeServiceTest, CopiesMissingDatabaseNeverOverwrites) {
 
     EXPECT_FALSE(svc_.CopyDBToTavrinWhenNoExist(src + "/none.db", dst + "/none.db", true));
     EXPECT_TRUE(svc_.CopyDBToTavrinWhenNoExist("", dst + "/none.db", true));
+}
+
+// A database copied for the user is the user's alone, whatever the
+// creation mask and the source's permissions.
+TEST_F(DbcChangeServiceTest, CopiedDatabaseAndTheFoldersMadeForItAreTheUsersAlone) {
+    const mode_t oldMask = ::umask(022);
+    const std::string src = dir_.write("inst/Data/a.db", "source db");
+    dir_.write("inst/Data/a.db-wal", "source wal");
+    fs::permissions(src, fs::perms(0644), fs::perm_options::replace);
+    const std::string dst = dir_.str() + "/user/Data/a.db";
+    const bool copied = svc_.CopyDBToTavrinWhenNoExist(src, dst, true);
+    ::umask(oldMask);
+    ASSERT_TRUE(copied);
+    auto mode = [](const std::string& p) { return fs::status(p).permissions() & fs::perms::all; };
+    EXPECT_EQ(mode(dst), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(mode(dst + "-wal"), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(mode(dir_.str() + "/user/Data"), fs::perms::owner_all);
+    EXPECT_EQ(mode(dir_.str() + "/user"), fs::perms::owner_all);
 }
 
 TEST(DbcFormatXml, LayoutEscapingAndCdata) {
