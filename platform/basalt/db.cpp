@@ -12,6 +12,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/sqldb/installation_key.h"
 #include "platform/winsys/log.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
@@ -298,15 +299,18 @@ bool InitADOCon(const std::string& name, const std::string& file, const std::str
         error = "数据库连接名称为空";
         return false;
     }
-    RememberConnectionKey(file, key);
     std::string path = winsys::ToNativePath(file);
     std::unique_ptr<sqldb::Database> db;
+    std::string used;
     try {
-        db = std::make_unique<sqldb::Database>(path, key, create);
+        // key is the configured (built-in) key; the installation's own key
+        // of the connection takes its place.
+        db = sqldb::OpenConnectionDatabase(name, path, key, create, &used);
     } catch (const sqldb::Error& e) {
         error = e.what();
         return false;
     }
+    RememberConnectionKey(file, used);
     auto con = std::make_shared<Connection>(name, path, std::move(db));
     std::lock_guard<std::mutex> lock(g_dbMutex);
     g_connections[winsys::AsciiUpper(name)] = std::move(con);
@@ -367,8 +371,9 @@ std::string FileKeyName(const std::string& file) {
 }
 
 // The key the file is opened with: that of a connection opened on the file,
-// else that of a configured connection of it.
-bool KeyOfFile(const std::string& file, std::string& key) {
+// else the one that opens it of those of its configured connection. False
+// with the reason in error (never the key).
+bool KeyOfFile(const std::string& file, std::string& key, std::string& error) {
     std::string name = FileKeyName(file);
     std::lock_guard<std::mutex> lock(g_conListMutex);
     auto it = g_fileKeys.find(name);
@@ -379,9 +384,11 @@ bool KeyOfFile(const std::string& file, std::string& key) {
     for (const auto& [_, list] : g_conLists)
         for (const auto& c : list)
             if (!c.path.empty() && FileKeyName(c.path) == name) {
-                key = c.key;
-                return true;
+                if (sqldb::FindConnectionKey(c.name, winsys::ToNativePath(file), c.key, key)) return true;
+                error = "数据库文件[" + winsys::ExtractFileName(file) + "]不能用本安装的密钥打开";
+                return false;
             }
+    error = "数据库文件[" + winsys::ExtractFileName(file) + "]不属于任何已配置的连接";
     return false;
 }
 
@@ -447,13 +454,35 @@ bool GetADOConNamePath(const std::string& appCode, std::vector<std::string>& nam
     return true;
 }
 
+bool CopyOpensWithConnectionKey(const std::string& file, const std::string& copy, std::string& error) {
+    error.clear();
+    const std::string name = FileKeyName(file);
+    std::string connection, builtInKey;
+    bool found = false;
+    {
+        std::lock_guard<std::mutex> lock(g_conListMutex);
+        for (const auto& [_, list] : g_conLists)
+            for (const auto& c : list)
+                if (!found && !c.path.empty() && FileKeyName(c.path) == name) {
+                    connection = c.name;
+                    builtInKey = c.key;
+                    found = true;
+                }
+    }
+    if (!found) {
+        error = "数据库文件[" + winsys::ExtractFileName(file) + "]不属于任何已配置的连接";
+        return false;
+    }
+    std::string key;
+    if (sqldb::FindConnectionKey(connection, winsys::ToNativePath(copy), builtInKey, key)) return true;
+    error = "数据库[" + winsys::ExtractFileName(file) + "]的副本不能用本安装的密钥打开";
+    return false;
+}
+
 bool BackupDatabaseFile(const std::string& source, const std::string& target, std::string& error) {
     error.clear();
     std::string key;
-    if (!KeyOfFile(source, key)) {
-        error = "数据库文件[" + winsys::ExtractFileName(source) + "]不属于任何已配置的连接";
-        return false;
-    }
+    if (!KeyOfFile(source, key, error)) return false;
     std::error_code ec;
     std::filesystem::remove(target, ec);
     bool ok = false;

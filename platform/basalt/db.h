@@ -80,7 +80,10 @@ public:
 // Opens the database file with its key and registers it under the name
 // (names compare without regard to ASCII case), replacing an earlier one of
 // that name. With create, a missing file is created. False with the reason in
-// error when the file cannot be opened or the key is wrong.
+// error when the file cannot be opened or the key is wrong. For the
+// installation's own databases ("MainAppCon", "VADIZMainCon") key is the
+// built-in one: the file opens under the key the installation keeps
+// (sqldb::OpenConnectionDatabase).
 bool InitADOCon(const std::string& name, const std::string& file, const std::string& key,
                 std::string& error, bool create = false);
 
@@ -131,11 +134,19 @@ bool GetADOConNamePath(const std::string& appCode, std::vector<std::string>& nam
 void RememberConnectionKey(const std::string& file, const std::string& key);
 
 // Copies a database file through SQLite's online backup into a new file at
-// target (an existing one is replaced), keyed with the same key: the key of
-// the open connection or configured connection of that file. The copy is
+// target (an existing one is replaced), keyed with the same key: the key the
+// connection opened on the file used, else the key that opens it of those of
+// the configured connection (sqldb::FindConnectionKey). The copy is
 // checked with PRAGMA integrity_check. False with the reason in error (never
 // the key); a partial target is removed.
 bool BackupDatabaseFile(const std::string& source, const std::string& target, std::string& error);
+
+// Whether copy (a backup's copy of the configured database file `file`)
+// opens with a key the installation holds for the file's connection: its
+// own key, or the built-in key that the next open moves to its own. False
+// with the reason in error (never the key), also when the file belongs to
+// no configured connection.
+bool CopyOpensWithConnectionKey(const std::string& file, const std::string& copy, std::string& error);
 
 // Appends one line for the connection to the database debug log
 // ("<Log>/DBDebug_<YYYYMM>.log").

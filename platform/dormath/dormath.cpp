@@ -18,6 +18,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "platform/sqldb/installation_key.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
 
@@ -559,7 +560,9 @@ public:
                 // A database that may be made gets its folder too (a fresh
                 // installation ships none).
                 if (create_) winsys::ForcePrivateDirectories(std::filesystem::path(file_).parent_path().string());
-                db_ = std::make_unique<sqldb::Database>(file_, key_, create_);
+                // key_ is the configured (built-in) key; the installation's
+                // own key of the connection takes its place.
+                db_ = sqldb::OpenConnectionDatabase(name_, file_, key_, create_);
                 g_opens.fetch_add(1, std::memory_order_relaxed);
                 // Keeps up to 32 MiB of decrypted pages, so that loading the
                 // same tables again does not decrypt them again (the stored

@@ -14,9 +14,8 @@
 
 #include "contracts/values/func_params.h"
 #include "platform/quorlin/quorlin_api.h"
+#include "platform/sqldb/installation_key.h"
 #include "platform/sqldb/sqldb.h"
-#include "platform/winsys/key_settings.h"
-#include "platform/winsys/log.h"
 #include "platform/winsys/paths.h"
 
 namespace quorlin {
@@ -113,42 +112,6 @@ bool HasParam(const std::string& params, std::string_view key) {
     return false;
 }
 
-// The account database under the installation's own key. A new database
-// gets a new random key, kept in the key settings before the file is made.
-// A database that the configured key does not open but the built-in one
-// does (made before the installation had a key of its own, or a re-keying
-// cut short) is moved to the configured key once; when no key is
-// configured yet, a new one is kept first, so an interruption at any point
-// leaves a database that the next start opens.
-std::unique_ptr<sqldb::Database> OpenAccountDatabase(const std::string& file) {
-    std::string key = winsys::ReadKeySetting(kAccountDBKeyName, "");
-    if (key.empty()) {
-        std::string fresh = winsys::NewRandomKey();
-        if (fresh.empty() || !winsys::WriteKeySetting(kAccountDBKeyName, fresh)) {
-            winsys::LogLine(winsys::LogLevel::Warn,
-                            "[AccountStore.Open]密钥设置文件无法私有写入，账户数据库沿用内置密钥：" +
-                                winsys::KeySettingsFile());
-            return std::make_unique<sqldb::Database>(file, kDefaultAccountDBKey, true);
-        }
-        key = fresh;
-    }
-    if (!std::filesystem::exists(file)) return std::make_unique<sqldb::Database>(file, key, true);
-    try {
-        return std::make_unique<sqldb::Database>(file, key, false);
-    } catch (const sqldb::Error&) {
-        if (key == kDefaultAccountDBKey) throw;
-        try {
-            sqldb::RekeyFile(file, kDefaultAccountDBKey, key);
-        } catch (const sqldb::Error&) {
-            // Under neither key: the file is left as it is and the failure
-            // is the configured key's.
-            return std::make_unique<sqldb::Database>(file, key, false);
-        }
-        winsys::LogLine(winsys::LogLevel::Info, "[AccountStore.Open]账户数据库已改用本安装的密钥");
-        return std::make_unique<sqldb::Database>(file, key, false);
-    }
-}
-
 }  // namespace
 
 AccountStore& Store() {
@@ -162,7 +125,9 @@ int AccountStore::Open(const std::string& folder, std::string& params) {
         if (!dir.empty() && dir.back() != '/') dir += '/';
         if (!winsys::ForcePrivateDirectories(dir + "Data"))
             return Fail(params, kNoDatabase, "账户数据库目录无法创建：" + dir + "Data");
-        db_ = OpenAccountDatabase(dir + "Data/OrvixAccount.db");
+        // Under the installation's own key (made at first start; an older
+        // database under the built-in key is re-keyed once).
+        db_ = sqldb::OpenWithKeySetting(kAccountDBKeyName, dir + "Data/OrvixAccount.db", kDefaultAccountDBKey, true);
         db_->ExecScript(kAccountSchema);
         auto count = db_->Scalar("SELECT COUNT(*) FROM UC_Account");
         if (count && std::get<int64_t>(*count) == 0) {

@@ -169,6 +169,21 @@ bool IniFile::WriteString(std::string_view section, std::string_view key, std::s
     }
     WriteLock lock(path_);
     if (!lock.ok()) return false;
+    return StoreValue(section, key, value);
+}
+
+std::string IniFile::WriteStringOnce(std::string_view section, std::string_view key, std::string_view value) {
+    if (std::string why = RefuseReason(section, key, value); !why.empty()) {
+        LogFailure("IniFile", "WriteStringOnce", "refused [" + ExtractFileName(path_) + "]: " + why);
+        return {};
+    }
+    WriteLock lock(path_);
+    if (!lock.ok()) return {};
+    if (std::string kept = ReadString(section, key, ""); !kept.empty()) return kept;
+    return StoreValue(section, key, value) ? std::string(value) : std::string();
+}
+
+bool IniFile::StoreValue(std::string_view section, std::string_view key, std::string_view value) {
     auto lines = Load();
     bool in = false;
     long sectionAt = -1;

@@ -33,6 +33,11 @@ public:
     // meaning beyond this one value. Writers of any process take turns on a
     // lock file "<file>.lock" beside the file.
     bool WriteString(std::string_view section, std::string_view key, std::string_view value);
+    // The key's value; when it has none yet (missing or empty), value is
+    // written first, in one step under the writers' lock, so that writers in
+    // several processes end up with the same value. Empty when the write is
+    // refused or fails.
+    std::string WriteStringOnce(std::string_view section, std::string_view key, std::string_view value);
     bool WriteInteger(std::string_view section, std::string_view key, int value);
     bool WriteBool(std::string_view section, std::string_view key, bool value);
 
@@ -56,6 +61,8 @@ public:
 private:
     std::vector<Line> Load() const;
     bool Store(const std::vector<Line>& lines);
+    // Sets the value; the caller holds the writers' lock.
+    bool StoreValue(std::string_view section, std::string_view key, std::string_view value);
 
     std::string path_;
     IniEncoding enc_;

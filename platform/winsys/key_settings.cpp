@@ -52,6 +52,12 @@ bool WriteKeySetting(std::string_view name, std::string_view value) {
     return IniFile(file).WriteString(kKeySection, name, value);
 }
 
+std::string KeepKeySetting(std::string_view name, std::string_view key) {
+    const std::string file = KeySettingsFile();
+    if (!MakeKeyFolderPrivate(ExtractFileDir(file)) || !MakeKeyFilePrivate(file)) return {};
+    return IniFile(file).WriteStringOnce(kKeySection, name, key);
+}
+
 std::string NewRandomKey() {
     static const char alphabet[] = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
     constexpr size_t kLetters = sizeof alphabet - 1;

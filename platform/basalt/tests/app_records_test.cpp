@@ -10,6 +10,8 @@
 #include "platform/basalt/frame.h"
 #include "platform/sqldb/sqldb.h"
 #include "platform/testkit/scratch.h"
+#include "platform/winsys/key_settings.h"
+#include "platform/winsys/paths.h"
 
 namespace {
 
@@ -69,6 +71,66 @@ TEST(AppRecordsTest, ACopyNeedsTheKeyOfAKnownConnectionAndIsChecked) {
     EXPECT_FALSE(err.empty());
     EXPECT_FALSE(std::filesystem::exists(dir.file("c2.db")));
     basalt::CloseAllDBConn();
+}
+
+// The portal database of an installation with keys of its own, configured
+// with the built-in key but not opened yet.
+class InstallationKeyCopyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        oldRoot_ = winsys::InstallRoot();
+        winsys::SetInstallRoot(dir_.str() + "/");
+        ASSERT_TRUE(winsys::WriteKeySetting("MainAppDBKey", "InstallationsOwnKey"));
+        live_ = MakeDb("MainApp.db", "InstallationsOwnKey");
+        basalt::RegisterADOConNamePath("02", {{"MainAppCon", "门户数据库", "SQLITE3", live_, "Shipped-Key"}});
+    }
+    void TearDown() override {
+        basalt::ClearADOConNamePaths();
+        winsys::SetInstallRoot(oldRoot_);
+    }
+    std::string MakeDb(const std::string& name, const std::string& key) {
+        const std::string file = dir_.file(name);
+        sqldb::Database db(file, key);
+        db.ExecScript("CREATE TABLE T (A); INSERT INTO T VALUES (7);");
+        return file;
+    }
+    testkit::ScratchDir dir_;
+    std::string oldRoot_, live_;
+};
+
+TEST_F(InstallationKeyCopyTest, ACopyIsKeyedLikeTheFileNotWithTheBuiltInKey) {
+    std::string err;
+    ASSERT_TRUE(basalt::BackupDatabaseFile(live_, dir_.file("copy.db"), err)) << err;
+    sqldb::Database copy(dir_.file("copy.db"), "InstallationsOwnKey", false);
+    EXPECT_EQ(std::get<int64_t>(*copy.Scalar("SELECT A FROM T")), 7);
+}
+
+// A configured file under a key the installation does not hold is not
+// copied, and the reason says so (not that the file is unknown).
+TEST_F(InstallationKeyCopyTest, AFileUnderAnUnknownKeyIsNotCopiedAndTheReasonSaysWhy) {
+    std::filesystem::remove(live_);
+    MakeDb("MainApp.db", "AnotherInstallationsKey");
+    std::string err;
+    EXPECT_FALSE(basalt::BackupDatabaseFile(live_, dir_.file("copy.db"), err));
+    EXPECT_NE(err.find("本安装的密钥"), std::string::npos) << err;
+    EXPECT_EQ(err.find("AnotherInstallationsKey"), std::string::npos) << err;
+    EXPECT_FALSE(std::filesystem::exists(dir_.file("copy.db")));
+}
+
+TEST_F(InstallationKeyCopyTest, ABackupsCopyIsJudgedByTheKeysTheInstallationHolds) {
+    struct Case {
+        const char* key;
+        bool accepted;
+    } cases[] = {{"InstallationsOwnKey", true}, {"Shipped-Key", true}, {"AnotherInstallationsKey", false}};
+    std::string err;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        const std::string backup = MakeDb(std::string("backup-") + c.key + ".db", c.key);
+        EXPECT_EQ(basalt::CopyOpensWithConnectionKey(live_, backup, err), c.accepted) << err;
+        EXPECT_EQ(err.find(c.key), std::string::npos) << err;
+    }
+    EXPECT_FALSE(basalt::CopyOpensWithConnectionKey(dir_.file("unknown.db"), live_, err));
+    EXPECT_FALSE(err.empty());
 }
 
 }  // namespace

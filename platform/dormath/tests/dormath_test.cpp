@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/dormath/dormath.h"
+#include "platform/sqldb/sqldb.h"
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/module.h"
 #include "platform/winsys/paths.h"
@@ -10,6 +11,18 @@
 using namespace dormath;
 
 namespace {
+
+// "VADIZMainCon" opens under a key the installation keeps: these tests'
+// installation, with its key settings, is a scratch folder.
+class ScratchInstallation : public ::testing::Environment {
+public:
+    void SetUp() override { winsys::SetInstallRoot(dir_.str()); }
+    void TearDown() override { winsys::SetInstallRoot(""); }
+
+private:
+    testkit::ScratchDir dir_;
+};
+const auto* const kScratchInstallation = ::testing::AddGlobalTestEnvironment(new ScratchInstallation);
 
 std::string Config(const std::string& db, const std::string& key, int create = 1) {
     return "<DBConfig><Connection Name=\"VADIZMainCon\" Type=\"SQLITE\" Database=\"" + db + "\" Key=\"" + key +
@@ -72,8 +85,11 @@ TEST(Dormath, ScriptsRunInOrderWithParametersAcrossStatements) {
 TEST(Dormath, WrongKeyMissingFileAndBadConfigFailCleanly) {
     testkit::ScratchDir dir;
     {
-        auto con = Open(dir, "right");
-        ASSERT_TRUE(con->NewCommand()->ExecSQL("CREATE TABLE t(v)"));
+        // A file under a key that is neither the configured one nor the
+        // installation's own.
+        std::filesystem::create_directories(dir.path() / "Data");
+        sqldb::Database db(dir.file("Data/main.db"), "another installation's", true);
+        db.ExecScript("CREATE TABLE t(v)");
     }
     auto svc = NewService();
     auto cfg = dir.write("wrong.xml", Config("Data/main.db", "wrong"));
@@ -326,7 +342,7 @@ TEST(DormathStatementReuse, MechanismsOnOneFileKeepTheirOwnStatements) {
     testkit::ScratchDir dir;
     auto a = Open(dir);
     ASSERT_TRUE(a->NewCommand()->ExecSQL("CREATE TABLE t(v INTEGER)"));
-    auto b = NewMechanism("B", (dir.path() / "Data" / "main.db").string(), "k1", false);
+    auto b = NewMechanism("VADIZMainCon", (dir.path() / "Data" / "main.db").string(), "k1", false);
     const char* insert = "INSERT INTO t VALUES(?)";
     ASSERT_TRUE(a->NewCommand()->ExecSQL(insert, {int64_t(1)}));
     ASSERT_TRUE(b->NewCommand()->ExecSQL(insert, {int64_t(2)}));

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <cctype>
 #include <set>
+#include <thread>
+#include <vector>
 
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/ini_file.h"
@@ -67,6 +69,21 @@ TEST_F(KeySettingsTest, SettingsFileThatIsALinkIsRefused) {
     std::filesystem::create_symlink(elsewhere, KeySettingsFile());
     EXPECT_FALSE(WriteKeySetting("AccountDBKey", "secret"));
     EXPECT_EQ(testkit::ScratchDir::read(elsewhere), "[Keys]\r\n");
+}
+
+// Two openers that each make a key for the same database keep one of them,
+// and both go on with that one.
+TEST_F(KeySettingsTest, KeepingAKeyAgreesWithAKeyKeptFirst) {
+    std::vector<std::string> answers(8);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < answers.size(); ++i)
+        threads.emplace_back([&answers, i] { answers[i] = KeepKeySetting("DKDJDBKey", "Candidate" + std::to_string(i)); });
+    for (auto& t : threads) t.join();
+    const std::string kept = ReadKeySetting("DKDJDBKey", "");
+    ASSERT_FALSE(kept.empty());
+    for (const auto& a : answers) EXPECT_EQ(a, kept);
+    EXPECT_EQ(KeepKeySetting("DKDJDBKey", "Later"), kept);
+    EXPECT_EQ(KeyModeOf(KeySettingsFile()), 0600u);
 }
 
 TEST(KeySettings, RandomKeysAreLettersAndDigitsAndDiffer) {

@@ -503,6 +503,8 @@ void Tfrm_DbBackupRestoreInner::Restore() {
         return;
     RestoreChoice choice{SystemCode, MainCode(), DBPath, cbDBConnName->currentIndex(), ConnNames};
     if (!AcceptRestoreFile(choice, file)) return void(basalt::InforMsgA(109016, app, "", kMbOk));
+    std::string refused;
+    if (!CheckRestoreKeys(SystemCode, MainCode(), file, refused)) return void(ShowText(refused, kMbWarn));
     StoreRestoreRequest(MakeRestoreRequest(file));
     ShowText("为确保数据恢复的正确性，请您关闭软件，重新登录，系统将在本软件关闭后自动进行数据恢复操作。", kMbOk);
 }

@@ -1,15 +1,23 @@
 // Restore requests, restore file acceptance and the manual backup run.
 #include "portal/modules/settings/restore_request.h"
 
+#include <unistd.h>
+#include <zip.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <ctime>
+#include <map>
 #include <mutex>
 
 #include "platform/basalt/config.h"
+#include "platform/basalt/db.h"
 #include "platform/basalt/frame.h"
 #include "platform/basalt/process_data.h"
 #include "platform/winsys/ini_file.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/process.h"
+#include "platform/winsys/temp_files.h"
 #include "platform/winsys/text.h"
 #include "portal/common/param_list.h"
 #include "contracts/values/data_vo.h"
@@ -69,6 +77,91 @@ bool AcceptRestoreFile(const RestoreChoice& c, const std::string& fullPath) {
     if (Starts(name, "Backup_ALL_ALLDBFILE_") && ext == ".BAK" && c.systemCode == "ALL") return true;
     if (Starts(name, "Backup_02_MainAppCon_") && ext == ".BAK" && c.systemCode == c.baseCode) return true;
     return false;
+}
+
+namespace {
+
+// The configured database files of the systems a restore is for, by file
+// name (the name a backup gives the file's entry).
+std::map<std::string, std::string> RestoreTargets(const std::string& systemCode, const std::string& baseCode) {
+    std::vector<std::string> codes =
+        systemCode == "ALL" ? basalt::GetALLSubAppCodeList() : std::vector<std::string>{systemCode};
+    if (systemCode == "ALL" && !baseCode.empty()) codes.push_back(baseCode);
+    std::map<std::string, std::string> targets;
+    for (const auto& code : codes) {
+        std::vector<std::string> names, captions, kinds, paths;
+        std::string msg;
+        if (!basalt::GetADOConNamePath(code, names, captions, kinds, paths, msg)) continue;
+        for (const auto& path : paths)
+            if (!path.empty()) targets.emplace(winsys::ExtractFileName(winsys::ToNativePath(path)), path);
+    }
+    return targets;
+}
+
+// Copies the entry into the descriptor; false when it does not read whole.
+bool CopyZipEntryToFile(zip_t* z, zip_uint64_t index, int fd) {
+    zip_file_t* f = zip_fopen_index(z, index, 0);
+    if (!f) return false;
+    bool ok = true;
+    char buffer[65536];
+    for (;;) {
+        zip_int64_t n = zip_fread(f, buffer, sizeof buffer);
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        for (zip_int64_t done = 0; ok && done < n;) {
+            ssize_t w = ::write(fd, buffer + done, static_cast<size_t>(n - done));
+            if (w > 0) done += w;
+            else if (w < 0 && errno == EINTR) continue;
+            else ok = false;
+        }
+        if (!ok) break;
+    }
+    zip_fclose(f);
+    return ok;
+}
+
+}  // namespace
+
+bool CheckRestoreKeys(const std::string& systemCode, const std::string& baseCode, const std::string& backupFile,
+                      std::string& message) {
+    message.clear();
+    const auto targets = RestoreTargets(systemCode, baseCode);
+    int zerr = 0;
+    zip_t* z = zip_open(winsys::ToNativePath(backupFile).c_str(), ZIP_RDONLY, &zerr);
+    if (!z) {
+        message = "备份文件无法读取：" + backupFile;
+        return false;
+    }
+    bool ok = true;
+    for (zip_int64_t i = 0; ok && i < zip_get_num_entries(z, 0); ++i) {
+        const char* entry = zip_get_name(z, static_cast<zip_uint64_t>(i), 0);
+        auto target = entry ? targets.find(entry) : targets.end();
+        if (target == targets.end()) continue;
+        // The copy is judged in a private file beside the live database.
+        std::string copy;
+        int fd = winsys::CreateTemporaryBeside(winsys::ToNativePath(target->second), copy);
+        if (fd < 0) {
+            message = "无法检查备份文件中的数据库[" + target->first + "]：临时文件无法创建";
+            ok = false;
+            break;
+        }
+        const bool copied = CopyZipEntryToFile(z, static_cast<zip_uint64_t>(i), fd);
+        ::close(fd);
+        std::string why;
+        if (!copied) {
+            message = "备份文件中的数据库[" + target->first + "]无法读取";
+            ok = false;
+        } else if (!basalt::CopyOpensWithConnectionKey(target->second, copy, why)) {
+            message = "备份文件中的数据库[" + target->first +
+                      "]不能用本安装的密钥打开（可能是另一安装的备份），不能恢复；现有数据保持不变。";
+            ok = false;
+        }
+        std::remove(copy.c_str());
+    }
+    zip_discard(z);
+    return ok;
 }
 
 std::string BackupTimeOfFile(const std::string& fileName) {

@@ -45,6 +45,17 @@ struct RestoreChoice {
 // Whether the backup file belongs to the chosen system and connection.
 bool AcceptRestoreFile(const RestoreChoice& choice, const std::string& fullPath);
 
+// Whether every database in the backup file opens with a key this
+// installation holds for it: its own key, or the built-in key older
+// installations wrote (the next start moves such a database to its own).
+// A database of another installation, under that installation's own key,
+// would not open once restored, so the restore is refused before anything
+// is replaced, with the reason in message. Entries that are not a
+// configured database of the chosen system ("ALL": every sub-application
+// and the portal's base code) are not judged.
+bool CheckRestoreKeys(const std::string& systemCode, const std::string& baseCode, const std::string& backupFile,
+                      std::string& message);
+
 // "yyyy-mm-dd hh:nn:ss" from the 14 digits between the file name's last "_"
 // and the first "." after it; " ——" when there is no valid time there.
 std::string BackupTimeOfFile(const std::string& fileName);

@@ -15,6 +15,7 @@
 #include "platform/basalt/db.h"
 #include "platform/basalt/frame.h"
 #include "platform/orvixlib/orvix_state.h"
+#include "platform/sqldb/installation_key.h"
 #include "platform/sqldb/sqldb.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
@@ -232,7 +233,13 @@ bool RepairAccessDb(const std::string& appCode, std::string& error) {
         RepairNotice()(text);
     else
         LogDebugText(text);
-    return RepairSQLiteFile(file, password, error);
+    // The connection text names the built-in key; the file is under the key
+    // the installation keeps for the connection once it was opened.
+    std::vector<std::string> names, captions, kinds, paths;
+    std::string message, key = password;
+    if (basalt::GetADOConNamePath(appCode, names, captions, kinds, paths, message) && !names.empty())
+        sqldb::FindConnectionKey(names.front(), winsys::ToNativePath(file), password, key);
+    return RepairSQLiteFile(file, key, error);
 }
 
 bool RepairSQLiteFile(const std::string& file, const std::string& key, std::string& error, TRepairReport* report) {

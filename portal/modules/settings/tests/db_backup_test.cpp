@@ -105,9 +105,9 @@ TEST_F(ExitBackupTest, TheArchiveHoldsOneCheckedCopyWithTheLiveSchemaAndRows) {
 
     std::string copy = dir_.write("copy/portal.db", entries[0].bytes);
     EXPECT_THROW(sqldb::Database(copy, "wrong key", false), sqldb::Error) << "the copy stays enciphered";
-    sqldb::Database restored(copy, settingstest::kPortalKey, false);
+    sqldb::Database restored(copy, PortalFileKey(), false);
     EXPECT_EQ(std::get<std::string>(*restored.Scalar("PRAGMA integrity_check")), "ok");
-    sqldb::Database live(live_, settingstest::kPortalKey, false);
+    sqldb::Database live(live_, PortalFileKey(), false);
     EXPECT_TRUE(Dump(restored) == Dump(live)) << "schema or rows differ";
     EXPECT_NE(Dump(live).find("O'Brien|12.5"), std::string::npos);
 }

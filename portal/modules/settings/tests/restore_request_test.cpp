@@ -8,8 +8,10 @@
 
 #include "contracts/values/data_vo.h"
 #include "platform/basalt/process_data.h"
+#include "platform/sqldb/sqldb.h"
 #include "platform/winsys/ini_file.h"
 #include "portal/common/param_list.h"
+#include "portal/modules/settings/db_backup.h"
 #include "portal/modules/settings/tests/settings_test_env.h"
 
 namespace {
@@ -77,6 +79,58 @@ TEST(RestoreFileTest, TheLatestRequestIsLeftInTheMainFramesBag) {
     EXPECT_EQ(r->RestoreFile, "/b/Backup_03_ALL_20260101120000.dat");
     EXPECT_EQ(r->Params, "");
     basalt::GetMainFrameDataVO()->delParameter(keelhub::kRestoreParamName);
+}
+
+class RestoreKeysTest : public settingstest::SettingsEnv {
+protected:
+    std::string Zip(const std::string& name, const std::vector<std::pair<std::string, std::string>>& entries) {
+        return settingstest::BackupZip(dir_.file(name), entries);
+    }
+    std::string Db(const std::string& name, const std::string& key) {
+        return settingstest::KeyedDb(dir_.file(name), key);
+    }
+};
+
+// A backup restores only when its database opens with a key this
+// installation holds for it; another installation's backup is refused
+// before anything is replaced.
+TEST_F(RestoreKeysTest, BackupsAreJudgedByTheKeysTheInstallationHolds) {
+    const std::string live = OpenPortalDb("MainApp.db");
+    basalt::RegisterADOConNamePath("02", {{"MainAppCon", "门户数据库", "SQLITE3", live, settingstest::kPortalKey}});
+    ASSERT_EQ(PortalFileKey().size(), 32u);
+    std::string msg;
+    const std::string folder = dir_.file("bk");
+    winsys::ForceDirectories(folder);
+    ASSERT_EQ(keelhub::BackupSubAppDBFile("02", folder, msg), keelhub::BackupOutcome::Written) << msg;
+    const std::string exitBackup = folder + "/" + keelhub::ExitBackupFileName("02", "MainAppCon");
+
+    struct Case {
+        const char* name;
+        std::string backup;
+        bool accepted;
+    } cases[] = {
+        {"this installation's exit backup", exitBackup, true},
+        {"an older installation's backup under the built-in key",
+         Zip("Backup_02_ALL_20250101000000.dat", {{"MainApp.db", Db("older.db", settingstest::kPortalKey)}}), true},
+        {"another installation's backup",
+         Zip("Backup_02_ALL_20260101000000.dat", {{"MainApp.db", Db("other.db", "AnotherInstallationsKey")}}), false},
+        {"entries that are no configured database",
+         Zip("Backup_02_ALL_20260202000000.dat", {{"notes.db", Db("notes.db", "AnotherInstallationsKey")}}), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string before = testkit::ScratchDir::read(live);
+        EXPECT_EQ(keelhub::CheckRestoreKeys("02", "02", c.backup, msg), c.accepted) << msg;
+        if (!c.accepted) {
+            EXPECT_NE(msg.find("MainApp.db"), std::string::npos) << msg;
+            EXPECT_NE(msg.find("本安装的密钥"), std::string::npos) << msg;
+        }
+        EXPECT_EQ(testkit::ScratchDir::read(live), before);
+        for (const auto& e : std::filesystem::directory_iterator(dir_.file("Data")))
+            EXPECT_EQ(e.path().filename().string().rfind(".corvane-tmp.", 0), std::string::npos) << e.path();
+    }
+    EXPECT_FALSE(keelhub::CheckRestoreKeys("02", "02", dir_.write("junk.dat", "no zip"), msg));
+    EXPECT_FALSE(msg.empty());
 }
 
 class ManualBackupTest : public settingstest::SettingsEnv {};

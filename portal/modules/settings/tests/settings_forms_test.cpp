@@ -20,6 +20,7 @@
 #include "portal/modules/settings/restore_request.h"
 #include "portal/modules/settings/db_backup_restore_form.h"
 #include "portal/modules/settings/select_file_folder.h"
+#include "portal/modules/settings/tests/settings_test_env.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -221,7 +222,17 @@ TEST_F(BackupWindowTest, RestoreLeavesARequestOnlyForAMatchingConfirmedFile) {
     w.tBtnOKClick();
     EXPECT_EQ(numbers_.back(), 109016) << "another connection's backup";
 
-    file_ = "/b/Backup_03_VADIZ_TJMainCon_20260105080910.bak";
+    // Another installation's backup: its database would not open here.
+    file_ = settingstest::BackupZip(dir_.file("Backup_03_VADIZ_TJMainCon_20260105080900.bak"),
+                                    {{"VADIZ.db", settingstest::KeyedDb(dir_.file("other.db"), "OtherInstallation")}});
+    w.btnRestoreAddFileClick();
+    answer_ = 6;
+    w.tBtnOKClick();
+    EXPECT_NE(texts_.back().find("不能用本安装的密钥打开"), std::string::npos) << texts_.back();
+    EXPECT_EQ(basalt::GetMainFrameDataVO()->getObjectParameter(keelhub::kRestoreParamName, nullptr), nullptr);
+
+    file_ = settingstest::BackupZip(dir_.file("Backup_03_VADIZ_TJMainCon_20260105080910.bak"),
+                                    {{"VADIZ.db", settingstest::KeyedDb(dir_.file("older.db"), "k")}});
     w.btnRestoreAddFileClick();
     EXPECT_EQ(w.backupTime->text(), "2026-01-05 08:09:10");
     EXPECT_EQ(w.deviceType->text(), "本地磁盘/网络共享目录");

@@ -3,17 +3,41 @@
 // registered as "MainAppCon" on demand.
 #pragma once
 #include <gtest/gtest.h>
+#include <zip.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/basalt/db.h"
 #include "platform/basalt/frame.h"
+#include "platform/sqldb/sqldb.h"
 #include "platform/testkit/scratch.h"
+#include "platform/winsys/ini_file.h"
 #include "platform/winsys/paths.h"
 
 namespace settingstest {
 
 inline constexpr const char* kPortalKey = "portal-test-key";
+
+// A database file with one row, under the key.
+inline std::string KeyedDb(const std::string& file, const std::string& key) {
+    sqldb::Database db(file, key, true);
+    db.ExecScript("CREATE TABLE T(V TEXT); INSERT INTO T VALUES('x');");
+    return file;
+}
+
+// A backup zip at file holding the given files under the given entry names.
+inline std::string BackupZip(const std::string& file, const std::vector<std::pair<std::string, std::string>>& entries) {
+    int err = 0;
+    zip_t* z = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    EXPECT_NE(z, nullptr);
+    if (!z) return file;
+    for (const auto& [entry, path] : entries)
+        zip_file_add(z, entry.c_str(), zip_source_file(z, path.c_str(), 0, -1), ZIP_FL_ENC_UTF_8);
+    EXPECT_EQ(zip_close(z), 0);
+    return file;
+}
 
 class SettingsEnv : public ::testing::Test {
 protected:
@@ -45,6 +69,12 @@ protected:
         std::string err;
         EXPECT_TRUE(basalt::InitADOCon("MainAppCon", file, kPortalKey, err, true)) << err;
         return file;
+    }
+
+    // The key the portal database is under: the one the installation keeps
+    // for it (kPortalKey is the built-in key its configuration names).
+    std::string PortalFileKey() const {
+        return winsys::IniFile(dir_.file("AppComs/Main/Crypt.ini")).ReadString("Keys", "MainAppDBKey", "");
     }
 
     // Runs SQL on the portal connection, expecting success.

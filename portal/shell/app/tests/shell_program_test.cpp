@@ -327,7 +327,8 @@ TEST(ShellProgramTest, CloseWritesACheckedBackupOfThePortalDatabase) {
     auto entries = ZipEntries(bak);
     ASSERT_EQ(entries.size(), 1u);
 
-    const std::string key = PortalKey(install);
+    // The backup restores under the key the installation holds.
+    const std::string key = install.KeptKey("MainAppDBKey");
     ASSERT_FALSE(key.empty());
     const std::string copy = install.Scratch() + "/restored.db";
     {
@@ -340,6 +341,63 @@ TEST(ShellProgramTest, CloseWritesACheckedBackupOfThePortalDatabase) {
     sqldb::Database live(install.Root() + "Data/MainApp.db", key, false);
     EXPECT_EQ(Rows(restored), Rows(live));
     EXPECT_TRUE(restored.TableExists("Orvix_PARAMS"));
+}
+
+bool OpensUnder(const std::string& file, const std::string& key) {
+    try {
+        sqldb::Database db(file, key, false);
+        return true;
+    } catch (const sqldb::Error&) {
+        return false;
+    }
+}
+
+// A first start keys the portal database with a key the installation keeps
+// in a file only the user reads; another installation makes another key.
+TEST(ShellProgramTest, FirstStartKeysThePortalDatabaseWithAKeyOfItsOwn) {
+    ShellInstall first, second;
+    for (ShellInstall* install : {&first, &second}) {
+        auto r = install->Run({"FrameCode=A01"});
+        ASSERT_FALSE(r.timedOut);
+        ASSERT_NE(install->Log().find("13 LoadMainDBConnect consume："), std::string::npos) << install->Log();
+    }
+    const std::string shipped = PortalKey(first);
+    ASSERT_FALSE(shipped.empty());
+    const std::string key = first.KeptKey("MainAppDBKey"), otherKey = second.KeptKey("MainAppDBKey");
+    EXPECT_EQ(key.size(), 32u);
+    EXPECT_EQ(otherKey.size(), 32u);
+    EXPECT_NE(key, shipped);
+    EXPECT_NE(key, otherKey);
+    EXPECT_TRUE(OpensUnder(first.Root() + "Data/MainApp.db", key));
+    EXPECT_FALSE(OpensUnder(first.Root() + "Data/MainApp.db", shipped));
+    struct stat st {};
+    ASSERT_EQ(::stat((first.Root() + "AppComs/Main/Crypt.ini").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+// An older installation's portal database, under the shipped key, opens
+// with its data and is moved to a key of the installation's own once.
+TEST(ShellProgramTest, OlderPortalDatabaseUnderTheShippedKeyOpensAndIsRekeyedOnce) {
+    ShellInstall install;
+    const std::string db = install.Root() + "Data/MainApp.db", shipped = PortalKey(install);
+    {
+        sqldb::Database older(db, shipped, true);
+        older.ExecScript("CREATE TABLE OLDMARK(V TEXT); INSERT INTO OLDMARK VALUES('from the older installation');");
+    }
+    std::string key;
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start == 0 ? "first start" : "next start");
+        auto r = install.Run({"FrameCode=A01"});
+        ASSERT_FALSE(r.timedOut);
+        if (start == 0) key = install.KeptKey("MainAppDBKey");
+        ASSERT_EQ(key.size(), 32u);
+        EXPECT_EQ(install.KeptKey("MainAppDBKey"), key);
+        EXPECT_FALSE(OpensUnder(db, shipped));
+        sqldb::Database now(db, key, false);
+        EXPECT_EQ(std::get<std::string>(*now.Scalar("SELECT V FROM OLDMARK")), "from the older installation");
+        EXPECT_TRUE(now.TableExists("Orvix_PARAMS")) << "the start went on with the database";
+    }
+    EXPECT_FALSE(fs::exists(db + ".rekey"));
 }
 
 TEST(ShellProgramTest, DamagedStartupDefinitionDoesNotStopTheStart) {

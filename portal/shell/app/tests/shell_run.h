@@ -233,6 +233,10 @@ public:
         }
         return all;
     }
+    // A key the installation keeps for itself (AppComs/Main/Crypt.ini [Keys]).
+    std::string KeptKey(const std::string& setting) const {
+        return winsys::IniFile(root_ + "AppComs/Main/Crypt.ini").ReadString("Keys", setting, "");
+    }
     std::vector<std::string> LogFiles() const {
         std::vector<std::string> names;
         std::error_code ec;
@@ -270,8 +274,6 @@ private:
     std::string sysConfig_;
 };
 
-// The portal database's key as the installation's connection file names it.
-inline constexpr char kPortalDbKey[] = "Mirova-Portal-2026";
 // The password the login tests give admin.
 inline constexpr char kRightPassword[] = "Right#4711";
 
@@ -302,10 +304,9 @@ public:
                "[LoginInfo]\nRemember=1\nAutoLogin=1\nCode=admin\nPwd=" +
                    keelhub::EncryptString(password, "%^&7790QEKT", true, keelhub::kb128, keelhub::cmECB) + "\n");
     }
-    // The key the installation's first run made for its account store.
-    std::string AccountDbKey() const {
-        return winsys::IniFile(Root() + "AppComs/Main/Crypt.ini").ReadString("Keys", "AccountDBKey", "");
-    }
+    // The keys the installation's first run made for its account store and portal database.
+    std::string AccountDbKey() const { return KeptKey("AccountDBKey"); }
+    std::string PortalDbKey() const { return KeptKey("MainAppDBKey"); }
     // The account store made by a first run, admin's password set.
     void SetAdminPassword(const std::string& password) {
         sqldb::Database db(Root() + "Data/OrvixAccount.db", AccountDbKey(), false);
@@ -323,7 +324,7 @@ public:
                     {nsrsbh, name, region, agencyId});
             qyid = std::to_string(db.LastInsertRowId());
         }
-        sqldb::Database portalDb(Root() + "Data/MainApp.db", kPortalDbKey, false);
+        sqldb::Database portalDb(Root() + "Data/MainApp.db", PortalDbKey(), false);
         portalDb.Exec("INSERT INTO Orvix_QYKZXX(QYID,QYSBH,QYMC,XZQHDM) VALUES(?,?,?,?)",
                       {std::stoll(qyid), nsrsbh, name, region});
         return qyid;

@@ -12,6 +12,7 @@
 #include "platform/basalt/frame.h"
 #include "platform/sqldb/sqldb.h"
 #include "platform/testkit/scratch.h"
+#include "platform/winsys/key_settings.h"
 #include "platform/winsys/module.h"
 #include "platform/winsys/paths.h"
 #include "portal/shell/upkeep/orvix_io_dll.h"
@@ -169,6 +170,29 @@ TEST_F(OrvixIODllTest, RepairAccessDbRepairsOnlyTheLocalFileKind) {
     EXPECT_EQ(told, "检测到[扣缴客户端]数据库已损坏，系统将尝试进行修复，如果仍有问题请联系软件服务商。");
     sqldb::Database db(file, kRepairKey, false);
     EXPECT_EQ(std::get<std::string>(*db.Scalar("PRAGMA integrity_check")), "ok");
+}
+
+// The connection text names the built-in key; an installation that keeps a
+// key of its own has its database under that one, and the repair opens and
+// writes it with that key.
+TEST_F(OrvixIODllTest, RepairAccessDbUsesTheKeyTheInstallationKeeps) {
+    testkit::ScratchDir dir;
+    const std::string oldRoot = winsys::InstallRoot();
+    winsys::SetInstallRoot(dir.str() + "/");
+    const std::string kept = "InstallationsOwnRepairKey";
+    ASSERT_TRUE(winsys::WriteKeySetting("DKDJDBKey", kept));
+    std::string file = MakeDb(dir);
+    sqldb::RekeyFile(file, kRepairKey, kept);
+    DamagePageNearTheEnd(file);
+    std::string conn = "Data Source=" + file + ";JET OLEDB:Database Password=" + kRepairKey;
+    ::setenv("FAKE_IO_CONSTR", conn.c_str(), 1);
+    AddApp("S3", "SQLITE3", file);
+    std::string error;
+    EXPECT_TRUE(harrowport::RepairAccessDb("S3", error)) << error;
+    winsys::SetInstallRoot(oldRoot);
+    sqldb::Database db(file, kept, false);
+    EXPECT_EQ(std::get<std::string>(*db.Scalar("PRAGMA integrity_check")), "ok");
+    EXPECT_EQ(Count(db, "A"), 10);
 }
 
 }  // namespace

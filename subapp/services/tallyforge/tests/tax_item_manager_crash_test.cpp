@@ -12,6 +12,7 @@
 
 #include "contracts/services/tax_item.h"
 #include "contracts/services/tax_items.h"
+#include "platform/sqldb/installation_key.h"
 #include "platform/sqldb/sqldb.h"
 #include "subapp/services/tallyforge/tests/tally_mgr_fixture.h"
 
@@ -47,9 +48,11 @@ protected:
         return items;
     }
     // Rows of the month and how many carry the new amount, read through a
-    // connection of its own.
+    // connection of its own (under the key the installation moved the file to).
     std::pair<int, int> MonthState() {
-        sqldb::Database db(dir.file("dkdj.db"), "k");
+        std::string key;
+        EXPECT_TRUE(sqldb::FindConnectionKey("VADIZMainCon", dir.file("dkdj.db"), "k", key));
+        sqldb::Database db(dir.file("dkdj.db"), key);
         auto rows = db.Scalar("SELECT COUNT(*) FROM ZCGZXJMXB WHERE SDYF='201812'");
         auto fresh = db.Scalar("SELECT COUNT(*) FROM ZCGZXJMXB WHERE SDYF='201812' AND SRE_CJ=2000");
         return {static_cast<int>(std::get<int64_t>(*rows)), static_cast<int>(std::get<int64_t>(*fresh))};

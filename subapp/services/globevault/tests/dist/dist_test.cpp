@@ -4,12 +4,15 @@
 // schema, keeps its settings, and refuses a damaged configuration cleanly.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "platform/basalt/config.h"
 #include "platform/basalt/frame.h"
 #include "platform/sqldb/sqldb.h"
 #include "platform/testkit/scratch.h"
+#include "platform/winsys/ini_file.h"
 #include "platform/winsys/module.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
@@ -63,6 +66,44 @@ protected:
         if (ok) con.Commit();
         else con.Rollback();
         ASSERT_TRUE(ok) << error;
+    }
+
+    // The database key the shipped configuration names (the built-in one).
+    static std::string ShippedKey() {
+        std::string plain = scratch_->file("shipped-dbc.xml");
+        auto hub = Hub();
+        EXPECT_TRUE(hub->GetBaseFuncs()->DecryptConfigFile(Dbc(), plain, hub->GetConfigFileKey()));
+        std::string text = testkit::ScratchDir::read(plain);
+        fs::remove(plain);
+        size_t a = text.find("Key=\""), b = a == std::string::npos ? a : text.find('"', a + 5);
+        return b == std::string::npos ? std::string() : text.substr(a + 5, b - a - 5);
+    }
+    // The key the installation at root keeps for the database.
+    static std::string KeptKey(const std::string& root) {
+        return winsys::IniFile(root + "AppComs/Main/Crypt.ini").ReadString("Keys", "DKDJDBKey", "");
+    }
+    static bool OpensUnder(const std::string& file, const std::string& key) {
+        try {
+            sqldb::Database db(file, key, false);
+            return true;
+        } catch (const sqldb::Error&) {
+            return false;
+        }
+    }
+    // Starts the hub and runs a first statement on its connection.
+    static void StartAndTouchTheDatabase() {
+        FreshHub();
+        auto hub = Hub();
+        ASSERT_EQ(hub->Init("STARTTYPE=1;"), 0) << hub->GetErrorInfo()->GetErrorMsg();
+        auto q = hub->GetDKDJConnection()->NewQuery();
+        ASSERT_TRUE(q->OpenSQL("SELECT count(*) FROM sqlite_master"));
+    }
+    // The installation as a new one: no database, no kept keys.
+    static void StartOver() {
+        FreshHub();
+        std::error_code ec;
+        fs::remove_all(root_ + "DKDJ/Data", ec);
+        fs::remove(root_ + "AppComs/Main/Crypt.ini", ec);
     }
 
     static inline testkit::ScratchDir* scratch_ = nullptr;
@@ -164,6 +205,62 @@ TEST_F(FreshInstallation, ADamagedOrMissingConfigurationFailsInitAndMakesNoDatab
         // Nothing of the configuration is left behind in the temporary folder.
         EXPECT_TRUE(fs::is_empty(temp));
     }
+}
+
+// A first start gives the database a key of the installation's own, kept
+// in a file only the user reads; another installation's first start makes
+// another key.
+TEST_F(FreshInstallation, FirstStartKeysTheDatabaseWithAKeyOfTheInstallationsOwn) {
+    StartOver();
+    const std::string shipped = ShippedKey();
+    ASSERT_FALSE(shipped.empty());
+    StartAndTouchTheDatabase();
+    const std::string key = KeptKey(root_);
+    ASSERT_EQ(key.size(), 32u);
+    EXPECT_NE(key, shipped);
+    EXPECT_TRUE(OpensUnder(DbFile(), key));
+    EXPECT_FALSE(OpensUnder(DbFile(), shipped));
+    struct stat st {};
+    ASSERT_EQ(::stat((root_ + "AppComs/Main/Crypt.ini").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    // A second installation copied from the same build.
+    const std::string other = svctest::CopyInstallationForGlobalServices(scratch_->path() / "other");
+    StartAndTouchTheDatabase();
+    const std::string otherKey = KeptKey(other);
+    winsys::SetInstallRoot(root_);
+    basalt::SetSubAppPath("57", root_ + "DKDJ/");
+    FreshHub();
+    ASSERT_EQ(otherKey.size(), 32u);
+    EXPECT_NE(otherKey, key);
+    EXPECT_NE(otherKey, shipped);
+    EXPECT_TRUE(OpensUnder(other + "DKDJ/Data/DKDJ.db", otherKey));
+}
+
+// An older installation's database, under the shipped key, still opens with
+// its data and is moved to a key of the installation's own once.
+TEST_F(FreshInstallation, OlderDatabaseUnderTheShippedKeyOpensAndIsRekeyedOnce) {
+    StartOver();
+    const std::string shipped = ShippedKey();
+    fs::create_directories(root_ + "DKDJ/Data");
+    {
+        sqldb::Database db(DbFile(), shipped, true);
+        db.ExecScript("CREATE TABLE OLDMARK(V TEXT); INSERT INTO OLDMARK VALUES('from the older installation');");
+    }
+    StartAndTouchTheDatabase();
+    const std::string key = KeptKey(root_);
+    ASSERT_EQ(key.size(), 32u);
+    EXPECT_FALSE(OpensUnder(DbFile(), shipped));
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start == 0 ? "after the re-keying" : "the next start");
+        auto q = Hub()->GetDKDJConnection()->NewQuery();
+        ASSERT_TRUE(q->OpenSQL("SELECT V FROM OLDMARK"));
+        EXPECT_EQ(q->GetFields()->GetField(0)->AsString(), "from the older installation");
+        EXPECT_TRUE(OpensUnder(DbFile(), key));
+        StartAndTouchTheDatabase();
+        EXPECT_EQ(KeptKey(root_), key);
+    }
+    EXPECT_FALSE(fs::exists(DbFile() + ".rekey"));
 }
 
 }  // namespace
