@@ -24,7 +24,8 @@ std::string ConnectionKeySetting(std::string_view connection);
 // key can be kept privately, the built-in key serves, with a warning in the
 // log. A missing file is made under the key when create allows. A file that
 // the kept key does not open but the built-in one does is re-keyed once
-// (RekeyFile, safe if interrupted). A file under any other key is left as
+// (RekeyFile, safe if interrupted; openers in any process take turns on
+// "<file>.rekey.lock" beside it, so that it is re-keyed once between them). A file under any other key is left as
 // it is: Error with a message saying so. usedKey receives the key the file
 // opened with. A file configured without key (empty builtInKey) is not
 // enciphered and opens as before.

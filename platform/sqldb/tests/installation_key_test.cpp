@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <thread>
+#include <vector>
 
 #include "platform/sqldb/installation_key.h"
 #include "platform/testkit/scratch.h"
@@ -124,6 +126,34 @@ TEST_F(InstallationKeyTest, DatabaseUnderTheBuiltInKeyIsRekeyedOnceAndKeepsItsDa
 
 // Whether the installation keeps a key of its own or cannot keep one (the
 // built-in key serves then), a file under neither is left as it is.
+// Openers that meet an older file at the same moment (the shell and the
+// sub-application at the first start after an update) re-key it once
+// between them: each opens it, and what each writes stays.
+TEST_F(InstallationKeyTest, OpenersAtOnceMeetingAnOlderFileAllOpenItAndLoseNothing) {
+    constexpr int kOpeners = 4;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        std::filesystem::remove_all(dir_.file("AppComs"));
+        const std::string file = OlderDatabase("race.db", kBuiltIn);
+        std::vector<std::string> failures(kOpeners);
+        std::vector<std::thread> openers;
+        for (int i = 0; i < kOpeners; ++i)
+            openers.emplace_back([&, i] {
+                try {
+                    auto db = OpenConnectionDatabase("VADIZMainCon", file, kBuiltIn, false);
+                    db->Exec("INSERT INTO t VALUES (?)", {std::string("opener ") + std::to_string(i)});
+                } catch (const std::exception& e) {
+                    failures[i] = e.what();
+                }
+            });
+        for (auto& t : openers) t.join();
+        for (int i = 0; i < kOpeners; ++i) EXPECT_EQ(failures[i], "") << "opener " << i;
+        Database db(file, Kept("DKDJDBKey"), false);
+        EXPECT_EQ(std::get<int64_t>(*db.Scalar("SELECT COUNT(*) FROM t")), kOpeners + 1);
+        std::filesystem::remove(file);
+    }
+}
+
 TEST_F(InstallationKeyTest, DatabaseUnderAnUnknownKeyIsLeftAsItIsWithAClearError) {
     struct Case {
         const char* name;
