@@ -370,25 +370,42 @@ std::string FileKeyName(const std::string& file) {
     return ec ? winsys::ToNativePath(file) : canonical.string();
 }
 
+// The configured connection whose database is the file; false when none is.
+bool ConfiguredConnectionOf(const std::string& file, ADOConInfo& connection) {
+    const std::string name = FileKeyName(file);
+    std::lock_guard<std::mutex> lock(g_conListMutex);
+    for (const auto& [_, list] : g_conLists)
+        for (const auto& c : list)
+            if (!c.path.empty() && FileKeyName(c.path) == name) {
+                connection = c;
+                return true;
+            }
+    return false;
+}
+
+std::string NotConfigured(const std::string& file) {
+    return "数据库文件[" + winsys::ExtractFileName(file) + "]不属于任何已配置的连接";
+}
+
 // The key the file is opened with: that of a connection opened on the file,
 // else the one that opens it of those of its configured connection. False
 // with the reason in error (never the key).
 bool KeyOfFile(const std::string& file, std::string& key, std::string& error) {
-    std::string name = FileKeyName(file);
-    std::lock_guard<std::mutex> lock(g_conListMutex);
-    auto it = g_fileKeys.find(name);
-    if (it != g_fileKeys.end()) {
-        key = it->second;
-        return true;
+    {
+        std::lock_guard<std::mutex> lock(g_conListMutex);
+        auto it = g_fileKeys.find(FileKeyName(file));
+        if (it != g_fileKeys.end()) {
+            key = it->second;
+            return true;
+        }
     }
-    for (const auto& [_, list] : g_conLists)
-        for (const auto& c : list)
-            if (!c.path.empty() && FileKeyName(c.path) == name) {
-                if (sqldb::FindConnectionKey(c.name, winsys::ToNativePath(file), c.key, key)) return true;
-                error = "数据库文件[" + winsys::ExtractFileName(file) + "]不能用本安装的密钥打开";
-                return false;
-            }
-    error = "数据库文件[" + winsys::ExtractFileName(file) + "]不属于任何已配置的连接";
+    ADOConInfo c;
+    if (!ConfiguredConnectionOf(file, c)) {
+        error = NotConfigured(file);
+        return false;
+    }
+    if (sqldb::FindConnectionKey(c.name, winsys::ToNativePath(file), c.key, key)) return true;
+    error = "数据库文件[" + winsys::ExtractFileName(file) + "]不能用本安装的密钥打开";
     return false;
 }
 
@@ -456,25 +473,13 @@ bool GetADOConNamePath(const std::string& appCode, std::vector<std::string>& nam
 
 bool CopyOpensWithConnectionKey(const std::string& file, const std::string& copy, std::string& error) {
     error.clear();
-    const std::string name = FileKeyName(file);
-    std::string connection, builtInKey;
-    bool found = false;
-    {
-        std::lock_guard<std::mutex> lock(g_conListMutex);
-        for (const auto& [_, list] : g_conLists)
-            for (const auto& c : list)
-                if (!found && !c.path.empty() && FileKeyName(c.path) == name) {
-                    connection = c.name;
-                    builtInKey = c.key;
-                    found = true;
-                }
-    }
-    if (!found) {
-        error = "数据库文件[" + winsys::ExtractFileName(file) + "]不属于任何已配置的连接";
+    ADOConInfo c;
+    if (!ConfiguredConnectionOf(file, c)) {
+        error = NotConfigured(file);
         return false;
     }
     std::string key;
-    if (sqldb::FindConnectionKey(connection, winsys::ToNativePath(copy), builtInKey, key)) return true;
+    if (sqldb::FindConnectionKey(c.name, winsys::ToNativePath(copy), c.key, key)) return true;
     error = "数据库[" + winsys::ExtractFileName(file) + "]的副本不能用本安装的密钥打开";
     return false;
 }

@@ -3,13 +3,9 @@
 // refusal of a file under an unknown key.
 #include "platform/sqldb/installation_key.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <filesystem>
 
+#include "platform/winsys/file_lock.h"
 #include "platform/winsys/key_settings.h"
 #include "platform/winsys/log.h"
 #include "platform/winsys/text.h"
@@ -60,35 +56,6 @@ Error Unopenable(const std::string& file, const Error& cause) {
                                    cause.what() + "）");
 }
 
-// Holds an flock on "<file>.rekey.lock" (made 0600 beside the file), so
-// that one opener at a time, in any process, moves a file to the kept key:
-// two re-keyings of one file at once would each rename a copy over it, and
-// what one opener wrote after the first rename would be lost. Without the
-// lock file (a folder that is not writable) nothing is serialised.
-class RekeyLock {
-public:
-    explicit RekeyLock(const std::string& file) {
-        const std::string lockFile = file + ".rekey.lock";
-        fd_ = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd_ < 0) return;
-        while (::flock(fd_, LOCK_EX) != 0) {
-            if (errno != EINTR) {
-                ::close(fd_);
-                fd_ = -1;
-                return;
-            }
-        }
-    }
-    ~RekeyLock() {
-        if (fd_ >= 0) ::close(fd_);  // closing gives up the lock
-    }
-    RekeyLock(const RekeyLock&) = delete;
-    RekeyLock& operator=(const RekeyLock&) = delete;
-
-private:
-    int fd_ = -1;
-};
-
 std::unique_ptr<Database> Open(const std::string& file, const std::string& key, bool create, std::string* usedKey) {
     auto db = std::make_unique<Database>(file, key, create);
     if (usedKey) *usedKey = key;
@@ -114,7 +81,12 @@ std::unique_ptr<Database> OpenWithKeySetting(std::string_view setting, const std
         return Open(file, key, false, usedKey);
     } catch (const Error& first) {
         if (key == builtInKey) throw Unopenable(file, first);
-        RekeyLock lock(file);
+        // One opener at a time, in any process, moves a file to the kept
+        // key: two re-keyings of one file at once would each rename a copy
+        // over it, and what one opener wrote after the first rename would be
+        // lost. Without the lock file (a folder that is not writable)
+        // nothing is serialised.
+        winsys::FileLock lock(file + ".rekey.lock");
         // An opener that held the lock before may have moved it meanwhile.
         if (OpensWith(file, key)) return Open(file, key, false, usedKey);
         try {

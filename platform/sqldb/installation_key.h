@@ -25,9 +25,9 @@ std::string ConnectionKeySetting(std::string_view connection);
 // log. A missing file is made under the key when create allows. A file that
 // the kept key does not open but the built-in one does is re-keyed once
 // (RekeyFile, safe if interrupted; openers in any process take turns on
-// "<file>.rekey.lock" beside it, so that it is re-keyed once between them). A file under any other key is left as
-// it is: Error with a message saying so. usedKey receives the key the file
-// opened with. A file configured without key (empty builtInKey) is not
+// "<file>.rekey.lock" beside it, so that it is re-keyed once between them).
+// A file under any other key is left as it is: Error with a message saying
+// so. usedKey receives the key the file opened with. A file configured without key (empty builtInKey) is not
 // enciphered and opens as before.
 std::unique_ptr<Database> OpenWithKeySetting(std::string_view setting, const std::string& file,
                                              const std::string& builtInKey, bool create,

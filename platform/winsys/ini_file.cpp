@@ -2,14 +2,10 @@
 // rewritten whole by way of a temporary file.
 #include "platform/winsys/ini_file.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <map>
 #include <mutex>
 
+#include "platform/winsys/file_lock.h"
 #include "platform/winsys/log.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
@@ -30,28 +26,12 @@ std::mutex& FileMutex(const std::string& path) {
 // replaced by each write, so it cannot carry the lock).
 class WriteLock {
 public:
-    explicit WriteLock(const std::string& path) : guard_(FileMutex(path)) {
-        const std::string lockFile = path + ".lock";
-        fd_ = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd_ < 0) return;
-        while (::flock(fd_, LOCK_EX) != 0) {
-            if (errno != EINTR) {
-                ::close(fd_);
-                fd_ = -1;
-                return;
-            }
-        }
-    }
-    ~WriteLock() {
-        if (fd_ >= 0) ::close(fd_);  // closing gives up the lock
-    }
-    WriteLock(const WriteLock&) = delete;
-    WriteLock& operator=(const WriteLock&) = delete;
-    bool ok() const { return fd_ >= 0; }
+    explicit WriteLock(const std::string& path) : guard_(FileMutex(path)), file_(path + ".lock") {}
+    bool ok() const { return file_.ok(); }
 
 private:
     std::lock_guard<std::mutex> guard_;
-    int fd_ = -1;
+    FileLock file_;
 };
 
 bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }

@@ -4,7 +4,6 @@
 #include "platform/winsys/keystore.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +18,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 
+#include "platform/winsys/file_lock.h"
 #include "platform/winsys/log.h"
 #include "platform/winsys/runtime_dir.h"
 #include "platform/winsys/temp_files.h"
@@ -174,31 +174,16 @@ std::mutex& HiveMutex(Hive hive) {
 
 class HiveLock {
 public:
-    HiveLock(Hive hive, bool exclusive) : guard_(HiveMutex(hive)) {
-        const std::string file = KeyStoreFile(hive);
-        if (file.empty()) return;
-        const std::string lockFile = file + ".lock";
-        fd_ = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd_ < 0) return;
-        while (::flock(fd_, exclusive ? LOCK_EX : LOCK_SH) != 0) {
-            if (errno != EINTR) {
-                ::close(fd_);
-                fd_ = -1;
-                return;
-            }
-        }
-    }
-    ~HiveLock() {
-        if (fd_ >= 0) {
-            ::flock(fd_, LOCK_UN);
-            ::close(fd_);
-        }
-    }
-    bool ok() const { return fd_ >= 0; }
+    HiveLock(Hive hive, bool exclusive) : guard_(HiveMutex(hive)), file_(LockFileOf(hive), exclusive) {}
+    bool ok() const { return file_.ok(); }
 
 private:
+    static std::string LockFileOf(Hive hive) {
+        const std::string file = KeyStoreFile(hive);
+        return file.empty() ? file : file + ".lock";
+    }
     std::lock_guard<std::mutex> guard_;
-    int fd_ = -1;
+    FileLock file_;
 };
 
 enum class LoadResult { Ok, Missing, Damaged, Unreadable };
