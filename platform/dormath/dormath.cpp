@@ -1,11 +1,13 @@
 // Dormath's connections, queries and commands over sqldb: a query reads its
 // rows into memory when it opens, so that it can count, rewind and be walked
-// after the statement has finished. The rows are packed into one buffer and
-// fields are views of it.
+// after the statement has finished. The rows are packed into blocks and
+// fields are views of them.
 #include "platform/dormath/dormath.h"
 
 #include <sqlcipher/sqlite3.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <cstdio>
@@ -97,30 +99,51 @@ struct CellSlot {
     std::string_view text;
 };
 
-// The rows of a result, packed one after another into one buffer: per cell
-// a type byte, then 8 bytes of a number or a 4-byte length and the text.
-// Mostly empty rows of wide tables stay small this way.
+// The rows of a result, packed one after another into blocks: per cell a
+// type byte, then 8 bytes of a number or a 4-byte length and the text.
+// Mostly empty rows of wide tables stay small this way. A block never moves
+// once written, so a large result grows without copying what it holds; the
+// blocks double from 4 KiB up to 1 MiB, so a small result stays small.
 struct ResultSet {
+    static constexpr size_t kFirstBlock = size_t(4) << 10;
+    static constexpr size_t kLargestBlock = size_t(1) << 20;
     std::vector<std::string> names;
-    std::string data;
-    std::vector<size_t> rowAt;  // where each row starts in data
+    std::vector<std::unique_ptr<char[]>> blocks;
+    char* tail = nullptr;  // where the next row goes in the last block
+    size_t room = 0;       // bytes left there
+    size_t nextBlock = kFirstBlock;
+    std::vector<const char*> rowAt;  // where each row starts
     size_t Rows() const { return rowAt.size(); }
     int IndexOf(std::string_view name) const {
         for (size_t i = 0; i < names.size(); ++i)
             if (winsys::SameText(names[i], name)) return static_cast<int>(i);
         return -1;
     }
+    // Room for a row of n bytes; a row larger than a block gets one of its own.
+    char* Reserve(size_t n) {
+        if (n > room) {
+            size_t size = std::max(n, nextBlock);
+            nextBlock = std::min(nextBlock * 2, kLargestBlock);
+            blocks.push_back(std::make_unique_for_overwrite<char[]>(size));
+            tail = blocks.back().get();
+            room = size;
+        }
+        char* p = tail;
+        tail += n;
+        room -= n;
+        return p;
+    }
     // Where each cell of the row starts.
-    void CellOffsets(size_t row, std::vector<size_t>& at) const {
+    void CellOffsets(size_t row, std::vector<const char*>& at) const {
         at.resize(names.size());
-        size_t p = rowAt[row];
+        const char* p = rowAt[row];
         for (size_t c = 0; c < names.size(); ++c) {
             at[c] = p;
-            switch (static_cast<unsigned char>(data[p])) {
+            switch (static_cast<unsigned char>(*p)) {
             case SQLITE_INTEGER: case SQLITE_FLOAT: p += 9; break;
             case SQLITE_TEXT: {
                 uint32_t n = 0;
-                std::memcpy(&n, data.data() + p + 1, sizeof n);
+                std::memcpy(&n, p + 1, sizeof n);
                 p += 5 + n;
                 break;
             }
@@ -128,17 +151,17 @@ struct ResultSet {
             }
         }
     }
-    CellSlot Cell(size_t at) const {
+    static CellSlot Cell(const char* at) {
         CellSlot c;
-        c.type = static_cast<unsigned char>(data[at]);
+        c.type = static_cast<unsigned char>(*at);
         if (c.type == SQLITE_INTEGER) {
-            std::memcpy(&c.i, data.data() + at + 1, sizeof c.i);
+            std::memcpy(&c.i, at + 1, sizeof c.i);
         } else if (c.type == SQLITE_FLOAT) {
-            std::memcpy(&c.d, data.data() + at + 1, sizeof c.d);
+            std::memcpy(&c.d, at + 1, sizeof c.d);
         } else if (c.type == SQLITE_TEXT) {
             uint32_t n = 0;
-            std::memcpy(&n, data.data() + at + 1, sizeof n);
-            c.text = std::string_view(data.data() + at + 5, n);
+            std::memcpy(&n, at + 1, sizeof n);
+            c.text = std::string_view(at + 5, n);
         }
         return c;
     }
@@ -268,7 +291,7 @@ private:
         CellSlot cell;
         if (row_ >= 0 && static_cast<size_t>(row_) < rs_->Rows()) {
             if (at_.empty()) rs_->CellOffsets(static_cast<size_t>(row_), at_);
-            cell = rs_->Cell(at_[static_cast<size_t>(i)]);
+            cell = ResultSet::Cell(at_[static_cast<size_t>(i)]);
         }
         if (values_.empty()) values_.resize(rs_->names.size());
         Ref<Value>& kept = values_[static_cast<size_t>(i)];
@@ -281,7 +304,7 @@ private:
     std::shared_ptr<const ResultSet> rs_;
     int row_;
     std::vector<Ref<Value>> values_;  // by column
-    std::vector<size_t> at_;          // where the row's cells start, once asked for
+    std::vector<const char*> at_;     // where the row's cells start, once asked for
 };
 
 // The file behind a connection; opened on demand, shared by its queries.
@@ -295,28 +318,60 @@ int BindValue(sqlite3_stmt* st, int pos, const sqldb::Value& v) {
     return sqlite3_bind_text(st, pos, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
 }
 
-// Appends the current row's cells to the result (blobs read as text).
-void AppendRow(sqlite3_stmt* st, int cols, ResultSet& rs) {
-    std::string& out = rs.data;
-    rs.rowAt.push_back(out.size());
+// One cell of the current row as sqlite gives it, before it is packed.
+struct RowCell {
+    int type;
+    int64_t i;
+    double d;
+    const unsigned char* text;
+    uint32_t bytes;
+};
+
+// Appends the current row's cells to the result (blobs read as text); cells
+// is scratch space kept between rows.
+void AppendRow(sqlite3_stmt* st, int cols, ResultSet& rs, std::vector<RowCell>& cells) {
+    cells.resize(static_cast<size_t>(cols));
+    size_t size = 0;
+    // The connection's lock is taken once for the row: every cell read takes
+    // it again, and taking a lock already held costs next to nothing, where
+    // taking it afresh for each of a wide row's cells costs more than the
+    // reads themselves. The texts read stay valid until the next step.
+    sqlite3_mutex* lock = sqlite3_db_mutex(sqlite3_db_handle(st));
+    sqlite3_mutex_enter(lock);
     for (int i = 0; i < cols; ++i) {
-        const int type = sqlite3_column_type(st, i);
-        if (type == SQLITE_NULL) {
-            out.push_back(static_cast<char>(SQLITE_NULL));
-        } else if (type == SQLITE_INTEGER) {
-            int64_t v = sqlite3_column_int64(st, i);
-            out.push_back(static_cast<char>(SQLITE_INTEGER));
-            out.append(reinterpret_cast<const char*>(&v), sizeof v);
-        } else if (type == SQLITE_FLOAT) {
-            double v = sqlite3_column_double(st, i);
-            out.push_back(static_cast<char>(SQLITE_FLOAT));
-            out.append(reinterpret_cast<const char*>(&v), sizeof v);
+        RowCell& c = cells[static_cast<size_t>(i)];
+        c.type = sqlite3_column_type(st, i);
+        if (c.type == SQLITE_NULL) {
+            size += 1;
+        } else if (c.type == SQLITE_INTEGER) {
+            c.i = sqlite3_column_int64(st, i);
+            size += 9;
+        } else if (c.type == SQLITE_FLOAT) {
+            c.d = sqlite3_column_double(st, i);
+            size += 9;
         } else {
-            auto* t = sqlite3_column_text(st, i);
-            auto n = static_cast<uint32_t>(sqlite3_column_bytes(st, i));
-            out.push_back(static_cast<char>(SQLITE_TEXT));
-            out.append(reinterpret_cast<const char*>(&n), sizeof n);
-            if (t && n > 0) out.append(reinterpret_cast<const char*>(t), n);
+            c.type = SQLITE_TEXT;
+            c.text = sqlite3_column_text(st, i);
+            c.bytes = static_cast<uint32_t>(sqlite3_column_bytes(st, i));
+            size += 5 + c.bytes;
+        }
+    }
+    sqlite3_mutex_leave(lock);
+    char* out = rs.Reserve(size);
+    rs.rowAt.push_back(out);
+    for (const RowCell& c : cells) {
+        *out++ = static_cast<char>(c.type);
+        if (c.type == SQLITE_INTEGER) {
+            std::memcpy(out, &c.i, sizeof c.i);
+            out += sizeof c.i;
+        } else if (c.type == SQLITE_FLOAT) {
+            std::memcpy(out, &c.d, sizeof c.d);
+            out += sizeof c.d;
+        } else if (c.type == SQLITE_TEXT) {
+            std::memcpy(out, &c.bytes, sizeof c.bytes);
+            out += sizeof c.bytes;
+            if (c.text && c.bytes > 0) std::memcpy(out, c.text, c.bytes);
+            out += c.bytes;
         }
     }
 }
@@ -507,14 +562,29 @@ void RunText(sqlite3* db, StatementCache& cache, const std::string& sql, const P
                 rs.names.push_back(name ? name : "");
             }
         }
+        std::vector<RowCell> cells;
         for (; rc == SQLITE_ROW; rc = sqlite3_step(st))
-            if (out) AppendRow(st, cols, rs);
+            if (out) AppendRow(st, cols, rs, cells);
         if (rc != SQLITE_DONE) throw Error(sqlite3_errmsg(db));
         if (cols == 0) changed += sqlite3_total_changes(db) - before;
         else if (out) *out = std::move(rs);
     }
     if (next != params.size()) throw Error("more parameters than the statement takes");
     if (changes) *changes = changed;
+}
+
+// The page cache of a connection, in KiB: room for the whole file and a
+// quarter more for its growth, at least 32 MiB and at most an eighth of the
+// machine's memory. Pages are only held as they are read, so a small file
+// costs no more than before.
+int64_t CacheKiB(const std::string& file) {
+    constexpr int64_t kLeast = int64_t(32) << 20;
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    int64_t want = ec ? kLeast : static_cast<int64_t>(size) + static_cast<int64_t>(size) / 4;
+    const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
+    if (pages > 0 && pageSize > 0) want = std::min(want, int64_t(pages) * pageSize / 8);
+    return std::max(want, kLeast) >> 10;
 }
 
 class Mechanism final : public Counted<IDBMechanism> {
@@ -536,7 +606,10 @@ public:
         return Guard([&](sqldb::Database& db) { return db.ColumnExists(table, column); });
     }
     void BeginTrans() override { Run("BEGIN IMMEDIATE;"); }
-    void Commit() override { Run("COMMIT;"); }
+    void Commit() override {
+        Run("COMMIT;");
+        FitCache();
+    }
     void Rollback() override {
         if (db_ && db_->InTransaction()) Run("ROLLBACK;");
     }
@@ -564,10 +637,8 @@ public:
                 // own key of the connection takes its place.
                 db_ = sqldb::OpenConnectionDatabase(name_, file_, key_, create_);
                 g_opens.fetch_add(1, std::memory_order_relaxed);
-                // Keeps up to 32 MiB of decrypted pages, so that loading the
-                // same tables again does not decrypt them again (the stored
-                // file is unchanged by this).
-                sqlite3_exec(db_->handle(), "PRAGMA cache_size=-32768;", nullptr, nullptr, nullptr);
+                cacheKiB_ = 0;
+                FitCache();
             } catch (const sqldb::Error& e) {
                 lastError_ = e.what();
                 throw Error(e.what());
@@ -618,9 +689,23 @@ private:
         }
     }
 
+    // Keeps the decrypted pages of the whole file (see CacheKiB), so that
+    // loading the same tables again decrypts nothing again; the stored file
+    // is unchanged by this. A cache smaller than the tables a load reads
+    // holds none of them by the time the next load comes. Set when the file
+    // opens and grown after a commit made it larger; never shrunk.
+    void FitCache() {
+        const int64_t kib = CacheKiB(file_);
+        if (!db_ || kib <= cacheKiB_) return;
+        cacheKiB_ = kib;
+        const std::string pragma = "PRAGMA cache_size=-" + std::to_string(kib) + ";";
+        sqlite3_exec(db_->handle(), pragma.c_str(), nullptr, nullptr, nullptr);
+    }
+
     std::string name_, file_, key_;
     bool create_;
     std::unique_ptr<sqldb::Database> db_;
+    int64_t cacheKiB_ = 0;
     StatementCache statements_;  // of db_; emptied before it closes
     std::string lastError_;
 };

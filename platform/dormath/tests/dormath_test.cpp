@@ -2,6 +2,8 @@
 // transactions and the refusal of stacked statements.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/dormath/dormath.h"
 #include "platform/sqldb/sqldb.h"
 #include "platform/testkit/scratch.h"
@@ -200,6 +202,63 @@ TEST(Dormath, HeldFieldsAndValuesKeepTheirRowWhileTheQueryMovesOn) {
     EXPECT_EQ(heldFields->GetField(1)->AsFloat(), 1.5);
     EXPECT_TRUE(heldFields->GetField(3)->IsNull());
     EXPECT_EQ(heldText->AsString(), "a fairly long text of the first row");
+}
+
+// Results far larger than the first block, and single rows larger than the
+// largest block, read back cell for cell.
+TEST(Dormath, LargeResultsAndHugeRowsReadBackWhole) {
+    testkit::ScratchDir dir;
+    auto con = Open(dir);
+    ASSERT_TRUE(con->ExecScript("CREATE TABLE t(k INTEGER, s TEXT, f REAL, n TEXT);"));
+    const std::string huge(3 << 20, 'h');
+    con->BeginTrans();
+    auto cmd = con->NewCommand();
+    constexpr int kRows = 30000;
+    for (int k = 0; k < kRows; ++k) {
+        Param text = k % 10000 == 5 ? Param(huge + std::to_string(k)) : Param("row " + std::to_string(k));
+        ASSERT_TRUE(cmd->ExecSQL("INSERT INTO t VALUES(?, ?, ?, NULL)", {int64_t(k), text, k + 0.5}));
+    }
+    con->Commit();
+    auto q = con->NewQuery();
+    ASSERT_TRUE(q->OpenSQL("SELECT k, s, f, n FROM t ORDER BY k"));
+    ASSERT_EQ(q->RecordCount(), kRows);
+    int k = 0;
+    for (; !q->Eof(); q->Next(), ++k) {
+        auto f = q->GetFields();
+        ASSERT_EQ(f->GetField(0)->AsInteger(), k);
+        const std::string want = k % 10000 == 5 ? huge + std::to_string(k) : "row " + std::to_string(k);
+        ASSERT_EQ(f->GetField(1)->AsString(), want) << k;
+        ASSERT_EQ(f->GetField(2)->AsFloat(), k + 0.5);
+        ASSERT_TRUE(f->GetField(3)->IsNull());
+    }
+    EXPECT_EQ(k, kRows);
+}
+
+// A file larger than the smallest cache gets a cache that holds it, when
+// it opens and after a commit made it larger; the cache never shrinks.
+TEST(Dormath, ThePageCacheGrowsWithTheFile) {
+    testkit::ScratchDir dir;
+    auto con = Open(dir);
+    auto cacheKiB = [&] {
+        auto q = con->NewQuery();
+        EXPECT_TRUE(q->OpenSQL("PRAGMA cache_size"));
+        return -q->GetFields()->GetField(0)->AsInteger();
+    };
+    EXPECT_EQ(cacheKiB(), 32 << 10);
+    ASSERT_TRUE(con->ExecScript("CREATE TABLE t(b BLOB);"));
+    con->BeginTrans();
+    ASSERT_TRUE(con->NewCommand()->ExecSQL("INSERT INTO t VALUES(zeroblob(30 * 1024 * 1024))"));
+    con->Commit();
+    const auto bytes = static_cast<int64_t>(std::filesystem::file_size(dir.path() / "Data" / "main.db"));
+    EXPECT_GE(cacheKiB() * 1024, bytes);
+    const int64_t grown = cacheKiB();
+    ASSERT_TRUE(con->NewCommand()->ExecSQL("DELETE FROM t"));
+    EXPECT_EQ(cacheKiB(), grown);
+    // Opened again, the file (still as large: nothing vacuums it) gets its room at once.
+    auto again = Open(dir);
+    auto q = again->NewQuery();
+    ASSERT_TRUE(q->OpenSQL("PRAGMA cache_size"));
+    EXPECT_GE(-q->GetFields()->GetField(0)->AsInteger() * 1024, bytes);
 }
 
 TEST(Dormath, TransactionsCommitAndRollBack) {
