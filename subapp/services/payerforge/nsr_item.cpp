@@ -13,6 +13,7 @@
 #include "subapp/services/payerforge/nsr_base.h"
 #include "subapp/services/payerforge/nsr_bd_item.h"
 #include "subapp/services/payerforge/nsr_items.h"
+#include "subapp/services/payerforge/nsr_slab_pool.h"
 #include "subapp/services/svcbase/date_time.h"
 #include "subapp/services/svcbase/identity_number.h"
 #include "subapp/services/svcbase/service_module.h"
@@ -58,6 +59,23 @@ svc::Ref<svc::INSRYCInfo> TNSRYCInfos::NewItem() {
 
 // ---- the record ----
 
+namespace {
+// A published text property kept in a record field as it is.
+svcbase::PropInfo NsrFieldProp(const char* name, NsrTextField TNsrItem::*f) {
+    svcbase::PropInfo p;
+    p.name = name;
+    p.typeName = "WideString";
+    p.kind = svcbase::TypeKind::WString;
+    p.get = [f](const svcbase::TBusinessObject& o) {
+        return svcbase::PropValue(std::string(static_cast<const TNsrItem&>(o).*f));
+    };
+    p.set = [f](svcbase::TBusinessObject& o, const svcbase::PropValue& v) {
+        static_cast<TNsrItem&>(o).*f = std::get<std::string>(v);
+    };
+    return p;
+}
+}  // namespace
+
 const svcbase::PropList& TNsrItem::StaticProps() {
     auto lastError = [] {
         svcbase::PropInfo p;
@@ -73,8 +91,8 @@ const svcbase::PropList& TNsrItem::StaticProps() {
         .Custom(svcbase::TextProp<TNsrItem>("XM", &TNsrItem::GetXM, &TNsrItem::SetXM))
         .Custom(svcbase::TextProp<TNsrItem>("ZZLX", &TNsrItem::GetZZLX, &TNsrItem::SetZZLX))
         .Custom(svcbase::TextProp<TNsrItem>("ZZHM", &TNsrItem::GetZZHM, &TNsrItem::SetZZHM))
-        .String("SFZ15", &TNsrItem::fSFZ15)
-        .String("SFZ18", &TNsrItem::fSFZ18)
+        .Custom(NsrFieldProp("SFZ15", &TNsrItem::fSFZ15))
+        .Custom(NsrFieldProp("SFZ18", &TNsrItem::fSFZ18))
         .Custom(svcbase::TextProp<TNsrItem>("NSRID", &TNsrItem::GetNSRID, &TNsrItem::SetNSRID))
         .Custom(svcbase::TextProp<TNsrItem>("GJ", &TNsrItem::GetGJ, &TNsrItem::SetGJ))
         .Money("GRGBZE", &TNsrItem::fGRGBZE)
@@ -106,73 +124,73 @@ const svcbase::PropList& TNsrItem::StaticProps() {
         .Custom(svcbase::TextProp<TNsrItem>("BDYF", &TNsrItem::GetBDYF, &TNsrItem::SetBDYF))
         .Custom(svcbase::TextProp<TNsrItem>("NSRJCXXFBPropList", &TNsrItem::GetNSRJCXXFBPropList, nullptr))
         .Custom(svcbase::TextProp<TNsrItem>("UniqueID", &TNsrItem::GetUniqueID, nullptr))
-        .String("Tag", &TNsrItem::fTag)
+        .Custom(NsrFieldProp("Tag", &TNsrItem::fTag))
         .Bool("SFYC", &TNsrItem::fSFYC)
         .Integer("RYLB", &TNsrItem::fRYLB)
         .DateTime("JRDWSJ", &TNsrItem::fJRDWSJ)
         .DateTime("CJGZSJ", &TNsrItem::fCJGZSJ)
-        .String("SJHM", &TNsrItem::fSJHM)
-        .String("YHZH", &TNsrItem::fYHZH)
-        .String("ZDY1", &TNsrItem::fZDY1)
-        .String("ZDY2", &TNsrItem::fZDY2)
-        .String("ZDY3", &TNsrItem::fZDY3)
-        .String("ZDY4", &TNsrItem::fZDY4)
-        .String("ZDY5", &TNsrItem::fZDY5)
-        .String("ZDY6", &TNsrItem::fZDY6)
-        .String("ZDY7", &TNsrItem::fZDY7)
-        .String("ZDY8", &TNsrItem::fZDY8)
-        .String("ZDY9", &TNsrItem::fZDY9)
-        .String("ZDY10", &TNsrItem::fZDY10)
+        .Custom(NsrFieldProp("SJHM", &TNsrItem::fSJHM))
+        .Custom(NsrFieldProp("YHZH", &TNsrItem::fYHZH))
+        .Custom(NsrFieldProp("ZDY1", &TNsrItem::fZDY1))
+        .Custom(NsrFieldProp("ZDY2", &TNsrItem::fZDY2))
+        .Custom(NsrFieldProp("ZDY3", &TNsrItem::fZDY3))
+        .Custom(NsrFieldProp("ZDY4", &TNsrItem::fZDY4))
+        .Custom(NsrFieldProp("ZDY5", &TNsrItem::fZDY5))
+        .Custom(NsrFieldProp("ZDY6", &TNsrItem::fZDY6))
+        .Custom(NsrFieldProp("ZDY7", &TNsrItem::fZDY7))
+        .Custom(NsrFieldProp("ZDY8", &TNsrItem::fZDY8))
+        .Custom(NsrFieldProp("ZDY9", &TNsrItem::fZDY9))
+        .Custom(NsrFieldProp("ZDY10", &TNsrItem::fZDY10))
         .Custom(lastError())
         .Bool("SFJWRY", &TNsrItem::fSFJWRY)
-        .String("WYSBH", &TNsrItem::fWYSBH)
-        .String("NSRBZ", &TNsrItem::fNSRBZ)
-        .String("JNRZDWMC", &TNsrItem::fJNRZDWMC)
-        .String("JNRZKJYWRBM", &TNsrItem::fJNRZKJYWRBM)
-        .String("JNRZDWDZ", &TNsrItem::fJNRZDWDZ)
-        .String("JNRZYZBM", &TNsrItem::fJNRZYZBM)
-        .String("JNSPDWMC", &TNsrItem::fJNSPDWMC)
-        .String("JNSPKJYWRBM", &TNsrItem::fJNSPKJYWRBM)
-        .String("JNSPDWDZ", &TNsrItem::fJNSPDWDZ)
-        .String("JNSPYZBM", &TNsrItem::fJNSPYZBM)
-        .String("JWPQDWMC", &TNsrItem::fJWPQDWMC)
-        .String("JWPQDWDZ", &TNsrItem::fJWPQDWDZ)
-        .String("JWZFFMC", &TNsrItem::fJWZFFMC)
-        .String("JWZFFDZ", &TNsrItem::fJWZFFDZ)
-        .String("JWZFFYZBM", &TNsrItem::fJWZFFYZBM)
-        .String("YZBM", &TNsrItem::fYZBM)
+        .Custom(NsrFieldProp("WYSBH", &TNsrItem::fWYSBH))
+        .Custom(NsrFieldProp("NSRBZ", &TNsrItem::fNSRBZ))
+        .Custom(NsrFieldProp("JNRZDWMC", &TNsrItem::fJNRZDWMC))
+        .Custom(NsrFieldProp("JNRZKJYWRBM", &TNsrItem::fJNRZKJYWRBM))
+        .Custom(NsrFieldProp("JNRZDWDZ", &TNsrItem::fJNRZDWDZ))
+        .Custom(NsrFieldProp("JNRZYZBM", &TNsrItem::fJNRZYZBM))
+        .Custom(NsrFieldProp("JNSPDWMC", &TNsrItem::fJNSPDWMC))
+        .Custom(NsrFieldProp("JNSPKJYWRBM", &TNsrItem::fJNSPKJYWRBM))
+        .Custom(NsrFieldProp("JNSPDWDZ", &TNsrItem::fJNSPDWDZ))
+        .Custom(NsrFieldProp("JNSPYZBM", &TNsrItem::fJNSPYZBM))
+        .Custom(NsrFieldProp("JWPQDWMC", &TNsrItem::fJWPQDWMC))
+        .Custom(NsrFieldProp("JWPQDWDZ", &TNsrItem::fJWPQDWDZ))
+        .Custom(NsrFieldProp("JWZFFMC", &TNsrItem::fJWZFFMC))
+        .Custom(NsrFieldProp("JWZFFDZ", &TNsrItem::fJWZFFDZ))
+        .Custom(NsrFieldProp("JWZFFYZBM", &TNsrItem::fJWZFFYZBM))
+        .Custom(NsrFieldProp("YZBM", &TNsrItem::fYZBM))
         .Integer("SFTSTZR", &TNsrItem::fSFTSTZR)
         .Bool("SFBMD", &TNsrItem::fSFBMD)
-        .String("XL", &TNsrItem::fXL)
-        .String("LXDZ_SHENG", &TNsrItem::fLXDZ_SHENG)
-        .String("LXDZ_SHI", &TNsrItem::fLXDZ_SHI)
-        .String("LXDZ_QX", &TNsrItem::fLXDZ_QX)
-        .String("LXDZ_JD", &TNsrItem::fLXDZ_JD)
-        .String("DZTXFS", &TNsrItem::fDZTXFS)
-        .String("ZY", &TNsrItem::fZY)
+        .Custom(NsrFieldProp("XL", &TNsrItem::fXL))
+        .Custom(NsrFieldProp("LXDZ_SHENG", &TNsrItem::fLXDZ_SHENG))
+        .Custom(NsrFieldProp("LXDZ_SHI", &TNsrItem::fLXDZ_SHI))
+        .Custom(NsrFieldProp("LXDZ_QX", &TNsrItem::fLXDZ_QX))
+        .Custom(NsrFieldProp("LXDZ_JD", &TNsrItem::fLXDZ_JD))
+        .Custom(NsrFieldProp("DZTXFS", &TNsrItem::fDZTXFS))
+        .Custom(NsrFieldProp("ZY", &TNsrItem::fZY))
         .Date("RZSGRQ", &TNsrItem::fRZSGRQ)
         .Date("LZRQ", &TNsrItem::fLZRQ)
-        .String("KHYH", &TNsrItem::fKHYH)
-        .String("ZZRDJXH", &TNsrItem::fZZRDJXH)
+        .Custom(NsrFieldProp("KHYH", &TNsrItem::fKHYH))
+        .Custom(NsrFieldProp("ZZRDJXH", &TNsrItem::fZZRDJXH))
         .Integer("RZZT", &TNsrItem::fRZZT)
         .Bool("SFCJ", &TNsrItem::fSFCJ)
         .Bool("SFGL", &TNsrItem::fSFGL)
         .Bool("SFLS", &TNsrItem::fSFLS)
         .Integer("SFWZS", &TNsrItem::fSFWZS)
-        .String("ZZRDZDAH", &TNsrItem::fZZRDZDAH)
+        .Custom(NsrFieldProp("ZZRDZDAH", &TNsrItem::fZZRDZDAH))
         .Integer("SBZT", &TNsrItem::fSBZT)
-        .String("CJZH", &TNsrItem::fCJZH)
-        .String("LSZH", &TNsrItem::fLSZH)
-        .String("HJSZD_SHENG", &TNsrItem::fHJSZD_SHENG)
-        .String("HJSZD_SHI", &TNsrItem::fHJSZD_SHI)
-        .String("HJSZD_QX", &TNsrItem::fHJSZD_QX)
-        .String("HJSZD_JD", &TNsrItem::fHJSZD_JD)
-        .String("HJSZD_XXDZ", &TNsrItem::fHJSZD_XXDZ)
-        .String("JWNSRSBH", &TNsrItem::fJWNSRSBH)
-        .String("CSD", &TNsrItem::fCSD)
+        .Custom(NsrFieldProp("CJZH", &TNsrItem::fCJZH))
+        .Custom(NsrFieldProp("LSZH", &TNsrItem::fLSZH))
+        .Custom(NsrFieldProp("HJSZD_SHENG", &TNsrItem::fHJSZD_SHENG))
+        .Custom(NsrFieldProp("HJSZD_SHI", &TNsrItem::fHJSZD_SHI))
+        .Custom(NsrFieldProp("HJSZD_QX", &TNsrItem::fHJSZD_QX))
+        .Custom(NsrFieldProp("HJSZD_JD", &TNsrItem::fHJSZD_JD))
+        .Custom(NsrFieldProp("HJSZD_XXDZ", &TNsrItem::fHJSZD_XXDZ))
+        .Custom(NsrFieldProp("JWNSRSBH", &TNsrItem::fJWNSRSBH))
+        .Custom(NsrFieldProp("CSD", &TNsrItem::fCSD))
         .Date("SCRJSJ", &TNsrItem::fSCRJSJ)
-        .String("GXSJ", &TNsrItem::fGXSJ)
-        .String("FKXX", &TNsrItem::fFKXX);
+        .Custom(NsrFieldProp("GXSJ", &TNsrItem::fGXSJ))
+        .Custom(NsrFieldProp("FKXX", &TNsrItem::fFKXX));
     });
     return list;
 }
@@ -180,7 +198,6 @@ const svcbase::PropList& TNsrItem::StaticProps() {
 TNsrItem::TNsrItem()
     : bdItems_(new TNsrBDItems()) {
     fZZLX = kNsrSFZ;
-    fNSRID = NsrNewIDText();
     fXB = -1;
     fGXBZ = 1;
     fZFD = 1;
@@ -191,6 +208,23 @@ TNsrItem::TNsrItem()
 }
 
 TNsrItem::~TNsrItem() = default;
+
+namespace {
+// Never destroyed: records may be released after the module's statics go.
+NsrSlabPool& NsrItemPool() {
+    static NsrSlabPool* pool = new NsrSlabPool(sizeof(TNsrItem), 64);
+    return *pool;
+}
+}  // namespace
+
+void* TNsrItem::operator new(size_t size) {
+    return size == NsrItemPool().BlockSize() ? NsrItemPool().Allocate() : ::operator new(size);
+}
+
+void TNsrItem::operator delete(void* p, size_t size) noexcept {
+    if (size == NsrItemPool().BlockSize()) NsrItemPool().Free(p);
+    else ::operator delete(p);
+}
 
 svc::Ref<svc::IErrorInfo> TNsrItem::GetLastError() {
     if (!error_) error_ = NsrNewErrorInfo();
@@ -204,7 +238,10 @@ svc::Ref<svc::INSRYCInfos> TNsrItem::GetNsrYCInfos() {
 
 void TNsrItem::SetXM(const std::string& v) { fXM = winsys::Trim(v); }
 void TNsrItem::SetZZLX(const std::string& v) { fZZLX = winsys::Trim(v); }
-void TNsrItem::SetNSRID(const std::string& v) { fNSRID = winsys::Trim(v); }
+void TNsrItem::SetNSRID(const std::string& v) {
+    fNSRID = winsys::Trim(v);
+    nsridPending_ = false;
+}
 void TNsrItem::SetGJ(const std::string& v) { fGJ = winsys::Trim(v); }
 void TNsrItem::SetLXDH(const std::string& v) { fLXDH = winsys::Trim(v); }
 void TNsrItem::SetDZYX(const std::string& v) { fDZYX = winsys::Trim(v); }
@@ -220,8 +257,9 @@ void TNsrItem::SetSDYF(const std::string& v) { fSDYF = winsys::Trim(v); }
 void TNsrItem::SetBDYF(const std::string& v) { fBDYF = winsys::Trim(v); }
 
 void TNsrItem::SetGH(const std::string& v) {
-    fGH = winsys::Trim(v);
-    if (!fGH.empty()) fGH.erase(std::remove(fGH.begin(), fGH.end(), ' '), fGH.end());
+    std::string gh = winsys::Trim(v);
+    gh.erase(std::remove(gh.begin(), gh.end(), ' '), gh.end());
+    fGH = gh;
 }
 
 void TNsrItem::SetZZHM(const std::string& v) {
@@ -230,10 +268,10 @@ void TNsrItem::SetZZHM(const std::string& v) {
     if (fZZLX != kNsrSFZ) return;
     if (fZZHM.size() == 15) {
         fSFZ15 = fZZHM;
-        fSFZ18 = svcbase::SFZ15To18(fZZHM);
+        fSFZ18 = svcbase::SFZ15To18(fZZHM.view());
     } else if (fZZHM.size() == 18) {
         fSFZ18 = fZZHM;
-        fSFZ15 = svcbase::SFZ18To15(fZZHM);
+        fSFZ15 = svcbase::SFZ18To15(fZZHM.view());
     }
 }
 
@@ -259,7 +297,7 @@ int TNsrItem::RefreshData(const std::string&) {
     int result = 0;
     try {
         if (fZZLX == kNsrSFZ && (fZZHM.size() == 15 || fZZHM.size() == 18)) {
-            std::string n = fZZHM.size() == 15 ? svcbase::SFZ15To18(fZZHM) : fZZHM;
+            std::string n = fZZHM.size() == 15 ? svcbase::SFZ15To18(fZZHM.view()) : std::string(fZZHM);
             fXB = NsrSexOfSFZ(n);
             fCSNY = svcbase::StrToDateDefEx(NsrBirthDateOfSFZ(n), svcbase::Now());
         }
@@ -273,7 +311,7 @@ int TNsrItem::RefreshData(const std::string&) {
 
 int TNsrItem::RefreshAllDataByZZHM() {
     try {
-        std::string n = fZZHM.size() == 15 ? svcbase::SFZ15To18(fZZHM) : fZZHM;
+        std::string n = fZZHM.size() == 15 ? svcbase::SFZ15To18(fZZHM.view()) : std::string(fZZHM);
         if (fZZLX == kNsrSFZ) {
             fXB = NsrSexOfSFZ(n);
             fCSNY = svcbase::StrToDateTimeEx(NsrBirthDateOfSFZ(n));

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "contracts/services/nsr_item.h"
+#include "subapp/services/payerforge/nsr_base.h"
+#include "subapp/services/payerforge/nsr_text_field.h"
 #include "subapp/services/svcbase/business_object.h"
 #include "subapp/services/svcbase/items.h"
 
@@ -58,6 +60,10 @@ public:
     // the current income month, dates at the minimum date.
     TNsrItem();
     ~TNsrItem() override;
+    // From a slab pool of records (nsr_slab_pool.h): a load makes and frees
+    // them by the hundred thousand.
+    static void* operator new(size_t size);
+    static void operator delete(void* p, size_t size) noexcept;
 
     // Made on first use: a loaded list of thousands of records needs none.
     svc::Ref<svc::IErrorInfo> GetLastError() override;
@@ -73,7 +79,7 @@ public:
     void SetSFZ15(const std::string& v) override { fSFZ15 = v; }
     std::string GetSFZ18() override { return fSFZ18; }
     void SetSFZ18(const std::string& v) override { fSFZ18 = v; }
-    std::string GetNSRID() override { return fNSRID; }
+    std::string GetNSRID() override { return NSRIDText(); }
     void SetNSRID(const std::string& v) override;
     std::string GetGJ() override { return fGJ; }
     void SetGJ(const std::string& v) override;
@@ -289,107 +295,118 @@ public:
     void AssignFrom(svc::IBusinessObject* source) override;
 
 private:
-    std::string fGH;
-    std::string fXM;
-    std::string fZZLX;
-    std::string fZZHM;
-    std::string fSFZ15;
-    std::string fSFZ18;
-    std::string fNSRID;
-    std::string fGJ;
+    friend class TNsrItems;   // its indexes read the key fields without copies
+    // A new record's identifier is made when first asked for: a loaded
+    // record gets the stored one instead.
+    const NsrTextField& NSRIDText() {
+        if (nsridPending_) {
+            fNSRID = NsrNewIDText();
+            nsridPending_ = false;
+        }
+        return fNSRID;
+    }
+    bool nsridPending_ = true;
+    NsrTextField fGH;
+    NsrTextField fXM;
+    NsrTextField fZZLX;
+    NsrTextField fZZHM;
+    NsrTextField fSFZ15;
+    NsrTextField fSFZ18;
+    NsrTextField fNSRID;
+    NsrTextField fGJ;
     winsys::Currency fGRGBZE;
     int fXB = 0;
     double fCSNY = 0;
-    std::string fLXDH;
-    std::string fDZYX;
-    std::string fLXDZ;
-    std::string fGZDW;
-    std::string fNSRSBH;
-    mutable std::string fBMID;   // reads "999999" when empty, and keeps it
-    std::string fSSDQ;
+    NsrTextField fLXDH;
+    NsrTextField fDZYX;
+    NsrTextField fLXDZ;
+    NsrTextField fGZDW;
+    NsrTextField fNSRSBH;
+    mutable NsrTextField fBMID;   // reads "999999" when empty, and keeps it
+    NsrTextField fSSDQ;
     int fGXBZ = 0;
     bool fSFTDHY = false;
-    std::string fXMZW;
+    NsrTextField fXMZW;
     double fLHSJ = 0;
     int fRZQX = 0;
     double fYJLJSJ = 0;
-    std::string fYJLJDD;
+    NsrTextField fYJLJDD;
     int fJNZW = 0;
     int fJWZW = 0;
     int fZFD = 0;
-    std::string fJWZFDGJ;
+    NsrTextField fJWZFDGJ;
     int fNSRZT = 0;
     bool fSFGY = false;
     bool fSFGD = false;
     bool fSFCJLSGL = false;
-    std::string fSDYF;
-    std::string fBDYF;
-    std::string fTag;
+    NsrTextField fSDYF;
+    NsrTextField fBDYF;
+    NsrTextField fTag;
     bool fSFYC = false;
     int fRYLB = 0;
     double fJRDWSJ = 0;
     double fCJGZSJ = 0;
-    std::string fSJHM;
-    std::string fYHZH;
-    std::string fZDY1;
-    std::string fZDY2;
-    std::string fZDY3;
-    std::string fZDY4;
-    std::string fZDY5;
-    std::string fZDY6;
-    std::string fZDY7;
-    std::string fZDY8;
-    std::string fZDY9;
-    std::string fZDY10;
+    NsrTextField fSJHM;
+    NsrTextField fYHZH;
+    NsrTextField fZDY1;
+    NsrTextField fZDY2;
+    NsrTextField fZDY3;
+    NsrTextField fZDY4;
+    NsrTextField fZDY5;
+    NsrTextField fZDY6;
+    NsrTextField fZDY7;
+    NsrTextField fZDY8;
+    NsrTextField fZDY9;
+    NsrTextField fZDY10;
     bool fSFJWRY = false;
-    std::string fWYSBH;
-    std::string fNSRBZ;
-    std::string fJNRZDWMC;
-    std::string fJNRZKJYWRBM;
-    std::string fJNRZDWDZ;
-    std::string fJNRZYZBM;
-    std::string fJNSPDWMC;
-    std::string fJNSPKJYWRBM;
-    std::string fJNSPDWDZ;
-    std::string fJNSPYZBM;
-    std::string fJWPQDWMC;
-    std::string fJWPQDWDZ;
-    std::string fJWZFFMC;
-    std::string fJWZFFDZ;
-    std::string fJWZFFYZBM;
-    std::string fYZBM;
+    NsrTextField fWYSBH;
+    NsrTextField fNSRBZ;
+    NsrTextField fJNRZDWMC;
+    NsrTextField fJNRZKJYWRBM;
+    NsrTextField fJNRZDWDZ;
+    NsrTextField fJNRZYZBM;
+    NsrTextField fJNSPDWMC;
+    NsrTextField fJNSPKJYWRBM;
+    NsrTextField fJNSPDWDZ;
+    NsrTextField fJNSPYZBM;
+    NsrTextField fJWPQDWMC;
+    NsrTextField fJWPQDWDZ;
+    NsrTextField fJWZFFMC;
+    NsrTextField fJWZFFDZ;
+    NsrTextField fJWZFFYZBM;
+    NsrTextField fYZBM;
     int fSFTSTZR = 0;
     bool fSFBMD = false;
-    std::string fXL;
-    std::string fLXDZ_SHENG;
-    std::string fLXDZ_SHI;
-    std::string fLXDZ_QX;
-    std::string fLXDZ_JD;
-    std::string fDZTXFS;
-    std::string fZY;
+    NsrTextField fXL;
+    NsrTextField fLXDZ_SHENG;
+    NsrTextField fLXDZ_SHI;
+    NsrTextField fLXDZ_QX;
+    NsrTextField fLXDZ_JD;
+    NsrTextField fDZTXFS;
+    NsrTextField fZY;
     double fRZSGRQ = 0;
     double fLZRQ = 0;
-    std::string fKHYH;
-    std::string fZZRDJXH;
+    NsrTextField fKHYH;
+    NsrTextField fZZRDJXH;
     int fRZZT = 0;
     bool fSFCJ = false;
     bool fSFGL = false;
     bool fSFLS = false;
     int fSFWZS = 0;
-    std::string fZZRDZDAH;
+    NsrTextField fZZRDZDAH;
     int fSBZT = 0;
-    std::string fCJZH;
-    std::string fLSZH;
-    std::string fHJSZD_SHENG;
-    std::string fHJSZD_SHI;
-    std::string fHJSZD_QX;
-    std::string fHJSZD_JD;
-    std::string fHJSZD_XXDZ;
-    std::string fJWNSRSBH;
-    std::string fCSD;
+    NsrTextField fCJZH;
+    NsrTextField fLSZH;
+    NsrTextField fHJSZD_SHENG;
+    NsrTextField fHJSZD_SHI;
+    NsrTextField fHJSZD_QX;
+    NsrTextField fHJSZD_JD;
+    NsrTextField fHJSZD_XXDZ;
+    NsrTextField fJWNSRSBH;
+    NsrTextField fCSD;
     double fSCRJSJ = 0;
-    std::string fGXSJ;
-    std::string fFKXX;
+    NsrTextField fGXSJ;
+    NsrTextField fFKXX;
 
     svc::Ref<svc::IErrorInfo> error_;
     svc::Ref<svc::INsrBDItems> bdItems_;

@@ -8,6 +8,7 @@
 
 #include "platform/winsys/text.h"
 #include "subapp/services/payerforge/nsr_base.h"
+#include "subapp/services/payerforge/nsr_item.h"
 #include "subapp/services/svcbase/date_time.h"
 #include "subapp/services/svcbase/identity_number.h"
 #include "subapp/services/svcbase/service_module.h"
@@ -17,7 +18,12 @@ namespace payerforge {
 namespace {
 constexpr const char* kNsrItemsSFZ = "10";
 
-std::string NsrItemsKey(const std::string& s) { return winsys::AsciiUpper(s); }
+// The record of this module behind an item, whose fields the indexes read
+// without copies; nullptr for any other implementation.
+TNsrItem* NsrRecordOf(svc::INsrItem* item) {
+    auto* object = item->GetObject();
+    return object && object->ClassName() == TNsrItem::StaticClassName() ? static_cast<TNsrItem*>(object) : nullptr;
+}
 
 // The sort's comparison of two values of one property: <0, 0, >0; throws
 // std::invalid_argument for a kind that cannot be sorted.
@@ -99,7 +105,7 @@ void TNsrItems::Clear() {
             items_.pop_back();
             if (notify_) notify_(last.get(), svc::ListChange::Deleted);
         }
-        for (auto& ix : index_) ix.clear();
+        for (auto& ix : index_) ix.Clear();
         for (bool& b : built_) b = false;
         changed_ = true;
     } catch (const std::exception& e) {
@@ -155,26 +161,47 @@ std::string TNsrItems::OverseasKey(const std::string& xm, const std::string& gj,
     return xm + "_" + gj + "_" + std::to_string(xb) + "_" + svcbase::FormatDateTime("yyyyMMdd", csny);
 }
 
-void TNsrItems::AddKey(Index ix, svc::INsrItem* item, int index) {
+bool TNsrItems::KeyText(Index ix, svc::INsrItem* item, std::string& out) {
+    TNsrItem* record = NsrRecordOf(item);
+    // A field of this module's record is read in place; any other item's
+    // through its getter.
+    auto field = [&](const NsrTextField TNsrItem::*f, std::string (svc::INsrItem::*get)()) {
+        if (record) out.assign((record->*f).view());
+        else out = (item->*get)();
+        return !out.empty();
+    };
     switch (ix) {
-        case ixUnique: index_[ix][NsrItemsKey(item->GetUniqueID())] = index; break;
-        case ixNSRID: index_[ix][NsrItemsKey(item->GetNSRID())] = index; break;
-        case ixGH:
-            if (std::string gh = item->GetGH(); !gh.empty()) index_[ix][NsrItemsKey(gh)] = index;
-            break;
+        case ixUnique: {
+            std::string zzhm;
+            if (record) {
+                out.assign(record->fZZLX.view());
+                zzhm.assign(record->fZZHM.view());
+            } else {
+                out = item->GetZZLX();
+                zzhm = item->GetZZHM();
+            }
+            std::string number = out == kNsrItemsSFZ && zzhm.size() == 15 ? svcbase::SFZ15To18(zzhm) : "";
+            out.append(1, '_').append(number.empty() ? zzhm : number);
+            return true;
+        }
+        case ixNSRID:
+            if (record) out.assign(record->NSRIDText().view());
+            else out = item->GetNSRID();
+            return true;
+        case ixGH: return field(&TNsrItem::fGH, &svc::INsrItem::GetGH);
         case ixOverseas:
-            if (item->IsJWRY())
-                index_[ix][NsrItemsKey(OverseasKey(item->GetXM(), item->GetGJ(), item->GetXB(), item->GetCSNY()))] =
-                    index;
-            break;
-        case ixDJXH:
-            if (std::string d = item->GetZZRDJXH(); !d.empty()) index_[ix][NsrItemsKey(d)] = index;
-            break;
-        case ixDZDAH:
-            if (std::string d = item->GetZZRDZDAH(); !d.empty()) index_[ix][NsrItemsKey(d)] = index;
-            break;
+            if (!item->IsJWRY()) return false;
+            out = OverseasKey(item->GetXM(), item->GetGJ(), item->GetXB(), item->GetCSNY());
+            return true;
+        case ixDJXH: return field(&TNsrItem::fZZRDJXH, &svc::INsrItem::GetZZRDJXH);
+        case ixDZDAH: return field(&TNsrItem::fZZRDZDAH, &svc::INsrItem::GetZZRDZDAH);
         case ixCount: break;
     }
+    return false;
+}
+
+void TNsrItems::AddKey(Index ix, svc::INsrItem* item, int index) {
+    if (KeyText(ix, item, key_)) index_[ix].Insert(NsrKeyHash(key_), index);
 }
 
 void TNsrItems::AddKeys(svc::INsrItem* item, int index) {
@@ -186,7 +213,7 @@ void TNsrItems::AddKeys(svc::INsrItem* item, int index) {
 void TNsrItems::ReHash() {
     if (!changed_ || !unique_) return;
     try {
-        for (auto& ix : index_) ix.clear();
+        for (auto& ix : index_) ix.Clear();
         for (bool& b : built_) b = false;
         for (size_t i = 0; i < items_.size(); ++i) AddKeys(items_[i].get(), static_cast<int>(i));
         built_[ixUnique] = true;
@@ -196,20 +223,28 @@ void TNsrItems::ReHash() {
     }
 }
 
+void TNsrItems::EnsureIndex(Index ix) {
+    ReHash();
+    if (built_[ix]) return;
+    try {
+        index_[ix].Clear();
+        for (size_t i = 0; i < items_.size(); ++i) AddKey(ix, items_[i].get(), static_cast<int>(i));
+        built_[ix] = true;
+    } catch (const std::exception& e) {
+        NsrLogError(error_.get(), "[TNsrItems.ReHash]", e.what());
+    }
+}
+
+int TNsrItems::Find(Index ix, const std::string& key) {
+    return index_[ix].Find(NsrKeyHash(key), [&](int position) {
+        return KeyText(ix, items_[static_cast<size_t>(position)].get(), candidate_) && NsrSameKey(candidate_, key);
+    });
+}
+
 int TNsrItems::Lookup(Index ix, const std::string& key) {
     if (!unique_) return -1;
-    ReHash();
-    if (!built_[ix]) {
-        try {
-            index_[ix].clear();
-            for (size_t i = 0; i < items_.size(); ++i) AddKey(ix, items_[i].get(), static_cast<int>(i));
-            built_[ix] = true;
-        } catch (const std::exception& e) {
-            NsrLogError(error_.get(), "[TNsrItems.ReHash]", e.what());
-        }
-    }
-    auto it = index_[ix].find(NsrItemsKey(key));
-    return it == index_[ix].end() ? -1 : it->second;
+    EnsureIndex(ix);
+    return Find(ix, key);
 }
 
 int TNsrItems::IndexOfNSRID(const std::string& nsrid) { return Lookup(ixNSRID, nsrid); }
@@ -237,14 +272,23 @@ int TNsrItems::AddNsr(svc::INsrItem* item) {
     int result = -1;
     try {
         if (!item) throw std::invalid_argument("纳税人为空。");
+        uint64_t hash = 0;
         if (unique_) {
-            int present = IndexOfZZLXZZHM(item->GetZZLX(), item->GetZZHM());
+            // The person's key is made once: looked up and, when new, filed.
+            EnsureIndex(ixUnique);
+            KeyText(ixUnique, item, key_);
+            int present = Find(ixUnique, key_);
             if (present >= 0) return present;
+            hash = NsrKeyHash(key_);
         }
         items_.emplace_back(item);
         result = static_cast<int>(items_.size()) - 1;
+        if (unique_) {
+            index_[ixUnique].Insert(hash, result);
+            for (int ix = 0; ix < ixCount; ++ix)
+                if (ix != ixUnique && built_[ix]) AddKey(static_cast<Index>(ix), item, result);
+        }
         if (notify_) notify_(item, svc::ListChange::Added);
-        if (unique_) AddKeys(item, result);
     } catch (const std::exception& e) {
         // The document type only: a person's number stays out of the log.
         std::string zzlx = item ? item->GetZZLX() : "";

@@ -1,6 +1,6 @@
 // TNsrItems: the taxpayer list with lookups by unique key, NSRID, staff
 // number, registration numbers and overseas-person key through lazily
-// rebuilt hash indexes; and the side records of the taxpayer tables
+// rebuilt flat hash indexes (nsr_key_index.h); and the side records of the taxpayer tables
 // (custom-column captions, information submissions) with their lists.
 #pragma once
 #include <atomic>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "contracts/services/nsr_items.h"
+#include "subapp/services/payerforge/nsr_key_index.h"
 #include "subapp/services/svcbase/business_object.h"
 #include "subapp/services/svcbase/items.h"
 
@@ -72,14 +73,22 @@ public:
 
 private:
     enum Index { ixUnique, ixOverseas, ixGH, ixNSRID, ixDJXH, ixDZDAH, ixCount };
+    // The item's key text of that index into out; false when the item has
+    // none there (no staff number, not an overseas person, ...).
+    static bool KeyText(Index ix, svc::INsrItem* item, std::string& out);
     void AddKeys(svc::INsrItem* item, int index);
     void AddKey(Index ix, svc::INsrItem* item, int index);
     void ReHash();
+    // Builds the index when it does not hold every item yet.
+    void EnsureIndex(Index ix);
+    // The position filed last under that key text; -1 when none.
+    int Find(Index ix, const std::string& key);
     int Lookup(Index ix, const std::string& key);
 
     std::atomic<int32_t> count_{0};
     std::vector<svc::Ref<svc::INsrItem>> items_;
-    std::unordered_map<std::string, int> index_[ixCount];
+    NsrKeyIndex index_[ixCount];
+    std::string key_, candidate_;   // key texts in the making, kept for their room
     // Which indexes hold every item. The unique key's always does (adding
     // checks it); the others are built on their first look-up, so that a
     // list filled and only read by position never builds them.

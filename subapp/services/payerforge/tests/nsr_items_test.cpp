@@ -74,6 +74,32 @@ TEST(NsrItems, OverseasAndRegistrationKeys) {
     EXPECT_EQ(list->GetNsrItemByDZDAH("A1").get(), p.get());
 }
 
+// Enough persons for the indexes to grow many times over: every key finds
+// its own person, in either case, and a known document adds nobody.
+TEST(NsrItems, EveryKeyFindsItsPersonAmongThousands) {
+    auto list = NewList();
+    constexpr int kPersons = 20000;
+    std::vector<svc::Ref<svc::INsrItem>> persons;
+    for (int i = 0; i < kPersons; ++i) {
+        auto p = Person("e" + std::to_string(i), "", "g" + std::to_string(i), "208");
+        p->SetZZRDJXH("d" + std::to_string(i));
+        ASSERT_EQ(list->AddNsr(p.get()), i);
+        persons.push_back(p);
+    }
+    for (int i = 0; i < kPersons; i += 7) {
+        const std::string n = std::to_string(i);
+        EXPECT_EQ(list->IndexOfZZLXZZHM("208", "E" + n), i);
+        EXPECT_EQ(list->IndexOfNSRID(persons[i]->GetNSRID()), i);
+        EXPECT_EQ(list->FindByGH("G" + n).get(), persons[i].get());
+        EXPECT_EQ(list->GetNsrItemByDJXH("D" + n).get(), persons[i].get());
+        EXPECT_EQ(list->AddNsr(Person("E" + n, "", "", "208").get()), i);
+    }
+    EXPECT_EQ(list->GetCount(), kPersons);
+    for (const char* absent : {"E20000", "E-1", "", "E1 "}) EXPECT_EQ(list->IndexOfZZLXZZHM("208", absent), -1);
+    EXPECT_EQ(list->IndexOfZZLXZZHM("10", "E1"), -1);
+    EXPECT_FALSE(list->FindByGH("g20000"));
+}
+
 TEST(NsrItems, NameAndNumberScansCountMatches) {
     auto list = NewList();
     list->AddNsr(Person("E1", "Wang", "", "208").get());

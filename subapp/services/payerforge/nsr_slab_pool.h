@@ -1,0 +1,44 @@
+// Memory for many objects of one size, in slabs: the taxpayer records of a
+// large agent are made and freed by the hundred thousand, load after load.
+// Slabs stay with the pool once made, so the next load fills memory the
+// process already has: memory the system hands out afresh costs a page
+// fault per page, which on some machines costs more than the load itself,
+// and the general heap gives freed memory back to the system.
+#pragma once
+#include <cstddef>
+#include <mutex>
+
+namespace payerforge {
+
+class NsrSlabPool {
+public:
+    // Blocks of blockSize bytes, aligned for any object, slotsPerSlab to a slab.
+    NsrSlabPool(size_t blockSize, size_t slotsPerSlab);
+    NsrSlabPool(const NsrSlabPool&) = delete;
+    NsrSlabPool& operator=(const NsrSlabPool&) = delete;
+    // Frees the slabs holding no block; those still holding blocks stay (a
+    // block may outlive the pool at exit).
+    ~NsrSlabPool();
+
+    size_t BlockSize() const { return blockSize_; }
+    // Raises std::bad_alloc when no memory is left.
+    void* Allocate();
+    // A block of this pool; its slot is used again by a later Allocate.
+    void Free(void* block) noexcept;
+    // Slabs made so far; only the tests ask.
+    size_t SlabCount();
+
+private:
+    struct Slab;
+    void Unlink(Slab* s);
+    void PushFront(Slab* s);
+
+    const size_t blockSize_;
+    const size_t slotSize_;
+    const size_t slotsPerSlab_;
+    std::mutex mutex_;
+    Slab* open_ = nullptr;   // slabs with a free slot
+    size_t slabs_ = 0;
+};
+
+}  // namespace payerforge
