@@ -4,10 +4,13 @@
 // records), 50,000 of them among 55,000 rows, and fetching the first page of
 // 1,000 for the grid; and the same through the taxpayer manager itself (Init,
 // then the query of the working list and its first page). Aim: under 0.3 s
-// per load and first page. Importing a 10,000-row workbook of new taxpayers
-// through the manager (read, check, report): aim under 0.4 s with the saving.
+// per load and first page at 50,000, and a load of 500,000 (among 550,000
+// rows) at most 11 times that. Importing a 10,000-row workbook of new
+// taxpayers through the manager (read, check, report): aim under 0.4 s with
+// the saving.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -49,8 +52,17 @@ namespace {
 
 constexpr int kAgentPersons = 50000;
 
+// Page faults of the process so far: memory the system hands out afresh is
+// a large part of a load's cost on some machines, so the cases report them.
+long MinorFaults() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_minflt;
+}
+
 // The global services started from a copy of the laid-out installation, and
-// a database holding the taxpayers; made once for every case.
+// a database holding the taxpayers; made once and refilled when a case asks
+// for another number of persons.
 class PayerBenchWorld {
 public:
     PayerBenchWorld() {
@@ -59,8 +71,17 @@ public:
         conn_ = b.conn;
         auto hub = globalvars::GetGlobalVars();
         globalvars::GetSBInfo()->SetSDYF("202305");
-        Fill();
         WriteColumns(hub.get());
+    }
+
+    // The database holds that many persons of agent 7 (and a tenth as many
+    // of another agent).
+    void EnsurePersons(int persons) {
+        if (persons_ == persons) return;
+        Exec("delete from NSRJCXXBDB");
+        Exec("delete from NSRJCXXZB");
+        Fill(persons);
+        persons_ = persons;
     }
 
     // The column definitions the manager's Init loads.
@@ -79,13 +100,13 @@ public:
             std::abort();
     }
 
-    // 50,000 persons of agent 7 (one in five with another document type)
-    // and 5,000 of another agent, each with two change records.
-    void Fill() {
+    // The persons of agent 7 (one in five with another document type) and a
+    // tenth as many of another agent, each with two change records.
+    void Fill(int persons) {
         conn_->BeginTrans();
         auto cmd = conn_->NewCommand();
-        for (int i = 0; i < kAgentPersons + 5000; ++i) {
-            const int agent = i < kAgentPersons ? 7 : 8;
+        for (int i = 0; i < persons + persons / 10; ++i) {
+            const int agent = i < persons ? 7 : 8;
             const std::string id = "N" + std::to_string(i);
             const bool sfz = i % 5 != 0;
             char number[32];
@@ -107,9 +128,15 @@ public:
 private:
     std::string root_;
     dormath::Ref<dormath::IDBMechanism> conn_;
+    int persons_ = 0;
 };
 
-PayerBenchWorld& World() { return benchend::Once<PayerBenchWorld>(); }
+// The one world of the program, holding that many persons of agent 7.
+PayerBenchWorld& World(int persons = kAgentPersons) {
+    auto& w = benchend::Once<PayerBenchWorld>();
+    w.EnsurePersons(persons);
+    return w;
+}
 
 // Appends the rows of an open load query to the list.
 void PayerBenchRead(dormath::IDBQuery* q, payerforge::TNsrItems* list) {
@@ -122,10 +149,12 @@ void PayerBenchRead(dormath::IDBQuery* q, payerforge::TNsrItems* list) {
 }
 
 void BM_LoadAgentAndFirstPage(benchmark::State& state) {
-    World();
+    const int persons = static_cast<int>(state.range(0));
+    World(persons);
     auto& dao = payerforge::GetNsrDAO();
     dao.ResetConnection();
     int pageCount = 0;
+    const long faults = MinorFaults();
     for (auto _ : state) {
         svc::Ref<payerforge::TNsrItems> all(new payerforge::TNsrItems());
         dormath::Ref<dormath::IDBQuery> q;
@@ -145,38 +174,45 @@ void BM_LoadAgentAndFirstPage(benchmark::State& state) {
         paging->Init(all.get(), page.get(), 1000);
         paging->SetPageIndex(1);
         auto first = paging->GetPageNsrItems();
-        if (all->GetCount() != kAgentPersons || !first || first->GetCount() != 1000) std::abort();
+        if (all->GetCount() != persons || !first || first->GetCount() != 1000) std::abort();
         pageCount = first->GetCount();
         benchmark::DoNotOptimize(first.get());
     }
+    state.counters["faults"] = static_cast<double>(MinorFaults() - faults) / static_cast<double>(state.iterations());
     payerforge::FreeNsrDAO();
-    state.counters["persons"] = kAgentPersons;
+    state.counters["persons"] = persons;
     state.counters["page"] = pageCount;
 }
-BENCHMARK(BM_LoadAgentAndFirstPage)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The taxpayer manager's Init of the agent (both loads, the change records,
 // the working list of the month and its counters), then LoadObjects of the
 // working list with a cleared condition and its first page.
 void BM_ManagerInitAndFirstPage(benchmark::State& state) {
-    World();
+    const int persons = static_cast<int>(state.range(0));
+    World(persons);
     payerforge::FreeNsrDAO();
     int pageCount = 0;
+    const long faults = MinorFaults();
     for (auto _ : state) {
         svc::Ref<svc::ITaxNsrManager> m(new payerforge::TTaxNsrManager());
         if (m->Init(0, nullptr) != 0) std::abort();
         auto result = m->NewNsrItems();
         if (m->LoadObjects(result.get(), true, m->NewQueryCondition().get(), nullptr) != 0) std::abort();
         auto first = m->GetPageNsrItems();
-        if (m->GetAllNsrItems()->GetCount() != kAgentPersons || !first || first->GetCount() != 1000) std::abort();
+        if (m->GetAllNsrItems()->GetCount() != persons || !first || first->GetCount() != 1000) std::abort();
         pageCount = first->GetCount();
         benchmark::DoNotOptimize(first.get());
     }
+    state.counters["faults"] = static_cast<double>(MinorFaults() - faults) / static_cast<double>(state.iterations());
     payerforge::FreeNsrDAO();
-    state.counters["persons"] = kAgentPersons;
+    state.counters["persons"] = persons;
     state.counters["page"] = pageCount;
 }
-BENCHMARK(BM_ManagerInitAndFirstPage)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The cases at 50,000 persons first, then those at 500,000: the database is
+// refilled once.
+BENCHMARK(BM_LoadAgentAndFirstPage)->Arg(kAgentPersons)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ManagerInitAndFirstPage)->Arg(kAgentPersons)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A resident identity number with its MOD 11-2 check character.
 std::string BenchIdentityNumber(int year, int seq) {
@@ -239,6 +275,7 @@ void BM_ImportTenThousandRowWorkbook(benchmark::State& state) {
     if (!tablesLoaded) std::abort();
     int accepted = 0, runs = 0;
     double saveMs = 0;
+    long faults = 0;
     for (auto _ : state) {
         state.PauseTiming();
         World().Exec("delete from NSRJCXXBDB where NSRID in (select NSRID from NSRJCXXZB where GH like 'I%')");
@@ -246,6 +283,7 @@ void BM_ImportTenThousandRowWorkbook(benchmark::State& state) {
         svc::Ref<payerforge::TTaxNsrManager> mgr(new payerforge::TTaxNsrManager());
         if (mgr->Init(0, nullptr) != 0) std::abort();
         state.ResumeTiming();
+        const long faultsBefore = MinorFaults();
         auto info = mgr->NewImportInfo();
         info->SetFileName(file);
         info->SetFileType(1);
@@ -262,13 +300,17 @@ void BM_ImportTenThousandRowWorkbook(benchmark::State& state) {
         const auto saveStart = std::chrono::steady_clock::now();
         if (mgr->SaveObjects(items.get(), "SAVETYPE=INSERT;", nullptr, false) != 0) std::abort();
         saveMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - saveStart).count();
+        faults += MinorFaults() - faultsBefore;
         ++runs;
     }
     state.counters["save_ms"] = runs ? saveMs / runs : 0;
+    state.counters["faults"] = runs ? static_cast<double>(faults) / runs : 0;
     PayerBenchWorld::WriteColumns(hub.get());
     state.counters["rows"] = 10000;
     state.counters["accepted"] = accepted;
 }
 BENCHMARK(BM_ImportTenThousandRowWorkbook)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LoadAgentAndFirstPage)->Arg(10 * kAgentPersons)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ManagerInitAndFirstPage)->Arg(10 * kAgentPersons)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
