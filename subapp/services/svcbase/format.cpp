@@ -3,11 +3,55 @@
 #include "subapp/services/svcbase/format.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "platform/winsys/text.h"
 
 namespace svcbase {
+
+namespace {
+
+// Format texts may come from data files (error templates). A width or
+// precision far beyond any text we show would make the C library allocate
+// gigabytes, so they are refused like any other invalid format.
+constexpr long kMaxWidthOrPrecision = 255;
+
+[[noreturn]] void Invalid(std::string_view f) {
+    throw std::invalid_argument("Format '" + std::string(f) + "' invalid or incompatible with argument");
+}
+
+void CheckSpec(std::string_view f, std::string_view spec) {
+    for (size_t k = 0; k < spec.size();) {
+        if (spec[k] < '0' || spec[k] > '9') {
+            ++k;
+            continue;
+        }
+        size_t e = k;
+        while (e < spec.size() && spec[e] >= '0' && spec[e] <= '9') ++e;
+        if (e - k > 3 || std::strtol(std::string(spec.substr(k, e - k)).c_str(), nullptr, 10) > kMaxWidthOrPrecision)
+            Invalid(f);
+        k = e;
+    }
+}
+
+// Prints one converted value whole, whatever its length.
+template <typename T>
+void Append(std::string& out, const std::string& fs, T v) {
+    char buf[128];
+    int n = std::snprintf(buf, sizeof buf, fs.c_str(), v);
+    if (n < 0) return;
+    if (static_cast<size_t>(n) < sizeof buf) {
+        out.append(buf, static_cast<size_t>(n));
+        return;
+    }
+    std::string big(static_cast<size_t>(n) + 1, '\0');
+    std::snprintf(big.data(), big.size(), fs.c_str(), v);
+    big.resize(static_cast<size_t>(n));
+    out += big;
+}
+
+}  // namespace
 
 std::string FormatV(std::string_view f, const std::vector<FmtArg>& args) {
     std::string out;
@@ -24,21 +68,18 @@ std::string FormatV(std::string_view f, const std::vector<FmtArg>& args) {
         }
         size_t j = i + 1;
         while (j < f.size() && std::string_view("-+ 0#.123456789").find(f[j]) != std::string_view::npos) ++j;
-        if (j >= f.size()) throw std::invalid_argument("Format '" + std::string(f) + "' invalid or incompatible with argument");
+        if (j >= f.size()) Invalid(f);
         char conv = f[j];
         std::string spec(f.substr(i, j - i));
-        if (next >= args.size())
-            throw std::invalid_argument("Format '" + std::string(f) + "' invalid or incompatible with argument");
+        CheckSpec(f, spec);
+        if (next >= args.size()) Invalid(f);
         const FmtArg& a = args[next++];
-        char buf[512];
         switch (conv) {
         case 'd': case 'u': case 'x': case 'X': {
             int64_t v;
             if (auto p = std::get_if<int64_t>(&a)) v = *p;
-            else throw std::invalid_argument("Format '" + std::string(f) + "' invalid or incompatible with argument");
-            std::string fs = spec + "ll" + conv;
-            std::snprintf(buf, sizeof buf, fs.c_str(), static_cast<long long>(v));
-            out += buf;
+            else Invalid(f);
+            Append(out, spec + "ll" + conv, static_cast<long long>(v));
             break;
         }
         case 'f': case 'g': case 'e': {
@@ -52,10 +93,8 @@ std::string FormatV(std::string_view f, const std::vector<FmtArg>& args) {
             double v;
             if (auto p = std::get_if<double>(&a)) v = *p;
             else if (auto q = std::get_if<int64_t>(&a)) v = static_cast<double>(*q);
-            else throw std::invalid_argument("Format '" + std::string(f) + "' invalid or incompatible with argument");
-            std::string fs = spec + conv;
-            std::snprintf(buf, sizeof buf, fs.c_str(), v);
-            out += buf;
+            else Invalid(f);
+            Append(out, spec + conv, v);
             break;
         }
         case 's': {
@@ -63,12 +102,12 @@ std::string FormatV(std::string_view f, const std::vector<FmtArg>& args) {
             if (auto p = std::get_if<std::string>(&a)) v = *p;
             else if (auto q = std::get_if<int64_t>(&a)) v = std::to_string(*q);
             else if (auto c = std::get_if<winsys::Currency>(&a)) v = c->ToPlainString();
-            else throw std::invalid_argument("Format '" + std::string(f) + "' invalid or incompatible with argument");
+            else Invalid(f);
             out += v;
             break;
         }
         default:
-            throw std::invalid_argument("Format '" + std::string(f) + "' invalid or incompatible with argument");
+            Invalid(f);
         }
         i = j;
     }

@@ -261,4 +261,13 @@ TEST(FormatSQL, QuotesMarkedTextsAsTheyAre) {
     EXPECT_THROW(svcbase::Format("%s %s", "one"), std::invalid_argument);
 }
 
+TEST(Format, WidthsAndPrecisionsBeyondAnyTextAreRefusedAndLongValuesPrintWhole) {
+    // Format texts also come from error templates in data files.
+    for (const char* f : {"%113.1410757202f", "%16666666666e", "%256d", "%.300g", "%0000000000300x"})
+        EXPECT_THROW(svcbase::Format(f, 1), std::invalid_argument) << f;
+    EXPECT_EQ(svcbase::Format("%255d", 5).size(), 255u);
+    EXPECT_EQ(svcbase::Format("%.255f", 1e300).size(), 301u + 1u + 255u);
+    EXPECT_EQ(svcbase::Format("[%-6d|%06.2f]", 42, 3.14159), "[42    |003.14]");
+}
+
 }  // namespace
