@@ -179,13 +179,7 @@ void TfrmColumnSet::SyncHeaderBoxes() {
 }
 
 void TfrmColumnSet::HeaderDraw(QPainter& p, int column, const QRect& r) {
-    p.fillRect(r, QColor(245, 245, 245));
-    p.setPen(QColor(224, 224, 224));
-    p.drawLine(r.topRight(), r.bottomRight());
-    p.drawLine(r.bottomLeft(), r.bottomRight());
-    p.setPen(Qt::white);
-    p.drawLine(r.topLeft(), r.topRight() - QPoint(1, 0));
-    p.drawLine(r.topLeft(), r.bottomLeft() - QPoint(0, 1));
+    PaintRaisedHeader(p, r, QColor(245, 245, 245), QColor(224, 224, 224));
     const char* text = column == kShowColumn ? "是否显示" : column == kSumColumn ? "是否合计" : nullptr;
     if (!text) return;
     p.setFont(vstColumns->HeaderFont);

@@ -292,16 +292,12 @@ void TVSTMainViewer::HookRowHandlers() {
 }
 
 void TVSTMainViewer::BuildColumns() {
-    TVSTStringTree* tree = grid_->vstMain();
-    TVSTItemModel* model = tree->Model();
+    TVSTItemModel* model = grid_->vstMain()->Model();
     try {
         model->ClearColumns();
     } catch (const std::exception& e) {
         svcbase::LogMessage(std::string("[TVSTMainViewer.BuildColumns]") + e.what());
     }
-    int hidden = 0;
-    bool fixedRun = true;
-    FixedCount = 0;
     for (int i = 0; i < grid_->Columns.Count(); ++i) {
         TVSTColumn* col = grid_->Columns.GetColumn(i);
         TVSTHeaderColumn& h = model->AddColumn();
@@ -311,20 +307,12 @@ void TVSTMainViewer::BuildColumns() {
         h.Alignment = col->Alignment;
         h.Color = col->Color;
         h.Hint = ToQ(col->PropName);
-        h.Visible = col->Visible;
-        if (!col->Visible) ++hidden;
-        fixedRun = fixedRun && col->Fixed;
-        h.Fixed = fixedRun;
-        if (fixedRun) ++FixedCount;
     }
-    model->ColumnsChanged();
-    if (hidden == grid_->Columns.Count()) {
-        ShowNothing();
-    } else {
-        ShowRows();
-    }
+    UpdateColumns();
 }
 
+// Visibility and the frozen run of every header column; then the rows, or
+// nothing when every column is hidden.
 void TVSTMainViewer::UpdateColumns() {
     TVSTItemModel* model = grid_->vstMain()->Model();
     bool fixedRun = true;
@@ -531,13 +519,7 @@ void TVSTMainViewer::HeaderDraw(QPainter& p, int, const QRect& r) {
     QColor header = vcl::ToQColor(grid_->Colors.HeaderColor);
     switch (Style) {
         case 3:
-            p.fillRect(r, QColor(242, 242, 242));
-            p.setPen(QColor(224, 224, 224));
-            p.drawLine(r.topRight(), r.bottomRight());
-            p.drawLine(r.bottomLeft(), r.bottomRight());
-            p.setPen(Qt::white);
-            p.drawLine(r.topLeft(), r.topRight() - QPoint(1, 0));
-            p.drawLine(r.topLeft(), r.bottomLeft() - QPoint(0, 1));
+            PaintRaisedHeader(p, r, QColor(242, 242, 242), QColor(224, 224, 224));
             break;
         case 4:
             p.fillRect(r, header);

@@ -22,6 +22,16 @@ constexpr int kResizeZone = 4;
 constexpr int kMinColumnWidth = 10;
 }  // namespace
 
+void PaintRaisedHeader(QPainter& p, const QRect& r, const QColor& fill, const QColor& line) {
+    p.fillRect(r, fill);
+    p.setPen(line);
+    p.drawLine(r.topRight(), r.bottomRight());
+    p.drawLine(r.bottomLeft(), r.bottomRight());
+    p.setPen(Qt::white);
+    p.drawLine(r.topLeft(), r.topRight() - QPoint(1, 0));
+    p.drawLine(r.topLeft(), r.bottomLeft() - QPoint(0, 1));
+}
+
 TVSTStringTree::TVSTStringTree(QWidget* parent) : QWidget(parent), model_(new TVSTItemModel(this)) {
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
@@ -383,14 +393,18 @@ void TVSTStringTree::SelectRange(TVSTNode* from, TVSTNode* to) {
     for (int i = a; i <= b && i >= 0; ++i) SetSelectedQuiet(VisibleRow(i), true);
 }
 
+void TVSTStringTree::SelectOnly(TVSTNode* node) {
+    for (TVSTNode* n = model_->GetFirst(); n && selectedCount_ > 0; n = model_->GetNext(n)) SetSelectedQuiet(n, false);
+    SetSelectedQuiet(node, true);
+    anchorNode_ = node;
+}
+
 void TVSTStringTree::MoveFocusTo(TVSTNode* node, Qt::KeyboardModifiers mods) {
     if (!node || !SetFocusedNode(node)) return;
     if ((mods & Qt::ShiftModifier) && MultiSelect) {
         SelectRange(anchorNode_ ? anchorNode_ : node, node);
     } else {
-        for (TVSTNode* n = model_->GetFirst(); n && selectedCount_ > 0; n = model_->GetNext(n)) SetSelectedQuiet(n, false);
-        SetSelectedQuiet(node, true);
-        anchorNode_ = node;
+        SelectOnly(node);
     }
     DoChange(node);
 }
@@ -699,9 +713,7 @@ void TVSTStringTree::mousePressEvent(QMouseEvent* e) {
     } else if (shift && MultiSelect) {
         SelectRange(anchorNode_ ? anchorNode_ : node, node);
     } else {
-        for (TVSTNode* n = model_->GetFirst(); n && selectedCount_ > 0; n = model_->GetNext(n)) SetSelectedQuiet(n, false);
-        SetSelectedQuiet(node, true);
-        anchorNode_ = node;
+        SelectOnly(node);
     }
     DoChange(node);
 }

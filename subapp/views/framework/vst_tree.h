@@ -63,6 +63,10 @@ struct TVSTTextStyle {
     QColor Color;
 };
 
+// A header column's background: filled, lines at the right and bottom, and
+// a raised inner edge at the top and left.
+void PaintRaisedHeader(QPainter& p, const QRect& r, const QColor& fill, const QColor& line);
+
 class TVSTStringTree : public QWidget {
     Q_OBJECT
 public:
@@ -235,6 +239,8 @@ private:
     int ContentLeft(TVSTNode* node, int column);
     int ResizeZoneColumn(QPoint p);
     void MoveFocusTo(TVSTNode* node, Qt::KeyboardModifiers mods);
+    // The node alone is selected, and anchors a later range.
+    void SelectOnly(TVSTNode* node);
     void SelectRange(TVSTNode* from, TVSTNode* to);
     void SetSelectedQuiet(TVSTNode* node, bool selected);
     void DoChange(TVSTNode* node);
