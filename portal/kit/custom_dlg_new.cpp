@@ -45,14 +45,12 @@ std::vector<winsys::HWND>& OpenForms() {
     return forms;
 }
 
-winsys::HWND RegisterForm(const char* className, std::function<void()> onSkinChanged) {
+using FormProc = std::function<winsys::LRESULT(uint32_t, winsys::WPARAM, winsys::LPARAM)>;
+
+winsys::HWND RegisterForm(const char* className, FormProc proc) {
     SkinListenerHandle();
     winsys::HWND h = winsys::CreateWindowHandle(
-        className, "", [onSkinChanged](winsys::HWND, uint32_t msg, winsys::WPARAM, winsys::LPARAM) {
-            if (msg != uint32_t(WM_PORTAL_SKINCHANGED)) return winsys::LRESULT{0};
-            onSkinChanged();
-            return winsys::LRESULT{1};
-        });
+        className, "", [proc](winsys::HWND, uint32_t msg, winsys::WPARAM w, winsys::LPARAM l) { return proc(msg, w, l); });
     OpenForms().push_back(h);
     return h;
 }
@@ -177,7 +175,8 @@ void Tfrm_CustomDlgNew::FormCreate() {
     // The base's skin now; a derived form's ApplySkin cannot run from here.
     Tfrm_CustomDlgNew::ApplySkin();
     maxAllowed_ = !sbtn_Max->isHidden();
-    handle_ = RegisterForm("Tfrm_CustomDlgNew", [this] { SkinChanged(); });
+    handle_ = RegisterForm("Tfrm_CustomDlgNew",
+                           [this](uint32_t m, winsys::WPARAM w, winsys::LPARAM l) { return WndProc(m, w, l); });
     QMetaObject::invokeMethod(this, [this] { CompleteConstruction(); }, Qt::QueuedConnection);
 }
 
@@ -254,6 +253,12 @@ void Tfrm_CustomDlgNew::ApplySkin() {
                                    .arg(ToQColor(s.gclFormTitleFontColor).name()));
     pnl_bottom->SetColor(s.gclFormBottomBarColor);
     basalt::SetSkinSchemeCtrls(this);
+}
+
+winsys::LRESULT Tfrm_CustomDlgNew::WndProc(uint32_t msg, winsys::WPARAM, winsys::LPARAM) {
+    if (msg != uint32_t(WM_PORTAL_SKINCHANGED)) return 0;
+    SkinChanged();
+    return 1;
 }
 
 void Tfrm_CustomDlgNew::SkinChanged() {
@@ -369,7 +374,8 @@ Tfrm_Custom::Tfrm_Custom(QWidget* parent) : QWidget(parent) {
     pnlClient->SetColor(clWhite);
     resize(800, 500);
     Tfrm_Custom::ApplySkin();
-    handle_ = RegisterForm("Tfrm_Custom", [this] { ApplySkin(); });
+    handle_ = RegisterForm("Tfrm_Custom",
+                           [this](uint32_t m, winsys::WPARAM w, winsys::LPARAM l) { return WndProc(m, w, l); });
     QMetaObject::invokeMethod(this, [this] { CompleteConstruction(); }, Qt::QueuedConnection);
 }
 
@@ -384,6 +390,12 @@ void Tfrm_Custom::CompleteConstruction() {
 bool Tfrm_Custom::event(QEvent* e) {
     if (e->type() == QEvent::Polish) CompleteConstruction();
     return QWidget::event(e);
+}
+
+winsys::LRESULT Tfrm_Custom::WndProc(uint32_t msg, winsys::WPARAM, winsys::LPARAM) {
+    if (msg != uint32_t(WM_PORTAL_SKINCHANGED)) return 0;
+    ApplySkin();
+    return 1;
 }
 
 void Tfrm_Custom::ApplySkin() { pnlToolBar->SetColor(basalt::CurrentSkin().gclFormBottomBarColor); }

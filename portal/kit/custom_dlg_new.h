@@ -68,6 +68,10 @@ public:
     void CompleteConstruction();
     // The form's window handle: it answers 1303 (the skin changed).
     winsys::HWND Handle() const { return handle_; }
+    // The messages sent or posted to Handle(); the base answers 1303 by
+    // applying the skin again. Derived forms answer their own messages and
+    // pass the rest on.
+    virtual winsys::LRESULT WndProc(uint32_t msg, winsys::WPARAM wParam, winsys::LPARAM lParam);
 
     bool MaxAllowed() const { return maxAllowed_; }
     const TFormContext& Context() const { return context_; }
@@ -138,6 +142,8 @@ public:
     void CompleteConstruction();
     // The page's window handle: it answers 1303 (the skin changed).
     winsys::HWND Handle() const { return handle_; }
+    // The messages of Handle(), as the dialog's.
+    virtual winsys::LRESULT WndProc(uint32_t msg, winsys::WPARAM wParam, winsys::LPARAM lParam);
     TPlovaPanel* pnlToolBar;
     TPlovaPanel* pnlClient;
 

@@ -1,6 +1,7 @@
 // The palette, the frame routines and the error-message holder.
 #include "subapp/views/framework/control_palette.h"
 
+#include <QFocusEvent>
 #include <QPainter>
 #include <QRect>
 
@@ -109,6 +110,10 @@ TControlMsgHint* TCustomedHint::Prepare(QWidget* owner) {
 void TCustomedHint::Release() {
     ReleaseMsgHint(bubble_);
     bubble_ = nullptr;
+}
+
+bool IsWindowSwitch(const QFocusEvent* e) {
+    return e && (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason);
 }
 
 }  // namespace viewfw

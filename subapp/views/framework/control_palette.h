@@ -8,6 +8,7 @@
 
 #include "platform/vcl/graphics.h"
 
+class QFocusEvent;
 class QPainter;
 class QRect;
 class QWidget;
@@ -45,6 +46,10 @@ void DrawDisabledButtonCorners(QPainter& p, const QRect& r);
 
 // One pixel in a platform colour.
 void SetPixel(QPainter& p, int x, int y, vcl::TColor c);
+
+// A focus change that only follows a window switch or a pop-up, not the
+// user moving from one control to another.
+bool IsWindowSwitch(const QFocusEvent* e);
 
 // Five-row chevron of two-pixel rows: (x - i, tipY -/+ i) and (x + i, ...)
 // for i = 0..4; pointDown draws a V whose point is at tipY.

@@ -3,6 +3,7 @@
 
 #include "platform/winsys/text.h"
 #include "subapp/views/framework/column_dialogs_ui.h"
+#include "subapp/views/framework/grid_frame.h"
 #include "subapp/views/framework/grid_viewer.h"
 
 namespace viewfw {

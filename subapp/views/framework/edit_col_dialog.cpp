@@ -11,6 +11,7 @@
 #include "subapp/services/svcbase/service_module.h"
 #include "subapp/services/svcbase/view_accessors.h"
 #include "subapp/views/framework/column_dialogs_ui.h"
+#include "subapp/views/framework/grid_frame.h"
 #include "subapp/views/framework/grid_viewer.h"
 
 namespace viewfw {

@@ -212,6 +212,7 @@ void TITSComboBox::focusInEvent(QFocusEvent* e) {
         TControlMsgHint* b = hint_.Prepare(this);
         b->ShowHintFor(hint_.Text(), this, 2, 2);
     }
+    if (OnEnter && !IsWindowSwitch(e)) OnEnter(this);
 }
 
 void TITSComboBox::focusOutEvent(QFocusEvent* e) {
@@ -220,6 +221,7 @@ void TITSComboBox::focusOutEvent(QFocusEvent* e) {
     hot_ = false;
     Repaint();
     hint_.Release();
+    if (OnExit && !IsWindowSwitch(e)) OnExit(this);
 }
 
 void TITSComboBox::mousePressEvent(QMouseEvent* e) {

@@ -86,6 +86,8 @@ public:
     int RepaintRequests() const { return repaints_; }
 
     TNotifyEvent OnMouseMoveIn, OnMouseMoveOut, OnDropDown, OnCloseUp;
+    // The focus came from, or went to, another control (not a window switch).
+    TNotifyEvent OnEnter, OnExit;
     // Owner drawing of a row (owner-drawn styles): index, painter, rectangle, selected.
     std::function<void(QObject*, int, QPainter&, const QRect&, bool)> OnDrawItem;
 

@@ -161,6 +161,7 @@ void TITSEdit::focusInEvent(QFocusEvent* e) {
     QLineEdit::focusInEvent(e);
     Repaint();
     ShowErrorBubble();
+    if (OnEnter && !IsWindowSwitch(e)) OnEnter(this);
 }
 
 void TITSEdit::ShowErrorBubble() {
@@ -187,6 +188,7 @@ void TITSEdit::focusOutEvent(QFocusEvent* e) {
     QLineEdit::focusOutEvent(e);
     Repaint();
     hint_.Release();
+    if (OnExit && !IsWindowSwitch(e)) OnExit(this);
 }
 
 void TITSEdit::mouseReleaseEvent(QMouseEvent* e) {

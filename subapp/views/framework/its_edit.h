@@ -74,6 +74,8 @@ public:
     int RepaintRequests() const { return repaints_; }
 
     TNotifyEvent OnMouseMoveIn, OnMouseMoveOut;
+    // The focus came from, or went to, another control (not a window switch).
+    TNotifyEvent OnEnter, OnExit;
     // Sees every typed character first; clearing it swallows the key.
     std::function<void(QObject* sender, QChar& key)> OnKeyPress;
 
