@@ -1,10 +1,10 @@
-// The withholding dialog base of the company part's dialogs. Until the view
-// framework's own base is built, the kit's skinned dialog stands in for it.
+// The withholding dialog base of the company part's dialogs: the view
+// framework's Tfrm_DKDJCustomDlg.
 #pragma once
-#include "portal/kit/custom_dlg_new.h"
+#include "subapp/views/framework/base_dialogs.h"
 
 namespace rosterdeck {
 
-using Tfrm_DKDJCustomDlg = kit::Tfrm_CustomDlgNew;
+using Tfrm_DKDJCustomDlg = viewfw::Tfrm_DKDJCustomDlg;
 
 }  // namespace rosterdeck

@@ -3,6 +3,7 @@
 
 #include "contracts/export.h"
 #include "subapp/services/svcbase/service_module.h"
+#include "subapp/views/framework/module_start.h"
 #include "subapp/views/rosterdeck/company_mgr.h"
 #include "subapp/views/rosterdeck/company_part_entry.h"
 #include "subapp/views/rosterdeck/params_text.h"
@@ -15,6 +16,13 @@ namespace {
 struct ModuleUnload {
     ~ModuleUnload() { rosterdeck::ReleaseCompanyPart(); }
 } g_moduleUnload;
+
+}  // namespace
+
+// After g_moduleUnload, which still reaches the service library when it goes.
+VIEWFW_MODULE_START_BLOCK()
+
+namespace {
 
 void Enter(winsys::HWND appHandle) {
     if (appHandle) rosterdeck::SetAppHandle(appHandle);
