@@ -4,7 +4,6 @@
 #include <atomic>
 
 #include "platform/basalt/frame.h"
-#include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/svcbase/accessor.h"
 #include "subapp/services/svcbase/service_module.h"
 #include "subapp/services/svcbase/view_accessors.h"
@@ -42,12 +41,6 @@ void SendShellStrMessage(uint32_t msgId, const std::string& text) {
     if (!main) main = winsys::FindWindow("Tfrm_MainFrame", "");
     if (!main) return;
     winsys::SendCopyData(main, AppHandle(), msgId, std::string_view(text.c_str(), text.size() + 1));
-}
-
-void PostMainViewMessage(int code) {
-    auto info = globalvars::GetSubAppInfo();
-    winsys::HWND view = info ? info->GetMainViewHandle() : 0;
-    if (view) winsys::PostMessage(view, kMainViewMessage, 0, code);
 }
 
 }  // namespace rosterdeck

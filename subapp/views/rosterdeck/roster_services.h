@@ -11,6 +11,7 @@
 #include "contracts/services/kjywr_info_manager.h"
 #include "contracts/services/shca_manager.h"
 #include "platform/winsys/window.h"
+#include "subapp/views/framework/view_routines.h"
 
 namespace rosterdeck {
 
@@ -33,8 +34,8 @@ void SetAppHandle(winsys::HWND handle);
 void SendShellStrMessage(uint32_t msgId, const std::string& text);
 
 // Posts 0x5451 with the code to the sub-application's main view when its
-// window is known.
-inline constexpr uint32_t kMainViewMessage = 0x5451;
-void PostMainViewMessage(int code);
+// window is known (the view framework's routine).
+inline constexpr uint32_t kMainViewMessage = viewfw::kMainViewMsg;
+using viewfw::PostMainViewMessage;
 
 }  // namespace rosterdeck

@@ -3,6 +3,7 @@
 
 #include <mutex>
 
+#include "subapp/views/framework/view_routines.h"
 #include "subapp/views/rosterdeck/frm_dkdj_login.h"
 #include "subapp/views/rosterdeck/frm_no_driver.h"
 #include "subapp/views/rosterdeck/frm_private_key_input.h"
@@ -26,6 +27,9 @@ void WireViews() {
             return AskCAPassword(password, account, showRemember, loadSaved, title);
         };
         hooks.showNoDriverHint = [] { ShowNoDriverHint(); };
+        hooks.showErrorInfo = [](const std::string& caption, svc::IErrorInfo* error, const std::string& button) {
+            viewfw::ShowErrorInfo(caption, error, button);
+        };
     });
 }
 
