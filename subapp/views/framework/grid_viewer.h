@@ -17,7 +17,7 @@
 #include "contracts/services/business_object.h"
 #include "subapp/views/framework/display_format.h"
 #include "subapp/views/framework/grid_columns.h"
-#include "subapp/views/framework/grid_values.h"
+#include "subapp/views/framework/prop_value.h"
 #include "subapp/views/framework/vst_tree.h"
 
 namespace viewfw {
