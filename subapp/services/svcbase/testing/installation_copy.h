@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "contracts/services/global_vars.h"
 #include "platform/basalt/config.h"
 #include "platform/basalt/frame.h"
 #include "platform/testkit/scratch.h"
@@ -50,6 +51,14 @@ inline void StartGlobalServicesFrom(const std::string& root) {
     ASSERT_TRUE(f);
     ASSERT_TRUE(f->Initialize(root + "DKDJ/", "[Services]\nModule=GSCORE\\Globevault.dll\n", nullptr))
         << f->GetLastErrorMsg();
+}
+
+// Undoes StartGlobalServicesFrom: the hub goes, the service library is
+// unloaded and the portal's side no longer points at the copy.
+inline void StopGlobalServices() {
+    if (auto f = svcbase::GetServiceFactory()) f->UnregisterService(svc::IGlobalVars::kIID);
+    svcbase::UnloadTollbury();
+    winsys::SetInstallRoot("");
 }
 
 }  // namespace svctest

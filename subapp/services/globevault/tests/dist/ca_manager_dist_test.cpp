@@ -84,9 +84,7 @@ protected:
         ca_.reset();
         hub_.reset();
         portal_.reset();
-        if (auto f = svcbase::GetServiceFactory()) f->UnregisterService(svc::IGlobalVars::kIID);
-        svcbase::UnloadTollbury();
-        winsys::SetInstallRoot("");
+        svctest::StopGlobalServices();
     }
     svc::Ref<svc::ISHCAManager> NewRegional() {
         svc::Ref<svc::IInterface> obj;

@@ -53,9 +53,7 @@ protected:
         svctest::StartGlobalServicesFrom(root_);
     }
     static void TearDownTestSuite() {
-        if (auto f = svcbase::GetServiceFactory()) f->UnregisterService(svc::IGlobalVars::kIID);
-        svcbase::UnloadTollbury();
-        winsys::SetInstallRoot("");
+        svctest::StopGlobalServices();
         delete scratch_;
         scratch_ = nullptr;
     }

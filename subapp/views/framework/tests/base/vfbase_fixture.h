@@ -38,9 +38,7 @@ protected:
         ASSERT_EQ(hub->Init("STARTTYPE=1;"), 0) << hub->GetErrorInfo()->GetErrorMsg();
     }
     static void TearDownTestSuite() {
-        if (auto f = svcbase::GetServiceFactory()) f->UnregisterService(svc::IGlobalVars::kIID);
-        svcbase::UnloadTollbury();
-        winsys::SetInstallRoot("");
+        svctest::StopGlobalServices();
         delete scratch_;
         scratch_ = nullptr;
     }
