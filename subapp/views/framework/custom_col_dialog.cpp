@@ -1,6 +1,8 @@
 // The column chooser of an open view.
 #include "subapp/views/framework/custom_col_dialog.h"
 
+#include <QKeyEvent>
+
 #include "platform/winsys/text.h"
 #include "subapp/views/framework/column_dialogs_ui.h"
 #include "subapp/views/framework/grid_frame.h"
@@ -58,6 +60,20 @@ void Tfrm_Custom_col::ItemClicked(QListWidgetItem* item) {
     item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
     filling_ = false;
     changed_ = true;
+}
+
+void Tfrm_Custom_col::showEvent(QShowEvent* e) {
+    TCustomColDialogBase::showEvent(e);
+    chkLstCol->setFocus();
+    if (chkLstCol->count() > 0 && !chkLstCol->currentItem()) chkLstCol->setCurrentRow(0);
+}
+
+void Tfrm_Custom_col::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        btnOKClick();
+        return;
+    }
+    TCustomColDialogBase::keyPressEvent(e);
 }
 
 void Tfrm_Custom_col::SetAll(bool checked) {

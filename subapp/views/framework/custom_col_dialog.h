@@ -35,6 +35,10 @@ public:
     // The grid's columns take the lines' checks; the grid updates.
     void ApplyTo(TVSTGridViewer& grid);
 
+protected:
+    void showEvent(QShowEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
 private:
     void ItemClicked(QListWidgetItem* item);
     bool changed_ = false;

@@ -248,6 +248,11 @@ bool TFrmEditCol::eventFilter(QObject* o, QEvent* e) {
     return TEditColDialogBase::eventFilter(o, e);
 }
 
+void TFrmEditCol::showEvent(QShowEvent* e) {
+    TEditColDialogBase::showEvent(e);
+    CBoxCol->setFocus();
+}
+
 void TFrmEditCol::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
         btnOKClick();

@@ -22,8 +22,8 @@ public:
     void SetPosition(double position);
     int Increment() const { return increment_; }
     void SetIncrement(int v) { increment_ = std::max(1, v); }
-    // The part of the range in view: the bar's length less its buttons' room
-    // is not subtracted, as the bar stands beside what it scrolls.
+    // The part of the range in view: the bar's own length (it stands beside
+    // what it scrolls).
     int Window() const;
     double MaxPosition() const;
 

@@ -59,7 +59,10 @@ TEST_F(GridColumnDialogs, AGridOfOnlyFixedOrReadOnlyColumnsOffersNothingToEdit) 
         ASSERT_NE(dlg, nullptr);
         EXPECT_EQ(Items(dlg->CBoxCol), QStringList{"－请选择－"});
         EXPECT_EQ(dlg->SysTitle(), "批量修改");
-        dlg->btnOKClick();
+        // The column box has the focus; Return is OK.
+        vftest::PumpUntil([&] { return QApplication::focusWidget() == dlg->CBoxCol; }, 500);
+        EXPECT_EQ(QApplication::focusWidget(), dlg->CBoxCol);
+        vftest::Key(dlg, Qt::Key_Return);
         EXPECT_TRUE(dlg->isVisible());
         dlg->btnCancelClick();
     });
@@ -184,7 +187,7 @@ TEST_F(GridColumnDialogs, TheColumnChooserTogglesLinesAndShowsOrHidesTheGridsCol
         list->item(0)->setCheckState(Qt::Unchecked);
         EXPECT_TRUE(dlg->Changed());
         kit::SaveSnapshot(dlg, vftest::SnapshotFolder(), "custom_col_dialog");
-        dlg->btnOK->Click();
+        vftest::Key(dlg, Qt::Key_Return);
     });
     ShowCustomColDialog(*grid_, "显示列");
     EXPECT_TRUE(grid_->Columns.GetColumn(0)->Visible);
