@@ -1,25 +1,12 @@
 // Messages and questions of the grid's column dialogs.
 #include "subapp/views/framework/column_dialogs_ui.h"
 
-#include <exception>
-
 #include "contracts/services/ui_service.h"
-#include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/svcbase/service_module.h"
 #include "subapp/views/framework/its_speed_button.h"
+#include "subapp/views/framework/view_services.h"
 
 namespace viewfw {
-
-namespace {
-svc::Ref<svc::IUIService> UI() {
-    try {
-        return globalvars::GetUIService();
-    } catch (const std::exception& e) {
-        svcbase::LogMessage(std::string("[ColumnDialogs]") + e.what());
-        return {};
-    }
-}
-}  // namespace
 
 TITSSpeedButton* DialogButton(QWidget* parent, const QString& text, const char* name, int x, int width) {
     auto* b = new TITSSpeedButton(parent);
@@ -30,7 +17,7 @@ TITSSpeedButton* DialogButton(QWidget* parent, const QString& text, const char* 
 }
 
 void ColumnDialogMessage(const std::string& text) {
-    if (auto ui = UI()) {
+    if (auto ui = UIServiceOrNull()) {
         ui->ShowMessage(text);
     } else {
         svcbase::LogMessage("[ColumnDialogs]" + text);
@@ -38,7 +25,7 @@ void ColumnDialogMessage(const std::string& text) {
 }
 
 bool ColumnDialogAsk(const std::string& text) {
-    auto ui = UI();
+    auto ui = UIServiceOrNull();
     return ui && ui->ShowQuestion(text, svc::kQuestionYesNo) == svc::kAnswerYes;
 }
 

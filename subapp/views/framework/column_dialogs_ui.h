@@ -1,5 +1,6 @@
 // Messages and questions of the grid's column dialogs, through the
-// sub-application's user-interface service (logged when it is not there).
+// sub-application's user-interface service (logged when it is not there),
+// and the buttons of their bottom bars.
 #pragma once
 #include <QString>
 #include <string>

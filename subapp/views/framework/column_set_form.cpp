@@ -33,7 +33,7 @@ std::string Reason(const std::string& error) {
 
 }  // namespace
 
-TfrmColumnSet::TfrmColumnSet(QWidget* owner) : TColumnSetDialogBase(owner) {
+TfrmColumnSet::TfrmColumnSet(QWidget* owner) : Tfrm_CustomDlgNew(owner) {
     setObjectName("frmColumnSet");
     SetSysTitle(QStringLiteral("显示列设定"));
     SetClientSize(460, 400);
@@ -140,7 +140,7 @@ void TfrmColumnSet::Init(svc::IColumnSetManager* manager, svc::IColumnInfos* col
 }
 
 void TfrmColumnSet::showEvent(QShowEvent* e) {
-    TColumnSetDialogBase::showEvent(e);
+    Tfrm_CustomDlgNew::showEvent(e);
     if (!logic_.AnySummable()) vstColumns->Model()->Column(kSumColumn).Visible = false;
     // A fixed item never shows a sum.
     if (vstColumns->Model()->Column(kSumColumn).Visible) logic_.MarkFixedUnsummed();
@@ -197,7 +197,7 @@ bool TfrmColumnSet::eventFilter(QObject* o, QEvent* e) {
             CheckImageRect(vstColumns->CellRect(node, column)).contains(pos))
             ClickCheckImage(int(node->Index), column);
     }
-    return TColumnSetDialogBase::eventFilter(o, e);
+    return Tfrm_CustomDlgNew::eventFilter(o, e);
 }
 
 void TfrmColumnSet::ClickCheckImage(int row, int column) {
@@ -290,11 +290,11 @@ void TfrmColumnSet::keyPressEvent(QKeyEvent* e) {
         btnCancelClick();
         return;
     }
-    TColumnSetDialogBase::keyPressEvent(e);
+    Tfrm_CustomDlgNew::keyPressEvent(e);
 }
 
 void TfrmColumnSet::closeEvent(QCloseEvent* e) {
-    TColumnSetDialogBase::closeEvent(e);
+    Tfrm_CustomDlgNew::closeEvent(e);
     logic_.Clear();
     vstColumns->Clear();
 }

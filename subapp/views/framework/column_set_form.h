@@ -6,7 +6,7 @@
 #include <string>
 
 #include "contracts/services/column_set_manager.h"
-#include "portal/kit/custom_dlg_new.h"
+#include "subapp/views/framework/base_dialogs.h"
 #include "subapp/views/framework/column_set_logic.h"
 #include "subapp/views/framework/its_check_box.h"
 #include "subapp/views/framework/its_speed_button.h"
@@ -14,10 +14,7 @@
 
 namespace viewfw {
 
-// The views' dialog base, until the framework's own is in place.
-using TColumnSetDialogBase = kit::Tfrm_CustomDlgNew;
-
-class TfrmColumnSet : public TColumnSetDialogBase {
+class TfrmColumnSet : public Tfrm_CustomDlgNew {
     Q_OBJECT
 public:
     explicit TfrmColumnSet(QWidget* owner = nullptr);

@@ -10,14 +10,16 @@
 
 namespace viewfw {
 
-Tfrm_Custom_col::Tfrm_Custom_col(QWidget* owner) : TCustomColDialogBase(owner) {
+Tfrm_Custom_col::Tfrm_Custom_col(QWidget* owner) : Tfrm_DKDJCustomDlg(owner) {
     setObjectName("frm_Custom_col");
     SetClientSize(320, 380);
     RealignBody();
-    lblTitle = new QLabel(pnl_client);
+    pnl_client->Realign();
+    pnlDlgBackground->Realign();
+    lblTitle = new QLabel(pnlDlgClient);
     lblTitle->setObjectName("lblTitle");
     lblTitle->setGeometry(16, 8, 288, 24);
-    chkLstCol = new QListWidget(pnl_client);
+    chkLstCol = new QListWidget(pnlDlgClient);
     chkLstCol->setObjectName("chkLstCol");
     chkLstCol->setGeometry(16, 36, 288, 300);
     btnSelectAll = DialogButton(pnl_bottom, QStringLiteral("全选"), "btnSelectAll", 16);
@@ -63,7 +65,7 @@ void Tfrm_Custom_col::ItemClicked(QListWidgetItem* item) {
 }
 
 void Tfrm_Custom_col::showEvent(QShowEvent* e) {
-    TCustomColDialogBase::showEvent(e);
+    Tfrm_DKDJCustomDlg::showEvent(e);
     chkLstCol->setFocus();
     if (chkLstCol->count() > 0 && !chkLstCol->currentItem()) chkLstCol->setCurrentRow(0);
 }
@@ -73,7 +75,7 @@ void Tfrm_Custom_col::keyPressEvent(QKeyEvent* e) {
         btnOKClick();
         return;
     }
-    TCustomColDialogBase::keyPressEvent(e);
+    Tfrm_DKDJCustomDlg::keyPressEvent(e);
 }
 
 void Tfrm_Custom_col::SetAll(bool checked) {

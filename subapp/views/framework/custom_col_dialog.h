@@ -6,17 +6,14 @@
 #include <QListWidget>
 #include <string>
 
-#include "portal/kit/custom_dlg_new.h"
+#include "subapp/views/framework/base_dialogs.h"
 #include "subapp/views/framework/its_speed_button.h"
 
 namespace viewfw {
 
 class TVSTGridViewer;
 
-// The withholding dialog base, until the framework's own is in place.
-using TCustomColDialogBase = kit::Tfrm_CustomDlgNew;
-
-class Tfrm_Custom_col : public TCustomColDialogBase {
+class Tfrm_Custom_col : public Tfrm_DKDJCustomDlg {
     Q_OBJECT
 public:
     explicit Tfrm_Custom_col(QWidget* owner = nullptr);

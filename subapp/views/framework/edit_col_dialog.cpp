@@ -13,12 +13,12 @@
 #include "subapp/views/framework/column_dialogs_ui.h"
 #include "subapp/views/framework/grid_frame.h"
 #include "subapp/views/framework/grid_viewer.h"
+#include "subapp/views/framework/view_routines.h"
 
 namespace viewfw {
 
 namespace {
 
-const char* const kChoose = "－请选择－";
 const char* const kOperators[] = {"＝ ", "＋ ", "－ ", "× ", "÷ "};
 
 bool Contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
@@ -69,7 +69,7 @@ bool EditValueKeyAllowed(const QString& text, int caret, QChar key) {
 
 std::string CheckEditColChoice(const std::string& caption, const std::string& value, uint8_t op) {
     std::string c = winsys::Trim(caption), v = winsys::Trim(value);
-    if (c.empty() || c == kChoose) return "请选择需要编辑的列！";
+    if (c.empty() || c == kSelectPrompt) return "请选择需要编辑的列！";
     if (!Contains(c, "日期")) {
         double number = 0;
         if (!ReadNumber(v, number)) return "您输入的数值不符合要求，请重新输入！";
@@ -84,11 +84,13 @@ std::string CheckEditColChoice(const std::string& caption, const std::string& va
     return "";
 }
 
-TFrmEditCol::TFrmEditCol(QWidget* owner) : TEditColDialogBase(owner) {
+TFrmEditCol::TFrmEditCol(QWidget* owner) : Tfrm_DKDJCustomDlg(owner) {
     setObjectName("FrmEditCol");
     SetClientSize(380, 200);
     RealignBody();
-    QWidget* body = pnl_client;
+    pnl_client->Realign();
+    pnlDlgBackground->Realign();
+    QWidget* body = pnlDlgClient;
     lblCol = new QLabel(QStringLiteral("编辑列："), body);
     lblCol->setObjectName("lblCol");
     lblCol->setGeometry(30, 20, 70, 28);
@@ -167,7 +169,7 @@ void TFrmEditCol::FillFrom(TVSTGridViewer& grid) {
     {
         const QSignalBlocker quiet(CBoxCol);
         CBoxCol->clear();
-        CBoxCol->addItem(QString::fromUtf8(kChoose));
+        CBoxCol->addItem(QString::fromUtf8(kSelectPrompt));
         for (const auto& c : EditableColumns(grid.Columns, offerHidden))
             CBoxCol->addItem(QString::fromStdString(c.caption), QString::fromStdString(c.propName));
         CBoxCol->setCurrentIndex(0);
@@ -245,11 +247,11 @@ bool TFrmEditCol::eventFilter(QObject* o, QEvent* e) {
     // The value box takes no pasted text.
     if (o == edtValue && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->matches(QKeySequence::Paste))
         return true;
-    return TEditColDialogBase::eventFilter(o, e);
+    return Tfrm_DKDJCustomDlg::eventFilter(o, e);
 }
 
 void TFrmEditCol::showEvent(QShowEvent* e) {
-    TEditColDialogBase::showEvent(e);
+    Tfrm_DKDJCustomDlg::showEvent(e);
     CBoxCol->setFocus();
 }
 
@@ -258,7 +260,7 @@ void TFrmEditCol::keyPressEvent(QKeyEvent* e) {
         btnOKClick();
         return;
     }
-    TEditColDialogBase::keyPressEvent(e);
+    Tfrm_DKDJCustomDlg::keyPressEvent(e);
 }
 
 void TFrmEditCol::btnOKClick() {

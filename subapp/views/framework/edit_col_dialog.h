@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "portal/kit/custom_dlg_new.h"
+#include "subapp/views/framework/base_dialogs.h"
 // The edit header needs the bubble it holds a pointer to.
 #include "subapp/views/framework/control_msg_hint.h"
 #include "subapp/views/framework/its_check_box.h"
@@ -21,9 +21,6 @@ namespace viewfw {
 
 class TVSTGridViewer;
 class TVSTColumns;
-
-// The withholding dialog base, until the framework's own is in place.
-using TEditColDialogBase = kit::Tfrm_CustomDlgNew;
 
 struct TEditColParam {
     std::string ColCaption;   // at most 50 bytes in GBK
@@ -58,7 +55,7 @@ bool EditValueKeyAllowed(const QString& text, int caret, QChar key);
 // The message that refuses the choice, empty when it is valid.
 std::string CheckEditColChoice(const std::string& caption, const std::string& value, uint8_t op);
 
-class TFrmEditCol : public TEditColDialogBase {
+class TFrmEditCol : public Tfrm_DKDJCustomDlg {
     Q_OBJECT
 public:
     explicit TFrmEditCol(QWidget* owner = nullptr);

@@ -82,6 +82,7 @@ TEST_F(GridColumnDialogs, TheBatchEditDialogChecksTheValueAndFillsTheRecord) {
     Add("隐藏列", "YC", 1)->Visible = false;
     grid_->BuildGrid();
     TFrmEditCol dlg;
+    dlg.SetSysTitle("批量修改");
     dlg.FillFrom(*grid_);
     vftest::Activate(&dlg);
     EXPECT_EQ(Items(dlg.CBoxCol), (QStringList{"－请选择－", "收入额", "税款所属月份", "减除费用"}));

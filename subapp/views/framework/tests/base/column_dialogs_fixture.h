@@ -41,9 +41,7 @@ protected:
             << factory->GetLastErrorMsg();
     }
     static void TearDownTestSuite() {
-        if (auto f = svcbase::GetServiceFactory()) f->UnregisterService(svc::IGlobalVars::kIID);
-        svcbase::UnloadTollbury();
-        winsys::SetInstallRoot("");
+        svctest::StopGlobalServices();
         delete scratch_;
         scratch_ = nullptr;
     }
