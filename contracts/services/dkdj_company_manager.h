@@ -75,14 +75,19 @@ public:
     virtual int RunGuide(IDKDJRegisteInfo* info, Ref<IKjywrInfo>& company) = 0;
 };
 
-// Collects the operator when another program started the sub-application.
+// Collects the operator when another program started the sub-application;
+// true when the filer's data were asked for and saved.
 class IDKDJOperatorCollector : public virtual IInterface {
 public:
-    virtual void CollectOperator(int& operatorId) = 0;
+    virtual bool CollectOperator(int& operatorId) = 0;
 };
 
-// Department setting; only stored and handed back.
-class IDKDJBranchSetter : public virtual IInterface {};
+// The department settings of a company that declares by departments; true
+// when they were saved.
+class IDKDJBranchSetter : public virtual IInterface {
+public:
+    virtual bool BranchSet(IKjywrInfo* company) = 0;
+};
 
 // Called after a successful login with a text the callee may fill (not read).
 using DKDJOnLogined = std::function<void(std::string& text)>;

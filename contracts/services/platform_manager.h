@@ -187,6 +187,23 @@ public:
     virtual bool IsTavrinEntry() { return false; }
     // The version (1, 2 or 3) of the region's tax-office system; 0 unknown.
     virtual int GetGdsVersion() { return 0; }
+    // The portal's version text ("V3.0.181"); empty when unknown.
+    virtual std::string GetPortalVersion() { return {}; }
+    // Rewrites the portal's tax-clerk user under its key with the filer's
+    // mobile, name, user code and address ("SyncType=2;..." in params); 0
+    // when done.
+    virtual int UpdatePortalTaxPerson(const std::string& user, const std::string& mobile, const std::string& name,
+                                      const std::string& userCode, const std::string& address,
+                                      const std::string& params) {
+        (void)user, (void)mobile, (void)name, (void)userCode, (void)address, (void)params;
+        return -1;
+    }
+    // Keeps the certificate type ("0013", "0006") the sub-application of that
+    // code works with; false when the portal cannot keep it.
+    virtual bool SetSubAppCertType(const std::string& subAppCode, const std::string& certType) {
+        (void)subAppCode, (void)certType;
+        return false;
+    }
 
     // The report printing: the data set and the "name=value" parameters in
     // the layout of the template (.rav) and the definition (.xml), printed

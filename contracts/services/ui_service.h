@@ -80,6 +80,12 @@ public:
         (void)title, (void)filter, (void)defaultExt, (void)path;
         return false;
     }
+    // A folder dialog under a title: true with the chosen folder in path
+    // (which holds the preselected one on entry), false when cancelled.
+    virtual bool SelectFolderDialog(const std::string& title, std::string& path) {
+        (void)title, (void)path;
+        return false;
+    }
     // The result viewer: a text, or the contents of a report file when
     // isFile, under a caption with one closing button.
     virtual void ShowResult(const std::string& textOrFile, bool isFile, const std::string& buttonCaption,

@@ -345,6 +345,7 @@ struct FormRoutines {
     std::string curFuncCode;
     std::function<void()> closeOthers;
     std::function<bool(const std::string&, std::string&)> autoBackup;
+    std::function<bool(std::string&, std::string&)> autoBackupReader;
 };
 FormRoutines& Forms() {
     static FormRoutines f;
@@ -413,6 +414,29 @@ bool SetAutoDBSaveRestoreEx(const std::string& params) {
     std::string message;
     if (routine(params, message)) return true;
     winsys::LogLine(winsys::LogLevel::Warn, "SetAutoDBSaveRestoreEx: " + message);
+    return false;
+}
+
+void SetAutoDBSaveRestoreReader(std::function<bool(std::string& params, std::string& message)> reader) {
+    std::lock_guard l(Forms().m);
+    Forms().autoBackupReader = std::move(reader);
+}
+
+bool GetAutoDBSaveRestoreEx(std::string& params) {
+    params.clear();
+    std::function<bool(std::string&, std::string&)> reader;
+    {
+        std::lock_guard l(Forms().m);
+        reader = Forms().autoBackupReader;
+    }
+    if (!reader) {
+        winsys::LogLine(winsys::LogLevel::Warn, "GetAutoDBSaveRestoreEx: 门户未提供自动备份设置");
+        return false;
+    }
+    std::string message;
+    if (reader(params, message)) return true;
+    params.clear();
+    winsys::LogLine(winsys::LogLevel::Warn, "GetAutoDBSaveRestoreEx: " + message);
     return false;
 }
 

@@ -145,6 +145,11 @@ bool CloseALLOtherForm();
 // when they were not saved.
 void SetAutoDBSaveRestoreRoutine(std::function<bool(const std::string& params, std::string& message)> routine);
 bool SetAutoDBSaveRestoreEx(const std::string& params);
+// The installation's automatic backup settings as such a parameter string,
+// through the routine the shell installs; false (logged) without one or
+// when they could not be read.
+void SetAutoDBSaveRestoreReader(std::function<bool(std::string& params, std::string& message)> reader);
+bool GetAutoDBSaveRestoreEx(std::string& params);
 
 // Numbered messages. Parameters are joined by the character with code 1;
 // style is the message-box style (buttons in the low bits, default button in

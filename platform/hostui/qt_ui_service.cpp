@@ -186,6 +186,16 @@ public:
         path = box.selectedFiles().first().toStdString();
         return true;
     }
+    bool SelectFolderDialog(const std::string& title, std::string& path) override {
+        QFileDialog box(QApplication::activeWindow(), Q(title), Q(path));
+        box.setObjectName(QStringLiteral("SelectFolderDialog"));
+        box.setFileMode(QFileDialog::Directory);
+        box.setOption(QFileDialog::ShowDirsOnly);
+        box.setOption(QFileDialog::DontUseNativeDialog);
+        if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return false;
+        path = box.selectedFiles().first().toStdString();
+        return true;
+    }
     void ShowResult(const std::string& textOrFile, bool isFile, const std::string& buttonCaption,
                     const std::string& caption) override {
         QString text = Q(textOrFile);

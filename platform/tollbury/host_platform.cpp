@@ -38,6 +38,12 @@ std::string VOText(portal::TDataVO* vo, const char* name) {
 
 std::string Param(const std::string& params, const char* key) { return portal::GetFuncParamsValue(params, key); }
 
+// The certificate types the sub-applications were set to, by code.
+std::map<std::string, std::string>& CertTypes() {
+    static std::map<std::string, std::string> types;
+    return types;
+}
+
 // The script: one per process, shared by every platform manager instance.
 struct Script {
     std::mutex m;
@@ -54,6 +60,7 @@ struct Script {
         currentId.clear();
         calls.clear();
         nextId = 1001;
+        CertTypes().clear();
     }
 };
 Script& S() {
@@ -196,7 +203,14 @@ public:
     std::string GetEntryMark() override { return Unbuilt("GetEntryMark"); }
     std::string GetFrameAppCode() override { return Unbuilt("GetFrameAppCode"); }
     int GetAppNumber() override { return std::atoi(Unbuilt("GetAppNumber").c_str()); }
-    std::string GetCertType() override { return Read("GetCertType", [] { return std::string(); }); }
+    std::string GetCertType() override {
+        return Read("GetCertType", [this] {
+            std::string code = GetCurSubAppCode();
+            std::lock_guard l(S().m);
+            auto it = CertTypes().find(code);
+            return it == CertTypes().end() ? std::string() : it->second;
+        });
+    }
     std::string GetPlatformParam(const std::string& name) override { return Unbuilt("GetPlatformParam:" + name); }
     std::string GetStartParam(const std::string& name) override { return Unbuilt("GetStartParam:" + name); }
     std::string GetAppInfo(const std::string& appCode) override { return Unbuilt("GetAppInfo:" + appCode); }
@@ -251,6 +265,29 @@ public:
     bool IsTavrinEntry() override { return ReadBool("IsTavrinEntry", [] { return basalt::IsRunAtTavrin(); }); }
     int GetGdsVersion() override {
         return std::atoi(Read("GetGdsVersion", [this] { return CompanyValue("GDSVERSION"); }).c_str());
+    }
+    // The main frame's installed version as the portal's.
+    std::string GetPortalVersion() override {
+        return Read("GetPortalVersion", [] {
+            const basalt::SubAppInfo* main = basalt::GetMainFrameInfo();
+            return main ? main->version : std::string();
+        });
+    }
+    int UpdatePortalTaxPerson(const std::string& user, const std::string& mobile, const std::string& name,
+                              const std::string& userCode, const std::string& address,
+                              const std::string& params) override {
+        std::lock_guard l(S().m);
+        int forced = 0;
+        if (!Begin("UpdatePortalTaxPerson", {user, mobile, name, userCode, address, params}, forced)) return forced;
+        return 0;
+    }
+    // Kept for the process; the portal's certificate type of that
+    // sub-application answers it from then on.
+    bool SetSubAppCertType(const std::string& subAppCode, const std::string& certType) override {
+        std::lock_guard l(S().m);
+        if (S().on) Record("SetSubAppCertType", {subAppCode, certType});
+        CertTypes()[subAppCode] = certType;
+        return true;
     }
 
     // --- network ---

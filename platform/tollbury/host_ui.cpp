@@ -108,6 +108,7 @@ public:
     bool SaveFileDialog(const std::string& title, const std::string&, const std::string&, std::string& path) override {
         return Entry("save", title, path);
     }
+    bool SelectFolderDialog(const std::string& title, std::string& path) override { return Entry("folder", title, path); }
     void ShowResult(const std::string& textOrFile, bool, const std::string&, const std::string& caption) override {
         Note("result|" + caption + "|" + textOrFile);
     }

@@ -14,6 +14,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
+#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -194,6 +195,25 @@ TEST(QtUIService, OpenDialogAnswersAnExistingFile) {
     std::string path;
     ASSERT_TRUE(ui->OpenFileDialog("打开", "(*.xlsx)|*.xlsx", path));
     EXPECT_EQ(path, file);
+}
+
+TEST(QtUIService, FolderDialogAnswersTheFolderChosenOrCancel) {
+    testkit::ScratchDir dir;
+    const std::string folder = dir.file("backups");
+    std::filesystem::create_directories(folder);
+    auto ui = hostui::NewQtUIService();
+    OnModal("SelectFolderDialog", [folder](QWidget* w) {
+        auto* box = static_cast<QFileDialog*>(w);
+        EXPECT_EQ(box->fileMode(), QFileDialog::Directory);
+        box->selectFile(QString::fromStdString(folder));
+        static_cast<QDialog*>(box)->accept();
+    });
+    std::string path = dir.path().string();
+    ASSERT_TRUE(ui->SelectFolderDialog("选择目录", path));
+    EXPECT_EQ(path, folder);
+    OnModal("SelectFolderDialog", [](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+    EXPECT_FALSE(ui->SelectFolderDialog("选择目录", path));
+    EXPECT_EQ(path, folder) << "a cancelled dialog leaves the folder";
 }
 
 TEST(QtUIService, ResultViewerShowsTheFilesTextUnderItsCaption) {

@@ -113,6 +113,9 @@ void WireStartupServices() {
     basalt::SetAutoDBSaveRestoreRoutine([](const std::string& params, std::string& message) {
         return GetAppCompentMgr()->SetAutoDbSaveRestore(params, message);
     });
+    basalt::SetAutoDBSaveRestoreReader([](std::string& params, std::string& message) {
+        return GetAppCompentMgr()->GetAutoDbSaveRestore(params, message);
+    });
     GetShellDiffFrame().reInitAppNetConfig = [] {
         std::string error;
         if (!GetAppCompentMgr()->ReInitAppNetConfig(error)) LogDebugText("ReInitAppNetConfig:" + error);

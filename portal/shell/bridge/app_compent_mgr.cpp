@@ -401,6 +401,30 @@ bool TAppCompentMgr::LoadDefaultAutoBakSetting() {
     return false;
 }
 
+bool TAppCompentMgr::GetAutoDbSaveRestore(std::string& params, std::string& message) {
+    params.clear();
+    message.clear();
+    try {
+        auto fn = reinterpret_cast<TSetAutoDbSaveRestoreProc>(ResolveSilent("GetAutoDbSaveRestore", "GetAutoDbSaveRestore"));
+        if (!fn) {
+            message = "模块库未提供自动备份设置";
+            return false;
+        }
+        portal::TParamsBuffer buffer("", portal::kExportBufferSize);
+        char* address = buffer.Data();
+        if (fn(AppHandle(), 0, &address)) {
+            params = buffer.Text();
+            return true;
+        }
+        message = portal::GetFuncParamsValue(buffer.Text(), "ResultMsgStr");
+        if (message.empty()) message = "读取自动备份设置失败";
+        return false;
+    } catch (const std::exception& e) {
+        message = e.what();
+        return false;
+    }
+}
+
 bool TAppCompentMgr::SetAutoDbSaveRestore(const std::string& params, std::string& message) {
     message.clear();
     try {

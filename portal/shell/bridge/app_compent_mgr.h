@@ -80,6 +80,9 @@ public:
     // keys of the module library's SetAutoDbSaveRestore); false with the
     // library's reason, or why it could not be called, in message.
     bool SetAutoDbSaveRestore(const std::string& params, std::string& message);
+    // The settings as the library's GetAutoDbSaveRestore answers them (the
+    // same keys); false with the reason in message.
+    bool GetAutoDbSaveRestore(std::string& params, std::string& message);
     // The export's integer answer; -1 when it could not be called.
     int DoSyncHZPersonAccount();
 

@@ -172,6 +172,37 @@ TEST(AppCompentMgrTest, SilentCallsReportWhetherTheyRan) {
     }
 }
 
+// The views read the installation's automatic backup settings (Basalt's
+// GetAutoDBSaveRestoreEx) from the module library; its refusal comes back
+// with its reason.
+TEST(AppCompentMgrTest, AutoBackupSettingsAreReadFromTheModuleLibraryWithItsReason) {
+    {
+        BridgeInstall install;
+        TAppCompentMgr mgr;
+        std::string params = "left over", message;
+        EXPECT_TRUE(mgr.GetAutoDbSaveRestore(params, message)) << message;
+        EXPECT_EQ(params, "");
+        EXPECT_EQ(install.Calls(), std::vector<std::string>{"GetAutoDbSaveRestore\t"});
+    }
+    {
+        BridgeInstall install;
+        ::setenv("CORVANE_KEELHUB_FAIL", "GetAutoDbSaveRestore", 1);
+        ::setenv("CORVANE_KEELHUB_FAIL_TEXT", "读取自动备份设置失败", 1);
+        TAppCompentMgr mgr;
+        std::string params, message;
+        EXPECT_FALSE(mgr.GetAutoDbSaveRestore(params, message));
+        EXPECT_EQ(message, "读取自动备份设置失败");
+        EXPECT_EQ(params, "");
+    }
+    {
+        BridgeInstall install(true, "");
+        TAppCompentMgr mgr;
+        std::string params, message;
+        EXPECT_FALSE(mgr.GetAutoDbSaveRestore(params, message));
+        EXPECT_FALSE(message.empty());
+    }
+}
+
 // The views' automatic backup settings (Basalt's SetAutoDBSaveRestoreEx) go
 // to the module library with the view's parameter text; its refusal comes
 // back with its reason.
