@@ -80,6 +80,8 @@ public:
     bool ShowSelectBMDialog(const Companies& departments);
     bool ShowCollectDialog();
     void DepartmentInfoSetting();
+    // The checks before entering, then the entering; a refusal is shown.
+    bool EnterOneCompany(svc::IKjywrInfo* company);
 
     bool LoggedIn() const { return loggedIn_; }
     int64_t GetCACheckTime() const { return caCheckTime_; }
@@ -105,7 +107,6 @@ protected:
     bool AskPassword(std::string& password, bool loadSaved, const std::string& title);
 
 private:
-    bool EnterOneCompany(svc::IKjywrInfo* company);
 
     std::string areaCode_;
     svc::Ref<svc::IErrorInfo> error_;

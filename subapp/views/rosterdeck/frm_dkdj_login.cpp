@@ -10,9 +10,11 @@
 
 #include "platform/basalt/runtime.h"
 #include "platform/winsys/paths.h"
+#include "platform/winsys/text.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/svcbase/service_module.h"
 #include "portal/kit/kit_skin.h"
+#include "subapp/views/rosterdeck/form_parts.h"
 #include "subapp/views/rosterdeck/frm_reset_password.h"
 #include "subapp/views/rosterdeck/ref_object.h"
 #include "subapp/views/rosterdeck/roster_services.h"
@@ -189,10 +191,7 @@ void TFrmDKDJLogin::done(int r) {
     Tfrm_DKDJCustomDlg::done(r);
 }
 
-void TFrmDKDJLogin::lbl_NetConfigClick() {
-    // The platform's network settings window is not part of this build.
-    globalvars::GetUIService()->ShowMessage("门户未提供网络设置。");
-}
+void TFrmDKDJLogin::lbl_NetConfigClick() { parts::ShowNetworkSettings(); }
 
 void TFrmDKDJLogin::lbl_ResetPasswordClick() {
     ShowResetPassword(this);

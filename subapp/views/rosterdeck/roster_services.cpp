@@ -33,6 +33,8 @@ svc::Ref<svc::IKjywrInfoManager> KjywrInfoManager() { return svcbase::GetKjywrIn
 
 svc::Ref<svc::ICZYManager> CZYManager() { return svcbase::GetService(g_czy, "创建操作员信息管理单元出错。"); }
 
+std::string ErrorText(svc::IErrorInfo* error) { return error ? error->GetErrorMsg() : std::string(); }
+
 winsys::HWND AppHandle() { return g_appHandle.load(); }
 void SetAppHandle(winsys::HWND handle) { g_appHandle = handle; }
 

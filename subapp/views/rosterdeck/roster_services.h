@@ -15,6 +15,9 @@
 
 namespace rosterdeck {
 
+// The message of an error object; "" for none.
+std::string ErrorText(svc::IErrorInfo* error);
+
 // Each gives nothing, after the log line "[Name]" and the reason, when the
 // service cannot be had.
 svc::Ref<svc::IDKDJCompanyManager> DKDJCompanyManager();

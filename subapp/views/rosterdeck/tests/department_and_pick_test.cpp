@@ -1,0 +1,212 @@
+// The department settings dialog, the filer data dialog and the two pick
+// dialogs on the offscreen platform: a company keeps its own department
+// number, another department's number is refused, the dialog stays out of
+// sight while the program's browser window is open; the filer dialog's
+// collector answers whether the data were saved; the pick dialogs number
+// their rows and hand back what was clicked or confirmed.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QRadioButton>
+#include <QTimer>
+
+#include "contracts/services/ui_service.h"
+#include "portal/kit/kit_skin.h"
+#include "subapp/views/rosterdeck/department_setting.h"
+#include "subapp/views/rosterdeck/frm_add_company_bmxx.h"
+#include "subapp/views/rosterdeck/frm_czy_data_collect.h"
+#include "subapp/views/rosterdeck/frm_select_pick.h"
+#include "subapp/views/rosterdeck/roster_services.h"
+#include "subapp/views/rosterdeck/tests/roster_fixture.h"
+
+namespace rostertest {
+namespace {
+
+const std::string kDept = R"({"fbmsbbabz":"1"})";
+
+class DepartmentAndPick : public RosterFixture {
+protected:
+    // Two department records of one taxpayer, both switched on.
+    void TwoDepartments() {
+        for (const char* djxh : {"10114403000961", "10114403000962"}) {
+            QueueCompanies("J034", {companytest::Qyxx("91440300DEPT00961", "部门公司", djxh, kDept)});
+            auto info = Manager()->NewRegisteInfo();
+            info->SetKJYWRBM("91440300DEPT00961");
+            svc::Ref<svc::IKjywrInfo> company;
+            Manager()->RegisteCompany(info.get(), nullptr, company);
+            ASSERT_TRUE(company) << Manager()->GetLastError()->GetErrorMsg();
+            departments_.push_back(company);
+        }
+        ASSERT_EQ(Manager()->SaveCompany(departments_[0].get(), "FBMSBSFQY=True;BMBH=1;BMMC=一部"), 0);
+        ASSERT_EQ(Manager()->SaveCompany(departments_[1].get(), "FBMSBSFQY=True;BMBH=2;BMMC=二部"), 0);
+    }
+    template <class D>
+    static void WhenModal(std::function<void(D&)> act) {
+        QTimer::singleShot(0, [act] {
+            auto* dlg = qobject_cast<D*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(dlg);
+            act(*dlg);
+        });
+    }
+    void TearDown() override {
+        departments_.clear();
+        RosterFixture::TearDown();
+    }
+
+    rosterdeck::Companies departments_;
+};
+
+TEST_F(DepartmentAndPick, ACompanyKeepsItsOwnDepartmentNumberButNotAnotherDepartmentsOne) {
+    TwoDepartments();
+    svc::Ref<svc::IKjywrInfo> first = departments_[0];
+    struct Case {
+        const char* number;
+        const char* name;
+        bool saved;
+    } cases[] = {{"1", "一部改名", true}, {"2", "一部", false}, {"3", "三部", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        ui_->ClearShown();
+        bool done = true;
+        WhenModal<rosterdeck::TFrmAddCompanyBMXX>([&](rosterdeck::TFrmAddCompanyBMXX& dlg) {
+            dlg.edtBMBH->setText(QString::fromUtf8(c.number));
+            dlg.edtBMMC->setText(QString::fromUtf8(c.name));
+            dlg.btnSaveClick();
+            done = !dlg.isVisible();
+            if (!done) {
+                EXPECT_EQ(dlg.focusWidget(), dlg.edtBMBH);
+                dlg.btnCloseSBMSClick();
+            }
+        });
+        rosterdeck::TFrmAddCompanyBMXX dlg;
+        EXPECT_EQ(dlg.BranchSet(first.get()), c.saved);
+        EXPECT_EQ(done, c.saved);
+        if (c.saved) {
+            EXPECT_EQ(Messages(), std::vector<std::string>{"部门设置成功。"});
+            EXPECT_EQ(Scalar("SELECT BMBH FROM KJYWRXXBMFB WHERE KJYWRID = ?", {int64_t(first->GetKJYWRID())}), c.number);
+        } else {
+            EXPECT_EQ(Messages(), std::vector<std::string>{"当前部门编号已被本企业使用，请输入其他部门编号。"});
+        }
+    }
+}
+
+TEST_F(DepartmentAndPick, TheDialogShowsTheCompanysDepartmentAndSwitchingOffOnlyLetsItClose) {
+    TwoDepartments();
+    rosterdeck::TFrmAddCompanyBMXX dlg;
+    QString number, name;
+    bool saveOn = true, editsOn = true;
+    QString hint;
+    WhenModal<rosterdeck::TFrmAddCompanyBMXX>([&](rosterdeck::TFrmAddCompanyBMXX& d) {
+        number = d.edtBMBH->text();
+        name = d.edtBMMC->text();
+        d.chkSFQYFBM->setChecked(false);
+        d.chkSFQYFBMClick();
+        saveOn = d.btnSave->isEnabled();
+        editsOn = d.edtBMBH->isEnabled();
+        hint = d.edtBMBH->text();
+        d.btnCloseSBMSClick();
+    });
+    EXPECT_FALSE(dlg.BranchSet(departments_[1].get()));
+    EXPECT_EQ(number, QStringLiteral("2"));
+    EXPECT_EQ(name, QStringLiteral("二部"));
+    EXPECT_FALSE(saveOn);
+    EXPECT_FALSE(editsOn);
+    EXPECT_EQ(hint.toStdString(), rosterdeck::kBMBHHint);
+    EXPECT_FALSE(dlg.tmrShow->isActive());
+}
+
+TEST_F(DepartmentAndPick, FromTheMenuTheDialogStaysHiddenWhileTheProgramsBrowserWindowIsOpen) {
+    TwoDepartments();
+    QDialog browser;
+    browser.setObjectName(QStringLiteral("frm_PopupBrowser"));
+    browser.show();
+    rosterdeck::TFrmAddCompanyBMXX dlg;
+    dlg.ShowFor(departments_[0].get());
+    EXPECT_TRUE(dlg.tmrShow->isActive());
+    dlg.tmrShowTimer();
+    EXPECT_FALSE(dlg.isVisible());
+    // Another window of the same kind is no browser of ours.
+    browser.hide();
+    QDialog other;
+    other.setObjectName(QStringLiteral("frmSomethingElse"));
+    other.show();
+    dlg.tmrShowTimer();
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(dlg.edtBMBH->text(), QStringLiteral("1"));
+    dlg.btnCloseSBMSClick();
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_FALSE(dlg.tmrShow->isActive());
+}
+
+TEST_F(DepartmentAndPick, TheCollectorAnswersWhetherTheFilerWasSaved) {
+    auto collector = rosterdeck::NewOperatorCollector();
+    int id = 0;
+    // Closed without saving: nothing collected.
+    WhenModal<rosterdeck::Tfrm_CZYDataCollect>([](rosterdeck::Tfrm_CZYDataCollect& dlg) { dlg.reject(); });
+    EXPECT_FALSE(collector->CollectOperator(id));
+    // A refused entry keeps the dialog; the values typed stay unsaved on the manager.
+    WhenModal<rosterdeck::Tfrm_CZYDataCollect>([&](rosterdeck::Tfrm_CZYDataCollect& dlg) {
+        EXPECT_EQ(dlg.focusWidget(), dlg.filer.edt_XM);
+        dlg.filer.edt_XM->setText(QStringLiteral(" 李四 "));
+        dlg.filer.edt_SJ->setText(QStringLiteral("13900139000"));
+        dlg.filer.cbb_GW->setCurrentIndex(-1);
+        dlg.btnSaveClick();
+        EXPECT_TRUE(dlg.isVisible());
+        EXPECT_EQ(rosterdeck::CZYManager()->GetXM(), "李四");
+        dlg.filer.cbb_GW->setCurrentIndex(2);
+        dlg.btnSaveClick();
+    });
+    EXPECT_TRUE(collector->CollectOperator(id));
+    EXPECT_EQ(Messages(), std::vector<std::string>{"请选择岗位。"});
+    EXPECT_EQ(Scalar("SELECT XM FROM CZYXXB"), "李四");
+    // With a name on record there is nothing to collect.
+    EXPECT_FALSE(collector->CollectOperator(id));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(DepartmentAndPick, TheDepartmentPickNumbersItsRowsAndHandsBackTheRowClicked) {
+    TwoDepartments();
+    QStringList numbers;
+    WhenModal<rosterdeck::Tfrm_SelectBM>([&](rosterdeck::Tfrm_SelectBM& dlg) {
+        for (int i = 0; i < dlg.VSTMain->topLevelItemCount(); ++i) numbers << dlg.VSTMain->topLevelItem(i)->text(0);
+        dlg.VSTMainClick(dlg.VSTMain->topLevelItem(1), 2);
+    });
+    auto picked = rosterdeck::SelectDepartment(departments_);
+    EXPECT_EQ(numbers, (QStringList{"1", "2"}));
+    ASSERT_TRUE(picked);
+    EXPECT_EQ(picked->GetKJYWRID(), departments_[1]->GetKJYWRID());
+    WhenModal<rosterdeck::Tfrm_SelectBM>([](rosterdeck::Tfrm_SelectBM& dlg) { dlg.reject(); });
+    EXPECT_FALSE(rosterdeck::SelectDepartment(departments_));
+}
+
+TEST_F(DepartmentAndPick, TheCompanyPickNeedsATickedAndConfirmedCompany) {
+    TwoDepartments();
+    departments_[0]->SetDJRQ(0);
+    ui_->QueueAnswer(svc::kAnswerNo);
+    ui_->QueueAnswer(svc::kAnswerYes);
+    QString date;
+    bool stillTicked = false;
+    WhenModal<rosterdeck::TfrmSelectQYXX>([&](rosterdeck::TfrmSelectQYXX& dlg) {
+        date = dlg.vstQYXX->topLevelItem(0)->text(10);
+        dlg.btnSaveClick();   // nothing ticked
+        dlg.reject();         // the close button asks the same
+        auto* radio = qobject_cast<QRadioButton*>(dlg.vstQYXX->itemWidget(dlg.vstQYXX->topLevelItem(1), 0));
+        ASSERT_TRUE(radio);
+        radio->setChecked(true);
+        dlg.btnSaveClick();   // answered no
+        stillTicked = dlg.isVisible() && radio->isChecked();
+        dlg.btnSaveClick();   // answered yes
+    });
+    svc::Ref<svc::IKjywrInfo> picked;
+    rosterdeck::PickOneCompany(departments_, picked);
+    ASSERT_TRUE(picked);
+    EXPECT_EQ(picked->GetKJYWRID(), departments_[1]->GetKJYWRID());
+    EXPECT_TRUE(stillTicked);
+    EXPECT_EQ(date, QString());
+    auto messages = Messages();
+    EXPECT_EQ(messages, (std::vector<std::string>{"请选择一家企业！", "请选择一家企业！"}));
+}
+
+}  // namespace
+}  // namespace rostertest
