@@ -128,6 +128,119 @@ QLabel* Picture(QWidget* parent, const char* name, const QRect& r, const QColor&
     return l;
 }
 
+void BuildZjFields(QWidget* parent, int left, int top, int editLeft, int editWidth, viewfw::TITSEdit*& name,
+                   TPasswordEdit*& password) {
+    Label(parent, "lblName", QStringLiteral("网税系统用户名："), QRect(left, top + 2, editLeft - left, 22));
+    name = Edit(parent, "edtName", QRect(editLeft, top, editWidth, 28), 100);
+    name->setPlaceholderText(QStringLiteral("请输入浙江网税系统用户名"));
+    Label(parent, "lblPassWord", QStringLiteral("网税系统用户密码："), QRect(left, top + 52, editLeft - left, 22));
+    password = SecretEdit(parent, "edtPassWord", QRect(editLeft, top + 50, editWidth, 28), 100, true);
+    password->setPlaceholderText(QStringLiteral("请输入浙江网税系统用户密码"));
+}
+
+bool CheckZjFields(QLineEdit* name, QLineEdit* password) {
+    TInputError e = CheckZjInput({Text(name), Text(password), S(name->placeholderText()), S(password->placeholderText())});
+    ShowRefusal(e, {{field::kUserName, name}, {field::kPassword, password}});
+    return e.Ok();
+}
+
+void BuildSbmmFields(QWidget* parent, int left, int top, int editLeft, int editWidth, viewfw::TITSEdit*& number,
+                     TPasswordEdit*& password) {
+    Label(parent, "lblNSRSBH", QStringLiteral("纳税人识别号："), QRect(left, top + 2, editLeft - left, 22));
+    number = Edit(parent, "edtNSRSBH", QRect(editLeft, top, editWidth, 28), 20);
+    number->setPlaceholderText(QStringLiteral("请输入纳税人识别号"));
+    HintPicture(parent, "imgHintNSRSBH",
+                QStringLiteral("即通常所说的\"税号\"，您可在单位[企业税务登记证]上查找本编号；办理了\"三证合一\"的企业，"
+                               "请输入社会信用代码。"),
+                QPoint(editLeft + editWidth + 8, top + 5));
+    Label(parent, "lblSBMM", QStringLiteral("申报密码："), QRect(left, top + 52, editLeft - left, 22));
+    password = SecretEdit(parent, "edtSBMM", QRect(editLeft, top + 50, editWidth, 28), 20, true);
+    password->setPlaceholderText(QStringLiteral("请输入申报密码"));
+    Note(parent, "lblSBMMNote", QStringLiteral("初始[申报密码]，请咨询主管税务机关。"),
+         QRect(editLeft, top + 84, editWidth + 60, 22));
+}
+
+bool CheckSbmmFields(QLineEdit* number, QLineEdit* password) {
+    TInputError e =
+        CheckSbmmInput({Text(number), Text(password), S(number->placeholderText()), S(password->placeholderText())});
+    ShowRefusal(e, {{field::kNumber, number}, {field::kPassword, password}});
+    return e.Ok();
+}
+
+void TShParts::BuildShParts(QWidget* parent, int width) {
+    pnlNet = ModeRow(parent, "pnlNet", "rbNet", QStringLiteral("CA用户网络注册"),
+                     QStringLiteral("注册前请确认当前电脑已插入CA数字证书U棒"), 0, rbNet, width);
+    pnlSBMM = ModeRow(parent, "pnlSBMM", "rbSBMM", QStringLiteral("申报密码用户网络注册"),
+                      QStringLiteral("注册前请从办税大厅获取申报密码，申报时需验证"), 0, rbSBMM, width);
+    pnlMedia = ModeRow(parent, "pnlMedia", "rbMedia", QStringLiteral("介质申报用户注册"),
+                       QStringLiteral("未开通网上电子申报的用户可通过该方式来完成注册"), 0, rbMedia, width);
+    pnlDetail = new QFrame(parent);
+    pnlDetail->setObjectName(QStringLiteral("pnlDetail"));
+    pnlDetail->resize(width, 125);
+    rowAccount = Row(pnlDetail, "rowDZBSZHH", QStringLiteral("网上报税账号："), 5, true, width);
+    rowAccount->resize(width, 60);
+    edtDZBSZHH = Edit(rowAccount, "edtDZBSZHH", QRect(165, 2, 260, 26), 20);
+    Note(rowAccount, "lblDZBSZHHNote",
+         QStringLiteral("一般为纳税人识别号，多账户时为“纳税人识别号+数字”\n（例如：310101000000000-1）"),
+         QRect(165, 28, width - 170, 32));
+    rowNumber = Row(pnlDetail, "rowKJYWRBM", QStringLiteral("纳税人识别号："), 65, true, width);
+    edtKJYWRBM = Edit(rowNumber, "edtKJYWRBM", QRect(165, 2, 260, 26), 20);
+    rowConfirm = Row(pnlDetail, "rowQRNSRSBH", QStringLiteral("确认纳税人识别号："), 65, true, width);
+    edtQRNSRSBH = SecretEdit(rowConfirm, "edtQRNSRSBH", QRect(165, 2, 260, 26), 20, false);
+    rowName = Row(pnlDetail, "rowKJYWRMC", QStringLiteral("纳税人名称："), 67, true, width);
+    edtKJYWRMC = Edit(rowName, "edtKJYWRMC", QRect(165, 2, 260, 26), 200);
+    rowPrivateKey = Row(pnlDetail, "rowPrivateKey", QStringLiteral("私钥密码："), 95, true, width);
+    edtPrivateKey = SecretEdit(rowPrivateKey, "edtPrivateKey", QRect(165, 2, 260, 26), 0, true);
+    Label(rowPrivateKey, "lblCaseHint", QStringLiteral("(请区分大小写)"), QRect(432, 4, 110, 22));
+}
+
+void TShParts::ShowShMode(TShMode mode) {
+    Highlight(pnlNet, mode == TShMode::CA);
+    Highlight(pnlSBMM, mode == TShMode::DeclarePassword);
+    Highlight(pnlMedia, mode == TShMode::Media);
+    const bool ca = mode == TShMode::CA, media = mode == TShMode::Media;
+    rowAccount->setVisible(ca);
+    rowPrivateKey->setVisible(ca);
+    rowConfirm->setVisible(!ca);
+    rowName->setVisible(media);
+    ShNumberLook(mode, edtDZBSZHH, edtKJYWRBM);
+}
+
+TShInput TShParts::ShInput(TShMode mode) const {
+    return {mode, Text(edtDZBSZHH), Text(edtKJYWRBM), Text(edtQRNSRSBH), Text(edtKJYWRMC), Text(edtPrivateKey)};
+}
+
+std::map<std::string, QWidget*> TShParts::ShFields() const {
+    return {{field::kNumber, edtKJYWRBM},
+            {field::kConfirm, edtQRNSRSBH},
+            {field::kName, edtKJYWRMC},
+            {field::kAccount, edtDZBSZHH},
+            {field::kPrivateKey, edtPrivateKey}};
+}
+
+void ShNumberLook(TShMode mode, QLineEdit* account, QLineEdit* number) {
+    if (mode == TShMode::CA) {
+        number->setReadOnly(true);
+        number->setStyleSheet(QStringLiteral("color: #888888; background: #EEEEEE;"));
+        number->setEnabled(!number->text().isEmpty());
+        return;
+    }
+    number->setStyleSheet(QString());
+    number->setEnabled(true);
+    number->setReadOnly(mode == TShMode::Media && !account->text().isEmpty());
+}
+
+void ShNumberFromAccount(TShMode mode, QLineEdit* account, QLineEdit* number) {
+    const QString text = account->text();
+    if (mode == TShMode::CA) {
+        number->setText(Q(NumberOfAccount(S(text))));
+        number->setEnabled(!number->text().isEmpty());
+    } else if (mode == TShMode::Media) {
+        if (!text.isEmpty()) number->setText(Q(NumberOfAccount(S(text))));
+        number->setReadOnly(!text.isEmpty());
+    }
+}
+
 void WatchEditsForReturn(QWidget* root, QObject* filter) {
     for (QLineEdit* e : root->findChildren<QLineEdit*>()) {
         if (auto* its = qobject_cast<viewfw::TITSEdit*>(e)) its->SetTabOnEnter(false);

@@ -57,6 +57,53 @@ bool IsReturnKey(QEvent* e);
 // bar.
 QLabel* CloseControl(QWidget* parent, const char* name, int width);
 
+// The two fields of the provincial online-tax account and of the
+// declaration password, laid out from (left, top) with the edits at
+// editLeft, and their checks (which show the refusal).
+void BuildZjFields(QWidget* parent, int left, int top, int editLeft, int editWidth, viewfw::TITSEdit*& name,
+                   TPasswordEdit*& password);
+bool CheckZjFields(QLineEdit* name, QLineEdit* password);
+void BuildSbmmFields(QWidget* parent, int left, int top, int editLeft, int editWidth, viewfw::TITSEdit*& number,
+                     TPasswordEdit*& password);
+bool CheckSbmmFields(QLineEdit* number, QLineEdit* password);
+
+// The CA region's three mode panels and its detail rows (account with its
+// note, number, confirmation, name, private key), as the wizard's step and
+// the add-company dialog both show them; the form places them.
+struct TShParts {
+    QFrame* pnlNet;
+    viewfw::TITSRadioButton* rbNet;
+    QFrame* pnlSBMM;
+    viewfw::TITSRadioButton* rbSBMM;
+    QFrame* pnlMedia;
+    viewfw::TITSRadioButton* rbMedia;
+    QFrame* pnlDetail;
+    QWidget* rowAccount;
+    viewfw::TITSEdit* edtDZBSZHH;
+    QWidget* rowNumber;
+    viewfw::TITSEdit* edtKJYWRBM;
+    QWidget* rowConfirm;
+    TPasswordEdit* edtQRNSRSBH;
+    QWidget* rowName;
+    viewfw::TITSEdit* edtKJYWRMC;
+    QWidget* rowPrivateKey;
+    TPasswordEdit* edtPrivateKey;
+
+    void BuildShParts(QWidget* parent, int width);
+    // Highlights the mode's panel and shows the mode's rows.
+    void ShowShMode(TShMode mode);
+    TShInput ShInput(TShMode mode) const;
+    std::map<std::string, QWidget*> ShFields() const;
+};
+
+// The CA region's taxpayer number edit: in CA mode the account's number,
+// read-only in grey and enabled only with a number; in media mode read-only
+// while an account gives the number.
+void ShNumberLook(TShMode mode, QLineEdit* account, QLineEdit* number);
+// The number follows a changed account (CA mode; media mode while an
+// account is given).
+void ShNumberFromAccount(TShMode mode, QLineEdit* account, QLineEdit* number);
+
 // Shows the message through the user-interface service and focuses the
 // field's widget, when the form names one for it.
 void ShowRefusal(const TInputError& e, const std::map<std::string, QWidget*>& fields);

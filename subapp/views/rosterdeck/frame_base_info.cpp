@@ -129,31 +129,8 @@ TframeBaseInfo_SH::TframeBaseInfo_SH(QWidget* owner) : TFrameRegBase(owner) {
     auto* main = new QWidget(this);
     main->setObjectName(QStringLiteral("pnlMain"));
     main->setGeometry(270, 0, 580, kHeight);
-    pnlNet = parts::ModeRow(main, "pnlNet", "rbNet", QStringLiteral("CA用户网络注册"),
-                     QStringLiteral("注册前请确认当前电脑已插入CA数字证书U棒"), 23, rbNet);
-    pnlSBMM = parts::ModeRow(main, "pnlSBMM", "rbSBMM", QStringLiteral("申报密码用户网络注册"),
-                      QStringLiteral("注册前请从办税大厅获取申报密码，申报时需验证"), 64, rbSBMM);
-    pnlMedia = parts::ModeRow(main, "pnlMedia", "rbMedia", QStringLiteral("介质申报用户注册"),
-                       QStringLiteral("未开通网上电子申报的用户可通过该方式来完成注册"), 105, rbMedia);
+    BuildShParts(main, 570);
     imgSplit = parts::Picture(main, "imgSplit", QRect(0, 0, 570, 8), Qt::white);
-    pnlDetail = new QFrame(main);
-    pnlDetail->setObjectName(QStringLiteral("pnlDetail"));
-    pnlDetail->resize(570, 125);
-    rowAccount = parts::Row(pnlDetail, "rowDZBSZHH", QStringLiteral("网上报税账号："), 5);
-    rowAccount->resize(570, 60);
-    edtDZBSZHH = parts::Edit(rowAccount, "edtDZBSZHH", QRect(165, 2, 260, 26), 20);
-    parts::Note(rowAccount, "lblDZBSZHHNote",
-         QStringLiteral("一般为纳税人识别号，多账户时为“纳税人识别号+数字”\n（例如：310101000000000-1）"),
-         QRect(165, 28, 400, 32));
-    rowNumber = parts::Row(pnlDetail, "rowKJYWRBM", QStringLiteral("纳税人识别号："), 65);
-    edtKJYWRBM = parts::Edit(rowNumber, "edtKJYWRBM", QRect(165, 2, 260, 26), 20);
-    rowConfirm = parts::Row(pnlDetail, "rowQRNSRSBH", QStringLiteral("确认纳税人识别号："), 65);
-    edtQRNSRSBH = parts::SecretEdit(rowConfirm, "edtQRNSRSBH", QRect(165, 2, 260, 26), 20, false);
-    rowName = parts::Row(pnlDetail, "rowKJYWRMC", QStringLiteral("纳税人名称："), 67);
-    edtKJYWRMC = parts::Edit(rowName, "edtKJYWRMC", QRect(165, 2, 260, 26), 200);
-    rowPrivateKey = parts::Row(pnlDetail, "rowPrivateKey", QStringLiteral("私钥密码："), 95);
-    edtPrivateKey = parts::SecretEdit(rowPrivateKey, "edtPrivateKey", QRect(165, 2, 260, 26), 0, true);
-    parts::Label(rowPrivateKey, "lblCaseHint", QStringLiteral("(请区分大小写)"), QRect(432, 4, 130, 22));
     connect(rbNet, &QRadioButton::clicked, this, [this] { rbNetClick(); });
     connect(rbSBMM, &QRadioButton::clicked, this, [this] { rbSBMMClick(); });
     connect(rbMedia, &QRadioButton::clicked, this, [this] { rbMediaClick(); });
@@ -190,9 +167,6 @@ void TframeBaseInfo_SH::rbMediaClick() {
 }
 
 void TframeBaseInfo_SH::Layout() {
-    parts::Highlight(pnlNet, mode_ == TShMode::CA);
-    parts::Highlight(pnlSBMM, mode_ == TShMode::DeclarePassword);
-    parts::Highlight(pnlMedia, mode_ == TShMode::Media);
     // The chosen panel, then the picture and the details right under it;
     // every other panel one pixel under its predecessor.
     QWidget* chosen = mode_ == TShMode::CA ? pnlNet : (mode_ == TShMode::DeclarePassword ? pnlSBMM : pnlMedia);
@@ -207,43 +181,17 @@ void TframeBaseInfo_SH::Layout() {
             y = pnlDetail->y() + pnlDetail->height() + 1;
         }
     }
+    ShowShMode(mode_);
     const bool ca = mode_ == TShMode::CA, media = mode_ == TShMode::Media;
-    rowAccount->setVisible(ca);
-    rowPrivateKey->setVisible(ca);
-    rowConfirm->setVisible(!ca);
-    rowName->setVisible(media);
     rowNumber->move(0, ca ? 65 : (media ? 5 : 33));
     rowConfirm->move(0, media ? 37 : 65);
-    if (ca) {
-        edtKJYWRBM->setReadOnly(true);
-        edtKJYWRBM->setStyleSheet(QStringLiteral("color: #888888; background: #EEEEEE;"));
-        edtKJYWRBM->setEnabled(!edtKJYWRBM->text().isEmpty());
-    } else {
-        edtKJYWRBM->setStyleSheet(QString());
-        edtKJYWRBM->setEnabled(true);
-        edtKJYWRBM->setReadOnly(media && !edtDZBSZHH->text().isEmpty());
-    }
 }
 
-void TframeBaseInfo_SH::edtDZBSZHHChange() {
-    const QString account = edtDZBSZHH->text();
-    if (mode_ == TShMode::CA) {
-        edtKJYWRBM->setText(parts::Q(NumberOfAccount(parts::S(account))));
-        edtKJYWRBM->setEnabled(!edtKJYWRBM->text().isEmpty());
-    } else if (mode_ == TShMode::Media) {
-        if (!account.isEmpty()) edtKJYWRBM->setText(parts::Q(NumberOfAccount(parts::S(account))));
-        edtKJYWRBM->setReadOnly(!account.isEmpty());
-    }
-}
+void TframeBaseInfo_SH::edtDZBSZHHChange() { parts::ShNumberFromAccount(mode_, edtDZBSZHH, edtKJYWRBM); }
 
 bool TframeBaseInfo_SH::CheckInput() {
-    TShInput in{mode_, parts::Text(edtDZBSZHH), parts::Text(edtKJYWRBM), parts::Text(edtQRNSRSBH), parts::Text(edtKJYWRMC), parts::Text(edtPrivateKey)};
-    TInputError e = CheckShStepInput(in);
-    parts::ShowRefusal(e, {{field::kNumber, edtKJYWRBM},
-                    {field::kConfirm, edtQRNSRSBH},
-                    {field::kName, edtKJYWRMC},
-                    {field::kAccount, edtDZBSZHH},
-                    {field::kPrivateKey, edtPrivateKey}});
+    TInputError e = CheckShStepInput(ShInput(mode_));
+    parts::ShowRefusal(e, ShFields());
     if (!e.Ok()) return false;
     if (mode_ != TShMode::CA) return true;
     return ShSecurityCheck(parts::Trimmed(edtKJYWRBM), parts::Trimmed(edtDZBSZHH), parts::Trimmed(edtPrivateKey));
@@ -274,20 +222,10 @@ bool TframeBaseInfo_SH::SaveInfo() {
 TframeBaseInfo_ZJ::TframeBaseInfo_ZJ(QWidget* owner) : TFrameRegBase(owner) {
     setObjectName(QStringLiteral("frameBaseInfo_ZJ"));
     Intro(QString::fromUtf8(kIntroCheck));
-    parts::Label(this, "lblName", QStringLiteral("网税系统用户名："), QRect(290, 90, 150, 22));
-    edtName = parts::Edit(this, "edtName", QRect(445, 88, 280, 28), 100);
-    edtName->setPlaceholderText(QStringLiteral("请输入浙江网税系统用户名"));
-    parts::Label(this, "lblPassWord", QStringLiteral("网税系统用户密码："), QRect(290, 140, 150, 22));
-    edtPassWord = parts::SecretEdit(this, "edtPassWord", QRect(445, 138, 280, 28), 100, true);
-    edtPassWord->setPlaceholderText(QStringLiteral("请输入浙江网税系统用户密码"));
+    parts::BuildZjFields(this, 290, 88, 445, 280, edtName, edtPassWord);
 }
 
-bool TframeBaseInfo_ZJ::CheckInput() {
-    TInputError e = CheckZjInput({parts::Text(edtName), parts::Text(edtPassWord), parts::S(edtName->placeholderText()),
-                                  parts::S(edtPassWord->placeholderText())});
-    parts::ShowRefusal(e, {{field::kUserName, edtName}, {field::kPassword, edtPassWord}});
-    return e.Ok();
-}
+bool TframeBaseInfo_ZJ::CheckInput() { return parts::CheckZjFields(edtName, edtPassWord); }
 
 bool TframeBaseInfo_ZJ::SaveInfo() {
     svcbase::MethodTrace t("TframeBaseInfo_ZJ.SaveInfo");
@@ -305,21 +243,10 @@ bool TframeBaseInfo_ZJ::SaveInfo() {
 TframeBaseInfo_SBMM::TframeBaseInfo_SBMM(QWidget* owner) : TFrameRegBase(owner) {
     setObjectName(QStringLiteral("frameBaseInfo_SBMM"));
     Intro(QString::fromUtf8(kIntroCheck));
-    parts::Label(this, "lblNSRSBH", QStringLiteral("纳税人识别号："), QRect(290, 90, 130, 22));
-    edtNSRSBH = parts::Edit(this, "edtNSRSBH", QRect(425, 88, 280, 28), 20);
-    edtNSRSBH->setPlaceholderText(QStringLiteral("请输入纳税人识别号"));
-    parts::Label(this, "lblSBMM", QStringLiteral("申报密码："), QRect(290, 140, 130, 22));
-    edtSBMM = parts::SecretEdit(this, "edtSBMM", QRect(425, 138, 280, 28), 20, true);
-    edtSBMM->setPlaceholderText(QStringLiteral("请输入申报密码"));
-    parts::Note(this, "lblSBMMNote", QStringLiteral("初始[申报密码]，请咨询主管税务机关。"), QRect(425, 172, 380, 22));
+    parts::BuildSbmmFields(this, 290, 88, 425, 280, edtNSRSBH, edtSBMM);
 }
 
-bool TframeBaseInfo_SBMM::CheckInput() {
-    TInputError e = CheckSbmmInput({parts::Text(edtNSRSBH), parts::Text(edtSBMM), parts::S(edtNSRSBH->placeholderText()),
-                                    parts::S(edtSBMM->placeholderText())});
-    parts::ShowRefusal(e, {{field::kNumber, edtNSRSBH}, {field::kPassword, edtSBMM}});
-    return e.Ok();
-}
+bool TframeBaseInfo_SBMM::CheckInput() { return parts::CheckSbmmFields(edtNSRSBH, edtSBMM); }
 
 bool TframeBaseInfo_SBMM::SaveInfo() {
     svcbase::MethodTrace t("TframeBaseInfo_SBMM.SaveInfo");

@@ -44,7 +44,7 @@ private:
     int zcms_ = 0;
 };
 
-class TframeBaseInfo_SH : public TFrameRegBase {
+class TframeBaseInfo_SH : public TFrameRegBase, public parts::TShParts {
     Q_OBJECT
 public:
     explicit TframeBaseInfo_SH(QWidget* owner = nullptr);
@@ -52,24 +52,7 @@ public:
     void LoadInfo() override;
     bool SaveInfo() override;
 
-    QFrame* pnlNet;
-    viewfw::TITSRadioButton* rbNet;
-    QFrame* pnlSBMM;
-    viewfw::TITSRadioButton* rbSBMM;
-    QFrame* pnlMedia;
-    viewfw::TITSRadioButton* rbMedia;
     QLabel* imgSplit;
-    QFrame* pnlDetail;
-    QWidget* rowAccount;
-    viewfw::TITSEdit* edtDZBSZHH;
-    QWidget* rowNumber;
-    viewfw::TITSEdit* edtKJYWRBM;
-    QWidget* rowConfirm;
-    TPasswordEdit* edtQRNSRSBH;
-    QWidget* rowName;
-    viewfw::TITSEdit* edtKJYWRMC;
-    QWidget* rowPrivateKey;
-    TPasswordEdit* edtPrivateKey;
 
     void rbNetClick();
     void rbSBMMClick();

@@ -178,11 +178,13 @@ void TframeTaxorCollect::LoadInfo() {
     filer.edt_XM->setFocus();
 }
 
-bool TframeTaxorCollect::CheckInput() {
-    TInputError e = CheckFilerInput(filer.Input());
-    parts::ShowRefusal(e, filer.Fields());
+bool TFilerFields::CheckInput() const {
+    TInputError e = CheckFilerInput(Input());
+    parts::ShowRefusal(e, Fields());
     return e.Ok();
 }
+
+bool TframeTaxorCollect::CheckInput() { return filer.CheckInput(); }
 
 bool TframeTaxorCollect::SaveInfo() {
     svcbase::MethodTrace t("TframeTaxorCollect.SaveInfo");

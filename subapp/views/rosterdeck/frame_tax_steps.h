@@ -55,6 +55,8 @@ struct TFilerFields {
     // The posts of the operator manager, the first one chosen.
     void LoadPosts();
     TFilerInput Input() const;
+    // The form's checks; a refusal is shown and its field focused.
+    bool CheckInput() const;
     void FocusField(const std::string& name);
     std::map<std::string, QWidget*> Fields() const;
 };

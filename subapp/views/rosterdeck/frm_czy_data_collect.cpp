@@ -58,11 +58,7 @@ void Tfrm_CZYDataCollect::showEvent(QShowEvent* e) {
     filer.edt_XM->setFocus();
 }
 
-bool Tfrm_CZYDataCollect::CheckInput() {
-    TInputError e = CheckFilerInput(filer.Input());
-    parts::ShowRefusal(e, filer.Fields());
-    return e.Ok();
-}
+bool Tfrm_CZYDataCollect::CheckInput() { return filer.CheckInput(); }
 
 void Tfrm_CZYDataCollect::btnSaveClick() {
     svcbase::MethodTrace t("Tfrm_CZYDataCollect.btnSaveClick");

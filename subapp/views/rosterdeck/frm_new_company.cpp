@@ -158,20 +158,10 @@ void Tfrm_NewCompany_STD::btnSaveClick() {
 
 Tfrm_NewCompany_ZJ::Tfrm_NewCompany_ZJ(QWidget* owner) : TNewCompanyDlg(owner, "frm_NewCompany_ZJ", 220) {
     QWidget* body = pnl_client;
-    parts::Label(body, "lblName", QStringLiteral("网税系统用户名："), QRect(30, 40, 150, 22));
-    edtName = parts::Edit(body, "edtName", QRect(180, 38, 320, 28), 100);
-    edtName->setPlaceholderText(QStringLiteral("请输入浙江网税系统用户名"));
-    parts::Label(body, "lblPassWord", QStringLiteral("网税系统用户密码："), QRect(30, 90, 150, 22));
-    edtPassWord = parts::SecretEdit(body, "edtPassWord", QRect(180, 88, 320, 28), 100, true);
-    edtPassWord->setPlaceholderText(QStringLiteral("请输入浙江网税系统用户密码"));
+    parts::BuildZjFields(body, 30, 38, 180, 320, edtName, edtPassWord);
 }
 
-bool Tfrm_NewCompany_ZJ::CheckInput() {
-    TInputError e = CheckZjInput({parts::Text(edtName), parts::Text(edtPassWord), parts::S(edtName->placeholderText()),
-                                  parts::S(edtPassWord->placeholderText())});
-    parts::ShowRefusal(e, {{field::kUserName, edtName}, {field::kPassword, edtPassWord}});
-    return e.Ok();
-}
+bool Tfrm_NewCompany_ZJ::CheckInput() { return parts::CheckZjFields(edtName, edtPassWord); }
 
 bool Tfrm_NewCompany_ZJ::NewCompany() {
     svcbase::MethodTrace t("Tfrm_NewCompany_ZJ.NewCompany");
@@ -212,31 +202,7 @@ void Tfrm_NewCompany_ZJ::btnSaveClick() {
 Tfrm_NewCompany_SH::Tfrm_NewCompany_SH(QWidget* owner) : TNewCompanyDlg(owner, "frm_NewCompany_SH", 330) {
     QWidget* body = pnl_client;
     const int w = kNewCompanyWidth - 20;
-    pnlNet = parts::ModeRow(body, "pnlNet", "rbNet", QStringLiteral("CA用户网络注册"),
-                     QStringLiteral("注册前请确认当前电脑已插入CA数字证书U棒"), 0, rbNet, w);
-    pnlSBMM = parts::ModeRow(body, "pnlSBMM", "rbSBMM", QStringLiteral("申报密码用户网络注册"),
-                      QStringLiteral("注册前请从办税大厅获取申报密码，申报时需验证"), 0, rbSBMM, w);
-    pnlMedia = parts::ModeRow(body, "pnlMedia", "rbMedia", QStringLiteral("介质申报用户注册"),
-                       QStringLiteral("未开通网上电子申报的用户可通过该方式来完成注册"), 0, rbMedia, w);
-    pnlDetail = new QFrame(body);
-    pnlDetail->setObjectName(QStringLiteral("pnlDetail"));
-    pnlDetail->resize(w, 100);
-    rowAccount = parts::Row(pnlDetail, "rowDZBSZHH", QStringLiteral("网上报税账号："), 4, true, w);
-    rowAccount->resize(w, 60);
-    edtDZBSZHH = parts::Edit(rowAccount, "edtDZBSZHH", QRect(165, 2, 260, 26), 20);
-    parts::Note(rowAccount, "lblDZBSZHHNote",
-         QStringLiteral("一般为纳税人识别号，多账户时为“纳税人识别号+数字”\n（例如：310101000000000-1）"),
-         QRect(165, 28, 360, 32));
-    QWidget* number = parts::Row(pnlDetail, "rowKJYWRBM", QStringLiteral("纳税人识别号："), 0, true, w);
-    number->setObjectName(QStringLiteral("rowKJYWRBM"));
-    edtKJYWRBM = parts::Edit(number, "edtKJYWRBM", QRect(165, 2, 260, 26), 20);
-    rowConfirm = parts::Row(pnlDetail, "rowQRNSRSBH", QStringLiteral("确认纳税人识别号："), 0, true, w);
-    edtQRNSRSBH = parts::SecretEdit(rowConfirm, "edtQRNSRSBH", QRect(165, 2, 260, 26), 20, false);
-    rowName = parts::Row(pnlDetail, "rowKJYWRMC", QStringLiteral("纳税人名称："), 0, true, w);
-    edtKJYWRMC = parts::Edit(rowName, "edtKJYWRMC", QRect(165, 2, 260, 26), 200);
-    rowPrivateKey = parts::Row(pnlDetail, "rowPrivateKey", QStringLiteral("私钥密码："), 0, true, w);
-    edtPrivateKey = parts::SecretEdit(rowPrivateKey, "edtPrivateKey", QRect(165, 2, 260, 26), 0, true);
-    parts::Label(rowPrivateKey, "lblCaseHint", QStringLiteral("(请区分大小写)"), QRect(432, 4, 100, 22));
+    BuildShParts(body, w);
     connect(rbNet, &QRadioButton::clicked, this, [this] { rbNetClick(); });
     connect(rbSBMM, &QRadioButton::clicked, this, [this] { rbSBMMClick(); });
     connect(rbMedia, &QRadioButton::clicked, this, [this] { rbMediaClick(); });
@@ -258,15 +224,10 @@ void Tfrm_NewCompany_SH::rbMediaClick() { Layout(); }
 void Tfrm_NewCompany_SH::Layout() {
     const TShMode mode = Mode();
     QFrame* chosen = mode == TShMode::CA ? pnlNet : (mode == TShMode::DeclarePassword ? pnlSBMM : pnlMedia);
-    for (QFrame* f : {pnlNet, pnlSBMM, pnlMedia}) parts::Highlight(f, f == chosen);
-    const bool ca = mode == TShMode::CA, media = mode == TShMode::Media;
-    rowAccount->setVisible(ca);
-    rowPrivateKey->setVisible(ca);
-    rowConfirm->setVisible(!ca);
-    rowName->setVisible(media);
+    ShowShMode(mode);
     // The rows shown, one under the other.
     int y = 4;
-    for (QWidget* row : {rowAccount, edtKJYWRBM->parentWidget(), rowConfirm, rowName, rowPrivateKey}) {
+    for (QWidget* row : {rowAccount, rowNumber, rowConfirm, rowName, rowPrivateKey}) {
         if (row->isHidden()) continue;
         row->move(0, y);
         y += row->height() + 6;
@@ -283,32 +244,14 @@ void Tfrm_NewCompany_SH::Layout() {
         f->move(10, top);
         top += f->height() + 12;
     }
-    if (ca) {
-        edtKJYWRBM->setReadOnly(true);
-        edtKJYWRBM->setStyleSheet(QStringLiteral("color: #888888; background: #EEEEEE;"));
-        edtKJYWRBM->setEnabled(!edtKJYWRBM->text().isEmpty());
-    } else {
-        edtKJYWRBM->setStyleSheet(QString());
-        edtKJYWRBM->setEnabled(true);
-        edtKJYWRBM->setReadOnly(media && !edtDZBSZHH->text().isEmpty());
-    }
 }
 
-void Tfrm_NewCompany_SH::edtDZBSZHHChange() {
-    const QString account = edtDZBSZHH->text();
-    if (Mode() == TShMode::CA) {
-        edtKJYWRBM->setText(parts::Q(NumberOfAccount(parts::S(account))));
-        edtKJYWRBM->setEnabled(!edtKJYWRBM->text().isEmpty());
-    } else if (Mode() == TShMode::Media) {
-        if (!account.isEmpty()) edtKJYWRBM->setText(parts::Q(NumberOfAccount(parts::S(account))));
-        edtKJYWRBM->setReadOnly(!account.isEmpty());
-    }
-}
+void Tfrm_NewCompany_SH::edtDZBSZHHChange() { parts::ShNumberFromAccount(Mode(), edtDZBSZHH, edtKJYWRBM); }
 
 bool Tfrm_NewCompany_SH::CheckInput() {
-    TShInput in{Mode(), parts::Text(edtDZBSZHH), parts::Text(edtKJYWRBM), parts::Text(edtQRNSRSBH), parts::Text(edtKJYWRMC), parts::Text(edtPrivateKey)};
+    TShInput in = ShInput(Mode());
     TInputError e = CheckShDialogInput(in);
-    parts::ShowRefusal(e, {{field::kNumber, edtKJYWRBM}, {field::kConfirm, edtQRNSRSBH}, {field::kName, edtKJYWRMC}});
+    parts::ShowRefusal(e, ShFields());
     if (!e.Ok()) return false;
     if (in.mode != TShMode::CA) return true;
     return ShSecurityCheck(parts::Text(edtKJYWRBM), parts::Trimmed(edtDZBSZHH), parts::Trimmed(edtPrivateKey));
@@ -348,25 +291,10 @@ void Tfrm_NewCompany_SH::btnSaveClick() {
 
 Tfrm_NewCompany_SBMM::Tfrm_NewCompany_SBMM(QWidget* owner) : TNewCompanyDlg(owner, "frm_NewCompany_SBMM", 220) {
     QWidget* body = pnl_client;
-    parts::Label(body, "lblNSRSBH", QStringLiteral("纳税人识别号："), QRect(30, 30, 130, 22));
-    edtNSRSBH = parts::Edit(body, "edtNSRSBH", QRect(160, 28, 300, 28), 20);
-    edtNSRSBH->setPlaceholderText(QStringLiteral("请输入纳税人识别号"));
-    parts::HintPicture(body, "imgHintNSRSBH",
-                QStringLiteral("即通常所说的\"税号\"，您可在单位[企业税务登记证]上查找本编号；办理了\"三证合一\"的企业，"
-                               "请输入社会信用代码。"),
-                QPoint(468, 33));
-    parts::Label(body, "lblSBMM", QStringLiteral("申报密码："), QRect(30, 80, 130, 22));
-    edtSBMM = parts::SecretEdit(body, "edtSBMM", QRect(160, 78, 300, 28), 20, true);
-    edtSBMM->setPlaceholderText(QStringLiteral("请输入申报密码"));
-    parts::Note(body, "lblSBMMNote", QStringLiteral("初始[申报密码]，请咨询主管税务机关。"), QRect(160, 112, 360, 22));
+    parts::BuildSbmmFields(body, 30, 28, 160, 300, edtNSRSBH, edtSBMM);
 }
 
-bool Tfrm_NewCompany_SBMM::CheckInput() {
-    TInputError e = CheckSbmmInput({parts::Text(edtNSRSBH), parts::Text(edtSBMM), parts::S(edtNSRSBH->placeholderText()),
-                                    parts::S(edtSBMM->placeholderText())});
-    parts::ShowRefusal(e, {{field::kNumber, edtNSRSBH}, {field::kPassword, edtSBMM}});
-    return e.Ok();
-}
+bool Tfrm_NewCompany_SBMM::CheckInput() { return parts::CheckSbmmFields(edtNSRSBH, edtSBMM); }
 
 bool Tfrm_NewCompany_SBMM::NewCompany() {
     svcbase::MethodTrace t("Tfrm_NewCompany_SBMM.NewCompany");

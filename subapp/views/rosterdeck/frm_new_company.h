@@ -77,27 +77,10 @@ protected:
     QWidget* FirstField() const override { return edtName; }
 };
 
-class Tfrm_NewCompany_SH : public TNewCompanyDlg {
+class Tfrm_NewCompany_SH : public TNewCompanyDlg, public parts::TShParts {
     Q_OBJECT
 public:
     explicit Tfrm_NewCompany_SH(QWidget* owner = nullptr);
-
-    QFrame* pnlNet;
-    viewfw::TITSRadioButton* rbNet;
-    QFrame* pnlSBMM;
-    viewfw::TITSRadioButton* rbSBMM;
-    QFrame* pnlMedia;
-    viewfw::TITSRadioButton* rbMedia;
-    QFrame* pnlDetail;
-    QWidget* rowAccount;
-    viewfw::TITSEdit* edtDZBSZHH;
-    viewfw::TITSEdit* edtKJYWRBM;
-    QWidget* rowConfirm;
-    TPasswordEdit* edtQRNSRSBH;
-    QWidget* rowName;
-    viewfw::TITSEdit* edtKJYWRMC;
-    QWidget* rowPrivateKey;
-    TPasswordEdit* edtPrivateKey;
 
     void rbNetClick();
     void rbSBMMClick();

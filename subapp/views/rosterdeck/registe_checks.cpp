@@ -33,6 +33,23 @@ bool IsProjectNumberTooLong(const std::string& number) {
 
 }  // namespace
 
+namespace {
+
+// The number, its confirmation when asked, the name in media mode, and the
+// project number typed with its trailing "W".
+TInputError CheckShNumber(const TShInput& in, bool confirm) {
+    if (auto e = CheckTaxpayerNumber(in.number); !e.Ok()) return e;
+    if (confirm)
+        if (auto e = CheckConfirmation(in.number, in.confirm); !e.Ok()) return e;
+    if (in.mode == TShMode::Media)
+        if (auto e = CheckCompanyName(in.name); !e.Ok()) return e;
+    if (IsProjectNumberTooLong(in.number))
+        return RefuseWith("外建企业请输入14位项目编号即可，请重新输入。", field::kNumber);
+    return {};
+}
+
+}  // namespace
+
 bool LettersAndDigitsOnly(const std::string& text) {
     if (text.empty()) return false;
     for (unsigned char c : text)
@@ -93,24 +110,11 @@ TInputError CheckShStepInput(const TShInput& in) {
         if (winsys::Trim(in.privateKey).empty()) return RefuseWith("请输入私钥密码。", field::kPrivateKey);
         return {};
     }
-    if (auto e = CheckTaxpayerNumber(in.number); !e.Ok()) return e;
-    if (auto e = CheckConfirmation(in.number, in.confirm); !e.Ok()) return e;
-    if (in.mode == TShMode::Media)
-        if (auto e = CheckCompanyName(in.name); !e.Ok()) return e;
-    if (IsProjectNumberTooLong(in.number))
-        return RefuseWith("外建企业请输入14位项目编号即可，请重新输入。", field::kNumber);
-    return {};
+    return CheckShNumber(in, true);
 }
 
 TInputError CheckShDialogInput(const TShInput& in) {
-    if (auto e = CheckTaxpayerNumber(in.number); !e.Ok()) return e;
-    if (in.mode != TShMode::CA)
-        if (auto e = CheckConfirmation(in.number, in.confirm); !e.Ok()) return e;
-    if (in.mode == TShMode::Media)
-        if (auto e = CheckCompanyName(in.name); !e.Ok()) return e;
-    if (IsProjectNumberTooLong(in.number))
-        return RefuseWith("外建企业请输入14位项目编号即可，请重新输入。", field::kNumber);
-    return {};
+    return CheckShNumber(in, in.mode != TShMode::CA);
 }
 
 }  // namespace rosterdeck
