@@ -287,12 +287,4 @@ bool TCompanyGridDlg::eventFilter(QObject* o, QEvent* e) {
     }
     return Tfrm_DKDJCustomDlg::eventFilter(o, e);
 }
-
-void ShowErrorInfo(const std::string& caption, svc::IErrorInfo* error, const std::string& button) {
-    auto ui = globalvars::GetUIService();
-    std::string text = error ? error->GetErrorMsg() : std::string();
-    if (error && error->GetErrorCode() == 2) ui->ShowResult(text, true, button, caption);
-    else ui->ShowResult(text, false, button, caption);
-}
-
 }  // namespace rosterdeck

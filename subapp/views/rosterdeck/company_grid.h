@@ -91,8 +91,4 @@ private:
     bool syncing_ = false;
 };
 
-// The result viewer of an error object under a caption (a report file when
-// its code is 2), or its message.
-void ShowErrorInfo(const std::string& caption, svc::IErrorInfo* error, const std::string& button);
-
 }  // namespace rosterdeck

@@ -105,12 +105,8 @@ bool TFrmAddCompanyBMXX::eventFilter(QObject* o, QEvent* e) {
     return Tfrm_DKDJCustomDlg::eventFilter(o, e);
 }
 
-void TFrmAddCompanyBMXX::showEvent(QShowEvent* e) {
-    Tfrm_DKDJCustomDlg::showEvent(e);
-    FormShow();
-}
-
 void TFrmAddCompanyBMXX::FormShow() {
+    Tfrm_DKDJCustomDlg::FormShow();
     if (byBranchSet_) {
         tmrShow->stop();
         // The hints stay readable: the focus rests on the title.

@@ -33,7 +33,8 @@ public:
     void ShowFor(svc::IKjywrInfo* company);
     svc::Ref<svc::IKjywrInfo> Company() const { return company_; }
 
-    void FormShow();
+    // Runs at every showing, after the base dialog's own.
+    void FormShow() override;
     void btnSaveClick();
     void btnCloseSBMSClick();
     void chkSFQYFBMClick();
@@ -42,7 +43,6 @@ public:
     void reject() override;
 
 protected:
-    void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:

@@ -11,6 +11,7 @@
 #include "portal/kit/kit_skin.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/svcbase/service_module.h"
+#include "subapp/views/framework/view_routines.h"
 #include "subapp/views/rosterdeck/company_list.h"
 #include "subapp/views/rosterdeck/company_mgr.h"
 #include "subapp/views/rosterdeck/frm_new_company.h"
@@ -79,12 +80,8 @@ TFrmCompanyMgr::TFrmCompanyMgr(QWidget* owner) : TCompanyGridDlg(owner) {
     btnAdd->OnClick = [this](QObject*) { btnAddClick(); };
 }
 
-void TFrmCompanyMgr::showEvent(QShowEvent* e) {
-    TCompanyGridDlg::showEvent(e);
-    FormShow();
-}
-
 void TFrmCompanyMgr::FormShow() {
+    TCompanyGridDlg::FormShow();
     svcbase::MethodTrace t("TFrmCompanyMgr.FormShow");
     try {
         pnl_KjywrInfo->hide();
@@ -154,11 +151,11 @@ void TFrmCompanyMgr::EnterKey(QTreeWidgetItem* item) {
                                               if (manager) manager->SelectMutilCompany(list, chosen);
                                           });
         if (!entered) {
-            ShowErrorInfo("切换企业", dkdj->GetLastError().get(), "关闭");
+            viewfw::ShowErrorInfo("切换企业", dkdj->GetLastError().get(), "关闭");
             return;
         }
         if (dkdj->InitDKDJBusinessInfo(0, Progress().get()) != 0) {
-            ShowErrorInfo("初始化失败", dkdj->GetLastError().get(), "关闭");
+            viewfw::ShowErrorInfo("初始化失败", dkdj->GetLastError().get(), "关闭");
             return;
         }
         done(QDialog::Accepted);
@@ -214,12 +211,8 @@ QString TFrmCompanyMgrView::DeclareText(svc::IKjywrInfo* company) const {
     return parts::Q(DeclareStateText(company, records_.get()));
 }
 
-void TFrmCompanyMgrView::showEvent(QShowEvent* e) {
-    TCompanyGridDlg::showEvent(e);
-    FormShow();
-}
-
 void TFrmCompanyMgrView::FormShow() {
+    TCompanyGridDlg::FormShow();
     svcbase::MethodTrace t("TFrmCompanyMgrView.FormShow");
     try {
         btnDelete->setVisible(!firstShowing_);

@@ -20,13 +20,13 @@ public:
     // Every valid company loaded (the search filters these).
     const Companies& AllCompanies() const { return all_; }
 
-    void FormShow();
+    // Runs at every showing, after the base dialog's own.
+    void FormShow() override;
     void btnAddClick();
     void LoadKjywrInfos();
     void RefreshKjywrInfos();
 
 protected:
-    void showEvent(QShowEvent* e) override;
     void EnterClicked(QTreeWidgetItem* item) override;
     void EnterKey(QTreeWidgetItem* item) override;
     void Refresh() override { RefreshKjywrInfos(); }
@@ -45,7 +45,8 @@ public:
     svc::Ref<svc::IKjywrInfo> Picked() const { return picked_; }
     bool FirstShowing() const { return firstShowing_; }
 
-    void FormShow();
+    // Runs at every showing, after the base dialog's own.
+    void FormShow() override;
     void btnAddClick();
     void btnDeleteClick();
     void RefreshKjywrInfos();
@@ -56,7 +57,6 @@ public:
     void done(int r) override;
 
 protected:
-    void showEvent(QShowEvent* e) override;
     QString SerialText(int position) const override { return QString::number(position + 1); }
     QString DeclareText(svc::IKjywrInfo* company) const override;
     void EnterClicked(QTreeWidgetItem* item) override;

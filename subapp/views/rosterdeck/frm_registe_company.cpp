@@ -97,12 +97,8 @@ TFrmRegisteCompany::TFrmRegisteCompany(QWidget* owner) : Tfrm_DKDJCustomDlg(owne
 
 TFrmRegisteCompany::~TFrmRegisteCompany() = default;
 
-void TFrmRegisteCompany::showEvent(QShowEvent* e) {
-    Tfrm_DKDJCustomDlg::showEvent(e);
-    FormShow();
-}
-
 void TFrmRegisteCompany::FormShow() {
+    Tfrm_DKDJCustomDlg::FormShow();
     basalt::CloseSplash();
     closed_ = false;
     try {

@@ -38,7 +38,8 @@ public:
     viewfw::TITSSpeedButton* btnNext;
     QWidget* pnlNotRegBottom;
 
-    void FormShow();
+    // Runs at every showing, after the base dialog's own.
+    void FormShow() override;
     void FormClose();
     void btnNextClick();
     void lbl_NetConfigClick();
@@ -71,7 +72,6 @@ public:
     void done(int r) override;
 
 protected:
-    void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:

@@ -139,6 +139,32 @@ TEST_F(DepartmentAndPick, FromTheMenuTheDialogStaysHiddenWhileTheProgramsBrowser
     EXPECT_FALSE(dlg.tmrShow->isActive());
 }
 
+TEST_F(DepartmentAndPick, TheMenusSettingsOpenForTheCurrentCompanyOnlyWhenItDeclaresByDepartments) {
+    TwoDepartments();
+    auto plain = RegisterByCode("91440300PLAIN0971", "普通公司", "10114403000971");
+    ASSERT_TRUE(plain);
+    auto current = globalvars::GetKjywrInfo();
+    auto shown = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("FrmAddCompanyBMXX") && w->isVisible())
+                return static_cast<rosterdeck::TFrmAddCompanyBMXX*>(w);
+        return static_cast<rosterdeck::TFrmAddCompanyBMXX*>(nullptr);
+    };
+    current->AssignFrom(plain.get());
+    rosterdeck::DepartmentInfoSettingDialog();
+    EXPECT_EQ(Messages(), std::vector<std::string>{"本企业未进行分部门申报功能备案。"});
+    EXPECT_FALSE(shown());
+    current->AssignFrom(departments_[1].get());
+    rosterdeck::DepartmentInfoSettingDialog();
+    auto* dlg = shown();
+    ASSERT_TRUE(dlg);
+    // The service's own record of the company is the one set.
+    EXPECT_EQ(dlg->Company()->GetKJYWRID(), departments_[1]->GetKJYWRID());
+    EXPECT_EQ(dlg->edtBMMC->text(), QStringLiteral("二部"));
+    dlg->btnCloseSBMSClick();
+    EXPECT_FALSE(shown());
+}
+
 TEST_F(DepartmentAndPick, TheCollectorAnswersWhetherTheFilerWasSaved) {
     auto collector = rosterdeck::NewOperatorCollector();
     int id = 0;
