@@ -19,6 +19,7 @@
 #include "platform/dormath/dormath.h"
 #include "platform/sqldb/sqldb.h"
 #include "platform/tollbury/host_connections.h"
+#include "platform/winsys/key_settings.h"
 #include "platform/winsys/module.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
@@ -66,6 +67,11 @@ inline TBenchInstallation MakeBenchInstallation(const char* tag, std::initialize
     benchend::AtEnd([] { svcbase::UnloadTollbury(); });
     if (!svcbase::GetServiceFactory()->Initialize(b.inst + "DKDJ/", services, nullptr)) std::abort();
     b.dbFile = b.root + "/dkdj.db";
+    // The installation keeps "k" as the database's key: the connection then
+    // opens the file as made, and benchmarks that open it beside the
+    // connection (a plain loop) use the same key instead of finding the
+    // file moved to a fresh installation key.
+    if (!winsys::WriteKeySetting("DKDJDBKey", "k")) std::abort();
     {
         sqldb::Database db(b.dbFile, "k");
         dkdj_schema::Apply(db);
