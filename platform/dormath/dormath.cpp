@@ -3,6 +3,7 @@
 // after the statement has finished. The rows are packed into blocks and
 // fields are views of them.
 #include "platform/dormath/dormath.h"
+#include "platform/dormath/dormath_cells.h"
 
 #include <sqlcipher/sqlite3.h>
 #include <unistd.h>
@@ -18,6 +19,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "platform/sqldb/installation_key.h"
@@ -284,15 +286,31 @@ public:
         if (i < 0) return nullptr;
         return Cell(i);
     }
+    // See FieldText and FieldIsNull (dormath_cells.h).
+    std::string_view TextAt(int i, std::string& scratch) {
+        const CellSlot cell = Slot(i);
+        if (cell.type == SQLITE_TEXT) return cell.text;
+        if (cell.type == SQLITE_INTEGER) scratch = std::to_string(cell.i);
+        else if (cell.type == SQLITE_FLOAT) scratch = DoubleText(cell.d);
+        else return {};
+        return scratch;
+    }
+    bool NullAt(int i) { return Slot(i).type == SQLITE_NULL; }
 
 private:
-    Ref<IDBValue> Cell(int i) {
-        // Past the last row (or on an empty result) every field reads NULL.
+    // The cell of the current row; past the last row (or on an empty
+    // result) every field reads NULL.
+    CellSlot Slot(int i) {
+        if (!rs_ || i < 0 || i >= Count()) throw Error("Field index out of range (" + std::to_string(i) + ")");
         CellSlot cell;
         if (row_ >= 0 && static_cast<size_t>(row_) < rs_->Rows()) {
             if (at_.empty()) rs_->CellOffsets(static_cast<size_t>(row_), at_);
             cell = ResultSet::Cell(at_[static_cast<size_t>(i)]);
         }
+        return cell;
+    }
+    Ref<IDBValue> Cell(int i) {
+        const CellSlot cell = Slot(i);
         if (values_.empty()) values_.resize(rs_->names.size());
         Ref<Value>& kept = values_[static_cast<size_t>(i)];
         if (kept && kept->Unshared())
@@ -332,27 +350,29 @@ struct RowCell {
 void AppendRow(sqlite3_stmt* st, int cols, ResultSet& rs, std::vector<RowCell>& cells) {
     cells.resize(static_cast<size_t>(cols));
     size_t size = 0;
-    // The connection's lock is taken once for the row: every cell read takes
-    // it again, and taking a lock already held costs next to nothing, where
-    // taking it afresh for each of a wide row's cells costs more than the
+    // The connection's lock is taken once for the row, and each cell is read
+    // through one sqlite3_column_value call and the value calls, which take
+    // no lock (the lock held makes them safe): every sqlite3_column_* call
+    // takes the lock again, and for a wide row that costs more than the
     // reads themselves. The texts read stay valid until the next step.
     sqlite3_mutex* lock = sqlite3_db_mutex(sqlite3_db_handle(st));
     sqlite3_mutex_enter(lock);
     for (int i = 0; i < cols; ++i) {
         RowCell& c = cells[static_cast<size_t>(i)];
-        c.type = sqlite3_column_type(st, i);
+        sqlite3_value* v = sqlite3_column_value(st, i);
+        c.type = sqlite3_value_type(v);
         if (c.type == SQLITE_NULL) {
             size += 1;
         } else if (c.type == SQLITE_INTEGER) {
-            c.i = sqlite3_column_int64(st, i);
+            c.i = sqlite3_value_int64(v);
             size += 9;
         } else if (c.type == SQLITE_FLOAT) {
-            c.d = sqlite3_column_double(st, i);
+            c.d = sqlite3_value_double(v);
             size += 9;
         } else {
             c.type = SQLITE_TEXT;
-            c.text = sqlite3_column_text(st, i);
-            c.bytes = static_cast<uint32_t>(sqlite3_column_bytes(st, i));
+            c.text = sqlite3_value_text(v);
+            c.bytes = static_cast<uint32_t>(sqlite3_value_bytes(v));
             size += 5 + c.bytes;
         }
     }
@@ -818,6 +838,19 @@ Ref<IDBCommand> Mechanism::NewCommand(int) { return Make<Command>(this); }
 }  // namespace
 
 int64_t DatabaseOpenCount() { return g_opens.load(std::memory_order_relaxed); }
+
+// The fields of this library's queries are read in place; any others
+// through their values.
+std::string_view FieldText(IDBFields* fields, int index, std::string& scratch) {
+    if (typeid(*fields) == typeid(Fields)) return static_cast<Fields*>(fields)->TextAt(index, scratch);
+    scratch = fields->GetField(index)->AsString();
+    return scratch;
+}
+
+bool FieldIsNull(IDBFields* fields, int index) {
+    if (typeid(*fields) == typeid(Fields)) return static_cast<Fields*>(fields)->NullAt(index);
+    return fields->GetField(index)->IsNull();
+}
 
 Ref<IDBMechanism> NewMechanism(std::string name, std::string file, std::string key, bool create) {
     return Ref<IDBMechanism>(new Mechanism(std::move(name), std::move(file), std::move(key), create));

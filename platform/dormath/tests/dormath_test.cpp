@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/dormath/dormath.h"
+#include "platform/dormath/dormath_cells.h"
 #include "platform/sqldb/sqldb.h"
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/module.h"
@@ -259,6 +260,55 @@ TEST(Dormath, ThePageCacheGrowsWithTheFile) {
     auto q = again->NewQuery();
     ASSERT_TRUE(q->OpenSQL("PRAGMA cache_size"));
     EXPECT_GE(-q->GetFields()->GetField(0)->AsInteger() * 1024, bytes);
+}
+
+// The cell readers answer as the values do, for every kind of cell: texts
+// (empty, with a zero byte, blobs), whole and fractional numbers, NULL; past
+// the last row every cell is NULL; a column out of range raises.
+TEST(Dormath, CellTextsAndNullsAnswerAsTheValuesDo) {
+    testkit::ScratchDir dir;
+    auto con = Open(dir);
+    ASSERT_TRUE(con->ExecScript("CREATE TABLE t(k INTEGER, c);"));
+    auto cmd = con->NewCommand();
+    const std::vector<Param> cells = {Param(std::string("张三 ")), Param(std::string()),
+                                      Param(std::string("a\0b", 3)), Param(int64_t(-42)),
+                                      Param(int64_t(9007199254740993)), Param(2.5), Param(1e-7),
+                                      Param(sqldb::Null{})};
+    for (size_t k = 0; k < cells.size(); ++k)
+        ASSERT_TRUE(cmd->ExecSQL("INSERT INTO t VALUES(?, ?)", {int64_t(k), cells[k]}));
+    ASSERT_TRUE(cmd->ExecSQL("INSERT INTO t VALUES(99, x'41004243')", {}));
+    auto q = con->NewQuery();
+    ASSERT_TRUE(q->OpenSQL("SELECT k, c FROM t ORDER BY k"));
+    std::string scratch;
+    int rows = 0;
+    for (; !q->Eof(); q->Next(), ++rows) {
+        auto f = q->GetFields();
+        auto v = f->GetField(1);
+        EXPECT_EQ(FieldText(f.get(), 1, scratch), v->AsString()) << rows;
+        EXPECT_EQ(FieldIsNull(f.get(), 1), v->IsNull()) << rows;
+    }
+    EXPECT_EQ(rows, static_cast<int>(cells.size()) + 1);
+    auto past = q->GetFields();
+    EXPECT_EQ(FieldText(past.get(), 1, scratch), "");
+    EXPECT_TRUE(FieldIsNull(past.get(), 0));
+    EXPECT_THROW(FieldText(past.get(), 2, scratch), Error);
+    EXPECT_THROW(FieldIsNull(past.get(), -1), Error);
+}
+
+// A text read in place stays readable after the query moved on, as long as
+// the query holds its result.
+TEST(Dormath, CellTextsStayReadableWhileTheQueryHoldsItsResult) {
+    testkit::ScratchDir dir;
+    auto con = Open(dir);
+    ASSERT_TRUE(con->ExecScript("CREATE TABLE t(s TEXT); INSERT INTO t VALUES('first row text');"
+                                "INSERT INTO t VALUES('second');"));
+    auto q = con->NewQuery();
+    ASSERT_TRUE(q->OpenSQL("SELECT s FROM t ORDER BY rowid"));
+    std::string scratch;
+    std::string_view first = FieldText(q->GetFields().get(), 0, scratch);
+    q->Next();
+    EXPECT_EQ(FieldText(q->GetFields().get(), 0, scratch), "second");
+    EXPECT_EQ(first, "first row text");
 }
 
 TEST(Dormath, TransactionsCommitAndRollBack) {

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "subapp/services/payerforge/nsr_base.h"
+#include "subapp/services/payerforge/nsr_slab_pool.h"
 #include "subapp/services/svcbase/service_module.h"
 
 namespace payerforge {
@@ -23,6 +24,11 @@ const svcbase::PropList& TNsrBDItem::StaticProps() {
 }
 
 TNsrBDItem::TNsrBDItem() : SDYF(NsrCurrentSDYF()) {}
+
+void* TNsrBDItem::operator new(size_t size) { return NsrPoolNew<TNsrBDItem>(size); }
+void TNsrBDItem::operator delete(void* p, size_t size) noexcept { NsrPoolDelete<TNsrBDItem>(p, size); }
+void* TNsrBDItems::operator new(size_t size) { return NsrPoolNew<TNsrBDItems>(size); }
+void TNsrBDItems::operator delete(void* p, size_t size) noexcept { NsrPoolDelete<TNsrBDItems>(p, size); }
 
 int TNsrBDItem::GetMonthAmount() {
     if (BDYF < SDYF) return 1;

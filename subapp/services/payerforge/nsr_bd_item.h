@@ -21,6 +21,9 @@ public:
     TNsrBDItem();
     // A range starting in that month (no look-up of the current month).
     explicit TNsrBDItem(std::string firstMonth) : SDYF(std::move(firstMonth)) {}
+    // From a slab pool (nsr_slab_pool.h): a load makes two for each person.
+    static void* operator new(size_t size);
+    static void operator delete(void* p, size_t size) noexcept;
 
     std::string GetBDYF() override { return BDYF; }
     std::string GetSDYF() override { return SDYF; }
@@ -54,6 +57,9 @@ void CopyNsrBDAttributes(svc::INsrBDItem* from, svc::INsrBDItem* to);
 class TNsrBDItems : public svcbase::TItems, public virtual svc::INsrBDItems {
 public:
     static std::string_view StaticClassName() { return "TNsrBDItems"; }
+    // From a slab pool, as the records that own them.
+    static void* operator new(size_t size);
+    static void operator delete(void* p, size_t size) noexcept;
 
     svc::Ref<svc::INsrBDItem> GetBDItem(int index) override;
     svc::Ref<svc::INsrBDItem> ItemOfSDYF(const std::string& month) override;

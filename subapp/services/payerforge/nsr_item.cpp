@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "contracts/services/kjywr_info.h"
 #include "platform/winsys/text.h"
@@ -60,8 +63,16 @@ svc::Ref<svc::INSRYCInfo> TNSRYCInfos::NewItem() {
 // ---- the record ----
 
 namespace {
+// The published text properties kept in a record field as they are, by
+// name; filled as the property list is made.
+std::vector<std::pair<std::string_view, NsrTextField TNsrItem::*>>& NsrPlainTextFields() {
+    static std::vector<std::pair<std::string_view, NsrTextField TNsrItem::*>> fields;
+    return fields;
+}
+
 // A published text property kept in a record field as it is.
 svcbase::PropInfo NsrFieldProp(const char* name, NsrTextField TNsrItem::*f) {
+    NsrPlainTextFields().emplace_back(name, f);
     svcbase::PropInfo p;
     p.name = name;
     p.typeName = "WideString";
@@ -195,6 +206,13 @@ const svcbase::PropList& TNsrItem::StaticProps() {
     return list;
 }
 
+NsrTextField TNsrItem::* TNsrItem::PlainTextField(std::string_view name) {
+    StaticProps();
+    for (const auto& [prop, field] : NsrPlainTextFields())
+        if (winsys::SameText(prop, name)) return field;
+    return nullptr;
+}
+
 TNsrItem::TNsrItem()
     : bdItems_(new TNsrBDItems()) {
     fZZLX = kNsrSFZ;
@@ -209,22 +227,8 @@ TNsrItem::TNsrItem()
 
 TNsrItem::~TNsrItem() = default;
 
-namespace {
-// Never destroyed: records may be released after the module's statics go.
-NsrSlabPool& NsrItemPool() {
-    static NsrSlabPool* pool = new NsrSlabPool(sizeof(TNsrItem), 64);
-    return *pool;
-}
-}  // namespace
-
-void* TNsrItem::operator new(size_t size) {
-    return size == NsrItemPool().BlockSize() ? NsrItemPool().Allocate() : ::operator new(size);
-}
-
-void TNsrItem::operator delete(void* p, size_t size) noexcept {
-    if (size == NsrItemPool().BlockSize()) NsrItemPool().Free(p);
-    else ::operator delete(p);
-}
+void* TNsrItem::operator new(size_t size) { return NsrPoolNew<TNsrItem>(size); }
+void TNsrItem::operator delete(void* p, size_t size) noexcept { NsrPoolDelete<TNsrItem>(p, size); }
 
 svc::Ref<svc::IErrorInfo> TNsrItem::GetLastError() {
     if (!error_) error_ = NsrNewErrorInfo();

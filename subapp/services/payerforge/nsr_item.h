@@ -64,6 +64,10 @@ public:
     // them by the hundred thousand.
     static void* operator new(size_t size);
     static void operator delete(void* p, size_t size) noexcept;
+    // The field behind a published text property that keeps its text as it
+    // is given (no trimming or checks), so that a reader of many rows can
+    // write it directly; nullptr for any other property.
+    static NsrTextField TNsrItem::* PlainTextField(std::string_view name);
 
     // Made on first use: a loaded list of thousands of records needs none.
     svc::Ref<svc::IErrorInfo> GetLastError() override;

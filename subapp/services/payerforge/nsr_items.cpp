@@ -247,6 +247,15 @@ int TNsrItems::Lookup(Index ix, const std::string& key) {
     return Find(ix, key);
 }
 
+void TNsrItems::Reserve(int more) {
+    if (more <= 0) return;
+    const size_t total = items_.size() + static_cast<size_t>(more);
+    items_.reserve(total);
+    if (!unique_) return;
+    EnsureIndex(ixUnique);
+    index_[ixUnique].Reserve(total);
+}
+
 int TNsrItems::IndexOfNSRID(const std::string& nsrid) { return Lookup(ixNSRID, nsrid); }
 
 int TNsrItems::IndexOfZZLXZZHM(const std::string& zzlx, const std::string& zzhm) {

@@ -66,6 +66,10 @@ public:
     svc::Ref<svc::INsrItem> GetNsrItemByDZDAH(const std::string& zzrdzdah) override;
     svc::Ref<svc::IErrorInfo> GetLastError() override { return error_; }
 
+    // Room for that many more persons in the list and its unique index, so
+    // that a load of known size grows neither.
+    void Reserve(int more);
+
     // The unique key of a person of that document type and number (as UniqueID).
     static std::string UniqueKey(const std::string& zzlx, const std::string& zzhm);
     // The overseas-person key: XM_GJ_XB_yyyyMMdd.

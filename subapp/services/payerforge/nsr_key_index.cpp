@@ -43,10 +43,18 @@ void NsrKeyIndex::Insert(uint64_t hash, int position) {
     ++count_;
 }
 
-void NsrKeyIndex::Grow() {
+void NsrKeyIndex::Reserve(size_t count) {
+    size_t slots = slots_.empty() ? 64 : slots_.size();
+    while (count * 2 > slots) slots *= 2;
+    if (slots > slots_.size()) Rebuild(slots);
+}
+
+void NsrKeyIndex::Grow() { Rebuild(slots_.empty() ? 64 : slots_.size() * 2); }
+
+void NsrKeyIndex::Rebuild(size_t slots) {
     std::vector<Slot> old;
     old.swap(slots_);
-    slots_.assign(old.empty() ? 64 : old.size() * 2, Slot{});
+    slots_.assign(slots, Slot{});
     mask_ = slots_.size() - 1;
     for (const Slot& s : old) {
         if (s.position < 0) continue;

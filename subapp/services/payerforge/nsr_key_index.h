@@ -17,6 +17,8 @@ class NsrKeyIndex {
 public:
     void Clear();
     void Insert(uint64_t hash, int position);
+    // Room for that many positions in all, so that filing them grows nothing.
+    void Reserve(size_t count);
     // The largest position filed under hash for which same(position) holds
     // (the person filed last); -1 when there is none.
     template <class Same>
@@ -36,6 +38,7 @@ private:
         int position = -1;   // -1: empty
     };
     void Grow();
+    void Rebuild(size_t slots);
     std::vector<Slot> slots_;
     size_t mask_ = 0;
     size_t count_ = 0;

@@ -1,6 +1,7 @@
 // Reading taxpayers and their change records from query rows.
 #include "subapp/services/payerforge/nsr_row.h"
 
+#include "platform/dormath/dormath_cells.h"
 #include "platform/winsys/text.h"
 #include "subapp/services/payerforge/nsr_bd_item.h"
 #include "subapp/services/payerforge/nsr_item.h"
@@ -16,13 +17,14 @@ TNsrRowReader::TNsrRowReader(dormath::IDBQuery* query) : query_(query) {
         for (const auto& p : props) {
             if (p.writable && p.set && winsys::AsciiUpper(p.name) == name) {
                 Kind kind = Kind::Number;
+                NsrTextField TNsrItem::*member = nullptr;
                 if (p.typeName == "TDate" || p.typeName == "TDateTime")
                     kind = Kind::Date;
                 else if (p.typeName == "Currency")
                     kind = Kind::Money;
                 else if (p.kind == svcbase::TypeKind::WString)
-                    kind = Kind::Text;
-                columns_.push_back({i, &p, kind});
+                    kind = (member = TNsrItem::PlainTextField(p.name)) ? Kind::Field : Kind::Text;
+                columns_.push_back({i, &p, kind, member});
                 break;
             }
         }
@@ -31,16 +33,29 @@ TNsrRowReader::TNsrRowReader(dormath::IDBQuery* query) : query_(query) {
 
 void TNsrRowReader::Read(svc::INsrItem* item) {
     auto* obj = item->GetObject();
+    // The fields of this module's record are written directly; any other
+    // item's through its properties.
+    TNsrItem* record =
+        obj->ClassName() == TNsrItem::StaticClassName() ? static_cast<TNsrItem*>(obj) : nullptr;
     auto fields = query_->GetFields();
     for (const auto& c : columns_) {
-        auto v = fields->GetField(c.field);
         // A NULL reads as an empty text or 0, as the database service gives it.
-        if (c.kind == Kind::Date && v->IsNull()) continue;   // the new record's unset date stays
+        // The new record's unset date stays.
+        if (c.kind == Kind::Date && dormath::FieldIsNull(fields.get(), c.field)) continue;
         const auto& p = *c.prop;
         svcbase::PropValue value;
         switch (c.kind) {
+            case Kind::Field: {
+                std::string_view text = dormath::FieldText(fields.get(), c.field, scratch_);
+                if (record) {
+                    record->*c.member = text;
+                    continue;
+                }
+                value = std::string(text);
+                break;
+            }
             case Kind::Date: {
-                std::string text = v->AsString();
+                std::string_view text = dormath::FieldText(fields.get(), c.field, scratch_);
                 if (text.empty()) continue;
                 double d = 0;
                 if (!svcbase::TryStrToDateTime(text, '-', d))
@@ -48,14 +63,16 @@ void TNsrRowReader::Read(svc::INsrItem* item) {
                 value = d;
                 break;
             }
-            case Kind::Money:
+            case Kind::Money: {
+                auto v = fields->GetField(c.field);
                 value = v->IsNull() ? winsys::Currency() : v->AsCurrency();
                 break;
+            }
             case Kind::Text:
-                value = v->AsString();
+                value = std::string(dormath::FieldText(fields.get(), c.field, scratch_));
                 break;
             case Kind::Number:
-                value = static_cast<int64_t>(winsys::StrToInt64Def(v->AsString(), 0));
+                value = winsys::StrToInt64Def(dormath::FieldText(fields.get(), c.field, scratch_), 0);
                 break;
         }
         obj->SetPropVariant(p, value);
@@ -92,15 +109,19 @@ TNsrBDRowReader::TNsrBDRowReader(dormath::IDBQuery* query) : query_(query) {
     sfwzs_ = at("SFWZS");
 }
 
-std::string TNsrBDRowReader::NSRID() { return query_->GetFields()->GetField(nsrid_)->AsString(); }
+std::string TNsrBDRowReader::NSRID() { return std::string(NSRIDText()); }
+
+std::string_view TNsrBDRowReader::NSRIDText() {
+    return dormath::FieldText(query_->GetFields().get(), nsrid_, scratch_);
+}
 
 svc::Ref<svc::INsrBDItem> TNsrBDRowReader::Read() {
     auto f = query_->GetFields();
     auto num = [&](int i, int def) {
-        return static_cast<int>(winsys::StrToInt64Def(f->GetField(i)->AsString(), def));
+        return static_cast<int>(winsys::StrToInt64Def(dormath::FieldText(f.get(), i, scratch_), def));
     };
-    svc::Ref<TNsrBDItem> item(new TNsrBDItem(f->GetField(sdyf_)->AsString()));
-    item->BDYF = f->GetField(bdyf_)->AsString();
+    svc::Ref<TNsrBDItem> item(new TNsrBDItem(std::string(dormath::FieldText(f.get(), sdyf_, scratch_))));
+    item->BDYF = dormath::FieldText(f.get(), bdyf_, scratch_);
     item->SFCJLSGL = num(sfcjlsgl_, 0) != 0;
     item->SFGD = num(sfgd_, 0) != 0;
     item->SFGY = num(sfgy_, 0) != 0;

@@ -2,14 +2,19 @@
 // statements: each column goes to the record's property of the same name,
 // converted by the property's type.
 #pragma once
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "contracts/services/nsr_bd_item.h"
 #include "contracts/services/nsr_item.h"
 #include "platform/dormath/dormath.h"
+#include "subapp/services/payerforge/nsr_text_field.h"
 #include "subapp/services/svcbase/business_object.h"
 
 namespace payerforge {
+
+class TNsrItem;
 
 class TNsrRowReader {
 public:
@@ -20,14 +25,17 @@ public:
     void Read(svc::INsrItem* item);
 
 private:
-    enum class Kind { Text, Date, Money, Number };
+    // Field: a text kept in the record as it is, written directly.
+    enum class Kind { Field, Text, Date, Money, Number };
     struct Column {
         int field;
         const svcbase::PropInfo* prop;
         Kind kind;
+        NsrTextField TNsrItem::*member;   // of Kind::Field
     };
     dormath::IDBQuery* query_;
     std::vector<Column> columns_;
+    std::string scratch_;   // a number cell's text
 };
 
 // Fills a change record from the current row of QueryNsrBDInfo.
@@ -38,11 +46,14 @@ class TNsrBDRowReader {
 public:
     explicit TNsrBDRowReader(dormath::IDBQuery* query);
     std::string NSRID();   // of the current row
+    // The same as a view, valid while the query keeps its result.
+    std::string_view NSRIDText();
     svc::Ref<svc::INsrBDItem> Read();
 
 private:
     dormath::IDBQuery* query_;
     int nsrid_, sdyf_, bdyf_, sfcjlsgl_, sfgd_, sfgy_, nsrzt_, sfwzs_;
+    std::string scratch_;   // a number cell's text
 };
 
 }  // namespace payerforge

@@ -7,6 +7,7 @@
 #pragma once
 #include <cstddef>
 #include <mutex>
+#include <new>
 
 namespace payerforge {
 
@@ -40,5 +41,27 @@ private:
     Slab* open_ = nullptr;   // slabs with a free slot
     size_t slabs_ = 0;
 };
+
+// The pool of one class's objects, made on first use and never destroyed:
+// objects may be released after the module's statics are gone.
+template <class T>
+NsrSlabPool& NsrPoolOf() {
+    static NsrSlabPool* pool = new NsrSlabPool(sizeof(T), 64);
+    return *pool;
+}
+
+// The class-specific operator new and delete of T: its own objects come
+// from its pool; a derived class of another size from the general heap.
+template <class T>
+void* NsrPoolNew(size_t size) {
+    NsrSlabPool& pool = NsrPoolOf<T>();
+    return size == pool.BlockSize() ? pool.Allocate() : ::operator new(size);
+}
+template <class T>
+void NsrPoolDelete(void* p, size_t size) noexcept {
+    NsrSlabPool& pool = NsrPoolOf<T>();
+    if (size == pool.BlockSize()) pool.Free(p);
+    else ::operator delete(p);
+}
 
 }  // namespace payerforge

@@ -159,6 +159,7 @@ int TTaxNsrManager::LoadNsrRows(svc::INsrItems* items, bool, dormath::IDBQuery* 
     const int generation = loadGeneration_;
     view->Show(kNsrInitCaption, count, kNsrInitTitle);
     TNsrRowReader reader(query);
+    if (auto* list = dynamic_cast<TNsrItems*>(items)) list->Reserve(count);
     query->First();
     for (int i = 0; i < count; ++i) {
         view->SetPosition(i);
@@ -214,12 +215,12 @@ int TTaxNsrManager::DoInitNsrBDInfo(svc::INsrItems* items, int kjywrid, svc::IPr
         // The rows come ordered by NSRID: one look-up per taxpayer.
         for (int i = 0; i < count && !query->Eof(); ++i) {
             view->SetPosition(i);
-            std::string nsrid = rows.NSRID();
+            std::string_view nsrid = rows.NSRIDText();
             if (i == 0 || nsrid != lastId) {
-                int at = items->IndexOfNSRID(nsrid);
+                lastId.assign(nsrid);
+                int at = items->IndexOfNSRID(lastId);
                 svc::Ref<svc::INsrItem> owner = at >= 0 ? items->GetNsrItem(at) : nullptr;
                 ranges = owner ? owner->GetNsrBDItems() : nullptr;
-                lastId = nsrid;
             }
             if (ranges) ranges->AddBDItem(rows.Read().get());
             query->Next();
@@ -278,6 +279,7 @@ int TTaxNsrManager::ChangeSDYF(const std::string& month) {
     try {
         nsrItems_->Clear();
         for (int& c : counters_) c = 0;
+        if (auto* list = dynamic_cast<TNsrItems*>(nsrItems_.get())) list->Reserve(allNsrItems_->GetCount());
         for (int i = 0, n = allNsrItems_->GetCount(); i < n; ++i) {
             svc::Ref<svc::INsrItem> t = allNsrItems_->GetNsrItem(i);
             if (!t) continue;

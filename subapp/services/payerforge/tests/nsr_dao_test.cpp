@@ -301,6 +301,48 @@ TEST_F(NsrDao, LoadedRowsReadBackIntoRecords) {
     EXPECT_EQ(seen, "202001-202304:1/-1;202305-999999:0/-1;");
 }
 
+// Every text column of a load statement reads into its property as the
+// cell holds it (blanks kept where the record keeps them); a column stored
+// NULL reads as an empty text.
+TEST_F(NsrDao, EveryLoadedTextColumnReadsBackAsItsCell) {
+    auto r = Person("P9", "Li", "208");
+    r->SetSFJWRY(true);   // the overseas side row holds the rest
+    for (const auto& p : TNsrItem::StaticProps())
+        if (p.writable && p.set && p.kind == svcbase::TypeKind::WString && p.name != "ZZLX" && p.name != "ZZHM" &&
+            p.name != "NSRID")
+            r->SetPropTextByName(p.name, " " + p.name + " 值 ");
+    ASSERT_EQ(GetNsrDAO().InsertNsr(r.get()), 0);
+    auto other = Person("P10", "Wu", "208");
+    ASSERT_EQ(GetNsrDAO().InsertNsr(other.get()), 0);
+    Exec("update NSRJCXXZB set ZDY1 = NULL, YHZH = NULL, GH = NULL where nsrid = ?", {other->GetNSRID()});
+
+    dormath::Ref<dormath::IDBQuery> q;
+    ASSERT_EQ(GetNsrDAO().QueryNsrFromDB(q, 7, payerforge::nlmAll, false), 0);
+    auto defs = q->GetFieldDefs();
+    int checked = 0, rows = 0;
+    for (; !q->Eof(); q->Next(), ++rows) {
+        svc::Ref<svc::INsrItem> back(new TNsrItem());
+        payerforge::TNsrRowReader(q.get()).Read(back.get());
+        auto cells = q->GetFields();
+        for (int i = 0; i < defs->Count(); ++i) {
+            const std::string name = defs->Name(i);
+            const auto* p = back->GetObject()->FindProp(name);
+            if (!p || p->kind != svcbase::TypeKind::WString) continue;
+            EXPECT_EQ(back->GetPropTextByName(name), cells->GetField(i)->AsString()) << name;
+            ++checked;
+        }
+        if (back->GetNSRID() == r->GetNSRID()) {
+            EXPECT_EQ(back->GetYHZH(), " YHZH 值 ");
+            EXPECT_EQ(back->GetZDY1(), " ZDY1 值 ");
+            EXPECT_EQ(back->GetXM(), "XM 值");
+        } else {
+            for (const char* nulled : {"ZDY1", "YHZH", "GH"}) EXPECT_EQ(back->GetPropTextByName(nulled), "") << nulled;
+        }
+    }
+    EXPECT_EQ(rows, 2);
+    EXPECT_GT(checked, 2 * 40);
+}
+
 TEST_F(NsrDao, LoadStatementsOfTheModes) {
     std::string sql;
     dormath::Params params;

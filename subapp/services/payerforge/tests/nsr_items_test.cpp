@@ -81,6 +81,8 @@ TEST(NsrItems, EveryKeyFindsItsPersonAmongThousands) {
     constexpr int kPersons = 20000;
     std::vector<svc::Ref<svc::INsrItem>> persons;
     for (int i = 0; i < kPersons; ++i) {
+        // Room made ahead, once the index holds persons, keeps them findable.
+        if (i == kPersons / 4) list->Reserve(kPersons);
         auto p = Person("e" + std::to_string(i), "", "g" + std::to_string(i), "208");
         p->SetZZRDJXH("d" + std::to_string(i));
         ASSERT_EQ(list->AddNsr(p.get()), i);
