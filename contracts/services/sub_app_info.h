@@ -66,7 +66,8 @@ public:
     virtual void WriteSysConfigFile(const std::string& section, const std::string& key,
                                     const std::string& value) = 0;
     virtual void WriteSysConfig(const std::string& section, const std::string& key, const std::string& value) = 0;
-    virtual void WriteUserConfig(const std::string& section, const std::string& key, const std::string& value) = 0;
+    // False when the file could not be written.
+    virtual bool WriteUserConfig(const std::string& section, const std::string& key, const std::string& value) = 0;
     virtual bool UserConfigSectionExists(const std::string& section) = 0;
     virtual void EraseUserConfigSection(const std::string& section) = 0;
     // Fills the object from the portal's answers for the code; 0 or -1.

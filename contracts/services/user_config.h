@@ -42,7 +42,8 @@ public:
     virtual void SetMorePanelHide(const std::string& key, bool hide) = 0;
     virtual std::string ReadUserValue(const std::string& section, const std::string& key,
                                       const std::string& def) = 0;
-    virtual void WriteUserValue(const std::string& section, const std::string& key, const std::string& value) = 0;
+    // False when the user file could not be written.
+    virtual bool WriteUserValue(const std::string& section, const std::string& key, const std::string& value) = 0;
     virtual void EraseUserSection(const std::string& section) = 0;
     virtual bool UserSectionExists(const std::string& section) = 0;
     virtual std::string GetLastSMZCMXZTime() = 0;

@@ -247,8 +247,9 @@ std::string TSubAppInfo::ReadUserConfig(const std::string& section, const std::s
     return funcs ? funcs->ReadIniString(userConfigFile_, section, key, def) : def;
 }
 
-void TSubAppInfo::WriteUserConfig(const std::string& section, const std::string& key, const std::string& value) {
-    if (auto funcs = globalvars::GetBaseFuncs()) funcs->WriteIniString(userConfigFile_, section, key, value);
+bool TSubAppInfo::WriteUserConfig(const std::string& section, const std::string& key, const std::string& value) {
+    auto funcs = globalvars::GetBaseFuncs();
+    return funcs && funcs->WriteIniString(userConfigFile_, section, key, value);
 }
 
 bool TSubAppInfo::UserConfigSectionExists(const std::string& section) {

@@ -74,7 +74,7 @@ public:
     std::string ReadUserConfig(const std::string& section, const std::string& key, const std::string& def) override;
     void WriteSysConfigFile(const std::string& section, const std::string& key, const std::string& value) override;
     void WriteSysConfig(const std::string& section, const std::string& key, const std::string& value) override;
-    void WriteUserConfig(const std::string& section, const std::string& key, const std::string& value) override;
+    bool WriteUserConfig(const std::string& section, const std::string& key, const std::string& value) override;
     bool UserConfigSectionExists(const std::string& section) override;
     void EraseUserConfigSection(const std::string& section) override;
     int UpdateByAppCode(const std::string& code, const std::string& shortName) override;

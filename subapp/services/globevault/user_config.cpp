@@ -69,8 +69,9 @@ std::string TUserConfig::ReadUserValue(const std::string& section, const std::st
     return info ? info->ReadUserConfig(section, key, def) : def;
 }
 
-void TUserConfig::WriteUserValue(const std::string& section, const std::string& key, const std::string& value) {
-    if (auto info = globalvars::GetSubAppInfo()) info->WriteUserConfig(section, key, value);
+bool TUserConfig::WriteUserValue(const std::string& section, const std::string& key, const std::string& value) {
+    auto info = globalvars::GetSubAppInfo();
+    return info && info->WriteUserConfig(section, key, value);
 }
 
 void TUserConfig::EraseUserSection(const std::string& section) {

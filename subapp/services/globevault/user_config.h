@@ -62,7 +62,7 @@ public:
         WriteUserValue("MorePanelHide", key, hide ? "1" : "0");
     }
     std::string ReadUserValue(const std::string& section, const std::string& key, const std::string& def) override;
-    void WriteUserValue(const std::string& section, const std::string& key, const std::string& value) override;
+    bool WriteUserValue(const std::string& section, const std::string& key, const std::string& value) override;
     void EraseUserSection(const std::string& section) override;
     bool UserSectionExists(const std::string& section) override;
     std::string GetLastSMZCMXZTime() override { return DateTime(Read("LastSMZCMXZTime", kMaxDateTime)); }

@@ -210,7 +210,8 @@ void TColumnSetManager::ResetColumnSet(const std::string& name, svc::IColumnInfo
 int TColumnSetManager::SaveColumnSetItems(const std::string& name, svc::IColumnSetItems* items) {
     svcbase::MethodTrace t("TColumnSetManager.SaveColumnSetItems");
     try {
-        globalvars::GetUserConfig()->WriteUserValue(StorageSection(), name, ConvertItemsToStr(items));
+        if (!globalvars::GetUserConfig()->WriteUserValue(StorageSection(), name, ConvertItemsToStr(items)))
+            throw std::runtime_error("列设置写入用户配置文件失败。");
         return 0;
     } catch (const std::exception& e) {
         t.Fail(e.what());

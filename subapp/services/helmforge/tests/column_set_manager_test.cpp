@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include "contracts/services/column_set_manager.h"
 #include "platform/basalt/process_data.h"
@@ -154,6 +156,27 @@ TEST_F(ColumnSetManager, SameNameIsKeptPerAgentAndPerSoftwareMode) {
     EXPECT_EQ(Stored("DKDJ8", "L"), "A,4,1,-1,1,0,0");
     EXPECT_EQ(Stored("NSGL8", "L"), "A,5,1,-1,1,0,0");
     EXPECT_EQ(m->LoadColumnSet("L", cols.get())->FindByFieldName("A")->GetXH(), 5);
+}
+
+TEST_F(ColumnSetManager, ASaveThatCannotBeWrittenFailsAndKeepsTheStoredSet) {
+    auto m = Create<svc::IColumnSetManager>();
+    auto set = m->LoadColumnSet("NSRLB", Columns({{"A", 0, true}}).get());
+    ASSERT_EQ(m->SaveColumnSetItems("NSRLB", set.get()), 0);
+    // A folder where the user configuration file should be: nothing can be written there.
+    namespace fs = std::filesystem;
+    auto pm = globalvars::GetPlatformManager();
+    fs::path file = pm->GetSubAppUserConfigFile(globalvars::GetSubAppInfo()->GetCode());
+    fs::path kept = file.string() + ".kept";
+    fs::rename(file, kept);
+    fs::create_directories(file);
+    std::ofstream(file / "in-the-way") << "x";
+    set->FindByFieldName("A")->SetXH(7);
+    EXPECT_EQ(m->SaveColumnSetItems("NSRLB", set.get()), -1);
+    EXPECT_EQ(m->GetLastError()->GetErrorCode(), 1000001);
+    EXPECT_NE(m->GetLastError()->GetErrorMsg().find("SaveColumnSetItems"), std::string::npos);
+    fs::remove_all(file);
+    fs::rename(kept, file);
+    EXPECT_EQ(Stored("DKDJ7", "NSRLB"), "A,0,1,-1,1,0,0");
 }
 
 }  // namespace
