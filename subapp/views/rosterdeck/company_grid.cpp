@@ -1,8 +1,9 @@
 // The company list dialogs' common part.
 #include "subapp/views/rosterdeck/company_grid.h"
 
-#include <QHeaderView>
-#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
 #include <exception>
 
 #include "platform/winsys/text.h"
@@ -14,47 +15,49 @@ namespace rosterdeck {
 
 namespace {
 
-constexpr int kRowRole = Qt::UserRole + 1;   // the row's position in the shown list
-
-// Rows sort by serial number as numbers, by number and name without letter
-// case; other columns keep their order.
-class TCompanyItem : public QTreeWidgetItem {
-public:
-    using QTreeWidgetItem::QTreeWidgetItem;
-    bool operator<(const QTreeWidgetItem& other) const override {
-        int c = treeWidget() ? treeWidget()->sortColumn() : 0;
-        if (c == col::kSerial) return text(c).toLongLong() < other.text(c).toLongLong();
-        if (c == col::kNumber || c == col::kName) return text(c).compare(other.text(c), Qt::CaseInsensitive) < 0;
-        return false;
-    }
-};
+const QColor kZebra(0xF2, 0xF2, 0xF2);
+const QColor kEnterColor(0x1B, 0x6F, 0xD8);
 
 }  // namespace
 
 // ---- the remark editor ----
 
-TPropertyEditLink::TPropertyEditLink(QObject* parent, std::function<bool(int, const std::string&)> save)
-    : QStyledItemDelegate(parent), save_(std::move(save)) {}
+TPropertyEditLink::TPropertyEditLink(TSave save) : viewfw::TPropertyEditLink(nullptr), save_(std::move(save)) {}
 
-QWidget* TPropertyEditLink::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const {
-    auto* edit = new viewfw::TITSEdit(parent);
+bool TPropertyEditLink::PrepareEdit(viewfw::TVSTStringTree* tree, viewfw::TVSTNode* node, int column) {
+    auto* row = node ? static_cast<const TCompanyRow*>(node->Data) : nullptr;
+    if (!row || !row->company || !viewfw::TPropertyEditLink::PrepareEdit(tree, node, column)) return false;
+    node_ = node;
+    viewfw::TITSEdit* edit = EditBox();
     edit->setObjectName(QStringLiteral("edtRemark"));
-    edit->SetSideLines(0);
+    edit->setReadOnly(false);
+    edit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     edit->SetTabOnEnter(false);
     edit->setMaxLength(100);
-    return edit;
+    edit->setText(parts::Q(row->company->GetBZ()));
+    return true;
 }
 
-void TPropertyEditLink::setEditorData(QWidget* editor, const QModelIndex& index) const {
-    static_cast<QLineEdit*>(editor)->setText(index.data(Qt::DisplayRole).toString());
+bool TPropertyEditLink::BeginEdit() {
+    if (viewfw::TITSEdit* edit = EditBox()) {
+        QRect r = edit->geometry();
+        edit->setGeometry(r.left(), r.top() + 4, 65, r.height() - 8);
+    }
+    return viewfw::TPropertyEditLink::BeginEdit();
 }
 
-void TPropertyEditLink::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
-    QString text = static_cast<QLineEdit*>(editor)->text();
-    if (text == index.data(Qt::DisplayRole).toString()) return;
-    int row = index.sibling(index.row(), 0).data(kRowRole).toInt();
-    // The cell shows the new remark only once the company kept it.
-    if (save_ && save_(row, text.toStdString())) model->setData(index, text, Qt::DisplayRole);
+bool TPropertyEditLink::EndEdit() {
+    viewfw::TITSEdit* edit = EditBox();
+    auto* row = node_ ? static_cast<const TCompanyRow*>(node_->Data) : nullptr;
+    if (edit && row && row->company) {
+        std::string text = parts::S(edit->text());
+        if (text != row->company->GetBZ() && save_ && !save_(row->company.get(), text)) {
+            // Not kept: the clerk may change the text or leave with Escape.
+            edit->setFocus();
+            return false;
+        }
+    }
+    return viewfw::TPropertyEditLink::EndEdit();
 }
 
 // ---- the dialog ----
@@ -97,139 +100,211 @@ TCompanyGridDlg::TCompanyGridDlg(QWidget* owner) : Tfrm_DKDJCustomDlg(owner) {
     btnDelete = parts::Button(header, "btnDelete", QStringLiteral("删除"), QRect(831, 8, 80, 28), false);
     btnAdd = parts::Button(header, "btnAdd", QStringLiteral("添加"), QRect(921, 8, 80, 28));
 
-    VSTMain = new QTreeWidget(body);
-    VSTMain->setObjectName(QStringLiteral("VSTMain"));
+    VSTMain = parts::Tree(body, "VSTMain",
+                          {{QString(), 28},
+                           {QStringLiteral("序号"), 70, 2},
+                           {QStringLiteral("纳税人识别号"), 130},
+                           {QStringLiteral("纳税人名称"), 285},
+                           {QStringLiteral("部门"), 150},
+                           {QStringLiteral("分部门申报"), 100},
+                           {QStringLiteral("个税当月申报状态"), 128},
+                           {QStringLiteral("备注"), 75},
+                           {QStringLiteral("操作"), 78, 2}},
+                          30, 35);
     VSTMain->setGeometry(16, 98, 999, body->height() - 110);
-    VSTMain->setRootIsDecorated(false);
-    VSTMain->setUniformRowHeights(true);
-    VSTMain->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    VSTMain->setSelectionBehavior(QAbstractItemView::SelectRows);
-    VSTMain->setAlternatingRowColors(true);
-    VSTMain->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    VSTMain->setMouseTracking(true);
-    VSTMain->setHeaderLabels({QString(), QStringLiteral("序号"), QStringLiteral("纳税人识别号"), QStringLiteral("纳税人名称"),
-                              QStringLiteral("部门"), QStringLiteral("分部门申报"), QStringLiteral("个税当月申报状态"),
-                              QStringLiteral("备注"), QStringLiteral("操作")});
-    const int widths[col::kCount] = {28, 70, 130, 285, 150, 100, 128, 75, 78};
-    for (int i = 0; i < col::kCount; ++i) VSTMain->setColumnWidth(i, widths[i]);
-    VSTMain->header()->setMinimumHeight(35);
-    VSTMain->header()->setStretchLastSection(false);
-    VSTMain->header()->setSectionResizeMode(col::kName, QHeaderView::Stretch);
-    VSTMain->setStyleSheet(QStringLiteral("QTreeView::item { height: 30px; }"));
-    VSTMain->header()->setSectionsClickable(true);
-    VSTMain->setSortingEnabled(true);
-    VSTMain->sortByColumn(col::kNumber, Qt::AscendingOrder);
-    QPalette pal = VSTMain->palette();
-    pal.setColor(QPalette::AlternateBase, QColor(0xF2, 0xF2, 0xF2));
-    VSTMain->setPalette(pal);
-    VSTMain->setItemDelegateForColumn(
-        col::kRemark, new TPropertyEditLink(VSTMain, [this](int row, const std::string& text) { return EndEdit(row, text); }));
+    VSTMain->MultiSelect = true;
+    VSTMain->FullRowSelect = true;
+    VSTMain->CheckSupport = true;
+    VSTMain->Editable = true;
+    VSTMain->Colors.FocusedSelectionColor = VSTMain->Colors.UnfocusedSelectionColor = 0xCC8A2F;
+    VSTMain->Model()->Column(col::kDeclareState).Visible = false;
+    VSTMain->Model()->ColumnsChanged();
+    scroll_ = new parts::TTreeScroll(VSTMain);
+
+    VSTMain->OnInitNode = [this](viewfw::TVSTStringTree*, viewfw::TVSTNode*, viewfw::TVSTNode* node) {
+        if (node->Index < rows_.size()) node->Data = &rows_[node->Index];
+        node->CheckBox = true;
+    };
+    VSTMain->OnGetText = [this](viewfw::TVSTStringTree*, viewfw::TVSTNode* node, int column, QString& text) {
+        const TCompanyRow* row = RowOf(node);
+        if (!row) return;
+        svc::IKjywrInfo* c = row->company.get();
+        switch (column) {
+            case col::kSerial: text = SerialText(node); break;
+            case col::kNumber: text = parts::Q(c->GetKJYWRBM()); break;
+            case col::kName: text = parts::Q(c->GetKJYWRMC()); break;
+            case col::kDepartment: text = parts::Q(DepartmentText(c)); break;
+            case col::kDepartmentState: text = parts::Q(DepartmentStateText(c)); break;
+            case col::kDeclareState: text = DeclareText(c); break;
+            case col::kRemark: text = parts::Q(c->GetBZ()); break;
+            // The enter button of the row.
+            case col::kEnter: text = QStringLiteral("进入"); break;
+            default: break;
+        }
+    };
+    VSTMain->OnPaintText = [](viewfw::TVSTStringTree*, viewfw::TVSTTextStyle& style, viewfw::TVSTNode* node,
+                              int column) {
+        if (column != col::kEnter || node->Selected) return;
+        style.Font.setUnderline(true);
+        style.Color = kEnterColor;
+    };
+    VSTMain->OnBeforeCellPaint = [this](viewfw::TVSTStringTree* tree, QPainter& p, viewfw::TVSTNode* node, int,
+                                        const QRect& cell) {
+        p.fillRect(cell, tree->VisibleIndexOf(node) % 2 ? kZebra : QColor(Qt::white));
+    };
+    VSTMain->OnHeaderDraw = [](viewfw::TVSTStringTree*, QPainter& p, int, const QRect& r) {
+        viewfw::PaintRaisedHeader(p, r, kZebra, QColor(0xD0, 0xD0, 0xD0));
+    };
+    VSTMain->OnCompareNodes = [this](viewfw::TVSTStringTree*, viewfw::TVSTNode* a, viewfw::TVSTNode* b, int column,
+                                     int& result) {
+        const TCompanyRow* ra = RowOf(a);
+        const TCompanyRow* rb = RowOf(b);
+        result = 0;
+        if (!ra || !rb) return;
+        if (column == col::kSerial) result = CompareSerials(a, b);
+        else if (column == col::kNumber)
+            result = CompareAnsiText(ra->company->GetKJYWRBM(), rb->company->GetKJYWRBM());
+        else if (column == col::kName)
+            result = CompareAnsiText(ra->company->GetKJYWRMC(), rb->company->GetKJYWRMC());
+    };
+    VSTMain->OnHeaderClick = [this](viewfw::TVSTStringTree*, int column, Qt::MouseButton button) {
+        if (button == Qt::LeftButton) VSTMainHeaderClick(column);
+    };
+    VSTMain->OnChange = [this](viewfw::TVSTStringTree*, viewfw::TVSTNode*) { SelectionChanged(); };
+    VSTMain->OnChecked = [this](viewfw::TVSTStringTree*, viewfw::TVSTNode* node) { NodeChecked(node); };
+    VSTMain->OnCreateEditor = [this](viewfw::TVSTStringTree*, viewfw::TVSTNode*, int column,
+                                     std::unique_ptr<viewfw::IVTEditLink>& link) {
+        if (column != col::kRemark) return;
+        link = std::make_unique<TPropertyEditLink>(
+            [this](svc::IKjywrInfo* company, const std::string& text) { return EndEdit(company, text); });
+    };
+    VSTMain->OnGetCursor = [](viewfw::TVSTStringTree*, int column, Qt::CursorShape& cursor) {
+        if (column == col::kEnter) cursor = Qt::PointingHandCursor;
+    };
+    // The whole remark shows in a bubble over its cell.
+    VSTMain->OnGetHint = [this](viewfw::TVSTStringTree*, viewfw::TVSTNode* node, int column, QString& hint) {
+        const TCompanyRow* row = RowOf(node);
+        if (column == col::kRemark && row) hint = parts::Q(row->company->GetBZ());
+    };
+    VSTMain->OnClick = [this](viewfw::TVSTStringTree* tree) {
+        viewfw::TVSTNode* node = pressedNode_;
+        int column = pressedColumn_;
+        pressedNode_ = nullptr;
+        pressedColumn_ = -1;
+        if (node && tree->IsNodeOfTree(node)) VSTMainClick(node, column);
+    };
+    VSTMain->OnKeyAction = [this](viewfw::TVSTStringTree* tree, int key, Qt::KeyboardModifiers, bool& doDefault) {
+        if (key != Qt::Key_Return && key != Qt::Key_Enter) return;
+        doDefault = false;
+        if (viewfw::TVSTNode* node = tree->FocusedNode()) EnterKey(node);
+    };
     VSTMain->installEventFilter(this);
-    VSTMain->setColumnHidden(col::kDeclareState, true);
+    VSTMain->Sort(col::kNumber, Qt::AscendingOrder);
+    FitNameColumn();
 
     btnSearch->OnClick = [this](QObject*) { btnSearchClick(); };
     connect(chbAll, &QCheckBox::clicked, this, [this] { chbAllClick(); });
-    connect(VSTMain, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int column) {
-        VSTMainClick(item, column);
-    });
-    connect(VSTMain, &QTreeWidget::itemSelectionChanged, this, [this] { SelectionChanged(); });
-    connect(VSTMain, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
-        if (column == col::kCheck) ItemChecked(item);
-    });
-    connect(VSTMain, &QTreeWidget::itemEntered, this, [this](QTreeWidgetItem* item, int column) {
-        VSTMain->viewport()->setCursor(column == col::kEnter ? Qt::PointingHandCursor : Qt::ArrowCursor);
-        // The whole remark shows in a bubble over its cell.
-        if (column == col::kRemark && item) VSTMain->setToolTip(item->text(col::kRemark));
-        else VSTMain->setToolTip(QString());
-    });
-    // After the view's own sorting, which reconnects whenever sorting is
-    // switched back on.
-    connect(VSTMain->header(), &QHeaderView::sortIndicatorChanged, this, [this] { AfterSort(); },
-            Qt::QueuedConnection);
     parts::WatchEditsForReturn(search, this);
 }
 
-svc::Ref<svc::IKjywrInfo> TCompanyGridDlg::CompanyAt(QTreeWidgetItem* item) const {
-    if (!item) return nullptr;
-    int row = item->data(col::kCheck, kRowRole).toInt();
-    return row >= 0 && row < static_cast<int>(shown_.size()) ? shown_[static_cast<size_t>(row)] : nullptr;
+const TCompanyRow* TCompanyGridDlg::RowOf(viewfw::TVSTNode* node) const {
+    return node ? static_cast<const TCompanyRow*>(node->Data) : nullptr;
 }
 
-Companies TCompanyGridDlg::TickedCompanies() const {
+svc::Ref<svc::IKjywrInfo> TCompanyGridDlg::CompanyAt(viewfw::TVSTNode* node) const {
+    const TCompanyRow* row = RowOf(node);
+    return row ? row->company : nullptr;
+}
+
+Companies TCompanyGridDlg::TickedCompanies() {
     Companies out;
-    for (int i = 0; i < VSTMain->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = VSTMain->topLevelItem(i);
-        if (item->checkState(col::kCheck) == Qt::Checked)
-            if (auto c = CompanyAt(item)) out.push_back(c);
-    }
+    for (viewfw::TVSTNode* n = VSTMain->GetFirst(); n; n = VSTMain->GetNext(n))
+        if (n->CheckState == Qt::Checked)
+            if (auto c = CompanyAt(n)) out.push_back(c);
     return out;
 }
 
+QString TCompanyGridDlg::SerialText(viewfw::TVSTNode* node) const {
+    const TCompanyRow* row = RowOf(node);
+    return row ? QString::number(row->serial) : QString();
+}
+
+int TCompanyGridDlg::CompareSerials(viewfw::TVSTNode* a, viewfw::TVSTNode* b) const {
+    const TCompanyRow* ra = RowOf(a);
+    const TCompanyRow* rb = RowOf(b);
+    if (!ra || !rb) return 0;
+    return ra->serial < rb->serial ? -1 : ra->serial > rb->serial ? 1 : 0;
+}
+
+void TCompanyGridDlg::SetColumnVisible(int column, bool on) {
+    VSTMain->Model()->Column(column).Visible = on;
+    VSTMain->Model()->ColumnsChanged();
+    FitNameColumn();
+}
+
+void TCompanyGridDlg::FitNameColumn() {
+    // The name takes the room the other columns leave, beside the range bar.
+    auto* model = VSTMain->Model();
+    int others = 0;
+    for (int c = 0; c < model->ColumnCount(); ++c)
+        if (c != col::kName && model->Column(c).Visible) others += model->Column(c).Width;
+    int width = std::max(285, VSTMain->width() - others - 20);
+    if (model->Column(col::kName).Width == width) return;
+    model->Column(col::kName).Width = width;
+    model->ColumnsChanged();
+}
+
 void TCompanyGridDlg::ShowDepartmentColumns(bool on) {
-    VSTMain->setColumnHidden(col::kDepartment, !on);
-    VSTMain->setColumnHidden(col::kDepartmentState, !on);
+    VSTMain->Model()->Column(col::kDepartment).Visible = on;
+    VSTMain->Model()->Column(col::kDepartmentState).Visible = on;
+    VSTMain->Model()->ColumnsChanged();
     resize(designedWidth_ + (on ? 250 : 0), height());
     VSTMain->resize(width() - 32, VSTMain->height());
+    FitNameColumn();
 }
 
 void TCompanyGridDlg::FillGrid() {
     syncing_ = true;
-    VSTMain->setSortingEnabled(false);
-    VSTMain->clear();
-    QFont enter = VSTMain->font();
-    enter.setUnderline(true);
-    for (size_t i = 0; i < shown_.size(); ++i) {
-        svc::IKjywrInfo* c = shown_[i].get();
-        auto* item = new TCompanyItem(VSTMain);
-        item->setData(col::kCheck, kRowRole, static_cast<int>(i));
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsEditable);
-        item->setCheckState(col::kCheck, Qt::Unchecked);
-        item->setText(col::kSerial, SerialText(static_cast<int>(i)));
-        item->setTextAlignment(col::kSerial, Qt::AlignCenter);
-        item->setText(col::kNumber, parts::Q(c->GetKJYWRBM()));
-        item->setText(col::kName, parts::Q(c->GetKJYWRMC()));
-        item->setText(col::kDepartment, parts::Q(DepartmentText(c)));
-        item->setText(col::kDepartmentState, parts::Q(DepartmentStateText(c)));
-        item->setText(col::kDeclareState, DeclareText(c));
-        item->setText(col::kRemark, parts::Q(c->GetBZ()));
-        // The enter button of the row.
-        item->setText(col::kEnter, QStringLiteral("进入"));
-        item->setTextAlignment(col::kEnter, Qt::AlignCenter);
-        item->setForeground(col::kEnter, QColor(0x1B, 0x6F, 0xD8));
-        item->setFont(col::kEnter, enter);
+    VSTMain->BeginUpdate();
+    VSTMain->Clear();
+    rows_.clear();
+    rows_.reserve(shown_.size());
+    for (size_t i = 0; i < shown_.size(); ++i) rows_.push_back({shown_[i], static_cast<int>(i) + 1});
+    VSTMain->SetRootNodeCount(static_cast<uint32_t>(rows_.size()));
+    if (VSTMain->SortColumn() >= 0) VSTMain->Sort(VSTMain->SortColumn(), VSTMain->SortDirection());
+    // The first row is chosen and the grid has the focus.
+    if (viewfw::TVSTNode* first = VSTMain->GetFirst()) {
+        VSTMain->SetFocusedNode(first);
+        VSTMain->SetSelected(first, true);
     }
-    VSTMain->setSortingEnabled(true);
+    VSTMain->EndUpdate();
     syncing_ = false;
-    if (QTreeWidgetItem* first = VSTMain->topLevelItem(0)) {
-        VSTMain->setCurrentItem(first);
-        VSTMain->setFocus();
-    }
-    UpdateAllBox();
+    SelectionChanged();
+    scroll_->Recalc();
+    if (VSTMain->RootNodeCount() > 0) VSTMain->setFocus();
 }
 
 void TCompanyGridDlg::SelectionChanged() {
     if (syncing_) return;
     syncing_ = true;
-    for (int i = 0; i < VSTMain->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = VSTMain->topLevelItem(i);
-        item->setCheckState(col::kCheck, item->isSelected() ? Qt::Checked : Qt::Unchecked);
-    }
+    for (viewfw::TVSTNode* n = VSTMain->GetFirst(); n; n = VSTMain->GetNext(n))
+        VSTMain->SetCheckState(n, n->Selected ? Qt::Checked : Qt::Unchecked);
     syncing_ = false;
     UpdateAllBox();
 }
 
-void TCompanyGridDlg::ItemChecked(QTreeWidgetItem* item) {
-    if (syncing_) return;
+void TCompanyGridDlg::NodeChecked(viewfw::TVSTNode* node) {
+    if (syncing_ || !node) return;
     syncing_ = true;
-    item->setSelected(item->checkState(col::kCheck) == Qt::Checked);
+    VSTMain->SetSelected(node, node->CheckState == Qt::Checked);
     syncing_ = false;
     UpdateAllBox();
 }
 
 void TCompanyGridDlg::UpdateAllBox() {
-    int n = VSTMain->topLevelItemCount();
-    bool all = n > 0;
-    for (int i = 0; i < n && all; ++i) all = VSTMain->topLevelItem(i)->checkState(col::kCheck) == Qt::Checked;
+    bool all = VSTMain->RootNodeCount() > 0;
+    for (viewfw::TVSTNode* n = VSTMain->GetFirst(); n && all; n = VSTMain->GetNext(n))
+        all = n->CheckState == Qt::Checked;
     QSignalBlocker block(chbAll);
     chbAll->setChecked(all);
 }
@@ -237,32 +312,39 @@ void TCompanyGridDlg::UpdateAllBox() {
 void TCompanyGridDlg::chbAllClick() {
     syncing_ = true;
     bool on = chbAll->isChecked();
-    for (int i = 0; i < VSTMain->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = VSTMain->topLevelItem(i);
-        item->setCheckState(col::kCheck, on ? Qt::Checked : Qt::Unchecked);
-        item->setSelected(on);
+    VSTMain->BeginUpdate();
+    for (viewfw::TVSTNode* n = VSTMain->GetFirst(); n; n = VSTMain->GetNext(n)) {
+        VSTMain->SetCheckState(n, on ? Qt::Checked : Qt::Unchecked);
+        VSTMain->SetSelected(n, on);
     }
+    VSTMain->EndUpdate();
     syncing_ = false;
 }
 
 void TCompanyGridDlg::btnSearchClick() { Refresh(); }
 
-void TCompanyGridDlg::VSTMainClick(QTreeWidgetItem* item, int column) {
-    if (!item) return;
+void TCompanyGridDlg::VSTMainHeaderClick(int column) {
+    if (column < 0 || column >= VSTMain->Model()->ColumnCount()) return;
+    Qt::SortOrder order = Qt::AscendingOrder;
+    if (column == VSTMain->SortColumn())
+        order = VSTMain->SortDirection() == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    VSTMain->Sort(column, order);
+}
+
+void TCompanyGridDlg::VSTMainClick(viewfw::TVSTNode* node, int column) {
+    if (!node) return;
     if (column == col::kRemark) {
-        VSTMain->setCurrentItem(item);
-        VSTMain->editItem(item, col::kRemark);
+        VSTMain->SetFocusedNode(node);
+        VSTMain->EditNode(node, col::kRemark);
         return;
     }
     if (column == col::kEnter) {
-        VSTMain->setCurrentItem(item);
-        EnterClicked(item);
+        VSTMain->SetFocusedNode(node);
+        EnterClicked(node);
     }
 }
 
-bool TCompanyGridDlg::EndEdit(int row, const std::string& text) {
-    if (row < 0 || row >= static_cast<int>(shown_.size())) return false;
-    svc::IKjywrInfo* company = shown_[static_cast<size_t>(row)].get();
+bool TCompanyGridDlg::EndEdit(svc::IKjywrInfo* company, const std::string& text) {
     std::string old = company->GetBZ();
     if (SaveRemark(company, text)) return true;
     // The company keeps the remark that is stored; the clerk is told.
@@ -275,15 +357,19 @@ bool TCompanyGridDlg::EndEdit(int row, const std::string& text) {
 }
 
 bool TCompanyGridDlg::eventFilter(QObject* o, QEvent* e) {
-    if (parts::IsReturnKey(e)) {
-        if (o == VSTMain) {
-            if (QTreeWidgetItem* item = VSTMain->currentItem()) EnterKey(item);
-            return true;
+    if (o == VSTMain) {
+        // The cell a click lands on, before the tree moves the focus; the
+        // tree's own mouse handling is not the title bar's.
+        if (e->type() == QEvent::MouseButtonPress &&
+            !parts::CellAt(VSTMain, static_cast<QMouseEvent*>(e)->position().toPoint(), pressedNode_, pressedColumn_)) {
+            pressedNode_ = nullptr;
+            pressedColumn_ = -1;
         }
-        if (qobject_cast<QLineEdit*>(o)) {
-            btnSearchClick();
-            return true;
-        }
+        return false;
+    }
+    if (parts::IsReturnKey(e) && qobject_cast<QLineEdit*>(o) && o->parent() != VSTMain) {
+        btnSearchClick();
+        return true;
     }
     return Tfrm_DKDJCustomDlg::eventFilter(o, e);
 }

@@ -5,13 +5,15 @@
 // The dialogs say where they differ (numbering, sorting, entering).
 #pragma once
 #include <QLabel>
-#include <QStyledItemDelegate>
-#include <QTreeWidget>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "subapp/views/framework/its_check_box.h"
+#include "subapp/views/framework/property_edit_link.h"
 #include "subapp/views/rosterdeck/dkdj_custom_dlg.h"
 #include "subapp/views/rosterdeck/form_parts.h"
+#include "subapp/views/rosterdeck/list_tree.h"
 #include "subapp/views/rosterdeck/view_hooks.h"
 
 namespace rosterdeck {
@@ -22,19 +24,31 @@ inline constexpr int kCheck = 0, kSerial = 1, kNumber = 2, kName = 3, kDepartmen
                      kDeclareState = 6, kRemark = 7, kEnter = 8, kCount = 9;
 }
 
-// The in-place remark editor: an in-house edit of at most 100 characters.
-// The remark changes only when its save succeeded.
-class TPropertyEditLink : public QStyledItemDelegate {
+// The in-place remark editor: the grid's editor made writable, at most 100
+// characters, over the remark cell (Enter ends, Escape cancels, Up and Down
+// move to the next row). Ending saves a changed remark; a remark that could
+// not be saved ends nothing (the editor stays with the clerk's text, the
+// company keeps the stored one).
+class TPropertyEditLink : public viewfw::TPropertyEditLink {
     Q_OBJECT
 public:
-    // save(row, text): true when the company kept the remark.
-    TPropertyEditLink(QObject* parent, std::function<bool(int row, const std::string& text)> save);
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
-    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+    // save(company, text): true when the company kept the remark.
+    using TSave = std::function<bool(svc::IKjywrInfo* company, const std::string& text)>;
+    explicit TPropertyEditLink(TSave save);
+
+    bool BeginEdit() override;
+    bool EndEdit() override;
+    bool PrepareEdit(viewfw::TVSTStringTree* tree, viewfw::TVSTNode* node, int column) override;
 
 private:
-    std::function<bool(int, const std::string&)> save_;
+    TSave save_;
+    viewfw::TVSTNode* node_ = nullptr;
+};
+
+// One row of the grid: the company and its serial number in the loaded list.
+struct TCompanyRow {
+    svc::Ref<svc::IKjywrInfo> company;
+    int serial = 0;
 };
 
 class TCompanyGridDlg : public Tfrm_DKDJCustomDlg {
@@ -53,41 +67,56 @@ public:
     QLabel* lbl_YSB;
     QLabel* lbl_WSB;
     QLabel* lblTip;
-    QTreeWidget* VSTMain;
+    viewfw::TVSTStringTree* VSTMain = nullptr;
 
-    // The companies shown, in grid order of the rows when filled.
+    // The companies shown, in load order.
     const Companies& Shown() const { return shown_; }
     // The company of a row; nothing outside the grid.
-    svc::Ref<svc::IKjywrInfo> CompanyAt(QTreeWidgetItem* item) const;
-    Companies TickedCompanies() const;
+    svc::Ref<svc::IKjywrInfo> CompanyAt(viewfw::TVSTNode* node) const;
+    Companies TickedCompanies();
     int DesignedWidth() const { return designedWidth_; }
+    parts::TTreeScroll* Scroll() const { return scroll_; }
 
     void chbAllClick();
     void btnSearchClick();
     // A click on a cell: the remark cell edits, the enter cell enters.
-    void VSTMainClick(QTreeWidgetItem* item, int column);
+    void VSTMainClick(viewfw::TVSTNode* node, int column);
+    // A click on a column's header: sorts on it, a second click the other way.
+    void VSTMainHeaderClick(int column);
 
 protected:
-    // Fills the rows from the shown companies (serial texts by the dialog).
+    // Fills the rows from the shown companies, in the current sort order.
     void FillGrid();
     // Shows or hides the department columns and sets the width.
     void ShowDepartmentColumns(bool on);
-    virtual QString SerialText(int position) const { return QString::number(position + 1); }
+    // Shows or hides a column (the name column takes up the room left).
+    void SetColumnVisible(int column, bool on);
+    // The serial number's text of a row: the dialog's keeps its company's
+    // place in the loaded list.
+    virtual QString SerialText(viewfw::TVSTNode* node) const;
     virtual QString DeclareText(svc::IKjywrInfo*) const { return {}; }
-    virtual void EnterClicked(QTreeWidgetItem* item) = 0;
-    virtual void EnterKey(QTreeWidgetItem* item) = 0;
+    // The order of two rows on the serial column.
+    virtual int CompareSerials(viewfw::TVSTNode* a, viewfw::TVSTNode* b) const;
+    virtual void EnterClicked(viewfw::TVSTNode* node) = 0;
+    virtual void EnterKey(viewfw::TVSTNode* node) = 0;
     virtual void Refresh() = 0;
-    virtual void AfterSort() {}
     bool eventFilter(QObject* o, QEvent* e) override;
+    const TCompanyRow* RowOf(viewfw::TVSTNode* node) const;
 
     Companies shown_;
     int designedWidth_ = 0;
 
 private:
+    void FitNameColumn();
     void SelectionChanged();
-    void ItemChecked(QTreeWidgetItem* item);
+    void NodeChecked(viewfw::TVSTNode* node);
     void UpdateAllBox();
-    bool EndEdit(int row, const std::string& text);
+    bool EndEdit(svc::IKjywrInfo* company, const std::string& text);
+    std::vector<TCompanyRow> rows_;
+    parts::TTreeScroll* scroll_;
+    // The cell under the mouse when the button went down.
+    viewfw::TVSTNode* pressedNode_ = nullptr;
+    int pressedColumn_ = -1;
     bool syncing_ = false;
 };
 

@@ -130,6 +130,17 @@ bool CheckCACompany(const std::string& number, std::string& message) {
     return passed;
 }
 
+int CompareAnsiText(const std::string& a, const std::string& b) {
+    auto key = [](const std::string& s) {
+        std::string k = winsys::Utf8ToGbk(s);
+        for (char& c : k)
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        return k;
+    };
+    int c = key(a).compare(key(b));
+    return c < 0 ? -1 : c > 0 ? 1 : 0;
+}
+
 bool SaveRemark(svc::IKjywrInfo* company, const std::string& remark) {
     if (company->GetBZ() != remark) company->SetBZ(remark);
     if (company->SaveKjywrInfo() != -1) return true;

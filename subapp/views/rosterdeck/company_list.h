@@ -23,6 +23,10 @@ bool LoadServiceCompanies(Companies& out, std::string& message);
 // The companies whose number holds numberFilter and whose name holds
 // nameFilter (trimmed, letter case kept); an empty filter passes all.
 Companies FilterCompanies(const Companies& all, const std::string& numberFilter, const std::string& nameFilter);
+// The order of two numbers or names as the lists sort them: by their GBK
+// bytes with Latin letters of either case alike, so Chinese names follow
+// their pinyin; negative when a comes first.
+int CompareAnsiText(const std::string& a, const std::string& b);
 // Some company declares by departments (the department columns show).
 bool AnyDepartmentEnabled(const Companies& all);
 

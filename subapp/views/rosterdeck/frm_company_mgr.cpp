@@ -2,12 +2,14 @@
 #include "subapp/views/rosterdeck/frm_company_mgr.h"
 
 #include <QGuiApplication>
+#include <QPainter>
 #include <QScreen>
 #include <chrono>
 #include <exception>
 #include <memory>
 
 #include "platform/basalt/runtime.h"
+#include "platform/vcl/qt_color.h"
 #include "portal/kit/kit_skin.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/svcbase/service_module.h"
@@ -106,7 +108,7 @@ void TFrmCompanyMgr::RefreshKjywrInfos() {
     FillGrid();
 }
 
-void TFrmCompanyMgr::EnterClicked(QTreeWidgetItem* item) {
+void TFrmCompanyMgr::EnterClicked(viewfw::TVSTNode* node) {
     svcbase::MethodTrace t("TFrmCompanyMgr.VSTMainClick");
     bool entered = false;
     hide();
@@ -115,7 +117,7 @@ void TFrmCompanyMgr::EnterClicked(QTreeWidgetItem* item) {
         int64_t ticks = MarkClickEnter();
         if (manager) manager->SetClickEnterTime(ticks);
         MainFormDisabled disabled;
-        auto company = CompanyAt(item);
+        auto company = CompanyAt(node);
         if (company && manager && manager->CheckEnterCompany(company.get(), 0, false)) {
             std::string message;
             if (!CheckCACompany(company->GetKJYWRBM(), message)) {
@@ -140,9 +142,9 @@ void TFrmCompanyMgr::EnterClicked(QTreeWidgetItem* item) {
     else show();
 }
 
-void TFrmCompanyMgr::EnterKey(QTreeWidgetItem* item) {
+void TFrmCompanyMgr::EnterKey(viewfw::TVSTNode* node) {
     try {
-        auto company = CompanyAt(item);
+        auto company = CompanyAt(node);
         if (!company) return;
         TCompanyMgr* manager = CompanyManager();
         auto dkdj = EnteringManager();
@@ -197,12 +199,15 @@ TFrmCompanyMgrView::TFrmCompanyMgrView(QWidget* owner) : TCompanyGridDlg(owner) 
     setObjectName(QStringLiteral("FrmCompanyMgrView"));
     setWindowTitle(QStringLiteral("多企业管理"));
     SetSysTitle(QStringLiteral("多企业管理"));
-    VSTMain->setColumnHidden(col::kDeclareState, false);
-    VSTMain->setColumnWidth(col::kNumber, 149);
+    VSTMain->Model()->Column(col::kNumber).Width = 149;
+    SetColumnVisible(col::kDeclareState, true);
     VSTMain->setFont(kit::MakeFont("微软雅黑", 10));
-    VSTMain->header()->setStyleSheet(
-        QStringLiteral("QHeaderView::section { background: #F4F6F9; border: none; border-right: 1px solid #ECEDF1;"
-                       " border-bottom: 1px solid #ECEDF1; }"));
+    VSTMain->OnHeaderDraw = [](viewfw::TVSTStringTree*, QPainter& p, int, const QRect& r) {
+        p.fillRect(r, vcl::ToQColor(0xF9F6F4));
+        p.setPen(vcl::ToQColor(0xF1EDEC));
+        p.drawLine(r.bottomLeft(), r.bottomRight());
+        p.drawLine(r.topRight(), r.bottomRight());
+    };
     btnAdd->OnClick = [this](QObject*) { btnAddClick(); };
     btnDelete->OnClick = [this](QObject*) { btnDeleteClick(); };
 }
@@ -238,16 +243,17 @@ void TFrmCompanyMgrView::RefreshKjywrInfos() {
         shown_ = FilterCompanies(valid, parts::S(edtNSRSBH->text()), parts::S(edtNSRMC->text()));
         ShowDepartmentColumns(AnyDepartmentEnabled(valid));
         FillGrid();
-        AfterSort();
     } catch (const std::exception& e) {
         svcbase::LogMessage(std::string("[TFrmCompanyMgrView.RefreshKjywrInfos]") + e.what());
     }
 }
 
-void TFrmCompanyMgrView::AfterSort() {
-    // The numbers count the rows from the top, whatever the order.
-    for (int i = 0; i < VSTMain->topLevelItemCount(); ++i)
-        VSTMain->topLevelItem(i)->setText(col::kSerial, QString::number(i + 1));
+QString TFrmCompanyMgrView::SerialText(viewfw::TVSTNode* node) const {
+    return QString::number(VSTMain->VisibleIndexOf(node) + 1);
+}
+
+int TFrmCompanyMgrView::CompareSerials(viewfw::TVSTNode* a, viewfw::TVSTNode* b) const {
+    return a->Index < b->Index ? -1 : a->Index > b->Index ? 1 : 0;
 }
 
 void TFrmCompanyMgrView::UpdateKjywrInfoTip() {
@@ -258,13 +264,13 @@ void TFrmCompanyMgrView::UpdateKjywrInfoTip() {
     lbl_WSB->setText(QString::number(n.undeclared));
 }
 
-void TFrmCompanyMgrView::EnterClicked(QTreeWidgetItem* item) {
+void TFrmCompanyMgrView::EnterClicked(viewfw::TVSTNode* node) {
     svcbase::MethodTrace t("TFrmCompanyMgrView.VSTMainClick");
     hide();
     try {
         MarkClickEnter();
         MainFormDisabled disabled;
-        auto company = CompanyAt(item);
+        auto company = CompanyAt(node);
         if (company && PickEntersCompany(company.get())) {
             picked_ = company;
         } else if (company) {
@@ -277,9 +283,9 @@ void TFrmCompanyMgrView::EnterClicked(QTreeWidgetItem* item) {
     done(QDialog::Accepted);
 }
 
-void TFrmCompanyMgrView::EnterKey(QTreeWidgetItem* item) {
+void TFrmCompanyMgrView::EnterKey(viewfw::TVSTNode* node) {
     try {
-        auto company = CompanyAt(item);
+        auto company = CompanyAt(node);
         auto service = DKDJCompanyManager();
         if (!company || !service) return;
         if (service->Login(company.get(), Progress().get())) {

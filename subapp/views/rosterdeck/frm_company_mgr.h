@@ -27,8 +27,8 @@ public:
     void RefreshKjywrInfos();
 
 protected:
-    void EnterClicked(QTreeWidgetItem* item) override;
-    void EnterKey(QTreeWidgetItem* item) override;
+    void EnterClicked(viewfw::TVSTNode* node) override;
+    void EnterKey(viewfw::TVSTNode* node) override;
     void Refresh() override { RefreshKjywrInfos(); }
 
 private:
@@ -57,15 +57,16 @@ public:
     void done(int r) override;
 
 protected:
-    QString SerialText(int position) const override { return QString::number(position + 1); }
+    // The rows count from the top, from 1, whatever the order.
+    QString SerialText(viewfw::TVSTNode* node) const override;
+    int CompareSerials(viewfw::TVSTNode* a, viewfw::TVSTNode* b) const override;
     QString DeclareText(svc::IKjywrInfo* company) const override;
-    void EnterClicked(QTreeWidgetItem* item) override;
-    void EnterKey(QTreeWidgetItem* item) override;
+    void EnterClicked(viewfw::TVSTNode* node) override;
+    void EnterKey(viewfw::TVSTNode* node) override;
     void Refresh() override {
         RefreshKjywrInfos();
         UpdateKjywrInfoTip();
     }
-    void AfterSort() override;
 
 private:
     svc::Ref<svc::IKjywrInfo> picked_;

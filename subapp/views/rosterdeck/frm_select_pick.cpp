@@ -1,9 +1,8 @@
 // The department and company pick dialogs.
 #include "subapp/views/rosterdeck/frm_select_pick.h"
 
-#include <QButtonGroup>
-#include <QHeaderView>
-#include <QRadioButton>
+#include <QMouseEvent>
+#include <QPainter>
 #include <exception>
 #include <memory>
 
@@ -21,23 +20,18 @@ namespace rosterdeck {
 
 namespace {
 
-QTreeWidget* Grid(QWidget* parent, const char* name, const QStringList& captions, const QList<int>& widths,
-                  int rowHeight) {
-    auto* g = new QTreeWidget(parent);
-    g->setObjectName(QString::fromLatin1(name));
-    g->setRootIsDecorated(false);
-    g->setUniformRowHeights(true);
-    g->setHeaderLabels(captions);
-    g->header()->setMinimumHeight(35);
-    g->setStyleSheet(QStringLiteral("QTreeView::item { height: %1px; border-bottom: 1px solid #E0E0E0; }").arg(rowHeight));
-    for (int i = 0; i < widths.size(); ++i)
-        if (widths[i] > 0) g->setColumnWidth(i, widths[i]);
-    return g;
-}
-
 std::string RegistrationDate(double djrq) {
     if (djrq == 0 || djrq <= svcbase::kMinDateTime) return {};
     return svcbase::FormatDateTime("yyyy-mm-dd", djrq);
+}
+
+svc::IKjywrInfo* CompanyOf(viewfw::TVSTNode* node) { return node ? static_cast<svc::IKjywrInfo*>(node->Data) : nullptr; }
+
+// Rows hold the list's items in order.
+void BindRows(viewfw::TVSTStringTree* tree, const Companies& list) {
+    tree->OnInitNode = [&list](viewfw::TVSTStringTree*, viewfw::TVSTNode*, viewfw::TVSTNode* node) {
+        if (node->Index < list.size()) node->Data = list[node->Index].get();
+    };
 }
 
 }  // namespace
@@ -54,39 +48,67 @@ Tfrm_SelectBM::Tfrm_SelectBM(QWidget* owner) : Tfrm_DKDJCustomDlg(owner) {
     QWidget* body = pnl_client;
     lblPrompt = parts::Label(body, "lblPrompt", QStringLiteral("本单位已启用分部门申报功能，请选择需进入的部门："),
                       QRect(16, 10, 420, 22));
-    VSTMain = Grid(body, "VSTMain",
-                   {QStringLiteral("序号"), QStringLiteral("部门编号"), QStringLiteral("部门名称"), QStringLiteral("操作")},
-                   {50, 100, 200, 0}, 35);
+    VSTMain = parts::Tree(body, "VSTMain",
+                          {{QStringLiteral("序号"), 50, 2},
+                           {QStringLiteral("部门编号"), 100},
+                           {QStringLiteral("部门名称"), 200},
+                           {QStringLiteral("操作"), 68, 2}},
+                          35, 35);
     VSTMain->setGeometry(16, 38, 420, body->height() - 50);
-    VSTMain->setMouseTracking(true);
-    connect(VSTMain, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int column) {
-        VSTMainClick(item, column);
-    });
-    connect(VSTMain, &QTreeWidget::itemEntered, this, [this](QTreeWidgetItem*, int column) {
-        VSTMain->viewport()->setCursor(column == 3 ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    });
+    scroll_ = new parts::TTreeScroll(VSTMain);
+    BindRows(VSTMain, list_);
+    VSTMain->OnGetText = [](viewfw::TVSTStringTree*, viewfw::TVSTNode* node, int column, QString& text) {
+        svc::IKjywrInfo* c = CompanyOf(node);
+        if (!c) return;
+        switch (column) {
+            case 0: text = QString::number(node->Index + 1); break;
+            case 1: text = parts::Q(c->GetBMBH()); break;
+            case 2: text = parts::Q(c->GetBMMC()); break;
+            case 3: text = QStringLiteral("进入"); break;
+            default: break;
+        }
+    };
+    VSTMain->OnPaintText = [](viewfw::TVSTStringTree*, viewfw::TVSTTextStyle& style, viewfw::TVSTNode* node,
+                              int column) {
+        if (column != 3 || node->Selected) return;
+        style.Font.setUnderline(true);
+        style.Color = vcl::ToQColor(0xDC975E);
+    };
+    VSTMain->OnGetCursor = [](viewfw::TVSTStringTree*, int column, Qt::CursorShape& cursor) {
+        if (column == 3) cursor = Qt::PointingHandCursor;
+    };
+    VSTMain->OnClick = [this](viewfw::TVSTStringTree* tree) {
+        viewfw::TVSTNode* node = pressedNode_;
+        pressedNode_ = nullptr;
+        if (node && tree->IsNodeOfTree(node)) VSTMainClick(node);
+    };
+    VSTMain->installEventFilter(this);
+}
+
+bool Tfrm_SelectBM::eventFilter(QObject* o, QEvent* e) {
+    if (o == VSTMain) {
+        // The row a click lands on; the tree's own mouse handling is not the
+        // title bar's.
+        int column = -1;
+        if (e->type() == QEvent::MouseButtonPress &&
+            !parts::CellAt(VSTMain, static_cast<QMouseEvent*>(e)->position().toPoint(), pressedNode_, column))
+            pressedNode_ = nullptr;
+        return false;
+    }
+    return Tfrm_DKDJCustomDlg::eventFilter(o, e);
 }
 
 void Tfrm_SelectBM::Fill(const Companies& departments) {
-    VSTMain->clear();
+    VSTMain->Clear();
     list_ = departments;
-    QFont link = VSTMain->font();
-    link.setUnderline(true);
-    for (size_t i = 0; i < list_.size(); ++i) {
-        auto* item = new QTreeWidgetItem(VSTMain);
-        item->setText(0, QString::number(i + 1));
-        item->setText(1, parts::Q(list_[i]->GetBMBH()));
-        item->setText(2, parts::Q(list_[i]->GetBMMC()));
-        item->setText(3, QStringLiteral("进入"));
-        item->setFont(3, link);
-        item->setForeground(3, vcl::ToQColor(0xDC975E));
-    }
+    VSTMain->SetRootNodeCount(static_cast<uint32_t>(list_.size()));
+    scroll_->Recalc();
 }
 
-void Tfrm_SelectBM::VSTMainClick(QTreeWidgetItem* item, int) {
-    int row = item ? VSTMain->indexOfTopLevelItem(item) : -1;
-    if (row < 0 || row >= static_cast<int>(list_.size())) return;
-    selected_ = list_[static_cast<size_t>(row)];
+void Tfrm_SelectBM::VSTMainClick(viewfw::TVSTNode* node) {
+    svc::IKjywrInfo* department = CompanyOf(node);
+    if (!department) return;
+    selected_ = department;
     done(QDialog::Accepted);
 }
 
@@ -113,51 +135,103 @@ TfrmSelectQYXX::TfrmSelectQYXX(QWidget* owner) : Tfrm_DKDJCustomDlg(owner) {
     RealignBody();
     QWidget* body = pnl_client;
     lblPrompt = parts::Label(body, "lblPrompt", QStringLiteral("该税号对应多家企业，请选择："), QRect(16, 10, 600, 22));
-    vstQYXX = Grid(body, "vstQYXX",
-                   {QString(), QStringLiteral("企业名称"), QStringLiteral("法人代表姓名"), QStringLiteral("纳税人状态"),
-                    QStringLiteral("联系电话"), QStringLiteral("注册类型"), QStringLiteral("生产经营地址"),
-                    QStringLiteral("主管税务机关"), QStringLiteral("主管科所、分局"), QStringLiteral("课征主体登记类型"),
-                    QStringLiteral("登记日期")},
-                   {30, 100, 120, 100, 100, 80, 120, 117, 120, 120, 100}, 34);
+    vstQYXX = parts::Tree(body, "vstQYXX",
+                          {{QString(), 30},
+                           {QStringLiteral("企业名称"), 100},
+                           {QStringLiteral("法人代表姓名"), 120},
+                           {QStringLiteral("纳税人状态"), 100},
+                           {QStringLiteral("联系电话"), 100},
+                           {QStringLiteral("注册类型"), 80},
+                           {QStringLiteral("生产经营地址"), 120},
+                           {QStringLiteral("主管税务机关"), 117},
+                           {QStringLiteral("主管科所、分局"), 120},
+                           {QStringLiteral("课征主体登记类型"), 120},
+                           {QStringLiteral("登记日期"), 100}},
+                          34, 35);
     vstQYXX->setGeometry(16, 38, 1111, body->height() - 50);
-    vstQYXX->setSelectionBehavior(QAbstractItemView::SelectRows);
+    vstQYXX->FullRowSelect = true;
+    scroll_ = new parts::TTreeScroll(vstQYXX);
+    BindRows(vstQYXX, list_);
+    vstQYXX->OnGetText = [](viewfw::TVSTStringTree*, viewfw::TVSTNode* node, int column, QString& text) {
+        svc::IKjywrInfo* c = CompanyOf(node);
+        if (!c) return;
+        switch (column) {
+            case 1: text = parts::Q(c->GetKJYWRMC()); break;
+            case 2: text = parts::Q(c->GetFRDB()); break;
+            case 3: text = parts::Q(c->GetNSRZTMC()); break;
+            case 4: text = parts::Q(c->GetLXDH()); break;
+            case 5: text = parts::Q(c->GetJJLXMC()); break;
+            case 6: text = parts::Q(c->GetLXDZ()); break;
+            case 7: text = parts::Q(c->GetZGSWJGMC()); break;
+            case 8: text = parts::Q(c->GetZGSWSKFJ_MC()); break;
+            case 9: text = parts::Q(c->GetKZZTDJLX_MC()); break;
+            case 10: text = parts::Q(RegistrationDate(c->GetDJRQ())); break;
+            default: break;
+        }
+    };
+    // The row's radio button, in the first column.
+    vstQYXX->OnAfterCellPaint = [](viewfw::TVSTStringTree*, QPainter& p, viewfw::TVSTNode* node, int column,
+                                   const QRect& cell) {
+        if (column != 0) return;
+        QRect ring(cell.center().x() - 6, cell.center().y() - 6, 13, 13);
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QColor(0x80, 0x80, 0x80));
+        p.setBrush(Qt::white);
+        p.drawEllipse(ring);
+        if (node->CheckState == Qt::Checked) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(0x33, 0x33, 0x33));
+            p.drawEllipse(ring.adjusted(3, 3, -3, -3));
+        }
+        p.restore();
+    };
+    // The whole text of a long cell shows when the mouse rests on it.
+    vstQYXX->OnGetHint = [](viewfw::TVSTStringTree* tree, viewfw::TVSTNode* node, int column, QString& hint) {
+        if (column == 1 || column == 2 || (column >= 4 && column <= 7)) hint = tree->Model()->Text(node, column);
+    };
+    vstQYXX->OnKeyAction = [this](viewfw::TVSTStringTree* tree, int key, Qt::KeyboardModifiers, bool& doDefault) {
+        if (key != Qt::Key_Space || !tree->FocusedNode()) return;
+        doDefault = false;
+        TickRow(tree->FocusedNode());
+    };
+    vstQYXX->installEventFilter(this);
     btnSave = parts::Button(pnl_bottom, "btnSave", QStringLiteral("确定"), QRect(1143 - 110, 10, 90, 30));
     btnSave->OnClick = [this](QObject*) { btnSaveClick(); };
 }
 
-void TfrmSelectQYXX::Fill(const Companies& companies) {
-    vstQYXX->clear();
-    list_ = companies;
-    auto* group = new QButtonGroup(vstQYXX);
-    group->setExclusive(true);
-    for (size_t i = 0; i < list_.size(); ++i) {
-        svc::IKjywrInfo* c = list_[i].get();
-        auto* item = new QTreeWidgetItem(vstQYXX);
-        QStringList texts{parts::Q(c->GetKJYWRMC()), parts::Q(c->GetFRDB()),     parts::Q(c->GetNSRZTMC()),
-                          parts::Q(c->GetLXDH()),    parts::Q(c->GetJJLXMC()),   parts::Q(c->GetLXDZ()),
-                          parts::Q(c->GetZGSWJGMC()), parts::Q(c->GetZGSWSKFJ_MC()), parts::Q(c->GetKZZTDJLX_MC()),
-                          parts::Q(RegistrationDate(c->GetDJRQ()))};
-        for (int col = 0; col < texts.size(); ++col) {
-            item->setText(col + 1, texts[col]);
-            // The whole text of a long cell shows when the mouse rests on it.
-            if ((col + 1 <= 2 || (col + 1 >= 4 && col + 1 <= 7)) && !texts[col].isEmpty())
-                item->setToolTip(col + 1, texts[col]);
-        }
-        auto* radio = new QRadioButton(vstQYXX);
-        radio->setObjectName(QStringLiteral("rbRow%1").arg(i));
-        group->addButton(radio, static_cast<int>(i));
-        vstQYXX->setItemWidget(item, 0, radio);
-        connect(radio, &QRadioButton::toggled, this, [this, item](bool on) {
-            if (on) vstQYXX->setCurrentItem(item);
-        });
+bool TfrmSelectQYXX::eventFilter(QObject* o, QEvent* e) {
+    if (o == vstQYXX) {
+        // A press on a row's radio button ticks it; the tree's own mouse
+        // handling is not the title bar's.
+        viewfw::TVSTNode* node = nullptr;
+        int column = -1;
+        if (e->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton &&
+            parts::CellAt(vstQYXX, static_cast<QMouseEvent*>(e)->position().toPoint(), node, column) && column == 0)
+            TickRow(node);
+        return false;
     }
+    return Tfrm_DKDJCustomDlg::eventFilter(o, e);
 }
 
-svc::Ref<svc::IKjywrInfo> TfrmSelectQYXX::Ticked() const {
-    for (int i = 0; i < vstQYXX->topLevelItemCount() && i < static_cast<int>(list_.size()); ++i) {
-        auto* radio = qobject_cast<QRadioButton*>(vstQYXX->itemWidget(vstQYXX->topLevelItem(i), 0));
-        if (radio && radio->isChecked()) return list_[static_cast<size_t>(i)];
-    }
+void TfrmSelectQYXX::Fill(const Companies& companies) {
+    vstQYXX->Clear();
+    list_ = companies;
+    vstQYXX->SetRootNodeCount(static_cast<uint32_t>(list_.size()));
+    scroll_->Recalc();
+}
+
+void TfrmSelectQYXX::TickRow(viewfw::TVSTNode* node) {
+    if (!node) return;
+    for (viewfw::TVSTNode* n = vstQYXX->GetFirst(); n; n = vstQYXX->GetNext(n))
+        n->CheckState = n == node ? Qt::Checked : Qt::Unchecked;
+    vstQYXX->SetFocusedNode(node);
+    vstQYXX->update();
+}
+
+svc::Ref<svc::IKjywrInfo> TfrmSelectQYXX::Ticked() {
+    for (viewfw::TVSTNode* n = vstQYXX->GetFirst(); n; n = vstQYXX->GetNext(n))
+        if (n->CheckState == Qt::Checked) return svc::Ref<svc::IKjywrInfo>(CompanyOf(n));
     return nullptr;
 }
 

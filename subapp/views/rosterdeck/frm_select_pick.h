@@ -4,11 +4,11 @@
 // belongs to several.
 #pragma once
 #include <QLabel>
-#include <QTreeWidget>
 
 #include "contracts/services/dkdj_company_manager.h"
 #include "subapp/views/framework/its_speed_button.h"
 #include "subapp/views/rosterdeck/dkdj_custom_dlg.h"
+#include "subapp/views/rosterdeck/list_tree.h"
 #include "subapp/views/rosterdeck/view_hooks.h"
 
 namespace rosterdeck {
@@ -19,17 +19,23 @@ public:
     explicit Tfrm_SelectBM(QWidget* owner = nullptr);
 
     QLabel* lblPrompt;
-    QTreeWidget* VSTMain;
+    viewfw::TVSTStringTree* VSTMain;
 
     // Shows the departments modally; the one clicked, or nothing when the
     // dialog was closed.
     svc::Ref<svc::IKjywrInfo> Select(const Companies& departments);
-    void VSTMainClick(QTreeWidgetItem* item, int column);
+    // A click on a row enters its department.
+    void VSTMainClick(viewfw::TVSTNode* node);
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void Fill(const Companies& departments);
     Companies list_;
     svc::Ref<svc::IKjywrInfo> selected_;
+    parts::TTreeScroll* scroll_;
+    viewfw::TVSTNode* pressedNode_ = nullptr;
 };
 
 class TfrmSelectQYXX : public Tfrm_DKDJCustomDlg {
@@ -38,7 +44,7 @@ public:
     explicit TfrmSelectQYXX(QWidget* owner = nullptr);
 
     QLabel* lblPrompt;
-    QTreeWidget* vstQYXX;
+    viewfw::TVSTStringTree* vstQYXX;
     viewfw::TITSSpeedButton* btnSave;
 
     // Shows the companies modally: 0 with the confirmed company, -1 when
@@ -46,15 +52,21 @@ public:
     int PickCompany(const Companies& companies, svc::Ref<svc::IKjywrInfo>& company);
     void btnSaveClick();
     // The company of the row whose radio button is ticked; nothing when none.
-    svc::Ref<svc::IKjywrInfo> Ticked() const;
+    svc::Ref<svc::IKjywrInfo> Ticked();
+    // Ticks the row's radio button (the others lose theirs).
+    void TickRow(viewfw::TVSTNode* node);
 
     // The close button asks as "确定" does.
     void reject() override;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void Fill(const Companies& companies);
     Companies list_;
     svc::Ref<svc::IKjywrInfo> confirmed_;
+    parts::TTreeScroll* scroll_;
 };
 
 // The views handed to the company service: each run makes its dialog,

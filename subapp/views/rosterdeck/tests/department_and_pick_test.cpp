@@ -8,7 +8,7 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QRadioButton>
+#include <QMouseEvent>
 #include <QTimer>
 
 #include "contracts/services/ui_service.h"
@@ -195,8 +195,15 @@ TEST_F(DepartmentAndPick, TheDepartmentPickNumbersItsRowsAndHandsBackTheRowClick
     TwoDepartments();
     QStringList numbers;
     WhenModal<rosterdeck::Tfrm_SelectBM>([&](rosterdeck::Tfrm_SelectBM& dlg) {
-        for (int i = 0; i < dlg.VSTMain->topLevelItemCount(); ++i) numbers << dlg.VSTMain->topLevelItem(i)->text(0);
-        dlg.VSTMainClick(dlg.VSTMain->topLevelItem(1), 2);
+        viewfw::TVSTStringTree* tree = dlg.VSTMain;
+        for (auto* n = tree->GetFirst(); n; n = tree->GetNext(n)) numbers << tree->Model()->Text(n, 0);
+        // The mouse on the second row's department name.
+        QPoint at = tree->CellRect(tree->VisibleRow(1), 2).center();
+        for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(type, at, tree->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(tree, &e);
+        }
     });
     auto picked = rosterdeck::SelectDepartment(departments_);
     EXPECT_EQ(numbers, (QStringList{"1", "2"}));
@@ -214,14 +221,18 @@ TEST_F(DepartmentAndPick, TheCompanyPickNeedsATickedAndConfirmedCompany) {
     QString date;
     bool stillTicked = false;
     WhenModal<rosterdeck::TfrmSelectQYXX>([&](rosterdeck::TfrmSelectQYXX& dlg) {
-        date = dlg.vstQYXX->topLevelItem(0)->text(10);
+        viewfw::TVSTStringTree* tree = dlg.vstQYXX;
+        date = tree->Model()->Text(tree->VisibleRow(0), 10);
         dlg.btnSaveClick();   // nothing ticked
         dlg.reject();         // the close button asks the same
-        auto* radio = qobject_cast<QRadioButton*>(dlg.vstQYXX->itemWidget(dlg.vstQYXX->topLevelItem(1), 0));
-        ASSERT_TRUE(radio);
-        radio->setChecked(true);
+        // The mouse on the second row's radio button.
+        QPoint at = tree->CellRect(tree->VisibleRow(1), 0).center();
+        QMouseEvent press(QEvent::MouseButtonPress, at, tree->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(tree, &press);
         dlg.btnSaveClick();   // answered no
-        stillTicked = dlg.isVisible() && radio->isChecked();
+        stillTicked = dlg.isVisible() && tree->VisibleRow(1)->CheckState == Qt::Checked &&
+                      tree->VisibleRow(0)->CheckState == Qt::Unchecked;
         dlg.btnSaveClick();   // answered yes
     });
     svc::Ref<svc::IKjywrInfo> picked;
