@@ -12,6 +12,7 @@
 #include "platform/basalt/log.h"
 #include "platform/basalt/process_data.h"
 #include "platform/basalt/runtime.h"
+#include "platform/lumaskin/png_object.h"
 #include "platform/winsys/text.h"
 #include "portal/modules/company/agency_mgr.h"
 #include "portal/modules/company/company_account.h"
@@ -20,6 +21,7 @@
 #include "portal/modules/guide/guide_comp_info.h"
 #include "portal/modules/guide/guide_tax_person.h"
 #include "portal/modules/guide/guide_tax_person_brisavel.h"
+#include "portal/kit/kit_art.h"
 
 namespace keelhub {
 namespace {
@@ -53,6 +55,23 @@ Tfrm_UnitMain::Tfrm_UnitMain(QWidget* owner, std::shared_ptr<IOrvixAccountInterF
     captionFont.setPixelSize(35);
     lblCaption->setFont(captionFont);
     lblCaption->setStyleSheet("color: white");
+    // The dialog's own close button, always at the top right; the guide's
+    // close button of the own-data guide lies over it when shown.
+    sbtn_Close = new kit::TPNGImageButtonEx(this);
+    sbtn_Close->setObjectName("sbtn_Close");
+    sbtn_Close->SetAutoSize(false);
+    sbtn_Close->setGeometry(663 - 26 - 5, 5, 26, 26);
+    sbtn_Close->setToolTip(QString::fromUtf8("关闭"));
+    {
+        lumaskin::TPNGObject picture;
+        picture.AssignImage(kit::DrawGlyph(kit::Glyph::Close, kit::GlyphState::Normal, 26, 26));
+        sbtn_Close->SetPngImg(&picture);
+        picture.AssignImage(kit::DrawGlyph(kit::Glyph::Close, kit::GlyphState::Hover, 26, 26));
+        sbtn_Close->SetPngOver(&picture);
+        picture.AssignImage(kit::DrawGlyph(kit::Glyph::Close, kit::GlyphState::Down, 26, 26));
+        sbtn_Close->SetPngDown(&picture);
+    }
+    sbtn_Close->OnClick = [this](QObject*) { CancelGuide(); };
     btnClose = new QPushButton(QString::fromUtf8("×"), this);
     btnClose->setObjectName("btnClose");
     btnClose->setGeometry(663 - 26 - 5, 5, 26, 26);
@@ -88,6 +107,7 @@ Tfrm_UnitMain::~Tfrm_UnitMain() {
 void Tfrm_UnitMain::resizeEvent(QResizeEvent* e) {
     QDialog::resizeEvent(e);
     btnClose->move(width() - btnClose->width() - 5, 5);
+    sbtn_Close->move(width() - sbtn_Close->width() - 5, 5);
 }
 
 TBaseGuideFrame* Tfrm_UnitMain::Page(int index) const {
@@ -124,7 +144,10 @@ int Tfrm_UnitMain::BuildPages(const TConrtolParams& params) {
     for (auto& info : infos_) delete info->Page;
     infos_.clear();
     const std::vector<GuidePageKind> kinds = BuildGuidePageKinds(params_);
-    if (params_.GuideType == 3) btnClose->show();
+    if (params_.GuideType == 3) {
+        btnClose->show();
+        btnClose->raise();
+    }
     for (size_t i = 0; i < kinds.size(); ++i) {
         auto info = std::make_unique<TGuideInfo>();
         info->Kind = kinds[i];

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "portal/kit/plova_image_button.h"
 #include "portal/modules/guide/guide_frame.h"
 
 namespace keelhub {
@@ -41,6 +42,8 @@ public:
     QPushButton* btnPrior;
     QPushButton* btnNext;
     QPushButton* btnClose;
+    // The dialog's own close button (top right, always shown): Cancel.
+    kit::TPNGImageButtonEx* sbtn_Close;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

@@ -65,6 +65,8 @@ Tfrm_Login::Tfrm_Login(QWidget* owner, std::shared_ptr<IOrvixAccountInterFace> a
     setWindowTitle(QApplication::applicationName().isEmpty() ? QString("Mirova") : QApplication::applicationName());
     ClearRecord(Record);
     basalt::GetMainFrameDataVO()->setIntParameter("LoginTime", static_cast<int32_t>(QDateTime::currentMSecsSinceEpoch() & 0x7FFFFFFF));
+    // The start-up splash gives way to the form.
+    basalt::CloseSplash();
     BuildControls();
     InitLoginView();
 }

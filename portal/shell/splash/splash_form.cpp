@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPointer>
 
+#include "platform/basalt/runtime.h"
 #include "platform/vcl/controls.h"
 #include "portal/kit/kit_skin.h"
 #include "portal/shell/splash/splash_status.h"
@@ -99,6 +100,10 @@ void InstallSplashForm() {
             true);
     };
     SetSplashPresenter(std::move(presenter));
+    // The modules drive the same splash through the runtime library (a
+    // dialog of theirs closes it when it opens).
+    basalt::SetSplashHooks({[](const std::string& text) { harrowport::SplashStatus(text); },
+                            [] { harrowport::CloseSplash(); }});
 }
 
 }  // namespace harrowport

@@ -46,8 +46,9 @@ private:
 };
 
 // Makes the splash form the presenter of SplashStatus and CloseSplash (on
-// the GUI thread); the form is created on the first status and deleted on
-// close.
+// the GUI thread), also of the runtime library's SplashStatus and
+// CloseSplash that the modules call; the form is created on the first
+// status and deleted on close.
 void InstallSplashForm();
 // The form shown now; null when closed.
 Tfrm_PngSplashStatus* CurrentSplashForm();

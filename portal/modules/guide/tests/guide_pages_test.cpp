@@ -1,10 +1,12 @@
 // The guide offscreen: page order per edition and mode, the company page's
 // registration together with its portal row (apostrophe names, a failing row
 // store, a tax number already taken), the person page when the text-message
-// gateway is down, the password change, and the exports' buffers.
+// gateway is down, the password change, the close control every guide shows,
+// and the exports' buffers.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -456,6 +458,40 @@ TEST_F(GuidePagesTest, GuideAnswerIsWrittenOnlyWithinTheCallersBuffer) {
     EXPECT_EQ(portal::GetFuncParamsValue(roomy, "Note"), std::string(20, 'n'));
     EXPECT_NE(std::string(roomy).find("newqyid="), std::string::npos);
     SetGuideModalRunner(nullptr);
+}
+
+TEST_F(GuidePagesTest, EveryGuideShowsACloseControlAtItsTopRightThatCancels) {
+    basalt::SetAppVerTypeCode("100");
+    yesNoAnswer_ = 7;  // no: the guide stays
+    std::vector<std::string>& asked = messages_;
+    for (const char* text : {"guideType=0", "guideType=1", "guideType=3"}) {
+        asked.clear();
+        Tfrm_UnitMain guide;
+        ASSERT_GT(guide.BuildPages(Params(text)), 0) << text;
+        guide.show();
+        QApplication::processEvents();
+        // The topmost visible button at the window's top right corner.
+        QWidget* at = guide.childAt(guide.width() - 5 - 13, 5 + 13);
+        while (at && at->parentWidget() != &guide) at = at->parentWidget();
+        ASSERT_NE(at, nullptr) << text << ": nothing closes the guide";
+        EXPECT_TRUE(at->isVisible()) << text;
+        EXPECT_TRUE(at == guide.sbtn_Close || at == guide.btnClose) << text << ": " << at->objectName().toStdString();
+        const QPoint centre = at->rect().center();
+        QMouseEvent press(QEvent::MouseButtonPress, centre, at->mapToGlobal(centre), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, centre, at->mapToGlobal(centre), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(at, &press);
+        QApplication::sendEvent(at, &release);
+        QApplication::processEvents();
+        if (std::string(text) == "guideType=3") {
+            EXPECT_TRUE(asked.empty()) << "the own-data guide closes without a question";
+            EXPECT_FALSE(guide.isVisible());
+        } else {
+            ASSERT_EQ(asked.size(), 1u) << text;
+            EXPECT_TRUE(guide.isVisible()) << text;
+        }
+    }
 }
 
 TEST_F(GuidePagesTest, NoPageForTheTypeLeavesTheBufferAndAnswersTrue) {

@@ -1,14 +1,20 @@
 // The login form offscreen: its picture (size and frame from the skin), the
-// user-name key filter, the boxes per mode, the picture code and the
-// verification countdown.
+// installation's background under a readable network link, the user-name
+// key filter, the boxes per mode, the picture code and the verification
+// countdown.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
 
 #include "platform/basalt/config.h"
 #include "platform/basalt/frame.h"
+#include "platform/basalt/runtime.h"
 #include "platform/testkit/scratch.h"
+#include "platform/vcl/qt_color.h"
 #include "platform/winsys/paths.h"
 #include "portal/modules/login/login_form.h"
 
@@ -55,6 +61,16 @@ TEST_F(LoginFormTest, PictureHasTheSkinSizeAFrameAndTheFieldsInside) {
         EXPECT_EQ(form.edtOperatorID->geometry(), QRect(295 + 35, 149 + 2, 224 - 35 - 1, 32 - 4));
         EXPECT_TRUE(QRect(QPoint(0, 0), form.size()).contains(form.imgbtn_login->geometry()));
     }
+}
+
+TEST_F(LoginFormTest, TheFormClosesTheStartUpSplashWhenItIsMade) {
+    int closed = 0;
+    basalt::SetSplashHooks({[](const std::string&) {}, [&] { ++closed; }});
+    {
+        Tfrm_Login form;
+        EXPECT_EQ(closed, 1) << "the splash stays beside the login form";
+    }
+    basalt::SetSplashHooks({});
 }
 
 TEST_F(LoginFormTest, UserNameTakesOnlyLettersDigitsAndAFewSigns) {
@@ -134,6 +150,50 @@ TEST_F(LoginFormTest, EscapeClosesWithCancel) {
     QApplication::sendEvent(&form, &esc);
     EXPECT_EQ(form.result(), QDialog::Rejected);
     EXPECT_FALSE(form.isVisible());
+}
+
+// WCAG contrast ratio of two colours (1 to 21).
+double Contrast(QColor a, QColor b) {
+    auto lum = [](QColor c) {
+        auto ch = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * ch(c.redF()) + 0.7152 * ch(c.greenF()) + 0.0722 * ch(c.blueF());
+    };
+    const double x = lum(a), y = lum(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+TEST_F(LoginFormTest, TheShippedBackgroundCarriesTheNetworkLinkReadablyForEveryEdition) {
+    // The portal's folder as the program has it: the login form's pictures
+    // are the installation's own.
+    basalt::SubAppInfo main;
+    main.appCode = "02";
+    basalt::SetMainFrameInfo(std::move(main));
+    std::filesystem::create_directories(dir_.file("main/Image"));
+    std::error_code none;
+    std::filesystem::copy(testkit::DistDir() + "/AppComs/Main/Image/Tradition", dir_.file("main/Image/Tradition"),
+                          std::filesystem::copy_options::recursive, none);
+    for (const char* edition : {"10", "50", "100"}) {
+        basalt::SetAppVerTypeCode(edition);
+        Tfrm_Login form;
+        ASSERT_TRUE(form.lbl_config->isVisibleTo(&form)) << edition;
+        const QRect link = form.lbl_config->geometry();
+        form.lbl_config->hide();
+        const QImage behind = form.Render();
+        form.lbl_config->show();
+        // The background is a picture, not the plain fill of a form without one.
+        int plain = 0;
+        for (QPoint p : {QPoint(60, 60), QPoint(150, 200), QPoint(400, 60), QPoint(300, 380)})
+            plain += QColor(behind.pixel(p)) == QColor(0xF4, 0xF7, 0xFB);
+        EXPECT_LT(plain, 4) << edition << ": no background picture";
+        // The link's own colour stands out from every pixel behind it.
+        const QColor text = vcl::ToQColor(form.ViewInfo.configFontColor);
+        double worst = 21;
+        for (int y = link.top(); y <= link.bottom(); ++y)
+            for (int x = link.left(); x <= link.right(); ++x) worst = std::min(worst, Contrast(text, behind.pixel(x, y)));
+        EXPECT_GE(worst, 4.5) << edition << ": the network link is hard to read on its background";
+    }
+    basalt::SetAppVerTypeCode("");
+    basalt::SetMainFrameInfo(std::nullopt);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Draws one of the installation's pictures from its SVG source at the size
-// the control that shows it takes: harrowport_artgen <in.svg> <out.png> <w> <h>.
+// the control that shows it takes: harrowport_artgen <in.svg> <out> <w> <h>;
+// the output's ending chooses PNG or JPEG (a JPEG on white).
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -33,7 +34,18 @@ int main(int argc, char** argv) {
     painter.end();
     const QString out = QString::fromLocal8Bit(argv[2]);
     QDir().mkpath(QFileInfo(out).absolutePath());
-    if (!image.convertToFormat(QImage::Format_ARGB32).save(out, "PNG")) {
+    const QString suffix = QFileInfo(out).suffix().toLower();
+    const bool jpeg = suffix == "jpg" || suffix == "jpeg";
+    QImage result = image.convertToFormat(QImage::Format_ARGB32);
+    if (jpeg) {
+        QImage opaque(result.size(), QImage::Format_RGB32);
+        opaque.fill(Qt::white);
+        QPainter over(&opaque);
+        over.drawImage(0, 0, result);
+        over.end();
+        result = opaque;
+    }
+    if (!result.save(out, jpeg ? "JPG" : "PNG", jpeg ? 92 : -1)) {
         std::fprintf(stderr, "cannot write %s\n", argv[2]);
         return 1;
     }

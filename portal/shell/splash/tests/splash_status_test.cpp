@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/basalt/process_data.h"
+#include "platform/basalt/runtime.h"
 #include "platform/testkit/scratch.h"
 #include "portal/kit/kit_skin.h"
 #include "portal/shell/asyncjobs/monitor_window.h"
@@ -159,6 +160,23 @@ TEST(SplashFormTest, InstalledFormOpensOnStatusAndClosesOnClose) {
     harrowport::CloseSplash();
     EXPECT_EQ(harrowport::CurrentSplashForm(), nullptr);
     harrowport::SetSplashPresenter({});
+}
+
+TEST(SplashFormTest, TheModulesSplashCallsReachTheSameFormAsTheShells) {
+    harrowport::InstallSplashForm();
+    harrowport::SplashStatus("启动Mirova");
+    ASSERT_NE(harrowport::CurrentSplashForm(), nullptr);
+    // A module's dialog (the login form, the add-company guide) closes the
+    // splash through the runtime library when it opens.
+    basalt::CloseSplash();
+    EXPECT_EQ(harrowport::CurrentSplashForm(), nullptr) << "the splash stays behind the module's dialog";
+    basalt::SplashStatus("正在检测网络环境...");
+    ASSERT_NE(harrowport::CurrentSplashForm(), nullptr);
+    EXPECT_EQ(harrowport::CurrentSplashForm()->StatusText(), QStringLiteral("正在检测网络环境..."));
+    basalt::CloseSplash();
+    EXPECT_EQ(harrowport::CurrentSplashForm(), nullptr);
+    harrowport::SetSplashPresenter({});
+    basalt::SetSplashHooks({});
 }
 
 }  // namespace
