@@ -1,9 +1,9 @@
 // The container's work on the banner's channels and the left menu: running a
 // function by a channel/menu path, switching to a channel view, refreshing
 // the channel buttons after an installation, and the channel list as JSON.
-#include <chrono>
+#include <QCoreApplication>
+#include <QTimer>
 #include <nlohmann/json.hpp>
-#include <thread>
 
 #include "contracts/values/func_params.h"
 #include "platform/basalt/frame.h"
@@ -21,8 +21,8 @@ namespace {
 
 constexpr int kChannelAgentFunctionMsg = 3035;
 constexpr int kChannelDefaultTitleMargin = 66;
-// The pause after a tree function: on a timer of its own nowhere, so it is
-// a plain wait here too; tests shorten it.
+// The pause between a menu path's tree function and the agent's hand-over;
+// a seam only tests need shortens it.
 int g_channelTreeFuncWaitMs = 2000;
 
 std::string ChannelParam(const std::string& params, const char* key) {
@@ -58,6 +58,34 @@ void ChannelClickItem(TContainerNavItem& item, const std::string& pathParams, co
         throw;
     }
     item.SetParams(saved);
+}
+
+// The end of a menu path: its log line and the hand-over of an "AntId" to
+// the desktop agent (message 3035), at once or after the pause on the GUI
+// thread's timer (without an application object: at once).
+void ChannelFinishMenuPath(const std::string& tree, const std::string& params) {
+    try {
+        cntr::Log("sTreeFuncCode:" + tree + ";RetunMsg:" + params);
+        if (ChannelParam(params, "CanContinue") != "0" && !ChannelParam(params, "AntId").empty()) {
+            const TContainerHost& host = ContainerHost();
+            if (host.sendAgentFunction) {
+                host.sendAgentFunction(params);
+            } else if (winsys::HWND main = basalt::GetMainFrameHandle()) {
+                winsys::SendCopyData(main, 0, kChannelAgentFunctionMsg, params + std::string(1, '\0'));
+            }
+        }
+    } catch (const std::exception& e) {
+        cntr::ErrorLog(std::string("RunDiffAppFuncByMenuPath 出现异常:") + e.what());
+    }
+}
+
+void ChannelAfterTreeFunc(int pauseMs, const std::string& tree, const std::string& params) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (pauseMs <= 0 || !app) {
+        ChannelFinishMenuPath(tree, params);
+        return;
+    }
+    QTimer::singleShot(pauseMs, app, [tree, params] { ChannelFinishMenuPath(tree, params); });
 }
 
 int ChannelMarginOf(const std::string& text) {
@@ -129,17 +157,10 @@ int TAppContainer::RunDiffAppFuncByMenuPath(const std::string& appCode, const st
         if (!tree.empty()) {
             ExecuteDiffAppsFunc("", tree, false, false, params);
             result = 0;
-            if (g_channelTreeFuncWaitMs > 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(g_channelTreeFuncWaitMs));
         }
-        cntr::Log("sTreeFuncCode:" + tree + ";RetunMsg:" + params);
-        if (ChannelParam(params, "CanContinue") != "0" && !ChannelParam(params, "AntId").empty()) {
-            if (host.sendAgentFunction) {
-                host.sendAgentFunction(params);
-            } else if (winsys::HWND main = basalt::GetMainFrameHandle()) {
-                winsys::SendCopyData(main, 0, kChannelAgentFunctionMsg, params + std::string(1, '\0'));
-            }
-        }
+        // The agent gets the path's function once the tree function's view
+        // had its pause to come up; the window keeps working meanwhile.
+        ChannelAfterTreeFunc(tree.empty() ? 0 : g_channelTreeFuncWaitMs, tree, params);
     } catch (const std::exception& e) {
         if (failure.empty()) failure = e.what();
     }

@@ -1,7 +1,11 @@
 // The container on the banner's channels and the left menu: a channel/menu
 // path is clicked entry by entry with its external parameter, a channel view
-// is switched with its title and tab caption, the channel buttons follow the
+// is switched with its title and tab caption, the pause after a tree
+// function keeps the window working and hands the agent its function after, the channel buttons follow the
 // navigator after an installation, and the channel list comes as JSON.
+#include <QCoreApplication>
+#include <QThread>
+#include <QTimer>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
@@ -141,6 +145,28 @@ TEST_F(ContainerChannelsTest, MenuPathOutcomes) {
         EXPECT_EQ(FakeCount(3), static_cast<int>(c.runs)) << c.path << c.params;
         EXPECT_EQ(agent_.size(), c.agent) << c.path << c.params;
     }
+}
+
+TEST_F(ContainerChannelsTest, TheTreeFunctionsPauseLeavesTheWindowWorkingAndTheAgentFollowsAfterIt) {
+    WriteContainerInstallation();
+    LoadContainer();
+    harrowport::SetTreeFuncWaitMs(300);
+    std::vector<std::string> order;
+    harrowport::TContainerHost host = harrowport::ContainerHost();
+    host.sendAgentFunction = [&](const std::string& p) { order.push_back("agent:" + portal::GetFuncParamsValue(p, "AntId")); };
+    harrowport::SetContainerHost(host);
+    // A timer of the window that falls due while the pause runs.
+    QTimer::singleShot(0, [&] { order.push_back("window"); });
+    std::string params = "treefunccode=VZ-RUN;AntId=77;";
+    EXPECT_EQ(GetAppContainer().RunDiffAppFuncByMenuPath("", "", params, "CH1|M1"), 0);
+    EXPECT_EQ(FakeCount(3), 1);
+    // The call does not sit out the pause: the agent has nothing yet.
+    EXPECT_TRUE(order.empty());
+    for (int i = 0; i < 400 && order.size() < 2; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 25);
+        QThread::msleep(5);
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"window", "agent:77"}));
 }
 
 TEST_F(ContainerChannelsTest, MenuPathWithoutBannerOrMenuFails) {
