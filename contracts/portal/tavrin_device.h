@@ -21,6 +21,10 @@ inline constexpr size_t kSnBufferBytes = 10240;
 // "AppVersion", "AppPath" from it and answers 0 when stored.
 inline constexpr size_t kAppPackageBufferBytes = 1048576;
 
+// The value the portable device's installation writes under EXECDEVICETYPE
+// of the static configuration: the maker's own device.
+inline constexpr char kDeviceTypeMarker[] = "TAVRINUSBKEY";
+
 using Fn0 = int (*)();
 using Fn1 = int (*)(void*);
 using Fn2 = int (*)(void*, void*);

@@ -48,6 +48,19 @@ inline constexpr uint32_t kEmbedViewMsg = 0x8301;
 // handle. kViewClosingMsg, view to container (sent): the view is closing.
 inline constexpr uint32_t kViewRecreatedMsg = 0x8302;
 inline constexpr uint32_t kViewClosingMsg = 0x8303;
+
+// Who owns a shown form: the module that made it, for the form's whole life.
+// The shell hosts it in a tab of the main window (the form becomes a child of
+// the tab's page) but never frees it:
+// - closing the tab asks the form to close (QWidget::close); once the form
+//   accepted, the shell takes it out of the page (it is then hidden and has
+//   no parent) and forgets it; the module may show it again later;
+// - when the main window goes, every form still hosted is taken out of it
+//   first, so freeing the window frees no module's form;
+// - a module frees its form when it wants to: on close (Qt::WA_DeleteOnClose)
+//   or in its free export; a form freed while it is in a tab loses its tab.
+// A module may therefore keep a plain pointer to its form until it frees it.
+
 // Qt property (an unsigned 64-bit number) that names the window handle of a
 // form or host widget, so that a handle from another module is looked up
 // among the application's widgets, never taken as an address.

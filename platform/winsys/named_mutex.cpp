@@ -1,7 +1,6 @@
-// Named mutex over lock files in the private runtime folder: a shared lock on
-// "<name>.exists" marks an open handle, an exclusive lock on "<name>.owner"
-// marks ownership, and "<name>.guard" makes the existence test atomic. The
-// kernel drops every lock of a process that dies.
+// Named mutex over lock files in the private runtime folder (named_lock.h):
+// an exclusive lock on "<name>.owner" marks ownership. The kernel drops every
+// lock of a process that dies.
 #include "platform/winsys/named_mutex.h"
 
 #include <fcntl.h>
@@ -11,20 +10,14 @@
 #include <cerrno>
 #include <chrono>
 
-#include "platform/winsys/runtime_dir.h"
+#include "platform/winsys/named_lock.h"
 
 namespace winsys {
 
 namespace {
 
-int OpenLockFile(const std::string& path) { return ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600); }
-
-bool Flock(int fd, int op) {
-    while (::flock(fd, op) != 0) {
-        if (errno != EINTR) return false;
-    }
-    return true;
-}
+using namedlock::Flock;
+using namedlock::OpenLockFile;
 
 // Takes an exclusive lock, polling until the deadline (timeoutMs < 0: none).
 bool FlockExclusive(int fd, int timeoutMs) {
@@ -40,67 +33,18 @@ bool FlockExclusive(int fd, int timeoutMs) {
     }
 }
 
-struct Paths {
-    std::string exists, owner, guard;
-};
-
-bool MakePaths(std::string_view name, Paths& p, std::string* error) {
-    if (name.empty()) {
-        if (error) *error = "mutex name is empty";
-        return false;
-    }
-    std::string folder = RuntimeFolder();
-    if (folder.empty()) {
-        if (error) *error = "no private runtime folder";
-        return false;
-    }
-    std::string base = folder + "/mutex-" + EscapeObjectName(name);
-    p = {base + ".exists", base + ".owner", base + ".guard"};
-    return true;
-}
-
-// Opens the existence lock under the guard. `mustExist`: fail when no other
-// handle is open. Answers the fd holding a shared lock, or -1.
-int OpenExistence(const Paths& p, bool mustExist, bool& existed, std::string* error) {
-    int guard = OpenLockFile(p.guard);
-    if (guard < 0 || !Flock(guard, LOCK_EX)) {
-        if (error) *error = "cannot lock " + p.guard;
-        if (guard >= 0) ::close(guard);
-        return -1;
-    }
-    int fd = OpenLockFile(p.exists);
-    if (fd >= 0) {
-        // Under the guard nobody else converts locks, so an exclusive try
-        // tells whether any other handle is open.
-        existed = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
-        if (mustExist && !existed) {
-            ::close(fd);
-            fd = -1;
-            if (error) *error = "no mutex of that name";
-        } else if (!Flock(fd, LOCK_SH)) {
-            ::close(fd);
-            fd = -1;
-            if (error) *error = "cannot lock " + p.exists;
-        }
-    } else if (error) {
-        *error = "cannot open " + p.exists;
-    }
-    ::close(guard);
-    return fd;
-}
-
 // The two descriptors of a handle: the existence lock (OpenExistence) and
 // the owner lock file. False, with nothing left open, when either fails.
 bool OpenHandles(std::string_view name, bool mustExist, bool& existed, int& ex, int& own, std::string* error) {
-    Paths p;
-    if (!MakePaths(name, p, error)) return false;
-    ex = OpenExistence(p, mustExist, existed, error);
+    const std::string base = namedlock::BasePath("mutex", name, error);
+    if (base.empty()) return false;
+    ex = namedlock::OpenExistence(base, mustExist, existed, error);
     if (ex < 0) return false;
-    own = OpenLockFile(p.owner);
+    own = OpenLockFile(base + ".owner");
     if (own < 0) {
         ::close(ex);
         ex = -1;
-        if (error) *error = "cannot open " + p.owner;
+        if (error) *error = "cannot open " + base + ".owner";
         return false;
     }
     return true;

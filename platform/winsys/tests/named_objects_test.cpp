@@ -1,6 +1,7 @@
-// Tests of the named mutex and named shared memory: "already exists" for
+// Tests of the named mutex, event and shared memory: "already exists" for
 // single-instance checks, ownership between handles and processes, release
-// when the owner dies, private shared memory seen by every opener.
+// when the owner dies, an event's signal seen by every handle while one is
+// open, private shared memory seen by every opener.
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -10,6 +11,7 @@
 #include <thread>
 
 #include "platform/testkit/scratch.h"
+#include "platform/winsys/named_event.h"
 #include "platform/winsys/named_mutex.h"
 #include "platform/winsys/runtime_dir.h"
 #include "platform/winsys/shared_memory.h"
@@ -91,6 +93,40 @@ TEST_F(NamedObjectsTest, OwnershipIsGivenUpWhenTheOwningProcessDies) {
     child.pid = -1;
     EXPECT_EQ(m->Wait(2000), NamedMutex::WaitResult::Acquired);
     EXPECT_TRUE(m->Release());
+}
+
+TEST_F(NamedObjectsTest, AnEventSetThroughOneHandleIsSeenByTheOthersWhileOneIsOpen) {
+    const std::string name = "KVPX30_SafeExit";
+    EXPECT_FALSE(winsys::NamedEvent::Open(name)) << "no handle open yet";
+    bool existed = true;
+    auto waiter = winsys::NamedEvent::Create(name, false, &existed);
+    ASSERT_TRUE(waiter);
+    EXPECT_FALSE(existed);
+    EXPECT_FALSE(waiter->IsSet());
+    EXPECT_FALSE(waiter->Wait(20));
+    {
+        // Another program makes it too (it exists: its initial state does
+        // not count), sets it and lets its handle go.
+        auto signaller = winsys::NamedEvent::Create(name, false, &existed);
+        ASSERT_TRUE(signaller);
+        EXPECT_TRUE(existed);
+        EXPECT_TRUE(signaller->Set());
+    }
+    EXPECT_TRUE(waiter->IsSet());
+    EXPECT_TRUE(waiter->Wait(0));
+    EXPECT_TRUE(winsys::NamedEvent::Open(name)->IsSet());
+    EXPECT_TRUE(waiter->Reset());
+    EXPECT_FALSE(waiter->IsSet());
+    waiter->Set();
+    waiter.reset();
+    // With the last handle gone the event is gone: a new one starts anew.
+    EXPECT_FALSE(winsys::NamedEvent::Open(name));
+    auto fresh = winsys::NamedEvent::Create(name, false, &existed);
+    ASSERT_TRUE(fresh);
+    EXPECT_FALSE(existed);
+    EXPECT_FALSE(fresh->IsSet());
+    EXPECT_TRUE(winsys::NamedEvent::Create("Other", true)->IsSet());
+    EXPECT_FALSE(winsys::NamedEvent::Create("", false));
 }
 
 TEST_F(NamedObjectsTest, SharedMemoryIsSharedPrivateAndFixedSize) {

@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "contracts/portal/tavrin_device.h"
 #include "portal/modules/company/orvix_account.h"
 #include "portal/modules/login/login_view_info.h"
 #include "portal/modules/login/operator_info.h"
@@ -35,7 +36,7 @@ inline constexpr int kLoginMsgLocalPwdFocused = 2036;
 
 // The value the portable companion device's installation writes under
 // EXECDEVICETYPE of the static configuration.
-inline constexpr char kTavrinDeviceMarker[] = "TAVRINUSBKEY";
+inline constexpr const char* kTavrinDeviceMarker = portal::tavrin::kDeviceTypeMarker;
 // True when the installation runs from the portable companion device.
 bool IsRunOnTavrinDevice();
 

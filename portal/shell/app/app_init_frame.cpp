@@ -90,6 +90,16 @@ TAppInitFrame::~TAppInitFrame() {
 void TAppInitFrame::MarkTime() { mark_ = NetTimeTickCount(); }
 uint32_t TAppInitFrame::ElapsedSinceMark() const { return NetTimeTickCount() - mark_; }
 
+bool TAppInitFrame::WriteLoginRecord() {
+    TLoginRecordInfo login;
+    login.User = basalt::GetUserInfoVO()->getStringParameter("CZY_DM", "");
+    login.Nsrsbh = basalt::GetCompanyInfoVO()->getStringParameter("QYSBH", "");
+    login.AppHandle = appWindow_;
+    const bool written = GetShareMemory(orvix::GetAppPath(), orvix::GetFrameAppCode())->WriteLoginRecord(login);
+    if (!written) LogDebugText("WriteLoginRecord: 共享内存记录未能写入");
+    return written;
+}
+
 void TAppInitFrame::FinallyApp() {
     if (d_->instance && d_->instance->Mutex()) d_->instance->ReleaseMutex();
     // The shared block outlives the process: its record and login token go
@@ -385,13 +395,7 @@ bool TAppInitFrame::RunSteps() {
     if (!Step("27 DoSecondPerms consume：")) return false;
     DoChangeAppIcon();
     if (!Step("28 DoChangeAppIcon consume：")) return false;
-    {
-        TLoginRecordInfo login;
-        login.User = basalt::GetUserInfoVO()->getStringParameter("CZY_DM", "");
-        login.Nsrsbh = basalt::GetCompanyInfoVO()->getStringParameter("QYSBH", "");
-        login.AppHandle = appWindow_;
-        shm->WriteLoginRecord(login);
-    }
+    WriteLoginRecord();
 
     // 45-50: main frame, default view, log clean-up, backup setting, company file, account data.
     if (SysProcessStageStops(GetSysProcessMgr()->RunStage(BeforeMainForm))) return false;

@@ -66,6 +66,10 @@ public:
     // until CloseInstanceMutex).
     void FinallyApp();
     void CloseInstanceMutex();
+    // Publishes the current operator, company and application window in
+    // this installation's record of the shared block (start-up, re-login,
+    // company change, copy-data 1364). False (logged) when it was not written.
+    bool WriteLoginRecord();
 
     void MarkTime();
     uint32_t ElapsedSinceMark() const;

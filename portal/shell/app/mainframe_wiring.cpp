@@ -1,10 +1,8 @@
-// Wiring of the real main window into the program, and the start-up
-// controller's company-context requests that the window hands over.
+// Wiring of the real main window into the program: its factory, parts,
+// requests, the re-login host and the function runner.
 #include "portal/shell/app/mainframe_wiring.h"
 
 #include <QApplication>
-#include <map>
-#include <set>
 #include <cstring>
 #include <unistd.h>
 
@@ -14,15 +12,14 @@
 #include "platform/reportkit/pdf_printer.h"
 #include "platform/winsys/module.h"
 #include "platform/winsys/paths.h"
+#include "portal/shell/app/app_init_frame.h"
 #include "portal/shell/app/mainframe_container_host.h"
 #include "portal/shell/app/mainframe_exports.h"
 #include "portal/shell/app/mainframe_menus.h"
 #include "portal/shell/app/mainframe_navbar.h"
 #include "portal/shell/bridge/app_compent_mgr.h"
 #include "portal/shell/bridge/login_flow.h"
-#include "portal/shell/frame/app_container.h"
 #include "portal/shell/frame/app_frame_work.h"
-#include "portal/shell/frame/container_company.h"
 #include "portal/shell/frame/container_navbar.h"
 #include "portal/shell/frame/main_frame.h"
 #include "portal/shell/frame/mainframe_form.h"
@@ -36,30 +33,12 @@
 #include "portal/shell/splash/splash_status.h"
 #include "portal/shell/startup/process_routines.h"
 #include "portal/shell/web/web_browser.h"
+#include "portal/shell/web/web_multiproc.h"
 #include "portal/shell/web/web_show.h"
 
 namespace harrowport {
 
 namespace {
-
-// Company contexts kept by taxpayer number: the company values of each.
-std::map<std::string, std::vector<std::pair<std::string, std::string>>> g_wiringCompanyCache;
-
-std::vector<std::pair<std::string, std::string>> WiringCompanySnapshot() {
-    std::vector<std::pair<std::string, std::string>> values;
-    portal::TDataVO* vo = basalt::GetCompanyInfoVO();
-    for (int i = 0; i < vo->getCount(); ++i) {
-        const std::string name = vo->GetParamName(i);
-        values.emplace_back(name, vo->getStringParameter(name, ""));
-    }
-    return values;
-}
-
-
-bool WiringInitCompany(const std::string& qyid, std::string& error) {
-    std::string params = portal::SetFuncParamsValue({}, "QYID", qyid);
-    return GetAppCompentMgr()->InitGlobalCompanyInfo(params, error);
-}
 
 class TMainFrameReLoginHost : public IReLoginHost {
 public:
@@ -87,7 +66,7 @@ public:
     std::string CurCompanyId() override { return basalt::GetCompanyInfoVO()->getStringParameter("QYID", ""); }
     void AfterCompanyChange() override { AfterMainFrameCompanyChange(); }
     bool ResetMainFrameContext(std::string& error) override { return GetAppFrameWork().ResetMainFrameContext(error); }
-    void WriteLoginRecord() override { LogDebugText("WriteLoginRecord"); }
+    void WriteLoginRecord() override { GetAppInitFrame().WriteLoginRecord(); }
     bool InitMainFrame(bool firstStart, std::string& error) override {
         return GetAppFrameWork().InitMainFrame(GetMainFrame(), firstStart, error);
     }
@@ -154,111 +133,6 @@ bool InstallCloseHostFormHook(std::string& error) {
     return InstallCloseHostFormHook(keelhub, error);
 }
 
-void AfterMainFrameCompanyChange() {
-    const TViewHostCallbacks& cb = GetViewHostCallbacks();
-    if (cb.freeSubAppViews) cb.freeSubAppViews();
-    else LogDebugText("FreeSubAppViews: 容器未提供子应用视图的释放，跳过");
-    if (IViewHost* host = GetViewHost()) host->CloseAllFormTabs();
-    GetAppFrameWork().RefreshStatusBar();
-}
-
-bool IsSubAppCompanyInit(const std::string& subAppCode, const std::string& nsrsbh) {
-    return GetSubAppCompanyMarks().IsSubAppCompanyInit(subAppCode, nsrsbh);
-}
-
-void SetSubAppCompanyInit(const std::string& subAppCode, const std::string& nsrsbh, bool init) {
-    // One set of marks with the container's company requests.
-    GetSubAppCompanyMarks().SetSubAppCompanyInit(subAppCode, nsrsbh, init);
-}
-
-void ClearCompanyContextCache() {
-    g_wiringCompanyCache.clear();
-    GetSubAppCompanyMarks().Clear();
-}
-
-bool ChangeCompanyByMessage(const std::string& request) {
-    const std::string qyid = portal::GetFuncParamsValue(request, "QYID");
-    const std::string zxtdm = portal::GetFuncParamsValue(request, "ZXTDM");
-    if (qyid.empty()) return false;
-    Tfrm_MainFrame* frame = CurrentMainFrameForm();
-    if (frame) frame->HandleCopyData(1316, "", 0, ::getuid());
-    std::string error;
-    if (!WiringInitCompany(qyid, error)) {
-        if (!error.empty()) basalt::InforMsgA(0, "", error, 0);
-        QCoreApplication::quit();
-        return false;
-    }
-    if (!zxtdm.empty()) {
-        const basalt::SubAppInfo* info = basalt::GetpSubAppInfo(zxtdm);
-        if (!info || !info->enabled) return false;
-    } else {
-        const TViewHostCallbacks& cb = GetViewHostCallbacks();
-        if (cb.freeSubAppViews) cb.freeSubAppViews();
-        else LogDebugText("FreeSubAppViews: 容器未提供子应用视图的释放，跳过");
-        if (portal::GetFuncParamsValue(request, "NeedReload") != "1" && frame) frame->pmuiCloseAllModuleFormClick();
-    }
-    harrowport::CloseSplash();
-    if (portal::GetFuncParamsValue(request, "NeedReload") != "1") GetAppFrameWork().RefreshStatusBar();
-    else if (frame) {
-        frame->SetInitDone(false);
-        frame->PendingLocateParams.clear();
-        frame->StartDefaultLoad(100);
-    }
-    return true;
-}
-
-bool SwitchCompanyContext(const std::string& request) {
-    const std::string number = portal::GetFuncParamsValue(request, "Nsrsbh");
-    std::string qyid = portal::GetFuncParamsValue(request, "QYID");
-    if (qyid.empty() && !number.empty()) GetQyidByNsrsbh(number, false, qyid);
-    if (number.empty() || qyid.empty()) {
-        LogDebugText("Nsrsbh[" + number + "]对应的ID 未找到，切换企业操作将取消。");
-        return false;
-    }
-    std::string error;
-    if (portal::GetFuncParamsValue(request, "UseCache") != "0") {
-        auto it = g_wiringCompanyCache.find(number);
-        if (it != g_wiringCompanyCache.end()) {
-            portal::TDataVO* vo = basalt::GetCompanyInfoVO();
-            for (const auto& [name, value] : it->second) vo->setStringParameter(name, value);
-        } else if (!WiringInitCompany(qyid, error)) {
-            LogDebugText(error);
-            return false;
-        } else {
-            g_wiringCompanyCache[number] = WiringCompanySnapshot();
-        }
-    } else if (!WiringInitCompany(qyid, error)) {
-        LogDebugText(error);
-    }
-    return true;
-}
-
-intptr_t MainFrameCompanyContext(uintptr_t code, const std::string& text) {
-    const std::string nsrsbh = portal::GetFuncParamsValue(text, "Nsrsbh");
-    const std::string subApp = portal::GetFuncParamsValue(text, "SubAppCode");
-    switch (code) {
-        case 1319: return ChangeCompanyByMessage(text) ? 1 : 0;
-        case 2304: return SwitchCompanyContext(text) ? 0 : -1;
-        case 2306: {
-            const std::string drop = portal::GetFuncParamsValue(text, "nsrsbh");
-            if (!drop.empty()) {
-                g_wiringCompanyCache.erase(drop);
-                GetSubAppCompanyMarks().DropCompany(drop);
-            }
-            return 0;
-        }
-        // The sub-application's own exports, through its view in the container.
-        case 2305: return ContainerInitSubAppView(text);
-        case 2307: return ContainerFreeSubAppView(text);
-        case 2308: return ContainerInitSubAppForCompany(text);
-        case 2309: return ContainerFreeSubAppForCompany(text);
-        case 2310: return IsSubAppCompanyInit(subApp, nsrsbh) ? 0 : -1;
-        case 2311: return g_wiringCompanyCache.count(basalt::GetCompanyInfoVO()->getStringParameter("QYSBH", "")) ? 0 : -1;
-        case 2312: return 0;
-        default: return -1;
-    }
-}
-
 void WireMainFrame() {
     SetMainFrameFactory([](const TMainFrameHooks& hooks) {
         std::unique_ptr<IMainFrameWindow> frame = CreateTfrmMainFrame(hooks);
@@ -321,6 +195,12 @@ void WireMainFrame() {
         return ModuleWebShowProc(parent, r.url.c_str(), r.funcNames.c_str(), r.moduleHandle, r.params.c_str()) !=
                nullptr;
     };
+    // A browser window of the helper program of its own (IncMultiProcWebBrowser
+    // without a parent), answering whether the helper started.
+    requests.multiProcBrowser = [](const std::string& url, const std::string& display) {
+        return web::StartStandaloneHelper(false, url, web::IncMultiProcOptionText(display, false));
+    };
+    requests.writeLoginRecord = [] { return GetAppInitFrame().WriteLoginRecord(); };
     SetMainFrameRequests(std::move(requests));
     SetReLoginHost(&g_wiringReLoginHost);
     InstallMainFrameMenus();

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <string>
 
+#include "contracts/portal/tavrin_device.h"
 #include "platform/basalt/process_data.h"
 #include "platform/basalt/runtime.h"
 #include "platform/hostui/qt_ui_service.h"
@@ -23,6 +24,8 @@
 #include "portal/shell/app/program_entry.h"
 #include "portal/shell/app/startup_steps.h"
 #include "portal/shell/app/widget_probe.h"
+#include "portal/shell/asyncjobs/async_exec_process.h"
+#include "portal/shell/deploy/deploy_tavrin_store.h"
 #include "portal/shell/frame/main_frame.h"
 #include "portal/shell/pubroutines/shell_log.h"
 #include "portal/shell/splash/qt_form_probe.h"
@@ -84,6 +87,20 @@ void InstallShellGui() {
     TCloseJobsEnv env;
     env.isSilenceMode = [] { return basalt::GetMainFrameDataVO()->getStringParameter("DLCS_silence", "") == "1"; };
     env.isRunAtTavrin5 = [] { return orvix::ISRunAtTavrin5(); };
+    // The device's own calls of the close go to its guard library, which is
+    // looked for only when the portal runs from the device.
+    const deploy::TTavrinGuardLookup guard = deploy::MakeTavrinGuardLookup();
+    env.tavrinAppCABack = [guard](uint64_t window, char* buffer, size_t) {
+        auto fn = reinterpret_cast<portal::tavrin::Fn2>(guard("TavrinAppCABack"));
+        return fn ? fn(reinterpret_cast<void*>(static_cast<uintptr_t>(window)), buffer) : -1;
+    };
+    env.tavrinRunRepairTool = [guard](char* buffer, size_t) {
+        auto fn = reinterpret_cast<portal::tavrin::Fn1>(guard("TavrinRunRepairTool"));
+        return fn ? fn(buffer) : -1;
+    };
+    env.syncCompanyToQoxCommon = [](const std::string& params) {
+        GetAsyncExecProcess().DoSyncCompanyToQoxCommon(params);
+    };
     SetCloseJobsEnv(env);
     // A shut-down asked for while the loop runs closes the main window; before
     // that the start-up sequence stops at its next step.

@@ -78,6 +78,11 @@ std::string LocateTavrinStoreLibrary(const std::string& deviceFolder, const std:
     return {};
 }
 
+TTavrinGuardLookup MakeTavrinGuardLookup(const std::string& library) {
+    auto lib = std::make_shared<TTavrinStoreLibrary>(library);
+    return [lib](const char* name) { return lib->Export(name); };
+}
+
 void InstallTavrinStore(TDeployEnv& env, const std::string& library) {
     auto lib = std::make_shared<TTavrinStoreLibrary>(library);
     if (!env.tavrinExistApp) {

@@ -182,6 +182,13 @@ void InstallContainerViewHostCallbacks() {
     cb.knowsFuncCode = [](const std::string& funcCode) {
         return GetAppContainer().GetFuncConfig(orvix::ConvertToFuncCode(funcCode)) != nullptr;
     };
+    cb.runMenuPath = [](const std::string& appCode, const std::string& funcCode, std::string& params,
+                        const std::string& menuPath) {
+        return GetAppContainer().RunDiffAppFuncByMenuPath(appCode, funcCode, params, menuPath);
+    };
+    cb.switchChannelView = [](const std::string& appCode, std::string& params) {
+        return GetAppContainer().SwitchChannelView(appCode, params);
+    };
     SetViewHostCallbacks(std::move(cb));
 }
 

@@ -1,10 +1,8 @@
-// The main window's construction, skin and layout, its geometry and the
-// guarded close sequence; the process-wide seams the program and the menus
-// area fill in.
+// The main window's construction, skin and layout and its geometry; the
+// process-wide seams the program and the menus area fill in.
 #include "portal/shell/frame/mainframe_form.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -16,8 +14,6 @@
 #include <fstream>
 #include <map>
 #include <mutex>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/basalt/config.h"
 #include "platform/basalt/frame.h"
@@ -29,9 +25,7 @@
 #include "platform/vcl/qt_color.h"
 #include "platform/winsys/copydata_ipc.h"
 #include "platform/winsys/paths.h"
-#include "platform/winsys/process.h"
 #include "portal/kit/plova_image_button.h"
-#include "portal/modules/proc/products.h"
 #include "portal/shell/frame/mainframe_drag.h"
 #include "portal/shell/pubroutines/shell_config.h"
 #include "portal/shell/pubroutines/shell_log.h"
@@ -81,24 +75,6 @@ int MainFrameIntDef(const std::string& text, int def) {
     } catch (...) {
         return def;
     }
-}
-
-// The companion browser's processes of this user whose arguments carry the
-// group text and none of the exclusions.
-std::vector<int> MainFrameOwnBrowserProcesses(const std::string& path, const std::string& include,
-                                              const std::vector<std::string>& excludes) {
-    std::vector<int> found;
-    for (const winsys::ProcessEntry& e : winsys::ListProcesses()) {
-        struct stat st {};
-        if (::stat(("/proc/" + std::to_string(e.pid)).c_str(), &st) != 0 || st.st_uid != ::getuid()) continue;
-        if (winsys::GetProcessFilePath(e.pid) != path) continue;
-        const std::string cmd = winsys::GetProcessCmdLine(e.pid);
-        if (cmd.find(include) == std::string::npos) continue;
-        bool excluded = false;
-        for (const std::string& x : excludes) excluded = excluded || cmd.find(x) != std::string::npos;
-        if (!excluded) found.push_back(e.pid);
-    }
-    return found;
 }
 
 }  // namespace
@@ -388,10 +364,9 @@ Tfrm_MainFrame::~Tfrm_MainFrame() {
     if (basalt::GetMainFrameHandle() == handle_) basalt::SetMainFrameHandle(0);
     if (handle_) winsys::DestroyWindowHandle(handle_);
     if (pcWindows) pcWindows->ChangeEventAttached = false;
-    // The hosted forms go with their pages after this body: their end must
-    // not reach the tab list any more.
-    for (const auto& rec : tabs_)
-        if (rec->Form) QObject::disconnect(rec->Form, &QObject::destroyed, this, nullptr);
+    // The hosted forms are their modules': they leave the window before its
+    // pages go, so that freeing the window frees none of them.
+    for (int i = 0; i < static_cast<int>(tabs_.size()); ++i) ReleaseTabForm(i);
 }
 
 void Tfrm_MainFrame::BuildControls() {
@@ -893,101 +868,6 @@ void Tfrm_MainFrame::ToggleMaximize() {
         FillWorkArea();
     }
     basalt::SetSubAppUserConfigParam("", "MainView", "MaxWindowState", windowStateByte_ == 2 ? "1" : "0");
-}
-
-// ---- close ----
-
-bool Tfrm_MainFrame::CloseMainFrame(bool quiet) {
-    if (closed_) return true;
-    quietClose_ = quiet;
-    const bool result = close();
-    quietClose_ = false;
-    return result;
-}
-
-bool Tfrm_MainFrame::CheckCloseAllowed() {
-    LogDebugText("FormCloseQuery 0");
-    if (!IsMainCloseEnabled()) return false;
-    LogDebugText("FormCloseQuery 1");
-    if (!quietClose_ && hooks_.closeQuery && !hooks_.closeQuery()) return false;
-    return true;
-}
-
-void Tfrm_MainFrame::closeEvent(QCloseEvent* event) {
-    if (closed_) {
-        event->accept();
-        return;
-    }
-    if (!CheckCloseAllowed()) {
-        event->ignore();
-        return;
-    }
-    closed_ = true;
-    event->accept();
-    RunCloseSequence();
-}
-
-void Tfrm_MainFrame::RunCloseSequence() {
-    // Each step is guarded: a failing step is logged and the later ones
-    // still run, so the databases are always closed.
-    auto step = [](const char* line, const std::function<void()>& fn) {
-        LogDebugText(line);
-        try {
-            fn();
-        } catch (const std::exception& e) {
-            LogDebugText(std::string(line) + " err :" + e.what());
-        } catch (...) {
-            LogDebugText(std::string(line) + " err");
-        }
-    };
-    step("FormCloseQuery 2", [] {});
-    step("FormCloseQuery 3", [] {
-        if (!basalt::IsRunAtTavrin()) LogDebugText("未运行TavrinAppCABack");
-    });
-    // No cloud account is configured on this system: the cloud steps have
-    // nothing to upload.
-    step("FormCloseQuery 4", [] {});
-    step("FormCloseQuery 5", [] {});
-    step("FormCloseQuery 6", [] {
-        const TViewHostCallbacks& cb = GetViewHostCallbacks();
-        if (cb.freeSubAppViews) cb.freeSubAppViews();
-        else LogDebugText("FreeSubAppViews: 容器未提供子应用视图的释放");
-    });
-    step("FormCloseQuery 10.1", [this] {
-        // DoMyDestory: closing must not activate pages any more.
-        pcWindows->ChangeEventAttached = false;
-        CloseAllFormTabs();
-    });
-    step("FormCloseQuery 11", [this] {
-        // CloseOnlineHelpProcesses: only this user's companion browsers of
-        // this frame code, never the always-kept classroom instance.
-        const std::string path = portal::CompanionBrowserProgram();
-        if (path.empty()) return;
-        std::vector<std::string> excludes{"CorvaneClassRoomMutex=96E2FA7F-236D-43AE-B3D0-41F836BB95C8_"};
-        if (orvix::GetIndividuationValue("CloseOnlineHelp", "0") != "1")
-            excludes.push_back("CorvaneClassRoomMutex=E55A2A36-0191-4C1B-BE4F-E03922D22BD4_");
-        for (int pid : MainFrameOwnBrowserProcesses(
-                 path, "group=CorvaneClassRoom;framecode=" + orvix::GetRealFrameCode(), excludes))
-            winsys::KillProcess(pid);
-        for (int pid : MainFrameOwnBrowserProcesses(path, "group=JDQTX", {})) winsys::KillProcess(pid);
-    });
-    step("FormCloseQuery 12", [this] {
-        closing_ = true;
-        tm_LoadDefault->stop();
-        tmrcheckSvrTime->stop();
-        tmrTime->stop();
-    });
-    step("FormCloseQuery 17", [this] {
-        // The program's close jobs: backup, start-up programs of the close,
-        // temporary folders and the database connections.
-        if (hooks_.onClose) hooks_.onClose();
-    });
-    step("FormCloseQuery 18", [] {
-        if (portal::TDataVO* company = basalt::GetCompanyInfoVO()) {
-            const std::string nsrsbh = company->getStringParameter("QYSBH", "");
-            if (!nsrsbh.empty()) basalt::SetCommonUserConfigParam("Login", "Nsrsbh", nsrsbh);
-        }
-    });
 }
 
 }  // namespace harrowport

@@ -121,6 +121,13 @@ struct TMainFrameRequests {
     // 3026, "CZY_DM" and "CZY_MC"; the user is asked first); unset: logged
     // and answered -1.
     std::function<bool(const std::string& request)> restartAsOperator;
+    // Opens an address in a browser window of the helper program with the
+    // display text (IncMultiProcWebBrowser without a parent); unset: the
+    // close-time reminder is logged as not shown and kept for the next close.
+    std::function<bool(const std::string& url, const std::string& display)> multiProcBrowser;
+    // Rewrites this installation's record of the shared block with the
+    // current login (copy-data 1364); unset: logged and answered -1.
+    std::function<bool()> writeLoginRecord;
 };
 class Tfrm_MainFrame;
 // The current main window when it is the real one (null otherwise).
@@ -295,6 +302,12 @@ public:
     int WindowStateByte() const { return windowStateByte_; }
     // Runs the close sequence's steps, each guarded; the log names each step.
     void RunCloseSequence();
+    // The company's close-time reminder: with [individuation]
+    // ShowJDQTXWhenClose "1", the address the common user configuration
+    // keeps under [JDQTXWhenCloseURL] <QYSBH> opens once (in the helper's
+    // browser, or in the classroom program when ShowClientBtnInDQTX is not
+    // "1") and is cleared. False when it could not be shown.
+    bool RunJDQTXWhenClose(const std::string& params);
 
     // Post-show initialisation and clocks.
     void StartDefaultLoad(int delayMs);
@@ -399,6 +412,12 @@ private:
     void SendToForm(const TFormTabRecord& rec, int msg);
     void DeselectMenuItemByCode(const std::string& code);
     void ActivatePage(int index);
+    // Puts the record's form into its page (the home page's client panel or
+    // the tab sheet) and shows it.
+    void PlaceTabForm(int index);
+    // The record lets its form go without freeing it: out of the window,
+    // no longer watched.
+    void ReleaseTabForm(int index);
     bool CheckCloseAllowed();
     void SetHelpOpen(bool open);
     intptr_t RunMainThreadRoutine(winsys::WPARAM id, winsys::LPARAM argument);

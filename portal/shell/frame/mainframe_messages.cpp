@@ -239,6 +239,14 @@ winsys::LRESULT Tfrm_MainFrame::HandleCopyData(uintptr_t code, const std::string
             }
             return r.companyContext(code, text);
         }
+        case 1364: {
+            const TMainFrameRequests& r = GetMainFrameRequests();
+            if (!r.writeLoginRecord) {
+                LogDebugText("WriteLoginRecord: 程序未提供共享内存记录");
+                return -1;
+            }
+            return r.writeLoginRecord() ? 0 : -1;
+        }
         case 1328:
             if (!text.empty()) {
                 lblAppUserInfo->setText(QString::fromStdString(text));

@@ -9,9 +9,13 @@
 #include "platform/basalt/db.h"
 #include "platform/basalt/frame.h"
 #include "platform/basalt/process_data.h"
+#include "platform/orvixlib/orvix_services.h"
 #include "platform/orvixlib/orvix_state.h"
+#include "portal/shell/asyncjobs/async_exec_process.h"
+#include "portal/shell/frame/container_hotspot.h"
 #include "portal/shell/frame/mainframe_form.h"
 #include "portal/shell/pubroutines/shell_log.h"
+#include "portal/shell/pubroutines/usage_records.h"
 
 namespace harrowport {
 
@@ -113,10 +117,22 @@ void Tfrm_MainFrame::tm_LoadDefaultTimer() {
     postShowRunning_ = false;
     if (LeftMenuEnabled && Banner) Banner->setEnabled(true);
     LogDebugText("tm_LoadDefaultTimer  NavigatorChannelBar   End");
+    // The function points the individuation switches turn on, the usage
+    // records (only with the runtime's data collection) and the report of
+    // configuration files that failed to decipher.
+    const bool collecting = orvix::GetOrvixEnvUpdateObject() != nullptr;
+    PostShowStep("tm_LoadDefaultTimer  AppAutoSetCA   End", [] { AppAutoSetCA(); });
+    if (collecting)
+        PostShowStep("tm_LoadDefaultTimer  GatherOrvixPortalRuningTime   End", [] { GatherOrvixPortalRuningTime(); });
+    PostShowStep("tm_LoadDefaultTimer  ForceResetTXMM   End", [] { ForceResetTXMM(); });
+    PostShowStep("tm_LoadDefaultTimer  PhoneVerify   End", [] { PhoneVerify(); });
     PostShowStep("tm_LoadDefaultTimer  RunEvents   End", [this] {
         tmrcheckSvrTime->start(checkTimeIntervalMs_);
         DeferredEvents.RunEvents();
     });
+    if (collecting)
+        PostShowStep("tm_LoadDefaultTimer  GatherOrvixPortalInstallInfo   End", [] { GatherOrvixPortalInstallInfo(); });
+    PostShowStep("tm_LoadDefaultTimer  TrackDecryptAppCfg   End", [] { TrackDecryptAppCfg(); });
     initDone_ = true;
     LogDebugText("tm_LoadDefaultTimer End.");
     if (OnInitDone) OnInitDone();

@@ -46,6 +46,20 @@ void ReqRunLinkFunction(const std::string& funcCode, const std::string& caption)
     }
 }
 
+// The function a menu path leads to, through the container; the request as
+// received is kept as the application's "MenuParams" first. -1 with a log
+// line while the container has not installed it.
+int ReqRunMenuPath(const std::string& appCode, const std::string& funcCode, std::string& text,
+                   const std::string& received, const std::string& menuPath) {
+    if (basalt::SubAppInfo* info = basalt::GetpSubAppInfo(appCode)) info->dataVO->setStringParameter("MenuParams", received);
+    const TViewHostCallbacks& cb = GetViewHostCallbacks();
+    if (!cb.runMenuPath) {
+        LogDebugText("按菜单路径执行[" + menuPath + "]：容器未提供");
+        return -1;
+    }
+    return cb.runMenuPath(appCode, funcCode, text, menuPath);
+}
+
 }  // namespace
 
 void Tfrm_MainFrame::ShowAppHelp() {
@@ -67,11 +81,13 @@ int Tfrm_MainFrame::DoExecuteFuncEx(const std::string& request) {
         const std::string appCode = ReqValue(text, "AppCode"), funCode = ReqValue(text, "FunCode");
         const std::string lookForPath = ReqValue(text, "lookForPath"), menuPath = ReqValue(text, "menuPath");
         if (ReqValue(text, "emView") == "1") {
-            LogDebugText("DoExecuteFuncEx: 容器未提供视图切换[" + appCode + "]");
+            const TViewHostCallbacks& cb = GetViewHostCallbacks();
+            if (cb.switchChannelView) status = cb.switchChannelView(appCode, text);
+            else LogDebugText("DoExecuteFuncEx: 容器未提供视图切换[" + appCode + "]");
         } else if (lookForPath.empty() || menuPath.empty()) {
             status = ReqExecuteFunc(appCode, funCode, text);
         } else if (lookForPath == "1") {
-            LogDebugText("DoExecuteFuncEx: 容器未提供按菜单路径执行[" + menuPath + "]");
+            status = ReqRunMenuPath(appCode, funCode, text, request, menuPath);
         }
         const std::string uuid = ReqValue(request, "innnerMsgParamUUID");
         if (!uuid.empty()) basalt::GetUserInfoVO()->setStringParameter(uuid, text);
@@ -100,7 +116,7 @@ void Tfrm_MainFrame::ExecuteStartParams(const std::string& given) {
     }
     if (funcCode.empty() && appCode.empty()) return;
     if (lookForPath.empty() || menuPath.empty()) ReqExecuteFunc(appCode, funcCode, text);
-    else LogDebugText("ExecuteStartParams: 容器未提供按菜单路径执行[" + menuPath + "]");
+    else if (lookForPath == "1") ReqRunMenuPath(appCode, funcCode, text, text, menuPath);
 }
 
 void Tfrm_MainFrame::LocateOperatorAction(const std::string& text) {
@@ -156,8 +172,13 @@ void Tfrm_MainFrame::DoLocateOperation(const std::string& given) {
     if (funcCode.empty() && appCode.empty()) return;
     BringToFront();
     const std::string lookForPath = ReqValue(text, "lookForPath"), menuPath = ReqValue(text, "menuPath");
-    if (lookForPath.empty() || menuPath.empty()) ReqExecuteFunc(appCode, funcCode, text);
-    else LogDebugText("DoLocateOperation: 容器未提供按菜单路径执行[" + menuPath + "]");
+    if (lookForPath.empty() || menuPath.empty()) {
+        ReqExecuteFunc(appCode, funcCode, text);
+    } else if (lookForPath == "1") {
+        // A path of one step (a channel only) starts from no business tab.
+        if (menuPath.find('|') == std::string::npos) CloseTabsExcept({});
+        ReqRunMenuPath(appCode, funcCode, text, text, menuPath);
+    }
 }
 
 bool Tfrm_MainFrame::AppChangeCompany(const std::string& given) {

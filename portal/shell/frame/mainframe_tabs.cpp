@@ -81,12 +81,21 @@ bool Tfrm_MainFrame::AddFormTabEx(const std::string& code, bool triggerOnShow, b
                                   const std::string& kind, QWidget* form, const std::string& caption,
                                   const std::string& hasHelp, const std::string& prevCode) {
     const int existing = IndexOfTabCode(code);
+    // A module shows its form into the container's host form; shown again
+    // (a company change shows the views anew) it comes back to its tab.
+    if (existing >= 0 && form && tabs_[existing]->Form == form) {
+        PlaceTabForm(existing);
+        ActivatePage(existing);
+        if (closeOthers) CloseTabs(false, false);
+        return true;
+    }
     // An application's main view (a view code without a view id: the
     // portal's home view) takes over the empty home page, and takes it again
-    // when the form it held went (a company change frees the views); every
-    // other form gets a tab of its own.
+    // with the form its module shows now (the one shown before stays the
+    // module's); every other form gets a tab of its own.
     const bool mainView = kind == "V" && code.find('|') == std::string::npos;
-    const bool toHome = form && mainView && !tabs_[0]->Form && (tabs_[0]->FuncCode.empty() || existing == 0);
+    const bool toHome = form && mainView &&
+                        (existing == 0 || (existing < 0 && !tabs_[0]->Form && tabs_[0]->FuncCode.empty()));
     if (existing >= 0 && !toHome) {
         ActivatePage(existing);
         if (closeOthers) CloseTabs(false, false);
@@ -130,11 +139,9 @@ bool Tfrm_MainFrame::AddFormTabEx(const std::string& code, bool triggerOnShow, b
         RemoveTabRecord(i);
     });
     if (toHome) {
+        ReleaseTabForm(0);
         tabs_[0] = std::move(rec);
-        form->setParent(pnl_Client);
-        form->setWindowFlags(Qt::Widget);
-        pnl_Client->layout()->addWidget(form);
-        form->show();
+        PlaceTabForm(0);
         if (pcWindows->ActivePageIndex() == 0) pcWindowsChange();
         else ActivatePage(0);
         if (closeOthers) CloseTabs(false, false);
@@ -146,12 +153,34 @@ bool Tfrm_MainFrame::AddFormTabEx(const std::string& code, bool triggerOnShow, b
     sheet->Hint = QString::fromStdString(code);
     auto* layout = new QVBoxLayout(sheet);
     layout->setContentsMargins(0, 0, 0, 0);
-    form->setParent(sheet);
-    form->setWindowFlags(Qt::Widget);
-    layout->addWidget(form);
+    PlaceTabForm(static_cast<int>(tabs_.size()) - 1);
     ActivatePage(pcWindows->PageCount() - 1);
     if (closeOthers) CloseTabs(false, false);
     return true;
+}
+
+void Tfrm_MainFrame::PlaceTabForm(int index) {
+    if (index < 0 || index >= static_cast<int>(tabs_.size())) return;
+    QWidget* form = tabs_[index]->Form;
+    QWidget* page = index == 0 ? pnl_Client : pcWindows->widget(index);
+    if (!form || !page) return;
+    if (form->parentWidget() != page) {
+        form->setParent(page);
+        form->setWindowFlags(Qt::Widget);
+        if (page->layout()) page->layout()->addWidget(form);
+    }
+    form->show();
+}
+
+void Tfrm_MainFrame::ReleaseTabForm(int index) {
+    if (index < 0 || index >= static_cast<int>(tabs_.size())) return;
+    QWidget* form = tabs_[index]->Form.data();
+    if (!form) return;
+    QObject::disconnect(form, &QObject::destroyed, this, nullptr);
+    // The form is its module's: it leaves the window (hidden, without a
+    // parent) and is not freed here.
+    if (form->parentWidget() && form->window() == this) form->setParent(nullptr);
+    tabs_[index]->Form.clear();
 }
 
 void Tfrm_MainFrame::ActivatePage(int index) {
@@ -232,10 +261,9 @@ void Tfrm_MainFrame::CloseTab(int index) {
             if (now >= 0) tabs_[now]->Closing = false;
             if (!closed) return;  // the form refused; its tab stays
             DeselectMenuItemByCode(rec.FuncCode);
-            if (now >= 0) {
-                RemoveTabRecord(now);
-                if (form) form->deleteLater();
-            }
+            // The form stays its module's: the tab lets it go, unfreed (a
+            // form that frees itself on close has already gone).
+            if (now >= 0) RemoveTabRecord(now);
         } else {
             LogDebugText("窗体:" + TabsFormText(rec.FormId) + " 已失效，不执行关闭命令");
             DeselectMenuItemByCode(rec.FuncCode);

@@ -16,9 +16,10 @@ public:
     // Hosts the form in a new tab under the code and caption and makes it
     // active; when the code already has a tab, only activates that tab.
     // `isView`: the code is "appCode|viewId" of a sub-application view. The
-    // tab owns nothing: closing it closes the form (QWidget::close) and, once
-    // the form agreed, drops the form with deleteLater, so a module keeps its
-    // form behind a QPointer. False with the reason (null form, empty code).
+    // tab owns nothing (contracts/portal/view_module_exports.h): closing it
+    // closes the form (QWidget::close) and, once the form agreed, takes it out
+    // of the window unfreed; the module that made the form frees it. False
+    // with the reason (null form, empty code).
     virtual bool AddFormTab(const std::string& code, QWidget* form, const std::string& caption, bool isView,
                             std::string& error) = 0;
     // Makes the last tab whose code equals the code exactly active; false
@@ -72,6 +73,14 @@ struct TViewHostCallbacks {
     std::function<int(const std::string& funcCode, std::string& params)> executeFuncCode;
     // Whether the installation has the function (a function file names it).
     std::function<bool(const std::string& funcCode)> knowsFuncCode;
+    // Runs the function a menu path ("channel ID|menu ID|...") leads to, with
+    // the parameter text in and out; the container's answer (0 done).
+    std::function<int(const std::string& appCode, const std::string& funcCode, std::string& params,
+                      const std::string& menuPath)>
+        runMenuPath;
+    // Switches to a channel view of the application (parameter text in and
+    // out); the container's answer (0 switched).
+    std::function<int(const std::string& appCode, std::string& params)> switchChannelView;
 };
 void SetViewHostCallbacks(TViewHostCallbacks callbacks);
 const TViewHostCallbacks& GetViewHostCallbacks();

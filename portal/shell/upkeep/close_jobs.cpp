@@ -11,11 +11,14 @@
 #include <mutex>
 #include <vector>
 
+#include "contracts/portal/tavrin_device.h"
 #include "contracts/values/func_params.h"
 #include "platform/basalt/config.h"
 #include "platform/basalt/frame.h"
+#include "platform/orvixlib/orvix_config.h"
 #include "platform/orvixlib/orvix_state.h"
 #include "platform/winsys/module.h"
+#include "platform/winsys/named_event.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
 #include "portal/common/shell_utils.h"
@@ -164,6 +167,44 @@ void BackUpMirrorToPrivate() {
         LogDebugText(std::string("TavrinRunRepairTool 出现异常 Err: ") + e.what());
     }
     LogDebugText("End BackUpMirrorToPrivate....");
+}
+
+void TavrinAppCABackOnClose(uint64_t mainWindow) {
+    if (!basalt::IsRunAtTavrin()) {
+        LogDebugText("未运行TavrinAppCABack");
+        return;
+    }
+    LogDebugText("TavrinAppCABack");
+    auto env = CloseEnv();
+    if (!env.tavrinAppCABack) {
+        LogDebugText("TavrinAppCABack ret=设备库未提供");
+        return;
+    }
+    // The guard library answers within its parameter buffer (larger than
+    // the exported-call buffer), so that is what it gets.
+    std::vector<char> buffer(portal::tavrin::kParamBufferBytes, '\0');
+    const int result = env.tavrinAppCABack(mainWindow, buffer.data(), buffer.size());
+    buffer.back() = '\0';
+    LogDebugText("TavrinAppCABack ret=" + std::string(buffer.data()) + " [" + std::to_string(result) + "]");
+}
+
+bool IsMakerDevice() {
+    return winsys::SameText(orvix::GetOrvixStaticParam("EXECDEVICETYPE", ""), portal::tavrin::kDeviceTypeMarker);
+}
+
+void SignalSafeExit(bool flag) {
+    if (flag) {
+        auto env = CloseEnv();
+        if (env.syncCompanyToQoxCommon) env.syncCompanyToQoxCommon("RecordLoginNsr=0");
+        else LogDebugText("SignalSafeExit: 企业同步未提供");
+        std::string error;
+        // Set, then let go: programs that hold the event open see it set.
+        if (auto event = winsys::NamedEvent::Create(kSafeExitEventName, false, nullptr, &error))
+            event->Set();
+        else
+            LogDebugText(std::string("SignalSafeExit: ") + kSafeExitEventName + " " + error);
+    }
+    if (IsMakerDevice()) BackUpMirrorToPrivate();
 }
 
 void ClearCorvaneTempDir() {

@@ -2,6 +2,7 @@
 // the local databases through the module library, the device records, and
 // the removal of temporary folders; with three small file routines.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -9,13 +10,18 @@ namespace harrowport {
 
 // Facilities of the runtime package and the portable device that the jobs
 // ask for; the shell installs what it has (tests replace them). Empty
-// members: not silent, no fifth-generation device, and no device tool or
-// device data backup (their calls then fail with a logged message).
+// members: not silent, no fifth-generation device, and no device tool,
+// device data or CA backup and no company sync (their calls then fail with
+// a logged message).
 struct TCloseJobsEnv {
     std::function<bool()> isSilenceMode;
     std::function<bool()> isRunAtTavrin5;
     std::function<int(char* buffer, size_t size)> tavrinRunRepairTool;
     std::function<int(int mode)> orvixDataBackup;
+    // The device guard library's TavrinAppCABack(window, reply buffer).
+    std::function<int(uint64_t window, char* buffer, size_t size)> tavrinAppCABack;
+    // The current company into the maker's common data (parameter text).
+    std::function<void(const std::string& params)> syncCompanyToQoxCommon;
 };
 void SetCloseJobsEnv(TCloseJobsEnv env);
 
@@ -36,6 +42,19 @@ bool IsAgencyType();
 void WriteHZXXIni();
 void WriteSubAppVerInfo();
 void BackUpMirrorToPrivate();
+// The close's CA backup of the portable device (first or fourth generation):
+// the guard library's TavrinAppCABack with the main window, its answer
+// logged; off the device only "未运行TavrinAppCABack" is logged.
+void TavrinAppCABackOnClose(uint64_t mainWindow);
+// The shell's signal that it ended in order: with the flag, the company is
+// synchronised to the maker's common data ("RecordLoginNsr=0") and the named
+// event kSafeExitEventName is set for the maker's programs that wait on it;
+// on the maker's own device the device mirror is backed up in any case.
+void SignalSafeExit(bool flag);
+inline constexpr char kSafeExitEventName[] = "KVPX30_SafeExit";
+// The installation runs from the maker's own device: EXECDEVICETYPE of the
+// static configuration is the device's marker (case ignored).
+bool IsMakerDevice();
 
 // Start-up: "Corvane/OrvixPortalTemp/" and "Corvane/KVPXTemp/" on the system
 // drive. Close and end: "OrvixPortalTemp/", "KVPXTemp/" and "task_temp/"

@@ -2,12 +2,14 @@
 // window: channel buttons and menu items reach the container with their ids
 // and parameters, menu paths and channel views run through the real banner
 // and left menu, the channel refresh refills the banner, held items outlive
-// a menus rebuild, and nothing breaks without a main window.
+// a menus rebuild, execution requests with a menu path walk it, and nothing
+// breaks without a main window.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QImage>
 #include <cstdlib>
+#include <unistd.h>
 #include <filesystem>
 
 #include "contracts/values/func_params.h"
@@ -246,6 +248,26 @@ TEST_F(MainFrameContainerHostTest, AMenuPathClicksTheRealChannelAndLeftMenuItems
     EXPECT_EQ(GetAppContainer().RunDiffAppFuncByMenuPath("", "", params, "CH-PAY|NOPE"), -1);
     ASSERT_EQ(runs_.size(), 1u);
     EXPECT_EQ(runs_[0].rfind("CH-PAY[", 0), 0u);
+}
+
+TEST_F(MainFrameContainerHostTest, AnExecutionRequestWithAMenuPathWalksTheRealBannerAndLeftMenu) {
+    LoadChannels();
+    RecordChannelSelections();
+    TAppMenuNode root;
+    LoadLeftMenu(root);
+    GetAppContainer();  // the container's routines for the window
+    // Copy-data 1360 of a module: the function its menu path leads to.
+    const std::string request = "AppCode=VZ;FunCode=VZ-RUN;lookForPath=1;menuPath=CH-DECL|M1;M1=m1;";
+    EXPECT_EQ(Frame().HandleCopyData(1360, request, ::getpid(), ::getuid()), 0);
+    ASSERT_EQ(runs_.size(), 2u);
+    EXPECT_EQ(runs_[0].rfind("CH-DECL[", 0), 0u) << runs_[0];
+    EXPECT_EQ(portal::GetFuncParamsValue(runs_[1], "ExternalParam"), "m1") << runs_[1];
+    // A relocation with a path (start parameters of another program) goes
+    // the same way.
+    runs_.clear();
+    ContainerHost().clearChannelSelection();
+    Frame().DoLocateOperation("Appcode=VZ;funcode=VZ-RUN;lookForPath=1;menuPath=CH-DECL|M1|M2;");
+    EXPECT_EQ(runs_.size(), 3u);
 }
 
 TEST_F(MainFrameContainerHostTest, AChannelViewShowsItsViewAndTitlesTheLeftMenuAndItsTab) {

@@ -1,6 +1,8 @@
 // The program's side of the main window: the company request 1319 without a
 // company changes nothing, the part after a company change frees the hosted
-// views and refreshes the status line, the function runner reports a missing
+// views, refreshes the status line and keeps the new company's context,
+// which 2311 puts back and 2304 switches to, the shared record follows the
+// company, the function runner reports a missing
 // container instead of success, and the exports answer without a banner or
 // guide overlay.
 #include <gtest/gtest.h>
@@ -17,6 +19,7 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#include "portal/common/param_list.h"
 #include "platform/basalt/frame.h"
 #include "platform/basalt/process_data.h"
 #include "platform/orvixlib/orvix_state.h"
@@ -25,8 +28,10 @@
 #include "platform/winsys/paths.h"
 #include "portal/shell/app/mainframe_exports.h"
 #include "portal/shell/app/mainframe_wiring.h"
+#include "portal/shell/bridge/login_flow.h"
 #include "portal/shell/frame/app_container.h"
 #include "portal/shell/frame/container_host.h"
+#include "portal/shell/instance/orvix_share_memory.h"
 #include "portal/shell/frame/app_frame_work.h"
 #include "portal/shell/frame/mainframe_form.h"
 #include "portal/shell/menus/banner_intf.h"
@@ -233,6 +238,61 @@ TEST_F(MainFrameWiringTest, BannerButtonsAnswerTheExportsInWindowCoordinates) {
     EXPECT_EQ(SetChannelMenuMsgNum("ORVIX-MESSAGE", 5), 0);
     harrowport::SetMainFramePartMakers({});
     harrowport::SetMainFrameFactory({});
+}
+
+TEST_F(MainFrameWiringTest, TheSharedRecordTakesTheNewCompanyAfterAReLoginAndOnRequest) {
+    harrowport::WireMainFrame();
+    harrowport::Tfrm_MainFrame& f = Frame();
+    basalt::GetUserInfoVO()->setStringParameter("CZY_DM", "clerk1");
+    harrowport::TOrvixShareMemory* shm = harrowport::GetShareMemory(orvix::GetAppPath(), "A01");
+    auto recorded = [&](const char* key) { return portal::GetParamListValue(shm->GetCurMapRecord(), key); };
+    // The re-login's common part writes the login record with the company
+    // chosen now.
+    basalt::GetCompanyInfoVO()->setStringParameter("QYSBH", "91110108MA01SECOND");
+    ASSERT_NE(harrowport::GetReLoginHost(), nullptr);
+    harrowport::GetReLoginHost()->WriteLoginRecord();
+    EXPECT_EQ(recorded("nsrsbh"), "91110108MA01SECOND");
+    EXPECT_EQ(recorded("User"), "clerk1");
+    // Copy-data 1364 writes it too.
+    basalt::GetCompanyInfoVO()->setStringParameter("QYSBH", "91110108MA01THIRD0");
+    EXPECT_EQ(f.HandleCopyData(1364, "", ::getpid(), ::getuid()), 0);
+    EXPECT_EQ(recorded("nsrsbh"), "91110108MA01THIRD0");
+    basalt::GetUserInfoVO()->delParameter("CZY_DM");
+    harrowport::SetReLoginHost(nullptr);
+}
+
+TEST_F(MainFrameWiringTest, ResumingTheCompanyContextPutsTheCurrentCompanysValuesBack) {
+    portal::TDataVO* company = basalt::GetCompanyInfoVO();
+    // Nothing is kept yet: nothing to resume.
+    EXPECT_EQ(harrowport::MainFrameCompanyContext(2311, ""), -1);
+    // A company change went through: its context is the current one.
+    company->setIntParameter("HYDM", 5140);
+    harrowport::AfterMainFrameCompanyChange();
+    // A module changes the company values behind the portal's back.
+    company->setStringParameter("QYID", "8");
+    company->setStringParameter("QYSBH", "91110108MA01OTHER0");
+    company->setStringParameter("QYMC", "别的公司");
+    company->setStringParameter("ZONECODE", "13100");
+    company->delParameter("HYDM");
+    EXPECT_EQ(harrowport::MainFrameCompanyContext(2311, ""), 0);
+    EXPECT_EQ(company->getStringParameter("QYID", ""), "7");
+    EXPECT_EQ(company->getStringParameter("QYSBH", ""), "91110108MA01TEST9X");
+    EXPECT_EQ(company->getStringParameter("QYMC", ""), "样例公司");
+    EXPECT_EQ(company->getIntParameter("HYDM", 0), 5140);
+    EXPECT_EQ(company->FindParameter("ZONECODE"), nullptr) << "a value of the other company stayed";
+    // A kept company is switched to without the module library (which this
+    // test does not have), and the one left is kept in turn.
+    company->setStringParameter("QYSBH", "91110108MA01OTHER0");
+    company->setStringParameter("QYID", "8");
+    harrowport::AfterMainFrameCompanyChange();
+    EXPECT_EQ(harrowport::MainFrameCompanyContext(2304, "Nsrsbh=91110108MA01TEST9X;QYID=7;UseCache=1;"), 0);
+    EXPECT_EQ(company->getStringParameter("QYID", ""), "7");
+    EXPECT_EQ(harrowport::MainFrameCompanyContext(2311, "Nsrsbh=91110108MA01OTHER0;"), 0);
+    EXPECT_EQ(company->getStringParameter("QYID", ""), "8");
+    // A dropped company is no longer resumed.
+    EXPECT_EQ(harrowport::MainFrameCompanyContext(2306, "nsrsbh=91110108MA01OTHER0;"), 0);
+    EXPECT_EQ(harrowport::MainFrameCompanyContext(2311, "Nsrsbh=91110108MA01OTHER0;"), -1);
+    company->delParameter("HYDM");
 }
 
 }  // namespace

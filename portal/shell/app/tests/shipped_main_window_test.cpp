@@ -1,7 +1,8 @@
 // The main window dressed from the view models and pictures the
 // installation ships: the banner's channels, system and tool buttons with
 // their captions and icons, the left column with its caption and the
-// portal's menu, and the home page with the portal's home view.
+// portal's menu, and the home page with the portal's home view, also after a
+// company change.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,15 +10,19 @@
 #include <QTabBar>
 #include <filesystem>
 #include <set>
+#include <unistd.h>
 
 #include "platform/basalt/frame.h"
+#include "platform/basalt/process_data.h"
 #include "platform/lumaskin/controls.h"
 #include "platform/orvixlib/orvix_config.h"
 #include "platform/orvixlib/orvix_state.h"
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/log.h"
 #include "platform/winsys/paths.h"
+#include "portal/common/param_list.h"
 #include "portal/shell/app/tests/main_window_under_test.h"
+#include "portal/shell/instance/orvix_share_memory.h"
 #include "portal/shell/frame/app_frame_work.h"
 #include "portal/shell/frame/container_navbar.h"
 #include "portal/shell/menus/menubar_items.h"
@@ -200,6 +205,56 @@ TEST_F(ShippedMainWindowTest, TheLeftColumnShowsItsCaptionAndThePortalsMenuAndTh
     ASSERT_FALSE(Frame().FormTabs().empty());
     ASSERT_FALSE(Frame().FormTabs()[0]->Form.isNull());
     EXPECT_TRUE(Frame().FormTabs()[0]->Form->isVisible());
+}
+
+TEST_F(ShippedMainWindowTest, AfterACompanyChangeTheHomePageShowsThePortalsViewAgain) {
+    OpenShippedWindow();
+    ASSERT_FALSE(Frame().FormTabs()[0]->Form.isNull());
+    // The re-login's common part after another company was chosen, then the
+    // default load its timer starts.
+    harrowport::AfterMainFrameCompanyChange();
+    harrowport::GetAppFrameWork().LoadDefaultSubApp(harrowport::DefaultLoadingAppCode());
+    QApplication::processEvents();
+    ASSERT_EQ(Frame().pcWindows->PageCount(), 1);
+    QWidget* home = Frame().FormTabs()[0]->Form.data();
+    ASSERT_NE(home, nullptr);
+    EXPECT_TRUE(Frame().pnl_Client->isAncestorOf(home)) << "the home view is not on the home page";
+    EXPECT_TRUE(home->isVisibleTo(&Frame())) << "the home page is empty";
+    EXPECT_GT(home->width(), 0);
+}
+
+TEST_F(ShippedMainWindowTest, ACompanyChangeByMessageReopensTheCurrentViewAndRewritesTheSharedRecord) {
+    OpenShippedWindow();
+    portal::TDataVO* company = basalt::GetCompanyInfoVO();
+    company->setStringParameter("QYID", "7");
+    company->setStringParameter("QYSBH", "91110108MA01TEST9X");
+    std::vector<std::string> made;
+    harrowport::SetCompanyInitRoutine([&](const std::string& qyid, std::string&) {
+        made.push_back(qyid);
+        company->setStringParameter("QYID", qyid);
+        company->setStringParameter("QYSBH", "91110108MA01SECOND");
+        company->setStringParameter("QYMC", "北方贸易");
+        return true;
+    });
+    harrowport::TSubAppView* view = harrowport::GetAppContainer().CurSubAppView;
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->FormOpen);
+    EXPECT_EQ(Frame().HandleCopyData(1319, "QYID=8;", ::getpid(), ::getuid()), 1);
+    harrowport::SetCompanyInitRoutine({});
+    EXPECT_EQ(made, std::vector<std::string>{"8"});
+    // The view was freed with the others and is initialised and shown again
+    // for the new company, on the home page.
+    EXPECT_TRUE(view->Initialised);
+    EXPECT_TRUE(view->FormOpen);
+    QWidget* home = Frame().FormTabs()[0]->Form.data();
+    ASSERT_NE(home, nullptr);
+    EXPECT_TRUE(Frame().pnl_Client->isAncestorOf(home));
+    EXPECT_TRUE(home->isVisibleTo(&Frame()));
+    EXPECT_NE(Frame().BottomCompanyText().find("91110108MA01SECOND"), std::string::npos);
+    // The shared record names the new company.
+    harrowport::TOrvixShareMemory* shm = harrowport::GetShareMemory(orvix::GetAppPath(), "A01");
+    EXPECT_EQ(portal::GetParamListValue(shm->GetCurMapRecord(), "nsrsbh"), "91110108MA01SECOND");
+    for (const char* k : {"QYID", "QYSBH", "QYMC"}) company->delParameter(k);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The real main window offscreen: its home tab and company labels, hosted
-// views in tabs (one tab per code, close only marks the view closed, a form
-// that refuses keeps its tab), the window messages' guards (another user's
+// views in tabs (one tab per code, close only marks the view closed and
+// leaves the form to its module, a form that refuses keeps its tab), the window messages' guards (another user's
 // copy-data, killProcess of the sender only, routines by id, texts by
 // value), the company change through the re-login, the clock check's
 // clean-up and the deferred events.
@@ -19,13 +19,17 @@
 
 #include <filesystem>
 
+#include "contracts/portal/view_module_exports.h"
+#include "contracts/values/func_params.h"
 #include "platform/basalt/runtime.h"
 #include "platform/lumaskin/controls.h"
 #include "portal/kit/plova_image_button.h"
+#include "platform/winsys/module.h"
 #include "platform/winsys/process.h"
 #include "platform/basalt/frame.h"
 #include "platform/winsys/text.h"
 #include "portal/shell/frame/app_frame_work.h"
+#include "portal/shell/frame/container_views.h"
 #include "portal/shell/frame/mainframe_form.h"
 #include "portal/shell/frame/tests/frame_fixture.h"
 
@@ -153,8 +157,51 @@ TEST_F(MainFrameFormTest, AViewOpensOnceInATabAndClosingOnlyMarksItClosed) {
     EXPECT_EQ(f.pcWindows->PageCount(), 1);
     EXPECT_EQ(closed, std::vector<std::string>{"01/WELCOME"});
     EXPECT_EQ(freed, 0);
-    EXPECT_TRUE(form.isNull());
+    // The form is the module's: closing its tab does not free it.
+    ASSERT_FALSE(form.isNull());
+    EXPECT_EQ(form->parentWidget(), nullptr);
     EXPECT_FALSE(harrowport::IsViewTabOpen("01|WELCOME"));
+    delete form.data();
+}
+
+TEST_F(MainFrameFormTest, ClosingATabOrTheWindowLeavesTheFormToTheModuleThatKeepsItsPointer) {
+    winsys::ModuleHandle module = winsys::LoadModule(FAKE_VIEW_MODULE);
+    ASSERT_NE(module, nullptr);
+    auto show = winsys::GetExportAs<portal::TViewShowProc>(module, "ShowFrmView");
+    auto formName = winsys::GetExportAs<const char* (*)()>(module, "FakeFormName");
+    ASSERT_TRUE(show && formName);
+    Tfrm_MainFrame& f = Frame();
+    // The module shows its form into the container's host form; the tab
+    // takes it from there.
+    auto shown = [&]() -> QWidget* {
+        char params[512] = "";
+        if (show(0, harrowport::GetFrmViewHandle(), params, sizeof params) != 1) return nullptr;
+        const std::string handle = portal::GetFuncParamsValue(params, portal::kHostedFormHandleKey);
+        return harrowport::FindWidgetOfHandle(std::strtoull(handle.c_str(), nullptr, 10));
+    };
+    QPointer<QWidget> form = shown();
+    ASSERT_TRUE(form);
+    std::string error;
+    ASSERT_TRUE(harrowport::AddViewTab("VZ|c1", form, "视图", error)) << error;
+    EXPECT_EQ(form->window(), &f);
+    bool allow = true;
+    f.pcWindowsTabClose(1, allow);
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(f.pcWindows->PageCount(), 1);
+    ASSERT_FALSE(form.isNull()) << "the closed tab freed the module's form";
+    EXPECT_STREQ(formName(), "FakeViewForm");
+    // The module shows the same form again: it gets a tab again.
+    ASSERT_EQ(shown(), form.data());
+    ASSERT_TRUE(harrowport::AddViewTab("VZ|c1", form, "视图", error)) << error;
+    EXPECT_EQ(f.pcWindows->PageCount(), 2);
+    EXPECT_TRUE(form->isVisibleTo(&f));
+    // Nor does the window's end free it.
+    frame_.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(form.isNull()) << "the window's end freed the module's form";
+    EXPECT_STREQ(formName(), "FakeViewForm");
+    EXPECT_EQ(form->parentWidget(), nullptr);
 }
 
 TEST_F(MainFrameFormTest, AFormThatRefusesToCloseKeepsItsTabAndTheHomeTabNeverCloses) {
@@ -563,6 +610,35 @@ TEST_F(MainFrameFormTest, ClockCheckAcceptsTheSpanAndEndsInOrderBeyondIt) {
     EXPECT_EQ(exitCode, -1);
     // The clean-up (the program's close jobs) ran before the end.
     EXPECT_EQ(onClose, 1);
+}
+
+TEST_F(MainFrameFormTest, ThePostShowInitialisationRunsTheSwitchedFunctionPointsBeforeItIsDone) {
+    // Every switch on: the automatic CA setting (base application), the
+    // forced pass-password reset (micro portal) and the phone verification.
+    basalt::SubAppInfo base;
+    base.appCode = "02";
+    basalt::SetMainFrameInfo(std::move(base));
+    basalt::SetMicroPortalInfo(basalt::MicroPortalInfo{"p", "Mirova", "02"});
+    dir_.write("AppComs/Main/SysConfig.ini", "[individuation]\nEnableAutoSetCA=1\nEnableResetTXMM=1\n");
+    dir_.write("SysConfig.ini", "[individuation]\nEnableVerifyPhone=1\n");
+    basalt::SetSubAppPath("02", dir_.str() + "/AppComs/Main/");
+    std::vector<std::string> ran;
+    basalt::FunctionRunner runner;
+    runner.execute = [&](void*, const std::string& code, char*, size_t) {
+        ran.push_back(code);
+        return true;
+    };
+    basalt::SetFunctionRunner(runner);
+    harrowport::TMainFrameRequests r;
+    r.loadDefaultSubApp = [&] { ran.push_back("load"); };
+    harrowport::SetMainFrameRequests(r);
+    Tfrm_MainFrame& f = Frame();
+    f.tm_LoadDefaultTimer();
+    basalt::SetFunctionRunner({});
+    basalt::SetMicroPortalInfo(std::nullopt);
+    basalt::SetMainFrameInfo(std::nullopt);
+    EXPECT_TRUE(f.InitDone());
+    EXPECT_EQ(ran, (std::vector<std::string>{"load", "01017-01-02", "01004-02-07", "01004-01-16-00-02"}));
 }
 
 TEST_F(MainFrameFormTest, DeferredEventsRunInOrderOnceAndAFailureKeepsTheList) {

@@ -1,6 +1,7 @@
 // A view module for the container's tests: counts its init, show and free
-// calls, shows a small form (or fails when "FailShow=1" is asked), and
-// offers one function export that answers with a URL for web functions.
+// calls, shows a small form into the container's host form (or fails when
+// "FailShow=1" is asked) and keeps a plain pointer to it, and offers one
+// function export that answers with a URL for web functions.
 #include <QApplication>
 #include <QWidget>
 #include <cstring>
@@ -29,7 +30,7 @@ CORVANE_EXPORT bool InitSubApp(winsys::HWND, int32_t) {
     return true;
 }
 
-CORVANE_EXPORT int32_t ShowFrmView(winsys::HWND, winsys::HWND, char* params, int32_t size) {
+CORVANE_EXPORT int32_t ShowFrmView(winsys::HWND, winsys::HWND container, char* params, int32_t size) {
     ++g_shows;
     std::string text(params, strnlen(params, size));
     if (portal::GetFuncParamsValue(text, "FailShow") == "1") return 0;
@@ -40,6 +41,14 @@ CORVANE_EXPORT int32_t ShowFrmView(winsys::HWND, winsys::HWND, char* params, int
                                                                         winsys::LPARAM) { return winsys::LRESULT{0}; });
         g_form->setProperty(portal::kWidgetHandleProperty, QVariant::fromValue<qulonglong>(g_formHandle));
     }
+    // As every view module does, the form is shown into the container's host
+    // form; the shell's tab takes it from there.
+    for (QWidget* w : QApplication::allWidgets()) {
+        const QVariant v = w->property(portal::kWidgetHandleProperty);
+        if (w != g_form && v.isValid() && v.toULongLong() == container && g_form->parentWidget() != w)
+            g_form->setParent(w);
+    }
+    g_form->show();
     text = portal::SetFuncParamsValue(text, portal::kHostedFormHandleKey, std::to_string(g_formHandle));
     return FakeWriteBack(params, size, text) ? 1 : 0;
 }
@@ -118,6 +127,13 @@ CORVANE_EXPORT bool FakeFreeCompany(winsys::HWND, int32_t) {
 }
 
 CORVANE_EXPORT const char* FakeLastCompanyParams() { return g_lastCompanyParams.c_str(); }
+
+// The module keeps a plain pointer to its form and reads through it.
+CORVANE_EXPORT const char* FakeFormName() {
+    static std::string name;
+    name = g_form ? g_form->objectName().toStdString() : std::string();
+    return name.c_str();
+}
 
 CORVANE_EXPORT int FakeCounts(int which) {
     switch (which) {
