@@ -11,6 +11,7 @@
 // to a folder to keep every picture taken on the way.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <QImage>
 #include <cstdlib>
@@ -265,6 +266,18 @@ TEST_F(ProgramOnDisplayTest, AClerkLogsInAddsTheCompanyWorksInTheMainWindowAndCl
                               name->text.find("91110108MA01SECOND") != std::string::npos &&
                               st.MenuButton("NavigatorChannelBar", "CH-HOME");
                    });
+    // The window is pictured once its post-show initialisation after the
+    // change is over (the home view is back and the splash gone).
+    for (int waited = 0; waited < kLongWait; waited += 50) {
+        const std::string log = install_.Log();
+        const size_t first = log.find("Harrowport.MainFrameHomeShown");
+        if (first != std::string::npos && log.find("Harrowport.MainFrameHomeShown", first + 1) != std::string::npos) break;
+        ::usleep(50000);
+    }
+    s = WidgetState(testkit::ScratchDir::read(state_));
+    auto homeView = s.Widget("Tfrm_FrameView", "frm_MainFrame");
+    EXPECT_TRUE(homeView && Inside(s.Window("frm_MainFrame")->rect, homeView->rect))
+        << "the home page is empty after the company change\n" << testkit::ScratchDir::read(state_);
     const QImage changed = Picture("company_changed");
     const auto changedFaults = shelltest::MainWindowPictureFaults(changed, s, {});
     EXPECT_TRUE(changedFaults.empty()) << changedFaults.front();

@@ -131,7 +131,11 @@ public:
     // black, although the window holds its picture, so the root alone would
     // show an unpainted box where a message is.)
     QImage Shot() {
-        QImage screen = FromXwd(Output("xwd -root -silent -display " + name_));
+        // A window that goes while xwd walks the screen's windows fails the
+        // whole dump (BadDrawable): the picture is taken again.
+        QImage screen;
+        for (int attempt = 0; attempt < 5 && screen.isNull(); ++attempt)
+            screen = FromXwd(Output("xwd -root -silent -display " + name_));
         if (screen.isNull()) return screen;
         struct Top {
             std::string id;
