@@ -21,7 +21,10 @@ class CryptExportsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         oldRoot_ = winsys::InstallRoot();
-        winsys::SetInstallRoot(crypttest::DistFolder());
+        // The exports keep their intermediate files below the installation's
+        // "Temp": the test's own folder plays the installation, so the
+        // build's folder stays as it was built.
+        winsys::SetInstallRoot(dir_.str());
         std::string error;
         module_ = winsys::LoadModule("Keelhub.dll", &error, winsys::JoinPath(crypttest::DistFolder(), "Modules"));
         ASSERT_NE(module_, nullptr) << error;
@@ -66,6 +69,7 @@ TEST_F(CryptExportsTest, ConfigurationExportsRoundTripAndRefuseDamage) {
     ASSERT_EQ(encCfg(src.c_str(), cfg.c_str(), "QmtrUV73HARBOR"), 0);
     ASSERT_EQ(decCfg(cfg.c_str(), out.c_str(), "QmtrUV73HARBOR"), 0);
     EXPECT_EQ(testkit::ScratchDir::read(out), plain);
+    EXPECT_TRUE(fs::is_directory(dir_.file("Temp"))) << "the intermediate files went elsewhere";
     // The file the export wrote is also read in memory.
     std::string text, back;
     ASSERT_TRUE(keelhub::LoadStringFromFile(cfg, text));
