@@ -74,6 +74,7 @@ private:
 std::string GetCryptManageLibPath();
 TCryptManageDll& GetCryptManageDll();
 // Frees the binding; the next use loads `libraryPath` (empty: the default).
+// A seam only tests need: the program keeps the default library.
 void ResetCryptManageDll(const std::string& libraryPath = {});
 
 }  // namespace keelhub

@@ -18,7 +18,8 @@ std::string SoftCaDeviceRoot();
 // The device folder under the root ("<root>/device").
 std::string SoftCaDeviceFolder();
 
-// Creates a device with a fresh 2048-bit key and a self-signed certificate
+// A seam only tests need (the program only opens a device that is there):
+// creates a device with a fresh 2048-bit key and a self-signed certificate
 // whose subject carries the taxpayer number (item 71), the name (item 27)
 // and the serial (item 1). Files are private (0600, folder 0700). False with
 // a reason when anything fails.

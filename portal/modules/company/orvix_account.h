@@ -103,7 +103,8 @@ std::shared_ptr<IOrvixAccountInterFace> GetOrvixAccountImp();
 // (another implementation, a test's recorder); null drops it.
 void SetOrvixAccountImp(std::shared_ptr<IOrvixAccountInterFace> service);
 // Drops the cached service (the component is unloaded with it), so that the
-// next GetOrvixAccountImp binds afresh; used when the installation changes.
+// next GetOrvixAccountImp binds afresh. A seam only tests need: the program
+// keeps its binding for the whole run.
 void ReleaseOrvixAccountImp();
 
 // Lower-case hexadecimal MD5 of the UTF-8 bytes, the one password digest of

@@ -27,10 +27,12 @@ std::vector<TInvoiceProduct> BuildInvoiceProductList(const std::string& nsrsbh);
 // request (RequestInvoiceNotice).
 using InvoiceNoticeRequest =
     std::function<bool(const std::string& nsrsbh, const std::vector<TInvoiceProduct>&, std::string& notice)>;
+// A seam only tests need: the program uses the service component's request.
 void SetInvoiceNoticeRequest(InvoiceNoticeRequest request);
 // The outside service component that makes the request (loaded by file name
 // for each request; default Modules/OrvixNotice.so of the program folder).
 std::string InvoiceNoticeComponentFile();
+// A seam only tests need: the program keeps the default file.
 void SetInvoiceNoticeComponentFile(const std::string& file);
 // The request through that component: true when it answered 0. A missing
 // component or entry fails with a log line naming it.

@@ -37,7 +37,7 @@ int64_t GetUnixTimestamp();
 std::string RefreshTokenTime(const std::string& token);
 
 // The program's arguments (without the program): this process's own unless
-// set (the shell or a test may set them).
+// set; SetProgramArguments is a seam only tests need.
 void SetProgramArguments(std::vector<std::string> args);
 std::vector<std::string> ProgramArguments();
 // Arguments each preceded by a blank, a Token value refreshed.

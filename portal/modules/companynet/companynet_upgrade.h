@@ -22,6 +22,7 @@ inline constexpr int kUpgradeResultBytes = 5120;
 
 // The component file (default: Modules/OrvixUpdate.so of the program folder).
 std::string UpdateComponentFile();
+// A seam only tests need: the program keeps the default file.
 void SetUpdateComponentFile(const std::string& file);
 
 // "qyid"/"nsrsbh" of the current company; the account service's first

@@ -101,8 +101,8 @@ private:
     TRealNameList realNames_;
 };
 
-// Which company the form ends with; the hook lets tests and the switch
-// dialog observe the open form (it runs once the form is shown).
+// Which company the form ends with; the hook lets tests observe the open
+// form (it runs once the form is shown): a seam only tests need.
 using TCompanySelectFormHook = void (*)(Tfrm_CompanySelect* form);
 void SetCompanySelectFormHook(TCompanySelectFormHook hook);
 

@@ -38,6 +38,7 @@ bool CheckEnvironmentOnLogin(const std::string& qyid, const std::string& nsrsbh,
 // below its configured [upgradeinfo] Version makes the installation unfit,
 // with that version (normalised) as the required one.
 bool CheckCurEnvironmentIsOK(std::string& requiredVersion);
+// A seam only tests need: the program checks once per run.
 void ResetEnvironmentCheck();
 
 // 0 the upgrade check failed, 1 a new version exists, 2 already the newest.

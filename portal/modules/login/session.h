@@ -28,7 +28,8 @@ uint8_t LoginKindOfCheckAnswer(int answer);
 // it. A grant is good once, for that operator only, within two minutes.
 std::string IssueAutoLoginGrant(const std::string& operatorCode);
 bool ConsumeAutoLoginGrant(const std::string& grant, const std::string& operatorCode);
-// Forgets every grant (tests, logout).
+// Forgets every grant: a seam only tests need (a grant ends by itself once
+// used or two minutes old).
 void ClearAutoLoginGrants();
 
 // The server check of the automatic login in login mode 1 (the online

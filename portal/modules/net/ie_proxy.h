@@ -55,6 +55,7 @@ private:
 // The single instance, created on first use (the library is looked for
 // beside the program then).
 TWinHttpProxyAPI& GetWinHttpProxyAPI();
+// A seam only tests need: the program keeps the instance for its run.
 void FreeWinHttpProxyAPI();
 
 // 0 with the proxy of the URL, else an error code.

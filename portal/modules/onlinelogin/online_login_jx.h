@@ -38,8 +38,8 @@ private:
     std::atomic<bool> fBusy{false};
 };
 
-// Shows the Jiangxi find-password dialog for the tax number (the dialogs'
-// unit installs it; tests replace it).
+// Replaces the Jiangxi find-password dialog for the tax number (none set:
+// the dialogs' own); a seam only tests need.
 void SetJxFindPasswordDialog(std::function<void(const std::string& taxNumber)> dialog);
 
 }  // namespace keelhub

@@ -20,7 +20,8 @@ public:
     static int StartTask(const std::string& pluginLibPath, const std::string& pluginFilePath,
                          const std::string& taskGuid, std::string& text);
 
-    // Folder the library is loaded from; default the program's folder.
+    // Folder the library is loaded from; default the program's folder. A seam
+    // only tests need.
     static void SetLibraryFolder(const std::string& folder);
 };
 

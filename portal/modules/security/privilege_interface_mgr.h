@@ -66,6 +66,7 @@ std::vector<std::string> PrivilegeLibraryFiles();
 
 // The single binding, created on first use with the file chosen then.
 TPrivilegeInterfaceMgr& GetPrivilegeInterfaceMgr();
+// A seam only tests need: the binding lives as long as the program.
 void FreePrivilegeInterfaceMgr();
 
 bool CallInitGlobalUserInfo(std::string& params, std::string& errorText);

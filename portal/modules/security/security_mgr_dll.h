@@ -53,6 +53,7 @@ std::vector<std::string> SecurityMgrLibraryFiles();
 
 // The single binding, created on first use.
 TSecurityMgrDll& GetSecurityMgrDll();
+// A seam only tests need: the binding lives as long as the program.
 void FreeSecurityMgrDll();
 
 }  // namespace keelhub

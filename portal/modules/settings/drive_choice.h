@@ -22,7 +22,8 @@ struct DriveQueries {
     std::function<bool(const std::string& root)> isUsb;        // its device hangs on USB
     std::function<int64_t(const std::string& root)> freeBytes; // 0 when the query fails
 };
-void SetDriveQueries(DriveQueries queries);  // empty members keep the system's
+// A seam only tests need; empty members keep the system's.
+void SetDriveQueries(DriveQueries queries);
 DriveQueries SystemDriveQueries();
 
 // Every root the system offers, sorted.

@@ -55,9 +55,9 @@ bool ModuleFormShowProc(winsys::HWND containerHandle, kit::Tfrm_Custom* form, ch
 bool WelcomeInitSubApp(winsys::HWND appHandle);
 int32_t WelcomeShowFrmView(winsys::HWND appHandle, winsys::HWND containerHandle, char* params, int32_t paramsSize);
 bool WelcomeFreeDLLProc(winsys::HWND appHandle);
-// The view made by the first show; null before.
+// The view made by the first show (null before) and the application window
+// the exports adopted last: seams only tests need.
 Tfrm_FrameView* WelcomeView();
-// The application window the exports adopted last.
 winsys::HWND WelcomeAppHandle();
 
 }  // namespace keelhub

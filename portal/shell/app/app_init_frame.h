@@ -99,6 +99,8 @@ private:
 
 // The controller of the process, created on first use.
 TAppInitFrame& GetAppInitFrame();
+// A seam only tests need: the program ends through its exit routine with the
+// controller in place; tests free it between cases.
 void FreeAppInitFrame();
 
 }  // namespace harrowport

@@ -77,6 +77,7 @@ std::vector<std::string> ProxyMigrationTargets();
 bool ShutdownRequested();
 void RequestShutdown(const std::string& reason);
 void SetShutdownRequestHandler(std::function<void()> handler);
+// A seam only tests need (a request is never taken back in a run).
 void ResetShutdownRequest();
 
 // Shows an information box (and logs its text first); the program installs

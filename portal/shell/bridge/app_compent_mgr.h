@@ -115,8 +115,9 @@ private:
     bool appHandleSet_ = false;
 };
 
-// The process-wide bridge, created on first use; FreeAppCompentMgr frees it
-// (the program does so at its end).
+// The process-wide bridge, created on first use. The program ends through
+// its exit routine with the bridge in place; FreeAppCompentMgr is a seam only
+// tests need, to start each case afresh.
 TAppCompentMgr* GetAppCompentMgr();
 void FreeAppCompentMgr();
 

@@ -29,7 +29,8 @@ struct TAutoLoginValues {
     std::string grant;
 };
 
-// Current time in Unix seconds (the token's "Time").
+// Current time in Unix seconds (the token's "Time"); a seam only tests need,
+// to stamp the tokens they make as a launcher would.
 int64_t LoginUnixNow();
 // A launch token: "user", "pwd", "nsrsbh" and "Time" enciphered under
 // LoginTokenKey(). A launcher makes these; the portal only reads them, so
@@ -109,6 +110,7 @@ public:
     virtual void ReleaseInstanceMutex() = 0;
 };
 void SetReLoginHost(IReLoginHost* host);
+// A seam only tests need, to see which host the program installed.
 IReLoginHost* GetReLoginHost();
 
 // Re-login (reLogin true) or company change (false) on the request text;

@@ -24,6 +24,7 @@ public:
     void SetConfigFile(const std::string& path) { configFile_ = path; }
     void SetSourceRootPath(const std::string& folder) { sourceRoot_ = folder; }
     void SetCopyDatabase(bool flag) { copyDatabase_ = flag; }
+    // A seam only tests need: the program keeps the installation's cipher.
     void SetCipher(TDecryptFn decrypt, TEncryptFn encrypt);
 
     // True when nothing had to change or the changed file was saved; false

@@ -53,7 +53,8 @@ struct TDeployEnv {
 // The company's area code and tax number are the caller's to fill.
 TDeployEnv DefaultDeployEnv();
 
-// Replaces the environment (drops cached statuses and centre answers).
+// Replaces the environment (drops cached statuses and centre answers); a
+// seam only tests need, the program keeps DefaultDeployEnv.
 void SetDeployEnv(TDeployEnv env);
 // The current environment (DefaultDeployEnv() until one is set).
 TDeployEnv& GetDeployEnv();

@@ -24,7 +24,8 @@ public:
     // Calls the registered handlers (in registration order) and forgets them.
     void EndContext();
 
-    // How often FindService was asked, and how many handlers wait.
+    // How often FindService was asked, and how many handlers wait: a seam
+    // only tests need.
     int FindServiceCalls() const;
     int ContextEndHandlerCount() const;
 

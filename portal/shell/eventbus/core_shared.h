@@ -52,7 +52,9 @@ std::string ApplicationSharedName(int processId);
 std::string FastCodeSharedName(int processId);
 
 // Module start: opens or creates both blocks of this process and publishes
-// the fast routine table. Module end releases them.
+// the fast routine table. Module end releases them; the program ends through
+// its exit routine without it, so FinalizeSharedBlocks is a seam only tests
+// need.
 void InitializeSharedBlocks();
 void FinalizeSharedBlocks();
 // The application block's slot (the address of the record table); null when
@@ -70,9 +72,11 @@ void InitializeCoreLibrary(const std::string& folder, const std::string& file);
 // application object, for an installation that ships no core library.
 void InitializeOwnCore(const std::string& folder);
 // Releases everything in reverse order, logging to the framework debug log;
-// never throws.
+// never throws. The program ends through its exit routine without it (as the
+// process end releases the blocks); a seam only tests need.
 void FinalizeCoreLibrary();
 // The application object the core registered; null before initialization.
+// A seam only tests need.
 void* CoreApplicationIntf();
 
 }  // namespace harrowport

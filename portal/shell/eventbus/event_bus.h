@@ -44,7 +44,8 @@ public:
 };
 
 // Forgets the cached bus and the context-events object, as the unit's end
-// does (tests, program end).
+// does. The program ends through its exit routine without it: a seam only
+// tests need.
 void FinalizeEventBusUnit();
 
 }  // namespace harrowport

@@ -12,17 +12,22 @@ namespace harrowport {
 // line with its secrets masked. modulePath is the running module's file
 // (the program when empty).
 void InitFrameworkDebugLog(const std::vector<std::string>& args, const std::string& modulePath = {});
+// A seam only tests need.
 bool FrameworkDebugLogEnabled();
 // The log file of the running module ("" before InitFrameworkDebugLog).
 std::string FrameworkDebugLogFile();
 // Appends "[yyyy-mm-dd hh:mm:ss.zzz]  text" CR LF when enabled; never raises.
 void FrameworkDebugLog(const std::string& text);
 // Module end: writes the closing line and closes the file; disables the log.
+// The program ends through its exit routine without it (the file is written
+// through line by line): a seam only tests need.
 void CloseFrameworkDebugLog();
 
 // The command line with the values of password and token keys (any key
 // ending in "PWD", "PASSWORD", "PASSWD" or "TOKEN", any case: "PWD=",
-// "DBPwd=", "Token=") up to ";", blank or quote as "***".
+// "DBPwd=", "Token=") up to ";", blank or quote as "***". The log masks
+// argument by argument (MaskedCommandLine); this whole-line form is a seam
+// only tests need, to check the rule on one text.
 std::string MaskCommandLineSecrets(const std::string& commandLine);
 // One argument with such values masked up to ";" (a value may hold blanks).
 std::string MaskArgumentSecrets(const std::string& argument);

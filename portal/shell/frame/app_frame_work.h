@@ -84,8 +84,9 @@ private:
     std::vector<std::pair<std::string, std::string>> captions_;
 };
 
-// The process-wide framework, created on first request; FreeAppFrameWork
-// drops it at program end.
+// The process-wide framework, created on first request. The program ends
+// through its exit routine with it in place; FreeAppFrameWork is a seam only
+// tests need, to start each case afresh.
 TAppFrameWork& GetAppFrameWork();
 void FreeAppFrameWork();
 

@@ -27,7 +27,9 @@ TFrameRect MainFrameCenterBounds(const TFrameRect& workArea, int width, int heig
 // 13 top-left, 17 bottom-right, 14 top-right, 16 bottom-left, 12 top,
 // 10 left, 11 right, 15 bottom (corners first); -1 elsewhere.
 int EdgeHitTest(int x, int y, int w, int h);
-// The system size command of a hit code (61431 + code); 0 for -1.
+// The system size command of a hit code (61431 + code); 0 for -1. The
+// window resizes through Qt's own system resize (EdgesOfHitCode), so only
+// tests use the number.
 int EdgeSizeCommand(int hitCode);
 
 }  // namespace harrowport

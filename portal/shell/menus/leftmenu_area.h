@@ -124,12 +124,14 @@ private:
 // column (null before).
 TAppMenuBarPresenter* InitAppMenuBarPresenter(TLeftMenuArea* area);
 TAppMenuBarPresenter* GetAppMenuBarPresenter();
+// A seam only tests need: the presenter lives as long as the program.
 void FreeAppMenuBarPresenter();
 
 // Skin values of the current system skin scheme that the menus read
 // ("LeftMenuBgColor", "ExpandedImg", ...); the custom skin section of the
 // portal configuration unless a lookup is installed.
 std::string GetMenusSkinValue(const std::string& key, const std::string& def);
+// A seam only tests need: the program reads the skin section.
 void SetMenusSkinLookup(std::function<std::string(const std::string& key, const std::string& def)> lookup);
 
 }  // namespace harrowport

@@ -30,7 +30,8 @@ public:
     TAppMenuNode* Node() const { return node_; }
     uint8_t EventType = 0, AppType = 0, ExecMode = 0;
     std::string AppCode, ExecCode, Params;
-    // Live clones in the process (what has not been freed yet).
+    // Live clones in the process (what has not been freed yet): a seam only
+    // tests need, to see that none leaks.
     static int LiveCount();
 
 private:
@@ -123,7 +124,8 @@ private:
 
 // The process-wide presenter: made by the main window with its controls
 // (InitMenuViewPresenter), then reached through GetMenuViewPresenter (null
-// before). Freed by FreeMenuViewPresenter or at program end.
+// before). It lives as long as the program; FreeMenuViewPresenter is a seam
+// only tests need.
 TMenuViewPresenter* InitMenuViewPresenter(const TLeftMenuControls& controls);
 TMenuViewPresenter* GetMenuViewPresenter();
 void FreeMenuViewPresenter();

@@ -244,7 +244,8 @@ void DrawPicture(QPainter* canvas, const QImage& graphic, const TRect& rect, TSt
 void DrawBorderLines(QPainter* canvas, const TRect& rect, int width, TRect& inner, TSides sides, TPenStyle style,
                      TColor color);
 
-// Debugger output of the menu bar family (tests may read it).
+// Debugger output of the menu bar family; SetMenuDebugSink is a seam only
+// tests need, to read it.
 void MenuDebugOutput(const std::string& text);
 using TMenuDebugSink = std::function<void(const std::string&)>;
 void SetMenuDebugSink(TMenuDebugSink sink);
