@@ -25,6 +25,8 @@ protected:
         // "Temp": the test's own folder plays the installation, so the
         // build's folder stays as it was built.
         winsys::SetInstallRoot(dir_.str());
+        // The cipher library the exports load from the installation.
+        fs::create_symlink(crypttest::DistFolder() + "Vaultra.so", dir_.file("Vaultra.so"));
         std::string error;
         module_ = winsys::LoadModule("Keelhub.dll", &error, winsys::JoinPath(crypttest::DistFolder(), "Modules"));
         ASSERT_NE(module_, nullptr) << error;

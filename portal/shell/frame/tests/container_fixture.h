@@ -139,14 +139,6 @@ protected:
         ASSERT_TRUE(harrowport::GetAppContainer().LoadAppContainerInfo("", error)) << error;
         ASSERT_TRUE(harrowport::GetAppContainer().LoadSubAppInfo(error)) << error;
     }
-    // Every log line written so far.
-    std::string LogText() {
-        std::string all;
-        std::error_code ec;
-        for (const auto& e : std::filesystem::directory_iterator(winsys::LogFolder(), ec))
-            all += testkit::ScratchDir::read(e.path().string());
-        return all;
-    }
     int CopyDataCount(uintptr_t id) {
         int n = 0;
         for (const auto& [word, text] : copyData_) n += word == id;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -20,6 +21,8 @@
 #include "portal/modules/crypt/crypt_settings.h"
 #include "portal/shell/frame/app_container.h"
 #include "portal/shell/frame/app_frame_work.h"
+#include "portal/shell/frame/mainframe_form.h"
+#include "portal/shell/pages/view_host.h"
 
 namespace frametest {
 
@@ -73,6 +76,22 @@ protected:
         ClearValues(basalt::GetCompanyInfoVO());
         harrowport::FreeAppContainer();
         harrowport::FreeAppFrameWork();
+    }
+    // A main window's test: a runtime folder of the test's own and none of
+    // the program's view-host, request or part hooks.
+    void IsolateMainWindow() {
+        ::setenv("CORVANE_RUNTIME_DIR", dir_.file("rt").c_str(), 1);
+        harrowport::SetViewHostCallbacks({});
+        harrowport::SetMainFrameRequests({});
+        harrowport::SetMainFramePartMakers({});
+    }
+    // Every log line written so far.
+    std::string LogText() {
+        std::string all;
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(winsys::LogFolder(), ec))
+            all += testkit::ScratchDir::read(e.path().string());
+        return all;
     }
     // Writes the text enciphered under the configuration key.
     std::string Enciphered(const std::string& name, const std::string& text) {

@@ -19,10 +19,7 @@ class MainFrameCloseHelpTest : public frametest::FrameFixture {
 protected:
     void SetUp() override {
         FrameFixture::SetUp();
-        ::setenv("CORVANE_RUNTIME_DIR", dir_.file("rt").c_str(), 1);
-        harrowport::SetViewHostCallbacks({});
-        harrowport::SetMainFrameRequests({});
-        harrowport::SetMainFramePartMakers({});
+        IsolateMainWindow();
         harrowport::SetHelpHtml("");
     }
     void TearDown() override {

@@ -32,10 +32,7 @@ class MainFrameCloseTest : public frametest::FrameFixture {
 protected:
     void SetUp() override {
         FrameFixture::SetUp();
-        ::setenv("CORVANE_RUNTIME_DIR", dir_.file("rt").c_str(), 1);
-        harrowport::SetViewHostCallbacks({});
-        harrowport::SetMainFrameRequests({});
-        harrowport::SetMainFramePartMakers({});
+        IsolateMainWindow();
         harrowport::SetCloseJobsEnv({});
         basalt::GetCompanyInfoVO()->setStringParameter("QYSBH", kCloseNsrsbh);
     }
@@ -56,13 +53,6 @@ protected:
         return *frame_;
     }
     std::string Reminder() { return basalt::GetCommonUserConfigParam("JDQTXWhenCloseURL", kCloseNsrsbh, ""); }
-    std::string LogText() {
-        std::string all;
-        std::error_code ec;
-        for (const auto& e : std::filesystem::directory_iterator(winsys::LogFolder(), ec))
-            all += testkit::ScratchDir::read(e.path().string());
-        return all;
-    }
     std::unique_ptr<Tfrm_MainFrame> frame_;
 };
 

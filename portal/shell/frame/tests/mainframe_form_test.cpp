@@ -53,10 +53,7 @@ class MainFrameFormTest : public frametest::FrameFixture {
 protected:
     void SetUp() override {
         FrameFixture::SetUp();
-        ::setenv("CORVANE_RUNTIME_DIR", dir_.file("rt").c_str(), 1);
-        harrowport::SetViewHostCallbacks({});
-        harrowport::SetMainFrameRequests({});
-        harrowport::SetMainFramePartMakers({});
+        IsolateMainWindow();
     }
     void TearDown() override {
         frame_.reset();
