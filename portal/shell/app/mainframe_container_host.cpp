@@ -17,6 +17,7 @@
 #include "platform/winsys/text.h"
 #include "portal/shell/app/mainframe_menus.h"
 #include "portal/shell/frame/container_host.h"
+#include "portal/shell/frame/container_menu_select.h"
 #include "portal/shell/frame/main_frame.h"
 #include "portal/shell/frame/mainframe_form.h"
 #include "portal/shell/menus/banner_intf.h"
@@ -34,6 +35,8 @@ namespace harrowport {
 namespace {
 
 constexpr uintptr_t kHostNavAgentFunctionMsg = 3035;
+// The main window's switch of the left menu and the channel bar.
+constexpr uintptr_t kHostNavLeftMenuEnableMsg = 3074;
 
 
 IAppBannerIntf* HostNavBanner() {
@@ -466,6 +469,17 @@ void InstallMainFrameContainerHost() {
     h.setMainCaption = [](const std::string& caption) {
         if (Tfrm_MainFrame* f = CurrentMainFrameForm()) f->setWindowTitle(QString::fromStdString(caption));
         else LogDebugText("SetMainCaption: 主窗口未提供");
+    };
+    // Through the main window's own switch (message 3074), which also holds
+    // the container's menu selection.
+    h.setNavigationEnabled = [](bool enable) {
+        Tfrm_MainFrame* f = CurrentMainFrameForm();
+        if (!f) {
+            SetContainerNavigationEnabled(enable);
+            return;
+        }
+        f->HandleCopyData(kHostNavLeftMenuEnableMsg, enable ? std::string() : std::string("enable=0;"),
+                          static_cast<int>(::getpid()), ::getuid());
     };
     h.hideWebPageArea = [] {
         if (Tfrm_MainFrame* f = CurrentMainFrameForm(); f && f->pnlBroswer) f->pnlBroswer->hide();

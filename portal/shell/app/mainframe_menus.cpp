@@ -358,6 +358,9 @@ void InstallMainFrameMenus() {
     };
     hooks.menuMessage = MenusMessage;
     hooks.messageLink = MenusMessageLink;
+    hooks.selectMenuItem = [](const std::string& funcCode) {
+        if (TMainFrameMenus* menus = MainFrameMenus()) menus->SelectMenuItemByFuncCode(funcCode);
+    };
     SetMainFrameMenuHooks(std::move(hooks));
 }
 

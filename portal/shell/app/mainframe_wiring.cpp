@@ -20,6 +20,7 @@
 #include "portal/shell/bridge/app_compent_mgr.h"
 #include "portal/shell/bridge/login_flow.h"
 #include "portal/shell/frame/app_frame_work.h"
+#include "portal/shell/frame/container_exec.h"
 #include "portal/shell/frame/container_navbar.h"
 #include "portal/shell/frame/main_frame.h"
 #include "portal/shell/frame/mainframe_form.h"
@@ -205,27 +206,16 @@ void WireMainFrame() {
     SetReLoginHost(&g_wiringReLoginHost);
     InstallMainFrameMenus();
     // Functions run through the container's execution by function code; the
-    // container installs it with its view-host callbacks. The container's
-    // answer goes back into the caller's buffer only when it fits whole.
-    auto run = [](const char* routine, const std::string& funcCode, char* buffer, size_t size) {
-        const TViewHostCallbacks& cb = GetViewHostCallbacks();
-        if (!cb.executeFuncCode) {
-            LogDebugText(std::string(routine) + "[" + funcCode + "]: 容器未提供按功能代码执行");
-            return -1;
-        }
-        std::string params = buffer && size ? std::string(buffer, strnlen(buffer, size)) : std::string();
-        const int result = cb.executeFuncCode(funcCode, params);
-        if (buffer && params.size() < size) std::memcpy(buffer, params.c_str(), params.size() + 1);
-        return result;
-    };
-    basalt::FunctionRunner runner;
-    runner.execute = [run](void*, const std::string& funcCode, char* buffer, size_t size) {
-        return run("ExecuteFunc", funcCode, buffer, size) == 0;
-    };
-    runner.executeEx = [run](const std::string&, const std::string& funcCode, char* buffer, size_t size) {
-        return run("ExecuteFuncEx", funcCode, buffer, size);
-    };
-    basalt::SetFunctionRunner(std::move(runner));
+    // container installs it with its view-host callbacks.
+    basalt::SetFunctionRunner(
+        FunctionRunnerOver([](const char* routine, const std::string& funcCode, std::string& params) {
+            const TViewHostCallbacks& cb = GetViewHostCallbacks();
+            if (!cb.executeFuncCode) {
+                LogDebugText(std::string(routine) + "[" + funcCode + "]: 容器未提供按功能代码执行");
+                return -1;
+            }
+            return cb.executeFuncCode(funcCode, params);
+        }));
     LogDebugText("main frame exports: " + std::to_string(MainFrameExportCount()));
 }
 

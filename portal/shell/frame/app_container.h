@@ -110,6 +110,13 @@ public:
     bool FreeSubAppViews();
     void FreeSubAppViewHash();
     bool HasModuleTabs() const;
+    // The caption path (" >> caption=code" per menu node, outermost first) of
+    // a menu entry in the entered application's menu, else in the base
+    // application's; empty when neither has it.
+    std::string GetMenuPathText(const std::string& menuId) const;
+    // Whether the code runs a routine: a function with a routine name that is
+    // no group of a menu.
+    bool IsRunnableFunc(const std::string& funcCode) const;
 
     // ---- Activation and execution.
     // First use of an application: its referenced files, view, connection
@@ -235,8 +242,9 @@ private:
     bool busy_ = false;
 };
 
-// The process-wide container, created on first use; FreeAppContainer
-// drops it at program end.
+// The process-wide container, created on first use. The program ends
+// through its exit routine with the container in place; FreeAppContainer is
+// a seam only tests need, to start each case afresh.
 TAppContainer& GetAppContainer();
 void FreeAppContainer();
 

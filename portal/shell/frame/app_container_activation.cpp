@@ -6,6 +6,7 @@
 #include "platform/basalt/config.h"
 #include "platform/basalt/frame.h"
 #include "platform/basalt/process_data.h"
+#include "platform/basalt/runtime.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
 #include "portal/shell/frame/app_container.h"
@@ -159,7 +160,10 @@ bool TAppContainer::LoadSubAppSystem(const std::string& appCode, std::string& er
     CurSubAppView = view;
     view->NeedInit = view->NeedShow = true;
     std::string params = portal::SetFuncParamsValue("", "ForceCallShow", "1");
-    if (!view->ActivateView(params)) return false;
+    if (!view->ActivateView(params)) {
+        error = view->ModuleFailureText(view->Caption());
+        return false;
+    }
     view->RefreshMenuModel();
     ApplyViewToolBars(*view);
     ActivationProcessMessages();
@@ -185,7 +189,8 @@ void TAppContainer::EnterBusinessSystem(const std::string& appCode, bool& entere
     std::string error;
     if (LoadSubAppSystem(appCode, error, ask)) return;
     entered = false;
-    if (winsys::Trim(error).empty()) error = "没有返回信息，有可能是用户主动退出或等待用户关闭业务窗口。";
+    if (!winsys::Trim(error).empty()) basalt::InfoMsgBox(error);
+    else error = "没有返回信息，有可能是用户主动退出或等待用户关闭业务窗口。";
     const TSubAppInfo* info = GetSubAppInfo(appCode);
     cntr::ErrorLog("进入业务系统[" + (info ? info->SubAppName : appCode) + "]失败：" + error);
     basalt::SetCurSubAppCode(hadCur ? savedCode : std::string());

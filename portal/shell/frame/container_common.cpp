@@ -19,6 +19,13 @@ std::string Msg(int msgNo, const std::vector<std::string>& params) {
     return text;
 }
 
+std::string ModuleUnusableText(const std::string& display, const std::string& module, TModuleUnusable why) {
+    const char* state = why == TModuleUnusable::NotInstalled ? "尚未安装"
+                        : why == TModuleUnusable::NotLoaded  ? "未能加载"
+                                                             : "未提供该功能";
+    return "「" + display + "」所在的模块[" + module + "]" + state + "，该功能暂不能使用。";
+}
+
 void Log(const std::string& text) { winsys::LogLine(winsys::LogLevel::Info, text); }
 void ErrorLog(const std::string& text) { winsys::LogLine(winsys::LogLevel::Error, text); }
 

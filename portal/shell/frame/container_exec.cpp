@@ -101,6 +101,9 @@ std::string ExecMergeParams(const std::string& params, const std::string& answer
     return out;
 }
 
+// A module by the name the user knows.
+std::string ExecModuleName(const TSubAppModuleInfo& m) { return m.ModuleName.empty() ? m.ModuleCode : m.ModuleName; }
+
 // The runtime's execution of a function: the export named by FUNC_NAME of
 // the function's module, with the three buffers.
 bool ExecuteFuncA(const TFuncConfig& f, std::string& url, std::string& second, std::string& params,
@@ -114,10 +117,11 @@ bool ExecuteFuncA(const TFuncConfig& f, std::string& url, std::string& second, s
     if (!m->Loaded) {
         // A module this installation does not have is told by the names the
         // user knows, not by its path.
-        if (!winsys::FileExists(winsys::ToNativePath(m->DllPath))) {
-            const std::string module = m->ModuleName.empty() ? m->ModuleCode : m->ModuleName;
-            params = portal::SetFuncParamsValue(
-                params, "ExecuteMsg", "「" + f.Display + "」所在的模块[" + module + "]尚未安装，该功能暂不能使用。");
+        // The record names the file as Windows does ("X.dll" for X.so).
+        if (winsys::FindModuleFile(winsys::ToNativePath(m->DllPath)).empty()) {
+            params = portal::SetFuncParamsValue(params, "ExecuteMsg",
+                                                cntr::ModuleUnusableText(f.Display, ExecModuleName(*m),
+                                                                         cntr::TModuleUnusable::NotInstalled));
             cntr::ErrorLog("功能点[" + f.Code + "]的模块文件不存在：" + m->DllPath);
             return false;
         }
@@ -131,7 +135,10 @@ bool ExecuteFuncA(const TFuncConfig& f, std::string& url, std::string& second, s
     }
     auto fn = winsys::GetExportAs<portal::TViewFuncProc>(m->ModuleHandle, f.FuncName.c_str());
     if (!fn) {
-        params = portal::SetFuncParamsValue(params, "ExecuteMsg", "模块未提供功能[" + f.FuncName + "]");
+        cntr::ErrorLog("功能点[" + f.Code + "]的模块未提供例程：" + f.FuncName);
+        params = portal::SetFuncParamsValue(
+            params, "ExecuteMsg",
+            cntr::ModuleUnusableText(f.Display, ExecModuleName(*m), cntr::TModuleUnusable::NoRoutine));
         return false;
     }
     portal::TParamsBuffer urlBuf("", kExecUrlBufferSize), secondBuf("", kExecUrlBufferSize);
@@ -182,6 +189,8 @@ void InstallContainerViewHostCallbacks() {
     cb.knowsFuncCode = [](const std::string& funcCode) {
         return GetAppContainer().GetFuncConfig(orvix::ConvertToFuncCode(funcCode)) != nullptr;
     };
+    cb.runsRoutine = [](const std::string& funcCode) { return GetAppContainer().IsRunnableFunc(funcCode); };
+    cb.menuPathText = [](const std::string& menuId) { return GetAppContainer().GetMenuPathText(menuId); };
     cb.runMenuPath = [](const std::string& appCode, const std::string& funcCode, std::string& params,
                         const std::string& menuPath) {
         return GetAppContainer().RunDiffAppFuncByMenuPath(appCode, funcCode, params, menuPath);
@@ -243,6 +252,23 @@ void TAppContainer::FreeSubAppViewHash() {
     CurSubAppView = nullptr;
     CurChildView = nullptr;
     views_.clear();
+}
+
+std::string TAppContainer::GetMenuPathText(const std::string& menuId) const {
+    try {
+        std::string text = CurSubAppView ? CurSubAppView->GetMenuPathText(menuId) : std::string();
+        if (text.empty())
+            if (const TSubAppView* base = GetSubAppView(baseAppCode_)) text = base->GetMenuPathText(menuId);
+        return text;
+    } catch (const std::exception& e) {
+        cntr::ErrorLog("GetMenuPathText " + menuId + ": " + e.what());
+        return {};
+    }
+}
+
+bool TAppContainer::IsRunnableFunc(const std::string& funcCode) const {
+    const TFuncConfig* f = GetFuncConfig(funcCode);
+    return f && !f->FuncName.empty() && !ExecIsNonFunction(funcCode);
 }
 
 bool TAppContainer::HasModuleTabs() const {
@@ -351,7 +377,14 @@ int TAppContainer::ExecuteDiffAppsFunc(const std::string& appCode, const std::st
     view->NeedShow = show;
     cntr::Log("ExecuteDiffAppsFunc. CanCallInit:" + ExecFlag(view->NeedInit) + " CanCallShow:" +
               ExecFlag(view->NeedShow));
-    if (!view->ActivateView(params)) return kExecRefused;
+    if (!view->ActivateView(params)) {
+        // A view whose module cannot be used says so; other failures were
+        // told by the view's module or logged on the way.
+        const std::string why =
+            view->ModuleFailureText(node && !node->Display.empty() ? node->Display : view->Caption());
+        if (!why.empty()) basalt::InfoMsgBox(why);
+        return kExecRefused;
+    }
     if (!node || node->FuncName.empty()) return kExecDone;
 
     std::string url, second, answer = params;
@@ -406,20 +439,20 @@ int ExecuteFunction(const std::string& funcCode, std::string& params) {
     return GetAppContainer().ExecuteDiffAppsFunc("", funcCode, false, true, params);
 }
 
-basalt::FunctionRunner ContainerFunctionRunner() {
-    auto run = [](const std::string& funcCode, char* buffer, size_t size) {
-        std::string params = buffer ? std::string(buffer, strnlen(buffer, size)) : std::string();
-        const int r = ExecuteFunction(funcCode, params);
-        // The answer goes back only when it fits whole.
+basalt::FunctionRunner FunctionRunnerOver(TFuncCodeExecution execute) {
+    auto run = [execute = std::move(execute)](const char* routine, const std::string& funcCode, char* buffer,
+                                              size_t size) {
+        std::string params = buffer && size ? std::string(buffer, strnlen(buffer, size)) : std::string();
+        const int r = execute(routine, funcCode, params);
         if (buffer && size > 0 && params.size() < size) std::memcpy(buffer, params.c_str(), params.size() + 1);
         return r;
     };
     basalt::FunctionRunner runner;
     runner.execute = [run](void*, const std::string& funcCode, char* buffer, size_t size) {
-        return run(funcCode, buffer, size) == kExecDone;
+        return run("ExecuteFunc", funcCode, buffer, size) == kExecDone;
     };
     runner.executeEx = [run](const std::string&, const std::string& funcCode, char* buffer, size_t size) {
-        return run(funcCode, buffer, size);
+        return run("ExecuteFuncEx", funcCode, buffer, size);
     };
     return runner;
 }

@@ -3,6 +3,7 @@
 // hooks on the views the container hosts.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/basalt/frame.h"
@@ -29,10 +30,14 @@ bool ExecuteFuncInPlace(const std::string& appCode, const std::string& funcCode,
 // Executes by code as a menu entry does: the function's own application, its
 // view shown. 0 / -1 as ExecuteDiffAppsFunc.
 int ExecuteFunction(const std::string& funcCode, std::string& params);
-// The runner for basalt::SetFunctionRunner: both routines execute by code
-// (ExecuteFunction) with the parameter string of the caller's buffer, which
-// receives the answer when it fits.
-basalt::FunctionRunner ContainerFunctionRunner();
+// A runner for basalt::SetFunctionRunner over an execution by code (0 done,
+// -1 refused, as ExecuteFunction): both routines run the code with the
+// parameter string of the caller's buffer, which receives the answer only
+// when it fits whole. The routine's name ("ExecuteFunc", "ExecuteFuncEx")
+// is handed on for the execution's log lines.
+using TFuncCodeExecution =
+    std::function<int(const char* routine, const std::string& funcCode, std::string& params)>;
+basalt::FunctionRunner FunctionRunnerOver(TFuncCodeExecution execute);
 
 // The function codes of an application, one per line, into the buffer when
 // they fit; answers the size they need (for the module library's lister).

@@ -10,6 +10,7 @@
 #include "contracts/values/func_params.h"
 #include "platform/basalt/config.h"
 #include "platform/basalt/frame.h"
+#include "platform/winsys/module.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
 #include "portal/shell/frame/app_container.h"
@@ -152,22 +153,46 @@ std::string TSubAppView::GetMenuPathText(const std::string& funcCode) const {
 }
 
 bool TSubAppView::LoadAppMoudle() {
-    if (!Module) return false;
+    if (!Module) {
+        // No record declares the module: to the user it is not installed.
+        moduleFailure_ = TModuleFailure::NotInstalled;
+        return false;
+    }
     cntr::Log("begin LoadAppMoudle AppCode:" + Module->AppCode + ",MODULECODE:" + Module->ModuleCode);
+    moduleFailure_ = TModuleFailure::None;
     if (!Module->Loaded) {
         std::string error;
-        Module->ModuleHandle = winsys::LoadModule(winsys::ToNativePath(Module->DllPath), &error);
+        const std::string file = winsys::ToNativePath(Module->DllPath);
+        Module->ModuleHandle = winsys::LoadModule(file, &error);
         Module->Loaded = Module->ModuleHandle != nullptr;
-        if (!Module->Loaded) cntr::ErrorLog("LoadAppMoudle " + Module->DllPath + ": " + error);
+        if (!Module->Loaded) {
+            cntr::ErrorLog("LoadAppMoudle " + Module->DllPath + ": " + error);
+            moduleFailure_ =
+                winsys::FindModuleFile(file).empty() ? TModuleFailure::NotInstalled : TModuleFailure::NotLoaded;
+        }
     }
     cntr::Log("End LoadAppMoudle AppCode:" + Module->AppCode + ",MODULECODE:" + Module->ModuleCode +
               ",Result:" + ViewBoolText(Module->Loaded));
     return Module->Loaded;
 }
 
+std::string TSubAppView::ModuleFailureText(const std::string& display) const {
+    if (moduleFailure_ == TModuleFailure::None) return {};
+    const std::string module = !Module                        ? entity_->ViewModuleCode
+                               : Module->ModuleName.empty() ? Module->ModuleCode
+                                                            : Module->ModuleName;
+    return cntr::ModuleUnusableText(display, module,
+                                    moduleFailure_ == TModuleFailure::NotLoaded ? cntr::TModuleUnusable::NotLoaded
+                                                                                : cntr::TModuleUnusable::NotInstalled);
+}
+
+std::string TSubAppView::Caption() const {
+    return !entity_->MenuBarCaption.empty() ? entity_->MenuBarCaption : (AppInfo ? AppInfo->SubAppName : AppCode);
+}
+
 bool TSubAppView::CallInitView() {
     if (Initialised) return true;
-    if (!Module) return false;
+    if (!Module) return LoadAppMoudle();
     std::string initName = entity_->InitExportName;
     cntr::Log("TSubAppView.CallInitView.InitSubApp step1: appcode:" + Module->AppCode +
               " FViewEntity.InitExportName:" + initName);
@@ -202,7 +227,7 @@ bool TSubAppView::CallInitView() {
 }
 
 bool TSubAppView::CallInitCompany(std::string& companyParams) {
-    if (!Module || !LoadAppMoudle()) return false;
+    if (!LoadAppMoudle()) return false;
     const std::string name = entity_->InitCompanyExportName;
     if (name.empty()) return true;
     // The module's application is current while it initialises the company.
@@ -246,7 +271,7 @@ bool TSubAppView::CallFreeCompany() {
 }
 
 bool TSubAppView::CallDisplayView(std::string& params) {
-    if (!Module || !LoadAppMoudle()) return false;
+    if (!LoadAppMoudle()) return false;
     const std::string key = GetViewKey();
     cntr::Log(" begin  CallDisplayView  AppCode:" + AppCode + "; TabID:" + key);
     const TContainerHost& host = ContainerHost();
@@ -284,9 +309,7 @@ bool TSubAppView::CallDisplayView(std::string& params) {
                            ", Err: 视图显示失败");
             return false;
         }
-        const std::string caption =
-            !entity_->MenuBarCaption.empty() ? entity_->MenuBarCaption : (AppInfo ? AppInfo->SubAppName : AppCode);
-        if (!host.addViewTab(key, caption, form, formHandle)) {
+        if (!host.addViewTab(key, Caption(), form, formHandle)) {
             cntr::ErrorLog("CallDisplayView AppCode:" + AppCode + ", Err: 主窗口未能打开标签页");
             return false;
         }

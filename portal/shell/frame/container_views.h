@@ -34,7 +34,15 @@ public:
     TSubAppView(const TSubAppView&) = delete;
     TSubAppView& operator=(const TSubAppView&) = delete;
 
+    // Loads the view's module once; false (and the reason kept for
+    // ModuleFailureText) when the view has no module record or its file is
+    // missing or does not load.
     bool LoadAppMoudle();
+    // Why the view's module could not be used, for the user, naming the view
+    // by display; empty while nothing failed.
+    std::string ModuleFailureText(const std::string& display) const;
+    // The view's caption: its menu bar caption, else its application's name.
+    std::string Caption() const;
     // The init export, once (a child view sharing its main view's module and
     // initialisation is marked initialised without a call).
     bool CallInitView();
@@ -89,6 +97,8 @@ public:
     const TAppViewEntity& Entity() const { return *entity_; }
 
 private:
+    enum class TModuleFailure { None, NotInstalled, NotLoaded };
+    TModuleFailure moduleFailure_ = TModuleFailure::None;
     TAppViewEntity* entity_;
     std::unique_ptr<TAppMenuNode> menuRoot_;
     std::unique_ptr<TAppViewMenuModelMaker> menuMaker_;

@@ -90,7 +90,9 @@ inline constexpr const char kMainFrameStandardBanner[] = "TAppStandardBanner";
 // A web-show request for copy-data 3031: the sender registers it in this
 // process and sends the number it got (never an address); the window takes
 // it once. "=1;" (an empty parameter name with "1") in the parameter text
-// asks for the browser panel over the body.
+// asks for the browser panel over the body. No module of this system sends
+// 3031: RegisterWebShowRequest serves a module of another maker that does,
+// and tests stand in for it.
 struct TWebShowRequest {
     std::string url, funcNames;
     intptr_t moduleHandle = 0;
@@ -155,13 +157,17 @@ struct TMainFrameMenuHooks {
     std::function<void(Tfrm_MainFrame& frame)> formResize;
     std::function<void(Tfrm_MainFrame& frame, uintptr_t code, const std::string& text)> menuMessage;
     std::function<void(Tfrm_MainFrame& frame, TMessageLinkMoment moment, const std::string& params)> messageLink;
+    // Selects the left menu's item of the function code (a request that ran
+    // it with "MenuSelect=1").
+    std::function<void(const std::string& funcCode)> selectMenuItem;
 };
 void SetMainFrameMenuHooks(TMainFrameMenuHooks hooks);
 // A copy: a hook may replace the set while it runs.
 TMainFrameMenuHooks GetMainFrameMenuHooks();
 
 // The current help page name a module set (shown by message 1284 and kept
-// by each new tab that has help); at most 50 characters are kept.
+// by each new tab that has help); at most 50 characters are kept. No module
+// of this system sets one yet; tests set it.
 void SetHelpHtml(const std::string& name);
 std::string GetHelpHtml();
 

@@ -13,6 +13,7 @@
 #include "platform/lumaskin/controls.h"
 #include "platform/winsys/process.h"
 #include "portal/shell/eventbus/framework_debug_log.h"
+#include "portal/shell/frame/container_menu_select.h"
 #include "portal/shell/frame/mainframe_form.h"
 #include "portal/shell/pubroutines/shell_log.h"
 
@@ -333,6 +334,8 @@ winsys::LRESULT Tfrm_MainFrame::HandleCopyData(uintptr_t code, const std::string
             LeftMenuEnabled = portal::GetFuncParamsValue(text, "enable") != "0";
             pnl_ListBox->setEnabled(LeftMenuEnabled);
             if (Banner) Banner->setEnabled(LeftMenuEnabled);
+            // The container's menu selection holds still with the bars.
+            SetContainerNavigationEnabled(LeftMenuEnabled);
             LogDebugText("End Recive CONST_WM_USER_LEFT_MENU_ENABLE_MSG Msg..");
             return 0;
         }

@@ -20,6 +20,15 @@ std::string ReqValue(const std::string& text, const char* key) { return portal::
 
 // The container's execution by function code; -1 with a log line while the
 // container has not installed it.
+// After a request ran its function: with "MenuSelect=1" the function's
+// left-menu item becomes the selected one.
+void ReqSelectMenuItem(const std::string& menuSelect, const std::string& funcCode) {
+    if (menuSelect != "1") return;
+    const TMainFrameMenuHooks hooks = GetMainFrameMenuHooks();
+    if (hooks.selectMenuItem) hooks.selectMenuItem(funcCode);
+    else LogDebugText("SelectMenuItemByFuncCode[" + funcCode + "]: 主窗口未提供左侧菜单");
+}
+
 int ReqExecuteFunc(const std::string& appCode, const std::string& funcCode, std::string& text) {
     const TViewHostCallbacks& cb = GetViewHostCallbacks();
     if (!cb.executeFuncCode) {
@@ -86,6 +95,7 @@ int Tfrm_MainFrame::DoExecuteFuncEx(const std::string& request) {
             else LogDebugText("DoExecuteFuncEx: 容器未提供视图切换[" + appCode + "]");
         } else if (lookForPath.empty() || menuPath.empty()) {
             status = ReqExecuteFunc(appCode, funCode, text);
+            if (status == 0) ReqSelectMenuItem(ReqValue(request, "MenuSelect"), funCode);
         } else if (lookForPath == "1") {
             status = ReqRunMenuPath(appCode, funCode, text, request, menuPath);
         }
@@ -173,7 +183,7 @@ void Tfrm_MainFrame::DoLocateOperation(const std::string& given) {
     BringToFront();
     const std::string lookForPath = ReqValue(text, "lookForPath"), menuPath = ReqValue(text, "menuPath");
     if (lookForPath.empty() || menuPath.empty()) {
-        ReqExecuteFunc(appCode, funcCode, text);
+        if (ReqExecuteFunc(appCode, funcCode, text) == 0) ReqSelectMenuItem(ReqValue(text, "MenuSelect"), funcCode);
     } else if (lookForPath == "1") {
         // A path of one step (a channel only) starts from no business tab.
         if (menuPath.find('|') == std::string::npos) CloseTabsExcept({});

@@ -13,6 +13,7 @@
 #include "platform/basalt/frame.h"
 #include "platform/lumaskin/controls.h"
 #include "platform/winsys/paths.h"
+#include "platform/winsys/text.h"
 #include "portal/shell/frame/mainframe_form.h"
 #include "portal/shell/pubroutines/shell_log.h"
 
@@ -425,20 +426,35 @@ void Tfrm_MainFrame::SetNavPath(const std::string& code, const std::string& capt
     }
     if (code.empty()) return;
     std::vector<std::pair<std::string, std::string>> entries;  // display, code
-    if (!prevCode.empty()) {
-        const auto colon = prevCode.find(':');
-        if (colon != std::string::npos) entries.emplace_back(prevCode.substr(colon + 1), prevCode.substr(0, colon));
-        else entries.emplace_back(prevCode, prevCode);
+    // Without an opening tab the path is the entry's place in the menus.
+    const TViewHostCallbacks& cb = GetViewHostCallbacks();
+    const std::string menuPath = prevCode.empty() && cb.menuPathText ? cb.menuPathText(code) : std::string();
+    for (const std::string& part : winsys::Split(menuPath, '>', false)) {
+        const std::string entry = winsys::Trim(part);
+        if (entry.empty()) continue;
+        const auto eq = entry.find('=');
+        entries.emplace_back(entry.substr(0, eq), eq == std::string::npos ? std::string() : entry.substr(eq + 1));
     }
-    entries.emplace_back(caption.empty() ? code : caption, code);
+    if (entries.empty()) {
+        if (!prevCode.empty()) {
+            const auto colon = prevCode.find(':');
+            if (colon != std::string::npos) entries.emplace_back(prevCode.substr(colon + 1), prevCode.substr(0, colon));
+            else entries.emplace_back(prevCode, prevCode);
+        }
+        entries.emplace_back(caption.empty() ? code : caption, code);
+    }
     navPathText_ = "首页";
-    for (const auto& [display, entryCode] : entries) {
+    for (auto [display, entryCode] : entries) {
+        if (entryCode == code && !caption.empty()) display = caption;
         if (display.empty()) continue;
         auto* sep = new QLabel(" >> ", pnlNavFuncMenusArea);
         layout->addWidget(sep);
         auto* label = new QLabel(QString::fromStdString(display), pnlNavFuncMenusArea);
         label->setToolTip(QString::fromStdString(entryCode));
-        if (entryCode != code) label->setStyleSheet("color: #0088CC;");  // 13404160 as BGR
+        // A menu group is no link; an earlier function is.
+        if (entryCode != code &&
+            (entryCode == prevCode.substr(0, prevCode.find(':')) || (cb.runsRoutine && cb.runsRoutine(entryCode))))
+            label->setStyleSheet("color: #0088CC;");  // 13404160 as BGR
         layout->addWidget(label);
         navPathText_ += ">>" + display;
     }

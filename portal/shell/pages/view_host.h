@@ -73,6 +73,13 @@ struct TViewHostCallbacks {
     std::function<int(const std::string& funcCode, std::string& params)> executeFuncCode;
     // Whether the installation has the function (a function file names it).
     std::function<bool(const std::string& funcCode)> knowsFuncCode;
+    // Whether the code runs a routine (a function with a routine name, no
+    // menu group).
+    std::function<bool(const std::string& funcCode)> runsRoutine;
+    // The place of a menu entry in the current application's menus, else
+    // the base application's: " >> caption=code" per level, outermost first;
+    // empty when no menu has it.
+    std::function<std::string(const std::string& menuId)> menuPathText;
     // Runs the function a menu path ("channel ID|menu ID|...") leads to, with
     // the parameter text in and out; the container's answer (0 done).
     std::function<int(const std::string& appCode, const std::string& funcCode, std::string& params,

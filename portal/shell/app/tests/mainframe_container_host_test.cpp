@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <functional>
 #include <cstdlib>
 #include <unistd.h>
 #include <filesystem>
@@ -38,6 +39,7 @@
 #include "portal/shell/menus/tests/menus_test_util.h"
 #include "portal/shell/nav/nav_dispatch.h"
 #include "portal/shell/nav/nav_visibility.h"
+#include "portal/shell/pages/view_host.h"
 
 namespace {
 
@@ -392,12 +394,84 @@ TEST_F(MainFrameContainerHostTest, HeldItemsSurviveAMenusRebuildAndTheWindowGoin
     EXPECT_TRUE(ContainerHost().channelItems().empty());
 }
 
+TEST_F(MainFrameContainerHostTest, TheNavigationSwitchOfTheWindowAlsoHoldsTheContainersSelections) {
+    Frame();
+    const struct {
+        const char* how;
+        std::function<void()> act;
+        bool enabled;
+    } steps[] = {
+        {"a module turns navigation off",
+         [this] { Frame().HandleCopyData(3074, "enable=0;", static_cast<int>(::getpid()), ::getuid()); }, false},
+        // A refused entry into an application turns it on again.
+        {"the container turns it on", [] { ContainerHost().setNavigationEnabled(true); }, true},
+        {"off once more", [] { ContainerHost().setNavigationEnabled(false); }, false},
+        {"a module turns it on",
+         [this] { Frame().HandleCopyData(3074, "", static_cast<int>(::getpid()), ::getuid()); }, true},
+    };
+    for (const auto& step : steps) {
+        step.act();
+        EXPECT_EQ(Frame().LeftMenuEnabled, step.enabled) << step.how;
+        EXPECT_EQ(Frame().pnl_ListBox->isEnabled(), step.enabled) << step.how;
+        EXPECT_EQ(harrowport::ContainerNavigationEnabled(), step.enabled) << step.how;
+    }
+}
+
+TEST_F(MainFrameContainerHostTest, ARequestWithMenuSelectSelectsTheFunctionsLeftMenuItemOnceItRan) {
+    TAppMenuNode root;
+    Frame();
+    TAppMenuNode* group = HostNavMenuNode(&root, "g", "G1NOFUNC", 1);
+    HostNavMenuNode(group, "x", "VZ-X", 2)->ExecPropModel()->SetParams("funccode=VZ-X;");
+    HostNavMenuNode(&root, "y", "VZ-Y", 1)->ExecPropModel()->SetParams("funccode=VZ-Y;");
+    harrowport::TMenuViewPresenter* p = harrowport::GetMenuViewPresenter();
+    ASSERT_NE(p, nullptr);
+    p->vCurAppMenuRoot = &root;
+    // Selecting an item here only marks it.
+    p->OnMenuSelect = [](menubar::TQoxMenuItem*, bool&) {};
+    ASSERT_TRUE(p->LoadMenuView(nullptr));
+    const harrowport::TViewHostCallbacks saved = harrowport::GetViewHostCallbacks();
+    harrowport::TViewHostCallbacks cb = saved;
+    cb.executeFuncCode = [](const std::string& code, std::string&) { return code == "VZ-NONE" ? -1 : 0; };
+    harrowport::SetViewHostCallbacks(cb);
+    auto selected = [this] {
+        std::vector<std::string> names;
+        std::function<void(menubar::TQoxMenus&)> walk = [&](menubar::TQoxMenus& menus) {
+            for (int i = 0; i < menus.Count(); ++i) {
+                if (menus.Items(i)->Selected()) names.push_back(menus.Items(i)->Name());
+                walk(menus.Items(i)->SubMenus());
+            }
+        };
+        walk(LeftBar()->Menus());
+        return names;
+    };
+    const struct {
+        const char* request;
+        std::vector<std::string> selected;
+    } cases[] = {
+        {"AppCode=VZ;FunCode=VZ-X;MenuSelect=1;", {"x|VZ-X"}},
+        {"AppCode=VZ;FunCode=VZ-Y;MenuSelect=1;", {"y|VZ-Y"}},
+        // Without the switch, or when the function did not run, the
+        // selection stays.
+        {"AppCode=VZ;FunCode=VZ-X;", {"y|VZ-Y"}},
+        {"AppCode=VZ;FunCode=VZ-NONE;MenuSelect=1;", {"y|VZ-Y"}},
+    };
+    for (const auto& c : cases) {
+        Frame().HandleCopyData(1360, c.request, static_cast<int>(::getpid()), ::getuid());
+        EXPECT_EQ(selected(), c.selected) << c.request;
+    }
+    // A relocation to the function does the same.
+    Frame().DoLocateOperation("Appcode=VZ;funcode=VZ-X;MenuSelect=1;");
+    EXPECT_EQ(selected(), std::vector<std::string>{"x|VZ-X"});
+    harrowport::SetViewHostCallbacks(saved);
+    p->vCurAppMenuRoot = nullptr;
+}
+
 TEST_F(MainFrameContainerHostTest, WithoutAMainWindowTheRoutinesAnswerNothing) {
     const harrowport::TContainerHost& host = ContainerHost();
     ASSERT_TRUE(host.channelItems && host.leftMenuItems && host.lockChannels && host.checkChannelVisible &&
                 host.refillChannels && host.clearChannelSelection && host.selectChannel && host.channelParams &&
                 host.setMenuBarTitle && host.menuBarTitle && host.setMenuBarPicture && host.setFormTabCaption &&
-                host.clearDelayMenuMsgs && host.sendAgentFunction && host.processMessages)
+                host.clearDelayMenuMsgs && host.sendAgentFunction && host.processMessages && host.setNavigationEnabled)
         << "the program installs every banner and left-menu routine";
     ASSERT_TRUE(host.addViewTab && host.tabCount) << "the hosted-view routines stay";
     EXPECT_TRUE(host.channelItems().empty());
@@ -416,6 +490,7 @@ TEST_F(MainFrameContainerHostTest, WithoutAMainWindowTheRoutinesAnswerNothing) {
     host.clearDelayMenuMsgs();
     host.sendAgentFunction("AntId=7;");
     host.processMessages();
+    host.setNavigationEnabled(true);
     std::string params;
     EXPECT_EQ(GetAppContainer().RunDiffAppFuncByMenuPath("", "", params, "CH-DECL|M1"), -1);
 }

@@ -14,6 +14,7 @@
 
 #include "platform/basalt/frame.h"
 #include "platform/basalt/process_data.h"
+#include "platform/basalt/runtime.h"
 #include "platform/lumaskin/controls.h"
 #include "platform/orvixlib/orvix_config.h"
 #include "platform/orvixlib/orvix_state.h"
@@ -165,16 +166,23 @@ TEST_F(ShippedMainWindowTest, TheDeclarationChannelEntersTheWithholdingSubApplic
     OpenShippedWindow();
     menubar::TQoxMenuItem* declaration = ItemNamed(Banner()->GetNavigatorChannelBar(), "CH-KJSB");
     ASSERT_NE(declaration, nullptr);
+    std::vector<std::string> told;
+    basalt::SetTextMessagePresenter([&](const std::string& text, int) {
+        told.push_back(text);
+        return 1;
+    });
     declaration->Click();
     QApplication::processEvents();
+    basalt::SetTextMessagePresenter({});
     // The container enters sub-application 57 and loads its main view's
-    // module, the entry module Pierdeck (which this copy of the installation
-    // leaves out, so nothing more happens).
+    // module, the entry module Pierdeck, which this copy of the installation
+    // leaves out: the clerk is told so.
     std::string log;
     for (const auto& e : fs::recursive_directory_iterator(dir_.file("Log")))
         if (e.is_regular_file()) log += testkit::ScratchDir::read(e.path().string());
     EXPECT_NE(log.find("funccode=57100-00-00-00-00"), std::string::npos) << log;
     EXPECT_NE(log.find("begin LoadAppMoudle AppCode:57,MODULECODE:57001"), std::string::npos) << log;
+    EXPECT_EQ(told, std::vector<std::string>{"「代扣代缴」所在的模块[代扣代缴]尚未安装，该功能暂不能使用。"}) << log;
 }
 
 TEST_F(ShippedMainWindowTest, TheLeftColumnShowsItsCaptionAndThePortalsMenuAndTheHomePageItsView) {
@@ -205,6 +213,27 @@ TEST_F(ShippedMainWindowTest, TheLeftColumnShowsItsCaptionAndThePortalsMenuAndTh
     ASSERT_FALSE(Frame().FormTabs().empty());
     ASSERT_FALSE(Frame().FormTabs()[0]->Form.isNull());
     EXPECT_TRUE(Frame().FormTabs()[0]->Form->isVisible());
+}
+
+TEST_F(ShippedMainWindowTest, AFunctionsTabShowsItsPlaceInTheLeftMenuAsTheNavigationPath) {
+    OpenShippedWindow();
+    std::string error;
+    const struct {
+        const char* code;
+        const char* caption;
+        const char* path;
+    } cases[] = {
+        // Its group and entry of the portal's menu; the tab's own caption
+        // names the entry it opened.
+        {"02103-01-01", "", "首页>>日常扣缴>>收入填报"},
+        {"02103-02-01", "统计", "首页>>查询统计>>统计"},
+        // A code outside the menu: the tab's caption alone.
+        {"02199-09-09", "其他", "首页>>其他"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(Frame().AddFormTab(c.code, new QWidget, c.caption, false, error)) << error;
+        EXPECT_EQ(Frame().NavPathText(), c.path) << c.code;
+    }
 }
 
 TEST_F(ShippedMainWindowTest, AfterACompanyChangeTheHomePageShowsThePortalsViewAgain) {

@@ -2,6 +2,7 @@
 // exports are called as often as they should be, the view is hosted in a
 // tab, and unknown codes, failed shows and old frames are refusals.
 #include <QApplication>
+#include <functional>
 
 #include "platform/basalt/config.h"
 #include "platform/basalt/frame.h"
@@ -127,6 +128,73 @@ TEST_F(ContainerExecTest, AFunctionWhoseModuleIsNotInstalledSaysSoByName) {
     EXPECT_EQ(texts_[0], "「显示VZ-SEND」所在的模块[报送]尚未安装，该功能暂不能使用。");
 }
 
+TEST_F(ContainerExecTest, AModuleNamedByItsWindowsFileNameRunsItsFunctionsOrSaysWhichItLacks) {
+    // The records name modules as "X.dll"; the installation holds X.so.
+    std::string dll = FAKE_VIEW_MODULE;
+    dll = dll.substr(0, dll.size() - 3) + ".dll";
+    WriteContainerInstallation("V3.10.0", "V3.9.0", {}, {},
+                               "<MODULE><MODULECODE>VZ03</MODULECODE><MODULENAME>运行</MODULENAME>"
+                               "<DLL_NAME>" + dll + "</DLL_NAME></MODULE>",
+                               frametest::FuncEntry("VZ-RUN3", "FakeRun", "VZ03") +
+                                   frametest::FuncEntry("VZ-NORUN", "NoSuchRoutine", "VZ03"));
+    LoadContainer();
+    const struct {
+        const char* code;
+        int result;
+        std::vector<std::string> told;
+    } cases[] = {
+        {"VZ-RUN3", 0, {}},
+        {"VZ-NORUN", -1, {"「显示VZ-NORUN」所在的模块[运行]未提供该功能，该功能暂不能使用。"}},
+    };
+    for (const auto& c : cases) {
+        texts_.clear();
+        std::string params;
+        EXPECT_EQ(ExecuteFunction(c.code, params), c.result) << c.code << "\n" << LogText();
+        EXPECT_EQ(texts_, c.told) << c.code;
+        if (c.result == 0) EXPECT_EQ(portal::GetFuncParamsValue(params, "Ran"), c.code);
+    }
+}
+
+TEST_F(ContainerExecTest, AViewWhoseModuleIsNotInstalledSaysSoWhenChosenOrEntered) {
+    WriteContainerInstallation();
+    // QM's main view lives in a module this installation does not have; its
+    // second view names a module nobody declares.
+    Enciphered("AppComs/Main/Quill.app",
+               frametest::AppFile("QM", "<SUBAPPNAME>报送</SUBAPPNAME><PRODUCTCODE>PQM</PRODUCTCODE><VERSION>1.0</VERSION>"
+                                        "<ROOTPATH>AppModules\\QUILL\\</ROOTPATH><ENABLE>1</ENABLE><VISIBLE>1</VISIBLE>"
+                                        "<FUNCONFIG>Funcs\\QmFunc.fnc</FUNCONFIG>"
+                                        "<MAINVIEW><MODULECODE>QM01</MODULECODE></MAINVIEW>"
+                                        "<MODULES><MODULE><MODULECODE>QM01</MODULECODE><MODULENAME>报送台</MODULENAME>"
+                                        "<DLL_NAME>Quillview.dll</DLL_NAME></MODULE></MODULES>"));
+    Enciphered("AppModules/QUILL/Funcs/QmFunc.fnc", frametest::FuncXml(frametest::FuncEntry("QM-VIEW", "", "QM01")));
+    LoadContainer();
+    const struct {
+        const char* how;
+        std::function<bool()> choose;
+        const char* told;
+    } cases[] = {
+        {"by its function code",
+         [] {
+             std::string params;
+             return ExecuteFunction("QM-VIEW", params) == 0;
+         },
+         "「显示QM-VIEW」所在的模块[报送台]尚未安装，该功能暂不能使用。"},
+        {"entering its business system",
+         [] {
+             bool entered = true;
+             GetAppContainer().EnterBusinessSystem("QM", entered, false);
+             return entered;
+         },
+         "「报送」所在的模块[报送台]尚未安装，该功能暂不能使用。"},
+    };
+    for (const auto& c : cases) {
+        texts_.clear();
+        EXPECT_FALSE(c.choose()) << c.how;
+        EXPECT_EQ(texts_, std::vector<std::string>{c.told}) << c.how << "\n" << LogText();
+        EXPECT_TRUE(keys_.empty()) << c.how;
+    }
+}
+
 TEST_F(ContainerExecTest, FailedShowIsAFailureAndOpensNoTab) {
     WriteContainerInstallation();
     LoadContainer();
@@ -210,7 +278,8 @@ TEST_F(ContainerExecTest, FrameOlderThanTheApplicationNeedsRefusesEntryAndReenab
 TEST_F(ContainerExecTest, ProgramsFunctionRunnerExecutesByCodeAndAnswersInTheCallersBuffer) {
     WriteContainerInstallation();
     LoadContainer();
-    basalt::SetFunctionRunner(harrowport::ContainerFunctionRunner());
+    basalt::SetFunctionRunner(harrowport::FunctionRunnerOver(
+        [](const char*, const std::string& funcCode, std::string& params) { return ExecuteFunction(funcCode, params); }));
     char buffer[256] = "keep=2;";
     EXPECT_TRUE(basalt::ExecuteFunc(nullptr, "VZ-RUN", buffer, sizeof buffer));
     EXPECT_EQ(portal::GetFuncParamsValue(buffer, "Ran"), "VZ-RUN");
