@@ -18,6 +18,7 @@
 #include "portal/modules/proc/products.h"
 #include "portal/shell/frame/mainframe_form.h"
 #include "portal/shell/pubroutines/shell_log.h"
+#include "portal/shell/startup/process_routines.h"
 #include "portal/shell/upkeep/close_jobs.h"
 
 namespace harrowport {
@@ -51,6 +52,21 @@ std::vector<int> CloseOwnBrowserProcesses(const std::string& path, const std::st
         if (!excluded) found.push_back(e.pid);
     }
     return found;
+}
+
+// How many reminder browsers the close ends at most, and how long it waits
+// for each to end before it gives up on the rest.
+constexpr int kCloseMaxReminders = 64;
+constexpr int kCloseReminderEndMs = 1000;
+
+// Whether the ended process is gone; a child left unreaped has no program
+// file any more.
+bool CloseAwaitEnd(winsys::ProcessId pid) {
+    for (int waited = 0; waited < kCloseReminderEndMs; waited += 10) {
+        if (winsys::GetProcessFilePath(pid).empty()) return true;
+        ::usleep(10 * 1000);
+    }
+    return false;
 }
 
 std::string CloseCurrentNsrsbh() {
@@ -180,7 +196,13 @@ void Tfrm_MainFrame::RunCloseSequence() {
         for (int pid : CloseOwnBrowserProcesses(path, "group=CorvaneClassRoom;framecode=" + orvix::GetRealFrameCode(),
                                                 excludes))
             winsys::KillProcess(pid);
-        for (int pid : CloseOwnBrowserProcesses(path, "group=JDQTX", {})) winsys::KillProcess(pid);
+        // The close-time reminders are this program's own children; those
+        // another portal opened stay.
+        for (int n = 0; n < kCloseMaxReminders; ++n) {
+            winsys::ProcessId pid = 0;
+            if (!FindChildProcess(path, pid, "group=JDQTX", winsys::CurrentProcessId(), "")) break;
+            if (!TerminateProcessById(pid) || !CloseAwaitEnd(pid)) break;
+        }
     });
     step("FormCloseQuery 12", [this] {
         closing_ = true;

@@ -676,28 +676,48 @@ TEST_F(MainFrameFormTest, CloseRunsEveryStepAndFreesTheViewsEvenWhenAStepFails) 
     EXPECT_EQ(frame_->lblAppUserInfo->text().toStdString(), "");
 }
 
+// Starts the helper program (a copy of the shell) with the group text as an
+// argument, in a process group of its own and without a hold on the test's
+// output; its id. A detached one is started by a child that ends at once, so
+// it is no child of this process (as a reminder another portal opened).
+pid_t StartHelperBrowser(const std::string& helper, const char* group, bool detached = false) {
+    int ids[2];
+    if (detached && ::pipe(ids) != 0) return -1;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (detached && ::fork() != 0) {
+            ::_exit(0);
+        }
+        ::setpgid(0, 0);
+        if (detached) {
+            const pid_t self = ::getpid();
+            (void)!::write(ids[1], &self, sizeof self);
+        }
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+        ::execl(helper.c_str(), "Glimmerby", "-c", "sleep 60; true", group, static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    if (!detached) return pid;
+    ::close(ids[1]);
+    pid_t browser = -1;
+    if (::read(ids[0], &browser, sizeof browser) != static_cast<ssize_t>(sizeof browser)) browser = -1;
+    ::close(ids[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return browser;
+}
+
 TEST_F(MainFrameFormTest, CloseEndsTheReminderBrowsersOfTheInstallationsHelperProgram) {
     // Two browsers of the installation's helper program (a copy of the
     // shell, so that the process's file is the helper itself): the close-time
     // reminder's, which the close ends, and the always-kept classroom's.
     const std::string helper = winsys::InstallRoot() + "Glimmerby";
     std::filesystem::copy_file("/bin/sh", helper);
-    auto start = [&](const char* group) {
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            // A group of its own, and no hold on the test's output.
-            ::setpgid(0, 0);
-            const int null = ::open("/dev/null", O_WRONLY);
-            ::dup2(null, 1);
-            ::dup2(null, 2);
-            ::execl(helper.c_str(), "Glimmerby", "-c", "sleep 60; true", group, static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        return pid;
-    };
-    const pid_t reminder = start("group=JDQTX");
-    const pid_t classroom = start("group=CorvaneClassRoom;framecode=A01;"
-                                  "CorvaneClassRoomMutex=96E2FA7F-236D-43AE-B3D0-41F836BB95C8_");
+    const pid_t reminder = StartHelperBrowser(helper, "group=JDQTX");
+    const pid_t classroom = StartHelperBrowser(helper, "group=CorvaneClassRoom;framecode=A01;"
+                                                       "CorvaneClassRoomMutex=96E2FA7F-236D-43AE-B3D0-41F836BB95C8_");
     // Both run from the helper's file before the close.
     for (pid_t pid : {reminder, classroom})
         for (int i = 0; i < 200 && winsys::GetProcessFilePath(pid) != helper; ++i) ::usleep(10 * 1000);
@@ -715,6 +735,24 @@ TEST_F(MainFrameFormTest, CloseEndsTheReminderBrowsersOfTheInstallationsHelperPr
     for (pid_t group : {classroom, reminder}) ::kill(-group, SIGKILL);
     ::waitpid(classroom, &status, 0);
     if (ended == 0) ::waitpid(reminder, &status, 0);
+}
+
+TEST_F(MainFrameFormTest, CloseLeavesTheReminderBrowsersItDidNotStart) {
+    // A reminder browser of the helper program that another program started:
+    // the close ends only the reminders this program started.
+    const std::string helper = winsys::InstallRoot() + "Glimmerby";
+    std::filesystem::copy_file("/bin/sh", helper);
+    const pid_t other = StartHelperBrowser(helper, "group=JDQTX", true);
+    ASSERT_GT(other, 0);
+    for (int i = 0; i < 200 && winsys::GetProcessFilePath(other) != helper; ++i) ::usleep(10 * 1000);
+    ASSERT_EQ(winsys::GetProcessFilePath(other), helper);
+    Frame().show();
+    harrowport::SetMainCloseEnabled(true);
+    ASSERT_TRUE(Frame().CloseMainFrame(false));
+    ::usleep(200 * 1000);
+    // An ended process has no program file any more (also while unreaped).
+    EXPECT_EQ(winsys::GetProcessFilePath(other), helper) << "the close ended another program's reminder";
+    ::kill(-other, SIGKILL);
 }
 
 TEST_F(MainFrameFormTest, PageMaximiseKeepsTheSavedLeftColumnState) {
