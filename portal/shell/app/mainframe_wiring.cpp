@@ -24,11 +24,8 @@
 #include "portal/shell/frame/container_navbar.h"
 #include "portal/shell/frame/main_frame.h"
 #include "portal/shell/frame/mainframe_form.h"
-#include "portal/shell/menus/banner_intf.h"
 #include "portal/shell/menus/leftmenu_area.h"
 #include "portal/shell/menus/menus_frame_parts.h"
-#include "portal/shell/menus/menubar_control.h"
-#include "portal/shell/menus/menubar_items.h"
 #include "portal/shell/pubroutines/shell_env.h"
 #include "portal/shell/pubroutines/shell_log.h"
 #include "portal/shell/splash/splash_status.h"
@@ -81,20 +78,6 @@ public:
 };
 
 TMainFrameReLoginHost g_wiringReLoginHost;
-
-// A top-level button of the bar whose name equals the id ignoring case.
-menubar::TQoxMenuItem* WiringBarItem(menubar::TMenuBar* bar, const std::string& id) {
-    if (!bar) return nullptr;
-    auto upper = [](std::string s) {
-        for (char& c : s)
-            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        return s;
-    };
-    menubar::TQoxMenus& menus = bar->Menus();
-    for (int i = 0; i < menus.Count(); ++i)
-        if (upper(menus.Items(i)->Name()) == upper(id)) return menus.Items(i);
-    return nullptr;
-}
 
 // Called by the module library after a successful tax-number change: the
 // window closes through its close sequence once the module's call is over.
@@ -160,29 +143,11 @@ void WireMainFrame() {
     makers.openHelpPage = [](QWidget* browser, const std::string& url) {
         if (auto* b = dynamic_cast<web::TCorvaneBrowse*>(browser)) b->OpenUrl(url, "");
     };
-    makers.itemBounds = [](QWidget* banner, const std::string& id, int& left, int& top, int& right, int& bottom) {
-        auto* intf = dynamic_cast<IAppBannerIntf*>(banner);
-        if (!intf) return false;
-        for (menubar::TMenuBar* bar : {intf->GetNavigatorChannelBar(), intf->GetNavigatorToolBar()}) {
-            menubar::TQoxMenuItem* item = WiringBarItem(bar, id);
-            if (!item) continue;
-            const auto& r = item->ItemRect();
-            const QPoint at = bar->mapTo(banner->window(), QPoint(r.Left, r.Top));
-            left = at.x();
-            top = at.y();
-            right = at.x() + (r.Right - r.Left);
-            bottom = at.y() + (r.Bottom - r.Top);
-            return true;
-        }
-        return false;
-    };
-    makers.setChannelMsgNum = [](QWidget* banner, const std::string& id, int count) {
-        auto* intf = dynamic_cast<IAppBannerIntf*>(banner);
-        menubar::TQoxMenuItem* item = intf ? WiringBarItem(intf->GetNavigatorChannelBar(), id) : nullptr;
-        if (!item) return 0;
-        item->SetFlashNum(count);
-        return 1;
-    };
+    // The banner exports: a button's bounds (channel bar, then tool bar), a
+    // channel's badge dressed from its parameters, and a button's icons.
+    makers.itemBounds = MenusBannerItemBounds;
+    makers.setChannelMsgNum = MenusSetChannelMsgNum;
+    makers.setCustomNavMenuStyle = MenusSetCustomNavMenuStyle;
     SetMainFramePartMakers(std::move(makers));
     TMainFrameRequests requests;
     requests.companyContext = MainFrameCompanyContext;

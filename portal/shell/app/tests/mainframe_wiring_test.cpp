@@ -15,11 +15,14 @@
 #include "platform/winsys/module.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QWidget>
 #include <cstdlib>
+#include <filesystem>
 #include <unistd.h>
 
 #include "portal/common/param_list.h"
+#include "platform/basalt/config.h"
 #include "platform/basalt/frame.h"
 #include "platform/basalt/process_data.h"
 #include "platform/orvixlib/orvix_state.h"
@@ -236,6 +239,34 @@ TEST_F(MainFrameWiringTest, BannerButtonsAnswerTheExportsInWindowCoordinates) {
     EXPECT_EQ(SetChannelMenuMsgNum("NAV-HOME", 5), 1);
     EXPECT_EQ(channels->Menus().Items(0)->FlashNum(), 5);
     EXPECT_EQ(SetChannelMenuMsgNum("ORVIX-MESSAGE", 5), 0);
+    harrowport::SetMainFramePartMakers({});
+    harrowport::SetMainFrameFactory({});
+}
+
+TEST_F(MainFrameWiringTest, TheStyleExportDressesTheNamedBannerButtonFromItsApplicationsFolder) {
+    harrowport::WireMainFrame();
+    harrowport::Tfrm_MainFrame& f = Frame();
+    auto* banner = dynamic_cast<harrowport::IAppBannerIntf*>(f.Banner);
+    ASSERT_NE(banner, nullptr);
+    banner->GetNavigatorChannelBar()->Menus().Add()->SetName("NAV-HOME");
+    banner->GetNavigatorToolBar()->Menus().Add()->SetName("ORVIX-MESSAGE");
+    basalt::SetSubAppPath("GS", dir_.str() + "/GS/");
+    std::filesystem::create_directories(dir_.file("GS"));
+    QImage red(16, 16, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(QString::fromStdString(dir_.file("GS/n.png"))));
+    const struct {
+        const char* id;
+        menubar::TMenuBar* bar;
+    } buttons[] = {{"nav-home", banner->GetNavigatorChannelBar()}, {"ORVIX-MESSAGE", banner->GetNavigatorToolBar()}};
+    for (const auto& b : buttons) {
+        EXPECT_TRUE(SetCustomNavMenuStyle(b.id, "AppCode=GS;NormalIcoImg=n.png;")) << b.id;
+        // A state without its own icon takes the normal one.
+        const QImage focused =
+            b.bar->Menus().Items(0)->Styles().FocusedStyle().Icon().IconImage().Picture().Image();
+        EXPECT_EQ(focused.pixelColor(1, 1), QColor(Qt::red)) << b.id;
+    }
+    EXPECT_FALSE(SetCustomNavMenuStyle("NONE", "AppCode=GS;NormalIcoImg=n.png;"));
     harrowport::SetMainFramePartMakers({});
     harrowport::SetMainFrameFactory({});
 }
