@@ -496,7 +496,7 @@ void* TAppCompentMgr::GetCompanyMgrService() {
     if (!CompentDirectLibrary("NewCompanyMgrService", &fn) || !fn) return nullptr;
     void* service = nullptr;
     try {
-        reinterpret_cast<TNewCompanyMgrServiceProc>(fn)(&service);
+        service = reinterpret_cast<TNewCompanyMgrServiceProc>(fn)();
     } catch (...) {
         service = nullptr;
     }
@@ -511,8 +511,7 @@ bool TAppCompentMgr::GetHZOldNsrsbh(const std::string& nsrsbh, std::string& oldN
     if (!CompentDirectLibrary("GetHZOldNsrsbh", &fn) || !fn) return false;
     portal::TParamsBuffer buffer("", portal::kExportBufferSize);
     try {
-        char* address = buffer.Data();
-        bool ok = reinterpret_cast<TGetHZOldNsrsbhProc>(fn)(nsrsbh.c_str(), &address);
+        bool ok = reinterpret_cast<TGetHZOldNsrsbhProc>(fn)(nsrsbh.c_str(), buffer.Data());
         if (ok) oldNsrsbh = buffer.Text();
         return ok;
     } catch (...) {

@@ -25,8 +25,11 @@ using TCheckUpgradeOnLoginProc = bool (*)(char* buffer);  // 255-byte buffer
 using TDBSavRestoreDefaultSettingProc = bool (*)(char** buffer);
 using TSetAutoDbSaveRestoreProc = bool (*)(uint32_t appHandle, uint32_t unused, char** buffer);
 using TSyncHZPersonAccountProc = int (*)(char** buffer);
-using TNewCompanyMgrServiceProc = bool (*)(void** service);
-using TGetHZOldNsrsbhProc = bool (*)(const char* nsrsbh, char** buffer);
+// The company service export answers a new counted interface pointer; the
+// former-number export writes into the caller's buffer of the exported-call
+// size (not through the address of a pointer, as the calls above).
+using TNewCompanyMgrServiceProc = void* (*)();
+using TGetHZOldNsrsbhProc = bool (*)(const char* nsrsbh, char* buffer);
 
 class TAppCompentMgr {
 public:

@@ -134,6 +134,15 @@ CORVANE_EXPORT bool CheckUpgradeOnLogin(char*) {
     RecordCall("CheckUpgradeOnLogin", "");
     return true;
 }
+// A company's former number as the module library answers it: written into
+// the caller's buffer of the exported-call size.
+CORVANE_EXPORT bool GetHZOldNsrsbh(const char* nsrsbh, char* oldNsrsbh) {
+    RecordCall("GetHZOldNsrsbh", corvane::ArgString(nsrsbh));
+    if (!oldNsrsbh) return false;
+    const std::string text = "OLD-" + corvane::ArgString(nsrsbh);
+    std::memcpy(oldNsrsbh, text.c_str(), text.size() + 1);
+    return true;
+}
 CORVANE_EXPORT bool DisplayAdvtPage(const char* funcCode, const char* params) {
     RecordCall("DisplayAdvtPage", corvane::ArgString(funcCode) + "|" + corvane::ArgString(params));
     return true;

@@ -6,10 +6,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/basalt/message_table.h"
+#include "portal/modules/company/company_service.h"
 #include "portal/shell/bridge/app_compent_mgr.h"
 #include "portal/shell/bridge/tests/bridge_test_util.h"
 
@@ -163,12 +165,13 @@ TEST(AppCompentMgrTest, SilentCallsReportWhetherTheyRan) {
         std::string error;
         EXPECT_FALSE(mgr.ImportBulletin(nullptr, error));
         EXPECT_EQ(error, "[70017001]没有找到模块文件[模块代码01001未登记]！");
-        // The direct calls find the library file, which lacks these exports.
+        // The direct calls find the library file by path: it lacks the
+        // company service and answers the former number into the buffer.
         EXPECT_EQ(mgr.GetCompanyMgrService(), nullptr);
         std::string old = "kept";
-        EXPECT_FALSE(mgr.GetHZOldNsrsbh("9144", old));
-        EXPECT_EQ(old, "kept");
-        EXPECT_TRUE(install.Calls().empty());
+        EXPECT_TRUE(mgr.GetHZOldNsrsbh("91", old));
+        EXPECT_EQ(old, "OLD-91");
+        EXPECT_EQ(install.Calls(), std::vector<std::string>{"GetHZOldNsrsbh\t91"});
     }
 }
 
@@ -253,6 +256,20 @@ TEST(KeelhubRecorderTest, SettingsExportsReachTheRealModuleOnlyWhenNamed) {
         }
         EXPECT_EQ(install.Calls(), std::vector<std::string>{"UpdateOrvixData\t"});
     }
+}
+
+// The company service comes from the module library's export, once, and is
+// the module's own object.
+TEST(AppCompentMgrTest, TheCompanyServiceIsTheModuleLibrarysOwnObjectKeptAfterTheFirstCall) {
+    BridgeInstall install(false);
+    std::filesystem::copy_file(winsys::IncludeTrailingSlash(testkit::DistDir()) + "Modules/Keelhub.so",
+                               install.Root() + "Modules/Keelhub.so");
+    TAppCompentMgr mgr;
+    void* service = mgr.GetCompanyMgrService();
+    ASSERT_NE(service, nullptr);
+    EXPECT_EQ(mgr.GetCompanyMgrService(), service);
+    // The current company has no agency: the service answers so.
+    EXPECT_EQ(static_cast<keelhub::ICompanyInterface*>(service)->GetAgencyInfo(false), nullptr);
 }
 
 // The module list names the file as a bare name or as a stored path relative
