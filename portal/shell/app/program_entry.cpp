@@ -89,6 +89,9 @@ void RunMainFormCloseJobs() {
         LogDebugText("Harrowport.MainFormClose.DoAutoBackupOnClose");
         const int backup = DoAutoBackupOnClose();
         LogDebugText("Harrowport.MainFormClose.DoAutoBackupOnClose Result:" + std::to_string(backup));
+        // The portable device's records of merged companies and versions.
+        WriteHZXXIni();
+        WriteSubAppVerInfo();
         DoExcAppOnStartup(kMomentMainFormClose);
         LogDebugText("Harrowport.MainFormClose.ClearOrvixportalTempDir");
         ClearOrvixportalTempDir();

@@ -129,6 +129,13 @@ void WireStartupServices() {
         return records;
     };
     SetStartupSubAppDbSource(dbRecords);
+    // The transfer tool's agency comes from the module library's company service.
+    SetStartupAgencySource([](bool personal, TStartupAgency& agency) {
+        TAppCompentMgr::TAgencySummary summary;
+        if (!GetAppCompentMgr()->GetAgencySummary(personal, summary)) return false;
+        agency = {summary.mobile, summary.companyCount};
+        return true;
+    });
     SetChangeDbcRecords(dbRecords);
     SetProductVersionsReader([] {
         ProductVersions versions;

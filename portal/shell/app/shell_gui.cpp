@@ -24,6 +24,7 @@
 #include "portal/shell/app/program_entry.h"
 #include "portal/shell/app/startup_steps.h"
 #include "portal/shell/app/widget_probe.h"
+#include "portal/shell/bridge/app_compent_mgr.h"
 #include "portal/shell/asyncjobs/async_exec_process.h"
 #include "portal/shell/deploy/deploy_tavrin_store.h"
 #include "portal/shell/frame/main_frame.h"
@@ -100,6 +101,16 @@ void InstallShellGui() {
     };
     env.syncCompanyToQoxCommon = [](const std::string& params) {
         GetAsyncExecProcess().DoSyncCompanyToQoxCommon(params);
+    };
+    // The device's merged-company record asks the module library's company service.
+    env.agencyCompanyNumbers = [](bool personal) {
+        TAppCompentMgr::TAgencySummary summary;
+        GetAppCompentMgr()->GetAgencySummary(personal, summary);
+        return summary.companyNumbers;
+    };
+    env.formerNsrsbh = [](const std::string& nsrsbh) {
+        std::string former;
+        return GetAppCompentMgr()->GetHZOldNsrsbh(nsrsbh, former) ? former : std::string();
     };
     SetCloseJobsEnv(env);
     // A shut-down asked for while the loop runs closes the main window; before

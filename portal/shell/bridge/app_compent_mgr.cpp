@@ -15,6 +15,9 @@
 #include "platform/basalt/message_table.h"
 #include "platform/orvixlib/orvix_state.h"
 #include "platform/winsys/paths.h"
+#include "portal/modules/company/agency_mgr.h"
+#include "portal/modules/company/company_list_mgr.h"
+#include "portal/modules/company/company_service.h"
 #include "portal/shell/pubroutines/shell_env.h"
 #include "portal/shell/pubroutines/shell_log.h"
 #include "portal/shell/upkeep/install_checks.h"
@@ -504,6 +507,26 @@ void* TAppCompentMgr::GetCompanyMgrService() {
         basalt::WriteDebugLog("调用 DLL[" + orvix::GetAppPath() + "Modules/Keelhub.dll] 导出方法[NewCompanyMgrService]，返回值为 Nil,请检查。");
     companyService_ = service;
     return service;
+}
+
+bool TAppCompentMgr::GetAgencySummary(bool personal, TAgencySummary& summary) {
+    auto* service = static_cast<keelhub::ICompanyInterface*>(GetCompanyMgrService());
+    if (!service) return false;
+    try {
+        // The agency object belongs to the company bag; it is only read here.
+        keelhub::TBaseAgencyMgr* agency = service->GetAgencyInfo(personal);
+        if (!agency) return false;
+        std::vector<std::string> lines;
+        agency->GetCompanyList(lines);
+        summary = {};
+        for (const std::string& line : lines) summary.companyNumbers.push_back(portal::GetFuncParamsValue(line, "nsrsbh"));
+        summary.mobile = agency->GetPhone();
+        summary.companyCount = agency->GetCompanyCount();
+        return true;
+    } catch (const std::exception& e) {
+        basalt::WriteDebugLog(std::string("[GetAgencySummary]") + e.what());
+        return false;
+    }
 }
 
 bool TAppCompentMgr::GetHZOldNsrsbh(const std::string& nsrsbh, std::string& oldNsrsbh) {

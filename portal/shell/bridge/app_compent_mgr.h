@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/winsys/module.h"
 
@@ -94,6 +95,16 @@ public:
     // success; null (logged) on any failure.
     void* GetCompanyMgrService();
     bool GetHZOldNsrsbh(const std::string& nsrsbh, std::string& oldNsrsbh);
+    // The current company's agency (personal: its individual agent) as the
+    // company service holds it: the tax numbers of its companies, its mobile
+    // number and company count. False (nothing filled) when there is no
+    // service or no such agency.
+    struct TAgencySummary {
+        std::vector<std::string> companyNumbers;
+        std::string mobile;
+        int companyCount = 0;
+    };
+    bool GetAgencySummary(bool personal, TAgencySummary& summary);
 
     // The module library's path as the module list gives it; empty with the
     // reason when it is not registered.

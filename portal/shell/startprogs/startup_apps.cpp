@@ -38,6 +38,11 @@ std::mutex& StartupRecordMutex() {
     return m;
 }
 
+std::function<bool(bool, TStartupAgency&)>& StartupAgencySource() {
+    static std::function<bool(bool, TStartupAgency&)> source;
+    return source;
+}
+
 std::function<std::vector<TStartupSubAppDb>()>& StartupSubAppDbSource() {
     static std::function<std::vector<TStartupSubAppDb>()> source;
     return source;
@@ -392,6 +397,10 @@ bool WriteRepairParamFile(const std::string& programPath) {
     return WriteIniInOnePiece(file, sections);
 }
 
+void SetStartupAgencySource(std::function<bool(bool personal, TStartupAgency& agency)> source) {
+    StartupAgencySource() = std::move(source);
+}
+
 bool WriteFenrowTransferCfg(const std::string& programPath) {
     const std::string stored = winsys::ChangeFileExt(programPath, "Cfg.ini");
     const std::string file = winsys::ToNativePath(stored);
@@ -412,11 +421,20 @@ bool WriteFenrowTransferCfg(const std::string& programPath) {
     else if (edition == "50") ini.WriteString("Environment", "AgencyType", "1");
     else if (edition == "100") ini.WriteString("Environment", "AgencyType", "2");
     int count = 0;
-    if (edition == "10") count = 1;
-    else if (edition == "50" || edition == "100")
-        // The company service that knows the agency's companies is not in
-        // the shell yet: no agency information means a count of 0.
-        orvix::WriteDebugLog("FENROWTransfer: 公司管理服务未提供代理信息");
+    if (edition == "10") {
+        count = 1;
+    } else if (edition == "50" || edition == "100") {
+        // Edition 50: the individual agent, with its mobile number; 100: the
+        // agency institution.
+        TStartupAgency agency;
+        const auto& source = StartupAgencySource();
+        if (source && source(edition == "50", agency)) {
+            if (edition == "50") ini.WriteString("Environment", "Mobile", agency.mobile);
+            count = agency.companyCount;
+        } else {
+            orvix::WriteDebugLog("FENROWTransfer: 公司管理服务未提供代理信息");
+        }
+    }
     ini.WriteString("Environment", "RootPath", StartupInstallFolder());
     ini.WriteInteger("Environment", "CompanyCount", count);
     portal::TDataVO* company = basalt::GetCompanyInfoVO();

@@ -76,6 +76,15 @@ std::string BuildRepairRestartText();
 // file); CmdParam is the restart text enciphered under the crypt settings'
 // LaunchTokenKey. False when it cannot be written.
 bool WriteRepairParamFile(const std::string& programPath);
+// The current company's agency for the transfer tool: its mobile number
+// and company count (personal: of its individual agent). The module
+// library's company service gives them; until a source is installed, or
+// when it has no such agency, the count is 0 (logged).
+struct TStartupAgency {
+    std::string mobile;
+    int companyCount = 0;
+};
+void SetStartupAgencySource(std::function<bool(bool personal, TStartupAgency& agency)> source);
 // Writes "<program without extension>Cfg.ini" when that file exists; false
 // (logged "文件未找到[...]") when it does not.
 bool WriteFenrowTransferCfg(const std::string& programPath);

@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -15,12 +16,15 @@
 #include "contracts/values/func_params.h"
 #include "platform/basalt/config.h"
 #include "platform/basalt/frame.h"
+#include "platform/basalt/process_data.h"
 #include "platform/orvixlib/orvix_config.h"
 #include "platform/orvixlib/orvix_state.h"
 #include "platform/winsys/module.h"
+#include "platform/winsys/ini_file.h"
 #include "platform/winsys/named_event.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
+#include "portal/common/param_list.h"
 #include "portal/common/shell_utils.h"
 #include "portal/shell/pubroutines/shell_log.h"
 #include "portal/shell/upkeep/install_checks.h"
@@ -142,12 +146,57 @@ bool IsAgencyType() {
 
 void WriteHZXXIni() {
     if (!basalt::IsRunAtTavrin()) return;
-    LogDebugText("WriteHZXXIni: 门户未提供企业服务，未记录合并企业税号");
+    try {
+        auto env = CloseEnv();
+        const std::string edition = basalt::GetAppVerTypeCode();
+        std::vector<std::string> numbers;
+        if (edition == "10") {
+            numbers.push_back(basalt::GetCompanyInfoVO()->getStringParameter("QYSBH", ""));
+        } else if (edition == "100" || edition == "50" || IsAgencyType()) {
+            // An agency lists its companies; an individual agent (edition 50
+            // without the agency type) its own.
+            const bool personal = edition == "50" && !IsAgencyType();
+            if (env.agencyCompanyNumbers) numbers = env.agencyCompanyNumbers(personal);
+            else LogDebugText("WriteHZXXIni: 企业服务未提供");
+        }
+        const std::string file = winsys::ToNativePath(basalt::GetSubAppUserPath("") + "HZXX.ini");
+        winsys::ForcePrivateDirectories(winsys::ExtractFileDir(file));
+        winsys::IniFile ini(file);
+        for (const std::string& nsrsbh : numbers) {
+            if (nsrsbh.empty()) continue;
+            if (!env.formerNsrsbh) {
+                LogDebugText("WriteHZXXIni: 企业服务未提供原税号");
+                break;
+            }
+            const std::string former = env.formerNsrsbh(nsrsbh);
+            if (!former.empty()) ini.WriteString("HXQYXX", former, nsrsbh);
+        }
+    } catch (const std::exception& e) {
+        LogDebugText(std::string("WriteHZXXIni err :") + e.what());
+    }
 }
 
 void WriteSubAppVerInfo() {
     LogDebugText("begin WriteSubAppVerInfo ");
-    if (basalt::IsRunAtTavrin()) LogDebugText("WriteSubAppVerInfo: 门户未提供子应用版本信息");
+    try {
+        if (basalt::IsRunAtTavrin()) {
+            std::vector<std::string> codes = basalt::GetALLSubAppCodeList();
+            if (const basalt::SubAppInfo* main = basalt::GetMainFrameInfo()) codes.push_back(main->appCode);
+            for (const std::string& code : codes) {
+                const basalt::SubAppInfo* info = basalt::GetpSubAppInfo(code);
+                if (!info || basalt::GetSubAppIndividuationParam(code, "CheckEnv", "0") != "1") continue;
+                winsys::ForcePrivateDirectories(winsys::ToNativePath(basalt::GetSubAppUserPath(code)));
+                const std::string kept =
+                    portal::NormalizeVersionText(basalt::GetSubAppUserConfigParam(code, "upgradeinfo", "Version", ""));
+                // The normalised texts are of one width: they compare as text.
+                if (!kept.empty() && kept >= portal::NormalizeVersionText(info->version)) continue;
+                if (!basalt::SetSubAppUserConfigParam(code, "upgradeinfo", "Version", info->version))
+                    LogDebugText("WriteSubAppVerInfo: " + std::to_string(errno));
+            }
+        }
+    } catch (const std::exception& e) {
+        LogDebugText(std::string("WriteSubAppVerInfo err :") + e.what());
+    }
     LogDebugText("end WriteSubAppVerInfo");
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace harrowport {
 
@@ -22,6 +23,11 @@ struct TCloseJobsEnv {
     std::function<int(uint64_t window, char* buffer, size_t size)> tavrinAppCABack;
     // The current company into the maker's common data (parameter text).
     std::function<void(const std::string& params)> syncCompanyToQoxCommon;
+    // The module library's company service: the tax numbers of the companies
+    // of the current company's agency (personal: of its individual agent),
+    // and a company's former tax number (empty when it has none).
+    std::function<std::vector<std::string>(bool personal)> agencyCompanyNumbers;
+    std::function<std::string(const std::string& nsrsbh)> formerNsrsbh;
 };
 void SetCloseJobsEnv(TCloseJobsEnv env);
 
@@ -38,7 +44,12 @@ bool IsFixedDiskProgram();
 // The micro portal's user configuration UserConfig/AgencyType is "1".
 bool IsAgencyType();
 // Device jobs of the close: they act only when the portal runs from the
-// portable device.
+// portable device. WriteHZXXIni records "former=current" tax numbers in
+// [HXQYXX] of "HZXX.ini" in the portal's user folder for the companies of
+// the edition (the current one; the agency's; the individual agent's);
+// WriteSubAppVerInfo writes each sub-application's installed version into
+// its user configuration's [upgradeinfo] Version unless that holds a version
+// as high or higher (only for sub-applications whose CheckEnv is "1").
 void WriteHZXXIni();
 void WriteSubAppVerInfo();
 void BackUpMirrorToPrivate();

@@ -270,6 +270,8 @@ TEST(AppCompentMgrTest, TheCompanyServiceIsTheModuleLibrarysOwnObjectKeptAfterTh
     EXPECT_EQ(mgr.GetCompanyMgrService(), service);
     // The current company has no agency: the service answers so.
     EXPECT_EQ(static_cast<keelhub::ICompanyInterface*>(service)->GetAgencyInfo(false), nullptr);
+    TAppCompentMgr::TAgencySummary summary;
+    EXPECT_FALSE(mgr.GetAgencySummary(false, summary));
 }
 
 // The module list names the file as a bare name or as a stored path relative

@@ -95,6 +95,7 @@ protected:
         orvix::SetFrameAppCode("A01");
         orvix::SetRealFrameCode("");
         harrowport::SetStartupSubAppDbSource({});
+        harrowport::SetStartupAgencySource({});
     }
     std::string Root() const { return root_.root(); }
     ScratchRoot root_;
@@ -301,6 +302,47 @@ TEST_F(StartupAppsTest, TheRepairParameterFileIsPrivateAndCarriesNoPassword) {
     cmd = winsys::IniFile(file).ReadString("OrvixPortal", "CmdParam", "");
     EXPECT_EQ(keelhub::DecryptString(cmd, "other-key", true, keelhub::kb128), "FrameCode=A01 CZY_DM=007");
     basalt::GetUserInfoVO()->delParameter("CZY_DM");
+}
+
+TEST_F(StartupAppsTest, TheTransferToolLearnsTheAgencysCompanyCountAndTheIndividualAgentsMobile) {
+    std::vector<bool> asked;
+    harrowport::SetStartupAgencySource([&asked](bool personal, harrowport::TStartupAgency& agency) {
+        asked.push_back(personal);
+        agency = {personal ? "13800000000" : "", personal ? 2 : 17};
+        return true;
+    });
+    const std::string program = Root() + "Fenrow/FENROWTransfer.exe";
+    const std::string file = Root() + "Fenrow/FENROWTransferCfg.ini";
+    fs::create_directories(Root() + "Fenrow");
+    const std::string oldEdition = basalt::GetAppVerTypeCode();
+    const struct {
+        const char* edition;
+        std::vector<bool> asked;
+        const char* agencyType;
+        const char* mobile;
+        int count;
+    } cases[] = {
+        {"10", {}, "0", "", 1},
+        {"50", {true}, "1", "13800000000", 2},
+        {"100", {false}, "2", "", 17},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(file) << "[Environment]\n";
+        asked.clear();
+        basalt::SetAppVerTypeCode(c.edition);
+        ASSERT_TRUE(harrowport::WriteFenrowTransferCfg(program)) << c.edition;
+        winsys::IniFile ini(file);
+        EXPECT_EQ(asked, c.asked) << c.edition;
+        EXPECT_EQ(ini.ReadString("Environment", "AgencyType", ""), c.agencyType) << c.edition;
+        EXPECT_EQ(ini.ReadString("Environment", "Mobile", ""), c.mobile) << c.edition;
+        EXPECT_EQ(ini.ReadString("Environment", "CompanyCount", ""), std::to_string(c.count)) << c.edition;
+    }
+    // Without a company service the count is 0.
+    harrowport::SetStartupAgencySource({});
+    basalt::SetAppVerTypeCode("100");
+    ASSERT_TRUE(harrowport::WriteFenrowTransferCfg(program));
+    EXPECT_EQ(winsys::IniFile(file).ReadString("Environment", "CompanyCount", ""), "0");
+    basalt::SetAppVerTypeCode(oldEdition);
 }
 
 TEST(StartupAppsPathsTest, EntryPathsAndParentParameters) {

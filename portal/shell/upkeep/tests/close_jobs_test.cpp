@@ -11,9 +11,11 @@
 #include "platform/basalt/config.h"
 #include "platform/basalt/db.h"
 #include "platform/basalt/frame.h"
+#include "platform/basalt/process_data.h"
 #include "platform/orvixlib/orvix_state.h"
 #include "platform/sqldb/sqldb.h"
 #include "platform/testkit/scratch.h"
+#include "platform/winsys/ini_file.h"
 #include "platform/winsys/paths.h"
 #include "portal/shell/upkeep/close_jobs.h"
 #include "portal/shell/upkeep/install_checks.h"
@@ -179,6 +181,86 @@ TEST_F(CloseJobsTest, AgencyTypeFromTheMicroPortalsUserConfiguration) {
         EXPECT_EQ(harrowport::IsAgencyType(), agency) << line;
     }
     basalt::SetMicroPortalInfo(std::nullopt);
+}
+
+TEST_F(CloseJobsTest, OnTheDeviceTheFormerTaxNumbersOfTheEditionsCompaniesAreRecorded) {
+    std::vector<std::string> asked;
+    harrowport::TCloseJobsEnv env;
+    env.agencyCompanyNumbers = [&asked](bool personal) {
+        asked.push_back(personal ? "personal" : "agency");
+        return std::vector<std::string>{"9100A", "", "9100B"};
+    };
+    // 9100B was never renamed.
+    env.formerNsrsbh = [](const std::string& n) { return n == "9100B" ? std::string() : "OLD" + n; };
+    harrowport::SetCloseJobsEnv(env);
+    basalt::GetCompanyInfoVO()->setStringParameter("QYSBH", "9100C");
+    basalt::SetMicroPortalInfo(basalt::MicroPortalInfo{"P", "门户", "MP"});
+    const std::string file = winsys::ToNativePath(basalt::GetSubAppUserPath("") + "HZXX.ini");
+    const std::string oldEdition = basalt::GetAppVerTypeCode();
+    const struct {
+        const char* edition;
+        bool device, agencyType;
+        const char* asked;
+        std::vector<std::pair<std::string, std::string>> recorded;
+    } cases[] = {
+        {"10", true, false, "", {{"OLD9100C", "9100C"}}},
+        {"100", true, false, "agency", {{"OLD9100A", "9100A"}}},
+        {"50", true, false, "personal", {{"OLD9100A", "9100A"}}},
+        {"50", true, true, "agency", {{"OLD9100A", "9100A"}}},
+        {"20", true, true, "agency", {{"OLD9100A", "9100A"}}},
+        {"20", true, false, "", {}},
+        {"10", false, false, "", {}},
+    };
+    for (const auto& c : cases) {
+        const std::string trace = std::string(c.edition) + (c.device ? " device" : "") + (c.agencyType ? " agency" : "");
+        fs::remove(file);
+        asked.clear();
+        dir_.write("AppComs/MP/UserData/UserConfig.ini",
+                   std::string("[UserConfig]\nAgencyType=") + (c.agencyType ? "1" : "0") + "\n");
+        basalt::SetAppVerTypeCode(c.edition);
+        basalt::SetRunAtTavrin(c.device);
+        harrowport::WriteHZXXIni();
+        EXPECT_EQ(asked, *c.asked ? std::vector<std::string>{c.asked} : std::vector<std::string>{}) << trace;
+        EXPECT_EQ(winsys::IniFile(file).ReadSectionValues("HXQYXX"), c.recorded) << trace;
+    }
+    basalt::SetRunAtTavrin(false);
+    basalt::SetAppVerTypeCode(oldEdition);
+    basalt::SetMicroPortalInfo(std::nullopt);
+    basalt::GetCompanyInfoVO()->delParameter("QYSBH");
+}
+
+TEST_F(CloseJobsTest, OnTheDeviceEachCheckedSubApplicationsVersionIsKeptUnlessAHigherOneIs) {
+    SetMain("M0");
+    const struct {
+        const char* code;
+        const char* checkEnv;
+        const char* kept;      // upgradeinfo/Version before the close
+        const char* expected;  // and after
+    } cases[] = {
+        {"S1", "1", nullptr, "3.1.2"},
+        {"S2", "1", "3.0.9", "3.1.2"},
+        {"S3", "1", "3.2.0", "3.2.0"},
+        {"S4", "0", "3.0.0", "3.0.0"},
+    };
+    for (const auto& c : cases) {
+        basalt::SubAppInfo info;
+        info.appCode = c.code;
+        info.version = "3.1.2";
+        basalt::RegisterSubAppInfo(std::move(info));
+        dir_.write("AppComs/" + std::string(c.code) + "/SysConfig.ini",
+                   std::string("[individuation]\nCheckEnv=") + c.checkEnv + "\n");
+        if (c.kept)
+            dir_.write("AppComs/" + std::string(c.code) + "/UserData/UserConfig.ini",
+                       std::string("[upgradeinfo]\nVersion=") + c.kept + "\n");
+    }
+    basalt::SetRunAtTavrin(false);
+    harrowport::WriteSubAppVerInfo();
+    EXPECT_EQ(basalt::GetSubAppUserConfigParam("S1", "upgradeinfo", "Version", ""), "") << "off the device";
+    basalt::SetRunAtTavrin(true);
+    harrowport::WriteSubAppVerInfo();
+    basalt::SetRunAtTavrin(false);
+    for (const auto& c : cases)
+        EXPECT_EQ(basalt::GetSubAppUserConfigParam(c.code, "upgradeinfo", "Version", ""), c.expected) << c.code;
 }
 
 TEST_F(CloseJobsTest, TemporaryFoldersAreRemovedAndNothingElse) {
