@@ -16,6 +16,8 @@
 #include "contracts/values/func_params.h"
 #include "platform/winsys/text.h"
 #include "portal/shell/app/mainframe_menus.h"
+#include "portal/shell/deploy/deploy_deployment.h"
+#include "portal/shell/frame/app_container.h"
 #include "portal/shell/frame/container_host.h"
 #include "portal/shell/frame/container_menu_select.h"
 #include "portal/shell/frame/main_frame.h"
@@ -28,6 +30,7 @@
 #include "portal/shell/menus/menus_frame.h"
 #include "portal/shell/menus/menus_nav_adapters.h"
 #include "portal/shell/nav/nav_dispatch.h"
+#include "portal/shell/nav/nav_visibility.h"
 #include "portal/shell/pubroutines/shell_log.h"
 
 namespace harrowport {
@@ -485,6 +488,15 @@ void InstallMainFrameContainerHost() {
         if (Tfrm_MainFrame* f = CurrentMainFrameForm(); f && f->pnlBroswer) f->pnlBroswer->hide();
     };
     SetContainerHost(std::move(h));
+    // The entries' visibility rules keep an application that still has to be
+    // installed reachable and ask a function's answer of the container
+    // (neither initialising nor showing its view).
+    NavContainerHooks nav;
+    nav.needAppTobeInstalled = [](const std::string& appCode) { return deploy::NeedAppTobeInstalled(appCode); };
+    nav.executeDiffAppsFunc = [](const std::string& appCode, const std::string& funcCode, std::string& params) {
+        return GetAppContainer().ExecuteDiffAppsFunc(appCode, funcCode, false, false, params);
+    };
+    SetNavContainerHooks(std::move(nav));
 }
 
 }  // namespace harrowport

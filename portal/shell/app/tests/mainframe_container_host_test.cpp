@@ -341,6 +341,18 @@ TEST_F(MainFrameContainerHostTest, TheChannelRefreshAfterAnInstallationAppliesTh
     EXPECT_FALSE(ChannelBar()->Menus().Items(1)->Visible());
 }
 
+TEST_F(MainFrameContainerHostTest, TheProgramsChannelRulesAskTheDeploymentStateAndTheContainer) {
+    const harrowport::NavContainerHooks hooks = harrowport::GetNavContainerHooks();
+    ASSERT_TRUE(hooks.needAppTobeInstalled && hooks.executeDiffAppsFunc) << "the program installs both";
+    // An application nobody offers needs no installation.
+    EXPECT_FALSE(hooks.needAppTobeInstalled("ZZ"));
+    // A function that answers the question runs in the container, which
+    // tells why a code it does not know ran nothing.
+    std::string params;
+    EXPECT_EQ(hooks.executeDiffAppsFunc("", "99100-00-00-00-00", params), -1);
+    EXPECT_NE(portal::GetFuncParamsValue(params, "ExecuteMsg"), "") << params;
+}
+
 TEST_F(MainFrameContainerHostTest, HeldItemsSurviveAMenusRebuildAndTheWindowGoing) {
     LoadChannels();
     auto root = std::make_unique<TAppMenuNode>();
