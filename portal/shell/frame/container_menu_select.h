@@ -28,7 +28,7 @@ bool SubAppMenuSelect(TContainerExecProps& props, TMenuSender sender = TMenuSend
 // stays selected is the menu's own business there.
 void SubAppMenuClick(TContainerExecProps& props, TMenuSender sender = TMenuSender::None);
 // The main window's navigation switch (message 3074): while off, selections
-// do nothing.
+// do nothing. Reading the switch is a seam only tests need.
 void SetContainerNavigationEnabled(bool enabled);
 bool ContainerNavigationEnabled();
 

@@ -57,6 +57,8 @@ public:
     virtual void SetNewMsgCallback(TMessageCenterNewMsgProc proc) { (void)proc; }
     virtual void SetMsgReadCallback(TMessageCenterMsgReadProc proc) { (void)proc; }
 };
+// No message centre is part of this system yet: the program installs none
+// (the banner's "消息" says so) and tests install their own.
 void SetMessageCenter(std::shared_ptr<IMessageCenter> center);
 std::shared_ptr<IMessageCenter> GetMessageCenter();
 
@@ -151,6 +153,7 @@ public:
     // The watch of the open "more" menu (started by ShowMoreMenu): closes it
     // once the pointer is over no window of this program.
     void SpyMoreMenu();
+    // Whether the watch runs: a seam only tests need.
     bool SpyRunning() const;
 
     // Message-centre link (2.106).

@@ -402,5 +402,6 @@ void FreeNavigateDispatch();
 }  // namespace harrowport
 
 // Export of the shell program: a counted reference to the dispatch's
-// IBaseBannerDeal in *out (created on first use).
+// IBaseBannerDeal in *out (created on first use). Modules bind it by name
+// (the module library's other-tax-software page, not built yet).
 CORVANE_EXPORT void GetNavDispatch(harrowport::IBaseBannerDeal** out);

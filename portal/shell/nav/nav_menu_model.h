@@ -32,6 +32,8 @@ struct TMenuConfigRecord {
 };
 // The container hands the menu configuration of each sub-application here.
 void SetSubAppMenuConfig(const std::string& appCode, std::vector<TMenuConfigRecord> records);
+// The configurations last as long as the process; clearing them is a seam
+// only tests need.
 void ClearSubAppMenuConfigs();
 // Null when the sub-application has no menu list.
 const std::vector<TMenuConfigRecord>* GetSubAppMenuConfig(const std::string& appCode);
@@ -44,6 +46,7 @@ struct TNavFuncConfig {
 };
 // The container's function configuration; by default an entry exists for
 // every code OrvixLib's function configuration knows (visible, no names).
+// The program keeps that default; replacing it is a seam only tests need.
 using NavFuncConfigLookup = std::function<std::optional<TNavFuncConfig>(const std::string& code)>;
 void SetNavFuncConfigLookup(NavFuncConfigLookup lookup);
 std::optional<TNavFuncConfig> LookupNavFuncConfig(const std::string& code);

@@ -108,7 +108,7 @@ public:
 
     // The last accepted time (the local time when none came) and its URL.
     TDateTime ServerTime() const;
-    std::string AnswerUrl() const;
+    std::string AnswerUrl() const;  // read by tests only
     bool Answered() const;
     const std::vector<std::string>& Urls() const { return urls_; }
     // Wait limit of a query that waits; 10,000 ms.

@@ -50,7 +50,8 @@ private:
 };
 
 // The single object, created on first request (its window exists from then
-// on); FreeAppUniqInitStatus frees it at program end, swallowing errors.
+// on) and kept until the process ends; FreeAppUniqInitStatus (errors
+// swallowed) is a seam only tests need.
 TAppUniqInitStatus& GetAppUniqInitStatus();
 void FreeAppUniqInitStatus();
 

@@ -66,8 +66,8 @@ private:
     std::string runRecord_;
 };
 
-// The single instance, created on first use; ReleaseSysProcessMgr frees it
-// (the program does so at its end).
+// The single instance, created on first use and kept until the process
+// ends; ReleaseSysProcessMgr is a seam only tests need, to start afresh.
 TSysProcessMgr* GetSysProcessMgr();
 void ReleaseSysProcessMgr();
 

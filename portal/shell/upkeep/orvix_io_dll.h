@@ -42,7 +42,8 @@ private:
 };
 
 // The process-wide wrapper, created on first call with the library path
-// (empty: "Modules/Vantorel" below the program folder); FreeOrvixIODll ends it.
+// (empty: "Modules/Vantorel" below the program folder) and kept until the
+// process ends; FreeOrvixIODll is a seam only tests need.
 TOrvixIODll* GetOrvixIODll(const std::string& libraryPath = {});
 void FreeOrvixIODll();
 

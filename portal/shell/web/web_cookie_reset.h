@@ -15,7 +15,8 @@ void WatchProfileCookies(QWebEngineProfile* profile);
 // Removes the nameless cookies whose domain covers the address's host.
 // Answers how many were removed; addresses without a host remove none.
 int ResetAddressCookie(QWebEngineProfile* profile, const std::string& address);
-// Nameless cookies the profile holds for the address's host (as followed).
+// Nameless cookies the profile holds for the address's host (as followed):
+// a seam only tests need.
 int NamelessCookieCount(QWebEngineProfile* profile, const std::string& address);
 
 }  // namespace harrowport::web

@@ -21,6 +21,7 @@ void ParkBrowserView(QWebEngineView* view);
 int PurgeBrowserRecyclePool(int64_t maxAgeMs = kRecycleMaxAgeMs);
 // Frees every parked view (at the end of the program).
 void FreeBrowserRecyclePool();
+// What the pool holds: a seam only tests need.
 size_t BrowserRecyclePoolCount();
 bool BrowserRecyclePoolHolds(const QWebEngineView* view);
 // The clock of the pool in milliseconds (tests move it on); empty restores

@@ -78,6 +78,7 @@ struct TWebShowSettings {
 };
 // Reads the option keys of a parameter text (defaults where a key is missing).
 TWebShowSettings ReadWebShowSettings(const std::string& params);
+// The settings of the last web show: a seam only tests need.
 const TWebShowSettings& LastWebShowSettings();
 
 }  // namespace harrowport::web
