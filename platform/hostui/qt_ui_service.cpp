@@ -2,6 +2,7 @@
 // thread that owns the application object, as every form does.
 #include "platform/hostui/qt_ui_service.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -25,6 +26,15 @@ namespace hostui {
 namespace {
 
 QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+// The buttons of the program's message boxes speak its language, whatever
+// translations Qt has loaded.
+void CaptionButtons(QMessageBox& box) {
+    const std::pair<QMessageBox::StandardButton, const char*> captions[] = {
+        {QMessageBox::Ok, "确定"}, {QMessageBox::Cancel, "取消"}, {QMessageBox::Yes, "是"}, {QMessageBox::No, "否"}};
+    for (const auto& [button, caption] : captions)
+        if (QAbstractButton* b = box.button(button)) b->setText(QString::fromUtf8(caption));
+}
 
 template <class I>
 class Counted : public I {
@@ -114,6 +124,7 @@ public:
 
     void ShowMessage(const std::string& text) override {
         QMessageBox box(QMessageBox::Information, Title(), Q(text), QMessageBox::Ok, QApplication::activeWindow());
+        CaptionButtons(box);
         box.exec();
     }
     int ShowQuestion(const std::string& text, int option) override {
@@ -121,6 +132,7 @@ public:
         if (option == svc::kQuestionOKCancel) buttons = QMessageBox::Ok | QMessageBox::Cancel;
         else if (option == svc::kQuestionYesNoCancel) buttons |= QMessageBox::Cancel;
         QMessageBox box(QMessageBox::Question, Title(), Q(text), buttons, QApplication::activeWindow());
+        CaptionButtons(box);
         switch (box.exec()) {
             case QMessageBox::Ok: return svc::kAnswerOK;
             case QMessageBox::Yes: return svc::kAnswerYes;

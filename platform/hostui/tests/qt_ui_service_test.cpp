@@ -14,6 +14,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <vector>
@@ -68,13 +69,37 @@ TEST(QtUIService, QuestionAnswersTheButtonPressedWithItsTextInsideTheWindow) {
 
 TEST(QtUIService, MessageWaitsForOK) {
     auto ui = hostui::NewQtUIService();
-    QString seen;
+    QString seen, button;
     OnMessageBox([&](QMessageBox* box) {
         seen = box->text();
+        button = box->button(QMessageBox::Ok)->text();
         box->button(QMessageBox::Ok)->click();
     });
     ui->ShowMessage("学习中心浏览器组件文件不存在！");
     EXPECT_EQ(seen.toStdString(), "学习中心浏览器组件文件不存在！");
+    EXPECT_EQ(button.toStdString(), "确定");
+}
+
+TEST(QtUIService, QuestionButtonsCarryTheProgramsOwnCaptions) {
+    const struct {
+        int option;
+        std::vector<std::string> captions;
+    } cases[] = {{svc::kQuestionYesNo, {"是", "否"}},
+                 {svc::kQuestionOKCancel, {"确定", "取消"}},
+                 {svc::kQuestionYesNoCancel, {"是", "否", "取消"}}};
+    auto ui = hostui::NewQtUIService();
+    for (const auto& c : cases) {
+        std::vector<std::string> seen;
+        OnMessageBox([&](QMessageBox* box) {
+            for (QAbstractButton* b : box->buttons()) seen.push_back(b->text().toStdString());
+            box->button(QMessageBox::No) ? box->button(QMessageBox::No)->click() : box->button(QMessageBox::Cancel)->click();
+        });
+        ui->ShowQuestion("是否继续？", c.option);
+        std::sort(seen.begin(), seen.end());
+        auto want = c.captions;
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(seen, want) << c.option;
+    }
 }
 
 QProgressDialog* VisibleProgress() {
