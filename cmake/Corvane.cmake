@@ -354,6 +354,28 @@ if(CORVANE_FUZZ_BUILD)
   cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL corvane_fuzz_finish)
 endif()
 
+# corvane_draw_art(<out-var> <svg-folder> <name=installation file=WxH>...)
+# Draws each picture at build time from <svg-folder>/<name>.svg into the
+# installation at its size (harrowport_artgen); <out-var> gets the files.
+function(corvane_draw_art outVar svgDir)
+  set(_outs)
+  foreach(_art ${ARGN})
+    string(REPLACE "=" ";" _p ${_art})
+    list(GET _p 0 _src)
+    list(GET _p 1 _dst)
+    list(GET _p 2 _size)
+    string(REPLACE "x" ";" _wh ${_size})
+    list(GET _wh 0 _w)
+    list(GET _wh 1 _h)
+    add_custom_command(OUTPUT ${CORVANE_DIST}/${_dst}
+      COMMAND harrowport_artgen ${svgDir}/${_src}.svg ${CORVANE_DIST}/${_dst} ${_w} ${_h}
+      DEPENDS harrowport_artgen ${svgDir}/${_src}.svg
+      COMMENT "Drawing ${_dst}")
+    list(APPEND _outs ${CORVANE_DIST}/${_dst})
+  endforeach()
+  set(${outVar} ${_outs} PARENT_SCOPE)
+endfunction()
+
 # corvane_fuzz(<target> SOURCES <file>... LIBS <lib>...)
 # The fuzz target's own sources are instrumented too; the program lands in
 # <build>/fuzz-bin.

@@ -198,6 +198,9 @@ public:
         (void)user, (void)mobile, (void)name, (void)userCode, (void)address, (void)params;
         return -1;
     }
+    // The portal's state flag (a start-up notice needs it set); false when
+    // the portal has none.
+    virtual bool GetStateFlag() { return false; }
     // Keeps the certificate type ("0013", "0006") the sub-application of that
     // code works with; false when the portal cannot keep it.
     virtual bool SetSubAppCertType(const std::string& subAppCode, const std::string& certType) {

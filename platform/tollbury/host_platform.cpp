@@ -17,6 +17,7 @@
 #include "platform/basalt/config.h"
 #include "platform/basalt/frame.h"
 #include "platform/basalt/process_data.h"
+#include "platform/basalt/sub_app_menus.h"
 #include "platform/tollbury/host_communication.h"
 #include "platform/tollbury/host_connections.h"
 #include "platform/tollbury/host_password_text.h"
@@ -266,6 +267,7 @@ public:
     int GetGdsVersion() override {
         return std::atoi(Read("GetGdsVersion", [this] { return CompanyValue("GDSVERSION"); }).c_str());
     }
+    bool GetStateFlag() override { return ReadBool("GetStateFlag", [] { return false; }); }
     // The main frame's installed version as the portal's.
     std::string GetPortalVersion() override {
         return Read("GetPortalVersion", [] {
@@ -477,9 +479,15 @@ public:
     }
 
     // --- menus and help ---
+    // The menu codes the portal's container read for the running
+    // sub-application.
     std::vector<std::string> GetSubAppMenus() override {
-        std::string text = Unbuilt("GetSubAppMenus");
-        return text.empty() ? std::vector<std::string>{} : winsys::Split(text, ',');
+        std::string scripted;
+        if (Answered("GetSubAppMenus", scripted))
+            return scripted.empty() ? std::vector<std::string>{} : winsys::Split(scripted, ',');
+        std::vector<std::string> codes = basalt::GetSubAppMenuCodes(GetCurSubAppCode());
+        if (codes.empty()) Missing("子系统菜单");
+        return codes;
     }
     void SetMenusState(const std::string& codes, int state) override {
         Notice("SetMenusState", {codes, std::to_string(state)});

@@ -8,6 +8,7 @@
 #include "platform/basalt/config.h"
 #include "platform/basalt/frame.h"
 #include "platform/basalt/process_data.h"
+#include "platform/basalt/sub_app_menus.h"
 #include "platform/orvixlib/orvix_funcs.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
@@ -64,6 +65,12 @@ bool RecordsLoadMenuPos(TSubAppInfo& info, const std::string& folder, std::strin
         }
         info.MenuPosConfigs.push_back(std::move(m));
     }
+    // The sub-application's services ask their platform manager which menus
+    // the application has; groups run nothing and are left out.
+    std::vector<std::string> codes;
+    for (const TMenuPosConfig& m : info.MenuPosConfigs)
+        if (winsys::AsciiUpper(m.Code).find("NOFUNC") == std::string::npos) codes.push_back(m.Code);
+    basalt::SetSubAppMenuCodes(info.SubAppCode, std::move(codes));
     return true;
 }
 

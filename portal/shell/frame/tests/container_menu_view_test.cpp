@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/basalt/config.h"
+#include "platform/basalt/sub_app_menus.h"
 #include "portal/shell/frame/app_container.h"
 #include "portal/shell/frame/container_menu_select.h"
 #include "portal/shell/frame/mainframe_form.h"
@@ -177,6 +178,14 @@ TEST_F(ContainerMenuViewTest, EnteringABusinessSystemHandsItsMenuTreeAndHandlers
         const char* path;
     } paths[] = {{"VZ-RUN", " >> 运行=VZ-RUN"}, {"VZ-VIEW", " >> 分组=GNOFUNC >> 显示VZ-VIEW=VZ-VIEW"}, {"NOPE", ""}};
     for (const auto& p : paths) EXPECT_EQ(view->GetMenuPathText(p.code), p.path) << p.code;
+}
+
+TEST_F(ContainerMenuViewTest, AnApplicationsMenuCodesReachItsServicesWithoutItsGroups) {
+    WriteMenuInstallation();
+    LoadContainer();
+    // What the platform manager of the application's services answers.
+    EXPECT_EQ(basalt::GetSubAppMenuCodes("vz"), (std::vector<std::string>{"VZ-RUN", "VZ-VIEW"}));
+    EXPECT_TRUE(basalt::GetSubAppMenuCodes("W1").empty());
 }
 
 TEST_F(ContainerMenuViewTest, TheStartUpsDirectLoadOfTheDefaultApplicationFillsTheLeftMenuToo) {
