@@ -40,7 +40,8 @@ QString ProbeText(const QWidget* w) {
     if (auto* e = qobject_cast<const QLineEdit*>(w))
         return e->echoMode() == QLineEdit::Normal ? e->text() : QString(e->text().size(), QChar('*'));
     if (auto* c = qobject_cast<const QComboBox*>(w)) return c->currentText();
-    return {};
+    // Owner-drawn controls name what they show for assistive tools.
+    return w->accessibleName();
 }
 
 void ProbeMenuItems(std::ostringstream& out, const std::string& bar, const menubar::TQoxMenus& menus) {

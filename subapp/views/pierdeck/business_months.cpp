@@ -2,31 +2,23 @@
 #include "subapp/views/pierdeck/business_months.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "subapp/views/pierdeck/month_text.h"
+
 namespace pierdeck {
-namespace {
-
-std::string YearMonth(int year, int month) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d%02d", year, month);
-    return text;
-}
-
-}  // namespace
 
 MonthRange BusinessMonthRange(int n, const std::string& currentMonth) {
-    if (n > 2000) return {YearMonth(n, 1), YearMonth(n, 12)};
+    if (n > 2000) return {MakeMonth(n, 1), MakeMonth(n, 12)};
     const int yyyy = std::atoi(currentMonth.substr(0, 4).c_str());
     const int mm = currentMonth.size() >= 6 ? std::atoi(currentMonth.substr(4, 2).c_str()) : 0;
     const int y = yyyy - n / 12;
     const int m = mm - n % 12 + 1;
     MonthRange r;
-    if (m > 12) r.from = YearMonth(y + 1, m - 12);
-    else if (m < 1) r.from = YearMonth(y - 1, m + 12);
-    else r.from = YearMonth(y, m);
+    if (m > 12) r.from = MakeMonth(y + 1, m - 12);
+    else if (m < 1) r.from = MakeMonth(y - 1, m + 12);
+    else r.from = MakeMonth(y, m);
     r.to = currentMonth;
     return r;
 }

@@ -23,6 +23,7 @@
 #include "subapp/services/svcbase/view_accessors.h"
 #include "subapp/views/pierdeck/business_months.h"
 #include "subapp/views/pierdeck/forms/frm_edit_wsbs.h"
+#include "subapp/views/pierdeck/forms/main_viewer.h"
 #include "subapp/views/pierdeck/pierdeck_entry.h"
 #include "subapp/views/pierdeck/user_manual.h"
 
@@ -37,6 +38,7 @@ std::string BufferText(const char* buffer, size_t size) {
 CORVANE_EXPORT bool InitSubApp(intptr_t appHandle, int32_t) { return pierdeck::InitSubApp(appHandle); }
 
 CORVANE_EXPORT int32_t ShowFrmView(intptr_t appHandle, uintptr_t parent, char* params, int32_t size) {
+    pierdeck::SetMainViewMaker(&pierdeck::MakeMainView);
     return pierdeck::ShowFrmView(appHandle, parent, params, size, &pierdeck::ShowFrmEditWSBS);
 }
 

@@ -79,4 +79,9 @@ svc::Ref<svc::IDKDJCompanyManager> DKDJCompanyManager() {
     return svcbase::GetService(cache, "创建代扣代缴系统管理接口失败！", svcbase::AccessorFailure::Log);
 }
 
+svc::Ref<svc::ISHCAManager> SHCAManager() {
+    static svc::ISHCAManager* cache = nullptr;
+    return svcbase::GetService(cache, "创建上海CA管理接口失败！", svcbase::AccessorFailure::Log, "[SHCAManager]");
+}
+
 }  // namespace pierdeck

@@ -1,7 +1,7 @@
 // What the entry module and its views share of the shell: two exports of the
 // running program found by name at every call, the command exchange with
 // the shell's message centre, and the cached accessors of the operator and
-// withholding-company managers. The main view (its start work, its guide
+// withholding-company and regional CA managers. The main view (its start work, its guide
 // and its pages) is their caller.
 #pragma once
 #include <cstdint>
@@ -9,6 +9,7 @@
 
 #include "contracts/services/czy_manager.h"
 #include "contracts/services/dkdj_company_manager.h"
+#include "contracts/services/shca_manager.h"
 
 namespace pierdeck {
 
@@ -31,5 +32,6 @@ intptr_t SendInnerMsg(uint32_t code, std::string& params);
 // service cannot be had.
 svc::Ref<svc::ICZYManager> GetCZYManager();
 svc::Ref<svc::IDKDJCompanyManager> DKDJCompanyManager();
+svc::Ref<svc::ISHCAManager> SHCAManager();
 
 }  // namespace pierdeck

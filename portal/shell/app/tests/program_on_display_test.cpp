@@ -18,12 +18,12 @@
 #include <filesystem>
 #include <string>
 
-#include "portal/shell/app/tests/shell_run.h"
-#include "portal/shell/app/tests/widget_state.h"
-#include "portal/shell/app/tests/x_display.h"
+#include "portal/shell/app/tests/program_on_display.h"
 
 namespace {
 
+using shelltest::kLongWait;
+using shelltest::kShortWait;
 using shelltest::LoginInstall;
 using shelltest::ProbeEntry;
 using shelltest::ShellInstall;
@@ -32,99 +32,8 @@ using shelltest::WidgetState;
 namespace fs = std::filesystem;
 
 constexpr char kPassword[] = "Clerk#2026";
-// Waits are generous: a machine of two busy cores starts the program slowly.
-constexpr int kLongWait = 90000;
-constexpr int kShortWait = 30000;
 
-class ProgramOnDisplayTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        for (const char* tool : {"Xvfb", "xdotool", "xwd", "xwininfo"})
-            ASSERT_TRUE(xtest::OnPath(tool)) << tool << " is missing: scripts/install-deps.sh installs it";
-        ASSERT_TRUE(display_.Running()) << "no virtual display could be started";
-        install_.KeepShippedSysConfig();
-        state_ = install_.Scratch() + "/widgets.txt";
-    }
-    void TearDown() override {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGKILL);
-            ShellInstall::Wait(pid_, 5000);
-        }
-    }
-    void StartProgram() {
-        pid_ = install_.Start({"FrameCode=A01"}, 0,
-                              {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + display_.Name(), "CORVANE_TEST_WIDGETS=" + state_,
-                               "QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox --disable-gpu", "QTWEBENGINE_DISABLE_SANDBOX=1"});
-        ASSERT_GT(pid_, 0);
-    }
-    // Waits for the check; on a time-out the test stops with what showed.
-    WidgetState Await(const std::string& what, const std::function<bool(const WidgetState&)>& check,
-                      int timeoutMs = kLongWait) {
-        WidgetState last("");
-        const bool ok = WaitForState(state_, check, timeoutMs, &last);
-        EXPECT_TRUE(ok) << "waited for " << what << "\n" << testkit::ScratchDir::read(state_) << "\n" << install_.Log();
-        if (!ok) throw std::runtime_error("waited in vain for " + what);
-        return last;
-    }
-    // A click in the middle of what the state shows.
-    void ClickOn(const std::optional<ProbeEntry>& e, const std::string& what) {
-        ASSERT_TRUE(e) << what;
-        ASSERT_TRUE(display_.Click(e->rect.center().x(), e->rect.center().y())) << what;
-    }
-    // Clicks until the check holds: a click that reaches a window before the
-    // display has it in place is given again (three times at most).
-    WidgetState ClickUntil(const std::optional<ProbeEntry>& e, const std::string& what,
-                           const std::function<bool(const WidgetState&)>& check) {
-        WidgetState last("");
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            ClickOn(e, what);
-            if (WaitForState(state_, check, attempt < 2 ? kShortWait : kLongWait, &last)) return last;
-        }
-        ADD_FAILURE() << "after clicking " << what << "\n" << testkit::ScratchDir::read(state_) << "\n" << install_.Log();
-        throw std::runtime_error("no effect of clicking " + what);
-    }
-    // Types into the field until it holds the text (a password field shows
-    // as many stars).
-    void TypeInto(const std::string& window, const std::string& field, const std::string& text, bool secret = false) {
-        const std::string shown = secret ? std::string(text.size(), '*') : text;
-        auto holds = [&](const WidgetState& st) {
-            auto f = st.Widget(field, window);
-            return f && f->text == shown;
-        };
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            const WidgetState s(testkit::ScratchDir::read(state_));
-            ClickOn(s.Widget(field, window), field);
-            ASSERT_TRUE(display_.Key("ctrl+a")) << field;
-            ASSERT_TRUE(display_.Type(text)) << field;
-            if (WaitForState(state_, holds, kShortWait)) return;
-        }
-        FAIL() << field << " does not take the typed text\n" << testkit::ScratchDir::read(state_);
-    }
-    static bool Inside(const QRect& screen, const QRect& r) { return !r.isEmpty() && screen.contains(r); }
-    // A message box of the program holding the text, answered by its button.
-    void AnswerMessage(const std::string& part, const std::string& button) {
-        const WidgetState s = Await("a message with " + part, [&](const WidgetState& st) {
-            return st.Window("QMessageBox") && st.WindowShows("QMessageBox", part);
-        });
-        const auto faults = shelltest::MessagePictureFaults(Picture("message"), s);
-        EXPECT_TRUE(faults.empty()) << faults.front();
-        ClickUntil(s.WidgetWithText("QMessageBox", button), "the message's button " + button,
-                   [](const WidgetState& st) { return !st.Window("QMessageBox"); });
-    }
-    QImage Picture(const std::string& name) {
-        QImage shot = display_.Shot();
-        // CORVANE_KEEP_PICTURES names a folder that keeps them after the run.
-        const char* keep = std::getenv("CORVANE_KEEP_PICTURES");
-        const std::string folder = keep && *keep ? std::string(keep) : install_.Scratch();
-        if (!shot.isNull()) shot.save(QString::fromStdString(folder + "/" + name + ".png"));
-        return shot;
-    }
-
-    xtest::VirtualDisplay display_;
-    LoginInstall install_;
-    std::string state_;
-    pid_t pid_ = -1;
-};
+using ProgramOnDisplayTest = shelltest::ProgramOnDisplay;
 
 TEST_F(ProgramOnDisplayTest, AClerkLogsInAddsTheCompanyWorksInTheMainWindowAndClosesIt) {
     const QRect screen(0, 0, 1366, 768);

@@ -10,6 +10,8 @@
 // tear-down, which hands that company on and closes the database.
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -18,45 +20,16 @@
 #include "platform/sqldb/sqldb.h"
 #include "platform/winsys/copydata_ipc.h"
 #include "portal/shell/app/tests/shell_run.h"
-#include "subapp/services/schema/schema.h"
+#include "portal/shell/app/tests/sub_app_install.h"
+#include "portal/shell/app/tests/widget_state.h"
 
 namespace {
 
+using shelltest::kSubAppKjywrId;
 using shelltest::LoginInstall;
+using shelltest::PrepareSubAppInstallation;
 using shelltest::ShellInstall;
 namespace fs = std::filesystem;
-
-constexpr char kSubAppPassword[] = "Right#4711";
-constexpr char kSubAppNsrsbh[] = "91110108MA01TEST9X";
-constexpr int kSubAppKjywrId = 7;
-// The sub-application's database as its configuration names it.
-constexpr char kDkdjDb[] = "DKDJ/Data/DKDJ.db";
-constexpr char kDkdjDbKey[] = "VADIZ-GRSDS-5713";
-
-// The portal's stores made by a first run, the operator and the company
-// chosen at the login, and that company in the sub-application's database,
-// its details brought up to date today.
-void PrepareSubAppInstallation(LoginInstall& install) {
-    install.AddSubApp();
-    install.RememberAdmin(kSubAppPassword);
-    pid_t pid = install.Start({"FrameCode=A01"}, 0);
-    ASSERT_TRUE(install.WaitForLog("Tfrm_Login.FormShow", 40000)) << install.Log();
-    ::kill(pid, SIGKILL);
-    ShellInstall::Wait(pid, 5000);
-    install.SetAdminPassword(kSubAppPassword);
-    const std::string agency = install.AddAgency("91110108MA01AGNT5Q", "联合税务代理");
-    install.AddCompany(kSubAppNsrsbh, "O'Neil 商贸", "1101", agency);
-
-    fs::create_directories(fs::path(install.Root() + kDkdjDb).parent_path());
-    sqldb::Database db(install.Root() + kDkdjDb, kDkdjDbKey);
-    dkdj_schema::Apply(db);
-    db.Exec("INSERT INTO KJYWRXXB(KJYWRID, KJYWRBM, KJYWRMC, NSRSBH, DJXH, GXSJ, YXBZ) "
-            "VALUES(?, ?, ?, ?, ?, datetime('now', 'localtime'), 1)",
-            {int64_t{kSubAppKjywrId}, kSubAppNsrsbh, "O'Neil 商贸", kSubAppNsrsbh, "10111101000000000007"});
-    db.Exec("INSERT INTO KJYWRXXBMFB(KJYWRID, KJYWRBM, YXBZ) VALUES(?, ?, 1)", {int64_t{kSubAppKjywrId}, kSubAppNsrsbh});
-    fs::remove_all(install.Root() + "Log");
-    fs::create_directories(install.Root() + "Log");
-}
 
 // Asks the program's main window, as another program of the same user does,
 // to run a function; answers the window's answer (-1 without a window).
@@ -96,8 +69,10 @@ TEST(SubAppProgramTest, OpeningTheSubApplicationStartsItsServicesAndClosingHands
     if (HasFatalFailure()) return;
 
     // Once the main window is up the sub-application's main function is
-    // asked for; the test closes the window a while later.
-    const pid_t pid = install.Start({"FrameCode=A01"}, 20000);
+    // asked for; the test closes the window a while later, keeping a picture
+    // of it and what its widgets showed.
+    const std::string snapshot = install.Scratch() + "/sub_app_main_view.png";
+    const pid_t pid = install.Start({"FrameCode=A01"}, 30000, {"CORVANE_TEST_SNAPSHOT=" + snapshot});
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(install.WaitForLog("Harrowport.MainFrameHomeShown", 60000)) << install.Log();
     AskToRunFunction(install, "AppCode=57;FunCode=57100-00-00-00-00;");
@@ -124,11 +99,39 @@ TEST(SubAppProgramTest, OpeningTheSubApplicationStartsItsServicesAndClosingHands
                                  missing))
         << "missing: " << missing << "\n" << subApp;
     EXPECT_EQ(subApp.find("连接代扣代缴数据库失败"), std::string::npos) << subApp;
-    // The main view shows in its tab, or, while the module has none, the
-    // entry says so instead of showing an empty tab.
-    EXPECT_TRUE(subApp.find("*************End ShowFrmView*************") != std::string::npos ||
-                subApp.find("[ShowFrmView]代扣代缴主界面尚未提供，无法显示。") != std::string::npos)
-        << subApp;
+    // The main view shows in its tab: the income month and the six steps of
+    // a month, each drawn with its picture and title.
+    EXPECT_NE(subApp.find("*************End ShowFrmView*************"), std::string::npos) << subApp;
+    const shelltest::WidgetState shown(testkit::ScratchDir::read(snapshot + ".txt"));
+    // The view fills a page of the tab strip, which names it on its tab or,
+    // in single-tab mode, on the path row above it.
+    auto view = shown.Widget("frm_MainViewer", "frm_MainFrame");
+    auto pages = shown.Widget("pcWindows", "frm_MainFrame");
+    ASSERT_TRUE(view && pages) << testkit::ScratchDir::read(snapshot + ".txt");
+    EXPECT_TRUE(pages->rect.contains(view->rect));
+    EXPECT_TRUE(shown.PageNamed("代扣代缴")) << testkit::ScratchDir::read(snapshot + ".txt");
+    auto month = shown.Widget("lblSDYF", "frm_MainFrame");
+    ASSERT_TRUE(month) << testkit::ScratchDir::read(snapshot + ".txt");
+    EXPECT_EQ(month->text, "税款所属月份");
+    const QImage picture(QString::fromStdString(snapshot));
+    ASSERT_FALSE(picture.isNull());
+    auto window = shown.Window("frm_MainFrame");
+    ASSERT_TRUE(window);
+    const struct {
+        const char* name;
+        const char* title;
+    } steps[] = {{"cellClerk", "人员信息采集"},   {"cellIncomeFill", "扣缴所得税报告表填写"}, {"cellSuffix", "附表填写"},
+                 {"cellDeclare", "申报表报送"}, {"cellPayTax", "网上缴款"},                 {"cellIncomeQuery", "扣缴报告表查询"}};
+    for (const auto& step : steps) {
+        auto cell = shown.Widget(step.name, "frm_MainFrame");
+        ASSERT_TRUE(cell) << step.name;
+        EXPECT_EQ(cell->text, step.title) << step.name;
+        // Inside the window's picture: the step's coloured picture and dark title.
+        const QRect r = cell->rect.translated(-window->rect.topLeft());
+        EXPECT_GT(shelltest::CountPixels(picture, r, [](const QColor& c) { return c.saturation() > 120; }), 200)
+            << step.name << " shows no picture";
+        EXPECT_GT(shelltest::CountPixels(picture, r, shelltest::IsDark), 40) << step.name << " shows no title";
+    }
 
     // Closing the program tears the sub-application down: the company goes
     // on as PreKjywrID and the database is closed, to the end.

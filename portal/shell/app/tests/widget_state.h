@@ -90,6 +90,16 @@ public:
     std::optional<ProbeEntry> Tab(const std::string& bar, const std::string& text) const {
         return Find([&](const ProbeEntry& e) { return e.kind == 'B' && e.cls == bar && e.text == text; });
     }
+    // Whether the main window names an open page: on its tab, or, in
+    // single-tab mode where the tabs are hidden, in the path row above it.
+    bool PageNamed(const std::string& text) const {
+        if (Tab("pcWindows", text)) return true;
+        auto path = Widget("pnlNavFuncMenusArea", "frm_MainFrame");
+        return path && Find([&](const ProbeEntry& e) {
+                           return e.kind == 'W' && e.window == "frm_MainFrame" && e.text == text &&
+                                  path->rect.contains(e.rect);
+                       });
+    }
     std::optional<ProbeEntry> Row(const std::string& list, const std::string& textPart) const {
         return Find([&](const ProbeEntry& e) {
             return e.kind == 'R' && e.cls == list && e.text.find(textPart) != std::string::npos;

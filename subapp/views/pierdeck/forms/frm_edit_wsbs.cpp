@@ -10,18 +10,10 @@
 #include "subapp/services/svcbase/accessor.h"
 #include "subapp/services/svcbase/service_module.h"
 #include "subapp/services/svcbase/view_accessors.h"
+#include "subapp/views/pierdeck/shell_bindings.h"
 #include "subapp/views/pierdeck/wsbs_account.h"
 
 namespace pierdeck {
-namespace {
-
-svc::Ref<svc::ISHCAManager> SHCAManager() {
-    static svc::ISHCAManager* cache = nullptr;
-    return svcbase::GetService(cache, "创建上海CA管理接口失败！", svcbase::AccessorFailure::Log, "[SHCAManager]");
-}
-
-}  // namespace
-
 TfrmEditWSBS::TfrmEditWSBS(svc::IKjywrInfo* agent, QWidget* owner) : kit::Tfrm_CustomDlgNew(owner), agent_(agent) {
     setObjectName(QStringLiteral("frmEditWSBS"));
     SetSysTitle(QStringLiteral("提示信息"));

@@ -34,67 +34,18 @@
 #include "subapp/services/svcbase/testing/host_scripts.h"
 #include "subapp/services/svcbase/testing/installation_copy.h"
 #include "subapp/views/pierdeck/pierdeck_entry.h"
+#include "entry_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class PierdeckEntry : public ::testing::Test {
+class PierdeckEntry : public pierdecktest::EntryFixture {
 protected:
-    void SetUp() override {
-        basalt::GetMainFrameDataVO()->setStringParameter("RunMode", "");
-        const fs::path dist = svctest::LaidOutInstallation();
-        const fs::path to = dir.path() / "inst";
-        fs::create_directories(to);
-        for (const char* rel : {"Dormath.so", "DKDJ", "AppModules"})
-            fs::copy(dist / rel, to / rel, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        fs::create_directories(to / "DKDJ" / "UserData");
-        root_ = winsys::IncludeTrailingSlash(to.string());
-        winsys::SetInstallRoot(root_);
-        basalt::SetCurSubAppCode("57");
-        basalt::SetSubAppPath("57", root_ + "DKDJ/");
-        basalt::SetTextMessagePresenter([this](const std::string& text, int) {
-            boxes.push_back(text);
-            return 1;
-        });
-    }
-    void TearDown() override {
-        ui.reset();
-        platform.reset();
-        conn_ = {};
-        svcbase::UnloadTollbury();
-        basalt::SetTextMessagePresenter({});
-    }
-    // The library started as the entry starts it, then the test's database as
-    // the portal's connection and a current company.
-    void StartServices() {
-        ASSERT_TRUE(pierdeck::InitServiceLib(0)) << (boxes.empty() ? "" : boxes.back());
-        {
-            sqldb::Database db(dir.file("dkdj.db"), "k");
-            dkdj_schema::Apply(db);
-        }
-        conn_ = dormath::NewMechanism("VADIZMainCon", dir.file("dkdj.db"), "k", false);
-        auto hub = globalvars::GetGlobalVars();
-        svc::QueryIntf<tollbury::IHostConnections>(hub->GetPlatformManager())
-            ->SetConnection("VADIZMainCon", svc::WrapDBMechanism(conn_).get());
-        ASSERT_TRUE(hub->GetDKDJConnection());
-        auto agent = hub->NewKjywrInfo();
-        agent->SetKJYWRID(7);
-        agent->SetKJYWRBM("91310000MA1TEST07");
-        hub->SetKjywrInfo(agent.get());
-        platform = std::make_unique<svctest::PlatformScript>();
-        ui = std::make_unique<svctest::UIScript>();
-    }
     void SysConfig(const char* key, const char* value) {
         globalvars::GetSubAppInfo()->WriteSysConfig("SysConfig", key, value);
     }
 
-    testkit::ScratchDir dir;
-    std::string root_;
-    std::vector<std::string> boxes;
-    dormath::Ref<dormath::IDBMechanism> conn_;
-    std::unique_ptr<svctest::PlatformScript> platform;
-    std::unique_ptr<svctest::UIScript> ui;
 };
 
 TEST_F(PierdeckEntry, InitSubAppAnswersSelfInitFuncOfTheShippedConfiguration) {

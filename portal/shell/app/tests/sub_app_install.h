@@ -1,0 +1,52 @@
+// Test helper of the program tests that open the withholding
+// sub-application: the portal's stores made by a first run, the operator and
+// the company chosen at the login, and that company in the sub-application's
+// database, its details brought up to date today. Header-only.
+#pragma once
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/sqldb/sqldb.h"
+#include "portal/shell/app/tests/shell_run.h"
+#include "subapp/services/schema/schema.h"
+
+namespace shelltest {
+
+constexpr char kSubAppPassword[] = "Right#4711";
+constexpr char kSubAppNsrsbh[] = "91110108MA01TEST9X";
+constexpr int kSubAppKjywrId = 7;
+constexpr char kSubAppDjxh[] = "10111101000000000007";
+// The sub-application's database as its configuration names it.
+constexpr char kDkdjDb[] = "DKDJ/Data/DKDJ.db";
+constexpr char kDkdjDbKey[] = "VADIZ-GRSDS-5713";
+
+// sbms: the company's declaration mode (1 network, 0 medium). remember: the
+// login remembers admin and logs in by itself; otherwise the clerk types.
+inline void PrepareSubAppInstallation(LoginInstall& install, int sbms = 0, bool remember = true) {
+    install.AddSubApp();
+    if (remember) install.RememberAdmin(kSubAppPassword);
+    pid_t pid = install.Start({"FrameCode=A01"}, 0);
+    ASSERT_TRUE(install.WaitForLog("Tfrm_Login.FormShow", 40000)) << install.Log();
+    ::kill(pid, SIGKILL);
+    ShellInstall::Wait(pid, 5000);
+    install.SetAdminPassword(kSubAppPassword);
+    const std::string agency = install.AddAgency("91110108MA01AGNT5Q", "联合税务代理");
+    install.AddCompany(kSubAppNsrsbh, "O'Neil 商贸", "1101", agency);
+
+    std::filesystem::create_directories(std::filesystem::path(install.Root() + kDkdjDb).parent_path());
+    sqldb::Database db(install.Root() + kDkdjDb, kDkdjDbKey);
+    dkdj_schema::Apply(db);
+    db.Exec("INSERT INTO KJYWRXXB(KJYWRID, KJYWRBM, KJYWRMC, NSRSBH, DJXH, SBMS, GXSJ, YXBZ) "
+            "VALUES(?, ?, ?, ?, ?, ?, datetime('now', 'localtime'), 1)",
+            {int64_t{kSubAppKjywrId}, kSubAppNsrsbh, "O'Neil 商贸", kSubAppNsrsbh, kSubAppDjxh,
+             int64_t{sbms}});
+    db.Exec("INSERT INTO KJYWRXXBMFB(KJYWRID, KJYWRBM, SBMS, YXBZ) VALUES(?, ?, ?, 1)",
+            {int64_t{kSubAppKjywrId}, kSubAppNsrsbh, int64_t{sbms}});
+    std::filesystem::remove_all(install.Root() + "Log");
+    std::filesystem::create_directories(install.Root() + "Log");
+}
+
+}  // namespace shelltest

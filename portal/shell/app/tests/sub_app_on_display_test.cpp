@@ -1,0 +1,141 @@
+// The withholding sub-application opened in the real program as a clerk
+// opens it, on a virtual X display: the clerk types the password at the
+// login, reaches the main window and chooses the "扣缴申报" channel; the entry
+// module starts the services, the company part logs into the company, which
+// asks the tax authority (the fake tax server) for the company's assessed
+// information, and the main view shows in its page with the income month and the six steps of
+// the month, as the widgets say and as the screen shows. A step whose
+// function is not configured yet says so. Set CORVANE_KEEP_PICTURES to a
+// folder to keep the pictures.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <QImage>
+#include <QDate>
+#include <string>
+
+#include "portal/shell/app/tests/program_on_display.h"
+#include "portal/shell/app/tests/sub_app_install.h"
+#include "subapp/services/testing/fake_tax_server.h"
+
+namespace {
+
+using shelltest::kLongWait;
+using shelltest::kShortWait;
+using shelltest::WidgetState;
+
+class SubAppOnDisplayTest : public shelltest::ProgramOnDisplay {};
+
+// The month's sent withholding report and the serial its sending kept.
+constexpr char kSentReport[] = "91110108MA01TEST9X_SB0603_1";
+constexpr char kSentSerial[] = "YB20260001";
+
+// The acceptance server entry of the sub-application's communication file.
+std::string CommunicationFile(const taxfake::FakeTaxServer& server) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><COMMUNICATIONCONFIG><COMMUNICATIONS><COMMUNICATION>"
+           "<NAME>GRSDSFSJSCOMMUNICATION</NAME><SERVERS><SERVER><SERVERIP>" +
+           server.Host() + "</SERVERIP><PORT>" + std::to_string(server.Port()) + "</PORT><SERVERACTION>" +
+           server.Path() + "</SERVERACTION></SERVER></SERVERS><TIMEOUT>20</TIMEOUT></COMMUNICATION>"
+                           "</COMMUNICATIONS></COMMUNICATIONCONFIG>";
+}
+
+TEST_F(SubAppOnDisplayTest, AClerkOpensTheWithholdingApplicationAndSeesTheMonthAndItsSteps) {
+    taxfake::FakeTaxServer server;
+    shelltest::PrepareSubAppInstallation(install_, 1, false);
+    if (HasFatalFailure()) return;
+    install_.SetIni("DKDJ/AppComs/Net/Communication.ncc", CommunicationFile(server));
+    // The month's withholding report was sent and waits for the tax
+    // authority's answer: the main view asks for it as it opens.
+    const std::string month = QDate::currentDate().addMonths(-1).toString("yyyyMM").toStdString();
+    {
+        sqldb::Database db(install_.Root() + shelltest::kDkdjDb, shelltest::kDkdjDbKey);
+        db.Exec("INSERT INTO SBZB(KJYWRID, WYSBH, BBLB, SDYF, KJYF, SBCS, SBBZ, SBFKBZ, KKFKBZ) "
+                "VALUES(?, ?, 'SB0603', ?, ?, 1, 2, 0, 0)",
+                {int64_t{shelltest::kSubAppKjywrId}, std::string(kSentReport), month, month});
+        db.Exec("INSERT INTO SBFSJLB(KJYWRID, WYSBH, BBLB, SDYF, YBLSH, ZT) VALUES(?, ?, 'SB0603', ?, ?, 0)",
+                {int64_t{shelltest::kSubAppKjywrId}, std::string(kSentReport), month, std::string(kSentSerial)});
+    }
+
+    // The login with the typed password.
+    StartProgram();
+    WidgetState s = Await("the login form", [](const WidgetState& st) {
+        return st.Widget("imgbtn_login", "frm_Login") && st.Widget("edtOperatorPwd", "frm_Login");
+    });
+    TypeInto("frm_Login", "edtOperatorPwd", shelltest::kSubAppPassword, true);
+    s = ClickUntil(s.Widget("imgbtn_login", "frm_Login"), "the login button",
+                   [](const WidgetState& st) { return !st.Window("frm_Login"); });
+    s = Await("the main window", [](const WidgetState& st) {
+        return st.Window("frm_MainFrame") && st.MenuButton("NavigatorChannelBar", "CH-KJSB");
+    });
+    ASSERT_TRUE(install_.WaitForLog("Harrowport.MainFrameHomeShown", kLongWait)) << install_.Log();
+
+    // The withholding channel opens the sub-application's main view.
+    s = ClickUntil(s.MenuButton("NavigatorChannelBar", "CH-KJSB"), "the withholding channel",
+                   [](const WidgetState& st) {
+                       auto month = st.Widget("qt_spinbox_lineedit", "frm_MainFrame");
+                       return st.PageNamed("代扣代缴") && st.Widget("cellIncomeQuery", "frm_MainFrame") &&
+                              month && !month->text.empty();
+                   });
+    // The view asked the tax authority for the sent report's answer under
+    // the serial the sending kept.
+    bool asked = false;
+    for (const auto& r : server.FormRequests())
+        asked = asked || (r.Field("ACTION_CODE") == "6012" && r.Field("YBLSH") == kSentSerial);
+    EXPECT_TRUE(asked) << server.FormRequests().size() << " requests\n" << install_.Log("Tollbury");
+
+    // What the widgets say: the month and the six steps.
+    EXPECT_EQ(s.Widget("lblSDYF", "frm_MainFrame")->text, "税款所属月份");
+    EXPECT_EQ(s.Widget("qt_spinbox_lineedit", "frm_MainFrame")->text,
+              month.substr(0, 4) + "年" + month.substr(4, 2) + "月");
+    const struct {
+        const char* name;
+        const char* title;
+    } steps[] = {{"cellClerk", "人员信息采集"},   {"cellIncomeFill", "扣缴所得税报告表填写"}, {"cellSuffix", "附表填写"},
+                 {"cellDeclare", "申报表报送"}, {"cellPayTax", "网上缴款"},                 {"cellIncomeQuery", "扣缴报告表查询"}};
+    const QRect window = s.Window("frm_MainFrame")->rect;
+    // What the screen shows there: each step's coloured picture and its
+    // title in dark letters, the month in the month field.
+    const QImage shot = Picture("sub_app_main_view");
+    ASSERT_FALSE(shot.isNull());
+    for (const auto& step : steps) {
+        auto cell = s.Widget(step.name, "frm_MainFrame");
+        ASSERT_TRUE(cell) << step.name;
+        EXPECT_EQ(cell->text, step.title);
+        EXPECT_TRUE(window.contains(cell->rect)) << step.name;
+        EXPECT_GT(shelltest::CountPixels(shot, cell->rect, [](const QColor& c) { return c.saturation() > 120; }), 200)
+            << step.name << " shows no picture";
+        EXPECT_GT(shelltest::CountPixels(shot, cell->rect, shelltest::IsDark), 40) << step.name << " shows no title";
+    }
+    const QRect monthField = s.Widget("dtSDYF", "frm_MainFrame")->rect;
+    EXPECT_GT(shelltest::CountPixels(shot, monthField, shelltest::IsDark), 20) << "the month field shows no month";
+    if (const char* keep = std::getenv("CORVANE_KEEP_PICTURES"); keep && *keep)
+        shot.copy(window).save(QString::fromUtf8(keep) + "/sub_app_main_view_window.png", "PNG");
+
+    // The declaration step's function is not configured yet: the container
+    // says so and the view shows it.
+    s = ClickUntil(s.Widget("cellDeclare", "frm_MainFrame"), "the declaration step", [](const WidgetState& st) {
+        return st.Window("QMessageBox") && st.WindowShows("QMessageBox", "未配置");
+    });
+    const auto faults = shelltest::MessagePictureFaults(Picture("step_not_configured"), s);
+    EXPECT_TRUE(faults.empty()) << faults.front();
+    EXPECT_TRUE(s.WindowShows("QMessageBox", "57103-02-00-00-00"));
+    ClickUntil(s.WidgetWithText("QMessageBox", "确定"), "the message's button",
+               [](const WidgetState& st) { return !st.Window("QMessageBox"); });
+
+    // The close button ends the program through its shut-down.
+    s = WidgetState(testkit::ScratchDir::read(state_));
+    ClickOn(s.MenuButton("Sysbar", "ORVIX-CLOSE"), "the close button");
+    const shelltest::ChildResult r = shelltest::ShellInstall::Wait(pid_, kLongWait);
+    pid_ = -1;
+    ASSERT_FALSE(r.timedOut) << install_.Log();
+    EXPECT_NE(install_.Log("Tollbury").find("*************End FreeDLLProc*************"), std::string::npos);
+    // The answer was taken: the report stands accepted (in the database the
+    // installation now keeps under its own key).
+    sqldb::Database db(install_.Root() + shelltest::kDkdjDb, install_.KeptKey("DKDJDBKey"));
+    auto flag = db.Scalar("SELECT CAST(SBFKBZ AS INTEGER) FROM SBZB WHERE KJYWRID = ? AND WYSBH = ?",
+                          {int64_t{shelltest::kSubAppKjywrId}, std::string(kSentReport)});
+    ASSERT_TRUE(flag && std::holds_alternative<int64_t>(*flag));
+    EXPECT_EQ(std::get<int64_t>(*flag), 3);
+}
+
+}  // namespace

@@ -1,0 +1,493 @@
+// The main view against the started services of a copy of the installation:
+// the month's declaration states and the feedback it fetches, the reminders
+// per report kind with their values bound, the cross-company check, the
+// add-report-month step, the month change that offers it, the flow of steps
+// with its six cells and the refusal of a function not yet configured, the
+// end request of copy-data "49144", the declaration security kind and the
+// new-application notice.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPointer>
+#include <QTimer>
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <unistd.h>
+
+#include "contracts/services/user_config.h"
+#include "platform/winsys/window.h"
+#include "portal/kit/kit_skin.h"
+#include "subapp/services/svcbase/view_accessors.h"
+#include "subapp/views/pierdeck/add_report_month.h"
+#include "subapp/views/pierdeck/ca_kind.h"
+#include "subapp/views/pierdeck/chuanhao_check.h"
+#include "subapp/views/pierdeck/forms/frm_add_wsb.h"
+#include "subapp/views/pierdeck/forms/frm_app_notice.h"
+#include "subapp/views/pierdeck/forms/frm_select_ca.h"
+#include "subapp/views/pierdeck/forms/main_viewer.h"
+#include "subapp/views/pierdeck/main_frame_business.h"
+#include "subapp/views/pierdeck/report_reminders.h"
+#include "main_view_fixture.h"
+
+namespace {
+
+using pierdecktest::kCompany;
+using pierdecktest::kCompanyCode;
+using pierdecktest::MainViewServices;
+using vftest::Pump;
+using vftest::PumpUntil;
+
+bool Has(const std::vector<std::string>& v, const std::string& s) { return std::find(v.begin(), v.end(), s) != v.end(); }
+
+// The modal dialog of class T that shows next, answered by act.
+template <class T>
+void WhenShown(std::function<void(T*)> act, bool* seen = nullptr) {
+    auto* poll = new QTimer();
+    poll->setInterval(20);
+    QObject::connect(poll, &QTimer::timeout, [poll, act, seen] {
+        if (auto* dlg = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            poll->stop();
+            poll->deleteLater();
+            if (seen) *seen = true;
+            act(dlg);
+        }
+    });
+    poll->start();
+}
+
+// ---- the month's declaration states ----
+
+TEST_F(MainViewServices, StateTextsFollowTheFeedbackAndTheDaysToTheDeadline) {
+    Declaration("202402", "SB0603", 2, 5);
+    Declaration("202402", "SB0636", 2, 3);
+    Declaration("202402", "SB0611");
+    auto records = globalvars::GetSBInfo()->GetDeclareInfos();
+    auto sent5 = records->FindDeclareInfo("202402", "SB0603"), sent3 = records->FindDeclareInfo("202402", "SB0636"),
+         unsent = records->FindDeclareInfo("202402", "SB0611");
+    const svcbase::TDateTime today = svcbase::EncodeDate(2024, 3, 10) + 0.6;
+    struct Case {
+        svc::IDeclareInfo* record;
+        const char* deadline;
+        const char* text;
+    } cases[] = {
+        {sent5.get(), "", "处理中"},          {sent3.get(), "", "已报送"},
+        {unsent.get(), "2024-03-10", "将逾期"}, {unsent.get(), "2024-03-12", "将逾期"},
+        {unsent.get(), "2024-03-13", "未报送"}, {unsent.get(), "2024-03-09", "已逾期"},
+        {unsent.get(), "", "未报送"},          {nullptr, "2024-03-09", "未报送"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(pierdeck::DeclareStateText(c.record, c.deadline, today), c.text) << c.deadline;
+
+    pierdeck::TMainFrameBusiness business({[](const std::string& kind) { return kind == "SB0611" ? "20240310" : ""; },
+                                           [today] { return today; }});
+    business.LoadDeclareInfos();
+    EXPECT_EQ(business.GetDeclareStateText("SB0611"), "将逾期");
+    EXPECT_EQ(business.GetDeclareStateText("SB0603"), "处理中");
+}
+
+TEST_F(MainViewServices, FeedbackIsSoughtUnlessTheShownReportsAreAllUnsent) {
+    pierdeck::TMainFrameBusiness business;
+    Declaration("202402", "SB0603");
+    business.LoadDeclareInfos();
+    EXPECT_FALSE(business.NeedShowDeclareInfo("SB0603")) << "no detail row";
+    EXPECT_TRUE(business.GetTotalDeclareState()) << "no report kind to show: feedback may be pending";
+
+    Exec("INSERT INTO SBCB(KJYWRID, SDYF, BBLB, SDXM, GXBZ, RS) VALUES(?, '202402', 'SB0603', '0101', 0, 3)",
+         {int64_t(kCompany)});
+    globalvars::GetSBInfo()->RefreshDeclareInfos();
+    business.LoadDeclareInfos();
+    EXPECT_TRUE(business.NeedShowDeclareInfo("SB0603"));
+    EXPECT_FALSE(business.GetTotalDeclareState()) << "the one shown report is unsent";
+    EXPECT_EQ(business.LoadFeedbackInfos(false)->GetCount(), 0);
+
+    Exec("UPDATE SBZB SET SBBZ = 2, SBFKBZ = 0 WHERE KJYWRID = ?", {int64_t(kCompany)});
+    globalvars::GetSBInfo()->RefreshDeclareInfos();
+    business.LoadDeclareInfos();
+    EXPECT_TRUE(business.GetTotalDeclareState());
+    auto agent = globalvars::GetKjywrInfo();
+    agent->SetDJXH("10113101000000000007");
+    auto list = business.LoadFeedbackInfos(false);
+    ASSERT_EQ(list->GetCount(), 1) << "the sent record waits for its feedback";
+    EXPECT_EQ(list->GetDeclareInfo(0)->GetSDYF(), "202402");
+}
+
+TEST_F(MainViewServices, EarlierMonthsWaitingForFeedbackAreTheLastMonthAndTheNewestOlderOne) {
+    Declaration("202401", "SB0603", 2, 3, 0);
+    Declaration("202312", "SB0603", 2, 5, 3);
+    Declaration("202311", "SB0603", 2, 3, 0);
+    Declaration("202310", "SB0611", 2, 3, 1);   // paid: does not wait
+    pierdeck::TMainFrameBusiness business;
+    business.LoadDeclareInfos();
+    svc::Ref<svc::IDeclareInfos> list;
+    business.AcquirePreUnFeedBackInfos(list, true);
+    std::vector<std::string> months;
+    for (int i = 0; i < list->GetCount(); ++i) months.push_back(list->GetDeclareInfo(i)->GetSDYF());
+    EXPECT_EQ(months, (std::vector<std::string>{"202401", "202312"}));
+}
+
+// ---- reminders ----
+
+class ReminderTest : public MainViewServices {
+protected:
+    void SetUp() override {
+        MainViewServices::SetUp();
+        if (HasFatalFailure()) return;
+        // The income items the tax authority delivered: the tax service
+        // offers the managers of these only.
+        Exec("INSERT INTO PZB_NEW(KJYWRID, LXID, GZXX, GXSJ) VALUES(0, 'sdxxGz', ?, '2024-01-01')",
+             {std::string(R"({"sdxxLb":[{"sdxmbm":"0101","sdxmmc":"正常工资薪金所得"},)"
+                          R"({"sdxmbm":"0401","sdxmmc":"劳务报酬所得"}]})")});
+        ASSERT_EQ(svcbase::GetSDXMCodeDict()->UpdateDict(0), 0);
+    }
+    void Income(const std::string& month) {
+        Exec("INSERT INTO ZCGZXJMXB(KJYWRID, NSRID, SDXM, SDYF) VALUES(?, 'N1', '0101', ?)", {int64_t(kCompany), month});
+    }
+    void RestrictedShares(const std::string& month) {
+        Exec("INSERT INTO XSGZRSDB(KJYWRID, NSRID, SDXM, SDYF) VALUES(?, 'N1', '0904', ?)", {int64_t(kCompany), month});
+    }
+    std::string Remind(const std::string& month) {
+        shown.clear();
+        return pierdeck::ShowWSBCGWJKCGTX(month, [this](const std::string& t) { shown.push_back(t); });
+    }
+    std::vector<std::string> shown;
+};
+
+TEST_F(ReminderTest, EachReportKindIsRemindedOnItsOwnAndOnlyOnce) {
+    struct Case {
+        const char* name;
+        const char* month;
+        std::function<void(const std::string&)> data;
+        const char* reminder;
+    } cases[] = {
+        {"no income data", "202301", [](const std::string&) {}, ""},
+        {"filled, not declared", "202302", [this](const std::string& m) {
+             Income(m);
+             Declaration(m, "SB0603", 2, 4);
+         },
+         pierdeck::kReminderNotDeclared},
+        {"a paid specific-industry report does not hide the unpaid withholding report", "202303",
+         [this](const std::string& m) {
+             Income(m);
+             Declaration(m, "SB0603", 2, 3, 0);
+             Declaration(m, "SB0611", 2, 3, 1);
+         },
+         pierdeck::kReminderNotPaid},
+        {"a printed bank voucher pays, its identifier bound as it is", "202304",
+         [this](const std::string& m) {
+             Income(m);
+             Declaration(m, "SB0603", 2, 3, 0, "W'07_" + m);
+             Exec("INSERT INTO YHDJKPZXXB(KJYWRID, WYSBH, DYCS) VALUES(?, ?, 1)", {int64_t(kCompany), "W'07_" + m});
+         },
+         ""},
+        {"restricted shares only: judged on their report alone", "202305",
+         [this](const std::string& m) {
+             RestrictedShares(m);
+             Declaration(m, "SB0603", 0, 0);
+             Declaration(m, "SB0636", 2, 3, 3);
+         },
+         ""},
+    };
+    for (const Case& c : cases) {
+        c.data(c.month);
+        EXPECT_EQ(Remind(c.month), c.reminder) << c.name;
+        EXPECT_EQ(shown.size(), *c.reminder ? 1u : 0u) << c.name;
+        if (!*c.reminder) continue;
+        EXPECT_EQ(Scalar("SELECT YWTXZ FROM YWTX WHERE KJYWRID = ? AND SDYF = ? AND YWTXM = ?",
+                         {int64_t(kCompany), std::string(c.month), std::string(c.reminder)}),
+                  "1")
+            << c.name;
+        EXPECT_EQ(Remind(c.month), "") << c.name << ": shown once";
+    }
+    EXPECT_EQ(Remind("202302"), "");
+    Remind("202303");
+    EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(ReminderTest, TheReminderTextsNameTheMonth) {
+    Income("202312");
+    Remind("202312");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], "系统检测到2023年12月份存在已填写但未申报成功的收入数据，请确认！如无需申报或已申报成功，请忽略该提示!");
+    Income("202311");
+    Declaration("202311", "SB0603", 2, 3, 0);
+    Remind("202311");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], "系统检测到2023年11月份存在需缴款的申报数据，请确认！如已缴款请忽略该提示。");
+}
+
+// ---- cross-company check ----
+
+TEST_F(MainViewServices, TheMonthsReportMustBeStoredUnderTheCurrentCompany) {
+    Declaration("202402", "SB0603", 0, 0, 0, "91310000MA1TEST07'_1");
+    EXPECT_TRUE(pierdeck::ChuanHaoProtection(true)) << "bound: the identifier with a quote is found";
+    EXPECT_TRUE(Messages().empty());
+    // Another company's row carries the identifier the view still holds.
+    Exec("UPDATE SBZB SET KJYWRID = 8");
+    EXPECT_FALSE(pierdeck::ChuanHaoProtection(true));
+    EXPECT_EQ(Messages(), std::vector<std::string>{"系统异常，请重启软件后重试"});
+    (*ui)->ClearShown();
+    EXPECT_FALSE(pierdeck::ChuanHaoProtection(false));
+    EXPECT_TRUE(Messages().empty()) << "the start passes no message flag";
+}
+
+TEST_F(MainViewServices, CompanyCodesUnderSeveralCompaniesAreFound) {
+    Declaration("202402", "SB0603", 0, 0, 0, "1234567AAA_1", 7);
+    Declaration("202402", "SB0603", 0, 0, 0, "1234567AAA_2", 9);
+    Declaration("202402", "SB0603", 0, 0, 0, "1234567BBB_3", 9);
+    EXPECT_EQ(pierdeck::SharedCompanyCodes(), std::vector<std::string>{"AAA"});
+}
+
+// ---- adding a month ----
+
+TEST_F(MainViewServices, AddingAMonthCreatesItsRecordAndMovesTheIncomeMonth) {
+    Declaration("202402", "SB0603");
+    std::string reason;
+    ASSERT_TRUE(pierdeck::AddReportMonth("202401", "SB0603", 0, nullptr, reason)) << reason;
+    EXPECT_EQ(globalvars::GetSBInfo()->GetSDYF(), "202401");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM SBZB WHERE KJYWRID = ? AND SDYF = '202401' AND BBLB = 'SB0603'",
+                     {int64_t(kCompany)}),
+              "1");
+}
+
+TEST_F(MainViewServices, ConfirmingAMonthThatHasItsReportAddsNothing) {
+    Declaration("202402", "SB0603");
+    Declaration("202312", "SB0603");
+    pierdeck::Tfrm_AddWSB dlg("202312");
+    EXPECT_FALSE(dlg.BtnConfirmClick());
+    EXPECT_EQ(Messages(), std::vector<std::string>{"存在新增2023年12月的数据，无需再次新增！"});
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM SBZB WHERE SDYF = '202312'"), "1");
+    EXPECT_EQ(globalvars::GetSBInfo()->GetSDYF(), "202402");
+}
+
+TEST_F(MainViewServices, TheAddDialogOffersTheYearsBeforeTheWithholdingMonth) {
+    globalvars::GetSBInfo()->SetKJYF("202401");
+    pierdeck::Tfrm_AddWSB dlg("202312");
+    ASSERT_GT(dlg.cbbYear->count(), 0);
+    EXPECT_EQ(dlg.cbbYear->itemText(0), "2023");
+    EXPECT_EQ(dlg.cbbMonth->itemText(dlg.cbbMonth->count() - 1), "12");
+    EXPECT_EQ(dlg.ReportKind(), "SB0603");
+    EXPECT_FALSE(dlg.pnlSBLX->isVisibleTo(&dlg)) << "without the tax bureau's system no declaration type is asked";
+    dlg.show();
+    Pump(50);
+    kit::SaveSnapshot(&dlg, Pictures(), "add_report_month");
+}
+
+// ---- the main view ----
+
+class MainViewTest : public MainViewServices {
+protected:
+    void SetUp() override {
+        MainViewServices::SetUp();
+        if (HasFatalFailure()) return;
+        Declaration("202402", "SB0603");
+        (*platform)->SetAnswer("GetSubAppMenus",
+                               "57101-01-00-00-00,57101-02-01-00-00,57103-02-00-00-00,57104-04-01-00-00,"
+                               "57106-01-00-00-00");
+    }
+    void TearDown() override {
+        delete view;
+        MainViewServices::TearDown();
+    }
+    // The view shown as its tab shows it, its start work done.
+    void Show() {
+        view = new pierdeck::Tfrm_MainViewer();
+        view->resize(1100, 680);
+        view->show();
+        ASSERT_TRUE(PumpUntil([this] { return view->StartWorkDone() && view->dtSDYF->isVisible(); }, 20000));
+        Pump(50);
+    }
+    std::vector<std::string> StepTitles() {
+        std::vector<std::string> out;
+        for (auto* c : view->FlowCells())
+            if (c->Cell().HasPicture && c->Cell().Name != "imgTitle") out.push_back(c->Cell().Title);
+        return out;
+    }
+    pierdeck::Tfrm_MainViewer* view = nullptr;
+};
+
+TEST_F(MainViewTest, TheViewShowsTheMonthAndTheSixStepsOfTheMonth) {
+    Show();
+    EXPECT_EQ(view->lblSDYF->text(), "税款所属月份");
+    EXPECT_EQ(view->dtSDYF->text(), "2024年02月");
+    EXPECT_EQ(StepTitles(), (std::vector<std::string>{"人员信息采集", "扣缴所得税报告表填写", "附表填写", "申报表报送",
+                                                      "网上缴款", "扣缴报告表查询"}));
+    // The title row, then the steps three to a row.
+    ASSERT_EQ(view->FlowCells().size(), 9u);
+    EXPECT_EQ(view->FlowCells()[0]->Cell().Title, "常用功能");
+    const QRect first = view->FlowCells()[3]->geometry(), fourth = view->FlowCells()[6]->geometry();
+    EXPECT_GT(fourth.top(), first.top());
+    EXPECT_EQ(fourth.left(), first.left());
+    EXPECT_EQ(view->NewsCells().front()->Cell().Title, "税务通知");
+    EXPECT_EQ(globalvars::GetSubAppInfo()->GetMainViewHandle(), static_cast<uint32_t>(view->Handle()));
+
+    // The picture shows the month field and the steps' pictures and titles.
+    const QImage shot = view->grab().toImage();
+    kit::SaveSnapshot(view, Pictures(), "main_view");
+    const QImage clerk = view->FlowCells()[3]->Render();
+    int coloured = 0;
+    for (int y = 0; y < clerk.height(); ++y)
+        for (int x = 0; x < 70 && x < clerk.width(); ++x)
+            if (QColor(clerk.pixel(x, y)).saturation() > 120) ++coloured;
+    EXPECT_GT(coloured, 200) << "the step's picture is drawn";
+    EXPECT_FALSE(shot.isNull());
+}
+
+TEST_F(MainViewTest, WithoutThePaymentAndQueryMenusTheirStepsAreLeftOut) {
+    (*platform)->SetAnswer("GetSubAppMenus", "57101-01-00-00-00,57103-02-00-00-00");
+    Show();
+    EXPECT_EQ(StepTitles(),
+              (std::vector<std::string>{"人员信息采集", "扣缴所得税报告表填写", "附表填写", "申报表报送"}));
+}
+
+TEST_F(MainViewTest, AStepWhoseFunctionIsNotConfiguredShowsTheContainersAnswer) {
+    (*platform)->SetAnswer("OpenFunction:57103-02-00-00-00", "ExecuteMsg=功能点[57103-02-00-00-00]未配置;");
+    Show();
+    (*ui)->ClearShown();
+    pierdeck::TFlowGridCell* declare = view->FlowCells()[6];
+    ASSERT_EQ(declare->Cell().Title, "申报表报送");
+    declare->ClickAt(declare->rect().center());
+    EXPECT_TRUE(Has((*platform)->Calls(), "OpenFunction|57103-02-00-00-00"));
+    EXPECT_EQ(Messages(), std::vector<std::string>{"功能点[57103-02-00-00-00]未配置"});
+}
+
+TEST_F(MainViewTest, SwitchingToAMonthWithoutItsReportOffersToAddIt) {
+    Show();
+    (*ui)->ClearShown();
+    bool offered = false;
+    std::string question;
+    WhenShown<pierdeck::Tfrm_AddWSB>(
+        [&](pierdeck::Tfrm_AddWSB* dlg) {
+            question = dlg->lblQuestion->text().toStdString();
+            kit::SaveSnapshot(dlg, Pictures(), "add_report_month_offered");
+            dlg->reject();
+        },
+        &offered);
+    EXPECT_FALSE(view->ChangeMonth("202401"));
+    EXPECT_TRUE(offered);
+    EXPECT_EQ(question, "未找到当前月份的扣缴所得税信息，是否新增？");
+    EXPECT_EQ(globalvars::GetSBInfo()->GetSDYF(), "202402") << "declined: the month stays";
+    EXPECT_EQ(view->ShownMonth(), "202402");
+
+    WhenShown<pierdeck::Tfrm_AddWSB>([](pierdeck::Tfrm_AddWSB* dlg) { dlg->BtnConfirmClick(); });
+    EXPECT_TRUE(view->ChangeMonth("202401"));
+    EXPECT_EQ(globalvars::GetSBInfo()->GetSDYF(), "202401");
+    EXPECT_EQ(view->ShownMonth(), "202401");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM SBZB WHERE SDYF = '202401' AND BBLB = 'SB0603'"), "1");
+}
+
+TEST_F(MainViewTest, TheSameMonthDoesNothingAndAMonthAboveTheBoundTakesTheBound) {
+    Show();
+    (*ui)->ClearShown();
+    EXPECT_FALSE(view->ChangeMonth("202402"));
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_FALSE(view->ChangeMonth("202406"));
+    EXPECT_EQ(Messages(), std::vector<std::string>{"您选择的所得月份[2024年06月]超过当前可用的最大所得月份[2024年03月]。"});
+    EXPECT_EQ(view->ShownMonth(), "202403") << "the bound, not the old month";
+    EXPECT_EQ(globalvars::GetSBInfo()->GetSDYF(), "202402");
+}
+
+TEST_F(MainViewTest, AnEndRequestIsTakenOnlyFromTheSameUserAndClosesTheProgramInOrder) {
+    Show();
+    std::vector<uint32_t> frameMessages;
+    const winsys::HWND frame = winsys::CreateWindowHandle(
+        "Tfrm_MainFrame", "", [&](winsys::HWND, uint32_t msg, winsys::WPARAM, winsys::LPARAM) {
+            frameMessages.push_back(msg);
+            return winsys::LRESULT{0};
+        });
+    const winsys::HWND before = basalt::GetMainFrameHandle();
+    basalt::SetMainFrameHandle(frame);
+    const std::string text = "49144";
+    winsys::COPYDATASTRUCT cds;
+    cds.cbData = static_cast<uint32_t>(text.size() + 1);
+    cds.lpData = text.c_str();
+    cds.senderUid = static_cast<uint32_t>(::getuid()) + 1;
+    winsys::SendMessage(view->Handle(), winsys::WM_COPYDATA, 0, reinterpret_cast<winsys::LPARAM>(&cds));
+    Pump(50);
+    EXPECT_TRUE(frameMessages.empty()) << "another user's request is refused";
+    cds.senderUid = static_cast<uint32_t>(::getuid());
+    winsys::SendMessage(view->Handle(), winsys::WM_COPYDATA, 0, reinterpret_cast<winsys::LPARAM>(&cds));
+    EXPECT_TRUE(PumpUntil([&] { return !frameMessages.empty(); }, 2000));
+    EXPECT_EQ(frameMessages, std::vector<uint32_t>{winsys::WM_CLOSE}) << "the main window closes the program";
+    EXPECT_TRUE(exits_.empty()) << "the process is not ended at once";
+    basalt::SetMainFrameHandle(before);
+    winsys::DestroyWindowHandle(frame);
+}
+
+// ---- declaration security kind ----
+
+TEST_F(MainViewServices, OneOfferedKindIsSetWithoutAskingAndAStoredKindIsKept) {
+    std::vector<std::string> choices;
+    pierdeck::TCAKindHooks hooks;
+    hooks.choose = [&](const pierdeck::TCryptKinds& k) { choices = k.codes; };
+    hooks.message = [&](const std::string& t) { choices.push_back("message:" + t); };
+    pierdeck::SelectCAKind(hooks);   // the shipped configuration offers "0006"
+    EXPECT_TRUE(Has((*platform)->Calls(), "SetSubAppCertType|57|0006"));
+    EXPECT_TRUE(choices.empty()) << "one kind: no dialog";
+
+    (*platform)->ClearCalls();
+    globalvars::GetUserConfig()->WriteUserValue(kCompanyCode, "cryptType", "0006");
+    pierdeck::SelectCAKind(hooks);
+    EXPECT_TRUE((*platform)->Calls().empty()) << "the stored kind is still offered: nothing changes";
+
+    // Two kinds: the first is set at once and the user chooses.
+    globalvars::GetUserConfig()->WriteUserValue(kCompanyCode, "cryptType", "");
+    std::ofstream(root_ + "DKDJ/AppComs/crypt/cryptConfig.xml")
+        << "<CRYPTS><CRYPT><NAME>0021</NAME><DESC>软证书CA</DESC></CRYPT><CRYPT><NAME>0006</NAME><DESC>网厅加密</DESC>"
+           "</CRYPT></CRYPTS>";
+    pierdeck::SelectCAKind(hooks);
+    EXPECT_TRUE(Has((*platform)->Calls(), "SetSubAppCertType|57|0021"));
+    EXPECT_EQ(choices, (std::vector<std::string>{"0021", "0006"}));
+}
+
+TEST_F(MainViewServices, SavingAKindThatTheCAManagerDoesNotTakeFails) {
+    // The portal takes the kind, but the CA manager reports none after.
+    (*platform)->SetAnswer("GetCertType", "");
+    std::vector<std::string> told;
+    pierdeck::TCAKindHooks hooks;
+    hooks.message = [&](const std::string& t) { told.push_back(t); };
+    EXPECT_FALSE(pierdeck::SaveCAKind("0021", "软证书CA", hooks));
+    EXPECT_EQ(told, std::vector<std::string>{"设置证书失败。"});
+    (*platform)->ClearAnswer("GetCertType");
+    told.clear();
+    int tips = 0;
+    hooks.regionalTip = [&] { ++tips; };
+    (*platform)->SetAnswer("GetCurrentXZQHDM", "320102");
+    EXPECT_TRUE(pierdeck::SaveCAKind("0021", "软证书CA", hooks));
+    EXPECT_EQ(told, std::vector<std::string>{"设置证书成功。"});
+    EXPECT_EQ(tips, 1) << "region 32 with a CA kind shows the regional tip";
+
+    pierdeck::Tfrm_CustomDlgSelectCA dlg;
+    std::string message;
+    ASSERT_TRUE(dlg.LoadKinds(message));
+    dlg.show();
+    Pump(50);
+    kit::SaveSnapshot(&dlg, Pictures(), "select_ca_kind");
+}
+
+// ---- new-application notice ----
+
+TEST_F(MainViewServices, ACompanyWithoutTaxpayersNeverSeesTheNoticeAndItIsMarkedSeen) {
+    EXPECT_FALSE(pierdeck::ShowAppNotice());
+    EXPECT_EQ(globalvars::GetUserConfig()->ReadUserValue("AppNotice", "NewApp", "0"), "1");
+}
+
+TEST_F(MainViewServices, TheNoticesButtonStaysDisabledForFiveTicks) {
+    pierdeck::Tfrm_AppNotice::Countdown() = 5;
+    pierdeck::Tfrm_AppNotice dlg;
+    EXPECT_EQ(dlg.btnClose->Caption(), "我已知道（5秒）");
+    for (int i = 0; i < 4; ++i) {
+        dlg.tmr1Timer();
+        EXPECT_FALSE(dlg.btnClose->isEnabled()) << "tick " << i + 1;
+    }
+    EXPECT_EQ(dlg.btnClose->Caption(), "我已知道（1秒）");
+    dlg.show();
+    Pump(30);
+    kit::SaveSnapshot(&dlg, Pictures(), "app_notice");
+    dlg.tmr1Timer();
+    EXPECT_TRUE(dlg.btnClose->isEnabled());
+    dlg.btnCloseClick();
+    EXPECT_EQ(globalvars::GetUserConfig()->ReadUserValue("AppNotice", "NewApp", "0"), "1");
+}
+
+}  // namespace
