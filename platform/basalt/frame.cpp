@@ -235,6 +235,16 @@ int ExecuteFuncEx(const std::string& module, const std::string& funcCode, char* 
     return r.executeEx(module, funcCode, buffer, bufferSize);
 }
 
+bool IsFuncCodeConfigured(const std::string& funcCode) {
+    FunctionRunner r;
+    {
+        auto& s = State();
+        std::lock_guard<std::mutex> lk(s.m);
+        r = s.runner;
+    }
+    return r.isConfigured && r.isConfigured(funcCode);
+}
+
 void SetMessagePresenter(MessagePresenter presenter) {
     auto& s = State();
     std::lock_guard<std::mutex> lk(s.m);

@@ -44,6 +44,14 @@ struct SubAppInfo {
     // relative to the installation folder (ROOTPATH, a stored path).
     std::string version;
     std::string rootPath;
+    // Files named relative to the application's folder: its configuration
+    // file (CONFIGFILE, [About] texts and pictures), its help file
+    // (HELPFILE) and its tutorial movie (MOVIEFILE); and whether it is the
+    // leading sub-application (LEADAPP).
+    std::string configFile;
+    std::string helpFile;
+    std::string movieFile;
+    bool leading = false;
     // The application's functions: code, name and the role codes that may
     // use it (a list such as "SYSTEM,BUSINESS", looked up by substring).
     struct FuncInfo {
@@ -110,15 +118,19 @@ void SetPortalInfoByRTPosture(int posture, std::optional<MicroPortalInfo> info);
 // Function execution by function code. The shell installs the runner; the
 // parameter string travels in the caller's buffer of bufferSize bytes, which
 // may receive the answer. Without a runner nothing runs: ExecuteFunc answers
-// false and ExecuteFuncEx -1.
+// false and ExecuteFuncEx -1. isConfigured tells whether the installation's
+// function configuration declares a code.
 struct FunctionRunner {
     std::function<bool(void* control, const std::string& funcCode, char* buffer, size_t bufferSize)> execute;
     std::function<int(const std::string& module, const std::string& funcCode, char* buffer, size_t bufferSize)>
         executeEx;
+    std::function<bool(const std::string& funcCode)> isConfigured;
 };
 void SetFunctionRunner(FunctionRunner runner);
 bool ExecuteFunc(void* control, const std::string& funcCode, char* buffer, size_t bufferSize);
 int ExecuteFuncEx(const std::string& module, const std::string& funcCode, char* buffer, size_t bufferSize);
+// False without a runner that can tell.
+bool IsFuncCodeConfigured(const std::string& funcCode);
 
 // The function code being opened: the container sets it before it calls a
 // view's show or function export; empty when none.

@@ -12,6 +12,7 @@ namespace basalt {
 namespace {
 std::mutex g_runtimeHookLock;
 TextMessagePresenter g_textPresenter;
+DetailMessagePresenter g_detailPresenter;
 SplashHooks g_splashHooks;
 }  // namespace
 
@@ -46,6 +47,21 @@ int InfoMsgBox(const std::string& text, int style) {
     if (p) return p(text, style);
     Warn("0", "[Basalt.InfoMsgBox]无法显示提示（没有注册提示框）：" + text);
     return SafeButtonOfStyle(style);
+}
+
+void SetDetailMessagePresenter(DetailMessagePresenter presenter) {
+    std::lock_guard<std::mutex> lock(g_runtimeHookLock);
+    g_detailPresenter = std::move(presenter);
+}
+
+int InfoMsgBoxDetail(const std::string& text, const std::string& detail, int detailKind, int style) {
+    DetailMessagePresenter p;
+    {
+        std::lock_guard<std::mutex> lock(g_runtimeHookLock);
+        p = g_detailPresenter;
+    }
+    if (p) return p(text, detail, detailKind, style);
+    return InfoMsgBox(text, style);
 }
 
 void SetSplashHooks(SplashHooks hooks) {

@@ -34,6 +34,13 @@ std::string GetOrvixStaticParam(const std::string& key, const std::string& def);
 using TextMessagePresenter = std::function<int(const std::string& text, int style)>;
 void SetTextMessagePresenter(TextMessagePresenter presenter);
 int InfoMsgBox(const std::string& text, int style = 0);
+// A message box with a detail pane the user opens: detailKind 0 rich text,
+// 1 HTML source, 2 a local file, 3 an address, 4 a solution (JSON). Without
+// a presenter of details the plain box shows the text alone.
+using DetailMessagePresenter =
+    std::function<int(const std::string& text, const std::string& detail, int detailKind, int style)>;
+void SetDetailMessagePresenter(DetailMessagePresenter presenter);
+int InfoMsgBoxDetail(const std::string& text, const std::string& detail, int detailKind, int style = 0);
 
 // The modeless status window; nothing is shown until the GUI layer hooks it.
 struct SplashHooks {

@@ -66,6 +66,7 @@ TEST_F(FrameTest, FunctionsRunOnlyThroughTheInstalledRunner) {
             return true;
         },
         [](const std::string& mod, const std::string&, char*, size_t) { return mod == "Mod" ? 0 : 5; },
+        {},
     });
     EXPECT_TRUE(basalt::ExecuteFunc(nullptr, "F01", buf, sizeof buf));
     EXPECT_STREQ(buf, "ran=F01;");

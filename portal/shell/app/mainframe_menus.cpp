@@ -13,6 +13,7 @@
 
 #include "contracts/values/func_params.h"
 #include "platform/basalt/frame.h"
+#include "platform/basalt/message_store.h"
 #include "platform/basalt/process_data.h"
 #include "platform/basalt/config.h"
 #include "platform/basalt/runtime.h"
@@ -35,6 +36,7 @@
 #include "portal/shell/menus/menus_system_menu.h"
 #include "portal/shell/menus/menus_nav_adapters.h"
 #include "portal/shell/nav/qt/nav_popup_adapter.h"
+#include "portal/shell/notice/message_popup.h"
 #include "portal/shell/pubroutines/shell_log.h"
 #include "portal/shell/web/web_show.h"
 
@@ -61,7 +63,7 @@ public:
         menus_->SetMorePopupMenu(more_.get(), navMore_.get());
         menus_->WebReload = [] { web::ModuleWebReLoad(); };
         menus_->ShowSystemMenu = [this](QPoint at) { ShowSystemMenu(at); };
-        menus_->ShowMessagePopup = [](QPoint, QRect) { ShowMessageList(); };
+        menus_->ShowMessagePopup = [this](QPoint anchor, QRect trigger) { ShowMessageList(anchor, trigger); };
         menus_->RunFunction = [](const std::string& funcCode) {
             std::vector<char> buffer(portal::kExportBufferSize, 0);
             if (!basalt::ExecuteFunc(nullptr, funcCode, buffer.data(), buffer.size()))
@@ -116,15 +118,14 @@ private:
         }
         systemMenu_->popup(at);
     }
-    // The message button: without a message centre there is no list of
-    // messages to show, and the user is told so.
-    static void ShowMessageList() {
+    // The message button: the unread messages drop down from it; without a
+    // message centre there is no list to show, and the user is told so.
+    void ShowMessageList(const QPoint& anchor, const QRect& trigger) {
         if (!GetMessageCenter()) {
             basalt::InfoMsgBox("本安装未配置消息中心，暂无可查阅的消息。");
             return;
         }
-        LogDebugText("消息弹窗未提供：ShowMenuItemPopup");
-        basalt::InfoMsgBox("未读消息列表尚未提供，请稍后在消息中心查阅。");
+        ShowMessagePopup(frame_, anchor, trigger, [this] { menus_->RefreshUnreadCount(); });
     }
 
     // The banner drags the window (when not maximised) and a double click
@@ -347,6 +348,8 @@ INavMainWindow* MainFrameNavWindow() {
 }
 
 void InstallMainFrameMenus() {
+    // The installation's own message centre, unless the program has one.
+    if (!GetMessageCenter()) SetMessageCenter(basalt::MakeInstallationMessageStore());
     TMainFrameMenuHooks hooks;
     hooks.formResize = [](Tfrm_MainFrame& frame) {
         TMainFrameMenusHolder& holder = MenusHolderOf(frame);

@@ -168,11 +168,22 @@ void WireMainFrame() {
     };
     requests.writeLoginRecord = [] { return GetAppInitFrame().WriteLoginRecord(); };
     SetMainFrameRequests(std::move(requests));
+    // The notice form gets its notices from the bulletin module (01001).
+    TAppFrameWork::TBulletinCalls bulletins;
+    bulletins.import = [](void* form, std::string& error) {
+        TAppCompentMgr* mgr = GetAppCompentMgr();
+        return mgr && mgr->ImportBulletin(form, error);
+    };
+    bulletins.popup = [](void* form, std::string& error, bool onlyNew) {
+        TAppCompentMgr* mgr = GetAppCompentMgr();
+        return mgr && mgr->PopupBulletin(form, error, onlyNew);
+    };
+    GetAppFrameWork().SetBulletinCalls(std::move(bulletins));
     SetReLoginHost(&g_wiringReLoginHost);
     InstallMainFrameMenus();
     // Functions run through the container's execution by function code; the
     // container installs it with its view-host callbacks.
-    basalt::SetFunctionRunner(
+    basalt::FunctionRunner runner =
         FunctionRunnerOver([](const char* routine, const std::string& funcCode, std::string& params) {
             const TViewHostCallbacks& cb = GetViewHostCallbacks();
             if (!cb.executeFuncCode) {
@@ -180,7 +191,13 @@ void WireMainFrame() {
                 return -1;
             }
             return cb.executeFuncCode(funcCode, params);
-        }));
+        });
+    // Pages and messages ask whether the installation declares a code.
+    runner.isConfigured = [](const std::string& funcCode) {
+        const TViewHostCallbacks& cb = GetViewHostCallbacks();
+        return cb.knowsFuncCode && cb.knowsFuncCode(funcCode);
+    };
+    basalt::SetFunctionRunner(std::move(runner));
     LogDebugText("main frame exports: " + std::to_string(MainFrameExportCount()));
 }
 

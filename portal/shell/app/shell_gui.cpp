@@ -20,7 +20,9 @@
 #include "platform/reportkit/pdf_printer.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/window.h"
+#include "platform/vcl/controls.h"
 #include "portal/kit/kit_message_presenter.h"
+#include "portal/kit/msg_dlg.h"
 #include "portal/shell/app/program_entry.h"
 #include "portal/shell/app/startup_steps.h"
 #include "portal/shell/app/widget_probe.h"
@@ -31,6 +33,7 @@
 #include "portal/shell/pubroutines/shell_log.h"
 #include "portal/shell/splash/qt_form_probe.h"
 #include "portal/shell/splash/splash_form.h"
+#include "portal/shell/web/web_msg_dlg.h"
 #include "portal/shell/upkeep/close_jobs.h"
 
 namespace harrowport {
@@ -77,6 +80,13 @@ void InstallShellGui() {
     // Texts that modules and the container hand to the runtime's information
     // box reach the user as a message box too.
     basalt::SetTextMessagePresenter([](const std::string& text, int style) { return kit::ShowMessageBox(text, style); });
+    // Messages with a detail pane: the shell's rich-text and HTML forms.
+    web::RegisterMessageDialogClasses();
+    basalt::SetDetailMessagePresenter([](const std::string& text, const std::string& detail, int kind, int style) {
+        int answer = 0;
+        vcl::RunOnMainThread([&] { answer = kit::ShowDetailMessage(text, detail, kind, style); }, true);
+        return answer;
+    });
     SetInfoMsgBoxPresenter([](const std::string& text) { kit::ShowMessageBox(text, kGuiMbIconInformation); });
     SetConfirmMsgBoxPresenter(
         [](const std::string& text) { return kit::ShowMessageBox(text, kGuiMbYesNoQuestion) == kGuiIdYes ? 1 : 0; });

@@ -391,6 +391,10 @@ bool TAppContainer::LoadSubAppCfgFile(const std::string& path, std::string& erro
     info.productCode = AppCfgNodeText(root, "PRODUCTCODE");
     info.version = AppCfgNodeText(root, "VERSION");
     info.rootPath = AppCfgWithTrailingBackslash(AppCfgNodeText(root, "ROOTPATH"));
+    info.configFile = AppCfgNodeText(root, "CONFIGFILE");
+    info.helpFile = AppCfgNodeText(root, "HELPFILE");
+    info.movieFile = AppCfgNodeText(root, "MOVIEFILE");
+    info.leading = AppCfgNodeBool(root, "LEADAPP", false);
     info.comConfigFile = AppCfgNodeText(root, "COMCONFIG");
     info.enabled = AppCfgNodeBool(root, "ENABLE", false);
 

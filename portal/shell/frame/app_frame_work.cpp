@@ -1,6 +1,8 @@
 // TAppFrameWork: the framework operations of the start-up, the re-login and
 // the main window over Basalt's records and value bags and the container.
 #include "portal/shell/frame/app_frame_work.h"
+#include "portal/shell/frame/mainframe_form.h"
+#include "portal/shell/notice/bulletin_form.h"
 
 #include <algorithm>
 #include <chrono>
@@ -333,8 +335,11 @@ void TAppFrameWork::ShowIndustry() {
 }
 
 bool TAppFrameWork::ImportBulletinToForm(std::string& error) {
-    error = "公告窗口未提供";
-    return false;
+    if (!bulletinCalls_.import) {
+        error = "公告组件未提供";
+        return false;
+    }
+    return bulletinCalls_.import(GetBulletinForm(), error);
 }
 
 void TAppFrameWork::PopupNewBulletins(IMainFrameWindow* mainFrame, std::string& error) {
@@ -344,14 +349,26 @@ void TAppFrameWork::PopupNewBulletins(IMainFrameWindow* mainFrame, std::string& 
 }
 
 bool TAppFrameWork::ShowBulletinForm(IMainFrameWindow* mainFrame, std::string& error, bool onlyNew) {
-    (void)mainFrame;
-    (void)onlyNew;
-    error = "公告窗口未提供";
-    FrameWorkLog("ShowBulletinForm: " + error);
-    return false;
+    if (!bulletinCalls_.popup) {
+        error = "公告组件未提供";
+        FrameWorkLog("ShowBulletinForm: " + error);
+        return false;
+    }
+    Tfrm_bulletin* form = GetBulletinForm();
+    if (auto* window = dynamic_cast<Tfrm_MainFrame*>(mainFrame)) form->SetDockTarget(window, window->pnlAppEdge);
+    form->FloatOverMainWindow();
+    if (!bulletinCalls_.popup(form, error, onlyNew)) {
+        FrameWorkLog("ShowBulletinForm: " + error);
+        return false;
+    }
+    form->show();
+    form->raise();
+    return true;
 }
 
-void TAppFrameWork::AlignBulletinForm() {}
+void TAppFrameWork::AlignBulletinForm() {
+    if (BulletinFormExists()) GetBulletinForm()->DockOverAppEdge();
+}
 
 void TAppFrameWork::ChooseFasterServer(const std::string& first, const std::string& second, std::string& chosen) {
     chosen = first;

@@ -54,11 +54,20 @@ public:
     // [AppInfo] PortalProductCode and gdsVer into the cookie file.
     void WriteProductInfo();
     void ShowIndustry();
-    // Bulletins need the bulletin form of the main window: not available
-    // yet, each answers false with a message.
+    // The notice form and the bulletin module's two calls, which the program
+    // installs (without them the calls answer false with a message).
+    struct TBulletinCalls {
+        std::function<bool(void* form, std::string& error)> import;
+        std::function<bool(void* form, std::string& error, bool onlyNew)> popup;
+    };
+    void SetBulletinCalls(TBulletinCalls calls) { bulletinCalls_ = std::move(calls); }
     bool ImportBulletinToForm(std::string& error);
+    // With [RunParameter] AffichePopupNewRec = "1": the new notices.
     void PopupNewBulletins(IMainFrameWindow* mainFrame, std::string& error);
+    // The notice form floating over the main window with the module's
+    // notices; false with the module's reason when it put none there.
     bool ShowBulletinForm(IMainFrameWindow* mainFrame, std::string& error, bool onlyNew);
+    // A docked notice form follows the main window.
     void AlignBulletinForm();
     // The faster of two servers by a 4,000 ms connection test on port 80;
     // the first unless only the second answers or the second is faster.
@@ -82,6 +91,7 @@ private:
     IMainFrameWindow* mainFrame_ = nullptr;
     TConnectTest connectTest_;
     std::vector<std::pair<std::string, std::string>> captions_;
+    TBulletinCalls bulletinCalls_;
 };
 
 // The process-wide framework, created on first request. The program ends

@@ -454,6 +454,9 @@ basalt::FunctionRunner FunctionRunnerOver(TFuncCodeExecution execute) {
     runner.executeEx = [run](const std::string&, const std::string& funcCode, char* buffer, size_t size) {
         return run("ExecuteFuncEx", funcCode, buffer, size);
     };
+    runner.isConfigured = [](const std::string& funcCode) {
+        return GetAppContainer().GetFuncConfig(orvix::ConvertToFuncCode(funcCode)) != nullptr;
+    };
     return runner;
 }
 

@@ -26,6 +26,8 @@
 #include "platform/winsys/copydata_ipc.h"
 #include "platform/winsys/paths.h"
 #include "portal/kit/plova_image_button.h"
+#include "portal/shell/frame/app_frame_work.h"
+#include "portal/shell/notice/bulletin_form.h"
 #include "portal/shell/frame/mainframe_drag.h"
 #include "portal/shell/pubroutines/shell_config.h"
 #include "portal/shell/pubroutines/shell_log.h"
@@ -357,6 +359,13 @@ Tfrm_MainFrame::Tfrm_MainFrame(TMainFrameHooks hooks) : hooks_(std::move(hooks))
 
 Tfrm_MainFrame::~Tfrm_MainFrame() {
     ForgetMainFrame(this);
+    // The notice form goes with the window it serves, the bulletin module's
+    // forms on it first.
+    if (BulletinFormExists()) {
+        CloseDockedBulletin();
+        GetBulletinForm()->FreeEmbeddedForms();
+        FreeBulletinForm();
+    }
     if (GetViewHost() == this) {
         SetViewHost(nullptr);
         basalt::SetCloseOtherFormsRoutine({});
@@ -593,6 +602,10 @@ void Tfrm_MainFrame::BuildControls() {
     lblTelMe->hide();
     lblReg = link("实名注册", "lblReg", [this] { lblRegClick(); });
     lblReg->hide();
+    lblPopupAffiche = link("通知公告", "lblPopupAffiche", [this] {
+        std::string error;
+        if (!GetAppFrameWork().ShowBulletinForm(this, error, true) && !error.empty()) basalt::InfoMsgBox(error);
+    });
     lblHelp = link("帮助", "lblHelp", [this] { ShowAppHelp(); });
     lblSeparate2 = MainFrameSeparator("lblSeparate2", pnlAppStatusBar);
     lblAbout = link("关于", "lblAbout", [this] { ShowAppAbout(); });
@@ -604,7 +617,7 @@ void Tfrm_MainFrame::BuildControls() {
     status->addWidget(imgFootLogo);
     status->addWidget(lbl_qymc_bottom, 1);
     status->addWidget(lblAppStatusBar);
-    for (QWidget* w : std::initializer_list<QWidget*>{lblTelMe, lblReg, lblHelp, lblSeparate2, lblAbout, lblSeparate3,
+    for (QWidget* w : std::initializer_list<QWidget*>{lblTelMe, lblReg, lblPopupAffiche, lblHelp, lblSeparate2, lblAbout, lblSeparate3,
                                                       lblLongOut, lblSeparate4, lblExit})
         status->addWidget(w);
     all->addWidget(pnlAppStatusBar);
@@ -773,8 +786,14 @@ void Tfrm_MainFrame::resizeEvent(QResizeEvent* event) {
     FormResize();
 }
 
+void Tfrm_MainFrame::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    if (!closing_ && !closed_) GetAppFrameWork().AlignBulletinForm();
+}
+
 void Tfrm_MainFrame::FormResize() {
     if (closing_ || closed_) return;
+    GetAppFrameWork().AlignBulletinForm();
     // The channel buttons that no longer fit go into the "more" menu.
     const TMainFrameMenuHooks hooks = GetMainFrameMenuHooks();
     if (hooks.formResize) hooks.formResize(*this);

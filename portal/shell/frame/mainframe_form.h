@@ -383,6 +383,8 @@ public:
     QLabel* lblLongOut = nullptr;
     QLabel* lblExit = nullptr;
     QLabel* lblReg = nullptr;
+    // "通知公告": the notice form with the new notices.
+    QLabel* lblPopupAffiche = nullptr;
     QLabel* lblTelMe = nullptr;
     QLabel* lblSeparate2 = nullptr;
     QLabel* lblSeparate3 = nullptr;
@@ -403,6 +405,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // A docked notice form follows the window.
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void BuildControls();

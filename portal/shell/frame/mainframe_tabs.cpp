@@ -15,6 +15,7 @@
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
 #include "portal/shell/frame/mainframe_form.h"
+#include "portal/shell/notice/bulletin_form.h"
 #include "portal/shell/pubroutines/shell_log.h"
 
 namespace harrowport {
@@ -217,6 +218,8 @@ void Tfrm_MainFrame::SetFormTabCaption(const std::string& code, const std::strin
 }
 
 void Tfrm_MainFrame::pcWindowsChange() {
+    // A docked notice form gives the view its place back.
+    CloseDockedBulletin();
     setEnabled(false);
     activeTabPageIndex_ = -1;
     const int index = pcWindows ? pcWindows->ActivePageIndex() : 0;

@@ -1,11 +1,14 @@
-// Banner-class registry: classes by name (ignoring case), with the standard
-// banner always known.
+// Banner-class registry: classes by name (ignoring case), with the shell's
+// own banners (the standard, the title-image and the Brisavel one) always
+// known.
 #include <mutex>
 #include <vector>
 
 #include <cctype>
 #include "portal/shell/menus/banner_intf.h"
+#include "portal/shell/menus/banner_brisavel.h"
 #include "portal/shell/menus/banner_standard.h"
+#include "portal/shell/menus/banner_title_image.h"
 
 namespace harrowport {
 
@@ -18,9 +21,19 @@ struct BannerClassEntry {
 std::mutex g_bannerClassMutex;
 
 std::vector<BannerClassEntry>& BannerClasses() {
+    // The shell's own variants; each registers when this registry starts.
     static std::vector<BannerClassEntry> classes{
         {kAppStandardBannerClass, [](QWidget* owner) -> std::unique_ptr<IAppBannerIntf> {
              return std::make_unique<TAppStandardBanner>(owner);
+         }},
+        {kSHAppBannerClass, [](QWidget* owner) -> std::unique_ptr<IAppBannerIntf> {
+             return std::make_unique<TSHAppBanner>(owner);
+         }},
+        {kGDAppBannerClass, [](QWidget* owner) -> std::unique_ptr<IAppBannerIntf> {
+             return std::make_unique<TGDAppBanner>(owner);
+         }},
+        {kBrisavelAppBannerClass, [](QWidget* owner) -> std::unique_ptr<IAppBannerIntf> {
+             return std::make_unique<TBrisavelAppBanner>(owner);
          }}};
     return classes;
 }

@@ -9,6 +9,7 @@
 #include "platform/orvixlib/orvix_state.h"
 #include "platform/vcl/controls.h"
 #include "portal/kit/kit_skin.h"
+#include "portal/shell/menus/banner_controls.h"
 #include "platform/winsys/paths.h"
 
 namespace harrowport {
@@ -16,53 +17,33 @@ namespace harrowport {
 namespace {
 constexpr int kRightNarrowing = 132;
 
-template <class T>
-T* StdBannerMake(QWidget* parent, const char* name, vcl::TAlign align, int w, int h) {
-    auto* c = new T(parent);
-    c->setObjectName(name);
-    c->resize(w, h);
-    vcl::SetAlign(c, align);
-    return c;
-}
-
-kit::TPlovaPanel* StdBannerPanel(QWidget* parent, const char* name, vcl::TAlign align, int w, int h, bool transparent,
-                                 vcl::TColor color) {
-    auto* p = StdBannerMake<kit::TPlovaPanel>(parent, name, align, w, h);
-    p->SetBevelWidth(0);
-    p->SetBorderWidth(0);
-    p->SetBorderOuter(kit::fsNone);
-    p->SetBorderInner(kit::fsNone);
-    p->SetColor(color);
-    p->SetTransparent(transparent);
-    return p;
-}
 }  // namespace
 
 TAppStandardBanner::TAppStandardBanner(QWidget* owner) : TbaseAppBanner(owner) {
     orvix::WriteDebugLog("begin TAppStandardBanner.Create ");
     setObjectName("TAppStandardBanner");
-    pnlAppBanner = StdBannerPanel(this, "pnlAppBanner", vcl::alTop, 1008, 89, false, vcl::RGB(135, 206, 235));
-    pnlNavbar_right = StdBannerPanel(pnlAppBanner, "pnlNavbar_right", vcl::alRight, 326, 89, false,
+    pnlAppBanner = BannerPanel(this, "pnlAppBanner", vcl::alTop, 1008, 89, false, vcl::RGB(135, 206, 235));
+    pnlNavbar_right = BannerPanel(pnlAppBanner, "pnlNavbar_right", vcl::alRight, 326, 89, false,
                                      vcl::RGB(255, 251, 240));
-    shpToolbarHeader = StdBannerMake<QWidget>(pnlNavbar_right, "shpToolbarHeader", vcl::alTop, 326, 0);
-    shpSysbarHeader = StdBannerMake<QWidget>(pnlNavbar_right, "shpSysbarHeader", vcl::alTop, 326, 0);
-    pnlNavBar_Sys = StdBannerPanel(pnlNavbar_right, "pnlNavBar_Sys", vcl::alTop, 326, 20, true, vcl::clBtnFace);
-    Sysbar = StdBannerMake<menubar::TMenuBar>(pnlNavBar_Sys, "Sysbar", vcl::alRight, 48, 20);
+    shpToolbarHeader = BannerMake<QWidget>(pnlNavbar_right, "shpToolbarHeader", vcl::alTop, 326, 0);
+    shpSysbarHeader = BannerMake<QWidget>(pnlNavbar_right, "shpSysbarHeader", vcl::alTop, 326, 0);
+    pnlNavBar_Sys = BannerPanel(pnlNavbar_right, "pnlNavBar_Sys", vcl::alTop, 326, 20, true, vcl::clBtnFace);
+    Sysbar = BannerMake<menubar::TMenuBar>(pnlNavBar_Sys, "Sysbar", vcl::alRight, 48, 20);
     Sysbar->SetAlign(menubar::alRight);
-    Shape4 = StdBannerMake<QWidget>(pnlNavBar_Sys, "Shape4", vcl::alRight, 6, 20);
-    btnSysMenu = StdBannerMake<kit::TPNGImageButtonEx>(pnlNavBar_Sys, "btnSysMenu", vcl::alRight, 32, 20);
-    btnTavrin = StdBannerMake<kit::TPNGImageButtonEx>(pnlNavBar_Sys, "btnTavrin", vcl::alRight, 48, 20);
+    Shape4 = BannerMake<QWidget>(pnlNavBar_Sys, "Shape4", vcl::alRight, 6, 20);
+    btnSysMenu = BannerMake<kit::TPNGImageButtonEx>(pnlNavBar_Sys, "btnSysMenu", vcl::alRight, 32, 20);
+    btnTavrin = BannerMake<kit::TPNGImageButtonEx>(pnlNavBar_Sys, "btnTavrin", vcl::alRight, 48, 20);
     btnTavrin->hide();
-    pnlRightArea = StdBannerPanel(pnlNavbar_right, "pnlRightArea", vcl::alClient, 326, 69, true, vcl::clBtnFace);
-    NavigatorToolBar = StdBannerMake<menubar::TMenuBar>(pnlRightArea, "NavigatorToolBar", vcl::alRight, 88, 69);
+    pnlRightArea = BannerPanel(pnlNavbar_right, "pnlRightArea", vcl::alClient, 326, 69, true, vcl::clBtnFace);
+    NavigatorToolBar = BannerMake<menubar::TMenuBar>(pnlRightArea, "NavigatorToolBar", vcl::alRight, 88, 69);
     NavigatorToolBar->SetAlign(menubar::alRight);
-    plovapnlMini = StdBannerMake<QWidget>(pnlRightArea, "plovapnlMini", vcl::alRight, 142, 69);
-    pnlNavbar_Left = StdBannerPanel(pnlAppBanner, "pnlNavbar_Left", vcl::alLeft, 0, 89, false, vcl::clBtnFace);
-    pnlNavbar_Main = StdBannerPanel(pnlAppBanner, "pnlNavbar_Main", vcl::alClient, 682, 89, false, vcl::clBtnFace);
-    Img_logo = StdBannerMake<QLabel>(pnlNavbar_Main, "Img_logo", vcl::alLeft, 164, 89);
+    plovapnlMini = BannerMake<QWidget>(pnlRightArea, "plovapnlMini", vcl::alRight, 142, 69);
+    pnlNavbar_Left = BannerPanel(pnlAppBanner, "pnlNavbar_Left", vcl::alLeft, 0, 89, false, vcl::clBtnFace);
+    pnlNavbar_Main = BannerPanel(pnlAppBanner, "pnlNavbar_Main", vcl::alClient, 682, 89, false, vcl::clBtnFace);
+    Img_logo = BannerMake<QLabel>(pnlNavbar_Main, "Img_logo", vcl::alLeft, 164, 89);
     Img_logo->setAlignment(Qt::AlignCenter);
     Img_logo->setAttribute(Qt::WA_TranslucentBackground);
-    shpLeft = StdBannerMake<QWidget>(pnlNavbar_Main, "shpLeft", vcl::alLeft, 10, 89);
+    shpLeft = BannerMake<QWidget>(pnlNavbar_Main, "shpLeft", vcl::alLeft, 10, 89);
     lbl_qymc_top = new QLabel(QString::fromUtf8("企业名称"), pnlNavbar_Main);
     lbl_qymc_top->setObjectName("lbl_qymc_top");
     lbl_qymc_top->move(9, -1);
@@ -74,9 +55,9 @@ TAppStandardBanner::TAppStandardBanner(QWidget* owner) : TbaseAppBanner(owner) {
         lbl_qymc_top->setPalette(pal);
         lbl_qymc_top->adjustSize();
     }
-    pnlChannel = StdBannerPanel(pnlNavbar_Main, "pnlChannel", vcl::alClient, 508, 89, true, vcl::clBtnFace);
-    IMGNavbar_Cap = StdBannerMake<QLabel>(pnlChannel, "IMGNavbar_Cap", vcl::alTop, 508, 19);
-    NavigatorChannelBar = StdBannerMake<menubar::TMenuBar>(pnlChannel, "NavigatorChannelBar", vcl::alLeft, 89, 70);
+    pnlChannel = BannerPanel(pnlNavbar_Main, "pnlChannel", vcl::alClient, 508, 89, true, vcl::clBtnFace);
+    IMGNavbar_Cap = BannerMake<QLabel>(pnlChannel, "IMGNavbar_Cap", vcl::alTop, 508, 19);
+    NavigatorChannelBar = BannerMake<menubar::TMenuBar>(pnlChannel, "NavigatorChannelBar", vcl::alLeft, 89, 70);
     for (QWidget* w : std::initializer_list<QWidget*>{pnlNavBar_Sys, pnlRightArea, Img_logo, pnlChannel, IMGNavbar_Cap})
         w->installEventFilter(this);
 

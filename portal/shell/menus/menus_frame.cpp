@@ -32,11 +32,6 @@ constexpr char kMoreItemId[] = "ORVIX-NAVMORE";
 constexpr char kMessageItemId[] = "ORVIX-MESSAGE";
 constexpr char kReminderFilter[] = "readState=0;needRemind=1;";
 
-std::shared_ptr<IMessageCenter>& MessageCenterSlot() {
-    static std::shared_ptr<IMessageCenter> center;
-    return center;
-}
-
 bool FrameSameText(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
@@ -91,8 +86,6 @@ private:
 };
 }  // namespace
 
-void SetMessageCenter(std::shared_ptr<IMessageCenter> center) { MessageCenterSlot() = std::move(center); }
-std::shared_ptr<IMessageCenter> GetMessageCenter() { return MessageCenterSlot(); }
 
 TMenuRuleResult ApplyMenuRule(const std::vector<std::string>& entries, const std::string& id, bool current,
                               bool def) {
@@ -633,6 +626,10 @@ int TMainFrameMenus::MessageCenterNewMsg(const std::vector<TMessageCenterItem>& 
     }
     if (WebReload) WebReload();
     return 0;
+}
+
+void TMainFrameMenus::RefreshUnreadCount() {
+    if (TQoxMenuItem* item = MessageItem()) item->SetFlashNum(CountReminders());
 }
 
 void TMainFrameMenus::MessageCenterMsgRead(int64_t id) {

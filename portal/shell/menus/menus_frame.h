@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/basalt/message_center.h"
 #include "portal/shell/menus/banner_intf.h"
 #include "portal/shell/menus/leftmenu_view.h"
 
@@ -32,35 +33,14 @@ struct TMenuRuleResult {
 TMenuRuleResult ApplyMenuRule(const std::vector<std::string>& entries, const std::string& id, bool current,
                               bool def);
 
-// One message of a new-message notice.
-struct TMessageCenterItem {
-    std::string id, title;
-};
-// The main window's two callbacks: new messages arrived (the list of the
-// notice; answers 0) and a message was read (its id).
-using TMessageCenterNewMsgProc = std::function<int(const std::vector<TMessageCenterItem>& items)>;
-using TMessageCenterMsgReadProc = std::function<void(int64_t id)>;
-
-// The message centre as the main window uses it (a hook: unset, no badge).
-class IMessageCenter {
-public:
-    virtual ~IMessageCenter() = default;
-    // Messages matching a filter text ("readState=0;needRemind=1;"); may be
-    // asked from a worker thread.
-    virtual int CountMessages(const std::string& filter) = 0;
-    virtual void SetUserData(const std::string& params) = 0;
-    virtual void SetMainWndParams(const std::string& params) = 0;
-    virtual void SetStateText(const std::string& text) = 0;
-    // Registers a callback; an empty routine unregisters it. A centre that
-    // calls back from another thread has the call carried to the main
-    // thread. A centre without notices keeps the defaults.
-    virtual void SetNewMsgCallback(TMessageCenterNewMsgProc proc) { (void)proc; }
-    virtual void SetMsgReadCallback(TMessageCenterMsgReadProc proc) { (void)proc; }
-};
-// No message centre is part of this system yet: the program installs none
-// (the banner's "消息" says so) and tests install their own.
-void SetMessageCenter(std::shared_ptr<IMessageCenter> center);
-std::shared_ptr<IMessageCenter> GetMessageCenter();
+// The message centre as the main window uses it: the runtime's one centre
+// (unset: no badge, and the message button says so).
+using TMessageCenterItem = basalt::TMessageCenterItem;
+using TMessageCenterNewMsgProc = basalt::TMessageCenterNewMsgProc;
+using TMessageCenterMsgReadProc = basalt::TMessageCenterMsgReadProc;
+using IMessageCenter = basalt::IMessageCenter;
+using basalt::GetMessageCenter;
+using basalt::SetMessageCenter;
 
 // What the message centre is told about the user (TrackMessageData).
 struct TMessageUserInfo {
@@ -170,6 +150,8 @@ public:
     // forgets the unread states ("[{ID:-1,BizCode:0,State:0,StateType:0}]").
     void MessageCompanyChanged(uintptr_t mainWnd);
     int MessageCenterNewMsg(const std::vector<TMessageCenterItem>& items);
+    // The badge shows the reminders the centre counts now.
+    void RefreshUnreadCount();
     void MessageCenterMsgRead(int64_t id);
     // Badge look of the message button from the parameters of the tool-bar
     // action "ORVIX-MESSAGE" of the banner's model; false when the picture

@@ -6,7 +6,7 @@
 #include "platform/basalt/runtime.h"
 #include "portal/modules/company/company_service.h"
 #include "portal/shell/dllwrap/base_dll.h"
-#include "portal/shell/eventbus/event_bus.h"
+#include "portal/shell/eventbus/event_bus_accessor.h"
 
 namespace harrowport {
 
@@ -62,14 +62,12 @@ NavCompanyHooks DefaultNavCompanyHooks() {
         return code;
     };
     hooks.raiseEvent = [](const std::string& event, const std::string& text) {
-        portal::IEventBus* bus = nullptr;
-        EventBus(&bus);
+        svc::Ref<portal::IEventBus> bus = GetEventBus();
         if (!bus) {
             basalt::WriteDebugLog("[" + event + "] 事件总线未提供");
             return;
         }
         bus->Publish(text, event, 0);
-        bus->Release();
     };
     return hooks;
 }

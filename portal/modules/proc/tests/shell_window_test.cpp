@@ -151,6 +151,7 @@ TEST_F(ShellCallsTest, ExecuteFuncStrCarriesTheParameterStringBothWays) {
             std::memset(buf, 'x', size);  // no terminating zero: the text still ends in the buffer
             return 4;
         },
+        {},
     });
     std::string params = "a=1;";
     EXPECT_TRUE(ExecuteFuncStr(nullptr, "F1", params));

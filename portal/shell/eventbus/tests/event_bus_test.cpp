@@ -9,6 +9,7 @@
 #include "platform/winsys/module.h"
 #include "portal/shell/eventbus/core_host.h"
 #include "portal/shell/eventbus/event_bus.h"
+#include "portal/shell/eventbus/event_bus_accessor.h"
 
 namespace {
 
@@ -93,4 +94,19 @@ TEST_F(EventBusTest, AHandlerMayUnsubscribeItselfWhileAnEventIsDelivered) {
     bus->Publish("", "E", 0);
     bus->Publish("", "E", 0);
     EXPECT_EQ(calls, 1);
+}
+
+TEST_F(EventBusTest, TheAccessorAsksTheProgramAgainUntilThereIsABusAndThenKeepsIt) {
+    harrowport::ReleaseEventBusAccessor();
+    EXPECT_FALSE(harrowport::GetEventBus()) << "no core yet";
+    harrowport::LoadCore();
+    auto bus = harrowport::GetEventBus();
+    ASSERT_TRUE(bus) << "the next call asks again";
+    EXPECT_EQ(harrowport::GetEventBus().get(), bus.get());
+    EXPECT_EQ(harrowport::CoreApplication()->FindServiceCalls(), 1);
+    std::vector<std::string> seen;
+    bus->Subscribe("OnHYChanged", [&](const std::string&, const std::string& p) { seen.push_back(p); });
+    harrowport::GetEventBus()->Publish("HYMC=批发业;HYDM=F51", "OnHYChanged", 0);
+    EXPECT_EQ(seen, (std::vector<std::string>{"HYMC=批发业;HYDM=F51"}));
+    harrowport::ReleaseEventBusAccessor();
 }

@@ -131,14 +131,14 @@ public:
     void SetLeft(int32_t) override {}
     svc::Ref<portal::IActionList> GetChannelPanel() override { return channel.get(); }
     svc::Ref<portal::IActionList> GetToolbarPanel() override { return toolbar.get(); }
-    svc::Ref<portal::IActionList> GetOtherToolPanel() override { return nullptr; }
+    svc::Ref<portal::IActionList> GetOtherToolPanel() override { return otherTool.get(); }
     svc::Ref<portal::IImageModel> GetLogo() override { return nullptr; }
     svc::Ref<portal::IImageModel> GetLeftBackground() override { return nullptr; }
     svc::Ref<portal::IImageModel> GetCenterBackground() override { return nullptr; }
     svc::Ref<portal::IImageModel> GetRightBackground() override { return rightBackground.get(); }
     svc::Ref<portal::IActionList> GetSysbarPanel() override { return sysbar.get(); }
     std::string GetAppBannerClass() override { return bannerClass; }
-    std::unique_ptr<NodeList> channel, toolbar, sysbar;
+    std::unique_ptr<NodeList> channel, toolbar, sysbar, otherTool;
     std::unique_ptr<portal::TBaseImageModel> rightBackground;
     std::string bannerClass;
 };

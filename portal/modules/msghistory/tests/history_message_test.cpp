@@ -1,0 +1,197 @@
+// The message history window on the installation's message centre: its
+// pages and page buttons, a search by any text (apostrophes kept, nothing
+// refused), deleting, opening, its caption, and the message box export.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <nlohmann/json.hpp>
+
+#include "contracts/values/func_params.h"
+#include "platform/basalt/frame.h"
+#include "platform/basalt/message_store.h"
+#include "platform/basalt/runtime.h"
+#include "platform/testkit/scratch.h"
+#include "portal/kit/kit_skin.h"
+#include "portal/modules/msghistory/history_message_form.h"
+
+namespace {
+
+using keelhub::TfrmHistoryMessage;
+
+class HistoryMessageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        store_ = std::make_shared<basalt::TMessageStore>(dir_.file("Data/MessageCenter.db"), dir_.file("feed.json"));
+        basalt::SetTextMessagePresenter([this](const std::string& text, int) {
+            boxes_.push_back(text);
+            return answer_;
+        });
+    }
+    void TearDown() override {
+        basalt::SetTextMessagePresenter(nullptr);
+        basalt::SetMessageCenter(nullptr);
+        basalt::SetFunctionRunner({});
+    }
+    // count messages sent in November 2026, ids from 1 (the highest the
+    // newest); titles from the list when given.
+    void Feed(int count, const std::vector<std::string>& titles = {}, const std::string& bizCode = "") {
+        nlohmann::json list = nlohmann::json::array();
+        for (int i = 1; i <= count; ++i) {
+            char t[32];
+            std::snprintf(t, sizeof t, "2026-11-%02d %02d:%02d:00", 1 + (i - 1) / 24 % 28, (i - 1) % 24, i % 60);
+            const std::string title = i <= static_cast<int>(titles.size()) ? titles[static_cast<size_t>(i - 1)]
+                                                                           : "消息" + std::to_string(i);
+            list.push_back({{"id", i}, {"typeName", "通知"}, {"title", title}, {"content", "MDEwMTAtMDEtMDk="},
+                            {"bizCode", bizCode}, {"processType", "10"}, {"sendTime", t}});
+        }
+        dir_.write("feed.json", nlohmann::json{{"messages", list}}.dump());
+        store_->SetUserData("taxpayerNo=A;");
+    }
+    std::unique_ptr<TfrmHistoryMessage> Form() {
+        auto f = std::make_unique<TfrmHistoryMessage>(store_, nullptr, QDate(2026, 11, 20));
+        f->Search();
+        return f;
+    }
+    static std::vector<std::string> Column(TfrmHistoryMessage& f, int column) {
+        std::vector<std::string> out;
+        for (int r = 0; r < f.vstInfo->rowCount(); ++r) {
+            const std::string t = f.vstInfo->item(r, column)->text().toStdString();
+            if (!t.empty()) out.push_back(t);
+        }
+        return out;
+    }
+    static std::vector<std::string> Buttons(TfrmHistoryMessage& f) {
+        std::vector<std::string> out;
+        for (QPushButton* b : f.btnPage) out.push_back(b->text().toStdString() + (b->isEnabled() ? "" : "-"));
+        return out;
+    }
+    void Check(TfrmHistoryMessage& f, int row) { f.vstInfo->item(row, 0)->setCheckState(Qt::Checked); }
+
+    testkit::ScratchDir dir_;
+    std::shared_ptr<basalt::TMessageStore> store_;
+    std::vector<std::string> boxes_;
+    int answer_ = 6;
+};
+
+TEST_F(HistoryMessageTest, SixteenMessagesMakeTwoPagesAndTheSecondShowsSix) {
+    Feed(16);
+    auto f = Form();
+    EXPECT_EQ(f->StartDate(), QDate(2026, 11, 1));
+    EXPECT_EQ(f->EndDate(), QDate(2026, 11, 30));
+    EXPECT_EQ(Buttons(*f), (std::vector<std::string>{"1", "2", "3-", "4-", "5-", "6-", "7-", "8-", "9-", "10-"}));
+    f->btnPage[1]->click();
+    EXPECT_EQ(f->CurPage(), 2);
+    EXPECT_EQ(Column(*f, 2).size(), 6u);
+    EXPECT_EQ(f->lblPageInfo->text().toStdString(), "显示 11 - 16 条，共 16 条结果");
+    EXPECT_EQ(f->vstInfo->item(0, 3)->text().toStdString(), "2026年11月01日");
+    testkit::ScratchDir shots;
+    kit::SaveSnapshot(f.get(), shots.str(), "history_message");
+}
+
+TEST_F(HistoryMessageTest, AnyTextIsSearchedAsTypedApostrophesIncluded) {
+    Feed(4, {"Monthly report due", "O'Brien's note", "and/or select (union)", "其他"});
+    auto f = Form();
+    const struct {
+        const char* key;
+        std::vector<std::string> titles;
+    } cases[] = {
+        {"report", {"Monthly report due"}},
+        {"O'Brien", {"O'Brien's note"}},
+        {"select (union)", {"and/or select (union)"}},
+        {"  其他 ", {"其他"}},
+        {"x=1;y", {}},
+    };
+    for (const auto& c : cases) {
+        f->edtSearch->setText(QString::fromUtf8(c.key));
+        f->btnSearch->click();
+        EXPECT_EQ(Column(*f, 2), c.titles) << c.key;
+        EXPECT_TRUE(boxes_.empty()) << c.key << ": no keyword is refused";
+    }
+    EXPECT_EQ(f->SearchKey(), "x=1;y");
+}
+
+TEST_F(HistoryMessageTest, DeletingEveryMessageOfTheLastPageShowsThePageBefore) {
+    Feed(24);
+    auto f = Form();
+    f->btnPage[2]->click();
+    ASSERT_EQ(f->CurPage(), 3);
+    for (int r = 0; r < 4; ++r) Check(*f, r);
+    f->btnDelete->click();
+    EXPECT_EQ(boxes_, (std::vector<std::string>{"您确定要删除[4]条消息吗？"}));
+    EXPECT_EQ(f->CurPage(), 2);
+    EXPECT_EQ(f->TotalCount(), 20);
+    EXPECT_EQ(Buttons(*f)[2], "3-");
+    boxes_.clear();
+    f->btnDelete->click();
+    EXPECT_EQ(boxes_, (std::vector<std::string>{"请选择您要删除的信息！"}));
+    answer_ = 7;
+    boxes_.clear();
+    Check(*f, 0);
+    f->btnDelete->click();
+    EXPECT_EQ(f->TotalCount(), 20) << "No keeps the message";
+}
+
+TEST_F(HistoryMessageTest, PageButtonsMoveByTenAcrossTheTenthPage) {
+    Feed(120);
+    auto f = Form();
+    f->btnPage[9]->click();
+    ASSERT_EQ(f->CurPage(), 10);
+    f->btnNext->click();
+    EXPECT_EQ(f->CurPage(), 11);
+    EXPECT_EQ(Buttons(*f), (std::vector<std::string>{"11", "12", "13-", "14-", "15-", "16-", "17-", "18-", "19-", "20-"}));
+    f->btnPrev->click();
+    EXPECT_EQ(f->CurPage(), 10);
+    EXPECT_EQ(Buttons(*f)[0], "1");
+    EXPECT_EQ(Buttons(*f)[9], "10");
+}
+
+TEST_F(HistoryMessageTest, OpeningAMessageMarksItAndAnXtbgCodeOutsideTheConfigurationRunsNothing) {
+    std::vector<std::string> ran;
+    basalt::FunctionRunner runner;
+    runner.executeEx = [&](const std::string&, const std::string& code, char*, size_t) {
+        ran.push_back(code);
+        return 0;
+    };
+    runner.isConfigured = [](const std::string&) { return false; };
+    basalt::SetFunctionRunner(runner);
+    Feed(2);
+    auto f = Form();
+    EXPECT_TRUE(f->vstInfo->item(0, 2)->data(Qt::UserRole).toBool()) << "unread: marked";
+    f->OpenRow(0);
+    EXPECT_EQ(boxes_, (std::vector<std::string>{"消息2\n\nMDEwMTAtMDEtMDk="}));
+    EXPECT_FALSE(f->vstInfo->item(0, 2)->data(Qt::UserRole).toBool());
+    EXPECT_EQ(store_->CountMessages("readState=0;"), 1);
+
+    Feed(3, {}, "xtbg");
+    f->Search();
+    f->OpenRow(0);
+    EXPECT_TRUE(ran.empty()) << "01010-01-09 is not in this installation's configuration";
+}
+
+TEST_F(HistoryMessageTest, TheCaptionFollowsTheProcessTypeAndAGivenNameWins) {
+    basalt::SetMessageCenter(store_);
+    const struct {
+        const char* params;
+        const char* caption;
+        bool deleteShown;
+    } cases[] = {
+        {"processType=20;needRemind=1;", "更多待办事项", true},
+        {"[[bizCode:01,processType:10]]", "更多通知公告", false},
+        {"processType=10;captionName=我的消息;", "我的消息", false},
+        {"bizCode=;searchKey=;needRemind=1;", "历史消息提醒", true},
+    };
+    for (const auto& c : cases) {
+        auto f = keelhub::MakeHistoryMessageForm(c.params);
+        EXPECT_EQ(f->SysTitle().toStdString(), c.caption) << c.params;
+        EXPECT_EQ(f->btnDelete->isVisibleTo(f.get()), c.deleteShown) << c.params;
+        EXPECT_EQ(f->CurPage(), 1) << c.params;
+    }
+    EXPECT_EQ(keelhub::MakeHistoryMessageForm("[[bizCode:01,processType:10]]")->BizCode, "01");
+}
+
+TEST_F(HistoryMessageTest, TheMessageBoxTakesTheValueOfItsOwnKeyOnly) {
+    EXPECT_EQ(keelhub::ShowMessageInfoText("xmsginfo=1;msginfo=2;"), 0);
+    EXPECT_EQ(boxes_, (std::vector<std::string>{"2"}));
+}
+
+}  // namespace
