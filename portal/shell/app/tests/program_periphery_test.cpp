@@ -1,0 +1,149 @@
+// The portal's periphery in the real program, driven on a virtual X display
+// as a clerk drives it: the clerk logs in, opens the unread messages from
+// the banner's message button, opens a message, goes on to the message
+// history and searches it, then opens the system menu and from it the about
+// box. Each step is checked by the widgets' own state and by a picture of
+// the screen where they lie. CORVANE_KEEP_PICTURES keeps the pictures.
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <nlohmann/json.hpp>
+
+#include "portal/shell/app/tests/program_on_display.h"
+
+namespace {
+
+using shelltest::kLongWait;
+using shelltest::kShortWait;
+using shelltest::WidgetState;
+
+constexpr char kPeripheryPassword[] = "Clerk#2026";
+constexpr char kPeripheryNsrsbh[] = "91110108MA01TEST9X";
+
+class ProgramPeripheryTest : public shelltest::ProgramOnDisplay {
+protected:
+    // The message service's list: seven unread messages of today, the last
+    // the newest.
+    void FeedMessages() {
+        nlohmann::json list = nlohmann::json::array();
+        const std::string today = QDate::currentDate().toString("yyyy-MM-dd").toStdString();
+        for (int i = 1; i <= 7; ++i) {
+            list.push_back({{"id", i},
+                            {"taxpayerNo", ""},
+                            {"typeName", "系统通知"},
+                            {"title", i == 7 ? "O'Neil 的申报提醒 report" : "通知第" + std::to_string(i) + "号"},
+                            {"content", "请在本月十五日前完成扣缴申报。"},
+                            {"bizCode", "jsxx"},
+                            {"processType", "10"},
+                            {"sendTime", today + " 0" + std::to_string(i) + ":00:00"}});
+        }
+        install_.SetIni("AppComs/Main/MessageFeed.json", nlohmann::json{{"messages", list}}.dump());
+    }
+    // Logs in with the typed password and waits for the main window.
+    WidgetState LogIn() {
+        WidgetState s = Await("the login form", [](const WidgetState& st) {
+            return st.Widget("imgbtn_login", "frm_Login") && st.Widget("edtOperatorPwd", "frm_Login");
+        });
+        TypeInto("frm_Login", "edtOperatorPwd", kPeripheryPassword, true);
+        s = WidgetState(testkit::ScratchDir::read(state_));
+        ClickUntil(s.Widget("imgbtn_login", "frm_Login"), "the login button",
+                   [](const WidgetState& st) { return !st.Window("frm_Login"); });
+        s = Await("the main window with its message button", [](const WidgetState& st) {
+            return st.Window("frm_MainFrame") && st.MenuButton("NavigatorToolBar", "ORVIX-MESSAGE") &&
+                   st.MenuButton("Sysbar", "ORVIX-MAINMENU");
+        });
+        // The message centre has the company's messages once the window has
+        // handed it the user and company.
+        EXPECT_TRUE(install_.WaitForLog("TrackMessageData   End", kLongWait)) << install_.Log();
+        return WidgetState(testkit::ScratchDir::read(state_));
+    }
+    // Share of the rectangle's pixels that pass the test, in percent.
+    static int Share(const QImage& shot, const QRect& r, const std::function<bool(const QColor&)>& test) {
+        if (r.isEmpty()) return 0;
+        return shelltest::CountPixels(shot, r, test) * 100 / (r.width() * r.height());
+    }
+    // The pop-up's title strip is drawn in its own red.
+    static bool IsPopupTitle(const QColor& c) { return c.red() > 220 && c.green() < 130 && c.blue() < 120; }
+};
+
+TEST_F(ProgramPeripheryTest, AClerkReadsAMessageSearchesTheHistoryAndOpensTheAboutBoxFromTheSystemMenu) {
+    ASSERT_TRUE(install_.MakeStores(kPeripheryPassword)) << install_.Log();
+    const std::string agency = install_.AddAgency("91110108MA01AGNT5Q", "联合税务代理");
+    install_.AddCompany(kPeripheryNsrsbh, "O'Neil 商贸", "1101", agency);
+    FeedMessages();
+    StartProgram();
+    WidgetState s = LogIn();
+
+    // The message button drops the unread messages down, the newest first.
+    s = ClickUntil(s.MenuButton("NavigatorToolBar", "ORVIX-MESSAGE"), "the message button", [](const WidgetState& st) {
+        auto title = st.Widget("lblTitile", "frm_MainFrame");
+        auto first = st.Widget("lblMessage1Content", "frm_MainFrame");
+        return title && title->text == "您共有 7 条未查阅信息" && first && first->text == "O'Neil 的申报提醒 report";
+    });
+    EXPECT_EQ(s.Widget("lblMessage5Content", "frm_MainFrame")->text, "通知第3号");
+    EXPECT_EQ(s.Widget("btnPage2", "frm_MainFrame")->text, "2");
+    const QImage popup = Picture("message_popup");
+    const QRect strip = s.Widget("pnlTitleArea", "frm_MainFrame")->rect;
+    EXPECT_GT(Share(popup, strip, IsPopupTitle), 60) << "the pop-up's title strip";
+    EXPECT_GT(shelltest::CountPixels(popup, s.Widget("lblMessage1Content", "frm_MainFrame")->rect, shelltest::IsDark), 40)
+        << "the first message's title is drawn";
+
+    // A message opens in a box; afterwards six remain unread.
+    ClickOn(s.Widget("lblMessage1Content", "frm_MainFrame"), "the first message");
+    AnswerMessage("请在本月十五日前完成扣缴申报", "确定");
+    s = WidgetState(testkit::ScratchDir::read(state_));
+    s = ClickUntil(s.MenuButton("NavigatorToolBar", "ORVIX-MESSAGE"), "the message button", [](const WidgetState& st) {
+        auto title = st.Widget("lblTitile", "frm_MainFrame");
+        return title && title->text == "您共有 6 条未查阅信息" && st.Widget("lblHistoryMessage", "frm_MainFrame");
+    });
+
+    // "查看历史 >" opens the history with this month's messages; a search for
+    // "report" finds the message whose title holds it, apostrophe and all.
+    s = ClickUntil(s.Widget("lblHistoryMessage", "frm_MainFrame"), "查看历史", [](const WidgetState& st) {
+        return st.Window("frmHistoryMessage") && st.Row("vstInfo", "通知第6号");
+    });
+    EXPECT_FALSE(s.Widget("lblTitile", "frm_MainFrame")) << "the pop-up closed";
+    EXPECT_TRUE(s.Row("vstInfo", "O'Neil 的申报提醒 report"));
+    EXPECT_EQ(s.Widget("lblPageInfo", "frmHistoryMessage")->text, "显示 1 - 7 条，共 7 条结果");
+    const QImage history = Picture("history_window");
+    EXPECT_GT(Share(history, s.Window("frmHistoryMessage")->rect, shelltest::IsLight), 50) << "the history is drawn";
+    TypeInto("frmHistoryMessage", "edtSearch", "report");
+    s = ClickUntil(s.Widget("btnSearch", "frmHistoryMessage"), "the search button", [](const WidgetState& st) {
+        auto label = st.Widget("lblPageInfo", "frmHistoryMessage");
+        return label && label->text == "显示 1 - 1 条，共 1 条结果" && st.Row("vstInfo", "O'Neil");
+    });
+    ClickUntil(s.Widget("sbtn_Close", "frmHistoryMessage"), "the history's close button",
+               [](const WidgetState& st) { return !st.Window("frmHistoryMessage"); });
+
+    // The system menu holds the portal's services; the about box comes from it.
+    s = WidgetState(testkit::ScratchDir::read(state_));
+    s = ClickUntil(s.MenuButton("Sysbar", "ORVIX-MAINMENU"), "the system menu button", [](const WidgetState& st) {
+        return st.Find([](const shelltest::ProbeEntry& e) { return e.kind == 'A' && e.text == "系统服务"; }) &&
+               st.Find([](const shelltest::ProbeEntry& e) { return e.kind == 'A' && e.text == "退出"; });
+    });
+    Picture("system_menu");
+    auto entry = [](const char* text) {
+        return [text](const WidgetState& st) {
+            return st.Find([text](const shelltest::ProbeEntry& e) { return e.kind == 'A' && e.text == text; });
+        };
+    };
+    s = ClickUntil(entry("系统服务")(s), "the services entry", [&](const WidgetState& st) { return entry("关于")(st).has_value(); });
+    s = ClickUntil(entry("关于")(s), "the about entry", [](const WidgetState& st) {
+        auto row = st.Widget("lblAppName0", "frmOrvixAbout");
+        return st.Window("frmOrvixAbout") && row && row->text == "Mirova";
+    });
+    EXPECT_EQ(s.Widget("lblDev", "frmOrvixAbout")->text, "Mirova 个税扣缴客户端");
+    EXPECT_FALSE(s.Widget("lblVer0", "frmOrvixAbout")->text.empty());
+    s = Await("the update check's outcome", [](const WidgetState& st) {
+        auto check = st.Widget("lblCheckUpdate", "frmOrvixAbout");
+        return check && check->text.rfind("正在检查新版本", 0) != 0;
+    });
+    const QImage about = Picture("about_box");
+    const QRect back = s.Widget("ImgBak", "frmOrvixAbout")->rect;
+    EXPECT_GT(Share(about, QRect(back.left(), back.top(), back.width(), 80), shelltest::IsBannerBlue), 60)
+        << "the about box's blue band";
+    ClickUntil(s.Widget("btn_OrvixClose", "frmOrvixAbout"), "the about box's close button",
+               [](const WidgetState& st) { return !st.Window("frmOrvixAbout"); });
+}
+
+}  // namespace
