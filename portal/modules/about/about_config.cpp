@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "contracts/values/func_params.h"
+#include "portal/common/html_text.h"
 #include "platform/basalt/config.h"
 #include "platform/basalt/frame.h"
 #include "platform/winsys/ini_file.h"
@@ -65,21 +66,6 @@ bool AboutFilterNames(const std::string& filter, const std::string& code) {
     for (const std::string& item : winsys::Split(filter, ',', false))
         if (winsys::SameText(winsys::Trim(item), code)) return true;
     return false;
-}
-
-std::string AboutHtmlEscaped(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&#39;"; break;
-            default: out += c;
-        }
-    }
-    return out;
 }
 
 }  // namespace
@@ -165,8 +151,8 @@ std::string AboutSystemName() {
 std::string AboutCompanyName() { return basalt::GetSysConfigParam("SysCofig", "CompanyName", "Corvane"); }
 
 std::string FillLicensePage(const std::string& page, const std::string& systemName, const std::string& companyName) {
-    std::string out = portal::ReplaceStrCase(page, "%systemName%", AboutHtmlEscaped(systemName), false);
-    return portal::ReplaceStrCase(out, "%CompanyName%", AboutHtmlEscaped(companyName), false);
+    std::string out = portal::ReplaceStrCase(page, "%systemName%", portal::HtmlEscaped(systemName), false);
+    return portal::ReplaceStrCase(out, "%CompanyName%", portal::HtmlEscaped(companyName), false);
 }
 
 std::string WriteLicenseCopy(std::string* error) {

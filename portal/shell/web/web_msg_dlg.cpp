@@ -2,6 +2,7 @@
 #include "portal/shell/web/web_msg_dlg.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QMouseEvent>
@@ -15,6 +16,7 @@
 #include "platform/winsys/paths.h"
 #include "platform/winsys/runtime_dir.h"
 #include "platform/winsys/text.h"
+#include "portal/common/html_text.h"
 #include "portal/kit/kit_skin.h"
 
 namespace harrowport::web {
@@ -22,21 +24,6 @@ namespace harrowport::web {
 namespace {
 
 constexpr char kHelpOnlineFuncCode[] = "01004-02-02";
-
-std::string MsgDlgEscaped(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&#39;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
 
 // A page whose "Orvix:\HelpOnline.html" link opens the online help instead.
 class TMsgDlgPage : public QWebEnginePage {
@@ -120,8 +107,8 @@ TSolutionPage BuildSolutionPage(const std::string& json) {
         if (!entry.is_object()) continue;
         const std::string key = entry.value("key", ""), value = entry.value("value", "");
         ++i;
-        html += "<li>" + std::to_string(i) + "、" + MsgDlgEscaped(key) + "</li><li style=\"height:10px\"></li>"
-                "<li class=\"info_title\"> 解决方法：</li><li>" + MsgDlgEscaped(value) + "</li><li class=\"line_1\"></li>";
+        html += "<li>" + std::to_string(i) + "、" + portal::HtmlEscaped(key) + "</li><li style=\"height:10px\"></li>"
+                "<li class=\"info_title\"> 解决方法：</li><li>" + portal::HtmlEscaped(value) + "</li><li class=\"line_1\"></li>";
     }
     html += "</ul></div></body></html>";
     page.hasPage = true;

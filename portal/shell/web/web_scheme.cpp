@@ -14,6 +14,7 @@
 #include "platform/orvixlib/orvix_funcs.h"
 #include "platform/winsys/log.h"
 #include "platform/winsys/paths.h"
+#include "portal/common/html_text.h"
 #include "portal/common/param_list.h"
 
 namespace harrowport::web {
@@ -106,24 +107,9 @@ bool SchemeNamesHidden(const std::string& path) {
     return SchemeAnyName(path, [](std::string_view name) { return !name.empty() && name.front() == '.'; });
 }
 
-std::string SchemeHtmlEscaped(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&#39;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
-
 std::string SchemeNotFoundPage(const std::string& fileName) {
     return "<html><head><meta http-equiv=\"content-type\" content=\"text/html; charset=UTF-8\"/></head><body><h1>" +
-           SchemeHtmlEscaped(fileName) + "</h1><h2>not found</h2></body></html>";
+           portal::HtmlEscaped(fileName) + "</h1><h2>not found</h2></body></html>";
 }
 
 }  // namespace
