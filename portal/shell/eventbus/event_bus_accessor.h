@@ -10,7 +10,8 @@ namespace harrowport {
 // The bus; empty when the program offers no export "EventBus" or the export
 // has no bus yet (the next call asks again).
 svc::Ref<portal::IEventBus> GetEventBus();
-// Forgets the kept bus (the unit's end; tests).
+// Forgets the kept bus. A seam for tests only: in the program the kept
+// reference goes when the process ends.
 void ReleaseEventBusAccessor();
 
 }  // namespace harrowport
