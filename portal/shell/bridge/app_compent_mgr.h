@@ -73,8 +73,7 @@ public:
     bool GatherCustomJSNoUsedFuncodes();
 
     // Bulletin module (code "01001"); raised errors are swallowed (false).
-    // That module and its notice form are not part of this system yet:
-    // nothing calls this.
+    // The framework's notice calls reach these with the shell's notice form.
     bool ImportBulletin(void* bulletinForm, std::string& error);
     bool PopupBulletin(void* bulletinForm, std::string& error, bool onlyNew);
 
