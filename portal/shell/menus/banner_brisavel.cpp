@@ -57,7 +57,7 @@ int BrisavelPictureWidth(const svc::Ref<portal::IImageProperty>& p) { return p ?
 
 }  // namespace
 
-TBrisavelAppBanner::TBrisavelAppBanner(QWidget* owner) : TbaseAppBanner(owner) {
+TBrisavelAppBanner::TBrisavelAppBanner(QWidget* owner) : TNamedControlsBanner(owner) {
     setObjectName(kBrisavelAppBannerClass);
     pnlAppBanner = BannerPanel(this, "pnlAppBanner", vcl::alTop, 1020, 129, false, vcl::RGB(135, 206, 235));
     pnlNavbar_right = BannerPanel(pnlAppBanner, "pnlNavbar_right", vcl::alNone, 326, 82, false, vcl::RGB(255, 251, 240));

@@ -9,7 +9,7 @@
 
 #include "portal/kit/plova_image_button.h"
 #include "portal/kit/plova_panel.h"
-#include "portal/shell/menus/banner_base.h"
+#include "portal/shell/menus/banner_named.h"
 #include "portal/shell/menus/industry_select.h"
 #include "portal/shell/menus/menubar_control.h"
 
@@ -17,32 +17,13 @@ namespace harrowport {
 
 inline constexpr const char kBrisavelAppBannerClass[] = "TBrisavelAppBanner";
 
-class TBrisavelAppBanner : public TbaseAppBanner {
+class TBrisavelAppBanner : public TNamedControlsBanner {
     Q_OBJECT
 public:
     explicit TBrisavelAppBanner(QWidget* owner);
     ~TBrisavelAppBanner() override;
 
-    menubar::TMenuBar* GetNavigatorChannelBar() override { return NavigatorChannelBar; }
-    menubar::TMenuBar* GetNavigatorToolBar() override { return NavigatorToolBar; }
-    menubar::TMenuBar* GetSysbar() override { return Sysbar; }
-    QLabel* Getlbl_qymc_top() override { return lbl_qymc_top; }
-    QLabel* Getlbl_qymc_bottom() override { return nullptr; }
-    QWidget* GetPnlNavbar_Main() override { return pnlNavbar_Main; }
-    QWidget* GetPnlNavbar_right() override { return pnlNavbar_right; }
-    QWidget* GetPnlRightArea() override { return pnlRightArea; }
-    QWidget* GetPnlChannel() override { return pnlChannel; }
-    QWidget* GetPnlNavbar_Left() override { return pnlNavbar_Left; }
-    QWidget* GetPnlAppBanner() override { return pnlAppBanner; }
-    QWidget* GetPlovapnlMini() override { return plovapnlMini; }
-    QWidget* GetImg_logo() override { return Img_logo; }
-    QWidget* GetIMGNavbar_Cap() override { return IMGNavbar_Cap; }
-    QWidget* GetshpLeft() override { return shpLeft; }
-    QWidget* GetshpSysbarHeader() override { return shpSysbarHeader; }
-    QWidget* GetshpToolbarHeader() override { return shpToolbarHeader; }
-    kit::TPNGImageButtonEx* GetBtnSysMenu() override { return btnSysMenu; }
     menubar::TMenuBar* GetOtherToolbar() override { return OtherToolbar; }
-    bool CanShowMoreMenu() override { return true; }
     bool AfterApplyViewModel(std::string&) override { return true; }
     std::string BannerClassName() const override { return kBrisavelAppBannerClass; }
     void GetTitleInfo(std::string& text) override { text = lblTitleInfo->text().toStdString(); }
@@ -77,24 +58,7 @@ public:
     // The industries (the hidden combo box's items of the design).
     TNavIndustryList Industries;
 
-    kit::TPlovaPanel* pnlAppBanner;
-    kit::TPlovaPanel* pnlNavbar_right;
-    QWidget* shpToolbarHeader;
-    QWidget* shpSysbarHeader;
-    kit::TPlovaPanel* pnlRightArea;
-    QWidget* plovapnlMini;
-    kit::TPlovaPanel* pnlNavbar_Left;
-    kit::TPlovaPanel* pnlNavbar_Main;
-    QLabel* Img_logo;
-    QWidget* shpLeft;
-    QLabel* lbl_qymc_top;
-    kit::TPlovaPanel* pnlChannel;
-    QLabel* IMGNavbar_Cap;
     QWidget* pnlHead;
-    QWidget* Shape4;
-    kit::TPNGImageButtonEx* btnSysMenu;
-    menubar::TMenuBar* Sysbar;
-    menubar::TMenuBar* NavigatorToolBar;
     QLabel* Label2;
     QLabel* lblTitleInfo;
     QLabel* lblHyMc;
@@ -106,7 +70,6 @@ public:
     menubar::TMenuBar* OtherToolbar;
     QWidget* pnlNavBarBackground;
     QWidget* pnlLeftArea;
-    menubar::TMenuBar* NavigatorChannelBar;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -19,7 +19,7 @@ constexpr int kRightNarrowing = 132;
 
 }  // namespace
 
-TAppStandardBanner::TAppStandardBanner(QWidget* owner) : TbaseAppBanner(owner) {
+TAppStandardBanner::TAppStandardBanner(QWidget* owner) : TNamedControlsBanner(owner) {
     orvix::WriteDebugLog("begin TAppStandardBanner.Create ");
     setObjectName("TAppStandardBanner");
     pnlAppBanner = BannerPanel(this, "pnlAppBanner", vcl::alTop, 1008, 89, false, vcl::RGB(135, 206, 235));

@@ -36,7 +36,7 @@ void TitleBannerFont(QLabel* l, const char* face, int pixels, QColor color) {
 
 }  // namespace
 
-TTitleImageBanner::TTitleImageBanner(QWidget* owner, bool gd) : TbaseAppBanner(owner) {
+TTitleImageBanner::TTitleImageBanner(QWidget* owner, bool gd) : TNamedControlsBanner(owner) {
     setObjectName(gd ? kGDAppBannerClass : kSHAppBannerClass);
     const int sysHeight = gd ? 25 : 20;
     pnlAppBanner = BannerPanel(this, "pnlAppBanner", vcl::alTop, 1008, 89, false, vcl::RGB(135, 206, 235));
