@@ -55,6 +55,9 @@ TTitleImageBanner::TTitleImageBanner(QWidget* owner, bool gd) : TNamedControlsBa
         lblQyMC = TitleBannerLabel(pnlNavBar_Sys, "lblQyMC", "", 134, 9);
         lblQyMC->resize(306, 12);
         lblQyMC->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        // It keeps its distance to the right end, clear of the system
+        // buttons, whatever width the navigator gives the panel.
+        vcl::SetAnchors(lblQyMC, vcl::akTop | vcl::akRight);
         TitleBannerFont(lblQyMC, "宋体", 12, QPalette().color(QPalette::Window));
     } else {
         btnTavrin = BannerMake<kit::TPNGImageButtonEx>(pnlNavBar_Sys, "btnTavrin", vcl::alRight, 45, sysHeight);
@@ -74,6 +77,7 @@ TTitleImageBanner::TTitleImageBanner(QWidget* owner, bool gd) : TNamedControlsBa
     if (gd) {
         lblNsrsbhUser = TitleBannerLabel(PlovaPanel1, "lblNsrsbhUser", "", 218, 6);
         lblNsrsbhUser->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        vcl::SetAnchors(lblNsrsbhUser, vcl::akTop | vcl::akRight);
         TitleBannerFont(lblNsrsbhUser, "宋体", 12, QPalette().color(QPalette::Window));
     }
     pnlNavbar_Left = BannerPanel(pnlAppBanner, "pnlNavbar_Left", vcl::alLeft, 0, 89, false, vcl::clBtnFace);
@@ -161,7 +165,10 @@ void TGDAppBanner::ShowCompanyAndUser() {
     lblQyMC->setText(QString::fromStdString("企业：" + company->getStringParameter("QYMC", "") + "（" + code + "）"));
     lblNsrsbhUser->setText(
         QString::fromStdString("用户名：" + basalt::GetUserInfoVO()->getStringParameter("GD_YHM", "")));
+    // A right-justified label sizes itself to its text from its right edge.
+    const int right = lblNsrsbhUser->geometry().right();
     lblNsrsbhUser->adjustSize();
+    lblNsrsbhUser->move(right + 1 - lblNsrsbhUser->width(), lblNsrsbhUser->y());
 }
 
 }  // namespace harrowport

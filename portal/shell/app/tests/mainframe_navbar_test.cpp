@@ -9,18 +9,23 @@
 #include <QThread>
 #include <QWebEngineView>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <unistd.h>
 
+#include "contracts/values/data_vo.h"
 #include "platform/basalt/config.h"
 #include "platform/basalt/frame.h"
+#include "platform/basalt/process_data.h"
 #include "platform/orvixlib/orvix_state.h"
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/log.h"
 #include "platform/winsys/module.h"
 #include "platform/winsys/paths.h"
+#include "portal/kit/kit_skin.h"
 #include "portal/modules/crypt/cfg_file.h"
 #include "portal/shell/app/tests/main_window_under_test.h"
+#include "portal/shell/app/tests/widget_state.h"
 #include "portal/shell/app/mainframe_navbar.h"
 #include "portal/shell/app/mainframe_wiring.h"
 #include "portal/shell/frame/app_container.h"
@@ -143,6 +148,124 @@ TEST_F(MainFrameNavbarTest, TheNavigatorsBannerClassPicksTheBanner) {
         EXPECT_EQ(Frame().Banner->parentWidget(), Frame().pnlBannerArea);
         previous = Frame().Banner;
     }
+}
+
+TEST_F(MainFrameNavbarTest, TheShellsOwnBannerVariantsComeIntoTheWindowByTheNavigatorsClassName) {
+    Frame();
+    nav.channel = std::make_unique<menustest::NodeList>();
+    nav.channel->Add("C1");
+    nav.channel->Add("C2");
+    const struct {
+        const char* requested;
+        const char* shown;
+        bool channelsShown;  // the title-image banners fill their channel bar but never show it
+    } cases[] = {
+        {"TBrisavelAppBanner", "TBrisavelAppBanner", true},
+        {"tshappbanner", "TSHAppBanner", false},
+        {"TGDAppBanner", "TGDAppBanner", false},
+    };
+    for (const auto& c : cases) {
+        nav.bannerClass = c.requested;
+        ASSERT_TRUE(harrowport::MainFrameNavBarSink(&nav, dir_.str() + "/")) << c.requested;
+        EXPECT_EQ(QString::fromStdString(Frame().BannerClassName()).compare(c.shown, Qt::CaseInsensitive), 0)
+            << c.requested << " gave " << Frame().BannerClassName();
+        EXPECT_EQ(Frame().Banner->parentWidget(), Frame().pnlBannerArea) << c.requested;
+        const std::vector<std::string> names = ChannelNames();
+        ASSERT_GE(names.size(), 2u) << c.requested;
+        EXPECT_EQ(names[0], "C1") << c.requested;
+        EXPECT_EQ(names[1], "C2") << c.requested;
+        EXPECT_EQ(Banner()->GetNavigatorChannelBar()->isVisibleTo(Frame().Banner), c.channelsShown) << c.requested;
+    }
+}
+
+// Replaces the one occurrence of what in text; false when it is not there.
+bool ReplaceOnce(std::string& text, const std::string& what, const std::string& with) {
+    const size_t at = text.find(what);
+    if (at == std::string::npos) return false;
+    text.replace(at, what.size(), with);
+    return true;
+}
+
+// Takes the node of that id out of the navigator text.
+bool EraseNode(std::string& xml, const std::string& id) {
+    const size_t at = xml.find("<id>" + id + "</id>");
+    if (at == std::string::npos) return false;
+    const size_t from = xml.rfind("<node>", at), to = xml.find("</node>", at);
+    if (from == std::string::npos || to == std::string::npos) return false;
+    xml.erase(from, to + std::strlen("</node>") - from);
+    return true;
+}
+
+// The installation's own navigator, its pictures and colours, shown by each
+// variant in the window: the banner is painted in the navigator's blue all
+// over, without a hole nothing paints. The Brisavel banner gets the
+// navigator reshaped as its micro portal ships one: a taller banner whose
+// channel strip has a colour and centred buttons of one width; the
+// title-image banners no logo beside their title picture and a wide right
+// end with two window buttons.
+TEST_F(MainFrameNavbarTest, TheShippedNavigatorPaintsEachBannerVariantWhole) {
+    std::string shipped, reason;
+    ASSERT_TRUE(keelhub::FileDecrypt(testkit::DistDir() + "/AppComs/Main/Views/Navigator.xml", shipped, reason))
+        << reason;
+    std::filesystem::create_directories(dir_.file("AppComs/Main"));
+    std::filesystem::create_directory_symlink(testkit::DistDir() + "/AppComs/Main/Image", dir_.file("AppComs/Main/Image"));
+    // The title-image banners show the micro portal's title picture.
+    dir_.write("AppComs/Main/SysConfig.ini", "[individuation]\r\nCorvaneTitle=Image\\Banner\\logo.png\r\n");
+    // The company and user that the banners name.
+    portal::TDataVO company, user;
+    company.setStringParameter("QYMC", "O'Neil 商贸");
+    company.setStringParameter("QYSBH", "91110108MA01TEST9X");
+    company.setStringParameter("HYMC", "制造业");
+    user.setStringParameter("GD_YHM", "wang");
+    basalt::SetCompanyInfoVO(&company);
+    basalt::SetUserInfoVO(&user);
+    bool seeded = false;
+    for (const char* variant : {"TBrisavelAppBanner", "TSHAppBanner", "TGDAppBanner"}) {
+        std::string xml = shipped;
+        ASSERT_TRUE(ReplaceOnce(xml, R"(AppBannerClass="TAppStandardBanner")",
+                                std::string("AppBannerClass=\"") + variant + "\""));
+        if (std::string(variant) == "TBrisavelAppBanner") {
+            ASSERT_TRUE(ReplaceOnce(xml, "<width>1010</width>\n    <height>89</height>",
+                                    "<width>1010</width>\n    <height>129</height>"));
+            ASSERT_TRUE(ReplaceOnce(xml, "<top>19</top>\n      <width>520</width>\n      <height>70</height>",
+                                    "<halign>1</halign><width>520</width><height>41</height>"
+                                    "<backcolor><color>$00AD631F</color></backcolor>"
+                                    "<backimage><width>96</width><NormalColor>$00AD631F</NormalColor>"
+                                    "<FocusColor>$00C87A2E</FocusColor><SelectedColor>$00E09A4A</SelectedColor>"
+                                    "</backimage>"));
+        } else {
+            ASSERT_TRUE(ReplaceOnce(xml, "<width>326</width>", "<width>528</width>"));
+            ASSERT_TRUE(ReplaceOnce(xml, "<strentch>false</strentch>\n    <visible>true</visible>",
+                                    "<strentch>false</strentch>\n    <visible>false</visible>"));
+            for (const char* id : {"ORVIX-MAINMENU", "ORVIX-MAX", "ORVIX-RESTORE"}) ASSERT_TRUE(EraseNode(xml, id)) << id;
+        }
+        if (!seeded) {
+            apptest::MainWindowUnderTest::SeedMicroPortalNavigator(dir_, xml);
+            seeded = true;
+        } else {
+            ASSERT_TRUE(keelhub::FileEncrypt(dir_.file("AppComs/Main/Nav.xml"), xml, reason)) << reason;
+        }
+        Frame().resize(1010, 700);
+        Frame().show();
+        ASSERT_TRUE(harrowport::LoadAppNavBarView()) << variant;
+        ASSERT_EQ(Frame().BannerClassName(), variant);
+        Banner()->SetCompanyTitle("O'Neil 商贸");
+        Banner()->SetIndustryName("制造业");
+        QApplication::processEvents();
+        const QImage shot = Frame().Banner->grab().toImage();
+        const int all = shot.width() * shot.height();
+        ASSERT_GT(all, 0) << variant;
+        EXPECT_GT(shelltest::CountPixels(shot, shot.rect(), shelltest::IsBannerBlue) * 100 / all, 40) << variant;
+        const int black = shelltest::CountPixels(shot, shot.rect(), [](const QColor& c) {
+            return c.red() < 8 && c.green() < 8 && c.blue() < 8;
+        });
+        EXPECT_LT(black * 100 / all, 1) << variant << ": a part of the banner is left unpainted";
+        kit::SaveImageSnapshot(shot, dir_.str(), std::string("banner_in_window_") + variant);
+    }
+    basalt::SetCompanyInfoVO(nullptr);
+    basalt::SetUserInfoVO(nullptr);
+    basalt::SetMicroPortalInfo(std::nullopt);
+    harrowport::FreeAppContainer();
 }
 
 TEST_F(MainFrameNavbarTest, WithoutAMainWindowTheLoadsFail) {

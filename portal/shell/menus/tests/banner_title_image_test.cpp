@@ -99,4 +99,24 @@ TEST_F(TitleBannerTest, TheCompanyLabelFallsBackOnTheTaxNumberAndTheUserLabelNam
     kit::SaveSnapshot(&banner, scratch_.str(), "banner_gd");
 }
 
+TEST_F(TitleBannerTest, TheCompanyLabelKeepsToTheRightEndWhenTheRightPanelNarrows) {
+    TGDAppBanner banner(nullptr);
+    banner.resize(1008, 168);
+    EXPECT_TRUE(Apply(banner, 1));
+    const auto rightGap = [&] { return banner.pnlNavBar_Sys->width() - banner.lblQyMC->geometry().right() - 1; };
+    ASSERT_EQ(rightGap(), 528 - 440);
+    // The navigator's right background gives the panel its width.
+    banner.pnlNavbar_right->resize(326, banner.pnlNavbar_right->height());
+    banner.pnlNavbar_right->Realign();
+    ASSERT_EQ(banner.pnlNavBar_Sys->width(), 326);
+    EXPECT_EQ(rightGap(), 528 - 440) << "the label stays clear of the system buttons";
+    EXPECT_EQ(banner.lblQyMC->width(), 306);
+    // The user label grows to the left with a longer name.
+    const int userRight = banner.lblNsrsbhUser->geometry().right();
+    user_.setStringParameter("GD_YHM", "wang.xiaoming.longer");
+    EXPECT_TRUE(Apply(banner, 1));
+    EXPECT_EQ(banner.lblNsrsbhUser->geometry().right(), userRight);
+    EXPECT_GE(banner.lblNsrsbhUser->x(), 0);
+}
+
 }  // namespace
