@@ -1,9 +1,9 @@
 // The portal's periphery in the real program, driven on a virtual X display
 // as a clerk drives it: the clerk logs in, opens the unread messages from
 // the banner's message button, opens a message, goes on to the message
-// history and searches it, then opens the system menu and from it the about
-// box. Each step is checked by the widgets' own state and by a picture of
-// the screen where they lie. CORVANE_KEEP_PICTURES keeps the pictures.
+// history and searches it, reads the new notices, then opens the system menu
+// and from it the about box. Each step is checked by the widgets' own state
+// and by a picture of the screen where they lie. CORVANE_KEEP_PICTURES keeps the pictures.
 #include <gtest/gtest.h>
 
 #include <QDate>
@@ -114,6 +114,21 @@ TEST_F(ProgramPeripheryTest, AClerkReadsAMessageSearchesTheHistoryAndOpensTheAbo
     });
     ClickUntil(s.Widget("sbtn_Close", "frmHistoryMessage"), "the history's close button",
                [](const WidgetState& st) { return !st.Window("frmHistoryMessage"); });
+
+    // "通知公告" in the status bar floats the notice form over the window with
+    // the notices not read yet; its close button hides it.
+    s = WidgetState(testkit::ScratchDir::read(state_));
+    s = ClickUntil(s.Widget("lblPopupAffiche", "frm_MainFrame"), "通知公告", [](const WidgetState& st) {
+        return st.Window("frm_bulletin") && st.Row("lstBulletin", "通知第6号");
+    });
+    EXPECT_TRUE(s.Row("lstBulletin", "通知第1号"));
+    EXPECT_FALSE(s.Row("lstBulletin", "O'Neil")) << "the message read before is no new notice";
+    const QImage notices = Picture("notice_form");
+    EXPECT_GT(Share(notices, s.Window("frm_bulletin")->rect, shelltest::IsLight), 50) << "the notice form is drawn";
+    EXPECT_GT(shelltest::CountPixels(notices, s.Row("lstBulletin", "通知第6号")->rect, shelltest::IsDark), 40)
+        << "the notice's title is drawn";
+    ClickUntil(s.Widget("sp_bulletinClose", "frm_bulletin"), "the notice form's close button",
+               [](const WidgetState& st) { return !st.Window("frm_bulletin"); });
 
     // The system menu holds the portal's services; the about box comes from it.
     s = WidgetState(testkit::ScratchDir::read(state_));
