@@ -138,9 +138,11 @@ PayerBenchWorld& World(int persons = kAgentPersons) {
     return w;
 }
 
-// Appends the rows of an open load query to the list.
+// Appends the rows of an open load query to the list, which makes room for
+// them first as the taxpayer manager's load does.
 void PayerBenchRead(dormath::IDBQuery* q, payerforge::TNsrItems* list) {
     payerforge::TNsrRowReader reader(q);
+    list->Reserve(q->RecordCount());
     for (; !q->Eof(); q->Next()) {
         svc::Ref<svc::INsrItem> item(new payerforge::TNsrItem());
         reader.Read(item.get());

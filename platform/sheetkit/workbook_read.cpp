@@ -301,8 +301,10 @@ bool ReadXlsx(const std::string& bytes, CellTable& table, std::string& error) {
         }
     }
 
+    // The sheet, the largest part, is parsed where it lies rather than
+    // copied first; xml outlives the document and is not touched again.
     pugi::xml_document sheet;
-    if (!pkg.Read(sheetPart, xml) || !sheet.load_buffer(xml.data(), xml.size())) {
+    if (!pkg.Read(sheetPart, xml) || !sheet.load_buffer_inplace(xml.data(), xml.size())) {
         error = broken;
         return false;
     }

@@ -235,6 +235,41 @@ TEST(Dormath, LargeResultsAndHugeRowsReadBackWhole) {
     EXPECT_EQ(k, kRows);
 }
 
+// Large results made one after another, and while others are held, each
+// read back their own rows: memory a finished result gave back serves the
+// next without mixing in what it held.
+TEST(Dormath, LargeResultsInTurnKeepTheirOwnRows) {
+    testkit::ScratchDir dir;
+    auto con = Open(dir);
+    ASSERT_TRUE(con->ExecScript("CREATE TABLE t(k INTEGER, s TEXT);"));
+    con->BeginTrans();
+    auto cmd = con->NewCommand();
+    constexpr int kRows = 20000;   // some 5 MiB of text per result
+    for (int k = 0; k < kRows; ++k)
+        ASSERT_TRUE(cmd->ExecSQL("INSERT INTO t VALUES(?, ?)", {int64_t(k), std::string(250, char('a' + k % 26))}));
+    con->Commit();
+    auto check = [&](IDBQuery* q, const std::string& tag) {
+        int k = 0;
+        for (q->First(); !q->Eof(); q->Next(), ++k)
+            if (q->GetFields()->GetField(0)->AsString() != tag + std::string(250, char('a' + k % 26))) return k;
+        return k == kRows ? -1 : k;
+    };
+    const char* sql = "SELECT ? || s FROM t ORDER BY k";
+    for (int round = 0; round < 3; ++round) {
+        auto held = con->NewQuery();
+        ASSERT_TRUE(held->OpenSQL(sql, {std::string("held") + std::to_string(round)}));
+        {
+            auto passing = con->NewQuery();
+            ASSERT_TRUE(passing->OpenSQL(sql, {std::string("pass")}));
+            EXPECT_EQ(check(passing.get(), "pass"), -1) << round;
+        }
+        auto next = con->NewQuery();
+        ASSERT_TRUE(next->OpenSQL(sql, {std::string("next")}));
+        EXPECT_EQ(check(held.get(), "held" + std::to_string(round)), -1) << round;
+        EXPECT_EQ(check(next.get(), "next"), -1) << round;
+    }
+}
+
 // A file larger than the smallest cache gets a cache that holds it, when
 // it opens and after a commit made it larger; the cache never shrinks.
 TEST(Dormath, ThePageCacheGrowsWithTheFile) {
@@ -264,7 +299,8 @@ TEST(Dormath, ThePageCacheGrowsWithTheFile) {
 
 // The cell readers answer as the values do, for every kind of cell: texts
 // (empty, with a zero byte, blobs), whole and fractional numbers, NULL; past
-// the last row every cell is NULL; a column out of range raises.
+// the last row every cell is NULL; a column out of range raises. Only whole
+// numbers read as numbers.
 TEST(Dormath, CellTextsAndNullsAnswerAsTheValuesDo) {
     testkit::ScratchDir dir;
     auto con = Open(dir);
@@ -286,6 +322,11 @@ TEST(Dormath, CellTextsAndNullsAnswerAsTheValuesDo) {
         auto v = f->GetField(1);
         EXPECT_EQ(FieldText(f.get(), 1, scratch), v->AsString()) << rows;
         EXPECT_EQ(FieldIsNull(f.get(), 1), v->IsNull()) << rows;
+        // A whole number is given as it is; any other cell leaves out alone.
+        int64_t n = 77;
+        const bool whole = rows == 3 || rows == 4;
+        EXPECT_EQ(FieldInteger(f.get(), 1, n), whole) << rows;
+        EXPECT_EQ(n, whole ? v->AsInteger() : 77) << rows;
     }
     EXPECT_EQ(rows, static_cast<int>(cells.size()) + 1);
     auto past = q->GetFields();
@@ -293,6 +334,9 @@ TEST(Dormath, CellTextsAndNullsAnswerAsTheValuesDo) {
     EXPECT_TRUE(FieldIsNull(past.get(), 0));
     EXPECT_THROW(FieldText(past.get(), 2, scratch), Error);
     EXPECT_THROW(FieldIsNull(past.get(), -1), Error);
+    int64_t n = 0;
+    EXPECT_FALSE(FieldInteger(past.get(), 1, n));
+    EXPECT_THROW(FieldInteger(past.get(), 2, n), Error);
 }
 
 // A text read in place stays readable after the query moved on, as long as

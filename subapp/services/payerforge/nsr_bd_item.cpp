@@ -82,7 +82,14 @@ int TNsrBDItems::IndexOf(svc::INsrBDItem* item) {
 int TNsrBDItems::IndexOfSDYF(const std::string& month) {
     try {
         for (int i = 0; i < GetCount(); ++i) {
-            auto it = GetBDItem(i);
+            svc::Ref<svc::IInterface> obj = GetItem(i);
+            // This module's ranges are compared in place (a load asks this
+            // of every person); any other through its interface.
+            if (auto* range = dynamic_cast<TNsrBDItem*>(obj.get())) {
+                if (range->SDYF <= month && range->BDYF >= month) return i;
+                continue;
+            }
+            auto it = svc::QueryIntf<svc::INsrBDItem>(obj);
             if (it && it->GetSDYF() <= month && it->GetBDYF() >= month) return i;
         }
     } catch (const std::exception& e) {

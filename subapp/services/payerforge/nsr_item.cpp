@@ -213,6 +213,20 @@ NsrTextField TNsrItem::* TNsrItem::PlainTextField(std::string_view name) {
     return nullptr;
 }
 
+NsrTextField TNsrItem::* TNsrItem::TrimmedTextField(std::string_view name) {
+    // Their setters below are Trim and nothing else.
+    static const std::pair<std::string_view, NsrTextField TNsrItem::*> fields[] = {
+        {"XM", &TNsrItem::fXM},         {"ZZLX", &TNsrItem::fZZLX},     {"GJ", &TNsrItem::fGJ},
+        {"LXDH", &TNsrItem::fLXDH},     {"DZYX", &TNsrItem::fDZYX},     {"LXDZ", &TNsrItem::fLXDZ},
+        {"GZDW", &TNsrItem::fGZDW},     {"NSRSBH", &TNsrItem::fNSRSBH}, {"BMID", &TNsrItem::fBMID},
+        {"SSDQ", &TNsrItem::fSSDQ},     {"XMZW", &TNsrItem::fXMZW},     {"YJLJDD", &TNsrItem::fYJLJDD},
+        {"JWZFDGJ", &TNsrItem::fJWZFDGJ}, {"SDYF", &TNsrItem::fSDYF},   {"BDYF", &TNsrItem::fBDYF},
+    };
+    for (const auto& [prop, field] : fields)
+        if (winsys::SameText(prop, name)) return field;
+    return nullptr;
+}
+
 TNsrItem::TNsrItem()
     : bdItems_(new TNsrBDItems()) {
     fZZLX = kNsrSFZ;
@@ -339,11 +353,13 @@ int TNsrItem::RefreshAllDataByZZHM() {
     }
 }
 
-void TNsrItem::ApplyCurrentPeriod() {
+void TNsrItem::ApplyCurrentPeriod() { ApplyPeriodOf(NsrCurrentSDYF()); }
+
+void TNsrItem::ApplyPeriodOf(const std::string& month) {
     fBDYF.clear();
     fSDYF.clear();
     if (!bdItems_) return;
-    auto c = bdItems_->ItemOfSDYF(NsrCurrentSDYF());
+    auto c = bdItems_->ItemOfSDYF(month);
     if (!c) return;
     fSFCJLSGL = c->GetSFCJLSGL();
     fSFGY = c->GetSFGY();
@@ -366,9 +382,10 @@ void TNsrItem::StoreCurrentPeriod() {
     ApplyCurrentPeriod();
 }
 
-bool TNsrItem::IsIncreasedInSDYF() {
+bool TNsrItem::IsIncreasedInSDYF() { return IsIncreasedIn(NsrCurrentSDYF()); }
+
+bool TNsrItem::IsIncreasedIn(const std::string& month) {
     if (!bdItems_ || bdItems_->GetCount() == 0) return false;
-    const std::string month = NsrCurrentSDYF();
     bool result = false;
     for (int i = 0; i < bdItems_->GetCount(); ++i) {
         auto r = bdItems_->GetBDItem(i);
@@ -379,9 +396,10 @@ bool TNsrItem::IsIncreasedInSDYF() {
     return result;
 }
 
-bool TNsrItem::IsDecreasedInSDYF() {
+bool TNsrItem::IsDecreasedInSDYF() { return IsDecreasedIn(NsrCurrentSDYF()); }
+
+bool TNsrItem::IsDecreasedIn(const std::string& month) {
     if (!bdItems_ || bdItems_->GetCount() == 0) return false;
-    const std::string month = NsrCurrentSDYF();
     bool result = false;
     for (int i = 1; i < bdItems_->GetCount(); ++i) {
         auto r = bdItems_->GetBDItem(i);

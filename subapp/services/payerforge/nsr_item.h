@@ -68,6 +68,10 @@ public:
     // is given (no trimming or checks), so that a reader of many rows can
     // write it directly; nullptr for any other property.
     static NsrTextField TNsrItem::* PlainTextField(std::string_view name);
+    // The field behind a published text property whose setter keeps the
+    // text with the bytes up to blank trimmed from both ends and does
+    // nothing else; nullptr for any other property.
+    static NsrTextField TNsrItem::* TrimmedTextField(std::string_view name);
 
     // Made on first use: a loaded list of thousands of records needs none.
     svc::Ref<svc::IErrorInfo> GetLastError() override;
@@ -292,6 +296,11 @@ public:
     std::string GetTagParam(const std::string& key) override;
     void ApplyCurrentPeriod() override;
     void StoreCurrentPeriod() override;
+    // As ApplyCurrentPeriod, IsIncreasedInSDYF and IsDecreasedInSDYF for the
+    // given month, so that a pass over many persons asks for it once.
+    void ApplyPeriodOf(const std::string& month);
+    bool IsIncreasedIn(const std::string& month);
+    bool IsDecreasedIn(const std::string& month);
     void AddYCInfo(const std::string& key, const std::string& text, svc::IInterface* object, int number) override;
 
     // Copies the properties in declaration order (setters' rules run), then
@@ -420,5 +429,13 @@ private:
 // The current income month ("yyyymm") of the global services; empty when
 // they are not reachable.
 std::string NsrCurrentSDYF();
+
+// The record of this module behind an item, whose fields and month-taking
+// routines can be used directly; nullptr for any other implementation
+// (a derived class included, whose routines may differ).
+inline TNsrItem* NsrRecordOf(svc::INsrItem* item) {
+    auto* object = item ? item->GetObject() : nullptr;
+    return object && object->ClassName() == TNsrItem::StaticClassName() ? static_cast<TNsrItem*>(object) : nullptr;
+}
 
 }  // namespace payerforge

@@ -18,12 +18,6 @@ namespace payerforge {
 namespace {
 constexpr const char* kNsrItemsSFZ = "10";
 
-// The record of this module behind an item, whose fields the indexes read
-// without copies; nullptr for any other implementation.
-TNsrItem* NsrRecordOf(svc::INsrItem* item) {
-    auto* object = item->GetObject();
-    return object && object->ClassName() == TNsrItem::StaticClassName() ? static_cast<TNsrItem*>(object) : nullptr;
-}
 
 // The sort's comparison of two values of one property: <0, 0, >0; throws
 // std::invalid_argument for a kind that cannot be sorted.
@@ -215,6 +209,7 @@ void TNsrItems::ReHash() {
     try {
         for (auto& ix : index_) ix.Clear();
         for (bool& b : built_) b = false;
+        index_[ixUnique].Reserve(items_.size());
         for (size_t i = 0; i < items_.size(); ++i) AddKeys(items_[i].get(), static_cast<int>(i));
         built_[ixUnique] = true;
         changed_ = false;
@@ -228,6 +223,9 @@ void TNsrItems::EnsureIndex(Index ix) {
     if (built_[ix]) return;
     try {
         index_[ix].Clear();
+        // Sized once for the whole list: growing step by step would file
+        // every key again at each doubling.
+        index_[ix].Reserve(items_.size());
         for (size_t i = 0; i < items_.size(); ++i) AddKey(ix, items_[i].get(), static_cast<int>(i));
         built_[ix] = true;
     } catch (const std::exception& e) {

@@ -9,6 +9,17 @@
 
 namespace payerforge {
 
+namespace {
+// The text without the bytes up to blank at either end, as winsys::Trim
+// makes it.
+std::string_view NsrRowTrimmed(std::string_view s) {
+    size_t b = 0, e = s.size();
+    while (b < e && static_cast<unsigned char>(s[b]) <= 0x20) ++b;
+    while (e > b && static_cast<unsigned char>(s[e - 1]) <= 0x20) --e;
+    return s.substr(b, e - b);
+}
+}  // namespace
+
 TNsrRowReader::TNsrRowReader(dormath::IDBQuery* query) : query_(query) {
     auto defs = query_->GetFieldDefs();
     const auto& props = TNsrItem::StaticProps();
@@ -23,7 +34,9 @@ TNsrRowReader::TNsrRowReader(dormath::IDBQuery* query) : query_(query) {
                 else if (p.typeName == "Currency")
                     kind = Kind::Money;
                 else if (p.kind == svcbase::TypeKind::WString)
-                    kind = (member = TNsrItem::PlainTextField(p.name)) ? Kind::Field : Kind::Text;
+                    kind = (member = TNsrItem::PlainTextField(p.name))     ? Kind::Field
+                           : (member = TNsrItem::TrimmedTextField(p.name)) ? Kind::Trimmed
+                                                                            : Kind::Text;
                 columns_.push_back({i, &p, kind, member});
                 break;
             }
@@ -45,13 +58,14 @@ void TNsrRowReader::Read(svc::INsrItem* item) {
         const auto& p = *c.prop;
         svcbase::PropValue value;
         switch (c.kind) {
-            case Kind::Field: {
+            case Kind::Field:
+            case Kind::Trimmed: {
                 std::string_view text = dormath::FieldText(fields.get(), c.field, scratch_);
                 if (record) {
-                    record->*c.member = text;
+                    record->*c.member = c.kind == Kind::Trimmed ? NsrRowTrimmed(text) : text;
                     continue;
                 }
-                value = std::string(text);
+                value = std::string(text);   // the item's setter trims
                 break;
             }
             case Kind::Date: {
@@ -71,9 +85,13 @@ void TNsrRowReader::Read(svc::INsrItem* item) {
             case Kind::Text:
                 value = std::string(dormath::FieldText(fields.get(), c.field, scratch_));
                 break;
-            case Kind::Number:
-                value = winsys::StrToInt64Def(dormath::FieldText(fields.get(), c.field, scratch_), 0);
+            case Kind::Number: {
+                int64_t n = 0;
+                if (!dormath::FieldInteger(fields.get(), c.field, n))
+                    n = winsys::StrToInt64Def(dormath::FieldText(fields.get(), c.field, scratch_), 0);
+                value = n;
                 break;
+            }
         }
         obj->SetPropVariant(p, value);
     }
@@ -118,7 +136,9 @@ std::string_view TNsrBDRowReader::NSRIDText() {
 svc::Ref<svc::INsrBDItem> TNsrBDRowReader::Read() {
     auto f = query_->GetFields();
     auto num = [&](int i, int def) {
-        return static_cast<int>(winsys::StrToInt64Def(dormath::FieldText(f.get(), i, scratch_), def));
+        int64_t n = 0;
+        if (!dormath::FieldInteger(f.get(), i, n)) n = winsys::StrToInt64Def(dormath::FieldText(f.get(), i, scratch_), def);
+        return static_cast<int>(n);
     };
     svc::Ref<TNsrBDItem> item(new TNsrBDItem(std::string(dormath::FieldText(f.get(), sdyf_, scratch_))));
     item->BDYF = dormath::FieldText(f.get(), bdyf_, scratch_);

@@ -25,13 +25,14 @@ public:
     void Read(svc::INsrItem* item);
 
 private:
-    // Field: a text kept in the record as it is, written directly.
-    enum class Kind { Field, Text, Date, Money, Number };
+    // Field: a text kept in the record as it is, written directly;
+    // Trimmed: one the record keeps trimmed, written directly so.
+    enum class Kind { Field, Trimmed, Text, Date, Money, Number };
     struct Column {
         int field;
         const svcbase::PropInfo* prop;
         Kind kind;
-        NsrTextField TNsrItem::*member;   // of Kind::Field
+        NsrTextField TNsrItem::*member;   // of Kind::Field and Kind::Trimmed
     };
     dormath::IDBQuery* query_;
     std::vector<Column> columns_;

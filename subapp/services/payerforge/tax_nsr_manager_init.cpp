@@ -257,11 +257,13 @@ int TTaxNsrManager::DoInitNsrBDInfo(svc::INsrItem* item) {
 
 void TTaxNsrManager::RecountCurSdyf() {
     for (int& c : counters_) c = 0;
+    const std::string current = NsrCurrentSDYF();
     for (int i = 0, n = nsrItems_->GetCount(); i < n; ++i) {
         svc::Ref<svc::INsrItem> t = nsrItems_->GetNsrItem(i);
         if (!t) continue;
-        if (t->IsDecreasedInSDYF()) ++counters_[0];
-        if (t->IsIncreasedInSDYF()) ++counters_[1];
+        TNsrItem* record = NsrRecordOf(t.get());
+        if (record ? record->IsDecreasedIn(current) : t->IsDecreasedInSDYF()) ++counters_[0];
+        if (record ? record->IsIncreasedIn(current) : t->IsIncreasedInSDYF()) ++counters_[1];
         const bool normal = t->GetNSRZT() == 0;
         if (normal && t->GetSFGY()) ++counters_[2];
         if (normal && t->GetSFGY() && t->GetSFJWRY()) ++counters_[3];
@@ -280,10 +282,12 @@ int TTaxNsrManager::ChangeSDYF(const std::string& month) {
         nsrItems_->Clear();
         for (int& c : counters_) c = 0;
         if (auto* list = dynamic_cast<TNsrItems*>(nsrItems_.get())) list->Reserve(allNsrItems_->GetCount());
+        const std::string current = NsrCurrentSDYF();
         for (int i = 0, n = allNsrItems_->GetCount(); i < n; ++i) {
             svc::Ref<svc::INsrItem> t = allNsrItems_->GetNsrItem(i);
             if (!t) continue;
-            t->ApplyCurrentPeriod();
+            if (TNsrItem* record = NsrRecordOf(t.get())) record->ApplyPeriodOf(current);
+            else t->ApplyCurrentPeriod();
             const std::string sdyf = t->GetSDYF();
             const std::string bdyf = t->GetBDYF();
             if (sdyf.empty() && bdyf.empty()) continue;

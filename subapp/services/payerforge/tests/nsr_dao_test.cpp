@@ -10,6 +10,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "platform/winsys/text.h"
 #include "subapp/services/payerforge/nsr_dao.h"
 #include "subapp/services/payerforge/nsr_item.h"
 #include "subapp/services/payerforge/nsr_row.h"
@@ -341,6 +342,41 @@ TEST_F(NsrDao, EveryLoadedTextColumnReadsBackAsItsCell) {
     }
     EXPECT_EQ(rows, 2);
     EXPECT_GT(checked, 2 * 40);
+}
+
+// Whatever a text cell holds at its ends (blanks, tabs, line breaks), the
+// load gives each text property the value its setter would make of the cell.
+TEST_F(NsrDao, EveryLoadedTextColumnReadsAsItsSetterMakesIt) {
+    auto r = Person("P11", "Li", "208");
+    r->SetSFJWRY(true);
+    ASSERT_EQ(GetNsrDAO().InsertNsr(r.get()), 0);
+    const std::string raw = "\t 值 a\x01b \r\n";
+    dormath::Ref<dormath::IDBQuery> q;
+    ASSERT_EQ(GetNsrDAO().QueryNsrFromDB(q, 7, payerforge::nlmAll, false), 0);
+    auto defs = q->GetFieldDefs();
+    std::vector<std::string> texts;
+    for (int i = 0; i < defs->Count(); ++i) {
+        const auto* p = TNsrItem().GetObject()->FindProp(defs->Name(i));
+        const std::string upper = winsys::AsciiUpper(defs->Name(i));
+        if (p && p->writable && p->kind == svcbase::TypeKind::WString && upper != "NSRID" && upper != "ZZLX")
+            texts.push_back(defs->Name(i));
+    }
+    ASSERT_GT(texts.size(), 40u);
+    for (const auto& name : texts) {
+        const char* table = conn_->FieldExists("NSRJCXXZB", name) ? "NSRJCXXZB" : "NSRJCXXFB";
+        Exec(std::string("update ") + table + " set " + name + " = ? where nsrid = ?", {raw, r->GetNSRID()});
+    }
+    ASSERT_EQ(GetNsrDAO().QueryNsrFromDB(q, 7, payerforge::nlmAll, false), 0);
+    ASSERT_FALSE(q->Eof());
+    svc::Ref<svc::INsrItem> back(new TNsrItem());
+    payerforge::TNsrRowReader(q.get()).Read(back.get());
+    for (const auto& name : texts) {
+        const std::string cell = q->GetFields()->FieldByName(name)->AsString();
+        svc::Ref<svc::INsrItem> set(new TNsrItem());
+        set->SetZZLX(back->GetZZLX());
+        set->SetPropTextByName(name, cell);
+        EXPECT_EQ(back->GetPropTextByName(name), set->GetPropTextByName(name)) << name << " of [" << cell << "]";
+    }
 }
 
 TEST_F(NsrDao, LoadStatementsOfTheModes) {
