@@ -37,9 +37,10 @@ void NsrKeyIndex::Clear() {
 void NsrKeyIndex::Insert(uint64_t hash, int position) {
     // At most half full: the probe chains stay short.
     if ((count_ + 1) * 2 > slots_.size()) Grow();
-    size_t i = hash & mask_;
+    const uint32_t kept = static_cast<uint32_t>(hash);
+    size_t i = kept & mask_;
     while (slots_[i].position >= 0) i = (i + 1) & mask_;
-    slots_[i] = Slot{hash, position};
+    slots_[i] = Slot{kept, position};
     ++count_;
 }
 

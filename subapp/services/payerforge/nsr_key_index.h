@@ -25,16 +25,20 @@ public:
     int Find(uint64_t hash, Same&& same) const {
         if (slots_.empty()) return -1;
         int found = -1;
-        for (size_t i = hash & mask_;; i = (i + 1) & mask_) {
+        const uint32_t kept = static_cast<uint32_t>(hash);
+        for (size_t i = kept & mask_;; i = (i + 1) & mask_) {
             const Slot& s = slots_[i];
             if (s.position < 0) return found;
-            if (s.hash == hash && s.position > found && same(s.position)) found = s.position;
+            if (s.hash == kept && s.position > found && same(s.position)) found = s.position;
         }
     }
 
 private:
     struct Slot {
-        uint64_t hash = 0;
+        // The hash's low half: it places the slot (a table never has more
+        // slots than it tells apart) and spares most key comparisons; a
+        // slot of eight bytes keeps a large list's index small.
+        uint32_t hash = 0;
         int position = -1;   // -1: empty
     };
     void Grow();

@@ -249,8 +249,9 @@ std::vector<Index> BuildIndexes(const std::vector<Table>& tables) {
     ix.push_back({"IX_NSRJCXXZB_ZZHM", "NSRJCXXZB", "KJYWRID, ZZLX, ZZHM"});
     // The taxpayer load reads an agent's taxpayers newest first.
     ix.push_back({"IX_NSRJCXXZB_GXSJ", "NSRJCXXZB", "KJYWRID, GXSJ"});
-    // An agent's change records come ordered by taxpayer and month unsorted.
-    ix.push_back({"IX_NSRJCXXBDB_KJYWRID_NSRID", "NSRJCXXBDB", "KJYWRID, NSRID, SDYF"});
+    // An agent's change records come ordered by taxpayer and month unsorted,
+    // read from the index alone: it holds every column the load reads.
+    ix.push_back({"IX_NSRJCXXBDB_LOAD", "NSRJCXXBDB", "KJYWRID, NSRID, SDYF, BDYF, SFCJLSGL, SFGD, SFGY, NSRZT, SFWZS"});
     ix.push_back({"IX_SBZB_BBLB", "SBZB", "KJYWRID, SDYF, BBLB"});
     ix.push_back({"IX_SBCB_BBLB", "SBCB", "KJYWRID, SDYF, BBLB"});
     ix.push_back({"IX_SBFSJLB_WYSBH", "SBFSJLB", "KJYWRID, WYSBH"});
