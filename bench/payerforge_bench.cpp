@@ -7,7 +7,9 @@
 // per load and first page at 50,000, and a load of 500,000 (among 550,000
 // rows) at most 11 times that. Importing a 10,000-row workbook of new
 // taxpayers through the manager (read, check, report): aim under 0.4 s with
-// the saving.
+// the saving. The load cases report their first run and the mean of the
+// later runs beside the mean of all (first_ms, later_ms), the import its
+// two halves (import_ms, save_ms).
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -138,6 +140,29 @@ PayerBenchWorld& World(int persons = kAgentPersons) {
     return w;
 }
 
+// The first run of a case, on memory the system hands out afresh, and the
+// mean of the runs after it, on memory earlier runs gave back: on some
+// machines a fresh page costs tens of microseconds, so the two differ more
+// than the code does. Reported beside the mean of all runs.
+class FirstAndLater {
+public:
+    void Start() { start_ = std::chrono::steady_clock::now(); }
+    void Stop() {
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();
+        if (runs_++ == 0) first_ = ms;
+        else later_ += ms;
+    }
+    void Report(benchmark::State& state) const {
+        state.counters["first_ms"] = first_;
+        if (runs_ > 1) state.counters["later_ms"] = later_ / (runs_ - 1);
+    }
+
+private:
+    std::chrono::steady_clock::time_point start_;
+    double first_ = 0, later_ = 0;
+    int runs_ = 0;
+};
+
 // Appends the rows of an open load query to the list, which makes room for
 // them first as the taxpayer manager's load does.
 void PayerBenchRead(dormath::IDBQuery* q, payerforge::TNsrItems* list) {
@@ -150,6 +175,31 @@ void PayerBenchRead(dormath::IDBQuery* q, payerforge::TNsrItems* list) {
     }
 }
 
+// One load of agent 7 and its first page; the number of persons on it.
+int LoadOnce(payerforge::TNsrDAO& dao, int persons) {
+    svc::Ref<payerforge::TNsrItems> all(new payerforge::TNsrItems());
+    dormath::Ref<dormath::IDBQuery> q;
+    if (dao.QueryNsrFromDB(q, 7, payerforge::nlmSFZ, false) != 0) std::abort();
+    PayerBenchRead(q.get(), all.get());
+    if (dao.QueryNsrFromDB(q, 7, payerforge::nlmOthers, false) != 0) std::abort();
+    PayerBenchRead(q.get(), all.get());
+    if (dao.QueryNsrBDInfo(q, 7) != 0) std::abort();
+    payerforge::TNsrBDRowReader ranges(q.get());
+    for (; !q->Eof(); q->Next()) {
+        auto owner = all->GetNsrItem(all->IndexOfNSRID(ranges.NSRID()));
+        if (owner) owner->GetNsrBDItems()->AddBDItem(ranges.Read().get());
+    }
+    for (int i = 0; i < all->GetCount(); ++i) all->GetNsrItem(i)->ApplyCurrentPeriod();
+    svc::Ref<payerforge::TNsrItems> page(new payerforge::TNsrItems());
+    svc::Ref<payerforge::TNsrPageInfo> paging(new payerforge::TNsrPageInfo());
+    paging->Init(all.get(), page.get(), 1000);
+    paging->SetPageIndex(1);
+    auto first = paging->GetPageNsrItems();
+    if (all->GetCount() != persons || !first || first->GetCount() != 1000) std::abort();
+    benchmark::DoNotOptimize(first.get());
+    return first->GetCount();
+}
+
 void BM_LoadAgentAndFirstPage(benchmark::State& state) {
     const int persons = static_cast<int>(state.range(0));
     World(persons);
@@ -157,33 +207,30 @@ void BM_LoadAgentAndFirstPage(benchmark::State& state) {
     dao.ResetConnection();
     int pageCount = 0;
     const long faults = MinorFaults();
+    FirstAndLater clock;
     for (auto _ : state) {
-        svc::Ref<payerforge::TNsrItems> all(new payerforge::TNsrItems());
-        dormath::Ref<dormath::IDBQuery> q;
-        if (dao.QueryNsrFromDB(q, 7, payerforge::nlmSFZ, false) != 0) std::abort();
-        PayerBenchRead(q.get(), all.get());
-        if (dao.QueryNsrFromDB(q, 7, payerforge::nlmOthers, false) != 0) std::abort();
-        PayerBenchRead(q.get(), all.get());
-        if (dao.QueryNsrBDInfo(q, 7) != 0) std::abort();
-        payerforge::TNsrBDRowReader ranges(q.get());
-        for (; !q->Eof(); q->Next()) {
-            auto owner = all->GetNsrItem(all->IndexOfNSRID(ranges.NSRID()));
-            if (owner) owner->GetNsrBDItems()->AddBDItem(ranges.Read().get());
-        }
-        for (int i = 0; i < all->GetCount(); ++i) all->GetNsrItem(i)->ApplyCurrentPeriod();
-        svc::Ref<payerforge::TNsrItems> page(new payerforge::TNsrItems());
-        svc::Ref<payerforge::TNsrPageInfo> paging(new payerforge::TNsrPageInfo());
-        paging->Init(all.get(), page.get(), 1000);
-        paging->SetPageIndex(1);
-        auto first = paging->GetPageNsrItems();
-        if (all->GetCount() != persons || !first || first->GetCount() != 1000) std::abort();
-        pageCount = first->GetCount();
-        benchmark::DoNotOptimize(first.get());
+        clock.Start();
+        pageCount = LoadOnce(dao, persons);
+        clock.Stop();
     }
     state.counters["faults"] = static_cast<double>(MinorFaults() - faults) / static_cast<double>(state.iterations());
+    clock.Report(state);
     payerforge::FreeNsrDAO();
     state.counters["persons"] = persons;
     state.counters["page"] = pageCount;
+}
+
+// One Init of a new taxpayer manager and the first page of its working
+// list; the number of persons on it.
+int InitOnce(int persons) {
+    svc::Ref<svc::ITaxNsrManager> m(new payerforge::TTaxNsrManager());
+    if (m->Init(0, nullptr) != 0) std::abort();
+    auto result = m->NewNsrItems();
+    if (m->LoadObjects(result.get(), true, m->NewQueryCondition().get(), nullptr) != 0) std::abort();
+    auto first = m->GetPageNsrItems();
+    if (m->GetAllNsrItems()->GetCount() != persons || !first || first->GetCount() != 1000) std::abort();
+    benchmark::DoNotOptimize(first.get());
+    return first->GetCount();
 }
 
 // The taxpayer manager's Init of the agent (both loads, the change records,
@@ -195,17 +242,14 @@ void BM_ManagerInitAndFirstPage(benchmark::State& state) {
     payerforge::FreeNsrDAO();
     int pageCount = 0;
     const long faults = MinorFaults();
+    FirstAndLater clock;
     for (auto _ : state) {
-        svc::Ref<svc::ITaxNsrManager> m(new payerforge::TTaxNsrManager());
-        if (m->Init(0, nullptr) != 0) std::abort();
-        auto result = m->NewNsrItems();
-        if (m->LoadObjects(result.get(), true, m->NewQueryCondition().get(), nullptr) != 0) std::abort();
-        auto first = m->GetPageNsrItems();
-        if (m->GetAllNsrItems()->GetCount() != persons || !first || first->GetCount() != 1000) std::abort();
-        pageCount = first->GetCount();
-        benchmark::DoNotOptimize(first.get());
+        clock.Start();
+        pageCount = InitOnce(persons);
+        clock.Stop();
     }
     state.counters["faults"] = static_cast<double>(MinorFaults() - faults) / static_cast<double>(state.iterations());
+    clock.Report(state);
     payerforge::FreeNsrDAO();
     state.counters["persons"] = persons;
     state.counters["page"] = pageCount;
@@ -276,21 +320,28 @@ void BM_ImportTenThousandRowWorkbook(benchmark::State& state) {
     }();
     if (!tablesLoaded) std::abort();
     int accepted = 0, runs = 0;
-    double saveMs = 0;
+    double importMs = 0, saveMs = 0;
     long faults = 0;
+    // The manager of the former run ends outside the timing: letting go of
+    // 60,000 persons is no part of an import.
+    svc::Ref<payerforge::TTaxNsrManager> mgr;
+    svc::Ref<svc::INsrItems> items;
     for (auto _ : state) {
         state.PauseTiming();
+        items = nullptr;
+        mgr = nullptr;
         World().Exec("delete from NSRJCXXBDB where NSRID in (select NSRID from NSRJCXXZB where GH like 'I%')");
         World().Exec("delete from NSRJCXXZB where GH like 'I%'");
-        svc::Ref<payerforge::TTaxNsrManager> mgr(new payerforge::TTaxNsrManager());
+        mgr = svc::Ref<payerforge::TTaxNsrManager>(new payerforge::TTaxNsrManager());
         if (mgr->Init(0, nullptr) != 0) std::abort();
         state.ResumeTiming();
         const long faultsBefore = MinorFaults();
+        const auto importStart = std::chrono::steady_clock::now();
         auto info = mgr->NewImportInfo();
         info->SetFileName(file);
         info->SetFileType(1);
         info->SetImportColumns("1|工号|姓名|证照类型|证照号码|性别|出生日期|手机号码|任职受雇从业日期");
-        svc::Ref<svc::INsrItems> items = mgr->NewNsrItems();
+        items = mgr->NewNsrItems();
         if (mgr->ImportObjects(items, info.get(), true, nullptr) != 0) std::abort();
         const std::string report = mgr->GetLastError()->GetErrorMsg();
         accepted = items->GetCount();
@@ -298,6 +349,7 @@ void BM_ImportTenThousandRowWorkbook(benchmark::State& state) {
             std::fprintf(stderr, "accepted %d of 10000; report %s\n", accepted, report.c_str());
             std::abort();
         }
+        importMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - importStart).count();
         std::filesystem::remove(report);
         const auto saveStart = std::chrono::steady_clock::now();
         if (mgr->SaveObjects(items.get(), "SAVETYPE=INSERT;", nullptr, false) != 0) std::abort();
@@ -305,6 +357,9 @@ void BM_ImportTenThousandRowWorkbook(benchmark::State& state) {
         faults += MinorFaults() - faultsBefore;
         ++runs;
     }
+    items = nullptr;
+    mgr = nullptr;
+    state.counters["import_ms"] = runs ? importMs / runs : 0;
     state.counters["save_ms"] = runs ? saveMs / runs : 0;
     state.counters["faults"] = runs ? static_cast<double>(faults) / runs : 0;
     PayerBenchWorld::WriteColumns(hub.get());
