@@ -264,6 +264,12 @@ endmacro()
 function(corvane_use_qt target)
   corvane_find_qt()
   set_target_properties(${target} PROPERTIES AUTOMOC ON AUTORCC ON)
+  # Most targets have no class for moc, so their mocs_compilation.cpp is
+  # empty; loading the Qt precompiled header for it cost seconds each. The
+  # few that hold code include the Qt headers they need themselves.
+  get_target_property(bindir ${target} BINARY_DIR)
+  set_source_files_properties(${bindir}/${target}_autogen/mocs_compilation.cpp
+    TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   target_link_libraries(${target} PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport Qt6::Svg)
 endfunction()
 
