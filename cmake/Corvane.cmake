@@ -40,8 +40,53 @@ function(corvane_share_pch target)
   endif()
 endfunction()
 
+# corvane_moc_empty(<target> <out>): <out> is ON when none of the headers
+# AUTOMOC looks at (those beside the target's sources, of the same name)
+# declares a class for moc. Such a target's mocs_compilation.cpp holds no
+# code, and loading the Qt precompiled header for it costs seconds; should a
+# class for moc appear there later, the file still compiles, without it.
+function(corvane_moc_empty target out)
+  get_target_property(dir ${target} SOURCE_DIR)
+  get_target_property(srcs ${target} SOURCES)
+  foreach(s ${srcs})
+    if(s MATCHES "\\$<")   # objects of another target, moc'ed there
+      continue()
+    endif()
+    if(NOT IS_ABSOLUTE ${s})
+      set(s ${dir}/${s})
+    endif()
+    get_filename_component(d ${s} DIRECTORY)
+    get_filename_component(base ${s} NAME_WLE)
+    set(candidates ${d}/${base}.h ${d}/${base}.hpp ${d}/${base}_p.h)
+    if(s MATCHES "\\.(h|hpp)$")
+      list(APPEND candidates ${s})
+    endif()
+    foreach(h ${candidates})
+      if(EXISTS ${h})
+        file(STRINGS ${h} hits REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE")
+        if(hits)
+          set(${out} OFF PARENT_SCOPE)
+          return()
+        endif()
+      endif()
+    endforeach()
+  endforeach()
+  set(${out} ON PARENT_SCOPE)
+endfunction()
+
 function(corvane_assign_pch)
   get_property(targets GLOBAL PROPERTY CORVANE_PCH_TARGETS)
+  foreach(t ${targets})
+    get_target_property(moc ${t} AUTOMOC)
+    if(moc)
+      corvane_moc_empty(${t} empty)
+      if(empty)
+        get_target_property(bindir ${t} BINARY_DIR)
+        set_source_files_properties(${bindir}/${t}_autogen/mocs_compilation.cpp TARGET_DIRECTORY ${t}
+          PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+      endif()
+    endif()
+  endforeach()
   file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/corvane_pch/lib.cpp
        CONTENT "// Compiled only to build a shared precompiled header.\n")
   file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/corvane_pch/main.cpp CONTENT "int main() { return 0; }\n")
@@ -118,6 +163,7 @@ function(corvane_assign_pch)
     set(headers ${CORVANE_PCH_STD})
     if(qt_${kind})
       corvane_use_qt(${owner})
+      set_target_properties(${owner} PROPERTIES AUTOMOC OFF AUTORCC OFF)   # nothing of its own for moc
       list(APPEND headers ${CORVANE_PCH_QT})
     endif()
     if(test_${kind})
@@ -264,12 +310,6 @@ endmacro()
 function(corvane_use_qt target)
   corvane_find_qt()
   set_target_properties(${target} PROPERTIES AUTOMOC ON AUTORCC ON)
-  # Most targets have no class for moc, so their mocs_compilation.cpp is
-  # empty; loading the Qt precompiled header for it cost seconds each. The
-  # few that hold code include the Qt headers they need themselves.
-  get_target_property(bindir ${target} BINARY_DIR)
-  set_source_files_properties(${bindir}/${target}_autogen/mocs_compilation.cpp
-    TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   target_link_libraries(${target} PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport Qt6::Svg)
 endfunction()
 
