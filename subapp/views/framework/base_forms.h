@@ -108,6 +108,8 @@ public:
     kit::TPNGImageButtonEx* imgCJWT;
 
     std::string FuncCode;
+    // The host's main frame as its Show export named it ("MainFrameHandle").
+    int64_t MainFrameHandle = 0;
     winsys::HWND ContainerWnd = 0;
     TVariant Variant() const { return variant_; }
 
