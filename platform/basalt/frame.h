@@ -65,6 +65,8 @@ struct SubAppInfo {
 // Adds or replaces the record of its code (codes compare ignoring case);
 // the module entries take the record's code.
 void RegisterSubAppInfo(SubAppInfo info);
+// Forgets every record. A seam for tests only: the program keeps its
+// records until it ends.
 void ClearSubAppInfos();
 // The record of a code; null when none. Valid until the record is replaced
 // or cleared.
@@ -90,6 +92,8 @@ std::string GetAppVerTypeCode();
 void SetAppVerTypeCode(const std::string& code);
 // Whether the portal runs from the maker's portable companion device.
 bool IsRunAtTavrin();
+// A seam for tests only: no companion device is detected on this platform,
+// so the running program always answers false.
 void SetRunAtTavrin(bool onDevice);
 
 // The sub-application the user is in; false and empty when none.
@@ -178,6 +182,8 @@ struct MessagePresenter {
 void SetMessagePresenter(MessagePresenter presenter);
 // Clears the presenter when owner registered it; true when it did.
 bool TakeBackMessagePresenter(const void* owner);
+// Whether a presenter is registered. A seam for tests only, which check
+// that a module registers and takes back its own.
 bool HasMessagePresenter();
 // Shows a message through the presenter and answers the pressed button.
 // Without a presenter nothing can be shown or asked: the message is logged

@@ -181,7 +181,8 @@ Ref<IDBMechanism> NewMechanism(std::string name, std::string file, std::string k
 Ref<IDBService> NewService();
 
 // How many times connections of this process have opened their database
-// file (each open derives the key anew); tests count the opens with it.
+// file (each open derives the key anew). A seam for tests only, which count
+// the opens with it.
 int64_t DatabaseOpenCount();
 
 // Signature of the export "NewDBService": receives one counted reference.
