@@ -63,7 +63,8 @@ TAgentInfo::TAgentInfo(QWidget* owner, TGuideRecord* regInfo, const TConrtolPara
     edtAgentName->setGeometry(135, 60, 260, 28);
     edtAgentName->setMaxLength(200);
     edtAgentName->setPlaceholderText(QString::fromUtf8(kGuideAgencyPlaceholder));
-    AgentLabel(this, "行政区划：", 100);
+    lblCantonCode = AgentLabel(this, "行政区划：", 100);
+    lblCantonCode->setObjectName("lblCantonCode");
     cbbCantonCode = new QComboBox(this);
     cbbCantonCode->setObjectName("cbbCantonCode");
     cbbCantonCode->setGeometry(135, 100, 260, 28);
@@ -78,6 +79,7 @@ void TAgentInfo::InitFrame() {
     for (const std::string& line : cantons_) cbbCantonCode->addItem(QString::fromStdString(line));
     cbbCantonCode->setCurrentIndex(0);
     cbbCantonCode->setVisible(Params.DisplayXzqh);
+    lblCantonCode->setVisible(Params.DisplayXzqh);   // no caption over an empty row
     const std::string preset = GetStaticAreaCode();
     int at = FindLineContaining(cantons_, preset);
     if (at > 0) cbbCantonCode->setCurrentIndex(at);

@@ -30,6 +30,7 @@ public:
     QLineEdit* edtAgentCode;
     QPushButton* btnCodeHint;
     QLineEdit* edtAgentName;
+    QLabel* lblCantonCode;
     QComboBox* cbbCantonCode;
 
 private:

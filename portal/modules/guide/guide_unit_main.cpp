@@ -2,6 +2,7 @@
 // Cancel and Finish, and the window's own look.
 #include "portal/modules/guide/guide_unit_main.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QFont>
 #include <QKeyEvent>
@@ -91,6 +92,10 @@ Tfrm_UnitMain::Tfrm_UnitMain(QWidget* owner, std::shared_ptr<IOrvixAccountInterF
     btnNext = new QPushButton(QString::fromUtf8("下一步>"), bottom);
     btnNext->setObjectName("btnNext");
     btnNext->setGeometry(550, 10, 90, 30);
+    // Return goes forward; only a click or Escape cancels.
+    btnNext->setDefault(true);
+    btnCancel->setAutoDefault(false);
+    btnPrior->setAutoDefault(false);
     connect(btnNext, &QPushButton::clicked, this, [this] { NextPage(); });
     connect(btnPrior, &QPushButton::clicked, this, [this] { PriorPage(); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { CancelGuide(); });
@@ -179,7 +184,19 @@ void Tfrm_UnitMain::ShowCurrent() {
     for (int i = 0; i < PageCount(); ++i)
         if (infos_[i]->Page) infos_[i]->Page->setVisible(i == current_);
     lblCaption->setText(QString::fromStdString(PageCaption(current_)));
-    if (TBaseGuideFrame* page = CurrentPage()) page->raise();
+    if (TBaseGuideFrame* page = CurrentPage()) {
+        page->raise();
+        // The page's first field takes the focus, so typing fills it and a
+        // stray Space or Return does not press 取消 and end the program.
+        for (QWidget* w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain()) {
+            if (!page->isAncestorOf(w)) continue;
+            if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(page) &&
+                !qobject_cast<QAbstractButton*>(w)) {
+                w->setFocus(Qt::OtherFocusReason);
+                break;
+            }
+        }
+    }
 }
 
 void Tfrm_UnitMain::UpdateNextCaption() {

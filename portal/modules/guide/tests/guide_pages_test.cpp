@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <cstring>
 #include <fstream>
@@ -14,6 +16,7 @@
 #include "platform/winsys/text.h"
 #include "portal/modules/company/company_mgr.h"
 #include "portal/modules/company/orvix_account_imp.h"
+#include "portal/modules/guide/guide_agent_info.h"
 #include "portal/modules/guide/guide_comp_info.h"
 #include "portal/modules/guide/guide_entry.h"
 #include "portal/modules/guide/guide_tax_person.h"
@@ -490,6 +493,31 @@ TEST_F(GuidePagesTest, EveryGuideShowsACloseControlAtItsTopRightThatCancels) {
         } else {
             ASSERT_EQ(asked.size(), 1u) << text;
             EXPECT_TRUE(guide.isVisible()) << text;
+        }
+    }
+}
+
+TEST_F(GuidePagesTest, EveryGuideOpensWithTheFocusInItsFirstFieldAndReturnGoesForward) {
+    for (const char* edition : {"100", "50", "10"}) {
+        basalt::SetAppVerTypeCode(edition);
+        for (const char* text : {"guideType=0", "guideType=1"}) {
+            Tfrm_UnitMain guide;
+            if (guide.BuildPages(Params(text)) == 0) continue;
+            guide.show();
+            QApplication::processEvents();
+            QWidget* focus = guide.focusWidget();
+            ASSERT_NE(focus, nullptr) << edition << " " << text;
+            EXPECT_TRUE(guide.CurrentPage()->isAncestorOf(focus))
+                << edition << " " << text << ": focus on " << focus->objectName().toStdString();
+            EXPECT_EQ(qobject_cast<QAbstractButton*>(focus), nullptr) << edition << " " << text;
+            // Return takes the guide forward, never to 取消.
+            EXPECT_TRUE(guide.btnNext->isDefault());
+            EXPECT_FALSE(guide.btnCancel->autoDefault());
+            if (auto* agency = qobject_cast<TAgentInfo*>(guide.CurrentPage())) {
+                EXPECT_EQ(focus, agency->edtAgentCode);
+                EXPECT_EQ(agency->lblCantonCode->isVisibleTo(agency), agency->cbbCantonCode->isVisibleTo(agency))
+                    << "the region caption stands only over its list";
+            }
         }
     }
 }
