@@ -32,6 +32,8 @@
 #include "portal/shell/nav/nav_dispatch.h"
 #include "portal/shell/nav/nav_visibility.h"
 #include "portal/shell/pubroutines/shell_log.h"
+#include "portal/shell/web/web_browse_control.h"
+#include "portal/shell/web/web_tab_browser.h"
 
 namespace harrowport {
 
@@ -487,6 +489,12 @@ void InstallMainFrameContainerHost() {
     h.hideWebPageArea = [] {
         if (Tfrm_MainFrame* f = CurrentMainFrameForm(); f && f->pnlBroswer) f->pnlBroswer->hide();
     };
+    // Page entries of the menus: the user's own browser when the entry asks
+    // for it, and the browser version an entry in "IE" mode needs.
+    h.openInDefaultBrowser = [](const std::string& url) {
+        return web::GetBrowseControl().ShowURL(url, web::kShowInSystemBrowser, std::string(), std::string());
+    };
+    h.ieMajorVersion = [] { return web::GetIEMajorVersion(); };
     SetContainerHost(std::move(h));
     // The entries' visibility rules keep an application that still has to be
     // installed reachable and ask a function's answer of the container

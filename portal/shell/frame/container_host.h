@@ -66,6 +66,12 @@ struct TContainerHost {
     // the parameter string; in the main window's browser panel when asked).
     std::function<bool(const std::string& url, const std::string& funcNames, std::string& params, bool inBrowserPanel)>
         openWebPage;
+    // Opens an address in the user's default web browser (a menu entry's
+    // "UseDefaultBrowser=1"); false when it could not be opened.
+    std::function<bool(const std::string& url)> openInDefaultBrowser;
+    // The installed Internet Explorer's major version, which a page entry
+    // opened in "IE" mode must reach ("IEVer"); 0 when unknown.
+    std::function<int()> ieMajorVersion;
 
     // ---- Banner and left menu (channel views, menu paths, the channel
     // refresh after an installation). Missing routines make those

@@ -7,6 +7,7 @@
 #include "platform/basalt/config.h"
 #include "platform/basalt/frame.h"
 #include "platform/basalt/process_data.h"
+#include "platform/basalt/runtime.h"
 #include "platform/winsys/module.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
@@ -83,6 +84,22 @@ void MenuRunFunction(TContainerExecProps& props, std::string& p, TMenuSender sen
 void MenuOpenWebPage(std::string& p, bool& canSelect) {
     std::string url = winsys::ReplaceAll(MenuParam(p, "url"), "%OrvixPath%", basalt::GetAppPath(), false);
     const TContainerHost& host = ContainerHost();
+    if (MenuParam(p, "UseDefaultBrowser") == "1") {
+        if (!host.openInDefaultBrowser || !host.openInDefaultBrowser(url))
+            cntr::ErrorLog("打开网页失败：" + url);
+        MenuCanSelectOverride(p, canSelect);
+        return;
+    }
+    if (winsys::SameText(MenuParam(p, "openMode"), "IE")) {
+        int64_t lowest = 8;
+        if (!winsys::TryStrToInt64(winsys::Trim(MenuParam(p, "IEVer")), lowest)) lowest = 8;
+        const int installed = host.ieMajorVersion ? host.ieMajorVersion() : 0;
+        if (installed < lowest) {
+            const std::string tips = MenuParam(p, "IEVerTips");
+            if (!tips.empty()) basalt::InfoMsgBox(tips);
+            if (MenuParam(p, "IEVerLowCanContinue") != "1") return;
+        }
+    }
     if (!host.openWebPage || !host.openWebPage(url, "", p, true))
         cntr::ErrorLog("打开网页失败：" + url);
     MenuCanSelectOverride(p, canSelect);

@@ -18,6 +18,8 @@
 #include "platform/basalt/frame.h"
 #include "platform/basalt/process_data.h"
 #include "platform/lumaskin/controls.h"
+#include "platform/testkit/scratch.h"
+#include "platform/winsys/keystore.h"
 #include "platform/winsys/module.h"
 #include "portal/shell/app/tests/main_window_under_test.h"
 #include "portal/shell/app/mainframe_navbar.h"
@@ -351,6 +353,24 @@ TEST_F(MainFrameContainerHostTest, TheProgramsChannelRulesAskTheDeploymentStateA
     std::string params;
     EXPECT_EQ(hooks.executeDiffAppsFunc("", "99100-00-00-00-00", params), -1);
     EXPECT_NE(portal::GetFuncParamsValue(params, "ExecuteMsg"), "") << params;
+}
+
+TEST_F(MainFrameContainerHostTest, TheProgramsWebPageEntriesAskTheBrowsersVersionAndOpenOnlyWebAddressesOutside) {
+    const harrowport::TContainerHost& host = ContainerHost();
+    ASSERT_TRUE(host.openInDefaultBrowser && host.ieMajorVersion) << "the program installs both";
+    testkit::ScratchDir registry;
+    const char* old = std::getenv("CORVANE_REGISTRY_DIR");
+    const std::string kept = old ? old : "";
+    setenv("CORVANE_REGISTRY_DIR", registry.str().c_str(), 1);
+    winsys::keystore::WriteString(winsys::Hive::LocalMachine, "Software\\Microsoft\\Internet Explorer\\Version Vector",
+                                  "IE", "9.11.9600");
+    const int version = host.ieMajorVersion();
+    // Only a web address goes to the desktop's opener; nothing is started here.
+    const bool opened = host.openInDefaultBrowser("file:///etc/passwd");
+    if (old) setenv("CORVANE_REGISTRY_DIR", kept.c_str(), 1);
+    else unsetenv("CORVANE_REGISTRY_DIR");
+    EXPECT_EQ(version, 9);
+    EXPECT_FALSE(opened);
 }
 
 TEST_F(MainFrameContainerHostTest, HeldItemsSurviveAMenusRebuildAndTheWindowGoing) {

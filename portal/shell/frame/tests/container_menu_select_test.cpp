@@ -102,6 +102,48 @@ TEST_F(ContainerMenuSelectTest, WebPageUnderTheInstallationAndTrackEvent) {
     EXPECT_EQ(webPages_[0], root_ + "Help/index.html||panel");
 }
 
+TEST_F(ContainerMenuSelectTest, WebPageEntryOpensInTheDefaultBrowserOrNeedsItsInternetExplorerVersion) {
+    WriteContainerInstallation();
+    LoadContainer();
+    std::vector<std::string> external;
+    int installedIE = 0;
+    harrowport::TContainerHost host = harrowport::ContainerHost();
+    host.openInDefaultBrowser = [&](const std::string& url) {
+        external.push_back(url);
+        return true;
+    };
+    host.ieMajorVersion = [&] { return installedIE; };
+    harrowport::SetContainerHost(host);
+    const std::string url = "url=http://example.test/a;";
+    const struct {
+        const char* params;
+        int ie;
+        bool inPanel;     // opened in the main window's page area
+        bool inBrowser;   // opened in the default web browser
+        bool tips;        // the entry's IEVerTips were shown
+    } cases[] = {
+        {"UseDefaultBrowser=1;openMode=IE;IEVer=11;IEVerTips=old;", 0, false, true, false},
+        {"openMode=ie;IEVer=9;IEVerTips=old;", 8, false, false, true},
+        {"openMode=IE;IEVer=9;IEVerTips=old;IEVerLowCanContinue=1;", 8, true, false, true},
+        {"openMode=IE;IEVerTips=old;", 8, true, false, false},  // IEVer 8 by default
+        {"openMode=IE;IEVerTips=old;", 7, false, false, true},
+        {"openMode=IE;IEVer=x;IEVerTips=old;", 8, true, false, false},
+        {"openMode=webkit;IEVer=11;IEVerTips=old;", 0, true, false, false},
+    };
+    for (const auto& c : cases) {
+        webPages_.clear();
+        external.clear();
+        texts_.clear();
+        installedIE = c.ie;
+        auto p = Props(2, 0, "", url + c.params);
+        SubAppMenuSelect(p, TMenuSender::LeftMenuItem);
+        EXPECT_EQ(webPages_.size(), c.inPanel ? 1u : 0u) << c.params;
+        EXPECT_EQ(external, c.inBrowser ? std::vector<std::string>{"http://example.test/a"} : std::vector<std::string>{})
+            << c.params;
+        EXPECT_EQ(texts_, c.tips ? std::vector<std::string>{"old"} : std::vector<std::string>{}) << c.params;
+    }
+}
+
 TEST_F(ContainerMenuSelectTest, AGroupEntryOfTheMenuRunsNothing) {
     WriteContainerInstallation();
     LoadContainer();
