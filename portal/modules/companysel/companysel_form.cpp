@@ -7,7 +7,6 @@
 #include <QHeaderView>
 #include <QScreen>
 #include <QTimer>
-#include <QToolTip>
 #include <atomic>
 #include <exception>
 
@@ -31,6 +30,7 @@
 #include "portal/modules/companysel/companysel_init_proc.h"
 #include "portal/modules/companysel/companysel_login_check.h"
 #include "portal/modules/companysel/companysel_select.h"
+#include "portal/modules/forms/input_dialog.h"
 
 namespace keelhub {
 namespace {
@@ -136,11 +136,14 @@ Tfrm_CompanySelect::Tfrm_CompanySelect(QWidget* owner, const std::string& ignore
         if (column == deleteColumn_ && deleteColumn_ >= 0) {
             DeleteRow(row);
         } else if (column == realNameColumn_ && realNameColumn_ >= 0) {
+            // The module library's one balloon, 10 pixels below the cursor.
             const std::string hint = RealNameHintOfRow(row);
-            if (hint.empty())
-                QToolTip::hideText();
-            else
-                QToolTip::showText(QCursor::pos() + QPoint(0, 10), SelFormQ(hint), vstCompList);
+            if (hint.empty()) {
+                BalloonPopupObj()->CloseBalloon();
+            } else {
+                const QPoint at = QCursor::pos();
+                BalloonPopupObj()->PopupHint(hint, at.x(), at.y() + 10);
+            }
         }
     });
     connect(edtSbh, &QLineEdit::returnPressed, this, [this] { btnQueryClick(); });

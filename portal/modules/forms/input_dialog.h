@@ -71,6 +71,8 @@ private:
     int32_t xOffset_ = 0, yOffset_ = 0;
 };
 
+// The module library's one balloon, created on first use and freed with the
+// module; FreeBalloonPopupObj is a seam only tests need, to start afresh.
 TBalloonPopup* BalloonPopupObj();
 void FreeBalloonPopupObj();
 // Registers Basalt's balloon drawing (a tooltip-like window of our own).

@@ -3,7 +3,6 @@
 #include "portal/modules/guide/company_manage_form.h"
 
 #include <QCursor>
-#include <QToolTip>
 
 #include <QHeaderView>
 #include <QLabel>
@@ -21,6 +20,7 @@
 #include "portal/modules/company/company_account.h"
 #include "portal/modules/company/company_info.h"
 #include "portal/modules/company/company_list_mgr.h"
+#include "portal/modules/forms/input_dialog.h"
 #include "portal/modules/guide/company_add_form.h"
 #include "portal/modules/guide/company_info_form.h"
 #include "portal/modules/guide/guide_entry.h"
@@ -106,15 +106,18 @@ Tfrm_CompanyManage::Tfrm_CompanyManage(QWidget* parent) : kit::Tfrm_CustomEx(par
     connect(btnSMCX, &QPushButton::clicked, this, [this] { SearchRealNames(); });
     connect(tvCompany, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int column) {
         if (!realNameColumn_ || column != 2) {
-            QToolTip::hideText();
+            BalloonPopupObj()->CloseBalloon();
             return;
         }
+        // The module library's one balloon, 10 pixels below the cursor.
         const portal::TCompanyAllInfo* row = Row(tvCompany->indexOfTopLevelItem(item));
         const std::string hint = row ? RealNameHintText(realNames_, row->main.base.QYSBH.Get()) : std::string();
-        if (hint.empty())
-            QToolTip::hideText();
-        else
-            QToolTip::showText(QCursor::pos() + QPoint(0, 10), QString::fromStdString(hint), tvCompany);
+        if (hint.empty()) {
+            BalloonPopupObj()->CloseBalloon();
+        } else {
+            const QPoint at = QCursor::pos();
+            BalloonPopupObj()->PopupHint(hint, at.x(), at.y() + 10);
+        }
     });
 
     // The server list (login from the tax server's list) is not built here:

@@ -2,6 +2,9 @@
 // list and how they filter, the large list's grey hint, deleting the last
 // company, the switch dialog's numbering and answer, and their pictures.
 #include <QApplication>
+#include <QCursor>
+
+#include "platform/basalt/tests/balloon_recorder.h"
 
 #include "platform/orvixlib/orvix_state.h"
 #include "portal/modules/company/agency_mgr.h"
@@ -86,6 +89,30 @@ TEST_F(CompanySelFormTest, TheLastCompanyCannotBeDeleted) {
     EXPECT_NE(Scalar("SELECT QYID FROM Orvix_QYKZXX WHERE QYSBH=?", {"91310000000000003C"}), "<no row>");
     form.reject();
     orvix::SetFrameAppCode("A01");
+}
+
+TEST_F(CompanySelFormTest, ARealNameCellShowsItsEntriesInTheBalloonBelowTheCursor) {
+    dir_.write("SysConfig.ini", "[individuation]\r\nShowSMXX=1\r\n");
+    Tfrm_CompanySelect form(nullptr, "", false, list_.get());
+    form.show();
+    QApplication::processEvents();
+    ASSERT_GE(form.RealNameColumn(), 0);
+    form.RealNames()["91110000000000002B"] = {TSMRZXX{"", "Y", "", "张三丰", "办税员", "13812345678"}};
+    basalttest::BalloonRecorder balloons;
+    const std::vector<basalt::BalloonRequest>& shown = balloons.shown;
+    const int& closed = balloons.closed;
+    const QPoint cursor = QCursor::pos();
+    emit form.vstCompList->itemClicked(form.vstCompList->topLevelItem(1), form.RealNameColumn());
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].heading, "办税员：张*丰 138****5678");
+    EXPECT_EQ(shown[0].iconKind, 2);
+    EXPECT_EQ(shown[0].x, cursor.x());
+    EXPECT_EQ(shown[0].y, cursor.y() + 10);
+    // A company without entries closes it.
+    emit form.vstCompList->itemClicked(form.vstCompList->topLevelItem(0), form.RealNameColumn());
+    EXPECT_EQ(shown.size(), 1u);
+    EXPECT_EQ(closed, 1);
+    form.reject();
 }
 
 TEST_F(CompanySelFormTest, PictureShowsTheListInsideTheFormWithItsRowsAndHeader) {

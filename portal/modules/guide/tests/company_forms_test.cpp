@@ -4,11 +4,13 @@
 // company.
 #include <gtest/gtest.h>
 
+#include <QCursor>
 #include <cstdio>
 
 #include "contracts/values/func_params.h"
 #include "platform/basalt/config.h"
 #include "platform/basalt/frame.h"
+#include "platform/basalt/tests/balloon_recorder.h"
 
 #include "portal/modules/company/company_mgr.h"
 #include "portal/modules/guide/company_add_form.h"
@@ -34,6 +36,32 @@ protected:
         std::string params;
         EXPECT_TRUE(mgr.RegisterUnit(TRegisterKind::Company, unit, params, false)) << params << mgr.ErrorText();
         return unit.QYID;
+    }
+    // Two companies of the operator with the real-name column on, and the
+    // tax server's query answered from `answer` (asked codes into `asked`).
+    basalt::FunctionRunner RealNameServer(std::string& answer, std::vector<std::string>& asked) {
+        basalt::SetAppVerTypeCode("50");  // lists every company of the operator
+        Individuation("ShowSMXX=1\r\n");
+        basalt::SetSubAppPath("01", dir_.str() + "/sub01/");
+        dir_.write("sub01/SysConfig.ini", "[individuation]\r\nSMXXSearchFunccode=56001-18\r\n");
+        company_.setStringParameter("QYID", Register("91110000AAAAAAAA01", "甲公司"));
+        Register("91110000BBBBBBBB02", "乙公司");
+        dir_.write("answer.xml",
+                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?><taxML><smrzxxGrid><smrzxxGridlb>"
+                   "<nsrsbh>91110000AAAAAAAA01</nsrsbh><smrzxx><smrzbz>Y</smrzbz><bdrmc>张三丰</bdrmc>"
+                   "<bdrsf>办税员</bdrsf><bdrsjhm>13812345678</bdrsjhm></smrzxx></smrzxxGridlb>"
+                   "<smrzxxGridlb><nsrsbh>91110000BBBBBBBB02</nsrsbh><smrzxx><smrzbz>N</smrzbz></smrzxx>"
+                   "</smrzxxGridlb></smrzxxGrid></taxML>");
+        answer = "ResultCode=0;outfiles=<Packages><Package><Files><File>" + dir_.file("answer.xml") +
+                 "</File></Files></Package></Packages>";
+        basalt::FunctionRunner runner;
+        runner.execute = [&answer, &asked](void*, const std::string& code, char* buffer, size_t size) {
+            asked.push_back(code + "|" + portal::GetFuncParamsValue(buffer, "qqbh"));
+            std::snprintf(buffer, size, "%s", answer.c_str());
+            return true;
+        };
+        basalt::SetFunctionRunner(runner);
+        return runner;
     }
     portal::TCompanyMainInfo Record(const std::string& qyid) {
         portal::TCompanyMainInfo info{};
@@ -145,28 +173,9 @@ TEST_F(CompanyFormsTest, ManagementPageListsSearchesAndKeepsTheCurrentCompany) {
 }
 
 TEST_F(CompanyFormsTest, ManagementPageRealNameQueryFillsTheColumnAndAFailedRunKeepsNothing) {
-    basalt::SetAppVerTypeCode("50");  // lists every company of the operator
-    Individuation("ShowSMXX=1\r\n");
-    basalt::SetSubAppPath("01", dir_.str() + "/sub01/");
-    dir_.write("sub01/SysConfig.ini", "[individuation]\r\nSMXXSearchFunccode=56001-18\r\n");
-    company_.setStringParameter("QYID", Register("91110000AAAAAAAA01", "甲公司"));
-    Register("91110000BBBBBBBB02", "乙公司");
-    dir_.write("answer.xml",
-               "<?xml version=\"1.0\" encoding=\"UTF-8\"?><taxML><smrzxxGrid><smrzxxGridlb>"
-               "<nsrsbh>91110000AAAAAAAA01</nsrsbh><smrzxx><smrzbz>Y</smrzbz><bdrmc>张三丰</bdrmc>"
-               "<bdrsf>办税员</bdrsf><bdrsjhm>13812345678</bdrsjhm></smrzxx></smrzxxGridlb>"
-               "<smrzxxGridlb><nsrsbh>91110000BBBBBBBB02</nsrsbh><smrzxx><smrzbz>N</smrzbz></smrzxx>"
-               "</smrzxxGridlb></smrzxxGrid></taxML>");
-    std::string answer = "ResultCode=0;outfiles=<Packages><Package><Files><File>" + dir_.file("answer.xml") +
-                         "</File></Files></Package></Packages>";
+    std::string answer;
     std::vector<std::string> asked;
-    basalt::FunctionRunner runner;
-    runner.execute = [&](void*, const std::string& code, char* buffer, size_t size) {
-        asked.push_back(code + "|" + portal::GetFuncParamsValue(buffer, "qqbh"));
-        std::snprintf(buffer, size, "%s", answer.c_str());
-        return true;
-    };
-    basalt::SetFunctionRunner(runner);
+    const basalt::FunctionRunner runner = RealNameServer(answer, asked);
 
     Tfrm_CompanyManage page;
     page.LoadAndSearch();
@@ -189,6 +198,35 @@ TEST_F(CompanyFormsTest, ManagementPageRealNameQueryFillsTheColumnAndAFailedRunK
     basalt::SetFunctionRunner({});
     EXPECT_TRUE(Said("查询服务端实名状态出错，ResultMsgStr:[忙]")) << (messages_.empty() ? "" : messages_.back());
     EXPECT_EQ(RealNameStatusText(page.RealNames(), "91110000AAAAAAAA01"), "已实名");
+}
+
+TEST_F(CompanyFormsTest, ManagementPageRealNameCellShowsItsEntriesInTheBalloonBelowTheCursor) {
+    std::string answer;
+    std::vector<std::string> asked;
+    RealNameServer(answer, asked);
+    Tfrm_CompanyManage page;
+    page.LoadAndSearch();
+    page.SearchRealNames();
+    basalt::SetFunctionRunner({});
+    basalttest::BalloonRecorder balloons;
+    const std::vector<basalt::BalloonRequest>& shown = balloons.shown;
+    const int& closed = balloons.closed;
+    int withEntry = -1;
+    for (int i = 0; i < page.tvCompany->topLevelItemCount(); ++i)
+        if (page.tvCompany->topLevelItem(i)->text(0) == "91110000AAAAAAAA01") withEntry = i;
+    ASSERT_GE(withEntry, 0);
+    const QPoint cursor = QCursor::pos();
+    emit page.tvCompany->itemClicked(page.tvCompany->topLevelItem(withEntry), 2);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].heading, "办税员：张*丰 138****5678");
+    EXPECT_EQ(shown[0].iconKind, 2);
+    EXPECT_EQ(shown[0].x, cursor.x());
+    EXPECT_EQ(shown[0].y, cursor.y() + 10);
+    // A company without entries, and any other column, closes it.
+    emit page.tvCompany->itemClicked(page.tvCompany->topLevelItem(1 - withEntry), 2);
+    emit page.tvCompany->itemClicked(page.tvCompany->topLevelItem(withEntry), 0);
+    EXPECT_EQ(shown.size(), 1u);
+    EXPECT_EQ(closed, 2);
 }
 
 TEST_F(CompanyFormsTest, ManagementPageWithoutSelectionAsksForOne) {
