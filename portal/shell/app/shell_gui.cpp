@@ -35,6 +35,7 @@
 #include "portal/shell/splash/splash_form.h"
 #include "portal/shell/web/web_msg_dlg.h"
 #include "portal/shell/upkeep/close_jobs.h"
+#include "portal/shell/upkeep/orvix_io_dll.h"
 
 namespace harrowport {
 namespace {
@@ -88,6 +89,8 @@ void InstallShellGui() {
         return answer;
     });
     SetInfoMsgBoxPresenter([](const std::string& text) { kit::ShowMessageBox(text, kGuiMbIconInformation); });
+    // The clerk is told before a sub-application's database is repaired.
+    SetRepairNotice([](const std::string& text) { kit::ShowMessageBox(text, kGuiMbIconInformation); });
     SetConfirmMsgBoxPresenter(
         [](const std::string& text) { return kit::ShowMessageBox(text, kGuiMbYesNoQuestion) == kGuiIdYes ? 1 : 0; });
     SetAppIconSink([](const std::string& file) {

@@ -26,6 +26,7 @@
 #include "portal/shell/frame/container_host.h"
 #include "portal/shell/frame/container_navbar.h"
 #include "portal/shell/pubroutines/shell_config.h"
+#include "portal/shell/upkeep/orvix_io_dll.h"
 
 namespace harrowport {
 
@@ -534,9 +535,15 @@ bool TAppContainer::OpenAppConnections(const std::string& appCode, std::string& 
     for (const auto& c : AppConnections(appCode)) {
         if (!winsys::SameText(c.kind, "SQLITE3")) continue;
         winsys::ForcePrivateDirectories(winsys::ExtractFileDir(c.path));
-        std::string reason;
-        if (!basalt::InitADOCon(c.name, c.path, c.key, reason, true)) {
+        std::string reason, repairError;
+        auto open = [&] { return basalt::InitADOCon(c.name, c.path, c.key, reason, true); };
+        // A sub-application's own database that will not open is repaired
+        // once and opened again; the portal's database is never touched.
+        const bool opened =
+            winsys::SameText(appCode, baseAppCode_) ? open() : OpenRepairingAccessDb(appCode, open, repairError);
+        if (!opened) {
             error = c.name + ": " + reason;
+            if (!repairError.empty()) error += " " + repairError;
             return false;
         }
     }

@@ -242,6 +242,13 @@ bool RepairAccessDb(const std::string& appCode, std::string& error) {
     return RepairSQLiteFile(file, key, error);
 }
 
+bool OpenRepairingAccessDb(const std::string& appCode, const std::function<bool()>& open, std::string& error) {
+    error.clear();
+    if (open()) return true;
+    if (!RepairAccessDb(appCode, error)) return false;
+    return open();
+}
+
 bool RepairSQLiteFile(const std::string& file, const std::string& key, std::string& error, TRepairReport* report) {
     TRepairReport local;
     TRepairReport& r = report ? *report : local;

@@ -57,8 +57,13 @@ bool GetAccessDbInfo(const std::string& appCode, std::string& dbFile, std::strin
 // Repairs the sub-application's local database (RepairSQLiteFile); true when
 // the database is sound afterwards. The user is told before the repair.
 bool RepairAccessDb(const std::string& appCode, std::string& error);
-// Who tells the user before a repair (default: the debug log).
+// Who tells the user before a repair (default: the debug log; the program
+// shows the text in a message box).
 void SetRepairNotice(std::function<void(const std::string&)> notice);
+// Opens a sub-application's database through `open`; when that fails, the
+// database is repaired (RepairAccessDb) and opened once more. False when it
+// still cannot be opened (the repair's reason, if any, in error).
+bool OpenRepairingAccessDb(const std::string& appCode, const std::function<bool()>& open, std::string& error);
 
 // What a repair did.
 struct TRepairReport {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "platform/basalt/db.h"
 #include "platform/basalt/frame.h"
@@ -170,6 +171,41 @@ TEST_F(OrvixIODllTest, RepairAccessDbRepairsOnlyTheLocalFileKind) {
     EXPECT_EQ(told, "检测到[扣缴客户端]数据库已损坏，系统将尝试进行修复，如果仍有问题请联系软件服务商。");
     sqldb::Database db(file, kRepairKey, false);
     EXPECT_EQ(std::get<std::string>(*db.Scalar("PRAGMA integrity_check")), "ok");
+}
+
+TEST_F(OrvixIODllTest, ADatabaseThatWillNotOpenIsRepairedOnceAndOpenedAgain) {
+    testkit::ScratchDir dir;
+    std::string file = MakeDb(dir);
+    DamagePageNearTheEnd(file);
+    std::string conn = "Data Source=" + file + ";JET OLEDB:Database Password=" + kRepairKey;
+    ::setenv("FAKE_IO_CONSTR", conn.c_str(), 1);
+    std::vector<std::string> told;
+    harrowport::SetRepairNotice([&](const std::string& t) { told.push_back(t); });
+    AddApp("S1", "MYSQL", file);
+    AddApp("S2", "MSACCESS", file);
+    // Opening reads the whole file: a damaged page refuses it.
+    int opens = 0;
+    auto open = [&] {
+        ++opens;
+        try {
+            sqldb::Database db(file, kRepairKey, false);
+            return std::get<std::string>(*db.Scalar("PRAGMA integrity_check")) == "ok";
+        } catch (const std::exception&) {
+            return false;
+        }
+    };
+    std::string error;
+    EXPECT_FALSE(harrowport::OpenRepairingAccessDb("S1", open, error)) << "a server database is not repaired";
+    EXPECT_EQ(opens, 1);
+    EXPECT_TRUE(told.empty());
+    opens = 0;
+    EXPECT_TRUE(harrowport::OpenRepairingAccessDb("S2", open, error)) << error;
+    EXPECT_EQ(opens, 2);
+    EXPECT_EQ(told.size(), 1u);
+    opens = 0;
+    EXPECT_TRUE(harrowport::OpenRepairingAccessDb("S2", open, error));
+    EXPECT_EQ(opens, 1) << "a sound database opens at once";
+    EXPECT_EQ(told.size(), 1u);
 }
 
 // The connection text names the built-in key; an installation that keeps a
