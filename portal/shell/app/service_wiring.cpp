@@ -47,7 +47,11 @@ void WireStartupServices() {
     };
     s.LoadAppContainerInfo = [](int initValue, std::string& error) {
         GetAppContainer().FrameInnerVer = GetPortalVerType(orvix::GetAppPath());
-        return GetAppContainer().LoadAppContainerInfo(std::to_string(initValue), error);
+        if (!GetAppContainer().LoadAppContainerInfo(std::to_string(initValue), error)) return false;
+        // The portal's product code and inner version go into the cookie
+        // file, where the pages of the installation read them.
+        GetAppFrameWork().WriteProductInfo();
+        return true;
     };
     s.LoadSubAppInfo = [](std::string& error) { return GetAppContainer().LoadSubAppInfo(error); };
     s.RegisterProductFiles = [] { GetAppContainer().RegisterProductFiles(); };

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/winsys/paths.h"
 #include "platform/winsys/process.h"
 #include "portal/shell/app/program_entry.h"
 #include "portal/shell/app/service_wiring.h"
@@ -12,6 +13,7 @@
 #include "portal/shell/eventbus/core_shared.h"
 #include "portal/shell/eventbus/framework_debug_log.h"
 #include "portal/shell/pubroutines/shell_config.h"
+#include "portal/shell/web/web_tab_browser.h"
 
 int main(int argc, char** argv) {
     harrowport::MarkProgramStart();
@@ -21,6 +23,10 @@ int main(int argc, char** argv) {
     if (harrowport::EndsAtOnce(winsys::JoinCommandLine(args))) return 0;
 
     QApplication app(argc, argv);
+    // Every start, before the first form: the embedded browser's emulation
+    // values for this program and the program folder's "Temp".
+    harrowport::web::SetupBrowserEmulation(winsys::ExtractFileName(argv[0]));
+    harrowport::web::CreateShellTempFolder();
     harrowport::SetShellArguments(args);
     std::vector<std::string> all(argv, argv + argc);
     harrowport::InitFrameworkDebugLog(all);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/sqldb/sqldb.h"
+#include "platform/winsys/keystore.h"
 #include "portal/shell/app/tests/shell_run.h"
 #include "portal/modules/crypt/cfg_file.h"
 
@@ -91,6 +92,33 @@ TEST(ShellProgramTest, FullStartLogsEveryStepAndCallsTheModuleLibraryInOrder) {
             EXPECT_NE(params.find(";occasion=InitSystem"), std::string::npos) << params;
         }
     }
+}
+
+TEST(ShellProgramTest, EveryStartSetsTheBrowserEmulationMakesTheTempFolderAndWritesTheProductInfo) {
+    ShellInstall install;
+    fs::remove_all(install.Root() + "Temp");
+    auto r = install.Run({"FrameCode=A01"});
+    ASSERT_FALSE(r.timedOut);
+    EXPECT_TRUE(fs::is_directory(install.Root() + "Temp"));
+    // The program's own key store: no engine version is recorded there, so
+    // the program gets the lowest emulation value.
+    const char* old = std::getenv("CORVANE_REGISTRY_DIR");
+    const std::string kept = old ? old : "";
+    setenv("CORVANE_REGISTRY_DIR", (install.Scratch() + "/registry").c_str(), 1);
+    const std::string key = "Software\\Microsoft\\Internet Explorer\\Main\\FeatureControl\\";
+    const auto emulation =
+        winsys::keystore::ReadInteger(winsys::Hive::LocalMachine, key + "FEATURE_BROWSER_EMULATION", "Harrowport");
+    const auto sounds = winsys::keystore::ReadInteger(winsys::Hive::LocalMachine,
+                                                      key + "FEATURE_DISABLE_NAVIGATION_SOUNDS", "Harrowport");
+    if (old) setenv("CORVANE_REGISTRY_DIR", kept.c_str(), 1);
+    else unsetenv("CORVANE_REGISTRY_DIR");
+    EXPECT_EQ(emulation.value_or(0), 8000);
+    EXPECT_EQ(sounds.value_or(0), 1);
+    // The container's step leaves the portal's product code and inner
+    // version in the cookie file.
+    winsys::IniFile cookie(install.Root() + "cookie.ini");
+    EXPECT_NE(cookie.ReadString("AppInfo", "PortalProductCode", ""), "");
+    EXPECT_NE(cookie.ReadString("AppInfo", "gdsVer", ""), "");
 }
 
 TEST(ShellProgramTest, WrongOrMissingFrameCodeStopsWithTheCleanUp) {
