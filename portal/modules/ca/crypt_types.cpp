@@ -12,6 +12,7 @@
 #include "platform/winsys/text.h"
 #include "portal/common/shell_utils.h"
 #include "portal/modules/ca/crypt_manage_dll.h"
+#include "portal/modules/infra/file_utils.h"
 
 namespace keelhub {
 namespace {
@@ -49,12 +50,12 @@ void AppSet(const std::string& code, const std::string& section, const std::stri
     basalt::SetSubAppUserConfigParam(code, section, key, v);
 }
 std::string MirrorGet(const std::string& code, const std::string& section, const std::string& key) {
-    return winsys::IniFile(GetUserConfigFileOf(code)).ReadString(section, key, "");
+    return portal::IniReadString(GetUserConfigFileOf(code), section, key, "");
 }
 void MirrorSet(const std::string& code, const std::string& section, const std::string& key, const std::string& v) {
     std::string f = GetUserConfigFileOf(code);
     winsys::ForceDirectories(winsys::ExtractFileDir(f));
-    winsys::IniFile(f).WriteString(section, key, v);
+    portal::IniWriteString(f, section, key, v);
 }
 
 bool HasCryptTypeName(const std::vector<std::string>& list, const std::string& type) {
