@@ -101,60 +101,6 @@ struct CellSlot {
     std::string_view text;
 };
 
-// The size of a large result's blocks (see ResultSet).
-constexpr size_t kLargestBlock = size_t(1) << 20;
-
-// Blocks of the largest size that finished results gave back, kept for the
-// next large result up to a bound. Memory fresh from the system costs a page
-// fault per page, which on some machines is a large part of reading a large
-// result, and the general heap hands a finished result's blocks back to the
-// system; a load that runs its queries one after another, or again, reuses
-// them instead.
-class BlockShelf {
-public:
-    static constexpr size_t kKept = 64;  // blocks: 64 MiB
-    BlockShelf() { free_.reserve(kKept); }
-    char* Take() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (free_.empty()) return nullptr;
-        char* p = free_.back();
-        free_.pop_back();
-        return p;
-    }
-    // False when the shelf is full: the caller frees the block.
-    bool Give(char* p) noexcept {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (free_.size() >= kKept) return false;
-        free_.push_back(p);  // never grows: room for kKept was reserved
-        return true;
-    }
-
-private:
-    std::mutex mutex_;
-    std::vector<char*> free_;
-};
-
-// Never destroyed: a result may be let go after the library's statics are.
-BlockShelf& Shelf() {
-    static BlockShelf* shelf = new BlockShelf();
-    return *shelf;
-}
-
-// Frees a result block; one of the largest size goes to the shelf.
-struct BlockFree {
-    size_t size = 0;
-    void operator()(char* p) const noexcept {
-        if (size == kLargestBlock && Shelf().Give(p)) return;
-        delete[] p;
-    }
-};
-using Block = std::unique_ptr<char[], BlockFree>;
-
-Block NewBlock(size_t size) {
-    char* p = size == kLargestBlock ? Shelf().Take() : nullptr;
-    return Block(p ? p : new char[size], BlockFree{size});
-}
-
 // The rows of a result, packed one after another into blocks: per cell a
 // type byte, then 8 bytes of a number or a 4-byte length and the text.
 // Mostly empty rows of wide tables stay small this way. A block never moves
@@ -162,8 +108,9 @@ Block NewBlock(size_t size) {
 // blocks double from 4 KiB up to 1 MiB, so a small result stays small.
 struct ResultSet {
     static constexpr size_t kFirstBlock = size_t(4) << 10;
+    static constexpr size_t kLargestBlock = size_t(1) << 20;
     std::vector<std::string> names;
-    std::vector<Block> blocks;
+    std::vector<std::unique_ptr<char[]>> blocks;
     char* tail = nullptr;  // where the next row goes in the last block
     size_t room = 0;       // bytes left there
     size_t nextBlock = kFirstBlock;
@@ -179,7 +126,7 @@ struct ResultSet {
         if (n > room) {
             size_t size = std::max(n, nextBlock);
             nextBlock = std::min(nextBlock * 2, kLargestBlock);
-            blocks.push_back(NewBlock(size));
+            blocks.push_back(std::make_unique_for_overwrite<char[]>(size));
             tail = blocks.back().get();
             room = size;
         }

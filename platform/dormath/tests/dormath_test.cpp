@@ -236,8 +236,8 @@ TEST(Dormath, LargeResultsAndHugeRowsReadBackWhole) {
 }
 
 // Large results made one after another, and while others are held, each
-// read back their own rows: memory a finished result gave back serves the
-// next without mixing in what it held.
+// read back their own rows: memory a finished result gave back may serve
+// the next, without mixing in what it held.
 TEST(Dormath, LargeResultsInTurnKeepTheirOwnRows) {
     testkit::ScratchDir dir;
     auto con = Open(dir);

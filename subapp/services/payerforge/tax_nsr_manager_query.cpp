@@ -231,6 +231,9 @@ int TTaxNsrManager::QueryNsrFromNsrItems(svc::INsrItems* result, svc::INsrQueryC
                 return -1;
             }
         }
+        // Room for every person of the working list at once: a list that
+        // grows one at a time refiles its keys at each doubling.
+        if (auto* list = dynamic_cast<TNsrItems*>(result)) list->Reserve(count);
         for (int i = 0; i < count; ++i) {
             view->SetPosition(i);
             svc::Ref<svc::INsrItem> t = nsrItems_->GetNsrItem(i);
