@@ -141,8 +141,11 @@ void Tframe_CompInfo::InitFrame() {
     if (!codeCaption.empty()) {
         lblNsrsbh->setText(CompInfoQ(winsys::ReplaceAll(codeCaption, "#13#10", "\n")));
     } else {
+        // A one-line caption stands level with its field; the two-line height it was made with would
+        // push the text below the field's middle.
         lblNsrsbh->setText(CompInfoQ(basalt::GetSysConfigParam("SysCofig", "DisplayCompanyCodeName", "纳税人识别号") + "："));
-        lblNsrsbh->move(lblNsrsbh->x(), lblNsrsbh->y() + 10);
+        lblNsrsbh->setFixedHeight(edtNsrsbh->height());
+        lblNsrsbh->move(lblNsrsbh->x(), edtNsrsbh->y());
     }
     lblNsrmc->setText(CompInfoQ(basalt::GetSysConfigParam("SysCofig", "DisplayCompanyName", "单位名称") + "："));
     chkKTZT->setToolTip(CompInfoQ(basalt::GetSysConfigParam(

@@ -522,6 +522,16 @@ TEST_F(GuidePagesTest, EveryGuideOpensWithTheFocusInItsFirstFieldAndReturnGoesFo
     }
 }
 
+TEST_F(GuidePagesTest, TheOneLineCodeCaptionStandsLevelWithItsField) {
+    Tframe_CompInfo page(nullptr, &record_, Params("guideType=1"), &info_);
+    page.Prepare();
+    ASSERT_FALSE(page.lblNsrsbh->text().contains('\n'));
+    const QRect field = page.edtNsrsbh->geometry();
+    const QRect caption = page.lblNsrsbh->geometry();
+    EXPECT_LE(std::abs(caption.center().y() - field.center().y()), 2)
+        << "caption " << caption.y() << "+" << caption.height() << ", field " << field.y() << "+" << field.height();
+}
+
 TEST_F(GuidePagesTest, NoPageForTheTypeLeavesTheBufferAndAnswersTrue) {
     basalt::SetAppVerTypeCode("10");
     char buffer[64] = "guideType=1";
