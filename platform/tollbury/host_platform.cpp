@@ -16,6 +16,7 @@
 #include "contracts/values/func_params.h"
 #include "platform/basalt/config.h"
 #include "platform/basalt/frame.h"
+#include "platform/basalt/portal_side.h"
 #include "platform/basalt/process_data.h"
 #include "platform/basalt/sub_app_menus.h"
 #include "platform/tollbury/host_communication.h"
@@ -228,7 +229,9 @@ public:
         if (Answered("OpenFunction:" + funcCode, scripted)) {
             {
                 std::lock_guard l(S().m);
-                Record("OpenFunction", {funcCode});
+                // The caller's parameters go into the record when it gave any.
+                Record("OpenFunction", result.empty() ? std::vector<std::string>{funcCode}
+                                                      : std::vector<std::string>{funcCode, result});
             }
             result = scripted;
             return Param(scripted, "ExecuteMsg").empty();
@@ -267,7 +270,7 @@ public:
     int GetGdsVersion() override {
         return std::atoi(Read("GetGdsVersion", [this] { return CompanyValue("GDSVERSION"); }).c_str());
     }
-    bool GetStateFlag() override { return ReadBool("GetStateFlag", [] { return false; }); }
+    bool GetStateFlag() override { return ReadBool("GetStateFlag", [] { return basalt::GetPortalStateFlag(); }); }
     // The main frame's installed version as the portal's.
     std::string GetPortalVersion() override {
         return Read("GetPortalVersion", [] {
@@ -339,20 +342,28 @@ public:
     }
 
     // --- the portal's companies ---
+    // The portal's registered companies, which the shell reads from its
+    // database; a test scripts its own list.
     bool GetPortalCompanies(std::vector<std::string>& companies) override {
-        std::lock_guard l(S().m);
-        if (!S().on) {
-            Missing("门户企业列表");
-            return false;
+        {
+            std::lock_guard l(S().m);
+            if (S().on) {
+                if (S().answers.count("GetPortalCompanies")) return false;   // scripted failure
+                companies = S().companies;
+                return true;
+            }
         }
-        if (S().answers.count("GetPortalCompanies")) return false;   // scripted failure
-        companies = S().companies;
-        return true;
+        return basalt::GetPortalCompanies(companies);
     }
     std::string GetQyidByNsrsbh(const std::string& nsrsbh, bool agency) override {
-        std::lock_guard l(S().m);
+        std::unique_lock l(S().m);
         if (!S().on) {
-            Missing("企业ID查询");
+            l.unlock();
+            // The portal's own company table holds companies, not agencies.
+            std::vector<std::string> companies;
+            if (agency || !basalt::GetPortalCompanies(companies)) return {};
+            for (auto& c : companies)
+                if (Param(c, "QYSBH") == nsrsbh) return Param(c, "QYID");
             return {};
         }
         for (auto& c : S().companies) {

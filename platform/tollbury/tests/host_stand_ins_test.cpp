@@ -20,6 +20,7 @@
 #include "contracts/services/ui_service.h"
 #include "contracts/values/func_params.h"
 #include "platform/basalt/frame.h"
+#include "platform/basalt/portal_side.h"
 #include "platform/testkit/scratch.h"
 #include "platform/tollbury/host_script.h"
 #include "platform/winsys/paths.h"
@@ -96,6 +97,44 @@ TEST_F(HostStandIns, UnscriptedPortalWritesFailAndUnbuiltReadsAnswerEmpty) {
     EXPECT_FALSE(pm->GetProxySettings(proxy));
     EXPECT_EQ(pm->GetQyidByNsrsbh("913100"), "");
     EXPECT_EQ(pm->GetStartParam("ticket"), "");
+}
+
+// In the program the shell installs the portal's company reader and state
+// flag in Basalt; the unscripted platform manager answers from them.
+TEST_F(HostStandIns, UnscriptedPortalAnswersTheCompaniesAndStateFlagTheShellInstalled) {
+    auto pm = Platform();
+    ASSERT_TRUE(pm);
+    struct Restore {
+        ~Restore() {
+            basalt::SetPortalCompaniesReader({});
+            basalt::SetPortalStateFlag(false);
+        }
+    } restore;
+    bool failing = false;
+    basalt::SetPortalCompaniesReader([&failing](std::vector<std::string>& companies, std::string& message) {
+        if (failing) {
+            message = "门户数据库未连接";
+            return false;
+        }
+        companies = {"QYID=3;QYSBH=91110108MA01TEST9X;QYMC=甲公司;", "QYID=4;QYSBH=913100BB;QYMC=乙公司;"};
+        return true;
+    });
+    std::vector<std::string> companies{"stale"};
+    ASSERT_TRUE(pm->GetPortalCompanies(companies));
+    ASSERT_EQ(companies.size(), 2u);
+    EXPECT_EQ(portal::GetFuncParamsValue(companies[1], "QYSBH"), "913100BB");
+    EXPECT_EQ(pm->GetQyidByNsrsbh("913100BB"), "4");
+    EXPECT_EQ(pm->GetQyidByNsrsbh("913100BB", true), "");   // the company table holds no agencies
+    EXPECT_EQ(pm->GetQyidByNsrsbh("NOSUCH"), "");
+    failing = true;
+    EXPECT_FALSE(pm->GetPortalCompanies(companies));
+    EXPECT_TRUE(companies.empty());
+
+    EXPECT_FALSE(pm->GetStateFlag());
+    basalt::SetPortalStateFlag(true);
+    EXPECT_TRUE(pm->GetStateFlag());
+    basalt::SetPortalStateFlag(false);
+    EXPECT_FALSE(pm->GetStateFlag());
 }
 
 TEST_F(HostStandIns, ScriptedPortalKeepsItsCompanyListThroughAddSwitchUpdateAndDelete) {

@@ -10,6 +10,7 @@
 #include "platform/orvixlib/orvix_state.h"
 #include "portal/shell/app/app_init_frame.h"
 #include "portal/shell/app/mainframe_wiring.h"
+#include "portal/shell/app/portal_companies.h"
 #include "portal/shell/app/program_entry.h"
 #include "portal/shell/app/shell_diff_frame.h"
 #include "portal/shell/app/shell_gui.h"
@@ -37,6 +38,7 @@ TAutoLoginValues g_wiringLogin;
 
 void WireStartupServices() {
     WireMainFrame();
+    WirePortalSide();
     TStartupServices& s = GetAppInitFrame().Services();
     s.LoadBaseAppContainerInfo = [](std::string& error) {
         // The edition the company selection branches on: [StaticInfo] AppType
@@ -70,6 +72,7 @@ void WireStartupServices() {
         g_wiringMainFrame = CreateMainFrame(hooks);
         if (auto* frame = dynamic_cast<Tfrm_MainFrame*>(g_wiringMainFrame.get()))
             frame->OnInitDone = [] {
+                PortalHomeShown();
                 LogDebugText("Harrowport.MainFrameHomeShown [" + std::to_string(MsSinceProgramStart()) + "ms]");
             };
         GetAppFrameWork().SetMainFrame(g_wiringMainFrame.get());

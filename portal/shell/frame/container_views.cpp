@@ -10,6 +10,7 @@
 #include "contracts/values/func_params.h"
 #include "platform/basalt/config.h"
 #include "platform/basalt/frame.h"
+#include "platform/basalt/portal_side.h"
 #include "platform/winsys/module.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
@@ -316,6 +317,10 @@ bool TSubAppView::CallDisplayView(std::string& params) {
         FormOpen = true;
         FormHandle = formHandle;
         EmbedHostedForm(form, formHandle);
+        // What a sub-application shows once per start of the program has had
+        // its showing (the portal's own home view does not count).
+        if (Module && !winsys::SameText(Module->AppCode, GetAppContainer().BaseAppCode()))
+            basalt::SetPortalStateFlag(false);
     } catch (const std::exception& e) {
         cntr::ErrorLog("CallDisplayView AppCode:" + AppCode + ",ShowExportName:" + showName + ", Err: " + e.what());
         return false;

@@ -1,7 +1,7 @@
 // Test helper of the program tests that open the withholding
 // sub-application: the portal's stores made by a first run, the operator and
 // the company chosen at the login, and that company in the sub-application's
-// database, its details brought up to date today. Header-only.
+// database. Header-only.
 #pragma once
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -12,6 +12,7 @@
 #include "platform/sqldb/sqldb.h"
 #include "portal/shell/app/tests/shell_run.h"
 #include "subapp/services/schema/schema.h"
+#include "subapp/services/testing/fake_tax_server.h"
 
 namespace shelltest {
 
@@ -23,9 +24,23 @@ constexpr char kSubAppDjxh[] = "10111101000000000007";
 constexpr char kDkdjDb[] = "DKDJ/Data/DKDJ.db";
 constexpr char kDkdjDbKey[] = "VADIZ-GRSDS-5713";
 
+// The sub-application's communication file with its acceptance server
+// entry on the fake tax server.
+inline std::string CommunicationFile(const taxfake::FakeTaxServer& server) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><COMMUNICATIONCONFIG><COMMUNICATIONS><COMMUNICATION>"
+           "<NAME>GRSDSFSJSCOMMUNICATION</NAME><SERVERS><SERVER><SERVERIP>" +
+           server.Host() + "</SERVERIP><PORT>" + std::to_string(server.Port()) + "</PORT><SERVERACTION>" +
+           server.Path() + "</SERVERACTION></SERVER></SERVERS><TIMEOUT>20</TIMEOUT></COMMUNICATION>"
+                           "</COMMUNICATIONS></COMMUNICATIONCONFIG>";
+}
+
 // sbms: the company's declaration mode (1 network, 0 medium). remember: the
 // login remembers admin and logs in by itself; otherwise the clerk types.
-inline void PrepareSubAppInstallation(LoginInstall& install, int sbms = 0, bool remember = true) {
+// region: the portal company's region. detailsToday: the company's assessed
+// details were brought up to date today, so its login asks the tax
+// authority nothing; otherwise they were last brought up to date yesterday.
+inline void PrepareSubAppInstallation(LoginInstall& install, int sbms = 0, bool remember = true,
+                                      const std::string& region = "1101", bool detailsToday = true) {
     install.AddSubApp();
     if (remember) install.RememberAdmin(kSubAppPassword);
     pid_t pid = install.Start({"FrameCode=A01"}, 0);
@@ -34,15 +49,15 @@ inline void PrepareSubAppInstallation(LoginInstall& install, int sbms = 0, bool 
     ShellInstall::Wait(pid, 5000);
     install.SetAdminPassword(kSubAppPassword);
     const std::string agency = install.AddAgency("91110108MA01AGNT5Q", "联合税务代理");
-    install.AddCompany(kSubAppNsrsbh, "O'Neil 商贸", "1101", agency);
+    install.AddCompany(kSubAppNsrsbh, "O'Neil 商贸", region, agency);
 
     std::filesystem::create_directories(std::filesystem::path(install.Root() + kDkdjDb).parent_path());
     sqldb::Database db(install.Root() + kDkdjDb, kDkdjDbKey);
     dkdj_schema::Apply(db);
     db.Exec("INSERT INTO KJYWRXXB(KJYWRID, KJYWRBM, KJYWRMC, NSRSBH, DJXH, SBMS, GXSJ, YXBZ) "
-            "VALUES(?, ?, ?, ?, ?, ?, datetime('now', 'localtime'), 1)",
+            "VALUES(?, ?, ?, ?, ?, ?, datetime('now', 'localtime', ?), 1)",
             {int64_t{kSubAppKjywrId}, kSubAppNsrsbh, "O'Neil 商贸", kSubAppNsrsbh, kSubAppDjxh,
-             int64_t{sbms}});
+             int64_t{sbms}, std::string(detailsToday ? "+0 days" : "-1 days")});
     db.Exec("INSERT INTO KJYWRXXBMFB(KJYWRID, KJYWRBM, SBMS, YXBZ) VALUES(?, ?, ?, 1)",
             {int64_t{kSubAppKjywrId}, kSubAppNsrsbh, int64_t{sbms}});
     std::filesystem::remove_all(install.Root() + "Log");

@@ -30,20 +30,11 @@ class SubAppOnDisplayTest : public shelltest::ProgramOnDisplay {};
 constexpr char kSentReport[] = "91110108MA01TEST9X_SB0603_1";
 constexpr char kSentSerial[] = "YB20260001";
 
-// The acceptance server entry of the sub-application's communication file.
-std::string CommunicationFile(const taxfake::FakeTaxServer& server) {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><COMMUNICATIONCONFIG><COMMUNICATIONS><COMMUNICATION>"
-           "<NAME>GRSDSFSJSCOMMUNICATION</NAME><SERVERS><SERVER><SERVERIP>" +
-           server.Host() + "</SERVERIP><PORT>" + std::to_string(server.Port()) + "</PORT><SERVERACTION>" +
-           server.Path() + "</SERVERACTION></SERVER></SERVERS><TIMEOUT>20</TIMEOUT></COMMUNICATION>"
-                           "</COMMUNICATIONS></COMMUNICATIONCONFIG>";
-}
-
 TEST_F(SubAppOnDisplayTest, AClerkOpensTheWithholdingApplicationAndSeesTheMonthAndItsSteps) {
     taxfake::FakeTaxServer server;
     shelltest::PrepareSubAppInstallation(install_, 1, false);
     if (HasFatalFailure()) return;
-    install_.SetIni("DKDJ/AppComs/Net/Communication.ncc", CommunicationFile(server));
+    install_.SetIni("DKDJ/AppComs/Net/Communication.ncc", shelltest::CommunicationFile(server));
     // The month's withholding report was sent and waits for the tax
     // authority's answer: the main view asks for it as it opens.
     const std::string month = QDate::currentDate().addMonths(-1).toString("yyyyMM").toStdString();

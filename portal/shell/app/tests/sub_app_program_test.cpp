@@ -10,6 +10,7 @@
 // tear-down, which hands that company on and closes the database.
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QImage>
 
 #include <cstdlib>
@@ -22,6 +23,7 @@
 #include "portal/shell/app/tests/shell_run.h"
 #include "portal/shell/app/tests/sub_app_install.h"
 #include "portal/shell/app/tests/widget_state.h"
+#include "subapp/services/testing/fake_tax_server.h"
 
 namespace {
 
@@ -143,6 +145,55 @@ TEST(SubAppProgramTest, OpeningTheSubApplicationStartsItsServicesAndClosingHands
         << "missing: " << missing << "\n" << subApp;
     EXPECT_TRUE(SubAppLogInOrder(shell, {"Harrowport.TestClose", "Harrowport.TerminateProcess"}, missing))
         << "missing: " << missing << "\n" << shell;
+}
+
+// The same opening for a company of region 61 whose assessed details date
+// from yesterday, with a start-up notice dated around today: the portal's
+// company list lets the company login recognise the company as the portal's,
+// so it asks the tax authority (J042) for the details and takes them; and the
+// portal's state flag lets the notice show as the main view first shows.
+TEST(SubAppProgramTest, TheCompanyLoginAsksTheTaxAuthorityAndTheDatedNoticeShowsOnItsDate) {
+    taxfake::FakeTaxServer server;
+    LoginInstall install;
+    PrepareSubAppInstallation(install, 0, true, "6101", false);
+    if (HasFatalFailure()) return;
+    install.SetIni("DKDJ/AppComs/Net/Communication.ncc", shelltest::CommunicationFile(server));
+    server.SetJson("/dkdj/service/J042",
+                   {taxfake::Fault::None,
+                    taxfake::JsonEnvelope("SUCCESS", "", "", "",
+                                          std::string(R"({"qyxx":{"jcxx":{"nsrsbh":")") + shelltest::kSubAppNsrsbh +
+                                              R"(","nsrmc":"O'Neil 商贸","djxh":")" + shelltest::kSubAppDjxh +
+                                              R"(","zgswj_dm":"16101000000","djrq":"2019-01-02"},)"
+                                              R"("kzxx":{"sftdhy":"0","kznjba":"0"}},"gzwj":{}})")});
+    const QDate today = QDate::currentDate();
+    install.SetIni("DKDJ/Startup/Notice/Notice.xml",
+                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Notice><StartTime>" +
+                       today.addDays(-1).toString("yyyy-MM-dd").toStdString() + "</StartTime><EndTime>" +
+                       today.addDays(1).toString("yyyy-MM-dd").toStdString() + "</EndTime></Notice>");
+
+    const pid_t pid = install.Start({"FrameCode=A01"}, 30000);
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(install.WaitForLog("Harrowport.MainFrameHomeShown", 60000)) << install.Log();
+    AskToRunFunction(install, "AppCode=57;FunCode=57100-00-00-00-00;");
+    auto r = ShellInstall::Wait(pid, 120000);
+    ASSERT_FALSE(r.timedOut) << install.Log() << install.Log("Tollbury");
+    const std::string subApp = install.Log("Tollbury");
+    EXPECT_NE(subApp.find("*************End ShowFrmView*************"), std::string::npos) << subApp;
+
+    // The login asked for the company's details under its registration number.
+    const auto asked = server.JsonRequests("/dkdj/service/J042");
+    EXPECT_EQ(asked.size(), 1u) << subApp;
+    if (!asked.empty())
+        EXPECT_NE(asked[0].body.find(std::string("\"djxh\":\"") + shelltest::kSubAppDjxh + "\""), std::string::npos)
+        << asked[0].body;
+    // ... and took the answer: the company's details now date from today.
+    sqldb::Database db(install.Root() + shelltest::kDkdjDb, install.KeptKey("DKDJDBKey"));
+    auto updated = db.Scalar("SELECT date(GXSJ) = date('now', 'localtime') FROM KJYWRXXB WHERE KJYWRID = ?",
+                             {int64_t{kSubAppKjywrId}});
+    EXPECT_TRUE(updated && std::holds_alternative<int64_t>(*updated) && std::get<int64_t>(*updated) == 1) << subApp;
+
+    // The notice showed (the unattended run closes what is shown modally).
+    EXPECT_NE(install.Log().find("Harrowport.TestDismiss:pierdeck::TfrmNotice"), std::string::npos) << install.Log();
 }
 
 }  // namespace
