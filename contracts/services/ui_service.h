@@ -87,11 +87,15 @@ public:
         return false;
     }
     // The result viewer: a text, or the contents of a report file when
-    // isFile, under a caption with one closing button.
-    virtual void ShowResult(const std::string& textOrFile, bool isFile, const std::string& buttonCaption,
-                            const std::string& caption) {
+    // isFile, under a caption, with the buttons of buttonCaption (captions
+    // separated by ";", "立即缴款;取消" for instance; empty gives "关闭"), each
+    // of which closes it. Answers the 1-based number of the pressed button,
+    // 0 when it was closed otherwise.
+    virtual int ShowResult(const std::string& textOrFile, bool isFile, const std::string& buttonCaption,
+                           const std::string& caption) {
         (void)isFile, (void)buttonCaption, (void)caption;
         ShowMessage(textOrFile);
+        return 0;
     }
 };
 

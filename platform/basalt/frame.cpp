@@ -39,6 +39,7 @@ FrameState& State() {
 }
 
 std::atomic<winsys::HWND> g_mainFrame{0};
+std::atomic<winsys::HWND> g_curParentForm{0};
 
 bool SameModuleFile(const std::string& configured, const std::string& actual) {
     if (configured.empty()) return false;
@@ -51,6 +52,12 @@ bool SameModuleFile(const std::string& configured, const std::string& actual) {
 
 winsys::HWND GetMainFrameHandle() { return g_mainFrame.load(); }
 void SetMainFrameHandle(winsys::HWND hwnd) { g_mainFrame = hwnd; }
+winsys::HWND GetAppHandle() { return g_mainFrame.load(); }
+winsys::HWND GetCurParentForm() {
+    const winsys::HWND form = g_curParentForm.load();
+    return form ? form : g_mainFrame.load();
+}
+void SetCurParentForm(winsys::HWND hwnd) { g_curParentForm = hwnd; }
 
 void RegisterSubAppInfo(SubAppInfo info) {
     for (auto& m : info.modules) m.appCode = info.appCode;

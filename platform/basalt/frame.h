@@ -17,6 +17,14 @@ namespace basalt {
 // The shell's main window; 0 when none is set.
 winsys::HWND GetMainFrameHandle();
 void SetMainFrameHandle(winsys::HWND hwnd);
+// The host application's window: the program's main window, which the
+// container also hands to the modules' exports as their application window.
+winsys::HWND GetAppHandle();
+// The form under which modules open their own: the container's host form
+// of module views, which the shell names when it makes it (the main window
+// until then).
+winsys::HWND GetCurParentForm();
+void SetCurParentForm(winsys::HWND hwnd);
 
 // One module of a sub-application.
 struct SubAppModuleInfo {

@@ -21,6 +21,7 @@
 
 #include "contracts/services/class_ref.h"
 #include "contracts/services/list_service.h"
+#include "platform/winsys/text.h"
 
 namespace hostui {
 namespace {
@@ -208,13 +209,19 @@ public:
         path = box.selectedFiles().first().toStdString();
         return true;
     }
-    void ShowResult(const std::string& textOrFile, bool isFile, const std::string& buttonCaption,
-                    const std::string& caption) override {
+    int ShowResult(const std::string& textOrFile, bool isFile, const std::string& buttonCaption,
+                   const std::string& caption) override {
         QString text = Q(textOrFile);
         if (isFile) {
             QFile file(Q(textOrFile));
-            text = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll())
-                                                  : QStringLiteral("无法打开结果文件：") + Q(textOrFile);
+            if (!file.open(QIODevice::ReadOnly)) {
+                text = QStringLiteral("无法打开结果文件：") + Q(textOrFile);
+            } else {
+                // Report files of the services are GBK; the program's own are UTF-8.
+                const QByteArray bytes = file.readAll();
+                const std::string_view raw(bytes.constData(), static_cast<size_t>(bytes.size()));
+                text = Q(winsys::IsValidUtf8(raw) ? std::string(raw) : winsys::GbkToUtf8(raw));
+            }
         }
         QDialog box(QApplication::activeWindow());
         box.setObjectName(QStringLiteral("ResultViewer"));
@@ -225,13 +232,25 @@ public:
         view->setReadOnly(true);
         layout->addWidget(view);
         auto* buttons = new QDialogButtonBox(&box);
-        QPushButton* close = buttons->addButton(buttonCaption.empty() ? QStringLiteral("关闭") : Q(buttonCaption),
-                                                QDialogButtonBox::AcceptRole);
-        close->setObjectName(QStringLiteral("btnClose"));
-        QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+        QStringList captions = Q(buttonCaption).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        if (captions.isEmpty()) captions << QStringLiteral("关闭");
+        int pressed = 0;
+        for (int i = 0; i < captions.size(); ++i) {
+            QPushButton* b = buttons->addButton(captions[i], QDialogButtonBox::ActionRole);
+            // One button closes the viewer; with several, each is numbered.
+            b->setObjectName(captions.size() == 1 ? QStringLiteral("btnClose") : QStringLiteral("btnResult%1").arg(i + 1));
+            b->setAutoDefault(i == 0);
+            b->setDefault(i == 0);
+            QObject::connect(b, &QPushButton::clicked, &box, [&box, &pressed, i] {
+                pressed = i + 1;
+                box.accept();
+            });
+        }
         layout->addWidget(buttons);
         box.resize(560, 380);
+        buttons->buttons().first()->setFocus();
         box.exec();
+        return pressed;
     }
 
 private:

@@ -54,7 +54,9 @@ public:
     // Entries of the next input boxes and file dialogs, in order: each
     // confirms with its text; an empty queue cancels. The record notes
     // "input|caption|text", "open|title|path", "save|title|path" (text
-    // "<cancel>" when cancelled) and "result|caption|text".
+    // "<cancel>" when cancelled) and "result|caption|text"; a result viewer
+    // of several buttons takes the next queued answer as the button pressed
+    // and notes "result|caption|text|buttons|answer".
     virtual void QueueText(const std::string& text) { (void)text; }
 };
 

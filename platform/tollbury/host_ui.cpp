@@ -109,8 +109,24 @@ public:
         return Entry("save", title, path);
     }
     bool SelectFolderDialog(const std::string& title, std::string& path) override { return Entry("folder", title, path); }
-    void ShowResult(const std::string& textOrFile, bool, const std::string&, const std::string& caption) override {
-        Note("result|" + caption + "|" + textOrFile);
+    // One button only closes the viewer; with several, a script's queued
+    // answer is the button pressed, and without one none is (0).
+    int ShowResult(const std::string& textOrFile, bool, const std::string& buttonCaption,
+                   const std::string& caption) override {
+        if (buttonCaption.find(';') == std::string::npos) {
+            Note("result|" + caption + "|" + textOrFile);
+            return 1;
+        }
+        std::lock_guard l(U().m);
+        int answer = 0;
+        if (U().on && !U().answers.empty()) {
+            answer = U().answers.front();
+            U().answers.pop_front();
+        }
+        std::string line = "result|" + caption + "|" + textOrFile + "|" + buttonCaption + "|" + std::to_string(answer);
+        if (U().on) U().shown.push_back(line);
+        else winsys::LogLine(winsys::LogLevel::Warn, "[TUIService]无界面，结果窗未选择按钮：" + line);
+        return answer;
     }
 
     void QueueText(const std::string& text) override {

@@ -23,8 +23,21 @@ protected:
         basalt::SetFunctionRunner({});
         basalt::SetMessagePresenter({});
         basalt::SetMainFrameHandle(0);
+        basalt::SetCurParentForm(0);
     }
 };
+
+// The application window is the main window; module forms open under the
+// container's host form once the shell named it, under the main window before.
+TEST_F(FrameTest, ApplicationWindowAndParentFormFollowTheShell) {
+    EXPECT_EQ(basalt::GetAppHandle(), 0u);
+    basalt::SetMainFrameHandle(41);
+    EXPECT_EQ(basalt::GetAppHandle(), 41u);
+    EXPECT_EQ(basalt::GetCurParentForm(), 41u);
+    basalt::SetCurParentForm(57);
+    EXPECT_EQ(basalt::GetCurParentForm(), 57u);
+    EXPECT_EQ(basalt::GetAppHandle(), 41u);
+}
 
 TEST_F(FrameTest, SubAppRecordsFindModulesByPathOrFileName) {
     basalt::SubAppInfo info;

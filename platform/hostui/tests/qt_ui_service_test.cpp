@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QFileDialog>
@@ -24,6 +25,7 @@
 #include "platform/tollbury/host_script.h"
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/module.h"
+#include "platform/winsys/text.h"
 
 namespace {
 
@@ -253,10 +255,49 @@ TEST(QtUIService, ResultViewerShowsTheFilesTextUnderItsCaption) {
         button = close->text();
         close->click();
     });
-    ui->ShowResult(file, true, "关闭", "检查结果");
+    EXPECT_EQ(ui->ShowResult(file, true, "关闭", "检查结果"), 1);
     EXPECT_EQ(shown.toStdString(), "第1行：身份证件号码有误");
     EXPECT_EQ(caption.toStdString(), "检查结果");
     EXPECT_EQ(button.toStdString(), "关闭");
+}
+
+// The services write their report files in GBK: the viewer shows them as
+// the text they hold.
+TEST(QtUIService, ResultViewerReadsAGbkReportFile) {
+    testkit::ScratchDir dir;
+    const std::string file = dir.write("result.~tmp", winsys::Utf8ToGbk("申报成功，应缴税款100.00元"));
+    auto ui = hostui::NewQtUIService();
+    QString shown;
+    OnModal("ResultViewer", [&](QWidget* w) {
+        shown = w->findChild<QPlainTextEdit*>("memResult")->toPlainText();
+        w->findChild<QPushButton*>("btnClose")->click();
+    });
+    ui->ShowResult(file, true, "关闭", "网络反馈结果");
+    EXPECT_EQ(shown.toStdString(), "申报成功，应缴税款100.00元");
+}
+
+// Several captions give as many buttons, in order; the answer is the number
+// of the pressed one, 0 when the viewer was closed otherwise.
+TEST(QtUIService, ResultViewerAnswersWhichOfItsButtonsWasPressed) {
+    auto ui = hostui::NewQtUIService();
+    const struct {
+        int press;   // 0: closed without a button
+        int answer;
+    } cases[] = {{1, 1}, {2, 2}, {0, 0}};
+    for (const auto& c : cases) {
+        QStringList captions;
+        OnModal("ResultViewer", [&](QWidget* w) {
+            QList<QPushButton*> buttons;
+            for (int i = 1; auto* b = w->findChild<QPushButton*>(QStringLiteral("btnResult%1").arg(i)); ++i) {
+                buttons << b;
+                captions << b->text();
+            }
+            if (c.press) buttons[c.press - 1]->click();
+            else static_cast<QDialog*>(w)->reject();
+        });
+        EXPECT_EQ(ui->ShowResult("应缴税款100.00元", false, "立即缴款;取消", "网络反馈结果"), c.answer) << c.press;
+        EXPECT_EQ(captions, (QStringList{"立即缴款", "取消"}));
+    }
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ namespace harrowport {
 namespace {
 
 // The view's init, show and free exports read the application window.
-winsys::HWND ViewAppHandle() { return basalt::GetMainFrameHandle(); }
+winsys::HWND ViewAppHandle() { return basalt::GetAppHandle(); }
 
 QWidget*& ViewHostFormSlot() {
     static QWidget* form = nullptr;
@@ -92,6 +92,8 @@ winsys::HWND GetFrmViewHandle() {
                 return winsys::LRESULT{0};
             });
         form->setProperty(portal::kWidgetHandleProperty, QVariant::fromValue<qulonglong>(h));
+        // Modules open their forms under the host form of their views.
+        basalt::SetCurParentForm(h);
     }
     return static_cast<winsys::HWND>(form->property(portal::kWidgetHandleProperty).toULongLong());
 }

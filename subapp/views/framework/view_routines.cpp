@@ -41,19 +41,20 @@ void PostMainViewMessage(int code) {
     if (view) winsys::PostMessage(view, kMainViewMsg, 0, static_cast<winsys::LPARAM>(code));
 }
 
-void ShowErrorInfo(const std::string& caption, svc::IErrorInfo* errorInfo, const std::string& buttonCaption) {
-    if (!errorInfo) return;
+int ShowErrorInfo(const std::string& caption, svc::IErrorInfo* errorInfo, const std::string& buttonCaption) {
+    if (!errorInfo) return 0;
     auto ui = UIServiceOrNull();
     const std::string message = errorInfo->GetErrorMsg();
     if (errorInfo->GetErrorCode() == svc::err::kReportFile) {
-        if (message.empty()) return;
-        if (ui) ui->ShowResult(message, true, buttonCaption, caption);
+        if (message.empty()) return 0;
+        const int pressed = ui ? ui->ShowResult(message, true, buttonCaption, caption) : 0;
         std::error_code ec;
         std::filesystem::remove(winsys::ToNativePath(message), ec);
-        return;
+        return pressed;
     }
     // Numbers of the system errors reach the user as the system's text.
     if (!message.empty() && ui) ui->ShowMessage(errorInfo->GetErrorText());
+    return 0;
 }
 
 // ---- combo drop-down width ------------------------------------------------

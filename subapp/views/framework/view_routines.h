@@ -22,9 +22,11 @@ inline constexpr uint32_t kMainViewMsg = 0x5451;
 void PostMainViewMessage(int code);
 
 // Code 2 with a message: the message names a report file that the result
-// viewer shows under the caption with one button, and the file is deleted
-// afterwards. Any other code: a non-empty message goes to the message box.
-void ShowErrorInfo(const std::string& caption, svc::IErrorInfo* errorInfo, const std::string& buttonCaption);
+// viewer shows under the caption with the buttons of buttonCaption (captions
+// separated by ";"), and the file is deleted afterwards; the answer is the
+// 1-based number of the pressed button (0: closed otherwise). Any other
+// code: a non-empty message goes to the message box; the answer is 0.
+int ShowErrorInfo(const std::string& caption, svc::IErrorInfo* errorInfo, const std::string& buttonCaption);
 
 // What AdjustComboDropWidth sets: the list's horizontal extent (0 none),
 // its width, and whether the box shows its hint.

@@ -26,6 +26,7 @@
 #include "platform/basalt/runtime.h"
 #include "platform/winsys/log.h"
 #include "platform/winsys/module.h"
+#include "platform/winsys/window.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/process_exit.h"
 #include "platform/winsys/text.h"
@@ -47,7 +48,9 @@ namespace {
 constexpr size_t kLoginBufferSize = 4096;
 constexpr const char* kHealthScanIID = "{51B06008-D33F-4479-BDB4-EE453E60952B}";
 
-using ShowInitSubAppCM = void (*)(intptr_t appHandle, int32_t reserved, char* params, int32_t size);
+// Rosterdeck's start export (rosterdeck/exports.h); its answer is read from
+// the buffer.
+using ShowInitSubAppCM = bool (*)(winsys::HWND appHandle, int32_t reserved, char* params, int32_t size);
 using IpcRoutine = void (*)();
 
 struct EntryState {
@@ -200,7 +203,7 @@ bool LoadLoginView(intptr_t appHandle, std::string& message) {
         std::vector<char> buffer(kLoginBufferSize, '\0');
         const std::string request = "ExecuteType=1;";
         std::memcpy(buffer.data(), request.c_str(), request.size() + 1);
-        show(appHandle, 0, buffer.data(), static_cast<int32_t>(buffer.size()));
+        show(static_cast<winsys::HWND>(appHandle), 0, buffer.data(), static_cast<int32_t>(buffer.size()));
         const std::string answer(buffer.data(), strnlen(buffer.data(), buffer.size()));
         if (portal::GetFuncParamsValue(answer, "ExecuteRet") == "True") return true;
         message = portal::GetFuncParamsValue(answer, "ResultMsgStr");

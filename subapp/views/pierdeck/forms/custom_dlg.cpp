@@ -37,7 +37,7 @@ Tfrm_CustomDlg::Tfrm_CustomDlg(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt:
     CurFuncCode = basalt::GetCurFuncCode();
     FuncCode = CurFuncCode;
     MainFrameHandle = basalt::GetMainFrameHandle();
-    AppHandle = MainFrameHandle;
+    AppHandle = basalt::GetAppHandle();
     AppPath = winsys::IncludeTrailingSlash(winsys::InstallRoot());
     SubAppCode = pierdeck::SubAppCode();
     SubAppPath = SubAppCode.empty() ? std::string() : basalt::GetSubAppPath(SubAppCode);

@@ -653,11 +653,11 @@ bool Tfrm_MainViewer::ChangeMonth(const std::string& month) {
 
 // ---- functions ----
 
-bool Tfrm_MainViewer::OpenFunction(const std::string& funcCode) {
+bool Tfrm_MainViewer::OpenFunction(const std::string& funcCode, intptr_t parent, const std::string& params) {
     svcbase::MethodTrace trace("Tfrm_MainViewer.OpenFunction");
     try {
-        std::string result;
-        if (globalvars::GetPlatformManager()->OpenFunction(0, funcCode, result)) return true;
+        std::string result = params;
+        if (globalvars::GetPlatformManager()->OpenFunction(parent, funcCode, result)) return true;
         std::string why = portal::GetFuncParamsValue(result, "ExecuteMsg");
         if (why.empty()) why = "功能[" + funcCode + "]未能打开。";
         svcbase::LogMessage("[Tfrm_MainViewer.OpenFunction]" + funcCode + "：" + why);
@@ -787,18 +787,26 @@ void Tfrm_MainViewer::DownLoadFeedback(svc::IDeclareInfos* records) {
     auto error = feedback->GetLastError();
     const int payType = gv->GetSysConfig()->GetPayType();
     const bool offerPay = outcome.payable && payType >= 1;
+    // With tax to pay the result offers the payment in the same box.
+    int pressed = 0;
     if (error && !error->GetErrorMsg().empty())
-        viewfw::ShowErrorInfo(offerPay ? "网络反馈结果" : "上次网络反馈结果", error.get(), "关闭");
+        pressed = viewfw::ShowErrorInfo(offerPay ? "网络反馈结果" : "上次网络反馈结果", error.get(),
+                                        offerPay ? "立即缴款;取消" : "关闭");
+    // The payment pages open under the current parent form and learn the
+    // application window.
+    const std::string payParams =
+        portal::SetFuncParamsValue("", "Handle", std::to_string(static_cast<uint64_t>(basalt::GetAppHandle())));
+    const auto payParent = static_cast<intptr_t>(basalt::GetCurParentForm());
     bool wentToPay = false;
-    if (offerPay && ui && ui->ShowQuestion("存在需缴纳的税款，是否立即缴款？", svc::kQuestionOKCancel) == svc::kAnswerOK) {
+    if (offerPay && pressed == 1) {
         auto agent = gv->GetKjywrInfo();
         const std::string model =
             gv->GetUserConfig()->ReadUserValue(agent ? agent->GetKJYWRBM() : std::string(), "PayTaxModel", "");
         const std::string code = PayFunctionCode(gv->GetSubAppInfo()->GetCode(), model, payType);
-        if (!code.empty()) wentToPay = OpenFunction(code);
+        if (!code.empty()) wentToPay = OpenFunction(code, payParent, payParams);
     }
     if (gv->GetSysConfig()->GetShowSwitchSKJN() && outcome.unpaid && !wentToPay)
-        OpenFunction(gv->GetSubAppInfo()->GetCode() + "104-04-04-00-00");
+        OpenFunction(gv->GetSubAppInfo()->GetCode() + "104-04-04-00-00", payParent, payParams);
     business_.LoadDeclareInfos();
 }
 

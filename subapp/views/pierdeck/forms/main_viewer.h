@@ -89,9 +89,10 @@ public:
     void StartWork();
     // 0x0412.
     void StartCompanionTools();
-    // Opens a function by its code through the platform manager; on refusal
-    // the container's reason is shown. True when it opened.
-    bool OpenFunction(const std::string& funcCode);
+    // Opens a function by its code (under parent, with the parameters)
+    // through the platform manager; on refusal the container's reason is
+    // shown. True when it opened.
+    bool OpenFunction(const std::string& funcCode, intptr_t parent = 0, const std::string& params = {});
     void tmrSHCATimer();
     void StudyTimerTimer();
     // Fetches the feedback of the records and says what came of it.

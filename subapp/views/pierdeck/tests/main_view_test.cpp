@@ -11,11 +11,17 @@
 #include <QPointer>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <unistd.h>
 
+#include "contracts/services/data_access.h"
+#include "contracts/services/sys_config.h"
 #include "contracts/services/user_config.h"
+#include "platform/basalt/frame.h"
+#include "subapp/services/svcbase/shared_objects.h"
 #include "platform/winsys/window.h"
 #include "portal/kit/kit_skin.h"
 #include "subapp/services/svcbase/view_accessors.h"
@@ -271,6 +277,102 @@ TEST_F(MainViewServices, TheAddDialogOffersTheYearsBeforeTheWithholdingMonth) {
     dlg.show();
     Pump(50);
     kit::SaveSnapshot(&dlg, Pictures(), "add_report_month");
+}
+
+// ---- the feedback with tax to pay ----
+
+// The declaration service's feedback as the tax authority would leave it: a
+// report file under error code 2.
+class FeedbackWithReport final : public svc::IDataAccessService, public svc::IDeclareFeedback {
+public:
+    explicit FeedbackWithReport(std::string report) : report_(std::move(report)) {}
+    int32_t QueryInterface(std::string_view iid, void** out) override {
+        *out = nullptr;
+        if (svc::SameGuid(iid, svc::IDataAccessService::kIID) || svc::SameGuid(iid, svc::IInterface::kIID))
+            *out = static_cast<svc::IDataAccessService*>(this);
+        else if (svc::SameGuid(iid, svc::IDeclareFeedback::kIID))
+            *out = static_cast<svc::IDeclareFeedback*>(this);
+        if (!*out) return svc::E_NOINTERFACE_;
+        AddRef();
+        return svc::S_OK_;
+    }
+    int32_t AddRef() override { return ++count_; }
+    int32_t Release() override {
+        const int32_t n = --count_;
+        if (n == 0) delete this;
+        return n;
+    }
+    svc::Ref<svc::IErrorInfo> GetLastError() override { return error_; }
+    int PrintDeclareInfos(svc::IDeclareInfos*, int, svc::IProgressView*) override { return -1; }
+    svc::Ref<svc::IGenerateReportData> GetGenerateReportData() override { return {}; }
+    svc::Ref<svc::IAmendDeclare> GetAmendDeclare() override { return {}; }
+    svc::Ref<svc::IDeclareFeedback> GetDeclareFeedback() override { return svc::Ref<svc::IDeclareFeedback>(this); }
+    svc::Ref<svc::ISolidifyService> GetSolidifyService() override { return {}; }
+    svc::Ref<svc::IDeclareParam> NewDeclareParam() override { return {}; }
+    int Declare(svc::IDeclareParam*, svc::IDeclareInfos*, svc::IProgressView*) override { return -1; }
+    int GetFeedback(svc::IDeclareParam*, svc::IDeclareInfos*, svc::IProgressView*) override {
+        std::ofstream(report_) << "申报成功，应缴税款100.00元";
+        error_->SetError(2, report_);
+        return 0;
+    }
+    int InvalidExported(svc::IDeclareInfos*, int) override { return -1; }
+
+private:
+    std::atomic<int32_t> count_{0};
+    std::string report_;
+    svc::Ref<svc::IErrorInfo> error_ = svcbase::CreateErrorInfo();
+};
+
+// A month's report accepted with tax to pay: the feedback's result box offers
+// the payment with its own two buttons; the first opens the payment page of
+// the pay type under the current parent form with the application window,
+// the second opens nothing. Without a pay type the box only closes.
+TEST_F(MainViewServices, FeedbackWithTaxToPayOffersThePaymentInTheResultBox) {
+    Declaration("202402", "SB0603", 2, 3, 0);
+    const std::string report = dir.file("feedback.txt");
+    auto factory = svcbase::GetServiceFactory();
+    svc::Ref<svc::IDataAccessService> access(new FeedbackWithReport(report));
+    factory->RegisterService(svc::IDataAccessService::kIID, access.get());
+    (*platform)->SetAnswer("OpenFunction:57104-01-01-00-00", "");
+    auto sb = globalvars::GetSBInfo();
+    auto sys = globalvars::GetSysConfig();
+    std::unique_ptr<pierdeck::Tfrm_MainViewer> view(new pierdeck::Tfrm_MainViewer());
+    // The application window the payment page learns.
+    basalt::SetMainFrameHandle(4242);
+    struct Restore {
+        ~Restore() { basalt::SetMainFrameHandle(0); }
+    } restore;
+    const std::string payCall = "OpenFunction|57104-01-01-00-00|Handle=4242";
+    const struct {
+        int payType;
+        int pressed;
+        const char* shown;
+        bool paid;
+    } cases[] = {
+        {1, 1, "|立即缴款;取消|1", true},
+        {1, 2, "|立即缴款;取消|2", false},
+        {0, 0, "", false},
+    };
+    for (const auto& c : cases) {
+        sys->SetPayType(c.payType);
+        (*platform)->ClearCalls();
+        (*ui)->ClearShown();
+        if (c.pressed) (*ui)->QueueAnswer(c.pressed);
+        auto records = sb->NewDeclareInfos();
+        auto all = sb->GetDeclareInfos();
+        ASSERT_TRUE(all && all->GetCount() == 1);
+        auto record = all->GetDeclareInfo(0);
+        record->SetSJYNSE(winsys::Currency::FromInt(100));
+        records->Add(record.get());
+        view->DownLoadFeedback(records.get());
+        const std::string caption = c.payType ? "网络反馈结果" : "上次网络反馈结果";
+        EXPECT_TRUE(Has((*ui)->Shown(), "result|" + caption + "|" + report + c.shown)) << c.payType << c.pressed;
+        std::string calls;
+        for (auto& call : (*platform)->Calls()) calls += call + "\n";
+        EXPECT_EQ(Has((*platform)->Calls(), payCall), c.paid) << c.payType << c.pressed << "\n" << calls;
+        EXPECT_FALSE(std::filesystem::exists(report)) << "the report file goes once shown";
+        EXPECT_EQ((*ui)->PendingAnswers(), 0);
+    }
 }
 
 // ---- the main view ----

@@ -63,6 +63,22 @@ TEST_F(ViewRoutinesTest, ReportFileGoesToTheResultViewerAndIsDeletedOtherErrorsT
     EXPECT_EQ(Shown(), (std::vector<std::string>{"message|未找到扣缴义务人"}));
 }
 
+// Several button captions: the viewer offers them in one box and the answer
+// is the pressed button; the report goes either way.
+TEST_F(ViewRoutinesTest, AReportWithSeveralButtonsAnswersThePressedOne) {
+    for (int pressed : {1, 2}) {
+        const std::string report = scratch_->write("pay.~tmp", "应缴税款100.00元\r\n");
+        (*ui_)->ClearShown();
+        (*ui_)->QueueAnswer(pressed);
+        EXPECT_EQ(ShowErrorInfo("网络反馈结果", Error(svc::err::kReportFile, report).get(), "立即缴款;取消"), pressed);
+        EXPECT_EQ(Shown(), (std::vector<std::string>{"result|网络反馈结果|" + report + "|立即缴款;取消|" +
+                                                     std::to_string(pressed)}));
+        EXPECT_FALSE(std::filesystem::exists(report));
+    }
+    // A plain message offers no choice.
+    EXPECT_EQ(ShowErrorInfo("网络反馈结果", Error(svc::err::kMessage, "未找到扣缴义务人").get(), "立即缴款;取消"), 0);
+}
+
 TEST(ComboDropWidth, WidthFollowsTheLongestItemTheScrollBarAndTheScreen) {
     const QStringList items{"男", "女", "中华人民共和国居民身份证"};   // 2, 2, 24 bytes
     struct Case {
