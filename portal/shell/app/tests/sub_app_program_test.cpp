@@ -78,9 +78,15 @@ TEST(SubAppProgramTest, OpeningTheSubApplicationStartsItsServicesAndClosingHands
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(install.WaitForLog("Harrowport.MainFrameHomeShown", 60000)) << install.Log();
     AskToRunFunction(install, "AppCode=57;FunCode=57100-00-00-00-00;");
+    // The sub-application's company menu entries run the company part's
+    // routines: the company list and the filer's data open their dialogs.
+    AskToRunFunction(install, "AppCode=57;FunCode=57100-01-01-00-00;");
+    AskToRunFunction(install, "AppCode=57;FunCode=57100-01-03-00-00;");
     auto r = ShellInstall::Wait(pid, 120000);
     ASSERT_FALSE(r.timedOut) << install.Log() << install.Log("Tollbury");
     const std::string shell = install.Log();
+    EXPECT_NE(shell.find("Harrowport.TestDismiss:rosterdeck::TFrmCompanyMgrView"), std::string::npos) << shell;
+    EXPECT_NE(shell.find("Harrowport.TestDismiss:rosterdeck::Tfrm_CZYDataCollect"), std::string::npos) << shell;
     const std::string container = install.Log("Corvane");
     const std::string subApp = install.Log("Tollbury");
     std::string missing;
