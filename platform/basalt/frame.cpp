@@ -40,6 +40,7 @@ FrameState& State() {
 
 std::atomic<winsys::HWND> g_mainFrame{0};
 std::atomic<winsys::HWND> g_curParentForm{0};
+std::atomic<winsys::HWND> g_mainFrameParentForm{0};
 
 bool SameModuleFile(const std::string& configured, const std::string& actual) {
     if (configured.empty()) return false;
@@ -58,6 +59,8 @@ winsys::HWND GetCurParentForm() {
     return form ? form : g_mainFrame.load();
 }
 void SetCurParentForm(winsys::HWND hwnd) { g_curParentForm = hwnd; }
+winsys::HWND GetgsMainFrameParentForm() { return g_mainFrameParentForm.load(); }
+void SetgsMainFrameParentForm(winsys::HWND hwnd) { g_mainFrameParentForm = hwnd; }
 
 void RegisterSubAppInfo(SubAppInfo info) {
     for (auto& m : info.modules) m.appCode = info.appCode;

@@ -25,6 +25,10 @@ winsys::HWND GetAppHandle();
 // until then).
 winsys::HWND GetCurParentForm();
 void SetCurParentForm(winsys::HWND hwnd);
+// The main window's parent form: the panel in which it shows its pages,
+// named by the main window while it lives; 0 without one.
+winsys::HWND GetgsMainFrameParentForm();
+void SetgsMainFrameParentForm(winsys::HWND hwnd);
 
 // One module of a sub-application.
 struct SubAppModuleInfo {

@@ -15,6 +15,7 @@
 #include <map>
 #include <mutex>
 
+#include "contracts/portal/view_module_exports.h"
 #include "platform/basalt/config.h"
 #include "platform/basalt/frame.h"
 #include "platform/basalt/process_data.h"
@@ -350,6 +351,12 @@ Tfrm_MainFrame::Tfrm_MainFrame(TMainFrameHooks hooks) : hooks_(std::move(hooks))
     std::string error;
     if (!winsys::PublishWindow(handle_, &error)) LogDebugText("main frame not published: " + error);
     basalt::SetMainFrameHandle(handle_);
+    // The page panel is the main window's parent form for the modules.
+    clientHandle_ = winsys::CreateWindowHandle("TPanel", "", [](winsys::HWND, uint32_t, winsys::WPARAM, winsys::LPARAM) {
+        return winsys::LRESULT{0};
+    });
+    pnl_Client->setProperty(portal::kWidgetHandleProperty, QVariant::fromValue<qulonglong>(clientHandle_));
+    basalt::SetgsMainFrameParentForm(clientHandle_);
     SetViewHost(this);
     // A module's CloseALLOtherForm closes every business tab but the active one.
     basalt::SetCloseOtherFormsRoutine([this] { CloseTabsExcept(CurFuncCode()); });
@@ -372,6 +379,8 @@ Tfrm_MainFrame::~Tfrm_MainFrame() {
     }
     if (basalt::GetMainFrameHandle() == handle_) basalt::SetMainFrameHandle(0);
     if (handle_) winsys::DestroyWindowHandle(handle_);
+    if (basalt::GetgsMainFrameParentForm() == clientHandle_) basalt::SetgsMainFrameParentForm(0);
+    if (clientHandle_) winsys::DestroyWindowHandle(clientHandle_);
     if (pcWindows) pcWindows->ChangeEventAttached = false;
     // The hosted forms are their modules': they leave the window before its
     // pages go, so that freeing the window frees none of them.

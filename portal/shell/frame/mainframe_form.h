@@ -435,6 +435,9 @@ private:
 
     TMainFrameHooks hooks_;
     winsys::HWND handle_ = 0;
+    // pnl_Client's handle, which the modules read as the main window's
+    // parent form.
+    winsys::HWND clientHandle_ = 0;
     bool closed_ = false;
     bool quietClose_ = false;
     bool closing_ = false;

@@ -88,6 +88,18 @@ TEST_F(MainFrameFormTest, OpensWithTheHomeTabAndPublishesItselfAsTheViewHost) {
     EXPECT_EQ(harrowport::GetViewHost(), nullptr);
 }
 
+// The modules find the panel in which the main window shows its pages as
+// the main window's parent form, as long as the window lives.
+TEST_F(MainFrameFormTest, ItsClientPanelIsTheModulesMainFrameParentForm) {
+    Tfrm_MainFrame& f = Frame();
+    const winsys::HWND parent = basalt::GetgsMainFrameParentForm();
+    ASSERT_NE(parent, 0u);
+    EXPECT_EQ(harrowport::FindWidgetOfHandle(parent), f.pnl_Client);
+    EXPECT_NE(parent, f.Handle());
+    frame_.reset();
+    EXPECT_EQ(basalt::GetgsMainFrameParentForm(), 0u);
+}
+
 TEST_F(MainFrameFormTest, FrameCodesA02AndA03MakeTheWindowTaller) {
     orvix::SetFrameAppCode("A03");
     EXPECT_EQ(Frame().height(), 720);
