@@ -97,6 +97,29 @@ public:
         ShowMessage(textOrFile);
         return 0;
     }
+    // A message shown as an error, with an OK button.
+    virtual void ShowErrorMessage(const std::string& text) { ShowMessage(text); }
+    // A text under a caption with the buttons of buttonCaptions (captions
+    // separated by ";", "保存;不保存;取消" for instance), each of which closes
+    // it. Answers the 1-based number of the pressed button, 0 when it was
+    // closed otherwise.
+    virtual int ShowChoice(const std::string& caption, const std::string& text, const std::string& buttonCaptions) {
+        (void)caption, (void)buttonCaptions;
+        ShowMessage(text);
+        return 0;
+    }
+    // A message under a caption with a check box of checkCaption ("不再提醒"
+    // for instance); ticked holds the box's state on entry and whether the
+    // user left it ticked on return.
+    virtual void ShowTipWithCheck(const std::string& caption, const std::string& text, bool& ticked,
+                                  const std::string& checkCaption) {
+        (void)caption, (void)checkCaption;
+        ShowMessage(text);
+        (void)ticked;
+    }
+    void ShowMessageWithCheck(const std::string& text, bool& ticked, const std::string& checkCaption) {
+        ShowTipWithCheck("提示", text, ticked, checkCaption);
+    }
 };
 
 }  // namespace svc

@@ -3,6 +3,7 @@
 #include "platform/hostui/qt_ui_service.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -18,6 +19,7 @@
 #include <QVBoxLayout>
 #include <atomic>
 #include <string_view>
+#include <vector>
 
 #include "contracts/services/class_ref.h"
 #include "contracts/services/list_service.h"
@@ -140,6 +142,40 @@ public:
             case QMessageBox::No: return svc::kAnswerNo;
             default: return svc::kAnswerCancel;   // also a closed window
         }
+    }
+    void ShowErrorMessage(const std::string& text) override {
+        QMessageBox box(QMessageBox::Critical, Title(), Q(text), QMessageBox::Ok, QApplication::activeWindow());
+        box.setObjectName(QStringLiteral("ErrorMessage"));
+        CaptionButtons(box);
+        box.exec();
+    }
+    int ShowChoice(const std::string& caption, const std::string& text, const std::string& buttonCaptions) override {
+        QMessageBox box(QMessageBox::Question, Q(caption), Q(text), QMessageBox::NoButton, QApplication::activeWindow());
+        box.setObjectName(QStringLiteral("ChoiceBox"));
+        QStringList captions = Q(buttonCaptions).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        if (captions.isEmpty()) captions << QStringLiteral("确定");
+        std::vector<QAbstractButton*> buttons;
+        for (int i = 0; i < captions.size(); ++i) {
+            QPushButton* b = box.addButton(captions[i], QMessageBox::ActionRole);
+            b->setObjectName(QStringLiteral("btnChoice%1").arg(i + 1));
+            buttons.push_back(b);
+        }
+        box.setDefaultButton(static_cast<QPushButton*>(buttons.front()));
+        box.exec();
+        for (size_t i = 0; i < buttons.size(); ++i)
+            if (box.clickedButton() == buttons[i]) return static_cast<int>(i) + 1;
+        return 0;
+    }
+    void ShowTipWithCheck(const std::string& caption, const std::string& text, bool& ticked,
+                          const std::string& checkCaption) override {
+        QMessageBox box(QMessageBox::Information, Q(caption), Q(text), QMessageBox::Ok, QApplication::activeWindow());
+        box.setObjectName(QStringLiteral("TipWithCheck"));
+        CaptionButtons(box);
+        auto* check = new QCheckBox(Q(checkCaption), &box);
+        check->setChecked(ticked);
+        box.setCheckBox(check);
+        box.exec();
+        ticked = check->isChecked();
     }
     svc::Ref<svc::IProgressView> NewProgressView() override {
         return svc::Ref<svc::IProgressView>(new QtProgressView());

@@ -46,7 +46,10 @@ public:
     // cancel (and the record notes it).
     virtual void QueueAnswer(int answer) = 0;
     virtual int PendingAnswers() = 0;
-    // What was shown, in order: "message|text", "question|text|answer",
+    // What was shown, in order: "message|text", "error|text",
+    // "question|text|answer", "choice|caption|text|buttons|answer" (a queued
+    // answer is the button pressed, 0 without one), "tip|caption|text|check
+    // caption|ticked" (a queued answer, non-zero ticking the box),
     // "wait|text", "wait-hide", and of progress views "show|caption|max|
     // title", "position|n", "caption|text", "close".
     virtual std::vector<std::string> Shown() = 0;

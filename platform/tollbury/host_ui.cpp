@@ -129,6 +129,22 @@ public:
         return answer;
     }
 
+    void ShowErrorMessage(const std::string& text) override { Note("error|" + text); }
+    // The next queued answer is the button pressed; none (0) without one.
+    int ShowChoice(const std::string& caption, const std::string& text, const std::string& buttonCaptions) override {
+        const int answer = NextAnswer(0);
+        Record("choice|" + caption + "|" + text + "|" + buttonCaptions + "|" + std::to_string(answer),
+               "[TUIService]无界面，选择框未选择按钮：");
+        return answer;
+    }
+    // A non-zero queued answer ticks the box, zero clears it; without one
+    // the box stays as it was.
+    void ShowTipWithCheck(const std::string& caption, const std::string& text, bool& ticked,
+                          const std::string& checkCaption) override {
+        ticked = NextAnswer(ticked ? 1 : 0) != 0;
+        Note("tip|" + caption + "|" + text + "|" + checkCaption + "|" + (ticked ? "1" : "0"));
+    }
+
     void QueueText(const std::string& text) override {
         std::lock_guard l(U().m);
         U().texts.push_back(text);
@@ -158,6 +174,20 @@ public:
     }
 
 private:
+    // The next queued answer while scripted, else def.
+    int NextAnswer(int def) {
+        std::lock_guard l(U().m);
+        if (!U().on || U().answers.empty()) return def;
+        const int answer = U().answers.front();
+        U().answers.pop_front();
+        return answer;
+    }
+    // Recorded while scripted, else logged as a warning after prefix.
+    void Record(const std::string& line, const std::string& prefix) {
+        std::lock_guard l(U().m);
+        if (U().on) U().shown.push_back(line);
+        else winsys::LogLine(winsys::LogLevel::Warn, prefix + line);
+    }
     // A dialog without widgets: the next queued entry while scripted, else
     // cancelled (logged).
     bool Entry(const char* kind, const std::string& caption, std::string& value) {

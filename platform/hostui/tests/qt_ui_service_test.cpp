@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
@@ -66,6 +67,43 @@ TEST(QtUIService, QuestionAnswersTheButtonPressedWithItsTextInsideTheWindow) {
         EXPECT_EQ(ui->ShowQuestion("您选择的单位为【甲公司】，是否继续？", c.option), c.answer) << c.option;
         EXPECT_EQ(seen.toStdString(), "您选择的单位为【甲公司】，是否继续？");
         EXPECT_TRUE(inside);
+    }
+}
+
+TEST(QtUIService, ChoiceAnswersTheNumberOfTheButtonPressed) {
+    auto ui = hostui::NewQtUIService();
+    for (int press = 1; press <= 3; ++press) {
+        QStringList captions;
+        QString title, text;
+        OnMessageBox([&](QMessageBox* box) {
+            title = box->windowTitle();
+            text = box->text();
+            for (auto* b : box->buttons()) captions << b->text();
+            box->findChild<QPushButton*>(QStringLiteral("btnChoice%1").arg(press))->click();
+        });
+        EXPECT_EQ(ui->ShowChoice("提示消息", "您的数据尚未保存,是否保存?", "保存;不保存;取消"), press);
+        EXPECT_EQ(title.toStdString(), "提示消息");
+        EXPECT_EQ(text.toStdString(), "您的数据尚未保存,是否保存?");
+        captions.sort();
+        QStringList expected{"保存", "不保存", "取消"};
+        expected.sort();
+        EXPECT_EQ(captions, expected);
+    }
+}
+
+TEST(QtUIService, TipWithCheckReportsTheBoxTheUserLeftTicked) {
+    auto ui = hostui::NewQtUIService();
+    for (bool tick : {true, false}) {
+        QString caption;
+        OnMessageBox([&](QMessageBox* box) {
+            caption = box->checkBox() ? box->checkBox()->text() : QString();
+            if (box->checkBox()) box->checkBox()->setChecked(tick);
+            box->button(QMessageBox::Ok)->click();
+        });
+        bool ticked = !tick;
+        ui->ShowTipWithCheck("提示", "手机号码未填写，请在10月31日前补全。", ticked, "不再提醒");
+        EXPECT_EQ(ticked, tick);
+        EXPECT_EQ(caption.toStdString(), "不再提醒");
     }
 }
 

@@ -258,6 +258,33 @@ TEST_F(HostStandIns, UIQuestionsTakeQueuedAnswersInOrderThenCancel) {
     EXPECT_EQ(script->Shown(), expected);
 }
 
+TEST_F(HostStandIns, UIChoicesAndTicksTakeQueuedAnswersAndNoneWithout) {
+    auto ui = UI();
+    auto script = svc::QueryIntf<tollbury::IUIScript>(ui);
+    ASSERT_TRUE(script);
+    // Unscripted: no button is pressed on the user's behalf, a box keeps its tick.
+    EXPECT_EQ(ui->ShowChoice("提示消息", "您的数据尚未保存,是否保存?", "保存;不保存;取消"), 0);
+    bool ticked = false;
+    ui->ShowTipWithCheck("提示", "手机号码未填写，请在10月31日前补全。", ticked, "不再提醒");
+    EXPECT_FALSE(ticked);
+
+    script->SetScripted(true);
+    script->QueueAnswer(3);
+    script->QueueAnswer(1);
+    EXPECT_EQ(ui->ShowChoice("提示消息", "是否保存?", "保存;不保存;取消"), 3);
+    ui->ShowTipWithCheck("提示", "补全手机号码", ticked, "不再提醒");
+    EXPECT_TRUE(ticked);
+    ui->ShowTipWithCheck("提示", "补全手机号码", ticked, "不再提醒");   // nothing queued: stays ticked
+    EXPECT_TRUE(ticked);
+    ui->ShowErrorMessage("[ShowNsrChangeID]失败");
+    EXPECT_EQ(ui->ShowChoice("提示消息", "是否保存?", "保存;不保存;取消"), 0);
+    EXPECT_EQ(script->Shown(), (std::vector<std::string>{"choice|提示消息|是否保存?|保存;不保存;取消|3",
+                                                         "tip|提示|补全手机号码|不再提醒|1",
+                                                         "tip|提示|补全手机号码|不再提醒|1",
+                                                         "error|[ShowNsrChangeID]失败",
+                                                         "choice|提示消息|是否保存?|保存;不保存;取消|0"}));
+}
+
 TEST_F(HostStandIns, UIProgressViewRecordsWhatItWouldShow) {
     auto ui = UI();
     auto script = svc::QueryIntf<tollbury::IUIScript>(ui);
