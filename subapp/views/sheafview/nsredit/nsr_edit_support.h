@@ -1,0 +1,33 @@
+// Small helpers the taxpayer edit dialogs share: dictionary lists as Qt
+// texts, dates between the business objects' day numbers and QDate, and the
+// services the dialogs reach (each may be empty when the service library is
+// not loaded).
+#pragma once
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <string>
+
+#include "contracts/services/base_funcs.h"
+#include "contracts/services/ui_service.h"
+
+namespace sheafview::nsredit {
+
+inline QString Q(const std::string& s) { return QString::fromStdString(s); }
+inline std::string S(const QString& s) { return s.toStdString(); }
+inline std::string TrimmedS(const QString& s) { return s.trimmed().toStdString(); }
+
+// The entries of a dictionary list (one a line, CR LF or LF), blanks dropped.
+QStringList ListLines(const std::string& list);
+
+// Day numbers from 1899-12-30; the smallest date-time is the empty date.
+QDate ToQDate(double dayNumber);
+double FromQDate(const QDate& date);
+bool IsEmptyDate(double dayNumber);
+
+// The user-interface service and the base functions; raise when missing,
+// so that a dialog never goes on as if a question had been answered.
+svc::Ref<svc::IUIService> UI();
+svc::Ref<svc::IBaseFuncs> BaseFuncs();
+
+}  // namespace sheafview::nsredit

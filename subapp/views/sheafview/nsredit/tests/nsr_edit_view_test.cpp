@@ -1,0 +1,244 @@
+// The taxpayer edit form against the started services: a field that fails
+// its check shows the person's message as its hint and nothing is saved; the
+// close question; the add of a person already recorded saved as an update
+// of that person; the other kind's person refused; dates emptied by hand;
+// the domestic defaults; a person waiting for feedback read-only.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <functional>
+
+#include "subapp/services/payerforge/access/nsr_access.h"
+#include "subapp/views/sheafview/nsredit/frm_nsr_edit_view.h"
+#include "subapp/views/sheafview/nsredit/nsr_edit_support.h"
+#include "subapp/views/sheafview/nsredit/nsr_edit_view.h"
+#include "subapp/views/sheafview/nsredit/tests/nsr_edit_fixture.h"
+
+namespace {
+
+using sheafview::TfrmNsrEditView;
+
+constexpr char kGoodID[] = "110101199003071233";
+constexpr char kOtherID[] = "110101198506152348";
+constexpr char kWrongCheckDigit[] = "110101199003071234";
+
+bool WaitFor(const std::function<bool()>& done, int ms = 3000) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+class NsrEditViewTest : public nsredittest::NsrEditFixture {
+protected:
+    void TearDown() override {
+        delete form;
+        form = nullptr;
+        NsrEditFixture::TearDown();
+    }
+    // A shown form whose data is on screen (the timer has run).
+    TfrmNsrEditView* Open(int mode, svc::INsrItem* item, bool foreign) {
+        form = new TfrmNsrEditView(mode, item, foreign);
+        form->show();
+        EXPECT_TRUE(WaitFor([this] { return !form->Snapshot().isEmpty(); }));
+        return form;
+    }
+    // A person saved through the manager, as the list would hold it.
+    svc::Ref<svc::INsrItem> Recorded(const std::string& name, const std::string& zzlx, const std::string& zzhm,
+                                     bool foreign) {
+        auto item = manager->NewNsrItem();
+        item->SetXM(name);
+        item->SetZZLX(zzlx);
+        item->SetZZHM(zzhm);
+        item->SetGJ("156");
+        item->SetXB(1);
+        item->SetSFGY(true);
+        item->SetSFJWRY(foreign);
+        item->SetLXDH("13800000000");
+        auto list = manager->NewNsrItems();
+        list->Add(item.get());
+        EXPECT_EQ(manager->SaveObjects(list.get(), "SAVETYPE=INSERT;", nullptr, false), 0)
+            << manager->GetLastError()->GetErrorMsg();
+        (*ui)->ClearShown();
+        return item;
+    }
+    std::string Rows() { return Scalar("SELECT COUNT(*) FROM NSRJCXXZB"); }
+
+    TfrmNsrEditView* form = nullptr;
+};
+
+TEST_F(NsrEditViewTest, AddingDomesticShowsTheCardAndChinaAndSavesTheNewPerson) {
+    Open(sheafview::kNsrEditAdd, nullptr, false);
+    EXPECT_EQ(form->windowTitle().toStdString(), "境内人员信息");
+    EXPECT_EQ(form->cbbEdtZZLX->Text().toStdString(), "居民身份证");
+    EXPECT_FALSE(form->cbbEdtXB->isEnabled()) << "sex follows from the card";
+    EXPECT_FALSE(form->dtpEdtCSNY->isEnabled());
+    EXPECT_TRUE(form->pnlJNWZSXX->isHidden());
+    form->edtEdtXM->setText("张三");
+    form->edtEdtZZHM->setText(kGoodID);
+    form->onITSEditExit(form->edtEdtZZHM);
+    EXPECT_TRUE(form->edtEdtZZHM->CustomedHintText().isEmpty()) << form->edtEdtZZHM->CustomedHintText().toStdString();
+    EXPECT_EQ(form->dtpEdtCSNY->Date(), QDate(1990, 3, 7)) << "birth date derived from the number";
+    form->edtEdtLXDH->setText("13912345678");
+    form->btnSaveClick();
+    EXPECT_EQ(form->result(), sheafview::kNsrEditSaved);
+    EXPECT_EQ(Rows(), "1");
+    EXPECT_EQ(Scalar("SELECT GJ FROM NSRJCXXZB"), "156");
+    EXPECT_EQ(Scalar("SELECT XM FROM NSRJCXXZB"), "张三");
+    EXPECT_FALSE(form->CloseCheckArmed());
+}
+
+TEST_F(NsrEditViewTest, WrongCheckDigitShowsThePersonsMessageAtTheFieldAndSavesNothing) {
+    Open(sheafview::kNsrEditAdd, nullptr, false);
+    form->edtEdtXM->setText("李四");
+    form->edtEdtLXDH->setText("13912345678");
+    form->edtEdtZZHM->setText(kWrongCheckDigit);
+    form->onITSEditExit(form->edtEdtZZHM);
+    const std::string hint = form->edtEdtZZHM->CustomedHintText().toStdString();
+    EXPECT_EQ(hint, "您输入的[证件号码]无法通过有效性校验，请检查是否输入正确。");
+    EXPECT_EQ(hint, form->WorkingItem()->GetLastError()->GetErrorMsg());
+
+    form->btnSaveClick();
+    EXPECT_TRUE(form->isVisible()) << "the form stays open";
+    EXPECT_EQ(Rows(), "0");
+    EXPECT_FALSE(form->edtEdtZZHM->CustomedHintText().isEmpty());
+
+    // Corrected and left again, the hint goes.
+    form->edtEdtZZHM->setText(kGoodID);
+    form->onITSEditExit(form->edtEdtZZHM);
+    EXPECT_TRUE(form->edtEdtZZHM->CustomedHintText().isEmpty());
+}
+
+TEST_F(NsrEditViewTest, ClosingWithUnsavedChangesAsksOnceAndCancelKeepsTheForm) {
+    Open(sheafview::kNsrEditAdd, nullptr, false);
+    form->reject();   // nothing changed: closes without a question
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(Shown().empty());
+
+    delete form;
+    form = nullptr;
+    Open(sheafview::kNsrEditAdd, nullptr, false);
+    form->edtEdtXM->setText("王五");
+    (*ui)->QueueAnswer(3);   // 取消
+    form->reject();
+    EXPECT_TRUE(form->isVisible());
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(Shown()[0], "choice|提示消息|您的数据尚未保存,是否保存?|保存;不保存;取消|3");
+    form->reject();   // no further change: closes without asking again
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(Rows(), "0");
+}
+
+TEST_F(NsrEditViewTest, ChoosingSaveInTheCloseQuestionSavesAndClosesAsSaved) {
+    Open(sheafview::kNsrEditAdd, nullptr, false);
+    form->edtEdtXM->setText("赵六");
+    form->edtEdtZZHM->setText(kOtherID);
+    form->edtEdtLXDH->setText("13912345678");
+    (*ui)->QueueAnswer(1);   // 保存
+    form->reject();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(form->result(), sheafview::kNsrEditSaved);
+    EXPECT_EQ(Rows(), "1");
+}
+
+TEST_F(NsrEditViewTest, AddingAPersonAlreadyRecordedUpdatesThatPersonInsteadOfInserting) {
+    auto existing = Recorded("钱七", "10", kGoodID, false);
+    const std::string nsrid = Scalar("SELECT NSRID FROM NSRJCXXZB");
+    Open(sheafview::kNsrEditAdd, nullptr, false);
+    form->edtEdtXM->setText("钱七");
+    form->edtEdtZZHM->setText(kGoodID);
+    form->edtEdtLXDH->setText("13700000000");
+    (*ui)->QueueAnswer(svc::kAnswerYes);   // the manager's question about the existing person
+    form->btnSaveClick();
+    EXPECT_EQ(form->SaveParams().find("SAVETYPE=UPDATE;"), 0u) << form->SaveParams();
+    EXPECT_EQ(form->result(), sheafview::kNsrEditSaved);
+    EXPECT_EQ(Rows(), "1") << "no second row for the same person";
+    EXPECT_EQ(Scalar("SELECT NSRID FROM NSRJCXXZB"), nsrid);
+    EXPECT_EQ(Scalar("SELECT LXDH FROM NSRJCXXZB"), "13700000000");
+}
+
+TEST_F(NsrEditViewTest, AddingAForeignPersonWhomTheDomesticListHoldsIsRefused) {
+    Recorded("孙八", "227", "E12345678", false);
+    auto cond = manager->GetQueryCondition();
+    Open(sheafview::kNsrEditAdd, nullptr, true);
+    EXPECT_EQ(form->windowTitle().toStdString(), "境外人员信息");
+    EXPECT_EQ(form->cbbEdtSFWZS->Text().toStdString(), "－请选择－");
+    form->GetDataFromView();
+    form->WorkingItem()->SetZZLX("227");
+    form->WorkingItem()->SetZZHM("E12345678");
+    EXPECT_FALSE(form->CheckData());
+    auto shown = Shown();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), "message|纳税人[证照类型：中国护照 证照号码：E12345678]已存在，为境内人员，请至境内人员界面更新人员信息。");
+    EXPECT_EQ(Rows(), "1");
+}
+
+TEST_F(NsrEditViewTest, ADateEmptiedByHandIsReadBackAsNoDate) {
+    auto person = Recorded("周九", "10", kGoodID, false);
+    person->SetRZSGRQ(sheafview::nsredit::FromQDate(QDate(2020, 5, 1)));
+    Open(sheafview::kNsrEditModify, person.get(), false);
+    EXPECT_EQ(form->dtpEdtRZRQ->Date(), QDate(2020, 5, 1));
+    // Emptied in the box, never left: the calendar still holds the old day.
+    form->dtpEdtRZRQ->EditControl()->setText(QString());
+    form->dtpEdtRZRQ->EditControl()->setModified(true);
+    form->GetDataFromView();
+    EXPECT_TRUE(sheafview::nsredit::IsEmptyDate(form->WorkingItem()->GetRZSGRQ()));
+}
+
+TEST_F(NsrEditViewTest, APersonWaitingForFeedbackOpensReadOnly) {
+    auto person = Recorded("吴十", "10", kGoodID, false);
+    person->SetSBZT(1);
+    Open(sheafview::kNsrEditModify, person.get(), false);
+    EXPECT_FALSE(form->btnSave->isEnabled());
+    EXPECT_FALSE(form->edtEdtXM->isEnabled());
+    EXPECT_FALSE(form->edtEdtLXDH->isEnabled());
+}
+
+TEST_F(NsrEditViewTest, VerificationStateLocksNameAndDocument) {
+    struct Case {
+        int rzzt;
+        bool name, document;
+    };
+    for (const Case c : {Case{0, true, true}, Case{1, true, false}, Case{2, false, false}, Case{3, true, false}}) {
+        auto person = manager->NewNsrItem();
+        person->SetXM("郑一");
+        person->SetZZLX("10");
+        person->SetZZHM(kGoodID);
+        person->SetRZZT(c.rzzt);
+        Open(sheafview::kNsrEditModify, person.get(), false);
+        EXPECT_EQ(form->edtEdtXM->isEnabled(), c.name) << c.rzzt;
+        EXPECT_EQ(form->edtEdtZZHM->isEnabled(), c.document) << c.rzzt;
+        EXPECT_EQ(form->cbbEdtZZLX->isEnabled(), c.document) << c.rzzt;
+        delete form;
+        form = nullptr;
+    }
+}
+
+TEST_F(NsrEditViewTest, OnlyEveryEighthWheelMessageScrolls) {
+    Open(sheafview::kNsrEditAdd, nullptr, true);
+    form->resize(860, 300);
+    QApplication::processEvents();
+    form->scrlbarRYXX->setValue(0);
+    for (int i = 0; i < 7; ++i) form->FormMouseWheel(-120);
+    EXPECT_EQ(form->scrlbarRYXX->value(), 0);
+    form->FormMouseWheel(-120);
+    EXPECT_EQ(form->scrlbarRYXX->value(), std::min(24, form->scrlbarRYXX->maximum()));
+}
+
+TEST_F(NsrEditViewTest, ShareholderNoForcesAngelNoAndZeroInvestment) {
+    Open(sheafview::kNsrEditAdd, nullptr, false);
+    form->cbbEdtSFGD->SetText("否");
+    form->cbbEdtSFGDChange();
+    EXPECT_EQ(form->cbbEdtSFTSTZR->Text().toStdString(), "否");
+    EXPECT_EQ(form->edtEdtGRGBZE->text().toStdString(), "0");
+    EXPECT_FALSE(form->cbbEdtSFTSTZR->isEnabled());
+    EXPECT_FALSE(form->edtEdtGRGBZE->isEnabled());
+    form->cbbEdtSFGD->SetText("是");
+    form->cbbEdtSFGDChange();
+    EXPECT_TRUE(form->cbbEdtSFTSTZR->isEnabled());
+    EXPECT_TRUE(form->edtEdtGRGBZE->isEnabled());
+}
+
+}  // namespace
