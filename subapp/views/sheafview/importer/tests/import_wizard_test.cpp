@@ -1,0 +1,428 @@
+// The import wizard: the saved rule's stored form, the header search and
+// column matching of the encoder, the file page's mapping (required
+// captions, choices, the last-file mark), a "~~" text file read through a
+// tabbed copy, the choice page, and the taxpayer import's dialog end to end.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTimer>
+#include <memory>
+
+#include "contracts/services/excel_service.h"
+#include "platform/winsys/paths.h"
+#include "platform/winsys/text.h"
+#include "subapp/services/globevault/access/global_vars_access.h"
+#include "subapp/services/payerforge/access/nsr_access.h"
+// The combo and edit headers need the bubble they hold a pointer to.
+#include "subapp/views/framework/control_msg_hint.h"
+#include "subapp/views/framework/its_combo.h"
+#include "subapp/views/sheafview/importer/excel_data_encode.h"
+#include "subapp/views/sheafview/importer/import_config_form.h"
+#include "subapp/views/sheafview/importer/import_rule.h"
+#include "subapp/views/sheafview/importer/import_text_file.h"
+#include "subapp/views/sheafview/importer/import_wizard.h"
+#include "subapp/views/sheafview/testing/sheafview_fixture.h"
+
+namespace {
+
+using namespace sheafview;
+using Rows = std::vector<std::vector<std::string>>;
+
+const Rows kTwoTitleRows = {{"2024年2月人员信息"},
+                            {"单位：甲单位"},
+                            {"工号", "姓名", "证照类型", "*证照号码"},
+                            {"001", "张三", "居民身份证", "110101199003070010"},
+                            {"002", "李四", "居民身份证", "110101199003070037"},
+                            {"003", "王五", "居民身份证", "110101199003070053"}};
+
+class ImportWizardTest : public sheaftest::SheafviewFixture {
+protected:
+    std::string Workbook(const std::string& name, const Rows& rows) {
+        auto excel = svctest::NewHostService<svc::IExcelService>();
+        EXPECT_TRUE(excel);
+        excel->Reset();
+        auto cells = excel->GetSheet()->GetCells();
+        for (size_t r = 0; r < rows.size(); ++r)
+            for (size_t c = 0; c < rows[r].size(); ++c)
+                cells->SetCellText(static_cast<int>(c), static_cast<int>(r), rows[r][c]);
+        std::string path = dir.file(name);
+        EXPECT_TRUE(excel->SaveToFile(path)) << excel->GetErrorText();
+        return path;
+    }
+    std::string TextFile(const std::string& name, const std::string& utf8) {
+        std::string path = dir.file(name);
+        EXPECT_TRUE(winsys::WriteFileAtomic(path, winsys::Utf8ToGbk(utf8)));
+        return path;
+    }
+    // The taxpayer manager's columns, as the taxpayer view hands them over.
+    svc::Ref<svc::IColumnInfos> NsrColumns() {
+        auto nsr = nsraccess::TaxNsrManager();
+        EXPECT_TRUE(nsr);
+        if (!nsr) return {};
+        EXPECT_EQ(nsr->Init(0, nullptr), 0);
+        return nsr->GetColumnInfos();
+    }
+    std::string Spec() { return globalvars::GetSubAppInfo()->GetConfigsPath() + "DKDJInfoDict.xml;NSRJCXXZB"; }
+    std::string Defaults() { return TImportCaptions(NsrColumns().get()).DefaultMatches(); }
+    std::string UserValue(const std::string& section, const std::string& key) {
+        return globalvars::GetUserConfig()->ReadUserValue(section, key, "<none>");
+    }
+    std::vector<std::string> Messages() {
+        std::vector<std::string> out;
+        for (const auto& s : Shown())
+            if (s.rfind("message|", 0) == 0) out.push_back(s.substr(8));
+        return out;
+    }
+    // The taxpayer import's file page, shown.
+    std::unique_ptr<Tfrm_import_config> FilePage() {
+        auto dlg = std::make_unique<Tfrm_import_config>();
+        dlg->SetColumns(NsrColumns().get());
+        dlg->SetItemCaption("人员信息");
+        dlg->ImportKey = "NSRJCXXZB";
+        dlg->WizardKind = kWizardConfig;
+        dlg->OfferPrev = false;
+        dlg->ShowFilePage();
+        dlg->show();
+        QApplication::processEvents();
+        return dlg;
+    }
+    // Picks the item in the mapping cell of column col, as the user does.
+    void Map(Tfrm_import_config& dlg, int col, const std::string& caption) {
+        ASSERT_TRUE(dlg.Viewer()->SelectCell(col, 1));
+        auto* combo = dlg.Viewer()->Combo();
+        int at = combo->findText(QString::fromStdString(caption));
+        ASSERT_GE(at, 0) << caption;
+        combo->setCurrentIndex(at);
+        dlg.Viewer()->ComboExit();
+    }
+};
+
+TEST(ImportLineHash, IsTheWrappingTimes131HashOfTheGbkBytes) {
+    EXPECT_EQ(ImportLineHash("abc"), 1677554);
+    EXPECT_EQ(ImportLineHash(""), 0);
+    // Past 32 bits the value wraps as a signed number.
+    uint32_t h = 0;
+    const std::string line = "2024年2月人员信息\t\t\t";
+    for (unsigned char b : winsys::Utf8ToGbk(line)) h = h * 131u + b;
+    EXPECT_EQ(ImportLineHash(line), static_cast<int32_t>(h));
+}
+
+TEST_F(ImportWizardTest, TheStoredRuleKeepsItsTitleFlagAndAnEmptyRuleIsNeverWritten) {
+    struct Case {
+        const char* stored;
+        bool title;
+        const char* rule;
+    } cases[] = {{"1|工号|*证照号码", true, "工号|*证照号码"}, {"0|", false, ""}, {"0|姓名", false, "姓名"}, {"", false, ""}};
+    for (const auto& c : cases) {
+        globalvars::GetUserConfig()->WriteExcelImportRule("K1", c.stored);
+        TImportRuleObject rule;
+        rule.SetRule("K1", "old", true);
+        EXPECT_EQ(rule.ReadExcelRule("K1"), c.stored);
+        EXPECT_EQ(rule.HasTitleLine, c.title) << c.stored;
+        EXPECT_EQ(rule.Rule, c.rule) << c.stored;
+    }
+    TImportRuleObject rule;
+    EXPECT_FALSE(rule.SaveTextRule(true, "", "K2"));
+    EXPECT_EQ(UserValue("DRXXGZ", "K2"), "<none>");
+    EXPECT_TRUE(rule.SaveTextRule(true, "工号|姓名", "K2"));
+    EXPECT_EQ(UserValue("DRXXGZ", "K2"), "1|工号|姓名");
+    EXPECT_TRUE(rule.SaveExcelRule(false, "姓名", "K2"));
+    EXPECT_EQ(UserValue("DRXXGZ", "K2EXCEL"), "0|姓名");
+}
+
+TEST_F(ImportWizardTest, TheHeaderIsFoundBelowTwoTitleRowsAndEveryColumnMatched) {
+    const std::string file = Workbook("titles.xlsx", kTwoTitleRows);
+    TExcelDataEncode encoder;
+    ASSERT_EQ(encoder.LoadExcel(file, Spec(), Defaults()), 0);
+    EXPECT_EQ(encoder.GetKeyColumn(), 3);
+    EXPECT_EQ(encoder.GetLastHeaderRow(), 2);
+    EXPECT_EQ(encoder.GetFirstDataRow(), 3);
+    EXPECT_EQ(encoder.GetLastDataRow(), 5);
+    EXPECT_EQ(encoder.GetFirstColumn(), 0);
+    EXPECT_EQ(encoder.GetLastColumn(), 3);
+    const auto& items = encoder.GetColumns();
+    ASSERT_EQ(items.size(), 4u);
+    const char* fields[] = {"GH", "XM", "ZZLX", "ZZHM"};
+    const char* letters[] = {"A", "B", "C", "D"};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(items[i].ZDM, fields[i]);
+        EXPECT_EQ(items[i].ExcelCaption, letters[i]);
+        EXPECT_EQ(items[i].ColumnState, csMatch);
+    }
+    EXPECT_EQ(TImportCaptions(NsrColumns().get()).RuleFromMatch(items), "工号|姓名|*证照类型|*证照号码|");
+}
+
+TEST_F(ImportWizardTest, TheHeaderIsSearchedOnlyInTheFirstTenRowsAndNeedsADataRow) {
+    Rows late(10, std::vector<std::string>{"说明"});
+    late.push_back({"姓名", "证照号码"});
+    late.push_back({"张三", "110101199003070010"});
+    TExcelDataEncode encoder;
+    EXPECT_EQ(encoder.LoadExcel(Workbook("late.xlsx", late), Spec(), Defaults()), -1);
+    EXPECT_EQ(encoder.LoadExcel(Workbook("nodata.xlsx", {{"姓名", "证照号码"}}), Spec(), Defaults()), -1);
+    // Three empty key cells end the data even when rows follow.
+    Rows gaps = {{"姓名", "证照号码"}, {"甲", "1"}, {"乙", ""}, {"丙", "3"}, {"丁", ""}, {"戊", ""}, {"己", "6"}};
+    ASSERT_EQ(encoder.LoadExcel(Workbook("gaps.xlsx", gaps), Spec(), Defaults()), 0);
+    EXPECT_EQ(encoder.GetLastDataRow(), 3);
+}
+
+TEST_F(ImportWizardTest, AFieldClaimedTwiceStaysWithTheStrongerMatchAndTheRuleKeepsFilePositions) {
+    struct Case {
+        const char* header;
+        const char* rule;
+    } cases[] = {
+        // Two equal captions: the first keeps the field, the second is not imported.
+        {"姓名\t姓名\t证照号码", "姓名|不导入|*证照号码|"},
+        // A heading matched through another caption loses the field to the exact caption after it.
+        {"员工姓名\t证照号码\t姓名", "不导入|*证照号码|姓名|"},
+        // An empty heading keeps its position.
+        {"姓名\t\t证照号码", "姓名|不导入|*证照号码|"},
+    };
+    for (const auto& c : cases) {
+        const std::string file = TextFile("h.txt", std::string(c.header) + "\r\n甲\t\t1\r\n");
+        TExcelDataEncode encoder;
+        ASSERT_EQ(encoder.LoadText(file, Spec(), Defaults()), 0) << c.header;
+        EXPECT_EQ(TImportCaptions(NsrColumns().get()).RuleFromMatch(encoder.GetColumns()), c.rule) << c.header;
+    }
+    TExcelDataEncode encoder;
+    EXPECT_EQ(encoder.LoadText(TextFile("one.txt", "证照号码\r\n1\r\n"), Spec(), Defaults()), -1);
+}
+
+TEST(ImportHeader, SplitsAtTheDelimiterOnlyAndKeepsQuotedFieldsWhole) {
+    using V = std::vector<std::string>;
+    EXPECT_EQ(SplitImportHeader("工号,姓名 , \"证照,号码\",", ','), (V{"工号", "姓名", "证照,号码", ""}));
+    EXPECT_EQ(SplitImportHeader("证照 号码\t\tc", '\t'), (V{"证照 号码", "", "c"}));
+    EXPECT_EQ(SplitImportHeader("  a  b ", '\0'), (V{"a", "b"}));
+    EXPECT_EQ(SplitImportHeader("\"x\"\"y\"", ','), (V{"x\"y"}));
+    EXPECT_TRUE(SplitImportHeader("   ", ',').empty());
+}
+
+TEST_F(ImportWizardTest, AWorkbookWithTwoTitleRowsSavesTheRuleAndTheMarkOfTheFile) {
+    const std::string file = Workbook("titles.xlsx", kTwoTitleRows);
+    auto dlg = FilePage();
+    ASSERT_TRUE(dlg->ChooseFile(file));
+    EXPECT_EQ(dlg->MappingRow(), (std::vector<std::string>{"工号", "姓名", "*证照类型", "*证照号码"}));
+    EXPECT_EQ(dlg->LabelTips->text().toStdString(), "系统所有必导项已为您自动匹配，您可进行导入处理。");
+    EXPECT_EQ(dlg->Mode, "2");
+    EXPECT_EQ(dlg->StringGrid1->item(0, 3)->text().toStdString(), "D");
+    EXPECT_EQ(dlg->StringGrid1->item(2, 0)->text().toStdString(), "2024年2月人员信息");
+    dlg->cbtnHasTitleLine->SetChecked(true);
+    EXPECT_EQ(dlg->StringGrid1->item(2, 0)->text().toStdString(), "单位：甲单位");
+    ASSERT_TRUE(dlg->Confirm());
+    EXPECT_EQ(dlg->result(), QDialog::Accepted);
+    EXPECT_EQ(UserValue("DRXXGZ", "NSRJCXXZBEXCEL"), "1|工号|姓名|*证照类型|*证照号码");
+    ASSERT_FALSE(dlg->PreviewLines().empty());
+    EXPECT_EQ(dlg->PreviewLines().front(), "2024年2月人员信息\t\t\t");
+    EXPECT_EQ(UserValue("NSRJCXXZB", "LastImportFile"), std::to_string(ImportLineHash("2024年2月人员信息\t\t\t")));
+    EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(ImportWizardTest, TheFileImportedLastShowsItsSavedMappingAndAnotherIsMatchedAgain) {
+    const std::string file = Workbook("titles.xlsx", kTwoTitleRows);
+    {
+        auto dlg = FilePage();
+        ASSERT_TRUE(dlg->ChooseFile(file));
+        Map(*dlg, 0, "不导入");
+        ASSERT_TRUE(dlg->Confirm());
+    }
+    EXPECT_EQ(UserValue("DRXXGZ", "NSRJCXXZBEXCEL"), "0|不导入|姓名|*证照类型|*证照号码");
+    {
+        auto dlg = FilePage();
+        ASSERT_TRUE(dlg->ChooseFile(file));
+        EXPECT_EQ(dlg->MappingRow().front(), "不导入") << "the saved mapping, not a new match";
+    }
+    Rows other = kTwoTitleRows;
+    other[0][0] = "2024年3月人员信息";
+    auto dlg = FilePage();
+    ASSERT_TRUE(dlg->ChooseFile(Workbook("other.xlsx", other)));
+    EXPECT_EQ(dlg->MappingRow().front(), "工号");
+}
+
+TEST_F(ImportWizardTest, AFileWithoutTheIdColumnIsRefusedWithTheTemplateMessage) {
+    auto dlg = FilePage();
+    EXPECT_FALSE(dlg->ChooseFile(Workbook("noid.xlsx", {{"工号", "姓名", "证照类型"}, {"1", "张三", "居民身份证"}})));
+    EXPECT_EQ(Messages(), std::vector<std::string>{kMissingIdColumn});
+    EXPECT_EQ(dlg->Mode, "0");
+    EXPECT_EQ(UserValue("DRXXGZ", "NSRJCXXZBEXCEL"), "<none>");
+}
+
+TEST_F(ImportWizardTest, ARequiredCaptionMappedNowhereBlocksTheImportAndChoicesAreTakenOnce) {
+    auto dlg = FilePage();
+    ASSERT_TRUE(dlg->ChooseFile(Workbook("titles.xlsx", kTwoTitleRows)));
+    auto itemsOf = [&](int col) {
+        for (int i = 0; i < dlg->Viewer()->DropBoxCount(); ++i)
+            if (dlg->Viewer()->DropBox(i)->Col == col) return dlg->Viewer()->DropBox(i)->Items;
+        return std::vector<std::string>();
+    };
+    auto has = [](const std::vector<std::string>& v, const char* s) { return std::find(v.begin(), v.end(), s) != v.end(); };
+    EXPECT_FALSE(has(itemsOf(0), "*证照号码"));
+    Map(*dlg, 3, "不导入");
+    EXPECT_TRUE(has(itemsOf(0), "*证照号码")) << "不导入 gives the caption back";
+    EXPECT_EQ(dlg->LabelTips->text().toStdString(), kFirstUseTip);
+    EXPECT_FALSE(dlg->Confirm());
+    EXPECT_EQ(Messages(), std::vector<std::string>{"如下系统必导项尚未关联您选择文件的表格列，请选择表格第一行进行关联：[证照号码]"});
+    EXPECT_EQ(dlg->LabelBDX->text().toStdString(), "[证照号码]");
+    EXPECT_FALSE(dlg->LabelBDX->isHidden());
+    Map(*dlg, 0, "*证照号码");
+    EXPECT_FALSE(has(itemsOf(1), "*证照号码"));
+    EXPECT_TRUE(dlg->Confirm());
+    EXPECT_EQ(UserValue("DRXXGZ", "NSRJCXXZBEXCEL"), "0|*证照号码|姓名|*证照类型|不导入");
+}
+
+TEST_F(ImportWizardTest, ATildeTextFileIsReadWithTabsThroughACopyAndTheUsersFileStays) {
+    const std::string utf8 = "工号~~姓名~~证照类型~~证照号码\r\n001~~张三~~居民身份证~~110101199003070010\r\n";
+    const std::string file = TextFile("tilde.txt", utf8);
+    std::string before;
+    ASSERT_TRUE(winsys::ReadFileBytes(file, before));
+    auto dlg = FilePage();
+    ASSERT_TRUE(dlg->ChooseFile(file));
+    std::string after;
+    ASSERT_TRUE(winsys::ReadFileBytes(file, after));
+    EXPECT_EQ(after, before) << "the user's file is not rewritten";
+    EXPECT_NE(dlg->FileName, file);
+    EXPECT_EQ(dlg->UserFile(), file);
+    std::string copy;
+    ASSERT_TRUE(winsys::ReadFileBytes(dlg->FileName, copy));
+    EXPECT_NE(copy.find("工号\t姓名\t证照类型\t证照号码"), std::string::npos);
+    EXPECT_EQ(dlg->MappingRow(), (std::vector<std::string>{"工号", "姓名", "*证照类型", "*证照号码"}));
+    EXPECT_EQ(dlg->StringGrid1->item(3, 1)->text().toStdString(), "张三");
+    dlg->cbtnHasTitleLine->SetChecked(true);
+    ASSERT_TRUE(dlg->Confirm());
+    EXPECT_EQ(UserValue("DRXXGZ", "NSRJCXXZB"), "1|工号|姓名|*证照类型|*证照号码");
+}
+
+TEST_F(ImportWizardTest, AOneLineTextFileCannotHaveATitleLine) {
+    auto dlg = FilePage();
+    ASSERT_TRUE(dlg->ChooseFile(TextFile("one.txt", "工号\t姓名\t证照类型\t证照号码\r\n\r\n")));
+    EXPECT_FALSE(dlg->cbtnHasTitleLine->Checked());
+    EXPECT_FALSE(dlg->cbtnHasTitleLine->isEnabled());
+}
+
+TEST_F(ImportWizardTest, OtherFileKindsAndMissingFilesAreRefused) {
+    auto dlg = FilePage();
+    const std::string csv = TextFile("a.csv", "证照号码,姓名\r\n");
+    EXPECT_FALSE(dlg->ChooseFile(csv));
+    EXPECT_FALSE(dlg->ChooseFile(dir.file("gone.xlsx")));
+    const std::string et = TextFile("b.ET", "x");
+    EXPECT_FALSE(dlg->ChooseFile(et));
+    auto shown = Messages();
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0], "您指定的导入文件类型不符合要求，目前系统支持四种格式[*.txt、*.xls、*.xlsx、*.et]！");
+    EXPECT_EQ(shown[1], "没有找到指定的导入文件：[" + dir.file("gone.xlsx") + "]");
+    EXPECT_NE(shown[2].find(".et"), std::string::npos) << shown[2];
+}
+
+TEST_F(ImportWizardTest, NormalWagesWithoutHistoryOfferZeroRowsAndCloseAnswersNothing) {
+    auto dlg = std::make_unique<Tfrm_import_config>();
+    dlg->SetItemCaption("正常工资薪金");
+    ASSERT_EQ(dlg->ItemKind(), Tfrm_import_config::TItemKind::NormalWage);
+    dlg->SetupChoicePage("", "202402");
+    dlg->show();
+    QApplication::processEvents();
+    EXPECT_FALSE(dlg->RBtnYQYF->isEnabled());
+    EXPECT_TRUE(dlg->RBtnYGXX->Checked());
+    EXPECT_EQ(dlg->btnOK->Caption().toStdString(), "立即生成数据");
+    EXPECT_FALSE(dlg->btnHistory->isHidden());
+    EXPECT_EQ(dlg->focusWidget(), dlg->RBtnYGXX);
+    dlg->sBtnCloseClick();
+    EXPECT_EQ(dlg->Mode, "0");
+    EXPECT_EQ(dlg->result(), QDialog::Rejected);
+}
+
+TEST_F(ImportWizardTest, CopyingAMonthAnswersItsCodeAndReturnDoesTheDefault) {
+    auto dlg = std::make_unique<Tfrm_import_config>();
+    dlg->SetItemCaption("正常工资薪金");
+    dlg->SetupChoicePage("2024年02月\r\n2024年01月\r\n2023年12月", "202402");
+    ASSERT_EQ(dlg->cbExistsYF->count(), 3) << "the current month is not offered";
+    EXPECT_EQ(dlg->cbExistsYF->currentText().toStdString(), "2024年01月");
+    EXPECT_TRUE(dlg->RBtnYQYF->Checked());
+    EXPECT_TRUE(dlg->btnHistory->isHidden());
+    dlg->show();
+    QApplication::processEvents();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(dlg.get(), &enter);
+    EXPECT_EQ(dlg->result(), QDialog::Accepted);
+    EXPECT_EQ(dlg->Mode, "1");
+    EXPECT_EQ(dlg->Month, "202401");
+}
+
+TEST_F(ImportWizardTest, TheTemplateChoiceLeadsToTheFilePage) {
+    auto dlg = std::make_unique<Tfrm_import_config>();
+    dlg->SetColumns(NsrColumns().get());
+    dlg->SetItemCaption("劳务报酬所得");
+    dlg->ImportKey = "NSRJCXXZB";
+    dlg->SetupChoicePage("", "202402");
+    dlg->show();
+    EXPECT_TRUE(dlg->RBtnWBSJ->Checked());
+    EXPECT_EQ(dlg->btnOK->Caption().toStdString(), "下一步");
+    EXPECT_FALSE(dlg->lblMBXZ->isHidden());
+    dlg->btnOKClick();
+    EXPECT_EQ(dlg->pgcPages->currentWidget(), dlg->tsFile);
+    EXPECT_TRUE(dlg->btnOK->isHidden());
+    ASSERT_TRUE(dlg->ChooseFile(Workbook("titles.xlsx", kTwoTitleRows)));
+    EXPECT_FALSE(dlg->btnOK->isHidden());
+    EXPECT_FALSE(dlg->btnPrevForm->isHidden());
+    dlg->btnPrevFormClick();
+    EXPECT_EQ(dlg->pgcPages->currentWidget(), dlg->tsChoice);
+    EXPECT_EQ(dlg->btnOK->Caption().toStdString(), "下一步");
+    EXPECT_TRUE(dlg->UserFile().empty());
+}
+
+TEST_F(ImportWizardTest, TheTaxpayerImportDialogAnswersTheChosenWorkbook) {
+    const std::string file = Workbook("people.xlsx", kTwoTitleRows);
+    (*ui)->QueueText(file);
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<Tfrm_import_config*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        ran = true;
+        EXPECT_TRUE(dlg->btnPrevForm->isHidden());
+        dlg->BtnBrowserClick();
+        dlg->btnOKClick();
+        if (dlg->isVisible()) dlg->sBtnCloseClick();
+    });
+    int kind = -1;
+    std::string chosen;
+    EXPECT_TRUE(ShowImportFileDialog("人员信息", "NSRJCXXZB", kind, chosen, NsrColumns().get(), nullptr));
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(kind, kImportFileExcel);
+    EXPECT_EQ(chosen, file);
+    EXPECT_EQ(UserValue("DRXXGZ", "NSRJCXXZBEXCEL"), "0|工号|姓名|*证照类型|*证照号码");
+    std::string rule;
+    bool title = true;
+    nsraccess::TaxNsrManager()->ReadImportRule(kImportFileExcel, rule, title);
+    EXPECT_EQ(rule, "工号|姓名|*证照类型|*证照号码");
+}
+
+TEST(StrGridViewer, AnEmptyGridRefusesAndTheListMovesWithinTheRow) {
+    QWidget parent;
+    auto* grid = new QTableWidget(2, 3, &parent);
+    TStrGridViewer viewer(grid);
+    EXPECT_FALSE(viewer.SelectCell(1, 1));
+    viewer.SetCell(0, 1, "a");
+    int events = 0;
+    viewer.OnComboChanged = [&](int, int, const std::string&, const std::string&) { ++events; };
+    for (int c = 0; c < 3; ++c) {
+        TDropBoxInfo* box = viewer.AddDropBox();
+        box->Col = c;
+        box->Row = 1;
+        box->Items = {"x", "y"};
+    }
+    ASSERT_TRUE(viewer.SelectCell(2, 1));
+    viewer.ComboKeyDown(Qt::Key_Right);
+    EXPECT_EQ(grid->currentColumn(), 2);
+    // Leaving without an item chosen changes nothing.
+    viewer.ComboExit();
+    EXPECT_EQ(events, 0);
+    EXPECT_EQ(viewer.GetCell(2, 1), "");
+    ASSERT_TRUE(viewer.SelectCell(0, 1));
+    viewer.ComboKeyDown(Qt::Key_Left);
+    EXPECT_EQ(grid->currentColumn(), 0);
+    viewer.Combo()->setCurrentIndex(1);
+    viewer.ComboKeyDown(Qt::Key_Right);
+    EXPECT_EQ(viewer.GetCell(0, 1), "y") << "moving on writes the chosen item";
+    EXPECT_EQ(events, 1);
+    EXPECT_EQ(grid->currentColumn(), 1);
+}
+
+}  // namespace
