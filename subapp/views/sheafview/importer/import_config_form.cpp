@@ -301,7 +301,7 @@ void Tfrm_import_config::ChoiceClick(viewfw::TITSRadioButton* choice) {
 }
 
 void Tfrm_import_config::btnOKClick() {
-    if (!btnOK->isVisible() || !btnOK->isEnabled()) return;
+    if (btnOK->isHidden() || !btnOK->isEnabled()) return;
     const QString caption = btnOK->Caption();
     if (caption == QStringLiteral("立即生成数据")) {
         if (RBtnYQYF->Checked()) {
@@ -437,10 +437,10 @@ void Tfrm_import_config::ModuleInfoDownload() {
             if (ui && ui->SaveFileDialog("保存", filter, ext.substr(1), target)) {
                 if (WizardExtensionOf(target) != ext) target += ext;
                 auto funcs = globalvars::GetBaseFuncs();
-                if (!funcs->CheckSaveFile(target)) {
-                    // The user kept the file that is there.
-                } else if (funcs->IsFileInUse(target)) {
+                if (funcs->IsFileInUse(target)) {
                     Message("\"" + target + "\"文件正在被使用，请先关闭该文件，再进行本操作。");
+                } else if (!funcs->CheckSaveFile(target)) {
+                    // No file can be written there.
                 } else {
                     std::error_code ec;
                     std::filesystem::copy_file(winsys::ToNativePath(source), winsys::ToNativePath(target),

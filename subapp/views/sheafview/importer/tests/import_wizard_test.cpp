@@ -7,6 +7,11 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTimer>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <memory>
 
 #include "contracts/services/excel_service.h"
@@ -14,6 +19,7 @@
 #include "platform/winsys/text.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/payerforge/access/nsr_access.h"
+#include "subapp/services/svcbase/view_accessors.h"
 // The combo and edit headers need the bubble they hold a pointer to.
 #include "subapp/views/framework/control_msg_hint.h"
 #include "subapp/views/framework/its_combo.h"
@@ -423,6 +429,98 @@ TEST(StrGridViewer, AnEmptyGridRefusesAndTheListMovesWithinTheRow) {
     EXPECT_EQ(viewer.GetCell(0, 1), "y") << "moving on writes the chosen item";
     EXPECT_EQ(events, 1);
     EXPECT_EQ(grid->currentColumn(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+class TemplateDownloadTest : public ImportWizardTest {
+protected:
+    // A template workbook in the sub-application's help folder.
+    std::string Template(const std::string& name, const Rows& rows) {
+        std::string path = winsys::ToNativePath(globalvars::GetSubAppInfo()->GetHelpPath() + "zy\\" + name);
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        std::filesystem::copy_file(Workbook("t.xlsx", rows), path, std::filesystem::copy_options::overwrite_existing);
+        return path;
+    }
+    std::vector<std::string> HeaderOf(const std::string& file) {
+        auto excel = svctest::NewHostService<svc::IExcelService>();
+        std::vector<std::string> out;
+        if (!excel->OpenFile(file)) return out;
+        auto cells = excel->GetSheet()->GetCells();
+        for (int c = 0; c < cells->GetColCount(); ++c) out.push_back(cells->GetCellText(c, 0));
+        return out;
+    }
+};
+
+TEST_F(TemplateDownloadTest, ThePersonTemplateIsCopiedUnderTheChosenNameWithItsEnding) {
+    auto dlg = FilePage();
+    dlg->ModuleInfoDownload();
+    EXPECT_EQ(Messages(), std::vector<std::string>{"模板文件不存在！"});
+    (*ui)->ClearShown();
+    Template("人员信息.xlsx", {{"工号", "姓名", "证照类型", "证照号码"}});
+    dlg->ModuleInfoDownload();   // the save dialog cancelled
+    EXPECT_TRUE(Messages().empty());
+    (*ui)->QueueText(dir.file("我的人员"));
+    dlg->ModuleInfoDownload();
+    EXPECT_EQ(Messages(), std::vector<std::string>{"人员信息模板下载成功！"});
+    EXPECT_EQ(HeaderOf(dir.file("我的人员.xlsx")), (std::vector<std::string>{"工号", "姓名", "证照类型", "证照号码"}));
+}
+
+TEST_F(TemplateDownloadTest, AFileInUseIsNamedAndKept) {
+    Template("人员信息.xlsx", {{"工号"}});
+    const std::string target = TextFile("busy.xlsx", "old");
+    int fd = ::open(target.c_str(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    auto dlg = FilePage();
+    (*ui)->QueueText(target);
+    dlg->ModuleInfoDownload();
+    ::close(fd);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"\"" + target + "\"文件正在被使用，请先关闭该文件，再进行本操作。"});
+    std::string bytes;
+    ASSERT_TRUE(winsys::ReadFileBytes(target, bytes));
+    EXPECT_EQ(bytes, "old");
+}
+
+TEST_F(TemplateDownloadTest, AWageTemplateLosesTheColumnsTheSettingsHide) {
+    auto wages = svcbase::GetTaxService()->GetTaxZCGZXJManager();
+    ASSERT_TRUE(wages);
+    Template(wages->GetItemCaption() + ".xlsx", {{"工号", "姓名", "通讯费", "收入额"}});
+    auto dlg = std::make_unique<Tfrm_import_config>();
+    dlg->SetManager(wages.get());
+    dlg->SetItemCaption(wages->GetItemCaption());
+    (*ui)->QueueText(dir.file("wage.XLSX"));
+    dlg->ModuleInfoDownload();
+    EXPECT_EQ(Messages(), std::vector<std::string>{wages->GetItemCaption() + "模板下载成功！"});
+    EXPECT_EQ(HeaderOf(dir.file("wage.XLSX")), (std::vector<std::string>{"工号", "姓名", "收入额"}));
+}
+
+TEST_F(ImportWizardTest, AnEndingInCapitalsIsReadLikeItsSmallForm) {
+    const std::string lower = Workbook("caps.xlsx", kTwoTitleRows);
+    const std::string upper = dir.file("CAPS.XLSX");
+    std::filesystem::copy_file(lower, upper);
+    auto dlg = FilePage();
+    ASSERT_TRUE(dlg->ChooseFile(upper));
+    EXPECT_EQ(dlg->FileKind, Tfrm_import_config::kExcel);
+    EXPECT_EQ(dlg->MappingRow().size(), 4u);
+}
+
+TEST_F(ImportWizardTest, TheAnnualBonusOffersZeroBonusRowsWithoutTheCopyRow) {
+    auto bonus = svcbase::GetTaxService()->GetTaxQNYCXJJManager();
+    ASSERT_TRUE(bonus);
+    auto dlg = std::make_unique<Tfrm_import_config>();
+    const int templateTop = dlg->RBtnWBSJ->y();
+    dlg->SetItemCaption(bonus->GetItemCaption());
+    dlg->SetupChoicePage("2024年01月", "202402");
+    EXPECT_TRUE(dlg->RBtnYGXX->Checked());
+    EXPECT_EQ(dlg->RBtnYGXX->text().toStdString(), "  生成零奖金记录，用户手工修改");
+    EXPECT_TRUE(dlg->RBtnYQYF->isHidden());
+    EXPECT_TRUE(dlg->cbExistsYF->isHidden());
+    EXPECT_EQ(dlg->RBtnWBSJ->y(), templateTop - 56);
+    dlg->btnOKClick();
+    EXPECT_EQ(dlg->Mode, "3");
 }
 
 }  // namespace
