@@ -4,13 +4,58 @@
 // is registered under these GUIDs.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "contracts/services/interface.h"
 
 namespace svc {
 
 class IErrorInfo;
+class INsrItem;
 class ITaxItem;
 
+// One identity picture of a foreign person (passport, visa, contract, work
+// permit): its file name, the full path of its file, its size as text (the
+// length in bytes / 1000 with two decimals and "kb") and in bytes, and when
+// it was taken into the person's record.
+class ICqwjrPzxxItem : public virtual IInterface {
+public:
+    static constexpr const char* kIID = "{3B0F2A6E-5C71-4E0B-9B1D-6C2F8E4A7D15}";
+    virtual std::string GetFileName() = 0;
+    virtual void SetFileName(const std::string& v) = 0;
+    virtual std::string GetFilePath() = 0;
+    virtual void SetFilePath(const std::string& v) = 0;
+    virtual std::string GetFileSize() = 0;
+    virtual void SetFileSize(const std::string& v) = 0;
+    virtual int64_t GetByteCount() = 0;
+    virtual void SetByteCount(int64_t v) = 0;
+    virtual std::string GetUploadTime() = 0;
+    virtual void SetUploadTime(const std::string& v) = 0;
+};
+
+class ICqwjrPzxxItems : public virtual IInterface {
+public:
+    static constexpr const char* kIID = "{9E4C61B2-0D3A-4F7E-8A25-B71C93D0E6F4}";
+    virtual int GetCount() = 0;
+    virtual Ref<ICqwjrPzxxItem> GetPzxx(int index) = 0;   // empty outside the list
+    virtual void AddPzxx(ICqwjrPzxxItem* item) = 0;
+    virtual void Delete(int index) = 0;
+    virtual void Clear() = 0;
+    // The index of the picture of that file name (letter case ignored), -1.
+    virtual int IndexOfFileName(const std::string& name) = 0;
+};
+
+// The pictures recorded for one person.
+class ICqwjrRyxxItem : public virtual IInterface {
+public:
+    static constexpr const char* kIID = "{C7A2D5E1-64F8-4B93-A0E6-2D8B15F9C347}";
+    virtual Ref<ICqwjrPzxxItems> GetPzxxItems() = 0;
+};
+
+// The vouchers of foreign persons: those of their income rows, and the
+// identity pictures of the persons themselves, kept in the installation's
+// private store.
 class ICqwjrPzxxManager : public virtual IInterface {
 public:
     static constexpr const char* kIID = "{83611DD0-DC6C-4766-9618-7C5AA392495D}";
@@ -18,6 +63,19 @@ public:
     // -1 with the reason in GetLastError.
     virtual int DeleteTaxItemPzxx(ITaxItem* item) = 0;
     virtual Ref<IErrorInfo> GetLastError() = 0;
+
+    virtual Ref<ICqwjrRyxxItem> NewRyxxItem() = 0;
+    virtual Ref<ICqwjrPzxxItems> NewPzxxItems() = 0;
+    virtual Ref<ICqwjrPzxxItem> NewPzxxItem() = 0;
+    // Fills the record with the pictures recorded for the person (by its
+    // identity type and number): 0, or -1 with the reason in GetLastError.
+    virtual int LoadRyxx(INsrItem* person, ICqwjrRyxxItem* record) = 0;
+    // Takes the picture's file into the store for the person: its path then
+    // names the stored copy and its upload time is set. -1 with the reason.
+    virtual int UploadPzxx(INsrItem* person, ICqwjrPzxxItem* picture) = 0;
+    // Records the record's pictures as the person's, in one transaction
+    // (the record names the person LoadRyxx filled it for). -1 with the reason.
+    virtual int SaveRyxx(ICqwjrRyxxItem* record) = 0;
 };
 
 class IDataMaintainManager : public virtual IInterface {

@@ -220,6 +220,9 @@ std::vector<Table> Build() {
     // Vouchers of foreign persons' income rows: one row per file.
     t.push_back({"CQWJRPZXXB", Cols{{"KJYWRID", "INTEGER NOT NULL"}} + Of(T, {"NSRID", "SDYF", "SDXM", "WJMC", "WJLJ"}) +
                                    Cols{{"WJDX", I}, {"ZT", F}}});
+    // Identity pictures of foreign persons: one row per file of a person.
+    t.push_back({"CQWJRRYPZXXB", Cols{{"KJYWRID", "INTEGER NOT NULL"}} + Of(T, {"ZZLX", "ZZHM", "WJMC", "WJLJ", "SCSJ"}) +
+                                     Cols{{"WJDX", I}}});
     return t;
 }
 

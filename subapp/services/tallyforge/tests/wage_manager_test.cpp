@@ -362,6 +362,13 @@ public:
         return -1;
     }
     svc::Ref<svc::IErrorInfo> GetLastError() override { return error; }
+    // The identity pictures play no part here.
+    svc::Ref<svc::ICqwjrRyxxItem> NewRyxxItem() override { return {}; }
+    svc::Ref<svc::ICqwjrPzxxItems> NewPzxxItems() override { return {}; }
+    svc::Ref<svc::ICqwjrPzxxItem> NewPzxxItem() override { return {}; }
+    int LoadRyxx(svc::INsrItem*, svc::ICqwjrRyxxItem*) override { return -1; }
+    int UploadPzxx(svc::INsrItem*, svc::ICqwjrPzxxItem*) override { return -1; }
+    int SaveRyxx(svc::ICqwjrRyxxItem*) override { return -1; }
 
 protected:
     void* FindInterface(std::string_view iid) override {

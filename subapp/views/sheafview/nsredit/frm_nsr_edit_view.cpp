@@ -6,6 +6,7 @@
 
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <algorithm>
@@ -392,6 +393,7 @@ void TfrmNsrEditView::BuildControls() {
 
     PanelGrid zj = NewPanel(body, v, "pnlZJXX", "证件信息");
     pnlZJXX = zj.panel;
+    BuildCertificatePanel();
     v->addStretch();
 
     btnSave = new viewfw::TITSSpeedButton(pnl_bottom);
@@ -488,6 +490,9 @@ void TfrmNsrEditView::DoFormControlsInit() {
     svcbase::MethodTrace trace("TfrmNsrEditView.DoFormControlsInit");
     try {
         FillLists();
+        // Loaded whenever the switch is on, also for a domestic person,
+        // whose panel stays hidden.
+        LoadCertificates();
     } catch (const std::exception& e) {
         trace.Fail(e.what());
     }
@@ -930,6 +935,12 @@ bool TfrmNsrEditView::eventFilter(QObject* o, QEvent* e) {
     if (o == pnlRYXX->viewport() && e->type() == QEvent::Wheel) {
         FormMouseWheel(static_cast<QWheelEvent*>(e)->angleDelta().y());
         return true;
+    }
+    if (vstZJXX && o == vstZJXX->viewport() &&
+        (e->type() == QEvent::MouseMove || e->type() == QEvent::MouseButtonRelease)) {
+        const QModelIndex at = vstZJXX->indexAt(static_cast<QMouseEvent*>(e)->position().toPoint());
+        vstZJXX->viewport()->setCursor(at.isValid() && at.column() == 4 ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        if (e->type() == QEvent::MouseButtonRelease && at.isValid()) vstZJXXClick(at.row(), at.column());
     }
     if (o == lblChange && e->type() == QEvent::MouseButtonRelease) {
         lblChangeClick();

@@ -7,12 +7,15 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStackedWidget>
+#include <QTableWidget>
 #include <QTimer>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "contracts/services/nsr_item.h"
+#include "contracts/services/outside_managers.h"
 #include "contracts/services/tax_nsr_manager.h"
 #include "subapp/views/framework/base_dialogs.h"
 #include "subapp/views/framework/control_msg_hint.h"
@@ -120,6 +123,15 @@ public:
     viewfw::TITSEdit* edtEdtJWZFFDZ;
     viewfw::TITSEdit* edtEdtJWZFFYZBM;
 
+    // Identity pictures (pnlZJXX): the note with "添加附件" while there is
+    // none, else the list with "添加".
+    QStackedWidget* pgZJXX = nullptr;
+    QWidget* pnlZJXX1 = nullptr;
+    QWidget* pnlZJXX2 = nullptr;
+    viewfw::TITSSpeedButton* btnAdd1 = nullptr;
+    viewfw::TITSSpeedButton* btnAdd2 = nullptr;
+    QTableWidget* vstZJXX = nullptr;
+
     viewfw::TITSSpeedButton* btnSave;
     viewfw::TITSSpeedButton* btnCancel;
     QTimer* tmrSetData;
@@ -176,6 +188,15 @@ public:
     bool FormCloseQuery();
     // Escape, "取消" and the title bar's close: through the close question.
     void reject() override;
+    // ---- identity pictures ----
+    svc::ICqwjrRyxxItem* CertificateRecord() const { return certRecord_.get(); }
+    void RefreshZJXXList();
+    void ShowZJXXPanel();
+    bool CheckDataBeforeUpload();
+    void btnAdd2Click();
+    // A click on a row's column (4 shows the picture).
+    void vstZJXXClick(int row, int column);
+
     // The parameters CheckData settled on (what DoSave saves with).
     const std::string& SaveParams() const { return saveParams_; }
 
@@ -186,6 +207,8 @@ protected:
 
 private:
     void BuildControls();
+    void BuildCertificatePanel();
+    void LoadCertificates();
     void FillLists();
     // The check of one field by its property; hint written into control.
     void CheckField(QWidget* control, const std::string& prop, bool identityNumber);
@@ -210,6 +233,7 @@ private:
     svc::Ref<svc::INsrItem> source_;
     std::unique_ptr<viewfw::TGSDKDJHintMgr> hints_;
     std::vector<viewfw::TgsLumaskinDateEdit*> dates_;
+    svc::Ref<svc::ICqwjrRyxxItem> certRecord_;
 };
 
 }  // namespace sheafview

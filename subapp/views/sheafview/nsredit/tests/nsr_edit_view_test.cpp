@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "subapp/services/payerforge/access/nsr_access.h"
+#include "subapp/services/svcbase/view_accessors.h"
 #include "subapp/views/sheafview/nsredit/frm_nsr_edit_view.h"
 #include "subapp/views/sheafview/nsredit/nsr_edit_support.h"
 #include "subapp/views/sheafview/nsredit/nsr_edit_view.h"
@@ -225,6 +226,85 @@ TEST_F(NsrEditViewTest, OnlyEveryEighthWheelMessageScrolls) {
     EXPECT_EQ(form->scrlbarRYXX->value(), 0);
     form->FormMouseWheel(-120);
     EXPECT_EQ(form->scrlbarRYXX->value(), std::min(24, form->scrlbarRYXX->maximum()));
+}
+
+TEST_F(NsrEditViewTest, AForeignPersonsPicturesShowTheNoteUntilOneIsRecorded) {
+    globalvars::GetSubAppInfo()->WriteSysConfig("SysConfig", "IsCqwjr", "1");
+    ASSERT_TRUE(globalvars::GetSysConfig()->GetIsCqwjr());
+    auto person = manager->NewNsrItem();
+    person->SetXM("JOHN SMITH");
+    person->SetZZLX("208");
+    person->SetZZHM("P1234567");
+    person->SetSFJWRY(true);
+    Open(sheafview::kNsrEditModify, person.get(), true);
+    EXPECT_FALSE(form->pnlZJXX->isHidden());
+    EXPECT_EQ(form->pgZJXX->currentWidget(), form->pnlZJXX1);
+    EXPECT_EQ(form->btnAdd1->Caption().toStdString(), "添加附件");
+
+    // A recorded picture: the list with "添加" and a "查看" link that
+    // reports a file gone from the disk.
+    auto certs = svcbase::GetCqwjrPzxxManager();
+    auto picture = certs->NewPzxxItem();
+    picture->SetFileName("passport.png");
+    picture->SetFilePath(dir.file("gone.png"));
+    picture->SetFileSize("1.00kb");
+    form->CertificateRecord()->GetPzxxItems()->AddPzxx(picture.get());
+    form->ShowZJXXPanel();
+    form->RefreshZJXXList();
+    EXPECT_EQ(form->pgZJXX->currentWidget(), form->pnlZJXX2);
+    EXPECT_EQ(form->vstZJXX->item(0, 4)->text().toStdString(), "查看");
+    form->vstZJXXClick(0, 1);   // outside the link column: nothing
+    EXPECT_TRUE(Shown().empty());
+    form->vstZJXXClick(0, 4);
+    EXPECT_EQ(Shown(), std::vector<std::string>{"message|文件不存在。"});
+}
+
+TEST_F(NsrEditViewTest, PicturesAreRefusedForAChineseNameOrAnAbnormalPerson) {
+    globalvars::GetSubAppInfo()->WriteSysConfig("SysConfig", "IsCqwjr", "1");
+    Open(sheafview::kNsrEditAdd, nullptr, true);
+    form->edtEdtXM->setText("约翰");
+    form->edtEdtZZHM->setText("P1234567");
+    EXPECT_FALSE(form->CheckDataBeforeUpload());
+    form->edtEdtXM->setText("JOHN");
+    form->btnFZCClick();
+    EXPECT_FALSE(form->CheckDataBeforeUpload());
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"message|纳税人[姓名]不能包含中文，请修改。",
+                                                 "message|纳税人[人员状态]不能为非正常。"}));
+}
+
+TEST_F(NsrEditViewTest, MissingPhoneReminderShowsUntilNotAgainIsTicked) {
+    auto info = globalvars::GetSubAppInfo();
+    info->WriteSysConfig("SysConfig", "NoPhoneHint", "1");
+    info->WriteSysConfig("SysConfig", "CheckLXDH", "0");
+    const std::string tip = "tip|提示|手机号码未填写，请在10月31日前补全。|不再提醒|";
+    for (const char* id : {kGoodID, kOtherID}) {
+        Open(sheafview::kNsrEditAdd, nullptr, false);
+        form->edtEdtXM->setText(id == kGoodID ? "冯二" : "陈三");
+        form->edtEdtZZHM->setText(id);
+        (*ui)->QueueAnswer(id == kGoodID ? 1 : 0);   // the first time "不再提醒" is ticked
+        form->btnSaveClick();
+        EXPECT_EQ(form->result(), sheafview::kNsrEditSaved) << id;
+        delete form;
+        form = nullptr;
+    }
+    std::vector<std::string> tips;
+    for (const auto& line : Shown())
+        if (line.rfind("tip|", 0) == 0) tips.push_back(line);
+    EXPECT_EQ(tips, std::vector<std::string>{tip + "1"}) << "asked once, then no more for this agent";
+    EXPECT_EQ(Rows(), "2");
+}
+
+TEST_F(NsrEditViewTest, RenamingAPersonWritesOneBusinessLogLine) {
+    auto person = Recorded("褚四", "10", kGoodID, false);
+    const std::string before = Scalar("SELECT COUNT(*) FROM RZB");
+    Open(sheafview::kNsrEditModify, person.get(), false);
+    form->edtEdtXM->setText("褚思");
+    form->btnSaveClick();
+    ASSERT_EQ(form->result(), sheafview::kNsrEditSaved);
+    EXPECT_EQ(person->GetXM(), "褚思") << "the list's person takes the saved values";
+    EXPECT_EQ(std::stoi(Scalar("SELECT COUNT(*) FROM RZB")), std::stoi(before) + 1);
+    EXPECT_EQ(Scalar("SELECT CZNR FROM RZB ORDER BY RZID DESC LIMIT 1"),
+              std::string("纳税人：【褚四】（居民身份证-") + kGoodID + "）的姓名改为【褚思】");
 }
 
 TEST_F(NsrEditViewTest, ShareholderNoForcesAngelNoAndZeroInvestment) {
