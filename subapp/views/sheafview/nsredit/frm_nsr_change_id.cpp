@@ -2,6 +2,7 @@
 #include "subapp/views/sheafview/nsredit/frm_nsr_change_id.h"
 
 #include <QKeyEvent>
+#include <QTimer>
 
 #include "subapp/services/svcbase/service_module.h"
 #include "subapp/services/svcbase/view_accessors.h"
@@ -88,7 +89,9 @@ TfrmNsrChangeID::TfrmNsrChangeID(svc::ITaxNsrManager* manager) : viewfw::Tfrm_DK
 
 void TfrmNsrChangeID::showEvent(QShowEvent* e) {
     viewfw::Tfrm_DKDJCustomDlg::showEvent(e);
-    cbxZZLX_OLD->setFocus();
+    cbxZZLX_OLD->setFocus(Qt::OtherFocusReason);
+    // Again once the window is active, which may hand the focus elsewhere.
+    QTimer::singleShot(0, cbxZZLX_OLD, [this] { cbxZZLX_OLD->setFocus(Qt::OtherFocusReason); });
 }
 
 void TfrmNsrChangeID::keyPressEvent(QKeyEvent* e) {

@@ -545,6 +545,12 @@ void TfrmNsrEditView::tmrSetDataTimer() {
     SetDataToView();
     HookControlEvents();
     dataShown_ = true;
+    // The clerk starts typing in the first field that takes input.
+    for (QWidget* w : {static_cast<QWidget*>(edtEdtXM), static_cast<QWidget*>(edtEdtXMZW), static_cast<QWidget*>(edtEdtLXDH)})
+        if (w->isEnabled() && !w->isHidden()) {
+            w->setFocus(Qt::OtherFocusReason);
+            break;
+        }
 }
 
 void TfrmNsrEditView::SetDataToView() {

@@ -4,6 +4,8 @@
 // question declined leaving everything as it was.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
 #include "subapp/services/payerforge/access/nsr_access.h"
 #include "subapp/views/sheafview/nsredit/frm_nsr_change_id.h"
 #include "subapp/views/sheafview/nsredit/tests/nsr_edit_fixture.h"
@@ -40,6 +42,9 @@ protected:
 
 TEST_F(NsrChangeIDTest, TheCardIsPreselectedAndTheOldNumberFindsThePersonInAnyCase) {
     EXPECT_EQ(dialog->cbxZZLX_OLD->Text().toStdString(), "居民身份证");
+    dialog->show();
+    QApplication::processEvents();
+    EXPECT_EQ(dialog->focusWidget(), dialog->cbxZZLX_OLD) << "the focus starts in the first field";
     EXPECT_EQ(dialog->cbxZZLX_OLD->findText("特殊证件类型"), -1);
     dialog->edtZZHM_OLD->setText("11010119800101345x");
     dialog->edtZZHM_OLDExit();

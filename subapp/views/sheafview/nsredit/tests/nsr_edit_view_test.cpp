@@ -72,6 +72,7 @@ protected:
 TEST_F(NsrEditViewTest, AddingDomesticShowsTheCardAndChinaAndSavesTheNewPerson) {
     Open(sheafview::kNsrEditAdd, nullptr, false);
     EXPECT_EQ(form->windowTitle().toStdString(), "境内人员信息");
+    EXPECT_EQ(form->focusWidget(), form->edtEdtXM) << "the focus starts in the name";
     EXPECT_EQ(form->cbbEdtZZLX->Text().toStdString(), "居民身份证");
     EXPECT_FALSE(form->cbbEdtXB->isEnabled()) << "sex follows from the card";
     EXPECT_FALSE(form->dtpEdtCSNY->isEnabled());
