@@ -140,20 +140,7 @@ bool TfrmNsrEditView::CheckDataBeforeUpload() {
         GetDataFromView();
         std::string prop;
         const int answer = item_->Vieify(prop, mode_ != 0 ? "SAVETYPE=UPDATE;" : "SAVETYPE=INSERT;");
-        const std::string message = item_->GetLastError()->GetErrorMsg();
-        switch (answer) {
-        case -1:
-            if (!message.empty()) UI()->ShowMessage(message);
-            return false;
-        case 1:
-            if (!message.empty()) UI()->ShowMessage(message);
-            return true;
-        case 4: {
-            const int reply = UI()->ShowQuestion(message, svc::kQuestionYesNo);
-            return reply == svc::kAnswerYes || reply == svc::kAnswerOK;
-        }
-        default: return true;
-        }
+        return AcceptVerifyAnswer(answer, item_->GetLastError()->GetErrorMsg(), true);
     } catch (const std::exception& e) {
         trace.Fail(e.what());
         return false;

@@ -151,20 +151,7 @@ bool TfrmNsrEditView::CheckData() {
 
         std::string caption;
         const int answer = manager_->VerifyObject(item_.get(), caption, params);
-        const std::string message = manager_->GetLastError()->GetErrorMsg();
-        switch (answer) {
-        case 0: return true;
-        case 1:
-            if (!message.empty()) UI()->ShowMessage(message);
-            return true;
-        case 4: {
-            const int reply = UI()->ShowQuestion(message, svc::kQuestionYesNo);
-            return reply == svc::kAnswerYes || reply == svc::kAnswerOK;
-        }
-        default:
-            if (!message.empty()) UI()->ShowMessage(message);
-            return false;
-        }
+        return AcceptVerifyAnswer(answer, manager_->GetLastError()->GetErrorMsg(), false);
     } catch (const std::exception& e) {
         trace.Fail(e.what());
         return false;

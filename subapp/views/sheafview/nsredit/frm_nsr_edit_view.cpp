@@ -642,13 +642,7 @@ void TfrmNsrEditView::SetDataToView() {
             SelectOrFirst(cbbEdtSFWZS, Q(svcbase::GetJNYWZSCodeDict()->GetNameByFlag(it->GetSFWZS())));
             cbbEdtSFWZSChange();
         }
-        const std::pair<viewfw::TITSEdit*, const char*> extras[] = {
-            {edtEdtJNRZDWMC, "JNRZDWMC"}, {edtEdtJNRZDWDZ, "JNRZDWDZ"},   {edtEdtJNRZKJYWRBM, "JNRZKJYWRBM"},
-            {edtEdtJNRZYZBM, "JNRZYZBM"}, {edtEdtJNSPDWMC, "JNSPDWMC"},   {edtEdtJNSPDWDZ, "JNSPDWDZ"},
-            {edtEdtJNSPKJYWRBM, "JNSPKJYWRBM"}, {edtEdtJNSPYZBM, "JNSPYZBM"}, {edtEdtJWPQDWMC, "JWPQDWMC"},
-            {edtEdtJWPQDWDZ, "JWPQDWDZ"}, {edtEdtJWZFFMC, "JWZFFMC"},     {edtEdtJWZFFDZ, "JWZFFDZ"},
-            {edtEdtJWZFFYZBM, "JWZFFYZBM"}};
-        for (const auto& [edit, prop] : extras)
+        for (const auto& [edit, prop] : ExtraFields())
             if (!edit->parentWidget()->isHidden()) edit->setText(Q(it->GetPropTextByName(prop)));
 
         // Locks of the identity verification.
@@ -742,13 +736,7 @@ void TfrmNsrEditView::GetDataFromView() {
             it->SetJWZFDGJ(code(cbbEdtJWZFDGJ->Text()));
             it->SetSFWZS(svcbase::GetJNYWZSCodeDict()->GetFlagByName(S(cbbEdtSFWZS->Text())));
         }
-        const std::pair<viewfw::TITSEdit*, const char*> extras[] = {
-            {edtEdtJNRZDWMC, "JNRZDWMC"}, {edtEdtJNRZDWDZ, "JNRZDWDZ"},   {edtEdtJNRZKJYWRBM, "JNRZKJYWRBM"},
-            {edtEdtJNRZYZBM, "JNRZYZBM"}, {edtEdtJNSPDWMC, "JNSPDWMC"},   {edtEdtJNSPDWDZ, "JNSPDWDZ"},
-            {edtEdtJNSPKJYWRBM, "JNSPKJYWRBM"}, {edtEdtJNSPYZBM, "JNSPYZBM"}, {edtEdtJWPQDWMC, "JWPQDWMC"},
-            {edtEdtJWPQDWDZ, "JWPQDWDZ"}, {edtEdtJWZFFMC, "JWZFFMC"},     {edtEdtJWZFFDZ, "JWZFFDZ"},
-            {edtEdtJWZFFYZBM, "JWZFFYZBM"}};
-        for (const auto& [edit, prop] : extras)
+        for (const auto& [edit, prop] : ExtraFields())
             if (!edit->parentWidget()->isHidden()) it->SetPropTextByName(prop, S(edit->text()));
 
         it->SetSFJWRY(foreign_);
@@ -758,6 +746,14 @@ void TfrmNsrEditView::GetDataFromView() {
     } catch (const std::exception& e) {
         trace.Fail(e.what());
     }
+}
+
+std::vector<std::pair<viewfw::TITSEdit*, const char*>> TfrmNsrEditView::ExtraFields() const {
+    return {{edtEdtJNRZDWMC, "JNRZDWMC"},       {edtEdtJNRZDWDZ, "JNRZDWDZ"}, {edtEdtJNRZKJYWRBM, "JNRZKJYWRBM"},
+            {edtEdtJNRZYZBM, "JNRZYZBM"},       {edtEdtJNSPDWMC, "JNSPDWMC"}, {edtEdtJNSPDWDZ, "JNSPDWDZ"},
+            {edtEdtJNSPKJYWRBM, "JNSPKJYWRBM"}, {edtEdtJNSPYZBM, "JNSPYZBM"}, {edtEdtJWPQDWMC, "JWPQDWMC"},
+            {edtEdtJWPQDWDZ, "JWPQDWDZ"},       {edtEdtJWZFFMC, "JWZFFMC"},   {edtEdtJWZFFDZ, "JWZFFDZ"},
+            {edtEdtJWZFFYZBM, "JWZFFYZBM"}};
 }
 
 QString TfrmNsrEditView::ControlValues() {

@@ -207,6 +207,8 @@ protected:
 
 private:
     void BuildControls();
+    // The plain texts of the four extra panels of foreign persons.
+    std::vector<std::pair<viewfw::TITSEdit*, const char*>> ExtraFields() const;
     void BuildCertificatePanel();
     void LoadCertificates();
     void FillLists();

@@ -47,4 +47,21 @@ svc::Ref<svc::IBaseFuncs> BaseFuncs() {
     return funcs;
 }
 
+bool AcceptVerifyAnswer(int answer, const std::string& message, bool others) {
+    switch (answer) {
+    case 0: return true;
+    case -1:
+    case 1:
+        if (!message.empty()) UI()->ShowMessage(message);
+        return answer == 1;
+    case 4: {
+        const int reply = UI()->ShowQuestion(message, svc::kQuestionYesNo);
+        return reply == svc::kAnswerYes || reply == svc::kAnswerOK;
+    }
+    default:
+        if (!others && !message.empty()) UI()->ShowMessage(message);
+        return others;
+    }
+}
+
 }  // namespace sheafview::nsredit

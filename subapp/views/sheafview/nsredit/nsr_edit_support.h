@@ -30,4 +30,10 @@ bool IsEmptyDate(double dayNumber);
 svc::Ref<svc::IUIService> UI();
 svc::Ref<svc::IBaseFuncs> BaseFuncs();
 
+// What a verification's answer allows (-1 wrong, 0 right, 1 right with a
+// message, 4 a doubt the user confirms): the message is shown for -1 and 1,
+// asked as a yes/no question for 4. Any other answer counts as `others`,
+// with the message shown when that refuses.
+bool AcceptVerifyAnswer(int answer, const std::string& message, bool others);
+
 }  // namespace sheafview::nsredit
