@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <functional>
 
 #include "subapp/services/payerforge/access/nsr_access.h"
@@ -306,6 +307,53 @@ TEST_F(NsrEditViewTest, RenamingAPersonWritesOneBusinessLogLine) {
     EXPECT_EQ(std::stoi(Scalar("SELECT COUNT(*) FROM RZB")), std::stoi(before) + 1);
     EXPECT_EQ(Scalar("SELECT CZNR FROM RZB ORDER BY RZID DESC LIMIT 1"),
               std::string("纳税人：【褚四】（居民身份证-") + kGoodID + "）的姓名改为【褚思】");
+}
+
+TEST_F(NsrEditViewTest, AForeignPersonsDomicilePanelOpensOnlyWithNoDomicile) {
+    Open(sheafview::kNsrEditAdd, nullptr, true);
+    EXPECT_EQ(form->cbbEdtZZLX->Text().toStdString(), "－请选择－");
+    EXPECT_FALSE(form->pnlJNWZSXX->isHidden());
+    EXPECT_FALSE(form->edtEdtJWNSRSBH->isEnabled());
+    EXPECT_FALSE(form->cbbEdtZFD->isEnabled());
+    EXPECT_TRUE(form->cbbEdtSFWZS->isEnabled());
+    form->cbbEdtSFWZS->SetText("无");
+    form->cbbEdtSFWZSChange();
+    EXPECT_TRUE(form->edtEdtJWNSRSBH->isEnabled());
+    EXPECT_FALSE(form->cbbEdtJWZFDGJ->isEnabled()) << "paid at home: no foreign payment country";
+    form->cbbEdtZFD->setCurrentIndex(1);
+    form->cbbEdtZFDChange();
+    EXPECT_TRUE(form->cbbEdtJWZFDGJ->isEnabled());
+    form->edtEdtRZQX->setText("abc");
+    form->GetDataFromView();
+    EXPECT_EQ(form->WorkingItem()->GetRZQX(), 0);
+    EXPECT_EQ(form->WorkingItem()->GetSFWZS(), 1);
+    EXPECT_TRUE(form->WorkingItem()->GetSFJWRY());
+    EXPECT_FALSE(TfrmNsrEditView::RZQXKeyAllowed(QChar('a')));
+    EXPECT_TRUE(TfrmNsrEditView::RZQXKeyAllowed(QChar('7')));
+    EXPECT_FALSE(TfrmNsrEditView::RZQXKeyAllowed(QChar(22)));
+    EXPECT_TRUE(TfrmNsrEditView::PostcodeKeyAllowed(QChar(22)));
+}
+
+TEST_F(NsrEditViewTest, ChangingTypeAndNumberTellsTheManagerTheNumberChanged) {
+    auto person = Recorded("卫五", "10", kGoodID, false);
+    Open(sheafview::kNsrEditModify, person.get(), false);
+    form->cbbEdtZZLX->SetText("中国护照");
+    form->edtEdtZZHM->setText("E98765432");
+    form->GetDataFromView();
+    form->CheckData();
+    EXPECT_NE(form->SaveParams().find("COL_USERCHANGE=ZZHM;"), std::string::npos) << form->SaveParams();
+    EXPECT_NE(form->SaveParams().find("SAVETYPE=UPDATE;"), std::string::npos);
+}
+
+TEST_F(NsrEditViewTest, ReturnSavesAsTheSaveButtonDoes) {
+    Open(sheafview::kNsrEditAdd, nullptr, false);
+    form->edtEdtXM->setText("蒋六");
+    form->edtEdtZZHM->setText(kGoodID);
+    form->edtEdtLXDH->setText("13912345678");
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+    QApplication::sendEvent(form->edtEdtLXDH, &enter);
+    EXPECT_EQ(form->result(), sheafview::kNsrEditSaved);
+    EXPECT_EQ(Rows(), "1");
 }
 
 TEST_F(NsrEditViewTest, ShareholderNoForcesAngelNoAndZeroInvestment) {
