@@ -4,14 +4,17 @@
 // database (bound values, one transaction, the password kept enciphered).
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "contracts/services/online_help_mgr.h"
 #include "contracts/services/platform_manager.h"
 #include "contracts/services/sb_info.h"
 #include "contracts/services/shared_values.h"
@@ -27,6 +30,7 @@
 #include "platform/tollbury/host_connections.h"
 #include "platform/winsys/ini_file.h"
 #include "platform/winsys/module.h"
+#include "platform/winsys/paths.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/schema/schema.h"
 #include "subapp/services/svcbase/service_locator.h"
@@ -36,6 +40,7 @@
 #include "subapp/views/pierdeck/sb_list_provider.h"
 #include "subapp/views/pierdeck/startup_migrations.h"
 #include "subapp/views/pierdeck/startup_repairs.h"
+#include "subapp/views/pierdeck/user_manual.h"
 
 namespace {
 
@@ -276,6 +281,172 @@ TEST_F(PierdeckServices, TransferSbmmKeepsThePasswordOnlyEncipheredAndTakesItOut
     EXPECT_EQ(pm->DecodePasswordText(stored), "s3cret");
     EXPECT_EQ(config->ReadUserValue("CA7", "CAPWD", "<gone>"), "<gone>");
     EXPECT_EQ(config->ReadUserValue("TransferSBMMs", "TransferSBMM", "0"), "1");
+}
+
+TEST_F(PierdeckServices, JiangsuCryptTypeMovesOnceTheUserFileIsThereAndComparesTrimmedLines) {
+    (*platform)->SetAnswer("GetCurrentXZQHDM", "320100");
+    std::filesystem::remove(UserConfigIni());
+    pierdeck::ModifyCryptType_JS();   // no file yet: tried again at the next start
+    EXPECT_FALSE(std::filesystem::exists(UserConfigIni()));
+    WriteFile("DKDJ/UserData/UserConfig.ini",
+              "[91320000A]\r\ncryptType=0015 \r\n[91320000B]\r\nCRYPTTYPE=0015\r\ncryptType=0016\r\n");
+    pierdeck::ModifyCryptType_JS();
+    auto config = globalvars::GetUserConfig();
+    EXPECT_EQ(config->ReadUserValue("91320000A", "cryptType", ""), "0020");
+    EXPECT_EQ(config->ReadUserValue("91320000B", "CRYPTTYPE", ""), "0015") << "only the exact text is replaced";
+    EXPECT_EQ(config->ReadUserValue("ModifyCryptType", "Modified", "0"), "1");
+    // Done once: a later 0015 stays.
+    config->WriteUserValue("91320000A", "cryptType", "0015");
+    pierdeck::ModifyCryptType_JS();
+    EXPECT_EQ(config->ReadUserValue("91320000A", "cryptType", ""), "0015");
+}
+
+TEST_F(PierdeckServices, HeilongjiangCryptTypesOtherThan0022AreEmptiedOnce) {
+    Agent(7, "91230000HLJ00007", "D7");
+    Agent(8, "91230000HLJ00008", "D8");
+    auto config = globalvars::GetUserConfig();
+    config->WriteUserValue("91230000HLJ00007", "cryptType", "0015");
+    config->WriteUserValue("91230000HLJ00008", "cryptType", "0022");
+    (*platform)->SetAnswer("GetCurrentXZQHDM", "440100");
+    pierdeck::ModifyCryptType_HLJ();   // another region: nothing
+    EXPECT_EQ(config->ReadUserValue("91230000HLJ00007", "cryptType", ""), "0015");
+    (*platform)->SetAnswer("GetCurrentXZQHDM", "230100");
+    pierdeck::ModifyCryptType_HLJ();
+    EXPECT_EQ(config->ReadUserValue("91230000HLJ00007", "cryptType", "<none>"), "");
+    EXPECT_EQ(config->ReadUserValue("91230000HLJ00008", "cryptType", ""), "0022");
+    EXPECT_EQ(config->ReadUserValue("ModifyCryptType", "Modified", "0"), "1");
+}
+
+TEST_F(PierdeckServices, BackupHintIsSwitchedOnInZhejiangButNingboAndXinjiangDropsTheBackupSettings) {
+    const std::string file = winsys::ToNativePath(globalvars::GetSubAppInfo()->GetDKDJPath()) +
+                             "AppComs/Main/AutoBackupConfig.ini";
+    struct Case {
+        const char* region;
+        bool fileLeft;
+        const char* hint;   // HintWhenBak afterwards
+        bool flagged;
+    } cases[] = {
+        {"330100", true, "1", true},
+        {"330201", true, "0", false},   // Ningbo keeps its own setting
+        {"650100", false, "", true},
+        {"440100", true, "0", false},
+    };
+    auto config = globalvars::GetUserConfig();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.region);
+        config->WriteUserValue("ModifyDBBackupConfig", "Modified", "0");
+        WriteFile("DKDJ/AppComs/Main/AutoBackupConfig.ini", "[autoBakup]\r\nHintWhenBak=0\r\nEnable=1\r\n");
+        (*platform)->SetAnswer("GetCurrentXZQHDM", c.region);
+        pierdeck::ModifyDBBackupConfig();
+        EXPECT_EQ(std::filesystem::exists(file), c.fileLeft);
+        if (c.fileLeft) EXPECT_EQ(winsys::IniFile(file).ReadString("autoBakup", "HintWhenBak", ""), c.hint);
+        EXPECT_EQ(config->ReadUserValue("ModifyDBBackupConfig", "Modified", "0"), c.flagged ? "1" : "0");
+    }
+}
+
+TEST_F(PierdeckServices, TheEditionSwitchToolThreeLevelsUpIsDeletedAtEveryStart) {
+    ASSERT_EQ(globalvars::GetSubAppInfo()->GetPath(), root_ + "DKDJ/");
+    const std::filesystem::path tool = dir.path() / "Flintmoss.exe";
+    pierdeck::DeleteSXUpdateTools();   // nothing there: nothing happens
+    std::ofstream(tool) << "tool";
+    pierdeck::DeleteSXUpdateTools();
+    EXPECT_FALSE(std::filesystem::exists(tool));
+    std::ofstream(tool) << "tool";     // no done flag: the next start deletes it again
+    pierdeck::DeleteSXUpdateTools();
+    EXPECT_FALSE(std::filesystem::exists(tool));
+}
+
+TEST_F(PierdeckServices, OldTaxpayerImportSettingsAreClearedFromTheUserFileOnce) {
+    Agent(7, "91310000MA1TEST07", "D7");
+    WriteFile("DKDJ/UserData/UserConfig.ini",
+              "[DKDJ7]\r\nNSRJCXXB_ZGJ=a\r\nNSRJCXXB_WJR=b\r\nKeep=c\r\n"
+              "[DRXXGZ]\r\nNSRJCXXZBEXCEL=d\r\nAEXCEL=e\r\n[NSRJCXXZB]\r\nX=f\r\n");
+    pierdeck::ClearNsrjcxxInUserConfig();
+    auto config = globalvars::GetUserConfig();
+    EXPECT_EQ(config->ReadUserValue("DKDJ7", "NSRJCXXB_ZGJ", "<gone>"), "<gone>");
+    EXPECT_EQ(config->ReadUserValue("DKDJ7", "NSRJCXXB_WJR", "<gone>"), "<gone>");
+    EXPECT_EQ(config->ReadUserValue("DKDJ7", "Keep", ""), "c");
+    EXPECT_EQ(config->ReadUserValue("DRXXGZ", "NSRJCXXZBEXCEL", "<gone>"), "<gone>");
+    EXPECT_EQ(config->ReadUserValue("DRXXGZ", "AEXCEL", ""), "e");
+    EXPECT_FALSE(config->UserSectionExists("NSRJCXXZB"));
+    EXPECT_EQ(config->ReadUserValue("ClearNsrjcxxInUserConfig", "Clear", "0"), "1");
+}
+
+// The online help manager as the entry's help export reaches it: records
+// which of its doors was asked.
+class HelpSpy final : public svc::IOnlineHelpMgr {
+public:
+    int32_t QueryInterface(std::string_view iid, void** out) override {
+        *out = nullptr;
+        if (svc::SameGuid(iid, svc::IOnlineHelpMgr::kIID) || svc::SameGuid(iid, svc::IInterface::kIID))
+            *out = static_cast<svc::IOnlineHelpMgr*>(this);
+        if (!*out) return svc::E_NOINTERFACE_;
+        AddRef();
+        return svc::S_OK_;
+    }
+    int32_t AddRef() override { return ++refs; }
+    int32_t Release() override { return --refs; }
+    void ShowYWZY(const std::string&) override {}
+    void ShowCJWT(const std::string&) override {}
+    void ShowOnlineHelps(const std::string&, std::string&) override {}
+    void CloseOnlineHelps(std::string&) override {}
+    void OpenCenterStudy(const std::string& key) override { calls.push_back("centre:" + key); }
+    bool OpenCenterStudyByParams(const std::string& params) override {
+        calls.push_back("classroom:" + params);
+        return true;
+    }
+    void OpenCenterStudyContent(const std::string&) override {}
+
+    std::atomic<int32_t> refs{1};
+    std::vector<std::string> calls;
+};
+
+TEST_F(PierdeckServices, TheHelpExportOpensTheClassroomForATypeInAnyLetterCaseElseTheStudyCentre) {
+    // Outlives the loaded module, whose accessor keeps a reference until it unloads.
+    static HelpSpy helps;
+    factory_->RegisterService(svc::IOnlineHelpMgr::kIID, static_cast<svc::IOnlineHelpMgr*>(&helps));
+    using HelpsFn = int32_t (*)(intptr_t, intptr_t, char*, int32_t);
+    auto show = Export<HelpsFn>("ShowOnlineHelps");
+    ASSERT_NE(show, nullptr);
+    struct Case {
+        const char* params;
+        int32_t answer;
+        const char* call;
+    } cases[] = {
+        {"FunCode=57101-01-00-00-00;", 0, "centre:1"},
+        {"type=2;FunCode=57101-01-00-00-00;", 1, "classroom:type=2;FunCode=57101-01-00-00-00;"},
+        {"TYPE=2;FunCode=57101-01-00-00-00;", 1, "classroom:TYPE=2;FunCode=57101-01-00-00-00;"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.params);
+        helps.calls.clear();
+        std::string buffer = c.params;
+        EXPECT_EQ(show(0, 0, buffer.data(), static_cast<int32_t>(buffer.size() + 1)), c.answer);
+        EXPECT_EQ(helps.calls, std::vector<std::string>{c.call});
+    }
+    factory_->UnregisterService(svc::IOnlineHelpMgr::kIID);
+}
+
+TEST_F(PierdeckServices, TheUserManualIsSavedWhereTheClerkSaysWithoutOverwritingAFile) {
+    svctest::UIScript ui;
+    ASSERT_TRUE(ui);
+    const std::string manual = root_ + "DKDJ/Help/Tessaline用户手册.docx";
+    EXPECT_FALSE(pierdeck::OfferUserManual());
+    EXPECT_EQ(ui->Shown(), std::vector<std::string>{"message|系统文件丢失，请联系服务提供商：" + manual});
+
+    WriteFile("DKDJ/Help/Tessaline用户手册.docx", "manual");
+    const std::string target = dir.file("copy.docx");
+    ui->QueueText(target);
+    EXPECT_TRUE(pierdeck::OfferUserManual());
+    std::ifstream copied(target, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copied), {}), "manual");
+
+    const std::string kept = dir.write("kept.docx", "mine");
+    ui->QueueText(kept);
+    EXPECT_FALSE(pierdeck::OfferUserManual());
+    std::ifstream left(kept, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(left), {}), "mine");
+    EXPECT_FALSE(pierdeck::OfferUserManual()) << "cancelled";
 }
 
 }  // namespace
