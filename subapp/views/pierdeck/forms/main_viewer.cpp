@@ -26,6 +26,7 @@
 #include "contracts/services/ui_service.h"
 #include "contracts/services/user_config.h"
 #include "contracts/values/func_params.h"
+#include "platform/basalt/config.h"
 #include "platform/basalt/frame.h"
 #include "platform/basalt/runtime.h"
 #include "platform/vcl/controls.h"

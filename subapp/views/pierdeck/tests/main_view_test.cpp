@@ -256,6 +256,24 @@ TEST_F(MainViewServices, AddingAMonthCreatesItsRecordAndMovesTheIncomeMonth) {
               "1");
 }
 
+TEST_F(MainViewServices, AMonthThatCannotBeAddedLeavesTheTaxpayersTheRecordsAndTheSystemsMonthAsTheyWere) {
+    Declaration("202402", "SB0603");
+    Exec("INSERT INTO NSRJCXXBDB(KJYWRID, NSRID, SDYF) VALUES(?, 'N1', '202402')", {int64_t(kCompany)});
+    const std::string systemMonth = globalvars::GetSBInfo()->GetSDYF();
+    // The record cannot be stored: the taxpayers' month moved first goes back.
+    Exec("CREATE TRIGGER stop_sbzb BEFORE INSERT ON SBZB BEGIN SELECT RAISE(ABORT, 'blocked'); END");
+    std::string reason;
+    EXPECT_FALSE(pierdeck::AddReportMonth("202401", "SB0603", 0, nullptr, reason));
+    EXPECT_EQ(reason, "创建申报记录失败！");
+    EXPECT_EQ(Scalar("SELECT SDYF FROM NSRJCXXBDB WHERE NSRID = 'N1'"), "202402");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM SBZB WHERE SDYF = '202401'"), "0");
+    EXPECT_EQ(globalvars::GetSBInfo()->GetSDYF(), systemMonth);
+
+    Exec("DROP TRIGGER stop_sbzb");
+    ASSERT_TRUE(pierdeck::AddReportMonth("202401", "SB0603", 0, nullptr, reason)) << reason;
+    EXPECT_EQ(Scalar("SELECT SDYF FROM NSRJCXXBDB WHERE NSRID = 'N1'"), "202401");
+}
+
 TEST_F(MainViewServices, ConfirmingAMonthThatHasItsReportAddsNothing) {
     Declaration("202402", "SB0603");
     Declaration("202312", "SB0603");
