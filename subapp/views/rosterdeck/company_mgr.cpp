@@ -52,11 +52,9 @@ svc::Ref<svc::IKjywrInfoManager> Agents() {
     return m;
 }
 
-svc::IProgressView* ProgressView() {
-    static svc::Ref<svc::IProgressView> keep;
-    keep = globalvars::GetUIService()->GetProgressView();
-    return keep.get();
-}
+// Held only for the call it is passed to: a reference kept in a static would
+// be released at exit, after the service library that made it was unloaded.
+svc::Ref<svc::IProgressView> ProgressView() { return globalvars::GetUIService()->GetProgressView(); }
 
 }  // namespace
 
@@ -138,7 +136,7 @@ bool TCompanyMgr::DoBeforeLogIn(std::string& nsrsbh) {
     svcbase::MethodTrace t("TCompanyMgr.DoBeforeLogIn");
     try {
         std::string text;
-        if (Dkdj()->InitDKDJBaseInfo(text, ProgressView()) != 0) {
+        if (Dkdj()->InitDKDJBaseInfo(text, ProgressView().get()) != 0) {
             SetError(1, "初始化基础信息失败，请联系服务提供商。");
             svcbase::LogMessage("TCompanyMgr.DoBeforeLogIn " + ManagerError());
             return false;
@@ -164,7 +162,7 @@ bool TCompanyMgr::DoAfterLogIn() {
     svcbase::MethodTrace t("TCompanyMgr.DoAfterLogIn");
     // The business data is prepared for the company entered; its answer
     // does not undo the login.
-    Dkdj()->InitDKDJBusinessInfo(0, ProgressView());
+    Dkdj()->InitDKDJBusinessInfo(0, ProgressView().get());
     return true;
 }
 
@@ -190,7 +188,7 @@ bool TCompanyMgr::DoLogInByShortCut() {
                 regInfo_->SetAgentCode(agent->GetKJYWRBM());
                 regInfo_->SetAgentName(agent->GetKJYWRMC());
                 regInfo_->SetRegMode(0);
-                if (!Dkdj()->RegisteCompany(regInfo_.get(), ProgressView(), svc::TRunType::rtLogIn)) {
+                if (!Dkdj()->RegisteCompany(regInfo_.get(), ProgressView().get(), svc::TRunType::rtLogIn)) {
                     ShowMessage(ManagerError());
                     return false;
                 }
@@ -221,7 +219,7 @@ bool TCompanyMgr::DoLogInByShortCut() {
         bool entered = false;
         try {
             entered = Dkdj()->EnterCompany(
-                company.get(), loggedIn_ ? 1 : 0, ProgressView(),
+                company.get(), loggedIn_ ? 1 : 0, ProgressView().get(),
                 [this](const Companies& list, svc::Ref<svc::IKjywrInfo>& chosen) { SelectMutilCompany(list, chosen); });
         } catch (...) {
             basalt::CloseSplash();
@@ -486,7 +484,7 @@ bool TCompanyMgr_SH::DoIdentityVerify(svc::IKjywrInfo* company) {
         basalt::SplashStatus("正在进行身份校验，请稍后...");
         int answer = -1;
         try {
-            answer = Dkdj()->IdentityVerify(company, 0, ProgressView());
+            answer = Dkdj()->IdentityVerify(company, 0, ProgressView().get());
         } catch (...) {
             basalt::CloseSplash();
             throw;

@@ -13,8 +13,27 @@
 namespace rostertest {
 namespace {
 
+// The withholding-system manager the company part reaches, registered in
+// place of the real one: every call goes to the real manager except entering
+// a company, whose answer the test gives.
+svc::Ref<ForwardingDKDJManager> ForwardEnterCompany(svc::IServiceFactory* factory) {
+    svc::Ref<svc::IDKDJManager> real = svc::QueryIntf<svc::IDKDJManager>(factory->FindService(svc::IDKDJManager::kIID));
+    if (!real) {
+        svc::Ref<svc::IInterface> obj;
+        if (!factory->CreateService(svc::GuidKey(svc::IDKDJManager::kIID), svc::IDKDJManager::kIID, obj)) return {};
+        real = svc::QueryIntf<svc::IDKDJManager>(obj);
+    }
+    if (!real) return {};
+    svc::Ref<ForwardingDKDJManager> manager(new ForwardingDKDJManager(real));
+    factory->RegisterService(svc::IDKDJManager::kIID, static_cast<svc::IDKDJManager*>(manager.get()));
+    return manager;
+}
+
 using CompanyMgrRegion = RosterFixture;
-using CompanyMgrLogin = RosterFixture;
+class CompanyMgrLogin : public RosterFixture {
+protected:
+    svc::Ref<ForwardingDKDJManager> ForwardEnterCompany() { return rostertest::ForwardEnterCompany(factory_.get()); }
+};
 using CompanyMgrChecks = RosterFixture;
 
 TEST_F(CompanyMgrRegion, TheRegionCodeChoosesTheClass) {
@@ -122,18 +141,28 @@ TEST_F(CompanyMgrLogin, ShortcutStartWithTwoCompaniesLeavesTheChoiceToTheCompany
     EXPECT_EQ(flags, std::vector<int>{0});
 }
 
+TEST_F(CompanyMgrLogin, ShortcutStartWithOneCompanyEntersItWithoutTheCompanyList) {
+    auto company = RegisterByCode("91440300ONLY0091", "独家公司", "10114403000091");
+    ASSERT_TRUE(company);
+    auto manager = ForwardEnterCompany();
+    ASSERT_TRUE(manager);
+    manager->enterAnswer = true;
+    bool listed = false;
+    rosterdeck::ViewHooks().showMutilSelector = [&](int) { return listed = true; };
+    EXPECT_TRUE(Mgr()->DoLogInByShortCut());
+    EXPECT_FALSE(listed);
+    EXPECT_EQ(manager->entered, 1);
+    // Entering that fails is told to the clerk and stops the start.
+    manager->enterAnswer = false;
+    EXPECT_FALSE(Mgr()->DoLogInByShortCut());
+    EXPECT_EQ(manager->entered, 2);
+    EXPECT_EQ(Messages().size(), 1u);
+}
+
 TEST_F(CompanyMgrLogin, AStartByAnotherProgramGoesOnOnlyWhenItsCompanyWasEntered) {
     ASSERT_TRUE(RegisterByCode("91440300ONE00081", "一号公司", "10114403000081"));
-    svc::Ref<svc::IDKDJManager> real = svc::QueryIntf<svc::IDKDJManager>(factory_->FindService(svc::IDKDJManager::kIID));
-    if (!real) {
-        svc::Ref<svc::IInterface> obj;
-        ASSERT_TRUE(factory_->CreateService(svc::GuidKey(svc::IDKDJManager::kIID), svc::IDKDJManager::kIID, obj));
-        real = svc::QueryIntf<svc::IDKDJManager>(obj);
-    }
-    ASSERT_TRUE(real);
-    // The manager the company part reaches answers the entry as the test says.
-    svc::Ref<ForwardingDKDJManager> manager(new ForwardingDKDJManager(real));
-    factory_->RegisterService(svc::IDKDJManager::kIID, static_cast<svc::IDKDJManager*>(manager.get()));
+    auto manager = ForwardEnterCompany();
+    ASSERT_TRUE(manager);
     for (bool entered : {false, true}) {
         SCOPED_TRACE(entered ? "entered" : "not entered");
         rosterdeck::FreeCompanyManager();
@@ -269,6 +298,41 @@ TEST_F(CompanyMgrChecks, EnterChecksRunOnTheCandidateAndPutTheCurrentCompanyBack
     EXPECT_FALSE(Mgr()->CheckEnterCompany(company.get(), 0, false));
     EXPECT_EQ(seenDuringCheck, "91310000CHK00061");
     EXPECT_EQ(globalvars::GetKjywrInfo()->GetKJYWRBM(), "91310000CURR0001");
+    factory_->UnregisterService(svc::ISHCAManager::kIID);
+}
+
+TEST_F(CompanyMgrChecks, TheLoginPasswordSwitchOrACompanyThatDeclaresNothingSkipsTheChecks) {
+    Answer("GetCurrentXZQHDM", "3100");
+    auto company = RegisterByCode("91310000SKIP0071", "沪免检公司", "10113101000071");
+    ASSERT_TRUE(company);
+    ScriptedSHCA shca;
+    factory_->RegisterService(svc::ISHCAManager::kIID, static_cast<svc::ISHCAManager*>(&shca));
+    int asked = 0;
+    rosterdeck::ViewHooks().askCAPassword = [&](std::string& pw, const std::string&, bool, bool, const std::string&) {
+        ++asked;
+        pw = "pw";
+        return true;
+    };
+    struct Case {
+        const char* name;
+        bool loginPassword;   // the filer's login-password switch SFQY
+        int sbms;             // the company's declaration mode
+        int asked;
+    } cases[] = {
+        {"the checks run", false, 1, 1},
+        {"login-password switch on", true, 1, 0},
+        {"declaration mode 0", false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        asked = 0;
+        shca.codes = {rosterdeck::caerr::kInitFailed1};
+        rosterdeck::CZYManager()->SetSFQY(c.loginPassword);
+        company->SetSBMS(c.sbms);
+        EXPECT_EQ(Mgr()->CheckEnterCompany(company.get(), 0, false), c.asked == 0);
+        EXPECT_EQ(asked, c.asked);
+    }
+    rosterdeck::CZYManager()->SetSFQY(false);
     factory_->UnregisterService(svc::ISHCAManager::kIID);
 }
 
