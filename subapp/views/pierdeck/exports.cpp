@@ -14,9 +14,7 @@
 #include "contracts/services/sb_info.h"
 #include "contracts/services/ui_service.h"
 #include "contracts/values/func_params.h"
-#include "platform/winsys/ini_file.h"
 #include "platform/winsys/paths.h"
-#include "platform/winsys/process.h"
 #include "platform/winsys/text.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/svcbase/service_module.h"
@@ -24,6 +22,7 @@
 #include "subapp/views/pierdeck/business_months.h"
 #include "subapp/views/pierdeck/forms/frm_edit_wsbs.h"
 #include "subapp/views/pierdeck/forms/main_viewer.h"
+#include "subapp/views/pierdeck/left_image.h"
 #include "subapp/views/pierdeck/pierdeck_entry.h"
 #include "subapp/views/pierdeck/user_manual.h"
 
@@ -62,24 +61,10 @@ CORVANE_EXPORT int32_t ShowOnlineHelps(intptr_t, intptr_t, char* params, int32_t
 
 CORVANE_EXPORT bool DkdjInitByOtherSubApp(intptr_t, intptr_t, intptr_t) { return true; }
 
-// Opens the configured page of the left bottom picture. Only web addresses
-// are opened: the value never starts a program.
+// Opens the configured page of the left bottom picture (web addresses only).
 CORVANE_EXPORT bool LeftBottomImageClick(intptr_t, intptr_t, intptr_t) {
-    const std::string ini =
-        winsys::ModuleDir(reinterpret_cast<const void*>(&LeftBottomImageClick)) + "SysConfig.ini";
-    const std::string url = winsys::Trim(winsys::IniFile(ini).ReadString("SysConfig", "LeftImageUrl", ""));
-    if (url.empty()) return false;
-    const std::string lower = winsys::AsciiLower(url);
-    if (lower.rfind("http://", 0) != 0 && lower.rfind("https://", 0) != 0) {
-        svcbase::LogMessage("LeftBottomImageClick: 不是网页地址，未打开：" + url);
-        return false;
-    }
-    std::string error;
-    if (winsys::ShellExecute("", url, "", "", &error) < 0) {
-        svcbase::LogMessage("LeftBottomImageClick: " + error);
-        return false;
-    }
-    return true;
+    return pierdeck::OpenLeftImageUrl(winsys::ModuleDir(reinterpret_cast<const void*>(&LeftBottomImageClick)) +
+                                      "SysConfig.ini");
 }
 
 // ChannelCanVisible by the company's registration type, written back into
