@@ -49,6 +49,7 @@ viewfw::TITSRadioButton* WizardChoice(QWidget* parent, const QString& text, cons
     b->setObjectName(QString::fromLatin1(name));
     b->setText(text);
     b->setGeometry(r);
+    b->SetTransparent(true);
     return b;
 }
 
@@ -143,6 +144,7 @@ Tfrm_import_config::Tfrm_import_config(QWidget* owner) : Tfrm_DKDJCustomDlg(owne
     cbtnHasTitleLine->setObjectName(QStringLiteral("cbtnHasTitleLine"));
     cbtnHasTitleLine->setText(QStringLiteral("导入的数据文件有标题行"));
     cbtnHasTitleLine->RightJustify = false;
+    cbtnHasTitleLine->SetTransparent(true);
     cbtnHasTitleLine->setGeometry(20, 16, 220, 20);
     cbtnHasTitleLine->hide();
     btnPrevForm = viewfw::DialogButton(pnl_bottom, QStringLiteral("上一步"), "btnPrevForm", 400);

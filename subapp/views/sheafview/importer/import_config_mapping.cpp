@@ -141,7 +141,9 @@ void Tfrm_import_config::FillPreview(const std::vector<std::string>& lines, int 
         BindMapping();
         RefreshChoices();
     }
+    // Wide enough for a mapping cell's list and its longest caption.
     StringGrid1->resizeColumnsToContents();
+    for (int c = 0; c < cols; ++c) StringGrid1->setColumnWidth(c, std::max(StringGrid1->columnWidth(c) + 24, 120));
 }
 
 void Tfrm_import_config::ShowExcelPreview() {

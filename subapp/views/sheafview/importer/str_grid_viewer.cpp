@@ -26,6 +26,10 @@ TStrGridViewer::TStrGridViewer(QTableWidget* grid) : QObject(grid), grid_(grid) 
     combo_ = new viewfw::TITSComboBox(parent);
     combo_->setObjectName("StrGridCombo");
     combo_->SetStyle(viewfw::csDropDownList);
+    combo_->SetDropDownCount(16);
+    combo_->SetAutoCalDropArrayWidth(true);
+    // A list of that many rows with a scroll bar, not one over the whole screen.
+    combo_->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     combo_->hide();
     combo_->OnExit = [this](QObject*) { ComboExit(); };
     combo_->installEventFilter(this);
@@ -103,7 +107,9 @@ bool TStrGridViewer::SelectCell(int col, int row) {
         combo_->show();
         combo_->raise();
         combo_->setFocus();
-        combo_->showPopup();
+        // A click opens the list when the button comes up, so that the
+        // release does not close it at once.
+        if (!popupOnRelease_) combo_->showPopup();
         return true;
     }
     if (col < static_cast<int>(columnInfos_.size()) && !columnInfos_[static_cast<size_t>(col)].ReadOnly) {
@@ -166,9 +172,15 @@ bool TStrGridViewer::eventFilter(QObject* watched, QEvent* event) {
         QModelIndex index = grid_->indexAt(me->position().toPoint());
         // A click below the letters row opens that cell's list at once.
         if (me->button() == Qt::LeftButton && index.isValid() && index.row() != 0) {
+            popupOnRelease_ = true;
             SelectCell(index.column(), index.row());
             return true;
         }
+    }
+    if (watched == grid_->viewport() && event->type() == QEvent::MouseButtonRelease && popupOnRelease_) {
+        popupOnRelease_ = false;
+        if (!combo_->isHidden()) combo_->showPopup();
+        return true;
     }
     if ((watched == combo_ || watched == combo_->view()) && event->type() == QEvent::KeyPress) {
         int key = static_cast<QKeyEvent*>(event)->key();

@@ -92,7 +92,7 @@ private:
     viewfw::TITSComboBox* combo_;
     viewfw::TITSEdit* edit_;
     int col_ = -1, row_ = -1;
-    bool selecting_ = false;
+    bool selecting_ = false, popupOnRelease_ = false;
 };
 
 }  // namespace sheafview

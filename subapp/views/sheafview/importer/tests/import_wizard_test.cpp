@@ -5,14 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
 #include <QKeyEvent>
 #include <QTimer>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <set>
 
 #include "contracts/services/excel_service.h"
 #include "platform/winsys/paths.h"
@@ -41,6 +45,17 @@ const Rows kTwoTitleRows = {{"2024年2月人员信息"},
                             {"001", "张三", "居民身份证", "110101199003070010"},
                             {"002", "李四", "居民身份证", "110101199003070037"},
                             {"003", "王五", "居民身份证", "110101199003070053"}};
+
+// Run on a display with SHEAF_PICTURE_HOLD_MS set, a test keeps its dialog
+// open that long, so that a picture of it can be taken meanwhile.
+void HoldForPicture(QWidget& dlg) {
+    const char* hold = std::getenv("SHEAF_PICTURE_HOLD_MS");
+    if (!hold) return;
+    dlg.move(200, 100);
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < std::atoi(hold)) QApplication::processEvents(QEventLoop::AllEvents, 50);
+}
 
 class ImportWizardTest : public sheaftest::SheafviewFixture {
 protected:
@@ -330,6 +345,7 @@ TEST_F(ImportWizardTest, NormalWagesWithoutHistoryOfferZeroRowsAndCloseAnswersNo
     EXPECT_EQ(dlg->btnOK->Caption().toStdString(), "立即生成数据");
     EXPECT_FALSE(dlg->btnHistory->isHidden());
     EXPECT_EQ(dlg->focusWidget(), dlg->RBtnYGXX);
+    HoldForPicture(*dlg);
     dlg->sBtnCloseClick();
     EXPECT_EQ(dlg->Mode, "0");
     EXPECT_EQ(dlg->result(), QDialog::Rejected);
@@ -521,6 +537,32 @@ TEST_F(ImportWizardTest, TheAnnualBonusOffersZeroBonusRowsWithoutTheCopyRow) {
     EXPECT_EQ(dlg->RBtnWBSJ->y(), templateTop - 56);
     dlg->btnOKClick();
     EXPECT_EQ(dlg->Mode, "3");
+}
+
+}  // namespace
+
+namespace {
+
+// The number of colours in the grid's part of the dialog's picture: a grid
+// with its letters, captions and data shows many, an empty frame one or two.
+int ColoursIn(const QImage& image, const QRect& area) {
+    std::set<QRgb> seen;
+    for (int y = area.top(); y <= area.bottom() && y < image.height(); y += 2)
+        for (int x = area.left(); x <= area.right() && x < image.width(); x += 2) seen.insert(image.pixel(x, y));
+    return static_cast<int>(seen.size());
+}
+
+TEST_F(ImportWizardTest, TheFilePageShowsTheWorkbookWithItsMappingRow) {
+    auto dlg = FilePage();
+    ASSERT_TRUE(dlg->ChooseFile(Workbook("titles.xlsx", kTwoTitleRows)));
+    dlg->cbtnHasTitleLine->SetChecked(true);
+    QApplication::processEvents();
+    EXPECT_TRUE(dlg->StringGrid1->isVisible());
+    EXPECT_EQ(dlg->focusWidget(), dlg->BtnBrowser);
+    const QImage picture = dlg->grab().toImage();
+    const QRect grid(dlg->StringGrid1->mapTo(dlg.get(), QPoint(0, 0)), dlg->StringGrid1->size());
+    EXPECT_GT(ColoursIn(picture, grid), 8) << "the grid shows letters, the mapping and the rows";
+    HoldForPicture(*dlg);
 }
 
 }  // namespace
