@@ -10,6 +10,7 @@
 
 #include "platform/basalt/frame.h"
 #include "subapp/services/svcbase/service_locator.h"
+#include "subapp/services/svcbase/testing/installation_copy.h"
 #include "subapp/services/svcbase/view_accessors.h"
 #include "subapp/views/rosterdeck/frame_base_info.h"
 #include "subapp/views/rosterdeck/frame_tax_steps.h"
@@ -200,6 +201,18 @@ TEST_F(RegisteSteps, TheTaxInformationHidesTheHousingFundCapWhenAskedAndOnlyInfo
     globalvars::GetSysConfig()->Init();
     auto shown = Step<rosterdeck::TframeTaxInfo>();
     EXPECT_TRUE(shown->lblYGJJJCSX->isVisible());
+}
+
+TEST_F(RegisteSteps, TheTaxInformationNamesTheRegionOfATwoDigitCodeFilledToFour) {
+    // The installation's region names, which this copy of it lacks.
+    fs::create_directories(root_ + "DKDJ/Report");
+    fs::copy_file(svctest::LaidOutInstallation() + "DKDJ/Report/CantonCode4.dat", root_ + "DKDJ/Report/CantonCode4.dat",
+                  fs::copy_options::overwrite_existing);
+    Answer("GetCurrentXZQHDM", "31");
+    auto step = Step<rosterdeck::TframeTaxInfo>();
+    EXPECT_EQ(step->lblSZD->text(), QStringLiteral("上海市"));
+    Answer("GetCurrentXZQHDM", "");
+    EXPECT_TRUE(Step<rosterdeck::TframeTaxInfo>()->lblSZD->text().isEmpty());
 }
 
 TEST_F(RegisteSteps, TheBackupStepStoresThroughThePortalUnlessThePortalIsOlder) {
