@@ -27,16 +27,22 @@ std::vector<std::string> KeywordLinesOf(const std::string& text) {
 
 }  // namespace
 
-TExcelDataEncode::TExcelDataEncode() {
+svc::Ref<svc::IExcelService> NewImportExcelService() {
+    svc::Ref<svc::IExcelService> excel;
     try {
         auto factory = svcbase::GetServiceFactory();
         svc::Ref<svc::IInterface> obj;
         if (factory && factory->CreateService(svc::GuidKey(svc::IExcelService::kIID), svc::IExcelService::kIID, obj))
-            excel_ = svc::QueryIntf<svc::IExcelService>(obj);
+            excel = svc::QueryIntf<svc::IExcelService>(obj);
     } catch (const std::exception& e) {
-        svcbase::LogMessage(std::string("[TExcelDataEncode.Create]") + e.what());
+        svcbase::LogMessage(std::string("[NewImportExcelService]") + e.what());
     }
-    if (!excel_) throw std::runtime_error("创建Excel访问接口失败！");
+    if (!excel) throw std::runtime_error("创建Excel访问接口失败！");
+    return excel;
+}
+
+TExcelDataEncode::TExcelDataEncode() {
+    excel_ = NewImportExcelService();
     dict_ = svcbase::GetCodeDictService()->GetInterLigentMatchDict();
     if (!dict_) throw std::runtime_error("创建智能匹配字典失败！");
 }

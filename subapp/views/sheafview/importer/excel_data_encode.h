@@ -38,6 +38,10 @@ using TExcelColumnInfoItems = std::vector<TExcelColumnInfoItem>;
 // for 98). Empty for a negative index.
 std::string ImportColumnLetter(int index);
 
+// A new spreadsheet service of its own (one workbook each); throws
+// std::runtime_error "创建Excel访问接口失败！" when the factory gives none.
+svc::Ref<svc::IExcelService> NewImportExcelService();
+
 class TExcelDataEncode {
 public:
     // Columns past the last letter (index 56 on) are never matched.

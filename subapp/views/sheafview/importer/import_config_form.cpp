@@ -471,12 +471,15 @@ void Tfrm_import_config::DropHiddenTemplateColumns(const std::string& file) {
     if (kind_ == TItemKind::ForeignWage && !config->GetShowWJRSKFDFS())
         drop.insert(drop.end(), {"税款负担方式", "雇主负担比例", "雇主负担税额"});
     if (drop.empty()) return;
-    auto factory = svcbase::GetServiceFactory();
-    svc::Ref<svc::IInterface> obj;
     svc::Ref<svc::IExcelService> excel;
-    if (factory && factory->CreateService(svc::GuidKey(svc::IExcelService::kIID), svc::IExcelService::kIID, obj))
-        excel = svc::QueryIntf<svc::IExcelService>(obj);
-    if (!excel || !excel->OpenFile(file)) return;
+    try {
+        excel = NewImportExcelService();
+    } catch (const std::exception& e) {
+        // The template is there whole; only its hidden columns stay.
+        svcbase::LogMessage(std::string("[Tfrm_import_config.ModuleInfoDownload]") + e.what());
+        return;
+    }
+    if (!excel->OpenFile(file)) return;
     auto cells = excel->GetSheet()->GetCells();
     bool changed = false;
     for (int c = cells->GetColCount() - 1; c >= 0; --c)

@@ -148,13 +148,7 @@ TFileCheck CheckExcelImportFile(const std::string& fileName) {
         if (!winsys::FileExists(fileName)) {
             out.message = "没有找到指定的导入文件：[" + fileName + "]";
         } else {
-            auto factory = svcbase::GetServiceFactory();
-            svc::Ref<svc::IInterface> obj;
-            svc::Ref<svc::IExcelService> excel;
-            if (factory &&
-                factory->CreateService(svc::GuidKey(svc::IExcelService::kIID), svc::IExcelService::kIID, obj))
-                excel = svc::QueryIntf<svc::IExcelService>(obj);
-            if (!excel) throw std::runtime_error("创建Excel访问接口失败！");
+            auto excel = NewImportExcelService();
             if (!excel->OpenFile(fileName)) {
                 out.message = excel->GetErrorText();
                 if (out.message.empty()) out.message = "读取文件出错。";
