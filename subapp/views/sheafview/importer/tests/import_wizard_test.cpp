@@ -187,6 +187,20 @@ TEST_F(ImportWizardTest, TheHeaderIsSearchedOnlyInTheFirstTenRowsAndNeedsADataRo
     EXPECT_EQ(encoder.GetLastDataRow(), 3);
 }
 
+TEST_F(ImportWizardTest, TheCallersKeywordsFindTheHeaderAndColumnsPastTheLettersAreLeftOut) {
+    Rows rows = {{"说明"}, {"单位"}, {"月份"}, {"姓名", "证照号码", "股票代码"}, {"甲", "1", "600000"}};
+    rows[3].resize(58);
+    rows[3][57] = "工号";
+    TExcelDataEncode encoder;
+    encoder.SetHeaderKeywords("股票代码");
+    ASSERT_EQ(encoder.LoadExcel(Workbook("stock.xlsx", rows), Spec(), Defaults()), 0);
+    EXPECT_EQ(encoder.GetKeyColumn(), 2);
+    EXPECT_EQ(encoder.GetLastHeaderRow(), 3);
+    EXPECT_EQ(encoder.GetFirstDataRow(), 4);
+    EXPECT_EQ(encoder.GetLastColumn(), 57);
+    for (const auto& item : encoder.GetColumns()) EXPECT_LT(item.ColumnIndex, 56) << item.Caption;
+}
+
 TEST_F(ImportWizardTest, AFieldClaimedTwiceStaysWithTheStrongerMatchAndTheRuleKeepsFilePositions) {
     struct Case {
         const char* header;
