@@ -197,6 +197,10 @@ TEST(ShellProgramTest, SecondStartBringsTheFirstForwardAndEnds) {
 // outlives it; a new session numbers its window handles afresh, so the old
 // record may name this very start's own window. The start prunes it, runs,
 // and takes its own record and login token out when it ends.
+// The block is one per user, so a program started by another test at the
+// same time may prune the killed run's record first: the record is checked
+// while its run lives, and the start must not take it for a running copy
+// whoever pruned it.
 TEST(ShellProgramTest, RecordOfAKilledRunIsPrunedAndANormalEndLeavesNone) {
     ShellInstall install;
     auto record = [&] {
@@ -205,9 +209,9 @@ TEST(ShellProgramTest, RecordOfAKilledRunIsPrunedAndANormalEndLeavesNone) {
     };
     pid_t killed = install.Start({"FrameCode=A01"}, 0);
     ASSERT_TRUE(install.WaitForLog("Harrowport.MessageLoop begin", 30000)) << install.Log();
+    ASSERT_NE(record(), "") << "the running program publishes its record";
     ::kill(killed, SIGKILL);
     ShellInstall::Wait(killed, 5000);
-    ASSERT_NE(record(), "") << "the killed run's record stays behind";
     fs::remove_all(install.Runtime());
     fs::create_directories(install.Runtime());
     fs::permissions(install.Runtime(), fs::perms::owner_all, fs::perm_options::replace);

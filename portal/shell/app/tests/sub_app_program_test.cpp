@@ -189,9 +189,10 @@ TEST(SubAppProgramTest, TheCompanyLoginAsksTheTaxAuthorityAndTheDatedNoticeShows
     // The login asked for the company's details under its registration number.
     const auto asked = server.JsonRequests("/dkdj/service/J042");
     EXPECT_EQ(asked.size(), 1u) << subApp;
-    if (!asked.empty())
+    if (!asked.empty()) {
         EXPECT_NE(asked[0].body.find(std::string("\"djxh\":\"") + shelltest::kSubAppDjxh + "\""), std::string::npos)
-        << asked[0].body;
+            << asked[0].body;
+    }
     // ... and took the answer: the company's details now date from today.
     sqldb::Database db(install.Root() + shelltest::kDkdjDb, install.KeptKey("DKDJDBKey"));
     auto updated = db.Scalar("SELECT date(GXSJ) = date('now', 'localtime') FROM KJYWRXXB WHERE KJYWRID = ?",
