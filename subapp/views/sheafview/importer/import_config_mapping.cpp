@@ -74,7 +74,9 @@ bool Tfrm_import_config::LoadFile(const std::string& importKey, const std::strin
             if (progress) progress->Close();
             progress = nullptr;
             if (loaded == -1) {
-                Message(kMissingIdColumn);
+                btnOK->setEnabled(false);
+                if (auto ui = viewfw::UIServiceOrNull()) ui->ShowErrorMessage(kMissingIdColumn);
+                else svcbase::LogMessage(std::string("[Tfrm_import_config.LoadFile]") + kMissingIdColumn);
                 svcbase::LogMethodLeave("Tfrm_import_config.LoadFile");
                 return false;
             }

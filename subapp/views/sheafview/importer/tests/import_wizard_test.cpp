@@ -276,7 +276,11 @@ TEST_F(ImportWizardTest, TheFileImportedLastShowsItsSavedMappingAndAnotherIsMatc
 TEST_F(ImportWizardTest, AFileWithoutTheIdColumnIsRefusedWithTheTemplateMessage) {
     auto dlg = FilePage();
     EXPECT_FALSE(dlg->ChooseFile(Workbook("noid.xlsx", {{"工号", "姓名", "证照类型"}, {"1", "张三", "居民身份证"}})));
-    EXPECT_EQ(Messages(), std::vector<std::string>{kMissingIdColumn});
+    EXPECT_TRUE(Messages().empty());
+    const auto shown = Shown();
+    EXPECT_NE(std::find(shown.begin(), shown.end(), std::string("error|") + kMissingIdColumn), shown.end())
+        << "an error box";
+    EXPECT_FALSE(dlg->btnOK->isEnabled());
     EXPECT_EQ(dlg->Mode, "0");
     EXPECT_EQ(UserValue("DRXXGZ", "NSRJCXXZBEXCEL"), "<none>");
 }
