@@ -9,6 +9,7 @@
 
 #include "contracts/services/interface.h"
 #include "contracts/services/mem_data_set.h"
+#include "platform/winsys/money.h"
 
 namespace svc {
 
@@ -135,6 +136,24 @@ public:
     virtual std::string GetField(const std::string& line, char separator, int index) = 0;
     // The text the user copied; "" when the host has no clipboard.
     virtual std::string GetClipboardText() = 0;
+
+    // ---- what the taxpayer, query and deduction views rely on ----
+
+    // "2020年01月", "2020-01", "2020-1" or "202001" gives "202001"; "" for a
+    // text that is no month.
+    virtual std::string ParseMonth(const std::string& text) = 0;
+    // The month (any form ParseMonth reads) in the mask ("yyyy年MM月",
+    // "yyyy-mm"); "" for a text that is no month.
+    virtual std::string FormatMonth(const std::string& month, const std::string& mask) = 0;
+    // The first and the last day of the month as day numbers from
+    // 1899-12-30; the smallest date-time (-657434) for no month.
+    virtual double FirstDayOfMonth(const std::string& month) = 0;
+    virtual double LastDayOfMonth(const std::string& month) = 0;
+    // An amount with two decimals and thousands separators ("1,234.50").
+    virtual std::string FormatMoney(winsys::Currency amount) = 0;
+    // <0, 0, >0: texts that are both numbers by their values (a number sorts
+    // before a text that is none), others by bytes.
+    virtual int CompareNumbers(const std::string& a, const std::string& b) = 0;
 
     // The names the taxpayer services use for operations above.
     std::string GetParam(const std::string& params, const std::string& key) { return GetParamValue(params, key); }

@@ -11,7 +11,9 @@
 #include <atomic>
 #include <charconv>
 #include <chrono>
+#include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +28,7 @@
 #include "platform/winsys/text.h"
 #include "subapp/services/codedict/aes_gcm_seal.h"
 #include "subapp/services/codedict/code_dict.h"
+#include "subapp/services/svcbase/date_time.h"
 #include "subapp/services/svcbase/service_module.h"
 
 namespace codedict {
@@ -336,7 +339,7 @@ bool TBaseFuncs::EraseIniSection(const std::string& file, const std::string& sec
 
 namespace {
 
-bool ParseMonth(const std::string& m, int& y, int& mo) {
+bool ReadPlainMonth(const std::string& m, int& y, int& mo) {
     if (m.size() < 6) return false;
     for (int i = 0; i < 6; ++i)
         if (m[i] < '0' || m[i] > '9') return false;
@@ -349,9 +352,87 @@ std::string Two(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
 
 }  // namespace
 
+namespace {
+
+// Year and month of "yyyyMM" or of four digits, one separator ("-", "/",
+// ".", "年") and one or two digits with an optional "月".
+bool ReadMonthText(const std::string& text, int& y, int& m) {
+    const std::string t = winsys::Trim(text);
+    if (t.size() == 6 && ReadPlainMonth(t, y, m)) return true;
+    size_t i = 0;
+    while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) ++i;
+    if (i != 4) return false;
+    size_t j = i;
+    for (const char* sep : {"-", "/", ".", "年"}) {
+        if (t.compare(i, std::strlen(sep), sep) == 0) {
+            j = i + std::strlen(sep);
+            break;
+        }
+    }
+    if (j == i) return false;
+    size_t k = j;
+    while (k < t.size() && std::isdigit(static_cast<unsigned char>(t[k]))) ++k;
+    if (k == j || k - j > 2) return false;
+    const std::string rest = t.substr(k);
+    if (!rest.empty() && rest != "月") return false;
+    y = std::stoi(t.substr(0, 4));
+    m = std::stoi(t.substr(j, k - j));
+    return m >= 1 && m <= 12;
+}
+
+}  // namespace
+
+std::string TBaseFuncs::ParseMonth(const std::string& text) {
+    int y, m;
+    if (!ReadMonthText(text, y, m)) return "";
+    char buf[16];
+    std::snprintf(buf, sizeof(buf), "%04d%02d", y, m);
+    return buf;
+}
+
+std::string TBaseFuncs::FormatMonth(const std::string& month, const std::string& mask) {
+    const std::string plain = ParseMonth(month);
+    return plain.empty() ? std::string() : FormatYM(plain, mask);
+}
+
+double TBaseFuncs::FirstDayOfMonth(const std::string& month) {
+    int y, m;
+    svcbase::TDateTime d;
+    if (!ReadMonthText(month, y, m) || !svcbase::TryEncodeDate(y, m, 1, d)) return svcbase::kMinDateTime;
+    return d;
+}
+
+double TBaseFuncs::LastDayOfMonth(const std::string& month) {
+    int y, m;
+    svcbase::TDateTime d;
+    if (!ReadMonthText(month, y, m)) return svcbase::kMinDateTime;
+    for (int day = 31; day >= 28; --day)
+        if (svcbase::TryEncodeDate(y, m, day, d)) return d;
+    return svcbase::kMinDateTime;
+}
+
+std::string TBaseFuncs::FormatMoney(winsys::Currency amount) {
+    std::string text = amount.ToString(2);
+    const bool negative = !text.empty() && text[0] == '-';
+    const size_t start = negative ? 1 : 0;
+    size_t point = text.find('.');
+    if (point == std::string::npos) point = text.size();
+    for (size_t at = point; at > start + 3; at -= 3) text.insert(at - 3, ",");
+    return text;
+}
+
+int TBaseFuncs::CompareNumbers(const std::string& a, const std::string& b) {
+    double x = 0, y = 0;
+    const bool nx = winsys::TryStrToFloat(winsys::Trim(a), x), ny = winsys::TryStrToFloat(winsys::Trim(b), y);
+    if (nx && ny) return x < y ? -1 : (x > y ? 1 : 0);
+    if (nx != ny) return nx ? -1 : 1;
+    const int c = a.compare(b);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
 std::string TBaseFuncs::FormatYM(const std::string& month, const std::string& mask) {
     int y, m;
-    if (!ParseMonth(month, y, m)) return "";
+    if (!ReadPlainMonth(month, y, m)) return "";
     std::string out;
     for (size_t i = 0; i < mask.size();) {
         if (mask.compare(i, 4, "yyyy") == 0) { out += std::to_string(y); i += 4; }
@@ -365,7 +446,7 @@ std::string TBaseFuncs::FormatYM(const std::string& month, const std::string& ma
 
 std::string TBaseFuncs::GetPriorMonth(const std::string& month) {
     int y, m;
-    if (!ParseMonth(month, y, m)) return "";
+    if (!ReadPlainMonth(month, y, m)) return "";
     if (--m == 0) { m = 12; --y; }
     char buf[16];
     std::snprintf(buf, sizeof(buf), "%04d%02d", y, m);

@@ -90,6 +90,12 @@ public:
     // The reader SetClipboardReader installed; "" (logged) without one.
     std::string GetClipboardText() override;
     svc::Ref<svc::IMemDataSet> NewMemDataSet() override;
+    std::string ParseMonth(const std::string& text) override;
+    std::string FormatMonth(const std::string& month, const std::string& mask) override;
+    double FirstDayOfMonth(const std::string& month) override;
+    double LastDayOfMonth(const std::string& month) override;
+    std::string FormatMoney(winsys::Currency amount) override;
+    int CompareNumbers(const std::string& a, const std::string& b) override;
 
     // The key of protected data lines (the data-file key of the installation).
     void SetDataLineKey(const std::string& key) { lineKey_ = key; }

@@ -40,6 +40,36 @@ TEST(BaseFuncs, MonthsAndFormats) {
     EXPECT_EQ(f.EscapeSQLValue("O'Brien"), "O''Brien");
 }
 
+TEST(BaseFuncs, MonthsOfTheViews) {
+    TBaseFuncs f;
+    struct Case { const char* text; const char* month; } cases[] = {
+        {"2020年01月", "202001"}, {"2020-01", "202001"}, {"2020-1", "202001"}, {"202012", "202012"},
+        {"2020/11", "202011"},    {"2020年13月", ""},    {"20201", ""},        {"abc", ""},
+        {"2020-01x", ""},         {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(f.ParseMonth(c.text), c.month) << c.text;
+    EXPECT_EQ(f.FormatMonth("2020-03", "yyyy年MM月"), "2020年03月");
+    EXPECT_EQ(f.FormatMonth("202003", "yyyy-mm"), "2020-03");
+    EXPECT_EQ(f.FormatMonth("no month", "yyyy-mm"), "");
+    // 2020-02-01 is day 43862 from 1899-12-30; a leap February ends on the 29th.
+    EXPECT_EQ(f.FirstDayOfMonth("202002"), 43862.0);
+    EXPECT_EQ(f.LastDayOfMonth("202002"), 43890.0);
+    EXPECT_EQ(f.LastDayOfMonth("2021-02"), 44255.0);
+    EXPECT_EQ(f.FirstDayOfMonth("2020"), -657434.0);
+}
+
+TEST(BaseFuncs, MoneyAndNumberTexts) {
+    TBaseFuncs f;
+    EXPECT_EQ(f.FormatMoney(winsys::Currency::FromRaw(12345000)), "1,234.50");
+    EXPECT_EQ(f.FormatMoney(winsys::Currency::FromRaw(-12345678900)), "-1,234,567.89");
+    EXPECT_EQ(f.FormatMoney(winsys::Currency::FromRaw(-5000)), "-0.50");
+    EXPECT_EQ(f.FormatMoney(winsys::Currency()), "0.00");
+    EXPECT_LT(f.CompareNumbers("9.5", "10"), 0);
+    EXPECT_EQ(f.CompareNumbers("1.50", "1.5"), 0);
+    EXPECT_LT(f.CompareNumbers("3", "abc"), 0) << "a number before a text that is none";
+    EXPECT_GT(f.CompareNumbers("b", "a"), 0);
+}
+
 TEST(BaseFuncs, RoundFloatIsHalfAwayOnTheDecimalForm) {
     TBaseFuncs f;
     struct Case { int d; double v, want; } cases[] = {

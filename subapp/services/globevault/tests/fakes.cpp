@@ -272,6 +272,13 @@ public:
     int FieldCount(const std::string&, char) { return 0; }
     std::string GetField(const std::string&, char, int) { return {}; }
     std::string GetClipboardText() { return {}; }
+    // Months and amounts of the views play no part in these tests.
+    std::string ParseMonth(const std::string&) override { return {}; }
+    std::string FormatMonth(const std::string&, const std::string&) override { return {}; }
+    double FirstDayOfMonth(const std::string&) override { return -657434.0; }
+    double LastDayOfMonth(const std::string&) override { return -657434.0; }
+    std::string FormatMoney(winsys::Currency amount) override { return amount.ToString(2); }
+    int CompareNumbers(const std::string& a, const std::string& b) override { return a.compare(b); }
 };
 
 const svcbase::PropList& FakePlatformManager::StaticProps() { return svcbase::TBusinessObject::StaticProps(); }
