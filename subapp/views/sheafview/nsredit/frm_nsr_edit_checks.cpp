@@ -242,8 +242,9 @@ bool TfrmNsrEditView::FormCloseQuery() {
             }
             return false;
         case 2: return true;
-        case 3: return false;
-        default: return true;
+        // 取消, and a question closed without an answer: the clerk's
+        // changes are not thrown away unasked.
+        default: return false;
         }
     } catch (const std::exception& e) {
         inCloseQuery_ = false;

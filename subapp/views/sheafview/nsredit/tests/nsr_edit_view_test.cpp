@@ -134,6 +134,20 @@ TEST_F(NsrEditViewTest, ClosingWithUnsavedChangesAsksOnceAndCancelKeepsTheForm) 
     EXPECT_EQ(Rows(), "0");
 }
 
+TEST_F(NsrEditViewTest, AQuestionClosedWithoutAnAnswerKeepsTheChanges) {
+    Open(sheafview::kNsrEditAdd, nullptr, false);
+    form->edtEdtXM->setText("王五");
+    (*ui)->QueueAnswer(0);   // the box closed by its title bar or Escape
+    form->reject();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->edtEdtXM->text().toStdString(), "王五");
+    (*ui)->QueueAnswer(2);   // 不保存
+    form->edtEdtXM->setText("王五五");
+    form->reject();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(Rows(), "0");
+}
+
 TEST_F(NsrEditViewTest, ChoosingSaveInTheCloseQuestionSavesAndClosesAsSaved) {
     Open(sheafview::kNsrEditAdd, nullptr, false);
     form->edtEdtXM->setText("赵六");
