@@ -122,6 +122,7 @@ protected:
 // Published name of the main entity and whether an agency is present
 // (Basalt's agency information), kept in the main-frame bag.
 void SetgsAgencyInfo(const std::string& name);
+// A seam only tests need: nothing in the program reads the name back.
 std::string GetgsAgencyInfo();
 
 }  // namespace keelhub

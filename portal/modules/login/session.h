@@ -117,6 +117,7 @@ struct TCurrentUser {
     std::string mainID;    // MAINID
     std::string userID;    // USERID
 };
+// A seam only tests need: the library's routines read the user bag itself.
 TCurrentUser GetCurrentUser();
 
 // The upgrade check run after a failed server login: CallUpgradeApp with

@@ -66,6 +66,7 @@ public:
     std::string url;
     TproxyInfo proxy;  // use "0" at first
     int timeoutMs = 0;
+    // How long the last test took; a seam only tests need.
     int64_t LastElapsedMs() const;
 
     struct State;
@@ -87,6 +88,7 @@ public:
     // True when the result arrived within the time.
     bool Wait(uint64_t id, int64_t timeoutMs);
     bool GetSuccess(uint64_t id);
+    // A seam only tests need: callers ask only for the success.
     int64_t GetElapsed(uint64_t id);
     void Remove(uint64_t id);
     size_t Count();

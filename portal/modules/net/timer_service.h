@@ -37,6 +37,7 @@ public:
     // Base plus the ticks since (correct across the counter's wrap); after
     // more than 15 days the base moves to the value.
     TDateTime GetNow();
+    // A seam only tests need.
     TDateTime BaseTime() const;
 
 private:
@@ -80,6 +81,8 @@ public:
     bool SyncNetTime();
     virtual TDateTime GetNow();
 
+    // The last answer and who gave it; with RealTime, seams only tests need
+    // (the program reads the time through GetNow).
     TDateTime LastTime() const;
     std::string AnswerSource() const;
     bool Answered() const;

@@ -39,7 +39,9 @@ private:
 };
 
 // The number written under "TAppMenuNode" identifies the node within the
-// process; the reader resolves it here (null for an unknown number).
+// process; the reader resolves it here (null for an unknown number). The
+// container runs a selected entry from its parameters and needs no node, so
+// this is a seam only tests need.
 TAppMenuNode* FindLeftMenuNode(const std::string& id);
 // A node that is freed is forgotten by its owner.
 void ForgetLeftMenuNode(TAppMenuNode* node);

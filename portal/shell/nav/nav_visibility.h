@@ -21,6 +21,8 @@ struct NavContainerHooks {
         executeDiffAppsFunc;
 };
 void SetNavContainerHooks(NavContainerHooks hooks);
+// The installed routines; a seam only tests need, to put the program's
+// routines back after a case.
 const NavContainerHooks& GetNavContainerHooks();
 
 // Edition word of the current edition: "100" agency, "50" mul, "10" normal,

@@ -32,7 +32,9 @@ struct TShellPageContext {
 };
 
 // Told when a page that received a tab record goes (the main window clears
-// that record's open mark); the record is a number, never an address.
+// that record's open mark); the record is a number, never an address. The
+// main window learns of a form's end from the form's own destroyed signal
+// and sends no record, so this is a seam only tests need.
 void SetShellPageTabRecordHook(std::function<void(uintptr_t tabRecord)> hook);
 
 // A page lives in a tab or a parent and reports its end; a dialog only

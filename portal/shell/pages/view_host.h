@@ -52,6 +52,8 @@ IViewHost* GetViewHost();
 bool AddViewTab(const std::string& viewCode, QWidget* form, const std::string& caption, std::string& error);
 bool AddFuncFormTab(const std::string& funcCode, QWidget* form, const std::string& caption, std::string& error);
 bool ActivateViewTab(const std::string& code, std::string& error);
+// The container asks the window itself whether a tab is open and closes
+// tabs through it; these two are seams only tests need.
 bool IsViewTabOpen(const std::string& code);
 bool RemoveViewTab(const std::string& code, std::string& error);
 bool CloseAllViewTabs(std::string& error);

@@ -50,7 +50,8 @@ private:
 // CloseSplash that the modules call; the form is created on the first
 // status and deleted on close.
 void InstallSplashForm();
-// The form shown now; null when closed.
+// The form shown now; null when closed. A seam only tests need: the modules
+// reach the form through the runtime's splash calls.
 Tfrm_PngSplashStatus* CurrentSplashForm();
 
 }  // namespace harrowport

@@ -18,6 +18,7 @@ struct TDriveProbes {
     std::function<bool(const std::string& letter)> isUsbDrive;
     std::function<int64_t(const std::string& letter)> volumeSize;
 };
+// A seam only tests need; the program asks the system.
 void SetDriveProbes(TDriveProbes probes);
 
 // True when the drive of the letter is a USB storage device.

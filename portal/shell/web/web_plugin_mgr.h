@@ -53,6 +53,8 @@ public:
     std::string Domain() const;
     std::string WebPath() const;
     std::string WebFile() const;
+    // Domain and SetWebPath are seams only tests need: the program keeps the
+    // domain and web folder its configuration file names.
     void SetWebPath(const std::string& folder);
 
     // Folders plug-in libraries may be loaded from: the installation's
