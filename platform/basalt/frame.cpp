@@ -1,6 +1,7 @@
 // Basalt's process data about the shell, kept in this library so that the
 // module library and the shell see the same values.
 #include "platform/basalt/frame.h"
+#include "platform/basalt/frame_version.h"
 
 #include <atomic>
 #include <map>
@@ -24,6 +25,7 @@ struct FrameState {
     std::vector<std::string> order;                            // codes in registration order
     std::unique_ptr<SubAppInfo> mainFrame;
     std::string verTypeCode;
+    int frameInnerVer = 0;
     bool onDevice = false;
     std::string currentApp;
     std::optional<MicroPortalInfo> microPortal;
@@ -125,6 +127,18 @@ void SetAppVerTypeCode(const std::string& code) {
     auto& s = State();
     std::lock_guard<std::mutex> lk(s.m);
     s.verTypeCode = code;
+}
+
+int GetFrameInnerVer() {
+    auto& s = State();
+    std::lock_guard<std::mutex> lk(s.m);
+    return s.frameInnerVer;
+}
+
+void SetFrameInnerVer(int version) {
+    auto& s = State();
+    std::lock_guard<std::mutex> lk(s.m);
+    s.frameInnerVer = version;
 }
 
 bool IsRunAtTavrin() {

@@ -13,7 +13,10 @@
 #include "contracts/values/func_params.h"
 #include "platform/basalt/config.h"
 #include "platform/basalt/db.h"
+#include "platform/basalt/frame.h"
+#include "platform/basalt/frame_version.h"
 #include "platform/basalt/log.h"
+#include "platform/basalt/message_center.h"
 #include "platform/basalt/process_data.h"
 #include "platform/basalt/runtime.h"
 #include "platform/orvixlib/orvix_gather.h"
@@ -35,7 +38,6 @@ constexpr const char* kCmCon = "MainAppCon";
 constexpr const char* kCmNoTaxOffice = "00000000000";
 constexpr uint32_t kCmCompanyChangedMsg = 0x540;
 
-int g_cmFrameInnerVer = 1;
 TMessageCenterInit g_cmMessageCenter;
 // Built on first use: the module hands the hooks over while it loads,
 // possibly before this file's own globals are made.
@@ -191,8 +193,10 @@ void KeepCompanyBagObject(std::unique_ptr<portal::TObject> object) { CmKeep(std:
 
 // ----- unit routines ------------------------------------------------------
 
-int GetFrameInnerVer() { return g_cmFrameInnerVer; }
-void SetFrameInnerVer(int version) { g_cmFrameInnerVer = version; }
+int GetFrameInnerVer() {
+    const int version = basalt::GetFrameInnerVer();
+    return version > 0 ? version : 1;
+}
 
 void SetCompanyMessageCenter(TMessageCenterInit init) { g_cmMessageCenter = std::move(init); }
 void SetCompanyDeviceHooks(TCompanyDeviceHooks hooks) { CmDeviceHooks() = std::move(hooks); }
@@ -211,7 +215,7 @@ std::string NormalizeXZQHDM(const std::string& text) {
 }
 
 std::string GetDefaultSWJGDM() {
-    std::string code = std::to_string(g_cmFrameInnerVer) + basalt::GetOrvixStaticParam("AreaCode", "");
+    std::string code = std::to_string(GetFrameInnerVer()) + basalt::GetOrvixStaticParam("AreaCode", "");
     if (code.size() < 11) code.append(11 - code.size(), '0');
     return code;
 }
@@ -722,7 +726,12 @@ bool TCompanyMgr::ChangeGlobalCompanyInfo(const std::string& qyid) {
         trace("    SetGlobalCompanyGSInfo", since);
 
         const std::string qysbh = aside.getStringParameter("QYSBH", "");
-        if (g_cmMessageCenter) {
+        TMessageCenterInit centre = g_cmMessageCenter;
+        if (!centre) {
+            if (auto installed = basalt::GetMessageCenter())
+                centre = [installed](const std::string& params) { installed->SetUserData(params); };
+        }
+        if (centre) {
             trace("    GetMessageCenter", since);
             // The message centre gets the company and user, never a password.
             std::string params = portal::SetFuncParamsValue("", "taxpayerNo", qysbh);
@@ -732,7 +741,7 @@ bool TCompanyMgr::ChangeGlobalCompanyInfo(const std::string& qyid) {
             area = !area.empty() ? area.substr(1, 4) : aside.getStringParameter("XZQHDM", "");
             if (area.empty()) area = basalt::GetOrvixStaticParam("AreaCode", "");
             params = portal::SetFuncParamsValue(params, "areaCode", area);
-            g_cmMessageCenter(params);
+            centre(params);
             trace("    MessageCenterInitialize", since);
         }
 

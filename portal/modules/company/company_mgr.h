@@ -100,9 +100,9 @@ private:
 std::string NormalizeXZQHDM(const std::string& text);
 // Frame inner version followed by the static AreaCode, padded to 11 with "0".
 std::string GetDefaultSWJGDM();
-// The installation's inner version used by GetDefaultSWJGDM (default 1).
+// The installation's inner version the shell publishes at start (1 until
+// it does), used by GetDefaultSWJGDM.
 int GetFrameInnerVer();
-void SetFrameInnerVer(int version);
 // Tax office code of the company's base row or tax rows; empty when none.
 std::string GetCompanyTaxOfficeCode(const std::string& qyid);
 bool UpdateCompanyBaseInfo(const std::string& qyid, const std::string& swjgdm, const std::string& qymc,
@@ -113,9 +113,11 @@ std::string GetQysbhByQyid(const std::string& qyid);
 // Characters 2 to 5 of the current ZONECODE, else XZQHDM, else "AreaCode".
 std::string GetCompanyAreaCode();
 
-// The message centre the host offers: called with the company's
-// initialisation parameters (taxpayerNo, user, areaCode) when a company
-// becomes current. None installed: nothing is called.
+// The message centre's initialisation with the company's parameters
+// (taxpayerNo, user, areaCode) when a company becomes current: the runtime's
+// centre takes them as its user data (none installed: nothing is called).
+// SetCompanyMessageCenter puts a routine in the centre's place, a seam only
+// tests need; an empty routine gives the runtime's centre back.
 using TMessageCenterInit = std::function<void(const std::string& params)>;
 void SetCompanyMessageCenter(TMessageCenterInit init);
 

@@ -6,6 +6,7 @@
 #include "contracts/values/func_params.h"
 #include "platform/basalt/config.h"
 #include "platform/basalt/frame.h"
+#include "platform/basalt/frame_version.h"
 #include "platform/basalt/process_data.h"
 #include "platform/basalt/runtime.h"
 #include "platform/winsys/text.h"
@@ -76,7 +77,12 @@ std::string JgAreaCode(const std::string& areaCode) {
     return code.size() == 2 ? code + "00" : code;
 }
 
-int FrameInnerVer() { return basalt::ReadIniValueInt(CnetStaticFile(), "StaticInfo", "InnerVerType", 1); }
+int FrameInnerVer() {
+    // The shell publishes the installation's version at start; a library
+    // loaded by another program reads the static file.
+    const int version = basalt::GetFrameInnerVer();
+    return version > 0 ? version : basalt::ReadIniValueInt(CnetStaticFile(), "StaticInfo", "InnerVerType", 1);
+}
 
 std::string DefaultSwjgdm() {
     std::string code = std::to_string(FrameInnerVer()) + basalt::GetOrvixStaticParam("AreaCode", "");

@@ -16,6 +16,7 @@
 
 #include "platform/basalt/config.h"
 #include "platform/basalt/frame.h"
+#include "platform/basalt/frame_version.h"
 #include "platform/basalt/log.h"
 #include "platform/basalt/partner_apps.h"
 #include "platform/basalt/process_data.h"
@@ -159,7 +160,7 @@ std::string BuildUnusedFuncodesRecord(const std::string& unusedText, const std::
     };
     add("UnUsedFuncodes", unusedText);
     add("subAppCodeList", subAppText);
-    add("GDSVer", std::to_string(basalt::GetMainFrameDataVO()->getIntParameter("FrameInnerVer", 0)));
+    add("GDSVer", std::to_string(basalt::GetFrameInnerVer()));
     add("UserName", user->getStringParameter("CZY_DM", ""));
     add("JSName", GetJSName(role));
     add("Mac", UnusedMacAddressList());

@@ -6,6 +6,7 @@
 
 #include "platform/basalt/config.h"
 #include "platform/basalt/frame.h"
+#include "platform/basalt/frame_version.h"
 #include "platform/orvixlib/orvix_config.h"
 #include "platform/orvixlib/orvix_state.h"
 #include "portal/shell/app/app_init_frame.h"
@@ -49,6 +50,8 @@ void WireStartupServices() {
     };
     s.LoadAppContainerInfo = [](int initValue, std::string& error) {
         GetAppContainer().FrameInnerVer = GetPortalVerType(orvix::GetAppPath());
+        // The module library reads it from the runtime (gsFrameInnerVer).
+        basalt::SetFrameInnerVer(GetAppContainer().FrameInnerVer);
         if (!GetAppContainer().LoadAppContainerInfo(std::to_string(initValue), error)) return false;
         // The portal's product code and inner version go into the cookie
         // file, where the pages of the installation read them.

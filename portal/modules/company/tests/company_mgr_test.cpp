@@ -2,9 +2,12 @@
 // making a company current (and what a failure leaves), the region and tax
 // office codes, and the write-backs of the company forms.
 #include <ctime>
+#include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/basalt/config.h"
+#include "platform/basalt/message_center.h"
 #include "platform/winsys/text.h"
 #include "portal/modules/company/company_account.h"
 #include "portal/modules/company/company_data.h"
@@ -26,6 +29,17 @@ std::string TodayText(const char* format) {
 }
 
 class CompanyMgrTest : public CompanyEnv {};
+
+// The runtime's message centre as the program installs it; records the user
+// data it is given.
+class RecordingCentre : public basalt::IMessageCenter {
+public:
+    int CountMessages(const std::string&) override { return 0; }
+    void SetUserData(const std::string& params) override { userData.push_back(params); }
+    void SetMainWndParams(const std::string&) override {}
+    void SetStateText(const std::string&) override {}
+    std::vector<std::string> userData;
+};
 
 TEST_F(CompanyMgrTest, NameWithApostropheIsStoredAndReadBackEverywhere) {
     const std::string name = "O'Neil 商贸";
@@ -128,6 +142,26 @@ TEST_F(CompanyMgrTest, MakingACompanyCurrentFillsTheBag) {
     EXPECT_EQ(basalt::GetCommonUserConfigParam("Login", "Nsrsbh", ""), "91330200MA2AB0005X");
 }
 
+TEST_F(CompanyMgrTest, MakingACompanyCurrentTellsTheRuntimesMessageCentre) {
+    user_.setStringParameter("CZY_DM", "admin");
+    user_.setStringParameter("PWD", "secret-digest");
+    auto centre = std::make_shared<RecordingCentre>();
+    basalt::SetMessageCenter(centre);
+    const std::string a = AddCompany("91330200MA2AB0007X", "甲公司", "330201", "13302000000");
+    const std::string b = AddCompany("91330200MA2AB0008X", "乙公司", "330203", "13302030000");
+    const bool madeA = TCompanyMgr().ChangeGlobalCompanyInfo(a);
+    const bool madeB = TCompanyMgr().ChangeGlobalCompanyInfo(b);
+    basalt::SetMessageCenter(nullptr);
+    ASSERT_TRUE(madeA);
+    ASSERT_TRUE(madeB);
+    ASSERT_EQ(centre->userData.size(), 2u);
+    // Each change hands the centre the company that became current.
+    EXPECT_EQ(portal::GetFuncParamsValue(centre->userData[0], "taxpayerNo"), "91330200MA2AB0007X");
+    EXPECT_EQ(portal::GetFuncParamsValue(centre->userData[1], "taxpayerNo"), "91330200MA2AB0008X");
+    EXPECT_EQ(portal::GetFuncParamsValue(centre->userData[1], "user"), "admin");
+    EXPECT_EQ(centre->userData[1].find("secret-digest"), std::string::npos);
+}
+
 TEST_F(CompanyMgrTest, FailureWhileMakingCurrentLeavesThePreviousCompanyWhole) {
     const std::string a = AddCompany("91330200MA2AB0006X", "甲公司");
     const std::string b = AddCompany("91330200MA2AB0007X", "乙公司");
@@ -178,6 +212,10 @@ TEST_F(CompanyMgrTest, RegionCodesAreNormalisedAgainstTheStaticAreaCode) {
     }
     dir_.write("AppComs/Main/SysConfig.ini", "[StaticParam]\r\nAreaCode=3302\r\n");
     EXPECT_EQ(keelhub::GetDefaultSWJGDM(), "13302000000");
+    // The default office leads with the inner version the shell published.
+    basalt::SetFrameInnerVer(2);
+    EXPECT_EQ(keelhub::GetDefaultSWJGDM(), "23302000000");
+    basalt::SetFrameInnerVer(0);
 }
 
 TEST_F(CompanyMgrTest, TaxOfficeCodeOfEvenLengthFallsBackToTheDefault) {

@@ -14,6 +14,7 @@
 #include "contracts/values/func_params.h"
 #include "platform/basalt/db.h"
 #include "platform/basalt/frame.h"
+#include "platform/basalt/frame_version.h"
 #include "platform/basalt/process_data.h"
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/paths.h"
@@ -126,7 +127,7 @@ protected:
         keelhub::SetOrvixAccountImp(account_);
         keelhub::SetCompanyMessageCenter(nullptr);
         keelhub::SetCompanyDeviceHooks({});
-        keelhub::SetFrameInnerVer(1);
+        basalt::SetFrameInnerVer(0);
     }
     void TearDown() override {
         keelhub::SetCompanyMessageCenter(nullptr);

@@ -8,6 +8,7 @@
 
 #include "platform/basalt/db.h"
 #include "platform/basalt/frame.h"
+#include "platform/basalt/frame_version.h"
 #include "platform/basalt/process_data.h"
 #include "platform/orvixlib/orvix_services.h"
 #include "platform/sqldb/sqldb.h"
@@ -106,7 +107,10 @@ TEST_F(UnusedFuncsTest, ScopeComesFromTheCustomRolesOfTheOperatorForTheCompany) 
 }
 
 TEST_F(UnusedFuncsTest, HandsOverTheUnusedCodesOfEnabledApplicationsWithDuplicates) {
-    ASSERT_TRUE(GatherCustomJSNoUsedFuncodesRun());
+    basalt::SetFrameInnerVer(2);
+    const bool ran = GatherCustomJSNoUsedFuncodesRun();
+    basalt::SetFrameInnerVer(0);
+    ASSERT_TRUE(ran);
     ASSERT_EQ(env_->calls, 1);
     EXPECT_EQ(env_->key, "Rdcj_CustomJSUnUsedFunc");
     EXPECT_EQ(env_->taxpayer, "3301000000000000");
@@ -123,6 +127,7 @@ TEST_F(UnusedFuncsTest, HandsOverTheUnusedCodesOfEnabledApplicationsWithDuplicat
                                               "FrameCode", "AreaCode", "IsTavrin"}));
     EXPECT_EQ(values["UnUsedFuncodes"], "F3|F3|\"F 4\"");
     EXPECT_EQ(values["subAppCodeList"], "02|03|04");
+    EXPECT_EQ(values["GDSVer"], "2") << "the installation's inner version the shell published";
     EXPECT_EQ(values["UserName"], "o'brien");
     EXPECT_EQ(values["JSName"], "出纳's 角色");
     EXPECT_EQ(values["IsTavrin"], "0");
