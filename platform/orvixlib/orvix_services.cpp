@@ -9,6 +9,7 @@ std::recursive_mutex g_absMutex;
 std::mutex g_serviceSlotsMutex;
 std::shared_ptr<IOrvixAccount> g_accountImp;
 std::shared_ptr<IOrvixEnvUpdate> g_envUpdateObject;
+TAbstractSimpleMenuMaker* g_simpleMenuMaker = nullptr;
 }  // namespace
 
 void AbsMutexEvent::EnterCriticalSectionCode() { g_absMutex.lock(); }
@@ -29,6 +30,14 @@ std::shared_ptr<IOrvixEnvUpdate> GetOrvixEnvUpdateObject() {
 void SetOrvixEnvUpdateObject(std::shared_ptr<IOrvixEnvUpdate> object) {
     std::lock_guard<std::mutex> lock(g_serviceSlotsMutex);
     g_envUpdateObject = std::move(object);
+}
+TAbstractSimpleMenuMaker* SimpleMenuMaker() {
+    std::lock_guard<std::mutex> lock(g_serviceSlotsMutex);
+    return g_simpleMenuMaker;
+}
+void SetSimpleMenuMaker(TAbstractSimpleMenuMaker* maker) {
+    std::lock_guard<std::mutex> lock(g_serviceSlotsMutex);
+    g_simpleMenuMaker = maker;
 }
 
 }  // namespace orvix

@@ -47,4 +47,18 @@ public:
 std::shared_ptr<IOrvixEnvUpdate> GetOrvixEnvUpdateObject();
 void SetOrvixEnvUpdateObject(std::shared_ptr<IOrvixEnvUpdate> object);
 
+// The simple menu maker through which the runtime serves other modules: a
+// view's menu tree and the main navigator's channels as JSON texts.
+class TAbstractSimpleMenuMaker {
+public:
+    virtual ~TAbstractSimpleMenuMaker() = default;
+    // "[]" when there is no such view.
+    virtual void MakeMenuJson(const std::string& appCode, const std::string& viewId, std::string& out) = 0;
+    virtual bool GetChannelsJson(const std::string& ignored, std::string& out) = 0;
+};
+// The shell installs its maker at start (it lives for the whole run); null
+// until then.
+TAbstractSimpleMenuMaker* SimpleMenuMaker();
+void SetSimpleMenuMaker(TAbstractSimpleMenuMaker* maker);
+
 }  // namespace orvix

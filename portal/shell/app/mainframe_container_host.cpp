@@ -29,7 +29,9 @@
 #include "portal/shell/menus/menubar_items.h"
 #include "portal/shell/menus/menus_frame.h"
 #include "portal/shell/menus/menus_nav_adapters.h"
+#include "portal/shell/frame/container_views.h"
 #include "portal/shell/nav/nav_dispatch.h"
+#include "portal/shell/nav/nav_menu_model.h"
 #include "portal/shell/nav/nav_visibility.h"
 #include "portal/shell/pubroutines/shell_log.h"
 #include "portal/shell/web/web_browse_control.h"
@@ -505,6 +507,22 @@ void InstallMainFrameContainerHost() {
         return GetAppContainer().ExecuteDiffAppsFunc(appCode, funcCode, false, false, params);
     };
     SetNavContainerHooks(std::move(nav));
+    // The simple menu maker answers other modules through the runtime, from
+    // the container's views and navigator.
+    NavMenuJsonHooks json;
+    auto childOf = [](const std::string& appCode, const std::string& viewId) {
+        return viewId == appCode ? std::string() : viewId;
+    };
+    json.createSubAppView = [childOf](const std::string& appCode, const std::string& viewId) {
+        return GetAppContainer().CreateSubAppView(appCode, childOf(appCode, viewId)) != nullptr;
+    };
+    json.isMainView = [childOf](const std::string& appCode, const std::string& viewId) {
+        TSubAppView* view = GetAppContainer().FindSubAppView(appCode, childOf(appCode, viewId));
+        return view && view->IsMainView();
+    };
+    json.channelsJson = [](std::string& out) { return GetAppContainer().GetChannelJson(out); };
+    SetNavMenuJsonHooks(std::move(json));
+    orvix::SetSimpleMenuMaker(&GetSimpleMenuMaker());
 }
 
 }  // namespace harrowport

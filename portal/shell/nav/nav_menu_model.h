@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "contracts/portal/view_model_intf.h"
+#include "platform/orvixlib/orvix_services.h"
 #include "portal/common/view_model_define.h"
 
 namespace harrowport {
@@ -211,18 +212,19 @@ void SetNavMenuJsonHooks(NavMenuJsonHooks hooks);
 
 // Writes a view's menu tree as a flat JSON array of
 // {"Id","Name","FuncCode","ParentId","Icon","AppCode","include_appmenu"}.
-class TSimpleMenuMakerImpl {
+class TSimpleMenuMakerImpl final : public orvix::TAbstractSimpleMenuMaker {
 public:
     // "[]" for an empty code or an unknown view; an invisible node is left
     // out with its whole subtree.
-    void MakeMenuJson(const std::string& appCode, const std::string& viewId, std::string& out);
-    bool GetChannelsJson(const std::string& ignored, std::string& out);
+    void MakeMenuJson(const std::string& appCode, const std::string& viewId, std::string& out) override;
+    bool GetChannelsJson(const std::string& ignored, std::string& out) override;
     // Writes the visible part of a built tree (pre-order).
     static std::string TreeToJson(TAppMenuNode* root, const std::string& appCode);
 
 private:
     std::string lastAppCode_;
 };
+// The single maker; the program installs it as the runtime's SimpleMenuMaker.
 TSimpleMenuMakerImpl& GetSimpleMenuMaker();
 
 }  // namespace harrowport

@@ -24,7 +24,9 @@
 #include "portal/shell/app/tests/main_window_under_test.h"
 #include "portal/shell/app/mainframe_navbar.h"
 #include "portal/shell/app/mainframe_wiring.h"
+#include "platform/orvixlib/orvix_services.h"
 #include "portal/shell/frame/app_container.h"
+#include "portal/shell/nav/nav_menu_model.h"
 #include "portal/shell/frame/app_frame_work.h"
 #include "portal/shell/frame/container_exec.h"
 #include "portal/shell/frame/container_host.h"
@@ -353,6 +355,20 @@ TEST_F(MainFrameContainerHostTest, TheProgramsChannelRulesAskTheDeploymentStateA
     std::string params;
     EXPECT_EQ(hooks.executeDiffAppsFunc("", "99100-00-00-00-00", params), -1);
     EXPECT_NE(portal::GetFuncParamsValue(params, "ExecuteMsg"), "") << params;
+}
+
+TEST_F(MainFrameContainerHostTest, TheRuntimesSimpleMenuMakerAnswersFromTheContainer) {
+    orvix::TAbstractSimpleMenuMaker* maker = orvix::SimpleMenuMaker();
+    ASSERT_EQ(maker, &harrowport::GetSimpleMenuMaker()) << "the program installs its maker in the runtime";
+    // The channels are the container's own answer, not "not provided".
+    std::string fromContainer, fromMaker;
+    const bool containerAnswered = harrowport::GetAppContainer().GetChannelJson(fromContainer);
+    EXPECT_EQ(maker->GetChannelsJson("", fromMaker), containerAnswered);
+    EXPECT_EQ(fromMaker, fromContainer);
+    // An application the container does not know has no menu.
+    std::string menu = "unset";
+    maker->MakeMenuJson("ZZ", "ZZ", menu);
+    EXPECT_EQ(menu, "[]");
 }
 
 TEST_F(MainFrameContainerHostTest, TheProgramsWebPageEntriesAskTheBrowsersVersionAndOpenOnlyWebAddressesOutside) {
