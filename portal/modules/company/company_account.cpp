@@ -142,16 +142,18 @@ std::string FindNsrsbhByOldNsrsbh(const std::string& oldNsrsbh) {
     return {};
 }
 
+std::string PresetAreaCode(const std::string& areaCode) {
+    const std::string code = winsys::Trim(areaCode);
+    if (code.size() == 2) return code + "00";
+    if (code.size() == 3) return code.substr(1, 2) + "00";
+    if (code.size() == 4) return code;
+    return {};
+}
+
 std::string GetStaticAreaCode() {
     try {
         const std::string file = winsys::ToNativePath(basalt::GetAppPath() + "AppComs/Main/OrvixStatic.cfg");
-        const std::string code = winsys::Trim(winsys::IniFile(file).ReadString("StaticInfo", "areaCode", ""));
-        switch (code.size()) {
-            case 2: return code + "00";
-            case 3: return code.substr(1, 2) + "00";
-            case 4: return code;
-            default: return {};
-        }
+        return PresetAreaCode(winsys::IniFile(file).ReadString("StaticInfo", "areaCode", ""));
     } catch (const std::exception&) {
         return {};
     }

@@ -24,6 +24,10 @@ std::string GetOldNsrsbhOfCompany(const std::string& qyid);
 std::string FindNsrsbhByOldNsrsbh(const std::string& oldNsrsbh);
 inline std::string GetHZNewNsrsbh(const std::string& oldNsrsbh) { return FindNsrsbhByOldNsrsbh(oldNsrsbh); }
 std::string DoGetCompSWJGDM(const std::string& qyid);
+// The static area code as four characters: two get "00" appended, three give
+// their second and third followed by "00", four stay; others give "".
+std::string PresetAreaCode(const std::string& areaCode);
+// "areaCode" of [StaticInfo] of AppComs/Main/OrvixStatic.cfg, as above.
 std::string GetStaticAreaCode();
 std::string GetMainFrameAppCode();
 std::string GetMainFrameProductCode();

@@ -74,14 +74,6 @@ bool IsLeafCanton(const std::vector<std::string>& lines, int index) {
     return next.compare(0, code.size(), code) != 0;
 }
 
-std::string PresetAreaCode(const std::string& areaCode) {
-    const std::string code = winsys::Trim(areaCode);
-    if (code.size() == 2) return code + "00";
-    if (code.size() == 3) return code.substr(1, 2) + "00";
-    if (code.size() == 4) return code;
-    return {};
-}
-
 int FindLineContaining(const std::vector<std::string>& lines, const std::string& text) {
     if (text.empty()) return -1;
     for (size_t i = 0; i < lines.size(); ++i)

@@ -23,9 +23,6 @@ std::string CantonCodeOf(const std::string& line, size_t width);
 // False when the line at index has sub-regions: the next line's code begins
 // with this line's code.
 bool IsLeafCanton(const std::vector<std::string>& lines, int index);
-// The static area code as four characters: two get "00" appended, three give
-// their second and third followed by "00", four stay; others give "".
-std::string PresetAreaCode(const std::string& areaCode);
 // Index of the first line that contains the text; -1 when none.
 int FindLineContaining(const std::vector<std::string>& lines, const std::string& text);
 

@@ -4,6 +4,7 @@
 
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/text.h"
+#include "portal/modules/company/company_account.h"
 #include "portal/modules/guide/guide_lists.h"
 
 namespace {
