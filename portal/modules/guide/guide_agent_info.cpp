@@ -47,6 +47,8 @@ TAgentInfo::TAgentInfo(QWidget* owner, TGuideRecord* regInfo, const TConrtolPara
     edtAgentCode->setValidator(new QRegularExpressionValidator(QRegularExpression("[-0-9@-Za-z]*"), edtAgentCode));
     btnCodeHint = new QPushButton("?", this);
     btnCodeHint->setGeometry(400, 22, 24, 24);
+    // A mouse aid: Tab goes from the code straight on to the name.
+    btnCodeHint->setFocusPolicy(Qt::NoFocus);
     auto hint = [this] {
         QToolTip::showText(btnCodeHint->mapToGlobal(QPoint(12, 24)),
                            QString::fromStdString("代理机构代码由软件开发商提供。\r\n若有问题请咨询" +

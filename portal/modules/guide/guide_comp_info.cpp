@@ -60,6 +60,8 @@ Tframe_CompInfo::Tframe_CompInfo(QWidget* owner, TGuideRecord* regInfo, const TC
     edtNsrsbh->setValidator(new QRegularExpressionValidator(QRegularExpression("[-0-9@-Z_a-z]*"), edtNsrsbh));
     btnNsrsbhHint = new QPushButton("?", this);
     btnNsrsbhHint->setGeometry(400, 12, 24, 24);
+    // A mouse aid: Tab goes from the number straight on to the next field.
+    btnNsrsbhHint->setFocusPolicy(Qt::NoFocus);
     connect(btnNsrsbhHint, &QPushButton::clicked, this, [this] {
         QToolTip::showText(btnNsrsbhHint->mapToGlobal(QPoint(12, 24)),
                            CompInfoQ(basalt::GetSysConfigParam(

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <cstring>
 #include <fstream>
@@ -530,6 +531,24 @@ TEST_F(GuidePagesTest, TheOneLineCodeCaptionStandsLevelWithItsField) {
     const QRect caption = page.lblNsrsbh->geometry();
     EXPECT_LE(std::abs(caption.center().y() - field.center().y()), 2)
         << "caption " << caption.y() << "+" << caption.height() << ", field " << field.y() << "+" << field.height();
+}
+
+TEST_F(GuidePagesTest, TabFromTheCodeGoesToTheNameNotToTheHintButton) {
+    basalt::SetAppVerTypeCode("100");
+    Tfrm_UnitMain guide;
+    ASSERT_GT(guide.BuildPages(Params("guideType=0")), 0);
+    guide.show();
+    QApplication::processEvents();
+    auto* agency = qobject_cast<TAgentInfo*>(guide.CurrentPage());
+    ASSERT_NE(agency, nullptr);
+    ASSERT_EQ(guide.focusWidget(), agency->edtAgentCode);
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(agency->edtAgentCode, &tab);
+    QApplication::processEvents();
+    EXPECT_EQ(guide.focusWidget(), agency->edtAgentName)
+        << "focus on " << (guide.focusWidget() ? guide.focusWidget()->objectName().toStdString() : "none");
+    // Return still goes forward from there.
+    EXPECT_TRUE(guide.btnNext->isDefault());
 }
 
 TEST_F(GuidePagesTest, NoPageForTheTypeLeavesTheBufferAndAnswersTrue) {
