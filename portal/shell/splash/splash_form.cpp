@@ -2,6 +2,8 @@
 #include "portal/shell/splash/splash_form.h"
 
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
 #include <algorithm>
 #include <QPainter>
 #include <QPointer>
@@ -85,7 +87,13 @@ void InstallSplashForm() {
     presenter.show = [](const std::string& text) {
         vcl::RunOnMainThread(
             [text] {
-                if (!g_splashForm) g_splashForm = new Tfrm_PngSplashStatus;
+                if (!g_splashForm) {
+                    g_splashForm = new Tfrm_PngSplashStatus;
+                    // A splash stands over the middle of the screen, not in
+                    // its corner where a window without a place opens.
+                    if (QScreen* screen = QGuiApplication::primaryScreen())
+                        g_splashForm->move(screen->availableGeometry().center() - g_splashForm->rect().center());
+                }
                 g_splashForm->SetStatusText(QString::fromStdString(text));
                 g_splashForm->show();
                 g_splashForm->raise();

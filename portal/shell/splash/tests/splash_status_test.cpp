@@ -5,6 +5,9 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
+#include <cstdlib>
 #include <atomic>
 #include <string>
 #include <thread>
@@ -143,6 +146,11 @@ TEST(SplashFormTest, InstalledFormOpensOnStatusAndClosesOnClose) {
     harrowport::SplashStatus("启动Mirova");
     ASSERT_NE(harrowport::CurrentSplashForm(), nullptr);
     EXPECT_TRUE(harrowport::CurrentSplashForm()->isVisible());
+    // It stands over the middle of the screen.
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect shown = harrowport::CurrentSplashForm()->frameGeometry();
+    EXPECT_LE(std::abs(shown.center().x() - screen.center().x()), 1) << shown.x() << " in " << screen.width();
+    EXPECT_LE(std::abs(shown.center().y() - screen.center().y()), 1) << shown.y() << " in " << screen.height();
     harrowport::SplashStatus("正在进入系统，请稍候 ...");
     EXPECT_EQ(harrowport::CurrentSplashForm()->StatusText(), QStringLiteral("正在进入系统，请稍候 ..."));
     harrowport::CloseSplash();
