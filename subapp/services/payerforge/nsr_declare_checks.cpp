@@ -13,7 +13,7 @@
 #include "subapp/services/codedict/code_dict_service_intf.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/payerforge/nsr_declare_support.h"
-#include "subapp/services/payerforge/nsr_text_checks.h"
+#include "subapp/services/payerforge/access/nsr_text_checks.h"
 #include "subapp/services/payerforge/tax_nsr_manager.h"
 #include "subapp/services/svcbase/accessor.h"
 #include "subapp/services/svcbase/service_module.h"

@@ -8,7 +8,7 @@
 
 #include "platform/winsys/text.h"
 #include "subapp/services/payerforge/nsr_item.h"
-#include "subapp/services/payerforge/nsr_text_checks.h"
+#include "subapp/services/payerforge/access/nsr_text_checks.h"
 #include "subapp/services/svcbase/date_time.h"
 #include "subapp/services/svcbase/format.h"
 #include "subapp/services/svcbase/service_module.h"

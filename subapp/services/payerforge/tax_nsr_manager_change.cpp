@@ -13,7 +13,7 @@
 #include "subapp/services/payerforge/nsr_dao.h"
 #include "subapp/services/payerforge/nsr_item.h"
 #include "subapp/services/payerforge/nsr_items.h"
-#include "subapp/services/payerforge/nsr_text_checks.h"
+#include "subapp/services/payerforge/access/nsr_text_checks.h"
 #include "subapp/services/payerforge/tax_nsr_manager.h"
 #include "subapp/services/svcbase/accessor.h"
 #include "subapp/services/svcbase/service_module.h"

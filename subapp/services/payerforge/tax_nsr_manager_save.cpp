@@ -12,7 +12,7 @@
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/payerforge/nsr_dao.h"
 #include "subapp/services/payerforge/nsr_item_verify.h"
-#include "subapp/services/payerforge/nsr_text_checks.h"
+#include "subapp/services/payerforge/access/nsr_text_checks.h"
 #include "subapp/services/payerforge/tax_nsr_manager.h"
 #include "subapp/services/svcbase/accessor.h"
 #include "subapp/services/svcbase/date_time.h"

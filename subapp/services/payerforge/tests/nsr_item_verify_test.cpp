@@ -9,7 +9,7 @@
 #include "platform/winsys/text.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/payerforge/nsr_item_verify.h"
-#include "subapp/services/payerforge/nsr_text_checks.h"
+#include "subapp/services/payerforge/access/nsr_text_checks.h"
 #include "subapp/services/payerforge/tests/payer_fixture.h"
 #include "subapp/services/svcbase/format.h"
 

@@ -3,7 +3,7 @@
 // undone) and of the update flag after a report.
 #include <gtest/gtest.h>
 
-#include "subapp/services/payerforge/nsr_text_checks.h"
+#include "subapp/services/payerforge/access/nsr_text_checks.h"
 #include "subapp/services/payerforge/tests/nsr_manager_fixture.h"
 
 namespace {

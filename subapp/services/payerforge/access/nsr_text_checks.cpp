@@ -1,6 +1,6 @@
 // Character tables and the text checks that names, document numbers and
 // work units pass before a taxpayer is saved.
-#include "subapp/services/payerforge/nsr_text_checks.h"
+#include "subapp/services/payerforge/access/nsr_text_checks.h"
 
 #include <algorithm>
 #include <exception>
