@@ -148,8 +148,10 @@ bool WritePrivateFile(const std::string& path, const std::string& bytes) {
 
 }  // namespace
 
+// Modes 0 and 1 are the same data-file cipher (callers that decrypt a
+// server's answer pass 1).
 bool TBaseFuncs::DecryptFile(const std::string& source, const std::string& dest, int mode, const std::string& key) {
-    if (mode != 0) return false;
+    if (mode != 0 && mode != 1) return false;
     try {
         std::string data, plain;
         if (!ReadWhole(winsys::ToNativePath(source), data)) return false;
@@ -169,7 +171,7 @@ bool TBaseFuncs::DecryptDataFile(const std::string& source, const std::string& d
 }
 
 bool TBaseFuncs::EncryptDataFile(const std::string& source, const std::string& dest, int mode, const std::string& key) {
-    if (mode != 0) return false;
+    if (mode != 0 && mode != 1) return false;
     try {
         std::string plain;
         if (!ReadWhole(winsys::ToNativePath(source), plain)) return false;

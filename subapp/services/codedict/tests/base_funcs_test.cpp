@@ -120,7 +120,10 @@ TEST(BaseFuncs, DataFileRoundTripAndRefusals) {
     ASSERT_TRUE(f.DecryptFile(enc, dec, 0, "k1"));
     EXPECT_EQ(testkit::ScratchDir::read(dec), plain);
     EXPECT_FALSE(f.DecryptFile(enc, dir.file("x"), 0, "other key"));
-    EXPECT_FALSE(f.DecryptFile(enc, dir.file("x"), 1, "k1"));
+    // Mode 1 (a server's answer) is the same cipher; other modes are refused.
+    ASSERT_TRUE(f.DecryptDataFile(enc, dir.file("mode1.xml"), 1, "k1"));
+    EXPECT_EQ(testkit::ScratchDir::read(dir.file("mode1.xml")), plain);
+    EXPECT_FALSE(f.DecryptFile(enc, dir.file("x"), 2, "k1"));
     EXPECT_FALSE(f.DecryptFile(dir.file("missing.dat"), dir.file("x"), 0, "k1"));
     std::string bytes = testkit::ScratchDir::read(enc);
     bytes[bytes.size() / 2] ^= 1;
