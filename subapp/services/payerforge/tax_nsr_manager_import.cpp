@@ -165,6 +165,11 @@ int TTaxNsrManager::ImportRows(svc::Ref<svc::INsrItems>& items, std::vector<std:
         textService = globalvars::GetTextService();
     }
 
+    // "@" before the title-row flag: the rule comes from the import wizard,
+    // and the file's caption row is looked for among its first ten rows
+    // (title rows above it are skipped); otherwise the flag says whether the
+    // first row holds the captions.
+    const bool findCaptionRow = !pieces.front().empty() && pieces.front()[0] == '@';
     bool titleRow = pieces.front() == "1";
     int cursor = titleRow ? 0 : -1;
     pieces.erase(pieces.begin());
@@ -187,6 +192,14 @@ int TTaxNsrManager::ImportRows(svc::Ref<svc::INsrItems>& items, std::vector<std:
     };
 
     int rows = cells->GetRowCount();
+    if (findCaptionRow) {
+        cursor = -1;
+        for (int r = 0; r < rows && r < 10; ++r)
+            if (ImportPieceCaption(CellOf(cells.get(), colZZHM, r)) == "证照号码") {
+                cursor = r;
+                break;
+            }
+    }
     progress->SetCaption("正在读取文本文件");
     progress->SetMax(rows);
     progress->SetPosition(0);

@@ -316,3 +316,35 @@ TEST_F(NsrManagerIO, ImportedWorkbookIsCheckedReportedAndSaved) {
     EXPECT_EQ(Scalar("select count(*) from NSRJCXXBDB where KJYWRID = 7 and SDYF = '202403' and BDYF = '999999'"), "3");
 }
 
+
+namespace {
+
+TEST_F(NsrManagerIO, AWizardRuleFindsTheCaptionRowBelowTheTitleRows) {
+    // Two title rows above the captions, then two persons.
+    std::string xlsx = dir.file("titled.xlsx");
+    {
+        auto excel = svctest::NewHostService<svc::IExcelService>();
+        auto cells = excel->GetSheet()->GetCells();
+        const char* rows[5][5] = {
+            {"人员信息", "", "", "", ""},
+            {"扣缴义务人：甲单位", "", "", "", ""},
+            {"工号", "*姓名", "*证照类型", "*证照号码", "手机号码"},
+            {"001", "张三", "居民身份证", "110105199001010010", "13800138001"},
+            {"002", "李四", "居民身份证", "110105198505120024", "13800138002"},
+        };
+        for (int r = 0; r < 5; ++r)
+            for (int c = 0; c < 5; ++c) cells->SetCellText(c, r, rows[r][c]);
+        ASSERT_TRUE(excel->SaveToFile(xlsx));
+    }
+    svc::Ref<svc::INsrItems> items = mgr->NewNsrItems();
+    ASSERT_EQ(mgr->ImportObjects(items, Import(xlsx, 1, "@1|工号|姓名|证照类型*|证照号码*|手机号码").get(), true, nullptr), 0)
+        << mgr->GetLastError()->GetErrorMsg();
+    std::string report = mgr->GetLastError()->GetErrorCode() == 2
+                             ? winsys::GbkToUtf8(testkit::ScratchDir::read(mgr->GetLastError()->GetErrorMsg()))
+                             : mgr->GetLastError()->GetErrorMsg();
+    ASSERT_EQ(items->GetCount(), 2) << report;
+    EXPECT_EQ(items->GetNsrItem(0)->GetXM(), "张三");
+    EXPECT_EQ(items->GetNsrItem(1)->GetXM(), "李四");
+}
+
+}  // namespace
