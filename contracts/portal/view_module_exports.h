@@ -74,6 +74,15 @@ inline constexpr const char* kWidgetHandleProperty = "corvaneHandle";
 using TViewFuncProc = bool (*)(winsys::HWND host, const char* funcCode, char* url, int32_t urlSize, char* second,
                                int32_t secondSize, char* params, int32_t paramsSize);
 
+// A form function's export (ISFORM true in the function file, the view
+// modules' exports whose names begin with Show): (application window, an
+// ignored integer, the address of the caller's pointer to its
+// zero-terminated parameter buffer of kExportBufferSize bytes). It makes a
+// borderless form, writes its window handle under kViewFormHandleKey and
+// never writes past the buffer; the container puts the form in a tab and
+// sends it kEmbedViewMsg, as it does a view's.
+using TViewFormFuncProc = void (*)(winsys::HWND appHandle, int32_t reserved, char** params);
+
 // The shell's lister of a sub-application's function codes, handed to the
 // module library's "SetSubAppFuncListerProc": writes the codes, one per
 // line, zero-terminated into the buffer when they fit, and answers the size

@@ -23,6 +23,7 @@
 #include "portal/shell/frame/container_host.h"
 #include "portal/shell/frame/container_menu_select.h"
 #include "portal/shell/frame/container_version.h"
+#include "portal/shell/frame/container_views.h"
 #include "portal/shell/nav/nav_menu_model.h"
 #include "portal/shell/pages/view_host.h"
 
@@ -104,15 +105,13 @@ std::string ExecMergeParams(const std::string& params, const std::string& answer
 // A module by the name the user knows.
 std::string ExecModuleName(const TSubAppModuleInfo& m) { return m.ModuleName.empty() ? m.ModuleCode : m.ModuleName; }
 
-// The runtime's execution of a function: the export named by FUNC_NAME of
-// the function's module, with the three buffers.
-bool ExecuteFuncA(const TFuncConfig& f, std::string& url, std::string& second, std::string& params,
-                  size_t paramsMin) {
+// The function's module, loaded; null with the reason under "ExecuteMsg".
+TSubAppModuleInfo* ExecLoadFuncModule(const TFuncConfig& f, std::string& params) {
     TAppContainer& c = GetAppContainer();
     TSubAppModuleInfo* m = c.GetSubAppMoudle(f.ModuleCode);
     if (!m) {
         params = portal::SetFuncParamsValue(params, "ExecuteMsg", "功能点[" + f.Code + "]的模块[" + f.ModuleCode + "]未找到");
-        return false;
+        return nullptr;
     }
     if (!m->Loaded) {
         // A module this installation does not have is told by the names the
@@ -123,16 +122,25 @@ bool ExecuteFuncA(const TFuncConfig& f, std::string& url, std::string& second, s
                                                 cntr::ModuleUnusableText(f.Display, ExecModuleName(*m),
                                                                          cntr::TModuleUnusable::NotInstalled));
             cntr::ErrorLog("功能点[" + f.Code + "]的模块文件不存在：" + m->DllPath);
-            return false;
+            return nullptr;
         }
         std::string error;
         m->ModuleHandle = winsys::LoadModule(winsys::ToNativePath(m->DllPath), &error);
         m->Loaded = m->ModuleHandle != nullptr;
         if (!m->Loaded) {
             params = portal::SetFuncParamsValue(params, "ExecuteMsg", error);
-            return false;
+            return nullptr;
         }
     }
+    return m;
+}
+
+// The runtime's execution of a function: the export named by FUNC_NAME of
+// the function's module, with the three buffers.
+bool ExecuteFuncA(const TFuncConfig& f, std::string& url, std::string& second, std::string& params,
+                  size_t paramsMin) {
+    TSubAppModuleInfo* m = ExecLoadFuncModule(f, params);
+    if (!m) return false;
     auto fn = winsys::GetExportAs<portal::TViewFuncProc>(m->ModuleHandle, f.FuncName.c_str());
     if (!fn) {
         cntr::ErrorLog("功能点[" + f.Code + "]的模块未提供例程：" + f.FuncName);
@@ -386,6 +394,15 @@ int TAppContainer::ExecuteDiffAppsFunc(const std::string& appCode, const std::st
         return kExecRefused;
     }
     if (!node || node->FuncName.empty()) return kExecDone;
+    if (node->IsForm) {
+        // A form function shows its form in a tab of its own.
+        TSubAppModuleInfo* m = ExecLoadFuncModule(*node, params);
+        if (m && ShowFormFunction(*node, m->ModuleHandle, params)) return kExecDone;
+        const std::string msg = portal::GetFuncParamsValue(params, "ExecuteMsg");
+        cntr::ErrorLog("执行功能点 FuncCode:[" + funcCode + "],Name:[" + node->Display + "],失败，err:" + msg);
+        if (!msg.empty()) basalt::InfoMsgBox(msg);
+        return kExecRefused;
+    }
 
     std::string url, second, answer = params;
     cntr::Log("TAppContainer.ExecuteDiffAppsFunc. ExecuteFuncA begin");

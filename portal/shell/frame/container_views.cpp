@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QWidget>
 #include <exception>
+#include <map>
 
 #include "contracts/portal/view_module_exports.h"
 #include "contracts/values/func_params.h"
@@ -105,6 +106,47 @@ QWidget* FindWidgetOfHandle(winsys::HWND handle) {
         if (v.isValid() && v.toULongLong() == handle) return w;
     }
     return nullptr;
+}
+
+bool ShowFormFunction(const TFuncConfig& f, winsys::ModuleHandle module, std::string& params) {
+    // The form functions' tabs by function code, with their forms' windows.
+    static std::map<std::string, winsys::HWND> open;
+    const TContainerHost& host = ContainerHost();
+    if (auto it = open.find(f.Code); it != open.end()) {
+        if (FindWidgetOfHandle(it->second) && host.activateFormTab && host.activateFormTab(f.Code, it->second))
+            return true;
+        open.erase(it);
+    }
+    auto show = winsys::GetExportAs<portal::TViewFormFuncProc>(module, f.FuncName.c_str());
+    if (!show) {
+        cntr::ErrorLog("功能点[" + f.Code + "]的模块未提供例程：" + f.FuncName);
+        params = portal::SetFuncParamsValue(params, "ExecuteMsg", "功能点[" + f.Code + "]的模块未提供例程：" + f.FuncName);
+        return false;
+    }
+    // The export answers its own form under UI_HANDLE: a handle the caller's
+    // string brought along (a view shown on the way) is no answer.
+    std::string given = portal::SetFuncParamsValue(params, "funccode", f.Code);
+    given = portal::SetFuncParamsValue(given, portal::kViewFormHandleKey, "");
+    portal::TParamsBuffer buf(given, portal::kExportBufferSize);
+    if (!buf.Data()) {
+        params = portal::SetFuncParamsValue(params, "ExecuteMsg", "功能点[" + f.Code + "]的参数串过长");
+        return false;
+    }
+    char* data = buf.Data();
+    show(ViewAppHandle(), 0, &data);
+    const std::string answer = buf.Text();
+    const winsys::HWND formHandle = static_cast<winsys::HWND>(std::strtoull(
+        winsys::Trim(portal::GetFuncParamsValue(answer, portal::kViewFormHandleKey)).c_str(), nullptr, 10));
+    QWidget* form = FindWidgetOfHandle(formHandle);
+    if (!form || !host.addViewTab || !host.addViewTab(f.Code, f.Display, form, formHandle)) {
+        cntr::ErrorLog("功能点[" + f.Code + "]的窗体未能显示：" + answer);
+        params = portal::SetFuncParamsValue(params, "ExecuteMsg", "功能点[" + f.Display + "]的窗体未能显示");
+        return false;
+    }
+    open[f.Code] = formHandle;
+    params = answer;
+    EmbedHostedForm(form, formHandle);
+    return true;
 }
 
 TSubAppView::TSubAppView(TSubAppInfo* appInfo, TAppViewEntity* entity)

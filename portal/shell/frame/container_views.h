@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/winsys/module.h"
 #include "platform/winsys/window.h"
 #include "portal/shell/frame/container_records.h"
 
@@ -24,6 +25,13 @@ QWidget* FindWidgetOfHandle(winsys::HWND handle);
 // Asks a form that a tab now holds to embed itself: kEmbedViewMsg with the
 // holder's size and window handle (given one on first use).
 void EmbedHostedForm(QWidget* form, winsys::HWND formHandle);
+
+// Shows the form of a form function (ISFORM): its tab forward when the form
+// is still open, else the function's export (portal::TViewFormFuncProc) from
+// the loaded module and a new tab that takes the form under the function's
+// display, embedded. False, with the reason under "ExecuteMsg" in params,
+// when the export is missing or no form came back.
+bool ShowFormFunction(const TFuncConfig& f, winsys::ModuleHandle module, std::string& params);
 
 class TSubAppView {
 public:

@@ -2,6 +2,7 @@
 // exports are called as often as they should be, the view is hosted in a
 // tab, and unknown codes, failed shows and old frames are refusals.
 #include <QApplication>
+#include <algorithm>
 #include <functional>
 
 #include "platform/basalt/config.h"
@@ -309,6 +310,44 @@ TEST_F(ContainerExecTest, ViewAnsweringUiHandleIsHostedAndAskedToEmbedInItsTab) 
                   std::to_string(container) + ";");
     EXPECT_EQ(harrowport::FindWidgetOfHandle(static_cast<winsys::HWND>(container)), holder);
     EXPECT_EQ(basalt::GetCurFuncCode(), "VZ-VIEW") << "the view's exports read the code being opened";
+}
+
+TEST_F(ContainerExecTest, AFormFunctionShowsItsFormInATabOfItsOwnAndBringsItForwardWhenOpenedAgain) {
+    WriteContainerInstallation("V3.10.0", "V3.9.0", "", "", "",
+                               frametest::FuncEntry("VZ-FORM", "FakeShowForm", "VZ01", "<ISFORM>true</ISFORM>") +
+                                   frametest::FuncEntry("VZ-NOFORM", "FakeShowForm", "VZ01", "<ISFORM>true</ISFORM>"));
+    LoadContainer();
+    std::string params = "MainFrameHandle=12;";
+    ASSERT_EQ(ExecuteFunction("VZ-FORM", params), 0) << LogText();
+    const std::string given = winsys::GetExportAs<const char* (*)()>(fake_, "FakeFormParams")();
+    EXPECT_EQ(portal::GetFuncParamsValue(given, "funccode"), "VZ-FORM") << "the export reads its function code";
+    EXPECT_EQ(portal::GetFuncParamsValue(given, "MainFrameHandle"), "12");
+    QWidget* form = nullptr;
+    for (int i = 0; i < tabs_.count(); ++i)
+        if (tabs_.widget(i)->objectName() == "FakeFunctionForm") form = tabs_.widget(i);
+    ASSERT_NE(form, nullptr) << "the function's form is in a tab";
+    EXPECT_EQ(keys_.back(), "VZ-FORM");
+    const int tabs = tabs_.count();
+    // Opened again while its form is open: the tab comes forward, no new form.
+    std::string again;
+    ASSERT_EQ(ExecuteFunction("VZ-FORM", again), 0);
+    EXPECT_EQ(tabs_.count(), tabs);
+    EXPECT_EQ(activated_.back(), "VZ-FORM");
+}
+
+TEST_F(ContainerExecTest, AFormFunctionThatMakesNoFormIsRefusedWithItsReason) {
+    WriteContainerInstallation("V3.10.0", "V3.9.0", "", "", "",
+                               frametest::FuncEntry("VZ-FORM", "FakeShowForm", "VZ01", "<ISFORM>true</ISFORM>") +
+                                   frametest::FuncEntry("VZ-MISSING", "NoSuchShow", "VZ01", "<ISFORM>true</ISFORM>"));
+    LoadContainer();
+    std::string params = "FailForm=1;";
+    EXPECT_NE(ExecuteFunction("VZ-FORM", params), 0);
+    EXPECT_EQ(portal::GetFuncParamsValue(params, "ExecuteMsg"), "功能点[显示VZ-FORM]的窗体未能显示");
+    std::string missing;
+    EXPECT_NE(ExecuteFunction("VZ-MISSING", missing), 0);
+    EXPECT_NE(portal::GetFuncParamsValue(missing, "ExecuteMsg").find("NoSuchShow"), std::string::npos);
+    EXPECT_EQ(std::count(keys_.begin(), keys_.end(), "VZ-FORM"), 0) << "no tab for the function";
+    EXPECT_EQ(std::count(keys_.begin(), keys_.end(), "VZ-MISSING"), 0);
 }
 
 TEST_F(ContainerExecTest, AnUnknownCodeAnswersWhyInExecuteMsg) {

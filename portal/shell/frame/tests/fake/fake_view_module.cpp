@@ -81,6 +81,25 @@ CORVANE_EXPORT int32_t FakeShowUiHandle(winsys::HWND, winsys::HWND, char* params
 
 CORVANE_EXPORT const char* FakeEmbedRecord() { return g_embedRecord.c_str(); }
 
+// A form function as the view modules' Show exports are: the caller's
+// pointer to its parameter buffer of the agreed size, the form under
+// UI_HANDLE; "FailForm=1" makes no form. Each call makes a new form.
+std::string g_formParams;
+CORVANE_EXPORT void FakeShowForm(winsys::HWND, int32_t, char** params) {
+    std::string text(*params, strnlen(*params, portal::kExportBufferSize));
+    g_formParams = text;
+    if (portal::GetFuncParamsValue(text, "FailForm") == "1") return;
+    auto* form = new QWidget();
+    form->setObjectName("FakeFunctionForm");
+    const winsys::HWND h = winsys::CreateWindowHandle(
+        "TFakeFormView", "fake", [](winsys::HWND, uint32_t, winsys::WPARAM, winsys::LPARAM) { return winsys::LRESULT{1}; });
+    form->setProperty(portal::kWidgetHandleProperty, QVariant::fromValue<qulonglong>(h));
+    FakeWriteBack(*params, int32_t(portal::kExportBufferSize),
+                  portal::SetFuncParamsValue(text, portal::kViewFormHandleKey, std::to_string(h)));
+}
+
+CORVANE_EXPORT const char* FakeFormParams() { return g_formParams.c_str(); }
+
 // A show that also names the channel to select ("DefNavSelFun").
 CORVANE_EXPORT int32_t FakeShowDefNav(winsys::HWND app, winsys::HWND host, char* params, int32_t size) {
     if (ShowFrmView(app, host, params, size) != 1) return 0;
