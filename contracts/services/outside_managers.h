@@ -13,6 +13,7 @@ namespace svc {
 
 class IErrorInfo;
 class INsrItem;
+class INsrItems;
 class ITaxItem;
 
 // One identity picture of a foreign person (passport, visa, contract, work
@@ -76,11 +77,19 @@ public:
     // Records the record's pictures as the person's, in one transaction
     // (the record names the person LoadRyxx filled it for). -1 with the reason.
     virtual int SaveRyxx(ICqwjrRyxxItem* record) = 0;
+    // Checks the vouchers of the foreign persons of the list (every person
+    // when nullptr): -1 with the problems in GetLastError, else 0.
+    virtual int CheckPzxx(INsrItems* items) {
+        (void)items;
+        return 0;
+    }
 };
 
 class IDataMaintainManager : public virtual IInterface {
 public:
     static constexpr const char* kIID = "{D48C9EC7-3E2F-4710-AC92-4D37788DC830}";
+    // The taxpayer list hides (1) or shows again (0) its departed persons.
+    virtual void SetHideAbnormal(int hide) { (void)hide; }
 };
 
 class ITaxRateStatManager : public virtual IInterface {

@@ -124,6 +124,12 @@ std::string JsonEnvelope(const std::string& type, const std::string& errorCode, 
     return j.dump();
 }
 
+std::string DeclaredInfoAnswer(const std::vector<std::string>& base64Archives) {
+    nlohmann::json data = nlohmann::json::array();
+    for (const std::string& b64 : base64Archives) data.push_back({{"data", b64}});
+    return JsonEnvelope("SUCCESS", "", "", "", data.dump());
+}
+
 // ---- requests ------------------------------------------------------------
 
 std::string Request::Field(const std::string& name) const {

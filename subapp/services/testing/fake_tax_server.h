@@ -64,6 +64,11 @@ struct JsonAnswer {
 std::string JsonEnvelope(const std::string& type, const std::string& errorCode, const std::string& errorMessage,
                          const std::string& reason, const std::string& dataJson);
 
+// The answer of the declared information service (J077): a success whose
+// "data" array holds one object per archive, its member "data" the archive's
+// Base64 text (an empty list: nothing was declared).
+std::string DeclaredInfoAnswer(const std::vector<std::string>& base64Archives);
+
 // A request as the server received it.
 struct Request {
     std::string path;

@@ -1,7 +1,14 @@
 // Sheafview (DKDJ/Sheafview.so): the withholding sub-application's taxpayer,
 // reduction and insurance views and the Excel import wizard. Each view's Show
 // export lives in its folder and runs the shared steps of show_routine.h;
-// this unit holds the module's start block.
+// this unit holds the module's start block and the exports themselves.
+#include "contracts/export.h"
 #include "subapp/views/framework/module_start.h"
+#include "subapp/views/sheafview/nsr/nsr_info_mgr.h"
 
 VIEWFW_MODULE_START_BLOCK()
+
+// The taxpayer information manager ("人员信息采集", 101-01-00-00-00).
+CORVANE_EXPORT void ShowNSRInfoMgr(winsys::HWND appHandle, int32_t reserved, char** params) {
+    sheafview::ShowNSRInfoMgrView(appHandle, reserved, params);
+}

@@ -4,6 +4,7 @@
 // the form closes with unsaved changes. The form's entry ShowNsrEditView.
 #include <QApplication>
 
+#include "platform/winsys/text.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/payerforge/access/nsr_access.h"
 #include "subapp/services/svcbase/service_module.h"

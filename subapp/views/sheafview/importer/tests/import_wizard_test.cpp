@@ -489,6 +489,8 @@ protected:
 };
 
 TEST_F(TemplateDownloadTest, ThePersonTemplateIsCopiedUnderTheChosenNameWithItsEnding) {
+    // Without the template the installation ships.
+    std::filesystem::remove(winsys::ToNativePath(globalvars::GetSubAppInfo()->GetHelpPath() + "zy\\人员信息.xlsx"));
     auto dlg = FilePage();
     dlg->ModuleInfoDownload();
     EXPECT_EQ(Messages(), std::vector<std::string>{"模板文件不存在！"});

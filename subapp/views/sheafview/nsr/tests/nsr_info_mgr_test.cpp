@@ -1,0 +1,211 @@
+// The taxpayer information manager view offscreen: what it shows with no
+// person and with persons, the page size edit, the tabs, the delete and the
+// batch change with its all-or-nothing store, and the host's close question.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <algorithm>
+
+#include "contracts/services/nsr_declare.h"
+#include "subapp/views/sheafview/nsr/frm_nsr_plxg.h"
+#include "subapp/views/sheafview/nsr/tests/nsr_view_fixture.h"
+
+namespace {
+
+using nsrviewtest::NsrViewTest;
+using nsrviewtest::OnModal;
+using nsrviewtest::WaitFor;
+
+std::string Caption(QWidget* w) {
+    if (auto* b = qobject_cast<viewfw::TITSSpeedButton*>(w)) return b->Caption().toStdString();
+    if (auto* p = qobject_cast<viewfw::TPopControl*>(w)) return p->Text().toStdString();
+    if (auto* l = qobject_cast<QLabel*>(w)) return l->text().toStdString();
+    return {};
+}
+
+TEST_F(NsrViewTest, WithNoPersonTheViewShowsItsTitlesButtonsAndEmptyPaging) {
+    ASSERT_TRUE(OpenView());
+    EXPECT_EQ(view->windowTitle().toStdString(), "纳税人信息管理");
+    EXPECT_EQ(view->lblTitle->text().toStdString(), "人员信息采集");
+    struct Shown {
+        QWidget* widget;
+        const char* caption;
+    } shown[] = {{view->btnAdd, "添加"},        {view->btnImport, "导入"},   {view->btnExport, "导出"},
+                 {view->btnTopAdvance, "更多操作"}, {view->btnBSDJ, "报送"}, {view->btnHQFK, "获取反馈"},
+                 {view->lbl1, "总人数："},      {view->btnSearch, "展开查询条件"}};
+    for (const Shown& s : shown) {
+        EXPECT_EQ(Caption(s.widget), s.caption);
+        EXPECT_TRUE(s.widget->isVisible()) << s.caption;
+    }
+    EXPECT_FALSE(view->btnDel->isVisible()) << "delete and modify are in 更多操作";
+    EXPECT_FALSE(view->btnModify->isVisible());
+    EXPECT_EQ(view->lblPageInfo->text().toStdString(), "0/0");
+    EXPECT_EQ(view->lblPageRecCount->text().toStdString(), "共0条记录");
+    EXPECT_EQ(view->lblZRS->text().toStdString(), "0");
+    EXPECT_FALSE(view->btnExport->isEnabled()) << "nothing to export";
+    EXPECT_FALSE(view->miModify->isEnabled());
+    EXPECT_EQ(view->lblSDYF->text().toStdString(), "2024年02月");
+    EXPECT_TRUE(view->pnlSearchArea->isHidden()) << "the search panel starts closed";
+}
+
+TEST_F(NsrViewTest, PersonsAreListedWithTheMonthsCountsAndTheirPage) {
+    AddPerson({"A", "10", "110101199001011237", "张三"});
+    AddPerson({"B", "10", "110101199002021230", "李四"});
+    AddPerson({"C", "208", "P1234567", "SMITH JOHN", 0, 0, "", 1});
+    ASSERT_TRUE(OpenView());
+    auto names = RowNames();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"张三", "李四"})) << "the domestic tab lists the domestic persons";
+    EXPECT_EQ(view->lblPageInfo->text().toStdString(), "1/1");
+    EXPECT_EQ(view->lblPageRecCount->text().toStdString(), "共2条记录");
+    EXPECT_EQ(view->lblZRS->text().toStdString(), std::to_string(view->Manager()->GetCurSdyfNsrCount() +
+                                                                 view->Manager()->GetCurSdyfFGYCount()));
+    EXPECT_TRUE(view->btnExport->isEnabled());
+    view->btnForeignerClick();
+    EXPECT_EQ(RowNames(), std::vector<std::string>{"SMITH JOHN"});
+    EXPECT_EQ(view->btnForeigner->StateIndex(), 1);
+    EXPECT_EQ(view->btnChinese->StateIndex(), 2);
+    EXPECT_EQ(view->ColumnSetName(), "NSRJCXXB_WJR");
+    EXPECT_FALSE(view->edtGJ->isHidden()) << "the foreign list searches the nationality by name";
+    EXPECT_TRUE(view->cbxGJ_search->isHidden());
+}
+
+TEST_F(NsrViewTest, APageSizeThatIsNoPositiveNumberGivesOneThousandAndTooLargeIsRefusedWhileTyping) {
+    ASSERT_TRUE(OpenView());
+    for (const char* typed : {"abc", "0", "-5"}) {
+        view->edtPageNum->setText(QString::fromUtf8(typed));
+        view->edtPageNumChange();   // typing letters raises nothing
+        view->btnPageNumClick();
+        EXPECT_EQ(view->edtPageNum->text().toStdString(), "1000") << typed;
+        EXPECT_EQ(view->Manager()->GetPageInfo()->GetPageSize(), 1000) << typed;
+    }
+    view->edtPageNum->setText("20");
+    view->btnPageNumClick();
+    EXPECT_EQ(view->Manager()->GetPageInfo()->GetPageSize(), 20);
+    EXPECT_EQ(view->edtPageNum->text().toStdString(), "20") << "the stored size shows";
+    (*ui)->ClearShown();
+    view->edtPageNum->setText("10001");
+    view->edtPageNumChange();
+    EXPECT_EQ(view->edtPageNum->text().toStdString(), "1000");
+    EXPECT_EQ(Said(), std::vector<std::string>{"message|每页最多显示10000条！"});
+}
+
+TEST_F(NsrViewTest, PagingMovesWithinTheResult) {
+    for (int i = 0; i < 5; ++i)
+        AddPerson({"P" + std::to_string(i), "208", "PP00" + std::to_string(i), "PERSON " + std::to_string(i), 0, 0,
+                   "", 1});
+    ASSERT_TRUE(OpenView());
+    view->btnForeignerClick();
+    view->edtPageNum->setText("2");
+    view->btnPageNumClick();
+    EXPECT_EQ(view->lblPageInfo->text().toStdString(), "1/3");
+    view->NextPage();
+    view->NextPage();
+    view->NextPage();   // past the end stays on the last page
+    EXPECT_EQ(view->lblPageInfo->text().toStdString(), "3/3");
+    EXPECT_EQ(RowNames().size(), 1u);
+    view->PreviousPage();
+    EXPECT_EQ(view->lblPageInfo->text().toStdString(), "2/3");
+    EXPECT_EQ(view->lblPageRecCount->text().toStdString(), "共5条记录");
+}
+
+TEST_F(NsrViewTest, DeletingAsksWithTheNameOrTheNumberAndAFailedDeleteLeavesTheGrid) {
+    AddPerson({"A", "10", "110101199001011237", "张三"});
+    AddPerson({"B", "10", "110101199002021230", "李四"});
+    AddPerson({"C", "10", "110101199003031232", "王五"});
+    ASSERT_TRUE(OpenView());
+    (*ui)->QueueAnswer(svc::kAnswerNo);
+    Select({"张三"});
+    view->DeleteNSR();
+    (*ui)->QueueAnswer(svc::kAnswerNo);
+    Select({"张三", "李四", "王五"});
+    view->DeleteNSR();
+    EXPECT_EQ(Said(), (std::vector<std::string>{"question|您确认要删除[张三]这个纳税人的信息吗？|7",
+                                                 "question|您确认要删除这[3]个纳税人的信息吗？|7"}));
+    EXPECT_EQ(RowNames().size(), 3u);
+    // Deleted for real: the row goes from the list and the store.
+    (*ui)->QueueAnswer(svc::kAnswerYes);
+    Select({"李四"});
+    view->DeleteNSR();
+    auto names = RowNames();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "李四"), 0);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM NSRJCXXZB WHERE NSRID = 'B'"), "0");
+    // Nothing selected.
+    (*ui)->ClearShown();
+    view->Grid()->vstMain()->ClearSelection();
+    view->DeleteNSR();
+    EXPECT_EQ(Said(), std::vector<std::string>{"message|请选择您要删除的纳税人信息。"});
+}
+
+TEST_F(NsrViewTest, TheBatchChangeOfTheEmploymentDateTouchesNoPersonWhenItCannotBeStored) {
+    AddPerson({"A", "10", "110101199001011237", "张三", 0, 1});
+    AddPerson({"B", "10", "110101199002021230", "李四", 0, 1});
+    ASSERT_TRUE(OpenView());
+    view->cbxNSRZT_search->SetItemIndex(0);
+    view->LoadData(false);
+    Select({"张三", "李四"});
+    // The store cannot take the change: the persons stay departed in the list
+    // as in the database.
+    Exec("CREATE TRIGGER refuse BEFORE UPDATE ON NSRJCXXZB BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    OnModal("sheafview::TfrmNsrPlxg", [](QWidget* w) {
+        auto* dlg = static_cast<sheafview::TfrmNsrPlxg*>(w);
+        const auto& offered = dlg->Offered();
+        for (size_t i = 0; i < offered.size(); ++i)
+            if (offered[i].prop == "RZSGRQ") dlg->cbxEditProp->SetItemIndex(int(i));
+        dlg->dtpEdtProp->SetDate(QDate(2024, 2, 1));
+        dlg->btnOKClick();
+    });
+    view->BatchModify();
+    EXPECT_TRUE(WasShown("message|批量修改数据失败！"));
+    svc::Ref<svc::INsrItems> all = view->Manager()->GetNsrItems();
+    for (int i = 0; i < all->GetCount(); ++i)
+        EXPECT_EQ(all->GetNsrItem(i)->GetNSRZT(), 1) << all->GetNsrItem(i)->GetXM() << " kept its status";
+    // Stored once the store takes it: the persons are normal again.
+    Exec("DROP TRIGGER refuse");
+    (*ui)->ClearShown();
+    OnModal("sheafview::TfrmNsrPlxg", [](QWidget* w) {
+        auto* dlg = static_cast<sheafview::TfrmNsrPlxg*>(w);
+        for (size_t i = 0; i < dlg->Offered().size(); ++i)
+            if (dlg->Offered()[i].prop == "RZSGRQ") dlg->cbxEditProp->SetItemIndex(int(i));
+        dlg->dtpEdtProp->SetDate(QDate(2024, 2, 1));
+        dlg->btnOKClick();
+    });
+    view->BatchModify();
+    EXPECT_TRUE(WasShown("message|成功修改2条人员信息！"));
+    for (int i = 0; i < all->GetCount(); ++i) EXPECT_EQ(all->GetNsrItem(i)->GetNSRZT(), 0);
+}
+
+TEST_F(NsrViewTest, TheBatchChangeDialogOffersTheColumnsAndChecksItsValues) {
+    AddPerson({"A", "10", "110101199001011237", "张三"});
+    AddPerson({"B", "10", "110101199002021230", "李四"});
+    ASSERT_TRUE(OpenView());
+    Select({"张三", "李四"});
+    svc::Ref<svc::INsrItems> persons = view->SelectedPersons();
+    sheafview::TfrmNsrPlxg dlg(view->Manager().get(), persons.get());
+    EXPECT_EQ(dlg.lblSelectNsr->text().toStdString(), "已选择人数      2人");
+    ASSERT_FALSE(dlg.Offered().empty());
+    EXPECT_EQ(dlg.Offered().front().prop, "GH");
+    EXPECT_FALSE(dlg.CheckData());
+    dlg.cbxEditProp->SetItemIndex(0);   // GH
+    dlg.edtProp->setText("RD");
+    EXPECT_FALSE(dlg.CheckData()) << "a prefix without sequence number";
+    dlg.edtProp2->setText("0001");
+    ASSERT_TRUE(dlg.CheckData());
+    ASSERT_TRUE(dlg.SaveData());
+    EXPECT_EQ(dlg.Result().propName, "GH");
+    EXPECT_EQ(dlg.Result().value, "RD0001");
+    EXPECT_EQ(dlg.Result().format, "%q");
+    EXPECT_EQ(Said(), (std::vector<std::string>{"message|请选择待修改属性！", "message|请输入正确的工号顺序号！"}));
+}
+
+TEST_F(NsrViewTest, WithTheVoucherCheckOffTheCloseQuestionLeavesTheRecordAsItCame) {
+    ASSERT_TRUE(OpenView());
+    sheafview::TCloseQueryRec rec;
+    rec.CanClose = false;
+    rec.FuncCode = u"57101-02-01-00-00";
+    winsys::SendMessage(view->Handle(), sheafview::kCloseQueryMsg, 0, reinterpret_cast<winsys::LPARAM>(&rec));
+    EXPECT_FALSE(rec.CanClose);
+    EXPECT_EQ(rec.FuncCode, u"57101-02-01-00-00");
+}
+
+}  // namespace
