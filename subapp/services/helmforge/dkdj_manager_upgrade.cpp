@@ -87,7 +87,10 @@ void TDKDJManager::GetDKDJVersion(std::string& version) {
         version = "0";
         auto gv = globalvars::GetGlobalVars();
         std::string csm = UpperAscii(Trim(gv->GetSubAppInfo()->GetProductCode()));
-        auto q = gv->GetDKDJConnection()->NewQuery();
+        auto db = gv->GetDKDJConnection();
+        // A new database has no tables yet: it is older than any version.
+        if (!db->TableExists("CSB")) return true;
+        auto q = db->NewQuery();
         // The row of this product: other products keep their own version rows.
         if (!q->OpenSQL("SELECT CSZ FROM CSB WHERE CSLX=? AND CSM=?", {std::string("VERSION"), csm})) {
             Err().SetError(svc::err::kMessage, "查询参数表失败。");

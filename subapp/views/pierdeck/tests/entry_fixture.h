@@ -61,12 +61,13 @@ protected:
         basalt::SetTextMessagePresenter({});
     }
     // The library started as the entry starts it, then the test's database as
-    // the portal's connection and a current company.
-    void StartServices() {
+    // the portal's connection and a current company. withSchema false: the
+    // database is as new as a fresh installation's, without any table.
+    void StartServices(bool withSchema = true) {
         ASSERT_TRUE(pierdeck::InitServiceLib(0)) << (boxes.empty() ? "" : boxes.back());
         {
             sqldb::Database db(dir.file("dkdj.db"), "k");
-            dkdj_schema::Apply(db);
+            if (withSchema) dkdj_schema::Apply(db);
         }
         conn_ = dormath::NewMechanism("VADIZMainCon", dir.file("dkdj.db"), "k", false);
         auto hub = globalvars::GetGlobalVars();

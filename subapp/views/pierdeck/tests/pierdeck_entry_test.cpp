@@ -33,6 +33,7 @@
 #include "subapp/services/svcbase/service_locator.h"
 #include "subapp/services/svcbase/testing/host_scripts.h"
 #include "subapp/services/svcbase/testing/installation_copy.h"
+#include "subapp/services/testing/fake_tax_server.h"
 #include "subapp/views/pierdeck/pierdeck_entry.h"
 #include "entry_fixture.h"
 
@@ -44,6 +45,19 @@ class PierdeckEntry : public pierdecktest::EntryFixture {
 protected:
     void SysConfig(const char* key, const char* value) {
         globalvars::GetSubAppInfo()->WriteSysConfig("SysConfig", key, value);
+    }
+    // The messages the user was shown (not the progress view's steps).
+    std::vector<std::string> Messages() {
+        std::vector<std::string> out;
+        for (const auto& s : (*ui)->Shown())
+            if (s.rfind("message|", 0) == 0) out.push_back(s);
+        return out;
+    }
+    // The portal's company as the portal names it.
+    void PortalCompany() {
+        (*platform)->SetAnswer("GetCurrentCompanyCode", pierdecktest::kCompanyCode);
+        (*platform)->SetAnswer("GetCurrentCompanyName", "甲公司");
+        (*platform)->SetAnswer("GetCurrentXZQHDM", "4400");
     }
 
 };
@@ -74,6 +88,39 @@ TEST_F(PierdeckEntry, InitSubAppFailsWhenTheCompanyLoginModuleIsMissing) {
     EXPECT_FALSE(pierdeck::InitSubApp(0));
     const std::vector<std::string> shown = (*ui)->Shown();
     EXPECT_NE(std::find(shown.begin(), shown.end(), "message|系统关键文件缺失，请联系服务提供商。"), shown.end());
+}
+
+// The portal's company as the tax authority's company service answers it.
+std::string CompanyAnswer(const std::string& nsrsbh, const std::string& name, const std::string& djxh) {
+    return R"({"jcxx":{"nsrsbh":")" + nsrsbh + R"(","nsrmc":")" + name + R"(","djxh":")" + djxh +
+           R"(","zgswj_dm":"13101000000","djrq":"2019-01-02"},"kzxx":{"sftdhy":"0","kznjba":"0"}})";
+}
+
+TEST_F(PierdeckEntry, OnAFreshInstallationsDatabaseTheStartMakesTheTablesAndRegistersThePortalsCompany) {
+    taxfake::FakeTaxServer server;
+    const std::string company = CompanyAnswer(pierdecktest::kCompanyCode, "甲公司", "10113101000000000007");
+    server.SetJson("/dkdj/service/J034", {taxfake::Fault::None, taxfake::JsonEnvelope("SUCCESS", "", "", "",
+                                                                                       R"({"qylist":[)" + company + "]}")});
+    server.SetJson("/dkdj/service/J042", {taxfake::Fault::None, taxfake::JsonEnvelope("SUCCESS", "", "", "",
+                                                                                       R"({"qyxx":)" + company + R"(,"gzwj":{}})")});
+    StartServices(false);
+    PortalCompany();
+    (*platform)->SetAnswer("GetAcceptServerAddress:57", server.Host() + "||" + std::to_string(server.Port()) + "|10");
+
+    EXPECT_TRUE(pierdeck::InitSubApp(0)) << ::testing::PrintToString(Messages());
+    EXPECT_TRUE(Messages().empty()) << ::testing::PrintToString(Messages());
+    // The database upgrade the installation ships made the tables that the
+    // company login reads and writes.
+    auto con = globalvars::GetDKDJConnection();
+    for (const char* table : {"CSB", "KJYWRXXB", "KJYWRXXBMFB", "SBZB"}) EXPECT_TRUE(con->TableExists(table)) << table;
+    auto count = [&](const std::string& sql) {
+        auto q = con->NewQuery();
+        EXPECT_TRUE(q->OpenSQL(sql, {std::string(pierdecktest::kCompanyCode)})) << q->GetLastError();
+        return q->Active() && !q->Eof() ? q->GetFields()->GetField(0)->AsInteger() : -1;
+    };
+    EXPECT_EQ(count("SELECT COUNT(*) FROM KJYWRXXB WHERE KJYWRBM = ? AND DJXH = '10113101000000000007'"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM KJYWRXXBMFB WHERE KJYWRBM = ? AND YXBZ = 1"), 1);
+    EXPECT_EQ(globalvars::GetKjywrInfo()->GetKJYWRBM(), pierdecktest::kCompanyCode);
 }
 
 TEST_F(PierdeckEntry, FreeDllProcHandsTheCompanyOnAndClosesTheDatabase) {
