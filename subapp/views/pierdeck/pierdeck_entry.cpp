@@ -252,7 +252,9 @@ bool InitSubApp(intptr_t appHandle) {
         tick = Ticks();
         std::string message;
         if (!LoadLoginView(appHandle, message)) {
-            if (auto ui = globalvars::GetUIService()) ui->ShowMessage(message);
+            // A company part that failed has told the user why already; an
+            // empty box would only follow its message.
+            if (auto ui = globalvars::GetUIService(); ui && !message.empty()) ui->ShowMessage(message);
             Timing("InitSubAppExtra", Ticks() - tick + amendMs);
             return false;
         }

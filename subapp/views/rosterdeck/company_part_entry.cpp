@@ -60,8 +60,9 @@ bool RunCompanyPart(const std::string& params) {
     if (service->SystemLogin(ui->GetProgressView().get())) return true;
     // A failed login stays a failure in every mode: the caller must not go
     // on into a company that was never entered.
+    // A login the user cancelled has no reason to tell.
     auto error = service->GetLastError();
-    ui->ShowMessage(error ? error->GetErrorMsg() : std::string());
+    if (error && !error->GetErrorMsg().empty()) ui->ShowMessage(error->GetErrorMsg());
     return false;
 }
 

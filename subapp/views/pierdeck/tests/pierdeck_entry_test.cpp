@@ -123,6 +123,15 @@ TEST_F(PierdeckEntry, OnAFreshInstallationsDatabaseTheStartMakesTheTablesAndRegi
     EXPECT_EQ(globalvars::GetKjywrInfo()->GetKJYWRBM(), pierdecktest::kCompanyCode);
 }
 
+TEST_F(PierdeckEntry, AFailedCompanyLoginIsToldOnceAndNoEmptyMessageFollows) {
+    // No acceptance server is set up: the portal's company cannot be
+    // registered with the tax authority.
+    StartServices();
+    PortalCompany();
+    EXPECT_FALSE(pierdeck::InitSubApp(0));
+    EXPECT_EQ(Messages(), std::vector<std::string>{"message|网络异常，未收到反馈信息。"});
+}
+
 TEST_F(PierdeckEntry, FreeDllProcHandsTheCompanyOnAndClosesTheDatabase) {
     StartServices();
     auto con = globalvars::GetDKDJConnection();
