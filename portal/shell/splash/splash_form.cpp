@@ -1,13 +1,16 @@
 // The splash window of the start-up.
 #include "portal/shell/splash/splash_form.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
-#include <QScreen>
-#include <algorithm>
 #include <QPainter>
 #include <QPointer>
+#include <QScreen>
+#include <algorithm>
 
+#include "contracts/portal/view_module_exports.h"
+#include "platform/basalt/frame.h"
 #include "platform/basalt/runtime.h"
 #include "platform/vcl/controls.h"
 #include "portal/kit/kit_skin.h"
@@ -20,7 +23,27 @@ QPointer<Tfrm_PngSplashStatus> g_splashForm;
 
 QFont SplashTextFont() { return kit::MakeFont("微软雅黑", 14, true); }
 
+// The main window while it shows: the window of the page panel that Basalt
+// names the main window's parent form.
+QWidget* ShownMainWindow() {
+    const winsys::HWND panel = basalt::GetgsMainFrameParentForm();
+    if (!panel) return nullptr;
+    for (QWidget* w : QApplication::allWidgets()) {
+        const QVariant v = w->property(portal::kWidgetHandleProperty);
+        if (!v.isValid() || v.toULongLong() != panel) continue;
+        QWidget* main = w->window();
+        return main->isVisible() && !main->isMinimized() ? main : nullptr;
+    }
+    return nullptr;
+}
+
 }  // namespace
+
+QRect SplashAnchor() {
+    if (QWidget* main = ShownMainWindow()) return main->frameGeometry();
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
 
 Tfrm_PngSplashStatus::Tfrm_PngSplashStatus(QWidget* parent) : QWidget(parent) {
     setObjectName("frm_PngSplashStatus");
@@ -87,14 +110,14 @@ void InstallSplashForm() {
     presenter.show = [](const std::string& text) {
         vcl::RunOnMainThread(
             [text] {
-                if (!g_splashForm) {
-                    g_splashForm = new Tfrm_PngSplashStatus;
-                    // A splash stands over the middle of the screen, not in
-                    // its corner where a window without a place opens.
-                    if (QScreen* screen = QGuiApplication::primaryScreen())
-                        g_splashForm->move(screen->availableGeometry().center() - g_splashForm->rect().center());
-                }
+                if (!g_splashForm) g_splashForm = new Tfrm_PngSplashStatus;
                 g_splashForm->SetStatusText(QString::fromStdString(text));
+                // A window without a place opens in the screen's corner, away
+                // from the work the splash reports on.
+                const QRect anchor = SplashAnchor();
+                if (anchor.isValid())
+                    g_splashForm->move(anchor.center() - QPoint(Tfrm_PngSplashStatus::kWidth / 2,
+                                                                Tfrm_PngSplashStatus::kHeight / 2));
                 g_splashForm->show();
                 g_splashForm->raise();
             },

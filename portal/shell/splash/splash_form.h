@@ -50,6 +50,9 @@ private:
 // CloseSplash that the modules call; the form is created on the first
 // status and deleted on close.
 void InstallSplashForm();
+// Where the splash stands centred: the main window while it shows, else the
+// primary screen's work area.
+QRect SplashAnchor();
 // The form shown now; null when closed. A seam only tests need: the modules
 // reach the form through the runtime's splash calls.
 Tfrm_PngSplashStatus* CurrentSplashForm();

@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "contracts/portal/view_module_exports.h"
+#include "platform/basalt/frame.h"
 #include "platform/basalt/process_data.h"
 #include "platform/basalt/runtime.h"
 #include "platform/testkit/scratch.h"
@@ -183,6 +185,43 @@ TEST(SplashFormTest, TheModulesSplashCallsReachTheSameFormAsTheShells) {
     EXPECT_EQ(harrowport::CurrentSplashForm()->StatusText(), QStringLiteral("正在检测网络环境..."));
     basalt::CloseSplash();
     EXPECT_EQ(harrowport::CurrentSplashForm(), nullptr);
+    harrowport::SetSplashPresenter({});
+    basalt::SetSplashHooks({});
+}
+
+TEST(SplashFormTest, TheSplashStandsCentredOverTheMainWindowElseOverTheScreen) {
+    harrowport::InstallSplashForm();
+    auto centreOff = [](const QRect& anchor) {
+        const QPoint d = harrowport::CurrentSplashForm()->geometry().center() - anchor.center();
+        return d.manhattanLength();
+    };
+    // The start, before there is a main window: the screen's work area.
+    harrowport::SplashStatus("启动Mirova");
+    ASSERT_NE(harrowport::CurrentSplashForm(), nullptr);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE(centreOff(screen), 2) << "the splash stands away from the screen's middle";
+    harrowport::CloseSplash();
+
+    // A module's work in the main window (a sub-application's start): over
+    // that window, wherever it stands, and following it.
+    QWidget main;
+    main.setGeometry(300, 120, 900, 600);
+    auto* pages = new QWidget(&main);
+    pages->setProperty(portal::kWidgetHandleProperty, QVariant::fromValue<qulonglong>(4711));
+    basalt::SetgsMainFrameParentForm(4711);
+    main.show();
+    basalt::SplashStatus("正在初始化，请稍后...");
+    ASSERT_NE(harrowport::CurrentSplashForm(), nullptr);
+    EXPECT_LE(centreOff(main.frameGeometry()), 2) << "the splash stands away from the main window";
+    main.move(120, 40);
+    basalt::SplashStatus("正在进行数据库升级，请耐心等待");
+    EXPECT_LE(centreOff(main.frameGeometry()), 2) << "the splash stays where the main window was";
+    // A main window that does not show is no anchor.
+    main.hide();
+    basalt::SplashStatus("正在关闭数据库，请勿强制终止软件 ...");
+    EXPECT_LE(centreOff(screen), 2);
+    basalt::CloseSplash();
+    basalt::SetgsMainFrameParentForm(0);
     harrowport::SetSplashPresenter({});
     basalt::SetSplashHooks({});
 }
