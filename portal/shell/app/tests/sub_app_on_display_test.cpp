@@ -10,8 +10,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <QImage>
 #include <QDate>
+#include <QImage>
+#include <cstdlib>
 #include <string>
 
 #include "portal/shell/app/tests/program_on_display.h"
@@ -127,6 +128,146 @@ TEST_F(SubAppOnDisplayTest, AClerkOpensTheWithholdingApplicationAndSeesTheMonthA
                           {int64_t{shelltest::kSubAppKjywrId}, std::string(kSentReport)});
     ASSERT_TRUE(flag && std::holds_alternative<int64_t>(*flag));
     EXPECT_EQ(std::get<int64_t>(*flag), 3);
+}
+
+// The withholding sub-application on a fresh installation, as a clerk meets
+// it on the first day: the portal's stores are made by this start, the
+// clerk logs in as admin without a password, passes the add-company guide
+// and opens the "扣缴申报" channel. The tax authority does not answer at the
+// first try: the company part says so once (no empty box follows) while the
+// splash stands over the main window; at the second try the company is
+// registered from the tax authority's answer into the database the
+// installation's upgrade made, and the main view shows the month and the six
+// steps. The company list then opens from the left menu with that company.
+TEST_F(SubAppOnDisplayTest, OnAFreshInstallationTheClerkRegistersTheCompanyOpensTheMainViewAndListsTheCompanies) {
+    constexpr char kNsrsbh[] = "91110108MA01TEST9X";
+    taxfake::FakeTaxServer server;
+    install_.AddSubApp();
+    install_.SetIni("DKDJ/AppComs/Net/Communication.ncc", shelltest::CommunicationFile(server));
+    const std::string company = std::string(R"({"jcxx":{"nsrsbh":")") + kNsrsbh +
+                                R"(","nsrmc":"联合测试商贸","djxh":"10111101000000000007","zgswj_dm":"11101080000",)"
+                                R"("djrq":"2019-01-02"},"kzxx":{"sftdhy":"0","kznjba":"0"}})";
+    server.QueueJson("/dkdj/service/J034", {taxfake::Fault::Status500, ""});
+    server.SetJson("/dkdj/service/J034", {taxfake::Fault::None, taxfake::JsonEnvelope("SUCCESS", "", "", "",
+                                                                                       R"({"qylist":[)" + company + "]}")});
+    server.SetJson("/dkdj/service/J042", {taxfake::Fault::None, taxfake::JsonEnvelope("SUCCESS", "", "", "",
+                                                                                       R"({"qyxx":)" + company + R"(,"gzwj":{}})")});
+
+    // The login: admin without a password.
+    StartProgram();
+    WidgetState s = Await("the login form", [](const WidgetState& st) {
+        return st.Widget("imgbtn_login", "frm_Login") && st.Widget("edtOperatorPwd", "frm_Login");
+    });
+    EXPECT_EQ(s.Widget("edtOperatorID", "frm_Login")->text, "admin");
+    s = ClickUntil(s.Widget("imgbtn_login", "frm_Login"), "the login button",
+                   [](const WidgetState& st) { return !st.Window("frm_Login"); });
+    // The add-company guide: the agency, then the company.
+    s = Await("the guide's agency page", [](const WidgetState& st) { return st.Widget("edtAgentCode", "frm_UnitMain").has_value(); });
+    TypeInto("frm_UnitMain", "edtAgentCode", "91110108MA01AGNT5Q");
+    TypeInto("frm_UnitMain", "edtAgentName", "Lianhe Tax Agency");
+    s = WidgetState(testkit::ScratchDir::read(state_));
+    s = ClickUntil(s.Widget("btnNext", "frm_UnitMain"), "the guide's next button",
+                   [](const WidgetState& st) { return st.Widget("edtNsrsbh", "frm_UnitMain").has_value(); });
+    TypeInto("frm_UnitMain", "edtNsrsbh", kNsrsbh);
+    s = WidgetState(testkit::ScratchDir::read(state_));
+    ClickUntil(s.Widget("btnNext", "frm_UnitMain"), "the guide's next button", [](const WidgetState& st) {
+        return st.Window("QMessageBox") || !st.Window("frm_UnitMain");
+    });
+    if (WidgetState(testkit::ScratchDir::read(state_)).Window("QMessageBox")) AnswerMessage("继续添加企业", "否");
+    s = Await("the main window", [](const WidgetState& st) {
+        return st.Window("frm_MainFrame") && st.MenuButton("NavigatorChannelBar", "CH-KJSB");
+    });
+    ASSERT_TRUE(install_.WaitForLog("Harrowport.MainFrameHomeShown", kLongWait)) << install_.Log();
+
+    // The first opening: the tax authority does not answer. The company
+    // part says so while its splash stands over the main window.
+    s = ClickUntil(s.MenuButton("NavigatorChannelBar", "CH-KJSB"), "the withholding channel", [](const WidgetState& st) {
+        return st.Window("QMessageBox") && st.WindowShows("QMessageBox", "网络异常，未收到反馈信息。");
+    });
+    const QImage refused = Picture("fresh_company_not_registered");
+    const auto refusedFaults = shelltest::MessagePictureFaults(refused, s);
+    EXPECT_TRUE(refusedFaults.empty()) << refusedFaults.front();
+    const QRect window = s.Window("frm_MainFrame")->rect;
+    auto splash = s.Window("frm_PngSplashStatus");
+    ASSERT_TRUE(splash) << "the splash of the company part's start";
+    EXPECT_LE((splash->rect.center() - window.center()).manhattanLength(), 2)
+        << "the splash stands at " << splash->rect.x() << "," << splash->rect.y() << ", away from the main window";
+    ClickUntil(s.WidgetWithText("QMessageBox", "确定"), "the message's button",
+               [](const WidgetState& st) { return !st.WindowShows("QMessageBox", "网络异常"); });
+    // The start ends there: the container notes the failed start, and no
+    // other (empty) message follows the one that said why.
+    ASSERT_TRUE(install_.WaitForLog("Call Init View err", kLongWait, "Corvane"))
+        << "the start did not end\n" << testkit::ScratchDir::read(state_);
+    s = Await("the splash gone", [](const WidgetState& st) { return !st.Window("frm_PngSplashStatus"); }, kShortWait);
+    EXPECT_FALSE(s.Window("QMessageBox")) << testkit::ScratchDir::read(state_);
+
+    // The second opening: the company is registered and the main view
+    // shows in its tab with the month and the six steps.
+    s = ClickUntil(s.MenuButton("NavigatorChannelBar", "CH-KJSB"), "the withholding channel", [](const WidgetState& st) {
+        auto month = st.Widget("qt_spinbox_lineedit", "frm_MainFrame");
+        return st.PageNamed("代扣代缴") && st.Widget("cellIncomeQuery", "frm_MainFrame") && month && !month->text.empty();
+    });
+    EXPECT_FALSE(s.Window("QMessageBox"));
+    const std::string month = QDate::currentDate().addMonths(-1).toString("yyyyMM").toStdString();
+    EXPECT_EQ(s.Widget("lblSDYF", "frm_MainFrame")->text, "税款所属月份");
+    EXPECT_EQ(s.Widget("qt_spinbox_lineedit", "frm_MainFrame")->text,
+              month.substr(0, 4) + "年" + month.substr(4, 2) + "月");
+    const QImage view = Picture("fresh_main_view");
+    const struct {
+        const char* name;
+        const char* title;
+    } steps[] = {{"cellClerk", "人员信息采集"},   {"cellIncomeFill", "扣缴所得税报告表填写"}, {"cellSuffix", "附表填写"},
+                 {"cellDeclare", "申报表报送"}, {"cellPayTax", "网上缴款"},                 {"cellIncomeQuery", "扣缴报告表查询"}};
+    for (const auto& step : steps) {
+        auto cell = s.Widget(step.name, "frm_MainFrame");
+        ASSERT_TRUE(cell) << step.name;
+        EXPECT_EQ(cell->text, step.title);
+        EXPECT_TRUE(window.contains(cell->rect)) << step.name;
+        EXPECT_GT(shelltest::CountPixels(view, cell->rect, [](const QColor& c) { return c.saturation() > 120; }), 200)
+            << step.name << " shows no picture";
+        EXPECT_GT(shelltest::CountPixels(view, cell->rect, shelltest::IsDark), 40) << step.name << " shows no title";
+    }
+    EXPECT_GT(shelltest::CountPixels(view, s.Widget("dtSDYF", "frm_MainFrame")->rect, shelltest::IsDark), 20)
+        << "the month field shows no month";
+    if (const char* keep = std::getenv("CORVANE_KEEP_PICTURES"); keep && *keep)
+        view.copy(window).save(QString::fromUtf8(keep) + "/fresh_main_view_window.png", "PNG");
+    // The tax authority was asked for the company twice, then for its
+    // assessed information.
+    EXPECT_EQ(server.JsonRequests("/dkdj/service/J034").size(), 2u);
+    EXPECT_FALSE(server.JsonRequests("/dkdj/service/J042").empty());
+
+    // The company list from the left menu's company group.
+    s = ClickUntil(s.MenuButton("mnbrLeftMenu", "G05NOFUNC|G05NOFUNC"), "the company group", [](const WidgetState& st) {
+        return st.MenuButton("mnbrLeftMenu", "57100-01-01-00-00|57100-01-01-00-00").has_value();
+    });
+    EXPECT_EQ(s.MenuButton("mnbrLeftMenu", "57100-01-01-00-00|57100-01-01-00-00")->text, "企业管理");
+    s = ClickUntil(s.MenuButton("mnbrLeftMenu", "57100-01-01-00-00|57100-01-01-00-00"), "the company list entry",
+                   [](const WidgetState& st) {
+                       auto count = st.Widget("lbl_QYZS", "FrmCompanyMgrView");
+                       return st.Window("FrmCompanyMgrView") && count && count->text == "1";
+                   });
+    const QRect list = s.Window("FrmCompanyMgrView")->rect;
+    EXPECT_TRUE(Inside(QRect(0, 0, 1366, 768), list));
+    const QImage companies = Picture("fresh_company_list");
+    EXPECT_GT(shelltest::CountPixels(companies, list, shelltest::IsLight), list.width() * list.height() / 3)
+        << "the company list is not drawn";
+    // Its one row, under the grid's header, shows the company.
+    const QRect grid = s.Widget("VSTMain", "FrmCompanyMgrView")->rect;
+    EXPECT_GT(shelltest::CountPixels(companies, QRect(grid.left(), grid.top() + 34, grid.width(), 30),
+                                     [](const QColor& c) { return !shelltest::IsLight(c); }),
+              300)
+        << "the company's row is empty";
+    if (const char* keep = std::getenv("CORVANE_KEEP_PICTURES"); keep && *keep)
+        companies.copy(list).save(QString::fromUtf8(keep) + "/fresh_company_list_window.png", "PNG");
+    ClickUntil(s.Widget("sbtn_Close", "FrmCompanyMgrView"), "the company list's close button",
+               [](const WidgetState& st) { return !st.Window("FrmCompanyMgrView"); });
+
+    // The close button ends the program through its shut-down.
+    s = WidgetState(testkit::ScratchDir::read(state_));
+    ClickOn(s.MenuButton("Sysbar", "ORVIX-CLOSE"), "the close button");
+    const shelltest::ChildResult r = shelltest::ShellInstall::Wait(pid_, kLongWait);
+    pid_ = -1;
+    ASSERT_FALSE(r.timedOut) << install_.Log();
 }
 
 }  // namespace
