@@ -93,6 +93,25 @@ protected:
         FAIL() << field << " does not take the typed text\n" << testkit::ScratchDir::read(state_);
     }
     static bool Inside(const QRect& screen, const QRect& r) { return !r.isEmpty() && screen.contains(r); }
+    // The add-company guide of a new installation as the clerk fills it: the
+    // agency that keeps the clients' companies, then the first company; the
+    // clerk adds no other.
+    void PassTheAddCompanyGuide(const std::string& agencyCode, const std::string& agencyName,
+                                const std::string& nsrsbh) {
+        Await("the guide's agency page", [](const WidgetState& st) { return st.Widget("edtAgentCode", "frm_UnitMain").has_value(); });
+        TypeInto("frm_UnitMain", "edtAgentCode", agencyCode);
+        TypeInto("frm_UnitMain", "edtAgentName", agencyName);
+        WidgetState s(testkit::ScratchDir::read(state_));
+        s = ClickUntil(s.Widget("btnNext", "frm_UnitMain"), "the guide's next button",
+                       [](const WidgetState& st) { return st.Widget("edtNsrsbh", "frm_UnitMain").has_value(); });
+        TypeInto("frm_UnitMain", "edtNsrsbh", nsrsbh);
+        s = WidgetState(testkit::ScratchDir::read(state_));
+        ClickUntil(s.Widget("btnNext", "frm_UnitMain"), "the guide's next button", [](const WidgetState& st) {
+            return st.Window("QMessageBox") || !st.Window("frm_UnitMain");
+        });
+        // The guide may ask whether to add another company.
+        if (WidgetState(testkit::ScratchDir::read(state_)).Window("QMessageBox")) AnswerMessage("继续添加企业", "否");
+    }
     // A message box of the program holding the text, answered by its button.
     void AnswerMessage(const std::string& part, const std::string& button) {
         const WidgetState s = Await("a message with " + part, [&](const WidgetState& st) {

@@ -60,19 +60,7 @@ TEST_F(ProgramOnDisplayTest, AClerkLogsInAddsTheCompanyWorksInTheMainWindowAndCl
 
     // The add-company guide: the agency that keeps the clients' companies,
     // then the first company.
-    s = Await("the guide's agency page", [](const WidgetState& st) { return st.Widget("edtAgentCode", "frm_UnitMain").has_value(); });
-    TypeInto("frm_UnitMain", "edtAgentCode", "91110108MA01AGNT5Q");
-    TypeInto("frm_UnitMain", "edtAgentName", "Lianhe Tax Agency");
-    s = WidgetState(testkit::ScratchDir::read(state_));
-    s = ClickUntil(s.Widget("btnNext", "frm_UnitMain"), "the guide's next button",
-                   [](const WidgetState& st) { return st.Widget("edtNsrsbh", "frm_UnitMain").has_value(); });
-    TypeInto("frm_UnitMain", "edtNsrsbh", "91110108MA01TEST9X");
-    s = WidgetState(testkit::ScratchDir::read(state_));
-    ClickUntil(s.Widget("btnNext", "frm_UnitMain"), "the guide's next button", [](const WidgetState& st) {
-        return st.Window("QMessageBox") || !st.Window("frm_UnitMain");
-    });
-    // The guide may ask whether to add another company; this clerk does not.
-    if (WidgetState(testkit::ScratchDir::read(state_)).Window("QMessageBox")) AnswerMessage("继续添加企业", "否");
+    PassTheAddCompanyGuide("91110108MA01AGNT5Q", "Lianhe Tax Agency", "91110108MA01TEST9X");
 
     // The main window, as the widgets themselves say.
     s = Await("the main window with its banner", [](const WidgetState& st) {

@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <QImage>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/sqldb/sqldb.h"
 #include "portal/shell/app/tests/shell_run.h"
+#include "portal/shell/app/tests/widget_state.h"
 #include "subapp/services/schema/schema.h"
 #include "subapp/services/testing/fake_tax_server.h"
 
@@ -23,6 +26,39 @@ constexpr char kSubAppDjxh[] = "10111101000000000007";
 // The sub-application's database as its configuration names it.
 constexpr char kDkdjDb[] = "DKDJ/Data/DKDJ.db";
 constexpr char kDkdjDbKey[] = "VADIZ-GRSDS-5713";
+
+// What the sub-application's main view must show, checked where its widgets
+// say they are: the caption "税款所属月份" and the six steps of the month
+// inside the main window, each with its title, its coloured picture and
+// dark letters. offset turns screen coordinates into the picture's.
+// Answers what is wrong (empty when everything shows).
+inline std::vector<std::string> MainViewFaults(const WidgetState& state, const QImage& shot, const QPoint& offset = {}) {
+    std::vector<std::string> faults;
+    if (shot.isNull()) return {"no picture"};
+    auto window = state.Window("frm_MainFrame");
+    if (!window) return {"no main window"};
+    auto caption = state.Widget("lblSDYF", "frm_MainFrame");
+    if (!caption || caption->text != "税款所属月份") faults.push_back("no caption 税款所属月份 of the month");
+    const struct {
+        const char* name;
+        const char* title;
+    } steps[] = {{"cellClerk", "人员信息采集"},   {"cellIncomeFill", "扣缴所得税报告表填写"}, {"cellSuffix", "附表填写"},
+                 {"cellDeclare", "申报表报送"}, {"cellPayTax", "网上缴款"},                 {"cellIncomeQuery", "扣缴报告表查询"}};
+    for (const auto& step : steps) {
+        auto cell = state.Widget(step.name, "frm_MainFrame");
+        if (!cell) {
+            faults.push_back(std::string("no step ") + step.name);
+            continue;
+        }
+        if (cell->text != step.title) faults.push_back(std::string(step.name) + " reads " + cell->text);
+        if (!window->rect.contains(cell->rect)) faults.push_back(std::string(step.name) + " lies outside the window");
+        const QRect r = cell->rect.translated(offset);
+        if (CountPixels(shot, r, [](const QColor& c) { return c.saturation() > 120; }) <= 200)
+            faults.push_back(std::string(step.name) + " shows no picture");
+        if (CountPixels(shot, r, IsDark) <= 40) faults.push_back(std::string(step.name) + " shows no title");
+    }
+    return faults;
+}
 
 // The sub-application's communication file with its acceptance server
 // entry on the fake tax server.

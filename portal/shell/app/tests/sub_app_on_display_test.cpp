@@ -75,29 +75,14 @@ TEST_F(SubAppOnDisplayTest, AClerkOpensTheWithholdingApplicationAndSeesTheMonthA
         asked = asked || (r.Field("ACTION_CODE") == "6012" && r.Field("YBLSH") == kSentSerial);
     EXPECT_TRUE(asked) << server.FormRequests().size() << " requests\n" << install_.Log("Tollbury");
 
-    // What the widgets say: the month and the six steps.
-    EXPECT_EQ(s.Widget("lblSDYF", "frm_MainFrame")->text, "税款所属月份");
+    // What the widgets say and the screen shows there: the month and the
+    // six steps.
     EXPECT_EQ(s.Widget("qt_spinbox_lineedit", "frm_MainFrame")->text,
               month.substr(0, 4) + "年" + month.substr(4, 2) + "月");
-    const struct {
-        const char* name;
-        const char* title;
-    } steps[] = {{"cellClerk", "人员信息采集"},   {"cellIncomeFill", "扣缴所得税报告表填写"}, {"cellSuffix", "附表填写"},
-                 {"cellDeclare", "申报表报送"}, {"cellPayTax", "网上缴款"},                 {"cellIncomeQuery", "扣缴报告表查询"}};
     const QRect window = s.Window("frm_MainFrame")->rect;
-    // What the screen shows there: each step's coloured picture and its
-    // title in dark letters, the month in the month field.
     const QImage shot = Picture("sub_app_main_view");
     ASSERT_FALSE(shot.isNull());
-    for (const auto& step : steps) {
-        auto cell = s.Widget(step.name, "frm_MainFrame");
-        ASSERT_TRUE(cell) << step.name;
-        EXPECT_EQ(cell->text, step.title);
-        EXPECT_TRUE(window.contains(cell->rect)) << step.name;
-        EXPECT_GT(shelltest::CountPixels(shot, cell->rect, [](const QColor& c) { return c.saturation() > 120; }), 200)
-            << step.name << " shows no picture";
-        EXPECT_GT(shelltest::CountPixels(shot, cell->rect, shelltest::IsDark), 40) << step.name << " shows no title";
-    }
+    for (const std::string& fault : shelltest::MainViewFaults(s, shot)) ADD_FAILURE() << fault;
     const QRect monthField = s.Widget("dtSDYF", "frm_MainFrame")->rect;
     EXPECT_GT(shelltest::CountPixels(shot, monthField, shelltest::IsDark), 20) << "the month field shows no month";
     if (const char* keep = std::getenv("CORVANE_KEEP_PICTURES"); keep && *keep)
@@ -161,19 +146,7 @@ TEST_F(SubAppOnDisplayTest, OnAFreshInstallationTheClerkRegistersTheCompanyOpens
     EXPECT_EQ(s.Widget("edtOperatorID", "frm_Login")->text, "admin");
     s = ClickUntil(s.Widget("imgbtn_login", "frm_Login"), "the login button",
                    [](const WidgetState& st) { return !st.Window("frm_Login"); });
-    // The add-company guide: the agency, then the company.
-    s = Await("the guide's agency page", [](const WidgetState& st) { return st.Widget("edtAgentCode", "frm_UnitMain").has_value(); });
-    TypeInto("frm_UnitMain", "edtAgentCode", "91110108MA01AGNT5Q");
-    TypeInto("frm_UnitMain", "edtAgentName", "Lianhe Tax Agency");
-    s = WidgetState(testkit::ScratchDir::read(state_));
-    s = ClickUntil(s.Widget("btnNext", "frm_UnitMain"), "the guide's next button",
-                   [](const WidgetState& st) { return st.Widget("edtNsrsbh", "frm_UnitMain").has_value(); });
-    TypeInto("frm_UnitMain", "edtNsrsbh", kNsrsbh);
-    s = WidgetState(testkit::ScratchDir::read(state_));
-    ClickUntil(s.Widget("btnNext", "frm_UnitMain"), "the guide's next button", [](const WidgetState& st) {
-        return st.Window("QMessageBox") || !st.Window("frm_UnitMain");
-    });
-    if (WidgetState(testkit::ScratchDir::read(state_)).Window("QMessageBox")) AnswerMessage("继续添加企业", "否");
+    PassTheAddCompanyGuide("91110108MA01AGNT5Q", "Lianhe Tax Agency", kNsrsbh);
     s = Await("the main window", [](const WidgetState& st) {
         return st.Window("frm_MainFrame") && st.MenuButton("NavigatorChannelBar", "CH-KJSB");
     });
@@ -209,24 +182,10 @@ TEST_F(SubAppOnDisplayTest, OnAFreshInstallationTheClerkRegistersTheCompanyOpens
     });
     EXPECT_FALSE(s.Window("QMessageBox"));
     const std::string month = QDate::currentDate().addMonths(-1).toString("yyyyMM").toStdString();
-    EXPECT_EQ(s.Widget("lblSDYF", "frm_MainFrame")->text, "税款所属月份");
     EXPECT_EQ(s.Widget("qt_spinbox_lineedit", "frm_MainFrame")->text,
               month.substr(0, 4) + "年" + month.substr(4, 2) + "月");
     const QImage view = Picture("fresh_main_view");
-    const struct {
-        const char* name;
-        const char* title;
-    } steps[] = {{"cellClerk", "人员信息采集"},   {"cellIncomeFill", "扣缴所得税报告表填写"}, {"cellSuffix", "附表填写"},
-                 {"cellDeclare", "申报表报送"}, {"cellPayTax", "网上缴款"},                 {"cellIncomeQuery", "扣缴报告表查询"}};
-    for (const auto& step : steps) {
-        auto cell = s.Widget(step.name, "frm_MainFrame");
-        ASSERT_TRUE(cell) << step.name;
-        EXPECT_EQ(cell->text, step.title);
-        EXPECT_TRUE(window.contains(cell->rect)) << step.name;
-        EXPECT_GT(shelltest::CountPixels(view, cell->rect, [](const QColor& c) { return c.saturation() > 120; }), 200)
-            << step.name << " shows no picture";
-        EXPECT_GT(shelltest::CountPixels(view, cell->rect, shelltest::IsDark), 40) << step.name << " shows no title";
-    }
+    for (const std::string& fault : shelltest::MainViewFaults(s, view)) ADD_FAILURE() << fault;
     EXPECT_GT(shelltest::CountPixels(view, s.Widget("dtSDYF", "frm_MainFrame")->rect, shelltest::IsDark), 20)
         << "the month field shows no month";
     if (const char* keep = std::getenv("CORVANE_KEEP_PICTURES"); keep && *keep)

@@ -118,28 +118,13 @@ TEST(SubAppProgramTest, OpeningTheSubApplicationStartsItsServicesAndClosingHands
     ASSERT_TRUE(view && pages) << testkit::ScratchDir::read(snapshot + ".txt");
     EXPECT_TRUE(pages->rect.contains(view->rect));
     EXPECT_TRUE(shown.PageNamed("代扣代缴")) << testkit::ScratchDir::read(snapshot + ".txt");
-    auto month = shown.Widget("lblSDYF", "frm_MainFrame");
-    ASSERT_TRUE(month) << testkit::ScratchDir::read(snapshot + ".txt");
-    EXPECT_EQ(month->text, "税款所属月份");
     const QImage picture(QString::fromStdString(snapshot));
     ASSERT_FALSE(picture.isNull());
     auto window = shown.Window("frm_MainFrame");
     ASSERT_TRUE(window);
-    const struct {
-        const char* name;
-        const char* title;
-    } steps[] = {{"cellClerk", "人员信息采集"},   {"cellIncomeFill", "扣缴所得税报告表填写"}, {"cellSuffix", "附表填写"},
-                 {"cellDeclare", "申报表报送"}, {"cellPayTax", "网上缴款"},                 {"cellIncomeQuery", "扣缴报告表查询"}};
-    for (const auto& step : steps) {
-        auto cell = shown.Widget(step.name, "frm_MainFrame");
-        ASSERT_TRUE(cell) << step.name;
-        EXPECT_EQ(cell->text, step.title) << step.name;
-        // Inside the window's picture: the step's coloured picture and dark title.
-        const QRect r = cell->rect.translated(-window->rect.topLeft());
-        EXPECT_GT(shelltest::CountPixels(picture, r, [](const QColor& c) { return c.saturation() > 120; }), 200)
-            << step.name << " shows no picture";
-        EXPECT_GT(shelltest::CountPixels(picture, r, shelltest::IsDark), 40) << step.name << " shows no title";
-    }
+    // The picture is the window's own: its corner is the picture's origin.
+    for (const std::string& fault : shelltest::MainViewFaults(shown, picture, -window->rect.topLeft()))
+        ADD_FAILURE() << fault << "\n" << testkit::ScratchDir::read(snapshot + ".txt");
 
     // Closing the program tears the sub-application down: the company goes
     // on as PreKjywrID and the database is closed, to the end.
