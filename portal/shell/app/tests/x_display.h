@@ -13,7 +13,6 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -61,41 +60,45 @@ inline bool OnPath(const std::string& program) {
 
 class VirtualDisplay {
 public:
-    // Starts Xvfb (1366 x 768, 24 bits, no network) on the first free display
-    // of first..last; Running() tells whether one came up.
-    VirtualDisplay(int first = 91, int last = 95) {
-        for (int n = first; n <= last && !server_; ++n) {
-            if (std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
-            const std::string name = ":" + std::to_string(n);
-            pid_t pid = ::fork();
-            if (pid == 0) {
-                int null = ::open("/dev/null", O_WRONLY);
-                if (null >= 0) {
-                    ::dup2(null, 1);
-                    ::dup2(null, 2);
-                }
-                ::execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "1366x768x24", "-nolisten", "tcp",
-                         static_cast<char*>(nullptr));
-                ::_exit(127);
+    // Starts Xvfb (1366 x 768, 24 bits, no network) on a display the server
+    // picks itself and tells through a pipe: tests that run side by side each
+    // get their own display, and none can take another's server for its own
+    // (probing a display number chosen beforehand let two tests share one
+    // server, and the first to end took it from the other mid-way).
+    // Running() tells whether one came up.
+    VirtualDisplay() {
+        int fds[2];
+        if (::pipe(fds) != 0) return;
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(fds[0]);
+            int null = ::open("/dev/null", O_WRONLY);
+            if (null >= 0) {
+                ::dup2(null, 1);
+                ::dup2(null, 2);
             }
-            if (pid < 0) continue;
-            // The server is up once a client can use it; a taken display
-            // makes it end at once.
-            for (int waited = 0; waited < 20000; waited += 100) {
-                int status = 0;
-                if (::waitpid(pid, &status, WNOHANG) == pid) break;
-                if (RunWithDisplay(name, {"xdotool", "getdisplaygeometry"}) == 0) {
-                    server_ = pid;
-                    name_ = name;
-                    break;
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            }
-            if (!server_) {
-                ::kill(pid, SIGKILL);
-                ::waitpid(pid, nullptr, 0);
-            }
+            const std::string fd = std::to_string(fds[1]);
+            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1366x768x24", "-nolisten", "tcp",
+                     static_cast<char*>(nullptr));
+            ::_exit(127);
         }
+        ::close(fds[1]);
+        if (pid < 0) {
+            ::close(fds[0]);
+            return;
+        }
+        // The server writes its display number once it takes clients.
+        std::string number;
+        char c = 0;
+        while (::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        ::close(fds[0]);
+        if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+            return;
+        }
+        server_ = pid;
+        name_ = ":" + number;
     }
     ~VirtualDisplay() {
         if (server_) {
