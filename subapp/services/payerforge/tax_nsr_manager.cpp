@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <chrono>
+#include <filesystem>
 #include <set>
 #include <stdexcept>
 
@@ -12,6 +13,7 @@
 #include "contracts/services/kjywr_info.h"
 #include "contracts/services/sb_info.h"
 #include "contracts/services/sub_app_info.h"
+#include "platform/winsys/paths.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/svcbase/date_time.h"
 #include "subapp/services/payerforge/nsr_item.h"
@@ -203,6 +205,9 @@ void TTaxNsrManager::LoadMonthCounters() {
     svc::Ref<svc::IBaseFuncs> funcs = globalvars::GetBaseFuncs();
     const std::string file = CounterFilePath();
     const int kjywrid = CurrentKjywrid();
+    // A new installation has no user-data folder until something is kept.
+    const std::string folder = std::filesystem::path(winsys::ToNativePath(file)).parent_path().string();
+    if (!folder.empty()) winsys::ForcePrivateDirectories(folder);
     for (int i = 0; i < 9; ++i) {
         std::string key = NsrMgrCounterKey(kCounterKeys[i], kjywrid);
         counters_[i] = NsrMgrCounterValue(key, funcs->ReadIniString(file, kNsrMgrCounterSection, key, "0"));
@@ -213,6 +218,9 @@ void TTaxNsrManager::SaveMonthCounters() {
     svc::Ref<svc::IBaseFuncs> funcs = globalvars::GetBaseFuncs();
     const std::string file = CounterFilePath();
     const int kjywrid = CurrentKjywrid();
+    // A new installation has no user-data folder until something is kept.
+    const std::string folder = std::filesystem::path(winsys::ToNativePath(file)).parent_path().string();
+    if (!folder.empty()) winsys::ForcePrivateDirectories(folder);
     for (int i = 0; i < 9; ++i) {
         std::string key = NsrMgrCounterKey(kCounterKeys[i], kjywrid);
         if (!funcs->WriteIniString(file, kNsrMgrCounterSection, key, std::to_string(counters_[i])))

@@ -4,6 +4,8 @@
 // reload of ranges after a supplementary-entry month.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <set>
 #include <stdexcept>
 
@@ -132,6 +134,17 @@ TEST_F(NsrMonth, CountersAreStoredPerAgentAndReadBackByTheNextManager) {
     EXPECT_EQ(other->GetCurSdyfNsrCount(), 1);
     SetAgent(7);
     EXPECT_EQ(Counters(NewManager().get()), (std::vector<int>{1, 1, 2, 1, 1, 1, 1, 2, 1}));
+}
+
+TEST_F(NsrMonth, ANewInstallationWithoutItsUserDataFolderStillKeepsTheCounters) {
+    const std::string folder = std::filesystem::path(CounterFile()).parent_path().string();
+    std::filesystem::remove_all(folder);
+    auto m = NewManager();
+    ASSERT_EQ(m->Init(0, nullptr), 0) << m->GetLastError()->GetErrorMsg();
+    EXPECT_TRUE(std::filesystem::exists(CounterFile()));
+    EXPECT_EQ(std::filesystem::status(folder).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_all)
+        << "a private folder";
 }
 
 TEST_F(NsrManagerTest, AnUnreadableCounterStopsTheReadingButNotTheManager) {
