@@ -273,16 +273,26 @@ svc::Ref<svc::IDBMechanism> TGlobalVars::OpenOwnConnection() {
         Fail(Fmt("加载数据库配置文件[%s]出错！", cfg));
     auto con = dbService_->GetConnection(kConnectionName);
     if (!con) Fail(Fmt("加载数据库配置文件[%s]出错！", cfg));
+    LoadCodeTablesInto(con.get());
+    return con;
+}
+
+void TGlobalVars::LoadCodeTablesInto(svc::IDBMechanism* con) {
     // A new database takes the code tables the installation ships (a failure leaves it as it was).
     if (auto load = reinterpret_cast<codedict::LoadShippedTablesFn>(svcbase::GetServiceProc(codedict::kLoadShippedTables)))
-        load(con.get(), GetSubAppInfo()->GetConfigsPath().c_str());
-    return con;
+        load(con, GetSubAppInfo()->GetConfigsPath().c_str());
 }
 
 svc::Ref<svc::IDBMechanism> TGlobalVars::GetDKDJConnection() {
     if (GetStartType() == "0") {
-        connection_ = GetPlatformManager()->GetConnection(kConnectionName);
-        if (!connection_) Fail(svc::err::kDKDJConnectText);
+        svc::Ref<svc::IDBMechanism> con = GetPlatformManager()->GetConnection(kConnectionName);
+        if (!con) Fail(svc::err::kDKDJConnectText);
+        // The portal's connection of a new installation gets the code
+        // tables as the module's own would, once per connection.
+        if (con.get() != connection_.get()) {
+            connection_ = con;
+            LoadCodeTablesInto(con.get());
+        }
         return connection_;
     }
     if (!connection_) connection_ = OpenOwnConnection();

@@ -67,6 +67,8 @@ public:
 private:
     void EnsureDBService();
     svc::Ref<svc::IDBMechanism> OpenOwnConnection();
+    // The shipped code tables into a database that has none yet.
+    void LoadCodeTablesInto(svc::IDBMechanism* con);
     svc::Ref<svc::ISubAppInfo> FixedAppInfo(svc::Ref<svc::ISubAppInfo>& cache, const char* code, const char* name);
     svc::Ref<svc::INetManager> NetManager(svc::Ref<svc::INetManager>& cache, const char* part);
     int InitNetManager(const char* part, svc::Ref<svc::INetManager> (TGlobalVars::*getter)(),

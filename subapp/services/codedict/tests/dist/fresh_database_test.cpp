@@ -7,7 +7,10 @@
 
 #include "platform/basalt/config.h"
 #include "platform/basalt/frame.h"
+#include "platform/dormath/dormath.h"
+#include "platform/sqldb/sqldb.h"
 #include "platform/testkit/scratch.h"
+#include "platform/tollbury/host_connections.h"
 #include "platform/winsys/module.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
@@ -17,6 +20,7 @@
 #include "contracts/services/service_factory.h"
 #include "subapp/services/svcbase/accessor.h"
 #include "subapp/services/svcbase/service_locator.h"
+#include "subapp/services/schema/schema.h"
 #include "subapp/services/svcbase/testing/installation_copy.h"
 
 namespace fs = std::filesystem;
@@ -94,6 +98,31 @@ TEST_F(FreshDatabase, FirstStartLoadsTheShippedTablesAndTheDictionariesAnswer) {
     EXPECT_EQ(Rows(*con2, "PZB_NEW"), Files(".json"));
     EXPECT_EQ(Rows(*con2, "PZB"), Files(".xml"));
     EXPECT_EQ(Dictionaries()->GetZHCSCodeDict()->GetYZSFYKCSBySDYF("201901"), winsys::Currency::FromInt(5000));
+}
+
+TEST_F(FreshDatabase, ANewDatabaseThePortalHandsOverGetsTheShippedTablesToo) {
+    // The portal opened a new database of the sub-application (schema only)
+    // and hands it over under the connection's name: start type 0.
+    const std::string file = root_ + "portal_new.db";
+    {
+        sqldb::Database db(file, "k");
+        dkdj_schema::Apply(db);
+    }
+    auto conn = dormath::NewMechanism("VADIZMainCon", file, "k", false);
+    if (auto f = svcbase::GetServiceFactory()) {
+        f->UnregisterService(svc::ICodeDictService::kIID);
+        f->UnregisterService(svc::IGlobalVars::kIID);
+    }
+    auto hub = globalvars::GetGlobalVars();
+    svc::QueryIntf<tollbury::IHostConnections>(hub->GetPlatformManager())
+        ->SetConnection("VADIZMainCon", svc::WrapDBMechanism(conn).get());
+    ASSERT_EQ(hub->Init(""), 0) << hub->GetErrorInfo()->GetErrorMsg();
+    ASSERT_EQ(hub->GetStartType(), "0");
+    auto con = hub->GetDKDJConnection();
+    ASSERT_TRUE(con);
+    EXPECT_EQ(Rows(*con, "PZB_NEW"), Files(".json"));
+    EXPECT_EQ(Dictionaries()->GetZZLXCodeDict()->GetNameByCode("10").value_or(""), "居民身份证");
+    svc::QueryIntf<tollbury::IHostConnections>(hub->GetPlatformManager())->SetConnection("VADIZMainCon", nullptr);
 }
 
 }  // namespace
