@@ -47,7 +47,8 @@ private:
     bool helpHidden_ = false;
 };
 
-// The view the last ShowNSRInfoMgr made (null once it is gone).
+// The view the last ShowNSRInfoMgr made (null once it is gone). A seam for
+// tests: the view's dialogs are handed what they need.
 TfrmNsrManager* NsrInfoMgrView();
 // The Show export's steps for the taxpayer view (the export is in
 // exports.cpp): the shared routine, "CZTFCALL" and the run mode.

@@ -238,25 +238,23 @@ void TfrmNsrMgrBase::BuildBody() {
     imgRYXD->hide();
     lblSDYF = NsrLabel(QString(), pnlCount, "lblSDYF");
     lblSDYF->setGeometry(32, 5, 96, 20);
-    lbl1 = NsrLabel(QStringLiteral("总人数："), pnlCount, "lbl1");
+    // Each count: its caption, the number and " 人".
+    struct Count {
+        QLabel*& caption;
+        QLabel*& number;
+        const char *text, *captionName, *numberName, *unitName;
+        int x, width;
+    } counts[] = {{lbl1, lblZRS, "总人数：", "lbl1", "lblZRS", "lbl2", 136, 56},
+                  {lbl6, lblBYZJ, "本月新增：", "lbl6", "lblBYZJ", "lbl7", 270, 70},
+                  {lbl10, lblFZCZT, "本月减少：", "lbl10", "lblFZCZT", "lbl11", 418, 70}};
+    for (Count& c : counts) {
+        c.caption = NsrLabel(QString::fromUtf8(c.text), pnlCount, c.captionName);
+        c.caption->setGeometry(c.x, 5, c.width, 20);
+        c.number = NsrLabel(QStringLiteral("0"), pnlCount, c.numberName);
+        c.number->setGeometry(c.x + c.width, 5, 44, 20);
+        NsrLabel(QStringLiteral(" 人"), pnlCount, c.unitName)->setGeometry(c.x + c.width + 44, 5, 24, 20);
+    }
     lbl1->setToolTip(QStringLiteral("总人数是指在职的境内人员和境外人员的合计人数，不包括离职（非正常）人员"));
-    lbl1->setGeometry(136, 5, 56, 20);
-    lblZRS = NsrLabel(QStringLiteral("0"), pnlCount, "lblZRS");
-    lblZRS->setGeometry(192, 5, 44, 20);
-    auto* unit1 = NsrLabel(QStringLiteral(" 人"), pnlCount, "lbl2");
-    unit1->setGeometry(236, 5, 24, 20);
-    lbl6 = NsrLabel(QStringLiteral("本月新增："), pnlCount, "lbl6");
-    lbl6->setGeometry(270, 5, 70, 20);
-    lblBYZJ = NsrLabel(QStringLiteral("0"), pnlCount, "lblBYZJ");
-    lblBYZJ->setGeometry(340, 5, 44, 20);
-    auto* unit2 = NsrLabel(QStringLiteral(" 人"), pnlCount, "lbl7");
-    unit2->setGeometry(384, 5, 24, 20);
-    lbl10 = NsrLabel(QStringLiteral("本月减少："), pnlCount, "lbl10");
-    lbl10->setGeometry(418, 5, 70, 20);
-    lblFZCZT = NsrLabel(QStringLiteral("0"), pnlCount, "lblFZCZT");
-    lblFZCZT->setGeometry(488, 5, 44, 20);
-    auto* unit3 = NsrLabel(QStringLiteral(" 人"), pnlCount, "lbl11");
-    unit3->setGeometry(532, 5, 24, 20);
     lblWXTS = NsrLabel(QString(), pnlCount, "lblWXTS");
     lblWXTS->setStyleSheet(QStringLiteral("color: #E46C0A;"));
     lblWXTS->setGeometry(566, 5, 700, 20);

@@ -28,9 +28,7 @@ protected:
     void SetUp() override {
         NsrViewTest::SetUp();
         if (HasFatalFailure()) return;
-        (*platform)->SetAnswer("GetAcceptServerAddress:" + globalvars::GetSubAppInfo()->GetCode(),
-                               server.Host() + "||" + std::to_string(server.Port()) + "|10");
-        ASSERT_EQ(globalvars::GetNetManagerJson()->Init(""), 0);
+        UseJsonServer(server);
     }
     void QueueTaxML(const std::string& service, const std::string& taxml) {
         const std::string b64 = QByteArray::fromStdString(taxml).toBase64().toStdString();

@@ -24,9 +24,7 @@ protected:
     void SetUp() override {
         NsrViewTest::SetUp();
         if (HasFatalFailure()) return;
-        (*platform)->SetAnswer("GetAcceptServerAddress:" + globalvars::GetSubAppInfo()->GetCode(),
-                               server.Host() + "||" + std::to_string(server.Port()) + "|10");
-        ASSERT_EQ(globalvars::GetNetManagerJson()->Init(""), 0);
+        UseJsonServer(server);
         ASSERT_EQ(nsraccess::TaxNsrManager()->Init(0, nullptr), 0);
     }
     // Fills the dialog's edits as the clerk types them.

@@ -18,6 +18,7 @@
 #include "subapp/services/codedict/shipped_tables.h"
 #include "subapp/services/payerforge/access/nsr_access.h"
 #include "subapp/services/svcbase/accessor.h"
+#include "subapp/services/testing/fake_tax_server.h"
 #include "subapp/views/sheafview/nsr/nsr_info_mgr.h"
 #include "subapp/views/sheafview/show_routine.h"
 #include "subapp/views/sheafview/testing/sheafview_fixture.h"
@@ -86,6 +87,13 @@ protected:
         Exec("INSERT INTO NSRJCXXBDB(KJYWRID, NSRID, SDYF, BDYF, SFCJLSGL, SFGD, SFGY, NSRZT, SFWZS) "
              "VALUES(7, ?, '202401', '999999', 0, 0, 1, ?, -1)",
              {p.nsrid, int64_t(p.nsrzt)});
+    }
+
+    // The JSON services of the tax authority on the fake server.
+    void UseJsonServer(taxfake::FakeTaxServer& server) {
+        (*platform)->SetAnswer("GetAcceptServerAddress:" + globalvars::GetSubAppInfo()->GetCode(),
+                               server.Host() + "||" + std::to_string(server.Port()) + "|10");
+        ASSERT_EQ(globalvars::GetNetManagerJson()->Init(""), 0);
     }
 
     // The taxpayer view as its Show export makes it, shown and loaded.
