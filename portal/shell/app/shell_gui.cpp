@@ -2,13 +2,17 @@
 #include "portal/shell/app/shell_gui.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QIcon>
 #include <QMetaObject>
 #include <QTimer>
 #include <QWidget>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -161,7 +165,18 @@ void RunShellLoop() {
     if (ShutdownRequested()) {
         CloseMainWindow();
     } else if (int ms = TestCloseDelayMs(); ms > 0) {
-        QTimer::singleShot(ms, qApp, [] {
+        // With CORVANE_TEST_CLOSE_FILE as well, the delay is an upper bound:
+        // the window closes as soon as the test makes that file, so a test
+        // that drives the program first is not cut short by a slow machine.
+        const char* when = std::getenv("CORVANE_TEST_CLOSE_FILE");
+        const std::string closeFile = when ? when : "";
+        auto* watch = new QTimer(qApp);
+        auto started = std::make_shared<QElapsedTimer>();
+        started->start();
+        QObject::connect(watch, &QTimer::timeout, [watch, started, ms, closeFile] {
+            // Without a file the timer's one tick is the delay.
+            if (!closeFile.empty() && ::access(closeFile.c_str(), F_OK) != 0 && started->elapsed() < ms) return;
+            watch->stop();
             // Unattended runs may keep a picture of the main window as it was,
             // and beside it what its widgets showed (file + ".txt").
             if (const char* file = std::getenv("CORVANE_TEST_SNAPSHOT"); file && *file) {
@@ -173,6 +188,7 @@ void RunShellLoop() {
             LogDebugText("Harrowport.TestClose");
             CloseMainWindow();
         });
+        watch->start(closeFile.empty() ? ms : 100);
     }
     LogDebugText("Harrowport.MessageLoop begin [" + std::to_string(MsSinceProgramStart()) + "ms]");
     QApplication::exec();

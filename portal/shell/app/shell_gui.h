@@ -24,7 +24,8 @@ void CloseMainWindow();
 // Runs the message loop until the main window closes. With the variable
 // CORVANE_TEST_CLOSE_MS set (tests only), the main window is closed that
 // many milliseconds after the loop started, and message boxes are
-// dismissed as they appear, so an unattended run ends by itself.
+// dismissed as they appear, so an unattended run ends by itself; with
+// CORVANE_TEST_CLOSE_FILE also set, it closes as soon as that file exists.
 void RunShellLoop();
 // Milliseconds of CORVANE_TEST_CLOSE_MS; 0 when unset.
 int TestCloseDelayMs();

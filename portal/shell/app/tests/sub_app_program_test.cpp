@@ -15,6 +15,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -71,10 +72,12 @@ TEST(SubAppProgramTest, OpeningTheSubApplicationStartsItsServicesAndClosingHands
     if (HasFatalFailure()) return;
 
     // Once the main window is up the sub-application's main function is
-    // asked for; the test closes the window a while later, keeping a picture
-    // of it and what its widgets showed.
+    // asked for; when the requests are answered the test has the window
+    // closed, keeping a picture of it and what its widgets showed.
     const std::string snapshot = install.Scratch() + "/sub_app_main_view.png";
-    const pid_t pid = install.Start({"FrameCode=A01"}, 30000, {"CORVANE_TEST_SNAPSHOT=" + snapshot});
+    const std::string closeFile = install.Scratch() + "/close-now";
+    const pid_t pid = install.Start({"FrameCode=A01"}, 240000,
+                                    {"CORVANE_TEST_SNAPSHOT=" + snapshot, "CORVANE_TEST_CLOSE_FILE=" + closeFile});
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(install.WaitForLog("Harrowport.MainFrameHomeShown", 60000)) << install.Log();
     AskToRunFunction(install, "AppCode=57;FunCode=57100-00-00-00-00;");
@@ -82,6 +85,7 @@ TEST(SubAppProgramTest, OpeningTheSubApplicationStartsItsServicesAndClosingHands
     // routines: the company list and the filer's data open their dialogs.
     AskToRunFunction(install, "AppCode=57;FunCode=57100-01-01-00-00;");
     AskToRunFunction(install, "AppCode=57;FunCode=57100-01-03-00-00;");
+    std::ofstream(closeFile).put(0);
     auto r = ShellInstall::Wait(pid, 120000);
     ASSERT_FALSE(r.timedOut) << install.Log() << install.Log("Tollbury");
     const std::string shell = install.Log();
