@@ -4,6 +4,8 @@
 // this unit holds the module's start block and the exports themselves.
 #include "contracts/export.h"
 #include "subapp/views/framework/module_start.h"
+#include "subapp/views/sheafview/jmxx/cjrjmtj.h"
+#include "subapp/views/sheafview/jmxx/jmxx_main.h"
 #include "subapp/views/sheafview/nsr/nsr_info_mgr.h"
 
 VIEWFW_MODULE_START_BLOCK()
@@ -11,4 +13,14 @@ VIEWFW_MODULE_START_BLOCK()
 // The taxpayer information manager ("人员信息采集", 101-01-00-00-00).
 CORVANE_EXPORT void ShowNSRInfoMgr(winsys::HWND appHandle, int32_t reserved, char** params) {
     sheafview::ShowNSRInfoMgrView(appHandle, reserved, params);
+}
+
+// The reduction information view ("减免事项附表", 101-02-01-15-00).
+CORVANE_EXPORT void ShowJMXX(winsys::HWND appHandle, int32_t reserved, char** params) {
+    sheafview::ShowJMXXView(appHandle, reserved, params);
+}
+
+// The disabled persons' reduction statistics ("残疾人减免统计").
+CORVANE_EXPORT void ShowCJRJMTJ(winsys::HWND appHandle, int32_t reserved, char** params) {
+    sheafview::ShowCJRJMTJView(appHandle, reserved, params);
 }

@@ -1,0 +1,192 @@
+// The reduction view against a real withholding database: its rows, marks
+// and totals, the lock asked before any clean-up, the modify button's
+// choices, the batch application's result, the export's empty month and
+// the import saved in one go or not at all.
+#include <gtest/gtest.h>
+
+#include "platform/vcl/qt_color.h"
+#include "subapp/views/sheafview/jmxx/tests/jmxx_view_fixture.h"
+
+namespace {
+
+using jmxxtest::JmxxViewTest;
+using sheafview::TFrm_JMSXMain;
+
+class JmxxMainTest : public JmxxViewTest {
+protected:
+    void SetUp() override {
+        JmxxViewTest::SetUp();
+        if (HasFatalFailure()) return;
+        AddPerson("P1", "110101199001011237", "张三");
+        AddPerson("P2", "110101199002021230", "李四");
+        AddPerson("P3", "110101199003031233", "王五");
+        ReloadPersons();
+    }
+    QColor Mark() const { return vcl::ToQColor(13364476); }
+    // The reduction grid's row of the person.
+    int RowOf(const std::string& xm) {
+        for (int r = 0; r < int(view->VSTJMSX->RootNodeCount()); ++r)
+            if (Cell(view->VSTJMSX, r, 1) == xm) return r;
+        return -1;
+    }
+};
+
+TEST_F(JmxxMainTest, AMonthWithoutReductionsShowsEmptyGridsZeroTotalsAndTheExportSaysSo) {
+    ASSERT_TRUE(OpenView());
+    EXPECT_EQ(view->lblSDYF->text().toStdString(), "2024年02月");
+    EXPECT_EQ(view->VSTJMSX->RootNodeCount(), 0u);
+    EXPECT_EQ(view->VSTSSXD->RootNodeCount(), 0u);
+    EXPECT_EQ(view->lblJMRC->text().toStdString(), "0");
+    EXPECT_EQ(view->lblJMSE->text().toStdString(), "0.00");
+    EXPECT_TRUE(view->chbExportAll->isHidden());
+    EXPECT_TRUE(view->Editable);
+    EXPECT_EQ(view->ReportKind(), "SB0603");
+    view->btnExportClick();
+    EXPECT_TRUE(WasSaid("message|您2024年02月无减免事项和税收协定记录。"));
+}
+
+TEST_F(JmxxMainTest, RowsShowTheirPersonsTotalsAndTheMarksOfIncompleteOnes) {
+    Income("ZCGZXJMXB", "", "P1", "0101", "100");
+    Income("ZCGZXJMXB", "", "P2", "0101", "60");
+    Income("ZCGZXJMXB", "", "P3", "0101", "30");
+    Income("FGZXJB", "T1", "P1", "0601", "80");
+    Detail("P1", "0101", "", "SXA031900001", "0001", "100");       // complete
+    Detail("P2", "0101", "", "SXA031900001", "0001", "59.99");     // one fen short
+    ASSERT_TRUE(OpenView());
+    EXPECT_TRUE(WasSaid(std::string("message|尊敬的扣缴义务人：\r\n    鉴于您已填写减免税额，如果您已在税务机关办理相应的减免税备案，"
+                                    "请忽略该提示；如果未在税务机关办理过相关备案，需要您前往相应的税务机关办理税收减免备案，但不影响您本次申报。")));
+    ASSERT_EQ(view->VSTJMSX->RootNodeCount(), 3u);
+    ASSERT_EQ(view->VSTSSXD->RootNodeCount(), 1u);
+    // Three records and one treaty row; the records' own amounts, not the
+    // details' sums, go into the total.
+    EXPECT_EQ(view->lblJMRC->text().toStdString(), "4");
+    EXPECT_EQ(view->lblJMSE->text().toStdString(), "270.00");
+    std::map<std::string, QColor> colors;
+    for (int r = 0; r < 3; ++r) {
+        viewfw::TVSTNode* n = view->VSTJMSX->VisibleRow(r);
+        colors[Cell(view->VSTJMSX, r, 1)] = view->RowColor(view->VSTJMSX, n);
+        EXPECT_EQ(Cell(view->VSTJMSX, r, 4), "正常工资薪金所得");
+    }
+    EXPECT_EQ(colors["张三"], QColor(Qt::white));
+    EXPECT_EQ(colors["李四"], Mark()) << "the details add up to one fen less";
+    EXPECT_EQ(colors["王五"], Mark()) << "the only detail names no matter";
+    EXPECT_EQ(Cell(view->VSTSSXD, 0, 0), "张三");
+    EXPECT_EQ(Cell(view->VSTSSXD, 0, 8), "80.00");
+    EXPECT_EQ(view->RowColor(view->VSTSSXD, view->VSTSSXD->VisibleRow(0)), Mark());
+    auto entry = view->EntryOf(view->VSTSSXD->VisibleRow(0));
+    entry->SetSSXDTK("第十二条");
+    EXPECT_EQ(view->RowColor(view->VSTSSXD, view->VSTSSXD->VisibleRow(0)), QColor(Qt::white))
+        << "an article alone completes a treaty row";
+    EXPECT_FALSE(view->chbExportAll->isHidden());
+}
+
+TEST_F(JmxxMainTest, ALockedMonthKeepsItsStaleDetailsAndLeavesTheViewReadOnly) {
+    Income("ZCGZXJMXB", "", "P1", "0101", "100");
+    Detail("P1", "0101", "", "SXA031900001", "0001", "100");
+    Detail("P2", "0101", "", "SXA031900001", "0001", "20");   // its income row is gone
+    LockMonth();
+    ASSERT_TRUE(OpenView());
+    EXPECT_FALSE(view->Editable);
+    EXPECT_FALSE(view->btnModify->isEnabled());
+    EXPECT_FALSE(view->btn_Import->isEnabled());
+    EXPECT_EQ(Details("NSRID='P2'"), 1) << "the declared month's data stays as declared";
+    EXPECT_FALSE(WasSaid("message|您本月存在无效数据，已经自动清除。"));
+    // The same data in an open month is cleaned, and said so.
+    Exec("DELETE FROM SBZB");
+    globalvars::GetSBInfo()->RefreshDeclareInfos();
+    view->Reload();
+    EXPECT_TRUE(view->Editable);
+    EXPECT_EQ(Details("NSRID='P2'"), 0);
+    EXPECT_TRUE(WasSaid("message|您本月存在无效数据，已经自动清除。"));
+}
+
+TEST_F(JmxxMainTest, ModifyOpensTheEditorForOneRowTheBatchDialogForSeveralAndAsksForNone) {
+    Income("ZCGZXJMXB", "", "P1", "0101", "100");
+    Income("ZCGZXJMXB", "", "P2", "0101", "60");
+    ASSERT_TRUE(OpenView());
+    view->VSTJMSX->ClearSelection();
+    view->btnModifyClick();
+    EXPECT_TRUE(WasSaid("message|请选择需要修改的减免事项。"));
+    SelectRows({0});
+    view->btnModifyClick();
+    EXPECT_EQ(entryOpened, 1);
+    SelectRows({0, 1});
+    view->btnModifyClick();
+    EXPECT_EQ(batchOpened, 1);
+    view->btnSSXDClick();
+    EXPECT_TRUE(view->pnlJMSX->isHidden());
+    EXPECT_TRUE(view->btn_Import->isHidden());
+    EXPECT_EQ(view->lblHint->text().toStdString(), "如下背景标识为红色的减免收入信息需补充税收协定！");
+    view->btnModifyClick();
+    EXPECT_TRUE(WasSaid("message|请选择需要修改的税收协定事项。"));
+    EXPECT_EQ(treatyOpened, 0);
+}
+
+TEST_F(JmxxMainTest, TheCheckBoxesFollowTheSelectionAndTheSelectAllBox) {
+    Income("ZCGZXJMXB", "", "P1", "0101", "100");
+    Income("ZCGZXJMXB", "", "P2", "0101", "60");
+    ASSERT_TRUE(OpenView());
+    view->chbExportAll->setChecked(true);
+    EXPECT_EQ(view->VSTJMSX->SelectedCount(), 2u);
+    for (int r = 0; r < 2; ++r) EXPECT_EQ(view->VSTJMSX->VisibleRow(r)->CheckState, Qt::Checked);
+    view->chbExportAll->setChecked(false);
+    EXPECT_EQ(view->VSTJMSX->SelectedCount(), 0u);
+    // A click on a row checks that row only.
+    view->VSTJMSX->SetFocusedNode(view->VSTJMSX->VisibleRow(1));
+    view->VSTJMSXClick();
+    EXPECT_EQ(view->VSTJMSX->VisibleRow(0)->CheckState, Qt::Unchecked);
+    EXPECT_EQ(view->VSTJMSX->VisibleRow(1)->CheckState, Qt::Checked);
+    EXPECT_FALSE(view->chbExportAll->isChecked());
+}
+
+TEST_F(JmxxMainTest, TheBatchApplicationRefusesAuthorsRowsAndRowsOfSeveralDetailsAndSavesTheRest) {
+    Income("FGZXJB", "W1", "P1", "0501", "50");
+    Income("ZCGZXJMXB", "", "P2", "0101", "60");
+    Income("ZCGZXJMXB", "", "P3", "0101", "30");
+    Detail("P3", "0101", "", "SXA031900001", "0001", "10");
+    Detail("P3", "0101", "", "SXA031900042", "0005013604", "20");
+    ASSERT_TRUE(OpenView());
+    ASSERT_EQ(view->VSTJMSX->RootNodeCount(), 3u);
+    SelectRows({0, 1, 2});
+    view->ApplyBatchModification("SXA031900001", "0002");
+    const std::string text = view->LastBatchText();
+    EXPECT_NE(text.find("纳税人[张三], [稿酬所得]项减免事项不允许修改。"), std::string::npos) << text;
+    EXPECT_NE(text.find("纳税人[王五], [正常工资薪金所得]项减免事项不允许批量修改，因为已存在两条及以上减免事项。"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("共处理[3]条信息，其中成功修改[1]条"), std::string::npos) << text;
+    EXPECT_EQ(text.rfind("===================================================\r\n减免事项批量修改 结果如下：\r\n", 0), 0u);
+    EXPECT_EQ(Scalar("SELECT JMSXDM || '/' || JMXZDM || '/' || JMSE FROM KJSDSJMSXB WHERE NSRID='P2'"),
+              "SXA031900001/0002/60");
+    // Every record had one empty detail: the summary says filled.
+    Exec("DELETE FROM KJSDSJMSXB WHERE NSRID='P2'");
+    view->Reload();
+    SelectRows({RowOf("李四")});
+    view->ApplyBatchModification("SXA031900001", "0002");
+    EXPECT_NE(view->LastBatchText().find("共处理[1]条信息，其中成功填写[1]条"), std::string::npos);
+    // The same matter and nature again: refused, nothing to save.
+    view->Reload();
+    SelectRows({RowOf("李四")});
+    view->ApplyBatchModification("SXA031900001", "0002");
+    const std::string again = view->LastBatchText();
+    EXPECT_NE(again.find("因为已有减免事项和当前批量修改相同。"), std::string::npos) << again;
+    EXPECT_NE(again.find("没有记录!"), std::string::npos) << again;
+    EXPECT_NE(again.find("共处理[1]条信息，其中成功修改[0]条"), std::string::npos) << again;
+}
+
+TEST_F(JmxxMainTest, AnImportAnsweredWithCancelSavesNothing) {
+    Income("ZCGZXJMXB", "", "P1", "0101", "100");
+    ASSERT_TRUE(OpenView());
+    // A filled template: the view's own download, then one row written.
+    (*ui)->QueueText(dir.file("jm.xlsx"));
+    view->N_MBXZClick();
+    ASSERT_TRUE(WasSaid("message|减免事项附表模板下载成功！")) << ::testing::PrintToString(Said());
+    ASSERT_TRUE(std::filesystem::exists(dir.file("jm.xlsx")));
+    (*ui)->ClearShown();
+    (*ui)->QueueText(dir.file("missing.xlsx"));
+    view->N_ImportClick();
+    EXPECT_EQ(Details(), 0);
+    EXPECT_FALSE(WasSaid("message|导入成功"));
+}
+
+}  // namespace
