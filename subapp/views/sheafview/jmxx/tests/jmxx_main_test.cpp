@@ -1,10 +1,16 @@
 // The reduction view against a real withholding database: its rows, marks
 // and totals, the lock asked before any clean-up, the modify button's
 // choices, the batch application's result, the export's empty month and
-// the import saved in one go or not at all.
+// file name, and the import saved in one go or not at all.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "contracts/services/excel_service.h"
+#include "contracts/services/sub_app_info.h"
 #include "platform/vcl/qt_color.h"
+#include "platform/winsys/paths.h"
+#include "subapp/services/tallyforge/jmxx_templates.h"
 #include "subapp/views/sheafview/jmxx/tests/jmxx_view_fixture.h"
 
 namespace {
@@ -174,19 +180,68 @@ TEST_F(JmxxMainTest, TheBatchApplicationRefusesAuthorsRowsAndRowsOfSeveralDetail
     EXPECT_NE(again.find("共处理[1]条信息，其中成功修改[0]条"), std::string::npos) << again;
 }
 
-TEST_F(JmxxMainTest, AnImportAnsweredWithCancelSavesNothing) {
+TEST_F(JmxxMainTest, AnImportSavesBothReportKindsInOneGoOrNothing) {
     Income("ZCGZXJMXB", "", "P1", "0101", "100");
+    Income("TSHYGZXJB", "", "P2", "0106", "40");
+    Exec("UPDATE NSRJCXXZB SET SFTDHY=1 WHERE NSRID='P2'");   // works in a specific industry
+    ReloadPersons();
     ASSERT_TRUE(OpenView());
-    // A filled template: the view's own download, then one row written.
-    (*ui)->QueueText(dir.file("jm.xlsx"));
-    view->N_MBXZClick();
-    ASSERT_TRUE(WasSaid("message|减免事项附表模板下载成功！")) << ::testing::PrintToString(Said());
-    ASSERT_TRUE(std::filesystem::exists(dir.file("jm.xlsx")));
-    (*ui)->ClearShown();
-    (*ui)->QueueText(dir.file("missing.xlsx"));
-    view->N_ImportClick();
+    // The template the view hands out, filled with one row of each kind.
+    ASSERT_TRUE(std::filesystem::exists(winsys::ToNativePath(globalvars::GetSubAppInfo()->GetHelpPath() +
+                                                             "zy\\减免事项导入.xlsx")));
+    auto excel = globalvars::GetExcelService();
+    excel->Reset();
+    auto cells = excel->GetSheet()->GetCells();
+    const std::string zzlx = svcbase::GetZZLXCodeDict()->GetSFZName();
+    const char* rows[2][8] = {
+        {"扣缴所得税报告表", "张三", "", "110101199001011237", "正常工资薪金所得", "其他减免", "0001", "100"},
+        {"特定行业工资薪金报告表", "李四", "", "110101199002021230", "特定行业工资薪金所得", "其他减免", "0001", "40"}};
+    for (int c = 0; c < 8; ++c) cells->SetCellText(c, 0, tallyforge::kJmxxImportHeaders[size_t(c)]);
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 8; ++c) cells->SetCellText(c, r + 1, c == 2 ? zzlx : rows[r][c]);
+    const std::string file = dir.file("jm.xlsx");
+    ASSERT_TRUE(excel->SaveToFile(file)) << excel->GetErrorText();
+    auto import = [&](int answer) {
+        (*ui)->ClearShown();
+        (*ui)->QueueText(file);
+        (*ui)->QueueAnswer(answer);
+        view->N_ImportClick();
+    };
+    // 取消 on the report saves nothing.
+    import(2);
     EXPECT_EQ(Details(), 0);
     EXPECT_FALSE(WasSaid("message|导入成功"));
+    // The second kind's rows cannot be written: neither kind is kept.
+    Exec("CREATE TRIGGER jmxx_refuse BEFORE INSERT ON TSHYJMSXB BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    import(1);
+    EXPECT_TRUE(WasSaid("message|导入失败")) << ::testing::PrintToString(Said());
+    EXPECT_EQ(Details(), 0) << "the first kind's rows went back with the second's";
+    Exec("DROP TRIGGER jmxx_refuse");
+    import(1);
+    EXPECT_TRUE(WasSaid("message|导入成功")) << ::testing::PrintToString(Said());
+    EXPECT_EQ(Details("NSRID='P1' AND JMSXDM='SXA031900001'"), 1);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM TSHYJMSXB WHERE NSRID='P2'"), "1");
+}
+
+TEST_F(JmxxMainTest, TheExportNameGetsTheWorkbookExtensionUnlessItHasIt) {
+    Income("ZCGZXJMXB", "", "P1", "0101", "100");
+    // The export form where the installation keeps its templates.
+    std::filesystem::create_directories(globalvars::GetSubAppInfo()->GetTemplatesPath());
+    std::filesystem::copy_file(svctest::LaidOutInstallation() + "DKDJ/Misc/Template/" + tallyforge::kJmxxExportTemplate,
+                               globalvars::GetSubAppInfo()->GetTemplatesPath() + tallyforge::kJmxxExportTemplate,
+                               std::filesystem::copy_options::overwrite_existing);
+    ASSERT_TRUE(OpenView());
+    struct Case {
+        const char *chosen, *written;
+    } cases[] = {{"a.XLSX", "a.XLSX"}, {"b", "b.xlsx"}, {"c.xls", "c.xls.xlsx"}, {"d.txt", "d.txt.xlsx"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        (*ui)->ClearShown();
+        (*ui)->QueueText(dir.file(c.chosen));
+        view->btnExportClick();
+        EXPECT_TRUE(WasSaid("message|导出成功。")) << ::testing::PrintToString(Said());
+        EXPECT_TRUE(std::filesystem::exists(dir.file(c.written)));
+    }
 }
 
 }  // namespace

@@ -71,9 +71,12 @@ protected:
 
     // A person of company 7.
     void AddPerson(const std::string& nsrid, const std::string& zzhm, const std::string& xm, int sfjwry = 0) {
+        // The resident identity card of the shipped identity types.
+        auto zzlx = svcbase::GetZZLXCodeDict();
+        const std::string card = zzlx->GetCodeByName(zzlx->GetSFZName()).value_or("201");
         Exec("INSERT INTO NSRJCXXZB(KJYWRID, NSRID, ZZLX, ZZHM, XM, GJ, XB, SFJWRY, SBZT, RZZT, GXSJ, GXBZ) "
-             "VALUES(7, ?, '201', ?, ?, '156', 1, ?, 0, 0, '2024-02-01 10:00:00', 1)",
-             {nsrid, zzhm, xm, int64_t(sfjwry)});
+             "VALUES(7, ?, ?, ?, ?, '156', 1, ?, 0, 0, '2024-02-01 10:00:00', 1)",
+             {nsrid, card, zzhm, xm, int64_t(sfjwry)});
         Exec("INSERT INTO NSRJCXXBDB(KJYWRID, NSRID, SDYF, BDYF, SFCJLSGL, SFGD, SFGY, NSRZT, SFWZS) "
              "VALUES(7, ?, '202401', '999999', 0, 0, 1, 0, -1)",
              {nsrid});
