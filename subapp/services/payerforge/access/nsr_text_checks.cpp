@@ -7,19 +7,11 @@
 
 #include "platform/winsys/text.h"
 #include "subapp/services/svcbase/service_module.h"
+#include "subapp/services/svcbase/special_chars.h"
 
 namespace payerforge {
 
 namespace {
-
-// In this order; the first eleven make the message text (the eleventh is
-// DEL), and U+2026 stands twice as it always has.
-constexpr char32_t kNsrSpecialChars[59] = {
-    0x007E, 0x003F, 0x0021, 0x0040, 0x0023, 0x0024, 0x0025, 0x005E, 0x0026, 0x002A, 0x007F, 0x005C,
-    0x002F, 0x003C, 0x003E, 0x007B, 0x007D, 0x002B, 0x003D, 0x003B, 0x003A, 0x0022, 0x007C, 0xFF5C,
-    0x005D, 0x005B, 0xFF5E, 0xFF40, 0xFF0A, 0xFE3F, 0xFF01, 0xFF20, 0xFF06, 0xFF03, 0xFFE5, 0xFF05,
-    0x2026, 0x2026, 0x2014, 0x00D7, 0xFF0D, 0xFF3F, 0xFF0B, 0xFF1D, 0xFF3B, 0xFF3D, 0xFF5B, 0xFF5D,
-    0x3010, 0x3011, 0xFF3C, 0xFF1A, 0xFF1B, 0x201C, 0x300A, 0x300B, 0x3002, 0xFF1F, 0xFF0F};
 
 constexpr char32_t kNsrEscapeChars[12] = {0x3C, 0x3E, 0x26, 0x22, 0x7B, 0x7D, 0x5B, 0x5D, 0x2C, 0x3A, 0x2F, 0x5C};
 
@@ -27,19 +19,7 @@ constexpr char32_t kNsrNameMarks[8] = {0x00B7, 0x02D9, 0x2022, 0x25CF, 0x30FB, 0
 
 std::u32string NsrCodePoints(const std::string& s) {
     std::u32string out;
-    for (size_t i = 0; i < s.size();) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        if (len == 0 || i + len > s.size()) {
-            out += U'\xFFFD';
-            ++i;
-            continue;
-        }
-        char32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
-        for (int k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        out += cp;
-        i += len;
-    }
+    for (size_t i = 0; i < s.size();) out += svcbase::NextCodePoint(s, i);
     return out;
 }
 
@@ -76,17 +56,13 @@ bool NsrNameAlphabet(char32_t c) {
 
 }  // namespace
 
-bool ContainsSpecialChar(const std::string& text) {
-    for (char32_t c : NsrCodePoints(text))
-        if (NsrInTable(kNsrSpecialChars, c)) return true;
-    return false;
-}
+bool ContainsSpecialChar(const std::string& text) { return svcbase::ContainsSpecialChar(text); }
 
 std::string GetSpecialCharsText() {
     std::string out;
     for (int i = 0; i < 11; ++i) {
         if (i > 0) out += ",";
-        out += "'" + NsrUtf8Of(kNsrSpecialChars[i]) + "'";
+        out += "'" + NsrUtf8Of(svcbase::kSpecialChars[i]) + "'";
     }
     return out + "等";
 }
