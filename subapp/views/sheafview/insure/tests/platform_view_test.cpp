@@ -1,0 +1,257 @@
+// The insurance platform views against the fake platform and tax service:
+// the declared month's notice shown once with "自动扣除" disabled, the
+// download asking the declaration password and sending only its digest
+// (J059, then J024 filling the list), the automatic deduction into the
+// chosen income item's rows, and the refusals without a ticked row.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "contracts/services/kjywr_info.h"
+#include "subapp/services/globevault/access/global_vars_access.h"
+#include "subapp/services/testing/fake_tax_server.h"
+#include "subapp/views/sheafview/insure/insurance_dialogs.h"
+#include "subapp/views/sheafview/insure/insurance_platform_views.h"
+#include "subapp/views/sheafview/insure/tests/insure_view_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using insuretest::OnModal;
+using insuretest::WaitFor;
+using sheafview::insure::TfrmZBXSYJKBX;
+using sheafview::insure::TfrmZBXSYYLBX;
+
+class PlatformViewTest : public insuretest::InsureViewTest {
+protected:
+    void TearDown() override {
+        delete health;
+        delete pension;
+        health = nullptr;
+        pension = nullptr;
+        server_.reset();
+        InsureViewTest::TearDown();
+    }
+    TfrmZBXSYJKBX* OpenHealth() {
+        CallShow(sheafview::insure::ShowZBXSYJKBXView, "MainFrameHandle=0;funccode=101-02-06-01-00;");
+        health = sheafview::insure::ZbxHealthView();
+        if (!health) return nullptr;
+        health->resize(1100, 600);
+        health->show();
+        // The lock check arrives by the posted message.
+        for (int i = 0; i < 10; ++i) QApplication::processEvents(QEventLoop::AllEvents, 20);
+        return health;
+    }
+    TfrmZBXSYYLBX* OpenPension() {
+        CallShow(sheafview::insure::ShowZBXSYYLBXView, "MainFrameHandle=0;funccode=101-02-06-02-00;");
+        pension = sheafview::insure::ZbxPensionView();
+        if (!pension) return nullptr;
+        pension->resize(1100, 600);
+        pension->show();
+        for (int i = 0; i < 10; ++i) QApplication::processEvents(QEventLoop::AllEvents, 20);
+        return pension;
+    }
+    // The fake platform and tax service over TLS, the company's addresses
+    // pointing at it.
+    void StartServer() {
+        server_ = std::make_unique<taxfake::FakeTaxServer>(true);
+        {
+            std::ofstream ini(root_ + "DKDJ/Action.ini", std::ios::app);
+            ini << "\r\n[J059]\r\nJSONUrl=/dkdj/json/J059\r\n[J024]\r\nJSONUrl=/sxfw/J024\r\n";
+        }
+        fs::create_directories(root_ + "DKDJ/AppComs/Net");
+        {
+            std::ofstream f(root_ + "DKDJ/AppComs/Net/SxfwCommunication.ncc");
+            f << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SXFW><SERVERIP>" << server_->Host()
+              << "</SERVERIP><PORT>" << server_->Port() << "</PORT><TIMEOUT>5</TIMEOUT></SXFW>";
+        }
+        auto agent = globalvars::GetKjywrInfo();
+        agent->SetDJXH("10013100000000077");
+        agent->SetSWDJZH("91310000MA1TEST07");
+        (*platform)->SetAnswer("GetAcceptServerAddress:" + globalvars::GetSubAppInfo()->GetCode(),
+                               server_->Host() + "||" + std::to_string(server_->Port()) + "|10");
+        (*platform)->SetAnswer("GetCertType", "0006");
+        ASSERT_EQ(globalvars::GetNetManagerJson()->Init(""), 0);
+        globalvars::GetHttpClientJson()->SetCAFile(server_->CAFile());
+        ASSERT_EQ(globalvars::GetNetManagerSxfw()->Init(""), 0);
+        globalvars::GetHttpClientSxfw()->SetCAFile(server_->CAFile());
+    }
+    void ServePolicy() {
+        const std::string zjlx = svcbase::GetZZLXCodeDict()->MapToExchangeCode(card_);
+        nlohmann::json data = nlohmann::json::array();
+        data.push_back({{"sxclsjid", "L1"}, {"gj", "156"}, {"xm", "张三"}, {"zjlx", zjlx},
+                        {"zjhm", "110101199001011237"}, {"ssyhm", "202400000000000011"}, {"ndbf", "2400"},
+                        {"ydbf", "200"}, {"ndkdkbf", "2400"}, {"ydkdkbf", "200"}, {"bdsxrq", "2024-01-01"},
+                        {"sjxgsj", "2024-02-05 10:00:00"}});
+        server_->SetJson("/dkdj/json/J059",
+                         {taxfake::Fault::None, taxfake::JsonEnvelope("SUCCESS", "", "", "", "\"PZ-TOKEN\"")});
+        server_->SetJson("/sxfw/J024",
+                         {taxfake::Fault::None, nlohmann::json{{"type", "SUCCESS"}, {"data", data}}.dump()});
+    }
+    void TickAll(viewfw::TVSTGridViewer* grid) {
+        viewfw::TVSTStringTree* tree = grid->vstMain();
+        for (viewfw::TVSTNode* n = tree->GetFirst(); n; n = tree->GetNextSibling(n)) tree->SetSelected(n, true);
+    }
+
+    TfrmZBXSYJKBX* health = nullptr;
+    TfrmZBXSYYLBX* pension = nullptr;
+    std::unique_ptr<taxfake::FakeTaxServer> server_;
+};
+
+TEST_F(PlatformViewTest, ADeclaredMonthIsToldOnceAndKeepsTheAutomaticDeductionDisabled) {
+    LockMonth();
+    ASSERT_TRUE(OpenHealth());
+    EXPECT_EQ(CountSaid("message|本月已申报，无法扣除商业健康保险费。"), 1);
+    EXPECT_FALSE(health->btnAutoFill->isEnabled());
+    EXPECT_TRUE(health->btnDownload->isEnabled());
+    EXPECT_TRUE(health->btnExport->isEnabled());
+    ASSERT_TRUE(OpenPension());
+    EXPECT_EQ(CountSaid("message|本月已申报，无法扣除税延养老保险费。"), 1);
+    EXPECT_FALSE(pension->btnAutoFill->isEnabled());
+}
+
+TEST_F(PlatformViewTest, AnOpenMonthLeavesTheAutomaticDeductionEnabledAndNothingIsTold) {
+    ASSERT_TRUE(OpenHealth());
+    EXPECT_TRUE(health->btnAutoFill->isEnabled());
+    EXPECT_EQ(CountSaid("message|本月已申报，无法扣除商业健康保险费。"), 0);
+    EXPECT_EQ(health->windowTitle().toStdString(), "中保信商业健康保险");
+    EXPECT_EQ(health->Grid()->Columns.GetColumn(6)->Caption, "税优识别码");
+    EXPECT_EQ(health->Grid()->Columns.GetColumn(1)->Width, 80);
+}
+
+TEST_F(PlatformViewTest, WithoutATickedRowDeductionExportAndPrintAreRefused) {
+    ASSERT_TRUE(OpenHealth());
+    (*ui)->ClearShown();
+    health->btnAutoFillClick();
+    health->btnExportClick();
+    health->btnPrintClick();
+    EXPECT_EQ(Said(), (std::vector<std::string>{"message|请选择需要自动扣除的数据项。", "message|请先选择要导出保单信息。",
+                                                "message|请先选择要打印的保单信息。"}));
+    ASSERT_TRUE(OpenPension());
+    (*ui)->ClearShown();
+    pension->btnExportClick();
+    pension->btnPrintClick();
+    EXPECT_EQ(Said(), (std::vector<std::string>{"message|请先选择要导出凭证信息。", "message|请先选择要打印的凭证信息。"}));
+}
+
+TEST_F(PlatformViewTest, TheDownloadSendsThePasswordDigestFillsTheListAndTheDeductionUpdatesTheIncomeRow) {
+    AddPerson("1001", "001", "张三", "110101199001011237");
+    Income("1001", "0");
+    StartServer();
+    if (HasFatalFailure()) return;
+    ServePolicy();
+    ASSERT_TRUE(OpenHealth());
+    ASSERT_EQ(health->Items().size(), 0u);
+    OnModal("sheafview::insure::TfrmSBMMEdit", [](QWidget* w) {
+        auto* d = static_cast<sheafview::insure::TfrmSBMMEdit*>(w);
+        d->edtSbmm->setText(QStringLiteral("  abc123  "));
+        d->btnSaveClick();
+    });
+    (*ui)->ClearShown();
+    health->btnDownloadClick();
+    EXPECT_TRUE(health->btnDownload->isEnabled());
+    auto j059 = server_->JsonRequests("/dkdj/json/J059");
+    ASSERT_EQ(j059.size(), 1u);
+    EXPECT_EQ(nlohmann::json::parse(j059[0].body)["sbmm"], "e99a18c428cb38d5f260853678922e03");  // md5("abc123")
+    EXPECT_EQ(j059[0].body.find("abc123"), std::string::npos);
+    ASSERT_EQ(server_->JsonRequests("/sxfw/J024").size(), 1u);
+    EXPECT_EQ(CountSaid("message|系统已下载到1位纳税人的商业健康保险信息，您可在列表中查看。"), 1);
+    ASSERT_EQ(health->Items().size(), 1u);
+    EXPECT_EQ(health->Items()[0]->GetPropTextByName("SYSBM"), "202400000000000011");
+
+    TickAll(health->Grid());
+    OnModal("sheafview::insure::Tfrm_SelectInsurance", [](QWidget* w) {
+        auto* d = static_cast<sheafview::insure::Tfrm_SelectInsurance*>(w);
+        EXPECT_EQ(d->SelectedCode(), "0101");
+        d->btnSaveClick();
+    });
+    health->btnAutoFillClick();
+    EXPECT_EQ(Scalar("SELECT QTSYJKBX + 0.0 FROM ZCGZXJMXB WHERE KJYWRID=7 AND NSRID='1001'"), "200")
+        << ::testing::PrintToString(Shown());
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM SYJKBXMXB WHERE KJYWRID=7 AND SDYF='202402' AND NSRID='1001'"), "1");
+    bool reported = false;
+    for (const std::string& line : Shown())
+        if (line.rfind("result|结果|", 0) == 0) reported = true;
+    EXPECT_TRUE(reported);
+    ASSERT_EQ(health->Items().size(), 1u);
+    EXPECT_EQ(health->Items()[0]->GetPropTextByName("DKZT"), "1");
+}
+
+TEST_F(PlatformViewTest, ClosingThePasswordDialogDownloadsNothingAndEnablesTheButtonAgain) {
+    StartServer();
+    if (HasFatalFailure()) return;
+    ServePolicy();
+    ASSERT_TRUE(OpenHealth());
+    OnModal("sheafview::insure::TfrmSBMMEdit",
+            [](QWidget* w) { static_cast<sheafview::insure::TfrmSBMMEdit*>(w)->btnCancelClick(); });
+    health->btnDownloadClick();
+    EXPECT_TRUE(server_->JsonRequests("/dkdj/json/J059").empty());
+    EXPECT_TRUE(server_->JsonRequests("/sxfw/J024").empty());
+    EXPECT_TRUE(health->btnDownload->isEnabled());
+}
+
+TEST_F(PlatformViewTest, TheStateTabsFilterTheLoadedRowsAndASearchPressesAllAgain) {
+    ASSERT_TRUE(OpenHealth());
+    health->TabButtonClick(health->btnDone);
+    EXPECT_EQ(health->StateFilter(), 1);
+    EXPECT_TRUE(health->btnDone->Down());
+    EXPECT_FALSE(health->btnAll->Down());
+    health->btnSearchClick();
+    EXPECT_EQ(health->StateFilter(), 0);
+    EXPECT_TRUE(health->btnAll->Down());
+    health->btnQueryClick();
+    EXPECT_FALSE(health->pnlQuery->isHidden());
+    EXPECT_EQ(health->btnQuery->Caption().toStdString(), "收折查询条件");
+}
+
+// ---- the two dialogs ---------------------------------------------------------------
+
+TEST_F(PlatformViewTest, ThePasswordDialogTrimsRefusesAnEmptyEntryAndKeepsTheOutputOnClose) {
+    std::string password = "before";
+    OnModal("sheafview::insure::TfrmSBMMEdit",
+            [](QWidget* w) { static_cast<sheafview::insure::TfrmSBMMEdit*>(w)->btnCancelClick(); });
+    EXPECT_EQ(sheafview::insure::InputSBMM(password), 2);
+    EXPECT_EQ(password, "before");
+
+    (*ui)->ClearShown();
+    OnModal("sheafview::insure::TfrmSBMMEdit", [](QWidget* w) {
+        auto* d = static_cast<sheafview::insure::TfrmSBMMEdit*>(w);
+        EXPECT_EQ(d->edtSbmm->echoMode(), QLineEdit::Password);
+        EXPECT_EQ(d->edtSbmm->maxLength(), 20);
+        d->btnSaveClick();   // empty: refused, the dialog stays
+        EXPECT_TRUE(d->isVisible());
+        d->edtSbmm->setText(QStringLiteral(" a b "));
+        d->btnSaveClick();
+    });
+    EXPECT_EQ(sheafview::insure::InputSBMM(password), 1);
+    EXPECT_EQ(password, "a b");
+    EXPECT_EQ(CountSaid("message|请输入申报密码。"), 1);
+    EXPECT_EQ(sheafview::insure::DeclarePasswordDigest("abc123"), "e99a18c428cb38d5f260853678922e03");
+}
+
+TEST_F(PlatformViewTest, TheDeductionDialogOffersFourIncomeItemsAndItsWordingByKind) {
+    sheafview::insure::Tfrm_SelectInsurance health(0), pension(1);
+    ASSERT_EQ(health.cbbState->count(), 4);
+    std::vector<std::string> codes;
+    for (int i = 0; i < 4; ++i) codes.push_back(health.cbbState->itemData(i).toString().toStdString());
+    EXPECT_EQ(codes, (std::vector<std::string>{"0101", "0102", "0401", "0103"}));
+    EXPECT_EQ(health.cbbState->itemText(0).toStdString(), svcbase::GetSDXMCodeDict()->CodeToName("0101"));
+    EXPECT_NE(health.lbl1->text().indexOf(QStringLiteral("【商业")), -1);
+    EXPECT_NE(pension.lbl1->text().indexOf(QStringLiteral("【税延")), -1);
+    EXPECT_NE(pension.lbl2->text().indexOf(QStringLiteral("养老险】")), -1);
+
+    // Closed by the title bar: false, the code still the selected item's.
+    std::string code;
+    OnModal("sheafview::insure::Tfrm_SelectInsurance", [](QWidget* w) {
+        auto* d = static_cast<sheafview::insure::Tfrm_SelectInsurance*>(w);
+        d->cbbState->setCurrentIndex(2);
+        d->sbtn_CloseClick();
+    });
+    EXPECT_FALSE(sheafview::insure::SelectAutoDeductItem(code, 0));
+    EXPECT_EQ(code, "0401");
+}
+
+}  // namespace
