@@ -4,6 +4,9 @@
 // this unit holds the module's start block and the exports themselves.
 #include "contracts/export.h"
 #include "subapp/views/framework/module_start.h"
+#include "subapp/views/sheafview/insure/insurance_health_list.h"
+#include "subapp/views/sheafview/insure/insurance_pension_list.h"
+#include "subapp/views/sheafview/insure/insurance_platform_views.h"
 #include "subapp/views/sheafview/jmxx/cjrjmtj.h"
 #include "subapp/views/sheafview/jmxx/jmxx_main.h"
 #include "subapp/views/sheafview/nsr/nsr_info_mgr.h"
@@ -23,4 +26,24 @@ CORVANE_EXPORT void ShowJMXX(winsys::HWND appHandle, int32_t reserved, char** pa
 // The disabled persons' reduction statistics ("残疾人减免统计").
 CORVANE_EXPORT void ShowCJRJMTJ(winsys::HWND appHandle, int32_t reserved, char** params) {
     sheafview::ShowCJRJMTJView(appHandle, reserved, params);
+}
+
+// The commercial health insurance list ("商业健康保险附表", 101-02-01-16-00).
+CORVANE_EXPORT void ShowSYJKBXMain(winsys::HWND appHandle, int32_t reserved, char** params) {
+    sheafview::insure::ShowSYJKBXMainView(appHandle, reserved, params);
+}
+
+// The tax-deferred pension insurance list ("税延养老保险附表", 101-02-01-17-00).
+CORVANE_EXPORT void ShowSYYLBXMain(winsys::HWND appHandle, int32_t reserved, char** params) {
+    sheafview::insure::ShowSYYLBXMainView(appHandle, reserved, params);
+}
+
+// The insurance platform's health insurance policies ("中保信商业健康保险", 101-02-06-01-00).
+CORVANE_EXPORT void ShowZBXSYJKBX(winsys::HWND appHandle, int32_t reserved, char** params) {
+    sheafview::insure::ShowZBXSYJKBXView(appHandle, reserved, params);
+}
+
+// The insurance platform's pension vouchers ("中保信税延养老保险", 101-02-06-02-00).
+CORVANE_EXPORT void ShowZBXSYYLBX(winsys::HWND appHandle, int32_t reserved, char** params) {
+    sheafview::insure::ShowZBXSYYLBXView(appHandle, reserved, params);
 }
