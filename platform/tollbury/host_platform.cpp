@@ -19,9 +19,9 @@
 #include "platform/basalt/portal_side.h"
 #include "platform/basalt/process_data.h"
 #include "platform/basalt/sub_app_menus.h"
+#include "platform/passtext/stored_password.h"
 #include "platform/tollbury/host_communication.h"
 #include "platform/tollbury/host_connections.h"
-#include "platform/tollbury/host_password_text.h"
 #include "platform/tollbury/host_platform_crypt.h"
 #include "platform/tollbury/host_script.h"
 #include "platform/tollbury/host_stand_ins.h"
@@ -247,8 +247,8 @@ public:
         result = answer;
         return ok;
     }
-    std::string EncodePasswordText(const std::string& text) override { return EncodeStoredPassword(text); }
-    std::string DecodePasswordText(const std::string& text) override { return DecodeStoredPassword(text); }
+    std::string EncodePasswordText(const std::string& text) override { return passtext::EncodeStoredPassword(text); }
+    std::string DecodePasswordText(const std::string& text) override { return passtext::DecodeStoredPassword(text); }
     std::string GetCompanyValue(const std::string& key) override {
         return Read("GetCompanyValue:" + key, [this, &key] { return CompanyValue(key.c_str()); });
     }

@@ -54,6 +54,19 @@ const std::vector<Table>& Tables() {
           {"DZ", T}, {"DH", T}, {"DZXX", T}, {"CWFZR", T}, {"FRDB", T}, {"DJZCLX", T}, {"DJZCLXMC", T}, {"HY", T},
           {"HYMC", T}, {"SBYF", T}, {"GSGBZE", T}, {"SFSS", T}, {"GXSJ", T}, {"GXBZ", T}},
          "PRIMARY KEY (QYID)"},
+        // Outside-application users of the portal's operators, per company:
+        // operator, application, company, the user's code and name there,
+        // the password (enciphered for storage), the default mark (Y/N) and
+        // a parameter string whose "dlfs" is the login method.
+        {"Orvix_CZY3RD",
+         {{"CZY_DM", K}, {"XT_DM", K}, {"NSRSBH", K}, {"A3RD_DM", K}, {"A3RD_MC", T}, {"A3RD_PWD", T}, {"MRBZ", T},
+          {"BZ", T}},
+         "PRIMARY KEY (CZY_DM, XT_DM, NSRSBH, A3RD_DM)"},
+        // The products the server offers a company in the application
+        // centre; CPZY is the package's MD5 as the list gives it.
+        {"XT_YYZXB",
+         {{"NSRSBH", K}, {"CPBM", K}, {"CPMC", T}, {"CPMS", T}, {"CPBB", T}, {"CPDZ", T}, {"CPZY", T}},
+         ""},
     };
     return tables;
 }

@@ -124,4 +124,34 @@ bool SetProxyUseType(int value, const std::string& section, const std::string& f
     return basalt::WriteIniValueInt(path, section, "ProxyUseType", value);
 }
 
+THttpProxy HttpProxyOf(const TProxyInfor& info) {
+    THttpProxy proxy;
+    if (!info.ProxyEnable) return proxy;
+    switch (info.ProxyMode) {
+        case 0:
+            proxy.kind = THttpProxy::Http;
+            proxy.host = info.ProxyServer;
+            proxy.port = info.ProxyPort;
+            if (info.ProxyAuthor) {
+                proxy.user = info.ProxyUser;
+                proxy.password = info.ProxyPassword;
+                proxy.basicAuth = true;
+            }
+            break;
+        case 1:
+        case 2:
+            proxy.kind = info.ProxyMode == 1 ? THttpProxy::Socks4 : THttpProxy::Socks5;
+            proxy.host = info.ProxyServer;
+            proxy.port = info.ProxyPort;
+            if (!info.ProxyUser.empty()) {
+                proxy.user = info.ProxyUser;
+                proxy.password = info.ProxyPassword;
+            }
+            break;
+        default:
+            break;
+    }
+    return proxy;
+}
+
 }  // namespace keelhub

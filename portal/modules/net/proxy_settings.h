@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "portal/modules/net/http_client.h"
+
 namespace keelhub {
 
 struct TProxyInfor {
@@ -48,5 +50,10 @@ bool SetProxyUseType(int value, const std::string& section, const std::string& f
 // "ProxyPasswordKey" of the crypt settings file, section [Keys]; its default
 // is the key every portal product shares, so files stay readable by all.
 std::string ProxyPasswordKey();
+
+// The request proxy of a section's settings: none unless switched on; mode
+// 0 an HTTP proxy (basic authentication when asked), 1 and 2 SOCKS 4 and 5
+// (user and password when a user is set); other modes go direct.
+THttpProxy HttpProxyOf(const TProxyInfor& info);
 
 }  // namespace keelhub

@@ -25,33 +25,8 @@ THttpOnlineLogin::THttpOnlineLogin() = default;
 THttpOnlineLogin::~THttpOnlineLogin() = default;
 
 void THttpOnlineLogin::PrepareHttp(const std::string&) {
-    TProxyInfor info = GetProxyInfor(kPortalProxySection, fProxyFile);
-    fProxy = THttpProxy{};  // direct unless the settings say otherwise
-    if (!info.ProxyEnable) return;
-    switch (info.ProxyMode) {
-        case 0:
-            fProxy.kind = THttpProxy::Http;
-            fProxy.host = info.ProxyServer;
-            fProxy.port = info.ProxyPort;
-            if (info.ProxyAuthor) {
-                fProxy.user = info.ProxyUser;
-                fProxy.password = info.ProxyPassword;
-                fProxy.basicAuth = true;
-            }
-            break;
-        case 1:
-        case 2:
-            fProxy.kind = info.ProxyMode == 1 ? THttpProxy::Socks4 : THttpProxy::Socks5;
-            fProxy.host = info.ProxyServer;
-            fProxy.port = info.ProxyPort;
-            if (!info.ProxyUser.empty()) {
-                fProxy.user = info.ProxyUser;
-                fProxy.password = info.ProxyPassword;
-            }
-            break;
-        default:
-            break;
-    }
+    // Direct unless the settings say otherwise.
+    fProxy = HttpProxyOf(GetProxyInfor(kPortalProxySection, fProxyFile));
 }
 
 std::string THttpOnlineLogin::UrlEncode(std::string_view text) {

@@ -1,11 +1,11 @@
-// The platform manager's coding of a password text for storage: AES-256-GCM
+// A password text coded for storage: AES-256-GCM
 // under the installation's own key (Crypt.ini [Keys] PasswordTextKey, made
 // from the system's random source on first use), so a stored password is
 // never kept in the clear and a changed text is detected.
 #pragma once
 #include <string>
 
-namespace tollbury {
+namespace passtext {
 
 // "CVP1:" followed by the hex of the nonce, the tag and the cipher text;
 // empty when the key cannot be had (nothing is stored then).
@@ -13,4 +13,4 @@ std::string EncodeStoredPassword(const std::string& text);
 // The text Encode made; empty for anything else (another key, a change).
 std::string DecodeStoredPassword(const std::string& coded);
 
-}  // namespace tollbury
+}  // namespace passtext

@@ -1,5 +1,5 @@
 // Password texts enciphered for storage with AES-256-GCM (OpenSSL EVP).
-#include "platform/tollbury/host_password_text.h"
+#include "platform/passtext/stored_password.h"
 
 #include <openssl/evp.h>
 #include <openssl/rand.h>
@@ -10,7 +10,7 @@
 
 #include "platform/winsys/key_settings.h"
 
-namespace tollbury {
+namespace passtext {
 namespace {
 
 constexpr const char* kPrefix = "CVP1:";
@@ -94,4 +94,4 @@ std::string DecodeStoredPassword(const std::string& coded) {
     return std::string(reinterpret_cast<char*>(plain.data()), total);
 }
 
-}  // namespace tollbury
+}  // namespace passtext

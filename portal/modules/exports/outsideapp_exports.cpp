@@ -1,0 +1,55 @@
+// Exports of the outside applications. Login3rdPartSysEx is what the
+// container calls for an outside application's entry (the parameter text
+// in the caller's buffer of `size` bytes, the answer written back into it);
+// Login3rdPartSys the same without the web logins; RunExternalExe starts a
+// program of the installation. Show3rdPartAppProc opens the outside-program
+// list page as the module library's function.
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "contracts/export.h"
+#include "platform/winsys/window.h"
+#include "portal/modules/outsideapp/trd_app_page.h"
+#include "portal/modules/outsideapp/trd_login.h"
+
+namespace {
+
+std::string BufferText(const char* buffer, int32_t size) {
+    if (!buffer || size <= 0) return {};
+    return std::string(buffer, strnlen(buffer, static_cast<size_t>(size)));
+}
+
+// The answer replaces the buffer's text, cut to fit.
+void WriteBack(char* buffer, int32_t size, const std::string& text) {
+    if (!buffer || size <= 0) return;
+    const size_t n = std::min(text.size(), static_cast<size_t>(size) - 1);
+    std::memcpy(buffer, text.data(), n);
+    buffer[n] = '\0';
+}
+
+}  // namespace
+
+CORVANE_EXPORT bool Login3rdPartSysEx(winsys::HWND, void*, char* buffer, int32_t size) {
+    std::string params = BufferText(buffer, size);
+    const bool ok = keelhub::Login3rdPartSysExText(params);
+    WriteBack(buffer, size, params);
+    return ok;
+}
+
+CORVANE_EXPORT bool Login3rdPartSys(winsys::HWND, void*, char* buffer, int32_t size) {
+    std::string params = BufferText(buffer, size);
+    const bool ok = keelhub::Login3rdPartSysText(params);
+    WriteBack(buffer, size, params);
+    return ok;
+}
+
+// The caller's text is zero-terminated; it is read, never written.
+CORVANE_EXPORT void RunExternalExe(void*, void*, char* buffer) {
+    if (buffer) keelhub::RunExternalExeText(buffer);
+}
+
+CORVANE_EXPORT bool Show3rdPartAppProc(winsys::HWND, const char*, char*, int32_t, char*, int32_t, char* params,
+                                       int32_t paramsSize) {
+    return keelhub::Show3rdPartAppPage(BufferText(params, paramsSize));
+}

@@ -1,0 +1,327 @@
+// Logging into outside applications against a fake web site and a fake
+// program: the web login's address carries the login text enciphered under
+// the site's key; a site without a key, or one that fails, fails the login
+// and opens nothing; the outside password is stored enciphered and shows up
+// in no command line, no log and no address; only configured programs start;
+// the list page shows the desktop programs and starts one.
+#include "portal/modules/outsideapp/trd_login.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QImage>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "contracts/values/func_params.h"
+#include "platform/basalt/db.h"
+#include "platform/basalt/process_data.h"
+#include "platform/basalt/runtime.h"
+#include "platform/passtext/stored_password.h"
+#include "platform/testkit/scratch.h"
+#include "platform/winsys/paths.h"
+#include "platform/winsys/text.h"
+#include "portal/modules/crypt/des_text.h"
+#include "portal/modules/dbaccess/sim_ado_query.h"
+#include "portal/modules/net/tests/local_server.h"
+#include "portal/modules/outsideapp/credential_scrambler.h"
+#include "portal/modules/outsideapp/trd_app_page.h"
+#include "portal/modules/outsideapp/trd_users.h"
+#include "portal/modules/outsideapp/web_login_client.h"
+#include "portal/schema/portal_schema.h"
+
+namespace {
+
+constexpr const char* kPassword = "Pw'7#secret";
+constexpr const char* kSiteKey = "k3y9Site";
+
+class TrdLoginTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        winsys::SetInstallRoot(dir_.str() + "/");
+        std::string err;
+        std::filesystem::create_directories(dir_.file("Data"));
+        ASSERT_TRUE(basalt::InitADOCon("MainAppCon", dir_.file("Data/portal.db"), "portal-test-key", err, true)) << err;
+        ASSERT_TRUE(portal_schema::ApplyOnConnection("MainAppCon", err)) << err;
+        basalt::GetUserInfoVO()->setStringParameter("CZY_DM", "admin");
+        basalt::GetCompanyInfoVO()->setStringParameter("QYSBH", "91330200MA2AC0005X");
+        basalt::SetTextMessagePresenter([this](const std::string& text, int) {
+            shown_.push_back(text);
+            return 1;
+        });
+        auto& hooks = keelhub::OutsideLoginHooks();
+        saved_ = hooks;
+        hooks.openUrl = [this](const std::string& url, std::string&) {
+            opened_.push_back(url);
+            return true;
+        };
+        hooks.promptUser = [this](keelhub::TUserLoginparms& user, const keelhub::T3rdPartConfig&) {
+            ++prompts_;
+            user.A3RD_DM = "u01";
+            user.A3RD_MC = "会计";
+            user.A3RD_PWD = kPassword;
+            return true;
+        };
+        server_.server().Post("/entry", [this](const httplib::Request&, httplib::Response& res) {
+            ++posts_;
+            if (sendKey_) res.set_header("secretKey", kSiteKey);
+            res.set_header("Set-Cookie", "JSESSIONID=S123; Path=/");
+            res.status = status_;
+            res.set_content("ok", "text/plain");
+        });
+        server_.Start();
+    }
+    void TearDown() override {
+        keelhub::OutsideLoginHooks() = saved_;
+        basalt::SetTextMessagePresenter(nullptr);
+        basalt::CloseAllDBConn();
+    }
+    // Description file and configuration of application `code`.
+    void WriteApp(const std::string& code, const std::string& sysinfo) {
+        dir_.write("AppComs/Main/" + code + "AppComs.trd",
+                   winsys::Utf8ToGbk("<SUBAPP><SUBAPPNAME>网站" + code + "</SUBAPPNAME><SUBAPPCODE>" + code +
+                                     "</SUBAPPCODE><ROOTPATH>AppModules\\" + code +
+                                     "Trd\\</ROOTPATH><ENABLE>TRUE</"
+                                     "ENABLE><VISIBLE>TRUE</VISIBLE></SUBAPP>"));
+        dir_.write("AppModules/" + code + "Trd/AppComs/" + code + "3rdPartCfg.xml",
+                   winsys::Utf8ToGbk("<?xml version=\"1.0\" "
+                                     "encoding=\"GBK\"?><root><sysinfo><apppartname>网站" +
+                                     code + "</apppartname>" + sysinfo + "</sysinfo></root>"));
+    }
+    void WriteWebApp(const std::string& entry, const std::string& more = "<absolutepath>0</absolutepath>") {
+        WriteApp("W1",
+                 "<visittype>20</visittype><webmode>0</webmode><bybrowser>1</"
+                 "bybrowser>" +
+                     more + "<entrypath>" + keelhub::XmlEncode(entry) + "</entrypath>");
+    }
+    bool Login(const std::string& code, std::string& params) {
+        params = portal::SetFuncParamsValue("", "AppCode", code);
+        return keelhub::Login3rdPartSysExText(params);
+    }
+    // Every file of the installation that holds the bytes.
+    std::vector<std::string> FilesHolding(const std::string& bytes) {
+        std::vector<std::string> out;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(dir_.path()))
+            if (e.is_regular_file() && testkit::ScratchDir::read(e.path().string()).find(bytes) != std::string::npos)
+                out.push_back(e.path().string());
+        return out;
+    }
+
+    testkit::ScratchDir dir_;
+    nettest::LocalServer server_;
+    keelhub::TOutsideLoginHooks saved_;
+    std::vector<std::string> shown_, opened_;
+    int prompts_ = 0, posts_ = 0, status_ = 200;
+    bool sendKey_ = true;
+};
+
+TEST_F(TrdLoginTest, TheWebLoginOpensTheAddressWithTheLoginTextUnderTheSitesKey) {
+    WriteWebApp(server_.Url("/entry?from=portal"));
+    std::string params;
+    ASSERT_TRUE(Login("W1", params)) << portal::GetFuncParamsValue(params, "ResultMsgStr");
+    EXPECT_EQ(prompts_, 1);
+    EXPECT_EQ(posts_, 1);
+    ASSERT_EQ(opened_.size(), 1u);
+    const std::string expected = server_.Url("/entry?from=portal") + "&loginStr=" +
+                                 keelhub::DesEncryptTextHex(std::string("userid=u01&&password=") + kPassword, kSiteKey);
+    EXPECT_EQ(opened_[0], expected);
+    EXPECT_EQ(opened_[0].find(kPassword), std::string::npos);
+    EXPECT_NE(portal::GetFuncParamsValue(params, "continue"), "1");
+
+    // The stored user is used the next time; no second prompt.
+    opened_.clear();
+    ASSERT_TRUE(Login("W1", params));
+    EXPECT_EQ(prompts_, 1);
+    ASSERT_EQ(opened_.size(), 1u);
+    EXPECT_EQ(opened_[0], expected);
+}
+
+TEST_F(TrdLoginTest, AnAddressWithoutQueryGetsTheLoginTextAfterAQuestionMark) {
+    EXPECT_EQ(keelhub::WebLoginAddress("http://h/p", "u", "p", "key").rfind("http://h/p?loginStr=", 0), 0u);
+    EXPECT_EQ(keelhub::WebLoginAddress("http://h/p?a=1", "u", "p", "key").rfind("http://h/p?a=1&loginStr=", 0), 0u);
+}
+
+TEST_F(TrdLoginTest, ASiteWithoutKeyOrThatFailsFailsTheLoginAndOpensNothing) {
+    struct Case {
+        bool sendKey;
+        int status;
+        bool closedPort;
+    } cases[] = {{false, 200, false}, {true, 500, false}, {true, 200, true}};
+    for (const Case& c : cases) {
+        sendKey_ = c.sendKey;
+        status_ = c.status;
+        WriteWebApp(c.closedPort ? "http://127.0.0.1:" + std::to_string(nettest::ClosedPort()) + "/entry"
+                                 : server_.Url("/entry"));
+        std::string params;
+        EXPECT_FALSE(Login("W1", params)) << c.status;
+        EXPECT_EQ(portal::GetFuncParamsValue(params, "ResultMsgStr").rfind("网站无法连接，请检查网站设置是否正确。", 0),
+                  0u)
+            << portal::GetFuncParamsValue(params, "ResultMsgStr");
+        EXPECT_TRUE(opened_.empty());
+    }
+}
+
+TEST_F(TrdLoginTest, ThePasswordIsStoredEncipheredAndAppearsInNoFileOrAddress) {
+    WriteWebApp(server_.Url("/entry"));
+    std::string params;
+    ASSERT_TRUE(Login("W1", params));
+    keelhub::TSimAdoQuery q;
+    std::string err;
+    ASSERT_TRUE(keelhub::ExecSimAdoQuery("MainAppCon", "select A3RD_PWD, MRBZ, BZ from Orvix_CZY3RD", q, err, true))
+        << err;
+    ASSERT_FALSE(q.Eof());
+    const std::string stored = q.FieldByName("A3RD_PWD")->AsString();
+    EXPECT_NE(stored, kPassword);
+    EXPECT_EQ(stored.find(kPassword), std::string::npos);
+    EXPECT_EQ(passtext::DecodeStoredPassword(stored), kPassword);
+    EXPECT_EQ(q.FieldByName("MRBZ")->AsString(), "Y");
+    basalt::CloseAllDBConn();
+    EXPECT_TRUE(FilesHolding(kPassword).empty());
+    for (const std::string& url : opened_) EXPECT_EQ(url.find(kPassword), std::string::npos);
+}
+
+TEST_F(TrdLoginTest, AnAddressThatWouldCarryThePasswordInTheClearIsRefused) {
+    // The site's address given as absolute takes the password into the query.
+    WriteWebApp(server_.Url("/entry"), "<runparams>user,pwd</runparams>");
+    std::string params;
+    EXPECT_FALSE(Login("W1", params));
+    EXPECT_NE(portal::GetFuncParamsValue(params, "ResultMsgStr").find("明文"), std::string::npos);
+    EXPECT_TRUE(opened_.empty());
+    EXPECT_EQ(posts_, 0);
+}
+
+TEST_F(TrdLoginTest, ThePortalsBrowserGetsTheAddressAndScriptButNoPasswordInTheAddress) {
+    WriteApp("W2",
+             "<visittype>20</visittype><webmode>1</"
+             "webmode><entrypath>http://site/login?u=%username%</entrypath>"
+             "<webloginactions><a caption=\"默认\" action=\"&amp;go=1\" "
+             "script=\"fill('%password%')\" url=\"\"/>"
+             "</webloginactions>");
+    std::string params;
+    ASSERT_TRUE(Login("W2", params));
+    EXPECT_EQ(portal::GetFuncParamsValue(params, "webmode"), "1");
+    EXPECT_EQ(portal::GetFuncParamsValue(params, "appcaption"), "网站W2");
+    EXPECT_EQ(portal::GetFuncParamsValue(params, "url"), "http://site/login?u=u01&go=1");
+    EXPECT_EQ(portal::GetFuncParamsValue(params, "script"), std::string("fill('") + kPassword + "')");
+
+    WriteApp("W3",
+             "<visittype>20</visittype><webmode>1</"
+             "webmode><entrypath>http://site/?p=%PASSWORD%</entrypath>");
+    EXPECT_FALSE(Login("W3", params));
+    EXPECT_NE(portal::GetFuncParamsValue(params, "ResultMsgStr").find("明文密码"), std::string::npos);
+}
+
+TEST_F(TrdLoginTest, WithoutAppCodeOrConfigurationTheLoginFailsWithItsMessage) {
+    std::string params = "x=1";
+    EXPECT_FALSE(keelhub::Login3rdPartSysExText(params));
+    EXPECT_EQ(portal::GetFuncParamsValue(params, "ResultMsgStr"), "获取第三方集成系统编码出错。");
+    EXPECT_FALSE(Login("NO", params));
+    EXPECT_EQ(portal::GetFuncParamsValue(params, "ResultMsgStr"), "配置文件不存在。");
+}
+
+TEST_F(TrdLoginTest, TheOldPortalStartsWithoutThePasswordOnItsCommandLine) {
+    const std::string out = dir_.file("args.txt");
+    const std::string program = dir_.write("Soft/Harbrook.exe", "#!/bin/sh\necho \"$@\" > '" + out + "'\n");
+    ::chmod(program.c_str(), 0700);
+    WriteApp("D1", "<visittype>10</visittype><entrypath>" + program + "</entrypath><runparams>-x</runparams>");
+    std::string params;
+    ASSERT_TRUE(Login("D1", params)) << portal::GetFuncParamsValue(params, "ResultMsgStr");
+    for (int i = 0; i < 200 && testkit::ScratchDir::read(out).empty(); ++i) usleep(10000);
+    const std::string args = testkit::ScratchDir::read(out);
+    EXPECT_NE(args.find("CZY_DM=u01;"), std::string::npos) << args;
+    EXPECT_NE(args.find("-x"), std::string::npos);
+    EXPECT_EQ(args.find(kPassword), std::string::npos);
+    basalt::CloseAllDBConn();
+    EXPECT_TRUE(FilesHolding(kPassword).empty());
+}
+
+TEST_F(TrdLoginTest, AMissingProgramFailsWithTheThreeLineMessage) {
+    WriteApp("D2", "<visittype>10</visittype><entrypath>/nonexistent/a.exe</entrypath>");
+    std::string params;
+    EXPECT_FALSE(Login("D2", params));
+    const std::string msg = portal::GetFuncParamsValue(params, "ResultMsgStr");
+    EXPECT_EQ(msg.rfind("启动系统[网站D2]失败，可能有以下原因：\r\n1、", 0), 0u) << msg;
+}
+
+TEST_F(TrdLoginTest, OnlyConfiguredProgramsOrThoseOfTheInstallationRun) {
+    std::string error;
+    EXPECT_FALSE(keelhub::RunExternalExeText("ExePath=/bin/true;WaitForSingle=true;", &error));
+    EXPECT_NE(error.find("未配置的程序"), std::string::npos);
+    const std::string marker = dir_.file("ran.txt");
+    const std::string program = dir_.write("Tools/run.sh", "#!/bin/sh\ntouch '" + marker + "'\n");
+    ::chmod(program.c_str(), 0700);
+    EXPECT_TRUE(keelhub::RunExternalExeText("ExePath=%OrvixPath%Tools/run.sh;WaitForSingle=TRUE;", &error)) << error;
+    EXPECT_TRUE(winsys::FileExists(marker));
+}
+
+TEST(TrdScrambler, LengthsFollowTheInputAndEachCallDiffers) {
+    EXPECT_EQ(keelhub::ScrambleCredential("").size(), 150u);
+    EXPECT_EQ(keelhub::ScrambleCredential("0123456789").size(), 150u);
+    EXPECT_EQ(keelhub::ScrambleCredential("0123456789ab").size(), 154u);
+    EXPECT_EQ(keelhub::ScrambleCredential("税").size(), 150u);
+    EXPECT_NE(keelhub::ScrambleCredential("secret"), keelhub::ScrambleCredential("secret"));
+    const std::string s = keelhub::ScrambleCredential("secret");
+    EXPECT_EQ(s.find_first_not_of("0123456789ABCDEF"), std::string::npos);
+    EXPECT_EQ(keelhub::EncodeHead("").size(), 60u);
+    // The first head byte sits at the first marker as three decimal digits.
+    EXPECT_EQ(keelhub::EncodeHead("\xff").substr(1, 3), "255");
+}
+
+TEST(TrdHeaderValue, ItemsAreMatchedExactly) {
+    using keelhub::HeaderValue;
+    EXPECT_EQ(HeaderValue("JSESSIONID=abc; Path=/", "JSESSIONID", ";", "="), "abc");
+    EXPECT_EQ(HeaderValue("a=1; JSESSIONID=abc", "JSESSIONID", ";", "="), "");
+    EXPECT_EQ(HeaderValue("k=a&eq%b&lim%c;z=1", "k", ";", "="), "a=b;c");
+    EXPECT_EQ(HeaderValue("x=1;k=", "k", ";", "="), "");
+}
+
+}  // namespace
+
+namespace {
+
+// Share of the rectangle's pixels darker than mid-grey.
+int DarkPixels(const QImage& img, const QRect& r) {
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom() && y < img.height(); ++y)
+        for (int x = r.left(); x <= r.right() && x < img.width(); ++x)
+            if (qGray(img.pixel(x, y)) < 128) ++n;
+    return n;
+}
+
+TEST_F(TrdLoginTest, TheListPageShowsTheDesktopProgramsAndItsRunButtonStartsOne) {
+    const std::string out = dir_.file("ran.txt");
+    const std::string program = dir_.write("Soft/ledger.sh", "#!/bin/sh\necho started > '" + out + "'\n");
+    ::chmod(program.c_str(), 0700);
+    WriteApp("D1", "<visittype>10</visittype><entrypath>" + program + "</entrypath><loginsetting>0</loginsetting>");
+    WriteWebApp(server_.Url("/entry"));
+    // An application without any configuration file counts as a desktop one.
+    dir_.write("AppComs/Main/D3AppComs.trd",
+               winsys::Utf8ToGbk("<SUBAPP><SUBAPPNAME>网站D3</SUBAPPNAME><SUBAPPCODE>D3</SUBAPPCODE><ROOTPATH>"
+                                 "AppModules\\D3Trd\\</ROOTPATH><ENABLE>TRUE</ENABLE><VISIBLE>TRUE</VISIBLE>"
+                                 "<DESC>记账软件</DESC></SUBAPP>"));
+    keelhub::Tfrm_3rdPartApp page;
+    page.LoadAppList();
+    ASSERT_EQ(page.Rows().size(), 2u);
+    EXPECT_EQ(page.Rows()[0]->lblAppCaption->text().toStdString(), "网站D1");
+    EXPECT_EQ(page.Rows()[1]->lblAppCaption->text().toStdString(), "网站D3");
+    EXPECT_EQ(page.Rows()[0]->RestColor(), QColor(Qt::white));
+    EXPECT_EQ(page.Rows()[1]->RestColor(), QColor(0xF7, 0xF7, 0xF7));
+    EXPECT_EQ(page.lblAppCount->text().toStdString(), "全部软件 <span style=\"color:#62AA00\">2</span> 款");
+
+    page.show();
+    QApplication::processEvents();
+    const QImage shot = page.grab().toImage();
+    const QRect firstRow(page.Rows()[0]->mapTo(&page, QPoint(0, 0)), page.Rows()[0]->size());
+    EXPECT_GT(DarkPixels(shot, firstRow), 50) << "the first row's name is drawn";
+    if (const char* keep = std::getenv("CORVANE_KEEP_PICTURES"); keep && *keep)
+        shot.save(QString::fromUtf8(keep) + "/outside_program_list.png", "PNG");
+
+    page.Rows()[0]->btnRun->click();
+    for (int i = 0; i < 200 && testkit::ScratchDir::read(out).empty(); ++i) usleep(10000);
+    EXPECT_EQ(testkit::ScratchDir::read(out), "started\n");
+}
+
+}  // namespace

@@ -1,0 +1,213 @@
+#include "portal/modules/outsideapp/trd_app_page.h"
+
+#include <QEnterEvent>
+#include <QPixmap>
+#include <QShowEvent>
+#include <QTimer>
+#include <algorithm>
+#include <filesystem>
+#include <pugixml.hpp>
+
+#include "contracts/values/func_params.h"
+#include "platform/basalt/frame.h"
+#include "platform/basalt/runtime.h"
+#include "platform/lumaskin/controls.h"
+#include "platform/winsys/paths.h"
+#include "platform/winsys/text.h"
+#include "portal/kit/kit_skin.h"
+#include "portal/modules/outsideapp/trd_login.h"
+#include "portal/modules/outsideapp/web_login_client.h"
+
+namespace keelhub {
+namespace {
+
+constexpr size_t kFuncBufferSize = 4096;
+
+// A function of the main frame with an empty parameter text; its
+// ResultMsgStr shown when it has one.
+bool RunFrameFunction(const char* funcCode) {
+    std::string buffer(kFuncBufferSize, '\0');
+    const bool ok = basalt::ExecuteFunc(nullptr, funcCode, buffer.data(), buffer.size());
+    const std::string answer(buffer.c_str());
+    const std::string msg = HeaderValue(answer, "ResultMsgStr", ";", "=");
+    if (ok && !winsys::Trim(msg).empty()) basalt::InfoMsgBox(msg);
+    if (!ok) {
+        const std::string why = HeaderValue(answer, "ExecuteMsg", ";", "=");
+        basalt::InfoMsgBox(winsys::Trim(why).empty() ? std::string("该功能暂不可用。") : why);
+    }
+    return ok;
+}
+
+}  // namespace
+
+std::string ReadAppVisitType(const T3rdAppInfo& info) {
+    const std::string folder = winsys::ToNativePath(winsys::InstallRoot() + info.rootPath + "AppComs/");
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = e.path().filename().string();
+        if (e.is_regular_file(ec) && name.size() > 4 && winsys::SameText(name.substr(name.size() - 4), ".xml"))
+            files.push_back(e.path().string());
+    }
+    if (files.empty()) return "10";
+    std::sort(files.begin(), files.end());
+    std::string bytes;
+    if (!winsys::ReadFileBytes(files.front(), bytes)) return "10";
+    const std::string text = winsys::IsValidUtf8(bytes) ? bytes : winsys::GbkToUtf8(bytes);
+    pugi::xml_document doc;
+    if (!doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8)) return "10";
+    const pugi::xml_node node = doc.document_element().child("sysinfo").child("visittype");
+    return node ? winsys::Trim(node.text().get()) : std::string("10");
+}
+
+Tfrm_3rdPartAppItem::Tfrm_3rdPartAppItem(QWidget* parent) : QFrame(parent) {
+    setObjectName(QStringLiteral("frm_3rdPartAppItem"));
+    setFixedHeight(70);
+    setMinimumWidth(603);
+    setAutoFillBackground(true);
+    imgAppIcon = new QLabel(this);
+    imgAppIcon->setObjectName(QStringLiteral("imgAppIcon"));
+    imgAppIcon->setGeometry(10, 10, 50, 50);
+    imgAppIcon->setScaledContents(true);
+    lblAppCaption = new QLabel(this);
+    lblAppCaption->setObjectName(QStringLiteral("lblAppCaption"));
+    lblAppCaption->setGeometry(72, 12, 400, 22);
+    lblAppCaption->setFont(kit::MakeFont("宋体", 10, false, true));
+    lblAppDescription = new QLabel(this);
+    lblAppDescription->setObjectName(QStringLiteral("lblAppDescription"));
+    lblAppDescription->setGeometry(72, 38, 400, 20);
+    lblAppDescription->setAttribute(Qt::WA_TransparentForMouseEvents);
+    btnRun = new lumaskin::TModalSpeedButton(this);
+    btnRun->setObjectName(QStringLiteral("btnRun"));
+    btnRun->setText(QStringLiteral("运行"));
+    btnRun->setGeometry(505, 20, 80, 30);
+    btnRun->setVisible(false);
+    connect(btnRun, &QPushButton::clicked, this, [this] { btnRunClick(); });
+    Paint(rest_);
+}
+
+void Tfrm_3rdPartAppItem::Paint(const QColor& c) {
+    QPalette p = palette();
+    p.setColor(QPalette::Window, c);
+    setPalette(p);
+}
+
+void Tfrm_3rdPartAppItem::SetIndex(int index) {
+    index_ = index;
+    rest_ = index % 2 == 0 ? QColor(Qt::white) : QColor(0xF7, 0xF7, 0xF7);
+    Paint(rest_);
+}
+
+void Tfrm_3rdPartAppItem::SetAppInfo(const T3rdAppInfo& info) {
+    info_ = info;
+    hasInfo_ = true;
+    btnRun->setVisible(true);
+    const std::string icon = winsys::ToNativePath(winsys::InstallRoot() + info.rootPath + info.icon);
+    QPixmap pic;
+    if (info.icon.empty() || !winsys::FileExists(icon) || !pic.load(QString::fromStdString(icon)))
+        pic.load(QString::fromStdString(winsys::ToNativePath(winsys::InstallRoot() + "Image/default.png")));
+    if (pic.isNull()) {
+        pic = QPixmap(48, 48);
+        pic.fill(QColor(0x99, 0xAF, 0xC6));
+    }
+    imgAppIcon->setPixmap(pic);
+    lblAppCaption->setText(QString::fromStdString(info.name));
+    lblAppDescription->setText(QString::fromStdString(info.desc));
+}
+
+void Tfrm_3rdPartAppItem::enterEvent(QEnterEvent* e) {
+    QFrame::enterEvent(e);
+    Paint(QColor(0xF7, 0xEF, 0xB8));
+}
+
+void Tfrm_3rdPartAppItem::leaveEvent(QEvent* e) {
+    QFrame::leaveEvent(e);
+    Paint(rest_);
+}
+
+void Tfrm_3rdPartAppItem::btnRunClick() {
+    if (!hasInfo_) return;
+    std::string params = portal::SetFuncParamsValue("", "AppCode", info_.code);
+    const bool ok = Login3rdPartSysExText(params);
+    const std::string msg = portal::GetFuncParamsValue(params, "ResultMsgStr");
+    if (!winsys::Trim(msg).empty()) basalt::InfoMsgBox(msg);
+    (void)ok;
+}
+
+Tfrm_3rdPartApp::Tfrm_3rdPartApp(QWidget* owner) : kit::Tfrm_CustomDlgNew(owner) {
+    setObjectName(QStringLiteral("frm_3rdPartApp"));
+    SetClientSize(640, 460);
+    SetSysTitle(QStringLiteral("第三方软件"));
+    RealignBody();
+    lblAppCount = new QLabel(pnl_client);
+    lblAppCount->setObjectName(QStringLiteral("lblAppCount"));
+    lblAppCount->setTextFormat(Qt::RichText);
+    lblAppCount->setGeometry(12, 8, 300, 26);
+    btnAutoSearch = new lumaskin::TModalSpeedButton(pnl_client);
+    btnAutoSearch->setObjectName(QStringLiteral("btnAutoSearch"));
+    btnAutoSearch->setText(QStringLiteral("自动搜索"));
+    btnAutoSearch->setGeometry(450, 6, 84, 28);
+    btnManager = new lumaskin::TModalSpeedButton(pnl_client);
+    btnManager->setObjectName(QStringLiteral("btnManager"));
+    btnManager->setText(QStringLiteral("管理"));
+    btnManager->setGeometry(542, 6, 84, 28);
+    connect(btnAutoSearch, &QPushButton::clicked, this, [this] { btnAutoSearchClick(); });
+    connect(btnManager, &QPushButton::clicked, this, [this] { btnManagerClick(); });
+    pnlAppArea = new QScrollArea(pnl_client);
+    pnlAppArea->setObjectName(QStringLiteral("pnlAppArea"));
+    pnlAppArea->setGeometry(6, 40, 628, 410);
+    pnlAppArea->setWidgetResizable(true);
+    pnlAppArea->setFrameShape(QFrame::NoFrame);
+    rowHost_ = new QWidget;
+    rowLayout_ = new QVBoxLayout(rowHost_);
+    rowLayout_->setContentsMargins(0, 0, 0, 0);
+    rowLayout_->setSpacing(0);
+    rowLayout_->addStretch(1);
+    pnlAppArea->setWidget(rowHost_);
+}
+
+void Tfrm_3rdPartApp::showEvent(QShowEvent* e) {
+    kit::Tfrm_CustomDlgNew::showEvent(e);
+    if (!loaded_) {
+        loaded_ = true;
+        QTimer::singleShot(1, this, [this] { LoadAppList(); });
+    }
+}
+
+void Tfrm_3rdPartApp::LoadAppList() {
+    for (auto* r : rows_) r->deleteLater();
+    rows_.clear();
+    std::vector<T3rdAppInfo> apps;
+    std::string message;
+    if (!Load3rdAppInfoList(apps, message)) basalt::InfoMsgBox(message);
+    for (const T3rdAppInfo& a : apps) {
+        if (!a.visible || winsys::SameText(ReadAppVisitType(a), "20")) continue;
+        auto* row = new Tfrm_3rdPartAppItem(rowHost_);
+        row->SetIndex(static_cast<int>(rows_.size()));
+        row->SetAppInfo(a);
+        rowLayout_->insertWidget(static_cast<int>(rows_.size()), row);
+        rows_.push_back(row);
+    }
+    lblAppCount->setText(QStringLiteral("全部软件 <span style=\"color:#62AA00\">%1</span> 款").arg(rows_.size()));
+    if (!rows_.empty())
+        rows_.front()->btnRun->setFocus();
+    else
+        btnAutoSearch->setFocus();
+}
+
+void Tfrm_3rdPartApp::RunHeaderFunction(const char* funcCode, bool reloadOnFailure) {
+    if (!RunFrameFunction(funcCode) && reloadOnFailure) LoadAppList();
+}
+
+void Tfrm_3rdPartApp::btnAutoSearchClick() { RunHeaderFunction("01014-01-03", true); }
+void Tfrm_3rdPartApp::btnManagerClick() { RunHeaderFunction("01014-01-01", false); }
+
+bool Show3rdPartAppPage(const std::string&) {
+    auto* form = kit::Tfrm_CustomDlgNew::Create<Tfrm_3rdPartApp>();
+    if (!form) return false;
+    form->ShowModal();
+    kit::Tfrm_CustomDlgNew::Destroy(form);
+    return true;
+}
+
+}  // namespace keelhub

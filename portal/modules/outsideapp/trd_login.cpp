@@ -1,0 +1,332 @@
+// The outside-application logins.
+#include "portal/modules/outsideapp/trd_login.h"
+
+#include "contracts/values/data_vo.h"
+#include "contracts/values/func_params.h"
+#include "platform/basalt/config.h"
+#include "platform/basalt/log.h"
+#include "platform/basalt/process_data.h"
+#include "platform/basalt/runtime.h"
+#include "platform/winsys/module.h"
+#include "platform/winsys/paths.h"
+#include "platform/winsys/process.h"
+#include "platform/winsys/text.h"
+#include "portal/modules/crypt/des_text.h"
+#include "portal/modules/outsideapp/credential_scrambler.h"
+#include "portal/modules/outsideapp/trd_users.h"
+#include "portal/modules/outsideapp/web_login_client.h"
+
+namespace keelhub {
+
+bool ShowPopupUser(bool editMode, TUserLoginparms& user, bool portalUserChoice, const T3rdPartConfig* config);
+
+namespace {
+
+std::string OperatorCode() {
+    portal::TDataVO* vo = basalt::GetUserInfoVO();
+    return vo ? vo->getStringParameter("CZY_DM", "") : std::string();
+}
+
+// The company key of the mapping rows.
+std::string CompanyKey() {
+    portal::TDataVO* vo = basalt::GetCompanyInfoVO();
+    if (!vo) return {};
+    const std::string key = vo->getStringParameter("QYSBH", "");
+    return key.empty() ? vo->getStringParameter("NSRSBH", "") : key;
+}
+
+// A stored Windows path or a native one, as a native path.
+std::string Native(const std::string& path) { return winsys::ToNativePath(path); }
+
+bool HasDrive(const std::string& path) {
+    return (path.size() > 1 && path[1] == ':') || (!path.empty() && (path[0] == '/' || path[0] == '\\'));
+}
+
+// The outside user of the current operator; asks for one when none is
+// stored and the application has login users. False when asking was
+// cancelled or the row could not be stored.
+bool TakeOutsideUser(const T3rdPartConfig& config, TUserLoginparms& user, bool mayAsk) {
+    const std::string company = CompanyKey();
+    if (LoadOutsideUser(OperatorCode(), config.code, company, user) != 0 || !config.loginsetting || !mayAsk)
+        return true;
+    user = TUserLoginparms{};
+    user.CZY_DM = OperatorCode();
+    user.XT_DM = config.code;
+    user.isDefault = true;
+    basalt::CloseSplash();
+    const auto& prompt = OutsideLoginHooks().promptUser;
+    if (!prompt || !prompt(user, config)) return false;
+    std::string error;
+    if (!InsertMapping(user, company, error)) {
+        basalt::WriteDebugLog("保存第三方系统用户失败：" + error);
+        return false;
+    }
+    return true;
+}
+
+// The web login in the default browser: the site's key, then the address
+// with the enciphered login text.
+bool OpenSiteInBrowser(const T3rdPartConfig& config, const TUserLoginparms& user, std::string& message) {
+    if (config.absolutepath) {
+        // That form puts the password into the address as it stands.
+        message = "[" + config.apppartname + "]的登录方式会在网址中明文传递密码，已停止登录。";
+        return false;
+    }
+    TWebLoginClient client;
+    client.url = config.entrypath;
+    client.caFile = OutsideLoginHooks().caFile;
+    std::string answer;
+    if (client.Login(answer) != 0) {
+        message = "网站无法连接，请检查网站设置是否正确。\r\n" + portal::GetFuncParamsValue(answer, "fkxx");
+        return false;
+    }
+    const std::string address =
+        WebLoginAddress(config.entrypath, user.A3RD_DM, user.A3RD_PWD, portal::GetFuncParamsValue(answer, "secretKey"));
+    std::string error;
+    if (!OutsideLoginHooks().openUrl || !OutsideLoginHooks().openUrl(address, error)) {
+        message = "无法打开网站：" + error;
+        return false;
+    }
+    WriteSearchLog(config.apppartname + " 已打开登录网址");
+    return true;
+}
+
+// Visit type 20, web mode 0.
+bool WebLogin(const T3rdPartConfig& config, std::string& message, bool& continueFlag) {
+    TUserLoginparms user;
+    if (!TakeOutsideUser(config, user, true)) return false;
+    continueFlag = !config.bybrowser;
+    if (config.bybrowser) return OpenSiteInBrowser(config, user, message);
+    const std::string sub = config.code;
+    const bool ok = basalt::SetSubAppUserConfigParam(sub, "3rdlogin", "username", ScrambleCredential(user.A3RD_DM)) &&
+                    basalt::SetSubAppUserConfigParam(sub, "3rdlogin", "userpass", ScrambleCredential(user.A3RD_PWD)) &&
+                    basalt::SetSubAppUserConfigParam(sub, "3rdlogin", "useca", "0");
+    if (!ok) message = "无法写入子系统的用户配置。";
+    return ok;
+}
+
+// Visit type 20, web mode other than 0: the portal's browser opens the
+// configured address and runs the action's script.
+bool PortalWebLogin(const T3rdPartConfig& config, std::string& out) {
+    TUserLoginparms user;
+    if (!TakeOutsideUser(config, user, true)) return false;
+    const std::string subPath = winsys::ReplaceAll(basalt::GetSubAppPath(config.code), "\\", "/");
+    auto fill = [&](std::string text, bool withPassword) {
+        text = winsys::ReplaceAll(text, "%username%", user.A3RD_DM, true);
+        if (withPassword) text = winsys::ReplaceAll(text, "%password%", user.A3RD_PWD, true);
+        return winsys::ReplaceAll(text, "%subAppPath%", subPath, true);
+    };
+    std::string url = config.entrypath, script;
+    if (config.HasWebLoginActions()) {
+        const std::string action = fill(config.webActions.GetAction(user.loginMode), true);
+        script = fill(config.webActions.GetScript(user.loginMode), true);
+        const std::string actionUrl = config.webActions.GetUrl(user.loginMode);
+        url = actionUrl.empty() ? url + action : actionUrl + action;
+    }
+    // The address travels and is logged as text: never with the password.
+    if (winsys::AsciiLower(url).find("%password%") != std::string::npos) {
+        out = portal::SetFuncParamsValue(out, "ResultMsgStr",
+                                         "[" + config.apppartname + "]的登录地址含明文密码，已停止登录。");
+        return false;
+    }
+    url = fill(url, false);
+    out = portal::SetFuncParamsValue(out, "webmode", std::to_string(config.webmode));
+    out = portal::SetFuncParamsValue(out, "appcaption", config.apppartname);
+    out = portal::SetFuncParamsValue(out, "url", url);
+    out = portal::SetFuncParamsValue(out, "script", script);
+    return true;
+}
+
+// The login library of the application: only a file inside the
+// installation folder. True when its routine answers true.
+bool CallLoginLibrary(const T3rdPartConfig& config, const std::string& params) {
+    std::string file = config.otherdll;
+    if (!winsys::FileExists(file)) file = basalt::GetSubAppPath(config.code) + config.otherdll;
+    if (!winsys::IsPathInside(Native(winsys::InstallRoot()), Native(file))) {
+        basalt::WriteDebugLog("登录库不在安装目录中，未加载：" + config.otherdll);
+        return false;
+    }
+    std::string error;
+    winsys::ModuleHandle h = winsys::LoadModule(Native(file), &error);
+    if (!h) {
+        basalt::WriteDebugLog("登录库加载失败：" + error);
+        return false;
+    }
+    using Fn = bool (*)(int, int, char**);
+    Fn fn = winsys::GetExportAs<Fn>(h, config.otherfunc.c_str());
+    bool ok = false;
+    if (fn) {
+        std::string buffer(500, '\0');
+        std::copy_n(params.begin(), std::min<size_t>(params.size(), 499), buffer.begin());
+        char* p = buffer.data();
+        try {
+            ok = fn(0, 0, &p);
+        } catch (...) {
+            ok = false;
+        }
+        std::fill(buffer.begin(), buffer.end(), '\0');
+    }
+    winsys::FreeModule(h);
+    return ok;
+}
+
+// The desktop program.
+bool DesktopLogin(const T3rdPartConfig& config, std::string& message) {
+    const std::string exeName = winsys::AsciiLower(winsys::ExtractFileName(winsys::Trim(config.entrypath)));
+    const bool oldPortal = exeName == "harbrook.exe";
+    const bool running = !exeName.empty() && !winsys::FindProcessesByName(exeName).empty();
+    TUserLoginparms user;
+    if (!TakeOutsideUser(config, user, true)) return false;
+    if (!running) {
+        std::string program = config.entrypath, folder = config.startpath;
+        if (!HasDrive(program) && config.absolutepath) program = IncludeBackslash(config.apppath) + program;
+        if (!config.absolutepath) {
+            program = basalt::GetSubAppPath(config.code) + program;
+            if (!folder.empty()) folder = basalt::GetSubAppPath(config.code) + folder;
+        }
+        if (!winsys::FileExists(program)) {
+            const std::string& name = config.apppartname;
+            message = "启动系统[" + name + "]失败，可能有以下原因：\r\n1、如果[" + name +
+                      "]未安装，请先安装后再次启动；\r\n2、程序启动路径不存在，请在系"
+                      "统设置检查中重新设置。";
+            basalt::InfoMsgBox(message);
+            return false;
+        }
+        std::string params = config.runparams;
+        // The old portal takes the operator from its parameters; its password
+        // is never put on a command line, so it asks for it itself.
+        if (oldPortal) params = "CZY_DM=" + user.A3RD_DM + ";" + params;
+        std::string error;
+        const std::string workDir = oldPortal ? folder : config.apppath;
+        if (winsys::ShellExecute("open", Native(program), params, workDir.empty() ? "" : Native(workDir), &error) < 0) {
+            message = "启动系统[" + config.apppartname + "]失败：" + error;
+            return false;
+        }
+    }
+    if (!config.otherdll.empty() && !config.otherfunc.empty()) {
+        std::string lib;
+        lib = portal::SetFuncParamsValue(lib, "username", user.A3RD_DM);
+        lib = portal::SetFuncParamsValue(lib, "password", user.A3RD_PWD);
+        const bool ok = CallLoginLibrary(config, lib);
+        std::fill(lib.begin(), lib.end(), '\0');
+        return ok;
+    }
+    if (config.loginsetting && !config.loginSteps.empty())
+        WriteSearchLog(config.apppartname + " 的窗口登录脚本在本系统上不执行，请手工登录。");
+    return true;
+}
+
+bool LoadConfig(std::string& params, T3rdPartConfig& config) {
+    config.code = winsys::Trim(portal::GetFuncParamsValue(params, "AppCode"));
+    std::string message;
+    if (config.code.empty())
+        message = "获取第三方集成系统编码出错。";
+    else if (config.LoadByCode(message))
+        return true;
+    params = portal::SetFuncParamsValue(params, "ResultMsgStr", message);
+    return false;
+}
+
+bool DefaultOpenUrl(const std::string& url, std::string& error) {
+    return winsys::ShellExecute("open", url, "", "", &error) >= 0;
+}
+
+bool DefaultPrompt(TUserLoginparms& user, const T3rdPartConfig& config) {
+    return ShowPopupUser(false, user, false, &config);
+}
+
+}  // namespace
+
+TOutsideLoginHooks& OutsideLoginHooks() {
+    static TOutsideLoginHooks hooks{DefaultOpenUrl, DefaultPrompt, {}};
+    return hooks;
+}
+
+std::string WebLoginAddress(const std::string& entry, const std::string& userCode, const std::string& password,
+                            const std::string& secretKey) {
+    const std::string login = DesEncryptTextHex("userid=" + userCode + "&&password=" + password, secretKey);
+    return entry + (entry.find('?') != std::string::npos ? "&loginStr=" : "?loginStr=") + login;
+}
+
+bool Login3rdPartSysExText(std::string& params) {
+    T3rdPartConfig config;
+    if (!LoadConfig(params, config)) return false;
+    params = portal::SetFuncParamsValue(params, "visittype", std::to_string(config.visittype));
+    if (config.visittype == 20 && config.webmode != 0) {
+        std::string out;
+        const bool ok = PortalWebLogin(config, out);
+        params = out;
+        return ok;
+    }
+    std::string message;
+    bool ok = false, continueFlag = false;
+    basalt::SplashStatus("正在打开，请稍候 ...");
+    try {
+        ok = config.visittype == 20 ? WebLogin(config, message, continueFlag) : DesktopLogin(config, message);
+    } catch (const std::exception& e) {
+        message = e.what();
+        ok = false;
+    }
+    basalt::CloseSplash();
+    if (ok && continueFlag) params = portal::SetFuncParamsValue(params, "continue", "1");
+    params = portal::SetFuncParamsValue(params, "ResultMsgStr", message);
+    return ok;
+}
+
+bool Login3rdPartSysText(std::string& params) {
+    T3rdPartConfig config;
+    if (!LoadConfig(params, config)) return false;
+    std::string message;
+    bool ok = false;
+    try {
+        ok = DesktopLogin(config, message);
+    } catch (const std::exception& e) {
+        message = e.what();
+    }
+    params = portal::SetFuncParamsValue(params, "ResultMsgStr", message);
+    return ok;
+}
+
+bool RunExternalExeText(const std::string& params, std::string* error) {
+    const std::string program = Native(
+        winsys::ReplaceAll(portal::GetFuncParamsValue(params, "ExePath"), "%OrvixPath%", winsys::InstallRoot(), true));
+    const std::string args = portal::GetFuncParamsValue(params, "CmdLine");
+    bool allowed = winsys::IsPathInside(Native(winsys::InstallRoot()), program);
+    std::vector<T3rdAppInfo> apps;
+    std::string message;
+    if (!allowed && Load3rdAppInfoList(apps, message))
+        for (const T3rdAppInfo& a : apps) {
+            T3rdPartConfig c;
+            c.code = a.code;
+            if (!c.LoadByCode(message)) continue;
+            std::string configured = c.entrypath;
+            if (!HasDrive(configured)) configured = IncludeBackslash(c.apppath) + configured;
+            if (Native(configured) == program) allowed = true;
+        }
+    if (!allowed) {
+        const std::string why = "未配置的程序不能启动：" + program;
+        basalt::WriteDebugLog(why);
+        if (error) *error = why;
+        return false;
+    }
+    std::string err;
+    const std::string folder = winsys::ExtractFileDir(program);
+    if (winsys::SameText(portal::GetFuncParamsValue(params, "WaitForSingle"), "true")) {
+        const winsys::ProcessId pid = winsys::StartProcess(program, winsys::SplitCommandLine(args), folder, &err);
+        if (pid < 0) {
+            basalt::WriteDebugLog("[" + err + "]");
+            if (error) *error = err;
+            return false;
+        }
+        winsys::WaitProcess(pid, -1);
+        return true;
+    }
+    basalt::WriteDebugLog("ShellExecute:file:" + program);
+    if (winsys::ShellExecute("open", program, args, folder, &err) < 0) {
+        if (error) *error = err;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace keelhub

@@ -1,0 +1,33 @@
+// The web login's request to an outside site: an empty form POST to the
+// site's entry address, whose answer headers give the login key
+// ("secretKey") and the session cookie ("JSESSIONID"), over the portal's
+// proxy settings. A site that sends no key fails the login: no key is
+// built in.
+#pragma once
+#include <string>
+
+namespace keelhub {
+
+inline constexpr int kWebLoginFailed = 1000010;
+
+class TWebLoginClient {
+public:
+    TWebLoginClient();
+    std::string url;
+    int errorCode = 0;
+    long timeoutMs = 60000;
+    // Certificate authorities to trust instead of the system's (tests).
+    std::string caFile;
+
+    // 0 with secretKey and SID set in the parameter string, or -1 with
+    // fkxx = why.
+    int Login(std::string& params);
+};
+
+// The value of `name` in a list of items separated by itemSep, each a name,
+// valueSep and a value (names compared exactly); "&eq%" and "&lim%" in a
+// value found before the last item become "=" and ";".
+std::string HeaderValue(const std::string& text, const std::string& name, const std::string& itemSep,
+                        const std::string& valueSep);
+
+}  // namespace keelhub
