@@ -1,0 +1,217 @@
+// The application centre: the server's offer is stored in one transaction
+// and raises the notice flag only when it changed; a package is opened or
+// handed to the setup program only after its digest matches the list's; an
+// address naming a local file is refused.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <cstdlib>
+
+#include <filesystem>
+
+#include "platform/basalt/db.h"
+#include "platform/basalt/frame.h"
+#include "platform/basalt/process_data.h"
+#include "platform/basalt/runtime.h"
+#include "platform/testkit/scratch.h"
+#include "platform/winsys/paths.h"
+#include "platform/winsys/text.h"
+#include "portal/common/shell_utils.h"
+#include "portal/modules/appcentre/yyzx_business.h"
+#include "portal/modules/appcentre/yyzx_form.h"
+#include "portal/modules/companynet/companynet_settings.h"
+#include "portal/modules/dbaccess/sim_ado_query.h"
+#include "portal/modules/net/tests/local_server.h"
+#include "portal/schema/portal_schema.h"
+
+namespace {
+
+constexpr const char* kNsr = "91330200MA2AC0005X";
+
+std::string Offer(const std::string& url1, const std::string& md5 = "") {
+    return "<PRODUCTS><P CODE=\"P1\" NAME=\"记账'助手\" DESC=\"记账\" "
+           "VERSION=\"1.0\" URL=\"" +
+           url1 + "\" MD5=\"" + md5 +
+           "\" BZ=\"a,b\"/><P CODE=\"P2\" NAME=\"其他\" URL=\"http://x/p2.zip\" "
+           "BZ=\"c\"/>"
+           "<P CODE=\"P3\" NAME=\"无地址\" URL=\" \" BZ=\"a\"/></PRODUCTS>";
+}
+
+class YyzxTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        winsys::SetInstallRoot(dir_.str() + "/");
+        std::string err;
+        std::filesystem::create_directories(dir_.file("Data"));
+        ASSERT_TRUE(basalt::InitADOCon("MainAppCon", dir_.file("Data/portal.db"), "portal-test-key", err, true)) << err;
+        ASSERT_TRUE(portal_schema::ApplyOnConnection("MainAppCon", err)) << err;
+        basalt::GetCompanyInfoVO()->setStringParameter("QYSBH", kNsr);
+        basalt::SetTextMessagePresenter([this](const std::string& text, int) {
+            shown_.push_back(text);
+            return 1;
+        });
+    }
+    void TearDown() override {
+        basalt::SetTextMessagePresenter(nullptr);
+        basalt::CloseAllDBConn();
+    }
+    int Rows() {
+        keelhub::TSimAdoQuery q;
+        std::string err;
+        keelhub::ExecSimAdoQuery("MainAppCon", "select count(*) as N from XT_YYZXB", q, err, true);
+        return q.FieldByName("N")->AsInteger();
+    }
+    testkit::ScratchDir dir_;
+    std::vector<std::string> shown_;
+};
+
+TEST_F(YyzxTest, TheOfferIsStoredByFilterAndAFailureKeepsTheRowsThatWereThere) {
+    ASSERT_TRUE(keelhub::StoreOfferAndNotify(kNsr, "a", Offer("http://x/p1.zip")));
+    EXPECT_EQ(Rows(), 1);  // P2 lacks the filter, P3 the address
+    EXPECT_TRUE(keelhub::IsYyzxFlagSet(kNsr));
+    EXPECT_EQ(keelhub::NewProductsText(kNsr), "P11.0");
+
+    keelhub::SetYyzxFlag(kNsr, false);
+    ASSERT_TRUE(keelhub::StoreOfferAndNotify(kNsr, "a", Offer("http://x/p1.zip")));
+    EXPECT_FALSE(keelhub::IsYyzxFlagSet(kNsr));  // the same offer again
+
+    EXPECT_FALSE(keelhub::StoreOfferAndNotify(kNsr, "a", "<PRODUCTS><P"));
+    EXPECT_EQ(Rows(), 1);
+    // A failing insert takes the delete back with it.
+    ASSERT_TRUE(keelhub::ExecSimAdoQuery("MainAppCon",
+                                         "CREATE TRIGGER no_p9 BEFORE INSERT ON XT_YYZXB WHEN "
+                                         "NEW.CPBM='P9' BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                                         *std::make_unique<keelhub::TSimAdoQuery>(), *std::make_unique<std::string>(),
+                                         false));
+    EXPECT_FALSE(keelhub::StoreProductList(kNsr, "a",
+                                           "<L><P CODE=\"P8\" URL=\"http://x\" BZ=\"a\"/><P CODE=\"P9\" "
+                                           "URL=\"http://y\" BZ=\"a\"/></L>"));
+    EXPECT_EQ(keelhub::NewProductsText(kNsr), "P11.0");
+
+    ASSERT_TRUE(keelhub::StoreProductList(kNsr, "", Offer("http://x/p1.zip")));
+    EXPECT_EQ(Rows(), 0);  // an empty filter occurs nowhere
+}
+
+TEST_F(YyzxTest, InstalledProductsAreListedOnceAsInstalled) {
+    basalt::SubAppInfo app;
+    app.appCode = "DKDJ";
+    app.appName = "扣缴客户端";
+    app.productCode = "p1";
+    basalt::RegisterSubAppInfo(std::move(app));
+    ASSERT_TRUE(keelhub::StoreProductList(kNsr, "a", Offer("http://x/p1.zip")));
+    ASSERT_TRUE(keelhub::ExecSimAdoQuery(
+        "MainAppCon", "insert into XT_YYZXB(NSRSBH,CPBM,CPMC,CPDZ) values (?1,'P5','新','u')",
+        *std::make_unique<keelhub::TSimAdoQuery>(), *std::make_unique<std::string>(), false, {std::string(kNsr)}));
+    std::vector<keelhub::TCPXX> installed, notInstalled;
+    keelhub::BuildProductLists(kNsr, installed, notInstalled);
+    basalt::ClearSubAppInfos();
+    ASSERT_EQ(installed.size(), 1u);
+    EXPECT_EQ(installed[0].name, "扣缴客户端");
+    ASSERT_EQ(notInstalled.size(), 1u);
+    EXPECT_EQ(notInstalled[0].code, "P5");
+}
+
+TEST_F(YyzxTest, FileNamesAndLocalAddresses) {
+    keelhub::TCPXX own, third;
+    third.thirdParty = true;
+    third.fileName = "setup.exe";
+    EXPECT_EQ(keelhub::DownloadFileName("http://h/a/b/pkg.zip", own), "pkg.zip");
+    EXPECT_EQ(keelhub::DownloadFileName("http://h/get?id=3", third), "setup.exe");
+    EXPECT_EQ(keelhub::DownloadFileName("http://h/a/", own), "");
+    EXPECT_EQ(keelhub::DownloadFileName("http://h/x/..", own), "");
+    EXPECT_TRUE(keelhub::IsLocalFileAddress("C:\\Windows\\calc.exe"));
+    EXPECT_FALSE(keelhub::IsLocalFileAddress("http://h/C:\\"));
+}
+
+class YyzxFormTest : public YyzxTest {
+protected:
+    void SetUp() override {
+        YyzxTest::SetUp();
+        server_.server().Get("/p1.zip", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("PACKAGE-BYTES", "application/zip");
+        });
+        server_.Start();
+    }
+    // The window with the offer of P1 under the digest, its package use
+    // recorded.
+    std::unique_ptr<keelhub::Tfrm_Yyzx> Window(const std::string& md5) {
+        std::string err;
+        EXPECT_TRUE(keelhub::StoreProductList(kNsr, "a", Offer(server_.Url("/p1.zip"), md5), &err)) << err;
+        auto form = std::make_unique<keelhub::Tfrm_Yyzx>();
+        form->openPackage = [this](const std::string& f) {
+            opened_.push_back(f);
+            return true;
+        };
+        form->runSetup = [this](const std::string& f) {
+            setups_.push_back(f);
+            return true;
+        };
+        form->BuildProductLists();
+        form->BuildPages();
+        return form;
+    }
+    nettest::LocalServer server_;
+    std::vector<std::string> opened_, setups_;
+};
+
+TEST_F(YyzxFormTest, APackageGoesToTheSetupOnlyWhenItsDigestMatches) {
+    const std::string good = portal::GetFileMD5(dir_.write("ref.bin", "PACKAGE-BYTES"));
+    for (const std::string& md5 : {std::string("00112233445566778899AABBCCDDEEFF"), std::string()}) {
+        auto form = Window(md5);
+        EXPECT_FALSE(form->DownloadProduct(server_.Url("/p1.zip")));
+        EXPECT_TRUE(setups_.empty());
+        EXPECT_FALSE(winsys::FileExists(keelhub::GetPortalTempFolder() + "p1.zip"));
+        ASSERT_FALSE(shown_.empty());
+        EXPECT_NE(shown_.back().find("校验失败"), std::string::npos);
+    }
+    auto form = Window(winsys::AsciiLower(good));
+    ASSERT_EQ(form->PageButtons(1).size(), 1u);
+    form->PageButtons(1)[0]->click();
+    ASSERT_EQ(setups_.size(), 1u);
+    EXPECT_EQ(testkit::ScratchDir::read(setups_[0]), "PACKAGE-BYTES");
+    EXPECT_TRUE(opened_.empty());
+}
+
+TEST_F(YyzxFormTest, TheCardsShowTheOfferedProductsFirstThenTheInstalledOnes) {
+    basalt::SubAppInfo app;
+    app.appCode = "DKDJ";
+    app.appName = "扣缴客户端";
+    app.productCode = "K1";
+    app.version = "3.1.0.5";
+    basalt::RegisterSubAppInfo(std::move(app));
+    auto form = Window("");
+    basalt::ClearSubAppInfos();
+    ASSERT_EQ(form->PageButtons(0).size(), 2u);
+    EXPECT_EQ(form->PageButtons(0)[0]->text().toStdString(), "点击下载");
+    EXPECT_EQ(form->PageButtons(0)[1]->text().toStdString(), "已经安装");
+    EXPECT_EQ(form->PageButtons(1).size(), 1u);
+    ASSERT_EQ(form->PageButtons(2).size(), 1u);
+    EXPECT_EQ(form->PageButtons(2)[0]->text().toStdString(), "已经安装");
+
+    form->show();
+    QApplication::processEvents();
+    const QImage shot = form->grab().toImage();
+    QPushButton* first = form->PageButtons(0)[0];
+    const QRect card(first->parentWidget()->mapTo(form.get(), QPoint(0, 0)), first->parentWidget()->size());
+    int dark = 0;
+    for (int y = card.top(); y <= card.bottom(); ++y)
+        for (int x = card.left(); x <= card.right(); ++x)
+            if (qGray(shot.pixel(x, y)) < 128) ++dark;
+    EXPECT_GT(dark, 100) << "the first card's name and button are drawn";
+    if (const char* keep = std::getenv("CORVANE_KEEP_PICTURES"); keep && *keep)
+        shot.save(QString::fromUtf8(keep) + "/application_centre.png", "PNG");
+}
+
+TEST_F(YyzxFormTest, AListAddressNamingALocalFileIsNeverOpened) {
+    auto form = Window("");
+    EXPECT_FALSE(form->DownloadProduct("C:\\Windows\\system32\\cmd.exe"));
+    EXPECT_TRUE(opened_.empty());
+    EXPECT_TRUE(setups_.empty());
+    ASSERT_FALSE(shown_.empty());
+    EXPECT_NE(shown_.back().find("本机文件"), std::string::npos);
+    EXPECT_FALSE(form->DownloadProduct("  "));
+    EXPECT_EQ(shown_.back(), "暂时没有下载信息！");
+}
+
+}  // namespace

@@ -1,0 +1,194 @@
+#include "portal/modules/appcentre/yyzx_business.h"
+
+#include <algorithm>
+#include <pugixml.hpp>
+
+#include "platform/basalt/db.h"
+#include "platform/basalt/frame.h"
+#include "platform/winsys/paths.h"
+#include "platform/winsys/text.h"
+#include "portal/common/shell_utils.h"
+#include "portal/modules/companynet/companynet_settings.h"
+#include "portal/modules/dbaccess/sim_ado_query.h"
+#include "portal/modules/outsideapp/trd_config.h"
+
+namespace keelhub {
+namespace {
+
+constexpr const char* kCon = "MainAppCon";
+
+std::vector<std::string> InstalledProductCodes() {
+    std::vector<std::string> codes;
+    for (const std::string& app : basalt::GetALLSubAppCodeList())
+        if (const basalt::SubAppInfo* info = basalt::GetpSubAppInfo(app))
+            if (!info->productCode.empty()) codes.push_back(info->productCode);
+    return codes;
+}
+
+bool IsInstalled(const std::vector<std::string>& codes, const std::string& code) {
+    return std::any_of(codes.begin(), codes.end(), [&](const std::string& c) { return winsys::SameText(c, code); });
+}
+
+std::string Child(const pugi::xml_node& n, const char* name) {
+    return XmlDecode(winsys::Trim(n.child(name).text().get()));
+}
+
+// The other makers' products of "AppComs/YYZX/3rdSoftList.xml".
+std::vector<TCPXX> ThirdPartyProducts() {
+    std::vector<TCPXX> out;
+    std::string bytes;
+    if (!winsys::ReadFileBytes(winsys::ToNativePath(winsys::InstallRoot() + "AppComs/YYZX/3rdSoftList.xml"), bytes))
+        return out;
+    const std::string text = winsys::IsValidUtf8(bytes) ? bytes : winsys::GbkToUtf8(bytes);
+    pugi::xml_document doc;
+    if (!doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8)) return out;
+    for (const pugi::xml_node p : doc.document_element().children()) {
+        if (p.type() != pugi::node_element) continue;
+        TCPXX c;
+        c.name = winsys::CutToGbkBytes(Child(p, "SYSFULLNAME"), 99);
+        c.url = Child(p, "DOWNLOADPATH");
+        c.desc = Child(p, "DESCRIPT");
+        c.version = winsys::AsciiLower(winsys::CutToGbkBytes(Child(p, "VER"), 99));
+        c.openByBrowser = winsys::SameText(Child(p, "OpenByIE"), "true") || Child(p, "OpenByIE") == "1";
+        c.fileName = Child(p, "FILENAME");
+        c.thirdParty = true;
+        out.push_back(std::move(c));
+    }
+    return out;
+}
+
+// A third-party product counts as integrated when an outside application of
+// the portal carries its name.
+bool IsIntegrated(const TCPXX& product, const std::vector<T3rdAppInfo>& apps) {
+    return std::any_of(apps.begin(), apps.end(), [&](const T3rdAppInfo& a) {
+        return !a.name.empty() && (winsys::SameText(a.name, product.name) || winsys::SameText(a.desc, product.name));
+    });
+}
+
+}  // namespace
+
+bool StoreProductList(const std::string& nsrsbh, const std::string& filter, const std::string& xml,
+                      std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        return false;
+    };
+    pugi::xml_document doc;
+    if (!doc.load_string(xml.c_str())) return fail("产品列表不是有效的XML");
+    std::string err;
+    if (!basalt::DBBeginTrans(kCon, err)) return fail(err);
+    TSimAdoQuery q;
+    bool ok = ExecSimAdoQuery(kCon, "delete from XT_YYZXB where NSRSBH=?1", q, err, false, {nsrsbh});
+    for (const pugi::xml_node p : doc.document_element().children()) {
+        if (!ok) break;
+        if (p.type() != pugi::node_element) continue;
+        auto a = [&](const char* name) { return std::string(p.attribute(name).value()); };
+        // An empty filter occurs nowhere.
+        if (filter.empty() || a("BZ").find(filter) == std::string::npos || winsys::Trim(a("URL")).empty()) continue;
+        ok =
+            ExecSimAdoQuery(kCon,
+                            "insert into XT_YYZXB(NSRSBH,CPBM,CPMC,CPMS,CPBB,CPDZ,CPZY) values "
+                            "(?1,?2,?3,?4,?5,?6,?7)",
+                            q, err, false, {nsrsbh, a("CODE"), a("NAME"), a("DESC"), a("VERSION"), a("URL"), a("MD5")});
+    }
+    std::string ignored;
+    if (!ok) {
+        basalt::DBRollbackTrans(kCon, ignored);
+        return fail(err);
+    }
+    if (!basalt::DBCommitTrans(kCon, err)) {
+        basalt::DBRollbackTrans(kCon, ignored);
+        return fail(err);
+    }
+    return true;
+}
+
+std::string NewProductsText(const std::string& nsrsbh) {
+    TSimAdoQuery q;
+    std::string err, text;
+    if (!ExecSimAdoQuery(kCon, "select * from XT_YYZXB where NSRSBH=?1 order by CPBM", q, err, true, {nsrsbh}))
+        return {};
+    const std::vector<std::string> installed = InstalledProductCodes();
+    for (; !q.Eof(); q.Next()) {
+        const std::string code = q.FieldByName("CPBM")->AsString();
+        if (!IsInstalled(installed, code)) text += code + q.FieldByName("CPBB")->AsString();
+    }
+    return text;
+}
+
+bool StoreOfferAndNotify(const std::string& nsrsbh, const std::string& filter, const std::string& xml) {
+    const std::string before = NewProductsText(nsrsbh);
+    const bool result = StoreProductList(nsrsbh, filter, xml);
+    const std::string after = NewProductsText(nsrsbh);
+    if (!after.empty() &&
+        (winsys::AsciiUpper(before) != winsys::AsciiUpper(after) || ReadMainUserConfigStr("Yyzx", "tx") == "0"))
+        SetYyzxFlag(nsrsbh, true);
+    return result;
+}
+
+void BuildProductLists(const std::string& nsrsbh, std::vector<TCPXX>& installed, std::vector<TCPXX>& notInstalled) {
+    installed.clear();
+    notInstalled.clear();
+    const std::vector<std::string> codes = InstalledProductCodes();
+    for (const std::string& app : basalt::GetALLSubAppCodeList()) {
+        const basalt::SubAppInfo* info = basalt::GetpSubAppInfo(app);
+        if (!info || info->productCode.empty()) continue;
+        TCPXX c;
+        c.code = info->productCode;
+        c.name = info->appName;
+        c.version = info->version;
+        installed.push_back(std::move(c));
+    }
+    std::vector<T3rdAppInfo> apps;
+    std::string message;
+    Load3rdAppInfoList(apps, message);
+    std::vector<TCPXX> third = ThirdPartyProducts();
+    for (const TCPXX& p : third)
+        if (IsIntegrated(p, apps)) installed.push_back(p);
+    TSimAdoQuery q;
+    std::string err;
+    if (ExecSimAdoQuery(kCon, "select * from XT_YYZXB where NSRSBH=?1", q, err, true, {nsrsbh}))
+        for (; !q.Eof(); q.Next()) {
+            TCPXX c;
+            c.nsrsbh = nsrsbh;
+            c.code = q.FieldByName("CPBM")->AsString();
+            if (IsInstalled(codes, c.code)) continue;
+            c.name = q.FieldByName("CPMC")->AsString();
+            c.desc = q.FieldByName("CPMS")->AsString();
+            c.version = q.FieldByName("CPBB")->AsString();
+            c.md5 = q.FieldByName("CPZY")->AsString();
+            c.url = q.FieldByName("CPDZ")->AsString();
+            notInstalled.push_back(std::move(c));
+        }
+    for (const TCPXX& p : third)
+        if (!IsIntegrated(p, apps)) notInstalled.push_back(p);
+}
+
+bool IsLocalFileAddress(const std::string& url) {
+    const std::string u = winsys::Trim(url);
+    return u.size() >= 3 && u[1] == ':' && u[2] == '\\';
+}
+
+std::string DownloadFileName(const std::string& url, const TCPXX& product) {
+    std::string name;
+    for (const std::string& piece : winsys::Split(winsys::Trim(url), '/', false)) name = piece;
+    if (!url.empty() && url.back() == '/') name.clear();
+    if (product.thirdParty) {
+        const size_t dot = name.rfind('.');
+        const std::string ext = dot == std::string::npos ? std::string() : winsys::Trim(name.substr(dot));
+        if (name.find('?') != std::string::npos || ext.empty() || ext.size() > 5) name = product.fileName;
+    }
+    if (name.empty()) name = product.fileName;
+    // Only a plain file name: nothing that leaves the download folder.
+    if (name.find_first_of("/\\?*:") != std::string::npos || name == "." || name == "..") return {};
+    return winsys::Trim(name);
+}
+
+bool PackageDigestMatches(const std::string& file, const TCPXX& product) {
+    const std::string digest = winsys::Trim(product.md5);
+    if (digest.empty()) return product.thirdParty;
+    const std::string actual = portal::GetFileMD5(file);
+    return !actual.empty() && winsys::SameText(actual, digest);
+}
+
+}  // namespace keelhub

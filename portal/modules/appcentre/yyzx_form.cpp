@@ -1,0 +1,262 @@
+#include "portal/modules/appcentre/yyzx_form.h"
+
+#include <QApplication>
+#include <QPixmap>
+#include <QShowEvent>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "contracts/values/func_params.h"
+#include "platform/basalt/process_data.h"
+#include "platform/basalt/runtime.h"
+#include "platform/lumaskin/controls.h"
+#include "platform/winsys/ini_file.h"
+#include "platform/winsys/paths.h"
+#include "platform/winsys/process.h"
+#include "platform/winsys/text.h"
+#include "portal/common/shell_utils.h"
+#include "portal/kit/kit_skin.h"
+#include "portal/kit/progress_windows.h"
+#include "portal/modules/appcentre/http_down.h"
+#include "portal/modules/companynet/companynet_settings.h"
+#include "portal/modules/net/proxy_settings.h"
+
+namespace keelhub {
+namespace {
+
+std::string CompanyNumber() {
+    portal::TDataVO* vo = basalt::GetCompanyInfoVO();
+    return vo ? vo->getStringParameter("QYSBH", "") : std::string();
+}
+
+bool DefaultOpen(const std::string& file) {
+    std::string error;
+    if (winsys::ShellExecute("open", file, "", "", &error) >= 0) return true;
+    basalt::InfoMsgBox("无法打开文件：" + error);
+    return false;
+}
+
+// The hand-over file, then the stand-in setup program with the package.
+bool DefaultSetup(const std::string& file) {
+    winsys::IniFile ini(winsys::InstallRoot() + "Modules/setup.ini");
+    ini.WriteString("system", "setuppath", file);
+    ini.WriteString("system", "portalpath", winsys::GetProcessFilePath(winsys::CurrentProcessId()));
+    std::string error;
+    const std::string setup = portal::GetExePath() + "DeploySetup";
+    if (winsys::StartProcess(setup, {file, "/VERYSILENT", "/DIR=" + winsys::ToNativePath(winsys::InstallRoot())}, "",
+                             &error) < 0) {
+        basalt::InfoMsgBox("无法启动安装程序：" + error);
+        return false;
+    }
+    return true;
+}
+
+QPixmap CardIcon(const std::string& picture) {
+    QPixmap pic;
+    const std::string own = winsys::ToNativePath(winsys::InstallRoot() + picture);
+    if (picture.empty() || !pic.load(QString::fromStdString(own)))
+        pic.load(QString::fromStdString(winsys::ToNativePath(winsys::InstallRoot() + "Image/3rdImage/默认-ico.png")));
+    if (pic.isNull()) {
+        pic = QPixmap(62, 56);
+        pic.fill(QColor(0x99, 0xAF, 0xC6));
+    }
+    return pic;
+}
+
+}  // namespace
+
+Tfrm_Yyzx::Tfrm_Yyzx(QWidget* owner) : kit::Tfrm_CustomDlgNew(owner), openPackage(DefaultOpen), runSetup(DefaultSetup) {
+    setObjectName(QStringLiteral("frm_Yyzx"));
+    SetClientSize(820, 520);
+    SetSysTitle(QStringLiteral("应用中心"));
+    RealignBody();
+    nsrsbh_ = CompanyNumber();
+    CorvaneListMenu1 = new QListWidget(pnl_client);
+    CorvaneListMenu1->setObjectName(QStringLiteral("CorvaneListMenu1"));
+    CorvaneListMenu1->setGeometry(0, 0, 140, 520);
+    for (const char* caption : {"全部产品", "可安装产品", "已安装产品"})
+        CorvaneListMenu1->addItem(QString::fromUtf8(caption));
+    CorvaneListMenu1->setStyleSheet(
+        QStringLiteral("QListWidget{background:#CADCF1;border:0;font-size:14px}"
+                       "QListWidget::item{height:40px;padding-left:16px}"
+                       "QListWidget::item:selected{background:#3D8BD9;color:white}"));
+    pages = new QStackedWidget(pnl_client);
+    pages->setGeometry(140, 0, 680, 520);
+    auto page = [&](const char* name) {
+        auto* s = new QScrollArea;
+        s->setObjectName(QString::fromUtf8(name));
+        s->setFrameShape(QFrame::NoFrame);
+        s->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        s->setWidgetResizable(true);
+        auto* host = new QWidget;
+        auto* layout = new QVBoxLayout(host);
+        layout->setContentsMargins(2, 1, 2, 1);
+        layout->setSpacing(1);
+        layout->addStretch(1);
+        s->setWidget(host);
+        pages->addWidget(s);
+        return s;
+    };
+    scrollBox_all = page("scrollBox_all");
+    ScrollBox_Kaz = page("ScrollBox_Kaz");
+    ScrollBox_Yaz = page("ScrollBox_Yaz");
+    connect(CorvaneListMenu1, &QListWidget::currentRowChanged, this, [this](int row) { ShowPage(row); });
+}
+
+void Tfrm_Yyzx::showEvent(QShowEvent* e) {
+    kit::Tfrm_CustomDlgNew::showEvent(e);
+    if (built_) return;
+    BuildProductLists();
+    BuildPages();
+    CorvaneListMenu1->setCurrentRow(0);
+    CorvaneListMenu1->setFocus();
+}
+
+void Tfrm_Yyzx::BuildProductLists() { keelhub::BuildProductLists(nsrsbh_, installed_, notInstalled_); }
+
+void Tfrm_Yyzx::AddProductCard(QScrollArea* page, int row, const TCPXX& product, bool installed) {
+    const QString base = page->objectName();
+    auto* card = new QFrame;
+    card->setObjectName(base + QStringLiteral("_pnl_%1").arg(row));
+    card->setFixedHeight(90);
+    card->setToolTip(QString::fromStdString(product.desc));
+    card->setStyleSheet(QStringLiteral("QFrame#%1{background:#FFFFFF;border-bottom:1px solid #E4E4E4}"
+                                       "QFrame#%1:hover{background:#E4EBF5}")
+                            .arg(card->objectName()));
+    auto* icon = new QLabel(card);
+    icon->setObjectName(base + QStringLiteral("_img_%1").arg(row));
+    icon->setGeometry(15, 17, 62, 56);
+    icon->setScaledContents(true);
+    icon->setPixmap(CardIcon(product.picture));
+    auto* name = new QLabel(QString::fromStdString(product.name), card);
+    name->setGeometry(100, 18, 380, 22);
+    name->setFont(kit::MakeFont("宋体", 12, false, true));
+    name->setStyleSheet(QStringLiteral("color:#383838;background:transparent"));
+    QString desc = QString::fromStdString(product.desc);
+    desc.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+    auto* description = new QLabel(card);
+    description->setGeometry(100, 48, 380, 20);
+    description->setStyleSheet(QStringLiteral("color:#606060;background:transparent"));
+    description->setText(description->fontMetrics().elidedText(desc, Qt::ElideRight, 380));
+    description->setToolTip(QString::fromStdString(product.desc));
+    auto* version = new QLabel(QString::fromStdString(product.version), card);
+    version->setGeometry(480, 35, 100, 20);
+    version->setStyleSheet(QStringLiteral("color:#606060;background:transparent"));
+    auto* button = new lumaskin::TModalSpeedButton(card);
+    button->setObjectName(base + QStringLiteral("_imgButton_%1").arg(row));
+    button->setText(installed ? QStringLiteral("已经安装") : QStringLiteral("点击下载"));
+    button->setGeometry(580, 31, 77, 27);
+    button->setToolTip(QString::fromStdString(product.url));
+    button->setCursor(Qt::PointingHandCursor);
+    const std::string url = product.url;
+    connect(button, &QPushButton::clicked, this, [this, url] { DownloadProduct(url); });
+    auto* layout = static_cast<QVBoxLayout*>(page->widget()->layout());
+    layout->insertWidget(row, card);
+}
+
+void Tfrm_Yyzx::BuildPages() {
+    built_ = true;
+    // A second build replaces the cards of the first.
+    for (QScrollArea* page : {scrollBox_all, ScrollBox_Kaz, ScrollBox_Yaz}) {
+        QLayout* layout = page->widget()->layout();
+        while (layout->count() > 1) {
+            QLayoutItem* item = layout->takeAt(0);
+            delete item->widget();
+            delete item;
+        }
+    }
+    int k = 0;
+    for (const TCPXX& p : notInstalled_) {
+        AddProductCard(scrollBox_all, k, p, false);
+        AddProductCard(ScrollBox_Kaz, k, p, false);
+        ++k;
+    }
+    int j = 0;
+    for (const TCPXX& p : installed_) {
+        AddProductCard(scrollBox_all, k + j, p, true);
+        AddProductCard(ScrollBox_Yaz, j, p, true);
+        ++j;
+    }
+}
+
+void Tfrm_Yyzx::ShowPage(int index) {
+    if (index >= 0 && index < pages->count()) pages->setCurrentIndex(index);
+}
+
+std::vector<QPushButton*> Tfrm_Yyzx::PageButtons(int page) const {
+    std::vector<QPushButton*> out;
+    QLayout* layout = static_cast<QScrollArea*>(pages->widget(page))->widget()->layout();
+    for (int i = 0; i < layout->count(); ++i)
+        if (QWidget* card = layout->itemAt(i)->widget())
+            if (auto* b = card->findChild<QPushButton*>()) out.push_back(b);
+    return out;
+}
+
+const TCPXX* Tfrm_Yyzx::FindProductByUrl(const std::string& url) const {
+    for (const auto* list : {&notInstalled_, &installed_})
+        for (const TCPXX& p : *list)
+            if (winsys::SameText(winsys::Trim(p.url), url)) return &p;
+    return nullptr;
+}
+
+bool Tfrm_Yyzx::DownloadProduct(const std::string& address) {
+    const std::string url = winsys::Trim(address);
+    if (url.empty()) {
+        basalt::InfoMsgBox("暂时没有下载信息！");
+        return false;
+    }
+    const TCPXX* found = FindProductByUrl(url);
+    const TCPXX product = found ? *found : TCPXX{};
+    // A list entry never opens a file of this computer.
+    if (IsLocalFileAddress(url)) {
+        basalt::InfoMsgBox("下载地址指向本机文件，已拒绝打开：" + url);
+        return false;
+    }
+    if (product.openByBrowser) return openPackage(url);
+    const std::string name = DownloadFileName(url, product);
+    if (name.empty()) {
+        basalt::InfoMsgBox("当前无法获取此下载地址的文件名！");
+        return false;
+    }
+    const std::string target = GetPortalTempFolder() + name;
+    TDownOptions options;
+    options.proxy = HttpProxyOf(GetProxyInfor(kPortalProxySection, ""));
+    std::string error;
+    bool ok = false;
+    {
+        kit::progressbar::TProcBar bar("应用中心", "");
+        if (!product.name.empty()) bar.SetPrompt("正在下载“" + product.name + "”，请稍候...");
+        bar.SetOnCancel([](QObject*) { CancelDownload(); });
+        bar.Start(100, 0);
+        ok = DownloadFile(
+            url, target, options,
+            [&bar](const std::string& text, int percent) {
+                bar.Step(text, percent, "");
+                QApplication::processEvents();
+            },
+            error);
+    }
+    if (!ok) {
+        if (!winsys::Trim(error).empty()) basalt::InfoMsgBox(error);
+        return false;
+    }
+    // Nothing downloaded is opened or installed before its digest matches.
+    if (!PackageDigestMatches(winsys::ToNativePath(target), product)) {
+        std::remove(winsys::ToNativePath(target).c_str());
+        basalt::InfoMsgBox("下载的安装包校验失败，已删除，请重新下载。");
+        return false;
+    }
+    return product.thirdParty ? openPackage(target) : runSetup(target);
+}
+
+bool OpenYyzxWindow(const std::string& params) {
+    const std::string nsrsbh = CompanyNumber();
+    if (portal::GetFuncParamsValue(params, "zndk") == "1" && !IsYyzxFlagSet(nsrsbh)) return false;
+    if (IsYyzxFlagSet(nsrsbh)) SetYyzxFlag(nsrsbh, false);
+    auto* form = kit::Tfrm_CustomDlgNew::Create<Tfrm_Yyzx>();
+    form->ShowModal();
+    kit::Tfrm_CustomDlgNew::Destroy(form);
+    return true;
+}
+
+}  // namespace keelhub

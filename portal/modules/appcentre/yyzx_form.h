@@ -1,0 +1,63 @@
+// Tfrm_Yyzx ("应用中心"): the company's products as cards on three pages,
+// all, installable and installed, each card with icon, name, version,
+// description and one button that downloads the package (resumable, behind
+// a progress window with cancel), checks it against the list's digest and
+// opens it or hands it to the setup program.
+#pragma once
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <functional>
+#include <vector>
+
+#include "portal/kit/custom_dlg_new.h"
+#include "portal/modules/appcentre/yyzx_business.h"
+
+namespace keelhub {
+
+class Tfrm_Yyzx : public kit::Tfrm_CustomDlgNew {
+    Q_OBJECT
+public:
+    explicit Tfrm_Yyzx(QWidget* owner = nullptr);
+    void BuildProductLists();
+    void BuildPages();
+    // 0 all, 1 installable, 2 installed.
+    void ShowPage(int index);
+    // The card button: downloads the address's product. True when the
+    // package was opened or handed over.
+    bool DownloadProduct(const std::string& url);
+
+    const std::vector<TCPXX>& Installed() const { return installed_; }
+    const std::vector<TCPXX>& NotInstalled() const { return notInstalled_; }
+    // The card buttons of a page, in card order.
+    std::vector<QPushButton*> PageButtons(int page) const;
+
+    QListWidget* CorvaneListMenu1;
+    QStackedWidget* pages;
+    QScrollArea* scrollBox_all;
+    QScrollArea* ScrollBox_Kaz;
+    QScrollArea* ScrollBox_Yaz;
+
+    // How a finished package is used (the system's opener, the setup
+    // program); a seam for tests.
+    std::function<bool(const std::string& file)> openPackage;
+    std::function<bool(const std::string& file)> runSetup;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void AddProductCard(QScrollArea* page, int row, const TCPXX& product, bool installed);
+    const TCPXX* FindProductByUrl(const std::string& url) const;
+    std::string nsrsbh_;
+    std::vector<TCPXX> installed_, notInstalled_;
+    bool built_ = false;
+};
+
+// The opening check and the window (modal); false when nothing was shown
+// (zndk=1 without the company's notice flag).
+bool OpenYyzxWindow(const std::string& params);
+
+}  // namespace keelhub
