@@ -3,13 +3,16 @@
 // in the caller's buffer of `size` bytes, the answer written back into it);
 // Login3rdPartSys the same without the web logins; RunExternalExe starts a
 // program of the installation. Show3rdPartAppProc opens the outside-program
-// list page as the module library's function.
+// list page as the module library's function, Show3rdAutoSearchProc the
+// installed-software search, whose chosen programs become outside
+// applications.
 #include <cstdint>
 #include <cstring>
 #include <string>
 
 #include "contracts/export.h"
 #include "platform/winsys/window.h"
+#include "portal/modules/outsideapp/search_dialog.h"
 #include "portal/modules/outsideapp/trd_app_page.h"
 #include "portal/modules/outsideapp/trd_login.h"
 
@@ -52,4 +55,9 @@ CORVANE_EXPORT void RunExternalExe(void*, void*, char* buffer) {
 CORVANE_EXPORT bool Show3rdPartAppProc(winsys::HWND, const char*, char*, int32_t, char*, int32_t, char* params,
                                        int32_t paramsSize) {
     return keelhub::Show3rdPartAppPage(BufferText(params, paramsSize));
+}
+
+CORVANE_EXPORT bool Show3rdAutoSearchProc(winsys::HWND, const char*, char*, int32_t, char*, int32_t, char*, int32_t) {
+    keelhub::RunAutoSearch();
+    return true;
 }

@@ -195,8 +195,10 @@ void Tfrm_3rdPartApp::LoadAppList() {
         btnAutoSearch->setFocus();
 }
 
-void Tfrm_3rdPartApp::RunHeaderFunction(const char* funcCode, bool reloadOnFailure) {
-    if (!RunFrameFunction(funcCode) && reloadOnFailure) LoadAppList();
+void Tfrm_3rdPartApp::RunHeaderFunction(const char* funcCode, bool reload) {
+    RunFrameFunction(funcCode);
+    // The search may have added programs.
+    if (reload) LoadAppList();
 }
 
 void Tfrm_3rdPartApp::btnAutoSearchClick() { RunHeaderFunction("01014-01-03", true); }

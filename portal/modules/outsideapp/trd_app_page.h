@@ -60,7 +60,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    void RunHeaderFunction(const char* funcCode, bool reloadOnFailure);
+    void RunHeaderFunction(const char* funcCode, bool reload);
     QWidget* rowHost_;
     QVBoxLayout* rowLayout_;
     std::vector<Tfrm_3rdPartAppItem*> rows_;

@@ -1,0 +1,47 @@
+// Tfrm_search3rdProgram ("第三方软件自动搜索"): runs the installed-software
+// search once the dialog shows, lists each new program ticked, and on "确定"
+// hands the ticked ones back to be added.
+#pragma once
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <memory>
+#include <vector>
+
+#include "portal/kit/custom_dlg_new.h"
+#include "portal/modules/outsideapp/trd_search.h"
+
+namespace keelhub {
+
+class Tfrm_search3rdProgram : public kit::Tfrm_CustomDlgNew {
+    Q_OBJECT
+public:
+    explicit Tfrm_search3rdProgram(QWidget* owner = nullptr);
+    ~Tfrm_search3rdProgram() override;
+    void RunSearch();
+    void btnOkClick();
+    TAutoSearch3rdPro& Search() { return *search_; }
+    // The ticked entries once OK was chosen.
+    const std::vector<T3rdProInfo>& Selected() const { return selected_; }
+
+    QLabel* lblHint;
+    QProgressBar* gauProgress;
+    QListWidget* XPTree;
+    QPushButton* btnOk;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void reject() override;
+
+private:
+    std::unique_ptr<TAutoSearch3rdPro> search_;
+    std::vector<T3rdProInfo> shown_, selected_;
+    bool started_ = false;
+};
+
+// The search dialog, then an outside application for each ticked program;
+// true when at least one was added.
+bool RunAutoSearch();
+
+}  // namespace keelhub

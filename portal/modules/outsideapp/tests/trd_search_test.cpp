@@ -1,0 +1,147 @@
+// The installed-software search: desktop entries resolve to their program,
+// arguments and product name; programs match the setup by file name and
+// full name; a program already integrated or found once is not offered
+// again; a found program becomes an outside application whose files the
+// configuration reader reads back.
+#include "portal/modules/outsideapp/trd_search.h"
+
+#include "portal/modules/outsideapp/search_dialog.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+
+#include "platform/basalt/runtime.h"
+#include "platform/testkit/scratch.h"
+#include "platform/winsys/paths.h"
+#include "platform/winsys/text.h"
+
+namespace {
+
+class TrdSearchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        winsys::SetInstallRoot(dir_.str() + "/");
+        home_ = std::getenv("HOME") ? std::getenv("HOME") : "";
+        setenv("HOME", dir_.file("home").c_str(), 1);
+        unsetenv("XDG_DESKTOP_DIR");
+        dir_.write("AppComs/yyzx/3rdSearchSetup.xml",
+                   winsys::Utf8ToGbk("<?xml version=\"1.0\" encoding=\"GBK\"?><Setup><T3rdPrograms>"
+                                     "<P><sysSimName>记账宝</sysSimName><sysFullName>Ledger Pro</sysFullName>"
+                                     "<ExeName>Ledger</ExeName><ENABLE>True</ENABLE><startdelay>800</startdelay>"
+                                     "<info>第一行#13第二行</info><BringToFront>true</BringToFront>"
+                                     "<syslogin count=\"1\"><step1 cmdidex=\"1\"/></syslogin></P>"
+                                     "<P><sysSimName>其他</sysSimName><sysFullName>other suite</sysFullName>"
+                                     "<ExeName>ledger</ExeName><ENABLE>true</ENABLE><syslogin/></P>"
+                                     "</T3rdPrograms></Setup>"));
+        program_ = dir_.write("opt/ledger/ledger", "#!/bin/sh\n");
+        ::chmod(program_.c_str(), 0700);
+    }
+    void TearDown() override { setenv("HOME", home_.c_str(), 1); }
+
+    testkit::ScratchDir dir_;
+    std::string home_, program_;
+};
+
+TEST_F(TrdSearchTest, TheSetupIsReadWithItsRules) {
+    keelhub::TAutoSearch3rdPro s;
+    ASSERT_EQ(s.entries.size(), 2u);
+    EXPECT_EQ(s.entries[0].ExeName, "ledger");
+    EXPECT_EQ(s.entries[0].sysFullName, "ledger pro");
+    EXPECT_EQ(s.entries[0].startdelay, 800);
+    EXPECT_TRUE(s.entries[0].BringToFront);
+    EXPECT_NE(s.entries[0].syslogin.find("<syslogin count=\"1\">"), std::string::npos);
+    EXPECT_TRUE(s.entries[1].syslogin.empty());  // <syslogin/> gives no script
+}
+
+TEST_F(TrdSearchTest, ProgramsMatchByFileNameAndFullName) {
+    keelhub::TAutoSearch3rdPro s;
+    EXPECT_EQ(s.MatchProgram("ledger pro 2026", "ledger"), 0);
+    EXPECT_EQ(s.MatchProgram("the other suite", "ledger"), 1);
+    EXPECT_EQ(s.MatchProgram("", "ledger"), 0);  // no product name: the file name alone
+    EXPECT_EQ(s.MatchProgram("omni", "ledger"), 0);
+    EXPECT_EQ(s.MatchProgram("ledger pro", "ledger.sh"), -1);
+}
+
+TEST_F(TrdSearchTest, ADesktopEntryIsFoundOnceAndNotWhenIntegrated) {
+    dir_.write("home/.local/share/applications/ledger.desktop",
+               "[Desktop Entry]\nType=Application\nName=Ledger Pro\nExec=\"" + program_ +
+                   "\" --portal %U\nPath=" + dir_.file("opt/ledger") + "\n");
+    dir_.write("home/Desktop/ledger.desktop", "[Desktop Entry]\nName=Ledger Pro\nExec=" + program_ + "\n");
+    keelhub::TShortcut sc;
+    ASSERT_TRUE(keelhub::TAutoSearch3rdPro::ResolveDesktopEntry(
+        dir_.file("home/.local/share/applications/ledger.desktop"), sc));
+    EXPECT_EQ(sc.target, program_);
+    EXPECT_EQ(sc.arguments, "--portal");
+    EXPECT_EQ(sc.productName, "ledger pro");
+
+    keelhub::TAutoSearch3rdPro s;
+    std::vector<std::string> messages;
+    bool finished = false;
+    s.OnMessage = [&](const std::string& m) { messages.push_back(m); };
+    s.OnFinish = [&] { finished = true; };
+    ASSERT_TRUE(s.Search());
+    ASSERT_EQ(s.foundIndexes.size(), 1u);  // two entries, one program
+    EXPECT_EQ(s.entries[0].foundFile, program_);
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(messages.back(), "搜索软件结束,共找到1套新安装软件！");
+
+    keelhub::TAutoSearch3rdPro again;
+    again.MarkIntegrated(program_, "Ledger Pro");
+    ASSERT_TRUE(again.Search());
+    EXPECT_TRUE(again.foundIndexes.empty());
+}
+
+TEST_F(TrdSearchTest, AFoundProgramBecomesAnOutsideApplication) {
+    keelhub::TAutoSearch3rdPro s;
+    keelhub::T3rdProInfo e = s.entries[0];
+    e.foundFile = program_;
+    e.foundFolder = dir_.file("opt/ledger");
+    e.foundParams = "--portal";
+    std::string code, message;
+    ASSERT_TRUE(keelhub::AddSearchedApplication(e, code, message)) << message;
+    ASSERT_EQ(code.size(), 2u);
+    std::vector<keelhub::T3rdAppInfo> apps;
+    ASSERT_TRUE(keelhub::Load3rdAppInfoList(apps, message)) << message;
+    ASSERT_EQ(apps.size(), 1u);
+    EXPECT_EQ(apps[0].name, "记账宝");
+    keelhub::T3rdPartConfig c;
+    c.code = code;
+    ASSERT_TRUE(c.LoadByCode(message)) << message;
+    EXPECT_EQ(c.entrypath, program_);
+    EXPECT_EQ(c.runparams, "--portal");
+    EXPECT_EQ(c.startdelay, 800);
+    EXPECT_EQ(c.loginSteps.size(), 1u);
+}
+
+TEST_F(TrdSearchTest, WithoutSetupTheSearchDoesNothing) {
+    std::remove(dir_.file("AppComs/yyzx/3rdSearchSetup.xml").c_str());
+    keelhub::TAutoSearch3rdPro s;
+    EXPECT_TRUE(s.entries.empty());
+    EXPECT_FALSE(s.Search());
+}
+
+TEST_F(TrdSearchTest, TheDialogListsTheFoundProgramTickedAndHandsItBack) {
+    dir_.write("home/Desktop/ledger.desktop", "[Desktop Entry]\nName=Ledger Pro\nExec=" + program_ + "\n");
+    std::vector<std::string> asked;
+    basalt::SetTextMessagePresenter([&](const std::string& text, int) {
+        asked.push_back(text);
+        return 6;
+    });
+    keelhub::Tfrm_search3rdProgram form;
+    form.RunSearch();
+    ASSERT_EQ(form.XPTree->count(), 1);
+    EXPECT_EQ(form.XPTree->item(0)->checkState(), Qt::Checked);
+    EXPECT_EQ(form.XPTree->item(0)->text().toStdString(), "ledger pro");
+    EXPECT_EQ(form.lblHint->text().toStdString(), "搜索完毕,找到1款软件,请选择需要加入到系统中的软件");
+    EXPECT_TRUE(form.btnOk->isEnabled());
+    form.btnOkClick();
+    basalt::SetTextMessagePresenter(nullptr);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], "确定要装当前选中的1款软件加入到系统中吗？");
+    ASSERT_EQ(form.Selected().size(), 1u);
+    EXPECT_EQ(form.Selected()[0].foundFile, program_);
+}
+
+}  // namespace

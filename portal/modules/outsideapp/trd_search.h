@@ -1,0 +1,79 @@
+// The installed-software search: the programs of the search setup
+// "AppComs/yyzx/3rdSearchSetup.xml" looked for among the desktop entries
+// (".desktop" files of the desktop, the user's and the system's application
+// menus) and the program files of the folders the setting
+// [3rdSearch] Folders of the portal's SysConfig.ini names (";"-separated);
+// each new match is offered, and a chosen one becomes an outside
+// application of the portal.
+#pragma once
+#include <atomic>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "portal/modules/outsideapp/trd_config.h"
+
+namespace keelhub {
+
+struct T3rdProInfo {
+    std::string ExeName, sysFullName, sysDisplayName;
+    std::string foundFile, foundFolder, foundParams;
+    std::string sysSimName, ButtonImage, BelongChildView;
+    int DisplayIndex = 0;
+    bool ENABLE = false, found = false;
+    std::string syslogin;
+    int startdelay = 500;
+    std::string info;
+    bool BringToFront = false;
+};
+
+// A resolved desktop entry: the program file, its folder, its arguments
+// and the product name it gives.
+struct TShortcut {
+    std::string target, folder, arguments, productName;
+};
+
+class TAutoSearch3rdPro {
+public:
+    TAutoSearch3rdPro();
+    std::string setupFile;  // empty: "AppComs/yyzx/3rdSearchSetup.xml"
+    std::vector<T3rdProInfo> entries;
+    std::vector<size_t> foundIndexes;  // into entries
+
+    std::function<void(int position, int maximum)> OnProgress;
+    std::function<void(const T3rdProInfo&)> OnFound;
+    std::function<void(const std::string&)> OnMessage;
+    std::function<void()> OnFinish;
+
+    // Reads the setup; false with the message when it does not parse.
+    bool LoadSetup(std::string* message = nullptr);
+    // The whole search; false when the setup holds no program.
+    bool Search();
+    void Cancel() { cancelled_ = true; }
+    // The first entry whose ExeName is the exe name and whose full name
+    // occurs in the product name (an empty product name or "omni" matches
+    // on the file name alone); -1 when none.
+    int MatchProgram(const std::string& productName, const std::string& exeName) const;
+    // Entries of an integrated program (file name, product name) are no
+    // longer offered.
+    void MarkIntegrated(const std::string& programFile, const std::string& productName = {});
+    // The entry a desktop entry leads to, not offered before; -1 otherwise.
+    int CheckShortcut(const TShortcut& shortcut);
+
+    // The folders looked through (desktop, menus, configured folders).
+    static std::vector<std::string> SearchFolders();
+    // A ".desktop" file read as a shortcut; false when it names no program.
+    static bool ResolveDesktopEntry(const std::string& file, TShortcut& out);
+
+private:
+    std::atomic<bool> cancelled_{false};
+};
+
+// Makes an outside application of a found program: a new code (one capital
+// letter and one digit not in use), its description file and its
+// configuration with the entry's name, folder, program, login script,
+// explanation and delays. False with the message when a file cannot be
+// written.
+bool AddSearchedApplication(const T3rdProInfo& entry, std::string& code, std::string& message);
+
+}  // namespace keelhub
