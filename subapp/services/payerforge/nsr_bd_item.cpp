@@ -66,7 +66,11 @@ void* TNsrBDItems::FindInterface(std::string_view iid) {
 }
 
 svc::Ref<svc::INsrBDItem> TNsrBDItems::GetBDItem(int index) {
-    return svc::QueryIntf<svc::INsrBDItem>(GetItem(index));
+    svc::Ref<svc::IInterface> obj = GetItem(index);
+    // This module's ranges are handed out as they are (the counts of a
+    // month ask this of every person); any other through its interface.
+    if (auto* range = dynamic_cast<TNsrBDItem*>(obj.get())) return svc::Ref<svc::INsrBDItem>(range);
+    return svc::QueryIntf<svc::INsrBDItem>(obj);
 }
 
 svc::Ref<svc::INsrBDItem> TNsrBDItems::ItemOfSDYF(const std::string& month) {

@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <list>
 #include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
@@ -103,14 +105,41 @@ NsrRow NsrSideRow(svc::INsrItem* r, int agent) {
     };
 }
 
-std::string NsrInsertSQL(const std::string& table, const NsrRow& row, dormath::Params& params) {
+// "INSERT INTO <table>(C, …) VALUES(?, …)" over the row's columns, with the
+// row's values moved into params. A save inserts thousands of persons: the
+// text of a table and column list is made once, and the connection's
+// statement cache finds it prepared.
+const std::string& NsrInsertSQL(const std::string& table, NsrRow&& row, dormath::Params& params) {
+    // A handful of tables and column lists, each column named by one of the
+    // row makers' literals.
+    struct Text {
+        std::string table;
+        std::vector<const char*> columns;
+        std::string sql;
+    };
+    static std::mutex mutex;
+    static std::list<Text> texts;
+    params.reserve(params.size() + row.size());
+    for (auto& cell : row) params.push_back(std::move(cell.second));
+    auto same = [&](const Text& t) {
+        if (t.table != table || t.columns.size() != row.size()) return false;
+        for (size_t i = 0; i < row.size(); ++i)
+            if (t.columns[i] != row[i].first) return false;
+        return true;
+    };
+    std::lock_guard<std::mutex> lock(mutex);
+    for (const auto& t : texts)
+        if (same(t)) return t.sql;
+    Text t{table, {}, {}};
     std::string cols, marks;
     for (auto& [c, v] : row) {
+        t.columns.push_back(c);
         cols += (cols.empty() ? "" : ", ") + std::string(c);
         marks += marks.empty() ? "?" : ", ?";
-        params.push_back(v);
     }
-    return "INSERT INTO " + table + "(" + cols + ") VALUES(" + marks + ")";
+    t.sql = "INSERT INTO " + table + "(" + cols + ") VALUES(" + marks + ")";
+    texts.push_back(std::move(t));
+    return texts.back().sql;
 }
 
 // "update <table> set C = ?, … WHERE KJYWRID = ? and nsrid = ?" over the
@@ -208,9 +237,9 @@ dormath::Ref<dormath::IDBQuery> TNsrDAO::NewQuery() {
     return conn->NewQuery();
 }
 
-bool TNsrDAO::Exec(const std::string& sql, const dormath::Params& params, bool mustMatch) {
+bool TNsrDAO::Exec(const std::string& sql, dormath::Params params, bool mustMatch) {
     if (!command_) ResetConnection();
-    if (!command_->ExecSQL(sql, params)) {
+    if (!command_->ExecSQL(sql, std::move(params))) {
         svcbase::LogMessage("[TNsrDAO]" + sql + "执行失败：" + command_->GetLastError());
         error_->SetError(svc::err::kDatabase, kNsrDaoDbFailed);
         return false;
@@ -466,13 +495,15 @@ bool TNsrDAO::InsertNsrjcxxbdb(svc::INsrItem* item) {
             svcbase::DebugLog("纳税人[" + item->GetNSRID() + "]不存在变动信息。");
             return true;
         }
+        static const std::string kInsert =
+            "INSERT INTO NSRJCXXBDB(KJYWRID, NSRID, SDYF, BDYF, SFCJLSGL, SFGD, SFGY, NSRZT, GXSJ, SFWZS) "
+            "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
         const int agent = Agent();
         const std::string today = NsrToday();
         for (int i = 0; i < list->GetCount(); ++i) {
             auto bd = list->GetBDItem(i);
             if (!bd) continue;
-            if (!Exec("INSERT INTO NSRJCXXBDB(KJYWRID, NSRID, SDYF, BDYF, SFCJLSGL, SFGD, SFGY, NSRZT, GXSJ, SFWZS) "
-                      "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            if (!Exec(kInsert,
                       {NsrInt(agent), NsrText(item->GetNSRID()), NsrText(bd->GetSDYF()), NsrText(bd->GetBDYF()),
                        NsrBool(bd->GetSFCJLSGL()), NsrBool(bd->GetSFGD()), NsrBool(bd->GetSFGY()),
                        NsrInt(bd->GetNSRZT()), NsrText(today), NsrInt(bd->GetSFWZS())}))
@@ -489,8 +520,8 @@ bool TNsrDAO::InsertNsrjcxxfb(svc::INsrItem* item) {
     try {
         if (item->GetSFYC()) return SaveYCNsrJCXXFB(item);
         dormath::Params params;
-        std::string sql = NsrInsertSQL("NSRJCXXFB", NsrSideRow(item, Agent()), params);
-        return Exec(sql, params);
+        const std::string& sql = NsrInsertSQL("NSRJCXXFB", NsrSideRow(item, Agent()), params);
+        return Exec(sql, std::move(params));
     } catch (const std::exception& e) {
         Fail("InsertNsrjcxxfb", e.what(), true, true);
         return false;
@@ -515,12 +546,11 @@ void TNsrDAO::PrepareNsrjcxxzb(svc::INsrItem* item) {
 bool TNsrDAO::InsertNsrjcxxzb(svc::INsrItem* item) {
     try {
         PrepareNsrjcxxzb(item);
-        NsrRow row = NsrMainRow(item, Agent());
         dormath::Params params;
-        std::string sql = NsrInsertSQL(GetNsrjcxxzbTableName(item), row, params);
+        const std::string& sql = NsrInsertSQL(GetNsrjcxxzbTableName(item), NsrMainRow(item, Agent()), params);
         // No per-person log line: the values are a person's data, and a
         // failure is logged by Exec with the statement alone.
-        return Exec(sql, params);
+        return Exec(sql, std::move(params));
     } catch (const std::exception& e) {
         Fail("InsertNsrjcxxzb", e.what(), true, true);
         return false;

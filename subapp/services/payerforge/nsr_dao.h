@@ -104,7 +104,7 @@ public:
     static const std::vector<std::string>& IncomeDetailTables();
 
 private:
-    bool Exec(const std::string& sql, const dormath::Params& params, bool mustMatch = false);
+    bool Exec(const std::string& sql, dormath::Params params, bool mustMatch = false);
     void Fail(const std::string& method, const std::string& message, bool log, bool record);
     int Agent();
     dormath::Ref<dormath::IDBQuery> NewQuery();

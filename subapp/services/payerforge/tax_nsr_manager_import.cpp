@@ -223,24 +223,54 @@ int TTaxNsrManager::ImportRows(svc::Ref<svc::INsrItems>& items, std::vector<std:
     sifu->GetYesText(yesWord);
     auto columns = GetColumnInfos();
 
+    // What each file column goes to, found once per sheet: the record's
+    // column by the rule's caption, its property, and the file's caption
+    // text the report names.
+    struct ImportTarget {
+        int column = -1;  // in the column definitions; -1: not imported
+        std::string prop;
+        bool date = false, department = false;
+        std::string header;
+    };
+    auto columnOf = [&](const std::string& caption) { return columns ? columns->IndexOfCaption(caption) : -1; };
+    std::vector<ImportTarget> targets(pieces.size());
+    for (int c = 0; c < static_cast<int>(pieces.size()); ++c) {
+        ImportTarget& t = targets[c];
+        t.header = winsys::Trim(cells->GetCellText(c, 0));
+        if (pieces[c] == "不导入" || isSpecial(c)) continue;
+        t.column = columnOf(pieces[c]);
+        if (t.column < 0) continue;
+        t.prop = columns->GetItem(t.column)->GetPropName();
+        t.date = IsImportDateProp(t.prop);
+        t.department = winsys::SameText(t.prop, "BMID");
+    }
+    const int zzlxColumn = columnOf("证照类型"), zzhmColumn = columnOf("证照号码");
+    int addressColumns[6];
+    for (int i = 0; i < 6; ++i) addressColumns[i] = columnOf(addressCaptions[i]);
+
     while (cursor < rows - 1) {
         ++cursor;
         progress->SetPosition(cursor);
-        std::string prefix = svcbase::Format("行:%d ", cursor + 1);
+        // The file column being read, which a failure's line names (-1: none).
+        int atColumn = -1;
+        auto prefixText = [&] {
+            return atColumn < 0 ? svcbase::Format("行:%d ", cursor + 1)
+                                : svcbase::Format("行:%d 列:%s ", cursor + 1, targets[atColumn].header);
+        };
         if (cells->IsRowEmpty(cursor)) {
             ++emptyRows;
             continue;
         }
         svc::Ref<svc::INsrItem> r = NewNsrItem();
         if (!r) {
-            report.Add(prefix, errors_->GetErrorMsg());
+            report.Add(prefixText(), errors_->GetErrorMsg());
             errors_->Clear();
             break;
         }
         bool valid = true;
         try {
-            SetValueByCaption(r.get(), "证照类型", CellOf(cells.get(), colZZLX, cursor));
-            SetValueByCaption(r.get(), "证照号码", CellOf(cells.get(), colZZHM, cursor));
+            SetValueByColumn(r.get(), zzlxColumn, CellOf(cells.get(), colZZLX, cursor));
+            SetValueByColumn(r.get(), zzhmColumn, CellOf(cells.get(), colZZHM, cursor));
             std::string zzlx = r->GetZZLX();
             r->SetSFJWRY(std::find(std::begin(mainland), std::end(mainland), zzlx) == std::end(mainland));
             int found = working->IndexOfZZLXZZHM(r->GetZZLX(), r->GetZZHM());
@@ -253,23 +283,21 @@ int TTaxNsrManager::ImportRows(svc::Ref<svc::INsrItems>& items, std::vector<std:
                 r->SetSFJWRY(jwry);
             }
             for (int i = 0; i < 6; ++i)
-                SetValueByCaption(r.get(), addressCaptions[i], CellOf(cells.get(), colAddress[i], cursor));
+                SetValueByColumn(r.get(), addressColumns[i], CellOf(cells.get(), colAddress[i], cursor));
             for (int c = 0; c < static_cast<int>(pieces.size()); ++c) {
-                prefix = svcbase::Format("行:%d 列:%s ", cursor + 1, winsys::Trim(cells->GetCellText(c, 0)));
+                atColumn = c;
+                const ImportTarget& t = targets[c];
+                if (t.column < 0) continue;
                 std::string cell = CellOf(cells.get(), c, cursor);
-                const std::string& caption = pieces[c];
-                if (cell.empty() || caption == "不导入" || isSpecial(c)) continue;
-                int ci = columns->IndexOfCaption(caption);
-                if (ci < 0) continue;
-                std::string prop = columns->GetItem(ci)->GetPropName();
-                if (!r->IsJWRY() && r->IsNSRJCXXFBProp(prop)) continue;
-                if (winsys::SameText(prop, "BMID") && cell == agentName) continue;
+                if (cell.empty()) continue;
+                if (!r->IsJWRY() && r->IsNSRJCXXFBProp(t.prop)) continue;
+                if (t.department && cell == agentName) continue;
                 try {
-                    SetValueByCaption(r.get(), caption, cell);
+                    SetValueByColumn(r.get(), t.column, cell);
                 } catch (const std::exception&) {
-                    if (IsImportDateProp(prop)) {
+                    if (t.date) {
                         valid = false;
-                        report.Add(prefix, caption + "不是合法的日期格式。");
+                        report.Add(prefixText(), pieces[c] + "不是合法的日期格式。");
                         break;
                     }
                 }
@@ -279,14 +307,14 @@ int TTaxNsrManager::ImportRows(svc::Ref<svc::INsrItems>& items, std::vector<std:
                 r->SetSFJWRY(colJWRY >= 0 && CellOf(cells.get(), colJWRY, cursor) == yesWord);
             if (r->GetGJ() != china) r->SetSFJWRY(true);
         } catch (const std::exception& e) {
-            report.Add(prefix, e.what());
+            report.Add(prefixText(), e.what());
             continue;
         }
         if (r->GetSFJWRY()) ++importCounter2_;
         else ++importCounter1_;
         if (!valid) continue;
 
-        prefix = svcbase::Format("行:%d ", cursor + 1);
+        const std::string prefix = svcbase::Format("行:%d ", cursor + 1);
         svc::Ref<svc::INsrItem> stored;
         if (int i = complete->IndexOfZZLXZZHM(r->GetZZLX(), r->GetZZHM()); i >= 0) stored = complete->GetNsrItem(i);
         if (stored && stored->GetSBZT() == 1) {

@@ -6,8 +6,11 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <memory>
+#include <mutex>
 #include <sstream>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "platform/winsys/text.h"
 #include "subapp/services/svcbase/format.h"
@@ -218,9 +221,67 @@ std::string PropValueText(const PropInfo& p, const PropValue& v) {
     }
 }
 
+namespace {
+
+// Property lists are read by name at every access (an import sets and a
+// check reads dozens of properties of each record, over lists of a hundred),
+// so a list gets an index by its names, without regard to ASCII case, the
+// first time it is searched. The index notes the list's storage: a list that
+// is not the one indexed (one at the address of a list an unloaded module
+// freed) is indexed again.
+struct PropIndex {
+    const PropInfo* data = nullptr;
+    size_t size = 0;
+    std::unordered_map<std::string, size_t> at;  // upper-case name: first position
+    bool Covers(const PropList& list) const { return data == list.data() && size == list.size(); }
+};
+
+constexpr size_t kPropIndexFrom = 8;  // shorter lists are searched in order
+
+const PropIndex& IndexOfProps(const PropList& list) {
+    // Each thread keeps the lists it used last; the shared table is asked
+    // only when none of them is this one.
+    struct Recent {
+        const PropList* list = nullptr;
+        const PropIndex* index = nullptr;
+    };
+    thread_local Recent recent[4];
+    thread_local unsigned next = 0;
+    for (const auto& r : recent)
+        if (r.list == &list && r.index->Covers(list)) return *r.index;
+
+    static std::mutex mutex;
+    static auto* indexes = new std::unordered_map<const PropList*, std::unique_ptr<PropIndex>>();
+    // Replaced indexes stay: another thread may still hold one among its recent.
+    static auto* replaced = new std::vector<std::unique_ptr<PropIndex>>();
+    std::lock_guard<std::mutex> lock(mutex);
+    auto& slot = (*indexes)[&list];
+    if (!slot || !slot->Covers(list)) {
+        auto index = std::make_unique<PropIndex>();
+        index->data = list.data();
+        index->size = list.size();
+        index->at.reserve(list.size());
+        for (size_t i = 0; i < list.size(); ++i) index->at.emplace(winsys::AsciiUpper(list[i].name), i);
+        if (slot) replaced->push_back(std::move(slot));
+        slot = std::move(index);
+    }
+    recent[next++ % 4] = Recent{&list, slot.get()};
+    return *slot;
+}
+
+}  // namespace
+
 const PropInfo* TBusinessObject::FindProp(std::string_view name) const {
     if (name.empty()) return nullptr;
-    for (const auto& p : ClassProps())
+    const PropList& list = ClassProps();
+    if (list.size() >= kPropIndexFrom) {
+        const PropIndex& index = IndexOfProps(list);
+        auto it = index.at.find(winsys::AsciiUpper(name));
+        if (it == index.at.end()) return nullptr;
+        const PropInfo& p = list[it->second];
+        if (winsys::SameText(p.name, name)) return &p;
+    }
+    for (const auto& p : list)
         if (winsys::SameText(p.name, name)) return &p;
     return nullptr;
 }

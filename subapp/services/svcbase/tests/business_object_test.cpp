@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "subapp/services/svcbase/business_object.h"
@@ -62,6 +63,20 @@ const svcbase::PropList& TOther::StaticProps() {
 }
 
 svc::Ref<TSample> NewSample() { return svc::Ref<TSample>(new TSample()); }
+
+// Repeats its ancestor's "Name" in other letters, over a field of its own.
+class TRenamed : public TSample {
+    SVC_CLASS(TRenamed, TSample)
+public:
+    std::string shadow;
+};
+
+const svcbase::PropList& TRenamed::StaticProps() {
+    static const auto list = svcbase::DeriveProps<TRenamed>(Inherited::StaticProps(), [](auto& b) {
+        b.String("NAME", &TRenamed::shadow).String("Shadow", &TRenamed::shadow);
+    });
+    return list;
+}
 
 TEST(BusinessObject, BooleanReadsAsOneOrZeroAndAcceptsItsTexts) {
     auto o = NewSample();
@@ -183,6 +198,29 @@ TEST(BusinessObject, KindsNamesAndUnknownProperties) {
     o->SetPropTextByName("Nope", "x");   // ignored
     o->SetPropText(2, "张三");
     EXPECT_EQ(o->GetPropText(2), "张三");
+}
+
+TEST(BusinessObject, NamesFindTheFirstDeclarationInAnyCaseInEveryClassAndThread) {
+    // Two classes whose lists share names, read by name from several
+    // threads at once: each finds its own list's first declaration.
+    auto run = [](bool* ok) {
+        svc::Ref<TSample> sample = NewSample();
+        svc::Ref<TRenamed> renamed(new TRenamed());
+        for (int i = 0; i < 2000 && *ok; ++i) {
+            const std::string text = std::to_string(i);
+            renamed->SetPropTextByName(i % 2 ? "name" : "NAME", text);
+            sample->SetPropTextByName("Big", text);
+            *ok = renamed->name == text && renamed->shadow.empty() && sample->big == i &&
+                  renamed->FindProp("shadow") == &TRenamed::StaticProps()[12] &&
+                  sample->FindProp("shadow") == nullptr && sample->FindProp("bIG") == &TSample::StaticProps()[10];
+        }
+    };
+    bool ok[4] = {true, true, true, true};
+    std::vector<std::thread> threads;
+    for (bool& flag : ok) threads.emplace_back(run, &flag);
+    for (auto& t : threads) t.join();
+    for (bool flag : ok) EXPECT_TRUE(flag);
+    EXPECT_EQ(TRenamed::StaticProps().size(), 13u);
 }
 
 TEST(BusinessObject, ClearPropsResetsWritableProperties) {
