@@ -31,7 +31,7 @@ public:
 
     const std::vector<TCPXX>& Installed() const { return installed_; }
     const std::vector<TCPXX>& NotInstalled() const { return notInstalled_; }
-    // The card buttons of a page, in card order.
+    // The card buttons of a page, in card order (a seam for tests).
     std::vector<QPushButton*> PageButtons(int page) const;
 
     QListWidget* CorvaneListMenu1;

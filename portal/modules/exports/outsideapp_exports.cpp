@@ -5,16 +5,18 @@
 // program of the installation. Show3rdPartAppProc opens the outside-program
 // list page as the module library's function, Show3rdAutoSearchProc the
 // installed-software search, whose chosen programs become outside
-// applications.
+// applications, Show3rdPartMgrProc2 the manager of the outside applications.
 #include <cstdint>
 #include <cstring>
 #include <string>
 
 #include "contracts/export.h"
+#include "platform/basalt/runtime.h"
 #include "platform/winsys/window.h"
 #include "portal/modules/outsideapp/search_dialog.h"
 #include "portal/modules/outsideapp/trd_app_page.h"
 #include "portal/modules/outsideapp/trd_login.h"
+#include "portal/modules/outsideapp/trd_manager.h"
 
 namespace {
 
@@ -60,4 +62,15 @@ CORVANE_EXPORT bool Show3rdPartAppProc(winsys::HWND, const char*, char*, int32_t
 CORVANE_EXPORT bool Show3rdAutoSearchProc(winsys::HWND, const char*, char*, int32_t, char*, int32_t, char*, int32_t) {
     keelhub::RunAutoSearch();
     return true;
+}
+
+// The management entry of the list page ("管理"): the outside-application
+// manager; the server mode's outside-user manager is not part of this
+// installation and says so.
+CORVANE_EXPORT bool Show3rdPartMgrProc2(winsys::HWND, const char*, char*, int32_t, char*, int32_t, char*, int32_t) {
+    if (keelhub::IsServerUserMode()) {
+        basalt::InfoMsgBox("第三方用户管理（服务器模式）在本系统中不可用。");
+        return false;
+    }
+    return keelhub::Show3rdPartManager();
 }

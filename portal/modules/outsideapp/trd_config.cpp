@@ -364,6 +364,71 @@ bool T3rdPartConfig::CreateConfigFile() {
     return true;
 }
 
+namespace {
+
+// The document as GBK text with its declaration.
+bool SaveGbk(const pugi::xml_document& doc, const std::string& file) {
+    struct Writer : pugi::xml_writer {
+        std::string out;
+        void write(const void* data, size_t size) override { out.append(static_cast<const char*>(data), size); }
+    } w;
+    doc.save(w, "", pugi::format_raw | pugi::format_no_declaration);
+    return ReplaceTextFile(file, winsys::Utf8ToGbk("<?xml version=\"1.0\" encoding=\"GBK\"?>" + w.out));
+}
+
+void SetChildText(pugi::xml_node node, const char* name, const std::string& text) {
+    if (pugi::xml_node c = node.child(name)) c.text().set(text.c_str());
+}
+
+}  // namespace
+
+bool T3rdPartConfig::SaveChanges(std::string& message) {
+    const std::string cfg = ConfigFile();
+    const std::string trd = winsys::InstallRoot() + "AppComs/Main/" + code + "AppComs.trd";
+    if (!winsys::FileExists(cfg) || !winsys::FileExists(trd)) {
+        message = "配置文件不存在。";
+        return false;
+    }
+    pugi::xml_document desc;
+    std::string error;
+    if (!ParseGbkFile(trd, desc, &error)) {
+        message = "修改文件" + trd + "出错：" + error;
+        return false;
+    }
+    pugi::xml_node name = desc.document_element().child("SUBAPPNAME");
+    if (!name) {
+        message = "配置文件格式不正确。";
+        return false;
+    }
+    name.text().set(XmlEncode(apppartname).c_str());
+    if (!SaveGbk(desc, trd)) {
+        message = "修改文件" + trd + "出错：无法写入";
+        return false;
+    }
+    pugi::xml_document doc;
+    if (!ParseGbkFile(cfg, doc, &error)) {
+        message = "修改文件" + cfg + "出错：" + error;
+        return false;
+    }
+    pugi::xml_node sys = doc.document_element().child("sysinfo");
+    if (!sys) {
+        message = "配置文件格式不正确。";
+        return false;
+    }
+    SetChildText(sys, "apppartname", XmlEncode(apppartname));
+    SetChildText(sys, "visittype", std::to_string(visittype));
+    SetChildText(sys, "webmode", std::to_string(webmode));
+    SetChildText(sys, "apppath", XmlEncode(apppath));
+    SetChildText(sys, "entrypath", XmlEncode(entrypath));
+    SetChildText(sys, "runparams", XmlEncode(runparams));
+    SetChildText(sys, "loginsetting", loginsetting ? "True" : "False");
+    if (!SaveGbk(doc, cfg)) {
+        message = "修改文件" + cfg + "出错：无法写入";
+        return false;
+    }
+    return true;
+}
+
 void T3rdPartConfig::UpdateUser(const TUserLoginparms& user) {
     if (user.isDefault)
         for (auto& u : users)

@@ -101,6 +101,9 @@ public:
     bool LoadFromFile(const std::string& file, std::string& message);
     // Writes "AppModules/<code>Trd/AppComs/<code>3rdPartCfg.xml" anew.
     bool CreateConfigFile();
+    // Writes the edited name and start items into the application's
+    // existing description and configuration files.
+    bool SaveChanges(std::string& message);
     // The file LoadByCode would read ('' when there is none).
     std::string ConfigFile() const;
 

@@ -252,40 +252,52 @@ bool TAutoSearch3rdPro::Search() {
     return true;
 }
 
-bool AddSearchedApplication(const T3rdProInfo& entry, std::string& code, std::string& message) {
+std::string NewApplicationCode() {
     std::mt19937 rng(std::random_device{}());
     basalt::ThirdAppInfo known;
-    for (int attempt = 0;; ++attempt) {
-        if (attempt > 2600) {
-            message = "没有可用的第三方系统编码。";
-            return false;
-        }
-        code = std::string(1, static_cast<char>('A' + rng() % 26)) + static_cast<char>('0' + rng() % 10);
+    for (int attempt = 0; attempt < 2600; ++attempt) {
+        const std::string code =
+            std::string(1, static_cast<char>('A' + rng() % 26)) + static_cast<char>('0' + rng() % 10);
         if (!winsys::FileExists(winsys::InstallRoot() + "AppComs/Main/" + code + "AppComs.trd") &&
             !basalt::GetpSubAppInfo(code) && !basalt::Getp3rdAppInfo(code, known))
-            break;
+            return code;
     }
+    return {};
+}
+
+bool WriteDescriptionFile(const std::string& code, const std::string& name, const T3rdProInfo* entry) {
     const std::string root = "AppModules\\" + code + "Trd\\";
     std::string icon;
-    if (!entry.ButtonImage.empty()) {
-        const std::string from = winsys::ToNativePath(winsys::InstallRoot() + entry.ButtonImage);
-        const std::string name = winsys::ExtractFileName(winsys::ReplaceAll(entry.ButtonImage, "\\", "/"));
-        const std::string to = winsys::ToNativePath(winsys::InstallRoot() + root + "Image/" + name);
+    if (entry && !entry->ButtonImage.empty()) {
+        const std::string from = winsys::ToNativePath(winsys::InstallRoot() + entry->ButtonImage);
+        const std::string file = winsys::ExtractFileName(winsys::ReplaceAll(entry->ButtonImage, "\\", "/"));
+        const std::string to = winsys::ToNativePath(winsys::InstallRoot() + root + "Image/" + file);
         std::error_code ec;
         fs::create_directories(winsys::ExtractFileDir(to), ec);
         if (winsys::FileExists(from) && fs::copy_file(from, to, fs::copy_options::skip_existing, ec) && !ec)
-            icon = "Image\\" + name;
+            icon = "Image\\" + file;
     }
     std::string trd =
         "<?xml version=\"1.0\" encoding=\"GBK\"?><SUBAPP><VERSION>V1.0.000</VERSION>"
         "<FRAMELOWVERSION>V1.2.000</FRAMELOWVERSION><SUBAPPNAME>" +
-        XmlEncode(entry.sysSimName) + "</SUBAPPNAME><SUBAPPCODE>" + code + "</SUBAPPCODE><ROOTPATH>" + root +
-        "</ROOTPATH>";
+        XmlEncode(name) + "</SUBAPPNAME><SUBAPPCODE>" + code + "</SUBAPPCODE><ROOTPATH>" + root + "</ROOTPATH>";
     if (!icon.empty()) trd += "<ICON>" + icon + "</ICON>";
-    trd += "<ENABLE>TRUE</ENABLE><VISIBLE>TRUE</VISIBLE><BELONGCHILDVIEW>" + XmlEncode(entry.BelongChildView) +
-           "</BELONGCHILDVIEW><DISPLAYINDEX>" + std::to_string(entry.DisplayIndex) + "</DISPLAYINDEX><DESC>" +
-           XmlEncode(entry.sysFullName) + "</DESC></SUBAPP>";
-    if (!ReplaceTextFile(winsys::InstallRoot() + "AppComs/Main/" + code + "AppComs.trd", winsys::Utf8ToGbk(trd))) {
+    trd += "<ENABLE>TRUE</ENABLE><VISIBLE>TRUE</VISIBLE>";
+    if (entry)
+        trd += "<BELONGCHILDVIEW>" + XmlEncode(entry->BelongChildView) + "</BELONGCHILDVIEW><DISPLAYINDEX>" +
+               std::to_string(entry->DisplayIndex) + "</DISPLAYINDEX><DESC>" + XmlEncode(entry->sysFullName) +
+               "</DESC>";
+    trd += "</SUBAPP>";
+    return ReplaceTextFile(winsys::InstallRoot() + "AppComs/Main/" + code + "AppComs.trd", winsys::Utf8ToGbk(trd));
+}
+
+bool AddSearchedApplication(const T3rdProInfo& entry, std::string& code, std::string& message) {
+    code = NewApplicationCode();
+    if (code.empty()) {
+        message = "没有可用的第三方系统编码。";
+        return false;
+    }
+    if (!WriteDescriptionFile(code, entry.sysSimName, &entry)) {
         message = "配置信息保存失败。";
         return false;
     }

@@ -75,5 +75,11 @@ private:
 // explanation and delays. False with the message when a file cannot be
 // written.
 bool AddSearchedApplication(const T3rdProInfo& entry, std::string& code, std::string& message);
+// One capital letter and one digit that no application uses; '' when none
+// is left.
+std::string NewApplicationCode();
+// "AppComs/Main/<code>AppComs.trd" of an application of the given name;
+// with a search entry, its picture and its place.
+bool WriteDescriptionFile(const std::string& code, const std::string& name, const T3rdProInfo* entry);
 
 }  // namespace keelhub

@@ -2,6 +2,7 @@
 #include "portal/modules/outsideapp/trd_users.h"
 
 #include "contracts/values/func_params.h"
+#include "platform/basalt/db.h"
 #include "platform/passtext/stored_password.h"
 #include "portal/modules/dbaccess/sim_ado_query.h"
 
@@ -106,6 +107,34 @@ bool DeleteMapping(const TUserLoginparms& user, const std::string& company, std:
                            "delete from Orvix_CZY3RD where CZY_DM=?1 and "
                            "XT_DM=?2 and A3RD_DM=?3 and NSRSBH=?4",
                            q, error, false, {user.CZY_DM, user.XT_DM, user.A3RD_DM, company});
+}
+
+bool ReplaceOperatorUsers(const std::string& operatorCode, const std::string& appCode, const std::string& company,
+                          const std::vector<TUserLoginparms>& users, std::string& error) {
+    if (!basalt::DBBeginTrans(kCon, error)) return false;
+    TSimAdoQuery q;
+    bool ok = ExecSimAdoQuery(kCon, "DELETE FROM Orvix_CZY3RD WHERE CZY_DM=?1 and XT_DM=?2 and NSRSBH=?3", q, error,
+                              false, {operatorCode, appCode, company});
+    for (size_t i = 0; ok && i < users.size(); ++i) {
+        TUserLoginparms u = users[i];
+        u.CZY_DM = operatorCode;
+        u.XT_DM = appCode;
+        ok = InsertMapping(u, company, error);
+    }
+    std::string ignored;
+    if (!ok) {
+        basalt::DBRollbackTrans(kCon, ignored);
+        return false;
+    }
+    if (basalt::DBCommitTrans(kCon, error)) return true;
+    basalt::DBRollbackTrans(kCon, ignored);
+    return false;
+}
+
+bool DeleteApplicationUsers(const std::string& appCode, const std::string& company, std::string& error) {
+    TSimAdoQuery q;
+    return ExecSimAdoQuery(kCon, "DELETE FROM Orvix_CZY3RD WHERE XT_DM=?1 and NSRSBH=?2", q, error, false,
+                           {appCode, company});
 }
 
 }  // namespace keelhub

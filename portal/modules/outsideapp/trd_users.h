@@ -24,5 +24,11 @@ bool MappingExists(const std::string& operatorCode, const std::string& appCode, 
 bool InsertMapping(const TUserLoginparms& user, const std::string& company, std::string& error);
 bool UpdateMapping(const TUserLoginparms& user, const std::string& company, std::string& error);
 bool DeleteMapping(const TUserLoginparms& user, const std::string& company, std::string& error);
+// Replaces the operator's users of an application with `users` in one
+// transaction: a failing statement keeps the rows as they were.
+bool ReplaceOperatorUsers(const std::string& operatorCode, const std::string& appCode, const std::string& company,
+                          const std::vector<TUserLoginparms>& users, std::string& error);
+// Deletes every row of an application in the company (all operators).
+bool DeleteApplicationUsers(const std::string& appCode, const std::string& company, std::string& error);
 
 }  // namespace keelhub

@@ -1,0 +1,178 @@
+// The outside-application manager: an application added by hand is saved
+// into its files once it has a name and a program; users are kept per
+// operator with the default mark moving as they change, replaced in one
+// transaction; deleting an application takes its files and users with it.
+#include "portal/modules/outsideapp/trd_manager.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "platform/basalt/db.h"
+#include "platform/basalt/process_data.h"
+#include "platform/basalt/runtime.h"
+#include "platform/testkit/scratch.h"
+#include "platform/winsys/paths.h"
+#include "portal/modules/dbaccess/sim_ado_query.h"
+#include "portal/modules/outsideapp/trd_users.h"
+#include "portal/schema/portal_schema.h"
+
+namespace {
+
+constexpr const char* kCompany = "91330200MA2AC0005X";
+
+class TrdManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        winsys::SetInstallRoot(dir_.str() + "/");
+        std::filesystem::create_directories(dir_.file("Data"));
+        std::string err;
+        ASSERT_TRUE(basalt::InitADOCon("MainAppCon", dir_.file("Data/portal.db"), "portal-test-key", err, true)) << err;
+        ASSERT_TRUE(portal_schema::ApplyOnConnection("MainAppCon", err)) << err;
+        basalt::GetUserInfoVO()->setStringParameter("CZY_DM", "admin");
+        basalt::GetCompanyInfoVO()->setStringParameter("QYSBH", kCompany);
+        basalt::SetTextMessagePresenter([this](const std::string& text, int) {
+            shown_.push_back(text);
+            return 6;
+        });
+        program_ = dir_.write("Soft/ledger", "#!/bin/sh\n");
+        ::chmod(program_.c_str(), 0700);
+    }
+    void TearDown() override {
+        basalt::SetTextMessagePresenter(nullptr);
+        basalt::CloseAllDBConn();
+    }
+    // The form answering the user dialog with the queued records.
+    std::unique_ptr<keelhub::Tfrm_3rdPartMgr> Form() {
+        auto f = std::make_unique<keelhub::Tfrm_3rdPartMgr>();
+        f->askUser = [this](bool, keelhub::TUserLoginparms& u, bool forceDefault, const keelhub::T3rdPartConfig&) {
+            if (answers_.empty()) return false;
+            const keelhub::TUserLoginparms a = answers_.front();
+            answers_.erase(answers_.begin());
+            u.A3RD_DM = a.A3RD_DM;
+            u.A3RD_MC = a.A3RD_MC;
+            u.A3RD_PWD = a.A3RD_PWD;
+            u.isDefault = forceDefault || a.isDefault;
+            return true;
+        };
+        f->LoadApplications();
+        return f;
+    }
+    std::vector<keelhub::TUserLoginparms> Rows(const std::string& app) {
+        std::vector<keelhub::TUserLoginparms> rows;
+        std::string err;
+        EXPECT_TRUE(keelhub::LoadMappings(app, kCompany, rows, err)) << err;
+        return rows;
+    }
+    testkit::ScratchDir dir_;
+    std::vector<std::string> shown_;
+    std::vector<keelhub::TUserLoginparms> answers_;
+    std::string program_;
+};
+
+TEST_F(TrdManagerTest, AnApplicationAddedByHandIsSavedOnceItHasANameAndAProgram) {
+    auto f = Form();
+    f->btnAdd3rdAppClick();
+    ASSERT_EQ(f->Count(), 1);
+    EXPECT_EQ(f->tv->topLevelItem(0)->text(0).toStdString(), "新增软件(未保存)");
+    f->edtSysName->setText("  ");
+    f->edtSetupFile->setText(QString::fromStdString(program_));
+    f->show();
+    EXPECT_FALSE(f->btnSave3rdAppClick());
+    EXPECT_EQ(shown_.back(), "系统名称不能为空。");
+    f->edtSysName->setText(QStringLiteral("记账宝"));
+    f->edtSetupFile->setText(QStringLiteral("/nonexistent/ledger"));
+    EXPECT_FALSE(f->btnSave3rdAppClick());
+    EXPECT_EQ(shown_.back(), "请选择正确的执行文件！");
+    f->edtSetupFile->setText(QString::fromStdString(program_));
+    f->edtSetupPath->setText(QString::fromStdString(dir_.file("Soft")));
+    ASSERT_TRUE(f->btnSave3rdAppClick());
+    const std::string code = f->Current()->code;
+    EXPECT_EQ(f->tv->topLevelItem(0)->text(0).toStdString(), "记账宝");
+
+    // Read back as any reader of the files reads it; then edited and saved.
+    keelhub::T3rdPartConfig back;
+    back.code = code;
+    std::string message;
+    ASSERT_TRUE(back.LoadByCode(message)) << message;
+    EXPECT_EQ(back.entrypath, program_);
+    auto again = Form();
+    ASSERT_EQ(again->Count(), 1);
+    again->edtSysName->setText(QStringLiteral("记账<宝>"));
+    ASSERT_TRUE(again->btnSave3rdAppClick());
+    EXPECT_EQ(shown_.back(), "保存成功。");
+    std::vector<keelhub::T3rdAppInfo> list;
+    ASSERT_TRUE(keelhub::Load3rdAppInfoList(list, message));
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].name, "记账<宝>");
+    ASSERT_TRUE(back.LoadByCode(message));
+    EXPECT_EQ(back.apppartname, "记账<宝>");
+}
+
+TEST_F(TrdManagerTest, UsersKeepOneDefaultAndTheApplicationGoesWithThem) {
+    auto f = Form();
+    f->btnAdd3rdAppClick();
+    f->edtSysName->setText(QStringLiteral("记账宝"));
+    f->edtSetupFile->setText(QString::fromStdString(program_));
+    ASSERT_TRUE(f->btnSave3rdAppClick());
+    const std::string code = f->Current()->code;
+    answers_ = {{"", "", "u1", "一", "p1", "默认", false},
+                {"", "", "u2", "二", "p2", "默认", false},
+                {"", "", "u1", "重复", "", "默认", false}};
+    f->lblAddUserClick();
+    f->lblAddUserClick();
+    f->lblAddUserClick();
+    EXPECT_EQ(shown_.back(), "新增失败：该用户代码[u1]已存在。");
+    auto rows = Rows(code);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(f->vstUserList->rowCount(), 2);
+    EXPECT_EQ(f->vstUserList->item(0, 2)->text().toStdString(), "√");  // the first user is the default
+    // Deleting the default user makes the remaining one default.
+    f->vstUserList->setCurrentCell(0, 0);
+    f->lblDelUserClick();
+    rows = Rows(code);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].A3RD_DM, "u2");
+    EXPECT_TRUE(rows[0].isDefault);
+    EXPECT_EQ(rows[0].A3RD_PWD, "p2");
+
+    f->btnDel3rdAppClick();
+    EXPECT_EQ(f->Count(), 0);
+    EXPECT_TRUE(Rows(code).empty());
+    EXPECT_FALSE(winsys::FileExists(winsys::InstallRoot() + "AppComs/Main/" + code + "AppComs.trd"));
+    EXPECT_FALSE(winsys::DirectoryExists(winsys::InstallRoot() + "AppModules/" + code + "Trd"));
+}
+
+TEST_F(TrdManagerTest, AFailingInsertKeepsTheUsersThatWereThere) {
+    std::string err;
+    ASSERT_TRUE(keelhub::ReplaceOperatorUsers("admin", "A1", kCompany, {{"", "", "u1", "一", "p1", "默认", true}}, err))
+        << err;
+    keelhub::TSimAdoQuery q;
+    ASSERT_TRUE(keelhub::ExecSimAdoQuery("MainAppCon",
+                                         "CREATE TRIGGER no_u3 BEFORE INSERT ON Orvix_CZY3RD WHEN NEW.A3RD_DM='u3' "
+                                         "BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                                         q, err, false))
+        << err;
+    EXPECT_FALSE(keelhub::ReplaceOperatorUsers(
+        "admin", "A1", kCompany, {{"", "", "u2", "二", "", "默认", true}, {"", "", "u3", "三", "", "默认", false}},
+        err));
+    const auto rows = Rows("A1");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].A3RD_DM, "u1");
+}
+
+TEST_F(TrdManagerTest, TheMaximumLimitsAdditionsByHand) {
+    basalt::SetTextMessagePresenter([this](const std::string& text, int) {
+        shown_.push_back(text);
+        return 1;
+    });
+    dir_.write("AppComs/Main/SysConfig.ini", "[SysCofig]\r\nMaxSupport3rdAppCount=1\r\n");
+    auto f = Form();
+    f->btnAdd3rdAppClick();
+    f->btnAdd3rdAppClick();
+    EXPECT_EQ(f->Count(), 1);
+    EXPECT_EQ(shown_.back(), "当前集成的第三方软件数已达到系统设定最大值。");
+}
+
+}  // namespace
