@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -105,7 +106,7 @@ std::string SerialText(double serial, int kind) {
 // A workbook package (zip) read into memory parts.
 class XlsxPackage {
 public:
-    explicit XlsxPackage(const std::string& bytes) {
+    explicit XlsxPackage(const std::string& bytes) : packageBytes_(bytes.size()) {
         zip_error_t err;
         zip_error_init(&err);
         // libzip owns the buffer it reads from: hand it a copy.
@@ -136,8 +137,12 @@ public:
         zip_file_t* f = zip_fopen(zip_, name.c_str(), ZIP_FL_NOCASE);
         if (!f) return false;
         std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> closer(f, zip_fclose);
-        // Read piece by piece: a declared size that the data does not fill
-        // costs nothing.
+        // Room for the declared size at once, as far as the package could
+        // hold it (deflate packs at most about 1,032 to 1): a part grown by
+        // doubling touches twice its memory, and fresh memory is dear. Read
+        // piece by piece: a declared size that the data does not fill costs
+        // no more than that room.
+        out.reserve(static_cast<size_t>(std::min<uint64_t>(st.size, packageBytes_ * 1032 + (1 << 16))));
         char chunk[1 << 16];
         while (out.size() < st.size) {
             zip_uint64_t want = std::min<zip_uint64_t>(sizeof chunk, st.size - out.size());
@@ -151,6 +156,7 @@ public:
 
 private:
     zip_t* zip_ = nullptr;
+    uint64_t packageBytes_ = 0;
     uint64_t read_ = 0;
 };
 
@@ -241,6 +247,67 @@ long XlsxRowNumber(pugi::xml_node row) {
     return *p || r < 1 ? -1 : r - 1;
 }
 
+// The rows of a sheet part, in order, to onRow. A sheet's document is
+// several times the size of its text (a 10,000-row sheet of 4.8 MB makes
+// 22 MB of nodes), and memory the system hands out afresh is the larger
+// part of reading it. So the rows are parsed a run at a time, about 32 KB
+// of text each, into one document whose memory the next run reuses.
+//
+// That holds for a sheet written plainly: UTF-8, no comments, CDATA,
+// declarations or instructions past the first line, a bare sheetData tag,
+// and rows whose end tags split the text between rows. False for any other
+// sheet, maybe after some rows were handed on: the caller then starts again
+// and parses it whole.
+template <class OnRow>
+bool ForEachSheetRowInRuns(const std::string& xml, OnRow&& onRow) {
+    size_t start = xml.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    if (xml.find("<!", start) != std::string::npos) return false;
+    if (xml.compare(start, 5, "<?xml") == 0) {
+        const size_t end = xml.find("?>", start);
+        if (end == std::string::npos) return false;
+        const std::string declaration = winsys::AsciiLower(xml.substr(start, end - start));
+        const size_t enc = declaration.find("encoding");
+        if (enc != std::string::npos && declaration.find("utf-8", enc) == std::string::npos) return false;
+        start = end + 2;
+    }
+    if (xml.find("<?", start) != std::string::npos) return false;
+    // <sheetData> or <p:sheetData>, without attributes.
+    size_t at = xml.find("sheetData", start);
+    if (at == std::string::npos) return false;
+    auto nameChar = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+               c == '.' || c == ':';
+    };
+    size_t lt = at;
+    while (lt > start && nameChar(xml[lt - 1])) --lt;
+    if (lt == start || xml[lt - 1] != '<') return false;
+    const std::string prefix = xml.substr(lt, at - lt);  // "" or "p:"
+    if (!prefix.empty() && (prefix.back() != ':' || prefix.find(':') != prefix.size() - 1)) return false;
+    size_t body = at + 9;
+    if (xml.compare(body, 2, "/>") == 0) return true;  // no rows
+    if (body >= xml.size() || xml[body] != '>') return false;
+    ++body;
+    const size_t bodyEnd = xml.find("</" + prefix + "sheetData>", body);
+    if (bodyEnd == std::string::npos) return false;
+    // The sheet around its rows must parse as the whole would.
+    pugi::xml_document doc;
+    const std::string outer = xml.substr(0, body) + xml.substr(bodyEnd);
+    if (!doc.load_buffer(outer.data(), outer.size())) return false;
+    const std::string rowEnd = "</" + prefix + "row>";
+    constexpr size_t kRun = 32 << 10;
+    for (size_t from = body; from < bodyEnd;) {
+        size_t cut = from + kRun >= bodyEnd ? bodyEnd : xml.find(rowEnd, from + kRun);
+        cut = cut == std::string::npos || cut >= bodyEnd ? bodyEnd : cut + rowEnd.size();
+        // Copied, not parsed in place: the text stays whole for the caller.
+        if (!doc.load_buffer(xml.data() + from, cut - from, pugi::parse_default | pugi::parse_fragment,
+                             pugi::encoding_utf8))
+            return false;
+        for (auto row : doc.children()) onRow(row);
+        from = cut;
+    }
+    return true;
+}
+
 bool ReadXlsx(const std::string& bytes, CellTable& table, std::string& error) {
     const char* broken = kBrokenWorkbookText;
     XlsxPackage pkg(bytes);
@@ -301,16 +368,13 @@ bool ReadXlsx(const std::string& bytes, CellTable& table, std::string& error) {
         }
     }
 
-    // The sheet, the largest part, is parsed where it lies rather than
-    // copied first; xml outlives the document and is not touched again.
-    pugi::xml_document sheet;
-    if (!pkg.Read(sheetPart, xml) || !sheet.load_buffer_inplace(xml.data(), xml.size())) {
+    if (!pkg.Read(sheetPart, xml)) {
         error = broken;
         return false;
     }
-    TableFill fill(table);
+    std::optional<TableFill> fill(std::in_place, table);
     long nextRow = 0;
-    for (auto row : XlsxChild(sheet.document_element(), "sheetData").children()) {
+    auto onRow = [&](pugi::xml_node row) {
         long r = XlsxRowNumber(row);
         if (r < 0) r = nextRow;
         nextRow = r + 1;
@@ -324,31 +388,44 @@ bool ReadXlsx(const std::string& bytes, CellTable& table, std::string& error) {
             if (t == "inlineStr") {
                 std::string text;
                 XlsxText(XlsxChild(c, "is"), text);
-                fill.Text(col, rr, text);
+                fill->Text(col, rr, text);
             } else if (t == "s") {
                 size_t i = static_cast<size_t>(v.text().as_ullong(~0ull));
-                fill.Text(col, rr, i < strings.size() ? strings[i] : std::string());
+                fill->Text(col, rr, i < strings.size() ? strings[i] : std::string());
             } else if (t == "b") {
-                fill.Text(col, rr, v.text().as_int() ? "TRUE" : "FALSE");
+                fill->Text(col, rr, v.text().as_int() ? "TRUE" : "FALSE");
             } else if (t == "str" || t == "e" || t == "d") {
                 std::string text = v.text().as_string();
                 if (t == "d") text = winsys::ReplaceAll(text.substr(0, 19), "T", " ");
-                fill.Text(col, rr, text);
+                fill->Text(col, rr, text);
             } else if (v) {
                 double d = 0;
                 if (!winsys::TryStrToFloat(v.text().as_string(), d)) {
-                    fill.Text(col, rr, v.text().as_string());
+                    fill->Text(col, rr, v.text().as_string());
                     continue;
                 }
                 size_t xf = static_cast<size_t>(c.attribute("s").as_uint(0));
                 int kind = xf < xfKinds.size() ? xfKinds[xf] : 0;
                 // Serials past 9999-12-31 (or before the epoch) are no date
                 // any spreadsheet program shows; they stay numbers.
-                if (kind && d >= 0 && d < kLastDateSerial) fill.Text(col, rr, SerialText(d, kind));
-                else fill.Number(col, rr, d);
+                if (kind && d >= 0 && d < kLastDateSerial) fill->Text(col, rr, SerialText(d, kind));
+                else fill->Number(col, rr, d);
             }
         }
+    };
+    if (ForEachSheetRowInRuns(xml, onRow)) return true;
+    // Any other sheet is read again from its first row, parsed whole where
+    // it lies rather than copied first; xml outlives the document and is
+    // not touched again.
+    table.Clear();
+    fill.emplace(table);
+    nextRow = 0;
+    pugi::xml_document sheet;
+    if (!sheet.load_buffer_inplace(xml.data(), xml.size())) {
+        error = broken;
+        return false;
     }
+    for (auto row : XlsxChild(sheet.document_element(), "sheetData").children()) onRow(row);
     return true;
 }
 

@@ -342,6 +342,45 @@ TEST(SheetkitExcel, OneCellInTheLastColumnCostsItsOwnRowNotEveryRow) {
     EXPECT_EQ(cells->GetCellText(0, 2999), "1");
 }
 
+TEST(SheetkitExcel, ALongSheetReadsAsTheSameSheetReadWholeAndADamagedEndIsRefused) {
+    // Thousands of rows of every cell kind: read as written, and with a
+    // comment among the rows, which makes the reader parse the sheet whole.
+    testkit::ScratchDir dir;
+    std::string rows;
+    for (int r = 1; r <= 3000; ++r) {
+        const std::string n = std::to_string(r);
+        if (r % 7 == 0) {
+            rows += "<row r='" + n + "'/>";
+            continue;
+        }
+        rows += (r % 5 ? "<row r='" + n + "'>" : std::string("<row>")) + "<c r='A" + n +
+                "' t='inlineStr'><is><t>张&amp;" + n + "</t></is></c><c t='s'><v>" + std::to_string(r % 2) +
+                "</v></c><c r='D" + n + "'><v>" + n + ".25</v></c><c t='b'><v>1</v></c></row>";
+    }
+    const std::string strings = "<si><t>居民身份证</t></si><si><r><t>护</t></r><r><t>照</t></r></si>";
+    auto read = [&](const std::string& name, const std::string& sheet) {
+        std::vector<V> table;
+        auto excel = NewExcel();
+        EXPECT_TRUE(excel->OpenFile(MakeXlsx(dir, name, sheet, strings))) << excel->GetErrorText();
+        auto cells = excel->GetSheet()->GetCells();
+        for (int r = 0; r < cells->GetRowCount(); ++r) table.push_back(Row(cells.get(), r));
+        return table;
+    };
+    auto inRuns = read("runs.xlsx", rows);
+    auto whole = read("whole.xlsx", "<!-- whole -->" + rows);
+    ASSERT_EQ(inRuns.size(), 3000u);
+    EXPECT_EQ(inRuns, whole);
+    EXPECT_EQ(inRuns[0], (V{"张&1", "护照", "", "1.25", "TRUE"}));
+    EXPECT_EQ(inRuns[5], (V{"张&6", "居民身份证", "", "6.25", "TRUE"}));
+    EXPECT_TRUE(inRuns[6].empty() || inRuns[6] == V(inRuns[6].size()));
+    EXPECT_EQ(inRuns[2999], (V{"张&3000", "居民身份证", "", "3000.25", "TRUE"}));
+    // Rows intact, but the sheet breaks after them: damaged, as before.
+    auto excel = NewExcel();
+    EXPECT_FALSE(excel->OpenFile(MakeXlsx(dir, "end.xlsx", rows + "</sheetData><oops></worksheet>", strings)));
+    EXPECT_EQ(excel->GetErrorText(), "读取Excel文件出错：文件已损坏或不是Excel文件。");
+    EXPECT_EQ(excel->GetSheet()->GetCells()->GetRowCount(), 0);
+}
+
 TEST(SheetkitExcel, WritesAnXlsxWhoseNumbersAreNumbersForAnotherReader) {
     testkit::ScratchDir dir;
     std::string file = dir.file("out.xlsx");
