@@ -36,12 +36,8 @@ std::string Child(const pugi::xml_node& n, const char* name) {
 // The other makers' products of "AppComs/YYZX/3rdSoftList.xml".
 std::vector<TCPXX> ThirdPartyProducts() {
     std::vector<TCPXX> out;
-    std::string bytes;
-    if (!winsys::ReadFileBytes(winsys::ToNativePath(winsys::InstallRoot() + "AppComs/YYZX/3rdSoftList.xml"), bytes))
-        return out;
-    const std::string text = winsys::IsValidUtf8(bytes) ? bytes : winsys::GbkToUtf8(bytes);
     pugi::xml_document doc;
-    if (!doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8)) return out;
+    if (!ParseGbkFile(winsys::InstallRoot() + "AppComs/YYZX/3rdSoftList.xml", doc)) return out;
     for (const pugi::xml_node p : doc.document_element().children()) {
         if (p.type() != pugi::node_element) continue;
         TCPXX c;

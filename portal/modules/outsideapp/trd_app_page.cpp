@@ -42,20 +42,10 @@ bool RunFrameFunction(const char* funcCode) {
 
 std::string ReadAppVisitType(const T3rdAppInfo& info) {
     const std::string folder = winsys::ToNativePath(winsys::InstallRoot() + info.rootPath + "AppComs/");
-    std::vector<std::string> files;
-    std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
-        const std::string name = e.path().filename().string();
-        if (e.is_regular_file(ec) && name.size() > 4 && winsys::SameText(name.substr(name.size() - 4), ".xml"))
-            files.push_back(e.path().string());
-    }
+    const std::vector<std::string> files = ListFolderFiles(folder, ".xml");
     if (files.empty()) return "10";
-    std::sort(files.begin(), files.end());
-    std::string bytes;
-    if (!winsys::ReadFileBytes(files.front(), bytes)) return "10";
-    const std::string text = winsys::IsValidUtf8(bytes) ? bytes : winsys::GbkToUtf8(bytes);
     pugi::xml_document doc;
-    if (!doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8)) return "10";
+    if (!ParseGbkFile(files.front(), doc)) return "10";
     const pugi::xml_node node = doc.document_element().child("sysinfo").child("visittype");
     return node ? winsys::Trim(node.text().get()) : std::string("10");
 }

@@ -20,24 +20,6 @@
 namespace keelhub {
 namespace {
 
-// Text of the GBK file, as UTF-8 with its declaration kept (pugixml reads
-// UTF-8; the declaration is not looked at).
-bool ParseGbkFile(const std::string& file, pugi::xml_document& doc, std::string* error = nullptr) {
-    std::string bytes;
-    if (!winsys::ReadFileBytes(winsys::ToNativePath(file), bytes)) {
-        if (error) *error = "无法读取文件";
-        return false;
-    }
-    const std::string text = winsys::IsValidUtf8(bytes) ? bytes : winsys::GbkToUtf8(bytes);
-    const pugi::xml_parse_result r =
-        doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
-    if (!r) {
-        if (error) *error = r.description();
-        return false;
-    }
-    return true;
-}
-
 std::string ChildText(const pugi::xml_node& node, const char* name) {
     return node ? winsys::Trim(node.child(name).text().get()) : std::string();
 }
@@ -158,6 +140,36 @@ std::string IncludeBackslash(std::string_view path) {
     return p;
 }
 
+bool ParseGbkFile(const std::string& file, pugi::xml_document& doc, std::string* error) {
+    std::string bytes;
+    if (!winsys::ReadFileBytes(winsys::ToNativePath(file), bytes)) {
+        if (error) *error = "无法读取文件";
+        return false;
+    }
+    // pugixml reads UTF-8; the declaration's GBK is not looked at.
+    const std::string text = winsys::IsValidUtf8(bytes) ? bytes : winsys::GbkToUtf8(bytes);
+    const pugi::xml_parse_result r =
+        doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
+    if (!r) {
+        if (error) *error = r.description();
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::string> ListFolderFiles(const std::string& folder, const std::string& ext) {
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = e.path().filename().string();
+        if (e.is_regular_file(ec) && name.size() > ext.size() &&
+            winsys::SameText(name.substr(name.size() - ext.size()), ext))
+            files.push_back(e.path().string());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
 bool IsRegistryPath(std::string_view text) {
     const std::string root = winsys::AsciiUpper(text.substr(0, text.find('\\')));
     return root == "HKEY_CURRENT_USER" || root == "HKEY_LOCAL_MACHINE" || root == "HKEY_CLASSES_ROOT" ||
@@ -190,15 +202,8 @@ bool Load3rdAppInfo(const std::string& file, std::string& message, T3rdAppInfo& 
 
 bool Load3rdAppInfoList(std::vector<T3rdAppInfo>& list, std::string& message) {
     list.clear();
-    const std::string folder = winsys::ToNativePath(winsys::InstallRoot() + "AppComs/Main/");
-    std::vector<std::string> files;
-    std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
-        const std::string name = e.path().filename().string();
-        if (e.is_regular_file(ec) && name.size() > 4 && winsys::SameText(name.substr(name.size() - 4), ".trd"))
-            files.push_back(folder + name);
-    }
-    std::sort(files.begin(), files.end());
+    const std::vector<std::string> files =
+        ListFolderFiles(winsys::ToNativePath(winsys::InstallRoot() + "AppComs/Main/"), ".trd");
     const size_t max = static_cast<size_t>(MaxSupport3rdAppCount());
     for (const std::string& f : files) {
         if (list.size() >= max) break;

@@ -4,6 +4,7 @@
 // T3rdPartConfig; the entity coding of their values; the two settings.
 #pragma once
 #include <cstdint>
+#include <pugixml.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -118,6 +119,11 @@ private:
 };
 
 // File helpers shared by the subsystem (stored paths, GBK on disk).
+// Parses an XML file written in GBK (or UTF-8); false with the reason.
+bool ParseGbkFile(const std::string& file, pugi::xml_document& doc, std::string* error = nullptr);
+// The plain files of a folder whose names end in `ext` (any letter case),
+// full paths in file-name order; none when the folder is missing.
+std::vector<std::string> ListFolderFiles(const std::string& folder, const std::string& ext);
 std::string IncludeBackslash(std::string_view path);
 bool IsRegistryPath(std::string_view text);
 // Writes the file whole: a temporary file renamed over it (folders made).

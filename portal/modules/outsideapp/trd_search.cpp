@@ -66,14 +66,10 @@ bool TAutoSearch3rdPro::LoadSetup(std::string* message) {
     const std::string file = setupFile.empty() ? winsys::InstallRoot() + "AppComs/yyzx/3rdSearchSetup.xml" : setupFile;
     if (!winsys::FileExists(file)) return true;
     entries.clear();
-    std::string bytes;
-    winsys::ReadFileBytes(winsys::ToNativePath(file), bytes);
-    const std::string text = winsys::IsValidUtf8(bytes) ? bytes : winsys::GbkToUtf8(bytes);
     pugi::xml_document doc;
-    const pugi::xml_parse_result r =
-        doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
-    if (!r) {
-        if (message) *message = std::string("读取3rdSearchSetup时出错:") + r.description();
+    std::string error;
+    if (!ParseGbkFile(file, doc, &error)) {
+        if (message) *message = "读取3rdSearchSetup时出错:" + error;
         return false;
     }
     for (const pugi::xml_node p : doc.document_element().child("T3rdPrograms").children()) {

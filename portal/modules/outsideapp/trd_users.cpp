@@ -47,15 +47,19 @@ bool LoadMappings(const std::string& appCode, const std::string& company, std::v
     return true;
 }
 
+// The operator's rows of an application in the company; false when the
+// query fails.
+bool QueryOperatorRows(TSimAdoQuery& q, const std::string& operatorCode, const std::string& appCode,
+                       const std::string& company) {
+    std::string error;
+    return ExecSimAdoQuery(kCon, "select * from Orvix_CZY3RD where CZY_DM=?1 and XT_DM=?2 and NSRSBH=?3", q, error,
+                           true, {operatorCode, appCode, company});
+}
+
 int LoadOutsideUser(const std::string& operatorCode, const std::string& appCode, const std::string& company,
                     TUserLoginparms& user) {
     TSimAdoQuery q;
-    std::string error;
-    if (!ExecSimAdoQuery(kCon,
-                         "select * from Orvix_CZY3RD where CZY_DM=?1 and "
-                         "XT_DM=?2 and NSRSBH=?3",
-                         q, error, true, {operatorCode, appCode, company}))
-        return 0;
+    if (!QueryOperatorRows(q, operatorCode, appCode, company)) return 0;
     int state = 0;
     for (; !q.Eof(); q.Next()) {
         user = ReadRow(q);
@@ -67,13 +71,7 @@ int LoadOutsideUser(const std::string& operatorCode, const std::string& appCode,
 
 bool MappingExists(const std::string& operatorCode, const std::string& appCode, const std::string& company) {
     TSimAdoQuery q;
-    std::string error;
-    if (!ExecSimAdoQuery(kCon,
-                         "select * from Orvix_CZY3RD where CZY_DM=?1 and "
-                         "XT_DM=?2 and NSRSBH=?3",
-                         q, error, true, {operatorCode, appCode, company}))
-        return true;
-    return !q.Eof();
+    return !QueryOperatorRows(q, operatorCode, appCode, company) || !q.Eof();
 }
 
 bool InsertMapping(const TUserLoginparms& user, const std::string& company, std::string& error) {
