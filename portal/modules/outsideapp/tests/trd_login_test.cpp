@@ -7,16 +7,16 @@
 #include "portal/modules/outsideapp/trd_login.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QImage>
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <fstream>
 
 #include "contracts/values/func_params.h"
+#include "platform/basalt/config.h"
 #include "platform/basalt/db.h"
 #include "platform/basalt/process_data.h"
 #include "platform/basalt/runtime.h"
@@ -255,6 +255,33 @@ TEST_F(TrdLoginTest, OnlyConfiguredProgramsOrThoseOfTheInstallationRun) {
     ::chmod(program.c_str(), 0700);
     EXPECT_TRUE(keelhub::RunExternalExeText("ExePath=%OrvixPath%Tools/run.sh;WaitForSingle=TRUE;", &error)) << error;
     EXPECT_TRUE(winsys::FileExists(marker));
+}
+
+TEST_F(TrdLoginTest, ALoginLibraryOutsideTheInstallationIsNeverLoaded) {
+    const std::string program = dir_.write("Soft/tool.sh", "#!/bin/sh\n");
+    ::chmod(program.c_str(), 0700);
+    // A library every system has, named from outside the installation.
+    WriteApp("L1", "<visittype>10</visittype><entrypath>" + program +
+                       "</entrypath><otherdll>/lib/x86_64-linux-gnu/libc.so.6</otherdll><otherfunc>abort</otherfunc>");
+    std::string params;
+    EXPECT_FALSE(Login("L1", params));  // abort() would have ended the test
+}
+
+TEST_F(TrdLoginTest, ASiteThatTakesTheUserFromTheSubApplicationGetsItScrambled) {
+    WriteApp("W1", "<visittype>20</visittype><webmode>0</webmode><bybrowser>0</bybrowser><entrypath>" +
+                       server_.Url("/entry") + "</entrypath>");
+    std::string params;
+    ASSERT_TRUE(Login("W1", params)) << portal::GetFuncParamsValue(params, "ResultMsgStr");
+    EXPECT_EQ(portal::GetFuncParamsValue(params, "continue"), "1");
+    EXPECT_TRUE(opened_.empty());
+    EXPECT_EQ(posts_, 0);
+    const std::string user = basalt::GetSubAppUserConfigParam("W1", "3rdlogin", "username", "");
+    const std::string pass = basalt::GetSubAppUserConfigParam("W1", "3rdlogin", "userpass", "");
+    EXPECT_EQ(user.size(), 150u);
+    EXPECT_EQ(pass.size(), 2u * (10 + 60 + 5 + 1));  // 11 bytes: one beyond the head
+    EXPECT_EQ(basalt::GetSubAppUserConfigParam("W1", "3rdlogin", "useca", ""), "0");
+    basalt::CloseAllDBConn();
+    EXPECT_TRUE(FilesHolding(kPassword).empty());
 }
 
 TEST(TrdScrambler, LengthsFollowTheInputAndEachCallDiffers) {
