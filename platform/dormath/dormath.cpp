@@ -334,12 +334,15 @@ private:
 // The file behind a connection; opened on demand, shared by its queries.
 class Mechanism;
 
+// Texts are bound where they lie, not copied: the parameters outlive the
+// statement's run, and a statement's bindings are cleared when the run
+// gives it back (StatementCache::Release) or it is finalized.
 int BindValue(sqlite3_stmt* st, int pos, const sqldb::Value& v) {
     if (std::holds_alternative<sqldb::Null>(v)) return sqlite3_bind_null(st, pos);
     if (auto* i = std::get_if<int64_t>(&v)) return sqlite3_bind_int64(st, pos, *i);
     if (auto* d = std::get_if<double>(&v)) return sqlite3_bind_double(st, pos, *d);
     const auto& s = std::get<std::string>(v);
-    return sqlite3_bind_text(st, pos, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+    return sqlite3_bind_text(st, pos, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
 }
 
 // One cell of the current row as sqlite gives it, before it is packed.
@@ -530,6 +533,8 @@ private:
         // Reset also after a failed run: the statement stays usable (one
         // whose table changed is prepared again by its next step).
         sqlite3_reset(node->stmt);
+        // The run's parameters go with it: no kept statement points at them.
+        sqlite3_clear_bindings(node->stmt);
         std::lock_guard<std::mutex> lock(mutex_);
         node->inUse = false;
         if (node->dropped) {
