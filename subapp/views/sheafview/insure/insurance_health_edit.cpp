@@ -54,14 +54,6 @@ QLabel* HealthLabel(QWidget* parent, const QString& name, const char* text, int 
     return l;
 }
 
-std::string HealthZZLXName(const std::string& code) {
-    try {
-        return svcbase::GetZZLXCodeDict()->CodeToName(code);
-    } catch (const std::exception&) {
-        return code;
-    }
-}
-
 }  // namespace
 
 Tfrm_SYJKBXEditNew::Tfrm_SYJKBXEditNew(Tfrm_SYJKBXMain* list) : viewfw::Tfrm_DKDJCustomDlg(nullptr), list_(list) {
@@ -77,21 +69,11 @@ Tfrm_SYJKBXEditNew::Tfrm_SYJKBXEditNew(Tfrm_SYJKBXMain* list) : viewfw::Tfrm_DKD
     pnlHeader->setObjectName(QStringLiteral("pnlHeader"));
     pnlHeader->setGeometry(0, 0, 1010, 44);
     int x = 10;
-    auto headerPair = [&](const char* caption, const char* name, int width) {
-        auto* c = new QLabel(QString::fromUtf8(caption), pnlHeader);
-        c->setGeometry(x, 8, c->sizeHint().width(), 28);
-        x += c->sizeHint().width();
-        auto* v = new QLabel(pnlHeader);
-        v->setObjectName(QString::fromLatin1(name));
-        v->setGeometry(x, 8, width, 28);
-        x += width + 10;
-        return v;
-    };
-    lblGH = headerPair("工号：", "lblGH", 80);
-    lblXM = headerPair("姓名：", "lblXM", 90);
-    lblZZLX = headerPair("证照类型：", "lblZZLX", 120);
-    lblZZHM = headerPair("证照号码：", "lblZZHM", 170);
-    lblTotalBF = headerPair("总商业健康保险费：", "lblTotalBF", 90);
+    lblGH = NewHeaderValue(pnlHeader, x, "工号：", "lblGH", 80);
+    lblXM = NewHeaderValue(pnlHeader, x, "姓名：", "lblXM", 90);
+    lblZZLX = NewHeaderValue(pnlHeader, x, "证照类型：", "lblZZLX", 120);
+    lblZZHM = NewHeaderValue(pnlHeader, x, "证照号码：", "lblZZHM", 170);
+    lblTotalBF = NewHeaderValue(pnlHeader, x, "总商业健康保险费：", "lblTotalBF", 90);
     PNGImageButton1 = NewButton(pnlHeader, "PNGImageButton1", "添加保单", 90);
     PNGImageButton1->move(900, 8);
     PNGImageButton1->OnClick = [this](QObject*) { imgAdd1Click(); };
@@ -138,11 +120,7 @@ Tfrm_SYJKBXEditNew::Tfrm_SYJKBXEditNew(Tfrm_SYJKBXMain* list) : viewfw::Tfrm_DKD
     btnSave = NewButton(pnl_bottom, "btnSave", "保存", 80);
     btnClose = NewButton(pnl_bottom, "btnClose", "关闭", 80);
     btnClose->SetButtonKind(viewfw::mbkCancel);
-    int bx = 1010 - 4 * 88;
-    for (viewfw::TITSSpeedButton* b : {btnPrev, btnNext, btnSave, btnClose}) {
-        b->move(bx, 11);
-        bx += 88;
-    }
+    PlaceBottomButtons(1010, {btnPrev, btnNext, btnSave, btnClose});
     btnPrev->OnClick = [this](QObject*) { btnPrevClick(); };
     btnNext->OnClick = [this](QObject*) { btnNextClick(); };
     btnSave->OnClick = [this](QObject*) { btnSaveClick(); };
@@ -171,10 +149,9 @@ int Tfrm_SYJKBXEditNew::VisiblePolicies() const {
 
 void Tfrm_SYJKBXEditNew::RefreshPolicies() {
     if (locked_) SetReadOnlyView();
-    viewfw::TVSTStringTree* tree = list_ && list_->Grid() ? list_->Grid()->vstMain() : nullptr;
-    viewfw::TVSTNode* focused = tree ? tree->FocusedNode() : nullptr;
-    btnPrev->setEnabled(focused && tree->GetPreviousSibling(focused));
-    btnNext->setEnabled(focused && tree->GetNextSibling(focused));
+    viewfw::TVSTGridViewer* grid = list_ ? list_->Grid() : nullptr;
+    btnPrev->setEnabled(ListHasRow(grid, false));
+    btnNext->setEnabled(ListHasRow(grid, true));
     DataToView();
 }
 
@@ -190,7 +167,7 @@ void Tfrm_SYJKBXEditNew::DataToView() {
     lblGH->setText(person ? QString::fromStdString(person->GetGH()) : QString());
     lblXM->setText(person ? QString::fromStdString(person->GetXM()) : QString());
     lblZZHM->setText(person ? QString::fromStdString(person->GetZZHM()) : QString());
-    lblZZLX->setText(person ? QString::fromStdString(HealthZZLXName(person->GetZZLX())) : QString());
+    lblZZLX->setText(person ? QString::fromStdString(DocumentTypeName(person->GetZZLX())) : QString());
     lblTotalBF->setText(HealthYuan(copy_->GetBXHJ()));
     for (TPolicyPanel& p : Panels) {
         p.edtSYSBM->clear();
@@ -310,23 +287,15 @@ void Tfrm_SYJKBXEditNew::btnSaveClick() {
 
 bool Tfrm_SYJKBXEditNew::FormCloseQuery() {
     if (locked_ || !IsChanged()) return true;
-    auto ui = viewfw::UIServiceOrNull();
-    const int answer = ui ? ui->ShowChoice("提示消息", "您的数据尚未保存,是否保存?", "保存;不保存;取消") : 2;
+    const int answer = AskUnsaved();
     if (answer == 1) return SaveData();
     return answer == 2;
 }
 
 void Tfrm_SYJKBXEditNew::Step(bool next) {
     if (!FormCloseQuery()) return;
-    viewfw::TVSTStringTree* tree = list_ && list_->Grid() ? list_->Grid()->vstMain() : nullptr;
-    viewfw::TVSTNode* focused = tree ? tree->FocusedNode() : nullptr;
-    viewfw::TVSTNode* to = !focused ? nullptr : next ? tree->GetNextSibling(focused) : tree->GetPreviousSibling(focused);
-    if (to) {
-        tree->ClearSelection();
-        tree->SetSelected(to, true);
-        tree->SetFocusedNode(to);
-        tree->ScrollIntoView(to);
-        TakeRow(dynamic_cast<svc::ISYJKBXSummaryItem*>(viewfw::RowOf(to)));
+    if (svc::IBusinessObject* row = StepListRow(list_ ? list_->Grid() : nullptr, next)) {
+        TakeRow(dynamic_cast<svc::ISYJKBXSummaryItem*>(row));
         if (next) list_->setEnabled(true);
     }
     RefreshView();

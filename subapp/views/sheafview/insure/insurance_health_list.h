@@ -49,8 +49,8 @@ private:
     svc::Ref<svc::ISYJKBXSummaryItems> invalid_;
 };
 
-// The list the last ShowSYJKBXMain made (null once it is gone); the policy
-// editor reads its focused row, grid and lock through it.
+// The list the last ShowSYJKBXMain made (null once it is gone): a seam for
+// tests; the policy editor is handed its list.
 Tfrm_SYJKBXMain* HealthListView();
 // The export's steps (the export is in exports.cpp).
 void ShowSYJKBXMainView(winsys::HWND appHandle, int32_t reserved, char** params);

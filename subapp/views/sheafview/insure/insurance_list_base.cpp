@@ -29,34 +29,17 @@ constexpr int kInsListCheckWidth = 30;
 // The column files give widths in characters; a grid wants pixels.
 int InsListPixels(int width) { return width > 0 && width < 60 ? width * 8 + 16 : width > 0 ? width : 100; }
 
-QWidget* InsListPanel(QWidget* parent, const char* name, int height, vcl::TAlign align) {
-    auto* p = new QWidget(parent);
-    p->setObjectName(QString::fromLatin1(name));
-    p->setAutoFillBackground(true);
-    p->resize(parent->width(), height);
-    vcl::SetAlign(p, align);
-    return p;
-}
-
 int InsListCompareTexts(const std::string& a, const std::string& b, bool asValues) {
     if (asValues)
         if (auto funcs = viewfw::BaseFuncsOrNull()) return funcs->CompareNumbers(a, b);
     return QString::compare(QString::fromStdString(a), QString::fromStdString(b), Qt::CaseInsensitive);
 }
 
-std::string InsListZZLXName(const std::string& code) {
-    try {
-        return svcbase::GetZZLXCodeDict()->CodeToName(code);
-    } catch (const std::exception&) {
-        return code;
-    }
-}
-
 }  // namespace
 
 TInsuranceListBase::TInsuranceListBase(QWidget* owner) : viewfw::Tfrm_DKDJCustomForm(owner) {
     resize(1100, 640);
-    pnlTop_ = InsListPanel(pnlClient, "pnlTop", 96, vcl::alTop);
+    pnlTop_ = NewPanel(pnlClient, "pnlTop", 96, vcl::alTop);
     lbl_NY = NewLabel(pnlTop_, "lbl_NY", "");
     lbl_NY->setGeometry(16, 8, 140, 24);
     lblBBInfo = NewLabel(pnlTop_, "lblBBInfo", "");
@@ -91,7 +74,7 @@ TInsuranceListBase::TInsuranceListBase(QWidget* owner) : viewfw::Tfrm_DKDJCustom
     connect(cbb_BBLB, qOverload<int>(&QComboBox::activated), this, [this](int) { cbb_BBLBChange(); });
     LayoutToolBar();
 
-    pnlInfo_ = InsListPanel(pnlClient, "pnlInfo", 32, vcl::alTop);
+    pnlInfo_ = NewPanel(pnlClient, "pnlInfo", 32, vcl::alTop);
     auto* info = new QHBoxLayout(pnlInfo_);
     info->setContentsMargins(16, 0, 16, 0);
     lblRSCaption = NewLabel(pnlInfo_, "lblRSCaption", "填写人次：");
@@ -108,7 +91,7 @@ TInsuranceListBase::TInsuranceListBase(QWidget* owner) : viewfw::Tfrm_DKDJCustom
     info->addWidget(NewLabel(pnlInfo_, "lblBQKCJEUnit", "元"));
     info->addStretch(1);
 
-    pnlBottom_ = InsListPanel(pnlClient, "pnlBottom", 32, vcl::alBottom);
+    pnlBottom_ = NewPanel(pnlClient, "pnlBottom", 32, vcl::alBottom);
     auto* bottom = new QHBoxLayout(pnlBottom_);
     bottom->setContentsMargins(16, 0, 16, 0);
     lblHint = NewLabel(pnlBottom_, "lblHint", "");
@@ -121,7 +104,7 @@ TInsuranceListBase::TInsuranceListBase(QWidget* owner) : viewfw::Tfrm_DKDJCustom
     bottom->addSpacing(12);
     bottom->addWidget(lblPageInfo);
 
-    pnl_Data = InsListPanel(pnlClient, "pnl_Data", 300, vcl::alClient);
+    pnl_Data = NewPanel(pnlClient, "pnl_Data", 300, vcl::alClient);
     tmrLoadData = new QTimer(this);
     tmrLoadData->setObjectName(QStringLiteral("tmrLoadData"));
     tmrLoadData->setInterval(100);
@@ -299,7 +282,7 @@ void TInsuranceListBase::DoGetText(svc::IBusinessObject* row, std::string& text,
     }
     svc::Ref<svc::INsrItem> person = RowPerson(row);
     if (!person || !person->HasProp(field)) return;
-    text = field == "ZZLX" ? InsListZZLXName(person->GetZZLX()) : person->GetPropTextByName(field);
+    text = field == "ZZLX" ? DocumentTypeName(person->GetZZLX()) : person->GetPropTextByName(field);
 }
 
 void TInsuranceListBase::DoCompareNodes(viewfw::TVSTNode* a, viewfw::TVSTNode* b, int column, int& result) {
@@ -317,7 +300,7 @@ void TInsuranceListBase::DoCompareNodes(viewfw::TVSTNode* a, viewfw::TVSTNode* b
     svc::Ref<svc::INsrItem> pa = RowPerson(ra), pb = RowPerson(rb);
     if (!pa || !pb) return;
     if (field == "ZZLX") {
-        result = InsListCompareTexts(InsListZZLXName(pa->GetZZLX()), InsListZZLXName(pb->GetZZLX()), true);
+        result = InsListCompareTexts(DocumentTypeName(pa->GetZZLX()), DocumentTypeName(pb->GetZZLX()), true);
         return;
     }
     result = InsListCompareTexts(pa->GetPropTextByName(field), pb->GetPropTextByName(field),

@@ -21,14 +21,6 @@ svc::ISYYLBXItem* PensionItemOf(viewfw::TVSTNode* node) {
     return node ? dynamic_cast<svc::ISYYLBXItem*>(static_cast<svc::IBusinessObject*>(node->Data)) : nullptr;
 }
 
-std::string PensionZZLXName(const std::string& code) {
-    try {
-        return svcbase::GetZZLXCodeDict()->CodeToName(code);
-    } catch (const std::exception&) {
-        return code;
-    }
-}
-
 // The row number a verification message names ("【行2】..."), 0 without one.
 int PensionMessageRow(const std::string& message) {
     const std::string mark = "【行";
@@ -55,21 +47,11 @@ Tfrm_SYYLBXEdit::Tfrm_SYYLBXEdit(Tfrm_SYYLBXMain* list) : viewfw::Tfrm_DKDJCusto
     header->setObjectName(QStringLiteral("pnlHeader"));
     header->setGeometry(0, 0, 1000, 44);
     int x = 10;
-    auto pair = [&](const char* caption, const char* name, int width) {
-        auto* c = new QLabel(QString::fromUtf8(caption), header);
-        c->setGeometry(x, 8, c->sizeHint().width(), 28);
-        x += c->sizeHint().width();
-        auto* v = new QLabel(header);
-        v->setObjectName(QString::fromLatin1(name));
-        v->setGeometry(x, 8, width, 28);
-        x += width + 10;
-        return v;
-    };
-    lblGH = pair("工号：", "lblGH", 80);
-    lblXM = pair("姓名：", "lblXM", 90);
-    lblZZLX = pair("证照类型：", "lblZZLX", 120);
-    lblZZHM = pair("证照号码：", "lblZZHM", 170);
-    lblTotalBF = pair("总税延养老保险费：", "lblTotalBF", 90);
+    lblGH = NewHeaderValue(header, x, "工号：", "lblGH", 80);
+    lblXM = NewHeaderValue(header, x, "姓名：", "lblXM", 90);
+    lblZZLX = NewHeaderValue(header, x, "证照类型：", "lblZZLX", 120);
+    lblZZHM = NewHeaderValue(header, x, "证照号码：", "lblZZHM", 170);
+    lblTotalBF = NewHeaderValue(header, x, "总税延养老保险费：", "lblTotalBF", 90);
 
     auto* pnlSYYLBX = new QWidget(pnlDlgClient);
     pnlSYYLBX->setObjectName(QStringLiteral("pnlSYYLBX"));
@@ -104,11 +86,7 @@ Tfrm_SYYLBXEdit::Tfrm_SYYLBXEdit(Tfrm_SYYLBXMain* list) : viewfw::Tfrm_DKDJCusto
     btnSave = NewButton(pnl_bottom, "btnSave", "保存", 80);
     btnClose = NewButton(pnl_bottom, "btnClose", "关闭", 80);
     btnClose->SetButtonKind(viewfw::mbkCancel);
-    int bx = 1000 - 4 * 88;
-    for (viewfw::TITSSpeedButton* b : {btnPrev, btnNext, btnSave, btnClose}) {
-        b->move(bx, 11);
-        bx += 88;
-    }
+    PlaceBottomButtons(1000, {btnPrev, btnNext, btnSave, btnClose});
     btnPrev->OnClick = [this](QObject*) { btnPrevClick(); };
     btnNext->OnClick = [this](QObject*) { btnNextClick(); };
     btnSave->OnClick = [this](QObject*) { btnSaveClick(); };
@@ -137,10 +115,9 @@ void Tfrm_SYYLBXEdit::EndCellEdit() {
 }
 
 void Tfrm_SYYLBXEdit::RefreshView() {
-    viewfw::TVSTStringTree* tree = list_ && list_->Grid() ? list_->Grid()->vstMain() : nullptr;
-    viewfw::TVSTNode* focused = tree ? tree->FocusedNode() : nullptr;
-    btnPrev->setEnabled(focused && tree->GetPreviousSibling(focused));
-    btnNext->setEnabled(focused && tree->GetNextSibling(focused));
+    viewfw::TVSTGridViewer* grid = list_ ? list_->Grid() : nullptr;
+    btnPrev->setEnabled(ListHasRow(grid, false));
+    btnNext->setEnabled(ListHasRow(grid, true));
     DataToView();
     snapshot_ = GetSnapshot();
 }
@@ -174,7 +151,7 @@ void Tfrm_SYYLBXEdit::DataToView() {
     lblGH->setText(person ? QString::fromStdString(person->GetGH()) : QString());
     lblXM->setText(person ? QString::fromStdString(person->GetXM()) : QString());
     lblZZHM->setText(person ? QString::fromStdString(person->GetZZHM()) : QString());
-    lblZZLX->setText(person ? QString::fromStdString(PensionZZLXName(person->GetZZLX())) : QString());
+    lblZZLX->setText(person ? QString::fromStdString(DocumentTypeName(person->GetZZLX())) : QString());
     lblTotalBF->setText(QString::fromStdString(copy_->GetBXHJ().ToString(2)));
     vstData->CancelEditNode();
     InitGridColumns();
@@ -332,22 +309,15 @@ void Tfrm_SYYLBXEdit::btnSaveClick() {
 bool Tfrm_SYYLBXEdit::FormCloseQuery() {
     EndCellEdit();
     if (locked_ || !IsChanged()) return true;
-    auto ui = viewfw::UIServiceOrNull();
-    const int answer = ui ? ui->ShowChoice("提示消息", "您的数据尚未保存,是否保存?", "保存;不保存;取消") : 2;
+    const int answer = AskUnsaved();
     if (answer == 1) return SaveData();
     return answer == 2;
 }
 
 void Tfrm_SYYLBXEdit::Step(bool next) {
     if (!FormCloseQuery()) return;
-    viewfw::TVSTStringTree* tree = list_ && list_->Grid() ? list_->Grid()->vstMain() : nullptr;
-    viewfw::TVSTNode* focused = tree ? tree->FocusedNode() : nullptr;
-    viewfw::TVSTNode* to = !focused ? nullptr : next ? tree->GetNextSibling(focused) : tree->GetPreviousSibling(focused);
-    if (to) {
-        tree->ClearSelection();
-        tree->SetSelected(to, true);
-        tree->SetFocusedNode(to);
-        TakeRow(dynamic_cast<svc::ISYYLBXSummaryItem*>(viewfw::RowOf(to)));
+    if (svc::IBusinessObject* row = StepListRow(list_ ? list_->Grid() : nullptr, next)) {
+        TakeRow(dynamic_cast<svc::ISYYLBXSummaryItem*>(row));
         if (next) list_->setEnabled(true);
     }
     RefreshView();

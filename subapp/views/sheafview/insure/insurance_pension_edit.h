@@ -42,7 +42,7 @@ public:
     svc::ISYYLBXSummaryItem* Copy() const { return copy_.get(); }
     svc::ISYYLBXSummaryItem* Row() const { return row_.get(); }
     const TVSTColumnInfoExs& ColumnInfos() const { return infos_; }
-    // The shown captions of the grid, in order.
+    // The shown captions of the grid, in order (a seam for tests).
     std::vector<std::string> ShownCaptions() const;
 
     void RefreshView();

@@ -188,13 +188,7 @@ void Tfrm_SYYLBXMain::ImportFile(const std::string& bblb, const std::string& fil
         viewfw::ShowErrorInfo("导入结果", error.get(), "关闭");
         return;
     }
-    int answer = 0;
-    if (error->GetErrorCode() == 2) {
-        answer = viewfw::ShowErrorInfo("结果", error.get(), "继续导入;取消");
-    } else if (auto ui = viewfw::UIServiceOrNull()) {
-        answer = ui->ShowResult(error->GetErrorMsg(), false, "继续导入;取消", "结果");
-    }
-    if (answer != 1) return;
+    if (AskImportReport(error.get()) != 1) return;
     if (manager_->SaveObjects(list.get(), "SAVETYPE=INSERT;", HostProgress()) != 0) {
         Tell("导入失败");
         return;

@@ -47,7 +47,7 @@ private:
     svc::Ref<svc::ISYYLBXSummaryItems> invalid_;
 };
 
-// The list the last ShowSYYLBXMain made (null once it is gone).
+// The list the last ShowSYYLBXMain made (null once it is gone): a seam for tests.
 Tfrm_SYYLBXMain* PensionListView();
 // The export's steps (the export is in exports.cpp).
 void ShowSYYLBXMainView(winsys::HWND appHandle, int32_t reserved, char** params);

@@ -29,15 +29,6 @@ constexpr int kZbxTabTagBase = 70;
 const vcl::TColor kZbxTabDown = vcl::RGB(67, 130, 196);
 const vcl::TColor kZbxTabUp = vcl::RGB(255, 255, 255);
 
-QWidget* ZbxPanel(QWidget* parent, const char* name, int height, vcl::TAlign align) {
-    auto* p = new QWidget(parent);
-    p->setObjectName(QString::fromLatin1(name));
-    p->setAutoFillBackground(true);
-    p->resize(parent->width(), height);
-    vcl::SetAlign(p, align);
-    return p;
-}
-
 // Enables the button again on every way out.
 struct ZbxButtonGuard {
     viewfw::TITSSpeedButton* button;
@@ -48,7 +39,7 @@ struct ZbxButtonGuard {
 
 TZbxInsuranceBase::TZbxInsuranceBase(QWidget* owner) : viewfw::Tfrm_DKDJCustomForm(owner) {
     resize(1100, 640);
-    QWidget* top = ZbxPanel(pnlClient, "pnlTop", 80, vcl::alTop);
+    QWidget* top = NewPanel(pnlClient, "pnlTop", 80, vcl::alTop);
     lbl_NY = NewLabel(top, "lbl_NY", "2014年07月");
     lbl_NY->setGeometry(16, 8, 140, 24);
     lblBBInfo = NewLabel(top, "lblBBInfo", "");
@@ -70,7 +61,7 @@ TZbxInsuranceBase::TZbxInsuranceBase(QWidget* owner) : viewfw::Tfrm_DKDJCustomFo
     btnPrint->OnClick = [this](QObject*) { btnPrintClick(); };
     btnQuery->OnClick = [this](QObject*) { btnQueryClick(); };
 
-    pnlQuery = ZbxPanel(pnlClient, "pnlQuery", 44, vcl::alTop);
+    pnlQuery = NewPanel(pnlClient, "pnlQuery", 44, vcl::alTop);
     edtXM = new viewfw::TITSEdit(pnlQuery);
     edtXM->setObjectName(QStringLiteral("edtXM"));
     edtXM->setMaxLength(50);
@@ -81,7 +72,7 @@ TZbxInsuranceBase::TZbxInsuranceBase(QWidget* owner) : viewfw::Tfrm_DKDJCustomFo
     btnSearch->OnClick = [this](QObject*) { btnSearchClick(); };
     pnlQuery->hide();
 
-    QWidget* tabs = ZbxPanel(pnlClient, "pnlTabs", 36, vcl::alTop);
+    QWidget* tabs = NewPanel(pnlClient, "pnlTabs", 36, vcl::alTop);
     btnAll = NewButton(tabs, "btnAll", "全部", 90);
     btnDone = NewButton(tabs, "btnDone", "本月已扣除", 100);
     btnUnDone = NewButton(tabs, "btnUnDone", "本月未扣除", 100);
@@ -92,7 +83,7 @@ TZbxInsuranceBase::TZbxInsuranceBase(QWidget* owner) : viewfw::Tfrm_DKDJCustomFo
         b->setProperty("Tag", tag++);
         x += b->width() + 4;
     }
-    pnlData = ZbxPanel(pnlClient, "pnlData", 300, vcl::alClient);
+    pnlData = NewPanel(pnlClient, "pnlData", 300, vcl::alClient);
     imgYWZY->OnClick = [this](QObject*) { imgYWZYClick(); };
     InitTabButtons();
 }
@@ -380,14 +371,6 @@ void TZbxInsuranceBase::GridGetText(svc::IBusinessObject* row, std::string& text
 std::string TZbxInsuranceBase::CountryName(const std::string& code) {
     try {
         return svcbase::GetGJDQCodeDict()->CodeToName(code);
-    } catch (const std::exception&) {
-        return code;
-    }
-}
-
-std::string TZbxInsuranceBase::DocumentTypeName(const std::string& code) {
-    try {
-        return svcbase::GetZZLXCodeDict()->CodeToName(code);
     } catch (const std::exception&) {
         return code;
     }

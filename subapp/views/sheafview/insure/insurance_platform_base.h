@@ -101,7 +101,6 @@ protected:
 
     // Shared cell texts.
     static std::string CountryName(const std::string& code);
-    static std::string DocumentTypeName(const std::string& code);
     static std::string Amount(svc::IBusinessObject* row, const char* prop);
 
     void InitGrid();

@@ -79,7 +79,7 @@ private:
     svc::Ref<svc::IZBXSYYLBXQueryCondition> condition_;
 };
 
-// The views the last Show exports made (null once gone).
+// The views the last Show exports made (null once gone): seams for tests.
 TfrmZBXSYJKBX* ZbxHealthView();
 TfrmZBXSYYLBX* ZbxPensionView();
 // The exports' steps (the exports are in exports.cpp).

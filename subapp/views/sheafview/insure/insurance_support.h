@@ -4,9 +4,13 @@
 #pragma once
 #include <QLabel>
 #include <QString>
+#include <initializer_list>
 #include <string>
 
+#include "contracts/services/error_info.h"
 #include "contracts/services/ui_service.h"
+#include "platform/vcl/controls.h"
+#include "subapp/views/framework/grid_viewer.h"
 #include "subapp/views/framework/its_speed_button.h"
 
 namespace sheafview::insure {
@@ -22,6 +26,27 @@ svc::IProgressView* HostProgress();
 viewfw::TITSSpeedButton* NewButton(QWidget* parent, const char* name, const char* caption, int width = 90);
 // A label of the given object name and text.
 QLabel* NewLabel(QWidget* parent, const char* name, const char* text);
+// A panel of the given height aligned in its parent.
+QWidget* NewPanel(QWidget* parent, const char* name, int height, vcl::TAlign align);
+// A caption and its value label placed at x on a header row (x moves on).
+QLabel* NewHeaderValue(QWidget* header, int& x, const char* caption, const char* name, int width);
+// The buttons placed from the right edge of the bottom bar, 88 pixels apart.
+void PlaceBottomButtons(int width, std::initializer_list<viewfw::TITSSpeedButton*> buttons);
+
+// The unsaved-data question of the editors: 1 save, 2 do not save, other
+// values keep the editor.
+int AskUnsaved();
+// The editors' step to the list's previous or next row: the list's focus
+// and selection move there; the row, or null at either end.
+svc::IBusinessObject* StepListRow(viewfw::TVSTGridViewer* grid, bool next);
+// Whether the list's focused row has a row before (next false) or after it.
+bool ListHasRow(viewfw::TVSTGridViewer* grid, bool next);
+// The import report of a list: a report file (code 2) or the text in the
+// result viewer with "继续导入;取消"; the pressed button (1 continues).
+int AskImportReport(svc::IErrorInfo* error);
+// The name the identity-type dictionary gives a code (the code itself
+// when the dictionary cannot be had).
+std::string DocumentTypeName(const std::string& code);
 
 // The workbooks the views write (decisions: we write Office Open XML).
 inline constexpr const char* kWorkbookExt = ".xlsx";

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <filesystem>
 
 #include "contracts/services/sys_config.h"
 #include "subapp/views/sheafview/insure/insurance_health_edit.h"
 #include "subapp/views/sheafview/insure/insurance_health_list.h"
+#include "subapp/views/sheafview/insure/insurance_support.h"
 #include "subapp/views/sheafview/insure/tests/insure_view_fixture.h"
 
 namespace {
@@ -145,6 +147,45 @@ TEST_F(HealthListTest, DetailsWithoutIncomeAreKeptInADeclaredMonthAndCleanedUpOt
     EXPECT_EQ(view->Rows().size(), 0u);
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM SYJKBXMXB"), "0");
     EXPECT_EQ(CountSaid("message|您本月存在无效数据，已经自动清除。"), 1);
+}
+
+TEST_F(HealthListTest, ExportAndPrintLeaveOutPoliciesWithoutACodeAndRefuseWhenNoneIsLeft) {
+    AddPerson("1001", "001", "张三", "110101199001011237");
+    Income("1001", "100");
+    ASSERT_TRUE(Open());
+    ASSERT_EQ(view->Rows().size(), 1u);
+    RowAt(0)->GetItems()->Clear();
+    RowAt(0)->GetItems()->Add(view->Manager()->NewItem().get());   // a policy without its code
+    (*ui)->ClearShown();
+    view->btn_ExportClick();
+    view->btn_PrintClick();
+    EXPECT_EQ(Said(), (std::vector<std::string>{"message|当前数据未填写保单明细，请填写后导出。",
+                                                "message|当前数据未填写保单明细，请填写后打印。"}));
+    auto policy = RowAt(0)->GetItems()->GetSYJKBXItem(0);
+    policy->SetSYSBM("202400000000000011");
+    policy->SetBQKCJE(*winsys::Currency::Parse("100"));
+    const std::string file = dir.file("health_export");
+    (*ui)->QueueText(file);
+    (*ui)->ClearShown();
+    view->btn_ExportClick();
+    EXPECT_TRUE(std::filesystem::exists(file + ".xlsx")) << ::testing::PrintToString(Shown());
+}
+
+TEST_F(HealthListTest, TheTemplateIsHandedOutUnderTheChosenName) {
+    ASSERT_TRUE(Open());
+    const std::string file = dir.file("my_template.XLSX");
+    (*ui)->QueueText(file);
+    (*ui)->ClearShown();
+    view->N_MBXZClick();
+    EXPECT_TRUE(std::filesystem::exists(file)) << "no second ending for a differently written one";
+    EXPECT_EQ(CountSaid("message|商业健康保险税前扣除情况模板下载成功！"), 1);
+}
+
+TEST(InsuranceWorkbookName, TheWorkbookEndingIsAddedUnlessTheNameHasItInAnyCase) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"a", "a.xlsx"}, {" a ", "a.xlsx"}, {"a.XLSX", "a.XLSX"}, {"a.xlsx", "a.xlsx"}, {"a.xls", "a.xls.xlsx"},
+        {"dir.v2/a", "dir.v2/a.xlsx"}};
+    for (const auto& [given, expected] : cases) EXPECT_EQ(sheafview::insure::WithWorkbookExt(given), expected) << given;
 }
 
 class HealthEditTest : public HealthListTest {

@@ -19,33 +19,15 @@
 #include "subapp/services/svcbase/view_accessors.h"
 #include "subapp/views/framework/control_msg_hint.h"
 #include "subapp/views/framework/grid_frame.h"
+#include "subapp/views/sheafview/nsr/tests/nsr_view_fixture.h"
 #include "subapp/views/sheafview/show_routine.h"
 #include "subapp/views/sheafview/testing/sheafview_fixture.h"
 
 namespace insuretest {
 
-// Runs the handler on the next modal dialog of the class once it is up.
-inline void OnModal(const char* className, std::function<void(QWidget*)> handle) {
-    auto* timer = new QTimer();
-    QObject::connect(timer, &QTimer::timeout, [timer, className, handle] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w || !w->isVisible() || !w->inherits(className)) return;
-        timer->stop();
-        timer->deleteLater();
-        handle(w);
-    });
-    timer->start(10);
-}
-
-inline bool WaitFor(const std::function<bool()>& check, int ms = 10000) {
-    QElapsedTimer t;
-    t.start();
-    while (!check()) {
-        if (t.elapsed() > ms) return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
+// The modal-dialog and waiting helpers of the taxpayer views' tests.
+using nsrviewtest::OnModal;
+using nsrviewtest::WaitFor;
 
 class InsureViewTest : public sheaftest::SheafviewFixture {
 protected:
