@@ -1,0 +1,135 @@
+// The insurance views in the real program on a virtual X display, as a clerk
+// reaches them: the left menu's group "保险扣除" opens the commercial
+// health insurance list in a tab of its own with the month's taxpayer whose
+// income deducts health insurance; the clerk ticks the row and opens the
+// policy editor; the menu opens the insurance platform's health insurance
+// view. Set CORVANE_KEEP_PICTURES to a folder to keep the pictures.
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QImage>
+#include <string>
+#include <unistd.h>
+
+#include "portal/shell/app/tests/program_on_display.h"
+#include "portal/shell/app/tests/sub_app_install.h"
+#include "subapp/services/testing/fake_tax_server.h"
+
+namespace {
+
+using shelltest::kLongWait;
+using shelltest::kShortWait;
+using shelltest::WidgetState;
+
+class InsuranceOnDisplayTest : public shelltest::ProgramOnDisplay {
+protected:
+    // One employed taxpayer whose wage of the income month deducts 150.00
+    // of commercial health insurance.
+    void SeedTaxpayer(const std::string& month) {
+        sqldb::Database db(install_.Root() + shelltest::kDkdjDb, shelltest::kDkdjDbKey);
+        const int64_t agent = shelltest::kSubAppKjywrId;
+        db.Exec("INSERT INTO NSRJCXXZB(KJYWRID, NSRID, GH, ZZLX, ZZHM, XM, GJ, XB, SFJWRY, SBZT, RZZT, LXDH, GXSJ, GXBZ) "
+                "VALUES(?, '1001', '001', '201', '110101199001011237', '张三', '156', 1, 0, 0, 0, '13800000000', "
+                "datetime('now', 'localtime'), 1)",
+                {agent});
+        db.Exec("INSERT INTO NSRJCXXBDB(KJYWRID, NSRID, SDYF, BDYF, SFCJLSGL, SFGD, SFGY, NSRZT, SFWZS) "
+                "VALUES(?, '1001', '202001', '999999', 0, 0, 1, 0, -1)",
+                {agent});
+        db.Exec("INSERT INTO ZCGZXJMXB(KJYWRID, WYID, NSRID, SDXM, SDYF, CBBZ, BBLB, SRE, FYKCBZ, QTSYJKBX) "
+                "VALUES(?, 'W-1001', '1001', '0101', ?, 0, 'SB0603', 10000, 5000, 150)",
+                {agent, month});
+    }
+    // Closes the message boxes and the sub-application's notice that come up
+    // until the check holds with neither showing.
+    WidgetState AnswerBoxesUntil(const std::string& what, const std::function<bool(const WidgetState&)>& check) {
+        auto dialog = [](const WidgetState& st) { return st.Window("QMessageBox") || st.Window("frm_AppNotice"); };
+        for (int round = 0; round < 6; ++round) {
+            WidgetState s("");
+            const bool seen = shelltest::WaitForState(
+                state_, [&](const WidgetState& st) { return check(st) || dialog(st); }, kLongWait, &s);
+            if (seen && !dialog(s)) return s;
+            if (s.Window("frm_AppNotice")) {
+                // Its button takes clicks once its count-down has run.
+                ::usleep(3500 * 1000);
+                ClickUntil(s.Widget("btnClose", "frm_AppNotice"), "the notice's button",
+                           [](const WidgetState& st) { return !st.Window("frm_AppNotice"); });
+                continue;
+            }
+            auto ok = s.WidgetWithText("QMessageBox", "确定");
+            if (!ok) break;
+            ClickUntil(ok, "a message's OK", [](const WidgetState& st) { return !st.Window("QMessageBox"); });
+        }
+        return Await(what, check);
+    }
+    void Keep(const QImage& shot, const QRect& r, const char* name) {
+        if (const char* keep = std::getenv("CORVANE_KEEP_PICTURES"); keep && *keep)
+            shot.copy(r).save(QString::fromUtf8(keep) + "/" + name + ".png", "PNG");
+    }
+    // Opens a withholding function from the left menu's group.
+    WidgetState OpenFromMenu(WidgetState s, const std::string& code, const std::string& what,
+                             const std::function<bool(const WidgetState&)>& check) {
+        const std::string item = code + "|" + code;
+        if (!s.MenuButton("mnbrLeftMenu", item))
+            s = ClickUntil(s.MenuButton("mnbrLeftMenu", "G07NOFUNC|G07NOFUNC"), "the insurance group",
+                           [&](const WidgetState& st) { return st.MenuButton("mnbrLeftMenu", item).has_value(); });
+        // The menu takes clicks once the sub-application's start enabled it.
+        ClickUntil(s.MenuButton("mnbrLeftMenu", item), what, [&](const WidgetState& st) {
+            return check(st) || st.Window("QMessageBox") || st.Window("frm_AppNotice");
+        });
+        return AnswerBoxesUntil(what, check);
+    }
+};
+
+TEST_F(InsuranceOnDisplayTest, AClerkOpensTheHealthInsuranceListItsPolicyEditorAndThePlatformView) {
+    taxfake::FakeTaxServer server;
+    shelltest::PrepareSubAppInstallation(install_, 1, true);
+    if (HasFatalFailure()) return;
+    install_.SetIni("DKDJ/AppComs/Net/Communication.ncc", shelltest::CommunicationFile(server));
+    SeedTaxpayer(QDate::currentDate().addMonths(-1).toString("yyyyMM").toStdString());
+    StartProgram();
+    WidgetState s = Await("the main window", [](const WidgetState& st) {
+        return st.Window("frm_MainFrame") && st.MenuButton("NavigatorChannelBar", "CH-KJSB");
+    });
+    ASSERT_TRUE(install_.WaitForLog("Harrowport.MainFrameHomeShown", kLongWait)) << install_.Log();
+    s = ClickUntil(s.MenuButton("NavigatorChannelBar", "CH-KJSB"), "the withholding channel",
+                   [](const WidgetState& st) { return st.Widget("cellSuffix", "frm_MainFrame").has_value(); });
+
+    // The health insurance list with the taxpayer's row.
+    s = OpenFromMenu(s, "57101-02-01-16-00", "the health insurance list", [](const WidgetState& st) {
+        auto count = st.Widget("lblPageRecCount", "frm_MainFrame");
+        return st.Widget("btn_Modify", "frm_MainFrame") && count && count->text == "共1条记录";
+    });
+    EXPECT_TRUE(s.PageNamed("商业健康保险附表"));
+    EXPECT_EQ(s.Widget("lblRS", "frm_MainFrame")->text, "1");
+    EXPECT_EQ(s.Widget("lblBQKCJE", "frm_MainFrame")->text, "150.00");
+    const QImage list = Picture("insurance_health_list");
+    ASSERT_FALSE(list.isNull());
+    auto grid = s.Widget("pnl_Data", "frm_MainFrame");
+    ASSERT_TRUE(grid);
+    EXPECT_GT(shelltest::CountPixels(list, grid->rect, shelltest::IsDark), 100) << "the grid shows no row";
+    Keep(list, s.Window("frm_MainFrame")->rect, "insurance_health_list_window");
+
+    // The row ticked, "录入保单信息" opens the policy editor.
+    const QRect data = grid->rect;
+    ASSERT_TRUE(display_.Click(data.left() + 12, data.top() + 36 + 18));
+    s = ClickUntil(s.Widget("btn_Modify", "frm_MainFrame"), "录入保单信息",
+                   [](const WidgetState& st) { return st.Widget("edtSYSBM1", "frm_SYJKBXEditNew").has_value(); });
+    EXPECT_EQ(s.Widget("lblXM", "frm_SYJKBXEditNew")->text, "张三");
+    EXPECT_EQ(s.Widget("lblTotalBF", "frm_SYJKBXEditNew")->text, "150.00");
+    const QImage editor = Picture("insurance_health_editor");
+    Keep(editor, s.Window("frm_SYJKBXEditNew")->rect, "insurance_health_editor_window");
+    ClickUntil(s.Widget("btnClose", "frm_SYJKBXEditNew"), "the editor's 关闭", [](const WidgetState& st) {
+        return !st.Window("frm_SYJKBXEditNew") || st.Window("QMessageBox");
+    });
+    s = AnswerBoxesUntil("the editor closed", [](const WidgetState& st) { return !st.Window("frm_SYJKBXEditNew"); });
+
+    // The insurance platform's health insurance view.
+    s = OpenFromMenu(s, "57101-02-06-01-00", "the platform health view", [](const WidgetState& st) {
+        return st.Widget("btnDownload", "frm_MainFrame") && st.Widget("btnAutoFill", "frm_MainFrame");
+    });
+    EXPECT_TRUE(s.PageNamed("中保信商业健康保险"));
+    const QImage platform = Picture("insurance_platform_health");
+    Keep(platform, s.Window("frm_MainFrame")->rect, "insurance_platform_health_window");
+}
+
+}  // namespace
