@@ -17,6 +17,38 @@ QPointer<TfrmZBXSYYLBX> g_zbxPension;
 
 std::string ZbxTrimmed(const viewfw::TITSEdit* e) { return winsys::Trim(e->text().toStdString()); }
 
+// The two platform managers answer in the same shapes over their own
+// policy types: one set of steps serves both views.
+template <class TItem, class TManager>
+auto ZbxListOf(TManager* manager, const std::vector<svc::IBusinessObject*>& rows) {
+    auto list = manager->NewItems();
+    for (svc::IBusinessObject* row : rows)
+        if (auto* p = dynamic_cast<TItem*>(row)) list->AddPolicy(p);
+    return list;
+}
+
+template <class TManager, class TCondition>
+int ZbxLoad(TManager* manager, TCondition* condition, std::vector<svc::Ref<svc::IBusinessObject>>& rows,
+            std::string& error) {
+    decltype(manager->NewItems()) items;
+    if (manager->LoadObjects(items, condition, HostProgress()) != 0) {
+        error = manager->GetLastError()->GetErrorMsg();
+        return -1;
+    }
+    for (int i = 0; items && i < items->GetCount(); ++i)
+        if (auto p = items->GetPolicy(i)) rows.emplace_back(p.get());
+    return 0;
+}
+
+// A manager's call and the text of its last error (the deduction's report
+// on success); the call's result, -1 for any failure.
+template <class TManager, class TCall>
+int ZbxRun(TManager* manager, std::string& text, TCall call) {
+    const int result = call();
+    text = manager->GetLastError()->GetErrorMsg();
+    return result == 0 ? 0 : -1;
+}
+
 viewfw::TITSEdit* ZbxEdit(const char* name, int maxLength) {
     auto* e = new viewfw::TITSEdit();
     e->setObjectName(QString::fromLatin1(name));
@@ -61,14 +93,7 @@ int TfrmZBXSYJKBX::LoadRows(std::vector<svc::Ref<svc::IBusinessObject>>& rows, s
     condition_->SetXM(ZbxTrimmed(edtXM));
     condition_->SetBDZT("00");
     condition_->SetSYSBM(ZbxTrimmed(edtSYSBM));
-    svc::Ref<svc::IZBXSYJKBXItems> items;
-    if (manager_->LoadObjects(items, condition_.get(), HostProgress()) != 0) {
-        error = manager_->GetLastError()->GetErrorMsg();
-        return -1;
-    }
-    for (int i = 0; items && i < items->GetCount(); ++i)
-        if (auto p = items->GetPolicy(i)) rows.emplace_back(p.get());
-    return 0;
+    return ZbxLoad(manager_.get(), condition_.get(), rows, error);
 }
 
 int TfrmZBXSYJKBX::DownloadPolicies(std::string& error) {
@@ -81,30 +106,22 @@ int TfrmZBXSYJKBX::DownloadPolicies(std::string& error) {
 }
 
 svc::Ref<svc::IZBXSYJKBXItems> TfrmZBXSYJKBX::ListOf(const std::vector<svc::IBusinessObject*>& rows) {
-    svc::Ref<svc::IZBXSYJKBXItems> list = manager_->NewItems();
-    for (svc::IBusinessObject* row : rows)
-        if (auto* p = dynamic_cast<svc::IZBXSYJKBXItem*>(row)) list->AddPolicy(p);
-    return list;
+    return ZbxListOf<svc::IZBXSYJKBXItem>(manager_.get(), rows);
 }
 
 int TfrmZBXSYJKBX::Deduct(const std::vector<svc::IBusinessObject*>& rows, const std::string& sdxm,
                           std::string& report) {
-    const int result = manager_->ImportToDKDJ(ListOf(rows).get(), sdxm, HostProgress());
-    report = manager_->GetLastError()->GetErrorMsg();
-    return result == 0 ? 0 : -1;
+    return ZbxRun(manager_.get(), report,
+                  [&] { return manager_->ImportToDKDJ(ListOf(rows).get(), sdxm, HostProgress()); });
 }
 
 int TfrmZBXSYJKBX::Export(const std::vector<svc::IBusinessObject*>& rows, const std::string& file,
                           std::string& error) {
-    const int result = manager_->ExportObjects(ListOf(rows).get(), file, nullptr);
-    error = manager_->GetLastError()->GetErrorMsg();
-    return result;
+    return ZbxRun(manager_.get(), error, [&] { return manager_->ExportObjects(ListOf(rows).get(), file, nullptr); });
 }
 
 int TfrmZBXSYJKBX::Print(const std::vector<svc::IBusinessObject*>& rows, std::string& error) {
-    const int result = manager_->PrintObjects(ListOf(rows).get());
-    error = manager_->GetLastError()->GetErrorMsg();
-    return result;
+    return ZbxRun(manager_.get(), error, [&] { return manager_->PrintObjects(ListOf(rows).get()); });
 }
 
 std::string TfrmZBXSYJKBX::CellText(svc::IBusinessObject* row, int column) {
@@ -173,14 +190,7 @@ int TfrmZBXSYYLBX::LoadRows(std::vector<svc::Ref<svc::IBusinessObject>>& rows, s
     condition_->SetXM(ZbxTrimmed(edtXM));
     condition_->SetSYYLZHBH(ZbxTrimmed(edtSYYLZHBH));
     condition_->SetBSJYM(ZbxTrimmed(edtBSJYM));
-    svc::Ref<svc::IZBXSYYLBXItems> items;
-    if (manager_->LoadObjects(items, condition_.get(), HostProgress()) != 0) {
-        error = manager_->GetLastError()->GetErrorMsg();
-        return -1;
-    }
-    for (int i = 0; items && i < items->GetCount(); ++i)
-        if (auto p = items->GetPolicy(i)) rows.emplace_back(p.get());
-    return 0;
+    return ZbxLoad(manager_.get(), condition_.get(), rows, error);
 }
 
 int TfrmZBXSYYLBX::DownloadPolicies(std::string& error) {
@@ -193,30 +203,22 @@ int TfrmZBXSYYLBX::DownloadPolicies(std::string& error) {
 }
 
 svc::Ref<svc::IZBXSYYLBXItems> TfrmZBXSYYLBX::ListOf(const std::vector<svc::IBusinessObject*>& rows) {
-    svc::Ref<svc::IZBXSYYLBXItems> list = manager_->NewItems();
-    for (svc::IBusinessObject* row : rows)
-        if (auto* p = dynamic_cast<svc::IZBXSYYLBXItem*>(row)) list->AddPolicy(p);
-    return list;
+    return ZbxListOf<svc::IZBXSYYLBXItem>(manager_.get(), rows);
 }
 
 int TfrmZBXSYYLBX::Deduct(const std::vector<svc::IBusinessObject*>& rows, const std::string& sdxm,
                           std::string& report) {
-    const int result = manager_->ImportToDKDJ(ListOf(rows).get(), sdxm, HostProgress());
-    report = manager_->GetLastError()->GetErrorMsg();
-    return result == 0 ? 0 : -1;
+    return ZbxRun(manager_.get(), report,
+                  [&] { return manager_->ImportToDKDJ(ListOf(rows).get(), sdxm, HostProgress()); });
 }
 
 int TfrmZBXSYYLBX::Export(const std::vector<svc::IBusinessObject*>& rows, const std::string& file,
                           std::string& error) {
-    const int result = manager_->ExportObjects(ListOf(rows).get(), file, nullptr);
-    error = manager_->GetLastError()->GetErrorMsg();
-    return result;
+    return ZbxRun(manager_.get(), error, [&] { return manager_->ExportObjects(ListOf(rows).get(), file, nullptr); });
 }
 
 int TfrmZBXSYYLBX::Print(const std::vector<svc::IBusinessObject*>& rows, std::string& error) {
-    const int result = manager_->PrintObjects(ListOf(rows).get(), nullptr);
-    error = manager_->GetLastError()->GetErrorMsg();
-    return result;
+    return ZbxRun(manager_.get(), error, [&] { return manager_->PrintObjects(ListOf(rows).get(), nullptr); });
 }
 
 std::string TfrmZBXSYYLBX::CellText(svc::IBusinessObject* row, int column) {
