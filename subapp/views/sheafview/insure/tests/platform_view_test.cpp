@@ -207,6 +207,38 @@ TEST_F(PlatformViewTest, TheStateTabsFilterTheLoadedRowsAndASearchPressesAllAgai
     EXPECT_EQ(health->btnQuery->Caption().toStdString(), "收折查询条件");
 }
 
+TEST_F(PlatformViewTest, ThePensionViewListsTheStoredVouchersSearchesAndShowsTheAveragePremiumAsStored) {
+    for (const char* row : {"'L1', '1001', '001', '张三', 'ZH-1', '1111', 3600, 300, 123.4567",
+                            "'L2', '1002', '002', '李四', 'ZH-2', '2222', 1200, 100, 100"})
+        Exec(std::string("INSERT INTO SYYLBXMXB_ZBX(KJYWRID, SDYF, LSID, NSRID, GH, XM, SYYLZHBH, BSJYM, NDBF, YDBF, "
+                         "YDPJBF, GJ, ZZLX, ZZHM, JFQQ, JFQZ, SBKCYF, BDZT) VALUES(7, '202402', ") +
+             row + ", '156', ?, '110101199001011237', '202401', '202412', '202402', '01')",
+             {card_});
+    ASSERT_TRUE(OpenPension());
+    ASSERT_EQ(pension->Items().size(), 2u);
+    EXPECT_EQ(pension->Grid()->Columns.GetColumn(1)->Width, 100);
+    EXPECT_EQ(pension->Grid()->Columns.GetColumn(10)->Caption, "月度平均保费");
+    QString text;
+    viewfw::TVSTStringTree* tree = pension->Grid()->vstMain();
+    text = tree->Model()->Text(tree->GetFirst(), 10);
+    EXPECT_EQ(text.toStdString(), "123.46");
+    text = tree->Model()->Text(tree->GetFirst(), 6);
+    EXPECT_EQ(text.toStdString(), "ZH-1");
+    // Neither is deducted: the state tabs split them so.
+    pension->TabButtonClick(pension->btnDone);
+    EXPECT_EQ(pension->Grid()->DataList.size(), 0u);
+    pension->TabButtonClick(pension->btnUnDone);
+    EXPECT_EQ(pension->Grid()->DataList.size(), 2u);
+    pension->edtXM->setText(QStringLiteral(" 李 "));
+    pension->btnSearchClick();
+    ASSERT_EQ(pension->Items().size(), 1u);
+    EXPECT_EQ(pension->Items()[0]->GetPropTextByName("XM"), "李四");
+    EXPECT_EQ(pension->StateFilter(), 0);
+    pension->edtXM->clear();
+    pension->btnSearchClick();
+    EXPECT_EQ(pension->Items().size(), 2u) << "empty conditions list every stored voucher of the month";
+}
+
 // ---- the two dialogs ---------------------------------------------------------------
 
 TEST_F(PlatformViewTest, ThePasswordDialogTrimsRefusesAnEmptyEntryAndKeepsTheOutputOnClose) {
