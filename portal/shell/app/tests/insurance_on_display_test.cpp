@@ -29,7 +29,7 @@ protected:
         sqldb::Database db(install_.Root() + shelltest::kDkdjDb, shelltest::kDkdjDbKey);
         const int64_t agent = shelltest::kSubAppKjywrId;
         db.Exec("INSERT INTO NSRJCXXZB(KJYWRID, NSRID, GH, ZZLX, ZZHM, XM, GJ, XB, SFJWRY, SBZT, RZZT, LXDH, GXSJ, GXBZ) "
-                "VALUES(?, '1001', '001', '201', '110101199001011237', '张三', '156', 1, 0, 0, 0, '13800000000', "
+                "VALUES(?, '1001', '001', '10', '110101199001011237', '张三', '156', 1, 0, 0, 0, '13800000000', "
                 "datetime('now', 'localtime'), 1)",
                 {agent});
         db.Exec("INSERT INTO NSRJCXXBDB(KJYWRID, NSRID, SDYF, BDYF, SFCJLSGL, SFGD, SFGY, NSRZT, SFWZS) "

@@ -239,6 +239,16 @@ TEST_F(PlatformViewTest, ThePensionViewListsTheStoredVouchersSearchesAndShowsThe
     EXPECT_EQ(pension->Items().size(), 2u) << "empty conditions list every stored voucher of the month";
 }
 
+TEST_F(PlatformViewTest, AMissingIntroductionDocumentIsToldByItsName) {
+    ASSERT_TRUE(OpenHealth());
+    ASSERT_TRUE(OpenPension());
+    (*ui)->ClearShown();
+    health->imgYWZYClick();
+    pension->imgYWZYClick();
+    EXPECT_EQ(Said(), (std::vector<std::string>{"message|商业健康险扣除功能简介文件不存在。",
+                                                "message|税延养老险扣除功能简介文件不存在。"}));
+}
+
 // ---- the two dialogs ---------------------------------------------------------------
 
 TEST_F(PlatformViewTest, ThePasswordDialogTrimsRefusesAnEmptyEntryAndKeepsTheOutputOnClose) {
