@@ -44,20 +44,9 @@ Tfrm_JMSXBatchMod::Tfrm_JMSXBatchMod(svc::IJMXXCodeDict* dict, TJMSXBatchCallbac
     for (viewfw::TITSEdit* e : {edtJMSX, edtJMXZ}) e->SetTabOnEnter(false);
     SetPlaceholder(edtJMSX, QStringLiteral("请输入减免事项内容"));
     SetPlaceholder(edtJMXZ, QStringLiteral("请输入减免性质内容"));
-    auto* info = new QLabel(QStringLiteral("重要提醒：减免税额默认为对应所得项目用户实际填写的税额，暂不支持批量修改。"), client);
-    info->setObjectName(QStringLiteral("plovapnlPropInfo"));
-    info->setWordWrap(true);
-    info->setStyleSheet(QStringLiteral("color: #E58A00;"));
-    info->setGeometry(30, 110, 460, 40);
-    pnlSearch = new QFrame(client);
-    pnlSearch->setObjectName(QStringLiteral("pnlSearch"));
-    pnlSearch->setFrameShape(QFrame::Box);
-    lstSearch = new QListWidget(pnlSearch);
-    lstSearch->setObjectName(QStringLiteral("lstSearch"));
-    pnlSearch->hide();
-    lstSearch->installEventFilter(this);
-    connect(lstSearch, &QListWidget::itemClicked, this, [this] { lstSearchClick(); });
-    connect(lstSearch, &QListWidget::itemDoubleClicked, this, [this] { lstSearchClick(); });
+    InfoLine(client, "重要提醒：减免税额默认为对应所得项目用户实际填写的税额，暂不支持批量修改。", "plovapnlPropInfo", 30,
+             110, 460, 40);
+    lstSearch = MakeSearchList(client, pnlSearch, this, [this] { lstSearchClick(); });
     edtJMSX->OnEnter = [this](QObject*) { SearchMatter(); };
     edtJMXZ->OnEnter = [this](QObject*) { SearchNature(); };
     edtJMSX->OnExit = [this](QObject*) {

@@ -24,12 +24,6 @@ constexpr char kMatterPlaceholder[] = "请输入减免事项内容";
 constexpr char kNaturePlaceholder[] = "请输入减免性质内容";
 constexpr int kSearchLimit = 50;
 
-QLabel* EditLabel(const char* text, QWidget* parent, int x, int y, int w) {
-    auto* l = new QLabel(QString::fromUtf8(text), parent);
-    l->setGeometry(x, y, w, 28);
-    return l;
-}
-
 viewfw::TITSEdit* RowEdit(QWidget* parent, const QString& name, int x, int w) {
     auto* e = new viewfw::TITSEdit(parent);
     e->setObjectName(name);
@@ -63,31 +57,25 @@ Tfrm_JMSXEdit::Tfrm_JMSXEdit(TFrm_JMSXMain* main) : viewfw::Tfrm_DKDJCustomDlg(n
     SetClientSize(760, 210);
     RealignBody();
     QWidget* client = pnlDlgClient;
-    EditLabel("姓名：", client, 20, 8, 48);
-    lblXM = EditLabel("", client, 68, 8, 120);
-    lblXM->setObjectName(QStringLiteral("lblXM"));
-    EditLabel("证照类型：", client, 196, 8, 72);
-    lblZZLX = EditLabel("", client, 268, 8, 150);
-    lblZZLX->setObjectName(QStringLiteral("lblZZLX"));
-    EditLabel("证照号码：", client, 420, 8, 72);
-    lblZZHM = EditLabel("", client, 492, 8, 170);
-    lblZZHM->setObjectName(QStringLiteral("lblZZHM"));
-    EditLabel("总减免税额：", client, 20, 36, 86);
-    lblTotalJMSE = EditLabel("", client, 106, 36, 120);
+    const TPersonLine person = PlacePersonLine(client, 10, {20, 196, 420}, {120, 150, 170});
+    lblXM = person.xm;
+    lblZZLX = person.zzlx;
+    lblZZHM = person.zzhm;
+    PlacedLabel(client, "总减免税额：", 20, 36, 86);
+    lblTotalJMSE = PlacedLabel(client, "", 106, 36, 120);
     lblTotalJMSE->setObjectName(QStringLiteral("lblTotalJMSE"));
-    auto* info = EditLabel("温馨提示：减免事项和减免性质支持对输入内容模糊搜索！", client, 250, 36, 480);
-    info->setStyleSheet(QStringLiteral("color: #E58A00;"));
+    InfoLine(client, "温馨提示：减免事项和减免性质支持对输入内容模糊搜索！", "lblInfo", 250, 38, 480, 24);
 
     for (int i = 0; i < kRows; ++i) {
         const QString n = QString::number(i + 1);
         auto* p = new QFrame(client);
         p->setObjectName(QStringLiteral("pnlJMXX") + n);
         p->setGeometry(0, 70 + 40 * i, 760, 40);
-        EditLabel("减免事项：", p, 10, 4, 72);
+        PlacedLabel(p, "减免事项：", 10, 4, 72);
         edtJMSX[i] = RowEdit(p, QStringLiteral("edtJMSX") + n, 82, 230);
-        EditLabel("减免性质：", p, 322, 4, 72);
+        PlacedLabel(p, "减免性质：", 322, 4, 72);
         edtJMXZ[i] = RowEdit(p, QStringLiteral("edtJMXZ") + n, 394, 170);
-        EditLabel("减免税额：", p, 572, 4, 72);
+        PlacedLabel(p, "减免税额：", 572, 4, 72);
         edtJMSE[i] = RowEdit(p, QStringLiteral("edtJMSE") + n, 644, 80);
         edtJMSE[i]->SetInputStyle(viewfw::ISNumber);
         edtJMSE[i]->SetDecimalLength(2);
@@ -115,17 +103,9 @@ Tfrm_JMSXEdit::Tfrm_JMSXEdit(TFrm_JMSXMain* main) : viewfw::Tfrm_DKDJCustomDlg(n
         pnlJMXX[i] = p;
         p->hide();
     }
-    pnlSearch = new QFrame(client);
-    pnlSearch->setObjectName(QStringLiteral("pnlSearch"));
-    pnlSearch->setFrameShape(QFrame::Box);
-    lstSearch = new QListWidget(pnlSearch);
-    lstSearch->setObjectName(QStringLiteral("lstSearch"));
+    lstSearch = MakeSearchList(client, pnlSearch, this, [this] { lstSearchClick(); });
     lstSearch->setGeometry(1, 1, 298, 178);
     pnlSearch->resize(300, 180);
-    pnlSearch->hide();
-    connect(lstSearch, &QListWidget::itemClicked, this, [this] { lstSearchClick(); });
-    connect(lstSearch, &QListWidget::itemDoubleClicked, this, [this] { lstSearchClick(); });
-    lstSearch->installEventFilter(this);
 
     auto button = [this](const char* caption, const char* name, int x) {
         auto* b = new viewfw::TITSSpeedButton(pnl_bottom);

@@ -1,6 +1,8 @@
 // The reduction views' shared helpers.
 #include "subapp/views/sheafview/jmxx/jmxx_support.h"
 
+#include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <exception>
@@ -75,6 +77,46 @@ std::string OwnPrefixedFuncCode(const std::string& code) {
     if (!nsgl.empty() && nsgl != own && code.size() >= nsgl.size() && code.compare(0, nsgl.size(), nsgl) == 0)
         return own + code.substr(nsgl.size());
     return code;
+}
+
+QLabel* PlacedLabel(QWidget* parent, const char* text, int x, int y, int w, const char* name) {
+    auto* l = new QLabel(QString::fromUtf8(text), parent);
+    l->setGeometry(x, y, w, 24);
+    if (name) l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+TPersonLine PlacePersonLine(QWidget* parent, int y, const int (&x)[3], const int (&width)[3]) {
+    const char* captions[] = {"姓名：", "证照类型：", "证照号码：", "lblXM", "lblZZLX", "lblZZHM"};
+    QLabel* values[3];
+    for (int i = 0; i < 3; ++i) {
+        const int captionWidth = i == 0 ? 48 : 72;
+        PlacedLabel(parent, captions[i], x[i], y, captionWidth);
+        values[i] = PlacedLabel(parent, "", x[i] + captionWidth, y, width[i], captions[i + 3]);
+    }
+    return {values[0], values[1], values[2]};
+}
+
+QListWidget* MakeSearchList(QWidget* parent, QFrame*& panel, QObject* filter, std::function<void()> choose) {
+    panel = new QFrame(parent);
+    panel->setObjectName(QStringLiteral("pnlSearch"));
+    panel->setFrameShape(QFrame::Box);
+    auto* list = new QListWidget(panel);
+    list->setObjectName(QStringLiteral("lstSearch"));
+    panel->hide();
+    list->installEventFilter(filter);
+    QObject::connect(list, &QListWidget::itemClicked, list, [choose] { choose(); });
+    QObject::connect(list, &QListWidget::itemDoubleClicked, list, [choose] { choose(); });
+    return list;
+}
+
+QLabel* InfoLine(QWidget* parent, const char* text, const char* name, int x, int y, int w, int h) {
+    auto* l = new QLabel(QString::fromUtf8(text), parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setWordWrap(true);
+    l->setStyleSheet(QStringLiteral("color: #E58A00;"));
+    l->setGeometry(x, y, w, h);
+    return l;
 }
 
 void SetPlaceholder(QLineEdit* edit, const QString& placeholder) {

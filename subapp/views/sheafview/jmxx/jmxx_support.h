@@ -6,13 +6,18 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <string>
 
 #include "platform/winsys/money.h"
 #include "subapp/views/sheafview/nsredit/nsr_edit_support.h"
 
+class QFrame;
+class QLabel;
 class QLineEdit;
 class QListWidget;
+class QObject;
+class QWidget;
 
 namespace sheafview::jmxx {
 
@@ -40,6 +45,24 @@ QString StepSearchList(QListWidget* list, bool down);
 // The reduction view's function code: one that begins with the
 // tax-management sub-application's code takes the running one's instead.
 std::string OwnPrefixedFuncCode(const std::string& code);
+
+// A label at a place of its parent, named when name is given.
+QLabel* PlacedLabel(QWidget* parent, const char* text, int x, int y, int w, const char* name = nullptr);
+// The entry dialogs' person line: "姓名：", "证照类型：", "证照号码：" at x
+// positions of the captions, their value labels (lblXM, lblZZLX, lblZZHM)
+// after them, widths of the values as given.
+struct TPersonLine {
+    QLabel* xm;
+    QLabel* zzlx;
+    QLabel* zzhm;
+};
+TPersonLine PlacePersonLine(QWidget* parent, int y, const int (&x)[3], const int (&width)[3]);
+// The drop-down list of names of an entry dialog (pnlSearch / lstSearch),
+// hidden; its choices (click and double click) run choose, its keys go
+// through filter.
+QListWidget* MakeSearchList(QWidget* parent, QFrame*& panel, QObject* filter, std::function<void()> choose);
+// The orange information line of the entry dialogs.
+QLabel* InfoLine(QWidget* parent, const char* text, const char* name, int x, int y, int w, int h);
 
 // The grey of the placeholders of the entry dialogs (999999): an edit
 // shows its placeholder while its text is empty.

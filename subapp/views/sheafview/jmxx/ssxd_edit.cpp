@@ -23,12 +23,6 @@ constexpr char kTreatyPlaceholder[] = "请输入税收协定名称";
 constexpr char kArticlePlaceholder[] = "请输入税收协定条款";
 constexpr char kRoyaltiesType[] = "12";
 
-QLabel* TreatyLabel(const char* text, QWidget* parent, int x, int y, int w) {
-    auto* l = new QLabel(QString::fromUtf8(text), parent);
-    l->setGeometry(x, y, w, 24);
-    return l;
-}
-
 // What a save writes into the entry, kept to put back after a failure.
 struct TTreatyValues {
     std::string xdnr, ssxddm, ssxdtk, jmsx, jmxz;
@@ -53,21 +47,16 @@ Tfrm_SSXDEdit_G3::Tfrm_SSXDEdit_G3(TFrm_JMSXMain* main) : viewfw::Tfrm_DKDJCusto
     SetClientSize(620, 305);
     RealignBody();
     QWidget* client = pnlDlgClient;
-    TreatyLabel("姓名：", client, 20, 8, 48);
-    lblXM = TreatyLabel("", client, 68, 8, 110);
-    lblXM->setObjectName(QStringLiteral("lblXM"));
-    TreatyLabel("证照类型：", client, 180, 8, 72);
-    lblZZLX = TreatyLabel("", client, 252, 8, 120);
-    lblZZLX->setObjectName(QStringLiteral("lblZZLX"));
-    TreatyLabel("证照号码：", client, 376, 8, 72);
-    lblZZHM = TreatyLabel("", client, 448, 8, 160);
-    lblZZHM->setObjectName(QStringLiteral("lblZZHM"));
-    TreatyLabel("减免税额：", client, 20, 36, 72);
-    lblJMSE = TreatyLabel("", client, 92, 36, 120);
+    const TPersonLine person = PlacePersonLine(client, 8, {20, 180, 376}, {110, 120, 160});
+    lblXM = person.xm;
+    lblZZLX = person.zzlx;
+    lblZZHM = person.zzhm;
+    PlacedLabel(client, "减免税额：", 20, 36, 72);
+    lblJMSE = PlacedLabel(client, "", 92, 36, 120);
     lblJMSE->setObjectName(QStringLiteral("lblJMSE"));
     pnlSDLX = new QFrame(client);
     pnlSDLX->setObjectName(QStringLiteral("pnlSDLX"));
-    TreatyLabel("所得类型：", pnlSDLX, 20, 0, 80);
+    PlacedLabel(pnlSDLX, "所得类型：", 20, 0, 80);
     cbxSDLX = new viewfw::TITSComboBox(pnlSDLX);
     cbxSDLX->setObjectName(QStringLiteral("cbxSDLX"));
     cbxSDLX->SetStyle(viewfw::csDropDownList);
@@ -93,22 +82,11 @@ Tfrm_SSXDEdit_G3::Tfrm_SSXDEdit_G3(TFrm_JMSXMain* main) : viewfw::Tfrm_DKDJCusto
     edtSSXDTK->SetTabOnEnter(false);
     SetPlaceholder(edtSSXDTK, QString::fromUtf8(kArticlePlaceholder));
     for (const char* caption : {"减免事项：", "减免性质：", "协定名称：", "协定条款："}) {
-        auto* l = TreatyLabel(caption, client, 20, 0, 80);
+        auto* l = PlacedLabel(client, caption, 20, 0, 80);
         l->setObjectName(QString::fromUtf8(caption));
     }
-    auto* info = new QLabel(QStringLiteral("温馨提示：协定名称支持对输入内容模糊搜索！"), client);
-    info->setObjectName(QStringLiteral("PnlInfo"));
-    info->setStyleSheet(QStringLiteral("color: #E58A00;"));
-    info->setGeometry(20, 60, 400, 20);
-    pnlSearch = new QFrame(client);
-    pnlSearch->setObjectName(QStringLiteral("pnlSearch"));
-    pnlSearch->setFrameShape(QFrame::Box);
-    lstSearch = new QListWidget(pnlSearch);
-    lstSearch->setObjectName(QStringLiteral("lstSearch"));
-    pnlSearch->hide();
-    lstSearch->installEventFilter(this);
-    connect(lstSearch, &QListWidget::itemClicked, this, [this] { lstSearchClick(); });
-    connect(lstSearch, &QListWidget::itemDoubleClicked, this, [this] { lstSearchClick(); });
+    InfoLine(client, "温馨提示：协定名称支持对输入内容模糊搜索！", "PnlInfo", 20, 60, 400, 20);
+    lstSearch = MakeSearchList(client, pnlSearch, this, [this] { lstSearchClick(); });
     connect(cbxSDLX, &QComboBox::currentIndexChanged, this, [this] { cbxSDLXChange(); });
     connect(edtSSXDMC, &QLineEdit::textChanged, this, [this] {
         if (changeHooked_) edtSSXDMCChange();

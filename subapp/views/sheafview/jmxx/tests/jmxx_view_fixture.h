@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <string>
 #include <vector>
 
@@ -18,6 +17,7 @@
 #include "subapp/services/svcbase/accessor.h"
 #include "subapp/services/svcbase/view_accessors.h"
 #include "subapp/views/sheafview/jmxx/jmxx_main.h"
+#include "subapp/views/sheafview/nsr/tests/nsr_view_fixture.h"
 #include "subapp/views/sheafview/show_routine.h"
 #include "subapp/views/sheafview/testing/sheafview_fixture.h"
 
@@ -34,16 +34,7 @@ inline const char* kSdxmDict = R"({"sdxxLb":[{"sdxmbm":"0101","sdxmmc":"正常�
   {"sdxmbm":"0401","sdxmmc":"劳务报酬所得"},{"sdxmbm":"0501","sdxmmc":"稿酬所得"},
   {"sdxmbm":"0601","sdxmmc":"特许权使用费所得"},{"sdxmbm":"0701","sdxmmc":"利息股息红利所得"}]})";
 
-// Lets events run until the check holds or the time is up.
-inline bool WaitUntil(const std::function<bool()>& check, int ms = 10000) {
-    QElapsedTimer t;
-    t.start();
-    while (!check()) {
-        if (t.elapsed() > ms) return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
+using nsrviewtest::WaitFor;
 
 class JmxxViewTest : public sheaftest::SheafviewFixture {
 protected:
@@ -127,7 +118,7 @@ protected:
         view->OpenBatchDialog = [this](sheafview::TFrm_JMSXMain*) { ++batchOpened; };
         view->resize(1200, 700);
         view->show();
-        WaitUntil([this] { return !view->tmrInit->isActive() && !view->lblSDYF->text().isEmpty(); });
+        WaitFor([this] { return !view->tmrInit->isActive() && !view->lblSDYF->text().isEmpty(); });
         return view;
     }
     // What the user was told or asked, without the progress windows' lines.
