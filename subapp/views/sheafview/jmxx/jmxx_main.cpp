@@ -198,6 +198,7 @@ void TFrm_JMSXMain::BuildControls() {
     vcl::SetAlign(pnlJMSX, vcl::alClient);
     VSTJMSX = new viewfw::TVSTStringTree(pnlJMSX);
     VSTJMSX->setObjectName(QStringLiteral("VSTJMSX"));
+    vcl::SetAlign(VSTJMSX, vcl::alClient);
     BuildGrid(VSTJMSX, true);
     chbExportAll = new viewfw::TITSCheckBox(pnlJMSX);
     chbExportAll->setObjectName(QStringLiteral("chbExportAll"));
@@ -210,6 +211,7 @@ void TFrm_JMSXMain::BuildControls() {
     vcl::SetAlign(pnlSSHD, vcl::alClient);
     VSTSSXD = new viewfw::TVSTStringTree(pnlSSHD);
     VSTSSXD->setObjectName(QStringLiteral("VSTSSXD"));
+    vcl::SetAlign(VSTSSXD, vcl::alClient);
     BuildGrid(VSTSSXD, false);
     pnlSSHD->hide();
     LayoutBody();
@@ -332,10 +334,6 @@ void TFrm_JMSXMain::LayoutBody() {
     }
     btnExport->move(x, y);
     btnModify->move(x + btnExport->width() + 8, y);
-    for (kit::TPlovaPanel* p : {pnlJMSX, pnlSSHD}) {
-        QWidget* tree = p == pnlJMSX ? static_cast<QWidget*>(VSTJMSX) : VSTSSXD;
-        tree->setGeometry(0, 0, p->width(), p->height());
-    }
     // The select-all box stands over the header of the check column.
     chbExportAll->setGeometry(8, 10, 16, 16);
     chbExportAll->raise();

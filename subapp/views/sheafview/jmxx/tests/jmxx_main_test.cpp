@@ -84,6 +84,9 @@ TEST_F(JmxxMainTest, RowsShowTheirPersonsTotalsAndTheMarksOfIncompleteOnes) {
     EXPECT_EQ(view->RowColor(view->VSTSSXD, view->VSTSSXD->VisibleRow(0)), QColor(Qt::white))
         << "an article alone completes a treaty row";
     EXPECT_FALSE(view->chbExportAll->isHidden());
+    // The grids fill their panels.
+    EXPECT_EQ(view->VSTJMSX->size(), view->pnlJMSX->size());
+    EXPECT_GT(view->VSTJMSX->height(), 300);
 }
 
 TEST_F(JmxxMainTest, ALockedMonthKeepsItsStaleDetailsAndLeavesTheViewReadOnly) {
