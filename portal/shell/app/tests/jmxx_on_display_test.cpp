@@ -1,0 +1,167 @@
+// The reduction views in the real program on a virtual X display, as a
+// clerk reaches them: the main view's step "附表填写" opens, by its link
+// "减免事项附表", the reduction information view with the month's income
+// rows that carry a reduction; 修改 on a row opens the entry editor; the
+// left menu's "残疾人减免统计" opens the statistics and 查询 lists the
+// disabled persons' details. Set CORVANE_KEEP_PICTURES to a folder to keep
+// the pictures.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <string>
+
+#include "portal/shell/app/tests/program_on_display.h"
+#include "portal/shell/app/tests/sub_app_install.h"
+#include "subapp/services/testing/fake_tax_server.h"
+
+namespace {
+
+using shelltest::kLongWait;
+using shelltest::kShortWait;
+using shelltest::WidgetState;
+
+class JmxxOnDisplayTest : public shelltest::ProgramOnDisplay {
+protected:
+    // Two persons with a wage row carrying a reduction in every month around
+    // today's, one of them with its detail of the reduction for the disabled.
+    void SeedReductions() {
+        sqldb::Database db(install_.Root() + shelltest::kDkdjDb, shelltest::kDkdjDbKey);
+        const struct {
+            const char *nsrid, *zzhm, *xm, *gh;
+        } persons[] = {{"P1", "110101199001011237", "张三", "1"}, {"P2", "110101199002021230", "李四", "2"}};
+        for (const auto& p : persons) {
+            db.Exec("INSERT INTO NSRJCXXZB(KJYWRID, NSRID, ZZLX, ZZHM, XM, GJ, XB, SFJWRY, SBZT, RZZT, GH, GXSJ, GXBZ) "
+                    "VALUES(?, ?, '10', ?, ?, '156', 1, 0, 1, 1, ?, datetime('now', 'localtime'), 1)",
+                    {int64_t{shelltest::kSubAppKjywrId}, std::string(p.nsrid), std::string(p.zzhm),
+                     std::string(p.xm), std::string(p.gh)});
+            db.Exec("INSERT INTO NSRJCXXBDB(KJYWRID, NSRID, SDYF, BDYF, SFCJLSGL, SFGD, SFGY, NSRZT, SFWZS) "
+                    "VALUES(?, ?, '200001', '999999', 0, 0, 1, 0, -1)",
+                    {int64_t{shelltest::kSubAppKjywrId}, std::string(p.nsrid)});
+        }
+        for (int back = -2; back <= 3; ++back) {
+            const std::string month = "strftime('%Y%m', 'now', 'localtime', 'start of month', '" +
+                                      std::to_string(-back) + " months')";
+            for (const auto& p : persons)
+                db.Exec("INSERT INTO ZCGZXJMXB(KJYWRID, WYID, NSRID, SDXM, SDYF, JMSE, YNSE, CBBZ) VALUES(?, '', ?, "
+                        "'0101', " + month + ", 120, 300, 0)",
+                        {int64_t{shelltest::kSubAppKjywrId}, std::string(p.nsrid)});
+            db.Exec("INSERT INTO KJSDSJMSXB(KJYWRID, NSRID, SDYF, SDXM, FGZXJID, JMSXDM, JMXZDM, JMSE) VALUES(?, 'P2', " +
+                        month + ", '0101', '', 'SXA031900042', '0005013604', 120)",
+                    {int64_t{shelltest::kSubAppKjywrId}});
+        }
+    }
+    // Closes what comes up over the view: message boxes (确定) and the
+    // sub-application's notice (its 关闭 once its countdown ends).
+    WidgetState CloseBoxes() {
+        WidgetState s(testkit::ScratchDir::read(state_));
+        for (int round = 0; round < 8; ++round) {
+            if (s.Window("frm_AppNotice")) {
+                shelltest::WaitForState(state_, [](const WidgetState& st) {
+                    auto b = st.Widget("btnClose", "frm_AppNotice");
+                    return !b || b->flag;
+                }, kShortWait, &s);
+                if (auto b = s.Widget("btnClose", "frm_AppNotice"))
+                    s = ClickUntil(b, "the notice's 关闭", [](const WidgetState& st) { return !st.Window("frm_AppNotice"); });
+                continue;
+            }
+            if (s.Window("QMessageBox")) {
+                auto ok = s.WidgetWithText("QMessageBox", "确定");
+                if (!ok) break;
+                s = ClickUntil(ok, "a message's OK", [](const WidgetState& st) { return !st.Window("QMessageBox"); });
+                continue;
+            }
+            break;
+        }
+        return s;
+    }
+    // Waits a moment for what a click brings and closes its boxes.
+    WidgetState Settle(int ms = 3000) {
+        ::usleep(ms * 1000);
+        return CloseBoxes();
+    }
+};
+
+TEST_F(JmxxOnDisplayTest, AClerkOpensTheReductionViewFromTheMainViewAndTheStatisticsFromTheMenu) {
+    taxfake::FakeTaxServer server;
+    shelltest::PrepareSubAppInstallation(install_, 1, true);
+    if (HasFatalFailure()) return;
+    SeedReductions();
+    install_.SetIni("DKDJ/AppComs/Net/Communication.ncc", shelltest::CommunicationFile(server));
+    StartProgram();
+    WidgetState s = Await("the main window", [](const WidgetState& st) {
+        return st.Window("frm_MainFrame") && st.MenuButton("NavigatorChannelBar", "CH-KJSB");
+    });
+    ASSERT_TRUE(install_.WaitForLog("Harrowport.MainFrameHomeShown", kLongWait)) << install_.Log();
+    s = ClickUntil(s.MenuButton("NavigatorChannelBar", "CH-KJSB"), "the withholding channel",
+                   [](const WidgetState& st) { return st.Widget("cellSuffix", "frm_MainFrame").has_value(); });
+
+    s = Settle();
+    // The step's links stand one under the other, "减免事项附表" the last; the
+    // clerk tries from the cell's foot upwards until the reduction view is
+    // there.
+    const QRect cell = s.Widget("cellSuffix", "frm_MainFrame")->rect;
+    bool opened = false;
+    for (int y = cell.bottom() - 6; y > cell.top() + 20 && !opened; y -= 8) {
+        ASSERT_TRUE(display_.Click(cell.center().x(), y));
+        s = Settle(2500);
+        opened = s.Widget("VSTJMSX", "frm_MainFrame").has_value();
+    }
+    ASSERT_TRUE(opened) << "no link of 附表填写 opened the reduction view";
+    s = Await("the reduction view with its rows", [](const WidgetState& st) {
+        auto count = st.Widget("lblJMRC", "frm_MainFrame");
+        return st.Widget("VSTJMSX", "frm_MainFrame") && count && count->text == "2";
+    });
+    EXPECT_TRUE(s.PageNamed("减免事项附表"));
+    EXPECT_EQ(s.Widget("lbl3", "frm_MainFrame")->text, "个人所得税减免税事项报告表");
+    EXPECT_EQ(s.Widget("lblJMSE", "frm_MainFrame")->text, "240.00");
+    const QImage list = Picture("jmxx_list");
+    ASSERT_FALSE(list.isNull());
+    const QRect grid = s.Widget("VSTJMSX", "frm_MainFrame")->rect;
+    EXPECT_GT(shelltest::CountPixels(list, grid, shelltest::IsDark), 100) << "the grid shows no row";
+    // The row of an incomplete record is marked.
+    EXPECT_GT(shelltest::CountPixels(list, grid, [](const QColor& c) {
+                  return c.red() > 240 && c.green() > 220 && c.green() < 245 && c.blue() > 185 && c.blue() < 220;
+              }),
+              500)
+        << "no row is marked";
+
+    // A row, then 修改: the entry editor of that record.
+    ASSERT_TRUE(display_.Click(grid.left() + 120, grid.top() + 36 + 15));
+    ::usleep(500 * 1000);
+    s = ClickUntil(s.Widget("btnModify", "frm_MainFrame"), "修改",
+                   [](const WidgetState& st) { return st.Window("frm_JMSXEdit").has_value(); });
+    auto name = s.Widget("lblXM", "frm_JMSXEdit");
+    ASSERT_TRUE(name);
+    EXPECT_FALSE(name->text.empty());
+    const QImage editor = Picture("jmxx_entry_editor");
+    EXPECT_GT(shelltest::CountPixels(editor, s.Window("frm_JMSXEdit")->rect, shelltest::IsDark), 200);
+    s = ClickUntil(s.Widget("btnClose", "frm_JMSXEdit"), "关闭",
+                   [](const WidgetState& st) { return !st.Window("frm_JMSXEdit"); });
+
+    // The left menu's 残疾人减免统计, then 查询 over every month.
+    auto entry = s.Find([](const shelltest::ProbeEntry& e) { return (e.kind == 'M' || e.kind == 'A') && e.text == "残疾人减免统计"; });
+    if (!entry) {
+        auto group = s.Find([](const shelltest::ProbeEntry& e) {
+            return e.kind == 'M' && e.cls == "mnbrLeftMenu" && e.text == "查询统计";
+        });
+        ASSERT_TRUE(group) << "no menu group 查询统计";
+        s = ClickUntil(group, "查询统计", [](const WidgetState& st) {
+            return st.Find([](const shelltest::ProbeEntry& e) { return (e.kind == 'M' || e.kind == 'A') && e.text == "残疾人减免统计"; })
+                .has_value();
+        });
+        entry = s.Find([](const shelltest::ProbeEntry& e) { return (e.kind == 'M' || e.kind == 'A') && e.text == "残疾人减免统计"; });
+    }
+    s = Settle(500);
+    s = ClickUntil(entry, "残疾人减免统计",
+                   [](const WidgetState& st) { return st.Widget("btnSearch", "frm_MainFrame").has_value() &&
+                                                      st.Widget("cbbQSSBYF", "frm_MainFrame").has_value(); });
+    s = ClickUntil(s.Widget("btnSearch", "frm_MainFrame"), "查询", [](const WidgetState&) { return true; });
+    ::usleep(1500 * 1000);
+    s = WidgetState(testkit::ScratchDir::read(state_));
+    const QImage stats = Picture("jmxx_statistics");
+    auto panel = s.Widget("tbcClientPanel", "frm_MainFrame");
+    ASSERT_TRUE(panel);
+    EXPECT_GT(shelltest::CountPixels(stats, panel->rect, shelltest::IsDark), 100) << "the statistics show no row";
+}
+
+}  // namespace
