@@ -176,7 +176,7 @@ void PayerBenchRead(dormath::IDBQuery* q, payerforge::TNsrItems* list) {
 }
 
 // One load of agent 7 and its first page; the number of persons on it.
-int LoadOnce(payerforge::TNsrDAO& dao, int persons) {
+[[gnu::noinline]] int LoadOnce(payerforge::TNsrDAO& dao, int persons) {
     svc::Ref<payerforge::TNsrItems> all(new payerforge::TNsrItems());
     dormath::Ref<dormath::IDBQuery> q;
     if (dao.QueryNsrFromDB(q, 7, payerforge::nlmSFZ, false) != 0) std::abort();
@@ -222,7 +222,7 @@ void BM_LoadAgentAndFirstPage(benchmark::State& state) {
 
 // One Init of a new taxpayer manager and the first page of its working
 // list; the number of persons on it.
-int InitOnce(int persons) {
+[[gnu::noinline]] int InitOnce(int persons) {
     svc::Ref<svc::ITaxNsrManager> m(new payerforge::TTaxNsrManager());
     if (m->Init(0, nullptr) != 0) std::abort();
     auto result = m->NewNsrItems();

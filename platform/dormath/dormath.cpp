@@ -296,6 +296,39 @@ public:
         return scratch;
     }
     bool NullAt(int i) { return Slot(i).type == SQLITE_NULL; }
+    // All cells of the row, decoded in one walk (see RowCells).
+    void ReadRow(std::vector<RowCells::Cell>& out) const {
+        const size_t cols = rs_ ? rs_->names.size() : 0;
+        out.assign(cols, RowCells::Cell{});
+        if (row_ < 0 || static_cast<size_t>(row_) >= (rs_ ? rs_->Rows() : 0)) return;
+        const char* p = rs_->rowAt[static_cast<size_t>(row_)];
+        for (size_t c = 0; c < cols; ++c) {
+            RowCells::Cell& cell = out[c];
+            switch (static_cast<unsigned char>(*p)) {
+            case SQLITE_INTEGER:
+                cell.type = RowCells::kInteger;
+                std::memcpy(&cell.i, p + 1, sizeof cell.i);
+                p += 9;
+                break;
+            case SQLITE_FLOAT:
+                cell.type = RowCells::kFloat;
+                std::memcpy(&cell.d, p + 1, sizeof cell.d);
+                p += 9;
+                break;
+            case SQLITE_TEXT: {
+                uint32_t n = 0;
+                std::memcpy(&n, p + 1, sizeof n);
+                cell.type = RowCells::kText;
+                cell.text = std::string_view(p + 5, n);
+                p += 5 + n;
+                break;
+            }
+            default:
+                p += 1;
+                break;
+            }
+        }
+    }
     bool IntegerAt(int i, int64_t& out) {
         const CellSlot cell = Slot(i);
         if (cell.type != SQLITE_INTEGER) return false;
@@ -868,6 +901,33 @@ bool FieldInteger(IDBFields* fields, int index, int64_t& out) {
     if (typeid(*fields) != typeid(Fields)) return false;
     return static_cast<Fields*>(fields)->IntegerAt(index, out);
 }
+
+void RowCells::Read(IDBFields* fields) {
+    if (typeid(*fields) == typeid(Fields)) {
+        static_cast<Fields*>(fields)->ReadRow(cells_);
+        return;
+    }
+    const int n = fields->Count();
+    cells_.assign(static_cast<size_t>(n), Cell{});
+    texts_.resize(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        auto v = fields->GetField(i);
+        if (v->IsNull()) continue;
+        texts_[static_cast<size_t>(i)] = v->AsString();
+        cells_[static_cast<size_t>(i)].type = kText;
+        cells_[static_cast<size_t>(i)].text = texts_[static_cast<size_t>(i)];
+    }
+}
+
+std::string_view RowCells::NumberText(const Cell& c) {
+    switch (c.type) {
+    case kInteger: scratch_ = std::to_string(c.i); return scratch_;
+    case kFloat: scratch_ = DoubleText(c.d); return scratch_;
+    default: return {};
+    }
+}
+
+void RowCells::OutOfRange(int index) { throw Error("Field index out of range (" + std::to_string(index) + ")"); }
 
 Ref<IDBMechanism> NewMechanism(std::string name, std::string file, std::string key, bool create) {
     return Ref<IDBMechanism>(new Mechanism(std::move(name), std::move(file), std::move(key), create));

@@ -327,6 +327,17 @@ TEST(Dormath, CellTextsAndNullsAnswerAsTheValuesDo) {
         const bool whole = rows == 3 || rows == 4;
         EXPECT_EQ(FieldInteger(f.get(), 1, n), whole) << rows;
         EXPECT_EQ(n, whole ? v->AsInteger() : 77) << rows;
+        // The whole row read at once answers the same.
+        RowCells row;
+        row.Read(f.get());
+        ASSERT_EQ(row.Count(), 2);
+        EXPECT_EQ(row.Text(1), v->AsString()) << rows;
+        EXPECT_EQ(row.IsNull(1), v->IsNull()) << rows;
+        int64_t m = 77;
+        EXPECT_EQ(row.Integer(1, m), whole) << rows;
+        EXPECT_EQ(m, whole ? v->AsInteger() : 77) << rows;
+        EXPECT_TRUE(row.Integer(0, m));
+        EXPECT_EQ(m, f->GetField(0)->AsInteger());
     }
     EXPECT_EQ(rows, static_cast<int>(cells.size()) + 1);
     auto past = q->GetFields();
@@ -337,6 +348,12 @@ TEST(Dormath, CellTextsAndNullsAnswerAsTheValuesDo) {
     int64_t n = 0;
     EXPECT_FALSE(FieldInteger(past.get(), 1, n));
     EXPECT_THROW(FieldInteger(past.get(), 2, n), Error);
+    RowCells row;
+    row.Read(past.get());
+    EXPECT_TRUE(row.IsNull(0));
+    EXPECT_EQ(row.Text(1), "");
+    EXPECT_THROW(row.At(2), Error);
+    EXPECT_THROW(row.IsNull(-1), Error);
 }
 
 // A text read in place stays readable after the query moved on, as long as

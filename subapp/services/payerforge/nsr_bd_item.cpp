@@ -3,6 +3,7 @@
 #include "subapp/services/payerforge/nsr_bd_item.h"
 
 #include <stdexcept>
+#include <typeinfo>
 
 #include "subapp/services/payerforge/nsr_base.h"
 #include "subapp/services/payerforge/nsr_slab_pool.h"
@@ -66,11 +67,10 @@ void* TNsrBDItems::FindInterface(std::string_view iid) {
 }
 
 svc::Ref<svc::INsrBDItem> TNsrBDItems::GetBDItem(int index) {
-    svc::Ref<svc::IInterface> obj = GetItem(index);
     // This module's ranges are handed out as they are (the counts of a
     // month ask this of every person); any other through its interface.
-    if (auto* range = dynamic_cast<TNsrBDItem*>(obj.get())) return svc::Ref<svc::INsrBDItem>(range);
-    return svc::QueryIntf<svc::INsrBDItem>(obj);
+    if (auto* range = OwnRangeAt(index)) return svc::Ref<svc::INsrBDItem>(range);
+    return svc::QueryIntf<svc::INsrBDItem>(GetItem(index));
 }
 
 svc::Ref<svc::INsrBDItem> TNsrBDItems::ItemOfSDYF(const std::string& month) {
@@ -83,17 +83,26 @@ int TNsrBDItems::IndexOf(svc::INsrBDItem* item) {
     return -1;
 }
 
+TNsrBDItem* TNsrBDItems::OwnRangeAt(int index) {
+    if (index < 0 || index >= GetCount()) return nullptr;
+    svc::IInterface* item = ItemAt(index);
+    // The exact class is told by its type; the object's start then is the
+    // range (a cast through the virtual interface bases walks the whole
+    // hierarchy, and a load asks this several times of every person).
+    if (!item || typeid(*item) != typeid(TNsrBDItem)) return nullptr;
+    return static_cast<TNsrBDItem*>(dynamic_cast<void*>(item));
+}
+
 int TNsrBDItems::IndexOfSDYF(const std::string& month) {
     try {
         for (int i = 0; i < GetCount(); ++i) {
-            svc::Ref<svc::IInterface> obj = GetItem(i);
             // This module's ranges are compared in place (a load asks this
             // of every person); any other through its interface.
-            if (auto* range = dynamic_cast<TNsrBDItem*>(obj.get())) {
+            if (auto* range = OwnRangeAt(i)) {
                 if (range->SDYF <= month && range->BDYF >= month) return i;
                 continue;
             }
-            auto it = svc::QueryIntf<svc::INsrBDItem>(obj);
+            auto it = svc::QueryIntf<svc::INsrBDItem>(GetItem(i));
             if (it && it->GetSDYF() <= month && it->GetBDYF() >= month) return i;
         }
     } catch (const std::exception& e) {

@@ -65,6 +65,9 @@ public:
     svc::Ref<svc::INsrBDItem> ItemOfSDYF(const std::string& month) override;
     int IndexOf(svc::INsrBDItem* item) override;
     int IndexOfSDYF(const std::string& month) override;
+    // The range at that position when it is this module's own; nullptr
+    // for another implementation's or outside the list.
+    TNsrBDItem* OwnRangeAt(int index);
     int AddBDItem(svc::INsrBDItem* item) override;
     void InsertBDItem(int index, svc::INsrBDItem* item) override;
     int RemoveBDItem(svc::INsrBDItem* item) override;

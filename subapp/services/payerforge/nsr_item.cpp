@@ -5,6 +5,7 @@
 #include "subapp/services/svcbase/prop_helpers.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
@@ -227,8 +228,60 @@ NsrTextField TNsrItem::* TNsrItem::TrimmedTextField(std::string_view name) {
     return nullptr;
 }
 
+namespace {
+template <class T>
+using NsrNamedFields = std::initializer_list<std::pair<std::string_view, T TNsrItem::*>>;
+
+template <class T>
+T TNsrItem::* NsrFieldNamed(NsrNamedFields<T> fields, std::string_view name) {
+    for (const auto& [prop, field] : fields)
+        if (winsys::SameText(prop, name)) return field;
+    return nullptr;
+}
+}  // namespace
+
+int TNsrItem::* TNsrItem::IntegerField(std::string_view name) {
+    return NsrFieldNamed<int>({{"XB", &TNsrItem::fXB},         {"GXBZ", &TNsrItem::fGXBZ},
+                               {"RZQX", &TNsrItem::fRZQX},     {"JNZW", &TNsrItem::fJNZW},
+                               {"JWZW", &TNsrItem::fJWZW},     {"ZFD", &TNsrItem::fZFD},
+                               {"NSRZT", &TNsrItem::fNSRZT},   {"RYLB", &TNsrItem::fRYLB},
+                               {"SFTSTZR", &TNsrItem::fSFTSTZR}, {"RZZT", &TNsrItem::fRZZT},
+                               {"SFWZS", &TNsrItem::fSFWZS},   {"SBZT", &TNsrItem::fSBZT}},
+                              name);
+}
+
+bool TNsrItem::* TNsrItem::FlagField(std::string_view name) {
+    return NsrFieldNamed<bool>({{"SFTDHY", &TNsrItem::fSFTDHY}, {"SFGY", &TNsrItem::fSFGY},
+                                {"SFGD", &TNsrItem::fSFGD},     {"SFCJLSGL", &TNsrItem::fSFCJLSGL},
+                                {"SFYC", &TNsrItem::fSFYC},     {"SFJWRY", &TNsrItem::fSFJWRY},
+                                {"SFBMD", &TNsrItem::fSFBMD},   {"SFCJ", &TNsrItem::fSFCJ},
+                                {"SFGL", &TNsrItem::fSFGL},     {"SFLS", &TNsrItem::fSFLS}},
+                               name);
+}
+
+double TNsrItem::* TNsrItem::DateField(std::string_view name) {
+    return NsrFieldNamed<double>({{"CSNY", &TNsrItem::fCSNY},     {"LHSJ", &TNsrItem::fLHSJ},
+                                  {"YJLJSJ", &TNsrItem::fYJLJSJ}, {"JRDWSJ", &TNsrItem::fJRDWSJ},
+                                  {"CJGZSJ", &TNsrItem::fCJGZSJ}, {"RZSGRQ", &TNsrItem::fRZSGRQ},
+                                  {"LZRQ", &TNsrItem::fLZRQ},     {"SCRJSJ", &TNsrItem::fSCRJSJ}},
+                                 name);
+}
+
+winsys::Currency TNsrItem::* TNsrItem::MoneyField(std::string_view name) {
+    return NsrFieldNamed<winsys::Currency>({{"GRGBZE", &TNsrItem::fGRGBZE}}, name);
+}
+
+TNsrItem::TextSetter TNsrItem::RuledTextSetter(std::string_view name) {
+    static const std::pair<std::string_view, TextSetter> setters[] = {
+        {"GH", &TNsrItem::PutGH}, {"ZZHM", &TNsrItem::PutZZHM}, {"NSRID", &TNsrItem::PutNSRID}};
+    for (const auto& [prop, setter] : setters)
+        if (winsys::SameText(prop, name)) return setter;
+    return nullptr;
+}
+
 TNsrItem::TNsrItem()
-    : bdItems_(new TNsrBDItems()) {
+    : ownRanges_(new TNsrBDItems()) {
+    bdItems_ = svc::Ref<svc::INsrBDItems>(ownRanges_);
     fZZLX = kNsrSFZ;
     fXB = -1;
     fGXBZ = 1;
@@ -256,8 +309,8 @@ svc::Ref<svc::INSRYCInfos> TNsrItem::GetNsrYCInfos() {
 
 void TNsrItem::SetXM(const std::string& v) { fXM = winsys::Trim(v); }
 void TNsrItem::SetZZLX(const std::string& v) { fZZLX = winsys::Trim(v); }
-void TNsrItem::SetNSRID(const std::string& v) {
-    fNSRID = winsys::Trim(v);
+void TNsrItem::PutNSRID(std::string_view v) {
+    fNSRID = NsrTrimmedView(v);
     nsridPending_ = false;
 }
 void TNsrItem::SetGJ(const std::string& v) { fGJ = winsys::Trim(v); }
@@ -274,14 +327,20 @@ void TNsrItem::SetJWZFDGJ(const std::string& v) { fJWZFDGJ = winsys::Trim(v); }
 void TNsrItem::SetSDYF(const std::string& v) { fSDYF = winsys::Trim(v); }
 void TNsrItem::SetBDYF(const std::string& v) { fBDYF = winsys::Trim(v); }
 
-void TNsrItem::SetGH(const std::string& v) {
-    std::string gh = winsys::Trim(v);
+void TNsrItem::PutGH(std::string_view v) {
+    // No blank stays inside a staff number either.
+    std::string_view t = NsrTrimmedView(v);
+    if (t.find(' ') == std::string_view::npos) {
+        fGH = t;
+        return;
+    }
+    std::string gh(t);
     gh.erase(std::remove(gh.begin(), gh.end(), ' '), gh.end());
     fGH = gh;
 }
 
-void TNsrItem::SetZZHM(const std::string& v) {
-    fZZHM = winsys::Trim(v);
+void TNsrItem::PutZZHM(std::string_view v) {
+    fZZHM = NsrTrimmedView(v);
     // The rule reads ZZLX as it is now: ZZLX is set first.
     if (fZZLX != kNsrSFZ) return;
     if (fZZHM.size() == 15) {
@@ -355,10 +414,30 @@ int TNsrItem::RefreshAllDataByZZHM() {
 
 void TNsrItem::ApplyCurrentPeriod() { ApplyPeriodOf(NsrCurrentSDYF()); }
 
+void TNsrItem::SetNsrBDItems(svc::INsrBDItems* v) {
+    bdItems_ = svc::Ref<svc::INsrBDItems>(v);
+    ownRanges_ = dynamic_cast<TNsrBDItems*>(v);
+}
+
 void TNsrItem::ApplyPeriodOf(const std::string& month) {
     fBDYF.clear();
     fSDYF.clear();
     if (!bdItems_) return;
+    if (ownRanges_) {
+        // A load asks this of every person: this module's range is read in place.
+        const int at = ownRanges_->IndexOfSDYF(month);
+        if (at < 0) return;
+        if (const TNsrBDItem* r = ownRanges_->OwnRangeAt(at)) {
+            fSFCJLSGL = r->SFCJLSGL;
+            fSFGY = r->SFGY;
+            fSFGD = r->SFGD;
+            fNSRZT = r->NSRZT;
+            fBDYF = r->BDYF;
+            fSDYF = r->SDYF;
+            fSFWZS = r->SFWZS;
+            return;
+        }
+    }
     auto c = bdItems_->ItemOfSDYF(month);
     if (!c) return;
     fSFCJLSGL = c->GetSFCJLSGL();
@@ -371,7 +450,7 @@ void TNsrItem::ApplyPeriodOf(const std::string& month) {
 }
 
 void TNsrItem::StoreCurrentPeriod() {
-    if (!bdItems_) bdItems_ = svc::Ref<svc::INsrBDItems>(new TNsrBDItems());
+    if (!bdItems_) SetNsrBDItems(svc::Ref<svc::INsrBDItems>(new TNsrBDItems()).get());
     auto n = bdItems_->NewBDItem();
     n->SetSFCJLSGL(fSFCJLSGL);
     n->SetSFGY(fSFGY);
@@ -384,37 +463,46 @@ void TNsrItem::StoreCurrentPeriod() {
 
 bool TNsrItem::IsIncreasedInSDYF() { return IsIncreasedIn(NsrCurrentSDYF()); }
 
+int TNsrItem::RangeAt(int index, std::string& firstMonth) {
+    if (ownRanges_)
+        if (const TNsrBDItem* r = ownRanges_->OwnRangeAt(index)) {
+            firstMonth = r->SDYF;
+            return r->NSRZT;
+        }
+    auto r = bdItems_->GetBDItem(index);
+    firstMonth = r->GetSDYF();
+    return r->GetNSRZT();
+}
+
 bool TNsrItem::IsIncreasedIn(const std::string& month) {
     if (!bdItems_ || bdItems_->GetCount() == 0) return false;
-    bool result = false;
+    std::string first, before;
     for (int i = 0; i < bdItems_->GetCount(); ++i) {
-        auto r = bdItems_->GetBDItem(i);
-        if (r->GetSDYF() != month) continue;
-        result = i == 0 || (bdItems_->GetBDItem(i - 1)->GetNSRZT() == 1 && r->GetNSRZT() == 0);
-        if (result) break;
+        const int status = RangeAt(i, first);
+        if (first != month) continue;
+        if (i == 0 || (RangeAt(i - 1, before) == 1 && status == 0)) return true;
     }
-    return result;
+    return false;
 }
 
 bool TNsrItem::IsDecreasedInSDYF() { return IsDecreasedIn(NsrCurrentSDYF()); }
 
 bool TNsrItem::IsDecreasedIn(const std::string& month) {
     if (!bdItems_ || bdItems_->GetCount() == 0) return false;
-    bool result = false;
+    std::string first, before;
     for (int i = 1; i < bdItems_->GetCount(); ++i) {
-        auto r = bdItems_->GetBDItem(i);
-        if (r->GetSDYF() != month) continue;
-        result = bdItems_->GetBDItem(i - 1)->GetNSRZT() != 1 && r->GetNSRZT() == 1;
-        if (result) break;
+        const int status = RangeAt(i, first);
+        if (first != month) continue;
+        if (RangeAt(i - 1, before) != 1 && status == 1) return true;
     }
-    return result;
+    return false;
 }
 
 void TNsrItem::AssignFrom(svc::IBusinessObject* source) {
     Inherited::AssignFrom(source);
     auto src = svc::QueryIntf<svc::INsrItem>(svc::Ref<svc::IBusinessObject>(source));
     if (!src) return;
-    if (!bdItems_) bdItems_ = svc::Ref<svc::INsrBDItems>(new TNsrBDItems());
+    if (!bdItems_) SetNsrBDItems(svc::Ref<svc::INsrBDItems>(new TNsrBDItems()).get());
     bdItems_->Clear();
     if (auto from = src->GetNsrBDItems()) {
         for (int i = 0; i < from->GetCount(); ++i) {

@@ -14,6 +14,8 @@
 
 namespace payerforge {
 
+class TNsrBDItems;
+
 class TNSRYCInfo final : public virtual svc::INSRYCInfo {
 public:
     static std::string_view StaticClassName() { return "TNSRYCInfo"; }
@@ -72,23 +74,37 @@ public:
     // text with the bytes up to blank trimmed from both ends and does
     // nothing else; nullptr for any other property.
     static NsrTextField TNsrItem::* TrimmedTextField(std::string_view name);
+    // The fields behind the published whole-number, flag, date and amount
+    // properties, for the same readers; nullptr for any other property.
+    // Their setters store the value and do nothing else.
+    static int TNsrItem::* IntegerField(std::string_view name);
+    static bool TNsrItem::* FlagField(std::string_view name);
+    static double TNsrItem::* DateField(std::string_view name);
+    static winsys::Currency TNsrItem::* MoneyField(std::string_view name);
+    // The setter of a published text property whose setter has a rule of
+    // its own (GH, ZZHM, NSRID), taking a view; nullptr for any other.
+    using TextSetter = void (TNsrItem::*)(std::string_view);
+    static TextSetter RuledTextSetter(std::string_view name);
+    void PutGH(std::string_view v);
+    void PutZZHM(std::string_view v);   // reads ZZLX as it is now
+    void PutNSRID(std::string_view v);
 
     // Made on first use: a loaded list of thousands of records needs none.
     svc::Ref<svc::IErrorInfo> GetLastError() override;
     std::string GetGH() override { return fGH; }
-    void SetGH(const std::string& v) override;
+    void SetGH(const std::string& v) override { PutGH(v); }
     std::string GetXM() override { return fXM; }
     void SetXM(const std::string& v) override;
     std::string GetZZLX() override { return fZZLX; }
     void SetZZLX(const std::string& v) override;
     std::string GetZZHM() override { return fZZHM; }
-    void SetZZHM(const std::string& v) override;
+    void SetZZHM(const std::string& v) override { PutZZHM(v); }
     std::string GetSFZ15() override { return fSFZ15; }
     void SetSFZ15(const std::string& v) override { fSFZ15 = v; }
     std::string GetSFZ18() override { return fSFZ18; }
     void SetSFZ18(const std::string& v) override { fSFZ18 = v; }
     std::string GetNSRID() override { return NSRIDText(); }
-    void SetNSRID(const std::string& v) override;
+    void SetNSRID(const std::string& v) override { PutNSRID(v); }
     std::string GetGJ() override { return fGJ; }
     void SetGJ(const std::string& v) override;
     winsys::Currency GetGRGBZE() override { return fGRGBZE; }
@@ -281,7 +297,7 @@ public:
     void SetFKXX(const std::string& v) override { fFKXX = v; }
 
     svc::Ref<svc::INsrBDItems> GetNsrBDItems() override { return bdItems_; }
-    void SetNsrBDItems(svc::INsrBDItems* v) override { bdItems_ = svc::Ref<svc::INsrBDItems>(v); }
+    void SetNsrBDItems(svc::INsrBDItems* v) override;
     svc::Ref<svc::INSRYCInfos> GetNsrYCInfos() override;
     void SetNsrYCInfos(svc::INSRYCInfos* v) override { ycInfos_ = svc::Ref<svc::INSRYCInfos>(v); }
 
@@ -318,6 +334,9 @@ private:
         }
         return fNSRID;
     }
+    // The status of the change record at a valid position, its first
+    // month into firstMonth; this module's records are read in place.
+    int RangeAt(int index, std::string& firstMonth);
     bool nsridPending_ = true;
     NsrTextField fGH;
     NsrTextField fXM;
@@ -423,6 +442,8 @@ private:
 
     svc::Ref<svc::IErrorInfo> error_;
     svc::Ref<svc::INsrBDItems> bdItems_;
+    // bdItems_ when it is this module's list, whose ranges are read in place.
+    TNsrBDItems* ownRanges_ = nullptr;
     svc::Ref<svc::INSRYCInfos> ycInfos_;
 };
 

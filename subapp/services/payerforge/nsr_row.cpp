@@ -9,16 +9,6 @@
 
 namespace payerforge {
 
-namespace {
-// The text without the bytes up to blank at either end, as winsys::Trim
-// makes it.
-std::string_view NsrRowTrimmed(std::string_view s) {
-    size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= 0x20) ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= 0x20) --e;
-    return s.substr(b, e - b);
-}
-}  // namespace
 
 TNsrRowReader::TNsrRowReader(dormath::IDBQuery* query) : query_(query) {
     auto defs = query_->GetFieldDefs();
@@ -27,17 +17,24 @@ TNsrRowReader::TNsrRowReader(dormath::IDBQuery* query) : query_(query) {
         std::string name = winsys::AsciiUpper(defs->Name(i));
         for (const auto& p : props) {
             if (p.writable && p.set && winsys::AsciiUpper(p.name) == name) {
-                Kind kind = Kind::Number;
-                NsrTextField TNsrItem::*member = nullptr;
-                if (p.typeName == "TDate" || p.typeName == "TDateTime")
-                    kind = Kind::Date;
-                else if (p.typeName == "Currency")
-                    kind = Kind::Money;
-                else if (p.kind == svcbase::TypeKind::WString)
-                    kind = (member = TNsrItem::PlainTextField(p.name))     ? Kind::Field
-                           : (member = TNsrItem::TrimmedTextField(p.name)) ? Kind::Trimmed
-                                                                            : Kind::Text;
-                columns_.push_back({i, &p, kind, member});
+                Column c{i, &p, Kind::Number};
+                if (p.typeName == "TDate" || p.typeName == "TDateTime") {
+                    c.kind = Kind::Date;
+                    c.date = TNsrItem::DateField(p.name);
+                } else if (p.typeName == "Currency") {
+                    c.kind = Kind::Money;
+                    c.money = TNsrItem::MoneyField(p.name);
+                } else if (p.kind == svcbase::TypeKind::WString) {
+                    c.kind = (c.member = TNsrItem::PlainTextField(p.name))     ? Kind::Field
+                             : (c.member = TNsrItem::TrimmedTextField(p.name)) ? Kind::Trimmed
+                             : (c.put = TNsrItem::RuledTextSetter(p.name))     ? Kind::Ruled
+                                                                                : Kind::Text;
+                } else if (p.kind == svcbase::TypeKind::Integer && p.typeName == "Integer") {
+                    c.integer = TNsrItem::IntegerField(p.name);
+                } else if (p.kind == svcbase::TypeKind::Enumeration && p.typeName == "Boolean") {
+                    c.flag = TNsrItem::FlagField(p.name);
+                }
+                columns_.push_back(c);
                 break;
             }
         }
@@ -51,44 +48,70 @@ void TNsrRowReader::Read(svc::INsrItem* item) {
     TNsrItem* record =
         obj->ClassName() == TNsrItem::StaticClassName() ? static_cast<TNsrItem*>(obj) : nullptr;
     auto fields = query_->GetFields();
+    cells_.Read(fields.get());
     for (const auto& c : columns_) {
         // A NULL reads as an empty text or 0, as the database service gives it.
         // The new record's unset date stays.
-        if (c.kind == Kind::Date && dormath::FieldIsNull(fields.get(), c.field)) continue;
+        if (c.kind == Kind::Date && cells_.IsNull(c.field)) continue;
         const auto& p = *c.prop;
         svcbase::PropValue value;
         switch (c.kind) {
             case Kind::Field:
             case Kind::Trimmed: {
-                std::string_view text = dormath::FieldText(fields.get(), c.field, scratch_);
+                std::string_view text = cells_.Text(c.field);
                 if (record) {
-                    record->*c.member = c.kind == Kind::Trimmed ? NsrRowTrimmed(text) : text;
+                    record->*c.member = c.kind == Kind::Trimmed ? NsrTrimmedView(text) : text;
                     continue;
                 }
                 value = std::string(text);   // the item's setter trims
                 break;
             }
             case Kind::Date: {
-                std::string_view text = dormath::FieldText(fields.get(), c.field, scratch_);
+                std::string_view text = cells_.Text(c.field);
                 if (text.empty()) continue;
                 double d = 0;
                 if (!svcbase::TryStrToDateTime(text, '-', d))
                     d = svcbase::StrToDateTimeDefEx(text, svcbase::kMinDateTime);
+                if (record && c.date) {
+                    record->*c.date = d;
+                    continue;
+                }
                 value = d;
                 break;
             }
             case Kind::Money: {
                 auto v = fields->GetField(c.field);
-                value = v->IsNull() ? winsys::Currency() : v->AsCurrency();
+                winsys::Currency amount = v->IsNull() ? winsys::Currency() : v->AsCurrency();
+                if (record && c.money) {
+                    record->*c.money = amount;
+                    continue;
+                }
+                value = amount;
                 break;
             }
+            case Kind::Ruled:
+                if (record) {
+                    (record->*c.put)(cells_.Text(c.field));
+                    continue;
+                }
+                value = std::string(cells_.Text(c.field));
+                break;
             case Kind::Text:
-                value = std::string(dormath::FieldText(fields.get(), c.field, scratch_));
+                value = std::string(cells_.Text(c.field));
                 break;
             case Kind::Number: {
                 int64_t n = 0;
-                if (!dormath::FieldInteger(fields.get(), c.field, n))
-                    n = winsys::StrToInt64Def(dormath::FieldText(fields.get(), c.field, scratch_), 0);
+                if (!cells_.Integer(c.field, n)) n = winsys::StrToInt64Def(cells_.Text(c.field), 0);
+                // A number the property cannot hold goes through its setter,
+                // which refuses it.
+                if (record && c.integer && n >= p.minValue && n <= p.maxValue) {
+                    record->*c.integer = static_cast<int>(n);
+                    continue;
+                }
+                if (record && c.flag && (n == 0 || n == 1)) {
+                    record->*c.flag = n != 0;
+                    continue;
+                }
                 value = n;
                 break;
             }
@@ -134,14 +157,14 @@ std::string_view TNsrBDRowReader::NSRIDText() {
 }
 
 svc::Ref<svc::INsrBDItem> TNsrBDRowReader::Read() {
-    auto f = query_->GetFields();
+    cells_.Read(query_->GetFields().get());
     auto num = [&](int i, int def) {
         int64_t n = 0;
-        if (!dormath::FieldInteger(f.get(), i, n)) n = winsys::StrToInt64Def(dormath::FieldText(f.get(), i, scratch_), def);
+        if (!cells_.Integer(i, n)) n = winsys::StrToInt64Def(cells_.Text(i), def);
         return static_cast<int>(n);
     };
-    svc::Ref<TNsrBDItem> item(new TNsrBDItem(std::string(dormath::FieldText(f.get(), sdyf_, scratch_))));
-    item->BDYF = dormath::FieldText(f.get(), bdyf_, scratch_);
+    svc::Ref<TNsrBDItem> item(new TNsrBDItem(std::string(cells_.Text(sdyf_))));
+    item->BDYF = cells_.Text(bdyf_);
     item->SFCJLSGL = num(sfcjlsgl_, 0) != 0;
     item->SFGD = num(sfgd_, 0) != 0;
     item->SFGY = num(sfgy_, 0) != 0;

@@ -9,6 +9,7 @@
 #include "contracts/services/nsr_bd_item.h"
 #include "contracts/services/nsr_item.h"
 #include "platform/dormath/dormath.h"
+#include "platform/dormath/dormath_cells.h"
 #include "subapp/services/payerforge/nsr_text_field.h"
 #include "subapp/services/svcbase/business_object.h"
 
@@ -27,16 +28,24 @@ public:
 private:
     // Field: a text kept in the record as it is, written directly;
     // Trimmed: one the record keeps trimmed, written directly so.
-    enum class Kind { Field, Trimmed, Text, Date, Money, Number };
+    // Ruled: one whose setter has a rule of its own, run on the text.
+    enum class Kind { Field, Trimmed, Ruled, Text, Date, Money, Number };
     struct Column {
         int field;
         const svcbase::PropInfo* prop;
         Kind kind;
-        NsrTextField TNsrItem::*member;   // of Kind::Field and Kind::Trimmed
+        NsrTextField TNsrItem::*member = nullptr;   // of Kind::Field and Kind::Trimmed
+        // The record's field a number, flag, date or amount is written to
+        // directly; none where the property's setter has to run.
+        int TNsrItem::*integer = nullptr;
+        bool TNsrItem::*flag = nullptr;
+        double TNsrItem::*date = nullptr;
+        winsys::Currency TNsrItem::*money = nullptr;
+        void (TNsrItem::*put)(std::string_view) = nullptr;   // of Kind::Ruled
     };
     dormath::IDBQuery* query_;
     std::vector<Column> columns_;
-    std::string scratch_;   // a number cell's text
+    dormath::RowCells cells_;   // of the current row
 };
 
 // Fills a change record from the current row of QueryNsrBDInfo.
@@ -54,7 +63,8 @@ public:
 private:
     dormath::IDBQuery* query_;
     int nsrid_, sdyf_, bdyf_, sfcjlsgl_, sfgd_, sfgy_, nsrzt_, sfwzs_;
-    std::string scratch_;   // a number cell's text
+    std::string scratch_;     // a number cell's text
+    dormath::RowCells cells_;   // of the current row
 };
 
 }  // namespace payerforge

@@ -12,6 +12,15 @@
 
 namespace payerforge {
 
+// The text without the bytes up to blank at either end, as winsys::Trim
+// makes it, without a copy.
+inline std::string_view NsrTrimmedView(std::string_view s) {
+    size_t b = 0, e = s.size();
+    while (b < e && static_cast<unsigned char>(s[b]) <= 0x20) ++b;
+    while (e > b && static_cast<unsigned char>(s[e - 1]) <= 0x20) --e;
+    return s.substr(b, e - b);
+}
+
 class NsrTextField {
 public:
     NsrTextField() noexcept = default;

@@ -144,6 +144,21 @@ std::string FormatDateTime(std::string_view p, TDateTime dt) {
 }
 
 bool TryStrToDateTime(std::string_view text, char sep, TDateTime& out) {
+    // The stored form of a date, "yyyy-mm-dd", read without copies: loads
+    // read it for every person.
+    auto digit = [&](size_t i) { return text[i] >= '0' && text[i] <= '9'; };
+    if (text.size() == 10 && text[4] == sep && text[7] == sep && digit(0) && digit(1) && digit(2) && digit(3) &&
+        digit(5) && digit(6) && digit(8) && digit(9)) {
+        auto num = [&](size_t at, size_t n) {
+            int v = 0;
+            for (size_t i = at; i < at + n; ++i) v = v * 10 + (text[i] - '0');
+            return v;
+        };
+        TDateTime date = 0;
+        if (!TryEncodeDate(num(0, 4), num(5, 2), num(8, 2), date)) return false;
+        out = date;
+        return true;
+    }
     std::string t = winsys::Trim(text);
     if (t.empty()) return false;
     size_t blank = t.find(' ');

@@ -44,6 +44,8 @@ public:
 protected:
     virtual void* FindInterface(std::string_view iid);
     void DoClearAll();
+    // The item at a valid position, without taking a reference.
+    svc::IInterface* ItemAt(int index) const { return items_[static_cast<size_t>(index)].get(); }
 
 private:
     std::atomic<int32_t> count_{0};

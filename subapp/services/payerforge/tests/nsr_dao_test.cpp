@@ -379,6 +379,67 @@ TEST_F(NsrDao, EveryLoadedTextColumnReadsAsItsSetterMakesIt) {
     }
 }
 
+// Numbers, flags, dates and amounts read straight into the record's fields
+// come out as the properties' setters make them, for each kind of cell
+// (a whole number, a number text, a fraction, NULL); a number a flag or
+// a whole-number property cannot hold still refuses the row.
+TEST_F(NsrDao, EveryLoadedNumberFlagDateAndAmountReadsAsItsPropertyMakesIt) {
+    auto r = Person("P12", "Li", "208");
+    r->SetSFJWRY(true);
+    ASSERT_EQ(GetNsrDAO().InsertNsr(r.get()), 0);
+    dormath::Ref<dormath::IDBQuery> q;
+    ASSERT_EQ(GetNsrDAO().QueryNsrFromDB(q, 7, payerforge::nlmAll, false), 0);
+    auto defs = q->GetFieldDefs();
+    std::vector<std::pair<std::string, const svcbase::PropInfo*>> columns;
+    for (int i = 0; i < defs->Count(); ++i) {
+        const auto* p = TNsrItem().GetObject()->FindProp(defs->Name(i));
+        if (p && p->writable && p->kind != svcbase::TypeKind::WString) columns.emplace_back(defs->Name(i), p);
+    }
+    ASSERT_GE(columns.size(), 25u);
+    auto table = [&](const std::string& name) {
+        return conn_->FieldExists("NSRJCXXZB", name) ? "NSRJCXXZB" : "NSRJCXXFB";
+    };
+    struct Case {
+        dormath::Param flagOrNumber, date, amount;
+    };
+    const Case cases[] = {
+        {int64_t(1), std::string("2020-02-29"), int64_t(12)},
+        {std::string("0"), std::string("1999-12-31 23:59:58"), std::string(" 12.3456 ")},
+        {int64_t(0), std::string("1980-01-01"), 2.5},
+        {sqldb::Null{}, sqldb::Null{}, sqldb::Null{}},
+    };
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        for (const auto& [name, p] : columns) {
+            const bool date = p->typeName == "TDate" || p->typeName == "TDateTime";
+            const auto& v = date ? cases[k].date : p->typeName == "Currency" ? cases[k].amount : cases[k].flagOrNumber;
+            Exec(std::string("update ") + table(name) + " set " + name + " = ? where nsrid = ?", {v, r->GetNSRID()});
+        }
+        ASSERT_EQ(GetNsrDAO().QueryNsrFromDB(q, 7, payerforge::nlmAll, false), 0);
+        ASSERT_FALSE(q->Eof());
+        svc::Ref<svc::INsrItem> back(new TNsrItem());
+        payerforge::TNsrRowReader(q.get()).Read(back.get());
+        for (const auto& [name, p] : columns) {
+            auto cell = q->GetFields()->FieldByName(name);
+            svc::Ref<svc::INsrItem> set(new TNsrItem());
+            auto* obj = set->GetObject();
+            if (p->typeName == "Currency") obj->SetPropVariant(*p, cell->IsNull() ? winsys::Currency() : cell->AsCurrency());
+            else if (p->typeName == "TDate" || p->typeName == "TDateTime") {
+                double d = 0;
+                if (!cell->IsNull() && svcbase::TryStrToDateTime(cell->AsString(), '-', d)) obj->SetPropVariant(*p, d);
+            } else obj->SetPropVariant(*p, cell->IsNull() ? int64_t(0) : cell->AsInteger());
+            EXPECT_EQ(back->GetPropTextByName(name), set->GetPropTextByName(name)) << name << " case " << k;
+        }
+    }
+    for (const char* refused : {"SFJWRY", "XB"}) {
+        Exec(std::string("update NSRJCXXZB set ") + refused + " = ? where nsrid = ?",
+             {std::string(refused) == "SFJWRY" ? int64_t(2) : int64_t(1) << 40, r->GetNSRID()});
+        ASSERT_EQ(GetNsrDAO().QueryNsrFromDB(q, 7, payerforge::nlmAll, false), 0);
+        svc::Ref<svc::INsrItem> back(new TNsrItem());
+        EXPECT_THROW(payerforge::TNsrRowReader(q.get()).Read(back.get()), std::out_of_range) << refused;
+        Exec(std::string("update NSRJCXXZB set ") + refused + " = 0 where nsrid = ?", {r->GetNSRID()});
+    }
+}
+
 TEST_F(NsrDao, LoadStatementsOfTheModes) {
     std::string sql;
     dormath::Params params;
