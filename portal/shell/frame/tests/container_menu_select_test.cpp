@@ -175,11 +175,18 @@ TEST_F(ContainerMenuSelectTest, SystemMenuCommandsGoToTheMainWindowAndOtherEntri
     EXPECT_TRUE(messages_received_.empty());
 }
 
-TEST_F(ContainerMenuSelectTest, ExternalLoginWithoutTheModuleLibrarysExportIsACodedFailure) {
+TEST_F(ContainerMenuSelectTest, ExternalLoginReachesTheModuleLibrarysExport) {
     WriteContainerInstallation();
     LoadContainer();
+    // Without a configuration the module library's login says no.
     EXPECT_FALSE(harrowport::Login3rdPartSys("X1", ""));
-    EXPECT_NE(LogText().find("[70017037]"), std::string::npos);
+    // A web site opened in the portal's own browser logs in.
+    dir_.write("AppModules/X1/AppComs/X13rdPartCfg.xml",
+               "<?xml version=\"1.0\"?><root><sysinfo><apppartname>X1</apppartname><visittype>20</visittype>"
+               "<webmode>1</webmode><loginsetting>0</loginsetting><entrypath>https://x1.test/</entrypath>"
+               "</sysinfo></root>");
+    EXPECT_TRUE(harrowport::Login3rdPartSys("X1", ""));
+    EXPECT_EQ(LogText().find("[70017037]"), std::string::npos) << "the export was found";
     auto p = Props(1, 0, "X1", "");
     EXPECT_TRUE(SubAppMenuSelect(p, TMenuSender::ChannelItem)) << "the entry stays selected, as the menu expects";
 }

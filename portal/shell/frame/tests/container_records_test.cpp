@@ -39,7 +39,8 @@ TEST_F(ContainerRecordsTest, ExternalApplicationsLoadUpToTheLimitAndRunOnlyThrou
 
     std::string params;
     EXPECT_EQ(GetAppContainer().ExecuteDiffAppsFunc("T1", "", false, true, params), -1);
-    EXPECT_NE(LogText().find("[70017037]"), std::string::npos);
+    // The module library's login was reached (it finds no configuration).
+    EXPECT_EQ(LogText().find("[70017037]"), std::string::npos);
     EXPECT_TRUE(keys_.empty());
 }
 
