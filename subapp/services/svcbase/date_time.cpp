@@ -231,6 +231,8 @@ TDateTime StrToDateTimeEx(std::string_view text) {
 }
 
 TDateTime StrToDateTimeDefEx(std::string_view text, TDateTime def) {
+    // An unset bound of a query is an empty text, asked of every person.
+    if (text.empty()) return def;
     std::string cleaned;
     TDateTime out = 0;
     return TolerantRead(text, cleaned, out) ? out : def;

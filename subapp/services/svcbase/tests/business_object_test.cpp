@@ -164,6 +164,15 @@ TEST(BusinessObject, DatesAcceptTheUsualWritings) {
         EXPECT_STREQ(e.what(), "给[TSample.Day]属性赋值异常，[2019-02-30]不是正确的日期数据格式。");
     }
     EXPECT_EQ(svcbase::StrToDateTimeDefEx("nonsense", -1.0), -1.0);
+    EXPECT_EQ(svcbase::StrToDateTimeDefEx("", -1.0), -1.0);
+    // The stored form "yyyy-mm-dd" reads as the other forms of the same day
+    // do, and a day the month has not is refused in it too.
+    double stored = 0, other = 0;
+    EXPECT_TRUE(svcbase::TryStrToDateTime("2020-02-29", '-', stored));
+    EXPECT_TRUE(svcbase::TryStrToDateTime(" 2020-2-29 ", '-', other));
+    EXPECT_EQ(stored, other);
+    EXPECT_FALSE(svcbase::TryStrToDateTime("2019-02-29", '-', stored));
+    EXPECT_FALSE(svcbase::TryStrToDateTime("2020/02/29", '-', stored));
 }
 
 TEST(BusinessObject, EnumerationsByNumberOrName) {
