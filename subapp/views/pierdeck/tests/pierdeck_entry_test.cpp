@@ -67,12 +67,13 @@ TEST_F(PierdeckEntry, InitSubAppAnswersSelfInitFuncOfTheShippedConfiguration) {
     // The installation works through the portal's login: the company part
     // logs into the portal's company, which the database holds.
     EXPECT_TRUE(globalvars::GetSysConfig()->GetIsLogInByLedgerdock());
-    {
-        sqldb::Database db(dir.file("dkdj.db"), "k");
-        db.Exec("INSERT INTO KJYWRXXB(KJYWRID, KJYWRBM, KJYWRMC, NSRSBH, GXSJ) "
-                "VALUES(7, '91310000MA1TEST07', '甲', '91310000MA1TEST07', datetime('now', 'localtime'))");
-        db.Exec("INSERT INTO KJYWRXXBMFB(KJYWRID, KJYWRBM, YXBZ) VALUES(7, '91310000MA1TEST07', 1)");
-    }
+    // Through the connection: its first use moved the file to the
+    // installation's own key.
+    ASSERT_TRUE(conn_->NewCommand()->ExecSQL(
+        "INSERT INTO KJYWRXXB(KJYWRID, KJYWRBM, KJYWRMC, NSRSBH, GXSJ) "
+        "VALUES(7, '91310000MA1TEST07', '甲', '91310000MA1TEST07', datetime('now', 'localtime'))", {}));
+    ASSERT_TRUE(conn_->NewCommand()->ExecSQL(
+        "INSERT INTO KJYWRXXBMFB(KJYWRID, KJYWRBM, YXBZ) VALUES(7, '91310000MA1TEST07', 1)", {}));
     (*platform)->SetAnswer("GetCurrentCompanyCode", "91310000MA1TEST07");
     EXPECT_TRUE(pierdeck::InitSubApp(0)) << "the installation ships SelfInitFunc on";
     EXPECT_EQ(globalvars::GetKjywrInfo()->GetKJYWRID(), 7);
