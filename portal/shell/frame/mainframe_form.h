@@ -314,6 +314,9 @@ public:
     // browser, or in the classroom program when ShowClientBtnInDQTX is not
     // "1") and is cleared. False when it could not be shown.
     bool RunJDQTXWhenClose(const std::string& params);
+    // The manual upgrade download dialog for an upgrade reminder (copy-data
+    // 3024, "upgradeType"), modal.
+    void ShowUpgradeDownload(const std::string& params);
 
     // Post-show initialisation and clocks.
     void StartDefaultLoad(int delayMs);

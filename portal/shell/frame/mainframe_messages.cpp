@@ -3,6 +3,7 @@
 // name forms are only compared with the live forms; routines and texts
 // arrive by registered id and by value, never by address.
 #include <QApplication>
+#include <QTimer>
 #include <QWidget>
 #include <map>
 #include <mutex>
@@ -16,6 +17,8 @@
 #include "portal/shell/frame/container_menu_select.h"
 #include "portal/shell/frame/mainframe_form.h"
 #include "portal/shell/pubroutines/shell_log.h"
+#include "portal/shell/pubroutines/usage_records.h"
+#include "portal/shell/upgrade/upgrade_download_form.h"
 
 namespace harrowport {
 
@@ -79,6 +82,18 @@ intptr_t Tfrm_MainFrame::RunMainThreadRoutine(winsys::WPARAM id, winsys::LPARAM 
         LogDebugText(std::string("[Tfrm_MainFrame.WndProc]") + e.what());
         return -1;
     }
+}
+
+void Tfrm_MainFrame::ShowUpgradeDownload(const std::string& params) {
+    // The installed products as "code=version;" for the rules.
+    std::string products;
+    GetCPList(products);
+    auto* form = kit::Tfrm_CustomDlgNew::Create<TfrmUpgradeDownload>(this);
+    form->SetProductVers(products);
+    form->SetUpgradeType(portal::GetFuncParamsValue(params, "upgradeType"));
+    form->InitLinks();
+    form->ShowModal();
+    kit::Tfrm_CustomDlgNew::Destroy(form);
 }
 
 winsys::LRESULT Tfrm_MainFrame::WndProc(uint32_t msg, winsys::WPARAM wParam, winsys::LPARAM lParam) {
@@ -271,7 +286,10 @@ winsys::LRESULT Tfrm_MainFrame::HandleCopyData(uintptr_t code, const std::string
             return 0;
         }
         case 3024:
+            // An automatic upgrade failed: offer the manual package once the
+            // sender has its answer.
             upgradeReminderParams_ = text;
+            QTimer::singleShot(0, this, [this] { ShowUpgradeDownload(upgradeReminderParams_); });
             return 0;
         case 3030: {
             // The sender's first argument may carry a password or a token.
