@@ -42,6 +42,37 @@ public:
     // text, collection key. 0 when queued.
     virtual int DataCollection(const std::string& taxpayerNo, const std::string& productCode,
                                const std::string& params, const std::string& collectionKey) = 0;
+    // The updater's session: opened with "AreaCode=...;", closed at the end.
+    // Products and functions in use are reported when they start and end.
+    // An updater that does not take a notice answers -1.
+    virtual int Initialize(const std::string& params) { (void)params; return -1; }
+    virtual int Close() { return -1; }
+    virtual int ProductStart(const std::string& taxpayerNo, const std::string& productCode,
+                             const std::string& params) {
+        (void)taxpayerNo, (void)productCode, (void)params;
+        return -1;
+    }
+    virtual int ProductEnd(const std::string& taxpayerNo, const std::string& productCode, const std::string& params) {
+        (void)taxpayerNo, (void)productCode, (void)params;
+        return -1;
+    }
+    virtual int FunctionStart(const std::string& taxpayerNo, const std::string& productCode,
+                              const std::string& funcCode, const std::string& params) {
+        (void)taxpayerNo, (void)productCode, (void)funcCode, (void)params;
+        return -1;
+    }
+    virtual int FunctionEnd(const std::string& taxpayerNo, const std::string& productCode,
+                            const std::string& funcCode, const std::string& params) {
+        (void)taxpayerNo, (void)productCode, (void)funcCode, (void)params;
+        return -1;
+    }
+    // The proxy the updater goes through (the password in the clear: the
+    // updater needs it, nothing here keeps or logs it).
+    virtual int SetProxy(const std::string& server, const std::string& user, const std::string& password, int mode,
+                         int port, bool enabled, bool authenticate) {
+        (void)server, (void)user, (void)password, (void)mode, (void)port, (void)enabled, (void)authenticate;
+        return -1;
+    }
 };
 // Null until a provider is installed.
 std::shared_ptr<IOrvixEnvUpdate> GetOrvixEnvUpdateObject();

@@ -2,8 +2,12 @@
 // module library binds. The device is a folder (tavrin_folder.h); its
 // taxpayers are Tavrin/Taxpayers.json ({"taxpayers":[...]}), written by way
 // of a temporary file. Operations that need the real device answer -1.
+#include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 
 #include "contracts/export.h"
 #include "contracts/portal/tavrin_device.h"
@@ -103,7 +107,6 @@ WL_UNSUPPORTED_3(TavrinAppRuning)
 WL_UNSUPPORTED_3(TavrinAppReset)
 WL_UNSUPPORTED_2(TavrinAppDataBack)
 WL_UNSUPPORTED_2(TavrinAppDataRecover)
-WL_UNSUPPORTED_2(TavrinPullOut)
 WL_UNSUPPORTED_2(TavrinAppCABack)
 WL_UNSUPPORTED_3(TavrinAppCARecover)
 WL_UNSUPPORTED_1(TavrinAppWireless)
@@ -114,7 +117,6 @@ WL_UNSUPPORTED_2(TavrinSpecBaseSynLoaclMirror)
 WL_UNSUPPORTED_1(TavrinNeedBaseSync)
 WL_UNSUPPORTED_1(TavrinSTARZipUpdate)
 WL_UNSUPPORTED_1(TavrinRunBsSoft)
-WL_UNSUPPORTED_3(TavrinUDiskMonit)
 WL_UNSUPPORTED_2(GetTavrinUserDataPath)
 WL_UNSUPPORTED_2(GetTavrinLocalAppPath)
 WL_UNSUPPORTED_1(GetTavrinCBSDevice)
@@ -137,6 +139,33 @@ CORVANE_EXPORT int TavrinAppsInfo(void* buffer) {
 }
 
 CORVANE_EXPORT int GetTavrin5Sign() { return tavrindev::DeviceFolder().empty() ? 0 : 1; }
+
+// Removal of the folder device: its Tavrin/ folder goes away, or the safe
+// eject leaves the marker "Tavrin/Ejected". One watch per process; the
+// notice comes once, on the watch's own thread, with the text the caller's
+// buffer holds then.
+using WlRemovedFn = void (*)(const char* text);
+
+CORVANE_EXPORT int TavrinUDiskMonit(void*, void* onRemoved, void* textBuffer) {
+    static std::atomic<bool> watching{false};
+    const std::string dev = tavrindev::DeviceFolder();
+    if (dev.empty() || !onRemoved) return -1;
+    if (watching.exchange(true)) return 0;
+    std::remove((dev + "Tavrin/Ejected").c_str());
+    std::thread([dev, cb = reinterpret_cast<WlRemovedFn>(onRemoved), text = static_cast<char*>(textBuffer)] {
+        while (winsys::DirectoryExists(dev + "Tavrin") && !winsys::FileExists(dev + "Tavrin/Ejected"))
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        cb(text ? text : "");
+    }).detach();
+    return 0;
+}
+
+CORVANE_EXPORT int TavrinPullOut(void*, void* buffer) {
+    const std::string dev = tavrindev::DeviceFolder();
+    if (dev.empty()) return WlFail(buffer, "未检测到Tavrin设备", -1);
+    if (!winsys::WriteFileAtomic(dev + "Tavrin/Ejected", WlText(buffer))) return WlFail(buffer, "设备未能安全拔出", -2);
+    return 0;
+}
 
 CORVANE_EXPORT int TavrinIsInsert() { return tavrindev::DeviceFolder().empty() ? 0 : 1; }
 

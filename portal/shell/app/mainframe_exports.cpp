@@ -1,16 +1,17 @@
 // The main window's exports. Texts are UTF-8; a call before the main window
-// exists answers as each routine says. The guide overlay is not part of this
-// system yet, so GetFunNavigation answers nil rather than a stand-in object.
+// exists answers as each routine says.
 #include "portal/shell/app/mainframe_exports.h"
 
 #include <string>
 
 #include "contracts/services/service_factory.h"
 #include "platform/basalt/frame.h"
+#include "portal/shell/agent/agent_helper.h"
 #include "portal/shell/app/shell_gui.h"
 #include "portal/shell/app/sub_app_connections.h"
 #include "portal/shell/frame/main_frame.h"
 #include "portal/shell/frame/mainframe_form.h"
+#include "portal/shell/guide/main_guides.h"
 #include "portal/shell/pubroutines/shell_log.h"
 
 namespace {
@@ -50,16 +51,31 @@ __attribute__((visibility("default"))) int SetChannelMenuMsgNum(const char* id, 
 }
 
 __attribute__((visibility("default"))) bool CloseOnlineHelps(void*) {
-    // The floating help assistant is not shown on this system.
-    return false;
+    harrowport::agent::TCorvaneAgentHelper& helper = harrowport::agent::GetAgentHelper();
+    if (!helper.IsShowHelpFloat()) return false;
+    helper.ClearOnlineHelps();
+    return true;
 }
 
-__attribute__((visibility("default"))) int ShowOnlineHelps(const char*, const char*, void*) { return 0; }
+__attribute__((visibility("default"))) int ShowOnlineHelps(const char* xml, const char* groupId, void*) {
+    harrowport::agent::GetAgentHelper().AgentShowOnlineHelps(ExportsText(xml), ExportsText(groupId), 1);
+    return 0;
+}
 
 __attribute__((visibility("default"))) void GetFunNavigation(void** guide, void*, void*, bool newInstance) {
     if (!guide) return;
     *guide = nullptr;
-    harrowport::LogDebugText(std::string("GetFunNavigation: 功能引导未提供") + (newInstance ? "(new)" : ""));
+    // A new guide belongs to the caller, who holds its one reference; the
+    // main window's own guide stays the window's.
+    harrowport::guide::TFunNavigation* nav = nullptr;
+    if (newInstance) {
+        nav = new harrowport::guide::TFunNavigation();
+        nav->AddRef();
+    } else {
+        harrowport::Tfrm_MainFrame* frame = harrowport::CurrentMainFrameForm();
+        nav = harrowport::guide::GetFunctionGuide(frame);
+    }
+    *guide = static_cast<portal::IFunctionNavInterface*>(nav);
 }
 
 __attribute__((visibility("default"))) int GetMenuItemBoundsRectFunc(const char* id, TMainFrameExportRect* rect) {

@@ -8,9 +8,13 @@
 #include <QMenu>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
+#include <cstring>
 #include <memory>
+#include <vector>
 #include <unistd.h>
 
+#include "contracts/portal/tavrin_device.h"
 #include "contracts/values/func_params.h"
 #include "platform/basalt/frame.h"
 #include "platform/basalt/message_store.h"
@@ -18,9 +22,11 @@
 #include "platform/basalt/config.h"
 #include "platform/basalt/runtime.h"
 #include "platform/lumaskin/controls.h"
+#include "platform/orvixlib/orvix_state.h"
 #include "platform/winsys/window.h"
 #include "portal/kit/plova_image_button.h"
 #include "portal/kit/popupmenu_panel.h"
+#include "portal/shell/deploy/deploy_tavrin_store.h"
 #include "portal/shell/frame/app_container.h"
 #include "portal/shell/frame/app_frame_work.h"
 #include "portal/shell/frame/container_menu_select.h"
@@ -229,7 +235,17 @@ public:
     void ChangeCompany(void*) override {
         if (Tfrm_MainFrame* f = CurrentMainFrameForm()) f->ChangeCompany();
     }
-    void ShowDataMgrTools(void*) override { LogDebugText("ShowDataMgrTools: 数据管理工具未提供"); }
+    // The device's data-management tool, which its guard library shows.
+    void ShowDataMgrTools(void*) override {
+        auto fn = reinterpret_cast<portal::tavrin::Fn3>(deploy::MakeTavrinGuardLookup()("TavrinControlShow"));
+        std::string params =
+            portal::SetFuncParamsValue("", "DefendToolPath", orvix::GetAppPath() + "Drovemere.exe");
+        std::vector<char> buffer(portal::tavrin::kParamBufferBytes, '\0');
+        std::memcpy(buffer.data(), params.data(), std::min(params.size(), buffer.size() - 1));
+        if (fn && fn(nullptr, nullptr, buffer.data()) == 0) return;
+        const std::string why = portal::GetFuncParamsValue(std::string(buffer.data()), "ResultMsgStr");
+        basalt::InfoMsgBox(why.empty() ? "设备的数据管理工具不可用。" : why);
+    }
     void ToggleMaximize(void*) override {
         if (Tfrm_MainFrame* f = CurrentMainFrameForm()) f->ToggleMaximize();
     }

@@ -3,15 +3,20 @@
 #include "portal/shell/app/mainframe_wiring.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <cstring>
+#include <mutex>
+#include <vector>
 #include <unistd.h>
 
+#include "contracts/portal/tavrin_device.h"
 #include "contracts/values/func_params.h"
 #include "platform/basalt/frame.h"
 #include "platform/basalt/process_data.h"
 #include "platform/reportkit/pdf_printer.h"
 #include "platform/winsys/module.h"
 #include "platform/winsys/paths.h"
+#include "portal/shell/agent/agent_helper.h"
 #include "portal/shell/app/app_init_frame.h"
 #include "portal/shell/app/mainframe_container_host.h"
 #include "portal/shell/app/mainframe_exports.h"
@@ -19,6 +24,7 @@
 #include "portal/shell/app/mainframe_navbar.h"
 #include "portal/shell/bridge/app_compent_mgr.h"
 #include "portal/shell/bridge/login_flow.h"
+#include "portal/shell/deploy/deploy_tavrin_store.h"
 #include "portal/shell/frame/app_frame_work.h"
 #include "portal/shell/frame/container_exec.h"
 #include "portal/shell/frame/container_navbar.h"
@@ -117,6 +123,22 @@ bool InstallCloseHostFormHook(std::string& error) {
     return InstallCloseHostFormHook(keelhub, error);
 }
 
+namespace {
+
+std::mutex g_wiringRemovedLock;
+std::function<void(const std::string&)> g_wiringOnRemoved;
+
+void WiringTavrinRemoved(const char* text) {
+    std::function<void(const std::string&)> handler;
+    {
+        std::lock_guard<std::mutex> lock(g_wiringRemovedLock);
+        handler = g_wiringOnRemoved;
+    }
+    if (handler) handler(text ? std::string(text) : std::string());
+}
+
+}  // namespace
+
 void WireMainFrame() {
     SetMainFrameFactory([](const TMainFrameHooks& hooks) {
         std::unique_ptr<IMainFrameWindow> frame = CreateTfrmMainFrame(hooks);
@@ -167,6 +189,33 @@ void WireMainFrame() {
         return web::StartStandaloneHelper(false, url, web::IncMultiProcOptionText(display, false));
     };
     requests.writeLoginRecord = [] { return GetAppInitFrame().WriteLoginRecord(); };
+    // The desktop agent runs its registered entry of the code.
+    requests.agentFunction = [](const std::string& antId) {
+        std::string params;
+        return agent::GetAgentHelper().ExecAppRegFuncByCode(0, 0, params, antId) == 0;
+    };
+    // The portable device's guard library: the removal watch and the eject.
+    const deploy::TTavrinGuardLookup guard = deploy::MakeTavrinGuardLookup();
+    requests.tavrinMonitor = [guard](std::function<void(const std::string&)> onRemoved) {
+        auto fn = reinterpret_cast<portal::tavrin::Fn3>(guard("TavrinUDiskMonit"));
+        if (!fn) return -1;
+        {
+            std::lock_guard<std::mutex> lock(g_wiringRemovedLock);
+            g_wiringOnRemoved = std::move(onRemoved);
+        }
+        // The library keeps the buffer for the text it hands the notice.
+        static std::vector<char> text(1024, '\0');
+        return fn(nullptr, reinterpret_cast<void*>(&WiringTavrinRemoved), text.data());
+    };
+    requests.tavrinPullOut = [guard](std::string& params) {
+        auto fn = reinterpret_cast<portal::tavrin::Fn2>(guard("TavrinPullOut"));
+        if (!fn) return -1;
+        std::vector<char> buffer(1024, '\0');
+        std::memcpy(buffer.data(), params.data(), std::min(params.size(), buffer.size() - 1));
+        const int rc = fn(nullptr, buffer.data());
+        params = buffer.data();
+        return rc;
+    };
     SetMainFrameRequests(std::move(requests));
     // The notice form gets its notices from the bulletin module (01001).
     TAppFrameWork::TBulletinCalls bulletins;

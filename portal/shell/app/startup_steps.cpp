@@ -27,6 +27,7 @@
 #include "portal/modules/crypt/scrambler.h"
 #include "portal/modules/net/proxy_settings.h"
 #include "portal/shell/dbconfig/dbc_change_service.h"
+#include "portal/shell/deploy/deploy_tavrin_store.h"
 #include "portal/shell/eventbus/core_shared.h"
 #include "portal/shell/eventbus/framework_debug_log.h"
 #include "portal/shell/nettime/net_time_service.h"
@@ -80,6 +81,17 @@ bool AllowWindowMessage(unsigned /*message*/, bool /*allow*/) { return false; }
 
 int FrameProcessId() { return g_stepsProcessId.load(); }
 
+void DetectTavrinDevice() {
+    // Only an installation configured with a device folder asks its library.
+    if (deploy::ConfiguredTavrinDeviceFolder().empty()) return;
+    const deploy::TTavrinGuardLookup guard = deploy::MakeTavrinGuardLookup();
+    auto inserted = reinterpret_cast<int (*)()>(guard("TavrinIsInsert"));
+    if (!inserted || inserted() != 1) return;
+    auto fifth = reinterpret_cast<int (*)()>(guard("GetTavrin5Sign"));
+    orvix::SetTavrinGeneration(fifth && fifth() == 1 ? 5 : 4);
+    LogDebugText("程序运行于Tavrin设备");
+}
+
 bool SystemInit_GlobalParam() {
     g_stepsProcessId = static_cast<int>(::getpid());
     orvix::SetDebug(orvix::GetOrvixStaticParam("debug", "0") == "1");
@@ -97,6 +109,7 @@ bool SystemInit_GlobalParam() {
     orvix::SetFrameAppCode(frameCode);
     ResetTimeConsume("1 gsFrameAppCode:[" + frameCode + "].......", true);
     if (frameCode != "A01" && frameCode != "A02" && frameCode != "A03") return false;
+    DetectTavrinDevice();
 
     EnsureUserConfigFile();
 

@@ -18,11 +18,14 @@ namespace harrowport {
 // only this user's processes), so the call reports that it found none.
 bool AllowWindowMessage(unsigned message, bool allow);
 
+// On a device folder the device library finds, the runtime learns that
+// the portal runs from the device (and of which generation).
+void DetectTavrinDevice();
 // Step 1: process id, program folder, debug switch, the first timed lines
 // (the command line with its secrets masked), the start parameters as
 // "DLCS_" values (LoadDLCSParams), the frame code (exactly "A01",
-// "A02" or "A03", else false), the user configuration file, the global
-// parameters and the core host.
+// "A02" or "A03", else false), the device, the user configuration file, the
+// global parameters and the core host.
 bool SystemInit_GlobalParam();
 // The frame's process id stored by SystemInit_GlobalParam.
 int FrameProcessId();

@@ -12,10 +12,12 @@
 #include "platform/basalt/process_data.h"
 #include "platform/lumaskin/controls.h"
 #include "platform/orvixlib/orvix_config.h"
+#include "platform/orvixlib/orvix_services.h"
 #include "platform/orvixlib/orvix_state.h"
 #include "platform/winsys/process.h"
 #include "platform/winsys/text.h"
 #include "portal/modules/proc/products.h"
+#include "portal/shell/frame/mainframe_env_update.h"
 #include "portal/shell/frame/mainframe_form.h"
 #include "portal/shell/pubroutines/shell_log.h"
 #include "portal/shell/startup/process_routines.h"
@@ -173,7 +175,11 @@ void Tfrm_MainFrame::RunCloseSequence() {
     // No cloud account is configured on this system: the cloud steps have
     // nothing to upload.
     step("FormCloseQuery 4", [] {});
-    step("FormCloseQuery 5", [] {});
+    step("FormCloseQuery 5", [this] {
+        std::vector<std::string> codes;
+        for (size_t i = 1; i < tabs_.size(); ++i) codes.push_back(tabs_[i]->FuncCode);
+        EndUsageOnClose(codes);
+    });
     step("FormCloseQuery 6", [] {
         const TViewHostCallbacks& cb = GetViewHostCallbacks();
         if (cb.freeSubAppViews) cb.freeSubAppViews();
@@ -209,6 +215,9 @@ void Tfrm_MainFrame::RunCloseSequence() {
         tm_LoadDefault->stop();
         tmrcheckSvrTime->stop();
         tmrTime->stop();
+    });
+    step("FormCloseQuery 13", [] {
+        if (auto env = orvix::GetOrvixEnvUpdateObject(); env && EnvUpdateEnabled()) env->Close();
     });
     step("FormCloseQuery 15", [] { SignalSafeExit(true); });
     step("FormCloseQuery 17", [this] {

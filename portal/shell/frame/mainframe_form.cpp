@@ -1,6 +1,8 @@
 // The main window's construction, skin and layout and its geometry; the
 // process-wide seams the program and the menus area fill in.
+#include "portal/shell/frame/mainframe_env_update.h"
 #include "portal/shell/frame/mainframe_form.h"
+#include "portal/shell/guide/main_guides.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -361,11 +363,14 @@ Tfrm_MainFrame::Tfrm_MainFrame(TMainFrameHooks hooks) : hooks_(std::move(hooks))
     // A module's CloseALLOtherForm closes every business tab but the active one.
     basalt::SetCloseOtherFormsRoutine([this] { CloseTabsExcept(CurFuncCode()); });
     RegisterMainFrame(this);
+    InitEnvUpdate(orvix::GetOrvixStaticParam("areaCode", ""));
+    StartTavrinDiskMonitor();
     LogDebugText("End Tfrm_MainFrame.FormCreate.");
 }
 
 Tfrm_MainFrame::~Tfrm_MainFrame() {
     ForgetMainFrame(this);
+    guide::FreeMainGuides();
     // The notice form goes with the window it serves, the bulletin module's
     // forms on it first.
     if (BulletinFormExists()) {
@@ -606,6 +611,9 @@ void Tfrm_MainFrame::BuildControls() {
         l->OnClick = std::move(onClick);
         return l;
     };
+    // The device's safe eject, shown only on the device with its panel.
+    lblPopTavrin = link("拔出U盘", "lblPopTavrin", [this] { lblPopTavrinClick(); });
+    lblPopTavrin->setVisible(orvix::ISRunAtTavrin() && guide::TavrinPanelFlag(false));
     lblTelMe = new QLabel(pnlAppStatusBar);
     lblTelMe->setObjectName("lblTelMe");
     lblTelMe->hide();

@@ -130,6 +130,13 @@ struct TMainFrameRequests {
     // Rewrites this installation's record of the shared block with the
     // current login (copy-data 1364); unset: logged and answered -1.
     std::function<bool()> writeLoginRecord;
+    // The portable device's calls: the removal watch (0 when the device took
+    // it; the notice may come on another thread), the eject and the data
+    // backup before it, each with its parameter text (0 on success). Unset:
+    // the device is not watched, the eject says so.
+    std::function<int(std::function<void(const std::string& text)> onRemoved)> tavrinMonitor;
+    std::function<int(std::string& params)> tavrinPullOut;
+    std::function<int(std::string& params)> tavrinDataBackup;
 };
 class Tfrm_MainFrame;
 // The current main window when it is the real one (null otherwise).
@@ -314,9 +321,25 @@ public:
     // browser, or in the classroom program when ShowClientBtnInDQTX is not
     // "1") and is cleared. False when it could not be shown.
     bool RunJDQTXWhenClose(const std::string& params);
+    // The desktop agent's notice (copy-data 3032): while its float shows,
+    // it shows itself and its guide follows (message 3033).
+    void ShowAntNotify(const std::string& text);
     // The manual upgrade download dialog for an upgrade reminder (copy-data
     // 3024, "upgradeType"), modal.
     void ShowUpgradeDownload(const std::string& params);
+
+    // The portable device: the removal watch (tried once), its notice
+    // (always on the main thread: the message when one may be shown, the
+    // close sequence, then the end with code -1), the safe eject and whether
+    // a message may be shown (outside silent mode, or with a live launcher).
+    bool StartTavrinDiskMonitor();
+    void OnTavrinDiskPulledOut(const std::string& text);
+    void lblPopTavrinClick();
+    bool CanShowMessages() const;
+    // Asks the user a yes/no question; tests replace it.
+    std::function<bool(const std::string& text)> Confirm;
+    // Shows an information message; tests replace it.
+    std::function<void(const std::string& text)> Inform;
 
     // Post-show initialisation and clocks.
     void StartDefaultLoad(int delayMs);
@@ -389,6 +412,8 @@ public:
     // "通知公告": the notice form with the new notices.
     QLabel* lblPopupAffiche = nullptr;
     QLabel* lblTelMe = nullptr;
+    // "拔出U盘": the device's safe eject.
+    QLabel* lblPopTavrin = nullptr;
     QLabel* lblSeparate2 = nullptr;
     QLabel* lblSeparate3 = nullptr;
     QLabel* lblSeparate4 = nullptr;
@@ -469,6 +494,7 @@ private:
     int64_t realDateOffsetDays_ = 0;
     int64_t realSeedSteadyMs_ = 0;
     std::string upgradeReminderParams_;
+    bool deviceMonitorStarted_ = false;
 };
 
 }  // namespace harrowport

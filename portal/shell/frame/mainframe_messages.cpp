@@ -15,7 +15,9 @@
 #include "platform/winsys/process.h"
 #include "portal/shell/eventbus/framework_debug_log.h"
 #include "portal/shell/frame/container_menu_select.h"
+#include "portal/shell/agent/agent_helper.h"
 #include "portal/shell/frame/mainframe_form.h"
+#include "portal/shell/guide/main_guides.h"
 #include "portal/shell/pubroutines/shell_log.h"
 #include "portal/shell/pubroutines/usage_records.h"
 #include "portal/shell/upgrade/upgrade_download_form.h"
@@ -84,6 +86,16 @@ intptr_t Tfrm_MainFrame::RunMainThreadRoutine(winsys::WPARAM id, winsys::LPARAM 
     }
 }
 
+void Tfrm_MainFrame::ShowAntNotify(const std::string&) {
+    agent::TCorvaneAgentHelper& helper = agent::GetAgentHelper();
+    if (!helper.IsShowHelpFloat()) return;
+    helper.AutoShow(0);
+    guide::SetAntNotifyParams(helper.AgentParams());
+    // The agent's guide comes with its last tool list.
+    guide::SetAntGuideData(helper.ToolList(), helper.AgentParams());
+    winsys::PostMessage(handle_, 3033, 0, 0);
+}
+
 void Tfrm_MainFrame::ShowUpgradeDownload(const std::string& params) {
     // The installed products as "code=version;" for the rules.
     std::string products;
@@ -139,6 +151,11 @@ winsys::LRESULT Tfrm_MainFrame::WndProc(uint32_t msg, winsys::WPARAM wParam, win
             LogDebugText("2313: 启动参数须以文本发送，地址不予读取");
             return 0;
         case 3022: return 0;
+        // The guides over this window: the device guide (posted after the
+        // first show), the assistant's guide and the function's own guide.
+        case 3023: guide::ShowTavrinMainGuide(this); return 0;
+        case 3033: guide::ShowAntGuide(this); return 0;
+        case 3034: guide::ShowCustomGuide(this, curFuncCode_); return 0;
         case 5120:
             BringToFront();
             return 0;
@@ -336,6 +353,11 @@ winsys::LRESULT Tfrm_MainFrame::HandleCopyData(uintptr_t code, const std::string
             }
             return r.webShow(parent, request) ? 0 : -1;
         }
+        case 3032:
+            LogDebugText("begin Recive CONST_WM_USER_ANT_SHOW_NOTIFY Msg..");
+            ShowAntNotify(text);
+            LogDebugText("End Recive CONST_WM_USER_ANT_SHOW_NOTIFY Msg..");
+            return 0;
         case 3035: {
             // A menu path's last step for the desktop agent.
             const std::string antId = portal::GetFuncParamsValue(text, "AntId");

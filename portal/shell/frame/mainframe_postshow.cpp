@@ -1,19 +1,27 @@
 // The main window's post-show initialisation, its deferred event list, the
 // check of the local clock against the tracked real date and the welcome
 // line with the running clock.
+#include <QApplication>
 #include <QDateTime>
 #include <QHBoxLayout>
+#include <QPointer>
+#include <QTimer>
 #include <chrono>
+#include <unistd.h>
 
 #include "platform/basalt/config.h"
 #include "platform/basalt/db.h"
 #include "platform/basalt/frame.h"
 #include "platform/basalt/process_data.h"
+#include "platform/orvixlib/orvix_config.h"
+#include "platform/orvixlib/orvix_gather.h"
 #include "platform/orvixlib/orvix_services.h"
 #include "platform/orvixlib/orvix_state.h"
+#include "portal/shell/agent/agent_helper.h"
 #include "portal/shell/asyncjobs/async_exec_process.h"
 #include "portal/shell/frame/container_hotspot.h"
 #include "portal/shell/frame/mainframe_form.h"
+#include "portal/shell/guide/main_guides.h"
 #include "portal/shell/pubroutines/shell_log.h"
 #include "portal/shell/pubroutines/usage_records.h"
 
@@ -133,6 +141,26 @@ void Tfrm_MainFrame::tm_LoadDefaultTimer() {
     if (collecting)
         PostShowStep("tm_LoadDefaultTimer  GatherOrvixPortalInstallInfo   End", [] { GatherOrvixPortalInstallInfo(); });
     PostShowStep("tm_LoadDefaultTimer  TrackDecryptAppCfg   End", [] { TrackDecryptAppCfg(); });
+    // The desktop agent, when the installation shows it, with this window's
+    // context; its tool list comes back as copy-data 3032.
+    PostShowStep("tm_LoadDefaultTimer  LoadAgent   End", [this] {
+        agent::TCorvaneAgentHelper& helper = agent::GetAgentHelper();
+        helper.ContextParams = [this] {
+            return guide::GetAntContextParams({}, curFuncCode_, navPathText_, orvix::GetOrvixStaticParam("areaCode", ""));
+        };
+        QPointer<Tfrm_MainFrame> self(this);
+        helper.ToolsHandler = [self](const std::string& xml) {
+            QTimer::singleShot(0, qApp, [self, xml] {
+                if (self) self->HandleCopyData(3032, xml, static_cast<int>(::getpid()), ::getuid());
+            });
+        };
+        helper.LoadAgent(nullptr, helper.ContextParams());
+        helper.ChangeSGStyle();
+    });
+    // The device guide and the home function's own guide once the window
+    // stands.
+    if (orvix::ISRunAtTavrin()) PostShowStep("", [this] { winsys::PostMessage(handle_, 3023, 0, 0); });
+    PostShowStep("", [this] { winsys::PostMessage(handle_, 3034, 0, 0); });
     initDone_ = true;
     LogDebugText("tm_LoadDefaultTimer End.");
     if (OnInitDone) OnInitDone();

@@ -9,6 +9,7 @@
 #include "platform/basalt/process_data.h"
 #include "platform/basalt/runtime.h"
 #include "platform/orvixlib/orvix_config.h"
+#include "portal/shell/frame/mainframe_env_update.h"
 #include "portal/shell/frame/mainframe_form.h"
 #include "portal/shell/pubroutines/shell_log.h"
 
@@ -198,6 +199,7 @@ bool Tfrm_MainFrame::AppChangeCompany(const std::string& given) {
     std::string request = given;
     try {
         LogDebugText("DoChangeCompAction step2");
+        EndAllUsage();
         const bool force = ReqValue(request, "NeedForceReInit") == "1";
         const std::string current = basalt::GetCompanyInfoVO()->getStringParameter("QYSBH", "");
         const std::string target = ReqValue(request, "pamQysbh");
@@ -228,6 +230,9 @@ void Tfrm_MainFrame::ChangeCompany() {
 
 void Tfrm_MainFrame::Logout() {
     const TMainFrameRequests& r = GetMainFrameRequests();
+    // The products in use end before the next login opens its own.
+    EndAllUsage();
+    ResetBaseUsageFlag();
     std::string request;
     if (r.reLogin) r.reLogin(request, true, false, true);
     else LogDebugText("[Tfrm_MainFrame.Logout]程序未提供重新登录服务");

@@ -14,6 +14,7 @@
 #include "platform/lumaskin/controls.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
+#include "portal/shell/frame/mainframe_env_update.h"
 #include "portal/shell/frame/mainframe_form.h"
 #include "portal/shell/notice/bulletin_form.h"
 #include "portal/shell/pubroutines/shell_log.h"
@@ -226,6 +227,7 @@ void Tfrm_MainFrame::pcWindowsChange() {
     if (!tabs_.empty() && index >= 0 && index < static_cast<int>(tabs_.size())) {
         TFormTabRecord& rec = *tabs_[index];
         curFuncCode_ = rec.FuncCode;
+        if (index > 0 && !rec.FuncCode.empty()) TrackFuncUsage(rec.FuncCode, false, false);
         if (index == 0) {
             SetNavPath({}, {}, {});
         } else if (rec.Form) {
@@ -241,6 +243,8 @@ void Tfrm_MainFrame::pcWindowsChange() {
     }
     if (pngbtnPageClose) pngbtnPageClose->setEnabled(!curFuncCode_.empty() && index > 0);
     setEnabled(true);
+    // The function now in front may have a guide of its own.
+    if (initDone_) winsys::PostMessage(handle_, 3034, 0, 0);
 }
 
 void Tfrm_MainFrame::pcWindowsTabClose(int index, bool& allowClose) {
@@ -313,6 +317,7 @@ void Tfrm_MainFrame::RemoveTabRecord(int index) {
     TFormTabRecord& rec = *tabs_[index];
     if (rec.FuncCode.empty() || !removingTabCode_.empty()) return;
     removingTabCode_ = rec.FuncCode;
+    TrackFuncUsage(rec.FuncCode, true, false);
     const uintptr_t parentForm = rec.ParentFormId;
     const std::string parentCode = rec.ParentFuncCode;
     if (rec.IsView) {

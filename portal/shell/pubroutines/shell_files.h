@@ -1,5 +1,6 @@
 // File and folder routines of the shell: listing files by mask, clearing and
-// recreating folders, reading a whole file, and the shell's temporary folder.
+// recreating folders, reading a whole file, the shell's temporary folder, and
+// the escape of texts the shell writes into XML files.
 #pragma once
 #include <string>
 #include <vector>
@@ -23,5 +24,9 @@ void ReadFileText(const std::string& fileName, std::string& text);
 // "KVPXTemp/" below the program's folder; "Temp/" there when it cannot be
 // created. With a trailing '/'.
 void GetShellTempDir(std::string& folder);
+// The text as XML attribute or element content: markup characters and
+// line breaks as references; other control characters (which XML cannot
+// hold) are left out.
+std::string XmlEscape(const std::string& text);
 
 }  // namespace harrowport

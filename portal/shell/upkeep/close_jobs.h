@@ -77,8 +77,7 @@ void ClearOrvixportalTempDir();
 // read-only file is made writable first).
 int DeleteFileForce(const std::string& fileName);
 // Creates the file's folder when missing and writes the text's bytes;
-// errors are swallowed. Its caller, the assistant's function guide (message
-// 3033), is not part of this system yet.
+// errors are swallowed.
 void WriteFileText(const std::string& fileName, const std::string& text);
 
 }  // namespace harrowport

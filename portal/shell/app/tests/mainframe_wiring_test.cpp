@@ -7,6 +7,9 @@
 // guide overlay.
 #include <gtest/gtest.h>
 
+#include "contracts/portal/function_nav.h"
+#include "portal/shell/guide/main_guides.h"
+
 #include "contracts/services/service_factory.h"
 #include "contracts/services/service_protocol.h"
 #include "contracts/services/ui_service.h"
@@ -174,12 +177,23 @@ TEST_F(MainFrameWiringTest, ExportsAnswerWithoutBannerOrGuideOverlay) {
     EXPECT_EQ(rect.left, 1);
     EXPECT_EQ(SetChannelMenuMsgNum("ORVIX-MESSAGE", 3), 0);
     EXPECT_FALSE(SetCustomNavMenuStyle("ORVIX-MESSAGE", "AppCode=01;"));
-    void* guide = &rect;
+    // A new guide is the caller's; without a main window the window's own
+    // guide still answers, the same one each time.
+    void* guide = nullptr;
     GetFunNavigation(&guide, nullptr, nullptr, true);
-    EXPECT_EQ(guide, nullptr);
-    guide = &rect;
-    GetFunNavigation(&guide, nullptr, nullptr, false);
-    EXPECT_EQ(guide, nullptr);
+    ASSERT_NE(guide, nullptr);
+    auto* fresh = static_cast<portal::IFunctionNavInterface*>(guide);
+    EXPECT_FALSE(fresh->IsRunning());
+    EXPECT_FALSE(fresh->parseConfig("/no/such/folder", "x.xml"));
+    EXPECT_EQ(fresh->GetLastError(), "传入的路径不正确：/no/such/folder");
+    fresh->Release();
+    void* own = nullptr;
+    void* again = nullptr;
+    GetFunNavigation(&own, nullptr, nullptr, false);
+    GetFunNavigation(&again, nullptr, nullptr, false);
+    EXPECT_NE(own, nullptr);
+    EXPECT_EQ(own, again);
+    harrowport::guide::FreeMainGuides();
     EXPECT_FALSE(CloseOnlineHelps(nullptr));
     EXPECT_EQ(ShowOnlineHelps("01", "", nullptr), 0);
     EXPECT_EQ(SwitchCompayEvent(true, nullptr), 0);

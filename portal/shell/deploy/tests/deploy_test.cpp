@@ -11,10 +11,12 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <chrono>
 #include <atomic>
 #include <filesystem>
 #include <thread>
 
+#include "contracts/portal/tavrin_device.h"
 #include "contracts/values/func_params.h"
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/process.h"
@@ -771,3 +773,34 @@ TEST(DeployDeviceStore, MissingGuardLibraryOffersNothingAndTakesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+std::atomic<int> g_removedCalls{0};
+void CountRemoved(const char*) { ++g_removedCalls; }
+
+}  // namespace
+
+// The folder device's removal: the safe eject leaves the marker that the
+// device's watch takes for the device going, and the watch tells once.
+TEST(DeployDeviceRemoval, EjectReachesTheWatchOnce) {
+    testkit::ScratchDir d;
+    const std::string device = d.str() + "/device";
+    fs::create_directories(device + "/Tavrin");
+    ::setenv("CORVANE_TAVRIN_DIR", device.c_str(), 1);
+    const TTavrinGuardLookup guard = MakeTavrinGuardLookup(DEPLOY_WARDLOCK_MODULE);
+    auto monit = reinterpret_cast<portal::tavrin::Fn3>(guard("TavrinUDiskMonit"));
+    auto pullOut = reinterpret_cast<portal::tavrin::Fn2>(guard("TavrinPullOut"));
+    ASSERT_TRUE(monit && pullOut);
+    static char text[1024] = "";
+    ASSERT_EQ(monit(nullptr, reinterpret_cast<void*>(&CountRemoved), text), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    EXPECT_EQ(g_removedCalls.load(), 0) << "the device is still there";
+    char params[1024] = "ProcessName=/opt/x/Harrowport;";
+    ASSERT_EQ(pullOut(nullptr, params), 0);
+    for (int i = 0; i < 40 && g_removedCalls.load() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(g_removedCalls.load(), 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    EXPECT_EQ(g_removedCalls.load(), 1) << "told once";
+    ::unsetenv("CORVANE_TAVRIN_DIR");
+}

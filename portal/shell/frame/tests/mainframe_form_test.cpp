@@ -21,6 +21,7 @@
 
 #include "contracts/portal/view_module_exports.h"
 #include "contracts/values/func_params.h"
+#include "platform/basalt/config.h"
 #include "platform/basalt/runtime.h"
 #include "platform/lumaskin/controls.h"
 #include "portal/kit/plova_image_button.h"

@@ -1,6 +1,8 @@
 // Draws one of the installation's pictures from its SVG source at the size
 // the control that shows it takes: harrowport_artgen <in.svg> <out> <w> <h>;
-// the output's ending chooses PNG or JPEG (a JPEG on white).
+// the output's ending chooses PNG or JPEG (a JPEG on white). An element with
+// the id "textrect" (drawn invisibly) names the picture's inner area, kept
+// as the PNG text "TextRect" ("left,top,right,bottom") for stretching.
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -44,6 +46,15 @@ int main(int argc, char** argv) {
         over.drawImage(0, 0, result);
         over.end();
         result = opaque;
+    }
+    if (svg.elementExists(QStringLiteral("textrect"))) {
+        const QRectF box = svg.transformForElement(QStringLiteral("textrect"))
+                               .mapRect(svg.boundsOnElement(QStringLiteral("textrect")));
+        const QRectF view = svg.viewBoxF();
+        const double sx = width / view.width(), sy = height / view.height();
+        const int l = qRound((box.left() - view.left()) * sx), t = qRound((box.top() - view.top()) * sy);
+        const int r = qRound((box.right() - view.left()) * sx), b = qRound((box.bottom() - view.top()) * sy);
+        result.setText(QStringLiteral("TextRect"), QStringLiteral("%1,%2,%3,%4").arg(l).arg(t).arg(r).arg(b));
     }
     if (!result.save(out, jpeg ? "JPG" : "PNG", jpeg ? 92 : -1)) {
         std::fprintf(stderr, "cannot write %s\n", argv[2]);

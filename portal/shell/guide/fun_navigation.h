@@ -1,0 +1,211 @@
+// TFunNavigation, the function guide: loads a guide file's faces and steps,
+// walks through the steps over a target window of the shell and draws each
+// as a translucent overlay (mask, see-through highlight, arrow, message box
+// with its buttons). TFunNavigationEx resolves the assistant's steps
+// through its agent filter. Reference-counted; the last release frees it.
+#pragma once
+#include <QImage>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "contracts/portal/function_nav.h"
+#include "portal/shell/guide/guide_config.h"
+
+namespace harrowport::guide {
+
+// A picture of the guide with its inner (text) rectangle, which a picture
+// file may name in its "TextRect" text ("left,top,right,bottom"); the whole
+// picture otherwise. Stretching keeps the borders around that rectangle.
+struct TGuidePicture {
+    std::string File;
+    QImage Image;
+    QRect TextRect;
+    bool Load(const std::string& file);
+    bool IsNull() const { return Image.isNull(); }
+    // The picture at the size with its borders kept, and its text rectangle
+    // there.
+    QImage Stretched(const QSize& size, QRect* textRect = nullptr) const;
+};
+
+// The process-wide switch that lets a re-show make the target active once
+// more after the user went elsewhere.
+struct TTriggerSwitch {
+    bool Armed = false;
+    int Count = 1;
+    uint8_t Value = 1;
+    bool Busy = false;
+    void Arm(uint8_t value) {
+        Value = value;
+        Armed = true;
+        Count = 1;
+    }
+    bool Consume() {
+        if (!Armed) return false;
+        if (--Count <= 0) Armed = false;
+        return true;
+    }
+};
+TTriggerSwitch& TriggerSwitch();
+
+class TFunNavigation : public QWidget, public virtual portal::IFunctionNavInterfaceEx {
+public:
+    explicit TFunNavigation(const std::string& programFolder = {});
+    ~TFunNavigation() override;
+
+    // svc::IInterface
+    int32_t QueryInterface(std::string_view iid, void** out) override;
+    int32_t AddRef() override;
+    int32_t Release() override;
+
+    // portal::IFunctionNavInterface
+    std::string GetLastError() override { return lastError_; }
+    std::string GetGuideID() override { return guideId_; }
+    bool IsRunning() override { return running_; }
+    void SetTarget(void* control) override { SetTargetWidget(static_cast<QWidget*>(control)); }
+    bool parseConfig(const std::string& folder, const std::string& fileName) override;
+    void Start() override;
+    void Stop() override;
+    void StartOn(void* control) override { StartOnWidget(static_cast<QWidget*>(control)); }
+    void NextStep() override;
+    void PriorStep() override;
+    // portal::IFunctionNavInterfaceEx (used only by the extension)
+    void SetAgentFilter(AgentFilter filter) override { agentFilter_ = std::move(filter); }
+    AgentFilter GetAgentFilter() override { return agentFilter_; }
+
+    void SetTargetWidget(QWidget* target);
+    void StartOnWidget(QWidget* target);
+    QWidget* Target() const { return target_; }
+    bool LoadStepsFile(const std::string& folder, const std::string& fileName, int& count);
+    bool LoadSteps(const std::string& xml, int& count);
+    void SetTitle(const std::string& text);
+    void SetMessage(const std::string& text);
+    const std::string& Title() const { return title_; }
+    const std::string& Message() const { return message_; }
+    void SetOnButtonClick(TButtonClick handler) { onButtonClick_ = std::move(handler); }
+    void SetButtonFilter(TButtonCheck filter) { buttonFilter_ = std::move(filter); }
+    void SetURLHook(std::function<void(TFunNavigation*, const std::string& url, std::string& newUrl)> hook) {
+        urlHook_ = std::move(hook);
+    }
+    void HighlightControl(QWidget* control);
+    void SetHighlightRect(int x, int y, int w, int h);
+    bool HighlightByPath(const std::string& path);
+    void SetHighlightLayout(int x, int y, int w, int h, uint8_t verAlign, uint8_t horAlign);
+    bool AddButton(TButtonState button);
+    void ClearButtons();
+    void ClickHighlight();
+    void Refresh();
+    // Runs a button's action as a click on it would.
+    void RunAction(const std::string& action, const std::string& caption = {});
+
+    // What the overlay shows, for the owner and tests.
+    const std::vector<std::unique_ptr<TStepsCfg>>& Steps() const { return steps_; }
+    const std::vector<std::unique_ptr<TFaceConfig>>& Faces() const { return faces_; }
+    int StepIndex() const { return stepIndex_; }
+    const TStepsCfg* CurrentStep() const { return curStep_; }
+    QRect HighlightRect() const { return highlight_; }
+    QRect TargetRect() const { return targetRect_; }
+    QRect MessageBoxRect() const { return msgBoxRect_; }
+    QPoint ArrowTip() const { return arrowTip_; }
+    bool ArrowMirroredX() const { return arrowMirrorX_; }
+    bool ArrowMirroredY() const { return arrowMirrorY_; }
+    const std::vector<std::string>& MessageLines() const { return msgLines_; }
+    int VisibleLineCount() const { return visibleLines_; }
+    int FirstVisibleLine() const { return firstLine_; }
+    const std::vector<TButtonState>& Buttons() const { return buttons_; }
+    // Whether a live button would be drawn now.
+    bool ButtonShown(const TButtonState& b) const;
+    const std::string& HistoryFile() const { return history_.File(); }
+    void ScrollLines(int n);
+    // The drawn picture of the overlay (target-sized).
+    const QImage& Frame() const { return frame_; }
+    // Opens an address of ACOpenWeb; ends the application for
+    // ACFinishedAndCloseAPP. The program installs both.
+    static void SetWebOpener(std::function<void(const std::string& url, const std::string& params)> opener);
+    static void SetApplicationCloser(std::function<void()> closer);
+
+protected:
+    // The extension: a step of the assistant names its form by the
+    // assistant's parameters.
+    bool extended_ = false;
+    AgentFilter agentFilter_;
+
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void ClearConfig();
+    bool ApplyStep(int index);
+    void ApplyContent(const TContentCfg& content);
+    bool LocateStep(TStepsCfg& step);
+    bool FindPathControl(const TStepsCfg& step, QWidget*& control);
+    void ApplyHighlightLayout();
+    void ReattachTarget();
+    void ShowOverlay();
+    void Draw();
+    void LayoutText(const QRect& contentRect);
+    void PlaceArrow(int tw, int th);
+    void PlaceMessageBox();
+    void PlaceButtons();
+    void DrawButtons(QPainter& p);
+    int HitButton(const QPoint& pos) const;
+    void WriteAllHistory();
+    QFont MakeFont(const TNavFont& f) const;
+    std::vector<std::string> Wrap(const std::string& text, const QFont& font, int width) const;
+
+    std::atomic<int32_t> refs_{0};
+    std::string programFolder_, configFolder_, configFile_;
+    TGuideHistory history_;
+    std::string guideId_, lastError_;
+    std::vector<std::unique_ptr<TFaceConfig>> faces_;
+    std::vector<std::unique_ptr<TStepsCfg>> steps_;
+    TContentCfg content_;
+    TGuidePicture maskPic_, highlightPic_, pointerPic_, msgBoxPic_;
+    int stepIndex_ = 0;
+    TStepsCfg* curStep_ = nullptr;
+    std::string faceId_;
+    std::string title_, message_;
+    QPointer<QWidget> target_;
+    QMetaObject::Connection targetGone_;
+    QRect targetRect_;
+    QRect highlight_;
+    QPointer<QWidget> located_;
+    bool running_ = false;
+    bool showAllowed_ = true;
+    TButtonClick onButtonClick_;
+    TButtonCheck buttonFilter_;
+    std::function<void(TFunNavigation*, const std::string&, std::string&)> urlHook_;
+    std::vector<TButtonState> buttons_;
+    std::vector<QImage> buttonPics_;
+    bool layoutDirty_ = true;
+    std::vector<std::string> msgLines_, titleLines_;
+    int visibleLines_ = 0, firstLine_ = 0, lineHeight_ = 0, titleLineHeight_ = 0;
+    int trackTop_ = 0, trackBottom_ = 0;
+    QRect msgBoxRect_, msgArea_, titleArea_, contentRect_;
+    QPoint arrowTip_, arrowEnd_;
+    QRect arrowRect_;
+    bool arrowMirrorX_ = false, arrowMirrorY_ = false;
+    int hovered_ = -1;
+    bool dragging_ = false;
+    QTimer repeat_;
+    QImage frame_;
+};
+
+class TFunNavigationEx : public TFunNavigation {
+public:
+    explicit TFunNavigationEx(const std::string& programFolder = {}) : TFunNavigation(programFolder) {
+        extended_ = true;
+    }
+};
+
+}  // namespace harrowport::guide

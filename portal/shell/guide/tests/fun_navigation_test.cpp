@@ -1,0 +1,246 @@
+// The function guide: its file's faces and steps, the history of shown
+// steps, stepping and the buttons, locating controls by path, and the
+// overlay's layout and picture.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QWheelEvent>
+
+#include "platform/winsys/ini_file.h"
+#include "portal/shell/guide/fun_navigation.h"
+#include "portal/shell/guide/tests/guide_fixture.h"
+
+namespace {
+
+using harrowport::guide::TFunNavigation;
+using harrowport::guide::TFunNavigationEx;
+
+class FunNavigationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        form_.setObjectName("frmGuideTarget");
+        form_.setGeometry(50, 40, 800, 600);
+        panel_ = new QWidget(&form_);
+        panel_->setObjectName("pnlTools");
+        panel_->setGeometry(500, 380, 260, 180);
+        button_ = new QPushButton("OK", panel_);
+        button_->setObjectName("btnOk");
+        button_->setGeometry(20, 20, 80, 30);
+        form_.show();
+        QApplication::processEvents();
+        nav_ = new TFunNavigation(folder_.root);
+        nav_->AddRef();
+    }
+    void TearDown() override {
+        nav_->Stop();
+        nav_->Release();
+        QApplication::processEvents();
+    }
+    bool Load(const std::string& steps, const std::string& faces = {}) {
+        folder_.Write("Guide/Test.xml", guidetest::GuideXml(steps, faces));
+        return nav_->parseConfig(folder_.root + "Guide", "Test.xml");
+    }
+    void ClickButton(const std::string& action) {
+        for (const auto& b : nav_->Buttons()) {
+            if (b.Action != action) continue;
+            ASSERT_TRUE(nav_->ButtonShown(b)) << action;
+            const QPointF at(b.Left + b.Width / 2.0, b.Top + b.Height / 2.0);
+            QMouseEvent move(QEvent::MouseMove, at, nav_->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QMouseEvent down(QEvent::MouseButtonPress, at, nav_->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                             Qt::NoModifier);
+            QMouseEvent up(QEvent::MouseButtonRelease, at, nav_->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                           Qt::NoModifier);
+            QApplication::sendEvent(nav_, &move);
+            QApplication::sendEvent(nav_, &down);
+            QApplication::sendEvent(nav_, &up);
+            return;
+        }
+        FAIL() << "no button " << action;
+    }
+    guidetest::GuideFolder folder_;
+    QWidget form_;
+    QWidget* panel_ = nullptr;
+    QPushButton* button_ = nullptr;
+    TFunNavigation* nav_ = nullptr;
+};
+
+const char* const kThreeSteps =
+    R"(<Step ID="s1" FormID="F1" FindPath="frmGuideTarget,pnlTools,btnOk"><Content Title="第一步">点这里确定</Content></Step>
+<Step ID="s2" FormID="F1" ShowFlag="1" FindPath="frmGuideTarget,pnlTools"><Content Title="第二步">工具区</Content></Step>
+<Other/>
+<Step FormID="F1"/>
+<Step ID="s3" FormID="F1"><Content Title="第三步">没有高亮</Content></Step>)";
+
+TEST_F(FunNavigationTest, LoadsFacesAndStepsAndRejectsBrokenFiles) {
+    ASSERT_TRUE(Load(kThreeSteps)) << nav_->GetLastError();
+    EXPECT_EQ(nav_->GetGuideID(), "TestGuide");
+    ASSERT_EQ(nav_->Steps().size(), 3u);
+    ASSERT_EQ(nav_->Faces().size(), 1u);
+    const auto& face = *nav_->Faces()[0];
+    EXPECT_EQ(face.Buttons.size(), 3u);
+    EXPECT_EQ(face.Buttons[2].Layout.VerAlign, harrowport::guide::VATop);  // words compare ignoring case
+    EXPECT_EQ(face.Content.MessageBox.Font.Name, "宋体");                  // not installed
+    EXPECT_EQ(face.Content.MessageBox.Width, 260);
+    EXPECT_EQ(face.Content.HighLight.Visible, 1);
+    EXPECT_EQ(nav_->HistoryFile(), folder_.root + "Guide/Test.His");
+
+    struct Case {
+        const char* xml;
+        const char* error;
+    } cases[] = {
+        {"<G><Forms/><GuideSteps/></G>", "Guide中ID未定义"},
+        {"<G ID='x'><GuideSteps/></G>", "Guide中未找到Forms定义"},
+        {"<G ID='x'><Forms><F ID='a'/></Forms></G>", "Guide中未找到GuideSteps定义"},
+        {"<G ID='x'><Forms><F ID='a'/></Forms><GuideSteps><Step ID='1' FormID='zz'/></GuideSteps></G>",
+         "当前向导步骤：ID=1 未找到对应的FormID"},
+    };
+    for (const Case& c : cases) {
+        folder_.Write("Guide/Bad.xml", c.xml);
+        EXPECT_FALSE(nav_->parseConfig(folder_.root + "Guide", "Bad.xml")) << c.xml;
+        EXPECT_EQ(nav_->GetLastError(), c.error);
+        EXPECT_TRUE(nav_->Steps().empty());
+    }
+    EXPECT_FALSE(nav_->parseConfig(folder_.root + "NoFolder", "x.xml"));
+    EXPECT_EQ(nav_->GetLastError(), "传入的路径不正确：" + folder_.root + "NoFolder");
+}
+
+TEST_F(FunNavigationTest, LaterInheritedFaceGivesDefaultsAndPartialLightArea) {
+    const std::string faces = R"(<Face2 ID="F3" Inherited="F4"/><Face4 ID="F4" Inherited="F1"><Pointer Margins="1,2"/></Face4>)";
+    ASSERT_TRUE(Load(R"(<Step ID="a" FormID="F4" LightArea="7,9" VerAlign="VATop"><Content>x</Content></Step>)", faces));
+    EXPECT_EQ(nav_->GetLastError(), "Guide中未找到Inherited定义的被继承窗口！");
+    EXPECT_EQ(nav_->Faces()[1]->Content.MessageBox.Width, 0);    // F3: defaults
+    EXPECT_EQ(nav_->Faces()[2]->Content.MessageBox.Width, 260);  // F4 from F1
+    EXPECT_EQ(nav_->Faces()[2]->Content.Pointer.Margins.Top, 2);
+    const auto& hl = nav_->Steps()[0]->Content.HighLight;
+    EXPECT_EQ(hl.X, 7);
+    EXPECT_EQ(hl.Y, 9);
+    EXPECT_EQ(hl.Width, 0);  // the face's
+    EXPECT_EQ(hl.VerAlign, harrowport::guide::VATop);
+}
+
+TEST_F(FunNavigationTest, StepsShownOnceUnlessAlwaysAndFinishWritesAll) {
+    ASSERT_TRUE(Load(kThreeSteps));
+    nav_->StartOn(&form_);
+    ASSERT_TRUE(nav_->IsRunning());
+    EXPECT_EQ(nav_->Title(), "第一步");
+    // The first step points at the button inside the panel.
+    const QRect hl = nav_->HighlightRect();
+    EXPECT_EQ(hl, QRect(521, 401, 80, 30));
+    EXPECT_FALSE(nav_->ButtonShown(nav_->Buttons()[3]));  // no "back" on the first step
+    ClickButton("ACNext");
+    EXPECT_EQ(nav_->StepIndex(), 1);
+    EXPECT_EQ(nav_->Title(), "第二步");
+    ClickButton("ACFinished");
+    EXPECT_FALSE(nav_->IsRunning());
+    winsys::IniFile his(folder_.root + "Guide/Test.His");
+    for (const char* id : {"s1", "s2", "s3"}) EXPECT_EQ(his.ReadString("TestGuide", id, ""), "1") << id;
+
+    // Everything seen: the always-shown step stays but counts for nothing.
+    ASSERT_TRUE(Load(kThreeSteps));
+    EXPECT_EQ(nav_->GetLastError(), "当前所有向导步骤已经提示过，不需要再提示!");
+    EXPECT_TRUE(nav_->Steps().empty());
+}
+
+TEST_F(FunNavigationTest, PriorStepOnTheFirstStopsAndBackReturns) {
+    ASSERT_TRUE(Load(kThreeSteps));
+    nav_->StartOn(&form_);
+    nav_->NextStep();
+    ClickButton("ACPreView");
+    EXPECT_EQ(nav_->StepIndex(), 0);
+    nav_->PriorStep();
+    EXPECT_FALSE(nav_->IsRunning());
+    // Going back writes nothing: only s1 was left by "next".
+    winsys::IniFile his(folder_.root + "Guide/Test.His");
+    EXPECT_EQ(his.ReadString("TestGuide", "s1", ""), "1");
+    EXPECT_EQ(his.ReadString("TestGuide", "s2", ""), "");
+}
+
+TEST_F(FunNavigationTest, PathWithMissingLastPartHighlightsThePanel) {
+    ASSERT_TRUE(Load(R"(<Step ID="p" FormID="F1" FindPath="frmGuideTarget, pnlTools , btnMissing"><Content>x</Content></Step>
+<Step ID="q" FormID="F1" ShowFlag="2" FindPath="frmNoSuchForm,btnOk"><Content>dropped</Content></Step>)"));
+    ASSERT_EQ(nav_->Steps().size(), 1u);  // ShowFlag 2 without its control is dropped
+    nav_->StartOn(&form_);
+    EXPECT_EQ(nav_->HighlightRect(), QRect(501, 381, 260, 180));
+}
+
+TEST_F(FunNavigationTest, LowerRightHighlightMirrorsTheArrowAndPutsTheBoxAboveLeft) {
+    ASSERT_TRUE(Load(kThreeSteps));
+    nav_->StartOn(&form_);
+    EXPECT_TRUE(nav_->ArrowMirroredX());
+    EXPECT_TRUE(nav_->ArrowMirroredY());
+    const QRect hl = nav_->HighlightRect(), box = nav_->MessageBoxRect();
+    EXPECT_LT(box.top(), hl.top());
+    EXPECT_LT(box.left(), hl.left() + hl.width() / 2);
+    EXPECT_TRUE(QRect(0, 0, 800, 600).contains(box));
+    // No highlight: the box sits in the middle.
+    nav_->NextStep();
+    nav_->NextStep();
+    EXPECT_EQ(nav_->HighlightRect().width(), 0);
+    EXPECT_NEAR(nav_->MessageBoxRect().center().x(), 400, 12);
+    EXPECT_NEAR(nav_->MessageBoxRect().center().y(), 300, 12);
+}
+
+TEST_F(FunNavigationTest, LongMessageShowsScrollButtonsAndTheWheelScrolls) {
+    std::string longText;
+    for (int i = 0; i < 40; ++i) longText += "第" + std::to_string(i) + "行说明文字\\n";
+    ASSERT_TRUE(Load("<Step ID=\"l\" FormID=\"F1\"><Content>" + longText + "</Content></Step>"
+                     "<Step ID=\"m\" FormID=\"F1\"><Content>短</Content></Step>"));
+    nav_->StartOn(&form_);
+    ASSERT_GT(nav_->MessageLines().size(), static_cast<size_t>(nav_->VisibleLineCount()));
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(nav_->ButtonShown(nav_->Buttons()[i]));
+    QWheelEvent wheel(QPointF(400, 300), nav_->mapToGlobal(QPointF(400, 300)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(nav_, &wheel);
+    EXPECT_EQ(nav_->FirstVisibleLine(), 1);
+    nav_->NextStep();
+    EXPECT_FALSE(nav_->ButtonShown(nav_->Buttons()[0]));
+}
+
+TEST_F(FunNavigationTest, PictureShowsMaskHoleAndMessage) {
+    ASSERT_TRUE(Load(kThreeSteps));
+    nav_->StartOn(&form_);
+    const QImage& f = nav_->Frame();
+    ASSERT_EQ(f.size(), QSize(800, 600));
+    const QRect hl = nav_->HighlightRect();
+    // The mask darkens the target; the highlight's inside is see-through.
+    EXPECT_GT(qAlpha(f.pixel(10, 10)), 60);
+    EXPECT_EQ(qAlpha(f.pixel(hl.center())), 0);
+    // The message box is drawn with its text.
+    const QRect box = nav_->MessageBoxRect();
+    int dark = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) dark += qGray(f.pixel(x, y)) < 100 && qAlpha(f.pixel(x, y)) > 200;
+    EXPECT_GT(dark, 20);
+    EXPECT_TRUE(nav_->isVisible());
+}
+
+TEST_F(FunNavigationTest, AssistantFormIsFoundByNameNeverByAddress) {
+    auto* ex = new TFunNavigationEx(folder_.root);
+    ex->AddRef();
+    folder_.Write("Guide/Ant.xml", guidetest::GuideXml(
+        "<Step ID='a' FormID='F1' FindPath='x' ShowParams='IsAgent=1;AgentForm=" +
+        std::to_string(reinterpret_cast<uintptr_t>(&form_)) + ";'><Content>a</Content></Step>"
+        "<Step ID='b' FormID='F1' FindPath='x' ShowParams='IsAgent=1;AgentForm=frmGuideTarget;'><Content>b</Content></Step>"));
+    ASSERT_TRUE(ex->parseConfig(folder_.root + "Guide", "Ant.xml"));
+    ex->StartOn(&form_);
+    EXPECT_EQ(ex->HighlightRect().width(), 0);  // the address named nothing
+    EXPECT_NE(ex->GetLastError().find("无法按路径"), std::string::npos);
+    ex->NextStep();
+    EXPECT_EQ(ex->HighlightRect().size(), QSize(800, 600));
+    ex->Stop();
+    ex->Release();
+}
+
+TEST_F(FunNavigationTest, ExecuteTimeClicksTheHighlightedControl) {
+    int clicks = 0;
+    QObject::connect(button_, &QPushButton::clicked, [&] { ++clicks; });
+    ASSERT_TRUE(Load(R"(<Step ID="c1" FormID="F1" FindPath="frmGuideTarget,btnOk" ExecuteTime="EWhenNext"><Content>x</Content></Step>
+<Step ID="c2" FormID="F1"><Content>y</Content></Step>)"));
+    nav_->StartOn(&form_);
+    nav_->NextStep();
+    EXPECT_EQ(clicks, 1);
+}
+
+}  // namespace
