@@ -3,7 +3,9 @@
 // the banner's message button, opens a message, goes on to the message
 // history and searches it, reads the new notices, then opens the system menu
 // and from it the about box. Each step is checked by the widgets' own state
-// and by a picture of the screen where they lie. CORVANE_KEEP_PICTURES keeps the pictures.
+// and by a picture of the screen where they lie. A function with a guide of
+// its own shows the guide over the main window once the window stands.
+// CORVANE_KEEP_PICTURES keeps the pictures.
 #include <gtest/gtest.h>
 
 #include <QDate>
@@ -65,6 +67,42 @@ protected:
     // The pop-up's title strip is drawn in its own red.
     static bool IsPopupTitle(const QColor& c) { return c.red() > 220 && c.green() < 130 && c.blue() < 120; }
 };
+
+// A guide over the home page: a mask over the window, a message box with
+// the step's title, the window's banner seen through the highlight, and
+// the finish button at the window's top right.
+constexpr char kHomeGuide[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<Guide ID="HomeGuide"><Forms><Face ID="F1"><HighLight/>
+<MessageBox Width="320" Height="180" Margins="0,0,0,-30"><Title FontName="微软雅黑" FontSize="11"/>
+<Message FontName="微软雅黑" FontSize="10"/></MessageBox>
+<Buttons FontSize="9" FontColor="16777215"><B Action="ACNext" Caption="下一步" Container="RCMsgBox" VerAlign="VABottom" HorAlign="HARight" x="-16" y="-10" Width="72" Height="28"/>
+<B Action="ACFinished" Caption="完成" Container="RCForm" VerAlign="VATop" HorAlign="HARight" x="-12" y="12" Width="72" Height="28"/></Buttons></Face></Forms>
+<GuideSteps><Step ID="home1" FormID="F1" FindPath="frm_MainFrame,pnl_ListBox"><Content Title="功能菜单">左侧菜单列出当前频道的全部功能。</Content></Step>
+<Step ID="home2" FormID="F1" FindPath="frm_MainFrame,pnlAppStatusBar"><Content Title="状态栏">这里是帮助、关于与退出。</Content></Step></GuideSteps></Guide>)";
+
+TEST_F(ProgramPeripheryTest, TheHomeFunctionsGuideShowsOverTheMainWindowAndEndsWithItsFinishButton) {
+    ASSERT_TRUE(install_.MakeStores(kPeripheryPassword)) << install_.Log();
+    const std::string agency = install_.AddAgency("91110108MA01AGNT5Q", "联合税务代理");
+    install_.AddCompany(kPeripheryNsrsbh, "O'Neil 商贸", "1101", agency);
+    // The micro portal names the guide of its main view.
+    install_.SetIni("AppComs/Main/SysConfig.ini",
+                    "[individuation]\ncheckServerTime=0\n[CustomGuideFile]\n02=Guide\\HomeGuide.xml\n");
+    install_.SetIni("AppComs/Main/Guide/HomeGuide.xml", kHomeGuide);
+    StartProgram();
+    WidgetState s = LogIn();
+    s = Await("the guide over the main window",
+              [](const WidgetState& st) { return st.Window("TFunNavigation") && st.Window("frm_MainFrame"); });
+    const QRect main = s.Window("frm_MainFrame")->rect;
+    EXPECT_EQ(s.Window("TFunNavigation")->rect, main) << "the overlay lies exactly over the window";
+    const QImage shot = Picture("function_guide_overlay");
+    // The mask darkens the window; the message box stands out light.
+    EXPECT_GT(Share(shot, main, shelltest::IsDark), 30) << "the mask";
+    EXPECT_GT(Share(shot, main, shelltest::IsLight), 3) << "the message box";
+    // The finish button ends the guide for good.
+    ASSERT_TRUE(display_.Click(main.right() - 48, main.top() + 26));
+    Await("the guide gone", [](const WidgetState& st) { return !st.Window("TFunNavigation"); });
+    EXPECT_TRUE(install_.WaitForLog("end Tfrm_MainFrame.ShowCustomGuide", kShortWait)) << install_.Log();
+}
 
 TEST_F(ProgramPeripheryTest, AClerkReadsAMessageSearchesTheHistoryAndOpensTheAboutBoxFromTheSystemMenu) {
     ASSERT_TRUE(install_.MakeStores(kPeripheryPassword)) << install_.Log();
