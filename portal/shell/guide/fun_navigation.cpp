@@ -553,35 +553,28 @@ void TFunNavigation::NextStep() {
         history_.Write(guideId_, curStep_->ID);
         if (curStep_->ExecuteTime == EWhenNext) ClickHighlight();
     }
-    ++stepIndex_;
-    if (stepIndex_ >= static_cast<int>(steps_.size())) {
-        Stop();
-        return;
-    }
-    if (!ApplyStep(stepIndex_)) {
-        lastError_ = "步骤ID=" + steps_[stepIndex_]->ID + "配置有错误！当前向导已终止！";
-        Stop();
-        return;
-    }
-    LocateStep(*steps_[stepIndex_]);
-    Draw();
-    if (curStep_ && curStep_->ExecuteTime == EBeforeShow) ClickHighlight();
+    if (ShowStepAt(stepIndex_ + 1) && curStep_ && curStep_->ExecuteTime == EBeforeShow) ClickHighlight();
 }
 
 void TFunNavigation::PriorStep() {
     lastError_.clear();
-    --stepIndex_;
-    if (stepIndex_ < 0 || steps_.empty()) {
+    ShowStepAt(stepIndex_ - 1);
+}
+
+bool TFunNavigation::ShowStepAt(int index) {
+    stepIndex_ = index;
+    if (index < 0 || index >= static_cast<int>(steps_.size())) {
         Stop();
-        return;
+        return false;
     }
-    if (!ApplyStep(stepIndex_)) {
-        lastError_ = "步骤ID=" + steps_[stepIndex_]->ID + "配置有错误！当前向导已终止！";
+    if (!ApplyStep(index)) {
+        lastError_ = "步骤ID=" + steps_[index]->ID + "配置有错误！当前向导已终止！";
         Stop();
-        return;
+        return false;
     }
-    LocateStep(*steps_[stepIndex_]);
+    LocateStep(*steps_[index]);
     Draw();
+    return true;
 }
 
 void TFunNavigation::Stop() {

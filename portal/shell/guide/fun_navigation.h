@@ -146,6 +146,9 @@ protected:
 private:
     void ClearConfig();
     bool ApplyStep(int index);
+    // Applies, locates and draws the step at the index; leaving the list or
+    // a step that cannot be applied ends the guide (false).
+    bool ShowStepAt(int index);
     void ApplyContent(const TContentCfg& content);
     bool LocateStep(TStepsCfg& step);
     bool FindPathControl(const TStepsCfg& step, QWidget*& control);

@@ -7,6 +7,7 @@
 
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
+#include "portal/common/html_text.h"
 
 namespace fs = std::filesystem;
 
@@ -131,23 +132,16 @@ void GetShellTempDir(std::string& folder) {
 }
 
 std::string XmlEscape(const std::string& s) {
-    std::string out;
-    out.reserve(s.size());
-    for (const char c : s) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&apos;"; break;
-            case '\n': out += "&#10;"; break;
-            case '\r': out += "&#13;"; break;
-            case '\t': out += "&#9;"; break;
-            default:
-                if (static_cast<unsigned char>(c) >= 0x20) out += c;
-        }
-    }
-    return out;
+    // The markup characters as HTML has them, then the line breaks and tabs
+    // as references (an attribute would fold them into blanks).
+    std::string kept;
+    kept.reserve(s.size());
+    for (const char c : s)
+        if (static_cast<unsigned char>(c) >= 0x20 || c == '\n' || c == '\r' || c == '\t') kept += c;
+    std::string out = portal::HtmlEscaped(kept);
+    out = winsys::ReplaceAll(out, "\n", "&#10;");
+    out = winsys::ReplaceAll(out, "\r", "&#13;");
+    return winsys::ReplaceAll(out, "\t", "&#9;");
 }
 
 }  // namespace harrowport
