@@ -392,11 +392,13 @@ struct RowCell {
 void AppendRow(sqlite3_stmt* st, int cols, ResultSet& rs, std::vector<RowCell>& cells) {
     cells.resize(static_cast<size_t>(cols));
     size_t size = 0;
-    // The connection's lock is taken once for the row, and each cell is read
+    // The connection's lock is held for the whole row, and each cell is read
     // through one sqlite3_column_value call and the value calls, which take
-    // no lock (the lock held makes them safe): every sqlite3_column_* call
-    // takes the lock again, and for a wide row that costs more than the
-    // reads themselves. The texts read stay valid until the next step.
+    // no lock (the lock held makes them safe). sqlite3_column_value itself
+    // still takes the (recursive) lock once per cell, as every
+    // sqlite3_column_* call does: about a sixth of a large load's SQLite
+    // time, the price of a connection shared between threads. The texts
+    // read stay valid until the next step.
     sqlite3_mutex* lock = sqlite3_db_mutex(sqlite3_db_handle(st));
     sqlite3_mutex_enter(lock);
     for (int i = 0; i < cols; ++i) {
