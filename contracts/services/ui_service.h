@@ -97,6 +97,14 @@ public:
         ShowMessage(textOrFile);
         return 0;
     }
+    // The result viewer with a title line above the text (the import check's
+    // "导入校验结果" under the window caption "结果", for instance); answers
+    // as ShowResult. A host without a title line shows it as ShowResult.
+    virtual int ShowResultEx(const std::string& textOrFile, bool isFile, const std::string& buttonCaption,
+                             const std::string& title, const std::string& caption) {
+        (void)title;
+        return ShowResult(textOrFile, isFile, buttonCaption, caption);
+    }
     // A message shown as an error, with an OK button.
     virtual void ShowErrorMessage(const std::string& text) { ShowMessage(text); }
     // A text under a caption with the buttons of buttonCaptions (captions

@@ -247,6 +247,10 @@ public:
     }
     int ShowResult(const std::string& textOrFile, bool isFile, const std::string& buttonCaption,
                    const std::string& caption) override {
+        return ShowResultEx(textOrFile, isFile, buttonCaption, "", caption);
+    }
+    int ShowResultEx(const std::string& textOrFile, bool isFile, const std::string& buttonCaption,
+                     const std::string& title, const std::string& caption) override {
         QString text = Q(textOrFile);
         if (isFile) {
             QFile file(Q(textOrFile));
@@ -263,6 +267,14 @@ public:
         box.setObjectName(QStringLiteral("ResultViewer"));
         box.setWindowTitle(Q(caption));
         auto* layout = new QVBoxLayout(&box);
+        if (!title.empty()) {
+            auto* heading = new QLabel(Q(title), &box);
+            heading->setObjectName(QStringLiteral("lblTitle"));
+            QFont font = heading->font();
+            font.setBold(true);
+            heading->setFont(font);
+            layout->addWidget(heading);
+        }
         auto* view = new QPlainTextEdit(text, &box);
         view->setObjectName(QStringLiteral("memResult"));
         view->setReadOnly(true);

@@ -299,6 +299,34 @@ TEST(QtUIService, ResultViewerShowsTheFilesTextUnderItsCaption) {
     EXPECT_EQ(button.toStdString(), "关闭");
 }
 
+// The title goes on its own line above the text, the caption on the
+// window; without a title there is no such line.
+TEST(QtUIService, ResultViewerShowsItsTitleAboveTheTextAndTheCaptionOnTheWindow) {
+    testkit::ScratchDir dir;
+    const std::string file = dir.write("check.~tmp", "第2行：证照号码为空");
+    auto ui = hostui::NewQtUIService();
+    QString title, caption, shown;
+    OnModal("ResultViewer", [&](QWidget* w) {
+        auto* line = w->findChild<QLabel*>("lblTitle");
+        title = line ? line->text() : QString();
+        caption = w->windowTitle();
+        shown = w->findChild<QPlainTextEdit*>("memResult")->toPlainText();
+        w->findChild<QPushButton*>("btnResult1")->click();
+    });
+    EXPECT_EQ(ui->ShowResultEx(file, true, "继续导入;导出结果;取消", "导入校验结果", "结果"), 1);
+    EXPECT_EQ(title.toStdString(), "导入校验结果");
+    EXPECT_EQ(caption.toStdString(), "结果");
+    EXPECT_EQ(shown.toStdString(), "第2行：证照号码为空");
+
+    bool hasTitleLine = true;
+    OnModal("ResultViewer", [&](QWidget* w) {
+        hasTitleLine = w->findChild<QLabel*>("lblTitle") != nullptr;
+        w->findChild<QPushButton*>("btnClose")->click();
+    });
+    ui->ShowResult("导入成功", false, "关闭", "结果");
+    EXPECT_FALSE(hasTitleLine);
+}
+
 // The services write their report files in GBK: the viewer shows them as
 // the text they hold.
 TEST(QtUIService, ResultViewerReadsAGbkReportFile) {

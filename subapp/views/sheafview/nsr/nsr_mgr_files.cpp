@@ -79,7 +79,7 @@ void TfrmNsrMgrBase::ImportObjects(const std::string& fileName, const std::strin
         const std::string message = errors ? errors->GetErrorMsg() : std::string();
         if (list && list->GetCount() > 0) {
             int pressed = 0;
-            if (ui) pressed = ui->ShowResult(message, report, "继续导入;导出结果;取消", "导入校验结果");
+            if (ui) pressed = ui->ShowResultEx(message, report, "继续导入;导出结果;取消", "导入校验结果", "结果");
             if (report && !message.empty()) std::filesystem::remove(winsys::ToNativePath(message));
             if (pressed == 1) SaveImportObjects(list.get());
             return;
