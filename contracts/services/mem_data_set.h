@@ -1,6 +1,8 @@
 // IMemDataSet: the in-memory table a service fills for the report printing:
 // field definitions first, then records appended, set and posted.
 #pragma once
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "contracts/services/interface.h"
@@ -9,6 +11,7 @@ namespace svc {
 
 // Field kinds of AddFieldDef.
 inline constexpr int kMemFieldString = 1;
+inline constexpr int kMemFieldInteger = 3;
 inline constexpr int kMemFieldFloat = 6;
 inline constexpr int kMemFieldDate = 9;
 
@@ -26,6 +29,12 @@ public:
     virtual void SetFieldAsDateTime(const std::string& name, double value) = 0;
     virtual void SetFieldAsFloat(const std::string& name, double value) = 0;
     virtual void SetFieldAsString(const std::string& name, const std::string& value) = 0;
+    virtual void SetFieldAsInteger(const std::string& name, int64_t value) = 0;
+    // The text a field shows: the handler gets the value's own text (as
+    // GetFieldText gives it) and answers the one to show, for a code shown
+    // by its name for instance. An empty handler shows the value's text.
+    using GetTextHandler = std::function<std::string(const std::string& text)>;
+    virtual void SetOnGetText(const std::string& name, GetTextHandler handler) = 0;
     // Keeps the appended record.
     virtual void Post() = 0;
 
@@ -37,9 +46,10 @@ public:
     virtual int IndexOfField(const std::string& name) = 0;   // ignoring letter case; -1 when absent
     virtual int GetRecordCount() = 0;
     // The value as shown: dates "yyyy-MM-dd" (empty for 0), numbers with two
-    // decimals, texts as set; empty for a null field.
+    // decimals, integers in digits, texts as set; empty for a null field;
+    // then through the field's display handler, if it has one.
     virtual std::string GetFieldText(int record, int field) = 0;
-    virtual double GetFieldFloat(int record, int field) = 0;   // 0 for text and null fields
+    virtual double GetFieldFloat(int record, int field) = 0;   // 0 for text and null fields; integers as numbers
 };
 
 }  // namespace svc

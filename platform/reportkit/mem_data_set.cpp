@@ -3,6 +3,7 @@
 #include "platform/reportkit/mem_data_set.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <stdexcept>
 #include <vector>
@@ -34,6 +35,7 @@ struct MemField {
     std::string name;
     int type = svc::kMemFieldString;
     int size = 0;
+    svc::IMemDataSet::GetTextHandler onGetText;
 };
 
 struct MemValue {
@@ -46,10 +48,11 @@ class TMemDataSet final : public tollbury::Object<svc::IMemDataSet> {
 public:
     void AddFieldDef(const std::string& name, int fieldType, int, int size) override {
         if (created_) throw std::logic_error("数据集已创建，不能再增加字段[" + name + "]。");
-        if (fieldType != svc::kMemFieldString && fieldType != svc::kMemFieldFloat && fieldType != svc::kMemFieldDate)
+        if (fieldType != svc::kMemFieldString && fieldType != svc::kMemFieldInteger &&
+            fieldType != svc::kMemFieldFloat && fieldType != svc::kMemFieldDate)
             throw std::logic_error("不支持的字段类型[" + std::to_string(fieldType) + "]。");
         if (IndexOfField(name) >= 0) throw std::logic_error("字段[" + name + "]重复。");
-        fields_.push_back({name, fieldType, size});
+        fields_.push_back({name, fieldType, size, {}});
     }
     void CreateDataSet() override { created_ = true; }
     void Append() override {
@@ -70,6 +73,17 @@ public:
         double d = 0;
         v.number = winsys::TryStrToFloat(winsys::Trim(value), d) ? d : 0;
     }
+    void SetFieldAsInteger(const std::string& name, int64_t value) override {
+        MemValue& v = Value(name);
+        v.isNull = false;
+        v.number = static_cast<double>(value);
+        v.text = std::to_string(value);
+    }
+    void SetOnGetText(const std::string& name, GetTextHandler handler) override {
+        int f = IndexOfField(name);
+        if (f < 0) throw std::logic_error("字段[" + name + "]不存在。");
+        fields_[f].onGetText = std::move(handler);
+    }
     void Post() override {
         if (!appending_) throw std::logic_error("没有正在编辑的记录。");
         records_.push_back(std::move(editing_));
@@ -89,16 +103,9 @@ public:
     int GetRecordCount() override { return static_cast<int>(records_.size()); }
     std::string GetFieldText(int record, int f) override {
         const MemValue* v = At(record, f);
-        if (!v || v->isNull) return {};
-        switch (fields_[f].type) {
-        case svc::kMemFieldDate: return DayNumberText(v->number);
-        case svc::kMemFieldFloat: {
-            char buf[64];
-            std::snprintf(buf, sizeof buf, "%.2f", v->number);
-            return buf;
-        }
-        default: return v->text;
-        }
+        if (!v) return {};
+        std::string text = v->isNull ? std::string() : ValueText(*v, fields_[f].type);
+        return fields_[f].onGetText ? fields_[f].onGetText(text) : text;
     }
     double GetFieldFloat(int record, int f) override {
         const MemValue* v = At(record, f);
@@ -107,6 +114,19 @@ public:
     }
 
 private:
+    static std::string ValueText(const MemValue& value, int type) {
+        const MemValue* v = &value;
+        switch (type) {
+        case svc::kMemFieldDate: return DayNumberText(v->number);
+        case svc::kMemFieldInteger: return std::to_string(static_cast<int64_t>(v->number));
+        case svc::kMemFieldFloat: {
+            char buf[64];
+            std::snprintf(buf, sizeof buf, "%.2f", v->number);
+            return buf;
+        }
+        default: return v->text;
+        }
+    }
     bool Valid(int f) const { return f >= 0 && f < static_cast<int>(fields_.size()); }
     const MemValue* At(int record, int f) const {
         if (record < 0 || record >= static_cast<int>(records_.size()) || !Valid(f)) return nullptr;

@@ -149,7 +149,7 @@ private:
     }
     bool IsNumber(size_t col) const {
         int f = fieldIndex_[col];
-        return f >= 0 && data_->GetFieldType(f) == svc::kMemFieldFloat;
+        return f >= 0 && (data_->GetFieldType(f) == svc::kMemFieldFloat || data_->GetFieldType(f) == svc::kMemFieldInteger);
     }
 
     void DrawList(double y, int first, int count) {

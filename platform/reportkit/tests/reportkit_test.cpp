@@ -129,6 +129,24 @@ TEST(ReportkitDataSet, KeepsTypedValuesAndShowsThem) {
     EXPECT_EQ(reportkit::DayNumberText(45657), "2024-12-31");
 }
 
+// Integer fields show their digits; a display handler shows a code by its
+// name while the stored value stays.
+TEST(ReportkitDataSet, IntegerFieldsAndDisplayHandlers) {
+    auto ds = reportkit::NewMemDataSet();
+    ds->AddFieldDef("RS", svc::kMemFieldInteger, 0, 0);
+    ds->AddFieldDef("SBZT", svc::kMemFieldString, 0, 2);
+    ds->CreateDataSet();
+    ds->SetOnGetText("sbzt", [](const std::string& code) { return code == "1" ? std::string("已申报") : "未申报"; });
+    ds->Append();
+    ds->SetFieldAsInteger("RS", 12345678901);
+    ds->SetFieldAsString("SBZT", "1");
+    ds->Post();
+    EXPECT_EQ(ds->GetFieldText(0, 0), "12345678901");
+    EXPECT_DOUBLE_EQ(ds->GetFieldFloat(0, 0), 12345678901.0);
+    EXPECT_EQ(ds->GetFieldText(0, 1), "已申报");
+    EXPECT_THROW(ds->SetOnGetText("NONE", {}), std::logic_error);
+}
+
 TEST(ReportkitDataSet, MisuseRaises) {
     struct Case {
         const char* what;

@@ -2,6 +2,7 @@
 // record is built by Append and the setters and kept by Post.
 #include "subapp/services/codedict/mem_data_set.h"
 
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <variant>
@@ -20,13 +21,14 @@ struct MemField {
     std::string name;
     int type = svc::kMemFieldString;
     int size = 0;
+    svc::IMemDataSet::GetTextHandler onGetText;
 };
 
-// Unset, a date (day number), a number, a text.
+// Unset, a date (day number), a number, a text, an integer.
 struct MemDate {
     double day = 0;
 };
-using MemValue = std::variant<std::monostate, MemDate, double, std::string>;
+using MemValue = std::variant<std::monostate, MemDate, double, std::string, int64_t>;
 
 }  // namespace
 
@@ -39,9 +41,10 @@ public:
         if (created_) throw std::logic_error("数据集已创建，不能再增加字段[" + name + "]。");
         if (winsys::Trim(name).empty() || IndexOfField(name) >= 0)
             throw std::logic_error("字段名[" + name + "]为空或重复。");
-        if (fieldType != svc::kMemFieldString && fieldType != svc::kMemFieldFloat && fieldType != svc::kMemFieldDate)
+        if (fieldType != svc::kMemFieldString && fieldType != svc::kMemFieldInteger &&
+            fieldType != svc::kMemFieldFloat && fieldType != svc::kMemFieldDate)
             throw std::logic_error("字段[" + name + "]的类型[" + std::to_string(fieldType) + "]不受支持。");
-        fields_.push_back({name, fieldType, size});
+        fields_.push_back({name, fieldType, size, {}});
     }
     void CreateDataSet() override {
         if (created_) throw std::logic_error("数据集已创建。");
@@ -59,6 +62,14 @@ public:
         MemValue& v = Slot(name, svc::kMemFieldString);
         int size = fields_[IndexOfField(name)].size;
         v = size > 0 ? winsys::CutToGbkBytes(value, static_cast<size_t>(size)) : value;
+    }
+    void SetFieldAsInteger(const std::string& name, int64_t value) override {
+        Slot(name, svc::kMemFieldInteger) = value;
+    }
+    void SetOnGetText(const std::string& name, GetTextHandler handler) override {
+        int f = IndexOfField(name);
+        if (f < 0) throw std::logic_error("数据集中没有字段[" + name + "]。");
+        fields_[f].onGetText = std::move(handler);
     }
     void Post() override {
         if (!pending_) throw std::logic_error("没有正在追加的记录。");
@@ -79,18 +90,25 @@ public:
     std::string GetFieldText(int r, int f) override {
         const MemValue* v = Value(r, f);
         if (!v) return "";
-        if (auto d = std::get_if<MemDate>(v)) return svcbase::FormatDateTime("yyyy-MM-dd", d->day);
-        if (auto n = std::get_if<double>(v)) return winsys::Currency::FromDouble(*n).ToString(2);
-        if (auto s = std::get_if<std::string>(v)) return *s;
-        return "";
+        std::string text = ValueText(*v);
+        return fields_[f].onGetText ? fields_[f].onGetText(text) : text;
     }
     double GetFieldFloat(int r, int f) override {
         const MemValue* v = Value(r, f);
-        auto n = v ? std::get_if<double>(v) : nullptr;
-        return n ? *n : 0.0;
+        if (!v) return 0.0;
+        if (auto n = std::get_if<double>(v)) return *n;
+        if (auto i = std::get_if<int64_t>(v)) return static_cast<double>(*i);
+        return 0.0;
     }
 
 private:
+    static std::string ValueText(const MemValue& v) {
+        if (auto d = std::get_if<MemDate>(&v)) return svcbase::FormatDateTime("yyyy-MM-dd", d->day);
+        if (auto n = std::get_if<double>(&v)) return winsys::Currency::FromDouble(*n).ToString(2);
+        if (auto i = std::get_if<int64_t>(&v)) return std::to_string(*i);
+        if (auto s = std::get_if<std::string>(&v)) return *s;
+        return "";
+    }
     bool ValidField(int f) const { return f >= 0 && f < static_cast<int>(fields_.size()); }
     MemValue& Slot(const std::string& name, int type) {
         if (!pending_) throw std::logic_error("没有正在追加的记录，不能给字段[" + name + "]赋值。");

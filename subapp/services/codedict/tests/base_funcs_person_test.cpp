@@ -158,7 +158,7 @@ TEST(BaseFuncsDataSet, FieldsRecordsAndRefusals) {
     ds->AddFieldDef("GRGBZE", svc::kMemFieldFloat, 0, 0);
     ds->AddFieldDef("CSNY", svc::kMemFieldDate, 0, 0);
     EXPECT_THROW(ds->AddFieldDef("xm", svc::kMemFieldString, 0, 0), std::logic_error);  // same name
-    EXPECT_THROW(ds->AddFieldDef("X", 3, 0, 0), std::logic_error);                       // unknown kind
+    EXPECT_THROW(ds->AddFieldDef("X", 7, 0, 0), std::logic_error);                       // unknown kind
     ds->CreateDataSet();
     EXPECT_THROW(ds->AddFieldDef("LATE", svc::kMemFieldString, 0, 0), std::logic_error);
 
@@ -187,6 +187,34 @@ TEST(BaseFuncsDataSet, FieldsRecordsAndRefusals) {
     EXPECT_EQ(ds->GetFieldText(1, 2), "");
     EXPECT_EQ(ds->GetFieldText(5, 0), "");
     EXPECT_EQ(ds->IndexOfField("csny"), 2);
+}
+
+// Integer fields hold whole numbers; a field's display handler turns the
+// stored text into the one shown (a code into its name), the number stays.
+TEST(BaseFuncsDataSet, IntegerFieldsAndDisplayHandlers) {
+    TBaseFuncs f;
+    auto ds = f.NewMemDataSet();
+    ds->AddFieldDef("RS", svc::kMemFieldInteger, 0, 0);
+    ds->AddFieldDef("SBZT", svc::kMemFieldString, 0, 2);
+    ds->CreateDataSet();
+    EXPECT_THROW(ds->SetOnGetText("NONE", {}), std::logic_error);
+    ds->SetOnGetText("sbzt", [](const std::string& code) { return code == "1" ? std::string("已申报") : "未申报"; });
+    ds->Append();
+    EXPECT_THROW(ds->SetFieldAsFloat("RS", 1.5), std::logic_error);  // wrong kind
+    ds->SetFieldAsInteger("RS", 12345678901);
+    ds->SetFieldAsString("SBZT", "1");
+    ds->Post();
+    ds->Append();
+    ds->SetFieldAsInteger("RS", -3);
+    ds->Post();
+
+    EXPECT_EQ(ds->GetFieldType(0), svc::kMemFieldInteger);
+    EXPECT_EQ(ds->GetFieldText(0, 0), "12345678901");
+    EXPECT_EQ(ds->GetFieldFloat(0, 0), 12345678901.0);
+    EXPECT_EQ(ds->GetFieldText(1, 0), "-3");
+    EXPECT_EQ(ds->GetFieldText(0, 1), "已申报");
+    EXPECT_EQ(ds->GetFieldText(1, 1), "未申报") << "an unset field goes through the handler too";
+    EXPECT_EQ(ds->GetFieldFloat(0, 1), 0.0);
 }
 
 }  // namespace
