@@ -119,6 +119,42 @@ TEST_F(PensionListTest, TaxpayersWhoseDetailsDoNotAddUpAreListedFirst) {
     EXPECT_EQ(names.front(), "李四") << "the one without details comes first";
 }
 
+// The rule that puts unbalanced rows first answers the same order both ways
+// round and leaves two rows of one kind to the column's own order, so the
+// grid's sort gets a strict ordering.
+// The view's own rule and test for a row, reached through members named
+// from a class that makes them public.
+struct PensionRules : Tfrm_SYYLBXMain {
+    using Tfrm_SYYLBXMain::CompareFlagged;
+    using Tfrm_SYYLBXMain::RowUnbalanced;
+};
+
+TEST_F(PensionListTest, TheUnbalancedFirstRuleAnswersBothWaysRound) {
+    auto compare = &PensionRules::CompareFlagged;
+    auto unbalancedRow = &PensionRules::RowUnbalanced;
+    AddPerson("1001", "001", "张三", "110101199001011237");
+    AddPerson("1002", "002", "李四", "110101199002021233");
+    AddPerson("1003", "003", "王五", "110101199003031239");
+    for (const char* id : {"1001", "1002", "1003"}) Income(id, "0", "300");
+    Detail("1001", "ZH-1", "300");
+    Detail("1003", "ZH-3", "300");
+    ASSERT_TRUE(Open());
+    ASSERT_EQ(view->Rows().size(), 3u);
+    svc::IBusinessObject *unbalanced = nullptr, *balanced = nullptr, *balanced2 = nullptr;
+    for (const auto& row : view->Rows()) {
+        if ((view->*unbalancedRow)(row.get())) unbalanced = row.get();
+        else (balanced ? balanced2 : balanced) = row.get();
+    }
+    ASSERT_TRUE(unbalanced && balanced && balanced2);
+    int ab = 0, ba = 0, same = 0;
+    EXPECT_TRUE((view->*compare)(unbalanced, balanced, ab));
+    EXPECT_TRUE((view->*compare)(balanced, unbalanced, ba));
+    EXPECT_LT(ab, 0);
+    EXPECT_GT(ba, 0);
+    EXPECT_FALSE((view->*compare)(balanced, balanced2, same));
+    EXPECT_FALSE((view->*compare)(unbalanced, unbalanced, same));
+}
+
 TEST_F(PensionListTest, TheEditorShowsOneMonthForTheWithholdingReportAndARangeOtherwise) {
     AddPerson("1001", "001", "张三", "110101199001011237");
     Income("1001", "0", "300");

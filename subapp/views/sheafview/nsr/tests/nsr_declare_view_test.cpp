@@ -178,6 +178,23 @@ TEST_F(NsrDeclareViewTest, TheArchiveIsUnpackedOnlyInsideItsPrivateFolder) {
     EXPECT_FALSE(fs::exists(fs::path(temp) / "escaped.xml"));
 }
 
+// An archive that does not decipher is told as a decryption failure (not as
+// the enciphering one), writes nothing and leaves no work file behind.
+TEST_F(NsrDeclareViewTest, AnAnswerThatDoesNotDecipherIsToldSoAndLeavesNothing) {
+    const std::string garbage = QByteArray("this is not an enciphered archive").toBase64().toStdString();
+    server.QueueJson(PathOf("J077"), {taxfake::Fault::None, taxfake::DeclaredInfoAnswer({garbage})});
+    sheafview::TDownLoadNsr download;
+    std::vector<std::string> told;
+    download.Tell = [&](const std::string& t) { told.push_back(t); };
+    EXPECT_EQ(download.DownLoadSbxx(dir.file("out")), -1);
+    EXPECT_EQ(told, std::vector<std::string>{"系统异常，解密失败。"});
+    EXPECT_FALSE(fs::exists(OutFolder()));
+    const std::string temp = winsys::ToNativePath(globalvars::GetSubAppInfo()->GetTempPath());
+    if (fs::exists(temp))
+        for (const auto& e : fs::directory_iterator(temp))
+            EXPECT_EQ(e.path().filename().string().rfind("SBXX_", 0), std::string::npos) << e.path();
+}
+
 TEST_F(NsrDeclareViewTest, TheOutputFolderStaysUnderTheChosenOne) {
     EXPECT_EQ(sheafview::SbxxOutputFolderName("甲/../乙", "91310000"), "甲_.._乙(91310000)_人员及工资信息");
     EXPECT_EQ(sheafview::SbxxOutputFolderName("..", "X").find('/'), std::string::npos);
