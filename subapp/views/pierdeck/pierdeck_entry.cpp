@@ -179,8 +179,11 @@ bool InitServiceLib(intptr_t appHandle) {
 
 bool LoadLoginView(intptr_t appHandle, std::string& message) {
     try {
-        auto sys = globalvars::GetSysConfig();
-        if (!sys->GetIsLogInByLedgerdock() && !IsTaxManagementSoftware()) return true;
+        // The company part runs in every mode: without the portal's login
+        // (and outside the tax-management software) it is the only login
+        // there is, and picks its own way (the login dialog, the company
+        // list, the registration wizard); skipping it would open the main
+        // view with no company entered.
         const std::string dkdj = winsys::IncludeTrailingSlash(globalvars::GetSubAppInfo()->GetDKDJPath());
         std::string file = winsys::FindModuleFile(winsys::ToNativePath(dkdj + "AppModules\\VADIZ\\Rosterdeck.dll"));
         // This installation keeps the view modules beside the entry module.

@@ -81,6 +81,22 @@ TEST_F(PierdeckEntry, InitSubAppAnswersSelfInitFuncOfTheShippedConfiguration) {
     EXPECT_FALSE(pierdeck::InitSubApp(0)) << "every step succeeded, but the flag is off";
 }
 
+// Without the portal's login the company part is the only login: it still
+// runs, takes the one company the database holds (no portal company is
+// asked for) and the start goes on with that company entered.
+TEST_F(PierdeckEntry, WithoutThePortalsLoginTheCompanyPartStillLogsIntoTheCompany) {
+    StartServices();
+    SysConfig("IsLogInByLedgerdock", "0");
+    ASSERT_TRUE(conn_->NewCommand()->ExecSQL(
+        "INSERT INTO KJYWRXXB(KJYWRID, KJYWRBM, KJYWRMC, NSRSBH, GXSJ) "
+        "VALUES(9, '91310000MA1TEST09', '乙', '91310000MA1TEST09', datetime('now', 'localtime'))", {}));
+    ASSERT_TRUE(conn_->NewCommand()->ExecSQL(
+        "INSERT INTO KJYWRXXBMFB(KJYWRID, KJYWRBM, YXBZ) VALUES(9, '91310000MA1TEST09', 1)", {}));
+    EXPECT_TRUE(pierdeck::InitSubApp(0)) << ::testing::PrintToString(Messages());
+    EXPECT_EQ(globalvars::GetKjywrInfo()->GetKJYWRID(), 9) << "the main view would open with no company";
+    EXPECT_TRUE(Messages().empty()) << ::testing::PrintToString(Messages());
+}
+
 TEST_F(PierdeckEntry, InitSubAppFailsWhenTheCompanyLoginModuleIsMissing) {
     // The installation ships Rosterdeck beside the entry: take it away.
     fs::remove(root_ + "DKDJ/Rosterdeck.so");
