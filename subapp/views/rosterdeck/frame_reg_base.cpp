@@ -1,10 +1,14 @@
 // The registration step base frame.
 #include "subapp/views/rosterdeck/frame_reg_base.h"
 
+#include <QPixmap>
 #include <exception>
 
 #include "platform/basalt/skin.h"
+#include "platform/winsys/paths.h"
+#include "platform/winsys/text.h"
 #include "portal/kit/kit_skin.h"
+#include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/svcbase/service_module.h"
 #include "subapp/views/rosterdeck/form_parts.h"
 
@@ -19,6 +23,15 @@ TFrameRegBase::TFrameRegBase(QWidget* owner) : QFrame(owner) {
     // A Windows font 19 pixels high counts the whole cell; its em is 14.
     setFont(kit::MakeFont("微软雅黑", 14, true));
     imgLeft = parts::Picture(this, "imgLeft", QRect(41, 20, 210, 260), QColor(0xE6, 0xF0, 0xFA));
+    // The picture column shows the installation's registration picture.
+    try {
+        const std::string images = winsys::IncludeTrailingSlash(globalvars::GetSubAppInfo()->GetImagesPath());
+        const QPixmap picture(parts::Q(winsys::ToNativePath(images + "Register/imgLeft.png")));
+        if (!images.empty() && !picture.isNull()) imgLeft->setPixmap(picture);
+        else svcbase::LogMessage("[TFrameRegBase] 注册向导图片缺失：" + images + "Register/imgLeft.png");
+    } catch (const std::exception& e) {
+        svcbase::LogMessage(std::string("[TFrameRegBase]") + e.what());
+    }
     hide();
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QTimer>
 #include <functional>
 
@@ -97,6 +98,30 @@ TEST_F(RegisteWizard, ShowsABandOfFiveStepsAndTheSecondIsCurrentOnceTheFirstIsSa
     // From now on the wizard can no longer be left.
     EXPECT_FALSE(dlg.lbl_NetConfig->isVisible());
     EXPECT_FALSE(dlg.img_Close->isVisible());
+}
+
+// The picture column beside every step shows the installation's picture,
+// not an empty coloured box.
+TEST_F(RegisteWizard, EveryStepShowsTheInstallationsPictureInItsPictureColumn) {
+    std::filesystem::create_directories(root_ + "DKDJ/Image/Register");
+    std::filesystem::copy(svctest::LaidOutInstallation() + "DKDJ/Image/Register", root_ + "DKDJ/Image/Register",
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    TFrmRegisteCompany dlg;
+    dlg.show();
+    QApplication::processEvents();
+    ASSERT_EQ(dlg.StepCount(), 5);
+    for (int i = 0; i < dlg.StepCount(); ++i) {
+        QLabel* column = dlg.Step(i)->imgLeft;
+        ASSERT_FALSE(column->pixmap().isNull()) << "step " << i + 1 << " shows an empty picture column";
+        const QImage shown = column->grab().toImage();
+        int shield = 0;   // the picture's blue shield
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const QColor c(shown.pixel(x, y));
+                shield += c.blue() > 180 && c.red() < 110 ? 1 : 0;
+            }
+        EXPECT_GT(shield, 400) << "step " << i + 1;
+    }
 }
 
 TEST_F(RegisteWizard, ARefusedCompanyStepKeepsTheWizardOnItWithTheServicesText) {
