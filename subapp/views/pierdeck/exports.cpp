@@ -8,6 +8,7 @@
 
 #include "contracts/export.h"
 #include "contracts/portal/cloud_backup_exports.h"
+#include "contracts/portal/view_module_exports.h"
 #include "contracts/services/declare_info.h"
 #include "contracts/services/online_help_mgr.h"
 #include "contracts/services/platform_manager.h"
@@ -68,20 +69,25 @@ CORVANE_EXPORT bool LeftBottomImageClick(intptr_t, intptr_t, intptr_t) {
 }
 
 // ChannelCanVisible by the company's registration type, written back into
-// the caller's 5,120-byte buffer; an answer that would not fit is refused.
-CORVANE_EXPORT void ShowSCJY_CL(intptr_t, intptr_t, char** params) {
+// the caller's buffer; an answer that would not fit is refused. It takes the
+// container's function form, since a menu's visibility check runs it as the
+// function its code names.
+CORVANE_EXPORT bool ShowSCJY_CL(winsys::HWND, const char*, char*, int32_t, char*, int32_t, char* params,
+                                int32_t paramsSize) {
     try {
-        if (!params || !*params) return;
+        if (!params || paramsSize <= 0) return false;
+        const size_t size = static_cast<size_t>(paramsSize);
         const std::string djzclx = globalvars::GetPlatformManager()->GetCompanyValue("DJZCLX");
-        const std::string text = portal::SetFuncParamsValue(BufferText(*params, pierdeck::kExportBufferSize),
-                                                            "ChannelCanVisible",
+        const std::string text = portal::SetFuncParamsValue(BufferText(params, size), "ChannelCanVisible",
                                                             pierdeck::ScjyChannelVisible(djzclx) ? "1" : "0");
-        if (!pierdeck::CopyIntoBuffer(text, *params, pierdeck::kExportBufferSize))
-            svcbase::LogMessage("[ShowSCJY_CL]结果超出缓冲区，未写回");
+        if (pierdeck::CopyIntoBuffer(text, params, size)) return true;
+        svcbase::LogMessage("[ShowSCJY_CL]结果超出缓冲区，未写回");
     } catch (const std::exception& e) {
         svcbase::LogMessage(std::string("[ShowSCJY_CL]") + e.what());
     }
+    return false;
 }
+static_assert(std::is_same_v<decltype(&ShowSCJY_CL), portal::TViewFuncProc>);
 
 CORVANE_EXPORT void OperationClick(intptr_t, intptr_t, intptr_t) { pierdeck::OfferUserManual(); }
 

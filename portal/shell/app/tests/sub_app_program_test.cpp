@@ -85,6 +85,11 @@ TEST(SubAppProgramTest, OpeningTheSubApplicationStartsItsServicesAndClosingHands
     // routines: the company list and the filer's data open their dialogs.
     AskToRunFunction(install, "AppCode=57;FunCode=57100-01-01-00-00;");
     AskToRunFunction(install, "AppCode=57;FunCode=57100-01-03-00-00;");
+    // The functions the menus ask whether an entry may be shown: the company
+    // management's (the company part) and the business channels' (the entry
+    // module) each answer ChannelCanVisible.
+    AskToRunFunction(install, "AppCode=57;FunCode=57100-01-00-00-00;");
+    AskToRunFunction(install, "AppCode=57;FunCode=57100-02-00-00-00;");
     std::ofstream(closeFile).put(0);
     auto r = ShellInstall::Wait(pid, 120000);
     ASSERT_FALSE(r.timedOut) << install.Log() << install.Log("Tollbury");
@@ -101,6 +106,13 @@ TEST(SubAppProgramTest, OpeningTheSubApplicationStartsItsServicesAndClosingHands
     EXPECT_NE(shell.find("HandSubAppConnections: 57 VADIZMainCon"), std::string::npos) << shell;
     EXPECT_NE(container.find("orvixdebug End  CallInitView  AppCode:57"), std::string::npos) << container;
     EXPECT_EQ(container.find("Call Init View err"), std::string::npos) << container;
+    int answered = 0;   // visibility answers of the two question functions
+    for (size_t at = container.find("ExecuteFuncA end. result:true"); at != std::string::npos;
+         at = container.find("ExecuteFuncA end. result:true", at + 1)) {
+        const std::string line = container.substr(at, container.find('\n', at) - at);
+        answered += line.find("ChannelCanVisible=") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(answered, 2) << container;
     EXPECT_TRUE(SubAppLogInOrder(subApp,
                                  {"加载模块：" + install.Root() + "DKDJ/GSCORE/Globevault.so",
                                   "*************Start InitSubApp*************",

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "contracts/portal/view_module_exports.h"
 #include "contracts/services/online_help_mgr.h"
 #include "contracts/services/platform_manager.h"
 #include "contracts/services/sb_info.h"
@@ -178,27 +179,26 @@ TEST_F(PierdeckServices, DeclaredMonthsAreListedPerReportKindEachOnceInOrder) {
     for (const Case& c : cases) EXPECT_EQ(provider.MonthDeclared(c.month, c.kind), c.declared) << c.month << c.kind;
 }
 
-using ScjyFn = void (*)(intptr_t, intptr_t, char**);
-
 TEST_F(PierdeckServices, ShowScjyClAnswersWithinItsBufferAndRefusesMore) {
     (*platform)->SetAnswer("GetCompanyValue:DJZCLX", "421");
-    auto scjy = Export<ScjyFn>("ShowSCJY_CL");
+    auto scjy = Export<portal::TViewFuncProc>("ShowSCJY_CL");
     ASSERT_NE(scjy, nullptr);
+    const int32_t size = static_cast<int32_t>(pierdeck::kExportBufferSize);
     std::vector<char> buffer(pierdeck::kExportBufferSize + 16, '#');
     std::strcpy(buffer.data(), "A=1;");
-    char* p = buffer.data();
-    scjy(0, 0, &p);
+    auto run = [&] { return scjy(0, "57100-02-00-00-00", nullptr, 0, nullptr, 0, buffer.data(), size); };
+    EXPECT_TRUE(run());
     EXPECT_STREQ(buffer.data(), "A=1;ChannelCanVisible=1");
 
     (*platform)->SetAnswer("GetCompanyValue:DJZCLX", "");
-    scjy(0, 0, &p);
+    EXPECT_TRUE(run());
     EXPECT_EQ(portal::GetFuncParamsValue(buffer.data(), "ChannelCanVisible"), "0");
     EXPECT_EQ(portal::GetFuncParamsValue(buffer.data(), "A"), "1");
 
     // A parameter string that leaves no room for the answer stays as it was.
     const std::string full = "X=" + std::string(pierdeck::kExportBufferSize - 4, 'x') + ";";
     std::memcpy(buffer.data(), full.c_str(), full.size() + 1);
-    scjy(0, 0, &p);
+    EXPECT_FALSE(run());
     EXPECT_EQ(std::string(buffer.data()), full);
     EXPECT_EQ(std::string(buffer.end() - 16, buffer.end()), std::string(16, '#'));
 }
