@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QTimer>
 #include <exception>
 
 #include "platform/basalt/runtime.h"
@@ -162,9 +163,14 @@ void TFrmRegisteCompany::InitRegisteStepUI(const TRegisteStepPlan& plan) {
 
 void TFrmRegisteCompany::ShowStep(TFrameRegBase* frame) {
     frame->LoadInfo();
+    QWidget* field = frame->focusWidget();   // the field LoadInfo chose
     frame->setParent(pnlStep1);
     frame->move(0, 0);
     frame->show();
+    // Moving the step into the panel dropped that choice, and a wizard that
+    // is only now showing gives its focus away when it is activated: the
+    // field takes it once the step stands in the shown wizard.
+    if (field) QTimer::singleShot(0, field, [field] { field->setFocus(Qt::OtherFocusReason); });
 }
 
 void TFrmRegisteCompany::AddStep(TFrameRegBase* frame) {

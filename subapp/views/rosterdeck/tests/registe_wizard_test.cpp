@@ -76,6 +76,10 @@ TEST_F(RegisteWizard, ShowsABandOfFiveStepsAndTheSecondIsCurrentOnceTheFirstIsSa
     EXPECT_EQ(QColor(band.pixel(OnBar(dlg, 2))), far);
     EXPECT_TRUE(dlg.lbl_NetConfig->isVisible());
     EXPECT_TRUE(dlg.img_Close->isVisible());
+    // The clerk types straight into the step's first field.
+    auto* first = qobject_cast<rosterdeck::TFrameBaseInfo_STD*>(dlg.CurrentStep());
+    ASSERT_TRUE(first);
+    EXPECT_EQ(dlg.focusWidget(), first->edtNSRSBH) << (dlg.focusWidget() ? dlg.focusWidget()->objectName().toStdString() + " " + dlg.focusWidget()->metaObject()->className() : std::string("none"));
 
     FillCompanyStep(dlg);
     dlg.btnNextClick();
