@@ -7,7 +7,9 @@
 #include <signal.h>
 
 #include <QImage>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -68,6 +70,35 @@ inline std::string CommunicationFile(const taxfake::FakeTaxServer& server) {
            server.Host() + "</SERVERIP><PORT>" + std::to_string(server.Port()) + "</PORT><SERVERACTION>" +
            server.Path() + "</SERVERACTION></SERVER></SERVERS><TIMEOUT>20</TIMEOUT></COMMUNICATION>"
                            "</COMMUNICATIONS></COMMUNICATIONCONFIG>";
+}
+
+// The sub-application's system configuration (DKDJ/SysConfig.dat, stored
+// enciphered) with one value of [SysConfig] set, deciphered and enciphered
+// again by the tool that makes the shipped one.
+inline void SetSubAppSysConfig(const LoginInstall& install, const std::string& key, const std::string& value) {
+    const std::string dat = install.Root() + "DKDJ/SysConfig.dat", plain = dat + ".ini";
+    ASSERT_EQ(std::system((std::string(CODEDICT_DATGEN) + " decrypt '" + dat + "' '" + plain + "'").c_str()), 0);
+    std::string text = testkit::ScratchDir::read(plain), out;
+    bool set = false;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (line.rfind(key + "=", 0) == 0) {
+            line = key + "=" + value;
+            set = true;
+        }
+        out += line + "\n";
+        start = end + 1;
+    }
+    if (!set) out += key + "=" + value + "\n";
+    {
+        std::ofstream f(plain, std::ios::binary | std::ios::trunc);
+        f << out;
+    }
+    ASSERT_EQ(std::system((std::string(CODEDICT_DATGEN) + " encrypt '" + plain + "' '" + dat + "'").c_str()), 0);
+    std::filesystem::remove(plain);
 }
 
 // sbms: the company's declaration mode (1 network, 0 medium). remember: the

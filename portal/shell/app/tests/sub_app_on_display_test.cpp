@@ -5,8 +5,10 @@
 // asks the tax authority (the fake tax server) for the company's assessed
 // information, and the main view shows in its page with the income month and the six steps of
 // the month, as the widgets say and as the screen shows. A step whose
-// function is not configured yet says so. Set CORVANE_KEEP_PICTURES to a
-// folder to keep the pictures.
+// function is not configured yet says so. An installation that keeps the
+// sub-application's own company login leads through the registration
+// wizard. Set
+// CORVANE_KEEP_PICTURES to a folder to keep the pictures.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -227,6 +229,110 @@ TEST_F(SubAppOnDisplayTest, OnAFreshInstallationTheClerkRegistersTheCompanyOpens
     const shelltest::ChildResult r = shelltest::ShellInstall::Wait(pid_, kLongWait);
     pid_ = -1;
     ASSERT_FALSE(r.timedOut) << install_.Log();
+}
+
+// The withholding sub-application installed to keep its own company login
+// (its system configuration without the portal's login): on the first
+// opening no company is registered, so the registration wizard leads the
+// clerk from the company's number, registered with the tax authority (the
+// fake), to its tax information and the filer. Each step is pictured and
+// checked: the focus in the first field (typing without a click lands
+// there), the picture column and the step band drawn, the window inside
+// the screen with its controls.
+TEST_F(SubAppOnDisplayTest, WithItsOwnCompanyLoginTheFirstOpeningLeadsTheClerkThroughTheRegistrationWizard) {
+    constexpr char kNsrsbh[] = "91110108MA01WIZD7K";
+    taxfake::FakeTaxServer server;
+    install_.AddSubApp();
+    shelltest::SetSubAppSysConfig(install_, "IsLogInByLedgerdock", "0");
+    if (HasFatalFailure()) return;
+    install_.SetIni("DKDJ/AppComs/Net/Communication.ncc", shelltest::CommunicationFile(server));
+    const std::string company = std::string(R"({"jcxx":{"nsrsbh":")") + kNsrsbh +
+                                R"(","nsrmc":"向导测试商贸","djxh":"10111101000000000011","zgswj_dm":"11101080000",)"
+                                R"("djrq":"2019-01-02"},"kzxx":{"sftdhy":"0","kznjba":"0"}})";
+    server.SetJson("/dkdj/service/J034", {taxfake::Fault::None, taxfake::JsonEnvelope("SUCCESS", "", "", "",
+                                                                                       R"({"qylist":[)" + company + "]}")});
+    server.SetJson("/dkdj/service/J042", {taxfake::Fault::None, taxfake::JsonEnvelope("SUCCESS", "", "", "",
+                                                                                       R"({"qyxx":)" + company + R"(,"gzwj":{}})")});
+    const QRect screen(0, 0, 1366, 768);
+    const char* keep = std::getenv("CORVANE_KEEP_PICTURES");
+    auto keepWindow = [&](const QImage& shot, const QRect& r, const std::string& name) {
+        if (keep && *keep) shot.copy(r).save(QString::fromUtf8(keep) + "/" + QString::fromStdString(name) + ".png", "PNG");
+    };
+
+    // The portal's login and its add-company guide.
+    StartProgram();
+    WidgetState s = Await("the login form", [](const WidgetState& st) {
+        return st.Widget("imgbtn_login", "frm_Login") && st.Widget("edtOperatorPwd", "frm_Login");
+    });
+    s = ClickUntil(s.Widget("imgbtn_login", "frm_Login"), "the login button",
+                   [](const WidgetState& st) { return !st.Window("frm_Login"); });
+    PassTheAddCompanyGuide("91110108MA01AGNT5Q", "Lianhe Tax Agency", kNsrsbh);
+    s = Await("the main window", [](const WidgetState& st) {
+        return st.Window("frm_MainFrame") && st.MenuButton("NavigatorChannelBar", "CH-KJSB");
+    });
+    ASSERT_TRUE(install_.WaitForLog("Harrowport.MainFrameHomeShown", kLongWait)) << install_.Log();
+
+    // No company is registered: the withholding channel opens the wizard.
+    s = ClickUntil(s.MenuButton("NavigatorChannelBar", "CH-KJSB"), "the withholding channel", [](const WidgetState& st) {
+        return st.Window("FrmRegisteCompany") && st.Widget("edtNSRSBH", "FrmRegisteCompany");
+    });
+    const char* steps[] = {"frameBaseInfo_STD", "frameTaxInfo", "frameTaxorCollect"};
+    auto checkStep = [&](int i) {
+        const WidgetState st = Await("step " + std::to_string(i + 1) + " of the wizard", [&](const WidgetState& w) {
+            return w.Widget(steps[i], "FrmRegisteCompany").has_value();
+        });
+        const QRect wizard = st.Window("FrmRegisteCompany")->rect;
+        EXPECT_TRUE(Inside(screen, wizard)) << "the wizard stands outside the screen";
+        const QImage shot = Picture("registe_wizard_step" + std::to_string(i + 1));
+        // Kept without the window's translucent shadow margin.
+        const auto frame = st.Widget("pnlFrame", "FrmRegisteCompany");
+        keepWindow(shot, frame ? frame->rect : wizard, "registe_wizard_step" + std::to_string(i + 1) + "_window");
+        // The step band: the current ring in orange.
+        const QRect band = st.Widget("imgProcedure", "FrmRegisteCompany")->rect;
+        EXPECT_GT(shelltest::CountPixels(shot, band, [](const QColor& c) {
+                      return c.red() > 230 && c.green() > 110 && c.green() < 160 && c.blue() < 40;
+                  }),
+                  100)
+            << "step " << i + 1 << ": the band shows no current step";
+        // The picture column shows its picture, not an empty box.
+        const auto column = st.Widget("imgLeft", "FrmRegisteCompany");
+        EXPECT_TRUE(column) << "step " << i + 1 << ": no picture column";
+        if (column) {
+            EXPECT_GT(shelltest::CountPixels(shot, column->rect,
+                                             [](const QColor& c) { return c.blue() > 180 && c.red() < 110; }),
+                      400)
+                << "step " << i + 1 << ": the picture column is empty";
+        }
+        EXPECT_TRUE(st.Widget("btnNext", "FrmRegisteCompany")) << "step " << i + 1 << ": no button to go on";
+        return st;
+    };
+    auto next = [&](int i) {
+        const WidgetState st(testkit::ScratchDir::read(state_));
+        return ClickUntil(st.Widget("btnNext", "FrmRegisteCompany"), "the wizard's next button", [&](const WidgetState& w) {
+            return w.Widget(steps[i + 1], "FrmRegisteCompany").has_value();
+        });
+    };
+
+    // Step 1, the company's number: the focus stands in the first field, so
+    // typing without a click fills it; the close control is there.
+    s = checkStep(0);
+    EXPECT_TRUE(s.Widget("img_Close", "FrmRegisteCompany")) << "the wizard has no close control";
+    ASSERT_TRUE(display_.Type(kNsrsbh));
+    Await("the typed number in the first field", [&](const WidgetState& st) {
+        auto f = st.Widget("edtNSRSBH", "FrmRegisteCompany");
+        return f && f->text == kNsrsbh;
+    });
+    TypeInto("FrmRegisteCompany", "edtQRNSRSBH", kNsrsbh);
+    next(0);
+    // Step 2, the tax information the tax authority answered.
+    s = checkStep(1);
+    next(1);
+    // Step 3, the filer.
+    s = checkStep(2);
+    TypeInto("FrmRegisteCompany", "edt_XM", "Zhang San");
+    TypeInto("FrmRegisteCompany", "edt_SJ", "13800138000");
+    // The company registered in step 1 is the tax authority's.
+    EXPECT_FALSE(server.JsonRequests("/dkdj/service/J034").empty());
 }
 
 }  // namespace
