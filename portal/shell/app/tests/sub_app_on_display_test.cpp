@@ -27,7 +27,27 @@ using shelltest::kLongWait;
 using shelltest::kShortWait;
 using shelltest::WidgetState;
 
-class SubAppOnDisplayTest : public shelltest::ProgramOnDisplay {};
+class SubAppOnDisplayTest : public shelltest::ProgramOnDisplay {
+protected:
+    // A new installation's first start: admin logs in without a password,
+    // passes the add-company guide with the company, and the main window
+    // shows its banner.
+    WidgetState FirstStartToTheMainWindow(const std::string& nsrsbh) {
+        StartProgram();
+        WidgetState s = Await("the login form", [](const WidgetState& st) {
+            return st.Widget("imgbtn_login", "frm_Login") && st.Widget("edtOperatorPwd", "frm_Login");
+        });
+        EXPECT_EQ(s.Widget("edtOperatorID", "frm_Login")->text, "admin");
+        s = ClickUntil(s.Widget("imgbtn_login", "frm_Login"), "the login button",
+                       [](const WidgetState& st) { return !st.Window("frm_Login"); });
+        PassTheAddCompanyGuide("91110108MA01AGNT5Q", "Lianhe Tax Agency", nsrsbh);
+        s = Await("the main window", [](const WidgetState& st) {
+            return st.Window("frm_MainFrame") && st.MenuButton("NavigatorChannelBar", "CH-KJSB");
+        });
+        EXPECT_TRUE(install_.WaitForLog("Harrowport.MainFrameHomeShown", kLongWait)) << install_.Log();
+        return s;
+    }
+};
 
 // The month's sent withholding report and the serial its sending kept.
 constexpr char kSentReport[] = "91110108MA01TEST9X_SB0603_1";
@@ -141,18 +161,7 @@ TEST_F(SubAppOnDisplayTest, OnAFreshInstallationTheClerkRegistersTheCompanyOpens
                                                                                        R"({"qyxx":)" + company + R"(,"gzwj":{}})")});
 
     // The login: admin without a password.
-    StartProgram();
-    WidgetState s = Await("the login form", [](const WidgetState& st) {
-        return st.Widget("imgbtn_login", "frm_Login") && st.Widget("edtOperatorPwd", "frm_Login");
-    });
-    EXPECT_EQ(s.Widget("edtOperatorID", "frm_Login")->text, "admin");
-    s = ClickUntil(s.Widget("imgbtn_login", "frm_Login"), "the login button",
-                   [](const WidgetState& st) { return !st.Window("frm_Login"); });
-    PassTheAddCompanyGuide("91110108MA01AGNT5Q", "Lianhe Tax Agency", kNsrsbh);
-    s = Await("the main window", [](const WidgetState& st) {
-        return st.Window("frm_MainFrame") && st.MenuButton("NavigatorChannelBar", "CH-KJSB");
-    });
-    ASSERT_TRUE(install_.WaitForLog("Harrowport.MainFrameHomeShown", kLongWait)) << install_.Log();
+    WidgetState s = FirstStartToTheMainWindow(kNsrsbh);
 
     // The first opening: the tax authority does not answer. The company
     // part says so while its splash stands over the main window.
@@ -260,17 +269,7 @@ TEST_F(SubAppOnDisplayTest, WithItsOwnCompanyLoginTheFirstOpeningLeadsTheClerkTh
     };
 
     // The portal's login and its add-company guide.
-    StartProgram();
-    WidgetState s = Await("the login form", [](const WidgetState& st) {
-        return st.Widget("imgbtn_login", "frm_Login") && st.Widget("edtOperatorPwd", "frm_Login");
-    });
-    s = ClickUntil(s.Widget("imgbtn_login", "frm_Login"), "the login button",
-                   [](const WidgetState& st) { return !st.Window("frm_Login"); });
-    PassTheAddCompanyGuide("91110108MA01AGNT5Q", "Lianhe Tax Agency", kNsrsbh);
-    s = Await("the main window", [](const WidgetState& st) {
-        return st.Window("frm_MainFrame") && st.MenuButton("NavigatorChannelBar", "CH-KJSB");
-    });
-    ASSERT_TRUE(install_.WaitForLog("Harrowport.MainFrameHomeShown", kLongWait)) << install_.Log();
+    WidgetState s = FirstStartToTheMainWindow(kNsrsbh);
 
     // No company is registered: the withholding channel opens the wizard.
     s = ClickUntil(s.MenuButton("NavigatorChannelBar", "CH-KJSB"), "the withholding channel", [](const WidgetState& st) {
