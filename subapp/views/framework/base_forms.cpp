@@ -70,26 +70,8 @@ Tfrm_Custom::Tfrm_Custom(QWidget* owner) : kit::Tfrm_CustomEx(owner) {
     ModuleToolbar->setStyleSheet(QStringLiteral("QToolBar { border: none; background: transparent; }"
                                                  "QToolButton { min-width: 85px; min-height: 30px; }"));
     pnlToolBar->SetColor(14215386);
-    ModuleToolbar->installEventFilter(this);
-    FitToolBar();
     PublishHandle(this, Handle());
     FormCreate();
-}
-
-bool Tfrm_Custom::eventFilter(QObject* o, QEvent* e) {
-    if (o == ModuleToolbar &&
-        (e->type() == QEvent::ActionAdded || e->type() == QEvent::ActionRemoved || e->type() == QEvent::ActionChanged))
-        QMetaObject::invokeMethod(this, [this] { FitToolBar(); }, Qt::QueuedConnection);
-    return kit::Tfrm_CustomEx::eventFilter(o, e);
-}
-
-void Tfrm_Custom::FitToolBar() {
-    bool buttons = false;
-    for (QAction* a : ModuleToolbar->actions()) buttons = buttons || a->isVisible();
-    if (pnlToolBar->isHidden() != buttons) return;
-    pnlToolBar->setVisible(buttons);
-    QResizeEvent relayout(size(), size());
-    resizeEvent(&relayout);
 }
 
 Tfrm_Custom::~Tfrm_Custom() { FormDestroy(); }

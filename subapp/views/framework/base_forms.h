@@ -74,13 +74,8 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;
-    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    // The tool bar sizes itself to its buttons: without one it takes no
-    // room, rather than standing as an empty band over the page.
-    void FitToolBar();
-
     uint8_t* hostTabFlag_ = nullptr;
 };
 

@@ -230,32 +230,6 @@ TEST_F(BaseFormsTest, ToolPageButtonsAskTheShellAndSwapThemselves) {
     kit::SetShellMessageSink(nullptr);
 }
 
-// A page without tool bar buttons (the withholding main view) shows no empty
-// band over its client; the first button brings the bar back, and hiding
-// the last one takes it away again.
-TEST_F(BaseFormsTest, AToolBarWithoutButtonsTakesNoRoomAndComesBackWithItsFirstButton) {
-    SetRunMode("");
-    Tfrm_DKDJCustomForm view;
-    view.resize(640, 400);
-    view.show();
-    vfbasetest::Pump(30);
-    EXPECT_TRUE(view.pnlToolBar->isHidden());
-    EXPECT_EQ(view.pnlClient->geometry(), QRect(0, 0, 640, 400));
-    EXPECT_EQ(vfbasetest::Px(view.grab().toImage(), 320, 10), 0xFFFFFFu) << "an empty band over the page";
-
-    QAction* add = view.ModuleToolbar->addAction("新增");
-    vfbasetest::Pump(30);
-    EXPECT_FALSE(view.pnlToolBar->isHidden());
-    EXPECT_EQ(view.pnlClient->geometry().top(), view.pnlToolBar->height());
-    EXPECT_GT(view.pnlToolBar->height(), 0);
-    EXPECT_EQ(vfbasetest::Px(view.grab().toImage(), 320, 10), vfbasetest::Rgb(14215386)) << "the tool bar";
-
-    add->setVisible(false);
-    vfbasetest::Pump(30);
-    EXPECT_TRUE(view.pnlToolBar->isHidden());
-    EXPECT_EQ(view.pnlClient->geometry().top(), 0);
-}
-
 TEST_F(BaseFormsTest, ViewFunctionCodeGetsTheSubApplicationsPrefixOnce) {
     EXPECT_EQ(ViewFuncCode("0101"), "570101");
     EXPECT_EQ(ViewFuncCode("570101"), "570101");
