@@ -288,9 +288,15 @@ svc::Ref<svc::IDBMechanism> TGlobalVars::GetDKDJConnection() {
         svc::Ref<svc::IDBMechanism> con = GetPlatformManager()->GetConnection(kConnectionName);
         if (!con) Fail(svc::err::kDKDJConnectText);
         // The portal's connection of a new installation gets the code
-        // tables as the module's own would, once per connection.
+        // tables as the module's own would, once per connection, but only
+        // once its tables are there: the upgrade scripts make them, and must
+        // find an empty database.
         if (con.get() != connection_.get()) {
             connection_ = con;
+            codeTablesLoaded_ = false;
+        }
+        if (!codeTablesLoaded_ && con->TableExists("PZB_NEW")) {
+            codeTablesLoaded_ = true;
             LoadCodeTablesInto(con.get());
         }
         return connection_;

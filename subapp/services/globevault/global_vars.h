@@ -82,6 +82,7 @@ private:
     svc::Ref<svc::IErrorInfo> errorInfo_;
     svc::Ref<svc::IDBService> dbService_;
     svc::Ref<svc::IDBMechanism> connection_;
+    bool codeTablesLoaded_ = false;
     svc::Ref<svc::IDBMechanism> curConnection_;
     svc::Ref<svc::IUIService> uiService_;
     svc::Ref<svc::IExcelService> excelService_;
