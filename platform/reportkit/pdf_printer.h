@@ -19,6 +19,7 @@ std::string FillVariables(const std::string& text, const std::map<std::string, s
 bool RenderReportPdf(const PageLayout& layout, const ReportDefinition& def, svc::IMemDataSet* data,
                      const std::map<std::string, std::string>& vars, const std::string& pdfPath, std::string& error);
 
+// A seam for tests: the program reaches the printer through the factory.
 svc::Ref<svc::IReportPrinter> NewPdfReportPrinter();
 // Puts the engine in the process-wide class list under IReportPrinter's
 // GUID; false without a factory.

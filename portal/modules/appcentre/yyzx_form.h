@@ -32,6 +32,7 @@ public:
     const std::vector<TCPXX>& Installed() const { return installed_; }
     const std::vector<TCPXX>& NotInstalled() const { return notInstalled_; }
     // The card buttons of a page, in card order (a seam for tests).
+    // A seam for tests: the buttons a page of the list shows.
     std::vector<QPushButton*> PageButtons(int page) const;
 
     QListWidget* CorvaneListMenu1;

@@ -35,6 +35,8 @@ void InitProxyInfor(TProxyInfor& info);
 TProxyInfor GetProxyInfor(const std::string& section, const std::string& file);
 // Writes the seven keys, the password AES-encrypted; creates the file's
 // folder when needed. False when the file cannot be written.
+// Written by the network settings dialog, which is not built yet; until
+// then only tests write these settings.
 bool SetProxyInfor(const TProxyInfor& info, const std::string& section, const std::string& file);
 // Writes the seven keys to section "NetWork" of "AppComs\Main\UserConfig.ini"
 // of the installation, the password as "(*)" + its scrambled form. A

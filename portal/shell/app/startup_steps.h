@@ -81,6 +81,7 @@ bool ShutdownRequested();
 void RequestShutdown(const std::string& reason);
 void SetShutdownRequestHandler(std::function<void()> handler);
 // A seam only tests need (a request is never taken back in a run).
+// A seam for tests: a run of the program asks for shut-down once.
 void ResetShutdownRequest();
 
 // Shows an information box (and logs its text first); the program installs

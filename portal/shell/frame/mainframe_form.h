@@ -98,6 +98,7 @@ struct TWebShowRequest {
     intptr_t moduleHandle = 0;
     std::string params;
 };
+// A seam for tests until a module hands the window web pages this way.
 uint64_t RegisterWebShowRequest(TWebShowRequest request);
 bool TakeWebShowRequest(uint64_t id, TWebShowRequest& request);
 

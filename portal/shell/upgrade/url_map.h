@@ -1,6 +1,6 @@
 // The upgrade URL rules of "UpdateUrlRule.cfg": one rule per line, pieces
 // split at "|" (area code, inner version type, frame code, product
-// versions, date range, URL specification). The first rule that fits the
+// versions, date range, URL and its links). The first rule that fits the
 // installation names the manual upgrade package's link.
 #pragma once
 #include <functional>
@@ -37,7 +37,7 @@ private:
 // Whether the installed product's versions fit the rule's range.
 bool ProductVersionFits(const TProductVer& rule, const TProductVer& installed);
 
-// A value of the URL specification's "key=value;" items: the first item of
+// A value of the rule's URL "key=value;" items: the first item of
 // exactly that key with a non-empty value; "&eq%" and "&lim%" (any case)
 // stand for "=" and ";".
 std::string GetListValue(const std::string& spec, const std::string& key);
@@ -88,7 +88,7 @@ std::string GetUpdateUrlRuleFile();
 struct TMatchedURL {
     std::string URL, Dx, Wt;
 };
-// The matched rule's specification and its "dx" and "wt" links; all empty
+// The matched rule's URL text and its "dx" and "wt" links; all empty
 // when nothing fits. today: "yyyymmdd" (empty: the local date).
 TMatchedURL GetMatchedURL(const std::string& areaCode, const std::string& frameCode, const std::string& innerVerType,
                           const std::string& productVers, const std::string& ruleFile = GetUpdateUrlRuleFile(),
