@@ -35,6 +35,7 @@
 #include "portal/shell/nav/nav_visibility.h"
 #include "portal/shell/pubroutines/shell_log.h"
 #include "portal/shell/web/web_browse_control.h"
+#include "portal/shell/web/web_show.h"
 #include "portal/shell/web/web_tab_browser.h"
 
 namespace harrowport {
@@ -497,6 +498,10 @@ void InstallMainFrameContainerHost() {
         return web::GetBrowseControl().ShowURL(url, web::kShowInSystemBrowser, std::string(), std::string());
     };
     h.ieMajorVersion = [] { return web::GetIEMajorVersion(); };
+    h.openWebProcess = [](const std::string& url, bool useIE, const std::string& options) {
+        web::IncMultiProcWebBrowser(nullptr, url, useIE, nullptr, options);
+        return true;
+    };
     SetContainerHost(std::move(h));
     // The entries' visibility rules keep an application that still has to be
     // installed reachable and ask a function's answer of the container

@@ -69,6 +69,10 @@ struct TContainerHost {
     // Opens an address in the user's default web browser (a menu entry's
     // "UseDefaultBrowser=1"); false when it could not be opened.
     std::function<bool(const std::string& url)> openInDefaultBrowser;
+    // Opens an address in a browser window of its own, outside the main
+    // window (a web system that asks to be shown modal); false when it could
+    // not be opened.
+    std::function<bool(const std::string& url, bool useIE, const std::string& options)> openWebProcess;
     // The installed Internet Explorer's major version, which a page entry
     // opened in "IE" mode must reach ("IEVer"); 0 when unknown.
     std::function<int()> ieMajorVersion;

@@ -143,12 +143,58 @@ bool Login3rdPartSys(const std::string& appCode, const std::string& params) {
     }
     portal::TParamsBuffer buf(portal::SetFuncParamsValue(params, "AppCode", appCode), kLogin3rdBufferSize);
     if (!buf.Data()) return false;
+    bool ok = false;
     try {
-        return login(basalt::GetMainFrameHandle(), nullptr, buf.Data(), static_cast<int32_t>(buf.Size()));
+        ok = login(basalt::GetMainFrameHandle(), nullptr, buf.Data(), static_cast<int32_t>(buf.Size()));
     } catch (const std::exception& e) {
         cntr::ErrorLog(std::string("[70017037]登录第三方软件发生异常：。Login3rdPartSysEx") + e.what());
         return false;
     }
+    const std::string answer = buf.Text();
+    if (!ok) {
+        cntr::Log("登录第三方软件未成功。AppCode=" + appCode + " " + MenuParam(answer, "ResultMsgStr"));
+        return false;
+    }
+    // A web system shown by the portal comes back as its address and web
+    // mode; the login only counts once that page is open.
+    int64_t webMode = 0;
+    if (!winsys::TryStrToInt64(winsys::Trim(MenuParam(answer, "webmode")), webMode)) webMode = 0;
+    if (webMode == 0) return true;
+    std::string pageParams;
+    for (const char* key : {"script", "language"}) {
+        const std::string v = MenuParam(answer, key);
+        if (!v.empty()) pageParams = portal::SetFuncParamsValue(pageParams, key, v);
+    }
+    const std::string silent = MenuParam(params, "silent");
+    pageParams = portal::SetFuncParamsValue(pageParams, "silent", silent.empty() ? "1" : silent);
+    return OpenWebMode(MenuParam(answer, "url"), MenuParam(answer, "appcaption"), static_cast<int>(webMode),
+                       pageParams);
+}
+
+bool OpenWebMode(const std::string& url, const std::string& caption, int webMode, const std::string& params) {
+    if (winsys::Trim(url).empty()) {
+        cntr::ErrorLog("[70017037]登录第三方软件失败：网页地址为空。" + caption);
+        return false;
+    }
+    std::string multiTab = "0", ctrType = "1", openMode = "ie", showModal;
+    if (webMode == 10) multiTab = "1";
+    if (webMode == 20) {
+        showModal = "1";
+        ctrType = "0";
+    }
+    if (webMode == 30) openMode = "webkit";
+    std::string p = params;
+    p = portal::SetFuncParamsValue(p, "modalCaption", caption);
+    p = portal::SetFuncParamsValue(p, "ctrType", ctrType);
+    p = portal::SetFuncParamsValue(p, "MuliTab", multiTab);
+    p = portal::SetFuncParamsValue(p, "showmodal", showModal);
+    p = portal::SetFuncParamsValue(p, "openMode", openMode);
+    const TContainerHost& host = ContainerHost();
+    bool opened = false;
+    if (showModal != "1") opened = host.openWebPage && host.openWebPage(url, "", p, true);
+    else opened = host.openWebProcess && host.openWebProcess(url, openMode == "ie", "OpenMode=2;HideToolBar=1");
+    if (!opened) cntr::ErrorLog("[70017037]登录第三方软件失败：网页未能打开。" + caption);
+    return opened;
 }
 
 bool SubAppMenuSelect(TContainerExecProps& props, TMenuSender sender) {

@@ -40,7 +40,13 @@ void DoAppMenuEvent(const std::string& hint);
 
 // The login into an external application through the module library's
 // "Login3rdPartSysEx"; false with a coded log line ("[70017037]...") while
-// the module library does not offer it.
+// the module library does not offer it, when the login fails, or when the
+// web system it answers with cannot be opened.
 bool Login3rdPartSys(const std::string& appCode, const std::string& params);
+// A web system of an outside application in the portal's browser: web mode
+// 10 in a tab of many, 20 in a browser window of its own, 30 in the WebKit
+// browser, any other in the main window's page area. False (logged) without
+// an address or when the page could not be opened.
+bool OpenWebMode(const std::string& url, const std::string& caption, int webMode, const std::string& params);
 
 }  // namespace harrowport

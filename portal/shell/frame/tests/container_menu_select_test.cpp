@@ -192,3 +192,58 @@ TEST_F(ContainerMenuSelectTest, ExternalLoginReachesTheModuleLibrarysExport) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ContainerMenuSelectTest, ExternalWebSystemCountsAsLoggedInOnlyOnceItsPageIsOpen) {
+    WriteContainerInstallation();
+    LoadContainer();
+    std::vector<std::string> own;
+    bool pageOpens = true;
+    harrowport::TContainerHost host = harrowport::ContainerHost();
+    host.openWebPage = [&](const std::string& url, const std::string&, std::string& params, bool) {
+        webPages_.push_back(url + "|" + portal::GetFuncParamsValue(params, "MuliTab") + "|" +
+                            portal::GetFuncParamsValue(params, "openMode") + "|" +
+                            portal::GetFuncParamsValue(params, "modalCaption"));
+        return pageOpens;
+    };
+    host.openWebProcess = [&](const std::string& url, bool useIE, const std::string& options) {
+        own.push_back(url + "|" + (useIE ? "ie" : "other") + "|" + options);
+        return pageOpens;
+    };
+    harrowport::SetContainerHost(host);
+    const struct {
+        int webmode;
+        const char* entry;
+        bool opens;
+        bool result;
+        const char* page;    // what the main window's page area received
+        const char* window;  // what a browser window of its own received
+    } cases[] = {
+        {1, "https://x1.test/", true, true, "https://x1.test/|0|ie|网上系统", ""},
+        {10, "https://x1.test/", true, true, "https://x1.test/|1|ie|网上系统", ""},
+        {30, "https://x1.test/", true, true, "https://x1.test/|0|webkit|网上系统", ""},
+        {20, "https://x1.test/", true, true, "", "https://x1.test/|ie|OpenMode=2;HideToolBar=1"},
+        // A page that cannot be opened, or a web system with no address, is
+        // a failed login, not a success.
+        {1, "https://x1.test/", false, false, "https://x1.test/|0|ie|网上系统", ""},
+        {20, "https://x1.test/", false, false, "", "https://x1.test/|ie|OpenMode=2;HideToolBar=1"},
+        {1, "", true, false, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.webmode) + " " + c.entry + (c.opens ? " opens" : " fails"));
+        dir_.write("AppModules/X1/AppComs/X13rdPartCfg.xml",
+                   std::string("<?xml version=\"1.0\"?><root><sysinfo><apppartname>网上系统</apppartname>"
+                               "<visittype>20</visittype><webmode>") +
+                       std::to_string(c.webmode) + "</webmode><loginsetting>0</loginsetting><entrypath>" + c.entry +
+                       "</entrypath></sysinfo></root>");
+        webPages_.clear();
+        own.clear();
+        pageOpens = c.opens;
+        EXPECT_EQ(harrowport::Login3rdPartSys("X1", ""), c.result);
+        EXPECT_EQ(webPages_.empty() ? std::string() : webPages_.front(), c.page);
+        EXPECT_EQ(own.empty() ? std::string() : own.front(), c.window);
+    }
+}
+
+}  // namespace
