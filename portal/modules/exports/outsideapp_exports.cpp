@@ -5,7 +5,8 @@
 // program of the installation. Show3rdPartAppProc opens the outside-program
 // list page as the module library's function, Show3rdAutoSearchProc the
 // installed-software search, whose chosen programs become outside
-// applications, Show3rdPartMgrProc2 the manager of the outside applications.
+// applications, Show3rdPartMgrProc2 the manager of the outside applications
+// (or of their users), Show3rdPartMgrProc the manager of the users.
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -17,6 +18,7 @@
 #include "portal/modules/outsideapp/trd_app_page.h"
 #include "portal/modules/outsideapp/trd_login.h"
 #include "portal/modules/outsideapp/trd_manager.h"
+#include "portal/modules/outsideapp/user_mgr_form.h"
 
 namespace {
 
@@ -64,13 +66,16 @@ CORVANE_EXPORT bool Show3rdAutoSearchProc(winsys::HWND, const char*, char*, int3
     return true;
 }
 
-// The management entry of the list page ("管理"): the outside-application
-// manager; the server mode's outside-user manager is not part of this
-// installation and says so.
+// The outside-user manager (users of the sub-applications that keep their
+// own, and their exchange with the maker's server).
+CORVANE_EXPORT bool Show3rdPartMgrProc(winsys::HWND, const char*, char*, int32_t, char*, int32_t, char*, int32_t) {
+    return keelhub::ShowUserManager();
+}
+
+// The management entry of the list page ("管理"): the outside-user manager
+// in the server mode of the user management, else the outside-application
+// manager.
 CORVANE_EXPORT bool Show3rdPartMgrProc2(winsys::HWND, const char*, char*, int32_t, char*, int32_t, char*, int32_t) {
-    if (keelhub::IsServerUserMode()) {
-        basalt::InfoMsgBox("第三方用户管理（服务器模式）在本系统中不可用。");
-        return false;
-    }
+    if (keelhub::IsServerUserMode()) return keelhub::ShowUserManager();
     return keelhub::Show3rdPartManager();
 }

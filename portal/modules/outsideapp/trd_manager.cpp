@@ -15,25 +15,12 @@
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
 #include "platform/winsys/window.h"
+#include "portal/modules/outsideapp/form_helpers.h"
 #include "portal/modules/outsideapp/search_dialog.h"
 #include "portal/modules/outsideapp/trd_users.h"
 
 namespace keelhub {
 namespace {
-
-constexpr int kYes = 6;
-
-bool Ask(const std::string& text) { return basalt::InfoMsgBox(text, 4 | 0x20) == kYes; }
-
-std::string VOValue(portal::TDataVO* vo, const char* key) { return vo ? vo->getStringParameter(key, "") : ""; }
-
-QPushButton* Button(QWidget* parent, const char* name, const char* caption, int x, int y, int w) {
-    auto* b = new lumaskin::TModalSpeedButton(parent);
-    b->setObjectName(QString::fromUtf8(name));
-    b->setText(QString::fromUtf8(caption));
-    b->setGeometry(x, y, w, 28);
-    return b;
-}
 
 bool DefaultAskUser(bool editMode, TUserLoginparms& user, bool forceDefault, const T3rdPartConfig& config) {
     auto* form = kit::Tfrm_CustomDlgNew::Create<Tfrm_LoginUserAdd>(editMode, user, forceDefault, &config);
@@ -101,9 +88,9 @@ Tfrm_LoginUserAdd::Tfrm_LoginUserAdd(bool editMode, const TUserLoginparms& user,
         if (!forceDefault) cbxDefault->setChecked(record_.isDefault);
         edtUserCode->setEnabled(false);
     }
-    sBtnSave = Button(pnl_bottom, "sBtnSave", "确定", 190, 8, 80);
+    sBtnSave = ToolButton(pnl_bottom, "sBtnSave", "确定", 190, 8, 80);
     sBtnSave->setDefault(true);
-    auto* cancel = Button(pnl_bottom, "sBtnCancel", "取消", 280, 8, 80);
+    auto* cancel = ToolButton(pnl_bottom, "sBtnCancel", "取消", 280, 8, 80);
     connect(sBtnSave, &QPushButton::clicked, this, [this] { sBtnSaveClick(); });
     connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
 }
@@ -132,10 +119,10 @@ Tfrm_3rdPartMgr::Tfrm_3rdPartMgr(QWidget* owner) : kit::Tfrm_CustomDlgNew(owner)
     SetClientSize(760, 480);
     SetSysTitle(QStringLiteral("第三方系统管理"));
     RealignBody();
-    btnAdd3rdApp = Button(pnl_client, "btnAdd3rdApp", "新增", 10, 8, 70);
-    btnSave3rdApp = Button(pnl_client, "btnSave3rdApp", "保存", 88, 8, 70);
-    btnDel3rdApp = Button(pnl_client, "btnDel3rdApp", "删除", 166, 8, 70);
-    btnAutoSearch = Button(pnl_client, "btnAutoSearch", "自动搜索", 244, 8, 90);
+    btnAdd3rdApp = ToolButton(pnl_client, "btnAdd3rdApp", "新增", 10, 8, 70);
+    btnSave3rdApp = ToolButton(pnl_client, "btnSave3rdApp", "保存", 88, 8, 70);
+    btnDel3rdApp = ToolButton(pnl_client, "btnDel3rdApp", "删除", 166, 8, 70);
+    btnAutoSearch = ToolButton(pnl_client, "btnAutoSearch", "自动搜索", 244, 8, 90);
     btnAutoSearch->setVisible(winsys::FileExists(winsys::InstallRoot() + "AppComs/yyzx/3rdSearchSetup.xml"));
     tv = new QTreeWidget(pnl_client);
     tv->setObjectName(QStringLiteral("tv"));
@@ -153,17 +140,17 @@ Tfrm_3rdPartMgr::Tfrm_3rdPartMgr(QWidget* owner) : kit::Tfrm_CustomDlgNew(owner)
     };
     edtSysName = field("edtSysName", "系统名称：", 420);
     edtSetupPath = field("edtSetupPath", "安装目录：", 340);
-    auto* browseApp = Button(pnl_client, "btnBrowseApp", "浏览", 672, top - 34, 72);
+    auto* browseApp = ToolButton(pnl_client, "btnBrowseApp", "浏览", 672, top - 34, 72);
     edtSetupFile = field("edtSetupFile", "执行文件名：", 340);
-    auto* browseFile = Button(pnl_client, "btnBrowseSetupFile", "浏览", 672, top - 34, 72);
+    auto* browseFile = ToolButton(pnl_client, "btnBrowseSetupFile", "浏览", 672, top - 34, 72);
     edtSetupFileParams = field("edtSetupFileParams", "运行参数：", 420);
     cbxLoginSetting = new QCheckBox(QStringLiteral("设置登录项目 "), pnl_client);
     cbxLoginSetting->setObjectName(QStringLiteral("cbxLoginSetting"));
     cbxLoginSetting->setToolTip(QStringLiteral("设置登录用户名，密码等。"));
     cbxLoginSetting->setGeometry(224, top, 160, 24);
-    lblAddUser = Button(pnl_client, "lblAddUser", "增加", 540, top, 64);
-    lblEditUser = Button(pnl_client, "lblEditUser", "修改", 610, top, 64);
-    lblDelUser = Button(pnl_client, "lblDelUser", "删除", 680, top, 64);
+    lblAddUser = ToolButton(pnl_client, "lblAddUser", "增加", 540, top, 64);
+    lblEditUser = ToolButton(pnl_client, "lblEditUser", "修改", 610, top, 64);
+    lblDelUser = ToolButton(pnl_client, "lblDelUser", "删除", 680, top, 64);
     top += 34;
     vstUserList = new QTableWidget(0, 3, pnl_client);
     vstUserList->setObjectName(QStringLiteral("vstUserList"));
@@ -207,8 +194,8 @@ Tfrm_3rdPartMgr::Tfrm_3rdPartMgr(QWidget* owner) : kit::Tfrm_CustomDlgNew(owner)
     connect(tv, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
         if (item) ShowApplication(tv->indexOfTopLevelItem(item));
     });
-    company_ = VOValue(basalt::GetCompanyInfoVO(), "QYSBH");
-    operator_ = VOValue(basalt::GetUserInfoVO(), "CZY_DM");
+    company_ = BagValue(basalt::GetCompanyInfoVO(), "QYSBH");
+    operator_ = BagValue(basalt::GetUserInfoVO(), "CZY_DM");
     EnableEditing(false);
 }
 
@@ -412,7 +399,7 @@ void Tfrm_3rdPartMgr::btnDel3rdAppClick() {
     }
     const int index = current_;
     if (c->saved == 1) {
-        if (!Ask("确定要删除该第三方系统[" + c->apppartname + "]吗？")) return;
+        if (!AskYesNo("确定要删除该第三方系统[" + c->apppartname + "]吗？")) return;
         std::string error;
         if (!DeleteApplicationUsers(c->code, company_, error)) {
             basalt::InfoMsgBox("删除失败：无法删除系统用户数据。");
@@ -491,7 +478,7 @@ void Tfrm_3rdPartMgr::lblDelUserClick() {
     const int row = vstUserList->currentRow();
     if (!c || row < 0 || row >= static_cast<int>(c->users.size())) return;
     const std::string code = c->users[static_cast<size_t>(row)].A3RD_DM;
-    if (!Ask("确定要删除该用户[" + code + "]吗？")) return;
+    if (!AskYesNo("确定要删除该用户[" + code + "]吗？")) return;
     c->DeleteUser(code);
     EnsureDefaultUser(true);
     FillUsers();

@@ -1,0 +1,207 @@
+// The outside-user manager: the tree of sub-applications, their users and
+// the exchange buttons.
+#include "portal/modules/outsideapp/user_mgr_form.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QShowEvent>
+
+#include "contracts/values/data_vo.h"
+#include "platform/basalt/config.h"
+#include "platform/basalt/frame.h"
+#include "platform/basalt/process_data.h"
+#include "platform/basalt/runtime.h"
+#include "platform/lumaskin/controls.h"
+#include "portal/modules/outsideapp/form_helpers.h"
+#include "portal/modules/outsideapp/popup_user_form.h"
+#include "portal/modules/outsideapp/trd_user_exchange.h"
+#include "portal/modules/outsideapp/trd_users.h"
+
+namespace keelhub {
+namespace {
+
+// The exchange under the splash text; the outcome is shown once it is gone.
+void Exchange(const char* splash, const char* done, const char* failed,
+              const std::function<bool(std::string&)>& run) {
+    basalt::SplashStatus(splash);
+    std::string error;
+    const bool ok = run(error);
+    basalt::CloseSplash();
+    basalt::InfoMsgBox(ok ? std::string(done) : failed + error);
+}
+
+}  // namespace
+
+Tfrm_UserMgr::Tfrm_UserMgr(QWidget* owner) : kit::Tfrm_CustomDlgNew(owner), askUser(ShowPopupUser) {
+    setObjectName(QStringLiteral("frm_UserMgr"));
+    SetClientSize(700, 420);
+    SetSysTitle(QStringLiteral("第三方用户管理"));
+    RealignBody();
+    tBtnUpload = ToolButton(pnl_client, "tBtnUpload", "上传", 10, 8, 70);
+    tBtnDown = ToolButton(pnl_client, "tBtnDown", "下载", 88, 8, 70);
+    tv = new QTreeWidget(pnl_client);
+    tv->setObjectName(QStringLiteral("tv"));
+    tv->setHeaderHidden(true);
+    tv->setGeometry(10, 46, 190, 364);
+    auto* caption = new QLabel(QStringLiteral("系统名称："), pnl_client);
+    caption->setGeometry(214, 50, 80, 24);
+    edtSysName = new QLineEdit(pnl_client);
+    edtSysName->setObjectName(QStringLiteral("edtSysName"));
+    edtSysName->setReadOnly(true);
+    edtSysName->setGeometry(296, 50, 394, 24);
+    lblAddUser = ToolButton(pnl_client, "lblAddUser", "增加", 486, 84, 64);
+    lblDelUser = ToolButton(pnl_client, "lblDelUser", "删除", 556, 84, 64);
+    lblEditUser = ToolButton(pnl_client, "lblEditUser", "修改", 626, 84, 64);
+    vstUserList = new QTableWidget(0, 3, pnl_client);
+    vstUserList->setObjectName(QStringLiteral("vstUserList"));
+    vstUserList->setHorizontalHeaderLabels(
+        {QStringLiteral("门户用户名"), QStringLiteral("子系统用户代码"), QStringLiteral("子系统用户密码")});
+    vstUserList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    vstUserList->setSelectionMode(QAbstractItemView::SingleSelection);
+    vstUserList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    vstUserList->horizontalHeader()->setStretchLastSection(true);
+    vstUserList->setGeometry(214, 120, 476, 290);
+    for (QPushButton* b : {lblAddUser, lblDelUser, lblEditUser}) b->setEnabled(false);
+    connect(tBtnUpload, &QPushButton::clicked, this, [this] { tBtnUploadClick(); });
+    connect(tBtnDown, &QPushButton::clicked, this, [this] { tBtnDownClick(); });
+    connect(lblAddUser, &QPushButton::clicked, this, [this] { lblAddUserClick(); });
+    connect(lblEditUser, &QPushButton::clicked, this, [this] { lblEditUserClick(); });
+    connect(lblDelUser, &QPushButton::clicked, this, [this] { lblDelUserClick(); });
+    connect(vstUserList, &QTableWidget::itemSelectionChanged, this, [this] { RowChanged(); });
+    connect(tv, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+        if (item) ShowSubApp(tv->indexOfTopLevelItem(item));
+    });
+}
+
+void Tfrm_UserMgr::showEvent(QShowEvent* e) {
+    kit::Tfrm_CustomDlgNew::showEvent(e);
+    if (!loaded_) LoadSubApps();
+    tv->setFocus();
+}
+
+void Tfrm_UserMgr::LoadSubApps() {
+    loaded_ = true;
+    company_ = BagValue(basalt::GetCompanyInfoVO(), "QYSBH");
+    apps_.clear();
+    tv->clear();
+    for (const std::string& code : basalt::GetALLSubAppCodeList()) {
+        if (basalt::GetSubAppSysConfigParam(code, "thirdinfo", "needusermgr", "0") != "1") continue;
+        const basalt::SubAppInfo* info = basalt::GetpSubAppInfo(code);
+        apps_.push_back({code, info ? info->appName : code});
+    }
+    const QSignalBlocker quiet(tv);
+    for (const TSysInfo& a : apps_) tv->addTopLevelItem(new QTreeWidgetItem({QString::fromStdString(a.name)}));
+    lblAddUser->setEnabled(!apps_.empty());
+    if (!apps_.empty()) {
+        tv->setCurrentItem(tv->topLevelItem(0));
+        ShowSubApp(0);
+    }
+}
+
+void Tfrm_UserMgr::ShowSubApp(int index) {
+    if (index < 0 || index >= static_cast<int>(apps_.size())) return;
+    current_ = apps_[static_cast<size_t>(index)].code;
+    edtSysName->setText(QString::fromStdString(apps_[static_cast<size_t>(index)].name));
+    LoadRows();
+}
+
+void Tfrm_UserMgr::LoadRows() {
+    std::string error;
+    if (!LoadMappings(current_, company_, rows_, error)) rows_.clear();
+    const QSignalBlocker quiet(vstUserList);
+    vstUserList->setRowCount(static_cast<int>(rows_.size()));
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        const int r = static_cast<int>(i);
+        vstUserList->setItem(r, 0, new QTableWidgetItem(QString::fromStdString(rows_[i].CZY_DM)));
+        vstUserList->setItem(r, 1, new QTableWidgetItem(QString::fromStdString(rows_[i].A3RD_DM)));
+        vstUserList->setItem(r, 2, new QTableWidgetItem(QStringLiteral("******")));
+    }
+    vstUserList->clearSelection();
+    RowChanged();
+}
+
+void Tfrm_UserMgr::RowChanged() {
+    const int r = vstUserList->currentRow();
+    bool may = false;
+    if (r >= 0 && r < static_cast<int>(rows_.size()) && !vstUserList->selectedItems().isEmpty()) {
+        portal::TDataVO* user = basalt::GetUserInfoVO();
+        may = BagValue(user, "CZY_LB") == "0" || rows_[static_cast<size_t>(r)].CZY_DM == BagValue(user, "CZY_DM");
+    }
+    lblDelUser->setEnabled(may);
+    lblEditUser->setEnabled(may);
+}
+
+void Tfrm_UserMgr::lblAddUserClick() {
+    if (current_.empty()) return;
+    TUserLoginparms u;
+    u.XT_DM = current_;
+    u.CZY_DM = BagValue(basalt::GetUserInfoVO(), "CZY_DM");
+    T3rdPartConfig config;
+    config.code = current_;
+    std::string ignored;
+    config.LoadByCode(ignored);
+    if (!askUser(false, u, true, &config)) return;
+    if (MappingExists(u.CZY_DM, current_, company_)) {
+        basalt::InfoMsgBox("新增失败：该用户代码[" + u.CZY_DM + "]已存在。");
+        return;
+    }
+    u.XT_DM = current_;
+    u.isDefault = true;
+    std::string error;
+    if (InsertMapping(u, company_, error)) LoadRows();
+    else basalt::InfoMsgBox("新增失败，操作数据发生错误。");
+}
+
+void Tfrm_UserMgr::lblEditUserClick() {
+    const int r = vstUserList->currentRow();
+    if (r < 0 || r >= static_cast<int>(rows_.size()) || !lblEditUser->isEnabled()) return;
+    TUserLoginparms u = rows_[static_cast<size_t>(r)];
+    T3rdPartConfig config;
+    config.code = current_;
+    std::string ignored;
+    config.LoadByCode(ignored);
+    if (!askUser(true, u, false, &config)) return;
+    std::string error;
+    if (UpdateMapping(u, company_, error)) LoadRows();
+    else basalt::InfoMsgBox("修改子系统用户信息失败。");
+}
+
+void Tfrm_UserMgr::lblDelUserClick() {
+    const int r = vstUserList->currentRow();
+    if (r < 0 || r >= static_cast<int>(rows_.size()) || !lblDelUser->isEnabled()) return;
+    const TUserLoginparms u = rows_[static_cast<size_t>(r)];
+    if (!AskYesNo("确定要删除该用户[" + u.A3RD_DM + "]吗？")) return;
+    std::string error;
+    if (DeleteMapping(u, company_, error)) LoadRows();
+}
+
+void Tfrm_UserMgr::tBtnUploadClick() {
+    std::string error;
+    const std::string file = UploadFilePath();
+    if (!ExportUsers(company_, file, error)) {
+        basalt::InfoMsgBox(error);
+        return;
+    }
+    if (!AskYesNo("确定需要上传吗？")) {
+        RemoveExchangeFile(file);
+        return;
+    }
+    Exchange("正在上传，请稍候……", "上传成功", "上传失败：",
+             [this, file](std::string& e) { return SendUploadFile(company_, file, e); });
+}
+
+void Tfrm_UserMgr::tBtnDownClick() {
+    Exchange("正在下载，请稍候……", "下载成功", "下载失败：",
+             [this](std::string& e) { return DownloadUsers(company_, e); });
+    LoadRows();
+}
+
+bool ShowUserManager() {
+    auto* form = kit::Tfrm_CustomDlgNew::Create<Tfrm_UserMgr>();
+    if (!form) return false;
+    form->ShowModal();
+    kit::Tfrm_CustomDlgNew::Destroy(form);
+    return true;
+}
+
+}  // namespace keelhub
