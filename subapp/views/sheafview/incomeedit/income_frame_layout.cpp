@@ -1,0 +1,87 @@
+// The grid of the income edit frames' controls.
+#include "subapp/views/sheafview/incomeedit/income_frame_layout.h"
+
+namespace sheafview {
+
+namespace {
+constexpr char kCaptionProperty[] = "incomeCaptionLabel";
+}
+
+QLabel* TIncomeFrameGrid::Section(const char* caption) {
+    auto* l = new QLabel(QString::fromUtf8(caption), owner_);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    l->setGeometry(8, y_ + 4, 300, 22);
+    y_ += 26;
+    return l;
+}
+
+QLabel* TIncomeFrameGrid::Caption(int column, const char* caption) {
+    auto* l = new QLabel(QString::fromUtf8(caption), owner_);
+    l->setGeometry(X(column), y_ + 3, kCaptionWidth, 24);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+}
+
+viewfw::TITSEdit* TIncomeFrameGrid::Money(int column, const char* name, const char* caption, bool readOnly) {
+    QLabel* l = Caption(column, caption);
+    auto* e = new viewfw::TITSEdit(owner_);
+    e->setObjectName(QString::fromLatin1(name));
+    e->SetInputStyle(viewfw::ISNumber);
+    e->SetDecimalLength(2);
+    e->SetTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    e->setGeometry(X(column) + kCaptionWidth + 2, y_ + 3, kControlWidth, 24);
+    e->setReadOnly(readOnly);
+    if (readOnly) e->SetSideLines(0);
+    e->setProperty(kCaptionProperty, QVariant::fromValue(static_cast<QObject*>(l)));
+    return e;
+}
+
+viewfw::TITSEdit* TIncomeFrameGrid::Text(int column, const char* name, const char* caption, int maxLength) {
+    QLabel* l = Caption(column, caption);
+    auto* e = new viewfw::TITSEdit(owner_);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setMaxLength(maxLength);
+    e->setGeometry(X(column) + kCaptionWidth + 2, y_ + 3, kColumnWidth * 2 + kControlWidth, 24);
+    e->setProperty(kCaptionProperty, QVariant::fromValue(static_cast<QObject*>(l)));
+    return e;
+}
+
+viewfw::TITSComboBox* TIncomeFrameGrid::Combo(int column, const char* name, const char* caption) {
+    QLabel* l = Caption(column, caption);
+    auto* c = new viewfw::TITSComboBox(owner_);
+    c->setObjectName(QString::fromLatin1(name));
+    c->SetStyle(viewfw::csDropDownList);
+    c->setGeometry(X(column) + kCaptionWidth + 2, y_ + 3, kControlWidth, 24);
+    c->setProperty(kCaptionProperty, QVariant::fromValue(static_cast<QObject*>(l)));
+    return c;
+}
+
+QLabel* TIncomeFrameGrid::ValueLabel(int column, const char* name, const char* caption, const char* suffix) {
+    QLabel* l = Caption(column, caption);
+    auto* v = new QLabel(owner_);
+    v->setObjectName(QString::fromLatin1(name));
+    v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    v->setGeometry(X(column) + kCaptionWidth + 2, y_ + 3, kControlWidth - 16, 24);
+    auto* s = new QLabel(QString::fromUtf8(suffix), owner_);
+    s->setGeometry(X(column) + kCaptionWidth + kControlWidth - 12, y_ + 3, 14, 24);
+    v->setProperty(kCaptionProperty, QVariant::fromValue(static_cast<QObject*>(l)));
+    return v;
+}
+
+viewfw::TITSSpeedButton* TIncomeFrameGrid::DetailButton(int column, const char* name, const char* hint) {
+    auto* b = new viewfw::TITSSpeedButton(owner_);
+    b->setObjectName(QString::fromLatin1(name));
+    b->SetCaption(QStringLiteral("请录入明细"));
+    b->setToolTip(QString::fromUtf8(hint));
+    // It takes the start of the next cell, which the frames leave empty.
+    b->setGeometry(X(column) + kCaptionWidth + kControlWidth + 6, y_ + 3, 84, 24);
+    return b;
+}
+
+QLabel* TIncomeFrameGrid::CaptionOf(QWidget* control) {
+    return control ? qobject_cast<QLabel*>(control->property(kCaptionProperty).value<QObject*>()) : nullptr;
+}
+
+}  // namespace sheafview

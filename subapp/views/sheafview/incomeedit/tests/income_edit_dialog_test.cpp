@@ -1,0 +1,263 @@
+// The income edit dialog over the normal-wage manager: adding a row with a
+// taxpayer found by part of the name, the tax the row computes, the fresh
+// row after a save; an edited row left by cancel; an unregistered code;
+// the search list's limits and keys; the kinds' item lists.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/winsys/log.h"
+#include "subapp/views/sheafview/incomeedit/frm_income_edits.h"
+#include "income_edit_fixture.h"
+
+namespace incomeedittest {
+namespace {
+
+std::string IncomeLogText() {
+    std::ifstream f(winsys::LogFilePath("Tollbury"), std::ios::binary);
+    std::ostringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+class IncomeEditDialogTest : public IncomeEditFixture {
+protected:
+    void SetUp() override {
+        IncomeEditFixture::SetUp();
+        if (HasFatalFailure()) return;
+        // January 2019: the 5,000 threshold and the 2018-10 rate table.
+        Exec("INSERT INTO SBZB(KJYWRID, SDYF, BBLB, CBBZ, SBBZ) VALUES(?, '201901', 'SB0603', 0, 0)",
+             {int64_t(sheaftest::kCompany)});
+        globalvars::GetSBInfo()->SetSDYF("201901");
+        ASSERT_EQ(wage->Init(0), 0);
+    }
+    std::unique_ptr<sheafview::TFrmIncomeEditBase> Open(sheafview::TIncomeEditKind kind, svc::ITaxItem* listRow,
+                                                        int mode) {
+        auto d = sheafview::CreateIncomeEditDialog(kind);
+        d->OnSaved = [this](int k) { saved.push_back(k); };
+        d->SetManagers(wage.get(), listRow);
+        EXPECT_TRUE(d->Prepare(mode));
+        d->show();
+        QCoreApplication::processEvents();
+        return d;
+    }
+    // Types into a search edit as the user does.
+    void Type(viewfw::TITSEdit* edit, const QString& text) {
+        edit->setFocus();
+        QCoreApplication::processEvents();
+        KeyClicks(edit, text);
+    }
+    std::string Stored(const char* column) {
+        return Scalar(std::string("SELECT ") + column + " + 0.0 FROM ZCGZXJMXB WHERE KJYWRID=7 AND NSRID='1001'");
+    }
+    // The persons again, after the test changed them.
+    void ReloadPersons() {
+        nsrManager->Clear();
+        ASSERT_EQ(nsrManager->Init(0, nullptr), 0);
+        wage->GetNsrInfos()->Clear();
+    }
+    std::vector<int> saved;
+};
+
+TEST_F(IncomeEditDialogTest, AddingAWageRowFindsThePersonAndSavesTheTaxTheRowComputes) {
+    auto d = Open(sheafview::TIncomeEditKind::Normal, nullptr, sheafview::kIncomeEditAdd);
+    EXPECT_EQ(d->SysTitle().toStdString(), wage->GetItemCaption() + " 新增");
+    Type(d->edtEdtXM, "张");
+    ASSERT_TRUE(d->pnlListBox->isVisible());
+    ASSERT_EQ(d->lstNsr->count(), 1);
+    EXPECT_EQ(d->lstNsr->item(0)->text(), "张三");
+    KeyClick(d->edtEdtXM, Qt::Key_Return);
+    EXPECT_FALSE(d->pnlListBox->isVisible());
+    EXPECT_EQ(d->edtEdtZZHM->text(), "110101199001011234");
+    EXPECT_FALSE(d->edtEdtZZLX->text().isEmpty());
+    auto row = d->CurrentRow();
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->GetNSRID(), "1001");
+    // The amounts as the frame hands them to the row.
+    row->SetSRE_CJ(Money("10000"));
+    row->SetFYKCBZ(Money("5000"));
+    row->SetSKFDFS(0);
+    ASSERT_EQ(row->CalcTax(""), 0);
+    d->FrameManager()->SetDataToView();
+    const size_t before = Shown().size();
+    ASSERT_TRUE(d->DoSave());
+    EXPECT_EQ(Stored("YNSE"), "290");
+    EXPECT_EQ(saved, std::vector<int>{0});
+    EXPECT_TRUE(d->Changed());
+    ASSERT_GT(Shown().size(), before);
+    EXPECT_EQ(Shown().back(), "message|新增成功！");
+    // The dialog stays for the next row: a fresh one, prompts back.
+    EXPECT_NE(d->CurrentRow().get(), row.get());
+    EXPECT_EQ(d->edtEdtXM->text(), "");
+    EXPECT_EQ(d->edtEdtXM->placeholderText(), "请输入姓名");
+    EXPECT_TRUE(d->rBtnMX->isChecked());
+}
+
+TEST_F(IncomeEditDialogTest, SavingWithoutATaxpayerIsRefused) {
+    auto d = Open(sheafview::TIncomeEditKind::Normal, nullptr, sheafview::kIncomeEditAdd);
+    EXPECT_FALSE(d->DoSave());
+    EXPECT_EQ(Shown().back(), "message|纳税人信息不全，系统不能进行保存，请检查！");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM ZCGZXJMXB"), "0");
+}
+
+TEST_F(IncomeEditDialogTest, TheSearchListsAtMostFiftyNormalPersonsInAnyLetterCase) {
+    for (int i = 0; i < 60; ++i) {
+        char id[32], no[32];
+        std::snprintf(id, sizeof id, "2%03d", i);
+        std::snprintf(no, sizeof no, "1101011990010%05d", i);
+        AddPerson(id, no, "Zhao" + std::to_string(i));
+    }
+    ReloadPersons();
+    auto d = Open(sheafview::TIncomeEditKind::Normal, nullptr, sheafview::kIncomeEditAdd);
+    auto nsrs = d->DialogNsrs();
+    ASSERT_GT(nsrs->GetCount(), 60);
+    Type(d->edtEdtXM, "zh");
+    EXPECT_EQ(d->lstNsr->count(), 50);
+    EXPECT_TRUE(d->lstNsr->item(0)->text().startsWith("Zhao"));
+    // Down on the last line stays there; Escape hides the list.
+    d->lstNsr->setCurrentRow(49);
+    KeyClick(d->edtEdtXM, Qt::Key_Down);
+    EXPECT_EQ(d->lstNsr->currentRow(), 49);
+    KeyClick(d->edtEdtXM, Qt::Key_Up);
+    EXPECT_EQ(d->lstNsr->currentRow(), 48);
+    KeyClick(d->edtEdtXM, Qt::Key_Escape);
+    EXPECT_FALSE(d->pnlListBox->isVisible());
+}
+
+TEST_F(IncomeEditDialogTest, AnAbnormalPersonIsNeverListed) {
+    auto all = wage->GetNsrInfos();
+    ASSERT_TRUE(all);
+    const int at = all->IndexOfNSRID("1002");
+    ASSERT_GE(at, 0);
+    all->GetNsrItem(at)->SetSFYC(true);
+    auto d = Open(sheafview::TIncomeEditKind::Normal, nullptr, sheafview::kIncomeEditAdd);
+    Type(d->edtEdtXM, "李");
+    EXPECT_FALSE(d->pnlListBox->isVisible());
+    EXPECT_EQ(d->lstNsr->count(), 0);
+    all->GetNsrItem(at)->SetSFYC(false);
+}
+
+TEST_F(IncomeEditDialogTest, PickingByJobNumberRecomputesAndKeepsTheFocusThere) {
+    Exec("UPDATE NSRJCXXZB SET GH='A01' WHERE NSRID='1001'");
+    ReloadPersons();
+    auto d = Open(sheafview::TIncomeEditKind::Normal, nullptr, sheafview::kIncomeEditAdd);
+    Type(d->edtEdtGH, "a0");
+    ASSERT_EQ(d->lstNsr->count(), 1);
+    EXPECT_EQ(d->lstNsr->item(0)->text(), "A01[张三]");
+    d->DoDoubleClick();
+    EXPECT_EQ(d->edtEdtGH->text(), "A01");
+    EXPECT_EQ(d->edtEdtXM->text(), "张三");
+    EXPECT_EQ(d->CurrentRow()->GetNSRID(), "1001");
+}
+
+TEST_F(IncomeEditDialogTest, OpeningARowAndCancellingChangesNothing) {
+    auto list = wage->CreateTaxItems();
+    auto row = NewWageRow(true);
+    row->SetSRE_CJ(Money("10000"));
+    row->SetFYKCBZ(Money("5000"));
+    ASSERT_EQ(row->CalcTax(""), 0);
+    list->AddTaxItem(row.get());
+    ASSERT_EQ(wage->SaveObjects(list.get(), "SAVETYPE=INSERT;", nullptr), 0);
+    const std::string before = Scalar("SELECT SRE_CJ || '/' || YNSE || '/' || FYKCBZ FROM ZCGZXJMXB");
+    const std::string tag = row->GetTag();
+    auto d = Open(sheafview::TIncomeEditKind::Normal, row.get(), sheafview::kIncomeEditModify);
+    EXPECT_EQ(d->SysTitle().toStdString(), wage->GetItemCaption() + " 编辑");
+    EXPECT_FALSE(d->edtEdtXM->isEnabled());
+    EXPECT_TRUE(d->btnBtnNext->isVisible());
+    EXPECT_NE(d->CurrentRow().get(), row.get());
+    d->close();
+    EXPECT_EQ(saved, std::vector<int>{});
+    EXPECT_EQ(row->GetSRE_CJ(), Money("10000"));
+    EXPECT_EQ(row->GetYNSE(), Money("290"));
+    EXPECT_EQ(row->GetTag(), tag);
+    EXPECT_EQ(Scalar("SELECT SRE_CJ || '/' || YNSE || '/' || FYKCBZ FROM ZCGZXJMXB"), before);
+}
+
+TEST_F(IncomeEditDialogTest, SavingAnEditedRowUpdatesTheListsRow) {
+    auto list = wage->CreateTaxItems();
+    auto row = NewWageRow(true);
+    row->SetSRE_CJ(Money("10000"));
+    row->SetFYKCBZ(Money("5000"));
+    ASSERT_EQ(row->CalcTax(""), 0);
+    list->AddTaxItem(row.get());
+    ASSERT_EQ(wage->SaveObjects(list.get(), "SAVETYPE=INSERT;", nullptr), 0);
+    auto d = Open(sheafview::TIncomeEditKind::Normal, row.get(), sheafview::kIncomeEditModify);
+    d->CurrentRow()->SetSRE_CJ(Money("12000"));
+    ASSERT_EQ(d->CurrentRow()->CalcTax(""), 0);
+    d->FrameManager()->SetDataToView();
+    ASSERT_TRUE(d->DoSave());
+    EXPECT_EQ(Shown().back(), "message|修改成功！");
+    EXPECT_EQ(saved, std::vector<int>{1});
+    EXPECT_EQ(row->GetSRE_CJ(), Money("12000"));
+    EXPECT_EQ(Stored("YNSE"), "490");
+}
+
+TEST_F(IncomeEditDialogTest, BrowsingIsReadOnlyAndNavigationFollowsTheList) {
+    std::vector<svc::Ref<svc::ITaxItem>> rows;
+    for (const char* id : {"1001", "1002"}) {
+        svc::Ref<svc::ITaxItem> r;
+        ASSERT_EQ(wage->NewTaxItem(r, "0101"), 0);
+        ASSERT_EQ(wage->UpdateNsrInfo(id, r.get(), true), 0);
+        rows.push_back(r);
+    }
+    auto d = sheafview::CreateIncomeEditDialog(sheafview::TIncomeEditKind::Normal);
+    int at = 0;
+    d->OnNavigate = [&](bool next, svc::Ref<svc::ITaxItem>& row, bool& atLast, bool& atFirst) {
+        at = next ? 1 : 0;
+        row = rows[size_t(at)];
+        atLast = at == 1;
+        atFirst = at == 0;
+    };
+    d->SetManagers(wage.get(), rows[0].get());
+    ASSERT_TRUE(d->Prepare(sheafview::kIncomeEditBrowse));
+    EXPECT_FALSE(d->btnSave->isEnabled());
+    EXPECT_TRUE(d->edtEdtXM->isReadOnly() || !d->edtEdtXM->isEnabled());
+    EXPECT_NE(d->SysTitle().indexOf(" 浏览"), -1);
+    d->NavigateRecord(true);
+    EXPECT_EQ(d->edtEdtXM->text(), "李四");
+    EXPECT_FALSE(d->btnBtnNext->isEnabled());
+    EXPECT_TRUE(d->btnBtnPrev->isEnabled());
+}
+
+TEST_F(IncomeEditDialogTest, ACodeWithoutAFrameIsLoggedAndShowsNoFrame) {
+    auto d = Open(sheafview::TIncomeEditKind::Normal, nullptr, sheafview::kIncomeEditAdd);
+    auto* before = d->FrameManager()->CurrentFrame();
+    const size_t logStart = IncomeLogText().size();
+    EXPECT_FALSE(d->FrameManager()->ShowFrame("0105"));
+    const std::string log = IncomeLogText().substr(logStart);
+    EXPECT_NE(log.find("[FindFrameClass]"), std::string::npos) << log;
+    EXPECT_NE(log.find("0105"), std::string::npos);
+    EXPECT_EQ(d->FrameManager()->CurrentFrame(), before);
+}
+
+TEST_F(IncomeEditDialogTest, TheKindsOfferTheirItems) {
+    struct Case {
+        sheafview::TIncomeEditKind kind;
+        int items;
+        bool panel;
+    } cases[] = {
+        {sheafview::TIncomeEditKind::Normal, 1, true},
+        {sheafview::TIncomeEditKind::Annuitant, 2, false},
+        {sheafview::TIncomeEditKind::LimitStock, 1, true},
+    };
+    for (const auto& c : cases) {
+        auto d = sheafview::CreateIncomeEditDialog(c.kind);
+        EXPECT_EQ(d->cbbEdtSDXM->count(), c.items) << sheafview::IncomeEditKindName(c.kind);
+        EXPECT_EQ(d->pnlSDXM->isVisibleTo(d.get()), c.panel) << sheafview::IncomeEditKindName(c.kind);
+        EXPECT_FALSE(d->cbbEdtSDXM->isVisibleTo(d.get()) && c.items == 1);
+    }
+    auto annuitant = sheafview::CreateIncomeEditDialog(sheafview::TIncomeEditKind::Annuitant);
+    EXPECT_TRUE(annuitant->pnlNJLQ->isVisibleTo(annuitant.get()));
+}
+
+TEST(IncomeEditKinds, NamesGoBothWays) {
+    sheafview::TIncomeEditKind kind;
+    ASSERT_TRUE(sheafview::IncomeEditKindByName("TfrmAnnuitantIncomeEdit", kind));
+    EXPECT_EQ(kind, sheafview::TIncomeEditKind::Annuitant);
+    EXPECT_EQ(sheafview::IncomeEditKindName(sheafview::TIncomeEditKind::Foreigner), "TfrmForeignerIncomeEdit");
+    EXPECT_FALSE(sheafview::IncomeEditKindByName("TfrmNoSuchEdit", kind));
+}
+
+}  // namespace
+}  // namespace incomeedittest
