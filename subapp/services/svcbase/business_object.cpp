@@ -229,10 +229,28 @@ namespace {
 // first time it is searched. The index notes the list's storage: a list that
 // is not the one indexed (one at the address of a list an unloaded module
 // freed) is indexed again.
+// Names hashed and compared without regard to ASCII case, and looked up as
+// the caller's text: finding a property makes no upper-case copy of its name.
+struct PropNameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const noexcept {
+        uint64_t h = 1469598103934665603ull;
+        for (char c : s) {
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+            h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        }
+        return static_cast<size_t>(h);
+    }
+};
+struct PropNameEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const noexcept { return winsys::SameText(a, b); }
+};
+
 struct PropIndex {
     const PropInfo* data = nullptr;
     size_t size = 0;
-    std::unordered_map<std::string, size_t> at;  // upper-case name: first position
+    std::unordered_map<std::string, size_t, PropNameHash, PropNameEqual> at;  // name: first position
     bool Covers(const PropList& list) const { return data == list.data() && size == list.size(); }
 };
 
@@ -261,7 +279,7 @@ const PropIndex& IndexOfProps(const PropList& list) {
         index->data = list.data();
         index->size = list.size();
         index->at.reserve(list.size());
-        for (size_t i = 0; i < list.size(); ++i) index->at.emplace(winsys::AsciiUpper(list[i].name), i);
+        for (size_t i = 0; i < list.size(); ++i) index->at.emplace(list[i].name, i);
         if (slot) replaced->push_back(std::move(slot));
         slot = std::move(index);
     }
@@ -276,10 +294,8 @@ const PropInfo* TBusinessObject::FindProp(std::string_view name) const {
     const PropList& list = ClassProps();
     if (list.size() >= kPropIndexFrom) {
         const PropIndex& index = IndexOfProps(list);
-        auto it = index.at.find(winsys::AsciiUpper(name));
-        if (it == index.at.end()) return nullptr;
-        const PropInfo& p = list[it->second];
-        if (winsys::SameText(p.name, name)) return &p;
+        auto it = index.at.find(name);
+        return it == index.at.end() ? nullptr : &list[it->second];
     }
     for (const auto& p : list)
         if (winsys::SameText(p.name, name)) return &p;
