@@ -498,6 +498,29 @@ bool TNsrItem::IsDecreasedIn(const std::string& month) {
     return false;
 }
 
+void TNsrItem::ChangesIn(const std::string& month, bool& increased, bool& decreased) {
+    increased = decreased = false;
+    if (!bdItems_ || bdItems_->GetCount() == 0) return;
+    if (ownRanges_) {
+        // This module's ranges are read in place, in one walk.
+        const TNsrBDItem* before = nullptr;
+        const int n = ownRanges_->GetCount();
+        int i = 0;
+        for (; i < n; ++i) {
+            const TNsrBDItem* r = ownRanges_->OwnRangeAt(i);
+            if (!r) break;
+            if (r->SDYF == month) {
+                if (i == 0 || (before->NSRZT == 1 && r->NSRZT == 0)) increased = true;
+                if (i > 0 && before->NSRZT != 1 && r->NSRZT == 1) decreased = true;
+            }
+            before = r;
+        }
+        if (i == n) return;
+    }
+    increased = IsIncreasedIn(month);
+    decreased = IsDecreasedIn(month);
+}
+
 void TNsrItem::AssignFrom(svc::IBusinessObject* source) {
     Inherited::AssignFrom(source);
     auto src = svc::QueryIntf<svc::INsrItem>(svc::Ref<svc::IBusinessObject>(source));

@@ -317,6 +317,8 @@ public:
     void ApplyPeriodOf(const std::string& month);
     bool IsIncreasedIn(const std::string& month);
     bool IsDecreasedIn(const std::string& month);
+    // Both at once, as the month's counts ask them of every person.
+    void ChangesIn(const std::string& month, bool& increased, bool& decreased);
     void AddYCInfo(const std::string& key, const std::string& text, svc::IInterface* object, int number) override;
 
     // Copies the properties in declaration order (setters' rules run), then

@@ -22,6 +22,8 @@
 
 namespace payerforge {
 
+struct NsrQueryFilter;
+
 // The operations are defined in several files, one per duty:
 //   tax_nsr_manager.cpp          construction, members, counters file (own)
 //   tax_nsr_manager_init.cpp     Init, loaders, ChangeSDYF, custom fields
@@ -126,6 +128,8 @@ public:
     int QueryNsrFromNsrItems(svc::INsrItems* result, svc::INsrQueryCondition* condition,
                              svc::IProgressView* progress);
     bool MatchQueryCondition(svc::INsrItem* item, svc::INsrQueryCondition* condition);
+    // The same with the condition read once for a whole pass over a list.
+    bool MatchQueryFilter(svc::INsrItem* item, const NsrQueryFilter& filter);
     // The codes of a department and of every department below it, asked of
     // the department manager once per query; empty when it knows none.
     const std::vector<std::string>& DepartmentTree(const std::string& bmid);

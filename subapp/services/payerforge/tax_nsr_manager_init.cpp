@@ -261,9 +261,15 @@ void TTaxNsrManager::RecountCurSdyf() {
     for (int i = 0, n = nsrItems_->GetCount(); i < n; ++i) {
         svc::Ref<svc::INsrItem> t = nsrItems_->GetNsrItem(i);
         if (!t) continue;
-        TNsrItem* record = NsrRecordOf(t.get());
-        if (record ? record->IsDecreasedIn(current) : t->IsDecreasedInSDYF()) ++counters_[0];
-        if (record ? record->IsIncreasedIn(current) : t->IsIncreasedInSDYF()) ++counters_[1];
+        bool increased = false, decreased = false;
+        if (TNsrItem* record = NsrRecordOf(t.get())) {
+            record->ChangesIn(current, increased, decreased);
+        } else {
+            decreased = t->IsDecreasedInSDYF();
+            increased = t->IsIncreasedInSDYF();
+        }
+        if (decreased) ++counters_[0];
+        if (increased) ++counters_[1];
         const bool normal = t->GetNSRZT() == 0;
         if (normal && t->GetSFGY()) ++counters_[2];
         if (normal && t->GetSFGY() && t->GetSFJWRY()) ++counters_[3];

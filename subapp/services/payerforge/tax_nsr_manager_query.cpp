@@ -40,32 +40,10 @@ std::string NsrQueryUpper(std::string s) {
     return s;
 }
 
-// Letter case ignored for ASCII letters; other bytes compared as they are.
-bool NsrQuerySameText(const std::string& a, const std::string& b) { return NsrQueryUpper(a) == NsrQueryUpper(b); }
-int NsrQueryCompareText(const std::string& a, const std::string& b) {
-    return NsrQueryUpper(a).compare(NsrQueryUpper(b));
-}
-// The pattern "*" + part + "*": the part anywhere in the text.
-bool NsrQueryContains(const std::string& text, const std::string& part) {
-    return NsrQueryUpper(text).find(NsrQueryUpper(part)) != std::string::npos;
-}
-
 // Condition 1 needs the flag set, 0 needs it clear, 255 does not filter.
 bool NsrQueryThreeState(uint8_t condition, bool flag) {
     if (condition == kNsrQueryAny) return true;
     return condition == 1 ? flag : !flag;
-}
-
-// Whole years from the birth date to today; negative for a date to come.
-int NsrQueryAge(double birth) {
-    int by, bm, bd, h, n, s;
-    svcbase::DecodeDateTime(birth, by, bm, bd, h, n, s);
-    int ny, nm, nd;
-    svcbase::DecodeDateTime(svcbase::Now(), ny, nm, nd, h, n, s);
-    int years = ny - by;
-    if (years > 0 && (nm < bm || (nm == bm && nd < bd))) --years;
-    if (years < 0 && (nm > bm || (nm == bm && nd > bd))) ++years;
-    return years;
 }
 
 svc::Ref<svc::IProgressView> NsrQueryView(svc::IProgressView* view) { return svcbase::ProgressOrDefault(view); }
@@ -87,60 +65,109 @@ const std::vector<std::string>& TTaxNsrManager::DepartmentTree(const std::string
     return codes;
 }
 
-bool TTaxNsrManager::MatchQueryCondition(svc::INsrItem* t, svc::INsrQueryCondition* c) {
-    const std::string gh = c->GetGH(), xm = c->GetXM(), zzhm = c->GetZZHM();
-    if (c->GetPreciseQuery()) {
-        if (!gh.empty() && !NsrQuerySameText(gh, t->GetGH())) return false;
-        if (!xm.empty() && !NsrQuerySameText(xm, t->GetXM())) return false;
-        if (!zzhm.empty() && !NsrQuerySameText(zzhm, t->GetZZHM())) return false;
-    } else {
-        if (gh == "NULL") {
-            if (!t->GetGH().empty()) return false;
-        } else if (!gh.empty()) {
-            if (!NsrQueryContains(t->GetGH(), gh)) return false;
-        } else {
-            const std::string from = c->GetGH_Q(), to = c->GetGH_Z();
-            if (!from.empty() && NsrQueryCompareText(from, t->GetGH()) > 0) return false;
-            if (!to.empty() && NsrQueryCompareText(to, t->GetGH()) < 0) return false;
-        }
-        if (!xm.empty() && !NsrQueryContains(t->GetXM(), xm)) return false;
-        if (!zzhm.empty() && !NsrQueryContains(t->GetZZHM(), zzhm)) return false;
+// A query condition read once: a pass over a list asks the same condition
+// of every person, and reading it (texts copied, dates parsed, today's date
+// taken) cost more than matching.
+struct NsrQueryFilter {
+    explicit NsrQueryFilter(svc::INsrQueryCondition* c)
+        : gh(Required(c)->GetGH()), xm(c->GetXM()), zzhm(c->GetZZHM()), ghFrom(c->GetGH_Q()), ghTo(c->GetGH_Z()),
+          lbbh(c->GetLBBH()), gj(c->GetGJ()), zzlx(c->GetZZLX()), bmid(c->GetBMID()), precise(c->GetPreciseQuery()),
+          sfjwry(c->GetSFJWRY()), sfcjlsgl(c->GetSFCJLSGL()), sfgd(c->GetSFGD()), sfgy(c->GetSFGY()),
+          sftdhy(c->GetSFTDHY()), xb(c->GetXB()), nsrzt(c->GetNSRZT()), ageFrom(c->GetAGE_Q()), ageTo(c->GetAGE_Z()),
+          updatedFrom(svcbase::StrToDateDefEx(c->GetGXSJ_Q(), svcbase::kMinDateTime)),
+          updatedTo(svcbase::StrToDateDefEx(c->GetGXSJ_Z(), svcbase::kMinDateTime)) {
+        // The texts compared without regard to case, upper-cased once.
+        ghUpper = NsrQueryUpper(gh);
+        xmUpper = NsrQueryUpper(xm);
+        zzhmUpper = NsrQueryUpper(zzhm);
+        gjUpper = NsrQueryUpper(gj);
+        ghFromUpper = NsrQueryUpper(ghFrom);
+        ghToUpper = NsrQueryUpper(ghTo);
+        int h, n, sec;
+        svcbase::DecodeDateTime(svcbase::Now(), todayY, todayM, todayD, h, n, sec);
     }
-    if (const std::string lbbh = c->GetLBBH(); !lbbh.empty()) {
+    static svc::INsrQueryCondition* Required(svc::INsrQueryCondition* c) {
+        if (!c) throw std::invalid_argument("查询条件为空。");
+        return c;
+    }
+    // Whole years from the birth date to today; negative for a date to come.
+    int Age(double birth) const {
+        int by, bm, bd, h, n, s;
+        svcbase::DecodeDateTime(birth, by, bm, bd, h, n, s);
+        int years = todayY - by;
+        if (years > 0 && (todayM < bm || (todayM == bm && todayD < bd))) --years;
+        if (years < 0 && (todayM > bm || (todayM == bm && todayD > bd))) ++years;
+        return years;
+    }
+
+    std::string gh, xm, zzhm, ghFrom, ghTo, lbbh, gj, zzlx, bmid;
+    std::string ghUpper, xmUpper, zzhmUpper, gjUpper, ghFromUpper, ghToUpper;
+    bool precise;
+    uint8_t sfjwry, sfcjlsgl, sfgd, sfgy, sftdhy;
+    int xb, nsrzt, ageFrom, ageTo;
+    double updatedFrom, updatedTo;
+    int todayY = 0, todayM = 0, todayD = 0;
+};
+
+bool TTaxNsrManager::MatchQueryCondition(svc::INsrItem* t, svc::INsrQueryCondition* c) {
+    return MatchQueryFilter(t, NsrQueryFilter(c));
+}
+
+bool TTaxNsrManager::MatchQueryFilter(svc::INsrItem* t, const NsrQueryFilter& c) {
+    // The text ci contains the upper-cased part.
+    auto contains = [](const std::string& text, const std::string& upperPart) {
+        return NsrQueryUpper(text).find(upperPart) != std::string::npos;
+    };
+    if (c.precise) {
+        if (!c.gh.empty() && NsrQueryUpper(t->GetGH()) != c.ghUpper) return false;
+        if (!c.xm.empty() && NsrQueryUpper(t->GetXM()) != c.xmUpper) return false;
+        if (!c.zzhm.empty() && NsrQueryUpper(t->GetZZHM()) != c.zzhmUpper) return false;
+    } else {
+        if (c.gh == "NULL") {
+            if (!t->GetGH().empty()) return false;
+        } else if (!c.gh.empty()) {
+            if (!contains(t->GetGH(), c.ghUpper)) return false;
+        } else if (!c.ghFrom.empty() || !c.ghTo.empty()) {
+            const std::string own = NsrQueryUpper(t->GetGH());
+            if (!c.ghFrom.empty() && c.ghFromUpper.compare(own) > 0) return false;
+            if (!c.ghTo.empty() && c.ghToUpper.compare(own) < 0) return false;
+        }
+        if (!c.xm.empty() && !contains(t->GetXM(), c.xmUpper)) return false;
+        if (!c.zzhm.empty() && !contains(t->GetZZHM(), c.zzhmUpper)) return false;
+    }
+    if (!c.lbbh.empty()) {
         size_t used = 0;
-        int category = std::stoi(lbbh, &used);
-        if (used != lbbh.size()) throw std::invalid_argument("'" + lbbh + "' is not a valid integer value");
+        int category = std::stoi(c.lbbh, &used);
+        if (used != c.lbbh.size()) throw std::invalid_argument("'" + c.lbbh + "' is not a valid integer value");
         if (category != t->GetRYLB()) return false;
     }
-    if (const std::string gj = c->GetGJ(); !gj.empty() && !NsrQueryContains(t->GetGJ(), gj)) return false;
-    if (const std::string zzlx = c->GetZZLX(); !zzlx.empty() && zzlx != t->GetZZLX()) return false;
-    if (!NsrQueryThreeState(c->GetSFJWRY(), t->GetSFJWRY())) return false;
-    if (c->GetXB() != -1 && c->GetXB() != t->GetXB()) return false;
-    if (const std::string bmid = c->GetBMID(); !bmid.empty()) {
-        const std::vector<std::string>& tree = DepartmentTree(bmid);
-        if (tree.empty() ? bmid != t->GetBMID()
+    if (!c.gj.empty() && !contains(t->GetGJ(), c.gjUpper)) return false;
+    if (!c.zzlx.empty() && c.zzlx != t->GetZZLX()) return false;
+    if (!NsrQueryThreeState(c.sfjwry, t->GetSFJWRY())) return false;
+    if (c.xb != -1 && c.xb != t->GetXB()) return false;
+    if (!c.bmid.empty()) {
+        const std::vector<std::string>& tree = DepartmentTree(c.bmid);
+        if (tree.empty() ? c.bmid != t->GetBMID()
                          : std::find(tree.begin(), tree.end(), t->GetBMID()) == tree.end())
             return false;
     }
-    if (t->GetCSNY() != svcbase::kMinDateTime) {
-        int age = NsrQueryAge(t->GetCSNY());
-        if (age < c->GetAGE_Q() || age > c->GetAGE_Z()) return false;
+    if (const double birth = t->GetCSNY(); birth != svcbase::kMinDateTime) {
+        const int age = c.Age(birth);
+        if (age < c.ageFrom || age > c.ageTo) return false;
     }
-    if (c->GetNSRZT() != -1 && c->GetNSRZT() != t->GetNSRZT()) return false;
-    if (c->GetSFCJLSGL() != kNsrQueryAny) {
+    if (c.nsrzt != -1 && c.nsrzt != t->GetNSRZT()) return false;
+    if (c.sfcjlsgl != kNsrQueryAny) {
         const bool any = t->GetSFCJ() || t->GetSFGL() || t->GetSFLS();
-        if (c->GetSFCJLSGL() == 1 ? !any : any) return false;
+        if (c.sfcjlsgl == 1 ? !any : any) return false;
     }
-    if (!NsrQueryThreeState(c->GetSFGD(), t->GetSFGD())) return false;
-    if (!NsrQueryThreeState(c->GetSFGY(), t->GetSFGY())) return false;
-    if (!NsrQueryThreeState(c->GetSFTDHY(), t->GetSFTDHY())) return false;
-    const double from = svcbase::StrToDateDefEx(c->GetGXSJ_Q(), svcbase::kMinDateTime);
-    const double to = svcbase::StrToDateDefEx(c->GetGXSJ_Z(), svcbase::kMinDateTime);
-    if (from != svcbase::kMinDateTime || to != svcbase::kMinDateTime) {
+    if (!NsrQueryThreeState(c.sfgd, t->GetSFGD())) return false;
+    if (!NsrQueryThreeState(c.sfgy, t->GetSFGY())) return false;
+    if (!NsrQueryThreeState(c.sftdhy, t->GetSFTDHY())) return false;
+    if (c.updatedFrom != svcbase::kMinDateTime || c.updatedTo != svcbase::kMinDateTime) {
         const double updated = svcbase::StrToDateTimeDefEx(t->GetGXSJ(), svcbase::kMinDateTime);
-        if (from != svcbase::kMinDateTime && updated < from) return false;
+        if (c.updatedFrom != svcbase::kMinDateTime && updated < c.updatedFrom) return false;
         // The whole end day counts.
-        if (to != svcbase::kMinDateTime && updated >= to + 1) return false;
+        if (c.updatedTo != svcbase::kMinDateTime && updated >= c.updatedTo + 1) return false;
     }
     return true;
 }
@@ -234,12 +261,13 @@ int TTaxNsrManager::QueryNsrFromNsrItems(svc::INsrItems* result, svc::INsrQueryC
         // Room for every person of the working list at once: a list that
         // grows one at a time refiles its keys at each doubling.
         if (auto* list = dynamic_cast<TNsrItems*>(result)) list->Reserve(count);
+        const NsrQueryFilter filter(condition);
         for (int i = 0; i < count; ++i) {
             view->SetPosition(i);
             svc::Ref<svc::INsrItem> t = nsrItems_->GetNsrItem(i);
-            if (!t || !MatchQueryCondition(t.get(), condition)) continue;
+            if (!t || !MatchQueryFilter(t.get(), filter)) continue;
             if (matching && matching->IndexOfNSRID(t->GetNSRID()) < 0) continue;
-            result->Add(t.get());
+            result->AddNsr(t.get());
         }
         view->Close();
         return 0;
@@ -275,10 +303,11 @@ int TTaxNsrManager::FilterObjects(svc::INsrItems* items, svc::INsrQueryCondition
         departmentTrees_.clear();
         svc::Ref<svc::IProgressView> view = NsrQueryView(progress);
         view->Show(kNsrQueryCaption, nsrItems_->GetCount(), kNsrQueryTitle);
+        const NsrQueryFilter filter(condition);
         for (int n = items->GetCount() - 1; n >= 0; --n) {
             view->SetPosition(n);
             svc::Ref<svc::INsrItem> t = items->GetNsrItem(n);
-            if (!t || !MatchQueryCondition(t.get(), condition)) items->Delete(n);
+            if (!t || !MatchQueryFilter(t.get(), filter)) items->Delete(n);
         }
         view->Close();
         return 0;

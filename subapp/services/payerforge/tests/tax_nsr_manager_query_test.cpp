@@ -156,6 +156,10 @@ TEST_F(NsrQueries, FilterRemovesTheMismatchesAndABadCategoryFailsTheQuery) {
     EXPECT_EQ(m->FilterObjects(list.get(), condition.get(), nullptr), -1);
     EXPECT_EQ(m->GetLastError()->GetErrorCode(), svc::err::kUnexpected);
     EXPECT_EQ(m->GetLastError()->GetErrorMsg().rfind("[TTaxNsrManager.FilterObjects]", 0), 0u);
+    // No condition at all is refused with the list as it was.
+    EXPECT_EQ(m->FilterObjects(list.get(), nullptr, nullptr), -1);
+    EXPECT_EQ(list->GetCount(), 1);
+    EXPECT_NE(m->GetLastError()->GetErrorMsg().find("查询条件为空"), std::string::npos);
 }
 
 TEST_F(NsrQueries, IncomeFiltersFindNoIncomeAndSaySo) {
