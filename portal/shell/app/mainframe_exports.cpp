@@ -7,6 +7,7 @@
 #include "contracts/services/service_factory.h"
 #include "platform/basalt/frame.h"
 #include "portal/shell/agent/agent_helper.h"
+#include "portal/shell/app/mainframe_navbar.h"
 #include "portal/shell/app/shell_gui.h"
 #include "portal/shell/app/sub_app_connections.h"
 #include "portal/shell/frame/main_frame.h"
@@ -101,6 +102,15 @@ __attribute__((visibility("default"))) bool RegisterHostServices(void* factory) 
     return ok;
 }
 
+// The entry travels as the portal::IAction* the module holds.
+__attribute__((visibility("default"))) bool NavActionShown(void* action) {
+    return harrowport::NavEntryShown(static_cast<portal::IAction*>(action));
+}
+
+__attribute__((visibility("default"))) bool NavRunAction(void* action, const char* params) {
+    return harrowport::NavRunEntry(static_cast<portal::IAction*>(action), ExportsText(params));
+}
+
 }  // extern "C"
 
 namespace harrowport {
@@ -110,7 +120,8 @@ int MainFrameExportCount() {
         reinterpret_cast<void*>(&SwitchCompayEvent),     reinterpret_cast<void*>(&SetCustomNavMenuStyle),
         reinterpret_cast<void*>(&SetChannelMenuMsgNum),  reinterpret_cast<void*>(&CloseOnlineHelps),
         reinterpret_cast<void*>(&ShowOnlineHelps),       reinterpret_cast<void*>(&GetFunNavigation),
-        reinterpret_cast<void*>(&GetMenuItemBoundsRectFunc), reinterpret_cast<void*>(&RegisterHostServices)};
+        reinterpret_cast<void*>(&GetMenuItemBoundsRectFunc), reinterpret_cast<void*>(&RegisterHostServices),
+        reinterpret_cast<void*>(&NavActionShown),        reinterpret_cast<void*>(&NavRunAction)};
     int n = 0;
     for (void* p : kept) n += p != nullptr;
     return n;

@@ -1,6 +1,7 @@
 // The routines the shell program exports for the modules loaded into it
 // (found by name in the running program): banner buttons, guide overlay,
-// floating help and the company-switch event of the main window.
+// floating help, the company-switch event of the main window and the
+// navigation dispatch for the entries of a module page.
 #pragma once
 #include <cstdint>
 
@@ -25,6 +26,10 @@ int GetMenuItemBoundsRectFunc(const char* id, TMainFrameExportRect* rect);
 // container opened for the sub-application being entered (Basalt's current
 // one). True when all were registered.
 bool RegisterHostServices(void* factory);
+// The navigation dispatch for the entries a module page draws itself
+// (contracts/portal/nav_actions.h); the entry is a portal::IAction*.
+bool NavActionShown(void* action);
+bool NavRunAction(void* action, const char* params);
 }
 
 namespace harrowport {

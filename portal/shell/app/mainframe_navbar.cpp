@@ -5,6 +5,8 @@
 
 #include <exception>
 
+#include "contracts/values/func_params.h"
+#include "platform/winsys/text.h"
 #include "portal/common/view_model_define.h"
 #include "portal/shell/app/mainframe_menus.h"
 #include "portal/shell/frame/container_menu_select.h"
@@ -59,6 +61,34 @@ void NavbarChannelSelected(void* sender, bool& canSelected) {
 }
 
 }  // namespace
+
+bool NavEntryShown(portal::IAction* action) {
+    try {
+        return action && GetNavigateDispatch().CheckActionVisible(action);
+    } catch (const std::exception& e) {
+        LogDebugText(std::string("NavEntryShown: ") + e.what());
+        return false;
+    }
+}
+
+bool NavRunEntry(portal::IAction* action, const std::string& params) {
+    svc::Ref<portal::IExecPropModel> exec = action ? action->GetExecProp() : svc::Ref<portal::IExecPropModel>();
+    if (!exec) {
+        LogDebugText("NavRunEntry: 未找到执行属性");
+        return false;
+    }
+    TContainerExecProps props;
+    props.AppType = exec->GetAppType();
+    props.AppCode = exec->GetAppCode();
+    props.ExecMode = exec->GetExecMode();
+    props.Params = exec->GetParams();
+    for (const std::string& item : winsys::Split(params, ';', false)) {
+        const size_t eq = item.find('=');
+        if (eq != std::string::npos && eq > 0)
+            props.Params = portal::SetFuncParamsValue(props.Params, item.substr(0, eq), item.substr(eq + 1));
+    }
+    return SubAppMenuSelect(props, TMenuSender::ChannelItem);
+}
 
 bool MainFrameNavBarSink(const svc::Ref<portal::INavigatorViewModel>& model, const std::string& folder) {
     Tfrm_MainFrame* frame = CurrentMainFrameForm();

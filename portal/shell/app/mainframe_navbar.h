@@ -18,5 +18,10 @@ bool MainFrameNavBarSink(const svc::Ref<portal::INavigatorViewModel>& model, con
 bool MainFrameMenuBarSink(const svc::Ref<portal::IMenuBarViewModel>& model, const std::string& folder);
 // Hands both sinks to the container (SetNavBarSinks).
 void WireMainFrameNavBars();
+// An entry of a view model that a module page draws itself: whether the
+// navigation dispatch shows it, and running it through the container as a
+// channel button runs, with `params` set over its own parameters.
+bool NavEntryShown(portal::IAction* action);
+bool NavRunEntry(portal::IAction* action, const std::string& params);
 
 }  // namespace harrowport

@@ -197,7 +197,10 @@ TEST_F(MainFrameWiringTest, ExportsAnswerWithoutBannerOrGuideOverlay) {
     EXPECT_FALSE(CloseOnlineHelps(nullptr));
     EXPECT_EQ(ShowOnlineHelps("01", "", nullptr), 0);
     EXPECT_EQ(SwitchCompayEvent(true, nullptr), 0);
-    EXPECT_EQ(harrowport::MainFrameExportCount(), 8);
+    // A page's entry that is not there is neither shown nor run.
+    EXPECT_FALSE(NavActionShown(nullptr));
+    EXPECT_FALSE(NavRunAction(nullptr, "Title=x;"));
+    EXPECT_EQ(harrowport::MainFrameExportCount(), 10);
 }
 
 TEST_F(MainFrameWiringTest, RegisterHostServicesPutsTheQtDialogsInTheServiceLibrary) {

@@ -1,0 +1,317 @@
+// The other-tax-software page: view-model buttons through the shell's
+// dispatch, device applications through the device library.
+#include "portal/modules/appcentre/other_tax_soft.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QProgressDialog>
+#include <QShowEvent>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "contracts/portal/nav_actions.h"
+#include "contracts/values/func_params.h"
+#include "platform/basalt/config.h"
+#include "platform/basalt/frame.h"
+#include "platform/basalt/log.h"
+#include "platform/basalt/runtime.h"
+#include "platform/winsys/module.h"
+#include "platform/winsys/paths.h"
+#include "platform/winsys/text.h"
+#include "portal/modules/companynet/companynet_device.h"
+#include "portal/modules/outsideapp/trd_config.h"
+#include "portal/modules/viewmodel/polymer_impl.h"
+
+namespace keelhub {
+namespace {
+
+constexpr int kPerRow = 3;
+constexpr int kButtonWidth = 270, kButtonHeight = 84;
+constexpr size_t kDeviceAppsBytes = 152048;
+constexpr size_t kDeviceRunBytes = 1024;
+
+void LogLoadError(const std::string& text) { basalt::WriteDebugLog("加载其他办税异常：" + text); }
+
+std::string FirstExisting(std::initializer_list<std::string> files) {
+    for (const std::string& f : files)
+        if (!f.empty() && winsys::FileExists(winsys::ToNativePath(f))) return f;
+    return {};
+}
+
+// The device run's progress goes to the page that asked for it.
+TfrmOtherTaxSoft* g_runningPage = nullptr;
+
+int DeviceProgress(char* params) {
+    if (g_runningPage && params) g_runningPage->ShowDeviceProgress(params);
+    return 0;
+}
+
+int DefaultDeviceApps(std::string& params) {
+    std::string buffer(kDeviceAppsBytes, '\0');
+    const int ret = GetTavrinExtInterface().GetTavrinAppsInfo(buffer.data());
+    params = std::string(buffer.c_str());
+    return ret;
+}
+
+int DefaultRunDeviceApp(std::string& params, TfrmOtherTaxSoft*) {
+    std::string buffer(kDeviceRunBytes, '\0');
+    std::copy_n(params.begin(), std::min(params.size(), kDeviceRunBytes - 1), buffer.begin());
+    char* data = buffer.data();
+    const int ret = GetTavrinExtInterface().Call("TavrinAppRuning", nullptr,
+                                                 reinterpret_cast<void*>(&DeviceProgress), &data);
+    params = std::string(buffer.c_str());
+    return ret;
+}
+
+}  // namespace
+
+TfrmOtherTaxSoft::TfrmOtherTaxSoft(QWidget* owner)
+    : kit::Tfrm_CustomDlgNew(owner), deviceApps(DefaultDeviceApps), runDeviceApp(DefaultRunDeviceApp) {
+    setObjectName(QStringLiteral("frmOtherTaxSoft"));
+    SetClientSize(920, 560);
+    SetSysTitle(QStringLiteral("其他办税软件"));
+    RealignBody();
+    // The micro portal's folder holds the page's pictures and view model.
+    const basalt::MicroPortalInfo* mp = basalt::GetMicroPortalInfo();
+    folder_ = mp && !mp->appCode.empty() ? winsys::IncludeTrailingSlash(basalt::GetSubAppPath(mp->appCode))
+                                         : basalt::GetAppPath();
+    auto shown = winsys::GetExportAs<portal::NavActionShownFn>(winsys::ProgramModule(), portal::kNavActionShown);
+    auto run = winsys::GetExportAs<portal::NavRunActionFn>(winsys::ProgramModule(), portal::kNavRunAction);
+    if (shown) actionShown = [shown](portal::IAction* a) { return shown(a); };
+    if (run) runAction = [run](portal::IAction* a, const std::string& p) { return run(a, p.c_str()); };
+    ScrollBox1 = new QScrollArea(pnl_client);
+    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
+    ScrollBox1->setFrameShape(QFrame::NoFrame);
+    ScrollBox1->setWidgetResizable(true);
+    ScrollBox1->setGeometry(0, 0, 920, 560);
+    auto* host = new QWidget;
+    auto* hostLayout = new QHBoxLayout(host);
+    hostLayout->setContentsMargins(0, 0, 0, 0);
+    pnlRoot = new QWidget(host);
+    pnlRoot->setObjectName(QStringLiteral("pnlRoot"));
+    pnlRoot->setMaximumWidth(890);
+    hostLayout->addWidget(pnlRoot);
+    rootLayout_ = new QVBoxLayout(pnlRoot);
+    rootLayout_->setContentsMargins(0, 10, 0, 10);
+    rootLayout_->setSpacing(0);
+    pnlHead = new QLabel(QStringLiteral("其他办税软件"), pnlRoot);
+    pnlHead->setObjectName(QStringLiteral("pnlHead"));
+    pnlHead->setStyleSheet(QStringLiteral("font-size:16px;font-weight:bold;padding:6px 12px;"));
+    rootLayout_->addWidget(pnlHead);
+    rootLayout_->addStretch(1);
+    ScrollBox1->setWidget(host);
+}
+
+TfrmOtherTaxSoft::~TfrmOtherTaxSoft() {
+    if (g_runningPage == this) g_runningPage = nullptr;
+}
+
+void TfrmOtherTaxSoft::showEvent(QShowEvent* e) {
+    kit::Tfrm_CustomDlgNew::showEvent(e);
+    if (!loaded_) {
+        loaded_ = true;
+        LoadButtons();
+    }
+    if (!buttons_.empty()) buttons_.front()->button->setFocus();
+}
+
+std::vector<QToolButton*> TfrmOtherTaxSoft::Buttons() const {
+    std::vector<QToolButton*> out;
+    for (const auto& b : buttons_) out.push_back(b->button);
+    return out;
+}
+
+QLabel* TfrmOtherTaxSoft::HintOf(int index) const {
+    return index >= 0 && index < static_cast<int>(buttons_.size()) ? buttons_[static_cast<size_t>(index)]->hint
+                                                                   : nullptr;
+}
+
+void TfrmOtherTaxSoft::ClearRows() {
+    for (int i = rootLayout_->count() - 1; i >= 0; --i) {
+        QWidget* w = rootLayout_->itemAt(i)->widget();
+        if (w && w != pnlHead) {
+            rootLayout_->removeWidget(w);
+            w->deleteLater();
+        }
+    }
+    buttons_.clear();
+    rows_ = 0;
+    currentRow_ = currentHints_ = nullptr;
+}
+
+QWidget* TfrmOtherTaxSoft::NewRow() {
+    currentRow_ = new QWidget(pnlRoot);
+    currentRow_->setObjectName(QStringLiteral("pnlRow%1").arg(rows_));
+    auto* l = new QHBoxLayout(currentRow_);
+    l->setContentsMargins(12, 10, 12, 0);
+    l->setSpacing(14);
+    l->addStretch(1);
+    currentHints_ = new QWidget(pnlRoot);
+    currentHints_->setStyleSheet(QStringLiteral("background:white;"));
+    auto* h = new QHBoxLayout(currentHints_);
+    h->setContentsMargins(12, 4, 12, 6);
+    h->setSpacing(14);
+    h->addStretch(1);
+    // Rows go above the closing stretch.
+    rootLayout_->insertWidget(rootLayout_->count() - 1, currentRow_);
+    rootLayout_->insertWidget(rootLayout_->count() - 1, currentHints_);
+    ++rows_;
+    return currentRow_;
+}
+
+TfrmOtherTaxSoft::TButton& TfrmOtherTaxSoft::AddButton(const std::string& caption, const std::string& icon,
+                                                       const std::string& hint) {
+    if (buttons_.size() % kPerRow == 0) NewRow();
+    auto b = std::make_unique<TButton>();
+    b->button = new QToolButton(currentRow_);
+    b->button->setObjectName(QStringLiteral("btnOtherTax%1").arg(buttons_.size()));
+    b->button->setText(QString::fromStdString(caption));
+    b->button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    b->button->setFixedSize(kButtonWidth, kButtonHeight);
+    b->button->setIconSize(QSize(48, 48));
+    if (!icon.empty()) b->button->setIcon(QIcon(QString::fromStdString(winsys::ToNativePath(icon))));
+    b->button->setStyleSheet(QStringLiteral(
+        "QToolButton{background:#F7F7F7;border:1px solid #E0E0E0;font-size:14px;text-align:left;padding-left:12px;}"
+        "QToolButton:hover,QToolButton:focus{background:#B8EFF7;}"));
+    auto* rowLayout = static_cast<QHBoxLayout*>(currentRow_->layout());
+    rowLayout->insertWidget(rowLayout->count() - 1, b->button);
+    b->hint = new QLabel(QString::fromStdString(hint), currentHints_);
+    b->hint->setWordWrap(true);
+    b->hint->setFixedWidth(kButtonWidth);
+    b->hint->setStyleSheet(QStringLiteral("color:#555;border-left:3px solid #3D8EDB;padding-left:6px;"));
+    auto* hintLayout = static_cast<QHBoxLayout*>(currentHints_->layout());
+    hintLayout->insertWidget(hintLayout->count() - 1, b->hint);
+    const int index = static_cast<int>(buttons_.size());
+    connect(b->button, &QToolButton::clicked, this, [this, index] { ButtonClick(index); });
+    buttons_.push_back(std::move(b));
+    return *buttons_.back();
+}
+
+std::string TfrmOtherTaxSoft::ActionIcon(portal::IAction* action) const {
+    std::string own, outside;
+    if (svc::Ref<portal::IImageModel> icon = action->GetIcon())
+        if (svc::Ref<portal::IImageProperty> normal = icon->GetNormal()) own = normal->GetImageFile();
+    svc::Ref<portal::IExecPropModel> exec = action->GetExecProp();
+    if (exec && exec->GetAppType() == 1) {
+        std::vector<T3rdAppInfo> apps;
+        std::string ignored;
+        Load3rdAppInfoList(apps, ignored);
+        for (const T3rdAppInfo& a : apps)
+            if (winsys::SameText(a.code, exec->GetAppCode())) outside = a.icon;
+    }
+    return FirstExisting({own.empty() ? std::string() : folder_ + own,
+                          outside.empty() ? std::string() : folder_ + outside, folder_ + "Image/default.png",
+                          basalt::GetAppPath() + "Image/default.png"});
+}
+
+bool TfrmOtherTaxSoft::LoadButtons() {
+    ClearRows();
+    if (!actionShown || !runAction) {
+        LogLoadError("未找到GetNavDispatch接口");
+        return false;
+    }
+    bool ok = true;
+    try {
+        InitVelquartParams("canLoad3rd=1");
+        const std::string file = folder_ + "AppComs/YYZX/OtherTaxCfg.app";
+        svc::Ref<portal::INavigatorViewModel> model;
+        if (winsys::FileExists(winsys::ToNativePath(file))) model = GetOtherTaxView(winsys::ToNativePath(file));
+        svc::Ref<portal::IActionList> channels = model ? model->GetChannelPanel() : svc::Ref<portal::IActionList>();
+        for (int i = 0; channels && i < channels->GetCount(); ++i) {
+            svc::Ref<portal::IAction> action = channels->GetItem(i);
+            action->SetStateFlag(true);
+            if (!actionShown(action.get())) continue;
+            std::string hint = action->GetHint();
+            if (hint.empty()) hint = action->GetComment();
+            TButton& b = AddButton(action->GetDisplayName(), ActionIcon(action.get()), hint);
+            b.action = action;
+        }
+        if (basalt::IsRunAtTavrin()) AddDeviceButtons();
+    } catch (const std::exception& e) {
+        LogLoadError(e.what());
+        ok = false;
+    }
+    return ok;
+}
+
+void TfrmOtherTaxSoft::AddDeviceButtons() {
+    if (!funBar_)
+        funBar_ = std::make_unique<TFunNavBarConfig>(basalt::GetAppPath() + "AppComs/YYZX/OtherFunCfgr.xml",
+                                                     basalt::GetAppPath());
+    std::string answer;
+    deviceApps(answer);
+    const std::string apps = portal::GetFuncParamsValue(answer, "AppsInfo");
+    if (apps.empty()) return;
+    const nlohmann::json doc = nlohmann::json::parse(apps, nullptr, false);
+    if (doc.is_discarded() || !doc.contains("appsinfo") || !doc["appsinfo"].is_array()) {
+        LogLoadError("设备应用列表无法解析");
+        return;
+    }
+    for (const nlohmann::json& app : doc["appsinfo"]) {
+        auto text = [&](const char* key) {
+            return app.contains(key) && app[key].is_string() ? app[key].get<std::string>() : std::string();
+        };
+        const TFunNavBarItemData* item = funBar_->ItemByCode(text("softname"));
+        if (!item) continue;
+        const std::string icon = FirstExisting({item->normalImage, folder_ + "Image/default.png"});
+        TButton& b = AddButton(item->name, icon, item->param);
+        b.device = item;
+        b.softName = text("softname");
+        b.extension = "cpbm=" + text("cpbm") + ";" + "exefile=" + text("exefile") + ";";
+        b.runParams = text("runparams");
+    }
+}
+
+void TfrmOtherTaxSoft::ShowDeviceProgress(const std::string& params) {
+    if (!progress_) return;
+    int64_t pos = 0;
+    if (!winsys::TryStrToInt64(portal::GetFuncParamsValue(params, "Pos"), pos)) pos = 0;
+    progress_->setLabelText(QString::fromStdString(portal::GetFuncParamsValue(params, "Msg")));
+    progress_->setValue(static_cast<int>(std::clamp<int64_t>(pos, 0, 100)));
+}
+
+void TfrmOtherTaxSoft::ButtonClick(int index) {
+    if (index < 0 || index >= static_cast<int>(buttons_.size())) return;
+    TButton& b = *buttons_[static_cast<size_t>(index)];
+    if (b.device) {
+        std::string params = portal::SetFuncParamsValue("", "SoftName", b.softName);
+        QProgressDialog dialog(QStringLiteral("正在启动……"), QString(), 0, 100, this);
+        dialog.setWindowTitle(b.button->text());
+        dialog.setMinimumDuration(0);
+        dialog.show();
+        progress_ = &dialog;
+        g_runningPage = this;
+        const int ret = runDeviceApp(params, this);
+        g_runningPage = nullptr;
+        progress_ = nullptr;
+        dialog.close();
+        if (ret != 0) {
+            const std::string msg = portal::GetFuncParamsValue(params, "ResultMsgStr");
+            basalt::InfoMsgBox(msg.empty() ? std::string("运行时有错误发生！") : msg);
+        }
+        return;
+    }
+    svc::Ref<portal::IExecPropModel> exec = b.action ? b.action->GetExecProp() : svc::Ref<portal::IExecPropModel>();
+    if (exec && !portal::GetFuncParamsValue(exec->GetParams(), "OpenInOrvixMode").empty()) {
+        // Another process of the portal would open it; this installation
+        // has none to hand it to.
+        basalt::WriteDebugLog("其他办税：独立进程方式未提供 " + b.button->text().toStdString());
+        basalt::InfoMsgBox("[" + b.button->text().toStdString() + "]需要以独立进程方式打开，本系统未提供。");
+        return;
+    }
+    b.button->setEnabled(false);
+    const bool ran = runAction(b.action.get(), "Title=" + b.button->text().toStdString() + ";");
+    b.button->setEnabled(true);
+    if (!ran) basalt::WriteDebugLog("其他办税：未能打开 " + b.button->text().toStdString());
+}
+
+bool ShowOtherTaxSoftPage(const std::string&) {
+    auto* form = kit::Tfrm_CustomDlgNew::Create<TfrmOtherTaxSoft>();
+    if (!form) return false;
+    form->ShowModal();
+    kit::Tfrm_CustomDlgNew::Destroy(form);
+    return true;
+}
+
+}  // namespace keelhub

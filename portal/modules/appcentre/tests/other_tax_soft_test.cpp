@@ -1,0 +1,129 @@
+// The other-tax-software page: the view model's entries that the dispatch
+// shows become buttons three to a row with their hints and run through the
+// dispatch with their caption as title; on the portable device its
+// applications that the function bar knows are added and run on the device.
+#include "portal/modules/appcentre/other_tax_soft.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/basalt/frame.h"
+#include "platform/basalt/runtime.h"
+#include "platform/testkit/scratch.h"
+#include "platform/winsys/paths.h"
+#include "portal/modules/crypt/cfg_file.h"
+
+namespace {
+
+std::string Entry(const std::string& id, const std::string& caption, const std::string& hint) {
+    return "<node><id>" + id + "</id><displayname>" + caption + "</displayname><hint>" + hint +
+           "</hint><execprop><apptype>0</apptype><appcode>" + id +
+           "</appcode><execmode>1</execmode><params><param><name>funccode</name><value>" + id +
+           "-01</value></param></params></execprop></node>";
+}
+
+class OtherTaxSoftTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        oldRoot_ = winsys::InstallRoot();
+        winsys::SetInstallRoot(dir_.str() + "/");
+        basalt::SetTextMessagePresenter([this](const std::string& text, int) {
+            shown_.push_back(text);
+            return 1;
+        });
+    }
+    void TearDown() override {
+        basalt::SetTextMessagePresenter(nullptr);
+        basalt::SetRunAtTavrin(false);
+        winsys::SetInstallRoot(oldRoot_);
+    }
+    void WriteModel(const std::string& entries) {
+        std::filesystem::create_directories(dir_.file("AppComs/YYZX"));
+        std::string reason;
+        ASSERT_TRUE(keelhub::FileEncrypt(dir_.file("AppComs/YYZX/OtherTaxCfg.app"),
+                                         "<navigator><channel_panel><buttons>" + entries +
+                                             "</buttons></channel_panel></navigator>",
+                                         reason))
+            << reason;
+    }
+    // A page whose dispatch hides the entries named in hidden_ and records
+    // what it runs.
+    std::unique_ptr<keelhub::TfrmOtherTaxSoft> Page() {
+        auto p = std::make_unique<keelhub::TfrmOtherTaxSoft>();
+        p->actionShown = [this](portal::IAction* a) { return hidden_.find(a->GetID()) == std::string::npos; };
+        p->runAction = [this](portal::IAction* a, const std::string& params) {
+            ran_.push_back(a->GetExecProp()->GetAppCode() + "|" + params);
+            return true;
+        };
+        p->deviceApps = [this](std::string& params) {
+            ++deviceAsked_;
+            params = deviceAnswer_;
+            return 0;
+        };
+        return p;
+    }
+    std::string Caption(keelhub::TfrmOtherTaxSoft& p, int i) { return p.Buttons()[i]->text().toStdString(); }
+
+    testkit::ScratchDir dir_;
+    std::string oldRoot_, hidden_, deviceAnswer_;
+    std::vector<std::string> shown_, ran_;
+    int deviceAsked_ = 0;
+};
+
+TEST_F(OtherTaxSoftTest, ShownEntriesMakeRowsOfThreeAndRunThroughTheDispatchWithTheirTitle) {
+    WriteModel(Entry("A1", "个税扣缴", "代扣代缴个人所得税") + Entry("B2", "隐藏", "") + Entry("C3", "财务报表", "报送") +
+               Entry("D4", "社保", "缴费") + Entry("E5", "发票", "开具"));
+    hidden_ = "B2";
+    auto p = Page();
+    ASSERT_TRUE(p->LoadButtons());
+    ASSERT_EQ(p->Buttons().size(), 4u);
+    EXPECT_EQ(p->RowCount(), 2) << "the fourth shown button starts the second row";
+    EXPECT_EQ(Caption(*p, 0), "个税扣缴");
+    EXPECT_EQ(Caption(*p, 3), "发票");
+    EXPECT_EQ(p->Buttons()[2]->parentWidget(), p->Buttons()[0]->parentWidget());
+    EXPECT_NE(p->Buttons()[3]->parentWidget(), p->Buttons()[0]->parentWidget());
+    EXPECT_EQ(p->HintOf(0)->text().toStdString(), "代扣代缴个人所得税");
+    p->ButtonClick(1);
+    EXPECT_EQ(ran_, std::vector<std::string>{"C3|Title=财务报表;"});
+    EXPECT_TRUE(p->Buttons()[1]->isEnabled()) << "enabled again after the run";
+    EXPECT_EQ(deviceAsked_, 0) << "outside the device its applications are not asked for";
+}
+
+TEST_F(OtherTaxSoftTest, WithoutTheShellsDispatchNothingIsLoaded) {
+    WriteModel(Entry("A1", "个税扣缴", ""));
+    keelhub::TfrmOtherTaxSoft p;
+    p.actionShown = nullptr;
+    EXPECT_FALSE(p.LoadButtons());
+    EXPECT_TRUE(p.Buttons().empty());
+}
+
+TEST_F(OtherTaxSoftTest, OnTheDeviceItsKnownApplicationsAreAddedAndAFailedRunSaysSo) {
+    // No view model: only the device's applications.
+    dir_.write("AppComs/YYZX/OtherFunCfgr.xml",
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Funs>"
+               "<F FunType=\"0\" FunName=\"电子税务局\" FunCode=\"ETAX\" FunParam=\"网上办税\" FunNormalImage=\"Image/etax.png\"/>"
+               "<F FunType=\"1\" FunName=\"工具\" FunCode=\"TOOL\"/>"
+               "<F FunType=\"x\" FunName=\"其他\" FunCode=\"OTHER\"/></Funs>");
+    deviceAnswer_ = "AppsInfo={\"appsinfo\":[{\"softname\":\"etax\",\"cpbm\":\"C1\",\"exefile\":\"e.exe\","
+                    "\"runparams\":\"-x\"},{\"softname\":\"TOOL\"},{\"softname\":\"nope\"},{\"softname\":\"other\"}]};";
+    basalt::SetRunAtTavrin(true);
+    auto p = Page();
+    std::vector<std::string> runs;
+    p->runDeviceApp = [&](std::string& params, keelhub::TfrmOtherTaxSoft* page) {
+        runs.push_back(params);
+        page->ShowDeviceProgress("Msg=启动中;Pos=250;");
+        return 1;
+    };
+    ASSERT_TRUE(p->LoadButtons());
+    ASSERT_EQ(p->Buttons().size(), 2u) << "ETAX matched ignoring case, OTHER of a type that is no number (0)";
+    EXPECT_EQ(Caption(*p, 0), "电子税务局");
+    EXPECT_EQ(p->HintOf(0)->text().toStdString(), "网上办税");
+    p->ButtonClick(0);
+    EXPECT_EQ(runs, std::vector<std::string>{"SoftName=etax"});
+    ASSERT_FALSE(shown_.empty());
+    EXPECT_EQ(shown_.back(), "运行时有错误发生！");
+    EXPECT_TRUE(ran_.empty()) << "a device application never goes to the dispatch";
+}
+
+}  // namespace
