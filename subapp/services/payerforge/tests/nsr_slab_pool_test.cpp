@@ -15,8 +15,13 @@ namespace {
 
 using payerforge::NsrSlabPool;
 
-TEST(NsrSlabPool, BlocksComeBackForTheNextRoundWithoutNewSlabs) {
-    constexpr size_t kSize = 200, kPerSlab = 16, kBlocks = 1000;
+// Small slabs (cut from the pools' shared regions) and slabs too large for
+// a region (from the heap).
+class NsrSlabPoolSizes : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(NsrSlabPoolSizes, BlocksComeBackForTheNextRoundWithoutNewSlabs) {
+    constexpr size_t kSize = 200, kBlocks = 1000;
+    const size_t kPerSlab = GetParam();
     NsrSlabPool pool(kSize, kPerSlab);
     std::mt19937 shuffle(7);
     size_t slabsAfterFirst = 0;
@@ -45,5 +50,7 @@ TEST(NsrSlabPool, BlocksComeBackForTheNextRoundWithoutNewSlabs) {
     }
     pool.Free(nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(Slabs, NsrSlabPoolSizes, ::testing::Values(size_t(16), size_t(4096)));
 
 }  // namespace
