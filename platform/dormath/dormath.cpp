@@ -6,12 +6,14 @@
 #include "platform/dormath/dormath_cells.h"
 
 #include <sqlcipher/sqlite3.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -101,16 +103,35 @@ struct CellSlot {
     std::string_view text;
 };
 
+// A result's block, from the general heap.
+struct BlockFree {
+    void operator()(char* p) const noexcept { std::free(p); }
+};
+using Block = std::unique_ptr<char, BlockFree>;
+
 // The rows of a result, packed one after another into blocks: per cell a
 // type byte, then 8 bytes of a number or a 4-byte length and the text.
 // Mostly empty rows of wide tables stay small this way. A block never moves
 // once written, so a large result grows without copying what it holds; the
-// blocks double from 4 KiB up to 1 MiB, so a small result stays small.
+// blocks double from 4 KiB up to 2 MiB, so a small result stays small.
 struct ResultSet {
     static constexpr size_t kFirstBlock = size_t(4) << 10;
-    static constexpr size_t kLargestBlock = size_t(1) << 20;
+    static constexpr size_t kLargestBlock = size_t(2) << 20;
+    // A block of that many bytes. The largest blocks lie on a 2 MiB boundary
+    // and the system is asked to back them with huge pages where it can: a
+    // large load's result is tens of megabytes written once, and a fresh
+    // 4 KiB page costs tens of microseconds on some machines, where a huge
+    // page costs about as much as a few of them.
+    static Block NewBlock(size_t size) {
+        void* p = nullptr;
+        if (size == kLargestBlock && (p = std::aligned_alloc(kLargestBlock, kLargestBlock)))
+            madvise(p, kLargestBlock, MADV_HUGEPAGE);   // only advice
+        if (!p) p = std::malloc(size);
+        if (!p) throw std::bad_alloc();
+        return Block(static_cast<char*>(p));
+    }
     std::vector<std::string> names;
-    std::vector<std::unique_ptr<char[]>> blocks;
+    std::vector<Block> blocks;
     char* tail = nullptr;  // where the next row goes in the last block
     size_t room = 0;       // bytes left there
     size_t nextBlock = kFirstBlock;
@@ -126,7 +147,7 @@ struct ResultSet {
         if (n > room) {
             size_t size = std::max(n, nextBlock);
             nextBlock = std::min(nextBlock * 2, kLargestBlock);
-            blocks.push_back(std::make_unique_for_overwrite<char[]>(size));
+            blocks.push_back(NewBlock(size));
             tail = blocks.back().get();
             room = size;
         }
