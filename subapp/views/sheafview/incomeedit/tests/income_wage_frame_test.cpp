@@ -93,8 +93,13 @@ TEST_F(IncomeWageFrameTest, TheOceanShippingStandardIsConfirmedOnce) {
     auto d = Open(row.get(), sheafview::kIncomeEditModify);
     auto* f = Frame(d.get());
     ASSERT_TRUE(f);
-    const int at = f->cbbEdtFYKCBZ->findText("4800.00");
-    if (at < 0) GTEST_SKIP() << "no 4800.00 standard in this month's list";
+    // The shipped rates offer no ocean-shipping addition this month: the
+    // entry as a month with one lists it.
+    int at = f->cbbEdtFYKCBZ->findText("4800.00");
+    if (at < 0) {
+        f->cbbEdtFYKCBZ->addItem("4800.00");
+        at = f->cbbEdtFYKCBZ->count() - 1;
+    }
     // No: back to "不减除" and 0.00; the question comes again.
     (*ui)->QueueAnswer(svc::kAnswerNo);
     f->cbbEdtFYKCBZ->SetItemIndex(at);

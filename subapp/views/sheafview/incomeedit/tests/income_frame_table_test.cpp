@@ -1,0 +1,98 @@
+// Over the registrations of income-item codes: each frame opens for a new
+// row of its code (the regional one under its fill-mode key), takes an
+// income, and the row it leaves is verified and saved by the code's
+// manager. A registration whose frame this build does not declare yet is
+// named and passed over; the stock-option detail row (010999) is no income
+// row and has tests of its own.
+#include <gtest/gtest.h>
+
+#include <QWidget>
+
+#include "subapp/views/framework/frame_manager.h"
+#include "subapp/views/framework/its_edit.h"
+#include "subapp/views/sheafview/incomeedit/income_frame_registry.h"
+#include "income_edit_fixture.h"
+
+namespace incomeedittest {
+namespace {
+
+// Codes whose rows belong to a foreign person.
+bool ForeignCode(const std::string& code) { return code == "0102" || code == "0104"; }
+
+class IncomeFrameTableTest : public IncomeEditFixture {
+protected:
+    void SetUp() override {
+        IncomeEditFixture::SetUp();
+        if (HasFatalFailure()) return;
+        Exec("INSERT INTO SBZB(KJYWRID, SDYF, BBLB, CBBZ, SBBZ) VALUES(?, '201901', 'SB0603', 0, 0)",
+             {int64_t(sheaftest::kCompany)});
+        globalvars::GetSBInfo()->SetSDYF("201901");
+        Exec("INSERT INTO NSRJCXXZB(KJYWRID, NSRID, ZZLX, ZZHM, XM, GJ, XB, SFJWRY, SBZT, RZZT, GXSJ, GXBZ) "
+             "VALUES(?, '3001', '227', 'P1234567', 'John Smith', '840', 1, 1, 0, 0, '2018-12-01 10:00:00', 1)",
+             {int64_t(sheaftest::kCompany)});
+        Exec("INSERT INTO NSRJCXXBDB(KJYWRID, NSRID, SDYF, BDYF, SFCJLSGL, SFGD, SFGY, NSRZT, SFWZS) "
+             "VALUES(?, '3001', '199001', '999999', 0, 0, 1, 0, -1)",
+             {int64_t(sheaftest::kCompany)});
+        ASSERT_EQ(nsrManager->Init(0, nullptr), 0);
+    }
+};
+
+TEST_F(IncomeFrameTableTest, EveryDeclaredFrameOpensForANewRowThatItsManagerSaves) {
+    auto modes = svcbase::GetReportFillModeManager();
+    ASSERT_TRUE(modes);
+    std::vector<std::string> missing;
+    int tested = 0;
+    for (const auto& entry : sheafview::IncomeFrameTable()) {
+        if (entry.formId == "010999") continue;
+        const std::string label = entry.formId + (entry.region.empty() ? "" : "/" + entry.region);
+        SCOPED_TRACE(label + " " + entry.className);
+        modes->SetCurrentKey(entry.region);
+        if (sheafview::IncomeFrameClassName(entry.formId, entry.region) != entry.className) {
+            missing.push_back(label);
+            continue;
+        }
+        auto manager = svcbase::GetTaxService()->GetManagerBySDXM(entry.formId);
+        ASSERT_TRUE(manager);
+        manager->Init(0);
+        svc::Ref<svc::ITaxItem> row;
+        ASSERT_EQ(manager->NewTaxItem(row, entry.formId), 0);
+        manager->UpdateNsrInfo(ForeignCode(entry.formId) ? "3001" : "1001", row.get(), true);
+        QWidget host;
+        host.resize(900, 600);
+        viewfw::TFrameManager frames(&host);
+        frames.AssignData(row.get());
+        frames.Init(sheafview::kIncomeEditAdd, manager->GetItemCaption());
+        ASSERT_TRUE(frames.ShowFrame(entry.formId)) << frames.LastError();
+        auto* frame = frames.CurrentFrame();
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(std::string(frame->metaObject()->className()), "sheafview::" + entry.className);
+        // The income as the clerk types it, or as its detail leaves it.
+        auto* income = qobject_cast<viewfw::TITSEdit*>(frame->GetDataControl("SRE_CJ"));
+        if (income && !income->isReadOnly()) {
+            income->setText("8000");
+        } else {
+            row->SetPropTextByName("SRE_CJ", "8000");
+            row->SetPropTextByName("SRE", "8000");
+            frames.SetDataToView();
+        }
+        frames.SetViewToData();
+        ASSERT_EQ(row->CalcTax(row->GetTag()), 0) << row->GetLastError()->GetErrorMsg();
+        std::string caption;
+        ASSERT_NE(manager->VerifyObject(row.get(), caption, ""), -1) << caption << " "
+                                                                      << manager->GetLastError()->GetErrorMsg();
+        auto list = manager->CreateTaxItems();
+        list->AddTaxItem(row.get());
+        ASSERT_EQ(manager->SaveObjects(list.get(), "SAVETYPE=INSERT;", nullptr), 0)
+            << manager->GetLastError()->GetErrorMsg();
+        EXPECT_NE(Scalar("SELECT COUNT(*) FROM " + manager->GetTableName() + " WHERE SDXM=?", {entry.formId}), "0");
+        ++tested;
+    }
+    modes->SetCurrentKey("");
+    EXPECT_GE(tested, 2);
+    std::string names;
+    for (const auto& m : missing) names += m + " ";
+    if (!missing.empty()) std::fprintf(stderr, "Frames not declared in this build: %s\n", names.c_str());
+}
+
+}  // namespace
+}  // namespace incomeedittest
