@@ -1,0 +1,293 @@
+// TIncomeBase: the controller of one income kind's list inside an income
+// window (TFrmIncomeBase, income_form_base.h). The window only owns the
+// controls; the controller takes them over, binds the kind's income-item
+// manager to a grid viewer and carries out every operation of the window:
+// the first load with paging and totals, the declared-month lock, add,
+// modify and delete through the edit dialog, the whole-column edit, custom
+// columns, import with its check result, template download, export, print
+// and header sorting. One subclass per income kind (income_kinds.h) names
+// its manager, its edit dialog and its query frame and overrides the hooks
+// below. The window creates the controller from its function code through
+// the class registry (income_registry.h) and keeps it as IIncomeBase.
+//
+// The free functions at the end are the rules the simple-mode entry view
+// repeats in its own form; they live here so that both follow one text.
+#pragma once
+#include <QObject>
+#include <QPointer>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "contracts/services/column_info.h"
+#include "contracts/services/column_infos.h"
+#include "contracts/services/interface.h"
+#include "contracts/services/items.h"
+#include "contracts/services/tax_item.h"
+#include "contracts/services/tax_items.h"
+#include "contracts/services/tax_service.h"
+#include "contracts/services/ui_service.h"
+#include "platform/tollbury/object.h"
+#include "platform/winsys/money.h"
+#include "platform/winsys/window.h"
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QTimer;
+class QWidget;
+class QComboBox;
+
+namespace kit {
+class TPlovaPanel;
+class TPNGImageButtonEx;
+}  // namespace kit
+
+namespace viewfw {
+class TVSTGridViewer;
+class TVSTColumn;
+class TSearchFrame;
+class TITSSpeedButton;
+}  // namespace viewfw
+
+namespace sheafview::income {
+
+class TFrmIncomeBase;
+class TFrmIncomeNormalBase;
+
+// The interface the income window keeps of its controller.
+class IIncomeBase : public virtual svc::IInterface {
+public:
+    static constexpr const char* kIID = "{05F94F44-D207-49C1-9E5D-8330EAF3190E}";
+    // True when the controller's manager is the very object of the tax
+    // service's normal-wage, foreigners' normal-wage, restricted-share or
+    // special-industry manager.
+    virtual bool IsMainIncomeItem() = 0;
+};
+
+// Makes a query-condition frame over the manager on its owner (what a
+// controller's GetSearchFrameClass names).
+using TSearchFrameMaker = std::function<viewfw::TSearchFrame*(QWidget* owner, svc::IInterface* manager)>;
+
+// Edit dialog modes.
+inline constexpr int kEditBrowse = -1;
+inline constexpr int kEditAdd = 0;
+inline constexpr int kEditModify = 1;
+
+// What the list hands the edit dialog when it opens it for a row (null row
+// when adding). The callbacks are the list's: navigation over the grid and
+// the notice that the dialog saved (in place: the row was changed rather
+// than added).
+struct TIncomeEditRequest {
+    std::string editClass;             // the dialog class GetIncomeEditClass names
+    svc::ITaxItemManager* manager = nullptr;
+    svc::ITaxItem* row = nullptr;
+    int mode = kEditAdd;
+    QWidget* owner = nullptr;          // null: no owner (modify), else the application
+    // next: true for the next row; row in-out; atEnd/atStart: the row was the last/first.
+    std::function<void(bool next, svc::Ref<svc::ITaxItem>& row, bool& atEnd, bool& atStart)> navigate;
+    std::function<void(bool inPlace)> saved;
+};
+
+// Opens the edit dialog modally; answers whether it saved. The edit dialog
+// module installs it; until then the list reports the missing dialog and
+// nothing is saved.
+using TIncomeEditOpener = std::function<bool(const TIncomeEditRequest& request)>;
+void SetIncomeEditOpener(TIncomeEditOpener opener);
+const TIncomeEditOpener& IncomeEditOpener();
+
+class TIncomeBase : public QObject, public tollbury::Object<IIncomeBase> {
+public:
+    // Classes are made without arguments (they sit in a named class list);
+    // Create runs the constructor steps with the host, in this order:
+    // remember the host, hook its window procedure, BindFormControls, fill
+    // the edit form registry, the grid with CreateObj, the grid style, the
+    // search frame, the month box, the load timer. Exceptions are logged as
+    // "[TIncomeBase.Create]" + message and the controller is still answered.
+    TIncomeBase();
+    ~TIncomeBase() override;
+    template <class T>
+    static svc::Ref<IIncomeBase> Make(TFrmIncomeBase* host) {
+        T* c = new T();
+        svc::Ref<IIncomeBase> ref(static_cast<IIncomeBase*>(c));
+        c->Create(host);
+        return ref;
+    }
+    // The constructor steps of a controller made by its class reference.
+    void Create(TFrmIncomeBase* host);
+
+    bool IsMainIncomeItem() override;
+
+    // ---- virtual operations, in their declared order ----
+    virtual void ImportData();
+    virtual void CheckDeclared();
+    virtual void QueryData();
+    // Binds the manager (subclass); called after the grid is made and before
+    // its value object is built. Empty here.
+    virtual void CreateObj() {}
+    virtual void ReleaseTaxManager();
+    virtual void EditFocusedRow();
+    virtual void InitColumnFooter(svc::IColumnInfo* info, viewfw::TVSTColumn* column);
+    virtual void GetQureyCondition();
+    virtual void LoadDataOnTimer();
+    virtual void ShowPageInfo(bool reset);
+    virtual void ShowGridData(bool reset, bool applySort);
+    virtual void PrepareManager(std::string& message, bool& cancel);
+    virtual viewfw::TVSTColumn* AddGridColumn(svc::IColumnInfo* info);
+    virtual void InitColumns();
+    // The edit dialog's class name ("TfrmNormalIncomeEdit", ...).
+    virtual std::string GetIncomeEditClass() = 0;
+    virtual TSearchFrameMaker GetSearchFrameClass() = 0;
+    virtual void AddData();
+    virtual void ModifyData();
+    virtual void LoadData(svc::ITaxItems* errors, svc::IProgressView* progress);
+    virtual void BeforeModifyData(svc::ITaxItem* /*row*/) {}
+    virtual bool DoImport();
+    virtual bool DoCopy() { return false; }
+    virtual bool DoImportFromFile(const std::string& fileName);
+    virtual bool SetImportRule(const std::string& fileName, const std::string& extension);
+    virtual void DoExport(QAction* sender);
+    virtual void DoPrint();
+    virtual void CheckBeforeQuery(std::string& message, bool& cancel);
+    virtual void LoadDataAfterProcess(std::string& message, bool& cancel);
+    virtual void BindFormControls();
+    virtual void VSTSortEvent(viewfw::TVSTColumn* column, bool ascending);
+    // The host's window procedure while the controller lives; true when the
+    // message was handled (result set), false to pass it on.
+    virtual bool GridMessageHook(uint32_t msg, winsys::WPARAM wParam, winsys::LPARAM lParam,
+                                 winsys::LRESULT& result);
+
+    // ---- operations the window's controls run ----
+    void DoDeleteData();
+    void DoEditeCol();
+    void SetCustomColumns();
+    void ModuleDownload();
+    void NextPage();
+    void PreviousPage();
+    void SetNewPageSize();
+    void OnLoadTimer();
+    void ShowTSLHZInfo();
+    void EditNavigate(bool next, svc::Ref<svc::ITaxItem>& row, bool& atEnd, bool& atStart);
+    void EditSaved(bool inPlace);
+    // Copies the template to target, deleting the columns the configuration
+    // hides; false with nothing shown when target could not be written.
+    bool ModuleInfoDownload(const std::string& templateFile, const std::string& name);
+
+    // ---- state (read by subclasses and tests) ----
+    TFrmIncomeBase* Host() const { return host_; }
+    svc::ITaxItemManager* Manager() const { return manager_.get(); }
+    viewfw::TVSTGridViewer* Grid() const { return grid_; }
+    viewfw::TSearchFrame* SearchFrame() const { return searchFrame_; }
+    bool Locked() const { return locked_; }
+    winsys::Currency TaxSum() const { return taxSum_; }
+    svc::ITaxItem* CurrentRow() const { return currentRow_.get(); }
+    // The income-item code to edit dialog class map (filled at creation).
+    const std::vector<std::pair<std::string, std::string>>& EditFormRegistry() const { return editForms_; }
+    std::string EditFormOf(const std::string& sdxm) const;
+
+protected:
+    void SetManager(svc::Ref<svc::ITaxItemManager> manager) { manager_ = std::move(manager); }
+    // Enables the buttons by the loaded count and the lock; then the host's
+    // UpdateButtonState.
+    void RefreshButtons();
+    // Imports through the manager into items; true on result 0.
+    bool ImportObjectsFromFile(const std::string& fileName, const std::string& param, svc::Ref<svc::ITaxItems>& items);
+    void SaveImportObjects(svc::ITaxItems* items);
+    void RemoveFromQueryItems();
+    void ApplySavedSort(svc::ITaxItems* items);
+    // The selected rows' items, in grid order.
+    std::vector<svc::Ref<svc::ITaxItem>> SelectedItems();
+    // Shows the manager's errors (when any) under the title with one button.
+    void ShowManagerErrors(const std::string& title);
+    // The import parameters of a file: its kind (0 spreadsheet, 1 text) and
+    // the rule parameter; false ends the import.
+    bool GetImportParam(std::string& fileName, std::string& param, int& kind);
+
+    // Controls of the host, taken over by BindFormControls.
+    QLabel* lblRS = nullptr;
+    QLabel* lblSRZE = nullptr;
+    QLabel* lblYNSE = nullptr;
+    QLabel* lblSNSE = nullptr;
+    QLabel* lblBBInfo = nullptr;
+    QLabel* lbl_sjynse = nullptr;
+    QLabel* lblSDYF = nullptr;
+    QLabel* lblPageInfo = nullptr;
+    QLabel* lblPageRecCount = nullptr;
+    kit::TPNGImageButtonEx* imgPageNext = nullptr;
+    kit::TPNGImageButtonEx* imgPagePrev = nullptr;
+    viewfw::TITSSpeedButton* btn_Print = nullptr;
+    viewfw::TITSSpeedButton* BtnAdd = nullptr;
+    viewfw::TITSSpeedButton* BtnDel = nullptr;
+    viewfw::TITSSpeedButton* BtnModify = nullptr;
+    viewfw::TITSSpeedButton* BtnImport = nullptr;
+    viewfw::TITSSpeedButton* Btnexport = nullptr;
+    viewfw::TITSSpeedButton* BtnPrint = nullptr;
+    viewfw::TITSSpeedButton* BtnFind = nullptr;
+    viewfw::TITSSpeedButton* BtnAdvance = nullptr;
+    QMenu* pm_Import = nullptr;
+    QAction* miEditCol = nullptr;
+    QAction* miMonthDelete = nullptr;
+    QAction* miZeroIncome = nullptr;
+    QComboBox* LBYF = nullptr;
+    QTimer* tmInitSystem = nullptr;
+    QWidget* tbcClientPanel = nullptr;
+    QWidget* tbcSearchPanel = nullptr;
+    QWidget* pnlSearch = nullptr;
+    QLineEdit* edtPageNum = nullptr;
+    viewfw::TITSSpeedButton* btnPageNum = nullptr;
+
+    svc::Ref<svc::IColumnInfos> columnSet_;
+    std::vector<std::pair<std::string, std::string>> editForms_;
+    svc::Ref<svc::ITaxItem> currentRow_;
+    bool locked_ = false;
+    winsys::Currency taxSum_{};
+    std::string bookmark_;
+
+private:
+    TFrmIncomeBase* host_ = nullptr;
+    viewfw::TVSTGridViewer* grid_ = nullptr;
+    viewfw::TSearchFrame* searchFrame_ = nullptr;
+    svc::Ref<svc::ITaxItemManager> manager_;
+};
+
+// ---- the rules shared with the simple-mode entry view ----
+
+// Grid column settings a column type gives (alignment 0 left, 1 right; sort
+// kind 0 the grid's default, 1 text, 2 through the compare event, 3 as
+// numbers; value kind 0 text, 1 numeric, 2 decimal amount, 3 yes/no).
+struct TIncomeColumnLook {
+    bool known = false;   // other types keep the grid column's defaults
+    int alignment = 0;
+    int sortKind = 0;
+    int valueKind = 0;
+};
+TIncomeColumnLook ColumnLookOf(int columnType, const std::string& propName);
+
+// The footer of a column: 0 none, 4 the record count ("记录数：0", left),
+// 1 the sum ("#,##0.00;-#,##0.00", right).
+int FooterKindOf(const std::string& propName, int columnType, const std::string& tag);
+
+// The page size the text asks for: 1000 unless a positive integer.
+int PageSizeOf(const std::string& text);
+
+// The sign of a whole-column operator 1..5 ("=", "＋", "－", "×", "÷"),
+// empty for any other number.
+std::string EditColSign(int op);
+
+// The import parameter from the rule flag and text: "@" + flag + "|" + rule
+// with its first "@0|" made "1|".
+std::string ImportRuleParam(bool flag, const std::string& rule);
+
+// The file kind of the import info by extension (".txt" 0, spreadsheets 1,
+// -1 for any other).
+int ImportFileKind(const std::string& fileName);
+
+// The delete confirmation for count rows (name of the one row otherwise).
+std::string DeleteConfirmText(int count, const std::string& name);
+
+// The lock message of a month box text.
+std::string LockedMonthText(const std::string& monthText);
+
+}  // namespace sheafview::income
