@@ -166,14 +166,20 @@ bool TNsrItems::KeyText(Index ix, svc::INsrItem* item, std::string& out) {
     };
     switch (ix) {
         case ixUnique: {
-            std::string zzhm;
             if (record) {
+                // Built in place: the number is not copied on its way into the key.
+                const std::string_view zzhm = record->fZZHM.view();
                 out.assign(record->fZZLX.view());
-                zzhm.assign(record->fZZHM.view());
-            } else {
-                out = item->GetZZLX();
-                zzhm = item->GetZZHM();
+                if (out == kNsrItemsSFZ && zzhm.size() == 15) {
+                    const std::string number = svcbase::SFZ15To18(zzhm);
+                    out.append(1, '_').append(number.empty() ? zzhm : std::string_view(number));
+                } else {
+                    out.append(1, '_').append(zzhm);
+                }
+                return true;
             }
+            out = item->GetZZLX();
+            const std::string zzhm = item->GetZZHM();
             std::string number = out == kNsrItemsSFZ && zzhm.size() == 15 ? svcbase::SFZ15To18(zzhm) : "";
             out.append(1, '_').append(number.empty() ? zzhm : number);
             return true;
