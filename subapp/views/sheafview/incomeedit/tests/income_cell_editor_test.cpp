@@ -38,12 +38,12 @@ protected:
         for (int i = 0; i < infos->GetCount(); ++i) {
             auto info = infos->GetItem(i);
             const std::string prop = info->GetPropName();
-            if (prop != "XM" && prop != "SRE_CJ" && prop != "ZFGJJ" && prop != "YNSE") continue;
+            if (prop != "XM" && prop != "SRE_CJ" && prop != "ZFGJJ" && prop != "YNSE" && prop != "BZ") continue;
             model->AddColumn().Text = QString::fromStdString(info->GetCaption());
             props.push_back(prop);
         }
         model->ColumnsChanged();
-        ASSERT_EQ(props.size(), 4u);
+        ASSERT_GE(props.size(), 4u);
         model->OnInitNode = [this](viewfw::TVSTNode*, viewfw::TVSTNode* node) {
             node->Data = static_cast<svc::IBusinessObject*>(row.get());
         };
@@ -120,6 +120,22 @@ TEST_F(IncomeCellEditorTest, EnterMovesToTheNextEditableColumn) {
     EXPECT_EQ(row->GetSRE_CJ(), Money("11000"));
     EXPECT_EQ(tree->FocusedColumn(), Column("ZFGJJ"));
     EXPECT_EQ(tree->EditNodeNow(), node);
+}
+
+TEST_F(IncomeCellEditorTest, AChangeOfLetterCaseOnlyIsSaved) {
+    const int bz = Column("BZ");
+    if (bz < 0) GTEST_SKIP() << "no remark column in this list";
+    row->SetBZ("abc");
+    auto list = wage->CreateTaxItems();
+    list->AddTaxItem(row.get());
+    ASSERT_EQ(wage->SaveObjects(list.get(), "SAVETYPE=UPDATE;", nullptr), 0);
+    ASSERT_TRUE(tree->EditNode(tree->GetFirst(), bz));
+    if (Editor()->isReadOnly()) GTEST_SKIP() << "the remark column is not editable";
+    Editor()->setText("ABC");
+    ASSERT_TRUE(tree->EndEditNode());
+    EXPECT_EQ(row->GetBZ(), "ABC");
+    EXPECT_EQ(Scalar("SELECT BZ FROM ZCGZXJMXB WHERE NSRID='1001'"), "ABC");
+    EXPECT_EQ(saved, std::vector<int>{1});
 }
 
 }  // namespace

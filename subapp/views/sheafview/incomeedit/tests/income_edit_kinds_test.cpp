@@ -157,3 +157,32 @@ INSTANTIATE_TEST_SUITE_P(ElevenOrTwelve, IncomeYearRowTest, ::testing::Values(11
 
 }  // namespace
 }  // namespace incomeedittest
+
+namespace incomeedittest {
+namespace {
+
+TEST_F(IncomeEditKindsTest, ACorrectedLabourRowWithAChangedWithheldTaxIsConfirmedFirst) {
+    globalvars::GetSubAppInfo()->WriteSysConfig("SysConfig", "CanEditLWBCYSBSE", "1");
+    if (!globalvars::GetSysConfig()->GetCanEditLWBCYSBSE()) GTEST_SKIP() << "the configuration is read once per start";
+    Exec("UPDATE SBZB SET SBLX=1 WHERE SDYF='201901' AND BBLB='SB0603'");
+    globalvars::GetSBInfo()->RefreshDeclareInfos();
+    auto labour = svcbase::GetTaxService()->GetManagerBySDXM("0401");
+    ASSERT_TRUE(labour);
+    labour->Init(0);
+    svc::Ref<svc::ITaxItem> row;
+    ASSERT_EQ(labour->NewTaxItem(row, "0401"), 0);
+    ASSERT_EQ(labour->UpdateNsrInfo("1001", row.get(), true), 0);
+    row->SetSRE_CJ(Money("3000"));
+    ASSERT_EQ(row->CalcTax(""), 0);
+    auto d = Open(sheafview::TIncomeEditKind::UnNormal, "0401", row.get(), sheafview::kIncomeEditModify);
+    ASSERT_TRUE(d);
+    d->CurrentRow()->SetYSBSE(Money("100"));
+    (*ui)->QueueAnswer(svc::kAnswerNo);
+    EXPECT_FALSE(d->VerifyBeforeSave());
+    EXPECT_EQ(Shown().back(),
+              "question|更正申报[已缴税额]无需填写上次申报已缴纳的补退税额，请确认是否正确填写？|" +
+                  std::to_string(svc::kAnswerNo));
+}
+
+}  // namespace
+}  // namespace incomeedittest
