@@ -10,7 +10,10 @@
 
 #include <QDate>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include "platform/winsys/text.h"
 #include "portal/shell/app/tests/program_on_display.h"
 
 namespace {
@@ -63,6 +66,17 @@ protected:
     static int Share(const QImage& shot, const QRect& r, const std::function<bool(const QColor&)>& test) {
         if (r.isEmpty()) return 0;
         return shelltest::CountPixels(shot, r, test) * 100 / (r.width() * r.height());
+    }
+    // With CORVANE_XSHOT naming scripts/xshot.py, the kept picture is also
+    // taken as one composite of the windows (translucent ones blended), the
+    // form the documentation keeps.
+    void KeepComposite(const std::string& name) {
+        const char* keep = std::getenv("CORVANE_KEEP_PICTURES");
+        const char* xshot = std::getenv("CORVANE_XSHOT");
+        if (!keep || !*keep || !xshot || !*xshot) return;
+        const std::string command = "DISPLAY=" + display_.Name() + " python3 '" + xshot + "' '" + keep + "/" + name +
+                                    "_composite.png' >/dev/null 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
     }
     // The pop-up's title strip is drawn in its own red.
     static bool IsPopupTitle(const QColor& c) { return c.red() > 220 && c.green() < 130 && c.blue() < 120; }
@@ -197,6 +211,68 @@ TEST_F(ProgramPeripheryTest, AClerkReadsAMessageSearchesTheHistoryAndOpensTheAbo
         << "the about box's blue band";
     ClickUntil(s.Widget("btn_OrvixClose", "frmOrvixAbout"), "the about box's close button",
                [](const WidgetState& st) { return !st.Window("frmOrvixAbout"); });
+}
+
+TEST_F(ProgramPeripheryTest, AClerkStartsAnOutsideProgramFromItsListAndOpensTheApplicationCentre) {
+    ASSERT_TRUE(install_.MakeStores(kPeripheryPassword)) << install_.Log();
+    const std::string agency = install_.AddAgency("91110108MA01AGNT5Q", "联合税务代理");
+    install_.AddCompany(kPeripheryNsrsbh, "O'Neil 商贸", "1101", agency);
+    // One desktop program the installation integrates, started without a
+    // login; it leaves a mark that it ran.
+    const std::string mark = install_.Scratch() + "/ledger-ran.txt";
+    install_.SetIni("Soft/ledger.sh", "#!/bin/sh\necho started > '" + mark + "'\n");
+    const std::string program = install_.Root() + "Soft/ledger.sh";
+    ::chmod(program.c_str(), 0700);
+    install_.SetIni("AppComs/Main/T01AppComs.trd",
+                    winsys::Utf8ToGbk("<SUBAPP><SUBAPPNAME>账务软件</SUBAPPNAME><SUBAPPCODE>T01</SUBAPPCODE><ROOTPATH>"
+                                      "AppModules\\T01Trd\\</ROOTPATH><ENABLE>TRUE</ENABLE><VISIBLE>TRUE</VISIBLE>"
+                                      "<DESC>单位的记账程序</DESC></SUBAPP>"));
+    install_.SetIni("AppModules/T01Trd/AppComs/T013rdPartCfg.xml",
+                    winsys::Utf8ToGbk("<?xml version=\"1.0\" encoding=\"GBK\"?><root><sysinfo><apppartname>账务软件"
+                                      "</apppartname><visittype>10</visittype><entrypath>" + program +
+                                      "</entrypath><loginsetting>0</loginsetting></sysinfo></root>"));
+    StartProgram();
+    WidgetState s = LogIn();
+    auto entry = [](const char* title) {
+        return [title](const WidgetState& st) {
+            return st.Find([title](const shelltest::ProbeEntry& e) {
+                return e.kind == 'M' && e.cls == "mnbrLeftMenu" && e.text == title;
+            });
+        };
+    };
+    // The left menu's group of other makers' programs holds the list.
+    s = Await("the left menu's group 应用服务", [&](const WidgetState& st) {
+        return entry("应用服务")(st).has_value() || entry("第三方软件")(st).has_value();
+    });
+    if (!entry("第三方软件")(s))
+        s = ClickUntil(entry("应用服务")(s), "the group 应用服务",
+                       [&](const WidgetState& st) { return entry("第三方软件")(st).has_value(); });
+    s = ClickUntil(entry("第三方软件")(s), "the entry 第三方软件", [](const WidgetState& st) {
+        auto name = st.Widget("lblAppCaption", "frm_3rdPartApp");
+        return st.Window("frm_3rdPartApp") && name && name->text == "账务软件";
+    });
+    EXPECT_TRUE(s.WindowShows("frm_3rdPartApp", "单位的记账程序"));
+    const QImage list = Picture("outside_program_list");
+    KeepComposite("outside_program_list");
+    EXPECT_GT(Share(list, s.Window("frm_3rdPartApp")->rect, shelltest::IsLight), 40) << "the list page is drawn";
+    EXPECT_GT(shelltest::CountPixels(list, s.Widget("lblAppCaption", "frm_3rdPartApp")->rect, shelltest::IsDark), 20)
+        << "the program's name is drawn";
+    // "运行" starts the program through the container's outside login.
+    ClickOn(s.Widget("btnRun", "frm_3rdPartApp"), "运行");
+    for (int i = 0; i < 300 && testkit::ScratchDir::read(mark).empty(); ++i) ::usleep(100000);
+    EXPECT_EQ(testkit::ScratchDir::read(mark), "started\n") << install_.Log();
+    s = WidgetState(testkit::ScratchDir::read(state_));
+    ClickUntil(s.Widget("sbtn_Close", "frm_3rdPartApp"), "the list page's close button",
+               [](const WidgetState& st) { return !st.Window("frm_3rdPartApp"); });
+
+    // The application centre of the same group.
+    s = WidgetState(testkit::ScratchDir::read(state_));
+    s = ClickUntil(entry("应用中心")(s), "the entry 应用中心", [](const WidgetState& st) { return st.Window("frm_Yyzx").has_value(); });
+    const QImage centre = Picture("application_centre");
+    KeepComposite("application_centre");
+    EXPECT_GT(Share(centre, s.Window("frm_Yyzx")->rect, shelltest::IsLight), 40) << "the centre is drawn";
+    ClickUntil(s.Widget("sbtn_Close", "frm_Yyzx"), "the centre's close button",
+               [](const WidgetState& st) { return !st.Window("frm_Yyzx"); });
 }
 
 }  // namespace
