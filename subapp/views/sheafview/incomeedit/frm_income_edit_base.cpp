@@ -2,6 +2,7 @@
 #include "subapp/views/sheafview/incomeedit/frm_income_edit_base.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -112,7 +113,7 @@ TFrmIncomeEditBase::~TFrmIncomeEditBase() {
 }
 
 void TFrmIncomeEditBase::BuildForm() {
-    SetClientSize(720, 180);
+    SetClientSize(780, 180);
     RealignBody();
     auto* layout = new QVBoxLayout(pnlDlgClient);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -155,7 +156,6 @@ void TFrmIncomeEditBase::BuildForm() {
     dtpEdtQSRQ = IncomeEditDate(pnlNSRInfo, "dtpEdtQSRQ", 395, 58);
     IncomeEditLabel(pnlNSRInfo, "所得期间止：", 525, 58, 100);
     dtpEdtZZRQ = IncomeEditDate(pnlNSRInfo, "dtpEdtZZRQ", 630, 58);
-    dtpEdtZZRQ->setFixedWidth(80);
 
     pnlXnnsr = new QWidget(pnlNSRInfo);
     pnlXnnsr->setObjectName(QStringLiteral("pnlXnnsr"));
@@ -678,8 +678,16 @@ void TFrmIncomeEditBase::ShowRowFrame(const std::string& code) {
     RegisterIncomeFrames();
     frames_->AssignData(row_.get());
     frames_->Init(editMode_, ItemCaption());
-    if (!frames_->ShowFrame(code))
+    if (!frames_->ShowFrame(code)) {
         svcbase::LogMessage("[TFrameManager.ShowFrame]" + frames_->LastError());
+        return;
+    }
+    // The dialog takes the frame's size below the taxpayer panels.
+    if (viewfw::TFrameBase* f = frames_->CurrentFrame()) {
+        const int top = (pnlSDXM->isVisibleTo(this) ? pnlSDXM->height() : 0) + pnlNSRInfo->height();
+        SetClientSize(std::max(780, f->GetFrameWidth() + 10), top + f->GetFrameHeight() + 10);
+        RealignBody();
+    }
 }
 
 bool TFrmIncomeEditBase::Execute(int mode) {
