@@ -131,15 +131,29 @@ void Tfrm_UserMgr::RowChanged() {
     lblEditUser->setEnabled(may);
 }
 
+// The explanation and login methods of the current sub-application; a
+// failed load leaves the defaults.
+void Tfrm_UserMgr::LoadCurrentConfig(T3rdPartConfig& config) const {
+    config.code = current_;
+    std::string ignored;
+    config.LoadByCode(ignored);
+}
+
+// The focused row, when the action on it is allowed.
+bool Tfrm_UserMgr::FocusedRow(const QPushButton* action, TUserLoginparms& row) const {
+    const int r = vstUserList->currentRow();
+    if (r < 0 || r >= static_cast<int>(rows_.size()) || !action->isEnabled()) return false;
+    row = rows_[static_cast<size_t>(r)];
+    return true;
+}
+
 void Tfrm_UserMgr::lblAddUserClick() {
     if (current_.empty()) return;
     TUserLoginparms u;
     u.XT_DM = current_;
     u.CZY_DM = BagValue(basalt::GetUserInfoVO(), "CZY_DM");
     T3rdPartConfig config;
-    config.code = current_;
-    std::string ignored;
-    config.LoadByCode(ignored);
+    LoadCurrentConfig(config);
     if (!askUser(false, u, true, &config)) return;
     if (MappingExists(u.CZY_DM, current_, company_)) {
         basalt::InfoMsgBox("新增失败：该用户代码[" + u.CZY_DM + "]已存在。");
@@ -153,13 +167,10 @@ void Tfrm_UserMgr::lblAddUserClick() {
 }
 
 void Tfrm_UserMgr::lblEditUserClick() {
-    const int r = vstUserList->currentRow();
-    if (r < 0 || r >= static_cast<int>(rows_.size()) || !lblEditUser->isEnabled()) return;
-    TUserLoginparms u = rows_[static_cast<size_t>(r)];
+    TUserLoginparms u;
+    if (!FocusedRow(lblEditUser, u)) return;
     T3rdPartConfig config;
-    config.code = current_;
-    std::string ignored;
-    config.LoadByCode(ignored);
+    LoadCurrentConfig(config);
     if (!askUser(true, u, false, &config)) return;
     std::string error;
     if (UpdateMapping(u, company_, error)) LoadRows();
@@ -167,9 +178,8 @@ void Tfrm_UserMgr::lblEditUserClick() {
 }
 
 void Tfrm_UserMgr::lblDelUserClick() {
-    const int r = vstUserList->currentRow();
-    if (r < 0 || r >= static_cast<int>(rows_.size()) || !lblDelUser->isEnabled()) return;
-    const TUserLoginparms u = rows_[static_cast<size_t>(r)];
+    TUserLoginparms u;
+    if (!FocusedRow(lblDelUser, u)) return;
     if (!AskYesNo("确定要删除该用户[" + u.A3RD_DM + "]吗？")) return;
     std::string error;
     if (DeleteMapping(u, company_, error)) LoadRows();

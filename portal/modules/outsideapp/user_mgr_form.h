@@ -53,6 +53,8 @@ protected:
 private:
     void LoadRows();
     void RowChanged();
+    void LoadCurrentConfig(T3rdPartConfig& config) const;
+    bool FocusedRow(const QPushButton* action, TUserLoginparms& row) const;
     bool loaded_ = false;
     std::string company_, current_;
     std::vector<TSysInfo> apps_;

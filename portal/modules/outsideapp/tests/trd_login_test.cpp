@@ -31,6 +31,7 @@
 #include "portal/modules/outsideapp/trd_app_page.h"
 #include "portal/modules/outsideapp/trd_users.h"
 #include "portal/modules/outsideapp/web_login_client.h"
+#include "portal/modules/outsideapp/tests/scratch_portal.h"
 #include "portal/schema/portal_schema.h"
 
 namespace {
@@ -41,13 +42,7 @@ constexpr const char* kSiteKey = "k3y9Site";
 class TrdLoginTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        winsys::SetInstallRoot(dir_.str() + "/");
-        std::string err;
-        std::filesystem::create_directories(dir_.file("Data"));
-        ASSERT_TRUE(basalt::InitADOCon("MainAppCon", dir_.file("Data/portal.db"), "portal-test-key", err, true)) << err;
-        ASSERT_TRUE(portal_schema::ApplyOnConnection("MainAppCon", err)) << err;
-        basalt::GetUserInfoVO()->setStringParameter("CZY_DM", "admin");
-        basalt::GetCompanyInfoVO()->setStringParameter("QYSBH", "91330200MA2AC0005X");
+        ASSERT_NO_FATAL_FAILURE(outsidetest::OpenScratchPortal(dir_));
         basalt::SetTextMessagePresenter([this](const std::string& text, int) {
             shown_.push_back(text);
             return 1;

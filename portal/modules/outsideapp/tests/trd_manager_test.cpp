@@ -16,22 +16,17 @@
 #include "platform/winsys/paths.h"
 #include "portal/modules/dbaccess/sim_ado_query.h"
 #include "portal/modules/outsideapp/trd_users.h"
+#include "portal/modules/outsideapp/tests/scratch_portal.h"
 #include "portal/schema/portal_schema.h"
 
 namespace {
 
-constexpr const char* kCompany = "91330200MA2AC0005X";
+constexpr const char* kCompany = outsidetest::kScratchCompany;
 
 class TrdManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        winsys::SetInstallRoot(dir_.str() + "/");
-        std::filesystem::create_directories(dir_.file("Data"));
-        std::string err;
-        ASSERT_TRUE(basalt::InitADOCon("MainAppCon", dir_.file("Data/portal.db"), "portal-test-key", err, true)) << err;
-        ASSERT_TRUE(portal_schema::ApplyOnConnection("MainAppCon", err)) << err;
-        basalt::GetUserInfoVO()->setStringParameter("CZY_DM", "admin");
-        basalt::GetCompanyInfoVO()->setStringParameter("QYSBH", kCompany);
+        ASSERT_NO_FATAL_FAILURE(outsidetest::OpenScratchPortal(dir_));
         basalt::SetTextMessagePresenter([this](const std::string& text, int) {
             shown_.push_back(text);
             return 6;

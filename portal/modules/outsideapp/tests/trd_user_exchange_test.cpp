@@ -21,23 +21,18 @@
 #include "portal/modules/outsideapp/trd_user_exchange.h"
 #include "portal/modules/outsideapp/trd_users.h"
 #include "portal/modules/outsideapp/user_mgr_form.h"
+#include "portal/modules/outsideapp/tests/scratch_portal.h"
 #include "portal/schema/portal_schema.h"
 
 namespace {
 
-constexpr const char* kUsersCompany = "91330200MA2AC0005X";
+constexpr const char* kUsersCompany = outsidetest::kScratchCompany;
 
 class UserExchangeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        winsys::SetInstallRoot(dir_.str() + "/");
-        std::filesystem::create_directories(dir_.file("Data"));
-        std::string err;
-        ASSERT_TRUE(basalt::InitADOCon("MainAppCon", dir_.file("Data/portal.db"), "portal-test-key", err, true)) << err;
-        ASSERT_TRUE(portal_schema::ApplyOnConnection("MainAppCon", err)) << err;
-        basalt::GetUserInfoVO()->setStringParameter("CZY_DM", "admin");
+        ASSERT_NO_FATAL_FAILURE(outsidetest::OpenScratchPortal(dir_));
         basalt::GetUserInfoVO()->setStringParameter("CZY_LB", "0");
-        basalt::GetCompanyInfoVO()->setStringParameter("QYSBH", kUsersCompany);
         basalt::SetTextMessagePresenter([this](const std::string& text, int) {
             shown_.push_back(text);
             return answer_;
