@@ -306,16 +306,7 @@ void Tfrm_wjgzxj::btnMSXMXXClick() {
 }
 
 void Tfrm_wjgzxj::btnQTClick() {
-    auto row = TaxItem();
-    if (!row) return;
-    if (row->GetZZLX().empty()) {
-        ShowFrameMessage(kForeignIncomplete);
-        return;
-    }
-    if (!ShowQTDetail("附表三 外籍工资薪金", row.get(), Editable(), EditMode)) return;
-    DoDataChangeEvent(edtEdtQT);
-    edtEdtQT->setText(QString::fromStdString(row->GetPropTextByName("QT")));
-    edtEdtZYKCJZE->setFocus();
+    if (OpenQTDetail("附表三 外籍工资薪金", edtEdtQT)) edtEdtZYKCJZE->setFocus();
 }
 
 }  // namespace sheafview

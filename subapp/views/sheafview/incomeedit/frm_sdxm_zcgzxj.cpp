@@ -246,15 +246,7 @@ void Tfrm_zzgzxj::WriteDataToITSComboBox(QWidget* control) {
 }
 
 void Tfrm_zzgzxj::btnQTClick() {
-    auto row = TaxItem();
-    if (!row) return;
-    if (row->GetZZLX().empty()) {
-        ShowFrameMessage(kIncompleteTaxpayer);
-        return;
-    }
-    if (!ShowQTDetail("正常工资薪金", row.get(), Editable(), EditMode)) return;
-    DoDataChangeEvent(edtEdtQT);
-    edtEdtQT->setText(QString::fromStdString(row->GetPropTextByName("QT")));
+    if (!OpenQTDetail("正常工资薪金", edtEdtQT)) return;
     if (cbbEdtFYKCBZ->isEnabled() && cbbEdtFYKCBZ->isVisible()) cbbEdtFYKCBZ->setFocus();
 }
 

@@ -93,6 +93,22 @@ void DetailHeader(QWidget* parent, svc::ITaxItem* row, int y) {
     value(row->GetZZHM(), "lblZZHM", 364, y + 28);
 }
 
+// The "确定" and "关闭" buttons of a detail dialog's bottom bar, right-aligned
+// from x; the close button cancels.
+void DetailButtons(QDialog* dialog, QWidget* bar, int x, const char* closeName, viewfw::TITSSpeedButton*& save,
+                   viewfw::TITSSpeedButton*& close) {
+    save = new viewfw::TITSSpeedButton(bar);
+    save->setObjectName(QStringLiteral("btnSave"));
+    save->SetCaption(QStringLiteral("确定"));
+    save->setGeometry(x, 11, 80, 30);
+    close = new viewfw::TITSSpeedButton(bar);
+    close->setObjectName(QString::fromLatin1(closeName));
+    close->SetCaption(QStringLiteral("关闭"));
+    close->SetButtonKind(viewfw::mbkCancel);
+    close->setGeometry(x + 90, 11, 80, 30);
+    close->OnClick = [dialog](QObject*) { dialog->reject(); };
+}
+
 // ---- other deductions ------------------------------------------------------------
 
 struct TQTPart {
@@ -129,17 +145,8 @@ public:
         lblQTSum = new QLabel(pnlDlgClient);
         lblQTSum->setObjectName(QStringLiteral("lblQTSum"));
         lblQTSum->setGeometry(218, 76 + 5 * 36, 150, 26);
-        btnSave = new viewfw::TITSSpeedButton(pnl_bottom);
-        btnSave->setObjectName(QStringLiteral("btnSave"));
-        btnSave->SetCaption(QStringLiteral("确定"));
-        btnSave->setGeometry(300, 11, 80, 30);
-        btnClose = new viewfw::TITSSpeedButton(pnl_bottom);
-        btnClose->setObjectName(QStringLiteral("ITSSpeedButton2"));
-        btnClose->SetCaption(QStringLiteral("关闭"));
-        btnClose->SetButtonKind(viewfw::mbkCancel);
-        btnClose->setGeometry(390, 11, 80, 30);
+        DetailButtons(this, pnl_bottom, 300, "ITSSpeedButton2", btnSave, btnClose);
         btnSave->OnClick = [this](QObject*) { btnSaveClick(); };
-        btnClose->OnClick = [this](QObject*) { reject(); };
         Layout();
         WriteData();
     }
@@ -310,17 +317,8 @@ public:
         DetailLabel(c, QStringLiteral("合计："), 20, 148, 190);
         edtHJ = DetailEdit(c, "edtHJ", 214, 148);
         edtHJ->setReadOnly(true);
-        btnSave = new viewfw::TITSSpeedButton(pnl_bottom);
-        btnSave->setObjectName(QStringLiteral("btnSave"));
-        btnSave->SetCaption(QStringLiteral("确定"));
-        btnSave->setGeometry(300, 11, 80, 30);
-        btnClose = new viewfw::TITSSpeedButton(pnl_bottom);
-        btnClose->setObjectName(QStringLiteral("btnClose"));
-        btnClose->SetCaption(QStringLiteral("关闭"));
-        btnClose->SetButtonKind(viewfw::mbkCancel);
-        btnClose->setGeometry(390, 11, 80, 30);
+        DetailButtons(this, pnl_bottom, 300, "btnClose", btnSave, btnClose);
         btnSave->OnClick = [this](QObject*) { btnSaveClick(); };
-        btnClose->OnClick = [this](QObject*) { reject(); };
         for (auto* e : {edtKJRYXJJLMSBF, edtQTMSSR}) {
             e->OnEnter = [this, e](QObject*) { entered_ = e->text(); };
             e->OnExit = [this, e](QObject*) { RecDataExit(e); };
@@ -456,17 +454,8 @@ public:
         lbGZXJZE = new QLabel(c);
         lbGZXJZE->setObjectName(QStringLiteral("lbGZXJZE"));
         lbGZXJZE->setGeometry(168, 320, 150, 26);
-        btnSave = new viewfw::TITSSpeedButton(pnl_bottom);
-        btnSave->setObjectName(QStringLiteral("btnSave"));
-        btnSave->SetCaption(QStringLiteral("确定"));
-        btnSave->setGeometry(420, 11, 80, 30);
-        btnClose = new viewfw::TITSSpeedButton(pnl_bottom);
-        btnClose->setObjectName(QStringLiteral("ITSSpeedButton2"));
-        btnClose->SetCaption(QStringLiteral("关闭"));
-        btnClose->SetButtonKind(viewfw::mbkCancel);
-        btnClose->setGeometry(510, 11, 80, 30);
+        DetailButtons(this, pnl_bottom, 420, "ITSSpeedButton2", btnSave, btnClose);
         btnSave->OnClick = [this](QObject*) { btnSaveClick(); };
-        btnClose->OnClick = [this](QObject*) { reject(); };
         for (auto* e : Edits()) {
             e->OnEnter = [this, e](QObject*) { entered_ = e->text(); };
             e->OnExit = [this, e](QObject*) { RecDataExit(e); };
@@ -658,17 +647,8 @@ public:
         btnEnter->setObjectName(QStringLiteral("btnEnter"));
         btnEnter->SetCaption(QStringLiteral("进入"));
         btnEnter->setGeometry(510, 244, 70, 26);
-        btnSave = new viewfw::TITSSpeedButton(pnl_bottom);
-        btnSave->setObjectName(QStringLiteral("btnSave"));
-        btnSave->SetCaption(QStringLiteral("确定"));
-        btnSave->setGeometry(420, 11, 80, 30);
-        btnClose = new viewfw::TITSSpeedButton(pnl_bottom);
-        btnClose->setObjectName(QStringLiteral("ITSSpeedButton1"));
-        btnClose->SetCaption(QStringLiteral("关闭"));
-        btnClose->SetButtonKind(viewfw::mbkCancel);
-        btnClose->setGeometry(510, 11, 80, 30);
+        DetailButtons(this, pnl_bottom, 420, "ITSSpeedButton1", btnSave, btnClose);
         btnSave->OnClick = [this](QObject*) { btnSaveClick(); };
-        btnClose->OnClick = [this](QObject*) { reject(); };
         btnEnter->OnClick = [this](QObject*) { btnEnterClick(); };
         keepsVouchers_ = false;
         if (viewfw::ServicesRunning())

@@ -17,6 +17,7 @@
 #include "subapp/views/framework/its_combo.h"
 #include "subapp/views/framework/its_edit.h"
 #include "subapp/views/framework/view_services.h"
+#include "subapp/views/sheafview/incomeedit/income_detail_dialogs.h"
 
 namespace sheafview {
 
@@ -247,6 +248,19 @@ void TTaxEditFrame::WriteDataToITSComboBox(QWidget* control) {
     } catch (const std::exception& e) {
         svcbase::LogMessage(std::string("[TTaxEditFrame.WriteDataToITSComboBox]") + e.what());
     }
+}
+
+bool TTaxEditFrame::OpenQTDetail(const std::string& titlePrefix, viewfw::TITSEdit* qtEdit) {
+    auto row = TaxItem();
+    if (!row || !qtEdit) return false;
+    if (row->GetZZLX().empty()) {
+        ShowFrameMessage("纳税人信息不全，不能编辑信息，请检查！");
+        return false;
+    }
+    if (!ShowQTDetail(titlePrefix, row.get(), Editable(), EditMode)) return false;
+    DoDataChangeEvent(qtEdit);
+    qtEdit->setText(QString::fromStdString(row->GetPropTextByName("QT")));
+    return true;
 }
 
 void TTaxEditFrame::SetEditLocked(viewfw::TITSEdit* edit, bool locked) {

@@ -79,6 +79,11 @@ public:
     void WriteDonationRatioList(viewfw::TITSComboBox* combo, viewfw::TITSEdit* zykcjze);
     void ReadDonationRatioList(viewfw::TITSComboBox* combo);
     void FollowDonationRatio(viewfw::TITSEdit* zykcjze);
+    // The "其他" detail button of a frame: refuses a row without document
+    // type, opens the other-deduction detail (titlePrefix + "其他收入明细表")
+    // and, when confirmed, runs the change cycle for the QT edit and shows
+    // the row's QT in it; true then.
+    bool OpenQTDetail(const std::string& titlePrefix, viewfw::TITSEdit* qtEdit);
     // Read-only without side lines, or editable with all four.
     static void SetEditLocked(viewfw::TITSEdit* edit, bool locked);
 

@@ -27,9 +27,7 @@ protected:
         IncomeEditFixture::SetUp();
         if (HasFatalFailure()) return;
         // January 2019: the 5,000 threshold and the 2018-10 rate table.
-        Exec("INSERT INTO SBZB(KJYWRID, SDYF, BBLB, CBBZ, SBBZ) VALUES(?, '201901', 'SB0603', 0, 0)",
-             {int64_t(sheaftest::kCompany)});
-        globalvars::GetSBInfo()->SetSDYF("201901");
+        UseMonth("201901");
         ASSERT_EQ(wage->Init(0), 0);
     }
     std::unique_ptr<sheafview::TFrmIncomeEditBase> Open(sheafview::TIncomeEditKind kind, svc::ITaxItem* listRow,

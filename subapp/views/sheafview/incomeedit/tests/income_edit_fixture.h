@@ -66,6 +66,22 @@ protected:
              "VALUES(?, ?, '199001', '999999', 0, 0, 1, 0, -1)",
              {int64_t(sheaftest::kCompany), nsrid});
     }
+    // The income month, with its undeclared withholding report.
+    void UseMonth(const std::string& month) {
+        Exec("INSERT INTO SBZB(KJYWRID, SDYF, BBLB, CBBZ, SBBZ) SELECT ?, ?, 'SB0603', 0, 0 WHERE NOT EXISTS("
+             "SELECT 1 FROM SBZB WHERE KJYWRID=? AND SDYF=? AND BBLB='SB0603')",
+             {int64_t(sheaftest::kCompany), month, int64_t(sheaftest::kCompany), month});
+        globalvars::GetSBInfo()->SetSDYF(month);
+    }
+    // 3001 John Smith, a foreign employee with a passport.
+    void AddForeignPerson() {
+        Exec("INSERT INTO NSRJCXXZB(KJYWRID, NSRID, ZZLX, ZZHM, XM, GJ, XB, SFJWRY, SBZT, RZZT, GXSJ, GXBZ) "
+             "VALUES(?, '3001', '227', 'P1234567', 'John Smith', '840', 1, 1, 0, 0, '2018-12-01 10:00:00', 1)",
+             {int64_t(sheaftest::kCompany)});
+        Exec("INSERT INTO NSRJCXXBDB(KJYWRID, NSRID, SDYF, BDYF, SFCJLSGL, SFGD, SFGY, NSRZT, SFWZS) "
+             "VALUES(?, '3001', '199001', '999999', 0, 0, 1, 0, -1)",
+             {int64_t(sheaftest::kCompany)});
+    }
     // A new 0101 row of the wage manager, with 张三 attached when asked.
     svc::Ref<svc::ITaxItem> NewWageRow(bool withPerson) {
         svc::Ref<svc::ITaxItem> row;

@@ -38,9 +38,7 @@ protected:
     void SetUp() override {
         IncomeEditFixture::SetUp();
         if (HasFatalFailure()) return;
-        Exec("INSERT INTO SBZB(KJYWRID, SDYF, BBLB, CBBZ, SBBZ) VALUES(?, '201901', 'SB0603', 0, 0)",
-             {int64_t(sheaftest::kCompany)});
-        globalvars::GetSBInfo()->SetSDYF("201901");
+        UseMonth("201901");
         ASSERT_EQ(wage->Init(0), 0);
     }
 };

@@ -43,15 +43,8 @@ protected:
         IncomeEditFixture::SetUp();
         if (HasFatalFailure()) return;
         // November 2019 has 30 days.
-        Exec("INSERT INTO SBZB(KJYWRID, SDYF, BBLB, CBBZ, SBBZ) VALUES(?, '201911', 'SB0603', 0, 0)",
-             {int64_t(sheaftest::kCompany)});
-        globalvars::GetSBInfo()->SetSDYF("201911");
-        Exec("INSERT INTO NSRJCXXZB(KJYWRID, NSRID, ZZLX, ZZHM, XM, GJ, XB, SFJWRY, SBZT, RZZT, GXSJ, GXBZ) "
-             "VALUES(?, '3001', '227', 'P1234567', 'John Smith', '840', 1, 1, 0, 0, '2018-12-01 10:00:00', 1)",
-             {int64_t(sheaftest::kCompany)});
-        Exec("INSERT INTO NSRJCXXBDB(KJYWRID, NSRID, SDYF, BDYF, SFCJLSGL, SFGD, SFGY, NSRZT, SFWZS) "
-             "VALUES(?, '3001', '199001', '999999', 0, 0, 1, 0, -1)",
-             {int64_t(sheaftest::kCompany)});
+        UseMonth("201911");
+        AddForeignPerson();
         ASSERT_EQ(nsrManager->Init(0, nullptr), 0);
         foreign = svcbase::GetTaxService()->GetManagerBySDXM("0102");
         ASSERT_TRUE(foreign);
