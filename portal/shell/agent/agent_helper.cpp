@@ -10,11 +10,14 @@
 #include "contracts/values/func_params.h"
 #include "platform/basalt/config.h"
 #include "platform/basalt/frame.h"
+#include "platform/basalt/frame_version.h"
 #include "platform/basalt/process_data.h"
 #include "platform/orvixlib/orvix_config.h"
 #include "platform/orvixlib/orvix_funcs.h"
 #include "platform/orvixlib/orvix_gather.h"
+#include "platform/orvixlib/orvix_state.h"
 #include "platform/winsys/ini_file.h"
+#include "platform/winsys/keystore.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
 #include "portal/shell/pubroutines/shell_files.h"
@@ -109,6 +112,14 @@ std::string BuildAgentOptions(const THelpGroup& group) {
     return nlohmann::json{{"RegInfo", reg}}.dump();
 }
 
+bool AssistantProgramInstalled() {
+    const char* key = "Software\\Corvane\\vmbo2.0";
+    const auto folder = winsys::keystore::ReadValue(winsys::Hive::CurrentUser, key, "InstalledPath");
+    const auto file = winsys::keystore::ReadValue(winsys::Hive::CurrentUser, key, "FileName");
+    if (!folder || !file || folder->text.empty() || file->text.empty()) return false;
+    return winsys::FileExists(winsys::ToNativePath(winsys::IncludeTrailingSlash(folder->text) + file->text));
+}
+
 TCorvaneAgentHelper::TCorvaneAgentHelper(std::unique_ptr<TAbstractCorvaneAgent> agent) : agent_(std::move(agent)) {
     if (!agent_) agent_ = std::make_unique<TCorvaneAgent>(basalt::GetAppPath());
 }
@@ -120,6 +131,14 @@ bool TCorvaneAgentHelper::IsShowHelpFloat() {
     if (showDecided_ < 0) {
         showDecided_ = MainViewValue("ShowHelpFloat", "0") == "1" ? 1 : 0;
         style_ = MainViewValue("Stylecode", "");
+        // The maker's assistant program, when installed, shows the float in
+        // its own style in frame A01.
+        if (orvix::GetRealFrameCode() == "A01" && basalt::GetFrameInnerVer() == 1 &&
+            !winsys::SameText(style_, "sg") && AssistantProgramInstalled()) {
+            style_ = "zs";
+            showDecided_ = 1;
+            basalt::GetMainFrameDataVO()->setStringParameter("AgentStylecode", "zs");
+        }
     }
     const std::string custom = orvix::GetCustomSkinConfigParam("ShowHelpFloat", "");
     if (custom == "1") return true;
@@ -226,6 +245,20 @@ void TCorvaneAgentHelper::AutoShow(int mode) {
     LogDebugText("begin TCorvaneAgentHelper.AutoShow");
     agent_->ShowCorvaneAgent(mode);
     LogDebugText("end TCorvaneAgentHelper.AutoShow");
+}
+
+void TCorvaneAgentHelper::StartAppMonitor(int a, int b) { agent_->StartAppMonitor(a, b); }
+
+void TCorvaneAgentHelper::StartAfterStartup() {
+    if (!IsShowHelpFloat()) return;
+    StartAppMonitor(0, 1);
+    AgentShowOnlineHelps("", "", 1);
+}
+
+void TCorvaneAgentHelper::ApplyFrameStyle(const std::string& frameCode,
+                                          const std::function<std::string()>& vmboVisible) {
+    if (frameCode != "A01" || winsys::SameText(GetAgentStylecode(), "sg")) return;
+    ChangeCorvaneAgentStyle("Style", vmboVisible && vmboVisible() == "1" ? "2" : "1");
 }
 
 void TCorvaneAgentHelper::ClearOnlineHelps() {

@@ -57,6 +57,13 @@ public:
     int ExecAppRegFuncByCode(int a, int b, std::string& params, const std::string& code);
     void ChangeCorvaneAgentStyle(const std::string& topic, const std::string& value);
     void ChangeSGStyle();
+    void StartAppMonitor(int a, int b);
+    // The end of the start-up: when the float is shown, the agent starts
+    // watching the programs and shows itself with no groups of help.
+    void StartAfterStartup();
+    // The look of frame "A01" (any style but "sg"): style "2" when the
+    // installation's answer `vmboVisible` is "1", else "1".
+    void ApplyFrameStyle(const std::string& frameCode, const std::function<std::string()>& vmboVisible);
     bool ParseOnlineHelps(const std::string& xml);
     void SendGroups(int mode, const std::string& groupId);
     void RemoveGroups(int mode);
@@ -91,6 +98,10 @@ private:
 
 // The process's helper, made on first use.
 TCorvaneAgentHelper& GetAgentHelper();
+// Whether the maker's assistant program is installed: the key store's
+// HKEY_CURRENT_USER "Software\Corvane\vmbo2.0" names an existing file by
+// InstalledPath and FileName.
+bool AssistantProgramInstalled();
 void FreeAgentHelper();
 
 }  // namespace harrowport::agent

@@ -14,6 +14,7 @@
 #include "platform/winsys/log.h"
 #include "platform/winsys/process.h"
 #include "platform/winsys/text.h"
+#include "portal/shell/agent/agent_helper.h"
 #include "portal/shell/app/app_init_frame.h"
 #include "portal/shell/app/startup_steps.h"
 #include "portal/shell/asyncjobs/async_exec_process.h"
@@ -142,6 +143,7 @@ int RunHarrowport(const TProgramHooks& hooks) {
     winsys::DebugOutput("+ [" + std::to_string(static_cast<long>(::gettid())) + "]主线程被 创建");
     try {
         if (GetAppInitFrame().InitSystem()) {
+            agent::GetAgentHelper().StartAfterStartup();
             if (hooks.runLoop) hooks.runLoop();
         } else {
             RunFailedStartCleanup(hooks);

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <unistd.h>
 
+#include "contracts/values/func_params.h"
 #include "platform/basalt/config.h"
 #include "platform/basalt/db.h"
 #include "platform/basalt/frame.h"
@@ -19,6 +20,7 @@
 #include "platform/orvixlib/orvix_state.h"
 #include "portal/shell/agent/agent_helper.h"
 #include "portal/shell/asyncjobs/async_exec_process.h"
+#include "portal/shell/frame/app_container.h"
 #include "portal/shell/frame/container_hotspot.h"
 #include "portal/shell/frame/mainframe_form.h"
 #include "portal/shell/guide/main_guides.h"
@@ -155,6 +157,14 @@ void Tfrm_MainFrame::tm_LoadDefaultTimer() {
             });
         };
         helper.LoadAgent(nullptr, helper.ContextParams());
+        // The installation answers whether the assistant shows its larger
+        // look (function 01004-02-11, "VmboVisible").
+        helper.ApplyFrameStyle(orvix::GetFrameAppCode(), [] {
+            std::string params;
+            TAppContainer& c = GetAppContainer();
+            if (!c.ExecuteFuncInPlace(c.BaseAppCode(), "01004-02-11", params)) return std::string();
+            return portal::GetFuncParamsValue(params, "VmboVisible");
+        });
         helper.ChangeSGStyle();
     });
     // The device guide and the home function's own guide once the window

@@ -1,15 +1,19 @@
 // The desktop agent helper: the tool list becomes the agent's group XML with
 // every value escaped, the caption markup, the groups by mode, the show
-// decision, and clicks that run only configured functions.
+// decision (the assistant program's own style in frame A01), the start-up
+// and frame looks, and clicks that run only configured functions.
 #include <gtest/gtest.h>
 
 #include <pugixml.hpp>
 
 #include "platform/basalt/frame.h"
+#include "platform/basalt/frame_version.h"
 #include "platform/basalt/process_data.h"
 #include "platform/orvixlib/orvix_funcs.h"
+#include "platform/orvixlib/orvix_state.h"
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/ini_file.h"
+#include "platform/winsys/keystore.h"
 #include "platform/winsys/paths.h"
 #include "portal/shell/agent/agent_helper.h"
 
@@ -20,7 +24,9 @@ using namespace harrowport::agent;
 class FakeAgent : public TAbstractCorvaneAgent {
 public:
     explicit FakeAgent(std::vector<std::string>* calls) : calls_(calls) {}
-    void StartAppMonitor(int, int) override {}
+    void StartAppMonitor(int a, int b) override {
+        calls_->push_back("monitor " + std::to_string(a) + " " + std::to_string(b));
+    }
     void StopAppMonitor() override {}
     void HideCorvaneAgent() override {}
     int ExecAppRegFunc(int, int, const std::string& id, std::string&) override {
@@ -117,6 +123,72 @@ TEST_F(AgentHelperTest, CustomSkinValueDecidesTheFloat) {
     helper_->LoadAgent(nullptr, "Path=x;");
     ASSERT_EQ(calls_.size(), 1u);
     EXPECT_EQ(calls_[0].rfind("init Path=x;stylecode=;", 0), 0u);
+}
+
+TEST_F(AgentHelperTest, AfterTheStartUpTheShownAgentWatchesAndShowsItself) {
+    helper_->StartAfterStartup();
+    EXPECT_TRUE(calls_.empty()) << "no float, nothing started";
+    dir_.write("AppComs/Main/SysConfig.ini", "[MainView]\nShowHelpFloat=1\n");
+    TCorvaneAgentHelper shown(std::make_unique<FakeAgent>(&calls_));
+    shown.StartAfterStartup();
+    EXPECT_EQ(calls_, (std::vector<std::string>{"monitor 0 1", "show 1"}));
+}
+
+TEST_F(AgentHelperTest, FrameA01TakesTheLookTheInstallationAnswers) {
+    const struct {
+        const char* config;
+        const char* frame;
+        const char* answer;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"", "A01", "1", {"style Style=2"}},
+        {"", "A01", "0", {"style Style=1"}},
+        {"", "A01", "", {"style Style=1"}},
+        {"", "A02", "1", {}},
+        {"[MainView]\nStylecode=SG\n", "A01", "1", {}},
+    };
+    for (const auto& c : cases) {
+        dir_.write("AppComs/Main/SysConfig.ini", c.config);
+        calls_.clear();
+        TCorvaneAgentHelper helper(std::make_unique<FakeAgent>(&calls_));
+        helper.ApplyFrameStyle(c.frame, [&] { return std::string(c.answer); });
+        EXPECT_EQ(calls_, c.calls) << c.frame << " " << c.answer << " " << c.config;
+    }
+}
+
+TEST_F(AgentHelperTest, AnInstalledAssistantProgramShowsTheFloatInItsOwnStyleInFrameA01) {
+    ::setenv("CORVANE_REGISTRY_DIR", dir_.file("registry").c_str(), 1);
+    const std::string oldFrame = orvix::GetRealFrameCode();
+    const int oldVer = basalt::GetFrameInnerVer();
+    orvix::SetRealFrameCode("A01");
+    basalt::SetFrameInnerVer(1);
+    const char* key = "Software\\Corvane\\vmbo2.0";
+    winsys::keystore::WriteString(winsys::Hive::CurrentUser, key, "InstalledPath", dir_.str() + "/vmbo");
+    winsys::keystore::WriteString(winsys::Hive::CurrentUser, key, "FileName", "assistant");
+    const struct {
+        bool installed;
+        const char* config;
+        const char* style;
+        bool shown;
+    } cases[] = {
+        {false, "", "", false},
+        {true, "", "zs", true},
+        {true, "[MainView]\nStylecode=sg\n", "sg", false},
+    };
+    for (const auto& c : cases) {
+        if (c.installed) dir_.write("vmbo/assistant", "");
+        dir_.write("AppComs/Main/SysConfig.ini", c.config);
+        basalt::GetMainFrameDataVO()->delParameter("AgentStylecode");
+        TCorvaneAgentHelper helper(std::make_unique<FakeAgent>(&calls_));
+        EXPECT_EQ(helper.IsShowHelpFloat(), c.shown) << c.config;
+        EXPECT_EQ(helper.GetAgentStylecode(), c.style) << c.config;
+        EXPECT_EQ(basalt::GetMainFrameDataVO()->getStringParameter("AgentStylecode", ""),
+                  std::string(c.shown ? "zs" : ""));
+    }
+    basalt::GetMainFrameDataVO()->delParameter("AgentStylecode");
+    orvix::SetRealFrameCode(oldFrame);
+    basalt::SetFrameInnerVer(oldVer);
+    ::unsetenv("CORVANE_REGISTRY_DIR");
 }
 
 TEST_F(AgentHelperTest, ClicksRunOnlyConfiguredFunctions) {
