@@ -788,10 +788,13 @@ void TFrmIncomeEditBase::FormShow() {
     if (auto all = manager_->GetNsrInfos())
         for (int i = 0, n = all->GetCount(); i < n; ++i)
             if (auto nsr = all->GetNsrItem(i); nsr && !nsr->GetSFYC()) nsrs_->AddNsr(nsr.get());
-    // The first field takes the focus once the window is active.
-    QWidget* first = edtEdtGH->isEnabled() ? static_cast<QWidget*>(edtEdtGH) : pnlNSRInfo;
-    if (editMode_ != kIncomeEditAdd) first = pnlNSRInfo;
-    QTimer::singleShot(0, first, [first] { first->setFocus(Qt::OtherFocusReason); });
+    // The first field takes the focus once the window is active: the job
+    // number when adding, else the frame's first field (the taxpayer is
+    // locked then).
+    if (editMode_ == kIncomeEditAdd && edtEdtGH->isEnabled())
+        QTimer::singleShot(0, edtEdtGH, [this] { edtEdtGH->setFocus(Qt::OtherFocusReason); });
+    else
+        QTimer::singleShot(0, this, [this] { FocusFirstFrameControl(); });
 }
 
 void TFrmIncomeEditBase::LockBaseInfo() {
@@ -811,9 +814,9 @@ void TFrmIncomeEditBase::SetReadOnlyMode() {
     btnSave->setEnabled(false);
 }
 
-void TFrmIncomeEditBase::FocusFirstFrameControl() {
+QWidget* TFrmIncomeEditBase::FocusFirstFrameControl() {
     viewfw::TFrameBase* f = frames_->CurrentFrame();
-    if (!f) return;
+    if (!f) return nullptr;
     // The frame's tab chain gives the order of its controls.
     QWidget* best = nullptr;
     for (QWidget* w = f->nextInFocusChain(); w && w != f; w = w->nextInFocusChain()) {
@@ -831,6 +834,7 @@ void TFrmIncomeEditBase::FocusFirstFrameControl() {
         }
     }
     if (best) best->setFocus(Qt::TabFocusReason);
+    return best;
 }
 
 void TFrmIncomeEditBase::GetHistoryTaxItemData(svc::ITaxItem* row) {

@@ -110,7 +110,9 @@ public:
     void ApplyNsrToItem(bool applyNsr, bool recompute);
     void ClearNsrInfo();
     void RestoreNsrPrompts();
-    void FocusFirstFrameControl();
+    // Focuses the frame's first field that takes input; answers it (none:
+    // nullptr).
+    QWidget* FocusFirstFrameControl();
     void SetReadOnlyMode();
     void LockBaseInfo();
     void UpdateNsrPanels();

@@ -259,3 +259,24 @@ TEST(IncomeEditKinds, NamesGoBothWays) {
 
 }  // namespace
 }  // namespace incomeedittest
+
+namespace incomeedittest {
+namespace {
+
+TEST_F(IncomeEditDialogTest, EnterOnTheIDNumberPicksAndGoesToTheFramesFirstField) {
+    auto d = Open(sheafview::TIncomeEditKind::Normal, nullptr, sheafview::kIncomeEditAdd);
+    d->activateWindow();
+    Type(d->edtEdtZZHM, "1101011990010");
+    ASSERT_EQ(d->lstNsr->count(), 1);
+    EXPECT_EQ(d->lstNsr->item(0)->text(), "110101199001011234[张三]");
+    KeyClick(d->edtEdtZZHM, Qt::Key_Return);
+    EXPECT_EQ(d->CurrentRow()->GetNSRID(), "1001");
+    auto* frame = d->FrameManager()->CurrentFrame();
+    ASSERT_TRUE(frame);
+    QWidget* income = frame->GetDataControl("SRE_CJ");
+    ASSERT_TRUE(income);
+    EXPECT_EQ(d->FocusFirstFrameControl(), income);
+}
+
+}  // namespace
+}  // namespace incomeedittest
