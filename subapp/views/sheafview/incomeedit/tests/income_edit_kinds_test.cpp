@@ -184,3 +184,33 @@ TEST_F(IncomeEditKindsTest, ACorrectedLabourRowWithAChangedWithheldTaxIsConfirme
 
 }  // namespace
 }  // namespace incomeedittest
+
+namespace incomeedittest {
+namespace {
+
+TEST_F(IncomeEditKindsTest, AHousingFundTheManagerRefusesIsShownAndNotSaved) {
+    // A local average wage of 6,000 makes the fund's cap 2,160.
+    Exec("UPDATE PZB_NEW SET GZXX=? WHERE LXID='pjgzxxGz'",
+         {std::string(R"({"ypjgzLb":[{"yxqq":"19940101","yxqz":"99991231","pjgz":"6000"}],"npjgzLb":[]})")});
+    ASSERT_EQ(svcbase::GetZHCSCodeDict()->UpdateDict(0), 0);
+    ASSERT_EQ(wage->Init(0), 0);
+    auto d = Open(sheafview::TIncomeEditKind::Normal, "0101", nullptr, sheafview::kIncomeEditAdd);
+    ASSERT_TRUE(d);
+    d->edtEdtXM->setFocus();
+    KeyClicks(d->edtEdtXM, "张");
+    KeyClick(d->edtEdtXM, Qt::Key_Return);
+    auto* f = qobject_cast<sheafview::Tfrm_zzgzxj*>(d->FrameManager()->CurrentFrame());
+    ASSERT_TRUE(f);
+    f->edtEdtSRE->setText("20000");
+    f->edtEdtZFGJJ->setText("3000");
+    EXPECT_FALSE(d->DoSave());
+    const std::string shown = Shown().empty() ? "" : Shown().back();
+    EXPECT_NE(shown.find("message|您填写的公积金已超过本地可扣除上限2160.00元"), std::string::npos) << shown;
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM ZCGZXJMXB"), "0");
+    f->edtEdtZFGJJ->setText("2000");
+    EXPECT_TRUE(d->DoSave());
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM ZCGZXJMXB"), "1");
+}
+
+}  // namespace
+}  // namespace incomeedittest
