@@ -320,6 +320,12 @@ int TCorvaneAgentHelper::ExecAppRegFunc(int, const std::string& code, std::strin
 
 int TCorvaneAgentHelper::OnAgentItemClick(int a, const std::string& itemId, std::string& params) {
     std::string k = portal::GetFuncParamsValue(params, "RDCJ_KZXX");
+    std::string tabApp, tabFunc, tabName;
+    if (ActiveTab && ActiveTab(tabApp, tabFunc, tabName) && !tabApp.empty()) {
+        k = portal::SetFuncParamsValue(k, "AppCode", tabApp);
+        k = portal::SetFuncParamsValue(k, "FunCode", tabFunc);
+        k = portal::SetFuncParamsValue(k, "TabName", tabName);
+    }
     k = portal::SetFuncParamsValue(k, "EnterType", "dtAnt");
     params = portal::SetFuncParamsValue(params, "AntCall", "1");
     // The agent names an entry by its function code.

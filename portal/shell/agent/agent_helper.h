@@ -70,6 +70,10 @@ public:
     const std::vector<std::unique_ptr<THelpGroup>>& Groups() const { return groups_; }
     const std::string& FirstItemParams() const { return firstItemParams_; }
 
+    // The active function tab (application code, function code, name);
+    // false on the home tab or a tab without an application. The main window
+    // sets it; a click of the agent names that tab in its use record.
+    std::function<bool(std::string& appCode, std::string& funcCode, std::string& tabName)> ActiveTab;
     // The agent's events.
     int OnAgentItemClick(int a, const std::string& itemId, std::string& params);
     void OnAgentData(int kind, const std::string& data, std::string& params);

@@ -156,6 +156,16 @@ void Tfrm_MainFrame::tm_LoadDefaultTimer() {
                 if (self) self->HandleCopyData(3032, xml, static_cast<int>(::getpid()), ::getuid());
             });
         };
+        helper.ActiveTab = [this](std::string& appCode, std::string& funcCode, std::string& tabName) {
+            const int index = pcWindows ? pcWindows->ActivePageIndex() : 0;
+            if (index <= 0 || index >= static_cast<int>(tabs_.size()) || !tabs_[index]->Form) return false;
+            const TFuncConfig* f = GetAppContainer().GetFuncConfig(tabs_[index]->FuncCode);
+            if (!f || f->AppCode.empty()) return false;
+            appCode = f->AppCode;
+            funcCode = tabs_[index]->FuncCode;
+            tabName = tabs_[index]->Caption;
+            return true;
+        };
         helper.LoadAgent(nullptr, helper.ContextParams());
         // The installation answers whether the assistant shows its larger
         // look (function 01004-02-11, "VmboVisible").

@@ -4,17 +4,21 @@
 // and frame looks, and clicks that run only configured functions.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 
+#include "contracts/values/func_params.h"
 #include "platform/basalt/frame.h"
 #include "platform/basalt/frame_version.h"
 #include "platform/basalt/process_data.h"
 #include "platform/orvixlib/orvix_funcs.h"
+#include "platform/orvixlib/orvix_services.h"
 #include "platform/orvixlib/orvix_state.h"
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/ini_file.h"
 #include "platform/winsys/keystore.h"
 #include "platform/winsys/paths.h"
+#include "portal/common/param_list.h"
 #include "portal/shell/agent/agent_helper.h"
 
 namespace {
@@ -189,6 +193,49 @@ TEST_F(AgentHelperTest, AnInstalledAssistantProgramShowsTheFloatInItsOwnStyleInF
     orvix::SetRealFrameCode(oldFrame);
     basalt::SetFrameInnerVer(oldVer);
     ::unsetenv("CORVANE_REGISTRY_DIR");
+}
+
+// Keeps what the use records send.
+class RecordingEnvUpdate : public orvix::IOrvixEnvUpdate {
+public:
+    int DataCollection(const std::string&, const std::string&, const std::string& params,
+                       const std::string&) override {
+        sent.push_back(params);
+        return 0;
+    }
+    std::vector<std::string> sent;
+};
+
+// The "kzxx" of the agent's use record in what was sent.
+std::string SentExtension(const std::string& params) {
+    const nlohmann::json doc = nlohmann::json::parse(portal::GetParamListValue(params, "gatherData"));
+    for (const auto& e : doc["body"]["params"]["param"])
+        if (e["key"] == "Rdcj_TyczCj")
+            return nlohmann::json::parse(e["value"].get<std::string>())["gxcj-tycz"]["kzxx"].get<std::string>();
+    return {};
+}
+
+TEST_F(AgentHelperTest, AClickNamesTheActiveFunctionTabInItsUseRecord) {
+    auto env = std::make_shared<RecordingEnvUpdate>();
+    orvix::SetOrvixEnvUpdateObject(env);
+    bool onTab = true;
+    helper_->ActiveTab = [&](std::string& app, std::string& func, std::string& name) {
+        if (!onTab) return false;
+        app = "02";
+        func = "02103-01-01";
+        name = "收入填报";
+        return true;
+    };
+    std::string params = "RDCJ_KZXX=x%3D1%3B;Title=申报;";
+    helper_->OnAgentItemClick(0, "", params);
+    onTab = false;
+    helper_->OnAgentItemClick(0, "", params);
+    orvix::SetOrvixEnvUpdateObject(nullptr);
+    ASSERT_EQ(env->sent.size(), 2u);
+    const std::string onTabText = SentExtension(env->sent[0]);
+    for (const char* part : {"AppCode=02;", "FunCode=02103-01-01;", "TabName=收入填报;", "EnterType=dtAnt"})
+        EXPECT_NE(onTabText.find(part), std::string::npos) << part << " in " << onTabText;
+    EXPECT_EQ(SentExtension(env->sent[1]).find("AppCode"), std::string::npos) << "the home tab names no function";
 }
 
 TEST_F(AgentHelperTest, ClicksRunOnlyConfiguredFunctions) {
