@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDate>
 
+#include "contracts/services/kjsb_managers.h"
 #include "subapp/views/sheafview/incomeedit/frm_income_edits.h"
 #include "subapp/views/sheafview/incomeedit/frm_sdxm_zcgzxj.h"
 #include "subapp/views/sheafview/nsredit/nsr_edit_support.h"
@@ -210,6 +211,39 @@ TEST_F(IncomeEditKindsTest, AHousingFundTheManagerRefusesIsShownAndNotSaved) {
     f->edtEdtZFGJJ->setText("2000");
     EXPECT_TRUE(d->DoSave());
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM ZCGZXJMXB"), "1");
+}
+
+}  // namespace
+}  // namespace incomeedittest
+
+namespace incomeedittest {
+namespace {
+
+TEST_F(IncomeEditKindsTest, SwitchingTheItemWithChangesWhoseSaveFailsKeepsThePreviousItem) {
+    auto china = svcbase::GetTaxService()->GetManagerByIID(svc::ITaxKJSBManager_China::kIID);
+    ASSERT_TRUE(china);
+    china->Init(0);
+    auto d = sheafview::CreateIncomeEditDialog(sheafview::TIncomeEditKind::Chinese);
+    d->SetManagers(china.get(), nullptr);
+    ASSERT_GT(d->cbbEdtSDXM->count(), 1);
+    EXPECT_TRUE(d->pnlSDXM->isVisibleTo(d.get()));
+    ASSERT_TRUE(d->Prepare(sheafview::kIncomeEditAdd));
+    d->show();
+    QCoreApplication::processEvents();
+    auto* frame = d->FrameManager()->CurrentFrame();
+    ASSERT_TRUE(frame);
+    auto* income = qobject_cast<viewfw::TITSEdit*>(frame->GetDataControl("SRE_CJ"));
+    ASSERT_TRUE(income);
+    income->setText("5000");
+    const std::string before = d->SDXM();
+    // Yes to saving; the save fails without a taxpayer.
+    (*ui)->QueueAnswer(svc::kAnswerYes);
+    d->cbbEdtSDXM->SetItemIndex(1);
+    emit d->cbbEdtSDXM->activated(1);
+    EXPECT_NE(std::find(Shown().begin(), Shown().end(), "question|数据已修改，是否保存？|" + std::to_string(svc::kAnswerYes)),
+              Shown().end());
+    EXPECT_EQ(d->cbbEdtSDXM->ItemIndex(), 0);
+    EXPECT_EQ(d->SDXM(), before);
 }
 
 }  // namespace
