@@ -79,6 +79,10 @@ struct NsrSlabPool::Slab {
     char* Slots() { return reinterpret_cast<char*>(this) + SlabRoundUp(sizeof(Slab)); }
 };
 
+void* NsrRegionTake(size_t bytes) {
+    return bytes <= NsrSlabRegions::kLargestSlab ? SlabRegions().Take(SlabRoundUp(bytes)) : nullptr;
+}
+
 NsrSlabPool::NsrSlabPool(size_t blockSize, size_t slotsPerSlab)
     : blockSize_(blockSize), slotSize_(SlabRoundUp(sizeof(Slab*)) + SlabRoundUp(blockSize)),
       slotsPerSlab_(slotsPerSlab ? slotsPerSlab : 1) {}

@@ -42,6 +42,11 @@ private:
     size_t slabs_ = 0;
 };
 
+// bytes (a multiple of 16, at most 512 KiB) of the 2 MiB regions the slabs
+// are cut from, advised for huge pages; never given back. nullptr when the
+// system has no region to give.
+void* NsrRegionTake(size_t bytes);
+
 // The pool of one class's objects, made on first use and never destroyed:
 // objects may be released after the module's statics are gone.
 template <class T>

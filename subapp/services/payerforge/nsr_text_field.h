@@ -83,8 +83,9 @@ private:
 
     // 0: empty; low bit set: the length times two plus one in the low byte
     // and the bytes after it; otherwise the address of a block of its own
-    // (from malloc, so the low bit is clear): the length as four bytes, then
-    // the bytes and a closing zero.
+    // (from the text blocks up to 64 bytes, from malloc beyond; either way
+    // the low bit is clear): the length as four bytes, then the bytes and a
+    // closing zero.
     uintptr_t bits_ = 0;
 };
 

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "subapp/services/payerforge/nsr_text_field.h"
 
@@ -14,7 +15,11 @@ using payerforge::NsrTextField;
 TEST(NsrTextField, TextsOfEveryLengthKeepTheirBytes) {
     const std::string cases[] = {"",          "1",        "10",  "1234567", "12345678", "张三",
                                  "欧阳娜娜",  std::string("a\0b", 3), std::string(7, '\0'),
-                                 std::string(300, 'x'), "2023-05-01 10:00:00"};
+                                 std::string(300, 'x'), "2023-05-01 10:00:00",
+                                 // the edges of the blocks' size classes (16 to 64 bytes with
+                                 // the length and the closing zero) and the first beyond them
+                                 std::string(11, 'k'), std::string(12, 'k'), std::string(59, 'm'),
+                                 std::string(60, 'm')};
     for (const std::string& text : cases) {
         NsrTextField f(text);
         EXPECT_EQ(f.view(), text) << text.size();
@@ -38,6 +43,18 @@ TEST(NsrTextField, TextsOfEveryLengthKeepTheirBytes) {
             EXPECT_EQ(g.view(), text);
         }
     }
+}
+
+// Many texts of every class held at once, half of them let go and made
+// anew (reusing the blocks let go), keep their own bytes.
+TEST(NsrTextField, BlocksLetGoServeNewTextsWithoutMixingBytes) {
+    std::vector<NsrTextField> fields;
+    auto text = [](size_t i, char base) { return std::string(8 + i % 70, static_cast<char>(base + i % 20)); };
+    for (size_t i = 0; i < 20000; ++i) fields.emplace_back(text(i, 'a'));
+    for (size_t i = 0; i < fields.size(); i += 2) fields[i].clear();
+    for (size_t i = 0; i < fields.size(); i += 2) fields[i] = text(i + 1, 'A');
+    for (size_t i = 0; i < fields.size(); ++i)
+        ASSERT_EQ(fields[i].view(), i % 2 ? text(i, 'a') : text(i + 1, 'A')) << i;
 }
 
 TEST(NsrTextField, AssigningItsOwnTextOrPartOfItKeepsTheRightBytes) {
