@@ -678,10 +678,9 @@ void TFrmIncomeEditBase::ShowRowFrame(const std::string& code) {
     RegisterIncomeFrames();
     frames_->AssignData(row_.get());
     frames_->Init(editMode_, ItemCaption());
-    if (!frames_->ShowFrame(code)) {
-        svcbase::LogMessage("[TFrameManager.ShowFrame]" + frames_->LastError());
-        return;
-    }
+    // A code without a frame is logged by the manager; the dialog keeps
+    // the frame it had (or none).
+    if (!frames_->ShowFrame(code)) return;
     // The dialog takes the frame's size below the taxpayer panels.
     if (viewfw::TFrameBase* f = frames_->CurrentFrame()) {
         const int top = (pnlSDXM->isVisibleTo(this) ? pnlSDXM->height() : 0) + pnlNSRInfo->height();

@@ -52,7 +52,7 @@ Tfrm_wjgzxj::Tfrm_wjgzxj(QWidget* owner) : TTaxEditFrame(owner) {
     lblGZFDSE = TIncomeFrameGrid::CaptionOf(edtEdtGZFDSE);
 
     pnlSRE = ForeignPanel(this, "pnlSRE", 130, 94);
-    pnlSRE->resize(2 * TIncomeFrameGrid::kColumnWidth - 80, 64);
+    pnlSRE->resize(2 * TIncomeFrameGrid::kColumnWidth - 80, 94);
     TIncomeFrameGrid sre(pnlSRE, 0);
     sre.Section("收入及免税");
     edtEdtSRE = sre.Money(0, "edtEdtSRE", "收入额：", true);

@@ -225,7 +225,7 @@ TEST_F(IncomeEditDialogTest, ACodeWithoutAFrameIsLoggedAndShowsNoFrame) {
     EXPECT_FALSE(d->FrameManager()->ShowFrame("0105"));
     const std::string log = IncomeLogText().substr(logStart);
     EXPECT_NE(log.find("[FindFrameClass]"), std::string::npos) << log;
-    EXPECT_NE(log.find("0105"), std::string::npos);
+    EXPECT_NE(log.find("[TFrameManager.ShowFrame]窗体ID[0105]未注册！"), std::string::npos) << log;
     EXPECT_EQ(d->FrameManager()->CurrentFrame(), before);
 }
 

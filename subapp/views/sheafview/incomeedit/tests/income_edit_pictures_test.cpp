@@ -68,5 +68,28 @@ TEST_F(IncomeEditPicturesTest, TheWageDialogShowsTheTaxpayerAndTheComputedFigure
     EXPECT_GT(IncomeColours(picture, framePart), 20u);
 }
 
+TEST_F(IncomeEditPicturesTest, TheForeignWageDialogShowsItsFormulaAndPanels) {
+    AddForeignPerson();
+    ASSERT_EQ(nsrManager->Init(0, nullptr), 0);
+    auto foreign = svcbase::GetTaxService()->GetManagerBySDXM("0102");
+    ASSERT_TRUE(foreign);
+    ASSERT_EQ(foreign->Init(0), 0);
+    svc::Ref<svc::ITaxItem> row;
+    ASSERT_EQ(foreign->NewTaxItem(row, "0102"), 0);
+    foreign->UpdateNsrInfo("3001", row.get(), true);
+    auto d = sheafview::CreateIncomeEditDialog(sheafview::TIncomeEditKind::ForigenNormal);
+    d->SetManagers(foreign.get(), row.get());
+    ASSERT_TRUE(d->Prepare(sheafview::kIncomeEditModify));
+    d->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(d->edtEdtXM->text(), "John Smith");
+    const QImage picture = d->grab().toImage();
+    ASSERT_FALSE(picture.isNull());
+    KeepIncomePicture(picture, "income_edit_foreign_frame.png");
+    const QRect framePart(d->tbcClientPanel->mapTo(d.get(), QPoint(0, 0)), d->tbcClientPanel->size());
+    EXPECT_GT(framePart.height(), 300);
+    EXPECT_GT(IncomeColours(picture, framePart), 20u);
+}
+
 }  // namespace
 }  // namespace incomeedittest
