@@ -6,9 +6,11 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QMouseEvent>
+#include <cstdio>
 #include <pugixml.hpp>
 
 #include "contracts/values/func_params.h"
+#include "platform/orvixlib/orvix_state.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
 #include "portal/shell/pubroutines/shell_log.h"
@@ -101,6 +103,36 @@ TFunNavigation::TFunNavigation(const std::string& programFolder)
 
 TFunNavigation::~TFunNavigation() {
     if (target_) target_->removeEventFilter(this);
+    delete authoring_.data();
+}
+
+void TFunNavigation::OpenAuthoring() {
+    if (!authoring_) {
+        authoring_ = new TGuideAuthoring;
+        authoring_->reloadGuide = [this] {
+            if (configFile_.empty()) {
+                authoring_->Log("当前没有可加载的向导文件");
+                return;
+            }
+            const std::string file = configFile_;
+            parseConfig(configFolder_, file);
+            authoring_->Log("引导配置文件：" + file + "已重新加载");
+            try {
+                Start();
+            } catch (const std::exception& e) {
+                authoring_->Log(e.what());
+            }
+        };
+        authoring_->deleteHistory = [this] {
+            const std::string file = history_.File();
+            if (!file.empty() && winsys::FileExists(file) && std::remove(winsys::ToNativePath(file).c_str()) == 0)
+                authoring_->Log("已清除历史文件:" + file);
+            else
+                authoring_->Log("当前历史文件为:[" + file + "] 清除失败！");
+        };
+    }
+    if (!lastError_.empty()) authoring_->Log(lastError_);
+    authoring_->show();
 }
 
 int32_t TFunNavigation::QueryInterface(std::string_view iid, void** out) {
@@ -199,11 +231,13 @@ bool TFunNavigation::parseConfig(const std::string& folderIn, const std::string&
             faces_.clear();
             steps_.clear();
         }
+        if (orvix::IsDebug()) OpenAuthoring();
         return ok;
     } catch (const std::exception& e) {
         lastError_ = std::string("解析文件错误:") + e.what();
         faces_.clear();
         steps_.clear();
+        if (orvix::IsDebug()) OpenAuthoring();
         return false;
     }
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "contracts/portal/function_nav.h"
+#include "portal/shell/guide/guide_authoring.h"
 #include "portal/shell/guide/guide_config.h"
 
 namespace harrowport::guide {
@@ -163,12 +164,15 @@ private:
     void DrawButtons(QPainter& p);
     int HitButton(const QPoint& pos) const;
     void WriteAllHistory();
+    // The authoring aid of the debug mode, opened or refreshed after a load.
+    void OpenAuthoring();
     QFont MakeFont(const TNavFont& f) const;
     std::vector<std::string> Wrap(const std::string& text, const QFont& font, int width) const;
 
     std::atomic<int32_t> refs_{0};
     std::string programFolder_, configFolder_, configFile_;
     TGuideHistory history_;
+    QPointer<TGuideAuthoring> authoring_;
     std::string guideId_, lastError_;
     std::vector<std::unique_ptr<TFaceConfig>> faces_;
     std::vector<std::unique_ptr<TStepsCfg>> steps_;

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QWheelEvent>
 
+#include "platform/orvixlib/orvix_state.h"
 #include "platform/winsys/ini_file.h"
 #include "portal/shell/guide/fun_navigation.h"
 #include "portal/shell/guide/tests/guide_fixture.h"
@@ -241,6 +243,49 @@ TEST_F(FunNavigationTest, ExecuteTimeClicksTheHighlightedControl) {
     nav_->StartOn(&form_);
     nav_->NextStep();
     EXPECT_EQ(clicks, 1);
+}
+
+}  // namespace
+
+namespace {
+
+QWidget* TopWindowNamed(const char* name) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String(name)) return w;
+    return nullptr;
+}
+
+TEST_F(FunNavigationTest, InDebugModeTheAuthoringAidNamesControlsAndReloadsTheGuide) {
+    ASSERT_TRUE(Load(kThreeSteps));
+    EXPECT_EQ(TopWindowNamed("frmGuideAuthoring"), nullptr) << "no aid outside the debug mode";
+    orvix::SetDebug(true);
+    folder_.Write("Guide/Test.xml", guidetest::GuideXml(kThreeSteps));
+    const bool loaded = nav_->parseConfig(folder_.root + "Guide", "Test.xml");
+    orvix::SetDebug(false);
+    ASSERT_TRUE(loaded);
+    auto* aid = static_cast<harrowport::guide::TGuideAuthoring*>(TopWindowNamed("frmGuideAuthoring"));
+    ASSERT_NE(aid, nullptr);
+    EXPECT_TRUE(aid->isVisible());
+    EXPECT_EQ(aid->windowTitle().toStdString(), "控件名称查找结果");
+
+    aid->ShowControl(button_);
+    EXPECT_EQ(aid->edtNames->text().toStdString(), "frmGuideTarget, pnlTools, btnOk");
+    EXPECT_EQ(aid->edtClasses->text().toStdString(), "QWidget, QWidget, QPushButton");
+    EXPECT_EQ(aid->edtFindPath->text().toStdString(), "FindPath=\"frmGuideTarget,btnOk\" ");
+    aid->ShowControl(aid->memLog);
+    EXPECT_EQ(aid->edtNames->text().toStdString(), "frmGuideTarget, pnlTools, btnOk") << "the aid names no own control";
+
+    aid->btnReload->click();
+    EXPECT_TRUE(aid->memLog->toPlainText().contains(
+        QString::fromStdString("引导配置文件：" + folder_.root + "Guide/Test.xml已重新加载")));
+    folder_.Write("Guide/Test.His", "x");
+    aid->btnDeleteHistory->click();
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(folder_.root + "Guide/Test.His")));
+    EXPECT_TRUE(aid->memLog->toPlainText().contains(QStringLiteral("已清除历史文件:")));
+    aid->btnDeleteHistory->click();
+    EXPECT_TRUE(aid->memLog->toPlainText().contains(QStringLiteral("清除失败！")));
+    aid->btnClearLog->click();
+    EXPECT_TRUE(aid->memLog->toPlainText().isEmpty());
 }
 
 }  // namespace
