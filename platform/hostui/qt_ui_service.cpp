@@ -23,6 +23,7 @@
 
 #include "contracts/services/class_ref.h"
 #include "contracts/services/list_service.h"
+#include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
 
 namespace hostui {
@@ -289,6 +290,14 @@ public:
             b->setObjectName(captions.size() == 1 ? QStringLiteral("btnClose") : QStringLiteral("btnResult%1").arg(i + 1));
             b->setAutoDefault(i == 0);
             b->setDefault(i == 0);
+            // "导出结果" is the viewer's own: it writes the shown text to a
+            // file and leaves the viewer open for the caller's choice.
+            if (captions[i] == QStringLiteral("导出结果") && captions.size() > 1) {
+                const std::string name = (title.empty() ? caption : title) + ".txt";
+                QObject::connect(b, &QPushButton::clicked, &box,
+                                 [this, view, name] { ExportResult(view->toPlainText(), name); });
+                continue;
+            }
             QObject::connect(b, &QPushButton::clicked, &box, [&box, &pressed, i] {
                 pressed = i + 1;
                 box.accept();
@@ -302,6 +311,17 @@ public:
     }
 
 private:
+    // The result viewer's text into a file the user names (UTF-8, as the
+    // program's own files are).
+    void ExportResult(const QString& text, const std::string& proposed) {
+        std::string path = proposed;
+        if (!SaveFileDialog("导出结果", "文本文件（*.txt）|*.txt", ".txt", path)) return;
+        const QByteArray bytes = text.toUtf8();
+        if (winsys::WriteFileAtomic(path, std::string_view(bytes.constData(), size_t(bytes.size()))))
+            ShowMessage("导出成功。");
+        else
+            ShowErrorMessage("导出失败。");
+    }
     // "(*.docx)|*.docx|..." pairs as Qt's ";;"-separated filters.
     static QString QtFilter(const std::string& filter) {
         const QStringList parts = Q(filter).split('|');

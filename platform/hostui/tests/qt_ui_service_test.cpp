@@ -327,6 +327,38 @@ TEST(QtUIService, ResultViewerShowsItsTitleAboveTheTextAndTheCaptionOnTheWindow)
     EXPECT_FALSE(hasTitleLine);
 }
 
+// "导出结果" writes the shown text to the file the user names and leaves the
+// viewer open, so that the import can still go on or be cancelled.
+TEST(QtUIService, TheResultViewersExportWritesTheShownTextAndKeepsTheViewerOpen) {
+    testkit::ScratchDir dir;
+    const std::string file = dir.write("check.~tmp", winsys::Utf8ToGbk("第3行：证照号码校验位有误"));
+    const std::string target = dir.file("检查结果.txt");
+    auto ui = hostui::NewQtUIService();
+    QString proposed;
+    bool openAfterExport = false;
+    OnModal("ResultViewer", [&](QWidget* viewer) {
+        OnModal("SaveFileDialog", [&](QWidget* w) {
+            auto* box = static_cast<QFileDialog*>(w);
+            proposed = box->selectedFiles().value(0);
+            box->selectFile(QString::fromStdString(target));
+            static_cast<QDialog*>(box)->accept();
+        });
+        OnMessageBox([&, viewer](QMessageBox* done) {
+            EXPECT_EQ(done->text().toStdString(), "导出成功。");
+            done->accept();
+            QTimer::singleShot(0, [&, viewer] {
+                openAfterExport = viewer->isVisible();
+                viewer->findChild<QPushButton*>("btnResult3")->click();
+            });
+        });
+        viewer->findChild<QPushButton*>("btnResult2")->click();
+    });
+    EXPECT_EQ(ui->ShowResultEx(file, true, "继续导入;导出结果;取消", "导入校验结果", "结果"), 3);
+    EXPECT_TRUE(openAfterExport);
+    EXPECT_TRUE(proposed.endsWith(QStringLiteral("导入校验结果.txt"))) << proposed.toStdString();
+    EXPECT_EQ(testkit::ScratchDir::read(target), "第3行：证照号码校验位有误");
+}
+
 // The services write their report files in GBK: the viewer shows them as
 // the text they hold.
 TEST(QtUIService, ResultViewerReadsAGbkReportFile) {
