@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "contracts/services/excel_service.h"
 #include "contracts/services/kjywr_info.h"
 #include "contracts/services/sb_info.h"
 #include "platform/basalt/config.h"
@@ -122,6 +123,20 @@ protected:
         if (q->Eof()) return "<none>";
         auto v = q->GetFields()->GetField(0);
         return v->IsNull() ? "<null>" : v->AsString();
+    }
+    // A workbook of these rows (first sheet, from cell A1) in the scratch folder.
+    std::string Workbook(const std::string& name, const std::vector<std::vector<std::string>>& rows) {
+        auto excel = svctest::NewHostService<svc::IExcelService>();
+        EXPECT_TRUE(excel);
+        if (!excel) return {};
+        excel->Reset();
+        auto cells = excel->GetSheet()->GetCells();
+        for (size_t r = 0; r < rows.size(); ++r)
+            for (size_t c = 0; c < rows[r].size(); ++c)
+                cells->SetCellText(static_cast<int>(c), static_cast<int>(r), rows[r][c]);
+        std::string path = dir.file(name);
+        EXPECT_TRUE(excel->SaveToFile(path)) << excel->GetErrorText();
+        return path;
     }
     void SetRunMode(const std::string& mode) { (*platform)->SetAnswer("GetRunMode", mode); }
     // What the user interface showed, in order ("message|text", ...).

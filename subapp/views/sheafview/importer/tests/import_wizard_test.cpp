@@ -59,18 +59,6 @@ void HoldForPicture(QWidget& dlg) {
 
 class ImportWizardTest : public sheaftest::SheafviewFixture {
 protected:
-    std::string Workbook(const std::string& name, const Rows& rows) {
-        auto excel = svctest::NewHostService<svc::IExcelService>();
-        EXPECT_TRUE(excel);
-        excel->Reset();
-        auto cells = excel->GetSheet()->GetCells();
-        for (size_t r = 0; r < rows.size(); ++r)
-            for (size_t c = 0; c < rows[r].size(); ++c)
-                cells->SetCellText(static_cast<int>(c), static_cast<int>(r), rows[r][c]);
-        std::string path = dir.file(name);
-        EXPECT_TRUE(excel->SaveToFile(path)) << excel->GetErrorText();
-        return path;
-    }
     std::string TextFile(const std::string& name, const std::string& utf8) {
         std::string path = dir.file(name);
         EXPECT_TRUE(winsys::WriteFileAtomic(path, winsys::Utf8ToGbk(utf8)));
