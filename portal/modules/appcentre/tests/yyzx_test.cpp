@@ -23,11 +23,12 @@
 #include "portal/modules/companynet/companynet_settings.h"
 #include "portal/modules/dbaccess/sim_ado_query.h"
 #include "portal/modules/net/tests/local_server.h"
+#include "portal/modules/outsideapp/tests/scratch_portal.h"
 #include "portal/schema/portal_schema.h"
 
 namespace {
 
-constexpr const char* kNsr = "91330200MA2AC0005X";
+constexpr const char* kNsr = outsidetest::kScratchCompany;
 
 std::string Offer(const std::string& url1, const std::string& md5 = "") {
     return "<PRODUCTS><P CODE=\"P1\" NAME=\"记账'助手\" DESC=\"记账\" "
@@ -41,12 +42,7 @@ std::string Offer(const std::string& url1, const std::string& md5 = "") {
 class YyzxTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        winsys::SetInstallRoot(dir_.str() + "/");
-        std::string err;
-        std::filesystem::create_directories(dir_.file("Data"));
-        ASSERT_TRUE(basalt::InitADOCon("MainAppCon", dir_.file("Data/portal.db"), "portal-test-key", err, true)) << err;
-        ASSERT_TRUE(portal_schema::ApplyOnConnection("MainAppCon", err)) << err;
-        basalt::GetCompanyInfoVO()->setStringParameter("QYSBH", kNsr);
+        ASSERT_NO_FATAL_FAILURE(outsidetest::OpenScratchPortal(dir_));
         basalt::SetTextMessagePresenter([this](const std::string& text, int) {
             shown_.push_back(text);
             return 1;
