@@ -219,17 +219,15 @@ void Tfrm_wjgzxj::ReadDataFromITSComboBox(QWidget* control) {
         auto* combo = qobject_cast<viewfw::TITSComboBox*>(control);
         if (!combo || !svc::QueryIntf<svc::ITaxItemWJRYGZXJ>(Data)) return;
         const std::string text = combo->Text().trimmed().toStdString();
-        if (prop == "SKFDFS") {
-            auto dict = svcbase::GetFDFSCodeDict();
-            Data->SetPropTextByName(prop, dict ? dict->NameToCode(text) : text);
-        } else if (prop == "SYGS") {
+        if (prop == "SYGS") {
             auto dict = svcbase::GetSYGSCodeDict();
             const std::string code = dict ? dict->NameToCode(text) : text;
             if (!code.empty()) Data->SetPropTextByName(prop, code);
         } else if (prop == "YXLZJZBL") {
             ReadDonationRatioList(combo);
         } else {
-            Data->SetPropTextByName(prop, text);
+            // The burden mode by its code, anything else as its text.
+            TTaxEditFrame::ReadDataFromITSComboBox(control);
         }
     } catch (const std::exception& e) {
         svcbase::LogMessage("[Tfrm_wjgzxj.ReadDataFromITSComboBox]" + std::string(e.what()));

@@ -161,9 +161,7 @@ void Tfrm_zzgzxj::ReadDataFromITSComboBox(QWidget* control) {
         const bool wageRow = bool(svc::QueryIntf<svc::ITaxItemZCGZXJ>(Data));
         const std::string text = combo->Text().trimmed().toStdString();
         if (prop == "SKFDFS") {
-            if (!wageRow) return;
-            auto dict = svcbase::GetFDFSCodeDict();
-            Data->SetPropTextByName(prop, dict ? dict->NameToCode(text) : text);
+            if (wageRow) TTaxEditFrame::ReadDataFromITSComboBox(control);
         } else if (prop == "YXLZJZBL") {
             if (wageRow) ReadDonationRatioList(combo);
         } else if (prop == "FYKCBZ") {
@@ -181,7 +179,7 @@ void Tfrm_zzgzxj::ReadDataFromITSComboBox(QWidget* control) {
                 }
             }
         } else {
-            Data->SetPropTextByName(prop, text);
+            TTaxEditFrame::ReadDataFromITSComboBox(control);
         }
     } catch (const std::exception& e) {
         svcbase::LogMessage("[Tfrm_zzgzxj.ReadDataFromITSComboBox]" + std::string(e.what()));

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -298,11 +299,71 @@ private:
     svc::ITaxItem* row_;
 };
 
+// The amount edits of a tax-free detail: a change marks the dialog, an
+// emptied edit reads 0.00, and the edit's check runs at once and again on
+// leaving: a value above the range is refused (message, the value it had
+// on entering, the focus kept) and the next save click is swallowed;
+// otherwise the total is shown again.
+class TDetailAmounts {
+public:
+    explicit TDetailAmounts(std::function<void()> showTotal) : showTotal_(std::move(showTotal)) {}
+    void Watch(QObject* owner, viewfw::TITSEdit* e) {
+        e->OnEnter = [this, e](QObject*) { entered_ = e->text(); };
+        e->OnExit = [this, e](QObject*) { Exit(e); };
+        QObject::connect(e, &QLineEdit::textChanged, owner, [this, e] { Change(e); });
+    }
+    // Fills the edits without counting as a change.
+    template <class F>
+    void Load(F fill) {
+        loading_ = true;
+        fill();
+        loading_ = false;
+        modified_ = false;
+    }
+    bool Modified() const { return modified_; }
+    // False once after a refusal: that save click only left the edit.
+    bool TakeSaveClick() {
+        const bool go = !blocked_;
+        blocked_ = false;
+        return go;
+    }
+
+private:
+    void Change(viewfw::TITSEdit* e) {
+        if (loading_) return;
+        modified_ = true;
+        if (e->text().trimmed().isEmpty()) {
+            loading_ = true;
+            e->setText(QStringLiteral("0.00"));
+            loading_ = false;
+        }
+        Exit(e);
+    }
+    void Exit(viewfw::TITSEdit* e) {
+        if (!modified_) return;
+        blocked_ = false;
+        if (EditAmount(e).ToDouble() > kDetailRangeLimit) {
+            DetailMessage(kDetailRangeMessage);
+            loading_ = true;
+            e->setText(entered_);
+            loading_ = false;
+            e->setFocus();
+            blocked_ = true;
+            return;
+        }
+        showTotal_();
+    }
+    std::function<void()> showTotal_;
+    QString entered_;
+    bool loading_ = false, modified_ = false, blocked_ = false;
+};
+
 // ---- the wage row's tax-free income ------------------------------------------------
 
 class Tfrm_income_zcgzxj_msmx : public viewfw::Tfrm_CustomDlgNew {
 public:
-    explicit Tfrm_income_zcgzxj_msmx(svc::ITaxItem* row) : row_(row) {
+    explicit Tfrm_income_zcgzxj_msmx(svc::ITaxItem* row)
+        : row_(row), amounts_([this] { SetEditAmount(edtHJ, EditAmount(edtKJRYXJJLMSBF) + EditAmount(edtQTMSSR)); }) {
         setObjectName(QStringLiteral("frm_income_zcgzxj_msmx"));
         setWindowTitle(QStringLiteral("正常工资薪金免税收入明细表"));
         SetSysTitle(QStringLiteral("正常工资薪金免税收入明细表"));
@@ -319,11 +380,7 @@ public:
         edtHJ->setReadOnly(true);
         DetailButtons(this, pnl_bottom, 300, "btnClose", btnSave, btnClose);
         btnSave->OnClick = [this](QObject*) { btnSaveClick(); };
-        for (auto* e : {edtKJRYXJJLMSBF, edtQTMSSR}) {
-            e->OnEnter = [this, e](QObject*) { entered_ = e->text(); };
-            e->OnExit = [this, e](QObject*) { RecDataExit(e); };
-            connect(e, &QLineEdit::textChanged, this, [this, e] { RecDataChange(e); });
-        }
+        for (auto* e : {edtKJRYXJJLMSBF, edtQTMSSR}) amounts_.Watch(this, e);
         LoadMsmxData();
     }
 
@@ -349,49 +406,21 @@ protected:
     }
     void reject() override {
         // Leaving the focused edit runs its check first.
-        if (modified_) focusNextChild();
+        if (amounts_.Modified()) focusNextChild();
         viewfw::Tfrm_CustomDlgNew::reject();
     }
 
 private:
     void LoadMsmxData() {
-        loading_ = true;
-        const Currency award = RowAmount(row_, "KJRYXJJLMSBF"), mssd = RowAmount(row_, "MSSD");
-        SetEditAmount(edtKJRYXJJLMSBF, award);
-        SetEditAmount(edtQTMSSR, mssd - award);
-        SetEditAmount(edtHJ, mssd);
-        loading_ = false;
-        modified_ = false;
-    }
-    void RecDataChange(viewfw::TITSEdit* e) {
-        if (loading_) return;
-        modified_ = true;
-        if (e->text().trimmed().isEmpty()) {
-            loading_ = true;
-            e->setText(QStringLiteral("0.00"));
-            loading_ = false;
-        }
-        RecDataExit(e);
-    }
-    void RecDataExit(viewfw::TITSEdit* e) {
-        if (!modified_) return;
-        blocked_ = false;
-        if (EditAmount(e).ToDouble() > kDetailRangeLimit) {
-            DetailMessage(kDetailRangeMessage);
-            loading_ = true;
-            e->setText(entered_);
-            loading_ = false;
-            e->setFocus();
-            blocked_ = true;
-            return;
-        }
-        SetEditAmount(edtHJ, EditAmount(edtKJRYXJJLMSBF) + EditAmount(edtQTMSSR));
+        amounts_.Load([this] {
+            const Currency award = RowAmount(row_, "KJRYXJJLMSBF"), mssd = RowAmount(row_, "MSSD");
+            SetEditAmount(edtKJRYXJJLMSBF, award);
+            SetEditAmount(edtQTMSSR, mssd - award);
+            SetEditAmount(edtHJ, mssd);
+        });
     }
     void btnSaveClick() {
-        if (blocked_) {
-            blocked_ = false;
-            return;
-        }
+        if (!amounts_.TakeSaveClick()) return;
         const Currency award = EditAmount(edtKJRYXJJLMSBF);
         if (award.raw() * 2 > RowAmount(row_, "SRE_CJ").raw()) {
             DetailMessage("科技人员现金奖励免税部分不能超过收入额50%。");
@@ -403,8 +432,7 @@ private:
     }
 
     svc::ITaxItem* row_;
-    QString entered_;
-    bool loading_ = false, modified_ = false, blocked_ = false;
+    TDetailAmounts amounts_;
 };
 
 // ---- a foreigner's wages by source and payer -----------------------------------------
@@ -617,7 +645,9 @@ constexpr TMsxmPart kMsxmParts[] = {
 
 class Tfrm_income_foreign_msxm : public viewfw::Tfrm_DKDJCustomDlg {
 public:
-    Tfrm_income_foreign_msxm(const std::string& title, svc::ITaxItemWJRYGZXJ* row) : row_(row), hints_(true) {
+    Tfrm_income_foreign_msxm(const std::string& title, svc::ITaxItemWJRYGZXJ* row)
+        : row_(row), hints_(true),
+          amounts_([this] { lbMSXMHJ->setText(QString::fromStdString(Total().ToString(2))); }) {
         setObjectName(QStringLiteral("frm_income_foreign_msxm"));
         setWindowTitle(QString::fromStdString(title));
         SetSysTitle(QString::fromStdString(title));
@@ -630,10 +660,7 @@ public:
             DetailLabel(c, QString::fromUtf8(kMsxmParts[i].caption), x, y, 150);
             edits_[i] = DetailEdit(c, kMsxmParts[i].name, x + 154, y);
             edits_[i]->resize(130, edits_[i]->height());
-            auto* e = edits_[i];
-            e->OnEnter = [this, e](QObject*) { entered_ = e->text(); };
-            e->OnExit = [this, e](QObject*) { RecDataExit(e); };
-            connect(e, &QLineEdit::textChanged, this, [this, e] { RecDataChange(e); });
+            amounts_.Watch(this, edits_[i]);
         }
         DetailLabel(c, QStringLiteral("免税所得："), 10, 244, 150);
         lbMSXMHJ = new QLabel(c);
@@ -686,45 +713,18 @@ private:
         return sum;
     }
     void ShowRow() {
-        loading_ = true;
-        for (size_t i = 0; i < std::size(kMsxmParts); ++i) SetEditAmount(edits_[i], RowAmount(row_, kMsxmParts[i].prop));
-        lbMSXMHJ->setText(QString::fromStdString(RowAmount(row_, "MSSD").ToString(2)));
-        loading_ = false;
-        dirty_ = false;
-    }
-    void RecDataChange(viewfw::TITSEdit* e) {
-        if (loading_) return;
-        dirty_ = true;
-        if (e->text().isEmpty()) {
-            loading_ = true;
-            e->setText(QStringLiteral("0.00"));
-            loading_ = false;
-        }
-        RecDataExit(e);
-    }
-    void RecDataExit(viewfw::TITSEdit* e) {
-        if (!dirty_) return;
-        rejected_ = false;
-        if (EditAmount(e).ToDouble() > kDetailRangeLimit) {
-            DetailMessage(kDetailRangeMessage);
-            loading_ = true;
-            e->setText(entered_);
-            loading_ = false;
-            e->setFocus();
-            rejected_ = true;
-            return;
-        }
-        lbMSXMHJ->setText(QString::fromStdString(Total().ToString(2)));
+        amounts_.Load([this] {
+            for (size_t i = 0; i < std::size(kMsxmParts); ++i)
+                SetEditAmount(edits_[i], RowAmount(row_, kMsxmParts[i].prop));
+            lbMSXMHJ->setText(QString::fromStdString(RowAmount(row_, "MSSD").ToString(2)));
+        });
     }
     void btnEnterClick() {
         // The voucher upload of a wage row is not wired in this build.
         DetailMessage("凭证上传窗口尚未提供。");
     }
     void btnSaveClick() {
-        if (rejected_) {
-            rejected_ = false;
-            return;
-        }
+        if (!amounts_.TakeSaveClick()) return;
         const Currency award = EditAmount(edits_[9]);
         if (award.raw() * 2 > RowAmount(row_, "SRE_CJ").raw()) {
             DetailMessage("科技人员现金奖励免税部分不能超过收入额50%。");
@@ -745,8 +745,8 @@ private:
 
     svc::ITaxItemWJRYGZXJ* row_;
     viewfw::TGSDKDJHintMgr hints_;
-    QString entered_;
-    bool keepsVouchers_ = false, loading_ = false, dirty_ = false, rejected_ = false;
+    TDetailAmounts amounts_;
+    bool keepsVouchers_ = false;
 };
 
 }  // namespace
