@@ -14,11 +14,6 @@ std::vector<TIncomeFrameEntry>& Declared() {
     return declared;
 }
 
-std::vector<TIncomeFrameEntry>& Performed() {
-    static std::vector<TIncomeFrameEntry> performed;
-    return performed;
-}
-
 bool g_registered = false;
 
 // Empties the framework's registry when the module goes.
@@ -59,12 +54,7 @@ void RegisterIncomeFrames() {
     if (g_registered) return;
     g_registered = true;
     std::vector<TIncomeFrameEntry> pending = Declared();
-    std::vector<TIncomeFrameEntry>& done = Performed();
-    done.clear();
-    auto perform = [&done](const TIncomeFrameEntry& e) {
-        viewfw::RegFrameClass(e.formId, e.frameClass, e.region);
-        done.push_back(e);
-    };
+    auto perform = [](const TIncomeFrameEntry& e) { viewfw::RegFrameClass(e.formId, e.frameClass, e.region); };
     for (const auto& row : IncomeFrameTable()) {
         auto it = std::find_if(pending.begin(), pending.end(), [&row](const TIncomeFrameEntry& e) {
             return e.formId == row.formId && e.region == row.region && e.className == row.className;
@@ -75,14 +65,6 @@ void RegisterIncomeFrames() {
     }
     for (const auto& e : pending) perform(e);
 }
-
-void UnregisterIncomeFrames() {
-    viewfw::ClearFrameClasses();
-    Performed().clear();
-    g_registered = false;
-}
-
-std::vector<TIncomeFrameEntry> RegisteredIncomeFrames() { return Performed(); }
 
 std::string IncomeFrameClassName(const std::string& formId, const std::string& region) {
     RegisterIncomeFrames();

@@ -35,14 +35,10 @@ bool AddIncomeFrame(const std::string& formId, const std::string& region = {}) {
 const std::vector<TIncomeFrameEntry>& IncomeFrameTable();
 
 // Performs the declared registrations once, those of IncomeFrameTable in its
-// order first, any others after them; later calls do nothing until
-// UnregisterIncomeFrames. Duplicates keep the first class (the framework
-// writes "[RegFrameClass]" to the debug output).
+// order first, any others after them; later calls do nothing. Duplicates
+// keep the first class (the framework writes "[RegFrameClass]" to the debug
+// output). The registry is emptied when the module goes.
 void RegisterIncomeFrames();
-// Empties the framework's registry (module unload, tests).
-void UnregisterIncomeFrames();
-// What RegisterIncomeFrames handed over, in order.
-std::vector<TIncomeFrameEntry> RegisteredIncomeFrames();
 
 // The class the dialog gets for a form id under a region key ("" when none
 // is registered: the framework then logs "[FindFrameClass]..."). A seam for
