@@ -11,9 +11,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "portal/shell/app/tests/program_on_display.h"
-#include "portal/shell/app/tests/sub_app_install.h"
-#include "subapp/services/testing/fake_tax_server.h"
+#include "portal/shell/app/tests/withholding_on_display.h"
 
 namespace {
 
@@ -21,7 +19,7 @@ using shelltest::kLongWait;
 using shelltest::kShortWait;
 using shelltest::WidgetState;
 
-class InsuranceOnDisplayTest : public shelltest::ProgramOnDisplay {
+class InsuranceOnDisplayTest : public shelltest::WithholdingOnDisplay {
 protected:
     // One employed taxpayer whose wage of the income month deducts 150.00
     // of commercial health insurance.
@@ -39,32 +37,6 @@ protected:
                 "VALUES(?, 'W-1001', '1001', '0101', ?, 0, 'SB0603', 10000, 5000, 150)",
                 {agent, month});
     }
-    // Closes the message boxes and the sub-application's notice that come up
-    // until the check holds with neither showing.
-    WidgetState AnswerBoxesUntil(const std::string& what, const std::function<bool(const WidgetState&)>& check) {
-        auto dialog = [](const WidgetState& st) { return st.Window("QMessageBox") || st.Window("frm_AppNotice"); };
-        for (int round = 0; round < 6; ++round) {
-            WidgetState s("");
-            const bool seen = shelltest::WaitForState(
-                state_, [&](const WidgetState& st) { return check(st) || dialog(st); }, kLongWait, &s);
-            if (seen && !dialog(s)) return s;
-            if (s.Window("frm_AppNotice")) {
-                // Its button takes clicks once its count-down has run.
-                ::usleep(3500 * 1000);
-                ClickUntil(s.Widget("btnClose", "frm_AppNotice"), "the notice's button",
-                           [](const WidgetState& st) { return !st.Window("frm_AppNotice"); });
-                continue;
-            }
-            auto ok = s.WidgetWithText("QMessageBox", "确定");
-            if (!ok) break;
-            ClickUntil(ok, "a message's OK", [](const WidgetState& st) { return !st.Window("QMessageBox"); });
-        }
-        return Await(what, check);
-    }
-    void Keep(const QImage& shot, const QRect& r, const char* name) {
-        if (const char* keep = std::getenv("CORVANE_KEEP_PICTURES"); keep && *keep)
-            shot.copy(r).save(QString::fromUtf8(keep) + "/" + name + ".png", "PNG");
-    }
     // Opens a withholding function from the left menu's group.
     WidgetState OpenFromMenu(WidgetState s, const std::string& code, const std::string& what,
                              const std::function<bool(const WidgetState&)>& check) {
@@ -74,25 +46,15 @@ protected:
                            [&](const WidgetState& st) { return st.MenuButton("mnbrLeftMenu", item).has_value(); });
         // The menu takes clicks once the sub-application's start enabled it.
         ClickUntil(s.MenuButton("mnbrLeftMenu", item), what, [&](const WidgetState& st) {
-            return check(st) || st.Window("QMessageBox") || st.Window("frm_AppNotice");
+            return check(st) || BoxShows(st);
         });
-        return AnswerBoxesUntil(what, check);
+        return CloseBoxesUntil(what, check);
     }
 };
 
 TEST_F(InsuranceOnDisplayTest, AClerkOpensTheHealthInsuranceListItsPolicyEditorAndThePlatformView) {
-    taxfake::FakeTaxServer server;
-    shelltest::PrepareSubAppInstallation(install_, 1, true);
-    if (HasFatalFailure()) return;
-    install_.SetIni("DKDJ/AppComs/Net/Communication.ncc", shelltest::CommunicationFile(server));
-    SeedTaxpayer(QDate::currentDate().addMonths(-1).toString("yyyyMM").toStdString());
-    StartProgram();
-    WidgetState s = Await("the main window", [](const WidgetState& st) {
-        return st.Window("frm_MainFrame") && st.MenuButton("NavigatorChannelBar", "CH-KJSB");
-    });
-    ASSERT_TRUE(install_.WaitForLog("Harrowport.MainFrameHomeShown", kLongWait)) << install_.Log();
-    s = ClickUntil(s.MenuButton("NavigatorChannelBar", "CH-KJSB"), "the withholding channel",
-                   [](const WidgetState& st) { return st.Widget("cellSuffix", "frm_MainFrame").has_value(); });
+    WidgetState s = OpenWithholdingChannel(
+        "cellSuffix", [this] { SeedTaxpayer(QDate::currentDate().addMonths(-1).toString("yyyyMM").toStdString()); });
 
     // The health insurance list with the taxpayer's row.
     s = OpenFromMenu(s, "57101-02-01-16-00", "the health insurance list", [](const WidgetState& st) {
@@ -107,7 +69,7 @@ TEST_F(InsuranceOnDisplayTest, AClerkOpensTheHealthInsuranceListItsPolicyEditorA
     auto grid = s.Widget("pnl_Data", "frm_MainFrame");
     ASSERT_TRUE(grid);
     EXPECT_GT(shelltest::CountPixels(list, grid->rect, shelltest::IsDark), 100) << "the grid shows no row";
-    Keep(list, s.Window("frm_MainFrame")->rect, "insurance_health_list_window");
+    KeepPart(list, s.Window("frm_MainFrame")->rect, "insurance_health_list_window");
 
     // The row ticked, "录入保单信息" opens the policy editor.
     const QRect data = grid->rect;
@@ -117,11 +79,11 @@ TEST_F(InsuranceOnDisplayTest, AClerkOpensTheHealthInsuranceListItsPolicyEditorA
     EXPECT_EQ(s.Widget("lblXM", "frm_SYJKBXEditNew")->text, "张三");
     EXPECT_EQ(s.Widget("lblTotalBF", "frm_SYJKBXEditNew")->text, "150.00");
     const QImage editor = Picture("insurance_health_editor");
-    Keep(editor, s.Window("frm_SYJKBXEditNew")->rect, "insurance_health_editor_window");
+    KeepPart(editor, s.Window("frm_SYJKBXEditNew")->rect, "insurance_health_editor_window");
     ClickUntil(s.Widget("btnClose", "frm_SYJKBXEditNew"), "the editor's 关闭", [](const WidgetState& st) {
         return !st.Window("frm_SYJKBXEditNew") || st.Window("QMessageBox");
     });
-    s = AnswerBoxesUntil("the editor closed", [](const WidgetState& st) { return !st.Window("frm_SYJKBXEditNew"); });
+    s = CloseBoxesUntil("the editor closed", [](const WidgetState& st) { return !st.Window("frm_SYJKBXEditNew"); });
 
     // The insurance platform's health insurance view.
     s = OpenFromMenu(s, "57101-02-06-01-00", "the platform health view", [](const WidgetState& st) {
@@ -129,7 +91,7 @@ TEST_F(InsuranceOnDisplayTest, AClerkOpensTheHealthInsuranceListItsPolicyEditorA
     });
     EXPECT_TRUE(s.PageNamed("中保信商业健康保险"));
     const QImage platform = Picture("insurance_platform_health");
-    Keep(platform, s.Window("frm_MainFrame")->rect, "insurance_platform_health_window");
+    KeepPart(platform, s.Window("frm_MainFrame")->rect, "insurance_platform_health_window");
 }
 
 }  // namespace

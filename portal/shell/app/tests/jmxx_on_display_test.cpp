@@ -10,9 +10,7 @@
 #include <QImage>
 #include <string>
 
-#include "portal/shell/app/tests/program_on_display.h"
-#include "portal/shell/app/tests/sub_app_install.h"
-#include "subapp/services/testing/fake_tax_server.h"
+#include "portal/shell/app/tests/withholding_on_display.h"
 
 namespace {
 
@@ -20,7 +18,7 @@ using shelltest::kLongWait;
 using shelltest::kShortWait;
 using shelltest::WidgetState;
 
-class JmxxOnDisplayTest : public shelltest::ProgramOnDisplay {
+class JmxxOnDisplayTest : public shelltest::WithholdingOnDisplay {
 protected:
     // Two persons with a wage row carrying a reduction in every month around
     // today's, one of them with its detail of the reduction for the disabled.
@@ -50,50 +48,10 @@ protected:
                     {int64_t{shelltest::kSubAppKjywrId}});
         }
     }
-    // Closes what comes up over the view: message boxes (确定) and the
-    // sub-application's notice (its 关闭 once its countdown ends).
-    WidgetState CloseBoxes() {
-        WidgetState s(testkit::ScratchDir::read(state_));
-        for (int round = 0; round < 8; ++round) {
-            if (s.Window("frm_AppNotice")) {
-                shelltest::WaitForState(state_, [](const WidgetState& st) {
-                    auto b = st.Widget("btnClose", "frm_AppNotice");
-                    return !b || b->flag;
-                }, kShortWait, &s);
-                if (auto b = s.Widget("btnClose", "frm_AppNotice"))
-                    s = ClickUntil(b, "the notice's 关闭", [](const WidgetState& st) { return !st.Window("frm_AppNotice"); });
-                continue;
-            }
-            if (s.Window("QMessageBox")) {
-                auto ok = s.WidgetWithText("QMessageBox", "确定");
-                if (!ok) break;
-                s = ClickUntil(ok, "a message's OK", [](const WidgetState& st) { return !st.Window("QMessageBox"); });
-                continue;
-            }
-            break;
-        }
-        return s;
-    }
-    // Waits a moment for what a click brings and closes its boxes.
-    WidgetState Settle(int ms = 3000) {
-        ::usleep(ms * 1000);
-        return CloseBoxes();
-    }
 };
 
 TEST_F(JmxxOnDisplayTest, AClerkOpensTheReductionViewFromTheMainViewAndTheStatisticsFromTheMenu) {
-    taxfake::FakeTaxServer server;
-    shelltest::PrepareSubAppInstallation(install_, 1, true);
-    if (HasFatalFailure()) return;
-    SeedReductions();
-    install_.SetIni("DKDJ/AppComs/Net/Communication.ncc", shelltest::CommunicationFile(server));
-    StartProgram();
-    WidgetState s = Await("the main window", [](const WidgetState& st) {
-        return st.Window("frm_MainFrame") && st.MenuButton("NavigatorChannelBar", "CH-KJSB");
-    });
-    ASSERT_TRUE(install_.WaitForLog("Harrowport.MainFrameHomeShown", kLongWait)) << install_.Log();
-    s = ClickUntil(s.MenuButton("NavigatorChannelBar", "CH-KJSB"), "the withholding channel",
-                   [](const WidgetState& st) { return st.Widget("cellSuffix", "frm_MainFrame").has_value(); });
+    WidgetState s = OpenWithholdingChannel("cellSuffix", [this] { SeedReductions(); });
 
     s = Settle();
     // The step's links stand one under the other, "减免事项附表" the last; the

@@ -7,12 +7,13 @@
 // the pictures.
 #include <gtest/gtest.h>
 
+#include <xlsxwriter.h>
+
 #include <QImage>
 #include <string>
+#include <vector>
 
-#include "portal/shell/app/tests/program_on_display.h"
-#include "portal/shell/app/tests/sub_app_install.h"
-#include "subapp/services/testing/fake_tax_server.h"
+#include "portal/shell/app/tests/withholding_on_display.h"
 
 namespace {
 
@@ -20,56 +21,29 @@ using shelltest::kLongWait;
 using shelltest::kShortWait;
 using shelltest::WidgetState;
 
-class NsrOnDisplayTest : public shelltest::ProgramOnDisplay {
+class NsrOnDisplayTest : public shelltest::WithholdingOnDisplay {
 protected:
-    // Closes the message boxes and the function description that come up
-    // until the check holds with neither showing.
-    WidgetState AnswerBoxesUntil(const std::string& what, const std::function<bool(const WidgetState&)>& check) {
-        auto dialog = [](const WidgetState& st) { return st.Window("QMessageBox") || st.Window("frmGNSMView"); };
-        for (int round = 0; round < 6; ++round) {
-            WidgetState s("");
-            const bool seen = shelltest::WaitForState(
-                state_, [&](const WidgetState& st) { return check(st) || dialog(st); }, kLongWait, &s);
-            if (seen && !dialog(s)) return s;
-            if (s.Window("frmGNSMView")) {
-                Picture("nsr_function_description");
-                ClickUntil(s.Widget("btnClose", "frmGNSMView"), "the description's 关闭",
-                           [](const WidgetState& st) { return !st.Window("frmGNSMView"); });
-                continue;
-            }
-            auto ok = s.WidgetWithText("QMessageBox", "确定");
-            if (!ok) break;
-            ClickUntil(ok, "a message's OK", [](const WidgetState& st) { return !st.Window("QMessageBox"); });
-        }
-        return Await(what, check);
+    // From the main view's first step to the taxpayer view, loaded once its
+    // first start's function description came and went.
+    WidgetState OpenTaxpayerView(WidgetState s) {
+        s = ClickUntil(s.Widget("cellClerk", "frm_MainFrame"), "the step 人员信息采集", [](const WidgetState& st) {
+            return st.Window("frmGNSMView") || st.Widget("btnAdd", "frm_MainFrame");
+        });
+        bool described = false;
+        return CloseBoxesUntil("the taxpayer view", [&described](const WidgetState& st) {
+            described = described || st.Window("frmGNSMView");
+            auto count = st.Widget("lblPageRecCount", "frm_MainFrame");
+            return described && st.Widget("btnAdd", "frm_MainFrame") && count && count->text == "共0条记录";
+        });
     }
 };
 
 TEST_F(NsrOnDisplayTest, AClerkAddsAPersonInTheTaxpayerViewAndSeesTheRowAndTheCount) {
-    taxfake::FakeTaxServer server;
-    shelltest::PrepareSubAppInstallation(install_, 1, true);
-    if (HasFatalFailure()) return;
-    install_.SetIni("DKDJ/AppComs/Net/Communication.ncc", shelltest::CommunicationFile(server));
-    StartProgram();
-    WidgetState s = Await("the main window", [](const WidgetState& st) {
-        return st.Window("frm_MainFrame") && st.MenuButton("NavigatorChannelBar", "CH-KJSB");
-    });
-    ASSERT_TRUE(install_.WaitForLog("Harrowport.MainFrameHomeShown", kLongWait)) << install_.Log();
-    s = ClickUntil(s.MenuButton("NavigatorChannelBar", "CH-KJSB"), "the withholding channel",
-                   [](const WidgetState& st) { return st.Widget("cellClerk", "frm_MainFrame").has_value(); });
+    WidgetState s = OpenWithholdingChannel("cellClerk");
 
     // The first step opens the taxpayer view; its first start for the
     // company explains the function first.
-    s = ClickUntil(s.Widget("cellClerk", "frm_MainFrame"), "the step 人员信息采集", [](const WidgetState& st) {
-        return st.Window("frmGNSMView") || st.Widget("btnAdd", "frm_MainFrame");
-    });
-    // Loaded once the description came and went.
-    bool described = false;
-    s = AnswerBoxesUntil("the taxpayer view", [&described](const WidgetState& st) {
-        described = described || st.Window("frmGNSMView");
-        auto count = st.Widget("lblPageRecCount", "frm_MainFrame");
-        return described && st.Widget("btnAdd", "frm_MainFrame") && count && count->text == "共0条记录";
-    });
+    s = OpenTaxpayerView(s);
     EXPECT_TRUE(s.PageNamed("人员信息采集"));
     EXPECT_EQ(s.Widget("lblTitle", "frm_MainFrame")->text, "人员信息采集");
     EXPECT_EQ(s.Widget("lbl1", "frm_MainFrame")->text, "总人数：");
@@ -103,7 +77,7 @@ TEST_F(NsrOnDisplayTest, AClerkAddsAPersonInTheTaxpayerViewAndSeesTheRowAndTheCo
     EXPECT_EQ(s.Widget("cbbEdtZZLX", "frmNsrEditView")->text, "居民身份证");
     Picture("nsr_edit_form_filled");
     ClickOn(s.Widget("btnSave", "frmNsrEditView"), "保存");
-    s = AnswerBoxesUntil("the saved person in the list", [](const WidgetState& st) {
+    s = CloseBoxesUntil("the saved person in the list", [](const WidgetState& st) {
         auto count = st.Widget("lblPageRecCount", "frm_MainFrame");
         return !st.Window("frmNsrEditView") && count && count->text == "共1条记录";
     });
@@ -118,8 +92,66 @@ TEST_F(NsrOnDisplayTest, AClerkAddsAPersonInTheTaxpayerViewAndSeesTheRowAndTheCo
     ASSERT_TRUE(grid);
     EXPECT_GT(shelltest::CountPixels(shot, grid->rect, shelltest::IsDark), 100) << "the grid shows no row";
     EXPECT_GT(shelltest::CountPixels(shot, total->rect, shelltest::IsDark), 5) << "no count shows";
-    if (const char* keep = std::getenv("CORVANE_KEEP_PICTURES"); keep && *keep)
-        shot.copy(s.Window("frm_MainFrame")->rect).save(QString::fromUtf8(keep) + "/nsr_list_window.png", "PNG");
+    KeepPart(shot, s.Window("frm_MainFrame")->rect, "nsr_list_window");
+}
+
+TEST_F(NsrOnDisplayTest, AClerkChoosesAWorkbookInTheImportWizardAndSeesItsRowsUnderTheMatchedCaptions) {
+    WidgetState s = OpenWithholdingChannel("cellClerk");
+    // A title row above the captions, then three persons.
+    const std::string book = install_.Scratch() + "/people.xlsx";
+    {
+        lxw_workbook* workbook = workbook_new(book.c_str());
+        ASSERT_TRUE(workbook);
+        lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
+        const std::vector<std::vector<std::string>> rows = {
+            {"2024年人员信息"},
+            {"工号", "姓名", "证照类型", "证照号码", "手机号码"},
+            {"001", "张三", "居民身份证", "110105199001010010", "13800138001"},
+            {"002", "李四", "居民身份证", "110105198505120024", "13800138002"},
+            {"003", "王五", "居民身份证", "310115197809230033", "13800138003"}};
+        for (size_t r = 0; r < rows.size(); ++r)
+            for (size_t c = 0; c < rows[r].size(); ++c)
+                worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), rows[r][c].c_str(), nullptr);
+        ASSERT_EQ(workbook_close(workbook), LXW_NO_ERROR);
+    }
+    s = OpenTaxpayerView(s);
+
+    // 导入 drops its menu; 导入文件 opens the wizard on its file page.
+    s = ClickUntil(s.Widget("btnImport", "frm_MainFrame"), "导入", [](const WidgetState& st) {
+        return st.WidgetWithText("FrmPopMenuControl", "导入文件").has_value();
+    });
+    s = ClickUntil(s.WidgetWithText("FrmPopMenuControl", "导入文件"), "导入文件",
+                   [](const WidgetState& st) { return st.Widget("BtnBrowser", "frm_import_config").has_value(); });
+    EXPECT_EQ(s.Window("frm_import_config")->text, "人员信息");
+    // 选择: the clerk names the workbook in the file dialog.
+    s = ClickUntil(s.Widget("BtnBrowser", "frm_import_config"), "选择",
+                   [](const WidgetState& st) { return st.Widget("fileNameEdit", "OpenFileDialog").has_value(); });
+    TypeInto("OpenFileDialog", "fileNameEdit", book);
+    ASSERT_TRUE(display_.Key("Return"));
+    s = CloseBoxesUntil("the workbook's preview", [&book](const WidgetState& st) {
+        auto file = st.Widget("edtImpFile", "frm_import_config");
+        return !st.Window("OpenFileDialog") && file && file->text == book &&
+               st.Row("StringGrid1", "张三").has_value();
+    });
+    // The captions found below the title row stand over the persons' rows.
+    auto mapped = s.Row("StringGrid1", "*证照号码");
+    ASSERT_TRUE(mapped) << "no row of matched captions";
+    EXPECT_NE(mapped->text.find("*证照类型"), std::string::npos) << mapped->text;
+    EXPECT_TRUE(s.Row("StringGrid1", "310115197809230033"));
+    auto ok = s.Widget("btnOK", "frm_import_config");
+    ASSERT_TRUE(ok);
+    EXPECT_TRUE(ok->flag) << "导入 takes the mapped workbook";
+    const QImage shot = Picture("import_wizard_file");
+    ASSERT_FALSE(shot.isNull());
+    auto grid = s.Widget("StringGrid1", "frm_import_config");
+    ASSERT_TRUE(grid);
+    EXPECT_GT(shelltest::CountPixels(shot, grid->rect, shelltest::IsDark), 300) << "the preview shows no rows";
+    KeepPart(shot, s.Window("frm_import_config")->rect, "import_wizard_file_window");
+
+    // 关闭 leaves the list as it was.
+    s = ClickUntil(s.Widget("sBtnClose", "frm_import_config"), "关闭",
+                   [](const WidgetState& st) { return !st.Window("frm_import_config"); });
+    EXPECT_EQ(s.Widget("lblPageRecCount", "frm_MainFrame")->text, "共0条记录");
 }
 
 }  // namespace
