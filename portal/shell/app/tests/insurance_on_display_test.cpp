@@ -44,10 +44,16 @@ protected:
         if (!s.MenuButton("mnbrLeftMenu", item))
             s = ClickUntil(s.MenuButton("mnbrLeftMenu", "G07NOFUNC|G07NOFUNC"), "the insurance group",
                            [&](const WidgetState& st) { return st.MenuButton("mnbrLeftMenu", item).has_value(); });
-        // The menu takes clicks once the sub-application's start enabled it.
-        ClickUntil(s.MenuButton("mnbrLeftMenu", item), what, [&](const WidgetState& st) {
-            return check(st) || BoxShows(st);
-        });
+        // The menu takes clicks once the sub-application's start enabled it,
+        // and a box that comes up first (the sub-application's notice) may
+        // take the click: the clerk closes it and clicks again.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            s = ClickUntil(s.MenuButton("mnbrLeftMenu", item), what,
+                           [&](const WidgetState& st) { return check(st) || BoxShows(st); });
+            if (check(s)) return s;
+            s = CloseBoxes();
+            if (WaitForState(state_, check, kShortWait, &s)) return s;
+        }
         return CloseBoxesUntil(what, check);
     }
 };
@@ -64,12 +70,9 @@ TEST_F(InsuranceOnDisplayTest, AClerkOpensTheHealthInsuranceListItsPolicyEditorA
     EXPECT_TRUE(s.PageNamed("商业健康保险附表"));
     EXPECT_EQ(s.Widget("lblRS", "frm_MainFrame")->text, "1");
     EXPECT_EQ(s.Widget("lblBQKCJE", "frm_MainFrame")->text, "150.00");
-    const QImage list = Picture("insurance_health_list");
-    ASSERT_FALSE(list.isNull());
+    PictureShowing(s, "insurance_health_list", "frm_MainFrame", "pnl_Data", 100, "the grid shows no row");
     auto grid = s.Widget("pnl_Data", "frm_MainFrame");
     ASSERT_TRUE(grid);
-    EXPECT_GT(shelltest::CountPixels(list, grid->rect, shelltest::IsDark), 100) << "the grid shows no row";
-    KeepPart(list, s.Window("frm_MainFrame")->rect, "insurance_health_list_window");
 
     // The row ticked, "录入保单信息" opens the policy editor.
     const QRect data = grid->rect;

@@ -72,10 +72,8 @@ TEST_F(JmxxOnDisplayTest, AClerkOpensTheReductionViewFromTheMainViewAndTheStatis
     EXPECT_TRUE(s.PageNamed("减免事项附表"));
     EXPECT_EQ(s.Widget("lbl3", "frm_MainFrame")->text, "个人所得税减免税事项报告表");
     EXPECT_EQ(s.Widget("lblJMSE", "frm_MainFrame")->text, "240.00");
-    const QImage list = Picture("jmxx_list");
-    ASSERT_FALSE(list.isNull());
+    const QImage list = PictureShowing(s, "jmxx_list", "frm_MainFrame", "VSTJMSX", 100, "the grid shows no row");
     const QRect grid = s.Widget("VSTJMSX", "frm_MainFrame")->rect;
-    EXPECT_GT(shelltest::CountPixels(list, grid, shelltest::IsDark), 100) << "the grid shows no row";
     // The row of an incomplete record is marked.
     EXPECT_GT(shelltest::CountPixels(list, grid, [](const QColor& c) {
                   return c.red() > 240 && c.green() > 220 && c.green() < 245 && c.blue() > 185 && c.blue() < 220;
@@ -116,10 +114,7 @@ TEST_F(JmxxOnDisplayTest, AClerkOpensTheReductionViewFromTheMainViewAndTheStatis
     s = ClickUntil(s.Widget("btnSearch", "frm_MainFrame"), "查询", [](const WidgetState&) { return true; });
     ::usleep(1500 * 1000);
     s = WidgetState(testkit::ScratchDir::read(state_));
-    const QImage stats = Picture("jmxx_statistics");
-    auto panel = s.Widget("tbcClientPanel", "frm_MainFrame");
-    ASSERT_TRUE(panel);
-    EXPECT_GT(shelltest::CountPixels(stats, panel->rect, shelltest::IsDark), 100) << "the statistics show no row";
+    PictureShowing(s, "jmxx_statistics", "frm_MainFrame", "tbcClientPanel", 100, "the statistics show no row");
 }
 
 }  // namespace

@@ -86,13 +86,8 @@ TEST_F(NsrOnDisplayTest, AClerkAddsAPersonInTheTaxpayerViewAndSeesTheRowAndTheCo
     ASSERT_TRUE(total);
     EXPECT_NE(total->text, "0") << "the month counts the new person";
     // What the screen shows: the person's row in the grid, the count.
-    const QImage shot = Picture("nsr_list_with_person");
-    ASSERT_FALSE(shot.isNull());
-    auto grid = s.Widget("pnlGrid", "frm_MainFrame");
-    ASSERT_TRUE(grid);
-    EXPECT_GT(shelltest::CountPixels(shot, grid->rect, shelltest::IsDark), 100) << "the grid shows no row";
+    const QImage shot = PictureShowing(s, "nsr_list_with_person", "frm_MainFrame", "pnlGrid", 100, "the grid shows no row");
     EXPECT_GT(shelltest::CountPixels(shot, total->rect, shelltest::IsDark), 5) << "no count shows";
-    KeepPart(shot, s.Window("frm_MainFrame")->rect, "nsr_list_window");
 }
 
 TEST_F(NsrOnDisplayTest, AClerkChoosesAWorkbookInTheImportWizardAndSeesItsRowsUnderTheMatchedCaptions) {
@@ -141,12 +136,7 @@ TEST_F(NsrOnDisplayTest, AClerkChoosesAWorkbookInTheImportWizardAndSeesItsRowsUn
     auto ok = s.Widget("btnOK", "frm_import_config");
     ASSERT_TRUE(ok);
     EXPECT_TRUE(ok->flag) << "导入 takes the mapped workbook";
-    const QImage shot = Picture("import_wizard_file");
-    ASSERT_FALSE(shot.isNull());
-    auto grid = s.Widget("StringGrid1", "frm_import_config");
-    ASSERT_TRUE(grid);
-    EXPECT_GT(shelltest::CountPixels(shot, grid->rect, shelltest::IsDark), 300) << "the preview shows no rows";
-    KeepPart(shot, s.Window("frm_import_config")->rect, "import_wizard_file_window");
+    PictureShowing(s, "import_wizard_file", "frm_import_config", "StringGrid1", 300, "the preview shows no rows");
 
     // 关闭 leaves the list as it was.
     s = ClickUntil(s.Widget("sBtnClose", "frm_import_config"), "关闭",

@@ -102,6 +102,22 @@ protected:
             shot.copy(r).save(QString::fromUtf8(keep) + "/" + QString::fromStdString(name) + ".png", "PNG");
     }
 
+    // A picture of the screen under name, the window also kept alone (name
+    // + "_window"); in it the widget of that window must show dark pixels
+    // (rows, letters) at more than minDark points, else the fault is told.
+    QImage PictureShowing(const WidgetState& s, const std::string& name, const std::string& window,
+                          const std::string& widget, int minDark, const std::string& fault) {
+        const QImage shot = Picture(name);
+        const auto w = s.Widget(widget, window);
+        const auto win = s.Window(window);
+        EXPECT_FALSE(shot.isNull()) << "no picture " << name;
+        EXPECT_TRUE(w && win) << "no " << widget << " in " << window;
+        if (shot.isNull() || !w || !win) return shot;
+        EXPECT_GT(CountPixels(shot, w->rect, IsDark), minDark) << fault;
+        KeepPart(shot, win->rect, name + "_window");
+        return shot;
+    }
+
     taxfake::FakeTaxServer server_;
 };
 
