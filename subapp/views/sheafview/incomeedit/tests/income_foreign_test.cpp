@@ -222,3 +222,41 @@ TEST_F(IncomeForeignTest, TheFrameHidesTheBurdenPanelUnlessConfiguredAndFollowsT
 
 }  // namespace
 }  // namespace incomeedittest
+
+namespace incomeedittest {
+namespace {
+
+TEST_F(IncomeForeignTest, WithVouchersKeptATaxFreeIncomeWithoutVouchersIsConfirmedFirst) {
+    globalvars::GetSubAppInfo()->WriteSysConfig("SysConfig", "IsCqwjr", "1");
+    ASSERT_TRUE(globalvars::GetSysConfig()->GetIsCqwjr());
+    auto row = NewForeignRow(2);
+    row->SetSRE_CJ(Money("10000"));
+    std::vector<std::string> said;
+    WhenModal([&](QWidget* w) {
+        EXPECT_TRUE(Find<QWidget>(w, "btnEnter")->isVisible());
+        EXPECT_EQ(Find<QLabel>(w, "lblPzsl")->text(), "0");
+        (*ui)->ClearShown();
+        Find<viewfw::TITSEdit>(w, "edZFBT")->setText("800");
+        (*ui)->QueueAnswer(svc::kAnswerNo);
+        Click(w, "btnSave");
+        said = Shown();
+        EXPECT_TRUE(w->isVisible());
+        Click(w, "ITSSpeedButton1");
+    });
+    EXPECT_FALSE(sheafview::ShowForeignMSXMDetail("附表二", row.get(), true));
+    ASSERT_FALSE(said.empty());
+    EXPECT_EQ(said.back(), "question|存在免税所得的时，必须上传相关凭证信息，是否继续保存？|" + std::to_string(svc::kAnswerNo));
+    EXPECT_EQ(row->GetZFBT(), Money("0"));
+}
+
+TEST_F(IncomeForeignTest, WithVouchersKeptANilTotalSavesWithoutAQuestion) {
+    globalvars::GetSubAppInfo()->WriteSysConfig("SysConfig", "IsCqwjr", "1");
+    auto row = NewForeignRow(2);
+    WhenModal([](QWidget* w) { Click(w, "btnSave"); });
+    (*ui)->ClearShown();
+    EXPECT_TRUE(sheafview::ShowForeignMSXMDetail("附表二", row.get(), true));
+    for (const auto& s : Shown()) EXPECT_EQ(s.rfind("question|", 0), std::string::npos) << s;
+}
+
+}  // namespace
+}  // namespace incomeedittest
