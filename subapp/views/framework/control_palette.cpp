@@ -100,6 +100,8 @@ bool TCustomedHint::SetText(const QString& t) {
     return wasEmpty != text_.isEmpty();
 }
 
+TControlMsgHint* TCustomedHint::Bubble() const { return bubble_; }
+
 TControlMsgHint* TCustomedHint::Prepare(QWidget* owner) {
     if (bubble_ && changed_) Release();
     if (!bubble_) bubble_ = new TControlMsgHint(owner);

@@ -69,7 +69,8 @@ public:
     bool IsError() const { return type_ == htErr && !text_.isEmpty(); }
     bool Changed() const { return changed_; }
 
-    TControlMsgHint* Bubble() const { return bubble_; }
+    // Out of line: the bubble's class is complete only in the .cpp.
+    TControlMsgHint* Bubble() const;
     // The bubble to show now: a stale one is released first, a missing one
     // created with owner as its owner.
     TControlMsgHint* Prepare(QWidget* owner);
