@@ -71,33 +71,6 @@ public:
 // controller's GetSearchFrameClass names).
 using TSearchFrameMaker = std::function<viewfw::TSearchFrame*(QWidget* owner, svc::IInterface* manager)>;
 
-// Edit dialog modes.
-inline constexpr int kEditBrowse = -1;
-inline constexpr int kEditAdd = 0;
-inline constexpr int kEditModify = 1;
-
-// What the list hands the edit dialog when it opens it for a row (null row
-// when adding). The callbacks are the list's: navigation over the grid and
-// the notice that the dialog saved (in place: the row was changed rather
-// than added).
-struct TIncomeEditRequest {
-    std::string editClass;             // the dialog class GetIncomeEditClass names
-    svc::ITaxItemManager* manager = nullptr;
-    svc::ITaxItem* row = nullptr;
-    int mode = kEditAdd;
-    QWidget* owner = nullptr;          // null: no owner (modify), else the application
-    // next: true for the next row; row in-out; atEnd/atStart: the row was the last/first.
-    std::function<void(bool next, svc::Ref<svc::ITaxItem>& row, bool& atEnd, bool& atStart)> navigate;
-    std::function<void(bool inPlace)> saved;
-};
-
-// Opens the edit dialog modally; answers whether it saved. The edit dialog
-// module installs it; until then the list reports the missing dialog and
-// nothing is saved.
-using TIncomeEditOpener = std::function<bool(const TIncomeEditRequest& request)>;
-void SetIncomeEditOpener(TIncomeEditOpener opener);
-const TIncomeEditOpener& IncomeEditOpener();
-
 class TIncomeBase : public QObject, public tollbury::Object<IIncomeBase> {
 public:
     // Classes are made without arguments (they sit in a named class list);
@@ -119,6 +92,9 @@ public:
     void Create(TFrmIncomeBase* host);
 
     bool IsMainIncomeItem() override;
+    // The kind's class name; the host carries it as its "IncomeClass"
+    // property so that the window tells which list it shows.
+    virtual std::string ClassName() const { return "TIncomeBase"; }
 
     // ---- virtual operations, in their declared order ----
     virtual void ImportData();
@@ -181,6 +157,8 @@ public:
     viewfw::TVSTGridViewer* Grid() const { return grid_; }
     viewfw::TSearchFrame* SearchFrame() const { return searchFrame_; }
     bool Locked() const { return locked_; }
+    // The first load ran to its end (or stopped).
+    bool FirstLoadDone() const { return firstLoadDone_; }
     winsys::Currency TaxSum() const { return taxSum_; }
     svc::ITaxItem* CurrentRow() const { return currentRow_.get(); }
     // The income-item code to edit dialog class map (filled at creation).
@@ -192,11 +170,23 @@ protected:
     // Enables the buttons by the loaded count and the lock; then the host's
     // UpdateButtonState.
     void RefreshButtons();
+    // Takes the columns the configuration hides out of a downloaded
+    // template (telephone allowance, the foreigners' tax burden columns).
+    void RemoveHiddenTemplateColumns(const std::string& workbook);
+    // Rebuilds the grid's columns from a column list (the manager's, or the
+    // custom set).
+    void RebuildColumns(svc::IColumnInfos* columns);
+    // Opens the edit dialog of GetIncomeEditClass; true when it saved.
+    bool OpenEditDialog(svc::ITaxItem* row, int mode, QWidget* owner);
+    // The rows whose taxpayer failed the check during the first load.
+    void ShowCheckResult(svc::ITaxItems* errors);
     // Imports through the manager into items; true on result 0.
     bool ImportObjectsFromFile(const std::string& fileName, const std::string& param, svc::Ref<svc::ITaxItems>& items);
     void SaveImportObjects(svc::ITaxItems* items);
     void RemoveFromQueryItems();
     void ApplySavedSort(svc::ITaxItems* items);
+    // The manager's page list brought up to the page info's current page.
+    svc::Ref<svc::ITaxItems> CurrentPageItems();
     // The selected rows' items, in grid order.
     std::vector<svc::Ref<svc::ITaxItem>> SelectedItems();
     // Shows the manager's errors (when any) under the title with one button.
@@ -241,7 +231,10 @@ protected:
     svc::Ref<svc::IColumnInfos> columnSet_;
     std::vector<std::pair<std::string, std::string>> editForms_;
     svc::Ref<svc::ITaxItem> currentRow_;
+    // The shown page's rows, kept alive while the grid shows them.
+    std::vector<svc::Ref<svc::ITaxItem>> pageRows_;
     bool locked_ = false;
+    bool firstLoadDone_ = false;
     winsys::Currency taxSum_{};
     std::string bookmark_;
 
@@ -254,9 +247,9 @@ private:
 
 // ---- the rules shared with the simple-mode entry view ----
 
-// Grid column settings a column type gives (alignment 0 left, 1 right; sort
-// kind 0 the grid's default, 1 text, 2 through the compare event, 3 as
-// numbers; value kind 0 text, 1 numeric, 2 decimal amount, 3 yes/no).
+// Grid column settings a column type gives, in the grid column's terms
+// (alignment 0 left, 1 right; sort kind 0 as numbers, 1 text, 2 through the
+// compare event; value kind 0 text, 1 numeric, 2 decimal amount, 3 yes/no).
 struct TIncomeColumnLook {
     bool known = false;   // other types keep the grid column's defaults
     int alignment = 0;

@@ -23,6 +23,10 @@
 
 namespace sheafview::income {
 
+// A control's own enabled switch, whatever its parents' (the window is
+// disabled during its first load).
+inline bool OwnEnabled(const QWidget* w) { return w && !w->testAttribute(Qt::WA_ForceDisabled); }
+
 class TFrmIncomeBase : public viewfw::Tfrm_DKDJCustomForm {
     Q_OBJECT
 public:

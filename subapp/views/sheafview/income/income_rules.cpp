@@ -4,23 +4,12 @@
 // and lock texts.
 #include <QString>
 #include <charconv>
-#include <mutex>
 
 #include "subapp/views/sheafview/income/income_base.h"
 
 namespace sheafview::income {
 
 namespace {
-
-std::mutex& IncomeOpenerLock() {
-    static std::mutex m;
-    return m;
-}
-
-TIncomeEditOpener& IncomeOpenerSlot() {
-    static TIncomeEditOpener opener;
-    return opener;
-}
 
 std::string LowerExtensionOf(const std::string& fileName) {
     const size_t dot = fileName.find_last_of('.');
@@ -30,16 +19,6 @@ std::string LowerExtensionOf(const std::string& fileName) {
 }
 
 }  // namespace
-
-void SetIncomeEditOpener(TIncomeEditOpener opener) {
-    std::lock_guard<std::mutex> lock(IncomeOpenerLock());
-    IncomeOpenerSlot() = std::move(opener);
-}
-
-const TIncomeEditOpener& IncomeEditOpener() {
-    std::lock_guard<std::mutex> lock(IncomeOpenerLock());
-    return IncomeOpenerSlot();
-}
 
 TIncomeColumnLook ColumnLookOf(int columnType, const std::string& propName) {
     TIncomeColumnLook look;
@@ -54,12 +33,12 @@ TIncomeColumnLook ColumnLookOf(int columnType, const std::string& propName) {
         case 1:
         case 2:
         case 3:
-            look = {true, 1, 3, 1};
+            look = {true, 1, 0, 1};
             break;
         case 6:
         case 7:
         case 8:
-            look = {true, 1, 3, 2};
+            look = {true, 1, 0, 2};
             break;
         case 11:
             look = {true, 0, 1, 3};

@@ -15,8 +15,8 @@ TEST(IncomeRules, ColumnLookFollowsTheColumnType) {
         int align, sort, value;
     } cases[] = {
         {0, "XM", true, 0, 1, 0},  {0, "GH", true, 0, 2, 0},  {12, "ZZHM", true, 0, 1, 0},
-        {10, "SL", true, 1, 2, 1}, {1, "RS", true, 1, 3, 1},  {3, "SRE", true, 1, 3, 1},
-        {6, "SRE", true, 1, 3, 2}, {8, "YNSE", true, 1, 3, 2}, {11, "SFJM", true, 0, 1, 3},
+        {10, "SL", true, 1, 2, 1}, {1, "RS", true, 1, 0, 1},  {3, "SRE", true, 1, 0, 1},
+        {6, "SRE", true, 1, 0, 2}, {8, "YNSE", true, 1, 0, 2}, {11, "SFJM", true, 0, 1, 3},
         {4, "X", false, 0, 0, 0},  {9, "X", false, 0, 0, 0},
     };
     for (const Case& c : cases) {

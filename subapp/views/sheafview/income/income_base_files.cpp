@@ -1,0 +1,342 @@
+// The income controller's file work: import with its rule dialogs and check
+// result, saving the imported rows, export, print, and the template
+// download with the columns the configuration hides taken out.
+#include <QApplication>
+#include <QLabel>
+#include <QString>
+#include <exception>
+#include <filesystem>
+
+#include "contracts/services/base_funcs.h"
+#include "contracts/services/error_info.h"
+#include "contracts/services/excel_service.h"
+#include "contracts/services/export_info.h"
+#include "contracts/services/global_vars.h"
+#include "contracts/services/import_info.h"
+#include "contracts/services/print_info.h"
+#include "contracts/services/sub_app_info.h"
+#include "contracts/services/sys_config.h"
+#include "platform/winsys/paths.h"
+#include "subapp/services/globevault/access/global_vars_access.h"
+#include "subapp/services/svcbase/service_module.h"
+#include "subapp/services/svcbase/shared_objects.h"
+#include "subapp/services/svcbase/view_accessors.h"
+#include "subapp/views/framework/grid_frame.h"
+#include "subapp/views/framework/grid_viewer.h"
+#include "subapp/views/framework/its_speed_button.h"
+#include "subapp/views/framework/view_routines.h"
+#include "subapp/views/framework/view_services.h"
+#include "subapp/views/sheafview/importer/import_wizard.h"
+#include "subapp/views/sheafview/income/income_form_base.h"
+
+namespace sheafview::income {
+
+namespace {
+
+constexpr const char* kIncomeWorkbookFilter = "导出EXCEL文件（*.xlsx）|*.xlsx";
+constexpr const char* kIncomeExportFilter = "导出EXCEL文件（*.xlsx）|*.xlsx|导出文本文件（*.txt）|*.txt";
+
+void FileTell(const std::string& text) {
+    if (auto ui = viewfw::UIServiceOrNull()) ui->ShowMessage(text);
+}
+
+std::string FileExtOf(const std::string& name) {
+    const size_t dot = name.find_last_of('.');
+    const size_t slash = name.find_last_of("/\\");
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
+    return QString::fromStdString(name.substr(dot)).toLower().toStdString();
+}
+
+std::string BareName(const std::string& path) {
+    const size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The trimmed name with ext appended when its own extension differs.
+std::string WithExt(const std::string& name, const std::string& ext) {
+    std::string t = QString::fromStdString(name).trimmed().toStdString();
+    if (FileExtOf(t) != ext) t += ext;
+    return t;
+}
+
+svc::Ref<svc::IProgressView> FileProgress() {
+    auto ui = viewfw::UIServiceOrNull();
+    return ui ? ui->GetProgressView() : nullptr;
+}
+
+// The items list of an item list that also answers IItems (export and
+// print infos take IItems).
+svc::Ref<svc::IItems> AsItems(svc::ITaxItems* items) {
+    void* p = nullptr;
+    if (!items || items->QueryInterface(svc::IItems::kIID, &p) != svc::S_OK_ || !p) return nullptr;
+    svc::Ref<svc::IItems> r(static_cast<svc::IItems*>(p));
+    static_cast<svc::IItems*>(p)->Release();
+    return r;
+}
+
+}  // namespace
+
+void TIncomeBase::ImportData() { DoImport(); }
+
+bool TIncomeBase::DoImport() {
+    svcbase::MethodTrace trace("TIncomeBase.DoImport");
+    try {
+        const bool done = DoImportFromFile("");
+        ShowTSLHZInfo();
+        return done;
+    } catch (const std::exception& e) {
+        trace.Fail(e.what());
+        return false;
+    }
+}
+
+bool TIncomeBase::GetImportParam(std::string& fileName, std::string& param, int& kind) {
+    if (!fileName.empty()) {
+        const std::string ext = FileExtOf(fileName);
+        if (ext == ".txt") kind = kImportFileText;
+        else if (ext == ".xls" || ext == ".xlsx") kind = kImportFileExcel;
+        else if (ext == ".et") {
+            // Workbooks of that program cannot be read here.
+            FileTell("不支持导入.et格式的文件，请另存为.xlsx文件后再导入！");
+            return false;
+        } else {
+            return false;
+        }
+        if (!SetImportRule(fileName, ext)) return false;
+    } else {
+        if (!ShowImportFileDialog(manager_->GetSDXMName(), manager_->GetImportRuleKey(), kind, fileName,
+                                  manager_->GetColumnInfos().get(), manager_.get()))
+            return false;
+    }
+    std::string rule;
+    bool flag = false;
+    manager_->ReadImportRule(kind == kImportFileText ? 1 : 0, rule, flag);
+    param = ImportRuleParam(flag, rule);
+    return true;
+}
+
+bool TIncomeBase::DoImportFromFile(const std::string& fileName) {
+    svcbase::MethodTrace trace("TIncomeBase.DoImportFromFile");
+    try {
+        std::string file = fileName;
+        std::string param;
+        int kind = 0;
+        if (!GetImportParam(file, param, kind)) return false;
+        svc::Ref<svc::ITaxItems> items;
+        if (!ImportObjectsFromFile(file, param, items)) {
+            viewfw::ShowErrorInfo("导入结果", manager_->GetLastError().get(), "关闭");
+            return false;
+        }
+        auto ui = viewfw::UIServiceOrNull();
+        auto showCheck = [&](const std::string& buttons) {
+            svc::Ref<svc::IErrorInfo> err = manager_->GetLastError();
+            if (!ui || !err) return 0;
+            if (err->GetErrorCode() == 2) {
+                const std::string result = err->GetErrorMsg();
+                if (result.empty()) return 0;
+                const int choice = ui->ShowResultEx(result, true, buttons, "导入校验结果", "结果");
+                std::error_code ec;
+                std::filesystem::remove(result, ec);
+                return choice;
+            }
+            return ui->ShowResultEx(err->GetErrorMsg(), false, buttons, "导入校验结果", "结果");
+        };
+        if (items && items->GetCount() > 0) {
+            if (showCheck("继续导入;导出结果;取消") != 1) return false;
+            SaveImportObjects(items.get());
+            return true;
+        }
+        showCheck("保存;关闭");
+        return false;
+    } catch (const std::exception& e) {
+        trace.Fail(e.what());
+        return false;
+    }
+}
+
+bool TIncomeBase::ImportObjectsFromFile(const std::string& fileName, const std::string& param,
+                                        svc::Ref<svc::ITaxItems>& items) {
+    svcbase::MethodTrace trace("TIncomeBase.ImportObjectsFromFile");
+    try {
+        items = manager_->CreateTaxItems();
+        svc::Ref<svc::IImportInfo> info = manager_->CreateImportInfo();
+        const int kind = ImportFileKind(fileName);
+        if (!info || kind < 0) return false;
+        info->SetFileName(fileName);
+        info->SetExtraText(param);
+        info->SetFileType(kind);
+        svc::Ref<svc::IProgressView> progress = FileProgress();
+        const int r = manager_->ImportObjects(items.get(), info.get(), progress.get(), true);
+        if (progress) progress->Close();
+        return r == 0;
+    } catch (const std::exception& e) {
+        trace.Fail(e.what());
+        return false;
+    }
+}
+
+void TIncomeBase::SaveImportObjects(svc::ITaxItems* items) {
+    svcbase::MethodTrace trace("TIncomeBase.SaveImportObjects");
+    try {
+        svc::Ref<svc::IProgressView> progress = FileProgress();
+        if (progress) progress->SetProgressRange(0, 50);
+        if (auto globals = viewfw::GlobalVarsOrNull()) globals->WriteDKDJLog("用户导入收入信息。");
+        const int r = manager_->SaveObjects(items, "SAVETYPE=INSERT;", progress.get());
+        svc::Ref<svc::IErrorInfo> errors = svcbase::CreateErrorInfo();
+        if (auto err = manager_->GetLastError(); errors && err) errors->Assign(err.get());
+        if (r == 0) {
+            if (progress) progress->SetProgressRange(50, 100);
+            svc::Ref<svc::ITaxItems> failed = manager_->CreateTaxItems();
+            LoadData(failed.get(), progress.get());
+        }
+        if (progress) progress->Close();
+        viewfw::ShowErrorInfo("导入结果", errors.get(), "关闭");
+    } catch (const std::exception& e) {
+        trace.Fail(e.what());
+    }
+}
+
+bool TIncomeBase::SetImportRule(const std::string& fileName, const std::string& extension) {
+    svcbase::MethodTrace trace("TIncomeBase.SetImportRule");
+    try {
+        std::string file = fileName;
+        if (extension == ".txt")
+            return ShowTextImportRule(manager_->GetSDXMName(), manager_->GetImportRuleKey(), file,
+                                      manager_->GetColumnInfos().get());
+        if (extension == ".xls" || extension == ".xlsx")
+            return ShowExcelImportRule(manager_->GetSDXMName(), manager_->GetImportRuleKey(), file,
+                                       manager_->GetColumnInfos().get());
+        return true;
+    } catch (const std::exception& e) {
+        trace.Fail(e.what());
+        return false;
+    }
+}
+
+void TIncomeBase::DoExport(QAction* sender) {
+    svcbase::MethodTrace trace("TIncomeBase.DoExport");
+    try {
+        if (!sender) return;
+        auto ui = viewfw::UIServiceOrNull();
+        if (!ui) return;
+        const std::string name = manager_->GetSDXMName();
+        std::string sdyf;
+        if (auto sb = globalvars::GetSBInfo()) sdyf = sb->GetSDYF();
+        std::string file = sdyf + "_" + name;
+        if (!ui->SaveFileDialog("导出" + name, kIncomeExportFilter, "xlsx", file) || file.empty()) return;
+        const bool text = FileExtOf(file) == ".txt";
+        file = WithExt(file, text ? ".txt" : ".xlsx");
+        if (auto funcs = viewfw::BaseFuncsOrNull(); funcs && !funcs->CheckExportFile(file)) return;
+        svc::Ref<svc::IExportInfo> info = manager_->CreateExportInfo();
+        if (!info) return;
+        info->SetFileName(file);
+        info->SetFileType(text ? 0 : 1);
+        svc::Ref<svc::ITaxItems> rows = sender->data().toInt() != 0 ? manager_->GetTaxItems() : CurrentPageItems();
+        info->SetItems(AsItems(rows.get()).get());
+        svc::Ref<svc::IProgressView> progress = FileProgress();
+        manager_->ExprotObjects(info.get(), progress.get());
+        if (progress) progress->Close();
+        viewfw::ShowErrorInfo("导出结果", manager_->GetLastError().get(), "关闭");
+    } catch (const std::exception& e) {
+        trace.Fail(e.what());
+    }
+}
+
+void TIncomeBase::DoPrint() {
+    svcbase::MethodTrace trace("TIncomeBase.DoPrint");
+    if (btn_Print) btn_Print->setEnabled(false);
+    try {
+        svc::Ref<svc::IPrintInfo> info = manager_->CreatePrintInfo();
+        if (info) {
+            info->SetIntParam(1);
+            info->SetItems(AsItems(CurrentPageItems().get()).get());
+            svc::Ref<svc::IProgressView> progress = FileProgress();
+            manager_->PrintObjects(info.get(), "", progress.get());
+            if (progress) progress->Close();
+            viewfw::ShowErrorInfo("打印", manager_->GetLastError().get(), "关闭");
+        }
+    } catch (const std::exception& e) {
+        trace.Fail(e.what());
+    }
+    if (btn_Print) btn_Print->setEnabled(true);
+}
+
+void TIncomeBase::ModuleDownload() {
+    std::string help;
+    try {
+        help = globalvars::GetSubAppInfo()->GetHelpPath();
+    } catch (const std::exception&) {
+    }
+    const std::string name = manager_ ? manager_->GetSDXMName() : std::string();
+    ModuleInfoDownload(winsys::JoinPath(help, "zy/" + name + ".xlsx"), name);
+}
+
+bool TIncomeBase::ModuleInfoDownload(const std::string& templateFile, const std::string& name) {
+    svcbase::MethodTrace trace("Tfrm_import_config.ModuleInfoDownload");
+    namespace fs = std::filesystem;
+    try {
+        std::error_code ec;
+        if (templateFile.empty() || !fs::is_regular_file(templateFile, ec)) {
+            FileTell("模板文件不存在！");
+            return false;
+        }
+        auto ui = viewfw::UIServiceOrNull();
+        std::string target = name + ".xlsx";
+        if (!ui || !ui->SaveFileDialog("保存", kIncomeWorkbookFilter, "xlsx", target) || target.empty()) return false;
+        target = WithExt(target, ".xlsx");
+        auto funcs = viewfw::BaseFuncsOrNull();
+        if (funcs && !funcs->CheckSaveFile(target)) return false;
+        if (funcs && funcs->IsFileInUse(target)) {
+            FileTell("\"" + BareName(target) + "\"文件正在被使用，请先关闭该文件，再进行本操作。");
+            return false;
+        }
+        fs::copy_file(templateFile, target, fs::copy_options::overwrite_existing, ec);
+        if (ec) return false;
+        if (manager_) RemoveHiddenTemplateColumns(target);
+        FileTell(name + "模板下载成功！");
+        return true;
+    } catch (const std::exception& e) {
+        trace.Fail(e.what());
+        return false;
+    }
+}
+
+void TIncomeBase::RemoveHiddenTemplateColumns(const std::string& workbook) {
+    bool showTXF = true, showBurden = true;
+    if (auto cfg = globalvars::GetSysConfig()) {
+        showTXF = cfg->GetShowQTTXF();
+        showBurden = cfg->GetShowWJRSKFDFS();
+    }
+    const bool foreign = manager_->GetSDXMList() == "0102";
+    auto hidden = [&](const std::string& caption) {
+        if (caption == "通讯费") return !showTXF;
+        if (foreign && (caption == "税款负担方式" || caption == "雇主负担比例" || caption == "雇主负担税额"))
+            return !showBurden;
+        return false;
+    };
+    auto excel = globalvars::GetExcelService();
+    if (!excel || !excel->OpenFile(workbook)) return;
+    svc::Ref<svc::IExcelSheet> sheet = excel->GetSheet();
+    svc::Ref<svc::ICells> cells = sheet ? sheet->GetCells() : nullptr;
+    if (!cells) return;
+    bool changed = false;
+    int cols = cells->GetColCount();
+    const int rows = cells->GetRowCount();
+    for (int c = 0; c < cols;) {
+        const std::string caption = QString::fromStdString(cells->GetCellText(c, 0)).trimmed().toStdString();
+        if (!hidden(caption)) {
+            ++c;
+            continue;
+        }
+        // The columns to its right move one to the left; the last is emptied.
+        for (int r = 0; r < rows; ++r) {
+            for (int k = c; k + 1 < cols; ++k) cells->SetCellText(k, r, cells->GetCellText(k + 1, r));
+            cells->SetCellText(cols - 1, r, "");
+        }
+        --cols;
+        changed = true;
+    }
+    if (changed) excel->SaveToFile(workbook);
+}
+
+}  // namespace sheafview::income
