@@ -4,6 +4,7 @@
 // this unit holds the module's start block and the exports themselves.
 #include "contracts/export.h"
 #include "subapp/views/framework/module_start.h"
+#include "subapp/views/sheafview/income/income_show.h"
 #include "subapp/views/sheafview/insure/insurance_health_list.h"
 #include "subapp/views/sheafview/insure/insurance_pension_list.h"
 #include "subapp/views/sheafview/insure/insurance_platform_views.h"
@@ -46,4 +47,20 @@ CORVANE_EXPORT void ShowZBXSYJKBX(winsys::HWND appHandle, int32_t reserved, char
 // The insurance platform's pension vouchers ("中保信税延养老保险", 101-02-06-02-00).
 CORVANE_EXPORT void ShowZBXSYYLBX(winsys::HWND appHandle, int32_t reserved, char** params) {
     sheafview::insure::ShowZBXSYYLBXView(appHandle, reserved, params);
+}
+
+// The withholding report's income lists, by function code ("正常工资薪金收入",
+// 101-02-01-01-00, and the other registered kinds).
+CORVANE_EXPORT void ShowKJSB(winsys::HWND appHandle, int32_t reserved, char** params) {
+    sheafview::income::ShowKJSBView(appHandle, reserved, params);
+}
+
+// The specific-industry wages ("特定行业工资薪金", 101-02-03-00-00).
+CORVANE_EXPORT void ShowTDHY(winsys::HWND appHandle, int32_t reserved, char** params) {
+    sheafview::income::ShowTDHYView(appHandle, reserved, params);
+}
+
+// The restricted-share transfers ("限售股转让所得", 101-02-02-00-00).
+CORVANE_EXPORT void ShowXSG(winsys::HWND appHandle, int32_t reserved, char** params) {
+    sheafview::income::ShowXSGView(appHandle, reserved, params);
 }
