@@ -15,6 +15,29 @@ using PortalCompaniesReader = std::function<bool(std::vector<std::string>& compa
 void SetPortalCompaniesReader(PortalCompaniesReader reader);
 bool GetPortalCompanies(std::vector<std::string>& companies);
 
+// The portal's tax clerks (the filer users of its account service), through
+// the routines the shell installs. Each answers 0 when done; without the
+// shell's routine it answers -1 with a logged line.
+struct PortalTaxClerks {
+    // The portal's tax-clerk user into user; non-zero when it has none.
+    std::function<int(std::string& user)> get;
+    // Adds a tax clerk under the portal company qyid ("SyncType=2" in
+    // params); the new user's key into user.
+    std::function<int(const std::string& params, const std::string& mobile, const std::string& qyid,
+                      const std::string& userCode, const std::string& userName, std::string& user)>
+        add;
+    // Rewrites the tax clerk under the key user with the filer's data.
+    std::function<int(const std::string& user, const std::string& mobile, const std::string& name,
+                      const std::string& userCode, const std::string& address, const std::string& params)>
+        update;
+};
+void SetPortalTaxClerks(PortalTaxClerks clerks);
+int GetPortalTaxClerk(std::string& user);
+int AddPortalTaxClerk(const std::string& params, const std::string& mobile, const std::string& qyid,
+                      const std::string& userCode, const std::string& userName, std::string& user);
+int UpdatePortalTaxClerk(const std::string& user, const std::string& mobile, const std::string& name,
+                         const std::string& userCode, const std::string& address, const std::string& params);
+
 // The portal's state flag: on while the program has not yet shown a
 // sub-application's view since the clerk reached the main window, so that
 // what a sub-application shows at its start (its start-up notice) shows once

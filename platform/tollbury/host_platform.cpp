@@ -1,6 +1,7 @@
 // The platform manager stand-in of the service library. It answers from the
 // portal's process data (Basalt's sub-application records, configuration
-// and value bags) and from the connections the portal handed over; the
+// and value bags), from the portal's companies and tax clerks the shell
+// serves through Basalt, and from the connections the portal handed over; the
 // portal operations this build does not have answer empty or fail with a
 // logged message, unless a test scripts them (host_script.h).
 #include <cstdio>
@@ -281,10 +282,15 @@ public:
     int UpdatePortalTaxPerson(const std::string& user, const std::string& mobile, const std::string& name,
                               const std::string& userCode, const std::string& address,
                               const std::string& params) override {
-        std::lock_guard l(S().m);
-        int forced = 0;
-        if (!Begin("UpdatePortalTaxPerson", {user, mobile, name, userCode, address, params}, forced)) return forced;
-        return 0;
+        {
+            std::lock_guard l(S().m);
+            if (S().on) {
+                int forced = 0;
+                return Begin("UpdatePortalTaxPerson", {user, mobile, name, userCode, address, params}, forced) ? 0
+                                                                                                             : forced;
+            }
+        }
+        return basalt::UpdatePortalTaxClerk(user, mobile, name, userCode, address, params);
     }
     // Kept for the process; the portal's certificate type of that
     // sub-application answers it from then on.
@@ -435,18 +441,25 @@ public:
     int AddPortalTaxPerson(const std::string& params, const std::string& mobile, const std::string& qyid,
                            const std::string& userCode, const std::string& userName, std::string& user) override {
         user.clear();
-        std::lock_guard l(S().m);
-        int forced = 0;
-        if (!Begin("AddPortalTaxPerson", {params, mobile, qyid, userCode, userName}, forced)) return forced;
-        user = userCode;
-        return 0;
+        {
+            std::lock_guard l(S().m);
+            if (S().on) {
+                int forced = 0;
+                if (!Begin("AddPortalTaxPerson", {params, mobile, qyid, userCode, userName}, forced)) return forced;
+                user = userCode;
+                return 0;
+            }
+        }
+        // The portal's tax clerks live in its account service, which the
+        // shell reaches.
+        return basalt::AddPortalTaxClerk(params, mobile, qyid, userCode, userName, user);
     }
     int GetBsyUser(std::string& user) override {
         user.clear();
-        std::lock_guard l(S().m);
+        std::unique_lock l(S().m);
         if (!S().on) {
-            Missing("办税员信息");
-            return -1;
+            l.unlock();
+            return basalt::GetPortalTaxClerk(user);
         }
         auto it = S().answers.find("GetBsyUser");
         user = it == S().answers.end() ? "admin" : it->second;

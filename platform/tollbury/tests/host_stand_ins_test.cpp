@@ -137,6 +137,64 @@ TEST_F(HostStandIns, UnscriptedPortalAnswersTheCompaniesAndStateFlagTheShellInst
     EXPECT_FALSE(pm->GetStateFlag());
 }
 
+// The portal's tax clerks, which the shell serves from its account service:
+// the unscripted platform manager reads, adds and rewrites them there, passes
+// each answer on, and fails (-1) while the shell has installed nothing.
+TEST_F(HostStandIns, UnscriptedPortalKeepsItsTaxClerksWhereTheShellSaid) {
+    auto pm = Platform();
+    ASSERT_TRUE(pm);
+    struct Restore {
+        ~Restore() { basalt::SetPortalTaxClerks({}); }
+    } restore;
+    std::vector<std::string> clerks;   // user|mobile|name|userCode|address
+    std::string seen;
+    basalt::PortalTaxClerks store;
+    store.get = [&](std::string& user) {
+        if (clerks.empty()) return 1;
+        user = clerks.front().substr(0, clerks.front().find('|'));
+        return 0;
+    };
+    store.add = [&](const std::string& params, const std::string& mobile, const std::string& qyid,
+                    const std::string& userCode, const std::string& userName, std::string& user) {
+        if (mobile.size() != 11) return -4;
+        seen = params + "|" + qyid;
+        user = "U" + std::to_string(clerks.size() + 1);
+        clerks.push_back(user + "|" + mobile + "|" + userName + "|" + userCode + "|");
+        return 0;
+    };
+    store.update = [&](const std::string& user, const std::string& mobile, const std::string& name,
+                       const std::string& userCode, const std::string& address, const std::string& params) {
+        for (auto& c : clerks)
+            if (c.starts_with(user + "|")) {
+                c = user + "|" + mobile + "|" + name + "|" + userCode + "|" + address;
+                seen = params;
+                return 0;
+            }
+        return -2;
+    };
+
+    std::string user = "stale", added = "stale";
+    EXPECT_NE(pm->GetBsyUser(user), 0);
+    EXPECT_EQ(pm->UpdatePortalTaxPerson("U1", "13800138000", "张三", "admin", "", "SyncType=2"), -1);
+    EXPECT_EQ(pm->AddPortalTaxPerson("SyncType=2", "13800138000", "7", "admin", "张三", added), -1);
+    EXPECT_EQ(added, "");
+
+    basalt::SetPortalTaxClerks(store);
+    EXPECT_NE(pm->GetBsyUser(user), 0);
+    EXPECT_EQ(user, "");
+    EXPECT_EQ(pm->AddPortalTaxPerson("SyncType=2", "1380013800", "7", "admin", "张三", added), -4);
+    EXPECT_TRUE(clerks.empty());
+    ASSERT_EQ(pm->AddPortalTaxPerson("SyncType=2", "13800138000", "7", "admin", "张三", added), 0);
+    EXPECT_EQ(added, "U1");
+    EXPECT_EQ(seen, "SyncType=2|7");
+    ASSERT_EQ(pm->GetBsyUser(user), 0);
+    EXPECT_EQ(user, "U1");
+    EXPECT_EQ(pm->UpdatePortalTaxPerson("U1", "13900139000", "李四", "admin", "北京", "SyncType=2;VerifyMobile=2"), 0);
+    EXPECT_EQ(seen, "SyncType=2;VerifyMobile=2");
+    EXPECT_EQ(clerks, std::vector<std::string>{"U1|13900139000|李四|admin|北京"});
+    EXPECT_EQ(pm->UpdatePortalTaxPerson("U9", "13900139000", "李四", "admin", "", ""), -2);
+}
+
 TEST_F(HostStandIns, ScriptedPortalKeepsItsCompanyListThroughAddSwitchUpdateAndDelete) {
     auto script = ScriptedPlatform();
     ASSERT_TRUE(script);

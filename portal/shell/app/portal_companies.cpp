@@ -3,13 +3,76 @@
 
 #include "contracts/values/func_params.h"
 #include "platform/basalt/db.h"
+#include "platform/basalt/log.h"
 #include "platform/basalt/portal_side.h"
+#include "platform/basalt/runtime.h"
+#include "portal/modules/company/company_service.h"
+#include "portal/shell/dllwrap/base_dll.h"
 
 namespace harrowport {
 namespace {
 
 constexpr const char* kPortalConnection = "MainAppCon";
 constexpr const char* kColumns[] = {"QYID", "QYSBH", "QYMC", "XZQHDM", "SSSWJG", "SHXYDM"};
+
+// The module library's company service with the caller's reference; null
+// with the reason in the debug log.
+svc::Ref<keelhub::ICompanyInterface> CompanyService() {
+    TCompanyMgr* mgr = GetCompanyMgr();
+    if (!mgr || !mgr->Load() || !mgr->NewCompanyMgrService) {
+        basalt::WriteDebugLog("[PortalTaxClerks]模块库未提供企业服务：" + (mgr ? mgr->LastError() : std::string()));
+        return {};
+    }
+    using NewService = keelhub::ICompanyInterface* (*)();
+    return svc::Ref<keelhub::ICompanyInterface>::Attach(reinterpret_cast<NewService>(mgr->NewCompanyMgrService)());
+}
+
+// The portal company a new tax clerk belongs to: the one named when the
+// portal has it, else the portal's current company (a sub-application names
+// its own company's number, which the portal does not know).
+std::string ClerkCompany(const std::string& qyid) {
+    std::vector<std::string> companies;
+    std::string message;
+    if (!qyid.empty() && ReadPortalCompanies(companies, message))
+        for (const auto& c : companies)
+            if (portal::GetFuncParamsValue(c, "QYID") == qyid) return qyid;
+    return basalt::GetCurCompanyInfo().companyID;
+}
+
+int GetTaxClerk(std::string& user) {
+    auto service = CompanyService();
+    if (!service) return -1;
+    std::string mobile, name, address, unused;
+    if (service->GetTaxPersonInfo(user, mobile, name, address, unused) != 0 || user.empty()) {
+        user.clear();
+        return 1;
+    }
+    return 0;
+}
+
+int AddTaxClerk(const std::string& params, const std::string& mobile, const std::string& qyid,
+                const std::string& userCode, const std::string& userName, std::string& user) {
+    auto service = CompanyService();
+    auto users = svc::QueryIntf<keelhub::ICompanyUserInterface>(service);
+    if (!users) return -1;
+    std::string answer = params;
+    const int result = users->RegisterTaxPersonUser(mobile, "", userName, userCode, "", ClerkCompany(qyid), answer, user);
+    if (result != 0)
+        basalt::WriteDebugLog("[PortalTaxClerks]新增办税员失败：" + portal::GetFuncParamsValue(answer, "ResultMsgStr"));
+    return result;
+}
+
+int UpdateTaxClerk(const std::string& user, const std::string& mobile, const std::string& name,
+                   const std::string& userCode, const std::string& address, const std::string& params) {
+    auto service = CompanyService();
+    auto users = svc::QueryIntf<keelhub::ICompanyUserInterface>(service);
+    if (!users) return -1;
+    std::string answer = params;
+    const int result = users->ModifyUser(user, mobile, "", name, userCode, address, answer);
+    if (result != 0)
+        basalt::WriteDebugLog("[PortalTaxClerks]修改办税员失败：" + portal::GetFuncParamsValue(answer, "ResultMsgStr"));
+    return result;
+}
 
 }  // namespace
 
@@ -36,6 +99,7 @@ bool ReadPortalCompanies(std::vector<std::string>& companies, std::string& messa
 
 void WirePortalSide() {
     basalt::SetPortalCompaniesReader(ReadPortalCompanies);
+    basalt::SetPortalTaxClerks({GetTaxClerk, AddTaxClerk, UpdateTaxClerk});
     basalt::SetPortalStateFlag(false);
 }
 

@@ -1,5 +1,6 @@
 // The portal's companies as the sub-applications' platform manager hands
-// them on: the company rows of the portal database, one parameter text each.
+// them on: the company rows of the portal database, one parameter text each;
+// and the portal's tax clerks, kept by the module library's company service.
 #pragma once
 #include <string>
 #include <vector>
@@ -11,7 +12,7 @@ namespace harrowport {
 // false with the reason when the table cannot be read.
 bool ReadPortalCompanies(std::vector<std::string>& companies, std::string& message);
 
-// Installs the reader and the portal's state flag into Basalt, where the
+// Installs the reader, the tax clerks and the portal's state flag into Basalt, where the
 // sub-applications' platform manager finds them.
 void WirePortalSide();
 // The main window reached its home page for the first time: the flag goes
