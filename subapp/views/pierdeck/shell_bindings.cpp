@@ -32,6 +32,11 @@ std::string NewInnerMsgId() {
     return text;
 }
 
+FunNavigationSource& NavigationSource() {
+    static FunNavigationSource source;
+    return source;
+}
+
 }  // namespace
 
 bool IncMultiProcWebBrowser(const std::string& url, const std::string& displayParams) {
@@ -41,13 +46,18 @@ bool IncMultiProcWebBrowser(const std::string& url, const std::string& displayPa
     return true;
 }
 
-void* GetFunNavigation(uintptr_t form) {
+svc::Ref<portal::IFunctionNavInterface> GetFunNavigation(uintptr_t form) {
+    if (FunNavigationSource& source = NavigationSource())
+        return svc::Ref<portal::IFunctionNavInterface>::Attach(source(form));
     auto fn = winsys::GetExportAs<GetFunNavigationFn>(winsys::ProgramModule(), "GetFunNavigation");
-    if (!fn) return nullptr;
+    if (!fn) return {};
     void* guide = nullptr;
+    // A new guide comes with one reference, which the holder gives back.
     fn(&guide, reinterpret_cast<void*>(form), nullptr, true);
-    return guide;
+    return svc::Ref<portal::IFunctionNavInterface>::Attach(static_cast<portal::IFunctionNavInterface*>(guide));
 }
+
+void SetFunNavigationSource(FunNavigationSource source) { NavigationSource() = std::move(source); }
 
 intptr_t SendInnerMsg(uint32_t code, std::string& params) {
     const std::string id = NewInnerMsgId();

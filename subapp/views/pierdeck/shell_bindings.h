@@ -5,8 +5,10 @@
 // and its pages) is their caller.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
+#include "contracts/portal/function_nav.h"
 #include "contracts/services/czy_manager.h"
 #include "contracts/services/dkdj_company_manager.h"
 #include "contracts/services/shca_manager.h"
@@ -17,9 +19,13 @@ namespace pierdeck {
 // program has no such export.
 bool IncMultiProcWebBrowser(const std::string& url, const std::string& displayParams);
 
-// The shell's function guide for a form; null when the program has no such
-// export or offers none.
-void* GetFunNavigation(uintptr_t form);
+// A new function guide of the shell for a form, with the one reference the
+// caller holds; empty when the program has no such export or offers none.
+svc::Ref<portal::IFunctionNavInterface> GetFunNavigation(uintptr_t form);
+// A seam for tests, which have no program exporting the guide: the source of
+// the guide in place of the program's export; empty restores the export.
+using FunNavigationSource = std::function<portal::IFunctionNavInterface*(uintptr_t form)>;
+void SetFunNavigationSource(FunNavigationSource source);
 
 // Sends a command to the shell's message centre: the parameter string with
 // a fresh "innnerMsgParamUUID" goes as WM_COPYDATA (data number = code) to

@@ -109,6 +109,9 @@ Tfrm_MainViewer::Tfrm_MainViewer(QWidget* owner) : Tfrm_DKDJCustomForm(owner, vf
     resize(1000, 640);
     setAutoFillBackground(true);
     setPalette(QPalette(Qt::white));
+    // The entry page has no tool bar buttons: the bar takes no room rather
+    // than standing as an empty band over the month.
+    pnlToolBar->hide();
 
     auto* body = new QWidget(pnlClient);
     body->setObjectName(QStringLiteral("pnlMainBody"));
@@ -677,19 +680,38 @@ void Tfrm_MainViewer::StartCompanionTools() {
         // The companion core tools are not part of this installation.
         if (globalvars::GetUserConfig()->ReadUserValue("IITCoreTools", "IITCoreTools_notstart", "0") != "1")
             svcbase::DebugLog("CheckStartIITCoreTools 未找到Pellworth.exe，不启动核心工具。");
-        // The shell's function guide for this view.
-        const std::string guide = winsys::Trim(globalvars::GetSysConfig()->GetDKDJGuidFileName());
-        if (!guide.empty()) {
-            const std::string file = globalvars::GetSubAppInfo()->GetPath() + "Guide\\" + guide;
-            if (!winsys::AsciiLower(guide).ends_with(".xml"))
-                svcbase::LogMessage("向导差异化配置文件名不合法，应为[.xml]文件。DKDJGuidFileName:" + file);
-            else if (!GetFunNavigation(reinterpret_cast<uintptr_t>(this)))
-                svcbase::LogMessage("[ShowDKDJGuid]门户未提供功能引导：" + file);
-        }
+        ShowDKDJGuid();
         std::string params = "enable=1;";
         SendInnerMsg(3074, params);
     } catch (const std::exception& e) {
         svcbase::LogMessage(std::string("[Tfrm_MainViewer.StartCompanionTools]") + e.what());
+    }
+}
+
+void Tfrm_MainViewer::ShowDKDJGuid() {
+    try {
+        guide_ = GetFunNavigation(reinterpret_cast<uintptr_t>(this));
+        const std::string name = winsys::Trim(globalvars::GetSysConfig()->GetDKDJGuidFileName());
+        if (!guide_) {
+            if (!name.empty()) svcbase::LogMessage("[ShowDKDJGuid]门户未提供功能引导：" + name);
+            return;
+        }
+        if (guide_->IsRunning() || name.empty()) return;
+        const std::string folder = globalvars::GetSubAppInfo()->GetPath() + "Guide/";
+        if (!winsys::AsciiLower(name).ends_with(".xml")) {
+            svcbase::LogMessage("向导差异化配置文件名不合法，应为[.xml]文件。DKDJGuidFileName:" + folder + name);
+            return;
+        }
+        // The guide walks over the shell's main frame, the window that holds
+        // this page's tab.
+        guide_->SetTarget(window());
+        if (!guide_->parseConfig(folder, name)) {
+            svcbase::LogMessage("[ShowDKDJGuid]" + guide_->GetLastError());
+            return;
+        }
+        guide_->Start();
+    } catch (const std::exception& e) {
+        svcbase::LogMessage(std::string("[Tfrm_MainViewer.ShowDKDJGuid]") + e.what());
     }
 }
 

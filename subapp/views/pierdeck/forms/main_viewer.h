@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "contracts/portal/function_nav.h"
 #include "subapp/views/framework/base_forms.h"
 #include "subapp/views/pierdeck/forms/flow_cells.h"
 #include "subapp/views/pierdeck/forms/frm_rq.h"
@@ -89,6 +90,9 @@ public:
     void StartWork();
     // 0x0412.
     void StartCompanionTools();
+    // The shell's function guide over the main frame with the guide file the
+    // system configuration names (ShowDKDJGuid).
+    void ShowDKDJGuid();
     // Opens a function by its code (under parent, with the parameters)
     // through the platform manager; on refusal the container's reason is
     // shown. True when it opened.
@@ -127,6 +131,8 @@ private:
     QGridLayout* flowLayout_ = nullptr;
     QGridLayout* newsLayout_ = nullptr;
     bool startWorkDone_ = false, toolsDone_ = false, noticeDone_ = false;
+    // The shell's function guide of this view, held while the view lives.
+    svc::Ref<portal::IFunctionNavInterface> guide_;
 };
 
 // Makes the main view for ShowFrmView (the entry's maker): the form's

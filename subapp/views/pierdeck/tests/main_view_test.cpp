@@ -21,6 +21,7 @@
 #include "contracts/services/sys_config.h"
 #include "contracts/services/user_config.h"
 #include "platform/basalt/frame.h"
+#include "platform/vcl/qt_color.h"
 #include "subapp/services/svcbase/shared_objects.h"
 #include "platform/winsys/window.h"
 #include "portal/kit/kit_skin.h"
@@ -34,6 +35,7 @@
 #include "subapp/views/pierdeck/forms/main_viewer.h"
 #include "subapp/views/pierdeck/main_frame_business.h"
 #include "subapp/views/pierdeck/report_reminders.h"
+#include "subapp/views/pierdeck/shell_bindings.h"
 #include "main_view_fixture.h"
 
 namespace {
@@ -441,8 +443,13 @@ TEST_F(MainViewTest, TheViewShowsTheMonthAndTheSixStepsOfTheMonth) {
     EXPECT_EQ(view->NewsCells().front()->Cell().Title, "税务通知");
     EXPECT_EQ(globalvars::GetSubAppInfo()->GetMainViewHandle(), static_cast<uint32_t>(view->Handle()));
 
+    // The page starts with the month: no empty tool bar band above it.
+    EXPECT_FALSE(view->pnlToolBar->isVisible());
+    EXPECT_EQ(view->pnlClient->geometry().top(), 0);
+
     // The picture shows the month field and the steps' pictures and titles.
     const QImage shot = view->grab().toImage();
+    EXPECT_NE(QColor(shot.pixel(view->width() / 2, 8)), vcl::ToQColor(14215386)) << "an empty band over the month";
     kit::SaveSnapshot(view, Pictures(), "main_view");
     const QImage clerk = view->FlowCells()[3]->Render();
     int coloured = 0;
@@ -505,6 +512,63 @@ TEST_F(MainViewTest, TheSameMonthDoesNothingAndAMonthAboveTheBoundTakesTheBound)
     EXPECT_EQ(Messages(), std::vector<std::string>{"您选择的所得月份[2024年06月]超过当前可用的最大所得月份[2024年03月]。"});
     EXPECT_EQ(view->ShownMonth(), "202403") << "the bound, not the old month";
     EXPECT_EQ(globalvars::GetSBInfo()->GetSDYF(), "202402");
+}
+
+// The shell's function guide as the view meets it: what it was asked, and
+// the references the view holds.
+class RecordingGuide final : public portal::IFunctionNavInterface {
+public:
+    int32_t QueryInterface(std::string_view, void** out) override {
+        *out = nullptr;
+        return svc::E_NOINTERFACE_;
+    }
+    int32_t AddRef() override { return ++refs; }
+    int32_t Release() override { return --refs; }
+    std::string GetLastError() override { return "文件 myGuide.xml 不存在！"; }
+    std::string GetGuideID() override { return {}; }
+    bool IsRunning() override { return started; }
+    void SetTarget(void* control) override { target = control; }
+    bool parseConfig(const std::string& folder, const std::string& fileName) override {
+        loaded = folder + "|" + fileName;
+        return parses;
+    }
+    void Start() override { started = true; }
+    void Stop() override { started = false; }
+    void StartOn(void* control) override {
+        SetTarget(control);
+        Start();
+    }
+    void NextStep() override {}
+    void PriorStep() override {}
+
+    int refs = 0;
+    bool parses = true, started = false;
+    void* target = nullptr;
+    std::string loaded;
+};
+
+// As its start work begins the view runs the guide file the system
+// configuration names, from the sub-application's Guide folder over the
+// window that holds it; a file that does not load leaves the guide stopped.
+// Either way the guide goes back to the shell with the view.
+TEST_F(MainViewTest, TheGuideRunsOverTheWindowHoldingTheViewAndGoesWithIt) {
+    for (bool parses : {true, false}) {
+        RecordingGuide guide;
+        guide.parses = parses;
+        pierdeck::SetFunNavigationSource([&guide](uintptr_t) {
+            guide.AddRef();
+            return &guide;
+        });
+        Show();
+        pierdeck::SetFunNavigationSource({});
+        EXPECT_EQ(guide.loaded, globalvars::GetSubAppInfo()->GetPath() + "Guide/|myGuide.xml") << parses;
+        EXPECT_EQ(guide.target, static_cast<void*>(view->window())) << parses;
+        EXPECT_EQ(guide.started, parses);
+        EXPECT_EQ(guide.refs, 1) << "the view holds the guide";
+        delete view;
+        view = nullptr;
+        EXPECT_EQ(guide.refs, 0) << "the guide is given back with the view";
+    }
 }
 
 TEST_F(MainViewTest, AnEndRequestIsTakenOnlyFromTheSameUserAndClosesTheProgramInOrder) {
