@@ -15,15 +15,25 @@ namespace {
 
 constexpr const char* kPrefix = "CVP1:";
 constexpr size_t kNonce = 12, kTag = 16;
+constexpr const char* kDigestPrefix = "CVD1:";
+// Slow enough that a stolen database does not give its passwords away
+// cheaply, quick enough for a login that checks two forms.
+constexpr int kDigestRounds = 100000;
 
 // The 32-byte key: SHA-256 of the installation's key setting, made on first
 // use. False when there is none and none could be kept.
-bool PasswordKey(unsigned char key[32]) {
-    std::string setting = winsys::ReadKeySetting("PasswordTextKey", "");
+bool KeySetting(const char* name, std::string& setting) {
+    setting = winsys::ReadKeySetting(name, "");
     if (setting.empty()) {
         setting = winsys::NewRandomKey();
-        if (setting.empty() || !winsys::WriteKeySetting("PasswordTextKey", setting)) return false;
+        if (setting.empty() || !winsys::WriteKeySetting(name, setting)) return false;
     }
+    return true;
+}
+
+bool PasswordKey(unsigned char key[32]) {
+    std::string setting;
+    if (!KeySetting("PasswordTextKey", setting)) return false;
     SHA256(reinterpret_cast<const unsigned char*>(setting.data()), setting.size(), key);
     return true;
 }
@@ -92,6 +102,17 @@ std::string DecodeStoredPassword(const std::string& coded) {
     if (EVP_DecryptFinal_ex(ctx.get(), plain.data() + total, &len) != 1) return {};
     total += len;
     return std::string(reinterpret_cast<char*>(plain.data()), total);
+}
+
+std::string DigestLoginPassword(const std::string& password) {
+    std::string salt;
+    if (!KeySetting("LoginPasswordSalt", salt)) return {};
+    std::vector<unsigned char> digest(32);
+    if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()),
+                          reinterpret_cast<const unsigned char*>(salt.data()), static_cast<int>(salt.size()),
+                          kDigestRounds, EVP_sha256(), static_cast<int>(digest.size()), digest.data()) != 1)
+        return {};
+    return kDigestPrefix + Hex(digest);
 }
 
 }  // namespace passtext

@@ -13,4 +13,11 @@ std::string EncodeStoredPassword(const std::string& text);
 // The text Encode made; empty for anything else (another key, a change).
 std::string DecodeStoredPassword(const std::string& coded);
 
+// The stored form of a login password that is checked, never read back:
+// "CVD1:" and the hex of PBKDF2-HMAC-SHA256 over the password with the
+// installation's own salt (Crypt.ini [Keys] LoginPasswordSalt, made on
+// first use). The same password gives the same form in one installation;
+// empty when the salt cannot be had.
+std::string DigestLoginPassword(const std::string& password);
+
 }  // namespace passtext

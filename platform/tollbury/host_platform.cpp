@@ -525,10 +525,13 @@ public:
     }
 
     std::string TransformPassword(const std::string& password) override {
-        std::lock_guard l(S().m);
+        std::unique_lock l(S().m);
         if (!S().on) {
-            Missing("密码转换");
-            return {};
+            l.unlock();
+            // Checked, never read back: a salted slow digest.
+            std::string stored = passtext::DigestLoginPassword(password);
+            if (stored.empty()) Missing("密码转换");
+            return stored;
         }
         // The scripted transform: deterministic and never the password itself.
         uint64_t h = 1469598103934665603ull;

@@ -88,8 +88,6 @@ TEST_F(HostStandIns, UnscriptedPortalWritesFailAndUnbuiltReadsAnswerEmpty) {
     EXPECT_FALSE(pm->WriteCompanyBaseData("1001", "QYMC=x;"));
     std::vector<std::string> companies;
     EXPECT_FALSE(pm->GetPortalCompanies(companies));
-    // A password never comes back unchanged (nor as a stored form made up here).
-    EXPECT_EQ(pm->TransformPassword("secret"), "");
     std::string host, path;
     int port = 0, timeout = 0;
     EXPECT_FALSE(pm->GetAcceptServerAddress("57", host, path, port, timeout));
@@ -475,6 +473,19 @@ TEST_F(HostStandIns, PasswordTextsAreStoredEncipheredAndOnlyTheirOwnCodingDecode
     EXPECT_EQ(pm->DecodePasswordText(pm->EncodePasswordText("")), "");
     // The key is the installation's own, kept in its key settings.
     EXPECT_NE(testkit::ScratchDir::read(dir.file("AppComs/Main/Crypt.ini")).find("PasswordTextKey"), std::string::npos);
+
+    // A login password's stored form: never the password, the same for the
+    // same password, under a salt of the installation's own.
+    const std::string stored = pm->TransformPassword("Wizard2026");
+    EXPECT_EQ(stored.rfind("CVD1:", 0), 0u) << stored;
+    EXPECT_EQ(stored.find("Wizard2026"), std::string::npos);
+    EXPECT_EQ(pm->TransformPassword("Wizard2026"), stored);
+    EXPECT_NE(pm->TransformPassword("Wizard2027"), stored);
+    EXPECT_NE(pm->TransformPassword(""), "");
+    EXPECT_NE(testkit::ScratchDir::read(dir.file("AppComs/Main/Crypt.ini")).find("LoginPasswordSalt"), std::string::npos);
+    testkit::ScratchDir other;
+    winsys::SetInstallRoot(other.path().string());
+    EXPECT_NE(pm->TransformPassword("Wizard2026"), stored) << "another installation has another salt";
     winsys::SetInstallRoot(oldRoot);
 }
 
