@@ -7,7 +7,7 @@
 // the month, as the widgets say and as the screen shows. A step whose
 // function is not configured yet says so. An installation that keeps the
 // sub-application's own company login leads through the registration
-// wizard. Set
+// wizard, then asks for the company's password. Set
 // CORVANE_KEEP_PICTURES to a folder to keep the pictures.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -244,12 +244,17 @@ TEST_F(SubAppOnDisplayTest, OnAFreshInstallationTheClerkRegistersTheCompanyOpens
 // (its system configuration without the portal's login): on the first
 // opening no company is registered, so the registration wizard leads the
 // clerk from the company's number, registered with the tax authority (the
-// fake), to its tax information and the filer. Each step is pictured and
-// checked: the focus in the first field (typing without a click lands
-// there), the picture column and the step band drawn, the window inside
-// the screen with its controls.
+// fake), through its tax information and location, the filer (who becomes
+// the portal's tax clerk), the login password and the automatic backup into
+// the main view. Each step is pictured and checked: the focus in the first
+// field (typing without a click lands there), the picture column and the
+// step band drawn, the window inside the screen with its controls. The next
+// start asks for the company's login password, typed without a click and
+// sent with Return, and opens the main view, with no empty band over the
+// month.
 TEST_F(SubAppOnDisplayTest, WithItsOwnCompanyLoginTheFirstOpeningLeadsTheClerkThroughTheRegistrationWizard) {
     constexpr char kNsrsbh[] = "91110108MA01WIZD7K";
+    constexpr char kCompanyPassword[] = "Wizard2026";
     taxfake::FakeTaxServer server;
     install_.AddSubApp();
     shelltest::SetSubAppSysConfig(install_, "IsLogInByLedgerdock", "0");
@@ -275,7 +280,7 @@ TEST_F(SubAppOnDisplayTest, WithItsOwnCompanyLoginTheFirstOpeningLeadsTheClerkTh
     s = ClickUntil(s.MenuButton("NavigatorChannelBar", "CH-KJSB"), "the withholding channel", [](const WidgetState& st) {
         return st.Window("FrmRegisteCompany") && st.Widget("edtNSRSBH", "FrmRegisteCompany");
     });
-    const char* steps[] = {"frameBaseInfo_STD", "frameTaxInfo", "frameTaxorCollect"};
+    const char* steps[] = {"frameBaseInfo_STD", "frameTaxInfo", "frameTaxorCollect", "framePWDSet", "frameDBBackup"};
     auto checkStep = [&](int i) {
         const WidgetState st = Await("step " + std::to_string(i + 1) + " of the wizard", [&](const WidgetState& w) {
             return w.Widget(steps[i], "FrmRegisteCompany").has_value();
@@ -325,13 +330,87 @@ TEST_F(SubAppOnDisplayTest, WithItsOwnCompanyLoginTheFirstOpeningLeadsTheClerkTh
     next(0);
     // Step 2, the tax information the tax authority answered.
     s = checkStep(1);
+    // Step 2 names where the company is: the portal's region.
+    EXPECT_FALSE(s.Widget("lblSZD", "FrmRegisteCompany")->text.empty()) << "step 2 shows no location";
     next(1);
-    // Step 3, the filer.
+    // Step 3, the filer, who becomes the portal's tax clerk.
     s = checkStep(2);
     TypeInto("FrmRegisteCompany", "edt_XM", "Zhang San");
     TypeInto("FrmRegisteCompany", "edt_SJ", "13800138000");
+    next(2);
+    // Step 4, the login password: off as the installation ships it; the
+    // clerk turns it on and types it twice.
+    s = checkStep(3);
+    s = ClickUntil(s.Widget("chkQDDLMM", "FrmRegisteCompany"), "the login password's check box",
+                   [](const WidgetState& st) {
+                       auto edit = st.Widget("edt_PassWord", "FrmRegisteCompany");
+                       return edit && edit->flag;
+                   });
+    TypeInto("FrmRegisteCompany", "edt_PassWord", kCompanyPassword, true);
+    TypeInto("FrmRegisteCompany", "edt_QRPassWord", kCompanyPassword, true);
+    next(3);
+    // Step 5, the automatic backup, ends the wizard: the main view shows.
+    s = checkStep(4);
+    s = ClickUntil(s.Widget("btnNext", "FrmRegisteCompany"), "the wizard's last button", [](const WidgetState& st) {
+        auto month = st.Widget("qt_spinbox_lineedit", "frm_MainFrame");
+        return !st.Window("FrmRegisteCompany") && st.PageNamed("代扣代缴") &&
+               st.Widget("cellIncomeQuery", "frm_MainFrame") && month && !month->text.empty();
+    });
     // The company registered in step 1 is the tax authority's.
     EXPECT_FALSE(server.JsonRequests("/dkdj/service/J034").empty());
+
+    // The next start asks for the company's login password.
+    s = WidgetState(testkit::ScratchDir::read(state_));
+    ClickOn(s.MenuButton("Sysbar", "ORVIX-CLOSE"), "the close button");
+    ASSERT_FALSE(shelltest::ShellInstall::Wait(pid_, kLongWait).timedOut) << install_.Log();
+    pid_ = -1;
+    StartProgram();
+    s = Await("the login form", [](const WidgetState& st) { return st.Widget("imgbtn_login", "frm_Login").has_value(); });
+    s = ClickUntil(s.Widget("imgbtn_login", "frm_Login"), "the login button", [](const WidgetState& st) {
+        return st.Window("frm_MainFrame") && st.MenuButton("NavigatorChannelBar", "CH-KJSB");
+    });
+    ASSERT_TRUE(install_.WaitForLog("Harrowport.MainFrameHomeShown", kLongWait)) << install_.Log();
+    s = ClickUntil(s.MenuButton("NavigatorChannelBar", "CH-KJSB"), "the withholding channel", [](const WidgetState& st) {
+        return st.Window("FrmDKDJLogin") && st.Widget("btn_Login", "FrmDKDJLogin");
+    });
+    const QRect login = s.Window("FrmDKDJLogin")->rect;
+    EXPECT_TRUE(Inside(screen, login)) << "the login dialog stands outside the screen";
+    EXPECT_TRUE(s.Widget("btn_Close", "FrmDKDJLogin")) << "the login dialog has no close control";
+    const QImage loginShot = Picture("company_login_dialog");
+    // Kept without the window's translucent shadow margin.
+    keepWindow(loginShot,
+               s.Widget("img1", "FrmDKDJLogin")->rect.united(s.Widget("img2", "FrmDKDJLogin")->rect),
+               "company_login_dialog_window");
+    EXPECT_GT(shelltest::CountPixels(loginShot, s.Widget("img1", "FrmDKDJLogin")->rect,
+                                     [](const QColor& c) { return c.blue() > 150 && c.red() < 80; }),
+              login.width() * 40)
+        << "the login dialog's head is not drawn";
+    // The focus stands in the password: typing without a click fills it, and
+    // Return logs in.
+    ASSERT_TRUE(display_.Type(kCompanyPassword));
+    Await("the typed password", [&](const WidgetState& st) {
+        auto f = st.Widget("edt_PassWord", "FrmDKDJLogin");
+        return f && f->text == std::string(std::string(kCompanyPassword).size(), '*');
+    });
+    ASSERT_TRUE(display_.Key("Return"));
+    s = Await("the main view after the company login", [](const WidgetState& st) {
+        auto month = st.Widget("qt_spinbox_lineedit", "frm_MainFrame");
+        return !st.Window("FrmDKDJLogin") && st.PageNamed("代扣代缴") && st.Widget("cellIncomeQuery", "frm_MainFrame") &&
+               month && !month->text.empty();
+    });
+    const QImage view = Picture("wizard_company_main_view");
+    for (const std::string& fault : shelltest::MainViewFaults(s, view)) ADD_FAILURE() << fault;
+    // The page starts with the month: no empty light-green tool bar band
+    // stands over it.
+    const QRect month = s.Widget("lblSDYF", "frm_MainFrame")->rect;
+    EXPECT_LT(shelltest::CountPixels(view, QRect(month.left(), month.top() - 36, 400, 30),
+                                     [](const QColor& c) {
+                                         return std::abs(c.red() - 218) < 4 && std::abs(c.green() - 232) < 4 &&
+                                                std::abs(c.blue() - 216) < 4;
+                                     }),
+              200)
+        << "an empty tool bar band over the month";
+    keepWindow(view, s.Window("frm_MainFrame")->rect, "wizard_company_main_view_window");
 }
 
 }  // namespace
