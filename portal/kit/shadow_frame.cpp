@@ -7,6 +7,7 @@
 #include <array>
 
 #include "platform/vcl/qt_color.h"
+#include "portal/kit/display_compositing.h"
 #include "platform/winsys/log.h"
 
 namespace kit {
@@ -141,7 +142,9 @@ QPoint TFormShadow::ShadowOrigin(int formX, int formY) const {
 }
 
 void TFormShadow::ShowShadow(bool visible) {
-    if (visible && target_ && !shadowBitmap_.isNull()) {
+    // A display that cannot blend would paint the clear band black: no
+    // shadow window there. Asked only when the window is about to appear.
+    if (visible && target_ && !shadowBitmap_.isNull() && (isVisible() || DisplayCanComposite())) {
         show();
         // Directly below the form in the stacking order.
         if (windowHandle() && target_->windowHandle()) target_->raise();

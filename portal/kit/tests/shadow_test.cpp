@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "kit_test_util.h"
+#include "portal/kit/display_compositing.h"
 #include "portal/kit/shadow_frame.h"
 
 using namespace kit;
@@ -206,4 +207,39 @@ TEST(FormShadow, ASecondFormTakesTheHookFromTheFirst) {
     EXPECT_EQ(s.pos(), before);
     b.move(420, 120);
     EXPECT_TRUE(kittest::PumpUntil([&] { return s.pos() == QPoint(b.x() - 16, b.y() - 16); }, 300));
+}
+
+TEST(FormShadow, OffscreenDisplaysComposeAsBefore) {
+    SetCompositingProbe({});
+    EXPECT_TRUE(DisplayCanComposite());
+}
+
+TEST(FormShadow, TheShadowWindowShowsOnlyWhereTheDisplayCanCompositeIt) {
+    // Without a compositor the clear band would be drawn black around the
+    // form: the shadow keeps following the form but its window stays hidden.
+    for (bool composites : {true, false}) {
+        SCOPED_TRACE(composites);
+        int asked = 0;
+        SetCompositingProbe([&] { ++asked; return composites; });
+        QWidget form;
+        form.setGeometry(100, 100, 200, 120);
+        TFormShadow s;
+        s.SetTargetForm(&form);
+        s.SetShadowActive(true);
+        form.show();
+        ASSERT_TRUE(kittest::PumpUntil([&] { return s.ShadowActive() && s.BuiltSize() == QSize(200, 120); }));
+        kittest::PumpUntil([&] { return s.isVisible(); }, 100);
+        EXPECT_EQ(s.isVisible(), composites);
+        EXPECT_GT(asked, 0);
+        const int askedBeforeMove = asked;
+        form.move(150, 130);
+        kittest::PumpUntil([&] { return s.pos() == QPoint(150 - 16, 130 - 16); }, 200);
+        EXPECT_EQ(s.pos(), QPoint(150 - 16, 130 - 16));
+        EXPECT_EQ(s.isVisible(), composites);
+        // A shown shadow does not ask again on every move.
+        if (composites) EXPECT_EQ(asked, askedBeforeMove);
+        form.hide();
+        EXPECT_FALSE(s.isVisible());
+    }
+    SetCompositingProbe({});
 }

@@ -78,6 +78,24 @@ protected:
                                     "_composite.png' >/dev/null 2>&1";
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
     }
+    // Share of black pixels, in percent, in the band of a shadow's width
+    // round the form, where it lies over the main window. A translucent
+    // shadow on a display that cannot blend it shows there as a black frame.
+    static int BlackRoundTheForm(const QImage& shot, const QRect& form, const QRect& under) {
+        const int w = 16;
+        const QRect bands[] = {QRect(form.left() - w, form.top() - w, form.width() + 2 * w, w),
+                               QRect(form.left() - w, form.bottom() + 1, form.width() + 2 * w, w),
+                               QRect(form.left() - w, form.top(), w, form.height()),
+                               QRect(form.right() + 1, form.top(), w, form.height())};
+        int black = 0, all = 0;
+        for (const QRect& b : bands) {
+            const QRect r = b & under & shot.rect();
+            if (r.isEmpty()) continue;
+            black += shelltest::CountPixels(shot, r, [](const QColor& c) { return c.lightness() < 24; });
+            all += r.width() * r.height();
+        }
+        return all ? black * 100 / all : 0;
+    }
     // The pop-up's title strip is drawn in its own red.
     static bool IsPopupTitle(const QColor& c) { return c.red() > 220 && c.green() < 130 && c.blue() < 120; }
 };
@@ -255,6 +273,8 @@ TEST_F(ProgramPeripheryTest, AClerkStartsAnOutsideProgramFromItsListAndOpensTheA
     const QImage list = Picture("outside_program_list");
     KeepComposite("outside_program_list");
     EXPECT_GT(Share(list, s.Window("frm_3rdPartApp")->rect, shelltest::IsLight), 40) << "the list page is drawn";
+    const QRect mainWindow = s.Window("frm_MainFrame") ? s.Window("frm_MainFrame")->rect : list.rect();
+    EXPECT_LT(BlackRoundTheForm(list, s.Window("frm_3rdPartApp")->rect, mainWindow), 20) << "no black frame";
     EXPECT_GT(shelltest::CountPixels(list, s.Widget("lblAppCaption", "frm_3rdPartApp")->rect, shelltest::IsDark), 20)
         << "the program's name is drawn";
     // "运行" starts the program through the container's outside login.
@@ -271,6 +291,7 @@ TEST_F(ProgramPeripheryTest, AClerkStartsAnOutsideProgramFromItsListAndOpensTheA
     const QImage centre = Picture("application_centre");
     KeepComposite("application_centre");
     EXPECT_GT(Share(centre, s.Window("frm_Yyzx")->rect, shelltest::IsLight), 40) << "the centre is drawn";
+    EXPECT_LT(BlackRoundTheForm(centre, s.Window("frm_Yyzx")->rect, mainWindow), 20) << "no black frame";
     ClickUntil(s.Widget("sbtn_Close", "frm_Yyzx"), "the centre's close button",
                [](const WidgetState& st) { return !st.Window("frm_Yyzx"); });
 }

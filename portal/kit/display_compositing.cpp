@@ -1,0 +1,52 @@
+// The compositing question asked of the X server through Qt's connection.
+#include "portal/kit/display_compositing.h"
+
+#include <QGuiApplication>
+#include <cstdlib>
+#include <string>
+
+#include <xcb/xcb.h>
+
+namespace kit {
+
+namespace {
+
+std::function<bool()>& CompositingProbe() {
+    static std::function<bool()> probe;
+    return probe;
+}
+
+bool X11SelectionOwned() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c) return false;
+    // The screen Qt opened: the one DISPLAY names, as Qt reads it.
+    int screen = 0, displayNumber = 0;
+    char* host = nullptr;
+    if (xcb_parse_display(nullptr, &host, &displayNumber, &screen)) std::free(host);
+    const std::string name = "_NET_WM_CM_S" + std::to_string(screen);
+    // Only if it exists: an atom nobody ever interned has no owner either.
+    xcb_intern_atom_reply_t* atom =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, uint16_t(name.size()), name.c_str()), nullptr);
+    if (!atom) return false;
+    const xcb_atom_t a = atom->atom;
+    std::free(atom);
+    if (a == XCB_ATOM_NONE) return false;
+    xcb_get_selection_owner_reply_t* owner =
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, a), nullptr);
+    const bool owned = owner && owner->owner != XCB_WINDOW_NONE;
+    std::free(owner);
+    return owned;
+}
+
+}  // namespace
+
+bool DisplayCanComposite() {
+    if (CompositingProbe()) return CompositingProbe()();
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) return X11SelectionOwned();
+    return true;
+}
+
+void SetCompositingProbe(std::function<bool()> probe) { CompositingProbe() = std::move(probe); }
+
+}  // namespace kit
