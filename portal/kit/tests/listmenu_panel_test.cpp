@@ -296,12 +296,13 @@ TEST(ListMenuPopup, ClickOutsideEndsThePopupAndScrollOptionsAreCopied) {
     popup.SetScrollBarOptions(*source);
     source.reset();
     EXPECT_EQ(popup.ScrollBarOptions().Increment(), 21);
-    QTimer::singleShot(50, [&] {
+    // Timers tied to the test's widgets: they die with them, not fire in a later test.
+    QTimer::singleShot(50, &host, [&] {
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(290, 290), QPointF(290, 290), Qt::LeftButton,
                           Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&host, &press);
     });
-    QTimer::singleShot(2000, [&] { popup.Hide(); });  // safety net
+    QTimer::singleShot(2000, &popup, [&] { popup.Hide(); });  // safety net
     popup.Popup(host.mapToGlobal(QPoint(10, 10)).x(), host.mapToGlobal(QPoint(10, 10)).y());
     EXPECT_FALSE(popup.Shown());
     EXPECT_FALSE(popup.Panel()->isVisible());
