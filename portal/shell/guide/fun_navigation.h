@@ -124,6 +124,9 @@ public:
     void ScrollLines(int n);
     // The drawn picture of the overlay (target-sized).
     const QImage& Frame() const { return frame_; }
+    // Whether the last picture was drawn opaque over a dimmed snapshot of
+    // the covered windows, for a display that cannot blend translucency.
+    bool OpaqueBackdrop() const { return opaqueBackdrop_; }
     // Opens an address of ACOpenWeb; ends the application for
     // ACFinishedAndCloseAPP. The program installs both.
     static void SetWebOpener(std::function<void(const std::string& url, const std::string& params)> opener);
@@ -157,6 +160,9 @@ private:
     void ReattachTarget();
     void ShowOverlay();
     void Draw();
+    // Our own windows under the overlay as they look now, target-sized:
+    // the target's window and the ones stacked over it.
+    QImage CoveredWindows() const;
     void LayoutText(const QRect& contentRect);
     void PlaceArrow(int tw, int th);
     void PlaceMessageBox();
@@ -206,6 +212,8 @@ private:
     bool dragging_ = false;
     QTimer repeat_;
     QImage frame_;
+    bool opaqueBackdrop_ = false;
+    QImage backdrop_;
 };
 
 class TFunNavigationEx : public TFunNavigation {

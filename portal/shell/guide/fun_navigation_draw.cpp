@@ -12,6 +12,7 @@
 
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
+#include "portal/kit/display_compositing.h"
 #include "portal/shell/guide/fun_navigation.h"
 
 namespace harrowport::guide {
@@ -317,7 +318,17 @@ void TFunNavigation::Draw() {
     if (!running_ || targetRect_.isEmpty()) return;
     const QSize size = targetRect_.size();
     QImage img(size, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
+    // Without compositing the window's alpha is ignored and the see-through
+    // mask would show black: the picture then carries what it covers.
+    // The snapshot is taken again when the layout changes, not for a hover.
+    opaqueBackdrop_ = !kit::DisplayCanComposite();
+    if (opaqueBackdrop_) {
+        if (layoutDirty_ || backdrop_.size() != size) backdrop_ = CoveredWindows();
+        img = backdrop_;
+    } else {
+        backdrop_ = QImage();
+        img.fill(Qt::transparent);
+    }
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
@@ -392,6 +403,28 @@ void TFunNavigation::Draw() {
     if (hasHl && hlp.AlphaBlend < 255) region -= QRegion(highlight_);
     setMask(region);
     update();
+}
+
+QImage TFunNavigation::CoveredWindows() const {
+    QImage img(targetRect_.size(), QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::black);
+    if (!target_) return img;
+    QWidget* base = target_->window();
+    // The target's window first, then our windows that stay over it (its
+    // dialogs and tool windows); the overlay itself is left out.
+    std::vector<QWidget*> windows{base};
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == base || w == this || !w->isVisible() || w->isMinimized()) continue;
+        if (!QRect(w->mapToGlobal(QPoint(0, 0)), w->size()).intersects(targetRect_)) continue;
+        const QWindow* h = w->windowHandle();
+        bool over = w->parentWidget() && w->parentWidget()->window() == base;
+        for (const QWindow* t = h ? h->transientParent() : nullptr; t && !over; t = t->transientParent())
+            over = t == base->windowHandle();
+        if (over) windows.push_back(w);
+    }
+    QPainter p(&img);
+    for (QWidget* w : windows) p.drawPixmap(w->mapToGlobal(QPoint(0, 0)) - targetRect_.topLeft(), w->grab());
+    return img;
 }
 
 void TFunNavigation::paintEvent(QPaintEvent*) {

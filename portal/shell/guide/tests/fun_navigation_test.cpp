@@ -11,6 +11,7 @@
 
 #include "platform/orvixlib/orvix_state.h"
 #include "platform/winsys/ini_file.h"
+#include "portal/kit/display_compositing.h"
 #include "portal/shell/guide/fun_navigation.h"
 #include "portal/shell/guide/tests/guide_fixture.h"
 
@@ -286,6 +287,81 @@ TEST_F(FunNavigationTest, InDebugModeTheAuthoringAidNamesControlsAndReloadsTheGu
     EXPECT_TRUE(aid->memLog->toPlainText().contains(QStringLiteral("清除失败！")));
     aid->btnClearLog->click();
     EXPECT_TRUE(aid->memLog->toPlainText().isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// Puts the display's compositing answer back after a test forces it.
+struct ForcedCompositing {
+    explicit ForcedCompositing(bool composited) {
+        kit::SetCompositingProbe([composited] { return composited; });
+    }
+    ~ForcedCompositing() { kit::SetCompositingProbe({}); }
+};
+
+TEST_F(FunNavigationTest, WithoutCompositingThePictureShowsTheCoveredWindowDimmed) {
+    // A bright, known colour over the whole target so its dimmed pixels can
+    // be told from black.
+    QPalette pal = form_.palette();
+    pal.setColor(QPalette::Window, QColor(240, 200, 40));
+    form_.setPalette(pal);
+    form_.setAutoFillBackground(true);
+    ASSERT_TRUE(Load(kThreeSteps));
+    ForcedCompositing plain(false);
+    nav_->StartOn(&form_);
+    ASSERT_TRUE(nav_->OpaqueBackdrop());
+    const QImage& f = nav_->Frame();
+    ASSERT_EQ(f.size(), QSize(800, 600));
+    const QRgb c = f.pixel(10, 10);
+    // Opaque, darker than the form, and still its colour: not black.
+    EXPECT_EQ(qAlpha(c), 255);
+    EXPECT_LT(qRed(c), 240);
+    EXPECT_GT(qRed(c), 20);
+    EXPECT_GT(qRed(c), qBlue(c) + 10);
+    // The highlighted button is drawn there too, under the hole's own shade.
+    const QRect hl = nav_->HighlightRect();
+    EXPECT_EQ(qAlpha(f.pixel(hl.center())), 255);
+    // A hover redraw reuses the snapshot and keeps the picture.
+    nav_->Refresh();
+    EXPECT_EQ(nav_->Frame().pixel(10, 10), c);
+}
+
+TEST_F(FunNavigationTest, WithCompositingThePictureStaysTranslucent) {
+    ASSERT_TRUE(Load(kThreeSteps));
+    ForcedCompositing composited(true);
+    nav_->StartOn(&form_);
+    EXPECT_FALSE(nav_->OpaqueBackdrop());
+    const QRgb c = nav_->Frame().pixel(10, 10);
+    EXPECT_GT(qAlpha(c), 60);
+    EXPECT_LT(qAlpha(c), 255);
+}
+
+TEST_F(FunNavigationTest, ADialogOverTheTargetIsInTheSnapshotAndOtherWindowsAreNot) {
+    ASSERT_TRUE(Load(kThreeSteps));
+    QWidget dialog(&form_, Qt::Dialog);
+    dialog.setGeometry(100, 90, 120, 80);
+    QPalette pal = dialog.palette();
+    pal.setColor(QPalette::Window, QColor(0, 220, 0));
+    dialog.setPalette(pal);
+    dialog.setAutoFillBackground(true);
+    dialog.show();
+    QWidget stranger;
+    stranger.setGeometry(400, 90, 120, 80);
+    pal.setColor(QPalette::Window, QColor(0, 0, 230));
+    stranger.setPalette(pal);
+    stranger.setAutoFillBackground(true);
+    stranger.show();
+    QApplication::processEvents();
+    ForcedCompositing plain(false);
+    nav_->StartOn(&form_);
+    const QImage& f = nav_->Frame();
+    const QPoint origin = nav_->TargetRect().topLeft();
+    const QRgb inDialog = f.pixel(dialog.mapToGlobal(QPoint(60, 40)) - origin);
+    EXPECT_GT(qGreen(inDialog), qRed(inDialog) + 10);
+    const QRgb underStranger = f.pixel(stranger.mapToGlobal(QPoint(60, 40)) - origin);
+    EXPECT_LE(qBlue(underStranger), qRed(underStranger) + 10);
 }
 
 }  // namespace
