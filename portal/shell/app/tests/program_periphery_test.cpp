@@ -100,7 +100,7 @@ protected:
     static bool IsPopupTitle(const QColor& c) { return c.red() > 220 && c.green() < 130 && c.blue() < 120; }
 };
 
-// A guide over the home page: a mask over the window, a message box with
+// A guide over the home page: a mask dimming the window, a message box with
 // the step's title, the window's banner seen through the highlight, and
 // the finish button at the window's top right.
 constexpr char kHomeGuide[] = R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -127,9 +127,15 @@ TEST_F(ProgramPeripheryTest, TheHomeFunctionsGuideShowsOverTheMainWindowAndEndsW
     const QRect main = s.Window("frm_MainFrame")->rect;
     EXPECT_EQ(s.Window("TFunNavigation")->rect, main) << "the overlay lies exactly over the window";
     const QImage shot = Picture("function_guide_overlay");
-    // The mask darkens the window; the message box stands out light.
-    EXPECT_GT(Share(shot, main, shelltest::IsDark), 30) << "the mask";
+    // The message box stands out light. The mask dims the window without
+    // hiding it, on this display without compositing too: the lower right
+    // of the window, away from the highlight and the box, is neither light
+    // nor black.
     EXPECT_GT(Share(shot, main, shelltest::IsLight), 3) << "the message box";
+    const QRect quarter(main.center(), main.bottomRight() - QPoint(8, 8));
+    EXPECT_LT(Share(shot, quarter, shelltest::IsLight), 1) << "the mask";
+    EXPECT_LT(Share(shot, quarter, [](const QColor& c) { return c.red() + c.green() + c.blue() < 45; }), 50)
+        << "the window under the mask";
     // The finish button ends the guide for good.
     ASSERT_TRUE(display_.Click(main.right() - 48, main.top() + 26));
     Await("the guide gone", [](const WidgetState& st) { return !st.Window("TFunNavigation"); });
