@@ -1,0 +1,209 @@
+// The simple-mode entry view, offscreen: opened through its export with its
+// handle answered, the first load's questions (import wizard, zero wages),
+// the month totals and paging, search, delete and month clearing, the
+// declared month's lock and the declaration type in the header.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <cstdlib>
+#include <memory>
+
+#include "contracts/values/func_params.h"
+#include "subapp/views/sheafview/incomemodes/income_jysb.h"
+#include "subapp/views/sheafview/incomemodes/tests/modes_fixture.h"
+#include "subapp/views/sheafview/show_routine.h"
+
+namespace {
+
+using namespace sheafview::incomemodes;
+
+constexpr const char* kWizardQuestion =
+    "question|您本月[2024年02月]还没有生成过正常工资薪金明细数据，\r\n需要使用自动导入正常工资薪金数据向导吗？|7";
+
+class SimpleModeTest : public modestest::ModesTest {
+protected:
+    void SetUp() override {
+        ModesTest::SetUp();
+        if (HasFatalFailure()) return;
+        AddPerson("P1", "110101199001011237", "张三", "001");
+        AddPerson("P2", "110101199002021230", "李四", "002");
+        ReloadPersons();
+    }
+    void TearDown() override {
+        delete view;
+        view = nullptr;
+        ModesTest::TearDown();
+    }
+    TFrmIncomeJYSB* Open() {
+        const std::string params = "MainFrameHandle=0;FunCode=101-02-00-00-00;";
+        buffer.assign(sheafview::kShowParamsSize, 0);
+        std::copy(params.begin(), params.end(), buffer.begin());
+        char* p = buffer.data();
+        ShowSimpleModeView(0, 0, &p);
+        view = SimpleModeView();
+        if (!view) return nullptr;
+        view->resize(1300, 700);
+        view->show();
+        modestest::WaitFor([this] { return !view->tmInitSystem->isActive() && view->isEnabled() && view->Grid() &&
+                                view->Grid()->Columns.Count() > 0; });
+        modestest::WaitFor([] { return false; }, 50);
+        return view;
+    }
+    int Rows() { return Count("SELECT COUNT(*) FROM ZCGZXJMXB WHERE SDYF = '202402'"); }
+
+    std::vector<char> buffer;
+    TFrmIncomeJYSB* view = nullptr;
+};
+
+TEST_F(SimpleModeTest, AnEmptyMonthOffersTheWizardThenZeroWagesForTheRegisteredPersons) {
+    (*ui)->QueueAnswer(svc::kAnswerNo);    // no wizard
+    (*ui)->QueueAnswer(svc::kAnswerYes);   // zero wages
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(portal::GetFuncParamsValue(buffer.data(), "UI_HANDLE"), std::to_string(view->Handle()));
+    EXPECT_EQ(view->FuncCode, "57101-02-00-00-00");
+    EXPECT_TRUE(WasShown(kWizardQuestion)) << ::testing::PrintToString(Said());
+    EXPECT_TRUE(WasShown("question|尚有[2]名员工没有工资信息。\r\n系统将为他们生成零工资信息，是否继续？|6"));
+    EXPECT_EQ(Rows(), 2);
+    EXPECT_TRUE(WasShown("message|系统已根据人员登记信息生成了[202402]月份的工资薪金数据，请检查！"));
+    EXPECT_EQ(view->lblRS->text().toStdString(), "2人");
+    EXPECT_EQ(view->lblPageRecCount->text().toStdString(), "共2条记录");
+    EXPECT_EQ(view->lblSDYF->text().toStdString(), "2024年02月");
+    EXPECT_EQ(view->lblSBLX->text().toStdString(), "正常申报");
+    EXPECT_FALSE(view->btnCXGZ->isVisible());
+}
+
+TEST_F(SimpleModeTest, LoadedRowsShowTotalsAndSearchAndDeleteWork) {
+    Income("ZCGZXJMXB", "W1", "P1", "0101", "8000");
+    Income("ZCGZXJMXB", "W2", "P2", "0101", "9000");
+    ASSERT_TRUE(Open());
+    EXPECT_FALSE(WasShown(kWizardQuestion));
+    EXPECT_EQ(view->Grid()->DataList.size(), 2u);
+    EXPECT_EQ(view->lblSRZE->text().toStdString(), "17000.00元");
+    EXPECT_TRUE(view->btnDelete->isEnabled());
+    EXPECT_TRUE(view->miMonthDelete->isEnabled());
+    // Search by name.
+    view->btnSearchShowClick();
+    EXPECT_EQ(view->btnSearchShow->Caption().toStdString(), "收折查询条件");
+    view->edtXM->setText(QStringLiteral("李四"));
+    view->btnSearch->OnClick(view->btnSearch);
+    ASSERT_EQ(view->Grid()->DataList.size(), 1u);
+    // Delete the one row shown.
+    viewfw::TVSTStringTree* tree = view->Grid()->vstMain();
+    tree->SetFocusedNode(tree->VisibleRow(0));
+    tree->SetSelected(tree->VisibleRow(0), true);
+    (*ui)->ClearShown();
+    (*ui)->QueueAnswer(svc::kAnswerYes);
+    view->DoDeleteData();
+    EXPECT_TRUE(WasShown("question|确认要删除[李四]这条信息？|6")) << ::testing::PrintToString(Said());
+    EXPECT_EQ(Rows(), 1);
+    EXPECT_EQ(view->Grid()->DataList.size(), 0u);
+    // Clearing the search finds the other row again; the whole month goes.
+    view->btnClearClick();
+    view->btnSearch->OnClick(view->btnSearch);
+    EXPECT_EQ(view->Grid()->DataList.size(), 1u);
+    (*ui)->QueueAnswer(svc::kAnswerYes);
+    view->MonthDelete();
+    EXPECT_EQ(Rows(), 0);
+    EXPECT_TRUE(WasShown("message|2024年02月的正常薪金明细数据删除成功！"));
+    EXPECT_EQ(view->lblPageRecCount->text().toStdString(), "共0条记录");
+    EXPECT_FALSE(view->btnDelete->isEnabled());
+}
+
+TEST_F(SimpleModeTest, ADeclaredMonthIsReadOnly) {
+    Income("ZCGZXJMXB", "W1", "P1", "0101", "8000");
+    LockMonth();
+    ASSERT_TRUE(Open());
+    EXPECT_TRUE(view->Locked());
+    EXPECT_TRUE(WasShown("message|您本月[202402]数据已经申报，不能修改明细数据！"));
+    for (QWidget* w : {static_cast<QWidget*>(view->btnAdd), static_cast<QWidget*>(view->btnEdit),
+                       static_cast<QWidget*>(view->btnDelete), static_cast<QWidget*>(view->btnCopy),
+                       static_cast<QWidget*>(view->btnImport)})
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    for (QAction* a : {view->miEditCol, view->miMonthDelete, view->miZeroIncome}) EXPECT_FALSE(a->isEnabled());
+    EXPECT_FALSE(view->Grid()->Editable);
+    // No zero-wage offer and no wizard for a locked month.
+    EXPECT_FALSE(WasSaidStart("question|尚有["));
+    (*ui)->ClearShown();
+    EXPECT_FALSE(view->DoImport());
+    EXPECT_EQ(Said(), (std::vector<std::string>{"message|本发放月份的数据已经正常申报，不能再导入数据！"}));
+}
+
+TEST_F(SimpleModeTest, ACorrectionShowsItsTypeAndTheCancelButton) {
+    Income("ZCGZXJMXB", "W1", "P1", "0101", "8000");
+    Exec("INSERT INTO SBZB(KJYWRID, SDYF, KJYF, BBLB, CBBZ, SBBZ, SBLX, SBCS) VALUES(7, '202402', '202402', "
+         "'SB0603', 0, 1, 1, 1)");
+    globalvars::GetSBInfo()->RefreshDeclareInfos();
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(view->lblSBLX->text().toStdString(), "更正申报");
+    EXPECT_TRUE(view->btnCXGZ->isVisible());
+}
+
+TEST_F(SimpleModeTest, HelpPagesToggleTheSidePanel) {
+    Income("ZCGZXJMXB", "W1", "P1", "0101", "8000");
+    ASSERT_TRUE(Open());
+    view->ShowYWZY();
+    EXPECT_EQ(view->HelpShown(), 1);
+    EXPECT_TRUE(view->plovapnlHideShow->isVisible());
+    view->ShowCJWT();
+    EXPECT_EQ(view->HelpShown(), 2);
+    view->ShowCJWT();
+    EXPECT_EQ(view->HelpShown(), 0);
+    EXPECT_FALSE(view->plovapnlHideShow->isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SimpleModeTest, AddAndEditOpenTheNormalWageEditDialog) {
+    Income("ZCGZXJMXB", "W1", "P1", "0101", "8000");
+    ASSERT_TRUE(Open());
+    std::string title;
+    auto closeDialog = [&title](QWidget* w) {
+        title = w->windowTitle().toStdString();
+        static_cast<QDialog*>(w)->reject();
+    };
+    modestest::OnModal("sheafview::TFrmIncomeEditBase", closeDialog);
+    view->AddData();
+    EXPECT_TRUE(title.size() > 7 && title.substr(title.size() - 7) == " 新增") << title;
+    // Editing the focused row; nothing is changed by cancelling.
+    viewfw::TVSTStringTree* tree = view->Grid()->vstMain();
+    tree->SetFocusedNode(tree->VisibleRow(0));
+    tree->SetSelected(tree->VisibleRow(0), true);
+    title.clear();
+    modestest::OnModal("sheafview::TFrmIncomeEditBase", closeDialog);
+    view->ModifyData();
+    EXPECT_FALSE(title.empty());
+    EXPECT_EQ(Rows(), 1);
+    EXPECT_EQ(Scalar("SELECT SRE FROM ZCGZXJMXB WHERE WYID = 'W1'"), "8000");
+}
+
+}  // namespace
+
+namespace {
+
+// The view as drawn: the header, the totals and the rows of the grid. Set
+// CORVANE_KEEP_PICTURES to a folder to keep the picture.
+TEST_F(SimpleModeTest, PictureShowsTheHeaderTotalsAndRows) {
+    Income("ZCGZXJMXB", "W1", "P1", "0101", "8000");
+    Income("ZCGZXJMXB", "W2", "P2", "0101", "9000");
+    ASSERT_TRUE(Open());
+    const QImage shot = view->grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    if (const char* keep = std::getenv("CORVANE_KEEP_PICTURES"); keep && *keep)
+        shot.save(QString::fromUtf8(keep) + QStringLiteral("/income_simple_mode.png"));
+    auto dark = [&shot](const QRect& r) {
+        int n = 0;
+        for (int y = std::max(0, r.top()); y <= std::min(shot.height() - 1, r.bottom()); ++y)
+            for (int x = std::max(0, r.left()); x <= std::min(shot.width() - 1, r.right()); ++x)
+                if (QColor(shot.pixel(x, y)).lightness() < 100) ++n;
+        return n;
+    };
+    EXPECT_GT(dark(view->lblBBInfo->geometry()), 30) << "no header text";
+    EXPECT_GT(dark(view->lblSRZE->geometry()), 10) << "no total";
+    const QRect grid = view->plovapnlMain->geometry();
+    // Below the header row of the grid: the two rows' texts.
+    EXPECT_GT(dark(QRect(grid.left(), grid.top() + 30, grid.width(), 60)), 100) << "the grid shows no row";
+}
+
+}  // namespace

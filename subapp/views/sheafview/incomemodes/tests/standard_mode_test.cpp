@@ -1,0 +1,220 @@
+// The standard-mode entry view, offscreen: opened through its export with
+// its handle answered, the overview of the shown forms with their state and
+// the grand totals, the management tree's rules, the remove and clear
+// actions, the fill action's function and the fiscal payroll button's
+// region rule.
+#include <gtest/gtest.h>
+
+#include <QToolButton>
+#include <QTreeWidgetItemIterator>
+#include <memory>
+
+#include "contracts/values/func_params.h"
+#include "subapp/views/sheafview/incomemodes/income_bzsb.h"
+#include "subapp/views/sheafview/incomemodes/tests/modes_fixture.h"
+#include "subapp/views/sheafview/show_routine.h"
+
+namespace {
+
+using namespace sheafview::incomemodes;
+
+class StandardModeTest : public modestest::ModesTest {
+protected:
+    void SetUp() override {
+        ModesTest::SetUp();
+        if (HasFatalFailure()) return;
+        AddPerson("P1", "110101199001011237", "张三", "001");
+        AddPerson("P2", "110101199002021230", "李四", "002");
+        ReloadPersons();
+    }
+    void TearDown() override {
+        delete view;
+        view = nullptr;
+        ModesTest::TearDown();
+    }
+    // The view as its export makes it; the buffer keeps the answer.
+    TFrmIncomeBZSB* Open() {
+        const std::string params = "MainFrameHandle=0;funccode=101-02-01-00-00;";
+        buffer.assign(sheafview::kShowParamsSize, 0);
+        std::copy(params.begin(), params.end(), buffer.begin());
+        char* p = buffer.data();
+        ShowStandardModeView(0, 0, &p);
+        view = StandardModeView();
+        if (!view) return nullptr;
+        view->resize(1200, 700);
+        view->show();
+        modestest::WaitFor([this] { return !view->tmrShowInfo->isActive(); });
+        return view;
+    }
+    QTreeWidgetItem* Row(const char* name) {
+        auto found = view->VSTShowInfo->findItems(QString::fromUtf8(name), Qt::MatchExactly | Qt::MatchRecursive, 0);
+        return found.isEmpty() ? nullptr : found.front();
+    }
+    QTreeWidgetItem* Node(const char* name) {
+        auto found = view->VSTSDXM->findItems(QString::fromUtf8(name), Qt::MatchExactly | Qt::MatchRecursive, 0);
+        return found.isEmpty() ? nullptr : found.front();
+    }
+    QToolButton* Action(const char* row, const char* name) {
+        QWidget* cell = view->VSTShowInfo->itemWidget(Row(row), 6);
+        return cell ? cell->findChild<QToolButton*>(QString::fromUtf8(name)) : nullptr;
+    }
+    void Enable(const char* name, bool on) {
+        auto categories = svcbase::GetReportFillModeManager()->GetCategory();
+        for (int c = 0; c < categories->GetCount(); ++c) {
+            auto reports = categories->GetCategory(c)->GetReportItems();
+            const int i = reports->IndexOfName(name);
+            if (i >= 0) reports->GetReport(i)->SetEnable(on);
+        }
+    }
+
+    std::string Dump() {
+        std::string out;
+        for (QTreeWidgetItemIterator it(view->VSTShowInfo); *it; ++it) out += (*it)->text(0).toStdString() + "|";
+        out += " / ";
+        for (QTreeWidgetItemIterator it(view->VSTSDXM); *it; ++it) out += (*it)->text(0).toStdString() + "|";
+        return out;
+    }
+    std::vector<char> buffer;
+    TFrmIncomeBZSB* view = nullptr;
+};
+
+TEST_F(StandardModeTest, ExportAnswersTheViewsHandleAndTheOverviewShowsTheShownForms) {
+    Income("ZCGZXJMXB", "W1", "P1", "0101", "8000");
+    Income("ZCGZXJMXB", "W2", "P2", "0101", "2000");
+    Enable("全年一次性奖金收入", true);
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(portal::GetFuncParamsValue(buffer.data(), "UI_HANDLE"), std::to_string(view->Handle()));
+    EXPECT_EQ(view->lblSDYF->text().toStdString(), "2024年02月");
+    // The wage category has two shown forms: a category row with children.
+    QTreeWidgetItem* category = Row("工资、薪金所得");
+    ASSERT_TRUE(category);
+    EXPECT_EQ(category->text(1).toStdString(), "----");
+    EXPECT_EQ(category->childCount(), 2);
+    QTreeWidgetItem* wages = Row("正常工资薪金");
+    ASSERT_TRUE(wages) << Dump();
+    EXPECT_EQ(wages->text(1).toStdString(), "已填写");
+    EXPECT_EQ(wages->text(2).toStdString(), "2");
+    EXPECT_EQ(wages->text(3).toStdString(), "10000.00");
+    QTreeWidgetItem* bonus = Row("全年一次性奖金收入");
+    ASSERT_TRUE(bonus);
+    EXPECT_EQ(bonus->text(1).toStdString(), "未填写");
+    EXPECT_TRUE(bonus->text(2).isEmpty());
+    // Hidden forms are not listed.
+    EXPECT_FALSE(Row("稿酬所得"));
+    // Actions: fill always, clear with data, remove unless mandatory.
+    EXPECT_TRUE(Action("正常工资薪金", "imgAdd"));
+    EXPECT_TRUE(Action("正常工资薪金", "imgClear"));
+    EXPECT_FALSE(Action("正常工资薪金", "imgDelete"));
+    EXPECT_FALSE(Action("全年一次性奖金收入", "imgClear"));
+    EXPECT_TRUE(Action("全年一次性奖金收入", "imgDelete"));
+    EXPECT_EQ(view->lblSRZE->text().toStdString(), "10000.00");
+    EXPECT_EQ(view->People, 2);
+}
+
+TEST_F(StandardModeTest, NormalWageFormCannotBeUncheckedOrRemoved) {
+    ASSERT_TRUE(Open());
+    QTreeWidgetItem* node = Node("正常工资薪金");
+    ASSERT_TRUE(node) << Dump();
+    auto* item = TFrmIncomeBZSB::ItemOf(node);
+    ASSERT_TRUE(item);
+    // Unchecking it under its category is undone.
+    if (node->flags() & Qt::ItemIsUserCheckable) {
+        node->setCheckState(0, Qt::Unchecked);
+        EXPECT_EQ(node->checkState(0), Qt::Checked);
+    }
+    EXPECT_TRUE(item->GetEnable());
+    EXPECT_TRUE(Row("正常工资薪金"));
+    view->DoDeleteAction(item);
+    EXPECT_EQ(Said(), (std::vector<std::string>{"message|[正常工资薪金]项目不允许删除。"}));
+    EXPECT_TRUE(item->GetEnable());
+}
+
+TEST_F(StandardModeTest, HidingAFilledFormAsksOncePerOperationAndNoKeepsItShown) {
+    Enable("全年一次性奖金收入", true);
+    Enable("外籍人员数月奖金", true);
+    Income("QNYCXSR", "B1", "P1", "0103", "5000");
+    Income("WZSGRSYJJB", "F1", "P2", "0104", "5000");
+    ASSERT_TRUE(Open());
+    QTreeWidgetItem* bonus = Node("全年一次性奖金收入");
+    QTreeWidgetItem* foreign = Node("外籍人员数月奖金");
+    ASSERT_TRUE(bonus && foreign);
+    view->ManagementTreeClicked();
+    (*ui)->QueueAnswer(svc::kAnswerNo);
+    bonus->setCheckState(0, Qt::Unchecked);
+    EXPECT_EQ(bonus->checkState(0), Qt::Checked);
+    EXPECT_TRUE(TFrmIncomeBZSB::ItemOf(bonus)->GetEnable());
+    // The same operation takes the same answer without asking again.
+    foreign->setCheckState(0, Qt::Unchecked);
+    EXPECT_EQ(foreign->checkState(0), Qt::Checked);
+    int asked = 0;
+    for (const std::string& s : Said()) asked += s.rfind("question|当前所得项目本月已填写申报数据，确认隐藏表单？", 0) == 0;
+    EXPECT_EQ(asked, 1);
+    // A new click asks again; yes hides the form and the overview drops it.
+    view->ManagementTreeClicked();
+    (*ui)->QueueAnswer(svc::kAnswerYes);
+    bonus->setCheckState(0, Qt::Unchecked);
+    EXPECT_EQ(bonus->checkState(0), Qt::Unchecked);
+    EXPECT_FALSE(TFrmIncomeBZSB::ItemOf(bonus)->GetEnable());
+    EXPECT_FALSE(Row("全年一次性奖金收入"));
+}
+
+TEST_F(StandardModeTest, UncheckingACategoryHidesItsOptionalFormsWithoutAskingAndStaysMixed) {
+    Enable("全年一次性奖金收入", true);
+    Income("QNYCXSR", "B1", "P1", "0103", "5000");
+    ASSERT_TRUE(Open());
+    QTreeWidgetItem* category = Node("工资、薪金所得");
+    ASSERT_TRUE(category);
+    category->setCheckState(0, Qt::Unchecked);
+    EXPECT_TRUE(Said().empty()) << ::testing::PrintToString(Said());
+    EXPECT_FALSE(TFrmIncomeBZSB::ItemOf(Node("全年一次性奖金收入"))->GetEnable());
+    EXPECT_TRUE(TFrmIncomeBZSB::ItemOf(Node("正常工资薪金"))->GetEnable());
+    EXPECT_EQ(category->checkState(0), Qt::PartiallyChecked);
+}
+
+TEST_F(StandardModeTest, RemovingAFormOfADeclaredMonthIsRefused) {
+    Enable("全年一次性奖金收入", true);
+    LockMonth();
+    ASSERT_TRUE(Open());
+    auto* bonus = TFrmIncomeBZSB::ItemOf(Row("全年一次性奖金收入"));
+    ASSERT_TRUE(bonus);
+    view->DoDeleteAction(bonus);
+    view->DoClearAction(bonus);
+    EXPECT_EQ(Said(), (std::vector<std::string>{"message|您本月[202402]数据已经申报，不能删除数据！",
+                                                "message|您本月[202402]数据已经申报，不能清空数据！"}));
+    EXPECT_TRUE(bonus->GetEnable());
+}
+
+TEST_F(StandardModeTest, ClearingAFormDeletesTheMonthsRowsAndRefreshesTheTotals) {
+    Income("ZCGZXJMXB", "W1", "P1", "0101", "8000");
+    ASSERT_TRUE(Open());
+    auto* wages = TFrmIncomeBZSB::ItemOf(Row("正常工资薪金"));
+    (*ui)->QueueAnswer(svc::kAnswerYes);
+    view->DoClearAction(wages);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM ZCGZXJMXB WHERE SDYF = '202402'"), 0);
+    EXPECT_EQ(view->lblSRZE->text().toStdString(), "0.00");
+    EXPECT_EQ(Row("正常工资薪金")->text(1).toStdString(), "未填写");
+}
+
+TEST_F(StandardModeTest, FillOpensTheFormsFunctionWithThisWindowAsHandle) {
+    ASSERT_TRUE(Open());
+    (*platform)->SetAnswer("OpenFunction:57101-02-01-01-00", "");
+    view->DoFillAction(TFrmIncomeBZSB::ItemOf(Row("正常工资薪金")));
+    const std::string call = "OpenFunction|57101-02-01-01-00|Handle=" + std::to_string(view->Handle());
+    const auto calls = (*platform)->Calls();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), call), calls.end()) << ::testing::PrintToString(calls);
+    // An income window gone refreshes the totals.
+    Income("ZCGZXJMXB", "W1", "P1", "0101", "8000");
+    svcbase::GetTaxService()->GetTaxZCGZXJManager()->ResetManager();
+    winsys::SendMessage(view->Handle(), kIncomeWindowGoneMsg, 0, 0);
+    EXPECT_EQ(view->lblSRZE->text().toStdString(), "8000.00");
+}
+
+TEST_F(StandardModeTest, TaxAlreadyPaidOfRegion45IsRefusedFrom2016On) {
+    ASSERT_TRUE(Open());
+    (*platform)->SetAnswer("GetRegionCode", "450100");
+    view->btnCZTFYJSEClick();
+    EXPECT_EQ(Said(), (std::vector<std::string>{"message|财政统发功能仅限于税款所属期为2016年1月1日前由财政部门已经代扣代缴的税款,"
+                                                "\r\n2016年1月1日后不再允许扣除财政统发已缴税款。"}));
+}
+
+}  // namespace
