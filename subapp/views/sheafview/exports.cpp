@@ -5,6 +5,9 @@
 #include "contracts/export.h"
 #include "subapp/views/framework/module_start.h"
 #include "subapp/views/sheafview/income/income_show.h"
+#include "subapp/views/sheafview/incomemodes/cztf_se_dialog.h"
+#include "subapp/views/sheafview/incomemodes/income_bzsb.h"
+#include "subapp/views/sheafview/incomemodes/income_jysb.h"
 #include "subapp/views/sheafview/insure/insurance_health_list.h"
 #include "subapp/views/sheafview/insure/insurance_pension_list.h"
 #include "subapp/views/sheafview/insure/insurance_platform_views.h"
@@ -63,4 +66,21 @@ CORVANE_EXPORT void ShowTDHY(winsys::HWND appHandle, int32_t reserved, char** pa
 // The restricted-share transfers ("限售股转让所得", 101-02-02-00-00).
 CORVANE_EXPORT void ShowXSG(winsys::HWND appHandle, int32_t reserved, char** params) {
     sheafview::income::ShowXSGView(appHandle, reserved, params);
+}
+
+// The standard-mode income entry view ("扣缴所得税报告表填写", 101-02-01-00-00).
+CORVANE_EXPORT void ShowStandardMode(winsys::HWND appHandle, int32_t reserved, char** params) {
+    sheafview::incomemodes::ShowStandardModeView(appHandle, reserved, params);
+}
+
+// The simple-mode income entry view (the normal wages of fill mode 1,
+// 101-02-00-00-00).
+CORVANE_EXPORT void ShowSimpleMode(winsys::HWND appHandle, int32_t reserved, char** params) {
+    sheafview::incomemodes::ShowSimpleModeView(appHandle, reserved, params);
+}
+
+// The fiscal unified payroll's tax already paid ("财政统发已缴税额"), a modal
+// dialog: nothing is written back.
+CORVANE_EXPORT void ShowCZTFDYYJSE(winsys::HWND appHandle, int32_t reserved, char** params) {
+    sheafview::incomemodes::ShowCZTFDYYJSEView(appHandle, reserved, params);
 }

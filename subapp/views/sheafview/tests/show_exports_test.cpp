@@ -35,7 +35,8 @@ TEST_F(ShowExportsTest, EveryExportRefusedByTheMenuManagerMakesNoFormAndLeavesTh
     svcbase::GetServiceFactory()->RegisterService(svc::IPortalUIFuncs::kIID, static_cast<svc::IInterface*>(portal));
     globalvars::GetSysConfig()->SetSBMS(1);
     for (const char* name : {"ShowNSRInfoMgr", "ShowJMXX", "ShowCJRJMTJ", "ShowSYJKBXMain", "ShowSYYLBXMain",
-                             "ShowZBXSYJKBX", "ShowZBXSYYLBX", "ShowKJSB", "ShowTDHY", "ShowXSG"}) {
+                             "ShowZBXSYJKBX", "ShowZBXSYYLBX", "ShowKJSB", "ShowTDHY", "ShowXSG",
+                             "ShowStandardMode", "ShowSimpleMode"}) {
         SCOPED_TRACE(name);
         auto show = winsys::GetExportAs<sheafview::TShowViewProc>(module, name);
         ASSERT_NE(show, nullptr);
