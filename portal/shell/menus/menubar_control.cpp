@@ -104,6 +104,7 @@ void TMenuControl::HandleMouseDown(int x, int y) { Guarded([&] { menus_->MouseDo
 void TMenuControl::HandleMouseUp(int x, int y) { Guarded([&] { menus_->MouseUp(x, y); }); }
 void TMenuControl::HandleMouseMove(int x, int y) { Guarded([&] { menus_->MouseMove(x, y); }); }
 void TMenuControl::HandleClick() { Guarded([&] { menus_->Click(); }); }
+void TMenuControl::HandleClickAt(int x, int y) { Guarded([&] { menus_->ClickAt(x, y); }); }
 void TMenuControl::HandleMouseEnter() { Guarded([&] { menus_->MouseEnter(); }); }
 void TMenuControl::HandleMouseLeave() { Guarded([&] { menus_->MouseLeave(); }); }
 
@@ -136,7 +137,7 @@ void TMenuControl::mouseReleaseEvent(QMouseEvent* e) {
     if (OnMouseUpEvent) OnMouseUpEvent(e);
     if (pressed_ && rect().contains(p)) {
         pressed_ = false;
-        HandleClick();
+        HandleClickAt(p.x(), p.y());
     }
     pressed_ = false;
 }
@@ -340,8 +341,9 @@ void TPopupPanel::mousePressEvent(QMouseEvent* e) {
 }
 void TPopupPanel::mouseReleaseEvent(QMouseEvent* e) {
     if (!menus_) return;
-    menus_->MouseUp(e->position().toPoint().x(), e->position().toPoint().y());
-    if (menus_) menus_->Click();
+    const QPoint p = e->position().toPoint();
+    menus_->MouseUp(p.x(), p.y());
+    if (menus_) menus_->ClickAt(p.x(), p.y());
 }
 void TPopupPanel::mouseMoveEvent(QMouseEvent* e) {
     if (menus_) menus_->MouseMove(e->position().toPoint().x(), e->position().toPoint().y());

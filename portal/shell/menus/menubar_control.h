@@ -43,6 +43,8 @@ public:
     void HandleMouseUp(int x, int y);
     void HandleMouseMove(int x, int y);
     void HandleClick();
+    // The click of a button released at (x, y): on the item there.
+    void HandleClickAt(int x, int y);
     void HandleMouseEnter();
     void HandleMouseLeave();
     bool Responding() const { return responding_; }

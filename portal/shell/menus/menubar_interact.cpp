@@ -259,14 +259,7 @@ void TQoxMenus::MouseMove(int x, int y) {
     lastX_ = x;
     lastY_ = y;
     bool anyBar = vBarShown_ || hBarShown_;
-    auto track = [&] {
-        TQoxMenuItem* hit = ItemAtPos(x, y);
-        if (hit != hotItem_) {
-            if (hotItem_) hotItem_->MouseLeave();
-            hotItem_ = hit;
-            if (hit) hit->MouseEnter();
-        }
-    };
+    auto track = [&] { TrackItemAt(x, y); };
     if (!anyBar || (!dragging_ && !PointInRect(x, y, scrollBarRect_))) {
         bool notNormal = (vBarShown_ && container_.VertScrollBar().State() != sbsNormal) ||
                          (hBarShown_ && container_.HorzScrollBar().State() != sbsNormal);
@@ -311,8 +304,24 @@ void TQoxMenus::MouseLeave() {
     Changed(this);
 }
 
+void TQoxMenus::TrackItemAt(int x, int y) {
+    TQoxMenuItem* hit = ItemAtPos(x, y);
+    if (hit == hotItem_) return;
+    if (hotItem_) hotItem_->MouseLeave();
+    hotItem_ = hit;
+    if (hit) hit->MouseEnter();
+}
+
 void TQoxMenus::Click() {
     if ((vBarShown_ || hBarShown_) && PointInRect(lastX_, lastY_, scrollBarRect_)) return;
+    if (hotItem_) hotItem_->Click();
+}
+
+void TQoxMenus::ClickAt(int x, int y) {
+    lastX_ = x;
+    lastY_ = y;
+    if ((vBarShown_ || hBarShown_) && PointInRect(x, y, scrollBarRect_)) return;
+    TrackItemAt(x, y);
     if (hotItem_) hotItem_->Click();
 }
 

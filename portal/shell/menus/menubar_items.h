@@ -234,9 +234,16 @@ public:
     void MouseEnter();
     void MouseLeave();
     void Click();
+    // A click released at (x, y): on the item there, even when the pointer
+    // has not moved since the menus were rebuilt or laid out anew (the hot
+    // item the last move tracked is gone or elsewhere then).
+    void ClickAt(int x, int y);
 
 private:
     friend class TQoxMenuItem;
+    // The item under (x, y) becomes the hot one, entered and left as the
+    // pointer's moves do.
+    void TrackItemAt(int x, int y);
     void CollectionUpdate();
     void PaintScrollBar(QPainter* canvas, TScrollBar* bar, int minSlider);
     void SetBarsNormal();

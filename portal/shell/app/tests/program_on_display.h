@@ -9,6 +9,7 @@
 
 #include <QImage>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -58,13 +59,48 @@ protected:
         if (!ok) throw std::runtime_error("waited in vain for " + what);
         return last;
     }
-    // A click in the middle of what the state shows.
+    // The entry as the program shows it now, once it takes a click: listed,
+    // enabled where it can be disabled, and in the same place in two of the
+    // probe's writes in a row (a window still being laid out, or a menu
+    // being rebuilt, moves it; a click at the place first read then lands
+    // beside it). When that does not come within the short wait, the entry
+    // as last seen.
+    ProbeEntry Settled(const ProbeEntry& e) {
+        auto same = [&e](const ProbeEntry& x) {
+            return x.kind == e.kind && x.cls == e.cls && x.name == e.name && x.window == e.window &&
+                   ((e.kind == 'W' && !e.name.empty()) || e.kind == 'M' || x.text == e.text);
+        };
+        const bool canBeDisabled = e.kind == 'W' || e.kind == 'M' || e.kind == 'A';
+        ProbeEntry last = e;
+        std::optional<QRect> seen;  // where the previous write showed it, ready
+        std::optional<std::filesystem::file_time_type> write;
+        for (int waited = 0; waited < kShortWait; waited += 50, ::usleep(50 * 1000)) {
+            std::error_code ec;
+            const auto now = std::filesystem::last_write_time(state_, ec);
+            if (ec || (write && now == *write)) continue;
+            write = now;
+            const WidgetState st(testkit::ScratchDir::read(state_));
+            auto found = st.Find(same);
+            if (!found || found->rect.isEmpty() || (canBeDisabled && !found->flag)) {
+                seen.reset();
+                continue;
+            }
+            last = *found;
+            if (seen && *seen == found->rect) return last;
+            seen = found->rect;
+        }
+        return last;
+    }
+    // A click in the middle of what the state shows, where it shows once
+    // it takes clicks.
     void ClickOn(const std::optional<ProbeEntry>& e, const std::string& what) {
         ASSERT_TRUE(e) << what;
-        ASSERT_TRUE(display_.Click(e->rect.center().x(), e->rect.center().y())) << what;
+        const QPoint at = Settled(*e).rect.center();
+        ASSERT_TRUE(display_.Click(at.x(), at.y())) << what;
     }
-    // Clicks until the check holds: a click that reaches a window before the
-    // display has it in place is given again (three times at most).
+    // Clicks until the check holds: a click the program has not acted on
+    // (a box came up first, the window went on being built) is given again
+    // (three times at most), each where the entry shows then.
     WidgetState ClickUntil(const std::optional<ProbeEntry>& e, const std::string& what,
                            const std::function<bool(const WidgetState&)>& check) {
         WidgetState last("");

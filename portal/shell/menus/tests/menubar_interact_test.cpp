@@ -203,6 +203,46 @@ TEST(MenuBarControl, InputWhileAHandlerRunsIsDroppedWithADebugLine) {
     EXPECT_EQ(lines[0], "TMenuControl.Can not response ... ");
 }
 
+// A click whose pointer has not moved since the menus changed under it
+// (rebuilt, or laid out with another item there) goes to the item under the
+// button, not to the one the last move left hot, nor to none.
+TEST(MenuBarControl, AClickWithoutAMoveSinceTheMenusChangedReachesTheItemUnderThePointer) {
+    struct Case {
+        const char* change;
+        std::vector<std::string> after;  // the items from the top once changed
+        std::string clicked;             // the item under the pointer then
+    } cases[] = {
+        {"rebuilt alike", {"a", "b"}, "a"},
+        {"rebuilt in another order", {"b", "a"}, "b"},
+        {"an item put in above", {"new", "a", "b"}, "new"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        TMenuBar bar;
+        bar.resize(100, 100);
+        InteractAdd(bar.Menus(), "a");
+        InteractAdd(bar.Menus(), "b");
+        bar.Render();
+        const QPointF at(10, 10);
+        QMouseEvent move(QEvent::MouseMove, at, bar.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&bar, &move);
+        ASSERT_EQ(bar.Menus().HotItem()->Name(), "a");
+
+        bar.Menus().ClearItems();
+        std::string clicked;
+        for (const auto& name : c.after)
+            InteractAdd(bar.Menus(), name)->OnClick = [&clicked](TQoxMenuItem* it) { clicked = it->Name(); };
+        bar.Render();
+        QMouseEvent press(QEvent::MouseButtonPress, at, bar.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, bar.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(&bar, &press);
+        QApplication::sendEvent(&bar, &release);
+        EXPECT_EQ(clicked, c.clicked);
+    }
+}
+
 TEST(MenuBarItem, DestructionNotifiesRegisteredWindowsOnce) {
     std::vector<std::pair<uint32_t, winsys::LPARAM>> got;
     winsys::HWND wnd = winsys::CreateWindowHandle("MenusTestSink", "", [&](winsys::HWND, uint32_t msg,
