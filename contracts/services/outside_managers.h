@@ -17,9 +17,9 @@ class INsrItems;
 class ITaxItem;
 
 // One identity picture of a foreign person (passport, visa, contract, work
-// permit): its file name, the full path of its file, its size as text (the
-// length in bytes / 1000 with two decimals and "kb") and in bytes, and when
-// it was taken into the person's record.
+// permit) or one voucher of an income row: its file name, the full path of
+// its file, its size as text (the length in bytes / 1000 with two decimals
+// and "kb") and in bytes, when it was taken into the record, and its state.
 class ICqwjrPzxxItem : public virtual IInterface {
 public:
     static constexpr const char* kIID = "{3B0F2A6E-5C71-4E0B-9B1D-6C2F8E4A7D15}";
@@ -33,6 +33,9 @@ public:
     virtual void SetByteCount(int64_t v) = 0;
     virtual std::string GetUploadTime() = 0;
     virtual void SetUploadTime(const std::string& v) = 0;
+    // 0: picked by the clerk and not uploaded yet; 1: uploaded and stored.
+    virtual int GetState() = 0;
+    virtual void SetState(int v) = 0;
 };
 
 class ICqwjrPzxxItems : public virtual IInterface {
@@ -83,6 +86,21 @@ public:
         (void)items;
         return 0;
     }
+
+    // The vouchers of one income row. NewItems: an empty list; NewItem: a
+    // voucher in state 0.
+    virtual Ref<ICqwjrPzxxItems> NewItems() = 0;
+    virtual Ref<ICqwjrPzxxItem> NewItem() = 0;
+    // Fills the list with the vouchers stored for the row (state 1) and
+    // ties it to that row: 0, or -1 with the reason in GetLastError.
+    virtual int LoadObjects(ITaxItem* item, ICqwjrPzxxItems* vouchers) = 0;
+    // Sends the voucher's file to the tax authority for the row and keeps a
+    // private copy: the voucher then names the copy and is in state 1. -1
+    // with the reason in GetLastError.
+    virtual int UploadFile(ITaxItem* item, ICqwjrPzxxItem* voucher) = 0;
+    // Stores the uploaded vouchers of a list LoadObjects filled as its row's,
+    // in one transaction. -1 with the reason in GetLastError.
+    virtual int SaveObjects(ICqwjrPzxxItems* vouchers) = 0;
 };
 
 class IDataMaintainManager : public virtual IInterface {

@@ -369,6 +369,12 @@ public:
     int LoadRyxx(svc::INsrItem*, svc::ICqwjrRyxxItem*) override { return -1; }
     int UploadPzxx(svc::INsrItem*, svc::ICqwjrPzxxItem*) override { return -1; }
     int SaveRyxx(svc::ICqwjrRyxxItem*) override { return -1; }
+    // Neither do the vouchers of a row.
+    svc::Ref<svc::ICqwjrPzxxItems> NewItems() override { return {}; }
+    svc::Ref<svc::ICqwjrPzxxItem> NewItem() override { return {}; }
+    int LoadObjects(svc::ITaxItem*, svc::ICqwjrPzxxItems*) override { return -1; }
+    int UploadFile(svc::ITaxItem*, svc::ICqwjrPzxxItem*) override { return -1; }
+    int SaveObjects(svc::ICqwjrPzxxItems*) override { return -1; }
 
 protected:
     void* FindInterface(std::string_view iid) override {
