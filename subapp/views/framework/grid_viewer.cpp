@@ -603,6 +603,8 @@ TVSTGridViewer::TVSTGridViewer(QWidget* parent)
     };
 }
 
+TVSTFrame* TVSTGridViewer::Frame() const { return frame_; }
+
 TVSTGridViewer::~TVSTGridViewer() {
     if (frame_) {
         // Handlers that reach into this object go first.

@@ -198,7 +198,8 @@ public:
 
     bool Editable = false;
     int Style = 1;
-    TVSTFrame* Frame() const { return frame_; }
+    // Out of line: the frame's class is complete only in grid_frame.h.
+    TVSTFrame* Frame() const;
     QWidget* Parent() const { return parent_; }
     TVSTMainViewer* MainViewer() const { return mainViewer_.get(); }
     TVSTFooterViewer* FooterViewer() const { return footerViewer_.get(); }
