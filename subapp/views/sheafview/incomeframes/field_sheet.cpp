@@ -1,7 +1,8 @@
 // The table-made controls of the income frames and their layout.
 #include "subapp/views/sheafview/incomeframes/field_sheet.h"
 
-#include <QFrame>
+#include "subapp/views/sheafview/incomeedit/income_frame_layout.h"
+
 #include <set>
 #include <stdexcept>
 
@@ -9,8 +10,7 @@ namespace sheafview::incomeframes {
 
 namespace {
 
-constexpr int kCaptionWidth = 170, kControlWidth = 150, kPairWidth = 335, kRowHeight = 30, kLeft = 8;
-constexpr int kFrameWidth = kLeft * 2 + kPairWidth * 2;
+constexpr int kFrameWidth = 8 + 3 * TIncomeFrameGrid::kColumnWidth;
 
 FieldGroup GroupOf(const FieldSpec& f) {
     if (f.group != FieldGroup::Auto) return f.group;
@@ -26,7 +26,7 @@ FieldGroup GroupOf(const FieldSpec& f) {
 
 bool Shown(FieldKind k) { return k != FieldKind::Hidden && k != FieldKind::HiddenText; }
 
-QString Named(const char* prefix, const std::string& prop) { return QString::fromLatin1(prefix) + QString::fromStdString(prop); }
+QByteArray Named(const char* prefix, const std::string& prop) { return QByteArray(prefix) + QByteArray::fromStdString(prop); }
 
 }  // namespace
 
@@ -39,118 +39,84 @@ void TFieldSheet::SetEditable(viewfw::TITSEdit* edit, bool editable) {
 void TFieldSheet::Build(viewfw::TFrameBase* frame, const FieldTable& fields) {
     fields_.clear();
     index_.clear();
-    for (const FieldSpec& f : fields) {
-        Placed p;
-        p.spec = f;
-        switch (f.kind) {
-        case FieldKind::List:
-        case FieldKind::DisabledList: {
-            auto* c = new viewfw::TITSComboBox(frame);
-            c->setObjectName(Named("cbbEdt", f.prop));
-            c->SetStyle(viewfw::csDropDownList);
-            if (f.kind == FieldKind::DisabledList) c->setEnabled(false);
-            p.control = c;
-            break;
-        }
-        case FieldKind::RateLabel:
-        case FieldKind::Label: {
-            auto* l = new QLabel(frame);
-            l->setObjectName(Named("lblEdt", f.prop));
-            p.control = l;
-            break;
-        }
-        default: {
-            auto* e = new viewfw::TITSEdit(frame);
-            e->setObjectName(Named("edtEdt", f.prop));
-            switch (f.kind) {
-            case FieldKind::Text:
-            case FieldKind::HiddenText:
-                e->SetInputStyle(viewfw::ISText);
-                if (f.maxLength > 0) e->setMaxLength(f.maxLength);
-                break;
-            case FieldKind::Whole:
-                e->SetInputStyle(viewfw::ISNumber);
-                e->SetDecimalLength(0);
-                if (f.maxLength > 0) e->setMaxLength(f.maxLength);
-                break;
-            case FieldKind::Number4:
-                e->SetInputStyle(viewfw::ISNumber);
-                e->SetDecimalLength(4);
-                break;
-            default:
-                e->SetInputStyle(viewfw::ISNumber);
-                e->SetDecimalLength(2);
-                break;
-            }
-            e->SetTextAlignment(f.kind == FieldKind::Text || f.kind == FieldKind::HiddenText ? Qt::AlignLeft
-                                                                                              : Qt::AlignRight);
-            if (f.kind == FieldKind::ReadOnly || f.kind == FieldKind::Hidden) SetEditable(e, false);
-            if (f.kind == FieldKind::Disabled) e->setEnabled(false);
-            p.control = e;
-            break;
-        }
-        }
-        if (!f.caption.isEmpty()) {
-            p.caption = new QLabel(f.caption, frame);
-            p.caption->setObjectName(Named("lbl", f.prop));
-            p.caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        }
-        if (!Shown(f.kind)) {
-            p.control->hide();
-            if (p.caption) p.caption->hide();
-        }
-        index_[f.prop] = fields_.size();
-        fields_.push_back(p);
-    }
-
-    // Three headed groups, two fields a line; the remark takes a whole line.
-    int y = 4;
+    TIncomeFrameGrid grid(frame);
+    // Three headed groups, three fields a line; the remark takes a line.
     const std::pair<FieldGroup, const char*> groups[] = {
         {FieldGroup::Income, "收入及免税"}, {FieldGroup::Deduction, "扣除及减除"}, {FieldGroup::Tax, "税款计算"}};
+    std::vector<Placed> placed(fields.size());
     for (const auto& [group, title] : groups) {
-        std::vector<Placed*> members;
-        for (auto& p : fields_)
-            if (Shown(p.spec.kind) && GroupOf(p.spec) == group) members.push_back(&p);
-        if (members.empty()) continue;
-        auto* head = new QLabel(QString::fromUtf8(title), frame);
-        head->setObjectName(QStringLiteral("lblGroup") + QString::number(static_cast<int>(group)));
-        QFont bold = head->font();
-        bold.setBold(true);
-        head->setFont(bold);
-        head->setGeometry(kLeft, y, 200, 22);
-        auto* line = new QFrame(frame);
-        line->setFrameShape(QFrame::HLine);
-        line->setGeometry(kLeft + 90, y + 11, kFrameWidth - kLeft * 2 - 90, 1);
-        y += 26;
+        bool headed = false;
         int column = 0;
-        for (Placed* p : members) {
-            const bool wide = p->spec.prop == "BZ";
-            if (wide && column == 1) {
-                column = 0;
-                y += kRowHeight;
+        for (size_t i = 0; i < fields.size(); ++i) {
+            const FieldSpec& f = fields[i];
+            if (GroupOf(f) != group) continue;
+            if (!headed && Shown(f.kind)) {
+                grid.Section(title);
+                headed = true;
             }
-            const int x = kLeft + column * kPairWidth;
-            if (p->caption) p->caption->setGeometry(x, y, kCaptionWidth - 4, 24);
-            const int width = wide ? kPairWidth + kControlWidth + (kPairWidth - kCaptionWidth - kControlWidth)
-                                   : (p->spec.kind == FieldKind::RateLabel ? kControlWidth - 20 : kControlWidth);
-            p->control->setGeometry(x + kCaptionWidth, y, width, 24);
-            if (p->spec.kind == FieldKind::RateLabel) {
-                auto* percent = new QLabel(QStringLiteral("%"), frame);
-                percent->setObjectName(Named("lblPercent", p->spec.prop));
-                percent->setGeometry(x + kCaptionWidth + width + 2, y, 16, 24);
-            }
-            if (wide || column == 1) {
+            const bool wide = f.kind == FieldKind::Text && f.maxLength > 20;
+            if (wide && column > 0) {
+                grid.NextRow();
                 column = 0;
-                y += kRowHeight;
-            } else {
-                column = 1;
+            }
+            const QByteArray caption = f.caption.toUtf8();
+            Placed p;
+            p.spec = f;
+            switch (f.kind) {
+            case FieldKind::List:
+            case FieldKind::DisabledList: {
+                auto* c = grid.Combo(column, Named("cbbEdt", f.prop).constData(), caption.constData());
+                if (f.kind == FieldKind::DisabledList) c->setEnabled(false);
+                p.control = c;
+                break;
+            }
+            case FieldKind::RateLabel:
+                p.control = grid.ValueLabel(column, Named("lblEdt", f.prop).constData(), caption.constData(), "%");
+                break;
+            case FieldKind::Label:
+                p.control = grid.ValueLabel(column, Named("lblEdt", f.prop).constData(), caption.constData(), "");
+                break;
+            case FieldKind::Text:
+            case FieldKind::HiddenText:
+                p.control = grid.Text(column, Named("edtEdt", f.prop).constData(), caption.constData(),
+                                      f.maxLength > 0 ? f.maxLength : 32767);
+                if (!wide) p.control->resize(TIncomeFrameGrid::kControlWidth, p.control->height());
+                break;
+            default: {
+                auto* e = grid.Money(column, Named("edtEdt", f.prop).constData(), caption.constData(),
+                                     f.kind == FieldKind::ReadOnly || f.kind == FieldKind::Hidden);
+                if (f.kind == FieldKind::Whole || f.kind == FieldKind::Number4) {
+                    e->SetDecimalLength(f.kind == FieldKind::Whole ? 0 : 4);
+                    if (f.maxLength > 0) e->setMaxLength(f.maxLength);
+                }
+                if (f.kind == FieldKind::Disabled) e->setEnabled(false);
+                p.control = e;
+                break;
+            }
+            }
+            p.caption = TIncomeFrameGrid::CaptionOf(p.control);
+            if (p.caption && f.caption.isEmpty()) p.caption = nullptr;
+            placed[i] = p;
+            if (!Shown(f.kind)) {
+                p.control->hide();
+                if (auto* c = TIncomeFrameGrid::CaptionOf(p.control)) c->hide();
+                continue;  // a hidden field takes no place
+            }
+            if (f.caption.isEmpty())
+                if (auto* c = TIncomeFrameGrid::CaptionOf(p.control)) c->hide();
+            if (wide || ++column == 3) {
+                grid.NextRow();
+                column = 0;
             }
         }
-        if (column == 1) y += kRowHeight;
-        y += 6;
+        if (column > 0) grid.NextRow();
+    }
+    for (size_t i = 0; i < placed.size(); ++i) {
+        index_[placed[i].spec.prop] = i;
+        fields_.push_back(placed[i]);
     }
     // Room for the tips line of the frame base at the bottom.
-    frame->resize(kFrameWidth, y + 30);
+    frame->resize(kFrameWidth, grid.Bottom() + 30);
 }
 
 void TFieldSheet::Bind(viewfw::TFrameBase* frame) const {

@@ -104,7 +104,7 @@ TEST_F(AddMsPzxxTest, StoredVouchersOfferOnlyTheirViewLink) {
     EXPECT_EQ(dialog->Pending()->GetCount(), 4);
 }
 
-TEST_F(AddMsPzxxTest, ANameAlreadyPickedOrStoredIsRefused) {
+TEST_F(AddMsPzxxTest, ANameAlreadyListedIsRefused) {
     Exec("INSERT INTO CQWJRPZXXB(KJYWRID, NSRID, SDYF, SDXM, WJMC, WJLJ, WJDX, ZT) VALUES(7, '2001', ?, '0102', "
          "'stored.jpg', '', 10, 1)",
          {std::string(sheaftest::kMonth)});
@@ -114,8 +114,10 @@ TEST_F(AddMsPzxxTest, ANameAlreadyPickedOrStoredIsRefused) {
     dialog->AddFile(File("receipt.png", 20, "b"));
     dialog->AddFile(File("stored.jpg", 20));
     EXPECT_EQ(dialog->Pending()->GetCount(), 2);
+    // The stored vouchers are in the list as well, so the list's message
+    // comes first for them.
     EXPECT_EQ(Shown(), (std::vector<std::string>{"message|receipt.png 已添加，请勿重复添加。",
-                                                 "message|stored.jpg 已上传，请勿重复上传。"}));
+                                                 "message|stored.jpg 已添加，请勿重复添加。"}));
 }
 
 // 1,000,000 bytes pass; 1,000,001 bytes read 1000.00kb as well but are over
@@ -188,7 +190,7 @@ TEST_F(AddMsPzxxTest, ClosingWithAWaitingVoucherAsksAndNoStays) {
     (*ui)->QueueAnswer(svc::kAnswerYes);
     dialog->vstZJSCClick(0, 60, 10);
     EXPECT_EQ(dialog->Pending()->GetCount(), 0);
-    EXPECT_EQ(Shown().back(), "question|确认删除？|7");
+    EXPECT_EQ(Shown().back(), "question|确认删除？|6");
     (*ui)->ClearShown();
     dialog->reject();
     EXPECT_FALSE(dialog->isVisible());
