@@ -185,13 +185,15 @@ TEST_F(OperatorManager, PasswordIsStoredInThePlatformsFormAndCheckedBothWays) {
     EXPECT_EQ(Manager()->CheckPassword("密码1234"), 0);
 }
 
-TEST_F(OperatorManager, WithoutThePlatformsTransformNoPasswordIsStored) {
-    platform.reset();   // the portal's side is not there
+TEST_F(OperatorManager, WithoutAScriptThePlatformKeepsTheProgramsSaltedDigest) {
+    platform.reset();   // the program's own platform manager, as in the running program
     auto m = Manager();
-    EXPECT_EQ(m->SavePassword("abc12345"), -1);
-    EXPECT_EQ(m->GetLastError()->GetErrorMsg(), "[TCZYManager.SavePassword]平台组件未提供密码转换功能！");
-    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM CZYXXB"), "0");
-    EXPECT_EQ(m->CheckPassword("abc12345"), -1);
+    EXPECT_EQ(m->SavePassword("abc12345"), 0) << m->GetLastError()->GetErrorMsg();
+    const std::string stored = Scalar("SELECT MM FROM CZYXXB");
+    EXPECT_EQ(stored.rfind("CVD1:", 0), 0u) << stored;
+    EXPECT_EQ(stored.find("abc12345"), std::string::npos);
+    EXPECT_EQ(m->CheckPassword("abc12345"), 0);
+    EXPECT_EQ(m->CheckPassword("abc12346"), -1);
 }
 
 TEST_F(OperatorManager, AMissingTableIsADatabaseError) {
