@@ -9,7 +9,6 @@ namespace hostui {
 
 // A new service instance. A seam for tests only: the program reaches the
 // service through the factory that RegisterQtUIService fills.
-// A seam for tests: the program reaches the service through the factory.
 svc::Ref<svc::IUIService> NewQtUIService();
 // Puts the Qt service in the process-wide class list under IUIService's
 // GUID, in place of whatever was registered; false without a factory.

@@ -20,7 +20,8 @@ extern const uint8_t* ProductTable;
 
 // A form's transparent colour: pixels of that colour in the form's picture
 // are see-through, so they cast no shadow either. Kept on the form (its
-// AlphaBlendValue is the form's window opacity).
+// AlphaBlendValue is the form's window opacity). No form of the program
+// keys a colour out yet: a seam for tests until one does.
 void SetFormTransparentColor(QWidget* form, bool on, vcl::TColor value);
 bool FormTransparentColor(const QWidget* form);
 vcl::TColor FormTransparentColorValue(const QWidget* form);

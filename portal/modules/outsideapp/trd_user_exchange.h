@@ -30,8 +30,10 @@ std::string UploadFilePath();
 bool SendUploadFile(const std::string& company, const std::string& file, std::string& error);
 void RemoveExchangeFile(const std::string& file);
 
-// The whole upload and download as the outside-user manager runs them;
-// false with the reason (the server's, possibly empty, after a failed task).
+// The whole upload and download; false with the reason (the server's,
+// possibly empty, after a failed task). The manager's form runs the download
+// as it is but asks between writing and sending the upload, so UploadUsers
+// (both steps without the question) is a seam for tests.
 bool UploadUsers(const std::string& company, std::string& error);
 bool DownloadUsers(const std::string& company, std::string& error);
 

@@ -80,8 +80,8 @@ std::vector<std::string> ProxyMigrationTargets();
 bool ShutdownRequested();
 void RequestShutdown(const std::string& reason);
 void SetShutdownRequestHandler(std::function<void()> handler);
-// A seam only tests need (a request is never taken back in a run).
-// A seam for tests: a run of the program asks for shut-down once.
+// A seam for tests: a run of the program asks for shut-down once and never
+// takes the request back.
 void ResetShutdownRequest();
 
 // Shows an information box (and logs its text first); the program installs
