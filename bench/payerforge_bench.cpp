@@ -7,19 +7,25 @@
 // per load and first page at 50,000, and a load of 500,000 (among 550,000
 // rows) at most 11 times that. Importing a 10,000-row workbook of new
 // taxpayers through the manager (read, check, report): aim under 0.4 s with
-// the saving. The load cases report their first run and the mean of the
-// later runs beside the mean of all (first_ms, later_ms), the import its
-// two halves (import_ms, save_ms).
+// the saving. Every case reports the median wall and processor time of its
+// runs (median_ms, cpu_median_ms), the load cases also their first run
+// (first_ms), the import the medians of its two halves (import_ms, save_ms).
+// Both sizes are measured alike: after a fill the connection is opened
+// anew and one untimed run warms it, so neither size gains from pages the
+// fill left in the connection's cache.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "bench/bench_installation.h"
 #include "contracts/services/base_funcs.h"
@@ -78,12 +84,24 @@ public:
 
     // The database holds that many persons of agent 7 (and a tenth as many
     // of another agent).
-    void EnsurePersons(int persons) {
-        if (persons_ == persons) return;
+    // Answers whether it filled the database anew: the cases then reopen
+    // the connection (Reopen) and warm it before they measure.
+    bool EnsurePersons(int persons) {
+        if (persons_ == persons) return false;
         Exec("delete from NSRJCXXBDB");
         Exec("delete from NSRJCXXZB");
         Fill(persons);
         persons_ = persons;
+        return true;
+    }
+
+    // Closes the connection and opens it again: its page cache starts empty
+    // (and sized for the file as it is now) whatever the fill left in it.
+    void Reopen() {
+        payerforge::FreeNsrDAO();
+        auto db = conn_->GetDatabase();
+        db->SetConnected(false);
+        db->SetConnected(true);
     }
 
     // The column definitions the manager's Init loads.
@@ -126,11 +144,13 @@ public:
     }
 
     void Exec(const std::string& sql) { conn_->NewCommand()->ExecSQL(sql, {}); }
+    bool Warmed(int persons) const { return warmed_ == persons; }
+    void SetWarmed(int persons) { warmed_ = persons; }
 
 private:
     std::string root_;
     dormath::Ref<dormath::IDBMechanism> conn_;
-    int persons_ = 0;
+    int persons_ = 0, warmed_ = 0;
 };
 
 // The one world of the program, holding that many persons of agent 7.
@@ -140,28 +160,58 @@ PayerBenchWorld& World(int persons = kAgentPersons) {
     return w;
 }
 
-// The first run of a case, on memory the system hands out afresh, and the
-// mean of the runs after it, on memory earlier runs gave back: on some
-// machines a fresh page costs tens of microseconds, so the two differ more
-// than the code does. Reported beside the mean of all runs.
-class FirstAndLater {
+// Processor time of the whole process in milliseconds: work a load hands to
+// other threads counts too.
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// Wall and processor time of each run of a case. The machine's load swings
+// from run to run, so the median says more than the mean; the first run
+// also pays for memory the system hands out afresh.
+class RunClock {
 public:
-    void Start() { start_ = std::chrono::steady_clock::now(); }
+    void Start() {
+        wallStart_ = std::chrono::steady_clock::now();
+        cpuStart_ = ProcessCpuMs();
+    }
     void Stop() {
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();
-        if (runs_++ == 0) first_ = ms;
-        else later_ += ms;
+        wall_.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart_).count());
+        cpu_.push_back(ProcessCpuMs() - cpuStart_);
     }
     void Report(benchmark::State& state) const {
-        state.counters["first_ms"] = first_;
-        if (runs_ > 1) state.counters["later_ms"] = later_ / (runs_ - 1);
+        if (wall_.empty()) return;
+        state.counters["first_ms"] = wall_.front();
+        state.counters["median_ms"] = Median(wall_);
+        state.counters["cpu_median_ms"] = Median(cpu_);
     }
 
 private:
-    std::chrono::steady_clock::time_point start_;
-    double first_ = 0, later_ = 0;
-    int runs_ = 0;
+    std::chrono::steady_clock::time_point wallStart_;
+    double cpuStart_ = 0;
+    std::vector<double> wall_, cpu_;
 };
+
+// The world at that many persons, its connection reopened after a fill, and
+// one untimed run of the case: every size is measured on a warm connection.
+template <class Run>
+void WarmWorld(int persons, Run run) {
+    auto& w = benchend::Once<PayerBenchWorld>();
+    if (w.EnsurePersons(persons) || !w.Warmed(persons)) {
+        w.Reopen();
+        w.SetWarmed(persons);
+    }
+    run();
+}
 
 // Appends the rows of an open load query to the list, which makes room for
 // them first as the taxpayer manager's load does.
@@ -202,12 +252,14 @@ void PayerBenchRead(dormath::IDBQuery* q, payerforge::TNsrItems* list) {
 
 void BM_LoadAgentAndFirstPage(benchmark::State& state) {
     const int persons = static_cast<int>(state.range(0));
-    World(persons);
+    WarmWorld(persons, [&] {
+        payerforge::GetNsrDAO().ResetConnection();
+        LoadOnce(payerforge::GetNsrDAO(), persons);
+    });
     auto& dao = payerforge::GetNsrDAO();
-    dao.ResetConnection();
     int pageCount = 0;
     const long faults = MinorFaults();
-    FirstAndLater clock;
+    RunClock clock;
     for (auto _ : state) {
         clock.Start();
         pageCount = LoadOnce(dao, persons);
@@ -238,11 +290,14 @@ void BM_LoadAgentAndFirstPage(benchmark::State& state) {
 // working list with a cleared condition and its first page.
 void BM_ManagerInitAndFirstPage(benchmark::State& state) {
     const int persons = static_cast<int>(state.range(0));
-    World(persons);
+    WarmWorld(persons, [&] {
+        payerforge::FreeNsrDAO();
+        InitOnce(persons);
+    });
     payerforge::FreeNsrDAO();
     int pageCount = 0;
     const long faults = MinorFaults();
-    FirstAndLater clock;
+    RunClock clock;
     for (auto _ : state) {
         clock.Start();
         pageCount = InitOnce(persons);
@@ -257,8 +312,8 @@ void BM_ManagerInitAndFirstPage(benchmark::State& state) {
 
 // The cases at 50,000 persons first, then those at 500,000: the database is
 // refilled once.
-BENCHMARK(BM_LoadAgentAndFirstPage)->Arg(kAgentPersons)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ManagerInitAndFirstPage)->Arg(kAgentPersons)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LoadAgentAndFirstPage)->Arg(kAgentPersons)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ManagerInitAndFirstPage)->Arg(kAgentPersons)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // A resident identity number with its MOD 11-2 check character.
 std::string BenchIdentityNumber(int year, int seq) {
@@ -320,7 +375,7 @@ void BM_ImportTenThousandRowWorkbook(benchmark::State& state) {
     }();
     if (!tablesLoaded) std::abort();
     int accepted = 0, runs = 0;
-    double importMs = 0, saveMs = 0;
+    std::vector<double> importMs, saveMs, wallMs, cpuMs;
     long faults = 0;
     // The manager of the former run ends outside the timing: letting go of
     // 60,000 persons is no part of an import.
@@ -336,6 +391,7 @@ void BM_ImportTenThousandRowWorkbook(benchmark::State& state) {
         if (mgr->Init(0, nullptr) != 0) std::abort();
         state.ResumeTiming();
         const long faultsBefore = MinorFaults();
+        const double cpuStart = ProcessCpuMs();
         const auto importStart = std::chrono::steady_clock::now();
         auto info = mgr->NewImportInfo();
         info->SetFileName(file);
@@ -349,25 +405,29 @@ void BM_ImportTenThousandRowWorkbook(benchmark::State& state) {
             std::fprintf(stderr, "accepted %d of 10000; report %s\n", accepted, report.c_str());
             std::abort();
         }
-        importMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - importStart).count();
+        importMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - importStart).count());
         std::filesystem::remove(report);
         const auto saveStart = std::chrono::steady_clock::now();
         if (mgr->SaveObjects(items.get(), "SAVETYPE=INSERT;", nullptr, false) != 0) std::abort();
-        saveMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - saveStart).count();
+        saveMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - saveStart).count());
+        cpuMs.push_back(ProcessCpuMs() - cpuStart);
+        wallMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - importStart).count());
         faults += MinorFaults() - faultsBefore;
         ++runs;
     }
     items = nullptr;
     mgr = nullptr;
-    state.counters["import_ms"] = runs ? importMs / runs : 0;
-    state.counters["save_ms"] = runs ? saveMs / runs : 0;
+    state.counters["median_ms"] = Median(wallMs);
+    state.counters["cpu_median_ms"] = Median(cpuMs);
+    state.counters["import_ms"] = Median(importMs);
+    state.counters["save_ms"] = Median(saveMs);
     state.counters["faults"] = runs ? static_cast<double>(faults) / runs : 0;
     PayerBenchWorld::WriteColumns(hub.get());
     state.counters["rows"] = 10000;
     state.counters["accepted"] = accepted;
 }
-BENCHMARK(BM_ImportTenThousandRowWorkbook)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_LoadAgentAndFirstPage)->Arg(10 * kAgentPersons)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ManagerInitAndFirstPage)->Arg(10 * kAgentPersons)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ImportTenThousandRowWorkbook)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LoadAgentAndFirstPage)->Arg(10 * kAgentPersons)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ManagerInitAndFirstPage)->Arg(10 * kAgentPersons)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
