@@ -51,7 +51,8 @@ using NsrRow = std::vector<std::pair<const char*, dormath::Param>>;
 
 dormath::Param NsrBool(bool v) { return dormath::Param(static_cast<int64_t>(v ? 1 : 0)); }
 dormath::Param NsrInt(int64_t v) { return dormath::Param(v); }
-dormath::Param NsrText(const std::string& v) { return dormath::Param(v); }
+// By value: a getter's text moves into the parameter instead of being copied.
+dormath::Param NsrText(std::string v) { return dormath::Param(std::move(v)); }
 dormath::Param NsrDate(double d) { return dormath::Param(svcbase::FormatDateTime("yyyy-MM-dd", d)); }
 std::string NsrToday() { return svcbase::FormatDateTime("yyyy-MM-dd", svcbase::Now()); }
 
@@ -88,12 +89,12 @@ NsrRow NsrMainRow(svc::INsrItem* r, int agent) {
 }
 
 // The side-table columns of an overseas person (KJYWRID and NSRID first).
-NsrRow NsrSideRow(svc::INsrItem* r, int agent) {
+NsrRow NsrSideRow(svc::INsrItem* r, int agent, const std::string& today) {
     return {
         {"KJYWRID", NsrInt(agent)}, {"NSRID", NsrText(r->GetNSRID())}, {"XMZW", NsrText(r->GetXMZW())},
         {"LHSJ", NsrDate(r->GetLHSJ())}, {"RZQX", NsrInt(r->GetRZQX())}, {"YJLJSJ", NsrDate(r->GetYJLJSJ())},
         {"YJLJDD", NsrText(r->GetYJLJDD())}, {"JNZW", NsrInt(r->GetJNZW())}, {"JWZW", NsrInt(r->GetJWZW())},
-        {"ZFD", NsrInt(r->GetZFD())}, {"JWZFDGJ", NsrText(r->GetJWZFDGJ())}, {"GXSJ", NsrText(NsrToday())},
+        {"ZFD", NsrInt(r->GetZFD())}, {"JWZFDGJ", NsrText(r->GetJWZFDGJ())}, {"GXSJ", NsrText(today)},
         {"JNRZDWMC", NsrText(r->GetJNRZDWMC())}, {"JNRZKJYWRBM", NsrText(r->GetJNRZKJYWRBM())},
         {"JNRZDWDZ", NsrText(r->GetJNRZDWDZ())}, {"JNRZYZBM", NsrText(r->GetJNRZYZBM())},
         {"JNSPDWMC", NsrText(r->GetJNSPDWMC())}, {"JNSPKJYWRBM", NsrText(r->GetJNSPKJYWRBM())},
@@ -229,7 +230,33 @@ void TNsrDAO::ResetConnection() {
     command_ = conn->NewCommand();
 }
 
-int TNsrDAO::Agent() { return NsrCurrentKJYWRID(); }
+int TNsrDAO::Agent() { return batch_ ? batchAgent_ : NsrCurrentKJYWRID(); }
+
+std::string TNsrDAO::Today() { return batch_ ? batchToday_ : NsrToday(); }
+
+bool TNsrDAO::ConnectedBIMS() {
+    if (batch_) return batchBIMS_;
+    try {
+        auto config = globalvars::GetSysConfig();
+        return config && config->GetConnectedBIMS();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void TNsrDAO::BeginSaveBatch() {
+    batch_ = false;
+    try {
+        batchAgent_ = NsrCurrentKJYWRID();
+        batchToday_ = NsrToday();
+        batchBIMS_ = ConnectedBIMS();
+        batch_ = true;
+    } catch (const std::exception&) {
+        // No agent: each insert fails and reports it as without a batch.
+    }
+}
+
+void TNsrDAO::EndSaveBatch() { batch_ = false; }
 
 dormath::Ref<dormath::IDBQuery> TNsrDAO::NewQuery() {
     auto conn = globalvars::GetDKDJConnection();
@@ -499,7 +526,7 @@ bool TNsrDAO::InsertNsrjcxxbdb(svc::INsrItem* item) {
             "INSERT INTO NSRJCXXBDB(KJYWRID, NSRID, SDYF, BDYF, SFCJLSGL, SFGD, SFGY, NSRZT, GXSJ, SFWZS) "
             "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
         const int agent = Agent();
-        const std::string today = NsrToday();
+        const std::string today = Today();
         for (int i = 0; i < list->GetCount(); ++i) {
             auto bd = list->GetBDItem(i);
             if (!bd) continue;
@@ -520,7 +547,7 @@ bool TNsrDAO::InsertNsrjcxxfb(svc::INsrItem* item) {
     try {
         if (item->GetSFYC()) return SaveYCNsrJCXXFB(item);
         dormath::Params params;
-        const std::string& sql = NsrInsertSQL("NSRJCXXFB", NsrSideRow(item, Agent()), params);
+        const std::string& sql = NsrInsertSQL("NSRJCXXFB", NsrSideRow(item, Agent(), Today()), params);
         return Exec(sql, std::move(params));
     } catch (const std::exception& e) {
         Fail("InsertNsrjcxxfb", e.what(), true, true);
@@ -533,13 +560,7 @@ void TNsrDAO::PrepareNsrjcxxzb(svc::INsrItem* item) {
         item->SetZZHM(winsys::AsciiUpper(item->GetZZHM()));
         item->SetNSRSBH(winsys::AsciiUpper(item->GetNSRSBH()));
     }
-    bool bims = false;
-    try {
-        auto config = globalvars::GetSysConfig();
-        bims = config && config->GetConnectedBIMS();
-    } catch (const std::exception&) {
-    }
-    if (bims && item->IsJWRY() && winsys::Trim(item->GetNSRSBH()).empty())
+    if (ConnectedBIMS() && item->IsJWRY() && winsys::Trim(item->GetNSRSBH()).empty())
         item->SetNSRSBH(newUniqueID_ ? newUniqueID_() : NsrNewIDText());
 }
 
@@ -601,7 +622,7 @@ bool TNsrDAO::UpdateNsrjcxxfb(svc::INsrItem* item) {
     try {
         if (!item->GetSFJWRY()) return true;
         dormath::Params params;
-        std::string sql = NsrUpdateSQL("nsrjcxxfb", NsrSideRow(item, Agent()), params);
+        std::string sql = NsrUpdateSQL("nsrjcxxfb", NsrSideRow(item, Agent(), Today()), params);
         return Exec(sql, params);
     } catch (const std::exception& e) {
         Fail("UpdateNsrjcxxfb", e.what(), false, true);
@@ -624,7 +645,7 @@ bool TNsrDAO::UpdateZZLXZZHM(svc::INsrItem* item) {
         const bool sfz = item->GetZZLX() == kNsrDaoSFZ;
         std::string sql = "update " + table + " set ZZLX = ?, ZZHM = ?, GXBZ = ?, GXSJ = ?";
         dormath::Params params{NsrText(item->GetZZLX()), NsrText(item->GetZZHM()), NsrInt(item->GetGXBZ()),
-                               NsrText(NsrToday())};
+                               NsrText(Today())};
         if (sfz) {
             sql += ", NSRSBH = ?";
             params.push_back(NsrText(item->GetZZHM()));
@@ -645,7 +666,7 @@ bool TNsrDAO::UpdateNsrsbh(svc::INsrItem* item) {
     try {
         return Exec("update " + GetNsrjcxxzbTableName(item) +
                         " set NSRSBH = ?, GXBZ = ?, GXSJ = ?  WHERE KJYWRID = ? and nsrid = ?",
-                    {NsrText(item->GetNSRSBH()), NsrInt(item->GetGXBZ()), NsrText(NsrToday()), NsrInt(Agent()),
+                    {NsrText(item->GetNSRSBH()), NsrInt(item->GetGXBZ()), NsrText(Today()), NsrInt(Agent()),
                      NsrText(item->GetNSRID())});
     } catch (const std::exception& e) {
         Fail("UpdateNsrsbh", e.what(), false, true);

@@ -88,6 +88,11 @@ public:
     // the changes.
     void BeginYCFileChanges();
     void EndYCFileChanges(bool keep);
+    // A save of many persons reads the agent, today's date and the
+    // connection setting PrepareNsrjcxxzb asks for once, not per person:
+    // none of them changes while the save's transaction is open.
+    void BeginSaveBatch();
+    void EndSaveBatch();
 
     // Upper-cases ZZHM and NSRSBH of a resident identity card; gives an
     // overseas person an NSRSBH when connected to the tax authority's system.
@@ -107,6 +112,8 @@ private:
     bool Exec(const std::string& sql, dormath::Params params, bool mustMatch = false);
     void Fail(const std::string& method, const std::string& message, bool log, bool record);
     int Agent();
+    std::string Today();
+    bool ConnectedBIMS();
     dormath::Ref<dormath::IDBQuery> NewQuery();
 
     dormath::Ref<dormath::IDBQuery> query_;
@@ -116,6 +123,11 @@ private:
     // The side file as it was when a save began (nullopt: it did not exist).
     bool ycChanging_ = false;
     std::optional<std::string> ycBefore_;
+    // What a save batch read once (BeginSaveBatch).
+    bool batch_ = false;
+    int batchAgent_ = 0;
+    std::string batchToday_;
+    bool batchBIMS_ = false;
 };
 
 // The module's shared data-access object, made on first use.

@@ -109,6 +109,10 @@ public:
     int DoInitNsrBDInfo(svc::INsrItem* item);
     int DoInitNsrZSRDYSXB();
     void RecountCurSdyf();
+    // Adds the persons the working list gained at `from` and after to the
+    // month's counts, when the counts are those of the list before them
+    // (the last full recount and nothing since); otherwise recounts all.
+    void CountAddedInCurSdyf(int from);
     void DealWithErrorData();
 
     // --- tax_nsr_manager_query.cpp ---
@@ -209,6 +213,10 @@ private:
     int loadGeneration_ = 0;   // Clear counts up; a load running meanwhile stops
     svc::Ref<svc::IErrorInfo> errors_;
     int counters_[9] = {};
+    // The working list's length and last person when counters_ was last
+    // made from it (CountAddedInCurSdyf checks them).
+    int countedItems_ = -1;
+    const void* countedLast_ = nullptr;
     int64_t idClockMs_ = 0;   // milliseconds since the epoch, advanced by NewUniqueID
     dormath::Ref<dormath::IDBQuery> query_;
     dormath::Ref<dormath::IDBCommand> command_;

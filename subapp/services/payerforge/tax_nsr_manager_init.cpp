@@ -255,31 +255,55 @@ int TTaxNsrManager::DoInitNsrBDInfo(svc::INsrItem* item) {
     }
 }
 
+namespace {
+
+// One person's part in the month's counts (see the counters' getters).
+void NsrCountInMonth(int (&counters)[9], svc::INsrItem* t, const std::string& current) {
+    bool increased = false, decreased = false;
+    if (TNsrItem* record = NsrRecordOf(t)) {
+        record->ChangesIn(current, increased, decreased);
+    } else {
+        decreased = t->IsDecreasedInSDYF();
+        increased = t->IsIncreasedInSDYF();
+    }
+    if (decreased) ++counters[0];
+    if (increased) ++counters[1];
+    const bool normal = t->GetNSRZT() == 0;
+    if (normal && t->GetSFGY()) ++counters[2];
+    if (normal && t->GetSFGY() && t->GetSFJWRY()) ++counters[3];
+    if (normal && !t->GetSFGY()) ++counters[4];
+    const int sbzt = t->GetSBZT();
+    if (sbzt == 0) ++counters[5];
+    if (sbzt == 1) ++counters[6];
+    if (sbzt == 2 || sbzt == 3) ++counters[7];
+    if (t->GetRZZT() == 3) ++counters[8];
+}
+
+}  // namespace
+
 void TTaxNsrManager::RecountCurSdyf() {
     for (int& c : counters_) c = 0;
+    countedItems_ = -1;
     const std::string current = NsrCurrentSDYF();
-    for (int i = 0, n = nsrItems_->GetCount(); i < n; ++i) {
-        svc::Ref<svc::INsrItem> t = nsrItems_->GetNsrItem(i);
-        if (!t) continue;
-        bool increased = false, decreased = false;
-        if (TNsrItem* record = NsrRecordOf(t.get())) {
-            record->ChangesIn(current, increased, decreased);
-        } else {
-            decreased = t->IsDecreasedInSDYF();
-            increased = t->IsIncreasedInSDYF();
-        }
-        if (decreased) ++counters_[0];
-        if (increased) ++counters_[1];
-        const bool normal = t->GetNSRZT() == 0;
-        if (normal && t->GetSFGY()) ++counters_[2];
-        if (normal && t->GetSFGY() && t->GetSFJWRY()) ++counters_[3];
-        if (normal && !t->GetSFGY()) ++counters_[4];
-        const int sbzt = t->GetSBZT();
-        if (sbzt == 0) ++counters_[5];
-        if (sbzt == 1) ++counters_[6];
-        if (sbzt == 2 || sbzt == 3) ++counters_[7];
-        if (t->GetRZZT() == 3) ++counters_[8];
+    const int n = nsrItems_->GetCount();
+    for (int i = 0; i < n; ++i)
+        if (svc::Ref<svc::INsrItem> t = nsrItems_->GetNsrItem(i)) NsrCountInMonth(counters_, t.get(), current);
+    countedItems_ = n;
+    countedLast_ = n > 0 ? nsrItems_->GetNsrItem(n - 1).get() : nullptr;
+}
+
+void TTaxNsrManager::CountAddedInCurSdyf(int from) {
+    const int n = nsrItems_->GetCount();
+    const void* lastBefore = from > 0 && from <= n ? nsrItems_->GetNsrItem(from - 1).get() : nullptr;
+    if (from != countedItems_ || from > n || lastBefore != countedLast_) {
+        RecountCurSdyf();
+        return;
     }
+    const std::string current = NsrCurrentSDYF();
+    for (int i = from; i < n; ++i)
+        if (svc::Ref<svc::INsrItem> t = nsrItems_->GetNsrItem(i)) NsrCountInMonth(counters_, t.get(), current);
+    countedItems_ = n;
+    countedLast_ = n > 0 ? nsrItems_->GetNsrItem(n - 1).get() : nullptr;
 }
 
 int TTaxNsrManager::ChangeSDYF(const std::string& month) {

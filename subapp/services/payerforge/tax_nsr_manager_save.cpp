@@ -60,17 +60,20 @@ public:
         if (!conn_) throw std::runtime_error("连接代扣代缴数据库失败！");
         conn_->BeginTrans();
         GetNsrDAO().BeginYCFileChanges();
+        GetNsrDAO().BeginSaveBatch();
         open_ = true;
     }
     ~SaveTransaction() {
         if (open_) Rollback();
     }
     void Commit() {
+        GetNsrDAO().EndSaveBatch();
         conn_->Commit();
         open_ = false;
         GetNsrDAO().EndYCFileChanges(true);
     }
     void Rollback() {
+        GetNsrDAO().EndSaveBatch();
         open_ = false;
         try {
             conn_->Rollback();
@@ -366,11 +369,15 @@ int FinishInsert(TTaxNsrManager& m, svc::INsrItems* items, SaveTransaction& tx, 
         return -1;
     }
     tx.Commit();
+    const int before = m.GetNsrItems()->GetCount();
     for (auto list : {m.GetNsrItems(), m.GetAllNsrItems()}) {
         list->AddItems(run.inserted.get());
         list->MergeUpdated(run.updated.get());
     }
-    m.RecountCurSdyf();
+    // New persons only come at the end of the working list: only they are
+    // counted. An update changed persons already counted: all are recounted.
+    if (run.updated->GetCount() == 0) m.CountAddedInCurSdyf(before);
+    else m.RecountCurSdyf();
 
     const int nIns = static_cast<int>(run.insertedNames.size()), nUpd = static_cast<int>(run.updatedNames.size());
     LogSaveCounts("DoSaveObject_insert", count, nIns, nUpd, 0);

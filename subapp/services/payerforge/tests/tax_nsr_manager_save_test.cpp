@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <vector>
 
 #include "platform/winsys/text.h"
 #include "subapp/services/payerforge/nsr_dao.h"
@@ -266,3 +267,50 @@ TEST_F(NsrSave, VerificationAgainstOtherTaxpayers) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<int> MonthCounts(svc::ITaxNsrManager* m) {
+    return {m->GetCurSdyfDecNsrCount(), m->GetCurSdyfNewIncNsrCount(), m->GetCurSdyfNsrCount(),
+            m->GetCurSdyfWjrCount(),    m->GetCurSdyfFGYCount(),       m->GetCurSdyfDBSCount(),
+            m->GetCurSdyfDFKCount(),    m->GetCurSdyfYBSCount(),       m->GetCurSdyfRZBTGCount()};
+}
+
+// The counts a manager started afresh on the same database makes, of its
+// working list without the person of that NSRID when one is given.
+std::vector<int> FreshMonthCounts(const std::string& without = "") {
+    svc::Ref<TTaxNsrManager> fresh(new TTaxNsrManager());
+    if (fresh->Init(0, nullptr) != 0) return {};
+    if (!without.empty()) {
+        fresh->GetNsrItems()->Delete(fresh->GetNsrItems()->IndexOfNSRID(without));
+        fresh->RecountCurSdyf();
+    }
+    return MonthCounts(fresh.get());
+}
+
+}  // namespace
+
+// An insert counts only the new persons into the month's counts; they must
+// come out as a full count would, also after the working list changed
+// behind the counts' back, and after an insert that updated a person.
+TEST_F(NsrSave, MonthCountsAfterInsertsAreThoseOfAFullCount) {
+    auto a = Person("11010519491231002X", "张三");
+    auto b = Person("320106198001011233", "李四");
+    ASSERT_EQ(Save({a.get(), b.get()}, "INSERT"), 0) << Msg();
+    EXPECT_NE(MonthCounts(mgr_.get()), std::vector<int>(9, 0));
+    EXPECT_EQ(MonthCounts(mgr_.get()), FreshMonthCounts());
+
+    // A person taken from the working list without a recount: the next
+    // insert cannot add to counts that no longer fit the list.
+    auto working = mgr_->GetNsrItems();
+    working->Delete(working->IndexOfNSRID(a->GetNSRID()));
+    auto c = Person("110105198001010030", "王五");
+    ASSERT_EQ(Save({c.get()}, "INSERT"), 0) << Msg();
+    EXPECT_EQ(MonthCounts(mgr_.get()), FreshMonthCounts(a->GetNSRID()));
+
+    auto again = Person("320106198001011233", "李四");
+    auto d = Person("110105198001010049", "赵六");
+    ASSERT_EQ(Save({again.get(), d.get()}, "INSERT"), 0) << Msg();
+    EXPECT_EQ(MonthCounts(mgr_.get()), FreshMonthCounts(a->GetNSRID()));
+    std::filesystem::remove(Msg());
+}
