@@ -43,14 +43,16 @@ void TVSTColumn::Assign(TVSTColumn& source) {
 
 TVSTColumn* TVSTColumns::Add() {
     items_.push_back(std::make_unique<TVSTColumn>());
-    TVSTColumn* c = items_.back().get();
-    footers_.push_back(c->Footer.get());
-    return c;
+    return items_.back().get();
 }
 
-void TVSTColumns::Clear() {
-    footers_.clear();
-    items_.clear();
+void TVSTColumns::Clear() { items_.clear(); }
+
+TVSTFooterColumns TVSTColumns::FooterColumns() const {
+    TVSTFooterColumns out;
+    out.reserve(items_.size());
+    for (const auto& c : items_) out.push_back(c->Footer.get());
+    return out;
 }
 
 TVSTColumn* TVSTColumns::GetColumn(int index) const {

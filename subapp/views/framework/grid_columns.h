@@ -67,11 +67,13 @@ public:
     // The first column whose caption equals the text exactly, -1 when none.
     int IndexOfCaption(const std::string& caption) const;
     int IndexOf(const TVSTColumn* column) const;
-    const TVSTFooterColumns& FooterColumns() const { return footers_; }
+    // Read from the columns at each call: a view may give a column a new
+    // footer after adding it, and a list kept aside would then point at the
+    // footer it replaced.
+    TVSTFooterColumns FooterColumns() const;
 
 private:
     std::vector<std::unique_ptr<TVSTColumn>> items_;
-    TVSTFooterColumns footers_;
 };
 
 }  // namespace viewfw

@@ -102,6 +102,23 @@ TEST(GridFooter, RecordCountOverThreeRowsReadsRecordCount3) {
     EXPECT_EQ(f.FooterCell(2), "");   // no summary under that column
 }
 
+// Views give a column a footer of its own after adding it; the footer row
+// must follow the new one (the old one is gone).
+TEST(GridFooter, AFooterGivenToAColumnAfterAddingItIsTheOneShown) {
+    GridFixture f;
+    TVSTColumn* name = f.AddColumn("姓名", "XM");
+    name->Footer = std::make_unique<TVSTFooterColumn>();
+    name->Footer->Column = name;
+    name->Footer->SummaryType = 4;
+    name->Footer->DisplayFormat = "记录数：0";
+    f.AddColumn("收入额", "SRE");
+    ASSERT_EQ(f.grid->Columns.FooterColumns().front(), name->Footer.get());
+    f.grid->BuildGrid();
+    f.SetRows({{"a", "1"}, {"b", "2"}});
+    f.Show();
+    EXPECT_EQ(f.FooterCell(0), "记录数：2");
+}
+
 TEST(GridFooter, AmountSumsAreFixedPointAndFormatted) {
     struct Case {
         std::vector<const char*> amounts;
