@@ -311,6 +311,14 @@ int TNsrItems::AddNsr(svc::INsrItem* item) {
     return result;
 }
 
+int TNsrItems::AddDistinct(svc::INsrItem* item) {
+    if (!item) return -1;
+    items_.emplace_back(item);
+    for (bool& b : built_) b = false;
+    if (notify_) notify_(item, svc::ListChange::Added);
+    return static_cast<int>(items_.size()) - 1;
+}
+
 int TNsrItems::AddItems(svc::INsrItems* items) {
     if (!items) return 0;
     for (int i = 0; i < items->GetCount(); ++i) {

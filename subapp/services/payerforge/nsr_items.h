@@ -3,6 +3,7 @@
 // rebuilt flat hash indexes (nsr_key_index.h); and the side records of the taxpayer tables
 // (custom-column captions, information submissions) with their lists.
 #pragma once
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <unordered_map>
@@ -69,6 +70,13 @@ public:
     // Room for that many more persons in the list and its unique index, so
     // that a load of known size grows neither.
     void Reserve(int more);
+    // Appends a person whose unique key no person of the list holds (one of
+    // another unique list copied into an empty one) without making its key:
+    // the indexes are built again on their next use, so a working list or a
+    // query result of many persons that is only paged never makes them.
+    // ReserveDistinct makes room in the list alone.
+    int AddDistinct(svc::INsrItem* item);
+    void ReserveDistinct(int more) { items_.reserve(items_.size() + static_cast<size_t>(std::max(more, 0))); }
 
     // The unique key of a person of that document type and number (as UniqueID).
     static std::string UniqueKey(const std::string& zzlx, const std::string& zzhm);

@@ -311,7 +311,12 @@ int TTaxNsrManager::ChangeSDYF(const std::string& month) {
     try {
         nsrItems_->Clear();
         for (int& c : counters_) c = 0;
-        if (auto* list = dynamic_cast<TNsrItems*>(nsrItems_.get())) list->Reserve(allNsrItems_->GetCount());
+        // The persons of the month are distinct persons of the unique list of
+        // all: they go in without their keys being made and looked up.
+        auto* distinct = dynamic_cast<TNsrItems*>(nsrItems_.get());
+        if (distinct && !(allNsrItems_->GetIsUnique() && nsrItems_->GetIsUnique())) distinct = nullptr;
+        if (distinct) distinct->ReserveDistinct(allNsrItems_->GetCount());
+        else if (auto* list = dynamic_cast<TNsrItems*>(nsrItems_.get())) list->Reserve(allNsrItems_->GetCount());
         const std::string current = NsrCurrentSDYF();
         for (int i = 0, n = allNsrItems_->GetCount(); i < n; ++i) {
             svc::Ref<svc::INsrItem> t = allNsrItems_->GetNsrItem(i);
@@ -322,7 +327,8 @@ int TTaxNsrManager::ChangeSDYF(const std::string& month) {
             const std::string bdyf = t->GetBDYF();
             if (sdyf.empty() && bdyf.empty()) continue;
             if (sdyf > month || bdyf < month) continue;
-            nsrItems_->AddNsr(t.get());
+            if (distinct) distinct->AddDistinct(t.get());
+            else nsrItems_->AddNsr(t.get());
         }
         RecountCurSdyf();
         return 0;

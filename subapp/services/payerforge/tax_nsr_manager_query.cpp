@@ -259,15 +259,22 @@ int TTaxNsrManager::QueryNsrFromNsrItems(svc::INsrItems* result, svc::INsrQueryC
             }
         }
         // Room for every person of the working list at once: a list that
-        // grows one at a time refiles its keys at each doubling.
-        if (auto* list = dynamic_cast<TNsrItems*>(result)) list->Reserve(count);
+        // grows one at a time refiles its keys at each doubling. Into an
+        // empty list the persons of the unique working list go without
+        // their keys being made and looked up.
+        auto* distinct = dynamic_cast<TNsrItems*>(result);
+        if (distinct && !(distinct->GetCount() == 0 && result->GetIsUnique() && nsrItems_->GetIsUnique()))
+            distinct = nullptr;
+        if (distinct) distinct->ReserveDistinct(count);
+        else if (auto* list = dynamic_cast<TNsrItems*>(result)) list->Reserve(count);
         const NsrQueryFilter filter(condition);
         for (int i = 0; i < count; ++i) {
             view->SetPosition(i);
             svc::Ref<svc::INsrItem> t = nsrItems_->GetNsrItem(i);
             if (!t || !MatchQueryFilter(t.get(), filter)) continue;
             if (matching && matching->IndexOfNSRID(t->GetNSRID()) < 0) continue;
-            result->AddNsr(t.get());
+            if (distinct) distinct->AddDistinct(t.get());
+            else result->AddNsr(t.get());
         }
         view->Close();
         return 0;

@@ -102,6 +102,35 @@ TEST(NsrItems, EveryKeyFindsItsPersonAmongThousands) {
     EXPECT_FALSE(list->FindByGH("g20000"));
 }
 
+// Persons copied without their keys into a list whose indexes were built
+// before: every look-up finds them afterwards, and a person added twice by
+// document is still refused.
+TEST(NsrItems, PersonsAddedWithoutKeysAreFoundAndNotAddedTwice) {
+    auto list = NewList();
+    auto first = Person("E0", "", "g0", "208");
+    ASSERT_EQ(list->AddNsr(first.get()), 0);
+    EXPECT_EQ(list->FindByGH("G0").get(), first.get());   // builds the staff-number index
+    std::vector<svc::Ref<svc::INsrItem>> persons{first};
+    list->ReserveDistinct(300);
+    for (int i = 1; i <= 300; ++i) {
+        persons.push_back(Person("E" + std::to_string(i), "", "g" + std::to_string(i), "208"));
+        ASSERT_EQ(list->AddDistinct(persons.back().get()), i);
+    }
+    for (int i = 0; i <= 300; i += 13) {
+        const std::string n = std::to_string(i);
+        EXPECT_EQ(list->IndexOfZZLXZZHM("208", "E" + n), i);
+        EXPECT_EQ(list->IndexOfNSRID(persons[i]->GetNSRID()), i);
+        EXPECT_EQ(list->FindByGH("G" + n).get(), persons[i].get());
+        EXPECT_EQ(list->AddNsr(Person("E" + n, "", "", "208").get()), i);
+    }
+    EXPECT_EQ(list->GetCount(), 301);
+    auto later = Person("E301", "", "g301", "208");
+    EXPECT_EQ(list->AddNsr(later.get()), 301);
+    EXPECT_EQ(list->FindByGH("g301").get(), later.get());
+    EXPECT_EQ(list->AddDistinct(nullptr), -1);
+    EXPECT_EQ(list->GetCount(), 302);
+}
+
 TEST(NsrItems, NameAndNumberScansCountMatches) {
     auto list = NewList();
     list->AddNsr(Person("E1", "Wang", "", "208").get());

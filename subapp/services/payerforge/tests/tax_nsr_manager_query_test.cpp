@@ -145,6 +145,37 @@ TEST_F(NsrQueries, ListOperationsWorkOnTheWorkingList) {
     EXPECT_FALSE(one);
 }
 
+// The working list and a query's result are filled without the persons'
+// keys being looked up: paging, look-ups by key and the refusal of a second
+// copy of a person work on them as on any list.
+TEST_F(NsrQueries, AQueryResultAndTheWorkingListPageAndFindTheirPersons) {
+    auto result = m->NewNsrItems();
+    ASSERT_EQ(m->LoadObjects(result.get(), true, m->NewQueryCondition().get(), nullptr), 0);
+    ASSERT_EQ(result->GetCount(), 3);
+    EXPECT_EQ(m->GetPageInfo()->GetRecordCount(), 3);
+    ASSERT_TRUE(m->GetPageNsrItems());
+    EXPECT_EQ(m->GetPageNsrItems()->GetCount(), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(m->GetPageNsrItems()->GetNsrItem(i).get(), result->GetNsrItem(i).get());
+
+    const int b = result->IndexOfZZLXZZHM("10", "110101199001021232");
+    ASSERT_GE(b, 0);
+    EXPECT_EQ(result->GetNsrItem(b)->GetNSRID(), "B");
+    EXPECT_EQ(result->GetNsrItem(result->IndexOfNSRID("C"))->GetZZHM(), "P1234567");
+    // The 15-digit number is found by its 18-digit form.
+    EXPECT_EQ(result->GetNsrItem(result->IndexOfZZLXZZHM("10", "110101199001011237"))->GetNSRID(), "A");
+    auto copy = m->NewNsrItem();
+    copy->SetZZLX("10");
+    copy->SetZZHM("110101199001021232");
+    EXPECT_EQ(result->AddNsr(copy.get()), b);
+    EXPECT_EQ(result->GetCount(), 3);
+
+    auto working = m->GetNsrItems();
+    ASSERT_EQ(working->GetCount(), 3);
+    EXPECT_GE(working->IndexOfNSRID("A"), 0);
+    EXPECT_EQ(working->AddNsr(copy.get()), working->IndexOfNSRID("B"));
+    EXPECT_EQ(working->GetCount(), 3);
+}
+
 TEST_F(NsrQueries, FilterRemovesTheMismatchesAndABadCategoryFailsTheQuery) {
     auto list = m->NewNsrItems();
     list->AddItems(m->GetNsrItems().get());
