@@ -14,6 +14,7 @@
 #include "subapp/views/sheafview/jmxx/cjrjmtj.h"
 #include "subapp/views/sheafview/jmxx/jmxx_main.h"
 #include "subapp/views/sheafview/nsr/nsr_info_mgr.h"
+#include "subapp/views/sheafview/query/sbb_query.h"
 
 VIEWFW_MODULE_START_BLOCK()
 
@@ -83,4 +84,10 @@ CORVANE_EXPORT void ShowSimpleMode(winsys::HWND appHandle, int32_t reserved, cha
 // dialog: nothing is written back.
 CORVANE_EXPORT void ShowCZTFDYYJSE(winsys::HWND appHandle, int32_t reserved, char** params) {
     sheafview::incomemodes::ShowCZTFDYYJSEView(appHandle, reserved, params);
+}
+
+// The declaration overview query ("申报情况查询", the main view's cell
+// "扣缴报告表查询", 106-01-00-00-00).
+CORVANE_EXPORT void ShowQueryRep(winsys::HWND appHandle, int32_t reserved, char** params) {
+    sheafview::query::ShowQueryRepView(appHandle, reserved, params);
 }

@@ -1,9 +1,8 @@
 // TfrmToolBar: the tool bar the declaration query views place above their
 // result grids ("收折查询条件", "导出", "查看明细" and the tip that the
 // queries read only declared data). It carries the controls; the views that
-// place it bind its buttons and show or hide its parts. Those views (the
-// declaration overview and detail queries) are not built yet, so only the
-// tests make it today.
+// place it (the declaration overview query) bind its buttons and show or
+// hide its parts.
 #pragma once
 #include <QLabel>
 #include <QWidget>

@@ -1,0 +1,92 @@
+// The query and statistics views' shared routines.
+#include "subapp/views/sheafview/query/query_support.h"
+
+#include <QComboBox>
+#include <exception>
+
+#include "contracts/services/rdcj_manager.h"
+#include "contracts/services/sb_info.h"
+#include "platform/winsys/text.h"
+#include "subapp/services/globevault/access/global_vars_access.h"
+#include "subapp/services/svcbase/host_accessors.h"
+#include "subapp/services/svcbase/service_module.h"
+#include "subapp/views/framework/view_services.h"
+#include "subapp/views/sheafview/importer/excel_data_encode.h"
+
+namespace sheafview::query {
+
+svc::Ref<svc::IUIService> QueryUI() {
+    auto ui = viewfw::UIServiceOrNull();
+    if (!ui) throw std::runtime_error("用户界面服务不可用。");
+    return ui;
+}
+
+svc::Ref<svc::IBaseFuncs> QueryFuncs() {
+    auto funcs = viewfw::BaseFuncsOrNull();
+    if (!funcs) throw std::runtime_error("基础函数服务不可用。");
+    return funcs;
+}
+
+svc::Ref<svc::IExcelService> NewQueryExcel() { return NewImportExcelService(); }
+
+void RecordQueryUse(const char* code, const std::string& text) {
+    try {
+        const std::string shown = viewfw::IsTaxManagementMode() ? "Brisavel-个税纳管-" + text : text;
+        if (auto rdcj = svcbase::GetRDCJManager()) rdcj->Record(code, shown, 0);
+    } catch (const std::exception& e) {
+        svcbase::LogMessage(std::string("[RDCJManager]") + e.what());
+    }
+}
+
+std::vector<std::string> DeclaredMonths() {
+    std::string list;
+    globalvars::GetSBInfo()->GetSdyfList("yyyymm", true, list);
+    std::vector<std::string> months;
+    for (std::string& line : winsys::Split(winsys::ReplaceAll(list, "\r\n", "\n"), '\n', false)) {
+        line = winsys::Trim(line);
+        if (line.size() == 6) months.push_back(line);
+    }
+    return months;
+}
+
+std::string MonthIn(const std::string& month, const char* mask) {
+    if (month.size() != 6) return month;
+    const std::string y = month.substr(0, 4), m = month.substr(4, 2);
+    const std::string kind = mask;
+    if (kind == "yyyy-mm") return y + "-" + m;
+    if (kind == "yyyy年MM月") return y + "年" + m + "月";
+    return month;
+}
+
+void FillMonthBox(QComboBox* box, const std::vector<std::string>& months, const char* mask) {
+    box->clear();
+    box->addItem(Q(kSelectPrompt));
+    for (const std::string& m : months) box->addItem(Q(MonthIn(m, mask)), Q(m));
+    if (months.empty()) {
+        box->setCurrentIndex(0);
+        return;
+    }
+    const int at = box->findData(Q(globalvars::GetSBInfo()->GetSDYF()));
+    box->setCurrentIndex(at);
+}
+
+std::string AmountText(winsys::Currency value) { return value.ToString(2); }
+
+std::string SafeFileName(const std::string& name) {
+    std::string out;
+    out.reserve(name.size());
+    for (unsigned char c : name) {
+        const bool bad = c < 0x20 || c == 0x7F || c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' ||
+                         c == '"' || c == '<' || c == '>' || c == '|';
+        out += bad ? '_' : char(c);
+    }
+    // A name of dots only, or one that starts with a dot, would climb out of
+    // the folder or hide itself.
+    for (char& c : out) {
+        if (c != '.') break;
+        c = '_';
+    }
+    return out.empty() ? std::string("_") : out;
+}
+
+}  // namespace sheafview::query

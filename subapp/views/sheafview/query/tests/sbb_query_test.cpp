@@ -1,0 +1,238 @@
+// The declaration overview query ("申报情况查询"): its grid, which records it
+// lists and how, a failed load, the saved sort, the month checks, the
+// export read back from the written workbook, and the Show export of the
+// built module.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "contracts/services/column_set_manager.h"
+#include "platform/winsys/module.h"
+#include "subapp/services/svcbase/accessor.h"
+#include "subapp/services/svcbase/shared_objects.h"
+#include "subapp/services/svcbase/view_accessors.h"
+#include "subapp/views/sheafview/query/sbb_query.h"
+#include "subapp/views/sheafview/query/tests/query_fixture.h"
+
+namespace {
+
+using querytest::QueryViewTest;
+
+class SbbQueryTest : public QueryViewTest {
+protected:
+    void TearDown() override {
+        view.reset();
+        QueryViewTest::TearDown();
+    }
+    sheafview::query::TfrmSBBQuery* Open() {
+        std::string params = "MainFrameHandle=0;funccode=106-01-00-00-00;";
+        std::vector<char> buffer(sheafview::kShowParamsSize, 0);
+        std::copy(params.begin(), params.end(), buffer.begin());
+        char* p = buffer.data();
+        sheafview::query::ShowQueryRepView(0, 0, &p);
+        view.reset(sheafview::query::SBBQueryView());
+        if (!view) return nullptr;
+        view->OpenPreview = [this](const std::string& title, svc::ITaxItemManager* m) {
+            previews.push_back(title + "|" + (m ? m->GetManagerName() : std::string()));
+        };
+        view->resize(1100, 600);
+        view->show();
+        querytest::WaitFor([this] { return !view->tmInitSystem->isActive() && view->isEnabled(); });
+        return view.get();
+    }
+    // The visible rows' cells of a column, in grid order (child rows
+    // included).
+    std::vector<std::string> Column(int c) {
+        std::vector<std::string> out;
+        viewfw::TVSTStringTree* tree = view->Grid()->vstMain();
+        for (int i = 0; i < tree->VisibleRowCount(); ++i)
+            out.push_back(tree->Model()->Text(tree->VisibleRow(i), c).toStdString());
+        return out;
+    }
+    void Search(int from, int to) {
+        view->cbbQSSBYF->setCurrentIndex(from);
+        view->cbbZZSBYF->setCurrentIndex(to);
+        view->btnSearch->Click();
+        QApplication::processEvents();
+    }
+    std::unique_ptr<sheafview::query::TfrmSBBQuery> view;
+    std::vector<std::string> previews;
+};
+
+TEST_F(SbbQueryTest, AnEmptyResultShowsTheHeadersAndZeroRecordsWithOutputsDisabled) {
+    ASSERT_TRUE(Open());
+    const std::vector<std::string> headers = {"报表名称", "所得月份", "申报时间", "申报类型",
+                                              "报表状态", "收入额",   "纳税人数", "应补（退）税额"};
+    ASSERT_EQ(view->Grid()->Columns.Count(), int(headers.size()));
+    for (size_t i = 0; i < headers.size(); ++i) {
+        EXPECT_EQ(view->Grid()->Columns.GetColumn(int(i))->Caption, headers[i]);
+        EXPECT_EQ(view->Grid()->vstMain()->Model()->Column(int(i)).Text.toStdString(), headers[i]);
+    }
+    EXPECT_EQ(view->Grid()->vstMain()->VisibleRowCount(), 0);
+    ASSERT_GE(view->Grid()->SummaryValues.size(), 2u);
+    EXPECT_EQ(view->Grid()->SummaryValues[1], "记录数：0");
+    EXPECT_FALSE(view->ToolBar->btn_Export->isEnabled());
+    EXPECT_FALSE(view->ToolBar->btnCKMX->isEnabled());
+    EXPECT_EQ(view->cbbQSSBYF->currentText().toStdString(), "－请选择－");
+}
+
+TEST_F(SbbQueryTest, OnlySentAndNotRefusedRecordsAreListedAndAWithholdingReportUnfoldsByManager) {
+    Record("202401", "SB0603", 2, 3, 2, "1000", "30", {"0101", "0101"});
+    Record("202401", "SB0636", 2, 0, 1, "500", "100");
+    Record("202402", "SB0603", 2, 5, 1, "800", "10", {"0101", "ZZZZ"});
+    Record("202312", "SB0603", 2, 4, 1, "700", "5");   // refused
+    Record("202311", "SB0603", 1, 0, 1, "700", "5");   // generated, not sent
+    Record("202310", "SB0603", 2, 3, 0, "700", "5");   // no person-times
+    Record("202309", "SB0639", 2, 0, 1, "600", "6");
+    ASSERT_TRUE(Open());
+    // Both boxes on the prompt: every month, in the service's order (newest
+    // month first).
+    Search(0, 0);
+    const std::string wage = NormalWageName();
+    const std::vector<std::string> names = Column(0);
+    EXPECT_EQ(names, (std::vector<std::string>{"扣缴所得税报告表", wage, "扣缴所得税报告表", wage,
+                                               "限售股转让所得报告表", "上市公司派发股息红利报告表"}));
+    EXPECT_EQ(Column(1), (std::vector<std::string>{"2024年02月", "----", "2024年01月", "----", "2024年01月",
+                                                   "2023年09月"}));
+    EXPECT_EQ(Column(3)[0], "正常");
+    EXPECT_EQ(Column(5)[2], "1000.00");
+    EXPECT_EQ(Column(7)[4], "100.00");
+    EXPECT_EQ(view->Grid()->SummaryValues[1], "记录数：6");
+    EXPECT_TRUE(view->ToolBar->btn_Export->isEnabled());
+    EXPECT_TRUE(view->ToolBar->btnCKMX->isEnabled());
+}
+
+TEST_F(SbbQueryTest, AFailedLoadLeavesNoRowTheProviderDiscarded) {
+    Record("202401", "SB0636", 2, 0, 1, "500", "100");
+    Record("202402", "SB0636", 2, 0, 1, "600", "100");
+    ASSERT_TRUE(Open());
+    Search(0, 0);
+    ASSERT_EQ(view->Grid()->vstMain()->VisibleRowCount(), 2);
+    Exec("ALTER TABLE SBZB RENAME TO SBZB_GONE");
+    globalvars::GetSBInfo()->RefreshDeclareInfos();
+    Search(0, 0);
+    EXPECT_EQ(view->Provider().GetCount(), 0);
+    EXPECT_TRUE(view->Grid()->DataList.empty());
+    EXPECT_EQ(view->Grid()->vstMain()->VisibleRowCount(), 0);
+    EXPECT_EQ(view->Grid()->SummaryValues[1], "记录数：0");
+    EXPECT_FALSE(view->ToolBar->btn_Export->isEnabled());
+    EXPECT_TRUE(WasSaid("message|加载申报反馈信息失败！"));
+}
+
+TEST_F(SbbQueryTest, AHeaderClickSavesTheSortUnderSBQKCXAndReloadsInThatOrder) {
+    Record("202401", "SB0636", 2, 0, 5, "500", "100");
+    Record("202402", "SB0636", 2, 0, 2, "600", "100");
+    Record("202403", "SB0636", 2, 0, 9, "700", "100");
+    ASSERT_TRUE(Open());
+    Search(0, 0);
+    view->Grid()->MainViewer()->HeaderClick(6);   // "纳税人数", ascending
+    QApplication::processEvents();
+    EXPECT_EQ(Column(6), (std::vector<std::string>{"2", "5", "9"}));
+    view->Grid()->MainViewer()->HeaderClick(6);   // descending
+    QApplication::processEvents();
+    EXPECT_EQ(Column(6), (std::vector<std::string>{"9", "5", "2"}));
+    // What the user's column set holds now, read afresh.
+    auto infos = svcbase::CreateColumnInfos();
+    auto info = svcbase::CreateServiceObject<svc::IColumnInfo>();
+    info->SetCaption("纳税人数");
+    info->SetPropName("NSRS");
+    info->SetFieldName("NSRS");
+    infos->Add(info.get());
+    auto sets = svcbase::GetColumnSetManager();
+    sets->LoadColumnSet("SBQKCX", infos.get());
+    svc::TColSortDirection direction = svc::sdNull;
+    std::string field;
+    sets->GetSortColumn(direction, field);
+    EXPECT_EQ(field, "NSRS");
+    EXPECT_EQ(direction, svc::sdDesc);
+    // A view opened again loads in the saved order.
+    view.reset();
+    ASSERT_TRUE(Open());
+    Search(0, 0);
+    EXPECT_EQ(Column(6), (std::vector<std::string>{"9", "5", "2"}));
+}
+
+TEST_F(SbbQueryTest, TheMonthChecksRefuseHalfARangeAndAReversedOne) {
+    Record("202401", "SB0636", 2, 0, 1, "500", "100");
+    Record("202403", "SB0636", 2, 0, 1, "700", "100");
+    ASSERT_TRUE(Open());
+    // Newest first: 2024-03 at 1, 2024-01 at 2.
+    Search(0, 1);
+    EXPECT_TRUE(WasSaid("message|请选择所得月份的起止时间！"));
+    Search(1, 2);
+    EXPECT_TRUE(WasSaid("message|终止所得月份不应小于开始所得月份！"));
+    Search(2, 2);
+    EXPECT_EQ(Column(1), (std::vector<std::string>{"2024年01月"}));
+}
+
+TEST_F(SbbQueryTest, ADoubleClickPreviewsTheRowsManagerForItsMonthButNotADividendReport) {
+    Record("202401", "SB0603", 2, 3, 2, "1000", "30", {"0101"});
+    Record("202309", "SB0639", 2, 0, 1, "600", "6");
+    ASSERT_TRUE(Open());
+    Search(0, 0);
+    auto& rows = view->Grid()->DataList;
+    ASSERT_EQ(rows.size(), 2u);
+    view->EditFocusedRow(rows[1]);   // the dividend report
+    EXPECT_TRUE(previews.empty());
+    viewfw::TVSTStringTree* tree = view->Grid()->vstMain();
+    view->EditFocusedRow(viewfw::RowOf(tree->VisibleRow(1)));   // the wage manager's row
+    ASSERT_EQ(previews.size(), 1u);
+    EXPECT_EQ(previews[0], "查询2024年01月" + NormalWageName() + "数据|" + NormalWageName());
+}
+
+TEST_F(SbbQueryTest, TheExportReadsBackWithTheTitleAndTheRowsFromRowTwo) {
+    Record("202401", "SB0603", 2, 3, 2, "1000", "30", {"0101"});
+    Record("202402", "SB0636", 2, 0, 1, "500.5", "100");
+    ASSERT_TRUE(Open());
+    Search(2, 1);   // 2024-01 to 2024-02 (the boxes list the newest first)
+    const std::string target = dir.file("overview");
+    (*ui)->QueueText(target);
+    view->DoToolBarExportClick();
+    EXPECT_TRUE(WasSaid("message|导出成功。"));
+    const std::string written = target + ".xls";
+    ASSERT_TRUE(std::filesystem::exists(written));
+    const std::string dump = ReadBack(written);
+    EXPECT_NE(dump.find("0,0=202401-202402申报情况\n"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("2,0=限售股转让所得报告表\n"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("2,2=2024年02月\n"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("2,6=500.5\n"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("2,7=1\n"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("3,0=扣缴所得税报告表\n"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("3,6=1000\n"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("4,1=" + NormalWageName() + "\n"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("4,2=————\n"), std::string::npos) << dump;
+    EXPECT_EQ(dump.find("5,"), std::string::npos) << dump;
+}
+
+TEST_F(SbbQueryTest, AMissingTemplateStopsTheExportWithoutWritingAFile) {
+    Record("202402", "SB0636", 2, 0, 1, "500", "100");
+    ASSERT_TRUE(Open());
+    Search(0, 0);
+    std::filesystem::remove(globalvars::GetSubAppInfo()->GetTemplatesPath() + "申报情况查询导出模板.xlsx");
+    const std::string target = dir.file("none.xls");
+    (*ui)->QueueText(target);
+    view->DoToolBarExportClick();
+    EXPECT_TRUE(WasSaid("message|申报情况查询导出模板不存在，请联系服务提供商。"));
+    EXPECT_FALSE(std::filesystem::exists(target));
+}
+
+TEST_F(SbbQueryTest, TheBuiltModuleExportsShowQueryRep) {
+    winsys::ModuleHandle module = winsys::LoadModule(SHEAFVIEW_MODULE);
+    ASSERT_NE(module, nullptr);
+    auto show = winsys::GetExportAs<sheafview::TShowViewProc>(module, "ShowQueryRep");
+    ASSERT_NE(show, nullptr);
+    const std::string given = "MainFrameHandle=0;funccode=106-01-00-00-00;";
+    std::vector<char> bytes(sheafview::kShowParamsSize, 0);
+    std::memcpy(bytes.data(), given.c_str(), given.size() + 1);
+    char* data = bytes.data();
+    show(0, 0, &data);
+    const std::string answer(bytes.data());
+    EXPECT_EQ(answer.rfind(given + "UI_HANDLE=", 0), 0u) << answer;
+}
+
+}  // namespace
