@@ -539,8 +539,7 @@ viewfw::TVSTColumn* TIncomeBase::AddGridColumn(svc::IColumnInfo* info) {
 void TIncomeBase::InitColumnFooter(svc::IColumnInfo* info, viewfw::TVSTColumn* column) {
     const int kind = FooterKindOf(info->GetPropName(), info->GetColumnType(), info->GetTag());
     if (kind == 0) return;
-    column->Footer = std::make_unique<viewfw::TVSTFooterColumn>();
-    column->Footer->Column = column;
+    // The column's own footer: the column list keeps it for the footer row.
     column->Footer->SummaryType = static_cast<uint8_t>(kind);
     if (kind == 4) {
         column->Footer->DisplayFormat = "记录数：0";

@@ -16,6 +16,7 @@
 #include "contracts/services/menu_manager.h"
 #include "contracts/services/query_condition.h"
 #include "contracts/services/sb_info.h"
+#include "contracts/services/tax_fgzxj_managers.h"
 #include "contracts/services/tax_query_condition.h"
 #include "subapp/services/codedict/code_dict_intf.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
@@ -236,7 +237,8 @@ void TFrmIncomeBZCXTJ::GetQureyCondition() {
         cond->SetZZLX(CodeOfName(ChildText(frame, "cbbEdtZZLX"), svcbase::GetZZLXCodeDict().get()));
         cond->SetZZHM(ChildText(frame, "edtEdtZZHM"));
         if (WithSecuritiesAccount()) {
-            cond->SetTag(ChildText(frame, "edtEdtZQZHH"));
+            if (auto xsg = svc::QueryIntf<svc::ITaxXSGQueryCondition>(cond.get()))
+                xsg->SetZJZHH(ChildText(frame, "edtEdtZQZHH"));
             return;
         }
         cond->SetGH(ChildText(frame, "edtEdtGH"));

@@ -23,6 +23,7 @@
 #include "subapp/views/sheafview/importer/import_wizard.h"
 #include "subapp/views/sheafview/income/income_form_base.h"
 #include "subapp/views/sheafview/income/income_kinds.h"
+#include "subapp/views/sheafview/incomemodes/income_search_frames.h"
 
 namespace sheafview::income {
 
@@ -378,7 +379,33 @@ void TfrmStockIncomeKind::InitColumnFooter(svc::IColumnInfo* info, viewfw::TVSTC
 }
 
 TSearchFrameMaker SearchFrameOf(const std::string& frameName) {
-    (void)frameName;
+    using namespace sheafview::incomemodes;
+    using TMake = viewfw::TSearchFrame* (*)(QWidget*, svc::IInterface*);
+    static const std::pair<const char*, TMake> kFrames[] = {
+        {"TFrmBZCX", [](QWidget* o, svc::IInterface* m) -> viewfw::TSearchFrame* {
+             return viewfw::TSearchFrame::Create<TFrmBZCX>(o, m);
+         }},
+        {"TFrmZCGZCX", [](QWidget* o, svc::IInterface* m) -> viewfw::TSearchFrame* {
+             return viewfw::TSearchFrame::Create<TFrmZCGZCX>(o, m);
+         }},
+        {"TFrmXSGCX", [](QWidget* o, svc::IInterface* m) -> viewfw::TSearchFrame* {
+             return viewfw::TSearchFrame::Create<TFrmXSGCX>(o, m);
+         }},
+        {"TFrmFGZCX", [](QWidget* o, svc::IInterface* m) -> viewfw::TSearchFrame* {
+             return viewfw::TSearchFrame::Create<TFrmFGZCX>(o, m);
+         }},
+        {"TFrmWJCX", [](QWidget* o, svc::IInterface* m) -> viewfw::TSearchFrame* {
+             return viewfw::TSearchFrame::Create<TFrmWJCX>(o, m);
+         }},
+        {"TFrmBZCX2", [](QWidget* o, svc::IInterface* m) -> viewfw::TSearchFrame* {
+             return viewfw::TSearchFrame::Create<TFrmBZCX2>(o, m);
+         }},
+        {"TFrmWJCX2", [](QWidget* o, svc::IInterface* m) -> viewfw::TSearchFrame* {
+             return viewfw::TSearchFrame::Create<TFrmWJCX2>(o, m);
+         }},
+    };
+    for (const auto& [name, make] : kFrames)
+        if (frameName == name) return make;
     return {};
 }
 

@@ -79,8 +79,6 @@ void TFrmErrorTaxItemList::InitColumns() {
             column->Alignment = c.alignment;
             column->Width = c.width;
             if (std::string(c.prop) == "GH") {
-                column->Footer = std::make_unique<viewfw::TVSTFooterColumn>();
-                column->Footer->Column = column;
                 column->Footer->SummaryType = 4;
                 column->Footer->DisplayFormat = "记录数：0";
             }
