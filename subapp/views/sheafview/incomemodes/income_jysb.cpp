@@ -36,6 +36,7 @@
 #include "subapp/views/framework/view_routines.h"
 #include "subapp/views/framework/view_services.h"
 #include "subapp/views/sheafview/importer/import_wizard.h"
+#include "subapp/views/sheafview/incomeedit/income_cell_editor.h"
 #include "subapp/views/sheafview/incomeedit/income_edit_dialog.h"
 #include "subapp/views/sheafview/incomemodes/income_modes_support.h"
 #include "subapp/views/sheafview/incomemodes/tax_item_error_list.h"
@@ -239,6 +240,14 @@ TFrmIncomeJYSB::TFrmIncomeJYSB(QWidget* owner) : viewfw::Tfrm_DKDJCustomForm(own
         grid_->Editable = true;
         grid_->SetValueObject(new viewfw::TTaxItemValueObject(manager_.get()));
         grid_->Events.SetOnDblClick([this](svc::IBusinessObject*, int) { EditFocusedRow(); });
+        // A changed cell is computed and saved by the manager; the saved row
+        // repaints and the totals follow.
+        grid_->Events.SetOnCreateEditor(
+            [this](svc::IBusinessObject*, int, std::unique_ptr<viewfw::IVTEditLink>& editor) {
+                editor = std::make_unique<sheafview::TPropertyEditLink_TaxBase>(
+                    manager_.get(), [this](svc::IBusinessObject*) { EditFocusedRow(); },
+                    [this](int kind) { EditSaved(kind == 1); });
+            });
         grid_->Events.OnCompare = [](const viewfw::TPropVariant& a, const viewfw::TPropVariant& b,
                                      const std::string& prop, int& result) {
             result = 0;
@@ -493,6 +502,9 @@ viewfw::TVSTColumn* TFrmIncomeJYSB::AddGridColumn(svc::IColumnInfo* info) {
     column->Fixed = info->GetFix();
     column->Width = ScaledWidth(info->GetWidth());
     column->ReadOnly = !info->GetIsImport();
+    // The cells the manager lets change open the cell editor; a declared
+    // month has made every column description read-only.
+    column->Editable = info->GetEditable() && !locked_;
     column->Data = info;
     switch (info->GetColumnType()) {
         case 0:
@@ -529,8 +541,6 @@ viewfw::TVSTColumn* TFrmIncomeJYSB::AddGridColumn(svc::IColumnInfo* info) {
     const std::string prop = column->PropName;
     const int type = info->GetColumnType();
     if (prop == "XM" || ((type == 2 || type == 3) && prop != "SSKCS" && prop != "FYKCBZ" && prop != "SL")) {
-        column->Footer = std::make_unique<viewfw::TVSTFooterColumn>();
-        column->Footer->Column = column;
         if (prop == "XM") {
             column->Footer->SummaryType = 4;
             column->Footer->DisplayFormat = "记录数：0";

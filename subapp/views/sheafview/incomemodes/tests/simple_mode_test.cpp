@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QMouseEvent>
 #include <cstdlib>
 #include <memory>
 
@@ -107,6 +108,45 @@ TEST_F(SimpleModeTest, LoadedRowsShowTotalsAndSearchAndDeleteWork) {
     EXPECT_TRUE(WasShown("message|2024年02月的正常薪金明细数据删除成功！"));
     EXPECT_EQ(view->lblPageRecCount->text().toStdString(), "共0条记录");
     EXPECT_FALSE(view->btnDelete->isEnabled());
+}
+
+// A click on an amount cell opens the cell editor; the changed income is
+// computed and saved by the manager, and the row and the totals follow.
+TEST_F(SimpleModeTest, AnIncomeChangedInItsCellIsSavedWithItsTaxAndTheTotalsFollow) {
+    Income("ZCGZXJMXB", "W1", "P1", "0101", "8000");
+    Exec("UPDATE ZCGZXJMXB SET FYKCBZ = 5000 WHERE WYID = 'W1'");
+    ASSERT_TRUE(Open());
+    viewfw::TVSTGridViewer* grid = view->Grid();
+    int column = -1;
+    for (int i = 0; i < grid->Columns.Count(); ++i)
+        if (grid->Columns[i]->PropName == "SRE_CJ") column = i;
+    ASSERT_GE(column, 0);
+    EXPECT_TRUE(grid->Columns[column]->Editable);
+    viewfw::TVSTStringTree* tree = grid->vstMain();
+    viewfw::TVSTNode* node = tree->VisibleRow(0);
+    ASSERT_TRUE(node);
+    // Wide enough that the income column is on screen.
+    view->resize(5000, 700);
+    QApplication::processEvents();
+    const QPoint at = tree->CellRect(node, column).center();
+    ASSERT_TRUE(tree->rect().contains(at));
+    QMouseEvent press(QEvent::MouseButtonPress, at, tree->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, tree->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(tree, &press);
+    QApplication::sendEvent(tree, &release);
+    viewfw::TITSEdit* editor = nullptr;
+    ASSERT_TRUE(modestest::WaitFor([&] {
+        editor = tree->findChild<viewfw::TITSEdit*>(QStringLiteral("TaxCellEditBox"));
+        return editor && editor->isVisible();
+    })) << "no cell editor opened";
+    editor->setText(QStringLiteral("12000"));
+    ASSERT_TRUE(tree->EndEditNode());
+    // 12,000 less 5,000 at 10 % less 210.
+    EXPECT_EQ(Scalar("SELECT YNSE + 0.0 FROM ZCGZXJMXB WHERE WYID = 'W1'"), "490");
+    EXPECT_EQ(view->lblSRZE->text().toStdString(), "12000.00元");
+    EXPECT_EQ(view->lblYNSE->text().toStdString(), "490.00元");
 }
 
 TEST_F(SimpleModeTest, ADeclaredMonthIsReadOnly) {
