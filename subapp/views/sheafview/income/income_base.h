@@ -139,7 +139,8 @@ public:
     void DoDeleteData();
     void DoEditeCol();
     void SetCustomColumns();
-    void ModuleDownload();
+    // "模板下载": the list's import template under a chosen name.
+    virtual void ModuleDownload();
     void NextPage();
     void PreviousPage();
     void SetNewPageSize();
@@ -276,6 +277,13 @@ std::string ImportRuleParam(bool flag, const std::string& rule);
 // The file kind of the import info by extension (".txt" 0, spreadsheets 1,
 // -1 for any other).
 int ImportFileKind(const std::string& fileName);
+
+// Copies the entries item + "-" + type + ".xlsx" of the template package
+// into a new archive at target, for each type that the package holds; the
+// number copied, 0 with no archive written when the package holds none of
+// them, -1 when the package cannot be read or the archive not written.
+int PackTypeTemplates(const std::string& package, const std::string& item, const std::vector<std::string>& types,
+                      const std::string& target);
 
 // The delete confirmation for count rows (name of the one row otherwise).
 std::string DeleteConfirmText(int count, const std::string& name);

@@ -3,7 +3,12 @@
 // download with the columns the configuration hides taken out.
 #include <QApplication>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QString>
+#include <zip.h>
+
+#include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 
@@ -28,6 +33,7 @@
 #include "subapp/views/framework/view_services.h"
 #include "subapp/views/sheafview/importer/import_wizard.h"
 #include "subapp/views/sheafview/income/income_form_base.h"
+#include "subapp/views/sheafview/income/income_kinds.h"
 
 namespace sheafview::income {
 
@@ -337,6 +343,88 @@ void TIncomeBase::RemoveHiddenTemplateColumns(const std::string& workbook) {
         changed = true;
     }
     if (changed) excel->SaveToFile(workbook);
+}
+
+int PackTypeTemplates(const std::string& package, const std::string& item, const std::vector<std::string>& types,
+                      const std::string& target) {
+    int error = 0;
+    zip_t* source = zip_open(winsys::ToNativePath(package).c_str(), ZIP_RDONLY, &error);
+    if (!source) return -1;
+    zip_t* out = zip_open(winsys::ToNativePath(target).c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!out) {
+        zip_close(source);
+        return -1;
+    }
+    int copied = 0;
+    bool failed = false;
+    for (const std::string& type : types) {
+        const std::string name = item + "-" + type + ".xlsx";
+        const zip_int64_t index = zip_name_locate(source, name.c_str(), ZIP_FL_ENC_UTF_8);
+        zip_stat_t st;
+        if (index < 0 || zip_stat_index(source, zip_uint64_t(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+            continue;
+        // The entry is read whole: templates are a few kilobytes.
+        void* data = std::malloc(st.size ? st.size : 1);
+        zip_file_t* in = data ? zip_fopen_index(source, zip_uint64_t(index), 0) : nullptr;
+        const bool read = in && zip_fread(in, data, st.size) == zip_int64_t(st.size);
+        if (in) zip_fclose(in);
+        zip_source_t* buffer = read ? zip_source_buffer(out, data, st.size, 1) : nullptr;
+        if (!buffer) {
+            std::free(data);
+            failed = true;
+            break;
+        }
+        if (zip_file_add(out, name.c_str(), buffer, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
+            zip_source_free(buffer);
+            failed = true;
+            break;
+        }
+        ++copied;
+    }
+    // An archive without a template is not written at all.
+    if (failed || copied == 0) {
+        zip_discard(out);
+    } else if (zip_close(out) != 0) {
+        zip_discard(out);
+        failed = true;
+    }
+    zip_close(source);
+    return failed ? -1 : copied;
+}
+
+void TfrmStockIncomeKind::ModuleDownload() {
+    svcbase::MethodTrace trace("TfrmStockIncome.DownloadTemplates");
+    try {
+        auto ui = viewfw::UIServiceOrNull();
+        const std::string item = Manager() ? Manager()->GetSDXMName() : std::string();
+        std::string target = item;
+        if (!ui || !ui->SaveFileDialog("保存", "导出EXCEL文件（*.zip）|*.zip", "zip", target) || target.empty()) return;
+        target = WithExt(target, ".zip");
+        auto funcs = viewfw::BaseFuncsOrNull();
+        if (funcs && funcs->IsFileInUse(target)) {
+            FileTell("\"" + BareName(target) + "\"文件正在被使用，请先关闭该文件，再进行本操作。");
+            return;
+        }
+        const std::string package =
+            winsys::JoinPath(globalvars::GetSubAppInfo()->GetHelpPath(), "zy/" + item + ".zip");
+        std::vector<std::string> types;
+        for (const QString& t : QString::fromStdString(svcbase::GetGQSRCodeDict()->GetNameList())
+                                    .split(QRegularExpression("[\r\n]+"), Qt::SkipEmptyParts))
+            types.push_back(t.trimmed().toStdString());
+        // A package without any of the type templates is a failure, not an
+        // empty archive reported as a download.
+        std::error_code ec;
+        const int copied = std::filesystem::is_regular_file(winsys::ToNativePath(package), ec)
+                               ? PackTypeTemplates(package, item, types, target)
+                               : 0;
+        if (copied <= 0) {
+            FileTell(copied == 0 ? "模板文件不存在！" : "\"" + BareName(target) + "\"无法写入，模板下载失败！");
+            return;
+        }
+        FileTell("模板下载成功。\r\n模板中包括三种收入类型模板：股票期权、股票增值权、限制性股票。请根据实际收入类型选择对应的模板填写。");
+    } catch (const std::exception& e) {
+        trace.Fail(e.what());
+    }
 }
 
 }  // namespace sheafview::income

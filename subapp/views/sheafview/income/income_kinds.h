@@ -160,6 +160,8 @@ class TfrmStockIncomeKind : public TFrmGZXJIncome {
 public:
     using TFrmGZXJIncome::TFrmGZXJIncome;
     void InitColumnFooter(svc::IColumnInfo* info, viewfw::TVSTColumn* column) override;
+    // One template per stock-option income type, handed out as one archive.
+    void ModuleDownload() override;
 };
 
 // Enterprise annuity before 2014: a notice from 2014 on.

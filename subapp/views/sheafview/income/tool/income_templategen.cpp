@@ -2,11 +2,14 @@
 // "模板下载" from the help folder (zy/<item name>.xlsx), one per list whose
 // template the person and wage generator does not write: the caption row is
 // the import columns of the list's column file, in its order, "*" marking a
-// column the import requires.
+// column the import requires. The stock-option list hands out one archive
+// (zy/<item name>.zip) with a template per income type instead.
 // Usage: sheafview_income_templategen <column source folder> <output folder>
 #include <pugixml.hpp>
+#include <zip.h>
 
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -52,6 +55,11 @@ constexpr Template kTemplates[] = {
     {"限售股转让所得", "xsgzrsdb"},
 };
 
+// The stock-option list's item name, column file and income types.
+constexpr const char* kStockItem = "个人股票期权行权收入";
+constexpr const char* kStockColumns = "gpqqxqsrmxb";
+constexpr const char* kStockTypes[] = {"股票期权", "股票增值权", "限制性股票"};
+
 // The captions of the import columns of a column file; false when the file
 // cannot be read or offers none.
 bool ImportCaptions(const std::string& file, std::vector<std::string>& captions) {
@@ -69,6 +77,45 @@ bool ImportCaptions(const std::string& file, std::vector<std::string>& captions)
     return !captions.empty();
 }
 
+bool WriteBook(const std::string& path, const std::vector<std::string>& captions) {
+    sheetkit::TemplateBook book(path, "Sheet1");
+    if (!book.ok()) return false;
+    book.CaptionRow(0, captions, 16);
+    return book.Close();
+}
+
+// The stock-option archive: one workbook per type, written beside it first.
+bool WriteStockPackage(const std::string& source, const std::string& folder) {
+    std::vector<std::string> captions;
+    if (!ImportCaptions(source + "/" + kStockColumns + ".xml", captions)) return false;
+    const std::string package = folder + "/" + kStockItem + ".zip";
+    int error = 0;
+    zip_t* zip = zip_open(package.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!zip) {
+        std::fprintf(stderr, "cannot create %s\n", package.c_str());
+        return false;
+    }
+    std::vector<std::string> written;
+    for (const char* type : kStockTypes) {
+        const std::string name = std::string(kStockItem) + "-" + type + ".xlsx";
+        const std::string path = folder + "/" + name + ".part";
+        if (!WriteBook(path, captions)) break;
+        written.push_back(path);
+        zip_source_t* file = zip_source_file(zip, path.c_str(), 0, -1);
+        if (!file || zip_file_add(zip, name.c_str(), file, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
+            if (file) zip_source_free(file);
+            break;
+        }
+    }
+    const bool ok = written.size() == std::size(kStockTypes) && zip_close(zip) == 0;
+    if (!ok) {
+        zip_discard(zip);
+        std::fprintf(stderr, "cannot write %s\n", package.c_str());
+    }
+    for (const std::string& path : written) std::remove(path.c_str());
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -80,10 +127,7 @@ int main(int argc, char** argv) {
     for (const Template& t : kTemplates) {
         std::vector<std::string> captions;
         if (!ImportCaptions(source + "/" + t.columns + ".xml", captions)) return 1;
-        sheetkit::TemplateBook book(folder + "/" + t.name + ".xlsx", "Sheet1");
-        if (!book.ok()) return 1;
-        book.CaptionRow(0, captions, 16);
-        if (!book.Close()) return 1;
+        if (!WriteBook(folder + "/" + t.name + ".xlsx", captions)) return 1;
     }
-    return 0;
+    return WriteStockPackage(source, folder) ? 0 : 1;
 }
