@@ -1,0 +1,365 @@
+// The personal income statistics: the summed rows of declared months, the
+// condition checks, the saved sort, the details hand-off, the list workbook
+// with its totals row, one safe-named workbook per taxpayer in a dated
+// folder, and the export settings kept in the user configuration.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "contracts/services/column_set_manager.h"
+#include "contracts/services/user_config.h"
+#include "platform/winsys/text.h"
+#include "subapp/services/payerforge/access/nsr_access.h"
+#include "subapp/services/svcbase/shared_objects.h"
+#include "subapp/views/sheafview/query/tests/query_fixture.h"
+#include "subapp/views/sheafview/stats/srtj_details.h"
+#include "subapp/views/sheafview/stats/srtj_export_set.h"
+#include "subapp/views/sheafview/stats/srtj_main.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using sheafview::stats::TfrmSRTJMain;
+
+class SrtjTest : public querytest::QueryViewTest {
+protected:
+    void SetUp() override {
+        QueryViewTest::SetUp();
+        if (HasFatalFailure()) return;
+        Person("P1", "110101199001011237", "张三", "2");
+        Person("P2", "110101199002021230", "李四", "10");
+        Person("P3", "110101199003031235", "../王/五", "5");
+        auto nsrm = nsraccess::TaxNsrManager();
+        ASSERT_TRUE(nsrm);
+        nsrm->Clear();
+        ASSERT_EQ(nsrm->Init(0, nullptr), 0) << nsrm->GetLastError()->GetErrorMsg();
+        // January and February declared and accepted; December refused.
+        Record("202401", "SB0603", 2, 3, 2, "0", "0");
+        Record("202402", "SB0603", 2, 0, 2, "0", "0");
+        Record("202312", "SB0603", 2, 4, 1, "0", "0");
+        Row("P1", "202401", "1000", "100", "30");
+        Row("P1", "202402", "2000", "200", "60");
+        Row("P2", "202402", "500", "0", "5");
+        Row("P3", "202402", "800", "0", "8");
+        Row("P2", "202312", "9999", "0", "99");   // refused month: not counted
+    }
+    void TearDown() override {
+        view.reset();
+        QueryViewTest::TearDown();
+    }
+    void Person(const std::string& nsrid, const std::string& zzhm, const std::string& xm, const std::string& gh) {
+        Exec("INSERT INTO NSRJCXXZB(KJYWRID, NSRID, ZZLX, ZZHM, XM, GH, GJ, XB, SFJWRY, SBZT, RZZT, GXSJ, GXBZ) "
+             "VALUES(7, ?, '201', ?, ?, ?, '156', 1, 0, 0, 0, '2024-02-01 10:00:00', 1)",
+             {nsrid, zzhm, xm, gh});
+        Exec("INSERT INTO NSRJCXXBDB(KJYWRID, NSRID, SDYF, BDYF, SFCJLSGL, SFGD, SFGY, NSRZT, SFWZS) "
+             "VALUES(7, ?, '202301', '999999', 0, 0, 1, 0, -1)",
+             {nsrid});
+    }
+    // A declared withholding-report row of normal wages.
+    void Row(const std::string& nsrid, const std::string& month, const std::string& sre, const std::string& fee,
+             const std::string& tax) {
+        Exec("INSERT INTO KJSDSBGB(KJYWRID, WYID, NSRID, SDXM, SDYF, KJYF, SRE, YXKCSF, JMSE, SJYNSE, SL, FYKCBZ, "
+             "CBBZ, BBLB) VALUES(7, ?, ?, '0101', ?, ?, ?, ?, 0, ?, 3, 5000, 0, 'SB0603')",
+             {nsrid + month, nsrid, month, month, sre, fee, tax});
+    }
+    TfrmSRTJMain* Open() {
+        std::string params = "MainFrameHandle=0;funccode=106-02-00-00-00;";
+        std::vector<char> buffer(sheafview::kShowParamsSize, 0);
+        std::copy(params.begin(), params.end(), buffer.begin());
+        char* p = buffer.data();
+        sheafview::stats::ShowGRSRTJView(0, 0, &p);
+        view.reset(sheafview::stats::SRTJMainView());
+        if (!view) return nullptr;
+        view->OpenDetails = [this](const std::string& s, const std::string& e, svc::ITaxItem* row) {
+            details.push_back(s + "-" + e + "|" + (row ? row->GetXM() : std::string()));
+        };
+        view->resize(1200, 680);
+        view->show();
+        querytest::WaitFor([this] { return !view->tmInit->isActive() && view->Items()->GetCount() > 0; });
+        return view.get();
+    }
+    // Both month boxes over January to February and a query.
+    void QueryJanFeb() {
+        view->EdtSdyfQ->setEditText("2024-01");
+        view->EdtSdyfZ->setEditText("2024-02");
+        view->btn5Click();
+    }
+    std::vector<std::string> Names() {
+        std::vector<std::string> out;
+        for (svc::IBusinessObject* o : view->Grid()->DataList)
+            out.push_back(dynamic_cast<svc::ITaxItem*>(o)->GetXM());
+        return out;
+    }
+    void Tick(const std::vector<int>& rows) {
+        viewfw::TVSTStringTree* tree = view->Grid()->vstMain();
+        for (int r : rows) tree->SetCheckState(tree->VisibleRow(r), Qt::Checked);
+        QApplication::processEvents();
+    }
+    std::unique_ptr<TfrmSRTJMain> view;
+    std::vector<std::string> details;
+};
+
+TEST_F(SrtjTest, ATaxpayersDeclaredMonthsSumToOneRowAndARefusedMonthIsLeftOut) {
+    ASSERT_TRUE(Open());
+    QueryJanFeb();
+    ASSERT_EQ(view->Items()->GetCount(), 3);
+    for (int i = 0; i < view->Items()->GetCount(); ++i) {
+        svc::Ref<svc::ITaxItem> row = view->Items()->GetTaxItem(i);
+        if (row->GetNSRID() == "P1") {
+            EXPECT_EQ(row->GetSRE().ToString(2), "3000.00");
+            EXPECT_EQ(row->GetSJYNSE().ToString(2), "90.00");
+            EXPECT_EQ(winsys::Currency::ParseOr(row->GetPropTextByName("YXKCSF")).ToString(2), "300.00");
+        }
+        if (row->GetNSRID() == "P2") EXPECT_EQ(row->GetSRE().ToString(2), "500.00");
+    }
+    EXPECT_EQ(view->lblAllCount->text().toStdString(), "共3条记录");
+    EXPECT_TRUE(view->btnDCQD->isEnabled());
+    EXPECT_EQ(view->QueriedStart(), "202401");
+    EXPECT_EQ(view->QueriedEnd(), "202402");
+    // An income range applies to the summed income.
+    view->edtSreQ->setText("2500");
+    view->edtSreZ->setText("3000");
+    view->btn5Click();
+    EXPECT_EQ(Names(), std::vector<std::string>{"张三"});
+}
+
+TEST_F(SrtjTest, TheConditionChecksNameTheFirstFault) {
+    ASSERT_TRUE(Open());
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* ageFrom;
+        const char* ageTo;
+        const char* message;
+    } cases[] = {
+        {"", "2024-01", "", "", "message|起始所得月份不能为空，请输入！"},
+        {"2024-01", "", "", "", "message|截止所得月份不能为空，请输入！"},
+        {"2024-13", "2024-13", "", "", "message|请输入正确的所得月份，例如：2011-01。"},
+        {"－请选择－", "2024-01", "", "", "message|请输入正确的所得月份，例如：2011-01。"},
+        {"2999-01", "2999-01", "", "", "message|所得月份不得大于当前年月！"},
+        {"2024-02", "2024-01", "", "", "message|起始所得月份不能大于截止所得月份，请重新输入！"},
+        {"2024-1", "202402", "", "30", "message|请输入起始年龄！"},
+        {"2024-01", "2024-02", "31", "30", "message|起始年龄不能大于截止年龄！"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        (*ui)->ClearShown();
+        view->EdtSdyfQ->setEditText(QString::fromUtf8(c.from));
+        view->EdtSdyfZ->setEditText(QString::fromUtf8(c.to));
+        view->edtNlQ->setText(QString::fromUtf8(c.ageFrom));
+        view->edtNlZ->setText(QString::fromUtf8(c.ageTo));
+        EXPECT_FALSE(view->CheckConditions());
+        EXPECT_TRUE(WasSaid(c.message));
+    }
+    view->EdtSdyfQ->setEditText("");
+    view->EdtSdyfZ->setEditText("");
+    view->edtNlQ->setText("30");
+    view->edtNlZ->setText("30");
+    EXPECT_TRUE(view->CheckConditions());
+    // An empty month box disables the income range.
+    EXPECT_FALSE(view->edtSreQ->isEnabled());
+}
+
+TEST_F(SrtjTest, TheConditionsReachTheProviderWithTheirDefaults) {
+    ASSERT_TRUE(Open());
+    view->VSTNSRLX->item(0)->setCheckState(Qt::Checked);   // 股东/投资者
+    view->VSTNSRLX->item(2)->setCheckState(Qt::Checked);   // 外籍人
+    view->cbxRYZT->setCurrentIndex(2);                     // 非正常
+    QueryJanFeb();
+    svc::INsrQueryCondition* nsr = view->LastNsrCondition();
+    ASSERT_TRUE(nsr);
+    EXPECT_EQ(view->edtNSRLX->text().toStdString(), "股东/投资者,外籍人");
+    EXPECT_EQ(nsr->GetSFGD(), 1);
+    EXPECT_EQ(nsr->GetSFJWRY(), 1);
+    EXPECT_NE(nsr->GetSFGY(), 1);
+    EXPECT_EQ(nsr->GetNSRZT(), 1);
+    EXPECT_EQ(nsr->GetAGE_Q(), 0);
+    EXPECT_EQ(nsr->GetAGE_Z(), 400);
+    EXPECT_EQ(nsr->GetXB(), -1);
+    EXPECT_EQ(view->LastTaxCondition()->GetSRE_Q(), winsys::Currency::FromInt(-1));
+}
+
+TEST_F(SrtjTest, AHeaderClickSavesTheSortUnderGRSRTJHZAndOrdersLaterQueries) {
+    ASSERT_TRUE(Open());
+    QueryJanFeb();
+    view->Grid()->MainViewer()->HeaderClick(4);   // "收入额", ascending
+    QApplication::processEvents();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"李四", "../王/五", "张三"}));
+    view->Grid()->MainViewer()->HeaderClick(4);   // descending
+    QApplication::processEvents();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"张三", "../王/五", "李四"}));
+    auto infos = svcbase::CreateColumnInfos();
+    auto info = svcbase::CreateServiceObject<svc::IColumnInfo>();
+    info->SetCaption("收入额");
+    info->SetPropName("SRE");
+    info->SetFieldName("SRE");
+    infos->Add(info.get());
+    auto sets = svcbase::GetColumnSetManager();
+    sets->LoadColumnSet("GRSRTJHZ", infos.get());
+    svc::TColSortDirection direction = svc::sdNull;
+    std::string field;
+    sets->GetSortColumn(direction, field);
+    EXPECT_EQ(field, "SRE");
+    EXPECT_EQ(direction, svc::sdDesc);
+    view.reset();
+    ASSERT_TRUE(Open());
+    QueryJanFeb();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"张三", "../王/五", "李四"}));
+}
+
+TEST_F(SrtjTest, DetailsNeedATickedRowAndADoubleClickOpensTheClickedOne) {
+    ASSERT_TRUE(Open());
+    QueryJanFeb();
+    view->ShowDetails();
+    EXPECT_TRUE(WasSaid("message|请选择要查看的纳税人！"));
+    EXPECT_TRUE(details.empty());
+    Tick({0});
+    auto* second = dynamic_cast<svc::ITaxItem*>(view->Grid()->DataList[1]);
+    view->ShowDetails(second);   // the grid's double-click
+    ASSERT_EQ(details.size(), 1u);
+    EXPECT_EQ(details[0], "202401-202402|" + second->GetXM());
+    view->ShowDetails();
+    ASSERT_EQ(details.size(), 2u);
+    EXPECT_EQ(details[1], "202401-202402|" + dynamic_cast<svc::ITaxItem*>(view->Grid()->DataList[0])->GetXM());
+}
+
+TEST_F(SrtjTest, TheDetailsDialogListsTheTaxpayersMonthlyRowsOfTheChosenReport) {
+    ASSERT_TRUE(Open());
+    QueryJanFeb();
+    svc::ITaxItem* p1 = nullptr;
+    for (svc::IBusinessObject* o : view->Grid()->DataList)
+        if (auto* row = dynamic_cast<svc::ITaxItem*>(o); row && row->GetNSRID() == "P1") p1 = row;
+    ASSERT_TRUE(p1);
+    sheafview::stats::TfrmSRTJDetails dialog;
+    std::vector<std::string> exported;
+    dialog.SetExportEvent([&exported](const std::string& s, const std::string& e) { exported.push_back(s + "-" + e); });
+    dialog.Prepare("202401", "202402", p1, sheafview::stats::DetailColumns());
+    EXPECT_EQ(dialog.lblXm->text().toStdString(), "张三");
+    ASSERT_TRUE(dialog.LoadData());
+    ASSERT_EQ(dialog.Items()->GetCount(), 2);
+    EXPECT_EQ(dialog.CellText(dialog.Grid()->DataList[0], 1), "扣缴所得税报告表");
+    EXPECT_EQ(dialog.CellText(dialog.Grid()->DataList[0], 3), "1000.00");
+    dialog.cbxBBLB->setCurrentIndex(2);   // 限售股转让所得报告表
+    ASSERT_TRUE(dialog.LoadData());
+    EXPECT_EQ(dialog.Items()->GetCount(), 0);
+    dialog.btnAdd->Click();
+    EXPECT_EQ(exported, std::vector<std::string>{"202401-202402"});
+}
+
+TEST_F(SrtjTest, TheListWorkbookHasTheTickedRowsFromRowSixAndTotalsAtSixPlusN) {
+    ASSERT_TRUE(Open());
+    QueryJanFeb();
+    view->ExportList();
+    EXPECT_TRUE(WasSaid("message|请选择需要导出的记录"));
+    Tick({0, 1});
+    const std::string folder = dir.file("lists");
+    fs::create_directories(folder);
+    (*ui)->QueueText(folder);
+    view->ExportList();
+    const std::string target = folder + "/纳税人收入统计清单.xls";
+    ASSERT_TRUE(fs::exists(target));
+    const std::string dump = ReadBack(target);
+    EXPECT_NE(dump.find("2,0=扣缴义务人编码：91310000MA1TEST07\n"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("3,0=所得月份起：2024-01-01\n"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("3,4=所得月份止：2024-02-29\n"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("6,1="), std::string::npos) << dump;
+    EXPECT_NE(dump.find("7,1="), std::string::npos) << dump;
+    EXPECT_NE(dump.find("8,1=合计\n"), std::string::npos) << dump;
+    EXPECT_EQ(dump.find("9,"), std::string::npos) << dump;
+    bool named = false;
+    for (const std::string& s : Shown())
+        if (s.find("纳税人收入统计清单导出成功，共 2 人") != std::string::npos) named = true;
+    EXPECT_TRUE(named);
+}
+
+TEST_F(SrtjTest, TheDetailExportWritesSafeNamedWorkbooksIntoADatedFolder) {
+    ASSERT_TRUE(Open());
+    QueryJanFeb();
+    view->OpenExportSettings = [](const std::vector<std::string>&, bool& start) {
+        start = true;
+        return true;
+    };
+    const std::string folder = dir.file("details");
+    fs::create_directories(folder);
+    (*ui)->QueueText(folder);
+    view->ExportDetailsOfQuery();
+    std::vector<fs::path> made;
+    for (const auto& e : fs::directory_iterator(folder)) made.push_back(e.path());
+    ASSERT_EQ(made.size(), 1u);
+    const std::string name = made[0].filename().string();
+    ASSERT_EQ(name.rfind("个人收入纳税明细(", 0), 0u) << name;
+    ASSERT_EQ(name.size(), std::string("个人收入纳税明细(").size() + 14 + 1) << name;
+    for (char c : name.substr(std::string("个人收入纳税明细(").size(), 14)) EXPECT_TRUE(std::isdigit(c)) << name;
+    std::vector<std::string> files;
+    for (const auto& e : fs::directory_iterator(made[0])) files.push_back(e.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files.size(), 3u);
+    EXPECT_NE(std::find(files.begin(), files.end(), "张三110101199001011237_201.xls"), files.end());
+    // "../王/五" neither climbs out of the folder nor makes a sub-folder.
+    EXPECT_NE(std::find(files.begin(), files.end(), "___王_五110101199003031235_201.xls"), files.end());
+    for (const std::string& f : files) EXPECT_EQ(f.find('/'), std::string::npos);
+    const std::string dump = ReadBack((made[0] / "张三110101199001011237_201.xls").string());
+    EXPECT_NE(dump.find("0,3=个人收入纳税明细表\n"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("5,0=所得月份\n"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("8,0=合计\n"), std::string::npos) << dump;
+}
+
+TEST_F(SrtjTest, TheFirstUseWritesTheExportColumnsAndAMovedEntryKeepsItsOwnTick) {
+    sheafview::stats::TfrmSRTJExportSet dialog;
+    const std::vector<std::string> captions = {"所得月份", "申报表", "所得项目", "收入额", "免税所得"};
+    ASSERT_TRUE(dialog.Prepare(captions));
+    const std::string file = svc::QueryIntf<svc::IBusinessObject>(globalvars::GetSubAppInfo())->GetPropTextByName("UserConfigFile");
+    std::ifstream in(file);
+    std::stringstream raw;
+    raw << in.rdbuf();
+    // The configuration file is GBK.
+    std::stringstream text(winsys::GbkToUtf8(raw.str()));
+    EXPECT_NE(text.str().find("[COLUMN]"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("Export=所得月份|申报表|所得项目|收入额|免税所得"), std::string::npos) << text.str();
+    // Untick "免税所得" (the fifth), then move "收入额" (the fourth, ticked)
+    // down over it: each keeps its own tick.
+    dialog.SetTicked(4, false);
+    dialog.Focus(3);
+    dialog.MoveDown();
+    ASSERT_EQ(dialog.Entries().size(), 5u);
+    EXPECT_EQ(dialog.Entries()[3].Caption, "免税所得");
+    EXPECT_FALSE(dialog.Entries()[3].Ticked);
+    EXPECT_EQ(dialog.Entries()[4].Caption, "收入额");
+    EXPECT_TRUE(dialog.Entries()[4].Ticked);
+    // The first two stay ticked.
+    dialog.SetTicked(0, false);
+    EXPECT_TRUE(dialog.Entries()[0].Ticked);
+    ASSERT_TRUE(dialog.SaveSettings());
+    EXPECT_EQ(globalvars::GetUserConfig()->ReadUserValue("COLUMN", "Export", ""), "所得月份|申报表|所得项目|收入额");
+}
+
+TEST(SrtjExportSettings, OldCaptionsAreBroughtUpToDateAndBadKeysReadAsNone) {
+    std::string caption = "x", order = "y";
+    EXPECT_FALSE(sheafview::stats::SplitSortKey("收入额|up", caption, order));
+    EXPECT_EQ(caption, "");
+    EXPECT_TRUE(sheafview::stats::SplitSortKey("收入额|desc", caption, order));
+    EXPECT_EQ(caption, "收入额");
+    EXPECT_EQ(order, "desc");
+    EXPECT_EQ(sheafview::stats::DetailFileName(" 张三 ", "1/2", "201"), "张三1_2_201.xls");
+    EXPECT_EQ(sheafview::stats::DetailFileName("..", "", "201"), "___201.xls");
+}
+
+TEST(SrtjMonths, IncomeMonthTextsNormaliseAndCheck) {
+    std::string out = "kept";
+    sheafview::stats::NormalizeIncomeMonth("2011-1", false, out);
+    EXPECT_EQ(out, "201101");
+    sheafview::stats::NormalizeIncomeMonth("201102", true, out);
+    EXPECT_EQ(out, "2011-02-01");
+    std::string msg;
+    EXPECT_TRUE(sheafview::stats::CheckIncomeMonth("", msg));
+    EXPECT_TRUE(sheafview::stats::CheckIncomeMonth("201101", msg));
+    EXPECT_FALSE(sheafview::stats::CheckIncomeMonth("2011-13", msg));
+    EXPECT_EQ(msg, "请输入正确的所得月份，例如：2011-01。");
+    EXPECT_EQ(sheafview::stats::FilterMonthText("2024-0a"), "");
+    EXPECT_EQ(sheafview::stats::FilterMonthText("2024-01"), "2024-01");
+}
+
+}  // namespace
