@@ -4,7 +4,9 @@
 #pragma once
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
 namespace benchtiming {
 
@@ -21,6 +23,15 @@ inline double ThreadCpu() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// The middle value (the mean of the two middle ones for an even count); 0
+// for none. A loaded machine's outliers move a mean, not a median.
+inline double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 // Started when made; Stop gives the times since.

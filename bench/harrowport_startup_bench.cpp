@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_timing.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -37,12 +39,7 @@ std::string ReadAll(const fs::path& file) {
     return s.str();
 }
 
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
+using benchtiming::Median;
 
 // One run's measures read from the program's log.
 struct RunMeasure {

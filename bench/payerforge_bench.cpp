@@ -19,7 +19,6 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +27,7 @@
 #include <vector>
 
 #include "bench/bench_installation.h"
+#include "bench/bench_timing.h"
 #include "contracts/services/base_funcs.h"
 #include "contracts/services/excel_service.h"
 #include "contracts/services/import_info.h"
@@ -168,12 +168,7 @@ double ProcessCpuMs() {
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
+using benchtiming::Median;
 
 // Wall and processor time of each run of a case. The machine's load swings
 // from run to run, so the median says more than the mean; the first run
