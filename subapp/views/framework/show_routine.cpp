@@ -1,5 +1,5 @@
 // The Show exports' shared steps, bounded to the caller's 5,120 bytes.
-#include "subapp/views/sheafview/show_routine.h"
+#include "subapp/views/framework/show_routine.h"
 
 #include <cstring>
 #include <exception>
@@ -11,7 +11,7 @@
 #include "subapp/views/framework/base_forms.h"
 #include "subapp/views/framework/view_services.h"
 
-namespace sheafview {
+namespace viewfw {
 
 namespace {
 
@@ -96,4 +96,4 @@ viewfw::Tfrm_DKDJCustomForm* RunShowRoutine(const char* routine, winsys::HWND ap
     }
 }
 
-}  // namespace sheafview
+}  // namespace viewfw
