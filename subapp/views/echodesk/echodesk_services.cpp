@@ -1,0 +1,63 @@
+// Echodesk's service accessors and helpers.
+#include "subapp/views/echodesk/echodesk_services.h"
+
+#include <exception>
+
+#include "contracts/values/func_params.h"
+#include "platform/winsys/text.h"
+#include "subapp/services/globevault/access/global_vars_access.h"
+#include "subapp/services/svcbase/accessor.h"
+#include "subapp/services/svcbase/service_module.h"
+#include "subapp/services/svcbase/view_accessors.h"
+
+namespace echodesk {
+
+namespace {
+
+svc::IDataAccessService* g_echoDataAccess = nullptr;   // owned by the factory
+
+}  // namespace
+
+svc::Ref<svc::IDataAccessService> DataAccess() {
+    return svcbase::GetService(g_echoDataAccess, "创建数据库访问接口失败！", svcbase::AccessorFailure::Log,
+                               "[Echodesk.DataAccess]");
+}
+
+svc::Ref<svc::IUIService> UI() { return globalvars::GetUIService(); }
+
+std::string TrimmedText(const QString& s) { return winsys::Trim(s.toStdString()); }
+
+std::string MenuCode(const std::string& code) {
+    auto menus = svcbase::GetMenuManager();
+    return menus ? menus->MakeFuncCode(code) : code;
+}
+
+bool OpenFunc(const std::string& funcCode, const std::string& params, bool show, intptr_t parent) {
+    std::string result = params;
+    auto platform = globalvars::GetPlatformManager();
+    if (platform && platform->OpenFunction(parent, funcCode, result)) return true;
+    const std::string msg = portal::GetFuncParamsValue(result, "ExecuteMsg");
+    svcbase::LogMessage("打开功能[" + funcCode + "]失败：" + msg);
+    if (show && !msg.empty()) UI()->ShowMessage(msg);
+    return false;
+}
+
+std::string UserValue(const std::string& section, const std::string& key, const std::string& def) {
+    auto config = globalvars::GetUserConfig();
+    return config ? config->ReadUserValue(section, key, def) : def;
+}
+
+void SetUserValue(const std::string& section, const std::string& key, const std::string& value) {
+    if (auto config = globalvars::GetUserConfig()) config->WriteUserValue(section, key, value);
+}
+
+std::string RegionCode() {
+    try {
+        auto platform = globalvars::GetPlatformManager();
+        return platform ? platform->GetCurrentXZQHDM() : std::string();
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+}  // namespace echodesk

@@ -1,0 +1,210 @@
+// The declaration and feedback view against the fake acceptance server: its
+// grid, a network declaration of one report with the behaviour log entry,
+// the automatic feedback after "[7001]", the record accepted and the main
+// view told; the automatic-feedback wait's rules.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <nlohmann/json.hpp>
+
+#include "contracts/services/sys_config.h"
+#include "platform/winsys/paths.h"
+#include "platform/winsys/text.h"
+#include "subapp/views/echodesk/declare_rows.h"
+#include "subapp/views/echodesk/declare_tips.h"
+#include "subapp/views/echodesk/frm_declare_feedback.h"
+#include "subapp/views/echodesk/tests/echodesk_fixture.h"
+
+namespace {
+
+using echotest::OnModal;
+using echotest::WaitFor;
+
+class DeclareFeedbackView : public echotest::EchodeskFixture {
+protected:
+    echodesk::TFrmDeclareFeedback* OpenDeclareView() {
+        auto* view = Open<echodesk::TFrmDeclareFeedback>(echodesk::ShowDeclareAndFeedbackView, "103-02-00-00-00");
+        if (view) WaitFor([view] { return !view->tmrCreateData->isActive(); });
+        return view;
+    }
+    std::string LogFile() {
+        return winsys::IncludeTrailingSlash(globalvars::GetSubAppInfo()->GetTempPath()) + "YHXWRZ.dat";
+    }
+};
+
+TEST_F(DeclareFeedbackView, ShowsTheColumnsAndTheMonthsGeneratedReportChecked) {
+    SeedGenerated();
+    auto* view = OpenDeclareView();
+    ASSERT_TRUE(view);
+    EXPECT_NE(answer_.find("UI_HANDLE="), std::string::npos);
+    const char* captions[] = {"",         "申报种类", "报表状态",       "纳税人数", "收入总额", "应纳税额",
+                              "应补（退）税额", "实缴税额", "反馈/操作", "申报类型", "最近发送时间"};
+    auto* model = view->VSTSBFKGrid->Model();
+    ASSERT_EQ(model->ColumnCount(), 11);
+    for (int c = 0; c < 11; ++c) EXPECT_EQ(model->Column(c).Text.toStdString(), captions[c]) << c;
+    EXPECT_EQ(view->lblSDYF->text().toStdString(), "2024年02月");
+    ASSERT_EQ(view->Rows()->GetCount(), 1);
+    auto row = view->Rows()->GetDeclareInfo(0);
+    EXPECT_EQ(echodesk::DeclareCellText(row.get(), echodesk::colName), "扣缴所得税报告表");
+    EXPECT_EQ(echodesk::DeclareCellText(row.get(), echodesk::colState), "未申报");
+    EXPECT_EQ(echodesk::DeclareCellText(row.get(), echodesk::colSJYNSE), "290.00");
+    EXPECT_EQ(echodesk::DeclareCellText(row.get(), echodesk::colSBSJ), "");
+    EXPECT_EQ(echodesk::DeclareCellText(row.get(), echodesk::colSBLX), "正常申报");
+    // A single row comes checked: it is what the actions work on.
+    auto checked = globalvars::GetSBInfo()->NewDeclareInfos();
+    view->GetSelectList(checked.get());
+    EXPECT_EQ(checked->GetCount(), 1);
+    EXPECT_FALSE(view->ColumnOperationVisible());
+}
+
+TEST_F(DeclareFeedbackView, SendingOneReportLogsItFetchesItsFeedbackAfterTheWaitAndTheRecordIsAccepted) {
+    SeedGenerated();
+    auto* view = OpenDeclareView();
+    ASSERT_TRUE(view);
+    ASSERT_EQ(view->Rows()->GetCount(), 1);
+    const int postsBefore = view->MainViewPosts();
+    std::string waitTitle;
+    OnModal("echodesk::Tfrm_AutoFeedback", [&waitTitle](QWidget* w) {
+        waitTitle = w->windowTitle().toStdString();
+        static_cast<QDialog*>(w)->done(QDialog::Accepted);
+    });
+    view->mniWLSBClick();
+    // "[7001]" for one report: the wait came, then the feedback.
+    EXPECT_EQ(waitTitle, "自动获取反馈");
+    EXPECT_EQ(desk_->DeclarationsReceived(), 1);
+    EXPECT_EQ(desk_->FeedbackPolls(), 1);
+    EXPECT_EQ(Flags(), "2/3/0");
+    ASSERT_EQ(view->Rows()->GetCount(), 1);
+    EXPECT_EQ(view->Rows()->GetDeclareInfo(0)->GetStateText(), "申报成功,未扣款");
+    EXPECT_TRUE(view->ColumnOperationVisible());
+    EXPECT_GT(view->MainViewPosts(), postsBefore);
+    // The behaviour log: one GBK entry of the network declaration.
+    std::string bytes;
+    ASSERT_TRUE(winsys::ReadFileBytes(LogFile(), bytes));
+    const auto doc = nlohmann::ordered_json::parse(winsys::GbkToUtf8(bytes));
+    ASSERT_EQ(doc["rzList"].size(), 1u);
+    const auto& entry = doc["rzList"][0];
+    EXPECT_EQ(entry.begin().key(), "uuid");
+    EXPECT_EQ(entry["sjid"], "03250004");
+    EXPECT_EQ(entry["gndm"], "SB_900");
+    EXPECT_EQ(entry["gnmc"], "申报表报送");
+    EXPECT_EQ(entry["gjz"], "03");
+    EXPECT_EQ(entry["zt"], "True");
+    EXPECT_EQ(entry["djxh"], "10113101000000000007");
+    EXPECT_EQ(entry.size(), 9u);
+    EXPECT_NE(bytes.find(winsys::Utf8ToGbk("申报表报送")), std::string::npos);
+}
+
+TEST_F(DeclareFeedbackView, ARefusedDeclarationIsShownWithoutTheWaitAndLeavesTheReportSendable) {
+    SeedGenerated();
+    desk_->SetDeclareAnswer("9001", "报表数据校验不通过");
+    auto* view = OpenDeclareView();
+    ASSERT_TRUE(view);
+    bool waited = false;
+    OnModal("echodesk::Tfrm_AutoFeedback", [&waited](QWidget* w) {
+        waited = true;
+        static_cast<QDialog*>(w)->done(QDialog::Accepted);
+    });
+    view->mniWLSBClick();
+    QApplication::processEvents();
+    EXPECT_FALSE(waited);
+    EXPECT_EQ(desk_->FeedbackPolls(), 0);
+    bool told = false;
+    for (const auto& s : Shown()) told = told || s.find("报表数据校验不通过") != std::string::npos;
+    EXPECT_TRUE(told);
+    ASSERT_EQ(view->Rows()->GetCount(), 1);
+    EXPECT_TRUE(view->Rows()->GetDeclareInfo(0)->CanSend());
+}
+
+TEST_F(DeclareFeedbackView, NothingCheckedIsRefusedBeforeAnythingIsSent) {
+    SeedGenerated();
+    auto* view = OpenDeclareView();
+    ASSERT_TRUE(view);
+    view->CheckRow(0, false);
+    view->mniWLSBClick();
+    EXPECT_EQ(desk_->DeclarationsReceived(), 0);
+    ASSERT_FALSE(Shown().empty());
+    EXPECT_EQ(Shown().back(), "message|请选择申报表。");
+}
+
+TEST(AutoFeedbackRules, SevenThousandAndOneWaitsOnlyForOneReport) {
+    struct Case {
+        int sent;
+        const char* message;
+        bool wait;
+    } cases[] = {
+        {1, "局端服务器处理结果如下：\r\n[7001]申报数据已接收，请稍后获取反馈。", true},
+        {2, "局端服务器处理结果如下：\r\n[7001]申报数据已接收，请稍后获取反馈。", false},
+        {1, "局端服务器处理结果如下：\r\n[9001]报表数据校验不通过", false},
+        {0, "[7001]", true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(echodesk::IsAutoFeedbackAnswer(c.sent, c.message), c.wait) << c.sent << c.message;
+}
+
+TEST(AutoFeedbackRules, AWaitOfZeroOrLessIsTheDefaultAndThePercentageCounts) {
+    EXPECT_EQ(echodesk::AutoFeedbackSeconds(0), 30);
+    EXPECT_EQ(echodesk::AutoFeedbackSeconds(-5), 30);
+    EXPECT_EQ(echodesk::AutoFeedbackSeconds(12), 12);
+    EXPECT_EQ(echodesk::AutoFeedbackPercent(0, 30), 0);
+    EXPECT_EQ(echodesk::AutoFeedbackPercent(15, 30), 50);
+    EXPECT_EQ(echodesk::AutoFeedbackPercent(30, 30), 100);
+    EXPECT_EQ(echodesk::AutoFeedbackPercent(15, 0), 50);
+}
+
+TEST_F(DeclareFeedbackView, TheWaitWithAConfiguredTimeOfZeroClosesAfterTheDefault) {
+    globalvars::GetSubAppInfo()->WriteSysConfig("SysConfig", "AutoFeedbackTime", "0");
+    globalvars::GetSysConfig()->Init();
+    echodesk::Tfrm_AutoFeedback dlg;
+    dlg.tmr1->stop();
+    EXPECT_EQ(dlg.Total(), 30);
+    int ticks = 0;
+    while (dlg.result() != QDialog::Accepted && ticks < 100) {
+        dlg.tmr1Timer();
+        ++ticks;
+        if (ticks == 16) {
+            EXPECT_EQ(dlg.lbl3->text().toStdString(), "请稍后（50%）");
+        }
+    }
+    EXPECT_EQ(ticks, 31);
+    EXPECT_EQ(dlg.lbl3->text().toStdString(), "请稍后（100%）");
+    EXPECT_EQ(dlg.imgProcessInner->width(), dlg.imgProcessOuter->width());
+}
+
+TEST(DeclareRowTexts, NamesMonthsAndTheIncomeMonthCheck) {
+    EXPECT_EQ(echodesk::ReportName("SB0639"), "上市公司派发股息红利报告表");
+    EXPECT_EQ(echodesk::ReportName("SB9999"), "");
+    EXPECT_EQ(echodesk::DeclareTypeText(3), "补录申报");
+    EXPECT_EQ(echodesk::MonthText("202402"), "2024年02月");
+    EXPECT_EQ(echodesk::IncomeMonthRefusal("202402", "202403", "202403", false), "");
+    EXPECT_EQ(echodesk::IncomeMonthRefusal("202403", "202403", "202403", true), "");
+    EXPECT_EQ(echodesk::IncomeMonthRefusal("202403", "202403", "202402", false),
+              "所得月份[202403]大于系统当前最大可申报月份[202402]，无法申报");
+}
+
+TEST_F(DeclareFeedbackView, TheFeedbackTextIsCutAtTenCharacters) {
+    auto record = globalvars::GetSBInfo()->NewDeclareInfos()->MakeDeclareInfo("SB0603", 0, 1, sheaftest::kMonth, "202403", "");
+    record->SetSBBZ(2);
+    record->SetSBFKBZ(3);
+    record->SetSBFKXX("一二三四五六七八九十");
+    EXPECT_EQ(echodesk::FeedbackCellText(record.get()), "一二三四五六七八九十...");
+    record->SetSBFKXX("一二三四五六七八九十甲");
+    EXPECT_EQ(echodesk::FeedbackCellText(record.get()), "一二三四五六七八九十...");
+    record->SetKKFKXX("扣款成功");
+    EXPECT_EQ(echodesk::FeedbackCellText(record.get()), "扣款成功...");
+    // While the declaration is processed the text says so.
+    record->SetKKFKXX("");
+    record->SetSBFKBZ(5);
+    EXPECT_EQ(echodesk::FeedbackCellText(record.get()), "申报处理中...");
+    EXPECT_TRUE(echodesk::ShowsFeedback(record.get()));
+}
+
+TEST(DeclareRowTexts, ACountdownRunsOnlyAfterARecentFeedback) {
+    const double now = svcbase::EncodeDate(2024, 3, 10) + svcbase::EncodeTime(12, 0, 0);
+    EXPECT_EQ(echodesk::CountdownSeconds("2024-03-10 11:59:00", 120, now), 60);
+    EXPECT_EQ(echodesk::CountdownSeconds("2024-03-10 11:50:00", 120, now), 0);
+    // A last time in the future gives none.
+    EXPECT_EQ(echodesk::CountdownSeconds("2024-03-11 12:00:00", 120, now), 0);
+    EXPECT_EQ(echodesk::CountdownSeconds("", 120, now), 0);
+}
+
+}  // namespace
