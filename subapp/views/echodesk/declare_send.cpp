@@ -46,24 +46,6 @@ void RecordUse(const std::string& key, const std::string& name) {
     if (auto rdcj = svcbase::GetRDCJManager()) rdcj->Record(key, name, 0);
 }
 
-// How many valid branches the company's tax number has; the query is bound,
-// never built from the number.
-int BranchCount(const std::string& kjywrbm) {
-    try {
-        auto conn = globalvars::GetGlobalVars()->GetDKDJConnection();
-        dormath::Ref<dormath::IDBQuery> q;
-        if (conn) q = conn->NewQuery();
-        if (!q || !q->OpenSQL("SELECT KJYWRID FROM KJYWRXXBMFB a WHERE a.KJYWRBM = ? AND a.YXBZ = 1", {kjywrbm}))
-            throw std::runtime_error(q ? q->GetLastError() : std::string("数据库连接不可用"));
-        int n = 0;
-        for (; !q->Eof(); q->Next()) ++n;
-        return n;
-    } catch (const std::exception& e) {
-        svcbase::LogMessage(std::string("[Get_KJYWRBMCount]") + e.what());
-        return 0;
-    }
-}
-
 svc::Ref<svc::ISharedValues> SharedValues() {
     auto factory = svcbase::GetServiceFactory();
     return factory ? factory->GetSharedValues() : nullptr;
@@ -123,7 +105,7 @@ void TFrmDeclareFeedback::btnFSSBClick(viewfw::TITSSpeedButton* sender) {
     try {
         auto agent = globalvars::GetKjywrInfo();
         if (agent) {
-            const int branches = BranchCount(agent->GetKJYWRBM());
+            const int branches = KJYWRBMCount(agent->GetKJYWRBM());
             if (branches >= 2 && shared)
                 shared->SetValue("MultDepartment", agent->GetKJYWRBM() + "_" + std::to_string(branches));
         }

@@ -2,6 +2,9 @@
 #include "subapp/views/echodesk/echodesk_services.h"
 
 #include <exception>
+#include <stdexcept>
+
+#include "contracts/services/global_vars.h"
 
 #include "contracts/values/func_params.h"
 #include "platform/winsys/text.h"
@@ -49,6 +52,22 @@ std::string UserValue(const std::string& section, const std::string& key, const 
 
 void SetUserValue(const std::string& section, const std::string& key, const std::string& value) {
     if (auto config = globalvars::GetUserConfig()) config->WriteUserValue(section, key, value);
+}
+
+int KJYWRBMCount(const std::string& kjywrbm) {
+    try {
+        auto conn = globalvars::GetGlobalVars()->GetDKDJConnection();
+        dormath::Ref<dormath::IDBQuery> q;
+        if (conn) q = conn->NewQuery();
+        if (!q || !q->OpenSQL("SELECT KJYWRID FROM KJYWRXXBMFB a WHERE a.KJYWRBM = ? AND a.YXBZ = 1", {kjywrbm}))
+            throw std::runtime_error(q ? q->GetLastError() : std::string("数据库连接不可用"));
+        int n = 0;
+        for (; !q->Eof(); q->Next()) ++n;
+        return n;
+    } catch (const std::exception& e) {
+        svcbase::LogMessage(std::string("[Get_KJYWRBMCount]") + e.what());
+        return 0;
+    }
 }
 
 std::string RegionCode() {

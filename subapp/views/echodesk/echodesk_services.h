@@ -37,6 +37,9 @@ std::string UserValue(const std::string& section, const std::string& key, const 
 void SetUserValue(const std::string& section, const std::string& key, const std::string& value);
 // The error object's message; empty without one.
 using rosterdeck::ErrorText;
+// How many valid branches the company's tax number has in the branch table
+// (a bound query; 0 after a log line when it cannot be read).
+int KJYWRBMCount(const std::string& kjywrbm);
 // The platform's region code (GetCurrentXZQHDM); empty when unknown.
 std::string RegionCode();
 

@@ -1,0 +1,140 @@
+// What comes before a sending: the report data generator and its check log,
+// the declaration tip, the filer record dialog and the branch count.
+#include <gtest/gtest.h>
+
+#include "contracts/services/czy_manager.h"
+#include "subapp/services/codedict/shipped_tables.h"
+#include "subapp/services/svcbase/accessor.h"
+#include "subapp/services/svcbase/view_accessors.h"
+#include "subapp/views/echodesk/declare_tips.h"
+#include "subapp/views/echodesk/echodesk_services.h"
+#include "subapp/views/echodesk/filer_dialog.h"
+#include "subapp/views/echodesk/report_generator.h"
+#include "subapp/views/echodesk/tests/echodesk_fixture.h"
+
+namespace {
+
+using echotest::OnModal;
+
+class SendChecks : public echotest::EchodeskFixture {};
+
+TEST(CheckLog, AFailedCheckWithoutListsStillNamesTheMonthAndTheServicesMessage) {
+    const std::string log = echodesk::FormatCheckLog("202402", "扣缴所得税报告表数据服务未提供", {}, {});
+    EXPECT_EQ(log.rfind("生成申报数据的所得月份：2024年02月\r\n", 0), 0u);
+    EXPECT_NE(log.find("扣缴所得税报告表数据服务未提供"), std::string::npos);
+    EXPECT_EQ(log.find("以下纳税人"), std::string::npos);
+    const std::string lists =
+        echodesk::FormatCheckLog("202402", "", {"张三(110101199001011237)", "李四(110101199001011245)"},
+                                 {"[正常工资薪金]王五(110101199001011253)：收入额不能为负"});
+    EXPECT_NE(lists.find("以下纳税人没有填报收入数据：\r\n   张三(110101199001011237)\r\n"), std::string::npos);
+    EXPECT_NE(lists.find("共2个纳税人"), std::string::npos);
+    EXPECT_NE(lists.find("以下纳税人填报数据有错误：\r\n   [正常工资薪金]王五"), std::string::npos);
+}
+
+TEST_F(SendChecks, TheGeneratorBuildsTheMonthsChangedReportAndSaysItMayBeSent) {
+    auto hub = globalvars::GetGlobalVars();
+    auto load = reinterpret_cast<codedict::LoadShippedTablesFn>(svcbase::GetServiceProc(codedict::kLoadShippedTables));
+    ASSERT_TRUE(load);
+    ASSERT_GE(load(hub->GetDKDJConnection().get(), globalvars::GetSubAppInfo()->GetConfigsPath().c_str()), 0);
+    const std::string card = svcbase::GetZZLXCodeDict()->NameToCode("居民身份证");
+    Exec("INSERT INTO NSRJCXXZB(KJYWRID, NSRID, GH, ZZLX, ZZHM, XM, GJ, XB, SFJWRY, SBZT, RZZT, LXDH, GXSJ, GXBZ) "
+         "VALUES(7, '1001', '001', ?, '110101199003077774', '张三', '156', 1, 0, 0, 0, '13800000000', "
+         "'2024-02-01 10:00:00', 1)",
+         {card});
+    Exec("INSERT INTO NSRJCXXBDB(KJYWRID, NSRID, SDYF, BDYF, SFCJLSGL, SFGD, SFGY, NSRZT, SFWZS) "
+         "VALUES(7, '1001', '202401', '999999', 0, 0, 1, 0, -1)");
+    Exec("INSERT INTO ZCGZXJMXB(KJYWRID, WYID, NSRID, SDXM, QSRQ, ZZRQ, SDYF, KJYF, CBBZ, BBLB, SRE, FYKCBZ) "
+         "VALUES(7, 'W-1001', '1001', '0101', '2024-02-01', '2024-02-29', '202402', '202403', 0, 'SB0603', 10000, "
+         "5000)");
+    // The month's record with income changed since it was made.
+    Exec("INSERT INTO SBZB(KJYWRID, BBLB, SDYF, KJYF, SBLX, SBCS, XZCS, SBBZ, SBFKBZ, KKFKBZ, CBBZ) "
+         "VALUES(7, 'SB0603', '202402', '202403', 0, 1, 0, 0, 0, 0, 0)");
+    Exec("INSERT INTO SBCB(KJYWRID, SDYF, BBLB, SDXM, GXBZ, RS, SRE) VALUES(7, '202402', 'SB0603', '0101', 1, 1, 10000)");
+    globalvars::GetSBInfo()->RefreshDeclareInfos();
+
+    echodesk::TTaxReportDataGenerator generator;
+    ASSERT_TRUE(generator.LoadData());
+    ASSERT_EQ(generator.Pending()->GetCount(), 1);
+    ASSERT_TRUE(generator.BuildTaxData());
+    EXPECT_NE(generator.ResultText().find("[扣缴所得税报告表]已生成,请点击[发送申报]向税局报送"), std::string::npos)
+        << generator.ResultText();
+    EXPECT_EQ(generator.Pending()->GetCount(), 0);
+    EXPECT_EQ(Flags(), "1/0/0");
+    bool shown = false;
+    for (const auto& s : Shown()) shown = shown || s.rfind("result|结果|", 0) == 0;
+    EXPECT_TRUE(shown);
+}
+
+TEST_F(SendChecks, AReportWithoutTaxpayersIsNotGenerated) {
+    Exec("INSERT INTO SBZB(KJYWRID, BBLB, SDYF, KJYF, SBCS, SBBZ, CBBZ) VALUES(7, 'SB0603', '202402', '202403', 1, 0, 0)");
+    Exec("INSERT INTO SBCB(KJYWRID, SDYF, BBLB, SDXM, GXBZ, RS, SRE) VALUES(7, '202402', 'SB0603', '0101', 1, 0, 0)");
+    globalvars::GetSBInfo()->RefreshDeclareInfos();
+    echodesk::TTaxReportDataGenerator generator;
+    ASSERT_TRUE(generator.LoadData());
+    EXPECT_EQ(generator.Pending()->GetCount(), 0);
+    ASSERT_TRUE(generator.BuildTaxData());
+    EXPECT_TRUE(generator.ResultText().empty());
+}
+
+TEST_F(SendChecks, TheTipOnceConfirmedWithNotAgainIsNotShownAgainAndACancelStoresNothing) {
+    // Cancelled with the box ticked: nothing stored, no declaration.
+    OnModal("echodesk::Tfrm_declareTip", [](QWidget* w) {
+        auto* tip = static_cast<echodesk::Tfrm_declareTip*>(w);
+        tip->chkBztx->setChecked(true);
+        tip->btnClose->Click();
+    });
+    EXPECT_FALSE(echodesk::ShowDeclareTip());
+    EXPECT_EQ(echodesk::UserValue("SysConfig", "SHDeclareTip", "<none>"), "<none>");
+    // Confirmed with the box ticked: "0" stored, and no tip next time.
+    OnModal("echodesk::Tfrm_declareTip", [](QWidget* w) {
+        auto* tip = static_cast<echodesk::Tfrm_declareTip*>(w);
+        EXPECT_EQ(tip->windowTitle().toStdString(), "重要提醒");
+        tip->chkBztx->setChecked(true);
+        tip->btnOK->Click();
+    });
+    EXPECT_TRUE(echodesk::ShowDeclareTip());
+    EXPECT_EQ(echodesk::UserValue("SysConfig", "SHDeclareTip", ""), "0");
+    EXPECT_TRUE(echodesk::ShowDeclareTip());
+}
+
+TEST_F(SendChecks, TheSmallerCorrectionHintKeepsItsBoxsState) {
+    for (bool tick : {false, true}) {
+        OnModal("echodesk::Tfrm_GZSBHint", [tick](QWidget* w) {
+            auto* hint = static_cast<echodesk::Tfrm_GZSBHint*>(w);
+            hint->chkNotShow->setChecked(tick);
+            hint->btnSave->Click();
+        });
+        echodesk::ShowGZSBHintDialog();
+        EXPECT_EQ(echodesk::UserValue("SysConfig", "HideGZSBHint", ""), tick ? "True" : "False");
+        EXPECT_EQ(echodesk::GZSBHintWanted(), !tick);
+    }
+}
+
+TEST_F(SendChecks, TheFilerDialogRefusesABlankNameAndFocusesIt) {
+    echodesk::TfrmAddBSRY dlg;
+    dlg.show();
+    dlg.edt_XM->setText(QStringLiteral("   "));
+    dlg.edt_SJ->setText(QStringLiteral("13800000000"));
+    dlg.btnLeftClick();
+    ASSERT_FALSE(Shown().empty());
+    EXPECT_EQ(Shown().back(), "message|请输入姓名。");
+    EXPECT_TRUE(dlg.isVisible());
+    dlg.edt_XM->setText(QStringLiteral("张三"));
+    dlg.edt_SJ->clear();
+    dlg.btnLeftClick();
+    EXPECT_EQ(Shown().back(), "message|请输入手机号码。");
+    dlg.edt_SJ->setText(QStringLiteral("13800000000"));
+    dlg.btnLeftClick();
+    EXPECT_EQ(Shown().back(), "message|请选择岗位。");
+    EXPECT_EQ(dlg.result(), 0);
+}
+
+TEST_F(SendChecks, TheBranchCountTakesATaxNumberAsAValue) {
+    Exec("INSERT INTO KJYWRXXBMFB(KJYWRID, KJYWRBM, BMBH, YXBZ) VALUES(101, ?, '01', 1)", {std::string("913'A")});
+    Exec("INSERT INTO KJYWRXXBMFB(KJYWRID, KJYWRBM, BMBH, YXBZ) VALUES(102, ?, '02', 1)", {std::string("913'A")});
+    Exec("INSERT INTO KJYWRXXBMFB(KJYWRID, KJYWRBM, BMBH, YXBZ) VALUES(103, ?, '03', 0)", {std::string("913'A")});
+    EXPECT_EQ(echodesk::KJYWRBMCount("913'A"), 2);
+    EXPECT_EQ(echodesk::KJYWRBMCount("x' OR '1'='1"), 0);
+}
+
+}  // namespace
