@@ -4,11 +4,14 @@
 Plain `xwd -root` shows 32-bit (ARGB) top-level windows black on a display
 without a compositor. This takes the root, then every mapped top-level window
 (bottom to top) with `xwd -id`, blends ARGB windows by their alpha over what
-lies below, and writes a PNG. Pure Python (zlib only).
+lies below, each only inside its shape (a window cut open shows what lies
+under it, as on the screen), and writes a PNG. Pure Python (zlib, and the
+X libraries through ctypes for the shapes).
 
 Usage: DISPLAY=:61 python3 xshot.py OUT.png            (the whole screen)
        DISPLAY=:61 python3 xshot.py OUT.png WINDOW-ID  (one window alone)
 """
+import ctypes
 import os
 import re
 import struct
@@ -54,6 +57,47 @@ def pixel_rows(img):
             out[3::4] = b"\xff" * w
         rows.append(out)
     return rows
+
+
+class XRectangle(ctypes.Structure):
+    _fields_ = [("x", ctypes.c_short), ("y", ctypes.c_short),
+                ("width", ctypes.c_ushort), ("height", ctypes.c_ushort)]
+
+
+def shape_reader():
+    """A function giving a window's bounding shape as (x, y, w, h) rectangles
+    in its own coordinates, or None where it cannot be read (then the whole
+    window counts)."""
+    try:
+        x11 = ctypes.CDLL("libX11.so.6")
+        xext = ctypes.CDLL("libXext.so.6")
+    except OSError:
+        return lambda wid: None
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XFree.argtypes = [ctypes.c_void_p]
+    # A window that went while it was asked about ends nothing.
+    handler_type = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
+    ignore = handler_type(lambda d, e: 0)
+    x11.XSetErrorHandler.argtypes = [handler_type]
+    x11.XSetErrorHandler(ignore)
+    xext.XShapeGetRectangles.restype = ctypes.POINTER(XRectangle)
+    xext.XShapeGetRectangles.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int,
+                                         ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int)]
+    display = x11.XOpenDisplay(None)
+    if not display:
+        return lambda wid: None
+
+    def read(wid):
+        count, ordering = ctypes.c_int(0), ctypes.c_int(0)
+        rects = xext.XShapeGetRectangles(display, int(wid, 16), 0, ctypes.byref(count), ctypes.byref(ordering))
+        if not rects:
+            return None
+        out = [(rects[i].x, rects[i].y, rects[i].width, rects[i].height) for i in range(count.value)]
+        x11.XFree(rects)
+        return out
+    read.keep = ignore  # the handler lives as long as the reader
+    return read
 
 
 def top_windows():
@@ -127,12 +171,20 @@ def main():
     root = xwd(["-root"])
     cw, ch = root["w"], root["h"]
     canvas = pixel_rows(root)
+    shape_of = shape_reader()
     for wid, x, y, w, h in top_windows():
         try:
             img = xwd(["-id", wid])
         except subprocess.CalledProcessError:
             continue  # the window went while we looked
-        blend(canvas, cw, ch, pixel_rows(img), x, y)
+        rows = pixel_rows(img)
+        shape = shape_of(wid)
+        if shape is None:
+            blend(canvas, cw, ch, rows, x, y)
+            continue
+        for sx, sy, sw, sh in shape:
+            part = [r[4 * max(0, sx):4 * (sx + sw)] for r in rows[max(0, sy):sy + sh]]
+            blend(canvas, cw, ch, part, x + max(0, sx), y + max(0, sy))
     write_png(out, canvas, cw, ch)
     print(out)
 

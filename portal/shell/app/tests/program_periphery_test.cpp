@@ -127,6 +127,7 @@ TEST_F(ProgramPeripheryTest, TheHomeFunctionsGuideShowsOverTheMainWindowAndEndsW
     const QRect main = s.Window("frm_MainFrame")->rect;
     EXPECT_EQ(s.Window("TFunNavigation")->rect, main) << "the overlay lies exactly over the window";
     const QImage shot = Picture("function_guide_overlay");
+    KeepComposite("function_guide_overlay");
     // The message box stands out light. The mask dims the window without
     // hiding it, on this display without compositing too: the lower right
     // of the window, away from the highlight and the box, is neither light
@@ -134,12 +135,25 @@ TEST_F(ProgramPeripheryTest, TheHomeFunctionsGuideShowsOverTheMainWindowAndEndsW
     EXPECT_GT(Share(shot, main, shelltest::IsLight), 3) << "the message box";
     const QRect quarter(main.center(), main.bottomRight() - QPoint(8, 8));
     EXPECT_LT(Share(shot, quarter, shelltest::IsLight), 1) << "the mask";
-    EXPECT_LT(Share(shot, quarter, [](const QColor& c) { return c.red() + c.green() + c.blue() < 45; }), 50)
-        << "the window under the mask";
+    auto black = [](const QColor& c) { return c.red() + c.green() + c.blue() < 45; };
+    EXPECT_LT(Share(shot, quarter, black), 50) << "the window under the mask";
+    // The highlight is open over the left menu: inside its frame the menu
+    // shows as it is, neither black nor dimmed.
+    ASSERT_TRUE(s.Widget("pnl_ListBox", "frm_MainFrame"));
+    const QRect hole = s.Widget("pnl_ListBox", "frm_MainFrame")->rect.adjusted(12, 12, -12, -12) & main;
+    ASSERT_FALSE(hole.isEmpty());
+    EXPECT_LT(Share(shot, hole, black), 5) << "the highlight's hole";
     // The finish button ends the guide for good.
     ASSERT_TRUE(display_.Click(main.right() - 48, main.top() + 26));
     Await("the guide gone", [](const WidgetState& st) { return !st.Window("TFunNavigation"); });
     EXPECT_TRUE(install_.WaitForLog("end Tfrm_MainFrame.ShowCustomGuide", kShortWait)) << install_.Log();
+    // The same place without the guide: the pixels the hole showed.
+    const QImage after = Picture("function_guide_gone");
+    int same = 0;
+    for (int y = hole.top(); y <= hole.bottom(); ++y)
+        for (int x = hole.left(); x <= hole.right(); ++x)
+            if (shot.pixel(x, y) == after.pixel(x, y)) ++same;
+    EXPECT_GT(same * 100 / (hole.width() * hole.height()), 95) << "the hole shows the window under it";
 }
 
 TEST_F(ProgramPeripheryTest, AClerkReadsAMessageSearchesTheHistoryAndOpensTheAboutBoxFromTheSystemMenu) {

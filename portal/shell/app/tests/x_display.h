@@ -10,15 +10,22 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QRegion>
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace xtest {
+
+// The window's bounding shape in its own coordinates (x_window_shape.cpp):
+// its whole rectangle when it has none of its own; nothing when the display
+// cannot tell.
+std::optional<QRegion> WindowShape(const std::string& display, const std::string& windowId);
 
 // Runs a program with its arguments and the display, waits for its end and
 // answers its exit code (-1 when it could not run or ended by a signal).
@@ -132,7 +139,9 @@ public:
     // each from its own contents, laid over the root in stacking order. (The
     // virtual server's root framebuffer keeps a window mapped over another
     // black, although the window holds its picture, so the root alone would
-    // show an unpainted box where a message is.)
+    // show an unpainted box where a message is.) A shaped window counts only
+    // inside its shape: where it is cut open (the function guide's
+    // highlight), the window under it shows, as on the screen.
     QImage Shot() {
         // A window that goes while xwd walks the screen's windows fails the
         // whole dump (BadDrawable): the picture is taken again.
@@ -163,7 +172,11 @@ public:
         for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
             // An unmapped window gives no picture and is left out.
             const QImage window = FromXwd(Output("xwd -silent -id " + it->id + " -display " + name_ + " 2>/dev/null"));
-            if (!window.isNull()) painter.drawImage(it->at, window);
+            if (window.isNull()) continue;
+            painter.save();
+            if (const auto shape = WindowShape(name_, it->id)) painter.setClipRegion(shape->translated(it->at));
+            painter.drawImage(it->at, window);
+            painter.restore();
         }
         return screen;
     }

@@ -328,6 +328,30 @@ TEST_F(FunNavigationTest, WithoutCompositingThePictureShowsTheCoveredWindowDimme
     EXPECT_EQ(nav_->Frame().pixel(10, 10), c);
 }
 
+TEST_F(FunNavigationTest, WithoutCompositingTheHighlightShowsTheControlAsItIsAndIsCutOpen) {
+    ASSERT_TRUE(Load(kThreeSteps));
+    ForcedCompositing plain(false);
+    nav_->StartOn(&form_);
+    ASSERT_TRUE(nav_->OpaqueBackdrop());
+    const QImage under = form_.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage& f = nav_->Frame();
+    const QRect hl = nav_->HighlightRect();
+    ASSERT_FALSE(hl.isEmpty());
+    // Inside the highlight's frame, every pixel is the control's own,
+    // neither dimmed nor black; outside it the mask dims.
+    const QRect inside = hl.adjusted(5, 5, -5, -5);
+    const QPoint o = form_.mapFromGlobal(nav_->TargetRect().topLeft());
+    int differ = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            if ((f.pixel(x, y) & 0xFFFFFF) != (under.pixel(o + QPoint(x, y)) & 0xFFFFFF)) ++differ;
+    EXPECT_EQ(differ, 0);
+    EXPECT_NE(f.pixel(10, 10) & 0xFFFFFF, under.pixel(o + QPoint(10, 10)) & 0xFFFFFF);
+    // The window is open there, so the control takes the clicks.
+    EXPECT_FALSE(nav_->mask().contains(inside.center()));
+    EXPECT_TRUE(nav_->mask().contains(QPoint(10, 10)));
+}
+
 TEST_F(FunNavigationTest, WithCompositingThePictureStaysTranslucent) {
     ASSERT_TRUE(Load(kThreeSteps));
     ForcedCompositing composited(true);
