@@ -115,6 +115,9 @@ class TfrmNormalIncomeKind : public TFrmIncomeImport {
 public:
     using TFrmIncomeImport::TFrmIncomeImport;
     void CreateObj() override;
+    // The step guide of the region (income_step_guide.h); a function the
+    // guide opened ends the load and closes the list.
+    void CheckBeforeQuery(std::string& message, bool& cancel) override;
     bool DoImport() override;
     void LoadDataAfterProcess(std::string& message, bool& cancel) override;
 };

@@ -4,6 +4,7 @@
 // the footers of the stock-option list.
 #include <QString>
 #include <exception>
+#include <filesystem>
 
 #include "contracts/services/base_funcs.h"
 #include "contracts/services/error_info.h"
@@ -11,6 +12,11 @@
 #include "contracts/services/platform_manager.h"
 #include "contracts/services/sb_info.h"
 #include "contracts/services/tax_nsr_manager.h"
+#include "contracts/services/kjywr_info.h"
+#include "contracts/services/user_config.h"
+#include "contracts/services/sub_app_info.h"
+#include "platform/winsys/paths.h"
+#include "platform/winsys/text.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/payerforge/access/nsr_access.h"
 #include "subapp/services/svcbase/service_module.h"
@@ -23,6 +29,7 @@
 #include "subapp/views/sheafview/importer/import_wizard.h"
 #include "subapp/views/sheafview/income/income_form_base.h"
 #include "subapp/views/sheafview/income/income_kinds.h"
+#include "subapp/views/sheafview/income/income_step_guide.h"
 #include "subapp/views/sheafview/incomemodes/income_search_frames.h"
 
 namespace sheafview::income {
@@ -376,6 +383,39 @@ void TfrmStockIncomeKind::InitColumnFooter(svc::IColumnInfo* info, viewfw::TVSTC
     for (const char* p : kNoSum)
         if (info->GetPropName() == p) return;
     TFrmGZXJIncome::InitColumnFooter(info, column);
+}
+
+void TfrmNormalIncomeKind::CheckBeforeQuery(std::string& message, bool& cancel) {
+    message.clear();
+    cancel = false;
+    try {
+        auto platform = globalvars::GetPlatformManager();
+        auto config = globalvars::GetUserConfig();
+        auto agent = globalvars::GetKjywrInfo();
+        auto app = globalvars::GetSubAppInfo();
+        if (!platform || !config || !app) return;
+        const std::string step =
+            WageGuideStep(platform->GetCurrentXZQHDM(), config->ReadUserValue("SysConfig", "ZCGZXJTip", "0"),
+                          winsys::JoinPath(app->GetPath(), "data/VADIZStartUp.ini"), agent ? agent->GetKJYWRBM() : "");
+        if (step.empty()) return;
+        const std::string file = winsys::JoinPath(app->GetHelpPath(), "help/StepInfo.xml");
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(winsys::ToNativePath(file), ec)) return;
+        std::string result = ShowStepInfo(file, Host()->window()->frameGeometry(), step);
+        if (result.find("CheckEd") != std::string::npos) config->WriteUserValue("SysConfig", "ZCGZXJTip", "1");
+        result = winsys::ReplaceAll(result, ",CheckEd", "");
+        if (result.empty()) return;
+        // The guide names a function of this sub-application without its
+        // prefix.
+        std::string answer;
+        if (platform->OpenFunction(0, app->GetCode() + result, answer)) {
+            cancel = true;
+        } else if (auto funcs = viewfw::BaseFuncsOrNull()) {
+            OpsTell(funcs->GetParamValue(answer, "ExecuteMsg"));
+        }
+    } catch (const std::exception& e) {
+        if (auto ui = viewfw::UIServiceOrNull()) ui->ShowErrorMessage(e.what());
+    }
 }
 
 TSearchFrameMaker SearchFrameOf(const std::string& frameName) {
