@@ -418,31 +418,22 @@ void TfrmNormalIncomeKind::CheckBeforeQuery(std::string& message, bool& cancel) 
     }
 }
 
+namespace {
+
+template <class TFrame>
+viewfw::TSearchFrame* MakeSearchFrame(QWidget* owner, svc::IInterface* manager) {
+    return viewfw::TSearchFrame::Create<TFrame>(owner, manager);
+}
+
+}  // namespace
+
 TSearchFrameMaker SearchFrameOf(const std::string& frameName) {
     using namespace sheafview::incomemodes;
-    using TMake = viewfw::TSearchFrame* (*)(QWidget*, svc::IInterface*);
-    static const std::pair<const char*, TMake> kFrames[] = {
-        {"TFrmBZCX", [](QWidget* o, svc::IInterface* m) -> viewfw::TSearchFrame* {
-             return viewfw::TSearchFrame::Create<TFrmBZCX>(o, m);
-         }},
-        {"TFrmZCGZCX", [](QWidget* o, svc::IInterface* m) -> viewfw::TSearchFrame* {
-             return viewfw::TSearchFrame::Create<TFrmZCGZCX>(o, m);
-         }},
-        {"TFrmXSGCX", [](QWidget* o, svc::IInterface* m) -> viewfw::TSearchFrame* {
-             return viewfw::TSearchFrame::Create<TFrmXSGCX>(o, m);
-         }},
-        {"TFrmFGZCX", [](QWidget* o, svc::IInterface* m) -> viewfw::TSearchFrame* {
-             return viewfw::TSearchFrame::Create<TFrmFGZCX>(o, m);
-         }},
-        {"TFrmWJCX", [](QWidget* o, svc::IInterface* m) -> viewfw::TSearchFrame* {
-             return viewfw::TSearchFrame::Create<TFrmWJCX>(o, m);
-         }},
-        {"TFrmBZCX2", [](QWidget* o, svc::IInterface* m) -> viewfw::TSearchFrame* {
-             return viewfw::TSearchFrame::Create<TFrmBZCX2>(o, m);
-         }},
-        {"TFrmWJCX2", [](QWidget* o, svc::IInterface* m) -> viewfw::TSearchFrame* {
-             return viewfw::TSearchFrame::Create<TFrmWJCX2>(o, m);
-         }},
+    static const std::pair<const char*, TSearchFrameMaker> kFrames[] = {
+        {"TFrmBZCX", &MakeSearchFrame<TFrmBZCX>},   {"TFrmZCGZCX", &MakeSearchFrame<TFrmZCGZCX>},
+        {"TFrmXSGCX", &MakeSearchFrame<TFrmXSGCX>}, {"TFrmFGZCX", &MakeSearchFrame<TFrmFGZCX>},
+        {"TFrmWJCX", &MakeSearchFrame<TFrmWJCX>},   {"TFrmBZCX2", &MakeSearchFrame<TFrmBZCX2>},
+        {"TFrmWJCX2", &MakeSearchFrame<TFrmWJCX2>},
     };
     for (const auto& [name, make] : kFrames)
         if (frameName == name) return make;

@@ -75,17 +75,7 @@ protected:
 
     // The list of the code; the restricted-share list through its own export.
     sheafview::income::TFrmIncomeNormalBase* OpenList(const std::string& code) {
-        if (code != "101-02-02-00-00") return Open(code);
-        const std::string given = "MainFrameHandle=0;FunCode=" + code + ";";
-        std::vector<char> buffer(sheafview::kShowParamsSize, 0);
-        std::copy(given.begin(), given.end(), buffer.begin());
-        char* p = buffer.data();
-        window = sheafview::income::ShowXSGView(0, 0, &p);
-        answer = std::string(buffer.data());
-        if (!window) return nullptr;
-        EXPECT_TRUE(incometest::WaitFor(
-            [this] { return controller() && controller()->FirstLoadDone() && window->isEnabled(); }));
-        return window;
+        return code == "101-02-02-00-00" ? Open(code, &sheafview::income::ShowXSGView) : Open(code);
     }
 
     TIncomeSearchFrame* Frame() {

@@ -47,14 +47,17 @@ protected:
         Exec("COMMIT");
     }
 
-    // Opens the list of the five-part code through ShowKJSB and waits for its
-    // first load; the answer buffer is kept in answer.
-    sheafview::income::TFrmIncomeNormalBase* Open(const std::string& menuCode) {
+    // Opens the list of the five-part code through ShowKJSB (or the export
+    // given) and waits for its first load; the answer buffer is kept in
+    // answer.
+    using TShowView = sheafview::income::TFrmIncomeNormalBase* (*)(winsys::HWND, int32_t, char**);
+    sheafview::income::TFrmIncomeNormalBase* Open(const std::string& menuCode,
+                                                  TShowView show = &sheafview::income::ShowKJSBView) {
         const std::string given = "MainFrameHandle=0;FunCode=" + menuCode + ";";
         std::vector<char> buffer(sheafview::kShowParamsSize, 0);
         std::copy(given.begin(), given.end(), buffer.begin());
         char* p = buffer.data();
-        window = sheafview::income::ShowKJSBView(0, 0, &p);
+        window = show(0, 0, &p);
         answer = std::string(buffer.data());
         if (!window) return nullptr;
         EXPECT_TRUE(WaitFor([this] {
