@@ -59,32 +59,75 @@ std::string NsrToday() { return svcbase::FormatDateTime("yyyy-MM-dd", svcbase::N
 // The main-table columns of a taxpayer as the insert writes them (KJYWRID
 // and NSRID first).
 NsrRow NsrMainRow(svc::INsrItem* r, int agent) {
-    NsrRow row = {
-        {"KJYWRID", NsrInt(agent)}, {"NSRID", NsrText(r->GetNSRID())}, {"ZZLX", NsrText(r->GetZZLX())},
-        {"ZZHM", NsrText(r->GetZZHM())}, {"SSDQ", NsrText(r->GetSSDQ())}, {"NSRSBH", NsrText(r->GetNSRSBH())},
-        {"BMID", NsrText(r->GetBMID())}, {"GH", NsrText(r->GetGH())}, {"XM", NsrText(r->GetXM())},
-        {"GJ", NsrText(r->GetGJ())}, {"XB", NsrInt(r->GetXB())}, {"CSNY", NsrDate(r->GetCSNY())},
-        {"LXDZ", NsrText(r->GetLXDZ())}, {"LXDH", NsrText(r->GetLXDH())}, {"DZYX", NsrText(r->GetDZYX())},
-        {"GZDW", NsrText(r->GetGZDW())}, {"XDGJM", NsrInt(0)}, {"GRGBZE", dormath::MoneyParam(r->GetGRGBZE())},
-        {"GXBZ", NsrInt(1)}, {"GXSJ", NsrText(winsys::LocalTimeText())}, {"SFTDHY", NsrBool(r->GetSFTDHY())},
-        {"RYLB", NsrInt(r->GetRYLB())}, {"JRDWSJ", NsrDate(r->GetJRDWSJ())}, {"CJGZSJ", NsrDate(r->GetCJGZSJ())},
-        {"SJHM", NsrText(r->GetSJHM())}, {"YHZH", NsrText(r->GetYHZH())}, {"ZDY1", NsrText(r->GetZDY1())},
-        {"ZDY2", NsrText(r->GetZDY2())}, {"ZDY3", NsrText(r->GetZDY3())}, {"ZDY4", NsrText(r->GetZDY4())},
-        {"ZDY5", NsrText(r->GetZDY5())}, {"ZDY6", NsrText(r->GetZDY6())}, {"ZDY7", NsrText(r->GetZDY7())},
-        {"ZDY8", NsrText(r->GetZDY8())}, {"ZDY9", NsrText(r->GetZDY9())}, {"ZDY10", NsrText(r->GetZDY10())},
-        {"SFJWRY", NsrBool(r->GetSFJWRY())}, {"NSRBZ", NsrText(r->GetNSRBZ())}, {"YZBM", NsrText(r->GetYZBM())},
-        {"SFTSTZR", NsrInt(r->GetSFTSTZR())}, {"SFBMD", NsrBool(r->GetSFBMD())},
-        {"LXDZ_SHENG", NsrText(r->GetLXDZ_SHENG())}, {"LXDZ_SHI", NsrText(r->GetLXDZ_SHI())},
-        {"LXDZ_QX", NsrText(r->GetLXDZ_QX())}, {"LXDZ_JD", NsrText(r->GetLXDZ_JD())},
-        {"DZTXFS", NsrText(r->GetDZTXFS())}, {"RZSGRQ", NsrDate(r->GetRZSGRQ())}, {"LZRQ", NsrDate(r->GetLZRQ())},
-        {"KHYH", NsrText(r->GetKHYH())}, {"ZZRDJXH", NsrText(r->GetZZRDJXH())}, {"RZZT", NsrInt(r->GetRZZT())},
-        {"SFCJ", NsrBool(r->GetSFCJ())}, {"SFGL", NsrBool(r->GetSFGL())}, {"SFLS", NsrBool(r->GetSFLS())},
-        {"ZZRDZDAH", NsrText(r->GetZZRDZDAH())}, {"ZY", NsrText(r->GetZY())}, {"XL", NsrText(r->GetXL())},
-        {"SBZT", NsrInt(r->GetSBZT())}, {"CJZH", NsrText(r->GetCJZH())}, {"LSZH", NsrText(r->GetLSZH())},
-        {"HJSZD_SHENG", NsrText(r->GetHJSZD_SHENG())}, {"HJSZD_SHI", NsrText(r->GetHJSZD_SHI())},
-        {"HJSZD_QX", NsrText(r->GetHJSZD_QX())}, {"HJSZD_JD", NsrText(r->GetHJSZD_JD())},
-        {"HJSZD_XXDZ", NsrText(r->GetHJSZD_XXDZ())}, {"FKXX", NsrText(r->GetFKXX())},
-    };
+    NsrRow row;
+    row.reserve(66);
+    // Appended one by one: a braced list would copy every text once more.
+    row.emplace_back("KJYWRID", NsrInt(agent));
+    row.emplace_back("NSRID", NsrText(r->GetNSRID()));
+    row.emplace_back("ZZLX", NsrText(r->GetZZLX()));
+    row.emplace_back("ZZHM", NsrText(r->GetZZHM()));
+    row.emplace_back("SSDQ", NsrText(r->GetSSDQ()));
+    row.emplace_back("NSRSBH", NsrText(r->GetNSRSBH()));
+    row.emplace_back("BMID", NsrText(r->GetBMID()));
+    row.emplace_back("GH", NsrText(r->GetGH()));
+    row.emplace_back("XM", NsrText(r->GetXM()));
+    row.emplace_back("GJ", NsrText(r->GetGJ()));
+    row.emplace_back("XB", NsrInt(r->GetXB()));
+    row.emplace_back("CSNY", NsrDate(r->GetCSNY()));
+    row.emplace_back("LXDZ", NsrText(r->GetLXDZ()));
+    row.emplace_back("LXDH", NsrText(r->GetLXDH()));
+    row.emplace_back("DZYX", NsrText(r->GetDZYX()));
+    row.emplace_back("GZDW", NsrText(r->GetGZDW()));
+    row.emplace_back("XDGJM", NsrInt(0));
+    row.emplace_back("GRGBZE", dormath::MoneyParam(r->GetGRGBZE()));
+    row.emplace_back("GXBZ", NsrInt(1));
+    row.emplace_back("GXSJ", NsrText(winsys::LocalTimeText()));
+    row.emplace_back("SFTDHY", NsrBool(r->GetSFTDHY()));
+    row.emplace_back("RYLB", NsrInt(r->GetRYLB()));
+    row.emplace_back("JRDWSJ", NsrDate(r->GetJRDWSJ()));
+    row.emplace_back("CJGZSJ", NsrDate(r->GetCJGZSJ()));
+    row.emplace_back("SJHM", NsrText(r->GetSJHM()));
+    row.emplace_back("YHZH", NsrText(r->GetYHZH()));
+    row.emplace_back("ZDY1", NsrText(r->GetZDY1()));
+    row.emplace_back("ZDY2", NsrText(r->GetZDY2()));
+    row.emplace_back("ZDY3", NsrText(r->GetZDY3()));
+    row.emplace_back("ZDY4", NsrText(r->GetZDY4()));
+    row.emplace_back("ZDY5", NsrText(r->GetZDY5()));
+    row.emplace_back("ZDY6", NsrText(r->GetZDY6()));
+    row.emplace_back("ZDY7", NsrText(r->GetZDY7()));
+    row.emplace_back("ZDY8", NsrText(r->GetZDY8()));
+    row.emplace_back("ZDY9", NsrText(r->GetZDY9()));
+    row.emplace_back("ZDY10", NsrText(r->GetZDY10()));
+    row.emplace_back("SFJWRY", NsrBool(r->GetSFJWRY()));
+    row.emplace_back("NSRBZ", NsrText(r->GetNSRBZ()));
+    row.emplace_back("YZBM", NsrText(r->GetYZBM()));
+    row.emplace_back("SFTSTZR", NsrInt(r->GetSFTSTZR()));
+    row.emplace_back("SFBMD", NsrBool(r->GetSFBMD()));
+    row.emplace_back("LXDZ_SHENG", NsrText(r->GetLXDZ_SHENG()));
+    row.emplace_back("LXDZ_SHI", NsrText(r->GetLXDZ_SHI()));
+    row.emplace_back("LXDZ_QX", NsrText(r->GetLXDZ_QX()));
+    row.emplace_back("LXDZ_JD", NsrText(r->GetLXDZ_JD()));
+    row.emplace_back("DZTXFS", NsrText(r->GetDZTXFS()));
+    row.emplace_back("RZSGRQ", NsrDate(r->GetRZSGRQ()));
+    row.emplace_back("LZRQ", NsrDate(r->GetLZRQ()));
+    row.emplace_back("KHYH", NsrText(r->GetKHYH()));
+    row.emplace_back("ZZRDJXH", NsrText(r->GetZZRDJXH()));
+    row.emplace_back("RZZT", NsrInt(r->GetRZZT()));
+    row.emplace_back("SFCJ", NsrBool(r->GetSFCJ()));
+    row.emplace_back("SFGL", NsrBool(r->GetSFGL()));
+    row.emplace_back("SFLS", NsrBool(r->GetSFLS()));
+    row.emplace_back("ZZRDZDAH", NsrText(r->GetZZRDZDAH()));
+    row.emplace_back("ZY", NsrText(r->GetZY()));
+    row.emplace_back("XL", NsrText(r->GetXL()));
+    row.emplace_back("SBZT", NsrInt(r->GetSBZT()));
+    row.emplace_back("CJZH", NsrText(r->GetCJZH()));
+    row.emplace_back("LSZH", NsrText(r->GetLSZH()));
+    row.emplace_back("HJSZD_SHENG", NsrText(r->GetHJSZD_SHENG()));
+    row.emplace_back("HJSZD_SHI", NsrText(r->GetHJSZD_SHI()));
+    row.emplace_back("HJSZD_QX", NsrText(r->GetHJSZD_QX()));
+    row.emplace_back("HJSZD_JD", NsrText(r->GetHJSZD_JD()));
+    row.emplace_back("HJSZD_XXDZ", NsrText(r->GetHJSZD_XXDZ()));
+    row.emplace_back("FKXX", NsrText(r->GetFKXX()));
     return row;
 }
 
