@@ -170,6 +170,7 @@ void WireMainFrame() {
     makers.itemBounds = MenusBannerItemBounds;
     makers.setChannelMsgNum = MenusSetChannelMsgNum;
     makers.setCustomNavMenuStyle = MenusSetCustomNavMenuStyle;
+    makers.setBannerCompany = MenusSetBannerCompany;
     SetMainFramePartMakers(std::move(makers));
     TMainFrameRequests requests;
     requests.companyContext = MainFrameCompanyContext;

@@ -294,7 +294,7 @@ void TAppFrameWork::ShowCompanyName(const std::string& text) {
         }
         mainFrame_->SetBottomCompanyText(bottom);
     }
-    mainFrame_->SetIndustryText(FrameWorkCompanyValue("HYMC"));
+    mainFrame_->SetBannerCompany(FrameWorkCompanyValue("QYMC"), FrameWorkCompanyValue("HYMC"));
 }
 
 bool TAppFrameWork::ResetMainFrameContext(std::string& error) {

@@ -31,6 +31,11 @@ public:
     std::string BannerCompanyText() const override { return bannerCompany_; }
     void SetIndustryText(const std::string& text) override { industry_ = text; }
     std::string IndustryText() const override { return industry_; }
+    void SetBannerCompany(const std::string& name, const std::string& industry) override {
+        companyName_ = name;
+        industry_ = industry;
+    }
+    std::string BannerCompanyName() const { return companyName_; }
     void SetFootLogoVisible(bool visible) override { footLogoVisible_ = visible; }
     bool FootLogoVisible() const { return footLogoVisible_; }
     void* NativeWidget() const override { return const_cast<Tfrm_BareMainFrame*>(this); }
@@ -54,6 +59,7 @@ private:
     bool footLogoVisible_ = true;
     std::string bannerCompany_;
     std::string industry_;
+    std::string companyName_;
 };
 
 }  // namespace harrowport

@@ -55,6 +55,9 @@ public:
     virtual std::string BannerCompanyText() const = 0;
     virtual void SetIndustryText(const std::string& text) = 0;
     virtual std::string IndustryText() const = 0;
+    // The current company's name and industry for the banners that show
+    // them (the Brisavel banner's title and industry).
+    virtual void SetBannerCompany(const std::string& name, const std::string& industry) = 0;
     virtual void SetFootLogoVisible(bool visible) = 0;
     // The QWidget behind the window, for Qt callers (null without one).
     virtual void* NativeWidget() const = 0;

@@ -726,6 +726,7 @@ QWidget* Tfrm_MainFrame::GetAppBanner(const std::string& className) {
     Banner = made;
     lbl_qymc_top = Banner->findChild<QLabel*>("lbl_qymc_top");
     if (lbl_qymc_top) lbl_qymc_top->setText(companyText);
+    GiveBannerCompany();
     pnlBannerArea->layout()->addWidget(Banner);
     Banner->setEnabled(LeftMenuEnabled);
     Banner->show();
@@ -874,6 +875,22 @@ std::string Tfrm_MainFrame::BannerCompanyText() const {
     return lbl_qymc_top ? lbl_qymc_top->text().toStdString() : std::string();
 }
 void Tfrm_MainFrame::SetFootLogoVisible(bool visible) { imgFootLogo->setVisible(visible); }
+
+void Tfrm_MainFrame::SetIndustryText(const std::string& text) {
+    industry_ = text;
+    GiveBannerCompany();
+}
+
+void Tfrm_MainFrame::SetBannerCompany(const std::string& name, const std::string& industry) {
+    companyName_ = name;
+    industry_ = industry;
+    GiveBannerCompany();
+}
+
+void Tfrm_MainFrame::GiveBannerCompany() {
+    const TMainFramePartMakers& makers = GetMainFramePartMakers();
+    if (Banner && companyName_ && makers.setBannerCompany) makers.setBannerCompany(Banner, *companyName_, industry_);
+}
 
 bool Tfrm_MainFrame::IsToolAndListVisible() const { return pnlTools->isVisible() && pnl_ListBox->isVisible(); }
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,8 @@ struct TMainFramePartMakers {
         itemBounds;
     std::function<int(QWidget* banner, const std::string& id, int count)> setChannelMsgNum;
     std::function<bool(QWidget* banner, const std::string& id, const std::string& style)> setCustomNavMenuStyle;
+    // Hands the banner the current company's name and industry.
+    std::function<void(QWidget* banner, const std::string& company, const std::string& industry)> setBannerCompany;
     // The help pane's browser (wbHelp) and how it opens a page by URL;
     // without them the pane keeps a plain placeholder and only records the
     // address.
@@ -213,8 +216,9 @@ public:
     std::string BottomCompanyText() const override;
     void SetBannerCompanyText(const std::string& text) override;
     std::string BannerCompanyText() const override;
-    void SetIndustryText(const std::string& text) override { industry_ = text; }
+    void SetIndustryText(const std::string& text) override;
     std::string IndustryText() const override { return industry_; }
+    void SetBannerCompany(const std::string& name, const std::string& industry) override;
     void SetFootLogoVisible(bool visible) override;
     void* NativeWidget() const override { return const_cast<Tfrm_MainFrame*>(this); }
 
@@ -441,6 +445,7 @@ private:
     void BuildControls();
     void ApplyFrameSkin();
     void BuildBanner();
+    void GiveBannerCompany();
     QWidget* MakeBannerOfClass(const std::string& className);
     void FormShow();
     void FormResize();
@@ -473,6 +478,9 @@ private:
     bool bringing_ = false;
     bool shownOnce_ = false;
     std::string industry_;
+    // The company's name once given (the banner keeps it across a change
+    // of banner class).
+    std::optional<std::string> companyName_;
     std::string bannerClass_;
     std::vector<std::unique_ptr<TFormTabRecord>> tabs_;
     std::string curFuncCode_;

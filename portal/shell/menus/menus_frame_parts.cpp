@@ -164,4 +164,11 @@ bool MenusSetCustomNavMenuStyle(QWidget* banner, const std::string& id, const st
     return result;
 }
 
+void MenusSetBannerCompany(QWidget* banner, const std::string& company, const std::string& industry) {
+    auto* b = dynamic_cast<IAppBannerIntf*>(banner);
+    if (!b) return;
+    b->SetCompanyTitle(company);
+    b->SetIndustryName(industry);
+}
+
 }  // namespace harrowport

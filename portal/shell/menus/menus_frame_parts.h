@@ -24,5 +24,7 @@ int MenusSetChannelMsgNum(QWidget* banner, const std::string& id, int count);
 // Icons of a channel or tool-bar button from the style parameters ("AppCode"
 // and the four "...IcoImg" files); true when the button was found.
 bool MenusSetCustomNavMenuStyle(QWidget* banner, const std::string& id, const std::string& style);
+// The current company's name and industry handed to the banner.
+void MenusSetBannerCompany(QWidget* banner, const std::string& company, const std::string& industry);
 
 }  // namespace harrowport

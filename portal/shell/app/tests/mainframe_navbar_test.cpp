@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QElapsedTimer>
 #include <QThread>
 #include <QWebEngineView>
@@ -24,6 +25,7 @@
 #include "platform/winsys/paths.h"
 #include "portal/kit/kit_skin.h"
 #include "portal/modules/crypt/cfg_file.h"
+#include "portal/shell/app/tests/banner_editions.h"
 #include "portal/shell/app/tests/main_window_under_test.h"
 #include "portal/shell/app/tests/widget_state.h"
 #include "portal/shell/app/mainframe_navbar.h"
@@ -178,22 +180,24 @@ TEST_F(MainFrameNavbarTest, TheShellsOwnBannerVariantsComeIntoTheWindowByTheNavi
     }
 }
 
-// Replaces the one occurrence of what in text; false when it is not there.
-bool ReplaceOnce(std::string& text, const std::string& what, const std::string& with) {
-    const size_t at = text.find(what);
-    if (at == std::string::npos) return false;
-    text.replace(at, what.size(), with);
-    return true;
-}
-
-// Takes the node of that id out of the navigator text.
-bool EraseNode(std::string& xml, const std::string& id) {
-    const size_t at = xml.find("<id>" + id + "</id>");
-    if (at == std::string::npos) return false;
-    const size_t from = xml.rfind("<node>", at), to = xml.find("</node>", at);
-    if (from == std::string::npos || to == std::string::npos) return false;
-    xml.erase(from, to + std::strlen("</node>") - from);
-    return true;
+// The company the window is given shows in the Brisavel banner's head line,
+// also when the banner came after it, and a later company replaces it.
+TEST_F(MainFrameNavbarTest, TheCompanyGivenToTheWindowShowsInTheBrisavelBanner) {
+    Frame();
+    nav.channel = std::make_unique<menustest::NodeList>();
+    nav.channel->Add("C1");
+    Frame().SetBannerCompany("O'Neil 商贸", "制造业");
+    nav.bannerClass = "TBrisavelAppBanner";
+    ASSERT_TRUE(harrowport::MainFrameNavBarSink(&nav, dir_.str() + "/"));
+    ASSERT_EQ(Frame().BannerClassName(), "TBrisavelAppBanner");
+    auto* title = Frame().Banner->findChild<QLabel*>("lblTitleInfo");
+    auto* industry = Frame().Banner->findChild<QLabel*>("lblHyMc");
+    ASSERT_TRUE(title && industry);
+    EXPECT_EQ(title->text().toStdString(), "O'Neil 商贸");
+    EXPECT_EQ(industry->text().toStdString(), "(制造业");
+    Frame().SetBannerCompany("甲公司", "");
+    EXPECT_EQ(title->text().toStdString(), "甲公司");
+    EXPECT_EQ(industry->text().toStdString(), "(请设置所属行业");
 }
 
 // The installation's own navigator, its pictures and colours, shown by each
@@ -221,24 +225,8 @@ TEST_F(MainFrameNavbarTest, TheShippedNavigatorPaintsEachBannerVariantWhole) {
     basalt::SetUserInfoVO(&user);
     bool seeded = false;
     for (const char* variant : {"TBrisavelAppBanner", "TSHAppBanner", "TGDAppBanner"}) {
-        std::string xml = shipped;
-        ASSERT_TRUE(ReplaceOnce(xml, R"(AppBannerClass="TAppStandardBanner")",
-                                std::string("AppBannerClass=\"") + variant + "\""));
-        if (std::string(variant) == "TBrisavelAppBanner") {
-            ASSERT_TRUE(ReplaceOnce(xml, "<width>1010</width>\n    <height>89</height>",
-                                    "<width>1010</width>\n    <height>129</height>"));
-            ASSERT_TRUE(ReplaceOnce(xml, "<top>19</top>\n      <width>520</width>\n      <height>70</height>",
-                                    "<halign>1</halign><width>520</width><height>41</height>"
-                                    "<backcolor><color>$00AD631F</color></backcolor>"
-                                    "<backimage><width>96</width><NormalColor>$00AD631F</NormalColor>"
-                                    "<FocusColor>$00C87A2E</FocusColor><SelectedColor>$00E09A4A</SelectedColor>"
-                                    "</backimage>"));
-        } else {
-            ASSERT_TRUE(ReplaceOnce(xml, "<width>326</width>", "<width>528</width>"));
-            ASSERT_TRUE(ReplaceOnce(xml, "<strentch>false</strentch>\n    <visible>true</visible>",
-                                    "<strentch>false</strentch>\n    <visible>false</visible>"));
-            for (const char* id : {"ORVIX-MAINMENU", "ORVIX-MAX", "ORVIX-RESTORE"}) ASSERT_TRUE(EraseNode(xml, id)) << id;
-        }
+        const std::string xml = shelltest::EditionNavigator(shipped, variant);
+        ASSERT_FALSE(xml.empty()) << variant;
         if (!seeded) {
             apptest::MainWindowUnderTest::SeedMicroPortalNavigator(dir_, xml);
             seeded = true;

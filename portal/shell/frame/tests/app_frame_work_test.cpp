@@ -6,6 +6,7 @@
 #include "platform/basalt/db.h"
 #include "platform/winsys/ini_file.h"
 #include "platform/winsys/text.h"
+#include "portal/shell/frame/bare_main_frame.h"
 #include "portal/shell/frame/tests/frame_fixture.h"
 
 namespace {
@@ -72,6 +73,10 @@ TEST_F(AppFrameWorkTest, CompanyLabelsFollowFrameCodeAndOperator) {
         EXPECT_EQ(frame->BannerCompanyText(), "");
         EXPECT_EQ(frame->IndustryText(), "制造业");
     }
+    // The banner is given the company's name with its industry.
+    auto* bare = dynamic_cast<harrowport::Tfrm_BareMainFrame*>(frame.get());
+    ASSERT_TRUE(bare);
+    EXPECT_EQ(bare->BannerCompanyName(), "甲公司");
     dir_.write("AppComs/Main/SysConfig.ini", "[StatusBar]\nCompanyNamePos=top\n");
     GetAppFrameWork().ShowCompanyName("乙");
     EXPECT_EQ(frame->BottomCompanyText(), "");
