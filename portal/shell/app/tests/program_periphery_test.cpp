@@ -4,16 +4,20 @@
 // history and searches it, reads the new notices, then opens the system menu
 // and from it the about box. Each step is checked by the widgets' own state
 // and by a picture of the screen where they lie. A function with a guide of
-// its own shows the guide over the main window once the window stands.
+// its own shows the guide over the main window once the window stands. The
+// banner is the one the installation's navigator names.
 // CORVANE_KEEP_PICTURES keeps the pictures.
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QPainter>
 #include <nlohmann/json.hpp>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/winsys/text.h"
+#include "portal/modules/crypt/cfg_file.h"
+#include "portal/shell/app/tests/banner_editions.h"
 #include "portal/shell/app/tests/program_on_display.h"
 
 namespace {
@@ -315,5 +319,115 @@ TEST_F(ProgramPeripheryTest, AClerkStartsAnOutsideProgramFromItsListAndOpensTheA
     ClickUntil(s.Widget("sbtn_Close", "frm_Yyzx"), "the centre's close button",
                [](const WidgetState& st) { return !st.Window("frm_Yyzx"); });
 }
+
+// The banner over the main window is the one the installation's navigator
+// names: an edition ships its navigator naming its own banner, and its micro
+// portal the title picture that the title-image banners show.
+struct BannerVariant {
+    const char* cls;
+    const char* picture;
+};
+
+class ProgramBannerTest : public ProgramPeripheryTest, public ::testing::WithParamInterface<BannerVariant> {
+protected:
+    // The installation's navigator as the variant's edition ships it.
+    void ShipEditionNavigator(const std::string& cls) {
+        const std::string file = install_.Root() + "AppComs/Main/Views/Navigator.xml";
+        std::string xml, reason;
+        ASSERT_TRUE(keelhub::FileDecrypt(file, xml, reason)) << reason;
+        xml = shelltest::EditionNavigator(xml, cls);
+        ASSERT_FALSE(xml.empty()) << "the shipped navigator as expected";
+        ASSERT_TRUE(keelhub::FileEncrypt(file, xml, reason)) << reason;
+    }
+    // The micro portal's title picture: the banner's blue with a white
+    // title, as an edition draws it.
+    void SupplyTitlePicture() {
+        QImage title(497, 64, QImage::Format_RGB32);
+        title.fill(QColor(31, 99, 173));
+        QPainter p(&title);
+        p.setPen(Qt::white);
+        QFont font(QStringLiteral("Noto Sans CJK SC"));
+        font.setPixelSize(26);
+        font.setBold(true);
+        p.setFont(font);
+        p.drawText(title.rect().adjusted(20, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                   QString::fromUtf8("Mirova 个税扣缴客户端"));
+        p.end();
+        const std::string file = install_.Root() + "AppComs/Main/Image/Banner/title.png";
+        ASSERT_TRUE(title.save(QString::fromStdString(file)));
+        std::string config = testkit::ScratchDir::read(install_.Root() + "AppComs/Main/SysConfig.ini");
+        const std::string section = "[individuation]\n";
+        const size_t at = config.find(section);
+        ASSERT_NE(at, std::string::npos);
+        config.insert(at + section.size(), "CorvaneTitle=Image\\Banner\\title.png\n");
+        install_.SetIni("AppComs/Main/SysConfig.ini", config);
+    }
+};
+
+TEST_P(ProgramBannerTest, TheMainWindowShowsTheBannerItsNavigatorNames) {
+    const BannerVariant v = GetParam();
+    ASSERT_TRUE(install_.MakeStores(kPeripheryPassword)) << install_.Log();
+    const std::string agency = install_.AddAgency("91110108MA01AGNT5Q", "联合税务代理");
+    install_.AddCompany(kPeripheryNsrsbh, "O'Neil 商贸", "1101", agency);
+    const std::string cls = v.cls;
+    if (cls != "TAppStandardBanner") ShipEditionNavigator(cls);
+    if (cls == "TGDAppBanner") SupplyTitlePicture();
+    StartProgram();
+    WidgetState s = Await("the login form", [](const WidgetState& st) {
+        return st.Widget("imgbtn_login", "frm_Login") && st.Widget("edtOperatorPwd", "frm_Login");
+    });
+    TypeInto("frm_Login", "edtOperatorPwd", kPeripheryPassword, true);
+    s = WidgetState(testkit::ScratchDir::read(state_));
+    ClickUntil(s.Widget("imgbtn_login", "frm_Login"), "the login button",
+               [](const WidgetState& st) { return !st.Window("frm_Login"); });
+    s = Await("the main window with the named banner and its tool bar", [&](const WidgetState& st) {
+        return st.Window("frm_MainFrame") && st.Widget(cls, "frm_MainFrame") &&
+               st.MenuButton("NavigatorToolBar", "ORVIX-MESSAGE");
+    });
+    for (const char* other : {"TAppStandardBanner", "TBrisavelAppBanner", "TSHAppBanner", "TGDAppBanner"})
+        if (cls != other) {
+            EXPECT_FALSE(s.Widget(other, "frm_MainFrame")) << other;
+        }
+    const QRect banner = s.Widget(cls, "frm_MainFrame")->rect & s.Window("frm_MainFrame")->rect;
+    const QImage shot = Picture(v.picture);
+    // Drawn, in the banner's blue, whatever the variant.
+    EXPECT_GT(Share(shot, banner, shelltest::IsBannerBlue), 30) << "the banner's blue";
+    EXPECT_GT(shelltest::CountPixels(shot, banner, shelltest::IsGlyphOnBanner), 100) << "white on the banner";
+    if (cls == "TBrisavelAppBanner") {
+        // The channels in their strip below the head, with the company's
+        // industry beside its title.
+        auto strip = s.Widget("pnlNavBarBackground", "frm_MainFrame");
+        ASSERT_TRUE(strip);
+        EXPECT_EQ(strip->rect.bottom(), s.Widget(cls, "frm_MainFrame")->rect.bottom());
+        EXPECT_TRUE(s.Find([&](const shelltest::ProbeEntry& e) {
+            return e.kind == 'M' && e.cls == "NavigatorChannelBar" && strip->rect.contains(e.rect.center());
+        })) << "a channel in the strip";
+        auto title = s.Widget("lblTitleInfo", "frm_MainFrame");
+        auto industry = s.Widget("lblHyMc", "frm_MainFrame");
+        ASSERT_TRUE(title && industry);
+        EXPECT_EQ(title->text, "O'Neil 商贸");
+        EXPECT_EQ(industry->text, "(请设置所属行业");
+    }
+    if (cls == "TGDAppBanner") {
+        // The title picture in place of logo and channels, the company and
+        // the user on the right.
+        auto title = s.Widget("imgCorvaneTitle", "frm_MainFrame");
+        ASSERT_TRUE(title);
+        EXPECT_GT(shelltest::CountPixels(shot, title->rect, shelltest::IsGlyphOnBanner), 200) << "the title picture";
+        EXPECT_FALSE(s.Find([](const shelltest::ProbeEntry& e) { return e.kind == 'M' && e.cls == "NavigatorChannelBar"; }))
+            << "the channel bar stays hidden";
+        auto company = s.Widget("lblQyMC", "frm_MainFrame");
+        ASSERT_TRUE(company);
+        EXPECT_EQ(company->text, "企业：O'Neil 商贸（91110108MA01TEST9X）");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, ProgramBannerTest,
+                         ::testing::Values(BannerVariant{"TAppStandardBanner", "banner_standard"},
+                                           BannerVariant{"TBrisavelAppBanner", "banner_brisavel"},
+                                           BannerVariant{"TGDAppBanner", "banner_title_image"}),
+                         [](const ::testing::TestParamInfo<BannerVariant>& info) {
+                             return std::string(info.param.cls).substr(1);
+                         });
 
 }  // namespace
