@@ -1,17 +1,19 @@
-// Services that the view modules reach by GUID but that no module of this
-// system implements (voucher records of foreign persons, data maintenance,
-// statistics by item and rate): their accessors fail cleanly while nothing
-// is registered under these GUIDs.
+// Services that the view modules reach by GUID and that outside modules
+// provided first (voucher records of foreign persons, data maintenance,
+// statistics by item and rate); their accessors fail cleanly while nothing
+// is registered under these GUIDs. Tallyforge registers the statistics.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "contracts/services/interface.h"
+#include "platform/winsys/money.h"
 
 namespace svc {
 
 class IErrorInfo;
+class IProgressView;
 class INsrItem;
 class INsrItems;
 class ITaxItem;
@@ -110,9 +112,43 @@ public:
     virtual void SetHideAbnormal(int hide) { (void)hide; }
 };
 
+// One row of the statistics by income item and tax rate: the declared rows
+// of one income item at one rate over the queried months.
+class ITaxRateStatItem : public virtual IInterface {
+public:
+    static constexpr const char* kIID = "{4E2B7A10-93C5-4D8E-B6F1-2A9C0D7E5B31}";
+    virtual std::string GetCode() = 0;   // income-item code and rate, "0101|3"
+    virtual std::string GetName() = 0;   // "正常工资薪金所得（税率3%）"
+    virtual int GetPersonTimes() = 0;
+    virtual winsys::Currency GetIncome() = 0;
+    // Income less taxable income: the deductions and reductions together.
+    virtual winsys::Currency GetDeductions() = 0;
+    virtual winsys::Currency GetTaxableIncome() = 0;
+    virtual winsys::Currency GetTax() = 0;
+};
+
+class ITaxRateStatItems : public virtual IInterface {
+public:
+    static constexpr const char* kIID = "{A3D61C84-0F27-4B5A-9E12-6C8B4F0D2E97}";
+    virtual int GetCount() = 0;
+    virtual Ref<ITaxRateStatItem> GetItem(int index) = 0;   // empty outside the list
+    virtual std::string GetFirstMonth() = 0;   // "yyyyMM" of the last query, empty for all
+    virtual std::string GetLastMonth() = 0;
+    // The row shown highlighted (kind 0: the totals row); -1 when none.
+    virtual int GetMarkedIndex(int kind) = 0;
+};
+
 class ITaxRateStatManager : public virtual IInterface {
 public:
     static constexpr const char* kIID = "{8F571D5F-C2EB-49C6-93B2-78FD96355178}";
+    // Fills items (a new list) with the rows of the declared months between
+    // first and last ("yyyyMM", both empty for every month): 0, or -1 with
+    // the reason in GetLastError. flag is kept for the callers' sake.
+    virtual int QueryObjects(Ref<ITaxRateStatItems>& items, const std::string& first, IProgressView* progress,
+                             int flag, const std::string& last) = 0;
+    virtual int PrintObjects(ITaxRateStatItems* items, IProgressView* progress) = 0;
+    virtual int ExportObjects(ITaxRateStatItems* items, const std::string& fileName, IProgressView* progress) = 0;
+    virtual Ref<IErrorInfo> GetLastError() = 0;
 };
 
 }  // namespace svc

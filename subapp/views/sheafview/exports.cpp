@@ -15,6 +15,7 @@
 #include "subapp/views/sheafview/jmxx/jmxx_main.h"
 #include "subapp/views/sheafview/nsr/nsr_info_mgr.h"
 #include "subapp/views/sheafview/query/sbb_query.h"
+#include "subapp/views/sheafview/stats/fxmtj_main.h"
 #include "subapp/views/sheafview/stats/srtj_main.h"
 
 VIEWFW_MODULE_START_BLOCK()
@@ -96,4 +97,10 @@ CORVANE_EXPORT void ShowQueryRep(winsys::HWND appHandle, int32_t reserved, char*
 // The personal income statistics ("个人收入统计", 106-02-00-00-00).
 CORVANE_EXPORT void ShowGRSRTJ(winsys::HWND appHandle, int32_t reserved, char** params) {
     sheafview::stats::ShowGRSRTJView(appHandle, reserved, params);
+}
+
+// The statistics by income item and tax rate ("分项目分税率统计",
+// 106-03-00-00-00).
+CORVANE_EXPORT void ShowFXMFSLTJ(winsys::HWND appHandle, int32_t reserved, char** params) {
+    sheafview::stats::ShowFXMFSLTJView(appHandle, reserved, params);
 }

@@ -15,6 +15,7 @@
 #include "subapp/services/payerforge/access/nsr_access.h"
 #include "subapp/services/svcbase/shared_objects.h"
 #include "subapp/views/sheafview/query/tests/query_fixture.h"
+#include "subapp/views/sheafview/stats/fxmtj_main.h"
 #include "subapp/views/sheafview/stats/srtj_details.h"
 #include "subapp/views/sheafview/stats/srtj_export_set.h"
 #include "subapp/views/sheafview/stats/srtj_main.h"
@@ -360,6 +361,59 @@ TEST(SrtjMonths, IncomeMonthTextsNormaliseAndCheck) {
     EXPECT_EQ(msg, "请输入正确的所得月份，例如：2011-01。");
     EXPECT_EQ(sheafview::stats::FilterMonthText("2024-0a"), "");
     EXPECT_EQ(sheafview::stats::FilterMonthText("2024-01"), "2024-01");
+}
+
+}  // namespace
+
+namespace {
+
+class FxmtjTest : public SrtjTest {
+protected:
+    sheafview::stats::TfrmFXMTJMain* OpenRates() {
+        std::string params = "MainFrameHandle=0;funccode=106-03-00-00-00;";
+        std::vector<char> buffer(sheafview::kShowParamsSize, 0);
+        std::copy(params.begin(), params.end(), buffer.begin());
+        char* p = buffer.data();
+        sheafview::stats::ShowFXMFSLTJView(0, 0, &p);
+        rates.reset(sheafview::stats::FXMTJMainView());
+        if (!rates) return nullptr;
+        rates->show();
+        querytest::WaitFor([this] { return rates->cbx_sdyfQ->count() > 0; });
+        return rates.get();
+    }
+    void TearDown() override {
+        rates.reset();
+        SrtjTest::TearDown();
+    }
+    std::unique_ptr<sheafview::stats::TfrmFXMTJMain> rates;
+};
+
+TEST_F(FxmtjTest, TheRatesStatisticsGroupTheDeclaredRowsAndExportThem) {
+    ASSERT_TRUE(OpenRates());
+    rates->cbx_sdyfQ->setEditText("2024-02");
+    rates->cbx_sdyfZ->setEditText("2024-01");
+    EXPECT_FALSE(rates->DoQuery());
+    EXPECT_TRUE(WasSaid("message|起始所得月份不能大于截止所得月份，请重新输入！"));
+    EXPECT_FALSE(rates->btnExportReplace->isEnabled());
+    rates->cbx_sdyfQ->setEditText("2024-01");
+    rates->cbx_sdyfZ->setEditText("2024-02");
+    ASSERT_TRUE(rates->DoQuery());
+    ASSERT_TRUE(rates->StatItems());
+    // One income item at one rate, then the totals; December was refused.
+    ASSERT_EQ(rates->StatItems()->GetCount(), 2);
+    svc::Ref<svc::ITaxRateStatItem> wage = rates->StatItems()->GetItem(0);
+    EXPECT_EQ(wage->GetPersonTimes(), 4);
+    EXPECT_EQ(wage->GetIncome().ToString(2), "4300.00");
+    EXPECT_EQ(rates->StatItems()->GetItem(1)->GetName(), "合计");
+    EXPECT_EQ(rates->vstInfoList->topLevelItemCount(), 2);
+    const std::string target = dir.file("rates");
+    (*ui)->QueueText(target);
+    rates->DoExport();
+    EXPECT_TRUE(WasSaid("message|导出汇总表成功。"));
+    const std::string dump = ReadBack(target + ".xls");
+    EXPECT_NE(dump.find("2,0=税目\n"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("3,1=4\n"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("4,0=合计\n"), std::string::npos) << dump;
 }
 
 }  // namespace
