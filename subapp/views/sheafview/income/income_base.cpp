@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -124,6 +125,7 @@ void TIncomeBase::Create(TFrmIncomeBase* host) {
                 tbcSearchPanel->setFixedHeight(searchFrame_->height() + 5);
                 searchFrame_->AttachTo(pnlSearch);
                 searchFrame_->OnSearch = [this](QObject*) { QueryData(); };
+                pnlSearch->installEventFilter(this);
             }
         }
         std::string month;
@@ -343,6 +345,12 @@ void TIncomeBase::CheckDeclared() {
         for (int i = 0; i < columns->GetCount(); ++i)
             if (auto c = columns->GetItem(i)) c->SetEditable(false);
     for (int i = 0; i < grid_->Columns.Count(); ++i) grid_->Columns[i]->Editable = false;
+}
+
+bool TIncomeBase::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == pnlSearch && event->type() == QEvent::Resize && searchFrame_)
+        searchFrame_->resize(pnlSearch->width(), searchFrame_->height());
+    return QObject::eventFilter(watched, event);
 }
 
 // ---- loading and showing ----

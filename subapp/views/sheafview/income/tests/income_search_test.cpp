@@ -187,6 +187,19 @@ TEST_F(IncomeSearchTest, ACountrySearchedBeforeDoesNotStayOnceTheBoxAsksForNone)
     EXPECT_EQ(Names(), (std::vector<std::string>{"JOHN SMITH", "TARO YAMADA"}));
 }
 
+TEST_F(IncomeSearchTest, TheFrameSpansTheSearchPanelAsItsWidthChanges) {
+    ASSERT_NE(Open("101-02-01-01-00"), nullptr) << answer;
+    TIncomeSearchFrame* f = Frame();
+    ASSERT_NE(f, nullptr);
+    window->show();
+    window->btn_Find->Click();
+    QWidget* panel = f->parentWidget();
+    for (int width : {1500, 900}) {
+        panel->resize(width, panel->height());
+        EXPECT_EQ(f->width(), width);
+    }
+}
+
 TEST_F(IncomeSearchTest, ResetEmptiesTheConditionsAndTheNextSearchListsEveryRow) {
     ASSERT_NE(Open("101-02-01-01-00"), nullptr) << answer;
     TIncomeSearchFrame* f = Frame();
