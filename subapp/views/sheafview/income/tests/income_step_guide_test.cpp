@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <algorithm>
 #include <fstream>
+#include <memory>
 
 #include "contracts/services/platform_manager.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
@@ -84,10 +85,11 @@ TEST_F(IncomeStepGuideTest, TheShippedGuideHasBothStepsOfTheWageList) {
 TEST_F(IncomeStepGuideTest, TheGuideOfRegion11IsShownOnTheFirstLoadUntilTheClerkTicksItsBox) {
     AddPeopleWithWages(1);
     (*platform)->SetAnswer("GetCurrentXZQHDM", "110105");
-    std::string shownText;
-    OnModal("sheafview::income::TfrmStepInfo", [&shownText](QWidget* w) {
+    // Shared with the handler, which outlives the test when no guide shows.
+    auto shown = std::make_shared<std::string>();
+    OnModal("sheafview::income::TfrmStepInfo", [shown](QWidget* w) {
         auto* guide = static_cast<TfrmStepInfo*>(w);
-        shownText = guide->lblText->text().toStdString();
+        *shown = guide->lblText->text().toStdString();
         EXPECT_TRUE(guide->btnOpen->isVisible());
         guide->chkNoMore->setChecked(true);
         guide->btnClose->Click();
@@ -95,7 +97,7 @@ TEST_F(IncomeStepGuideTest, TheGuideOfRegion11IsShownOnTheFirstLoadUntilTheClerk
     QPointer<sheafview::income::TFrmIncomeNormalBase> w = OpenWages();
     ASSERT_TRUE(w);
     EXPECT_TRUE(w->isVisible()) << "closing the guide keeps the list";
-    EXPECT_NE(shownText.find("人员信息采集"), std::string::npos) << shownText;
+    EXPECT_NE(shown->find("人员信息采集"), std::string::npos) << *shown;
     EXPECT_EQ(Setting(), "1");
     delete w.data();
 }
