@@ -92,6 +92,19 @@ constexpr std::pair<const char*, const char*> kCompanyChangeColumns[] = {
     {"yydz", "yydz"},       {"ssgsswjgdm", "ssgsswjgdm"}, {"bsylxhm", "bsylxhm"}, {"postCode", "postcode"},
 };
 
+// The request keys ChangeUserInfo takes and their person columns.
+constexpr std::pair<const char*, const char*> kPersonChangeColumns[] = {
+    {"xm", "user_name"},        {"mobile", "mobile"},         {"address", "address"},   {"IDCard", "idcard"},
+    {"regionCode", "REGION_CODE"}, {"PostIDList", "post_list"}, {"OrgIDList", "org_list"}, {"title", "title"},
+    {"sex", "sex"},             {"birthday", "birthday"},     {"qq", "qq"},             {"email", "email"},
+    {"describe", "describe"},
+};
+
+// The request keys ChangeAccountInfo takes and their account columns.
+constexpr std::pair<const char*, const char*> kAccountChangeColumns[] = {
+    {"accountName", "account_name"}, {"mainID", "G_ID"}, {"describe", "describe"},
+};
+
 // Whether the parameter string carries the key at all (an empty value
 // included).
 bool HasParam(const std::string& params, std::string_view key) {
@@ -212,12 +225,25 @@ int AccountStore::AddAccount(std::string& params) {
 }
 
 int AccountStore::ChangeAccountInfo(std::string& params) {
-    std::string account = P(params, "account");
-    std::string userID = P(params, "userID");
-    int n = db_->Exec("UPDATE UC_Account SET account_name=?, G_ID=?, describe=?, "
-                      "P_ID=CASE WHEN ?='' THEN P_ID ELSE ? END WHERE account=?",
-                      {P(params, "accountName"), P(params, "mainID"), P(params, "describe"), userID, userID, account});
-    return n == 0 ? Fail(params, kNoAccount, "账户不存在") : 0;
+    const std::string account = P(params, "account");
+    if (!db_->Scalar("SELECT 1 FROM UC_Account WHERE account=?", {account})) return Fail(params, kNoAccount, "账户不存在");
+    // Only the fields the request carries change (an empty value clears
+    // one); an empty person keeps the link, which only another person moves.
+    std::string sets;
+    std::vector<Value> values;
+    for (const auto& [key, column] : kAccountChangeColumns) {
+        if (!HasParam(params, key)) continue;
+        sets += std::string(sets.empty() ? "" : ", ") + column + "=?";
+        values.emplace_back(P(params, key));
+    }
+    if (const std::string userID = P(params, "userID"); !userID.empty()) {
+        sets += std::string(sets.empty() ? "" : ", ") + "P_ID=?";
+        values.emplace_back(userID);
+    }
+    if (sets.empty()) return 0;
+    values.emplace_back(account);
+    db_->Exec("UPDATE UC_Account SET " + sets + " WHERE account=?", values);
+    return 0;
 }
 
 int AccountStore::ChangeAccountPassword(std::string& params) {
@@ -297,14 +323,29 @@ int AccountStore::GetUserList(const std::string& mainID, std::string& list, std:
 }
 
 int AccountStore::ChangeUserInfo(std::string& params) {
-    int n = db_->Exec("UPDATE uc_Person SET user_name=?, mobile=?, address=?, idcard=?, REGION_CODE=?, post_list=?, "
-                      "org_list=?, title=?, sex=?, birthday=?, qq=?, describe=?, g_id=CASE WHEN ?='' THEN g_id ELSE ? "
-                      "END WHERE p_ID=?",
-                      {P(params, "xm"), P(params, "mobile"), P(params, "address"), P(params, "IDCard"),
-                       P(params, "regionCode"), P(params, "PostIDList"), P(params, "OrgIDList"), P(params, "title"),
-                       P(params, "sex"), P(params, "birthday"), P(params, "qq"), P(params, "describe"),
-                       P(params, "qyid"), P(params, "qyid"), P(params, "userID")});
-    return n == 0 ? Fail(params, kNotFound, "用户不存在") : 0;
+    const std::string id = P(params, "userID");
+    sqldb::Transaction t(*db_);
+    if (id.empty() || !db_->Scalar("SELECT 1 FROM uc_Person WHERE p_ID=?", {id}))
+        return Fail(params, kNotFound, "用户不存在");
+    // Only the fields the request carries are replaced (an empty value
+    // clears one): a caller that changes a name or the posts keeps the ID
+    // card and the rest. An empty company keeps the person's company.
+    std::string sets;
+    std::vector<Value> values;
+    for (const auto& [key, column] : kPersonChangeColumns) {
+        if (!HasParam(params, key)) continue;
+        sets += std::string(sets.empty() ? "" : ", ") + column + "=?";
+        values.emplace_back(P(params, key));
+    }
+    if (const std::string qyid = P(params, "qyid"); !qyid.empty()) {
+        sets += std::string(sets.empty() ? "" : ", ") + "g_id=?";
+        values.emplace_back(qyid);
+    }
+    if (sets.empty()) return 0;
+    values.emplace_back(id);
+    db_->Exec("UPDATE uc_Person SET " + sets + " WHERE p_ID=?", values);
+    t.Commit();
+    return 0;
 }
 
 int AccountStore::DelUser(std::string& params, bool clear) {

@@ -222,6 +222,53 @@ TEST_F(QuorlinTest, ChangeCompanyReplacesOnlyTheFieldsItIsGiven) {
     EXPECT_EQ(RunA("ChangeCompany", unknown), quorlin::kNotFound);
 }
 
+// A filer's update (name, mobile, address) keeps what it does not carry: a
+// clerk's ID card number, posts and company survive it.
+TEST_F(QuorlinTest, ChangeUserInfoReplacesOnlyTheFieldsItIsGiven) {
+    const std::string qyid = AddCompany("nsrsbh=91320100A;qymc=甲;");
+    std::string clerk = "xm=张三;mobile=13800000001;IDCard=110101199003070011;PostIDList=P1;address=南京;"
+                        "personType=1;qyid=" + qyid + ";";
+    ASSERT_EQ(RunA("AddUser", clerk), 0) << clerk;
+    const std::string id = portal::GetFuncParamsValue(clerk, "userID");
+    struct Case {
+        std::string change;  // besides userID
+        std::vector<std::pair<const char*, const char*>> after;
+    } cases[] = {
+        {"xm=李四;mobile=13900000002;SyncType=2;VerifyMobile=2;",
+         {{"xm", "李四"}, {"mobile", "13900000002"}, {"IDCard", "110101199003070011"}, {"PostIDList", "P1"},
+          {"address", "南京"}, {"qyid", qyid.c_str()}}},
+        {"PostIDList=P2;qyid=;", {{"PostIDList", "P2"}, {"xm", "李四"}, {"IDCard", "110101199003070011"},
+                                   {"qyid", qyid.c_str()}}},
+        {"address=;", {{"address", ""}, {"mobile", "13900000002"}, {"IDCard", "110101199003070011"}}},
+    };
+    for (const Case& c : cases) {
+        std::string params = "userID=" + id + ";" + c.change;
+        EXPECT_EQ(RunA("ChangeUserInfo", params), 0) << c.change << " " << params;
+        params = "userID=" + id + ";";
+        ASSERT_EQ(RunA("GetUser", params), 0);
+        for (const auto& [key, value] : c.after)
+            EXPECT_EQ(portal::GetFuncParamsValue(params, key), value) << c.change << " " << key;
+    }
+    std::string unknown = "userID=NOSUCH;xm=无;";
+    EXPECT_EQ(RunA("ChangeUserInfo", unknown), quorlin::kNotFound);
+}
+
+// Renaming an account keeps its company, remark and person.
+TEST_F(QuorlinTest, ChangeAccountInfoReplacesOnlyTheFieldsItIsGiven) {
+    std::string add = "account=zs;accountName=张三;mainID=7;describe=会计;userID=U1;password=x;";
+    ASSERT_EQ(RunA("AddAccount", add), 0) << add;
+    std::string rename = "account=zs;accountName=张老三;";
+    ASSERT_EQ(RunA("ChangeAccountInfo", rename), 0) << rename;
+    std::string read = "account=zs;";
+    ASSERT_EQ(RunA("GetAccount", read), 0) << read;
+    EXPECT_EQ(portal::GetFuncParamsValue(read, "accountName"), "张老三");
+    EXPECT_EQ(portal::GetFuncParamsValue(read, "mainID"), "7");
+    EXPECT_EQ(portal::GetFuncParamsValue(read, "describe"), "会计");
+    EXPECT_EQ(portal::GetFuncParamsValue(read, "userID"), "U1");
+    std::string unknown = "account=nosuch;accountName=无;";
+    EXPECT_EQ(RunA("ChangeAccountInfo", unknown), quorlin::kNoAccount);
+}
+
 TEST_F(QuorlinTest, VerificationCodeGoesThroughTheConfiguredGateway) {
     const std::string gateway = dir_.str() + "/SmsOutbox";
     struct Case {

@@ -56,22 +56,29 @@ std::string RecordMainID(const TOperatorInfo& record) {
     return mainID.empty() ? basalt::GetUserInfoVO()->getStringParameter("MAINID", "") : mainID;
 }
 
-std::string PersonParams(const std::string& code, const TOperatorPersonInfo& person, bool alwaysMobile,
+// An update sends every field of the form, empty ones included, since the
+// account service changes only the fields it is sent: a field the operator
+// cleared is cleared.
+std::string PersonParams(const std::string& code, const TOperatorPersonInfo& person, bool update,
                          const std::string& message) {
     std::string params = portal::SetFuncParamsValue("", "account", code);
-    const std::string mobile = person.mobile.Get();
-    if (alwaysMobile || !mobile.empty()) params += "mobile=" + portal::EncodeFuncParamsValue(mobile) + ";";
-    MaintPut(params, "PostIDList", person.postID.Get());
-    MaintPut(params, "xm", person.name.Get());
-    MaintPut(params, "regionCode", person.regionCode.Get());
-    MaintPut(params, "address", person.address.Get());
-    MaintPut(params, "OrgIDList", person.orgID.Get());
-    MaintPut(params, "IDCard", person.IDCard.Get());
-    MaintPut(params, "title", person.title.Get());
-    MaintPut(params, "sex", person.sex.Get());
-    MaintPut(params, "birthday", person.birthday.Get());
-    MaintPut(params, "qq", person.qq.Get());
-    MaintPut(params, "describe", person.describe.Get());
+    auto put = [&params, update](const char* key, const std::string& value) {
+        if (!update || !value.empty()) return MaintPut(params, key, value);
+        if (!params.empty() && params.back() != portal::kParamSeparator) params += portal::kParamSeparator;
+        params += std::string(key) + portal::kParamAssign + portal::kParamSeparator;
+    };
+    put("mobile", person.mobile.Get());
+    put("PostIDList", person.postID.Get());
+    put("xm", person.name.Get());
+    put("regionCode", person.regionCode.Get());
+    put("address", person.address.Get());
+    put("OrgIDList", person.orgID.Get());
+    put("IDCard", person.IDCard.Get());
+    put("title", person.title.Get());
+    put("sex", person.sex.Get());
+    put("birthday", person.birthday.Get());
+    put("qq", person.qq.Get());
+    put("describe", person.describe.Get());
     const std::string code2 = MaintParam(message, "PhoneYZM");
     if (!code2.empty()) {
         MaintPut(params, "SyncType", "0");

@@ -77,6 +77,28 @@ TEST_F(OperatorMaintTest, AddOperatorWritesBothStoresAndReadsBack) {
     EXPECT_EQ(Scalar("SELECT JS_DM FROM Orvix_CZYROLE WHERE CZY_DM=?", {std::string("O'Brien")}), "AUDITOR");
 }
 
+// The account service keeps what an update does not send, so saving the
+// operator sends the whole person: a cleared ID card is cleared, a new
+// mobile number stored.
+TEST_F(OperatorMaintTest, SaveOperatorStoresTheWholePersonClearedFieldsIncluded) {
+    TOperatorMgr mgr;
+    TOperatorInfo record = NewRecord("clerk", "BUSINESS");
+    record.person.IDCard.Set("110101199003070011");
+    record.person.mobile.Set("13800000001");
+    record.person.address.Set("南京");
+    std::string message;
+    ASSERT_TRUE(mgr.AddOperator(record, message)) << message;
+    record.person.IDCard.Set("");
+    record.person.mobile.Set("13900000002");
+    ASSERT_TRUE(mgr.SaveOperator(record, {}, false, message)) << message;
+    TOperatorInfo read;
+    ASSERT_TRUE(mgr.GetOperatorInfo("clerk", read));
+    EXPECT_EQ(read.person.IDCard.Get(), "");
+    EXPECT_EQ(read.person.mobile.Get(), "13900000002");
+    EXPECT_EQ(read.person.address.Get(), "南京");
+    EXPECT_EQ(read.person.name.Get(), "Person of clerk");
+}
+
 // Codes and names that the record would not keep as given: raw GBK bytes
 // (not UTF-8 text), a code longer than the record holds, one that a
 // parameter string or start parameter would take apart. None is added, in
