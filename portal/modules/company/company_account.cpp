@@ -190,12 +190,19 @@ std::string GetMainFrameProductCode() {
 
 bool GetTaxPersonInfo(const std::string& qyid, const std::string& account, TTaxPersonInfo& person) {
     auto service = GetOrvixAccountImp();
-    std::vector<std::string> enabled;
+    // Persons of an enabled account come first; a company's tax clerk has no
+    // account of its own and is taken when no account's person is found. A
+    // person of a disabled account is never taken.
+    std::vector<std::string> enabled, linked;
     {
         std::string json, params;
         if (service->GetAccountList(json, params) == 0)
-            for (const auto& row : JsonArrayRows(json))
-                if (JsonRowValue(row, "status") == "1") enabled.push_back(JsonRowValue(row, "userID"));
+            for (const auto& row : JsonArrayRows(json)) {
+                const std::string user = JsonRowValue(row, "userID");
+                if (user.empty()) continue;
+                linked.push_back(user);
+                if (JsonRowValue(row, "status") == "1") enabled.push_back(user);
+            }
     }
     std::string json, params;
     int result;
@@ -204,15 +211,21 @@ bool GetTaxPersonInfo(const std::string& qyid, const std::string& account, TTaxP
     else
         result = service->GetUserList(qyid, json, params);
     if (result != 0) return false;
-    for (const auto& row : JsonArrayRows(json)) {
-        if (!account.empty() && !winsys::SameText(JsonRowValue(row, "account"), account)) continue;
-        if (!enabled.empty() &&
-            std::find(enabled.begin(), enabled.end(), JsonRowValue(row, "userID")) == enabled.end())
-            continue;
-        auto v = [&](const char* key) { return JsonRowValue(row, key); };
-        person = TTaxPersonInfo{v("userID"), v("IDCard"),     v("mobile"),    v("xm"),  v("regionCode"),
-                                v("address"), v("PostIDList"), v("OrgIDList"), v("sfyz")};
-        return true;
+    auto in = [](const std::vector<std::string>& list, const std::string& user) {
+        return std::find(list.begin(), list.end(), user) != list.end();
+    };
+    const auto rows = JsonArrayRows(json);
+    for (bool clerks : {false, true}) {
+        for (const auto& row : rows) {
+            if (!account.empty() && !winsys::SameText(JsonRowValue(row, "account"), account)) continue;
+            const std::string user = JsonRowValue(row, "userID");
+            if (clerks ? in(linked, user) : !enabled.empty() && !in(enabled, user)) continue;
+            auto v = [&](const char* key) { return JsonRowValue(row, key); };
+            person = TTaxPersonInfo{v("userID"), v("IDCard"),     v("mobile"),    v("xm"),  v("regionCode"),
+                                    v("address"), v("PostIDList"), v("OrgIDList"), v("sfyz")};
+            return true;
+        }
+        if (enabled.empty()) break;
     }
     return false;
 }

@@ -30,6 +30,14 @@ std::string CsPut(const std::string& params, const char* key, const std::string&
     return portal::SetFuncParamsValue(params, key, value);
 }
 
+// Puts the key even with an empty value (which clears that field), where
+// CsPut leaves an empty value out.
+std::string CsPutKept(const std::string& params, const char* key, const std::string& value) {
+    std::string p = portal::DeleteFuncParamsKeyValue(params, key);
+    if (!p.empty() && p.back() != portal::kParamSeparator) p += portal::kParamSeparator;
+    return p + key + portal::kParamAssign + portal::EncodeFuncParamsValue(value) + portal::kParamSeparator;
+}
+
 void CsFailMessage(std::string& params, const std::string& answer) {
     params = CsPut("", "ResultMsgStr", CsGet(answer, "ResultMsgStr"));
 }
@@ -79,13 +87,15 @@ public:
             multi = true;
         else
             return -2;
-        return ModifyUserCore(userID, mobile, yzm, name, account, address, params, multi);
+        return ModifyUserCore(userID, mobile, yzm, name, account, address, params, multi, false);
     }
 
     int ModifyUser(const std::string& userID, const std::string& mobile, const std::string& yzm,
                    const std::string& name, const std::string& account, const std::string& address,
                    std::string& params) override {
-        return ModifyUserCore(userID, mobile, yzm, name, account, address, params, false);
+        // A sub-application's tax clerk: the person alone changes, never an
+        // account's name nor the logged-in operator's data.
+        return ModifyUserCore(userID, mobile, yzm, name, account, address, params, false, true);
     }
 
     int GetTaxPersonInfo(std::string& userID, std::string& mobile, std::string& name, std::string& address,
@@ -280,7 +290,19 @@ public:
     int RegisterTaxPersonUser(const std::string& mobile, const std::string& yzm, const std::string& name,
                               const std::string& account, const std::string&, const std::string& qyid,
                               std::string& params, std::string& userID) override {
-        return RegisterUser(mobile, yzm, name, account, qyid, true, params, userID);
+        // A tax clerk of the company is a person of that company and nothing
+        // more: the account named (the sub-applications name "admin") and the
+        // logged-in operator's data stay as they are, or registering a clerk
+        // would turn the operator into the clerk.
+        std::string p = PersonRequest(mobile, yzm, name, account, params);
+        p = CsPut(p, "qyid", qyid);
+        p = CsPut(p, "personType", "1");
+        if (const int result = GetOrvixAccountImp()->AddUser(p); result != 0) {
+            CsFailMessage(params, p);
+            return result;
+        }
+        userID = CsGet(p, "userID");
+        return 0;
     }
 
 private:
@@ -328,9 +350,10 @@ private:
         return 0;
     }
 
-    static int RegisterUser(const std::string& mobile, const std::string& yzm, const std::string& name,
-                            const std::string& account, const std::string& mainID, bool taxPerson,
-                            std::string& params, std::string& userID) {
+    // The account service's request for a new person, in the current
+    // company's region.
+    static std::string PersonRequest(const std::string& mobile, const std::string& yzm, const std::string& name,
+                                     const std::string& account, const std::string& params) {
         std::string p = CsPut("", "mobile", mobile);
         p = CsPut(p, "PostIDList", "");
         p = CsPut(p, "xm", name);
@@ -342,7 +365,13 @@ private:
         std::string region = company->getStringParameter("ZONECODE", "");
         region = !region.empty() ? region.substr(1, 4) : company->getStringParameter("XZQHDM", "");
         if (region.empty()) region = GetStaticAreaCode();
-        p = CsPut(p, "regionCode", region);
+        return CsPut(p, "regionCode", region);
+    }
+
+    static int RegisterUser(const std::string& mobile, const std::string& yzm, const std::string& name,
+                            const std::string& account, const std::string& mainID, bool taxPerson,
+                            std::string& params, std::string& userID) {
+        std::string p = PersonRequest(mobile, yzm, name, account, params);
         auto service = GetOrvixAccountImp();
         int result;
         std::string newMainID = mainID;
@@ -386,14 +415,16 @@ private:
 
     static int ModifyUserCore(const std::string& userID, const std::string& mobile, const std::string& yzm,
                               const std::string& name, const std::string& account, const std::string& address,
-                              std::string& params, bool multi) {
+                              std::string& params, bool multi, bool clerkOnly) {
         std::string p = params;
         if (!p.empty() && p.back() != ';') p += ";";
         p = CsPut(p, "userID", userID);
         p = CsPut(p, "qyid", multi ? "" : basalt::GetUserInfoVO()->getStringParameter("MAINID", ""));
-        p = CsPut(p, "mobile", mobile);
-        p = CsPut(p, "xm", name);
-        p = CsPut(p, "address", address);
+        // The three fields the caller gives are sent even when empty: the
+        // account service changes only the fields it is sent.
+        p = CsPutKept(p, "mobile", mobile);
+        p = CsPutKept(p, "xm", name);
+        p = CsPutKept(p, "address", address);
         p = CsPut(p, "Sjyzm", yzm);
         p = CsPut(p, "SyncType", "0");
         auto service = GetOrvixAccountImp();
@@ -401,7 +432,10 @@ private:
             CsFailMessage(params, p);
             return -2;
         }
-        if (!account.empty()) {
+        // The account is renamed only when it is this person's own: callers
+        // name "admin" for whatever clerk they change.
+        std::string owner = CsPut("", "account", account);
+        if (!clerkOnly && !account.empty() && service->GetAccount(owner) == 0 && CsGet(owner, "userID") == userID) {
             std::string info = CsPut("", "account", account);
             info = CsPut(info, "accountName", name);
             if (service->ChangeAccountInfo(info) != 0) {
@@ -410,9 +444,11 @@ private:
             }
         }
         portal::TDataVO* user = basalt::GetUserInfoVO();
-        user->setStringParameter("DHHM", mobile);
-        user->setStringParameter("XM", name);
-        user->setStringParameter("CZY_MC", name);
+        if (!clerkOnly && user->getStringParameter("USERID", "") == userID) {
+            user->setStringParameter("DHHM", mobile);
+            user->setStringParameter("XM", name);
+            user->setStringParameter("CZY_MC", name);
+        }
         return 0;
     }
 };

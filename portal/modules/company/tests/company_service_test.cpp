@@ -109,6 +109,84 @@ TEST_F(CompanyServiceTest, ModifyingAUserInAnUnknownEditionCallsNothing) {
     EXPECT_EQ(account_->Total(), 0);
 }
 
+// A company's tax clerk (the sub-applications' filer, which name the account
+// "admin") is added and changed as a person of that company: the logged-in
+// administrator keeps the account's name, its person and the greeting's name.
+TEST_F(CompanyServiceTest, TaxClerkIsAPersonOfTheCompanyAndTheOperatorStaysHimself) {
+    const std::string qyid = AddCompany("91330200MA2AC0008X", "甲");
+    std::string admin = "account=admin;";
+    ASSERT_EQ(account_->TOrvixAccountInterfaceImp::GetAccount(admin), 0) << admin;
+    const std::string adminPerson = portal::GetFuncParamsValue(admin, "userID");
+    user_.setStringParameter("USERID", adminPerson);
+    user_.setStringParameter("XM", "超级管理员");
+    user_.setStringParameter("CZY_MC", "超级管理员");
+    auto adminUnchanged = [&](const char* step) {
+        SCOPED_TRACE(step);
+        std::string read = "account=admin;";
+        ASSERT_EQ(account_->TOrvixAccountInterfaceImp::GetAccount(read), 0);
+        EXPECT_EQ(portal::GetFuncParamsValue(read, "accountName"), "超级管理员");
+        EXPECT_EQ(portal::GetFuncParamsValue(read, "userID"), adminPerson);
+        EXPECT_EQ(user_.getStringParameter("USERID", ""), adminPerson);
+        EXPECT_EQ(user_.getStringParameter("XM", ""), "超级管理员");
+        EXPECT_EQ(user_.getStringParameter("CZY_MC", ""), "超级管理员");
+    };
+
+    std::string params = "SyncType=2", clerk;
+    ASSERT_EQ(user_intf_->RegisterTaxPersonUser("13800138000", "", "张三", "admin", "", qyid, params, clerk), 0)
+        << params;
+    ASSERT_FALSE(clerk.empty());
+    EXPECT_NE(clerk, adminPerson);
+    adminUnchanged("added");
+    std::string list, unused;
+    ASSERT_EQ(account_->TOrvixAccountInterfaceImp::GetUserList(qyid, list, unused), 0);
+    EXPECT_NE(list.find(clerk), std::string::npos) << list;
+    std::string found, mobile, name, address;
+    ASSERT_EQ(user_intf_->GetTaxPersonInfo(found, mobile, name, address, unused), 0);
+    EXPECT_EQ(found, clerk);
+    EXPECT_EQ(name, "张三");
+
+    // The clerk's ID card, entered elsewhere, survives the filer's update.
+    std::string card = "userID=" + clerk + ";IDCard=110101199003070011;";
+    ASSERT_EQ(account_->TOrvixAccountInterfaceImp::ChangeUserInfo(card), 0) << card;
+    params = "SyncType=2;VerifyMobile=2";
+    ASSERT_EQ(user_intf_->ModifyUser(clerk, "13900139000", "", "李四", "admin", "北京", params), 0) << params;
+    adminUnchanged("changed");
+    std::string person = "userID=" + clerk + ";";
+    ASSERT_EQ(account_->TOrvixAccountInterfaceImp::GetUser(person), 0);
+    EXPECT_EQ(portal::GetFuncParamsValue(person, "xm"), "李四");
+    EXPECT_EQ(portal::GetFuncParamsValue(person, "mobile"), "13900139000");
+    EXPECT_EQ(portal::GetFuncParamsValue(person, "address"), "北京");
+    EXPECT_EQ(portal::GetFuncParamsValue(person, "IDCard"), "110101199003070011");
+    EXPECT_EQ(portal::GetFuncParamsValue(person, "qyid"), qyid);
+}
+
+// The portal's own change of its current tax clerk renames the account only
+// when it is that person's own, and the greeting only for the operator.
+TEST_F(CompanyServiceTest, ChangingTheCurrentTaxClerkRenamesOnlyItsOwnAccount) {
+    std::string admin = "account=admin;";
+    ASSERT_EQ(account_->TOrvixAccountInterfaceImp::GetAccount(admin), 0) << admin;
+    const std::string adminPerson = portal::GetFuncParamsValue(admin, "userID");
+    user_.setStringParameter("USERID", adminPerson);
+    user_.setStringParameter("CZY_MC", "超级管理员");
+    std::string other = "xm=赵六;mobile=13700000000;";
+    ASSERT_EQ(account_->TOrvixAccountInterfaceImp::AddUser(other), 0);
+    std::string params;
+    ASSERT_EQ(service_->ModifyBsyUser(portal::GetFuncParamsValue(other, "userID"), "13700000001", "", "赵七", "admin",
+                                      "", params),
+              0)
+        << params;
+    std::string read = "account=admin;";
+    ASSERT_EQ(account_->TOrvixAccountInterfaceImp::GetAccount(read), 0);
+    EXPECT_EQ(portal::GetFuncParamsValue(read, "accountName"), "超级管理员");
+    EXPECT_EQ(user_.getStringParameter("CZY_MC", ""), "超级管理员");
+
+    ASSERT_EQ(service_->ModifyBsyUser(adminPerson, "13800138000", "", "王五", "admin", "", params), 0) << params;
+    read = "account=admin;";
+    ASSERT_EQ(account_->TOrvixAccountInterfaceImp::GetAccount(read), 0);
+    EXPECT_EQ(portal::GetFuncParamsValue(read, "accountName"), "王五");
+    EXPECT_EQ(user_.getStringParameter("CZY_MC", ""), "王五");
+}
+
 TEST_F(CompanyServiceTest, CompanyDataByTaxNumber) {
     std::string qyid, params;
     ASSERT_EQ(user_intf_->AddCompany("K005", "甲", qyid, params), 0) << params;
