@@ -13,6 +13,7 @@ struct PortalSide {
     std::mutex m;
     PortalCompaniesReader companies;
     PortalTaxClerks clerks;
+    FrameCompanyCaption caption;
     std::atomic<bool> stateFlag{false};
 };
 PortalSide& P() {
@@ -77,6 +78,24 @@ int UpdatePortalTaxClerk(const std::string& user, const std::string& mobile, con
                          const std::string& userCode, const std::string& address, const std::string& params) {
     auto clerks = Clerks();
     return clerks.update ? clerks.update(user, mobile, name, userCode, address, params) : NoClerks("办税员修改");
+}
+
+void SetFrameCompanyCaptionRoutine(FrameCompanyCaption routine) {
+    std::lock_guard l(P().m);
+    P().caption = std::move(routine);
+}
+
+void SetFrameCompanyCaption(const std::string& caption, int kind) {
+    FrameCompanyCaption routine;
+    {
+        std::lock_guard l(P().m);
+        routine = P().caption;
+    }
+    if (!routine) {
+        winsys::LogLine(winsys::LogLevel::Warn, "SetFrameCompanyCaption: 门户未提供企业标题");
+        return;
+    }
+    routine(caption, kind);
 }
 
 void SetPortalStateFlag(bool on) { P().stateFlag = on; }

@@ -38,6 +38,13 @@ int AddPortalTaxClerk(const std::string& params, const std::string& mobile, cons
 int UpdatePortalTaxClerk(const std::string& user, const std::string& mobile, const std::string& name,
                          const std::string& userCode, const std::string& address, const std::string& params);
 
+// The frame's company caption a sub-application sets (kind 1: the company
+// it works for, which the main window's status line names), through the
+// routine the shell installs; a logged line without one.
+using FrameCompanyCaption = std::function<void(const std::string& caption, int kind)>;
+void SetFrameCompanyCaptionRoutine(FrameCompanyCaption routine);
+void SetFrameCompanyCaption(const std::string& caption, int kind);
+
 // The portal's state flag: on while the program has not yet shown a
 // sub-application's view since the clerk reached the main window, so that
 // what a sub-application shows at its start (its start-up notice) shows once

@@ -191,8 +191,16 @@ public:
     bool WriteCompanyTaxOfficeData(const std::string& key, const std::string& data) override {
         return WriteBool("WriteCompanyTaxOfficeData", {key, data});
     }
+    // The shell shows it: kind 1 in the main window's status line.
     void SetFrameCompanyCaption(const std::string& caption, int kind) override {
-        Notice("SetFrameCompanyCaption", {caption, std::to_string(kind)});
+        {
+            std::lock_guard l(S().m);
+            if (S().on) {
+                Record("SetFrameCompanyCaption", {caption, std::to_string(kind)});
+                return;
+            }
+        }
+        basalt::SetFrameCompanyCaption(caption, kind);
     }
 
     // --- installation and modes ---

@@ -193,6 +193,22 @@ TEST_F(HostStandIns, UnscriptedPortalKeepsItsTaxClerksWhereTheShellSaid) {
     EXPECT_EQ(pm->UpdatePortalTaxPerson("U9", "13900139000", "李四", "admin", "", ""), -2);
 }
 
+// The company caption a sub-application sets goes to the routine the shell
+// installed; without one nothing happens but a logged line.
+TEST_F(HostStandIns, UnscriptedPortalShowsTheCompanyCaptionWhereTheShellSaid) {
+    auto pm = Platform();
+    ASSERT_TRUE(pm);
+    struct Restore {
+        ~Restore() { basalt::SetFrameCompanyCaptionRoutine({}); }
+    } restore;
+    pm->SetFrameCompanyCaption("甲公司[91110108MA01TEST9X]", 1);
+    std::vector<std::string> shown;
+    basalt::SetFrameCompanyCaptionRoutine(
+        [&](const std::string& caption, int kind) { shown.push_back(std::to_string(kind) + ":" + caption); });
+    pm->SetFrameCompanyCaption("甲公司[91110108MA01TEST9X]", 1);
+    EXPECT_EQ(shown, std::vector<std::string>{"1:甲公司[91110108MA01TEST9X]"});
+}
+
 TEST_F(HostStandIns, ScriptedPortalKeepsItsCompanyListThroughAddSwitchUpdateAndDelete) {
     auto script = ScriptedPlatform();
     ASSERT_TRUE(script);

@@ -1,12 +1,17 @@
 // The portal side the sub-applications' platform manager reads.
 #include "portal/shell/app/portal_companies.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
 #include "contracts/values/func_params.h"
 #include "platform/basalt/db.h"
 #include "platform/basalt/log.h"
 #include "platform/basalt/portal_side.h"
+#include "platform/basalt/process_data.h"
 #include "platform/basalt/runtime.h"
 #include "portal/modules/company/company_service.h"
+#include "portal/shell/frame/app_frame_work.h"
 #include "portal/shell/dllwrap/base_dll.h"
 
 namespace harrowport {
@@ -39,11 +44,18 @@ std::string ClerkCompany(const std::string& qyid) {
     return basalt::GetCurCompanyInfo().companyID;
 }
 
+// The logged-in operator's own person, which a sub-application's filer
+// never rewrites.
+bool IsOperatorsOwnPerson(const std::string& user) {
+    return !user.empty() && basalt::GetUserInfoVO()->getStringParameter("USERID", "") == user;
+}
+
 int GetTaxClerk(std::string& user) {
     auto service = CompanyService();
     if (!service) return -1;
     std::string mobile, name, address, unused;
-    if (service->GetTaxPersonInfo(user, mobile, name, address, unused) != 0 || user.empty()) {
+    if (service->GetTaxPersonInfo(user, mobile, name, address, unused) != 0 || user.empty() ||
+        IsOperatorsOwnPerson(user)) {
         user.clear();
         return 1;
     }
@@ -64,6 +76,10 @@ int AddTaxClerk(const std::string& params, const std::string& mobile, const std:
 
 int UpdateTaxClerk(const std::string& user, const std::string& mobile, const std::string& name,
                    const std::string& userCode, const std::string& address, const std::string& params) {
+    if (IsOperatorsOwnPerson(user)) {
+        basalt::WriteDebugLog("[PortalTaxClerks]办税员是当前操作员本人，不予修改");
+        return -1;
+    }
     auto service = CompanyService();
     auto users = svc::QueryIntf<keelhub::ICompanyUserInterface>(service);
     if (!users) return -1;
@@ -72,6 +88,21 @@ int UpdateTaxClerk(const std::string& user, const std::string& mobile, const std
     if (result != 0)
         basalt::WriteDebugLog("[PortalTaxClerks]修改办税员失败：" + portal::GetFuncParamsValue(answer, "ResultMsgStr"));
     return result;
+}
+
+// A sub-application's company caption (kind 1: the company it logged into)
+// in the status line's "当前操作企业", on the window's own thread.
+void ShowFrameCompanyCaption(const std::string& caption, int kind) {
+    if (kind != 1) {
+        basalt::WriteDebugLog("[SetFrameCompanyCaption]门户未提供标题类型" + std::to_string(kind) + "：" + caption);
+        return;
+    }
+    auto show = [caption] { GetAppFrameWork().ShowCompanyName(caption); };
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread())
+        show();
+    else
+        QMetaObject::invokeMethod(app, show, Qt::QueuedConnection);
 }
 
 }  // namespace
@@ -100,6 +131,7 @@ bool ReadPortalCompanies(std::vector<std::string>& companies, std::string& messa
 void WirePortalSide() {
     basalt::SetPortalCompaniesReader(ReadPortalCompanies);
     basalt::SetPortalTaxClerks({GetTaxClerk, AddTaxClerk, UpdateTaxClerk});
+    basalt::SetFrameCompanyCaptionRoutine(ShowFrameCompanyCaption);
     basalt::SetPortalStateFlag(false);
 }
 

@@ -34,6 +34,8 @@
 #include "platform/winsys/paths.h"
 #include "portal/shell/app/mainframe_exports.h"
 #include "portal/shell/app/mainframe_wiring.h"
+#include "portal/shell/app/portal_companies.h"
+#include "platform/basalt/portal_side.h"
 #include "portal/shell/bridge/login_flow.h"
 #include "portal/shell/frame/app_container.h"
 #include "portal/shell/frame/container_host.h"
@@ -132,6 +134,20 @@ TEST_F(MainFrameWiringTest, AfterACompanyChangeTheViewsAreFreedAndTheStatusLineR
     EXPECT_EQ(freed, 1);
     EXPECT_FALSE(f.IsTabOpen("01|WELCOME"));
     EXPECT_EQ(f.BottomCompanyText(), "当前操作企业：另一公司[91110108MA01TEST9X]");
+}
+
+// A sub-application that logged into its own company names it in the status
+// line through the platform manager's company caption (kind 1).
+TEST_F(MainFrameWiringTest, ASubApplicationsCompanyCaptionShowsInTheStatusLine) {
+    harrowport::Tfrm_MainFrame& f = Frame();
+    harrowport::WirePortalSide();
+    basalt::SetFrameCompanyCaption("向导测试商贸[91110108MA01WIZD7K]", 1);
+    EXPECT_EQ(f.BottomCompanyText(), "当前操作企业：向导测试商贸[91110108MA01WIZD7K]");
+    basalt::SetFrameCompanyCaption("别的标题", 2);  // no other kind is shown
+    EXPECT_EQ(f.BottomCompanyText(), "当前操作企业：向导测试商贸[91110108MA01WIZD7K]");
+    basalt::SetFrameCompanyCaptionRoutine({});
+    basalt::SetPortalCompaniesReader({});
+    basalt::SetPortalTaxClerks({});
 }
 
 TEST_F(MainFrameWiringTest, FunctionRunnerFailsWhileTheContainerHasNoExecutionAndUsesItOnceInstalled) {
