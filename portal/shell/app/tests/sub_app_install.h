@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,21 @@ inline void SetSubAppSysConfig(const LoginInstall& install, const std::string& k
     std::filesystem::remove(plain);
 }
 
+// The main view's guide as an installation keeps it once the clerk has
+// finished it: every step of the shipped guide file marked in the history
+// beside it. A fresh installation shows the guide over the first main view.
+inline void MarkMainViewGuideSeen(const ShellInstall& install) {
+    const std::string folder = install.Root() + "DKDJ/Guide/";
+    const std::string xml = testkit::ScratchDir::read(folder + "myGuide.xml");
+    std::smatch id;
+    ASSERT_TRUE(std::regex_search(xml, id, std::regex("<Guide ID=\"([^\"]+)\""))) << "no guide shipped";
+    std::string his = "[" + id[1].str() + "]\r\n";
+    const std::regex step("<Step ID=\"([^\"]+)\"");
+    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), step); it != std::sregex_iterator(); ++it)
+        his += (*it)[1].str() + "=1\r\n";
+    std::ofstream(folder + "myGuide.His", std::ios::binary | std::ios::trunc) << his;
+}
+
 // sbms: the company's declaration mode (1 network, 0 medium). remember: the
 // login remembers admin and logs in by itself; otherwise the clerk types.
 // region: the portal company's region. detailsToday: the company's assessed
@@ -109,6 +125,7 @@ inline void SetSubAppSysConfig(const LoginInstall& install, const std::string& k
 inline void PrepareSubAppInstallation(LoginInstall& install, int sbms = 0, bool remember = true,
                                       const std::string& region = "1101", bool detailsToday = true) {
     install.AddSubApp();
+    MarkMainViewGuideSeen(install);
     if (remember) install.RememberAdmin(kSubAppPassword);
     pid_t pid = install.Start({"FrameCode=A01"}, 0);
     ASSERT_TRUE(install.WaitForLog("Tfrm_Login.FormShow", 40000)) << install.Log();

@@ -7,7 +7,9 @@
 // the month, as the widgets say and as the screen shows. A step whose
 // function is not configured yet says so. An installation that keeps the
 // sub-application's own company login leads through the registration
-// wizard, then asks for the company's password. Set
+// wizard, then asks for the company's password. A fresh installation's
+// first main view shows the shipped guide once; the status line names the
+// company logged into. Set
 // CORVANE_KEEP_PICTURES to a folder to keep the pictures.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -46,6 +48,29 @@ protected:
         });
         EXPECT_TRUE(install_.WaitForLog("Harrowport.MainFrameHomeShown", kLongWait)) << install_.Log();
         return s;
+    }
+    // The main view's guide, which the installation ships, shows over the
+    // main window at the first opening (its file loaded without an error);
+    // "我知道了" in its top right corner ends it. Pictured as name.
+    WidgetState FinishTheMainViewGuide(const std::string& name) {
+        WidgetState s = Await("the main view's guide", [](const WidgetState& st) {
+            return st.Window("TFunNavigation").has_value();
+        });
+        EXPECT_EQ(install_.Log("Tollbury").find("ShowDKDJGuid"), std::string::npos) << install_.Log("Tollbury");
+        const QRect guide = s.Window("TFunNavigation")->rect;
+        EXPECT_EQ(guide, s.Window("frm_MainFrame")->rect) << "the guide does not stand over the main window";
+        Picture(name);
+        // The button: 72 by 28, 12 from the right and the top.
+        const QPoint finish(guide.right() - 12 - 36, guide.top() + 12 + 14);
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            EXPECT_TRUE(display_.Click(finish.x(), finish.y()));
+            WidgetState last("");
+            if (shelltest::WaitForState(state_, [](const WidgetState& st) { return !st.Window("TFunNavigation"); },
+                                        kShortWait, &last))
+                return last;
+        }
+        ADD_FAILURE() << "the guide did not end\n" << testkit::ScratchDir::read(state_);
+        return WidgetState(testkit::ScratchDir::read(state_));
     }
 };
 
@@ -192,6 +217,7 @@ TEST_F(SubAppOnDisplayTest, OnAFreshInstallationTheClerkRegistersTheCompanyOpens
         return st.PageNamed("代扣代缴") && st.Widget("cellIncomeQuery", "frm_MainFrame") && month && !month->text.empty();
     });
     EXPECT_FALSE(s.Window("QMessageBox"));
+    s = FinishTheMainViewGuide("fresh_main_view_guide");
     const std::string month = QDate::currentDate().addMonths(-1).toString("yyyyMM").toStdString();
     EXPECT_EQ(s.Widget("qt_spinbox_lineedit", "frm_MainFrame")->text,
               month.substr(0, 4) + "年" + month.substr(4, 2) + "月");
@@ -265,8 +291,13 @@ TEST_F(SubAppOnDisplayTest, WithItsOwnCompanyLoginTheFirstOpeningLeadsTheClerkTh
                                 R"("djrq":"2019-01-02"},"kzxx":{"sftdhy":"0","kznjba":"0"}})";
     server.SetJson("/dkdj/service/J034", {taxfake::Fault::None, taxfake::JsonEnvelope("SUCCESS", "", "", "",
                                                                                        R"({"qylist":[)" + company + "]}")});
-    server.SetJson("/dkdj/service/J042", {taxfake::Fault::None, taxfake::JsonEnvelope("SUCCESS", "", "", "",
-                                                                                       R"({"qyxx":)" + company + R"(,"gzwj":{}})")});
+    // With the company's assessed information the tax authority sends the
+    // region's average wages, which step 2 shows.
+    const std::string wages = R"("pjgzxxGz":{"md5":"A1","ypjgzLb":[{"yxqq":"20240701","yxqz":"99999999","pjgz":"11937.00"}],)"
+                              R"("npjgzLb":[{"yxqq":"20240701","yxqz":"99999999","pjgz":"143244.00"}]})";
+    server.SetJson("/dkdj/service/J042",
+                   {taxfake::Fault::None, taxfake::JsonEnvelope("SUCCESS", "", "", "",
+                                                                R"({"qyxx":)" + company + R"(,"gzwj":{)" + wages + "}}")});
     const QRect screen(0, 0, 1366, 768);
     const char* keep = std::getenv("CORVANE_KEEP_PICTURES");
     auto keepWindow = [&](const QImage& shot, const QRect& r, const std::string& name) {
@@ -332,6 +363,10 @@ TEST_F(SubAppOnDisplayTest, WithItsOwnCompanyLoginTheFirstOpeningLeadsTheClerkTh
     s = checkStep(1);
     // Step 2 names where the company is: the portal's region.
     EXPECT_FALSE(s.Widget("lblSZD", "FrmRegisteCompany")->text.empty()) << "step 2 shows no location";
+    // And the average wages the tax authority sent, from when they hold.
+    EXPECT_EQ(s.Widget("lblYPJGZ", "FrmRegisteCompany")->text, "11937.00");
+    EXPECT_EQ(s.Widget("lblNPJGZ", "FrmRegisteCompany")->text, "143244.00");
+    EXPECT_EQ(s.Widget("lblYXQQ", "FrmRegisteCompany")->text, "2024-07-01");
     next(1);
     // Step 3, the filer, who becomes the portal's tax clerk.
     s = checkStep(2);
@@ -358,6 +393,12 @@ TEST_F(SubAppOnDisplayTest, WithItsOwnCompanyLoginTheFirstOpeningLeadsTheClerkTh
     });
     // The company registered in step 1 is the tax authority's.
     EXPECT_FALSE(server.JsonRequests("/dkdj/service/J034").empty());
+    s = FinishTheMainViewGuide("wizard_main_view_guide");
+    // The status line names the company logged into; the portal still
+    // greets its administrator, not the filer who became its tax clerk.
+    EXPECT_EQ(s.Widget("lbl_qymc_bottom", "frm_MainFrame")->text, std::string("当前操作企业：向导测试商贸[") + kNsrsbh + "]");
+    EXPECT_TRUE(s.WindowShows("frm_MainFrame", "超级管理员 您好")) << testkit::ScratchDir::read(state_);
+    EXPECT_FALSE(s.WindowShows("frm_MainFrame", "Zhang San"));
 
     // The next start asks for the company's login password.
     s = WidgetState(testkit::ScratchDir::read(state_));
@@ -398,6 +439,9 @@ TEST_F(SubAppOnDisplayTest, WithItsOwnCompanyLoginTheFirstOpeningLeadsTheClerkTh
         return !st.Window("FrmDKDJLogin") && st.PageNamed("代扣代缴") && st.Widget("cellIncomeQuery", "frm_MainFrame") &&
                month && !month->text.empty();
     });
+    // The guide showed once: not again.
+    EXPECT_FALSE(s.Window("TFunNavigation"));
+    EXPECT_EQ(s.Widget("lbl_qymc_bottom", "frm_MainFrame")->text, std::string("当前操作企业：向导测试商贸[") + kNsrsbh + "]");
     const QImage view = Picture("wizard_company_main_view");
     for (const std::string& fault : shelltest::MainViewFaults(s, view)) ADD_FAILURE() << fault;
     // The page starts with the month: no empty light-green tool bar band
