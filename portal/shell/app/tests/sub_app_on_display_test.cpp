@@ -59,7 +59,18 @@ protected:
         EXPECT_EQ(install_.Log("Tollbury").find("ShowDKDJGuid"), std::string::npos) << install_.Log("Tollbury");
         const QRect guide = s.Window("TFunNavigation")->rect;
         EXPECT_EQ(guide, s.Window("frm_MainFrame")->rect) << "the guide does not stand over the main window";
-        Picture(name);
+        // Its first step lights up the month row, which shows through it
+        // (not a black hole).
+        const QRect month = s.Widget("pnlSDYF", "frm_MainFrame")->rect;
+        auto black = [](const QColor& c) { return c.red() < 16 && c.green() < 16 && c.blue() < 16; };
+        QImage shot = Picture(name);
+        for (int waited = 0; waited < kShortWait && shelltest::CountPixels(shot, month, black) > month.width() * month.height() / 2;
+             waited += 500) {
+            ::usleep(500 * 1000);
+            shot = Picture(name);
+        }
+        EXPECT_LT(shelltest::CountPixels(shot, month, black), month.width() * month.height() / 2)
+            << "the lit month row shows black";
         // The button: 72 by 28, 12 from the right and the top.
         const QPoint finish(guide.right() - 12 - 36, guide.top() + 12 + 14);
         for (int attempt = 0; attempt < 3; ++attempt) {
