@@ -125,6 +125,30 @@ bool HasParam(const std::string& params, std::string_view key) {
     return false;
 }
 
+// The changes of an update: "column=?" with its value for each key of the
+// list the request carries (an empty value clears that column), then the
+// link column, if any, when the request gives a non-empty link (an empty
+// one keeps it). The columns come from our own lists only.
+struct FieldChanges {
+    std::string sets;
+    std::vector<Value> values;
+    void Add(const char* column, std::string value) {
+        sets += std::string(sets.empty() ? "" : ", ") + column + "=?";
+        values.emplace_back(std::move(value));
+    }
+};
+
+template <size_t N>
+FieldChanges GivenFields(const std::string& params, const std::pair<const char*, const char*> (&columns)[N],
+                         const char* linkKey, const char* linkColumn) {
+    FieldChanges c;
+    for (const auto& [key, column] : columns)
+        if (HasParam(params, key)) c.Add(column, P(params, key));
+    if (!linkKey) return c;
+    if (std::string link = P(params, linkKey); !link.empty()) c.Add(linkColumn, std::move(link));
+    return c;
+}
+
 }  // namespace
 
 AccountStore& Store() {
@@ -227,22 +251,12 @@ int AccountStore::AddAccount(std::string& params) {
 int AccountStore::ChangeAccountInfo(std::string& params) {
     const std::string account = P(params, "account");
     if (!db_->Scalar("SELECT 1 FROM UC_Account WHERE account=?", {account})) return Fail(params, kNoAccount, "账户不存在");
-    // Only the fields the request carries change (an empty value clears
-    // one); an empty person keeps the link, which only another person moves.
-    std::string sets;
-    std::vector<Value> values;
-    for (const auto& [key, column] : kAccountChangeColumns) {
-        if (!HasParam(params, key)) continue;
-        sets += std::string(sets.empty() ? "" : ", ") + column + "=?";
-        values.emplace_back(P(params, key));
-    }
-    if (const std::string userID = P(params, "userID"); !userID.empty()) {
-        sets += std::string(sets.empty() ? "" : ", ") + "P_ID=?";
-        values.emplace_back(userID);
-    }
-    if (sets.empty()) return 0;
-    values.emplace_back(account);
-    db_->Exec("UPDATE UC_Account SET " + sets + " WHERE account=?", values);
+    // Only the fields the request carries change; an empty person keeps
+    // the link, which only another person moves.
+    FieldChanges c = GivenFields(params, kAccountChangeColumns, "userID", "P_ID");
+    if (c.sets.empty()) return 0;
+    c.values.emplace_back(account);
+    db_->Exec("UPDATE UC_Account SET " + c.sets + " WHERE account=?", c.values);
     return 0;
 }
 
@@ -327,23 +341,13 @@ int AccountStore::ChangeUserInfo(std::string& params) {
     sqldb::Transaction t(*db_);
     if (id.empty() || !db_->Scalar("SELECT 1 FROM uc_Person WHERE p_ID=?", {id}))
         return Fail(params, kNotFound, "用户不存在");
-    // Only the fields the request carries are replaced (an empty value
-    // clears one): a caller that changes a name or the posts keeps the ID
-    // card and the rest. An empty company keeps the person's company.
-    std::string sets;
-    std::vector<Value> values;
-    for (const auto& [key, column] : kPersonChangeColumns) {
-        if (!HasParam(params, key)) continue;
-        sets += std::string(sets.empty() ? "" : ", ") + column + "=?";
-        values.emplace_back(P(params, key));
-    }
-    if (const std::string qyid = P(params, "qyid"); !qyid.empty()) {
-        sets += std::string(sets.empty() ? "" : ", ") + "g_id=?";
-        values.emplace_back(qyid);
-    }
-    if (sets.empty()) return 0;
-    values.emplace_back(id);
-    db_->Exec("UPDATE uc_Person SET " + sets + " WHERE p_ID=?", values);
+    // Only the fields the request carries are replaced: a caller that
+    // changes a name or the posts keeps the ID card and the rest. An empty
+    // company keeps the person's company.
+    FieldChanges c = GivenFields(params, kPersonChangeColumns, "qyid", "g_id");
+    if (c.sets.empty()) return 0;
+    c.values.emplace_back(id);
+    db_->Exec("UPDATE uc_Person SET " + c.sets + " WHERE p_ID=?", c.values);
     t.Commit();
     return 0;
 }
@@ -525,25 +529,18 @@ int AccountStore::ChangeCompany(std::string& params) {
     current.Bind(1, id);
     if (id.empty() || !current.Step()) return Fail(params, kNotFound, "企业不存在");
     const std::string type = Text(current, 0);
-    // Only the fields the request carries are replaced (an empty value
-    // clears one); the columns come from this fixed list.
-    std::string sets;
-    std::vector<Value> values;
-    for (const auto& [key, column] : kCompanyChangeColumns) {
-        if (!HasParam(params, key)) continue;
-        std::string value = P(params, key);
-        if (std::string_view(key) == "nsrsbh") {
-            if (value.empty()) return Fail(params, kStoreFailed, "纳税人识别号不能为空");
-            if (db_->Scalar("SELECT 1 FROM UC_COMPANY WHERE nsrsbh=? AND qytype IS ? AND CAST(g_id AS TEXT)<>?",
-                            {value, type, id}))
-                return Fail(params, kAlreadyExists, "纳税人识别号已存在");
-        }
-        sets += std::string(sets.empty() ? "" : ", ") + column + "=?";
-        values.emplace_back(std::move(value));
+    if (HasParam(params, "nsrsbh")) {
+        const std::string number = P(params, "nsrsbh");
+        if (number.empty()) return Fail(params, kStoreFailed, "纳税人识别号不能为空");
+        if (db_->Scalar("SELECT 1 FROM UC_COMPANY WHERE nsrsbh=? AND qytype IS ? AND CAST(g_id AS TEXT)<>?",
+                        {number, type, id}))
+            return Fail(params, kAlreadyExists, "纳税人识别号已存在");
     }
-    if (sets.empty()) return 0;
-    values.emplace_back(id);
-    db_->Exec("UPDATE UC_COMPANY SET " + sets + " WHERE CAST(g_id AS TEXT)=?", values);
+    // Only the fields the request carries are replaced.
+    FieldChanges c = GivenFields(params, kCompanyChangeColumns, nullptr, nullptr);
+    if (c.sets.empty()) return 0;
+    c.values.emplace_back(id);
+    db_->Exec("UPDATE UC_COMPANY SET " + c.sets + " WHERE CAST(g_id AS TEXT)=?", c.values);
     t.Commit();
     return 0;
 }
