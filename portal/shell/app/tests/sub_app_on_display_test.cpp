@@ -71,6 +71,8 @@ protected:
         }
         EXPECT_LT(shelltest::CountPixels(shot, month, black), month.width() * month.height() / 2)
             << "the lit month row shows black";
+        if (const char* keep = std::getenv("CORVANE_KEEP_PICTURES"); keep && *keep)
+            shot.copy(guide).save(QString::fromUtf8(keep) + "/" + QString::fromStdString(name) + "_window.png", "PNG");
         // The button: 72 by 28, 12 from the right and the top.
         const QPoint finish(guide.right() - 12 - 36, guide.top() + 12 + 14);
         for (int attempt = 0; attempt < 3; ++attempt) {
