@@ -127,10 +127,6 @@ void TFrmShowQueryData::InitColumns() {
     grid_->Columns.Clear();
     svc::Ref<svc::IColumnInfos> infos = manager_->GetColumnInfos();
     if (!infos) return;
-    svc::Ref<svc::IColumnInfos> copy = svcbase::CreateColumnInfos();
-    if (copy) copy->Assign(infos.get());
-    auto sets = svcbase::GetColumnSetManager();
-    columnSet_ = sets && copy ? sets->LoadColumnSet(kColumnSet, copy.get()) : svc::Ref<svc::IColumnSetItems>();
     for (int i = 0; i < infos->GetCount(); ++i) {
         svc::Ref<svc::IColumnInfo> info = infos->GetItem(i);
         if (!info) continue;
@@ -156,10 +152,8 @@ void TFrmShowQueryData::InitColumns() {
             column->Footer->DisplayFormat = footer == 4 ? "记录数：0" : "#,##0.00;-#,##0.00";
             column->Footer->Alignment = footer == 4 ? 0 : 1;
         }
-        svc::Ref<svc::IColumnSetItem> item =
-            columnSet_ ? columnSet_->FindByFieldName(prop) : svc::Ref<svc::IColumnSetItem>();
-        column->Data = item.get();
     }
+    columnSet_ = BindColumnSet(grid_.get(), kColumnSet);
     grid_->BuildGrid();
 }
 
@@ -183,12 +177,10 @@ void TFrmShowQueryData::ShowGridData(bool resetPage) {
         ShowPageInfo(resetPage);
         if (auto info = manager_->GetPageInfo()) info->GetPageItems();
         svc::Ref<svc::ITaxItems> page = manager_->GetPageItems();
-        svc::TColSortDirection direction = svc::sdNull;
+        bool ascending = true;
         std::string field;
-        if (auto sets = svcbase::GetColumnSetManager(); sets && columnSet_) sets->GetSortColumn(direction, field);
-        if (direction != svc::sdNull && page) {
-            if (auto sortable = svc::QueryIntf<svc::ISortItems>(page))
-                sortable->SortBy(field, "", direction == svc::sdAsc, true);
+        if (SavedSort(columnSet_.get(), ascending, field) && page) {
+            if (auto sortable = svc::QueryIntf<svc::ISortItems>(page)) sortable->SortBy(field, "", ascending, true);
         }
         pageRows_.clear();
         grid_->DataList.clear();
@@ -247,15 +239,7 @@ void TFrmShowQueryData::DoPrintOrPreview(bool preview) {
 
 void TFrmShowQueryData::VSTSortEvent(viewfw::TVSTColumn* column, bool ascending) {
     try {
-        auto* item = column ? static_cast<svc::IColumnSetItem*>(column->Data) : nullptr;
-        if (!item || !columnSet_) {
-            svcbase::LogMessage("AVSTColumn.Data 没有赋值列信息");
-            return;
-        }
-        columnSet_->ClearSortDirection();
-        item->SetSortDirection(ascending ? svc::sdAsc : svc::sdDesc);
-        if (auto sets = svcbase::GetColumnSetManager()) sets->SaveColumnSetItems(kColumnSet, columnSet_.get());
-        LoadData();
+        if (SaveHeaderSort(columnSet_.get(), column, ascending, kColumnSet)) LoadData();
     } catch (const std::exception& e) {
         svcbase::LogMessage(std::string("[TFrmShowQueryData.VSTSortEvent]排序异常") + e.what());
     }

@@ -9,7 +9,11 @@
 #include "platform/winsys/text.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/svcbase/host_accessors.h"
+#include "subapp/services/svcbase/accessor.h"
 #include "subapp/services/svcbase/service_module.h"
+#include "subapp/services/svcbase/shared_objects.h"
+#include "subapp/services/svcbase/view_accessors.h"
+#include "subapp/views/framework/grid_viewer.h"
 #include "subapp/views/framework/view_services.h"
 #include "subapp/views/sheafview/importer/excel_data_encode.h"
 
@@ -87,6 +91,50 @@ std::string SafeFileName(const std::string& name) {
         c = '_';
     }
     return out.empty() ? std::string("_") : out;
+}
+
+svc::Ref<svc::IColumnSetItems> BindColumnSet(viewfw::TVSTGridViewer* grid, const char* key) {
+    svc::Ref<svc::IColumnInfos> infos = svcbase::CreateColumnInfos();
+    for (int i = 0; infos && i < grid->Columns.Count(); ++i) {
+        viewfw::TVSTColumn* col = grid->Columns.GetColumn(i);
+        auto info = col->PropName.empty() ? svc::Ref<svc::IColumnInfo>() : svcbase::CreateServiceObject<svc::IColumnInfo>();
+        if (!info) continue;
+        info->SetCaption(col->Caption);
+        info->SetPropName(col->PropName);
+        info->SetFieldName(col->PropName);
+        info->SetVisible(col->Visible);
+        info->SetIsExport(col->Visible);
+        infos->Add(info.get());
+    }
+    auto sets = svcbase::GetColumnSetManager();
+    svc::Ref<svc::IColumnSetItems> set = sets && infos ? sets->LoadColumnSet(key, infos.get()) : svc::Ref<svc::IColumnSetItems>();
+    for (int i = 0; i < grid->Columns.Count(); ++i) {
+        viewfw::TVSTColumn* col = grid->Columns.GetColumn(i);
+        col->Data = set && !col->PropName.empty() ? set->FindByFieldName(col->PropName).get() : nullptr;
+    }
+    return set;
+}
+
+bool SaveHeaderSort(svc::IColumnSetItems* set, viewfw::TVSTColumn* column, bool ascending, const char* key) {
+    auto* item = column ? static_cast<svc::IColumnSetItem*>(column->Data) : nullptr;
+    if (!item || !set) {
+        svcbase::LogMessage("AVSTColumn.Data 没有赋值列信息");
+        return false;
+    }
+    set->ClearSortDirection();
+    item->SetSortDirection(ascending ? svc::sdAsc : svc::sdDesc);
+    if (auto sets = svcbase::GetColumnSetManager()) sets->SaveColumnSetItems(key, set);
+    return true;
+}
+
+bool SavedSort(svc::IColumnSetItems* set, bool& ascending, std::string& field) {
+    auto sets = svcbase::GetColumnSetManager();
+    if (!sets || !set) return false;
+    svc::TColSortDirection direction = svc::sdNull;
+    field.clear();
+    sets->GetSortColumn(direction, field);
+    ascending = direction == svc::sdAsc;
+    return direction != svc::sdNull && !field.empty();
 }
 
 }  // namespace sheafview::query

@@ -7,11 +7,17 @@
 #include <vector>
 
 #include "contracts/services/base_funcs.h"
+#include "contracts/services/column_set_manager.h"
 #include "contracts/services/excel_service.h"
 #include "contracts/services/ui_service.h"
 #include "platform/winsys/money.h"
 
 class QComboBox;
+
+namespace viewfw {
+class TVSTColumn;
+class TVSTGridViewer;
+}  // namespace viewfw
 
 namespace sheafview::query {
 
@@ -45,5 +51,16 @@ inline double Yuan(winsys::Currency value) { return value.ToDouble(); }
 // The same text made safe as a file name: path separators, characters
 // that file systems refuse, control characters and leading dots become "_".
 std::string SafeFileName(const std::string& name);
+
+// The user's column set of the key over the grid's columns that have a
+// property (each its own field): loaded, made the manager's current one and
+// linked to the grid's columns (TVSTColumn::Data).
+svc::Ref<svc::IColumnSetItems> BindColumnSet(viewfw::TVSTGridViewer* grid, const char* key);
+// A header click: the column's set item takes the direction, every other
+// none, and the set is saved under the key. False (logged) when the column
+// has no set item.
+bool SaveHeaderSort(svc::IColumnSetItems* set, viewfw::TVSTColumn* column, bool ascending, const char* key);
+// The sort saved in the manager's current column set; false when none.
+bool SavedSort(svc::IColumnSetItems* set, bool& ascending, std::string& field);
 
 }  // namespace sheafview::query

@@ -198,7 +198,6 @@ void TfrmSBBQuery::LoadOnTimer() {
 void TfrmSBBQuery::InitColumns() {
     svcbase::MethodTrace trace("TfrmSBBQuery.InitColumns");
     grid_->Columns.Clear();
-    svc::Ref<svc::IColumnInfos> infos = svcbase::CreateColumnInfos();
     for (const SbbColumn& c : kSbbColumns) {
         viewfw::TVSTColumn* col = grid_->Columns.Add();
         col->Caption = c.caption;
@@ -208,27 +207,12 @@ void TfrmSBBQuery::InitColumns() {
         col->SortType = c.sort;
         col->Visible = true;
         col->Fixed = false;
-        if (auto info = svcbase::CreateServiceObject<svc::IColumnInfo>(); info && infos) {
-            info->SetCaption(c.caption);
-            info->SetPropName(c.prop);
-            info->SetFieldName(c.prop);
-            info->SetVisible(true);
-            info->SetIsExport(true);
-            infos->Add(info.get());
-        }
     }
     viewfw::TVSTColumn* month = grid_->Columns.GetColumn(1);
     month->Footer->SummaryType = 4;
     month->Footer->DisplayFormat = "记录数：0";
     month->Footer->Alignment = 0;
-    auto sets = svcbase::GetColumnSetManager();
-    columnSet_ = sets && infos ? sets->LoadColumnSet(kColumnSet, infos.get()) : svc::Ref<svc::IColumnSetItems>();
-    for (int i = 0; i < grid_->Columns.Count(); ++i) {
-        viewfw::TVSTColumn* col = grid_->Columns.GetColumn(i);
-        svc::Ref<svc::IColumnSetItem> item =
-            columnSet_ ? columnSet_->FindByFieldName(col->PropName) : svc::Ref<svc::IColumnSetItem>();
-        col->Data = item.get();
-    }
+    columnSet_ = BindColumnSet(grid_.get(), kColumnSet);
     grid_->BuildGrid();
 }
 
@@ -260,11 +244,10 @@ void TfrmSBBQuery::LoadData() {
     svcbase::MethodTrace trace("TfrmSBBQuery.LoadData");
     ResetCondition();
     try {
-        svc::TColSortDirection direction = svc::sdNull;
+        bool ascending = true;
         std::string field;
-        if (auto sets = svcbase::GetColumnSetManager(); sets && columnSet_) sets->GetSortColumn(direction, field);
-        if (direction != svc::sdNull)
-            provider_.LoadReportsSorted(start_, end_, direction == svc::sdAsc, field);
+        if (SavedSort(columnSet_.get(), ascending, field))
+            provider_.LoadReportsSorted(start_, end_, ascending, field);
         else
             provider_.LoadReports(start_, end_);
     } catch (const std::exception& e) {
@@ -345,15 +328,7 @@ void TfrmSBBQuery::EditFocusedRow(svc::IBusinessObject* row) {
 
 void TfrmSBBQuery::VSTSortEvent(viewfw::TVSTColumn* column, bool ascending) {
     try {
-        auto* item = column ? static_cast<svc::IColumnSetItem*>(column->Data) : nullptr;
-        if (!item || !columnSet_) {
-            svcbase::LogMessage("AVSTColumn.Data 没有赋值列信息");
-            return;
-        }
-        columnSet_->ClearSortDirection();
-        item->SetSortDirection(ascending ? svc::sdAsc : svc::sdDesc);
-        if (auto sets = svcbase::GetColumnSetManager()) sets->SaveColumnSetItems(kColumnSet, columnSet_.get());
-        LoadData();
+        if (SaveHeaderSort(columnSet_.get(), column, ascending, kColumnSet)) LoadData();
     } catch (const std::exception& e) {
         svcbase::LogMessage(std::string("[TfrmSBBQuery.VSTSortEvent]排序异常") + e.what());
     }

@@ -156,7 +156,6 @@ void TfrmSRTJDetails::keyPressEvent(QKeyEvent* e) {
 
 void TfrmSRTJDetails::BuildGrid(const std::vector<TDetailColumn>& columns) {
     grid_->Columns.Clear();
-    svc::Ref<svc::IColumnInfos> infos = svcbase::CreateColumnInfos();
     for (const TDetailColumn& c : columns) {
         viewfw::TVSTColumn* col = grid_->Columns.Add();
         col->Caption = c.Caption;
@@ -175,21 +174,8 @@ void TfrmSRTJDetails::BuildGrid(const std::vector<TDetailColumn>& columns) {
             col->Footer->DisplayFormat = "#,##0.00;-#,##0.00";
             col->Footer->Alignment = 1;
         }
-        if (auto info = svcbase::CreateServiceObject<svc::IColumnInfo>(); info && infos) {
-            info->SetCaption(c.Caption);
-            info->SetPropName(c.Prop);
-            info->SetFieldName(c.Prop);
-            info->SetVisible(true);
-            info->SetIsExport(true);
-            infos->Add(info.get());
-        }
     }
-    auto sets = svcbase::GetColumnSetManager();
-    columnSet_ = sets && infos ? sets->LoadColumnSet(kColumnSet, infos.get()) : svc::Ref<svc::IColumnSetItems>();
-    for (int i = 0; i < grid_->Columns.Count(); ++i) {
-        viewfw::TVSTColumn* col = grid_->Columns.GetColumn(i);
-        col->Data = columnSet_ ? columnSet_->FindByFieldName(col->PropName).get() : nullptr;
-    }
+    columnSet_ = query::BindColumnSet(grid_.get(), kColumnSet);
     grid_->BuildGrid();
 }
 
@@ -218,10 +204,9 @@ bool TfrmSRTJDetails::LoadData() {
             viewfw::ShowErrorInfo("查询明细", provider_.LastError(), "关闭");
             return false;
         }
-        svc::TColSortDirection direction = svc::sdNull;
+        bool ascending = true;
         std::string field;
-        if (auto sets = svcbase::GetColumnSetManager(); sets && columnSet_) sets->GetSortColumn(direction, field);
-        if (direction != svc::sdNull && !field.empty()) items_->SortBy(field, "", direction == svc::sdAsc, true);
+        if (query::SavedSort(columnSet_.get(), ascending, field)) items_->SortBy(field, "", ascending, true);
         for (int i = 0; i < items_->GetCount(); ++i) {
             svc::Ref<svc::ITaxItem> row = items_->GetTaxItem(i);
             if (!row) continue;
@@ -238,15 +223,7 @@ bool TfrmSRTJDetails::LoadData() {
 
 void TfrmSRTJDetails::VSTSortEvent(viewfw::TVSTColumn* column, bool ascending) {
     try {
-        auto* item = column ? static_cast<svc::IColumnSetItem*>(column->Data) : nullptr;
-        if (!item || !columnSet_) {
-            svcbase::LogMessage("AVSTColumn.Data 没有赋值列信息");
-            return;
-        }
-        columnSet_->ClearSortDirection();
-        item->SetSortDirection(ascending ? svc::sdAsc : svc::sdDesc);
-        if (auto sets = svcbase::GetColumnSetManager()) sets->SaveColumnSetItems(kColumnSet, columnSet_.get());
-        LoadData();
+        if (query::SaveHeaderSort(columnSet_.get(), column, ascending, kColumnSet)) LoadData();
     } catch (const std::exception& e) {
         svcbase::LogMessage(std::string("[TfrmSRTJDetails.VSTSortEvent]排序异常") + e.what());
     }

@@ -305,7 +305,6 @@ void TfrmSRTJMain::FormClose() {
 void TfrmSRTJMain::BuildGrid() {
     svcbase::MethodTrace trace("TfrmSRTJMain.BuildGrid");
     grid_->Columns.Clear();
-    svc::Ref<svc::IColumnInfos> infos = svcbase::CreateColumnInfos();
     for (const SumColumn& c : kSumColumns) {
         viewfw::TVSTColumn* col = grid_->Columns.Add();
         col->Caption = c.caption;
@@ -324,23 +323,8 @@ void TfrmSRTJMain::BuildGrid() {
             col->Footer->DisplayFormat = "#,##0.00;-#,##0.00";
             col->Footer->Alignment = 1;
         }
-        if (!*c.prop) continue;
-        if (auto info = svcbase::CreateServiceObject<svc::IColumnInfo>(); info && infos) {
-            info->SetCaption(c.caption);
-            info->SetPropName(c.prop);
-            info->SetFieldName(c.prop);
-            info->SetVisible(true);
-            info->SetIsExport(true);
-            infos->Add(info.get());
-        }
     }
-    auto sets = svcbase::GetColumnSetManager();
-    columnSet_ = sets && infos ? sets->LoadColumnSet(kColumnSet, infos.get()) : svc::Ref<svc::IColumnSetItems>();
-    for (int i = 0; i < grid_->Columns.Count(); ++i) {
-        viewfw::TVSTColumn* col = grid_->Columns.GetColumn(i);
-        if (col->PropName.empty() || !columnSet_) continue;
-        col->Data = columnSet_->FindByFieldName(col->PropName).get();
-    }
+    columnSet_ = query::BindColumnSet(grid_.get(), kColumnSet);
     grid_->BuildGrid();
 }
 
@@ -495,10 +479,9 @@ void TfrmSRTJMain::ShowRows() {
     try {
         grid_->DataList.clear();
         shown_.clear();
-        svc::TColSortDirection direction = svc::sdNull;
+        bool ascending = true;
         std::string field;
-        if (auto sets = svcbase::GetColumnSetManager(); sets && columnSet_) sets->GetSortColumn(direction, field);
-        if (direction != svc::sdNull && !field.empty()) items_->SortBy(field, "", direction == svc::sdAsc, true);
+        if (query::SavedSort(columnSet_.get(), ascending, field)) items_->SortBy(field, "", ascending, true);
         for (int i = 0; i < items_->GetCount(); ++i) {
             svc::Ref<svc::ITaxItem> row = items_->GetTaxItem(i);
             if (!row) continue;
@@ -517,14 +500,7 @@ void TfrmSRTJMain::ShowRows() {
 
 void TfrmSRTJMain::VSTSortEvent(viewfw::TVSTColumn* column, bool ascending) {
     try {
-        auto* item = column ? static_cast<svc::IColumnSetItem*>(column->Data) : nullptr;
-        if (!item || !columnSet_) {
-            svcbase::LogMessage("AVSTColumn.Data 没有赋值列信息");
-            return;
-        }
-        columnSet_->ClearSortDirection();
-        item->SetSortDirection(ascending ? svc::sdAsc : svc::sdDesc);
-        if (auto sets = svcbase::GetColumnSetManager()) sets->SaveColumnSetItems(kColumnSet, columnSet_.get());
+        if (!query::SaveHeaderSort(columnSet_.get(), column, ascending, kColumnSet)) return;
         svc::IErrorInfo* errors = nullptr;
         if (!LoadData(errors) && errors) viewfw::ShowErrorInfo("查询个人收入统计", errors, "关闭");
     } catch (const std::exception& e) {
