@@ -221,18 +221,26 @@ TEST_F(SbbQueryTest, AMissingTemplateStopsTheExportWithoutWritingAFile) {
     EXPECT_FALSE(std::filesystem::exists(target));
 }
 
-TEST_F(SbbQueryTest, TheBuiltModuleExportsShowQueryRep) {
+TEST_F(SbbQueryTest, TheBuiltModuleExportsTheQueryAndStatisticsViews) {
     winsys::ModuleHandle module = winsys::LoadModule(SHEAFVIEW_MODULE);
     ASSERT_NE(module, nullptr);
-    auto show = winsys::GetExportAs<sheafview::TShowViewProc>(module, "ShowQueryRep");
-    ASSERT_NE(show, nullptr);
-    const std::string given = "MainFrameHandle=0;funccode=106-01-00-00-00;";
-    std::vector<char> bytes(sheafview::kShowParamsSize, 0);
-    std::memcpy(bytes.data(), given.c_str(), given.size() + 1);
-    char* data = bytes.data();
-    show(0, 0, &data);
-    const std::string answer(bytes.data());
-    EXPECT_EQ(answer.rfind(given + "UI_HANDLE=", 0), 0u) << answer;
+    struct Case {
+        const char* exportName;
+        const char* code;
+    } cases[] = {{"ShowQueryRep", "106-01-00-00-00"}, {"ShowGRSRTJ", "106-02-00-00-00"},
+                 {"ShowFXMFSLTJ", "106-03-00-00-00"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.exportName);
+        auto show = winsys::GetExportAs<sheafview::TShowViewProc>(module, c.exportName);
+        ASSERT_NE(show, nullptr);
+        const std::string given = std::string("MainFrameHandle=0;funccode=") + c.code + ";";
+        std::vector<char> bytes(sheafview::kShowParamsSize, 0);
+        std::memcpy(bytes.data(), given.c_str(), given.size() + 1);
+        char* data = bytes.data();
+        show(0, 0, &data);
+        const std::string answer(bytes.data());
+        EXPECT_EQ(answer.rfind(given + "UI_HANDLE=", 0), 0u) << answer;
+    }
 }
 
 }  // namespace
