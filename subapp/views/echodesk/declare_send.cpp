@@ -315,8 +315,18 @@ void TFrmDeclareFeedback::JZSBDeclare() {
             UI()->ShowMessage("创建数据库访问接口失败！");
             return;
         }
+        // The clerk chooses where the file goes (a folder for several
+        // reports); a cancelled choice reaches the service as no file.
+        std::string target;
+        if (sendable->GetCount() == 1) {
+            target = sendable->GetDeclareInfo(0)->GetWYSBH() + ".zip";
+            if (!UI()->SaveFileDialog("导出申报文件", "申报文件（*.zip）|*.zip", "zip", target)) target.clear();
+        } else if (!UI()->SelectFolderDialog("导出申报文件", target)) {
+            target.clear();
+        }
         auto param = declare_->NewDeclareParam();
         param->SetSBFS(1);
+        param->SetFKFilePath(target);
         auto progress = UI()->NewProgressView();
         declare_->Declare(param.get(), sendable.get(), progress.get());
         auto error = declare_->GetLastError();

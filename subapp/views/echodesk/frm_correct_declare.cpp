@@ -148,6 +148,11 @@ TFrmCorrectDeclare::TFrmCorrectDeclare(QWidget* owner) : viewfw::Tfrm_DKDJCustom
                                         const QRect& cell) {
         p.fillRect(cell, tree->VisibleIndexOf(node) % 2 ? kCorrectOddRow : QColor(Qt::white));
     };
+    VSTInfoList->OnPaintSelection = [](viewfw::TVSTStringTree*, QPainter& p, viewfw::TVSTNode*, int,
+                                       const QRect& cell, bool& handled) {
+        p.fillRect(cell, QColor(0xDC, 0xEB, 0xFA));
+        handled = true;
+    };
     VSTInfoList->OnHeaderDraw = [](viewfw::TVSTStringTree*, QPainter& p, int, const QRect& r) {
         viewfw::PaintRaisedHeader(p, r, kCorrectOddRow, QColor(0xD0, 0xD0, 0xD0));
     };

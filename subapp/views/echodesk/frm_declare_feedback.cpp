@@ -19,6 +19,8 @@
 #include "contracts/services/sb_info.h"
 #include "contracts/services/sys_config.h"
 #include "contracts/services/user_config.h"
+#include "contracts/services/zbx_health_managers.h"
+#include "contracts/services/zbx_pension_managers.h"
 #include "contracts/values/func_params.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/payerforge/access/nsr_access.h"
@@ -43,6 +45,7 @@ const QColor kHeaderFill(0xF4, 0xF6, 0xF9);
 const QColor kHeaderLine(0xEC, 0xED, 0xF1);
 const QColor kOddRow(0xF2, 0xF2, 0xF2);
 const QColor kLinkColor(0x1B, 0x6F, 0xD8);
+const QColor kSelectedRow(0xDC, 0xEB, 0xFA);
 
 struct TColumnDef {
     const char* caption;
@@ -81,6 +84,36 @@ QPixmap OperationPicture(const QString& letter) {
     p.setPen(Qt::white);
     p.drawText(QRect(0, 0, 18, 18), Qt::AlignCenter, letter);
     return pm;
+}
+
+// The insurance platform's policies of the month not deducted yet: listed
+// for the clerk, who may go and deduct them ("立即修改" stops the
+// generation) or go on. True when the generation may go on.
+template <class Manager, class Items>
+bool InsuranceCheck(Manager* manager, const char* heading, const char* funcCode) {
+    if (!manager) return true;
+    auto ui = UI();
+    auto condition = manager->NewQueryCondition();
+    condition->SetDKZT("0");
+    svc::Ref<Items> items;
+    if (manager->LoadObjects(items, condition.get(), nullptr) != 0) {
+        ui->ShowMessage(ErrorText(manager->GetLastError().get()));
+        return true;
+    }
+    if (!items || items->GetCount() == 0) return true;
+    auto dict = svcbase::GetZZLXCodeDict();
+    std::string text = heading;
+    for (int i = 0; i < items->GetCount(); ++i) {
+        auto p = items->GetPolicy(i);
+        std::string type = p->GetZZLX();
+        if (dict) {
+            if (auto name = dict->GetNameByCode(type)) type = *name;
+        }
+        text += "姓名[" + p->GetXM() + "] 证照类型[" + type + "] 证照号码[" + p->GetZZHM() + "] \r\n\r\n";
+    }
+    if (ui->ShowChoice("结果", text, "立即修改;不处理") != 1) return true;
+    OpenFunc(MenuCode(funcCode), "DataPos=2;MenuSelect=1;");
+    return false;
 }
 
 }  // namespace
@@ -235,6 +268,12 @@ void TFrmDeclareFeedback::BuildControls() {
     VSTSBFKGrid->OnBeforeCellPaint = [](viewfw::TVSTStringTree* tree, QPainter& p, viewfw::TVSTNode* node, int,
                                         const QRect& cell) {
         p.fillRect(cell, tree->VisibleIndexOf(node) % 2 ? kOddRow : QColor(Qt::white));
+    };
+    // A checked row is tinted, its texts stay as they are.
+    VSTSBFKGrid->OnPaintSelection = [](viewfw::TVSTStringTree*, QPainter& p, viewfw::TVSTNode*, int, const QRect& cell,
+                                       bool& handled) {
+        p.fillRect(cell, kSelectedRow);
+        handled = true;
     };
     VSTSBFKGrid->OnAfterCellPaint = [this](viewfw::TVSTStringTree*, QPainter& p, viewfw::TVSTNode* node, int column,
                                            const QRect& cell) {
@@ -393,6 +432,25 @@ void TFrmDeclareFeedback::tmrCreateDataTimer() {
                 ui->ShowChoice("结果", ErrorText(vouchers->GetLastError().get()), "保存;关闭");
                 return;
             }
+        }
+        if (config && config->GetShowZBXZDDK()) {
+            constexpr const char* kRuleLine = "===================================================\r\n\r\n";
+            const std::string health = std::string("系统检测到有以下纳税人可以享受商业健康险税优抵扣，但本月未享受，请确认：\r\n") + kRuleLine;
+            const std::string pension = std::string("系统检测到有以下纳税人可以享受税延养老险税优抵扣，但本月未享受，请确认：\r\n") + kRuleLine;
+            // A platform manager that cannot be had checks nothing (logged).
+            svc::Ref<svc::IZBXSYJKBXManager> healthManager;
+            svc::Ref<svc::IZBXSYYLBXManager> pensionManager;
+            try {
+                healthManager = svcbase::GetZBXSYJKBXManager();
+                pensionManager = svcbase::GetZBXSYYLBXManager();
+            } catch (const std::exception& e) {
+                trace.Fail(e.what());
+            }
+            if (!InsuranceCheck<svc::IZBXSYJKBXManager, svc::IZBXSYJKBXItems>(healthManager.get(), health.c_str(),
+                                                                             "101-02-06-01-00") ||
+                !InsuranceCheck<svc::IZBXSYYLBXManager, svc::IZBXSYYLBXItems>(pensionManager.get(), pension.c_str(),
+                                                                             "101-02-06-02-00"))
+                return;
         }
         TTaxReportDataGenerator generator;
         if (!generator.LoadData() || !generator.BuildTaxData()) return;

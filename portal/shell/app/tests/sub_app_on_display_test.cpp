@@ -148,16 +148,10 @@ TEST_F(SubAppOnDisplayTest, AClerkOpensTheWithholdingApplicationAndSeesTheMonthA
     if (const char* keep = std::getenv("CORVANE_KEEP_PICTURES"); keep && *keep)
         shot.copy(window).save(QString::fromUtf8(keep) + "/sub_app_main_view_window.png", "PNG");
 
-    // The declaration step's function is not configured yet: the container
-    // says so and the view shows it.
-    s = ClickUntil(s.Widget("cellDeclare", "frm_MainFrame"), "the declaration step", [](const WidgetState& st) {
-        return st.Window("QMessageBox") && st.WindowShows("QMessageBox", "未配置");
-    });
-    const auto faults = shelltest::MessagePictureFaults(Picture("step_not_configured"), s);
-    EXPECT_TRUE(faults.empty()) << faults.front();
-    EXPECT_TRUE(s.WindowShows("QMessageBox", "57103-02-00-00-00"));
-    ClickUntil(s.WidgetWithText("QMessageBox", "确定"), "the message's button",
-               [](const WidgetState& st) { return !st.Window("QMessageBox"); });
+    // The declaration step opens "申报及反馈" in a tab of its own.
+    s = ClickUntil(s.Widget("cellDeclare", "frm_MainFrame"), "the declaration step",
+                   [](const WidgetState& st) { return st.Widget("VSTSBFKGrid", "frm_MainFrame").has_value(); });
+    EXPECT_TRUE(s.PageNamed("申报表报送"));
 
     // The close button ends the program through its shut-down.
     s = WidgetState(testkit::ScratchDir::read(state_));

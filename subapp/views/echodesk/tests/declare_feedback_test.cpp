@@ -208,3 +208,46 @@ TEST(DeclareRowTexts, ACountdownRunsOnlyAfterARecentFeedback) {
 }
 
 }  // namespace
+
+namespace {
+
+class MediumDeclaration : public echotest::EchodeskFixture {};
+
+TEST_F(MediumDeclaration, AnExportedFileIsSentAgainOrVoidedAfterTheClerksConfirmation) {
+    SeedGenerated();
+    auto* view = Open<echodesk::TFrmDeclareFeedback>(echodesk::ShowDeclareAndFeedbackView, "103-02-00-00-00");
+    ASSERT_TRUE(view);
+    WaitFor([view] { return !view->tmrCreateData->isActive(); });
+    ASSERT_EQ(view->Rows()->GetCount(), 1);
+    const std::string file = dir.file("declare.zip");
+    (*ui)->QueueText(file);
+    view->mniJZSBClick();
+    EXPECT_TRUE(winsys::FileExists(file));
+    EXPECT_EQ(desk_->DeclarationsReceived(), 0);
+    EXPECT_EQ(Flags(), "2/0/0");
+    ASSERT_EQ(view->Rows()->GetCount(), 1);
+    auto row = view->Rows()->GetDeclareInfo(0);
+    EXPECT_EQ(row->GetStateText(), "已导出");
+    EXPECT_TRUE(row->CanSend());
+    ASSERT_TRUE(view->CanVoid(row.get()));
+    // Cancelled: nothing changes.
+    (*ui)->QueueAnswer(svc::kAnswerCancel);
+    view->VoidRow(row.get());
+    EXPECT_EQ(Flags(), "2/0/0");
+    // Confirmed: the export is taken back.
+    (*ui)->QueueAnswer(svc::kAnswerOK);
+    view->VoidRow(view->Rows()->GetDeclareInfo(0).get());
+    EXPECT_EQ(Flags(), "1/0/0");
+    EXPECT_EQ(Shown().back(), "message|作废成功。");
+}
+
+TEST_F(MediumDeclaration, ACancelledFileChoiceSendsNothing) {
+    SeedGenerated();
+    auto* view = Open<echodesk::TFrmDeclareFeedback>(echodesk::ShowDeclareAndFeedbackView, "103-02-00-00-00");
+    ASSERT_TRUE(view);
+    WaitFor([view] { return !view->tmrCreateData->isActive(); });
+    view->mniJZSBClick();
+    EXPECT_EQ(Flags(), "1/0/0");
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 #include "subapp/services/codedict/shipped_tables.h"
 #include "subapp/services/svcbase/accessor.h"
 #include "subapp/services/svcbase/view_accessors.h"
+#include "subapp/views/echodesk/ca_verify.h"
 #include "subapp/views/echodesk/declare_tips.h"
 #include "subapp/views/echodesk/echodesk_services.h"
 #include "subapp/views/echodesk/filer_dialog.h"
@@ -135,6 +136,29 @@ TEST_F(SendChecks, TheBranchCountTakesATaxNumberAsAValue) {
     Exec("INSERT INTO KJYWRXXBMFB(KJYWRID, KJYWRBM, BMBH, YXBZ) VALUES(103, ?, '03', 0)", {std::string("913'A")});
     EXPECT_EQ(echodesk::KJYWRBMCount("913'A"), 2);
     EXPECT_EQ(echodesk::KJYWRBMCount("x' OR '1'='1"), 0);
+}
+
+TEST_F(SendChecks, WithoutACARuleTheCACheckFailsAndSaysSo) {
+    EXPECT_FALSE(echodesk::CheckCARule());
+    EXPECT_FALSE(echodesk::DoCaVerify());
+    ASSERT_FALSE(Shown().empty());
+    EXPECT_EQ(Shown().back(), "message|请在申报设置信息获取中获取最新规则文件。");
+    // A rule row of the company's configuration passes the rule check.
+    Exec("INSERT INTO PZB_NEW(KJYWRID, LXID, GZXX) VALUES(7, 'shcaGz', '{}')");
+    EXPECT_TRUE(echodesk::CheckCARule());
+    // Another company's rule is not this one's.
+    Exec("UPDATE PZB_NEW SET KJYWRID = 8");
+    Exec("INSERT INTO PZB_NEW(KJYWRID, LXID, GZXX) VALUES(8, 'other', '{}')");
+    EXPECT_FALSE(echodesk::CheckCARule());
+}
+
+TEST_F(SendChecks, TheCAHelpDialogShowsTheAskedPanelOnly) {
+    for (int panel : {0, 1, 2}) {
+        echodesk::Tfrm_CANumberErr dlg(panel);
+        EXPECT_EQ(dlg.pnlDlgClient1->isVisibleTo(&dlg), panel == 0);
+        EXPECT_EQ(dlg.pnlDlgClient2->isVisibleTo(&dlg), panel == 1);
+        EXPECT_EQ(dlg.pnlDlgClient3->isVisibleTo(&dlg), panel == 2);
+    }
 }
 
 }  // namespace

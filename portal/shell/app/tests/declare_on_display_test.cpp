@@ -1,0 +1,105 @@
+// The declaration view in the real program on a virtual X display, as a
+// clerk uses it: the main view's step "申报表报送" opens "申报及反馈" in a
+// tab of its own with the month's generated report; "发送申报" sends it to
+// the tax authority (the fake acceptance server's declaration desk), the
+// wait "自动获取反馈" follows the answer "[7001]", the feedback comes and the
+// report is accepted. Then the left menu's "日常扣缴" opens the correction
+// view "申报更正" with the accepted report. Set
+// CORVANE_KEEP_PICTURES to a folder to keep the pictures.
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QImage>
+#include <string>
+
+#include "portal/shell/app/tests/withholding_on_display.h"
+#include "subapp/services/testing/fake_declare_desk.h"
+
+namespace {
+
+using shelltest::kLongWait;
+using shelltest::kShortWait;
+using shelltest::WidgetState;
+
+class DeclareOnDisplayTest : public shelltest::WithholdingOnDisplay {
+protected:
+    // The month's report, generated and not sent: one taxpayer's wage.
+    void SeedGeneratedReport(const std::string& month) {
+        shelltest::SetSubAppSysConfig(install_, "SimpleDeclareMode", "1");
+        shelltest::SetSubAppSysConfig(install_, "AutoFeedbackTime", "2");
+        sqldb::Database db(install_.Root() + shelltest::kDkdjDb, shelltest::kDkdjDbKey);
+        const int64_t agent = shelltest::kSubAppKjywrId;
+        db.Exec("INSERT INTO SBZB(KJYWRID, WYSBH, BBLB, SDYF, KJYF, SBLX, SBCS, XZCS, SBBZ, SBFKBZ, KKFKBZ, SBFS, NSRS, "
+                "CBBZ, SJYNSE, SJYJSE, ZFSRE, SBSJ) VALUES(?, ?, 'SB0603', ?, ?, 0, 1, 0, 1, 0, 0, 0, 1, 0, 290, 0, "
+                "10000, '0100-01-01')",
+                {agent, "SB0603_" + month + "_DISPLAY_0_01", month, month});
+        db.Exec("INSERT INTO SBCB(KJYWRID, SDYF, BBLB, SDXM, GXBZ, RS, SRE) VALUES(?, ?, 'SB0603', '0101', 0, 1, 10000)",
+                {agent, month});
+        db.Exec("INSERT INTO KJSDSBGB(KJYWRID, NSRID, XM, ZZLX, ZZHM, SDXM, SDYF, KJYF, SRE, FYKCBZ, YNSSDE, SL, "
+                "SSKCS, YNSE, SJYNSE, CBBZ) VALUES(?, '1001', '张三', '1', '110101199001011237', '0101', ?, ?, 10000, "
+                "5000, 5000, 10, 210, 290, 290, 0)",
+                {agent, month, month});
+    }
+    static bool ResultShows(const WidgetState& st) { return st.Window("ResultViewer") || st.Window("QMessageBox"); }
+    // Closes the feedback's result, the viewer by its button, a message by 确定.
+    WidgetState CloseResult(WidgetState s) {
+        if (s.Window("ResultViewer")) {
+            return ClickUntil(s.Widget("btnClose", "ResultViewer"), "the result's 关闭",
+                              [](const WidgetState& st) { return !st.Window("ResultViewer"); });
+        }
+        return CloseBoxes();
+    }
+};
+
+TEST_F(DeclareOnDisplayTest, AClerkSendsTheMonthsReportAndItsFeedbackMarksItAccepted) {
+    taxfake::FakeDeclareDesk desk(server_);
+    const std::string month = QDate::currentDate().addMonths(-1).toString("yyyyMM").toStdString();
+    WidgetState s = OpenWithholdingChannel("cellDeclare", [&] { SeedGeneratedReport(month); });
+
+    // The step opens the declaration view with the month's report.
+    s = ClickUntil(s.Widget("cellDeclare", "frm_MainFrame"), "the step 申报表报送",
+                   [](const WidgetState& st) { return st.Widget("VSTSBFKGrid", "frm_MainFrame") || BoxShows(st); });
+    s = CloseBoxesUntil("the declaration view", [](const WidgetState& st) {
+        auto send = st.Widget("btnFSSBWL", "frm_MainFrame");
+        return st.Widget("VSTSBFKGrid", "frm_MainFrame") && send && send->flag;
+    });
+    EXPECT_TRUE(s.PageNamed("申报表报送"));
+    EXPECT_EQ(s.Widget("lblSDYF", "frm_MainFrame")->text, month.substr(0, 4) + "年" + month.substr(4, 2) + "月");
+    EXPECT_FALSE(s.Widget("btnFSSBJZ", "frm_MainFrame").has_value() && s.Widget("btnFSSBJZ", "frm_MainFrame")->flag);
+    PictureShowing(s, "declare_feedback", "frm_MainFrame", "VSTSBFKGrid", 150, "the grid shows no row");
+
+    // 发送申报: taken with "[7001]", the wait, then the feedback's result.
+    s = ClickUntil(s.Widget("btnFSSBWL", "frm_MainFrame"), "发送申报", [](const WidgetState& st) {
+        return st.Window("frm_AutoFeedback") || ResultShows(st);
+    });
+    if (s.Window("frm_AutoFeedback")) {
+        EXPECT_TRUE(s.WindowShows("frm_AutoFeedback", "[7001]"));
+        Picture("declare_auto_feedback");
+    }
+    // After the wait the feedback is fetched: the tax authority accepted it.
+    s = Await("the wait's end", [](const WidgetState& st) { return !st.Window("frm_AutoFeedback"); });
+    for (int i = 0; i < 100 && desk.FeedbackPolls() < 1; ++i) ::usleep(100 * 1000);
+    EXPECT_EQ(desk.DeclarationsReceived(), 1);
+    EXPECT_EQ(desk.FeedbackPolls(), 1);
+    s = Settle(1500);
+    if (ResultShows(s)) {
+        Picture("declare_feedback_result");
+        s = CloseResult(s);
+    }
+    s = Settle(1000);
+    PictureShowing(s, "declare_feedback_accepted", "frm_MainFrame", "VSTSBFKGrid", 150,
+                   "the grid shows no accepted row");
+
+    // The correction view lists the accepted report.
+    s = Settle(500);
+    if (!s.MenuButton("mnbrLeftMenu", "57103-03-00-00-00|57103-03-00-00-00"))
+        s = ClickUntil(s.MenuButton("mnbrLeftMenu", "G01NOFUNC|G01NOFUNC"), "the group 日常扣缴", [](const WidgetState& st) {
+            return st.MenuButton("mnbrLeftMenu", "57103-03-00-00-00|57103-03-00-00-00").has_value();
+        });
+    s = ClickUntil(s.MenuButton("mnbrLeftMenu", "57103-03-00-00-00|57103-03-00-00-00"), "申报更正",
+                   [](const WidgetState& st) { return st.Widget("VSTInfoList", "frm_MainFrame").has_value(); });
+    EXPECT_TRUE(s.PageNamed("申报更正"));
+    PictureShowing(s, "correct_declare", "frm_MainFrame", "VSTInfoList", 150, "the correction view lists nothing");
+}
+
+}  // namespace
