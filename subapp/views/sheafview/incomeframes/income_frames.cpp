@@ -1168,12 +1168,14 @@ void Tfrm_xsgzr::edtEdtZRGSKeyUp() {
     if (value && value->raw() > 2147483647LL * winsys::Currency::kScale) ShowFrameMessage("超过最大值:2147483647");
 }
 
-// Not registered yet, as the dialog's table test fills only an income and
-// these rows need more to pass their item's checks: Tfrm_qynj (0110),
-// Tfrm_tshynx (0106), Tfrm_nbty (0107), Tfrm_tqtx (0111), Tfrm_jcht
-// (0108), Tfrm_njlq (0112, 0113) and Tfrm_xsgzr (0904).
 SHEAF_INCOME_FRAME(Tfrm_wzssyjj, "0104", "")
+SHEAF_INCOME_FRAME(Tfrm_qynj, "0110", "")
 SHEAF_INCOME_FRAME(Tfrm_qnjj, "0103", "")
+SHEAF_INCOME_FRAME(Tfrm_nbty, "0107", "")
+SHEAF_INCOME_FRAME(Tfrm_tqtx, "0111", "")
+SHEAF_INCOME_FRAME(Tfrm_jcht, "0108", "")
+SHEAF_INCOME_FRAME(Tfrm_tshynx, "0106", "")
+SHEAF_INCOME_FRAME(Tfrm_xsgzr, "0904", "")
 SHEAF_INCOME_FRAME(Tfrm_cczlsd, "0801", "")
 SHEAF_INCOME_FRAME(Tfrm_cczrsd, "0901", "")
 SHEAF_INCOME_FRAME(Tfrm_gcsd, "0501", "")
@@ -1183,6 +1185,8 @@ SHEAF_INCOME_FRAME(Tfrm_orsd, "1001", "")
 SHEAF_INCOME_FRAME(Tfrm_pmsd, "0905", "")
 SHEAF_INCOME_FRAME(Tfrm_qtsd, "9901", "")
 SHEAF_INCOME_FRAME(Tfrm_txqsyfsd, "0601", "")
+SHEAF_INCOME_FRAME(Tfrm_njlq, "0112", "")
+SHEAF_INCOME_FRAME(Tfrm_njlq, "0113", "")
 SHEAF_INCOME_FRAME(Tfrm_grfwczsd, "0802", "")
 SHEAF_INCOME_FRAME(Tfrm_qtcczlsd, "0803", "")
 SHEAF_INCOME_FRAME(Tfrm_gpzrsd, "0907", "")

@@ -149,7 +149,9 @@ TEST_P(IncomeYearRowTest, TwelveWageRowsOfTheYearLockTheStandardOfASpecificIndus
     row->SetNSRID("1001");
     auto d = Open(sheafview::TIncomeEditKind::Year, "0106", row.get(), sheafview::kIncomeEditModify);
     ASSERT_TRUE(d);
-    EXPECT_EQ(d->CurrentRow()->GetTagParam(svc::kTaxTagReadOnly), months == 12 ? "FYKCBZ|QSYFQ|QSYFZ" : "");
+    // The year's frame keeps the annual deduction out of the lists' reach
+    // in any case; only the twelfth month locks the settlement months.
+    EXPECT_EQ(d->CurrentRow()->GetTagParam(svc::kTaxTagReadOnly), months == 12 ? "FYKCBZ|QSYFQ|QSYFZ" : "FYKCBZ");
 }
 
 INSTANTIATE_TEST_SUITE_P(ElevenOrTwelve, IncomeYearRowTest, ::testing::Values(11, 12));

@@ -6,6 +6,7 @@
 // row and has tests of its own.
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QWidget>
 
 #include "subapp/views/framework/frame_manager.h"
@@ -18,6 +19,34 @@ namespace {
 
 // Codes whose rows belong to a foreign person.
 bool ForeignCode(const std::string& code) { return code == "0102" || code == "0104"; }
+
+// A date as the rows keep it (days from 1899-12-30).
+double DayNumber(int y, int m, int d) { return double(QDate(1899, 12, 30).daysTo(QDate(y, m, d))); }
+
+// What a row of the code needs beyond an income to pass its item's checks,
+// as the clerk fills it in the frame.
+void FillBeyondIncome(const std::string& code, svc::ITaxItem* row) {
+    if (code == "0106") {
+        row->SetPropTextByName("YPJFYKCBZ", "5000");
+    } else if (code == "0107" || code == "0111") {
+        row->SetPropTextByName("FTYFS", "6");
+    } else if (code == "0108") {
+        row->SetPropTextByName("SJGZNXS", "3");
+    } else if (code == "0110") {
+        // Only the late filing of 2013 and earlier years.
+        row->SetQSRQ(DayNumber(2013, 1, 1));
+        row->SetZZRQ(DayNumber(2013, 12, 31));
+    } else if (code == "0112" || code == "0113") {
+        row->SetPropTextByName("QBJFE", "100000");
+        row->SetPropTextByName("FTYFS", "12");
+    } else if (code == "0904") {
+        row->SetPropTextByName("ZQZH", "A123456789");
+        row->SetPropTextByName("GPDM", "600000");
+        row->SetPropTextByName("GPMC", "浦发银行");
+        row->SetPropTextByName("MGJSJG", "8");
+        row->SetPropTextByName("ZRGS", "1000");
+    }
+}
 
 class IncomeFrameTableTest : public IncomeEditFixture {
 protected:
@@ -50,17 +79,22 @@ TEST_F(IncomeFrameTableTest, EveryDeclaredFrameOpensForANewRowThatItsManagerSave
         svc::Ref<svc::ITaxItem> row;
         ASSERT_EQ(manager->NewTaxItem(row, entry.formId), 0);
         manager->UpdateNsrInfo(ForeignCode(entry.formId) ? "3001" : "1001", row.get(), true);
+        FillBeyondIncome(entry.formId, row.get());
         QWidget host;
         host.resize(900, 600);
         viewfw::TFrameManager frames(&host);
         frames.AssignData(row.get());
         frames.Init(sheafview::kIncomeEditAdd, manager->GetItemCaption());
         ASSERT_TRUE(frames.ShowFrame(entry.formId)) << frames.LastError();
+        // The dialog shows the row it opens.
+        frames.SetDataToView();
         auto* frame = frames.CurrentFrame();
         ASSERT_TRUE(frame);
         EXPECT_EQ(std::string(frame->metaObject()->className()), "sheafview::" + entry.className);
         // The income as the clerk types it, or as its detail leaves it.
         auto* income = qobject_cast<viewfw::TITSEdit*>(frame->GetDataControl("SRE_CJ"));
+        // The regional foreigners' frame takes the income in China instead.
+        if (!income) income = qobject_cast<viewfw::TITSEdit*>(frame->GetDataControl("JNSDJNZF"));
         if (income && !income->isReadOnly()) {
             income->setText("8000");
         } else {

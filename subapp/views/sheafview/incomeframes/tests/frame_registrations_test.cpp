@@ -4,6 +4,7 @@
 // through the change cycle, and the manager verifies and saves the row.
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <functional>
 
 #include "contracts/services/tax_service.h"
@@ -30,6 +31,13 @@ protected:
         Exec("INSERT INTO NSRJCXXBDB(KJYWRID, NSRID, SDYF, BDYF, SFCJLSGL, SFGD, SFGY, NSRZT, SFWZS) "
              "VALUES(?, '2001', '199001', '999999', 0, 0, 1, 0, -1)",
              {int64_t(sheaftest::kCompany)});
+        // A resident of a specific industry for its annual wage.
+        Exec("INSERT INTO NSRJCXXZB(KJYWRID, NSRID, ZZLX, ZZHM, XM, GJ, XB, SFJWRY, SFTDHY, SBZT, RZZT, GXSJ, GXBZ) "
+             "VALUES(?, '1003', ?, '110101199003031234', '王五', '156', 1, 0, 1, 0, 0, '2018-12-01 10:00:00', 1)",
+             {int64_t(sheaftest::kCompany), svcbase::GetZZLXCodeDict()->GetSFZCode()});
+        Exec("INSERT INTO NSRJCXXBDB(KJYWRID, NSRID, SDYF, BDYF, SFCJLSGL, SFGD, SFGY, NSRZT, SFWZS) "
+             "VALUES(?, '1003', '199001', '999999', 0, 0, 1, 0, -1)",
+             {int64_t(sheaftest::kCompany)});
         nsrManager->Clear();
         ASSERT_EQ(nsrManager->Init(0, nullptr), 0);
     }
@@ -43,10 +51,30 @@ struct Registration {
     std::function<void(svc::ITaxItem*)> fill;
 };
 
+double DayNumber(int y, int m, int d) { return double(QDate(1899, 12, 30).daysTo(QDate(y, m, d))); }
+void Set(svc::ITaxItem* r, std::initializer_list<std::pair<const char*, const char*>> values) {
+    for (const auto& [prop, text] : values) r->SetPropTextByName(prop, text);
+}
+
 TEST_F(FrameRegistrationsTest, EachCodesFrameOpensForANewRowAndItsRowIsSaved) {
     const Registration table[] = {
         {"0103", "Tfrm_qnjj", "1001", nullptr},
         {"0104", "Tfrm_wzssyjj", "2001", nullptr},
+        {"0106", "Tfrm_tshynx", "1003", [](svc::ITaxItem* r) { Set(r, {{"YPJFYKCBZ", "5000"}}); }},
+        {"0107", "Tfrm_nbty", "1001", [](svc::ITaxItem* r) { Set(r, {{"FTYFS", "6"}}); }},
+        {"0108", "Tfrm_jcht", "1001", [](svc::ITaxItem* r) { Set(r, {{"SJGZNXS", "3"}}); }},
+        {"0110", "Tfrm_qynj", "1001",
+         [](svc::ITaxItem* r) {
+             r->SetQSRQ(DayNumber(2013, 1, 1));
+             r->SetZZRQ(DayNumber(2013, 12, 31));
+         }},
+        {"0111", "Tfrm_tqtx", "1001", [](svc::ITaxItem* r) { Set(r, {{"FTYFS", "6"}}); }},
+        {"0112", "Tfrm_njlq", "1001", [](svc::ITaxItem* r) { Set(r, {{"QBJFE", "100000"}, {"FTYFS", "12"}}); }},
+        {"0113", "Tfrm_njlq", "1001", [](svc::ITaxItem* r) { Set(r, {{"QBJFE", "100000"}, {"FTYFS", "12"}}); }},
+        {"0904", "Tfrm_xsgzr", "1001",
+         [](svc::ITaxItem* r) {
+             Set(r, {{"ZQZH", "A123456789"}, {"GPDM", "600000"}, {"GPMC", "浦发银行"}, {"MGJSJG", "8"}, {"ZRGS", "1000"}});
+         }},
         {"0401", "Tfrm_lwbc", "1001", nullptr},
         {"0501", "Tfrm_gcsd", "1001", nullptr},
         {"0601", "Tfrm_txqsyfsd", "1001", nullptr},
