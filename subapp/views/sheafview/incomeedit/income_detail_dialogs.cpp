@@ -24,6 +24,7 @@
 #include "subapp/views/framework/its_speed_button.h"
 #include "subapp/views/framework/view_services.h"
 #include "subapp/views/sheafview/incomeedit/frm_sdxm_zcgzxj.h"
+#include "subapp/views/sheafview/incomeframes/frm_add_ms_pzxx.h"
 #include "subapp/views/sheafview/nsredit/nsr_edit_support.h"
 
 namespace sheafview {
@@ -697,6 +698,7 @@ protected:
         viewfw::Tfrm_DKDJCustomDlg::showEvent(e);
         hints_.ExchangeControls("0102", pnlDlgClient, false);
         QTimer::singleShot(0, edits_[0], [this] { edits_[0]->setFocus(Qt::OtherFocusReason); });
+        if (keepsVouchers_) LoadVouchers();
     }
     void keyPressEvent(QKeyEvent* e) override {
         if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
@@ -719,9 +721,32 @@ private:
             lbMSXMHJ->setText(QString::fromStdString(RowAmount(row_, "MSSD").ToString(2)));
         });
     }
+    // The row's stored vouchers, counted beside "凭证数量："; a set the
+    // manager cannot load counts none, so saving still asks.
+    void LoadVouchers() {
+        auto manager = svcbase::GetCqwjrPzxxManager();
+        if (!manager) {
+            svcbase::LogMessage("[Tfrm_income_foreign_msxm.LoadVouchers]凭证信息管理服务不可用");
+            return;
+        }
+        vouchers_ = manager->NewItems();
+        if (!vouchers_ || manager->LoadObjects(row_, vouchers_.get()) != 0) {
+            auto error = manager->GetLastError();
+            svcbase::LogMessage("[Tfrm_income_foreign_msxm.LoadVouchers]" + (error ? error->GetErrorMsg() : std::string()));
+            lblPzsl->setText(QStringLiteral("0"));
+            return;
+        }
+        lblPzsl->setText(QString::number(vouchers_->GetCount()));
+    }
     void btnEnterClick() {
-        // The voucher upload of a wage row is not wired in this build.
-        DetailMessage("凭证上传窗口尚未提供。");
+        if (!vouchers_) LoadVouchers();
+        if (!vouchers_) {
+            DetailMessage("凭证信息管理服务不可用。");
+            return;
+        }
+        // The upload dialog stores what it uploads itself, whatever this
+        // dialog's answer is.
+        if (incomeframes::ShowAddMsPzxx(vouchers_.get(), row_) == 1) LoadVouchers();
     }
     void btnSaveClick() {
         if (!amounts_.TakeSaveClick()) return;
@@ -744,6 +769,7 @@ private:
     }
 
     svc::ITaxItemWJRYGZXJ* row_;
+    svc::Ref<svc::ICqwjrPzxxItems> vouchers_;
     viewfw::TGSDKDJHintMgr hints_;
     TDetailAmounts amounts_;
     bool keepsVouchers_ = false;

@@ -5,14 +5,18 @@
 // upload, and the preview fits its picture with a 32-pixel margin.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 
 #include "contracts/services/sub_app_info.h"
+#include "contracts/services/sys_config.h"
 #include "contracts/services/tax_service.h"
 #include "subapp/services/svcbase/view_accessors.h"
 #include "subapp/services/testing/fake_tax_server.h"
+#include "subapp/views/sheafview/incomeedit/income_detail_dialogs.h"
 #include "subapp/views/sheafview/incomeframes/frm_add_ms_pzxx.h"
 #include "subapp/views/sheafview/testing/sheafview_fixture.h"
 
@@ -218,6 +222,48 @@ TEST_F(AddMsPzxxTest, ThePreviewFitsItsPictureWithAMargin) {
     EXPECT_EQ(preview.width(), 120 + 64);
     EXPECT_EQ(preview.height(), 80 + preview.pnl_Titile->height() + preview.pnl_bottom->height() + 64);
     EXPECT_EQ(preview.imgPzxx->pixmap().toImage().pixelColor(10, 10), QColor(Qt::red));
+}
+
+// The tax-free allowances of a foreign person's row count the row's stored
+// vouchers; "进入" opens the upload on them, and after an upload the count
+// follows what was stored.
+TEST_F(AddMsPzxxTest, TheTaxFreeDetailCountsTheStoredVouchersAndEnterOpensTheUpload) {
+    globalvars::GetSubAppInfo()->WriteSysConfig("SysConfig", "IsCqwjr", "1");
+    ASSERT_TRUE(globalvars::GetSysConfig()->GetIsCqwjr());
+    Exec("INSERT INTO CQWJRPZXXB(KJYWRID, NSRID, SDYF, SDXM, WJMC, WJLJ, WJDX, ZT) VALUES(7, '2001', ?, '0102', "
+         "'stored.jpg', '', 10, 1)",
+         {std::string(sheaftest::kMonth)});
+    const std::string picked = File("passport.jpg", 10);
+    std::string countShown, countAfter;
+    bool uploadOpened = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* detail = QApplication::activeModalWidget();
+        ASSERT_TRUE(detail);
+        auto* count = detail->findChild<QLabel*>(QStringLiteral("lblPzsl"));
+        ASSERT_TRUE(count);
+        countShown = count->text().toStdString();
+        QTimer::singleShot(0, [&] {
+            auto* upload = qobject_cast<TfrmAddMsPzxx*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(upload);
+            uploadOpened = true;
+            EXPECT_EQ(upload->vstZJSC->rowCount(), 1);
+            upload->AddFile(picked);
+            upload->btnUploadClick();
+        });
+        auto* enter = detail->findChild<viewfw::TITSSpeedButton*>(QStringLiteral("btnEnter"));
+        ASSERT_TRUE(enter);
+        enter->OnClick(enter);
+        countAfter = count->text().toStdString();
+        auto* close = detail->findChild<viewfw::TITSSpeedButton*>(QStringLiteral("ITSSpeedButton1"));
+        ASSERT_TRUE(close);
+        close->OnClick(close);
+    });
+    EXPECT_FALSE(sheafview::ShowForeignMSXMDetail("附表二", row.get(), true));
+    EXPECT_EQ(countShown, "1");
+    EXPECT_TRUE(uploadOpened);
+    EXPECT_EQ(countAfter, "2");
+    EXPECT_EQ(server.JsonRequests(kVoucherService).size(), 1u);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM CQWJRPZXXB WHERE NSRID='2001' AND SDXM='0102'"), "2");
 }
 
 }  // namespace
