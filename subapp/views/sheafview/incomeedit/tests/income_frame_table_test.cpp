@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QWidget>
 
+#include "contracts/services/tax_item_stock_annuity.h"
 #include "subapp/views/framework/frame_manager.h"
 #include "subapp/views/framework/its_edit.h"
 #include "subapp/views/sheafview/incomeedit/income_frame_registry.h"
@@ -39,6 +40,25 @@ void FillBeyondIncome(const std::string& code, svc::ITaxItem* row) {
     } else if (code == "0112" || code == "0113") {
         row->SetPropTextByName("QBJFE", "100000");
         row->SetPropTextByName("FTYFS", "12");
+    } else if (code == "0109") {
+        // The month's income is the sum of its exercises.
+        auto stock = svc::QueryIntf<svc::ITaxItemGPQQXQSR>(row);
+        if (!stock) return;
+        stock->SetGDYFS(6);
+        auto d = stock->GetMXItems()->NewItem();
+        d->SetNSRID(row->GetNSRID());
+        d->SetSDYF(row->GetSDYF());
+        d->SetGPQQSRLB("GPQQ");
+        d->SetSQR(DayNumber(2018, 1, 2));
+        d->SetXQR(DayNumber(2019, 1, 10));
+        d->SetGPMC("测试股份");
+        d->SetGPDM("600001");
+        d->SetGPLX("A股");
+        d->SetGPQQXQGPMGJG(Money("12.5"));
+        d->SetGPQQZFMGSQJG(Money("10"));
+        d->SetGPQQGPSL(1000);
+        d->CalcBCXQSR();
+        stock->GetMXItems()->AddItem(d.get());
     } else if (code == "0904") {
         row->SetPropTextByName("ZQZH", "A123456789");
         row->SetPropTextByName("GPDM", "600000");
