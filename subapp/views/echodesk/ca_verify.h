@@ -7,16 +7,13 @@
 
 #include "subapp/views/framework/base_dialogs.h"
 #include "subapp/views/framework/its_speed_button.h"
+#include "subapp/views/rosterdeck/company_mgr.h"
 
 namespace echodesk {
 
-// The device's error codes with their own handling.
-namespace caerr {
-inline constexpr uint32_t kInitFailed1 = 0x82040053, kInitFailed2 = 0x82040000, kInitFailed3 = 0x82040035;
-inline constexpr uint32_t kWrongPassword1 = 0x82040037, kWrongPassword2 = 0x82040003;
-inline constexpr uint32_t kLocked = 0x82040054;
-inline constexpr uint32_t kNoDriver = 9999999;
-}  // namespace caerr
+// The device's error codes with their own handling, as the company part
+// knows them.
+namespace caerr = rosterdeck::caerr;
 
 // Tfrm_CANumberErr ("提示"): one of three panels of advice after a device
 // error (0 initialisation, 1 wrong password, 2 other).

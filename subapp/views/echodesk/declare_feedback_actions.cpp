@@ -253,12 +253,7 @@ void TFrmDeclareFeedback::VoidRow(svc::IDeclareInfo* record) {
 int TFrmDeclareFeedback::DoInvalidAction(svc::IDeclareInfo* record) {
     svcbase::MethodTrace trace("TFrmCorrectDeclare.DoInvalidAction");
     auto progress = UI()->NewProgressView();
-    struct Closer {
-        svc::IProgressView* p;
-        ~Closer() {
-            if (p) p->Close();
-        }
-    } closer{progress.get()};
+    TProgressCloser closer(progress.get());
     try {
         auto access = DataAccess();
         auto amend = access ? access->GetAmendDeclare() : svc::Ref<svc::IAmendDeclare>();

@@ -51,10 +51,36 @@ svc::Ref<svc::ISharedValues> SharedValues() {
     return factory ? factory->GetSharedValues() : nullptr;
 }
 
-std::string Join(const std::vector<std::string>& lines) {
-    std::string out;
-    for (const auto& l : lines) out += (out.empty() ? "" : "\r\n") + l;
-    return out;
+// The checked rows that may be sent go to sendable; the answer holds a line
+// for each that may not.
+std::string SplitSendable(svc::IDeclareInfos* checked, svc::IDeclareInfos* sendable) {
+    std::string refusals;
+    for (int i = 0; i < checked->GetCount(); ++i) {
+        auto r = checked->GetDeclareInfo(i);
+        if (r->CanSend()) {
+            sendable->Add(r.get());
+            continue;
+        }
+        if (!refusals.empty()) refusals += "\r\n";
+        refusals += "报表名称为[" + ReportName(r->GetBBLB()) + "]，报表状态为[" + r->GetStateText() + "]的报表不允许申报。";
+    }
+    return refusals;
+}
+
+// The hint once for each withholding report whose tax fell below that of
+// its previous sending.
+void SmallerCorrectionHints(svc::IDeclareInfos* sendable) {
+    auto config = SendConfig();
+    if (!config || !config->GetShowGZSBHint() || !GZSBHintWanted()) return;
+    auto sb = globalvars::GetSBInfo();
+    for (int i = 0; i < sendable->GetCount(); ++i) {
+        auto r = sendable->GetDeclareInfo(i);
+        if (r->GetBBLB() != kReportSB0603) continue;
+        svc::Ref<svc::IDeclareInfo> previous;
+        sb->GetDeclareInfoByXZCS(r->GetSDYF(), r->GetBBLB(), r->GetXZCS() - 1, previous);
+        if (previous && r->GetSJYNSE() < previous->GetSJYNSE().RoundTo(0, winsys::Rounding::HalfEven))
+            ShowGZSBHintDialog();
+    }
 }
 
 }  // namespace
@@ -189,31 +215,13 @@ void TFrmDeclareFeedback::WLSBDeclare() {
         if (config && config->GetShowDeclareHint() && !ShowDeclareTip()) return;
         if (!DepartmentPrompt(true)) return;
         if (config && config->GetNeedCheckCA() && CaVerify && !CaVerify()) return;
-        // The rows that may go, and a line for each that may not.
         auto sendable = sb->NewDeclareInfos();
-        std::vector<std::string> refusals;
-        for (int i = 0; i < checked->GetCount(); ++i) {
-            auto r = checked->GetDeclareInfo(i);
-            if (r->CanSend()) sendable->Add(r.get());
-            else
-                refusals.push_back("报表名称为[" + ReportName(r->GetBBLB()) + "]，报表状态为[" + r->GetStateText() +
-                                   "]的报表不允许申报。");
-        }
-        const std::string refusalText = Join(refusals);
+        const std::string refusalText = SplitSendable(checked.get(), sendable.get());
         if (sendable->GetCount() == 0) {
             UI()->ShowMessage(refusalText);
             return;
         }
-        if (config && config->GetShowGZSBHint() && GZSBHintWanted()) {
-            for (int i = 0; i < sendable->GetCount(); ++i) {
-                auto r = sendable->GetDeclareInfo(i);
-                if (r->GetBBLB() != kReportSB0603) continue;
-                svc::Ref<svc::IDeclareInfo> previous;
-                sb->GetDeclareInfoByXZCS(r->GetSDYF(), r->GetBBLB(), r->GetXZCS() - 1, previous);
-                if (previous && r->GetSJYNSE() < previous->GetSJYNSE().RoundTo(0, winsys::Rounding::HalfEven))
-                    ShowGZSBHintDialog();
-            }
-        }
+        SmallerCorrectionHints(sendable.get());
         if (config && config->GetNeedSolidificationData()) {
             auto access = DataAccess();
             auto signing = access ? access->GetSolidifyService() : svc::Ref<svc::ISolidifyService>();
@@ -298,19 +306,12 @@ void TFrmDeclareFeedback::JZSBDeclare() {
         if (config && config->GetShowDeclareHint() && !ShowDeclareTip()) return;
         if (!DepartmentPrompt(false)) return;
         auto sendable = sb->NewDeclareInfos();
-        std::vector<std::string> refusals;
-        for (int i = 0; i < checked->GetCount(); ++i) {
-            auto r = checked->GetDeclareInfo(i);
-            if (r->CanSend()) sendable->Add(r.get());
-            else
-                refusals.push_back("报表名称为[" + ReportName(r->GetBBLB()) + "]，报表状态为[" + r->GetStateText() +
-                                   "]的报表不允许申报。");
-        }
-        const std::string refusalText = Join(refusals);
+        const std::string refusalText = SplitSendable(checked.get(), sendable.get());
         if (sendable->GetCount() == 0) {
             if (!refusalText.empty()) UI()->ShowMessage(refusalText);
             return;
         }
+        SmallerCorrectionHints(sendable.get());
         if (!declare_) {
             UI()->ShowMessage("创建数据库访问接口失败！");
             return;

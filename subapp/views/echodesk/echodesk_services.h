@@ -16,6 +16,20 @@ namespace echodesk {
 inline QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string TrimmedText(const QString& s);
 
+// Closes a progress view when the work it shows ends, however it ends.
+class TProgressCloser {
+public:
+    explicit TProgressCloser(svc::IProgressView* progress) : progress_(progress) {}
+    ~TProgressCloser() {
+        if (progress_) progress_->Close();
+    }
+    TProgressCloser(const TProgressCloser&) = delete;
+    TProgressCloser& operator=(const TProgressCloser&) = delete;
+
+private:
+    svc::IProgressView* progress_;
+};
+
 // The data-access service; empty after a log line when it cannot be had.
 svc::Ref<svc::IDataAccessService> DataAccess();
 // The operator manager, the withholding company manager and the CA manager

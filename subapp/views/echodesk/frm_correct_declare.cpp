@@ -391,12 +391,7 @@ void TFrmCorrectDeclare::RevokeDeclareData(svc::IDeclareInfo* record) {
 int TFrmCorrectDeclare::DoModifyAction(svc::IDeclareInfo* record) {
     svcbase::MethodTrace trace("TFrmCorrectDeclare.DoModifyAction");
     auto progress = UI()->NewProgressView();
-    struct Closer {
-        svc::IProgressView* p;
-        ~Closer() {
-            if (p) p->Close();
-        }
-    } closer{progress.get()};
+    TProgressCloser closer(progress.get());
     try {
         if (!amend_ || !amend_->CanAmend(record)) return -1;
         auto ui = UI();

@@ -80,6 +80,7 @@ public:
     // Checks the row of the record (test and keyboard seam: the clicks of the
     // grid end here too).
     void CheckRow(int index, bool checked);
+    // Whether the operation column shows (a seam for tests).
     bool ColumnOperationVisible() const;
     void btnPrintClick();
 

@@ -167,12 +167,7 @@ bool TTaxReportDataGenerator::BuildTaxData() {
         for (int i = pending_->GetCount() - 1; i >= 0; --i) {
             auto r = pending_->GetDeclareInfo(i);
             auto progress = ui->NewProgressView();
-            struct Closer {
-                svc::IProgressView* p;
-                ~Closer() {
-                    if (p) p->Close();
-                }
-            } closer{progress.get()};
+            TProgressCloser closer(progress.get());
             if (progress)
                 progress->Show("正在生成[" + r->GetSDYF() + "]" + ReportName(r->GetBBLB()) + "数据，请稍等", 100,
                                "进度");

@@ -7,8 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QTimer>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -20,6 +18,7 @@
 #include "contracts/services/sub_app_info.h"
 #include "contracts/services/user_config.h"
 #include "contracts/values/func_params.h"
+#include "platform/testkit/qt_modal.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/testing/fake_declare_desk.h"
 #include "subapp/services/testing/fake_tax_server.h"
@@ -29,29 +28,8 @@
 
 namespace echotest {
 
-// Runs the handler on the next modal dialog whose class inherits className
-// once it is up (polling, since its exec() blocks the caller).
-inline void OnModal(const char* className, std::function<void(QWidget*)> handle) {
-    auto* timer = new QTimer();
-    QObject::connect(timer, &QTimer::timeout, [timer, className, handle] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w || !w->isVisible() || !w->inherits(className)) return;
-        timer->stop();
-        timer->deleteLater();
-        handle(w);
-    });
-    timer->start(10);
-}
-
-inline bool WaitFor(const std::function<bool()>& check, int ms = 10000) {
-    QElapsedTimer t;
-    t.start();
-    while (!check()) {
-        if (t.elapsed() > ms) return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
+using testkit::OnModal;
+using testkit::WaitFor;
 
 class EchodeskFixture : public sheaftest::SheafviewFixture {
 protected:

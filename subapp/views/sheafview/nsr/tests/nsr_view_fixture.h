@@ -15,6 +15,7 @@
 
 #include "contracts/services/kjywr_info.h"
 #include "contracts/services/user_config.h"
+#include "platform/testkit/qt_modal.h"
 #include "subapp/services/codedict/shipped_tables.h"
 #include "subapp/services/payerforge/access/nsr_access.h"
 #include "subapp/services/svcbase/accessor.h"
@@ -25,30 +26,9 @@
 
 namespace nsrviewtest {
 
-// Runs the handler on the next modal dialog of the given class name once it
-// is up (polling, since the dialog's exec() blocks the caller).
-inline void OnModal(const char* className, std::function<void(QWidget*)> handle) {
-    auto* timer = new QTimer();
-    QObject::connect(timer, &QTimer::timeout, [timer, className, handle] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w || !w->isVisible() || !w->inherits(className)) return;
-        timer->stop();
-        timer->deleteLater();
-        handle(w);
-    });
-    timer->start(10);
-}
-
-// Lets events run until the check holds or the time is up.
-inline bool WaitFor(const std::function<bool()>& check, int ms = 10000) {
-    QElapsedTimer t;
-    t.start();
-    while (!check()) {
-        if (t.elapsed() > ms) return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
+// The modal-dialog and waiting helpers of the forms' tests.
+using testkit::OnModal;
+using testkit::WaitFor;
 
 class NsrViewTest : public sheaftest::SheafviewFixture {
 protected:
