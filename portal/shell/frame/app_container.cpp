@@ -397,6 +397,8 @@ bool TAppContainer::LoadSubAppCfgFile(const std::string& path, std::string& erro
     info.movieFile = AppCfgNodeText(root, "MOVIEFILE");
     info.leading = AppCfgNodeBool(root, "LEADAPP", false);
     info.comConfigFile = AppCfgNodeText(root, "COMCONFIG");
+    // The parameter centre finds the application's channel file here.
+    info.dataVO->setStringParameter("PARMSCONFIG", AppCfgNodeText(root, "PARMSCONFIG"));
     info.enabled = AppCfgNodeBool(root, "ENABLE", false);
 
     // A code or product code loaded already keeps its first record.
