@@ -1,0 +1,164 @@
+// The parameter setting centre's window offscreen: channels from the
+// applications' files, pages placed by a stand-in host, the leave guard,
+// the sub-menu row, single mode and its closing message.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "contracts/values/func_params.h"
+#include "platform/testkit/scratch.h"
+#include "platform/winsys/paths.h"
+#include "platform/winsys/window.h"
+#include "portal/modules/crypt/cfg_file.h"
+#include "portal/modules/paramcenter/param_center_form.h"
+#include "channel_xml.h"
+
+using namespace keelhub;
+using namespace channelxml;
+
+namespace {
+
+class ParamCenterFormTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TChannelEnv env;
+        env.showParam = [] { return TShowParam(); };
+        env.baseAppCode = [] { return std::string("MAIN"); };
+        env.enabledAppCodes = [] { return std::vector<std::string>(); };
+        env.appFolder = [this](const std::string&) { return dir_.str() + "/"; };
+        env.channelFileName = [](const std::string&) { return std::string("Params.cfg"); };
+        env.frameCode = [] { return std::string("A03"); };
+        env.editionCode = [] { return std::string("50"); };
+        env.functionCanUse = [](const std::string&) { return true; };
+        env.agencyMode = [] { return false; };
+        env.runAtTavrin = [] { return false; };
+        env.configKey = [] { return std::string("QmtrUV73HARBOR"); };
+        SetChannelEnv(env);
+        host_.executeFuncCfg = [this](QWidget* host, const std::string& code, std::string& params,
+                                      std::function<bool()>& leave) {
+            placed_.push_back(code);
+            lastParams_ = params;
+            if (code == "BAD") {
+                params = portal::SetFuncParamsValue(params, "ExecuteMsg", "无此功能");
+                return false;
+            }
+            auto* page = new QLabel(QString::fromStdString(code), host);
+            page->setObjectName(QString::fromStdString("page_" + code));
+            host->layout()->addWidget(page);
+            leave = [this] { return mayLeave_; };
+            params = portal::SetFuncParamsValue(params, "width", "600");
+            return true;
+        };
+        host_.track = [this](bool enter, const std::string& code) { tracked_.push_back((enter ? "+" : "-") + code); };
+        host_.showMessage = [this](const std::string& text) { messages_.push_back(text); };
+    }
+    void TearDown() override { SetChannelEnv(DefaultChannelEnv()); }
+    void Write(const std::string& xml) {
+        std::string reason;
+        ASSERT_TRUE(FileEncrypt(dir_.file("Params.cfg"), xml, reason, "QmtrUV73HARBOR")) << reason;
+    }
+    TCenterEnv Env(bool tracking = false) {
+        TCenterEnv e;
+        e.editionCode = [] { return std::string("50"); };
+        e.mainFrameValue = [](const std::string&) { return std::string(); };
+        e.regMode = [] { return 0; };
+        e.authMode = [] { return std::string(); };
+        e.trackingOn = [tracking] { return tracking; };
+        e.hideSingleMenu = [] { return false; };
+        e.microPortalExists = [] { return false; };
+        e.frameCode = [] { return std::string("A03"); };
+        e.hideThirdParty = [] { return true; };
+        return e;
+    }
+    int Pages(Tfrm_ParamCenter& f) {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        int n = 0;
+        for (QWidget* w : f.pnlContainer->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (!w->isHidden()) ++n;
+        return n;
+    }
+
+    testkit::ScratchDir dir_;
+    TCenterHost host_;
+    std::vector<std::string> placed_, tracked_, messages_;
+    std::string lastParams_;
+    bool mayLeave_ = true;
+};
+
+}  // namespace
+
+TEST_F(ParamCenterFormTest, ChannelModeShowsChannelsAndPlacesTheFirstMenu) {
+    Write(Doc("<CHANEL><ID>00-0001</ID><DISPLAYNAME>常规</DISPLAYNAME></CHANEL>",
+              Menue("00-0001", "F1", "", "网络") + Menue("00-0001", "F2", "", "数据库") +
+                  Menue("00-0002", "F3", "", "其他")));
+    Tfrm_ParamCenter form("curSubApp=MAIN;", nullptr, host_, Env(true));
+    EXPECT_FALSE(form.SingleMode());
+    EXPECT_EQ(form.SysTitle(), QStringLiteral("参数设置中心"));
+    ASSERT_EQ(form.ChannelCount(), 2);
+    EXPECT_EQ(form.CurrentChannel()->ID, "00-0001");
+    EXPECT_EQ(form.menubarLeft->count(), 2);
+    EXPECT_EQ(form.menubarLeft->item(0)->text(), QStringLiteral("     网络"));
+    ASSERT_EQ(placed_, std::vector<std::string>({"F1"}));
+    EXPECT_NE(lastParams_.find("ConfigCenterHandle=" + std::to_string(form.Handle())), std::string::npos);
+    EXPECT_EQ(Pages(form), 1);
+    EXPECT_TRUE(form.ChooseMenu(1));
+    EXPECT_EQ(Pages(form), 1);
+    EXPECT_EQ(form.LastFuncCode(), "F2");
+    EXPECT_EQ(tracked_, std::vector<std::string>({"+01010-01-09", "+F1", "-F1", "+F2"}));
+}
+
+TEST_F(ParamCenterFormTest, RefusingPageKeepsItUntilItAgrees) {
+    Write(Doc("", Menue("00-0001", "F1", "", "甲") + Menue("00-0001", "F2", "", "乙")));
+    Tfrm_ParamCenter form("", nullptr, host_, Env());
+    mayLeave_ = false;
+    EXPECT_FALSE(form.ChooseMenu(1));
+    EXPECT_EQ(form.LastFuncCode(), "F1");
+    EXPECT_EQ(placed_.size(), 1u);
+    mayLeave_ = true;
+    EXPECT_TRUE(form.ChooseMenu(1));
+    EXPECT_EQ(form.LastFuncCode(), "F2");
+}
+
+TEST_F(ParamCenterFormTest, FailingFunctionShowsItsMessageAndIsRefused) {
+    Write(Doc("", Menue("00-0001", "F1", "", "甲") + Menue("00-0001", "BAD", "", "乙")));
+    Tfrm_ParamCenter form("", nullptr, host_, Env());
+    EXPECT_FALSE(form.ChooseMenu(1));
+    EXPECT_EQ(messages_, std::vector<std::string>({"无此功能"}));
+}
+
+TEST_F(ParamCenterFormTest, OnlyMenuWithSubMenusRunsTheFirstSubMenu) {
+    Write(Doc("", Menue("00-0001", "P", "", "父") + Menue("00-0001", "S1", "P", "甲") + Menue("00-0001", "S2", "P", "乙")));
+    Tfrm_ParamCenter form("", nullptr, host_, Env());
+    EXPECT_FALSE(form.pnlSubMenu->isHidden());
+    EXPECT_EQ(form.mnbrSubMenu->findChildren<QToolButton*>().size(), 2);
+    EXPECT_EQ(placed_, std::vector<std::string>({"S1"}));
+    EXPECT_TRUE(form.ChooseSubMenu(1));
+    EXPECT_EQ(placed_, std::vector<std::string>({"S1", "S2"}));
+    EXPECT_EQ(Pages(form), 1);
+}
+
+TEST_F(ParamCenterFormTest, ElevenChannelsInA900PixelRowPutThreeInThePopup) {
+    std::string menus;
+    for (int i = 1; i <= 11; ++i) menus += Menue("00-00" + std::to_string(10 + i), "F" + std::to_string(i), "", "x");
+    Write(Doc("", menus));
+    Tfrm_ParamCenter form("", nullptr, host_, Env());
+    ASSERT_EQ(form.ChannelCount(), 11);
+    form.pnlChannel->resize(900, form.pnlChannel->height());
+    EXPECT_EQ(form.VisibleChannelCount(), 8);
+}
+
+TEST_F(ParamCenterFormTest, SingleModeHostsOneFunctionAndClosesOnMessage2048) {
+    Write(Doc("", Menue("00-0001", "F1", "", "甲")));
+    Tfrm_ParamCenter form("ConfigFuncCode=F9^x;", nullptr, host_, Env());
+    EXPECT_TRUE(form.SingleMode());
+    EXPECT_TRUE(form.pnlChannel->isHidden());
+    EXPECT_TRUE(form.pnlMenu->isHidden());
+    EXPECT_EQ(placed_, std::vector<std::string>({"F9"}));
+    EXPECT_EQ(portal::GetFuncParamsValue(form.Params(), "width"), "600");
+    form.show();
+    EXPECT_TRUE(form.isVisible());
+    winsys::SendMessage(form.Handle(), 2048, 0, 0);
+    EXPECT_FALSE(form.isVisible());
+}
