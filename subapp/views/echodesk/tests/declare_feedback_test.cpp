@@ -251,3 +251,30 @@ TEST_F(MediumDeclaration, ACancelledFileChoiceSendsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+class TwoReports : public echotest::EchodeskFixture {};
+
+TEST_F(TwoReports, SevenThousandAndOneForTwoReportsFetchesNoFeedbackOnItsOwn) {
+    SeedGenerated("SB0603");
+    SeedGenerated("SB0611", "SB0611_91310000MA1TEST07_20240229000000000_0_01");
+    auto* view = Open<echodesk::TFrmDeclareFeedback>(echodesk::ShowDeclareAndFeedbackView, "103-02-00-00-00");
+    ASSERT_TRUE(view);
+    WaitFor([view] { return !view->tmrCreateData->isActive(); });
+    if (view->Rows()->GetCount() < 2) GTEST_SKIP() << "the report fill mode lists the withholding report alone";
+    view->CheckRow(0, true);
+    view->CheckRow(1, true);
+    bool waited = false;
+    OnModal("echodesk::Tfrm_AutoFeedback", [&waited](QWidget* w) {
+        waited = true;
+        static_cast<QDialog*>(w)->done(QDialog::Accepted);
+    });
+    view->mniWLSBClick();
+    QApplication::processEvents();
+    EXPECT_EQ(desk_->DeclarationsReceived(), 2);
+    EXPECT_FALSE(waited);
+    EXPECT_EQ(desk_->FeedbackPolls(), 0);
+}
+
+}  // namespace
