@@ -108,6 +108,8 @@ Tfrm_ParamCenter::Tfrm_ParamCenter(const std::string& params, QWidget* owner, TC
     row->addWidget(btnMore);
     PopMenuList = new QMenu(this);
     connect(btnMore, &QToolButton::clicked, this, [this] { btnMoreClick(); });
+    // The row's width is known only once the layout has placed it.
+    pnlChannel->installEventFilter(this);
     body->addWidget(pnlChannel);
 
     auto* lower = new QHBoxLayout();
@@ -263,6 +265,11 @@ void Tfrm_ParamCenter::LayoutChannelRow() {
 void Tfrm_ParamCenter::resizeEvent(QResizeEvent* e) {
     kit::Tfrm_CustomDlgNew::resizeEvent(e);
     if (!opening_.singleMode) LayoutChannelRow();
+}
+
+bool Tfrm_ParamCenter::eventFilter(QObject* o, QEvent* e) {
+    if (o == pnlChannel && e->type() == QEvent::Resize && !opening_.singleMode) LayoutChannelRow();
+    return kit::Tfrm_CustomDlgNew::eventFilter(o, e);
 }
 
 void Tfrm_ParamCenter::btnMoreClick() { PopMenuList->popup(btnMore->mapToGlobal(QPoint(0, btnMore->height()))); }

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <cstdlib>
 
 #include "contracts/values/func_params.h"
 #include "platform/testkit/scratch.h"
@@ -161,4 +162,38 @@ TEST_F(ParamCenterFormTest, SingleModeHostsOneFunctionAndClosesOnMessage2048) {
     EXPECT_TRUE(form.isVisible());
     winsys::SendMessage(form.Handle(), 2048, 0, 0);
     EXPECT_FALSE(form.isVisible());
+}
+
+// The picture of the centre shows the channel row in its colour, the menu
+// column and the placed page; CORVANE_PICTURE_DIR keeps a copy.
+TEST_F(ParamCenterFormTest, PictureShowsChannelRowMenusAndPage) {
+    Write(Doc(Chanel("00-0001", "常规设置", "c") + Chanel("00-0002", "申报设置", "d"),
+              Menue("00-0001", "F1", "", "网络设置") + Menue("00-0001", "F2", "", "数据库") +
+                  Menue("00-0002", "F3", "", "申报")));
+    Tfrm_ParamCenter form("", nullptr, host_, Env());
+    form.resize(900, 620);
+    form.show();
+    QApplication::processEvents();
+    const QImage shot = form.grab().toImage();
+    if (const char* dir = std::getenv("CORVANE_PICTURE_DIR")) shot.save(QString(dir) + "/param_center.png");
+    const QPoint row = form.pnlChannel->mapTo(&form, QPoint(form.pnlChannel->width() - 20, 5));
+    EXPECT_EQ(QColor(shot.pixel(row)).name(), QStringLiteral("#2b6cb0"));
+    int shown = 0;
+    for (QToolButton* b : form.TopMenuList->findChildren<QToolButton*>()) shown += b->isVisible() ? 1 : 0;
+    EXPECT_EQ(shown, 2);
+    EXPECT_FALSE(form.btnMore->isVisible());
+    const QPoint page = form.pnlContainer->mapTo(&form, QPoint(0, 0));
+    EXPECT_GT(page.x(), form.pnlMenu->mapTo(&form, QPoint(0, 0)).x());
+    EXPECT_TRUE(form.pnlMenu->isVisible());
+    ASSERT_EQ(form.menubarLeft->count(), 2);
+    auto* placed = form.pnlContainer->findChild<QLabel*>(QStringLiteral("page_F1"));
+    ASSERT_NE(placed, nullptr);
+    EXPECT_TRUE(placed->isVisible());
+    // The page is drawn: its area is not one flat colour.
+    const QRect area(placed->mapTo(&form, QPoint(0, 0)), placed->size());
+    const QImage part = shot.copy(area);
+    bool varied = false;
+    for (int y = 0; y < part.height() && !varied; ++y)
+        for (int x = 0; x < part.width() && !varied; ++x) varied = part.pixel(x, y) != part.pixel(0, 0);
+    EXPECT_TRUE(varied);
 }
