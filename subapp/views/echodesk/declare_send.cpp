@@ -123,6 +123,20 @@ bool TFrmDeclareFeedback::DepartmentPrompt(bool network) {
     return false;
 }
 
+svc::Ref<svc::IDeclareInfos> TFrmDeclareFeedback::CheckedRowsConfirmed(bool network) {
+    FilerCheck();
+    auto checked = globalvars::GetSBInfo()->NewDeclareInfos();
+    GetSelectList(checked.get());
+    if (checked->GetCount() == 0) {
+        UI()->ShowMessage("请选择申报表。");
+        return nullptr;
+    }
+    auto config = SendConfig();
+    if (config && config->GetShowDeclareHint() && !ShowDeclareTip()) return nullptr;
+    if (!DepartmentPrompt(network)) return nullptr;
+    return checked;
+}
+
 void TFrmDeclareFeedback::btnFSSBClick(viewfw::TITSSpeedButton* sender) {
     svcbase::MethodTrace trace("TFrmDeclareFeedback.btnFSSBClick");
     viewfw::TITSSpeedButton* visible = btnFSSBWL->isHidden() ? btnFSSBJZ : btnFSSBWL;
@@ -205,15 +219,8 @@ void TFrmDeclareFeedback::WLSBDeclare() {
             ShowSubscription("DKDJ2.1sb");
         RecordUse("0201010001", "网络申报");
         if (!CheckSDYF()) return;
-        FilerCheck();
-        auto checked = sb->NewDeclareInfos();
-        GetSelectList(checked.get());
-        if (checked->GetCount() == 0) {
-            UI()->ShowMessage("请选择申报表。");
-            return;
-        }
-        if (config && config->GetShowDeclareHint() && !ShowDeclareTip()) return;
-        if (!DepartmentPrompt(true)) return;
+        auto checked = CheckedRowsConfirmed(true);
+        if (!checked) return;
         if (config && config->GetNeedCheckCA() && CaVerify && !CaVerify()) return;
         auto sendable = sb->NewDeclareInfos();
         const std::string refusalText = SplitSendable(checked.get(), sendable.get());
@@ -296,15 +303,8 @@ void TFrmDeclareFeedback::JZSBDeclare() {
         auto config = SendConfig();
         auto sb = globalvars::GetSBInfo();
         RecordUse("0201020001", "介质申报");
-        FilerCheck();
-        auto checked = sb->NewDeclareInfos();
-        GetSelectList(checked.get());
-        if (checked->GetCount() == 0) {
-            UI()->ShowMessage("请选择申报表。");
-            return;
-        }
-        if (config && config->GetShowDeclareHint() && !ShowDeclareTip()) return;
-        if (!DepartmentPrompt(false)) return;
+        auto checked = CheckedRowsConfirmed(false);
+        if (!checked) return;
         auto sendable = sb->NewDeclareInfos();
         const std::string refusalText = SplitSendable(checked.get(), sendable.get());
         if (sendable->GetCount() == 0) {

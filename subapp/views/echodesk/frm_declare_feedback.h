@@ -134,6 +134,9 @@ private:
     void DepartmentSettingClick();
     void ShowSubscription(const std::string& channel);
     bool DepartmentPrompt(bool network);
+    // The checked rows once the filer, the tip and the department prompt
+    // let the declaration go on; null when it stops.
+    svc::Ref<svc::IDeclareInfos> CheckedRowsConfirmed(bool network);
     void FilerCheck();
 
     svc::Ref<svc::IDeclareInfos> rows_;
