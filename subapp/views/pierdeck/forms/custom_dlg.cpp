@@ -10,6 +10,7 @@
 #include "platform/basalt/skin.h"
 #include "platform/vcl/qt_color.h"
 #include "platform/winsys/paths.h"
+#include "platform/winsys/text.h"
 #include "portal/kit/kit_skin.h"
 #include "subapp/views/pierdeck/pierdeck_entry.h"
 
