@@ -25,6 +25,12 @@
 #include "subapp/views/pierdeck/forms/main_viewer.h"
 #include "subapp/views/pierdeck/left_image.h"
 #include "subapp/views/pierdeck/pierdeck_entry.h"
+#include "subapp/views/pierdeck/settings/forms/frm_app_mode.h"
+#include "subapp/views/pierdeck/settings/forms/frm_declare_security.h"
+#include "subapp/views/pierdeck/settings/forms/frm_dept_set.h"
+#include "subapp/views/pierdeck/settings/forms/frm_log_pwd.h"
+#include "subapp/views/pierdeck/settings/forms/settings_pages.h"
+#include "subapp/views/pierdeck/settings/settings_centre.h"
 #include "subapp/views/pierdeck/user_manual.h"
 
 namespace {
@@ -117,3 +123,39 @@ CORVANE_EXPORT bool GetDataBusinessMonths(intptr_t, intptr_t, int32_t n, char** 
     }
 }
 static_assert(std::is_same_v<decltype(&GetDataBusinessMonths), portal::TGetDataBusinessMonthsProc>);
+
+// The settings: the portal's parameter centre opened for this sub-application,
+// and the pages it embeds in its panels (second argument: the panel's handle).
+CORVANE_EXPORT void ShowConfigInfoMgr(intptr_t, intptr_t, intptr_t) {
+    std::string message;
+    if (pierdeck::settings::OpenSettingsCentre(message)) return;
+    svcbase::LogMessage("[ShowConfigInfoMgr]" + message);
+    if (auto ui = globalvars::GetUIService()) ui->ShowMessage(message);
+}
+
+namespace {
+QPointer<pierdeck::Tfrm_DeclareSecuritySet> g_declareSecuritySet;
+QPointer<pierdeck::Tfrm_LogPwdMgr> g_logPwdMgr;
+QPointer<pierdeck::TFrmDeptSet> g_deptSet;
+QPointer<pierdeck::TfrmAppModeSet> g_appModeSet;
+}  // namespace
+
+CORVANE_EXPORT void ShowDeclareSecuritySet(intptr_t, uintptr_t panel, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t,
+                                           intptr_t, intptr_t) {
+    pierdeck::ShowSettingsPage(&g_declareSecuritySet, panel, "ShowDeclareSecuritySet");
+}
+
+CORVANE_EXPORT void ShowLogPwdMgr(intptr_t, uintptr_t panel, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t,
+                                  intptr_t) {
+    pierdeck::ShowSettingsPage(&g_logPwdMgr, panel, "ShowLogPwdMgr");
+}
+
+CORVANE_EXPORT void ShowDeptSet(intptr_t, uintptr_t panel, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t,
+                                intptr_t) {
+    pierdeck::ShowSettingsPage(&g_deptSet, panel, "ShowDeptSet");
+}
+
+CORVANE_EXPORT void ShowAppModeSet(intptr_t, uintptr_t panel, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t,
+                                   intptr_t) {
+    pierdeck::ShowSettingsPage(&g_appModeSet, panel, "ShowAppModeSet");
+}

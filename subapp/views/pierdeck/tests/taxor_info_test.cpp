@@ -1,0 +1,79 @@
+// The tax handler's save through the operator manager, and the portal's
+// tax-handler user following only a verified, saved record.
+#include <gtest/gtest.h>
+
+#include "subapp/views/pierdeck/settings/taxor_info.h"
+#include "subapp/views/pierdeck/shell_bindings.h"
+#include "subapp/views/pierdeck/tests/entry_fixture.h"
+
+namespace {
+
+using namespace pierdeck::settings;
+
+class TaxorInfo : public pierdecktest::EntryFixture {
+protected:
+    void SetUp() override {
+        EntryFixture::SetUp();
+        StartServices();
+        czy = pierdeck::GetCZYManager();
+        ASSERT_TRUE(czy);
+        const std::string posts = czy->GetGWNameList();
+        job = posts.substr(0, posts.find('\n'));
+        while (!job.empty() && (job.back() == '\r' || job.back() == '\n')) job.pop_back();
+        ASSERT_FALSE(job.empty());
+        (*platform)->ClearCalls();
+    }
+    int PortalUpdates() {
+        int n = 0;
+        for (const auto& c : (*platform)->Calls()) n += c.rfind("UpdatePortalTaxPerson|", 0) == 0;
+        return n;
+    }
+    // The reference goes before the library that made it is unloaded.
+    void TearDown() override {
+        czy = {};
+        EntryFixture::TearDown();
+    }
+    svc::Ref<svc::ICZYManager> czy;
+    std::string job;
+};
+
+TEST_F(TaxorInfo, RequiredFieldsComeFirst) {
+    struct Case {
+        TaxorInput in;
+        const char* message;
+        TaxorField focus;
+    } cases[] = {
+        {{"", "13800000000", "", "x", ""}, "姓名必须填写。", TaxorField::Name},
+        {{"张三", "", "", "x", ""}, "手机号必须填写。", TaxorField::Mobile},
+        {{"张三", "138 0000000", "", "x", ""}, "手机号码包含非数值型字符。", TaxorField::Mobile},
+        {{"张三", "13800000000", "", "", ""}, "请选择岗位。", TaxorField::Job},
+    };
+    for (const auto& c : cases) {
+        const TaxorSave r = SaveTaxor(czy.get(), c.in);
+        EXPECT_EQ(r.message, c.message);
+        EXPECT_EQ(r.focus, c.focus);
+    }
+    EXPECT_EQ(PortalUpdates(), 0);
+}
+
+TEST_F(TaxorInfo, ARefusedVerificationLeavesThePortalsTaxHandlerAlone) {
+    const TaxorSave refused = SaveTaxor(czy.get(), {"张三", "138", "", job, "上海"});
+    EXPECT_FALSE(refused.saved);
+    EXPECT_EQ(refused.message, "请填写正确的手机号码");
+    EXPECT_EQ(PortalUpdates(), 0) << ::testing::PrintToString((*platform)->Calls());
+
+    const TaxorSave saved = SaveTaxor(czy.get(), {"张三", "13800000000", "", job, "上海"});
+    EXPECT_TRUE(saved.saved) << saved.message;
+    EXPECT_EQ(saved.message, "保存成功。");
+    ASSERT_EQ(PortalUpdates(), 1);
+    for (const auto& c : (*platform)->Calls())
+        if (c.rfind("UpdatePortalTaxPerson|", 0) == 0)
+            EXPECT_NE(c.find("|13800000000|张三|admin|上海|SyncType=2;VerifyMobile=2"), std::string::npos) << c;
+
+    // Nothing changed: no message and the portal is not touched again.
+    const TaxorSave same = SaveTaxor(czy.get(), {"张三", "13800000000", "", job, "上海"});
+    EXPECT_EQ(same.message, "");
+    EXPECT_EQ(PortalUpdates(), 1);
+}
+
+}  // namespace
