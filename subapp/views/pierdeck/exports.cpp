@@ -29,6 +29,7 @@
 #include "subapp/views/pierdeck/settings/forms/frm_declare_security.h"
 #include "subapp/views/pierdeck/settings/forms/frm_dept_set.h"
 #include "subapp/views/pierdeck/settings/forms/frm_log_pwd.h"
+#include "subapp/views/pierdeck/settings/forms/frm_taxor_info.h"
 #include "subapp/views/pierdeck/settings/forms/settings_pages.h"
 #include "subapp/views/pierdeck/settings/settings_centre.h"
 #include "subapp/views/pierdeck/user_manual.h"
@@ -138,6 +139,7 @@ QPointer<pierdeck::Tfrm_DeclareSecuritySet> g_declareSecuritySet;
 QPointer<pierdeck::Tfrm_LogPwdMgr> g_logPwdMgr;
 QPointer<pierdeck::TFrmDeptSet> g_deptSet;
 QPointer<pierdeck::TfrmAppModeSet> g_appModeSet;
+QPointer<pierdeck::Tfrm_TaxDeclarerInfoMgr> g_taxorInfo;
 }  // namespace
 
 CORVANE_EXPORT void ShowDeclareSecuritySet(intptr_t, uintptr_t panel, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t,
@@ -158,4 +160,9 @@ CORVANE_EXPORT void ShowDeptSet(intptr_t, uintptr_t panel, intptr_t, intptr_t, i
 CORVANE_EXPORT void ShowAppModeSet(intptr_t, uintptr_t panel, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t,
                                    intptr_t) {
     pierdeck::ShowSettingsPage(&g_appModeSet, panel, "ShowAppModeSet");
+}
+
+CORVANE_EXPORT void ShowTaxorInfo(intptr_t, uintptr_t panel, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t,
+                                  intptr_t) {
+    pierdeck::ShowSettingsPage(&g_taxorInfo, panel, "ShowTaxorInfo");
 }

@@ -77,3 +77,25 @@ TEST_F(TaxorInfo, ARefusedVerificationLeavesThePortalsTaxHandlerAlone) {
 }
 
 }  // namespace
+
+#include "subapp/views/pierdeck/settings/forms/frm_taxor_info.h"
+
+namespace {
+
+TEST_F(TaxorInfo, ThePageLoadsTheRecordAndItsSaveTellsTheRefusal) {
+    pierdeck::Tfrm_TaxDeclarerInfoMgr page;
+    page.show();
+    EXPECT_GT(page.cbbJob->count(), 0);
+    EXPECT_EQ(page.cbbJob->currentIndex(), -1) << "no post is stored yet";
+    page.edtName->setText(QStringLiteral("李四"));
+    page.edtMobilePhone->setText(QStringLiteral("13900000000"));
+    page.btnSaveClick();
+    EXPECT_EQ((*ui)->Shown().back(), "message|请选择岗位。");
+    EXPECT_TRUE(page.cbbJob->hasFocus() || !page.isActiveWindow());
+    page.cbbJob->setCurrentIndex(0);
+    page.btnSaveClick();
+    EXPECT_EQ((*ui)->Shown().back(), "message|保存成功。");
+    EXPECT_EQ(PortalUpdates(), 1);
+}
+
+}  // namespace
