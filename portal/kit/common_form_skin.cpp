@@ -19,6 +19,7 @@
 #include "platform/winsys/log.h"
 #include "portal/kit/kit_art.h"
 #include "portal/kit/kit_skin.h"
+#include "portal/kit/window_drag.h"
 
 namespace kit {
 
@@ -617,7 +618,7 @@ bool TCommonFormSkin::SkinWndProc(QEvent* e) {
                 return true;
             }
             if (code == HTCAPTION) {
-                if (!Maximised() && form_->windowHandle()) form_->windowHandle()->startSystemMove();
+                if (!Maximised()) StartWindowDrag(form_, QCursor::pos());
                 return true;
             }
             bool sizeable = form_->minimumSize() != form_->maximumSize();

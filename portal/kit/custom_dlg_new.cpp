@@ -1,6 +1,7 @@
 // Base dialog and tool-page forms.
 #include "portal/kit/custom_dlg_new.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -20,6 +21,7 @@
 #include "platform/winsys/paths.h"
 #include "portal/kit/kit_art.h"
 #include "portal/kit/kit_skin.h"
+#include "portal/kit/window_drag.h"
 
 namespace kit {
 
@@ -315,10 +317,12 @@ void Tfrm_CustomDlgNew::sbtn_MaxClick() {
     }
 }
 
-void Tfrm_CustomDlgNew::pnl_TitileMouseDown() {
+void Tfrm_CustomDlgNew::pnl_TitileMouseDown() { pnl_TitileMouseDown(QCursor::pos()); }
+
+void Tfrm_CustomDlgNew::pnl_TitileMouseDown(const QPoint& globalPress) {
     if (maximised_) return;
     ++dragRequests_;
-    if (windowHandle()) windowHandle()->startSystemMove();
+    StartWindowDrag(this, globalPress);
 }
 
 bool Tfrm_CustomDlgNew::eventFilter(QObject* o, QEvent* e) {
@@ -327,7 +331,7 @@ bool Tfrm_CustomDlgNew::eventFilter(QObject* o, QEvent* e) {
         return true;
     }
     if (e->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
-        pnl_TitileMouseDown();
+        pnl_TitileMouseDown(static_cast<QMouseEvent*>(e)->globalPosition().toPoint());
         return o != btn_SysTitile;
     }
     return QDialog::eventFilter(o, e);

@@ -104,6 +104,8 @@ public:
     void sbtn_CloseClick();
     void sbtn_MaxClick();
     void pnl_TitileMouseDown();
+    // The same from a press at the global point.
+    void pnl_TitileMouseDown(const QPoint& globalPress);
     void FormImeEnter(QWidget* edit);
 
     // Reads the common user setting SysIME of section RunParameter.

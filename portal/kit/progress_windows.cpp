@@ -16,6 +16,7 @@
 #include "platform/basalt/skin.h"
 #include "platform/vcl/qt_color.h"
 #include "portal/kit/kit_skin.h"
+#include "portal/kit/window_drag.h"
 
 namespace kit {
 
@@ -298,7 +299,7 @@ void TfrmProgressCake::showEvent(QShowEvent* e) {
 
 void TfrmProgressCake::mousePressEvent(QMouseEvent* e) {
     QWidget::mousePressEvent(e);
-    if (Draggable && windowHandle()) windowHandle()->startSystemMove();
+    if (Draggable) StartWindowDrag(this, e->globalPosition().toPoint());
 }
 
 namespace {

@@ -51,6 +51,33 @@ TEST(BaseDialog, TitleBarDoubleClickNeedsAMaximiseButton) {
     EXPECT_EQ(d.DragRequests(), drags + 1);
 }
 
+// Where the window system does not move windows for the program (no window
+// manager that offers it), the dialog follows the mouse from its title bar.
+TEST(BaseDialog, DraggingTheTitleBarMovesTheDialogWithoutTheWindowSystemsHelp) {
+    Tfrm_CustomDlgNew d;
+    d.setGeometry(100, 80, 300, 200);
+    d.show();
+    QApplication::processEvents();
+    const QPoint start = d.pos();
+    QWidget* bar = d.pnl_Titile;
+    const QPointF at(60, 10);
+    const QPoint global = bar->mapToGlobal(at.toPoint());
+    QMouseEvent down(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(bar, &down);
+    for (const QPoint step : {QPoint(10, 5), QPoint(30, 20)}) {
+        QMouseEvent move(QEvent::MouseMove, at + step, global + step, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(bar, &move);
+    }
+    QMouseEvent up(QEvent::MouseButtonRelease, at + QPoint(30, 20), global + QPoint(30, 20), Qt::LeftButton,
+                   Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(bar, &up);
+    EXPECT_EQ(d.pos(), start + QPoint(30, 20));
+    // After the release the mouse moves nothing.
+    QMouseEvent later(QEvent::MouseMove, at, global + QPoint(90, 90), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(bar, &later);
+    EXPECT_EQ(d.pos(), start + QPoint(30, 20));
+}
+
 TEST(BaseDialog, F1AsksTheShellForHelpOnce) {
     ShellSpy spy;
     Tfrm_CustomDlgNew d;

@@ -1,4 +1,5 @@
 // The about box and the help and movie openers (see about_form.h).
+#include "portal/kit/window_drag.h"
 #include "portal/modules/about/about_form.h"
 
 #include <fcntl.h>
@@ -319,8 +320,8 @@ bool TfrmOrvixAbout::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     if (event->type() == QEvent::MouseButtonPress && (watched == ImgBak || watched == ImgLogo) &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && windowHandle()) {
-        windowHandle()->startSystemMove();
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        kit::StartWindowDrag(this, static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
         return true;
     }
     return kit::Tfrm_CustomDlgNew::eventFilter(watched, event);

@@ -31,6 +31,7 @@
 #include "platform/winsys/text.h"
 #include "contracts/portal/function_nav.h"
 #include "portal/common/param_list.h"
+#include "portal/kit/window_drag.h"
 #include "portal/modules/login/login_form.h"
 #include "portal/modules/login/login_messages.h"
 #include "portal/modules/proc/shell_window.h"
@@ -209,7 +210,7 @@ void Tfrm_Login::btn_cfg_sysClick() {
 void Tfrm_Login::Image321MouseDown(QMouseEvent* e) {
     if (e->button() == Qt::RightButton || isMaximized() || isMinimized()) return;
     CapsBalloon->hide();
-    if (QWindow* w = windowHandle()) w->startSystemMove();
+    kit::StartWindowDrag(this, e->globalPosition().toPoint());
 }
 
 void Tfrm_Login::WatchTavrinRemoval() {

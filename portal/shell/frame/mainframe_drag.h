@@ -1,10 +1,7 @@
-// Moving and resizing the borderless main window with the mouse: through
-// the window system when it offers that, else by following the mouse.
+// The main window's edges by hit code, for moving and resizing it with the
+// mouse (kit::StartWindowDrag).
 #pragma once
-#include <QPoint>
 #include <Qt>
-
-class QWidget;
 
 namespace harrowport {
 
@@ -12,11 +9,5 @@ namespace harrowport {
 Qt::Edges EdgesOfHitCode(int hitCode);
 // The cursor shown over an edge of that hit code.
 Qt::CursorShape CursorOfHitCode(int hitCode);
-
-// Starts moving the window (no edges) or resizing it at the edges, from a
-// left-button press at the global point. Without the window system's help
-// the window follows the mouse until the button is released, never smaller
-// than its minimum size.
-void StartWindowDrag(QWidget* window, const QPoint& globalPress, Qt::Edges edges);
 
 }  // namespace harrowport

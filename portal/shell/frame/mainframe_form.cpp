@@ -1,5 +1,6 @@
 // The main window's construction, skin and layout and its geometry; the
 // process-wide seams the program and the menus area fill in.
+#include "portal/kit/window_drag.h"
 #include "portal/shell/frame/mainframe_env_update.h"
 #include "portal/shell/frame/mainframe_form.h"
 #include "portal/shell/guide/main_guides.h"
@@ -204,7 +205,7 @@ protected:
         if (e->button() != Qt::LeftButton || frame_->WindowStateByte() != 0) return;
         const QPoint p = e->position().toPoint();
         const Qt::Edges edges = EdgesOfHitCode(EdgeHitTest(p.x(), p.y(), width(), height()));
-        if (edges) StartWindowDrag(frame_, e->globalPosition().toPoint(), edges);
+        if (edges) kit::StartWindowDrag(frame_, e->globalPosition().toPoint(), edges);
     }
 
 private:

@@ -1,4 +1,5 @@
 // The notice form (see bulletin_form.h).
+#include "portal/kit/window_drag.h"
 #include "portal/shell/notice/bulletin_form.h"
 
 #include <QCloseEvent>
@@ -186,8 +187,8 @@ bool Tfrm_bulletin::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     if (strip && event->type() == QEvent::MouseButtonPress && dockMode_ == kModeFloating &&
-        static_cast<QMouseEvent*>(event)->button() != Qt::RightButton && windowHandle()) {
-        windowHandle()->startSystemMove();
+        static_cast<QMouseEvent*>(event)->button() != Qt::RightButton) {
+        kit::StartWindowDrag(this, static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
         return false;
     }
     return QWidget::eventFilter(watched, event);

@@ -1,7 +1,9 @@
 // The script bridge: the page object "external" over a QWebChannel, argument
 // and result conversion, and the window functions.
+#include "portal/kit/window_drag.h"
 #include "portal/shell/web/web_bridge.h"
 
+#include <QCursor>
 #include <QFile>
 #include <QGuiApplication>
 #include <QJsonArray>
@@ -215,7 +217,7 @@ bool TCorvaneAppExternal::RunWindowFunction(const std::string& name, const QVari
     auto same = [&](const char* n) { return QString::fromStdString(name).compare(n, Qt::CaseInsensitive) == 0; };
     QWidget* window = host_ ? host_->window() : nullptr;
     if (same("windowMove")) {
-        if (window && window->windowHandle()) window->windowHandle()->startSystemMove();
+        if (window) kit::StartWindowDrag(window, QCursor::pos());
         return true;
     }
     if (same("windowMax")) {

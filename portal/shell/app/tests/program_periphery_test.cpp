@@ -201,6 +201,14 @@ TEST_F(ProgramPeripheryTest, AClerkReadsAMessageSearchesTheHistoryAndOpensTheAbo
     EXPECT_EQ(s.Widget("lblPageInfo", "frmHistoryMessage")->text, "显示 1 - 7 条，共 7 条结果");
     const QImage history = Picture("history_window");
     EXPECT_GT(Share(history, s.Window("frmHistoryMessage")->rect, shelltest::IsLight), 50) << "the history is drawn";
+    // Its title bar moves it, on this display without a window manager too.
+    const QRect before = s.Window("frmHistoryMessage")->rect;
+    const QPoint grip = s.Widget("lblSysTitle", "frmHistoryMessage")->rect.center() + QPoint(120, 0);
+    ASSERT_TRUE(display_.Drag(grip.x(), grip.y(), grip.x() + 40, grip.y() + 30));
+    s = Await("the history moved", [&](const WidgetState& st) {
+        auto w = st.Window("frmHistoryMessage");
+        return w && w->rect.topLeft() == before.topLeft() + QPoint(40, 30);
+    });
     TypeInto("frmHistoryMessage", "edtSearch", "report");
     s = ClickUntil(s.Widget("btnSearch", "frmHistoryMessage"), "the search button", [](const WidgetState& st) {
         auto label = st.Widget("lblPageInfo", "frmHistoryMessage");
