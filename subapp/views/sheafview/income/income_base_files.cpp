@@ -169,7 +169,8 @@ bool TIncomeBase::ImportObjectsFromFile(const std::string& fileName, const std::
         const int kind = ImportFileKind(fileName);
         if (!info || kind < 0) return false;
         info->SetFileName(fileName);
-        info->SetExtraText(param);
+        // The manager reads the rule from the import columns.
+        info->SetImportColumns(param);
         info->SetFileType(kind);
         svc::Ref<svc::IProgressView> progress = FileProgress();
         const int r = manager_->ImportObjects(items.get(), info.get(), progress.get(), true);
