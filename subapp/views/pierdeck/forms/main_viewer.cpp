@@ -283,6 +283,10 @@ winsys::LRESULT Tfrm_MainViewer::WndProc(uint32_t msg, winsys::WPARAM wParam, wi
                 if (!startWorkDone_) {
                     startWorkDone_ = true;
                     StartWork();
+                } else {
+                    // Every later show puts the loading text up again; the
+                    // start work that closes it runs once only.
+                    basalt::CloseSplash();
                 }
                 return 0;
             case kMsgRefreshMarks: RefreshMarks(); return 0;

@@ -21,6 +21,7 @@
 #include "contracts/services/sys_config.h"
 #include "contracts/services/user_config.h"
 #include "platform/basalt/frame.h"
+#include "platform/basalt/runtime.h"
 #include "platform/vcl/qt_color.h"
 #include "subapp/services/svcbase/shared_objects.h"
 #include "platform/winsys/window.h"
@@ -427,6 +428,21 @@ protected:
     }
     pierdeck::Tfrm_MainViewer* view = nullptr;
 };
+
+TEST_F(MainViewTest, TheLoadingTextOfALaterShowIsClosedAgain) {
+    Show();
+    std::vector<std::string> splash;
+    basalt::SetSplashHooks({[&](const std::string& text) { splash.push_back("status|" + text); },
+                            [&] { splash.push_back("close"); }});
+    // The clerk comes back to the main view's tab.
+    view->hide();
+    view->show();
+    Pump(300);
+    basalt::SetSplashHooks({});
+    ASSERT_FALSE(splash.empty());
+    EXPECT_NE(std::find(splash.begin(), splash.end(), "status|正在加载页面，请稍后"), splash.end());
+    EXPECT_EQ(splash.back(), "close");
+}
 
 TEST_F(MainViewTest, TheViewShowsTheMonthAndTheSixStepsOfTheMonth) {
     Show();
