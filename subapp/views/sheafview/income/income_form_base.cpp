@@ -13,6 +13,7 @@
 #include "contracts/services/report_fill_mode_manager.h"
 #include "contracts/services/sub_app_info.h"
 #include "platform/vcl/controls.h"
+#include "portal/kit/plova_panel.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/svcbase/service_module.h"
 #include "subapp/services/svcbase/view_accessors.h"
@@ -42,8 +43,11 @@ QLabel* FormLabel(QWidget* parent, const char* name, const char* text) {
     return l;
 }
 
-QWidget* FormPanel(QWidget* parent, const char* name, int height, vcl::TAlign align) {
-    auto* p = new QWidget(parent);
+// With outer, a panel of the kit, which lays out the aligned panels put in
+// it (it also keeps its children's enabled states while it is disabled: no
+// place for buttons the controller switches).
+QWidget* FormPanel(QWidget* parent, const char* name, int height, vcl::TAlign align, bool outer = false) {
+    QWidget* p = outer ? new kit::TPlovaPanel(parent) : new QWidget(parent);
     p->setObjectName(QString::fromLatin1(name));
     p->setAutoFillBackground(true);
     p->resize(parent->width(), height);
@@ -81,7 +85,7 @@ std::string FuncCodeRest(const std::string& code) {
 TFrmIncomeBase::TFrmIncomeBase(QWidget* owner) : viewfw::Tfrm_DKDJCustomForm(owner) {
     setObjectName(QStringLiteral("FrmIncomeBase"));
     resize(1100, 660);
-    pnlHead = FormPanel(pnlClient, "pnlHead", 96, vcl::alTop);
+    pnlHead = FormPanel(pnlClient, "pnlHead", 96, vcl::alTop, true);
     PanelTop = FormPanel(pnlHead, "PanelTop", 36, vcl::alTop);
     auto* top = new QHBoxLayout(PanelTop);
     top->setContentsMargins(12, 0, 12, 0);

@@ -1,0 +1,34 @@
+// The normal income window laid out as it shows in a tab: the totals line on
+// top, the operation bar below it across the window, its buttons side by
+// side.
+#include <gtest/gtest.h>
+
+#include "subapp/views/sheafview/income/tests/income_view_fixture.h"
+
+namespace {
+
+using incometest::IncomeViewTest;
+
+class IncomeLayoutTest : public IncomeViewTest {};
+
+TEST_F(IncomeLayoutTest, TheTotalsAndTheOperationBarStandAcrossTheWindow) {
+    AddPeopleWithWages(1);
+    auto* w = Open("101-02-01-01-00");
+    ASSERT_NE(w, nullptr) << answer;
+    w->resize(900, 560);
+    w->show();
+    incometest::WaitFor([w] { return w->pnl_Operater->width() > 600; }, 3000);
+    QApplication::processEvents();
+    auto at = [w](QWidget* c) { return QRect(c->mapTo(w, QPoint(0, 0)), c->size()); };
+    EXPECT_GT(w->PanelTop->width(), 800);
+    EXPECT_GT(w->pnl_Operater->width(), 800);
+    EXPECT_GE(at(w->pnl_Operater).top(), at(w->PanelTop).bottom()) << "the bar lies over the totals";
+    EXPECT_TRUE(w->lblRS->isVisible());
+    EXPECT_EQ(w->lblRS->text().toStdString(), "1");
+    QWidget* buttons[] = {w->btn_SDXM, w->btn_Add, w->btn_Modify, w->btn_Del, w->btn_Import, w->btn_Print};
+    for (size_t i = 1; i < std::size(buttons); ++i)
+        EXPECT_GE(at(buttons[i]).left(), at(buttons[i - 1]).right())
+            << buttons[i]->objectName().toStdString() << " overlaps " << buttons[i - 1]->objectName().toStdString();
+}
+
+}  // namespace
