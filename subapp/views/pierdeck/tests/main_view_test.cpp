@@ -417,7 +417,12 @@ protected:
         view = new pierdeck::Tfrm_MainViewer();
         view->resize(1100, 680);
         view->show();
-        ASSERT_TRUE(PumpUntil([this] { return view->StartWorkDone() && view->dtSDYF->isVisible(); }, 20000));
+        // The view enables itself and hands over its handle a moment after
+        // its start work may already be done.
+        ASSERT_TRUE(PumpUntil([this] {
+            return view->StartWorkDone() && view->dtSDYF->isVisible() &&
+                   globalvars::GetSubAppInfo()->GetMainViewHandle() == static_cast<uint32_t>(view->Handle());
+        }, 20000));
         Pump(50);
     }
     std::vector<std::string> StepTitles() {
