@@ -108,7 +108,8 @@ public:
     void pnl_TitileMouseDown(const QPoint& globalPress);
     void FormImeEnter(QWidget* edit);
 
-    // Reads the common user setting SysIME of section RunParameter.
+    // Reads the common user setting SysIME of section RunParameter. Seam for
+    // tests: they put their own reader in place of the user settings.
     static void SetSysImeReader(std::function<std::string()> reader);
 
 protected:

@@ -127,6 +127,8 @@ private:
 };
 
 TfrmProgressCake* GetProgressCake();
+// The cloud backup and restore runs show their progress with the pie; until
+// they land only tests call these three.
 void ShowProgressCake(QWidget* ownerControl);
 void SetProgressCake(int percent, const std::string& message);
 void HideProgressCake(bool enableOwner);
