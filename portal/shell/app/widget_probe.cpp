@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTimer>
 #include <QWidget>
@@ -40,6 +41,7 @@ QString ProbeText(const QWidget* w) {
     if (auto* e = qobject_cast<const QLineEdit*>(w))
         return e->echoMode() == QLineEdit::Normal ? e->text() : QString(e->text().size(), QChar('*'));
     if (auto* c = qobject_cast<const QComboBox*>(w)) return c->currentText();
+    if (auto* t = qobject_cast<const QPlainTextEdit*>(w)) return t->toPlainText();
     // Owner-drawn controls name what they show for assistive tools.
     return w->accessibleName();
 }
