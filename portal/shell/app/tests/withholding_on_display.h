@@ -41,14 +41,23 @@ protected:
     }
 
     // What can come up over a view: message boxes, the function description
-    // of a view's first start, the sub-application's notice.
+    // of a view's first start, the sub-application's notice, the wage list's
+    // step guide.
     static bool BoxShows(const WidgetState& st) {
-        return st.Window("QMessageBox") || st.Window("frmGNSMView") || st.Window("frm_AppNotice");
+        return st.Window("QMessageBox") || st.Window("frmGNSMView") || st.Window("frm_AppNotice") ||
+               st.Window("frmStepInfo");
     }
     // Closes one box that shows in s: a message by 确定, the description by
-    // 关闭 (pictured first), the notice by 关闭 once its count-down has run.
-    // False when none could be closed.
+    // 关闭 (pictured first), the notice by 关闭 once its count-down has run,
+    // the step guide by 我知道了 (pictured first). False when none could be
+    // closed.
     bool CloseBox(WidgetState s) {
+        if (s.Window("frmStepInfo")) {
+            Picture("wage_step_guide");
+            ClickUntil(s.Widget("btnClose", "frmStepInfo"), "the guide's 我知道了",
+                       [](const WidgetState& st) { return !st.Window("frmStepInfo"); });
+            return true;
+        }
         if (s.Window("frmGNSMView")) {
             Picture("function_description");
             ClickUntil(s.Widget("btnClose", "frmGNSMView"), "the description's 关闭",
