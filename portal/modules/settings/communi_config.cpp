@@ -178,10 +178,25 @@ std::vector<std::unique_ptr<TCommuniConfig>>& Kept() {
 
 }  // namespace
 
+std::string AppCommuniConfigFile(const basalt::SubAppInfo& record) {
+    if (winsys::Trim(record.comConfigFile).empty()) return {};
+    return basalt::GetSubAppPath(record.appCode) + record.comConfigFile;
+}
+
+std::string UserCommuniConfigCopy(const basalt::SubAppInfo& record) {
+    if (winsys::Trim(record.comConfigFile).empty()) return {};
+    const basalt::SubAppInfo* main = basalt::GetMainFrameInfo();
+    return winsys::ToNativePath(basalt::GetSubAppUserPath(main ? main->appCode : std::string()) + record.rootPath +
+                                record.comConfigFile);
+}
+
 bool LoadAppCommuniConfig(basalt::SubAppInfo& record, std::string& message) {
     message.clear();
     if (winsys::Trim(record.comConfigFile).empty()) return true;
-    std::string path = basalt::GetSubAppPath(record.appCode) + record.comConfigFile;
+    // A server the user changed lives in the user's copy; without the copy
+    // the change would be gone at the next start.
+    const std::string copy = UserCommuniConfigCopy(record);
+    std::string path = winsys::FileExists(winsys::ToNativePath(copy)) ? copy : AppCommuniConfigFile(record);
     TCommuniConfigMgr mgr(false);
     if (!mgr.LoadFromFile(path, message)) {
         for (auto& [_, e] : mgr.Release()) delete e;

@@ -151,8 +151,16 @@ private:
     std::vector<std::pair<std::string, TCommuniConfig*>> list_;
 };
 
+// The installation's communication file of the record (its folder + the
+// file it names) and the user's copy of it, which the network settings
+// write when a server is changed: the portal's user folder + the record's
+// root folder + the file name. Both empty when the record names no file.
+std::string AppCommuniConfigFile(const basalt::SubAppInfo& record);
+std::string UserCommuniConfigCopy(const basalt::SubAppInfo& record);
+
 // Loads the record's communication file into its communication bag: every
-// entry replaces a bag entry of the same name. True when the record names
+// entry replaces a bag entry of the same name. The user's copy is read
+// when it exists, else the installation's file. True when the record names
 // no file or its file was read; false with the message when it names a file
 // that is missing, unreadable or malformed (the bag then keeps what it had).
 bool LoadAppCommuniConfig(basalt::SubAppInfo& record, std::string& message);

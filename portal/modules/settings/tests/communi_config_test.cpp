@@ -1,8 +1,10 @@
 // The communication file parser and the loading of every application's
 // file into its communication bag: format rules, name filters, malformed
-// entries and the failure that a bad file now reports.
+// entries, the failure that a bad file now reports and the user's copy of a
+// file read in place of the installation's.
 #include "portal/modules/settings/communi_config.h"
 
+#include "platform/basalt/config.h"
 #include "portal/modules/settings/tests/settings_test_env.h"
 
 namespace {
@@ -135,6 +137,28 @@ TEST_F(CommuniConfigTest, LoadingAllApplicationsFillsTheirBagsAndReportsABadFile
 
     EXPECT_TRUE(keelhub::LoadAllCommuniConfigs(true, msg)) << "the switched-off application is not read: " << msg;
     EXPECT_EQ(msg, "");
+}
+
+TEST_F(CommuniConfigTest, TheUsersCopyOfACommunicationFileIsReadInsteadOfTheInstallations) {
+    dir_.write("AppComs/A1/Comm.xml", "<R><COMMUNICATIONS><E><NAME>Tax</NAME><TIMEOUT>1</TIMEOUT></E></COMMUNICATIONS></R>");
+    basalt::SubAppInfo main;
+    main.appCode = "Main";
+    basalt::SetMainFrameInfo(std::move(main));
+    basalt::SubAppInfo a1;
+    a1.appCode = "A1";
+    a1.rootPath = "DKDJ\\";
+    a1.comConfigFile = "Comm.xml";
+    basalt::RegisterSubAppInfo(std::move(a1));
+    const std::string copy = keelhub::UserCommuniConfigCopy(*basalt::GetpSubAppInfo("A1"));
+    EXPECT_EQ(copy, winsys::ToNativePath(basalt::GetSubAppUserPath("Main") + "DKDJ/Comm.xml"));
+
+    std::string msg;
+    ASSERT_TRUE(keelhub::LoadAppCommuniConfig(*basalt::GetpSubAppInfo("A1"), msg)) << msg;
+    EXPECT_EQ(basalt::GetpSubAppInfo("A1")->communicationVO->getObjectAs<TCommuniConfig>("Tax")->GetTimeOut(), 1);
+    dir_.write(copy.substr(dir_.str().size() + 1),
+               "<R><COMMUNICATIONS><E><NAME>Tax</NAME><TIMEOUT>7</TIMEOUT></E></COMMUNICATIONS></R>");
+    ASSERT_TRUE(keelhub::LoadAppCommuniConfig(*basalt::GetpSubAppInfo("A1"), msg)) << msg;
+    EXPECT_EQ(basalt::GetpSubAppInfo("A1")->communicationVO->getObjectAs<TCommuniConfig>("Tax")->GetTimeOut(), 7);
 }
 
 }  // namespace
