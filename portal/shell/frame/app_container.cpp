@@ -399,6 +399,8 @@ bool TAppContainer::LoadSubAppCfgFile(const std::string& path, std::string& erro
     info.comConfigFile = AppCfgNodeText(root, "COMCONFIG");
     // The parameter centre finds the application's channel file here.
     info.dataVO->setStringParameter("PARMSCONFIG", AppCfgNodeText(root, "PARMSCONFIG"));
+    // The database connection settings find the application's connection file here.
+    info.dataVO->setStringParameter("DBCONFIG", AppCfgNodeText(root, "DBCONFIG"));
     info.enabled = AppCfgNodeBool(root, "ENABLE", false);
 
     // A code or product code loaded already keeps its first record.

@@ -1,0 +1,210 @@
+// Reading the applications' connection files, the dialog's edits and
+// storing them back.
+#include "portal/modules/netconfig/db_config.h"
+
+#include <algorithm>
+#include <memory>
+#include <pugixml.hpp>
+#include <sstream>
+
+#include "contracts/values/data_vo.h"
+#include "platform/basalt/config.h"
+#include "platform/basalt/frame.h"
+#include "platform/passtext/stored_password.h"
+#include "platform/winsys/paths.h"
+#include "platform/winsys/text.h"
+#include "portal/modules/crypt/cfg_file.h"
+
+namespace keelhub {
+namespace {
+
+const char* const kOwnKeys[] = {"DISPLAY", "NAME", "DBTYPE", "ENABLE"};
+const char* const kDetailKeys[] = {"DATASOURCE", "PORT", "INITIAL_CATALOG", "USERID", "PASSWORD"};
+
+bool LoadDoc(const std::string& file, pugi::xml_document& doc, std::string& error) {
+    std::string content, reason;
+    if (!FileDecrypt(file, content, reason)) {
+        error = "数据库配置文件[" + file + "]读取失败：" + reason;
+        return false;
+    }
+    if (!doc.load_buffer(content.data(), content.size()) || !doc.child("DBCONFIG")) {
+        error = "数据库配置文件[" + file + "]格式不正确";
+        return false;
+    }
+    return true;
+}
+
+pugi::xml_node FindDatabase(pugi::xml_document& doc, const std::string& name) {
+    for (pugi::xml_node d : doc.child("DBCONFIG").child("DATABASES").children("DATABASE"))
+        if (winsys::SameText(d.child_value("NAME"), name)) return d;
+    return {};
+}
+
+void SetChildText(pugi::xml_node parent, const char* name, const std::string& value) {
+    pugi::xml_node n = parent.child(name);
+    if (!n) n = parent.append_child(name);
+    n.text().set(value.c_str());
+}
+
+struct TDBRecordFile {
+    std::string appCode, appName, file;
+};
+
+TDBRecordFile RecordOf(const basalt::SubAppInfo& info) {
+    TDBRecordFile r;
+    r.appCode = info.appCode;
+    r.appName = info.appName;
+    const std::string name = info.dataVO ? info.dataVO->getStringParameter("DBCONFIG", "") : std::string();
+    if (!winsys::Trim(name).empty()) r.file = winsys::ToNativePath(basalt::GetSubAppPath(info.appCode) + name);
+    return r;
+}
+
+}  // namespace
+
+std::string TDBConnection::Value(const std::string& key) const {
+    auto it = values.find(key);
+    return it == values.end() ? std::string() : it->second;
+}
+
+bool IsServerDBType(const std::string& type) {
+    return winsys::SameText(type, "MYSQL") || winsys::SameText(type, "MSSQLSERVER") ||
+           winsys::SameText(type, "ORACLE");
+}
+
+bool ReadDBConnections(const std::string& file, std::vector<TDBConnection>& out, std::string& error) {
+    out.clear();
+    pugi::xml_document doc;
+    if (!LoadDoc(file, doc, error)) return false;
+    for (pugi::xml_node d : doc.child("DBCONFIG").child("DATABASES").children("DATABASE")) {
+        TDBConnection c;
+        for (const char* key : kOwnKeys) c.values[key] = d.child_value(key);
+        pugi::xml_node details = d.child("DETAILS");
+        const bool server = IsServerDBType(c.values["DBTYPE"]);
+        for (const char* key : kDetailKeys) {
+            std::string v = details.child_value(key);
+            // A local file's PASSWORD is the file's key: it stays in the file.
+            if (std::string(key) == "PASSWORD") v = server ? passtext::DecodeStoredPassword(v) : std::string();
+            c.values[key] = v;
+        }
+        out.push_back(std::move(c));
+    }
+    return true;
+}
+
+std::vector<TDBAppRecord> LoadDBConfigRecords() {
+    std::vector<TDBRecordFile> files;
+    if (const basalt::SubAppInfo* main = basalt::GetMainFrameInfo()) files.push_back(RecordOf(*main));
+    for (const std::string& code : basalt::GetEnabledSubAppCodeList())
+        if (const basalt::SubAppInfo* info = basalt::GetpSubAppInfo(code)) files.push_back(RecordOf(*info));
+    std::vector<TDBAppRecord> out;
+    for (const TDBRecordFile& f : files) {
+        TDBAppRecord r;
+        r.appCode = f.appCode;
+        r.appName = f.appName;
+        r.configFile = f.file;
+        std::string error;
+        if (!f.file.empty()) ReadDBConnections(f.file, r.connections, error);
+        out.push_back(std::move(r));
+    }
+    return out;
+}
+
+const TDBModify* TDBModifyList::Find(const std::string& appCode, const std::string& connName,
+                                     const std::string& key) const {
+    for (const TDBModify& m : items_)
+        if (winsys::SameText(m.appCode, appCode) && m.connName == connName && m.key == key) return &m;
+    return nullptr;
+}
+
+void TDBModifyList::Leave(const std::string& appCode, const std::string& connName, const std::string& key,
+                          const std::string& text, const std::string& stored) {
+    const std::string value = winsys::Trim(text);
+    for (TDBModify& m : items_)
+        if (winsys::SameText(m.appCode, appCode) && m.connName == connName && m.key == key) {
+            m.value = value;
+            return;
+        }
+    if (value != stored) items_.push_back({appCode, connName, key, value});
+}
+
+bool TestDBServerConnection(const TDBConnection& connection, std::string& error) {
+    if (!winsys::SameText(connection.Value("DBTYPE"), "MYSQL")) return true;
+    error = "MYSQL连接测试尚未提供";
+    return false;
+}
+
+bool StoreDBModifications(std::vector<TDBAppRecord>& records, const std::vector<TDBModify>& edits,
+                          const TDBServerTest& test, std::string& message) {
+    // The records change only once everything is stored.
+    std::vector<TDBAppRecord> work = records;
+    struct Pending {
+        TDBAppRecord* record;
+        pugi::xml_document doc;
+    };
+    std::vector<std::unique_ptr<Pending>> files;
+    for (TDBAppRecord& r : work) {
+        std::vector<const TDBModify*> mine;
+        for (const TDBModify& m : edits)
+            if (winsys::SameText(m.appCode, r.appCode)) mine.push_back(&m);
+        if (mine.empty()) continue;
+        auto p = std::make_unique<Pending>();
+        p->record = &r;
+        if (r.configFile.empty()) {
+            message = "[" + r.appName + "]没有数据库配置文件";
+            return false;
+        }
+        if (!LoadDoc(r.configFile, p->doc, message)) return false;
+        for (const TDBModify* m : mine) {
+            pugi::xml_node d = FindDatabase(p->doc, m->connName);
+            auto conn = std::find_if(r.connections.begin(), r.connections.end(),
+                                     [&](const TDBConnection& c) { return c.Value("NAME") == m->connName; });
+            if (!d || conn == r.connections.end()) {
+                message = "数据库配置文件[" + r.configFile + "]中没有连接[" + m->connName + "]";
+                return false;
+            }
+            pugi::xml_node details = d.child("DETAILS") ? d.child("DETAILS") : d.append_child("DETAILS");
+            const bool server = IsServerDBType(conn->Value("DBTYPE"));
+            if (m->key == "PASSWORD") {
+                if (!server) continue;  // a local file's key is not edited here
+                const std::string coded = m->value.empty() ? std::string() : passtext::EncodeStoredPassword(m->value);
+                if (!m->value.empty() && coded.empty()) {
+                    message = "密码无法加密保存";
+                    return false;
+                }
+                SetChildText(details, "PASSWORD", coded);
+            } else {
+                SetChildText(details, m->key.c_str(), m->value);
+            }
+            conn->values[m->key] = m->value;
+        }
+        files.push_back(std::move(p));
+    }
+    // Every server connection that was edited answers before anything is
+    // written.
+    for (const auto& p : files)
+        for (const TDBConnection& c : p->record->connections) {
+            const std::string name = c.Value("NAME");
+            const bool edited = std::any_of(edits.begin(), edits.end(), [&](const TDBModify& m) {
+                return winsys::SameText(m.appCode, p->record->appCode) && m.connName == name;
+            });
+            std::string error;
+            if (edited && IsServerDBType(c.Value("DBTYPE")) && !test(c, error)) {
+                message = "数据库连接[" + c.Value("DISPLAY") + "]测试失败：" + error + "，设置未保存。";
+                return false;
+            }
+        }
+    for (const auto& p : files) {
+        std::ostringstream out;
+        p->doc.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
+        std::string reason;
+        if (!FileEncrypt(p->record->configFile, out.str(), reason)) {
+            message = "数据库配置文件[" + p->record->configFile + "]保存失败：" + reason;
+            return false;
+        }
+    }
+    records = std::move(work);
+    message.clear();
+    return true;
+}
+
+}  // namespace keelhub

@@ -1,0 +1,69 @@
+// The database connections of the portal and of every enabled
+// sub-application as the connection settings dialog shows and edits them:
+// read from each application's enciphered connection file, the edits kept
+// per (application, connection, key), and a confirm that stores them back
+// into the files after the server connections they name were tested.
+#pragma once
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace keelhub {
+
+// One connection: "DISPLAY", "NAME", "DBTYPE", "ENABLE" and, from its
+// DETAILS, "DATASOURCE", "PORT", "INITIAL_CATALOG", "USERID", "PASSWORD".
+// The password of a server type is held deciphered here and stored only
+// enciphered; the key of a local database file is never read into it.
+struct TDBConnection {
+    std::map<std::string, std::string> values;
+    std::string Value(const std::string& key) const;
+};
+
+struct TDBAppRecord {
+    std::string appCode, appName;
+    std::string configFile;  // the connection file on disk; empty when none
+    std::vector<TDBConnection> connections;
+};
+
+// The main frame's record first, then every enabled sub-application's.
+std::vector<TDBAppRecord> LoadDBConfigRecords();
+// The connections of one connection file; false with the reason in error.
+bool ReadDBConnections(const std::string& file, std::vector<TDBConnection>& out, std::string& error);
+
+// "MYSQL", "MSSQLSERVER" and "ORACLE" reach a server; the others are local
+// files ("SQLITE3" plays the role of "MSACCESS").
+bool IsServerDBType(const std::string& type);
+
+struct TDBModify {
+    std::string appCode, connName, key, value;
+};
+
+// Edits of the open dialog, at most one per (application, connection, key).
+class TDBModifyList {
+public:
+    const TDBModify* Find(const std::string& appCode, const std::string& connName, const std::string& key) const;
+    // The leave handling of a box: an existing edit takes the text, else a
+    // text that differs from the stored value becomes a new edit.
+    void Leave(const std::string& appCode, const std::string& connName, const std::string& key,
+               const std::string& text, const std::string& stored);
+    const std::vector<TDBModify>& Items() const { return items_; }
+
+private:
+    std::vector<TDBModify> items_;
+};
+
+// Tests a server connection with the values it would be stored with; false
+// with the reason. Only "MYSQL" is tested; the other types are kept as
+// settings.
+using TDBServerTest = std::function<bool(const TDBConnection& connection, std::string& error)>;
+bool TestDBServerConnection(const TDBConnection& connection, std::string& error);
+
+// Applies the edits to the records' connections and writes every changed
+// connection file (enciphered, through a temporary file renamed over it),
+// each connection of type "MYSQL" tested first. Nothing is written when a
+// test fails or a file cannot be read; false with the message then.
+bool StoreDBModifications(std::vector<TDBAppRecord>& records, const std::vector<TDBModify>& edits,
+                          const TDBServerTest& test, std::string& message);
+
+}  // namespace keelhub

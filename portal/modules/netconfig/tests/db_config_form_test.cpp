@@ -1,0 +1,190 @@
+// The database connection settings dialog offscreen: the fields a "MYSQL"
+// connection shows, the confirm that stores the edits into the enciphered
+// connection file only after the server answered (the password enciphered
+// there), the edits kept while moving between connections, and the local
+// database's key left alone.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "contracts/values/data_vo.h"
+#include "platform/basalt/config.h"
+#include "platform/passtext/stored_password.h"
+#include "portal/modules/crypt/cfg_file.h"
+#include "portal/modules/netconfig/frm_db_config.h"
+#include "netconfig_env.h"
+
+using namespace keelhub;
+
+namespace {
+
+std::string Database(const std::string& display, const std::string& name, const std::string& type,
+                     const std::string& details) {
+    return "<DATABASE><DISPLAY>" + display + "</DISPLAY><NAME>" + name + "</NAME><ENABLE>1</ENABLE><DBTYPE>" + type +
+           "</DBTYPE><DETAILS>" + details + "</DETAILS></DATABASE>";
+}
+
+class DBConfigForm : public netconfigtest::NetConfigEnv {
+protected:
+    void SetUp() override {
+        NetConfigEnv::SetUp();
+        basalt::SubAppInfo main;
+        main.appCode = "MAIN";
+        main.appName = "门户";
+        main.dataVO->setStringParameter("DBCONFIG", "DB/MainDB.dbc");
+        basalt::SetSubAppPath("MAIN", dir_.file("AppComs/Main") + "/");
+        basalt::SetMainFrameInfo(std::move(main));
+        mainFile_ = dir_.file("AppComs/Main/DB/MainDB.dbc");
+    }
+    void WriteDbc(const std::string& file, const std::string& databases) {
+        std::string reason;
+        ASSERT_TRUE(FileEncrypt(file, "<DBCONFIG><DATABASES>" + databases + "</DATABASES></DBCONFIG>", reason))
+            << reason;
+    }
+    std::string Plain(const std::string& file) {
+        std::string content, reason;
+        EXPECT_TRUE(FileDecrypt(file, content, reason)) << reason;
+        return content;
+    }
+    void WriteMysqlMain() {
+        WriteDbc(mainFile_, Database("门户数据库", "MainAppCon", "MYSQL",
+                                     "<DATASOURCE>db.office.lan</DATASOURCE><PORT>3306</PORT>"
+                                     "<INITIAL_CATALOG>portal</INITIAL_CATALOG><USERID>clerk</USERID><PASSWORD>" +
+                                         passtext::EncodeStoredPassword("0ld#pw") + "</PASSWORD>"));
+    }
+    static void Edit(Tfrm_DBConfig& f, QLineEdit* box, const char* text) {
+        box->setText(QString::fromUtf8(text));
+        f.edtdbnameExit(box);
+    }
+    std::string mainFile_;
+};
+
+TEST_F(DBConfigForm, MysqlShowsHostPortDatabaseUserAndPassword) {
+    WriteMysqlMain();
+    Tfrm_DBConfig f;
+    ASSERT_EQ(f.tv->topLevelItemCount(), 1);
+    EXPECT_EQ(f.tv->topLevelItem(0)->text(0), "门户");
+    EXPECT_EQ(f.edtname->text(), "MainAppCon");
+    EXPECT_EQ(f.edttype->text(), "MYSQL");
+    EXPECT_TRUE(f.cbxuse->isChecked());
+    const struct {
+        QLineEdit* box;
+        const char* text;
+    } shown[] = {{f.edtip, "db.office.lan"}, {f.edtport, "3306"}, {f.edtdbname, "portal"},
+                 {f.edtuser, "clerk"},       {f.edtpass, "0ld#pw"}};
+    for (const auto& s : shown) {
+        EXPECT_FALSE(s.box->isHidden()) << s.box->objectName().toStdString();
+        EXPECT_EQ(s.box->text().toStdString(), s.text);
+    }
+    EXPECT_EQ(f.lblDBName->text(), "数据库名:");
+    EXPECT_EQ(f.edtpass->echoMode(), QLineEdit::Password);
+}
+
+TEST_F(DBConfigForm, ConfirmStoresTheEditsAfterTheServerAnsweredThePasswordEnciphered) {
+    WriteMysqlMain();
+    Tfrm_DBConfig f;
+    std::vector<std::string> tested;
+    f.ServerTest = [&](const TDBConnection& c, std::string&) {
+        tested.push_back(c.Value("DATASOURCE") + "|" + c.Value("PORT") + "|" + c.Value("INITIAL_CATALOG") + "|" +
+                         c.Value("USERID") + "|" + c.Value("PASSWORD"));
+        return true;
+    };
+    Edit(f, f.edtip, "10.1.2.3");
+    Edit(f, f.edtport, "3307");
+    Edit(f, f.edtdbname, "portal2");
+    Edit(f, f.edtuser, "O'Brien");
+    f.edtpass->setText("N3w#pw;x");  // not left yet: the confirm takes it
+    f.BtnSave->click();
+    EXPECT_EQ(LastMessage(), "数据库参数已保存，重新启动系统后生效。");
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+    EXPECT_EQ(tested, std::vector<std::string>{"10.1.2.3|3307|portal2|O'Brien|N3w#pw;x"});
+
+    std::vector<TDBConnection> read;
+    std::string error;
+    ASSERT_TRUE(ReadDBConnections(mainFile_, read, error)) << error;
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0].Value("DATASOURCE"), "10.1.2.3");
+    EXPECT_EQ(read[0].Value("PORT"), "3307");
+    EXPECT_EQ(read[0].Value("INITIAL_CATALOG"), "portal2");
+    EXPECT_EQ(read[0].Value("USERID"), "O'Brien");
+    EXPECT_EQ(read[0].Value("PASSWORD"), "N3w#pw;x");
+    EXPECT_EQ(Plain(mainFile_).find("N3w#pw"), std::string::npos);
+    EXPECT_NE(Plain(mainFile_).find("<PASSWORD>CVP1:"), std::string::npos);
+    EXPECT_TRUE(FilesHolding("N3w#pw").empty());
+    EXPECT_FALSE(std::filesystem::exists(mainFile_ + ".tmp"));
+}
+
+TEST_F(DBConfigForm, AServerThatDoesNotAnswerStoresNothing) {
+    WriteMysqlMain();
+    const std::string before = testkit::ScratchDir::read(mainFile_);
+    {
+        Tfrm_DBConfig f;
+        f.ServerTest = [](const TDBConnection&, std::string& error) {
+            error = "Can't connect to server on '10.1.2.3'";
+            return false;
+        };
+        Edit(f, f.edtip, "10.1.2.3");
+        f.BtnSave->click();
+        EXPECT_NE(LastMessage().find("测试失败"), std::string::npos) << LastMessage();
+        EXPECT_NE(LastMessage().find("10.1.2.3"), std::string::npos);
+        EXPECT_NE(f.result(), QDialog::Accepted);
+        EXPECT_EQ(f.Records()[0].connections[0].Value("DATASOURCE"), "db.office.lan");
+    }
+    EXPECT_EQ(testkit::ScratchDir::read(mainFile_), before);
+    // The dialog as shipped, before the server test is wired, stores nothing
+    // either and says why.
+    Tfrm_DBConfig f;
+    Edit(f, f.edtuser, "other");
+    f.BtnSave->click();
+    EXPECT_NE(LastMessage().find("MYSQL连接测试尚未提供"), std::string::npos) << LastMessage();
+    EXPECT_EQ(testkit::ScratchDir::read(mainFile_), before);
+}
+
+TEST_F(DBConfigForm, EditsAreShownAgainWhenComingBackToAConnection) {
+    WriteDbc(mainFile_, Database("门户数据库", "MainAppCon", "SQLITE3", "<PASSWORD>file-key</PASSWORD>"));
+    basalt::SubAppInfo sub;
+    sub.appCode = "DKDJ";
+    sub.appName = "扣缴";
+    sub.dataVO->setStringParameter("DBCONFIG", "DKDJ.dbc");
+    basalt::SetSubAppPath("DKDJ", dir_.file("DKDJ") + "/");
+    basalt::RegisterSubAppInfo(std::move(sub));
+    WriteDbc(dir_.file("DKDJ/DKDJ.dbc"),
+             Database("业务库", "VADIZMainCon", "MSSQLSERVER",
+                      "<DATASOURCE>sql.lan</DATASOURCE><INITIAL_CATALOG>dkdj</INITIAL_CATALOG><USERID>sa</USERID>") +
+                 Database("报表库", "ReportCon", "ORACLE", "<DATASOURCE>orcl</DATASOURCE><USERID>rep</USERID>"));
+    Tfrm_DBConfig f;
+    ASSERT_EQ(f.tv->topLevelItemCount(), 2);
+    // The portal's local file shows only name, type and use.
+    EXPECT_EQ(f.edtname->text(), "MainAppCon");
+    for (QLineEdit* b : {f.edtdbname, f.edtip, f.edtport, f.edtuser, f.edtpass}) EXPECT_TRUE(b->isHidden());
+    QTreeWidgetItem* dkdj = f.tv->topLevelItem(1);
+    ASSERT_EQ(dkdj->childCount(), 2);
+    f.tv->setCurrentItem(dkdj->child(0));
+    EXPECT_EQ(f.edtuser->text(), "sa");
+    EXPECT_EQ(f.edtip->text(), "sql.lan");
+    EXPECT_EQ(f.edtdbname->text(), "dkdj");
+    Edit(f, f.edtuser, "clerk2");
+    f.tv->setCurrentItem(dkdj->child(1));
+    EXPECT_EQ(f.lblDBName->text(), "服务名:");
+    EXPECT_EQ(f.edtdbname->text(), "orcl");
+    EXPECT_TRUE(f.edtip->isHidden());
+    f.tv->setCurrentItem(dkdj->child(0));
+    EXPECT_EQ(f.edtuser->text(), "clerk2");
+    // A node with children shows no connection.
+    f.tv->setCurrentItem(dkdj);
+    EXPECT_TRUE(f.edtname->isHidden());
+
+    // Kept as settings: stored without a test; the portal's file untouched.
+    const std::string mainBefore = testkit::ScratchDir::read(mainFile_);
+    f.BtnSave->click();
+    EXPECT_EQ(LastMessage(), "数据库参数已保存，重新启动系统后生效。");
+    std::vector<TDBConnection> read;
+    std::string error;
+    ASSERT_TRUE(ReadDBConnections(dir_.file("DKDJ/DKDJ.dbc"), read, error)) << error;
+    EXPECT_EQ(read[0].Value("USERID"), "clerk2");
+    EXPECT_EQ(read[1].Value("USERID"), "rep");
+    EXPECT_EQ(testkit::ScratchDir::read(mainFile_), mainBefore);
+    EXPECT_NE(Plain(mainFile_).find("file-key"), std::string::npos);
+}
+
+}  // namespace
