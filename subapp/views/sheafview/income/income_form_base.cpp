@@ -85,6 +85,9 @@ std::string FuncCodeRest(const std::string& code) {
 TFrmIncomeBase::TFrmIncomeBase(QWidget* owner) : viewfw::Tfrm_DKDJCustomForm(owner) {
     setObjectName(QStringLiteral("FrmIncomeBase"));
     resize(1100, 660);
+    // The income windows carry their buttons in their own head: the base's
+    // tool bar would stand as an empty band over the totals.
+    pnlToolBar->hide();
     pnlHead = FormPanel(pnlClient, "pnlHead", 96, vcl::alTop, true);
     PanelTop = FormPanel(pnlHead, "PanelTop", 36, vcl::alTop);
     auto* top = new QHBoxLayout(PanelTop);

@@ -134,8 +134,10 @@ TFrmIncomeNormalBase::TFrmIncomeNormalBase(QWidget* owner) : TFrmIncomeBase(owne
     bar->addWidget(btnSBBBS);
     bar->addWidget(pnlOperaterRight);
     bar->addWidget(pnl7);
-    pnlHead->resize(pnlHead->width(), pnlHead->height() + 44);
+    // The operation bar takes the base tool bar's place: the head holds the
+    // totals line and the bar, with no empty band between them.
     tlbMainToolBar->hide();
+    pnlHead->resize(pnlHead->width(), PanelTop->height() + pnl_Operater->height());
 
     pnlTipBk = pnlTip;
     pnl18 = pnlTip;

@@ -1,6 +1,6 @@
 // The normal income window laid out as it shows in a tab: the totals line on
-// top, the operation bar below it across the window, its buttons side by
-// side.
+// top, the operation bar right below it across the window, its buttons side
+// by side.
 #include <gtest/gtest.h>
 
 #include "subapp/views/sheafview/income/tests/income_view_fixture.h"
@@ -23,6 +23,8 @@ TEST_F(IncomeLayoutTest, TheTotalsAndTheOperationBarStandAcrossTheWindow) {
     EXPECT_GT(w->PanelTop->width(), 800);
     EXPECT_GT(w->pnl_Operater->width(), 800);
     EXPECT_GE(at(w->pnl_Operater).top(), at(w->PanelTop).bottom()) << "the bar lies over the totals";
+    EXPECT_LE(at(w->pnl_Operater).top(), at(w->PanelTop).bottom() + 4) << "an empty band between totals and bar";
+    EXPECT_FALSE(w->pnlToolBar->isVisible()) << "the base's empty tool bar stands over the totals";
     EXPECT_TRUE(w->lblRS->isVisible());
     EXPECT_EQ(w->lblRS->text().toStdString(), "1");
     QWidget* buttons[] = {w->btn_SDXM, w->btn_Add, w->btn_Modify, w->btn_Del, w->btn_Import, w->btn_Print};
