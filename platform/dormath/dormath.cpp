@@ -103,6 +103,20 @@ struct CellSlot {
     std::string_view text;
 };
 
+// A cell's amount (see IDBValue::AsCurrency).
+winsys::Currency CellCurrency(const CellSlot& cell) {
+    if (cell.type == SQLITE_INTEGER) return winsys::Currency::FromInt(cell.i);
+    if (cell.type == SQLITE_FLOAT) return winsys::Currency::FromDouble(cell.d);
+    if (cell.type == SQLITE_TEXT) {
+        std::string t = winsys::Trim(cell.text);
+        if (t.empty()) return {};
+        auto c = winsys::Currency::Parse(t);
+        if (!c) throw Error("'" + std::string(cell.text) + "' is not a valid amount");
+        return *c;
+    }
+    return {};
+}
+
 // A result's block, from the general heap.
 struct BlockFree {
     void operator()(char* p) const noexcept { std::free(p); }
@@ -211,18 +225,7 @@ public:
         }
         return 0;
     }
-    winsys::Currency AsCurrency() override {
-        if (cell_.type == SQLITE_INTEGER) return winsys::Currency::FromInt(cell_.i);
-        if (cell_.type == SQLITE_FLOAT) return winsys::Currency::FromDouble(cell_.d);
-        if (cell_.type == SQLITE_TEXT) {
-            std::string t = winsys::Trim(Text());
-            if (t.empty()) return {};
-            auto c = winsys::Currency::Parse(t);
-            if (!c) throw Error("'" + std::string(Text()) + "' is not a valid amount");
-            return *c;
-        }
-        return {};
-    }
+    winsys::Currency AsCurrency() override { return CellCurrency(cell_); }
     double AsFloat() override {
         if (cell_.type == SQLITE_INTEGER) return static_cast<double>(cell_.i);
         if (cell_.type == SQLITE_FLOAT) return cell_.d;
@@ -317,9 +320,10 @@ public:
         return scratch;
     }
     bool NullAt(int i) { return Slot(i).type == SQLITE_NULL; }
-    // All cells of the row, decoded in one walk (see RowCells).
-    void ReadRow(std::vector<RowCells::Cell>& out) const {
-        const size_t cols = rs_ ? rs_->names.size() : 0;
+    // All cells of the row, decoded in one walk (see RowCells); only the
+    // first `limit` of them when it is smaller.
+    void ReadRow(std::vector<RowCells::Cell>& out, size_t limit = SIZE_MAX) const {
+        const size_t cols = std::min(rs_ ? rs_->names.size() : 0, limit);
         out.assign(cols, RowCells::Cell{});
         if (row_ < 0 || static_cast<size_t>(row_) >= (rs_ ? rs_->Rows() : 0)) return;
         const char* p = rs_->rowAt[static_cast<size_t>(row_)];
@@ -848,6 +852,8 @@ public:
         params_ = std::move(params);
         return Open();
     }
+    // The result as it is now (nullptr when closed), for HeldRows.
+    const std::shared_ptr<const ResultSet>& Result() const { return rs_; }
     bool Active() override { return rs_ != nullptr; }
     bool Eof() override { return !rs_ || static_cast<size_t>(row_) >= rs_->Rows(); }
     void First() override { row_ = 0; }
@@ -940,6 +946,37 @@ void RowCells::Read(IDBFields* fields) {
         cells_[static_cast<size_t>(i)].type = kText;
         cells_[static_cast<size_t>(i)].text = texts_[static_cast<size_t>(i)];
     }
+}
+
+winsys::Currency RowCells::Currency(int index) const {
+    const Cell& c = At(index);
+    CellSlot cell;
+    switch (c.type) {
+        case kInteger: cell.type = SQLITE_INTEGER; cell.i = c.i; break;
+        case kFloat: cell.type = SQLITE_FLOAT; cell.d = c.d; break;
+        case kText: cell.type = SQLITE_TEXT; cell.text = c.text; break;
+        case kNull: break;
+    }
+    return CellCurrency(cell);
+}
+
+HeldRows HeldRows::Of(IDBQuery* query) {
+    HeldRows held;
+    if (!query || typeid(*query) != typeid(Query)) return held;
+    const auto& rs = static_cast<Query*>(query)->Result();
+    if (!rs) return held;
+    held.fields_ = Make<Fields>(rs, 0);
+    held.defs_ = Make<dormath::FieldDefs>(rs);
+    held.count_ = static_cast<int>(rs->Rows());
+    return held;
+}
+
+void HeldRows::Read(int row, RowCells& cells, int columns) const {
+    if (!fields_) throw Error("No rows held");
+    // The hold's own fields object, which nobody else is given, moves.
+    auto* fields = static_cast<Fields*>(fields_.get());
+    fields->SetRow(row);
+    fields->ReadRow(cells.cells_, columns < 0 ? SIZE_MAX : static_cast<size_t>(columns));
 }
 
 std::string_view RowCells::NumberText(const Cell& c) {

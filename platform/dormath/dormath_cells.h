@@ -26,6 +26,8 @@ bool FieldInteger(IDBFields* fields, int index, int64_t& out);
 // Every cell of the current row read in one pass, for a reader that takes
 // most columns of many rows: asking cell by cell walks the row anew and
 // checks the column each time, which costs more than the reading.
+class HeldRows;
+
 class RowCells {
 public:
     enum Type : uint8_t { kNull, kInteger, kFloat, kText };
@@ -59,13 +61,44 @@ public:
         out = c.i;
         return true;
     }
+    // The cell's amount as IDBValue::AsCurrency gives it (0 for NULL);
+    // raises Error for a text that is no amount.
+    winsys::Currency Currency(int index) const;
 
 private:
+    friend class HeldRows;
     [[noreturn]] static void OutOfRange(int index);
     std::string_view NumberText(const Cell& c);
     std::vector<Cell> cells_;
     std::vector<std::string> texts_;   // another library's cell texts
     std::string scratch_;              // a number's text
+};
+
+// The result of a query kept after the query closed or ran another
+// statement, for readers that make their records from the rows later and
+// in any order (a large load makes only the records it is asked for).
+// Copies share the result; the last one lets it go. Holding it holds every
+// row's cells in memory, as the query did.
+class HeldRows {
+public:
+    HeldRows() = default;
+    // The query's current result; an empty hold when the query is closed or
+    // of another library.
+    static HeldRows Of(IDBQuery* query);
+    explicit operator bool() const { return static_cast<bool>(fields_); }
+    int Count() const { return count_; }
+    // The result's columns (nullptr for an empty hold).
+    Ref<IDBFieldDefs> FieldDefs() const { return defs_; }
+    // The cells of that row (all NULL outside the result), as RowCells::Read
+    // gives those of a query's current row; valid until the next read into
+    // cells. With columns >= 0 only the first that many are read (a reader
+    // of a few leading columns skips decoding the rest).
+    void Read(int row, RowCells& cells, int columns = -1) const;
+
+private:
+    Ref<IDBFields> fields_;   // of the result, moved to the row read
+    Ref<IDBFieldDefs> defs_;
+    int count_ = 0;
 };
 
 }  // namespace dormath

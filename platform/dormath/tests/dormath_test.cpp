@@ -356,6 +356,61 @@ TEST(Dormath, CellTextsAndNullsAnswerAsTheValuesDo) {
     EXPECT_THROW(row.IsNull(-1), Error);
 }
 
+// Rows held from a query stay readable, in any order, after the query
+// closed and ran another statement; they read as the query's rows did,
+// amounts as the values give them; a closed query gives an empty hold.
+TEST(Dormath, HeldRowsOutliveTheirQueryAndReadAsItsRows) {
+    testkit::ScratchDir dir;
+    auto con = Open(dir);
+    ASSERT_TRUE(con->ExecScript("CREATE TABLE t(k INTEGER, s TEXT, m);"
+                                "INSERT INTO t VALUES(1, '张三', '12.3456');"
+                                "INSERT INTO t VALUES(2, NULL, 7);"
+                                "INSERT INTO t VALUES(3, 'x', 2.5);"
+                                "INSERT INTO t VALUES(4, '', NULL);"));
+    auto q = con->NewQuery();
+    ASSERT_TRUE(q->OpenSQL("SELECT k, s, m FROM t ORDER BY k"));
+    std::vector<std::string> texts;
+    std::vector<winsys::Currency> amounts;
+    for (; !q->Eof(); q->Next()) {
+        texts.push_back(q->GetFields()->GetField(1)->AsString());
+        amounts.push_back(q->GetFields()->GetField(2)->AsCurrency());
+    }
+    HeldRows held = HeldRows::Of(q.get());
+    ASSERT_TRUE(held);
+    ASSERT_EQ(held.Count(), 4);
+    EXPECT_EQ(held.FieldDefs()->IndexOf("M"), 2);
+    q->Close();
+    ASSERT_TRUE(q->OpenSQL("SELECT 'other'"));
+    HeldRows copy = held;
+    held = HeldRows();
+    RowCells cells;
+    for (int row : {3, 0, 2, 1}) {
+        copy.Read(row, cells);
+        int64_t k = 0;
+        ASSERT_TRUE(cells.Integer(0, k));
+        EXPECT_EQ(k, row + 1);
+        EXPECT_EQ(cells.Text(1), texts[static_cast<size_t>(row)]) << row;
+        EXPECT_EQ(cells.IsNull(1), row == 1) << row;
+        EXPECT_EQ(cells.Currency(2), amounts[static_cast<size_t>(row)]) << row;
+    }
+    copy.Read(4, cells);
+    EXPECT_TRUE(cells.IsNull(0));
+    // The leading columns alone.
+    copy.Read(1, cells, 1);
+    ASSERT_EQ(cells.Count(), 1);
+    int64_t k = 0;
+    EXPECT_TRUE(cells.Integer(0, k));
+    EXPECT_EQ(k, 2);
+    EXPECT_THROW(cells.At(1), Error);
+    ASSERT_TRUE(q->OpenSQL("SELECT 'no amount'"));
+    RowCells bad;
+    HeldRows::Of(q.get()).Read(0, bad);
+    EXPECT_THROW(bad.Currency(0), Error);
+    q->Close();
+    EXPECT_FALSE(HeldRows::Of(q.get()));
+    EXPECT_THROW(HeldRows().Read(0, cells), Error);
+}
+
 // A text read in place stays readable after the query moved on, as long as
 // the query holds its result.
 TEST(Dormath, CellTextsStayReadableWhileTheQueryHoldsItsResult) {
