@@ -45,12 +45,14 @@
 #include "platform/winsys/text.h"
 #include "subapp/services/codedict/shipped_tables.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
+#include "subapp/services/payerforge/nsr_base.h"
 #include "subapp/services/payerforge/nsr_bd_item.h"
 #include "subapp/services/payerforge/nsr_dao.h"
 #include "subapp/services/payerforge/nsr_item.h"
 #include "subapp/services/payerforge/nsr_items.h"
 #include "subapp/services/payerforge/nsr_query.h"
 #include "subapp/services/payerforge/nsr_row.h"
+#include "subapp/services/payerforge/nsr_row_set.h"
 #include "subapp/services/payerforge/tax_nsr_manager.h"
 #include "subapp/services/schema/schema.h"
 #include "subapp/services/svcbase/accessor.h"
@@ -208,16 +210,13 @@ void WarmWorld(int persons, Run run) {
     run();
 }
 
-// Appends the rows of an open load query to the list, which makes room for
-// them first as the taxpayer manager's load does.
+// Appends the rows of an open load query to the list as the taxpayer
+// manager's load does: as rows, each made into its record when first asked
+// for.
 void PayerBenchRead(dormath::IDBQuery* q, payerforge::TNsrItems* list) {
-    payerforge::TNsrRowReader reader(q);
-    list->Reserve(q->RecordCount());
-    for (; !q->Eof(); q->Next()) {
-        svc::Ref<svc::INsrItem> item(new payerforge::TNsrItem());
-        reader.Read(item.get());
-        list->AddNsr(item.get());
-    }
+    auto rows = std::make_shared<payerforge::TNsrRowSet>(dormath::HeldRows::Of(q));
+    list->Reserve(rows->Count());
+    for (int i = 0; i < rows->Count(); ++i) list->AddRow(rows, i);
 }
 
 // One load of agent 7 and its first page; the number of persons on it.
@@ -228,13 +227,24 @@ void PayerBenchRead(dormath::IDBQuery* q, payerforge::TNsrItems* list) {
     PayerBenchRead(q.get(), all.get());
     if (dao.QueryNsrFromDB(q, 7, payerforge::nlmOthers, false) != 0) std::abort();
     PayerBenchRead(q.get(), all.get());
+    // The change records go to their persons as row ranges (the rows come
+    // ordered by NSRID), and every person takes the current month's period.
     if (dao.QueryNsrBDInfo(q, 7) != 0) std::abort();
-    payerforge::TNsrBDRowReader ranges(q.get());
-    for (; !q->Eof(); q->Next()) {
-        auto owner = all->GetNsrItem(all->IndexOfNSRID(ranges.NSRID()));
-        if (owner) owner->GetNsrBDItems()->AddBDItem(ranges.Read().get());
+    auto changes = std::make_shared<const payerforge::NsrChangeRows>(dormath::HeldRows::Of(q.get()));
+    dormath::RowCells cells;
+    std::string id;
+    for (int i = 0, first = 0, n = changes->rows.Count(); i <= n; ++i) {
+        if (i < n) changes->rows.Read(i, cells);
+        if (i > first && (i == n || changes->reader.NSRIDOf(cells) != id)) {
+            int row = -1;
+            const int at = all->IndexOfNSRID(id);
+            if (payerforge::TNsrRowSet* rows = at >= 0 ? all->Unmade(at, row) : nullptr)
+                rows->SetChanges(row, changes, first, i);
+            first = i;
+        }
+        if (i < n) id.assign(changes->reader.NSRIDOf(cells));
     }
-    for (int i = 0; i < all->GetCount(); ++i) all->GetNsrItem(i)->ApplyCurrentPeriod();
+    for (const auto& set : all->RowSets()) set->SetPeriod(payerforge::NsrCurrentSDYF());
     svc::Ref<payerforge::TNsrItems> page(new payerforge::TNsrItems());
     svc::Ref<payerforge::TNsrPageInfo> paging(new payerforge::TNsrPageInfo());
     paging->Init(all.get(), page.get(), 1000);

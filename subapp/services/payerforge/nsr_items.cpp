@@ -9,6 +9,7 @@
 #include "platform/winsys/text.h"
 #include "subapp/services/payerforge/nsr_base.h"
 #include "subapp/services/payerforge/nsr_item.h"
+#include "subapp/services/payerforge/nsr_row_set.h"
 #include "subapp/services/svcbase/date_time.h"
 #include "subapp/services/svcbase/identity_number.h"
 #include "subapp/services/svcbase/service_module.h"
@@ -54,6 +55,16 @@ int NsrItemsCompare(svc::INsrItem* a, svc::INsrItem* b, const std::string& name,
 }
 }  // namespace
 
+void NsrUniqueKeyInto(std::string_view zzlx, std::string_view zzhm, std::string& out) {
+    out.assign(zzlx);
+    if (out == kNsrItemsSFZ && zzhm.size() == 15) {
+        const std::string number = svcbase::SFZ15To18(zzhm);
+        out.append(1, '_').append(number.empty() ? zzhm : std::string_view(number));
+    } else {
+        out.append(1, '_').append(zzhm);
+    }
+}
+
 TNsrItems::TNsrItems() : error_(NsrNewErrorInfo()) {}
 
 TNsrItems::~TNsrItems() {
@@ -84,7 +95,7 @@ int32_t TNsrItems::Release() {
 
 svc::Ref<svc::IInterface> TNsrItems::GetItem(int index) {
     if (index < 0 || index >= GetCount()) throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
-    return svc::Ref<svc::IInterface>(items_[static_cast<size_t>(index)]);
+    return svc::Ref<svc::IInterface>(At(static_cast<size_t>(index)));
 }
 
 void TNsrItems::SetItem(int index, svc::IInterface* item) {
@@ -95,10 +106,12 @@ void TNsrItems::Clear() {
     svcbase::LogMethodEnter("TNsrItems.Clear");
     try {
         while (!items_.empty()) {
-            svc::Ref<svc::INsrItem> last = std::move(items_.back());
+            // Only a listener makes the records of unmade persons.
+            svc::Ref<svc::INsrItem> last(notify_ ? At(items_.size() - 1) : nullptr);
             items_.pop_back();
             if (notify_) notify_(last.get(), svc::ListChange::Deleted);
         }
+        rowSets_.clear();
         for (auto& ix : index_) ix.Clear();
         for (bool& b : built_) b = false;
         changed_ = true;
@@ -110,7 +123,7 @@ void TNsrItems::Clear() {
 
 void TNsrItems::Delete(int index) {
     if (index < 0 || index >= GetCount()) throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
-    svc::Ref<svc::INsrItem> gone = std::move(items_[static_cast<size_t>(index)]);
+    svc::Ref<svc::INsrItem> gone(notify_ ? At(static_cast<size_t>(index)) : nullptr);
     items_.erase(items_.begin() + index);
     changed_ = true;
     if (notify_) notify_(gone.get(), svc::ListChange::Deleted);
@@ -130,25 +143,59 @@ int TNsrItems::Add(svc::IInterface* item) {
 svc::Ref<svc::INsrItem> TNsrItems::GetNsrItem(int index) {
     if (index == -1) return {};
     if (index < 0 || index >= GetCount()) throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
-    return items_[static_cast<size_t>(index)];
+    return svc::Ref<svc::INsrItem>(At(static_cast<size_t>(index)));
 }
 
 void TNsrItems::SetNsrItem(int index, svc::INsrItem* item) {
     if (index < 0 || index >= GetCount()) throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
-    items_[static_cast<size_t>(index)] = svc::Ref<svc::INsrItem>(item);
+    items_[static_cast<size_t>(index)] = Slot{svc::Ref<svc::INsrItem>(item)};
+}
+
+svc::INsrItem* TNsrItems::At(size_t index) {
+    Slot& s = items_[index];
+    if (!s.item && s.rows) s.item = s.rows->Record(s.row);
+    return s.item.get();
+}
+
+svc::INsrItem* TNsrItems::Existing(size_t index) {
+    Slot& s = items_[index];
+    if (!s.item && s.rows)
+        if (svc::INsrItem* made = s.rows->Made(s.row)) s.item = svc::Ref<svc::INsrItem>(made);
+    return s.item.get();
+}
+
+TNsrRowSet* TNsrItems::Unmade(int index, int& row) {
+    if (index < 0 || index >= GetCount()) throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
+    if (Existing(static_cast<size_t>(index))) return nullptr;
+    const Slot& s = items_[static_cast<size_t>(index)];
+    row = s.row;
+    return s.rows;
+}
+
+const void* TNsrItems::Identity(int index) {
+    if (index < 0 || index >= GetCount()) throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
+    const Slot& s = items_[static_cast<size_t>(index)];
+    return s.rows ? s.rows->RowKey(s.row) : s.item.get();
+}
+
+void TNsrItems::HoldRows(const std::shared_ptr<TNsrRowSet>& rows) {
+    // A list holds the sets of one or two loads: the last one is checked first.
+    for (auto it = rowSets_.rbegin(); it != rowSets_.rend(); ++it)
+        if (*it == rows) return;
+    rowSets_.push_back(rows);
 }
 
 int TNsrItems::IndexOf(svc::INsrItem* item) {
+    // An unmade person is no record anybody holds.
     for (size_t i = 0; i < items_.size(); ++i)
-        if (items_[i].get() == item) return static_cast<int>(i);
+        if (Existing(i) == item) return static_cast<int>(i);
     return -1;
 }
 
 std::string TNsrItems::UniqueKey(const std::string& zzlx, const std::string& zzhm) {
-    std::string number = (zzlx == kNsrItemsSFZ && zzhm.size() == 15) ? svcbase::SFZ15To18(zzhm) : "";
-    // A number with no 18-digit form is its own key: two malformed numbers
-    // are two people.
-    return zzlx + "_" + (number.empty() ? zzhm : number);
+    std::string key;
+    NsrUniqueKeyInto(zzlx, zzhm, key);
+    return key;
 }
 
 std::string TNsrItems::OverseasKey(const std::string& xm, const std::string& gj, int xb, double csny) {
@@ -168,20 +215,10 @@ bool TNsrItems::KeyText(Index ix, svc::INsrItem* item, std::string& out) {
         case ixUnique: {
             if (record) {
                 // Built in place: the number is not copied on its way into the key.
-                const std::string_view zzhm = record->fZZHM.view();
-                out.assign(record->fZZLX.view());
-                if (out == kNsrItemsSFZ && zzhm.size() == 15) {
-                    const std::string number = svcbase::SFZ15To18(zzhm);
-                    out.append(1, '_').append(number.empty() ? zzhm : std::string_view(number));
-                } else {
-                    out.append(1, '_').append(zzhm);
-                }
+                NsrUniqueKeyInto(record->fZZLX.view(), record->fZZHM.view(), out);
                 return true;
             }
-            out = item->GetZZLX();
-            const std::string zzhm = item->GetZZHM();
-            std::string number = out == kNsrItemsSFZ && zzhm.size() == 15 ? svcbase::SFZ15To18(zzhm) : "";
-            out.append(1, '_').append(number.empty() ? zzhm : number);
+            NsrUniqueKeyInto(item->GetZZLX(), item->GetZZHM(), out);
             return true;
         }
         case ixNSRID:
@@ -200,14 +237,25 @@ bool TNsrItems::KeyText(Index ix, svc::INsrItem* item, std::string& out) {
     return false;
 }
 
-void TNsrItems::AddKey(Index ix, svc::INsrItem* item, int index) {
-    if (KeyText(ix, item, key_)) index_[ix].Insert(NsrKeyHash(key_), index);
+bool TNsrItems::SlotKey(Index ix, size_t index, std::string& out) {
+    // An unmade person's unique key and NSRID come from its row; any other
+    // key needs its record.
+    int row = -1;
+    if (TNsrRowSet* rows = Unmade(static_cast<int>(index), row)) {
+        if (ix == ixUnique && rows->UniqueKey(row, out)) return true;
+        if (ix == ixNSRID && rows->NSRID(row, out)) return true;
+    }
+    return KeyText(ix, At(index), out);
 }
 
-void TNsrItems::AddKeys(svc::INsrItem* item, int index) {
+void TNsrItems::AddKey(Index ix, int index) {
+    if (SlotKey(ix, static_cast<size_t>(index), key_)) index_[ix].Insert(NsrKeyHash(key_), index);
+}
+
+void TNsrItems::AddKeys(int index) {
     built_[ixUnique] = true;
     for (int ix = 0; ix < ixCount; ++ix)
-        if (built_[ix]) AddKey(static_cast<Index>(ix), item, index);
+        if (built_[ix]) AddKey(static_cast<Index>(ix), index);
 }
 
 void TNsrItems::ReHash() {
@@ -216,7 +264,7 @@ void TNsrItems::ReHash() {
         for (auto& ix : index_) ix.Clear();
         for (bool& b : built_) b = false;
         index_[ixUnique].Reserve(items_.size());
-        for (size_t i = 0; i < items_.size(); ++i) AddKeys(items_[i].get(), static_cast<int>(i));
+        for (size_t i = 0; i < items_.size(); ++i) AddKeys(static_cast<int>(i));
         built_[ixUnique] = true;
         changed_ = false;
     } catch (const std::exception& e) {
@@ -232,7 +280,7 @@ void TNsrItems::EnsureIndex(Index ix) {
         // Sized once for the whole list: growing step by step would file
         // every key again at each doubling.
         index_[ix].Reserve(items_.size());
-        for (size_t i = 0; i < items_.size(); ++i) AddKey(ix, items_[i].get(), static_cast<int>(i));
+        for (size_t i = 0; i < items_.size(); ++i) AddKey(ix, static_cast<int>(i));
         built_[ix] = true;
     } catch (const std::exception& e) {
         NsrLogError(error_.get(), "[TNsrItems.ReHash]", e.what());
@@ -241,7 +289,7 @@ void TNsrItems::EnsureIndex(Index ix) {
 
 int TNsrItems::Find(Index ix, const std::string& key) {
     return index_[ix].Find(NsrKeyHash(key), [&](int position) {
-        return KeyText(ix, items_[static_cast<size_t>(position)].get(), candidate_) && NsrSameKey(candidate_, key);
+        return SlotKey(ix, static_cast<size_t>(position), candidate_) && NsrSameKey(candidate_, key);
     });
 }
 
@@ -294,12 +342,12 @@ int TNsrItems::AddNsr(svc::INsrItem* item) {
             if (present >= 0) return present;
             hash = NsrKeyHash(key_);
         }
-        items_.emplace_back(item);
+        items_.push_back(Slot{svc::Ref<svc::INsrItem>(item)});
         result = static_cast<int>(items_.size()) - 1;
         if (unique_) {
             index_[ixUnique].Insert(hash, result);
             for (int ix = 0; ix < ixCount; ++ix)
-                if (ix != ixUnique && built_[ix]) AddKey(static_cast<Index>(ix), item, result);
+                if (ix != ixUnique && built_[ix]) AddKey(static_cast<Index>(ix), result);
         }
         if (notify_) notify_(item, svc::ListChange::Added);
     } catch (const std::exception& e) {
@@ -313,10 +361,42 @@ int TNsrItems::AddNsr(svc::INsrItem* item) {
 
 int TNsrItems::AddDistinct(svc::INsrItem* item) {
     if (!item) return -1;
-    items_.emplace_back(item);
+    items_.push_back(Slot{svc::Ref<svc::INsrItem>(item)});
     for (bool& b : built_) b = false;
     if (notify_) notify_(item, svc::ListChange::Added);
     return static_cast<int>(items_.size()) - 1;
+}
+
+int TNsrItems::AddDistinctFrom(TNsrItems& from, int index) {
+    int row = -1;
+    TNsrRowSet* rows = from.Unmade(index, row);
+    if (!rows || notify_) return AddDistinct(from.At(static_cast<size_t>(index)));
+    for (const auto& held : from.rowSets_)
+        if (held.get() == rows) HoldRows(held);
+    items_.push_back(Slot{nullptr, rows, row});
+    for (bool& b : built_) b = false;
+    return static_cast<int>(items_.size()) - 1;
+}
+
+int TNsrItems::AddRow(const std::shared_ptr<TNsrRowSet>& rows, int row) {
+    if (unique_) {
+        // As AddNsr: the key is made once (from the row where it tells it),
+        // looked up and, when new, filed.
+        EnsureIndex(ixUnique);
+        if (!rows->UniqueKey(row, key_)) KeyText(ixUnique, rows->Record(row).get(), key_);
+        const int present = Find(ixUnique, key_);
+        if (present >= 0) return present;
+    }
+    HoldRows(rows);
+    items_.push_back(Slot{nullptr, rows.get(), row});
+    const int at = static_cast<int>(items_.size()) - 1;
+    if (unique_) {
+        index_[ixUnique].Insert(NsrKeyHash(key_), at);
+        for (int ix = 0; ix < ixCount; ++ix)
+            if (ix != ixUnique && built_[ix]) AddKey(static_cast<Index>(ix), at);
+    }
+    if (notify_) notify_(At(static_cast<size_t>(at)), svc::ListChange::Added);
+    return at;
 }
 
 int TNsrItems::AddItems(svc::INsrItems* items) {
@@ -355,7 +435,7 @@ void TNsrItems::Insert(int index, svc::INsrItem* item) {
         if (!present) {
             if (index < 0 || index > GetCount())
                 throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
-            items_.insert(items_.begin() + index, svc::Ref<svc::INsrItem>(item));
+            items_.insert(items_.begin() + index, Slot{svc::Ref<svc::INsrItem>(item)});
             if (notify_) notify_(item, svc::ListChange::Added);
         }
         changed_ = true;
@@ -372,8 +452,10 @@ int TNsrItems::Remove(svc::INsrItem* item) {
 }
 
 void TNsrItems::RemoveStateDeleted() {
+    // An unmade person carries no state.
     for (int i = GetCount() - 1; i >= 0; --i)
-        if (items_[static_cast<size_t>(i)]->GetTagParam(svc::kNsrTagState) == "1") Delete(i);
+        if (svc::INsrItem* it = Existing(static_cast<size_t>(i)); it && it->GetTagParam(svc::kNsrTagState) == "1")
+            Delete(i);
 }
 
 void TNsrItems::MergeUpdated(svc::INsrItems* items) {
@@ -392,14 +474,15 @@ void TNsrItems::MergeUpdated(svc::INsrItems* items) {
 }
 
 void TNsrItems::ResetStateDeleted() {
-    for (auto& it : items_)
-        if (it->GetTagParam(svc::kNsrTagState) == "1") it->SetTagParam(svc::kNsrTagState, "0");
+    for (size_t i = 0; i < items_.size(); ++i)
+        if (svc::INsrItem* it = Existing(i); it && it->GetTagParam(svc::kNsrTagState) == "1")
+            it->SetTagParam(svc::kNsrTagState, "0");
 }
 
 int TNsrItems::IndexOfXM(const std::string& xm) {
     int found = -1;
     for (size_t i = 0; i < items_.size(); ++i) {
-        if (!winsys::SameText(items_[i]->GetXM(), xm)) continue;
+        if (!winsys::SameText(At(i)->GetXM(), xm)) continue;
         if (found >= 0) return -2;
         found = static_cast<int>(i);
     }
@@ -409,7 +492,7 @@ int TNsrItems::IndexOfXM(const std::string& xm) {
 int TNsrItems::IndexOfZZHM(const std::string& zzhm) {
     int found = -1;
     for (size_t i = 0; i < items_.size(); ++i) {
-        if (!winsys::SameText(items_[i]->GetZZHM(), zzhm)) continue;
+        if (!winsys::SameText(At(i)->GetZZHM(), zzhm)) continue;
         if (found >= 0) return -2;
         found = static_cast<int>(i);
     }
@@ -422,16 +505,18 @@ int TNsrItems::SortBy(const std::string& nameIn, const std::string& secondIn, bo
     const std::string name = winsys::Trim(nameIn), second = winsys::Trim(secondIn);
     int result = -1;
     try {
-        if (!name.empty() && !items_.empty() && items_[0]->HasProp(name) &&
-            (second.empty() || items_[0]->HasProp(second))) {
-            const int kind = items_[0]->GetPropKindByName(name);
+        // A sort compares every person's record.
+        for (size_t i = 0; i < items_.size(); ++i) At(i);
+        if (!name.empty() && !items_.empty() && items_[0].item->HasProp(name) &&
+            (second.empty() || items_[0].item->HasProp(second))) {
+            const int kind = items_[0].item->GetPropKindByName(name);
             auto cmp = [&](svc::INsrItem* entry, svc::INsrItem* pivot) {
                 int c = NsrItemsCompare(entry, pivot, name, kind);
                 c = c > 0 ? 1 : (c < 0 ? -1 : 0);
                 return ascending ? c : -c;
             };
             // A sort by a kind that cannot be compared ends before anything moves.
-            if (items_.size() > 1) cmp(items_[0].get(), items_[1].get());
+            if (items_.size() > 1) cmp(items_[0].item.get(), items_[1].item.get());
             struct Range { int l, r; };
             std::vector<Range> todo{{0, GetCount() - 1}};
             while (!todo.empty()) {
@@ -440,10 +525,10 @@ int TNsrItems::SortBy(const std::string& nameIn, const std::string& secondIn, bo
                 int l = rg.l, r = rg.r;
                 do {
                     int i = l, j = r;
-                    svc::Ref<svc::INsrItem> pivot = items_[static_cast<size_t>((l + r) / 2)];
+                    svc::Ref<svc::INsrItem> pivot = items_[static_cast<size_t>((l + r) / 2)].item;
                     do {
-                        while (cmp(items_[static_cast<size_t>(i)].get(), pivot.get()) < 0) ++i;
-                        while (cmp(items_[static_cast<size_t>(j)].get(), pivot.get()) > 0) --j;
+                        while (cmp(items_[static_cast<size_t>(i)].item.get(), pivot.get()) < 0) ++i;
+                        while (cmp(items_[static_cast<size_t>(j)].item.get(), pivot.get()) > 0) --j;
                         if (i <= j) {
                             std::swap(items_[static_cast<size_t>(i)], items_[static_cast<size_t>(j)]);
                             ++i;

@@ -5,6 +5,7 @@
 #pragma once
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -15,6 +16,13 @@
 #include "subapp/services/svcbase/items.h"
 
 namespace payerforge {
+
+class TNsrRowSet;
+
+// The unique key of a person of that document type and number into out:
+// ZZLX_ZZHM, a 15-digit identity card number in its 18-digit form when it
+// has one (two malformed numbers are two people).
+void NsrUniqueKeyInto(std::string_view zzlx, std::string_view zzhm, std::string& out);
 
 class TNsrItems : public virtual svc::INsrItems {
 public:
@@ -78,6 +86,23 @@ public:
     int AddDistinct(svc::INsrItem* item);
     void ReserveDistinct(int more) { items_.reserve(items_.size() + static_cast<size_t>(std::max(more, 0))); }
 
+    // Appends the person of that row of a load's rows without making its
+    // record (see TNsrRowSet), unless the list already holds someone of
+    // the same unique key; the position, or the one already holding it.
+    int AddRow(const std::shared_ptr<TNsrRowSet>& rows, int row);
+    // The row set and row of the person at that position while its record
+    // has not been made; nullptr once it has (or for a person added made).
+    TNsrRowSet* Unmade(int index, int& row);
+    // Who is at that position, the same for every list holding the person
+    // whether or not its record is made: the record added, or the row.
+    const void* Identity(int index);
+    // Appends the person at that position of another list as AddDistinct
+    // does, without making its record.
+    int AddDistinctFrom(TNsrItems& from, int index);
+    // Every row set of the list's unmade persons (for their change records
+    // and period).
+    const std::vector<std::shared_ptr<TNsrRowSet>>& RowSets() const { return rowSets_; }
+
     // The unique key of a person of that document type and number (as UniqueID).
     static std::string UniqueKey(const std::string& zzlx, const std::string& zzhm);
     // The overseas-person key: XM_GJ_XB_yyyyMMdd.
@@ -85,11 +110,28 @@ public:
 
 private:
     enum Index { ixUnique, ixOverseas, ixGH, ixNSRID, ixDJXH, ixDZDAH, ixCount };
+    // A person of the list: its record, or the row it is made from on the
+    // first ask (rows is one of rowSets_). The record made is kept by the
+    // row set, so every list holding the row gets the same one.
+    struct Slot {
+        svc::Ref<svc::INsrItem> item;
+        TNsrRowSet* rows = nullptr;
+        int row = -1;
+    };
+    // The record at that position, made now if need be.
+    svc::INsrItem* At(size_t index);
+    // The record at that position if one is made (here or through another
+    // list); nullptr for an unmade person.
+    svc::INsrItem* Existing(size_t index);
+    void HoldRows(const std::shared_ptr<TNsrRowSet>& rows);
     // The item's key text of that index into out; false when the item has
     // none there (no staff number, not an overseas person, ...).
     static bool KeyText(Index ix, svc::INsrItem* item, std::string& out);
-    void AddKeys(svc::INsrItem* item, int index);
-    void AddKey(Index ix, svc::INsrItem* item, int index);
+    // The same of the person at that position, read from its row while
+    // unmade where the row tells it.
+    bool SlotKey(Index ix, size_t index, std::string& out);
+    void AddKeys(int index);
+    void AddKey(Index ix, int index);
     void ReHash();
     // Builds the index when it does not hold every item yet.
     void EnsureIndex(Index ix);
@@ -98,7 +140,8 @@ private:
     int Lookup(Index ix, const std::string& key);
 
     std::atomic<int32_t> count_{0};
-    std::vector<svc::Ref<svc::INsrItem>> items_;
+    std::vector<Slot> items_;
+    std::vector<std::shared_ptr<TNsrRowSet>> rowSets_;   // of unmade persons
     NsrKeyIndex index_[ixCount];
     std::string key_, candidate_;   // key texts in the making, kept for their room
     // Which indexes hold every item. The unique key's always does (adding

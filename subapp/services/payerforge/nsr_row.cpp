@@ -10,8 +10,11 @@
 namespace payerforge {
 
 
-TNsrRowReader::TNsrRowReader(dormath::IDBQuery* query) : query_(query) {
-    auto defs = query_->GetFieldDefs();
+TNsrRowReader::TNsrRowReader(dormath::IDBQuery* query) : query_(query) { MapColumns(query_->GetFieldDefs().get()); }
+
+TNsrRowReader::TNsrRowReader(dormath::IDBFieldDefs* defs) { MapColumns(defs); }
+
+void TNsrRowReader::MapColumns(dormath::IDBFieldDefs* defs) {
     const auto& props = TNsrItem::StaticProps();
     for (int i = 0; i < defs->Count(); ++i) {
         std::string name = winsys::AsciiUpper(defs->Name(i));
@@ -42,23 +45,37 @@ TNsrRowReader::TNsrRowReader(dormath::IDBQuery* query) : query_(query) {
 }
 
 void TNsrRowReader::Read(svc::INsrItem* item) {
+    auto fields = query_->GetFields();
+    cells_.Read(fields.get());
+    Fill(item, cells_, fields.get());
+}
+
+void TNsrRowReader::Fill(svc::INsrItem* item, dormath::RowCells& cells) { Fill(item, cells, nullptr); }
+
+double TNsrRowReader::DateText(std::string_view text) {
+    double d = 0;
+    if (!svcbase::TryStrToDateTime(text, '-', d)) d = svcbase::StrToDateTimeDefEx(text, svcbase::kMinDateTime);
+    return d;
+}
+
+// fields: the query's fields the cells were read from, whose values give
+// the amounts; without them the cells do, as the values would.
+void TNsrRowReader::Fill(svc::INsrItem* item, dormath::RowCells& cells, dormath::IDBFields* fields) {
     auto* obj = item->GetObject();
     // The fields of this module's record are written directly; any other
     // item's through its properties.
     TNsrItem* record =
         obj->ClassName() == TNsrItem::StaticClassName() ? static_cast<TNsrItem*>(obj) : nullptr;
-    auto fields = query_->GetFields();
-    cells_.Read(fields.get());
     for (const auto& c : columns_) {
         // A NULL reads as an empty text or 0, as the database service gives it.
         // The new record's unset date stays.
-        if (c.kind == Kind::Date && cells_.IsNull(c.field)) continue;
+        if (c.kind == Kind::Date && cells.IsNull(c.field)) continue;
         const auto& p = *c.prop;
         svcbase::PropValue value;
         switch (c.kind) {
             case Kind::Field:
             case Kind::Trimmed: {
-                std::string_view text = cells_.Text(c.field);
+                std::string_view text = cells.Text(c.field);
                 if (record) {
                     record->*c.member = c.kind == Kind::Trimmed ? NsrTrimmedView(text) : text;
                     continue;
@@ -67,11 +84,9 @@ void TNsrRowReader::Read(svc::INsrItem* item) {
                 break;
             }
             case Kind::Date: {
-                std::string_view text = cells_.Text(c.field);
+                std::string_view text = cells.Text(c.field);
                 if (text.empty()) continue;
-                double d = 0;
-                if (!svcbase::TryStrToDateTime(text, '-', d))
-                    d = svcbase::StrToDateTimeDefEx(text, svcbase::kMinDateTime);
+                const double d = DateText(text);
                 if (record && c.date) {
                     record->*c.date = d;
                     continue;
@@ -80,8 +95,12 @@ void TNsrRowReader::Read(svc::INsrItem* item) {
                 break;
             }
             case Kind::Money: {
-                auto v = fields->GetField(c.field);
-                winsys::Currency amount = v->IsNull() ? winsys::Currency() : v->AsCurrency();
+                winsys::Currency amount;
+                if (!fields) {
+                    amount = cells.Currency(c.field);
+                } else if (auto v = fields->GetField(c.field); !v->IsNull()) {
+                    amount = v->AsCurrency();
+                }
                 if (record && c.money) {
                     record->*c.money = amount;
                     continue;
@@ -91,17 +110,17 @@ void TNsrRowReader::Read(svc::INsrItem* item) {
             }
             case Kind::Ruled:
                 if (record) {
-                    (record->*c.put)(cells_.Text(c.field));
+                    (record->*c.put)(cells.Text(c.field));
                     continue;
                 }
-                value = std::string(cells_.Text(c.field));
+                value = std::string(cells.Text(c.field));
                 break;
             case Kind::Text:
-                value = std::string(cells_.Text(c.field));
+                value = std::string(cells.Text(c.field));
                 break;
             case Kind::Number: {
                 int64_t n = 0;
-                if (!cells_.Integer(c.field, n)) n = winsys::StrToInt64Def(cells_.Text(c.field), 0);
+                if (!cells.Integer(c.field, n)) n = winsys::StrToInt64Def(cells.Text(c.field), 0);
                 // A number the property cannot hold goes through its setter,
                 // which refuses it.
                 if (record && c.integer && n >= p.minValue && n <= p.maxValue) {
@@ -120,6 +139,53 @@ void TNsrRowReader::Read(svc::INsrItem* item) {
     }
 }
 
+TNsrRowReader::PropColumn TNsrRowReader::ColumnFor(std::string_view prop) const {
+    for (const auto& c : columns_)
+        if (winsys::SameText(c.prop->name, prop)) return &c;
+    return nullptr;
+}
+
+int TNsrRowReader::ColumnIndex(PropColumn c) { return c ? c->field : -1; }
+
+bool TNsrRowReader::TextOf(dormath::RowCells& cells, PropColumn c, std::string_view& out) const {
+    if (!c) return false;
+    switch (c->kind) {
+        case Kind::Field: out = cells.Text(c->field); return true;
+        case Kind::Trimmed: out = NsrTrimmedView(cells.Text(c->field)); return true;
+        case Kind::Ruled:
+            // The document number's and NSRID's rules keep the trimmed text
+            // (the number's forms aside); the staff number's drops blanks too.
+            if (!winsys::SameText(c->prop->name, "ZZHM") && !winsys::SameText(c->prop->name, "NSRID")) return false;
+            out = NsrTrimmedView(cells.Text(c->field));
+            return true;
+        default: return false;
+    }
+}
+
+bool TNsrRowReader::IntegerOf(dormath::RowCells& cells, PropColumn c, int& out) const {
+    if (!c || c->kind != Kind::Number) return false;
+    int64_t n = 0;
+    if (!cells.Integer(c->field, n)) n = winsys::StrToInt64Def(cells.Text(c->field), 0);
+    if (c->integer && n >= c->prop->minValue && n <= c->prop->maxValue) {
+        out = static_cast<int>(n);
+        return true;
+    }
+    if (c->flag && (n == 0 || n == 1)) {
+        out = static_cast<int>(n);
+        return true;
+    }
+    return false;
+}
+
+bool TNsrRowReader::DateOf(dormath::RowCells& cells, PropColumn c, double& out, bool& unset) const {
+    unset = true;
+    if (!c) return true;
+    if (c->kind != Kind::Date || !c->date) return false;
+    unset = cells.IsNull(c->field) || cells.Text(c->field).empty();
+    if (!unset) out = DateText(cells.Text(c->field));
+    return true;
+}
+
 void NsrReadBDRow(dormath::IDBQuery* query, svc::INsrBDItem* item) {
     auto f = query->GetFields();
     auto text = [&](const char* n) { return f->FieldByName(n)->AsString(); };
@@ -134,7 +200,12 @@ void NsrReadBDRow(dormath::IDBQuery* query, svc::INsrBDItem* item) {
 }
 
 TNsrBDRowReader::TNsrBDRowReader(dormath::IDBQuery* query) : query_(query) {
-    auto defs = query_->GetFieldDefs();
+    MapColumns(query_->GetFieldDefs().get());
+}
+
+TNsrBDRowReader::TNsrBDRowReader(dormath::IDBFieldDefs* defs) { MapColumns(defs); }
+
+void TNsrBDRowReader::MapColumns(dormath::IDBFieldDefs* defs) {
     auto at = [&](const char* n) {
         int i = defs->IndexOf(n);
         if (i < 0) throw dormath::Error(std::string("Field '") + n + "' not found");
@@ -158,18 +229,23 @@ std::string_view TNsrBDRowReader::NSRIDText() {
 
 svc::Ref<svc::INsrBDItem> TNsrBDRowReader::Read() {
     cells_.Read(query_->GetFields().get());
-    auto num = [&](int i, int def) {
-        int64_t n = 0;
-        if (!cells_.Integer(i, n)) n = winsys::StrToInt64Def(cells_.Text(i), def);
-        return static_cast<int>(n);
-    };
-    svc::Ref<TNsrBDItem> item(new TNsrBDItem(std::string(cells_.Text(sdyf_))));
-    item->BDYF = cells_.Text(bdyf_);
-    item->SFCJLSGL = num(sfcjlsgl_, 0) != 0;
-    item->SFGD = num(sfgd_, 0) != 0;
-    item->SFGY = num(sfgy_, 0) != 0;
-    item->NSRZT = num(nsrzt_, 0);
-    item->SFWZS = num(sfwzs_, -1);
+    return Make(cells_);
+}
+
+int TNsrBDRowReader::Number(dormath::RowCells& cells, int column, int def) {
+    int64_t n = 0;
+    if (!cells.Integer(column, n)) n = winsys::StrToInt64Def(cells.Text(column), def);
+    return static_cast<int>(n);
+}
+
+svc::Ref<svc::INsrBDItem> TNsrBDRowReader::Make(dormath::RowCells& cells) const {
+    svc::Ref<TNsrBDItem> item(new TNsrBDItem(std::string(cells.Text(sdyf_))));
+    item->BDYF = cells.Text(bdyf_);
+    item->SFCJLSGL = Number(cells, sfcjlsgl_, 0) != 0;
+    item->SFGD = Number(cells, sfgd_, 0) != 0;
+    item->SFGY = Number(cells, sfgy_, 0) != 0;
+    item->NSRZT = Number(cells, nsrzt_, 0);
+    item->SFWZS = Number(cells, sfwzs_, -1);
     return svc::Ref<svc::INsrBDItem>(item.get());
 }
 

@@ -18,13 +18,6 @@ namespace payerforge {
 class TNsrItem;
 
 class TNsrRowReader {
-public:
-    // Maps the query's columns to the taxpayer record's properties once.
-    explicit TNsrRowReader(dormath::IDBQuery* query);
-    // Fills the record from the query's current row (a record made by
-    // this module, TNsrItem).
-    void Read(svc::INsrItem* item);
-
 private:
     // Field: a text kept in the record as it is, written directly;
     // Trimmed: one the record keeps trimmed, written directly so.
@@ -43,7 +36,40 @@ private:
         winsys::Currency TNsrItem::*money = nullptr;
         void (TNsrItem::*put)(std::string_view) = nullptr;   // of Kind::Ruled
     };
-    dormath::IDBQuery* query_;
+
+public:
+    // Maps the query's columns to the taxpayer record's properties once.
+    explicit TNsrRowReader(dormath::IDBQuery* query);
+    // The same for rows held apart from their query (no current row: Fill).
+    explicit TNsrRowReader(dormath::IDBFieldDefs* defs);
+    // Fills the record from the query's current row (a record made by
+    // this module, TNsrItem).
+    void Read(svc::INsrItem* item);
+    // Fills the record from the cells of one row, as Read does.
+    void Fill(svc::INsrItem* item, dormath::RowCells& cells);
+
+    // The statement's column of a property, found once for the readers
+    // below; nullptr when the statement has none.
+    using PropColumn = const Column*;
+    PropColumn ColumnFor(std::string_view prop) const;
+    static int ColumnIndex(PropColumn c);
+    // What a record filled from these cells would hold in that property,
+    // read without making the record: a text kept as it is or trimmed, a
+    // number or flag written directly. False when the statement has no
+    // such column or only the property's setter could tell; the caller
+    // then makes the record and asks it.
+    bool TextOf(dormath::RowCells& cells, PropColumn c, std::string_view& out) const;
+    bool IntegerOf(dormath::RowCells& cells, PropColumn c, int& out) const;
+    // The date as Fill writes it; unset when the statement has no such
+    // column or the cell is NULL or empty, which leaves the new record's.
+    bool DateOf(dormath::RowCells& cells, PropColumn c, double& out, bool& unset) const;
+
+private:
+    void MapColumns(dormath::IDBFieldDefs* defs);
+    void Fill(svc::INsrItem* item, dormath::RowCells& cells, dormath::IDBFields* fields);
+    static double DateText(std::string_view text);
+
+    dormath::IDBQuery* query_ = nullptr;
     std::vector<Column> columns_;
     dormath::RowCells cells_;   // of the current row
 };
@@ -55,13 +81,26 @@ void NsrReadBDRow(dormath::IDBQuery* query, svc::INsrBDItem* item);
 class TNsrBDRowReader {
 public:
     explicit TNsrBDRowReader(dormath::IDBQuery* query);
+    // The same for rows held apart from their query (Make and the cells'
+    // readers only).
+    explicit TNsrBDRowReader(dormath::IDBFieldDefs* defs);
     std::string NSRID();   // of the current row
     // The same as a view, valid while the query keeps its result.
     std::string_view NSRIDText();
     svc::Ref<svc::INsrBDItem> Read();
+    // A change record from the cells of one row, as Read makes it.
+    svc::Ref<svc::INsrBDItem> Make(dormath::RowCells& cells) const;
+    // What Make's record would hold, read from the cells.
+    std::string_view NSRIDOf(dormath::RowCells& cells) const { return cells.Text(nsrid_); }
+    std::string_view SDYFOf(dormath::RowCells& cells) const { return cells.Text(sdyf_); }
+    std::string_view BDYFOf(dormath::RowCells& cells) const { return cells.Text(bdyf_); }
+    int NSRZTOf(dormath::RowCells& cells) const { return Number(cells, nsrzt_, 0); }
+    bool SFGYOf(dormath::RowCells& cells) const { return Number(cells, sfgy_, 0) != 0; }
 
 private:
-    dormath::IDBQuery* query_;
+    void MapColumns(dormath::IDBFieldDefs* defs);
+    static int Number(dormath::RowCells& cells, int column, int def);
+    dormath::IDBQuery* query_ = nullptr;
     int nsrid_, sdyf_, bdyf_, sfcjlsgl_, sfgd_, sfgy_, nsrzt_, sfwzs_;
     std::string scratch_;     // a number cell's text
     dormath::RowCells cells_;   // of the current row

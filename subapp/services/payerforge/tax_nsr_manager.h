@@ -113,6 +113,8 @@ public:
     // month's counts, when the counts are those of the list before them
     // (the last full recount and nothing since); otherwise recounts all.
     void CountAddedInCurSdyf(int from);
+    // Counts the persons of the working list from that position on.
+    void CountInCurSdyf(int from);
     void DealWithErrorData();
 
     // --- tax_nsr_manager_query.cpp ---

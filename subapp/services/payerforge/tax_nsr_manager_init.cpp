@@ -15,6 +15,7 @@
 #include "subapp/services/payerforge/nsr_item.h"
 #include "subapp/services/payerforge/nsr_items.h"
 #include "subapp/services/payerforge/nsr_row.h"
+#include "subapp/services/payerforge/nsr_row_set.h"
 #include "subapp/services/payerforge/tax_nsr_manager.h"
 #include "subapp/services/svcbase/date_time.h"
 #include "subapp/services/svcbase/default_progress_view.h"
@@ -151,15 +152,20 @@ int TTaxNsrManager::LoadNsrFromQuery(svc::INsrItems* items, bool unused, dormath
 // Both load statements name their columns after the record's properties,
 // so one reader serves the reduced and the full column set; the columns a
 // statement leaves out (the foreign or extended groups) keep the defaults
-// of a new record.
+// of a new record. Into this module's list the persons go as their rows,
+// each made into its record when first asked for (TNsrRowSet): a large
+// agent's load and first page make the page's records only.
 int TTaxNsrManager::LoadNsrRows(svc::INsrItems* items, bool, dormath::IDBQuery* query,
                                 svc::IProgressView* progress) {
     svc::Ref<svc::IProgressView> view = svcbase::ProgressOrDefault(progress);
     const int count = query->RecordCount();
     const int generation = loadGeneration_;
     view->Show(kNsrInitCaption, count, kNsrInitTitle);
-    TNsrRowReader reader(query);
-    if (auto* list = dynamic_cast<TNsrItems*>(items)) list->Reserve(count);
+    auto* list = dynamic_cast<TNsrItems*>(items);
+    if (list) list->Reserve(count);
+    dormath::HeldRows held = list ? dormath::HeldRows::Of(query) : dormath::HeldRows();
+    std::shared_ptr<TNsrRowSet> rows = held ? std::make_shared<TNsrRowSet>(std::move(held)) : nullptr;
+    std::unique_ptr<TNsrRowReader> reader = rows ? nullptr : std::make_unique<TNsrRowReader>(query);
     query->First();
     for (int i = 0; i < count; ++i) {
         view->SetPosition(i);
@@ -169,9 +175,13 @@ int TTaxNsrManager::LoadNsrRows(svc::INsrItems* items, bool, dormath::IDBQuery* 
             view->Close();
             return 3;
         }
-        svc::Ref<svc::INsrItem> t = NewNsrItem();
-        reader.Read(t.get());
-        items->AddNsr(t.get());
+        if (rows) {
+            list->AddRow(rows, i);
+        } else {
+            svc::Ref<svc::INsrItem> t = NewNsrItem();
+            reader->Read(t.get());
+            items->AddNsr(t.get());
+        }
         query->Next();
     }
     view->Close();
@@ -202,29 +212,44 @@ int TTaxNsrManager::DoInitNsrBDInfo(svc::INsrItems* items, int kjywrid, svc::IPr
             return -1;
         }
         // A reload replaces the ranges a taxpayer holds; it never adds a
-        // second copy of them.
-        for (int i = 0, n = items->GetCount(); i < n; ++i)
+        // second copy of them. Unmade persons of this module's list get
+        // theirs as rows, made into change records with the person.
+        auto* list = dynamic_cast<TNsrItems*>(items);
+        if (list)
+            for (const auto& set : list->RowSets()) set->DropChanges();
+        for (int i = 0, n = items->GetCount(); i < n; ++i) {
+            int row = -1;
+            if (list && list->Unmade(i, row)) continue;
             if (svc::Ref<svc::INsrItem> t = items->GetNsrItem(i))
                 if (svc::Ref<svc::INsrBDItems> ranges = t->GetNsrBDItems()) ranges->Clear();
+        }
         const int count = query->RecordCount();
         view->Show("正在初始化纳税人信息，请稍等", count, kNsrInitTitle);
         query->First();
         TNsrBDRowReader rows(query.get());
+        dormath::HeldRows held = list ? dormath::HeldRows::Of(query.get()) : dormath::HeldRows();
+        auto changes = held ? std::make_shared<const NsrChangeRows>(std::move(held)) : nullptr;
         std::string lastId;
         svc::Ref<svc::INsrBDItems> ranges;
+        TNsrRowSet* unmade = nullptr;   // the owner's rows while it is unmade
+        int ownerRow = -1, first = 0;
         // The rows come ordered by NSRID: one look-up per taxpayer.
         for (int i = 0; i < count && !query->Eof(); ++i) {
             view->SetPosition(i);
             std::string_view nsrid = rows.NSRIDText();
             if (i == 0 || nsrid != lastId) {
+                if (unmade) unmade->SetChanges(ownerRow, changes, first, i);
                 lastId.assign(nsrid);
                 int at = items->IndexOfNSRID(lastId);
-                svc::Ref<svc::INsrItem> owner = at >= 0 ? items->GetNsrItem(at) : nullptr;
+                unmade = changes && at >= 0 ? list->Unmade(at, ownerRow) : nullptr;
+                first = i;
+                svc::Ref<svc::INsrItem> owner = at >= 0 && !unmade ? items->GetNsrItem(at) : nullptr;
                 ranges = owner ? owner->GetNsrBDItems() : nullptr;
             }
             if (ranges) ranges->AddBDItem(rows.Read().get());
             query->Next();
         }
+        if (unmade) unmade->SetChanges(ownerRow, changes, first, count);
         query->Close();
         view->Close();
         return 0;
@@ -258,25 +283,52 @@ int TTaxNsrManager::DoInitNsrBDInfo(svc::INsrItem* item) {
 namespace {
 
 // One person's part in the month's counts (see the counters' getters).
-void NsrCountInMonth(int (&counters)[9], svc::INsrItem* t, const std::string& current) {
-    bool increased = false, decreased = false;
-    if (TNsrItem* record = NsrRecordOf(t)) {
-        record->ChangesIn(current, increased, decreased);
+void NsrCountFacts(int (&counters)[9], const NsrMonthFacts& f) {
+    if (f.decreased) ++counters[0];
+    if (f.increased) ++counters[1];
+    const bool normal = f.nsrzt == 0;
+    if (normal && f.sfgy) ++counters[2];
+    if (normal && f.sfgy && f.sfjwry) ++counters[3];
+    if (normal && !f.sfgy) ++counters[4];
+    if (f.sbzt == 0) ++counters[5];
+    if (f.sbzt == 1) ++counters[6];
+    if (f.sbzt == 2 || f.sbzt == 3) ++counters[7];
+    if (f.rzzt == 3) ++counters[8];
+}
+
+// The facts of the person at that position of the list for the month's
+// list and counts: read from its row while it is unmade and the row tells
+// them, else from its record. False for an empty place.
+bool NsrMonthFactsAt(svc::INsrItems* items, TNsrItems* list, int index, const std::string& current,
+                     NsrMonthFacts& f) {
+    int row = -1;
+    if (list)
+        if (TNsrRowSet* rows = list->Unmade(index, row); rows && rows->MonthFacts(row, current, f)) return true;
+    svc::Ref<svc::INsrItem> t = items->GetNsrItem(index);
+    if (!t) return false;
+    f.increased = f.decreased = false;
+    if (TNsrItem* record = NsrRecordOf(t.get())) {
+        record->ChangesIn(current, f.increased, f.decreased);
     } else {
-        decreased = t->IsDecreasedInSDYF();
-        increased = t->IsIncreasedInSDYF();
+        f.decreased = t->IsDecreasedInSDYF();
+        f.increased = t->IsIncreasedInSDYF();
     }
-    if (decreased) ++counters[0];
-    if (increased) ++counters[1];
-    const bool normal = t->GetNSRZT() == 0;
-    if (normal && t->GetSFGY()) ++counters[2];
-    if (normal && t->GetSFGY() && t->GetSFJWRY()) ++counters[3];
-    if (normal && !t->GetSFGY()) ++counters[4];
-    const int sbzt = t->GetSBZT();
-    if (sbzt == 0) ++counters[5];
-    if (sbzt == 1) ++counters[6];
-    if (sbzt == 2 || sbzt == 3) ++counters[7];
-    if (t->GetRZZT() == 3) ++counters[8];
+    f.nsrzt = t->GetNSRZT();
+    f.sfgy = t->GetSFGY();
+    f.sfjwry = t->GetSFJWRY();
+    f.sbzt = t->GetSBZT();
+    f.rzzt = t->GetRZZT();
+    f.sdyf = t->GetSDYF();
+    f.bdyf = t->GetBDYF();
+    return true;
+}
+
+// Who is at that place of the list, to tell a later count whether the list
+// changed (see TNsrItems::Identity).
+const void* NsrIdentityAt(svc::INsrItems* items, int index) {
+    if (index < 0 || index >= items->GetCount()) return nullptr;
+    if (auto* list = dynamic_cast<TNsrItems*>(items)) return list->Identity(index);
+    return items->GetNsrItem(index).get();
 }
 
 }  // namespace
@@ -284,26 +336,29 @@ void NsrCountInMonth(int (&counters)[9], svc::INsrItem* t, const std::string& cu
 void TTaxNsrManager::RecountCurSdyf() {
     for (int& c : counters_) c = 0;
     countedItems_ = -1;
+    CountInCurSdyf(0);
+}
+
+void TTaxNsrManager::CountInCurSdyf(int from) {
     const std::string current = NsrCurrentSDYF();
     const int n = nsrItems_->GetCount();
-    for (int i = 0; i < n; ++i)
-        if (svc::Ref<svc::INsrItem> t = nsrItems_->GetNsrItem(i)) NsrCountInMonth(counters_, t.get(), current);
+    auto* list = dynamic_cast<TNsrItems*>(nsrItems_.get());
+    NsrMonthFacts facts;
+    for (int i = from; i < n; ++i)
+        if (NsrMonthFactsAt(nsrItems_.get(), list, i, current, facts)) NsrCountFacts(counters_, facts);
     countedItems_ = n;
-    countedLast_ = n > 0 ? nsrItems_->GetNsrItem(n - 1).get() : nullptr;
+    countedLast_ = NsrIdentityAt(nsrItems_.get(), n - 1);
 }
 
 void TTaxNsrManager::CountAddedInCurSdyf(int from) {
     const int n = nsrItems_->GetCount();
-    const void* lastBefore = from > 0 && from <= n ? nsrItems_->GetNsrItem(from - 1).get() : nullptr;
+    // The person before the new ones must be the one counted last.
+    const void* lastBefore = from > 0 && from <= n ? NsrIdentityAt(nsrItems_.get(), from - 1) : nullptr;
     if (from != countedItems_ || from > n || lastBefore != countedLast_) {
         RecountCurSdyf();
         return;
     }
-    const std::string current = NsrCurrentSDYF();
-    for (int i = from; i < n; ++i)
-        if (svc::Ref<svc::INsrItem> t = nsrItems_->GetNsrItem(i)) NsrCountInMonth(counters_, t.get(), current);
-    countedItems_ = n;
-    countedLast_ = n > 0 ? nsrItems_->GetNsrItem(n - 1).get() : nullptr;
+    CountInCurSdyf(from);
 }
 
 int TTaxNsrManager::ChangeSDYF(const std::string& month) {
@@ -318,7 +373,22 @@ int TTaxNsrManager::ChangeSDYF(const std::string& month) {
         if (distinct) distinct->ReserveDistinct(allNsrItems_->GetCount());
         else if (auto* list = dynamic_cast<TNsrItems*>(nsrItems_.get())) list->Reserve(allNsrItems_->GetCount());
         const std::string current = NsrCurrentSDYF();
+        // Unmade persons take the month's period when they are made; their
+        // rows tell whether they belong to the month.
+        auto* all = dynamic_cast<TNsrItems*>(allNsrItems_.get());
+        if (all)
+            for (const auto& set : all->RowSets()) set->SetPeriod(current);
+        NsrMonthFacts facts;
         for (int i = 0, n = allNsrItems_->GetCount(); i < n; ++i) {
+            int row = -1;
+            TNsrRowSet* rows = all ? all->Unmade(i, row) : nullptr;
+            if (rows && rows->MonthFacts(row, current, facts)) {
+                if (facts.sdyf.empty() && facts.bdyf.empty()) continue;
+                if (facts.sdyf > month || facts.bdyf < month) continue;
+                if (distinct) distinct->AddDistinctFrom(*all, i);
+                else nsrItems_->AddNsr(allNsrItems_->GetNsrItem(i).get());
+                continue;
+            }
             svc::Ref<svc::INsrItem> t = allNsrItems_->GetNsrItem(i);
             if (!t) continue;
             if (TNsrItem* record = NsrRecordOf(t.get())) record->ApplyPeriodOf(current);

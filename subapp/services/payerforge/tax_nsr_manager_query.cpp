@@ -17,6 +17,7 @@
 #include "subapp/services/payerforge/nsr_base.h"
 #include "subapp/services/payerforge/nsr_item.h"
 #include "subapp/services/payerforge/nsr_items.h"
+#include "subapp/services/payerforge/nsr_row_set.h"
 #include "subapp/services/payerforge/nsr_query.h"
 #include "subapp/services/payerforge/tax_nsr_manager.h"
 #include "subapp/services/svcbase/accessor.h"
@@ -90,6 +91,23 @@ struct NsrQueryFilter {
         if (!c) throw std::invalid_argument("查询条件为空。");
         return c;
     }
+    // Whether nothing but the age bounds can turn a person away (a cleared
+    // condition): then a person's birth date alone decides.
+    bool AgeOnly() const {
+        const bool texts = precise ? (gh.empty() && xm.empty() && zzhm.empty())
+                                   : (gh.empty() && ghFrom.empty() && ghTo.empty() && xm.empty() && zzhm.empty());
+        return texts && lbbh.empty() && gj.empty() && zzlx.empty() && bmid.empty() && sfjwry == kNsrQueryAny &&
+               sfcjlsgl == kNsrQueryAny && sfgd == kNsrQueryAny && sfgy == kNsrQueryAny &&
+               sftdhy == kNsrQueryAny && xb == -1 && nsrzt == -1 && updatedFrom == svcbase::kMinDateTime &&
+               updatedTo == svcbase::kMinDateTime;
+    }
+    // Whether a person of that birth date passes the age bounds, as
+    // MatchQueryFilter judges it.
+    bool AgeMatches(double birth) const {
+        if (birth == svcbase::kMinDateTime) return true;
+        const int age = Age(birth);
+        return age >= ageFrom && age <= ageTo;
+    }
     // Whole years from the birth date to today; negative for a date to come.
     int Age(double birth) const {
         int by, bm, bd, h, n, s;
@@ -151,10 +169,7 @@ bool TTaxNsrManager::MatchQueryFilter(svc::INsrItem* t, const NsrQueryFilter& c)
                          : std::find(tree.begin(), tree.end(), t->GetBMID()) == tree.end())
             return false;
     }
-    if (const double birth = t->GetCSNY(); birth != svcbase::kMinDateTime) {
-        const int age = c.Age(birth);
-        if (age < c.ageFrom || age > c.ageTo) return false;
-    }
+    if (!c.AgeMatches(t->GetCSNY())) return false;
     if (c.nsrzt != -1 && c.nsrzt != t->GetNSRZT()) return false;
     if (c.sfcjlsgl != kNsrQueryAny) {
         const bool any = t->GetSFCJ() || t->GetSFGL() || t->GetSFLS();
@@ -268,8 +283,21 @@ int TTaxNsrManager::QueryNsrFromNsrItems(svc::INsrItems* result, svc::INsrQueryC
         if (distinct) distinct->ReserveDistinct(count);
         else if (auto* list = dynamic_cast<TNsrItems*>(result)) list->Reserve(count);
         const NsrQueryFilter filter(condition);
+        // Under a cleared condition the unmade persons of the working list
+        // are judged by their rows' birth dates and go in unmade.
+        auto* source = !matching && filter.AgeOnly() ? dynamic_cast<TNsrItems*>(nsrItems_.get()) : nullptr;
         for (int i = 0; i < count; ++i) {
             view->SetPosition(i);
+            int row = -1;
+            double birth = 0;
+            bool unset = false;
+            if (TNsrRowSet* rows = source ? source->Unmade(i, row) : nullptr;
+                rows && rows->BirthDate(row, birth, unset)) {
+                if (!unset && !filter.AgeMatches(birth)) continue;
+                if (distinct) distinct->AddDistinctFrom(*source, i);
+                else result->AddNsr(nsrItems_->GetNsrItem(i).get());
+                continue;
+            }
             svc::Ref<svc::INsrItem> t = nsrItems_->GetNsrItem(i);
             if (!t || !MatchQueryFilter(t.get(), filter)) continue;
             if (matching && matching->IndexOfNSRID(t->GetNSRID()) < 0) continue;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "contracts/services/base_funcs.h"
 #include "subapp/services/codedict/shipped_tables.h"
@@ -72,6 +73,12 @@ protected:
 
     svc::Ref<svc::ITaxNsrManager> NewManager() {
         return svc::Ref<svc::ITaxNsrManager>(new payerforge::TTaxNsrManager());
+    }
+    // The nine counters of the working list's month, in the order of their keys.
+    static std::vector<int> Counters(svc::ITaxNsrManager* m) {
+        return {m->GetCurSdyfDecNsrCount(), m->GetCurSdyfNewIncNsrCount(), m->GetCurSdyfNsrCount(),
+                m->GetCurSdyfWjrCount(),    m->GetCurSdyfFGYCount(),       m->GetCurSdyfDBSCount(),
+                m->GetCurSdyfDFKCount(),    m->GetCurSdyfYBSCount(),       m->GetCurSdyfRZBTGCount()};
     }
     std::string CounterFile() { return globalvars::GetSubAppInfo()->GetUserDataPath() + "NsrTemp.ini"; }
 };

@@ -22,12 +22,6 @@ std::set<std::string> NsrIds(svc::INsrItems* items) {
     return ids;
 }
 
-std::vector<int> Counters(svc::ITaxNsrManager* m) {
-    return {m->GetCurSdyfDecNsrCount(), m->GetCurSdyfNewIncNsrCount(), m->GetCurSdyfNsrCount(),
-            m->GetCurSdyfWjrCount(),    m->GetCurSdyfFGYCount(),       m->GetCurSdyfDBSCount(),
-            m->GetCurSdyfDFKCount(),    m->GetCurSdyfYBSCount(),       m->GetCurSdyfRZBTGCount()};
-}
-
 TEST_F(NsrManagerTest, BeforeInitTheListsRaiseAndNothingIsPaged) {
     auto m = NewManager();
     for (auto call : {+[](svc::ITaxNsrManager* x) { x->GetNsrItems(); },

@@ -1,0 +1,221 @@
+// Taxpayers loaded as the rows of their query and made into records on first
+// use: the month's list and counts read from the rows equal those of the
+// records; one record per person whichever list makes it; paging, finding
+// by key, deleting and saving with most persons still unmade.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "subapp/services/payerforge/nsr_items.h"
+#include "subapp/services/payerforge/tests/nsr_manager_fixture.h"
+
+namespace {
+
+using nsrmgrtest::NsrManagerTest;
+
+// How many persons of the list have their record made.
+int MadeCount(svc::INsrItems* items) {
+    auto* list = dynamic_cast<payerforge::TNsrItems*>(items);
+    EXPECT_TRUE(list);
+    int made = 0, row = -1;
+    for (int i = 0; list && i < list->GetCount(); ++i)
+        if (!list->Unmade(i, row)) ++made;
+    return made;
+}
+
+std::set<std::string> Ids(svc::INsrItems* items) {
+    std::set<std::string> ids;
+    for (int i = 0; i < items->GetCount(); ++i) ids.insert(items->GetNsrItem(i)->GetNSRID());
+    return ids;
+}
+
+// What a person's record answers after a load and the month's walk.
+std::string Facts(svc::INsrItem* t) {
+    auto ranges = t->GetNsrBDItems();
+    return t->GetNSRID() + "|" + t->GetXM() + "|" + t->GetZZLX() + "|" + t->GetZZHM() + "|" + t->GetSDYF() + "|" +
+           t->GetBDYF() + "|" + std::to_string(t->GetNSRZT()) + std::to_string(t->GetSFGY()) +
+           std::to_string(t->GetSFJWRY()) + std::to_string(t->GetSBZT()) + std::to_string(t->GetRZZT()) + "|" +
+           std::to_string(ranges ? ranges->GetCount() : -1) + "|" + std::to_string(t->IsIncreasedInSDYF()) +
+           std::to_string(t->IsDecreasedInSDYF());
+}
+
+// Agent 7: A employed since January; B with a 15-digit card, new and not
+// employed in March; C a foreigner whose number has blanks around it; D
+// left in March; E without ranges; F ended in January, identity check
+// failed; G out in February and back in March. Agent 8's H is another's.
+class NsrLazy : public NsrManagerTest {
+protected:
+    void SetUp() override {
+        NsrManagerTest::SetUp();
+        AddPerson({"A", "10", "110101199001011237", "甲", 7, "156", 0, 0, 0});
+        AddPerson({"B", "10", "110101900102123", "乙", 7, "156", 0, 1, 0});
+        AddPerson({"C", "208", " P1234567 ", "丙", 7, "840", 1, 2, 0});
+        AddPerson({"D", "10", "110101199001031238", "丁", 7, "156", 0, 3, 0});
+        AddPerson({"E", "10", "110101199001041233", "戊", 7, "156", 0, 0, 0});
+        AddPerson({"F", "10", "110101199001051239", "己", 7, "156", 0, 0, 3});
+        AddPerson({"G", "10", "110101199001061234", "庚", 7, "156", 0, 1, 0});
+        AddPerson({"H", "10", "110101199001071230", "辛", 8, "156", 0, 0, 0});
+        AddRange("A", "202401", "999999");
+        AddRange("B", "202403", "999999", 0, 0);
+        AddRange("C", "202402", "999999");
+        AddRange("D", "202401", "202402");
+        AddRange("D", "202403", "999999", 1);
+        AddRange("F", "202312", "202401");
+        AddRange("G", "202401", "202401");
+        AddRange("G", "202402", "202402", 1);
+        AddRange("G", "202403", "999999", 0);
+        AddRange("H", "202401", "999999", 0, 1, 8);
+        Exec("UPDATE NSRJCXXZB SET GH = 'g-' || NSRID");
+    }
+    svc::Ref<svc::ITaxNsrManager> Started() {
+        auto m = NewManager();
+        EXPECT_EQ(m->Init(0, nullptr), 0) << m->GetLastError()->GetErrorMsg();
+        return m;
+    }
+};
+
+// Init reads the month from the rows and makes no record; what the rows
+// told (the month's persons and nine counters) and every record made later
+// equal what a manager whose records were all made gives, for months
+// before, inside and after the ranges.
+TEST_F(NsrLazy, TheMonthFromTheRowsIsTheMonthOfTheRecords) {
+    for (const std::string month : {"202312", "202401", "202402", "202403", "202405"}) {
+        SetMonth(month);
+        auto rows = Started();
+        EXPECT_EQ(MadeCount(rows->GetAllNsrItems().get()), 0) << month;
+        const std::vector<int> counted = Counters(rows.get());
+        auto made = Started();
+        auto all = made->GetAllNsrItems();
+        for (int i = 0; i < all->GetCount(); ++i) all->GetNsrItem(i);
+        ASSERT_EQ(made->ChangeSDYF(month), 0);
+        EXPECT_EQ(counted, Counters(made.get())) << month;
+        EXPECT_EQ(Ids(rows->GetNsrItems().get()), Ids(made->GetNsrItems().get())) << month;
+        auto lazyAll = rows->GetAllNsrItems();
+        ASSERT_EQ(lazyAll->GetCount(), all->GetCount());
+        for (int i = 0; i < all->GetCount(); ++i)
+            EXPECT_EQ(Facts(lazyAll->GetNsrItem(i).get()), Facts(all->GetNsrItem(i).get())) << month;
+    }
+}
+
+// A person made through one list is the same record in every other list,
+// whether it was changed before the other list first asked for it or after.
+TEST_F(NsrLazy, APersonChangedBeforeOrAfterItsFirstUseIsOneRecordInEveryList) {
+    auto m = Started();
+    auto all = m->GetAllNsrItems();
+    auto work = m->GetNsrItems();
+    auto a = work->GetNsrItem(work->IndexOfNSRID("A"));
+    a->SetXM("甲二");
+    auto again = all->GetNsrItem(all->IndexOfNSRID("A"));
+    EXPECT_EQ(again.get(), a.get());
+    EXPECT_EQ(again->GetXM(), "甲二");
+    auto c = all->GetNsrItem(all->IndexOfNSRID("C"));
+    c->SetXM("丙二");
+    EXPECT_EQ(work->IndexOf(c.get()), work->IndexOfNSRID("C"));
+    EXPECT_EQ(work->GetNsrItem(work->IndexOfNSRID("C"))->GetXM(), "丙二");
+    // An unmade person is no record anybody holds.
+    auto stranger = m->NewNsrItem();
+    EXPECT_EQ(all->IndexOf(stranger.get()), -1);
+}
+
+// Unmade persons are found by their unique key (a 15-digit card by its
+// 18-digit form, a number by its trimmed text), NSRID and staff number, and
+// the look-ups by the first two make no record.
+TEST_F(NsrLazy, UnmadePersonsAreFoundByTheirKeys) {
+    auto m = Started();
+    auto all = m->GetAllNsrItems();
+    const int b = all->IndexOfZZLXZZHM("10", "110101199001021232");
+    const int c = all->IndexOfZZLXZZHM("208", "P1234567");
+    const int d = all->IndexOfNSRID("D");
+    EXPECT_EQ(all->IndexOfZZLXZZHM("10", "110101900102123"), b);
+    EXPECT_EQ(all->IndexOfNSRID("H"), -1);
+    EXPECT_EQ(MadeCount(all.get()), 0);
+    ASSERT_GE(b, 0);
+    ASSERT_GE(c, 0);
+    ASSERT_GE(d, 0);
+    EXPECT_EQ(all->GetNsrItem(b)->GetNSRID(), "B");
+    EXPECT_EQ(all->GetNsrItem(c)->GetZZHM(), "P1234567");
+    EXPECT_EQ(all->GetNsrItem(d)->GetXM(), "丁");
+    auto g = all->FindByGH("g-G");
+    ASSERT_TRUE(g);
+    EXPECT_EQ(g->GetNSRID(), "G");
+}
+
+// Deleting an unmade person leaves the others found where they are, its
+// key free for a new person, and the list one shorter.
+TEST_F(NsrLazy, DeletingAnUnmadePersonKeepsTheOthersAndFreesItsKey) {
+    auto m = Started();
+    auto all = m->GetAllNsrItems();
+    const int count = all->GetCount();
+    all->Delete(all->IndexOfNSRID("B"));
+    all->Remove(all->GetNsrItem(all->IndexOfNSRID("D")).get());
+    EXPECT_EQ(all->GetCount(), count - 2);
+    EXPECT_EQ(all->IndexOfNSRID("B"), -1);
+    EXPECT_EQ(all->IndexOfNSRID("D"), -1);
+    for (const char* id : {"A", "C", "E", "F", "G"}) {
+        const int at = all->IndexOfNSRID(id);
+        ASSERT_GE(at, 0) << id;
+        EXPECT_EQ(all->GetNsrItem(at)->GetNSRID(), id);
+    }
+    auto newcomer = m->NewNsrItem();
+    newcomer->SetZZLX("10");
+    newcomer->SetZZHM("110101199001021232");
+    EXPECT_EQ(all->AddNsr(newcomer.get()), count - 2);
+    EXPECT_EQ(all->IndexOfZZLXZZHM("10", "110101900102123"), count - 2);
+}
+
+// Paging a working list of unmade persons makes the records of the page
+// shown only, and counts every person.
+TEST_F(NsrManagerTest, PagingPastUnmadePersonsMakesOnlyThePageShown) {
+    Exec("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < 3500) "
+         "INSERT INTO NSRJCXXZB(KJYWRID, NSRID, ZZLX, ZZHM, XM, GJ, XB, SFJWRY, GXSJ, GXBZ) "
+         "SELECT 7, printf('N%05d', i), '208', 'Z' || i, '人' || i, '840', 1, 1, '2024-03-01', 1 FROM k");
+    Exec("INSERT INTO NSRJCXXBDB(KJYWRID, NSRID, SDYF, BDYF, SFCJLSGL, SFGD, SFGY, NSRZT, SFWZS) "
+         "SELECT 7, NSRID, '202401', '999999', 0, 0, 1, 0, -1 FROM NSRJCXXZB");
+    auto m = NewManager();
+    ASSERT_EQ(m->Init(0, nullptr), 0);
+    auto result = m->NewNsrItems();
+    ASSERT_EQ(m->LoadObjects(result.get(), true, m->NewQueryCondition().get(), nullptr), 0);
+    auto paging = m->GetPageInfo();
+    ASSERT_EQ(paging->GetPageSize(), 1000);
+    paging->SetPageIndex(3);
+    auto page = m->GetPageNsrItems();
+    ASSERT_EQ(page->GetCount(), 1000);
+    for (int i = 0; i < page->GetCount(); ++i)
+        ASSERT_EQ(page->GetNsrItem(i).get(), result->GetNsrItem(2000 + i).get()) << i;
+    EXPECT_EQ(paging->GetRecordCount(), 3500);
+    EXPECT_EQ(m->GetAllNsrItems()->GetCount(), 3500);
+    // The third page's persons only.
+    EXPECT_EQ(MadeCount(m->GetAllNsrItems().get()), 1000);
+}
+
+// A save after some persons were made writes the changed person and
+// leaves every other row and the month's counts as they were.
+TEST_F(NsrLazy, ASaveAfterSomePersonsWereMadeChangesOnlyThem) {
+    auto m = Started();
+    const std::string others =
+        "SELECT group_concat(NSRID || XM || ZZLX || ZZHM || GH || SBZT || RZZT || SFJWRY, ',') FROM "
+        "(SELECT * FROM NSRJCXXZB WHERE NSRID <> 'C' ORDER BY NSRID)";
+    const std::string before = Scalar(others);
+    const std::string ranges = Scalar("SELECT group_concat(NSRID || SDYF || BDYF || NSRZT || SFGY, ',') FROM "
+                                      "(SELECT * FROM NSRJCXXBDB ORDER BY NSRID, SDYF)");
+    const std::vector<int> counted = Counters(m.get());
+    auto all = m->GetAllNsrItems();
+    auto c = all->GetNsrItem(all->IndexOfNSRID("C"));
+    c->SetXM("丙二");
+    auto one = m->NewNsrItems();
+    one->Add(c.get());
+    ASSERT_EQ(m->SaveObjects(one.get(), "SAVETYPE=UPDATE;", nullptr, false), 0)
+        << m->GetLastError()->GetErrorMsg();
+    EXPECT_LT(MadeCount(all.get()), all->GetCount());
+    EXPECT_EQ(Scalar("SELECT XM FROM NSRJCXXZB WHERE NSRID = 'C'"), "丙二");
+    EXPECT_EQ(Scalar(others), before);
+    EXPECT_EQ(Scalar("SELECT group_concat(NSRID || SDYF || BDYF || NSRZT || SFGY, ',') FROM "
+                     "(SELECT * FROM NSRJCXXBDB ORDER BY NSRID, SDYF)"),
+              ranges);
+    EXPECT_EQ(Counters(m.get()), counted);
+    EXPECT_EQ(Counters(Started().get()), counted);
+}
+
+}  // namespace
