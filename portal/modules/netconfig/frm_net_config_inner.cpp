@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QIntValidator>
 
+#include "contracts/portal/view_module_exports.h"
 #include "platform/basalt/config.h"
 #include "platform/basalt/frame.h"
 #include "platform/basalt/runtime.h"
@@ -389,9 +390,13 @@ void Tfrm_NetConfigInner::tbtnCloseClick() { close(); }
 Tfrm_NetConfigInner* ShowNetConfigInner(QWidget* parent) {
     auto* view = new Tfrm_NetConfigInner(parent);
     view->CompleteConstruction();
-    if (parent) view->setGeometry(parent->rect());
+    // The container finds the page it is handed by this handle.
+    view->setProperty(portal::kWidgetHandleProperty, QVariant::fromValue<qulonglong>(view->Handle()));
     view->setAttribute(Qt::WA_DeleteOnClose);
-    view->show();
+    if (parent) {
+        view->setGeometry(parent->rect());
+        view->show();
+    }
     return view;
 }
 

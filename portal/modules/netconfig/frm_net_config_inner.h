@@ -76,8 +76,8 @@ private:
     std::string shownApp_;
 };
 
-// The view inside the parent control (a QWidget of this process), or a
-// top-level window when there is none; shown.
+// The view inside the parent control (a QWidget of this process), shown;
+// without a parent it waits, hidden, for the container that hosts it.
 Tfrm_NetConfigInner* ShowNetConfigInner(QWidget* parent);
 
 }  // namespace keelhub

@@ -263,6 +263,55 @@ TEST_F(ProgramPeripheryTest, AClerkReadsAMessageSearchesTheHistoryAndOpensTheAbo
                [](const WidgetState& st) { return !st.Window("frmOrvixAbout"); });
 }
 
+// The database and network settings from the system menu's "系统服务": the
+// database connection dialog lists the portal's connection, and the
+// network settings page comes into a tab of the main window with its tree.
+TEST_F(ProgramPeripheryTest, TheSystemMenuOpensTheDatabaseAndNetworkSettings) {
+    ASSERT_TRUE(install_.MakeStores(kPeripheryPassword)) << install_.Log();
+    const std::string agency = install_.AddAgency("91110108MA01AGNT5Q", "联合税务代理");
+    install_.AddCompany(kPeripheryNsrsbh, "O'Neil 商贸", "1101", agency);
+    StartProgram();
+    WidgetState s = LogIn();
+    auto entry = [](const char* text) {
+        return [text](const WidgetState& st) {
+            return st.Find([text](const shelltest::ProbeEntry& e) { return e.kind == 'A' && e.text == text; });
+        };
+    };
+    auto openServices = [&] {
+        s = WidgetState(testkit::ScratchDir::read(state_));
+        s = ClickUntil(s.MenuButton("Sysbar", "ORVIX-MAINMENU"), "the system menu button",
+                       [&](const WidgetState& st) { return entry("系统服务")(st).has_value(); });
+        s = ClickUntil(entry("系统服务")(s), "the services entry",
+                       [&](const WidgetState& st) { return entry("数据库参数设置")(st).has_value(); });
+    };
+
+    openServices();
+    s = ClickUntil(entry("数据库参数设置")(s), "the database settings entry", [](const WidgetState& st) {
+        auto name = st.Widget("edtname", "frm_DBConfig");
+        return name && name->text == "MainAppCon";
+    });
+    EXPECT_EQ(s.Widget("edttype", "frm_DBConfig")->text, "SQLITE3");
+    EXPECT_FALSE(s.Widget("edtpass", "frm_DBConfig")) << "a local file shows no password";
+    const QImage db = Picture("database_settings");
+    EXPECT_GT(Share(db, s.Window("frm_DBConfig")->rect, shelltest::IsLight), 40) << "the dialog is drawn";
+    EXPECT_GT(shelltest::CountPixels(db, s.Widget("edtname", "frm_DBConfig")->rect, shelltest::IsDark), 20)
+        << "the connection's name is drawn";
+    ClickUntil(s.Widget("BtnClose", "frm_DBConfig"), "the dialog's close button",
+               [](const WidgetState& st) { return !st.Window("frm_DBConfig"); });
+
+    openServices();
+    s = ClickUntil(entry("网络参数设置")(s), "the network settings entry", [](const WidgetState& st) {
+        auto caption = st.Widget("lblCaption");
+        return caption && caption->text.find("参数") != std::string::npos && !caption->rect.isEmpty();
+    });
+    auto caption = s.Widget("lblCaption");
+    EXPECT_TRUE(s.Window("frm_MainFrame")->rect.contains(caption->rect)) << "the page lies in the main window";
+    EXPECT_TRUE(s.Tab("pcWindows", "网络参数设置")) << "the page has its tab";
+    EXPECT_EQ(caption->text, " 升级服务器参数 ");
+    const QImage page = Picture("network_settings_page");
+    EXPECT_GT(shelltest::CountPixels(page, caption->rect, shelltest::IsDark), 20) << "the page's caption is drawn";
+}
+
 TEST_F(ProgramPeripheryTest, AClerkStartsAnOutsideProgramFromItsListAndOpensTheApplicationCentre) {
     ASSERT_TRUE(install_.MakeStores(kPeripheryPassword)) << install_.Log();
     const std::string agency = install_.AddAgency("91110108MA01AGNT5Q", "联合税务代理");
