@@ -89,26 +89,28 @@ bool TNsrRowSet::PersonInteger(TNsrRowReader::PropColumn c, int blank, int& out)
     return reader_.IntegerOf(cells_, c, out);
 }
 
-bool TNsrRowSet::MonthFacts(int row, const std::string& changesMonth, NsrMonthFacts& out) {
+bool TNsrRowSet::MonthFacts(int row, const std::string& changesMonth, NsrMonthFacts& out, bool counts) {
     // A new record's values, where the statement has no column.
     static TNsrItem* const blank = [] {
         auto* b = new TNsrItem();
         b->AddRef();   // kept for the process
         return b;
     }();
-    rows_.Read(row, cells_);
+    // Without a period applied the record keeps the texts of its row.
+    if (!hasPeriod_ && periodTexts_) return false;
     int sfgy = 0, sfjwry = 0;
-    if (!PersonInteger(nsrzt_, blank->GetNSRZT(), out.nsrzt) || !PersonInteger(sfgy_, blank->GetSFGY(), sfgy) ||
-        !PersonInteger(sfjwry_, blank->GetSFJWRY(), sfjwry) || !PersonInteger(sbzt_, blank->GetSBZT(), out.sbzt) ||
-        !PersonInteger(rzzt_, blank->GetRZZT(), out.rzzt))
-        return false;
+    if (counts) {
+        rows_.Read(row, cells_);
+        if (!PersonInteger(nsrzt_, blank->GetNSRZT(), out.nsrzt) || !PersonInteger(sfgy_, blank->GetSFGY(), sfgy) ||
+            !PersonInteger(sfjwry_, blank->GetSFJWRY(), sfjwry) || !PersonInteger(sbzt_, blank->GetSBZT(), out.sbzt) ||
+            !PersonInteger(rzzt_, blank->GetRZZT(), out.rzzt))
+            return false;
+    }
     out.sfgy = sfgy != 0;
     out.sfjwry = sfjwry != 0;
     out.sdyf.clear();
     out.bdyf.clear();
     out.increased = out.decreased = false;
-    // Without a period applied the record keeps the texts of its row.
-    if (!hasPeriod_ && periodTexts_) return false;
     const Range r = ranges_.empty() || !changes_ ? Range{} : ranges_[static_cast<size_t>(row)];
     bool found = false;
     int before = 0;

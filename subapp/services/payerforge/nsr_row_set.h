@@ -68,9 +68,11 @@ public:
     void SetPeriod(const std::string& month);
 
     // What the unmade record of that row would answer after the period set
-    // last; increased/decreased in changesMonth. False when only the record
-    // can tell (a value its setter would have to judge).
-    bool MonthFacts(int row, const std::string& changesMonth, NsrMonthFacts& out);
+    // last; increased/decreased in changesMonth. Without counts only the
+    // period's months (sdyf, bdyf) are read, which the change records tell
+    // alone. False when only the record can tell (a value its setter would
+    // have to judge).
+    bool MonthFacts(int row, const std::string& changesMonth, NsrMonthFacts& out, bool counts = true);
 
 private:
     struct Range {

@@ -382,7 +382,7 @@ int TTaxNsrManager::ChangeSDYF(const std::string& month) {
         for (int i = 0, n = allNsrItems_->GetCount(); i < n; ++i) {
             int row = -1;
             TNsrRowSet* rows = all ? all->Unmade(i, row) : nullptr;
-            if (rows && rows->MonthFacts(row, current, facts)) {
+            if (rows && rows->MonthFacts(row, current, facts, false)) {
                 if (facts.sdyf.empty() && facts.bdyf.empty()) continue;
                 if (facts.sdyf > month || facts.bdyf < month) continue;
                 if (distinct) distinct->AddDistinctFrom(*all, i);
