@@ -238,12 +238,13 @@ bool TNsrItems::KeyText(Index ix, svc::INsrItem* item, std::string& out) {
 }
 
 bool TNsrItems::SlotKey(Index ix, size_t index, std::string& out) {
-    // An unmade person's unique key and NSRID come from its row; any other
-    // key needs its record.
+    // An unmade person's unique key, NSRID and staff number come from its
+    // row; any other key needs its record.
     int row = -1;
     if (TNsrRowSet* rows = Unmade(static_cast<int>(index), row)) {
         if (ix == ixUnique && rows->UniqueKey(row, out)) return true;
         if (ix == ixNSRID && rows->NSRID(row, out)) return true;
+        if (ix == ixGH && rows->StaffNumber(row, out)) return !out.empty();
     }
     return KeyText(ix, At(index), out);
 }

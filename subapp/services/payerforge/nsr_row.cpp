@@ -1,6 +1,8 @@
 // Reading taxpayers and their change records from query rows.
 #include "subapp/services/payerforge/nsr_row.h"
 
+#include <algorithm>
+
 #include "platform/dormath/dormath_cells.h"
 #include "platform/winsys/text.h"
 #include "subapp/services/payerforge/nsr_bd_item.h"
@@ -160,6 +162,20 @@ bool TNsrRowReader::TextOf(dormath::RowCells& cells, PropColumn c, std::string_v
             return true;
         default: return false;
     }
+}
+
+bool TNsrRowReader::TextOf(dormath::RowCells& cells, PropColumn c, std::string& out) const {
+    std::string_view text;
+    if (c && c->kind == Kind::Ruled && winsys::SameText(c->prop->name, "GH")) {
+        // As TNsrItem::PutGH.
+        text = NsrTrimmedView(cells.Text(c->field));
+        out.assign(text);
+        out.erase(std::remove(out.begin(), out.end(), ' '), out.end());
+        return true;
+    }
+    if (!TextOf(cells, c, text)) return false;
+    out.assign(text);
+    return true;
 }
 
 bool TNsrRowReader::IntegerOf(dormath::RowCells& cells, PropColumn c, int& out) const {

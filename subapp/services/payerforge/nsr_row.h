@@ -59,6 +59,8 @@ public:
     // such column or only the property's setter could tell; the caller
     // then makes the record and asks it.
     bool TextOf(dormath::RowCells& cells, PropColumn c, std::string_view& out) const;
+    // The same into out, the staff number's rule (no blanks inside) too.
+    bool TextOf(dormath::RowCells& cells, PropColumn c, std::string& out) const;
     bool IntegerOf(dormath::RowCells& cells, PropColumn c, int& out) const;
     // The date as Fill writes it; unset when the statement has no such
     // column or the cell is NULL or empty, which leaves the new record's.

@@ -13,6 +13,7 @@ TNsrRowSet::TNsrRowSet(dormath::HeldRows rows)
     zzlx_ = reader_.ColumnFor("ZZLX");
     zzhm_ = reader_.ColumnFor("ZZHM");
     nsrid_ = reader_.ColumnFor("NSRID");
+    gh_ = reader_.ColumnFor("GH");
     csny_ = reader_.ColumnFor("CSNY");
     nsrzt_ = reader_.ColumnFor("NSRZT");
     sfgy_ = reader_.ColumnFor("SFGY");
@@ -20,7 +21,7 @@ TNsrRowSet::TNsrRowSet(dormath::HeldRows rows)
     sbzt_ = reader_.ColumnFor("SBZT");
     rzzt_ = reader_.ColumnFor("RZZT");
     periodTexts_ = reader_.ColumnFor("SDYF") || reader_.ColumnFor("BDYF");
-    for (auto c : {zzlx_, zzhm_, nsrid_, csny_})
+    for (auto c : {zzlx_, zzhm_, nsrid_, gh_, csny_})
         keyColumns_ = std::max(keyColumns_, TNsrRowReader::ColumnIndex(c) + 1);
 }
 
@@ -58,6 +59,11 @@ bool TNsrRowSet::NSRID(int row, std::string& out) {
     if (!reader_.TextOf(cells_, nsrid_, id)) return false;
     out.assign(id);
     return true;
+}
+
+bool TNsrRowSet::StaffNumber(int row, std::string& out) {
+    rows_.Read(row, cells_, keyColumns_);
+    return reader_.TextOf(cells_, gh_, out);
 }
 
 bool TNsrRowSet::BirthDate(int row, double& out, bool& unset) {

@@ -54,6 +54,8 @@ public:
     // TNsrItems' indexes); false when only the record can tell.
     bool UniqueKey(int row, std::string& out);
     bool NSRID(int row, std::string& out);
+    // The row's staff number as its record would hold it (empty: none).
+    bool StaffNumber(int row, std::string& out);
     // The row's birth date as its record would hold it; false when the
     // record's default stays or only the record can tell.
     bool BirthDate(int row, double& out, bool& unset);
@@ -93,7 +95,7 @@ private:
     // How many leading columns hold the keys and the birth date: their
     // readers decode no more of a row.
     int keyColumns_ = 0;
-    TNsrRowReader::PropColumn zzlx_, zzhm_, nsrid_, csny_, nsrzt_, sfgy_, sfjwry_, sbzt_, rzzt_;
+    TNsrRowReader::PropColumn zzlx_, zzhm_, nsrid_, gh_, csny_, nsrzt_, sfgy_, sfjwry_, sbzt_, rzzt_;
     bool periodTexts_ = false;   // the statement has SDYF or BDYF
 };
 

@@ -120,8 +120,8 @@ TEST_F(NsrLazy, APersonChangedBeforeOrAfterItsFirstUseIsOneRecordInEveryList) {
 }
 
 // Unmade persons are found by their unique key (a 15-digit card by its
-// 18-digit form, a number by its trimmed text), NSRID and staff number, and
-// the look-ups by the first two make no record.
+// 18-digit form, a number by its trimmed text), NSRID and staff number
+// (blanks dropped), and the look-ups make no record.
 TEST_F(NsrLazy, UnmadePersonsAreFoundByTheirKeys) {
     auto m = Started();
     auto all = m->GetAllNsrItems();
@@ -137,9 +137,17 @@ TEST_F(NsrLazy, UnmadePersonsAreFoundByTheirKeys) {
     EXPECT_EQ(all->GetNsrItem(b)->GetNSRID(), "B");
     EXPECT_EQ(all->GetNsrItem(c)->GetZZHM(), "P1234567");
     EXPECT_EQ(all->GetNsrItem(d)->GetXM(), "丁");
-    auto g = all->FindByGH("g-G");
-    ASSERT_TRUE(g);
-    EXPECT_EQ(g->GetNSRID(), "G");
+    Exec("UPDATE NSRJCXXZB SET GH = ' g G ' WHERE NSRID = 'G'");
+    auto again = Started();
+    auto list = again->GetAllNsrItems();
+    const int g = list->IndexOfNSRID("G");
+    EXPECT_FALSE(list->FindByGH("nobody"));
+    EXPECT_EQ(MadeCount(list.get()), 0);
+    auto found = list->FindByGH("gG");
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found.get(), list->GetNsrItem(g).get());
+    EXPECT_EQ(found->GetGH(), "gG");
+    EXPECT_EQ(list->FindByGH("g-A")->GetNSRID(), "A");
 }
 
 // Deleting an unmade person leaves the others found where they are, its
