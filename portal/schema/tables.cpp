@@ -62,6 +62,13 @@ const std::vector<Table>& Tables() {
          {{"CZY_DM", K}, {"XT_DM", K}, {"NSRSBH", K}, {"A3RD_DM", K}, {"A3RD_MC", T}, {"A3RD_PWD", T}, {"MRBZ", T},
           {"BZ", T}},
          "PRIMARY KEY (CZY_DM, XT_DM, NSRSBH, A3RD_DM)"},
+        // The portal's log: every line of the runtime's log routines, with
+        // its time (days since 1899-12-30), operator, type ("0" system, "1"
+        // operation), level code and the sub-system that wrote it.
+        {"Orvix_LOG",
+         {{"ID", "INTEGER PRIMARY KEY AUTOINCREMENT"}, {"LOGTIME", "REAL"}, {"CZY", T}, {"LOGTYPE", T},
+          {"LOGLEVEL", T}, {"ZXTMC", T}, {"MESSAGE", T}},
+         ""},
         // The products the server offers a company in the application
         // centre; CPZY is the package's MD5 as the list gives it.
         {"XT_YYZXB",
@@ -80,6 +87,7 @@ const std::vector<Index>& Indexes() {
         {"IX_Orvix_ROLEPRMS_JS", "Orvix_ROLEPRMS", "JS_DM", false},
         {"IX_Orvix_QYKZXX_QYSBH", "Orvix_QYKZXX", "QYSBH", false},
         {"IX_Orvix_QYGSXX_NSRSBH", "Orvix_QYGSXX", "NSRSBH", false},
+        {"IX_Orvix_LOG_LOGTIME", "Orvix_LOG", "LOGTIME", false},
     };
     return indexes;
 }
