@@ -10,8 +10,12 @@
 
 #include "contracts/portal/tavrin_device.h"
 #include "contracts/values/func_params.h"
+#include "platform/basalt/function_rights.h"
 #include "platform/basalt/log.h"
+#include "platform/basalt/log_sink.h"
 #include "platform/winsys/module.h"
+#include "portal/modules/admin/function_rights.h"
+#include "portal/modules/admin/log_store.h"
 #include "portal/modules/company/company_account.h"
 #include "portal/modules/company/company_mgr.h"
 #include "portal/modules/companynet/companynet_binding.h"
@@ -128,6 +132,10 @@ void ShowAdvtPage(const std::string& caption, const std::string& file, int width
 
 struct AreaWiring {
     AreaWiring() {
+        // The portal's log lines go to its log table too, and the operator's
+        // role decides which functions the menus and the container offer.
+        keelhub::InstallPortalLogTable();
+        basalt::SetFunctionRightsRoutine(&keelhub::OperatorMayUse);
         keelhub::SetLoginTavrinDevice(LoginDevice());
         keelhub::SetCompanySelOutside(CompanySelOutside());
         keelhub::SetCompanyDeviceHooks(CompanyDevice());
@@ -149,6 +157,8 @@ struct AreaWiring {
         keelhub::SetCompanyDeviceHooks({});
         keelhub::SetCompanySelOutside({});
         keelhub::SetLoginTavrinDevice({});
+        basalt::SetFunctionRightsRoutine(nullptr);
+        basalt::SetLogSink(nullptr);
         std::lock_guard<std::mutex> lock(g_removalLock);
         g_onRemoved = nullptr;
     }

@@ -76,6 +76,10 @@ bool TOperatorListMgr::Filter(std::vector<TOperatorInfo*>& result, const std::st
     }
 }
 
+void TOperatorListMgr::Append(const TOperatorInfo& record) {
+    records_.push_back(std::make_unique<TOperatorInfo>(record));
+}
+
 void TOperatorListMgr::Remove(const std::string& code) {
     if (code.empty()) return;
     for (auto it = records_.begin(); it != records_.end(); ++it) {

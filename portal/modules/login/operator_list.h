@@ -20,6 +20,8 @@ public:
     // record, Clear or destruction).
     bool Filter(std::vector<TOperatorInfo*>& result, const std::string& codeFilter, const std::string& nameFilter);
     void Remove(const std::string& code);
+    // Keeps a copy of a record added elsewhere (the add dialog's).
+    void Append(const TOperatorInfo& record);
     void Clear();
 
     const std::vector<std::unique_ptr<TOperatorInfo>>& Records() const { return records_; }

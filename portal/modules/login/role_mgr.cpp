@@ -100,7 +100,22 @@ bool TRolesMgr::RenameRole(const TRoleEntry& entry) {
 
 bool TRolesMgr::DeleteRole(const std::string& code) {
     if (!RoleCodeExists(code)) return false;
-    return Command("DELETE FROM Orvix_ROLES WHERE JS_DM=?", {code});
+    // The role's permission rows go with it, so that a later role given the
+    // freed code starts without them; all or nothing.
+    std::vector<int> companies;
+    std::string error;
+    TSimAdoQuery rows(nullptr, true);
+    if (!ExecSimAdoQuery(kRoleConnection, "SELECT PRMS_DM FROM Orvix_ROLEPRMS WHERE JS_DM=?", rows, error, true, {code}))
+        return false;
+    for (; !rows.Eof(); rows.Next()) companies.push_back(rows.FieldByName("PRMS_DM")->AsInteger());
+    if (!basalt::DBBeginTrans(kRoleConnection, error)) return false;
+    bool ok = true;
+    for (int id : companies) ok = ok && DeleteRolePermission(code, id);
+    ok = ok && Command("DELETE FROM Orvix_ROLEPRMS WHERE JS_DM=?", {code}) &&
+         Command("DELETE FROM Orvix_ROLES WHERE JS_DM=?", {code});
+    if (ok && basalt::DBCommitTrans(kRoleConnection, error)) return true;
+    basalt::DBRollbackTrans(kRoleConnection, error);
+    return false;
 }
 
 bool TRolesMgr::GetAppCodeList(std::vector<std::string>& list) {

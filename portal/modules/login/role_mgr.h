@@ -39,6 +39,7 @@ public:
     bool RoleInUse(const std::string& code);
     bool AddRole(const TRoleEntry& entry);
     bool RenameRole(const TRoleEntry& entry);
+    // Removes the role with its permission rows, in one transaction.
     bool DeleteRole(const std::string& code);
 
     bool LoadRolePermissions(const std::string& roleCode, TRolePermissions* tree);

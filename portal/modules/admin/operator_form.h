@@ -1,0 +1,66 @@
+// Tfrm_Operator "用户管理": the searchable operator list with add, edit and
+// delete, and the ways to the role settings and the privilege assignment.
+#pragma once
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "portal/modules/admin/admin_page.h"
+#include "portal/modules/login/operator_info.h"
+
+namespace keelhub {
+
+class TOperatorListMgr;
+
+class Tfrm_Operator : public TAdminPage {
+    Q_OBJECT
+public:
+    explicit Tfrm_Operator(QWidget* parent = nullptr);
+    ~Tfrm_Operator() override;
+
+    void Search();
+    void actAddOperatorExecute();
+    void actEditOperatorExecute();
+    void actDelOperatorExecute();
+    void actPrivAssignExecute();
+    void actSettingPostExecute();
+
+    int RowCount() const { return static_cast<int>(shown_.size()); }
+    const TOperatorInfo* Row(int index) const;
+    const std::string& Word() const { return word_; }
+
+    QPushButton* tbtQuery;
+    QPushButton* tbtOperAdd;
+    QPushButton* tbtOperDel;
+    QPushButton* tbtOperEdit;
+    QPushButton* tbRoleCfg;
+    QPushButton* tbtPrivAssign;
+    QPushButton* tbtExit;
+    QWidget* pnlFind;
+    QLineEdit* edtUserID;
+    QLineEdit* edtUserName;
+    QPushButton* sBtnFind;
+    QPushButton* sBtnClear;
+    QTreeWidget* vstOperator;
+    QMenu* pmuOperator;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    TOperatorInfo* Selected() const;
+    void SelectionChanged();
+
+    std::string word_;
+    std::unique_ptr<TOperatorListMgr> list_;
+    std::vector<TOperatorInfo*> shown_;
+};
+
+// A new page (not yet shown; see admin_page.h for its hosting).
+Tfrm_Operator* ShowOperatorMgrForm(QWidget* parent);
+
+}  // namespace keelhub

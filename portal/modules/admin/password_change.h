@@ -1,0 +1,46 @@
+// The logged-in operator's own password change ("密码修改"): the old
+// password is checked by the account service, the new one must be repeated
+// and pass the password rule; the service keeps only digests.
+#pragma once
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <string>
+
+#include "platform/winsys/window.h"
+#include "portal/modules/admin/admin_page.h"
+
+namespace keelhub {
+
+enum class TPwdChange { Ok, WrongOld, Differ, Weak, ServiceFailed, ReloadFailed };
+// Changes the password of user data CZY_DM; message: the service's text on
+// ServiceFailed. An empty or weak new password is refused (Weak).
+TPwdChange ChangeOwnPassword(const std::string& oldPassword, const std::string& newPassword,
+                             const std::string& repeat, std::string& message);
+
+class Tfrm_OperatorModifyPwdInner : public TAdminPage {
+    Q_OBJECT
+public:
+    // configCenter: the parameter centre's window told when the password
+    // changed (0: none).
+    explicit Tfrm_OperatorModifyPwdInner(winsys::HWND configCenter = 0, QWidget* parent = nullptr);
+    bool tbtnSaveClick();
+
+    QLabel* lblUserID;
+    QLabel* lblUserName;
+    QLineEdit* edtOldPwd;
+    QLineEdit* edtNewPwd;
+    QLineEdit* edtReNewPwd;
+    QPushButton* btnBtnConfirm;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    winsys::HWND configCenter_;
+};
+
+Tfrm_OperatorModifyPwdInner* CreateModifyPwdForm(winsys::HWND configCenter);
+
+}  // namespace keelhub

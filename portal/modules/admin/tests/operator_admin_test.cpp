@@ -1,0 +1,185 @@
+// The operator exports' logic with their dialog: an apostrophe in a name is
+// stored and listed intact, the password reaches the account service only
+// as its digest, a cancelled add hands back an empty record, long names are
+// cut at a character boundary, and the refusals of a deletion.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/testkit/qt_modal.h"
+#include "portal/modules/admin/operator_admin.h"
+#include "portal/modules/admin/operator_dialog.h"
+#include "portal/modules/admin/password_rule.h"
+#include "portal/modules/company/orvix_account_imp.h"
+#include "portal/modules/login/tests/login_test_env.h"
+
+namespace {
+
+using keelhub::TOperatorInfo;
+
+// The account service, recording every parameter text it is handed.
+class RecordingAccount : public keelhub::TOrvixAccountInterfaceImp {
+public:
+    int AddAccount(std::string& params) override {
+        seen += params + "\n";
+        return TOrvixAccountInterfaceImp::AddAccount(params);
+    }
+    int ChangeAccountInfo(std::string& params) override {
+        seen += params + "\n";
+        return TOrvixAccountInterfaceImp::ChangeAccountInfo(params);
+    }
+    int AddUser(std::string& params) override {
+        seen += params + "\n";
+        return TOrvixAccountInterfaceImp::AddUser(params);
+    }
+    std::string seen;
+};
+
+class OperatorAdminTest : public logintest::LoginEnv {
+protected:
+    void SetUp() override {
+        LoginEnv::SetUp();
+        user_.setStringParameter("CZY_DM", "admin");
+        user_.setStringParameter("CZY_LB", "0");
+        account_ = std::make_shared<RecordingAccount>();
+        std::string params = portal::SetFuncParamsValue("", "DBFileDir", dir_.str() + "/");
+        account_->InitDB(params, "", "");
+        keelhub::SetOrvixAccountImp(account_);
+    }
+    void TearDown() override {
+        keelhub::SetOrvixAccountImp(nullptr);
+        LoginEnv::TearDown();
+    }
+    // Fills the add dialog when it comes up, then presses OK or Cancel.
+    void FillAddDialog(const std::string& code, const std::string& name, const std::string& password,
+                       const std::string& roleName, bool confirm) {
+        testkit::OnModal("keelhub::Tfrm_OperatorAddNew", [=](QWidget* w) {
+            auto* d = static_cast<keelhub::Tfrm_OperatorAddNew*>(w);
+            d->edt_uesr->setText(QString::fromStdString(code));
+            d->edt_xm->setText(QString::fromStdString(name));
+            d->edt_pwd->setText(QString::fromStdString(password));
+            d->edt_pwd2->setText(QString::fromStdString(password));
+            d->cbb_js->setCurrentIndex(d->cbb_js->findText(QString::fromStdString(roleName)));
+            d->chk_ktzt->setChecked(false);
+            if (confirm) d->btnConfirm->click();
+            if (d->isVisible()) d->btn_cancle->click();
+        });
+    }
+    static bool AllZero(const TOperatorInfo& r) {
+        const auto* b = reinterpret_cast<const unsigned char*>(&r);
+        for (size_t i = 0; i < sizeof r; ++i)
+            if (b[i]) return false;
+        return true;
+    }
+    std::string FolderText(const std::string& folder) {
+        std::string all;
+        if (!std::filesystem::exists(folder)) return all;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(folder)) {
+            if (!e.is_regular_file()) continue;
+            std::ifstream in(e.path(), std::ios::binary);
+            std::stringstream s;
+            s << in.rdbuf();
+            all += s.str();
+        }
+        return all;
+    }
+    std::shared_ptr<RecordingAccount> account_;
+};
+
+TEST(PasswordRule, NeedsEightGbkBytesOfTwoClassesAndNothingElse) {
+    struct Case {
+        const char* password;
+        bool passes;
+        int kinds;
+    } cases[] = {
+        {"abcdefgh", false, 1},   {"abcdefg1", true, 2},   {"abc defg1", false, 4}, {"abcd中efg1", false, 4},
+        {"", false, -1},          {"a1!b", false, -1},     {"!@#$%^&*", false, 1},  {"abcdefg'", true, 2},
+        {"12345678", false, 1},   {"Ab1~:/[]", true, 3},   {"abcdefg\t", false, 4},
+    };
+    for (const auto& c : cases) {
+        int kinds = 0;
+        EXPECT_EQ(keelhub::CheckPasswordStrength(c.password, 2, 8, kinds), c.passes) << c.password;
+        EXPECT_EQ(kinds, c.kinds) << c.password;
+        EXPECT_EQ(keelhub::PasswordFitsRule(c.password), c.passes) << c.password;
+    }
+}
+
+TEST_F(OperatorAdminTest, AddedOperatorNamedOBrienIsStoredAndListedIntact) {
+    TOperatorInfo record;
+    std::memset(&record, 'x', sizeof record);  // a buffer holding data
+    FillAddDialog("obrien", "O'Brien", "Secret#2026", "业务员", true);
+    ASSERT_TRUE(keelhub::AddOperatorRun(&record));
+    EXPECT_EQ(record.base.account.Get(), "obrien");
+    EXPECT_EQ(record.base.accountName.Get(), "O'Brien");
+    EXPECT_EQ(record.role.JS_DM.Get(), "BUSINESS");
+    keelhub::TOperatorInfoList list;
+    ASSERT_TRUE(keelhub::GetOperatorListRun(&list));
+    const TOperatorInfo* listed = nullptr;
+    for (const auto& r : list)
+        if (r.base.account.Get() == "obrien") listed = &r;
+    ASSERT_NE(listed, nullptr);
+    EXPECT_EQ(listed->base.accountName.Get(), "O'Brien");
+    EXPECT_EQ(listed->person.name.Get(), "O'Brien");
+    EXPECT_EQ(listed->role.JS_MC.Get(), "业务员");
+    EXPECT_EQ(Scalar("SELECT JS_DM FROM Orvix_CZYROLE WHERE CZY_DM=?", {std::string("obrien")}), "BUSINESS");
+}
+
+// The typed password travels only as its digest: the account service never
+// sees it, the record holds the digest, and no log line holds it.
+TEST_F(OperatorAdminTest, PasswordReachesTheAccountServiceOnlyAsItsDigest) {
+    TOperatorInfo record;
+    FillAddDialog("clerk9", "Clerk", "Typed#Secret9", "审核员", true);
+    ASSERT_TRUE(keelhub::AddOperatorRun(&record));
+    const std::string digest = keelhub::AccountPasswordDigest("Typed#Secret9");
+    EXPECT_EQ(record.base.password.Get(), digest);
+    EXPECT_NE(account_->seen.find("password=" + digest), std::string::npos);
+    EXPECT_EQ(account_->seen.find("Typed#Secret9"), std::string::npos);
+    EXPECT_EQ(FolderText(dir_.file("Log")).find("Typed#Secret9"), std::string::npos);
+    std::string params = portal::SetFuncParamsValue("", "account", "clerk9");
+    ASSERT_EQ(account_->GetAccount(params), 0);
+    EXPECT_EQ(portal::GetFuncParamsValue(params, "password"), digest);
+}
+
+TEST_F(OperatorAdminTest, CancelledAddKeepsNothingAndHandsBackAnEmptyRecord) {
+    TOperatorInfo record;
+    std::memset(&record, 'x', sizeof record);
+    FillAddDialog("gone1", "Gone", "Secret#2026", "业务员", false);
+    EXPECT_FALSE(keelhub::AddOperatorRun(&record));
+    EXPECT_TRUE(AllZero(record));
+    EXPECT_FALSE(keelhub::TOperatorMgr().IsAccountEnabled("gone1"));
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Orvix_CZYROLE WHERE CZY_DM='gone1'"), "0");
+}
+
+// The person name holds 50 bytes of GBK text: "a" and 31 Chinese characters
+// (63 bytes) keep "a" and 24 characters (49 bytes), never half a character.
+TEST_F(OperatorAdminTest, LongNameIsCutAtACharacterBoundaryOfItsGbkText) {
+    std::string name = "a";
+    for (int i = 0; i < 31; ++i) name += "张";
+    TOperatorInfo record;
+    FillAddDialog("longname", name, "Secret#2026", "业务员", true);
+    ASSERT_TRUE(keelhub::AddOperatorRun(&record));
+    std::string kept = "a";
+    for (int i = 0; i < 24; ++i) kept += "张";
+    EXPECT_EQ(record.person.name.length, 49);
+    EXPECT_EQ(record.person.name.Get(), kept);
+    EXPECT_EQ(record.base.accountName.Get(), name);  // 63 of its 100 bytes
+    TOperatorInfo read;
+    ASSERT_TRUE(keelhub::TOperatorMgr().GetOperatorInfo("longname", read));
+    EXPECT_EQ(read.person.name.Get(), kept);
+}
+
+TEST_F(OperatorAdminTest, DeletionRefusesTheLoggedInOperatorAndSuperAdministrators) {
+    AddOperator("boss", "pw", "0");
+    AddOperator("clerk", "pw", "BUSINESS");
+    EXPECT_FALSE(keelhub::DelOperatorRun("admin"));   // the one logged in
+    EXPECT_FALSE(keelhub::DelOperatorRun("boss"));    // role "0"
+    EXPECT_FALSE(keelhub::DelOperatorRun("nobody"));  // unknown
+    EXPECT_TRUE(keelhub::TOperatorMgr().IsAccountEnabled("boss"));
+    EXPECT_TRUE(keelhub::DelOperatorRun("clerk"));
+    EXPECT_FALSE(keelhub::TOperatorMgr().IsAccountEnabled("clerk"));
+}
+
+}  // namespace
