@@ -297,6 +297,22 @@ bool TAppContainer::LoadRefFiles(TSubAppInfo& info, std::string& error) {
         funcs_[orvix::ConvertToFuncCode(f->Code)].push_back(f.get());
         orvix::RegisterFuncNode(f->Code, f->Enable);
     }
+    // The application record lists its functions with the roles that may
+    // use them, for the role permissions and the privilege window.
+    basalt::SubAppInfo* record = winsys::SameText(info.SubAppCode, baseAppCode_) ? basalt::GetMainFrameInfo()
+                                                                                  : basalt::GetpSubAppInfo(info.SubAppCode);
+    if (record) {
+        // Separators are no functions; an entry of other editions is none here.
+        const std::string edition = basalt::GetAppVerTypeCode();
+        record->functions.clear();
+        for (const auto& f : info.FuncConfigs) {
+            if (winsys::Trim(f->Display) == "-") continue;
+            if (!f->AppVerType.empty() && !edition.empty() &&
+                ("," + f->AppVerType + ",").find("," + edition + ",") == std::string::npos)
+                continue;
+            record->functions.push_back({f->Code, f->Display, f->PType});
+        }
+    }
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "contracts/values/func_params.h"
 #include "platform/basalt/config.h"
 #include "platform/basalt/frame.h"
+#include "platform/basalt/function_rights.h"
 #include "platform/basalt/process_data.h"
 #include "platform/basalt/runtime.h"
 #include "platform/orvixlib/orvix_funcs.h"
@@ -357,6 +358,11 @@ int TAppContainer::ExecuteDiffAppsFunc(const std::string& appCode, const std::st
         // The caller (a view's OpenFunction) shows why nothing opened.
         params = portal::SetFuncParamsValue(params, "ExecuteMsg",
                                             "功能点[" + orvix::ConvertToFuncCode(funcCode) + "]未配置");
+        return kExecRefused;
+    }
+    if (node && !basalt::CheckFunctionCanUse(funcCode)) {
+        cntr::Log("功能点[" + orvix::ConvertToFuncCode(funcCode) + "]未授权给当前操作员的角色。");
+        params = portal::SetFuncParamsValue(params, "ExecuteMsg", "您没有权限使用本功能。");
         return kExecRefused;
     }
     bool checkEntry = !node;

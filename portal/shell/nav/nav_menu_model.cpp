@@ -7,6 +7,7 @@
 #include "contracts/values/func_params.h"
 #include "platform/basalt/config.h"
 #include "platform/basalt/frame.h"
+#include "platform/basalt/function_rights.h"
 #include "platform/orvixlib/orvix_config.h"
 #include "platform/orvixlib/orvix_funcs.h"
 #include "platform/orvixlib/orvix_log.h"
@@ -273,6 +274,8 @@ TAppMenuNode* TAppViewMenuModelMaker::NodeFromMenuConfig(const TMenuConfigRecord
     std::string editionName = NavEditionName(record.editionNames, basalt::GetAppVerTypeCode(), found);
     if (found) name = editionName;
     if (!config && code.find(kConstNonFunctionMenuCode) == std::string::npos) return nullptr;
+    // An entry the operator's role does not grant is not offered.
+    if (config && !basalt::CheckFunctionCanUse(code)) return nullptr;
 
     TAppMenuNode* node = parent->AddChild();
     if (name.empty() && config) name = config->display;
