@@ -202,10 +202,12 @@ TEST_F(ShippedMainWindowTest, TheLeftColumnShowsItsCaptionAndThePortalsMenuAndTh
         groups.insert(group->Title());
         for (int j = 0; j < group->SubMenus().Count(); ++j) entries.insert(group->SubMenus().Items(j)->Title());
     }
-    EXPECT_EQ(groups, (std::set<std::string>{"日常扣缴", "查询统计", "企业管理", "应用服务", "保险扣除", "系统服务"}));
+    EXPECT_EQ(groups, (std::set<std::string>{"日常扣缴", "查询统计", "企业管理", "应用服务", "保险扣除", "系统服务",
+                                             "系统管理"}));
     for (const char* entry : {"人员信息采集", "收入填报", "扣缴申报", "企业管理", "分部门设置", "办税人员信息", "第三方软件",
                               "商业健康保险附表", "税延养老保险附表", "中保信商业健康保险", "中保信税延养老保险",
-                              "应用中心", "历史消息", "关于", "帮助", "我要吐槽", "网络参数设置", "数据库参数设置"})
+                              "应用中心", "历史消息", "关于", "帮助", "我要吐槽", "网络参数设置", "数据库参数设置",
+                              "用户管理", "权限分配", "密码修改", "系统日志"})
         EXPECT_TRUE(entries.count(entry)) << entry;
 
     // The tab strip holds the home page only, and it shows the portal's home
