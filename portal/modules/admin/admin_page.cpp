@@ -28,6 +28,14 @@ winsys::LRESULT TAdminPage::WndProc(uint32_t msg, winsys::WPARAM wParam, winsys:
     return 1;
 }
 
+QPushButton* TAdminPage::AddToolButton(const char* text, int x, int width, bool checkable) {
+    auto* b = new QPushButton(QString::fromUtf8(text), pnlToolBar);
+    b->setGeometry(x, 4, width, 26);
+    b->setAutoDefault(false);
+    b->setCheckable(checkable);
+    return b;
+}
+
 void HandOverAdminPage(TAdminPage* page, char* params, size_t size) {
     if (!page) return;
     if (!params || !basalt::ModuleFormShowProc(0, static_cast<uintptr_t>(page->Handle()), params, size)) page->show();

@@ -2,6 +2,7 @@
 // log): hosted in a tab of the main window, which hands them over through
 // the function's parameter buffer and then embeds them.
 #pragma once
+#include <QPushButton>
 #include <QWidget>
 #include <cstddef>
 
@@ -16,6 +17,11 @@ public:
     // Answers the container's embedding (kEmbedViewMsg): the page becomes a
     // child of the container window and takes its size.
     winsys::LRESULT WndProc(uint32_t msg, winsys::WPARAM wParam, winsys::LPARAM lParam) override;
+
+protected:
+    // A button of the tool bar at x; it does not take Return from the
+    // page's fields.
+    QPushButton* AddToolButton(const char* text, int x, int width = 72, bool checkable = false);
 };
 
 // Hands the page to the container through the caller's buffer (UI_HANDLE,

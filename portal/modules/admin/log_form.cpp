@@ -18,14 +18,7 @@
 namespace keelhub {
 namespace {
 
-constexpr const char* kPrompt = "--请选择--";
-
-QPushButton* LogToolButton(QWidget* parent, const char* text, int x) {
-    auto* b = new QPushButton(QString::fromUtf8(text), parent);
-    b->setGeometry(x, 4, 72, 26);
-    b->setAutoDefault(false);
-    return b;
-}
+constexpr const char* kLogPrompt = "--请选择--";
 
 QLabel* LogLabel(QWidget* parent, const char* text, int x, int y, int w) {
     auto* l = new QLabel(QString::fromUtf8(text), parent);
@@ -41,13 +34,11 @@ Tfrm_Log::Tfrm_Log(QWidget* parent, QDate today) : TAdminPage(parent), today_(to
     setObjectName("frm_Log");
     setWindowTitle(QString::fromUtf8("系统日志"));
     resize(980, 600);
-    tbtnFind = LogToolButton(pnlToolBar, "查找...", 4);
-    tbtnFind->setCheckable(true);
-    tbtnDelete = LogToolButton(pnlToolBar, "删除", 80);
-    tbtnSelectAll = LogToolButton(pnlToolBar, "全选", 156);
-    tbtnSelectAll->setCheckable(true);
-    tbtnExpLog = LogToolButton(pnlToolBar, "导出", 232);
-    tbtnClose = LogToolButton(pnlToolBar, "关闭(&X)", 308);
+    tbtnFind = AddToolButton("查找...", 4, 72, true);
+    tbtnDelete = AddToolButton("删除", 80);
+    tbtnSelectAll = AddToolButton("全选", 156, 72, true);
+    tbtnExpLog = AddToolButton("导出", 232);
+    tbtnClose = AddToolButton("关闭(&X)", 308);
 
     pnlCondition = new QWidget(pnlClient);
     pnlCondition->setObjectName("pnlCondition");
@@ -79,12 +70,12 @@ Tfrm_Log::Tfrm_Log(QWidget* parent, QDate today) : TAdminPage(parent), today_(to
     cbxLogType = new QComboBox(pnlCondition);
     cbxLogType->setObjectName("cbxLogType");
     cbxLogType->setGeometry(76, 38, 90, 24);
-    for (const char* t : {kPrompt, "系统日志", "操作日志"}) cbxLogType->addItem(QString::fromUtf8(t));
+    for (const char* t : {kLogPrompt, "系统日志", "操作日志"}) cbxLogType->addItem(QString::fromUtf8(t));
     LogLabel(pnlCondition, "系统类别：", 176, 38, 70);
     cbxSystemType = new QComboBox(pnlCondition);
     cbxSystemType->setObjectName("cbxSystemType");
     cbxSystemType->setGeometry(246, 38, 140, 24);
-    cbxSystemType->addItem(QString::fromUtf8(kPrompt));
+    cbxSystemType->addItem(QString::fromUtf8(kLogPrompt));
     if (const basalt::SubAppInfo* frame = basalt::GetMainFrameInfo()) cbxSystemType->addItem(AdminQ(frame->appName));
     for (const std::string& code : basalt::GetEnabledSubAppCodeList())
         if (const basalt::SubAppInfo* info = basalt::GetpSubAppInfo(code)) cbxSystemType->addItem(AdminQ(info->appName));
@@ -92,7 +83,7 @@ Tfrm_Log::Tfrm_Log(QWidget* parent, QDate today) : TAdminPage(parent), today_(to
     cbxLogLevel = new QComboBox(pnlCondition);
     cbxLogLevel->setObjectName("cbxLogLevel");
     cbxLogLevel->setGeometry(466, 38, 90, 24);
-    for (const char* t : {kPrompt, "致命", "错误", "警告", "一般", "调试"}) cbxLogLevel->addItem(QString::fromUtf8(t));
+    for (const char* t : {kLogPrompt, "致命", "错误", "警告", "一般", "调试"}) cbxLogLevel->addItem(QString::fromUtf8(t));
     sBtnFind = new QPushButton(QString::fromUtf8("查 找"), pnlCondition);
     sBtnFind->setObjectName("sBtnFind");
     sBtnFind->setGeometry(680, 38, 64, 24);

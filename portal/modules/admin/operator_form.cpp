@@ -24,12 +24,6 @@ namespace {
 
 constexpr const char* kPrivAssignFunc = "01003-01-19-00-00";
 
-QPushButton* OperToolButton(QWidget* parent, const char* text, int x, int w = 72) {
-    auto* b = new QPushButton(QString::fromUtf8(text), parent);
-    b->setGeometry(x, 4, w, 26);
-    return b;
-}
-
 std::string OperDisplayName(const TOperatorInfo& r) {
     const std::string person = r.person.name.Get();
     return person.empty() ? r.base.accountName.Get() : person;
@@ -41,16 +35,13 @@ Tfrm_Operator::Tfrm_Operator(QWidget* parent) : TAdminPage(parent), word_(RoleWo
     setObjectName("frm_Operator");
     setWindowTitle(QString::fromUtf8("用户管理"));
     resize(820, 560);
-    tbtQuery = OperToolButton(pnlToolBar, "查找...", 4);
-    tbtQuery->setCheckable(true);
-    tbtOperAdd = OperToolButton(pnlToolBar, "新增", 80);
-    tbtOperDel = OperToolButton(pnlToolBar, "删除", 156);
-    tbtOperEdit = OperToolButton(pnlToolBar, "修改", 232);
-    tbRoleCfg = OperToolButton(pnlToolBar, (word_ + "设置").c_str(), 316, 84);
-    tbtPrivAssign = OperToolButton(pnlToolBar, "权限分配", 404, 84);
-    tbtExit = OperToolButton(pnlToolBar, "关闭(&X)", 500);
-    for (QPushButton* b : {tbtQuery, tbtOperAdd, tbtOperDel, tbtOperEdit, tbRoleCfg, tbtPrivAssign, tbtExit})
-        b->setAutoDefault(false);
+    tbtQuery = AddToolButton("查找...", 4, 72, true);
+    tbtOperAdd = AddToolButton("新增", 80);
+    tbtOperDel = AddToolButton("删除", 156);
+    tbtOperEdit = AddToolButton("修改", 232);
+    tbRoleCfg = AddToolButton((word_ + "设置").c_str(), 316, 84);
+    tbtPrivAssign = AddToolButton("权限分配", 404, 84);
+    tbtExit = AddToolButton("关闭(&X)", 500);
 
     pnlFind = new QWidget(pnlClient);
     pnlFind->setGeometry(0, 0, 820, 40);

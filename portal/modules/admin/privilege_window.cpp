@@ -44,17 +44,11 @@ TfrmPrivilegeAssignEx::TfrmPrivilegeAssignEx(const std::string& roleCode, QWidge
     setObjectName("frmPrivilegeAssignEx");
     setWindowTitle(QString::fromUtf8("角色权限分配"));
     resize(730, 560);
-    auto button = [this](const char* text, int x) {
-        auto* b = new QPushButton(QString::fromUtf8(text), pnlToolBar);
-        b->setGeometry(x, 4, 72, 26);
-        b->setAutoDefault(false);
-        return b;
-    };
-    btnBack = button("后退", 4);
+    btnBack = AddToolButton("后退", 4);
+    tBtnSave = AddToolButton("保存", 80);
+    tbtnClose = AddToolButton("关闭(&X)", 156);
     btnBack->setToolTip(QString::fromUtf8("返回到 用户管理"));
-    tBtnSave = button("保存", 80);
     tBtnSave->setObjectName("tBtnSave");
-    tbtnClose = button("关闭(&X)", 156);
     Label8 = new QLabel(AdminQ(word_ + "："), pnlClient);
     Label8->setGeometry(8, 8, 50, 24);
     cbxRoles = new QComboBox(pnlClient);
