@@ -38,6 +38,8 @@ QPushButton* TAdminPage::AddToolButton(const char* text, int x, int width, bool 
 
 void HandOverAdminPage(TAdminPage* page, char* params, size_t size) {
     if (!page) return;
+    // The container finds the page by the handle it is handed.
+    page->setProperty(portal::kWidgetHandleProperty, QVariant::fromValue<qulonglong>(page->Handle()));
     if (!params || !basalt::ModuleFormShowProc(0, static_cast<uintptr_t>(page->Handle()), params, size)) page->show();
 }
 
