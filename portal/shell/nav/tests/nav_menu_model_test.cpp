@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "nav_test_util.h"
+#include "platform/basalt/function_rights.h"
 
 namespace navtest {
 namespace {
@@ -74,6 +75,27 @@ TEST_F(NavMenuModelTest, TreeFromMenuConfigurationFollowsParentsAndFunctions) {
     maker.BuildFromMenuConfig();
     EXPECT_EQ(root.GetChildCount(), 0);
     EXPECT_TRUE(maker.Nodes().empty());
+}
+
+// An entry whose function the operator's role does not grant is not offered.
+TEST_F(NavMenuModelTest, EntriesTheRoleDoesNotGrantAreLeftOut) {
+    funcs_["F1"] = {"A1", "Func one", true};
+    funcs_["F2"] = {"A1", "Func two", true};
+    harrowport::SetSubAppMenuConfig("A1", {
+                                              {"G-NOFUNC", "Group", harrowport::kConstBaseMenuCode, "", "", "", ""},
+                                              {"F1", "", "G-NOFUNC", "", "", "", ""},
+                                              {"F2", "", "G-NOFUNC", "", "", "", ""},
+                                          });
+    basalt::SetFunctionRightsRoutine([](const std::string& code) { return code != "F2"; });
+    TAppMenuNode root;
+    TAppViewMenuModelMaker maker("A1");
+    maker.SetRoot(&root);
+    maker.Reset();
+    maker.BuildFromMenuConfig();
+    basalt::SetFunctionRightsRoutine(nullptr);
+    ASSERT_EQ(root.GetChildCount(), 1);
+    ASSERT_EQ(root.GetChild(0)->GetChildCount(), 1);
+    EXPECT_EQ(root.GetChild(0)->GetChild(0)->GetID(), "F1");
 }
 
 TEST_F(NavMenuModelTest, EditionNamesAndDefaultIcon) {
