@@ -14,6 +14,7 @@
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/svcbase/service_module.h"
 #include "subapp/services/svcbase/view_accessors.h"
+#include "subapp/views/pierdeck/add_report_month.h"
 #include "subapp/views/pierdeck/month_text.h"
 
 namespace pierdeck {
@@ -103,6 +104,15 @@ bool TMainFrameBusiness::NeedShowDeclareInfo(const std::string& kind) const {
     if (!record) return false;
     auto rows = record->GetSBCBItems();
     return rows && rows->GetCount() > 0;
+}
+
+std::vector<std::pair<std::string, std::string>> TMainFrameBusiness::DeclareStateLines() const {
+    std::vector<std::pair<std::string, std::string>> lines;
+    for (const auto& kind : kAddMonthReportKinds) {
+        if (!winsys::SameText(kind.code, kReportKindKJSB) && !NeedShowDeclareInfo(kind.code)) continue;
+        lines.emplace_back(kind.caption, GetDeclareStateText(kind.code));
+    }
+    return lines;
 }
 
 bool TMainFrameBusiness::GetTotalStateWithPreMonths(bool withPreMonths) const {

@@ -8,6 +8,8 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "contracts/services/declare_info.h"
 #include "subapp/services/svcbase/date_time.h"
@@ -48,6 +50,10 @@ public:
     // The restricted-share and specific-industry kinds only when the system
     // configuration shows their reports; then when the record has a detail row.
     bool NeedShowDeclareInfo(const std::string& kind) const;
+    // What the declaration step shows of the month: the withholding
+    // report's name and state text always (a month without it is still due),
+    // the other two kinds' when they need showing.
+    std::vector<std::pair<std::string, std::string>> DeclareStateLines() const;
     // Whether feedback may be pending: no exactly when a kind needs showing,
     // no shown kind is "已报送" or "处理中" and, with earlier months wanted
     // (withPreMonths and isNeedPreMonthFeedBack), none of them waits either.

@@ -377,8 +377,56 @@ TSuffixReportFillCell::TSuffixReportFillCell(QWidget* parent, const std::string&
     link("减免事项附表", reductionCode);
 }
 
-TDeclareCell::TDeclareCell(QWidget* parent, const std::string& funcCode, TFunctionOpener open) : TFlowGridCell(parent) {
+namespace {
+
+// The main view follows at most the three report kinds it knows.
+constexpr int kDeclareStateLines = 3;
+
+uint32_t StateColor(const std::string& state) {
+    if (state == "已报送") return 0x2BA245;
+    if (state == "处理中") return 0xF39800;
+    if (state == "将逾期" || state == "已逾期") return 0xE84C3D;
+    return kDescriptionColor;
+}
+
+}  // namespace
+
+TDeclareCell::TDeclareCell(QWidget* parent, const std::string& funcCode, TFunctionOpener open, TDeclareStates states)
+    : TFlowGridCell(parent), states_(std::move(states)) {
     StepCell(*this, "Declare", "申报表报送", "申报表一键报送和申报结果获取", funcCode, open);
+    for (int i = 0; i < kDeclareStateLines; ++i) {
+        TSubElement& e = Cell().Elements().Add("");
+        e.SetHover(false);
+        e.SetVisible(false);
+    }
+    RefreshState();
+}
+
+void TDeclareCell::RefreshState() {
+    std::vector<std::pair<std::string, std::string>> lines;
+    if (states_) lines = states_();
+    TSubList& list = Cell().Elements();
+    for (int i = 0; i < kDeclareStateLines; ++i) {
+        TSubElement* e = list.Get(i + 1);
+        const bool shown = i < static_cast<int>(lines.size());
+        e->SetVisible(shown);
+        e->SetCaption(shown ? lines[i].first + "：" + lines[i].second : std::string());
+        e->SetColor(shown ? StateColor(lines[i].second) : kDescriptionColor);
+    }
+    setAccessibleDescription(QString::fromStdString(StateText()));
+    update();
+}
+
+std::string TDeclareCell::StateText() const {
+    std::string text;
+    const TSubList& list = Cell().Elements();
+    for (int i = 1; i < list.Count(); ++i) {
+        const TSubElement* e = list.Get(i);
+        if (!e->Visible()) continue;
+        if (!text.empty()) text += "；";
+        text += e->Caption();
+    }
+    return text;
 }
 
 TPayTaxCell::TPayTaxCell(QWidget* parent, const std::string& funcCode, TFunctionOpener open) : TFlowGridCell(parent) {

@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "subapp/views/pierdeck/flow_cell_model.h"
 
@@ -95,10 +97,24 @@ public:
     TSuffixReportFillCell(QWidget* parent, const std::string& healthCode, const std::string& pensionCode,
                           const std::string& reductionCode, TFunctionOpener open);
 };
+// The reports whose declaration state the declaration step shows: each
+// report's name and state text ("扣缴所得税报告表", "已报送").
+using TDeclareStates = std::function<std::vector<std::pair<std::string, std::string>>()>;
+
 class TDeclareCell : public TFlowGridCell {
     Q_OBJECT
 public:
-    TDeclareCell(QWidget* parent, const std::string& funcCode, TFunctionOpener open);
+    TDeclareCell(QWidget* parent, const std::string& funcCode, TFunctionOpener open, TDeclareStates states = {});
+    // Asks for the reports' states again and shows them under the
+    // description, one report a line ("扣缴所得税报告表：已报送"), coloured
+    // by the state; the same lines, joined by "；", are the cell's
+    // accessible description.
+    void RefreshState();
+    // The state lines shown now, joined by "；" (empty: none).
+    std::string StateText() const;
+
+private:
+    TDeclareStates states_;
 };
 class TPayTaxCell : public TFlowGridCell {
     Q_OBJECT

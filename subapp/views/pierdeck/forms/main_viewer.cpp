@@ -448,6 +448,7 @@ void Tfrm_MainViewer::BuildFlowGrid() {
     svcbase::MethodTrace trace("Tfrm_MainViewer.BuildFlowGrid");
     ClearGrid(grdViewers, flowCells_);
     countCells_.clear();
+    declareCell_ = nullptr;
     auto finder = [this](const std::string& name) {
         // The first picture of the container whose name holds the cell's.
         for (QLabel* l : imgContainer->findChildren<QLabel*>())
@@ -488,7 +489,10 @@ void Tfrm_MainViewer::BuildFlowGrid() {
     const std::string pension = subApp + "101-02-01-17-00";
     add(new TSuffixReportFillCell(grdViewers, code("101-02-01-16-00"), MenusContain(pension) ? pension : std::string(),
                                   code("101-02-01-15-00"), open));
-    add(new TDeclareCell(grdViewers, code("103-02-00-00-00"), open));
+    declareCell_ = new TDeclareCell(grdViewers, code("103-02-00-00-00"), open, [this] {
+        return business_.DeclareStateLines();
+    });
+    add(declareCell_);
     const std::string online = code("104-04-01-00-00"), bank = subApp + "104-04-03-00-00";
     if (MenusContain(online) || MenusContain(bank)) {
         std::string pay = online;
@@ -508,6 +512,13 @@ void Tfrm_MainViewer::BuildFlowGrid() {
 }
 
 void Tfrm_MainViewer::RefreshMarks() {
+    if (declareCell_ && std::find(flowCells_.begin(), flowCells_.end(), declareCell_) != flowCells_.end()) {
+        try {
+            declareCell_->RefreshState();
+        } catch (const std::exception& e) {
+            svcbase::LogMessage(std::string("[Tfrm_MainViewer.RefreshMarks]") + e.what());
+        }
+    }
     for (auto it = countCells_.begin(); it != countCells_.end();) {
         TNaturalPersonCell* cell = *it;
         const bool inGrid = std::find(flowCells_.begin(), flowCells_.end(), cell) != flowCells_.end();

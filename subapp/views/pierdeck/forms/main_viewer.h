@@ -76,7 +76,8 @@ public:
     void InitMenus();
     void BuildFlowGrid();
     void FillNotices();
-    // 0x0414: the counts of the taxpayer cell.
+    // 0x0414: the counts of the taxpayer cell and the declaration step's
+    // states.
     void RefreshMarks();
     // The month change to the picker's month (dtSDYFCloseUp): true when the
     // income month changed.
@@ -126,6 +127,8 @@ private:
     TMainFrameBusiness business_;
     std::vector<TFlowGridCell*> flowCells_, newsCells_;
     std::vector<TNaturalPersonCell*> countCells_;
+    // The declaration step, which shows the month's declaration states.
+    TDeclareCell* declareCell_ = nullptr;
     QStringList handledCompanies_;
     std::vector<std::string> menus_;
     QGridLayout* flowLayout_ = nullptr;

@@ -27,6 +27,7 @@
 #include "platform/winsys/window.h"
 #include "portal/kit/kit_skin.h"
 #include "subapp/services/svcbase/view_accessors.h"
+#include "subapp/views/framework/view_routines.h"
 #include "subapp/views/pierdeck/add_report_month.h"
 #include "subapp/views/pierdeck/ca_kind.h"
 #include "subapp/views/pierdeck/chuanhao_check.h"
@@ -486,6 +487,62 @@ TEST_F(MainViewTest, WithoutThePaymentAndQueryMenusTheirStepsAreLeftOut) {
     Show();
     EXPECT_EQ(StepTitles(),
               (std::vector<std::string>{"人员信息采集", "扣缴所得税报告表填写", "附表填写", "申报表报送"}));
+}
+
+// The declaration step follows the month's withholding report: due while it
+// is not sent, "处理中" once sent, "已报送" once its feedback accepted it; the
+// declaration view tells the main view with 0x5451 after each of these.
+TEST_F(MainViewTest, TheDeclarationStepFollowsTheReportFromDueToSentToAccepted) {
+    Show();
+    auto* declare = dynamic_cast<pierdeck::TDeclareCell*>(view->FlowCells()[6]);
+    ASSERT_NE(declare, nullptr);
+    const std::string due = view->Business().GetDeclareStateText("SB0603");
+    EXPECT_TRUE(due == "未报送" || due == "将逾期" || due == "已逾期") << due;
+    EXPECT_EQ(declare->StateText(), "扣缴所得税报告表：" + due);
+    auto record = globalvars::GetSBInfo()->GetDeclareInfos()->FindDeclareInfo("202402", "SB0603");
+    ASSERT_TRUE(record);
+
+    const struct {
+        int sbbz, sbfkbz, kkfkbz;
+        const char* shows;
+    } steps[] = {{2, 0, 0, "扣缴所得税报告表：处理中"},
+                 {2, 5, 0, "扣缴所得税报告表：处理中"},
+                 {2, 3, 0, "扣缴所得税报告表：已报送"},
+                 {2, 3, 1, "扣缴所得税报告表：已报送"}};
+    for (const auto& step : steps) {
+        // What the feedback service does to the record, then the view's word.
+        record->SetSBBZ(step.sbbz);
+        record->SetSBFKBZ(step.sbfkbz);
+        record->SetKKFKBZ(step.kkfkbz);
+        viewfw::PostMainViewMessage(2);
+        EXPECT_TRUE(PumpUntil([&] { return declare->StateText() == step.shows; }, 3000))
+            << step.sbfkbz << " reads " << declare->StateText();
+        EXPECT_EQ(declare->accessibleDescription().toStdString(), step.shows);
+        EXPECT_EQ(declare->accessibleName().toStdString(), "申报表报送") << "the step keeps its title";
+    }
+
+    // The accepted state is drawn in green under the description.
+    const QImage cell = declare->Render();
+    kit::SaveSnapshot(declare, Pictures(), "main_view_declared_cell");
+    int green = 0;
+    for (int y = 0; y < cell.height(); ++y)
+        for (int x = 60; x < cell.width(); ++x) {
+            const QColor c(cell.pixel(x, y));
+            if (c.green() > 120 && c.red() < 120 && c.blue() < 120) ++green;
+        }
+    EXPECT_GT(green, 30) << "no green state text in the step";
+}
+
+// Without its report the month is still due; the other report kinds show
+// only once they have rows.
+TEST_F(MainViewTest, AMonthWithoutItsReportIsStillDueInTheDeclarationStep) {
+    Exec("DELETE FROM SBZB");
+    globalvars::GetSBInfo()->RefreshDeclareInfos();
+    Show();
+    auto* declare = dynamic_cast<pierdeck::TDeclareCell*>(view->FlowCells()[6]);
+    ASSERT_NE(declare, nullptr);
+    EXPECT_EQ(declare->StateText(), "扣缴所得税报告表：" + view->Business().GetDeclareStateText("SB0603"));
+    EXPECT_EQ(view->Business().DeclareStateLines().size(), 1u);
 }
 
 TEST_F(MainViewTest, AStepWhoseFunctionIsNotConfiguredShowsTheContainersAnswer) {
