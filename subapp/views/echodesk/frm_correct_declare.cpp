@@ -113,6 +113,7 @@ TFrmCorrectDeclare::TFrmCorrectDeclare(QWidget* owner) : viewfw::Tfrm_DKDJCustom
     VSTInfoList->SetDefaultNodeHeight(36);
     VSTInfoList->SetHeaderHeight(36);
     VSTInfoList->MultiSelect = true;
+    VSTInfoList->SetHorzScrollBar(true);
     VSTInfoList->FullRowSelect = true;
     VSTInfoList->installEventFilter(this);
     pnlTip = new QWidget(this);

@@ -212,6 +212,8 @@ void TFrmDeclareFeedback::BuildControls() {
     VSTSBFKGrid->MultiSelect = true;
     VSTSBFKGrid->FullRowSelect = true;
     VSTSBFKGrid->CheckSupport = true;
+    // The eleven columns are wider than a narrow tab: the grid scrolls.
+    VSTSBFKGrid->SetHorzScrollBar(true);
     VSTSBFKGrid->installEventFilter(this);
 
     pnlTip = new QWidget(this);

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
@@ -69,6 +70,7 @@ TVSTStringTree::TVSTStringTree(QWidget* parent) : QWidget(parent), model_(new TV
         update();
     });
     connect(model_, &QAbstractItemModel::headerDataChanged, this, [this] {
+        UpdateHorzScrollBar();
         ClampOffsets();
         update();
     });
@@ -165,7 +167,7 @@ void TVSTStringTree::Expand(TVSTNode* node, bool expanded) {
 }
 
 TVSTNode* TVSTStringTree::NodeAt(QPoint p) {
-    if (p.y() < RowsTop() || p.y() >= height()) return nullptr;
+    if (p.y() < RowsTop() || p.y() >= RowsBottom()) return nullptr;
     int row = (p.y() - RowsTop() - offsetY_) / nodeHeight_;
     return VisibleRow(row);
 }
@@ -233,20 +235,62 @@ QRect TVSTStringTree::CellRect(TVSTNode* node, int column) {
 
 // ---- offsets ----
 
+int TVSTStringTree::RowsBottom() const { return hbarShown_ ? std::max(0, height() - hbar_->height()) : height(); }
+
+void TVSTStringTree::SetHorzScrollBar(bool on) {
+    if (on == (hbar_ != nullptr)) return;
+    if (on) {
+        hbar_ = new QScrollBar(Qt::Horizontal, this);
+        hbar_->setObjectName(objectName().isEmpty() ? QStringLiteral("hbar") : objectName() + QStringLiteral("HBar"));
+        hbar_->hide();
+        connect(hbar_, &QScrollBar::valueChanged, this, [this](int v) { SetOffsetX(-v); });
+    } else {
+        delete hbar_;
+        hbar_ = nullptr;
+        hbarShown_ = false;
+    }
+    UpdateHorzScrollBar();
+    ClampOffsets();
+    update();
+}
+
+void TVSTStringTree::UpdateHorzScrollBar() {
+    if (!hbar_) return;
+    const int content = ContentWidth();
+    hbarShown_ = content > width();
+    if (!hbarShown_) {
+        hbar_->hide();
+        return;
+    }
+    const int h = hbar_->sizeHint().height();
+    hbar_->setGeometry(0, height() - h, width(), h);
+    const QSignalBlocker quiet(hbar_);
+    hbar_->setRange(0, content - width());
+    hbar_->setPageStep(width());
+    hbar_->setSingleStep(std::max(1, nodeHeight_));
+    hbar_->setValue(-offsetX_);
+    hbar_->show();
+    hbar_->raise();
+}
+
 void TVSTStringTree::ClampOffsets() {
     int minX = std::min(0, width() - ContentWidth());
-    int minY = std::min(0, height() - RowsTop() - ContentHeight());
+    int minY = std::min(0, RowsBottom() - RowsTop() - ContentHeight());
     int x = std::clamp(offsetX_, minX, 0), y = std::clamp(offsetY_, minY, 0);
     if (x != offsetX_ || y != offsetY_) SetOffsetXY(x, y);
 }
 
 void TVSTStringTree::SetOffsetXY(int x, int y) {
     x = std::clamp(x, std::min(0, width() - ContentWidth()), 0);
-    y = std::clamp(y, std::min(0, height() - RowsTop() - ContentHeight()), 0);
+    y = std::clamp(y, std::min(0, RowsBottom() - RowsTop() - ContentHeight()), 0);
     int dx = x - offsetX_, dy = y - offsetY_;
     if (dx == 0 && dy == 0) return;
     offsetX_ = x;
     offsetY_ = y;
+    if (hbar_ && hbar_->value() != -x) {
+        const QSignalBlocker quiet(hbar_);
+        hbar_->setValue(-x);
+    }
     if (editLink_ && editNode_) editLink_->SetBounds(CellRect(editNode_, editColumn_));
     update();
     if (OnScroll) OnScroll(this, dx, dy);
@@ -258,7 +302,7 @@ void TVSTStringTree::SetOffsetY(int y) { SetOffsetXY(offsetX_, y); }
 void TVSTStringTree::ScrollIntoView(TVSTNode* node) {
     int row = VisibleIndexOf(node);
     if (row < 0) return;
-    int top = row * nodeHeight_, rows = height() - RowsTop();
+    int top = row * nodeHeight_, rows = RowsBottom() - RowsTop();
     if (top + offsetY_ < 0) {
         SetOffsetY(-top);
     } else if (top + nodeHeight_ + offsetY_ > rows) {
@@ -286,6 +330,7 @@ void TVSTStringTree::SetHeaderHeight(int h) {
 
 void TVSTStringTree::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
+    UpdateHorzScrollBar();
     ClampOffsets();
 }
 
@@ -630,11 +675,11 @@ void TVSTStringTree::paintEvent(QPaintEvent*) {
         p.save();
         for (int pass = 0; pass < 2; ++pass) {
             bool frozenPass = pass == 1;
-            p.setClipRect(frozenPass ? QRect(0, top, frozenRight, height() - top)
-                                     : QRect(frozenRight, top, width() - frozenRight, height() - top));
+            p.setClipRect(frozenPass ? QRect(0, top, frozenRight, RowsBottom() - top)
+                                     : QRect(frozenRight, top, width() - frozenRight, RowsBottom() - top));
             for (int i = first; i < rows; ++i) {
                 int y = top + offsetY_ + i * nodeHeight_;
-                if (y >= height()) break;
+                if (y >= RowsBottom()) break;
                 PaintRow(p, VisibleRow(i), y, frozenPass, frozenRight);
             }
         }
@@ -792,7 +837,7 @@ void TVSTStringTree::keyPressEvent(QKeyEvent* e) {
     if (!doDefault) return;
     int rows = VisibleRowCount();
     int at = VisibleIndexOf(focusedNode_);
-    int page = std::max(1, (height() - RowsTop()) / nodeHeight_);
+    int page = std::max(1, (RowsBottom() - RowsTop()) / nodeHeight_);
     auto moveTo = [&](int index) {
         if (rows == 0) return;
         MoveFocusTo(VisibleRow(std::clamp(index, 0, rows - 1)), e->modifiers());

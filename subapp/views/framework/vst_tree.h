@@ -2,9 +2,9 @@
 // header of columns that may be frozen at the left, check boxes, multiple
 // selection with a focused cell, sorting through the owner's comparison,
 // owner-drawn cells and header, an in-cell editor hosted through an edit
-// link, and offsets that the owner moves (it shows no scroll bars of its
-// own). Only the rows in view are painted, so it stays quick on a very
-// long list.
+// link, and offsets that the owner moves (the grid frame's range bars), or,
+// when switched on, a horizontal scroll bar of the tree's own. Only the rows
+// in view are painted, so it stays quick on a very long list.
 #pragma once
 #include <QFont>
 #include <QImage>
@@ -16,6 +16,8 @@
 
 #include "platform/winsys/window.h"
 #include "subapp/views/framework/vst_model.h"
+
+class QScrollBar;
 
 namespace viewfw {
 
@@ -141,6 +143,15 @@ public:
     void SetOffsetXY(int x, int y);
     int ContentWidth();
     int ContentHeight();
+    // A horizontal scroll bar of the tree's own along its bottom, shown
+    // while the columns are wider than the tree, for a tree that no owner
+    // scrolls (off by default: the grid frame moves its trees' offsets with
+    // its range bars). The rows end above the bar.
+    void SetHorzScrollBar(bool on);
+    // Seams for tests: the bar (null while switched off) and whether it
+    // shows now (the columns are wider than the tree).
+    QScrollBar* HorzScrollBar() const { return hbar_; }
+    bool HorzScrollBarShown() const { return hbarShown_; }
     QRect CellRect(TVSTNode* node, int column);
 
     // Options and look.
@@ -229,6 +240,9 @@ private:
     void RebuildVisible();
     const std::vector<ColumnPos>& Layout();
     int RowsTop() const { return headerVisible_ ? headerHeight_ : 0; }
+    // Where the rows end: the bottom, or the top of the horizontal bar.
+    int RowsBottom() const;
+    void UpdateHorzScrollBar();
     int FrozenRight();
     void ClampOffsets();
     void PaintRow(QPainter& p, TVSTNode* node, int y, bool frozenPass, int frozenRight);
@@ -260,6 +274,8 @@ private:
     int headerHeight_ = 19;
     int nodeHeight_ = 18;
     int offsetX_ = 0, offsetY_ = 0;
+    QScrollBar* hbar_ = nullptr;
+    bool hbarShown_ = false;
     int sortColumn_ = -1;
     Qt::SortOrder sortDirection_ = Qt::AscendingOrder;
     int updateCount_ = 0;
