@@ -71,7 +71,9 @@ void ProbeWidget(std::ostringstream& out, QWidget* w, const std::string& window)
         out << "W\t" << w->metaObject()->className() << '\t' << ProbeField(w->objectName()) << '\t'
             << ProbeField(text) << '\t' << w->isEnabled();
         ProbeRect(out, r);
-        out << '\t' << window << '\n';
+        out << '\t' << window;
+        if (!w->accessibleDescription().isEmpty()) out << '\t' << ProbeField(w->accessibleDescription());
+        out << '\n';
     }
     if (auto* bar = qobject_cast<menubar::TMenuBar*>(w)) ProbeMenuItems(out, ProbeField(w->objectName()), bar->Menus());
     if (auto* tabs = qobject_cast<QTabBar*>(w)) {

@@ -18,12 +18,14 @@ void InstallWidgetProbe();
 // The state of every visible top-level window of the process as text lines
 // (one per window, widget, menu button or tab; fields separated by tabs):
 //   T <class> <name> <title> <active> <x> <y> <w> <h>
-//   W <class> <name> <text> <enabled> <x> <y> <w> <h> <window name>
+//   W <class> <name> <text> <enabled> <x> <y> <w> <h> <window name> [<detail>]
 //   M <bar name> <item name> <title> <enabled> <selected> <x> <y> <w> <h>
 //   B <tab bar name> <index> <text> <current> <x> <y> <w> <h>
 //   A <menu name> <index> <text> <enabled> <x> <y> <w> <h>
 //   R <list name> <row> <columns joined by "|"> <x> <y> <w> <h>
-// Geometry is in screen coordinates; only what is visible is listed. A
+// An owner-drawn control's detail is what it shows beyond its name (its
+// accessible description), present only when it has one. Geometry is in
+// screen coordinates; only what is visible is listed. A
 // window is named by its object name, else by its class.
 std::string DescribeVisibleWidgets();
 

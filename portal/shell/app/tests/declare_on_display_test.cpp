@@ -4,7 +4,8 @@
 // the tax authority (the fake acceptance server's declaration desk), the
 // wait "自动获取反馈" follows the answer "[7001]", the feedback comes and the
 // report is accepted. Then the left menu's "日常扣缴" opens the correction
-// view "申报更正" with the accepted report. Set
+// view "申报更正" with the accepted report. Before the sending the main
+// view's step "申报表报送" shows the report still due. Set
 // CORVANE_KEEP_PICTURES to a folder to keep the pictures.
 #include <gtest/gtest.h>
 
@@ -55,6 +56,12 @@ TEST_F(DeclareOnDisplayTest, AClerkSendsTheMonthsReportAndItsFeedbackMarksItAcce
     taxfake::FakeDeclareDesk desk(server_);
     const std::string month = QDate::currentDate().addMonths(-1).toString("yyyyMM").toStdString();
     WidgetState s = OpenWithholdingChannel("cellDeclare", [&] { SeedGeneratedReport(month); });
+    // Before the sending the step shows the month's report as still due.
+    s = Await("the declaration step's state", [](const WidgetState& st) {
+        auto cell = st.Widget("cellDeclare", "frm_MainFrame");
+        return cell && cell->detail.rfind("扣缴所得税报告表：", 0) == 0;
+    });
+    EXPECT_EQ(s.Widget("cellDeclare", "frm_MainFrame")->detail.find("已报送"), std::string::npos);
 
     // The step opens the declaration view with the month's report.
     s = ClickUntil(s.Widget("cellDeclare", "frm_MainFrame"), "the step 申报表报送",

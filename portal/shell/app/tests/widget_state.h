@@ -27,6 +27,7 @@ struct ProbeEntry {
     bool selected = false;  // M only
     QRect rect;          // screen coordinates
     std::string window;  // W: the window it lies in
+    std::string detail;  // W: what an owner-drawn control shows beyond its name
 };
 
 class WidgetState {
@@ -54,7 +55,8 @@ public:
             if (e.kind == 'M' && f.size() >= 10) {
                 e = {'M', f[1], f[2], f[3], f[4] == "1", f[5] == "1", rectAt(6), {}};
             } else if (e.kind == 'W' && f.size() >= 10) {
-                e = {'W', f[1], f[2], f[3], f[4] == "1", false, rectAt(5), f.size() > 9 ? f[9] : ""};
+                e = {'W', f[1], f[2], f[3], f[4] == "1", false, rectAt(5), f.size() > 9 ? f[9] : "",
+                     f.size() > 10 ? f[10] : ""};
             } else if (e.kind == 'R' && f.size() >= 8) {
                 e = {'R', f[1], f[2], f[3], false, false, rectAt(4), {}};
             } else if ((e.kind == 'T' || e.kind == 'B' || e.kind == 'A') && f.size() >= 9) {
