@@ -14,6 +14,7 @@ PACKAGES=(
   libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk xvfb xauth xdotool x11-apps x11-utils
   poppler-utils python3-openpyxl
+  mariadb-server libmariadb-dev
 )
 
 missing=()

@@ -5,6 +5,8 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include "platform/basalt/db_backend.h"
+
 #include <cmath>
 #include <filesystem>
 #include <cstdio>
@@ -33,13 +35,7 @@ std::string ValueText(const sqldb::Value& v) {
     return std::get<std::string>(v);
 }
 
-// True when the statement takes exactly as many values as are given; else
-// the refusal text in error.
-bool ParamCountMatches(int placeholders, size_t given, std::string& error) {
-    if (static_cast<size_t>(placeholders) == given) return true;
-    error = "SQL语句需要" + std::to_string(placeholders) + "个参数，提供了" + std::to_string(given) + "个";
-    return false;
-}
+using detail::ParamCountMatches;
 
 class Field final : public IDBField {
 public:
@@ -101,7 +97,7 @@ private:
     sqldb::Value value_;
 };
 
-struct Connection : std::enable_shared_from_this<Connection>, IDBConnection {
+struct Connection : std::enable_shared_from_this<Connection>, detail::BackendConnection {
     Connection(std::string n, std::string f, std::unique_ptr<sqldb::Database> d)
         : name(std::move(n)), file(std::move(f)), db(std::move(d)) {}
 
@@ -109,6 +105,34 @@ struct Connection : std::enable_shared_from_this<Connection>, IDBConnection {
     std::shared_ptr<IDBCommand> CreateCommand() override;
     std::string Name() const override { return name; }
     std::string DescriptiveName() const override { return name + "(" + winsys::ExtractFileName(file) + ")"; }
+    std::string Kind() const override { return "SQLITE3"; }
+    bool BeginTrans(std::string& error) override { return TransControl(error, "BEGIN", false); }
+    bool CommitTrans(std::string& error) override { return TransControl(error, "COMMIT", true); }
+    bool RollbackTrans(std::string& error) override { return TransControl(error, "ROLLBACK", true); }
+    bool HasColumn(const std::string& table, const std::string& column) override {
+        std::lock_guard<std::mutex> lock(mutex);
+        try {
+            return db->ColumnExists(table, column);
+        } catch (const sqldb::Error&) {
+            return false;
+        }
+    }
+
+    // Runs BEGIN, COMMIT or ROLLBACK, checking the state first.
+    bool TransControl(std::string& error, const char* sql, bool wantOpen) {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (db->InTransaction() != wantOpen) {
+            error = wantOpen ? "数据库连接[" + name + "]没有打开的事务" : "数据库连接[" + name + "]已有打开的事务";
+            return false;
+        }
+        try {
+            db->ExecScript(sql);
+            return true;
+        } catch (const sqldb::Error& e) {
+            error = e.what();
+            return false;
+        }
+    }
 
     std::string name;
     std::string file;
@@ -288,9 +312,28 @@ std::shared_ptr<IDBQuery> Connection::CreateQuery() { return std::make_shared<Qu
 std::shared_ptr<IDBCommand> Connection::CreateCommand() { return std::make_shared<Command>(shared_from_this()); }
 
 std::mutex g_dbMutex;
-std::map<std::string, std::shared_ptr<Connection>> g_connections;  // upper-case name
+std::map<std::string, std::shared_ptr<detail::BackendConnection>> g_connections;  // upper-case name
 
 }  // namespace
+
+namespace detail {
+
+bool ParamCountMatches(int placeholders, size_t given, std::string& error) {
+    if (static_cast<size_t>(placeholders) == given) return true;
+    error = "SQL语句需要" + std::to_string(placeholders) + "个参数，提供了" + std::to_string(given) + "个";
+    return false;
+}
+
+std::shared_ptr<IDBField> MakeField(std::string name, sqldb::Value value) {
+    return std::make_shared<basalt::Field>(std::move(name), std::move(value));
+}
+
+void RegisterConnection(const std::string& name, std::shared_ptr<BackendConnection> connection) {
+    std::lock_guard<std::mutex> lock(g_dbMutex);
+    g_connections[winsys::AsciiUpper(name)] = std::move(connection);
+}
+
+}  // namespace detail
 
 bool InitADOCon(const std::string& name, const std::string& file, const std::string& key, std::string& error,
                 bool create) {
@@ -311,9 +354,7 @@ bool InitADOCon(const std::string& name, const std::string& file, const std::str
         return false;
     }
     RememberConnectionKey(file, used);
-    auto con = std::make_shared<Connection>(name, path, std::move(db));
-    std::lock_guard<std::mutex> lock(g_dbMutex);
-    g_connections[winsys::AsciiUpper(name)] = std::move(con);
+    detail::RegisterConnection(name, std::make_shared<Connection>(name, path, std::move(db)));
     return true;
 }
 
@@ -329,7 +370,7 @@ std::shared_ptr<IDBConnection> GetDBConnection(const std::string& name, std::str
 }
 
 void CloseAllDBConn() {
-    std::map<std::string, std::shared_ptr<Connection>> old;
+    std::map<std::string, std::shared_ptr<detail::BackendConnection>> old;
     {
         std::lock_guard<std::mutex> lock(g_dbMutex);
         old.swap(g_connections);
@@ -342,26 +383,8 @@ std::mutex g_conListMutex;  // guards the two maps below
 std::map<std::string, std::vector<ADOConInfo>> g_conLists;  // upper-case application code
 std::map<std::string, std::string> g_fileKeys;               // database file -> key of its connection
 
-std::shared_ptr<Connection> FindConnection(const std::string& name, std::string& error) {
-    return std::dynamic_pointer_cast<Connection>(GetDBConnection(name, error));
-}
-
-// Runs BEGIN, COMMIT or ROLLBACK on a connection, checking the state first.
-bool TransControl(const std::string& name, std::string& error, const char* sql, bool wantOpen) {
-    auto con = FindConnection(name, error);
-    if (!con) return false;
-    std::lock_guard<std::mutex> lock(con->mutex);
-    if (con->db->InTransaction() != wantOpen) {
-        error = wantOpen ? "数据库连接[" + name + "]没有打开的事务" : "数据库连接[" + name + "]已有打开的事务";
-        return false;
-    }
-    try {
-        con->db->ExecScript(sql);
-        return true;
-    } catch (const sqldb::Error& e) {
-        error = e.what();
-        return false;
-    }
+std::shared_ptr<detail::BackendConnection> FindConnection(const std::string& name, std::string& error) {
+    return std::dynamic_pointer_cast<detail::BackendConnection>(GetDBConnection(name, error));
 }
 
 std::string FileKeyName(const std::string& file) {
@@ -417,25 +440,27 @@ void RememberConnectionKey(const std::string& file, const std::string& key) {
 }
 
 std::string GetDBType(const std::string& name, std::string& error) {
-    return FindConnection(name, error) ? "SQLITE3" : std::string();
+    auto con = FindConnection(name, error);
+    return con ? con->Kind() : std::string();
 }
 
 bool FieldExists(const std::string& name, const std::string& table, const std::string& column) {
     std::string error;
     auto con = FindConnection(name, error);
-    if (!con) return false;
-    std::lock_guard<std::mutex> lock(con->mutex);
-    try {
-        return con->db->ColumnExists(table, column);
-    } catch (const sqldb::Error&) {
-        return false;
-    }
+    return con && con->HasColumn(table, column);
 }
 
-bool DBBeginTrans(const std::string& name, std::string& error) { return TransControl(name, error, "BEGIN", false); }
-bool DBCommitTrans(const std::string& name, std::string& error) { return TransControl(name, error, "COMMIT", true); }
+bool DBBeginTrans(const std::string& name, std::string& error) {
+    auto con = FindConnection(name, error);
+    return con && con->BeginTrans(error);
+}
+bool DBCommitTrans(const std::string& name, std::string& error) {
+    auto con = FindConnection(name, error);
+    return con && con->CommitTrans(error);
+}
 bool DBRollbackTrans(const std::string& name, std::string& error) {
-    return TransControl(name, error, "ROLLBACK", true);
+    auto con = FindConnection(name, error);
+    return con && con->RollbackTrans(error);
 }
 
 void RegisterADOConNamePath(const std::string& appCode, std::vector<ADOConInfo> connections) {
