@@ -92,17 +92,24 @@ const std::vector<Index>& Indexes() {
     return indexes;
 }
 
-const std::vector<std::string>& SeedStatements() {
+const std::vector<std::string>& SeedStatements(sqldb::schema::Dialect dialect) {
     // The four built-in roles and the built-in system account's role and
     // local row, so that a new installation can log in as "admin".
-    static const std::vector<std::string> statements = {
+    static const std::vector<std::string> sqlite = {
         "INSERT OR IGNORE INTO Orvix_ROLES(JS_DM, JS_MC) VALUES('0','超级管理员'),('SYSTEM','系统管理员'),"
         "('BUSINESS','业务员'),('AUDITOR','审核员')",
         "INSERT INTO Orvix_CZYROLE(CZY_DM, JS_DM) SELECT 'admin','0' WHERE NOT EXISTS "
         "(SELECT 1 FROM Orvix_CZYROLE WHERE CZY_DM='admin')",
         "INSERT OR IGNORE INTO Orvix_CZYKZXX(CZY_DM, SFXZSJ) VALUES('admin','0')",
     };
-    return statements;
+    static const std::vector<std::string> mysql = {
+        "INSERT IGNORE INTO Orvix_ROLES(JS_DM, JS_MC) VALUES('0','超级管理员'),('SYSTEM','系统管理员'),"
+        "('BUSINESS','业务员'),('AUDITOR','审核员')",
+        "INSERT INTO Orvix_CZYROLE(CZY_DM, JS_DM) SELECT 'admin','0' FROM DUAL WHERE NOT EXISTS "
+        "(SELECT 1 FROM Orvix_CZYROLE WHERE CZY_DM='admin')",
+        "INSERT IGNORE INTO Orvix_CZYKZXX(CZY_DM, SFXZSJ) VALUES('admin','0')",
+    };
+    return dialect == sqldb::schema::Dialect::MySQL ? mysql : sqlite;
 }
 
 }  // namespace portal_schema
