@@ -11,11 +11,13 @@
 #include <pugixml.hpp>
 
 #include "platform/basalt/config.h"
+#include "platform/basalt/db_mysql.h"
 #include "platform/basalt/frame.h"
 #include "platform/basalt/message_table.h"
 #include "platform/basalt/partner_apps.h"
 #include "platform/basalt/process_data.h"
 #include "platform/orvixlib/orvix_state.h"
+#include "platform/passtext/stored_password.h"
 #include "platform/winsys/ini_file.h"
 #include "platform/winsys/log.h"
 #include "platform/winsys/paths.h"
@@ -483,9 +485,17 @@ bool TAppContainer::LoadAppDbConfig(const std::string& appCode, std::string& err
         c.caption = AppCfgNodeText(d, "DISPLAY");
         const std::string kind = AppCfgNodeText(d, "DBTYPE");
         c.kind = !kind.empty() ? kind : (winsys::SameText(AppCfgNodeText(d, "CONTYPE"), "SQLITE") ? "SQLITE3" : "");
-        std::string local = AppCfgNodeText(d, "LOCALDB");
-        c.path = AppCfgIsRootedPath(local) ? winsys::ToNativePath(local) : winsys::ToNativePath(winsys::InstallRoot() + local);
-        c.key = d.child("DETAILS").child("PASSWORD").text().get();
+        const pugi::xml_node details = d.child("DETAILS");
+        if (basalt::IsServerDBKind(c.kind)) {
+            // A host or service name, kept as written; the server's other
+            // settings are read when it is connected to.
+            c.path = AppCfgNodeText(details, "DATASOURCE");
+        } else {
+            std::string local = AppCfgNodeText(d, "LOCALDB");
+            c.path = AppCfgIsRootedPath(local) ? winsys::ToNativePath(local)
+                                               : winsys::ToNativePath(winsys::InstallRoot() + local);
+        }
+        c.key = details.child("PASSWORD").text().get();
         if (!c.name.empty()) list.push_back(std::move(c));
     }
     it->connections = list;
@@ -535,8 +545,57 @@ std::string TAppContainer::AppMessageConfig(const std::string& appCode) const {
     return {};
 }
 
+namespace {
+
+// A server connection ("MYSQL") of the configuration: the host (the
+// connection's path) and the stored password (its key), and from the
+// connection file's DETAILS the PORT, INITIAL_CATALOG, USERID and SSL_CA
+// (trusted certificates for a server on another host). A server that cannot
+// be reached fails the open: the local file is never taken instead, since
+// the clerks' shared data would silently part ways.
+bool OpenServerConnection(const std::string& configFile, const basalt::ADOConInfo& c, std::string& error) {
+    basalt::MySQLConParams p;
+    p.host = c.path;
+    pugi::xml_document doc;
+    pugi::xml_node root;
+    if (!AppCfgLoadRoot(configFile, doc, root, error)) return false;
+    for (pugi::xml_node n : root.child("DATABASES").children("DATABASE")) {
+        if (!winsys::SameText(AppCfgNodeText(n, "NAME"), c.name)) continue;
+        const pugi::xml_node details = n.child("DETAILS");
+        p.port = static_cast<unsigned>(winsys::StrToIntDef(AppCfgNodeText(details, "PORT"), 0));
+        p.database = AppCfgNodeText(details, "INITIAL_CATALOG");
+        p.user = AppCfgNodeText(details, "USERID");
+        const std::string ca = AppCfgNodeText(details, "SSL_CA");
+        if (!ca.empty())
+            p.caFile = AppCfgIsRootedPath(ca) ? winsys::ToNativePath(ca) : winsys::ToNativePath(winsys::InstallRoot() + ca);
+        break;
+    }
+    if (!c.key.empty()) {
+        p.password = passtext::DecodeStoredPassword(c.key);
+        if (p.password.empty()) {
+            error = c.name + ": 数据库服务器的密码无法解密，请在\"数据库参数设置\"中重新填写并保存";
+            return false;
+        }
+    }
+    std::string reason;
+    if (!basalt::InitMySQLCon(c.name, p, reason)) {
+        error = c.name + ": " + reason;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool TAppContainer::OpenAppConnections(const std::string& appCode, std::string& error) {
     for (const auto& c : AppConnections(appCode)) {
+        if (winsys::SameText(c.kind, "MYSQL")) {
+            std::string config;
+            for (const auto& d : dbs_)
+                if (winsys::SameText(d.appCode, appCode)) config = winsys::ToNativePath(AppCfgAppFolder(appCode) + d.dbConfig);
+            if (!OpenServerConnection(config, c, error)) return false;
+            continue;
+        }
         if (!winsys::SameText(c.kind, "SQLITE3")) continue;
         winsys::ForcePrivateDirectories(winsys::ExtractFileDir(c.path));
         std::string reason, repairError;

@@ -3,7 +3,11 @@
 // default-view split, the area code and the choice of the faster server.
 #include <QApplication>
 
+#include <filesystem>
+
 #include "platform/basalt/db.h"
+#include "platform/passtext/stored_password.h"
+#include "platform/testkit/mariadb_server.h"
 #include "platform/winsys/ini_file.h"
 #include "platform/winsys/text.h"
 #include "portal/shell/frame/bare_main_frame.h"
@@ -241,6 +245,91 @@ TEST_F(AppFrameWorkLoadTest, ProductInfoGoesToTheCookieFile) {
     winsys::IniFile cookie(root_ + "cookie.ini");
     EXPECT_EQ(cookie.ReadString("AppInfo", "PortalProductCode", ""), "P02");
     EXPECT_EQ(cookie.ReadString("AppInfo", "gdsVer", ""), "20261214");
+}
+
+}  // namespace
+
+namespace {
+
+// The portal database "MainAppCon" configured as "MYSQL": the start reaches
+// the server; a stopped server or a password that cannot be read stops the
+// start with a clear message, and the local file is never taken instead.
+class AppFrameWorkServerTest : public frametest::FrameFixture {
+protected:
+    void SetUp() override {
+        frametest::FrameFixture::SetUp();
+        std::string err;
+        if (!server_.Start(err)) {
+            if (err.find("not installed") != std::string::npos) GTEST_SKIP() << err;
+            FAIL() << err;
+        }
+        ASSERT_TRUE(server_.NewDatabase(account_, err)) << err;
+    }
+    void WriteServerConfig(const std::string& storedPassword) {
+        WriteGoodInstallation();
+        Enciphered("AppComs/Main/DB/MainDB.dbc",
+                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?><DBCONFIG><DATABASES><DATABASE>"
+                   "<DISPLAY>门户数据库</DISPLAY><NAME>MainAppCon</NAME><ENABLE>1</ENABLE><DBTYPE>MYSQL</DBTYPE>"
+                   "<LOCALDB>Data\\MainApp.db</LOCALDB><DETAILS><DATASOURCE>" +
+                       account_.host + "</DATASOURCE><PORT>3306</PORT><INITIAL_CATALOG>" + account_.database +
+                       "</INITIAL_CATALOG><USERID>" + account_.user + "</USERID><PASSWORD>" + storedPassword +
+                       "</PASSWORD></DETAILS></DATABASE></DATABASES></DBCONFIG>");
+    }
+    bool Load(std::string& error) {
+        return harrowport::GetAppContainer().LoadBaseAppContainerInfo(error) &&
+               harrowport::GetAppContainer().LoadAppContainerInfo("", error) &&
+               GetAppFrameWork().LoadMainDBConnect(error);
+    }
+
+    // No log file of the installation holds the server password.
+    void ExpectNoLogHoldsThePassword() {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root_)) {
+            if (!entry.is_regular_file() || entry.path().extension() != ".log") continue;
+            const std::string text = testkit::ScratchDir::read(entry.path().string());
+            EXPECT_EQ(text.find(account_.password), std::string::npos) << entry.path();
+        }
+    }
+
+    testkit::MariaDBServer server_;
+    testkit::MariaDBServer::Account account_;
+};
+
+TEST_F(AppFrameWorkServerTest, TheStartConnectsToTheConfiguredServer) {
+    WriteServerConfig(passtext::EncodeStoredPassword(account_.password));
+    std::string error;
+    ASSERT_TRUE(Load(error)) << error;
+    EXPECT_EQ(basalt::GetDBType("MainAppCon", error), "MYSQL");
+    auto con = basalt::GetDBConnection("MainAppCon", error);
+    ASSERT_NE(con, nullptr) << error;
+    EXPECT_TRUE(con->CreateCommand()->Execute("CREATE TABLE T(X INT)"));
+    EXPECT_FALSE(winsys::FileExists(root_ + "Data/MainApp.db"));
+    // The configured host stays as written: it is no file path.
+    std::vector<std::string> names, captions, kinds, paths;
+    ASSERT_TRUE(basalt::GetADOConNamePath("02", names, captions, kinds, paths, error)) << error;
+    ASSERT_EQ(paths.size(), 1u);
+    EXPECT_EQ(paths[0], account_.host);
+    ExpectNoLogHoldsThePassword();
+}
+
+TEST_F(AppFrameWorkServerTest, AStoppedServerStopsTheStartWithoutTheLocalFile) {
+    WriteServerConfig(passtext::EncodeStoredPassword(account_.password));
+    server_.Stop();
+    std::string error;
+    EXPECT_FALSE(Load(error));
+    EXPECT_EQ(error.rfind("[70017007]主系统数据库连接时出错", 0), 0u) << error;
+    EXPECT_NE(error.find(account_.host), std::string::npos) << "the message names the server: " << error;
+    EXPECT_EQ(error.find(account_.password), std::string::npos);
+    EXPECT_EQ(basalt::GetDBConnection("MainAppCon", error), nullptr);
+    EXPECT_FALSE(winsys::FileExists(root_ + "Data/MainApp.db")) << "no fallback to the local file";
+    ExpectNoLogHoldsThePassword();
+}
+
+TEST_F(AppFrameWorkServerTest, APasswordStoredInTheClearIsRefused) {
+    WriteServerConfig(account_.password);
+    std::string error;
+    EXPECT_FALSE(Load(error));
+    EXPECT_NE(error.find("密码无法解密"), std::string::npos) << error;
+    EXPECT_EQ(error.find(account_.password), std::string::npos);
 }
 
 }  // namespace
