@@ -7,6 +7,7 @@
 #include <regex>
 #include <sstream>
 
+#include "platform/basalt/db_mysql.h"
 #include "platform/winsys/log.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
@@ -247,8 +248,10 @@ bool TDBCChangeService::ChangeDBC() {
                         changed |= MovePath(db, "LOCALDB", "LOCALDB_BAKUP",
                                             std::string(db.child("CONTYPE").text().get()) == "SQLITE" &&
                                                 db.child("CONTYPE"));
+                    // A server's data source is a host or service name, not a file.
                     auto details = db.child("DETAILS");
-                    if (details && HasText(details, "DATASOURCE"))
+                    if (details && HasText(details, "DATASOURCE") &&
+                        !basalt::IsServerDBKind(db.child("DBTYPE").text().get()))
                         changed |= MovePath(details, "DATASOURCE", "DATASOURCE_BAKUP", false);
                 }
                 DbcLog(Fmt("File [%s] is Need change:[%s].", {configFile_, changed ? "-1" : "0"}));

@@ -2,7 +2,9 @@
 // enciphered connection XML, points every local database path under a new
 // root folder (keeping the path relative to the root), copies database files
 // that are missing there, and writes the file back pretty-printed and
-// enciphered. Passwords of the XML never reach the log.
+// enciphered. The data source of a server ("MYSQL", "MSSQLSERVER",
+// "ORACLE") is a host, left as written. Passwords of the XML never reach
+// the log.
 #pragma once
 #include <functional>
 #include <string>

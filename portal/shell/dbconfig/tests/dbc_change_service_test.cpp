@@ -106,6 +106,23 @@ TEST_F(DbcChangeServiceTest, MovesPathUnderNewRootAndKeepsRelativePath) {
     EXPECT_EQ(Element(Plain(), "LOCALDB"), "F:\\Other\\Data\\a.db");
 }
 
+TEST_F(DbcChangeServiceTest, AServersDataSourceStaysAsWritten) {
+    for (const char* kind : {"MYSQL", "mysql", "MSSQLSERVER", "ORACLE"}) {
+        SCOPED_TRACE(kind);
+        Write(Config("D:\\Soft\\Data\\a.db", std::string("<DBTYPE>") + kind + "</DBTYPE>", "db.office.lan"));
+        svc_.SetNewRootPath("E:\\User\\");
+        ASSERT_TRUE(svc_.ChangeDBC()) << svc_.LastError();
+        const std::string xml = Plain();
+        EXPECT_EQ(Element(xml, "DATASOURCE"), "db.office.lan");
+        EXPECT_EQ(Element(xml, "DATASOURCE_BAKUP"), "<absent>");
+        EXPECT_EQ(Element(xml, "LOCALDB"), "E:\\User\\Data\\a.db") << "a local file still moves";
+    }
+    // A file database's data source still moves.
+    Write(Config("D:\\Soft\\Data\\a.db", "<DBTYPE>MSACCESS</DBTYPE>", "D:\\Soft\\Src\\b.mdb"));
+    ASSERT_TRUE(svc_.ChangeDBC()) << svc_.LastError();
+    EXPECT_EQ(Element(Plain(), "DATASOURCE"), "E:\\User\\Src\\b.mdb");
+}
+
 TEST_F(DbcChangeServiceTest, StoredRelativePathWinsOverCurrentPath) {
     Write(Config("D:\\Soft\\Data\\a.db", "<LOCALDB_BAKUP>\\Kept\\k.db</LOCALDB_BAKUP>"));
     svc_.SetNewRootPath("E:\\User");
