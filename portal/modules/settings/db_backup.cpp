@@ -18,6 +18,7 @@
 
 #include "platform/basalt/config.h"
 #include "platform/basalt/db.h"
+#include "platform/basalt/db_mysql.h"
 #include "platform/basalt/frame.h"
 #include "platform/basalt/log.h"
 #include "platform/winsys/paths.h"
@@ -173,6 +174,10 @@ BackupOutcome BackupSubAppDBFile(const std::string& code, const std::string& fol
     std::string target = dir + ExitBackupFileName(code, names[0]);
     struct stat st {};
     if (::stat(target.c_str(), &st) == 0 && !(st.st_mode & S_IWUSR)) ::chmod(target.c_str(), st.st_mode | S_IWUSR);
+    if (basalt::IsServerDBKind(kinds[0])) {
+        message = ServerDatabasesNotice({code});
+        return BackupOutcome::Skipped;
+    }
     if (!IsLocalFileKind(kinds[0])) return BackupOutcome::Skipped;
     std::string source = winsys::ToNativePath(paths[0]);
     std::error_code ec;
@@ -199,6 +204,29 @@ BackupOutcome BackupSubAppDBFile(const std::string& code, const std::string& fol
     return BackupOutcome::Written;
 }
 
+std::string ServerDatabasesNotice(const std::vector<std::string>& codes) {
+    std::string captions;
+    for (const auto& code : codes) {
+        std::vector<std::string> names, caps, kinds, paths;
+        std::string msg;
+        if (!basalt::GetADOConNamePath(code, names, caps, kinds, paths, msg)) continue;
+        for (size_t i = 0; i < kinds.size(); ++i)
+            if (basalt::IsServerDBKind(kinds[i]))
+                captions += "[" + (caps[i].empty() ? names[i] : caps[i]) + "]";
+    }
+    if (captions.empty()) return {};
+    return captions + "保存在数据库服务器上，由服务器自行备份和恢复；本程序只备份和恢复本机的数据库文件。";
+}
+
+bool OnlyServerDatabases(const std::string& code) {
+    std::vector<std::string> names, caps, kinds, paths;
+    std::string msg;
+    if (!basalt::GetADOConNamePath(code, names, caps, kinds, paths, msg) || kinds.empty()) return false;
+    for (const auto& k : kinds)
+        if (!basalt::IsServerDBKind(k)) return false;
+    return true;
+}
+
 bool IsExitBackupWanted(const std::string& code) {
     std::string mode = basalt::GetSubAppSysConfigParam(code, "individuation", "UseAutoBackupLocalDB", "");
     std::string wanted = basalt::GetSubAppUserConfigParam(code, "DBBackup", "AutoDBBackup", "0");
@@ -218,7 +246,10 @@ int RunExitBackup(std::string& message) {
         std::string folder = basalt::GetSubAppUserConfigParam(code, "DBBackup", "AutoDBBackupPath", "C:\\Corvane\\");
         winsys::ForceDirectories(winsys::ToNativePath(folder));
         std::string msg;
-        if (BackupSubAppDBFile(code, folder, msg) == BackupOutcome::Failed) {
+        const BackupOutcome outcome = BackupSubAppDBFile(code, folder, msg);
+        // The user was told when the backup was set up; the log keeps why.
+        if (outcome == BackupOutcome::Skipped && !msg.empty()) basalt::WriteDebugLog(msg);
+        if (outcome == BackupOutcome::Failed) {
             result = -1;
             std::string line = "数据自动备份失败：" + msg;
             basalt::Error("0", line);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace keelhub {
 
@@ -33,8 +34,17 @@ enum class BackupOutcome {
 
 // Backs up the first connection of the application into folder. Messages:
 // "[70021001]" CR LF "数据源文件不存在！", "[70021002]" CR LF "目标磁盘空间不足！",
-// "[70021003]" CR LF "文件复制出错！" (the cause follows on a further line).
+// "[70021003]" CR LF "文件复制出错！" (the cause follows on a further line). A
+// server database is skipped with ServerDatabasesNotice's text in message.
 BackupOutcome BackupSubAppDBFile(const std::string& code, const std::string& folder, std::string& message);
+
+// What backup, restore and their settings tell the user when the chosen
+// applications' databases include one on a database server ("MYSQL" ...):
+// the server keeps its own backups, this program copies only local files.
+// Empty when every connection of the codes is a local file.
+std::string ServerDatabasesNotice(const std::vector<std::string>& codes);
+// Whether every connection of the code is on a server (nothing local to copy).
+bool OnlyServerDatabases(const std::string& code);
 
 // Whether the application is backed up at exit: its system configuration's
 // individuation UseAutoBackupLocalDB "1" needs the user configuration's

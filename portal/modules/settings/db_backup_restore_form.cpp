@@ -8,12 +8,14 @@
 #include "contracts/values/data_vo.h"
 #include "platform/basalt/config.h"
 #include "platform/basalt/db.h"
+#include "platform/basalt/db_mysql.h"
 #include "platform/basalt/frame.h"
 #include "platform/basalt/log.h"
 #include "platform/winsys/ini_file.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
 #include "portal/kit/kit_message_presenter.h"
+#include "portal/modules/settings/db_backup.h"
 #include "portal/modules/settings/drive_choice.h"
 #include "portal/modules/settings/restore_request.h"
 #include "portal/modules/settings/select_file_folder.h"
@@ -36,14 +38,15 @@ std::string MainCode() {
     return m ? m->appCode : std::string();
 }
 
-// The database files of an application that exist.
+// The database files of an application that exist, and its databases on a
+// server (offered, so that choosing one tells who backs it up).
 int ExistingDbFiles(const std::string& code) {
     std::vector<std::string> n, c, k, p;
     std::string msg;
     if (!basalt::GetADOConNamePath(code, n, c, k, p, msg)) return 0;
     int count = 0;
-    for (auto& f : p)
-        if (!f.empty() && winsys::FileExists(f)) ++count;
+    for (size_t i = 0; i < p.size(); ++i)
+        if (basalt::IsServerDBKind(k[i]) || (!p[i].empty() && winsys::FileExists(p[i]))) ++count;
     return count;
 }
 
@@ -55,6 +58,14 @@ std::string AppName(const std::string& code) {
 }
 
 std::string WithSlash(const std::string& folder) { return winsys::IncludeTrailingSlash(winsys::Trim(folder)); }
+
+// The applications a choice of the system list covers ("ALL": every one).
+std::vector<std::string> CodesOf(const std::string& systemCode) {
+    if (systemCode != "ALL") return {systemCode};
+    std::vector<std::string> codes = basalt::GetALLSubAppCodeList();
+    if (!MainCode().empty()) codes.push_back(MainCode());
+    return codes;
+}
 
 }  // namespace
 
@@ -442,6 +453,8 @@ bool Tfrm_DbBackupRestoreInner::SaveAutoSettings() {
             return false;
         }
     }
+    if (chkAutobakup->isChecked())
+        if (const std::string notice = ServerDatabasesNotice(CodesOf("ALL")); !notice.empty()) ShowText(notice, kMbOk);
     Settings->SetEnable(chkAutobakup->isChecked());
     Settings->SetBackupPath(S(edtBakupPath->text()));
     Settings->SetSaveLastCnt(winsys::StrToIntDef(S(edtLastBakUpCnt->text()), 10));
@@ -464,6 +477,12 @@ void Tfrm_DbBackupRestoreInner::ManualBackup() {
     std::string folder = winsys::ToNativePath(winsys::Trim(S(edtFolderName->text())));
     winsys::ForceDirectories(folder);
     if (folder.empty() || !winsys::DirectoryExists(folder)) return void(basalt::InforMsgA(109005, app, "", kMbOk));
+    // A database on a server is the server's to back up; a choice of only
+    // that ends here, a wider one goes on with the local files.
+    if (const std::string notice = ServerDatabasesNotice(CodesOf(SystemCode)); !notice.empty()) {
+        ShowText(notice, kMbOk);
+        if (basalt::IsServerDBKind(DBKind) || OnlyServerDatabases(SystemCode)) return;
+    }
     std::string name = ManualBackupFileName(SystemCode, ConnName);
     std::string target = winsys::IncludeTrailingSlash(folder) + name;
     if (winsys::FileExists(target) && basalt::InforMsgA(109006, app, name, 3) == 2) return;
@@ -498,6 +517,10 @@ void Tfrm_DbBackupRestoreInner::Restore() {
     if (cbDBConnName->currentIndex() <= 0) return void(basalt::InforMsgA(109003, app, "", kMbOk));
     std::string file = S(edtFileName->text());
     if (file.empty()) return void(basalt::InforMsgA(109013, app, "", kMbOk));
+    if (const std::string notice = ServerDatabasesNotice(CodesOf(SystemCode)); !notice.empty()) {
+        ShowText(notice, kMbOk);
+        if (basalt::IsServerDBKind(DBKind) || OnlyServerDatabases(SystemCode)) return;
+    }
     if (ShowText("即将进行数据库恢复操作，请确认是否选择正确的数据库，一旦操作将不可逆转。您确定继续进行吗？", kMbYesNoAsk) !=
         kIdYes)
         return;

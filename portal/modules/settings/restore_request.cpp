@@ -12,6 +12,7 @@
 
 #include "platform/basalt/config.h"
 #include "platform/basalt/db.h"
+#include "platform/basalt/db_mysql.h"
 #include "platform/basalt/frame.h"
 #include "platform/basalt/process_data.h"
 #include "platform/winsys/ini_file.h"
@@ -92,8 +93,10 @@ std::map<std::string, std::string> RestoreTargets(const std::string& systemCode,
         std::vector<std::string> names, captions, kinds, paths;
         std::string msg;
         if (!basalt::GetADOConNamePath(code, names, captions, kinds, paths, msg)) continue;
-        for (const auto& path : paths)
-            if (!path.empty()) targets.emplace(winsys::ExtractFileName(winsys::ToNativePath(path)), path);
+        // A server's data source is a host, no file a backup could replace.
+        for (size_t i = 0; i < paths.size(); ++i)
+            if (!paths[i].empty() && !basalt::IsServerDBKind(kinds[i]))
+                targets.emplace(winsys::ExtractFileName(winsys::ToNativePath(paths[i])), paths[i]);
     }
     return targets;
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/basalt/db.h"
+#include "platform/basalt/db_mysql.h"
 #include "platform/basalt/frame.h"
 #include "platform/orvixlib/orvix_state.h"
 #include "platform/sqldb/installation_key.h"
@@ -227,7 +228,11 @@ void SetRepairNotice(std::function<void(const std::string&)> notice) { RepairNot
 bool RepairAccessDb(const std::string& appCode, std::string& error) {
     error.clear();
     std::string file, type, title, password;
-    if (!GetAccessDbInfo(appCode, file, type, title, password) || !winsys::FileExists(file)) return false;
+    if (!GetAccessDbInfo(appCode, file, type, title, password) || !winsys::FileExists(file)) {
+        if (basalt::IsServerDBKind(type))
+            error = "[" + title + "]的数据库保存在数据库服务器上，由服务器自行备份和修复，本程序只修复本机的数据库文件。";
+        return false;
+    }
     std::string text = "检测到[" + title + "]数据库已损坏，系统将尝试进行修复，如果仍有问题请联系软件服务商。";
     if (RepairNotice())
         RepairNotice()(text);

@@ -55,7 +55,8 @@ void FreeOrvixIODll();
 bool GetAccessDbInfo(const std::string& appCode, std::string& dbFile, std::string& dbType, std::string& title,
                      std::string& password);
 // Repairs the sub-application's local database (RepairSQLiteFile); true when
-// the database is sound afterwards. The user is told before the repair.
+// the database is sound afterwards. The user is told before the repair. A
+// database on a server is left to the server, which error says.
 bool RepairAccessDb(const std::string& appCode, std::string& error);
 // Who tells the user before a repair (default: the debug log; the program
 // shows the text in a message box).

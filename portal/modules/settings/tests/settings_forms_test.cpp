@@ -17,6 +17,7 @@
 #include "platform/winsys/paths.h"
 #include "portal/kit/kit_skin.h"
 #include "portal/modules/settings/auto_backup_param.h"
+#include "portal/modules/settings/db_backup.h"
 #include "portal/modules/settings/restore_request.h"
 #include "portal/modules/settings/db_backup_restore_form.h"
 #include "portal/modules/settings/select_file_folder.h"
@@ -249,6 +250,40 @@ TEST_F(BackupWindowTest, RestoreLeavesARequestOnlyForAMatchingConfirmedFile) {
     EXPECT_EQ(r->RestoreFile, file_);
     EXPECT_EQ(texts_.back(), "为确保数据恢复的正确性，请您关闭软件，重新登录，系统将在本软件关闭后自动进行数据恢复操作。");
     basalt::GetMainFrameDataVO()->delParameter(keelhub::kRestoreParamName);
+}
+
+TEST_F(BackupWindowTest, APortalDatabaseOnAServerIsTheServersToBackUpAndRestore) {
+    basalt::RegisterADOConNamePath("02", {{"MainAppCon", "门户", "MYSQL", "db.office.lan", "CVP1:00"}});
+    const std::string folder = dir_.file("bak");
+    Tfrm_DbBackupRestoreInner w;
+    Hook(w);
+    Choose(w.cbSystemName, "门户");
+    w.cbSystemNameChange();
+    w.edtFolderName->setText(QString::fromStdString(folder));
+    w.pgcBackupRestore->setCurrentIndex(0);
+    w.tBtnOKClick();
+    ASSERT_FALSE(texts_.empty());
+    EXPECT_NE(texts_.back().find("[门户]保存在数据库服务器上，由服务器自行备份"), std::string::npos) << texts_.back();
+    EXPECT_TRUE(!std::filesystem::exists(folder) || std::filesystem::is_empty(folder)) << "nothing was written";
+
+    texts_.clear();
+    w.pgcBackupRestore->setCurrentIndex(2);
+    file_ = "/b/Backup_02_MainAppCon_99999999999999.bak";
+    w.btnRestoreAddFileClick();
+    w.tBtnOKClick();
+    ASSERT_EQ(texts_.size(), 1u) << "told, and not asked to go on";
+    EXPECT_NE(texts_[0].find("由服务器自行备份和恢复"), std::string::npos);
+    EXPECT_EQ(basalt::GetMainFrameDataVO()->getObjectParameter(keelhub::kRestoreParamName, nullptr), nullptr);
+}
+
+TEST_F(BackupWindowTest, TheExitBackupSkipsAServerDatabaseAndSaysWhy) {
+    basalt::RegisterADOConNamePath("02", {{"MainAppCon", "门户", "MYSQL", "db.office.lan", "CVP1:00"}});
+    std::string message;
+    EXPECT_EQ(keelhub::BackupSubAppDBFile("02", dir_.file("bak"), message), keelhub::BackupOutcome::Skipped);
+    EXPECT_NE(message.find("[门户]保存在数据库服务器上"), std::string::npos) << message;
+    EXPECT_EQ(keelhub::ServerDatabasesNotice({"03"}), "") << "local files only";
+    EXPECT_TRUE(keelhub::OnlyServerDatabases("02"));
+    EXPECT_FALSE(keelhub::OnlyServerDatabases("03"));
 }
 
 TEST_F(BackupWindowTest, TheWindowFillsItsParentAndShowsTheDefaultFolder) {

@@ -164,6 +164,7 @@ TEST_F(OrvixIODllTest, RepairAccessDbRepairsOnlyTheLocalFileKind) {
     std::string error;
     EXPECT_FALSE(harrowport::RepairAccessDb("S1", error));
     EXPECT_TRUE(told.empty()) << "a server database is never repaired";
+    EXPECT_NE(error.find("由服务器自行备份和修复"), std::string::npos) << "and the caller is told why: " << error;
     EXPECT_FALSE(harrowport::RepairAccessDb("NOPE", error));
 
     AddApp("S2", "MSACCESS", file);
