@@ -65,10 +65,10 @@ void SetSubAppFuncLister(TSubAppFuncLister lister) { UnusedFuncLister() = std::m
 
 bool GetCurJSInnerFuncodes(const std::string& operatorCode, const std::string& companyID, std::set<std::string>& scope) {
     const std::string sql =
-        "select DISTINCT m1.dydm funcode, m2.dydm subAppCode from orvix_prmsmap m1, orvix_prmsmap m2, orvix_prmsmap m3"
+        "select DISTINCT m1.dydm funcode, m2.dydm subAppCode from Orvix_PRMSMAP m1, Orvix_PRMSMAP m2, Orvix_PRMSMAP m3"
         " where m1.prms_type = '30' and m1.parent_dm = m2.prms_dm and m2.parent_dm = m3.prms_dm"
         " and m2.prms_type = '20' and m3.prms_type = '10' and m3.dydm = ?1"
-        " and m3.prms_dm in (select rp.prms_dm from orvix_roleprms rp, orvix_czyrole cr"
+        " and m3.prms_dm in (select rp.prms_dm from Orvix_ROLEPRMS rp, Orvix_CZYROLE cr"
         " where cr.czy_dm = ?2 and cr.js_dm = rp.js_dm"
         " and rp.js_dm not in ('AUDITOR', 'BUSINESS', 'SYSTEM', '0'))";
     scope.clear();
@@ -112,7 +112,7 @@ std::vector<std::string> GetUnAuthFuncodesInJS(const std::set<std::string>& scop
 }
 
 std::string GetJSName(const std::string& roleCode) {
-    const std::string sql = "select js_mc from orvix_roles where js_dm = ?1";
+    const std::string sql = "select js_mc from Orvix_ROLES where js_dm = ?1";
     TSimAdoQuery query;
     std::string error;
     if (!ExecSimAdoQuery(kUnusedConnection, sql, query, error, true, {roleCode})) {

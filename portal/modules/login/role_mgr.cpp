@@ -94,6 +94,22 @@ bool TRolesMgr::AddRole(const TRoleEntry& entry) {
     return Command("INSERT INTO Orvix_ROLES(JS_DM, JS_MC) VALUES(?,?)", {entry.code, entry.name});
 }
 
+bool TRolesMgr::AddRoleWithNewCode(const std::string& name,
+                                   const std::function<std::string(const TRoleList&)>& newCode, std::string& code) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        TRoleList list;
+        code.clear();
+        if (!GetRoleList(list)) return false;
+        code = newCode(list);
+        if (code.empty()) return false;
+        if (AddRole({code, name, false})) return true;
+        // Another reason than a code taken meanwhile ends the tries.
+        if (!RoleCodeExists(code)) break;
+    }
+    code.clear();
+    return false;
+}
+
 bool TRolesMgr::RenameRole(const TRoleEntry& entry) {
     return Command("UPDATE Orvix_ROLES SET JS_MC =? where JS_DM=?", {entry.name, entry.code});
 }

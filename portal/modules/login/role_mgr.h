@@ -2,6 +2,7 @@
 // rows of Orvix_PRMSMAP linked through Orvix_ROLEPRMS, building a role's
 // permission tree and writing an edited tree back in one transaction.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,13 @@ public:
     bool RoleNameExists(const std::string& name);
     bool RoleInUse(const std::string& code);
     bool AddRole(const TRoleEntry& entry);
+    // Adds a custom role under the code newCode makes from the current role
+    // list. Two computers that share the database and add a role at once
+    // may make the same code: the table's key refuses the second insert,
+    // which then reads the list again and takes the next code (five tries).
+    // The code used in code; false, nothing added and code empty otherwise.
+    bool AddRoleWithNewCode(const std::string& name, const std::function<std::string(const TRoleList&)>& newCode,
+                            std::string& code);
     bool RenameRole(const TRoleEntry& entry);
     // Removes the role with its permission rows, in one transaction.
     bool DeleteRole(const std::string& code);
