@@ -6,6 +6,7 @@
 
 #include "portal/modules/settings/tests/settings_test_env.h"
 #include "portal/schema/orvix_params.h"
+#include "portal/schema/testing/portal_backends.h"
 
 namespace {
 
@@ -112,5 +113,45 @@ TEST_F(UpgradeScriptTest, AnExceptionDuringASectionIsAFailureAndLeavesNoTransact
     ASSERT_TRUE(keelhub::UpdateOrvixData(err)) << err;
     EXPECT_EQ(Mark("S1"), "1");
 }
+
+}  // namespace
+
+namespace {
+
+// The same upgrade on the file and on a server: each takes the sections its
+// type lists ("SQLITE3" or "MYSQL"), and a second start runs none again.
+class UpgradeScriptBoth : public settingstest::SettingsEnv,
+                          public ::testing::WithParamInterface<portal_testing::Backend> {
+protected:
+    void SetUp() override {
+        SettingsEnv::SetUp();
+        std::string why;
+        bool skipped = false;
+        if (portal_testing::OpenPortalDatabase(GetParam(), dir_.str(), db_, why, skipped)) return;
+        if (skipped) GTEST_SKIP() << why;
+        FAIL() << why;
+    }
+    portal_testing::PortalDatabase db_;
+};
+
+TEST_P(UpgradeScriptBoth, EachTypeRunsItsOwnSectionsOnce) {
+    dir_.write("AppComs/DB/MainDBUpScript.ini",
+               "[SQLITE3]\n1=FileOnly\n[MYSQL]\n1=ServerOnly\n"
+               "[FileOnly]\nA=CREATE TABLE T_FILE(X TEXT)\n"
+               "[ServerOnly]\nA=CREATE TABLE T_SERVER(X VARCHAR(20)) ENGINE=InnoDB\n"
+               "B=INSERT INTO T_SERVER VALUES('it''s')\n");
+    std::string err;
+    ASSERT_TRUE(keelhub::UpdateOrvixData(err)) << err;
+    const bool server = GetParam() == portal_testing::Backend::MySQL;
+    EXPECT_EQ(basalt::FieldExists("MainAppCon", "T_SERVER", "X"), server);
+    EXPECT_EQ(basalt::FieldExists("MainAppCon", "T_FILE", "X"), !server);
+    EXPECT_EQ(portal_schema::OrvixParamsGet(keelhub::kUpdateMarkKind, server ? "ServerOnly" : "FileOnly", ""), "1");
+    // The next start: the marked section does not run again (its CREATE
+    // would fail on the table it made).
+    ASSERT_TRUE(keelhub::UpdateOrvixData(err)) << err;
+    if (server) EXPECT_EQ(Scalar("SELECT COUNT(*) FROM T_SERVER"), "1");
+}
+
+INSTANTIATE_TEST_SUITE_P(Both, UpgradeScriptBoth, portal_testing::BothBackends(), portal_testing::BackendName);
 
 }  // namespace
