@@ -205,10 +205,14 @@ TEST_F(BasaltMySQL, ExplicitTransactionKeepsOrDropsEverything) {
     ASSERT_TRUE(basalt::DBBeginTrans("MainAppCon", err));
     ASSERT_TRUE(cmd->Execute("CREATE TABLE U(ID INT)")) << cmd->LastError();
     ASSERT_TRUE(cmd->Execute("INSERT INTO T(ID) VALUES(9)")) << cmd->LastError();
+    ASSERT_TRUE(basalt::DBRollbackTrans("MainAppCon", err)) << err;
+    EXPECT_EQ(Count("ID = 9"), 0);
+    EXPECT_TRUE(basalt::FieldExists("MainAppCon", "U", "ID"));
+    // A failing command keeps nothing of what followed its own CREATE.
+    ASSERT_TRUE(basalt::DBBeginTrans("MainAppCon", err));
     EXPECT_FALSE(cmd->Execute("CREATE TABLE U2(ID INT); INSERT INTO T(ID) VALUES(10); INSERT INTO NOPE VALUES(1)"));
     ASSERT_TRUE(basalt::DBRollbackTrans("MainAppCon", err)) << err;
-    EXPECT_EQ(Count("ID IN (9, 10)"), 0);
-    EXPECT_TRUE(basalt::FieldExists("MainAppCon", "U", "ID"));
+    EXPECT_EQ(Count("ID = 10"), 0);
 }
 
 TEST_F(BasaltMySQL, TwoConnectionsSeeEachOthersCommits) {

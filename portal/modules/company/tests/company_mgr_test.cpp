@@ -303,19 +303,7 @@ TEST_F(CompanyMgrTest, FailedBaseWriteBackLeavesNoOpenTransaction) {
     basalt::DBRollbackTrans("MainAppCon", err);
 }
 
-TEST_F(CompanyMgrTest, SavingTheSameUnitTwiceKeepsOneRowWithTheSecondValues) {
-    keelhub::TUnitInfo unit;
-    unit.QYID = "77";
-    unit.QYSBH = "A1";
-    unit.QYMC = "第一次";
-    TCompanyMgr mgr;
-    ASSERT_TRUE(mgr.SaveUnitInfo(unit, false)) << mgr.ErrorText();
-    unit.QYMC = "第二次";
-    unit.XZQHDM = "330201";
-    ASSERT_TRUE(mgr.SaveUnitInfo(unit, false)) << mgr.ErrorText();
-    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Orvix_QYKZXX"), "1");
-    EXPECT_EQ(Scalar("SELECT QYMC || '|' || XZQHDM FROM Orvix_QYKZXX WHERE QYID=77"), "第二次|330201");
-}
+// A unit saved twice: company_stores_both_test.cpp, on both backends.
 
 TEST_F(CompanyMgrTest, UpdatingBaseInfoKeepsTheAccountCompanysOtherFields) {
     keelhub::TUnitInfo unit;

@@ -89,6 +89,8 @@ TEST_P(CompanyStoresBoth, FailedWritesLeaveTheRowsAsTheyWere) {
     keelhub::TUnitInfo unit;
     unit.QYSBH = "91330200MA2AB0003X";
     unit.QYMC = "甲";
+    unit.HYDM = "5191";
+    unit.HYMC = "批发";
     account_->refuse["ChangeCompany"] = 7;
     std::string params;
     EXPECT_FALSE(TCompanyMgr().RegisterUnit(keelhub::TRegisterKind::Company, unit, params, false));

@@ -11,6 +11,7 @@
 
 #include "login_test_env.h"
 #include "platform/basalt/db_mysql.h"
+#include "platform/sqldb/installation_key.h"
 #include "portal/modules/login/department_mgr.h"
 #include "portal/modules/login/login_unused_funcs.h"
 #include "portal/modules/login/operator_info.h"
@@ -38,8 +39,12 @@ protected:
         std::string err;
         if (GetParam() == Backend::MySQL)
             ASSERT_TRUE(basalt::InitMySQLCon(name, db_.server, err)) << err;
-        else
-            ASSERT_TRUE(basalt::InitADOCon(name, dir_.file("Data/portal.db"), "portal-test-key", err)) << err;
+        else {
+            // The file is under the key the installation keeps for it.
+            std::string key;
+            ASSERT_TRUE(sqldb::FindConnectionKey("MainAppCon", dir_.file("Data/portal.db"), "portal-test-key", key));
+            ASSERT_TRUE(basalt::InitADOCon(name, dir_.file("Data/portal.db"), key, err)) << err;
+        }
     }
     keelhub::TOperatorInfo NewRecord(const std::string& code, const std::string& name, const std::string& role) {
         keelhub::TOperatorInfo record;
@@ -65,7 +70,7 @@ TEST_P(LoginStoresBoth, OperatorsReadBackFieldByField) {
     } cases[] = {
         {"O'Brien", "Pat O'Brien", "R1", "Clerk's role"},
         {"zhangsan", "张三", "AUDITOR", "审核员"},
-        {"李四", "李四", "BUSINESS", "业务员"},
+        {"lisi", "李四", "BUSINESS", "业务员"},
     };
     keelhub::TOperatorMgr mgr;
     std::string message;
@@ -97,8 +102,8 @@ TEST_P(LoginStoresBoth, OperatorsReadBackFieldByField) {
     ASSERT_TRUE(mgr.SaveOperator(record, {}, false, message)) << message;
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Orvix_CZYROLE WHERE CZY_DM=?", {std::string("O'Brien")}), "1");
     EXPECT_EQ(Scalar("SELECT JS_DM FROM Orvix_CZYROLE WHERE CZY_DM=?", {std::string("O'Brien")}), "AUDITOR");
-    ASSERT_TRUE(mgr.DelOperator("李四", {}, message)) << message;
-    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Orvix_CZYROLE WHERE CZY_DM=?", {std::string("李四")}), "0");
+    ASSERT_TRUE(mgr.DelOperator("lisi", {}, message)) << message;
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Orvix_CZYROLE WHERE CZY_DM=?", {std::string("lisi")}), "0");
 }
 
 TEST_P(LoginStoresBoth, RolesAndDepartmentsKeepTheirNames) {

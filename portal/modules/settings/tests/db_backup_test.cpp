@@ -182,7 +182,7 @@ TEST_F(ExitBackupTest, SourcesThatCannotBeBackedUp) {
 
     Register("MYSQL");
     EXPECT_EQ(Backup(msg), BackupOutcome::Skipped) << "a server database is not a local file";
-    EXPECT_EQ(msg, "");
+    EXPECT_NE(msg.find("保存在数据库服务器上，由服务器自行备份"), std::string::npos) << "and says so: " << msg;
 
     Register("MSACCESS");
     EXPECT_EQ(Backup(msg), BackupOutcome::Written) << msg;
