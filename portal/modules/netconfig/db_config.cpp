@@ -9,6 +9,7 @@
 
 #include "contracts/values/data_vo.h"
 #include "platform/basalt/config.h"
+#include "platform/basalt/db_mysql.h"
 #include "platform/basalt/frame.h"
 #include "platform/passtext/stored_password.h"
 #include "platform/winsys/paths.h"
@@ -19,7 +20,8 @@ namespace keelhub {
 namespace {
 
 const char* const kOwnKeys[] = {"DISPLAY", "NAME", "DBTYPE", "ENABLE"};
-const char* const kDetailKeys[] = {"DATASOURCE", "PORT", "INITIAL_CATALOG", "USERID", "PASSWORD"};
+// SSL_CA (trusted certificates of a server on another host) is read, not edited here.
+const char* const kDetailKeys[] = {"DATASOURCE", "PORT", "INITIAL_CATALOG", "USERID", "PASSWORD", "SSL_CA"};
 
 bool LoadDoc(const std::string& file, pugi::xml_document& doc, std::string& error) {
     std::string content, reason;
@@ -66,10 +68,7 @@ std::string TDBConnection::Value(const std::string& key) const {
     return it == values.end() ? std::string() : it->second;
 }
 
-bool IsServerDBType(const std::string& type) {
-    return winsys::SameText(type, "MYSQL") || winsys::SameText(type, "MSSQLSERVER") ||
-           winsys::SameText(type, "ORACLE");
-}
+bool IsServerDBType(const std::string& type) { return basalt::IsServerDBKind(type); }
 
 bool ReadDBConnections(const std::string& file, std::vector<TDBConnection>& out, std::string& error) {
     out.clear();
@@ -129,8 +128,18 @@ void TDBModifyList::Leave(const std::string& appCode, const std::string& connNam
 
 bool TestDBServerConnection(const TDBConnection& connection, std::string& error) {
     if (!winsys::SameText(connection.Value("DBTYPE"), "MYSQL")) return true;
-    error = "MYSQL连接测试尚未提供";
-    return false;
+    basalt::MySQLConParams params;
+    params.host = connection.Value("DATASOURCE");
+    params.port = static_cast<unsigned>(std::max(0, winsys::StrToIntDef(connection.Value("PORT"), 0)));
+    params.database = connection.Value("INITIAL_CATALOG");
+    params.user = connection.Value("USERID");
+    params.password = connection.Value("PASSWORD");
+    const std::string ca = connection.Value("SSL_CA");
+    if (!ca.empty()) {
+        const bool rooted = ca[0] == '/' || ca[0] == '\\' || (ca.size() > 1 && ca[1] == ':');
+        params.caFile = winsys::ToNativePath(rooted ? ca : winsys::InstallRoot() + ca);
+    }
+    return basalt::TestMySQLConnection(params, error);
 }
 
 bool StoreDBModifications(std::vector<TDBAppRecord>& records, const std::vector<TDBModify>& edits,

@@ -53,9 +53,9 @@ private:
     std::vector<TDBModify> items_;
 };
 
-// Tests a server connection with the values it would be stored with; false
-// with the reason. Only "MYSQL" is tested; the other types are kept as
-// settings.
+// Tests a server connection with the values it would be stored with
+// (Basalt's MariaDB/MySQL connection test); false with the reason. Only
+// "MYSQL" is tested; the other types are kept as settings.
 using TDBServerTest = std::function<bool(const TDBConnection& connection, std::string& error)>;
 bool TestDBServerConnection(const TDBConnection& connection, std::string& error);
 

@@ -11,6 +11,7 @@
 #include "platform/basalt/config.h"
 #include "platform/passtext/stored_password.h"
 #include "portal/modules/crypt/cfg_file.h"
+#include "portal/modules/net/tests/local_server.h"
 #include "portal/modules/netconfig/frm_db_config.h"
 #include "netconfig_env.h"
 
@@ -131,12 +132,13 @@ TEST_F(DBConfigForm, AServerThatDoesNotAnswerStoresNothing) {
         EXPECT_EQ(f.Records()[0].connections[0].Value("DATASOURCE"), "db.office.lan");
     }
     EXPECT_EQ(testkit::ScratchDir::read(mainFile_), before);
-    // The dialog as shipped, before the server test is wired, stores nothing
-    // either and says why.
+    // The dialog's own test: nothing listens where the edit points.
     Tfrm_DBConfig f;
-    Edit(f, f.edtuser, "other");
+    Edit(f, f.edtip, "127.0.0.1");
+    Edit(f, f.edtport, std::to_string(nettest::ClosedPort()).c_str());
     f.BtnSave->click();
-    EXPECT_NE(LastMessage().find("MYSQL连接测试尚未提供"), std::string::npos) << LastMessage();
+    EXPECT_NE(LastMessage().find("测试失败"), std::string::npos) << LastMessage();
+    EXPECT_EQ(LastMessage().find("0ld#pw"), std::string::npos) << "no password in the message";
     EXPECT_EQ(testkit::ScratchDir::read(mainFile_), before);
 }
 

@@ -1,0 +1,87 @@
+// The database connection dialog against a real MariaDB server (the test
+// program's private one): a "MYSQL" connection corrected in the dialog is
+// stored once the server answers, and a wrong password stores nothing.
+// Skipped with a message where the server programs are not installed.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "contracts/values/data_vo.h"
+#include "platform/basalt/config.h"
+#include "platform/basalt/db.h"
+#include "platform/passtext/stored_password.h"
+#include "portal/modules/crypt/cfg_file.h"
+#include "portal/modules/netconfig/frm_db_config.h"
+#include "portal/schema/testing/portal_backends.h"
+#include "netconfig_env.h"
+
+using namespace keelhub;
+
+namespace {
+
+class DBConfigServer : public netconfigtest::NetConfigEnv {
+protected:
+    void SetUp() override {
+        NetConfigEnv::SetUp();
+        std::string why;
+        bool skipped = false;
+        if (!portal_testing::OpenPortalDatabase(portal_testing::Backend::MySQL, dir_.file("server"), db_, why, skipped,
+                                                "DialogCheck")) {
+            if (skipped) GTEST_SKIP() << why;
+            FAIL() << why;
+        }
+        basalt::SubAppInfo main;
+        main.appCode = "MAIN";
+        main.appName = "门户";
+        main.dataVO->setStringParameter("DBCONFIG", "DB/MainDB.dbc");
+        basalt::SetSubAppPath("MAIN", dir_.file("AppComs/Main") + "/");
+        basalt::SetMainFrameInfo(std::move(main));
+        file_ = dir_.file("AppComs/Main/DB/MainDB.dbc");
+    }
+    void TearDown() override {
+        basalt::CloseAllDBConn();
+        NetConfigEnv::TearDown();
+    }
+    // The server's settings with another database name and password.
+    void WriteDbc(const std::string& database, const std::string& password) {
+        const basalt::MySQLConParams& s = db_.server;
+        const std::string xml = "<DBCONFIG><DATABASES><DATABASE><DISPLAY>门户数据库</DISPLAY><NAME>MainAppCon</NAME>"
+                                "<ENABLE>1</ENABLE><DBTYPE>MYSQL</DBTYPE><DETAILS><DATASOURCE>" + s.host +
+                                "</DATASOURCE><PORT>" + std::to_string(s.port) + "</PORT><INITIAL_CATALOG>" +
+                                database + "</INITIAL_CATALOG><USERID>" + s.user + "</USERID><PASSWORD>" +
+                                passtext::EncodeStoredPassword(password) +
+                                "</PASSWORD></DETAILS></DATABASE></DATABASES></DBCONFIG>";
+        std::string reason;
+        ASSERT_TRUE(FileEncrypt(file_, xml, reason)) << reason;
+    }
+    portal_testing::PortalDatabase db_;
+    std::string file_;
+};
+
+TEST_F(DBConfigServer, AConnectionThatReachesTheServerIsStored) {
+    WriteDbc("no_such_db", db_.server.password);
+    Tfrm_DBConfig f;
+    ASSERT_EQ(f.edtdbname->text().toStdString(), "no_such_db");
+    f.edtdbname->setText(QString::fromStdString(db_.server.database));
+    f.edtdbnameExit(f.edtdbname);
+    f.BtnSave->click();
+    EXPECT_EQ(LastMessage(), "数据库参数已保存，重新启动系统后生效。");
+    std::vector<TDBConnection> read;
+    std::string error;
+    ASSERT_TRUE(ReadDBConnections(file_, read, error)) << error;
+    EXPECT_EQ(read[0].Value("INITIAL_CATALOG"), db_.server.database);
+    EXPECT_EQ(read[0].Value("PASSWORD"), db_.server.password);
+}
+
+TEST_F(DBConfigServer, AWrongPasswordStoresNothingAndIsNotShown) {
+    WriteDbc(db_.server.database, db_.server.password);
+    const std::string before = testkit::ScratchDir::read(file_);
+    Tfrm_DBConfig f;
+    f.edtpass->setText("Wr0ng#secret");
+    f.BtnSave->click();
+    EXPECT_NE(LastMessage().find("测试失败"), std::string::npos) << LastMessage();
+    EXPECT_EQ(LastMessage().find("Wr0ng#secret"), std::string::npos);
+    EXPECT_EQ(testkit::ScratchDir::read(file_), before);
+}
+
+}  // namespace
