@@ -15,6 +15,7 @@
 #include "subapp/views/sheafview/jmxx/jmxx_main.h"
 #include "subapp/views/sheafview/nsr/nsr_info_mgr.h"
 #include "subapp/views/sheafview/query/sbb_query.h"
+#include "subapp/views/sheafview/query/sbmx_query.h"
 #include "subapp/views/sheafview/stats/fxmtj_main.h"
 #include "subapp/views/sheafview/stats/srtj_main.h"
 
@@ -92,6 +93,11 @@ CORVANE_EXPORT void ShowCZTFDYYJSE(winsys::HWND appHandle, int32_t reserved, cha
 // "扣缴报告表查询", 106-01-00-00-00).
 CORVANE_EXPORT void ShowQueryRep(winsys::HWND appHandle, int32_t reserved, char** params) {
     sheafview::query::ShowQueryRepView(appHandle, reserved, params);
+}
+
+// The declaration detail query ("申报明细查询", 106-04-00-00-00).
+CORVANE_EXPORT void ShowQuerySbqk(winsys::HWND appHandle, int32_t reserved, char** params) {
+    sheafview::query::ShowQuerySbqkView(appHandle, reserved, params);
 }
 
 // The personal income statistics ("个人收入统计", 106-02-00-00-00).

@@ -576,6 +576,8 @@ void TIncomeBase::SetCustomColumns() {
     }
 }
 
+std::string TIncomeBase::ColumnSetKey() { return host_->windowTitle().toStdString(); }
+
 void TIncomeBase::VSTSortEvent(viewfw::TVSTColumn* column, bool ascending) {
     svcbase::MethodTrace trace("TIncomeBase.VSTSortEvent");
     try {
@@ -591,7 +593,7 @@ void TIncomeBase::VSTSortEvent(viewfw::TVSTColumn* column, bool ascending) {
                 items->ClearSortDirection();
                 if (auto item = items->FindByFieldName(info->GetFieldName()))
                     item->SetSortDirection(ascending ? svc::TColSortDirection(1) : svc::TColSortDirection(2));
-                sets->SaveColumnSetItems(host_->windowTitle().toStdString(), items.get());
+                sets->SaveColumnSetItems(ColumnSetKey(), items.get());
             }
         }
         svc::Ref<svc::IPageInfo> page = manager_->GetPageInfo();

@@ -130,6 +130,9 @@ public:
     virtual void LoadDataAfterProcess(std::string& message, bool& cancel);
     virtual void BindFormControls();
     virtual void VSTSortEvent(viewfw::TVSTColumn* column, bool ascending);
+    // The name the user's column set (and its sort) is kept under: the
+    // window's title, unless a controller keeps its layout under a key.
+    virtual std::string ColumnSetKey();
     // The host's window procedure while the controller lives; true when the
     // message was handled (result set), false to pass it on.
     virtual bool GridMessageHook(uint32_t msg, winsys::WPARAM wParam, winsys::LPARAM lParam,

@@ -74,6 +74,26 @@ void FillMonthBox(QComboBox* box, const std::vector<std::string>& months, const 
     box->setCurrentIndex(at);
 }
 
+bool CheckMonthRange(const QComboBox* from, const QComboBox* to) {
+    const int a = from->currentIndex(), b = to->currentIndex();
+    const bool aPrompt = a <= 0, bPrompt = b <= 0;
+    if (aPrompt && bPrompt) return true;
+    if (aPrompt != bPrompt) {
+        QueryUI()->ShowMessage("请选择所得月份的起止时间！");
+        return false;
+    }
+    // Newest first: a start listed above the end is later than it.
+    if (a < b) {
+        QueryUI()->ShowMessage("终止所得月份不应小于开始所得月份！");
+        return false;
+    }
+    return true;
+}
+
+std::string ChosenMonth(const QComboBox* box) {
+    return box->currentIndex() > 0 ? S(box->currentData().toString()) : std::string();
+}
+
 std::string AmountText(winsys::Currency value) { return value.ToString(2); }
 
 std::string SafeFileName(const std::string& name) {

@@ -45,6 +45,12 @@ std::string MonthIn(const std::string& month, const char* mask);
 // the declaration service's current month (no entry when it is not listed,
 // the prompt when there is no month).
 void FillMonthBox(QComboBox* box, const std::vector<std::string>& months, const char* mask);
+// The month checks of the declaration queries' boxes (newest month first,
+// the prompt at 0): both on the prompt or both on a month, the end not
+// before the start; false after the message.
+bool CheckMonthRange(const QComboBox* from, const QComboBox* to);
+// The box's month as "yyyyMM"; empty on the prompt or without a choice.
+std::string ChosenMonth(const QComboBox* box);
 // An amount with two decimals, and in yuan as a number for a workbook.
 std::string AmountText(winsys::Currency value);
 inline double Yuan(winsys::Currency value) { return value.ToDouble(); }

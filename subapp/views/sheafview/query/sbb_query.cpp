@@ -217,28 +217,11 @@ void TfrmSBBQuery::InitColumns() {
 }
 
 void TfrmSBBQuery::ResetCondition() {
-    auto month = [](viewfw::TITSComboBox* box) {
-        return box->currentIndex() > 0 ? S(box->currentData().toString()) : std::string();
-    };
-    start_ = month(cbbQSSBYF);
-    end_ = month(cbbZZSBYF);
+    start_ = ChosenMonth(cbbQSSBYF);
+    end_ = ChosenMonth(cbbZZSBYF);
 }
 
-bool TfrmSBBQuery::CheckConditions() {
-    const int from = cbbQSSBYF->currentIndex(), to = cbbZZSBYF->currentIndex();
-    const bool fromPrompt = from <= 0, toPrompt = to <= 0;
-    if (fromPrompt && toPrompt) return true;
-    if (fromPrompt != toPrompt) {
-        QueryUI()->ShowMessage("请选择所得月份的起止时间！");
-        return false;
-    }
-    // Newest first: a start listed above the end is later than it.
-    if (from < to) {
-        QueryUI()->ShowMessage("终止所得月份不应小于开始所得月份！");
-        return false;
-    }
-    return true;
-}
+bool TfrmSBBQuery::CheckConditions() { return CheckMonthRange(cbbQSSBYF, cbbZZSBYF); }
 
 void TfrmSBBQuery::LoadData() {
     svcbase::MethodTrace trace("TfrmSBBQuery.LoadData");

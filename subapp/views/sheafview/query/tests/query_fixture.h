@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -29,6 +30,13 @@ inline void WaitFor(const std::function<bool()>& done, int ms = 5000) {
     QElapsedTimer t;
     t.start();
     while (!done() && t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// True when python3 with openpyxl can read a workbook back; tests that read
+// one skip with a message when it cannot.
+inline bool HasOpenpyxl() {
+    static const bool has = std::system("/usr/bin/python3 -c 'import openpyxl' >/dev/null 2>&1") == 0;
+    return has;
 }
 
 class QueryViewTest : public sheaftest::SheafviewFixture {
@@ -73,8 +81,9 @@ protected:
         return false;
     }
     // Every non-empty cell of the first sheet as "row,col=value" lines (both
-    // from 0; whole numbers without a decimal point), read by openpyxl
-    // whatever the file's name says.
+    // from 0; whole numbers without a decimal point), then the cells with a
+    // font colour ("row,col color=RRGGBB") and the joined ranges
+    // ("merged=A3:B3"), read by openpyxl whatever the file's name says.
     std::string ReadBack(const std::string& workbook) {
         const std::string script = dir.file("dump.py");
         {
@@ -89,7 +98,14 @@ protected:
                   "            continue\n"
                   "        if isinstance(v, float) and v.is_integer():\n"
                   "            v = int(v)\n"
-                  "        print('%d,%d=%s' % (c.row - 1, c.column - 1, v))\n";
+                  "        print('%d,%d=%s' % (c.row - 1, c.column - 1, v))\n"
+                  "for row in ws.iter_rows():\n"
+                  "    for c in row:\n"
+                  "        col = c.font.color if c.font is not None else None\n"
+                  "        if col is not None and col.type == 'rgb' and c.value is not None:\n"
+                  "            print('%d,%d color=%s' % (c.row - 1, c.column - 1, col.rgb[-6:]))\n"
+                  "for m in sorted(str(r) for r in ws.merged_cells.ranges):\n"
+                  "    print('merged=' + m)\n";
         }
         std::string out;
         FILE* p = ::popen(("/usr/bin/python3 '" + script + "' '" + workbook + "' 2>&1").c_str(), "r");

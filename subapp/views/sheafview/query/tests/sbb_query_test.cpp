@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPointer>
+#include <QWidget>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -196,6 +198,7 @@ TEST_F(SbbQueryTest, TheExportReadsBackWithTheTitleAndTheRowsFromRowTwo) {
     EXPECT_TRUE(WasSaid("message|导出成功。"));
     const std::string written = target + ".xls";
     ASSERT_TRUE(std::filesystem::exists(written));
+    if (!querytest::HasOpenpyxl()) GTEST_SKIP() << "python3-openpyxl is not installed: the workbook is not read back";
     const std::string dump = ReadBack(written);
     EXPECT_NE(dump.find("0,0=202401-202402申报情况\n"), std::string::npos) << dump;
     EXPECT_NE(dump.find("2,0=限售股转让所得报告表\n"), std::string::npos) << dump;
@@ -224,11 +227,24 @@ TEST_F(SbbQueryTest, AMissingTemplateStopsTheExportWithoutWritingAFile) {
 TEST_F(SbbQueryTest, TheBuiltModuleExportsTheQueryAndStatisticsViews) {
     winsys::ModuleHandle module = winsys::LoadModule(SHEAFVIEW_MODULE);
     ASSERT_NE(module, nullptr);
+    // The views the module makes go with the test: their start timers must
+    // not run over the next test's services.
+    const QWidgetList before = QApplication::topLevelWidgets();
+    struct Sweep {
+        QWidgetList before;
+        ~Sweep() {
+            // Deleting one window may take others with it.
+            std::vector<QPointer<QWidget>> made;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (!before.contains(w)) made.emplace_back(w);
+            for (QPointer<QWidget>& w : made) delete w.data();
+        }
+    } sweep{before};
     struct Case {
         const char* exportName;
         const char* code;
     } cases[] = {{"ShowQueryRep", "106-01-00-00-00"}, {"ShowGRSRTJ", "106-02-00-00-00"},
-                 {"ShowFXMFSLTJ", "106-03-00-00-00"}};
+                 {"ShowFXMFSLTJ", "106-03-00-00-00"}, {"ShowQuerySbqk", "106-04-00-00-00"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.exportName);
         auto show = winsys::GetExportAs<sheafview::TShowViewProc>(module, c.exportName);

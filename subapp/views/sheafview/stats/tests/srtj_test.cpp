@@ -262,6 +262,7 @@ TEST_F(SrtjTest, TheListWorkbookHasTheTickedRowsFromRowSixAndTotalsAtSixPlusN) {
     view->ExportList();
     const std::string target = folder + "/纳税人收入统计清单.xls";
     ASSERT_TRUE(fs::exists(target));
+    if (!querytest::HasOpenpyxl()) GTEST_SKIP() << "python3-openpyxl is not installed: the workbook is not read back";
     const std::string dump = ReadBack(target);
     EXPECT_NE(dump.find("2,0=扣缴义务人编码：91310000MA1TEST07\n"), std::string::npos) << dump;
     EXPECT_NE(dump.find("3,0=所得月份起：2024-01-01\n"), std::string::npos) << dump;
@@ -302,6 +303,7 @@ TEST_F(SrtjTest, TheDetailExportWritesSafeNamedWorkbooksIntoADatedFolder) {
     // "../王/五" neither climbs out of the folder nor makes a sub-folder.
     EXPECT_NE(std::find(files.begin(), files.end(), "___王_五110101199003031235_201.xls"), files.end());
     for (const std::string& f : files) EXPECT_EQ(f.find('/'), std::string::npos);
+    if (!querytest::HasOpenpyxl()) GTEST_SKIP() << "python3-openpyxl is not installed: the workbook is not read back";
     const std::string dump = ReadBack((made[0] / "张三110101199001011237_201.xls").string());
     EXPECT_NE(dump.find("0,3=个人收入纳税明细表\n"), std::string::npos) << dump;
     EXPECT_NE(dump.find("5,0=所得月份\n"), std::string::npos) << dump;
@@ -410,6 +412,7 @@ TEST_F(FxmtjTest, TheRatesStatisticsGroupTheDeclaredRowsAndExportThem) {
     (*ui)->QueueText(target);
     rates->DoExport();
     EXPECT_TRUE(WasSaid("message|导出汇总表成功。"));
+    if (!querytest::HasOpenpyxl()) GTEST_SKIP() << "python3-openpyxl is not installed: the workbook is not read back";
     const std::string dump = ReadBack(target + ".xls");
     EXPECT_NE(dump.find("2,0=税目\n"), std::string::npos) << dump;
     EXPECT_NE(dump.find("3,1=4\n"), std::string::npos) << dump;
