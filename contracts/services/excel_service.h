@@ -2,6 +2,7 @@
 // .xlsx workbooks, writes .xlsx; other formats (.et …) are refused with a
 // message. One workbook at a time; the first sheet is the active one.
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "contracts/services/cells.h"
@@ -24,6 +25,11 @@ public:
     virtual void DeleteRows(int fromRow, int toRow) = 0;
     // Gives the row the height of its tallest text when the workbook is saved.
     virtual void AutoFitRow(int row) = 0;
+    // Joins the cells of the range into one (the first cell's value shows);
+    // inserted and deleted rows move the range along.
+    virtual void MergeCells(int col1, int row1, int col2, int row2) = 0;
+    // The cell's font colour, 0xRRGGBB.
+    virtual void SetFontColor(int col, int row, uint32_t rgb) = 0;
 };
 
 class IExcelService : public virtual IInterface {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 #include "platform/winsys/text.h"
 
@@ -78,6 +79,10 @@ void CellTable::SetCellFloat(int col, int row, double value) {
 void CellTable::InsertRows(int startRow, int count) {
     if (startRow < 0 || count <= 0 || startRow >= GetRowCount()) return;
     rows_.insert(rows_.begin() + startRow, static_cast<size_t>(count), std::vector<SheetCell>());
+    for (MergedRange& m : merged_) {
+        if (m.row1 >= startRow) m.row1 += count;
+        if (m.row2 >= startRow) m.row2 += count;
+    }
 }
 
 void CellTable::DeleteRows(int fromRow, int toRow) {
@@ -85,6 +90,33 @@ void CellTable::DeleteRows(int fromRow, int toRow) {
     if (toRow >= GetRowCount()) toRow = GetRowCount() - 1;
     if (fromRow > toRow) return;
     rows_.erase(rows_.begin() + fromRow, rows_.begin() + toRow + 1);
+    const int gone = toRow - fromRow + 1;
+    auto shift = [&](int row) { return row > toRow ? row - gone : row < fromRow ? row : fromRow; };
+    std::vector<MergedRange> kept;
+    for (MergedRange m : merged_) {
+        // A range wholly inside the removed rows goes with them.
+        if (m.row1 >= fromRow && m.row2 <= toRow) continue;
+        const bool endGone = m.row2 >= fromRow && m.row2 <= toRow;
+        m.row1 = shift(m.row1);
+        m.row2 = endGone ? fromRow - 1 : shift(m.row2);
+        if (m.row1 <= m.row2 && (m.row1 != m.row2 || m.col1 != m.col2)) kept.push_back(m);
+    }
+    merged_ = std::move(kept);
+}
+
+void CellTable::MergeCells(int col1, int row1, int col2, int row2) {
+    if (col1 > col2) std::swap(col1, col2);
+    if (row1 > row2) std::swap(row1, row2);
+    if (col1 < 0 || row1 < 0 || (col1 == col2 && row1 == row2)) return;
+    std::erase_if(merged_, [&](const MergedRange& m) {
+        return m.col1 <= col2 && col1 <= m.col2 && m.row1 <= row2 && row1 <= m.row2;
+    });
+    merged_.push_back({col1, row1, col2, row2});
+}
+
+void CellTable::SetFontColor(int col, int row, uint32_t rgb) {
+    if (col < 0 || row < 0) return;
+    At(col, row).fontColor = rgb & 0xFFFFFF;
 }
 
 }  // namespace sheetkit

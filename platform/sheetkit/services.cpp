@@ -25,6 +25,8 @@ public:
     // Rows without a set height take their tallest text's height in every
     // spreadsheet program; nothing to record.
     void AutoFitRow(int) override {}
+    void MergeCells(int col1, int row1, int col2, int row2) override { cells_->MergeCells(col1, row1, col2, row2); }
+    void SetFontColor(int col, int row, uint32_t rgb) override { cells_->SetFontColor(col, row, rgb); }
 
     CellTable& Table() { return *cells_; }
     const std::set<int>& FitColumns() const { return fit_; }

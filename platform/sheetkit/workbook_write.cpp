@@ -61,18 +61,32 @@ constexpr const char* kWbWorkbookRels =
     "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
     "Target=\"styles.xml\"/></Relationships>";
 
-constexpr const char* kWbStyles =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-    "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
-    "<fonts count=\"1\"><font><sz val=\"11\"/><color theme=\"1\"/><name val=\"Calibri\"/><family val=\"2\"/>"
-    "<scheme val=\"minor\"/></font></fonts>"
-    "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill>"
-    "<fill><patternFill patternType=\"gray125\"/></fill></fills>"
-    "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
-    "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>"
-    "<cellXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/></cellXfs>"
-    "<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles>"
-    "</styleSheet>";
+// The style sheet: the default font, and one font and cell format for each
+// colour the cells use (format i + 1 for colours[i]).
+std::string WbStyles(const std::vector<uint32_t>& colours) {
+    std::string fonts = "<font><sz val=\"11\"/><color theme=\"1\"/><name val=\"Calibri\"/><family val=\"2\"/>"
+                        "<scheme val=\"minor\"/></font>";
+    std::string xfs = "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>";
+    for (size_t i = 0; i < colours.size(); ++i) {
+        char rgb[16];
+        std::snprintf(rgb, sizeof rgb, "FF%06X", colours[i] & 0xFFFFFFu);
+        fonts += std::string("<font><sz val=\"11\"/><color rgb=\"") + rgb +
+                 "\"/><name val=\"Calibri\"/><family val=\"2\"/><scheme val=\"minor\"/></font>";
+        xfs += "<xf numFmtId=\"0\" fontId=\"" + std::to_string(i + 1) +
+               "\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyFont=\"1\"/>";
+    }
+    const std::string n = std::to_string(colours.size() + 1);
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+           "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+           "<fonts count=\"" + n + "\">" + fonts + "</fonts>"
+           "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill>"
+           "<fill><patternFill patternType=\"gray125\"/></fill></fills>"
+           "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
+           "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>"
+           "<cellXfs count=\"" + n + "\">" + xfs + "</cellXfs>"
+           "<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles>"
+           "</styleSheet>";
+}
 
 // "A", "B", …, "Z", "AA", … of a zero-based column.
 void WbColumnName(std::string& out, size_t col) {
@@ -117,7 +131,8 @@ double WbStoredWidth(double chars) {
     return static_cast<double>(static_cast<unsigned>(pixels / digit * 256.0)) / 256.0;
 }
 
-std::string WbSheetXml(CellTable& table, const std::vector<std::pair<int, double>>& widths) {
+std::string WbSheetXml(CellTable& table, const std::vector<std::pair<int, double>>& widths,
+                       const std::vector<uint32_t>& colours) {
     auto& rows = table.Rows();
     std::string xml;
     xml.reserve(256 + rows.size() * 64 * (rows.empty() ? 1 : std::max<size_t>(1, rows.back().size())));
@@ -149,6 +164,10 @@ std::string WbSheetXml(CellTable& table, const std::vector<std::pair<int, double
             ref.clear();
             WbColumnName(ref, c);
             ref += rowNumber;
+            if (cell.fontColor >= 0) {
+                const auto at = std::find(colours.begin(), colours.end(), static_cast<uint32_t>(cell.fontColor));
+                ref += "\" s=\"" + std::to_string(at - colours.begin() + 1);
+            }
             if (cell.isNumber) {
                 xml += "<c r=\"" + ref + "\"><v>";
                 WbNumber(xml, cell.number);
@@ -168,8 +187,19 @@ std::string WbSheetXml(CellTable& table, const std::vector<std::pair<int, double
         }
         if (opened) xml += "</row>";
     }
-    xml += "</sheetData>"
-           "<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" footer=\"0.3\"/>"
+    xml += "</sheetData>";
+    if (!table.Merged().empty()) {
+        xml += "<mergeCells count=\"" + std::to_string(table.Merged().size()) + "\">";
+        for (const MergedRange& m : table.Merged()) {
+            xml += "<mergeCell ref=\"";
+            WbColumnName(xml, static_cast<size_t>(m.col1));
+            xml += std::to_string(m.row1 + 1) + ":";
+            WbColumnName(xml, static_cast<size_t>(m.col2));
+            xml += std::to_string(m.row2 + 1) + "\"/>";
+        }
+        xml += "</mergeCells>";
+    }
+    xml += "<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" footer=\"0.3\"/>"
            "</worksheet>";
     return xml;
 }
@@ -214,7 +244,13 @@ bool WriteWorkbook(const std::string& fileName, CellTable& table, const std::set
             if (static_cast<size_t>(c) < row.size()) widest = std::max(widest, winsys::GbkLength(row[c].text));
         widths.emplace_back(c, std::min<double>(static_cast<double>(widest) + 2.0, 80.0));
     }
-    const std::string sheet = WbSheetXml(table, widths);
+    std::vector<uint32_t> colours;
+    for (const auto& row : rows)
+        for (const SheetCell& cell : row)
+            if (cell.fontColor >= 0 && std::find(colours.begin(), colours.end(), uint32_t(cell.fontColor)) == colours.end())
+                colours.push_back(static_cast<uint32_t>(cell.fontColor));
+    const std::string sheet = WbSheetXml(table, widths, colours);
+    const std::string styles = WbStyles(colours);
     int zerr = 0;
     // The temporary is created private and empty; the zip replaces it whole.
     std::unique_ptr<zip_t, WbZipCloser> zip(zip_open(tmp.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &zerr));
@@ -228,7 +264,7 @@ bool WriteWorkbook(const std::string& fileName, CellTable& table, const std::set
         {"_rels/.rels", kWbRootRels, std::strlen(kWbRootRels)},
         {"xl/workbook.xml", kWbWorkbook, std::strlen(kWbWorkbook)},
         {"xl/_rels/workbook.xml.rels", kWbWorkbookRels, std::strlen(kWbWorkbookRels)},
-        {"xl/styles.xml", kWbStyles, std::strlen(kWbStyles)},
+        {"xl/styles.xml", styles.data(), styles.size()},
         {"xl/worksheets/sheet1.xml", sheet.data(), sheet.size()},
     };
     for (const auto& p : parts) ok = ok && WbAddPart(zip.get(), p.name, p.data, p.size);

@@ -454,6 +454,34 @@ TEST(SheetkitExcel, TemplateRowsMoveDownAndSpareRowsGo) {
     EXPECT_EQ(Row(cells.get(), 2), V{"r2"});
 }
 
+TEST(SheetkitExcel, JoinedRangesAndFontColoursMoveWithTheirRowsIntoTheWrittenFile) {
+    testkit::ScratchDir dir;
+    std::string file = dir.file("joined.xlsx");
+    auto excel = NewExcel();
+    auto sheet = excel->GetSheet();
+    auto cells = sheet->GetCells();
+    for (int r = 0; r < 6; ++r) cells->SetCellText(0, r, "r" + std::to_string(r));
+    sheet->MergeCells(0, 2, 1, 2);
+    sheet->MergeCells(5, 5, 4, 4);   // corners in any order
+    sheet->MergeCells(0, 0, 2, 0);
+    sheet->MergeCells(1, 0, 1, 1);   // overlaps the last one: replaces it
+    cells->SetCellFloat(3, 5, 12.5);
+    sheet->SetFontColor(0, 5, 0xFF0000);
+    sheet->SetFontColor(3, 5, 0xFF0000);
+    sheet->SetFontColor(0, 1, 0x0000FF);
+    sheet->InsertRows(2, 1);   // rows 2.. move down one
+    sheet->DeleteRows(4, 4);   // the former row 3 goes
+    ASSERT_TRUE(excel->SaveToFile(file)) << excel->GetErrorText();
+    std::string out = RunPython(dir, R"(
+import openpyxl
+ws = openpyxl.load_workbook(r")" + file + R"(").active
+print(sorted(str(r) for r in ws.merged_cells.ranges))
+print(ws['A6'].value, ws['A6'].font.color.rgb, ws['D6'].value, ws['D6'].font.color.rgb, ws['A2'].font.color.rgb)
+print(ws['A4'].font.color is None or ws['A4'].font.color.type != 'rgb')
+)");
+    EXPECT_EQ(out, "['A4:B4', 'B1:B2', 'E5:F6']\nr5 FFFF0000 12.5 FFFF0000 FF0000FF\nTrue\n");
+}
+
 TEST(SheetkitExcel, AFailedSaveLeavesTheOldFileWhole) {
     testkit::ScratchDir dir;
     auto excel = NewExcel();

@@ -87,6 +87,7 @@ bool TfrmSBBQuery::ExportTo(const std::string& target, const std::string& templa
             const TDeclareRepShowData& report = *provider_.GetItem(i);
             // Rows 2 and 3 are prepared in the template.
             if (row > 3) sheet->InsertRows(row, 1);
+            sheet->MergeCells(0, row, 1, row);
             writeRow(report, false);
             for (const auto& child : report.Items) {
                 ++row;

@@ -235,6 +235,7 @@ bool TfrmSRTJMain::DoExportToExcel(const std::string& target, const std::string&
         cells->SetCellFloat(4, total, Yuan(yxkcsf));
         cells->SetCellFloat(5, total, Yuan(jmse));
         cells->SetCellFloat(6, total, Yuan(sjynse));
+        for (int col : {1, 3, 4, 5, 6}) sheet->SetFontColor(col, total, 0xFF0000);
         if (!excel->SaveToFile(target)) {
             message = "写文件失败，失败原因：" + excel->GetErrorText();
             return false;

@@ -210,6 +210,11 @@ TEST_F(SbbQueryTest, TheExportReadsBackWithTheTitleAndTheRowsFromRowTwo) {
     EXPECT_NE(dump.find("4,1=" + NormalWageName() + "\n"), std::string::npos) << dump;
     EXPECT_NE(dump.find("4,2=————\n"), std::string::npos) << dump;
     EXPECT_EQ(dump.find("5,"), std::string::npos) << dump;
+    // A report row's name spans the name and item columns; an item row's
+    // does not.
+    EXPECT_NE(dump.find("merged=A3:B3\n"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("merged=A4:B4\n"), std::string::npos) << dump;
+    EXPECT_EQ(dump.find("merged=A5"), std::string::npos) << dump;
 }
 
 TEST_F(SbbQueryTest, AMissingTemplateStopsTheExportWithoutWritingAFile) {

@@ -271,6 +271,10 @@ TEST_F(SrtjTest, TheListWorkbookHasTheTickedRowsFromRowSixAndTotalsAtSixPlusN) {
     EXPECT_NE(dump.find("7,1="), std::string::npos) << dump;
     EXPECT_NE(dump.find("8,1=合计\n"), std::string::npos) << dump;
     EXPECT_EQ(dump.find("9,"), std::string::npos) << dump;
+    // The totals row in red; the rows above in the default font.
+    for (int col : {1, 3, 4, 5, 6})
+        EXPECT_NE(dump.find("8," + std::to_string(col) + " color=FF0000\n"), std::string::npos) << col << dump;
+    EXPECT_EQ(dump.find("7,1 color="), std::string::npos) << dump;
     bool named = false;
     for (const std::string& s : Shown())
         if (s.find("纳税人收入统计清单导出成功，共 2 人") != std::string::npos) named = true;
