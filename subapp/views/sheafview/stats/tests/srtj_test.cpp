@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -14,6 +16,7 @@
 #include "platform/winsys/text.h"
 #include "subapp/services/payerforge/access/nsr_access.h"
 #include "subapp/services/svcbase/shared_objects.h"
+#include "subapp/services/svcbase/testing/host_scripts.h"
 #include "subapp/views/sheafview/query/tests/query_fixture.h"
 #include "subapp/views/sheafview/stats/fxmtj_main.h"
 #include "subapp/views/sheafview/stats/srtj_details.h"
@@ -248,6 +251,88 @@ TEST_F(SrtjTest, TheDetailsDialogListsTheTaxpayersMonthlyRowsOfTheChosenReport) 
     EXPECT_EQ(dialog.Items()->GetCount(), 0);
     dialog.btnAdd->Click();
     EXPECT_EQ(exported, std::vector<std::string>{"202401-202402"});
+}
+
+TEST_F(SrtjTest, TheDetailsItemChoiceNarrowsTheRowsAndThePromptAsksForAReportFirst) {
+    ASSERT_TRUE(Open());
+    QueryJanFeb();
+    svc::ITaxItem* p1 = nullptr;
+    for (svc::IBusinessObject* o : view->Grid()->DataList)
+        if (auto* row = dynamic_cast<svc::ITaxItem*>(o); row && row->GetNSRID() == "P1") p1 = row;
+    ASSERT_TRUE(p1);
+    sheafview::stats::TfrmSRTJDetails dialog;
+    dialog.Prepare("202401", "202402", p1, sheafview::stats::DetailColumns());
+    // The withholding report with no item: every code but 0904 and 0106.
+    const std::string all = dialog.ChosenSDXM();
+    EXPECT_NE(all.find("0101"), std::string::npos);
+    EXPECT_EQ(all.find("0904"), std::string::npos);
+    EXPECT_EQ(all.find("0106"), std::string::npos);
+    dialog.show();
+    dialog.edtSDXMClick();
+    ASSERT_TRUE(dialog.pnlItems->isVisible());
+    ASSERT_GE(dialog.vstItems->topLevelItemCount(), 2);
+    EXPECT_EQ(dialog.vstItems->topLevelItem(0)->text(0).toStdString(), "－请选择－");
+    // The row that stands for the normal wages, wherever the fill mode has it.
+    QTreeWidgetItem* wages = nullptr;
+    const std::string wageName = NormalWageName();
+    for (QTreeWidgetItemIterator it(dialog.vstItems); *it; ++it)
+        if ((*it)->childCount() == 0 && dialog.vstItems->indexOfTopLevelItem(*it) != 0) {
+            dialog.PickItem(*it);
+            if (dialog.ItemManager() && dialog.ItemManager()->GetSDXMList() == "0101") {
+                wages = *it;
+                break;
+            }
+        }
+    ASSERT_TRUE(wages);
+    EXPECT_FALSE(dialog.pnlItems->isVisible());
+    EXPECT_EQ(dialog.edtSDXM->text().toStdString(), wageName);
+    EXPECT_EQ(dialog.ChosenSDXM(), "0101");
+    ASSERT_TRUE(dialog.LoadData());
+    EXPECT_EQ(dialog.Items()->GetCount(), 2);
+    // The first row takes the whole report again.
+    dialog.edtSDXMClick();
+    dialog.PickItem(dialog.vstItems->topLevelItem(0));
+    EXPECT_EQ(dialog.edtSDXM->text().toStdString(), "－请选择－");
+    EXPECT_EQ(dialog.ChosenSDXM(), all);
+    // Reset: no report, and the item box asks for one first.
+    dialog.btnDel->Click();
+    EXPECT_EQ(dialog.cbxBBLB->currentText().toStdString(), "－请选择－");
+    dialog.edtSDXMClick();
+    EXPECT_TRUE(WasSaid("message|请先选择申报表。"));
+    EXPECT_FALSE(dialog.pnlItems->isVisible());
+}
+
+TEST_F(SrtjTest, TheDetailsPrintSaysAnEmptyListBeforeAnyPreviewAndHandsTheRowsOverOtherwise) {
+    ASSERT_TRUE(Open());
+    QueryJanFeb();
+    svc::ITaxItem* p1 = nullptr;
+    for (svc::IBusinessObject* o : view->Grid()->DataList)
+        if (auto* row = dynamic_cast<svc::ITaxItem*>(o); row && row->GetNSRID() == "P1") p1 = row;
+    ASSERT_TRUE(p1);
+    sheafview::stats::TfrmSRTJDetails dialog;
+    dialog.Prepare("202401", "202402", p1, sheafview::stats::DetailColumns());
+    svctest::PlatformScript platform;
+    ASSERT_TRUE(platform);
+    platform->SetAnswer("PrintReport", "1");
+    dialog.btnSearch->Click();   // nothing loaded yet
+    EXPECT_TRUE(WasSaid("message|没有明细数据数据可打印！"));
+    EXPECT_TRUE(platform->Calls().empty()) << ::testing::PrintToString(platform->Calls());
+    ASSERT_TRUE(dialog.LoadData());
+    ASSERT_EQ(dialog.Items()->GetCount(), 2);
+    auto data = dialog.CreateDetailPrintTable();
+    ASSERT_TRUE(data);
+    ASSERT_EQ(data->GetRecordCount(), 2);
+    EXPECT_EQ(data->GetFieldText(0, data->IndexOfField("nsrxm")), "张三");
+    EXPECT_EQ(data->GetFieldText(0, data->IndexOfField("bblb")), "扣缴所得税报告表");
+    EXPECT_EQ(data->GetFieldText(0, data->IndexOfField("bs")), "正常");
+    dialog.btnSearch->Click();
+    bool printed = false;
+    for (const std::string& call : platform->Calls())
+        if (call.rfind("PrintReport|nsrjcxxNJXX.rav|rpt_grsrtjmx.xml|PrinterSet.xml|", 0) == 0 &&
+            call.find("sdyf=2024年01月至2024年02月") != std::string::npos && call.size() > 2 &&
+            call.substr(call.size() - 2) == "|2")
+            printed = true;
+    EXPECT_TRUE(printed) << ::testing::PrintToString(platform->Calls());
 }
 
 TEST_F(SrtjTest, TheListWorkbookHasTheTickedRowsFromRowSixAndTotalsAtSixPlusN) {
