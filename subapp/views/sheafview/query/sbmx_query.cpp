@@ -166,10 +166,13 @@ void TfrmSBMXQuery::BindFormControls() {
     income::TFrmIncomeBase* h = Host();
     // The query's own tool bar takes the place of the income totals, which
     // would show the manager's month rather than the query's rows.
+    // The income window's own tool bar keeps no button the query uses.
     h->PanelTop->hide();
+    h->tlbMainToolBar->hide();
+    h->pnlTip->hide();   // the query's tool bar carries its own tip
     toolBar_ = new TfrmToolBar(h->pnlHead);
     vcl::SetAlign(toolBar_, vcl::alTop);
-    h->pnlHead->resize(h->pnlHead->width(), toolBar_->height() + 44);
+    h->pnlHead->resize(h->pnlHead->width(), toolBar_->height());
     toolBar_->btn_Find->OnClick = [this](QObject*) { DoToolBarFindClick(); };
     toolBar_->btnCKMX->OnClick = [this](QObject*) { DoPrint(); };
     toolBar_->btn_Export->OnClick = [this](QObject*) { DoToolBarExportClick(); };
