@@ -126,6 +126,7 @@ void TIncomeBase::Create(TFrmIncomeBase* host) {
                 searchFrame_->AttachTo(pnlSearch);
                 searchFrame_->OnSearch = [this](QObject*) { QueryData(); };
                 pnlSearch->installEventFilter(this);
+                tbcSearchPanel->installEventFilter(this);
             }
         }
         std::string month;
@@ -348,6 +349,9 @@ void TIncomeBase::CheckDeclared() {
 }
 
 bool TIncomeBase::eventFilter(QObject* watched, QEvent* event) {
+    // The search panel is a plain widget: its query area follows it by hand.
+    if (watched == tbcSearchPanel && event->type() == QEvent::Resize && pnlSearch)
+        pnlSearch->setGeometry(tbcSearchPanel->rect());
     if (watched == pnlSearch && event->type() == QEvent::Resize && searchFrame_)
         searchFrame_->resize(pnlSearch->width(), searchFrame_->height());
     return QObject::eventFilter(watched, event);

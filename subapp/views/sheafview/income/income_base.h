@@ -170,7 +170,8 @@ public:
     std::string EditFormOf(const std::string& sdxm) const;
 
 protected:
-    // Keeps the query frame as wide as the search panel.
+    // Keeps the query area as large as the search panel and the query frame
+    // as wide as the query area.
     bool eventFilter(QObject* watched, QEvent* event) override;
     void SetManager(svc::Ref<svc::ITaxItemManager> manager) { manager_ = std::move(manager); }
     // Enables the buttons by the loaded count and the lock; then the host's

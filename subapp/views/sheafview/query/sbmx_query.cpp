@@ -40,6 +40,7 @@ QPointer<TfrmSBMXQuery> g_sbmxController;
 
 constexpr int kSbmxLabelWidth = 74;
 constexpr int kSbmxControlWidth = 130;
+constexpr int kSbmxFrameHeight = 80;
 
 // "查询统计-查询申报明细" outside the tax-management mode, whose own text the
 // recorder prefixes.
@@ -68,7 +69,7 @@ TfrmSBMXQuery* SBMXQueryController() { return g_sbmxController.data(); }
 
 TFrmSBMXCX::TFrmSBMXCX(QWidget* owner, svc::IInterface* manager) : viewfw::TSearchFrame(owner, manager) {
     setObjectName(QStringLiteral("FrmSBMXCX"));
-    resize(width(), 80);
+    resize(width(), kSbmxFrameHeight);
     int x = 10, y = 7;
     auto label = [this, &x, &y](const char* caption, int w) {
         auto* l = new QLabel(QString::fromUtf8(caption), pnlSearchCZ);
@@ -141,9 +142,13 @@ void TFrmSBMXCX::InitConditions() {
 bool TFrmSBMXCX::CheckConditions() { return CheckMonthRange(cbbQSSBYF, cbbZZSBYF); }
 
 void TFrmSBMXCX::AttachTo(QWidget* container) {
+    // Two lines of conditions: the frame keeps its height whatever its
+    // container's, and the search panel around the container takes it.
+    resize(width(), kSbmxFrameHeight);
     viewfw::TSearchFrame::AttachTo(container);
     viewfw::AdjustComboDropWidth(cbbEdtZZLX);
-    if (container) container->resize(container->width(), 110);
+    if (!container) return;
+    if (QWidget* panel = container->parentWidget()) panel->setFixedHeight(kSbmxFrameHeight + 8);
 }
 
 void TFrmSBMXCX::keyPressEvent(QKeyEvent* e) {
