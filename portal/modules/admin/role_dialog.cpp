@@ -114,18 +114,12 @@ void TfrmUserPost::btnAddClick() {
     if (name.empty()) return;
     // Another clerk's computer may take the same code at the same moment:
     // the key refuses the second, which then takes the next free code.
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        const std::string code = NewRoleCode(roles_);
-        if (code.empty()) break;
-        if (mgr_.AddRole({code, name, false})) {
-            basalt::InfoMsgBox(FillWords("新增%s成功。", {word_}));
-            cbxPostName->setFocus();
-            Reload();
-            return;
-        }
-        TRoleList list;
-        if (!mgr_.RoleCodeExists(code) || !mgr_.GetRoleList(list)) break;
-        roles_ = list;
+    std::string code;
+    if (mgr_.AddRoleWithNewCode(name, NewRoleCode, code)) {
+        basalt::InfoMsgBox(FillWords("新增%s成功。", {word_}));
+        cbxPostName->setFocus();
+        Reload();
+        return;
     }
     basalt::InfoMsgBox(FillWords("新增%s失败。", {word_}));
 }
