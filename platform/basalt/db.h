@@ -122,6 +122,8 @@ struct ADOConInfo {
 };
 // Replaces the connection list of an application code (ASCII case ignored).
 void RegisterADOConNamePath(const std::string& appCode, std::vector<ADOConInfo> connections);
+// Forgets every registered list; a seam for tests, which start each case
+// without the lists an earlier one registered.
 void ClearADOConNamePaths();
 // Fills the four parallel lists with the application's connections; false
 // with a message when the code has no connection list.

@@ -53,6 +53,7 @@ std::string LogTextExport(const TLoginfoList& entries);
 // attributes BM, CZSJ, CZY, LOGTYPE, LOGLEVEL, SYSTEMTYPE, RZNR (escaped).
 std::string LogXmlExport(const TLoginfoList& entries);
 // Reads an XML export back (GB2312 bytes); false when it is no such file.
+// A seam for tests, which check that an export reads back intact.
 bool ReadLogXmlExport(const std::string& bytes, TLoginfoList& entries);
 // Writes the bytes through a temporary file renamed over the path.
 bool WriteExportFile(const std::string& path, const std::string& bytes, std::string& error);
