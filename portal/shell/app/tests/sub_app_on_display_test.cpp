@@ -19,9 +19,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "portal/shell/app/tests/program_on_display.h"
-#include "portal/shell/app/tests/sub_app_install.h"
-#include "subapp/services/testing/fake_tax_server.h"
+#include "portal/shell/app/tests/withholding_on_display.h"
 
 namespace {
 
@@ -29,73 +27,16 @@ using shelltest::kLongWait;
 using shelltest::kShortWait;
 using shelltest::WidgetState;
 
-class SubAppOnDisplayTest : public shelltest::ProgramOnDisplay {
-protected:
-    // A new installation's first start: admin logs in without a password,
-    // passes the add-company guide with the company, and the main window
-    // shows its banner.
-    WidgetState FirstStartToTheMainWindow(const std::string& nsrsbh) {
-        StartProgram();
-        WidgetState s = Await("the login form", [](const WidgetState& st) {
-            return st.Widget("imgbtn_login", "frm_Login") && st.Widget("edtOperatorPwd", "frm_Login");
-        });
-        EXPECT_EQ(s.Widget("edtOperatorID", "frm_Login")->text, "admin");
-        s = ClickUntil(s.Widget("imgbtn_login", "frm_Login"), "the login button",
-                       [](const WidgetState& st) { return !st.Window("frm_Login"); });
-        PassTheAddCompanyGuide("91110108MA01AGNT5Q", "Lianhe Tax Agency", nsrsbh);
-        s = Await("the main window", [](const WidgetState& st) {
-            return st.Window("frm_MainFrame") && st.MenuButton("NavigatorChannelBar", "CH-KJSB");
-        });
-        EXPECT_TRUE(install_.WaitForLog("Harrowport.MainFrameHomeShown", kLongWait)) << install_.Log();
-        return s;
-    }
-    // The main view's guide, which the installation ships, shows over the
-    // main window at the first opening (its file loaded without an error);
-    // "我知道了" in its top right corner ends it. Pictured as name.
-    WidgetState FinishTheMainViewGuide(const std::string& name) {
-        WidgetState s = Await("the main view's guide", [](const WidgetState& st) {
-            return st.Window("TFunNavigation").has_value();
-        });
-        EXPECT_EQ(install_.Log("Tollbury").find("ShowDKDJGuid"), std::string::npos) << install_.Log("Tollbury");
-        const QRect guide = s.Window("TFunNavigation")->rect;
-        EXPECT_EQ(guide, s.Window("frm_MainFrame")->rect) << "the guide does not stand over the main window";
-        // Its first step lights up the month row, which shows through it
-        // (not a black hole).
-        const QRect month = s.Widget("pnlSDYF", "frm_MainFrame")->rect;
-        auto black = [](const QColor& c) { return c.red() < 16 && c.green() < 16 && c.blue() < 16; };
-        QImage shot = Picture(name);
-        for (int waited = 0; waited < kShortWait && shelltest::CountPixels(shot, month, black) > month.width() * month.height() / 2;
-             waited += 500) {
-            ::usleep(500 * 1000);
-            shot = Picture(name);
-        }
-        EXPECT_LT(shelltest::CountPixels(shot, month, black), month.width() * month.height() / 2)
-            << "the lit month row shows black";
-        if (const char* keep = std::getenv("CORVANE_KEEP_PICTURES"); keep && *keep)
-            shot.copy(guide).save(QString::fromUtf8(keep) + "/" + QString::fromStdString(name) + "_window.png", "PNG");
-        // The button: 72 by 28, 12 from the right and the top.
-        const QPoint finish(guide.right() - 12 - 36, guide.top() + 12 + 14);
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            EXPECT_TRUE(display_.Click(finish.x(), finish.y()));
-            WidgetState last("");
-            if (shelltest::WaitForState(state_, [](const WidgetState& st) { return !st.Window("TFunNavigation"); },
-                                        kShortWait, &last))
-                return last;
-        }
-        ADD_FAILURE() << "the guide did not end\n" << testkit::ScratchDir::read(state_);
-        return WidgetState(testkit::ScratchDir::read(state_));
-    }
-};
+using SubAppOnDisplayTest = shelltest::WithholdingOnDisplay;
 
 // The month's sent withholding report and the serial its sending kept.
 constexpr char kSentReport[] = "91110108MA01TEST9X_SB0603_1";
 constexpr char kSentSerial[] = "YB20260001";
 
 TEST_F(SubAppOnDisplayTest, AClerkOpensTheWithholdingApplicationAndSeesTheMonthAndItsSteps) {
-    taxfake::FakeTaxServer server;
     shelltest::PrepareSubAppInstallation(install_, 1, false);
     if (HasFatalFailure()) return;
-    install_.SetIni("DKDJ/AppComs/Net/Communication.ncc", shelltest::CommunicationFile(server));
+    install_.SetIni("DKDJ/AppComs/Net/Communication.ncc", shelltest::CommunicationFile(server_));
     // The month's withholding report was sent and waits for the tax
     // authority's answer: the main view asks for it as it opens.
     const std::string month = QDate::currentDate().addMonths(-1).toString("yyyyMM").toStdString();
@@ -131,9 +72,9 @@ TEST_F(SubAppOnDisplayTest, AClerkOpensTheWithholdingApplicationAndSeesTheMonthA
     // The view asked the tax authority for the sent report's answer under
     // the serial the sending kept.
     bool asked = false;
-    for (const auto& r : server.FormRequests())
+    for (const auto& r : server_.FormRequests())
         asked = asked || (r.Field("ACTION_CODE") == "6012" && r.Field("YBLSH") == kSentSerial);
-    EXPECT_TRUE(asked) << server.FormRequests().size() << " requests\n" << install_.Log("Tollbury");
+    EXPECT_TRUE(asked) << server_.FormRequests().size() << " requests\n" << install_.Log("Tollbury");
 
     // What the widgets say and the screen shows there: the month and the
     // six steps.
@@ -180,17 +121,10 @@ TEST_F(SubAppOnDisplayTest, AClerkOpensTheWithholdingApplicationAndSeesTheMonthA
 // steps. The company list then opens from the left menu with that company.
 TEST_F(SubAppOnDisplayTest, OnAFreshInstallationTheClerkRegistersTheCompanyOpensTheMainViewAndListsTheCompanies) {
     constexpr char kNsrsbh[] = "91110108MA01TEST9X";
-    taxfake::FakeTaxServer server;
     install_.AddSubApp();
-    install_.SetIni("DKDJ/AppComs/Net/Communication.ncc", shelltest::CommunicationFile(server));
-    const std::string company = std::string(R"({"jcxx":{"nsrsbh":")") + kNsrsbh +
-                                R"(","nsrmc":"联合测试商贸","djxh":"10111101000000000007","zgswj_dm":"11101080000",)"
-                                R"("djrq":"2019-01-02"},"kzxx":{"sftdhy":"0","kznjba":"0"}})";
-    server.QueueJson("/dkdj/service/J034", {taxfake::Fault::Status500, ""});
-    server.SetJson("/dkdj/service/J034", {taxfake::Fault::None, taxfake::JsonEnvelope("SUCCESS", "", "", "",
-                                                                                       R"({"qylist":[)" + company + "]}")});
-    server.SetJson("/dkdj/service/J042", {taxfake::Fault::None, taxfake::JsonEnvelope("SUCCESS", "", "", "",
-                                                                                       R"({"qyxx":)" + company + R"(,"gzwj":{}})")});
+    install_.SetIni("DKDJ/AppComs/Net/Communication.ncc", shelltest::CommunicationFile(server_));
+    server_.QueueJson("/dkdj/service/J034", {taxfake::Fault::Status500, ""});
+    ServeTheCompany(kNsrsbh, "联合测试商贸", "10111101000000000007");
 
     // The login: admin without a password.
     WidgetState s = FirstStartToTheMainWindow(kNsrsbh);
@@ -236,8 +170,8 @@ TEST_F(SubAppOnDisplayTest, OnAFreshInstallationTheClerkRegistersTheCompanyOpens
         view.copy(window).save(QString::fromUtf8(keep) + "/fresh_main_view_window.png", "PNG");
     // The tax authority was asked for the company twice, then for its
     // assessed information.
-    EXPECT_EQ(server.JsonRequests("/dkdj/service/J034").size(), 2u);
-    EXPECT_FALSE(server.JsonRequests("/dkdj/service/J042").empty());
+    EXPECT_EQ(server_.JsonRequests("/dkdj/service/J034").size(), 2u);
+    EXPECT_FALSE(server_.JsonRequests("/dkdj/service/J042").empty());
 
     // The company list from the left menu's company group.
     s = ClickUntil(s.MenuButton("mnbrLeftMenu", "G05NOFUNC|G05NOFUNC"), "the company group", [](const WidgetState& st) {
@@ -288,23 +222,15 @@ TEST_F(SubAppOnDisplayTest, OnAFreshInstallationTheClerkRegistersTheCompanyOpens
 TEST_F(SubAppOnDisplayTest, WithItsOwnCompanyLoginTheFirstOpeningLeadsTheClerkThroughTheRegistrationWizard) {
     constexpr char kNsrsbh[] = "91110108MA01WIZD7K";
     constexpr char kCompanyPassword[] = "Wizard2026";
-    taxfake::FakeTaxServer server;
     install_.AddSubApp();
     shelltest::SetSubAppSysConfig(install_, "IsLogInByLedgerdock", "0");
     if (HasFatalFailure()) return;
-    install_.SetIni("DKDJ/AppComs/Net/Communication.ncc", shelltest::CommunicationFile(server));
-    const std::string company = std::string(R"({"jcxx":{"nsrsbh":")") + kNsrsbh +
-                                R"(","nsrmc":"向导测试商贸","djxh":"10111101000000000011","zgswj_dm":"11101080000",)"
-                                R"("djrq":"2019-01-02"},"kzxx":{"sftdhy":"0","kznjba":"0"}})";
-    server.SetJson("/dkdj/service/J034", {taxfake::Fault::None, taxfake::JsonEnvelope("SUCCESS", "", "", "",
-                                                                                       R"({"qylist":[)" + company + "]}")});
+    install_.SetIni("DKDJ/AppComs/Net/Communication.ncc", shelltest::CommunicationFile(server_));
     // With the company's assessed information the tax authority sends the
     // region's average wages, which step 2 shows.
-    const std::string wages = R"("pjgzxxGz":{"md5":"A1","ypjgzLb":[{"yxqq":"20240701","yxqz":"99999999","pjgz":"11937.00"}],)"
-                              R"("npjgzLb":[{"yxqq":"20240701","yxqz":"99999999","pjgz":"143244.00"}]})";
-    server.SetJson("/dkdj/service/J042",
-                   {taxfake::Fault::None, taxfake::JsonEnvelope("SUCCESS", "", "", "",
-                                                                R"({"qyxx":)" + company + R"(,"gzwj":{)" + wages + "}}")});
+    ServeTheCompany(kNsrsbh, "向导测试商贸", "10111101000000000011",
+                    R"("pjgzxxGz":{"md5":"A1","ypjgzLb":[{"yxqq":"20240701","yxqz":"99999999","pjgz":"11937.00"}],)"
+                    R"("npjgzLb":[{"yxqq":"20240701","yxqz":"99999999","pjgz":"143244.00"}]})");
     const QRect screen(0, 0, 1366, 768);
     const char* keep = std::getenv("CORVANE_KEEP_PICTURES");
     auto keepWindow = [&](const QImage& shot, const QRect& r, const std::string& name) {
@@ -399,7 +325,7 @@ TEST_F(SubAppOnDisplayTest, WithItsOwnCompanyLoginTheFirstOpeningLeadsTheClerkTh
                st.Widget("cellIncomeQuery", "frm_MainFrame") && month && !month->text.empty();
     });
     // The company registered in step 1 is the tax authority's.
-    EXPECT_FALSE(server.JsonRequests("/dkdj/service/J034").empty());
+    EXPECT_FALSE(server_.JsonRequests("/dkdj/service/J034").empty());
     s = FinishTheMainViewGuide("wizard_main_view_guide");
     // The status line names the company logged into; the portal still
     // greets its administrator, not the filer who became its tax clerk.

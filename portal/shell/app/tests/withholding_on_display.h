@@ -7,10 +7,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <xlsxwriter.h>
+
 #include <QImage>
+#include <cstdlib>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "portal/shell/app/tests/program_on_display.h"
 #include "portal/shell/app/tests/sub_app_install.h"
@@ -38,6 +43,84 @@ protected:
         }
         return ClickUntil(s.MenuButton("NavigatorChannelBar", "CH-KJSB"), "the withholding channel",
                           [&cell](const WidgetState& st) { return st.Widget(cell, "frm_MainFrame").has_value(); });
+    }
+
+    // The tax authority's answers about the company (J034 lists it, J042
+    // gives its assessed information with the wage files gzwj).
+    void ServeTheCompany(const std::string& nsrsbh, const std::string& name, const std::string& djxh,
+                         const std::string& gzwj = "") {
+        const std::string company = R"({"jcxx":{"nsrsbh":")" + nsrsbh + R"(","nsrmc":")" + name + R"(","djxh":")" + djxh +
+                                    R"(","zgswj_dm":"11101080000","djrq":"2019-01-02"},"kzxx":{"sftdhy":"0","kznjba":"0"}})";
+        server_.SetJson("/dkdj/service/J034", {taxfake::Fault::None, taxfake::JsonEnvelope("SUCCESS", "", "", "",
+                                                                                           R"({"qylist":[)" + company + "]}")});
+        server_.SetJson("/dkdj/service/J042",
+                        {taxfake::Fault::None, taxfake::JsonEnvelope("SUCCESS", "", "", "",
+                                                                     R"({"qyxx":)" + company + R"(,"gzwj":{)" + gzwj + "}}")});
+    }
+    // A new installation's first start: admin logs in without a password,
+    // passes the add-company guide with the company, and the main window
+    // shows its banner.
+    WidgetState FirstStartToTheMainWindow(const std::string& nsrsbh) {
+        StartProgram();
+        WidgetState s = Await("the login form", [](const WidgetState& st) {
+            return st.Widget("imgbtn_login", "frm_Login") && st.Widget("edtOperatorPwd", "frm_Login");
+        });
+        EXPECT_EQ(s.Widget("edtOperatorID", "frm_Login")->text, "admin");
+        s = ClickUntil(s.Widget("imgbtn_login", "frm_Login"), "the login button",
+                       [](const WidgetState& st) { return !st.Window("frm_Login"); });
+        PassTheAddCompanyGuide("91110108MA01AGNT5Q", "Lianhe Tax Agency", nsrsbh);
+        s = Await("the main window", [](const WidgetState& st) {
+            return st.Window("frm_MainFrame") && st.MenuButton("NavigatorChannelBar", "CH-KJSB");
+        });
+        EXPECT_TRUE(install_.WaitForLog("Harrowport.MainFrameHomeShown", kLongWait)) << install_.Log();
+        return s;
+    }
+    // The main view's guide, which the installation ships, shows over the
+    // main window at the first opening (its file loaded without an error);
+    // "我知道了" in its top right corner ends it. Pictured as name.
+    WidgetState FinishTheMainViewGuide(const std::string& name) {
+        WidgetState s = Await("the main view's guide", [](const WidgetState& st) {
+            return st.Window("TFunNavigation").has_value();
+        });
+        EXPECT_EQ(install_.Log("Tollbury").find("ShowDKDJGuid"), std::string::npos) << install_.Log("Tollbury");
+        const QRect guide = s.Window("TFunNavigation")->rect;
+        EXPECT_EQ(guide, s.Window("frm_MainFrame")->rect) << "the guide does not stand over the main window";
+        // Its first step lights up the month row, which shows through it
+        // (not a black hole).
+        const QRect month = s.Widget("pnlSDYF", "frm_MainFrame")->rect;
+        auto black = [](const QColor& c) { return c.red() < 16 && c.green() < 16 && c.blue() < 16; };
+        QImage shot = Picture(name);
+        for (int waited = 0; waited < kShortWait && shelltest::CountPixels(shot, month, black) > month.width() * month.height() / 2;
+             waited += 500) {
+            ::usleep(500 * 1000);
+            shot = Picture(name);
+        }
+        EXPECT_LT(shelltest::CountPixels(shot, month, black), month.width() * month.height() / 2)
+            << "the lit month row shows black";
+        if (const char* keep = std::getenv("CORVANE_KEEP_PICTURES"); keep && *keep)
+            shot.copy(guide).save(QString::fromUtf8(keep) + "/" + QString::fromStdString(name) + "_window.png", "PNG");
+        // The button: 72 by 28, 12 from the right and the top.
+        const QPoint finish(guide.right() - 12 - 36, guide.top() + 12 + 14);
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            EXPECT_TRUE(display_.Click(finish.x(), finish.y()));
+            WidgetState last("");
+            if (shelltest::WaitForState(state_, [](const WidgetState& st) { return !st.Window("TFunNavigation"); },
+                                        kShortWait, &last))
+                return last;
+        }
+        ADD_FAILURE() << "the guide did not end\n" << testkit::ScratchDir::read(state_);
+        return WidgetState(testkit::ScratchDir::read(state_));
+    }
+
+    // A workbook of one sheet with the rows as text.
+    static void WriteWorkbook(const std::string& book, const std::vector<std::vector<std::string>>& rows) {
+        lxw_workbook* workbook = workbook_new(book.c_str());
+        ASSERT_TRUE(workbook);
+        lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
+        for (size_t r = 0; r < rows.size(); ++r)
+            for (size_t c = 0; c < rows[r].size(); ++c)
+                worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), rows[r][c].c_str(), nullptr);
+        ASSERT_EQ(workbook_close(workbook), LXW_NO_ERROR);
     }
 
     // What can come up over a view: message boxes, the function description
@@ -125,6 +208,258 @@ protected:
         EXPECT_GT(CountPixels(shot, w->rect, IsDark), minDark) << fault;
         KeepPart(shot, win->rect, name + "_window");
         return shot;
+    }
+
+    // The taxpayer view from the main view's first step, loaded once its
+    // first start's function description came and went, with rows persons.
+    WidgetState OpenTaxpayerView(WidgetState s, int rows = 0) {
+        s = ClickUntil(s.Widget("cellClerk", "frm_MainFrame"), "the step 人员信息采集", [](const WidgetState& st) {
+            return st.Window("frmGNSMView") || st.Widget("btnAdd", "frm_MainFrame");
+        });
+        bool described = false;
+        return CloseBoxesUntil("the taxpayer view", [&described, rows](const WidgetState& st) {
+            described = described || st.Window("frmGNSMView");
+            auto count = st.Widget("lblPageRecCount", "frm_MainFrame");
+            return described && st.Widget("btnAdd", "frm_MainFrame") && count &&
+                   count->text == "共" + std::to_string(rows) + "条记录";
+        });
+    }
+    // A resident added in the taxpayer view's edit form (添加, name, identity
+    // type from its list, number, phone, 保存) until the view lists rows
+    // persons; the form pictured as picture and picture + "_filled".
+    WidgetState AddPersonInTheEditForm(WidgetState s, const std::string& name, const std::string& id,
+                                       const std::string& phone, int rows, const std::string& picture) {
+        s = ClickUntil(s.Widget("btnAdd", "frm_MainFrame"), "添加",
+                       [](const WidgetState& st) { return st.Widget("edtEdtXM", "frmNsrEditView").has_value(); });
+        Picture(picture);
+        TypeInto("frmNsrEditView", "edtEdtXM", name);
+        // The identity type from its list: the first entry after the prompt.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            s = WidgetState(testkit::ScratchDir::read(state_));
+            if (s.Widget("cbbEdtZZLX", "frmNsrEditView")->text == "居民身份证") break;
+            // The box takes the focus (its list closed again), and the arrow
+            // key moves to the next entry.
+            ClickOn(s.Widget("cbbEdtZZLX", "frmNsrEditView"), "证照类型");
+            ::usleep(700 * 1000);
+            EXPECT_TRUE(display_.Key("Escape"));
+            ::usleep(300 * 1000);
+            EXPECT_TRUE(display_.Key("Down"));
+            WaitForState(state_, [](const WidgetState& st) {
+                auto f = st.Widget("cbbEdtZZLX", "frmNsrEditView");
+                return f && f->text == "居民身份证";
+            }, kShortWait);
+        }
+        TypeInto("frmNsrEditView", "edtEdtZZHM", id);
+        TypeInto("frmNsrEditView", "edtEdtLXDH", phone);
+        s = WidgetState(testkit::ScratchDir::read(state_));
+        EXPECT_EQ(s.Widget("cbbEdtZZLX", "frmNsrEditView")->text, "居民身份证");
+        Picture(picture + "_filled");
+        ClickOn(s.Widget("btnSave", "frmNsrEditView"), "保存");
+        return CloseBoxesUntil("the saved person in the list", [rows](const WidgetState& st) {
+            auto count = st.Widget("lblPageRecCount", "frm_MainFrame");
+            return !st.Window("frmNsrEditView") && count && count->text == "共" + std::to_string(rows) + "条记录";
+        });
+    }
+    // The taxpayer view's import wizard (导入 → 导入文件) with the workbook
+    // chosen in its file dialog, its preview showing the row of firstName.
+    WidgetState PreviewPersonsWorkbook(WidgetState s, const std::string& book, const std::string& firstName) {
+        s = ClickUntil(s.Widget("btnImport", "frm_MainFrame"), "导入", [](const WidgetState& st) {
+            return st.WidgetWithText("FrmPopMenuControl", "导入文件").has_value();
+        });
+        s = ClickUntil(s.WidgetWithText("FrmPopMenuControl", "导入文件"), "导入文件",
+                       [](const WidgetState& st) { return st.Widget("BtnBrowser", "frm_import_config").has_value(); });
+        EXPECT_EQ(s.Window("frm_import_config")->text, "人员信息");
+        return ChooseWorkbook(book, firstName);
+    }
+    // 选择 in the import wizard: the workbook named in the file dialog, until
+    // the preview shows the row holding rowText.
+    WidgetState ChooseWorkbook(const std::string& book, const std::string& rowText) {
+        WidgetState s(testkit::ScratchDir::read(state_));
+        s = ClickUntil(s.Widget("BtnBrowser", "frm_import_config"), "选择",
+                       [](const WidgetState& st) { return st.Widget("fileNameEdit", "OpenFileDialog").has_value(); });
+        TypeInto("OpenFileDialog", "fileNameEdit", book);
+        EXPECT_TRUE(display_.Key("Return"));
+        return CloseBoxesUntil("the workbook's preview", [&book, &rowText](const WidgetState& st) {
+            auto file = st.Widget("edtImpFile", "frm_import_config");
+            return !st.Window("OpenFileDialog") && file && file->text == book && st.Row("StringGrid1", rowText).has_value();
+        });
+    }
+    // 导入 in the wizard's preview, then what the import brings until done
+    // holds: the check of the rows read (its first button goes on), the
+    // result (关闭), a rule page (导入), a question holding question
+    // (answered 否), other boxes closed. The result viewers' reports are
+    // kept in results and pictured as picture + their number.
+    WidgetState RunTheImport(const std::function<bool(const WidgetState&)>& done, const std::string& question,
+                             const std::string& picture, std::string& results) {
+        WidgetState s(testkit::ScratchDir::read(state_));
+        s = ClickUntil(s.Widget("btnOK", "frm_import_config"), "导入", [](const WidgetState& st) {
+            return !st.Window("frm_import_config") || !st.Widget("RBtnWBSJ", "frm_import_config") ||
+                   st.Window("ResultViewer");
+        });
+        for (int round = 0; round < 8 && !done(s); ++round) {
+            if (!WaitForState(state_, [&](const WidgetState& st) {
+                    return done(st) || BoxShows(st) || st.Window("ResultViewer") || st.Widget("btnOK", "frm_import_config");
+                }, kLongWait, &s))
+                break;
+            if (auto viewer = s.Window("ResultViewer")) {
+                auto go = s.Widget("btnResult1", "ResultViewer");
+                if (!go) go = s.Widget("btnClose", "ResultViewer");
+                if (!go) break;
+                if (auto text = s.Widget("memResult", "ResultViewer")) results += viewer->text + ": " + text->text + "\n";
+                Picture(picture + std::to_string(round));
+                const std::string button = go->name, title = viewer->text;
+                // One viewer may follow another at once.
+                ClickUntil(go, "the result viewer's " + go->text, [&](const WidgetState& st) {
+                    auto v = st.Window("ResultViewer");
+                    return !v || v->text != title || !st.Widget(button, "ResultViewer");
+                });
+            } else if (auto ok = s.Widget("btnOK", "frm_import_config"); ok && ok->flag) {
+                ClickUntil(ok, "the rule's 导入", [](const WidgetState& st) { return !st.Widget("btnOK", "frm_import_config"); });
+            } else if (BoxShows(s)) {
+                if (!question.empty() && s.Window("QMessageBox") && s.WindowShows("QMessageBox", question))
+                    AnswerMessage(question, "否");
+                else if (!CloseBox(s))
+                    break;
+            }
+            s = WidgetState(testkit::ScratchDir::read(state_));
+        }
+        EXPECT_TRUE(done(s)) << results;
+        return s;
+    }
+
+    // The income list shows rows rows under its grid and, a moment later,
+    // in its totals line (one row a person).
+    static std::function<bool(const WidgetState&)> WageListed(int rows) {
+        return [rows](const WidgetState& st) {
+            auto count = st.Widget("lblPageRecCount", "frm_MainFrame");
+            auto persons = st.Widget("lblRS", "frm_MainFrame");
+            return st.Widget("btn_Add", "frm_MainFrame") && count && count->text == "共" + std::to_string(rows) + "条记录" &&
+                   persons && persons->text == std::to_string(rows) && !st.Window("QMessageBox");
+        };
+    }
+    // The step 扣缴所得税报告表填写 (or another link named step to it): the
+    // month's income forms, once their totals line shows the month's income
+    // total.
+    WidgetState OpenTheIncomeForms(WidgetState s, const std::string& total, const std::string& step = "cellIncomeFill") {
+        // The sub-application's notice may take the first click.
+        auto overview = [](const WidgetState& st) { return st.Widget("VSTShowInfo", "frm_MainFrame").has_value(); };
+        for (int attempt = 0; attempt < 3 && !overview(s); ++attempt) {
+            s = ClickUntil(s.Widget(step, "frm_MainFrame"), "扣缴所得税报告表填写",
+                           [&](const WidgetState& st) { return overview(st) || BoxShows(st); });
+            s = CloseBoxes();
+        }
+        s = CloseBoxesUntil("the income forms with the month's totals", [&total](const WidgetState& st) {
+            auto sum = st.Widget("lblSRZE", "frm_MainFrame");
+            return st.Widget("VSTShowInfo", "frm_MainFrame") && sum && sum->text == total;
+        });
+        EXPECT_TRUE(s.PageNamed("扣缴所得税报告表填写"));
+        return s;
+    }
+    // The forms' 填写 on their first form, 正常工资薪金, which stands in the
+    // last column: the clerk scrolls the forms to the right first. Then the
+    // 0101 list's first load: the wage step guide closed, its question
+    // (about the persons without a wage, or the month without wages)
+    // answered 否, rows listed.
+    WidgetState OpenTheWageList(WidgetState s, const std::string& question, int rows) {
+        const QRect tree = s.Widget("VSTShowInfo", "frm_MainFrame")->rect;
+        auto firstFill = [&tree](const WidgetState& st) {
+            std::optional<ProbeEntry> top;
+            for (const auto& e : st.Entries())
+                if (e.kind == 'W' && e.name == "imgAdd" && e.window == "frm_MainFrame" && (!top || e.rect.y() < top->rect.y()))
+                    top = e;
+            return top && tree.contains(top->rect) ? top : std::nullopt;
+        };
+        for (int attempt = 0; attempt < 6 && !firstFill(s); ++attempt) {
+            EXPECT_TRUE(display_.Drag(tree.left() + 40, tree.bottom() - 8, tree.right() - 10, tree.bottom() - 8));
+            ::usleep(700 * 1000);
+            s = WidgetState(testkit::ScratchDir::read(state_));
+        }
+        if (!firstFill(s)) throw std::runtime_error("no 填写 in sight\n" + testkit::ScratchDir::read(state_));
+        s = ClickUntil(firstFill(s), "填写 正常工资薪金", [](const WidgetState& st) {
+            return st.Widget("btn_Add", "frm_MainFrame").has_value() || BoxShows(st);
+        });
+        CloseBoxesUntil("the list's question", [&question](const WidgetState& st) {
+            return st.Window("QMessageBox") && st.WindowShows("QMessageBox", question);
+        });
+        AnswerMessage(question, "否");
+        s = CloseBoxesUntil("the wage list", WageListed(rows));
+        EXPECT_TRUE(s.PageNamed("正常工资薪金收入"));
+        return s;
+    }
+    // The dialog that holds the widget: the probe also lists an owned
+    // dialog's widgets under its owner, the main window.
+    static std::string DialogOf(const WidgetState& s, const std::string& widget) {
+        auto w = s.Find([&](const ProbeEntry& e) {
+            return e.kind == 'W' && e.name == widget && e.window != "frm_MainFrame";
+        });
+        return w ? w->window : std::string();
+    }
+    // 添加 in the wage list: the edit dialog, where the clerk types part of
+    // a name and takes the person offered (the identity number id shows),
+    // then the income; the item computes the tax, and the dialog is
+    // pictured as picture. Answers the dialog's window, before 保存.
+    std::string EnterWageInTheEditDialog(WidgetState s, const std::string& namePart, const std::string& id,
+                                         const std::string& income, const std::string& tax, const std::string& picture) {
+        s = ClickUntil(s.Widget("btn_Add", "frm_MainFrame"), "添加",
+                       [](const WidgetState& st) { return st.Widget("edtEdtXM").has_value() && st.Widget("edtEdtSRE"); });
+        const std::string dialog = DialogOf(s, "edtEdtXM");
+        if (dialog.empty()) throw std::runtime_error("no edit dialog\n" + testkit::ScratchDir::read(state_));
+        EXPECT_TRUE(s.Window(dialog)->text == "正常工资薪金 新增" || s.WindowShows(dialog, "正常工资薪金 新增"));
+        TypeInto(dialog, "edtEdtXM", namePart);
+        EXPECT_TRUE(display_.Key("Return"));
+        s = Await("the person chosen", [&](const WidgetState& st) {
+            auto f = st.Widget("edtEdtZZHM", dialog);
+            return f && f->text == id;
+        });
+        TypeInto(dialog, "edtEdtSRE", income);
+        EXPECT_TRUE(display_.Key("Tab"));
+        s = Await("the computed tax", [&](const WidgetState& st) {
+            auto f = st.Widget("edtEdtYNSE", dialog);
+            return f && f->text == tax;
+        });
+        PictureShowing(s, picture, dialog, "tbcClientPanel", 500, "the wage frame shows nothing");
+        return dialog;
+    }
+    // 保存 in the edit dialog, which closes once the row is saved (关闭 when
+    // it stays), until the list shows rows rows.
+    WidgetState SaveTheWage(const std::string& dialog, int rows) {
+        WidgetState s(testkit::ScratchDir::read(state_));
+        s = ClickUntil(s.Widget("btnSave", dialog), "保存", [&](const WidgetState& st) {
+            auto count = st.Widget("lblPageRecCount", "frm_MainFrame");
+            return (count && count->text == "共" + std::to_string(rows) + "条记录") || BoxShows(st);
+        });
+        s = CloseBoxes();
+        if (!WaitForState(state_, [&](const WidgetState& st) { return !st.Window(dialog); }, 5000, &s) &&
+            s.Widget("btnCancel", dialog))
+            ClickUntil(s.Widget("btnCancel", dialog), "关闭",
+                       [&](const WidgetState& st) { return !st.Window(dialog) || BoxShows(st); });
+        return CloseBoxesUntil("the wage list with the saved row", WageListed(rows));
+    }
+    // 导入 → 导入数据 in the wage list: the import wizard, its template
+    // import (标准模板导入, 下一步), the workbook chosen, its preview (with
+    // the row of lastName) pictured as picture, then the import until the
+    // list shows rows rows. Answers what the import's result viewers said.
+    std::string ImportWagesThroughTheWizard(const std::string& book, const std::string& lastName, int rows,
+                                            const std::string& picture) {
+        WidgetState s(testkit::ScratchDir::read(state_));
+        auto importData = [](const WidgetState& st) {
+            return st.Find([](const ProbeEntry& e) { return e.kind == 'A' && e.text == "导入数据"; });
+        };
+        s = ClickUntil(s.Widget("btn_Import", "frm_MainFrame"), "导入",
+                       [&](const WidgetState& st) { return importData(st).has_value(); });
+        s = ClickUntil(importData(s), "导入数据",
+                       [](const WidgetState& st) { return st.Widget("RBtnWBSJ", "frm_import_config").has_value(); });
+        ClickOn(s.Widget("RBtnWBSJ", "frm_import_config"), "标准模板导入");
+        ::usleep(500 * 1000);
+        s = WidgetState(testkit::ScratchDir::read(state_));
+        ClickUntil(s.Widget("btnOK", "frm_import_config"), "下一步",
+                   [](const WidgetState& st) { return st.Widget("BtnBrowser", "frm_import_config").has_value(); });
+        s = ChooseWorkbook(book, lastName);
+        EXPECT_TRUE(s.Row("StringGrid1", "收入额")) << "the income column is not matched";
+        PictureShowing(s, picture, "frm_import_config", "StringGrid1", 300, "the preview shows no rows");
+        std::string results;
+        RunTheImport(WageListed(rows), "没有工资信息", picture + "_result_", results);
+        return results;
     }
 
     taxfake::FakeTaxServer server_;

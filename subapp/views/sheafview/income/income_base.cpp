@@ -376,6 +376,9 @@ void TIncomeBase::LoadData(svc::ITaxItems* errors, svc::IProgressView* progress)
         svc::Ref<svc::IProgressView> view(progress);
         if (!view) view = IncomeProgress();
         const int r = manager_->LoadObjects(nullptr, true, manager_->GetQueryCondition().get(), view.get());
+        // The manager leaves its progress up; a progress window left over
+        // the list takes every click. One the caller gave, the caller closes.
+        if (view && !progress) view->Close();
         if (errors && !locked_) {
             // The rows whose taxpayer fails the check.
             svc::Ref<svc::ITaxItems> all = manager_->GetTaxItems();

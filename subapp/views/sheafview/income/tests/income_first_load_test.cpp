@@ -1,8 +1,13 @@
 // A first load whose manager cannot start shows why, closes the window and
-// runs none of the later steps.
+// runs none of the later steps; a load leaves no progress over the list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "contracts/services/error_info.h"
+#include "contracts/services/tax_nsr_manager.h"
+#include "subapp/services/payerforge/access/nsr_access.h"
+#include "subapp/views/framework/view_services.h"
 #include "subapp/services/svcbase/shared_objects.h"
 #include "subapp/views/sheafview/income/tests/income_view_fixture.h"
 
@@ -52,6 +57,46 @@ TEST_F(IncomeFirstLoadTest, AManagerThatCannotStartClosesTheWindowAndStopsTheLoa
     EXPECT_EQ(BrokenKind::laterSteps, 0);
     (void)c;
     delete alive.data();
+}
+
+// The shared progress the loads show through, and whether it still shows.
+bool ProgressShows() {
+    auto ui = viewfw::UIServiceOrNull();
+    auto progress = ui ? ui->GetProgressView() : nullptr;
+    return progress && progress->IsShowing();
+}
+
+// A month with persons but no wage row: the first load asks about the
+// import wizard; declined, the list is left to the clerk with no progress
+// over it (a progress window takes every click), and so is it after a
+// query.
+TEST_F(IncomeFirstLoadTest, AMonthWithoutWagesLeavesNoProgressOverTheListWhenTheImportIsDeclined) {
+    AddPerson("2001", "2001", "甲", "110101199005051234");
+    AddPerson("2002", "2002", "乙", "110101199006061234");
+    auto nsr = nsraccess::TaxNsrManager();
+    nsr->Clear();
+    ASSERT_EQ(nsr->Init(0, nullptr), 0);
+    (*ui)->QueueAnswer(svc::kAnswerNo);
+    auto* w = Open("101-02-01-01-00");
+    ASSERT_NE(w, nullptr) << answer;
+    const auto shown = Shown();
+    EXPECT_NE(std::find_if(shown.begin(), shown.end(),
+                           [](const std::string& l) { return l.rfind("show|正在查询[", 0) == 0; }),
+              shown.end())
+        << "the load showed no progress";
+    const auto said = Said();
+    EXPECT_EQ(std::count_if(said.begin(), said.end(),
+                            [](const std::string& l) {
+                                return l.find("还没有生成过正常工资薪金明细数据") != std::string::npos &&
+                                       l.ends_with("|7");
+                            }),
+              1)
+        << "the import question was not declined once";
+    EXPECT_FALSE(ProgressShows());
+    EXPECT_EQ(grid()->DataList.size(), 0u);
+
+    controller()->QueryData();
+    EXPECT_FALSE(ProgressShows());
 }
 
 }  // namespace
