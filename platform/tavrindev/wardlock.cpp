@@ -3,6 +3,7 @@
 // taxpayers are Tavrin/Taxpayers.json ({"taxpayers":[...]}), written by way
 // of a temporary file. Operations that need the real device answer -1.
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -117,7 +118,6 @@ WL_UNSUPPORTED_2(TavrinSpecBaseSynLoaclMirror)
 WL_UNSUPPORTED_1(TavrinNeedBaseSync)
 WL_UNSUPPORTED_1(TavrinSTARZipUpdate)
 WL_UNSUPPORTED_1(TavrinRunBsSoft)
-WL_UNSUPPORTED_2(GetTavrinUserDataPath)
 WL_UNSUPPORTED_2(GetTavrinLocalAppPath)
 WL_UNSUPPORTED_1(GetTavrinCBSDevice)
 WL_UNSUPPORTED_2(TavrinSyncLocalDataToPub)
@@ -176,6 +176,19 @@ CORVANE_EXPORT int GetTavrinVersion(void* buffer) {
     }
     std::string reply = portal::SetFuncParamsValue("", "Version", tavrindev::StaticInfo("Version", ""));
     return tavrindev::PutReply(buffer, portal::tavrin::kVersionBufferBytes, reply) ? 0 : -1;
+}
+
+// The device's user-data folder of a product: Tavrin/UserData/<product>/ of
+// the device. A product code is letters and digits only.
+CORVANE_EXPORT int GetTavrinUserDataPath(void* productCode, void* buffer) {
+    std::string dev = tavrindev::DeviceFolder();
+    if (dev.empty()) return WlFail(buffer, "未检测到Tavrin设备", -1);
+    std::string product = WlText(productCode);
+    bool plain = !product.empty();
+    for (char c : product) plain = plain && std::isalnum(static_cast<unsigned char>(c));
+    if (!plain) return WlFail(buffer, "产品编码无效", -2);
+    std::string reply = portal::SetFuncParamsValue("", "UserDataPath", dev + "Tavrin/UserData/" + product + "/");
+    return tavrindev::PutReply(buffer, kParamBufferBytes, reply) ? 0 : -1;
 }
 
 CORVANE_EXPORT int GetTavrinLocalMirrorPath(void* buffer) {
