@@ -13,7 +13,7 @@ PACKAGES=(
   libxlsxwriter-dev libfreexl-dev liborcus-dev
   libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk xvfb xauth xdotool x11-apps x11-utils
-  poppler-utils python3-openpyxl
+  poppler-utils python3-openpyxl p7zip-full
   mariadb-server libmariadb-dev
 )
 
