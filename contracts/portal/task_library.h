@@ -16,6 +16,8 @@ inline constexpr size_t kTransferReplyBytes = 20480000;
 inline constexpr size_t kCryptParamBytes = 20480;
 inline constexpr size_t kCryptListBytes = 20480;
 inline constexpr size_t kSetCaFileParamBytes = 40960;
+// The buffer a crypt type's own library routine gets its parameters in.
+inline constexpr size_t kCustomFuncParamBytes = 500;
 
 // Task library.
 using IsConnectedFn = int (*)(uintptr_t hwnd, const char* cfgFile, const char* second, char** params);
@@ -29,5 +31,9 @@ using GetCryptListFn = int (*)(uintptr_t hwnd, const char* cfgFile, char* list, 
 using CryptTypeCallFn = int (*)(uintptr_t hwnd, const char* cfgFile, const char* cryptType, const char* nsrsbh,
                                 char** params);
 using SetRevenueCAFileFn = int (*)(uintptr_t hwnd, const char* cfgFile, const char* cryptType, char** params);
+// A crypt type's own routine (download, upload, password change) in the
+// library its crypt information names: the parameters come and go back in a
+// buffer of kCustomFuncParamBytes.
+using CustomCryptFn = int (*)(const char* cryptType, char* buffer);
 
 }  // namespace portal::tasklib

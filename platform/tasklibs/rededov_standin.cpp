@@ -2,15 +2,23 @@
 // sub-application come from its cryptConfig.xml
 // (<CryptConfig><CryptType name="..." desc="..." mode="..." camode="..."
 // caismulti="..."/>...). GetCryptList lists "name=desc" a line;
-// GetCryptInfo answers the type's keys. The certificate routines are not
-// offered by this stand-in and answer false with a message.
+// GetCryptInfo answers the type's keys (and any further attribute of the
+// element as a key of its own). SetRevenueCAFile records what it is handed:
+// the parameters are appended to "revenue.log" beside the configuration and
+// the two certificate files are copied to "revenue/<type>_enc.dat" and
+// "revenue/<type>_sign.dat". The other certificate routines are not offered
+// by this stand-in and answer false with a message. StandInCustomFunc is a
+// crypt type's own routine for the tests: it echoes its input under
+// "Echo" and answers true.
 #include <cstdint>
+#include <fstream>
 #include <pugixml.hpp>
 #include <string>
 
 #include "contracts/export.h"
 #include "contracts/portal/task_library.h"
 #include "platform/tasklibs/standin_common.h"
+#include "platform/winsys/paths.h"
 
 using namespace portal::tasklib;
 
@@ -49,6 +57,11 @@ CORVANE_EXPORT int GetCryptInfo(uintptr_t, const char* cfgFile, const char* cryp
         p = standin::SetParam(p, "MODE", t.attribute("mode").as_string());
         p = standin::SetParam(p, "CAMODE", t.attribute("camode").as_string());
         p = standin::SetParam(p, "CAISMULTI", t.attribute("caismulti").as_string());
+        for (pugi::xml_attribute a : t.attributes()) {
+            std::string n = a.name();
+            if (n != "name" && n != "desc" && n != "mode" && n != "camode" && n != "caismulti")
+                p = standin::SetParam(p, n, a.as_string());
+        }
         return params && *params && standin::Out(p, *params, kCryptParamBytes) ? 1 : 0;
     }
     return Refuse(params, kCryptParamBytes, "加密类型[" + type + "]不存在");
@@ -66,6 +79,22 @@ REDEDOV_UNOFFERED(ValidateCert)
 CORVANE_EXPORT int SetCaFile(uintptr_t, const char*, const char*, const char*, char** params) {
     return Refuse(params, kSetCaFileParamBytes, "加密管理组件未提供SetCaFile");
 }
-CORVANE_EXPORT int SetRevenueCAFile(uintptr_t, const char*, const char*, char** params) {
-    return Refuse(params, kCryptParamBytes, "加密管理组件未提供SetRevenueCAFile");
+CORVANE_EXPORT int SetRevenueCAFile(uintptr_t, const char* cfgFile, const char* cryptType, char** params) {
+    if (!params || !*params) return 0;
+    std::string p = standin::In(*params), type = standin::In(cryptType);
+    std::string dir = standin::FolderOf(standin::In(cfgFile));
+    std::ofstream(winsys::JoinPath(dir, "revenue.log"), std::ios::app) << type << "|" << p << "\n";
+    std::string kept = winsys::JoinPath(dir, "revenue");
+    winsys::ForceDirectories(kept);
+    winsys::WriteFileAtomic(winsys::JoinPath(kept, type + "_enc.dat"),
+                            standin::ReadFile(standin::GetParam(p, "RevenueEncCertFile")));
+    winsys::WriteFileAtomic(winsys::JoinPath(kept, type + "_sign.dat"),
+                            standin::ReadFile(standin::GetParam(p, "RevenueSignCertFile")));
+    return 1;
+}
+
+CORVANE_EXPORT int StandInCustomFunc(const char* cryptType, char* buffer) {
+    std::string p = standin::In(buffer);
+    p = standin::SetParam(p, "Echo", standin::In(cryptType));
+    return standin::Out(p, buffer, kCustomFuncParamBytes) ? 1 : 0;
 }

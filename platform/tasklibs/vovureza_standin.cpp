@@ -4,8 +4,13 @@
 // "T_N.xml" or "T.xml" there: the file is copied to a fresh reply file and
 // listed in the reply envelope; "T.code" holds a result code other than 0.
 // Each call is appended to "calls.log" (task, taxpayer, session), so tests
-// can see what was asked. No reply file: -1 with ResultMsgStr.
+// can see what was asked. Each request file the envelope lists is copied to
+// "requests/<n>_<task>.xml" with its permission bits in "<n>_<task>.mode"
+// (octal), as it was while the task ran. No reply file: -1 with ResultMsgStr.
+#include <sys/stat.h>
+
 #include <atomic>
+#include <cstdio>
 #include <cstdint>
 #include <fstream>
 #include <pugixml.hpp>
@@ -47,12 +52,25 @@ int Answer(const char* cfgFileG, const char* taskG, const char* nsrsbhG, const c
     pugi::xml_document req;
     std::string request = standin::In(requestG);
     if (!request.empty() && !req.load_string(request.c_str())) return finish(-2, "请求报文无法解析");
+    const int seq = ++g_seq;
+    for (pugi::xml_node f : req.document_element().child("Package").child("Files").children("File")) {
+        std::string file = f.text().get();
+        struct stat st {};
+        if (file.empty() || ::stat(file.c_str(), &st) != 0) continue;
+        std::string kept = winsys::JoinPath(dir, "requests");
+        winsys::ForceDirectories(kept);
+        std::string stem = winsys::JoinPath(kept, std::to_string(seq) + "_" + task);
+        winsys::WriteFileAtomic(stem + ".xml", standin::ReadFile(file));
+        char mode[16];
+        std::snprintf(mode, sizeof mode, "%o", static_cast<unsigned>(st.st_mode & 07777));
+        winsys::WriteFileAtomic(stem + ".mode", mode);
+    }
     std::string source = winsys::JoinPath(dir, task + "_" + nsrsbh + ".xml");
     if (!winsys::FileExists(source)) source = winsys::JoinPath(dir, task + ".xml");
     if (!winsys::FileExists(source)) return finish(-1, "任务[" + task + "]没有应答");
     std::string out = winsys::JoinPath(dir, "out");
     winsys::ForceDirectories(out);
-    std::string target = winsys::JoinPath(out, std::to_string(++g_seq) + "_" + task + ".xml");
+    std::string target = winsys::JoinPath(out, std::to_string(seq) + "_" + task + ".xml");
     if (!winsys::WriteFileAtomic(target, standin::ReadFile(source))) return finish(-1, "无法写入应答文件");
     std::string envelope = "<?xml version=\"1.0\" encoding=\"GBK\"?><Packages><Package><TargetName>" + task +
                            "</TargetName><Files><File>" + target + "</File></Files></Package></Packages>";
