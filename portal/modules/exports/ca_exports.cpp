@@ -2,6 +2,8 @@
 // types of the sub-applications. Texts come in zero-terminated (null reads
 // as empty); a text result goes into the caller's buffer and the answer is
 // false (or -1) when it does not fit.
+#include <QWidget>
+#include <exception>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,6 +15,13 @@
 #include "portal/modules/ca/ca_check.h"
 #include "portal/modules/ca/ca_dialogs.h"
 #include "portal/modules/ca/crypt_types.h"
+#include "portal/modules/ca/security_settings.h"
+#include "portal/modules/ca/cert_services.h"
+#include "portal/modules/ca/auto_ca_setup.h"
+#include "portal/common/param_list.h"
+#include "platform/winsys/text.h"
+#include "contracts/portal/can_close.h"
+#include "contracts/portal/task_library.h"
 
 namespace {
 
@@ -91,4 +100,64 @@ CORVANE_EXPORT bool GetCryptConfigFileByCryptType(const char* cryptType, char* a
 CORVANE_EXPORT bool GetSubAppCryptConfigFile(const char* appCode, char* cfgFile, int size) {
     return CaAnswer("GetSubAppCryptConfigFile", keelhub::GetSubAppCryptConfigFile(corvane::ArgString(appCode)), cfgFile,
                     size);
+}
+
+// The security settings "安全设置": a form function of the function file
+// (the form's handle goes back under UI_HANDLE in the caller's buffer of
+// kExportBufferSize bytes), or shown on its own without a buffer. No
+// exception leaves the module.
+CORVANE_EXPORT void ShowSecurityConfigProc(winsys::HWND, int32_t host, char** params) {
+    try {
+        keelhub::ShowSecurityConfig(static_cast<uintptr_t>(host), params ? *params : nullptr, portal::kExportBufferSize);
+    } catch (const std::exception& e) {
+        winsys::LogFailure("CaExports", "ShowSecurityConfigProc", e.what());
+    }
+}
+
+// The form inside a parent control; canClose, when given, receives the
+// form's close query (true when it may close).
+CORVANE_EXPORT void ShowSecurityConfigProcEx(winsys::HWND, void* parent, void*, void*, void*, void*, void*,
+                                             portal::TCanCloseMethod* canClose, const char* params) {
+    try {
+        keelhub::Tfrm_certConfig* form =
+            keelhub::ShowSecurityConfigIn(static_cast<QWidget*>(parent), corvane::ArgString(params));
+        if (form && canClose) {
+            canClose->data = form;
+            canClose->code = [](void* f) { return static_cast<keelhub::Tfrm_certConfig*>(f)->CanLeave(); };
+        }
+    } catch (const std::exception& e) {
+        winsys::LogFailure("CaExports", "ShowSecurityConfigProcEx", e.what());
+    }
+}
+
+CORVANE_EXPORT void RefreshConfig() {
+    try {
+        keelhub::RefreshSecurityConfig();
+    } catch (const std::exception& e) {
+        winsys::LogFailure("CaExports", "RefreshConfig", e.what());
+    }
+}
+
+// The server certificates of a sub-application (empty: this library's) for
+// a crypt type (empty: the saved one). params: the caller's buffer, which
+// must hold kCryptParamBytes; on failure the parameters with "ResultMsgStr"
+// come back in it, never past those bytes.
+CORVANE_EXPORT bool DownloadRevenueCert(const char* appCode, const char* cryptType, char* params) {
+    std::string p = params ? winsys::GbkToUtf8(params) : std::string();
+    try {
+        if (keelhub::DownloadRevenueCertRun(corvane::ArgString(appCode), corvane::ArgString(cryptType), p)) return true;
+    } catch (const std::exception& e) {
+        p = portal::SetParamListValue(p, "ResultMsgStr", e.what());
+    }
+    keelhub::WriteBackCertParams(p, params, portal::tasklib::kCryptParamBytes);
+    return false;
+}
+
+// Starts the automatic CA certificate set-up in the background.
+CORVANE_EXPORT void StartAutoSetHBLTCACert(void*, void*, void*) {
+    try {
+        keelhub::StartAutoSetHBLTCACert();
+    } catch (const std::exception& e) {
+        winsys::LogFailure("CaExports", "StartAutoSetHBLTCACert", e.what());
+    }
 }
