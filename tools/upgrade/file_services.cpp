@@ -6,6 +6,7 @@
 #include <fnmatch.h>
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -87,7 +88,8 @@ ArchiveKind ArchiveKindOfFile(const std::string& file) {
     return ArchiveKind::Unknown;
 }
 
-bool ExtractCompressFile(const std::string& archiveFile, const std::string& dest, std::string& error) {
+bool ExtractCompressFile(const std::string& archiveFile, const std::string& dest, std::string& error,
+                         const std::function<void()>& pump) {
     if (!fs::is_regular_file(archiveFile)) {
         error = "ExtractCompressFile Failed. Cannot Find the src File[" + archiveFile + "]";
         return false;
@@ -142,8 +144,10 @@ bool ExtractCompressFile(const std::string& archiveFile, const std::string& dest
             size_t size;
             la_int64_t offset;
             int drc;
-            while ((drc = archive_read_data_block(r.get(), &buf, &size, &offset)) == ARCHIVE_OK)
+            while ((drc = archive_read_data_block(r.get(), &buf, &size, &offset)) == ARCHIVE_OK) {
                 if (archive_write_data_block(w.get(), buf, size, offset) != ARCHIVE_OK) return fail(ArchiveError(w.get()));
+                if (pump) pump();
+            }
             if (drc != ARCHIVE_EOF) return fail(ArchiveError(r.get()));
         }
         if (archive_write_finish_entry(w.get()) != ARCHIVE_OK) return fail(ArchiveError(w.get()));
@@ -153,7 +157,8 @@ bool ExtractCompressFile(const std::string& archiveFile, const std::string& dest
     return true;
 }
 
-bool CreateSevenZipArchive(const std::string& folder, const std::string& archiveFile, std::string& error) {
+bool CreateSevenZipArchive(const std::string& folder, const std::string& archiveFile, std::string& error,
+                           const std::function<void()>& pump) {
     if (!fs::is_directory(folder)) {
         error = "文件夹【" + folder + "】不存在";
         return false;
@@ -189,9 +194,13 @@ bool CreateSevenZipArchive(const std::string& folder, const std::string& archive
                 archive_entry_set_size(e.get(), static_cast<la_int64_t>(bytes.size()));
             }
             if (archive_write_header(w.get(), e.get()) != ARCHIVE_OK) return fail(ArchiveError(w.get()));
-            if (file && !bytes.empty() &&
-                archive_write_data(w.get(), bytes.data(), bytes.size()) != static_cast<la_ssize_t>(bytes.size()))
-                return fail(ArchiveError(w.get()));
+            constexpr size_t kPiece = 1 << 20;
+            for (size_t at = 0; file && at < bytes.size(); at += kPiece) {
+                size_t n = std::min(kPiece, bytes.size() - at);
+                if (archive_write_data(w.get(), bytes.data() + at, n) != static_cast<la_ssize_t>(n))
+                    return fail(ArchiveError(w.get()));
+                if (pump) pump();
+            }
         }
         if (ec) return fail("文件夹【" + folder + "】无法读取：" + ec.message());
         if (archive_write_close(w.get()) != ARCHIVE_OK) return fail(ArchiveError(w.get()));

@@ -16,12 +16,16 @@ ArchiveKind ArchiveKindOfFile(const std::string& file);
 // Unpacks every entry of the archive into dest (made when missing). Before
 // anything is written every entry is checked: an absolute name, a ".."
 // component or a link refuses the whole archive. False with the error text.
-bool ExtractCompressFile(const std::string& archive, const std::string& dest, std::string& error);
+// `pump` (when given) runs between pieces of the work, so that a window
+// stays painted during a long unpacking or packing.
+bool ExtractCompressFile(const std::string& archive, const std::string& dest, std::string& error,
+                         const std::function<void()>& pump = {});
 
 // Packs the files and folders below `folder` (at the archive's root) into a
 // 7z archive. The archive is written beside the target and renamed over it
 // only when complete. False with the error text.
-bool CreateSevenZipArchive(const std::string& folder, const std::string& archive, std::string& error);
+bool CreateSevenZipArchive(const std::string& folder, const std::string& archive, std::string& error,
+                           const std::function<void()>& pump = {});
 
 // Copies the tree below src into dst (both made when missing). A folder or
 // file whose last path component matches one of the masks ("*" and "?"

@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
             return std::make_unique<upcrane::THotCollect>(root, log, &splash, nullptr);
         };
         parts.makeDevice = [](const std::string& root) { return upcrane::LoadInstallationDevice(root); };
+        parts.pump = [] { QApplication::processEvents(); };
         upcrane::RunUpcrane(folder, log, parts);
     } catch (const std::exception&) {
         // The log folder cannot be made: nothing can be reported.

@@ -126,12 +126,6 @@ const TSQLiteTable::Cell& TSQLiteTable::At(int column) const {
     return cells_[static_cast<size_t>(row_) * names_.size() + static_cast<size_t>(column)];
 }
 
-int TSQLiteTable::FirstCellCount() const {
-    if (AtEnd() || names_.empty()) return 0;
-    int64_t n = 0;
-    return TextAsInt32(CellAsText(0), n) ? static_cast<int>(n) : 0;
-}
-
 bool TSQLiteTable::CellIsNull(int column) const { return std::holds_alternative<std::monostate>(At(column)); }
 
 std::string TSQLiteTable::CellAsText(int column) const {

@@ -47,8 +47,6 @@ public:
     int ColumnOfName(const std::string& name) const;
     int ColumnKind(int column) const;
     int ColumnKind(const std::string& name) const { return ColumnKind(ColumnOfName(name)); }
-    // 0 at the end, else the first column's text as an integer.
-    int FirstCellCount() const;
 
     // Every read at the end raises "Table is at End of File"; a read goes by
     // the column's kind, not by the cell.

@@ -175,7 +175,7 @@ DeviceResult PrepareDevice(const UpgradeContext& ctx) {
         fs::remove_all(work, ec);
     }
     std::string error;
-    if (!ExtractCompressFile(package, work, error))
+    if (!ExtractCompressFile(package, work, error, ctx.pump))
         return fail("解压文件【" + package + "】到硬盘失败：" + error);
 
     // The device changes only from here on.
@@ -197,7 +197,7 @@ DeviceResult PrepareDevice(const UpgradeContext& ctx) {
         fs::create_directories(work + "/AppComs/Main", ec);
         if (!ReplaceFile(shippedStatic, target, error)) return fail(Fmt("移动OrvixStatic.cfg到文件夹失败：%s", error));
     }
-    if (!CreateSevenZipArchive(work, workArchive, error) || !fs::exists(workArchive)) {
+    if (!CreateSevenZipArchive(work, workArchive, error, ctx.pump) || !fs::exists(workArchive)) {
         ctx.log->WriteLog("7z: " + error);
         return fail("压缩到文件.\\vadiz.ezp失败");
     }
@@ -422,7 +422,7 @@ void RunUpcrane(const std::string& programFolder, TLogger& log, const RunParts& 
     winsys::SetInstallRoot(root);
     std::unique_ptr<THotCollect> reporter = parts.makeReporter(root);
     std::unique_ptr<ITavrinDevice> device = parts.makeDevice ? parts.makeDevice(root) : nullptr;
-    UpgradeContext ctx{root, programFolder, &log, reporter.get(), device.get()};
+    UpgradeContext ctx{root, programFolder, &log, reporter.get(), device.get(), parts.pump};
     if (!Upgrade(ctx)) return;
 
     winsys::ProcessId parent = ::getppid();

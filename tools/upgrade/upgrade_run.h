@@ -46,6 +46,8 @@ struct UpgradeContext {
     TLogger* log = nullptr;
     THotCollect* reporter = nullptr;
     ITavrinDevice* device = nullptr;
+    // Runs during long file work, so the splash window stays painted.
+    std::function<void()> pump;
 };
 
 // Upgrades the installation; true when the account database was migrated.
@@ -68,6 +70,7 @@ struct RunParts {
     // The reporter for the installation folder, made once the folder is known.
     std::function<std::unique_ptr<THotCollect>(const std::string& root)> makeReporter;
     std::function<std::unique_ptr<ITavrinDevice>(const std::string& root)> makeDevice;
+    std::function<void()> pump;
 };
 // The whole run from the program's folder.
 void RunUpcrane(const std::string& programFolder, TLogger& log, const RunParts& parts);

@@ -109,7 +109,6 @@ TEST_F(UpcraneDbTest, CellsReadByTheirColumnKinds) {
 TEST_F(UpcraneDbTest, EmptyResultIsAtEndAndTransactionsKeepTheJournalOnDisk) {
     auto r = db_.RunQuery("SELECT i FROM t WHERE i = ?", {int64_t{-1}});
     EXPECT_TRUE(r->AtEnd());
-    EXPECT_EQ(r->FirstCellCount(), 0);
     EXPECT_THROW(r->CellAsText("i"), upcrane::ESQLiteException);
     db_.OpenTransaction(2);
     try {
@@ -126,7 +125,7 @@ TEST_F(UpcraneDbTest, EmptyResultIsAtEndAndTransactionsKeepTheJournalOnDisk) {
     db_.RunStatement("DELETE FROM t");
     db_.CloseDatabase();  // rolls back
     db_.OpenDatabase();
-    EXPECT_EQ(db_.RunQuery("SELECT COUNT(*) FROM t")->FirstCellCount(), 3);
+    EXPECT_EQ(db_.RunQuery("SELECT COUNT(*) FROM t")->CellAsInteger(0), 3);
 }
 
 TEST_F(UpcraneDbTest, FailuresCarryTheStatementAndTheCodeText) {

@@ -360,3 +360,48 @@ TEST_F(UpcraneDeviceTest, DeviceOutsideShenzhenAndOtherVersionsAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// The device run on a virtual X display: the splash window shows while the
+// package is repacked and is gone when the run ends.
+TEST_F(UpcraneDeviceTest, SplashShowsOnAnXDisplayDuringTheRun) {
+    if (!fs::exists("/usr/bin/Xvfb") || !fs::exists("/usr/bin/xdotool")) GTEST_SKIP() << "no Xvfb or xdotool";
+    std::vector<std::pair<std::string, std::string>> entries;
+    std::string noise;
+    uint32_t x = 2463534242u;
+    for (int i = 0; i < (6 << 20); ++i) {
+        x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+        noise += static_cast<char>(x);
+    }
+    entries.emplace_back("AppModules/data.bin", noise);
+    WriteArchive(package_, false, entries);
+    std::string display = ":" + std::to_string(300 + winsys::CurrentProcessId() % 200);
+    winsys::ProcessId xvfb =
+        winsys::StartProcess("/usr/bin/Xvfb", {display, "-screen", "0", "1024x700x24", "-nolisten", "tcp"});
+    ASSERT_GT(xvfb, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    setenv("DISPLAY", display.c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    winsys::ProcessId pid = winsys::StartProcess("/bin/sh", {"-c", "\"" + tool_ + "Upcrane\"; true", "framecode=A01"}, tool_);
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ASSERT_GT(pid, 0);
+    std::string found;
+    for (int i = 0; i < 200 && found.empty(); ++i) {
+        found = RunText("/usr/bin/xdotool", {"search", "--name", "单企业升级为多企业"});
+        if (found.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    std::string geometry = found.empty() ? "" : RunText("/usr/bin/xdotool", {"getwindowgeometry", winsys::Trim(found)});
+    EXPECT_EQ(winsys::WaitProcess(pid, 120000), winsys::WaitStatus::Exited);
+    std::string after = RunText("/usr/bin/xdotool", {"search", "--onlyvisible", "--name", "单企业升级为多企业"});
+    unsetenv("DISPLAY");
+    winsys::KillProcess(xvfb);
+    winsys::WaitProcess(xvfb, 5000);
+    EXPECT_FALSE(found.empty()) << "the splash window never showed";
+    EXPECT_NE(geometry.find("Geometry: 480x300"), std::string::npos) << geometry;
+    EXPECT_TRUE(winsys::Trim(after).empty()) << after;
+    EXPECT_EQ(Rows(accountDb_, "SELECT COUNT(*) FROM uc_Person")[0][0], "1");
+    EXPECT_EQ(upcrane::ArchiveKindOfFile(package_), upcrane::ArchiveKind::SevenZip);
+}
+
+}  // namespace
