@@ -354,7 +354,12 @@ bool Upgrade(const UpgradeContext& ctx) {
             return false;
         }
         ctx.reporter->SetMode(0);
-        DeviceResult dev = PrepareDevice(ctx);
+        DeviceResult dev;
+        try {
+            dev = PrepareDevice(ctx);
+        } catch (const std::exception& e) {
+            ctx.reporter->Report(std::string("修改Tavrin文件异常：") + e.what() + "，退出修正。");
+        }
         prepared = dev.ok;
         if (prepared) {
             accountFolder = dev.userData;

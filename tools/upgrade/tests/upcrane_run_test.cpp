@@ -200,6 +200,25 @@ TEST_F(UpcraneRunTest, ExistingCompanyLinksOnlyChangeTheirPerson) {
     EXPECT_EQ(FrontEnds(), "Penwarden started\n");
 }
 
+TEST_F(UpcraneRunTest, FailedStepLeavesTheAccountDatabaseAsItWas) {
+    WriteStatic("4401");
+    std::string db = MakeAccountDb(root_, false);
+    {
+        sqldb::Database d(db, kAccountKey, false);
+        d.ExecScript("DROP TABLE uc_c2b;");
+    }
+    RunTool("framecode=A01");
+    EXPECT_EQ(Rows(db, "SELECT p_ID FROM uc_Person ORDER BY p_ID"),
+              (std::vector<std::vector<std::string>>{{"P1"}, {"P2"}}));
+    EXPECT_EQ(Rows(db, "SELECT account, P_ID FROM UC_Account ORDER BY account"),
+              (std::vector<std::vector<std::string>>{{"admin", "P1"}, {"clerk", "P2"}}));
+    EXPECT_NE(Log().find("执行SQL失败：select * from uc_c2b"), std::string::npos);
+    EXPECT_EQ(Log().find("升级成功"), std::string::npos);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(fs::exists(root_ + "Log/FrontEnd.log"));
+    EXPECT_FALSE(fs::exists(tool_ + "appexc.ini"));
+}
+
 TEST_F(UpcraneRunTest, WithoutAreaCodeNothingChangesAndNothingStarts) {
     struct Case {
         std::string area, innerVer, parent;
