@@ -277,8 +277,8 @@ void TSQLiteDatabase::Raise(const std::string& message, const std::string& sql) 
     int code = db_ ? sqlite3_errcode(db_->handle()) : 0;
     if (code == 0) throw ESQLiteException(message);
     std::string m = sqlite3_errmsg(db_->handle());
-    throw ESQLiteException(message + ".\rError [" + std::to_string(code) + "]: " + SQLiteErrorCodeText(code) +
-                           ".\r\"" + sql + "\": " + m);
+    throw ESQLiteException((message.empty() ? m : message) + ".\rError [" + std::to_string(code) + "]: " +
+                           SQLiteErrorCodeText(code) + ".\r\"" + sql + "\": " + m);
 }
 
 void TSQLiteDatabase::RunStatement(const std::string& sql, const std::vector<sqldb::Value>& values) {
@@ -292,14 +292,9 @@ void TSQLiteDatabase::RunStatement(const std::string& sql, const std::vector<sql
     BindValues(stmt, values);
     int rc = sqlite3_step(stmt);
     while (rc == SQLITE_ROW) rc = sqlite3_step(stmt);
-    if (rc != SQLITE_DONE) {
-        std::string m = sqlite3_errmsg(db_->handle());
-        int code = sqlite3_errcode(db_->handle());
-        sqlite3_finalize(stmt);
-        throw ESQLiteException(m + ".\rError [" + std::to_string(code) + "]: " + SQLiteErrorCodeText(code) +
-                               ".\r\"" + sql + "\": " + m);
-    }
     sqlite3_finalize(stmt);
+    // The connection keeps the step's error after the statement is gone.
+    if (rc != SQLITE_DONE) Raise("", sql);
 }
 
 ISQLiteResult TSQLiteDatabase::RunQuery(const std::string& sql, const std::vector<sqldb::Value>& values) {

@@ -137,6 +137,16 @@ TEST_F(UpcraneDbTest, FailuresCarryTheStatementAndTheCodeText) {
         EXPECT_EQ(what.rfind("Error executing SQL.\rError [1]: SQL error or missing database.", 0), 0u) << what;
         EXPECT_NE(what.find("SELECT * FROM missing_table"), std::string::npos);
     }
+    db_.RunStatement("CREATE TABLE u(k TEXT PRIMARY KEY)");
+    db_.RunStatement("INSERT INTO u VALUES (?)", {std::string("a")});
+    try {
+        db_.RunStatement("INSERT INTO u VALUES (?)", {std::string("a")});
+        FAIL();
+    } catch (const upcrane::ESQLiteException& e) {
+        std::string what = e.what();
+        EXPECT_NE(what.find("Error [19]: Abort due to contraint violation."), std::string::npos) << what;
+        EXPECT_NE(what.find("\"INSERT INTO u VALUES (?)\": UNIQUE constraint failed"), std::string::npos) << what;
+    }
     upcrane::TSQLiteDatabase wrong;
     wrong.SetDatabaseFile(file_);
     wrong.SetDatabaseKey("other key");
