@@ -1,0 +1,539 @@
+#include "platform/cloudstore/cloud_account.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <ctime>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "contracts/values/func_params.h"
+#include "platform/winsys/log.h"
+#include "platform/winsys/paths.h"
+#include "platform/winsys/text.h"
+
+namespace cloudstore {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kResultMsg = "ResultMsgStr";
+constexpr int kNetworkReuseSeconds = 5;
+constexpr const char* kFetchCount = "99999";
+
+void SetMessage(std::string& params, std::string_view message) {
+    params = portal::SetFuncParamsValue(params, kResultMsg, message);
+}
+
+std::string Printf(const char* format, auto... args) {
+    int n = std::snprintf(nullptr, 0, format, args...);
+    std::string out(static_cast<size_t>(std::max(n, 0)), '\0');
+    std::snprintf(out.data(), out.size() + 1, format, args...);
+    return out;
+}
+
+// A JSON member read as an integer, whether the store wrote it as a text or
+// a number.
+int64_t JsonInt(const nlohmann::json& o, const char* name) {
+    if (!o.is_object() || !o.contains(name)) return 0;
+    const auto& v = o[name];
+    if (v.is_number_integer()) return v.get<int64_t>();
+    if (v.is_string()) return winsys::StrToInt64Def(v.get<std::string>(), 0);
+    return 0;
+}
+
+std::string JsonText(const nlohmann::json& o, const char* name) {
+    if (!o.is_object() || !o.contains(name)) return {};
+    const auto& v = o[name];
+    if (v.is_string()) return v.get<std::string>();
+    if (v.is_null()) return {};
+    return v.dump();
+}
+
+// The user status that a userExtInfo text gives.
+UserStatus StatusOf(const std::string& userExtInfo) {
+    if (winsys::Trim(userExtInfo).empty()) return UserStatus::Closed;
+    auto info = nlohmann::json::parse(userExtInfo, nullptr, false);
+    return JsonInt(info, "Enabled") != 0 ? UserStatus::Enabled : UserStatus::Disabled;
+}
+
+std::string NowText() { return winsys::LocalTimeText(); }
+
+}  // namespace
+
+int ClassifyResult(int code) {
+    switch (code) {
+        case 0: return 0;
+        case 88880011:
+        case 88880035:
+        case 88880037: return 1;
+        case 88880004:
+        case 88880019: return 3;
+        default: return 2;
+    }
+}
+
+std::string FormatResultMessage(std::string_view text, int code) { return "[" + std::to_string(code) + "]" + std::string(text); }
+
+std::string BuildUserId(std::string_view taxNumber, std::string_view registrationNumber, std::string_view areaCode,
+                        std::string_view accountCode) {
+    return "znbf2$" + std::string(areaCode) + "$" + std::string(accountCode) + "$" + std::string(taxNumber) + "$" +
+           std::string(registrationNumber);
+}
+
+std::string MacList() {
+    std::vector<std::string> macs;
+    std::error_code ec;
+    for (fs::directory_iterator it("/sys/class/net", ec), end; !ec && it != end; it.increment(ec)) {
+        std::string text;
+        if (!winsys::ReadFileBytes((it->path() / "address").string(), text)) continue;
+        text = winsys::AsciiUpper(winsys::Trim(text));
+        if (text.empty() || text.find_first_not_of("0:") == std::string::npos) continue;  // loopback and the like
+        macs.push_back(winsys::ReplaceAll(text, ":", "-"));
+    }
+    std::sort(macs.begin(), macs.end());
+    std::string out;
+    for (const auto& m : macs) out += (out.empty() ? "" : "|") + m;
+    return out;
+}
+
+std::string BuildEnvInfo(const UserInfo& user) {
+    // Written by the JSON library, so a quote or backslash in a value stays
+    // inside its value.
+    nlohmann::ordered_json j;
+    j["Nsrsbh"] = user.taxNumber;
+    j["Djxh"] = user.registrationNumber;
+    j["AreaCode"] = user.areaCode;
+    j["Maclist"] = MacList();
+    return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string LocalCloudFolder() { return winsys::DriveRoot('C') + "Corvane/Cloud/"; }
+std::string DownloadFolder() { return LocalCloudFolder() + "Download/"; }
+
+std::string AccountLogFile() {
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char ym[16];
+    std::strftime(ym, sizeof ym, "%Y%m", &tm);
+    return LocalCloudFolder() + "Log/log_" + ym + ".log";
+}
+
+void WriteAccountLog(std::string_view text, std::string_view file) {
+    std::string path = file.empty() ? AccountLogFile() : winsys::ToNativePath(file);
+    if (!winsys::ForcePrivateDirectories(winsys::ExtractFileDir(path)))
+        throw std::runtime_error("无法创建云账户日志目录：" + winsys::ExtractFileDir(path));
+    std::string line = "【" + NowText() + "】" + std::string(text) + "\r\n";
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) throw std::runtime_error("无法写入云账户日志：" + path);
+    bool ok = ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+    ::close(fd);
+    if (!ok) throw std::runtime_error("无法写入云账户日志：" + path);
+}
+
+CloudAccount::CloudAccount(std::string machineId, std::string computerName, std::string_view frameCode,
+                           std::string libraryFolder)
+    : machineId_(std::move(machineId)),
+      computerName_(std::move(computerName)),
+      libraryFolder_(libraryFolder.empty() ? winsys::InstallRoot() + "CloudBackup/" : std::move(libraryFolder)),
+      networkMode_(frameCode == "A03" ? 2 : 1) {}
+
+CloudClient& CloudAccount::Client() { return GetCloudClient(libraryFolder_); }
+
+UserInfo CloudAccount::Identity() const {
+    return {machineId_, taxNumber_, registrationNumber_, loginPassword_, areaCode_, accountCode_};
+}
+
+void CloudAccount::SetTaxNumber(std::string_view v) {
+    std::string t = winsys::Trim(v);
+    if (t == taxNumber_) return;
+    taxNumber_ = t;
+    status_ = UserStatus::Unknown;
+    DropLogin();
+}
+
+void CloudAccount::SetRegistrationNumber(std::string_view v) {
+    std::string t = winsys::Trim(v);
+    if (t == registrationNumber_) return;
+    registrationNumber_ = t;
+    status_ = UserStatus::Unknown;
+    DropLogin();
+}
+
+void CloudAccount::SetPassword(std::string_view v) {
+    if (v == password_) return;
+    password_ = std::string(v);
+    DropLogin();
+}
+
+void CloudAccount::SetAccountCode(std::string_view v) {
+    std::string t = winsys::Trim(v);
+    if (t == accountCode_) return;
+    accountCode_ = t;
+    status_ = UserStatus::Unknown;
+    DropLogin();
+}
+
+bool CloudAccount::InitAccount(std::string_view taxNumber, std::string_view registrationNumber,
+                               std::string_view password, std::string_view areaCode, std::string_view accountCode,
+                               int64_t& modifyCounter, std::string& params) {
+    DropLogin();
+    taxNumber_ = winsys::Trim(taxNumber);
+    registrationNumber_ = winsys::Trim(registrationNumber);
+    password_ = std::string(password);
+    areaCode_ = std::string(areaCode);
+    accountCode_ = std::string(accountCode);
+    std::string message;
+    if (Login(message)) {
+        modifyCounter = modifyCounter_;
+        return true;
+    }
+    SetMessage(params, message);
+    return false;
+}
+
+bool CloudAccount::EnsureNetwork(std::string& params, int seconds) {
+    if (networkMode_ == 2) {
+        networkReachable_ = true;
+    } else {
+        auto now = std::chrono::steady_clock::now();
+        bool fresh = networkTested_ && seconds != 0 && now - lastTest_ <= std::chrono::seconds(seconds);
+        if (!fresh) {
+            networkReachable_ = Client().TestConnection() == 0;
+            lastTest_ = now;
+            networkTested_ = true;
+        }
+    }
+    if (!networkReachable_) SetMessage(params, "网络不通。");
+    return networkReachable_;
+}
+
+bool CloudAccount::Login(std::string& message) {
+    message.clear();
+    std::string params;
+    if (!EnsureNetwork(params, kNetworkReuseSeconds)) {
+        message = portal::GetFuncParamsValue(params, kResultMsg);
+        return false;
+    }
+    if (!(credentialsReady_ && loggedIn_)) {
+        loginPassword_ = password_;
+        credentialsReady_ = true;
+    }
+    if (credentialsReady_ && !loggedIn_) {
+        std::string userId = BuildUserId(taxNumber_, registrationNumber_, areaCode_, accountCode_);
+        LoginAnswer a;
+        int rc;
+        try {
+            rc = Client().Login(userId, loginPassword_, BuildEnvInfo(Identity()), a);
+        } catch (...) {
+            rc = kCodeLoginRaised;
+        }
+        if (rc == 0) {
+            loggedIn_ = true;
+            loginToken_ = a.token;
+            storageKey_ = a.storageKey;
+            modifyCounter_ = winsys::StrToInt64Def(a.modifyFlag, 0);
+            userId_ = userId;
+            auto body = nlohmann::json::parse(a.body, nullptr, false);
+            std::string ext = JsonText(body, "userExtInfo");
+            status_ = StatusOf(ext);
+            if (!ext.empty()) {
+                std::string djxh = JsonText(nlohmann::json::parse(ext, nullptr, false), "djxh");
+                if (!djxh.empty() && registrationNumber_.empty()) registrationNumber_ = djxh;
+            }
+            if (!a.djxh.empty() && registrationNumber_.empty()) registrationNumber_ = a.djxh;
+            mobile_ = a.mobile;
+        } else {
+            loggedIn_ = false;
+            if (rc == kCodeNoSuchUser) status_ = UserStatus::Closed;
+            message = FormatResultMessage(Client().GetErrorText(rc), rc);
+        }
+    }
+    return credentialsReady_ && loggedIn_;
+}
+
+bool CloudAccount::EnsureLoggedIn(std::string& params) {
+    if (loggedIn_) return true;
+    std::string message;
+    bool ok = Login(message);
+    SetMessage(params, message);
+    return ok;
+}
+
+bool CloudAccount::CheckResult(int code, int& cls, std::string& params) {
+    cls = ClassifyResult(code);
+    if (cls == 0) return true;
+    std::string text = Client().GetErrorText(code);
+    if (text.empty()) text = "未知错误";
+    SetMessage(params, FormatResultMessage(text, code));
+    if (cls == 1) DropLogin();
+    return false;
+}
+
+bool CloudAccount::SetEnabled(bool on, std::string& params) {
+    // A login that ran out is renewed once; a second refusal stands.
+    for (int round = 0; round < 2; ++round) {
+        if (!EnsureLoggedIn(params)) return false;
+        nlohmann::ordered_json info;
+        info["Enabled"] = on ? "-1" : "0";
+        info["nsrsbh"] = taxNumber_;
+        info["djxh"] = registrationNumber_;
+        info["OperTime"] = NowText();
+        int rc = Client().UpdateUserExtInfo(userId_, loginToken_, info.dump());
+        int cls = 0;
+        if (CheckResult(rc, cls, params)) {
+            status_ = on ? UserStatus::Enabled : UserStatus::Disabled;
+            return true;
+        }
+        if (cls != 1) return false;
+    }
+    return false;
+}
+
+int CloudAccount::LockOrUnlock(bool lock, std::string_view path, std::string& holderMachineId,
+                               std::string& holderComputerName, std::string& lockTime, bool force,
+                               std::string& params) {
+    if (!holderMachineId.empty()) machineId_ = holderMachineId;
+    if (!holderComputerName.empty()) computerName_ = holderComputerName;
+    for (int round = 0; round < 2; ++round) {
+        if (!EnsureLoggedIn(params)) return 0;
+        LockAnswer a;
+        std::string storePath = StoreFolder(path);
+        int rc = lock ? Client().Lock(userId_, loginToken_, machineId_, storePath, "", force ? "True" : "False", "D",
+                                      computerName_, a)
+                      : Client().Unlock(userId_, loginToken_, machineId_, storePath, "", force ? "True" : "False", "D",
+                                        a);
+        holderMachineId = a.machineId;
+        holderComputerName = a.extinfo;
+        lockTime = a.lockTime;
+        int cls = 0;
+        if (CheckResult(rc, cls, params)) return 1;
+        if (rc == kCodeLockRefused || rc == kCodeUnlockRefused) {
+            if (holderComputerName.empty()) holderComputerName = holderMachineId;
+            SetMessage(params, Printf(lock ? "目标已被其他设备[%s]锁定，无法锁定" : "目标已被其他设备[%s]锁定，无法解锁",
+                                      holderComputerName.c_str()));
+            return lock ? 2 : (force ? 0 : 2);
+        }
+        // A login that ran out is renewed and the request made once more.
+        if (cls != 1) return 0;
+    }
+    return 0;
+}
+
+int CloudAccount::LockPath(std::string_view path, std::string& holderMachineId, std::string& holderComputerName,
+                           std::string& lockTime, bool force, std::string& params) {
+    return LockOrUnlock(true, path, holderMachineId, holderComputerName, lockTime, force, params);
+}
+
+int CloudAccount::UnlockPath(std::string_view path, std::string& holderMachineId, std::string& holderComputerName,
+                             std::string& lockTime, bool force, std::string& params) {
+    return LockOrUnlock(false, path, holderMachineId, holderComputerName, lockTime, force, params);
+}
+
+bool CloudAccount::ListFiles(const std::vector<std::string>& folders, std::string& body, std::string& params,
+                             std::vector<FileDigestInfo>& files) {
+    files.clear();
+    body.clear();
+    std::string dirs;
+    for (const auto& f : folders) dirs += (dirs.empty() ? "" : ",") + StoreFolder(f);
+    int rc = 0;
+    ListAnswer a;
+    for (int round = 0; round < 2; ++round) {
+        if (!EnsureLoggedIn(params)) return false;
+        a = ListAnswer();
+        rc = Client().ListSubDirAndFile(userId_, loginToken_, "", dirs, "0", kFetchCount, "", "false", "true", a);
+        if (rc == kCodeEmptyListing) {
+            a.body.clear();
+            rc = 0;
+        }
+        int cls = 0;
+        if (CheckResult(rc, cls, params)) break;
+        if (cls != 1 || round == 1) return false;
+    }
+    if (winsys::Trim(a.body).empty()) return true;
+    auto list = nlohmann::json::parse(a.body, nullptr, false);
+    if (!list.is_array()) {
+        SetMessage(params, "转化信息串出错");
+        return false;
+    }
+    nlohmann::json kept = nlohmann::json::array();
+    for (const auto& o : list) {
+        if (!o.is_object()) {
+            SetMessage(params, "转化信息串出错");
+            return false;
+        }
+        if (JsonText(o, "type") == "D") continue;
+        FileDigestInfo f;
+        f.fileSize = JsonInt(o, "fileSize");
+        f.id = JsonText(o, "id");
+        f.fileUrl = JsonText(o, "fileUrl");
+        f.modifyTime = JsonText(o, "modifyTime");
+        f.name = JsonText(o, "name");
+        f.type = JsonText(o, "type");
+        f.customFileId = JsonText(o, "customFileId");
+        size_t slash = f.customFileId.rfind('/');
+        f.customFileFolder = slash == std::string::npos ? std::string() : f.customFileId.substr(0, slash + 1);
+        f.md5 = JsonText(o, "md5");
+        f.version = JsonInt(o, "version");
+        f.bz = JsonText(o, "bz");
+        files.push_back(f);
+        kept.push_back(o);
+    }
+    body = winsys::ReplaceAll(kept.dump(), "\\/", "/");
+    return true;
+}
+
+bool CloudAccount::UploadFile(std::string_view storePath, std::string_view localFile, std::string& params,
+                              UploadFileResult& result, std::string_view callerText) {
+    result = UploadFileResult();
+    if (!EnsureLoggedIn(params)) return false;
+    std::string path = StoreFilePath(storePath);
+    UploadRequest r;
+    r.serverDir = StoreFolder(path.substr(0, path.rfind('/') + 1));
+    r.serverPath = path;
+    r.fileName = path.substr(path.rfind('/') + 1);
+    r.localFile = std::string(localFile);
+    r.callerText = std::string(callerText);
+    r.storageType = storageType_;
+    result.storeFolder = r.serverDir;
+    bool ok = false;
+    while (!ok && result.attempts < uploadAttempts_) {
+        if (!loggedIn_ && !EnsureLoggedIn(params)) break;
+        ++result.attempts;
+        r.storageKey = storageKey_;
+        UploadAnswer a;
+        result.code = Client().UploadFile(userId_, loginToken_, r, a);
+        int cls = 0;
+        ok = CheckResult(result.code, cls, params);
+        if (ok) {
+            result.fileId = a.fileId;
+            result.version = winsys::StrToInt64Def(a.version, 0);
+            result.modifyFlag = winsys::StrToInt64Def(a.modifyFlag, 0);
+            result.createTime = a.createTime;
+            break;
+        }
+        WriteAccountLog(Printf("第%d次上传文件[Serverdir:%s;filename:%s]失败：[%d]%s", result.attempts,
+                               r.serverDir.c_str(), r.localFile.c_str(), result.code,
+                               Client().GetErrorText(result.code).c_str()));
+        if (cls != 1 && cls != 2) break;
+    }
+    if (ok && result.modifyFlag > modifyCounter_) modifyCounter_ = result.modifyFlag;
+    return ok;
+}
+
+bool CloudAccount::DownloadFile(std::string_view idOrPath, std::string_view localTarget, std::string& params,
+                                DownloadFileResult& result, bool byId) {
+    result = DownloadFileResult();
+    if (!EnsureLoggedIn(params)) return false;
+    std::string fileId = byId ? std::string(idOrPath) : std::string();
+    std::string storePath = byId ? std::string() : StoreFilePath(idOrPath);
+    std::string target(localTarget);
+    if (target.empty())
+        target = DownloadFolder() + (byId ? fileId + ".dat" : storePath.substr(storePath.rfind('/') + 1));
+    target = winsys::ToNativePath(target);
+    winsys::ForcePrivateDirectories(winsys::ExtractFileDir(target));
+    result.fileId = fileId;
+    result.storePath = storePath;
+    result.localFile = target;
+    bool ok = false;
+    while (!ok && result.attempts < downloadAttempts_) {
+        if (!loggedIn_ && !EnsureLoggedIn(params)) break;
+        ++result.attempts;
+        result.code = Client().DownloadFile(userId_, loginToken_, fileId, storePath, target, storageKey_);
+        int cls = 0;
+        ok = CheckResult(result.code, cls, params);
+        if (ok) break;
+        WriteAccountLog(Printf("第%d次下载文件[fileId:%s;filename:%s]失败：[%d]%s", result.attempts, fileId.c_str(),
+                               target.c_str(), result.code, Client().GetErrorText(result.code).c_str()));
+        if (cls != 1 && cls != 2) break;
+    }
+    return ok;
+}
+
+bool CloudAccount::WriteServerLog(int logType, std::string_view text, std::string& params) {
+    for (int round = 0; round < 2; ++round) {
+        if (!EnsureLoggedIn(params)) return false;
+        int cls = 0;
+        if (CheckResult(Client().WriteServerLog(userId_, loginToken_, logType, text), cls, params)) return true;
+        if (cls != 1) return false;
+    }
+    return false;
+}
+
+template <class Call>
+bool CloudAccount::AccountCall(std::string_view taxNumber, std::string_view registrationNumber,
+                               std::string_view areaCode, std::string_view accountCode, std::string& params,
+                               Call call) {
+    if (!EnsureNetwork(params, kNetworkReuseSeconds)) return false;
+    std::string userId = BuildUserId(taxNumber, registrationNumber, areaCode, accountCode);
+    int cls = 0;
+    return CheckResult(call(userId), cls, params);
+}
+
+bool CloudAccount::GetValidCode(std::string_view taxNumber, std::string_view registrationNumber,
+                                std::string_view accountCode, std::string_view areaCode, std::string& params) {
+    return AccountCall(taxNumber, registrationNumber, areaCode, accountCode, params,
+                       [&](const std::string& u) { return Client().GetValidCode(u, ""); });
+}
+
+bool CloudAccount::GetValidCodeForMobile(std::string_view taxNumber, std::string_view registrationNumber,
+                                         std::string_view accountCode, std::string_view areaCode,
+                                         std::string_view mobile, std::string& params) {
+    return AccountCall(taxNumber, registrationNumber, areaCode, accountCode, params,
+                       [&](const std::string& u) { return Client().GetValidCode(u, mobile); });
+}
+
+bool CloudAccount::RegisterAccount(std::string_view taxNumber, std::string_view registrationNumber,
+                                   std::string_view accountCode, std::string_view areaCode, std::string_view password,
+                                   std::string_view mobile, std::string& params) {
+    return AccountCall(taxNumber, registrationNumber, areaCode, accountCode, params,
+                       [&](const std::string& u) { return Client().RegisterWithMobile(u, password, mobile); });
+}
+
+bool CloudAccount::ResetPassword(std::string_view taxNumber, std::string_view registrationNumber,
+                                 std::string_view accountCode, std::string_view areaCode, std::string_view validCode,
+                                 std::string_view newPassword, std::string& params) {
+    return AccountCall(taxNumber, registrationNumber, areaCode, accountCode, params,
+                       [&](const std::string& u) { return Client().ResetPassword(u, validCode, newPassword); });
+}
+
+bool CloudAccount::UpdateMobile(std::string_view taxNumber, std::string_view registrationNumber,
+                                std::string_view accountCode, std::string_view areaCode, std::string_view password,
+                                std::string_view newMobile, std::string_view validCode, std::string& params) {
+    return AccountCall(taxNumber, registrationNumber, areaCode, accountCode, params, [&](const std::string& u) {
+        return Client().UpdateMobile(u, password, newMobile, validCode);
+    });
+}
+
+bool CloudAccount::UpdatePassword(std::string_view taxNumber, std::string_view registrationNumber,
+                                  std::string_view accountCode, std::string_view areaCode,
+                                  std::string_view oldPassword, std::string_view newPassword, std::string& params) {
+    return AccountCall(taxNumber, registrationNumber, areaCode, accountCode, params,
+                       [&](const std::string& u) { return Client().UpdatePassword(u, oldPassword, newPassword); });
+}
+
+bool CloudAccount::ObtainMobile(std::string_view taxNumber, std::string_view registrationNumber,
+                                std::string_view accountCode, std::string_view areaCode, std::string& mobile,
+                                std::string& params) {
+    return AccountCall(taxNumber, registrationNumber, areaCode, accountCode, params,
+                       [&](const std::string& u) { return Client().ObtainMobile(u, mobile); });
+}
+
+bool CloudAccount::ObtainUserStatus(std::string_view taxNumber, std::string_view areaCode,
+                                    std::string_view accountCode, std::string& registrationNumber,
+                                    UserStatus& status, std::string& mobile, std::string& params) {
+    std::string ext;
+    bool ok = AccountCall(taxNumber, registrationNumber, areaCode, accountCode, params,
+                          [&](const std::string& u) { return Client().ObtainUserStatus(u, ext, mobile); });
+    if (!ok) return false;
+    status = StatusOf(ext);
+    if (!ext.empty() && registrationNumber.empty())
+        registrationNumber = JsonText(nlohmann::json::parse(ext, nullptr, false), "djxh");
+    return true;
+}
+
+}  // namespace cloudstore
