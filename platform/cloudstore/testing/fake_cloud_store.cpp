@@ -81,7 +81,8 @@ struct FakeCloudStore::Impl {
     };
 
     std::string tokenKey;
-    httplib::Server server;
+    std::unique_ptr<httplib::Server> server;
+    bool tls = false;
     int port = 0;
     std::thread thread;
 
@@ -319,23 +320,29 @@ struct FakeCloudStore::Impl {
     }
 };
 
-FakeCloudStore::FakeCloudStore(std::string tokenKey) : impl_(std::make_unique<Impl>()) {
+FakeCloudStore::FakeCloudStore(std::string tokenKey, const std::string& certFile, const std::string& keyFile)
+    : impl_(std::make_unique<Impl>()) {
     impl_->tokenKey = tokenKey.empty() ? std::string(kDefaultTokenKey) : tokenKey;
     Impl* d = impl_.get();
-    d->server.Post(R"(/(sfs/[A-Za-z]+))", [d](const httplib::Request& req, httplib::Response& res) {
+    d->tls = !certFile.empty();
+    if (d->tls)
+        d->server = std::make_unique<httplib::SSLServer>(certFile.c_str(), keyFile.c_str());
+    else
+        d->server = std::make_unique<httplib::Server>();
+    d->server->Post(R"(/(sfs/[A-Za-z]+))", [d](const httplib::Request& req, httplib::Response& res) {
         std::string service = req.matches[1];
         if (service == "sfs/upload") return d->Upload(req, res);
         if (service == "sfs/download") return d->Download(req, res);
         res.set_content(d->Service(service, req), "application/json");
     });
-    d->server.Get("/sfs/ping", [d](const httplib::Request&, httplib::Response& res) {
+    d->server->Get("/sfs/ping", [d](const httplib::Request&, httplib::Response& res) {
         std::lock_guard<std::mutex> g(d->lock);
         ++d->pings;
         res.set_content("ok", "text/plain");
     });
-    d->port = d->server.bind_to_any_port("127.0.0.1");
-    d->thread = std::thread([d] { d->server.listen_after_bind(); });
-    for (int i = 0; i < 2000 && !d->server.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    d->port = d->server->bind_to_any_port("127.0.0.1");
+    d->thread = std::thread([d] { d->server->listen_after_bind(); });
+    for (int i = 0; i < 2000 && !d->server->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 FakeCloudStore::~FakeCloudStore() {
@@ -344,15 +351,18 @@ FakeCloudStore::~FakeCloudStore() {
         impl_->stopping = true;
     }
     impl_->released.notify_all();
-    impl_->server.stop();
+    impl_->server->stop();
     if (impl_->thread.joinable()) impl_->thread.join();
 }
 
-std::string FakeCloudStore::Address() const { return "http://127.0.0.1:" + std::to_string(impl_->port); }
+std::string FakeCloudStore::Address() const {
+    return (impl_->tls ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(impl_->port);
+}
 
-void FakeCloudStore::WriteClientSettings(const std::string& folder) const {
+void FakeCloudStore::WriteClientSettings(const std::string& folder, const std::string& caFile) const {
     winsys::IniFile ini(folder + "/" + std::string(kSkyrestSettingsFile), winsys::IniEncoding::Utf8);
     ini.WriteString("Store", "Address", Address());
+    ini.WriteString("Store", "CAFile", caFile);
     ini.WriteInteger("Store", "Timeout", 30);
 }
 

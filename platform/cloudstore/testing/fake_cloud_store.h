@@ -34,14 +34,17 @@ struct FakeFileVersion {
 
 class FakeCloudStore {
 public:
-    explicit FakeCloudStore(std::string tokenKey = {});
+    // With a certificate and its key the store speaks https only.
+    explicit FakeCloudStore(std::string tokenKey = {}, const std::string& certFile = {},
+                            const std::string& keyFile = {});
     ~FakeCloudStore();
     FakeCloudStore(const FakeCloudStore&) = delete;
     FakeCloudStore& operator=(const FakeCloudStore&) = delete;
 
     std::string Address() const;
-    // Writes Skyrest.ini into folder so the library there reaches this store.
-    void WriteClientSettings(const std::string& folder) const;
+    // Writes Skyrest.ini into folder so the library there reaches this store
+    // (trusting caFile when given).
+    void WriteClientSettings(const std::string& folder, const std::string& caFile = {}) const;
 
     void AddAccount(const std::string& userId, const FakeAccount& account);
     bool HasAccount(const std::string& userId) const;

@@ -8,6 +8,7 @@
 
 #include "platform/cloudstore/cloud_client.h"
 #include "platform/cloudstore/tests/cloud_fixture.h"
+#include "platform/testkit/test_certificate.h"
 
 using namespace cloudstore;
 namespace fs = std::filesystem;
@@ -175,4 +176,22 @@ TEST_F(CloudClientStore, AStoreThatIsGoneIsNotReached) {
     EXPECT_NE(client_->TestConnection(), 0);
     LoginAnswer login;
     EXPECT_EQ(client_->Login("u", "p", "{}", login), kSkyNetwork);
+}
+
+TEST(CloudClientTls, AStoreIsReachedOverHttpsOnlyWithATrustedCertificate) {
+    testkit::ScratchDir dir;
+    std::string cert = dir.file("cert.pem"), key = dir.file("key.pem");
+    ASSERT_TRUE(testkit::MakeLocalCertificate(cert, key));
+    cloudstore::testing::FakeCloudStore store({}, cert, key);
+    ASSERT_EQ(store.Address().rfind("https://", 0), 0u);
+    store.AddAccount("u1", cloudtest::Account("pw"));
+    std::filesystem::copy_file(SKYREST_MODULE, dir.file("Skyrest.so"));
+    CloudClient client(dir.str());
+    LoginAnswer login;
+    store.WriteClientSettings(dir.str());
+    EXPECT_EQ(client.Login("u1", "pw", "{}", login), kSkyNetwork);
+    EXPECT_TRUE(store.Requests().empty());
+    store.WriteClientSettings(dir.str(), cert);
+    EXPECT_EQ(client.Login("u1", "pw", "{}", login), 0);
+    EXPECT_EQ(client.TestConnection(), 0);
 }
