@@ -9,6 +9,8 @@
 #include "platform/cloudstore/cloud_client.h"
 #include "platform/cloudstore/tests/cloud_fixture.h"
 #include "platform/testkit/test_certificate.h"
+#include "platform/winsys/key_settings.h"
+#include "platform/winsys/paths.h"
 
 using namespace cloudstore;
 namespace fs = std::filesystem;
@@ -194,4 +196,27 @@ TEST(CloudClientTls, AStoreIsReachedOverHttpsOnlyWithATrustedCertificate) {
     store.WriteClientSettings(dir.str(), cert);
     EXPECT_EQ(client.Login("u1", "pw", "{}", login), 0);
     EXPECT_EQ(client.TestConnection(), 0);
+}
+
+TEST_F(CloudClientStore, TheTokenKeyIsTheInstallationsSetting) {
+    struct RootGuard {
+        std::string saved = winsys::InstallRoot();
+        ~RootGuard() { winsys::SetInstallRoot(saved); }
+    } guard;
+    winsys::SetInstallRoot(dir_.str() + "/");
+    store_.AddAccount("u1", cloudtest::Account("pw"));
+    LoginAnswer login;
+    EXPECT_EQ(TokenKey(), std::string(kDefaultTokenKey));
+    ASSERT_TRUE(winsys::WriteKeySetting(kTokenKeySetting, "0123456789ABCDEF"));
+    EXPECT_EQ(TokenKey(), "0123456789ABCDEF");
+    // A store that knows the built-in key only refuses the tokens.
+    EXPECT_EQ(client_->Login("u1", "pw", "{}", login), 88880090);
+    cloudstore::testing::FakeCloudStore other("0123456789ABCDEF");
+    other.AddAccount("u1", cloudtest::Account("pw", "sk-9"));
+    other.WriteClientSettings(libFolder_);
+    ASSERT_EQ(client_->Login("u1", "pw", "{}", login), 0);
+    // The storage key is enciphered under the same key, or the store refuses it.
+    std::string local = dir_.write("f.dat", "x");
+    UploadAnswer up;
+    EXPECT_EQ(client_->UploadFile("u1", login.token, {local, "f.dat", "/a/", "/a/f.dat", "", "Replace", "OSS", "sk-9"}, up), 0);
 }
