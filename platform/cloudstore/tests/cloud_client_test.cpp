@@ -2,7 +2,10 @@
 #include <sys/stat.h>
 #include <utime.h>
 
+#include <atomic>
+#include <chrono>
 #include <ctime>
+#include <thread>
 #include <filesystem>
 #include <set>
 
@@ -219,4 +222,24 @@ TEST_F(CloudClientStore, TheTokenKeyIsTheInstallationsSetting) {
     std::string local = dir_.write("f.dat", "x");
     UploadAnswer up;
     EXPECT_EQ(client_->UploadFile("u1", login.token, {local, "f.dat", "/a/", "/a/f.dat", "", "Replace", "OSS", "sk-9"}, up), 0);
+}
+
+TEST_F(CloudClientStore, AHeldUploadWaitsUntilTheStoreReleasesIt) {
+    store_.AddAccount("u1", cloudtest::Account("pw"));
+    LoginAnswer login;
+    ASSERT_EQ(client_->Login("u1", "pw", "{}", login), 0);
+    std::string local = dir_.write("f.dat", "x");
+    store_.HoldUploads(true);
+    std::atomic<int> rc{-1};
+    std::thread t([&] {
+        UploadAnswer up;
+        rc = client_->UploadFile("u1", login.token, {local, "f.dat", "/a/", "/a/f.dat", "", "Replace", "OSS", "sk-0"}, up);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(rc.load(), -1);
+    EXPECT_TRUE(store_.Versions("u1", "/a/f.dat").empty());
+    store_.HoldUploads(false);
+    t.join();
+    EXPECT_EQ(rc.load(), 0);
+    EXPECT_EQ(store_.Versions("u1", "/a/f.dat").size(), 1u);
 }
