@@ -122,6 +122,9 @@ public:
         curl_easy_setopt(curl_, CURLOPT_CONNECTTIMEOUT, s.connectTimeout);
         if (s.timeout > 0) curl_easy_setopt(curl_, CURLOPT_TIMEOUT, s.timeout);
         curl_easy_setopt(curl_, CURLOPT_USERAGENT, "Corvane cloud client");
+        // A store on this computer is never reached through a proxy the
+        // environment names.
+        curl_easy_setopt(curl_, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
     }
     ~Request() {
         if (mime_) curl_mime_free(mime_);
