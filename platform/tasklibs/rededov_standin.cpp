@@ -1,7 +1,9 @@
 // Stand-in of the crypt management library: the crypt types of a
 // sub-application come from its cryptConfig.xml
 // (<CryptConfig><CryptType name="..." desc="..." mode="..." camode="..."
-// caismulti="..."/>...). GetCryptList lists "name=desc" a line;
+// caismulti="..."/>...), or in the shipped form
+// (<CRYPTS><CRYPT><NAME>..</NAME><DESC>..</DESC>...</CRYPT>...), whose
+// further child elements are keys. GetCryptList lists "name=desc" a line;
 // GetCryptInfo answers the type's keys (and any further attribute of the
 // element as a key of its own). SetRevenueCAFile records what it is handed:
 // the parameters are appended to "revenue.log" beside the configuration and
@@ -42,6 +44,8 @@ CORVANE_EXPORT int GetCryptList(uintptr_t, const char* cfgFile, char* list, char
     std::string text;
     for (pugi::xml_node t : doc.document_element().children("CryptType"))
         text += std::string(t.attribute("name").as_string()) + "=" + t.attribute("desc").as_string() + "\n";
+    for (pugi::xml_node t : doc.document_element().children("CRYPT"))
+        text += std::string(t.child_value("NAME")) + "=" + t.child_value("DESC") + "\n";
     if (!standin::Out(text, list, kCryptListBytes)) return Refuse(params, kCryptParamBytes, "加密类型列表过长");
     return 1;
 }
@@ -62,6 +66,13 @@ CORVANE_EXPORT int GetCryptInfo(uintptr_t, const char* cfgFile, const char* cryp
             if (n != "name" && n != "desc" && n != "mode" && n != "camode" && n != "caismulti")
                 p = standin::SetParam(p, n, a.as_string());
         }
+        return params && *params && standin::Out(p, *params, kCryptParamBytes) ? 1 : 0;
+    }
+    for (pugi::xml_node t : doc.document_element().children("CRYPT")) {
+        if (type != t.child_value("NAME")) continue;
+        std::string p = params && *params ? standin::In(*params) : std::string();
+        for (pugi::xml_node k : t.children())
+            if (std::string(k.name()) != "NAME") p = standin::SetParam(p, k.name(), k.child_value());
         return params && *params && standin::Out(p, *params, kCryptParamBytes) ? 1 : 0;
     }
     return Refuse(params, kCryptParamBytes, "加密类型[" + type + "]不存在");
