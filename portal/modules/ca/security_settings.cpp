@@ -557,6 +557,13 @@ void Tfrm_certConfig::ShowCryptType() {
     tb_save->show();
     pnl_custom->hide();
     for (QWidget* w : pnl_custom->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) w->deleteLater();
+    // The buttons the type offers stand side by side from the left.
+    int x = 8;
+    for (QPushButton* b : {tb_generateCert, tb_uploadCert, tb_getcert, tb_updatePwd, tb_updateCaPwd, tb_save, tb_qxzs}) {
+        if (b->isHidden()) continue;
+        b->move(x, b->y());
+        x += b->width() + 6;
+    }
 }
 
 void Tfrm_certConfig::SystemChanged() {
