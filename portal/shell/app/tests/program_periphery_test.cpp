@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <filesystem>
 #include <QPainter>
 #include <nlohmann/json.hpp>
 #include <sys/stat.h>
@@ -310,6 +311,50 @@ TEST_F(ProgramPeripheryTest, TheSystemMenuOpensTheDatabaseAndNetworkSettings) {
     EXPECT_EQ(caption->text, " 升级服务器参数 ");
     const QImage page = Picture("network_settings_page");
     EXPECT_GT(shelltest::CountPixels(page, caption->rect, shelltest::IsDark), 20) << "the page's caption is drawn";
+}
+
+// The security settings from the left menu's "系统管理": the page comes into
+// a tab of the main window and offers the crypt types of the withholding
+// sub-application's crypt configuration, read through the crypt management
+// library (its stand-in here: the maker's library is not shipped).
+TEST_F(ProgramPeripheryTest, TheAdministrationMenuOpensTheSecuritySettings) {
+    ASSERT_TRUE(install_.MakeStores(kPeripheryPassword)) << install_.Log();
+    const std::string agency = install_.AddAgency("91110108MA01AGNT5Q", "联合税务代理");
+    install_.AddCompany(kPeripheryNsrsbh, "O'Neil 商贸", "1101", agency);
+    std::filesystem::copy_file(REDEDOV_STANDIN, install_.Root() + "Rededov.so");
+    // The clerk chose the shipped crypt type for all systems before.
+    install_.SetIni("UserData/UserConfig.ini", "[Crypt]\ncryptComon=-1\ncryptType=0006\n");
+    StartProgram();
+    WidgetState s = LogIn();
+    auto entry = [](const char* title) {
+        return [title](const WidgetState& st) {
+            return st.Find([title](const shelltest::ProbeEntry& e) {
+                return e.kind == 'M' && e.cls == "mnbrLeftMenu" && e.text == title;
+            });
+        };
+    };
+    s = Await("the left menu's group 系统管理", [&](const WidgetState& st) {
+        return entry("系统管理")(st).has_value() || entry("安全设置")(st).has_value();
+    });
+    if (!entry("安全设置")(s))
+        s = ClickUntil(entry("系统管理")(s), "the group 系统管理",
+                       [&](const WidgetState& st) { return entry("安全设置")(st).has_value(); });
+    s = ClickUntil(entry("安全设置")(s), "the entry 安全设置", [](const WidgetState& st) {
+        auto info = st.Widget("lab_cryptInfo");
+        auto types = st.Widget("cb_cryptType");
+        return info && types && !info->rect.isEmpty() && !types->text.empty();
+    });
+    EXPECT_TRUE(s.Tab("pcWindows", "安全设置")) << "the page has its tab";
+    auto types = s.Widget("cb_cryptType");
+    EXPECT_TRUE(s.Window("frm_MainFrame")->rect.contains(types->rect)) << "the page lies in the main window";
+    EXPECT_EQ(types->text, "网厅加密");
+    EXPECT_EQ(s.Widget("lab_cryptInfo")->text, "网厅加密是普通加解密方式。");
+    auto common = s.Widget("rb_common");
+    ASSERT_TRUE(common);
+    const QImage page = Picture("security_settings");
+    KeepComposite("security_settings");
+    EXPECT_GT(shelltest::CountPixels(page, common->rect, shelltest::IsDark), 20) << "the choice's caption is drawn";
+    EXPECT_GT(shelltest::CountPixels(page, types->rect, shelltest::IsDark), 20) << "the crypt type is drawn";
 }
 
 TEST_F(ProgramPeripheryTest, AClerkStartsAnOutsideProgramFromItsListAndOpensTheApplicationCentre) {
