@@ -3,6 +3,7 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <utility>
 
 #include "contracts/values/data_vo.h"
 #include "contracts/values/func_params.h"
@@ -13,6 +14,7 @@
 #include "platform/basalt/runtime.h"
 #include "platform/winsys/text.h"
 #include "portal/modules/admin/admin_common.h"
+#include "portal/modules/admin/department_dialog.h"
 #include "portal/modules/admin/operator_dialog.h"
 #include "portal/modules/admin/role_dialog.h"
 #include "portal/modules/admin/role_word.h"
@@ -41,7 +43,12 @@ Tfrm_Operator::Tfrm_Operator(QWidget* parent) : TAdminPage(parent), word_(RoleWo
     tbtOperEdit = AddToolButton("修改", 232);
     tbRoleCfg = AddToolButton((word_ + "设置").c_str(), 316, 84);
     tbtPrivAssign = AddToolButton("权限分配", 404, 84);
-    tbtExit = AddToolButton("关闭(&X)", 500);
+    tbDeptCfg = AddToolButton("部门设置", 492, 84);
+    tbtExit = AddToolButton("关闭(&X)", 580);
+    for (auto [button, name] : {std::pair{tbtQuery, "tbtQuery"}, {tbtOperAdd, "tbtOperAdd"}, {tbtOperDel, "tbtOperDel"},
+                                {tbtOperEdit, "tbtOperEdit"}, {tbRoleCfg, "tbRoleCfg"}, {tbtPrivAssign, "tbtPrivAssign"},
+                                {tbDeptCfg, "tbDeptCfg"}, {tbtExit, "tbtExit"}})
+        button->setObjectName(name);
 
     pnlFind = new QWidget(pnlClient);
     pnlFind->setGeometry(0, 0, 820, 40);
@@ -93,6 +100,7 @@ Tfrm_Operator::Tfrm_Operator(QWidget* parent) : TAdminPage(parent), word_(RoleWo
     connect(tbtOperEdit, &QPushButton::clicked, this, [this] { actEditOperatorExecute(); });
     connect(tbRoleCfg, &QPushButton::clicked, this, [this] { actSettingPostExecute(); });
     connect(tbtPrivAssign, &QPushButton::clicked, this, [this] { actPrivAssignExecute(); });
+    connect(tbDeptCfg, &QPushButton::clicked, this, [this] { actSettingDeptExecute(); });
     connect(tbtExit, &QPushButton::clicked, this, [this] { close(); });
     connect(sBtnFind, &QPushButton::clicked, this, [this] { Search(); });
     connect(edtUserID, &QLineEdit::returnPressed, this, [this] { Search(); });
@@ -117,6 +125,7 @@ void Tfrm_Operator::showEvent(QShowEvent* e) {
     const bool multi = basalt::GetAppVerTypeCode() == "50";
     tbtPrivAssign->setVisible(super && !multi);
     tbRoleCfg->setVisible(super && !multi);
+    tbDeptCfg->setVisible(super && !multi);
     tbtOperAdd->setVisible(!multi);
     tbtOperDel->setVisible(!multi);
     vstOperator->setFocus();
@@ -216,6 +225,11 @@ void Tfrm_Operator::actPrivAssignExecute() {
 
 void Tfrm_Operator::actSettingPostExecute() {
     ShowRoleDialog();
+    Search();
+}
+
+void Tfrm_Operator::actSettingDeptExecute() {
+    ShowDepartmentDialog();
     Search();
 }
 

@@ -28,6 +28,9 @@ public:
     void actDelOperatorExecute();
     void actPrivAssignExecute();
     void actSettingPostExecute();
+    // The department dialog, from the tool bar (the operator's department is
+    // chosen in the operator dialog).
+    void actSettingDeptExecute();
 
     int RowCount() const { return static_cast<int>(shown_.size()); }
     const TOperatorInfo* Row(int index) const;
@@ -39,6 +42,7 @@ public:
     QPushButton* tbtOperEdit;
     QPushButton* tbRoleCfg;
     QPushButton* tbtPrivAssign;
+    QPushButton* tbDeptCfg;
     QPushButton* tbtExit;
     QWidget* pnlFind;
     QLineEdit* edtUserID;

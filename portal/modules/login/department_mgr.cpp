@@ -33,8 +33,20 @@ bool TDepartmentMgr::Command(const std::string& sql, const std::string& first, c
     }
 }
 
+bool TDepartmentMgr::GetDepartmentList(TDepartmentList& list) {
+    lastSQL_ = "SELECT BM_DM, BM_MC FROM Orvix_BMXX ORDER BY BM_DM";
+    std::string error;
+    if (!ExecSimAdoQuery(kDepartmentConnection, lastSQL_, *query_, error, true)) return false;
+    TDepartmentList read;
+    for (; !query_->Eof(); query_->Next())
+        read.push_back({query_->FieldByName("BM_DM")->AsString(), query_->FieldByName("BM_MC")->AsString()});
+    list = std::move(read);
+    return true;
+}
+
 bool TDepartmentMgr::DepartmentCodeExists(const std::string& code) {
-    return Exists("SELECT BM_DM FROM Orvix_BMXX WHERE BM_DM=?", code);
+    // Codes are told apart ignoring case, as the dialog lists them.
+    return Exists("SELECT BM_DM FROM Orvix_BMXX WHERE UPPER(BM_DM)=UPPER(?)", code);
 }
 
 bool TDepartmentMgr::DepartmentNameExists(const std::string& name) {

@@ -3,6 +3,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace keelhub {
 
@@ -13,10 +14,16 @@ struct TDepartmentEntry {
     std::string name;  // at most 255 characters
 };
 
+using TDepartmentList = std::vector<TDepartmentEntry>;
+
 class TDepartmentMgr {
 public:
     TDepartmentMgr();
     ~TDepartmentMgr();
+
+    // Every stored department, by code; false (list untouched) when the
+    // table cannot be read.
+    bool GetDepartmentList(TDepartmentList& list);
 
     bool AddDepartment(const TDepartmentEntry& entry);
     bool ChangeDepartmentName(const TDepartmentEntry& entry);
