@@ -17,6 +17,7 @@
 #include "portal/modules/admin/log_form.h"
 #include "portal/modules/admin/operator_admin.h"
 #include "portal/modules/admin/operator_form.h"
+#include "portal/modules/admin/operator_info_form.h"
 #include "portal/modules/admin/password_change.h"
 #include "portal/modules/admin/privilege_window.h"
 
@@ -142,3 +143,20 @@ CORVANE_EXPORT void ShowOperatorModifyPwdProcEx(winsys::HWND, void* parent, void
         return true;
     });
 }
+
+// The logged-in operator's own personal information.
+CORVANE_EXPORT void ShowOperatorProc(winsys::HWND, int32_t, char** params) {
+    AdminGuard("ShowOperatorProc", [&] {
+        keelhub::HandOverAdminPage(keelhub::CreateOperatorInfoForm(), params ? *params : nullptr,
+                                   portal::kExportBufferSize);
+        return true;
+    });
+}
+
+CORVANE_EXPORT void ShowOperatorProcEx(winsys::HWND, void* parent, void*, void*, void*, void*, void*, void*, void*) {
+    AdminGuard("ShowOperatorProcEx", [&] {
+        keelhub::PlaceAdminPage(keelhub::CreateOperatorInfoForm(), static_cast<QWidget*>(parent));
+        return true;
+    });
+}
+
