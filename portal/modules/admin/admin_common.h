@@ -2,6 +2,7 @@
 // message-box styles they ask with, the user data and "%s" filling.
 #pragma once
 #include <QString>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 
@@ -13,6 +14,9 @@ namespace keelhub {
 inline constexpr int kAdminErrorStyle = 0x10;  // an error box
 inline constexpr int kAdminYesNo = 0x24;       // a question with Yes and No
 inline constexpr int kAdminIdYes = 6;
+// Told to the shell after the own password changed: it refreshes its login
+// record.
+inline constexpr uint32_t kLoginRecordMsg = 1364;
 
 inline QString AdminQ(const std::string& s) { return QString::fromStdString(s); }
 

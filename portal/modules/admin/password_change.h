@@ -2,9 +2,11 @@
 // password is checked by the account service, the new one must be repeated
 // and pass the password rule; the service keeps only digests.
 #pragma once
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <string>
 
 #include "platform/winsys/window.h"
@@ -24,8 +26,15 @@ public:
     // configCenter: the parameter centre's window told when the password
     // changed (0: none).
     explicit Tfrm_OperatorModifyPwdInner(winsys::HWND configCenter = 0, QWidget* parent = nullptr);
+    // Saves the page shown: the password, or on "其他" the remembered and
+    // automatic login.
     bool tbtnSaveClick();
 
+    QTabWidget* pgcMain;
+    QWidget* tbPwd;
+    QWidget* tbOther;
+    QCheckBox* chkAutoLogin;
+    QCheckBox* chkRemember;
     QLabel* lblUserID;
     QLabel* lblUserName;
     QLineEdit* edtOldPwd;
@@ -38,6 +47,9 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    bool SavePassword();
+    bool SaveOther();
+
     winsys::HWND configCenter_;
 };
 

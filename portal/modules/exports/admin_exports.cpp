@@ -14,6 +14,7 @@
 #include "platform/basalt/log.h"
 #include "platform/winsys/text.h"
 #include "platform/winsys/window.h"
+#include "portal/modules/admin/forced_password.h"
 #include "portal/modules/admin/log_form.h"
 #include "portal/modules/admin/operator_admin.h"
 #include "portal/modules/admin/operator_form.h"
@@ -160,3 +161,8 @@ CORVANE_EXPORT void ShowOperatorProcEx(winsys::HWND, void* parent, void*, void*,
     });
 }
 
+// The forced password change after login; false when three attempts ended
+// without a new password (the caller ends the login).
+CORVANE_EXPORT bool DoCheckPwdEx(uint32_t) {
+    return AdminGuard("DoCheckPwdEx", [] { return keelhub::DoCheckPwdRun(); });
+}

@@ -14,6 +14,7 @@
 #include "platform/basalt/log.h"
 #include "platform/basalt/log_sink.h"
 #include "platform/winsys/module.h"
+#include "portal/modules/admin/forced_password.h"
 #include "portal/modules/admin/function_rights.h"
 #include "portal/modules/admin/log_store.h"
 #include "portal/modules/company/company_account.h"
@@ -136,6 +137,7 @@ struct AreaWiring {
         // role decides which functions the menus and the container offer.
         keelhub::InstallPortalLogTable();
         basalt::SetFunctionRightsRoutine(&keelhub::OperatorMayUse);
+        keelhub::SetForcedPasswordCheck([] { return keelhub::DoCheckPwdRun(); });
         keelhub::SetLoginTavrinDevice(LoginDevice());
         keelhub::SetCompanySelOutside(CompanySelOutside());
         keelhub::SetCompanyDeviceHooks(CompanyDevice());
@@ -157,6 +159,7 @@ struct AreaWiring {
         keelhub::SetCompanyDeviceHooks({});
         keelhub::SetCompanySelOutside({});
         keelhub::SetLoginTavrinDevice({});
+        keelhub::SetForcedPasswordCheck(nullptr);
         basalt::SetFunctionRightsRoutine(nullptr);
         basalt::SetLogSink(nullptr);
         std::lock_guard<std::mutex> lock(g_removalLock);

@@ -833,8 +833,10 @@ bool Tfrm_Login::LocalPasswordCheck(QLineEdit* user, QLineEdit* pwd, bool localP
         basalt::GetMainFrameDataVO()->setStringParameter("AuthLoginCZY", "");
     }
     // The typed password is not kept in the user data; only that it must be
-    // checked again on a password change.
+    // checked again on a password change. It stays in memory for the forced
+    // change after login.
     basalt::GetUserInfoVO()->setStringParameter("Need_chkPwd", "1");
+    KeepTypedLoginPassword(plain);
     basalt::GetMainFrameDataVO()->setStringParameter("LoginDateTime", FormS(LoginTime.toString("yyyy-MM-dd HH:mm:ss")));
     basalt::WriteDebugLog("===LoginServTime===> 当前登录的时间为:" + FormS(LoginTime.toString("yyyy-MM-dd HH:mm:ss")));
     if (dateOk) done(QDialog::Accepted);

@@ -4,6 +4,7 @@
 #include "portal/modules/login/login_runner.h"
 
 #include <exception>
+#include <mutex>
 #include <utility>
 
 #include "platform/basalt/config.h"
@@ -111,6 +112,16 @@ bool RunLogin(const std::string& code, const std::string& password, bool digest,
     return ok;
 }
 
+namespace {
+std::mutex g_forcedLock;
+TForcedPasswordCheck g_forcedCheck;
+}  // namespace
+
+void SetForcedPasswordCheck(TForcedPasswordCheck check) {
+    std::lock_guard<std::mutex> lock(g_forcedLock);
+    g_forcedCheck = std::move(check);
+}
+
 bool LoadLoginFormText(const std::string& params, std::string& answer) {
     basalt::WriteDebugLog("LoadLoginForm  ..0");
     std::string code = portal::GetParamListValue(params, "pamCZY_DM");
@@ -180,6 +191,17 @@ bool LoadLoginFormText(const std::string& params, std::string& answer) {
         }
     }
     basalt::WriteDebugLog("LoadLoginForm  ..3");
+    if (ok && !handedOver) {
+        TForcedPasswordCheck check;
+        {
+            std::lock_guard<std::mutex> lock(g_forcedLock);
+            check = g_forcedCheck;
+        }
+        if (check && !check()) {
+            ok = false;
+            message = "连续三次修改密码均未成功，本软件将退出。";
+        }
+    }
     if (ok) {
         answer = portal::SetParamListValue("", "CZY_DM", record.base.account.Get());
         answer = portal::SetParamListValue(answer, "CZY_LB", record.role.JS_DM.Get());

@@ -39,6 +39,12 @@ bool IsLoginStepVisible();
 bool RunLogin(const std::string& code, const std::string& password, bool digest, bool automatic, bool formAuto,
               TOperatorInfo& record, std::string& message, const std::string& grant = {});
 
+// Runs after a successful login, before the operator is handed to the
+// shell: false ends the login (the forced password change after a weak
+// typed password, lent by the administration area). Empty: none.
+using TForcedPasswordCheck = std::function<bool()>;
+void SetForcedPasswordCheck(TForcedPasswordCheck check);
+
 // The exports' logic on parameter texts. LoadLoginForm answers
 // "CZY_DM=...;CZY_LB=...;" on success or "ResultMsgStr=..." on failure in
 // answer; the caller copies it into its buffer.

@@ -118,6 +118,21 @@ void ClearAutoLoginGrants() {
     g_grants.clear();
 }
 
+namespace {
+std::mutex g_typedLock;
+std::string g_typedPassword;
+}  // namespace
+
+void KeepTypedLoginPassword(const std::string& password) {
+    std::lock_guard<std::mutex> lock(g_typedLock);
+    g_typedPassword = password;
+}
+
+std::string TypedLoginPassword() {
+    std::lock_guard<std::mutex> lock(g_typedLock);
+    return g_typedPassword;
+}
+
 void SetOnlineLoginRunner(OnlineLoginRunner runner) {
     std::lock_guard<std::mutex> lock(g_onlineLock);
     g_onlineRunner = std::move(runner);
@@ -171,7 +186,10 @@ bool TPrivilegeMgr::Login(const std::string& code, const std::string& password, 
         record.base.password.Set(passwordIsDigest ? winsys::AsciiLower(password) : AccountPasswordDigest(password));
         uint8_t kind = kLoginKindOther;
         if (CheckLogin(record, kind)) {
+            // Only a typed password is tested again after login.
             if (!passwordIsDigest) basalt::GetUserInfoVO()->setStringParameter("Need_chkPwd", "1");
+            else basalt::GetUserInfoVO()->delParameter("Need_chkPwd");
+            KeepTypedLoginPassword(passwordIsDigest ? std::string() : password);
             return true;
         }
         GetLoginErrorMsg(kind, message);

@@ -32,6 +32,14 @@ bool ConsumeAutoLoginGrant(const std::string& grant, const std::string& operator
 // used or two minutes old).
 void ClearAutoLoginGrants();
 
+// The password typed at the current login, kept in this process's memory
+// only (never in the user data, a file, a row or a log): the forced change
+// after login tests it against the password rule, and the remembered login
+// of the password window stores it. Empty after a login without a typed
+// password.
+void KeepTypedLoginPassword(const std::string& password);
+std::string TypedLoginPassword();
+
 // The server check of the automatic login in login mode 1 (the online
 // login interface's Login with main-frame data "DLCS_User" and
 // "DLCS_password"). Whoever provides the online logins installs it; without
