@@ -74,7 +74,9 @@ public:
     int GetPosition() override { return position_; }
     void SetPosition(int position) override {
         position_ = position;
-        if (dialog_) {
+        // A hidden QProgressDialog shows itself again when its value moves:
+        // a closed progress only keeps the figure.
+        if (dialog_ && dialog_->isVisible()) {
             dialog_->setValue(position < max_ ? position : max_);
             QApplication::processEvents();
         }
@@ -105,7 +107,9 @@ public:
     }
     bool IsShowing() override { return dialog_ && dialog_->isVisible(); }
     void Reshow() override {
-        if (dialog_ && !dialog_->isVisible()) dialog_->show();
+        if (!dialog_ || dialog_->isVisible()) return;
+        dialog_->show();
+        SetPosition(position_);
     }
     void SetProgressRange(int from, int to) override {
         from_ = from;

@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <filesystem>
@@ -167,6 +168,35 @@ TEST(QtUIService, ProgressDialogFollowsItsView) {
     view->Close();
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_FALSE(view->IsShowing());
+}
+
+// A manager may still move a progress that another step closed (the shared
+// view outlives each operation): the window must not come back, for a
+// modal progress window over a list takes every click.
+TEST(QtUIService, AClosedProgressStaysClosedWhenItIsMovedOn) {
+    auto view = hostui::NewQtUIService()->NewProgressView();
+    view->Show("正在查询[正常工资薪金]数据，请稍等", 100, "进度");
+    ASSERT_NE(VisibleProgress(), nullptr);
+    view->Close();
+    view->SetPosition(0);
+    view->SetProgressRange(10, 40);
+    view->EndProgressStage();
+    view->SetPosition(70);
+    for (int i = 0; i < 20; ++i) {
+        QApplication::processEvents();
+        QThread::msleep(10);
+    }
+    EXPECT_EQ(VisibleProgress(), nullptr);
+    EXPECT_FALSE(view->IsShowing());
+    EXPECT_EQ(view->GetPosition(), 70);
+    // Shown again, it starts from its new start and follows again.
+    view->Show("正在保存", 10, "进度");
+    QProgressDialog* dialog = VisibleProgress();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->value(), 0);
+    view->SetPosition(4);
+    EXPECT_EQ(dialog->value(), 4);
+    view->Close();
 }
 
 TEST(QtUIService, RegistrationReplacesTheLibrarysStandIn) {
