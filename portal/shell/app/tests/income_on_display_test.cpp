@@ -26,9 +26,10 @@ using shelltest::WidgetState;
 
 class IncomeOnDisplayTest : public shelltest::WithholdingOnDisplay {
 protected:
-    // Two registered persons; 李四 has a normal wage of 10,000 in the income
-    // month (the month before today's), 张三 none yet.
-    void SeedPersons() {
+    // Three registered persons; with a wage, 李四 has a normal wage of
+    // 10,000 in the income month (the month before today's), the others
+    // none yet.
+    void SeedPersons(bool withWage = true) {
         sqldb::Database db(install_.Root() + shelltest::kDkdjDb, shelltest::kDkdjDbKey);
         const int64_t agent = shelltest::kSubAppKjywrId;
         const struct {
@@ -44,6 +45,7 @@ protected:
                     "VALUES(?, ?, '200001', '999999', 0, 0, 1, 0, -1)",
                     {agent, std::string(p.nsrid)});
         }
+        if (!withWage) return;
         const QDate first = QDate::currentDate().addMonths(-1);
         const QDate start(first.year(), first.month(), 1);
         db.Exec("INSERT INTO ZCGZXJMXB(KJYWRID, WYID, NSRID, SDXM, QSRQ, ZZRQ, SDYF, KJYF, CBBZ, BBLB, SRE, SRE_CJ, "
@@ -115,6 +117,24 @@ TEST_F(IncomeOnDisplayTest, AClerkAddsAWageInTheEditDialogAndTheListShowsItsTaxA
     EXPECT_EQ(s.Widget("lblSRZE", "frm_MainFrame")->text, "22000.00");
     EXPECT_EQ(s.Widget("lblYNSE", "frm_MainFrame")->text, "380.00");
     PictureShowing(s, "income_list_imported", "frm_MainFrame", "vstMain", 600, "the grid shows no row");
+}
+
+// A month with registered persons but no wage yet: the list's first load
+// asks whether to import the month's wages; the clerk answers 否 and enters
+// the first wage by hand instead. Nothing of the load may stay over the
+// list (a progress window would take every click).
+TEST_F(IncomeOnDisplayTest, AMonthWithoutWagesTakesTheFirstWageByHandAfterTheImportQuestionIsDeclined) {
+    WidgetState s = OpenWithholdingChannel("cellIncomeFill", [this] { SeedPersons(false); });
+    s = Settle();
+    s = OpenTheIncomeForms(s, "0.00");
+    s = OpenTheWageList(s, "还没有生成过正常工资薪金明细数据", 0);
+    EXPECT_FALSE(s.Window("QProgressDialog")) << testkit::ScratchDir::read(state_);
+
+    const std::string dialog =
+        EnterWageInTheEditDialog(s, "王", "110101199003031235", "10000", "290.00", "income_edit_first_wage");
+    s = SaveTheWage(dialog, 1);
+    EXPECT_EQ(s.Widget("lblSRZE", "frm_MainFrame")->text, "10000.00");
+    EXPECT_EQ(s.Widget("lblYNSE", "frm_MainFrame")->text, "290.00");
 }
 
 }  // namespace
