@@ -300,7 +300,9 @@ TEST(QtUIService, FolderDialogAnswersTheFolderChosenOrCancel) {
     OnModal("SelectFolderDialog", [folder](QWidget* w) {
         auto* box = static_cast<QFileDialog*>(w);
         EXPECT_EQ(box->fileMode(), QFileDialog::Directory);
-        box->selectFile(QString::fromStdString(folder));
+        // Into the folder, as a user double-clicks it: a name selected while
+        // the dialog still reads the parent folder can be lost.
+        box->setDirectory(QString::fromStdString(folder));
         static_cast<QDialog*>(box)->accept();
     });
     std::string path = dir.path().string();
