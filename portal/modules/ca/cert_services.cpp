@@ -224,6 +224,17 @@ bool WritePrivateFile(const std::string& path, const std::string& bytes) {
     return ok;
 }
 
+bool RunRequestTask(TCertTempFile& request, const std::string& xml, const std::string& appCode,
+                    const std::string& task, const std::string& nsrsbh, std::string& params) {
+    if (!request.Write(winsys::Utf8ToGbk(xml))) {
+        params = portal::SetParamListValue(params, "ResultMsgStr", "无法写入请求文件：" + request.Path());
+        return false;
+    }
+    std::string result;
+    return CertTask(appCode, task, nsrsbh, params, result, TBaseTaskDll::BuildFilePackageXml(request.Path(), "", "")) ==
+           0;
+}
+
 bool ExecuteCustomFunc(const std::string& cryptType, const std::string& libPath, const std::string& exportName,
                        std::string& params) {
     // Only a library the installation brings may run: the name comes from
@@ -423,13 +434,8 @@ bool ChangeCryptPassword(const std::string& appCode, const std::string& cryptTyp
         // The request holds both passwords: readable by the user alone and
         // gone when this step ends, however it ends.
         TCertTempFile request(SecurityInfoRequestFile(nsrsbh));
-        if (!request.Write(winsys::Utf8ToGbk(BuildSecurityInfoXml(cryptType, record.Info, true, nsrsbh)))) {
-            message = "修改" + word + "失败：无法写入请求文件。";
-            return false;
-        }
-        std::string result;
-        ok = CertTask(appCode, "updateCryptInfo", nsrsbh, params,
-                         result, TBaseTaskDll::BuildFilePackageXml(request.Path(), "", "")) == 0;
+        ok = RunRequestTask(request, BuildSecurityInfoXml(cryptType, record.Info, true, nsrsbh), appCode,
+                            "updateCryptInfo", nsrsbh, params);
     }
     if (!ok) {
         message = "修改" + word + "失败：" + Param(params, "ResultMsgStr");

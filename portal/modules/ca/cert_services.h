@@ -76,6 +76,12 @@ private:
     std::string path_;
 };
 
+// Writes a request (GBK, readable by the user alone) into the step's
+// request file and runs the task with it; false, with "ResultMsgStr", when
+// the file cannot be written or the task fails.
+bool RunRequestTask(TCertTempFile& request, const std::string& xml, const std::string& appCode,
+                    const std::string& task, const std::string& nsrsbh, std::string& params);
+
 // Calls the export of a crypt type's own library with the parameters in a
 // 500-byte buffer and reads them back. The library must lie inside the
 // installation folder (a relative name counts from there); a parameter

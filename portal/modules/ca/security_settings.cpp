@@ -809,13 +809,8 @@ bool Tfrm_certConfig::DoUploadCert(kit::TDispResultList& results, int16_t& perce
             if (info.CAISMULTI == "1" || Common) p = portal::SetParamListValue(p, "SignCertFile", signFile);
             return ExecuteCustomFunc(SelectedCryptType, info.LibPath, ex.UploadFunc, p);
         }
-        if (!request.Write(winsys::Utf8ToGbk(BuildCertInfoXml(SelectedCryptType, info.CAISMULTI == "1", encFile, signFile)))) {
-            p = portal::SetParamListValue(p, "ResultMsgStr", "无法写入请求文件。");
-            return false;
-        }
-        std::string result;
-        return RunCertTask(code, "uploadCert", TaxNumber, p, result,
-                           TBaseTaskDll::BuildFilePackageXml(request.Path(), "", "")) == 0;
+        return RunRequestTask(request, BuildCertInfoXml(SelectedCryptType, info.CAISMULTI == "1", encFile, signFile),
+                              code, "uploadCert", TaxNumber, p);
     };
     if (Common) {
         for (size_t i = 0; i < SystemList.size(); ++i) {
@@ -868,13 +863,8 @@ bool Tfrm_certConfig::DoUploadCryptInfo(kit::TDispResultList& results, int16_t& 
     // The request holds the passwords: private, and gone when the run ends.
     TCertTempFile request(SecurityInfoRequestFile(TaxNumber));
     auto upload = [&](const std::string& code) {
-        if (!request.Write(winsys::Utf8ToGbk(BuildSecurityInfoXml(SelectedCryptType, copy, false, TaxNumber)))) {
-            params = portal::SetParamListValue(params, "ResultMsgStr", "无法写入请求文件。");
-            return false;
-        }
-        std::string result;
-        return RunCertTask(code, "updateCryptInfo", TaxNumber, params, result,
-                           TBaseTaskDll::BuildFilePackageXml(request.Path(), "", "")) == 0;
+        return RunRequestTask(request, BuildSecurityInfoXml(SelectedCryptType, copy, false, TaxNumber), code,
+                              "updateCryptInfo", TaxNumber, params);
     };
     if (Common) {
         for (size_t i = 0; i < SystemList.size(); ++i) {

@@ -274,6 +274,43 @@ TEST_F(SecuritySettingsTest, PasswordDialogChecksItsEntries) {
     EXPECT_TRUE(anyOld.sBtnCloseClick());
 }
 
+TEST_F(SecuritySettingsTest, DecliningTheSaveQuestionKeepsTheEarlierChoice) {
+    StoreCommonChoice(true);
+    AddSystem("S1", "系统一", "<CryptType name=\"PW\" desc=\"密码\" mode=\"2\"/>");
+    Open();
+    Select(form_->cb_cryptType, "PW");
+    form_->cb_pwd->setText("typed");
+    answer_ = 2;  // cancel
+    form_->rb_single->setChecked(true);
+    form_->ChoiceClicked(form_->rb_single);
+    ASSERT_TRUE(testkit::WaitFor([&] { return form_->rb_common->isChecked(); }, 2000));
+    EXPECT_TRUE(form_->Common);
+    EXPECT_EQ(form_->cb_pwd->text().toStdString(), "typed");
+    EXPECT_EQ(messages_.back(), "安全设置信息已经发生改变，您要保存么？");
+}
+
+TEST_F(SecuritySettingsTest, RevocationEmptiesThePinsAndHidesItsButtonEvenWithoutTheFile) {
+    StoreCommonChoice(true);
+    AddSystem("S1", "系统一", "<CryptType name=\"CA\" desc=\"证书\" mode=\"1\" camode=\"1\" qxzs=\"1\" EncKeyPwd=\"123456\"/>");
+    keelhub::SetCryptType(true, "", "CA");
+    const std::string ini = basalt::GetSubAppUserPath(keelhub::BaseAppCode()) + "CA/CA/UserCa_CA.ini";
+    dir_.write(ini.substr(dir_.str().size() + 1), "[91110000SET01]\nPin=1\n[OTHER]\nPin=2\n");
+    Open();
+    ASSERT_TRUE(form_->tb_qxzs->isVisible());
+    EXPECT_EQ(form_->CB_Cpwd->text().toStdString(), "123456");
+    form_->tb_qxzs->click();
+    EXPECT_TRUE(form_->CB_Cpwd->text().isEmpty());
+    EXPECT_TRUE(form_->CB_Cpwd1->text().isEmpty());
+    EXPECT_FALSE(form_->tb_qxzs->isVisible());
+    std::string left = testkit::ScratchDir::read(ini);
+    EXPECT_EQ(left.find("91110000SET01"), std::string::npos) << left;
+    EXPECT_NE(left.find("OTHER"), std::string::npos) << left;
+    ::unlink(ini.c_str());
+    Select(form_->cb_cryptType, "CA");
+    form_->tb_qxzs->click();
+    EXPECT_FALSE(form_->tb_qxzs->isVisible());
+}
+
 TEST_F(SecuritySettingsTest, TheOpenFormIsRegisteredAndRefreshed) {
     AddSystem("S1", "系统一", "<CryptType name=\"A\" desc=\"甲\"/>");
     keelhub::RefreshSecurityConfig();  // nothing open: nothing happens

@@ -67,6 +67,27 @@ protected:
         EXPECT_TRUE(install_.WaitForLog("TrackMessageData   End", kLongWait)) << install_.Log();
         return WidgetState(testkit::ScratchDir::read(state_));
     }
+    // An entry of the main window's left menu by its title.
+    static std::function<std::optional<shelltest::ProbeEntry>(const WidgetState&)> LeftMenuEntry(const char* title) {
+        return [title](const WidgetState& st) {
+            return st.Find([title](const shelltest::ProbeEntry& e) {
+                return e.kind == 'M' && e.cls == "mnbrLeftMenu" && e.text == title;
+            });
+        };
+    }
+    // Opens the left menu's group (unless its entry shows already) and
+    // clicks the entry until the check holds.
+    WidgetState OpenFromLeftMenu(const char* group, const char* title, const std::string& what,
+                                 const std::function<bool(const WidgetState&)>& check) {
+        auto entry = LeftMenuEntry(title);
+        WidgetState s = Await(std::string("the left menu's group ") + group, [&](const WidgetState& st) {
+            return LeftMenuEntry(group)(st).has_value() || entry(st).has_value();
+        });
+        if (!entry(s))
+            s = ClickUntil(LeftMenuEntry(group)(s), std::string("the group ") + group,
+                           [&](const WidgetState& st) { return entry(st).has_value(); });
+        return ClickUntil(entry(s), what, check);
+    }
     // Share of the rectangle's pixels that pass the test, in percent.
     static int Share(const QImage& shot, const QRect& r, const std::function<bool(const QColor&)>& test) {
         if (r.isEmpty()) return 0;
@@ -326,20 +347,7 @@ TEST_F(ProgramPeripheryTest, TheAdministrationMenuOpensTheSecuritySettings) {
     install_.SetIni("UserData/UserConfig.ini", "[Crypt]\ncryptComon=-1\ncryptType=0006\n");
     StartProgram();
     WidgetState s = LogIn();
-    auto entry = [](const char* title) {
-        return [title](const WidgetState& st) {
-            return st.Find([title](const shelltest::ProbeEntry& e) {
-                return e.kind == 'M' && e.cls == "mnbrLeftMenu" && e.text == title;
-            });
-        };
-    };
-    s = Await("the left menu's group 系统管理", [&](const WidgetState& st) {
-        return entry("系统管理")(st).has_value() || entry("安全设置")(st).has_value();
-    });
-    if (!entry("安全设置")(s))
-        s = ClickUntil(entry("系统管理")(s), "the group 系统管理",
-                       [&](const WidgetState& st) { return entry("安全设置")(st).has_value(); });
-    s = ClickUntil(entry("安全设置")(s), "the entry 安全设置", [](const WidgetState& st) {
+    s = OpenFromLeftMenu("系统管理", "安全设置", "the entry 安全设置", [](const WidgetState& st) {
         auto info = st.Widget("lab_cryptInfo");
         auto types = st.Widget("cb_cryptType");
         return info && types && !info->rect.isEmpty() && !types->text.empty();
@@ -377,21 +385,9 @@ TEST_F(ProgramPeripheryTest, AClerkStartsAnOutsideProgramFromItsListAndOpensTheA
                                       "</entrypath><loginsetting>0</loginsetting></sysinfo></root>"));
     StartProgram();
     WidgetState s = LogIn();
-    auto entry = [](const char* title) {
-        return [title](const WidgetState& st) {
-            return st.Find([title](const shelltest::ProbeEntry& e) {
-                return e.kind == 'M' && e.cls == "mnbrLeftMenu" && e.text == title;
-            });
-        };
-    };
+    auto entry = LeftMenuEntry;
     // The left menu's group of other makers' programs holds the list.
-    s = Await("the left menu's group 应用服务", [&](const WidgetState& st) {
-        return entry("应用服务")(st).has_value() || entry("第三方软件")(st).has_value();
-    });
-    if (!entry("第三方软件")(s))
-        s = ClickUntil(entry("应用服务")(s), "the group 应用服务",
-                       [&](const WidgetState& st) { return entry("第三方软件")(st).has_value(); });
-    s = ClickUntil(entry("第三方软件")(s), "the entry 第三方软件", [](const WidgetState& st) {
+    s = OpenFromLeftMenu("应用服务", "第三方软件", "the entry 第三方软件", [](const WidgetState& st) {
         auto name = st.Widget("lblAppCaption", "frm_3rdPartApp");
         return st.Window("frm_3rdPartApp") && name && name->text == "账务软件";
     });
