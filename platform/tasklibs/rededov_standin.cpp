@@ -8,7 +8,10 @@
 // element as a key of its own). SetRevenueCAFile records what it is handed:
 // the parameters are appended to "revenue.log" beside the configuration and
 // the two certificate files are copied to "revenue/<type>_enc.dat" and
-// "revenue/<type>_sign.dat". The other certificate routines are not offered
+// "revenue/<type>_sign.dat". SetCryptParams keeps a type's Password and
+// UserName for a taxpayer ("stored/<type>_<taxpayer>.txt" beside the
+// configuration), which GetCryptInfo answers from then on. The other
+// certificate routines are not offered
 // by this stand-in and answer false with a message. StandInCustomFunc is a
 // crypt type's own routine for the tests: it echoes its input under
 // "Echo" and answers true.
@@ -31,6 +34,19 @@ bool LoadConfig(const char* cfgFile, pugi::xml_document& doc) {
     return !bytes.empty() && doc.load_buffer(bytes.data(), bytes.size());
 }
 
+std::string StoredFile(const char* cfgFile, const std::string& type, const char* nsrsbh) {
+    return winsys::JoinPath(winsys::JoinPath(standin::FolderOf(standin::In(cfgFile)), "stored"),
+                            type + "_" + standin::In(nsrsbh) + ".txt");
+}
+
+// The type's keys with what SetCryptParams kept for the taxpayer.
+int AnswerInfo(const char* cfgFile, const std::string& type, const char* nsrsbh, std::string p, char** params) {
+    std::string kept = standin::ReadFile(StoredFile(cfgFile, type, nsrsbh));
+    for (const char* key : {"Password", "UserName"})
+        if (!standin::GetParam(kept, key).empty()) p = standin::SetParam(p, key, standin::GetParam(kept, key));
+    return params && *params && standin::Out(p, *params, kCryptParamBytes) ? 1 : 0;
+}
+
 int Refuse(char** params, size_t size, const std::string& msg) {
     if (params && *params) standin::Out(standin::SetParam(standin::In(*params), "ResultMsgStr", msg), *params, size);
     return 0;
@@ -50,7 +66,8 @@ CORVANE_EXPORT int GetCryptList(uintptr_t, const char* cfgFile, char* list, char
     return 1;
 }
 
-CORVANE_EXPORT int GetCryptInfo(uintptr_t, const char* cfgFile, const char* cryptType, const char*, char** params) {
+CORVANE_EXPORT int GetCryptInfo(uintptr_t, const char* cfgFile, const char* cryptType, const char* nsrsbh,
+                                char** params) {
     pugi::xml_document doc;
     if (!LoadConfig(cfgFile, doc)) return Refuse(params, kCryptParamBytes, "加密配置文件无效");
     std::string type = standin::In(cryptType);
@@ -66,14 +83,14 @@ CORVANE_EXPORT int GetCryptInfo(uintptr_t, const char* cfgFile, const char* cryp
             if (n != "name" && n != "desc" && n != "mode" && n != "camode" && n != "caismulti")
                 p = standin::SetParam(p, n, a.as_string());
         }
-        return params && *params && standin::Out(p, *params, kCryptParamBytes) ? 1 : 0;
+        return AnswerInfo(cfgFile, type, nsrsbh, p, params);
     }
     for (pugi::xml_node t : doc.document_element().children("CRYPT")) {
         if (type != t.child_value("NAME")) continue;
         std::string p = params && *params ? standin::In(*params) : std::string();
         for (pugi::xml_node k : t.children())
             if (std::string(k.name()) != "NAME") p = standin::SetParam(p, k.name(), k.child_value());
-        return params && *params && standin::Out(p, *params, kCryptParamBytes) ? 1 : 0;
+        return AnswerInfo(cfgFile, type, nsrsbh, p, params);
     }
     return Refuse(params, kCryptParamBytes, "加密类型[" + type + "]不存在");
 }
@@ -82,11 +99,19 @@ CORVANE_EXPORT int GetCryptInfo(uintptr_t, const char* cfgFile, const char* cryp
     CORVANE_EXPORT int name(uintptr_t, const char*, const char*, const char*, char** params) {          \
         return Refuse(params, kCryptParamBytes, "加密管理组件未提供" #name);                           \
     }
-REDEDOV_UNOFFERED(SetCryptParams)
 REDEDOV_UNOFFERED(CreateCAFile)
 REDEDOV_UNOFFERED(GetCertFile)
 REDEDOV_UNOFFERED(ChangeCAPassword)
 REDEDOV_UNOFFERED(ValidateCert)
+CORVANE_EXPORT int SetCryptParams(uintptr_t, const char* cfgFile, const char* cryptType, const char* nsrsbh,
+                                  char** params) {
+    if (!params || !*params) return 0;
+    std::string p = standin::In(*params), file = StoredFile(cfgFile, standin::In(cryptType), nsrsbh);
+    std::string kept;
+    for (const char* key : {"Password", "UserName"}) kept = standin::SetParam(kept, key, standin::GetParam(p, key));
+    winsys::ForceDirectories(standin::FolderOf(file));
+    return winsys::WriteFileAtomic(file, kept) ? 1 : Refuse(params, kCryptParamBytes, "无法保存加密参数");
+}
 CORVANE_EXPORT int SetCaFile(uintptr_t, const char*, const char*, const char*, char** params) {
     return Refuse(params, kSetCaFileParamBytes, "加密管理组件未提供SetCaFile");
 }

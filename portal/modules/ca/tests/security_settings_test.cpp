@@ -172,7 +172,7 @@ TEST_F(SecuritySettingsTest, WhatACryptTypeShows) {
     EXPECT_FALSE(form_->tb_updatePwd->isVisible());
 }
 
-TEST_F(SecuritySettingsTest, SavingAPlainTypeStoresTheChoiceAndPasswordChecksStopASave) {
+TEST_F(SecuritySettingsTest, SavingStoresTheChoiceAndAPasswordOnlyAfterItsChecks) {
     StoreCommonChoice(true);
     AddSystem("S1", "系统一",
               "<CryptType name=\"PLAIN\" desc=\"不加密\"/><CryptType name=\"PW\" desc=\"密码\" mode=\"2\"/>");
@@ -200,13 +200,22 @@ TEST_F(SecuritySettingsTest, SavingAPlainTypeStoresTheChoiceAndPasswordChecksSto
         EXPECT_EQ(messages_, std::vector<std::string>{c.message});
         EXPECT_EQ(keelhub::GetCryptType(true, ""), "PLAIN");
     }
+    // Matching entries are kept by the crypt library, and the type is saved.
+    form_->cb_pwd->setText("pass<1>");
+    form_->cb_pwd1->setText("pass<1>");
+    messages_.clear();
+    EXPECT_TRUE(form_->SaveSettings());
+    EXPECT_EQ(messages_, std::vector<std::string>{"安全设置保存成功。"});
+    EXPECT_EQ(keelhub::GetCryptType(true, ""), "PW");
+    EXPECT_EQ(form_->cb_pwd->text().toStdString(), "pass<1>");  // read back from the library
+    EXPECT_FALSE(form_->IsModified());
     // Leaving with unsaved changes asks; "否" leaves without saving, cancel stays.
     form_->cb_pwd->setText("x");
     answer_ = 2;
     EXPECT_FALSE(form_->CanLeave());
     answer_ = 7;
     EXPECT_TRUE(form_->CanLeave());
-    EXPECT_EQ(keelhub::GetCryptType(true, ""), "PLAIN");
+    EXPECT_EQ(keelhub::GetCryptType(true, ""), "PW");
 }
 
 TEST_F(SecuritySettingsTest, ServerCertificatesForEverySystemOfTheCommonChoice) {
