@@ -4,7 +4,9 @@
 #include "subapp/views/sheafview/income/income_form_base.h"
 
 #include <QHBoxLayout>
+#include <QImage>
 #include <QIntValidator>
+#include <QPainter>
 #include <exception>
 
 #include "contracts/services/base_funcs.h"
@@ -53,6 +55,27 @@ QWidget* FormPanel(QWidget* parent, const char* name, int height, vcl::TAlign al
     p->resize(parent->width(), height);
     vcl::SetAlign(p, align);
     return p;
+}
+
+// A pager arrow: its caption over a plain button face (a picture button
+// without a picture shows only a dashed frame).
+kit::TPNGImageButtonEx* PagerButton(QWidget* parent, const char* name, const char* caption) {
+    auto* b = new kit::TPNGImageButtonEx(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->SetCaption(QString::fromUtf8(caption));
+    b->setFixedSize(24, 24);
+    QImage face(24, 24, QImage::Format_ARGB32);
+    face.fill(Qt::transparent);
+    QPainter p(&face);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QColor(0xB4, 0xB4, 0xB4));
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(0.5, 0.5, 23, 23), 3, 3);
+    p.end();
+    lumaskin::TPNGObject picture;
+    picture.AssignImage(face);
+    b->SetPngImg(&picture);
+    return b;
 }
 
 QAction* MenuAction(QMenu* menu, const char* name, const char* caption) {
@@ -183,14 +206,8 @@ TFrmIncomeBase::TFrmIncomeBase(QWidget* owner) : viewfw::Tfrm_DKDJCustomForm(own
     pages->addStretch(1);
     lblPageRecCount = FormLabel(Panel1, "lblPageRecCount", "共0条记录");
     lblPageInfo = FormLabel(Panel1, "lblPageInfo", "0/0");
-    imgPagePrev = new kit::TPNGImageButtonEx(Panel1);
-    imgPagePrev->setObjectName(QStringLiteral("imgPagePrev"));
-    imgPagePrev->SetCaption(QStringLiteral("<"));
-    imgPagePrev->setFixedSize(24, 24);
-    imgPageNext = new kit::TPNGImageButtonEx(Panel1);
-    imgPageNext->setObjectName(QStringLiteral("imgPageNext"));
-    imgPageNext->SetCaption(QStringLiteral(">"));
-    imgPageNext->setFixedSize(24, 24);
+    imgPagePrev = PagerButton(Panel1, "imgPagePrev", "<");
+    imgPageNext = PagerButton(Panel1, "imgPageNext", ">");
     edtPageNum = new QLineEdit(Panel1);
     edtPageNum->setObjectName(QStringLiteral("edtPageNum"));
     edtPageNum->setFixedWidth(60);

@@ -1,7 +1,9 @@
 // The normal income window laid out as it shows in a tab: the totals line on
 // top, the operation bar right below it across the window, its buttons side
-// by side.
+// by side; the pager's arrows show as buttons.
 #include <gtest/gtest.h>
+
+#include <QImage>
 
 #include "subapp/views/sheafview/income/tests/income_view_fixture.h"
 
@@ -31,6 +33,35 @@ TEST_F(IncomeLayoutTest, TheTotalsAndTheOperationBarStandAcrossTheWindow) {
     for (size_t i = 1; i < std::size(buttons); ++i)
         EXPECT_GE(at(buttons[i]).left(), at(buttons[i - 1]).right())
             << buttons[i]->objectName().toStdString() << " overlaps " << buttons[i - 1]->objectName().toStdString();
+}
+
+// Dark points of the widget as it paints, inside its border.
+int DarkInside(QWidget* w) {
+    const QImage img = w->grab().toImage();
+    int dark = 0;
+    for (int y = 3; y < img.height() - 3; ++y)
+        for (int x = 3; x < img.width() - 3; ++x) {
+            const QRgb c = img.pixel(x, y);
+            dark += qAlpha(c) > 128 && qGray(c) < 160 ? 1 : 0;
+        }
+    return dark;
+}
+
+TEST_F(IncomeLayoutTest, ThePagersArrowsShowTheirSignOnAButtonFaceEvenWhenThereIsNoOtherPage) {
+    AddPeopleWithWages(1);
+    auto* w = Open("101-02-01-01-00");
+    ASSERT_NE(w, nullptr) << answer;
+    w->resize(900, 560);
+    w->show();
+    QApplication::processEvents();
+    for (kit::TPNGImageButtonEx* arrow : {w->imgPagePrev, w->imgPageNext}) {
+        const std::string name = arrow->objectName().toStdString();
+        EXPECT_TRUE(arrow->isVisible()) << name;
+        EXPECT_GT(DarkInside(arrow), 4) << name << " shows no sign";
+        const QImage face = arrow->grab().toImage();
+        // Faded while there is no other page, but there.
+        EXPECT_GT(qAlpha(face.pixel(12, 2)), 40) << name << " has no face";
+    }
 }
 
 }  // namespace
