@@ -83,6 +83,16 @@ using TViewFuncProc = bool (*)(winsys::HWND host, const char* funcCode, char* ur
 // sends it kEmbedViewMsg, as it does a view's.
 using TViewFormFuncProc = void (*)(winsys::HWND appHandle, int32_t reserved, char** params);
 
+// A page function's export (STYPE "PAGE" in the function file; the
+// settings pages a host window places inside itself): (application window,
+// the window of the panel the page fills, seven unused arguments). The page
+// becomes a borderless child of that panel, which owns and frees it; nothing
+// is answered. The container gives a panel of its own and answers its
+// window handle under kHostedFormHandleKey, for the caller to place.
+using TViewPageFuncProc = void (*)(winsys::HWND appHandle, winsys::HWND panel, intptr_t, intptr_t, intptr_t, intptr_t,
+                                   intptr_t, intptr_t, intptr_t);
+inline constexpr const char* kPageFuncType = "PAGE";
+
 // The shell's lister of a sub-application's function codes, handed to the
 // module library's "SetSubAppFuncListerProc": writes the codes, one per
 // line, zero-terminated into the buffer when they fit, and answers the size

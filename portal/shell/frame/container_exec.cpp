@@ -386,9 +386,11 @@ int TAppContainer::ExecuteDiffAppsFunc(const std::string& appCode, const std::st
         view = GetSubAppView(app);
         if (!view) return kExecRefused;
     }
+    const bool isPage = node && winsys::AsciiUpper(node->SType) == portal::kPageFuncType;
     view->NeedInit = forceInit || fresh;
-    // A requested show shows the view, or brings its open tab forward.
-    view->NeedShow = show;
+    // A requested show shows the view, or brings its open tab forward; a
+    // page goes into its caller's window, not the view.
+    view->NeedShow = show && !isPage;
     cntr::Log("ExecuteDiffAppsFunc. CanCallInit:" + ExecFlag(view->NeedInit) + " CanCallShow:" +
               ExecFlag(view->NeedShow));
     if (!view->ActivateView(params)) {
@@ -400,6 +402,13 @@ int TAppContainer::ExecuteDiffAppsFunc(const std::string& appCode, const std::st
         return kExecRefused;
     }
     if (!node || node->FuncName.empty()) return kExecDone;
+    if (isPage) {
+        TSubAppModuleInfo* m = ExecLoadFuncModule(*node, params);
+        if (m && ShowPageFunction(*node, m->ModuleHandle, params)) return kExecDone;
+        cntr::ErrorLog("执行功能点 FuncCode:[" + funcCode + "],Name:[" + node->Display + "],失败，err:" +
+                       portal::GetFuncParamsValue(params, "ExecuteMsg"));
+        return kExecRefused;
+    }
     if (node->IsForm) {
         // A form function shows its form in a tab of its own.
         TSubAppModuleInfo* m = ExecLoadFuncModule(*node, params);

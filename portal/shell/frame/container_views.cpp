@@ -3,6 +3,7 @@
 #include "portal/shell/frame/container_views.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QWidget>
 #include <exception>
 #include <map>
@@ -146,6 +147,37 @@ bool ShowFormFunction(const TFuncConfig& f, winsys::ModuleHandle module, std::st
     open[f.Code] = formHandle;
     params = answer;
     EmbedHostedForm(form, formHandle);
+    return true;
+}
+
+bool ShowPageFunction(const TFuncConfig& f, winsys::ModuleHandle module, std::string& params) {
+    auto show = winsys::GetExportAs<portal::TViewPageFuncProc>(module, f.FuncName.c_str());
+    if (!show) {
+        cntr::ErrorLog("功能点[" + f.Code + "]的模块未提供例程：" + f.FuncName);
+        params = portal::SetFuncParamsValue(params, "ExecuteMsg", "功能点[" + f.Code + "]的模块未提供例程：" + f.FuncName);
+        return false;
+    }
+    auto* panel = new QWidget();
+    panel->setObjectName(QStringLiteral("pnlFuncPage"));
+    const winsys::HWND handle = ContainerWindowOf(panel);
+    show(ViewAppHandle(), handle, 0, 0, 0, 0, 0, 0, 0);
+    if (panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty()) {
+        delete panel;
+        cntr::ErrorLog("功能点[" + f.Code + "]的页面未能显示");
+        params = portal::SetFuncParamsValue(params, "ExecuteMsg", "功能点[" + f.Display + "]的页面未能显示");
+        return false;
+    }
+    // The caller places the panel before control returns to the event loop;
+    // one that nobody placed would stay hidden for good.
+    QTimer::singleShot(0, panel, [panel] {
+        if (panel->parentWidget()) return;
+        cntr::ErrorLog("页面功能的面板无处放置，已释放");
+        panel->deleteLater();
+    });
+    // A view shown on the way may have answered UI_HANDLE: the panel is the
+    // answer.
+    params = portal::SetFuncParamsValue(params, portal::kViewFormHandleKey, "");
+    params = portal::SetFuncParamsValue(params, portal::kHostedFormHandleKey, std::to_string(handle));
     return true;
 }
 

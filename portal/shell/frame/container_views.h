@@ -32,6 +32,13 @@ void EmbedHostedForm(QWidget* form, winsys::HWND formHandle);
 // display, embedded. False, with the reason under "ExecuteMsg" in params,
 // when the export is missing or no form came back.
 bool ShowFormFunction(const TFuncConfig& f, winsys::ModuleHandle module, std::string& params);
+// Runs a page function (STYPE "PAGE"): its export (portal::TViewPageFuncProc)
+// fills a new panel, whose window handle is answered under FormHandle for
+// the caller to place (the parameter centre takes it into its host area).
+// A panel nobody placed is freed once control returns to the event loop.
+// False, with the reason under "ExecuteMsg", when the export is missing or
+// put no page in the panel.
+bool ShowPageFunction(const TFuncConfig& f, winsys::ModuleHandle module, std::string& params);
 
 class TSubAppView {
 public:

@@ -2,6 +2,7 @@
 // exports are called as often as they should be, the view is hosted in a
 // tab, and unknown codes, failed shows and old frames are refusals.
 #include <QApplication>
+#include <QPointer>
 #include <algorithm>
 #include <functional>
 
@@ -348,6 +349,42 @@ TEST_F(ContainerExecTest, AFormFunctionThatMakesNoFormIsRefusedWithItsReason) {
     EXPECT_NE(portal::GetFuncParamsValue(missing, "ExecuteMsg").find("NoSuchShow"), std::string::npos);
     EXPECT_EQ(std::count(keys_.begin(), keys_.end(), "VZ-FORM"), 0) << "no tab for the function";
     EXPECT_EQ(std::count(keys_.begin(), keys_.end(), "VZ-MISSING"), 0);
+}
+
+TEST_F(ContainerExecTest, APageFunctionFillsAPanelTheCallerPlacesAndShowsNoViewOrTab) {
+    WriteContainerInstallation("V3.10.0", "V3.9.0", "", "", "",
+                               frametest::FuncEntry("VZ-PAGE", "FakeShowPage", "VZ01", "<STYPE>page</STYPE>") +
+                                   frametest::FuncEntry("VZ-EMPTY", "FakeShowNoPage", "VZ01", "<STYPE>PAGE</STYPE>"));
+    LoadContainer();
+    const int tabs = tabs_.count();
+    std::string params = "UI_HANDLE=77;";
+    ASSERT_EQ(ExecuteFunction("VZ-PAGE", params), 0) << LogText();
+    EXPECT_EQ(portal::GetFuncParamsValue(params, portal::kViewFormHandleKey), "") << "a handle brought along is no answer";
+    QWidget* panel = harrowport::FindWidgetOfHandle(
+        std::stoull(portal::GetFuncParamsValue(params, portal::kHostedFormHandleKey)));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_NE(panel->findChild<QWidget*>("FakePage"), nullptr) << "the page is in the answered panel";
+    EXPECT_EQ(FakeCount(kShows), 0) << "a page shows no view";
+    EXPECT_EQ(tabs_.count(), tabs) << "nor a tab";
+    // The caller places the panel; one left unplaced goes with the next turn
+    // of the event loop.
+    QWidget host;
+    panel->setParent(&host);
+    std::string second;
+    ASSERT_EQ(ExecuteFunction("VZ-PAGE", second), 0);
+    QPointer<QWidget> unplaced = harrowport::FindWidgetOfHandle(
+        std::stoull(portal::GetFuncParamsValue(second, portal::kHostedFormHandleKey)));
+    ASSERT_TRUE(unplaced);
+    QCoreApplication::sendPostedEvents();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(unplaced) << "an unplaced panel is freed";
+    EXPECT_EQ(panel->parentWidget(), &host) << "a placed one stays";
+
+    std::string empty;
+    EXPECT_NE(ExecuteFunction("VZ-EMPTY", empty), 0);
+    EXPECT_EQ(portal::GetFuncParamsValue(empty, "ExecuteMsg"), "功能点[显示VZ-EMPTY]的页面未能显示");
+    EXPECT_EQ(portal::GetFuncParamsValue(empty, portal::kHostedFormHandleKey), "");
 }
 
 TEST_F(ContainerExecTest, AnUnknownCodeAnswersWhyInExecuteMsg) {

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 #include "contracts/export.h"
 #include "contracts/portal/view_module_exports.h"
@@ -99,6 +100,25 @@ CORVANE_EXPORT void FakeShowForm(winsys::HWND, int32_t, char** params) {
 }
 
 CORVANE_EXPORT const char* FakeFormParams() { return g_formParams.c_str(); }
+
+// A page export: a labelled page inside the panel of that handle; none when
+// the panel is not found.
+int g_pageApp = 0;
+CORVANE_EXPORT void FakeShowPage(winsys::HWND app, winsys::HWND panel, intptr_t, intptr_t, intptr_t, intptr_t,
+                                 intptr_t, intptr_t, intptr_t) {
+    g_pageApp = static_cast<int>(app);
+    for (QWidget* w : QApplication::allWidgets()) {
+        const QVariant v = w->property(portal::kWidgetHandleProperty);
+        if (!v.isValid() || v.toULongLong() != panel) continue;
+        auto* page = new QWidget(w);
+        page->setObjectName("FakePage");
+        return;
+    }
+}
+static_assert(std::is_same_v<decltype(&FakeShowPage), portal::TViewPageFuncProc>);
+// A page export that places nothing.
+CORVANE_EXPORT void FakeShowNoPage(winsys::HWND, winsys::HWND, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t,
+                                   intptr_t, intptr_t) {}
 
 // A show that also names the channel to select ("DefNavSelFun").
 CORVANE_EXPORT int32_t FakeShowDefNav(winsys::HWND app, winsys::HWND host, char* params, int32_t size) {
