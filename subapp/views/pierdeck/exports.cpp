@@ -26,9 +26,12 @@
 #include "subapp/views/pierdeck/left_image.h"
 #include "subapp/views/pierdeck/pierdeck_entry.h"
 #include "subapp/views/pierdeck/settings/forms/frm_app_mode.h"
+#include "subapp/views/pierdeck/settings/forms/frm_company_info.h"
+#include "subapp/views/pierdeck/settings/forms/frm_declare_mode.h"
 #include "subapp/views/pierdeck/settings/forms/frm_declare_security.h"
 #include "subapp/views/pierdeck/settings/forms/frm_dept_set.h"
 #include "subapp/views/pierdeck/settings/forms/frm_log_pwd.h"
+#include "subapp/views/pierdeck/settings/forms/frm_tax_info.h"
 #include "subapp/views/pierdeck/settings/forms/frm_taxor_info.h"
 #include "subapp/views/pierdeck/settings/forms/settings_pages.h"
 #include "subapp/views/pierdeck/settings/settings_centre.h"
@@ -134,35 +137,51 @@ CORVANE_EXPORT void ShowConfigInfoMgr(intptr_t, intptr_t, intptr_t) {
     if (auto ui = globalvars::GetUIService()) ui->ShowMessage(message);
 }
 
+// The function file's routine of the settings ("57100-04-00-00-00", the
+// menu's "系统设置"): the centre as ShowConfigInfoMgr opens it; a refusal is
+// answered under ExecuteMsg, which the container shows.
+CORVANE_EXPORT bool ShowConfigInfoMgrFunc(winsys::HWND, const char*, char*, int32_t, char*, int32_t, char* params,
+                                          int32_t paramsSize) {
+    std::string message;
+    if (pierdeck::settings::OpenSettingsCentre(message)) return true;
+    svcbase::LogMessage("[ShowConfigInfoMgr]" + message);
+    if (params && paramsSize > 0) {
+        const size_t size = static_cast<size_t>(paramsSize);
+        pierdeck::CopyIntoBuffer(portal::SetFuncParamsValue(BufferText(params, size), "ExecuteMsg", message), params,
+                                 size);
+    }
+    return false;
+}
+static_assert(std::is_same_v<decltype(&ShowConfigInfoMgrFunc), portal::TViewFuncProc>);
+
 namespace {
 QPointer<pierdeck::Tfrm_DeclareSecuritySet> g_declareSecuritySet;
 QPointer<pierdeck::Tfrm_LogPwdMgr> g_logPwdMgr;
 QPointer<pierdeck::TFrmDeptSet> g_deptSet;
 QPointer<pierdeck::TfrmAppModeSet> g_appModeSet;
 QPointer<pierdeck::Tfrm_TaxDeclarerInfoMgr> g_taxorInfo;
+QPointer<pierdeck::Tfrm_TaxInfoMgr> g_taxInfo;
+QPointer<pierdeck::Tfrm_DeclareModeSet> g_declareModeSet;
+QPointer<pierdeck::Tfrm_PayTaxModelSet> g_payTaxModeSet;
+// The company page is kept by its panel alone.
+constexpr QPointer<pierdeck::Tfrm_CompanyInfo>* kNoSlot = nullptr;
 }  // namespace
 
-CORVANE_EXPORT void ShowDeclareSecuritySet(intptr_t, uintptr_t panel, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t,
-                                           intptr_t, intptr_t) {
-    pierdeck::ShowSettingsPage(&g_declareSecuritySet, panel, "ShowDeclareSecuritySet");
-}
+// A page export: the page made inside the panel the caller gives, kept in
+// its module variable.
+#define PIERDECK_PAGE_EXPORT(Name, slot)                                                                        \
+    CORVANE_EXPORT void Name(winsys::HWND, winsys::HWND panel, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, \
+                             intptr_t, intptr_t) {                                                               \
+        pierdeck::ShowSettingsPage(slot, panel, #Name);                                                          \
+    }                                                                                                            \
+    static_assert(std::is_same_v<decltype(&Name), portal::TViewPageFuncProc>)
 
-CORVANE_EXPORT void ShowLogPwdMgr(intptr_t, uintptr_t panel, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t,
-                                  intptr_t) {
-    pierdeck::ShowSettingsPage(&g_logPwdMgr, panel, "ShowLogPwdMgr");
-}
-
-CORVANE_EXPORT void ShowDeptSet(intptr_t, uintptr_t panel, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t,
-                                intptr_t) {
-    pierdeck::ShowSettingsPage(&g_deptSet, panel, "ShowDeptSet");
-}
-
-CORVANE_EXPORT void ShowAppModeSet(intptr_t, uintptr_t panel, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t,
-                                   intptr_t) {
-    pierdeck::ShowSettingsPage(&g_appModeSet, panel, "ShowAppModeSet");
-}
-
-CORVANE_EXPORT void ShowTaxorInfo(intptr_t, uintptr_t panel, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t,
-                                  intptr_t) {
-    pierdeck::ShowSettingsPage(&g_taxorInfo, panel, "ShowTaxorInfo");
-}
+PIERDECK_PAGE_EXPORT(ShowDeclareSecuritySet, &g_declareSecuritySet);
+PIERDECK_PAGE_EXPORT(ShowLogPwdMgr, &g_logPwdMgr);
+PIERDECK_PAGE_EXPORT(ShowDeptSet, &g_deptSet);
+PIERDECK_PAGE_EXPORT(ShowAppModeSet, &g_appModeSet);
+PIERDECK_PAGE_EXPORT(ShowTaxorInfo, &g_taxorInfo);
+PIERDECK_PAGE_EXPORT(ShowTaxInfoMgr, &g_taxInfo);
+PIERDECK_PAGE_EXPORT(ShowDeclareModeSet, &g_declareModeSet);
+PIERDECK_PAGE_EXPORT(ShowPayTaxModeSet, &g_payTaxModeSet);
+PIERDECK_PAGE_EXPORT(ShowCompanyInfo, kNoSlot);

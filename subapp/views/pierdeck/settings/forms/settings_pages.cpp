@@ -23,6 +23,40 @@ void EmbedSettingsPage(QWidget* page, QWidget* panel) {
     page->show();
 }
 
+viewfw::TITSSpeedButton* MakeToolButton(viewfw::Tfrm_DKDJCustomForm* page, const char* name, const char* caption) {
+    auto* b = new viewfw::TITSSpeedButton(page->pnlToolBar);
+    b->setObjectName(QString::fromLatin1(name));
+    b->SetCaption(QString::fromUtf8(caption));
+    b->setGeometry(8, 6, 80, 28);
+    return b;
+}
+
+ModeOption MakeModeOption(QWidget* parent, const char* panelName, const char* radioName, const char* caption,
+                          const char* note, int y, int height) {
+    ModeOption o;
+    o.panel = new kit::TPlovaPanel(parent);
+    o.panel->setObjectName(QString::fromLatin1(panelName));
+    o.panel->setGeometry(24, y, 660, height);
+    o.radio = new QRadioButton(QString::fromUtf8(caption), o.panel);
+    o.radio->setObjectName(QString::fromLatin1(radioName));
+    o.radio->setGeometry(12, 8, 400, 24);
+    // The page checks one and unchecks the other itself.
+    o.radio->setAutoExclusive(false);
+    o.text = new QLabel(QString::fromUtf8(note), o.panel);
+    o.text->setGeometry(34, 34, 610, height - 40);
+    o.text->setWordWrap(true);
+    o.text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return o;
+}
+
+void ChooseModeOption(const ModeOption& chosen, const ModeOption& other) {
+    chosen.radio->setChecked(true);
+    other.radio->setChecked(false);
+    const QString border = QStringLiteral("#%1 { border: 1px solid %2; }");
+    chosen.panel->setStyleSheet(border.arg(chosen.panel->objectName(), QStringLiteral("#8AD8F8")));  // 16308362
+    other.panel->setStyleSheet(border.arg(other.panel->objectName(), QStringLiteral("palette(highlighted-text)")));
+}
+
 void SettingsSay(const std::string& text) {
     if (auto ui = viewfw::UIServiceOrNull()) ui->ShowMessage(text);
 }

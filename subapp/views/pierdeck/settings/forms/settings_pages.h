@@ -2,14 +2,18 @@
 // Show export makes its page inside the panel whose window handle the centre
 // gives, fills the panel with it, borderless, and shows it; the panel owns it.
 #pragma once
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRadioButton>
 #include <QWidget>
 #include <cstdint>
 #include <exception>
 #include <string>
 
+#include "portal/kit/plova_panel.h"
 #include "subapp/views/framework/base_forms.h"
+#include "subapp/views/framework/its_speed_button.h"
 
 namespace pierdeck {
 
@@ -22,6 +26,22 @@ void SettingsSay(const std::string& text);
 std::string TrimmedText(const QLineEdit* edit);
 // A masked field of at most 20 characters.
 void MakePasswordEdit(QLineEdit* edit, const char* name);
+
+// The page's tool button of that name and caption, left in its tool bar.
+viewfw::TITSSpeedButton* MakeToolButton(viewfw::Tfrm_DKDJCustomForm* page, const char* name, const char* caption);
+
+// One choice of a mode page: a bordered panel holding its radio button and
+// the text that explains it.
+struct ModeOption {
+    kit::TPlovaPanel* panel = nullptr;
+    QRadioButton* radio = nullptr;
+    QLabel* text = nullptr;
+};
+ModeOption MakeModeOption(QWidget* parent, const char* panelName, const char* radioName, const char* caption,
+                          const char* note, int y, int height = 80);
+// Checks the chosen option and marks its panel (border 16308362); the other
+// is unchecked, its border in the highlighted-text colour.
+void ChooseModeOption(const ModeOption& chosen, const ModeOption& other);
 
 // Fills the panel with the page and shows it (not modal).
 void EmbedSettingsPage(QWidget* page, QWidget* panel);

@@ -1,0 +1,176 @@
+// The declaration-mode, payment-mode, company and tax-handling information
+// pages embedded in a test parent as the parameter centre embeds them:
+// what they show, that a failed save leaves the buttons on the stored mode,
+// the payment menus a saved mode switches, a refused company entry and the
+// nine rows after an update.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <algorithm>
+#include <memory>
+
+#include "contracts/portal/view_module_exports.h"
+#include "contracts/services/menu_manager.h"
+#include "contracts/services/user_config.h"
+#include "subapp/services/svcbase/view_accessors.h"
+#include "subapp/views/pierdeck/settings/forms/frm_company_info.h"
+#include "subapp/views/pierdeck/settings/forms/frm_declare_mode.h"
+#include "subapp/views/pierdeck/settings/forms/frm_tax_info.h"
+#include "subapp/views/pierdeck/settings/forms/settings_pages.h"
+#include "subapp/views/pierdeck/tests/entry_fixture.h"
+
+namespace {
+
+constexpr uintptr_t kPanelHandle = 0x5eed02;
+
+class MorePages : public pierdecktest::EntryFixture {
+protected:
+    void SetUp() override {
+        EntryFixture::SetUp();
+        StartServices();
+        agent = globalvars::GetKjywrInfo();
+        ASSERT_TRUE(agent);
+        panel = std::make_unique<QWidget>();
+        panel->resize(760, 460);
+        panel->setProperty(portal::kWidgetHandleProperty, QVariant::fromValue<qulonglong>(kPanelHandle));
+        panel->show();
+    }
+    void TearDown() override {
+        panel.reset();
+        agent = {};
+        EntryFixture::TearDown();
+    }
+    template <class Page>
+    Page* Embed() {
+        auto* page = pierdeck::ShowSettingsPage<Page>(nullptr, kPanelHandle, "test");
+        QApplication::processEvents();
+        return page;
+    }
+    bool Hidden(const std::string& suffix) {
+        auto menus = svcbase::GetMenuManager();
+        const auto hidden = menus->GetHideMenus();
+        return std::find(hidden.begin(), hidden.end(), menus->MakeFuncCode(suffix)) != hidden.end();
+    }
+    svc::Ref<svc::IKjywrInfo> agent;
+    std::unique_ptr<QWidget> panel;
+};
+
+TEST_F(MorePages, TheDeclarationModePageShowsTheStoredModeAndFallsBackToItAfterAFailedSave) {
+    agent->SetSBMS(1);
+    pierdeck::settings::DeclareModeHost host = pierdeck::settings::DefaultDeclareModeHost();
+    host.updateCompany = [](svc::IKjywrInfo*, std::string& error) {
+        error = "网络不通";
+        return -1;
+    };
+    auto* page = new pierdeck::Tfrm_DeclareModeSet(panel.get(), host);
+    pierdeck::EmbedSettingsPage(page, panel.get());
+    QApplication::processEvents();
+    EXPECT_EQ(page->parentWidget(), panel.get());
+    EXPECT_TRUE(page->rbNetDeclare->isChecked());
+    EXPECT_FALSE(page->rbMediaDeclare->isChecked());
+    EXPECT_EQ(page->btnSave->Caption().toStdString(), "保存");
+    page->rbMediaDeclareClick();
+    EXPECT_TRUE(page->rbMediaDeclare->isChecked());
+    EXPECT_FALSE(page->rbNetDeclare->isChecked());
+    (*ui)->ClearShown();
+    page->btnSaveClick();
+    EXPECT_EQ(agent->GetSBMS(), 1);
+    EXPECT_TRUE(page->rbNetDeclare->isChecked()) << "the buttons go back to the stored mode";
+    EXPECT_TRUE(page->btnSave->isEnabled());
+    const auto shown = (*ui)->Shown();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), "message|网络不通");
+}
+
+TEST_F(MorePages, ThePaymentModePageStoresTheModeAndSwitchesItsMenus) {
+    auto* page = Embed<pierdeck::Tfrm_PayTaxModelSet>();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->windowTitle().toStdString(), "缴款模式设置");
+    EXPECT_EQ(page->KeptMode(), "SFXY") << "no stored mode shows the agreement";
+    EXPECT_TRUE(page->rbSFXY->isChecked());
+    page->rbYHDClick();
+    page->tbtSaveClick();
+    EXPECT_EQ(globalvars::GetUserConfig()->ReadUserValue(pierdecktest::kCompanyCode, "PayTaxModel", ""), "YHD");
+    EXPECT_EQ(page->KeptMode(), "YHD");
+    EXPECT_TRUE(Hidden("104-04-01-00-00"));
+    EXPECT_TRUE(Hidden("104-04-02-00-00"));
+    EXPECT_FALSE(Hidden("104-04-03-00-00"));
+    // Saving the voucher again asks nothing; the agreement switches back.
+    const int pending = (*ui)->PendingAnswers();
+    page->tbtSaveClick();
+    EXPECT_EQ((*ui)->PendingAnswers(), pending);
+    page->rbSFXYClick();
+    page->tbtSaveClick();
+    EXPECT_EQ(globalvars::GetUserConfig()->ReadUserValue(pierdecktest::kCompanyCode, "PayTaxModel", ""), "SFXY");
+    EXPECT_FALSE(Hidden("104-04-01-00-00"));
+    EXPECT_TRUE(Hidden("104-04-03-00-00"));
+}
+
+TEST_F(MorePages, TheCompanyPageShowsTheRecordReadOnlyAndRefusesASemicolonInTheEmail) {
+    agent->SetKJYWRMC("甲公司");
+    agent->SetDZXX("a@b.cn");
+    agent->SetSFSS(true);
+    agent->SetGSGBZE(winsys::Currency::FromInt(1000));
+    std::vector<std::string> saved;
+    auto* page = new pierdeck::Tfrm_CompanyInfo(panel.get(), [&saved](svc::IKjywrInfo*, const std::string& p,
+                                                                      std::string&) {
+        saved.push_back(p);
+        return 0;
+    });
+    pierdeck::EmbedSettingsPage(page, panel.get());
+    QApplication::processEvents();
+    EXPECT_EQ(page->edtKJYWRBM->text().toStdString(), pierdecktest::kCompanyCode);
+    EXPECT_TRUE(page->edtKJYWRBM->isReadOnly());
+    EXPECT_EQ(page->edtKJYWRMC->text().toStdString(), "甲公司");
+    EXPECT_EQ(page->cbbIsListed->currentText().toStdString(), "是");
+    EXPECT_EQ(page->edtTotalCapitalStock->text().toStdString(), "1000.00");
+    EXPECT_FALSE(page->edtEmail->isReadOnly());
+    EXPECT_EQ(page->edtEmail->maxLength(), 30);
+    page->edtEmail->setText(QStringLiteral("a@b.cn;KJYWRMC=乙"));
+    page->btnSaveClick();
+    EXPECT_TRUE(saved.empty());
+    EXPECT_TRUE(page->edtEmail->hasFocus() || !QApplication::focusWidget());
+    page->edtEmail->setText(QStringLiteral(" c@d.cn "));
+    page->btnSaveClick();
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0], "DZXX=c@d.cn;SFSS=True;GSGBZE=1000.00;");
+}
+
+TEST_F(MorePages, TheTaxInformationPageShowsItsColumnsAndNineRowsAfterAnUpdate) {
+    pierdeck::settings::TaxInfoHost host;
+    host.updateCompany = [](svc::IKjywrInfo* a, const std::string&, std::string&) {
+        a->SetGXSJ(46000);
+        return 0;
+    };
+    host.refreshAfterUpdate = [](svc::IKjywrInfo*) {};
+    host.log = [](const std::string&) {};
+    auto* page = new pierdeck::Tfrm_TaxInfoMgr(panel.get(), host);
+    pierdeck::EmbedSettingsPage(page, panel.get());
+    QApplication::processEvents();
+    EXPECT_EQ(page->windowTitle().toStdString(), "设置中心");
+    EXPECT_EQ(page->btnSave->Caption().toStdString(), "导入");
+    EXPECT_EQ(page->btnDownLoad->Caption().toStdString(), "下载");
+    EXPECT_FALSE(page->pnlDownload->isVisible());
+    ASSERT_EQ(page->VSTGrid->columnCount(), 4);
+    EXPECT_TRUE(page->VSTGrid->isColumnHidden(0));
+    EXPECT_EQ(page->VSTGrid->horizontalHeaderItem(1)->text().toStdString(), "项目名称");
+    EXPECT_EQ(page->VSTGrid->horizontalHeaderItem(3)->text().toStdString(), "最新更新时间");
+    EXPECT_EQ(page->VSTGrid->y(), 35);
+    page->rbnMediumImpClick();
+    EXPECT_EQ(page->VSTGrid->y(), 67);
+
+    page->btnSaveClick();   // an import without a file
+    ASSERT_FALSE((*ui)->Shown().empty());
+    EXPECT_EQ((*ui)->Shown().back(), "message|您没有选择导入文件！");
+    page->btnDownLoadClick();
+    ASSERT_EQ(page->VSTGrid->rowCount(), 9);
+    EXPECT_EQ(page->VSTGrid->item(0, 0)->text().toStdString(), "1");
+    EXPECT_EQ(page->VSTGrid->item(0, 1)->text().toStdString(), "所得信息");
+    EXPECT_EQ(page->VSTGrid->item(8, 1)->text().toStdString(), "减免事项");
+    EXPECT_FALSE(page->VSTGrid->item(8, 3)->text().isEmpty());
+    EXPECT_EQ((*ui)->Shown().back(), "message|办税信息下载成功！");
+    page->btnDownLoadClick();
+    EXPECT_EQ(page->VSTGrid->rowCount(), 9) << "a second update keeps nine rows";
+}
+
+}  // namespace
