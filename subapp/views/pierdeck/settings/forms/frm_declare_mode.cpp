@@ -124,11 +124,11 @@ Tfrm_PayTaxModelSet::Tfrm_PayTaxModelSet(QWidget* owner) : viewfw::Tfrm_DKDJCust
     pnlYHD = voucher.panel;
     rbYHD = voucher.radio;
     lblYHD_ = voucher.text;
-    lblYHD_->setGeometry(34, 34, 610, 50);
+    lblYHD_->setGeometry(34, 34, 556, 50);
     lblWarning = new QLabel(QStringLiteral("注意：本缴款模式下，已打印缴款凭证而未完成缴款前，请不要切换缴款方式，否则将无法完成缴款。"),
                             pnlYHD);
     lblWarning->setObjectName(QStringLiteral("lblWarning"));
-    lblWarning->setGeometry(34, 86, 610, 30);
+    lblWarning->setGeometry(34, 86, 556, 30);
     lblWarning->setWordWrap(true);
     QFont bold = lblWarning->font();
     bold.setBold(true);

@@ -36,14 +36,15 @@ ModeOption MakeModeOption(QWidget* parent, const char* panelName, const char* ra
     ModeOption o;
     o.panel = new kit::TPlovaPanel(parent);
     o.panel->setObjectName(QString::fromLatin1(panelName));
-    o.panel->setGeometry(24, y, 660, height);
+    // Within the parameter centre's host area (640 wide).
+    o.panel->setGeometry(24, y, 600, height);
     o.radio = new QRadioButton(QString::fromUtf8(caption), o.panel);
     o.radio->setObjectName(QString::fromLatin1(radioName));
     o.radio->setGeometry(12, 8, 400, 24);
     // The page checks one and unchecks the other itself.
     o.radio->setAutoExclusive(false);
     o.text = new QLabel(QString::fromUtf8(note), o.panel);
-    o.text->setGeometry(34, 34, 610, height - 40);
+    o.text->setGeometry(34, 34, 556, height - 40);
     o.text->setWordWrap(true);
     o.text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return o;

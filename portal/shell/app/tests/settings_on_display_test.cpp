@@ -1,0 +1,102 @@
+// The withholding settings in the real program on a virtual X display, as a
+// clerk reaches them: the left menu's "系统设置" (group "企业管理") opens the portal's parameter
+// centre for the sub-application, whose channel "代扣代缴" lists the settings
+// pages; choosing one places that page inside the centre. Set
+// CORVANE_KEEP_PICTURES to a folder to keep the pictures.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+#include "portal/shell/app/tests/withholding_on_display.h"
+
+namespace {
+
+using shelltest::WidgetState;
+
+constexpr char kCentre[] = "frm_ParamCenter";
+
+class SettingsOnDisplayTest : public shelltest::WithholdingOnDisplay {
+protected:
+    // The left menu's entry of that text under its group, the group opened
+    // first when needed; the check tells when the click took effect.
+    WidgetState RunMenuEntry(WidgetState s, const std::string& group, const std::string& text,
+                             const std::function<bool(const WidgetState&)>& check) {
+        auto is = [text](const shelltest::ProbeEntry& e) { return (e.kind == 'M' || e.kind == 'A') && e.text == text; };
+        auto isGroup = [group](const shelltest::ProbeEntry& e) {
+            return e.kind == 'M' && e.cls == "mnbrLeftMenu" && e.text == group;
+        };
+        auto entry = s.Find([&](const shelltest::ProbeEntry& e) { return is(e) && !isGroup(e); });
+        if (!entry) {
+            auto g = s.Find(isGroup);
+            EXPECT_TRUE(g) << "no menu group " << group << "\n" << testkit::ScratchDir::read(state_);
+            if (!g) throw std::runtime_error("no menu group " + group);
+            s = ClickUntil(g, group, [&](const WidgetState& st) {
+                return st.Find([&](const shelltest::ProbeEntry& e) { return is(e) && !isGroup(e); }).has_value();
+            });
+            entry = s.Find([&](const shelltest::ProbeEntry& e) { return is(e) && !isGroup(e); });
+        }
+        s = Settle(500);
+        return ClickUntil(entry, text, check);
+    }
+    static bool CentreShows(const WidgetState& st, const std::string& pageWidget) {
+        return st.Window(kCentre) && st.Widget("channel_57-0001", kCentre) && st.Widget(pageWidget, kCentre);
+    }
+};
+
+TEST_F(SettingsOnDisplayTest, TheMenusSystemSettingsOpensTheParameterCentreWithTheWithholdingPagesAndPlacesTheChosenOne) {
+    WidgetState s = OpenWithholdingChannel("cellIncomeQuery");
+    s = Settle();
+    RunMenuEntry(s, "企业管理", "系统设置", [](const WidgetState& st) {
+        return CentreShows(st, "frm_TaxInfoMgr") || (st.Window(kCentre) && BoxShows(st));
+    });
+    // The first page reads the stored tax-handling information as it opens
+    // and may tell what the tax authority's answer lacked.
+    s = CloseBoxesUntil("the centre with its first page", [](const WidgetState& st) {
+        return CentreShows(st, "frm_TaxInfoMgr") && st.Row("menubarLeft", "应用模式设置");
+    });
+    // The centre's title, its one channel of the sub-application and the
+    // pages the installation offers there, the first placed.
+    const auto centre = s.Window(kCentre);
+    ASSERT_TRUE(centre);
+    EXPECT_TRUE(s.WindowShows(kCentre, "系统设置")) << "the centre carries the title the sub-application gives";
+    EXPECT_TRUE(s.Widget("channel_57-0001", kCentre)->text == "代扣代缴");
+    for (const char* page : {"办税信息", "申报安全设置", "申报模式设置", "缴款模式设置", "登录密码设置", "办税人员信息",
+                             "单位信息", "分部门申报", "应用模式设置"})
+        EXPECT_TRUE(s.Row("menubarLeft", page)) << "the centre lists " << page;
+    const auto host = s.Widget("scrlbxDLLContainer", kCentre);
+    const auto page = s.Widget("frm_TaxInfoMgr", kCentre);
+    ASSERT_TRUE(host && page);
+    EXPECT_TRUE(host->rect.contains(page->rect.center())) << "the page sits in the centre's host area";
+    EXPECT_TRUE(s.Widget("btnDownLoad", kCentre)) << "the page's tool bar shows";
+    PictureShowing(s, "settings_centre", kCentre, "menubarLeft", 100, "the centre lists no page");
+
+    // Another menu of the channel replaces the page in the host area.
+    s = ClickUntil(s.Row("menubarLeft", "应用模式设置"), "应用模式设置", [](const WidgetState& st) {
+        return CentreShows(st, "frmAppModeSet") || st.Window("QMessageBox");
+    });
+    // The page asks for a desktop launcher only in the multi-company mode
+    // without one; the clerk declines.
+    if (auto no = s.WidgetWithText("QMessageBox", "否"))
+        ClickUntil(no, "the launcher question's 否", [](const WidgetState& st) { return !st.Window("QMessageBox"); });
+    s = Await("the application mode page in place of the first", [](const WidgetState& st) {
+        return CentreShows(st, "frmAppModeSet") && st.Widget("rbMultyMode", kCentre) &&
+               !st.Widget("frm_TaxInfoMgr", kCentre);
+    });
+    const auto single = s.Widget("rbSimpleMode", kCentre), multi = s.Widget("rbMultyMode", kCentre);
+    ASSERT_TRUE(single && multi);
+    EXPECT_EQ(single->text, "单企业模式");
+    EXPECT_EQ(multi->text, "多企业模式");
+    EXPECT_TRUE(s.Widget("frmAppModeSet", kCentre)->rect.intersects(s.Widget("scrlbxDLLContainer", kCentre)->rect));
+    PictureShowing(s, "settings_app_mode", kCentre, "frmAppModeSet", 100, "the placed page shows no text");
+
+    // The centre closes by its own button and the main window stays.
+    auto close = s.Widget("sbtn_Close", kCentre);
+    ASSERT_TRUE(close) << testkit::ScratchDir::read(state_);
+    s = ClickUntil(close, "the centre's close button", [](const WidgetState& st) { return !st.Window(kCentre); });
+    EXPECT_TRUE(s.Window("frm_MainFrame"));
+}
+
+}  // namespace
