@@ -10,6 +10,7 @@
 #include "platform/basalt/process_data.h"
 #include "platform/basalt/runtime.h"
 #include "platform/testkit/qt_modal.h"
+#include "portal/common/param_list.h"
 #include "portal/modules/ca/crypt_types.h"
 #include "portal/modules/ca/security_settings.h"
 #include "portal/modules/ca/tests/ca_fixture.h"
@@ -255,6 +256,40 @@ TEST_F(SecuritySettingsTest, UploadOfAPasswordTypeNeedsNoCertificate) {
     int16_t percent = 0;
     form_->DoUploadCert(results, percent);
     EXPECT_EQ(results.Messages(), std::vector<std::string>{"非CA模式不需要上传本地证书。"});
+}
+
+TEST_F(SecuritySettingsTest, ThePasswordButtonAsksAndSendsTheChangeAndKeepsTheNewPassword) {
+    StoreCommonChoice(true);
+    AddSystem("S1", "系统一", "<CryptType name=\"PW\" desc=\"\" mode=\"2\" Password=\"old1\"/>");
+    keelhub::SetCryptType(true, "", "PW");
+    WriteReply("updateCryptInfo.xml", "<RESPONSE/>");
+    Open();
+    ASSERT_TRUE(form_->tb_updatePwd->isVisible());
+    std::string title;
+    bool shown = false;
+    testkit::OnModal("keelhub::Tfrm_updatePwd", [&](QWidget* w) {
+        auto* dlg = static_cast<keelhub::Tfrm_updatePwd*>(w);
+        title = dlg->SysTitle().toStdString();
+        dlg->cb_oldpwd->setText("old1");
+        dlg->cb_pwd->setText("new2");
+        dlg->cb_pwd1->setText("new2");
+        // The run's result lines come up once the progress has closed.
+        testkit::OnModal("keelhub::Tfrm_DispResult", [&](QWidget* result) {
+            shown = true;
+            result->close();
+        });
+        dlg->btn_ok->click();
+    });
+    form_->tb_updatePwd->click();
+    EXPECT_EQ(title, "修改加密密码");
+    EXPECT_TRUE(shown) << "the run's result lines";
+    EXPECT_EQ(form_->Info.Password, "new2");
+    EXPECT_TRUE(form_->pnlToolBar->isEnabled());
+    EXPECT_NE(Calls().find("updateCryptInfo|91110000SET01|"), std::string::npos) << Calls();
+    EXPECT_FALSE(winsys::FileExists(keelhub::SecurityInfoRequestFile("91110000SET01")));
+    std::string info;
+    ASSERT_TRUE(keelhub::QueryCryptInfo(keelhub::GetSystemCryptConfigFile("S1"), "PW", "91110000SET01", info));
+    EXPECT_EQ(portal::GetParamListValue(info, "Password"), "new2");
 }
 
 TEST_F(SecuritySettingsTest, PasswordDialogChecksItsEntries) {
