@@ -72,36 +72,12 @@ bool Tfrm_ModifyPwd::sBtnSaveClick() {
     const std::string newPassword = edtNewPwd->text().toStdString();
     const TPwdChange r =
         ChangeOwnPassword(edtOldPwd->text().toStdString(), newPassword, edtReNewPwd->text().toStdString(), message);
-    auto retypeNew = [this] {
-        edtNewPwd->clear();
-        edtReNewPwd->clear();
-        edtNewPwd->setFocus();
-    };
-    switch (r) {
-        case TPwdChange::WrongOld:
-            basalt::InforMsgA(104028, "", "", 0);
-            edtOldPwd->clear();
-            edtOldPwd->setFocus();
-            return false;
-        case TPwdChange::Differ:
-            basalt::InforMsgA(104029, "", "", 0);
-            retypeNew();
-            return false;
-        case TPwdChange::Weak:
-            basalt::InfoMsgBox("密码强度校验不通过，请检查！");
-            retypeNew();
-            return false;
-        case TPwdChange::ServiceFailed:
-            basalt::InfoMsgBox("修改密码失败:" + message);
-            return false;
-        case TPwdChange::ReloadFailed:
-            // Stored, but the user data could not be read again: the old
-            // digest must not stay in them.
-            if (portal::TDataVO* user = basalt::GetUserInfoVO())
-                user->setStringParameter("PWD", AccountPasswordDigest(newPassword));
-            break;
-        case TPwdChange::Ok:
-            break;
+    if (ShowPwdRefusal(r, message, "密码强度校验不通过，请检查！", edtOldPwd, edtNewPwd, edtReNewPwd)) return false;
+    if (r == TPwdChange::ReloadFailed) {
+        // Stored, but the user data could not be read again: the old
+        // digest must not stay in them.
+        if (portal::TDataVO* user = basalt::GetUserInfoVO())
+            user->setStringParameter("PWD", AccountPasswordDigest(newPassword));
     }
     KeepTypedLoginPassword(newPassword);
     basalt::InforMsgA(104030, "", "", 0);

@@ -53,6 +53,32 @@ TPwdChange ChangeOwnPassword(const std::string& oldPassword, const std::string& 
     return TPwdChange::Ok;
 }
 
+bool ShowPwdRefusal(TPwdChange r, const std::string& message, const std::string& weakText, QLineEdit* oldEdit,
+                    QLineEdit* newEdit, QLineEdit* repeatEdit) {
+    switch (r) {
+        case TPwdChange::WrongOld:
+            basalt::InforMsgA(104028, "", "", 0);
+            oldEdit->clear();
+            oldEdit->setFocus();
+            return true;
+        case TPwdChange::Differ:
+        case TPwdChange::Weak:
+            if (r == TPwdChange::Differ) basalt::InforMsgA(104029, "", "", 0);
+            else basalt::InfoMsgBox(weakText);
+            newEdit->clear();
+            repeatEdit->clear();
+            newEdit->setFocus();
+            return true;
+        case TPwdChange::ServiceFailed:
+            basalt::InfoMsgBox("修改密码失败:" + message);
+            return true;
+        case TPwdChange::ReloadFailed:
+        case TPwdChange::Ok:
+            break;
+    }
+    return false;
+}
+
 Tfrm_OperatorModifyPwdInner::Tfrm_OperatorModifyPwdInner(winsys::HWND configCenter, QWidget* parent)
     : TAdminPage(parent), configCenter_(configCenter) {
     setObjectName("frm_OperatorModifyPwdInner");
@@ -157,29 +183,13 @@ bool Tfrm_OperatorModifyPwdInner::SavePassword() {
     std::string message;
     const TPwdChange r = ChangeOwnPassword(edtOldPwd->text().toStdString(), edtNewPwd->text().toStdString(),
                                            edtReNewPwd->text().toStdString(), message);
-    switch (r) {
-        case TPwdChange::WrongOld:
-            basalt::InforMsgA(104028, "", "", 0);
-            edtOldPwd->clear();
-            edtOldPwd->setFocus();
-            return false;
-        case TPwdChange::Differ:
-        case TPwdChange::Weak:
-            if (r == TPwdChange::Differ) basalt::InforMsgA(104029, "", "", 0);
-            else basalt::InfoMsgBox("密码强度校验不通过，请检查！密码长度不能小于 8 位，且须包含字母、数字、特殊字符中的至少两种。");
-            edtNewPwd->clear();
-            edtReNewPwd->clear();
-            edtNewPwd->setFocus();
-            return false;
-        case TPwdChange::ServiceFailed:
-            basalt::InfoMsgBox("修改密码失败:" + message);
-            return false;
-        case TPwdChange::ReloadFailed:
-            basalt::InfoMsgBox("系统错误：[70018503]\r\n修改密码失败：数据库操作出错。", 0x10);
-            basalt::Error("1", "[70018503]修改密码失败：数据库操作出错。");
-            return false;
-        case TPwdChange::Ok:
-            break;
+    if (ShowPwdRefusal(r, message, "密码强度校验不通过，请检查！密码长度不能小于 8 位，且须包含字母、数字、特殊字符中的至少两种。",
+                       edtOldPwd, edtNewPwd, edtReNewPwd))
+        return false;
+    if (r == TPwdChange::ReloadFailed) {
+        basalt::InfoMsgBox("系统错误：[70018503]\r\n修改密码失败：数据库操作出错。", 0x10);
+        basalt::Error("1", "[70018503]修改密码失败：数据库操作出错。");
+        return false;
     }
     for (QLineEdit* e : {edtOldPwd, edtNewPwd, edtReNewPwd}) e->clear();
     basalt::InforMsgA(104030, "", "", 0);

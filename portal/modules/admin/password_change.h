@@ -20,6 +20,12 @@ enum class TPwdChange { Ok, WrongOld, Differ, Weak, ServiceFailed, ReloadFailed 
 TPwdChange ChangeOwnPassword(const std::string& oldPassword, const std::string& newPassword,
                              const std::string& repeat, std::string& message);
 
+// Says why a change was refused (wrong old password, repeat differs, weak
+// with weakText, service failure) and empties and focuses the edit to
+// correct; false for Ok and ReloadFailed, which the caller handles.
+bool ShowPwdRefusal(TPwdChange r, const std::string& message, const std::string& weakText, QLineEdit* oldEdit,
+                    QLineEdit* newEdit, QLineEdit* repeatEdit);
+
 class Tfrm_OperatorModifyPwdInner : public TAdminPage {
     Q_OBJECT
 public:
