@@ -181,8 +181,14 @@ bool CallSetCaFile(const std::string& cfgFile, const std::string& cryptType, std
     return GetCryptManageDll().SetCaFile(cfgFile, cryptType, nsrsbh, params);
 }
 
+namespace {
+std::string g_certTempFolder;
+}
+
+void SetCertTempFolder(const std::string& folder) { g_certTempFolder = folder; }
+
 std::string CertTempFolder() {
-    std::string folder = portal::GetLibraryPath() + "temp/";
+    std::string folder = g_certTempFolder.empty() ? portal::GetLibraryPath() + "temp/" : g_certTempFolder;
     winsys::ForcePrivateDirectories(folder);
     return folder;
 }

@@ -54,6 +54,10 @@ bool CallSetCaFile(const std::string& cfgFile, const std::string& cryptType, std
 // The folder of request and certificate files ("temp/" beside the module
 // library), made private when it is made.
 std::string CertTempFolder();
+// Puts the folder elsewhere (empty: beside the module library again). A seam
+// for tests, which run side by side from one test program's folder; the
+// program keeps the library's folder.
+void SetCertTempFolder(const std::string& folder);
 
 // Writes a new file readable by the user alone; false (nothing left) on
 // any error.

@@ -10,6 +10,7 @@
 #include "platform/basalt/process_data.h"
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/paths.h"
+#include "portal/modules/ca/cert_services.h"
 #include "portal/modules/ca/crypt_manage_dll.h"
 #include "portal/modules/ca/soft_ca_device.h"
 #include "portal/modules/ca/task_dll.h"
@@ -30,10 +31,12 @@ protected:
         ::setenv("CORVANE_SOFT_CA_DIR", (dir_.str() + "/cadev/").c_str(), 1);
         keelhub::ResetTaskDlls(StandIn("Vovureza"));
         keelhub::ResetCryptManageDll(StandIn("Rededov"));
+        keelhub::SetCertTempFolder(dir_.str() + "/libtemp/");
     }
     void TearDown() override {
         keelhub::ResetTaskDlls();
         keelhub::ResetCryptManageDll();
+        keelhub::SetCertTempFolder("");
         ::unsetenv("CORVANE_SOFT_CA_DIR");
         basalt::SetMainFrameInfo(std::nullopt);
         basalt::ClearSubAppInfos();
