@@ -189,7 +189,9 @@ void TLumaskinPageControlSP::SetStripColors(vcl::TColor background, vcl::TColor 
 bool TLumaskinPageControlSP::eventFilter(QObject* watched, QEvent* event) {
     if (watched == tabBar() && event->type() == QEvent::MouseButtonPress && OnMouseDown) {
         auto* me = static_cast<QMouseEvent*>(event);
-        const QPoint p = mapFrom(tabBar(), me->position().toPoint());
+        // The strip is this control's child: its point is mapped up to the
+        // control (mapping "from" a child walks past the window and crashes).
+        const QPoint p = tabBar()->mapTo(this, me->position().toPoint());
         OnMouseDown(me->button(), p.x(), p.y());
     }
     return QTabWidget::eventFilter(watched, event);

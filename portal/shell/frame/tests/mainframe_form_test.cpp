@@ -248,6 +248,43 @@ TEST_F(MainFrameFormTest, ActivatingATabClosesTheOthersOnlyInSingleTabMode) {
     EXPECT_FALSE(f.ActivateTabByCode("b"));  // exact code only
 }
 
+// A press of the mouse on the tab strip, as the window system delivers it.
+void PressTab(QTabBar* bar, int index, Qt::MouseButton button) {
+    const QPointF at = bar->tabRect(index).center();
+    const QPointF global = bar->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, button, button, Qt::NoModifier);
+    QApplication::sendEvent(bar, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, button, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(bar, &release);
+    QApplication::processEvents();
+}
+
+TEST_F(MainFrameFormTest, AClickOnAnotherTabBringsItsFormToTheFront) {
+    dir_.write("AppComs/Main/SysConfig.ini", "[SysCofig]\nMultiTab=1\n");
+    Tfrm_MainFrame& f = Frame();
+    f.show();
+    std::string error;
+    QWidget* main = new QWidget;
+    ASSERT_TRUE(f.AddFormTab("57", main, "代扣代缴", false, error)) << error;
+    ASSERT_TRUE(f.AddFormTab("57101|01-00-00-00", new QWidget, "人员信息采集", false, error)) << error;
+    ASSERT_TRUE(f.AddFormTab("57103|03-00-00-00", new QWidget, "申报表报送", false, error)) << error;
+    QApplication::processEvents();
+    ASSERT_EQ(f.CurFuncCode(), "57103|03-00-00-00");
+    QTabBar* bar = f.pcWindows->tabBar();
+
+    // The left button selects the tab under it and shows its form.
+    PressTab(bar, 1, Qt::LeftButton);
+    EXPECT_EQ(f.pcWindows->ActivePageIndex(), 1);
+    EXPECT_EQ(f.CurFuncCode(), "57");
+    EXPECT_TRUE(main->isVisible());
+    // The right button selects the tab it lands on too (before its menu).
+    PressTab(bar, 2, Qt::RightButton);
+    EXPECT_EQ(f.CurFuncCode(), "57101|01-00-00-00");
+    PressTab(bar, 0, Qt::LeftButton);
+    EXPECT_EQ(f.pcWindows->ActivePageIndex(), 0);
+    EXPECT_EQ(f.pcWindows->PageCount(), 4);
+}
+
 TEST_F(MainFrameFormTest, ClosingAMiddleTabSelectsTheTabThatMovedIntoItsPlace) {
     dir_.write("AppComs/Main/SysConfig.ini", "[SysCofig]\nMultiTab=1\n");
     Tfrm_MainFrame& f = Frame();

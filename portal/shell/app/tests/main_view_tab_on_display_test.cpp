@@ -1,0 +1,50 @@
+// The main window's tabs in the real program on a virtual X display, as a
+// clerk uses them: with the taxpayer view opened from the main view's step
+// "人员信息采集" in front, a click on the tab "代扣代缴" brings the
+// sub-application's main view back, and a click on the view's tab takes the
+// clerk to it again. Set CORVANE_KEEP_PICTURES to a folder to keep the
+// pictures.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "portal/shell/app/tests/withholding_on_display.h"
+
+namespace {
+
+using shelltest::WidgetState;
+
+class MainViewTabOnDisplayTest : public shelltest::WithholdingOnDisplay {
+protected:
+    static bool InFront(const WidgetState& st, const std::string& tab) {
+        auto t = st.Tab("pcWindows", tab);
+        return t && t->flag;
+    }
+};
+
+TEST_F(MainViewTabOnDisplayTest, TheTabOfTheMainViewBringsItBackFromAnotherPage) {
+    WidgetState s = OpenWithholdingChannel("cellClerk");
+    s = ClickUntil(s.Widget("cellClerk", "frm_MainFrame"), "the step 人员信息采集", [](const WidgetState& st) {
+        return st.Window("frmGNSMView") || st.Widget("btnAdd", "frm_MainFrame");
+    });
+    s = CloseBoxesUntil("the taxpayer view", [](const WidgetState& st) {
+        return st.Widget("btnAdd", "frm_MainFrame") && InFront(st, "人员信息采集") && !BoxShows(st);
+    });
+    s = Settle(1000);
+    EXPECT_FALSE(s.Widget("cellClerk", "frm_MainFrame")) << "the main view lies behind the taxpayer view";
+
+    // The program takes the click on the tab strip and shows the main view.
+    s = ClickUntil(s.Tab("pcWindows", "代扣代缴"), "the tab 代扣代缴", [](const WidgetState& st) {
+        return InFront(st, "代扣代缴") && st.Widget("cellClerk", "frm_MainFrame") && !st.Widget("btnAdd", "frm_MainFrame");
+    });
+    EXPECT_TRUE(s.Tab("pcWindows", "人员信息采集")) << "the other page stays open";
+    PictureShowing(s, "main_view_tab", "frm_MainFrame", "cellClerk", 30, "the main view's step shows nothing");
+
+    // And back to the taxpayer view by its tab.
+    s = ClickUntil(s.Tab("pcWindows", "人员信息采集"), "the tab 人员信息采集", [](const WidgetState& st) {
+        return InFront(st, "人员信息采集") && st.Widget("btnAdd", "frm_MainFrame");
+    });
+    EXPECT_TRUE(s.Window("frm_MainFrame"));
+}
+
+}  // namespace
