@@ -3,8 +3,9 @@
 // tab of its own with the month's generated report; "发送申报" sends it to
 // the tax authority (the fake acceptance server's declaration desk), the
 // wait "自动获取反馈" follows the answer "[7001]", the feedback comes and the
-// report is accepted. Then the left menu's "日常扣缴" opens the correction
-// view "申报更正" with the accepted report. Before the sending the main
+// report is accepted; the main window's tab "代扣代缴" brings the main view
+// back with the step showing the report sent. Then the left menu's
+// "日常扣缴" opens the correction view "申报更正" with the accepted report. Before the sending the main
 // view's step "申报表报送" shows the report still due. Set
 // CORVANE_KEEP_PICTURES to a folder to keep the pictures.
 #include <gtest/gtest.h>
@@ -96,6 +97,22 @@ TEST_F(DeclareOnDisplayTest, AClerkSendsTheMonthsReportAndItsFeedbackMarksItAcce
     s = Settle(1000);
     PictureShowing(s, "declare_feedback_accepted", "frm_MainFrame", "VSTSBFKGrid", 150,
                    "the grid shows no accepted row");
+
+    // The main view's tab brings it back, its step showing the report sent, in green.
+    s = ClickUntil(s.Tab("pcWindows", "代扣代缴"), "the tab 代扣代缴", [](const WidgetState& st) {
+        auto cell = st.Widget("cellDeclare", "frm_MainFrame");
+        auto tab = st.Tab("pcWindows", "代扣代缴");
+        return tab && tab->flag && cell && cell->detail.find("扣缴所得税报告表：已报送") != std::string::npos;
+    });
+    const auto cell = s.Widget("cellDeclare", "frm_MainFrame");
+    const QImage sent = Picture("declare_step_sent");
+    ASSERT_FALSE(sent.isNull());
+    // The state's colour 0x2BA245 (with the letters' smoothing around it).
+    EXPECT_GT(shelltest::CountPixels(sent, cell->rect, [](const QColor& c) {
+                  return c.green() > 130 && c.green() - c.red() > 70 && c.green() - c.blue() > 50;
+              }),
+              20)
+        << "the step shows no green state";
 
     // The correction view lists the accepted report.
     s = Settle(500);
