@@ -223,6 +223,28 @@ std::vector<Table> Build() {
     // Identity pictures of foreign persons: one row per file of a person.
     t.push_back({"CQWJRRYPZXXB", Cols{{"KJYWRID", "INTEGER NOT NULL"}} + Of(T, {"ZZLX", "ZZHM", "WJMC", "WJLJ", "SCSJ"}) +
                                      Cols{{"WJDX", I}}});
+    // The cloud backup's version store: pack archive versions known locally,
+    // the pack files of each version, and changes still to reach the cloud.
+    t.push_back({"FileVerMgnt",
+                 Cols{{"guid", "varchar(50) NOT NULL"}, {"spaceName", "varchar(200) NOT NULL"},
+                      {"businessMonth", "varchar(40) NOT NULL"}, {"packName", "varchar(200) NOT NULL"},
+                      {"areaCode", "varchar(20) NOT NULL"}, {"softType", "varchar(20) NOT NULL"},
+                      {"djxh", "varchar(100) NOT NULL"}, {"Ver", "integer NOT NULL"}},
+                 "PRIMARY KEY (guid ASC), CONSTRAINT FileVerMgnt_KEY UNIQUE (spaceName ASC, businessMonth ASC, "
+                 "packName ASC, areaCode ASC, softType ASC, djxh ASC) ON CONFLICT FAIL"});
+    t.push_back({"FileMgntDetail",
+                 Cols{{"pguid", "varchar(50) NOT NULL"}, {"FileName", "varchar(200) NOT NULL"},
+                      {"subGroupName", "varchar(200) NOT NULL"}, {"tableName", "varchar(100) NOT NULL"},
+                      {"modifyGuid", "varchar(50) NOT NULL"}},
+                 "CONSTRAINT FileMgntDetail_KEY UNIQUE (FileName ASC, pguid ASC) ON CONFLICT FAIL"});
+    t.push_back({"QOXDataRecord",
+                 Cols{{"TableName", "varchar(200) NOT NULL"}, {"RegID", "varchar(100) NOT NULL"},
+                      {"subGroupName", "varchar(200)"}, {"BusinessMonth", "varchar(15)"}, {"Filter", "varchar(2000)"},
+                      {"RestoreFilter", "varchar(2000)"}, {"PackName", "varchar(255)"}, {"Nsrsbh", "varchar(30)"},
+                      {"Tag", "INTEGER NOT NULL DEFAULT 0"}, {"Time", "datetime DEFAULT (datetime('now', 'localtime'))"}},
+                 "PRIMARY KEY (TableName ASC, RegID ASC, subGroupName ASC, BusinessMonth ASC, Filter ASC, "
+                 "RestoreFilter ASC, PackName ASC, Nsrsbh ASC, Tag ASC) ON CONFLICT FAIL, CONSTRAINT PKMAINKEY UNIQUE "
+                 "(TableName, RegID, subGroupName, BusinessMonth, Filter, RestoreFilter, PackName, Nsrsbh, Tag)"});
     return t;
 }
 

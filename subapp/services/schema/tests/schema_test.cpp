@@ -124,3 +124,31 @@ TEST(Schema, CompletionListsOnlyWhatIsMissing) {
     EXPECT_EQ(partial[0], "ALTER TABLE RZB ADD COLUMN CZNR TEXT");
     EXPECT_EQ(CreateScript().find("JMSXLSB"), std::string::npos);
 }
+
+TEST(Schema, TheVersionStoreKeepsOneRowPerKey) {
+    testkit::ScratchDir dir;
+    sqldb::Database db(dir.file("v.db"), "k");
+    Apply(db);
+    db.Exec("insert into FileVerMgnt (guid,spaceName,businessMonth,packName,areaCode,softType,djxh,Ver) "
+            "values ('{A}','def','201901','dkdj','1100','9','D1',1)");
+    // Same space, month, pack, area, software and company: refused.
+    EXPECT_THROW(db.Exec("insert into FileVerMgnt (guid,spaceName,businessMonth,packName,areaCode,softType,djxh,Ver) "
+                         "values ('{B}','def','201901','dkdj','1100','9','D1',2)"),
+                 sqldb::Error);
+    db.Exec("insert into FileMgntDetail (pGuid,FileName,subGroupName,tableName,modifyGuid) "
+            "values ('{A}','a_201901.exp','-','kjywrxxb','{M}')");
+    EXPECT_THROW(db.Exec("insert into FileMgntDetail (pGuid,FileName,subGroupName,tableName,modifyGuid) "
+                         "values ('{A}','a_201901.exp','-','x','{N}')"),
+                 sqldb::Error);
+    const char* change =
+        "Insert into QOXDataRecord (TableName,RegID,subGroupName,BusinessMonth,Filter,RestoreFilter,PackName,Nsrsbh)  "
+        "Values (:TableName, :RegID, :subGroupName, :BusinessMonth, :Filter, :RestoreFilter, :PackName, :Nsrsbh)";
+    std::vector<sqldb::Value> row = {std::string("zcgzxjmxb"), std::string("D1"), std::string("-"),
+                                     std::string("201901"), std::string("-"), std::string("-"),
+                                     std::string("dkdj"), std::string("N1")};
+    db.Exec(change, row);
+    EXPECT_THROW(db.Exec(change, row), sqldb::Error);
+    // A new change is pending (Tag 0) and carries its time.
+    EXPECT_EQ(std::get<int64_t>(*db.Scalar("select Tag from QOXDataRecord")), 0);
+    EXPECT_FALSE(std::get<std::string>(*db.Scalar("select Time from QOXDataRecord")).empty());
+}
