@@ -67,6 +67,24 @@ int NeedStore(std::string& params) {
     return quorlin::kNoDatabase;
 }
 
+// A change of a person that carries a verification code ("Sjyzm") goes
+// through only when it is the code last sent to the person's new number.
+int CheckGivenCode(std::string& params) {
+    const std::string code = portal::GetFuncParamsValue(params, "Sjyzm");
+    if (code.empty()) return 0;
+    std::string check = portal::SetFuncParamsValue("", "mobile", portal::GetFuncParamsValue(params, "mobile"));
+    check = portal::SetFuncParamsValue(check, "mobileYzm", code);
+    const int result = quorlin::CheckMobileCode(check);
+    if (result != 0)
+        params = portal::SetFuncParamsValue(params, "ResultMsgStr", portal::GetFuncParamsValue(check, "ResultMsgStr"));
+    return result;
+}
+
+int ChangePerson(std::string& params) {
+    const int refused = CheckGivenCode(params);
+    return refused ? refused : Store().ChangeUserInfo(params);
+}
+
 }  // namespace
 
 #define QUORLIN_FORM_A(name, expr)                                                                     \
@@ -125,8 +143,8 @@ QUORLIN_FORM_A(GetUser, Store().GetUser(p))
 QUORLIN_FORM_A(GetAccounting, Store().GetUser(p))
 QUORLIN_FORM_C(GetUserList, Store().GetUserList(k, l, p))
 QUORLIN_FORM_B(GetAccountingList, Store().GetAccountingList(l, p))
-QUORLIN_FORM_A(ChangeUserInfo, Store().ChangeUserInfo(p))
-QUORLIN_FORM_A(ChangeAccounting, Store().ChangeUserInfo(p))
+QUORLIN_FORM_A(ChangeUserInfo, ChangePerson(p))
+QUORLIN_FORM_A(ChangeAccounting, ChangePerson(p))
 QUORLIN_FORM_A(DelUser, Store().DelUser(p, false))
 QUORLIN_FORM_A(ClearUser, Store().DelUser(p, true))
 QUORLIN_FORM_A(SetZTPassword, Store().SetZTPassword(p))

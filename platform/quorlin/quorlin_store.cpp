@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <filesystem>
+#include <set>
 #include <string_view>
 #include <utility>
 #include <nlohmann/json.hpp>
@@ -85,11 +86,21 @@ constexpr const char* kCompanyColumns =
     "CAST(g_id AS TEXT) AS qyid, nsrsbh, qymc, qytype AS qyType, ssdxzqhdm, zcdz, hydldm, hymc, djxh, "
     "fddbrmc, yydz, agentid, ssgsswjgdm, bsylxhm, postcode AS postCode";
 
+// The company's contact data beside its registration: the company form's
+// base record (e-mail, phone, fax, head of finance, tax clerk, registration
+// number), read by GetCompany and stored by ChangeCompany; a database made
+// before them gains the columns when it opens.
+constexpr const char* kCompanyContactColumns[] = {"email",     "lxdh", "czhm",    "cwfzr",  "cwfzrlxhm",
+                                                  "cwfzrbgdh", "bsy",  "bsybgdh", "swdjzh", "jydxzqhdm"};
+
 // The request keys ChangeCompany takes and their columns.
 constexpr std::pair<const char*, const char*> kCompanyChangeColumns[] = {
     {"nsrsbh", "nsrsbh"},   {"qymc", "qymc"},     {"ssdxzqhdm", "ssdxzqhdm"}, {"zcdz", "zcdz"},
     {"hydldm", "hydldm"},   {"hymc", "hymc"},     {"djxh", "djxh"},           {"fddbrmc", "fddbrmc"},
     {"yydz", "yydz"},       {"ssgsswjgdm", "ssgsswjgdm"}, {"bsylxhm", "bsylxhm"}, {"postCode", "postcode"},
+    {"email", "email"},     {"lxdh", "lxdh"},     {"czhm", "czhm"},           {"cwfzr", "cwfzr"},
+    {"cwfzrlxhm", "cwfzrlxhm"}, {"cwfzrbgdh", "cwfzrbgdh"}, {"bsy", "bsy"},     {"bsybgdh", "bsybgdh"},
+    {"swdjzh", "swdjzh"},   {"jydxzqhdm", "jydxzqhdm"},
 };
 
 // The request keys ChangeUserInfo takes and their person columns.
@@ -166,6 +177,13 @@ int AccountStore::Open(const std::string& folder, std::string& params) {
         // database under the built-in key is re-keyed once).
         db_ = sqldb::OpenWithKeySetting(kAccountDBKeyName, dir + "Data/OrvixAccount.db", kDefaultAccountDBKey, true);
         db_->ExecScript(kAccountSchema);
+        std::set<std::string> present;
+        {
+            sqldb::Statement info(*db_, "PRAGMA table_info(UC_COMPANY)");
+            while (info.Step()) present.insert(Text(info, 1));
+        }
+        for (const char* column : kCompanyContactColumns)
+            if (!present.count(column)) db_->Exec(std::string("ALTER TABLE UC_COMPANY ADD COLUMN ") + column + " TEXT");
         auto count = db_->Scalar("SELECT COUNT(*) FROM UC_Account");
         if (count && std::get<int64_t>(*count) == 0) {
             sqldb::Transaction t(*db_);
@@ -478,7 +496,9 @@ int AccountStore::AddCompany(std::string& params, const std::string& linkUser, c
 }
 
 int AccountStore::GetCompany(std::string& params) {
-    sqldb::Statement s(*db_, std::string("SELECT ") + kCompanyColumns + " FROM UC_COMPANY WHERE CAST(g_id AS TEXT)=?");
+    std::string columns = kCompanyColumns;
+    for (const char* column : kCompanyContactColumns) columns += std::string(", IFNULL(") + column + ",'') AS " + column;
+    sqldb::Statement s(*db_, "SELECT " + columns + " FROM UC_COMPANY WHERE CAST(g_id AS TEXT)=?");
     s.Bind(1, P(params, "qyid"));
     if (!s.Step()) return Fail(params, kNotFound, "企业不存在");
     for (int i = 1; i < s.ColumnCount(); ++i) Put(params, s.ColumnName(i).c_str(), Text(s, i));

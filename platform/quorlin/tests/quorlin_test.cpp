@@ -320,6 +320,42 @@ TEST_F(QuorlinTest, VerificationCodeGoesThroughTheConfiguredGateway) {
     EXPECT_EQ(RunA("GetMobileYZM", bad), quorlin::kRequestRefused);
 }
 
+TEST_F(QuorlinTest, APersonsChangeWithACodeNeedsTheCodeSentToTheNewNumber) {
+    const std::string gateway = dir_.str() + "/SmsOutbox";
+    std::filesystem::create_directories(gateway);
+    dir_.write("AppComs/Main/SysConfig.ini", "[SmsGateway]\r\nOutbox=" + gateway + "\r\n");
+    std::string added = "xm=张三;mobile=13800000001;";
+    ASSERT_EQ(RunA("AddUser", added), 0) << added;
+    const std::string id = portal::GetFuncParamsValue(added, "userID");
+    std::string sent = "mobile=13900000009;YZMType=0;";
+    ASSERT_EQ(RunA("GetMobileYZM", sent), 0) << sent;
+    const std::string code = portal::GetFuncParamsValue(sent, "YZMValue");
+    auto mobile = [&] {
+        std::string read = "userID=" + id + ";";
+        RunA("GetUser", read);
+        return portal::GetFuncParamsValue(read, "mobile");
+    };
+    struct Case {
+        const char* call;
+        std::string mobile, code;
+        bool passes;
+    } cases[] = {
+        {"ChangeAccounting", "13900000009", code == "000000" ? "111111" : "000000", false},
+        {"ChangeUserInfo", "13900000008", code, false},  // another number's code
+        {"ChangeAccounting", "13900000009", code, true},
+        {"ChangeAccounting", "13900000009", code, false},  // a code serves once
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.call) + " " + c.mobile + " " + c.code);
+        const std::string before = mobile();
+        std::string change = "userID=" + id + ";mobile=" + c.mobile + ";Sjyzm=" + c.code + ";SyncType=0;";
+        const int result = RunA(c.call, change);
+        EXPECT_EQ(result == 0, c.passes) << change;
+        EXPECT_EQ(mobile(), c.passes ? c.mobile : before);
+        if (!c.passes) EXPECT_EQ(portal::GetFuncParamsValue(change, "ResultMsgStr"), "验证码不正确或已失效");
+    }
+}
+
 }  // namespace
 
 namespace {
