@@ -1,0 +1,121 @@
+// The agency settings page (see agency_page.h).
+#include "portal/modules/companyinfo/agency_page.h"
+
+#include <QLabel>
+#include <QRegularExpressionValidator>
+#include <QShowEvent>
+
+#include "contracts/values/data_vo.h"
+#include "platform/basalt/process_data.h"
+#include "platform/basalt/runtime.h"
+#include "platform/winsys/text.h"
+#include "portal/modules/company/agency_mgr.h"
+#include "portal/modules/company/company_list_mgr.h"
+
+namespace keelhub {
+
+namespace {
+
+QLineEdit* AgencyField(QWidget* page, int row, const char* caption, const char* name, bool required) {
+    auto* l = new QLabel(QString::fromUtf8(caption), page);
+    l->setGeometry(20, 56 + row * 34, 110, 24);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    if (required) {
+        auto* mark = new QLabel("*", page);
+        mark->setStyleSheet("color: red;");
+        mark->setGeometry(440, 56 + row * 34, 10, 24);
+    }
+    auto* e = new QLineEdit(page);
+    e->setObjectName(name);
+    e->setGeometry(134, 56 + row * 34, 300, 24);
+    return e;
+}
+
+}  // namespace
+
+TfrmGljgsz::TfrmGljgsz(QWidget* parent) : TAdminPage(parent) {
+    setObjectName("frmGljgsz");
+    setWindowTitle(QString::fromUtf8("代理机构设置"));
+    resize(560, 400);
+    tbtnSave = AddToolButton("保存", 8);
+    tbtnSave->setObjectName("tbtnSave");
+    tbtnClose = AddToolButton("关闭(&X)", 84);
+    tbtnClose->setObjectName("tbtnClose");
+    connect(tbtnSave, &QPushButton::clicked, this, [this] { tbtnSaveClick(); });
+    connect(tbtnClose, &QPushButton::clicked, this, [this] { close(); });
+    auto* page = new QWidget(pnlClient);
+    page->setObjectName("tsAgency");
+    page->setGeometry(0, 0, 540, 360);
+    auto* caption = new QLabel(QString::fromUtf8("代理机构信息"), page);
+    caption->setGeometry(20, 4, 200, 20);
+    auto* heading = new QLabel(QString::fromUtf8("请如实填写代理机构的信息，这些信息将有助于更好为您服务。"), page);
+    heading->setGeometry(20, 26, 500, 24);
+    edtAgentCode = AgencyField(page, 0, "代理机构代码：", "edtAgentCode", true);
+    edtAgentName = AgencyField(page, 1, "代理机构名称：", "edtAgentName", true);
+    edtTaxAuthorities = AgencyField(page, 2, "所属税务机关：", "edtTaxAuthorities", false);
+    edtLegalRepresentative = AgencyField(page, 3, "业务负责人：", "edtLegalRepresentative", false);
+    edtPhone = AgencyField(page, 4, "电话号码：", "edtPhone", false);
+    edtPhone->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9-]*"), edtPhone));
+    edtPostCode = AgencyField(page, 5, "邮政编码：", "edtPostCode", false);
+    edtPostCode->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), edtPostCode));
+    edtAddr = AgencyField(page, 6, "营业地址：", "edtAddr", false);
+    edtCount = AgencyField(page, 7, "户数：", "edtCount", false);
+    edtCount->setReadOnly(true);
+    for (QLineEdit* e : {edtAgentCode, edtAgentName, edtTaxAuthorities, edtLegalRepresentative, edtPhone, edtPostCode,
+                         edtAddr})
+        connect(e, &QLineEdit::returnPressed, this, [this] { tbtnSaveClick(); });
+
+    if (portal::TDataVO* company = basalt::GetCompanyInfoVO())
+        agency_ = company->getObjectAs<TBaseAgencyMgr>("DLJGXX");
+    if (agency_) {
+        edtAgentCode->setText(QString::fromStdString(agency_->GetCode()));
+        edtAgentName->setText(QString::fromStdString(agency_->GetName()));
+        edtTaxAuthorities->setText(QString::fromStdString(agency_->GetTaxOffice()));
+        edtLegalRepresentative->setText(QString::fromStdString(agency_->GetLegalPerson()));
+        edtPhone->setText(QString::fromStdString(agency_->GetPhone()));
+        edtPostCode->setText(QString::fromStdString(agency_->GetPostCode()));
+        edtAddr->setText(QString::fromStdString(agency_->GetAddress()));
+        edtCount->setText(QString::number(agency_->GetCompanyCount()));
+    }
+}
+
+void TfrmGljgsz::showEvent(QShowEvent* e) {
+    TAdminPage::showEvent(e);
+    edtAgentCode->setFocus();
+}
+
+bool TfrmGljgsz::tbtnSaveClick() {
+    auto refuse = [](QLineEdit* e, const char* text) {
+        basalt::InfoMsgBox(text);
+        e->setFocus();
+        return false;
+    };
+    auto trimmed = [](const QLineEdit* e) { return winsys::Trim(e->text().toStdString()); };
+    if (trimmed(edtAgentCode).empty()) return refuse(edtAgentCode, "代理机构代码不能为空！");
+    if (trimmed(edtAgentName).empty()) return refuse(edtAgentName, "代理机构名称不能为空！");
+    const QString post = QString::fromStdString(trimmed(edtPostCode));
+    if (!post.isEmpty() && post.size() != 6) return refuse(edtPostCode, "邮政编码必须等于六位！");
+    if (!agency_) {
+        basalt::InfoMsgBox("代理机构信息设置失败！");
+        return false;
+    }
+    agency_->SetCode(edtAgentCode->text().toStdString());
+    agency_->SetName(edtAgentName->text().toStdString());
+    agency_->SetTaxOffice(edtTaxAuthorities->text().toStdString());
+    agency_->SetLegalPerson(edtLegalRepresentative->text().toStdString());
+    agency_->SetPhone(edtPhone->text().toStdString());
+    agency_->SetPostCode(edtPostCode->text().toStdString());
+    agency_->SetAddress(edtAddr->text().toStdString());
+    const bool saved = agency_->Save();
+    SetgsAgencyInfo(agency_->GetName());
+    basalt::InfoMsgBox(saved ? "代理机构信息设置成功！" : "代理机构信息设置失败！");
+    return saved;
+}
+
+TfrmGljgsz* CreateAgencyPage() {
+    auto* page = new TfrmGljgsz();
+    page->CompleteConstruction();
+    return page;
+}
+
+}  // namespace keelhub

@@ -1,0 +1,35 @@
+// The agency settings page "代理机构设置": the tax agent's own code, name,
+// tax office, person in charge, phone, post code and address (the company
+// bag's "DLJGXX" object), saved through the account service.
+#pragma once
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "portal/modules/admin/admin_page.h"
+
+namespace keelhub {
+
+class TBaseAgencyMgr;
+
+class TfrmGljgsz : public TAdminPage {
+    Q_OBJECT
+public:
+    explicit TfrmGljgsz(QWidget* parent = nullptr);
+    // "保存"; true when the account service took the data.
+    bool tbtnSaveClick();
+
+    QPushButton* tbtnSave;
+    QPushButton* tbtnClose;
+    QLineEdit *edtAgentCode, *edtAgentName, *edtTaxAuthorities, *edtLegalRepresentative, *edtPhone, *edtPostCode,
+        *edtAddr, *edtCount;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    TBaseAgencyMgr* agency_ = nullptr;
+};
+
+TfrmGljgsz* CreateAgencyPage();
+
+}  // namespace keelhub
