@@ -14,6 +14,7 @@
 #include "platform/winsys/window.h"
 #include "portal/modules/companyinfo/agency_page.h"
 #include "portal/modules/companyinfo/company_info_form.h"
+#include "portal/modules/companyinfo/contact_update.h"
 #include "portal/modules/companyinfo/phone_confirm.h"
 #include "portal/modules/companyinfo/tax_clerk_page.h"
 
@@ -81,4 +82,11 @@ CORVANE_EXPORT void ShowGljgszProcEx(winsys::HWND, void* parent, void*, void*, v
 CORVANE_EXPORT bool PhoneVerifyProcess(winsys::HWND, const char*, char*, int32_t, char*, int32_t, char*, int32_t) {
     InfoGuard("PhoneVerifyProcess", [] { keelhub::RunPhoneVerify(QDate::currentDate(), nullptr); });
     return true;
+}
+
+// The monthly contact confirmation of the company of "nsrsbh": started in
+// the background, the call returns at once.
+CORVANE_EXPORT void PopContactToRevenue(winsys::HWND, char** params) {
+    InfoGuard("PopContactToRevenue",
+              [&] { keelhub::StartContactPop(portal::GetFuncParamsValue(GivenParams(params), "nsrsbh")); });
 }
