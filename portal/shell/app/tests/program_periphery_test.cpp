@@ -2,7 +2,8 @@
 // as a clerk drives it: the clerk logs in, opens the unread messages from
 // the banner's message button, opens a message, goes on to the message
 // history and searches it, reads the new notices, then opens the system menu
-// and from it the about box. Each step is checked by the widgets' own state
+// and from it the about box; the left menu's "企业管理" opens the company's
+// information. Each step is checked by the widgets' own state
 // and by a picture of the screen where they lie. A function with a guide of
 // its own shows the guide over the main window once the window stands. The
 // banner is the one the installation's navigator names.
@@ -363,6 +364,55 @@ TEST_F(ProgramPeripheryTest, TheAdministrationMenuOpensTheSecuritySettings) {
     KeepComposite("security_settings");
     EXPECT_GT(shelltest::CountPixels(page, common->rect, shelltest::IsDark), 20) << "the choice's caption is drawn";
     EXPECT_GT(shelltest::CountPixels(page, types->rect, shelltest::IsDark), 20) << "the crypt type is drawn";
+}
+
+// The company's information from the left menu's "企业管理": the view
+// "单位信息" comes into a tab of the main window with the current company's
+// base data from the account store and its national-tax and local-tax tabs.
+TEST_F(ProgramPeripheryTest, TheCompanyMenuOpensTheCompanyInformation) {
+    ASSERT_TRUE(install_.MakeStores(kPeripheryPassword)) << install_.Log();
+    const std::string agency = install_.AddAgency("91110108MA01AGNT5Q", "联合税务代理");
+    const std::string qyid = install_.AddCompany(kPeripheryNsrsbh, "O'Neil 商贸", "1101", agency);
+    {
+        sqldb::Database account(install_.Root() + "Data/OrvixAccount.db", install_.AccountDbKey(), false);
+        account.Exec("UPDATE UC_COMPANY SET fddbrmc='张三', cwfzr='李四', zcdz='北京市海淀区中关村大街1号', "
+                     "yydz='北京市海淀区知春路8号', email='oneil@example.cn', lxdh='010-62345678', postcode='100080' "
+                     "WHERE g_id=?",
+                     {std::stoll(qyid)});
+        sqldb::Database portal(install_.Root() + "Data/MainApp.db", install_.PortalDbKey(), false);
+        portal.Exec("INSERT INTO Orvix_QYGSXX(QYID, NSRSBH, NSRMC, KKYH, YHZH, NSRZT, XYDJ, JKBZ, GXBZ) "
+                    "VALUES(?, ?, 'O''Neil 商贸', '工商银行北京中关村支行', '0200001234567890', '正常', 'A', '0', '0')",
+                    {qyid, std::string(kPeripheryNsrsbh)});
+        portal.Exec("INSERT INTO Orvix_QYDSXX(QYID, KJYWRBM, NSRSBH, ZGSWJGMC, GSGBZE, SFSS, GXBZ) "
+                    "VALUES(?, '11010800001', ?, '北京市海淀区税务局', '5000000', '1', '0')",
+                    {qyid, std::string(kPeripheryNsrsbh)});
+    }
+    StartProgram();
+    WidgetState s = LogIn();
+    s = OpenFromLeftMenu("企业管理", "单位信息", "the entry 单位信息", [](const WidgetState& st) {
+        auto name = st.Widget("edtQymc", "frm_MainFrame");
+        return name && name->text == "O'Neil 商贸" && !name->rect.isEmpty();
+    });
+    EXPECT_TRUE(s.PageNamed("单位信息")) << "the view has its page";
+    EXPECT_EQ(s.Widget("edtQysbh", "frm_MainFrame")->text, kPeripheryNsrsbh);
+    EXPECT_EQ(s.Widget("edtFddbr", "frm_MainFrame")->text, "张三");
+    EXPECT_EQ(s.Widget("edtMail", "frm_MainFrame")->text, "oneil@example.cn");
+    auto name = s.Widget("edtQymc", "frm_MainFrame");
+    EXPECT_TRUE(s.Window("frm_MainFrame")->rect.contains(name->rect)) << "the view lies in the main window";
+    const QImage page = Picture("company_info");
+    EXPECT_GT(shelltest::CountPixels(page, name->rect, shelltest::IsDark), 20) << "the company's name is drawn";
+    EXPECT_GT(shelltest::CountPixels(page, s.Widget("edtMail", "frm_MainFrame")->rect, shelltest::IsDark), 20)
+        << "the e-mail address is drawn";
+
+    // The national-tax tab shows the company's bank.
+    auto gsTab = s.Find([](const shelltest::ProbeEntry& e) { return e.kind == 'B' && e.text == "国税信息"; });
+    if (gsTab) {
+        s = ClickUntil(gsTab, "the 国税信息 tab", [](const WidgetState& st) {
+            auto bank = st.Widget("edtGsKhyh", "frm_MainFrame");
+            return bank && !bank->rect.isEmpty() && bank->text == "工商银行北京中关村支行";
+        });
+        Picture("company_info_gs");
+    }
 }
 
 TEST_F(ProgramPeripheryTest, AClerkStartsAnOutsideProgramFromItsListAndOpensTheApplicationCentre) {
