@@ -11,24 +11,14 @@
 #include "platform/winsys/text.h"
 #include "portal/modules/company/agency_mgr.h"
 #include "portal/modules/company/company_list_mgr.h"
+#include "portal/modules/companyinfo/companyinfo_common.h"
 
 namespace keelhub {
 
 namespace {
 
 QLineEdit* AgencyField(QWidget* page, int row, const char* caption, const char* name, bool required) {
-    auto* l = new QLabel(QString::fromUtf8(caption), page);
-    l->setGeometry(20, 56 + row * 34, 110, 24);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    if (required) {
-        auto* mark = new QLabel("*", page);
-        mark->setStyleSheet("color: red;");
-        mark->setGeometry(440, 56 + row * 34, 10, 24);
-    }
-    auto* e = new QLineEdit(page);
-    e->setObjectName(name);
-    e->setGeometry(134, 56 + row * 34, 300, 24);
-    return e;
+    return PageField(page, row, caption, name, required, 110, 300);
 }
 
 }  // namespace

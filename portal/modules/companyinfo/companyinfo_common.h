@@ -1,7 +1,9 @@
-// Small pieces the company information forms share: widget texts, the
-// account service's "gateway cannot send" answer and the individuation
-// values the forms read.
+// Small pieces the company information forms share: widget texts, a row of
+// label and edit, the account service's "gateway cannot send" answer and
+// the individuation values the forms read.
 #pragma once
+#include <QLabel>
+#include <QLineEdit>
 #include <QString>
 #include <string>
 
@@ -14,6 +16,25 @@ namespace keelhub {
 inline constexpr int kSmsGatewayDown = 80412123;
 
 inline QString InfoQ(const std::string& s) { return QString::fromStdString(s); }
+
+// A row of the tool pages: a right-aligned caption of labelWidth, the edit
+// of editWidth after it, and a red "*" behind a required one.
+inline QLineEdit* PageField(QWidget* page, int row, const char* caption, const char* name, bool required,
+                            int labelWidth, int editWidth) {
+    const int y = 56 + row * 34;
+    auto* l = new QLabel(QString::fromUtf8(caption), page);
+    l->setGeometry(20, y, labelWidth, 24);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* e = new QLineEdit(page);
+    e->setObjectName(name);
+    e->setGeometry(24 + labelWidth, y, editWidth, 24);
+    if (required) {
+        auto* mark = new QLabel("*", page);
+        mark->setStyleSheet("color: red;");
+        mark->setGeometry(30 + labelWidth + editWidth, y, 10, 24);
+    }
+    return e;
+}
 
 // A value of the micro portal's individuation (the company view's switches).
 inline std::string MicroIndividuation(const std::string& key, const std::string& def) {

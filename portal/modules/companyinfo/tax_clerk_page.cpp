@@ -26,20 +26,8 @@ namespace {
 constexpr const char* kPhoneHint = "请输入手机号";
 constexpr int kMaxCountdown = 60;
 
-
 QLineEdit* ClerkField(QWidget* page, int row, const char* caption, const char* name, bool required) {
-    auto* l = new QLabel(QString::fromUtf8(caption), page);
-    l->setGeometry(20, 56 + row * 34, 100, 24);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    if (required) {
-        auto* mark = new QLabel("*", page);
-        mark->setStyleSheet("color: red;");
-        mark->setGeometry(330, 56 + row * 34, 10, 24);
-    }
-    auto* e = new QLineEdit(page);
-    e->setObjectName(name);
-    e->setGeometry(124, 56 + row * 34, 200, 24);
-    return e;
+    return PageField(page, row, caption, name, required, 100, 200);
 }
 
 }  // namespace

@@ -6,39 +6,16 @@
 #include <gtest/gtest.h>
 
 #include "portal/modules/company/company_info.h"
-#include "portal/modules/company/tests/company_test_env.h"
-#include "portal/schema/testing/portal_backends.h"
+#include "portal/modules/company/tests/company_both_env.h"
 
 namespace {
 
 using keelhub::TCompanyMgr;
 using portal_testing::Backend;
 
-class CompanyStoresBoth : public companytest::CompanyEnv, public ::testing::WithParamInterface<Backend> {
+class CompanyStoresBoth : public companytest::CompanyBothEnv {
 protected:
-    void SetUp() override {
-        CompanyEnv::SetUp();
-        if (HasFatalFailure() || GetParam() == Backend::SQLite) return;
-        std::string why;
-        bool skipped = false;
-        portal_testing::PortalDatabase db;
-        if (portal_testing::OpenPortalDatabase(Backend::MySQL, dir_.str(), db, why, skipped)) return;
-        if (skipped) GTEST_SKIP() << why;
-        FAIL() << why;
-    }
-    // Every later change of the company rows fails with "locked".
-    void LockCompanyRows() {
-        if (GetParam() == Backend::MySQL)
-            Exec("CREATE TRIGGER refuse_update BEFORE UPDATE ON Orvix_QYKZXX FOR EACH ROW "
-                 "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'locked'");
-        else
-            Exec("CREATE TRIGGER refuse_update BEFORE UPDATE ON Orvix_QYKZXX BEGIN SELECT RAISE(ABORT, 'locked'); END");
-    }
-    void ExpectNoOpenTransaction() {
-        std::string err;
-        EXPECT_TRUE(basalt::DBBeginTrans("MainAppCon", err)) << err;
-        basalt::DBRollbackTrans("MainAppCon", err);
-    }
+    void LockCompanyRows() { LockTable("Orvix_QYKZXX"); }
 };
 
 TEST_P(CompanyStoresBoth, NamesReadBackEverywhere) {

@@ -5,41 +5,16 @@
 #include <gtest/gtest.h>
 
 #include "portal/modules/company/company_mgr.h"
-#include "portal/modules/company/tests/company_test_env.h"
+#include "portal/modules/company/tests/company_both_env.h"
 #include "portal/modules/companyinfo/company_info_store.h"
-#include "portal/schema/testing/portal_backends.h"
 
 namespace companyinfotest {
 
 using keelhub::TCompanyMgr;
 using portal_testing::Backend;
 
-class CompanyInfoBoth : public companytest::CompanyEnv, public ::testing::WithParamInterface<Backend> {
+class CompanyInfoBoth : public companytest::CompanyBothEnv {
 protected:
-    void SetUp() override {
-        CompanyEnv::SetUp();
-        if (HasFatalFailure() || GetParam() == Backend::SQLite) return;
-        std::string why;
-        bool skipped = false;
-        portal_testing::PortalDatabase db;
-        if (portal_testing::OpenPortalDatabase(Backend::MySQL, dir_.str(), db, why, skipped)) return;
-        if (skipped) GTEST_SKIP() << why;
-        FAIL() << why;
-    }
-    // Every later change of the table fails with "locked".
-    void LockTable(const std::string& table) {
-        if (GetParam() == Backend::MySQL) {
-            Exec("CREATE TRIGGER refuse_u BEFORE UPDATE ON " + table +
-                 " FOR EACH ROW SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'locked'");
-        } else {
-            Exec("CREATE TRIGGER refuse_u BEFORE UPDATE ON " + table + " BEGIN SELECT RAISE(ABORT, 'locked'); END");
-        }
-    }
-    void ExpectNoOpenTransaction() {
-        std::string err;
-        EXPECT_TRUE(basalt::DBBeginTrans("MainAppCon", err)) << err;
-        basalt::DBRollbackTrans("MainAppCon", err);
-    }
     // A company with both tax rows; its QYID.
     std::string CompanyWithRows(const std::string& nsrsbh, const std::string& name) {
         const std::string qyid = AddCompany(nsrsbh, name);
