@@ -400,8 +400,13 @@ TEST_F(ProgramPeripheryTest, TheCompanyMenuOpensTheCompanyInformation) {
     auto name = s.Widget("edtQymc", "frm_MainFrame");
     EXPECT_TRUE(s.Window("frm_MainFrame")->rect.contains(name->rect)) << "the view lies in the main window";
     const QImage page = Picture("company_info");
-    EXPECT_GT(shelltest::CountPixels(page, name->rect, shelltest::IsDark), 20) << "the company's name is drawn";
-    EXPECT_GT(shelltest::CountPixels(page, s.Widget("edtMail", "frm_MainFrame")->rect, shelltest::IsDark), 20)
+    KeepComposite("company_info");
+    // Without permission files the base fields are shown read-only, their
+    // text greyed: any pixel darker than the field's face inside its frame.
+    auto text = [](const QColor& c) { return c.lightness() < 200; };
+    auto inside = [](const QRect& r) { return r.adjusted(4, 4, -4, -4); };
+    EXPECT_GT(shelltest::CountPixels(page, inside(name->rect), text), 20) << "the company's name is drawn";
+    EXPECT_GT(shelltest::CountPixels(page, inside(s.Widget("edtMail", "frm_MainFrame")->rect), text), 20)
         << "the e-mail address is drawn";
 
     // The national-tax tab shows the company's bank.
@@ -413,6 +418,18 @@ TEST_F(ProgramPeripheryTest, TheCompanyMenuOpensTheCompanyInformation) {
         });
         Picture("company_info_gs");
     }
+
+    // The tax clerk's page from the same group: its fields and the save.
+    s = OpenFromLeftMenu("企业管理", "办税员基础信息", "the entry 办税员基础信息", [](const WidgetState& st) {
+        auto name = st.Widget("edtBsymc", "frm_MainFrame");
+        return name && !name->rect.isEmpty() && st.Widget("tbtnSave", "frm_MainFrame");
+    });
+    EXPECT_TRUE(s.PageNamed("办税员基础信息")) << "the page has its tab";
+    const QImage clerk = Picture("tax_clerk");
+    KeepComposite("tax_clerk");
+    auto basic = s.Widget("tsBasic", "frm_MainFrame");
+    ASSERT_TRUE(basic) << "no basic page";
+    EXPECT_GT(shelltest::CountPixels(clerk, basic->rect, shelltest::IsDark), 100) << "the page's captions are drawn";
 }
 
 TEST_F(ProgramPeripheryTest, AClerkStartsAnOutsideProgramFromItsListAndOpensTheApplicationCentre) {
