@@ -137,4 +137,66 @@ TEST_F(IncomeOnDisplayTest, AMonthWithoutWagesTakesTheFirstWageByHandAfterTheImp
     EXPECT_EQ(s.Widget("lblYNSE", "frm_MainFrame")->text, "290.00");
 }
 
+// The clerk chooses 李四's row in the list and 修改, changes the
+// income in the edit dialog and saves: the row, its tax and the totals
+// follow. Then the clerk deletes the row, confirms, and the list is empty.
+TEST_F(IncomeOnDisplayTest, AClerkChangesAWageInTheEditDialogAndDeletesTheRow) {
+    WidgetState s = OpenWithholdingChannel("cellIncomeFill", [this] { SeedPersons(); });
+    s = Settle();
+    s = OpenTheIncomeForms(s, "10000.00");
+    s = OpenTheWageList(s, "尚有[2]名员工没有工资信息", 1);
+
+    // The first row lies under the grid's header line.
+    const QRect grid = s.Widget("vstMain", "frm_MainFrame")->rect;
+    const int rowX = grid.left() + 160, rowY = grid.top() + 54;
+    auto editing = [](const WidgetState& st) { return st.Widget("edtEdtXM").has_value() && st.Widget("edtEdtSRE"); };
+    ASSERT_TRUE(display_.Click(rowX, rowY));
+    ::usleep(300 * 1000);
+    s = WidgetState(testkit::ScratchDir::read(state_));
+    s = ClickUntil(s.Widget("btn_Modify", "frm_MainFrame"), "修改",
+                   [&](const WidgetState& st) { return editing(st) || BoxShows(st); });
+    if (!editing(s)) Picture("income_modify_refused");
+    ASSERT_TRUE(editing(s)) << testkit::ScratchDir::read(state_);
+    const std::string dialog = DialogOf(s, "edtEdtXM");
+    ASSERT_FALSE(dialog.empty());
+    EXPECT_TRUE(s.Window(dialog)->text == "正常工资薪金 编辑" || s.WindowShows(dialog, "正常工资薪金 编辑"));
+    EXPECT_EQ(s.Widget("edtEdtXM", dialog)->text, "李四");
+    TypeInto(dialog, "edtEdtSRE", "12000");
+    ASSERT_TRUE(display_.Key("Tab"));
+    s = Await("the tax of the changed income", [&](const WidgetState& st) {
+        auto tax = st.Widget("edtEdtYNSE", dialog);
+        return tax && tax->text == "490.00";
+    });
+    s = SaveTheWage(dialog, 1);
+    s = Await("the totals of the changed row", [](const WidgetState& st) {
+        auto income = st.Widget("lblSRZE", "frm_MainFrame");
+        auto tax = st.Widget("lblYNSE", "frm_MainFrame");
+        return income && income->text == "12000.00" && tax && tax->text == "490.00";
+    });
+
+    // The dialog of a change stays for the next row after 保存: the clerk
+    // closes it (a 修改 clicked twice opens it once more after the first).
+    for (int round = 0; round < 3; ++round) {
+        s = WidgetState(testkit::ScratchDir::read(state_));
+        const std::string open = DialogOf(s, "edtEdtXM");
+        if (open.empty()) break;
+        ClickUntil(s.Widget("btnCancel", open), "关闭", [&](const WidgetState& st) { return !st.Window(open) || BoxShows(st); });
+        CloseBoxes();
+    }
+
+    // 删除 with the row chosen: asked, 是, and the list is empty.
+    ASSERT_TRUE(display_.Click(rowX, rowY));
+    ::usleep(300 * 1000);
+    s = WidgetState(testkit::ScratchDir::read(state_));
+    s = ClickUntil(s.Widget("btn_Del", "frm_MainFrame"), "删除", [](const WidgetState& st) { return BoxShows(st); });
+    AnswerMessage("确认要删除[李四]这条信息？", "是");
+    // The manager's account of the deletion, closed by 关闭.
+    s = Await("the deletion's result", [](const WidgetState& st) { return st.Widget("btnClose", "ResultViewer").has_value(); });
+    EXPECT_TRUE(s.WindowShows("ResultViewer", "删除[1]条"));
+    ClickUntil(s.Widget("btnClose", "ResultViewer"), "the result's 关闭",
+               [](const WidgetState& st) { return !st.Window("ResultViewer"); });
+    s = CloseBoxesUntil("the empty list", WageListed(0));
+    EXPECT_EQ(s.Widget("lblSRZE", "frm_MainFrame")->text, "0.00");
+}
+
 }  // namespace
