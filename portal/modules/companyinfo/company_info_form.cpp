@@ -141,7 +141,12 @@ Tfrm_CompanyInfoInner::Tfrm_CompanyInfoInner(QWidget* parent) : TAdminPage(paren
     for (QLabel* l : tbBaseInfo->findChildren<QLabel*>())
         if (l->text() == QString::fromUtf8("所属行业：")) l->hide();
     auto* hint = new QLabel(QString::fromUtf8("（或为单位负责人）"), tbBaseInfo);
-    hint->setGeometry(126, 16 + 32 + 24, 180, 14);
+    // Under the caption, small, in the gap to the next row.
+    QFont small = hint->font();
+    small.setPointSize(8);
+    hint->setFont(small);
+    hint->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    hint->setGeometry(12, 16 + 32 + 22, 110, 15);
     pnlAuthName = new QWidget(tbBaseInfo);
     pnlAuthName->setObjectName("pnlAuthName");
     pnlAuthName->setGeometry(0, 16 + 6 * 32, 640, 30);
