@@ -1,0 +1,176 @@
+// A table data pack: the rows of one exported table and the sub tables
+// exported under it, with named pack parameters saying where the data came
+// from and how it is restored. Saved as one compact JSON object that is pure
+// ASCII (every character above 127 a "\u" escape). Cells are texts; a null
+// value is the single character U+0001, binary values travel as Base64.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/cloudstore/str_order_list.h"
+
+namespace cloud {
+
+// Column types as the database access reports them; carried as integers.
+enum class FieldDataType : uint8_t {
+    Unknown = 0, SmallInt, Integer, Integer64, Float, Currency, String, WideString, Boolean,
+    Date, Time, DateTime, Blob, Memo, Image, Guid, AutoInc
+};
+bool IsBinaryType(FieldDataType t);
+
+// How the restore writes a column back; the pack only carries the code.
+enum class FieldIptType : uint8_t {
+    None = 0, Ignore, FromSeqSet, Nsrsbh, MaxTableID, BinaryData, TantoMhID, NeedTran, NsrID, FixTime
+};
+
+// The cell text of a null value.
+inline constexpr std::string_view kNullCell = "\x01";
+
+class PackError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// name=value pairs in the order they were first set; setting a name again
+// replaces its value.
+class ParamList {
+public:
+    void Set(std::string_view name, std::string value);
+    // Empty when absent.
+    std::string Get(std::string_view name) const;
+    bool Has(std::string_view name) const;
+    const std::vector<std::pair<std::string, std::string>>& Items() const { return items_; }
+    void Clear() { items_.clear(); }
+
+private:
+    std::vector<std::pair<std::string, std::string>> items_;
+};
+
+struct DataRow {
+    std::vector<std::string> values;
+    // Replacement values the restore computes per cell; empty until set.
+    std::vector<std::string> madeValues;
+};
+
+struct DataTable {
+    std::string name;
+    ParamList params;
+    int fieldCount = 0;
+    std::vector<std::string> fieldNames;
+    std::vector<FieldDataType> fieldTypes;
+    std::vector<FieldIptType> iptTypes;
+    std::vector<std::unique_ptr<DataRow>> rows;
+    // "column=number" -> value-to-row-number list of that column.
+    std::vector<std::pair<std::string, std::unique_ptr<cloudstore::StrOrderList>>> indexes;
+};
+
+struct DateTimeValue {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+};
+
+// An open query the pack is filled from: fields, navigation and values.
+class PackQuery {
+public:
+    virtual ~PackQuery() = default;
+    virtual int FieldCount() const = 0;
+    virtual std::string FieldName(int i) const = 0;
+    virtual FieldDataType FieldType(int i) const = 0;
+    virtual void First() = 0;
+    virtual bool Eof() const = 0;
+    virtual void Next() = 0;
+    virtual int RecordCount() const = 0;
+    virtual bool IsNull(int i) const = 0;
+    virtual bool AsBoolean(int i) const = 0;
+    virtual DateTimeValue AsDateTime(int i) const = 0;
+    virtual std::string AsText(int i) const = 0;
+    // The raw bytes of a binary value.
+    virtual std::string AsBytes(int i) const = 0;
+};
+
+class DataPack {
+public:
+    DataPack() = default;
+    ~DataPack();
+    DataPack(const DataPack&) = delete;
+    DataPack& operator=(const DataPack&) = delete;
+
+    // Empties parameters, tables, the byte buffer and the timing text.
+    void Clear();
+
+    int NewTable(int fieldCount);
+    DataTable& GetTable(int tableNumber);
+    int TableCount() const { return static_cast<int>(tables_.size()); }
+    // First table of exactly that name, nullptr when none.
+    DataTable* FindTable(std::string_view name);
+
+    DataRow& NewRow(DataTable& table);
+    DataRow& GetRow(DataTable* table, int rowNumber);
+    int GetRowCount(const DataTable* table) const;
+    const std::vector<std::string>& GetRowData(DataTable& table, int rowNumber);
+    bool HasIptType(const DataTable& table, FieldIptType mode) const;
+
+    std::string GetPackParam(std::string_view name) const { return packParams_.Get(name); }
+    std::string GetTableParam(const DataTable& table, std::string_view name) const { return table.params.Get(name); }
+    int GetTableParamInt(const DataTable& table, std::string_view name, int defaultValue) const;
+    const ParamList& PackParams() const { return packParams_; }
+
+    // The index list of a column, made empty on first request.
+    cloudstore::StrOrderList& GetIndex(DataTable& table, std::string_view columnName, int& columnNumber);
+    // Indexes every row's value of the column; true when the table has rows.
+    bool BuildIndex(DataTable& table, int columnNumber);
+    std::string GetMakedValue(DataTable& table, cloudstore::StrOrderList& index, std::string_view key,
+                              int columnNumber);
+    void SetMakedValue(DataTable& table, cloudstore::StrOrderList& index, const std::string& value,
+                       std::string_view key, int columnNumber);
+    // An SQL condition picking the rows of another table whose columns
+    // (arrSubTBGroup) hold the values this pack's table has in the paired
+    // columns (arrMainGroup).
+    std::string BuildGroupFilter(std::string_view tableName, const std::vector<std::string>& arrMainGroup,
+                                 const std::vector<std::string>& arrSubTBGroup);
+
+    // A table shaped like the query (columns trimmed, lower case).
+    int AppendTable(const std::string& tableName, const PackQuery& query);
+    // Appends every row of the query; returns the rows appended.
+    int AppendTableData(int tableNumber, PackQuery& query);
+
+    // The value is stored XML-escaped.
+    void SetPackParam(std::string_view name, std::string_view text);
+    void SetPackParamInt(std::string_view name, int64_t value);
+    void SetTableParam(int tableNumber, std::string_view name, std::string text);
+    void SetTableParam(DataTable& table, std::string_view name, std::string text);
+    bool SetFieldIptType(int tableNumber, std::string_view columnName, FieldIptType mode);
+
+    // The pack file's bytes, and reading them back.
+    std::string PackDatas();
+    void UnPackDatas(std::string_view bytes);
+    bool SaveToFile(const std::string& fileName);
+    bool LoadFromFile(const std::string& fileName);
+
+    const std::string& TimingText() const { return timing_; }
+
+private:
+    void AddTiming(std::string line);
+
+    std::vector<std::unique_ptr<DataTable>> tables_;
+    ParamList packParams_;
+    std::string stream_;
+    std::string timing_;
+};
+
+// Every pack the backup makes.
+std::unique_ptr<DataPack> CreatePack();
+
+// "&" -> "&amp;", then "<", ">", '"' and "'".
+std::string XmlEscape(std::string_view text);
+// {XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}, upper case.
+std::string NewGUIDString();
+std::string Base64Encode(std::string_view bytes);
+// Nothing for a text whose length is not a multiple of 4 or is no Base64.
+std::string Base64Decode(std::string_view text);
+
+}  // namespace cloud
