@@ -269,6 +269,18 @@ bool IsFuncCodeConfigured(const std::string& funcCode) {
     return r.isConfigured && r.isConfigured(funcCode);
 }
 
+bool GetFuncExportEntry(const std::string& funcCode, std::string& exportName, std::string& moduleFile) {
+    FunctionRunner r;
+    {
+        auto& s = State();
+        std::lock_guard<std::mutex> lk(s.m);
+        r = s.runner;
+    }
+    exportName.clear();
+    moduleFile.clear();
+    return r.funcEntry && r.funcEntry(funcCode, exportName, moduleFile) && !exportName.empty() && !moduleFile.empty();
+}
+
 void SetMessagePresenter(MessagePresenter presenter) {
     auto& s = State();
     std::lock_guard<std::mutex> lk(s.m);

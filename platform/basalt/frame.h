@@ -141,12 +141,18 @@ struct FunctionRunner {
     std::function<int(const std::string& module, const std::string& funcCode, char* buffer, size_t bufferSize)>
         executeEx;
     std::function<bool(const std::string& funcCode)> isConfigured;
+    // The export name and the module file (as the installation stores it)
+    // of a code's function; false when the configuration names either not.
+    std::function<bool(const std::string& funcCode, std::string& exportName, std::string& moduleFile)> funcEntry;
 };
 void SetFunctionRunner(FunctionRunner runner);
 bool ExecuteFunc(void* control, const std::string& funcCode, char* buffer, size_t bufferSize);
 int ExecuteFuncEx(const std::string& module, const std::string& funcCode, char* buffer, size_t bufferSize);
 // False without a runner that can tell.
 bool IsFuncCodeConfigured(const std::string& funcCode);
+// The export name and module file of a code's function; false without a
+// runner that can tell or when the configuration lacks either.
+bool GetFuncExportEntry(const std::string& funcCode, std::string& exportName, std::string& moduleFile);
 
 // The function code being opened: the container sets it before it calls a
 // view's show or function export; empty when none.

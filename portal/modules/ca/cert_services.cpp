@@ -241,6 +241,24 @@ bool RunRequestTask(TCertTempFile& request, const std::string& xml, const std::s
            0;
 }
 
+bool GetFuncConfigEntry(const std::string& funcCode, std::string& exportName, std::string& moduleFile) {
+    exportName.clear();
+    moduleFile.clear();
+    if (funcCode.empty()) return false;
+    try {
+        std::string name, stored;
+        if (!basalt::GetFuncExportEntry(funcCode, name, stored)) return false;
+        std::string file = winsys::FindModuleFile(winsys::ToNativePath(stored));
+        if (file.empty()) return false;
+        exportName = name;
+        moduleFile = file;
+        return true;
+    } catch (const std::exception& e) {
+        basalt::WriteDebugLog("GetFuncConfigEntry[" + funcCode + "]: " + e.what());
+        return false;
+    }
+}
+
 bool ExecuteCustomFunc(const std::string& cryptType, const std::string& libPath, const std::string& exportName,
                        std::string& params) {
     // Only a library the installation brings may run: the name comes from

@@ -86,6 +86,11 @@ private:
 bool RunRequestTask(TCertTempFile& request, const std::string& xml, const std::string& appCode,
                     const std::string& task, const std::string& nsrsbh, std::string& params);
 
+// The export name and the module file (full native path) of a function
+// code, from the installation's function configuration; false for an empty
+// code, a function without export or module, or a module file not on disk.
+bool GetFuncConfigEntry(const std::string& funcCode, std::string& exportName, std::string& moduleFile);
+
 // Calls the export of a crypt type's own library with the parameters in a
 // 500-byte buffer and reads them back. The library must lie inside the
 // installation folder (a relative name counts from there); a parameter

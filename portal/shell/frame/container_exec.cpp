@@ -489,6 +489,16 @@ basalt::FunctionRunner FunctionRunnerOver(TFuncCodeExecution execute) {
     runner.isConfigured = [](const std::string& funcCode) {
         return GetAppContainer().GetFuncConfig(orvix::ConvertToFuncCode(funcCode)) != nullptr;
     };
+    runner.funcEntry = [](const std::string& funcCode, std::string& exportName, std::string& moduleFile) {
+        TAppContainer& c = GetAppContainer();
+        const TFuncConfig* f = c.GetFuncConfig(orvix::ConvertToFuncCode(funcCode));
+        if (!f || f->FuncName.empty() || f->ModuleCode.empty()) return false;
+        const TSubAppModuleInfo* m = c.GetSubAppMoudle(f->ModuleCode);
+        if (!m || m->DllPath.empty()) return false;
+        exportName = f->FuncName;
+        moduleFile = m->DllPath;
+        return true;
+    };
     return runner;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/basalt/config.h"
 #include "platform/basalt/frame.h"
 #include "platform/winsys/ini_file.h"
+#include "platform/winsys/paths.h"
 #include "portal/shell/frame/app_container.h"
 #include "portal/shell/frame/app_frame_work.h"
 #include "portal/shell/frame/container_views.h"
@@ -286,6 +287,16 @@ TEST_F(ContainerExecTest, ProgramsFunctionRunnerExecutesByCodeAndAnswersInTheCal
     EXPECT_TRUE(basalt::ExecuteFunc(nullptr, "VZ-RUN", buffer, sizeof buffer));
     EXPECT_EQ(portal::GetFuncParamsValue(buffer, "Ran"), "VZ-RUN");
     EXPECT_EQ(basalt::ExecuteFuncEx("", "NO-SUCH", buffer, sizeof buffer), -1);
+    // A code's export and module file come from the function files as loaded.
+    std::string exportName, moduleFile;
+    EXPECT_TRUE(basalt::GetFuncExportEntry("VZ-RUN", exportName, moduleFile));
+    EXPECT_EQ(exportName, "FakeRun");
+    EXPECT_EQ(winsys::ExtractFileName(winsys::ToNativePath(moduleFile)),
+              winsys::ExtractFileName(std::string(FAKE_VIEW_MODULE)));
+    for (const char* code : {"VZ-VIEW", "NO-SUCH", ""}) {
+        EXPECT_FALSE(basalt::GetFuncExportEntry(code, exportName, moduleFile)) << code << " names no export";
+        EXPECT_EQ(exportName + moduleFile, "") << code;
+    }
     basalt::SetFunctionRunner({});
 }
 
