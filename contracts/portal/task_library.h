@@ -35,5 +35,11 @@ using SetRevenueCAFileFn = int (*)(uintptr_t hwnd, const char* cfgFile, const ch
 // library its crypt information names: the parameters come and go back in a
 // buffer of kCustomFuncParamBytes.
 using CustomCryptFn = int (*)(const char* cryptType, char* buffer);
+// A crypt type's own configuration panel, named by a function code: (the
+// host's main window, the window handle of the panel it is to fill (the
+// panel's portal::kWidgetHandleProperty), the address of the pointer to a
+// kCustomFuncParamBytes parameter buffer with CommonCrypt, CAType and
+// Appcode). The panel is the routine's once it returns.
+using CustomConfigFn = void (*)(uintptr_t host, uintptr_t panel, char** params);
 
 }  // namespace portal::tasklib

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "contracts/portal/task_library.h"
 #include "contracts/portal/view_module_exports.h"
 #include "contracts/values/object.h"
 #include "platform/basalt/config.h"
@@ -20,6 +21,7 @@
 #include "platform/basalt/runtime.h"
 #include "platform/vcl/controls.h"
 #include "platform/winsys/ini_file.h"
+#include "platform/winsys/module.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
 #include "portal/common/param_list.h"
@@ -267,6 +269,8 @@ Tfrm_certConfig::Tfrm_certConfig(QWidget* owner, const std::string& params) : ki
     pnl_custom = new QWidget(c);
     pnl_custom->setObjectName(QStringLiteral("pnl_custom"));
     pnl_custom->setGeometry(16, 136, 560, 280);
+    // Over the own fields it stands in for.
+    pnl_custom->setAutoFillBackground(true);
     pnl_custom->hide();
 
     connect(rb_common, &QRadioButton::clicked, this, [this] { ChoiceClicked(rb_common); });
@@ -552,11 +556,16 @@ void Tfrm_certConfig::ShowCryptType() {
         }
         if (!cb_user->isHidden()) cb_user->setText(Q(info.UserName));
     }
-    // A crypt type's own configuration panel is not hosted: the form's own
-    // fields and the save button serve every type.
-    tb_save->show();
-    pnl_custom->hide();
-    for (QWidget* w : pnl_custom->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) w->deleteLater();
+    // A type with a configuration panel of its own saves through it.
+    if (!SelectedCryptType.empty() && ShowCustomConfig(ex.CustomConfigFuncCode, Common, CurrentSystem, SelectedCryptType)) {
+        pnl_custom->show();
+        pnl_custom->raise();
+        tb_save->hide();
+    } else {
+        tb_save->show();
+        pnl_custom->hide();
+        ClearCustomConfig();
+    }
     // The buttons the type offers stand side by side from the left.
     int x = 8;
     for (QPushButton* b : {tb_generateCert, tb_uploadCert, tb_getcert, tb_updatePwd, tb_updateCaPwd, tb_save, tb_qxzs}) {
@@ -564,6 +573,63 @@ void Tfrm_certConfig::ShowCryptType() {
         b->move(x, b->y());
         x += b->width() + 6;
     }
+}
+
+uintptr_t Tfrm_certConfig::CustomPanelHandle() {
+    const QVariant v = pnl_custom->property(portal::kWidgetHandleProperty);
+    if (v.isValid() && v.toULongLong() != 0) return static_cast<uintptr_t>(v.toULongLong());
+    const winsys::HWND h = winsys::CreateWindowHandle(
+        "TPanel", "pnl_custom", [](winsys::HWND, uint32_t, winsys::WPARAM, winsys::LPARAM) { return winsys::LRESULT{0}; });
+    pnl_custom->setProperty(portal::kWidgetHandleProperty, QVariant::fromValue<qulonglong>(h));
+    connect(pnl_custom, &QObject::destroyed, [h] { winsys::DestroyWindowHandle(h); });
+    return h;
+}
+
+bool Tfrm_certConfig::ShowCustomConfig(const std::string& funcCode, bool common, const std::string& system,
+                                       const std::string& cryptType) {
+    try {
+        std::string exportName, moduleFile;
+        if (!GetFuncConfigEntry(funcCode, exportName, moduleFile)) return false;
+        // The function files are the user's to edit: only a module the
+        // installation brings may fill the form.
+        if (!winsys::IsPathInside(winsys::ToNativePath(basalt::GetAppPath()), moduleFile)) {
+            basalt::WriteDebugLog("ShowCustomConfig[" + funcCode + "]: 模块不在安装目录内，未加载：" + moduleFile);
+            return false;
+        }
+        std::string params = portal::SetParamListValue("", "CommonCrypt", common ? "-1" : "0");
+        params = portal::SetParamListValue(params, "CAType", cryptType);
+        params = portal::SetParamListValue(params, "Appcode", system);
+        const std::string gbk = winsys::Utf8ToGbk(params);
+        if (gbk.size() >= portal::tasklib::kCustomFuncParamBytes) {
+            basalt::WriteDebugLog("ShowCustomConfig[" + funcCode + "]: 参数过长，未调用。");
+            return false;
+        }
+        std::string error;
+        // The module stays loaded: its controls live on the panel.
+        winsys::ModuleHandle module = winsys::LoadModule(moduleFile, &error);
+        if (!module) {
+            basalt::WriteDebugLog("ShowCustomConfig[" + funcCode + "]: 加载[" + moduleFile + "]失败：" + error);
+            return false;
+        }
+        auto fn = winsys::GetExportAs<portal::tasklib::CustomConfigFn>(module, exportName.c_str());
+        if (!fn) {
+            basalt::WriteDebugLog("ShowCustomConfig[" + funcCode + "]: [" + winsys::ExtractFileName(moduleFile) +
+                                  "]未实现[" + exportName + "]");
+            return false;
+        }
+        std::vector<char> buffer(portal::tasklib::kCustomFuncParamBytes, '\0');
+        std::copy(gbk.begin(), gbk.end(), buffer.begin());
+        char* p = buffer.data();
+        fn(basalt::GetMainFrameHandle(), CustomPanelHandle(), &p);
+        return true;
+    } catch (const std::exception& e) {
+        basalt::WriteDebugLog("ShowCustomConfig[" + funcCode + "]: " + e.what());
+        return false;
+    }
+}
+
+void Tfrm_certConfig::ClearCustomConfig() {
+    for (QWidget* w : pnl_custom->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) delete w;
 }
 
 void Tfrm_certConfig::SystemChanged() {

@@ -78,6 +78,12 @@ public:
 
     void ShowSystem();
     void ShowCryptType();
+    // Lets a crypt type's own configuration routine (a function code's
+    // export) fill pnl_custom; true when the routine was called.
+    bool ShowCustomConfig(const std::string& funcCode, bool common, const std::string& system,
+                          const std::string& cryptType);
+    // Frees every control on pnl_custom.
+    void ClearCustomConfig();
     void ApplyCommonChoice();
     void SelectInputSystem();
     void Refresh();
@@ -121,6 +127,8 @@ private:
     void FilterCryptList(std::vector<std::pair<std::string, std::string>>& list, const std::string& system);
     void RunProgress(const char* caption, std::function<bool(kit::TDispResultList&, int16_t&)> step);
     void SetToolbarEnabled(bool on);
+    // The window handle the own configuration routine finds pnl_custom by.
+    uintptr_t CustomPanelHandle();
     bool shown_ = false;
 };
 

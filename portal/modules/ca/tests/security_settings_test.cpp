@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
+#include <map>
 
 #include "platform/basalt/config.h"
 #include "platform/basalt/frame.h"
 #include "platform/basalt/process_data.h"
 #include "platform/basalt/runtime.h"
 #include "platform/testkit/qt_modal.h"
+#include "platform/winsys/module.h"
 #include "portal/common/param_list.h"
 #include "portal/modules/ca/crypt_types.h"
 #include "portal/modules/ca/security_settings.h"
@@ -171,6 +174,104 @@ TEST_F(SecuritySettingsTest, WhatACryptTypeShows) {
     EXPECT_EQ(Info(), "自定的说明");
     EXPECT_FALSE(form_->Pnl_password->isVisible());
     EXPECT_FALSE(form_->tb_updatePwd->isVisible());
+}
+
+// A crypt type's own configuration routine, named by function codes the way
+// the installation's function files name them.
+class OwnConfigPanelTest : public SecuritySettingsTest {
+protected:
+    void SetUp() override {
+        SecuritySettingsTest::SetUp();
+        winsys::ForceDirectories(Install() + "Crypt");
+        std::string lib;
+        ASSERT_TRUE(winsys::ReadFileBytes(OWN_CONFIG_PANEL, lib));
+        ASSERT_TRUE(winsys::WriteFileAtomic(Install() + "Crypt/OwnConfigPanel.so", lib));
+        basalt::FunctionRunner runner;
+        runner.funcEntry = [this](const std::string& code, std::string& exportName, std::string& moduleFile) {
+            const std::map<std::string, std::pair<std::string, std::string>> entries = {
+                {"OWN-CFG", {"OwnConfigPanel", Install() + "Crypt/OwnConfigPanel.so"}},
+                {"NO-EXPORT", {"NoSuchRoutine", Install() + "Crypt/OwnConfigPanel.so"}},
+                {"NO-MODULE", {"OwnConfigPanel", Install() + "Crypt/Gone.so"}},
+                {"OUTSIDE", {"OwnConfigPanel", OWN_CONFIG_PANEL}},
+                {"NO-NAME", {"", Install() + "Crypt/OwnConfigPanel.so"}}};
+            auto it = entries.find(code);
+            if (it == entries.end()) return false;
+            exportName = it->second.first;
+            moduleFile = it->second.second;
+            return true;
+        };
+        basalt::SetFunctionRunner(std::move(runner));
+        oldMainFrame_ = basalt::GetMainFrameHandle();
+        basalt::SetMainFrameHandle(4711);
+    }
+    void TearDown() override {
+        basalt::SetMainFrameHandle(oldMainFrame_);
+        basalt::SetFunctionRunner({});
+        SecuritySettingsTest::TearDown();
+    }
+    void OpenWithTypes(const std::string& ownCode) {
+        AddSystem("S1", "系统一",
+                  "<CryptType name=\"OWN\" desc=\"自有面板\" mode=\"2\" CustomConfigFuncCode=\"" + ownCode +
+                      "\"/><CryptType name=\"PW\" desc=\"密码\" mode=\"2\" Password=\"pw1\"/>");
+        basalt::SetSubAppUserConfigParam("S1", "Crypt", "cryptComon", "0");
+        Open("InputSubAppCode=S1;");
+        form_->rb_single->setChecked(true);
+        form_->ChoiceClicked(form_->rb_single);
+        Select(form_->cb_system, "S1");
+    }
+    QLineEdit* OwnEdit() const { return form_->pnl_custom->findChild<QLineEdit*>("own_config"); }
+    winsys::HWND oldMainFrame_ = 0;
+};
+
+TEST_F(OwnConfigPanelTest, ATypesOwnPanelReplacesTheFieldsAndHidesSave) {
+    OpenWithTypes("OWN-CFG");
+    Select(form_->cb_cryptType, "OWN");
+    EXPECT_TRUE(form_->pnl_custom->isVisible());
+    EXPECT_FALSE(form_->tb_save->isVisible());
+    EXPECT_EQ(form_->pnl_custom->parentWidget()->children().last(), form_->pnl_custom) << "in front of the fields";
+    QLineEdit* edit = OwnEdit();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(edit->isVisible());
+    const std::string params = edit->text().toStdString();
+    EXPECT_EQ(portal::GetParamListValue(params, "CommonCrypt"), "0");
+    EXPECT_EQ(portal::GetParamListValue(params, "CAType"), "OWN");
+    EXPECT_EQ(portal::GetParamListValue(params, "Appcode"), "S1");
+    winsys::ModuleHandle lib = winsys::LoadModule(Install() + "Crypt/OwnConfigPanel.so", nullptr);
+    ASSERT_TRUE(lib);
+    EXPECT_EQ(std::string(winsys::GetExportAs<const char* (*)()>(lib, "OwnConfigHost")()), "4711")
+        << "called with the host's main window";
+    winsys::FreeModule(lib);
+
+    // A type without a panel of its own brings the fields and 保存 back, the
+    // panel emptied.
+    Select(form_->cb_cryptType, "PW");
+    EXPECT_TRUE(form_->tb_save->isVisible());
+    EXPECT_FALSE(form_->pnl_custom->isVisible());
+    EXPECT_TRUE(form_->Pnl_password->isVisible());
+    EXPECT_TRUE(form_->pnl_custom->findChildren<QWidget*>().isEmpty());
+}
+
+TEST_F(OwnConfigPanelTest, AMissingCodeModuleOrExportOrAModuleOutsideTheInstallationKeepsTheOwnFields) {
+    for (const char* code : {"", "UNKNOWN", "NO-EXPORT", "NO-MODULE", "NO-NAME", "OUTSIDE"}) {
+        OpenWithTypes(code);
+        Select(form_->cb_cryptType, "OWN");
+        EXPECT_TRUE(form_->tb_save->isVisible()) << code;
+        EXPECT_FALSE(form_->pnl_custom->isVisible()) << code;
+        EXPECT_TRUE(form_->Pnl_password->isVisible()) << code;
+        EXPECT_EQ(OwnEdit(), nullptr) << code;
+        delete form_;
+        form_ = nullptr;
+    }
+}
+
+TEST_F(OwnConfigPanelTest, AParameterTextOf500BytesOrMoreIsNotHandedToThePanel) {
+    OpenWithTypes("OWN-CFG");
+    EXPECT_TRUE(form_->ShowCustomConfig("OWN-CFG", true, "S1", std::string(440, 'T')));
+    ASSERT_NE(OwnEdit(), nullptr);
+    EXPECT_EQ(portal::GetParamListValue(OwnEdit()->text().toStdString(), "CommonCrypt"), "-1");
+    form_->ClearCustomConfig();
+    EXPECT_FALSE(form_->ShowCustomConfig("OWN-CFG", true, "S1", std::string(470, 'T')));
+    EXPECT_EQ(OwnEdit(), nullptr);
 }
 
 TEST_F(SecuritySettingsTest, SavingStoresTheChoiceAndAPasswordOnlyAfterItsChecks) {
