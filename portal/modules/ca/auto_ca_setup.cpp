@@ -10,6 +10,7 @@
 #include "platform/basalt/log.h"
 #include "platform/basalt/process_data.h"
 #include "portal/common/param_list.h"
+#include "portal/modules/ca/cert_services.h"
 #include "platform/winsys/text.h"
 #include "portal/modules/company/agency_mgr.h"
 #include "portal/modules/company/company_list_mgr.h"
@@ -67,7 +68,9 @@ void GetAutoCASetNsrLst(std::vector<std::string>& list) {
 int DoCallAutoCASet() {
     basalt::WriteDebugLog("begin call DoCallAutoCASet..");
     try {
-        if (!basalt::IsFuncCodeConfigured(kAutoCaSetFuncCode)) return -1;
+        // The function must name an export in a module that is on disk.
+        std::string exportName, moduleFile;
+        if (!GetFuncConfigEntry(kAutoCaSetFuncCode, exportName, moduleFile)) return -1;
         std::vector<std::string> numbers;
         GetAutoCASetNsrLst(numbers);
         for (const std::string& nsrsbh : numbers) {

@@ -9,6 +9,9 @@
 #include "platform/winsys/text.h"
 #include "portal/common/param_list.h"
 #include "portal/modules/ca/auto_ca_setup.h"
+#include "portal/modules/ca/tests/ca_fixture.h"
+#include "portal/modules/company/agency_mgr.h"
+#include "portal/modules/company/company_list_mgr.h"
 
 namespace {
 
@@ -16,7 +19,12 @@ class AutoCaSetupTest : public ::testing::Test {
 protected:
     void SetUp() override {
         basalt::FunctionRunner runner;
-        runner.isConfigured = [this](const std::string& code) { return configured_ && code == "56888-97"; };
+        runner.funcEntry = [this](const std::string& code, std::string& exportName, std::string& moduleFile) {
+            if (!configured_ || code != "56888-97") return false;
+            exportName = "AutoSetCa";
+            moduleFile = moduleFile_;
+            return true;
+        };
         runner.executeEx = [this](const std::string&, const std::string& code, char* buffer, size_t) {
             std::lock_guard<std::mutex> lock(lock_);
             calls_.push_back(code + "|" + portal::GetParamListValue(winsys::GbkToUtf8(buffer), "NSRSBH"));
@@ -34,6 +42,7 @@ protected:
         return calls_;
     }
     bool configured_ = true;
+    std::string moduleFile_ = catest::StandIn("Rededov");
     int answer_ = 0;
     std::mutex lock_;
     std::vector<std::string> calls_;
@@ -53,6 +62,102 @@ TEST_F(AutoCaSetupTest, WithoutTheFunctionNothingIsCalled) {
     configured_ = false;
     basalt::SetAppVerTypeCode("10");
     EXPECT_EQ(keelhub::DoCallAutoCASet(), -1);
+    EXPECT_TRUE(Calls().empty());
+}
+
+TEST_F(AutoCaSetupTest, AFunctionWhoseModuleIsNotOnDiskIsNotCalled) {
+    moduleFile_ = std::string(CA_STANDIN_DIR) + "/NotInstalled.so";
+    basalt::SetAppVerTypeCode("10");
+    EXPECT_EQ(keelhub::DoCallAutoCASet(), -1);
+    EXPECT_TRUE(Calls().empty());
+}
+
+// The personal login's object of the multi-company edition, with its list.
+class FakePersonalLogin : public keelhub::TBaseAgencyMgr {
+public:
+    explicit FakePersonalLogin(std::vector<std::string> lines, std::string code = "")
+        : lines_(std::move(lines)), code_(std::move(code)) {}
+    std::string GetID() const override { return "P1"; }
+    std::string GetCode() const override { return code_; }
+    void SetCode(const std::string& v) override { code_ = v; }
+    std::string GetName() const override { return {}; }
+    void SetName(const std::string&) override {}
+    std::string GetTaxOffice() const override { return {}; }
+    void SetTaxOffice(const std::string&) override {}
+    std::string GetRegion() const override { return {}; }
+    void SetRegion(const std::string&) override {}
+    std::string GetLegalPerson() const override { return {}; }
+    void SetLegalPerson(const std::string&) override {}
+    std::string GetPhone() const override { return {}; }
+    void SetPhone(const std::string&) override {}
+    std::string GetPostCode() const override { return {}; }
+    void SetPostCode(const std::string&) override {}
+    std::string GetAddress() const override { return {}; }
+    void SetAddress(const std::string&) override {}
+    std::string GetReserved() const override { return {}; }
+    void SetReserved(const std::string&) override {}
+    int GetCompanyCount() override { return int(lines_.size()); }
+    std::string GetParam(const std::string&) const override { return {}; }
+    void SetParam(const std::string&, const std::string&) override {}
+    bool Save() override { return true; }
+    bool DeleteAgencyCompany(const std::string&) override { return false; }
+    bool QueryCompanies(const std::string&, const std::string&, std::vector<portal::TCompanyMainInfo>&) override {
+        return false;
+    }
+    bool Load(const std::string&) override { return true; }
+    bool Reload() override { return true; }
+    bool GetCompanyList(std::vector<std::string>& lines) override {
+        lines = lines_;
+        return true;
+    }
+
+private:
+    std::vector<std::string> lines_;
+    std::string code_;
+};
+
+class AutoCaSetupEditionTest : public AutoCaSetupTest {
+protected:
+    void TearDown() override {
+        basalt::GetCompanyInfoVO()->delParameter("GRDLXX");
+        basalt::GetCompanyInfoVO()->delParameter("DLJGXX");
+        AutoCaSetupTest::TearDown();
+    }
+    FakePersonalLogin personal_{{"qyid=1;nsrsbh=91110000MUL1;qymc=甲;", "qyid=2;nsrsbh=91110000MUL2;qymc=乙;",
+                                 "qyid=3;nsrsbh=91110000MUL3;qymc=丙;"}};
+};
+
+TEST_F(AutoCaSetupEditionTest, MultiCompanyEditionCallsOncePerCompanyOfThePersonalLoginInListOrder) {
+    basalt::SetAppVerTypeCode("50");
+    basalt::GetCompanyInfoVO()->setObjectParameter("GRDLXX", &personal_);
+    keelhub::StartAutoSetHBLTCACert();
+    keelhub::WaitAutoCASetRuns();
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"56888-97|91110000MUL1", "56888-97|91110000MUL2",
+                                                 "56888-97|91110000MUL3"}));
+}
+
+TEST_F(AutoCaSetupEditionTest, MultiCompanyEditionStopsAtTheFirstFailingCompany) {
+    basalt::SetAppVerTypeCode("50");
+    basalt::GetCompanyInfoVO()->setObjectParameter("GRDLXX", &personal_);
+    basalt::FunctionRunner runner;
+    runner.funcEntry = [this](const std::string&, std::string& exportName, std::string& moduleFile) {
+        exportName = "AutoSetCa";
+        moduleFile = moduleFile_;
+        return true;
+    };
+    runner.executeEx = [this](const std::string&, const std::string& code, char* buffer, size_t) {
+        std::lock_guard<std::mutex> lock(lock_);
+        calls_.push_back(code + "|" + portal::GetParamListValue(winsys::GbkToUtf8(buffer), "NSRSBH"));
+        return calls_.size() == 2 ? 1 : 0;
+    };
+    basalt::SetFunctionRunner(runner);
+    EXPECT_EQ(keelhub::DoCallAutoCASet(), -1);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"56888-97|91110000MUL1", "56888-97|91110000MUL2"}));
+}
+
+TEST_F(AutoCaSetupEditionTest, MultiCompanyEditionWithoutAPersonalLoginCallsNothingAndSucceeds) {
+    basalt::SetAppVerTypeCode("50");
+    EXPECT_EQ(keelhub::DoCallAutoCASet(), 0);
     EXPECT_TRUE(Calls().empty());
 }
 
