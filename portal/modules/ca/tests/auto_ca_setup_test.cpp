@@ -28,7 +28,7 @@ protected:
         runner.executeEx = [this](const std::string&, const std::string& code, char* buffer, size_t) {
             std::lock_guard<std::mutex> lock(lock_);
             calls_.push_back(code + "|" + portal::GetParamListValue(winsys::GbkToUtf8(buffer), "NSRSBH"));
-            return answer_;
+            return calls_.size() == failingCall_ ? 1 : answer_;
         };
         basalt::SetFunctionRunner(runner);
     }
@@ -44,6 +44,7 @@ protected:
     bool configured_ = true;
     std::string moduleFile_ = catest::StandIn("Rededov");
     int answer_ = 0;
+    size_t failingCall_ = 0;  // the call (counted from 1) that answers 1
     std::mutex lock_;
     std::vector<std::string> calls_;
 };
@@ -139,18 +140,7 @@ TEST_F(AutoCaSetupEditionTest, MultiCompanyEditionCallsOncePerCompanyOfThePerson
 TEST_F(AutoCaSetupEditionTest, MultiCompanyEditionStopsAtTheFirstFailingCompany) {
     basalt::SetAppVerTypeCode("50");
     basalt::GetCompanyInfoVO()->setObjectParameter("GRDLXX", &personal_);
-    basalt::FunctionRunner runner;
-    runner.funcEntry = [this](const std::string&, std::string& exportName, std::string& moduleFile) {
-        exportName = "AutoSetCa";
-        moduleFile = moduleFile_;
-        return true;
-    };
-    runner.executeEx = [this](const std::string&, const std::string& code, char* buffer, size_t) {
-        std::lock_guard<std::mutex> lock(lock_);
-        calls_.push_back(code + "|" + portal::GetParamListValue(winsys::GbkToUtf8(buffer), "NSRSBH"));
-        return calls_.size() == 2 ? 1 : 0;
-    };
-    basalt::SetFunctionRunner(runner);
+    failingCall_ = 2;
     EXPECT_EQ(keelhub::DoCallAutoCASet(), -1);
     EXPECT_EQ(Calls(), (std::vector<std::string>{"56888-97|91110000MUL1", "56888-97|91110000MUL2"}));
 }
