@@ -620,6 +620,9 @@ bool Tfrm_certConfig::ShowCustomConfig(const std::string& funcCode, bool common,
         std::vector<char> buffer(portal::tasklib::kCustomFuncParamBytes, '\0');
         std::copy(gbk.begin(), gbk.end(), buffer.begin());
         char* p = buffer.data();
+        // The type is shown again after every save: the routine fills an
+        // empty panel each time rather than stacking a second set.
+        ClearCustomConfig();
         fn(basalt::GetMainFrameHandle(), CustomPanelHandle(), &p);
         return true;
     } catch (const std::exception& e) {

@@ -241,6 +241,9 @@ TEST_F(OwnConfigPanelTest, ATypesOwnPanelReplacesTheFieldsAndHidesSave) {
     EXPECT_EQ(std::string(winsys::GetExportAs<const char* (*)()>(lib, "OwnConfigHost")()), "4711")
         << "called with the host's main window";
     winsys::FreeModule(lib);
+    // Shown again (as after a save): one set of the routine's controls.
+    Select(form_->cb_cryptType, "OWN");
+    EXPECT_EQ(form_->pnl_custom->findChildren<QLineEdit*>().size(), 1);
 
     // A type without a panel of its own brings the fields and 保存 back, the
     // panel emptied.
