@@ -31,18 +31,32 @@ IAppBannerIntf* NavbarCurrentBanner() {
     return f && f->Banner ? dynamic_cast<IAppBannerIntf*>(f->Banner) : nullptr;
 }
 
-// The execution properties of a channel button the dispatch filled; the
-// sender is compared with the banner's own buttons, never cast blindly.
-portal::TExecPropModel* NavbarChannelProps(void* sender) {
+// The channel button the dispatch filled that sent an event; the sender is
+// compared with the banner's own buttons, never cast blindly.
+menubar::TQoxMenuItem* NavbarChannelItem(void* sender) {
     IAppBannerIntf* banner = NavbarCurrentBanner();
     menubar::TMenuBar* bar = banner ? banner->GetNavigatorChannelBar() : nullptr;
     if (!bar || !sender) return nullptr;
     menubar::TQoxMenus& menus = bar->Menus();
     for (int i = 0; i < menus.Count(); ++i) {
         TQoxNavMenuItem* item = TQoxNavMenuItem::Of(menus.Items(i));
-        if (item && static_cast<INavMenuItem*>(item) == sender) return item->Fill().data;
+        if (item && static_cast<INavMenuItem*>(item) == sender) return menus.Items(i);
     }
     return nullptr;
+}
+
+TContainerExecProps NavbarExecProps(portal::TExecPropModel& exec) {
+    TContainerExecProps props;
+    props.AppType = exec.GetAppType();
+    props.AppCode = exec.GetAppCode();
+    props.ExecMode = exec.GetExecMode();
+    props.Params = exec.GetParams();
+    return props;
+}
+
+portal::TExecPropModel* NavbarChannelProps(void* sender) {
+    menubar::TQoxMenuItem* item = NavbarChannelItem(sender);
+    return item ? TQoxNavMenuItem::Of(item)->Fill().data : nullptr;
 }
 
 void NavbarChannelSelected(void* sender, bool& canSelected) {
@@ -52,12 +66,17 @@ void NavbarChannelSelected(void* sender, bool& canSelected) {
         canSelected = false;
         return;
     }
-    TContainerExecProps props;
-    props.AppType = exec->GetAppType();
-    props.AppCode = exec->GetAppCode();
-    props.ExecMode = exec->GetExecMode();
-    props.Params = exec->GetParams();
+    TContainerExecProps props = NavbarExecProps(*exec);
     canSelected = SubAppMenuSelect(props, TMenuSender::ChannelItem);
+}
+
+// A click comes before the selection: only a click on the channel already
+// chosen is this handler's, the others select it as usual.
+void NavbarChannelClicked(void* sender) {
+    menubar::TQoxMenuItem* item = NavbarChannelItem(sender);
+    portal::TExecPropModel* exec = item && item->Selected() ? TQoxNavMenuItem::Of(item)->Fill().data : nullptr;
+    if (exec && !BringChannelViewBack(NavbarExecProps(*exec)))
+        LogDebugText("NavBar: 当前频道没有打开的视图");
 }
 
 }  // namespace
@@ -114,6 +133,7 @@ bool MainFrameNavBarSink(const svc::Ref<portal::INavigatorViewModel>& model, con
     dispatch.SetNavigatorViewModel(model);
     dispatch.SetImageFolder(folder);
     dispatch.SetOnMenuSelect(&NavbarChannelSelected);
+    dispatch.SetOnSelectableClick(&NavbarChannelClicked);
     dispatch.SetMainWindow(MainFrameNavWindow());
     if (!banner->CanApplyViewModel()) return true;
     banner->SetAppPath(folder);

@@ -232,4 +232,23 @@ bool SubAppMenuSelect(TContainerExecProps& props, TMenuSender sender) {
 
 void SubAppMenuClick(TContainerExecProps& props, TMenuSender sender) { (void)SubAppMenuSelect(props, sender); }
 
+bool BringChannelViewBack(const TContainerExecProps& props) {
+    if (props.AppType != 0 || props.ExecMode != 0 || !g_menuNavigationEnabled) return false;
+    TAppContainer& c = GetAppContainer();
+    std::string app = props.AppCode;
+    if (app.empty()) {
+        const TFuncConfig* f = c.GetFuncConfig(MenuParam(props.Params, "funccode"));
+        if (f) app = f->AppCode;
+    }
+    if (app.empty()) return false;
+    TSubAppView* view = c.FindSubAppView(app, MenuParam(props.Params, "childViewID"));
+    const TContainerHost& host = ContainerHost();
+    if (!view || !view->FormOpen || !host.activateFormTab) return false;
+    if (!c.TryEnterBusy()) return false;
+    const bool shown = host.activateFormTab(view->GetViewKey(), view->FormHandle);
+    c.LeaveBusy();
+    cntr::Log("BringChannelViewBack AppCode:" + app + " TabID:" + view->GetViewKey() + (shown ? " 已切换" : " 未找到页签"));
+    return shown;
+}
+
 }  // namespace harrowport

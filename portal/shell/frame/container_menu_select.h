@@ -27,6 +27,12 @@ bool SubAppMenuSelect(TContainerExecProps& props, TMenuSender sender = TMenuSend
 // SubAppMenuClick: the click of an entry runs its selection; whether it
 // stays selected is the menu's own business there.
 void SubAppMenuClick(TContainerExecProps& props, TMenuSender sender = TMenuSender::None);
+// BringChannelViewBack: a click on the channel already chosen. Choosing it
+// again would switch views and close the open tabs; instead the view the
+// channel opened (its sub-application's main view, or its child view) comes
+// to the front in its tab, and every other tab stays open. False when the
+// channel shows no open view of the portal's own sub-applications.
+bool BringChannelViewBack(const TContainerExecProps& props);
 // The main window's navigation switch (message 3074): while off, selections
 // do nothing. Reading the switch is a seam only tests need.
 void SetContainerNavigationEnabled(bool enabled);

@@ -395,6 +395,7 @@ void TNavigateDispatch::ApplyMenuItem(INavMenuItem* item, portal::IAction* actio
     if (eventType == 1) {
         f.canSelected = true;
         f.onSelected = onMenuSelect_;
+        f.onClick = onSelectableClick_;
     } else {
         f.canSelected = false;
         if (NavDispatchIs(id, "ORVIX-HOME")) {

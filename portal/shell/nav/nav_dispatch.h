@@ -315,6 +315,10 @@ public:
     portal::INavigatorViewModel* NavigatorViewModel() const { return navigator_.get(); }
     void SetOnMenuClick(TNavNotify handler) { onMenuClick_ = std::move(handler); }
     void SetOnMenuSelect(TNavSelect handler) { onMenuSelect_ = std::move(handler); }
+    // The click of a selectable entry (event type 1). A click on the entry
+    // already chosen selects nothing new, so this is how that click brings
+    // back what the entry shows.
+    void SetOnSelectableClick(TNavNotify handler) { onSelectableClick_ = std::move(handler); }
     void SetImageFolder(const std::string& folder) { imageFolder_ = folder; }
     const std::string& ImageFolder() const { return imageFolder_; }
     void SetMainWindow(INavMainWindow* window) { mainWindow_ = window; }
@@ -381,6 +385,7 @@ private:
     svc::Ref<portal::INavigatorViewModel> navigator_;
     TNavNotify onMenuClick_;
     TNavSelect onMenuSelect_;
+    TNavNotify onSelectableClick_;
     std::string errMsg_;
     std::string imageFolder_;
     INavMainWindow* mainWindow_ = nullptr;

@@ -1,8 +1,9 @@
 // The main window's tabs in the real program on a virtual X display, as a
 // clerk uses them: with the taxpayer view opened from the main view's step
 // "人员信息采集" in front, a click on the tab "代扣代缴" brings the
-// sub-application's main view back, and a click on the view's tab takes the
-// clerk to it again. Set CORVANE_KEEP_PICTURES to a folder to keep the
+// sub-application's main view back, a click on the view's tab takes the
+// clerk to it again, and the channel button 扣缴申报 brings the main view
+// back once more. Set CORVANE_KEEP_PICTURES to a folder to keep the
 // pictures.
 #include <gtest/gtest.h>
 
@@ -44,6 +45,14 @@ TEST_F(MainViewTabOnDisplayTest, TheTabOfTheMainViewBringsItBackFromAnotherPage)
     s = ClickUntil(s.Tab("pcWindows", "人员信息采集"), "the tab 人员信息采集", [](const WidgetState& st) {
         return InFront(st, "人员信息采集") && st.Widget("btnAdd", "frm_MainFrame");
     });
+
+    // The channel button 扣缴申报, already chosen, brings the main view back
+    // as well, and the taxpayer view stays open behind it.
+    s = ClickUntil(s.MenuButton("NavigatorChannelBar", "CH-KJSB"), "the channel 扣缴申报", [](const WidgetState& st) {
+        return InFront(st, "代扣代缴") && st.Widget("cellClerk", "frm_MainFrame") && !st.Widget("btnAdd", "frm_MainFrame");
+    });
+    EXPECT_TRUE(s.Tab("pcWindows", "人员信息采集")) << "the channel closed the other page";
+    PictureShowing(s, "main_view_channel", "frm_MainFrame", "cellClerk", 30, "the main view's step shows nothing");
     EXPECT_TRUE(s.Window("frm_MainFrame"));
 }
 

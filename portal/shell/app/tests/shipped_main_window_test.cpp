@@ -241,6 +241,34 @@ TEST_F(ShippedMainWindowTest, AFunctionsTabShowsItsPlaceInTheLeftMenuAsTheNaviga
     }
 }
 
+// Choosing a channel again would switch views and close the open tabs; a
+// click on the channel already chosen brings its view's tab to the front
+// instead and leaves the other tabs open.
+TEST_F(ShippedMainWindowTest, AClickOnTheChosenChannelBringsItsViewBackAndKeepsTheOtherTabs) {
+    OpenShippedWindow();
+    menubar::TQoxMenuItem* home = ItemNamed(Banner()->GetNavigatorChannelBar(), "CH-HOME");
+    ASSERT_NE(home, nullptr);
+    if (!home->Selected()) home->Click();
+    ASSERT_TRUE(home->Selected());
+    harrowport::TSubAppView* view = harrowport::GetAppContainer().CurSubAppView;
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->FormOpen);
+    const int viewTab = Frame().IndexOfTabCode(view->GetViewKey());
+    ASSERT_GE(viewTab, 0);
+    std::string error;
+    ASSERT_TRUE(Frame().AddFormTab("02103-02-01", new QWidget, "统计", false, error)) << error;
+    const int pages = Frame().pcWindows->PageCount();
+    ASSERT_NE(Frame().pcWindows->ActivePageIndex(), viewTab);
+
+    home->Click();
+    QApplication::processEvents();
+    EXPECT_EQ(Frame().pcWindows->ActivePageIndex(), viewTab) << "the channel's view is not in front";
+    EXPECT_EQ(Frame().pcWindows->PageCount(), pages) << "a tab was closed";
+    EXPECT_GE(Frame().IndexOfTabCode("02103-02-01"), 0);
+    EXPECT_TRUE(home->Selected());
+    EXPECT_TRUE(view->FormOpen);
+}
+
 TEST_F(ShippedMainWindowTest, AfterACompanyChangeTheHomePageShowsThePortalsViewAgain) {
     OpenShippedWindow();
     ASSERT_FALSE(Frame().FormTabs()[0]->Form.isNull());

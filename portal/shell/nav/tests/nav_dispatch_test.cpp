@@ -67,6 +67,25 @@ TEST_F(NavDispatchTest, ReservedIdentifiersPickTheirReaction) {
     }
 }
 
+TEST_F(NavDispatchTest, ASelectableEntrysClickGoesToTheSelectableClickHandler) {
+    void* clicked = nullptr;
+    dispatch_.SetOnSelectableClick([&clicked](void* s) { clicked = s; });
+    for (uint8_t eventType : {uint8_t{1}, uint8_t{0}}) {
+        NodeActionList list;
+        harrowport::TAppMenuNode* action = list.Add("PLAIN");
+        action->ExecPropModel()->SetEventType(eventType);
+        RecordingItem item;
+        clicked = nullptr;
+        menuClicks_ = 0;
+        dispatch_.ApplyMenuItem(&item, action, 0);
+        ASSERT_TRUE(item.fill.onClick) << int(eventType);
+        item.fill.onClick(&item);
+        // The selectable entry's click is not an ordinary entry's click.
+        EXPECT_EQ(clicked, eventType == 1 ? &item : nullptr) << int(eventType);
+        EXPECT_EQ(menuClicks_, eventType == 1 ? 0 : 1) << int(eventType);
+    }
+}
+
 TEST_F(NavDispatchTest, ChangeCompanyIsAnOrdinaryEntryInTheSingleEdition) {
     basalt::SetAppVerTypeCode("10");
     NodeActionList list;
