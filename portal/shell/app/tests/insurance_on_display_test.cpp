@@ -41,12 +41,14 @@ protected:
     WidgetState OpenFromMenu(WidgetState s, const std::string& code, const std::string& what,
                              const std::function<bool(const WidgetState&)>& check) {
         const std::string item = code + "|" + code;
-        if (!s.MenuButton("mnbrLeftMenu", item))
-            s = ClickUntil(s.MenuButton("mnbrLeftMenu", "G07NOFUNC|G07NOFUNC"), "the insurance group",
-                           [&](const WidgetState& st) { return st.MenuButton("mnbrLeftMenu", item).has_value(); });
         // The menu takes clicks once the sub-application's start enabled it,
         // and a box that comes up first (the sub-application's notice) may
         // take the click: the clerk closes it and clicks again.
+        for (int attempt = 0; attempt < 3 && !s.MenuButton("mnbrLeftMenu", item); ++attempt) {
+            s = ClickUntil(s.MenuButton("mnbrLeftMenu", "G07NOFUNC|G07NOFUNC"), "the insurance group",
+                           [&](const WidgetState& st) { return st.MenuButton("mnbrLeftMenu", item) || BoxShows(st); });
+            s = CloseBoxes();
+        }
         for (int attempt = 0; attempt < 3; ++attempt) {
             s = ClickUntil(s.MenuButton("mnbrLeftMenu", item), what,
                            [&](const WidgetState& st) { return check(st) || BoxShows(st); });
