@@ -1,0 +1,319 @@
+// The clerk's month in the real program on a virtual X display, end to end
+// from a fresh copy of the installation folder whose tax services answer
+// from the fake tax server: the clerk logs in, passes the add-company guide,
+// opens the "扣缴申报" channel (the company is registered from the tax
+// authority's answer), adds one person in the taxpayer view's edit form and
+// imports two from a workbook, sends them to the tax authority and fetches
+// their registration, enters one wage in the edit dialog and
+// imports the other two through the wage list's wizard, sees their tax in
+// the grid, opens "申报表报送" (the month's report is generated), sends it,
+// fetches its feedback (accepted), and the main view's tab shows its step
+// 申报表报送 following the month. Closed and started again, the program
+// shows the month declared in the main view's step and the same figures in
+// the income forms and the declaration view. The pictures of the walk are
+// kept in the folder CORVANE_KEEP_PICTURES names (walk_NN_*_window.png are
+// the ones in docs/pictures/walk).
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QDate>
+#include <QImage>
+#include <string>
+#include <vector>
+
+#include "portal/shell/app/tests/withholding_on_display.h"
+#include "subapp/services/testing/fake_declare_desk.h"
+
+namespace {
+
+using shelltest::kLongWait;
+using shelltest::kShortWait;
+using shelltest::ProbeEntry;
+using shelltest::WidgetState;
+
+constexpr char kNsrsbh[] = "91110108MA01MNTH3Q";
+constexpr char kCompany[] = "月度测试商贸";
+constexpr char kDeclared[] = "扣缴所得税报告表：已报送";
+
+class MonthOnDisplayTest : public shelltest::WithholdingOnDisplay {
+protected:
+    // A picture of the walk, the window also kept alone.
+    void WalkPicture(const WidgetState& s, const std::string& name, const std::string& window = "frm_MainFrame") {
+        const QImage shot = Picture("walk_" + name);
+        if (auto w = s.Window(window)) KeepPart(shot, w->rect, "walk_" + name + "_window");
+    }
+    // The tax authority's feedback on the persons' registration (J064):
+    // each of the residents with these identity numbers registered and
+    // verified.
+    void ServeTheRegistration(const std::vector<std::string>& ids) {
+        std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><taxML><bsjg>1</bsjg><sbyy></sbyy><cjxxfkLb>";
+        for (size_t i = 0; i < ids.size(); ++i) {
+            const std::string djxh = "DJ00" + std::to_string(i + 1);
+            xml += "<cjxxfk><sfzjlxDm>201</sfzjlxDm><sfzjhm>" + ids[i] + "</sfzjhm><zrrdjxh>" + djxh +
+                   "</zrrdjxh><zrrdah>DA" + djxh + "</zrrdah><nsrsbh>S" + ids[i] +
+                   "</nsrsbh><djjg></djjg><djsbyy></djsbyy><jdjg>00</jdjg><jdsbyy></jdsbyy><sfyzzt>0</sfyzzt></cjxxfk>";
+        }
+        xml += "</cjxxfkLb></taxML>";
+        const std::string data = "\"" + QByteArray::fromStdString(xml).toBase64().toStdString() + "\"";
+        server_.SetJson("/dkdj/service/J064",
+                        {taxfake::Fault::None, taxfake::JsonEnvelope("SUCCESS", "", "", "", data)});
+    }
+    // 报送 in the taxpayer view (its question answered 是), then 获取反馈:
+    // the persons registered, what the feedback said closed.
+    WidgetState RegisterThePersons(WidgetState s, int persons) {
+        s = ClickUntil(s.Widget("btnBSDJ", "frm_MainFrame"), "报送",
+                       [](const WidgetState& st) { return BoxShows(st) || st.Window("ResultViewer"); });
+        AnswerMessage("系统共检测到有[" + std::to_string(persons) + "]位人员需要进行信息提交", "是");
+        // The message that they went (人员信息报送成功) may come at once and
+        // be closed by the answer's repeated click: the request is what counts.
+        Await("the persons sent", [this](const WidgetState&) {
+            return !server_.JsonRequests("/dkdj/service/J063").empty();
+        });
+        s = Settle(2000);
+        s = ClickUntil(s.Widget("btnHQFK", "frm_MainFrame"), "获取反馈", [](const WidgetState& st) {
+            return st.WindowShows("QMessageBox", "人员信息反馈") || st.Window("ResultViewer");
+        });
+        // The feedback's report of the persons (保存, 关闭), pictured.
+        if (s.Window("ResultViewer")) {
+            WalkPicture(s, "06_persons_feedback", "ResultViewer");
+            ClickUntil(s.WidgetWithText("ResultViewer", "关闭"), "the feedback's 关闭",
+                       [](const WidgetState& st) { return !st.Window("ResultViewer"); });
+        }
+        return CloseBoxesUntil("the persons registered", [](const WidgetState& st) {
+            return !st.Window("ResultViewer") && st.Widget("btnHQFK", "frm_MainFrame");
+        });
+    }
+    // The channel 扣缴申报 until the main view shows the month and its steps.
+    WidgetState OpenTheMainView(WidgetState s) {
+        return ClickUntil(s.MenuButton("NavigatorChannelBar", "CH-KJSB"), "the withholding channel",
+                          [](const WidgetState& st) {
+                              auto m = st.Widget("qt_spinbox_lineedit", "frm_MainFrame");
+                              return st.PageNamed("代扣代缴") && st.Widget("cellDeclare", "frm_MainFrame") && m &&
+                                     !m->text.empty();
+                          });
+    }
+    // What the main view's step 申报表报送 says about the month's reports,
+    // once it says something.
+    std::string DeclareStep() {
+        const WidgetState s = Await("the declaration step's state", [](const WidgetState& st) {
+            auto cell = st.Widget("cellDeclare", "frm_MainFrame");
+            return cell && cell->detail.rfind("扣缴所得税报告表：", 0) == 0;
+        });
+        return s.Widget("cellDeclare", "frm_MainFrame")->detail;
+    }
+    // The declaration view from the main view's step 申报表报送 (or the
+    // income forms' button of that name). When generated is given, the view
+    // generates the month's report first and says so in a result (pictured
+    // as picture, then 确定).
+    WidgetState OpenTheDeclarationView(WidgetState s, const std::string& step, const std::string& generated = "",
+                                       const std::string& picture = "") {
+        s = ClickUntil(s.Widget(step, "frm_MainFrame"), "申报表报送",
+                       [](const WidgetState& st) { return st.Widget("VSTSBFKGrid", "frm_MainFrame") || BoxShows(st); });
+        if (!generated.empty()) {
+            s = CloseBoxesUntil("the generation's result", [&generated](const WidgetState& st) {
+                return st.Window("ResultViewer") && st.WindowShows("ResultViewer", generated);
+            });
+            WalkPicture(s, picture, "ResultViewer");
+            ClickUntil(s.WidgetWithText("ResultViewer", "确定"), "the result's 确定",
+                       [](const WidgetState& st) { return !st.Window("ResultViewer"); });
+        }
+        return CloseBoxesUntil("the declaration view", [](const WidgetState& st) {
+            auto send = st.Widget("btnFSSBWL", "frm_MainFrame");
+            return st.Widget("VSTSBFKGrid", "frm_MainFrame") && st.PageNamed("申报表报送") && send && send->flag;
+        });
+    }
+    // 发送申报 (through the button's menu, 网络申报, when the installation
+    // keeps the full declaration mode), then what comes until the feedback
+    // was fetched: the wait "自动获取反馈" after the answer "[7001]" (pictured
+    // as picture), result viewers and questions. Answers what they said.
+    std::string SendAndFetchTheFeedback(WidgetState s, taxfake::FakeDeclareDesk& desk, const std::string& picture) {
+        auto netMenu = [](const WidgetState& st) {
+            return st.Find([](const ProbeEntry& e) { return e.kind == 'A' && e.text == "网络申报"; });
+        };
+        s = ClickUntil(s.Widget("btnFSSBWL", "frm_MainFrame"), "发送申报", [&](const WidgetState& st) {
+            return netMenu(st) || st.Window("frm_AutoFeedback") || st.Window("ResultViewer") || BoxShows(st);
+        });
+        if (auto net = netMenu(s))
+            s = ClickUntil(net, "网络申报", [&](const WidgetState& st) {
+                return st.Window("frm_AutoFeedback") || st.Window("ResultViewer") || BoxShows(st) || !netMenu(st);
+            });
+        std::string seen;
+        for (int round = 0; round < 10 && desk.FeedbackPolls() < 1; ++round) {
+            WaitForState(state_, [&](const WidgetState& st) {
+                return desk.FeedbackPolls() >= 1 || st.Window("frm_AutoFeedback") || st.Window("ResultViewer") ||
+                       BoxShows(st);
+            }, kLongWait, &s);
+            if (s.Window("frm_AutoFeedback")) {
+                seen += "[wait]";
+                WalkPicture(s, picture, "frm_AutoFeedback");
+                Await("the wait's end", [](const WidgetState& st) { return !st.Window("frm_AutoFeedback"); });
+            } else if (auto viewer = s.Window("ResultViewer")) {
+                if (auto text = s.Widget("memResult", "ResultViewer")) seen += viewer->text + ": " + text->text + "\n";
+                auto go = s.Widget("btnResult1", "ResultViewer");
+                if (!go) go = s.Widget("btnClose", "ResultViewer");
+                ClickUntil(go, "the result's button", [](const WidgetState& st) { return !st.Window("ResultViewer"); });
+            } else if (s.Window("QMessageBox")) {
+                for (const auto& e : s.Entries())
+                    if (e.kind == 'W' && e.window == "QMessageBox" && e.name == "qt_msgbox_label") seen += e.text + "\n";
+                auto yes = s.WidgetWithText("QMessageBox", "是");
+                if (!yes) yes = s.WidgetWithText("QMessageBox", "确定");
+                if (!yes) break;
+                ClickUntil(yes, "the message's " + yes->text, [](const WidgetState& st) { return !st.Window("QMessageBox"); });
+            } else if (BoxShows(s) && !CloseBox(s)) {
+                break;
+            }
+            s = WidgetState(testkit::ScratchDir::read(state_));
+        }
+        for (int i = 0; i < 100 && desk.FeedbackPolls() < 1; ++i) ::usleep(100 * 1000);
+        return seen;
+    }
+};
+
+TEST_F(MonthOnDisplayTest, AClerksMonthFromAFreshInstallationToTheAcceptedDeclarationStaysAfterARestart) {
+    taxfake::FakeDeclareDesk desk(server_);
+    install_.AddSubApp();
+    install_.SetIni("DKDJ/AppComs/Net/Communication.ncc", shelltest::CommunicationFile(server_));
+    ServeTheCompany(kNsrsbh, kCompany, "10111101000000000021");
+    ServeTheRegistration({"110101199001011237", "110101199002021234", "110101199003031231"});
+    const std::string month = QDate::currentDate().addMonths(-1).toString("yyyyMM").toStdString();
+    const std::string monthText = month.substr(0, 4) + "年" + month.substr(4, 2) + "月";
+
+    // The first start: admin without a password, the add-company guide.
+    WidgetState s = FirstStartToTheMainWindow(kNsrsbh);
+    WalkPicture(s, "01_main_window");
+
+    // The channel 扣缴申报: the company is registered from the tax
+    // authority's answer, the main view shows the month and its steps, the
+    // guide over it the first time. The month's report is still due.
+    s = OpenTheMainView(s);
+    s = FinishTheMainViewGuide("walk_02_main_view_guide");
+    EXPECT_EQ(s.Widget("lbl_qymc_bottom", "frm_MainFrame")->text,
+              std::string("当前操作企业：") + kCompany + "[" + kNsrsbh + "]");
+    EXPECT_EQ(s.Widget("qt_spinbox_lineedit", "frm_MainFrame")->text, monthText);
+    EXPECT_EQ(DeclareStep().find("已报送"), std::string::npos);
+    WalkPicture(s, "03_main_view");
+
+    // 人员信息采集: one person added in the edit form, two imported.
+    s = OpenTaxpayerView(s);
+    s = AddPersonInTheEditForm(s, "张三", "110101199001011237", "13800138000", 1, "walk_04_person_form");
+    const std::string people = install_.Scratch() + "/people.xlsx";
+    WriteWorkbook(people, {{"工号", "姓名", "证照类型", "证照号码", "手机号码"},
+                           {"002", "李四", "居民身份证", "110101199002021234", "13800138002"},
+                           {"003", "王五", "居民身份证", "110101199003031231", "13800138003"}});
+    s = PreviewPersonsWorkbook(s, people, "王五");
+    WalkPicture(s, "05_persons_import", "frm_import_config");
+    std::string results;
+    s = RunTheImport([](const WidgetState& st) {
+        auto count = st.Widget("lblPageRecCount", "frm_MainFrame");
+        return !st.Window("frm_import_config") && count && count->text == "共3条记录" && !BoxShows(st);
+    }, "", "walk_persons_import_result_", results);
+    s = CloseBoxes();
+    // 报送 and 获取反馈: the tax authority registers the three persons (a
+    // report is made only of registered persons).
+    s = RegisterThePersons(s, 3);
+    EXPECT_GE(server_.JsonRequests("/dkdj/service/J063").size(), 1u);
+    EXPECT_GE(server_.JsonRequests("/dkdj/service/J064").size(), 1u);
+    PictureShowing(s, "walk_06_persons", "frm_MainFrame", "pnlGrid", 300, "the grid shows no persons");
+
+    // The view's link 去填写扣缴所得税报告表: the month's income forms; 填写
+    // on 正常工资薪金: the month has no wages yet (its import wizard offered:
+    // not now). 添加: 张三's wage in the edit dialog, the item computes the
+    // tax.
+    s = OpenTheIncomeForms(s, "0.00", "btnSBBBS");
+    s = OpenTheWageList(s, "还没有生成过正常工资薪金明细数据", 0);
+    const std::string dialog =
+        EnterWageInTheEditDialog(s, "张", "110101199001011237", "10000", "290.00", "walk_07_wage_edit");
+    s = SaveTheWage(dialog, 1);
+    EXPECT_EQ(s.Widget("lblYNSE", "frm_MainFrame")->text, "290.00");
+
+    // The other two wages from a workbook through the import wizard.
+    const std::string wages = install_.Scratch() + "/wages.xlsx";
+    WriteWorkbook(wages, {{"工号", "姓名", "证照类型", "证照号码", "收入额"},
+                          {"002", "李四", "居民身份证", "110101199002021234", "8000"},
+                          {"003", "王五", "居民身份证", "110101199003031231", "4000"}});
+    results = ImportWagesThroughTheWizard(wages, "王五", 3, "walk_08_wage_import");
+    s = WidgetState(testkit::ScratchDir::read(state_));
+    EXPECT_EQ(s.Widget("lblSRZE", "frm_MainFrame")->text, "22000.00") << results;
+    EXPECT_EQ(s.Widget("lblYNSE", "frm_MainFrame")->text, "380.00");
+    PictureShowing(s, "walk_09_wages", "frm_MainFrame", "vstMain", 600, "the grid shows no wages");
+
+    // 返回: the income forms with the month's totals; their 申报表报送: the
+    // month's report generated.
+    s = ClickUntil(s.Widget("lblReturn", "frm_MainFrame"), "返回", [](const WidgetState& st) {
+        auto sum = st.Widget("lblSRZE", "frm_MainFrame");
+        return st.Widget("VSTShowInfo", "frm_MainFrame") && sum && sum->text == "22000.00";
+    });
+    PictureShowing(s, "walk_10_income_forms", "frm_MainFrame", "VSTShowInfo", 300, "the forms show no rows");
+    s = OpenTheDeclarationView(s, "btnSBBBS", "[扣缴所得税报告表]已生成", "11_report_generated");
+    EXPECT_EQ(s.Widget("lblSDYF", "frm_MainFrame")->text, monthText);
+    PictureShowing(s, "walk_12_declare", "frm_MainFrame", "VSTSBFKGrid", 150, "the grid shows no report");
+
+    // 发送申报: the report goes to the tax authority, the feedback after the
+    // wait: accepted.
+    const std::string seen = SendAndFetchTheFeedback(s, desk, "13_auto_feedback");
+    EXPECT_EQ(desk.DeclarationsReceived(), 1) << seen;
+    EXPECT_GE(desk.FeedbackPolls(), 1) << seen;
+    s = Settle(2000);
+    if (s.Window("ResultViewer")) {
+        Picture("walk_feedback_result");
+        ClickUntil(s.Widget("btnClose", "ResultViewer"), "the result's 关闭",
+                   [](const WidgetState& st) { return !st.Window("ResultViewer"); });
+    }
+    s = Settle(1000);
+    const QRect grid = s.Widget("VSTSBFKGrid", "frm_MainFrame")->rect;
+    const QImage accepted =
+        PictureShowing(s, "walk_14_declare_accepted", "frm_MainFrame", "VSTSBFKGrid", 150, "the grid shows no report");
+
+    // The main window's tab 代扣代缴 brings the main view back: its step
+    // 申报表报送 follows the month.
+    s = ClickUntil(s.Tab("pcWindows", "代扣代缴"), "the tab 代扣代缴", [](const WidgetState& st) {
+        auto cell = st.Widget("cellDeclare", "frm_MainFrame");
+        auto tab = st.Tab("pcWindows", "代扣代缴");
+        return tab && tab->flag && cell && cell->detail == kDeclared;
+    });
+    WalkPicture(s, "15_main_view_sent");
+
+    // The program closed by its close button; in the database the month's
+    // report stands accepted with the month's tax.
+    ClickOn(s.MenuButton("Sysbar", "ORVIX-CLOSE"), "the close button");
+    ASSERT_FALSE(shelltest::ShellInstall::Wait(pid_, kLongWait).timedOut) << install_.Log();
+    pid_ = -1;
+    {
+        sqldb::Database db(install_.Root() + shelltest::kDkdjDb, install_.KeptKey("DKDJDBKey"));
+        auto flag = db.Scalar("SELECT CAST(SBFKBZ AS INTEGER) FROM SBZB WHERE BBLB = 'SB0603' AND SDYF = ?", {month});
+        ASSERT_TRUE(flag && std::holds_alternative<int64_t>(*flag)) << "no report of the month";
+        EXPECT_EQ(std::get<int64_t>(*flag), 3) << "the report is not accepted";
+        auto tax = db.Scalar("SELECT CAST(ROUND(SUM(YNSE) * 100) AS INTEGER) FROM KJSDSBGB WHERE SDYF = ?", {month});
+        ASSERT_TRUE(tax && std::holds_alternative<int64_t>(*tax));
+        EXPECT_EQ(std::get<int64_t>(*tax), 38000) << "the report's tax";
+    }
+
+    // Started again: the login, the channel; the main view's step says the
+    // month's report is declared, the income forms show the same totals and
+    // the declaration view the same report.
+    StartProgram();
+    s = Await("the login form", [](const WidgetState& st) { return st.Widget("imgbtn_login", "frm_Login").has_value(); });
+    s = ClickUntil(s.Widget("imgbtn_login", "frm_Login"), "the login button", [](const WidgetState& st) {
+        return st.Window("frm_MainFrame") && st.MenuButton("NavigatorChannelBar", "CH-KJSB");
+    });
+    ASSERT_TRUE(install_.WaitForLog("Harrowport.MainFrameHomeShown", kLongWait)) << install_.Log();
+    s = OpenTheMainView(s);
+    s = Settle(1500);
+    EXPECT_EQ(DeclareStep(), kDeclared);
+    WalkPicture(s, "16_main_view_declared");
+    s = OpenTheIncomeForms(s, "22000.00");
+    EXPECT_EQ(s.Widget("lblYNSE", "frm_MainFrame")->text, "380.00");
+    s = OpenTheDeclarationView(s, "btnSBBBS");
+    s = Settle(2000);
+    for (const char* button : {"确定", "关闭"})
+        if (auto b = s.WidgetWithText("ResultViewer", button))
+            s = ClickUntil(b, std::string("the result's ") + button, [](const WidgetState& st) { return !st.Window("ResultViewer"); });
+    const QImage again =
+        PictureShowing(s, "walk_17_declare_again", "frm_MainFrame", "VSTSBFKGrid", 150, "the grid shows no report");
+    int differ = 0;
+    for (int y = grid.top(); y <= grid.bottom(); ++y)
+        for (int x = grid.left(); x <= grid.right(); ++x) differ += again.pixel(x, y) != accepted.pixel(x, y) ? 1 : 0;
+    EXPECT_LT(differ, grid.width() * grid.height() / 50) << "the declared month shows other figures after the restart";
+}
+
+}  // namespace
