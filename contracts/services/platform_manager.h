@@ -187,6 +187,14 @@ public:
     virtual bool IsTavrinEntry() { return false; }
     // The version (1, 2 or 3) of the region's tax-office system; 0 unknown.
     virtual int GetGdsVersion() { return 0; }
+    // Shows notice noticeCode of the channel's application with the
+    // parameters ("key=value;..."); the application's answer comes back in
+    // params, its "hasNotice" saying whether a notice was there. False (and
+    // no notice) when the application could not be run.
+    virtual bool ShowNotice(const std::string& channel, const std::string& noticeCode, std::string& params) {
+        (void)channel, (void)noticeCode, (void)params;
+        return false;
+    }
     // The portal's version text ("V3.0.181"); empty when unknown.
     virtual std::string GetPortalVersion() { return {}; }
     // Rewrites the portal's tax-clerk user under its key with the filer's

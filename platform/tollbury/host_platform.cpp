@@ -9,6 +9,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <stdexcept>
 #include <string_view>
 
 #include "contracts/services/class_ref.h"
@@ -230,6 +231,23 @@ public:
         bool ok = WriteBool("ExecAppFunction", {appCode, funcCode, params}, &answer);
         if (ok) params = answer;
         return ok;
+    }
+
+    // A channel's notice is a function of the channel's application, run as
+    // the portal runs any application function; without that application
+    // there is no notice to show. A scripted answer "raise:<text>" makes the
+    // call fail the way a broken portal call does.
+    bool ShowNotice(const std::string& channel, const std::string& noticeCode, std::string& params) override {
+        std::string scripted;
+        if (Answered("ShowNotice", scripted) && scripted.rfind("raise:", 0) == 0)
+            throw std::runtime_error(scripted.substr(6));
+        if (channel.empty() || GetAppInfo(channel).empty()) {
+            winsys::LogLine(winsys::LogLevel::Warn, "[TPlatformManager.ShowNotice]应用[" + channel +
+                                                        "]未安装，不显示通知[" + noticeCode + "]");
+            params = portal::SetFuncParamsValue(params, "hasNotice", "False");
+            return false;
+        }
+        return ExecAppFunction(channel, noticeCode, params);
     }
 
     // --- what the views ask of the portal ---

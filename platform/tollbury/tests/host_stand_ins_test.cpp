@@ -473,6 +473,30 @@ TEST_F(HostStandIns, OpenFunctionRunsThroughTheContainersRunnerAndSaysWhyNot) {
     basalt::SetFunctionRunner({});
 }
 
+TEST_F(HostStandIns, ANoticeRunsTheChannelsApplicationAndAnUninstalledChannelHasNone) {
+    // No portal script: no application is known, so no notice.
+    auto pm = Platform();
+    ASSERT_TRUE(pm);
+    std::string params = "channelCode=SBDR;";
+    EXPECT_FALSE(pm->ShowNotice("L3", "L3001-03", params));
+    EXPECT_EQ(portal::GetFuncParamsValue(params, "hasNotice"), "False");
+    EXPECT_EQ(portal::GetFuncParamsValue(params, "channelCode"), "SBDR");
+
+    auto s = ScriptedPlatform();
+    ASSERT_TRUE(s);
+    s->SetAnswer("ExecAppFunction", "hasNotice=True;");
+    params = "channelCode=SBDR;";
+    EXPECT_FALSE(pm->ShowNotice("L3", "L3001-03", params)) << "the channel's application is not installed";
+    EXPECT_EQ(portal::GetFuncParamsValue(params, "hasNotice"), "False");
+    EXPECT_TRUE(s->Calls().empty()) << "nothing of the channel ran";
+
+    s->SetAnswer("GetAppInfo:L3", "Code=L3;");
+    params = "channelCode=SBDR;";
+    EXPECT_TRUE(pm->ShowNotice("L3", "L3001-03", params));
+    EXPECT_EQ(params, "hasNotice=True;");
+    EXPECT_EQ(s->Calls(), (std::vector<std::string>{"ExecAppFunction|L3|L3001-03|channelCode=SBDR;"}));
+}
+
 TEST_F(HostStandIns, PasswordTextsAreStoredEncipheredAndOnlyTheirOwnCodingDecodes) {
     testkit::ScratchDir dir;
     const std::string oldRoot = winsys::InstallRoot();

@@ -136,6 +136,8 @@ public:
     std::string GetStartParam(const std::string&) override { return {}; }
     std::string GetAppInfo(const std::string&) override { return {}; }
     bool ExecAppFunction(const std::string&, const std::string&, std::string&) override { return false; }
+    // No application is installed here, so no channel has a notice.
+    bool ShowNotice(const std::string&, const std::string&, std::string&) override { return false; }
     bool GetAcceptServerAddress(const std::string&, std::string&, std::string&, int&, int&) override { return false; }
     bool GetProxySettings(svc::ProxySettings&) override { return false; }
     bool EncryptFile(const std::string&, const std::string&, const std::string&, const std::string&,
