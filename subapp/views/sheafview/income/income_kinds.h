@@ -120,7 +120,15 @@ public:
     void CheckBeforeQuery(std::string& message, bool& cancel) override;
     bool DoImport() override;
     void LoadDataAfterProcess(std::string& message, bool& cancel) override;
+    // The tax-management portal's notices before an import: "L3001-03" of
+    // channel "L3", then "L3001-04" when the first said it had one. Failures
+    // are logged; they never stop the import.
+    void ShowPopupNotice();
 };
+
+// The parameters the portal's declaration channel is handed: channel,
+// current agent's tax number, region and the start-parameter callback.
+void SetTavrinFuncParams(std::string& params);
 
 class TfrmForigenNormalIncomeKind : public TFrmIncomeImport {
 public:

@@ -5,6 +5,7 @@
 #include <QString>
 #include <exception>
 #include <filesystem>
+#include <stdexcept>
 
 #include "contracts/services/base_funcs.h"
 #include "contracts/services/error_info.h"
@@ -258,9 +259,47 @@ bool TFrmIncomeImport::AutoCreateZeroIncome() {
 
 // ---- the kinds' imports and first-load prompts ----
 
+void SetTavrinFuncParams(std::string& params) {
+    try {
+        auto funcs = viewfw::BaseFuncsOrNull();
+        auto platform = globalvars::GetPlatformManager();
+        if (!funcs || !platform) throw std::runtime_error("基础函数或平台管理接口不可用");
+        auto agent = globalvars::GetKjywrInfo();
+        params = funcs->SetParamValue(params, "channelCode", "SBDR");
+        params = funcs->SetParamValue(params, "nsrsbh", agent ? agent->GetKJYWRBM() : std::string());
+        params = funcs->SetParamValue(params, "locationCode", platform->GetCurrentXZQHDM());
+        // The portal reaches the start-parameter routine through the
+        // module's export of that name, never through a code address.
+        params = funcs->SetParamValue(params, "XinSBParamsCallBack", "GetTavrinStartParams");
+    } catch (const std::exception& e) {
+        svcbase::LogMessage(std::string("[SetTavrinFuncParams]") + e.what());
+    }
+}
+
+void TfrmNormalIncomeKind::ShowPopupNotice() {
+    try {
+        auto platform = globalvars::GetPlatformManager();
+        auto funcs = viewfw::BaseFuncsOrNull();
+        if (!platform || !funcs) throw std::runtime_error("平台管理接口不可用");
+        std::string params;
+        SetTavrinFuncParams(params);
+        std::string answer = params;
+        platform->ShowNotice("L3", "L3001-03", answer);
+        const std::string has = winsys::Trim(funcs->GetParamValue(answer, "hasNotice"));
+        int64_t n = 0;
+        if (winsys::SameText(has, "True") || (winsys::TryStrToInt64(has, n) && n != 0)) {
+            answer = params;
+            platform->ShowNotice("L3", "L3001-04", answer);
+        }
+    } catch (const std::exception& e) {
+        svcbase::LogMessage(std::string("[TfrmNormalIncome.ShowPopupNotice]") + e.what());
+    }
+}
+
 bool TfrmNormalIncomeKind::DoImport() {
     svcbase::MethodTrace trace(std::string(spec_->className) + ".DoImport");
     try {
+        if (viewfw::IsTaxManagementMode()) ShowPopupNotice();
         const bool done = WizardImport();
         // Zero wages are offered only after rows came in: a failed or
         // cancelled import leaves nothing to complete.
