@@ -390,7 +390,13 @@ TEST_F(GuidePagesTest, FailedPasswordChangeFailsTheSave) {
         ASSERT_GT(page.cmbPost->count(), 1);
         page.cmbPost->setCurrentIndex(1);
         page.edtMobile->setText("13800000000");
-        page.edtYZM->setText("123456");
+        // The account takes a person's change only with the code it sent to the number.
+        const std::string outbox = dir_.str() + "/outbox";
+        std::filesystem::create_directories(outbox);
+        SysConfig("[SmsGateway]\r\nOutbox=" + outbox + "\r\n");
+        std::string sent = "mobile=13800000000;YZMType=0;";
+        ASSERT_EQ(GetOrvixAccountImp()->GetMobileYZM(sent), 0) << sent;
+        page.edtYZM->setText(QString::fromStdString(portal::GetFuncParamsValue(sent, "YZMValue")));
         page.edtOldPwd->setText(c.saved ? "" : "wrong");
         page.edtLoginPwd->setText("n3w-pass");
         page.edtConfirmPwd->setText("n3w-pass");
