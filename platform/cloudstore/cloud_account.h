@@ -4,6 +4,9 @@
 // CloudClient with the network test, the login, the retries and the meaning
 // of result codes added. Failures put their message under "ResultMsgStr" of
 // the caller's parameter string and leave its other keys alone.
+// Not reached by the running program yet: the backup and restore runs and
+// the cloud account dialogs, which are still to be built, are its callers;
+// until then only its tests drive it against the fake store.
 #pragma once
 #include <chrono>
 #include <cstdint>

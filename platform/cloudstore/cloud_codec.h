@@ -45,13 +45,15 @@ std::string ScrambleToken(std::string_view key, uint8_t start, std::string_view 
 // random start value.
 std::string MakeClientToken(std::string_view key);
 // The store's side: the plain text of a token; false when it is not one.
+// Only the fake store of the tests uses it: the client never reads a token.
 bool UnscrambleToken(std::string_view key, std::string_view token, std::string& plain);
 
 // The storage key as it leaves the process: transposed through the grid,
 // AES-128-ECB (PKCS#7) under the 16 bytes of the token key, upper-case hex.
 // Empty stays empty; empty also when the key cannot be used.
 std::string EncipherStorageKey(std::string_view storageKey, std::string_view tokenKey);
-// The store's side; false when the text does not decipher.
+// The store's side; false when the text does not decipher. Only the fake
+// store of the tests uses it.
 bool DecipherStorageKey(std::string_view enciphered, std::string_view tokenKey, std::string& storageKey);
 
 // Store form of a folder ("a\b" -> "/a/b/", "" -> "/") and of a file path
