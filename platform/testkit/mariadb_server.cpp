@@ -199,6 +199,10 @@ bool MariaDBServer::Start(std::string& error) {
         }
         folder_ = pattern;
         socket_ = folder_ + "/m.sock";
+        // Its own folder for temporary tables: servers of test programs that
+        // run at once otherwise share /tmp, and one's clean-up removed the
+        // files of another's running query.
+        fs::create_directory(folder_ + "/tmp");
         std::string templ;
         if (!InstalledTemplate(install, templ, error)) return false;
         std::error_code ec;
@@ -216,6 +220,7 @@ bool MariaDBServer::Start(std::string& error) {
                                      "--innodb-log-file-size=4M",
                                      "--innodb-buffer-pool-size=32M",
                                      "--pid-file=" + folder_ + "/m.pid",
+                                     "--tmpdir=" + folder_ + "/tmp",
                                      "--log-error=" + folder_ + "/error.log"};
     if (IsRoot()) args.push_back("--user=root");
     pid_ = Spawn(args, folder_ + "/server.log", error);
