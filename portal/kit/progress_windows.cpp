@@ -178,6 +178,7 @@ void TfrmProgressCake::SetMessage(const QString& m) {
 void TfrmProgressCake::PaintLayered(const QString& imageFile, int alphaPercent) {
     const int W = width(), H = height();
     const double D = Diameter, T = D / 5, K = T / 2;
+    ++layerPaints_;
     layer_ = QImage(W, H, QImage::Format_ARGB32_Premultiplied);
     layer_.fill(Qt::transparent);
     QPainter p(&layer_);
@@ -188,8 +189,8 @@ void TfrmProgressCake::PaintLayered(const QString& imageFile, int alphaPercent) 
     p.setBrush(QColor(233, 233, 233));
     p.drawPie(R, 0, 360 * 16);
     QLinearGradient green(R.topLeft(), R.bottomLeft());
-    green.setColorAt(0, QColor(65, 186, 99));
-    green.setColorAt(1, QColor(100, 200, 50));
+    green.setColorAt(0, SecondColour);
+    green.setColorAt(1, FirstColour);
     p.setBrush(green);
     // Qt angles run counter-clockwise from three o'clock: twelve o'clock is
     // 90 degrees, clockwise sweeps are negative.
@@ -211,8 +212,8 @@ void TfrmProgressCake::PaintLayered(const QString& imageFile, int alphaPercent) 
         p.setBrush(inner);
         p.drawEllipse(centre, (K - 4) / 2, (K - 4) / 2);
     };
-    knob(start, Qt::white, QColor(65, 186, 99));
-    knob(end, percent_ < 100 ? QColor(Qt::white) : QColor(25, 212, 32), QColor(25, 212, 32));
+    knob(start, Qt::white, SecondColour);
+    knob(end, percent_ < 100 ? QColor(Qt::white) : ThirdColour, ThirdColour);
     // The percentage shrinks until it fits inside the inner circle (at
     // 100 % the bold digits are wider than the hole).
     {
@@ -240,6 +241,7 @@ void TfrmProgressCake::PaintLayered(const QString& imageFile, int alphaPercent) 
     // The message wraps within the width, each line centred; the block is
     // centred in its box and starts at the box's top when taller.
     messageLines_.clear();
+    backdropRect_ = QRectF();
     {
         const double top = R.top() + D + 20;
         const QRectF box(10, top, W - 20, H - top - 20);
@@ -257,7 +259,20 @@ void TfrmProgressCake::PaintLayered(const QString& imageFile, int alphaPercent) 
         }
         layout.endLayout();
         const double y0 = std::max(box.top(), box.center().y() - height / 2);
-        p.setBrush(Qt::black);
+        const bool backdrop = MessageBackdrop && !message_.trimmed().isEmpty();
+        if (backdrop) {
+            // The lines' bounds widened by 20 on the left and 40 in all,
+            // raised by 10 and 20 taller, inside the window.
+            double widest = 0;
+            for (int i = 0; i < layout.lineCount(); ++i) widest = std::max(widest, layout.lineAt(i).naturalTextWidth());
+            QRectF b(box.center().x() - widest / 2, y0, widest, height);
+            b = QRectF(std::max(0.0, b.left() - 20), std::max(box.top() - 10, b.top() - 10),
+                       std::min<double>(W, b.width() + 40), std::min(80.0, b.height() + 20));
+            backdropRect_ = b;
+            p.setBrush(QColor(0, 0, 0, 90));
+            p.drawRoundedRect(b, 5, 5);
+        }
+        p.setBrush(backdrop ? QColor(Qt::white) : QColor(Qt::black));
         for (int i = 0; i < layout.lineCount(); ++i) {
             QTextLine line = layout.lineAt(i);
             QString text = message_.mid(line.textStart(), line.textLength()).trimmed();

@@ -2,6 +2,7 @@
 // the stay-on-top bar window (custompbar::TProcBar), the borderless
 // download bar (progressbar::TProcBar) and the process-wide progress pie.
 #pragma once
+#include <QColor>
 #include <QImage>
 #include <QLabel>
 #include <QPointer>
@@ -102,6 +103,15 @@ public:
     QPointer<QWidget> OwnerControl;
     int MessageFontSize = 16;
     bool Draggable = false;
+    // The filled arc's gradient (first to second), the start knob's inner
+    // circle (second) and the end knob (third); drawn at the next layer.
+    QColor FirstColour{100, 200, 50}, SecondColour{65, 186, 99}, ThirdColour{25, 212, 32};
+    // The message on a dark rounded box in white (only when there is one).
+    bool MessageBackdrop = false;
+    // How many layers were drawn (a percent or message set again to the
+    // same value draws none).
+    int LayerPaints() const { return layerPaints_; }
+    QRectF BackdropRect() const { return backdropRect_; }
 
     // Draws the layer (picture, ring, knobs, texts) at the window's size.
     void PaintLayered(const QString& imageFile, int alphaPercent);
@@ -124,6 +134,8 @@ private:
     double constantAlpha_ = 1.0;
     QRectF percentRect_;
     std::vector<QRectF> messageLines_;
+    QRectF backdropRect_;
+    int layerPaints_ = 0;
 };
 
 TfrmProgressCake* GetProgressCake();
