@@ -1,0 +1,29 @@
+// The progress view of the cloud runs, as the runs see it: one window that
+// shows a percent and a text, can be hidden, and carries a flag the runs set
+// before they start. The forms install the progress cake as the view when
+// the program's GUI starts (InstallCloudForms); before that, and in a
+// program without a GUI, the view only writes its texts to the cloud log.
+#pragma once
+#include <string>
+
+namespace harrowport::cloud {
+
+class ProgressView {
+public:
+    virtual ~ProgressView() = default;
+    // Clamps the percent to 0..100, shows it with the text and brings the
+    // view to the front.
+    virtual void Show(int percent, const std::string& text) = 0;
+    virtual void Hide() = 0;
+    // Percent 0 and the plain "%" after it, for a run that starts.
+    virtual void Reset() = 0;
+    virtual void SetRunFlag(bool on) = 0;
+    virtual bool RunFlag() const = 0;
+};
+
+ProgressView& GetProgressView();
+// Installs the view (the caller keeps it alive); nullptr puts back the one
+// that only logs.
+void SetProgressView(ProgressView* view);
+
+}  // namespace harrowport::cloud
