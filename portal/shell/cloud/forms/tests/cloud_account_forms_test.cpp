@@ -1,0 +1,314 @@
+// The account dialogs: the opening dialog's checks and answers, the
+// password dialog's pages, the masked mobile, and the account operations
+// against the fake cloud store.
+#include <QTest>
+#include <filesystem>
+
+#include "platform/cloudstore/cloud_account.h"
+#include "platform/cloudstore/testing/fake_cloud_store.h"
+#include "portal/shell/cloud/forms/cloud_account_dlgs.h"
+#include "portal/shell/cloud/forms/cloud_account_ops.h"
+#include "portal/shell/cloud/forms/tests/cloud_forms_fixture.h"
+
+namespace {
+
+using namespace harrowport::cloud;
+using cloudformstest::CloudFormsTest;
+
+TEST(CloudMobileMask, ShowsTheFirstThreeAndTheLastFourDigits) {
+    EXPECT_EQ(MaskMobile("13812345678"), "138****5678");
+    EXPECT_EQ(MaskMobile("13812345678").size(), 11u);
+    EXPECT_EQ(MaskMobile(""), "无");
+    EXPECT_EQ(MaskMobile("12"), "12****");
+}
+
+TEST_F(CloudFormsTest, TheMobileCheckTakesElevenCharactersBeginningWithOne) {
+    struct Case {
+        const char* text;
+        const char* message;
+    } cases[] = {{"13812345678", nullptr},
+                 {" 13812345678 ", nullptr},
+                 {"23812345678", "手机号码不正确，请重新输入！"},
+                 {"1381234567", "手机号码不正确，请重新输入！"},
+                 {"用于找回密码", "手机号码不能为空！"},
+                 {"  ", "手机号码不能为空！"}};
+    for (const Case& c : cases) {
+        boxes.clear();
+        QLineEdit edit;
+        edit.setText(QString::fromUtf8(c.text));
+        EXPECT_EQ(CheckMobileEdit(&edit), c.message == nullptr) << c.text;
+        if (c.message) EXPECT_EQ(boxes, std::vector<std::string>{c.message}) << c.text;
+        else EXPECT_EQ(edit.text(), QStringLiteral("13812345678"));
+    }
+}
+
+TEST_F(CloudFormsTest, TheOpeningDialogWithoutAgreementAndPasswordTellsBothAndStays) {
+    TfrmCloudSvrConfig dlg;
+    dlg.SetMode(0);
+    dlg.show();
+    Settle();
+    EXPECT_EQ(dlg.focusWidget(), dlg.edtPassword);
+    dlg.chkAgreement->setChecked(false);
+    dlg.btnEnterClick();
+    EXPECT_EQ(boxes, (std::vector<std::string>{"请同意《数据服务协议》", "请设置云备份密码！"}));
+    EXPECT_TRUE(dlg.isVisible());
+    boxes.clear();
+    dlg.edtPassword->setText(QStringLiteral("a b"));
+    dlg.btnEnterClick();
+    EXPECT_EQ(boxes.back(), "密码不能包空格，请重新设置！");
+    // A good password and mobile, agreement still unticked: still open.
+    dlg.edtPassword->setText(QStringLiteral("pw"));
+    dlg.edtMobile->setText(QStringLiteral("13812345678"));
+    boxes.clear();
+    dlg.btnEnterClick();
+    EXPECT_EQ(boxes, std::vector<std::string>{"请同意《数据服务协议》"});
+    EXPECT_TRUE(dlg.isVisible());
+}
+
+TEST_F(CloudFormsTest, TheOpeningDialogHandsBackWhatWasTypedOnReturn) {
+    TfrmCloudSvrConfig dlg;
+    dlg.SetMode(1);
+    EXPECT_EQ(dlg.btnEnter->text(), QStringLiteral("开通并备份"));
+    EXPECT_EQ(dlg.lbl_caption->text(), QStringLiteral("开通云备份"));
+    WhenModal<TfrmCloudSvrConfig>([this](TfrmCloudSvrConfig* d) {
+        EXPECT_EQ(d->lblQYMC->text().toStdString(), "O'Neil 商贸有限公司");
+        QTest::keyClicks(d->edtPassword, QStringLiteral("s3cret"));
+        d->edtMobile->setFocus();
+        EXPECT_TRUE(d->edtMobile->text().isEmpty());  // the placeholder gave way
+        QTest::keyClicks(d->edtMobile, QStringLiteral("13812345678"));
+        d->chkRemember->setChecked(true);
+        Picture(d, "cloud_opening");
+        QTest::keyClick(d, Qt::Key_Return);
+    });
+    EXPECT_EQ(dlg.ShowModal(), QDialog::Accepted);
+    EXPECT_TRUE(dlg.OpenedFlag());
+    EXPECT_EQ(dlg.Account(), "001");
+    EXPECT_EQ(dlg.Password(), "s3cret");
+    EXPECT_EQ(dlg.Mobile(), "13812345678");
+    EXPECT_TRUE(dlg.Remember());
+}
+
+TEST_F(CloudFormsTest, TheOpeningDialogAnswersNoAfterTheWarningAndAbortOnClose) {
+    TfrmCloudSvrConfig dlg;
+    dlg.SetMode(0);
+    WhenModal<TfrmCloudSvrConfig>([this](TfrmCloudSvrConfig* d) {
+        yesAnswer = false;
+        d->btnCancel->click();
+        EXPECT_TRUE(d->isVisible());
+        yesAnswer = true;
+        d->btnCancel->click();
+    });
+    EXPECT_EQ(dlg.ShowModal(), kResultNo);
+    EXPECT_NE(boxes.back().find("确定不开通云备份吗？"), std::string::npos);
+    EXPECT_FALSE(dlg.OpenedFlag());
+    WhenModal<TfrmCloudSvrConfig>([](TfrmCloudSvrConfig* d) { d->sbtn_Close->OnClick(d->sbtn_Close); });
+    EXPECT_EQ(dlg.ShowModal(), kResultAbort);
+    WhenModal<TfrmCloudSvrConfig>([](TfrmCloudSvrConfig* d) { QTest::keyClick(d, Qt::Key_Escape); });
+    EXPECT_EQ(dlg.ShowModal(), kResultAbort);
+}
+
+TEST_F(CloudFormsTest, TheRestoreModeAsksAboutTheCloudsPeriods) {
+    EXPECT_EQ(RestoreQuestionText("202301", "202412"),
+              "\\cf2\\fs26 2023年1月\\cf1\\fs22 至 \\cf2\\fs26 2024年12月\\cf1\\fs22 "
+              "的办税数据已经在云服务中备份，您是否需要恢复？");
+    EXPECT_EQ(RestoreQuestionText("2024", "2024"),
+              "\\cf2\\fs26 2024年\\cf1\\fs22 的办税数据已经在云服务中备份，您是否需要恢复？");
+    TfrmCloudSvrConfig dlg;
+    dlg.SetMode(2);
+    dlg.SetRestoreRange("202301", "202412");
+    EXPECT_TRUE(dlg.edtPassword->isHidden());
+    EXPECT_TRUE(dlg.edtMobile->isHidden());
+    EXPECT_FALSE(dlg.lblTips->isHidden());
+    EXPECT_NE(dlg.rchContent->toPlainText().indexOf(QStringLiteral("2023年1月至 2024年12月")), -1);
+    WhenModal<TfrmCloudSvrConfig>([](TfrmCloudSvrConfig* d) { d->btnCancel->click(); });
+    EXPECT_EQ(dlg.ShowModal(), kResultNo);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(CloudFormsTest, ThePasswordDialogClosesItselfWithARememberedPassword) {
+    CloudFormsEnv env = FormsEnv();
+    env.loadRememberedAccount = [](std::string& account, std::string& password) {
+        account = "001";
+        password = "kept";
+        return true;
+    };
+    SetCloudFormsEnv(env);
+    TfrmValidateCloud dlg;
+    dlg.SetMode(0);
+    EXPECT_EQ(dlg.ShowModal(), QDialog::Accepted);
+    EXPECT_EQ(dlg.Password(), "kept");
+}
+
+TEST_F(CloudFormsTest, ThePasswordPageSavesAChangedRememberChoice) {
+    std::vector<std::string> saved;
+    CloudFormsEnv env = FormsEnv();
+    env.saveRememberedAccount = [&](const std::string& a, const std::string& p, bool r) {
+        saved.push_back(a + "|" + p + "|" + (r ? "1" : "0"));
+    };
+    SetCloudFormsEnv(env);
+    TfrmValidateCloud dlg;
+    dlg.SetMode(2);
+    EXPECT_FALSE(dlg.ImgError->isHidden());
+    WhenModal<TfrmValidateCloud>([](TfrmValidateCloud* d) {
+        EXPECT_EQ(d->focusWidget(), d->edtPassword);
+        QTest::keyClicks(d->edtPassword, QStringLiteral("pw1"));
+        d->chkRemember->setChecked(true);
+        QTest::keyClick(d->edtPassword, Qt::Key_Return);
+    });
+    EXPECT_EQ(dlg.ShowModal(), QDialog::Accepted);
+    EXPECT_EQ(dlg.Password(), "pw1");
+    EXPECT_EQ(saved, std::vector<std::string>{"001|pw1|1"});
+}
+
+TEST_F(CloudFormsTest, TheRegistrationPageChecksThePasswordsAndTheMobile) {
+    TfrmValidateCloud dlg;
+    dlg.SetMode(3);
+    dlg.show();
+    Settle();
+    EXPECT_EQ(dlg.focusWidget(), dlg.edtPassword2);
+    struct Case {
+        const char *pwd, *confirm, *mobile, *message;
+    } cases[] = {{"", "", "13812345678", "密码不能为空，请设置密码！"},
+                 {"a b", "a b", "13812345678", "密码不能包空格，请重新设置！"},
+                 {"ab", "ac", "13812345678", "您两次输入的密码不一致，请重新输入！"},
+                 {"ab", "ab", "1381234", "手机号码不正确，请重新输入！"}};
+    for (const Case& c : cases) {
+        boxes.clear();
+        dlg.edtPassword2->setText(QString::fromUtf8(c.pwd));
+        dlg.edtPassword22->setText(QString::fromUtf8(c.confirm));
+        dlg.edtMobile->setText(QString::fromUtf8(c.mobile));
+        dlg.btnEnterClick();
+        EXPECT_EQ(boxes, std::vector<std::string>{c.message}) << c.message;
+        EXPECT_TRUE(dlg.isVisible());
+    }
+    dlg.edtMobile->setText(QStringLiteral("13812345678"));
+    dlg.btnEnterClick();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(dlg.Password(), "ab");
+    EXPECT_EQ(dlg.Mobile(), "13812345678");
+}
+
+// The account operations against the fake store.
+class CloudAccountOpsTest : public CloudFormsTest {
+protected:
+    void SetUp() override {
+        CloudFormsTest::SetUp();
+        namespace fs = std::filesystem;
+        lib_ = Dir().str() + "/CloudBackup/";
+        fs::create_directories(lib_);
+        fs::copy_file(SKYREST_MODULE, lib_ + "Skyrest.so");
+        fakeStore_.WriteClientSettings(lib_);
+        ::setenv("CORVANE_DRIVE_C", (Dir().str() + "/drive_c").c_str(), 1);
+        cloudstore::testing::FakeAccount a;
+        a.password = "pw";
+        a.mobile = "13812345678";
+        fakeStore_.AddAccount(User(), a);
+        client_ = std::make_unique<cloudstore::CloudAccount>("machine-1", "PC-1", "A01", lib_);
+        store_ = MakeCloudAccountStore(*client_, "T1", "R1", "33");
+        SetAccountStoreProvider([this] { return store_.get(); });
+    }
+    void TearDown() override {
+        SetAccountStoreProvider(nullptr);
+        ::unsetenv("CORVANE_DRIVE_C");
+        CloudFormsTest::TearDown();
+    }
+    static std::string User() { return cloudstore::BuildUserId("T1", "R1", "33", "001"); }
+
+    std::string lib_;
+    cloudstore::testing::FakeCloudStore fakeStore_;
+    std::unique_ptr<cloudstore::CloudAccount> client_;
+    std::unique_ptr<CloudAccountStore> store_;
+};
+
+TEST_F(CloudAccountOpsTest, APasswordIsChangedAndAWrongOldOneIsToldAsSuch) {
+    EXPECT_FALSE(ModifyCloudPassword("001", "bad", "pw2"));
+    EXPECT_EQ(boxes.back(), "您输入的旧密码错误！");
+    EXPECT_TRUE(ModifyCloudPassword("001", "pw", "pw2"));
+    EXPECT_EQ(boxes.back(), "密码修改成功！");
+    EXPECT_EQ(fakeStore_.Account(User()).password, "pw2");
+}
+
+TEST_F(CloudAccountOpsTest, TheSettingsPageChangesTheMobileWithTheCodeSentToIt) {
+    TfrmValidateCloud dlg;
+    dlg.SetMode(7);
+    dlg.show();
+    Settle();
+    EXPECT_EQ(dlg.btnEnter->text(), QStringLiteral("保存"));
+    dlg.LblModiMobileClick();
+    EXPECT_EQ(dlg.lblOldMobile->text(), QStringLiteral("138****5678"));
+    // No number yet, then a code sent to the new number starts the count.
+    dlg.btnGetVCode2->click();
+    EXPECT_EQ(boxes.back(), "请先输入新手机号码！");
+    dlg.edtNewMobile->setText(QStringLiteral("13900001111"));
+    dlg.btnGetVCode2->click();
+    EXPECT_EQ(dlg.btnGetVCode2->text(), QStringLiteral("30秒"));
+    EXPECT_FALSE(dlg.btnGetVCode2->isEnabled());
+    for (int i = 0; i < 29; ++i) dlg.Timer1Timer();
+    EXPECT_EQ(dlg.btnGetVCode2->text(), QStringLiteral("1秒"));
+    dlg.Timer1Timer();
+    EXPECT_EQ(dlg.btnGetVCode2->text(), QStringLiteral("重新获取"));
+    EXPECT_TRUE(dlg.btnGetVCode2->isEnabled());
+    dlg.edtOldPwd2->setText(QStringLiteral("wrong"));
+    dlg.edtNewPhoneVCode->setText(QString::fromStdString(fakeStore_.ValidCode(User())));
+    dlg.btnEnterClick();
+    EXPECT_EQ(boxes.back(), "您输入的云备份密码错误，无法修改手机号码！");
+    dlg.edtOldPwd2->setText(QStringLiteral("pw"));
+    dlg.btnEnterClick();
+    EXPECT_EQ(boxes.back(), "手机号码修改成功！");
+    EXPECT_EQ(fakeStore_.Account(User()).mobile, "13900001111");
+    EXPECT_EQ(dlg.lblOldMobile->text(), QStringLiteral("139****1111"));
+    EXPECT_TRUE(dlg.isVisible());
+}
+
+TEST_F(CloudAccountOpsTest, SavingTheSettingsWithNoPasswordsOnlyStoresTheRememberChoice) {
+    std::vector<std::string> saved;
+    CloudFormsEnv env = FormsEnv();
+    env.saveRememberedAccount = [&](const std::string& a, const std::string& p, bool r) {
+        saved.push_back(a + "|" + p + "|" + (r ? "1" : "0"));
+    };
+    SetCloudFormsEnv(env);
+    TfrmValidateCloud dlg;
+    dlg.SetMode(7);
+    dlg.chkRemb2->setChecked(true);
+    dlg.btnEnterClick();
+    EXPECT_EQ(saved, std::vector<std::string>{"001||1"});
+    EXPECT_EQ(boxes.back(), "保存成功！");
+    EXPECT_EQ(fakeStore_.Account(User()).password, "pw");
+}
+
+TEST_F(CloudAccountOpsTest, ALostPasswordIsResetWithTheSmsCode) {
+    WhenModal<TfrmValidateCloud>([this](TfrmValidateCloud* d) {
+        EXPECT_EQ(d->lblTelphone->text(), QStringLiteral("138****5678"));
+        EXPECT_EQ(d->focusWidget(), d->edtTheVCode);
+        d->btnGetVCode->click();
+        EXPECT_FALSE(d->btnGetVCode->isEnabled());
+        d->edtTheVCode->setText(QStringLiteral("000000"));
+        d->edtPassword3->setText(QStringLiteral("new1"));
+        d->edtPassword33->setText(QStringLiteral("new1"));
+        d->btnEnterClick();
+        EXPECT_EQ(boxes.back(), "验证码错误，请重新输入!");
+        EXPECT_TRUE(d->isVisible());
+        d->edtTheVCode->setText(QString::fromStdString(fakeStore_.ValidCode(User())));
+        QTest::keyClick(d->edtTheVCode, Qt::Key_Return);
+    });
+    std::string message = "old";
+    EXPECT_TRUE(FindCloudPassword(nullptr, "001", message));
+    EXPECT_EQ(boxes.back(), "您已经成功重置密码，您可以使用新密码登录了！");
+    EXPECT_EQ(fakeStore_.Account(User()).password, "new1");
+}
+
+TEST_F(CloudAccountOpsTest, WithoutAMobileOrARecordThePasswordCannotBeFound) {
+    cloudstore::testing::FakeAccount a;
+    a.password = "pw";
+    fakeStore_.AddAccount(cloudstore::BuildUserId("T1", "R1", "33", "002"), a);
+    std::string message;
+    EXPECT_FALSE(FindCloudPassword(nullptr, "002", message));
+    EXPECT_NE(boxes.back().find("O'Neil 商贸有限公司的云备份账号:002，\r\n没有预留找回密码的手机"), std::string::npos);
+    SetAccountStoreProvider(nullptr);
+    EXPECT_FALSE(FindCloudPassword(nullptr, "001", message));
+    EXPECT_EQ(boxes.back(), "系统异常！无法执行密码找回操作！");
+    EXPECT_FALSE(ModifyCloudMobile("001", "pw", "13900001111", "1"));
+    EXPECT_EQ(boxes.back(), "系统异常！无法执行手机号码修改操作！");
+}
+
+}  // namespace

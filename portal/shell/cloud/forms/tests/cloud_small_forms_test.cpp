@@ -1,0 +1,170 @@
+// The rich text of the cloud dialogs, the conflict dialog, the first
+// backup's range and the progress cake.
+#include <QKeyEvent>
+#include <QTest>
+
+#include "portal/shell/cloud/forms/cloud_area_sel.h"
+#include "portal/shell/cloud/forms/cloud_conflict_dlg.h"
+#include "portal/shell/cloud/forms/cloud_progress_cake.h"
+#include "portal/shell/cloud/forms/cloud_rich_text.h"
+#include "portal/shell/cloud/forms/tests/cloud_forms_fixture.h"
+
+namespace {
+
+using namespace harrowport::cloud;
+using cloudformstest::CloudFormsTest;
+
+TEST(CloudRichText, ColoursSizesAndGbkBytesOfTheFramesBecomeHtml) {
+    const std::string html = RichTextToHtml(QuestionFrame("\\cf1\\fs22 请问\\cf2\\fs26 2024年1月\\cf1\\fs22 \\'ce\\'a2\\par x"));
+    EXPECT_NE(html.find("color:#000000;font-size:11.0pt;\">请问"), std::string::npos) << html;
+    EXPECT_NE(html.find("color:#f35135;font-size:13.0pt;\">2024年1月"), std::string::npos) << html;
+    EXPECT_NE(html.find("微"), std::string::npos) << html;
+    EXPECT_NE(html.find("<br>"), std::string::npos);
+    // The font table's face name is not text.
+    EXPECT_EQ(html.find("微软雅黑"), std::string::npos) << html;
+    const std::string grey = RichTextToHtml(ExplanationFrame("\\cf1 a\\cf2\\b\\i b\\b0\\i0 c"));
+    EXPECT_NE(grey.find("color:#646464;\">a"), std::string::npos) << grey;
+    EXPECT_NE(grey.find("color:#e22221;font-weight:bold;font-style:italic;\">b"), std::string::npos) << grey;
+}
+
+TEST(CloudRichText, TextThatIsNotRichTextIsRefused) {
+    for (const char* bad : {"plain words", "{\\rtf1 open", "{\\rtf1 {a}", "{\\rtf1 \\'c"})
+        EXPECT_THROW(RichTextToHtml(bad), RichTextError) << bad;
+    EXPECT_NO_THROW(RichTextToHtml("{\\rtf1 a \\{b\\} c\\\\}"));
+}
+
+TEST_F(CloudFormsTest, TheConflictDialogsButtonFollowsItsModeAndBadTextKeepsTheDesign) {
+    struct Case {
+        int mode;
+        const char* caption;
+    } cases[] = {{0, "继续恢复"}, {1, "继续备份"}, {2, "继续重试"}, {5, "继续备份"}};
+    for (const Case& c : cases) {
+        Tfrm_DealConflict dlg;
+        dlg.SetMode(c.mode);
+        EXPECT_EQ(dlg.btnEnter->text().toStdString(), c.caption) << c.mode;
+    }
+    Tfrm_DealConflict dlg;
+    dlg.rchContent->setPlainText(QStringLiteral("design"));
+    dlg.SetText("\\cf1 {broken");
+    EXPECT_EQ(dlg.rchContent->toPlainText().toStdString(), "design");
+    dlg.SetText("\\cf1\\fs22 数据备份失败");
+    EXPECT_NE(dlg.rchContent->toPlainText().toStdString().find("数据备份失败"), std::string::npos);
+}
+
+TEST_F(CloudFormsTest, TheConflictDialogAnswersYesOnReturnAndNoOnCancelOrClose) {
+    WhenModal<Tfrm_DealConflict>([](Tfrm_DealConflict* d) {
+        EXPECT_EQ(d->focusWidget(), d->btnEnter);
+        QTest::keyClick(d, Qt::Key_Return);
+    });
+    EXPECT_TRUE(ShowConflictDialog(2, "\\cf1\\fs22  \\par当前企业正通过其它环境备份数据，请稍后重试。"));
+    WhenModal<Tfrm_DealConflict>([](Tfrm_DealConflict* d) { d->btnCancel->click(); });
+    EXPECT_FALSE(ShowConflictDialog(1, "x"));
+    WhenModal<Tfrm_DealConflict>([](Tfrm_DealConflict* d) { d->sbtn_CloseClick(); });
+    EXPECT_FALSE(ShowConflictDialog(0, "x"));
+}
+
+TEST_F(CloudFormsTest, ConflictDialogPicture) {
+    Tfrm_DealConflict dlg;
+    dlg.SetMode(1);
+    dlg.SetText("\\cf1\\fs22[\\cf2\\fs26 个人所得税\\cf1\\fs22]要备份的数据中，\\cf2\\fs26 2024年1月、2024年2月\\cf1\\fs22 "
+                "的数据与云端不一致，如果您选择继续备份，云端数据将被覆盖。一旦覆盖，云端数据无法找回！");
+    dlg.show();
+    Settle();
+    const QImage img = dlg.grab().toImage();
+    // The question's red period text is drawn.
+    bool red = false;
+    for (int y = 0; y < img.height() && !red; ++y)
+        for (int x = 0; x < img.width() && !red; ++x) {
+            const QColor c = img.pixelColor(x, y);
+            red = c.red() > 200 && c.green() < 120 && c.blue() < 100;
+        }
+    EXPECT_TRUE(red);
+    EXPECT_FALSE(Picture(&dlg, "cloud_conflict").empty());
+}
+
+TEST_F(CloudFormsTest, TheFirstBackupRangeNeedsNoDialogWhenConfiguredOrForANewCompany) {
+    Dir().write("AppComs/Main/SysConfig.ini", "[SysCofig]\r\nUseDefaultCloudBackupCfg=1\r\n");
+    EXPECT_EQ(AskFirstBackupRange(true), 13);
+    EXPECT_EQ(AskFirstBackupRange(false), 13);
+    Dir().write("AppComs/Main/SysConfig.ini", "[SysCofig]\r\nUseDefaultCloudBackupCfg=0\r\n");
+    EXPECT_EQ(AskFirstBackupRange(false), 13);
+    djxh.clear();
+    EXPECT_EQ(AskFirstBackupRange(true), 13);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(CloudFormsTest, TheFirstBackupRangeIsAskedAndAllDataCountsTheYearsSince2007) {
+    AreaSelEnv env;
+    env.currentYear = [] { return 2017; };
+    WhenModal<Tf_CloudDataAreaSel>([this](Tf_CloudDataAreaSel* d) {
+        EXPECT_EQ(d->lblQYMC->text().toStdString(), "O'Neil 商贸有限公司");
+        // No choice yet: the reminder, and neither Escape nor close leaves.
+        d->btnEnter->click();
+        EXPECT_EQ(boxes, std::vector<std::string>{"请选择首次备份的数据范围！"});
+        QTest::keyClick(d, Qt::Key_Escape);
+        d->close();
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_TRUE(d->sbtn_Close->isHidden());
+        Picture(d, "cloud_first_range");
+        d->rdBackupAll->setChecked(true);
+        QTest::keyClick(d, Qt::Key_Return);
+    });
+    EXPECT_EQ(AskFirstBackupRange(true, env), 120);
+    WhenModal<Tf_CloudDataAreaSel>([](Tf_CloudDataAreaSel* d) {
+        d->rdBakup12->setChecked(true);
+        d->btnEnter->click();
+    });
+    EXPECT_EQ(AskFirstBackupRange(true, env), 13);
+}
+
+TEST_F(CloudFormsTest, TheCakeClampsItsPercentAndFillsTheEndKnobAtAHundred) {
+    TProgressCake cake;
+    auto* f = cake.Form();
+    cake.Show(150, "正在进行数据备份 ◆◇◇");
+    Settle();
+    EXPECT_EQ(f->Percent(), 100);
+    EXPECT_TRUE(f->isVisible());
+    // The end knob sits at the top with the start knob: at 100 its outer
+    // ring is the third colour, not white.
+    const int W = 500, H = 300, D = 200, R = D / 5;
+    const QPoint knob(W / 2, (H - D) / 2 - 40 + R / 2);
+    const QColor atTop = f->Layer().pixelColor(knob.x(), knob.y() - R / 4 + 1);
+    EXPECT_EQ(atTop, QColor(25, 212, 32));
+    cake.Show(-5, "x");
+    EXPECT_EQ(f->Percent(), 0);
+    EXPECT_EQ(f->Layer().pixelColor(knob.x(), knob.y() - R / 4 + 1), QColor(255, 255, 255));
+    cake.Hide();
+    EXPECT_FALSE(f->isVisible());
+}
+
+TEST_F(CloudFormsTest, TheCakeDrawsOnceForTheSamePercentAndNoBackdropWithoutAMessage) {
+    TProgressCake cake;
+    auto* f = cake.Form();
+    cake.SetPercent(40);
+    const int after = f->LayerPaints();
+    cake.SetPercent(40);
+    EXPECT_EQ(f->LayerPaints(), after);
+    cake.SetMessageBackdrop(true);
+    cake.SetMessage("");
+    f->PaintLayered(QString(), 100);
+    EXPECT_TRUE(f->BackdropRect().isNull());
+    cake.SetMessage("正在恢复数据中");
+    EXPECT_FALSE(f->BackdropRect().isNull());
+    cake.Reset();
+    EXPECT_EQ(f->Percent(), 0);
+    EXPECT_EQ(f->Suffix, QStringLiteral("%"));
+}
+
+TEST_F(CloudFormsTest, TheCakeIsTheRunsProgressViewOnceInstalled) {
+    InstallCloudForms();
+    ProgressView& view = GetProgressView();
+    EXPECT_EQ(&view, &GetProgressCake());
+    view.Show(37, "正在进行数据备份 ◆◆◇");
+    Settle();
+    EXPECT_EQ(GetProgressCake().Form()->Percent(), 37);
+    EXPECT_FALSE(kit::SaveImageSnapshot(GetProgressCake().Form()->Layer(), Dir().str(), "cloud_progress").empty());
+    view.Hide();
+    SetProgressView(nullptr);
+}
+
+}  // namespace
