@@ -31,6 +31,7 @@
 #include "portal/shell/app/startup_steps.h"
 #include "portal/shell/app/widget_probe.h"
 #include "portal/shell/bridge/app_compent_mgr.h"
+#include "portal/shell/cloud/forms/cloud_progress_cake.h"
 #include "portal/shell/asyncjobs/async_exec_process.h"
 #include "portal/shell/deploy/deploy_tavrin_store.h"
 #include "portal/shell/frame/main_frame.h"
@@ -80,6 +81,8 @@ void InstallShellGui() {
     // Window messages of this process run on the Qt loop's thread.
     InstallQtMessagePump();
     InstallSplashForm();
+    // The cloud runs show their progress on the progress cake.
+    cloud::InstallCloudForms();
     InstallQtFormListProbe();
     kit::RegisterMessagePresenter();
     // Texts that modules and the container hand to the runtime's information
