@@ -3,6 +3,9 @@
 // the password. They go to the account store of the company's first bound
 // record (CloudAccountStore), show their outcome in information boxes and
 // answer whether they succeeded.
+// The run state installs the store provider (SetAccountStoreProvider) with
+// the first bound record's store; until it lands only the tests install one,
+// and without one every operation reports its system error.
 #pragma once
 #include <functional>
 #include <memory>

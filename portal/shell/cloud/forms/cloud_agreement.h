@@ -45,6 +45,7 @@ public:
     void btnRefreshClick();
     // A document finished loading (or failed): the error page shows the hint.
     void WebBrowser1DocumentComplete(const std::string& address, bool loadedOk);
+    // Whether the hint shows (a seam for tests).
     bool OfflineHintShown() const;
     // Address the next refresh loads (tests give one that cannot load).
     std::string Address;

@@ -27,6 +27,8 @@ public:
     void SetFirstColour(QColor c);
     void SetSecondColour(QColor c);
     void SetThirdColour(QColor c);
+    // The runs draw their texts plain; the backdrop is there for a run
+    // that shows the cake over a busy window (tests set it).
     void SetMessageBackdrop(bool on);
     // Percent 0, no prefix, suffix "%".
     void Reset() override;

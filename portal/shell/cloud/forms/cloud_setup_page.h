@@ -2,6 +2,8 @@
 // explains the service and offers opening, manual backup and restore, the
 // security settings and closing. It holds no cloud logic: each button hands
 // its action to the handler its creator gives it.
+// The main window's handler of message 2323 creates it with
+// CreateCloudSetupPage; until that handler lands only the tests do.
 #pragma once
 #include <QCheckBox>
 #include <QLabel>
