@@ -140,12 +140,7 @@ TEST_F(CloudFormsTest, ThePasswordDialogClosesItselfWithARememberedPassword) {
 }
 
 TEST_F(CloudFormsTest, ThePasswordPageSavesAChangedRememberChoice) {
-    std::vector<std::string> saved;
-    CloudFormsEnv env = FormsEnv();
-    env.saveRememberedAccount = [&](const std::string& a, const std::string& p, bool r) {
-        saved.push_back(a + "|" + p + "|" + (r ? "1" : "0"));
-    };
-    SetCloudFormsEnv(env);
+    const std::vector<std::string>& saved = RecordRememberSaves();
     TfrmValidateCloud dlg;
     dlg.SetMode(2);
     EXPECT_FALSE(dlg.ImgError->isHidden());
@@ -261,12 +256,7 @@ TEST_F(CloudAccountOpsTest, TheSettingsPageChangesTheMobileWithTheCodeSentToIt) 
 }
 
 TEST_F(CloudAccountOpsTest, SavingTheSettingsWithNoPasswordsOnlyStoresTheRememberChoice) {
-    std::vector<std::string> saved;
-    CloudFormsEnv env = FormsEnv();
-    env.saveRememberedAccount = [&](const std::string& a, const std::string& p, bool r) {
-        saved.push_back(a + "|" + p + "|" + (r ? "1" : "0"));
-    };
-    SetCloudFormsEnv(env);
+    const std::vector<std::string>& saved = RecordRememberSaves();
     TfrmValidateCloud dlg;
     dlg.SetMode(7);
     dlg.chkRemb2->setChecked(true);

@@ -67,6 +67,15 @@ protected:
     }
     std::string Picture(QWidget* w, const std::string& name) { return kit::SaveSnapshot(w, dir_.str(), name); }
     const testkit::ScratchDir& Dir() const { return dir_; }
+    // Records each save of the remembered account as "account|password|0/1".
+    const std::vector<std::string>& RecordRememberSaves() {
+        harrowport::cloud::CloudFormsEnv env = harrowport::cloud::FormsEnv();
+        env.saveRememberedAccount = [this](const std::string& a, const std::string& p, bool r) {
+            saves_.push_back(a + "|" + p + "|" + (r ? "1" : "0"));
+        };
+        harrowport::cloud::SetCloudFormsEnv(env);
+        return saves_;
+    }
 
     std::vector<std::string> boxes;
     bool yesAnswer = true;
@@ -75,6 +84,7 @@ protected:
 private:
     testkit::ScratchDir dir_;
     std::string oldRoot_;
+    std::vector<std::string> saves_;
 };
 
 }  // namespace cloudformstest
