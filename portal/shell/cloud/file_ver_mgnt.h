@@ -1,0 +1,212 @@
+// The version store of one sub-application's data for one company: the
+// installation's identity towards the cloud store, the company's account
+// link and switch-on state, the store's lock, and the bookkeeping of one
+// transfer run. TPubDataStore is the process-wide registry of logged-in
+// account links, one per tax number, shared by every version store.
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/cloudstore/cloud_account.h"
+
+namespace cloud {
+
+// Failures of the version store carry the text the user or the log is given.
+class CloudRunError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// How the last initialisation ended.
+enum class InitState : uint8_t { None = 0, Initialized = 1, Failed = 2, NoSuchUser = 3, BadPassword = 4, BadSmsCode = 5 };
+// The state a login message stands for ("[88880006]" no such user, ...).
+InitState ClassOfInitMessage(std::string_view message);
+
+// Time spent on one archive of a transfer.
+struct TDealFileCapRec {
+    std::string archiveName;
+    std::string businessMonth;  // "full" when the archive carries no month
+    int64_t size = 0;           // bytes of the last file moved
+    int64_t moveMs = 0;
+    int64_t dealMs = 0;
+};
+
+struct TUserShDjxh {
+    cloudstore::UserStatus status = cloudstore::UserStatus::Unknown;
+    std::string reserved;
+    std::string djxh;
+};
+
+// "Unknown", "Closed", "Disabled", "Enabled".
+std::string UserStatusName(cloudstore::UserStatus s);
+
+// The installation's identity: "MachineID" (made once) and "ComputerName" of
+// section System in the local cloud folder's Config.ini.
+struct MachineIdentity {
+    std::string machineId;     // braced upper-case GUID
+    std::string computerName;  // the set name, or host and user, or "电脑名称未设置"
+};
+std::string CloudConfigIniFile();
+MachineIdentity ReadMachineIdentity();
+// The fallback name when none is set: host name and user name joined by "_".
+std::string DefaultComputerName(std::string_view host, std::string_view user);
+
+class TPubDataStore {
+public:
+    static TPubDataStore& Instance();
+
+    // The logged-in account link of a tax number: reused when account code
+    // and password are unchanged, logged in again otherwise. No login is
+    // tried within 800 ms of a login that found no network. message is a
+    // parameter text ("ResultMsgStr=..."); a link whose new login failed is
+    // still answered, with the message.
+    cloudstore::CloudAccount* GetAccountLink(std::string_view areaCode, std::string_view machineId,
+                                             std::string_view computerName, std::string_view taxNumber,
+                                             std::string_view djxh, std::string_view accountCode,
+                                             std::string_view password, int64_t& modifyCounter,
+                                             std::string& message);
+    // The shared client of the account operations (no login kept).
+    cloudstore::CloudAccount& GetAccountClient(std::string_view machineId, std::string_view computerName);
+    // A client of its own for one status query or switch-on.
+    std::unique_ptr<cloudstore::CloudAccount> NewClient(std::string_view machineId, std::string_view computerName) const;
+
+    // After a password change the link of the tax number holds the new one.
+    void SetLinkPassword(std::string_view taxNumber, std::string_view password);
+    bool CachedStatus(std::string_view taxNumber, TUserShDjxh& out) const;
+    void CacheStatus(std::string_view taxNumber, cloudstore::UserStatus status, std::string_view djxh);
+
+    // Where new clients load the store library from and the frame code they
+    // are made for; empty: the installation's CloudBackup folder and the
+    // running portal's frame code.
+    void SetClientSettings(std::string libraryFolder, std::string frameCode);
+    // Forgets every link, status and the last network failure.
+    void Clear();
+
+private:
+    TPubDataStore() = default;
+    bool WithinNetworkPause(int64_t& sinceMs) const;
+
+    // A logged-in client with the account code and password it logged in with.
+    struct Link {
+        std::unique_ptr<cloudstore::CloudAccount> client;
+        std::string accountCode, password;
+    };
+    std::map<std::string, Link> links_;
+    std::map<std::string, TUserShDjxh> statuses_;
+    int64_t lastModifyCounter_ = -100;
+    std::unique_ptr<cloudstore::CloudAccount> accountClient_;
+    std::chrono::steady_clock::time_point lastNetworkFailure_ = std::chrono::steady_clock::now() - std::chrono::milliseconds(900);
+    std::string libraryFolder_, frameCode_;
+    bool frameCodeSet_ = false;
+};
+
+class TFileVerMgnt {
+public:
+    TFileVerMgnt();
+    ~TFileVerMgnt();
+    TFileVerMgnt(const TFileVerMgnt&) = delete;
+    TFileVerMgnt& operator=(const TFileVerMgnt&) = delete;
+
+    // Setup and identity.
+    void SetAreaCode(std::string_view v) { areaCode_ = std::string(v); }
+    void SetSoftType(std::string_view v);
+    void SetNsrsbh(std::string_view v);
+    void SetDjxh(std::string_view v);
+    void SetSubSysCode(std::string_view v) { subSysCode_ = std::string(v); }
+    void SetSubSysPath(std::string_view v);
+    void SetMainSysPath(std::string_view v) { mainSysPath_ = std::string(v); }
+    void SetAccountCode(std::string_view v);
+    void SetPassword(std::string_view v) { password_ = std::string(v); }
+    void SetCompanyName(std::string_view v) { companyName_ = std::string(v); }
+    bool SetComputerName(std::string_view name);
+    std::string GetComputerName();
+
+    const std::string& AreaCode() const { return areaCode_; }
+    const std::string& SoftType() const { return softType_; }
+    const std::string& Nsrsbh() const { return nsrsbh_; }
+    const std::string& Djxh() const { return djxh_; }
+    const std::string& SubSysCode() const { return subSysCode_; }
+    const std::string& SubSysPath() const { return subSysPath_; }
+    const std::string& MainSysPath() const { return mainSysPath_; }
+    const std::string& AccountCode() const { return accountCode_; }
+    const std::string& SpaceName() const { return spaceName_; }
+    const std::string& CompanyName() const { return companyName_; }
+    // MachineID + "_" + the program's folder.
+    std::string StoreMachineId() const;
+    InitState GetInitState() const { return initState_; }
+    bool Initialized() const { return initialized_; }
+    bool ServiceEffective() const { return serviceEffective_; }
+    bool AccountExists() const { return accountExists_; }
+    int64_t ModifyCounter() const { return modifyCounter_; }
+    cloudstore::CloudAccount* AccountLink() const { return link_; }
+    // Whether the export configuration lists a table; until the sub-system's
+    // configuration is read the store answers "当前云服务未生效！".
+    void SetServiceTables(int count) { serviceTables_ = count; }
+
+    // Account and status.
+    void Initialize();
+    void EnsureInit();
+    void EnsureReady(bool requireSwitchedOn);
+    bool isRegister();
+    bool IsRegistered();
+    bool SetCloudUserStatus(bool switchOn, std::string_view mobile, std::string_view password,
+                            std::string_view accountCode, std::string& outMessage);
+    std::string GetCachedDjxh();
+    bool GetLinkMobile(std::string& mobile) const;
+    bool GetValidCode(std::string_view accountCode, std::string& outMessage);
+    bool GetValidCodeForMobile(std::string_view accountCode, std::string_view mobile, std::string& outMessage);
+    bool ResetPassword(std::string_view accountCode, std::string_view validCode, std::string_view newPassword,
+                       std::string& outMessage);
+    bool UpdateMobile(std::string_view accountCode, std::string_view password, std::string_view newMobile,
+                      std::string_view validCode, std::string& outMessage);
+    bool UpdatePassword(std::string_view accountCode, std::string_view oldPassword, std::string_view newPassword,
+                        std::string& outMessage);
+    bool ObtainMobile(std::string_view accountCode, std::string& mobile, std::string& outMessage);
+    bool WriteServerLog(int logType, std::string_view text);
+    // The message without "ResultMsgStr=", shown in the information box.
+    static void ShowCloudMessage(std::string_view text);
+
+    // Lock of the company's folder in the store: 1 taken, 2 held by another
+    // installation, 0 failure (message under ResultMsgStr of params).
+    int Lock(bool force, std::string& params);
+    // The lock a transfer holds while it writes the store; false with the
+    // store's message ("[code]text") when it cannot be taken or given back.
+    bool LockData(std::string& message);
+    bool UnlockData(std::string& message);
+    std::string GetLockPath() const { return "\\" + softType_ + "\\" + areaCode_ + "\\"; }
+
+    // Run bookkeeping.
+    // key: the archive's cloud folder and name (letter case ignored).
+    TDealFileCapRec& GetTimeCostRecord(std::string_view key, std::string_view archiveName,
+                                       std::string_view businessMonth);
+    std::string GetTimeCostSummary() const;
+    void ResetRunInfo();
+    std::string exportError, importError, downloadError, uploadError;
+
+private:
+    std::string UserConfigFile() const;
+    bool ReadSwitchedOn() const;
+    void WriteSwitchedOn(bool on) const;
+    void ForgetLink();
+
+    std::string areaCode_, softType_, nsrsbh_, djxh_, subSysCode_, subSysPath_, mainSysPath_;
+    MachineIdentity identity_;
+    std::string accountCode_ = "001", spaceName_ = "def", password_;
+    std::string regMobile_, statusMobile_, companyName_;
+    cloudstore::CloudAccount* link_ = nullptr;
+    int64_t modifyCounter_ = 0;
+    bool initialized_ = false;
+    InitState initState_ = InitState::None;
+    bool serviceEffective_ = false;
+    int serviceTables_ = 0;
+    bool accountExists_ = false;
+    std::map<std::string, TDealFileCapRec> timeCosts_;
+};
+
+}  // namespace cloud
