@@ -1,6 +1,7 @@
 #include "portal/shell/cloud/forms/cloud_setup_page.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyle>
 
@@ -129,9 +130,6 @@ void Tfrm_CloudSetup::SetCloudPageState(bool opened) {
     }
     btnSetup->setVisible(setup);
     LoadRichText(rchContent, ExplanationFrame(opened ? kOpenedText : kNotOpenedText));
-    // Return runs the page's main action of its state.
-    (opened ? btnBackup : btnSetEnable)->setDefault(true);
-    (opened ? btnSetEnable : btnBackup)->setDefault(false);
 }
 
 void Tfrm_CloudSetup::ShowNotice(const std::string& text) { rchContent->setPlainText(QString::fromStdString(text)); }
@@ -187,6 +185,18 @@ void Tfrm_CloudSetup::btnSetupClick() {
 }
 
 void Tfrm_CloudSetup::lblCloudAgreementClick() { agreementTime_ += ShowCloudAgreement(this); }
+
+void Tfrm_CloudSetup::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        // A focused button answers Return itself; otherwise the state's first action.
+        if (auto* b = qobject_cast<QPushButton*>(focusWidget()); b && b->isVisible()) b->click();
+        else if (!btnSetEnable->isHidden()) btnSetEnable->click();
+        else if (!btnBackup->isHidden()) btnBackup->click();
+        e->accept();
+        return;
+    }
+    Tfrm_CustomEx::keyPressEvent(e);
+}
 
 void Tfrm_CloudSetup::sbtn_CloseClick() {
     if (embedded_) modalResult_ = 3;

@@ -72,6 +72,8 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Return runs the state's first action ("立即开通", else "数据备份").
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     bool Call(int action, std::string& message);

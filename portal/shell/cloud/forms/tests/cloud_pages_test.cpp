@@ -127,13 +127,16 @@ TEST_F(CloudPagesTest, TheOpenButtonNeedsTheAgreementAndShowsTheHandlersAnswer) 
     EXPECT_TRUE(page.Opened());
     page.btnBackupClick();
     page.btnRestoreClick();
+    // Return on the opened page runs its first action, the backup.
+    page.setFocus();
+    QTest::keyClick(&page, Qt::Key_Return);
     // Closing asks first; "no" does nothing.
     yesAnswer = false;
     page.btnCloseFunClick();
     yesAnswer = true;
     page.btnCloseFunClick();
     EXPECT_FALSE(page.Opened());
-    EXPECT_EQ(calls, (std::vector<int>{2, 2, 2, 2, 0, 1, 3}));
+    EXPECT_EQ(calls, (std::vector<int>{2, 2, 2, 2, 0, 1, 0, 3}));
 }
 
 TEST_F(CloudPagesTest, ClosingAndThenDestroyingThePageSendsOneStatistic) {
