@@ -143,7 +143,11 @@ std::unique_ptr<TCloudExportConfig> ParseExportConfig(const std::string& xmlText
     cfg->backupEnable = Attr(root, "BackupEnable") != "0";
     if (auto s = root.child("SeqTable")) {
         cfg->seqTable = {Attr(s, "TableName"), Attr(s, "TableField"), Attr(s, "SeqField")};
-        if (!cfg->seqTable.tableName.empty()) {
+        if (winsys::SameText(cfg->seqTable.tableName, "sqlite_sequence")) {
+            // SQLite's own sequences: (name, seq).
+            if (!winsys::SameText(cfg->seqTable.tableField, "name") || !winsys::SameText(cfg->seqTable.seqField, "seq"))
+                throw CloudDataError("SeqTable配置有误：sqlite_sequence的字段是name和seq");
+        } else if (!cfg->seqTable.tableName.empty()) {
             const auto& t = SchemaTable(cfg->seqTable.tableName);
             CheckColumn(t, cfg->seqTable.tableField);
             CheckColumn(t, cfg->seqTable.seqField);

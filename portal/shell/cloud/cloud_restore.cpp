@@ -260,11 +260,11 @@ int TCloudDataMgnt::RestoreOwnPack(const std::string& packFile) {
                 if (!ctx.seqTablesStarted.count(table)) {
                     ctx.seqTablesStarted.insert(table);
                     const int64_t rowsInPack = static_cast<int64_t>(t.rows.size());
+                    // The pack's rows are reserved at once; the numbers are drawn from the cache.
                     if (auto it = ctx.seqs.find(table); it != ctx.seqs.end()) {
-                        it->second = it->second + rowsInPack + 1;
                         ExecSQL("update " + Q(config_->seqTable.tableName) + " SET " + Q(config_->seqTable.seqField) +
                                     " = ? where lower(" + Q(config_->seqTable.tableField) + ") = ?",
-                                "更新Sequence到DB", {std::to_string(it->second), table});
+                                "更新Sequence到DB", {std::to_string(it->second + rowsInPack + 1), table});
                     } else {
                         ExecSQL(" insert into sqlite_sequence(name, seq) values (?, ?) ", table + "插入Sequence到DB",
                                 {table, std::to_string(rowsInPack + 2)});

@@ -300,4 +300,21 @@ TEST_F(ExportRun, ChildRowsOfOneOldParentGetTheSameNewIdentifier) {
     EXPECT_EQ(b.Count("select count(*) from SBZB where KJYWRID=6"), 2);
 }
 
+TEST_F(ExportRun, SequenceIdentifiersAreReservedAndDrawnFromTheSequenceTable) {
+    const std::string cfg = dir.write("seq.xml", R"(<CloudConfig><SeqTable TableName="sqlite_sequence" TableField="name" SeqField="seq"/>
+        <ExportConfig PackFileName="p"><Table TableName="RZB"><Fields><Field FieldName="RZID" IptType="2"/></Fields>
+          <DataExpRule><Rule Filter="KJYWRID = 1"/></DataExpRule></Table></ExportConfig></CloudConfig>)");
+    a.mgnt.LoadConfig(cfg);
+    a.db->Exec("insert into RZB (KJYWRID, CZNR) values (1, 'a'), (1, 'b')");
+    a.mgnt.ExportDatas({"full"}, true, 0, 0, "");
+    testkit::ScratchDir d;
+    Store b{d.str() + "/seq"};
+    b.mgnt.LoadConfig(cfg);
+    b.db->Exec("insert into RZB (RZID, KJYWRID, CZNR) values (10, 2, 'other')");
+    EXPECT_EQ(b.mgnt.RestoreDatas("57", PackOf("rzb")), 2);
+    EXPECT_EQ(b.Count("select min(RZID) from RZB where KJYWRID=1"), 11);
+    EXPECT_EQ(b.Count("select max(RZID) from RZB where KJYWRID=1"), 12);
+    EXPECT_EQ(b.Count("select seq from sqlite_sequence where name='RZB'"), 13);
+}
+
 }  // namespace
