@@ -26,8 +26,6 @@ namespace cloud {
 
 namespace {
 
-constexpr const char* kSplashText = "正在请求业务数据，请稍候...";
-
 struct KeyLess {
     bool operator()(const std::string& a, const std::string& b) const {
         return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
@@ -51,7 +49,7 @@ Registry& R() {
 // Closes the splash status when the scope ends, whatever way it ends.
 struct SplashScope {
     explicit SplashScope(bool show) : shown(show) {
-        if (shown) basalt::SplashStatus(kSplashText);
+        if (shown) basalt::SplashStatus(kCloudSplashText);
     }
     ~SplashScope() {
         if (shown) basalt::CloseSplash();

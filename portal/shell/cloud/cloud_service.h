@@ -19,6 +19,9 @@
 
 namespace cloud {
 
+// The splash status shown while the cloud store is asked.
+inline constexpr const char* kCloudSplashText = "正在请求业务数据，请稍候...";
+
 // What the cloud interfaces need of one sub-application's backup version
 // store. The version store of the backup (file version store) implements
 // it; the shell installs its maker with SetCloudVersionStoreFactory.
