@@ -24,6 +24,7 @@
 #include "platform/passtext/stored_password.h"
 #include "platform/tollbury/host_communication.h"
 #include "platform/tollbury/host_connections.h"
+#include "platform/tollbury/host_table_changes.h"
 #include "platform/tollbury/host_platform_crypt.h"
 #include "platform/tollbury/host_script.h"
 #include "platform/tollbury/host_stand_ins.h"
@@ -79,7 +80,8 @@ void Missing(const std::string& op) {
     winsys::LogLine(winsys::LogLevel::Warn, "[TPlatformManager]门户未提供" + op + "，操作未完成");
 }
 
-class HostPlatformManager final : public Object<svc::IPlatformManager, IHostConnections, IPlatformScript> {
+class HostPlatformManager final
+    : public Object<svc::IPlatformManager, IHostConnections, IHostTableChanges, IPlatformScript> {
 public:
     static std::string_view StaticClassName() { return "TPlatformManager"; }
 
@@ -576,10 +578,28 @@ public:
                 return;
             }
         }
-        // Nothing in the portal tracks changes yet; the log keeps the trail.
+        TableChangeSink sink;
+        {
+            std::lock_guard l(m_);
+            sink = tableSink_;
+        }
+        if (sink) {
+            // A failing record must not undo the save that was committed.
+            try {
+                sink({table, djxh, kjywrid, swdjzh, keyColumn, keyValue});
+                return;
+            } catch (const std::exception& e) {
+                winsys::LogLine(winsys::LogLevel::Warn, std::string("[TPlatformManager]修改记录失败：") + e.what());
+            }
+        }
+        // Nothing in the portal tracks changes: the log keeps the trail.
         std::string line;
         for (auto& a : args) line += (line.empty() ? "" : ",") + a;
         winsys::LogLine(winsys::LogLevel::Info, "[TPlatformManager]表变更：" + line);
+    }
+    void SetTableChangeSink(TableChangeSink sink) override {
+        std::lock_guard l(m_);
+        tableSink_ = std::move(sink);
     }
 
     // Printing goes to the print engine registered under IReportPrinter's
@@ -782,6 +802,7 @@ private:
 
     std::mutex m_;
     std::map<std::string, svc::Ref<svc::IDBMechanism>> connections_;
+    tollbury::TableChangeSink tableSink_;
 };
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "platform/basalt/portal_side.h"
 #include "platform/testkit/scratch.h"
 #include "platform/tollbury/host_script.h"
+#include "platform/tollbury/host_table_changes.h"
 #include "platform/winsys/paths.h"
 #include "platform/tollbury/object.h"
 #include "platform/winsys/module.h"
@@ -546,3 +547,21 @@ TEST_F(HostStandIns, ScriptedDialogsTakeTheQueuedEntriesAndCancelWithout) {
 }
 
 }  // namespace
+
+TEST_F(HostStandIns, CommittedSavesGoToThePortalsSinkAndItsFailureStaysThere) {
+    auto pm = Platform();
+    auto changes = svc::QueryIntf<tollbury::IHostTableChanges>(pm);
+    ASSERT_TRUE(changes);
+    std::vector<std::string> seen;
+    changes->SetTableChangeSink([&](const tollbury::TableChange& c) {
+        seen.push_back(c.table + "|" + c.djxh + "|" + std::to_string(c.kjywrid) + "|" + c.swdjzh + "|" + c.keyColumn +
+                       "|" + c.keyValue);
+        if (c.table == "BAD") throw std::runtime_error("database is locked");
+    });
+    pm->NotifyTableChange("SBZB", "10013", 2, "913100AA", "SDYF", "202611");
+    EXPECT_NO_THROW(pm->NotifyTableChange("BAD", "10013", 0, "913100AA", "", "FULL"));
+    EXPECT_EQ(seen, (std::vector<std::string>{"SBZB|10013|2|913100AA|SDYF|202611", "BAD|10013|0|913100AA||FULL"}));
+    changes->SetTableChangeSink(nullptr);
+    pm->NotifyTableChange("SBZB", "10013", 2, "913100AA", "SDYF", "202612");
+    EXPECT_EQ(seen.size(), 2u);
+}

@@ -5,7 +5,9 @@
 #include "contracts/services/platform_manager.h"
 #include "platform/dormath/dormath.h"
 #include "platform/tollbury/host_connections.h"
+#include "platform/tollbury/host_table_changes.h"
 #include "platform/winsys/text.h"
+#include "portal/shell/cloud/cloud_service.h"
 #include "portal/shell/frame/app_container.h"
 #include "portal/shell/pubroutines/shell_log.h"
 
@@ -50,6 +52,19 @@ bool HandSubAppConnections(svc::IServiceFactory* factory, const std::string& app
         LogDebugText("HandSubAppConnections: " + appCode + " " + c.name);
     }
     return all;
+}
+
+bool HandTableChangeSink(svc::IServiceFactory* factory, const std::string& appCode) {
+    if (!factory || appCode.empty()) return !!factory;
+    auto host = svc::QueryIntf<tollbury::IHostTableChanges>(SharedPlatformManager(factory));
+    if (!host) {
+        LogDebugText("HandTableChangeSink: 服务组件未提供修改记录接口");
+        return false;
+    }
+    host->SetTableChangeSink([appCode](const tollbury::TableChange& c) {
+        ::cloud::RecordTableChange(appCode, c.table, c.djxh, c.swdjzh, c.keyColumn, c.keyValue);
+    });
+    return true;
 }
 
 }  // namespace harrowport

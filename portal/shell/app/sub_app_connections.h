@@ -13,5 +13,9 @@ namespace harrowport {
 // that code (its record's database configuration); true when every one was
 // handed over (also when it has none).
 bool HandSubAppConnections(svc::IServiceFactory* factory, const std::string& appCode);
+// Has the service library's committed saves of that sub-application become
+// the cloud backup's modification records; false when the library offers
+// no hand-over.
+bool HandTableChangeSink(svc::IServiceFactory* factory, const std::string& appCode);
 
 }  // namespace harrowport

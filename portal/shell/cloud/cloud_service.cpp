@@ -647,6 +647,18 @@ CloudRecord* RecordOf(portal::ICorvaneCloudInf* face) {
     return nullptr;
 }
 
+bool RecordTableChange(const std::string& subAppCode, const std::string& table, const std::string& djxh,
+                       const std::string& swdjzh, const std::string& keyColumn, const std::string& keyValue) {
+    auto it = R().records.find(GetCurNsrsbh() + "_" + subAppCode);
+    if (it == R().records.end() || !it->second->bound) {
+        CloudLog("未绑定云备份，修改记录未写：" + subAppCode + "," + table + "," + keyColumn + "," + keyValue);
+        return false;
+    }
+    const std::string month = winsys::SameText(keyColumn, "SDYF") ? keyValue : std::string();
+    it->second->Interface()->AppendModifyRecord(table, djxh, swdjzh, "", "", "", month, "");
+    return true;
+}
+
 void ClearCloudRecords() {
     TCloudDataAccess& run = GetCloudDataAccess();
     run.firstRecord = nullptr;

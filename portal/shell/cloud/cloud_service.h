@@ -164,6 +164,12 @@ void InvalidateAllRecords();
 bool AnyRecordBound();
 // The record of an interface; null when the interface is not one of ours.
 CloudRecord* RecordOf(portal::ICorvaneCloudInf* face);
+// A committed save of a sub-application's service library: recorded as a
+// modification of the current company's bound store of that sub-application
+// (a key column "SDYF" names the month, anything else the company's base
+// data). False, with the change in the cloud log, when no store is bound.
+bool RecordTableChange(const std::string& subAppCode, const std::string& table, const std::string& djxh,
+                       const std::string& swdjzh, const std::string& keyColumn, const std::string& keyValue);
 // Frees every record (the program's end; tests between cases).
 void ClearCloudRecords();
 

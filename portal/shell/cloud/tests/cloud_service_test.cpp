@@ -240,3 +240,17 @@ TEST(CloudKeys, OperationLogCollectsEntries) {
     log.Clear();
     EXPECT_EQ(log.GetDictOPtLogs(), "");
 }
+
+TEST_F(CloudService, ACommittedSaveBecomesAModificationRecordOfTheBoundStore) {
+    EXPECT_FALSE(RecordTableChange("DKDJ", "SBZB", "10013", "91330200AAAA", "SDYF", "202611"));
+    std::string message;
+    ASSERT_NE(GetCloudInfEx("DKDJ", "", message, false), nullptr);
+    EXPECT_TRUE(RecordTableChange("DKDJ", "SBZB", "10013", "91330200AAAA", "SDYF", "202611"));
+    EXPECT_TRUE(RecordTableChange("DKDJ", "NSRXX", "10013", "91330200AAAA", "", "FULL"));
+    EXPECT_TRUE(Called("AppendModifyRecord:SBZB:10013:202611"));
+    EXPECT_TRUE(Called("AppendModifyRecord:NSRXX:10013:"));
+    // Another sub-application's saves are not this store's.
+    EXPECT_FALSE(RecordTableChange("ZZZZ", "SBZB", "10013", "91330200AAAA", "SDYF", "202611"));
+    InvalidateAllRecords();
+    EXPECT_FALSE(RecordTableChange("DKDJ", "SBZB", "10013", "91330200AAAA", "SDYF", "202612"));
+}
