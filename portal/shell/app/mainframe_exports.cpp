@@ -2,7 +2,10 @@
 // exists answers as each routine says.
 #include "portal/shell/app/mainframe_exports.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string>
+#include <type_traits>
 
 #include "contracts/services/service_factory.h"
 #include "platform/basalt/frame.h"
@@ -10,6 +13,7 @@
 #include "portal/shell/app/mainframe_navbar.h"
 #include "portal/shell/app/shell_gui.h"
 #include "portal/shell/app/sub_app_connections.h"
+#include "portal/shell/cloud/cloud_login_check.h"
 #include "portal/shell/frame/main_frame.h"
 #include "portal/shell/frame/mainframe_form.h"
 #include "portal/shell/guide/main_guides.h"
@@ -20,15 +24,56 @@ namespace {
 
 std::string ExportsText(const char* text) { return text ? std::string(text) : std::string(); }
 
+// Copies an answer into the caller's buffer, cut at a whole UTF-8 character
+// when it does not fit, always zero-terminated.
+void CopyAnswer(const std::string& text, char* buffer, size_t size) {
+    if (!buffer || size == 0) return;
+    size_t n = std::min(text.size(), size - 1);
+    while (n > 0 && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+    std::memcpy(buffer, text.data(), n);
+    buffer[n] = '\0';
+}
+
 }  // namespace
 
 extern "C" {
 
 __attribute__((visibility("default"))) int SwitchCompayEvent(bool beforeSwitch, void*) {
-    // No cloud account is configured: nothing to back up or restore around
-    // the switch.
     harrowport::LogDebugText(beforeSwitch ? "切换企业前" : "切换企业后");
-    return 0;
+    // Without a cloud store there is nothing to back up or restore around
+    // the switch.
+    if (!::cloud::CloudBackupConfigured()) return 0;
+    if (beforeSwitch) {
+        ::cloud::CheckAndAutoEnableCloud();
+        return ::cloud::RunExitCloudBackup();
+    }
+    return ::cloud::CheckCloudRegister(false, false) ? 1 : 0;
+}
+
+// The cloud interfaces other modules bind (contracts/portal/cloud_interfaces.h).
+__attribute__((visibility("default"))) void GetCloudInf(void** face, const char* subAppCode, const char* params,
+                                                        char* message, size_t messageSize) {
+    if (!face) return;
+    std::string text;
+    portal::ICorvaneCloudInf* found = nullptr;
+    try {
+        found = ::cloud::GetCloudInfEx(ExportsText(subAppCode), ExportsText(params), text, false);
+    } catch (const std::exception& e) {
+        text = e.what();
+    }
+    *face = found;
+    CopyAnswer(text, message, messageSize);
+}
+
+__attribute__((visibility("default"))) void GetCloudMgntInf(void** face, intptr_t, intptr_t) {
+    if (face) *face = ::cloud::GetCloudMgntObject();
+}
+
+__attribute__((visibility("default"))) bool UploadDataToCloud(char* answer, size_t answerSize) {
+    std::string text;
+    const bool done = ::cloud::UploadDataToCloud(text);
+    CopyAnswer(text, answer, answerSize);
+    return done;
 }
 
 __attribute__((visibility("default"))) bool SetCustomNavMenuStyle(const char* id, const char* styleParams) {
@@ -98,6 +143,7 @@ __attribute__((visibility("default"))) bool RegisterHostServices(void* factory) 
     std::string appCode;
     basalt::GetCurSubAppCode(appCode);
     ok = harrowport::HandSubAppConnections(f, appCode) && ok;
+    ok = harrowport::HandTableChangeSink(f, appCode) && ok;
     harrowport::LogDebugText(ok ? "RegisterHostServices ok" : "RegisterHostServices: 宿主服务注册失败");
     return ok;
 }
@@ -113,6 +159,10 @@ __attribute__((visibility("default"))) bool NavRunAction(void* action, const cha
 
 }  // extern "C"
 
+static_assert(std::is_same_v<decltype(&GetCloudInf), portal::TGetCloudInfProc>);
+static_assert(std::is_same_v<decltype(&GetCloudMgntInf), portal::TGetCloudMgntInfProc>);
+static_assert(std::is_same_v<decltype(&UploadDataToCloud), portal::TUploadDataToCloudProc>);
+
 namespace harrowport {
 
 int MainFrameExportCount() {
@@ -121,7 +171,9 @@ int MainFrameExportCount() {
         reinterpret_cast<void*>(&SetChannelMenuMsgNum),  reinterpret_cast<void*>(&CloseOnlineHelps),
         reinterpret_cast<void*>(&ShowOnlineHelps),       reinterpret_cast<void*>(&GetFunNavigation),
         reinterpret_cast<void*>(&GetMenuItemBoundsRectFunc), reinterpret_cast<void*>(&RegisterHostServices),
-        reinterpret_cast<void*>(&NavActionShown),        reinterpret_cast<void*>(&NavRunAction)};
+        reinterpret_cast<void*>(&NavActionShown),        reinterpret_cast<void*>(&NavRunAction),
+        reinterpret_cast<void*>(&GetCloudInf),           reinterpret_cast<void*>(&GetCloudMgntInf),
+        reinterpret_cast<void*>(&UploadDataToCloud)};
     int n = 0;
     for (void* p : kept) n += p != nullptr;
     return n;

@@ -10,6 +10,7 @@
 #include "platform/orvixlib/orvix_config.h"
 #include "platform/orvixlib/orvix_state.h"
 #include "portal/shell/app/app_init_frame.h"
+#include "portal/shell/cloud/cloud_service.h"
 #include "portal/shell/app/mainframe_wiring.h"
 #include "portal/shell/app/portal_companies.h"
 #include "portal/shell/app/program_entry.h"
@@ -40,6 +41,12 @@ TAutoLoginValues g_wiringLogin;
 void WireStartupServices() {
     WireMainFrame();
     WirePortalSide();
+    // A cloud store of a sub-application whose connections are not open yet
+    // has the container open them.
+    ::cloud::SetSubAppInitializer([](const std::string& code) {
+        std::string error;
+        if (!GetAppContainer().OpenAppConnections(code, error)) ::cloud::CloudLog(code + "连接打开失败：" + error);
+    });
     TStartupServices& s = GetAppInitFrame().Services();
     s.LoadBaseAppContainerInfo = [](std::string& error) {
         // The edition the company selection branches on: [StaticInfo] AppType

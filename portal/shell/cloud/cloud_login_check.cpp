@@ -443,6 +443,16 @@ bool CheckCloudRegister(bool forced, bool atExit) {
 
 int UploadModifiyData() { return Need(Runs().uploadModifiyData, "退出备份")(); }
 
+int RunExitCloudBackup() {
+    try {
+        return UploadModifiyData();
+    } catch (const std::exception& e) {
+        CloudLog(std::string("UploadModifiyData异常：") + e.what());
+        basalt::InfoMsgBox(std::string("本次修改的数据未能备份到云端，数据仅保存在本电脑。\r\n") + e.what());
+        return 0;
+    }
+}
+
 void* ShowCloudSetup(void* owner) {
     CheckAndAutoEnableCloud();
     if (!Dialogs().setupPage) {

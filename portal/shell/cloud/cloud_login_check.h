@@ -74,8 +74,12 @@ bool RegisterCloudAccount(CloudRecord& record, std::string& message);
 
 bool CheckCloudRegister(bool forced, bool atExit);
 void CheckAndAutoEnableCloud();
-// The exit backup through the installed run; 0 when it could not run.
+// The exit backup through the installed run; raises when it cannot run.
 int UploadModifiyData();
+// The exit backup of the main window's close and before a company switch:
+// the number of uploaded items; a backup that could not run is logged and
+// told to the clerk (the data then stays only on this computer), and 0.
+int RunExitCloudBackup();
 // The settings page for message 2323; null (the clerk told why) when it
 // cannot be made.
 void* ShowCloudSetup(void* owner);

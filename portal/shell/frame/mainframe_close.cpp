@@ -17,6 +17,7 @@
 #include "platform/winsys/process.h"
 #include "platform/winsys/text.h"
 #include "portal/modules/proc/products.h"
+#include "portal/shell/cloud/cloud_login_check.h"
 #include "portal/shell/frame/mainframe_env_update.h"
 #include "portal/shell/frame/mainframe_form.h"
 #include "portal/shell/pubroutines/shell_log.h"
@@ -172,10 +173,14 @@ void Tfrm_MainFrame::RunCloseSequence() {
     };
     step("FormCloseQuery 2", [] {});
     step("FormCloseQuery 3", [this] { TavrinAppCABackOnClose(handle_); });
-    // No cloud account is configured on this system: the cloud steps have
-    // nothing to upload.
-    step("FormCloseQuery 4", [] {});
-    step("FormCloseQuery 5", [this] {
+    // The cloud steps run only where a cloud store is configured: retry an
+    // opening that could not be done at login, then the exit backup.
+    const bool cloudConfigured = ::cloud::CloudBackupConfigured();
+    step("FormCloseQuery 4", [cloudConfigured] {
+        if (cloudConfigured) ::cloud::CheckAndAutoEnableCloud();
+    });
+    step("FormCloseQuery 5", [this, cloudConfigured] {
+        if (cloudConfigured) ::cloud::RunExitCloudBackup();
         std::vector<std::string> codes;
         for (size_t i = 1; i < tabs_.size(); ++i) codes.push_back(tabs_[i]->FuncCode);
         EndUsageOnClose(codes);

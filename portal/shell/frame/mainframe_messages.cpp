@@ -16,6 +16,7 @@
 #include "portal/shell/eventbus/framework_debug_log.h"
 #include "portal/shell/frame/container_menu_select.h"
 #include "portal/shell/agent/agent_helper.h"
+#include "portal/shell/cloud/cloud_login_check.h"
 #include "portal/shell/frame/mainframe_form.h"
 #include "portal/shell/guide/main_guides.h"
 #include "portal/shell/pubroutines/shell_log.h"
@@ -150,6 +151,9 @@ winsys::LRESULT Tfrm_MainFrame::WndProc(uint32_t msg, winsys::WPARAM wParam, win
             // Start parameters come as copy-data 2313 with the text itself.
             LogDebugText("2313: 启动参数须以文本发送，地址不予读取");
             return 0;
+        case 2323:
+            // The cloud settings page, owned by this window; the sender shows it.
+            return reinterpret_cast<winsys::LRESULT>(::cloud::ShowCloudSetup(this));
         case 3022: return 0;
         // The guides over this window: the device guide (posted after the
         // first show), the assistant's guide and the function's own guide.

@@ -216,7 +216,7 @@ TEST_F(MainFrameWiringTest, ExportsAnswerWithoutBannerOrGuideOverlay) {
     // A page's entry that is not there is neither shown nor run.
     EXPECT_FALSE(NavActionShown(nullptr));
     EXPECT_FALSE(NavRunAction(nullptr, "Title=x;"));
-    EXPECT_EQ(harrowport::MainFrameExportCount(), 10);
+    EXPECT_EQ(harrowport::MainFrameExportCount(), 13);
 }
 
 TEST_F(MainFrameWiringTest, RegisterHostServicesPutsTheQtDialogsInTheServiceLibrary) {
