@@ -1,8 +1,9 @@
 // The routines the shell program exports for the modules loaded into it
 // (found by name in the running program): banner buttons, guide overlay,
-// floating help, the company-switch event of the main window and the
-// navigation dispatch for the entries of a module page.
+// floating help, the company-switch event of the main window, the
+// navigation dispatch for the entries of a module page and the cloud.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 extern "C" {
@@ -30,6 +31,11 @@ bool RegisterHostServices(void* factory);
 // (contracts/portal/nav_actions.h); the entry is a portal::IAction*.
 bool NavActionShown(void* action);
 bool NavRunAction(void* action, const char* params);
+// The cloud interfaces and the backup for other modules
+// (contracts/portal/cloud_interfaces.h).
+void GetCloudInf(void** face, const char* subAppCode, const char* params, char* message, size_t messageSize);
+void GetCloudMgntInf(void** face, intptr_t ignored1, intptr_t ignored2);
+bool UploadDataToCloud(char* answer, size_t answerSize);
 }
 
 namespace harrowport {

@@ -1,0 +1,181 @@
+// The cloud in the running program's path: the company switch export, the
+// main window's close and message 2323, and the cloud exports, with fake
+// version stores, dialogs and runs.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QWidget>
+#include <cstring>
+#include <filesystem>
+
+#include "contracts/portal/cloud_interfaces.h"
+#include "platform/basalt/db.h"
+#include "platform/basalt/frame.h"
+#include "platform/basalt/process_data.h"
+#include "platform/basalt/runtime.h"
+#include "platform/orvixlib/orvix_state.h"
+#include "platform/testkit/scratch.h"
+#include "platform/winsys/ini_file.h"
+#include "platform/winsys/log.h"
+#include "platform/winsys/paths.h"
+#include "portal/shell/app/mainframe_exports.h"
+#include "portal/shell/cloud/cloud_login_check.h"
+#include "portal/shell/cloud/tests/fake_version_store.h"
+#include "portal/shell/frame/app_frame_work.h"
+#include "portal/shell/frame/mainframe_form.h"
+
+namespace {
+
+class CloudHooksTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        winsys::SetInstallRoot(dir_.str() + "/");
+        winsys::SetLogFolder(dir_.str() + "/Log");
+        ::setenv("CORVANE_RUNTIME_DIR", dir_.file("rt").c_str(), 1);
+        orvix::SetFrameAppCode("A01");
+        company_.setStringParameter("QYSBH", "91330200AAAA");
+        company_.setStringParameter("QYDJXH", "10013302000012345");
+        company_.setStringParameter("QYMC", "宁波甲公司");
+        basalt::SetCompanyInfoVO(&company_);
+        std::string error;
+        ASSERT_TRUE(basalt::InitADOCon("DKDJ", dir_.file("dkdj.db"), "k", error, true)) << error;
+        basalt::SubAppInfo info;
+        info.appCode = "DKDJ";
+        basalt::RegisterSubAppInfo(std::move(info));
+        script_ = std::make_shared<cloudtest::StoreScript>();
+        auto s = script_;
+        cloud::SetCloudVersionStoreFactory([s] { return std::make_unique<cloudtest::FakeVersionStore>(s); });
+        cloud::CloudRuns runs;
+        runs.uploadModifiyData = [this] {
+            ++uploads_;
+            return 3;
+        };
+        runs.versionChanged = [](cloud::CloudRecord&) { return false; };
+        cloud::SetCloudRuns(runs);
+        basalt::SetTextMessagePresenter([this](const std::string& text, int) {
+            shown_.push_back(text);
+            return 1;
+        });
+        // The company was settled with the cloud earlier.
+        cloud::SavePendingCloudState("91330200AAAA", "", "", cloud::kCloudSettled, "");
+    }
+    void TearDown() override {
+        frame_.reset();
+        harrowport::GetAppFrameWork().SetMainFrame(nullptr);
+        cloud::SetCloudRuns({});
+        cloud::SetCloudDialogs({});
+        cloud::ClearCloudRecords();
+        cloud::ResetCloudMgntObjectForTests();
+        cloud::ClearCloudAccount();
+        cloud::SetCloudVersionStoreFactory(nullptr);
+        basalt::SetTextMessagePresenter(nullptr);
+        basalt::ClearSubAppInfos();
+        basalt::CloseAllDBConn();
+        basalt::SetCompanyInfoVO(nullptr);
+        ::unsetenv("CORVANE_RUNTIME_DIR");
+    }
+    void ConfigureStore() {
+        std::filesystem::create_directories(dir_.path() / "CloudBackup");
+        ASSERT_TRUE(winsys::IniFile(dir_.file("CloudBackup/Skyrest.ini")).WriteString("Store", "Address",
+                                                                                        "https://127.0.0.1:9"));
+    }
+    harrowport::Tfrm_MainFrame& Frame() {
+        if (!frame_) {
+            frame_ = std::make_unique<harrowport::Tfrm_MainFrame>(harrowport::TMainFrameHooks{});
+            harrowport::GetAppFrameWork().SetMainFrame(frame_.get());
+        }
+        return *frame_;
+    }
+
+    testkit::ScratchDir dir_;
+    portal::TDataVO company_;
+    std::shared_ptr<cloudtest::StoreScript> script_;
+    std::unique_ptr<harrowport::Tfrm_MainFrame> frame_;
+    int uploads_ = 0;
+    std::vector<std::string> shown_;
+};
+
+}  // namespace
+
+TEST_F(CloudHooksTest, WithoutACloudStoreTheSwitchAndTheCloseLeaveTheCloudAlone) {
+    EXPECT_EQ(SwitchCompayEvent(false, nullptr), 0);
+    EXPECT_EQ(SwitchCompayEvent(true, nullptr), 0);
+    Frame().show();
+    harrowport::SetMainCloseEnabled(true);
+    ASSERT_TRUE(Frame().CloseMainFrame(false));
+    EXPECT_EQ(script_->stores, 0);
+    EXPECT_EQ(uploads_, 0);
+    EXPECT_TRUE(shown_.empty());
+}
+
+TEST_F(CloudHooksTest, TheSwitchChecksTheNewCompanyAndBacksTheOldOneUp) {
+    ConfigureStore();
+    EXPECT_EQ(SwitchCompayEvent(false, nullptr), 1);  // the cloud is on for the company
+    EXPECT_EQ(script_->stores, 1);
+    EXPECT_EQ(SwitchCompayEvent(true, nullptr), 3);
+    EXPECT_EQ(uploads_, 1);
+}
+
+TEST_F(CloudHooksTest, TheCloseRunsTheExitBackupAndTellsTheClerkWhenItCannot) {
+    ConfigureStore();
+    SwitchCompayEvent(false, nullptr);
+    Frame().show();
+    harrowport::SetMainCloseEnabled(true);
+    ASSERT_TRUE(Frame().CloseMainFrame(false));
+    EXPECT_EQ(uploads_, 1);
+    EXPECT_TRUE(shown_.empty());
+
+    // Without the backup run the clerk learns the data stayed local.
+    frame_.reset();
+    harrowport::GetAppFrameWork().SetMainFrame(nullptr);
+    cloud::SetCloudRuns({});
+    Frame().show();
+    harrowport::SetMainCloseEnabled(true);
+    ASSERT_TRUE(Frame().CloseMainFrame(false));
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_NE(shown_[0].find("未能备份到云端"), std::string::npos);
+}
+
+TEST_F(CloudHooksTest, Message2323AnswersTheSettingsPageOrSaysWhyNot) {
+    ConfigureStore();
+    EXPECT_EQ(Frame().WndProc(2323, 0, 0), 0);
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_EQ(shown_[0], "云备份设置页面尚未接入。");
+
+    QWidget page;
+    cloud::SetupPageState seenState = cloud::SetupPageState::NotEffective;
+    void* seenOwner = nullptr;
+    cloud::CloudDialogs d;
+    d.setupPage = [&](void* owner, cloud::SetupPageState state, const std::string&, cloud::SetupAction onAction) {
+        seenOwner = owner;
+        seenState = state;
+        EXPECT_TRUE(static_cast<bool>(onAction));
+        return static_cast<void*>(&page);
+    };
+    cloud::SetCloudDialogs(d);
+    EXPECT_EQ(Frame().WndProc(2323, 0, 0), reinterpret_cast<winsys::LRESULT>(&page));
+    EXPECT_EQ(seenOwner, static_cast<void*>(&Frame()));
+    EXPECT_EQ(seenState, cloud::SetupPageState::Opened);
+}
+
+TEST_F(CloudHooksTest, TheExportsHandOutTheInterfacesAndTheBackup) {
+    char message[512] = "x";
+    void* face = nullptr;
+    GetCloudInf(&face, "DKDJ", "qysbh=91330200AAAA;Password=typed;", message, sizeof message);
+    ASSERT_NE(face, nullptr) << message;
+    EXPECT_STREQ(message, "");
+    auto* cloudFace = static_cast<portal::ICorvaneCloudInf*>(face);
+    EXPECT_EQ(cloud::RecordOf(cloudFace)->Store().Password(), "");
+
+    void* mgnt = nullptr;
+    GetCloudMgntInf(&mgnt, 0, 0);
+    ASSERT_NE(mgnt, nullptr);
+    void* again = nullptr;
+    GetCloudMgntInf(&again, 0, 0);
+    EXPECT_EQ(mgnt, again);
+
+    char answer[16];  // too small: cut, terminated
+    EXPECT_TRUE(UploadDataToCloud(answer, sizeof answer));
+    EXPECT_EQ(std::strlen(answer), 15u);
+    EXPECT_EQ(uploads_, 1);
+}
