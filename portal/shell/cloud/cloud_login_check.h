@@ -5,8 +5,9 @@
 // the export "UploadDataToCloud".
 //
 // The dialogs and the backup and restore runs live elsewhere in the shell;
-// the program installs them here (SetCloudDialogs, SetCloudRuns). A check
-// that needs one that is not installed fails with a message saying so.
+// the program installs them here (SetCloudDialogs, SetCloudRuns) as they are
+// built; tests install fakes. A check that needs one that is not installed
+// fails with a message saying so.
 #pragma once
 #include <functional>
 #include <string>

@@ -107,8 +107,9 @@ public:
 };
 
 using CloudVersionStoreFactory = std::function<std::unique_ptr<CloudVersionStore>()>;
-// Installed once by the program (and by tests); without one no record can be
-// made and GetCloudInf answers none with a message.
+// Installed once by the program when it has the backup's version store (and
+// by tests); until then no record can be made and GetCloudInf answers none
+// with a message, so every cloud check ends as "not active".
 void SetCloudVersionStoreFactory(CloudVersionStoreFactory factory);
 
 // The sub-system connection of a store when no management object hands one:
@@ -156,6 +157,8 @@ portal::ICorvaneCloudInf* GetCloudInfFor(const std::string& subAppCode, CloudBin
                                          std::string& message, bool initialise);
 portal::ICorvaneCloudInf* BindCloudRecord(const CloudBinding& binding, const std::string& subAppCode,
                                           std::string& message, bool initialise);
+// The records of the current run, joined with each other (the backup and
+// restore runs start with it).
 bool CollectActiveRecords(std::vector<CloudRecord*>& list, std::string& message, bool includeFailed);
 CloudRecord* GetFirstActiveRecord(bool skipInitialise, std::string& message);
 portal::ICorvaneCloudInf* GetFirstActiveCloudInf(std::string& message, bool skipInitialise);
@@ -170,7 +173,8 @@ CloudRecord* RecordOf(portal::ICorvaneCloudInf* face);
 // data). False, with the change in the cloud log, when no store is bound.
 bool RecordTableChange(const std::string& subAppCode, const std::string& table, const std::string& djxh,
                        const std::string& swdjzh, const std::string& keyColumn, const std::string& keyValue);
-// Frees every record (the program's end; tests between cases).
+// Frees every record. A seam for tests between cases: the program's records
+// are freed with the registry when it ends.
 void ClearCloudRecords();
 
 // The management object, made on first use.

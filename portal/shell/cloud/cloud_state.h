@@ -24,6 +24,7 @@ enum TRestoreRelation {
     kBackupDiffers = 4,     // "与云端不一致"
     kBackupNoCloud = 5,     // "云端无数据"
 };
+// The texts the period selection shows (used by the runs' dialogs).
 std::string RestoreRelationText(int relation);
 
 struct TRestoreInfo {
@@ -98,6 +99,7 @@ std::string CurrentMonthText();
 
 void SetCloudAccount(const std::string& account, const std::string& password);
 void ClearCloudAccount();
+// The cached first record (the runs and dialogs ask for it).
 CloudRecord* GetFirstRecord();
 bool DjxhKnown();
 
