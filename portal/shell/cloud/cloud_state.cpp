@@ -42,18 +42,6 @@ winsys::IniFile ConfigIni() {
 
 }  // namespace
 
-std::string RestoreRelationText(int relation) {
-    switch (relation) {
-        case kRestoreSame: return "与本地一致";
-        case kRestoreDiffers: return "与本地不一致";
-        case kRestoreNoLocal: return "本地无数据";
-        case kBackupSame: return "与云端一致";
-        case kBackupDiffers: return "与云端不一致";
-        case kBackupNoCloud: return "云端无数据";
-        default: return {};
-    }
-}
-
 TCloudDataAccess& GetCloudDataAccess() {
     static TCloudDataAccess run;
     return run;

@@ -15,25 +15,8 @@
 
 namespace cloud {
 
-// Relation of a period row.
-enum TRestoreRelation {
-    kRestoreSame = 0,       // "与本地一致"
-    kRestoreDiffers = 1,    // "与本地不一致"
-    kRestoreNoLocal = 2,    // "本地无数据"
-    kBackupSame = 3,        // "与云端一致"
-    kBackupDiffers = 4,     // "与云端不一致"
-    kBackupNoCloud = 5,     // "云端无数据"
-};
-// The texts the period selection shows (used by the runs' dialogs).
-std::string RestoreRelationText(int relation);
-
-struct TRestoreInfo {
-    std::string period;
-    std::string backupTime;
-    int relation = 0;
-    bool checked = false;
-};
-using TRestoreInfoList = std::vector<TRestoreInfo>;
+// The period row the runs and the period selection share is
+// harrowport::cloud::TRestoreInfo (restore_info.h).
 
 // Pending opening states under "CorvaneCloudTemp".
 inline constexpr int kCloudNothingPending = 0;

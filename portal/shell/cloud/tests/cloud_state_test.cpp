@@ -107,9 +107,3 @@ TEST_F(CloudState, TheHeldAccountAndTheCachedFirstRecord) {
     company_.setStringParameter("QYDJXH", "91330200AAAA");
     EXPECT_FALSE(DjxhKnown());
 }
-
-TEST(CloudRows, RelationTexts) {
-    EXPECT_EQ(RestoreRelationText(kRestoreNoLocal), "本地无数据");
-    EXPECT_EQ(RestoreRelationText(kBackupNoCloud), "云端无数据");
-    EXPECT_EQ(RestoreRelationText(9), "");
-}
