@@ -1,5 +1,6 @@
 // The program's GUI side.
 #include "portal/shell/app/shell_gui.h"
+#include "portal/shell/app/cloud_wiring.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -83,6 +84,8 @@ void InstallShellGui() {
     InstallSplashForm();
     // The cloud runs show their progress on the progress cake.
     cloud::InstallCloudForms();
+    // The cloud checks ask through the cloud windows.
+    WireCloudDialogs();
     InstallQtFormListProbe();
     kit::RegisterMessagePresenter();
     // Texts that modules and the container hand to the runtime's information
