@@ -1,8 +1,10 @@
 // The cloud checks' dialogs are the cloud windows of the shell.
 #include "portal/shell/app/cloud_wiring.h"
 
+#include "portal/common/param_list.h"
 #include "portal/shell/cloud/cloud_login_check.h"
 #include "portal/shell/cloud/forms/cloud_account_dlgs.h"
+#include "portal/shell/cloud/forms/cloud_account_ops.h"
 #include "portal/shell/cloud/forms/cloud_forms_env.h"
 #include "portal/shell/cloud/forms/cloud_setup_page.h"
 #include "portal/shell/frame/mainframe_form.h"
@@ -57,6 +59,62 @@ void* ShowSetupPage(void* owner, ::cloud::SetupPageState state, const std::strin
     return page;
 }
 
+// The account dialogs' operations go to the store of the company's first
+// bound record, whichever it is at the time of the call.
+class FirstRecordAccountStore final : public cloud::CloudAccountStore {
+public:
+    cloud::StoreAnswer GetCloudMobileNo(const std::string& account, std::string& mobile) override {
+        std::string m;
+        const bool ok = Face()->GetCloudMobileNo(account, mobile, m);
+        return Answer(ok, m);
+    }
+    cloud::StoreAnswer GetFindPwdCode(const std::string& account) override {
+        std::string m;
+        const bool ok = Face()->GetFindPwdCode(account, m);
+        return Answer(ok, m);
+    }
+    cloud::StoreAnswer ResetPassword(const std::string& account, const std::string& code,
+                                     const std::string& newPassword) override {
+        std::string m;
+        const bool ok = Face()->ResetPassword(account, code, m, newPassword);
+        return Answer(ok, m);
+    }
+    cloud::StoreAnswer SendMobileCode(const std::string& account, const std::string& mobile) override {
+        std::string m;
+        const bool ok = Face()->SendVerifyCode(account, mobile, m);
+        return Answer(ok, m);
+    }
+    cloud::StoreAnswer ModifyMobile(const std::string& account, const std::string& password, const std::string& mobile,
+                                    const std::string& code) override {
+        std::string m;
+        const bool ok = Face()->ModifyMobile(account, password, m, mobile, code);
+        return Answer(ok, m);
+    }
+    cloud::StoreAnswer ModifyPassword(const std::string& account, const std::string& oldPassword,
+                                      const std::string& newPassword) override {
+        std::string m;
+        const bool ok = Face()->ModifyPassword(account, oldPassword, m, newPassword);
+        return Answer(ok, m);
+    }
+
+private:
+    // Called only while a first record exists (the provider answers none
+    // otherwise).
+    static portal::ICorvaneCloudInf* Face() { return ::cloud::GetFirstRecord()->Interface(); }
+    static cloud::StoreAnswer Answer(bool ok, const std::string& message) {
+        cloud::StoreAnswer a;
+        a.ok = ok;
+        if (!ok) {
+            // The stores answer either a parameter text or the bare message.
+            a.message = message.find("ResultMsgStr=") != std::string::npos
+                            ? portal::GetParamListValue(message, "ResultMsgStr")
+                            : message;
+            a.errorClass = cloud::AccountErrorClass(a.message);
+        }
+        return a;
+    }
+};
+
 }  // namespace
 
 void WireCloudDialogs() {
@@ -76,6 +134,10 @@ void WireCloudDialogs() {
         ::cloud::SaveRememberedAccount(account, password, remember);
     };
     cloud::SetCloudFormsEnv(std::move(env));
+    static FirstRecordAccountStore accountStore;
+    cloud::SetAccountStoreProvider([]() -> cloud::CloudAccountStore* {
+        return ::cloud::GetFirstRecord() ? &accountStore : nullptr;
+    });
 }
 
 }  // namespace harrowport

@@ -18,8 +18,10 @@
 #include "platform/winsys/ini_file.h"
 #include "platform/winsys/log.h"
 #include "platform/winsys/paths.h"
+#include "portal/shell/app/cloud_wiring.h"
 #include "portal/shell/app/mainframe_exports.h"
 #include "portal/shell/cloud/cloud_login_check.h"
+#include "portal/shell/cloud/forms/cloud_account_ops.h"
 #include "portal/shell/cloud/tests/fake_version_store.h"
 #include "portal/shell/frame/app_frame_work.h"
 #include "portal/shell/frame/mainframe_form.h"
@@ -64,6 +66,7 @@ protected:
         harrowport::GetAppFrameWork().SetMainFrame(nullptr);
         cloud::SetCloudRuns({});
         cloud::SetCloudDialogs({});
+        harrowport::cloud::SetAccountStoreProvider(nullptr);
         cloud::ClearCloudRecords();
         cloud::ResetCloudMgntObjectForTests();
         cloud::ClearCloudAccount();
@@ -178,4 +181,17 @@ TEST_F(CloudHooksTest, TheExportsHandOutTheInterfacesAndTheBackup) {
     EXPECT_TRUE(UploadDataToCloud(answer, sizeof answer));
     EXPECT_EQ(std::strlen(answer), 15u);
     EXPECT_EQ(uploads_, 1);
+}
+
+TEST_F(CloudHooksTest, TheAccountDialogsWorkOnTheFirstBoundRecordsStore) {
+    harrowport::WireCloudDialogs();
+    EXPECT_EQ(harrowport::cloud::CurrentAccountStore(), nullptr);
+    cloud::SetCloudAccount("001", "old");
+    bool notRegistered = false;
+    std::string message;
+    ASSERT_TRUE(cloud::CloudIsActive(notRegistered, message, false, 0)) << message;
+    harrowport::cloud::CloudAccountStore* store = harrowport::cloud::CurrentAccountStore();
+    ASSERT_NE(store, nullptr);
+    EXPECT_TRUE(store->ModifyPassword("001", "old", "new").ok);
+    EXPECT_EQ(cloud::GetFirstRecord()->Store().Password(), "new");
 }
