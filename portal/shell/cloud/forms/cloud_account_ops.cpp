@@ -5,6 +5,8 @@
 
 #include "platform/basalt/runtime.h"
 #include "platform/cloudstore/cloud_account.h"
+#include "portal/shell/cloud/cloud_service.h"
+#include "portal/shell/cloud/cloud_state.h"
 #include "platform/winsys/text.h"
 #include "portal/common/param_list.h"
 #include "portal/shell/cloud/forms/cloud_account_dlgs.h"
@@ -13,12 +15,12 @@
 namespace harrowport::cloud {
 
 int AccountErrorClass(const std::string& m) {
-    auto has = [&](const char* s) { return m.find(s) != std::string::npos; };
-    if (has("[88880006]") || has("用户不存在") || has("[88000006]") || has("纳税人识别号对应的用户ID不存在")) return 3;
-    // The store answers a wrong password with 88880007 ("密码错误") and a
-    // wrong code with 88880009 as well as with the 4x codes.
-    if (has("[88880041]") || has("密码或用户名错误") || has("[88880007]")) return 4;
-    if (has("[88880042]") || has("短信验证码错误") || has("[88880009]")) return 5;
+    const int c = ::cloud::ClassifyCloudError(m);
+    if (c != 2) return c;
+    // The store also answers a wrong password with 88880007 and a wrong code
+    // with 88880009.
+    if (m.find("[88880007]") != std::string::npos) return 4;
+    if (m.find("[88880009]") != std::string::npos) return 5;
     return 2;
 }
 
@@ -71,6 +73,57 @@ private:
     std::string tax_, djxh_, area_;
 };
 
+// The account side of a sub-application's version store.
+class VersionStoreAccount : public CloudAccountStore {
+public:
+    ::cloud::CloudVersionStore* store = nullptr;
+
+    StoreAnswer GetCloudMobileNo(const std::string& account, std::string& mobile) override {
+        std::string m;
+        const bool ok = store->ObtainMobile(account, mobile, m);
+        return Answer(ok, m);
+    }
+    StoreAnswer GetFindPwdCode(const std::string& account) override {
+        std::string m;
+        const bool ok = store->GetValidCode(account, m);
+        return Answer(ok, m);
+    }
+    StoreAnswer ResetPassword(const std::string& account, const std::string& code,
+                              const std::string& newPassword) override {
+        std::string m;
+        const bool ok = store->ResetPassword(account, code, newPassword, m);
+        return Answer(ok, m);
+    }
+    StoreAnswer SendMobileCode(const std::string& account, const std::string& mobile) override {
+        std::string m;
+        const bool ok = store->GetValidCodeForMobile(account, mobile, m);
+        return Answer(ok, m);
+    }
+    StoreAnswer ModifyMobile(const std::string& account, const std::string& password, const std::string& mobile,
+                             const std::string& code) override {
+        std::string m;
+        const bool ok = store->UpdateMobile(account, password, mobile, code, m);
+        return Answer(ok, m);
+    }
+    StoreAnswer ModifyPassword(const std::string& account, const std::string& oldPassword,
+                               const std::string& newPassword) override {
+        std::string m;
+        const bool ok = store->UpdatePassword(account, oldPassword, newPassword, m);
+        return Answer(ok, m);
+    }
+
+private:
+    static StoreAnswer Answer(bool ok, const std::string& message) {
+        StoreAnswer a;
+        a.ok = ok;
+        if (!ok) {
+            a.message = message;
+            a.errorClass = AccountErrorClass(message);
+        }
+        return a;
+    }
+};
+
 std::function<CloudAccountStore*()>& Provider() {
     static std::function<CloudAccountStore*()> p;
     return p;
@@ -92,6 +145,14 @@ std::unique_ptr<CloudAccountStore> MakeCloudAccountStore(cloudstore::CloudAccoun
 void SetAccountStoreProvider(std::function<CloudAccountStore*()> provider) { Provider() = std::move(provider); }
 
 CloudAccountStore* CurrentAccountStore() { return Provider() ? Provider()() : nullptr; }
+
+CloudAccountStore* FirstRecordAccountStore() {
+    static VersionStoreAccount account;
+    ::cloud::CloudRecord* record = ::cloud::GetFirstRecord();
+    if (!record) return nullptr;
+    account.store = &record->Store();
+    return &account;
+}
 
 std::string MaskMobile(const std::string& mobile) {
     const QString m = QString::fromStdString(mobile);

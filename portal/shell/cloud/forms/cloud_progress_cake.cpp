@@ -1,5 +1,7 @@
 #include "portal/shell/cloud/forms/cloud_progress_cake.h"
 
+#include "portal/shell/cloud/forms/cloud_account_ops.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
@@ -65,6 +67,9 @@ TProgressCake& GetProgressCake() {
     return *g_cake;
 }
 
-void InstallCloudForms() { SetProgressView(&GetProgressCake()); }
+void InstallCloudForms() {
+    SetProgressView(&GetProgressCake());
+    SetAccountStoreProvider(FirstRecordAccountStore);
+}
 
 }  // namespace harrowport::cloud

@@ -301,4 +301,22 @@ TEST_F(CloudAccountOpsTest, WithoutAMobileOrARecordThePasswordCannotBeFound) {
     EXPECT_EQ(boxes.back(), "系统异常！无法执行手机号码修改操作！");
 }
 
+TEST_F(CloudFormsTest, WithoutABoundRecordTheProgramsAccountOperationsReportASystemError) {
+    SetAccountStoreProvider(FirstRecordAccountStore);
+    EXPECT_EQ(CurrentAccountStore(), nullptr);
+    EXPECT_FALSE(ModifyCloudPassword("001", "a", "b"));
+    EXPECT_EQ(boxes, std::vector<std::string>{"系统异常！无法执行密码修改操作！"});
+    EXPECT_EQ(GetCloudMobile("001"), "");
+    SetAccountStoreProvider(nullptr);
+}
+
+TEST(CloudAccountErrors, TheStoresWrongPasswordAndCodeAnswersHaveTheirClasses) {
+    struct Case {
+        const char* message;
+        int cls;
+    } cases[] = {{"[88880006]用户不存在", 3}, {"[88880041]密码或用户名错误", 4}, {"[88880007]密码错误", 4},
+                 {"[88880009]验证码错误", 5},   {"[88880042]x", 5},               {"[80000002]网络不通", 2}};
+    for (const Case& c : cases) EXPECT_EQ(AccountErrorClass(c.message), c.cls) << c.message;
+}
+
 }  // namespace
