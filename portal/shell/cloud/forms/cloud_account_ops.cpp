@@ -5,10 +5,9 @@
 
 #include "platform/basalt/runtime.h"
 #include "platform/cloudstore/cloud_account.h"
-#include "portal/shell/cloud/cloud_service.h"
-#include "portal/shell/cloud/cloud_state.h"
 #include "platform/winsys/text.h"
 #include "portal/common/param_list.h"
+#include "portal/shell/cloud/cloud_service.h"
 #include "portal/shell/cloud/forms/cloud_account_dlgs.h"
 #include "portal/shell/cloud/forms/cloud_forms_env.h"
 
@@ -73,57 +72,6 @@ private:
     std::string tax_, djxh_, area_;
 };
 
-// The account side of a sub-application's version store.
-class VersionStoreAccount : public CloudAccountStore {
-public:
-    ::cloud::CloudVersionStore* store = nullptr;
-
-    StoreAnswer GetCloudMobileNo(const std::string& account, std::string& mobile) override {
-        std::string m;
-        const bool ok = store->ObtainMobile(account, mobile, m);
-        return Answer(ok, m);
-    }
-    StoreAnswer GetFindPwdCode(const std::string& account) override {
-        std::string m;
-        const bool ok = store->GetValidCode(account, m);
-        return Answer(ok, m);
-    }
-    StoreAnswer ResetPassword(const std::string& account, const std::string& code,
-                              const std::string& newPassword) override {
-        std::string m;
-        const bool ok = store->ResetPassword(account, code, newPassword, m);
-        return Answer(ok, m);
-    }
-    StoreAnswer SendMobileCode(const std::string& account, const std::string& mobile) override {
-        std::string m;
-        const bool ok = store->GetValidCodeForMobile(account, mobile, m);
-        return Answer(ok, m);
-    }
-    StoreAnswer ModifyMobile(const std::string& account, const std::string& password, const std::string& mobile,
-                             const std::string& code) override {
-        std::string m;
-        const bool ok = store->UpdateMobile(account, password, mobile, code, m);
-        return Answer(ok, m);
-    }
-    StoreAnswer ModifyPassword(const std::string& account, const std::string& oldPassword,
-                               const std::string& newPassword) override {
-        std::string m;
-        const bool ok = store->UpdatePassword(account, oldPassword, newPassword, m);
-        return Answer(ok, m);
-    }
-
-private:
-    static StoreAnswer Answer(bool ok, const std::string& message) {
-        StoreAnswer a;
-        a.ok = ok;
-        if (!ok) {
-            a.message = message;
-            a.errorClass = AccountErrorClass(message);
-        }
-        return a;
-    }
-};
-
 std::function<CloudAccountStore*()>& Provider() {
     static std::function<CloudAccountStore*()> p;
     return p;
@@ -146,13 +94,6 @@ void SetAccountStoreProvider(std::function<CloudAccountStore*()> provider) { Pro
 
 CloudAccountStore* CurrentAccountStore() { return Provider() ? Provider()() : nullptr; }
 
-CloudAccountStore* FirstRecordAccountStore() {
-    static VersionStoreAccount account;
-    ::cloud::CloudRecord* record = ::cloud::GetFirstRecord();
-    if (!record) return nullptr;
-    account.store = &record->Store();
-    return &account;
-}
 
 std::string MaskMobile(const std::string& mobile) {
     const QString m = QString::fromStdString(mobile);

@@ -3,9 +3,9 @@
 // the password. They go to the account store of the company's first bound
 // record (CloudAccountStore), show their outcome in information boxes and
 // answer whether they succeeded.
-// The program installs FirstRecordAccountStore as the store provider
-// (InstallCloudForms); tests install their own. Without a bound record every
-// operation reports its system error.
+// The program's cloud wiring installs the provider of the first bound
+// record's store (portal/shell/app/cloud_wiring.cpp); tests install their
+// own. Without a bound record every operation reports its system error.
 #pragma once
 #include <functional>
 #include <memory>
@@ -52,9 +52,6 @@ int AccountErrorClass(const std::string& message);
 // cloud run state); none means the operations report a system error.
 void SetAccountStoreProvider(std::function<CloudAccountStore*()> provider);
 CloudAccountStore* CurrentAccountStore();
-// The provider of the program: the account side of the run state's first
-// bound record (none when no sub-application is bound).
-CloudAccountStore* FirstRecordAccountStore();
 
 // The operations (messages shown in information boxes).
 bool FindCloudPassword(CloudAccountStore* record, const std::string& account, std::string& message);

@@ -1,6 +1,5 @@
 #include "portal/shell/cloud/forms/cloud_progress_cake.h"
 
-#include "portal/shell/cloud/forms/cloud_account_ops.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -67,9 +66,6 @@ TProgressCake& GetProgressCake() {
     return *g_cake;
 }
 
-void InstallCloudForms() {
-    SetProgressView(&GetProgressCake());
-    SetAccountStoreProvider(FirstRecordAccountStore);
-}
+void InstallCloudForms() { SetProgressView(&GetProgressCake()); }
 
 }  // namespace harrowport::cloud

@@ -46,8 +46,7 @@ private:
 TProgressCake& GetProgressCake();
 
 // Makes the cloud's forms the program's: the progress cake as the runs'
-// progress view, and the first bound record's account for the account
-// operations. The GUI start calls it once; calling it again is harmless.
+// progress view. The GUI start calls it once; calling it again is harmless.
 void InstallCloudForms();
 
 }  // namespace harrowport::cloud

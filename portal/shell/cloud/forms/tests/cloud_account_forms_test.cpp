@@ -301,15 +301,6 @@ TEST_F(CloudAccountOpsTest, WithoutAMobileOrARecordThePasswordCannotBeFound) {
     EXPECT_EQ(boxes.back(), "系统异常！无法执行手机号码修改操作！");
 }
 
-TEST_F(CloudFormsTest, WithoutABoundRecordTheProgramsAccountOperationsReportASystemError) {
-    SetAccountStoreProvider(FirstRecordAccountStore);
-    EXPECT_EQ(CurrentAccountStore(), nullptr);
-    EXPECT_FALSE(ModifyCloudPassword("001", "a", "b"));
-    EXPECT_EQ(boxes, std::vector<std::string>{"系统异常！无法执行密码修改操作！"});
-    EXPECT_EQ(GetCloudMobile("001"), "");
-    SetAccountStoreProvider(nullptr);
-}
-
 TEST(CloudAccountErrors, TheStoresWrongPasswordAndCodeAnswersHaveTheirClasses) {
     struct Case {
         const char* message;
