@@ -250,6 +250,17 @@ bool TNsrItems::SlotKey(Index ix, size_t index, std::string& out) {
 }
 
 void TNsrItems::AddKey(Index ix, int index) {
+    // An unmade person's unique key is filed under the hash kept when its
+    // row was first read (a list of the month's persons copies thousands of
+    // them from the list of all); a made record's key may have changed since.
+    if (ix == ixUnique) {
+        int row = -1;
+        uint32_t hash = 0;
+        if (TNsrRowSet* rows = Unmade(index, row); rows && rows->KeptUniqueHash(row, hash)) {
+            index_[ix].Insert(hash, index);
+            return;
+        }
+    }
     if (SlotKey(ix, static_cast<size_t>(index), key_)) index_[ix].Insert(NsrKeyHash(key_), index);
 }
 
@@ -380,11 +391,13 @@ int TNsrItems::AddDistinctFrom(TNsrItems& from, int index) {
 }
 
 int TNsrItems::AddRow(const std::shared_ptr<TNsrRowSet>& rows, int row) {
+    bool fromRow = false;
     if (unique_) {
         // As AddNsr: the key is made once (from the row where it tells it),
         // looked up and, when new, filed.
         EnsureIndex(ixUnique);
-        if (!rows->UniqueKey(row, key_)) KeyText(ixUnique, rows->Record(row).get(), key_);
+        fromRow = rows->UniqueKey(row, key_);
+        if (!fromRow) KeyText(ixUnique, rows->Record(row).get(), key_);
         const int present = Find(ixUnique, key_);
         if (present >= 0) return present;
     }
@@ -392,7 +405,9 @@ int TNsrItems::AddRow(const std::shared_ptr<TNsrRowSet>& rows, int row) {
     items_.push_back(Slot{nullptr, rows.get(), row});
     const int at = static_cast<int>(items_.size()) - 1;
     if (unique_) {
-        index_[ixUnique].Insert(NsrKeyHash(key_), at);
+        const uint64_t hash = NsrKeyHash(key_);
+        if (fromRow) rows->KeepUniqueHash(row, hash);
+        index_[ixUnique].Insert(hash, at);
         for (int ix = 0; ix < ixCount; ++ix)
             if (ix != ixUnique && built_[ix]) AddKey(static_cast<Index>(ix), at);
     }

@@ -53,6 +53,17 @@ bool TNsrRowSet::UniqueKey(int row, std::string& out) {
     return true;
 }
 
+void TNsrRowSet::KeepUniqueHash(int row, uint64_t hash) {
+    if (uniqueHashes_.empty()) uniqueHashes_.resize(made_.size());
+    uniqueHashes_.at(static_cast<size_t>(row)) = static_cast<uint32_t>(hash);
+}
+
+bool TNsrRowSet::KeptUniqueHash(int row, uint32_t& out) const {
+    if (uniqueHashes_.empty()) return false;
+    out = uniqueHashes_[static_cast<size_t>(row)];
+    return out != 0;
+}
+
 bool TNsrRowSet::NSRID(int row, std::string& out) {
     rows_.Read(row, cells_, keyColumns_);
     std::string_view id;

@@ -4,6 +4,7 @@
 // first page makes the records of that page only. Every list that holds a
 // person of the set shares the one record made for it.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -54,6 +55,12 @@ public:
     // TNsrItems' indexes); false when only the record can tell.
     bool UniqueKey(int row, std::string& out);
     bool NSRID(int row, std::string& out);
+    // The hash a list's unique index files the row's unique key under (its
+    // low half, see NsrKeyIndex), kept when the key was first read from the
+    // row: another list of the load files the person without reading its row
+    // again. False when none was kept.
+    void KeepUniqueHash(int row, uint64_t hash);
+    bool KeptUniqueHash(int row, uint32_t& out) const;
     // The row's staff number as its record would hold it (empty: none).
     bool StaffNumber(int row, std::string& out);
     // The row's birth date as its record would hold it; false when the
@@ -89,6 +96,8 @@ private:
     dormath::RowCells cells_, changeCells_;
     std::vector<svc::Ref<svc::INsrItem>> made_;
     std::vector<Range> ranges_;   // by row; empty until change records come
+    // By row, 0: none kept (a key whose hash is 0 is read again each time).
+    std::vector<uint32_t> uniqueHashes_;
     std::shared_ptr<const NsrChangeRows> changes_;
     std::string period_;
     bool hasPeriod_ = false;

@@ -150,6 +150,29 @@ TEST_F(NsrLazy, UnmadePersonsAreFoundByTheirKeys) {
     EXPECT_EQ(list->FindByGH("g-A")->GetNSRID(), "A");
 }
 
+// The month's list files its unmade persons under the hashes their rows'
+// keys gave the load, and a person made and given another number under the
+// new one: the row's key no longer tells for it.
+TEST_F(NsrLazy, TheMonthsListFindsUnmadePersonsAndAChangedNumberByItsNewKey) {
+    auto m = Started();
+    auto all = m->GetAllNsrItems();
+    auto work = m->GetNsrItems();
+    auto a = all->GetNsrItem(all->IndexOfNSRID("A"));
+    a->SetZZHM("110101199001081236");
+    const int at = work->IndexOfNSRID("A");
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(work->IndexOfZZLXZZHM("10", "110101199001081236"), at);
+    EXPECT_EQ(work->IndexOfZZLXZZHM("10", "110101199001011237"), -1);
+    const int b = work->IndexOfNSRID("B"), c = work->IndexOfNSRID("C");
+    ASSERT_GE(b, 0);
+    ASSERT_GE(c, 0);
+    EXPECT_EQ(work->IndexOfZZLXZZHM("10", "110101900102123"), b);
+    EXPECT_EQ(work->IndexOfZZLXZZHM("10", "110101199001021232"), b);
+    EXPECT_EQ(work->IndexOfZZLXZZHM("208", "P1234567"), c);
+    EXPECT_EQ(work->IndexOfZZLXZZHM("10", "110101199001071230"), -1);
+    EXPECT_EQ(MadeCount(work.get()), 1);
+}
+
 // Deleting an unmade person leaves the others found where they are, its
 // key free for a new person, and the list one shorter.
 TEST_F(NsrLazy, DeletingAnUnmadePersonKeepsTheOthersAndFreesItsKey) {
