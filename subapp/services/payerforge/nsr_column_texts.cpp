@@ -8,6 +8,7 @@
 #include "platform/winsys/text.h"
 #include "subapp/services/codedict/code_dict_service_intf.h"
 #include "subapp/services/payerforge/access/nsr_access.h"
+#include "subapp/services/payerforge/nsr_item.h"
 #include "subapp/services/svcbase/accessor.h"
 #include "subapp/services/svcbase/date_time.h"
 #include "subapp/services/svcbase/service_module.h"
@@ -160,90 +161,160 @@ void TNsrColumnTexts::GetColumnDisplayText(svc::INsrItem* r, svc::IColumnInfo* c
     }
 }
 
+NsrColumnTarget::NsrColumnTarget(svc::IColumnInfo* c) {
+    if (!c) return;
+    valid_ = true;
+    prop_ = c->GetPropName();
+    name_ = NsrSameName(prop_);
+    const int type = c->GetColumnType();
+    const std::string& name = name_;
+    // The rules in the order they are tried: names first, then the flag
+    // and date types, then the names of the later rules.
+    if (name == "ZZLX") rule_ = Rule::ZZLX;
+    else if (name == "XB") rule_ = Rule::XB;
+    else if (NsrIn(name, {"GJ", "JWZFDGJ", "CSD"})) rule_ = Rule::GJ;
+    else if (name == "NSRZT") rule_ = Rule::NSRZT;
+    else if (name == "BMID") rule_ = Rule::BMID;
+    else if (NsrIn(name, {"JNZW", "JWZW"})) rule_ = Rule::Office;
+    else if (NsrIn(name, {"SFGD", "SFCJLSGL", "SFGY", "SFTDHY", "SFCJ", "SFGL", "SFLS"})) rule_ = Rule::YesNo;
+    else if (name == "ZFD") rule_ = Rule::ZFD;
+    else if (type == 11) rule_ = Rule::Flag;
+    else {
+        date8_ = type == 6;
+        if (name == "SFTSTZR") rule_ = Rule::SFTSTZR;
+        else if (name == "XL") rule_ = Rule::XL;
+        else if (NsrIn(name, {"LXDZ_SHENG", "LXDZ_SHI", "LXDZ_QX", "LXDZ_JD", "HJSZD_SHENG", "HJSZD_SHI",
+                              "HJSZD_QX", "HJSZD_JD"})) {
+            rule_ = Rule::Address;
+            addressBase_ = name.substr(0, name.find('_'));
+            addressPart_ = name.substr(name.find('_') + 1);
+        } else if (name == "DZTXFS") rule_ = Rule::DZTXFS;
+        else if (name == "ZY") rule_ = Rule::ZY;
+        else if (name == "KHYH") rule_ = Rule::KHYH;
+        else if (name == "SFWZS") rule_ = Rule::SFWZS;
+        else rule_ = Rule::Text;
+    }
+}
+
 bool TNsrColumnTexts::ApplyColumnText(svc::INsrItem* r, svc::IColumnInfo* c, const std::string& t) {
     if (!r || !c) return false;
-    const std::string prop = c->GetPropName();
-    const std::string name = NsrSameName(prop);
-    const int type = c->GetColumnType();
+    NsrColumnTarget target(c);
+    return ApplyColumnText(r, target, t);
+}
+
+bool TNsrColumnTexts::ApplyColumnText(svc::INsrItem* r, NsrColumnTarget& target, const std::string& t) {
+    using Rule = NsrColumnTarget::Rule;
+    if (!r || !target.valid_) return false;
+    if (target.rule_ == Rule::Text && !(target.date8_ && t.size() == 8)) return false;
     auto dicts = NsrTextsDicts();
     auto yesNo = [&](const std::string& text) {
         auto d = dicts ? dicts->GetSIFUCodeDict() : nullptr;
         return d ? static_cast<int>(d->ParseYesNo(text)) : -1;
     };
     std::string value;
-    if (name == "ZZLX") {
-        auto d = dicts ? dicts->GetZZLXCodeDict() : nullptr;
-        value = NsrCode(d, t);
-        if (value.empty()) throw std::invalid_argument("证照类型不能为空。");
-        if (value == (d ? d->GetCode99() : std::string("99"))) throw std::invalid_argument("[" + t + "]为不支持的证照类型。");
-    } else if (name == "XB") {
-        value = dicts ? NsrCode(dicts->GetNSRXBCodeDict(), t) : "";
-    } else if (NsrIn(name, {"GJ", "JWZFDGJ", "CSD"})) {
-        value = dicts ? NsrCode(dicts->GetGJDQCodeDict(), t) : "";
-    } else if (name == "NSRZT") {
-        std::string n = t;
-        if (NsrIn(n, {"在职(正常)", "在职", "在职（正常）"})) n = "正常";
-        if (NsrIn(n, {"离职(非正常)", "离职", "离职（非正常）"})) n = "非正常";
-        value = dicts ? NsrCode(dicts->GetNSRZTCodeDict(), n) : "";
-    } else if (name == "BMID") {
-        if (sources_.departmentCode) {
-            value = sources_.departmentCode(t);
-        } else {
-            auto bm = nsraccess::TaxBMManager();
-            value = bm ? bm->GetCodeByName(t) : "";
-        }
-    } else if (NsrIn(name, {"JNZW", "JWZW"})) {
-        value = dicts ? NsrCode(dicts->GetZIWUCodeDict(), t) : "";
-    } else if (NsrIn(name, {"SFGD", "SFCJLSGL", "SFGY", "SFTDHY", "SFCJ", "SFGL", "SFLS"})) {
-        value = std::to_string(yesNo(t));
-    } else if (name == "ZFD") {
-        value = dicts ? NsrCode(dicts->GetZIFDCodeDict(), t) : "";
-    } else if (type == 11) {
-        value = NsrIn(t, {"是", "有", "True", "T", "Y", "1", "对", "正确"}) ? "True" : "False";
-    } else if (type == 6 && t.size() == 8) {
+    if (target.date8_ && t.size() == 8) {
         value = t.substr(0, 4) + "-" + t.substr(4, 2) + "-" + t.substr(6, 2);
-    } else if (name == "SFTSTZR") {
-        int v = yesNo(t);
-        if (v == -1) {
-            std::string no;
-            if (auto d = dicts ? dicts->GetSIFUCodeDict() : nullptr) d->GetNoText(no);
-            v = yesNo(no);
-        }
-        value = std::to_string(v);
-    } else if (name == "XL") {
-        value = dicts ? NsrCode(dicts->GetXELICodeDict(), t) : "";
-    } else if (NsrIn(name, {"LXDZ_SHENG", "LXDZ_SHI", "LXDZ_QX", "LXDZ_JD", "HJSZD_SHENG", "HJSZD_SHI", "HJSZD_QX",
-                            "HJSZD_JD"})) {
-        auto jzdz = dicts ? dicts->GetJZDZCodeDict() : nullptr;
-        const std::string base = name.substr(0, name.find('_'));
-        const std::string part = name.substr(name.find('_') + 1);
-        const std::string p = r->GetPropTextByName(base + "_SHENG"), c2 = r->GetPropTextByName(base + "_SHI"),
-                          q = r->GetPropTextByName(base + "_QX");
-        if (!jzdz)
-            value.clear();
-        else if (part == "SHENG")
-            value = jzdz->GetProvinceCodeByName(t).value_or("");
-        else if (part == "SHI")
-            value = jzdz->GetCityCodeByName(p, t).value_or("");
-        else if (part == "QX")
-            value = jzdz->GetCountyCodeByName(p, c2, t).value_or("");
-        else
-            value = jzdz->GetStreetCodeByName(p, c2, q, t).value_or("");
-    } else if (name == "DZTXFS") {
-        value = dicts ? NsrCode(dicts->GetDZTXFSCodeDict(), t) : "";
-    } else if (name == "ZY") {
-        auto zy = dicts ? dicts->GetZIYECodeDict() : nullptr;
-        value = zy ? zy->GetSubCodeByName(t).value_or("") : "";
-    } else if (name == "KHYH") {
-        value = dicts ? NsrCode(dicts->GetBanksCodeDict(), t) : "";
-    } else if (name == "SFWZS") {
-        auto d = dicts ? dicts->GetJNYWZSCodeDict() : nullptr;
-        value = std::to_string(d ? d->GetFlagByName(t) : -1);
-    } else {
-        return false;
+        Store(r, target, value);
+        return true;
     }
-    r->SetPropTextByName(prop, value);
+    switch (target.rule_) {
+        case Rule::ZZLX: {
+            auto d = dicts ? dicts->GetZZLXCodeDict() : nullptr;
+            value = NsrCode(d, t);
+            if (value.empty()) throw std::invalid_argument("证照类型不能为空。");
+            if (value == (d ? d->GetCode99() : std::string("99")))
+                throw std::invalid_argument("[" + t + "]为不支持的证照类型。");
+            break;
+        }
+        case Rule::XB: value = dicts ? NsrCode(dicts->GetNSRXBCodeDict(), t) : ""; break;
+        case Rule::GJ: value = dicts ? NsrCode(dicts->GetGJDQCodeDict(), t) : ""; break;
+        case Rule::NSRZT: {
+            std::string n = t;
+            if (NsrIn(n, {"在职(正常)", "在职", "在职（正常）"})) n = "正常";
+            if (NsrIn(n, {"离职(非正常)", "离职", "离职（非正常）"})) n = "非正常";
+            value = dicts ? NsrCode(dicts->GetNSRZTCodeDict(), n) : "";
+            break;
+        }
+        case Rule::BMID:
+            if (sources_.departmentCode) {
+                value = sources_.departmentCode(t);
+            } else {
+                auto bm = nsraccess::TaxBMManager();
+                value = bm ? bm->GetCodeByName(t) : "";
+            }
+            break;
+        case Rule::Office: value = dicts ? NsrCode(dicts->GetZIWUCodeDict(), t) : ""; break;
+        case Rule::YesNo: value = std::to_string(yesNo(t)); break;
+        case Rule::ZFD: value = dicts ? NsrCode(dicts->GetZIFDCodeDict(), t) : ""; break;
+        case Rule::Flag: value = NsrIn(t, {"是", "有", "True", "T", "Y", "1", "对", "正确"}) ? "True" : "False"; break;
+        case Rule::SFTSTZR: {
+            int v = yesNo(t);
+            if (v == -1) {
+                std::string no;
+                if (auto d = dicts ? dicts->GetSIFUCodeDict() : nullptr) d->GetNoText(no);
+                v = yesNo(no);
+            }
+            value = std::to_string(v);
+            break;
+        }
+        case Rule::XL: value = dicts ? NsrCode(dicts->GetXELICodeDict(), t) : ""; break;
+        case Rule::Address: {
+            auto jzdz = dicts ? dicts->GetJZDZCodeDict() : nullptr;
+            const std::string& base = target.addressBase_;
+            const std::string& part = target.addressPart_;
+            const std::string p = r->GetPropTextByName(base + "_SHENG"), c2 = r->GetPropTextByName(base + "_SHI"),
+                              q = r->GetPropTextByName(base + "_QX");
+            if (!jzdz)
+                value.clear();
+            else if (part == "SHENG")
+                value = jzdz->GetProvinceCodeByName(t).value_or("");
+            else if (part == "SHI")
+                value = jzdz->GetCityCodeByName(p, t).value_or("");
+            else if (part == "QX")
+                value = jzdz->GetCountyCodeByName(p, c2, t).value_or("");
+            else
+                value = jzdz->GetStreetCodeByName(p, c2, q, t).value_or("");
+            break;
+        }
+        case Rule::DZTXFS: value = dicts ? NsrCode(dicts->GetDZTXFSCodeDict(), t) : ""; break;
+        case Rule::ZY: {
+            auto zy = dicts ? dicts->GetZIYECodeDict() : nullptr;
+            value = zy ? zy->GetSubCodeByName(t).value_or("") : "";
+            break;
+        }
+        case Rule::KHYH: value = dicts ? NsrCode(dicts->GetBanksCodeDict(), t) : ""; break;
+        case Rule::SFWZS: {
+            auto d = dicts ? dicts->GetJNYWZSCodeDict() : nullptr;
+            value = std::to_string(d ? d->GetFlagByName(t) : -1);
+            break;
+        }
+        case Rule::Text: return false;
+    }
+    Store(r, target, value);
     return true;
+}
+
+void TNsrColumnTexts::Store(svc::INsrItem* r, NsrColumnTarget& target, const std::string& value) {
+    // A record of this module takes the value through the property found
+    // for its class's list; any other item finds it by name itself.
+    TNsrItem* record = NsrRecordOf(r);
+    if (!record) {
+        r->SetPropTextByName(target.prop_, value);
+        return;
+    }
+    const svcbase::PropList& list = record->ClassProps();
+    if (target.listData_ != list.data() || target.listSize_ != list.size()) {
+        const svcbase::PropInfo* p = record->FindProp(target.prop_);
+        target.listData_ = list.data();
+        target.listSize_ = list.size();
+        target.propAt_ = p ? static_cast<int>(p - list.data()) : -1;
+    }
+    if (target.propAt_ >= 0) record->SetPropText(target.propAt_, value);
+}
+
+void TNsrColumnTexts::SetValue(svc::INsrItem* r, NsrColumnTarget& target, const std::string& text) {
+    if (!r || !target.valid_) return;
+    if (!ApplyColumnText(r, target, text)) Store(r, target, text);
 }
 
 void TNsrColumnTexts::GetTextByColumn(svc::IColumnInfos* cols, svc::INsrItem* r, int index, std::string& text) {
@@ -279,7 +350,8 @@ void TNsrColumnTexts::SetValueByColumn(svc::IColumnInfos* cols, svc::INsrItem* r
     if (!cols || !r || index < 0 || index >= cols->GetCount()) return;
     auto c = cols->GetItem(index);
     if (!c) return;
-    if (!ApplyColumnText(r, c.get(), text)) r->SetPropTextByName(c->GetPropName(), text);
+    NsrColumnTarget target(c.get());
+    SetValue(r, target, text);
 }
 
 void TNsrColumnTexts::SetValueByCaption(svc::IColumnInfos* cols, svc::INsrItem* r, const std::string& caption,

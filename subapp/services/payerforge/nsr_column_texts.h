@@ -8,6 +8,7 @@
 
 #include "contracts/services/column_infos.h"
 #include "contracts/services/nsr_item.h"
+#include "subapp/services/svcbase/business_object.h"
 
 namespace payerforge {
 
@@ -25,6 +26,35 @@ struct NsrNameSources {
     std::function<std::string(const std::string&)> categoryName;     // by number
 };
 
+// A column's way from a file's text to a record's value, found once for the
+// many records an import fills: the rule its property name and type choose,
+// and that property in the record class's list (found with the first
+// record). Made from the column as it is now: a changed column list needs
+// targets made anew.
+class NsrColumnTarget {
+public:
+    NsrColumnTarget() = default;
+    explicit NsrColumnTarget(svc::IColumnInfo* c);
+    // False for a missing column: nothing is stored through it.
+    bool Valid() const { return valid_; }
+    const std::string& PropName() const { return prop_; }
+
+private:
+    friend class TNsrColumnTexts;
+    enum class Rule { ZZLX, XB, GJ, NSRZT, BMID, Office, YesNo, ZFD, Flag, SFTSTZR, XL, Address, DZTXFS, ZY, KHYH,
+                      SFWZS, Text };
+    bool valid_ = false;
+    std::string prop_, name_;   // name_: the property name in upper case
+    Rule rule_ = Rule::Text;    // for a date column, when its text is not "yyyymmdd"
+    bool date8_ = false;        // a date column: a text of 8 characters is "yyyymmdd"
+    std::string addressBase_, addressPart_;
+    // The property of the record class seen last (kept with the list's
+    // storage, so a list of another class is searched anew).
+    const svcbase::PropInfo* listData_ = nullptr;
+    size_t listSize_ = 0;
+    int propAt_ = -1;
+};
+
 class TNsrColumnTexts {
 public:
     explicit TNsrColumnTexts(NsrNameSources sources = {}) : sources_(std::move(sources)) {}
@@ -35,6 +65,10 @@ public:
     // text itself. Raises std::invalid_argument for a document type that is
     // empty or refused.
     bool ApplyColumnText(svc::INsrItem* r, svc::IColumnInfo* c, const std::string& text);
+    // The same through a column's target.
+    bool ApplyColumnText(svc::INsrItem* r, NsrColumnTarget& target, const std::string& text);
+    // Stores the text as SetValueByColumn does with the target's column.
+    void SetValue(svc::INsrItem* r, NsrColumnTarget& target, const std::string& text);
 
     // Routing over a column list: empty texts, and nothing stored, for a
     // missing record, column, caption or property name.
@@ -48,6 +82,8 @@ public:
                             const std::string& text);
 
 private:
+    // The value into the target's property of the record.
+    void Store(svc::INsrItem* r, NsrColumnTarget& target, const std::string& value);
     NsrNameSources sources_;
 };
 

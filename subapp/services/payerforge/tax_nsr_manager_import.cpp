@@ -10,6 +10,8 @@
 #include "platform/winsys/text.h"
 #include "subapp/services/codedict/code_dict_service_intf.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
+#include "subapp/services/payerforge/nsr_column_texts.h"
+#include "subapp/services/payerforge/nsr_item.h"
 #include "subapp/services/payerforge/tax_nsr_manager.h"
 #include "subapp/services/svcbase/accessor.h"
 #include "subapp/services/svcbase/business_object.h"
@@ -224,13 +226,20 @@ int TTaxNsrManager::ImportRows(svc::Ref<svc::INsrItems>& items, std::vector<std:
     auto columns = GetColumnInfos();
 
     // What each file column goes to, found once per sheet: the record's
-    // column by the rule's caption, its property, and the file's caption
-    // text the report names.
+    // column by the rule's caption, its property and the way a text is
+    // stored there, and the file's caption text the report names.
     struct ImportTarget {
         int column = -1;  // in the column definitions; -1: not imported
         std::string prop;
+        NsrColumnTarget to;
         bool date = false, department = false;
+        int overseasOnly = -1;   // the property is one of overseas persons only; -1: not asked yet
         std::string header;
+    };
+    TNsrColumnTexts texts;
+    auto targetOf = [&](int column) {
+        return columns && column >= 0 && column < columns->GetCount() ? NsrColumnTarget(columns->GetItem(column).get())
+                                                                      : NsrColumnTarget();
     };
     auto columnOf = [&](const std::string& caption) { return columns ? columns->IndexOfCaption(caption) : -1; };
     std::vector<ImportTarget> targets(pieces.size());
@@ -240,13 +249,14 @@ int TTaxNsrManager::ImportRows(svc::Ref<svc::INsrItems>& items, std::vector<std:
         if (pieces[c] == "不导入" || isSpecial(c)) continue;
         t.column = columnOf(pieces[c]);
         if (t.column < 0) continue;
-        t.prop = columns->GetItem(t.column)->GetPropName();
+        t.to = targetOf(t.column);
+        t.prop = t.to.PropName();
         t.date = IsImportDateProp(t.prop);
         t.department = winsys::SameText(t.prop, "BMID");
     }
-    const int zzlxColumn = columnOf("证照类型"), zzhmColumn = columnOf("证照号码");
-    int addressColumns[6];
-    for (int i = 0; i < 6; ++i) addressColumns[i] = columnOf(addressCaptions[i]);
+    NsrColumnTarget zzlxTarget = targetOf(columnOf("证照类型")), zzhmTarget = targetOf(columnOf("证照号码"));
+    NsrColumnTarget addressTargets[6];
+    for (int i = 0; i < 6; ++i) addressTargets[i] = targetOf(columnOf(addressCaptions[i]));
 
     while (cursor < rows - 1) {
         ++cursor;
@@ -269,8 +279,8 @@ int TTaxNsrManager::ImportRows(svc::Ref<svc::INsrItems>& items, std::vector<std:
         }
         bool valid = true;
         try {
-            SetValueByColumn(r.get(), zzlxColumn, CellOf(cells.get(), colZZLX, cursor));
-            SetValueByColumn(r.get(), zzhmColumn, CellOf(cells.get(), colZZHM, cursor));
+            texts.SetValue(r.get(), zzlxTarget, CellOf(cells.get(), colZZLX, cursor));
+            texts.SetValue(r.get(), zzhmTarget, CellOf(cells.get(), colZZHM, cursor));
             std::string zzlx = r->GetZZLX();
             r->SetSFJWRY(std::find(std::begin(mainland), std::end(mainland), zzlx) == std::end(mainland));
             int found = working->IndexOfZZLXZZHM(r->GetZZLX(), r->GetZZHM());
@@ -283,17 +293,27 @@ int TTaxNsrManager::ImportRows(svc::Ref<svc::INsrItems>& items, std::vector<std:
                 r->SetSFJWRY(jwry);
             }
             for (int i = 0; i < 6; ++i)
-                SetValueByColumn(r.get(), addressColumns[i], CellOf(cells.get(), colAddress[i], cursor));
+                texts.SetValue(r.get(), addressTargets[i], CellOf(cells.get(), colAddress[i], cursor));
             for (int c = 0; c < static_cast<int>(pieces.size()); ++c) {
                 atColumn = c;
-                const ImportTarget& t = targets[c];
+                ImportTarget& t = targets[c];
                 if (t.column < 0) continue;
                 std::string cell = CellOf(cells.get(), c, cursor);
                 if (cell.empty()) continue;
-                if (!r->IsJWRY() && r->IsNSRJCXXFBProp(t.prop)) continue;
+                if (!r->IsJWRY()) {
+                    // A record of this module answers by the name alone.
+                    const bool ours = NsrRecordOf(r.get()) != nullptr;
+                    if (!ours || t.overseasOnly < 0) {
+                        const bool only = r->IsNSRJCXXFBProp(t.prop);
+                        if (ours) t.overseasOnly = only;
+                        if (only) continue;
+                    } else if (t.overseasOnly) {
+                        continue;
+                    }
+                }
                 if (t.department && cell == agentName) continue;
                 try {
-                    SetValueByColumn(r.get(), t.column, cell);
+                    texts.SetValue(r.get(), t.to, cell);
                 } catch (const std::exception&) {
                     if (t.date) {
                         valid = false;

@@ -142,6 +142,40 @@ TEST_F(NsrColumnTexts, AppliedTexts) {
     }
 }
 
+// A column's target kept over many records (as an import keeps it for a
+// sheet) stores in each what a look-up of the column stores: rules by name
+// and type (a date column's text of 8 characters and any other), and plain
+// texts through the property found with the first record.
+TEST_F(NsrColumnTexts, AKeptTargetStoresInEveryRecordWhatItsColumnStores) {
+    struct Case {
+        const char* prop;
+        int type;
+        const char* text;
+        const char* stored;
+    } cases[] = {
+        {"NSRZT", 0, "离职（非正常）", "1"}, {"ZDY2", 11, "是", "True"},         {"RZSGRQ", 6, "20230115", "2023-01-15"},
+        {"RZSGRQ", 6, "2023-02-16", "2023-02-16"}, {"BMID", 0, "财务部", "000001"}, {"NSRBZ", 0, "原样", "原样"},
+        {"xm", 0, "张三", "张三"},             {"NOSUCHPROP", 0, "x", ""},
+    };
+    for (const auto& c : cases) {
+        cols_->Clear();
+        auto column = Column("列", c.prop, c.type);
+        payerforge::NsrColumnTarget target(column.get());
+        for (int i = 0; i < 3; ++i) {
+            svc::Ref<svc::INsrItem> kept(new payerforge::TNsrItem()), looked(new payerforge::TNsrItem());
+            texts_.SetValue(kept.get(), target, c.text);
+            texts_.SetValueByColumn(cols_.get(), looked.get(), 0, c.text);
+            EXPECT_EQ(kept->GetPropTextByName(c.prop), c.stored) << c.prop << " " << c.text << " " << i;
+            EXPECT_EQ(kept->GetPropTextByName(c.prop), looked->GetPropTextByName(c.prop)) << c.prop;
+        }
+    }
+    // A missing column stores nothing.
+    payerforge::NsrColumnTarget none;
+    svc::Ref<svc::INsrItem> r(new payerforge::TNsrItem());
+    texts_.SetValue(r.get(), none, "张三");
+    EXPECT_EQ(r->GetXM(), "");
+}
+
 TEST(NsrStateNames, Tables) {
     const char* sbzt[] = {"待报送", "待反馈", "报送成功", "报送失败"};
     for (int i = 0; i < 4; ++i) EXPECT_EQ(payerforge::GetSBZTNameByCode(i), sbzt[i]);

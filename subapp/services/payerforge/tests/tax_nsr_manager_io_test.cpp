@@ -319,6 +319,43 @@ TEST_F(NsrManagerIO, ImportedWorkbookIsCheckedReportedAndSaved) {
 
 namespace {
 
+// An import stores through the column list as it is when it runs: after
+// the staff-number column was moved and given another property, the next
+// import of the same file stores the staff number there.
+TEST_F(NsrManagerIO, AnImportFollowsTheColumnListAsItIsWhenItRuns) {
+    std::string xlsx = dir.file("layout.xlsx");
+    {
+        auto excel = svctest::NewHostService<svc::IExcelService>();
+        auto cells = excel->GetSheet()->GetCells();
+        const char* rows[2][5] = {{"工号", "姓名", "证照类型", "证照号码", "手机号码"},
+                                  {"地址甲", "张三", "居民身份证", "110105199001010010", "13800138001"}};
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 5; ++c) cells->SetCellText(c, r, rows[r][c]);
+        ASSERT_TRUE(excel->SaveToFile(xlsx));
+    }
+    const std::string rule = "1|工号|姓名|证照类型*|证照号码*|手机号码";
+    svc::Ref<svc::INsrItems> items = mgr->NewNsrItems();
+    ASSERT_EQ(mgr->ImportObjects(items, Import(xlsx, 1, rule).get(), true, nullptr), 0)
+        << mgr->GetLastError()->GetErrorMsg();
+    ASSERT_EQ(items->GetCount(), 1);
+    EXPECT_EQ(items->GetNsrItem(0)->GetGH(), "地址甲");
+    EXPECT_EQ(items->GetNsrItem(0)->GetLXDZ(), "");
+
+    auto columns = mgr->GetColumnInfos();
+    const int gh = columns->IndexOfCaption("工号");
+    ASSERT_GE(gh, 0);
+    const int moved = gh == 0 ? 1 : 0;
+    columns->Exchange(moved, gh);
+    ASSERT_EQ(columns->IndexOfCaption("工号"), moved);
+    columns->GetItem(moved)->SetPropName("LXDZ");
+    ASSERT_EQ(mgr->ImportObjects(items, Import(xlsx, 1, rule).get(), true, nullptr), 0)
+        << mgr->GetLastError()->GetErrorMsg();
+    ASSERT_EQ(items->GetCount(), 1);
+    EXPECT_EQ(items->GetNsrItem(0)->GetGH(), "");
+    EXPECT_EQ(items->GetNsrItem(0)->GetLXDZ(), "地址甲");
+    EXPECT_EQ(items->GetNsrItem(0)->GetXM(), "张三");
+}
+
 TEST_F(NsrManagerIO, AWizardRuleFindsTheCaptionRowBelowTheTitleRows) {
     // Two title rows above the captions, then two persons.
     std::string xlsx = dir.file("titled.xlsx");
