@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/winsys/text.h"
 #include "subapp/services/payerforge/nsr_item.h"
@@ -50,9 +51,46 @@ public:
 
 private:
     const svcbase::PropInfo& Prop(const char* name) const {
-        const svcbase::PropInfo* p = o_.FindProp(name);
+        const svcbase::PropInfo* p = Known(name);
         if (!p) throw std::runtime_error(std::string("人员记录没有属性[") + name + "]。");
         return *p;
+    }
+    // The rules name their properties by the same few dozen literals for
+    // every person checked: each literal's property is kept for the class
+    // list it was found in (by the list's storage, so a record of another
+    // class is searched anew), and found by name once per literal.
+    const svcbase::PropInfo* Known(const char* name) const {
+        struct Kept {
+            const char* name;
+            const svcbase::PropInfo* prop;
+        };
+        thread_local const svcbase::PropList* listAt = nullptr;
+        thread_local const svcbase::PropInfo* listData = nullptr;
+        thread_local size_t listSize = 0;
+        thread_local std::vector<Kept> kept;
+        // The rules ask in much the same order each time: the literal after
+        // the one asked last is tried first.
+        thread_local size_t next = 0;
+        const svcbase::PropList& list = o_.ClassProps();
+        if (&list != listAt || list.data() != listData || list.size() != listSize) {
+            kept.clear();
+            next = 0;
+            listAt = &list;
+            listData = list.data();
+            listSize = list.size();
+        }
+        if (next < kept.size() && kept[next].name == name) return kept[next++].prop;
+        for (size_t i = 0; i < kept.size(); ++i)
+            if (kept[i].name == name) {
+                next = i + 1;
+                return kept[i].prop;
+            }
+        const svcbase::PropInfo* p = o_.FindProp(name);
+        if (p) {
+            kept.push_back(Kept{name, p});
+            next = kept.size();
+        }
+        return p;
     }
     svcbase::TBusinessObject& o_;
 };

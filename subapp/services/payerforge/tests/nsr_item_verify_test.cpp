@@ -8,6 +8,7 @@
 
 #include "platform/winsys/text.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
+#include "subapp/services/payerforge/nsr_item.h"
 #include "subapp/services/payerforge/nsr_item_verify.h"
 #include "subapp/services/payerforge/access/nsr_text_checks.h"
 #include "subapp/services/payerforge/tests/payer_fixture.h"
@@ -282,6 +283,28 @@ TEST_F(NsrItemVerify, CleanUpsChangeTheRecordEvenWhenARuleFails) {
     EXPECT_TRUE(r.GRGBZE.IsZero());
     EXPECT_EQ(r.GZDW, "");
     EXPECT_EQ(r.JWZFDGJ, "");
+}
+
+// Records of two classes checked in turn are each read through their own
+// class's properties, whichever class was checked before.
+TEST_F(NsrItemVerify, RecordsOfTwoClassesInTurnAreReadThroughTheirOwnProperties) {
+    VerifyTestEnv env;
+    for (int round = 0; round < 3; ++round) {
+        VerifyTestRecord good;
+        EXPECT_EQ(RunVerify(good, "SAVETYPE=UPDATE;", env).rc, 0) << round;
+        svc::Ref<svc::INsrItem> unnamed(new TNsrItem());
+        VerifyTestErrors errors;
+        errors.AddRef();
+        std::string prop;
+        EXPECT_EQ(VerifyNsrRecord(*NsrRecordOf(unnamed.get()), prop, "SAVETYPE=UPDATE;", errors, env), -1) << round;
+        EXPECT_EQ(prop, "XM") << round;
+        EXPECT_EQ(errors.msg, "人员[姓名]未填写。") << round;
+        VerifyTestRecord named;
+        named.XM = "";
+        auto out = RunVerify(named, "SAVETYPE=UPDATE;", env);
+        EXPECT_EQ(out.rc, -1) << round;
+        EXPECT_EQ(out.prop, "XM") << round;
+    }
 }
 
 TEST_F(NsrItemVerify, MissingServiceIsAnUnexpectedError) {
