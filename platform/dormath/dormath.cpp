@@ -623,6 +623,23 @@ private:
 // such as "DROP TABLE IF EXISTS t; CREATE TABLE t AS ..."). The parameters
 // are bound in order across the statements. The rows of the last statement
 // that yields columns become the result.
+// The connection's lock held over a run of SQLite calls (none without a
+// serialized connection); Yield lets other users of the connection in.
+class ConnectionLock {
+public:
+    explicit ConnectionLock(sqlite3* db) : mutex_(sqlite3_db_mutex(db)) { sqlite3_mutex_enter(mutex_); }
+    ~ConnectionLock() { sqlite3_mutex_leave(mutex_); }
+    ConnectionLock(const ConnectionLock&) = delete;
+    ConnectionLock& operator=(const ConnectionLock&) = delete;
+    void Yield() {
+        sqlite3_mutex_leave(mutex_);
+        sqlite3_mutex_enter(mutex_);
+    }
+
+private:
+    sqlite3_mutex* mutex_;
+};
+
 void RunText(sqlite3* db, StatementCache& cache, const std::string& sql, const Params& params, ResultSet* out,
              int* changes) {
     const char* p = sql.c_str();
@@ -634,6 +651,15 @@ void RunText(sqlite3* db, StatementCache& cache, const std::string& sql, const P
         p += lease.length();
         sqlite3_stmt* st = lease.stmt();
         if (!st) continue;  // blanks or a comment
+        // The connection's lock is held from the binding to the first step,
+        // and from each row's reading to the next step: every bind, step and
+        // column call takes that (recursive) lock, and taking it again while
+        // held costs far less than taking it afresh, dozens of times a row
+        // in an insert of many columns. Held per row, not for the whole
+        // run, so that other users of the connection are not kept waiting
+        // for a large result. (Declared after the lease: let go before the
+        // statement goes back to the cache, which takes the cache's lock.)
+        ConnectionLock held(db);
         int n = sqlite3_bind_parameter_count(st);
         for (int i = 1; i <= n; ++i) {
             if (next >= params.size()) throw Error("too few parameters for the statement");
@@ -654,8 +680,11 @@ void RunText(sqlite3* db, StatementCache& cache, const std::string& sql, const P
             }
         }
         std::vector<RowCell> cells;
-        for (; rc == SQLITE_ROW; rc = sqlite3_step(st))
+        while (rc == SQLITE_ROW) {
             if (out) AppendRow(st, cols, rs, cells);
+            held.Yield();
+            rc = sqlite3_step(st);
+        }
         if (rc != SQLITE_DONE) throw Error(sqlite3_errmsg(db));
         if (cols == 0) changed += sqlite3_total_changes(db) - before;
         else if (out) *out = std::move(rs);
