@@ -195,11 +195,27 @@ void TPubDataStore::CacheStatus(std::string_view taxNumber, cloudstore::UserStat
 
 // ---------------------------------------------------------------- version store
 
-TFileVerMgnt::TFileVerMgnt() : mainSysPath_(winsys::InstallRoot()), identity_(ReadMachineIdentity()) {}
+TFileVerMgnt::TFileVerMgnt()
+    : data_(std::make_unique<TCloudDataMgnt>()), mainSysPath_(winsys::InstallRoot()), identity_(ReadMachineIdentity()) {}
 
 TFileVerMgnt::~TFileVerMgnt() = default;
 
-void TFileVerMgnt::SetSoftType(std::string_view v) { softType_ = winsys::AsciiLower(v); }
+void TFileVerMgnt::SetAreaCode(std::string_view v) {
+    areaCode_ = std::string(v);
+    data_->SetAreaCode(areaCode_);
+}
+
+void TFileVerMgnt::SetSoftType(std::string_view v) {
+    softType_ = winsys::AsciiLower(v);
+    data_->SetSoftType(softType_);
+}
+
+void TFileVerMgnt::SetSubSysCode(std::string_view v) {
+    subSysCode_ = std::string(v);
+    data_->SetSubSysCode(subSysCode_);
+}
+
+
 
 void TFileVerMgnt::ForgetLink() {
     link_ = nullptr;
@@ -209,16 +225,24 @@ void TFileVerMgnt::ForgetLink() {
 void TFileVerMgnt::SetNsrsbh(std::string_view v) {
     if (v != nsrsbh_) ForgetLink();
     nsrsbh_ = std::string(v);
+    data_->SetNsrsbh(nsrsbh_);
 }
 
 void TFileVerMgnt::SetDjxh(std::string_view v) {
     if (!djxh_.empty() && v != djxh_) ForgetLink();
     djxh_ = std::string(v);
+    data_->SetDjxh(djxh_);
 }
 
 void TFileVerMgnt::SetSubSysPath(std::string_view v) {
     std::string p = WithTrailingSeparator(v);
-    if (p != subSysPath_) subSysPath_ = p;
+    if (p == subSysPath_) return;
+    subSysPath_ = p;
+    data_->SetBaseFolder(subSysPath_);
+    if (winsys::FileExists(subSysPath_ + "CloudConfig.xml"))
+        data_->LoadConfig(subSysPath_ + "CloudConfig.xml");
+    else
+        data_->LoadEmptyConfig();
 }
 
 void TFileVerMgnt::SetAccountCode(std::string_view v) {
@@ -282,13 +306,13 @@ void TFileVerMgnt::Initialize() {
     }
     initState_ = InitState::Initialized;
     cloudstore::CloudLog("正在Initialize End");
-    serviceEffective_ = serviceTables_ > 0;
+    serviceEffective_ = data_->ConfigTableCount() > 0;
     if (djxh_.empty()) {
         if (!link_->RegistrationNumber().empty()) {
-            djxh_ = link_->RegistrationNumber();
+            SetDjxh(link_->RegistrationNumber());
             cloudstore::CloudLog("Initialize  云端返回djxh %s djxh[%s] Begin", nsrsbh_, djxh_);
         } else if (IsRegistered()) {
-            djxh_ = GetCachedDjxh();
+            SetDjxh(GetCachedDjxh());
         }
         if (djxh_.empty()) cloudstore::CloudLog(nsrsbh_ + " Initialize时djxh无法获取！");
     }

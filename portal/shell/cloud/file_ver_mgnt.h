@@ -3,10 +3,16 @@
 // link and switch-on state, the store's lock, and the bookkeeping of one
 // transfer run. TPubDataStore is the process-wide registry of logged-in
 // account links, one per tax number, shared by every version store.
+// The program reaches a store through the cloud interfaces' version store
+// maker (SetCloudVersionStoreFactory); where that is not installed only the
+// tests drive it. SetClientSettings is a seam for tests: the program's
+// clients load the installation's store library.
 #pragma once
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -14,6 +20,7 @@
 #include <vector>
 
 #include "platform/cloudstore/cloud_account.h"
+#include "portal/shell/cloud/cloud_data_mgnt.h"
 
 namespace cloud {
 
@@ -36,6 +43,17 @@ struct TDealFileCapRec {
     int64_t moveMs = 0;
     int64_t dealMs = 0;
 };
+
+// An archive of the cloud listing with the local description it stands for.
+struct TNewerVerPack {
+    TQoxFileInfo file;
+    cloudstore::FileDigestInfo entry;
+};
+
+// Asked with the sub-system code and the business months whose local and
+// cloud data both changed; sets cancel to stop the transfer.
+using ConflictHandler =
+    std::function<void(const std::string& subSysCode, const std::vector<std::string>& months, bool& cancel)>;
 
 struct TUserShDjxh {
     cloudstore::UserStatus status = cloudstore::UserStatus::Unknown;
@@ -114,12 +132,16 @@ public:
     TFileVerMgnt& operator=(const TFileVerMgnt&) = delete;
 
     // Setup and identity.
-    void SetAreaCode(std::string_view v) { areaCode_ = std::string(v); }
+    void SetAreaCode(std::string_view v);
     void SetSoftType(std::string_view v);
     void SetNsrsbh(std::string_view v);
     void SetDjxh(std::string_view v);
-    void SetSubSysCode(std::string_view v) { subSysCode_ = std::string(v); }
+    void SetSubSysCode(std::string_view v);
+    // Reads the sub-application's "CloudConfig.xml" when there is one.
     void SetSubSysPath(std::string_view v);
+    void SetDBConnection(sqldb::Database* db) { data_->SetDBConnection(db); }
+    void SetProgressCallback(TCloudDataMgnt::ProgressCallback cb);
+    std::string GetConnectName() const { return data_->ConnectName(); }
     void SetMainSysPath(std::string_view v) { mainSysPath_ = std::string(v); }
     void SetAccountCode(std::string_view v);
     void SetPassword(std::string_view v) { password_ = std::string(v); }
@@ -145,9 +167,8 @@ public:
     bool AccountExists() const { return accountExists_; }
     int64_t ModifyCounter() const { return modifyCounter_; }
     cloudstore::CloudAccount* AccountLink() const { return link_; }
-    // Whether the export configuration lists a table; until the sub-system's
-    // configuration is read the store answers "当前云服务未生效！".
-    void SetServiceTables(int count) { serviceTables_ = count; }
+    // The backup manager of the sub-application's database.
+    TCloudDataMgnt& DataMgnt() { return *data_; }
 
     // Account and status.
     void Initialize();
@@ -181,6 +202,35 @@ public:
     bool UnlockData(std::string& message);
     std::string GetLockPath() const { return "\\" + softType_ + "\\" + areaCode_ + "\\"; }
 
+    // Local version information (the backup manager's).
+    bool GetVersionMonths(MonthList& list, bool firstOnly) { return data_->GetVersionMonths(list, firstOnly); }
+    void GetVersions(const MonthList& months, std::vector<std::string>& list) { data_->GetVersions(months, list); }
+    void CreateVersionRecord(const std::string& month) { data_->CreateVersionRecord(month); }
+    int GetMaxVer() { return data_->GetMaxVer(); }
+    void GetModifyMonths(int year, MonthList& list) { data_->GetModifyMonths(year, list); }
+    bool GetDataBusinessMonths(int count, MonthList& list) { return data_->GetDataBusinessMonths(count, list); }
+    bool MakeData(const MonthList& months) { return data_->MakeData(months); }
+    bool CallOnDealEvent(int event, const std::vector<std::string>& values, const std::string& text) {
+        return data_->CallOnDealEvent(event, values, text);
+    }
+    bool LinkSubSystem(TFileVerMgnt& other) { return data_->LinkSubSystem(other.subSysCode_, other.data_.get()); }
+    void ClearLinks() { data_->ClearLinks(); }
+    void StartTransaction() { data_->StartTransaction(); }
+    void Commit() { data_->Commit(); }
+    void RollbackTransaction() { data_->RollbackTransaction(); }
+
+    // Transfers. SyncDatas sends the pending changes: export, comparison with
+    // the cloud listing, conflicts, archives, then, under the store's lock,
+    // the uploads; the number of archives whose new versions were recorded.
+    int SyncDatas(const ConflictHandler& onConflict);
+    // mode 0 exchange, 1 restore from the cloud, 2 nothing.
+    int RestoreDatas(const MonthList& months, int mode, const ConflictHandler& onConflict);
+    bool GetNewerVersions(const MonthList& months, bool olderToo, std::vector<std::string>* pendingRestoreMonths,
+                          std::vector<std::string>& groupLines, std::vector<std::string>& newerMonths);
+    void SetConflictChoices(const std::vector<std::string>& keepLocal, const std::vector<std::string>& takeCloud);
+    // Whether the month was decided, and whether the local data are kept.
+    bool GetConflictChoice(const std::string& month, bool& keepLocal) const;
+
     // Run bookkeeping.
     // key: the archive's cloud folder and name (letter case ignored).
     TDealFileCapRec& GetTimeCostRecord(std::string_view key, std::string_view archiveName,
@@ -190,11 +240,30 @@ public:
     std::string exportError, importError, downloadError, uploadError;
 
 private:
+    void Progress(const std::string& text, int position);
+    void PrepareTransfer();
+    void ClearTransferState();
+    bool CheckDataConsistency(int base, int span);
+    // False when the user cancelled.
+    bool AskConflicts(const ConflictHandler& onConflict);
+    // The month's recorded choice, else the user's; false when cancelled.
+    bool ChooseForMonth(const std::string& month, bool& keepLocal);
+    bool DecideGroup(TDirGroupData* group, bool restoring);
+    int UploadChangedArchives(int base, int span);
+    void RecordGroupVersion(TDirGroupData* group, int64_t version);
+    void KeepUploadedArchives();
+    void CompareWithNewer(const MonthList& months, int mode, int base, int span);
+    bool DownLoadFile(TDirGroupData* group, const cloudstore::FileDigestInfo& entry, int mode);
+    bool OpenDownloadedArchive(TDirGroupData* group, const std::string& archive, int mode, int64_t version);
+    std::string GroupKey(const TDirGroupData* g) const { return g->first.cloudFolderPath + g->first.archiveName; }
+    TDealFileCapRec& TimeCost(const TDirGroupData* g);
     std::string UserConfigFile() const;
     bool ReadSwitchedOn() const;
     void WriteSwitchedOn(bool on) const;
     void ForgetLink();
 
+    std::unique_ptr<TCloudDataMgnt> data_;
+    TCloudDataMgnt::ProgressCallback progress_;
     std::string areaCode_, softType_, nsrsbh_, djxh_, subSysCode_, subSysPath_, mainSysPath_;
     MachineIdentity identity_;
     std::string accountCode_ = "001", spaceName_ = "def", password_;
@@ -204,9 +273,15 @@ private:
     bool initialized_ = false;
     InitState initState_ = InitState::None;
     bool serviceEffective_ = false;
-    int serviceTables_ = 0;
     bool accountExists_ = false;
     std::map<std::string, TDealFileCapRec> timeCosts_;
+    // Keyed by cloud folder + archive name; the newer ones are keys of cloudPacks_.
+    std::map<std::string, TNewerVerPack> cloudPacks_;
+    std::set<std::string> newerPacks_;
+    std::vector<cloudstore::FileDigestInfo> listing_;
+    std::set<std::string> overwriteCloud_, overwriteLocal_;
+    // Archives the store accepted in the running upload, with their versions.
+    std::vector<std::pair<TDirGroupData*, int64_t>> uploaded_;
 };
 
 }  // namespace cloud

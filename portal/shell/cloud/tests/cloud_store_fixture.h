@@ -57,10 +57,15 @@ protected:
         store_.AddAccount(kStatusUser, a);
     }
 
-    // A version store of the company in an installation folder of its own.
-    std::unique_ptr<cloud::TFileVerMgnt> NewStore(const std::string& installation = "inst1") {
+    // A version store of the company in an installation folder of its own,
+    // with the withholding sub-application's export configuration unless
+    // the sub-application has none.
+    std::unique_ptr<cloud::TFileVerMgnt> NewStore(const std::string& installation = "inst1", bool configured = true) {
         std::string root = dir_.str() + "/" + installation + "/";
         std::filesystem::create_directories(root + "Apps/kk/");
+        if (configured)
+            std::filesystem::copy_file(testkit::DistDir() + "/DKDJ/CloudConfig.xml", root + "Apps/kk/CloudConfig.xml",
+                                       std::filesystem::copy_options::overwrite_existing);
         auto s = std::make_unique<cloud::TFileVerMgnt>();
         s->SetMainSysPath(root);
         s->SetAreaCode(kArea);
@@ -70,7 +75,6 @@ protected:
         s->SetSubSysCode("56");
         s->SetSubSysPath(root + "Apps/kk");
         s->SetPassword(kPassword);
-        s->SetServiceTables(1);
         return s;
     }
 

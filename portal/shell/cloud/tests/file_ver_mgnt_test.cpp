@@ -141,8 +141,7 @@ TEST_F(FileVerMgntTest, TheStatusQueryWritesTheSwitchOfTheCompany) {
 }
 
 TEST_F(FileVerMgntTest, EnsureReadyNeedsAConfiguredServiceAndASwitchedOnCloud) {
-    auto s = NewStore();
-    s->SetServiceTables(0);
+    auto s = NewStore("inst1", false);
     try {
         s->EnsureReady(true);
         FAIL();
@@ -208,4 +207,12 @@ TEST_F(FileVerMgntTest, TimeCostsAreKeptPerArchiveAndSummarised) {
     s->ResetRunInfo();
     EXPECT_EQ(s->GetTimeCostSummary(), "");
     EXPECT_EQ(s->uploadError, "");
+}
+
+// A text with the separators of the parameter text reaches the store as it
+// was written (escaped on the wire as "a&eq%b&lim%c").
+TEST_F(FileVerMgntTest, AServerLogTextWithSeparatorsArrivesWhole) {
+    auto s = NewStore();
+    ASSERT_TRUE(s->WriteServerLog(1, "a=b;c"));
+    EXPECT_EQ(store_.ServerLog(), (std::vector<std::string>{"1:a=b;c"}));
 }

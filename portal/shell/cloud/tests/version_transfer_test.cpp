@@ -1,0 +1,297 @@
+// Transfers of a version store against the fake cloud store: the request
+// order of a backup, the archive the store receives, the store's lock, a
+// failed upload in the middle of a run, a stalled upload killed, conflicts,
+// and the way back into an empty database.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "platform/sqldb/sqldb.h"
+#include "portal/shell/cloud/tests/cloud_store_fixture.h"
+#include "portal/shell/cloud/tests/vstore_fixture.h"
+#include "subapp/services/schema/schema.h"
+
+using namespace cloud;
+using namespace cloudtest;
+namespace fs = std::filesystem;
+
+namespace {
+
+using vstore_test::Shell;
+
+// A conflict handler that keeps the local data of every month it is asked.
+ConflictHandler KeepLocal(TFileVerMgnt& store, int* asked = nullptr) {
+    return [&store, asked](const std::string&, const std::vector<std::string>& months, bool&) {
+        if (asked) ++*asked;
+        store.SetConflictChoices(months, {});
+    };
+}
+
+class VersionTransferTest : public CloudStoreFixture {
+protected:
+    // An installation: its program folder, the withholding sub-application's
+    // folder with the shipped export configuration, and its database.
+    struct Installation {
+        std::string root, db;
+        std::unique_ptr<sqldb::Database> conn;
+        std::unique_ptr<TFileVerMgnt> store;
+    };
+
+    Installation Open(const std::string& name, bool fill) {
+        Installation in;
+        in.root = dir_.str() + "/" + name + "/";
+        fs::create_directories(in.root + "DKDJ");
+        fs::copy_file(testkit::DistDir() + "/DKDJ/CloudConfig.xml", in.root + "DKDJ/CloudConfig.xml",
+                      fs::copy_options::overwrite_existing);
+        in.db = in.root + "DKDJ/dkdj.db";
+        in.conn = std::make_unique<sqldb::Database>(in.db);
+        dkdj_schema::Apply(*in.conn);
+        if (fill) vstore_test::FillCompany(*in.conn, kTax);
+        in.store = std::make_unique<TFileVerMgnt>();
+        TFileVerMgnt& s = *in.store;
+        s.SetMainSysPath(in.root);
+        s.SetAreaCode(kArea);
+        s.SetSoftType("DKDJ");
+        s.SetNsrsbh(kTax);
+        s.SetDjxh(kDjxh);
+        s.SetSubSysCode("57");
+        s.SetSubSysPath(in.root + "DKDJ");
+        s.SetDBConnection(in.conn.get());
+        s.SetPassword(kPassword);
+        return in;
+    }
+
+    // A clerk's change of a month's wages, as the services record it.
+    static void Change(Installation& in, const std::string& month) {
+        in.store->DataMgnt().AppendModifyRecord("ZCGZXJMXB", kDjxh, false, kTax, "dkdjdata", "-", "-", month, "-");
+    }
+    static int64_t Rows(Installation& in, const std::string& sql) { return std::get<int64_t>(*in.conn->Scalar(sql, {})); }
+
+    std::string StorePath(const std::string& month) const {
+        return "/def/" + std::string(kArea) + "/dkdj/" + kDjxh + "/" + month + "/[57][dkdjdata].pck";
+    }
+};
+
+TEST_F(VersionTransferTest, ABackupLogsInListsLocksUploadsAndUnlocks) {
+    auto in = Open("inst1", true);
+    Change(in, "202401");
+    ASSERT_EQ(in.store->SyncDatas(nullptr), 1);
+
+    std::vector<std::string> sent;
+    for (const auto& s : store_.Services())
+        if (s != "sfs/obtainUserStatus") sent.push_back(s);  // the switch-on check
+    EXPECT_EQ(sent, (std::vector<std::string>{"sfs/login", "sfs/listSubDirtAndFile", "sfs/lock", "sfs/upload",
+                                              "sfs/unlock"}));
+    for (const auto& r : store_.Requests())
+        if (r.service == "sfs/listSubDirtAndFile") EXPECT_EQ(r.params.at("fetchNum"), "99999");
+    EXPECT_FALSE(store_.IsLocked(kUser, "/dkdj/33/"));
+
+    // The archive the store holds is a zip with its index and ASCII packs.
+    auto versions = store_.Versions(kUser, StorePath("202401"));
+    ASSERT_EQ(versions.size(), 1u);
+    std::string pck = dir_.write("got.pck", versions[0].content);
+    std::string listing = Shell("unzip -l '" + pck + "' 2>&1; echo rc=$?");
+    EXPECT_NE(listing.find("FilesIdx.cfg"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("[57][zcgzxjmxb][all][202401].exp"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("rc=0"), std::string::npos) << listing;
+    std::string exp = Shell("unzip -p '" + pck + "' '\\[57\\]\\[zcgzxjmxb\\]\\[all\\]\\[202401\\].exp'");
+    ASSERT_FALSE(exp.empty());
+    EXPECT_TRUE(std::all_of(exp.begin(), exp.end(), [](char c) { return static_cast<unsigned char>(c) < 128; }));
+    EXPECT_NE(exp.find("\\u"), std::string::npos);
+
+    // Recorded locally: the version the store answered, nothing pending.
+    EXPECT_EQ(Rows(in, "select count(*) from FileVerMgnt where businessMonth = '202401' and Ver = 1"), 1);
+    EXPECT_EQ(Rows(in, "select count(*) from QOXDataRecord"), 0);
+
+    // Nothing pending: nothing packed, nothing sent.
+    store_.ClearRequests();
+    EXPECT_EQ(in.store->SyncDatas(nullptr), 0);
+    EXPECT_EQ(Count("sfs/upload"), 0);
+    EXPECT_EQ(Count("sfs/lock"), 0);
+}
+
+TEST_F(VersionTransferTest, ABackupWhileAnotherInstallationHoldsTheLockSendsNothing) {
+    auto in = Open("inst1", true);
+    Change(in, "202401");
+    in.store->IsRegistered();
+    store_.SetLock(kUser, "/dkdj/33/", "other-machine", "财务室2");
+    try {
+        in.store->SyncDatas(nullptr);
+        FAIL();
+    } catch (const CloudRunError& e) {
+        EXPECT_NE(std::string(e.what()).find("[88000001]"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(Count("sfs/upload"), 0);
+    EXPECT_TRUE(store_.Versions(kUser, StorePath("202401")).empty());
+    EXPECT_EQ(Rows(in, "select count(*) from QOXDataRecord"), 1);
+    EXPECT_EQ(Rows(in, "select count(*) from FileVerMgnt"), 0);
+}
+
+// The store keeps what it accepted before a later archive failed: that
+// archive stays recorded, the failed one pending, and the next backup sends
+// only the failed one, without taking our own data for a conflict.
+TEST_F(VersionTransferTest, AnArchiveTheStoreAcceptedStaysRecordedWhenALaterOneFails) {
+    auto in = Open("inst1", true);
+    Change(in, "202401");
+    Change(in, "202402");
+    bool injected = false;
+    in.store->SetProgressCallback([&](const std::string& text, int, int) {
+        if (text == "正在将数据备份到云端..." && !injected) {
+            injected = true;
+            store_.InjectError("sfs/upload", 88880019, 1, "存储空间已满");
+        }
+    });
+    try {
+        in.store->SyncDatas(nullptr);
+        FAIL();
+    } catch (const CloudRunError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("SyncDatas异常：同步到云端失败！", 0), 0u) << e.what();
+    }
+    EXPECT_NE(in.store->uploadError.find("存储空间已满"), std::string::npos) << in.store->uploadError;
+    EXPECT_FALSE(store_.IsLocked(kUser, "/dkdj/33/"));
+    EXPECT_EQ(store_.Versions(kUser, StorePath("202401")).size(), 1u);
+    EXPECT_TRUE(store_.Versions(kUser, StorePath("202402")).empty());
+    EXPECT_EQ(Rows(in, "select count(*) from FileVerMgnt where businessMonth = '202401' and Ver = 1"), 1);
+    EXPECT_EQ(Rows(in, "select count(*) from FileVerMgnt where businessMonth = '202402'"), 0);
+    EXPECT_EQ(Rows(in, "select count(*) from QOXDataRecord where BusinessMonth = '202402'"), 1);
+    EXPECT_EQ(Rows(in, "select count(*) from QOXDataRecord where BusinessMonth = '202401'"), 0);
+
+    in.store->SetProgressCallback(nullptr);
+    bool asked = false;
+    EXPECT_EQ(in.store->SyncDatas([&](const std::string&, const std::vector<std::string>&, bool&) { asked = true; }), 1);
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(store_.Versions(kUser, StorePath("202401")).size(), 1u);
+    EXPECT_EQ(store_.Versions(kUser, StorePath("202402")).size(), 1u);
+    EXPECT_EQ(Rows(in, "select count(*) from QOXDataRecord"), 0);
+}
+
+// The shell killed while the store holds back an upload: the database is
+// whole, the month still pending, and the next backup sends it.
+TEST_F(VersionTransferTest, AShellKilledDuringAStalledUploadLeavesTheChangesPending) {
+    std::string db;
+    {
+        auto in = Open("inst1", true);
+        Change(in, "202401");
+        db = in.db;
+    }
+    store_.HoldUploads(true);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The shell: its own connection, a backup that waits on the store.
+        auto in = Open("inst1", false);
+        try {
+            in.store->SyncDatas(nullptr);
+        } catch (...) {
+        }
+        _exit(0);
+    }
+    for (int i = 0; i < 200 && !store_.IsLocked(kUser, "/dkdj/33/"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(store_.IsLocked(kUser, "/dkdj/33/"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    store_.HoldUploads(false);
+
+    auto in = Open("inst1", false);
+    EXPECT_EQ(std::get<std::string>(*in.conn->Scalar("pragma integrity_check", {})), "ok");
+    EXPECT_EQ(Rows(in, "select count(*) from QOXDataRecord where BusinessMonth = '202401'"), 1);
+    EXPECT_EQ(Rows(in, "select count(*) from FileVerMgnt"), 0);
+    EXPECT_EQ(Rows(in, "select count(*) from ZCGZXJMXB"), 4);
+
+    // The lock the killed shell left is this installation's own: the next
+    // backup takes it again and sends the month. Whether the held upload
+    // reached the store is not known here, so a version there is a conflict
+    // the clerk decides.
+    EXPECT_EQ(in.store->SyncDatas(KeepLocal(*in.store)), 1);
+    EXPECT_EQ(Rows(in, "select count(*) from QOXDataRecord"), 0);
+    EXPECT_FALSE(store_.Versions(kUser, StorePath("202401")).empty());
+}
+
+TEST_F(VersionTransferTest, ANewerCloudVersionIsAConflictTheHandlerDecides) {
+    auto first = Open("inst1", true);
+    Change(first, "202401");
+    ASSERT_EQ(first.store->SyncDatas(nullptr), 1);
+    // Another installation of the company sent the month again.
+    auto second = Open("inst2", true);
+    Change(second, "202401");
+    ASSERT_EQ(second.store->SyncDatas(KeepLocal(*second.store)), 1);
+    ASSERT_EQ(store_.Versions(kUser, StorePath("202401")).size(), 1u + 1u);
+
+    // Cancelled: nothing sent, the change stays pending.
+    Change(first, "202401");
+    std::vector<std::string> months;
+    auto cancel = [&](const std::string& code, const std::vector<std::string>& m, bool& c) {
+        EXPECT_EQ(code, "57");
+        months = m;
+        c = true;
+    };
+    try {
+        first.store->SyncDatas(cancel);
+        FAIL();
+    } catch (const CloudRunError& e) {
+        EXPECT_NE(std::string(e.what()).find("用户取消"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(months, (std::vector<std::string>{"202401"}));
+    EXPECT_EQ(store_.Versions(kUser, StorePath("202401")).size(), 2u);
+    EXPECT_EQ(Rows(first, "select count(*) from QOXDataRecord"), 1);
+
+    // Kept local by the handler's choice: sent without a question box.
+    EXPECT_EQ(first.store->SyncDatas(KeepLocal(*first.store)), 1);
+    EXPECT_EQ(store_.Versions(kUser, StorePath("202401")).size(), 3u);
+    EXPECT_EQ(Rows(first, "select count(*) from FileVerMgnt where businessMonth = '202401' and Ver = 3"), 1);
+}
+
+// Taking the cloud's side of a conflict applies the cloud's data here and
+// leaves the store's copy as it is.
+TEST_F(VersionTransferTest, AConflictDecidedForTheCloudTakesTheCloudsDataAndSendsNothing) {
+    auto first = Open("inst1", true);
+    Change(first, "202401");
+    ASSERT_EQ(first.store->SyncDatas(nullptr), 1);
+    auto second = Open("inst2", true);
+    second.conn->Exec("update ZCGZXJMXB set SRE = 77.5 where SDYF = '202401'");
+    Change(second, "202401");
+    ASSERT_EQ(second.store->SyncDatas(KeepLocal(*second.store)), 1);
+
+    Change(first, "202401");
+    auto takeCloud = [&](const std::string&, const std::vector<std::string>& m, bool&) {
+        first.store->SetConflictChoices({}, m);
+    };
+    EXPECT_EQ(first.store->SyncDatas(takeCloud), 1);
+    EXPECT_EQ(store_.Versions(kUser, StorePath("202401")).size(), 2u);
+    EXPECT_EQ(Rows(first, "select count(*) from ZCGZXJMXB where SDYF = '202401' and SRE = 77.5"), 2);
+    EXPECT_EQ(Rows(first, "select count(*) from FileVerMgnt where businessMonth = '202401' and Ver = 2"), 1);
+    EXPECT_EQ(Rows(first, "select count(*) from QOXDataRecord"), 0);
+}
+
+TEST_F(VersionTransferTest, TheCloudsMonthsComeBackIntoAnEmptyDatabase) {
+    auto first = Open("inst1", true);
+    Change(first, "202401");
+    Change(first, "202402");
+    ASSERT_EQ(first.store->SyncDatas(nullptr), 2);
+
+    auto fresh = Open("inst2", false);
+    std::vector<std::string> lines, newer, pending;
+    ASSERT_TRUE(fresh.store->GetNewerVersions({"202401", "202402", "202403"}, false, &pending, lines, newer));
+    EXPECT_EQ(newer, (std::vector<std::string>{"202401", "202402"}));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].substr(0, 7), "202401|");
+    EXPECT_TRUE(pending.empty());
+
+    fresh.store->RestoreDatas({"202401", "202402"}, 1, nullptr);
+    EXPECT_EQ(Rows(fresh, "select count(*) from ZCGZXJMXB"), 4);
+    EXPECT_EQ(Rows(fresh, "select count(*) from FileVerMgnt where Ver = 1"), 2);
+    // Restored data are the cloud's: nothing new was sent.
+    EXPECT_EQ(store_.Versions(kUser, StorePath("202401")).size(), 1u);
+    EXPECT_FALSE(fresh.store->GetNewerVersions({"202401", "202402"}, false, nullptr, lines, newer));
+}
+
+}  // namespace
