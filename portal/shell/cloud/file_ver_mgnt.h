@@ -250,6 +250,9 @@ private:
     bool ChooseForMonth(const std::string& month, bool& keepLocal);
     bool DecideGroup(TDirGroupData* group, bool restoring);
     int UploadChangedArchives(int base, int span);
+    int UploadUnderLock(int base, const char* run);
+    // Rolls back, keeps what the store accepted, raises run + "异常：" + why.
+    [[noreturn]] void FailTransfer(const char* run, const std::exception& e);
     void RecordGroupVersion(TDirGroupData* group, int64_t version);
     void KeepUploadedArchives();
     void CompareWithNewer(const MonthList& months, int mode, int base, int span);

@@ -156,7 +156,6 @@ int TFileVerMgnt::SyncDatas(const ConflictHandler& onConflict) {
     data_->ClearFileList();
     data_->StartTransaction();
     int result = 0;
-    bool lockTaken = false;
     try {
         auto t0 = Clock::now();
         int exported = 0;
@@ -191,26 +190,14 @@ int TFileVerMgnt::SyncDatas(const ConflictHandler& onConflict) {
                 base = 40;
             }
             data_->PackFiles(base, 20);
-            std::string message;
-            if (!LockData(message)) throw CloudRunError(message);
-            lockTaken = true;
-            result = UploadChangedArchives(base + 20, 40);
-            lockTaken = false;
-            if (!UnlockData(message)) CloudLog("SyncDatas解锁失败：%s", message);
+            result = UploadUnderLock(base + 20, "SyncDatas");
             data_->DeleteArchives();
         }
         data_->Commit();
     } catch (const std::exception& e) {
-        if (lockTaken) {
-            std::string message;
-            if (!UnlockData(message)) CloudLog("SyncDatas解锁失败：%s", message);
-        }
-        data_->RollbackTransaction();
-        KeepUploadedArchives();
-        ClearTransferState();
         cloudPacks_.clear();
         newerPacks_.clear();
-        throw CloudRunError(std::string("SyncDatas异常：") + e.what());
+        FailTransfer("SyncDatas", e);
     }
     ClearTransferState();
     cloudPacks_.clear();
@@ -308,6 +295,29 @@ bool TFileVerMgnt::DecideGroup(TDirGroupData* g, bool restoring) {
         throw;
     }
     return true;
+}
+
+// Uploads the archives while holding the store's lock, which is given back
+// whether the uploads succeed or not.
+int TFileVerMgnt::UploadUnderLock(int base, const char* run) {
+    std::string message;
+    if (!LockData(message)) throw CloudRunError(message);
+    int result = 0;
+    try {
+        result = UploadChangedArchives(base, 40);
+    } catch (...) {
+        if (!UnlockData(message)) CloudLog("%s解锁失败：%s", run, message);
+        throw;
+    }
+    if (!UnlockData(message)) CloudLog("%s解锁失败：%s", run, message);
+    return result;
+}
+
+void TFileVerMgnt::FailTransfer(const char* run, const std::exception& e) {
+    data_->RollbackTransaction();
+    KeepUploadedArchives();
+    ClearTransferState();
+    throw CloudRunError(std::string(run) + "异常：" + e.what());
 }
 
 int TFileVerMgnt::UploadChangedArchives(int base, int span) {
@@ -470,7 +480,6 @@ int TFileVerMgnt::RestoreDatas(const MonthList& months, int mode, const Conflict
     data_->ClearFileList();
     data_->StartTransaction();
     int result = 0;
-    bool lockTaken = false;
     try {
         if (mode == 0) {
             try {
@@ -508,27 +517,11 @@ int TFileVerMgnt::RestoreDatas(const MonthList& months, int mode, const Conflict
         }
         if (mode == 1) data_->DeleteModifyRecords(months, data_->Config().packFileName);
         data_->PackFiles(40, 20);
-        std::string message;
-        if (groups > 0) {
-            if (!LockData(message)) throw CloudRunError(message);
-            lockTaken = true;
-        }
-        result = UploadChangedArchives(60, 40);
-        if (lockTaken) {
-            lockTaken = false;
-            if (!UnlockData(message)) CloudLog("RestoreDatas解锁失败：%s", message);
-        }
+        result = groups > 0 ? UploadUnderLock(60, "RestoreDatas") : 0;
         data_->DeleteArchives();
         data_->Commit();
     } catch (const std::exception& e) {
-        if (lockTaken) {
-            std::string message;
-            if (!UnlockData(message)) CloudLog("RestoreDatas解锁失败：%s", message);
-        }
-        data_->RollbackTransaction();
-        KeepUploadedArchives();
-        ClearTransferState();
-        throw CloudRunError(std::string("RestoreDatas异常：") + e.what());
+        FailTransfer("RestoreDatas", e);
     }
     ClearTransferState();
     return result;
