@@ -87,8 +87,11 @@ TEST_F(VersionTransferTest, ABackupLogsInListsLocksUploadsAndUnlocks) {
         if (s != "sfs/obtainUserStatus") sent.push_back(s);  // the switch-on check
     EXPECT_EQ(sent, (std::vector<std::string>{"sfs/login", "sfs/listSubDirtAndFile", "sfs/lock", "sfs/upload",
                                               "sfs/unlock"}));
-    for (const auto& r : store_.Requests())
-        if (r.service == "sfs/listSubDirtAndFile") EXPECT_EQ(r.params.at("fetchNum"), "99999");
+    for (const auto& r : store_.Requests()) {
+        if (r.service == "sfs/listSubDirtAndFile") {
+            EXPECT_EQ(r.params.at("fetchNum"), "99999");
+        }
+    }
     EXPECT_FALSE(store_.IsLocked(kUser, "/dkdj/33/"));
 
     // The archive the store holds is a zip with its index and ASCII packs.
@@ -292,6 +295,35 @@ TEST_F(VersionTransferTest, TheCloudsMonthsComeBackIntoAnEmptyDatabase) {
     // Restored data are the cloud's: nothing new was sent.
     EXPECT_EQ(store_.Versions(kUser, StorePath("202401")).size(), 1u);
     EXPECT_FALSE(fresh.store->GetNewerVersions({"202401", "202402"}, false, nullptr, lines, newer));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VersionTransferTest, TheCloudListingCountsOnlyThisSubSystemsRequestedMonths) {
+    auto first = Open("inst1", true);
+    Change(first, "202401");
+    Change(first, "202402");
+    ASSERT_EQ(first.store->SyncDatas(nullptr), 2);
+
+    auto fresh = Open("inst2", false);
+    std::vector<std::string> lines, newer, pending;
+    ASSERT_TRUE(fresh.store->GetNewerVersions({"202402"}, false, &pending, lines, newer));
+    EXPECT_EQ(newer, (std::vector<std::string>{"202402"}));
+    EXPECT_EQ(lines.size(), 1u);
+
+    auto other = Open("inst3", false);
+    other.store->SetSubSysCode("67");
+    EXPECT_FALSE(other.store->GetNewerVersions({"202401", "202402"}, false, &pending, lines, newer));
+    EXPECT_TRUE(lines.empty());
+
+    // A month marked for restore (version 2147483647) is newer here than the
+    // cloud's: with older versions asked for it is both newer and pending.
+    fresh.store->CreateVersionRecord("202401");
+    ASSERT_TRUE(fresh.store->GetNewerVersions({"202401"}, true, &pending, lines, newer));
+    EXPECT_EQ(newer, (std::vector<std::string>{"202401"}));
+    EXPECT_EQ(pending, (std::vector<std::string>{"202401"}));
 }
 
 }  // namespace
