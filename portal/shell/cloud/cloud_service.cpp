@@ -419,10 +419,14 @@ int ClassifyCloudError(const std::string& message) {
 void CloudLog(const std::string& text) { cloudstore::CloudLogText(text); }
 
 // The sub-system's connection for its store.
+// The management object's callback answers for the company it was handed;
+// a management object that was handed none, or another company's request,
+// takes the registered connection.
 static std::shared_ptr<basalt::IDBConnection> GetSubSysDBConnection(CloudVersionStore& store,
                                                                     const std::string& code) {
     const std::string name = store.ConnectName();
-    if (TCloudInfObj* m = Mgnt()) {
+    TCloudInfObj* m = Mgnt();
+    if (m && !m->qysbh_.empty() && winsys::SameText(m->qysbh_, store.Nsrsbh())) {
         if (!m->onGetDBConn_) throw std::runtime_error("FMainCloudInfMgnt.FonGetDBConnEvent不存在！");
         std::string message;
         auto conn = m->onGetDBConn_(m->qysbh_, m->djxh_, code, name, message);

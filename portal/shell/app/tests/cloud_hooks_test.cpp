@@ -177,8 +177,8 @@ TEST_F(CloudHooksTest, TheExportsHandOutTheInterfacesAndTheBackup) {
     GetCloudMgntInf(&again, 0, 0);
     EXPECT_EQ(mgnt, again);
 
-    char answer[16];  // too small: cut, terminated
-    EXPECT_TRUE(UploadDataToCloud(answer, sizeof answer));
+    char answer[16] = "";  // too small: cut, terminated
+    EXPECT_TRUE(UploadDataToCloud(answer, sizeof answer)) << answer;
     EXPECT_EQ(std::strlen(answer), 15u);
     EXPECT_EQ(uploads_, 1);
 }

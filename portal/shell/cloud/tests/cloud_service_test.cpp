@@ -254,3 +254,22 @@ TEST_F(CloudService, ACommittedSaveBecomesAModificationRecordOfTheBoundStore) {
     InvalidateAllRecords();
     EXPECT_FALSE(RecordTableChange("DKDJ", "SBZB", "10013", "91330200AAAA", "SDYF", "202612"));
 }
+
+TEST_F(CloudService, TheManagementObjectsConnectionsServeOnlyTheCompanyItWasHanded) {
+    GetCloudMgntObject();  // handed nothing yet
+    std::string message;
+    EXPECT_NE(GetCloudInfEx("DKDJ", "", message, false), nullptr) << message;
+    int asked = 0;
+    GetCloudMgntObject()->SetCompanyInfo("COMPANY_A", "DJXH_A", "甲", "001", "pwA",
+                                         [&](const std::string& qysbh, const std::string&, const std::string& code,
+                                             const std::string&, std::string&) {
+                                             ++asked;
+                                             EXPECT_EQ(qysbh, "COMPANY_A");
+                                             EXPECT_EQ(code, "DKDJ");
+                                             return Conn();
+                                         });
+    EXPECT_NE(GetCloudInfEx("DKDJ", "", message, false), nullptr) << message;
+    EXPECT_EQ(asked, 1);
+    EXPECT_NE(GetCloudInfEx("DKDJ", "qysbh=COMPANY_B;", message, false), nullptr) << message;
+    EXPECT_EQ(asked, 1);
+}
