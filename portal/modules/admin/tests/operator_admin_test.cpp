@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -141,6 +142,34 @@ TEST_F(OperatorAdminTest, PasswordReachesTheAccountServiceOnlyAsItsDigest) {
     std::string params = portal::SetFuncParamsValue("", "account", "clerk9");
     ASSERT_EQ(account_->GetAccount(params), 0);
     EXPECT_EQ(portal::GetFuncParamsValue(params, "password"), digest);
+}
+
+// The code edit takes, as typed, only letters, digits, blanks, "#", "$"
+// and "."; an apostrophe or a Chinese character typed there is dropped and
+// the code keeps at most 20 characters. The name keeps what was typed.
+TEST_F(OperatorAdminTest, CodeEditDropsEveryTypedCharacterAnAccountCodeCannotHold) {
+    struct Case {
+        const char* typed;
+        const char* code;
+    } cases[] = {
+        {"O'Brien", "OBrien"},
+        {"张三clerk", "clerk"},
+        {"a#b$c.d 9", "a#b$c.d 9"},
+        {"x;y--z\"/*", "xyz"},
+        {"abcdefghij0123456789XYZ", "abcdefghij0123456789"},
+    };
+    for (const Case& c : cases) {
+        keelhub::TOperatorInfo record;
+        keelhub::ClearRecord(record);
+        keelhub::Tfrm_OperatorAddNew dialog(true, record);
+        for (QLineEdit* edit : {dialog.edt_uesr, dialog.edt_xm})
+            for (const QChar ch : QString::fromUtf8(c.typed)) {
+                QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+                QApplication::sendEvent(edit, &press);
+            }
+        EXPECT_EQ(dialog.edt_uesr->text().toStdString(), c.code) << c.typed;
+        EXPECT_EQ(dialog.edt_xm->text(), QString::fromUtf8(c.typed).left(32)) << c.typed;
+    }
 }
 
 TEST_F(OperatorAdminTest, CancelledAddKeepsNothingAndHandsBackAnEmptyRecord) {
