@@ -121,6 +121,9 @@ bool TfrmPrivilegeAssignEx::Prepare() {
         companies_.push_back({c.qyid, c.nsrsbh, c.qymc, false, {}});
     }
     apps_ = BuildAppFuncsTree();
+    // New rows for the lists (see ShowCompanies).
+    vstCompList->clear();
+    vstSysFuncs->clear();
     for (const std::string& name : roles_.Names()) cbxRoles->addItem(AdminQ(name));
     const int at = roleCode_.empty() ? 0 : cbxRoles->findText(AdminQ(roles_.NameOfCode(roleCode_)));
     cbxRoles->setCurrentIndex(at < 0 ? 0 : at);
@@ -173,14 +176,22 @@ void TfrmPrivilegeAssignEx::ChooseRole(int index) {
     ShowFunctions();
 }
 
+// Both lists run inside the change signal of the row a user ticked: their
+// rows are updated in place, never deleted under that signal. They are
+// built once, when the list has not the rows it needs.
 void TfrmPrivilegeAssignEx::ShowCompanies() {
     filling_ = true;
-    vstCompList->clear();
+    if (vstCompList->topLevelItemCount() != static_cast<int>(companies_.size())) {
+        vstCompList->clear();
+        for (const Company& c : companies_) {
+            auto* item = new QTreeWidgetItem(vstCompList, {"", AdminQ(c.nsrsbh), AdminQ(c.name)});
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        }
+    }
     bool all = !companies_.empty();
-    for (const Company& c : companies_) {
-        auto* item = new QTreeWidgetItem(vstCompList, {"", AdminQ(c.nsrsbh), AdminQ(c.name)});
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(0, c.ticked ? Qt::Checked : Qt::Unchecked);
+    for (size_t i = 0; i < companies_.size(); ++i) {
+        const Company& c = companies_[i];
+        vstCompList->topLevelItem(static_cast<int>(i))->setCheckState(0, c.ticked ? Qt::Checked : Qt::Unchecked);
         all = all && c.ticked;
     }
     cbxCompList->setChecked(all);
@@ -197,18 +208,26 @@ void TfrmPrivilegeAssignEx::ShowFunctions() {
     gbxAppFuncs->setTitle(enabled ? AdminQ("为所选单位[" + c->nsrsbh + "]分配系统权限")
                                   : QString::fromUtf8("请勾选一家单位进行分配"));
     vstSysFuncs->setEnabled(enabled);
-    for (const TAppFuncs& a : apps_) {
-        auto* app = new QTreeWidgetItem(vstSysFuncs, {AdminQ(a.appName)});
-        app->setData(0, Qt::UserRole, AdminQ(a.appCode));
-        app->setFlags(app->flags() | Qt::ItemIsUserCheckable);
-        app->setCheckState(0, c && c->ticked && c->grants.count(a.appCode) ? Qt::Checked : Qt::Unchecked);
-        for (const auto& f : a.funcs) {
-            auto* func = new QTreeWidgetItem(app, {AdminQ(f.second)});
-            func->setData(0, Qt::UserRole, AdminQ(f.first));
-            func->setFlags(func->flags() | Qt::ItemIsUserCheckable);
-            func->setCheckState(0, c && c->ticked && c->grants.count(f.first) ? Qt::Checked : Qt::Unchecked);
+    if (vstSysFuncs->topLevelItemCount() != static_cast<int>(apps_.size())) {
+        vstSysFuncs->clear();
+        for (const TAppFuncs& a : apps_) {
+            auto* app = new QTreeWidgetItem(vstSysFuncs, {AdminQ(a.appName)});
+            app->setData(0, Qt::UserRole, AdminQ(a.appCode));
+            app->setFlags(app->flags() | Qt::ItemIsUserCheckable);
+            for (const auto& f : a.funcs) {
+                auto* func = new QTreeWidgetItem(app, {AdminQ(f.second)});
+                func->setData(0, Qt::UserRole, AdminQ(f.first));
+                func->setFlags(func->flags() | Qt::ItemIsUserCheckable);
+            }
+            app->setExpanded(true);
         }
-        app->setExpanded(true);
+    }
+    auto granted = [c](const std::string& code) { return c && c->ticked && c->grants.count(code) > 0; };
+    for (size_t i = 0; i < apps_.size(); ++i) {
+        QTreeWidgetItem* app = vstSysFuncs->topLevelItem(static_cast<int>(i));
+        app->setCheckState(0, granted(apps_[i].appCode) ? Qt::Checked : Qt::Unchecked);
+        for (size_t j = 0; j < apps_[i].funcs.size(); ++j)
+            app->child(static_cast<int>(j))->setCheckState(0, granted(apps_[i].funcs[j].first) ? Qt::Checked : Qt::Unchecked);
     }
     filling_ = false;
 }
