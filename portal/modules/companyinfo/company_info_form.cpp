@@ -535,13 +535,15 @@ bool Tfrm_CompanyInfoInner::CheckAuthAccount(const std::string& account, const s
                 if (TSharedCompanyList list = login->GetCompanyList())
                     for (const portal::TCompanyAllInfo& c : *list)
                         if (winsys::SameText(c.main.base.QYSBH.Get(), nsrsbh)) ok = true;
-                if (!ok) reason = "实名制校验不通过，请确认您的账户及密码是否正确。";
             }
         }
     } catch (const std::exception& e) {
         basalt::WriteDebugLog(std::string("Tfrm_CompanyInfoInner.CheckAuthAccount err :") + e.what());
         ok = false;
     }
+    // Every refusal tells the user something, also one without a login
+    // object or without the server's own text.
+    if (!ok && reason.empty()) reason = "实名制校验不通过，请确认您的账户及密码是否正确。";
     basalt::WriteDebugLog("end Tfrm_CompanyInfoInner.CheckAuthAccount");
     return ok;
 }

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <algorithm>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "platform/basalt/config.h"
@@ -12,6 +14,10 @@
 #include "platform/basalt/runtime.h"
 #include "portal/modules/companyinfo/company_info_form.h"
 #include "portal/modules/companyinfo/tests/company_info_env.h"
+#include "portal/modules/infra/base64.h"
+#include "portal/modules/net/tests/local_server.h"
+#include "portal/modules/onlinelogin/online_login_factory.h"
+#include "portal/schema/orvix_params.h"
 
 namespace {
 
@@ -34,6 +40,7 @@ protected:
         });
     }
     void TearDown() override {
+        keelhub::FreeOnlineLoginModule();
         basalt::TakeBackMessagePresenter(this);
         basalt::SetTextMessagePresenter(nullptr);
         CompanyInfoBoth::TearDown();
@@ -177,6 +184,84 @@ TEST_P(CompanyInfoFormBoth, ACompanyWithOnlyLocalTaxDataShowsItsPanel) {
     form->edtMail2->setText("x@y.cn");
     ASSERT_TRUE(form->tbtnSaveClick());
     EXPECT_EQ(Scalar("SELECT DZXX FROM Orvix_QYDSXX WHERE QYID=?", {qyid}), "x@y.cn");
+}
+
+// The real-name account is saved only after a login with it on the tax
+// server (its single-sign-on stand-in here) lists this company; a refusal
+// tells why and keeps what was stored; an unchanged account is not sent.
+TEST_P(CompanyInfoFormBoth, TheRealNameAccountIsSavedOnlyWhenTheServerLoginListsTheCompany) {
+    nettest::LocalServer server;
+    int logins = 0;
+    std::string listed = "91330200ma2ac0307x";  // the server's spelling differs in case
+    server.server().Get("/ssoserver/simpleLogin", [&](const httplib::Request& q, httplib::Response& r) {
+        ++logins;
+        auto token = nlohmann::json::parse(portal::Base64DecryptStr(q.get_param_value("token")));
+        if (token["password"] != "Right&Pw1") {
+            r.set_content(R"({"success":false,"msgCode":3,"message":"密码错误"})", "application/json");
+            return;
+        }
+        nlohmann::json list = nlohmann::json::array({{{"nsrsbhGs", listed}, {"gsNsrmc", "己公司"}}});
+        r.set_content(nlohmann::json({{"success", true}, {"data", nlohmann::json({{"nsrInfoList", list}}).dump()}}).dump(),
+                      "application/json");
+    });
+    server.Start();
+    dir_.write("AppComs/Main/SysConfig.ini",
+               "[StaticParam]\r\nAreaCode=3302\r\n[SysCofig]\r\nLoginType=0\r\nSsoLoginUrl=" + server.Url("") + "\r\n");
+    dir_.write("SysConfig.ini", "[individuation]\r\nShowAuthLoginInfo=1\r\n");
+    const std::string qyid = CompanyWithRows("91330200MA2AC0307X", "己公司");
+    const std::string failed = "保存实名制账号失败！原因：";
+    struct Case {
+        const char *what, *account, *password, *listed;
+        std::string said;      // the failure's reason; empty: saved
+        const char* stored;    // account stored afterwards
+        int logins;            // server logins for this step
+    } cases[] = {
+        {"wrong password", "clerk01", "Wrong&Pw1", "91330200ma2ac0307x", failed + "密码错误", "", 1},
+        {"another company listed", "clerk01", "Right&Pw1", "91330200MA2AC0399X",
+         failed + "实名制校验不通过，请确认您的账户及密码是否正确。", "", 1},
+        {"this company listed", "clerk01", "Right&Pw1", "91330200ma2ac0307x", "", "clerk01", 1},
+        {"unchanged but for case", "CLERK01", "right&pw1", "", "", "clerk01", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (*c.listed) listed = c.listed;
+        auto form = Open(qyid);
+        ASSERT_TRUE(form->pnlAuthName->isVisible());
+        shown_.clear();
+        logins = 0;
+        form->AuthUserName->setText(c.account);
+        form->AuthPwd->setText(c.password);
+        form->tbtnSaveClick();
+        EXPECT_EQ(logins, c.logins);
+        const bool refused = std::find(shown_.begin(), shown_.end(), c.said) != shown_.end();
+        if (c.said.empty()) {
+            for (const std::string& s : shown_) EXPECT_EQ(s.find(failed), std::string::npos) << s;
+        } else {
+            EXPECT_TRUE(refused) << (shown_.empty() ? "(nothing said)" : shown_.front());
+        }
+        const keelhub::TAuthAccount stored = keelhub::LoadAuthAccount(qyid);
+        EXPECT_EQ(stored.account, c.stored);
+        EXPECT_EQ(stored.password, *c.stored ? "Right&Pw1" : "");
+        EXPECT_EQ(portal_schema::OrvixParamsGet("AUTH_ACCOUNT", qyid, "").find("Right&Pw1"), std::string::npos);
+        // The next view shows what is stored.
+        auto again = Open(qyid);
+        EXPECT_EQ(again->AuthUserName->text().toStdString(), c.stored);
+    }
+}
+
+// Without an online login for the configured login type nothing can vouch
+// for the account: the save is refused with a reason and nothing is stored.
+TEST_P(CompanyInfoFormBoth, WithoutAnOnlineLoginTheRealNameAccountIsRefusedWithAReason) {
+    dir_.write("AppComs/Main/SysConfig.ini", "[StaticParam]\r\nAreaCode=3302\r\n[SysCofig]\r\nLoginType=2\r\n");
+    dir_.write("SysConfig.ini", "[individuation]\r\nShowAuthLoginInfo=1\r\n");
+    const std::string qyid = CompanyWithRows("91330200MA2AC0308X", "庚公司");
+    keelhub::FreeOnlineLogin();
+    auto form = Open(qyid);
+    form->AuthUserName->setText("clerk02");
+    form->AuthPwd->setText("Any&Pw1");
+    EXPECT_FALSE(form->tbtnSaveClick());
+    EXPECT_EQ(shown_, std::vector<std::string>{"保存实名制账号失败！原因：实名制校验不通过，请确认您的账户及密码是否正确。"});
+    EXPECT_EQ(keelhub::LoadAuthAccount(qyid).account, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, CompanyInfoFormBoth, portal_testing::BothBackends(), portal_testing::BackendName);
