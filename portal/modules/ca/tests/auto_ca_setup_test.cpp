@@ -6,6 +6,8 @@
 
 #include "platform/basalt/frame.h"
 #include "platform/basalt/process_data.h"
+#include "platform/testkit/scratch.h"
+#include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
 #include "portal/common/param_list.h"
 #include "portal/modules/ca/auto_ca_setup.h"
@@ -149,6 +151,57 @@ TEST_F(AutoCaSetupEditionTest, MultiCompanyEditionWithoutAPersonalLoginCallsNoth
     basalt::SetAppVerTypeCode("50");
     EXPECT_EQ(keelhub::DoCallAutoCASet(), 0);
     EXPECT_TRUE(Calls().empty());
+}
+
+// An agency user (a sub-application's or else the micro portal's user
+// setting [UserConfig] AgencyType "1") of the multi-company edition sets up
+// only the agency's own tax number, not the personal login's companies.
+TEST_F(AutoCaSetupEditionTest, AnAgencyUserOfTheMultiCompanyEditionGetsOnlyTheAgencysTaxNumber) {
+    const std::vector<std::string> agency{"56888-97|91110000AGENCY"},
+        companies{"56888-97|91110000MUL1", "56888-97|91110000MUL2", "56888-97|91110000MUL3"};
+    struct Case {
+        const char* what;
+        const char* subAppSetting;  // null: no user configuration of the sub-application
+        const char* portalSetting;  // null: no micro portal
+        const std::vector<std::string>& calls;
+    } cases[] = {
+        {"agency type in a sub-application", "1", nullptr, agency},
+        {"the first sub-application with a value decides", "0", "1", companies},
+        {"only the micro portal says agency", nullptr, "1", agency},
+        {"no agency type anywhere", nullptr, nullptr, companies},
+    };
+    const std::string oldRoot = winsys::InstallRoot();
+    FakePersonalLogin agencyObject{{}, "91110000AGENCY"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testkit::ScratchDir dir;
+        winsys::SetInstallRoot(dir.str() + "/");
+        basalt::ClearSubAppInfos();
+        basalt::SubAppInfo app;
+        app.appCode = "A01";
+        basalt::RegisterSubAppInfo(std::move(app));
+        if (c.subAppSetting)
+            dir.write("AppComs/A01/UserData/UserConfig.ini", std::string("[UserConfig]\r\nAgencyType=") + c.subAppSetting + "\r\n");
+        if (c.portalSetting) {
+            basalt::SetMicroPortalInfo(basalt::MicroPortalInfo{"10110000000000", "门户", "MP"});
+            dir.write("AppComs/MP/UserData/UserConfig.ini", std::string("[UserConfig]\r\nAgencyType=") + c.portalSetting + "\r\n");
+        } else {
+            basalt::SetMicroPortalInfo(std::nullopt);
+        }
+        basalt::SetAppVerTypeCode("50");
+        basalt::GetCompanyInfoVO()->setObjectParameter("GRDLXX", &personal_);
+        basalt::GetCompanyInfoVO()->setObjectParameter("DLJGXX", &agencyObject);
+        {
+            std::lock_guard<std::mutex> lock(lock_);
+            calls_.clear();
+        }
+        EXPECT_EQ(keelhub::DoCallAutoCASet(), 0);
+        EXPECT_EQ(Calls(), c.calls);
+        basalt::GetCompanyInfoVO()->delParameter("DLJGXX");
+    }
+    basalt::SetMicroPortalInfo(std::nullopt);
+    basalt::ClearSubAppInfos();
+    winsys::SetInstallRoot(oldRoot);
 }
 
 TEST_F(AutoCaSetupTest, AFailingCallFailsTheRun) {
