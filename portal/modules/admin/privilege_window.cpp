@@ -202,7 +202,6 @@ void TfrmPrivilegeAssignEx::ShowCompanies() {
 
 void TfrmPrivilegeAssignEx::ShowFunctions() {
     filling_ = true;
-    vstSysFuncs->clear();
     const Company* c = current_ >= 0 && current_ < static_cast<int>(companies_.size()) ? &companies_[current_] : nullptr;
     const bool enabled = c && c->ticked && tBtnSave->isEnabled();
     gbxAppFuncs->setTitle(enabled ? AdminQ("为所选单位[" + c->nsrsbh + "]分配系统权限")

@@ -94,6 +94,33 @@ TEST_F(PrivilegesTest, AssignedFunctionsAreSavedAndAreAllTheRolesOperatorMayUse)
     EXPECT_FALSE(keelhub::OperatorMayUse("V1"));
 }
 
+// A user's tick arrives inside the ticked row's own change signal: the
+// lists change their rows' states in place and never delete a row there.
+TEST_F(PrivilegesTest, TickingARowKeepsEveryRowOfBothLists) {
+    std::unique_ptr<keelhub::TfrmPrivilegeAssignEx> window(keelhub::CreatePrivilegeWindow("GW00001"));
+    ASSERT_NE(window, nullptr);
+    QTreeWidgetItem* company = window->vstCompList->topLevelItem(0);
+    ASSERT_NE(company, nullptr);
+    window->vstCompList->setCurrentItem(company);
+    QTreeWidgetItem* vadiz = window->vstSysFuncs->topLevelItem(1);
+    ASSERT_NE(vadiz, nullptr);
+    QTreeWidgetItem* v2 = vadiz->child(1);
+    ASSERT_EQ(v2->data(0, Qt::UserRole).toString(), "V2");
+    company->setCheckState(0, Qt::Checked);
+    EXPECT_EQ(window->vstCompList->topLevelItem(0), company);
+    EXPECT_EQ(window->vstSysFuncs->topLevelItem(1), vadiz);
+    EXPECT_EQ(v2->checkState(0), Qt::Checked);
+    v2->setCheckState(0, Qt::Unchecked);
+    EXPECT_EQ(vadiz->child(1), v2);
+    EXPECT_FALSE(window->FunctionGranted("V2"));
+    EXPECT_TRUE(window->FunctionGranted("V1"));
+    // The whole application unticked takes its functions along.
+    vadiz->setCheckState(0, Qt::Unchecked);
+    EXPECT_EQ(vadiz->child(0)->checkState(0), Qt::Unchecked);
+    EXPECT_FALSE(window->FunctionGranted("V1"));
+    EXPECT_EQ(window->vstSysFuncs->topLevelItem(1), vadiz);
+}
+
 // Every function ticked: the company is stored whole, with no rows below.
 TEST_F(PrivilegesTest, CompanyWithEveryFunctionIsStoredWhole) {
     std::unique_ptr<keelhub::TfrmPrivilegeAssignEx> window(keelhub::CreatePrivilegeWindow("GW00001"));
