@@ -2,6 +2,7 @@
 // objects that read their rows at once (so the row count is known and no
 // statement stays open) and command objects that run changes in a transaction.
 #include "platform/basalt/db.h"
+#include "platform/basalt/db_sqlite.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -367,6 +368,11 @@ std::shared_ptr<IDBConnection> GetDBConnection(const std::string& name, std::str
         return nullptr;
     }
     return it->second;
+}
+
+sqldb::Database* SqliteDatabaseOf(const IDBConnection& connection) {
+    auto* c = dynamic_cast<const Connection*>(&connection);
+    return c ? c->db.get() : nullptr;
 }
 
 void CloseAllDBConn() {

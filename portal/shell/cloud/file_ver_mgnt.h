@@ -157,6 +157,7 @@ public:
     const std::string& SubSysPath() const { return subSysPath_; }
     const std::string& MainSysPath() const { return mainSysPath_; }
     const std::string& AccountCode() const { return accountCode_; }
+    const std::string& Password() const { return password_; }
     const std::string& SpaceName() const { return spaceName_; }
     const std::string& CompanyName() const { return companyName_; }
     // MachineID + "_" + the program's folder.
