@@ -127,7 +127,6 @@ public:
         return ok;
     }
 
-private:
     template <class Call>
     static bool Relay(std::string& message, Call call) {
         std::string params;
@@ -136,6 +135,9 @@ private:
         return ok;
     }
 
+    TFileVerMgnt& Mgnt() { return s_; }
+
+private:
     TFileVerMgnt s_;
     std::shared_ptr<basalt::IDBConnection> connection_;
 };
@@ -143,5 +145,10 @@ private:
 }  // namespace
 
 std::unique_ptr<CloudVersionStore> MakeFileVerStore() { return std::make_unique<FileVerStore>(); }
+
+TFileVerMgnt* FileVerMgntOf(CloudVersionStore& store) {
+    auto* s = dynamic_cast<FileVerStore*>(&store);
+    return s ? &s->Mgnt() : nullptr;
+}
 
 }  // namespace cloud

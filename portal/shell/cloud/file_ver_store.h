@@ -8,6 +8,11 @@
 
 namespace cloud {
 
+class TFileVerMgnt;
+
 std::unique_ptr<CloudVersionStore> MakeFileVerStore();
+// The backup file version store behind a store MakeFileVerStore made (its
+// run's error texts, time costs and versions); nullptr for another kind.
+TFileVerMgnt* FileVerMgntOf(CloudVersionStore& store);
 
 }  // namespace cloud
