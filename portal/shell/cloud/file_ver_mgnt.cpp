@@ -12,6 +12,7 @@
 #include "platform/winsys/ini_file.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
+#include "portal/shell/cloud/cloud_state.h"
 #include "portal/shell/cloud/data_pack.h"
 
 namespace cloud {
@@ -266,9 +267,9 @@ std::string TFileVerMgnt::StoreMachineId() const {
     return identity_.machineId + "_" + WithTrailingSeparator(mainSysPath_);
 }
 
-std::string TFileVerMgnt::UserConfigFile() const {
-    return WithTrailingSeparator(mainSysPath_) + "AppComs/Main/UserConfig.ini";
-}
+// The cloud switch lives in the user configuration the cloud settings
+// share, so the login checks read what the status query wrote.
+std::string TFileVerMgnt::UserConfigFile() const { return CloudUserConfigFile(); }
 
 bool TFileVerMgnt::ReadSwitchedOn() const {
     return winsys::IniFile(UserConfigFile()).ReadBool("CorvaneCloud", nsrsbh_, false);

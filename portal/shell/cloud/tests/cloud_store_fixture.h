@@ -13,6 +13,7 @@
 #include "platform/cloudstore/cloud_account.h"
 #include "platform/cloudstore/testing/fake_cloud_store.h"
 #include "platform/testkit/scratch.h"
+#include "platform/winsys/paths.h"
 #include "portal/shell/cloud/file_ver_mgnt.h"
 
 namespace cloudtest {
@@ -31,6 +32,7 @@ protected:
         drive_ = dir_.str() + "/drive_c";
         fs::create_directories(drive_);
         ::setenv("CORVANE_DRIVE_C", drive_.c_str(), 1);
+        winsys::SetInstallRoot(dir_.str() + "/");
         libFolder_ = dir_.str() + "/CloudBackup/";
         fs::create_directories(libFolder_);
         fs::copy_file(SKYREST_MODULE, libFolder_ + "Skyrest.so");
@@ -43,6 +45,7 @@ protected:
         cloud::TPubDataStore::Instance().Clear();
         cloud::TPubDataStore::Instance().SetClientSettings("", "");
         ::unsetenv("CORVANE_DRIVE_C");
+        winsys::SetInstallRoot("");
     }
 
     // The company's account; the status query reaches it without the

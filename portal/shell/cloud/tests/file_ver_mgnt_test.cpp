@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/winsys/ini_file.h"
+#include "portal/shell/cloud/cloud_state.h"
 #include "portal/shell/cloud/tests/cloud_store_fixture.h"
 
 using namespace cloud;
@@ -130,7 +131,8 @@ TEST_F(FileVerMgntTest, TheStatusQueryWritesTheSwitchOfTheCompany) {
     EXPECT_TRUE(s->IsRegistered());
     EXPECT_TRUE(s->isRegister());
     EXPECT_EQ(Count("sfs/obtainUserStatus"), 1);  // the second answer came from the cache
-    winsys::IniFile user(s->MainSysPath() + "AppComs/Main/UserConfig.ini");
+    winsys::IniFile user(CloudUserConfigFile());
+    EXPECT_EQ(ReadCloudSwitch(kTax), 1);
     EXPECT_TRUE(user.ReadBool("CorvaneCloud", cloudtest::kTax, false));
 
     std::string message;
