@@ -10,7 +10,9 @@
 #include "platform/orvixlib/orvix_config.h"
 #include "platform/orvixlib/orvix_state.h"
 #include "portal/shell/app/app_init_frame.h"
+#include "portal/shell/cloud/cloud_runs.h"
 #include "portal/shell/cloud/cloud_service.h"
+#include "portal/shell/cloud/file_ver_store.h"
 #include "portal/shell/app/mainframe_wiring.h"
 #include "portal/shell/app/portal_companies.h"
 #include "portal/shell/app/program_entry.h"
@@ -47,6 +49,10 @@ void WireStartupServices() {
         std::string error;
         if (!GetAppContainer().OpenAppConnections(code, error)) ::cloud::CloudLog(code + "连接打开失败：" + error);
     });
+    // Each company's sub-applications back up through their file version
+    // stores; the exit backup and the run helpers serve the cloud checks.
+    ::cloud::SetCloudVersionStoreFactory(::cloud::MakeFileVerStore);
+    ::cloud::InstallCloudRuns();
     TStartupServices& s = GetAppInitFrame().Services();
     s.LoadBaseAppContainerInfo = [](std::string& error) {
         // The edition the company selection branches on: [StaticInfo] AppType

@@ -32,6 +32,8 @@
 #include "portal/shell/app/startup_steps.h"
 #include "portal/shell/app/widget_probe.h"
 #include "portal/shell/bridge/app_compent_mgr.h"
+#include "portal/shell/cloud/cloud_runs.h"
+#include "portal/shell/cloud/forms/cloud_conflict_dlg.h"
 #include "portal/shell/cloud/forms/cloud_progress_cake.h"
 #include "portal/shell/asyncjobs/async_exec_process.h"
 #include "portal/shell/deploy/deploy_tavrin_store.h"
@@ -86,6 +88,8 @@ void InstallShellGui() {
     cloud::InstallCloudForms();
     // The cloud checks ask through the cloud windows.
     WireCloudDialogs();
+    // The runs' conflict questions and the exit backup's retry.
+    ::cloud::SetRunConflictDialog(&cloud::ShowConflictDialog);
     InstallQtFormListProbe();
     kit::RegisterMessagePresenter();
     // Texts that modules and the container hand to the runtime's information
