@@ -5,27 +5,15 @@
 
 #include "portal/common/date_time.h"
 #include "portal/modules/admin/log_store.h"
-#include "portal/modules/login/tests/login_test_env.h"
-#include "portal/schema/testing/portal_backends.h"
+#include "portal/modules/admin/tests/admin_both_env.h"
 
 namespace {
 
-using portal_testing::Backend;
-
-class LogViewerBoth : public logintest::LoginEnv, public ::testing::WithParamInterface<Backend> {
+class LogViewerBoth : public admintest::AdminBothEnv {
 protected:
     void SetUp() override {
-        LoginEnv::SetUp();
-        if (HasFatalFailure()) return;
-        if (GetParam() == Backend::MySQL) {
-            std::string why;
-            bool skipped = false;
-            // The server's database takes the connection's name over.
-            if (!portal_testing::OpenPortalDatabase(Backend::MySQL, dir_.str(), db_, why, skipped)) {
-                if (skipped) GTEST_SKIP() << why;
-                FAIL() << why;
-            }
-        }
+        AdminBothEnv::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         user_.setStringParameter("CZY_DM", "admin");
         struct Row {
             double time;
@@ -40,7 +28,6 @@ protected:
         };
         for (const Row& r : rows) ASSERT_TRUE(keelhub::WriteLogRow(r.time, r.czy, r.type, r.level, r.subsystem, r.message));
     }
-    portal_testing::PortalDatabase db_;
 };
 
 TEST_P(LogViewerBoth, FiltersGiveTheSameRowsOnEitherBackend) {

@@ -20,27 +20,16 @@
 #include "portal/modules/admin/privilege_window.h"
 #include "portal/modules/admin/role_dialog.h"
 #include "portal/modules/company/company_info.h"
-#include "portal/modules/login/tests/login_test_env.h"
-#include "portal/schema/testing/portal_backends.h"
+#include "portal/modules/admin/tests/admin_both_env.h"
 
 namespace {
 
-using portal_testing::Backend;
 
-class AdminDialogsBoth : public logintest::LoginEnv, public ::testing::WithParamInterface<Backend> {
+class AdminDialogsBoth : public admintest::AdminBothEnv {
 protected:
     void SetUp() override {
-        LoginEnv::SetUp();
-        if (HasFatalFailure()) return;
-        if (GetParam() == Backend::MySQL) {
-            std::string why;
-            bool skipped = false;
-            // The server's database takes the connection's name over.
-            if (!portal_testing::OpenPortalDatabase(Backend::MySQL, dir_.str(), db_, why, skipped)) {
-                if (skipped) GTEST_SKIP() << why;
-                FAIL() << why;
-            }
-        }
+        AdminBothEnv::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         // Roles and posts apart, so the dialog asks for both.
         dir_.write("AppComs/Main/SysConfig.ini", "[individuation]\r\nMergePost=0\r\n");
         user_.setStringParameter("CZY_DM", "admin");
@@ -155,7 +144,6 @@ protected:
         EXPECT_EQ(got.post, want.post) << where;
     }
 
-    portal_testing::PortalDatabase db_;
     std::vector<std::string> said_;
 };
 
@@ -200,16 +188,7 @@ TEST_P(AdminDialogsBoth, OperatorsAndRolesEnteredInTheDialogsReadBackEqual) {
 }
 
 TEST_P(AdminDialogsBoth, PrivilegesSavedInTheWindowReadBackInTheWindow) {
-    basalt::SubAppInfo main;
-    main.appCode = "MAIN";
-    main.appName = "门户";
-    main.functions = {{"01003-01-07-00-00", "用户管理", "SYSTEM"}, {"01003-01-20-00-00", "系统日志", ""}};
-    basalt::SetMainFrameInfo(std::move(main));
-    basalt::SubAppInfo vadiz;
-    vadiz.appCode = "VADIZ";
-    vadiz.appName = "扣缴";
-    vadiz.functions = {{"V1", "申报", "BUSINESS"}, {"V2", "查询", "BUSINESS,AUDITOR"}};
-    basalt::RegisterSubAppInfo(std::move(vadiz));
+    admintest::RegisterPrivilegeApps();
     std::string params = "nsrsbh=915000005;qymc=Five's 公司;qyType=10;";
     ASSERT_EQ(keelhub::GetOrvixAccountImp()->AddCompany(params), 0);
     keelhub::TCompanyBaseInfoList companies;

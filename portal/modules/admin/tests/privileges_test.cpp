@@ -9,7 +9,7 @@
 #include "portal/modules/company/company_info.h"
 #include "portal/modules/login/role_mgr.h"
 #include "portal/modules/login/session.h"
-#include "portal/modules/login/tests/login_test_env.h"
+#include "portal/modules/admin/tests/admin_both_env.h"
 
 namespace {
 
@@ -17,16 +17,7 @@ class PrivilegesTest : public logintest::LoginEnv {
 protected:
     void SetUp() override {
         LoginEnv::SetUp();
-        basalt::SubAppInfo main;
-        main.appCode = "MAIN";
-        main.appName = "门户";
-        main.functions = {{"01003-01-07-00-00", "用户管理", "SYSTEM"}, {"01003-01-20-00-00", "系统日志", ""}};
-        basalt::SetMainFrameInfo(std::move(main));
-        basalt::SubAppInfo vadiz;
-        vadiz.appCode = "VADIZ";
-        vadiz.appName = "扣缴";
-        vadiz.functions = {{"V1", "申报", "BUSINESS"}, {"V2", "查询", "BUSINESS,AUDITOR"}};
-        basalt::RegisterSubAppInfo(std::move(vadiz));
+        admintest::RegisterPrivilegeApps();
         std::string params = "nsrsbh=915000005;qymc=Five's;qyType=10;";
         ASSERT_EQ(keelhub::GetOrvixAccountImp()->AddCompany(params), 0);
         keelhub::TCompanyBaseInfoList list;
