@@ -11,8 +11,10 @@
 #include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTimer>
+#include <QTreeView>
 #include <QWidget>
 #include <cstdlib>
+#include <functional>
 #include <sstream>
 
 #include "platform/winsys/paths.h"
@@ -86,19 +88,33 @@ void ProbeWidget(std::ostringstream& out, QWidget* w, const std::string& window)
         }
     }
     if (auto* view = qobject_cast<QAbstractItemView*>(w); view && view->model()) {
-        // The top-level rows in sight, their columns joined by "|".
+        // The rows in sight, their columns joined by "|": the top-level ones
+        // by their number, those of an opened branch of a tree by the path
+        // ("2.0"); a row with a check box tells its tick.
         const QAbstractItemModel* model = view->model();
-        for (int row = 0; row < model->rowCount(); ++row) {
-            const QRect r = view->visualRect(model->index(row, 0));
-            if (!r.isValid() || !view->viewport()->rect().intersects(r)) continue;
-            QStringList columns;
-            for (int col = 0; col < model->columnCount(); ++col)
-                columns << model->index(row, col).data().toString();
-            const QRect line(view->viewport()->mapToGlobal(QPoint(0, r.top())), QSize(view->viewport()->width(), r.height()));
-            out << "R\t" << ProbeField(w->objectName()) << '\t' << row << '\t' << ProbeField(columns.join('|'));
-            ProbeRect(out, line);
-            out << '\n';
-        }
+        auto* tree = qobject_cast<QTreeView*>(view);
+        std::function<void(const QModelIndex&, const std::string&)> rows = [&](const QModelIndex& parent,
+                                                                               const std::string& path) {
+            for (int row = 0; row < model->rowCount(parent); ++row) {
+                const QModelIndex first = model->index(row, 0, parent);
+                const std::string at = path.empty() ? std::to_string(row) : path + "." + std::to_string(row);
+                const QRect r = view->visualRect(first);
+                if (r.isValid() && view->viewport()->rect().intersects(r)) {
+                    QStringList columns;
+                    for (int col = 0; col < model->columnCount(parent); ++col)
+                        columns << model->index(row, col, parent).data().toString();
+                    const QRect line(view->viewport()->mapToGlobal(QPoint(0, r.top())),
+                                     QSize(view->viewport()->width(), r.height()));
+                    out << "R\t" << ProbeField(w->objectName()) << '\t' << at << '\t' << ProbeField(columns.join('|'));
+                    ProbeRect(out, line);
+                    const QVariant tick = first.data(Qt::CheckStateRole);
+                    if (tick.isValid()) out << '\t' << (tick.toInt() == Qt::Checked ? 1 : 0);
+                    out << '\n';
+                }
+                if (tree && tree->isExpanded(first)) rows(first, at);
+            }
+        };
+        rows(QModelIndex(), std::string());
     }
     if (auto* menu = qobject_cast<QMenu*>(w)) {
         const auto actions = menu->actions();

@@ -22,9 +22,11 @@ void InstallWidgetProbe();
 //   M <bar name> <item name> <title> <enabled> <selected> <x> <y> <w> <h>
 //   B <tab bar name> <index> <text> <current> <x> <y> <w> <h>
 //   A <menu name> <index> <text> <enabled> <x> <y> <w> <h>
-//   R <list name> <row> <columns joined by "|"> <x> <y> <w> <h>
+//   R <list name> <row> <columns joined by "|"> <x> <y> <w> <h> [<ticked>]
 // An owner-drawn control's detail is what it shows beyond its name (its
-// accessible description), present only when it has one. Geometry is in
+// accessible description), present only when it has one. A row of an opened
+// branch of a tree is numbered by its path ("2.0"); a row with a check box
+// ends with 1 (ticked) or 0. Geometry is in
 // screen coordinates; only what is visible is listed. A
 // window is named by its object name, else by its class.
 std::string DescribeVisibleWidgets();

@@ -21,9 +21,9 @@ namespace shelltest {
 struct ProbeEntry {
     char kind = 0;       // T window, W widget, M menu button, B tab, R list row, A menu entry
     std::string cls;     // T, W: class; M: bar; B: tab bar; R: list; A: menu
-    std::string name;    // T, W: object name; M: item name; B, R, A: index
+    std::string name;    // T, W: object name; M: item name; B, A: index; R: index or path ("2.0")
     std::string text;    // title, text or caption
-    bool flag = false;   // T: active; W, M, A: enabled; B: current
+    bool flag = false;   // T: active; W, M, A: enabled; B: current; R: ticked
     bool selected = false;  // M only
     QRect rect;          // screen coordinates
     std::string window;  // W: the window it lies in
@@ -58,7 +58,7 @@ public:
                 e = {'W', f[1], f[2], f[3], f[4] == "1", false, rectAt(5), f.size() > 9 ? f[9] : "",
                      f.size() > 10 ? f[10] : ""};
             } else if (e.kind == 'R' && f.size() >= 8) {
-                e = {'R', f[1], f[2], f[3], false, false, rectAt(4), {}};
+                e = {'R', f[1], f[2], f[3], f.size() > 8 && f[8] == "1", false, rectAt(4), {}};
             } else if ((e.kind == 'T' || e.kind == 'B' || e.kind == 'A') && f.size() >= 9) {
                 e = {e.kind, f[1], f[2], f[3], f[4] == "1", false, rectAt(5), {}};
             } else {
