@@ -312,18 +312,20 @@ public:
         sqldb::Database db(Root() + "Data/OrvixAccount.db", AccountDbKey(), false);
         db.Exec("UPDATE UC_Account SET password=? WHERE account='admin'", {Md5Hex(password)});
     }
-    // A company in the account store (of the agency when one is named) and
-    // its row in the portal database, as the add-company guide leaves them;
-    // answers its QYID.
+    // A company in the account store (of the agency when one is named), as
+    // the add-company guide leaves it there; answers its QYID.
+    std::string AddAccountCompany(const std::string& nsrsbh, const std::string& name, const std::string& region,
+                                  const std::string& agencyId = {}) {
+        sqldb::Database db(Root() + "Data/OrvixAccount.db", AccountDbKey(), false);
+        db.Exec("INSERT INTO UC_COMPANY(nsrsbh,qymc,qytype,ssdxzqhdm,agentid) VALUES(?,?,'10',?,?)",
+                {nsrsbh, name, region, agencyId});
+        return std::to_string(db.LastInsertRowId());
+    }
+    // The company in the account store and its row in the portal database
+    // file; answers its QYID.
     std::string AddCompany(const std::string& nsrsbh, const std::string& name, const std::string& region,
                            const std::string& agencyId = {}) {
-        std::string qyid;
-        {
-            sqldb::Database db(Root() + "Data/OrvixAccount.db", AccountDbKey(), false);
-            db.Exec("INSERT INTO UC_COMPANY(nsrsbh,qymc,qytype,ssdxzqhdm,agentid) VALUES(?,?,'10',?,?)",
-                    {nsrsbh, name, region, agencyId});
-            qyid = std::to_string(db.LastInsertRowId());
-        }
+        const std::string qyid = AddAccountCompany(nsrsbh, name, region, agencyId);
         sqldb::Database portalDb(Root() + "Data/MainApp.db", PortalDbKey(), false);
         portalDb.Exec("INSERT INTO Orvix_QYKZXX(QYID,QYSBH,QYMC,XZQHDM) VALUES(?,?,?,?)",
                       {std::stoll(qyid), nsrsbh, name, region});
@@ -351,6 +353,12 @@ public:
         sqldb::Database db(Root() + "Data/OrvixAccount.db", AccountDbKey(), false);
         db.Exec("INSERT INTO UC_COMPANY(nsrsbh,qymc,qytype) VALUES(?,?,'20')", {nsrsbh, name});
         return std::to_string(db.LastInsertRowId());
+    }
+    // The account's main entity, as the add-company guide of the agency
+    // edition leaves it: the agency whose clients' companies admin keeps.
+    void SetAdminMainID(const std::string& mainID) {
+        sqldb::Database db(Root() + "Data/OrvixAccount.db", AccountDbKey(), false);
+        db.Exec("UPDATE UC_Account SET G_ID=? WHERE account='admin'", {mainID});
     }
     // The id of the first agency of the account store; empty without one.
     std::string AgencyId() const {

@@ -1,0 +1,267 @@
+// The administration in the real program on a virtual X display, as the
+// system administrator uses it: admin opens 系统管理 › 用户管理, adds the role
+// "Filing clerks" in the role settings and the operator "O'Brien" (code
+// "obrien": the code field takes letters, digits, " #$." only) of that role
+// in the add dialog; the list shows O'Brien with the role. Checked by the
+// widgets' own state and by a picture of the screen where they lie. The walk
+// runs on the portal database file and once on a MariaDB server ("MYSQL"
+// MainAppCon; skipped with a message where the server programs are not
+// installed), where the rows must lie on the server and no local file is
+// made. CORVANE_KEEP_PICTURES keeps the pictures (the window alone as
+// <name>_window.png).
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <cstdlib>
+#include <set>
+#include <string>
+
+#include "platform/basalt/db.h"
+#include "platform/basalt/db_mysql.h"
+#include "platform/passtext/stored_password.h"
+#include "platform/testkit/mariadb_server.h"
+#include "platform/winsys/paths.h"
+#include "portal/modules/crypt/cfg_file.h"
+#include "portal/shell/app/tests/program_on_display.h"
+
+namespace {
+
+using shelltest::WidgetState;
+
+constexpr char kAdminPassword[] = "Admin#2026";
+constexpr char kClerk[] = "obrien";
+constexpr char kClerkName[] = "O'Brien";
+constexpr char kClerkPassword[] = "Obrien#2026";
+constexpr char kRole[] = "Filing clerks";
+constexpr char kCompany[] = "91110108MA01TEST9X";
+const char* const kAdminEntries[] = {"用户管理", "权限分配", "密码修改", "系统日志", "个人信息"};
+
+class AdminOnDisplayTest : public shelltest::ProgramOnDisplay {
+protected:
+    WidgetState Now() const { return WidgetState(testkit::ScratchDir::read(state_)); }
+    WidgetState Settle(int ms) {
+        ::usleep(static_cast<useconds_t>(ms) * 1000);
+        return Now();
+    }
+
+    // The portal database "MainAppCon" of the installation on the server:
+    // the connection file's entry replaced by a "MYSQL" one, its password
+    // enciphered under the installation's own key.
+    void UseServer(const testkit::MariaDBServer::Account& account) {
+        server_ = account;
+        struct Root {
+            std::string before = winsys::InstallRoot();
+            explicit Root(const std::string& now) { winsys::SetInstallRoot(now); }
+            ~Root() { winsys::SetInstallRoot(before); }
+        } root(install_.Root());
+        const std::string file = install_.Root() + "AppComs/Main/DB/MainDB.dbc";
+        std::string xml, reason;
+        ASSERT_TRUE(keelhub::FileDecrypt(file, xml, reason)) << reason;
+        const size_t name = xml.find("<NAME>MainAppCon</NAME>");
+        ASSERT_NE(name, std::string::npos) << xml;
+        const size_t begin = xml.rfind("<DATABASE>", name), end = xml.find("</DATABASE>", name);
+        ASSERT_TRUE(begin != std::string::npos && end != std::string::npos) << xml;
+        const std::string entry =
+            "<DATABASE><DISPLAY>门户数据库</DISPLAY><NAME>MainAppCon</NAME><ENABLE>1</ENABLE><DBTYPE>MYSQL</DBTYPE>"
+            "<LOCALDB>Data\\MainApp.db</LOCALDB><DETAILS><DATASOURCE>" + account.host +
+            "</DATASOURCE><PORT>3306</PORT><INITIAL_CATALOG>" + account.database + "</INITIAL_CATALOG><USERID>" +
+            account.user + "</USERID><PASSWORD>" + passtext::EncodeStoredPassword(account.password) +
+            "</PASSWORD></DETAILS></DATABASE>";
+        xml.replace(begin, end + std::string("</DATABASE>").size() - begin, entry);
+        ASSERT_TRUE(keelhub::FileEncrypt(file, xml, reason)) << reason;
+    }
+    // The test's own connection to the server's database of the walk.
+    std::shared_ptr<basalt::IDBConnection> Server() {
+        std::string error;
+        basalt::MySQLConParams p;
+        p.host = server_->host;
+        p.database = server_->database;
+        p.user = server_->user;
+        p.password = server_->password;
+        EXPECT_TRUE(basalt::InitMySQLCon("AdminWalkCheck", p, error)) << error;
+        auto con = basalt::GetDBConnection("AdminWalkCheck", error);
+        EXPECT_TRUE(con) << error;
+        return con;
+    }
+    // The company in the account store and its row in the portal database
+    // (the file or the server).
+    void AddCompany(const std::string& agency) {
+        if (!server_) {
+            install_.AddCompany(kCompany, "O'Neil 商贸", "1101", agency);
+            return;
+        }
+        const std::string qyid = install_.AddAccountCompany(kCompany, "O'Neil 商贸", "1101", agency);
+        auto con = Server();
+        ASSERT_TRUE(con);
+        auto cmd = con->CreateCommand();
+        ASSERT_TRUE(cmd->Execute("INSERT INTO Orvix_QYKZXX(QYID,QYSBH,QYMC,XZQHDM) VALUES(?,?,?,?)",
+                                 {std::stoll(qyid), std::string(kCompany), std::string("O'Neil 商贸"), std::string("1101")}))
+            << cmd->LastError();
+    }
+    // The first text the query answers on the server; empty without a row.
+    std::string ServerText(const std::string& sql, const std::string& value) {
+        auto con = Server();
+        if (!con) return {};
+        auto q = con->CreateQuery();
+        EXPECT_TRUE(q->Open(sql, {value})) << q->LastError();
+        return q->Eof() ? std::string() : q->Field(0)->AsString();
+    }
+
+    WidgetState LogInAs(const std::string& code, const std::string& password) {
+        WidgetState s = Await("the login form", [](const WidgetState& st) {
+            return st.Widget("imgbtn_login", "frm_Login") && st.Widget("edtOperatorPwd", "frm_Login");
+        });
+        // The operator field keeps the last operator; its text is replaced
+        // by erasing it (select-all does not reach it).
+        auto user = s.Widget("edtOperatorID", "frm_Login");
+        if (user && user->text != code) {
+            ClickOn(user, "the operator field");
+            EXPECT_TRUE(display_.Key("End"));
+            for (size_t i = 0; i < user->text.size() + 2; ++i) EXPECT_TRUE(display_.Key("BackSpace"));
+            EXPECT_TRUE(display_.Type(code));
+            Await("the operator typed", [&code](const WidgetState& st) {
+                auto f = st.Widget("edtOperatorID", "frm_Login");
+                return f && f->text == code;
+            });
+        }
+        TypeInto("frm_Login", "edtOperatorPwd", password, true);
+        ClickUntil(Now().Widget("imgbtn_login", "frm_Login"), "the login button",
+                   [](const WidgetState& st) { return !st.Window("frm_Login"); });
+        return Await("the main window", [](const WidgetState& st) {
+            return st.Window("frm_MainFrame") && st.MenuButton("Sysbar", "ORVIX-MAINMENU") &&
+                   MenuEntry(st, "系统管理").has_value();
+        });
+    }
+    static std::optional<shelltest::ProbeEntry> MenuEntry(const WidgetState& st, const std::string& text) {
+        return st.Find([&text](const shelltest::ProbeEntry& e) {
+            return e.kind == 'M' && e.cls == "mnbrLeftMenu" && e.text == text;
+        });
+    }
+    // The group 系统管理 of the left menu opened; answers the entries of
+    // the administration it shows.
+    std::set<std::string> OpenAdminGroup() {
+        WidgetState s = Now();
+        if (!MenuEntry(s, "密码修改")) {
+            auto group = MenuEntry(s, "系统管理");
+            s = ClickUntil(group, "the group 系统管理", [](const WidgetState& st) { return MenuEntry(st, "密码修改").has_value(); });
+        }
+        s = Settle(800);
+        std::set<std::string> shown;
+        for (const char* text : kAdminEntries)
+            if (auto e = MenuEntry(s, text); e && !e->rect.isEmpty()) shown.insert(text);
+        return shown;
+    }
+    WidgetState OpenAdminEntry(const std::string& text, const std::function<bool(const WidgetState&)>& opened) {
+        OpenAdminGroup();
+        return ClickUntil(MenuEntry(Now(), text), text, opened);
+    }
+    // A message box holding the part, answered with its button.
+    void Answer(const std::string& part, const std::string& button = "确定") {
+        const WidgetState s = Await("a message with " + part, [&](const WidgetState& st) {
+            return st.Window("QMessageBox") && st.WindowShows("QMessageBox", part);
+        });
+        ClickUntil(s.WidgetWithText("QMessageBox", button), "the message's " + button,
+                   [](const WidgetState& st) { return !st.Window("QMessageBox"); });
+    }
+    // Dark text and a light face where the widget lies: an empty or black
+    // frame fails.
+    static void ExpectDrawn(const QImage& shot, const std::optional<shelltest::ProbeEntry>& e, const std::string& what,
+                            int minDark = 40) {
+        ASSERT_TRUE(e) << what;
+        ASSERT_FALSE(shot.isNull()) << what;
+        const QRect r = e->rect;
+        EXPECT_GT(shelltest::CountPixels(shot, r, shelltest::IsLight), r.width() * r.height() / 3) << what << " has a face";
+        EXPECT_GT(shelltest::CountPixels(shot, r, shelltest::IsDark), minDark) << what << " shows text";
+    }
+    // The picture of the screen, and of the main window alone where the
+    // pictures are kept.
+    QImage MainWindowPicture(const std::string& name) {
+        const QImage shot = Picture(name);
+        const auto win = Now().Window("frm_MainFrame");
+        if (const char* keep = std::getenv("CORVANE_KEEP_PICTURES"); keep && *keep && win && !shot.isNull())
+            shot.copy(win->rect).save(QString::fromUtf8(keep) + "/" + QString::fromStdString(name) + "_window.png", "PNG");
+        return shot;
+    }
+
+    void AdminAddsTheRoleAndOBrien();
+    void Walk() {
+        ASSERT_TRUE(install_.MakeStores(kAdminPassword)) << install_.Log();
+        const std::string agency = install_.AddAgency("91110108MA01AGNT5Q", "联合税务代理");
+        install_.SetAdminMainID(agency);
+        AddCompany(agency);
+        if (HasFatalFailure()) return;
+        StartProgram();
+        LogInAs("admin", kAdminPassword);
+        const std::set<std::string> shown = OpenAdminGroup();
+        EXPECT_TRUE(shown.count("用户管理") && shown.count("权限分配") && shown.count("系统日志")) << "admin sees all";
+        AdminAddsTheRoleAndOBrien();
+        if (HasFatalFailure() || !server_) return;
+        // The rows lie on the server, and no local file was made instead.
+        const std::string role = ServerText("SELECT JS_DM FROM Orvix_ROLES WHERE JS_MC=?", kRole);
+        EXPECT_FALSE(role.empty());
+        EXPECT_EQ(ServerText("SELECT JS_DM FROM Orvix_CZYROLE WHERE CZY_DM=?", kClerk), role);
+        EXPECT_FALSE(std::filesystem::exists(install_.Root() + "Data/MainApp.db"));
+        EXPECT_TRUE(install_.FilesHolding(server_->password).empty()) << "no log or temporary file holds the password";
+    }
+
+    std::optional<testkit::MariaDBServer::Account> server_;
+};
+
+// 用户管理: the role first, then the operator of that role.
+void AdminOnDisplayTest::AdminAddsTheRoleAndOBrien() {
+    WidgetState s = OpenAdminEntry("用户管理", [](const WidgetState& st) {
+        auto add = st.Widget("tbtOperAdd");
+        return add && !add->rect.isEmpty() && st.Widget("vstOperator");
+    });
+    s = ClickUntil(s.Widget("tbRoleCfg"), "the role settings", [](const WidgetState& st) {
+        return st.Widget("cbxPostName", "frmUserPost").has_value();
+    });
+    TypeInto("frmUserPost", "cbxPostName", kRole);
+    ClickUntil(Now().Widget("btnAdd", "frmUserPost"), "the role's add button",
+               [](const WidgetState& st) { return st.Window("QMessageBox").has_value(); });
+    Answer("成功");
+    ClickUntil(Now().Widget("sbtn_Close", "frmUserPost"), "the role dialog's close button",
+               [](const WidgetState& st) { return !st.Window("frmUserPost"); });
+
+    ClickUntil(Now().Widget("tbtOperAdd"), "the add button", [](const WidgetState& st) {
+        return st.Widget("edt_uesr", "frm_OperatorAddNew").has_value();
+    });
+    TypeInto("frm_OperatorAddNew", "edt_uesr", kClerk);
+    TypeInto("frm_OperatorAddNew", "edt_xm", kClerkName);
+    TypeInto("frm_OperatorAddNew", "edt_pwd", kClerkPassword, true);
+    TypeInto("frm_OperatorAddNew", "edt_pwd2", kClerkPassword, true);
+    // The role box: opened, the last role (the new one) taken.
+    ClickOn(Now().Widget("cbb_js", "frm_OperatorAddNew"), "the role box");
+    Settle(500);
+    ASSERT_TRUE(display_.Key("End"));
+    ASSERT_TRUE(display_.Key("Return"));
+    s = Await("the role chosen", [](const WidgetState& st) {
+        auto box = st.Widget("cbb_js", "frm_OperatorAddNew");
+        return box && box->text == kRole;
+    });
+    ClickUntil(s.Widget("btnConfirm", "frm_OperatorAddNew"), "the confirm button",
+               [](const WidgetState& st) { return !st.Window("frm_OperatorAddNew") || st.Window("QMessageBox"); });
+    if (Now().Window("QMessageBox")) Answer("", "确定");
+    s = Await("O'Brien in the list", [](const WidgetState& st) { return st.Row("vstOperator", kClerkName).has_value(); });
+    const auto row = s.Row("vstOperator", kClerkName);
+    EXPECT_NE(row->text.find(kClerk), std::string::npos) << row->text;
+    EXPECT_NE(row->text.find(kRole), std::string::npos) << "the row shows the role: " << row->text;
+    const QImage operators = MainWindowPicture("admin_operator_page");
+    ExpectDrawn(operators, row, "O'Brien's row", 20);
+}
+
+TEST_F(AdminOnDisplayTest, AdminAddsARoleAndOBrienOfItAndTheListShowsBoth) { Walk(); }
+
+TEST_F(AdminOnDisplayTest, TheSameWalkWithThePortalDatabaseOnAMariaDBServer) {
+    std::string why;
+    testkit::MariaDBServer* server = testkit::MariaDBServer::Shared(why);
+    if (!server && why.find("not installed") != std::string::npos) GTEST_SKIP() << why;
+    ASSERT_TRUE(server) << why;
+    testkit::MariaDBServer::Account account;
+    ASSERT_TRUE(server->NewDatabase(account, why)) << why;
+    UseServer(account);
+    if (HasFatalFailure()) return;
+    Walk();
+}
+
+}  // namespace
