@@ -1,13 +1,15 @@
 // The administration in the real program on a virtual X display, as the
-// system administrator uses it: admin opens 系统管理 › 用户管理, adds the role
-// "Filing clerks" in the role settings and the operator "O'Brien" (code
-// "obrien": the code field takes letters, digits, " #$." only) of that role
-// in the add dialog; the list shows O'Brien with the role. Checked by the
-// widgets' own state and by a picture of the screen where they lie. The walk
-// runs on the portal database file and once on a MariaDB server ("MYSQL"
-// MainAppCon; skipped with a message where the server programs are not
-// installed), where the rows must lie on the server and no local file is
-// made. CORVANE_KEEP_PICTURES keeps the pictures (the window alone as
+// system administrator and then a clerk use it: admin adds the role
+// "Filing clerks" and the operator "O'Brien" (code "obrien": the code field
+// takes letters, digits, " #$." only) of that role from 系统管理 › 用户管理,
+// and in 权限分配 gives the role the company with every function but 用户管理
+// and 权限分配. The program is closed and started again: O'Brien logs in and
+// the menu 系统管理 offers only what the role was given. Each step is checked
+// by the widgets' own state and by a picture of the screen where they lie.
+// The walk runs on the portal database file and once on a MariaDB server
+// ("MYSQL" MainAppCon; skipped with a message where the server programs are
+// not installed), where the rows must lie on the server and no local file is
+// made. CORVANE_KEEP_PICTURES keeps the pictures (the main window alone as
 // <name>_window.png).
 #include <gtest/gtest.h>
 
@@ -26,6 +28,8 @@
 
 namespace {
 
+using shelltest::kLongWait;
+using shelltest::kShortWait;
 using shelltest::WidgetState;
 
 constexpr char kAdminPassword[] = "Admin#2026";
@@ -35,6 +39,17 @@ constexpr char kClerkPassword[] = "Obrien#2026";
 constexpr char kRole[] = "Filing clerks";
 constexpr char kCompany[] = "91110108MA01TEST9X";
 const char* const kAdminEntries[] = {"用户管理", "权限分配", "密码修改", "系统日志", "个人信息"};
+const char* const kTakenEntries[] = {"用户管理", "权限分配"};
+
+// The columns of a list row as the probe joins them.
+std::vector<std::string> Columns(const std::string& text) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    for (size_t bar; (bar = text.find('|', start)) != std::string::npos; start = bar + 1)
+        out.push_back(text.substr(start, bar - start));
+    out.push_back(text.substr(start));
+    return out;
+}
 
 class AdminOnDisplayTest : public shelltest::ProgramOnDisplay {
 protected:
@@ -132,6 +147,14 @@ protected:
                    MenuEntry(st, "系统管理").has_value();
         });
     }
+    // The program ended and started again, at its login form.
+    void Restart() {
+        ::kill(pid_, SIGKILL);
+        shelltest::ShellInstall::Wait(pid_, 5000);
+        pid_ = -1;
+        std::filesystem::remove(state_);
+        StartProgram();
+    }
     static std::optional<shelltest::ProbeEntry> MenuEntry(const WidgetState& st, const std::string& text) {
         return st.Find([&text](const shelltest::ProbeEntry& e) {
             return e.kind == 'M' && e.cls == "mnbrLeftMenu" && e.text == text;
@@ -163,6 +186,65 @@ protected:
         ClickUntil(s.WidgetWithText("QMessageBox", button), "the message's " + button,
                    [](const WidgetState& st) { return !st.Window("QMessageBox"); });
     }
+    // A row of the list by its text, ticked or not.
+    static bool RowTicked(const WidgetState& st, const std::string& list, const std::string& text, bool ticked) {
+        auto row = st.Find([&](const shelltest::ProbeEntry& e) {
+            return e.kind == 'R' && e.cls == list && Columns(e.text).front() == text;
+        });
+        return row && row->flag == ticked;
+    }
+    // The keyboard's input to the main window: with no window manager on
+    // the virtual display a click does not give a window the focus, and
+    // once a dialog of it closed, keys reach no window.
+    void FocusMainWindow() {
+        // The program's visible window takes the focus.
+        const std::vector<std::vector<std::string>> ways = {
+            {"xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid_), "windowfocus"},
+            {"xdotool", "search", "--onlyvisible", "--name", "Mirova", "windowfocus"},
+            {"xdotool", "search", "--onlyvisible", "--class", "Harrowport", "windowfocus"},
+        };
+        // A window that goes while xdotool walks the windows fails a try.
+        bool focused = false;
+        for (int attempt = 0; attempt < 5 && !focused; ++attempt, ::usleep(200 * 1000))
+            for (const auto& way : ways)
+                if (!focused && xtest::RunWithDisplay(display_.Name(), way) == 0) focused = true;
+        EXPECT_TRUE(focused) << "no way to give the main window the focus";
+        Settle(300);
+    }
+    // The entry of a combo box chosen by the mouse in its opened list.
+    WidgetState ChooseInBox(const std::string& box, const std::string& text) {
+        auto listed = [&text](const WidgetState& st) {
+            return st.Find([&text](const shelltest::ProbeEntry& e) { return e.kind == 'R' && e.text == text; });
+        };
+        WidgetState s = ClickUntil(Now().Widget(box), box, [&](const WidgetState& st) { return listed(st).has_value(); });
+        return ClickUntil(listed(s), text, [&](const WidgetState& st) {
+            auto b = st.Widget(box);
+            return b && b->text == text && !listed(st);
+        });
+    }
+    // The row of the list by its first column, scrolled into sight by the
+    // mouse wheel over the list where it is longer than its window.
+    std::optional<shelltest::ProbeEntry> RowInSight(const std::string& list, const std::string& text) {
+        auto view = Now().Widget(list);
+        if (!view) return std::nullopt;
+        // Wholly in sight: a click on a row cut by the list's edge scrolls
+        // the list between press and release.
+        const int bottom = view->rect.bottom() - 3;
+        auto is = [&](const shelltest::ProbeEntry& e) {
+            return e.kind == 'R' && e.cls == list && Columns(e.text).front() == text && e.rect.bottom() < bottom;
+        };
+        if (auto row = Now().Find(is)) return Settled(*row);
+        const QPoint at = view->rect.center();
+        for (int step = 0; step < 40; ++step) {
+            if (xtest::RunWithDisplay(display_.Name(), {"xdotool", "mousemove", std::to_string(at.x()),
+                                                        std::to_string(at.y()), "click", "5"}) != 0)
+                return std::nullopt;
+            WidgetState seen("");
+            if (shelltest::WaitForState(state_, [&](const WidgetState& st) { return st.Find(is).has_value(); }, 400, &seen))
+                return Settled(*seen.Find(is));
+        }
+        return std::nullopt;
+    }
     // Dark text and a light face where the widget lies: an empty or black
     // frame fails.
     static void ExpectDrawn(const QImage& shot, const std::optional<shelltest::ProbeEntry>& e, const std::string& what,
@@ -184,6 +266,8 @@ protected:
     }
 
     void AdminAddsTheRoleAndOBrien();
+    void AdminAssignsTheRolesPrivileges();
+    void OBrienSeesOnlyItsEntries();
     void Walk() {
         ASSERT_TRUE(install_.MakeStores(kAdminPassword)) << install_.Log();
         const std::string agency = install_.AddAgency("91110108MA01AGNT5Q", "联合税务代理");
@@ -195,11 +279,18 @@ protected:
         const std::set<std::string> shown = OpenAdminGroup();
         EXPECT_TRUE(shown.count("用户管理") && shown.count("权限分配") && shown.count("系统日志")) << "admin sees all";
         AdminAddsTheRoleAndOBrien();
+        if (HasFatalFailure()) return;
+        AdminAssignsTheRolesPrivileges();
+        if (HasFatalFailure()) return;
+        Restart();
+        OBrienSeesOnlyItsEntries();
         if (HasFatalFailure() || !server_) return;
         // The rows lie on the server, and no local file was made instead.
         const std::string role = ServerText("SELECT JS_DM FROM Orvix_ROLES WHERE JS_MC=?", kRole);
         EXPECT_FALSE(role.empty());
         EXPECT_EQ(ServerText("SELECT JS_DM FROM Orvix_CZYROLE WHERE CZY_DM=?", kClerk), role);
+        EXPECT_NE(ServerText("SELECT CAST(COUNT(*) AS CHAR) FROM Orvix_ROLEPRMS WHERE JS_DM=?", role), "0");
+        EXPECT_NE(ServerText("SELECT CAST(COUNT(*) AS CHAR) FROM Orvix_LOG WHERE CZY=?", "admin"), "0");
         EXPECT_FALSE(std::filesystem::exists(install_.Root() + "Data/MainApp.db"));
         EXPECT_TRUE(install_.FilesHolding(server_->password).empty()) << "no log or temporary file holds the password";
     }
@@ -250,7 +341,93 @@ void AdminOnDisplayTest::AdminAddsTheRoleAndOBrien() {
     ExpectDrawn(operators, row, "O'Brien's row", 20);
 }
 
-TEST_F(AdminOnDisplayTest, AdminAddsARoleAndOBrienOfItAndTheListShowsBoth) { Walk(); }
+// 权限分配: the role chosen first fills the company list; the company ticked
+// gives every function, 用户管理 and 权限分配 are taken away again, saved.
+void AdminOnDisplayTest::AdminAssignsTheRolesPrivileges() {
+    WidgetState s = ClickUntil(Now().Widget("tbtPrivAssign"), "the privilege assignment",
+                               [](const WidgetState& st) { return st.Widget("cbxRoles").has_value(); });
+    ChooseInBox("cbxRoles", kRole);
+    s = Await("the role chosen and the company listed", [](const WidgetState& st) {
+        auto box = st.Widget("cbxRoles");
+        auto list = st.Widget("vstCompList");
+        return box && box->text == kRole && list && list->flag && st.Row("vstCompList", kCompany).has_value();
+    });
+    EXPECT_TRUE(RowTicked(s, "vstCompList", "", false)) << "a new role has no company yet";
+    // The company's check box, at the left end of its row.
+    {
+        auto row = s.Row("vstCompList", kCompany);
+        // Every function in sight ticked with the company.
+        auto ticked = [](const WidgetState& st) {
+            auto funcs = st.Widget("vstSysFuncs");
+            int rows = 0, on = 0;
+            for (const auto& e : st.Entries())
+                if (e.kind == 'R' && e.cls == "vstSysFuncs") ++rows, on += e.flag;
+            return funcs && funcs->flag && RowTicked(st, "vstCompList", "", true) && rows > 0 && on == rows;
+        };
+        // A click on the box, else the row's first cell made current and
+        // the space bar.
+        bool done = false;
+        for (int attempt = 0; attempt < 3 && !done; ++attempt) {
+            row = Settled(*row);
+            ASSERT_TRUE(display_.Click(row->rect.left() + 10, row->rect.center().y()));
+            done = shelltest::WaitForState(state_, ticked, 3000);
+            if (done) break;
+            FocusMainWindow();
+            ASSERT_TRUE(display_.Key("space"));
+            done = shelltest::WaitForState(state_, ticked, kShortWait);
+        }
+        ASSERT_TRUE(done) << "the company's check box\n" << testkit::ScratchDir::read(state_);
+    }
+    for (const char* taken : kTakenEntries) {
+        auto untick = [taken](const WidgetState& st) { return RowTicked(st, "vstSysFuncs", taken, false); };
+        bool done = false;
+        for (int attempt = 0; attempt < 3 && !done; ++attempt) {
+            auto row = RowInSight("vstSysFuncs", taken);
+            ASSERT_TRUE(row) << taken << "\n" << testkit::ScratchDir::read(state_);
+            // The box of a function's row: past the branch marks of the
+            // tree's two levels.
+            const auto at = Settled(*row).rect;
+            ASSERT_TRUE(display_.Click(at.left() + 50, at.center().y()));
+            done = shelltest::WaitForState(state_, untick, 5000);
+            if (done) break;
+            ClickOn(row, taken);
+            FocusMainWindow();
+            ASSERT_TRUE(display_.Key("space"));
+            done = shelltest::WaitForState(state_, untick, kShortWait);
+        }
+        ASSERT_TRUE(done) << taken << " stays ticked\n" << testkit::ScratchDir::read(state_);
+    }
+    for (const char* kept : {"密码修改", "系统日志"}) {
+        auto row = RowInSight("vstSysFuncs", kept);
+        EXPECT_TRUE(row && row->flag) << kept << " stays ticked";
+    }
+    s = Now();
+    const QImage privileges = MainWindowPicture("admin_privileges");
+    ExpectDrawn(privileges, s.Widget("vstSysFuncs"), "the function tree", 100);
+    ClickUntil(s.Widget("tBtnSave"), "the save button", [](const WidgetState& st) { return st.Window("QMessageBox").has_value(); });
+    Answer("权限信息成功");
+}
+
+// O'Brien, after a new start, sees in 系统管理 only what the role was given.
+void AdminOnDisplayTest::OBrienSeesOnlyItsEntries() {
+    LogInAs(kClerk, kClerkPassword);
+    const std::set<std::string> shown = OpenAdminGroup();
+    EXPECT_EQ(shown, (std::set<std::string>{"密码修改", "系统日志", "个人信息"}));
+    const WidgetState s = Now();
+    const QImage menu = MainWindowPicture("admin_clerk_menu");
+    const auto entry = MenuEntry(s, "系统日志");
+    ASSERT_TRUE(entry);
+    ASSERT_FALSE(menu.isNull());
+    // The entry's caption drawn over its face: pixels of another colour.
+    const QColor face = menu.pixelColor(entry->rect.topLeft() + QPoint(1, 1));
+    EXPECT_GT(shelltest::CountPixels(menu, entry->rect, [&face](const QColor& c) {
+                  return std::abs(c.lightness() - face.lightness()) > 60;
+              }),
+              20)
+        << "the entry 系统日志 shows its caption";
+}
+
+TEST_F(AdminOnDisplayTest, AdminGivesOBrienARoleWithSomeFunctionsAndOBrienSeesOnlyThoseAfterANewStart) { Walk(); }
 
 TEST_F(AdminOnDisplayTest, TheSameWalkWithThePortalDatabaseOnAMariaDBServer) {
     std::string why;
