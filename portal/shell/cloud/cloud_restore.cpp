@@ -182,7 +182,7 @@ std::optional<std::string> ParseDateTimeText(const std::string& text, bool withT
     int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
     const int n = std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d", &y, &mo, &d, &h, &mi, &s);
     if (n < 3 || mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 59) return std::nullopt;
-    char b[32];
+    char b[64];
     if (withTime) std::snprintf(b, sizeof b, "%04d-%02d-%02d %02d:%02d:%02d", y, mo, d, h, mi, s);
     else std::snprintf(b, sizeof b, "%04d-%02d-%02d", y, mo, d);
     return std::string(b);

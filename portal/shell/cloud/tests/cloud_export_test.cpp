@@ -107,7 +107,7 @@ TEST_F(ExportRun, ArchivesAreZipsWithTheirIndexAndPacksArePureAscii) {
         EXPECT_NE(listing.find("rc=0"), std::string::npos) << listing;
     }
     // The packs hold the company's data: their folders are the user's alone.
-    for (const std::string folder : {a.mgnt.ExportFolder(), a.mgnt.ExportFolder() + "temp/"})
+    for (const std::string& folder : {a.mgnt.ExportFolder(), a.mgnt.ExportFolder() + "temp/"})
         EXPECT_EQ(std::filesystem::status(folder).permissions() & std::filesystem::perms::others_all,
                   std::filesystem::perms::none) << folder;
     const std::string pack = testkit::ScratchDir::read(PackOf("kjywrxxb"));
