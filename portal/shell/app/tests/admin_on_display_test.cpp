@@ -37,7 +37,7 @@ constexpr char kClerk[] = "obrien";
 constexpr char kClerkName[] = "O'Brien";
 constexpr char kClerkPassword[] = "Obrien#2026";
 constexpr char kRole[] = "Filing clerks";
-constexpr char kCompany[] = "91110108MA01TEST9X";
+constexpr char kClientCompany[] = "91110108MA01TEST9X";
 const char* const kAdminEntries[] = {"用户管理", "权限分配", "密码修改", "系统日志", "个人信息"};
 const char* const kTakenEntries[] = {"用户管理", "权限分配"};
 
@@ -102,15 +102,15 @@ protected:
     // (the file or the server).
     void AddCompany(const std::string& agency) {
         if (!server_) {
-            install_.AddCompany(kCompany, "O'Neil 商贸", "1101", agency);
+            install_.AddCompany(kClientCompany, "O'Neil 商贸", "1101", agency);
             return;
         }
-        const std::string qyid = install_.AddAccountCompany(kCompany, "O'Neil 商贸", "1101", agency);
+        const std::string qyid = install_.AddAccountCompany(kClientCompany, "O'Neil 商贸", "1101", agency);
         auto con = Server();
         ASSERT_TRUE(con);
         auto cmd = con->CreateCommand();
         ASSERT_TRUE(cmd->Execute("INSERT INTO Orvix_QYKZXX(QYID,QYSBH,QYMC,XZQHDM) VALUES(?,?,?,?)",
-                                 {std::stoll(qyid), std::string(kCompany), std::string("O'Neil 商贸"), std::string("1101")}))
+                                 {std::stoll(qyid), std::string(kClientCompany), std::string("O'Neil 商贸"), std::string("1101")}))
             << cmd->LastError();
     }
     // The first text the query answers on the server; empty without a row.
@@ -350,12 +350,12 @@ void AdminOnDisplayTest::AdminAssignsTheRolesPrivileges() {
     s = Await("the role chosen and the company listed", [](const WidgetState& st) {
         auto box = st.Widget("cbxRoles");
         auto list = st.Widget("vstCompList");
-        return box && box->text == kRole && list && list->flag && st.Row("vstCompList", kCompany).has_value();
+        return box && box->text == kRole && list && list->flag && st.Row("vstCompList", kClientCompany).has_value();
     });
     EXPECT_TRUE(RowTicked(s, "vstCompList", "", false)) << "a new role has no company yet";
     // The company's check box, at the left end of its row.
     {
-        auto row = s.Row("vstCompList", kCompany);
+        auto row = s.Row("vstCompList", kClientCompany);
         // Every function in sight ticked with the company.
         auto ticked = [](const WidgetState& st) {
             auto funcs = st.Widget("vstSysFuncs");
