@@ -7,6 +7,7 @@
 #include "platform/basalt/frame.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
+#include "platform/winsys/xml_text.h"
 #include "portal/common/shell_utils.h"
 #include "portal/modules/companynet/companynet_settings.h"
 #include "portal/modules/dbaccess/sim_ado_query.h"
@@ -30,7 +31,7 @@ bool IsInstalled(const std::vector<std::string>& codes, const std::string& code)
 }
 
 std::string Child(const pugi::xml_node& n, const char* name) {
-    return XmlDecode(winsys::Trim(n.child(name).text().get()));
+    return winsys::XmlUnescaped(winsys::Trim(n.child(name).text().get()));
 }
 
 // The other makers' products of "AppComs/YYZX/3rdSoftList.xml".

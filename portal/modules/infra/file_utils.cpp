@@ -77,14 +77,6 @@ bool IniWriteString(std::string_view file, std::string_view section, std::string
     return winsys::IniFile(file).WriteString(section, key, value);
 }
 
-std::string XmlEscape(std::string_view text) {
-    std::string s = winsys::ReplaceAll(text, "&", "&amp;");
-    s = winsys::ReplaceAll(s, "<", "&lt;");
-    s = winsys::ReplaceAll(s, ">", "&gt;");
-    s = winsys::ReplaceAll(s, "\"", "&quot;");
-    return winsys::ReplaceAll(s, "'", "&apos;");
-}
-
 std::string FastReplace(std::string_view search, std::string_view replacement, std::string_view text) {
     if (search.empty() || text.empty()) return std::string(text);
     size_t count = 0;

@@ -43,8 +43,6 @@ std::string IniReadString(std::string_view file, std::string_view section, std::
 bool IniWriteString(std::string_view file, std::string_view section, std::string_view key,
                     std::string_view value);
 
-// "&" first, then "<", ">", the double and the single quote.
-std::string XmlEscape(std::string_view text);
 // Replaces every occurrence of search (case-sensitive, left to right, not
 // overlapping); an empty search leaves the text as it is.
 std::string FastReplace(std::string_view search, std::string_view replacement, std::string_view text);

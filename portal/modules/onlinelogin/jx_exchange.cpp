@@ -14,6 +14,7 @@
 #include "platform/basalt/log.h"
 #include "platform/basalt/process_data.h"
 #include "platform/winsys/paths.h"
+#include "platform/winsys/xml_text.h"
 #include "portal/modules/ca/crypt_types.h"
 #include "portal/modules/infra/file_utils.h"
 #include "portal/modules/proc/shell_window.h"
@@ -69,7 +70,7 @@ bool JxWritePrivateFile(const std::string& path, const std::string& text) {
 
 std::string JxFileEnvelope(const std::string& path) {
     return "<?xml version=\"1.0\" encoding=\"GBK\"?><Packages><Package><TargetName></TargetName><Files><File>" +
-           portal::XmlEscape(path) + "</File></Files></Package></Packages>";
+           winsys::XmlEscaped(path) + "</File></Files></Package></Packages>";
 }
 
 std::string JxFirstEnvelopeFile(const std::string& envelope) {

@@ -8,6 +8,7 @@
 
 #include "platform/basalt/log.h"
 #include "platform/winsys/text.h"
+#include "platform/winsys/xml_text.h"
 #include "portal/modules/crypt/aes_string.h"
 #include "portal/modules/infra/base64.h"
 #include "portal/modules/infra/file_utils.h"
@@ -27,13 +28,13 @@ bool JxLoadResult(const std::string& path, pugi::xml_document& doc) {
 }  // namespace
 
 std::string JxTy14Request(const std::string& taxNumber, const std::string& idNumber) {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><REQUEST><NSRSBH>" + portal::XmlEscape(taxNumber) +
-           "</NSRSBH><DJXH></DJXH><FRSFZJHM>" + portal::XmlEscape(idNumber) + "</FRSFZJHM></REQUEST>";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><REQUEST><NSRSBH>" + winsys::XmlEscaped(taxNumber) +
+           "</NSRSBH><DJXH></DJXH><FRSFZJHM>" + winsys::XmlEscaped(idNumber) + "</FRSFZJHM></REQUEST>";
 }
 
 std::string JxTy10Request(const std::string& taxNumber, const std::string& newPassword) {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><REQUEST><NSRSBH>" + portal::XmlEscape(taxNumber) +
-           "</NSRSBH><DJXH></DJXH><NSRMC></NSRMC><OLDMM></OLDMM><NEWMM>" + portal::XmlEscape(newPassword) +
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><REQUEST><NSRSBH>" + winsys::XmlEscaped(taxNumber) +
+           "</NSRSBH><DJXH></DJXH><NSRMC></NSRMC><OLDMM></OLDMM><NEWMM>" + winsys::XmlEscaped(newPassword) +
            "</NEWMM><SWJGDM>13600000000</SWJGDM></REQUEST>";
 }
 

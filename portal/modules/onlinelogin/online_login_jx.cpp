@@ -10,6 +10,7 @@
 #include "platform/basalt/log.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
+#include "platform/winsys/xml_text.h"
 #include "portal/modules/crypt/aes_string.h"
 #include "portal/modules/infra/file_utils.h"
 #include "portal/modules/onlinelogin/jx_exchange.h"
@@ -57,7 +58,7 @@ bool TOnlineLogin_JX::SetLoginParams(const std::string& taxNumber, const std::st
 
 std::string TOnlineLogin_JX::LoginValidateRequest(const std::string& taxNumber, const std::string& cipheredPassword) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>  <request>    <djxh></djxh>    <nsrsbh>" +
-           portal::XmlEscape(taxNumber) + "</nsrsbh>    <sbmmmw>" + portal::XmlEscape(cipheredPassword) + "</sbmmmw>  </request>";
+           winsys::XmlEscaped(taxNumber) + "</nsrsbh>    <sbmmmw>" + winsys::XmlEscaped(cipheredPassword) + "</sbmmmw>  </request>";
 }
 
 bool TOnlineLogin_JX::BuildLoginValidateInFileReq(std::string& envelope, std::string& requestFile,

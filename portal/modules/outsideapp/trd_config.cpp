@@ -16,6 +16,7 @@
 #include "platform/winsys/keystore.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
+#include "platform/winsys/xml_text.h"
 
 namespace keelhub {
 namespace {
@@ -40,7 +41,7 @@ bool BoolText(const std::string& text, bool def) {
     return def;
 }
 
-std::string Attr(const pugi::xml_node& node, const char* name) { return XmlDecode(node.attribute(name).value()); }
+std::string Attr(const pugi::xml_node& node, const char* name) { return winsys::XmlUnescaped(node.attribute(name).value()); }
 
 // Numbers wider than a field are cut to its width, as the records hold them.
 template <typename T>
@@ -64,7 +65,7 @@ std::string ReadRegistryPath(const std::string& path) {
 }
 
 std::string PathItem(const pugi::xml_node& sysinfo, const char* name) {
-    const std::string v = XmlDecode(ChildText(sysinfo, name));
+    const std::string v = winsys::XmlUnescaped(ChildText(sysinfo, name));
     if (!IsRegistryPath(v)) return v;
     const std::string value = IncludeBackslash(ReadRegistryPath(v));
     return value.empty() ? "\\" : value;
@@ -83,11 +84,11 @@ void ReadStep(const pugi::xml_node& step, TSysLoginStep& s, bool withAttributes)
         s.classname = Cut255(Attr(cap, "classname"));
     }
     s.delay = Cut<uint16_t>(ChildInt(step, "delay", 100));
-    s.chwndcap = Cut255(XmlDecode(ChildText(step, "chwndcap")));
+    s.chwndcap = Cut255(winsys::XmlUnescaped(ChildText(step, "chwndcap")));
     s.chwnddepth = Cut<uint8_t>(ChildInt(step, "chwnddepth", 1));
-    s.chwndclass = Cut255(XmlDecode(ChildText(step, "chwndclass")));
+    s.chwndclass = Cut255(winsys::XmlUnescaped(ChildText(step, "chwndclass")));
     s.chwndclassindex = Cut<uint16_t>(ChildInt(step, "chwndclassindex", 1));
-    s.chwndclassText = Cut255(XmlDecode(ChildText(step, "chwndclassText")));
+    s.chwndclassText = Cut255(winsys::XmlUnescaped(ChildText(step, "chwndclassText")));
     if (withAttributes) s.inputType = ChildInt(step, "inputType", 1);
 }
 
@@ -106,22 +107,6 @@ struct NodeError : std::runtime_error {
 };
 
 }  // namespace
-
-std::string XmlEncode(std::string_view text) {
-    std::string s = winsys::ReplaceAll(text, "&", "&amp;");
-    s = winsys::ReplaceAll(s, "<", "&lt;");
-    s = winsys::ReplaceAll(s, ">", "&gt;");
-    s = winsys::ReplaceAll(s, "\"", "&quot;");
-    return winsys::ReplaceAll(s, "'", "&apos;");
-}
-
-std::string XmlDecode(std::string_view text) {
-    std::string s = winsys::ReplaceAll(text, "&lt;", "<");
-    s = winsys::ReplaceAll(s, "&gt;", ">");
-    s = winsys::ReplaceAll(s, "&quot;", "\"");
-    s = winsys::ReplaceAll(s, "&apos;", "'");
-    return winsys::ReplaceAll(s, "&amp;", "&");
-}
 
 int MaxSupport3rdAppCount() {
     int64_t n = 8;
@@ -190,7 +175,7 @@ bool Load3rdAppInfo(const std::string& file, std::string& message, T3rdAppInfo& 
         return false;
     }
     info.version = Cut255(ChildText(root, "VERSION"));
-    info.name = Cut255(XmlDecode(ChildText(root, "SUBAPPNAME")));
+    info.name = Cut255(winsys::XmlUnescaped(ChildText(root, "SUBAPPNAME")));
     info.code = Cut255(ChildText(root, "SUBAPPCODE"));
     info.rootPath = IncludeBackslash(Cut255(ChildText(root, "ROOTPATH")));
     info.icon = ChildText(root, "ICON");
@@ -283,22 +268,22 @@ bool T3rdPartConfig::LoadFromFile(const std::string& file, std::string& message)
         message = "配置文件格式不正确。";
         return false;
     }
-    apppartname = XmlDecode(ChildText(sys, "apppartname"));
+    apppartname = winsys::XmlUnescaped(ChildText(sys, "apppartname"));
     visittype = ChildInt(sys, "visittype", 10);
     webmode = ChildInt(sys, "webmode", 0);
     apppath = PathItem(sys, "apppath");
-    entrypath = XmlDecode(ChildText(sys, "entrypath"));
-    runparams = XmlDecode(ChildText(sys, "runparams"));
+    entrypath = winsys::XmlUnescaped(ChildText(sys, "entrypath"));
+    runparams = winsys::XmlUnescaped(ChildText(sys, "runparams"));
     absolutepath = ChildText(sys, "absolutepath") != "0";
-    otherdll = XmlDecode(ChildText(sys, "otherdll"));
-    otherfunc = XmlDecode(ChildText(sys, "otherfunc"));
+    otherdll = winsys::XmlUnescaped(ChildText(sys, "otherdll"));
+    otherfunc = winsys::XmlUnescaped(ChildText(sys, "otherfunc"));
     startpath = PathItem(sys, "startpath");
-    catype = XmlDecode(ChildText(sys, "catype"));
+    catype = winsys::XmlUnescaped(ChildText(sys, "catype"));
     bybrowser = ChildText(sys, "bybrowser") == "1";
     info = ChildText(sys, "info");
     bringToFront =
         BoolText(ChildText(sys, "BringToFront"), false) || winsys::StrToIntDef(ChildText(sys, "BringToFront"), 0) != 0;
-    loginsetting = BoolText(XmlDecode(ChildText(sys, "loginsetting")), true);
+    loginsetting = BoolText(winsys::XmlUnescaped(ChildText(sys, "loginsetting")), true);
     startdelay = ChildInt(sys, "startdelay", 500);
 
     webActions = {};
@@ -346,9 +331,9 @@ bool T3rdPartConfig::CreateConfigFile() {
         return "<" + std::string(name) + ">" + value + "</" + name + ">\r\n";
     };
     std::string t = "<?xml version=\"1.0\" encoding=\"GBK\"?>\r\n<root>\r\n<sysinfo>\r\n";
-    t += item("apppartname", XmlEncode(apppartname)) + item("visittype", std::to_string(visittype)) +
-         item("webmode", std::to_string(webmode)) + item("apppath", XmlEncode(apppath)) +
-         item("entrypath", XmlEncode(entrypath)) + item("runparams", XmlEncode(runparams)) +
+    t += item("apppartname", winsys::XmlEscaped(apppartname)) + item("visittype", std::to_string(visittype)) +
+         item("webmode", std::to_string(webmode)) + item("apppath", winsys::XmlEscaped(apppath)) +
+         item("entrypath", winsys::XmlEscaped(entrypath)) + item("runparams", winsys::XmlEscaped(runparams)) +
          item("loginsetting", loginsetting ? "True" : "False") +
          item("startdelay", std::to_string(std::max(startdelay, 500))) +
          item("BringToFront", bringToFront ? "-1" : "0");
@@ -356,8 +341,8 @@ bool T3rdPartConfig::CreateConfigFile() {
     t += "</sysinfo>\r\n<loginparms>\r\n";
     for (int n = 0; n < 3; ++n) {
         const TOtherLoginparm& p = otherParams[n];
-        t += "<otherparm" + std::to_string(n + 1) + " name=\"" + XmlEncode(p.name) + "\" format=\"" +
-             XmlEncode(p.format) + "\" type=\"" + std::to_string(p.type) + "\" value=\"" + XmlEncode(p.value) +
+        t += "<otherparm" + std::to_string(n + 1) + " name=\"" + winsys::XmlEscaped(p.name) + "\" format=\"" +
+             winsys::XmlEscaped(p.format) + "\" type=\"" + std::to_string(p.type) + "\" value=\"" + winsys::XmlEscaped(p.value) +
              "\"/>\r\n";
     }
     t += "</loginparms>\r\n<tagwndlist "
@@ -405,7 +390,7 @@ bool T3rdPartConfig::SaveChanges(std::string& message) {
         message = "配置文件格式不正确。";
         return false;
     }
-    name.text().set(XmlEncode(apppartname).c_str());
+    name.text().set(winsys::XmlEscaped(apppartname).c_str());
     if (!SaveGbk(desc, trd)) {
         message = "修改文件" + trd + "出错：无法写入";
         return false;
@@ -420,12 +405,12 @@ bool T3rdPartConfig::SaveChanges(std::string& message) {
         message = "配置文件格式不正确。";
         return false;
     }
-    SetChildText(sys, "apppartname", XmlEncode(apppartname));
+    SetChildText(sys, "apppartname", winsys::XmlEscaped(apppartname));
     SetChildText(sys, "visittype", std::to_string(visittype));
     SetChildText(sys, "webmode", std::to_string(webmode));
-    SetChildText(sys, "apppath", XmlEncode(apppath));
-    SetChildText(sys, "entrypath", XmlEncode(entrypath));
-    SetChildText(sys, "runparams", XmlEncode(runparams));
+    SetChildText(sys, "apppath", winsys::XmlEscaped(apppath));
+    SetChildText(sys, "entrypath", winsys::XmlEscaped(entrypath));
+    SetChildText(sys, "runparams", winsys::XmlEscaped(runparams));
     SetChildText(sys, "loginsetting", loginsetting ? "True" : "False");
     if (!SaveGbk(doc, cfg)) {
         message = "修改文件" + cfg + "出错：无法写入";

@@ -1,7 +1,8 @@
 // Outside applications (other makers' programs and web sites the portal
 // starts and logs into): the description files "AppComs/Main/<code>AppComs.trd"
 // and the configuration file "<code>3rdPartCfg.xml" of each, read into
-// T3rdPartConfig; the entity coding of their values; the two settings.
+// T3rdPartConfig (their values entity-coded, "&amp;" decoded last); the two
+// settings.
 #pragma once
 #include <cstdint>
 #include <pugixml.hpp>
@@ -10,12 +11,6 @@
 #include <vector>
 
 namespace keelhub {
-
-// The system's own entity coding of text values (on top of the XML
-// parser's): Encode turns & < > " ' into entities, "&" first; Decode turns
-// &lt; &gt; &quot; &apos; back and "&amp;" last.
-std::string XmlEncode(std::string_view text);
-std::string XmlDecode(std::string_view text);
 
 // One description file.
 struct T3rdAppInfo {

@@ -16,6 +16,7 @@
 #include "platform/winsys/paths.h"
 #include "platform/winsys/process.h"
 #include "platform/winsys/text.h"
+#include "platform/winsys/xml_text.h"
 
 namespace keelhub {
 namespace {
@@ -23,7 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string Item(const pugi::xml_node& n, const char* name) {
-    return XmlDecode(winsys::Trim(n.child(name).text().get()));
+    return winsys::XmlUnescaped(winsys::Trim(n.child(name).text().get()));
 }
 
 std::string Lower(const std::string& s) { return winsys::AsciiLower(winsys::Trim(s)); }
@@ -276,12 +277,12 @@ bool WriteDescriptionFile(const std::string& code, const std::string& name, cons
     std::string trd =
         "<?xml version=\"1.0\" encoding=\"GBK\"?><SUBAPP><VERSION>V1.0.000</VERSION>"
         "<FRAMELOWVERSION>V1.2.000</FRAMELOWVERSION><SUBAPPNAME>" +
-        XmlEncode(name) + "</SUBAPPNAME><SUBAPPCODE>" + code + "</SUBAPPCODE><ROOTPATH>" + root + "</ROOTPATH>";
+        winsys::XmlEscaped(name) + "</SUBAPPNAME><SUBAPPCODE>" + code + "</SUBAPPCODE><ROOTPATH>" + root + "</ROOTPATH>";
     if (!icon.empty()) trd += "<ICON>" + icon + "</ICON>";
     trd += "<ENABLE>TRUE</ENABLE><VISIBLE>TRUE</VISIBLE>";
     if (entry)
-        trd += "<BELONGCHILDVIEW>" + XmlEncode(entry->BelongChildView) + "</BELONGCHILDVIEW><DISPLAYINDEX>" +
-               std::to_string(entry->DisplayIndex) + "</DISPLAYINDEX><DESC>" + XmlEncode(entry->sysFullName) +
+        trd += "<BELONGCHILDVIEW>" + winsys::XmlEscaped(entry->BelongChildView) + "</BELONGCHILDVIEW><DISPLAYINDEX>" +
+               std::to_string(entry->DisplayIndex) + "</DISPLAYINDEX><DESC>" + winsys::XmlEscaped(entry->sysFullName) +
                "</DESC>";
     trd += "</SUBAPP>";
     return ReplaceTextFile(winsys::InstallRoot() + "AppComs/Main/" + code + "AppComs.trd", winsys::Utf8ToGbk(trd));

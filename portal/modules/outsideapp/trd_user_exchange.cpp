@@ -12,6 +12,7 @@
 #include "platform/passtext/stored_password.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
+#include "platform/winsys/xml_text.h"
 #include "portal/common/param_list.h"
 #include "portal/modules/ca/task_dll.h"
 #include "portal/modules/dbaccess/sim_ado_query.h"
@@ -113,17 +114,17 @@ bool ExportUsers(const std::string& company, const std::string& file, std::strin
     if (ExecSimAdoQuery(kExchangeCon, "select * from Orvix_QYDSXX where NSRSBH=?1", org, dbError, true, {company}) &&
         !org.Eof())
         nsrbm = org.FieldByName("KJYWRBM")->AsString();
-    std::string x = "<?xml version=\"1.0\" encoding=\"GBK\"?>\r\n<REQUEST>\r\n" + Line("NSRSBH", XmlEncode(company)) +
-                    Line("NSRBM", XmlEncode(nsrbm)) + "<CPXXS>\r\n";
+    std::string x = "<?xml version=\"1.0\" encoding=\"GBK\"?>\r\n<REQUEST>\r\n" + Line("NSRSBH", winsys::XmlEscaped(company)) +
+                    Line("NSRBM", winsys::XmlEscaped(nsrbm)) + "<CPXXS>\r\n";
     for (; !rows.Eof(); rows.Next()) {
         const basalt::SubAppInfo* app = basalt::GetpSubAppInfo(rows.FieldByName("XT_DM")->AsString());
         x += "<CPXX>\r\n";
-        x += Line("CPDM", XmlEncode(app ? app->productCode : std::string()));
-        x += Line("MHYH", XmlEncode(rows.FieldByName("CZY_DM")->AsString()));
-        x += Line("ZXTYH", XmlEncode(rows.FieldByName("A3RD_DM")->AsString()));
-        x += Line("ZXTYHMC", XmlEncode(rows.FieldByName("A3RD_MC")->AsString()));
+        x += Line("CPDM", winsys::XmlEscaped(app ? app->productCode : std::string()));
+        x += Line("MHYH", winsys::XmlEscaped(rows.FieldByName("CZY_DM")->AsString()));
+        x += Line("ZXTYH", winsys::XmlEscaped(rows.FieldByName("A3RD_DM")->AsString()));
+        x += Line("ZXTYHMC", winsys::XmlEscaped(rows.FieldByName("A3RD_MC")->AsString()));
         // The column holds the enciphered form; it leaves the computer as is.
-        x += Line("ZXTYHMM", XmlEncode(rows.FieldByName("A3RD_PWD")->AsString()));
+        x += Line("ZXTYHMM", winsys::XmlEscaped(rows.FieldByName("A3RD_PWD")->AsString()));
         x += "</CPXX>\r\n";
     }
     x += "</CPXXS>\r\n</REQUEST>\r\n";
@@ -137,7 +138,7 @@ bool ExportUsers(const std::string& company, const std::string& file, std::strin
 
 bool WriteDownloadRequest(const std::string& company, const std::string& file) {
     return WritePrivate(file, "<?xml version=\"1.0\" encoding=\"GBK\"?>\r\n<REQUEST>\r\n" +
-                                  Line("NSRSBH", XmlEncode(company)) +
+                                  Line("NSRSBH", winsys::XmlEscaped(company)) +
                                   "<SSSQ>000000</SSSQ>\r\n<SCRQ_Q></SCRQ_Q>\r\n<SCRQ_Z></SCRQ_Z>\r\n<QQWJ></QQWJ>\r\n"
                                   "<YHQBZ></YHQBZ>\r\n</REQUEST>\r\n");
 }
@@ -157,15 +158,15 @@ bool ImportUsers(const std::string& file, const std::string& company, std::strin
     bool ok = true;
     for (pugi::xml_node n : doc.document_element().child("CPXXS").children()) {
         TUserLoginparms u;
-        u.CZY_DM = XmlDecode(winsys::Trim(n.child("MHYH").text().get()));
-        u.XT_DM = AppOfProduct(XmlDecode(winsys::Trim(n.child("CPDM").text().get())));
+        u.CZY_DM = winsys::XmlUnescaped(winsys::Trim(n.child("MHYH").text().get()));
+        u.XT_DM = AppOfProduct(winsys::XmlUnescaped(winsys::Trim(n.child("CPDM").text().get())));
         if (u.XT_DM.empty()) {
             error = "数据文件错误。";
             return false;
         }
-        u.A3RD_DM = XmlDecode(winsys::Trim(n.child("ZXTYH").text().get()));
-        u.A3RD_MC = XmlDecode(n.child("ZXTYHMC").text().get());
-        u.A3RD_PWD = ImportedPassword(XmlDecode(n.child("ZXTYHMM").text().get()));
+        u.A3RD_DM = winsys::XmlUnescaped(winsys::Trim(n.child("ZXTYH").text().get()));
+        u.A3RD_MC = winsys::XmlUnescaped(n.child("ZXTYHMC").text().get());
+        u.A3RD_PWD = ImportedPassword(winsys::XmlUnescaped(n.child("ZXTYHMM").text().get()));
         u.isDefault = true;
         std::string dbError;
         const bool saved = MappingExists(u.CZY_DM, u.XT_DM, company) ? UpdateMapping(u, company, dbError)

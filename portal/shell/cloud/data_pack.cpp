@@ -16,6 +16,7 @@
 
 #include "platform/cloudstore/cloud_log.h"
 #include "platform/winsys/text.h"
+#include "platform/winsys/xml_text.h"
 
 namespace cloud {
 namespace {
@@ -138,21 +139,7 @@ bool ParamList::Has(std::string_view name) const {
     return false;
 }
 
-std::string XmlEscape(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&apos;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
+std::string XmlEscape(std::string_view text) { return winsys::XmlEscaped(text); }
 
 std::string NewGUIDString() {
     unsigned char b[16];

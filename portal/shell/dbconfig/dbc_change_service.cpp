@@ -11,6 +11,7 @@
 #include "platform/winsys/log.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
+#include "platform/winsys/xml_text.h"
 #include "portal/modules/crypt/cfg_file.h"
 
 namespace harrowport {
@@ -32,20 +33,6 @@ std::string Fmt(std::string pattern, std::initializer_list<std::string> values) 
     return pattern;
 }
 
-std::string EscapeXmlText(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '"': out += "&quot;"; break;
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
-
 std::string CdataForm(std::string_view text) {
     const auto at = text.find("]]>");
     if (at == std::string_view::npos) return "<![CDATA[" + std::string(text) + "]]>";
@@ -54,7 +41,7 @@ std::string CdataForm(std::string_view text) {
 
 std::string Attributes(const pugi::xml_node& node) {
     std::string out;
-    for (const auto& a : node.attributes()) out += std::string(" ") + a.name() + "=\"" + EscapeXmlText(a.value()) + "\"";
+    for (const auto& a : node.attributes()) out += std::string(" ") + a.name() + "=\"" + winsys::XmlEscaped(a.value(), "'") + "\"";
     return out;
 }
 
@@ -146,7 +133,7 @@ std::string TDBCChangeService::FormatXmlNode(const pugi::xml_node& node, const s
         }
         const std::string open = indent + "<" + node.name() + Attributes(node) + ">";
         const std::string close = std::string("</") + node.name() + ">" + kCrLf;
-        if (onlyText) return open + EscapeXmlText(text) + close;
+        if (onlyText) return open + winsys::XmlEscaped(text, "'") + close;
         if (count == 1 && node.first_child().type() == pugi::node_cdata)
             return open + CdataForm(node.first_child().value()) + close;
         out = open + kCrLf;

@@ -13,6 +13,7 @@
 
 #include "platform/winsys/ini_file.h"
 #include "platform/winsys/paths.h"
+#include "platform/winsys/xml_text.h"
 
 namespace harrowport {
 
@@ -78,10 +79,6 @@ bool DiffToInt(const std::string& s, int64_t& out) {
     return true;
 }
 
-void DiffReplaceAll(std::string& s, const std::string& from, const std::string& to) {
-    for (size_t p = 0; (p = s.find(from, p)) != std::string::npos; p += to.size()) s.replace(p, from.size(), to);
-}
-
 std::string DiffFormat(const char* fmt, const std::string& a, const std::string& b = {}) {
     std::string out = fmt;
     auto p = out.find("%s");
@@ -92,16 +89,6 @@ std::string DiffFormat(const char* fmt, const std::string& a, const std::string&
 }
 
 }  // namespace
-
-std::string XmlUnescape(const std::string& text) {
-    std::string s = text;
-    DiffReplaceAll(s, "&lt;", "<");
-    DiffReplaceAll(s, "&gt;", ">");
-    DiffReplaceAll(s, "&quot;", "\"");
-    DiffReplaceAll(s, "&apos;", "'");
-    DiffReplaceAll(s, "&amp;", "&");
-    return s;
-}
 
 TDifferenceImpl::TDifferenceImpl(IDifferenceHost& host, const std::string& areaCode, bool asIs) : host_(host) {
     int inner = host_.FrameInnerVer();
@@ -408,7 +395,7 @@ bool TDifferenceImpl::ApplyDiffXml(const std::string& code, const Folders& f, co
                 host_.Log(DiffFormat("差异化配置文件[%s]配置有误：目标位置[%s]！", file, "ZCODE"));
                 return false;
             }
-            auto text = [](pugi::xml_node n, const char* child) { return DiffTrim(XmlUnescape(n.child_value(child))); };
+            auto text = [](pugi::xml_node n, const char* child) { return DiffTrim(winsys::XmlUnescaped(n.child_value(child))); };
             if ((options & kDiffParameters) && f.hasParams) {
                 for (auto p : root.child("DIFF-PARAMETERS").children("DIFF-PARAMETER")) {
                     try {

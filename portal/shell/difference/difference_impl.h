@@ -58,9 +58,6 @@ public:
 
 enum TDiffOption : unsigned { kDiffFiles = 1, kDiffParameters = 2 };
 
-// "&lt;", "&gt;", "&quot;", "&apos;" and then "&amp;" replaced, every occurrence.
-std::string XmlUnescape(const std::string& text);
-
 class TDifferenceImpl {
 public:
     TDifferenceImpl(IDifferenceHost& host, const std::string& areaCode, bool asIs);

@@ -7,7 +7,7 @@
 
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
-#include "portal/common/html_text.h"
+#include "platform/winsys/xml_text.h"
 
 namespace fs = std::filesystem;
 
@@ -138,10 +138,7 @@ std::string XmlEscape(const std::string& s) {
     kept.reserve(s.size());
     for (const char c : s)
         if (static_cast<unsigned char>(c) >= 0x20 || c == '\n' || c == '\r' || c == '\t') kept += c;
-    std::string out = portal::HtmlEscaped(kept);
-    out = winsys::ReplaceAll(out, "\n", "&#10;");
-    out = winsys::ReplaceAll(out, "\r", "&#13;");
-    return winsys::ReplaceAll(out, "\t", "&#9;");
+    return winsys::XmlAttrEscaped(kept, "&#39;");
 }
 
 }  // namespace harrowport

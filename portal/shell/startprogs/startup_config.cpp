@@ -5,18 +5,10 @@
 
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
+#include "platform/winsys/xml_text.h"
 
 namespace harrowport {
 namespace {
-
-// The entities a configuration writer escaped twice, decoded once more.
-std::string DecodeStartupEntities(std::string s) {
-    s = winsys::ReplaceAll(s, "&lt;", "<");
-    s = winsys::ReplaceAll(s, "&gt;", ">");
-    s = winsys::ReplaceAll(s, "&quot;", "\"");
-    s = winsys::ReplaceAll(s, "&apos;", "'");
-    return winsys::ReplaceAll(s, "&amp;", "&");
-}
 
 std::string StartupChildText(const pugi::xml_node& entry, const char* name) {
     return winsys::Trim(entry.child(name).text().get());
@@ -63,10 +55,11 @@ bool TStartupConfig::LoadFile(const std::string& file, std::string& message) {
     for (pugi::xml_node e = root.first_child(); e; e = e.next_sibling()) {
         if (e.type() != pugi::node_element) continue;
         TAppExtInfo info;
-        info.name = DecodeStartupEntities(StartupChildText(e, "appname"));
-        info.entryPath = DecodeStartupEntities(StartupChildText(e, "entrypath"));
-        info.runParams = DecodeStartupEntities(StartupChildText(e, "runparams"));
-        info.frameCode = DecodeStartupEntities(StartupChildText(e, "framecode"));
+        // The configuration writer escaped the entities twice: once more here.
+        info.name = winsys::XmlUnescaped(StartupChildText(e, "appname"));
+        info.entryPath = winsys::XmlUnescaped(StartupChildText(e, "entrypath"));
+        info.runParams = winsys::XmlUnescaped(StartupChildText(e, "runparams"));
+        info.frameCode = winsys::XmlUnescaped(StartupChildText(e, "framecode"));
         info.alwaysExc = StartupBool(e, "alwaysexc");
         info.waitForSingle = StartupBool(e, "waitforsingle");
         info.runOnTavrin = StartupBool(e, "runontavrin");

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/winsys/text.h"
+#include "platform/winsys/xml_text.h"
 #include "subapp/services/codedict/base_funcs.h"
 #include "subapp/services/codedict/code_dict.h"
 #include "subapp/services/codedict/mem_data_set.h"
@@ -226,21 +227,7 @@ bool TBaseFuncs::TextToDateTime(const std::string& text, double& value) {
 
 std::string TBaseFuncs::BoolToSQL(bool value) { return value ? "1" : "0"; }
 
-std::string TBaseFuncs::XMLText(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&apos;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
+std::string TBaseFuncs::XMLText(const std::string& text) { return winsys::XmlEscaped(text); }
 
 std::string TBaseFuncs::RequestNameText(const std::string& name) {
     std::string t = winsys::Trim(name);

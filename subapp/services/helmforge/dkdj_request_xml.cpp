@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "platform/winsys/text.h"
+#include "platform/winsys/xml_text.h"
 
 namespace helmforge {
 
@@ -14,27 +15,8 @@ namespace {
 constexpr const char* kXmlDecl = "<?xml version=\"1.0\" encoding=\"GBK\" ?>";
 }
 
-std::string XmlAttrEscape(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&apos;"; break;
-        case '\r': out += "&#13;"; break;
-        case '\n': out += "&#10;"; break;
-        case '\t': out += "&#9;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
 std::string BuildBTXX(const RequestHeadFields& f) {
-    auto a = [](const char* name, const std::string& v) { return std::string(" ") + name + "=\"" + XmlAttrEscape(v) + "\""; };
+    auto a = [](const char* name, const std::string& v) { return std::string(" ") + name + "=\"" + winsys::XmlAttrEscaped(v) + "\""; };
     return "<BTXX" + a("KJYWRBM", f.kjywrbm) + a("KJYWRMC", f.kjywrmc) + a("SWDJZH", f.swdjzh) + a("FFYF", f.ffyf) +
            a("QQRQ", f.qqrq) + a("WJLX", f.wjlx) + a("FILEVERSION", f.fileVersion) + " />";
 }
@@ -44,8 +26,8 @@ std::string BuildRuleUpdateRequest(const RequestHeadFields& f, const std::map<st
     for (const char* id : kRuleTypeIds) {
         HeldRuleVersion v;
         if (auto it = held.find(id); it != held.end()) v = it->second;
-        rows += "<ROWS LXID=\"" + XmlAttrEscape(id) + "\" GXSJ=\"" + XmlAttrEscape(v.gxsj) + "\" MD5BM=\"" +
-                XmlAttrEscape(v.md5bm) + "\" />\r\n";
+        rows += "<ROWS LXID=\"" + winsys::XmlAttrEscaped(id) + "\" GXSJ=\"" + winsys::XmlAttrEscaped(v.gxsj) + "\" MD5BM=\"" +
+                winsys::XmlAttrEscaped(v.md5bm) + "\" />\r\n";
     }
     return std::string(kXmlDecl) + "<DZSBB><QQGXLBXX>" + BuildBTXX(f) + "<RECORD>" + rows +
            "</RECORD></QQGXLBXX></DZSBB>";

@@ -24,9 +24,6 @@ struct HeldRuleVersion {
     std::string gxsj, md5bm;
 };
 
-// A text made safe for an XML attribute value.
-std::string XmlAttrEscape(std::string_view text);
-
 // The BTXX element, its attributes in the peer's order.
 std::string BuildBTXX(const RequestHeadFields& f);
 

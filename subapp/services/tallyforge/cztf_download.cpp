@@ -24,6 +24,7 @@
 #include "contracts/services/tax_service.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
+#include "platform/winsys/xml_text.h"
 #include "subapp/services/codedict/code_dict_intf.h"
 #include "subapp/services/codedict/code_dict_more_intf.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
@@ -48,23 +49,6 @@ constexpr const char* kCztfRowElements[] = {
     "sfmxsb", "nsrxm", "sfzjlxDm", "sfzjhm", "sdxmdm", "sdqjq", "sdqjz", "sre", "mssdje", "ylbxje",
     "yilbxje", "sybxje", "zfgjjje", "ccyzje", "yxkcdfye", "sqkcxmqtje", "sqkcxmjehj", "jcfye", "zykcdjze", "ynssde",
     "sl1", "sskcs", "ynse", "jmse", "yingkjse", "ykjse", "ybtse", "bz", "nj", "syjkx"};
-
-// Text made safe for an XML element or a CDATA-free attribute.
-std::string CztfXmlText(const std::string& s) {
-    std::string out;
-    out.reserve(s.size());
-    for (char c : s) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&apos;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
 
 // yyyyMMddHHmmsszzz of the present, taken once.
 std::string CztfTimeStamp() {
@@ -202,16 +186,16 @@ int TTaxCZTFManager::DoBuildXML(const std::string& fileName) {
         std::string blocks;
         for (int i = 0; persons && i < persons->GetCount(); ++i) {
             auto p = persons->GetNsrItem(i);
-            blocks += " <zrrmx>    <zrrxm>" + CztfXmlText(p->GetXM()) + "</zrrxm>    <sfzjlxDm>" +
-                      CztfXmlText(dict->MapToExchangeCode(p->GetZZLX())) + "</sfzjlxDm>    <sfzjhm>" +
-                      CztfXmlText(p->GetZZHM()) + "</sfzjhm>    <sdxmDm>0101</sdxmDm> </zrrmx> ";
+            blocks += " <zrrmx>    <zrrxm>" + winsys::XmlEscaped(p->GetXM()) + "</zrrxm>    <sfzjlxDm>" +
+                      winsys::XmlEscaped(dict->MapToExchangeCode(p->GetZZLX())) + "</sfzjlxDm>    <sfzjhm>" +
+                      winsys::XmlEscaped(p->GetZZHM()) + "</sfzjhm>    <sdxmDm>0101</sdxmDm> </zrrmx> ";
         }
         std::string taxml = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") +
                             "<taxML xsi:type=\"cxbtfdwgrsdsdkdjxxrequest\" bbh=\"String\" xmlbh=\"String\" "
-                            "xmlmc=\"String\" xsi:schemaLocation=\"" + CztfXmlText(ns.data) +
-                            " TaxMLBw_GSGL_SB_00351_Request_V1.0.xsd\" xmlns=\"" + CztfXmlText(ns.data) +
+                            "xmlmc=\"String\" xsi:schemaLocation=\"" + winsys::XmlEscaped(ns.data) +
+                            " TaxMLBw_GSGL_SB_00351_Request_V1.0.xsd\" xmlns=\"" + winsys::XmlEscaped(ns.data) +
                             "\" xmlns:xsi=\"" + kCztfXsiNs + "\">" + " <btfdwdjxh>" +
-                            CztfXmlText(agent->GetDJXH()) + "</btfdwdjxh>  <skssqq>" +
+                            winsys::XmlEscaped(agent->GetDJXH()) + "</btfdwdjxh>  <skssqq>" +
                             svcbase::FormatDateTime("yyyy-MM-dd", CztfMonthFirstDay(sdyf)) +
                             "</skssqq>  <skssqz>" + svcbase::FormatDateTime("yyyy-MM-dd", CztfMonthLastDay(sdyf)) +
                             "</skssqz> " + "<zrrlb>" + blocks + "</zrrlb>" + "</taxML>";
@@ -228,7 +212,7 @@ int TTaxCZTFManager::DoBuildXML(const std::string& fileName) {
         }
         const std::string stamp = CztfTimeStamp();
         std::string envelope = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n") +
-                               "<service xmlns=\"" + CztfXmlText(ns.service) + "\" xmlns:xsi=\"" + kCztfXsiNs + "\">" +
+                               "<service xmlns=\"" + winsys::XmlEscaped(ns.service) + "\" xmlns:xsi=\"" + kCztfXsiNs + "\">" +
                                "\t<head> <tran_id>SWZJ.GSGL.SB.CXBTFDWDKDJXX</tran_id> "
                                "<channel_id>XMDS.ZJNB.GSDKDJKHD</channel_id> <tran_seq>" +
                                CztfUniqueID() + "</tran_seq> <tran_date>" + stamp.substr(0, 8) +

@@ -18,6 +18,7 @@
 #include "platform/winsys/ini_file.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
+#include "platform/winsys/xml_text.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/helmforge/dkdj_agent_files.h"
 #include "subapp/services/helmforge/dkdj_request_xml.h"
@@ -265,14 +266,14 @@ void TCompanyMgr_BJ::FetchNSRSBHByParam(std::string& nsrsbh) {
 
 bool TCompanyMgr_BJ::DoGenerateSwitchRpt(svc::ISwitchInfo* info, std::string& fileName) {
     fileName = TempFolder() + "TaxMLBw_BJDS_JY_" + GetSwitchActionCode() + "_Request_V1.0.xml";
-    std::string body = "<ticket>" + helmforge::XmlAttrEscape(info->GetTicket()) + "</ticket>";
+    std::string body = "<ticket>" + winsys::XmlAttrEscaped(info->GetTicket()) + "</ticket>";
     return WritePrivateFile(fileName, SwitchRequestHead("BJDS") + "\r\n" + body + "\r\n</taxML>");
 }
 
 bool TCompanyMgr_ZJ::DoGenerateSwitchRpt(svc::ISwitchInfo* info, std::string& fileName) {
     fileName = TempFolder() + "TaxMLBw_ZJDS_JY_" + GetSwitchActionCode() + "_Request_V1.0.xml";
-    std::string body = "<name>" + helmforge::XmlAttrEscape(info->GetFirstText()) + "</name><password>" +
-                       helmforge::XmlAttrEscape(info->GetSecondText()) + "</password><mobile></mobile>";
+    std::string body = "<name>" + winsys::XmlAttrEscaped(info->GetFirstText()) + "</name><password>" +
+                       winsys::XmlAttrEscaped(info->GetSecondText()) + "</password><mobile></mobile>";
     return WritePrivateFile(fileName, SwitchRequestHead("ZJDS") + "\r\n" + body + "\r\n</taxML>");
 }
 

@@ -83,12 +83,6 @@ TEST(IniReadWrite, GoThroughTheProfileRules) {
     EXPECT_EQ(IniReadString(ini, "s", "k", ""), "值");
 }
 
-TEST(XmlEscape, EscapesTheAmpersandFirst) {
-    EXPECT_EQ(XmlEscape("a&lt;b"), "a&amp;lt;b");
-    EXPECT_EQ(XmlEscape("<\"'>&"), "&lt;&quot;&apos;&gt;&amp;");
-    EXPECT_EQ(XmlEscape(""), "");
-}
-
 TEST(FastReplace, ReplacesLeftToRightWithoutOverlap) {
     struct C {
         const char* search;

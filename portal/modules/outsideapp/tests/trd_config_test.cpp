@@ -29,13 +29,6 @@ protected:
     testkit::ScratchDir dir_;
 };
 
-TEST(TrdXmlCoding, EncodeAndDecodeInTheirOrder) {
-    EXPECT_EQ(keelhub::XmlEncode("a&b<c>\"d'"), "a&amp;b&lt;c&gt;&quot;d&apos;");
-    // "&amp;" goes last, so "&amp;lt;" gives "&lt;", not "<".
-    EXPECT_EQ(keelhub::XmlDecode("&amp;lt;"), "&lt;");
-    EXPECT_EQ(keelhub::XmlDecode(keelhub::XmlEncode("税务<局>&'\"")), "税务<局>&'\"");
-}
-
 TEST_F(TrdConfigTest, SysinfoItemsFollowTheirReadingRules) {
     struct Case {
         const char* items;

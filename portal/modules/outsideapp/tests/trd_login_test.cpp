@@ -24,6 +24,7 @@
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
+#include "platform/winsys/xml_text.h"
 #include "portal/modules/crypt/des_text.h"
 #include "portal/modules/dbaccess/sim_ado_query.h"
 #include "portal/modules/net/tests/local_server.h"
@@ -90,7 +91,7 @@ protected:
         WriteApp("W1",
                  "<visittype>20</visittype><webmode>0</webmode><bybrowser>1</"
                  "bybrowser>" +
-                     more + "<entrypath>" + keelhub::XmlEncode(entry) + "</entrypath>");
+                     more + "<entrypath>" + winsys::XmlEscaped(entry) + "</entrypath>");
     }
     bool Login(const std::string& code, std::string& params) {
         params = portal::SetFuncParamsValue("", "AppCode", code);

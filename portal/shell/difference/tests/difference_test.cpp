@@ -9,6 +9,7 @@
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/ini_file.h"
 #include "platform/winsys/paths.h"
+#include "platform/winsys/xml_text.h"
 #include "portal/shell/difference/area_differences.h"
 
 namespace harrowport {
@@ -230,7 +231,7 @@ TEST_F(DifferenceTest, ParametersAreConvertedByTypeAfterAnExtraUnescape) {
     EXPECT_TRUE(frame.params["DKDJ.B"].boolean);
     EXPECT_DOUBLE_EQ(frame.params["DKDJ.F"].number, 2.5);
     EXPECT_EQ(frame.params["DKDJ.T"].text, "<a>&lt;");
-    EXPECT_EQ(XmlUnescape("&amp;lt;&quot;&apos;"), "&lt;\"'");
+    EXPECT_EQ(winsys::XmlUnescaped("&amp;lt;&quot;&apos;"), "&lt;\"'");
 }
 
 TEST_F(DifferenceTest, CopiesOutsideTheSubApplicationAreRefused) {
