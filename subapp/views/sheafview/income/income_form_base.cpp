@@ -4,9 +4,7 @@
 #include "subapp/views/sheafview/income/income_form_base.h"
 
 #include <QHBoxLayout>
-#include <QImage>
 #include <QIntValidator>
-#include <QPainter>
 #include <exception>
 
 #include "contracts/services/base_funcs.h"
@@ -19,6 +17,7 @@
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/svcbase/service_module.h"
 #include "subapp/services/svcbase/view_accessors.h"
+#include "subapp/views/framework/pager_button.h"
 #include "subapp/views/framework/view_routines.h"
 #include "subapp/views/framework/view_services.h"
 
@@ -31,11 +30,13 @@ constexpr const char* kXSGMenuCode = "101-02-02-00-00";
 constexpr const char* kJYSBMenuCode = "101-03-01-00-00";
 constexpr const char* kIncomeOverviewMenuCode = "101-02-00-01-00";
 
+// The button keeps its size in a layout (it tells the layout no size of its
+// own, and would be squeezed to nothing).
 viewfw::TITSSpeedButton* FormButton(QWidget* parent, const char* name, const char* caption, int width = 72) {
     auto* b = new viewfw::TITSSpeedButton(parent);
     b->setObjectName(QString::fromLatin1(name));
     b->SetCaption(QString::fromUtf8(caption));
-    b->resize(width, 28);
+    b->setFixedSize(width, 28);
     return b;
 }
 
@@ -55,27 +56,6 @@ QWidget* FormPanel(QWidget* parent, const char* name, int height, vcl::TAlign al
     p->resize(parent->width(), height);
     vcl::SetAlign(p, align);
     return p;
-}
-
-// A pager arrow: its caption over a plain button face (a picture button
-// without a picture shows only a dashed frame).
-kit::TPNGImageButtonEx* PagerButton(QWidget* parent, const char* name, const char* caption) {
-    auto* b = new kit::TPNGImageButtonEx(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->SetCaption(QString::fromUtf8(caption));
-    b->setFixedSize(24, 24);
-    QImage face(24, 24, QImage::Format_ARGB32);
-    face.fill(Qt::transparent);
-    QPainter p(&face);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QColor(0xB4, 0xB4, 0xB4));
-    p.setBrush(Qt::white);
-    p.drawRoundedRect(QRectF(0.5, 0.5, 23, 23), 3, 3);
-    p.end();
-    lumaskin::TPNGObject picture;
-    picture.AssignImage(face);
-    b->SetPngImg(&picture);
-    return b;
 }
 
 QAction* MenuAction(QMenu* menu, const char* name, const char* caption) {
@@ -206,8 +186,8 @@ TFrmIncomeBase::TFrmIncomeBase(QWidget* owner) : viewfw::Tfrm_DKDJCustomForm(own
     pages->addStretch(1);
     lblPageRecCount = FormLabel(Panel1, "lblPageRecCount", "共0条记录");
     lblPageInfo = FormLabel(Panel1, "lblPageInfo", "0/0");
-    imgPagePrev = PagerButton(Panel1, "imgPagePrev", "<");
-    imgPageNext = PagerButton(Panel1, "imgPageNext", ">");
+    imgPagePrev = viewfw::PagerArrowButton(Panel1, "imgPagePrev", "<");
+    imgPageNext = viewfw::PagerArrowButton(Panel1, "imgPageNext", ">");
     edtPageNum = new QLineEdit(Panel1);
     edtPageNum->setObjectName(QStringLiteral("edtPageNum"));
     edtPageNum->setFixedWidth(60);

@@ -10,6 +10,7 @@
 #include "subapp/services/svcbase/service_module.h"
 #include "subapp/services/svcbase/shared_objects.h"
 #include "subapp/services/svcbase/view_accessors.h"
+#include "subapp/views/framework/pager_button.h"
 #include "subapp/views/framework/prop_value.h"
 #include "subapp/views/framework/view_routines.h"
 #include "subapp/views/framework/view_services.h"
@@ -46,18 +47,14 @@ TFrmShowQueryData::TFrmShowQueryData(QWidget* owner, svc::ITaxItemManager* manag
     lblPageRecCount = new QLabel(QStringLiteral("共0条记录      "), client);
     lblPageRecCount->setObjectName(QStringLiteral("lblPageRecCount"));
     lblPageRecCount->setGeometry(12, client->height() - 44, 140, 30);
-    btnPagePrev = new kit::TPNGImageButtonEx(client);
-    btnPagePrev->setObjectName(QStringLiteral("btnPagePrev"));
-    btnPagePrev->SetCaption(QStringLiteral("<"));
+    btnPagePrev = viewfw::PagerArrowButton(client, "btnPagePrev", "<");
     btnPagePrev->setGeometry(160, client->height() - 41, 24, 24);
     btnPagePrev->OnClick = [this](QObject*) { PriorPage(); };
     lblPageInfo = new QLabel(QStringLiteral("0/0"), client);
     lblPageInfo->setObjectName(QStringLiteral("lblPageInfo"));
     lblPageInfo->setAlignment(Qt::AlignCenter);
     lblPageInfo->setGeometry(188, client->height() - 44, 60, 30);
-    btnPageNext = new kit::TPNGImageButtonEx(client);
-    btnPageNext->setObjectName(QStringLiteral("btnPageNext"));
-    btnPageNext->SetCaption(QStringLiteral(">"));
+    btnPageNext = viewfw::PagerArrowButton(client, "btnPageNext", ">");
     btnPageNext->setGeometry(252, client->height() - 41, 24, 24);
     btnPageNext->OnClick = [this](QObject*) { NextPage(); };
     tmInitSystem = new QTimer(this);

@@ -1,10 +1,11 @@
 // The declaration overview query ("申报情况查询"): its grid, which records it
 // lists and how, a failed load, the saved sort, the month checks, the
-// export read back from the written workbook, and the Show export of the
-// built module.
+// export read back from the written workbook, the preview's pager, and the
+// Show export of the built module.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 #include <cstdio>
@@ -18,8 +19,10 @@
 #include "subapp/services/svcbase/accessor.h"
 #include "subapp/services/svcbase/shared_objects.h"
 #include "subapp/services/svcbase/view_accessors.h"
+#include "subapp/views/sheafview/query/query_preview.h"
 #include "subapp/views/sheafview/query/sbb_query.h"
 #include "subapp/views/sheafview/query/tests/query_fixture.h"
+#include "subapp/views/sheafview/testing/widget_pixels.h"
 
 namespace {
 
@@ -185,6 +188,25 @@ TEST_F(SbbQueryTest, ADoubleClickPreviewsTheRowsManagerForItsMonthButNotADividen
     view->EditFocusedRow(viewfw::RowOf(tree->VisibleRow(1)));   // the wage manager's row
     ASSERT_EQ(previews.size(), 1u);
     EXPECT_EQ(previews[0], "查询2024年01月" + NormalWageName() + "数据|" + NormalWageName());
+}
+
+TEST_F(SbbQueryTest, ThePreviewsPagerArrowsShowTheirSignOnAButtonFace) {
+    Record("202401", "SB0603", 2, 3, 1, "1000", "30", {"0101"});
+    auto tax = svcbase::GetTaxService();
+    auto list = tax ? tax->GetTaxItemManagerList() : svc::Ref<svc::ITaxItemManagers>();
+    ASSERT_TRUE(list);
+    const int at = list->IndexOfSDXM("0101");
+    ASSERT_GE(at, 0);
+    sheafview::query::TFrmShowQueryData preview(nullptr, list->GetItem(at).get());
+    preview.show();
+    querytest::WaitFor([&preview] { return !preview.tmInitSystem->isActive() && preview.isEnabled(); });
+    for (kit::TPNGImageButtonEx* arrow : {preview.btnPagePrev, preview.btnPageNext}) {
+        const std::string name = arrow->objectName().toStdString();
+        EXPECT_TRUE(arrow->isVisible()) << name;
+        EXPECT_GT(sheaftest::DarkInside(arrow), 4) << name << " shows no sign";
+        // Faded while there is no other page, but there.
+        EXPECT_GT(qAlpha(arrow->grab().toImage().pixel(12, 2)), 40) << name << " has no face";
+    }
 }
 
 TEST_F(SbbQueryTest, TheExportReadsBackWithTheTitleAndTheRowsFromRowTwo) {
