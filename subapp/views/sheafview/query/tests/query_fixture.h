@@ -16,10 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "contracts/services/column_set_manager.h"
 #include "contracts/services/sb_info.h"
 #include "contracts/services/sub_app_info.h"
 #include "subapp/services/codedict/shipped_tables.h"
 #include "subapp/services/svcbase/accessor.h"
+#include "subapp/services/svcbase/shared_objects.h"
 #include "subapp/services/svcbase/view_accessors.h"
 #include "subapp/views/sheafview/show_routine.h"
 #include "subapp/views/sheafview/testing/sheafview_fixture.h"
@@ -74,6 +76,22 @@ protected:
         if (!list) return "<none>";
         const int at = list->IndexOfSDXM("0101");
         return at < 0 ? "<none>" : list->GetItem(at)->GetManagerName();
+    }
+    // The sort the user's column set of that name holds now, read afresh
+    // with the one column it sorts by (caption, property and field).
+    static svc::TColSortDirection SavedSort(const std::string& set, const std::string& caption,
+                                            const std::string& prop, std::string& field) {
+        auto infos = svcbase::CreateColumnInfos();
+        auto info = svcbase::CreateServiceObject<svc::IColumnInfo>();
+        info->SetCaption(caption);
+        info->SetPropName(prop);
+        info->SetFieldName(prop);
+        infos->Add(info.get());
+        auto sets = svcbase::GetColumnSetManager();
+        sets->LoadColumnSet(set, infos.get());
+        svc::TColSortDirection direction = svc::sdNull;
+        sets->GetSortColumn(direction, field);
+        return direction;
     }
     bool WasSaid(const std::string& line) {
         for (const std::string& s : Shown())

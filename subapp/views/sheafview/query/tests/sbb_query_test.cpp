@@ -142,17 +142,8 @@ TEST_F(SbbQueryTest, AHeaderClickSavesTheSortUnderSBQKCXAndReloadsInThatOrder) {
     QApplication::processEvents();
     EXPECT_EQ(Column(6), (std::vector<std::string>{"9", "5", "2"}));
     // What the user's column set holds now, read afresh.
-    auto infos = svcbase::CreateColumnInfos();
-    auto info = svcbase::CreateServiceObject<svc::IColumnInfo>();
-    info->SetCaption("纳税人数");
-    info->SetPropName("NSRS");
-    info->SetFieldName("NSRS");
-    infos->Add(info.get());
-    auto sets = svcbase::GetColumnSetManager();
-    sets->LoadColumnSet("SBQKCX", infos.get());
-    svc::TColSortDirection direction = svc::sdNull;
     std::string field;
-    sets->GetSortColumn(direction, field);
+    const svc::TColSortDirection direction = SavedSort("SBQKCX", "纳税人数", "NSRS", field);
     EXPECT_EQ(field, "NSRS");
     EXPECT_EQ(direction, svc::sdDesc);
     // A view opened again loads in the saved order.

@@ -246,17 +246,8 @@ TEST_F(SbmxQueryTest, AHeaderClickSavesTheSortUnderKJSDSBGB) {
     ASSERT_GE(sreColumn, 0);
     c->Grid()->MainViewer()->HeaderClick(sreColumn);
     QApplication::processEvents();
-    auto infos = svcbase::CreateColumnInfos();
-    auto info = svcbase::CreateServiceObject<svc::IColumnInfo>();
-    info->SetCaption("收入额");
-    info->SetPropName("SRE");
-    info->SetFieldName("SRE");
-    infos->Add(info.get());
-    auto sets = svcbase::GetColumnSetManager();
-    sets->LoadColumnSet("KJSDSBGB", infos.get());
-    svc::TColSortDirection direction = svc::sdNull;
     std::string field;
-    sets->GetSortColumn(direction, field);
+    const svc::TColSortDirection direction = SavedSort("KJSDSBGB", "收入额", "SRE", field);
     EXPECT_EQ(field, "SRE");
     EXPECT_NE(direction, svc::sdNull);
 }

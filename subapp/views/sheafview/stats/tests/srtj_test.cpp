@@ -91,6 +91,12 @@ protected:
         view->EdtSdyfZ->setEditText("2024-02");
         view->btn5Click();
     }
+    // The queried row of a taxpayer; null when the grid lists none.
+    svc::ITaxItem* RowOfTaxpayer(const std::string& nsrid) {
+        for (svc::IBusinessObject* o : view->Grid()->DataList)
+            if (auto* row = dynamic_cast<svc::ITaxItem*>(o); row && row->GetNSRID() == nsrid) return row;
+        return nullptr;
+    }
     std::vector<std::string> Names() {
         std::vector<std::string> out;
         for (svc::IBusinessObject* o : view->Grid()->DataList)
@@ -195,17 +201,8 @@ TEST_F(SrtjTest, AHeaderClickSavesTheSortUnderGRSRTJHZAndOrdersLaterQueries) {
     view->Grid()->MainViewer()->HeaderClick(4);   // descending
     QApplication::processEvents();
     EXPECT_EQ(Names(), (std::vector<std::string>{"张三", "../王/五", "李四"}));
-    auto infos = svcbase::CreateColumnInfos();
-    auto info = svcbase::CreateServiceObject<svc::IColumnInfo>();
-    info->SetCaption("收入额");
-    info->SetPropName("SRE");
-    info->SetFieldName("SRE");
-    infos->Add(info.get());
-    auto sets = svcbase::GetColumnSetManager();
-    sets->LoadColumnSet("GRSRTJHZ", infos.get());
-    svc::TColSortDirection direction = svc::sdNull;
     std::string field;
-    sets->GetSortColumn(direction, field);
+    const svc::TColSortDirection direction = SavedSort("GRSRTJHZ", "收入额", "SRE", field);
     EXPECT_EQ(field, "SRE");
     EXPECT_EQ(direction, svc::sdDesc);
     view.reset();
@@ -233,9 +230,7 @@ TEST_F(SrtjTest, DetailsNeedATickedRowAndADoubleClickOpensTheClickedOne) {
 TEST_F(SrtjTest, TheDetailsDialogListsTheTaxpayersMonthlyRowsOfTheChosenReport) {
     ASSERT_TRUE(Open());
     QueryJanFeb();
-    svc::ITaxItem* p1 = nullptr;
-    for (svc::IBusinessObject* o : view->Grid()->DataList)
-        if (auto* row = dynamic_cast<svc::ITaxItem*>(o); row && row->GetNSRID() == "P1") p1 = row;
+    svc::ITaxItem* p1 = RowOfTaxpayer("P1");
     ASSERT_TRUE(p1);
     sheafview::stats::TfrmSRTJDetails dialog;
     std::vector<std::string> exported;
@@ -256,9 +251,7 @@ TEST_F(SrtjTest, TheDetailsDialogListsTheTaxpayersMonthlyRowsOfTheChosenReport) 
 TEST_F(SrtjTest, TheDetailsItemChoiceNarrowsTheRowsAndThePromptAsksForAReportFirst) {
     ASSERT_TRUE(Open());
     QueryJanFeb();
-    svc::ITaxItem* p1 = nullptr;
-    for (svc::IBusinessObject* o : view->Grid()->DataList)
-        if (auto* row = dynamic_cast<svc::ITaxItem*>(o); row && row->GetNSRID() == "P1") p1 = row;
+    svc::ITaxItem* p1 = RowOfTaxpayer("P1");
     ASSERT_TRUE(p1);
     sheafview::stats::TfrmSRTJDetails dialog;
     dialog.Prepare("202401", "202402", p1, sheafview::stats::DetailColumns());
@@ -305,9 +298,7 @@ TEST_F(SrtjTest, TheDetailsItemChoiceNarrowsTheRowsAndThePromptAsksForAReportFir
 TEST_F(SrtjTest, TheDetailsPrintSaysAnEmptyListBeforeAnyPreviewAndHandsTheRowsOverOtherwise) {
     ASSERT_TRUE(Open());
     QueryJanFeb();
-    svc::ITaxItem* p1 = nullptr;
-    for (svc::IBusinessObject* o : view->Grid()->DataList)
-        if (auto* row = dynamic_cast<svc::ITaxItem*>(o); row && row->GetNSRID() == "P1") p1 = row;
+    svc::ITaxItem* p1 = RowOfTaxpayer("P1");
     ASSERT_TRUE(p1);
     sheafview::stats::TfrmSRTJDetails dialog;
     dialog.Prepare("202401", "202402", p1, sheafview::stats::DetailColumns());
