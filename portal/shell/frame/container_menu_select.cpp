@@ -233,7 +233,13 @@ bool SubAppMenuSelect(TContainerExecProps& props, TMenuSender sender) {
 void SubAppMenuClick(TContainerExecProps& props, TMenuSender sender) { (void)SubAppMenuSelect(props, sender); }
 
 bool BringChannelViewBack(const TContainerExecProps& props) {
-    if (props.AppType != 0 || props.ExecMode != 0 || !g_menuNavigationEnabled) return false;
+    if (props.AppType != 0 || !g_menuNavigationEnabled) return false;
+    if (props.ExecMode == 1) {
+        // Running a function closes no tab.
+        TContainerExecProps again = props;
+        return SubAppMenuSelect(again, TMenuSender::ChannelItem);
+    }
+    if (props.ExecMode != 0) return false;
     TAppContainer& c = GetAppContainer();
     std::string app = props.AppCode;
     if (app.empty()) {

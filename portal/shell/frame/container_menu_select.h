@@ -30,8 +30,10 @@ void SubAppMenuClick(TContainerExecProps& props, TMenuSender sender = TMenuSende
 // BringChannelViewBack: a click on the channel already chosen. Choosing it
 // again would switch views and close the open tabs; instead the view the
 // channel opened (its sub-application's main view, or its child view) comes
-// to the front in its tab, and every other tab stays open. False when the
-// channel shows no open view of the portal's own sub-applications.
+// to the front in its tab, and every other tab stays open. A channel that
+// runs a function runs it again: a form function's open tab comes to the
+// front, a closed one opens anew. False when the channel shows no open view
+// of the portal's own sub-applications.
 bool BringChannelViewBack(const TContainerExecProps& props);
 // The main window's navigation switch (message 3074): while off, selections
 // do nothing. Reading the switch is a seam only tests need.

@@ -12,6 +12,7 @@
 #include <set>
 #include <unistd.h>
 
+#include "contracts/values/func_params.h"
 #include "platform/basalt/frame.h"
 #include "platform/basalt/process_data.h"
 #include "platform/basalt/runtime.h"
@@ -20,6 +21,7 @@
 #include "platform/orvixlib/orvix_state.h"
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/log.h"
+#include "platform/winsys/module.h"
 #include "platform/winsys/paths.h"
 #include "portal/common/param_list.h"
 #include "portal/shell/app/tests/main_window_under_test.h"
@@ -27,6 +29,7 @@
 #include "portal/shell/frame/app_frame_work.h"
 #include "portal/shell/frame/container_navbar.h"
 #include "portal/shell/menus/menubar_items.h"
+#include "portal/shell/menus/menus_nav_adapters.h"
 
 namespace {
 
@@ -185,6 +188,76 @@ TEST_F(ShippedMainWindowTest, TheDeclarationChannelEntersTheWithholdingSubApplic
     EXPECT_EQ(told, std::vector<std::string>{"「代扣代缴」所在的模块[代扣代缴]尚未安装，该功能暂不能使用。"}) << log;
 }
 
+// The channels 人员信息 and 查询统计 run the withholding sub-application's
+// taxpayer view and declaration overview: the container enters
+// sub-application 57 first, whose entry module this copy of the
+// installation leaves out, and the clerk is told so.
+TEST_F(ShippedMainWindowTest, ThePersonsAndQueryChannelsEnterTheWithholdingSubApplicationForTheirViews) {
+    OpenShippedWindow();
+    const struct {
+        const char *id, *funcCode, *told;
+    } cases[] = {{"CH-NSRXX", "57101-01-00-00-00", "「人员信息采集」所在的模块[代扣代缴]尚未安装，该功能暂不能使用。"},
+                 {"CH-CXTJ", "57106-01-00-00-00", "「扣缴报告表查询」所在的模块[代扣代缴]尚未安装，该功能暂不能使用。"}};
+    for (const auto& c : cases) {
+        menubar::TQoxMenuItem* channel = ItemNamed(Banner()->GetNavigatorChannelBar(), c.id);
+        ASSERT_NE(channel, nullptr) << c.id;
+        std::vector<std::string> told;
+        basalt::SetTextMessagePresenter([&](const std::string& text, int) {
+            told.push_back(text);
+            return 1;
+        });
+        channel->Click();
+        QApplication::processEvents();
+        basalt::SetTextMessagePresenter({});
+        std::string log;
+        for (const auto& e : fs::recursive_directory_iterator(dir_.file("Log")))
+            if (e.is_regular_file()) log += testkit::ScratchDir::read(e.path().string());
+        EXPECT_NE(log.find(std::string("funccode=") + c.funcCode), std::string::npos) << c.id << "\n" << log;
+        EXPECT_NE(log.find("begin LoadAppMoudle AppCode:57,MODULECODE:57001"), std::string::npos) << c.id;
+        EXPECT_EQ(told, std::vector<std::string>{c.told}) << c.id;
+    }
+}
+
+// Every channel and every entry of the portal's menu names a function the
+// installation declares, and a function with a routine names one its
+// module exports: no entry leads to "the module provides no routine".
+TEST_F(ShippedMainWindowTest, EveryChannelAndMenuEntryNamesARoutineItsModuleExports) {
+    OpenShippedWindow();
+    harrowport::TAppContainer& c = harrowport::GetAppContainer();
+    std::vector<std::pair<std::string, std::string>> entries;  // where, function code
+    menubar::TMenuBar* channels = Banner()->GetNavigatorChannelBar();
+    for (int i = 0; i < channels->Menus().Count(); ++i) {
+        menubar::TQoxMenuItem* item = channels->Menus().Items(i);
+        harrowport::TQoxNavMenuItem* nav = harrowport::TQoxNavMenuItem::Of(item);
+        portal::TExecPropModel* exec = nav ? nav->Fill().data : nullptr;
+        const std::string code = exec ? portal::GetFuncParamsValue(exec->GetParams(), "funccode") : std::string();
+        if (!code.empty()) entries.emplace_back(item->Name(), code);
+    }
+    const harrowport::TSubAppInfo* portalApp = c.GetSubAppInfo(c.BaseAppCode());
+    ASSERT_NE(portalApp, nullptr);
+    for (const auto& m : portalApp->MenuPosConfigs)
+        if (m.Code.find("NOFUNC") == std::string::npos) entries.emplace_back("menu " + m.Code, m.Code);
+    ASSERT_GE(entries.size(), 20u);
+    const fs::path root = fs::path(dir_.str()).lexically_normal();
+    for (const auto& [where, code] : entries) {
+        const harrowport::TFuncConfig* f = c.GetFuncConfig(code);
+        ASSERT_NE(f, nullptr) << where << " names " << code << ", which no function file declares";
+        if (f->FuncName.empty()) continue;
+        const harrowport::TSubAppModuleInfo* m = c.GetSubAppMoudle(f->ModuleCode);
+        ASSERT_NE(m, nullptr) << where << ": no module " << f->ModuleCode;
+        // The module as the build lays it out (this copy leaves most out).
+        const std::string inDist =
+            testkit::DistDir() + "/" + fs::path(m->DllPath).lexically_normal().lexically_relative(root).string();
+        const std::string file = winsys::FindModuleFile(inDist);
+        ASSERT_FALSE(file.empty()) << where << ": no module file " << inDist;
+        std::string error;
+        winsys::ModuleHandle h = winsys::LoadModule(file, &error);
+        ASSERT_NE(h, nullptr) << where << ": " << error;
+        EXPECT_NE(winsys::GetExport(h, f->FuncName.c_str()), nullptr)
+            << where << " (" << code << "): " << file << " does not export " << f->FuncName;
+    }
+}
+
 TEST_F(ShippedMainWindowTest, TheLeftColumnShowsItsCaptionAndThePortalsMenuAndTheHomePageItsView) {
     OpenShippedWindow();
     auto* caption = Frame().findChild<QLabel*>("lblMenuCaption");
@@ -230,8 +303,8 @@ TEST_F(ShippedMainWindowTest, AFunctionsTabShowsItsPlaceInTheLeftMenuAsTheNaviga
     } cases[] = {
         // Its group and entry of the portal's menu; the tab's own caption
         // names the entry it opened.
-        {"02103-01-01", "", "首页>>日常扣缴>>收入填报"},
-        {"02103-02-01", "统计", "首页>>查询统计>>统计"},
+        {"57101-02-01-00-00", "", "首页>>日常扣缴>>收入填报"},
+        {"57106-01-00-00-00", "统计", "首页>>查询统计>>统计"},
         // A code outside the menu: the tab's caption alone.
         {"02199-09-09", "其他", "首页>>其他"},
     };
@@ -256,7 +329,7 @@ TEST_F(ShippedMainWindowTest, AClickOnTheChosenChannelBringsItsViewBackAndKeepsT
     const int viewTab = Frame().IndexOfTabCode(view->GetViewKey());
     ASSERT_GE(viewTab, 0);
     std::string error;
-    ASSERT_TRUE(Frame().AddFormTab("02103-02-01", new QWidget, "统计", false, error)) << error;
+    ASSERT_TRUE(Frame().AddFormTab("57106-01-00-00-00", new QWidget, "统计", false, error)) << error;
     const int pages = Frame().pcWindows->PageCount();
     ASSERT_NE(Frame().pcWindows->ActivePageIndex(), viewTab);
 
@@ -264,7 +337,7 @@ TEST_F(ShippedMainWindowTest, AClickOnTheChosenChannelBringsItsViewBackAndKeepsT
     QApplication::processEvents();
     EXPECT_EQ(Frame().pcWindows->ActivePageIndex(), viewTab) << "the channel's view is not in front";
     EXPECT_EQ(Frame().pcWindows->PageCount(), pages) << "a tab was closed";
-    EXPECT_GE(Frame().IndexOfTabCode("02103-02-01"), 0);
+    EXPECT_GE(Frame().IndexOfTabCode("57106-01-00-00-00"), 0);
     EXPECT_TRUE(home->Selected());
     EXPECT_TRUE(view->FormOpen);
 }

@@ -29,6 +29,13 @@ protected:
     // before the start), its main window up and the withholding channel
     // chosen until the main view's step named cell shows.
     WidgetState OpenWithholdingChannel(const std::string& cell, const std::function<void()>& seed = {}) {
+        const WidgetState s = StartToTheHomePage(seed);
+        return ClickUntil(s.MenuButton("NavigatorChannelBar", "CH-KJSB"), "the withholding channel",
+                          [&cell](const WidgetState& st) { return st.Widget(cell, "frm_MainFrame").has_value(); });
+    }
+    // The program on a new installation with one company (seeded by seed
+    // before the start), its main window up with the home page.
+    WidgetState StartToTheHomePage(const std::function<void()>& seed = {}) {
         PrepareSubAppInstallation(install_, 1, true);
         if (::testing::Test::HasFatalFailure()) throw std::runtime_error("the installation was not prepared");
         if (seed) seed();
@@ -41,8 +48,7 @@ protected:
             ADD_FAILURE() << install_.Log();
             throw std::runtime_error("the main window's home page did not show");
         }
-        return ClickUntil(s.MenuButton("NavigatorChannelBar", "CH-KJSB"), "the withholding channel",
-                          [&cell](const WidgetState& st) { return st.Widget(cell, "frm_MainFrame").has_value(); });
+        return s;
     }
 
     // The tax authority's answers about the company (J034 lists it, J042
