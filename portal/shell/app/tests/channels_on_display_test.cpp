@@ -31,14 +31,17 @@ TEST_F(ChannelsOnDisplayTest, ThePersonsAndQueryChannelsShowTheirViews) {
     s = ClickUntil(s.MenuButton("NavigatorChannelBar", "CH-NSRXX"), "the channel 人员信息", [](const WidgetState& st) {
         return st.Widget("btnAdd", "frm_MainFrame").has_value() || BoxShows(st) || st.Window("TFunNavigation");
     });
-    s = CloseBoxesUntil("the taxpayer view", [](const WidgetState& st) {
-        return TaxpayerViewInFront(st) && !BoxShows(st);
+    // The view's first start for the company explains the function first.
+    bool described = false;
+    s = CloseBoxesUntil("the taxpayer view", [&described](const WidgetState& st) {
+        described = described || st.Window("frmGNSMView");
+        return described && TaxpayerViewInFront(st) && !BoxShows(st);
     });
     EXPECT_TRUE(s.Tab("pcWindows", "代扣代缴")) << "the sub-application's main view opens behind the view";
     EXPECT_EQ(s.Widget("lblTitle", "frm_MainFrame")->text, "人员信息采集");
     auto channel = s.MenuButton("NavigatorChannelBar", "CH-NSRXX");
     EXPECT_TRUE(channel && channel->selected) << "the channel stays chosen";
-    PictureShowing(s, "channel_persons", "frm_MainFrame", "btnAdd", 5, "the taxpayer view shows nothing");
+    PictureShowing(s, "channel_persons", "frm_MainFrame", "lblTitle", 30, "the taxpayer view shows no title");
 
     // The main view's tab, then the chosen channel again: the taxpayer view
     // comes back to the front, the main view's tab stays.
@@ -60,7 +63,7 @@ TEST_F(ChannelsOnDisplayTest, ThePersonsAndQueryChannelsShowTheirViews) {
     EXPECT_TRUE(s.Tab("pcWindows", "人员信息采集")) << "the taxpayer view stays open";
     channel = s.MenuButton("NavigatorChannelBar", "CH-CXTJ");
     EXPECT_TRUE(channel && channel->selected) << "the channel stays chosen";
-    PictureShowing(s, "channel_query", "frm_MainFrame", "cbbQSSBYF", 5, "the overview shows nothing");
+    PictureShowing(s, "channel_query", "frm_MainFrame", "tbcClientPanel", 30, "the overview shows no grid");
 }
 
 }  // namespace
