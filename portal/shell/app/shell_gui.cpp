@@ -190,6 +190,9 @@ void RunShellLoop() {
             // Unattended runs may keep a picture of the main window as it was,
             // and beside it what its widgets showed (file + ".txt").
             if (const char* file = std::getenv("CORVANE_TEST_SNAPSHOT"); file && *file) {
+                // Layouts asked for by the last steps settle first, so a busy
+                // machine does not catch a widget at its unplaced size.
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
                 if (IMainFrameWindow* frame = GetMainFrame())
                     if (auto* w = static_cast<QWidget*>(frame->NativeWidget()))
                         w->grab().save(QString::fromUtf8(file), "PNG");
