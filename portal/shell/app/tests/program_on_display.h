@@ -4,6 +4,8 @@
 // clicks and typing through the display, and pictures of the screen (kept in
 // the folder CORVANE_KEEP_PICTURES names, when set). Header-only.
 #pragma once
+#include <algorithm>
+#include <vector>
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -119,11 +121,37 @@ protected:
             auto f = st.Widget(field, window);
             return f && f->text == shown;
         };
+        // Characters outside the keyboard map reach the program through a
+        // borrowed key that xdotool maps again for the next one; a program
+        // slow to read its input (a busy machine) then reads the next mapping
+        // or none. Such text is typed a character at a time, each awaited.
+        std::vector<std::string> pieces;
+        const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
+        if (ascii || secret)
+            pieces.push_back(text);
+        else
+            for (size_t i = 0; i < text.size();) {
+                size_t n = 1;
+                while (i + n < text.size() && (text[i + n] & 0xC0) == 0x80) ++n;
+                pieces.push_back(text.substr(i, n));
+                i += n;
+            }
         for (int attempt = 0; attempt < 3; ++attempt) {
             const WidgetState s(testkit::ScratchDir::read(state_));
             ClickOn(s.Widget(field, window), field);
             ASSERT_TRUE(display_.Key("ctrl+a")) << field;
-            ASSERT_TRUE(display_.Type(text)) << field;
+            std::string typed;
+            for (const auto& piece : pieces) {
+                ASSERT_TRUE(display_.Type(piece)) << field;
+                typed += piece;
+                if (pieces.size() > 1) {
+                    const std::string now = typed;
+                    WaitForState(state_, [&](const WidgetState& st) {
+                        auto f = st.Widget(field, window);
+                        return f && f->text == now;
+                    }, kShortWait);
+                }
+            }
             if (WaitForState(state_, holds, kShortWait)) return;
         }
         FAIL() << field << " does not take the typed text\n" << testkit::ScratchDir::read(state_);
