@@ -139,8 +139,9 @@ private:
 };
 
 TfrmProgressCake* GetProgressCake();
-// The cloud backup and restore runs show their progress with the pie; until
-// they land only tests call these three.
+// The process-wide pie for a caller without a window of its own. The cloud
+// runs show theirs through the cloud area's own cake (one per run), so only
+// tests call these three: a seam kept for modules that want the shared one.
 void ShowProgressCake(QWidget* ownerControl);
 void SetProgressCake(int percent, const std::string& message);
 void HideProgressCake(bool enableOwner);

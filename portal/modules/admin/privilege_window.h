@@ -45,6 +45,8 @@ public:
     bool Save();
 
     const std::string& RoleCode() const { return roleCode_; }
+    // What the lists show ticked; a seam for tests, which read the window's
+    // state back after a save.
     bool CompanyTicked(int row) const;
     bool FunctionGranted(const std::string& funcCode) const;
 
