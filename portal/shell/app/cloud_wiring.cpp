@@ -1,11 +1,14 @@
-// The cloud checks' dialogs are the cloud windows of the shell.
+// The cloud checks' and runs' dialogs are the cloud windows of the shell.
 #include "portal/shell/app/cloud_wiring.h"
 
 #include "portal/common/param_list.h"
 #include "portal/shell/cloud/cloud_login_check.h"
+#include "portal/shell/cloud/cloud_runs.h"
 #include "portal/shell/cloud/forms/cloud_account_dlgs.h"
 #include "portal/shell/cloud/forms/cloud_account_ops.h"
+#include "portal/shell/cloud/forms/cloud_area_sel.h"
 #include "portal/shell/cloud/forms/cloud_forms_env.h"
+#include "portal/shell/cloud/forms/cloud_period_dlg.h"
 #include "portal/shell/cloud/forms/cloud_setup_page.h"
 #include "portal/shell/frame/mainframe_form.h"
 
@@ -47,6 +50,17 @@ bool ShowPassword(::cloud::PasswordRequest& req) {
     }
     kit::Tfrm_CustomDlgNew::Destroy(form);
     return confirmed;
+}
+
+// The first automatic restore's question: the opening dialog in its
+// restore mode, with the periods it restores.
+bool AskRestore(const std::string& from, const std::string& to) {
+    auto* form = kit::Tfrm_CustomDlgNew::Create<cloud::TfrmCloudSvrConfig>(Owner());
+    form->SetMode(2);
+    form->SetRestoreRange(from, to);
+    const bool start = form->ShowModal() == 1;
+    kit::Tfrm_CustomDlgNew::Destroy(form);
+    return start;
 }
 
 void* ShowSetupPage(void* owner, ::cloud::SetupPageState state, const std::string& text,
@@ -123,6 +137,16 @@ void WireCloudDialogs() {
     dialogs.password = ShowPassword;
     dialogs.setupPage = ShowSetupPage;
     ::cloud::SetCloudDialogs(std::move(dialogs));
+    // The runs' own questions: the first backup's range, the first restore
+    // and the period selection of the settings page's manual runs.
+    ::cloud::RunDialogs runDialogs;
+    runDialogs.firstBackupRange = [](bool askingAllowed) { return cloud::AskFirstBackupRange(askingAllowed); };
+    runDialogs.restoreQuestion = AskRestore;
+    runDialogs.periodSelection = [](bool backup, ::cloud::TRestoreInfoList& rows, ::cloud::PeriodRowsHandler onYear,
+                                    ::cloud::PeriodRowsHandler onRun) {
+        cloud::ShowCloudPeriodDialog(backup, rows, std::move(onYear), std::move(onRun));
+    };
+    ::cloud::SetRunDialogs(std::move(runDialogs));
     cloud::CloudFormsEnv env;
     env.taxNumber = [] { return ::cloud::GetCurNsrsbh(); };
     env.companyName = [] { return ::cloud::GetCurQymc(); };

@@ -1,4 +1,5 @@
-// The exit backup and the run helpers it shares with the login checks.
+// The exit backup and the run helpers it shares with the other runs and the
+// login checks.
 #include "portal/shell/cloud/cloud_runs.h"
 
 #include <algorithm>
@@ -49,8 +50,6 @@ std::string Joined(std::vector<std::string> values) {
     for (const auto& v : values) s += (s.empty() ? "" : ",") + v;
     return s;
 }
-
-std::string SubSystemsText() { return Joined(GetCloudDataAccess().subSysDone); }
 
 std::vector<CloudRecord*> BoundRecords() {
     // The records of the run in progress, else the company's bound ones.
@@ -113,6 +112,9 @@ void DealDict(bool backup, const std::string& subSystems, const std::vector<std:
 }  // namespace
 
 void SetRunConflictDialog(RunConflictDialog dialog) { Dialog() = std::move(dialog); }
+
+std::string MonthsText() { return Joined(GetCloudDataAccess().periodsDone); }
+std::string SubSystemsText() { return Joined(GetCloudDataAccess().subSysDone); }
 
 std::string PeriodListText(const std::vector<std::string>& periods, bool summarize) {
     if (summarize && periods.size() > 5) return "有" + std::to_string(periods.size()) + "个税款所属期";
@@ -366,6 +368,9 @@ int ExitUploadModifiyData() {
 void InstallCloudRuns() {
     CloudRuns runs;
     runs.uploadModifiyData = ExitUploadModifiyData;
+    runs.cloudBackupDatas = CloudBackupDatas;
+    runs.cloudRestoreDatas = CloudRestoreDatas;
+    runs.showBackupOrRestore = ShowCloudDataBackupOrRestore;
     runs.resetRunState = ResetRunState;
     runs.versionChanged = [](CloudRecord& record) { return VersionChanged(&record); };
     runs.reportSubSystemErrors = ReportSubSystemErrors;

@@ -71,8 +71,21 @@ public:
     // that differ; answers whether any differ.
     virtual bool GetNewerVersions(const std::vector<std::string>& periods, std::vector<std::string>& groupLines,
                                   std::vector<std::string>& differing) = 0;
+    // The digest check that also counts cloud versions older than the local
+    // ones, and names the periods carrying the pending-restore mark.
+    virtual bool GetChangedVersions(const std::vector<std::string>& periods, std::vector<std::string>& groupLines,
+                                    std::vector<std::string>& differing,
+                                    std::vector<std::string>& pendingRestore) = 0;
     virtual void SetConflictChoices(const std::vector<std::string>& overwriteCloud,
                                     const std::vector<std::string>& overwriteLocal) = 0;
+    // The periods the local store holds version information for ("full" for
+    // the base data); false when none. firstOnly stops at the first.
+    virtual bool GetVersionMonths(std::vector<std::string>& periods, bool firstOnly) = 0;
+    // Marks a period as waiting for a restore (its version record takes the
+    // largest version value), so that a later login restores it.
+    virtual void MarkPendingRestore(const std::string& period) = 0;
+    // The sub-application's hook around a restore: phase 1 before, 2 after.
+    virtual bool CallOnDealEvent(int phase, const std::vector<std::string>& periods) = 0;
     virtual void SetComputerName(const std::string& name) = 0;
     virtual std::string GetComputerName() = 0;
     virtual bool GetDataBusinessMonths(int n, std::vector<std::string>& periods) = 0;

@@ -67,6 +67,17 @@ public:
                           std::vector<std::string>& differing) override {
         return s_.GetNewerVersions(periods, false, nullptr, groupLines, differing);
     }
+    bool GetChangedVersions(const std::vector<std::string>& periods, std::vector<std::string>& groupLines,
+                            std::vector<std::string>& differing, std::vector<std::string>& pendingRestore) override {
+        return s_.GetNewerVersions(periods, true, &pendingRestore, groupLines, differing);
+    }
+    bool GetVersionMonths(std::vector<std::string>& periods, bool firstOnly) override {
+        return s_.GetVersionMonths(periods, firstOnly);
+    }
+    void MarkPendingRestore(const std::string& period) override { s_.CreateVersionRecord(period); }
+    bool CallOnDealEvent(int phase, const std::vector<std::string>& periods) override {
+        return s_.CallOnDealEvent(phase, periods, "");
+    }
     void SetConflictChoices(const std::vector<std::string>& overwriteCloud,
                             const std::vector<std::string>& overwriteLocal) override {
         s_.SetConflictChoices(overwriteCloud, overwriteLocal);

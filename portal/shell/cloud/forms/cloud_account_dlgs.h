@@ -4,9 +4,8 @@
 // cloud holds. TfrmValidateCloud asks for the cloud password, registers an
 // account, recovers a lost password by SMS code, sets the mobile, and in its
 // settings mode changes the password or the mobile.
-// Not reached by the running program yet: the login check and the
-// activation check of the cloud runs, which are still to be built, open
-// them; until then only their tests do.
+// The login check and the activation check open them; the first automatic
+// restore asks through the restore mode.
 #pragma once
 #include <QCheckBox>
 #include <QLabel>

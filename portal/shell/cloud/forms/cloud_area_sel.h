@@ -1,8 +1,7 @@
 // The first backup's range: thirteen months by default, or, when the
 // configuration lets the user choose and the company is not new, the recent
 // twelve months or all data as the user picks in Tf_CloudDataAreaSel.
-// The first backup of the cloud runs asks it; until those runs land only
-// the tests do.
+// The first backup of the cloud runs asks it.
 #pragma once
 #include <QLabel>
 #include <QPushButton>

@@ -2,8 +2,7 @@
 // and cloud data of some periods differ (restore or backup), or whether to
 // retry a failed exit backup. The question is rich-text markup built by the
 // caller; the dialog only answers yes or no.
-// The cloud runs' conflict handlers and exit retry show it; until those
-// runs land only the tests do.
+// The cloud runs' conflict handlers and exit retry show it.
 #pragma once
 #include <QLabel>
 #include <QPushButton>

@@ -3,7 +3,6 @@
 // company fields of a usage record, the cloud log, the message boxes. The
 // run state installs its routines with SetCloudFormsEnv; a routine nobody
 // installed answers as for a company with nothing remembered.
-// (Until the run state lands only the tests install routines.)
 #pragma once
 #include <functional>
 #include <string>

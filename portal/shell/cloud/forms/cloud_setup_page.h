@@ -3,7 +3,7 @@
 // security settings and closing. It holds no cloud logic: each button hands
 // its action to the handler its creator gives it.
 // The main window's handler of message 2323 creates it with
-// CreateCloudSetupPage; until that handler lands only the tests do.
+// CreateCloudSetupPage.
 #pragma once
 #include <QCheckBox>
 #include <QLabel>

@@ -2,6 +2,7 @@
 // that matter (lock, unlock, setup), for the cloud interfaces' tests.
 #pragma once
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -24,6 +25,23 @@ struct StoreScript {
     std::string switchMessage;
     std::string connectName = "DKDJ";
     int stores = 0;
+    // The runs' view of the data: the periods that hold business data, those
+    // the local store has versions for, those with modification records,
+    // and the digest check's answer (group lines "period|time|version|",
+    // differing periods, periods with the pending-restore mark).
+    std::vector<std::string> businessMonths;
+    std::vector<std::string> versionMonths;
+    std::vector<std::string> changedMonths;
+    std::vector<std::string> groupLines;
+    std::vector<std::string> differing;
+    std::vector<std::string> pendingRestore;
+    std::string digestError;
+    // A period transfer asks the conflict handler about these periods (and
+    // fails as the version store does when it is cancelled), or fails with
+    // transferError.
+    std::vector<std::string> conflictPeriods;
+    std::string transferError;
+    bool makeDataOk = true;
 };
 
 class FakeVersionStore : public cloud::CloudVersionStore {
@@ -88,20 +106,61 @@ public:
         s_->calls.push_back("SyncDatas");
         return 1;
     }
-    int RestoreDatas(const std::vector<std::string>&, int mode, portal::CloudConflictHandler) override {
-        s_->calls.push_back("RestoreDatas:" + std::to_string(mode));
+    int RestoreDatas(const std::vector<std::string>& periods, int mode,
+                     portal::CloudConflictHandler onConflict) override {
+        std::string joined;
+        for (const auto& p : periods) joined += ":" + p;
+        s_->calls.push_back("RestoreDatas:" + std::to_string(mode) + joined);
+        if (progress_) progress_("", 2, 1);
+        if (!s_->conflictPeriods.empty() && onConflict) {
+            bool cancel = false;
+            onConflict(code_, s_->conflictPeriods, cancel);
+            if (cancel) throw std::runtime_error("RestoreDatas异常：用户取消操作！");
+        }
+        if (!s_->transferError.empty()) throw std::runtime_error(s_->transferError);
         return 1;
     }
-    bool GetNewerVersions(const std::vector<std::string>&, std::vector<std::string>&,
-                          std::vector<std::string>&) override {
-        return false;
+    bool GetNewerVersions(const std::vector<std::string>& periods, std::vector<std::string>& groupLines,
+                          std::vector<std::string>& differing) override {
+        std::vector<std::string> pending;
+        return Digest("CheckHaveNewData", periods, groupLines, differing, pending);
     }
-    void SetConflictChoices(const std::vector<std::string>&, const std::vector<std::string>&) override {}
+    bool GetChangedVersions(const std::vector<std::string>& periods, std::vector<std::string>& groupLines,
+                            std::vector<std::string>& differing, std::vector<std::string>& pending) override {
+        return Digest("GetChangedVersions", periods, groupLines, differing, pending);
+    }
+    bool GetVersionMonths(std::vector<std::string>& periods, bool firstOnly) override {
+        periods = s_->versionMonths;
+        if (firstOnly && periods.size() > 1) periods.resize(1);
+        return !periods.empty();
+    }
+    void MarkPendingRestore(const std::string& period) override { s_->calls.push_back("Mark:" + period); }
+    bool CallOnDealEvent(int phase, const std::vector<std::string>&) override {
+        s_->calls.push_back("OnDealEvent:" + std::to_string(phase));
+        return true;
+    }
+    void SetConflictChoices(const std::vector<std::string>& cloud, const std::vector<std::string>& local) override {
+        if (cloud.empty() && local.empty()) return;
+        std::string text = "Choices:";
+        for (const auto& p : cloud) text += p + ",";
+        text += "|";
+        for (const auto& p : local) text += p + ",";
+        s_->calls.push_back(text);
+    }
     void SetComputerName(const std::string& name) override { computer_ = name; }
     std::string GetComputerName() override { return computer_; }
-    bool GetDataBusinessMonths(int, std::vector<std::string>&) override { return true; }
-    bool MakeData(const std::vector<std::string>&) override { return true; }
-    void SetProgressCallback(portal::CloudProgressHandler) override {}
+    bool GetDataBusinessMonths(int n, std::vector<std::string>& periods) override {
+        s_->calls.push_back("Months:" + std::to_string(n));
+        periods.clear();
+        for (const auto& p : s_->businessMonths)
+            if (n < 2000 || p.rfind(std::to_string(n), 0) == 0) periods.push_back(p);
+        return true;
+    }
+    bool MakeData(const std::vector<std::string>& periods) override {
+        s_->calls.push_back("MakeData:" + (periods.empty() ? std::string() : periods[0]));
+        return s_->makeDataOk;
+    }
+    void SetProgressCallback(portal::CloudProgressHandler onProgress) override { progress_ = std::move(onProgress); }
     void AppendModifyRecord(const std::string& table, const std::string& regID, const std::string&,
                             const std::string&, const std::string&, const std::string&, const std::string& month,
                             const std::string&) override {
@@ -111,7 +170,11 @@ public:
     void Commit() override {}
     void RollbackTransaction() override {}
     void GetAllAccountList(std::vector<std::string>&) override {}
-    void GetModifyMonths(int, std::vector<std::string>&) override {}
+    void GetModifyMonths(int n, std::vector<std::string>& periods) override {
+        periods.clear();
+        for (const auto& p : s_->changedMonths)
+            if (n < 1990 || p.rfind(std::to_string(n), 0) == 0) periods.push_back(p);
+    }
     void GetLocalFileInfo(const std::vector<std::string>&, std::vector<std::string>&) override {}
     bool ObtainMobile(const std::string&, std::string&, std::string&) override { return true; }
     bool GetValidCode(const std::string&, std::string&) override { return true; }
@@ -142,7 +205,27 @@ public:
     }
 
 private:
+    bool Digest(const char* call, const std::vector<std::string>& periods, std::vector<std::string>& groupLines,
+                std::vector<std::string>& differing, std::vector<std::string>& pending) {
+        std::string joined;
+        for (const auto& p : periods) joined += ":" + p;
+        s_->calls.push_back(call + joined);
+        if (!s_->digestError.empty()) throw std::runtime_error(s_->digestError);
+        const std::set<std::string> asked(periods.begin(), periods.end());
+        groupLines.clear();
+        differing.clear();
+        pending.clear();
+        for (const auto& line : s_->groupLines)
+            if (asked.count(line.substr(0, line.find('|')))) groupLines.push_back(line);
+        for (const auto& p : s_->differing)
+            if (asked.count(p)) differing.push_back(p);
+        for (const auto& p : s_->pendingRestore)
+            if (asked.count(p)) pending.push_back(p);
+        return !differing.empty();
+    }
+
     std::shared_ptr<StoreScript> s_;
+    portal::CloudProgressHandler progress_;
     std::string area_, nsrsbh_, djxh_, code_, account_, password_, computer_;
     int state_ = 0;
     bool active_ = false;
