@@ -258,10 +258,26 @@ long XlsxRowNumber(pugi::xml_node row) {
 // and rows whose end tags split the text between rows. False for any other
 // sheet, maybe after some rows were handed on: the caller then starts again
 // and parses it whole.
+// Whether "<" followed by mark occurs at or after start. Found through the
+// rare second character: a search for "<!" stops at every tag of a sheet of
+// several megabytes.
+bool HasMarkupFrom(const std::string& xml, size_t start, char mark) {
+    const char* const begin = xml.data();
+    const char* const end = begin + xml.size();
+    for (const char* p = begin + std::min(start + 1, xml.size()); p < end;) {
+        const void* hit = std::memchr(p, mark, static_cast<size_t>(end - p));
+        if (!hit) return false;
+        const char* at = static_cast<const char*>(hit);
+        if (at[-1] == '<') return true;
+        p = at + 1;
+    }
+    return false;
+}
+
 template <class OnRow>
 bool ForEachSheetRowInRuns(const std::string& xml, OnRow&& onRow) {
     size_t start = xml.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-    if (xml.find("<!", start) != std::string::npos) return false;
+    if (HasMarkupFrom(xml, start, '!')) return false;
     if (xml.compare(start, 5, "<?xml") == 0) {
         const size_t end = xml.find("?>", start);
         if (end == std::string::npos) return false;
@@ -270,7 +286,7 @@ bool ForEachSheetRowInRuns(const std::string& xml, OnRow&& onRow) {
         if (enc != std::string::npos && declaration.find("utf-8", enc) == std::string::npos) return false;
         start = end + 2;
     }
-    if (xml.find("<?", start) != std::string::npos) return false;
+    if (HasMarkupFrom(xml, start, '?')) return false;
     // <sheetData> or <p:sheetData>, without attributes.
     size_t at = xml.find("sheetData", start);
     if (at == std::string::npos) return false;
@@ -287,8 +303,11 @@ bool ForEachSheetRowInRuns(const std::string& xml, OnRow&& onRow) {
     if (xml.compare(body, 2, "/>") == 0) return true;  // no rows
     if (body >= xml.size() || xml[body] != '>') return false;
     ++body;
-    const size_t bodyEnd = xml.find("</" + prefix + "sheetData>", body);
-    if (bodyEnd == std::string::npos) return false;
+    // Looked for from the end, where it is (a search from the start stops
+    // at every tag); the parse of the text around the rows and of each run
+    // of rows fails for a sheet that had another before it.
+    const size_t bodyEnd = xml.rfind("</" + prefix + "sheetData>");
+    if (bodyEnd == std::string::npos || bodyEnd < body) return false;
     // The sheet around its rows must parse as the whole would.
     pugi::xml_document doc;
     const std::string outer = xml.substr(0, body) + xml.substr(bodyEnd);
