@@ -300,6 +300,10 @@ public:
     void SetNsrBDItems(svc::INsrBDItems* v) override;
     svc::Ref<svc::INSRYCInfos> GetNsrYCInfos() override;
     void SetNsrYCInfos(svc::INSRYCInfos* v) override { ycInfos_ = svc::Ref<svc::INSRYCInfos>(v); }
+    // Empties the anomaly entries without making the list for a record that has none.
+    void ClearNsrYCInfos() {
+        if (ycInfos_) ycInfos_->Clear();
+    }
 
     int Vieify(std::string& prop, const std::string& params) override;
     int RefreshData(const std::string& params) override;

@@ -11,6 +11,7 @@
 #include "subapp/services/codedict/code_dict_service_intf.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/payerforge/nsr_dao.h"
+#include "subapp/services/payerforge/nsr_item.h"
 #include "subapp/services/payerforge/nsr_item_verify.h"
 #include "subapp/services/payerforge/access/nsr_text_checks.h"
 #include "subapp/services/payerforge/tax_nsr_manager.h"
@@ -107,7 +108,9 @@ int TTaxNsrManager::VerifyObject(svc::INsrItem* item, std::string& caption, cons
         verifyWarning_ = false;
         if (!item) throw std::invalid_argument("没有要校验的人员。");
 
-        if (auto yc = item->GetNsrYCInfos()) yc->Clear();
+        // A record of this module without entries gets no list just to empty it.
+        if (TNsrItem* record = NsrRecordOf(item)) record->ClearNsrYCInfos();
+        else if (auto yc = item->GetNsrYCInfos()) yc->Clear();
         std::string prop;
         int rc = item->Vieify(prop, rowParams);
         if (!prop.empty() && columns_) caption = columns_->CaptionOfProp(prop);
@@ -368,6 +371,22 @@ int FinishInsert(TTaxNsrManager& m, svc::INsrItems* items, SaveTransaction& tx, 
         errors->SetError(svc::err::kMessage, BatchFailureText(run.failText, count));
         return -1;
     }
+    const int nIns = static_cast<int>(run.insertedNames.size()), nUpd = static_cast<int>(run.updatedNames.size());
+    const std::string month = m.CurrentSdyf();
+    auto hub = globalvars::GetGlobalVars();
+    // The company's log line of a save of several goes in with the persons,
+    // in their transaction: one commit, and one wait for the disk, instead
+    // of a second for the line alone. (The line's own failure is logged and
+    // does not stop the save.)
+    if (count != 1) {
+        if (nUpd == 0)
+            hub->WriteDKDJLog(
+                svcbase::Format("所得月份[%s]导入人员信息：共[%d]个人员，其中[%d]个人员新增成功。", month, count, nIns));
+        else
+            hub->WriteDKDJLog(svcbase::Format(
+                "所得月份[%s]导入人员信息：共[%d]个人员，其中成功新增[%d]个人员、成功更新[%d]个人员。", month, count, nIns,
+                nUpd));
+    }
     tx.Commit();
     const int before = m.GetNsrItems()->GetCount();
     for (auto list : {m.GetNsrItems(), m.GetAllNsrItems()}) {
@@ -379,7 +398,6 @@ int FinishInsert(TTaxNsrManager& m, svc::INsrItems* items, SaveTransaction& tx, 
     if (run.updated->GetCount() == 0) m.CountAddedInCurSdyf(before);
     else m.RecountCurSdyf();
 
-    const int nIns = static_cast<int>(run.insertedNames.size()), nUpd = static_cast<int>(run.updatedNames.size());
     LogSaveCounts("DoSaveObject_insert", count, nIns, nUpd, 0);
     if (count == 1) {
         auto item = items->GetNsrItem(0);
@@ -396,16 +414,10 @@ int FinishInsert(TTaxNsrManager& m, svc::INsrItems* items, SaveTransaction& tx, 
         for (const auto& n : run.updatedNames) text += svcbase::Format("修改人员[%s]成功！", n) + "\r\n";
         text += "\r\n" + std::string(kSaveRule) + "\r\n";
     }
-    const std::string month = m.CurrentSdyf();
-    auto hub = globalvars::GetGlobalVars();
-    if (nUpd == 0) {
+    if (nUpd == 0)
         text = svcbase::Format("共[%d]个人员，其中[%d]个人员新增成功。", count, nIns) + text;
-        hub->WriteDKDJLog(svcbase::Format("所得月份[%s]导入人员信息：共[%d]个人员，其中[%d]个人员新增成功。", month, count, nIns));
-    } else {
+    else
         text = svcbase::Format("共[%d]个人员，其中成功新增[%d]个人员、成功更新[%d]个人员。", count, nIns, nUpd) + text;
-        hub->WriteDKDJLog(svcbase::Format(
-            "所得月份[%s]导入人员信息：共[%d]个人员，其中成功新增[%d]个人员、成功更新[%d]个人员。", month, count, nIns, nUpd));
-    }
     text = std::string(kSaveRule) + "\r\n" + text;
     errors->SetError(svc::err::kReportFile, WriteSaveReport(text));
     return 0;

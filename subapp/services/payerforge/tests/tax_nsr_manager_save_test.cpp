@@ -169,6 +169,31 @@ TEST_F(NsrSave, SavingLogsCountsAndFailuresButNoPersonsData) {
     }
 }
 
+// The company's log line of a save of several is written with the persons
+// (in their transaction): a saved batch has exactly one, a rolled back batch
+// none, and a single person none.
+TEST_F(NsrSave, CompanyLogLineComesAndGoesWithTheBatch) {
+    auto lines = [&] { return Scalar("select count(*) from RZB where CZNR like '%导入人员信息%'"); };
+    auto a = Person("11010519491231002X", "张三");
+    auto b = Person("320106198001011233", "李四");
+    ASSERT_EQ(Save({a.get(), b.get()}, "INSERT"), 0) << Msg();
+    std::filesystem::remove(Msg());
+    EXPECT_EQ(lines(), "1");
+    EXPECT_NE(Scalar("select CZNR from RZB where CZNR like '%导入人员信息%'").find("共[2]个人员，其中[2]个人员新增成功。"),
+              std::string::npos);
+
+    RefuseName("赵六");
+    auto c = Person("440524188001010014", "王五");
+    auto d = Person("110105194912310038", "赵六");
+    EXPECT_EQ(Save({c.get(), d.get()}, "INSERT"), -1);
+    EXPECT_EQ(lines(), "1");
+    EXPECT_EQ(Rows(), "2");
+
+    ASSERT_EQ(Save({c.get()}, "INSERT"), 0) << Msg();
+    EXPECT_EQ(lines(), "1");
+    EXPECT_EQ(Rows(), "3");
+}
+
 TEST_F(NsrSave, OneFailingDeleteUndoesTheOthers) {
     auto a = Person("11010519491231002X", "张三");
     auto b = Person("320106198001011233", "李四");
