@@ -134,8 +134,10 @@ bool OnBackupOrRestore(bool backup, int, TRestoreInfoList& rows) {
         chosen.push_back("full");
         run.FCurrentCldInf = nullptr;
         bool cancel = false;
+        // A restore's conflicts may overwrite the local copies of the
+        // periods the clerk chose.
+        run.candidatePeriods = chosen;
         if (!differing.empty()) {
-            run.candidatePeriods = differing;
             if (backup)
                 OnDealUploadDict("", differing, cancel);
             else

@@ -452,6 +452,7 @@ void CloudRestoreDatas(bool first) {
         std::vector<int> years;
         const std::vector<std::string> candidates = RestoreCandidatePeriods(first, year, month, years);
         const std::set<std::string> inCandidates(candidates.begin(), candidates.end());
+        run.candidatePeriods = candidates;
         basalt::SplashStatus("正在检查云端是否有新数据");
         run.splashProgress = true;
         const int step = 100 / static_cast<int>(records.size());
@@ -534,7 +535,6 @@ void CloudRestoreDatas(bool first) {
                 if (first) {
                     if (!PeriodRunDialogs().restoreQuestion) throw std::runtime_error("云备份的数据恢复询问未接入");
                     if (!PeriodRunDialogs().restoreQuestion(from, to)) {
-                        CloudLog("用户选择暂不恢复");
                         end();
                         return;
                     }

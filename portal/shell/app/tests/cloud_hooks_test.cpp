@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <algorithm>
+#include <QTimer>
 #include <QWidget>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 
 #include "contracts/portal/cloud_interfaces.h"
 #include "platform/basalt/db.h"
@@ -21,7 +24,10 @@
 #include "portal/shell/app/cloud_wiring.h"
 #include "portal/shell/app/mainframe_exports.h"
 #include "portal/shell/cloud/cloud_login_check.h"
+#include "portal/shell/cloud/cloud_runs.h"
+#include "portal/shell/cloud/forms/cloud_account_dlgs.h"
 #include "portal/shell/cloud/forms/cloud_account_ops.h"
+#include "portal/shell/cloud/forms/cloud_period_dlg.h"
 #include "portal/shell/cloud/tests/fake_version_store.h"
 #include "portal/shell/frame/app_frame_work.h"
 #include "portal/shell/frame/mainframe_form.h"
@@ -66,6 +72,7 @@ protected:
         harrowport::GetAppFrameWork().SetMainFrame(nullptr);
         cloud::SetCloudRuns({});
         cloud::SetCloudDialogs({});
+        cloud::SetRunDialogs({});
         harrowport::cloud::SetAccountStoreProvider(nullptr);
         cloud::ClearCloudRecords();
         cloud::ResetCloudMgntObjectForTests();
@@ -90,6 +97,32 @@ protected:
         return *frame_;
     }
 
+    // Runs the call and answers the first modal window of the kind that it
+    // opens; any other modal window is closed (and named) so that nothing
+    // waits for a clerk. True when the window came.
+    template <class Form>
+    bool AnswerModal(const std::function<void()>& call, const std::function<void(Form*)>& answer) {
+        bool seen = false;
+        QTimer timer;
+        timer.setInterval(20);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal) return;
+            if (auto* form = qobject_cast<Form*>(modal); form && !seen) {
+                seen = true;
+                answer(form);
+            } else if (!form) {
+                others_.push_back(modal->metaObject()->className());
+                modal->close();
+            }
+        });
+        timer.start();
+        call();
+        timer.stop();
+        return seen;
+    }
+
+    std::vector<std::string> others_;
     testkit::ScratchDir dir_;
     portal::TDataVO company_;
     std::shared_ptr<cloudtest::StoreScript> script_;
@@ -194,4 +227,54 @@ TEST_F(CloudHooksTest, TheAccountDialogsWorkOnTheFirstBoundRecordsStore) {
     ASSERT_NE(store, nullptr);
     EXPECT_TRUE(store->ModifyPassword("001", "old", "new").ok);
     EXPECT_EQ(cloud::GetFirstRecord()->Store().Password(), "new");
+}
+
+TEST_F(CloudHooksTest, TheSettingsPagesBackupButtonShowsTheYearsPeriodsAndBacksUpTheTickedOnes) {
+    harrowport::WireCloudDialogs();
+    cloud::InstallCloudRuns();
+    const std::string month = cloud::CurrentMonthText().substr(0, 4) + "01";
+    script_->businessMonths = {month};
+    bool notRegistered = false;
+    std::string message;
+    ASSERT_TRUE(cloud::CloudIsActive(notRegistered, message, false, 0)) << message;
+    QString period, relation;
+    const bool shown = AnswerModal<harrowport::cloud::Tfrm_CloudDataRestore>(
+        [&] { cloud::OnCloudSetupAction(0, "", "001", "pw", message); },
+        [&](harrowport::cloud::Tfrm_CloudDataRestore* dlg) {
+            if (dlg->VSTXhqd->topLevelItemCount() == 1) {
+                period = dlg->VSTXhqd->topLevelItem(0)->text(0);
+                relation = dlg->VSTXhqd->topLevelItem(0)->text(1);
+                // Only this computer holds it: ticked at first.
+                dlg->sBtnClose->click();
+            }
+            dlg->sBtnCancle->click();
+        });
+    ASSERT_TRUE(shown) << (others_.empty() ? "" : others_[0]);
+    EXPECT_EQ(period.toStdString(), month);
+    EXPECT_EQ(relation, QStringLiteral("云端无数据"));
+    EXPECT_NE(std::find(script_->calls.begin(), script_->calls.end(), "RestoreDatas:0:" + month),
+              script_->calls.end());
+    EXPECT_TRUE(shown_.empty()) << shown_[0];
+}
+
+TEST_F(CloudHooksTest, AFreshInstallationsLoginAsksBeforeRestoringTheCloudsData) {
+    ConfigureStore();
+    harrowport::WireCloudDialogs();
+    cloud::InstallCloudRuns();
+    // Nothing settled on this computer yet; the cloud holds this month.
+    cloud::SavePendingCloudState("91330200AAAA", "", "", cloud::kCloudNothingPending, "");
+    const std::string now = cloud::CurrentMonthText();
+    script_->groupLines = {now + "|2024-01-02 10:00:00|3|"};
+    script_->differing = {now};
+    QString enter;
+    const bool asked = AnswerModal<harrowport::cloud::TfrmCloudSvrConfig>(
+        [&] { SwitchCompayEvent(false, nullptr); },
+        [&](harrowport::cloud::TfrmCloudSvrConfig* form) {
+            enter = form->btnEnter->text();
+            form->btnCancel->click();
+        });
+    ASSERT_TRUE(asked) << (others_.empty() ? "" : others_[0]);
+    EXPECT_EQ(enter, QStringLiteral("开始恢复"));
+    for (const auto& c : script_->calls) EXPECT_NE(c.rfind("RestoreDatas:", 0), 0u) << c;
+    EXPECT_TRUE(shown_.empty()) << shown_[0];
 }
