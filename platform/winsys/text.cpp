@@ -98,7 +98,32 @@ std::string GbkToUtf8(std::string_view gbk) {
     return Run(Conv().to_utf8, gbk, false);
 }
 
-size_t GbkLength(std::string_view utf8) { return Utf8ToGbk(utf8).size(); }
+size_t GbkLength(std::string_view utf8) {
+    // Counted without converting for ASCII and the common ideographs
+    // (U+4E00..U+9FA5, two bytes each in GBK), which make up the names and
+    // addresses the record checks measure by the thousand; any other
+    // character sends the text through the converter.
+    size_t n = 0;
+    for (size_t i = 0; i < utf8.size();) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if (c < 0x80) {
+            ++n;
+            ++i;
+            continue;
+        }
+        if ((c & 0xF0) == 0xE0 && i + 2 < utf8.size()) {
+            const auto c1 = static_cast<unsigned char>(utf8[i + 1]), c2 = static_cast<unsigned char>(utf8[i + 2]);
+            const unsigned cp = ((c & 0x0Fu) << 12) | ((c1 & 0x3Fu) << 6) | (c2 & 0x3Fu);
+            if ((c1 & 0xC0) == 0x80 && (c2 & 0xC0) == 0x80 && cp >= 0x4E00 && cp <= 0x9FA5) {
+                n += 2;
+                i += 3;
+                continue;
+            }
+        }
+        return Utf8ToGbk(utf8).size();
+    }
+    return n;
+}
 
 std::string CutGbkBytes(std::string_view gbk, size_t maxBytes) {
     if (gbk.size() <= maxBytes) return std::string(gbk);

@@ -31,6 +31,18 @@ TEST(Text, CutNeverSplitsACharacter) {
     }
 }
 
+// The byte count in GBK is counted directly for ASCII and the common
+// ideographs; it must equal the converted text's length for every text,
+// those with other characters, unmapped or broken ones included.
+TEST(Text, GbkLengthIsTheConvertedLength) {
+    const std::string texts[] = {"", "abc 123", "张三", "一", "\xE9\xBE\xA5" /* U+9FA5 */,
+                                 "\xE9\xBE\xA6" /* U+9FA6 */, "\xE4\xB8\x80\xE4\xB8" /* cut */,
+                                 "\xE4\xB7\xBF" /* U+4DFF */, "阿卜杜·买买提", "北京市—朝阳区", "€", "😀x", "\xFFa",
+                                 "a\xE4\xB8", "Müller 张"};
+    for (const auto& t : texts) EXPECT_EQ(GbkLength(t), Utf8ToGbk(t).size()) << t;
+    EXPECT_EQ(GbkLength("代扣代缴 ABC"), 12u);
+}
+
 TEST(Text, CaseInsensitiveOnlyForAscii) {
     EXPECT_TRUE(SameText("ResultMsgStr", "RESULTMSGSTR"));
     EXPECT_FALSE(SameText("a", "ab"));
