@@ -259,21 +259,36 @@ bool TNsrColumnTexts::ApplyColumnText(svc::INsrItem* r, NsrColumnTarget& target,
         }
         case Rule::XL: value = dicts ? NsrCode(dicts->GetXELICodeDict(), t) : ""; break;
         case Rule::Address: {
-            auto jzdz = dicts ? dicts->GetJZDZCodeDict() : nullptr;
+            // An empty cell names no place: nothing is looked up for it (an
+            // import sets the six address columns of every row).
+            auto jzdz = t.empty() || !dicts ? nullptr : dicts->GetJZDZCodeDict();
             const std::string& base = target.addressBase_;
             const std::string& part = target.addressPart_;
-            const std::string p = r->GetPropTextByName(base + "_SHENG"), c2 = r->GetPropTextByName(base + "_SHI"),
-                              q = r->GetPropTextByName(base + "_QX");
-            if (!jzdz)
+            // The record holds the codes of the levels above (their columns
+            // are stored first); the look-up by name walks their names. A
+            // level that is no known code is taken as a name.
+            auto level = [&](const char* suffix) { return r->GetPropTextByName(base + suffix); };
+            if (!jzdz) {
                 value.clear();
-            else if (part == "SHENG")
+            } else if (part == "SHENG") {
                 value = jzdz->GetProvinceCodeByName(t).value_or("");
-            else if (part == "SHI")
-                value = jzdz->GetCityCodeByName(p, t).value_or("");
-            else if (part == "QX")
-                value = jzdz->GetCountyCodeByName(p, c2, t).value_or("");
-            else
-                value = jzdz->GetStreetCodeByName(p, c2, q, t).value_or("");
+            } else {
+                const std::string p = level("_SHENG");
+                const std::string pName = jzdz->GetProvinceNameByCode(p).value_or(p);
+                if (part == "SHI") {
+                    value = jzdz->GetCityCodeByName(pName, t).value_or("");
+                } else {
+                    const std::string c2 = level("_SHI");
+                    const std::string cName = jzdz->GetCityNameByCode(p, c2).value_or(c2);
+                    if (part == "QX") {
+                        value = jzdz->GetCountyCodeByName(pName, cName, t).value_or("");
+                    } else {
+                        const std::string q = level("_QX");
+                        const std::string qName = jzdz->GetCountyNameByCode(p, c2, q).value_or(q);
+                        value = jzdz->GetStreetCodeByName(pName, cName, qName, t).value_or("");
+                    }
+                }
+            }
             break;
         }
         case Rule::DZTXFS: value = dicts ? NsrCode(dicts->GetDZTXFSCodeDict(), t) : ""; break;

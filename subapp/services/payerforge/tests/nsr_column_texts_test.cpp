@@ -2,9 +2,14 @@
 // values and what an imported text stores, by column name and type.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+#include <tuple>
+
 #include "contracts/services/column_info.h"
 #include "subapp/services/payerforge/nsr_column_texts.h"
 #include "subapp/services/payerforge/nsr_item.h"
+#include "subapp/services/payerforge/tests/nsr_manager_fixture.h"
 #include "subapp/services/payerforge/tests/payer_fixture.h"
 #include "subapp/services/svcbase/accessor.h"
 #include "subapp/services/svcbase/shared_objects.h"
@@ -174,6 +179,56 @@ TEST_F(NsrColumnTexts, AKeptTargetStoresInEveryRecordWhatItsColumnStores) {
     svc::Ref<svc::INsrItem> r(new payerforge::TNsrItem());
     texts_.SetValue(r.get(), none, "张三");
     EXPECT_EQ(r->GetXM(), "");
+}
+
+// Address columns with the shipped code tables: each level's name is
+// looked up under the codes the record holds for the levels above it.
+class NsrAddressTexts : public nsrmgrtest::NsrManagerTest {
+protected:
+    void Set(svc::INsrItem* r, const char* prop, const std::string& text) {
+        auto c = svcbase::CreateServiceObject<svc::IColumnInfo>();
+        c->SetPropName(prop);
+        c->SetColumnType(0);
+        payerforge::NsrColumnTarget target(c.get());
+        texts_.SetValue(r, target, text);
+    }
+    TNsrColumnTexts texts_;
+};
+
+TEST_F(NsrAddressTexts, EachLevelIsFoundUnderTheLevelsAboveIt) {
+    svc::Ref<svc::INsrItem> r(new payerforge::TNsrItem());
+    // The address table is built on a worker after its first use.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    do {
+        Set(r.get(), "LXDZ_SHENG", "广东省");
+        if (r->GetLXDZ_SHENG() == "440000") break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    } while (std::chrono::steady_clock::now() < until);
+    ASSERT_EQ(r->GetLXDZ_SHENG(), "440000");
+    Set(r.get(), "LXDZ_SHI", "深圳市");
+    EXPECT_EQ(r->GetLXDZ_SHI(), "440300");
+    Set(r.get(), "LXDZ_QX", "南山区");
+    EXPECT_EQ(r->GetLXDZ_QX(), "440305");
+    // The household address reads its own levels, not the residence's.
+    Set(r.get(), "HJSZD_QX", "南山区");
+    EXPECT_EQ(r->GetHJSZD_QX(), "");
+    Set(r.get(), "HJSZD_SHENG", "上海市");
+    Set(r.get(), "HJSZD_SHI", "上海市");
+    Set(r.get(), "HJSZD_QX", "浦东新区");
+    EXPECT_EQ(r->GetHJSZD_QX(), "310115");
+    Set(r.get(), "HJSZD_JD", "没有这个街道");
+    EXPECT_EQ(r->GetHJSZD_JD(), "");
+    // A name that is not under the levels above stores nothing, nor does an empty cell.
+    Set(r.get(), "LXDZ_QX", "浦东新区");
+    EXPECT_EQ(r->GetLXDZ_QX(), "");
+    Set(r.get(), "LXDZ_SHI", "");
+    EXPECT_EQ(r->GetLXDZ_SHI(), "");
+    // The street, under a city that has the province's own code.
+    for (auto [prop, text, code] : {std::tuple{"LXDZ_SHENG", "北京市", "110000"}, {"LXDZ_SHI", "北京市", "110000"},
+                                    {"LXDZ_QX", "东城区", "110101"}, {"LXDZ_JD", "东华门街道", "110101001"}}) {
+        Set(r.get(), prop, text);
+        EXPECT_EQ(r->GetPropTextByName(prop), code) << prop;
+    }
 }
 
 TEST(NsrStateNames, Tables) {
