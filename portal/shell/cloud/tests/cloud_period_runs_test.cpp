@@ -222,6 +222,35 @@ TEST_F(PeriodRunTest, AFailedDigestCheckIsCountedAndShown) {
     EXPECT_TRUE(Transfers().empty());
 }
 
+TEST_F(PeriodRunTest, AfterContinuingOnceTheRunsLaterConflictsPassWithoutAQuestion) {
+    script_->businessMonths = {"202401", "202402"};
+    script_->conflictPeriods = {"202401"};
+    CloudBackupDatas(true);
+    EXPECT_EQ(asked_.size(), 1u);
+    EXPECT_EQ(Transfers().size(), 3u);
+    EXPECT_TRUE(shown_.empty());
+    // Every conflict, asked or not, lets the store overwrite the cloud's copy.
+    int overwrites = 0;
+    for (const auto& c : script_->calls) overwrites += c == "Choices:202401,|";
+    EXPECT_EQ(overwrites, 3);
+}
+
+TEST_F(PeriodRunTest, TheVersionBufferTellsALoginWhetherAnythingChanged) {
+    CloudRecord* record = GetFirstRecord();
+    ASSERT_NE(record, nullptr);
+    script_->modifyId = 0;
+    EXPECT_FALSE(VersionChanged(record));
+    script_->modifyId = 7;
+    // No section for the company yet: changed, and the section is written.
+    EXPECT_TRUE(VersionChanged(record));
+    EXPECT_FALSE(VersionChanged(record));
+    script_->modifyId = 8;
+    EXPECT_TRUE(VersionChanged(record));
+    EXPECT_TRUE(SaveVersionBuffer(record->Store().Nsrsbh()));
+    EXPECT_FALSE(VersionChanged(record));
+    EXPECT_FALSE(SaveVersionBuffer(""));
+}
+
 // ---- automatic restore -----------------------------------------------------
 
 TEST(CloudRestorePeriods, TheCandidatesWalkBackOverTheYears) {

@@ -42,6 +42,7 @@ struct StoreScript {
     std::vector<std::string> conflictPeriods;
     std::string transferError;
     bool makeDataOk = true;
+    int64_t modifyId = 7;
 };
 
 class FakeVersionStore : public cloud::CloudVersionStore {
@@ -70,7 +71,7 @@ public:
     std::string ConnectName() const override { return s_->connectName; }
     std::string SubSysName() const override { return code_; }
     int InitState() const override { return state_; }
-    int64_t ModifyId() const override { return 7; }
+    int64_t ModifyId() const override { return s_->modifyId; }
     void Initialize() override {
         s_->calls.push_back("Initialize:" + nsrsbh_ + ":" + password_);
         if (!s_->initError.empty()) {
