@@ -251,6 +251,23 @@ TEST_F(PeriodRunTest, TheVersionBufferTellsALoginWhetherAnythingChanged) {
     EXPECT_FALSE(SaveVersionBuffer(""));
 }
 
+TEST_F(PeriodRunTest, WithNoBoundRecordEveryRunEndsAtOnceShowingNothing) {
+    script_->businessMonths = {"202401"};
+    script_->differing = {"202401"};
+    InvalidateAllRecords();
+    CloudBackupDatas(true);
+    CloudRestoreDatas(true);
+    CheckIsHaveNeedBackup(true, {}, {"202401"});
+    EXPECT_FALSE(InnerBackup(false, {"202401", "full"}));
+    EXPECT_FALSE(InnerRestore({"202401", "full"}, true));
+    EXPECT_TRUE(script_->calls.empty());
+    EXPECT_TRUE(shown_.empty());
+    EXPECT_TRUE(asked_.empty());
+    EXPECT_TRUE(rangeAsks_.empty());
+    EXPECT_TRUE(restoreQuestions_.empty());
+    EXPECT_FALSE(view_.visible);
+}
+
 // ---- automatic restore -----------------------------------------------------
 
 TEST(CloudRestorePeriods, TheCandidatesWalkBackOverTheYears) {
