@@ -15,6 +15,7 @@
 #include "platform/basalt/log.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
+#include "platform/winsys/xml_text.h"
 #include "portal/common/param_list.h"
 #include "portal/common/shell_utils.h"
 
@@ -30,21 +31,6 @@ std::string TaskLocalTime(const char* fmt) {
     char buf[32];
     std::strftime(buf, sizeof buf, fmt, &tm);
     return buf;
-}
-
-std::string TaskXmlEscape(const std::string& s) {
-    std::string out;
-    out.reserve(s.size());
-    for (char c : s) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
-        }
-    }
-    return out;
 }
 
 std::string WithSlash(const std::string& path) {
@@ -129,16 +115,16 @@ std::string TBaseTaskDll::BuildPackageXml(const std::vector<std::string>& files,
                                           const std::string& paramList) {
     if (files.empty()) return {};
     std::string x = "<?xml version=\"1.0\" encoding=\"GBK\"?><Packages><Package><TargetName>" +
-                    TaskXmlEscape(targetName) + "</TargetName><Files>";
-    for (const auto& f : files) x += "<File>" + TaskXmlEscape(f) + "</File>";
+                    winsys::XmlEscaped(targetName, "'") + "</TargetName><Files>";
+    for (const auto& f : files) x += "<File>" + winsys::XmlEscaped(f, "'") + "</File>";
     x += "</Files>";
     int count = portal::GetParamListCount(paramList);
     if (count > 0) {
         x += "<ParamList>";
         for (int i = 0; i < count; ++i) {
             std::string name = portal::GetParamListName(paramList, i);
-            x += "<Param><Name>" + TaskXmlEscape(name) + "</Name><Value>" +
-                 TaskXmlEscape(portal::GetParamListValue(paramList, name)) + "</Value></Param>";
+            x += "<Param><Name>" + winsys::XmlEscaped(name, "'") + "</Name><Value>" +
+                 winsys::XmlEscaped(portal::GetParamListValue(paramList, name), "'") + "</Value></Param>";
         }
         x += "</ParamList>";
     }
@@ -301,7 +287,7 @@ bool TJ3Task::Login(const std::string& cfgFile, const std::string& nsrsbh, std::
         "xmlbh=\"String\" xmlmc=\"String\" xsi:schemaLocation=\"http://www.chinatax.gov.cn/dataspec/ "
         "TaxMLBw_nsrdlyz_Resquest_V1.0.xsd\" xmlns=\"http://www.chinatax.gov.cn/dataspec/\" "
         "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><nsrsbh>" +
-        TaskXmlEscape(Nsrsbh) + "</nsrsbh><cert></cert><random></random><signValue></signValue></taxML>\r\n";
+        winsys::XmlEscaped(Nsrsbh, "'") + "</nsrsbh><cert></cert><random></random><signValue></signValue></taxML>\r\n";
     // Resolved once: the folder maker matches an existing "Temp" in another
     // letter case, and every later step must name the folder it made.
     std::string folder = winsys::ToNativePath(portal::GetExePath() + "temp/" + NewTranSeq());

@@ -249,27 +249,6 @@ std::vector<std::string> MonthsOfBusinessYear(const std::string& year) {
     return out;
 }
 
-std::string XmlUnescape(std::string_view text) {
-    static const std::pair<const char*, char> kEntities[] = {
-        {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}, {"&amp;", '&'}};
-    std::string out;
-    for (size_t i = 0; i < text.size();) {
-        bool done = false;
-        if (text[i] == '&') {
-            for (auto& [entity, c] : kEntities) {
-                if (text.substr(i, std::char_traits<char>::length(entity)) == entity) {
-                    out += c;
-                    i += std::char_traits<char>::length(entity);
-                    done = true;
-                    break;
-                }
-            }
-        }
-        if (!done) out += text[i++];
-    }
-    return out;
-}
-
 // ---- the manager's configuration and export run -----------------------------
 
 void TCloudDataMgnt::LoadConfig(const std::string& fileName) {

@@ -101,7 +101,4 @@ std::vector<std::string> MonthsOfBusinessYear(const std::string& year);
 // weekday suffix ("-星期一", " 星期一") first, and logs that it does.
 std::string RestoreDateTime(const std::string& text, bool withTime);
 
-// "&amp;" and the other four entities back to their characters.
-std::string XmlUnescape(std::string_view text);
-
 }  // namespace cloud

@@ -20,6 +20,7 @@
 #include "platform/winsys/module.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
+#include "platform/winsys/xml_text.h"
 #include "portal/shell/cloud/cloud_data_mgnt.h"
 #include "portal/shell/cloud/cloud_filter.h"
 #include "subapp/services/schema/schema.h"
@@ -45,7 +46,7 @@ struct RestoreNode {
 
 [[noreturn]] void Refuse(const std::string& why) { throw CloudDataError("数据包与本机配置不符，拒绝恢复：" + why); }
 
-std::string ParamText(const DataPack& pack, const char* name) { return XmlUnescape(pack.GetPackParam(name)); }
+std::string ParamText(const DataPack& pack, const char* name) { return winsys::XmlUnescaped(pack.GetPackParam(name)); }
 
 // The filter a root table's pack names must be one of the table's rules.
 const TDataExpRule* MatchRule(const TTableItem& item, const std::string& filter, const std::string& restoreFilter) {
@@ -226,7 +227,7 @@ int TCloudDataMgnt::RestoreOwnPack(const std::string& packFile) {
         if (nsrSeq != config_->nsrsbhSeqTable.PackText() &&
             !(nsrSeq.empty() && !config_->nsrsbhSeqTable.Complete() && config_->nsrsbhSeqTable.tableName.empty()))
             Refuse("纳税人序列表配置(NsrsbhSeqTable)不是本机配置的");
-        for (auto& v : SplitMacroText(ParamText(pack, "OtherParam"))) ctx.exportMacros.push_back(XmlUnescape(v));
+        for (auto& v : SplitMacroText(ParamText(pack, "OtherParam"))) ctx.exportMacros.push_back(winsys::XmlUnescaped(v));
         ctx.restoreMacros = ctx.exportMacros;
         if (ctx.restoreMacros.empty()) ctx.restoreMacros.resize(1);
         ctx.restoreMacros[0] = nsrsbh_;

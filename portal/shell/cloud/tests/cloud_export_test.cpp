@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/winsys/xml_text.h"
 #include "portal/shell/cloud/tests/vstore_fixture.h"
 
 using namespace cloud;
@@ -217,7 +218,7 @@ TEST_F(ExportRun, APackParameterWithAmpersandReadsBackAsWritten) {
     ASSERT_TRUE(pack->LoadFromFile(file));
     ASSERT_TRUE(pack->SaveToFile(file));  // loaded and saved again
     ASSERT_TRUE(pack->LoadFromFile(file));
-    EXPECT_EQ(XmlUnescape(pack->GetPackParam("nsrsbh")), payer);
+    EXPECT_EQ(winsys::XmlUnescaped(pack->GetPackParam("nsrsbh")), payer);
     EXPECT_EQ(s.mgnt.RestoreDatas("57", file), 2);
     EXPECT_EQ(s.Count("select count(*) from KJYWRXXB where NSRSBH=?", {payer}), 1);
     EXPECT_EQ(s.Count("select count(*) from KJYWRXXBMFB"), 1);
