@@ -3,16 +3,22 @@
 // export size, and ShowParamConfigCenterFunc, the routine the function file
 // names for "01010-01-09". Both answer the centre's parameter string in the
 // caller's buffer; a string that does not fit empties it (logged).
+// OpenCloudConfig and OpenCloudConfigEx show the shell's cloud backup
+// settings page: handed to a container, or placed in the centre's panel
+// (the page function the centre's menu runs).
 // No exception crosses the module boundary.
 #include <cstdint>
 #include <cstring>
 #include <exception>
 #include <string>
+#include <type_traits>
 
 #include "contracts/export.h"
 #include "contracts/values/func_params.h"
 #include "platform/basalt/log.h"
 #include "platform/winsys/window.h"
+#include "contracts/portal/view_module_exports.h"
+#include "portal/modules/paramcenter/cloud_config_page.h"
 #include "portal/modules/paramcenter/param_center_form.h"
 
 namespace {
@@ -41,3 +47,22 @@ CORVANE_EXPORT bool ShowParamConfigCenterFunc(winsys::HWND, const char*, char*, 
                                               int32_t paramsSize) {
     return paramsSize > 0 && RunCentre(params, static_cast<size_t>(paramsSize));
 }
+
+CORVANE_EXPORT void OpenCloudConfig(winsys::HWND, intptr_t host, char** params) {
+    try {
+        keelhub::OpenCloudConfigForHost(static_cast<uintptr_t>(host), params ? *params : nullptr,
+                                        portal::kExportBufferSize);
+    } catch (const std::exception& e) {
+        basalt::WriteDebugLog(std::string("OpenCloudConfig err: ") + e.what());
+    }
+}
+
+CORVANE_EXPORT void OpenCloudConfigEx(winsys::HWND, winsys::HWND parent, intptr_t, intptr_t, intptr_t, intptr_t,
+                                      intptr_t, intptr_t, intptr_t) {
+    try {
+        keelhub::OpenCloudConfigInPanel(parent);
+    } catch (const std::exception& e) {
+        basalt::WriteDebugLog(std::string("OpenCloudConfigEx err: ") + e.what());
+    }
+}
+static_assert(std::is_same_v<decltype(&OpenCloudConfigEx), portal::TViewPageFuncProc>);

@@ -25,15 +25,6 @@ constexpr int kSubMenuItemSize = 114;
 // single mode.
 constexpr uint32_t kCloseCentreMsg = 2048;
 
-QWidget* WidgetOfHandle(winsys::HWND handle) {
-    if (!handle || !qApp) return nullptr;
-    for (QWidget* w : QApplication::allWidgets()) {
-        const QVariant v = w->property(portal::kWidgetHandleProperty);
-        if (v.isValid() && v.toULongLong() == handle) return w;
-    }
-    return nullptr;
-}
-
 // Runs the function through the shell; a page it answers (its window
 // handle under UI_HANDLE or FormHandle) is taken into the host area.
 bool ShellExecuteFuncCfg(QWidget* host, const std::string& funcCode, std::string& params,
@@ -64,6 +55,15 @@ bool ShellExecuteFuncCfg(QWidget* host, const std::string& funcCode, std::string
 }
 
 }  // namespace
+
+QWidget* WidgetOfHandle(winsys::HWND handle) {
+    if (!handle || !qApp) return nullptr;
+    for (QWidget* w : QApplication::allWidgets()) {
+        const QVariant v = w->property(portal::kWidgetHandleProperty);
+        if (v.isValid() && v.toULongLong() == handle) return w;
+    }
+    return nullptr;
+}
 
 TCenterHost DefaultCenterHost() {
     TCenterHost h;

@@ -64,7 +64,7 @@ TEST_F(SettingsOnDisplayTest, TheMenusSystemSettingsOpensTheParameterCentreWithT
     EXPECT_TRUE(s.WindowShows(kCentre, "系统设置")) << "the centre carries the title the sub-application gives";
     EXPECT_TRUE(s.Widget("channel_57-0001", kCentre)->text == "代扣代缴");
     for (const char* page : {"办税信息", "申报安全设置", "申报模式设置", "缴款模式设置", "登录密码设置", "办税人员信息",
-                             "单位信息", "分部门申报", "应用模式设置"})
+                             "单位信息", "分部门申报", "应用模式设置", "云备份设置"})
         EXPECT_TRUE(s.Row("menubarLeft", page)) << "the centre lists " << page;
     const auto host = s.Widget("scrlbxDLLContainer", kCentre);
     const auto page = s.Widget("frm_TaxInfoMgr", kCentre);
@@ -91,6 +91,19 @@ TEST_F(SettingsOnDisplayTest, TheMenusSystemSettingsOpensTheParameterCentreWithT
     EXPECT_EQ(multi->text, "多企业模式");
     EXPECT_TRUE(s.Widget("frmAppModeSet", kCentre)->rect.intersects(s.Widget("scrlbxDLLContainer", kCentre)->rect));
     PictureShowing(s, "settings_app_mode", kCentre, "frmAppModeSet", 100, "the placed page shows no text");
+
+    // The shell's cloud backup settings page, which the main window makes,
+    // takes the host area in the same way.
+    s = ClickUntil(s.Row("menubarLeft", "云备份设置"), "云备份设置",
+                   [](const WidgetState& st) { return CentreShows(st, "frm_CloudSetup") || BoxShows(st); });
+    s = CloseBoxesUntil("the cloud backup settings page in place of the mode page", [](const WidgetState& st) {
+        return CentreShows(st, "frm_CloudSetup") && !st.Widget("frmAppModeSet", kCentre);
+    });
+    const auto cloudPage = s.Widget("frm_CloudSetup", kCentre);
+    ASSERT_TRUE(cloudPage);
+    EXPECT_TRUE(s.Widget("scrlbxDLLContainer", kCentre)->rect.contains(cloudPage->rect.center()));
+    EXPECT_TRUE(s.Widget("rchContent", kCentre)) << "the page's explanation shows";
+    PictureShowing(s, "settings_cloud", kCentre, "frm_CloudSetup", 100, "the cloud page shows no text");
 
     // The centre closes by its own button and the main window stays.
     auto close = s.Widget("sbtn_Close", kCentre);
