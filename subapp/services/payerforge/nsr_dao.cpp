@@ -53,7 +53,22 @@ dormath::Param NsrBool(bool v) { return dormath::Param(static_cast<int64_t>(v ? 
 dormath::Param NsrInt(int64_t v) { return dormath::Param(v); }
 // By value: a getter's text moves into the parameter instead of being copied.
 dormath::Param NsrText(std::string v) { return dormath::Param(std::move(v)); }
-dormath::Param NsrDate(double d) { return dormath::Param(svcbase::FormatDateTime("yyyy-MM-dd", d)); }
+// The dates of the thousands of persons of a save are mostly a few values
+// (unset ones above all): the texts of the last few are kept.
+dormath::Param NsrDate(double d) {
+    constexpr int kKept = 4;
+    thread_local double days[kKept];
+    thread_local std::string texts[kKept];
+    thread_local int filled = 0, next = 0;
+    for (int i = 0; i < filled; ++i)
+        if (days[i] == d) return dormath::Param(texts[i]);
+    std::string text = svcbase::FormatDateTime("yyyy-MM-dd", d);
+    days[next] = d;
+    texts[next] = text;
+    next = (next + 1) % kKept;
+    if (filled < kKept) ++filled;
+    return dormath::Param(std::move(text));
+}
 std::string NsrToday() { return svcbase::FormatDateTime("yyyy-MM-dd", svcbase::Now()); }
 
 // The main-table columns of a taxpayer as the insert writes them (KJYWRID

@@ -144,8 +144,10 @@ int TTaxNsrManager::VerifyObject(svc::INsrItem* item, std::string& caption, cons
                 oldName, typeName, zzhm, xm);
         };
 
+        // The holder of the document in the working list, found once: the
+        // checks below change nothing in the list.
+        const int at = working->IndexOfZZLXZZHM(zzlx, zzhm);
         if (ins || idc || (e3 && upd)) {
-            int at = working->IndexOfZZLXZZHM(zzlx, zzhm);
             auto holder = at >= 0 ? working->GetNsrItem(at) : svc::Ref<svc::INsrItem>();
             // The person itself, edited in place, holds its own document.
             if (holder && holder->GetNSRID() != item->GetNSRID()) {
@@ -178,7 +180,6 @@ int TTaxNsrManager::VerifyObject(svc::INsrItem* item, std::string& caption, cons
 
         if (CheckGHUnique(item, rowParams) == -1) return -1;
 
-        int at = working->IndexOfZZLXZZHM(zzlx, zzhm);
         if (at >= 0) {
             auto holder = working->GetNsrItem(at);
             if (holder->GetRZZT() == 2 && (xm != holder->GetXM() || item->GetGJ() != holder->GetGJ())) {
