@@ -82,16 +82,26 @@ struct Outcome {
 };
 
 // Starts the program, reads its login record once its loop runs, and waits
-// for its normal end.
+// for its normal end. The program closes only when the test has read the
+// record (or after two minutes), so a busy machine cannot close it first.
 Outcome RunToLoop(StartInstall& install, const std::vector<std::string>& args, const std::string& frameCode = "A01") {
     Outcome o;
     install.ClearLog();
-    pid_t pid = install.Start(args, 4000);
+    const std::string closeFile = install.Scratch() + "/close-now";
+    std::error_code ignored;
+    fs::remove(closeFile, ignored);
+    pid_t pid = install.Start(args, 120000, {"CORVANE_TEST_CLOSE_FILE=" + closeFile});
     o.reachedLoop = install.WaitForLog(kLoopBegins, 60000);
-    const std::string record = install.Record(frameCode);
+    std::string record;
+    for (int waited = 0; o.reachedLoop && waited < 30000; waited += 100) {
+        record = install.Record(frameCode);
+        if (!portal::GetParamListValue(record, "User").empty()) break;
+        ::usleep(100 * 1000);
+    }
     o.user = portal::GetParamListValue(record, "User");
     o.nsrsbh = portal::GetParamListValue(record, "nsrsbh");
-    const auto end = ShellInstall::Wait(pid, 30000);
+    std::ofstream(closeFile) << "close";
+    const auto end = ShellInstall::Wait(pid, 60000);
     EXPECT_FALSE(end.timedOut);
     o.log = install.Log();
     o.formShown = o.log.find("Tfrm_Login.FormShow") != std::string::npos;
