@@ -39,6 +39,11 @@ Tfrm_Log::Tfrm_Log(QWidget* parent, QDate today) : TAdminPage(parent), today_(to
     tbtnSelectAll = AddToolButton("全选", 156, 72, true);
     tbtnExpLog = AddToolButton("导出", 232);
     tbtnClose = AddToolButton("关闭(&X)", 308);
+    tbtnFind->setObjectName("tbtnFind");
+    tbtnDelete->setObjectName("tbtnDelete");
+    tbtnSelectAll->setObjectName("tbtnSelectAll");
+    tbtnExpLog->setObjectName("tbtnExpLog");
+    tbtnClose->setObjectName("tbtnClose");
 
     pnlCondition = new QWidget(pnlClient);
     pnlCondition->setObjectName("pnlCondition");
@@ -49,6 +54,7 @@ Tfrm_Log::Tfrm_Log(QWidget* parent, QDate today) : TAdminPage(parent), today_(to
     cbxDate->setGeometry(76, 6, 90, 24);
     for (const char* t : {"今天", "昨天", "本月", "上月", "本年", "自定义"}) cbxDate->addItem(QString::fromUtf8(t));
     pnlDateCondition = new QWidget(pnlCondition);
+    pnlDateCondition->setObjectName("pnlDateCondition");
     pnlDateCondition->setGeometry(172, 6, 300, 24);
     LogLabel(pnlDateCondition, "从：", 0, 0, 24);
     dpBegin = new QDateEdit(pnlDateCondition);
@@ -88,6 +94,7 @@ Tfrm_Log::Tfrm_Log(QWidget* parent, QDate today) : TAdminPage(parent), today_(to
     sBtnFind->setObjectName("sBtnFind");
     sBtnFind->setGeometry(680, 38, 64, 24);
     sBtnClear = new QPushButton(QString::fromUtf8("重 置"), pnlCondition);
+    sBtnClear->setObjectName("sBtnClear");
     sBtnClear->setGeometry(750, 38, 64, 24);
     pnlCondition->hide();
 
@@ -101,6 +108,9 @@ Tfrm_Log::Tfrm_Log(QWidget* parent, QDate today) : TAdminPage(parent), today_(to
     lblDtEnd = LogLabel(info, "", 290, 2, 90);
     LogLabel(info, "操作员：", 390, 2, 56);
     lblOperator = LogLabel(info, "", 446, 2, 200);
+    lblDtBegin->setObjectName("lblDtBegin");
+    lblDtEnd->setObjectName("lblDtEnd");
+    lblOperator->setObjectName("lblOperator");
 
     vstLog = new QTreeWidget(pnlClient);
     vstLog->setObjectName("vstLog");

@@ -203,6 +203,10 @@ bool LoadLoginFormText(const std::string& params, std::string& answer) {
         }
     }
     if (ok) {
+        // The operation log keeps who logged in and when: the line carries
+        // the operator's code (the user data holds it by now) and nothing
+        // of the person or the password. A hidden login step logs no one in.
+        if (!record.base.account.Get().empty()) basalt::Info("1", "登录系统。");
         answer = portal::SetParamListValue("", "CZY_DM", record.base.account.Get());
         answer = portal::SetParamListValue(answer, "CZY_LB", record.role.JS_DM.Get());
     } else {

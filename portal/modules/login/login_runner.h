@@ -47,7 +47,8 @@ void SetForcedPasswordCheck(TForcedPasswordCheck check);
 
 // The exports' logic on parameter texts. LoadLoginForm answers
 // "CZY_DM=...;CZY_LB=...;" on success or "ResultMsgStr=..." on failure in
-// answer; the caller copies it into its buffer.
+// answer; the caller copies it into its buffer. A login that succeeds
+// writes the operation-log line "登录系统。" under the operator's code.
 bool LoadLoginFormText(const std::string& params, std::string& answer);
 bool InitGlobalUserInfoText(const std::string& params);
 void ShowLogoutFormRun();

@@ -4,7 +4,9 @@
 // takes letters, digits, " #$." only) of that role from 系统管理 › 用户管理,
 // and in 权限分配 gives the role the company with every function but 用户管理
 // and 权限分配. The program is closed and started again: O'Brien logs in and
-// the menu 系统管理 offers only what the role was given. Each step is checked
+// the menu 系统管理 offers only what the role was given, and in 系统日志 the
+// operator filter set to O'Brien's code lists only O'Brien's lines (its
+// login among them). Each step is checked
 // by the widgets' own state and by a picture of the screen where they lie.
 // The walk runs on the portal database file and once on a MariaDB server
 // ("MYSQL" MainAppCon; skipped with a message where the server programs are
@@ -268,6 +270,7 @@ protected:
     void AdminAddsTheRoleAndOBrien();
     void AdminAssignsTheRolesPrivileges();
     void OBrienSeesOnlyItsEntries();
+    void OBrienFiltersTheLogToItsOwnLines();
     void Walk() {
         ASSERT_TRUE(install_.MakeStores(kAdminPassword)) << install_.Log();
         const std::string agency = install_.AddAgency("91110108MA01AGNT5Q", "联合税务代理");
@@ -284,6 +287,8 @@ protected:
         if (HasFatalFailure()) return;
         Restart();
         OBrienSeesOnlyItsEntries();
+        if (HasFatalFailure()) return;
+        OBrienFiltersTheLogToItsOwnLines();
         if (HasFatalFailure() || !server_) return;
         // The rows lie on the server, and no local file was made instead.
         const std::string role = ServerText("SELECT JS_DM FROM Orvix_ROLES WHERE JS_MC=?", kRole);
@@ -291,6 +296,7 @@ protected:
         EXPECT_EQ(ServerText("SELECT JS_DM FROM Orvix_CZYROLE WHERE CZY_DM=?", kClerk), role);
         EXPECT_NE(ServerText("SELECT CAST(COUNT(*) AS CHAR) FROM Orvix_ROLEPRMS WHERE JS_DM=?", role), "0");
         EXPECT_NE(ServerText("SELECT CAST(COUNT(*) AS CHAR) FROM Orvix_LOG WHERE CZY=?", "admin"), "0");
+        EXPECT_NE(ServerText("SELECT CAST(COUNT(*) AS CHAR) FROM Orvix_LOG WHERE CZY=?", kClerk), "0");
         EXPECT_FALSE(std::filesystem::exists(install_.Root() + "Data/MainApp.db"));
         EXPECT_TRUE(install_.FilesHolding(server_->password).empty()) << "no log or temporary file holds the password";
     }
@@ -425,6 +431,48 @@ void AdminOnDisplayTest::OBrienSeesOnlyItsEntries() {
               }),
               20)
         << "the entry 系统日志 shows its caption";
+}
+
+// The operators of the log viewer's rows in sight (its third column).
+std::multiset<std::string> LogOperators(const WidgetState& st) {
+    std::multiset<std::string> out;
+    for (const auto& e : st.Entries())
+        if (e.kind == 'R' && e.cls == "vstLog") {
+            const auto columns = Columns(e.text);
+            if (columns.size() > 2) out.insert(columns[2]);
+        }
+    return out;
+}
+
+// 系统日志, opened by O'Brien: today's lines of both operators (admin's
+// operator added, O'Brien's login); the search panel's operator filter set
+// to O'Brien's code leaves only O'Brien's lines.
+void AdminOnDisplayTest::OBrienFiltersTheLogToItsOwnLines() {
+    WidgetState s = OpenAdminEntry("系统日志", [](const WidgetState& st) {
+        auto grid = st.Widget("vstLog");
+        return grid && !grid->rect.isEmpty() && st.Widget("tbtnFind").has_value();
+    });
+    s = Await("today's lines of admin and O'Brien", [](const WidgetState& st) {
+        const auto ops = LogOperators(st);
+        return ops.count("admin") > 0 && ops.count(kClerk) > 0;
+    });
+    EXPECT_TRUE(s.Row("vstLog", "登录系统。")) << "a login leaves a line";
+    s = ClickUntil(s.Widget("tbtnFind"), "查找...", [](const WidgetState& st) {
+        auto field = st.Widget("cbxOperator");
+        return field && !field->rect.isEmpty();
+    });
+    TypeInto("", "cbxOperator", kClerk);
+    s = ClickUntil(Now().Widget("sBtnFind"), "查 找", [](const WidgetState& st) {
+        const auto ops = LogOperators(st);
+        auto label = st.Widget("lblOperator");
+        return !ops.empty() && ops.count(kClerk) == ops.size() && label && label->text == kClerk;
+    });
+    const auto row = s.Row("vstLog", "登录系统。");
+    ASSERT_TRUE(row) << "O'Brien's login line stays\n" << testkit::ScratchDir::read(state_);
+    EXPECT_EQ(Columns(row->text).at(2), kClerk);
+    const QImage viewer = MainWindowPicture("admin_log_viewer");
+    ExpectDrawn(viewer, row, "O'Brien's login line", 20);
+    ExpectDrawn(viewer, s.Widget("cbxOperator"), "the operator filter", 10);
 }
 
 TEST_F(AdminOnDisplayTest, AdminGivesOBrienARoleWithSomeFunctionsAndOBrienSeesOnlyThoseAfterANewStart) { Walk(); }
