@@ -160,7 +160,22 @@ Value Statement::Get(int i) const {
     }
 }
 
+namespace {
+// SQLite counts the memory it holds under one process-wide lock taken at
+// every allocation and release, thousands of times in a save of many rows;
+// nothing here reads those counts. Set before the library's first use (it
+// is refused, harmlessly, once the library has started).
+void ConfigureLibraryOnce() {
+    static const bool configured = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return true;
+    }();
+    (void)configured;
+}
+}  // namespace
+
 Database::Database(const std::string& path, const std::string& key, bool create) : path_(path) {
+    ConfigureLibraryOnce();
     if (!create && !std::filesystem::exists(path)) throw Error(SQLITE_CANTOPEN, "database file not found: " + path);
     if (create && !path.empty() && path != ":memory:") CreatePrivateFile(path);
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
