@@ -10,13 +10,17 @@
 // by the widgets' own state and by a picture of the screen where they lie.
 // The walk runs on the portal database file and once on a MariaDB server
 // ("MYSQL" MainAppCon; skipped with a message where the server programs are
-// not installed), where the rows must lie on the server and no local file is
-// made. CORVANE_KEEP_PICTURES keeps the pictures (the main window alone as
+// not installed), where the rows must lie on the server, no local file is
+// made and neither a file nor any process's command line holds the server
+// password. CORVANE_KEEP_PICTURES keeps the pictures (the main window alone as
 // <name>_window.png).
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -42,6 +46,21 @@ constexpr char kRole[] = "Filing clerks";
 constexpr char kClientCompany[] = "91110108MA01TEST9X";
 const char* const kAdminEntries[] = {"用户管理", "权限分配", "密码修改", "系统日志", "个人信息"};
 const char* const kTakenEntries[] = {"用户管理", "权限分配"};
+
+// The process numbers whose command line holds the text (the program runs
+// while this is asked).
+std::vector<std::string> CommandLinesHolding(const std::string& text) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream in(entry.path() / "cmdline", std::ios::binary);
+        const std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (line.find(text) != std::string::npos) out.push_back(name);
+    }
+    return out;
+}
 
 // The columns of a list row as the probe joins them.
 std::vector<std::string> Columns(const std::string& text) {
@@ -299,6 +318,9 @@ protected:
         EXPECT_NE(ServerText("SELECT CAST(COUNT(*) AS CHAR) FROM Orvix_LOG WHERE CZY=?", kClerk), "0");
         EXPECT_FALSE(std::filesystem::exists(install_.Root() + "Data/MainApp.db"));
         EXPECT_TRUE(install_.FilesHolding(server_->password).empty()) << "no log or temporary file holds the password";
+        EXPECT_TRUE(std::filesystem::exists("/proc/" + std::to_string(pid_) + "/cmdline")) << "the program runs";
+        EXPECT_EQ(CommandLinesHolding(server_->password), std::vector<std::string>{})
+            << "no command line of the running program or any other process holds the password";
     }
 
     std::optional<testkit::MariaDBServer::Account> server_;
