@@ -190,6 +190,14 @@ namespace {
 bool TolerantRead(std::string_view text, std::string& cleaned, TDateTime& out) {
     // The process's current settings first.
     if (TryStrToDateTime(text, '/', out)) return true;
+    // "yyyy-mm-dd", the form of most dates read from files, is already
+    // what the cleaning below would make of it.
+    auto digit = [&](size_t i) { return text[i] >= '0' && text[i] <= '9'; };
+    if (text.size() == 10 && text[4] == '-' && text[7] == '-' && digit(0) && digit(1) && digit(2) && digit(3) &&
+        digit(5) && digit(6) && digit(8) && digit(9)) {
+        cleaned.assign(text);
+        return TryStrToDateTime(cleaned, '-', out);
+    }
     std::string t(text);
     bool plainDigits = t.size() == 8 && t.find_first_of("-/.") == std::string::npos;
     if (plainDigits) {

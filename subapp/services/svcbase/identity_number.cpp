@@ -8,6 +8,15 @@
 namespace svcbase {
 
 namespace {
+// Trimmed as winsys::Trim does, without a copy: the numbers of every
+// person saved pass through here.
+std::string_view TrimmedNumber(std::string_view s) {
+    size_t b = 0, e = s.size();
+    while (b < e && static_cast<unsigned char>(s[b]) <= 0x20) ++b;
+    while (e > b && static_cast<unsigned char>(s[e - 1]) <= 0x20) --e;
+    return s.substr(b, e - b);
+}
+
 bool IdentityDigits(std::string_view s) {
     return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
@@ -27,16 +36,22 @@ bool IsSFZShape18(std::string_view s) {
 }
 
 std::string SFZ15To18(std::string_view number) {
-    std::string n = winsys::Trim(number);
+    const std::string_view n = TrimmedNumber(number);
     if (n.size() != 15 || !IdentityDigits(n)) return "";
-    std::string first17 = n.substr(0, 6) + "19" + n.substr(6);
-    return first17 + SFZCheckChar(first17);
+    std::string out;
+    out.reserve(18);
+    out.append(n.substr(0, 6)).append("19").append(n.substr(6));
+    out += SFZCheckChar(out);
+    return out;
 }
 
 std::string SFZ18To15(std::string_view number) {
-    std::string n = winsys::Trim(number);
+    const std::string_view n = TrimmedNumber(number);
     if (!IsSFZShape18(n)) return "";
-    return n.substr(0, 6) + n.substr(8, 9);
+    std::string out;
+    out.reserve(15);
+    out.append(n.substr(0, 6)).append(n.substr(8, 9));
+    return out;
 }
 
 }  // namespace svcbase

@@ -173,6 +173,14 @@ TEST(BusinessObject, DatesAcceptTheUsualWritings) {
     EXPECT_EQ(stored, other);
     EXPECT_FALSE(svcbase::TryStrToDateTime("2019-02-29", '-', stored));
     EXPECT_FALSE(svcbase::TryStrToDateTime("2020/02/29", '-', stored));
+    // The tolerant reading gives the same day for the forms files hold, the
+    // stored form (read without the cleaning) among them.
+    double day = 0;
+    ASSERT_TRUE(svcbase::TryStrToDateTime("2020-02-29", '-', day));
+    for (const char* text : {"2020-02-29", "2020/02/29", "2020.02.29", "20200229", "2020年02月29日", " 2020-02-29 "})
+        EXPECT_EQ(svcbase::StrToDateTimeEx(text), day) << text;
+    EXPECT_THROW(svcbase::StrToDateTimeEx("2019-02-29"), std::invalid_argument);
+    EXPECT_EQ(svcbase::StrToDateTimeDefEx("2019-02-29", -1.0), -1.0);
 }
 
 TEST(BusinessObject, EnumerationsByNumberOrName) {
