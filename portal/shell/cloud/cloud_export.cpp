@@ -276,8 +276,9 @@ void TCloudDataMgnt::ClearLinks() {
 }
 
 TCloudDataMgnt* TCloudDataMgnt::FindLinkedManager(const std::string& code) const {
-    auto it = links_.find(code);
-    return it == links_.end() ? nullptr : it->second;
+    for (const auto& [linked, m] : links_)
+        if (winsys::SameText(linked, code)) return m;
+    return nullptr;
 }
 
 namespace {

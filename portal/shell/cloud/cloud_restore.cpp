@@ -93,13 +93,14 @@ struct TCloudDataMgnt::RestoreContext {
 
 int TCloudDataMgnt::RestoreDatas(const std::string& subSysCode, const std::string& packFile) {
     if (!BackupEnable()) return 0;
-    if (!subSysCode_.empty() && subSysCode != subSysCode_) {
+    // A pack's file names carry the sub-system code in lower case.
+    if (!subSysCode_.empty() && !winsys::SameText(subSysCode, subSysCode_)) {
         TCloudDataMgnt* linked = FindLinkedManager(subSysCode);
         if (!linked) {
             CloudLog("RestoreDatas时异常，未找到关联系统:%s->%s", subSysCode_, subSysCode);
             return 0;
         }
-        if (linked->subSysCode_ != subSysCode) {
+        if (!winsys::SameText(linked->subSysCode_, subSysCode)) {
             CloudLog("RestoreDatas时异常，目标关系系统的子系统代码不一致:%s->%s", subSysCode_, subSysCode);
             return 0;
         }

@@ -387,7 +387,7 @@ void TFileVerMgnt::KeepUploadedArchives() {
         for (auto& [g, version] : uploaded_) {
             RecordGroupVersion(g, version);
             for (const TQoxFileInfo* f : g->files) {
-                TCloudDataMgnt* owner = f->subSysCode == subSysCode_ ? data_.get() : data_->FindLinkedManager(f->subSysCode);
+                TCloudDataMgnt* owner = winsys::SameText(f->subSysCode, subSysCode_) ? data_.get() : data_->FindLinkedManager(f->subSysCode);
                 if (!owner) owner = data_.get();
                 owner->DeleteModifyRecords({f->businessMonth}, f->packName);
             }
