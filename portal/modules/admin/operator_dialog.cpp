@@ -304,7 +304,9 @@ void Tfrm_OperatorAddNew::btnConfirmClick() {
         }
         SaveSubscriptions(working_.person.userID.Get(), AdminUser("MainID"));
         basalt::InforMsgA(104024, "", "", 0);
-        basalt::Info("1", "新增" + name + "用户。");
+        // The log names the operator by its code: a person's name stays out
+        // of every log.
+        basalt::Info("1", "新增" + code + "用户。");
         accept();
         return;
     }

@@ -202,7 +202,8 @@ void Tfrm_Operator::actDelOperatorExecute() {
         return;
     }
     basalt::InforMsgA(104014, "", code, 0);
-    basalt::Info("1", "删除" + r->base.accountName.Get() + "用户。");
+    // By its code, as every log line names an operator.
+    basalt::Info("1", "删除" + code + "用户。");
     list_->Remove(code);
     Search();
 }

@@ -193,7 +193,8 @@ bool Tfrm_OperatorModifyPwdInner::SavePassword() {
     }
     for (QLineEdit* e : {edtOldPwd, edtNewPwd, edtReNewPwd}) e->clear();
     basalt::InforMsgA(104030, "", "", 0);
-    basalt::Info("1", "修改" + lblUserName->text().toStdString() + "用户密码。");
+    // By the operator's code: the shown name is the person's own.
+    basalt::Info("1", "修改" + lblUserID->text().toStdString() + "用户密码。");
     portal::DLLSendMsgStr(kLoginRecordMsg, "");
     if (configCenter_) winsys::SendMessage(configCenter_, kConfigCenterCloseMsg, 0, 0);
     return true;

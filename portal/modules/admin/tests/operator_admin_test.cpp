@@ -10,9 +10,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/basalt/frame.h"
+#include "platform/basalt/log_sink.h"
 #include "platform/testkit/qt_modal.h"
 #include "portal/modules/admin/operator_admin.h"
 #include "portal/modules/admin/operator_dialog.h"
+#include "portal/modules/admin/operator_form.h"
 #include "portal/modules/admin/password_rule.h"
 #include "portal/modules/company/orvix_account_imp.h"
 #include "portal/modules/login/tests/login_test_env.h"
@@ -209,6 +212,36 @@ TEST_F(OperatorAdminTest, DeletionRefusesTheLoggedInOperatorAndSuperAdministrato
     EXPECT_TRUE(keelhub::TOperatorMgr().IsAccountEnabled("boss"));
     EXPECT_TRUE(keelhub::DelOperatorRun("clerk"));
     EXPECT_FALSE(keelhub::TOperatorMgr().IsAccountEnabled("clerk"));
+}
+
+// The operation log names an added or deleted operator by its code; the
+// person's name reaches no log line.
+TEST_F(OperatorAdminTest, OperationLogLinesNameTheOperatorByItsCodeNeverByItsName) {
+    std::vector<std::string> lines;
+    basalt::SetLogSink([&lines](std::string_view, std::string_view kind, std::string_view text) {
+        lines.push_back(std::string(kind) + "|" + std::string(text));
+    });
+    basalt::MessagePresenter boxes;
+    boxes.inforMsg = [](int, const std::string&, const std::string&, int) { return 1; };  // yes to every question
+    boxes.owner = this;
+    basalt::SetMessagePresenter(boxes);
+
+    TOperatorInfo record;
+    FillAddDialog("obrien", "O'Brien Mary", "Secret#2026", "业务员", true);
+    ASSERT_TRUE(keelhub::AddOperatorRun(&record));
+    {
+        keelhub::Tfrm_Operator page;
+        QTreeWidgetItem* row = nullptr;
+        for (int i = 0; i < page.vstOperator->topLevelItemCount(); ++i)
+            if (page.vstOperator->topLevelItem(i)->text(0) == "obrien") row = page.vstOperator->topLevelItem(i);
+        ASSERT_NE(row, nullptr);
+        page.vstOperator->setCurrentItem(row);
+        page.actDelOperatorExecute();
+    }
+    basalt::SetLogSink(nullptr);
+    basalt::TakeBackMessagePresenter(this);
+    EXPECT_FALSE(keelhub::TOperatorMgr().IsAccountEnabled("obrien"));
+    EXPECT_EQ(lines, (std::vector<std::string>{"1|新增obrien用户。", "1|删除obrien用户。"}));
 }
 
 }  // namespace

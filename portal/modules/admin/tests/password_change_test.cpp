@@ -3,6 +3,7 @@
 // service then holds only the new digest.
 #include <gtest/gtest.h>
 
+#include "platform/basalt/log_sink.h"
 #include "portal/modules/admin/password_change.h"
 #include "portal/modules/login/tests/login_test_env.h"
 
@@ -63,6 +64,23 @@ TEST_F(PasswordChangeTest, WindowRefusesAnEmptyNewPasswordAndKeepsTheFocusOnIt) 
     form.edtReNewPwd->setText("Secret#99");
     EXPECT_TRUE(form.tbtnSaveClick());
     EXPECT_TRUE(form.edtOldPwd->text().isEmpty());
+}
+
+// The window shows the person's name, but its log line names the operator
+// by code only.
+TEST_F(PasswordChangeTest, TheLogLineOfAChangeNamesTheOperatorByItsCode) {
+    user_.setStringParameter("XM", "Mary O'Brien");
+    std::vector<std::string> lines;
+    basalt::SetLogSink([&lines](std::string_view, std::string_view, std::string_view text) { lines.emplace_back(text); });
+    keelhub::Tfrm_OperatorModifyPwdInner form;
+    EXPECT_EQ(form.lblUserName->text().toStdString(), "Mary O'Brien");
+    form.edtOldPwd->setText("Old#Pass1");
+    form.edtNewPwd->setText("Secret#99");
+    form.edtReNewPwd->setText("Secret#99");
+    const bool saved = form.tbtnSaveClick();
+    basalt::SetLogSink(nullptr);
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(lines, std::vector<std::string>{"修改clerk用户密码。"});
 }
 
 }  // namespace
