@@ -53,11 +53,14 @@ protected:
         std::tm local{};
         localtime_r(&now, &local);
         year_ = local.tm_year + 1900;
-        // Two months of last year: inside the first restore's candidates
-        // and outside the recent range whatever month it is.
+        // Two months of last year: inside the first restore's candidates,
+        // and from March on outside the recent thirteen months.
         const std::string last = std::to_string(year_ - 1);
         p1_ = last + "01";
         p2_ = last + "02";
+        month_ = local.tm_mon + 1;
+        now_ = std::to_string(year_ * 100 + month_);
+        rangeMonths_ = (year_ - 2007) * 12;  // all the data
         company_.setStringParameter("QYSBH", kTax);
         company_.setStringParameter("QYDJXH", kDjxh);
         company_.setStringParameter("QYMC", "杭州乙公司");
@@ -74,7 +77,7 @@ protected:
         RunDialogs d;
         d.firstBackupRange = [this](bool asking) {
             rangeAsks_.push_back(asking);
-            return (year_ - 2007) * 12;  // all the data
+            return rangeMonths_;
         };
         d.restoreQuestion = [this](const std::string& from, const std::string& to) {
             restoreQuestions_.push_back(from + "-" + to);
@@ -243,7 +246,8 @@ protected:
     QuietView view_;
     std::shared_ptr<Statistics> statistics_;
     int year_ = 0;
-    std::string p1_, p2_, root_, db_;
+    std::string p1_, p2_, now_, root_, db_;
+    int rangeMonths_ = 0, month_ = 0;
     std::vector<std::string> shown_;
     std::vector<std::pair<int, std::string>> asked_;
     bool confirm_ = true;
@@ -266,6 +270,21 @@ TEST_F(CloudPeriodStoreTest, AFirstBackupSendsTheChosenRangesMonthsAndTheBaseDat
     EXPECT_NE(buffer.ReadString(std::string("SH_") + kTax, "VERS", ""), "");
 }
 
+TEST_F(CloudPeriodStoreTest, AFirstBackupOfTheRecentMonthsLeavesTheOlderOnesOnThisComputer) {
+    Open("inst1", true);
+    Exec("insert into SBZB (KJYWRID, WYSBH, BBLB, SDYF, SJYNSE) values (1, 'WY9', '1', ?, 9.5)", {now_});
+    rangeMonths_ = 13;
+    FirstBackup();
+    EXPECT_EQ(rangeAsks_, std::vector<bool>{true});
+    // The thirteen months end with this one.
+    std::vector<std::string> recent;
+    if (month_ == 1) recent.push_back(p1_);
+    if (month_ <= 2) recent.push_back(p2_);
+    recent.push_back(now_);
+    recent.push_back("full");
+    EXPECT_EQ(UploadedPeriods(), recent);
+}
+
 TEST_F(CloudPeriodStoreTest, AFreshInstallationsFirstRestoreBringsBackTheCompanysData) {
     Open("inst1", true);
     FirstBackup();
@@ -273,7 +292,10 @@ TEST_F(CloudPeriodStoreTest, AFreshInstallationsFirstRestoreBringsBackTheCompany
 
     Open("inst2", false);
     ASSERT_EQ(Dump().find("广州"), std::string::npos);
-    CloudRestoreDatas(true);
+    // The company's login in the new installation, whose clerk had the
+    // cloud password remembered.
+    SaveRememberedAccount("001", kPassword, true);
+    CheckCloudRegister(false, false);
     EXPECT_TRUE(shown_.empty());
     EXPECT_EQ(restoreQuestions_, std::vector<std::string>{p1_ + "-" + p2_});
     EXPECT_TRUE(asked_.empty());
