@@ -127,24 +127,13 @@ protected:
     // (its export configuration, data library and database), made the
     // running one; with fill, the company's rows in the two months.
     void Open(const std::string& name, bool fill) {
-        ClearCloudRecords();
-        basalt::CloseAllDBConn();
-        root_ = dir_.str() + "/" + name + "/";
-        const std::string sub = root_ + "DKDJ/";
+        const std::string sub = dir_.str() + "/" + name + "/DKDJ/";
         fs::create_directories(sub);
         fs::copy_file(testkit::DistDir() + "/DKDJ/CloudConfig.xml", sub + "CloudConfig.xml",
                       fs::copy_options::overwrite_existing);
         fs::copy_file(DATALIB_MODULE, sub + "Pierdeck.so", fs::copy_options::overwrite_existing);
-        winsys::SetInstallRoot(root_);
-        fs::create_directories(winsys::LogFolder());  // the cloud log, for a failure's story
-        basalt::ClearSubAppInfos();
-        basalt::SubAppInfo info;
-        info.appCode = code_;
-        basalt::RegisterSubAppInfo(std::move(info));
-        basalt::SetSubAppPath(code_, sub);
-        db_ = sub + "dkdj.db";
         {
-            sqldb::Database db(db_);
+            sqldb::Database db(sub + "dkdj.db");
             dkdj_schema::Apply(db);
             if (fill) {
                 vstore_test::FillCompany(db, kTax);
@@ -154,13 +143,34 @@ protected:
                 db.Exec("insert into SBZB (KJYWRID, WYSBH, BBLB, SDYF, SJYNSE) values (1, 'WY2', '1', ?, 80.5)", {p2_});
             }
         }
+        Use(name);
+    }
+    // Runs the installation as the program would: its folders, its
+    // sub-application's connection and the company's cloud records.
+    void Use(const std::string& name) {
+        ClearCloudRecords();
+        basalt::CloseAllDBConn();
+        root_ = dir_.str() + "/" + name + "/";
+        const std::string sub = root_ + "DKDJ/";
+        winsys::SetInstallRoot(root_);
+        fs::create_directories(winsys::LogFolder());  // the cloud log, for a failure's story
+        basalt::ClearSubAppInfos();
+        basalt::SubAppInfo info;
+        info.appCode = code_;
+        basalt::RegisterSubAppInfo(std::move(info));
+        basalt::SetSubAppPath(code_, sub);
         std::string error;
-        ASSERT_TRUE(basalt::InitADOCon("VADIZMainCon", db_, "", error)) << error;
+        ASSERT_TRUE(basalt::InitADOCon("VADIZMainCon", sub + "dkdj.db", "", error)) << error;
         bool notRegistered = false;
         std::string message;
         ASSERT_TRUE(CloudIsActive(notRegistered, message, false, 0)) << message;
         ASSERT_FALSE(notRegistered);
         store_.ClearRequests();
+    }
+    // The company's login, the clerk's cloud password remembered.
+    void Login() {
+        SaveRememberedAccount("001", kPassword, true);
+        CheckCloudRegister(false, false);
     }
 
     // Runs SQL on the installation's database as the sub-application would.
@@ -246,7 +256,7 @@ protected:
     QuietView view_;
     std::shared_ptr<Statistics> statistics_;
     int year_ = 0;
-    std::string p1_, p2_, now_, root_, db_;
+    std::string p1_, p2_, now_, root_;
     int rangeMonths_ = 0, month_ = 0;
     std::vector<std::string> shown_;
     std::vector<std::pair<int, std::string>> asked_;
@@ -292,15 +302,37 @@ TEST_F(CloudPeriodStoreTest, AFreshInstallationsFirstRestoreBringsBackTheCompany
 
     Open("inst2", false);
     ASSERT_EQ(Dump().find("广州"), std::string::npos);
-    // The company's login in the new installation, whose clerk had the
-    // cloud password remembered.
-    SaveRememberedAccount("001", kPassword, true);
-    CheckCloudRegister(false, false);
+    Login();
     EXPECT_TRUE(shown_.empty());
     EXPECT_EQ(restoreQuestions_, std::vector<std::string>{p1_ + "-" + p2_});
     EXPECT_TRUE(asked_.empty());
     EXPECT_EQ(UploadedPeriods(), std::vector<std::string>{});
     EXPECT_EQ(Dump(), original);
+}
+
+TEST_F(CloudPeriodStoreTest, ALaterLoginTakesWhatAnotherInstallationBackedUpSinceWithoutAsking) {
+    Open("inst1", true);
+    FirstBackup();
+    Open("inst2", false);
+    Login();
+    // A new month's declaration and wages entered on the second computer,
+    // sent when it closes.
+    Exec("insert into SBZB (KJYWRID, WYSBH, BBLB, SDYF, SJYNSE) values (1, 'WY9', '1', ?, 9.5)", {now_});
+    Exec("insert into ZCGZXJMXB (KJYWRID, NSRID, XM, SDYF, SRE, YNSE, SKFDFS) values (1, '101', '张三', ?, 8000, 0, 0)",
+         {now_});
+    ASSERT_TRUE(RecordTableChange(code_, "SBZB", kDjxh, kTax, "SDYF", now_));
+    ASSERT_TRUE(RecordTableChange(code_, "ZCGZXJMXB", kDjxh, kTax, "SDYF", now_));
+    EXPECT_GT(ExitUploadModifiyData(), 0);
+    const std::string second = Dump();
+
+    Use("inst1");
+    ASSERT_NE(Dump(), second);
+    restoreQuestions_.clear();
+    Login();
+    EXPECT_TRUE(shown_.empty()) << shown_[0];
+    EXPECT_TRUE(restoreQuestions_.empty());
+    EXPECT_TRUE(asked_.empty());
+    EXPECT_EQ(Dump(), second);
 }
 
 TEST_F(CloudPeriodStoreTest, TheYearsRowsSayHowEachPeriodStandsAndAManualBackupSendsTheTickedMonth) {
