@@ -92,10 +92,12 @@ Tfrm_Log::Tfrm_Log(QWidget* parent, QDate today) : TAdminPage(parent), today_(to
     for (const char* t : {kLogPrompt, "致命", "错误", "警告", "一般", "调试"}) cbxLogLevel->addItem(QString::fromUtf8(t));
     sBtnFind = new QPushButton(QString::fromUtf8("查 找"), pnlCondition);
     sBtnFind->setObjectName("sBtnFind");
-    sBtnFind->setGeometry(680, 38, 64, 24);
+    // Beside the level box, so that both buttons stay in sight on a page
+    // narrower than the panel.
+    sBtnFind->setGeometry(570, 38, 64, 24);
     sBtnClear = new QPushButton(QString::fromUtf8("重 置"), pnlCondition);
     sBtnClear->setObjectName("sBtnClear");
-    sBtnClear->setGeometry(750, 38, 64, 24);
+    sBtnClear->setGeometry(640, 38, 64, 24);
     pnlCondition->hide();
 
     auto* info = new QWidget(pnlClient);
@@ -188,6 +190,16 @@ Tfrm_Log::Tfrm_Log(QWidget* parent, QDate today) : TAdminPage(parent), today_(to
 }
 
 Tfrm_Log::~Tfrm_Log() = default;
+
+void Tfrm_Log::resizeEvent(QResizeEvent* e) {
+    TAdminPage::resizeEvent(e);
+    // The grid takes the rest of the page, whatever size its tab gives it.
+    const int w = pnlClient->width();
+    pnlCondition->resize(w, pnlCondition->height());
+    if (auto* info = pnlClient->findChild<QWidget*>("pnlInfo", Qt::FindDirectChildrenOnly))
+        info->resize(w, info->height());
+    vstLog->setGeometry(0, 104, w, std::max(0, pnlClient->height() - 104));
+}
 
 void Tfrm_Log::cbxDateChange() {
     pnlDateCondition->setEnabled(false);

@@ -66,6 +66,9 @@ public:
     QTreeWidget* vstLog;
     QMenu* pmuLogMgr;
 
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
 private:
     void Load(const TLogCondition& condition);
     void UpdateActions();

@@ -1,7 +1,8 @@
 // The log viewer over a seeded portal log table: the operator filter with an
 // apostrophe, the inclusive last day of a range, the text export's byte
 // columns, the XML export read back, a failed deletion that keeps every
-// chosen entry, and the runtime's log lines landing in the table.
+// chosen entry, the runtime's log lines landing in the table, and the
+// grid filling the page.
 #include <gtest/gtest.h>
 
 #include "platform/basalt/log.h"
@@ -179,6 +180,24 @@ TEST_F(LogViewerTest, RuntimeLogLinesLandInTheTable) {
                      {std::string("新增张三用户。")}),
               "O'Brien|1|6");
     EXPECT_EQ(Scalar("SELECT LOGTYPE || '|' || LOGLEVEL FROM Orvix_LOG WHERE MESSAGE LIKE '%修改密码失败'"), "0|3");
+}
+
+// Whatever size the main window's tab gives the page, the grid fills what
+// is left below the panels and the search buttons lie inside the page.
+TEST_F(LogViewerTest, TheGridFillsThePageAndTheSearchButtonsStayInSight) {
+    keelhub::Tfrm_Log form(nullptr, QDate(2026, 3, 20));
+    form.show();
+    for (const QSize size : {QSize(806, 520), QSize(1400, 900)}) {
+        form.resize(size);
+        const QRect client = form.pnlClient->rect();
+        EXPECT_EQ(form.vstLog->geometry().right(), client.right()) << size.width();
+        EXPECT_EQ(form.vstLog->geometry().bottom(), client.bottom()) << size.width();
+        EXPECT_GT(form.vstLog->height(), client.height() / 2) << size.width();
+        for (QPushButton* b : {form.sBtnFind, form.findChild<QPushButton*>("sBtnClear")}) {
+            ASSERT_NE(b, nullptr);
+            EXPECT_LE(b->geometry().right(), client.right()) << b->objectName().toStdString() << size.width();
+        }
+    }
 }
 
 }  // namespace
