@@ -1,0 +1,242 @@
+// The cloud backup in the real program on a virtual X display, against the
+// fake cloud store this test process hosts (the installation's
+// CloudBackup/Skyrest.ini names it): at the company's login the opening
+// dialog asks to open the cloud backup, the clerk reads the agreement from
+// its link, sets a password and opens it (the store registers the
+// company's account); the clerk enters a wage in the withholding
+// sub-application and closes the main window, whose exit backup finds the
+// company being backed up elsewhere (the retry question in the conflict
+// dialog), retries, and sends the company's packs under the store's lock.
+// Set CORVANE_KEEP_PICTURES to a folder to
+// keep the pictures (cloud_*_window.png are those in docs/pictures/portal).
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QImage>
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/cloudstore/testing/fake_cloud_store.h"
+#include "portal/shell/app/tests/withholding_on_display.h"
+
+namespace {
+
+using shelltest::kLongWait;
+using shelltest::kShortWait;
+using shelltest::WidgetState;
+
+constexpr char kPassword[] = "Cloud2468";
+constexpr char kMobile[] = "13800138000";
+
+class CloudOnDisplayTest : public shelltest::WithholdingOnDisplay {
+protected:
+    // A failed walk tells what the cloud log and the store saw.
+    void TearDown() override {
+        if (HasFailure())
+            ADD_FAILURE() << "the cloud log:\n" << install_.Log("CouldLog") << "\nthe store received: "
+                          << Joined(store_.Services());
+        WithholdingOnDisplay::TearDown();
+    }
+    // A new installation with one company whose registration number is
+    // known (the cloud account is the company's), three registered persons
+    // of whom 李四 has a wage of 10,000 in the month (the month before
+    // today's), and the cloud store configured.
+    void PrepareInstallation() {
+        shelltest::PrepareSubAppInstallation(install_, 1, true);
+        ASSERT_FALSE(HasFatalFailure());
+        {
+            sqldb::Database db(install_.Root() + "Data/OrvixAccount.db", install_.AccountDbKey(), false);
+            db.Exec("UPDATE UC_COMPANY SET djxh = ? WHERE nsrsbh = ?", {shelltest::kSubAppDjxh, shelltest::kSubAppNsrsbh});
+        }
+        SeedPersons();
+        install_.SetIni("DKDJ/AppComs/Net/Communication.ncc", shelltest::CommunicationFile(server_));
+        store_.WriteClientSettings(install_.Root() + "CloudBackup");
+    }
+    void SeedPersons() {
+        sqldb::Database db(install_.Root() + shelltest::kDkdjDb, shelltest::kDkdjDbKey);
+        const int64_t agent = shelltest::kSubAppKjywrId;
+        const struct {
+            const char *nsrid, *zzhm, *xm, *gh;
+        } persons[] = {{"P1", "110101199001011237", "张三", "001"},
+                       {"P2", "110101199002021230", "李四", "002"},
+                       {"P3", "110101199003031235", "王五", "003"}};
+        for (const auto& p : persons) {
+            db.Exec("INSERT INTO NSRJCXXZB(KJYWRID, NSRID, ZZLX, ZZHM, XM, GJ, XB, SFJWRY, SBZT, RZZT, GH, LXDH, GXSJ, "
+                    "GXBZ) VALUES(?, ?, '10', ?, ?, '156', 1, 0, 1, 1, ?, '13800000000', datetime('now', 'localtime'), 1)",
+                    {agent, std::string(p.nsrid), std::string(p.zzhm), std::string(p.xm), std::string(p.gh)});
+            db.Exec("INSERT INTO NSRJCXXBDB(KJYWRID, NSRID, SDYF, BDYF, SFCJLSGL, SFGD, SFGY, NSRZT, SFWZS) "
+                    "VALUES(?, ?, '200001', '999999', 0, 0, 1, 0, -1)",
+                    {agent, std::string(p.nsrid)});
+        }
+        const QDate first = QDate::currentDate().addMonths(-1);
+        const QDate start(first.year(), first.month(), 1);
+        db.Exec("INSERT INTO ZCGZXJMXB(KJYWRID, WYID, NSRID, SDXM, QSRQ, ZZRQ, SDYF, KJYF, CBBZ, BBLB, SRE, SRE_CJ, "
+                "FYKCBZ, YNSSDE, SL, SSKCS, YNSE, YINGKJSE, SJYNSE) VALUES(?, 'W-P2', 'P2', '0101', ?, ?, ?, ?, 0, "
+                "'SB0603', 10000, 10000, 5000, 5000, 10, 210, 290, 290, 290)",
+                {agent, start.toString("yyyy-MM-dd").toStdString(),
+                 start.addMonths(1).addDays(-1).toString("yyyy-MM-dd").toStdString(),
+                 start.toString("yyyyMM").toStdString(), QDate::currentDate().toString("yyyyMM").toStdString()});
+    }
+    // The window alone from a picture of the screen, kept under name.
+    // Where the X server shows the window: without a window manager a
+    // window may stand elsewhere than the program placed it.
+    QRect OnScreen(const shelltest::ProbeEntry& w) const {
+        const std::string command = "xwininfo -display " + display_.Name() + " -name '" + w.text + "' 2>/dev/null";
+        int x = -1, y = -1;
+        if (FILE* f = ::popen(command.c_str(), "r")) {
+            char line[256];
+            while (std::fgets(line, sizeof line, f)) {
+                std::sscanf(line, " Absolute upper-left X: %d", &x);
+                std::sscanf(line, " Absolute upper-left Y: %d", &y);
+            }
+            ::pclose(f);
+        }
+        return x < 0 || y < 0 ? w.rect : QRect(QPoint(x, y), w.rect.size());
+    }
+    QImage WindowPicture(const WidgetState& s, const std::string& window, const std::string& name) {
+        const QImage shot = Picture(name);
+        auto w = s.Window(window);
+        EXPECT_TRUE(w) << "no window " << window;
+        if (w) KeepPart(shot, OnScreen(*w), name + "_window");
+        return shot;
+    }
+    static bool Has(const std::vector<std::string>& list, const std::string& item) {
+        return std::find(list.begin(), list.end(), item) != list.end();
+    }
+    static std::string Joined(const std::vector<std::string>& list) {
+        std::string s;
+        for (const auto& x : list) s += x + " ";
+        return s;
+    }
+
+    cloudstore::testing::FakeCloudStore store_;
+};
+
+TEST_F(CloudOnDisplayTest, TheClerkOpensTheCloudAtLoginAndTheExitBackupSendsTheMonthAfterARetry) {
+    PrepareInstallation();
+    StartProgram();
+
+    // The company's login: nothing in the store yet, so the opening dialog
+    // asks to open the cloud backup and back up at once, the account fixed
+    // to 001 and the password field ready.
+    WidgetState s = Await("the cloud opening dialog", [](const WidgetState& st) {
+        auto enter = st.Widget("btnEnter", "frmCloudSvrConfig");
+        return enter && enter->flag && st.Widget("edtPassword", "frmCloudSvrConfig");
+    });
+    EXPECT_EQ(s.Widget("lbl_caption", "frmCloudSvrConfig")->text, "开通云备份");
+    EXPECT_EQ(s.Widget("btnEnter", "frmCloudSvrConfig")->text, "开通并备份");
+    EXPECT_EQ(s.Widget("btnCancel", "frmCloudSvrConfig")->text, "暂不开通");
+    EXPECT_EQ(s.Widget("edtAccount", "frmCloudSvrConfig")->text, "001");
+    EXPECT_FALSE(s.Widget("edtAccount", "frmCloudSvrConfig")->flag) << "the account is not the clerk's to change";
+    ASSERT_TRUE(s.Widget("lblCloudAgreement", "frmCloudSvrConfig")) << "no link to the agreement";
+    const std::vector<std::string> atLogin = store_.Services();
+    EXPECT_TRUE(Has(atLogin, "sfs/login")) << Joined(atLogin);
+    EXPECT_FALSE(Has(atLogin, "sfs/reginfo")) << "an account was made before the clerk opened the cloud";
+
+    // The link 数据服务协议: the agreement's page in its own window, closed
+    // again.
+    s = ClickUntil(s.Widget("lblCloudAgreement", "frmCloudSvrConfig"), "数据服务协议",
+                   [](const WidgetState& st) { return st.Window("frmCloudAgreement").has_value(); });
+    ::usleep(3000 * 1000);  // the page's first paint: nothing to wait on in the probe
+    s = WidgetState(testkit::ScratchDir::read(state_));
+    const QImage agreement = WindowPicture(s, "frmCloudAgreement", "cloud_agreement");
+    if (auto page = s.Widget("WebBrowser1", "frmCloudAgreement"); page && s.Window("frmCloudAgreement")) {
+        const auto win = *s.Window("frmCloudAgreement");
+        const QRect shown = page->rect.translated(OnScreen(win).topLeft() - win.rect.topLeft());
+        EXPECT_GT(shelltest::CountPixels(agreement, shown, shelltest::IsDark), 300) << "the agreement shows no text";
+    }
+    s = ClickUntil(s.Widget("btnCancel", "frmCloudAgreement"), "the agreement's close",
+                   [](const WidgetState& st) { return !st.Window("frmCloudAgreement"); });
+
+    // The password and mobile number, the agreement ticked: 开通并备份.
+    TypeInto("frmCloudSvrConfig", "edtPassword", kPassword, true);
+    TypeInto("frmCloudSvrConfig", "edtMobile", kMobile);
+    s = WidgetState(testkit::ScratchDir::read(state_));
+    const QImage opening = WindowPicture(s, "frmCloudSvrConfig", "cloud_opening");
+    EXPECT_GT(shelltest::CountPixels(opening, s.Window("frmCloudSvrConfig")->rect, shelltest::IsDark), 500)
+        << "the opening dialog shows no text";
+    s = ClickUntil(s.Widget("btnEnter", "frmCloudSvrConfig"), "开通并备份",
+                   [](const WidgetState& st) { return !st.Window("frmCloudSvrConfig"); });
+
+    // The store registered the company's account with the mobile number.
+    const std::vector<std::string> opened = store_.Services();
+    ASSERT_TRUE(Has(opened, "sfs/reginfo")) << Joined(opened) << "\n" << install_.Log();
+    for (const auto& r : store_.Requests())
+        if (r.service == "sfs/reginfo") {
+            EXPECT_NE(r.userId.find(shelltest::kSubAppNsrsbh), std::string::npos) << r.userId;
+            EXPECT_NE(r.userId.find(shelltest::kSubAppDjxh), std::string::npos) << r.userId;
+            EXPECT_EQ(store_.Account(r.userId).mobile, kMobile);
+        }
+    // Left out: the first backup's range question ("首次备份数据") and the
+    // first backup's upload. Both follow the company's business months
+    // (the months with a report), which the withholding sub-application
+    // answers from its loaded declarations; at the login it has loaded
+    // none, so the first backup finds an "empty" company and neither asks
+    // nor sends.
+
+    s = CloseBoxesUntil("the main window", [](const WidgetState& st) {
+        return st.Window("frm_MainFrame") && st.MenuButton("NavigatorChannelBar", "CH-KJSB");
+    });
+    ASSERT_TRUE(install_.WaitForLog("Harrowport.MainFrameHomeShown", kLongWait)) << install_.Log();
+
+    // The withholding channel, the month's wages: one wage entered in the
+    // edit dialog, its tax computed and saved.
+    s = ClickUntil(s.MenuButton("NavigatorChannelBar", "CH-KJSB"), "the withholding channel",
+                   [](const WidgetState& st) { return st.Widget("cellIncomeFill", "frm_MainFrame").has_value(); });
+    s = Settle();
+    s = OpenTheIncomeForms(s, "10000.00");
+    s = OpenTheWageList(s, "尚有[2]名员工没有工资信息", 1);
+    const std::string dialog =
+        EnterWageInTheEditDialog(s, "张", "110101199001011237", "10000", "290.00", "cloud_wage_entered");
+    s = SaveTheWage(dialog, 2);
+    EXPECT_EQ(s.Widget("lblYNSE", "frm_MainFrame")->text, "580.00");
+
+    // The close: the exit backup finds the company being backed up
+    // elsewhere and asks whether to retry.
+    store_.ClearRequests();
+    store_.InjectError("sfs/lock", 88880045, 1, "当前企业正在其它环境备份");
+    ClickOn(s.MenuButton("Sysbar", "ORVIX-CLOSE"), "the close button");
+    s = Await("the retry question", [](const WidgetState& st) {
+        auto retry = st.Widget("btnEnter", "frm_DealConflict");
+        return retry && retry->flag && st.Widget("rchContent", "frm_DealConflict");
+    });
+    EXPECT_EQ(s.Widget("btnEnter", "frm_DealConflict")->text, "继续重试");
+    EXPECT_NE(install_.Log("CouldLog").find("[88880045]"), std::string::npos) << "the store's refusal is not logged";
+    const QImage conflict = WindowPicture(s, "frm_DealConflict", "cloud_conflict");
+    EXPECT_GT(shelltest::CountPixels(conflict, s.Widget("rchContent", "frm_DealConflict")->rect, shelltest::IsDark), 100)
+        << "the question shows no text";
+    const std::vector<std::string> refused = store_.Services();
+    EXPECT_TRUE(Has(refused, "sfs/lock")) << Joined(refused);
+    EXPECT_FALSE(Has(refused, "sfs/upload")) << "an upload without the store's lock";
+
+    // 继续重试: the whole backup again, this time under the lock.
+    // Left out: a picture of the progress cake. The transfer runs on the
+    // program's one thread and the cake is not drawn before an upload
+    // blocks it (while the store holds the upload, the screen still shows
+    // the question just answered).
+    store_.ClearRequests();
+    ClickOn(s.Widget("btnEnter", "frm_DealConflict"), "继续重试");
+
+    // The program ends once the backup is done; the store holds the
+    // company's packs, sent between its lock and unlock.
+    ASSERT_FALSE(shelltest::ShellInstall::Wait(pid_, kLongWait).timedOut) << install_.Log();
+    pid_ = -1;
+    const std::vector<std::string> sent = store_.Services();
+    ASSERT_TRUE(Has(sent, "sfs/upload")) << Joined(sent);
+    const auto lock = std::find(sent.begin(), sent.end(), "sfs/lock");
+    const auto upload = std::find(sent.begin(), sent.end(), "sfs/upload");
+    const auto unlock = std::find(upload, sent.end(), "sfs/unlock");
+    EXPECT_TRUE(lock < upload && unlock != sent.end()) << Joined(sent);
+    EXPECT_TRUE(Has({sent.begin(), lock}, "sfs/listSubDirtAndFile")) << Joined(sent);
+    for (const auto& r : store_.Requests())
+        if (r.service == "sfs/upload") {
+            EXPECT_NE(r.userId.find(shelltest::kSubAppNsrsbh), std::string::npos) << r.userId;
+            const auto versions = store_.Versions(r.userId, r.params.at("serverPath"));
+            ASSERT_FALSE(versions.empty()) << r.params.at("serverPath");
+            EXPECT_EQ(versions.back().content.substr(0, 2), "PK") << "the pack archive is no zip";
+        }
+}
+
+}  // namespace
