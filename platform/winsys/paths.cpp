@@ -268,13 +268,24 @@ bool ReadFileBytes(const std::string& path, std::string& out) {
     if (fd < 0) return false;
     struct stat st {};
     std::string bytes;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) bytes.resize(static_cast<size_t>(st.st_size));
+    const bool stated = ::fstat(fd, &st) == 0;
+    // A folder reads as empty, as it always has for the callers.
+    if (stated && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        out.clear();
+        return true;
+    }
+    if (stated && S_ISREG(st.st_mode) && st.st_size > 0) bytes.resize(static_cast<size_t>(st.st_size));
     size_t have = 0;
     bool ok = true;
+    char more[16384];
     for (;;) {
-        if (have == bytes.size()) bytes.resize(bytes.size() < 4096 ? 4096 : bytes.size() * 2);
-        ssize_t n = ::read(fd, bytes.data() + have, bytes.size() - have);
+        // Into the text while it has room; past the length the file had,
+        // through a small buffer (most often only to find the end).
+        const bool room = have < bytes.size();
+        ssize_t n = room ? ::read(fd, bytes.data() + have, bytes.size() - have) : ::read(fd, more, sizeof more);
         if (n > 0) {
+            if (!room) bytes.append(more, static_cast<size_t>(n));
             have += static_cast<size_t>(n);
         } else if (n == 0) {
             break;

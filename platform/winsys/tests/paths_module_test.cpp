@@ -33,6 +33,28 @@ TEST(Paths, StoredPathsMatchLetterCaseOnDisk) {
     EXPECT_EQ(ToNativePath(dir.str() + "\\AppComs\\New\\x.ini"), dir.str() + "/AppComs/New/x.ini");
 }
 
+// A whole file comes back byte for byte at any length, an empty one as
+// empty, a file the system gives no length (under /proc) to its end, and a
+// missing one as a failure that leaves the text as it was.
+TEST(Paths, ReadFileBytesReadsWholeFiles) {
+    testkit::ScratchDir dir;
+    for (size_t size : {size_t(0), size_t(1), size_t(16383), size_t(16384), size_t(100000)}) {
+        std::string bytes(size, '\0');
+        for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 7 + 3);
+        const std::string name = "f" + std::to_string(size);
+        dir.write(name, bytes);
+        std::string read = "old";
+        ASSERT_TRUE(ReadFileBytes(dir.str() + "/" + name, read)) << size;
+        EXPECT_EQ(read, bytes) << size;
+    }
+    std::string status;
+    ASSERT_TRUE(ReadFileBytes("/proc/self/status", status));
+    EXPECT_NE(status.find("Pid:"), std::string::npos);
+    std::string kept = "kept";
+    EXPECT_FALSE(ReadFileBytes(dir.str() + "/none", kept));
+    EXPECT_EQ(kept, "kept");
+}
+
 TEST(Paths, DriveLettersMapToDriveRoots) {
     testkit::ScratchDir dir;
     setenv("CORVANE_DRIVE_C", dir.str().c_str(), 1);
