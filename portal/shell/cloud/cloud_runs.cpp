@@ -205,6 +205,9 @@ void StartProgressStep(const std::string& text, int base, double factor, int spa
     run.progressSpan = static_cast<int>(span * factor);
     run.lastProgressTick = RunClockMs();
     run.lastPercent = -1;
+    // A question answered just before the step is gone from the screen
+    // before the step's work, which may block, begins.
+    harrowport::cloud::GetProgressView().Pump();
 }
 
 void OnCloudProgress(const std::string&, int total, int done) {
@@ -225,6 +228,7 @@ void OnCloudProgress(const std::string&, int total, int done) {
     }
     if (now - run.lastPumpTick > 100) {
         winsys::PumpMessages();
+        harrowport::cloud::GetProgressView().Pump();
         run.lastPumpTick = now;
     }
 }

@@ -19,6 +19,10 @@ public:
     virtual void Reset() = 0;
     virtual void SetRunFlag(bool on) = 0;
     virtual bool RunFlag() const = 0;
+    // A run works on the window thread: this lets the window system draw
+    // what changed meanwhile (the view itself, a question just answered)
+    // while the clerk's input waits for the run to end.
+    virtual void Pump() {}
 };
 
 ProgressView& GetProgressView();

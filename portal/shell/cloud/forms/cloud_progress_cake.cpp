@@ -31,9 +31,13 @@ void TProgressCake::Show(int percent, const std::string& message) {
     }
     form_->show();  // the kit's window centres itself and draws when shown
     form_->raise();
+    // Drawn now: the run's next step may block before any event is handled.
+    Pump();
 }
 
 void TProgressCake::Hide() { form_->hide(); }
+
+void TProgressCake::Pump() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
 
 void TProgressCake::SetPercent(int percent) { form_->SetPercent(std::clamp(percent, 0, 100)); }
 

@@ -22,6 +22,7 @@ public:
     // brings the window to the front, showing it when hidden (which draws).
     void Show(int percent, const std::string& message) override;
     void Hide() override;
+    void Pump() override;
     void SetPercent(int percent);
     void SetMessage(const std::string& text);
     void SetFirstColour(QColor c);

@@ -3,16 +3,44 @@
 #include "portal/shell/cloud/cloud_runs.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "platform/basalt/frame.h"
 #include "platform/basalt/runtime.h"
 #include "platform/orvixlib/orvix_state.h"
+#include "portal/shell/cloud/progress_view.h"
 #include "portal/shell/cloud/cloud_login_check.h"
 #include "portal/shell/cloud/tests/cloud_fixture.h"
 
 using namespace cloud;
 
 namespace {
+
+// A view that counts how often a run let the window system draw.
+struct PumpCountingView : harrowport::cloud::ProgressView {
+    void Show(int percent, const std::string&) override { shown = percent; }
+    void Hide() override {}
+    void Reset() override {}
+    void SetRunFlag(bool) override {}
+    bool RunFlag() const override { return false; }
+    void Pump() override { ++pumps; }
+    int shown = -1, pumps = 0;
+};
+
+// A run works on the window thread; before each step's work (which may block
+// on the network) and while it reports progress, the windows are drawn, so an
+// answered question does not stay on the screen over the progress.
+TEST(CloudRunProgress, EachStepAndItsProgressLetTheWindowsDraw) {
+    PumpCountingView view;
+    harrowport::cloud::SetProgressView(&view);
+    StartProgressStep("正在进行数据备份 ", 0, 1, 50);
+    EXPECT_EQ(view.pumps, 1) << "before the step's work begins";
+    ::usleep(150 * 1000);
+    OnCloudProgress("", 10, 5);
+    EXPECT_EQ(view.shown, 25);
+    EXPECT_EQ(view.pumps, 2) << "while the step reports its progress";
+    harrowport::cloud::SetProgressView(nullptr);
+}
 
 TEST(CloudRunTexts, PeriodListsReadAsTheClerkSaysThem) {
     struct Case {
