@@ -22,6 +22,7 @@ namespace {
 
 constexpr int kNoSuchUser = 88880006;
 constexpr int kBadPassword = 88880007;
+constexpr int kBadLogin = 88880041;
 constexpr int kLoginInvalid = 88880011;
 constexpr int kEmptyListing = 88880004;
 constexpr int kUserExists = 88880002;
@@ -164,7 +165,9 @@ struct FakeCloudStore::Impl {
         if (service == "sfs/login") {
             auto a = accounts.find(get("userId"));
             if (a == accounts.end()) return Answer(kNoSuchUser, "用户不存在");
-            if (a->second.password != get("password")) return Answer(kBadPassword, "密码错误");
+            // A failed login's code is the one the client takes for a wrong
+            // account or password (and asks the clerk again).
+            if (a->second.password != get("password")) return Answer(kBadLogin, "密码或用户名错误");
             std::string token = "T" + std::to_string(random());
             logins[token] = a->first;
             std::string body = nlohmann::json{{"userExtInfo", a->second.userExtInfo}, {"djxh", a->second.djxh}}.dump();
@@ -193,6 +196,12 @@ struct FakeCloudStore::Impl {
         if (service == "sfs/resetPwd" || service == "sfs/updatePwd" || service == "sfs/updateMobile" ||
             service == "sfs/obtainMobile" || service == "sfs/obtainUserStatus") {
             auto a = accounts.find(get("userId"));
+            // Without its registration number (a new installation asks for
+            // it) the company's account is found by the rest of its id.
+            const std::string id = get("userId");
+            if (a == accounts.end() && !id.empty() && id.back() == '$')
+                for (auto it = accounts.begin(); it != accounts.end(); ++it)
+                    if (it->first.rfind(id, 0) == 0) a = it;
             if (a == accounts.end()) return Answer(kNoSuchUser, "用户不存在");
             FakeAccount& acc = a->second;
             if (service == "sfs/resetPwd") {

@@ -232,7 +232,7 @@ TEST_F(CloudAccountTest, FailedLoginsSayWhyAndAMissingUserIsClosed) {
     std::string params;
     int64_t counter = 0;
     EXPECT_FALSE(account_->InitAccount("T", "R", "wrong", "A", "001", counter, params));
-    EXPECT_EQ(Msg(params), "[88880007]密码错误");
+    EXPECT_EQ(Msg(params), "[88880041]密码或用户名错误");
     EXPECT_FALSE(account_->InitAccount("X", "R", "pw", "A", "001", counter, params));
     EXPECT_EQ(Msg(params), "[88880006]用户不存在");
     EXPECT_EQ(account_->Status(), UserStatus::Closed);

@@ -1,5 +1,5 @@
 // The cloud backup in the real program on a virtual X display, against the
-// fake cloud store this test process hosts (the installation's
+// fake cloud store this test process hosts (the installations'
 // CloudBackup/Skyrest.ini names it): at the company's login the opening
 // dialog asks to open the cloud backup, the clerk reads the agreement from
 // its link, sets a password and opens it (the store registers the
@@ -7,14 +7,17 @@
 // sub-application and closes the main window, whose exit backup finds the
 // company being backed up elsewhere (the retry question in the conflict
 // dialog), retries, and sends the company's packs under the store's lock.
-// Set CORVANE_KEEP_PICTURES to a folder to
-// keep the pictures (cloud_*_window.png are those in docs/pictures/portal).
+// Then a fresh installation of the same company logs in: the clerk types
+// the cloud password, starts the first restore, and the month's wages are
+// there. Set CORVANE_KEEP_PICTURES to a folder to keep the pictures
+// (cloud_*_window.png are those in docs/pictures/portal).
 #include <gtest/gtest.h>
 
 #include <QDate>
 #include <QImage>
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -43,16 +46,16 @@ protected:
     // known (the cloud account is the company's), three registered persons
     // of whom 李四 has a wage of 10,000 in the month (the month before
     // today's), and the cloud store configured.
-    void PrepareInstallation() {
-        shelltest::PrepareSubAppInstallation(install_, 1, true);
+    void PrepareInstallation(shelltest::LoginInstall& install, bool withData) {
+        shelltest::PrepareSubAppInstallation(install, 1, true);
         ASSERT_FALSE(HasFatalFailure());
         {
-            sqldb::Database db(install_.Root() + "Data/OrvixAccount.db", install_.AccountDbKey(), false);
+            sqldb::Database db(install.Root() + "Data/OrvixAccount.db", install.AccountDbKey(), false);
             db.Exec("UPDATE UC_COMPANY SET djxh = ? WHERE nsrsbh = ?", {shelltest::kSubAppDjxh, shelltest::kSubAppNsrsbh});
         }
-        SeedPersons();
-        install_.SetIni("DKDJ/AppComs/Net/Communication.ncc", shelltest::CommunicationFile(server_));
-        store_.WriteClientSettings(install_.Root() + "CloudBackup");
+        if (withData) SeedPersons();
+        install.SetIni("DKDJ/AppComs/Net/Communication.ncc", shelltest::CommunicationFile(server_));
+        store_.WriteClientSettings(install.Root() + "CloudBackup");
     }
     void SeedPersons() {
         sqldb::Database db(install_.Root() + shelltest::kDkdjDb, shelltest::kDkdjDbKey);
@@ -112,10 +115,11 @@ protected:
     }
 
     cloudstore::testing::FakeCloudStore store_;
+    shelltest::LoginInstall fresh_;  // the second computer's new installation
 };
 
-TEST_F(CloudOnDisplayTest, TheClerkOpensTheCloudAtLoginAndTheExitBackupSendsTheMonthAfterARetry) {
-    PrepareInstallation();
+TEST_F(CloudOnDisplayTest, TheClerkOpensTheCloudAtLoginTheExitBackupSendsTheMonthAndAFreshInstallationRestoresIt) {
+    PrepareInstallation(install_, true);
     StartProgram();
 
     // The company's login: nothing in the store yet, so the opening dialog
@@ -237,6 +241,67 @@ TEST_F(CloudOnDisplayTest, TheClerkOpensTheCloudAtLoginAndTheExitBackupSendsTheM
             ASSERT_FALSE(versions.empty()) << r.params.at("serverPath");
             EXPECT_EQ(versions.back().content.substr(0, 2), "PK") << "the pack archive is no zip";
         }
+
+    // A fresh installation of the same company on another computer.
+    fresh_.KeepShippedSysConfig();
+    PrepareInstallation(fresh_, false);
+    std::filesystem::remove(state_);
+    store_.ClearRequests();
+    pid_ = fresh_.Start({"FrameCode=A01"}, 0,
+                        {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + display_.Name(), "CORVANE_TEST_WIDGETS=" + state_,
+                         "QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox --disable-gpu", "QTWEBENGINE_DISABLE_SANDBOX=1"});
+    ASSERT_GT(pid_, 0);
+
+    // Its login finds the company's account in the store without the
+    // password: the clerk types it before the first restore.
+    s = Await("the cloud password before the restore", [](const WidgetState& st) {
+        auto enter = st.Widget("btnEnter", "frmValidateCloud");
+        return enter && enter->flag && st.Widget("edtPassword", "frmValidateCloud");
+    });
+    EXPECT_EQ(s.Window("frmValidateCloud")->text, "数据恢复");
+    WindowPicture(s, "frmValidateCloud", "cloud_restore_password");
+    TypeInto("frmValidateCloud", "edtPassword", kPassword, true);
+    s = WidgetState(testkit::ScratchDir::read(state_));
+    s = ClickUntil(s.Widget("btnEnter", "frmValidateCloud"), "the password's 确定",
+                   [](const WidgetState& st) { return !st.Window("frmValidateCloud"); });
+
+    // The first restore asks first (开始恢复, 暂不恢复); the clerk starts it.
+    s = Await("the restore question", [](const WidgetState& st) {
+        auto start = st.Widget("btnEnter", "frmCloudSvrConfig");
+        return start && start->flag && start->text == "开始恢复";
+    });
+    EXPECT_EQ(s.Widget("lbl_caption", "frmCloudSvrConfig")->text, "数据恢复");
+    EXPECT_EQ(s.Widget("btnCancel", "frmCloudSvrConfig")->text, "暂不恢复");
+    WindowPicture(s, "frmCloudSvrConfig", "cloud_restore_question");
+    s = ClickUntil(s.Widget("btnEnter", "frmCloudSvrConfig"), "开始恢复",
+                   [](const WidgetState& st) { return !st.Window("frmCloudSvrConfig"); });
+
+    // The main window of the restored company; the restore downloaded the
+    // packs the first computer sent.
+    s = CloseBoxesUntil("the main window after the restore", [](const WidgetState& st) {
+        return st.Window("frm_MainFrame") && st.MenuButton("NavigatorChannelBar", "CH-KJSB");
+    });
+    ASSERT_TRUE(fresh_.WaitForLog("Harrowport.MainFrameHomeShown", kLongWait)) << fresh_.Log();
+    EXPECT_TRUE(Has(store_.Services(), "sfs/download")) << Joined(store_.Services());
+
+    // The month's income forms show the two wages entered on the first
+    // computer, with their tax.
+    s = ClickUntil(s.MenuButton("NavigatorChannelBar", "CH-KJSB"), "the withholding channel",
+                   [](const WidgetState& st) { return st.Widget("cellIncomeFill", "frm_MainFrame").has_value(); });
+    s = Settle();
+    s = OpenTheIncomeForms(s, "20000.00");
+    EXPECT_EQ(s.Widget("lblYNSE", "frm_MainFrame")->text, "580.00");
+    PictureShowing(s, "cloud_restored_income_forms", "frm_MainFrame", "VSTShowInfo", 300, "the forms show no rows");
+
+    // Closed: the restored rows stay in the new installation's database.
+    ClickOn(s.MenuButton("Sysbar", "ORVIX-CLOSE"), "the close button");
+    ASSERT_FALSE(shelltest::ShellInstall::Wait(pid_, kLongWait).timedOut) << fresh_.Log();
+    pid_ = -1;
+    sqldb::Database db(fresh_.Root() + shelltest::kDkdjDb, fresh_.KeptKey("DKDJDBKey"));
+    const std::string month = QDate::currentDate().addMonths(-1).toString("yyyyMM").toStdString();
+    auto tax = db.Scalar("SELECT CAST(ROUND(SUM(YNSE) * 100) AS INTEGER) FROM ZCGZXJMXB WHERE SDYF = ?", {month});
+    ASSERT_TRUE(tax && std::holds_alternative<int64_t>(*tax)) << "no wages restored";
+    EXPECT_EQ(std::get<int64_t>(*tax), 58000);
 }
 
 }  // namespace

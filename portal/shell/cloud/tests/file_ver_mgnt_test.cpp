@@ -64,11 +64,11 @@ TEST_F(FileVerMgntTest, TwoStoresOfOneCompanyShareOneLoginUntilThePasswordChange
     a->Initialize();
     EXPECT_EQ(Count("sfs/login"), 1);  // the link holds the new password
 
-    // The other store still has the old one: it logs in again, is refused,
-    // and the link keeps the password that works.
+    // The other store still has the old one: it logs in again, is refused
+    // as a wrong password, and the link keeps the password that works.
     EXPECT_THROW(b->Initialize(), CloudRunError);
     EXPECT_EQ(Count("sfs/login"), 2);
-    EXPECT_EQ(b->GetInitState(), InitState::Failed);
+    EXPECT_EQ(b->GetInitState(), InitState::BadPassword);
     a->Initialize();
     EXPECT_EQ(Count("sfs/login"), 2);
 }
