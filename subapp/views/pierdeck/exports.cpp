@@ -10,6 +10,7 @@
 #include "contracts/portal/cloud_backup_exports.h"
 #include "contracts/portal/view_module_exports.h"
 #include "contracts/services/declare_info.h"
+#include "contracts/services/kjywr_info.h"
 #include "contracts/services/online_help_mgr.h"
 #include "contracts/services/platform_manager.h"
 #include "contracts/services/sb_info.h"
@@ -18,6 +19,8 @@
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
+#include "subapp/services/svcbase/date_time.h"
+#include "subapp/services/svcbase/service_locator.h"
 #include "subapp/services/svcbase/service_module.h"
 #include "subapp/services/svcbase/view_accessors.h"
 #include "subapp/views/pierdeck/business_months.h"
@@ -35,6 +38,7 @@
 #include "subapp/views/pierdeck/settings/forms/frm_taxor_info.h"
 #include "subapp/views/pierdeck/settings/forms/settings_pages.h"
 #include "subapp/views/pierdeck/settings/settings_centre.h"
+#include "subapp/views/pierdeck/stored_business_months.h"
 #include "subapp/views/pierdeck/user_manual.h"
 
 namespace {
@@ -104,17 +108,52 @@ CORVANE_EXPORT void OperationClick(intptr_t, intptr_t, intptr_t) { pierdeck::Off
 CORVANE_EXPORT bool InitQoxCloudBackup(intptr_t, intptr_t, intptr_t, intptr_t) { return true; }
 static_assert(std::is_same_v<decltype(&InitQoxCloudBackup), portal::TInitQoxCloudBackupProc>);
 
+namespace {
+
+// The declaration state answers for the company the sub-application was
+// entered with. The cloud names its company by taxpayer number; no name
+// means the sub-application's current company.
+bool DeclarationStateLoadedFor(const std::string& nsrsbh) {
+    if (!svcbase::TollburyLoaded()) return false;
+    auto agent = globalvars::GetKjywrInfo();
+    if (!agent || agent->GetKJYWRID() <= 0) return false;
+    return nsrsbh.empty() || winsys::SameText(winsys::Trim(agent->GetKJYWRBM()), nsrsbh) ||
+           winsys::SameText(winsys::Trim(agent->GetSWDJZH()), nsrsbh);
+}
+
+std::string ArgumentText(intptr_t value) {
+    const char* text = reinterpret_cast<const char*>(value);
+    return text ? winsys::Trim(text) : std::string();
+}
+
+}  // namespace
+
 // The declared income months of the last n months (or of the year n) into
 // the caller's 10,240-byte buffer; a list that would not fit is refused.
-CORVANE_EXPORT bool GetDataBusinessMonths(intptr_t, intptr_t, int32_t n, char** buffer) {
+// The taxpayer number is used: the portal's cloud check asks at login, before
+// the sub-application is opened, and may ask for a company other than the
+// one the sub-application last loaded. The months are then read from the
+// database for that company, the span ending with today's month.
+CORVANE_EXPORT bool GetDataBusinessMonths(intptr_t, intptr_t nsrsbhText, int32_t n, char** buffer) {
     svcbase::MethodTrace trace("GetDataBusinessMonths");
     try {
-        auto sb = globalvars::GetSBInfo();
-        const pierdeck::MonthRange range = pierdeck::BusinessMonthRange(n, sb->GetDQYF());
+        const std::string nsrsbh = ArgumentText(nsrsbhText);
         std::vector<std::string> months;
-        auto records = sb->GetDeclareInfos();
-        for (int i = 0; records && i < records->GetCount(); ++i)
-            if (auto r = records->GetDeclareInfo(i)) months.push_back(r->GetSDYF());
+        pierdeck::MonthRange range;
+        if (DeclarationStateLoadedFor(nsrsbh)) {
+            auto sb = globalvars::GetSBInfo();
+            range = pierdeck::BusinessMonthRange(n, sb->GetDQYF());
+            auto records = sb->GetDeclareInfos();
+            for (int i = 0; records && i < records->GetCount(); ++i)
+                if (auto r = records->GetDeclareInfo(i)) months.push_back(r->GetSDYF());
+        } else {
+            range = pierdeck::BusinessMonthRange(n, svcbase::FormatDateTime("yyyymm", svcbase::Now()));
+            std::string error;
+            if (!pierdeck::StoredBusinessMonths(pierdeck::kDeclarationConnection, nsrsbh, range, months, error)) {
+                svcbase::LogMessage("[GetDataBusinessMonths]" + error);
+                return false;
+            }
+        }
         const std::string text = pierdeck::BusinessMonthsText(months, range);
         if (!buffer || !pierdeck::CopyIntoBuffer(text, *buffer, pierdeck::kBusinessMonthsBufferSize)) {
             svcbase::LogMessage("[GetDataBusinessMonths]月份列表超出缓冲区，未写回");

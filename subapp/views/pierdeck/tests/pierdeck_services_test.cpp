@@ -4,7 +4,11 @@
 // database (bound values, one transaction, the password kept enciphered).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +28,7 @@
 #include "contracts/services/user_config.h"
 #include "contracts/services/user_db_config.h"
 #include "contracts/values/func_params.h"
+#include "platform/basalt/db.h"
 #include "platform/basalt/process_data.h"
 #include "platform/dormath/dormath.h"
 #include "platform/sqldb/sqldb.h"
@@ -158,6 +163,134 @@ TEST_F(PierdeckServices, GetDataBusinessMonthsRefusesAListThatWouldNotFit) {
     // A shorter span fits again.
     ASSERT_TRUE(months(0, 0, 12, &p));
     EXPECT_EQ(std::string(buffer.data()).substr(0, 7), "202401,");
+}
+
+// "YYYYMM" of today's month moved back by `back` months.
+std::string MonthsAgo(int back) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const int index = (local.tm_year + 1900) * 12 + local.tm_mon - back;
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d%02d", index / 12, index % 12 + 1);
+    return text;
+}
+
+// The sub-application's database as the portal registers it for the
+// sub-application ("VADIZMainCon"), with declarations of several companies:
+// 08 with a department (id 9), 10 known by its taxpayer number only, and 07,
+// the company the test's loaded state belongs to.
+struct PortalRegisteredDatabase {
+    explicit PortalRegisteredDatabase(const std::string& file) {
+        {
+            sqldb::Database db(file, "");
+            dkdj_schema::Apply(db);
+            auto company = [&](int64_t id, const std::string& code, const std::string& nsrsbh) {
+                db.Exec("INSERT INTO KJYWRXXB(KJYWRID, KJYWRBM, NSRSBH) VALUES(?, ?, ?)", {id, code, nsrsbh});
+                db.Exec("INSERT INTO KJYWRXXBMFB(KJYWRID, KJYWRBM, YXBZ) VALUES(?, ?, 1)", {id, code});
+            };
+            company(8, "91310000MA1TEST08", "91310000MA1TEST08");
+            db.Exec("INSERT INTO KJYWRXXBMFB(KJYWRID, KJYWRBM, BMBH, YXBZ) VALUES(9, '91310000MA1TEST08', 'B1', 1)");
+            company(10, "C010", "91310000MA1TEST10");
+            company(7, "91310000MA1TEST07", "");
+            struct Row {
+                int64_t agent;
+                std::string month, report;
+                int64_t sbbz;
+            } rows[] = {{8, "201501", "SB0603", 0}, {8, "201501", "SB0611", 2}, {8, "201505", "SB0603", 2},
+                        {9, "201507", "SB0603", 0}, {8, "201509", "SB0603", 3},   // void only
+                        {10, "201502", "SB0603", 0}, {7, "201501", "SB0603", 0},
+                        {8, MonthsAgo(0), "SB0603", 0}, {8, MonthsAgo(11), "SB0603", 0},
+                        {8, MonthsAgo(12), "SB0603", 0}};
+            int n = 0;
+            for (const Row& r : rows)
+                db.Exec("INSERT INTO SBZB(KJYWRID, WYSBH, BBLB, SDYF, KJYF, SBCS, SBBZ) VALUES(?, ?, ?, ?, ?, 1, ?)",
+                        {r.agent, "P" + std::to_string(++n), r.report, r.month, r.month, r.sbbz});
+        }
+        std::string error;
+        ok = basalt::InitADOCon("VADIZMainCon", file, "", error);
+        if (!ok) std::fprintf(stderr, "%s\n", error.c_str());
+    }
+    ~PortalRegisteredDatabase() { basalt::CloseAllDBConn(); }
+    bool ok = false;
+};
+
+TEST_F(PierdeckServices, GetDataBusinessMonthsOfAnotherCompanyAreReadFromTheDatabase) {
+    // The loaded state (company 07) holds 201504; the registered database
+    // holds other months for 07, which the loaded state hides.
+    Declaration(7, "201504", "SB0603");
+    globalvars::GetSBInfo()->SetDQYF("201512");
+    PortalRegisteredDatabase portal(dir.file("portal_dkdj.db"));
+    ASSERT_TRUE(portal.ok);
+    auto months = Export<MonthsFn>("GetDataBusinessMonths");
+    ASSERT_NE(months, nullptr);
+    const std::string recent = MonthsAgo(11) + "," + MonthsAgo(0) + ",full";
+    struct Case {
+        const char* nsrsbh;
+        int n;
+        std::string expected;
+    } cases[] = {
+        {"91310000MA1TEST08", 2015, "201501,201505,201507,full"},   // department rows count, void months do not
+        {" 91310000MA1TEST08 ", 2015, "201501,201505,201507,full"},
+        {"91310000MA1TEST10", 2015, "201502,full"},                  // known by its taxpayer number
+        {"91310000MA1TEST11", 2015, ""},                             // no such company
+        {"91310000MA1TEST08", 12, recent},                           // the span ends with today's month
+        {"91310000MA1TEST08", 0, ""},
+        {"91310000MA1TEST07", 2015, "201504,full"},                  // the loaded company: its loaded state
+        {"", 2015, "201504,full"},                                   // no company named: the loaded one
+    };
+    std::vector<char> buffer(pierdeck::kBusinessMonthsBufferSize, '#');
+    char* p = buffer.data();
+    for (const Case& c : cases) {
+        ASSERT_TRUE(months(0, reinterpret_cast<intptr_t>(c.nsrsbh), c.n, &p)) << c.nsrsbh << " " << c.n;
+        EXPECT_EQ(std::string(buffer.data()), c.expected) << c.nsrsbh << " " << c.n;
+    }
+    // Without the registered connection the answer is a failure, not an empty list.
+    basalt::CloseAllDBConn();
+    std::fill(buffer.begin(), buffer.end(), '#');
+    EXPECT_FALSE(months(0, reinterpret_cast<intptr_t>("91310000MA1TEST08"), 2015, &p));
+    EXPECT_EQ(buffer.front(), '#');
+}
+
+// The login case below, in its own process: 0 when every answer is right.
+int MonthsAtLoginFailures() {
+    int failures = 0;
+    testkit::ScratchDir dir;
+    PortalRegisteredDatabase portal(dir.file("dkdj.db"));
+    winsys::ModuleHandle module = winsys::LoadModule(PIERDECK_MODULE);
+    auto months = module ? winsys::GetExportAs<MonthsFn>(module, "GetDataBusinessMonths") : nullptr;
+    if (!portal.ok || !months) return 100;
+    struct Case {
+        const char* nsrsbh;
+        int n;
+        std::string expected;
+    } cases[] = {{"91310000MA1TEST08", 2015, "201501,201505,201507,full"},
+                 {"91310000MA1TEST10", 2015, "201502,full"},
+                 {"91310000MA1TEST08", 12, MonthsAgo(11) + "," + MonthsAgo(0) + ",full"},
+                 {"91310000MA1TEST11", 2015, ""}};
+    std::vector<char> buffer(pierdeck::kBusinessMonthsBufferSize, '\0');
+    char* p = buffer.data();
+    for (const Case& c : cases) {
+        const bool ok = months(0, reinterpret_cast<intptr_t>(c.nsrsbh), c.n, &p);
+        if (!ok || std::string(buffer.data()) != c.expected) {
+            std::fprintf(stderr, "%s %d: %d [%s]\n", c.nsrsbh, c.n, ok, buffer.data());
+            ++failures;
+        }
+    }
+    // No company named and none loaded: nothing to read for.
+    if (months(0, 0, 2015, &p)) {
+        std::fprintf(stderr, "no company named: answered [%s]\n", buffer.data());
+        ++failures;
+    }
+    return failures;
+}
+
+// At the portal's login the sub-application is not opened: no service
+// library in the process, only the connection the portal registered. Run in
+// a fresh process, where no earlier test has started the services.
+TEST(PierdeckAtLogin, GetDataBusinessMonthsReadsTheNamedCompanysDeclarations) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(MonthsAtLoginFailures()), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(PierdeckServices, DeclaredMonthsAreListedPerReportKindEachOnceInOrder) {
