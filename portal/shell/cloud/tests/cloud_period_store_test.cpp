@@ -131,7 +131,7 @@ protected:
         fs::create_directories(sub);
         fs::copy_file(testkit::DistDir() + "/DKDJ/CloudConfig.xml", sub + "CloudConfig.xml",
                       fs::copy_options::overwrite_existing);
-        fs::copy_file(DATALIB_MODULE, sub + "Pierdeck.so", fs::copy_options::overwrite_existing);
+        fs::copy_file(dataLib_, sub + "Pierdeck.so", fs::copy_options::overwrite_existing);
         {
             sqldb::Database db(sub + "dkdj.db");
             dkdj_schema::Apply(db);
@@ -252,6 +252,9 @@ protected:
 
     // The withholding sub-application's code in the program.
     std::string code_ = "57";
+    // The data library the installation gets: the stand-in, or the
+    // sub-application's own module.
+    std::string dataLib_ = DATALIB_MODULE;
     portal::TDataVO company_;
     QuietView view_;
     std::shared_ptr<Statistics> statistics_;
@@ -278,6 +281,20 @@ TEST_F(CloudPeriodStoreTest, AFirstBackupSendsTheChosenRangesMonthsAndTheBaseDat
     winsys::IniFile buffer(VersionBufferFile());
     EXPECT_NE(buffer.ReadString(std::string("SH_") + kTax, "MAXID", "-101"), "-101") << VersionBufferFile();
     EXPECT_NE(buffer.ReadString(std::string("SH_") + kTax, "VERS", ""), "");
+}
+
+// The withholding sub-application's own module answers the months at the
+// login, before the sub-application is opened: the months of this company
+// only, though another company of the database declared this month.
+TEST_F(CloudPeriodStoreTest, AFirstBackupAtLoginSendsTheMonthsTheWithholdingModuleFindsForTheCompany) {
+    dataLib_ = testkit::DistDir() + "/DKDJ/Pierdeck.so";
+    Open("inst1", true);
+    Exec("insert into KJYWRXXB (KJYWRID, KJYWRBM, NSRSBH) values (2, 'BM2', '91330100OTHER0002')");
+    Exec("insert into KJYWRXXBMFB (KJYWRID, KJYWRBM) values (2, 'BM2')");
+    Exec("insert into SBZB (KJYWRID, WYSBH, BBLB, SDYF, SJYNSE) values (2, 'WYX', '1', ?, 1)", {now_});
+    FirstBackup();
+    EXPECT_EQ(rangeAsks_, std::vector<bool>{true});
+    EXPECT_EQ(UploadedPeriods(), (std::vector<std::string>{p1_, p2_, "full"}));
 }
 
 TEST_F(CloudPeriodStoreTest, AFirstBackupOfTheRecentMonthsLeavesTheOlderOnesOnThisComputer) {
