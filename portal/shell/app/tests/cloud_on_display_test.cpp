@@ -6,8 +6,8 @@
 // company's account); the clerk enters a wage in the withholding
 // sub-application and closes the main window, whose exit backup finds the
 // company being backed up elsewhere (the retry question in the conflict
-// dialog), retries, and sends the company's packs under the store's lock.
-// Then a fresh installation of the same company logs in: the clerk types
+// dialog), retries, and sends the company's packs under the store's lock
+// while the progress cake shows. Then a fresh installation of the same company logs in: the clerk types
 // the cloud password, starts the first restore, and the month's wages are
 // there. Set CORVANE_KEEP_PICTURES to a folder to keep the pictures
 // (cloud_*_window.png are those in docs/pictures/portal).
@@ -215,13 +215,33 @@ TEST_F(CloudOnDisplayTest, TheClerkOpensTheCloudAtLoginTheExitBackupSendsTheMont
     EXPECT_TRUE(Has(refused, "sfs/lock")) << Joined(refused);
     EXPECT_FALSE(Has(refused, "sfs/upload")) << "an upload without the store's lock";
 
-    // 继续重试: the whole backup again, this time under the lock.
-    // Left out: a picture of the progress cake. The transfer runs on the
-    // program's one thread and the cake is not drawn before an upload
-    // blocks it (while the store holds the upload, the screen still shows
-    // the question just answered).
+    // 继续重试: the whole backup again, this time under the lock; the
+    // progress cake shows, the question gone, while the store holds the
+    // upload. The program is inside the upload then, so the cloud log tells
+    // when, and the screen shows what it drew last.
+    const QRect asked = s.Window("frm_DealConflict")->rect;
     store_.ClearRequests();
+    store_.HoldUploads(true);
     ClickOn(s.Widget("btnEnter", "frm_DealConflict"), "继续重试");
+    bool uploading = false;
+    for (int waited = 0; waited < kLongWait && !uploading; waited += 250) {
+        ::usleep(250 * 1000);
+        uploading = install_.Log("CouldLog").find("UploadFile") != std::string::npos;
+    }
+    EXPECT_TRUE(uploading) << "no upload after the retry";
+    ::usleep(1000 * 1000);  // the cake's last paint before the upload
+    const QImage cake = Picture("cloud_progress");
+    // The cake's window (500 by 300) centres itself; its pie of 200 lies in
+    // the middle of its upper part: a light ring around the dark percentage.
+    const QRect pie(cake.width() / 2 - 105, cake.height() / 2 - 145, 210, 210);
+    KeepPart(cake, pie, "cloud_progress_window");
+    EXPECT_GT(shelltest::CountPixels(cake, pie, shelltest::IsLight), 8000) << "no progress cake in the middle";
+    EXPECT_GT(shelltest::CountPixels(cake, pie, shelltest::IsDark), 100) << "the cake shows no percentage";
+    int same = 0;
+    for (int y = asked.top(); y <= asked.bottom(); ++y)
+        for (int x = asked.left(); x <= asked.right(); ++x) same += cake.pixel(x, y) == conflict.pixel(x, y) ? 1 : 0;
+    EXPECT_LT(same, asked.width() * asked.height() * 9 / 10) << "the answered question still shows";
+    store_.HoldUploads(false);
 
     // The program ends once the backup is done; the store holds the
     // company's packs, sent between its lock and unlock.
