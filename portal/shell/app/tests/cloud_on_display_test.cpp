@@ -3,7 +3,8 @@
 // CloudBackup/Skyrest.ini names it): at the company's login the opening
 // dialog asks to open the cloud backup, the clerk reads the agreement from
 // its link, sets a password and opens it (the store registers the
-// company's account); the clerk enters a wage in the withholding
+// company's account), chooses the first backup's range and the month goes
+// to the store; the clerk enters a wage in the withholding
 // sub-application and closes the main window, whose exit backup finds the
 // company being backed up elsewhere (the retry question in the conflict
 // dialog), retries, and sends the company's packs under the store's lock
@@ -81,6 +82,10 @@ protected:
                 {agent, start.toString("yyyy-MM-dd").toStdString(),
                  start.addMonths(1).addDays(-1).toString("yyyy-MM-dd").toStdString(),
                  start.toString("yyyyMM").toStdString(), QDate::currentDate().toString("yyyyMM").toStdString()});
+        // The month's report, generated: the cloud backs up the months
+        // that have one.
+        db.Exec("INSERT INTO SBZB(KJYWRID, SDYF, BBLB, CBBZ, SBBZ) VALUES(?, ?, 'SB0603', 0, 0)",
+                {agent, start.toString("yyyyMM").toStdString()});
     }
     // The window alone from a picture of the screen, kept under name.
     // Where the X server shows the window: without a window manager a
@@ -161,8 +166,9 @@ TEST_F(CloudOnDisplayTest, TheClerkOpensTheCloudAtLoginTheExitBackupSendsTheMont
     const QImage opening = WindowPicture(s, "frmCloudSvrConfig", "cloud_opening");
     EXPECT_GT(shelltest::CountPixels(opening, s.Window("frmCloudSvrConfig")->rect, shelltest::IsDark), 500)
         << "the opening dialog shows no text";
-    s = ClickUntil(s.Widget("btnEnter", "frmCloudSvrConfig"), "开通并备份",
-                   [](const WidgetState& st) { return !st.Window("frmCloudSvrConfig"); });
+    s = ClickUntil(s.Widget("btnEnter", "frmCloudSvrConfig"), "开通并备份", [](const WidgetState& st) {
+        return !st.Window("frmCloudSvrConfig") && st.Widget("btnEnter", "f_CloudDataAreaSel");
+    });
 
     // The store registered the company's account with the mobile number.
     const std::vector<std::string> opened = store_.Services();
@@ -173,17 +179,27 @@ TEST_F(CloudOnDisplayTest, TheClerkOpensTheCloudAtLoginTheExitBackupSendsTheMont
             EXPECT_NE(r.userId.find(shelltest::kSubAppDjxh), std::string::npos) << r.userId;
             EXPECT_EQ(store_.Account(r.userId).mobile, kMobile);
         }
-    // Left out: the first backup's range question ("首次备份数据") and the
-    // first backup's upload. Both follow the company's business months
-    // (the months with a report), which the withholding sub-application
-    // answers from its loaded declarations; at the login it has loaded
-    // none, so the first backup finds an "empty" company and neither asks
-    // nor sends.
+
+    // The company has a declared month and no backup yet: the first backup
+    // asks its range; the clerk takes the last twelve months, and the
+    // month goes to the store under its lock.
+    EXPECT_EQ(s.Widget("lbl_caption", "f_CloudDataAreaSel")->text, "首次备份数据");
+    EXPECT_EQ(s.Widget("rdBakup12", "f_CloudDataAreaSel")->text, "备份近12个月的数据（");
+    EXPECT_EQ(s.Widget("rdBackupAll", "f_CloudDataAreaSel")->text, "备份全部数据（");
+    const QImage range = WindowPicture(s, "f_CloudDataAreaSel", "cloud_first_range");
+    EXPECT_GT(shelltest::CountPixels(range, OnScreen(*s.Window("f_CloudDataAreaSel")), shelltest::IsDark), 500)
+        << "the range question shows no text";
+    ClickOn(s.Widget("rdBakup12", "f_CloudDataAreaSel"), "备份近12个月的数据");
+    s = ClickUntil(s.Widget("btnEnter", "f_CloudDataAreaSel"), "the range's 确定",
+                   [](const WidgetState& st) { return !st.Window("f_CloudDataAreaSel"); });
 
     s = CloseBoxesUntil("the main window", [](const WidgetState& st) {
         return st.Window("frm_MainFrame") && st.MenuButton("NavigatorChannelBar", "CH-KJSB");
     });
     ASSERT_TRUE(install_.WaitForLog("Harrowport.MainFrameHomeShown", kLongWait)) << install_.Log();
+    const std::vector<std::string> all = store_.Services();
+    const std::vector<std::string> first(std::find(all.begin(), all.end(), "sfs/reginfo"), all.end());
+    EXPECT_TRUE(Has(first, "sfs/lock") && Has(first, "sfs/upload") && Has(first, "sfs/unlock")) << Joined(first);
 
     // The withholding channel, the month's wages: one wage entered in the
     // edit dialog, its tax computed and saved.
@@ -222,11 +238,18 @@ TEST_F(CloudOnDisplayTest, TheClerkOpensTheCloudAtLoginTheExitBackupSendsTheMont
     const QRect asked = s.Window("frm_DealConflict")->rect;
     store_.ClearRequests();
     store_.HoldUploads(true);
+    auto uploads = [this] {
+        const std::string log = install_.Log("CouldLog");
+        int n = 0;
+        for (size_t at = log.find("UploadFile"); at != std::string::npos; at = log.find("UploadFile", at + 1)) ++n;
+        return n;
+    };
+    const int before = uploads();
     ClickOn(s.Widget("btnEnter", "frm_DealConflict"), "继续重试");
     bool uploading = false;
     for (int waited = 0; waited < kLongWait && !uploading; waited += 250) {
         ::usleep(250 * 1000);
-        uploading = install_.Log("CouldLog").find("UploadFile") != std::string::npos;
+        uploading = uploads() > before;
     }
     EXPECT_TRUE(uploading) << "no upload after the retry";
     ::usleep(1000 * 1000);  // the cake's last paint before the upload
