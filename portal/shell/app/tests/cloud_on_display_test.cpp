@@ -5,7 +5,7 @@
 // its link, sets a password and opens it (the store registers the
 // company's account), chooses the first backup's range and the month goes
 // to the store; the clerk enters a wage in the withholding
-// sub-application and closes the main window, whose exit backup finds the
+// sub-application, sees the cloud settings page of 系统设置, and closes the main window, whose exit backup finds the
 // company being backed up elsewhere (the retry question in the conflict
 // dialog), retries, and sends the company's packs under the store's lock
 // while the progress cake shows. Then a fresh installation of the same company logs in: the clerk types
@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,24 @@ protected:
         EXPECT_TRUE(w) << "no window " << window;
         if (w) KeepPart(shot, OnScreen(*w), name + "_window");
         return shot;
+    }
+    // The left menu's entry of that text under its group, the group opened
+    // first when needed; the check tells when the click took effect.
+    WidgetState RunMenuEntry(WidgetState s, const std::string& group, const std::string& text,
+                             const std::function<bool(const WidgetState&)>& check) {
+        auto is = [text](const shelltest::ProbeEntry& e) { return (e.kind == 'M' || e.kind == 'A') && e.text == text; };
+        auto isGroup = [group](const shelltest::ProbeEntry& e) {
+            return e.kind == 'M' && e.cls == "mnbrLeftMenu" && e.text == group;
+        };
+        auto entry = s.Find([&](const shelltest::ProbeEntry& e) { return is(e) && !isGroup(e); });
+        if (!entry) {
+            s = ClickUntil(s.Find(isGroup), group, [&](const WidgetState& st) {
+                return st.Find([&](const shelltest::ProbeEntry& e) { return is(e) && !isGroup(e); }).has_value();
+            });
+            entry = s.Find([&](const shelltest::ProbeEntry& e) { return is(e) && !isGroup(e); });
+        }
+        s = Settle(500);
+        return ClickUntil(entry, text, check);
     }
     static bool Has(const std::vector<std::string>& list, const std::string& item) {
         return std::find(list.begin(), list.end(), item) != list.end();
@@ -212,6 +231,25 @@ TEST_F(CloudOnDisplayTest, TheClerkOpensTheCloudAtLoginTheExitBackupSendsTheMont
         EnterWageInTheEditDialog(s, "张", "110101199001011237", "10000", "290.00", "cloud_wage_entered");
     s = SaveTheWage(dialog, 2);
     EXPECT_EQ(s.Widget("lblYNSE", "frm_MainFrame")->text, "580.00");
+
+    // 企业管理 › 系统设置, the centre's 云备份设置: the settings page says the
+    // cloud backup is open for the company. The centre closes again.
+    constexpr char kCentre[] = "frm_ParamCenter";
+    s = RunMenuEntry(s, "企业管理", "系统设置",
+                     [&](const WidgetState& st) { return st.Window(kCentre) && st.Row("menubarLeft", "云备份设置"); });
+    s = CloseBoxesUntil("the parameter centre", [&](const WidgetState& st) {
+        return st.Window(kCentre) && st.Row("menubarLeft", "云备份设置");
+    });
+    s = ClickUntil(s.Row("menubarLeft", "云备份设置"), "云备份设置",
+                   [&](const WidgetState& st) { return st.Widget("frm_CloudSetup", kCentre) || BoxShows(st); });
+    s = CloseBoxesUntil("the cloud settings page", [&](const WidgetState& st) {
+        return st.Widget("frm_CloudSetup", kCentre) && st.Widget("rchContent", kCentre);
+    });
+    ::usleep(1000 * 1000);
+    s = WidgetState(testkit::ScratchDir::read(state_));
+    PictureShowing(s, "cloud_settings", kCentre, "frm_CloudSetup", 300, "the cloud page shows no text");
+    s = ClickUntil(s.Widget("sbtn_Close", kCentre), "the centre's close",
+                   [&](const WidgetState& st) { return !st.Window(kCentre); });
 
     // The close: the exit backup finds the company being backed up
     // elsewhere and asks whether to retry.
