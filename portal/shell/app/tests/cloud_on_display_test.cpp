@@ -5,13 +5,14 @@
 // its link, sets a password and opens it (the store registers the
 // company's account), chooses the first backup's range and the month goes
 // to the store; the clerk enters a wage in the withholding
-// sub-application, sees the cloud settings page of 系统设置, and closes the main window, whose exit backup finds the
-// company being backed up elsewhere (the retry question in the conflict
-// dialog), retries, and sends the company's packs under the store's lock
-// while the progress cake shows. Then a fresh installation of the same company logs in: the clerk types
-// the cloud password, starts the first restore, and the month's wages are
-// there. Set CORVANE_KEEP_PICTURES to a folder to keep the pictures
-// (cloud_*_window.png are those in docs/pictures/portal).
+// sub-application, sees the cloud settings page of 系统设置, and closes the
+// main window, whose exit backup finds the company being backed up
+// elsewhere (the retry question in the conflict dialog), retries, and
+// sends the company's packs under the store's lock while the progress cake
+// shows. Then a fresh installation of the same company logs in: the clerk
+// types the cloud password, starts the first restore, and the month's
+// wages are there. Set CORVANE_KEEP_PICTURES to a folder to keep the
+// pictures (cloud_*_window.png are those in docs/pictures/portal).
 #include <gtest/gtest.h>
 
 #include <QDate>
