@@ -1,5 +1,8 @@
 #include "portal/shell/cloud/forms/cloud_setup_page.h"
 
+#include <algorithm>
+#include <initializer_list>
+
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -37,12 +40,14 @@ QPushButton* BigButton(QWidget* parent, const char* name, const QString& text, Q
     return b;
 }
 
+constexpr int kLaidOutWidth = 700;
+
 }  // namespace
 
 Tfrm_CloudSetup::Tfrm_CloudSetup(QWidget* parent) : harrowport::Tfrm_CustomEx(parent) {
     setObjectName(QStringLiteral("frm_CloudSetup"));
     setWindowTitle(QStringLiteral("云备份"));
-    resize(700, 483);
+    resize(kLaidOutWidth, 483);
     QWidget* client = pnlClient;
     Image1 = new QLabel(client);
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -111,6 +116,10 @@ Tfrm_CloudSetup::Tfrm_CloudSetup(QWidget* parent) : harrowport::Tfrm_CustomEx(pa
     connect(btnSetup, &QPushButton::clicked, this, [this] { btnSetupClick(); });
     connect(btnSetEnable, &QPushButton::clicked, this, [this] { btnSetEnableClick(); });
     connect(btnCloseFun, &QPushButton::clicked, this, [this] { btnCloseFunClick(); });
+    for (QWidget* w : std::initializer_list<QWidget*>{Image1, rchContent, pnlAgreement, btnSetEnable, btnBackup, btnRestore,
+                                                      btnSetup, lblHint, btnCloseFun})
+        laidOutX_.emplace_back(w, w->x());
+    pnl_clientResize();
 }
 
 Tfrm_CloudSetup::~Tfrm_CloudSetup() { SendStatisticOnce(); }
@@ -203,6 +212,11 @@ void Tfrm_CloudSetup::sbtn_CloseClick() {
 }
 
 void Tfrm_CloudSetup::pnl_clientResize() {
+    // The content is laid out for the page's 700 pixels; a narrower host (the
+    // parameter centre's area is about 640) moves it left by half of what is
+    // missing, so that the last button is not cut off.
+    const int shift = std::min(0, (width() - kLaidOutWidth) / 2);
+    for (const auto& [w, x] : laidOutX_) w->move(x + shift, w->y());
     const int top = pnlClient->height() - btnCloseFun->height() - 7;
     btnCloseFun->move(btnCloseFun->x(), top);
     lblHint->move(lblHint->x(), top);

@@ -12,6 +12,8 @@
 #include <QTextEdit>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "portal/shell/pages/container_base_forms.h"
 
@@ -82,6 +84,8 @@ private:
     CloudSetupHandler handler_;
     int64_t agreementTime_ = 0;
     int modalResult_ = 0;
+    // The content's places as laid out for the page's own width.
+    std::vector<std::pair<QWidget*, int>> laidOutX_;
 };
 
 // The page for message 2323, owned by owner (the main form); its state and

@@ -89,6 +89,24 @@ TEST_F(CloudPagesTest, TheSettingsPageShowsItsTwoStates) {
     EXPECT_TRUE(page.btnSetup->isHidden());
 }
 
+// The parameter centre hosts the page in about 640 pixels: its content moves
+// left so the last button stays whole; at its own width nothing moves.
+TEST_F(CloudPagesTest, InANarrowHostThePagesButtonsStayWhole) {
+    Tfrm_CloudSetup page;
+    page.SetCloudPageState(true);
+    page.show();  // a shown page gets its resizes at once
+    const int backupAtFullWidth = page.btnBackup->x();
+    page.resize(639, 483);
+    for (QWidget* b : {static_cast<QWidget*>(page.btnBackup), static_cast<QWidget*>(page.btnRestore),
+                       static_cast<QWidget*>(page.btnSetup), static_cast<QWidget*>(page.rchContent)}) {
+        EXPECT_GE(b->x(), 0) << b->objectName().toStdString();
+        EXPECT_LE(b->x() + b->width(), 639) << b->objectName().toStdString();
+    }
+    EXPECT_LT(page.btnBackup->x(), backupAtFullWidth);
+    page.resize(700, 483);
+    EXPECT_EQ(page.btnBackup->x(), backupAtFullWidth);
+}
+
 TEST_F(CloudPagesTest, TheOpenButtonNeedsTheAgreementAndShowsTheHandlersAnswer) {
     Tfrm_CloudSetup page;
     page.SetCloudPageState(false);
