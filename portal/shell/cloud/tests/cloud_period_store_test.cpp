@@ -42,8 +42,11 @@ struct QuietView : harrowport::cloud::ProgressView {
     bool flag = false;
 };
 
-// The company's tables, each row as its columns' values, rows sorted.
-const char* const kCompanyTables[] = {"KJYWRXXB", "KJYWRXXBMFB", "NSRJCXXZB", "NSRJCXXFB", "ZCGZXJMXB", "SBZB"};
+// The company's tables, each row as its columns' values, rows sorted: the
+// month's income forms read the persons, their state records, the wage
+// rows and the declaration.
+const char* const kCompanyTables[] = {"KJYWRXXB",  "KJYWRXXBMFB", "NSRJCXXZB", "NSRJCXXFB",
+                                      "NSRJCXXBDB", "ZCGZXJMXB",   "SBZB"};
 
 class CloudPeriodStoreTest : public CloudStoreFixture {
 protected:
@@ -141,6 +144,13 @@ protected:
                 db.Exec("update ZCGZXJMXB set SDYF = ? where SDYF = '202402'", {p2_});
                 db.Exec("update SBZB set SDYF = ?", {p1_});
                 db.Exec("insert into SBZB (KJYWRID, WYSBH, BBLB, SDYF, SJYNSE) values (1, 'WY2', '1', ?, 80.5)", {p2_});
+                // The persons' state from the month they were registered,
+                // before the months with income: the wage list counts
+                // only employed persons in service.
+                for (const char* nsrid : {"101", "102"})
+                    db.Exec("insert into NSRJCXXBDB (KJYWRID, NSRID, SDYF, BDYF, SFCJLSGL, SFGD, SFGY, NSRZT, SFWZS) "
+                            "values (1, ?, '200001', '999999', 0, 0, 1, 0, -1)",
+                            {std::string(nsrid)});
             }
         }
         Use(name);
