@@ -11,7 +11,7 @@
 // sends the company's packs under the store's lock while the progress cake
 // shows. Then a fresh installation of the same company logs in: the clerk
 // types the cloud password, starts the first restore, and the month's
-// wages are there. Set CORVANE_KEEP_PICTURES to a folder to keep the
+// wages are there, the wage form filled by both persons. Set CORVANE_KEEP_PICTURES to a folder to keep the
 // pictures (cloud_*_window.png are those in docs/pictures/portal).
 #include <gtest/gtest.h>
 
@@ -373,6 +373,20 @@ TEST_F(CloudOnDisplayTest, TheClerkOpensTheCloudAtLoginTheExitBackupSendsTheMont
     s = Settle();
     s = OpenTheIncomeForms(s, "20000.00");
     EXPECT_EQ(s.Widget("lblYNSE", "frm_MainFrame")->text, "580.00");
+    // The wage row is filled, by both persons: their state records came back.
+    auto filled = [](const WidgetState& st) {
+        auto row = st.Row("VSTShowInfo", "正常工资薪金");
+        return row && row->text.find("|已填写|") != std::string::npos;
+    };
+    WidgetState forms("");
+    shelltest::WaitForState(state_, filled, kShortWait, &forms);
+    const auto wages = forms.Row("VSTShowInfo", "正常工资薪金");
+    std::string rows;
+    for (const auto& e : forms.Entries())
+        if (e.kind == 'R' && e.cls == "VSTShowInfo") rows += e.text + "\n";
+    ASSERT_TRUE(wages) << "no wage row in the forms:\n" << rows;
+    EXPECT_EQ(wages->text.rfind("正常工资薪金|已填写|2|20000.00|580.00|", 0), 0u) << wages->text;
+    s = forms;
     PictureShowing(s, "cloud_restored_income_forms", "frm_MainFrame", "VSTShowInfo", 300, "the forms show no rows");
 
     // Closed: the restored rows stay in the new installation's database.
