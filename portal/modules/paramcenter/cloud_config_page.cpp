@@ -1,30 +1,12 @@
 #include "portal/modules/paramcenter/cloud_config_page.h"
 
-#include <QVBoxLayout>
 #include <string>
 
-#include "contracts/portal/view_module_exports.h"
 #include "platform/basalt/frame.h"
 #include "platform/basalt/log.h"
-#include "portal/modules/paramcenter/param_center_form.h"
+#include "portal/kit/hosted_pages.h"
 
 namespace keelhub {
-
-namespace {
-
-// A window handle for the page, so that a container finds it by handle;
-// it goes with the page.
-winsys::HWND HandleOfPage(QWidget* page) {
-    const QVariant v = page->property(portal::kWidgetHandleProperty);
-    if (v.isValid() && v.toULongLong() != 0) return static_cast<winsys::HWND>(v.toULongLong());
-    const winsys::HWND h = winsys::CreateWindowHandle(
-        "Tfrm_CloudSetup", "", [](winsys::HWND, uint32_t, winsys::WPARAM, winsys::LPARAM) { return winsys::LRESULT{0}; });
-    page->setProperty(portal::kWidgetHandleProperty, QVariant::fromValue<qulonglong>(h));
-    QObject::connect(page, &QObject::destroyed, [h] { winsys::DestroyWindowHandle(h); });
-    return h;
-}
-
-}  // namespace
 
 QWidget* RequestCloudSetupPage() {
     const winsys::HWND frame = basalt::GetMainFrameHandle();
@@ -39,23 +21,14 @@ QWidget* RequestCloudSetupPage() {
 }
 
 bool OpenCloudConfigInPanel(winsys::HWND panelHandle) {
-    QWidget* panel = WidgetOfHandle(panelHandle);
+    QWidget* panel = kit::WidgetOfHandle(panelHandle);
     if (!panel) {
         basalt::WriteDebugLog("OpenCloudConfigEx: 没有放置页面的面板");
         return false;
     }
     QWidget* page = RequestCloudSetupPage();
     if (!page) return false;
-    page->setParent(panel);
-    page->setWindowFlags(Qt::Widget);
-    // A layout keeps the page on the panel's whole client area as it resizes.
-    QLayout* layout = panel->layout();
-    if (!layout) {
-        layout = new QVBoxLayout(panel);
-        layout->setContentsMargins(0, 0, 0, 0);
-    }
-    layout->addWidget(page);
-    page->show();
+    kit::EmbedPage(page, panel);
     return true;
 }
 
@@ -66,7 +39,8 @@ bool OpenCloudConfigForHost(uintptr_t host, char* params, size_t size) {
     }
     QWidget* page = RequestCloudSetupPage();
     if (!page) return false;
-    if (basalt::ModuleFormShowProc(host, static_cast<uintptr_t>(HandleOfPage(page)), params, size)) return true;
+    const winsys::HWND handle = kit::HandleForWidget(page, "Tfrm_CloudSetup");
+    if (basalt::ModuleFormShowProc(host, static_cast<uintptr_t>(handle), params, size)) return true;
     basalt::WriteDebugLog("OpenCloudConfig: 参数缓冲区无法交出云备份设置页面");
     page->deleteLater();
     return false;

@@ -12,6 +12,7 @@
 #include "platform/basalt/frame.h"
 #include "platform/basalt/log.h"
 #include "platform/winsys/text.h"
+#include "portal/kit/hosted_pages.h"
 #include "portal/kit/kit_message_presenter.h"
 
 namespace keelhub {
@@ -45,7 +46,7 @@ bool ShellExecuteFuncCfg(QWidget* host, const std::string& funcCode, std::string
     }
     std::string handle = portal::GetFuncParamsValue(params, portal::kViewFormHandleKey);
     if (winsys::Trim(handle).empty()) handle = portal::GetFuncParamsValue(params, portal::kHostedFormHandleKey);
-    if (QWidget* page = WidgetOfHandle(static_cast<winsys::HWND>(std::strtoull(winsys::Trim(handle).c_str(), nullptr, 10)))) {
+    if (QWidget* page = kit::WidgetOfHandle(static_cast<winsys::HWND>(std::strtoull(winsys::Trim(handle).c_str(), nullptr, 10)))) {
         page->setParent(host);
         page->setWindowFlags(Qt::Widget);
         host->layout()->addWidget(page);
@@ -55,15 +56,6 @@ bool ShellExecuteFuncCfg(QWidget* host, const std::string& funcCode, std::string
 }
 
 }  // namespace
-
-QWidget* WidgetOfHandle(winsys::HWND handle) {
-    if (!handle || !qApp) return nullptr;
-    for (QWidget* w : QApplication::allWidgets()) {
-        const QVariant v = w->property(portal::kWidgetHandleProperty);
-        if (v.isValid() && v.toULongLong() == handle) return w;
-    }
-    return nullptr;
-}
 
 TCenterHost DefaultCenterHost() {
     TCenterHost h;

@@ -97,10 +97,6 @@ private:
     bool canResize_ = true;
 };
 
-// The widget that carries that window handle (the pages hosted in the
-// centre and the panels the container gives), or null.
-QWidget* WidgetOfHandle(winsys::HWND handle);
-
 // Opens the centre modally with the caller's parameters and answers the
 // centre's parameter string.
 std::string ShowParamCenter(const std::string& params, QWidget* owner = nullptr);

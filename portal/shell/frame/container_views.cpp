@@ -16,6 +16,7 @@
 #include "platform/winsys/module.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
+#include "portal/kit/hosted_pages.h"
 #include "portal/shell/frame/app_container.h"
 #include "portal/shell/frame/container_common.h"
 #include "portal/shell/frame/container_company.h"
@@ -57,16 +58,9 @@ winsys::HWND ShownFormHandle(const std::string& params) {
 // The window handle of the widget that holds a hosted form, made on first
 // use and destroyed with the widget.
 winsys::HWND ContainerWindowOf(QWidget* holder) {
-    if (!holder) return 0;
-    const QVariant v = holder->property(portal::kWidgetHandleProperty);
-    if (v.isValid() && v.toULongLong() != 0) return static_cast<winsys::HWND>(v.toULongLong());
     // The view tells its container when it closes; the tab notices the form
     // go by itself, so the container's window only has to exist.
-    const winsys::HWND h = winsys::CreateWindowHandle(
-        "TOrvixViewContainer", "", [](winsys::HWND, uint32_t, winsys::WPARAM, winsys::LPARAM) { return winsys::LRESULT{0}; });
-    holder->setProperty(portal::kWidgetHandleProperty, QVariant::fromValue<qulonglong>(h));
-    QObject::connect(holder, &QObject::destroyed, [h] { winsys::DestroyWindowHandle(h); });
-    return h;
+    return kit::HandleForWidget(holder, "TOrvixViewContainer");
 }
 
 }  // namespace
@@ -100,14 +94,7 @@ winsys::HWND GetFrmViewHandle() {
     return static_cast<winsys::HWND>(form->property(portal::kWidgetHandleProperty).toULongLong());
 }
 
-QWidget* FindWidgetOfHandle(winsys::HWND handle) {
-    if (!handle || !qApp) return nullptr;
-    for (QWidget* w : QApplication::allWidgets()) {
-        const QVariant v = w->property(portal::kWidgetHandleProperty);
-        if (v.isValid() && v.toULongLong() == handle) return w;
-    }
-    return nullptr;
-}
+QWidget* FindWidgetOfHandle(winsys::HWND handle) { return kit::WidgetOfHandle(handle); }
 
 bool ShowFormFunction(const TFuncConfig& f, winsys::ModuleHandle module, std::string& params) {
     // The form functions' tabs by function code, with their forms' windows.

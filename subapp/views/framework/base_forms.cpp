@@ -9,6 +9,7 @@
 #include <QShowEvent>
 #include <exception>
 
+#include "portal/kit/hosted_pages.h"
 #include "contracts/portal/view_module_exports.h"
 #include "platform/basalt/frame.h"
 #include "platform/lumaskin/controls.h"
@@ -42,14 +43,7 @@ svc::Ref<svc::IOnlineHelpMgr> OnlineHelps() {
 
 }  // namespace
 
-QWidget* FindWidgetOfHandle(winsys::HWND handle) {
-    if (!handle) return nullptr;
-    for (QWidget* w : QApplication::allWidgets()) {
-        const QVariant v = w->property(portal::kWidgetHandleProperty);
-        if (v.isValid() && v.toULongLong() == handle) return w;
-    }
-    return nullptr;
-}
+QWidget* FindWidgetOfHandle(winsys::HWND handle) { return kit::WidgetOfHandle(handle); }
 
 // ---- Tfrm_Custom -----------------------------------------------------------
 

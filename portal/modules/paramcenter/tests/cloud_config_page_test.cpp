@@ -17,7 +17,7 @@
 #include "platform/winsys/module.h"
 #include "platform/winsys/window.h"
 #include "portal/modules/paramcenter/cloud_config_page.h"
-#include "portal/modules/paramcenter/param_center_form.h"
+#include "portal/kit/hosted_pages.h"
 
 using namespace keelhub;
 
@@ -93,7 +93,7 @@ TEST_F(CloudConfigPageTest, AContainerFindsThePageByTheHandleInTheBuffer) {
     ASSERT_TRUE(page_);
     const std::string handle = portal::GetFuncParamsValue(buffer, "UI_HANDLE");
     ASSERT_FALSE(handle.empty()) << buffer;
-    EXPECT_EQ(WidgetOfHandle(static_cast<winsys::HWND>(std::stoull(handle))), page_.data());
+    EXPECT_EQ(kit::WidgetOfHandle(static_cast<winsys::HWND>(std::stoull(handle))), page_.data());
     EXPECT_EQ(portal::GetFuncParamsValue(buffer, "caption"), "云备份") << "the caller's parameters stay";
 
     // A buffer that cannot take the answer keeps no page behind.

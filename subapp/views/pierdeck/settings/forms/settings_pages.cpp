@@ -1,27 +1,14 @@
 #include "subapp/views/pierdeck/settings/forms/settings_pages.h"
 
-#include <QLayout>
-#include <QVBoxLayout>
-
 #include "contracts/services/ui_service.h"
 #include "platform/winsys/text.h"
+#include "portal/kit/hosted_pages.h"
 #include "subapp/services/svcbase/service_module.h"
 #include "subapp/views/framework/view_services.h"
 
 namespace pierdeck {
 
-void EmbedSettingsPage(QWidget* page, QWidget* panel) {
-    page->setParent(panel);
-    page->setWindowFlags(Qt::Widget);
-    // A layout keeps the page on the panel's whole client area as it resizes.
-    QLayout* layout = panel->layout();
-    if (!layout) {
-        layout = new QVBoxLayout(panel);
-        layout->setContentsMargins(0, 0, 0, 0);
-    }
-    layout->addWidget(page);
-    page->show();
-}
+void EmbedSettingsPage(QWidget* page, QWidget* panel) { kit::EmbedPage(page, panel); }
 
 viewfw::TITSSpeedButton* MakeToolButton(viewfw::Tfrm_DKDJCustomForm* page, const char* name, const char* caption) {
     auto* b = new viewfw::TITSSpeedButton(page->pnlToolBar);
