@@ -122,6 +122,8 @@ private:
 
 // Quotes a text as an SQL literal ('O''Brien'); for the few places where a
 // literal must be built (never for values from outside where binding works).
+// No code of the program needs one today: every value is bound; only the
+// tests call it.
 std::string QuoteLiteral(std::string_view text);
 // Quotes an identifier ("col") for names from our own column definitions.
 std::string QuoteIdentifier(std::string_view name);

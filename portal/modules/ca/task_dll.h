@@ -101,8 +101,8 @@ public:
 TBaseTaskDll& GetBaseTaskDll();
 TJ3Task& GetJ3Task();
 // Frees both objects; the next use loads the library from `libraryPath`
-// (empty: the program folder's). For tests and for a library replaced at run
-// time.
+// (empty: the program folder's). A seam for tests (nothing in the program
+// replaces the library at run time).
 void ResetTaskDlls(const std::string& libraryPath = {});
 
 }  // namespace keelhub

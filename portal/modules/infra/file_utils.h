@@ -2,7 +2,8 @@
 // Paths may be stored Windows paths ("C:\a\b.txt", "Data\x.json"); they are
 // mapped to files on disk. Texts are written and read as the bytes given.
 // Some (ForceDeleteFile, IncludePathEnd, FastReplace, DateToInt,
-// GetCorvaneFolderPath, WriteTextFile) have no caller in the program yet:
+// GetCorvaneFolderPath, WriteTextFile, IsDirectory, PosFrom, IsDigitChar)
+// have no caller in the program yet:
 // they are the module library's shared routines, kept for its modules and
 // reached by the tests only.
 #pragma once

@@ -24,7 +24,8 @@ bool IsHaveGuide();
 std::string GetSysSkinConfigParam(const std::string& section, const std::string& key, const std::string& def);
 
 // Shows the login form modally; true when it closed with OK, and record
-// then holds the logged-in operator. Tests replace it.
+// then holds the logged-in operator. A seam for tests: the program always
+// shows the real form.
 using TLoginFormOpener = std::function<bool(TOperatorInfo& record, bool formAuto)>;
 void SetLoginFormOpener(TLoginFormOpener opener);  // empty: the real form
 bool OpenLoginform(TOperatorInfo& record, bool formAuto);
