@@ -20,6 +20,7 @@
 #include "portal/shell/frame/app_frame_work.h"
 #include "portal/shell/frame/container_host.h"
 #include "portal/shell/frame/mainframe_form.h"
+#include "portal/shell/frame/tests/frame_fixture.h"
 #include "portal/shell/menus/banner_intf.h"
 #include "portal/shell/menus/leftmenu_view.h"
 #include "portal/shell/menus/menubar_control.h"
@@ -36,7 +37,9 @@ protected:
         harrowport::WireMainFrame();
     }
     // Frees the window first (its menus give their items back to the
-    // dispatch), then takes back what the wiring installed.
+    // dispatch), then takes back what the wiring installed and forgets what
+    // the case loaded (the navigator's banner class among the main frame's
+    // values, the container's records).
     void UnwireWindow() {
         if (harrowport::TMenuViewPresenter* p = harrowport::GetMenuViewPresenter()) p->vCurAppMenuRoot = nullptr;
         frame_.reset();
@@ -51,6 +54,7 @@ protected:
         harrowport::SetMainCloseEnabled(true);
         harrowport::SetHelpHtml("");
         ::unsetenv("CORVANE_RUNTIME_DIR");
+        frametest::ForgetLoadedInstallation();
     }
     harrowport::Tfrm_MainFrame& Frame() {
         if (!frame_) {

@@ -29,7 +29,6 @@
 #include "portal/shell/instance/orvix_share_memory.h"
 #include "portal/shell/frame/app_frame_work.h"
 #include "portal/shell/frame/container_navbar.h"
-#include "portal/shell/frame/tests/frame_fixture.h"
 #include "portal/shell/menus/menubar_items.h"
 #include "portal/shell/menus/menus_nav_adapters.h"
 
@@ -67,7 +66,6 @@ protected:
     void TearDown() override {
         UnwireWindow();
         basalt::CloseAllDBConn();
-        frametest::ForgetLoadedInstallation();
         basalt::SetAppVerTypeCode("");
     }
     // The container's start-up loads and the window bound to them.
