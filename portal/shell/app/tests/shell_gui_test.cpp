@@ -4,9 +4,9 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QTimer>
 
 #include "platform/basalt/runtime.h"
+#include "platform/testkit/qt_modal.h"
 #include "portal/shell/app/shell_gui.h"
 
 namespace {
@@ -14,17 +14,11 @@ namespace {
 TEST(ShellGuiTest, AnInformationTextReachesTheUserAsAMessageBox) {
     harrowport::InstallShellGui();
     QString shown;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
-                shown = box->text();
-                box->accept();
-            }
+    testkit::OnModal<QMessageBox>([&](QMessageBox* box) {
+        shown = box->text();
+        box->accept();
     });
-    watch.start(20);
     basalt::InfoMsgBox("本安装未配置消息中心，暂无可查阅的消息。");
-    watch.stop();
     basalt::SetTextMessagePresenter({});
     EXPECT_EQ(shown.toStdString(), "本安装未配置消息中心，暂无可查阅的消息。");
 }
