@@ -1,8 +1,8 @@
 // The standard-mode entry view, offscreen: opened through its export with
 // its handle answered, the overview of the shown forms with their state and
 // the grand totals, the management tree's rules, the remove and clear
-// actions, the fill action's function and the fiscal payroll button's
-// region rule.
+// actions, the fill action's function (every form's own list) and the
+// fiscal payroll button's region rule.
 #include <gtest/gtest.h>
 
 #include <QToolButton>
@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "contracts/values/func_params.h"
+#include "subapp/views/sheafview/income/income_kinds.h"
 #include "subapp/views/sheafview/incomemodes/income_bzsb.h"
 #include "subapp/views/sheafview/incomemodes/tests/modes_fixture.h"
 #include "subapp/views/sheafview/show_routine.h"
@@ -65,6 +66,17 @@ protected:
             const int i = reports->IndexOfName(name);
             if (i >= 0) reports->GetReport(i)->SetEnable(on);
         }
+    }
+
+    // The report of that name as the fill-mode manager holds it now.
+    static svc::Ref<svc::IRFModeReportItem> Report(const std::string& name) {
+        auto categories = svcbase::GetReportFillModeManager()->GetCategory();
+        for (int c = 0; c < categories->GetCount(); ++c) {
+            auto reports = categories->GetCategory(c)->GetReportItems();
+            const int i = reports->IndexOfName(name);
+            if (i >= 0) return reports->GetReport(i);
+        }
+        return {};
     }
 
     std::string Dump() {
@@ -207,6 +219,52 @@ TEST_F(StandardModeTest, FillOpensTheFormsFunctionWithThisWindowAsHandle) {
     svcbase::GetTaxService()->GetTaxZCGZXJManager()->ResetManager();
     winsys::SendMessage(view->Handle(), kIncomeWindowGoneMsg, 0, 0);
     EXPECT_EQ(view->lblSRZE->text().toStdString(), "8000.00");
+}
+
+// The shipped fill-mode file names, for each form, the function its "填写"
+// opens; that function must be the list registered for the form's own
+// manager, for every form the installation offers.
+TEST_F(StandardModeTest, FillOfEveryFormOpensTheListOfItsOwnIncome) {
+    using sheafview::income::IncomeKinds;
+    std::vector<std::string> names;
+    auto categories = svcbase::GetReportFillModeManager()->GetCategory();
+    for (int c = 0; c < categories->GetCount(); ++c) {
+        auto reports = categories->GetCategory(c)->GetReportItems();
+        for (int r = 0; r < reports->GetCount(); ++r) {
+            reports->GetReport(r)->SetEnable(true);
+            names.push_back(reports->GetReport(r)->GetReportName());
+        }
+    }
+    // The shipped forms less the ones this company does not file.
+    ASSERT_GE(names.size(), 19u);
+    // Every registered list opens; an unregistered code stays unanswered.
+    for (const auto& kind : IncomeKinds()) (*platform)->SetAnswer(std::string("OpenFunction:57") + kind.menuCode, "");
+    ASSERT_TRUE(Open());
+    auto tax = svcbase::GetTaxService();
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        QToolButton* fill = Action(name.c_str(), "imgAdd");
+        ASSERT_TRUE(fill) << Dump();
+        const size_t before = (*platform)->Calls().size(), said = Said().size();
+        fill->click();
+        std::string opened;
+        modestest::WaitFor([&] {
+            const auto calls = (*platform)->Calls();
+            for (size_t i = before; i < calls.size(); ++i)
+                if (calls[i].rfind("OpenFunction|", 0) == 0) opened = calls[i].substr(13, calls[i].find('|', 13) - 13);
+            return !opened.empty() || Said().size() > said;
+        });
+        ASSERT_FALSE(opened.empty()) << "no list opened: " << ::testing::PrintToString(Said());
+        ASSERT_EQ(opened.rfind("57", 0), 0u) << opened;
+        const sheafview::income::TIncomeKindSpec* kind = nullptr;
+        for (const auto& k : IncomeKinds())
+            if (opened.substr(2) == k.menuCode) kind = &k;
+        ASSERT_TRUE(kind) << opened;
+        auto own = Report(name)->GetTaxManager();
+        auto listed = kind->manager(tax.get());
+        ASSERT_TRUE(own && listed);
+        EXPECT_EQ(listed.get(), own.get()) << opened << " opens " << kind->name;
+    }
 }
 
 TEST_F(StandardModeTest, TaxAlreadyPaidOfRegion45IsRefusedFrom2016On) {
