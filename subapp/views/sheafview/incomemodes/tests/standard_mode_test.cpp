@@ -2,9 +2,12 @@
 // its handle answered, the overview of the shown forms with their state and
 // the grand totals, the management tree's rules, the remove and clear
 // actions, the fill action's function (every form's own list) and the
-// fiscal payroll button's region rule.
+// fiscal payroll button's region rule; the management tree after the fill
+// modes were read again.
 #include <gtest/gtest.h>
 
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QToolButton>
 #include <QTreeWidgetItemIterator>
 #include <memory>
@@ -78,6 +81,26 @@ protected:
         }
         return {};
     }
+    // Ticks or unticks a node of "管理表单" as a clerk does: the button
+    // opens the panel, a click selects the form and Space toggles its box.
+    void Toggle(QTreeWidgetItem* node) {
+        if (!view->plovapnlSDXM->isVisible()) view->btnSDXM->OnClick(view->btnSDXM);
+        ASSERT_TRUE(view->plovapnlSDXM->isVisible());
+        view->VSTSDXM->scrollToItem(node);
+        QWidget* area = view->VSTSDXM->viewport();
+        const QPointF at = view->VSTSDXM->visualItemRect(node).center();
+        QMouseEvent press(QEvent::MouseButtonPress, at, area->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(area, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, area->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(area, &release);
+        ASSERT_EQ(view->VSTSDXM->currentItem(), node);
+        QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        QApplication::sendEvent(view->VSTSDXM, &space);
+        QKeyEvent up(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        QApplication::sendEvent(view->VSTSDXM, &up);
+    }
 
     std::string Dump() {
         std::string out;
@@ -127,7 +150,7 @@ TEST_F(StandardModeTest, NormalWageFormCannotBeUncheckedOrRemoved) {
     ASSERT_TRUE(Open());
     QTreeWidgetItem* node = Node("正常工资薪金");
     ASSERT_TRUE(node) << Dump();
-    auto* item = TFrmIncomeBZSB::ItemOf(node);
+    auto item = TFrmIncomeBZSB::ItemOf(node);
     ASSERT_TRUE(item);
     // Unchecking it under its category is undone.
     if (node->flags() & Qt::ItemIsUserCheckable) {
@@ -136,7 +159,7 @@ TEST_F(StandardModeTest, NormalWageFormCannotBeUncheckedOrRemoved) {
     }
     EXPECT_TRUE(item->GetEnable());
     EXPECT_TRUE(Row("正常工资薪金"));
-    view->DoDeleteAction(item);
+    view->DoDeleteAction(item.get());
     EXPECT_EQ(Said(), (std::vector<std::string>{"message|[正常工资薪金]项目不允许删除。"}));
     EXPECT_TRUE(item->GetEnable());
 }
@@ -187,10 +210,10 @@ TEST_F(StandardModeTest, RemovingAFormOfADeclaredMonthIsRefused) {
     Enable("全年一次性奖金收入", true);
     LockMonth();
     ASSERT_TRUE(Open());
-    auto* bonus = TFrmIncomeBZSB::ItemOf(Row("全年一次性奖金收入"));
+    auto bonus = TFrmIncomeBZSB::ItemOf(Row("全年一次性奖金收入"));
     ASSERT_TRUE(bonus);
-    view->DoDeleteAction(bonus);
-    view->DoClearAction(bonus);
+    view->DoDeleteAction(bonus.get());
+    view->DoClearAction(bonus.get());
     EXPECT_EQ(Said(), (std::vector<std::string>{"message|您本月[202402]数据已经申报，不能删除数据！",
                                                 "message|您本月[202402]数据已经申报，不能清空数据！"}));
     EXPECT_TRUE(bonus->GetEnable());
@@ -199,9 +222,9 @@ TEST_F(StandardModeTest, RemovingAFormOfADeclaredMonthIsRefused) {
 TEST_F(StandardModeTest, ClearingAFormDeletesTheMonthsRowsAndRefreshesTheTotals) {
     Income("ZCGZXJMXB", "W1", "P1", "0101", "8000");
     ASSERT_TRUE(Open());
-    auto* wages = TFrmIncomeBZSB::ItemOf(Row("正常工资薪金"));
+    auto wages = TFrmIncomeBZSB::ItemOf(Row("正常工资薪金"));
     (*ui)->QueueAnswer(svc::kAnswerYes);
-    view->DoClearAction(wages);
+    view->DoClearAction(wages.get());
     EXPECT_EQ(Count("SELECT COUNT(*) FROM ZCGZXJMXB WHERE SDYF = '202402'"), 0);
     EXPECT_EQ(view->lblSRZE->text().toStdString(), "0.00");
     EXPECT_EQ(Row("正常工资薪金")->text(1).toStdString(), "未填写");
@@ -210,7 +233,7 @@ TEST_F(StandardModeTest, ClearingAFormDeletesTheMonthsRowsAndRefreshesTheTotals)
 TEST_F(StandardModeTest, FillOpensTheFormsFunctionWithThisWindowAsHandle) {
     ASSERT_TRUE(Open());
     (*platform)->SetAnswer("OpenFunction:57101-02-01-01-00", "");
-    view->DoFillAction(TFrmIncomeBZSB::ItemOf(Row("正常工资薪金")));
+    view->DoFillAction(TFrmIncomeBZSB::ItemOf(Row("正常工资薪金")).get());
     const std::string call = "OpenFunction|57101-02-01-01-00|Handle=" + std::to_string(view->Handle());
     const auto calls = (*platform)->Calls();
     EXPECT_NE(std::find(calls.begin(), calls.end(), call), calls.end()) << ::testing::PrintToString(calls);
@@ -265,6 +288,29 @@ TEST_F(StandardModeTest, FillOfEveryFormOpensTheListOfItsOwnIncome) {
         ASSERT_TRUE(own && listed);
         EXPECT_EQ(listed.get(), own.get()) << opened << " opens " << kind->name;
     }
+}
+
+// The main view reads the fill modes again while this view is open; ticking
+// and unticking a form afterwards acts on the forms as they are now.
+TEST_F(StandardModeTest, TickingAFormAfterTheFillModesWereReadAgainShowsAndHidesIt) {
+    ASSERT_TRUE(Open());
+    QTreeWidgetItem* bonus = Node("全年一次性奖金收入");
+    ASSERT_TRUE(bonus) << Dump();
+    ASSERT_EQ(bonus->checkState(0), Qt::Checked);
+    svcbase::GetReportFillModeManager()->Reload();
+    Toggle(bonus);
+    auto now = Report("全年一次性奖金收入");
+    ASSERT_TRUE(now);
+    EXPECT_FALSE(now->GetEnable());
+    EXPECT_EQ(bonus->checkState(0), Qt::Unchecked);
+    EXPECT_FALSE(Row("全年一次性奖金收入")) << Dump();
+    svcbase::GetReportFillModeManager()->Reload();
+    Toggle(bonus);
+    now = Report("全年一次性奖金收入");
+    ASSERT_TRUE(now);
+    EXPECT_TRUE(now->GetEnable());
+    EXPECT_EQ(bonus->checkState(0), Qt::Checked);
+    EXPECT_TRUE(Row("全年一次性奖金收入")) << Dump();
 }
 
 TEST_F(StandardModeTest, TaxAlreadyPaidOfRegion45IsRefusedFrom2016On) {
