@@ -313,6 +313,47 @@ TEST_F(StandardModeTest, TickingAFormAfterTheFillModesWereReadAgainShowsAndHides
     EXPECT_TRUE(Row("全年一次性奖金收入")) << Dump();
 }
 
+// Two labour rows saved through the non-wage list's manager: the labour
+// form's state and the grand totals show them once the list is closed, and
+// again when the view is opened anew.
+TEST_F(StandardModeTest, IncomeSavedThroughTheNonWageListShowsInTheTotals) {
+    Enable("劳务报酬所得", true);
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(Row("劳务报酬所得")) << Dump();
+    EXPECT_EQ(Row("劳务报酬所得")->text(1).toStdString(), "未填写");
+    EXPECT_EQ(view->lblSRZE->text().toStdString(), "0.00");
+    auto nonWage = svcbase::GetTaxService()->GetTaxFGZXJManager();
+    ASSERT_TRUE(nonWage);
+    auto list = nonWage->CreateTaxItems();
+    for (const auto& [nsrid, income] : {std::pair{"P1", "3000"}, std::pair{"P2", "4000"}}) {
+        svc::Ref<svc::ITaxItem> row;
+        ASSERT_EQ(nonWage->NewTaxItem(row, "0401"), 0) << nonWage->GetLastError()->GetErrorMsg();
+        ASSERT_EQ(nonWage->UpdateNsrInfo(nsrid, row.get(), true), 0) << nonWage->GetLastError()->GetErrorMsg();
+        row->SetSRE_CJ(winsys::Currency::ParseOr(income));
+        ASSERT_EQ(row->CalcTax(""), 0) << row->GetLastError()->GetErrorMsg();
+        row->SetTagParam("SAVETYPE", "INSERT");
+        list->AddTaxItem(row.get());
+    }
+    ASSERT_EQ(nonWage->SaveObjects(list.get(), "SAVETYPE=INSERT;", nullptr), 0) << nonWage->GetLastError()->GetErrorMsg();
+    auto shows = [this] {
+        QTreeWidgetItem* labour = Row("劳务报酬所得");
+        ASSERT_TRUE(labour) << Dump();
+        EXPECT_EQ(labour->text(1).toStdString(), "已填写");
+        EXPECT_EQ(labour->text(2).toStdString(), "2");
+        EXPECT_EQ(labour->text(3).toStdString(), "7000.00");
+        EXPECT_EQ(labour->text(4).toStdString(), "1080.00");
+        EXPECT_EQ(view->lblSRZE->text().toStdString(), "7000.00");
+        EXPECT_EQ(view->lblYNSE->text().toStdString(), "1080.00");
+    };
+    // The list window gone refreshes the view.
+    winsys::SendMessage(view->Handle(), kIncomeWindowGoneMsg, 0, 0);
+    shows();
+    delete view;
+    view = nullptr;
+    ASSERT_TRUE(Open());
+    shows();
+}
+
 TEST_F(StandardModeTest, TaxAlreadyPaidOfRegion45IsRefusedFrom2016On) {
     ASSERT_TRUE(Open());
     (*platform)->SetAnswer("GetRegionCode", "450100");
