@@ -50,6 +50,7 @@ std::function<void(const std::string&)> g_stepsInfoPresenter;
 std::function<int(const std::string&)> g_stepsConfirmPresenter;
 std::function<void()> g_stepsShutdownHandler;
 std::atomic<bool> g_stepsShutdownRequested{false};
+std::atomic<bool> g_stepsRefused{false};
 
 bool StepsIsFile(const std::string& path) {
     std::error_code ec;
@@ -174,7 +175,7 @@ void OnServerTimeReceived(const std::string& url, portal::TDateTime time) {
     TServerDateCheck check =
         CheckServerDate(orvix::GetIndividuationValue("checkServerTime", "1"), time, NetTimeLocalNow());
     if (!check.mustEnd) return;
-    InfoMsgBox(check.message);
+    RefuseToRun(check.message);
     // Ends through the normal shut-down, so temporary folders, connections
     // and the log are closed as on every other end.
     RequestShutdown("server date differs from the local date");
@@ -341,6 +342,22 @@ void SetInfoMsgBoxPresenter(std::function<void(const std::string& text)> present
     std::lock_guard<std::mutex> lock(g_stepsHookMutex);
     g_stepsInfoPresenter = std::move(presenter);
 }
+
+void RefuseToRun(const std::string& reason) {
+    g_stepsRefused = true;
+    // The terminal hears it first: the box waits for a click, and without a
+    // display only the terminal tells.
+    std::string line;
+    for (char c : reason)
+        if (c != '\r') line.push_back(c);
+    std::fprintf(stderr, "Harrowport: %s\n", line.c_str());
+    std::fflush(stderr);
+    InfoMsgBox(reason);
+}
+
+int ProgramExitStatus() { return g_stepsRefused ? kRefusedExitStatus : 0; }
+
+void ResetProgramExitStatus() { g_stepsRefused = false; }
 
 }  // namespace harrowport
 

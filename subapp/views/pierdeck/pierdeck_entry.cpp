@@ -353,6 +353,13 @@ bool FreeDLLProc() {
     }
 }
 
+void ReleaseEntryModules() {
+    StopIpcService();
+    auto& s = State();
+    if (s.rosterdeck) winsys::FreeModule(s.rosterdeck);
+    s.rosterdeck = nullptr;
+}
+
 void CheckIsDefaultDateFormat(const std::string& shortDateFormat) {
     if (IsTaxManagementSoftware()) return;
     std::string format = shortDateFormat;

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "contracts/values/func_params.h"
+#include "platform/basalt/db.h"
 #include "platform/basalt/frame.h"
 #include "platform/basalt/message_center.h"
 #include "platform/basalt/process_data.h"
@@ -29,6 +30,7 @@
 #include "portal/shell/instance/orvix_share_memory.h"
 #include "portal/shell/frame/app_frame_work.h"
 #include "portal/shell/frame/container_navbar.h"
+#include "portal/shell/frame/tests/frame_fixture.h"
 #include "portal/shell/menus/menubar_items.h"
 #include "portal/shell/menus/menus_frame.h"
 #include "portal/shell/app/mainframe_menus.h"
@@ -69,6 +71,8 @@ protected:
             fs::copy(dist + "/" + part, dir_.file(part), fs::copy_options::recursive);
         fs::create_directories(dir_.file("Modules"));
         fs::create_symlink(dist + "/Modules/Keelhub.so", dir_.file("Modules/Keelhub.so"));
+        // Each case loads the installation as a start does.
+        frametest::ForgetLoadedInstallation();
         winsys::SetInstallRoot(dir_.str() + "/");
         winsys::SetLogFolder(dir_.str() + "/Log");
         orvix::SetFrameAppCode("A01");
@@ -78,8 +82,8 @@ protected:
     }
     void TearDown() override {
         UnwireWindow();
-        basalt::SetMicroPortalInfo(std::nullopt);
-        harrowport::FreeAppContainer();
+        basalt::CloseAllDBConn();
+        frametest::ForgetLoadedInstallation();
         basalt::SetAppVerTypeCode("");
     }
     // The container's start-up loads and the window bound to them.

@@ -45,6 +45,28 @@ inline std::string DbConfig(const std::string& name, const std::string& localDb,
            "</LOCALDB><DETAILS><PASSWORD>" + key + "</PASSWORD></DETAILS></DATABASE></DATABASES></DBCONFIG>";
 }
 
+inline void ClearDataValues(portal::TDataVO* vo) {
+    for (int i = vo->getCount() - 1; i >= 0; --i) vo->delParameter(vo->GetParamName(i));
+}
+
+// Forgets what loading an installation left in the process: Basalt's
+// application records, portals, connection names and value bags, the
+// current application, the container and the framework. The program loads
+// once; cases that each load one call it around every case.
+inline void ForgetLoadedInstallation() {
+    basalt::ClearSubAppInfos();
+    basalt::SetMainFrameInfo(std::nullopt);
+    basalt::SetMicroPortalInfo(std::nullopt);
+    basalt::SetDefaultMicroPortalInfo(std::nullopt);
+    basalt::SetPortalInfoByRTPosture(1, std::nullopt);
+    basalt::ClearADOConNamePaths();
+    basalt::SetCurSubAppCode("");
+    ClearDataValues(basalt::GetMainFrameDataVO());
+    ClearDataValues(basalt::GetCompanyInfoVO());
+    harrowport::FreeAppContainer();
+    harrowport::FreeAppFrameWork();
+}
+
 class FrameFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -62,21 +84,7 @@ protected:
         Reset();
         unsetenv("CORVANE_DRIVE_C");
     }
-    static void ClearValues(portal::TDataVO* vo) {
-        for (int i = vo->getCount() - 1; i >= 0; --i) vo->delParameter(vo->GetParamName(i));
-    }
-    static void Reset() {
-        basalt::ClearSubAppInfos();
-        basalt::SetMainFrameInfo(std::nullopt);
-        basalt::SetMicroPortalInfo(std::nullopt);
-        basalt::SetDefaultMicroPortalInfo(std::nullopt);
-        basalt::SetPortalInfoByRTPosture(1, std::nullopt);
-        basalt::ClearADOConNamePaths();
-        ClearValues(basalt::GetMainFrameDataVO());
-        ClearValues(basalt::GetCompanyInfoVO());
-        harrowport::FreeAppContainer();
-        harrowport::FreeAppFrameWork();
-    }
+    static void Reset() { ForgetLoadedInstallation(); }
     // A main window's test: a runtime folder of the test's own and none of
     // the program's view-host, request or part hooks.
     void IsolateMainWindow() {

@@ -47,7 +47,9 @@ TEST_F(InstallChecksTest, RestartMarkerZeroStopsOnceAndIsConsumed) {
     Removable(false);
     bool flag = true;
     dir_.write("UpdateCtrl.ini", "[Control]\nReStartExe=0\n");
-    EXPECT_FALSE(harrowport::CheckSystemInit(flag));
+    std::string why = "old";
+    EXPECT_FALSE(harrowport::CheckSystemInit(flag, &why));
+    EXPECT_EQ(why, "") << "the updater's stop is no refusal";
     EXPECT_FALSE(fs::exists(dir_.file("UpdateCtrl.ini")));
     EXPECT_TRUE(harrowport::CheckSystemInit(flag)) << "the next start passes";
 
@@ -70,8 +72,11 @@ TEST_F(InstallChecksTest, DriveKindAgainstWhereTheProgramRuns) {
                    c.kind ? "[StaticInfo]\nEXECDEVICETYPE=" + keelhub::EncryptStr(c.kind) + "\n" : "[StaticInfo]\n");
         Removable(c.removable);
         bool flag = !c.flag;
-        EXPECT_EQ(harrowport::CheckSystemInit(flag), c.result) << (c.kind ? c.kind : "none") << c.removable;
+        std::string why = "old";
+        EXPECT_EQ(harrowport::CheckSystemInit(flag, &why), c.result) << (c.kind ? c.kind : "none") << c.removable;
         EXPECT_EQ(flag, c.flag) << (c.kind ? c.kind : "none") << c.removable;
+        // A refused drive kind says why; a passed check says nothing.
+        EXPECT_EQ(why.empty(), c.result) << (c.kind ? c.kind : "none") << c.removable << ": " << why;
     }
 }
 

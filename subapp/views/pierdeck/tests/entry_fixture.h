@@ -58,6 +58,9 @@ protected:
         platform.reset();
         conn_ = {};
         svcbase::UnloadTollbury();
+        // The company login module the case loaded found this case's service
+        // library, which is gone now: the next case loads it afresh.
+        pierdeck::ReleaseEntryModules();
         basalt::SetTextMessagePresenter({});
     }
     // The library started as the entry starts it, then the test's database as
