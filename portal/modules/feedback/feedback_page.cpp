@@ -12,7 +12,7 @@
 #include "platform/basalt/runtime.h"
 #include "portal/modules/company/company_account.h"
 #include "portal/modules/companynet/companynet_settings.h"
-#include "portal/modules/crypt/aes_string.h"
+#include "platform/ciphers/aes_string.h"
 #include "portal/modules/net/proxy_settings.h"
 #include "portal/modules/net/timer_service.h"
 
@@ -60,7 +60,7 @@ std::string FeedbackTokenJson(const TFeedbackFacts& f) {
 }
 
 std::string FeedbackToken(const TFeedbackFacts& facts) {
-    return EncryptBytes(FeedbackTokenJson(facts), ProxyPasswordKey(), true, kb128, cmECB);
+    return ciphers::EncryptBytes(FeedbackTokenJson(facts), ProxyPasswordKey(), true, ciphers::kb128, ciphers::cmECB);
 }
 
 bool SyncFeedbackTime() { return TimerService(false).initNetServTime(false); }

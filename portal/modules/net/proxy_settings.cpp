@@ -10,10 +10,10 @@
 #include "platform/winsys/log.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
-#include "portal/modules/crypt/aes_string.h"
-#include "portal/modules/crypt/crypt_error.h"
-#include "portal/modules/crypt/crypt_settings.h"
-#include "portal/modules/crypt/scrambler.h"
+#include "platform/ciphers/aes_string.h"
+#include "platform/ciphers/crypt_error.h"
+#include "platform/ciphers/crypt_settings.h"
+#include "platform/ciphers/scrambler.h"
 
 namespace keelhub {
 namespace {
@@ -46,7 +46,7 @@ bool WriteSeven(winsys::IniFile& ini, const std::string& section, const TProxyIn
 
 std::string ProxyPasswordKey() {
     std::string key =
-        winsys::IniFile(CryptSettingsFile()).ReadString("Keys", "ProxyPasswordKey", kDefaultProxyPasswordKey);
+        winsys::IniFile(ciphers::CryptSettingsFile()).ReadString("Keys", "ProxyPasswordKey", kDefaultProxyPasswordKey);
     // AES-128 takes the first 16 bytes; a shorter key would silently change
     // every stored password, so it is refused.
     if (key.size() < 16) {
@@ -77,8 +77,8 @@ TProxyInfor GetProxyInfor(const std::string& section, const std::string& file) {
     std::string stored = ini.ReadString(section, "ProxyPassword", "");
     if (!stored.empty()) {
         try {
-            info.ProxyPassword = DecryptString(stored, ProxyPasswordKey(), true, kb128);
-        } catch (const CryptError&) {
+            info.ProxyPassword = ciphers::DecryptString(stored, ProxyPasswordKey(), true, ciphers::kb128);
+        } catch (const ciphers::CryptError&) {
             info.ProxyPassword.clear();
         }
     }
@@ -89,7 +89,7 @@ bool SetProxyInfor(const TProxyInfor& info, const std::string& section, const st
     std::string path = FileOrCommon(file);
     if (!EnsureFolderOf(path)) return false;
     winsys::IniFile ini(path);
-    return WriteSeven(ini, section, info, EncryptString(info.ProxyPassword, ProxyPasswordKey(), true, kb128));
+    return WriteSeven(ini, section, info, ciphers::EncryptString(info.ProxyPassword, ProxyPasswordKey(), true, ciphers::kb128));
 }
 
 bool SaveProxyInforToUserConfig(const TProxyInfor& info) {
@@ -97,8 +97,8 @@ bool SaveProxyInforToUserConfig(const TProxyInfor& info) {
     // refused before anything of the file is touched.
     std::string stored;
     try {
-        if (!info.ProxyPassword.empty()) stored = "(*)" + ScrambleShortText(info.ProxyPassword);
-    } catch (const CryptError& e) {
+        if (!info.ProxyPassword.empty()) stored = "(*)" + ciphers::ScrambleShortText(info.ProxyPassword);
+    } catch (const ciphers::CryptError& e) {
         winsys::LogFailure("ProxySettings", "SaveProxyInforToUserConfig", std::string("ProxyPassword: ") + e.what());
         return false;
     }

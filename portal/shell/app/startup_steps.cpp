@@ -23,8 +23,8 @@
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
 #include "portal/common/date_time.h"
-#include "portal/modules/crypt/aes_string.h"
-#include "portal/modules/crypt/scrambler.h"
+#include "platform/ciphers/aes_string.h"
+#include "platform/ciphers/scrambler.h"
 #include "portal/modules/net/proxy_settings.h"
 #include "portal/shell/dbconfig/dbc_change_service.h"
 #include "portal/shell/deploy/deploy_tavrin_store.h"
@@ -294,8 +294,8 @@ void MigrateProxySettings() {
                 try {
                     // The proxy file's AES form (its key is a setting), re-enciphered
                     // into the scrambled form the user configuration keeps.
-                    std::string plain = keelhub::DecryptString(value, keelhub::ProxyPasswordKey(), true, keelhub::kb128);
-                    value = "(*)" + keelhub::ScrambleShortText(plain);
+                    std::string plain = ciphers::DecryptString(value, keelhub::ProxyPasswordKey(), true, ciphers::kb128);
+                    value = "(*)" + ciphers::ScrambleShortText(plain);
                 } catch (...) {
                     value.clear();
                 }

@@ -23,8 +23,8 @@
 #include "platform/winsys/paths.h"
 #include "platform/winsys/process.h"
 #include "platform/winsys/text.h"
-#include "portal/modules/crypt/aes_string.h"
-#include "portal/modules/crypt/crypt_settings.h"
+#include "platform/ciphers/aes_string.h"
+#include "platform/ciphers/crypt_settings.h"
 #include "portal/modules/settings/restore_request.h"
 #include "portal/shell/pubroutines/shell_config.h"
 #include "portal/shell/pubroutines/shell_env.h"
@@ -390,8 +390,8 @@ bool WriteRepairParamFile(const std::string& programPath) {
     sections.emplace_back(
         "OrvixPortal",
         Values{{"Path", StartupInstallFolder()},
-               {"CmdParam", keelhub::EncryptString(BuildRepairRestartText(), keelhub::LaunchTokenKey(), true,
-                                                   keelhub::kb128, keelhub::cmECB)},
+               {"CmdParam", ciphers::EncryptString(BuildRepairRestartText(), ciphers::LaunchTokenKey(), true,
+                                                   ciphers::kb128, ciphers::cmECB)},
                {"Areacode", orvix::GetOrvixStaticParam("areaCode", "")},
                {"Nsrsbh", nsrsbh}});
     return WriteIniInOnePiece(file, sections);

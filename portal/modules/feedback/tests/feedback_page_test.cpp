@@ -9,7 +9,7 @@
 #include "platform/basalt/runtime.h"
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/paths.h"
-#include "portal/modules/crypt/aes_string.h"
+#include "platform/ciphers/aes_string.h"
 #include "portal/modules/feedback/feedback_page.h"
 #include "portal/modules/net/proxy_settings.h"
 #include "portal/modules/net/tests/local_server.h"
@@ -67,7 +67,7 @@ TEST_F(FeedbackPageTest, WithTheNetworkTimeThePageAddressAndOptionsComeBackInThe
     EXPECT_NE(std::string(options.data()).find("modalSize=835,505;modalCaption=我要吐槽;showIcon=0"), std::string::npos);
 
     // The token is the facts' JSON, a double quote in the tax number included.
-    const std::string json = keelhub::DecryptBytes(token, keelhub::ProxyPasswordKey(), true);
+    const std::string json = ciphers::DecryptBytes(token, keelhub::ProxyPasswordKey(), true);
     const auto doc = nlohmann::json::parse(json, nullptr, false);
     ASSERT_TRUE(doc.is_object()) << json;
     EXPECT_EQ(doc["nsrsbh"], "9111\"0108");

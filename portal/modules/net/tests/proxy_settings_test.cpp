@@ -11,8 +11,8 @@
 #include "platform/winsys/ini_file.h"
 #include "platform/winsys/log.h"
 #include "platform/winsys/paths.h"
-#include "portal/modules/crypt/aes_string.h"
-#include "portal/modules/crypt/scrambler.h"
+#include "platform/ciphers/aes_string.h"
+#include "platform/ciphers/scrambler.h"
 #include "portal/modules/net/proxy_settings.h"
 
 using namespace keelhub;
@@ -75,7 +75,7 @@ TEST_F(ProxySettings, PasswordRoundTripsEncrypted) {
     std::string stored = ini.ReadString(kPortalProxySection, "ProxyPassword", "");
     EXPECT_EQ(stored.find("p@ss"), std::string::npos);
     // Other portal products read the file with the shared key.
-    EXPECT_EQ(stored, EncryptString("p@ss;=word", "{p/3m8x2+hd:_?|r", true, kb128));
+    EXPECT_EQ(stored, ciphers::EncryptString("p@ss;=word", "{p/3m8x2+hd:_?|r", true, ciphers::kb128));
     TProxyInfor back = GetProxyInfor(kPortalProxySection, file_);
     EXPECT_EQ(back.ProxyPassword, "p@ss;=word");
     EXPECT_EQ(back.ProxyUser, "张三");
@@ -102,7 +102,7 @@ TEST_F(ProxySettings, KeyIsAnInstallationSetting) {
     dir_.write("AppComs/Main/Crypt.ini", "[Keys]\r\nProxyPasswordKey=0123456789abcdef\r\n");
     ASSERT_TRUE(SetProxyInfor(Sample(), kPortalProxySection, file_));
     EXPECT_EQ(winsys::IniFile(file_).ReadString(kPortalProxySection, "ProxyPassword", ""),
-              EncryptString("p@ss;=word", "0123456789abcdef", true, kb128));
+              ciphers::EncryptString("p@ss;=word", "0123456789abcdef", true, ciphers::kb128));
     EXPECT_EQ(GetProxyInfor(kPortalProxySection, file_).ProxyPassword, "p@ss;=word");
     // A key too short for AES-128 is not taken.
     dir_.write("AppComs/Main/Crypt.ini", "[Keys]\r\nProxyPasswordKey=short\r\n");
@@ -126,7 +126,7 @@ TEST_F(ProxySettings, UserConfigKeepsScrambledCopy) {
     winsys::IniFile ini(path);
     std::string stored = ini.ReadString(kBusinessProxySection, "ProxyPassword", "");
     ASSERT_EQ(stored.substr(0, 3), "(*)");
-    EXPECT_EQ(DecryptStr(stored.substr(3)), "p@ss;=word");
+    EXPECT_EQ(ciphers::DecryptStr(stored.substr(3)), "p@ss;=word");
     EXPECT_EQ(ini.ReadString(kBusinessProxySection, "ProxyServer", ""), "10.0.0.8");
     EXPECT_EQ(ini.ReadString("Other", "A", ""), "1");
     TProxyInfor none = Sample();
@@ -168,7 +168,7 @@ TEST_F(ProxySettings, UserConfigRefusesAPasswordTooLongToReadBack) {
         ASSERT_TRUE(SaveProxyInforToUserConfig(fits)) << pw.size();
         std::string stored = winsys::IniFile(path).ReadString(kBusinessProxySection, "ProxyPassword", "");
         ASSERT_EQ(stored.substr(0, 3), "(*)");
-        EXPECT_EQ(DecryptStr(stored.substr(3)), pw);
+        EXPECT_EQ(ciphers::DecryptStr(stored.substr(3)), pw);
     }
 }
 
