@@ -25,7 +25,7 @@
 #include "portal/common/date_time.h"
 #include "platform/ciphers/aes_string.h"
 #include "platform/ciphers/scrambler.h"
-#include "portal/modules/net/proxy_settings.h"
+#include "portal/netkit/proxy_settings.h"
 #include "portal/shell/dbconfig/dbc_change_service.h"
 #include "portal/shell/deploy/deploy_tavrin_store.h"
 #include "portal/shell/eventbus/core_shared.h"
@@ -141,7 +141,7 @@ void EnsureUserConfigFile() {
 }
 
 void initNetTime() {
-    keelhub::TProxyInfor info = keelhub::GetProxyInfor(keelhub::kPortalProxySection, "");
+    netkit::TProxyInfor info = netkit::GetProxyInfor(netkit::kPortalProxySection, "");
     TNetTimeProxy proxy;
     proxy.enabled = info.ProxyEnable ? "1" : "0";
     proxy.mode = std::to_string(info.ProxyMode);
@@ -280,7 +280,7 @@ std::vector<std::string> ProxyMigrationTargets() {
 
 void MigrateProxySettings() {
     const std::vector<std::string> targets = ProxyMigrationTargets();
-    const std::string common = keelhub::GetCommonProxycfgfile();
+    const std::string common = netkit::GetCommonProxycfgfile();
     if (!StepsIsFile(common)) {
         for (const auto& t : targets) winsys::IniFile(t).EraseSection("NetWork");
         return;
@@ -294,7 +294,7 @@ void MigrateProxySettings() {
                 try {
                     // The proxy file's AES form (its key is a setting), re-enciphered
                     // into the scrambled form the user configuration keeps.
-                    std::string plain = ciphers::DecryptString(value, keelhub::ProxyPasswordKey(), true, ciphers::kb128);
+                    std::string plain = ciphers::DecryptString(value, netkit::ProxyPasswordKey(), true, ciphers::kb128);
                     value = "(*)" + ciphers::ScrambleShortText(plain);
                 } catch (...) {
                     value.clear();

@@ -11,7 +11,7 @@
 #include "platform/basalt/config.h"
 #include "platform/passtext/stored_password.h"
 #include "platform/ciphers/cfg_file.h"
-#include "portal/modules/net/tests/local_server.h"
+#include "portal/netkit/tests/local_server.h"
 #include "portal/modules/netconfig/frm_db_config.h"
 #include "netconfig_env.h"
 

@@ -27,7 +27,7 @@
 #include "platform/winsys/xml_text.h"
 #include "platform/ciphers/des_text.h"
 #include "portal/modules/dbaccess/sim_ado_query.h"
-#include "portal/modules/net/tests/local_server.h"
+#include "portal/netkit/tests/local_server.h"
 #include "portal/modules/outsideapp/credential_scrambler.h"
 #include "portal/modules/outsideapp/trd_app_page.h"
 #include "portal/modules/outsideapp/trd_users.h"

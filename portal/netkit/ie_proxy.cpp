@@ -1,6 +1,6 @@
 // Internet Explorer proxy detection through the WinHTTP library, and the
 // reading of its answer into host and port.
-#include "portal/modules/net/ie_proxy.h"
+#include "portal/netkit/ie_proxy.h"
 
 #include <cstdlib>
 #include <memory>
@@ -8,7 +8,7 @@
 #include "platform/winsys/keystore.h"
 #include "platform/winsys/text.h"
 
-namespace keelhub {
+namespace netkit {
 namespace {
 
 constexpr uint32_t kErrorProcNotFound = 127;  // what Windows reports without the library
@@ -206,4 +206,4 @@ std::string GetIEProxyOverride() {
         .value_or("");
 }
 
-}  // namespace keelhub
+}  // namespace netkit

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "portal/modules/net/http_client.h"
+#include "portal/netkit/http_client.h"
 
-namespace keelhub {
+namespace netkit {
 
 void HttpCurlGlobalInit();
 
@@ -27,4 +27,4 @@ void HttpCurlApplyProxy(CURL* curl, const THttpProxy& p, bool useBypass);
 // headers of the next response (redirects).
 void HttpCurlTakeHeaderLine(std::string_view line, std::vector<std::pair<std::string, std::string>>& headers);
 
-}  // namespace keelhub
+}  // namespace netkit

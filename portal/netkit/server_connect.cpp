@@ -1,7 +1,7 @@
 // The reachability, connection-speed and server tests. Each request runs on
 // a worker thread of NetWorkers(); the waiting thread processes its window
 // messages meanwhile.
-#include "portal/modules/net/server_connect.h"
+#include "portal/netkit/server_connect.h"
 
 #include <chrono>
 #include <stdexcept>
@@ -9,9 +9,9 @@
 #include "platform/basalt/log.h"
 #include "platform/winsys/text.h"
 #include "platform/winsys/window.h"
-#include "portal/modules/net/ie_proxy.h"
+#include "portal/netkit/ie_proxy.h"
 
-namespace keelhub {
+namespace netkit {
 namespace {
 
 const char* const kIndyUserAgent = "Mozilla/5.0 (compatible; MSIE 9.0; Windows NT 6.1; WOW64; Trident/5.0)";
@@ -392,4 +392,4 @@ bool TestServerConnection(const TServerInfo& server, std::string& errorText, int
     }
 }
 
-}  // namespace keelhub
+}  // namespace netkit

@@ -1,15 +1,15 @@
 // Calls carried to the owning thread by a posted message that names a
 // pending item; the item, not the message, holds the routine, so a message
 // dropped with the window loses nothing and frees nothing twice.
-#include "portal/modules/net/main_thread_call.h"
+#include "portal/netkit/main_thread_call.h"
 
 #include <cstdint>
 #include <map>
 #include <mutex>
 
-#include "portal/modules/net/worker_threads.h"
+#include "portal/netkit/worker_threads.h"
 
-namespace keelhub {
+namespace netkit {
 namespace {
 
 constexpr uint32_t kRunCallMessage = winsys::WM_USER + 0x7A1;
@@ -103,4 +103,4 @@ bool TMainThreadCaller::Call(std::function<void()> routine, const std::atomic<bo
     return item->ran;
 }
 
-}  // namespace keelhub
+}  // namespace netkit

@@ -1,6 +1,6 @@
 // The time threads ask their URL once each and hand the first answer to the
 // service on its owning thread; answers after the service closed are dropped.
-#include "portal/modules/net/timer_service.h"
+#include "portal/netkit/timer_service.h"
 
 #include <chrono>
 #include <cstdio>
@@ -11,10 +11,10 @@
 #include "platform/winsys/log.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
-#include "portal/modules/net/http_client.h"
-#include "portal/modules/net/main_thread_call.h"
+#include "portal/netkit/http_client.h"
+#include "portal/netkit/main_thread_call.h"
 
-namespace keelhub {
+namespace netkit {
 namespace {
 
 constexpr double kMsPerDay = 86400000.0;
@@ -322,4 +322,4 @@ void FreeTimerService() {
     }
 }
 
-}  // namespace keelhub
+}  // namespace netkit

@@ -13,12 +13,12 @@
 #include <mutex>
 #include <string>
 
-#include "portal/modules/net/http_client.h"
-#include "portal/modules/net/main_thread_call.h"
-#include "portal/modules/net/proxy_settings.h"
-#include "portal/modules/net/worker_threads.h"
+#include "portal/netkit/http_client.h"
+#include "portal/netkit/main_thread_call.h"
+#include "portal/netkit/proxy_settings.h"
+#include "portal/netkit/worker_threads.h"
 
-namespace keelhub {
+namespace netkit {
 
 // Proxy record of the tests, seven texts: use ("1" uses the proxy), type
 // ("0" HTTP, "1" SOCKS 4, "2" SOCKS 5), host, port, a fifth text not read
@@ -185,4 +185,4 @@ std::shared_ptr<THttpTestThread> NewHttpTestThread(const TServerInfo& server, in
 // false with "网络连接异常" when none came within the time-out.
 bool TestServerConnection(const TServerInfo& server, std::string& errorText, int timeoutMs);
 
-}  // namespace keelhub
+}  // namespace netkit

@@ -1,13 +1,13 @@
 // libcurl behind HttpExchange: the request settings of HttpGet plus a
 // method, a body, request headers and the collected answer body.
-#include "portal/modules/net/http_exchange.h"
+#include "portal/netkit/http_exchange.h"
 
 #include <curl/curl.h>
 
 #include "platform/winsys/text.h"
-#include "portal/modules/net/http_curl_setup.h"
+#include "portal/netkit/http_curl_setup.h"
 
-namespace keelhub {
+namespace netkit {
 namespace {
 
 constexpr size_t kExchangeBodyLimit = 64u << 20;
@@ -78,4 +78,4 @@ THttpExchangeReply HttpExchange(const THttpRequest& request, const std::string& 
     return reply;
 }
 
-}  // namespace keelhub
+}  // namespace netkit

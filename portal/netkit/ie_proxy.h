@@ -8,7 +8,7 @@
 #include "platform/winhttp/winhttp.h"
 #include "platform/winsys/module.h"
 
-namespace keelhub {
+namespace netkit {
 
 struct TProxyInfo {
     std::string proxy;   // proxy text
@@ -71,4 +71,4 @@ std::string GetIEProxyOverride();
 // The address GetIEProxy asks about.
 inline constexpr const char* kIEProxyTestUrl = "http://www.corvane.com/";
 
-}  // namespace keelhub
+}  // namespace netkit

@@ -14,10 +14,10 @@
 
 #include "platform/winsys/window.h"
 #include "portal/common/date_time.h"
-#include "portal/modules/net/server_connect.h"
-#include "portal/modules/net/worker_threads.h"
+#include "portal/netkit/server_connect.h"
+#include "portal/netkit/worker_threads.h"
 
-namespace keelhub {
+namespace netkit {
 
 // Days since 1899-12-30; the fraction is the time of day.
 using TDateTime = double;
@@ -144,4 +144,4 @@ private:
 TTimerSverice& TimerService(bool syncAtOnce);
 void FreeTimerService();
 
-}  // namespace keelhub
+}  // namespace netkit

@@ -9,9 +9,9 @@
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/keystore.h"
 #include "platform/winsys/paths.h"
-#include "portal/modules/net/ie_proxy.h"
+#include "portal/netkit/ie_proxy.h"
 
-using namespace keelhub;
+using namespace netkit;
 namespace ks = winsys::keystore;
 using winsys::Hive;
 

@@ -1,9 +1,9 @@
 // Events, the joined worker threads and the tick counter.
-#include "portal/modules/net/worker_threads.h"
+#include "portal/netkit/worker_threads.h"
 
 #include <chrono>
 
-namespace keelhub {
+namespace netkit {
 
 void TWaitEvent::Set() {
     {
@@ -99,4 +99,4 @@ uint32_t TickCount32() {
     return static_cast<uint32_t>(ms);
 }
 
-}  // namespace keelhub
+}  // namespace netkit

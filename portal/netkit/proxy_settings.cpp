@@ -1,5 +1,5 @@
 // Reading and writing the proxy file and the user configuration's copy.
-#include "portal/modules/net/proxy_settings.h"
+#include "portal/netkit/proxy_settings.h"
 
 #include <sys/stat.h>
 
@@ -15,7 +15,7 @@
 #include "platform/ciphers/crypt_settings.h"
 #include "platform/ciphers/scrambler.h"
 
-namespace keelhub {
+namespace netkit {
 namespace {
 
 const char* const kDefaultProxyPasswordKey = "{p/3m8x2+hd:_?|r";
@@ -154,4 +154,4 @@ THttpProxy HttpProxyOf(const TProxyInfor& info) {
     return proxy;
 }
 
-}  // namespace keelhub
+}  // namespace netkit

@@ -13,9 +13,9 @@
 #include "platform/winsys/paths.h"
 #include "platform/ciphers/aes_string.h"
 #include "platform/ciphers/scrambler.h"
-#include "portal/modules/net/proxy_settings.h"
+#include "portal/netkit/proxy_settings.h"
 
-using namespace keelhub;
+using namespace netkit;
 
 namespace {
 

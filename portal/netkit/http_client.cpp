@@ -1,16 +1,16 @@
 // libcurl behind HttpGet. Only http and https are spoken, redirects
 // included (an https request is never redirected to http), and certificate
 // checks are never switched off.
-#include "portal/modules/net/http_client.h"
+#include "portal/netkit/http_client.h"
 
 #include <curl/curl.h>
 
 #include <chrono>
 
 #include "platform/winsys/text.h"
-#include "portal/modules/net/http_curl_setup.h"
+#include "portal/netkit/http_curl_setup.h"
 
-namespace keelhub {
+namespace netkit {
 namespace {
 
 size_t DiscardBody(char*, size_t size, size_t count, void*) { return size * count; }
@@ -58,4 +58,4 @@ THttpResponse HttpGet(const THttpRequest& request) {
     return response;
 }
 
-}  // namespace keelhub
+}  // namespace netkit

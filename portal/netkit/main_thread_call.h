@@ -10,7 +10,7 @@
 
 #include "platform/winsys/window.h"
 
-namespace keelhub {
+namespace netkit {
 
 class TMainThreadCaller {
 public:
@@ -34,4 +34,4 @@ private:
     std::thread::id owner_;
 };
 
-}  // namespace keelhub
+}  // namespace netkit

@@ -11,7 +11,7 @@
 #include <mutex>
 #include <thread>
 
-namespace keelhub {
+namespace netkit {
 
 // A signal with manual or automatic reset, as the waits of the services need.
 class TWaitEvent {
@@ -64,12 +64,12 @@ private:
     std::atomic<bool> stopping_{false};
 };
 
-// The set of the module library's network threads, stopped and joined when
-// the library unloads.
+// The set of the network threads of the module that links this library,
+// stopped and joined when that module unloads.
 TWorkerSet& NetWorkers();
 
 // Milliseconds of a steady clock, as the 32-bit tick counter of the system
 // (it wraps after about 49.7 days).
 uint32_t TickCount32();
 
-}  // namespace keelhub
+}  // namespace netkit

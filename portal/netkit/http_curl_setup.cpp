@@ -1,12 +1,12 @@
 // libcurl set-up shared by HttpGet and HttpExchange. Certificate checks are
 // never switched off.
-#include "portal/modules/net/http_curl_setup.h"
+#include "portal/netkit/http_curl_setup.h"
 
 #include <mutex>
 
 #include "platform/winsys/text.h"
 
-namespace keelhub {
+namespace netkit {
 namespace {
 
 int CurlSetupProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
@@ -90,4 +90,4 @@ void HttpCurlTakeHeaderLine(std::string_view line, std::vector<std::pair<std::st
     }
 }
 
-}  // namespace keelhub
+}  // namespace netkit

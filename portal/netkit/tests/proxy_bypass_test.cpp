@@ -6,11 +6,11 @@
 #include <functional>
 #include <string>
 
-#include "portal/modules/net/http_client.h"
-#include "portal/modules/net/http_exchange.h"
-#include "portal/modules/net/tests/local_server.h"
+#include "portal/netkit/http_client.h"
+#include "portal/netkit/http_exchange.h"
+#include "portal/netkit/tests/local_server.h"
 
-using namespace keelhub;
+using namespace netkit;
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include "platform/winsys/log.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/window.h"
-#include "portal/modules/net/ie_proxy.h"
-#include "portal/modules/net/server_connect.h"
+#include "portal/netkit/ie_proxy.h"
+#include "portal/netkit/server_connect.h"
 
-using namespace keelhub;
+using namespace netkit;
 using nettest::LocalServer;
 
 namespace {

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-namespace keelhub {
+namespace netkit {
 
 struct THttpProxy {
     enum Kind { None, Http, Socks4, Socks5 };
@@ -51,4 +51,4 @@ struct THttpResponse {
 // Runs the GET; the body is read and discarded.
 THttpResponse HttpGet(const THttpRequest& request);
 
-}  // namespace keelhub
+}  // namespace netkit

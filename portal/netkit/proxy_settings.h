@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "portal/modules/net/http_client.h"
+#include "portal/netkit/http_client.h"
 
-namespace keelhub {
+namespace netkit {
 
 struct TProxyInfor {
     bool ProxyEnable = false;
@@ -58,4 +58,4 @@ std::string ProxyPasswordKey();
 // (user and password when a user is set); other modes go direct.
 THttpProxy HttpProxyOf(const TProxyInfor& info);
 
-}  // namespace keelhub
+}  // namespace netkit

@@ -11,12 +11,12 @@
 #include <thread>
 
 #include "platform/testkit/scratch.h"
-#include "portal/modules/net/http_client.h"
-#include "portal/modules/net/tests/local_server.h"
-#include "portal/modules/net/tests/test_certificate.h"
-#include "portal/modules/net/server_connect.h"
+#include "portal/netkit/http_client.h"
+#include "portal/netkit/tests/local_server.h"
+#include "portal/netkit/tests/test_certificate.h"
+#include "portal/netkit/server_connect.h"
 
-using namespace keelhub;
+using namespace netkit;
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/window.h"
-#include "portal/modules/net/timer_service.h"
+#include "portal/netkit/timer_service.h"
 
-using namespace keelhub;
+using namespace netkit;
 using nettest::LocalServer;
 
 namespace {

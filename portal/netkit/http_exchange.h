@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "portal/modules/net/http_client.h"
+#include "portal/netkit/http_client.h"
 
-namespace keelhub {
+namespace netkit {
 
 struct THttpExchangeReply {
     bool completed = false;  // a response arrived
@@ -27,4 +27,4 @@ struct THttpExchangeReply {
 THttpExchangeReply HttpExchange(const THttpRequest& request, const std::string& method, const std::string& body,
                                 const std::vector<std::pair<std::string, std::string>>& headers);
 
-}  // namespace keelhub
+}  // namespace netkit
