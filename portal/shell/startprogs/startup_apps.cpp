@@ -25,7 +25,7 @@
 #include "platform/winsys/text.h"
 #include "platform/ciphers/aes_string.h"
 #include "platform/ciphers/crypt_settings.h"
-#include "portal/modules/settings/restore_request.h"
+#include "contracts/portal/restore_params.h"
 #include "portal/shell/pubroutines/shell_config.h"
 #include "portal/shell/pubroutines/shell_env.h"
 #include "portal/shell/startup/process_routines.h"
@@ -312,7 +312,7 @@ bool IsStartupProgramAllowed(const std::string& nativePath) {
 }
 
 void PrepareDBBackupEntry(TAppExtInfo& info) {
-    auto* request = basalt::GetMainFrameDataVO()->getObjectAs<keelhub::TResotrParams>(keelhub::kRestoreParamName);
+    auto* request = basalt::GetMainFrameDataVO()->getObjectAs<portal::TResotrParams>(portal::kRestoreParamName);
     winsys::IniFile ini(StartupInstallFolder() + "OrvixDBBackup.ini");
     const std::string userPath = basalt::GetSubAppUserPath("01");
     const bool tavrin = orvix::ISRunAtTavrin();

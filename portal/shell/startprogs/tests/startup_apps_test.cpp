@@ -17,7 +17,7 @@
 #include "platform/orvixlib/orvix_state.h"
 #include "platform/winsys/ini_file.h"
 #include "platform/ciphers/aes_string.h"
-#include "portal/modules/settings/restore_request.h"
+#include "contracts/portal/restore_params.h"
 #include "portal/shell/pubroutines/shell_config.h"
 #include "portal/shell/startprogs/startup_apps.h"
 #include "portal/shell/startprogs/tests/startprogs_test_env.h"
@@ -90,7 +90,7 @@ protected:
     }
     ~StartupAppsTest() override {
         basalt::GetMainFrameDataVO()->delParameter("DLCS_ALLSubAppPathLst");
-        basalt::GetMainFrameDataVO()->delParameter(keelhub::kRestoreParamName);
+        basalt::GetMainFrameDataVO()->delParameter(portal::kRestoreParamName);
         harrowport::SetShellArguments({});
         orvix::SetFrameAppCode("A01");
         orvix::SetRealFrameCode("");
@@ -247,11 +247,11 @@ TEST_F(StartupAppsTest, ARestoreRequestPreparesTheBackupEntry) {
         {"4", "CorvaneDBBackupManual", "ManualBakup", "ManualBakUpFilePath", "/b/folder", 1},
         {"9", "", "", "", "", 2},
     };
-    keelhub::TResotrParams request;
+    portal::TResotrParams request;
     request.RestoreFile = "/b/r.bak";
     request.BackupFolder = "/b/folder";
     request.Params = "p=1";
-    basalt::GetMainFrameDataVO()->setObjectParameter(keelhub::kRestoreParamName, &request);
+    basalt::GetMainFrameDataVO()->setObjectParameter(portal::kRestoreParamName, &request);
     for (const auto& c : cases) {
         request.Kind = c.kind;
         TStartupConfig config;

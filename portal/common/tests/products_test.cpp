@@ -1,9 +1,9 @@
 // Tests of install paths, the browser program start, the data-management
-// parameters, the owning sub-application, the text helpers, the environment
-// plug-in client and the log exports.
+// parameters and the text helpers.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -15,15 +15,32 @@
 #include "platform/winsys/keystore.h"
 #include "platform/winsys/paths.h"
 #include "contracts/values/func_params.h"
-#include "portal/modules/proc/module_subapp.h"
-#include "portal/modules/proc/ostrafel.h"
-#include "portal/modules/proc/products.h"
-#include "portal/modules/proc/tests/proc_test_env.h"
+#include "platform/basalt/frame.h"
+#include "platform/testkit/scratch.h"
+#include "portal/common/products.h"
 
 using namespace portal;
-using ProductsTest = proc_test::ScratchEnvTest;
 
 namespace {
+
+// A scratch drive C, registry and runtime folder, and Basalt's state put back
+// after each test.
+class ProductsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ::setenv("CORVANE_DRIVE_C", scratch_.file("drive_c").c_str(), 1);
+        ::setenv("CORVANE_REGISTRY_DIR", scratch_.file("registry").c_str(), 1);
+        ::setenv("CORVANE_RUNTIME_DIR", scratch_.file("rt").c_str(), 1);
+    }
+    void TearDown() override {
+        ::unsetenv("CORVANE_DRIVE_C");
+        ::unsetenv("CORVANE_REGISTRY_DIR");
+        ::unsetenv("CORVANE_RUNTIME_DIR");
+        basalt::SetMicroPortalInfo(std::nullopt);
+        basalt::ClearSubAppInfos();
+    }
+    testkit::ScratchDir scratch_;
+};
 
 std::string MakeProgram(const std::string& path, const std::string& script) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
@@ -107,44 +124,6 @@ TEST_F(ProductsTest, DataMgrParamsFromInputThenConfigurationThenDefaults) {
     EXPECT_EQ(GetFuncParamsValue(p, "IsOneDb"), "True");
     EXPECT_EQ(GetFuncParamsValue(p, "CallAppName"), "Other");
     EXPECT_EQ(GetFuncParamsValue(p, "CallAppCode"), "0999");
-}
-
-TEST_F(ProductsTest, OwningSubApplicationByModuleFileElseCurrent) {
-    EXPECT_EQ(GetModuleSubAppCode(), "");
-    EXPECT_EQ(GetModuleSubAppPath(), "");
-    EXPECT_EQ(GetModuleSubAppVo(), nullptr);
-    basalt::SetCurSubAppCode("CUR");
-    EXPECT_EQ(GetModuleSubAppCode(), "CUR");
-    basalt::SubAppInfo info;
-    info.appCode = "OWN";
-    info.modules = {{"M", GetCurModuleFileName(), ""}};
-    basalt::RegisterSubAppInfo(std::move(info));
-    EXPECT_EQ(GetModuleSubAppCode(), "OWN");
-    ASSERT_NE(GetModuleSubAppVo(), nullptr);
-    basalt::SetSubAppPath("OWN", scratch_.file("own"));
-    EXPECT_EQ(GetModuleSubAppPath(), scratch_.file("own") + "/");
-    std::string app;
-    basalt::SetMessagePresenter({[&](int, const std::string& a, const std::string&, int) {
-                                     app = a;
-                                     return 6;
-                                 },
-                                 nullptr});
-    EXPECT_EQ(InforMsg(70017023, "", 4), 6);
-    EXPECT_EQ(app, "OWN");
-}
-
-TEST_F(ProductsTest, OstrafelCallsTheLibraryAndPassesTheTextBothWays) {
-    TOstrafel::SetLibraryFolder(scratch_.str());  // no library there
-    std::string text = "in";
-    EXPECT_EQ(TOstrafel::PluginStopWork("A1", 5000, true, text), -1);
-    TOstrafel::SetLibraryFolder(FAKE_OSTRAFEL_DIR);
-    EXPECT_EQ(TOstrafel::PluginStopWork("A1", 5000, true, text), 7);
-    EXPECT_EQ(GetFuncParamsValue(text, "ResultMsgStr"), "stop A1 5000 1 was[in]");
-    text.clear();
-    EXPECT_EQ(TOstrafel::StartTask("/lib", "/file", "G-1", text), 3);
-    EXPECT_EQ(GetFuncParamsValue(text, "ResultMsgStr"), "task /lib|/file|G-1");
-    std::string big(kExportBufferSize, 'x');
-    EXPECT_EQ(TOstrafel::StartTask("/lib", "/file", "G-1", big), -1);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Conversions of the company records' fixed-width GBK texts.
-#include "portal/common/company_records.h"
+#include "contracts/values/company_records.h"
 
 #include "platform/winsys/text.h"
 

@@ -1,5 +1,5 @@
 // The fixed-width company records: GBK widths and cuts.
-#include "portal/common/company_records.h"
+#include "contracts/values/company_records.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Other installed products, the stand-alone browser and the data-management
 // parameters.
-#include "portal/modules/proc/products.h"
+#include "portal/common/products.h"
 
 #include <sys/random.h>
 

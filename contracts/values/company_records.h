@@ -1,6 +1,7 @@
-// The portal's fixed-size company records. They cross module boundaries by
-// pointer, so every module uses this one layout: each text field is a length
-// byte followed by room for a fixed number of GBK bytes.
+// The portal's fixed-size company records, with the national-tax and
+// local-tax rows. They cross module boundaries by pointer, so every module
+// uses this one layout: each text field is a length byte followed by room for
+// a fixed number of GBK bytes.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -89,5 +90,72 @@ static_assert(sizeof(TCompanyAllInfo) == 2024);
 static_assert(alignof(TCompanyAllInfo) == 1);
 
 using TCompanyAllInfoList = std::vector<TCompanyAllInfo>;
+
+// National-tax record; every field is named after its Orvix_QYGSXX column,
+// except the last text, which keeps a bank name too long for KKYH as a
+// parameter string ("KKYH=...").
+struct TCompanyGSInfo {
+    ShortText<30> NSRSBH;
+    ShortText<30> NSRBM;
+    ShortText<80> NSRMC;
+    ShortText<60> FDDBRMC;
+    ShortText<60> DHHM;
+    ShortText<6> YZBM;
+    ShortText<200> ZCDZ;
+    ShortText<200> YYDZ;
+    ShortText<20> SSHY;
+    ShortText<60> SSHYMC;
+    ShortText<8> DJZCLX_DM;
+    ShortText<20> NSRZT;
+    ShortText<40> KKYH;
+    ShortText<100> YHZH;
+    ShortText<20> NSRLX;
+    ShortText<20> XYDJ;
+    ShortText<20> SSSWJG_DM;
+    ShortText<80> SSSWJG_MC;
+    ShortText<20> SSDLJG;
+    ShortText<1> JKBZ;
+    ShortText<20> ZDH;
+    ShortText<20> SQR;
+    ShortText<20> SMR;
+    ShortText<20> KSSCJYRQ;
+    ShortText<20> KSHLND;
+    ShortText<20> KJZG;
+    ShortText<50> ZJFMC;
+    ShortText<20> ZJGSWDJH;
+    ShortText<20> FZR;
+    ShortText<50> JBZH;
+    ShortText<50> FLZSH;
+    ShortText<255> ICCARD;
+    ShortText<20> QYLXDM;
+    ShortText<50> QYLXMC;
+    ShortText<20> GXSJ;
+    ShortText<2> GXBZ;
+    ShortText<255> LongTexts;
+};
+
+// Local-tax record; every field is named after its Orvix_QYDSXX column.
+struct TCompanyDSInfo {
+    ShortText<80> KJYWRMC;
+    ShortText<20> KJYWRBM;
+    ShortText<20> NSRSBH;
+    ShortText<20> ZGSWJG;
+    ShortText<80> ZGSWJGMC;
+    ShortText<6> YZBM;
+    ShortText<80> DZ;
+    ShortText<32> DH;
+    ShortText<50> DZXX;
+    ShortText<40> CWFZR;
+    ShortText<40> FRDB;
+    ShortText<3> DJZCLX;
+    ShortText<50> DJZCLXMC;
+    ShortText<20> HY;
+    ShortText<50> HYMC;
+    ShortText<6> SBYF;
+    ShortText<30> GSGBZE;
+    ShortText<1> SFSS;
+    ShortText<20> GXSJ;
+    ShortText<2> GXBZ;
+};
 
 }  // namespace portal
