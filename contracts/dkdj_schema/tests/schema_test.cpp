@@ -5,7 +5,7 @@
 
 #include "platform/sqldb/sqldb.h"
 #include "platform/testkit/scratch.h"
-#include "subapp/services/schema/schema.h"
+#include "contracts/dkdj_schema/schema.h"
 
 using namespace dkdj_schema;
 

@@ -1,6 +1,6 @@
 // Building the create script from the table list, completing an existing
 // database in place and recording the schema version.
-#include "subapp/services/schema/schema.h"
+#include "contracts/dkdj_schema/schema.h"
 
 #include "platform/sqldb/sqldb.h"
 #include "platform/winsys/text.h"

@@ -4,7 +4,7 @@
 // (JMSXLSB, SSXDSXLSB, SYJKBXLSB, SYYLBXLSB) are not part of it.
 #include <initializer_list>
 
-#include "subapp/services/schema/schema.h"
+#include "contracts/dkdj_schema/schema.h"
 
 namespace dkdj_schema {
 namespace {
