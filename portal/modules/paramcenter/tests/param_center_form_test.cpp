@@ -16,7 +16,7 @@
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/window.h"
-#include "portal/modules/crypt/cfg_file.h"
+#include "platform/ciphers/cfg_file.h"
 #include "portal/modules/paramcenter/param_center_form.h"
 #include "channel_xml.h"
 
@@ -96,7 +96,7 @@ protected:
     void TearDown() override { SetChannelEnv(DefaultChannelEnv()); }
     void Write(const std::string& xml) {
         std::string reason;
-        ASSERT_TRUE(FileEncrypt(dir_.file("Params.cfg"), xml, reason, "QmtrUV73HARBOR")) << reason;
+        ASSERT_TRUE(ciphers::FileEncrypt(dir_.file("Params.cfg"), xml, reason, "QmtrUV73HARBOR")) << reason;
     }
     TCenterEnv Env(bool tracking = false) {
         TCenterEnv e;
