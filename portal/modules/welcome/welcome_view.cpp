@@ -37,8 +37,13 @@ QPointer<Tfrm_FrameView>& WelcomeViewSlot() {
     static QPointer<Tfrm_FrameView> view;
     return view;
 }
-// The welcome line goes to the main frame once per library life.
-bool g_welcomeSent = false;
+// The view the welcome line went out for: the line goes to the main frame
+// once per view, which lives as long as the library unless the shell drops
+// it with its tab.
+QPointer<Tfrm_FrameView>& WelcomedViewSlot() {
+    static QPointer<Tfrm_FrameView> view;
+    return view;
+}
 winsys::HWND g_welcomeAppHandle = 0;
 
 // The main frame application's code (the portal's own record).
@@ -190,8 +195,8 @@ int32_t WelcomeShowFrmView(winsys::HWND appHandle, winsys::HWND containerHandle,
     QPointer<Tfrm_FrameView>& view = WelcomeViewSlot();
     if (!view) view = new Tfrm_FrameView();
     if (!ModuleFormShowProc(containerHandle, view, params, paramsSize)) return 0;
-    if (!g_welcomeSent) {
-        g_welcomeSent = true;
+    if (WelcomedViewSlot() != view) {
+        WelcomedViewSlot() = view;
         portal::DLLSendMsgStr(kWelcomeLineMsg, view->BuildWelcomeLine());
     }
     return 1;

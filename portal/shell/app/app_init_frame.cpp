@@ -51,6 +51,17 @@ std::string InitMicroPortalCode() {
 
 std::string InitNotProvided(const char* what) { return std::string(what) + "未提供，无法完成系统启动。"; }
 
+// A custom point of the start-up definition answered that the start must stop.
+constexpr char kCustomStepRefusal[] = "启动流程中的自定义步骤要求停止启动，程序不能启动。";
+
+// The reason of a step that failed without a text of its own.
+std::string InitStepFailed(const char* what) { return std::string("系统启动失败：") + what + "未能完成。"; }
+
+std::string InitFrameCodeRefusal(const std::string& frameCode) {
+    return "启动参数FrameCode" + (frameCode.empty() ? std::string("缺失") : "[" + frameCode + "]无效") +
+           "（应为A01、A02或A03），程序不能启动。";
+}
+
 // Runs a service that answers success and an error text; an empty service
 // is a failure with a message, never a silent success.
 bool InitCall(const std::function<bool(std::string&)>& fn, const char* name, std::string& error) {
@@ -117,9 +128,20 @@ bool TAppInitFrame::Step(const std::string& line) {
     return !ShutdownRequested();
 }
 
-bool TAppInitFrame::StopWith(const std::string& error) {
-    if (!error.empty()) InfoMsgBox(error);
+bool TAppInitFrame::Refuse(const std::string& reason) {
+    // The box must not open behind the splash.
+    GetAppUniqInitStatus().CloseSplash();
+    RefuseToRun(reason);
     return false;
+}
+
+bool TAppInitFrame::StopWith(const std::string& error) {
+    if (error.empty()) return false;
+    return Refuse(error);
+}
+
+bool TAppInitFrame::RefuseStep(const std::string& error, const char* what) {
+    return Refuse(error.empty() ? InitStepFailed(what) : error);
 }
 
 bool TAppInitFrame::InitSystem() {
@@ -127,7 +149,7 @@ bool TAppInitFrame::InitSystem() {
         return RunSteps();
     } catch (const std::exception& e) {
         LogDebugText(std::string("[InitSystem]") + e.what());
-        return false;
+        return Refuse(std::string("系统启动时出错：") + e.what());
     }
 }
 
@@ -141,16 +163,18 @@ bool TAppInitFrame::RunSteps() {
     std::string error;
 
     // 1-5: global parameters, container basics, network time, outside caller, temporary folders.
-    if (!SystemInit_GlobalParam()) return false;
+    if (!SystemInit_GlobalParam()) return Refuse(InitFrameCodeRefusal(orvix::GetFrameAppCode()));
     if (!Step("1 SystemInit_GlobalParam consume：")) return false;
-    if (!InitCall(services_.LoadBaseAppContainerInfo, "LoadBaseAppContainerInfo", error)) return StopWith(error);
+    if (!InitCall(services_.LoadBaseAppContainerInfo, "LoadBaseAppContainerInfo", error))
+        return RefuseStep(error, "LoadBaseAppContainerInfo");
     if (!Step("1.0 LoadBaseAppContainerInfo consume：")) return false;
     initNetTime();
     if (!Step("1.1 initNetTime consume：")) return false;
     if (CheckOutsideExeCall()) {
-        splash.CloseSplash();
-        InfoMsgBox(orvix::GetSysConfigParam("individuation", "3rdExeCallTips", ""));
-        return false;
+        const std::string tips = orvix::GetSysConfigParam("individuation", "3rdExeCallTips", "");
+        return Refuse(!tips.empty() ? tips
+                                    : "检测到第三方程序[" + orvix::GetSysConfigParam("individuation", "3rdExeName", "") +
+                                          "]，程序不能启动。");
     }
     if (!Step("1.2 ClearCorvaneTempDir consume：")) return false;
     ClearCorvaneTempDir();
@@ -204,7 +228,8 @@ bool TAppInitFrame::RunSteps() {
         env.SetFrameValue = [](const std::string& name, const std::string& value) {
             basalt::GetMainFrameDataVO()->setStringParameter(name, value);
         };
-        env.ShowMessage = [](const std::string& text) { InfoMsgBox(text); };
+        // Its only message is the refusal without single-instance protection.
+        env.ShowMessage = [this](const std::string& text) { Refuse(text); };
         d_->shareMemory = GetShareMemory(appPath, frameCode);
         d_->instance = std::make_unique<TAppInstanceCheck>(*d_->shareMemory, env);
     }
@@ -222,15 +247,12 @@ bool TAppInitFrame::RunSteps() {
     const basalt::MicroPortalInfo* micro = basalt::GetMicroPortalInfo();
     if ((frameCode == "A01" || frameCode == "A02" || frameCode == "A03") && !micro) {
         LogDebugText("InitSystem: 微门户信息未提供");
-        return false;
+        return Refuse("门户配置中没有微门户信息，程序不能启动，请检查安装目录中的门户配置文件（AppComs/Main）。");
     }
     const std::string microCode = InitMicroPortalCode();
     if (basalt::GetSubAppSysConfigParam(microCode, "SysConfig", "CheckChineseEvi", "0") == "1" &&
-        !IsChineseEnvironment()) {
-        splash.CloseSplash();
-        InfoMsgBox("对不起，本软件暂不支持非中文操作系统，请使用中文操作系统使用本软件！");
-        return false;
-    }
+        !IsChineseEnvironment())
+        return Refuse("对不起，本软件暂不支持非中文操作系统，请使用中文操作系统使用本软件！");
     if (!Step("3.1 IsChineseEnvironment consume：")) return false;
     if (!Step("4 InitXZBSupport consume：")) return false;
     // No daemon process object exists on this system; the step keeps its place.
@@ -275,7 +297,12 @@ bool TAppInitFrame::RunSteps() {
 
     // 17-20: installation check, container records, splash handle.
     bool removable = false;
-    if (!CheckSystemInit(removable)) return false;
+    {
+        // The updater's restart marker stops the start quietly; a drive the
+        // installation may not run from is refused.
+        std::string refusal;
+        if (!CheckSystemInit(removable, &refusal)) return refusal.empty() ? false : Refuse(refusal);
+    }
     if (!Step("9 CheckSystemInit consume：")) return false;
     {
         error.clear();
@@ -284,19 +311,20 @@ bool TAppInitFrame::RunSteps() {
             ok = services_.LoadAppContainerInfo(removable ? 1 : 0, error);
         else
             error = InitNotProvided("LoadAppContainerInfo");
-        if (!ok) return StopWith(error);
+        if (!ok) return RefuseStep(error, "LoadAppContainerInfo");
     }
     if (!Step("10 LoadAppContainerInfo consume：")) return false;
-    if (!InitCall(services_.LoadSubAppInfo, "LoadSubAppInfo", error)) return StopWith(error);
+    if (!InitCall(services_.LoadSubAppInfo, "LoadSubAppInfo", error)) return RefuseStep(error, "LoadSubAppInfo");
     if (!Step("11 LoadSubAppInfo consume：")) return false;
     if (basalt::GetMainFrameInfo()) splash.PublishHandle();
 
     // 21-26: communication parameters, main database, messages, database upgrade, proxy settings.
-    if (!InitCall(services_.InitSubModelParameter, "InitSubModelParameter", error)) return StopWith(error);
+    if (!InitCall(services_.InitSubModelParameter, "InitSubModelParameter", error))
+        return RefuseStep(error, "InitSubModelParameter");
     if (!Step("12 InitSubModelParameter consume：")) return false;
-    if (!InitCall(services_.LoadMainDBConnect, "LoadMainDBConnect", error)) return StopWith(error);
+    if (!InitCall(services_.LoadMainDBConnect, "LoadMainDBConnect", error)) return RefuseStep(error, "LoadMainDBConnect");
     if (!Step("13 LoadMainDBConnect consume：")) return false;
-    if (!InitCall(services_.LoadMessagesProc, "LoadMessagesProc", error)) return StopWith(error);
+    if (!InitCall(services_.LoadMessagesProc, "LoadMessagesProc", error)) return RefuseStep(error, "LoadMessagesProc");
     if (!Step("13 begin CefLoadLibDefault consume：")) return false;
     // No embedded Chromium is built here; the A03 frame loads nothing more.
     if (!Step("13 End CefLoadLibDefault consume：")) return false;
@@ -320,7 +348,7 @@ bool TAppInitFrame::RunSteps() {
     else
         return StopWith(InitNotProvided("BuildLoginParams"));
     if (!Step("15 TransCertAndUserConfig consume：")) return false;
-    if (SysProcessStageStops(GetSysProcessMgr()->RunStage(BeforeLogin))) return false;
+    if (SysProcessStageStops(GetSysProcessMgr()->RunStage(BeforeLogin))) return Refuse(kCustomStepRefusal);
     if (!Step("15.2 ExcProcCustomPoint consume：")) return false;
     TOrvixShareMemory* shm = GetShareMemory(appPath, frameCode);
     // The application window answers a second start and brings the main window forward.
@@ -334,7 +362,7 @@ bool TAppInitFrame::RunSteps() {
     if (!Step("16 LoadLoginForm consume：")) return false;
 
     // 33-35: guide, user information, account task.
-    if (SysProcessStageStops(GetSysProcessMgr()->RunStage(BeforeGuide))) return false;
+    if (SysProcessStageStops(GetSysProcessMgr()->RunStage(BeforeGuide))) return Refuse(kCustomStepRefusal);
     std::string guide, realNsrsbh;
     {
         bool ok = false;
@@ -352,13 +380,13 @@ bool TAppInitFrame::RunSteps() {
     realNsrsbh = portal::GetFuncParamsValue(guide, "RealNsrsbh");
     timings.guideTime = NetTimeTickCount() - beginMainFrame;
     if (!services_.InitGlobalUserInfo) return StopWith(InitNotProvided("InitGlobalUserInfo"));
-    if (!services_.InitGlobalUserInfo(params, error)) return StopWith(error);
+    if (!services_.InitGlobalUserInfo(params, error)) return RefuseStep(error, "InitGlobalUserInfo");
     if (!Step("18 InitGlobalUserInfo consume：")) return false;
     // The portal account task belongs to the account library, which is not part of this system.
     if (!Step("18 RunOrvixAccountTask consume：")) return false;
 
     // 36-38: company selection, company hooks, company information.
-    if (SysProcessStageStops(GetSysProcessMgr()->RunStage(BeforeCompanySwitch))) return false;
+    if (SysProcessStageStops(GetSysProcessMgr()->RunStage(BeforeCompanySwitch))) return Refuse(kCustomStepRefusal);
     if (!services_.CompleteCompanyParams) return StopWith(InitNotProvided("CompleteCompanyParams"));
     services_.CompleteCompanyParams(params, realNsrsbh);
     const uint32_t selectStart = NetTimeTickCount();
@@ -375,7 +403,7 @@ bool TAppInitFrame::RunSteps() {
     if (!Step("20 ExecOherProc consume：")) return false;
     params = portal::SetFuncParamsValue(params, "occasion", "InitSystem");
     if (!services_.InitGlobalCompanyInfo) return StopWith(InitNotProvided("InitGlobalCompanyInfo"));
-    if (!services_.InitGlobalCompanyInfo(params, error)) return StopWith(error);
+    if (!services_.InitGlobalCompanyInfo(params, error)) return RefuseStep(error, "InitGlobalCompanyInfo");
     if (!Step("21 InitGlobalCompanyInfo consume：")) return false;
 
     // 39-44: person account, CA registration, second difference, cipher type, icon, login record.
@@ -398,7 +426,7 @@ bool TAppInitFrame::RunSteps() {
     WriteLoginRecord();
 
     // 45-50: main frame, default view, log clean-up, backup setting, company file, account data.
-    if (SysProcessStageStops(GetSysProcessMgr()->RunStage(BeforeMainForm))) return false;
+    if (SysProcessStageStops(GetSysProcessMgr()->RunStage(BeforeMainForm))) return Refuse(kCustomStepRefusal);
     splash.SplashStatus("正在加载页面，请稍候 ...");
     {
         bool ok = false;
@@ -407,10 +435,7 @@ bool TAppInitFrame::RunSteps() {
             ok = services_.InitMainFrame(true, error);
         else
             error = InitNotProvided("InitMainFrame");
-        if (!ok) {
-            splash.CloseSplash();
-            return StopWith(error);
-        }
+        if (!ok) return RefuseStep(error, "InitMainFrame");
     }
     splash.CloseSplash();
     // A second start hands its request to the shown main window.
@@ -430,7 +455,7 @@ bool TAppInitFrame::RunSteps() {
         LogDebugText("ModuleWebReLoadProc未提供");
     if (!Step("31 ModuleWebReLoadProc consume：")) return false;
     SetStartupTimings(timings);
-    if (SysProcessStageStops(GetSysProcessMgr()->RunStage(AfterMainForm))) return false;
+    if (SysProcessStageStops(GetSysProcessMgr()->RunStage(AfterMainForm))) return Refuse(kCustomStepRefusal);
     ClearHistoryLog();
     if (!Step("32 ClearHistoryLog consume：")) return false;
     InitNote(services_.LoadDefaultAutoBakSetting, "LoadDefaultAutoBakSetting");

@@ -86,7 +86,14 @@ public:
 private:
     struct Impl;
     bool Step(const std::string& line);
+    // The start is refused with the reason (RefuseToRun); answers false.
+    bool Refuse(const std::string& reason);
+    // A step of the clerk's login, guide or company choice: an empty error is
+    // the clerk's cancel, which ends quietly; any other error is a refusal.
     bool StopWith(const std::string& error);
+    // A step the clerk has no part in: its failure is always a refusal, with
+    // a text of its own when the step gave none.
+    bool RefuseStep(const std::string& error, const char* what);
     bool RunSteps();
 
     TStartupServices services_;

@@ -13,6 +13,7 @@
 #include "platform/basalt/process_data.h"
 #include "platform/winsys/log.h"
 #include "platform/winsys/process.h"
+#include "platform/winsys/process_exit.h"
 #include "platform/winsys/text.h"
 #include "portal/shell/agent/agent_helper.h"
 #include "portal/shell/app/app_init_frame.h"
@@ -34,6 +35,12 @@ std::mutex g_entryMutex;
 std::atomic<bool> g_entryCloseJobsDone{false};
 
 void EntryDefaultExit() {
+    // A refused start ends with its own status; the kill below ends with 0.
+    if (const int status = ProgramExitStatus(); status != 0) {
+        LogDebugText("Harrowport.ExitStatus:" + std::to_string(status));
+        winsys::TerminateOwnProcess(status);
+        return;
+    }
     const ProcessId pid = winsys::CurrentProcessId();
     if (!AdjustProcessPrivilege(pid, "SeDebugPrivilege"))
         LogDebugText("Harrowport.AdjustProcessPrivilege failed.Error:" + std::to_string(errno));
@@ -154,7 +161,7 @@ int RunHarrowport(const TProgramHooks& hooks) {
         LogDebugText("Harrowport err : unknown");
     }
     RunFinalBlock();
-    return 0;
+    return ProgramExitStatus();
 }
 
 }  // namespace harrowport

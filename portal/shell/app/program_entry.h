@@ -27,7 +27,7 @@ struct TProgramHooks {
 };
 
 // Runs the start-up, the loop and the shut-down; returns only where a test
-// replaced the exit routine (its exit code then).
+// replaced the exit routine (its exit status then: ProgramExitStatus).
 int RunHarrowport(const TProgramHooks& hooks);
 
 // The close of the main window: automatic backup of the local databases,
@@ -45,7 +45,8 @@ void RunFailedStartCleanup(const TProgramHooks& hooks);
 void RunFinalBlock();
 
 // The exit routine: by default privilege, waiting at most 5,000 ms for the
-// own process to end and the kill by command. Tests replace it; the
+// own process to end and the kill by command; a refused start ends at once
+// with its status (ProgramExitStatus). Tests replace it; the
 // previous routine is returned.
 using TProgramExitRoutine = std::function<void()>;
 TProgramExitRoutine SetProgramExitRoutine(TProgramExitRoutine routine);

@@ -23,9 +23,9 @@
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
 #include "portal/common/date_time.h"
-#include "portal/modules/crypt/aes_string.h"
-#include "portal/modules/crypt/scrambler.h"
-#include "portal/modules/net/proxy_settings.h"
+#include "platform/ciphers/aes_string.h"
+#include "platform/ciphers/scrambler.h"
+#include "portal/netkit/proxy_settings.h"
 #include "portal/shell/dbconfig/dbc_change_service.h"
 #include "portal/shell/deploy/deploy_tavrin_store.h"
 #include "portal/shell/eventbus/core_shared.h"
@@ -50,6 +50,7 @@ std::function<void(const std::string&)> g_stepsInfoPresenter;
 std::function<int(const std::string&)> g_stepsConfirmPresenter;
 std::function<void()> g_stepsShutdownHandler;
 std::atomic<bool> g_stepsShutdownRequested{false};
+std::atomic<bool> g_stepsRefused{false};
 
 bool StepsIsFile(const std::string& path) {
     std::error_code ec;
@@ -141,7 +142,7 @@ void EnsureUserConfigFile() {
 }
 
 void initNetTime() {
-    keelhub::TProxyInfor info = keelhub::GetProxyInfor(keelhub::kPortalProxySection, "");
+    netkit::TProxyInfor info = netkit::GetProxyInfor(netkit::kPortalProxySection, "");
     TNetTimeProxy proxy;
     proxy.enabled = info.ProxyEnable ? "1" : "0";
     proxy.mode = std::to_string(info.ProxyMode);
@@ -174,7 +175,7 @@ void OnServerTimeReceived(const std::string& url, portal::TDateTime time) {
     TServerDateCheck check =
         CheckServerDate(orvix::GetIndividuationValue("checkServerTime", "1"), time, NetTimeLocalNow());
     if (!check.mustEnd) return;
-    InfoMsgBox(check.message);
+    RefuseToRun(check.message);
     // Ends through the normal shut-down, so temporary folders, connections
     // and the log are closed as on every other end.
     RequestShutdown("server date differs from the local date");
@@ -280,7 +281,7 @@ std::vector<std::string> ProxyMigrationTargets() {
 
 void MigrateProxySettings() {
     const std::vector<std::string> targets = ProxyMigrationTargets();
-    const std::string common = keelhub::GetCommonProxycfgfile();
+    const std::string common = netkit::GetCommonProxycfgfile();
     if (!StepsIsFile(common)) {
         for (const auto& t : targets) winsys::IniFile(t).EraseSection("NetWork");
         return;
@@ -294,8 +295,8 @@ void MigrateProxySettings() {
                 try {
                     // The proxy file's AES form (its key is a setting), re-enciphered
                     // into the scrambled form the user configuration keeps.
-                    std::string plain = keelhub::DecryptString(value, keelhub::ProxyPasswordKey(), true, keelhub::kb128);
-                    value = "(*)" + keelhub::ScrambleShortText(plain);
+                    std::string plain = ciphers::DecryptString(value, netkit::ProxyPasswordKey(), true, ciphers::kb128);
+                    value = "(*)" + ciphers::ScrambleShortText(plain);
                 } catch (...) {
                     value.clear();
                 }
@@ -341,6 +342,22 @@ void SetInfoMsgBoxPresenter(std::function<void(const std::string& text)> present
     std::lock_guard<std::mutex> lock(g_stepsHookMutex);
     g_stepsInfoPresenter = std::move(presenter);
 }
+
+void RefuseToRun(const std::string& reason) {
+    g_stepsRefused = true;
+    // The terminal hears it first: the box waits for a click, and without a
+    // display only the terminal tells.
+    std::string line;
+    for (char c : reason)
+        if (c != '\r') line.push_back(c);
+    std::fprintf(stderr, "Harrowport: %s\n", line.c_str());
+    std::fflush(stderr);
+    InfoMsgBox(reason);
+}
+
+int ProgramExitStatus() { return g_stepsRefused ? kRefusedExitStatus : 0; }
+
+void ResetProgramExitStatus() { g_stepsRefused = false; }
 
 }  // namespace harrowport
 

@@ -39,8 +39,9 @@ void EnsureUserConfigFile();
 // each answer goes to OnServerTimeReceived.
 void initNetTime();
 // Records the time in the main-frame bag and, when the server date differs
-// from the local date and "checkServerTime" is "1", shows the message and
-// asks the program to end through its normal shut-down.
+// from the local date and "checkServerTime" is "1", refuses the run with the
+// message (RefuseToRun) and asks the program to end through its normal
+// shut-down.
 void OnServerTimeReceived(const std::string& url, portal::TDateTime time);
 
 // [individuation] Check3rdExeCall "1" and the program's folder (or the one
@@ -88,6 +89,17 @@ void ResetShutdownRequest();
 // the box, otherwise the text is only logged.
 void InfoMsgBox(const std::string& text);
 void SetInfoMsgBoxPresenter(std::function<void(const std::string& text)> presenter);
+
+// The program cannot start, or cannot run on: the reason goes to the
+// terminal (stderr, one line with the program's name), then to the log and
+// an information box, and the program ends with kRefusedExitStatus instead
+// of 0. A start the clerk cancels, or hands to a running copy, is no refusal.
+inline constexpr int kRefusedExitStatus = 1;
+void RefuseToRun(const std::string& reason);
+// The status the program ends with: 0, or kRefusedExitStatus after a refusal.
+int ProgramExitStatus();
+// A seam for tests: a run of the program is refused once and stays refused.
+void ResetProgramExitStatus();
 // Asks a yes/no question; 1 when confirmed. Without a presenter nobody can
 // be asked and the answer is 0 (nothing is changed).
 int ConfirmMsgBox(const std::string& text);

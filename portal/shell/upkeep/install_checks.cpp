@@ -22,7 +22,7 @@
 #include "platform/winsys/module.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
-#include "portal/modules/crypt/scrambler.h"
+#include "platform/ciphers/scrambler.h"
 #include "portal/shell/pubroutines/shell_log.h"
 
 namespace harrowport {
@@ -94,8 +94,9 @@ bool IsRemovablePath(const std::string& path) { return CurrentProbes().isRemovab
 
 TExecInitExam::TExecInitExam(std::string installFolder) : folder_(Folder(std::move(installFolder))) {}
 
-bool TExecInitExam::Check(bool& runsFromRemovable) {
+bool TExecInitExam::Check(bool& runsFromRemovable, std::string* refusal) {
     runsFromRemovable = false;
+    if (refusal) refusal->clear();
     std::string marker = winsys::ToNativePath(folder_ + "UpdateCtrl.ini");
     if (winsys::FileExists(marker)) {
         int restart = basalt::ReadIniValueInt(marker, "Control", "ReStartExe", 0);
@@ -109,7 +110,7 @@ bool TExecInitExam::Check(bool& runsFromRemovable) {
     try {
         std::string stored = basalt::ReadIniValueStr(staticFile, "StaticInfo", "EXECDEVICETYPE", "");
         if (!stored.empty()) {
-            kind = keelhub::DecryptStr(stored);
+            kind = ciphers::DecryptStr(stored);
             if (kind.size() > 255) kind.resize(255);
         }
     } catch (const std::exception& e) {
@@ -118,17 +119,22 @@ bool TExecInitExam::Check(bool& runsFromRemovable) {
     }
 
     bool removable = IsRemovablePath(folder_);
-    if (kind == "DISK") return !removable;
+    if (kind == "DISK") {
+        if (removable && refusal)
+            *refusal = "本软件安装为在本机磁盘上运行，不能从移动存储设备启动，请在本机磁盘上安装后再使用。";
+        return !removable;
+    }
     if (kind == "USB") {
         runsFromRemovable = removable;
         return true;
     }
+    if (refusal) *refusal = "安装配置中的运行设备类型[" + kind + "]无效（应为DISK或USB），程序不能启动。";
     return false;
 }
 
-bool CheckSystemInit(bool& runsFromRemovable) {
+bool CheckSystemInit(bool& runsFromRemovable, std::string* refusal) {
     TExecInitExam exam;
-    return exam.Check(runsFromRemovable);
+    return exam.Check(runsFromRemovable, refusal);
 }
 
 int GetPortalVerType(const std::string& folder, const std::function<std::string(const std::string&)>& configFileOf) {

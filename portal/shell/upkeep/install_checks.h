@@ -36,12 +36,14 @@ public:
     // Consumes "UpdateCtrl.ini" (ReStartExe=0 stops the start) and checks the
     // drive kind of OrvixStatic.cfg's EXECDEVICETYPE ("DISK" or "USB");
     // runsFromRemovable tells whether the program runs from a removable drive.
-    bool Check(bool& runsFromRemovable);
+    // When the drive kind stops the start, *refusal (if given) says why; the
+    // updater's stop leaves it empty.
+    bool Check(bool& runsFromRemovable, std::string* refusal = nullptr);
 
 private:
     std::string folder_;
 };
-bool CheckSystemInit(bool& runsFromRemovable);
+bool CheckSystemInit(bool& runsFromRemovable, std::string* refusal = nullptr);
 
 // The inner version type 1, 2 or 3 of the installation below folder: the
 // static configuration's UserType=1 gives 3, its InnerVerType 1 or 2 that

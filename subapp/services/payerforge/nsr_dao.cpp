@@ -277,6 +277,12 @@ TNsrDAO& GetNsrDAO() {
 
 void FreeNsrDAO() { NsrDaoInstance().reset(); }
 
+namespace {
+// The module's stop frees the DAO: it holds objects of the service library
+// and of the connection, which may go while this module stays loaded.
+[[maybe_unused]] const bool g_nsrDaoStops = (svcbase::AddServiceFinalProc(&FreeNsrDAO), true);
+}  // namespace
+
 TNsrDAO::TNsrDAO() : error_(NsrNewErrorInfo()) {}
 
 void TNsrDAO::ResetConnection() {

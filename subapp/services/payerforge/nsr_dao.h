@@ -132,7 +132,7 @@ private:
 
 // The module's shared data-access object, made on first use.
 TNsrDAO& GetNsrDAO();
-// Frees it (module end).
+// Frees it; the module's stop calls it.
 void FreeNsrDAO();
 
 }  // namespace payerforge

@@ -49,6 +49,13 @@ int32_t ShowFrmView(intptr_t appHandle, uintptr_t parent, char* params, int32_t 
 // withholding database and frees the manager; true when it ran to the end.
 bool FreeDLLProc();
 
+// Frees the modules the entry loaded for itself (the company login module
+// and the IPC library), which keep the service library's factory they found
+// when they loaded. The program keeps them and the library for its life; a
+// test that unloads the library after a case frees them after it, so that
+// the next case loads them afresh.
+void ReleaseEntryModules();
+
 // Refuses a custom short date format that holds "\" (outside the
 // tax-management software): told, logged and the process ended (-1) through
 // the one exit routine. The format is the locale's (LC_TIME d_fmt) unless

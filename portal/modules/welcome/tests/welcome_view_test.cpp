@@ -123,7 +123,14 @@ TEST_F(WelcomeViewTest, FirstShowMakesTheViewAndSendsTheOnlyWelcomeLine) {
     char tiny[8] = "";
     EXPECT_EQ(keelhub::WelcomeShowFrmView(7, 424242, tiny, sizeof tiny), 0);
     EXPECT_EQ(std::string(tiny), "");
-    view->setParent(nullptr);
+
+    // A view the shell dropped with its tab is made anew, with its line.
+    delete view;
+    char third[128] = "";
+    ASSERT_EQ(keelhub::WelcomeShowFrmView(7, 424242, third, sizeof third), 1);
+    ASSERT_NE(keelhub::WelcomeView(), nullptr);
+    EXPECT_EQ(lines_.size(), 2u);
+    keelhub::WelcomeView()->setParent(nullptr);
 }
 
 }  // namespace

@@ -40,9 +40,11 @@ protected:
         harrowport::SetShellArguments({"FrameCode=A01"});
         harrowport::SetInfoMsgBoxPresenter([this](const std::string& t) { shown_.push_back(t); });
         harrowport::FreeAppInitFrame();
+        harrowport::ResetProgramExitStatus();
     }
     void TearDown() override {
         harrowport::FreeAppInitFrame();
+        harrowport::ResetProgramExitStatus();
         harrowport::SetInfoMsgBoxPresenter({});
         harrowport::SetShellArguments({});
         basalt::SetMicroPortalInfo(std::nullopt);
@@ -52,12 +54,13 @@ protected:
     }
 
     // Every service records its name; the one named `failing` answers false
-    // with "E-<name>".
-    void Wire(harrowport::TStartupServices& s, const std::string& failing) {
-        auto ok = [this, failing](const char* name, std::string& error) -> bool {
+    // with `failText` ("E-<name>" when not given).
+    void Wire(harrowport::TStartupServices& s, const std::string& failing,
+              const std::optional<std::string>& failText = std::nullopt) {
+        auto ok = [this, failing, failText](const char* name, std::string& error) -> bool {
             calls_.push_back(name);
             if (failing != name) return true;
-            error = std::string("E-") + name;
+            error = failText ? *failText : std::string("E-") + name;
             return false;
         };
         s.LoadBaseAppContainerInfo = [=, this](std::string& e) {
@@ -155,8 +158,39 @@ TEST_F(AppInitFrameTest, AFailingStepShowsItsMessageAndNothingLaterRuns) {
         EXPECT_FALSE(result) << failing;
         ASSERT_EQ(shown_.size(), 1u) << failing;
         EXPECT_EQ(shown_[0], "E-" + failing);
+        EXPECT_EQ(harrowport::ProgramExitStatus(), harrowport::kRefusedExitStatus) << failing;
+        harrowport::ResetProgramExitStatus();
         ASSERT_FALSE(calls_.empty());
         EXPECT_EQ(calls_.back(), failing) << "a later service ran after " << failing;
+    }
+}
+
+// A login form, guide or company choice the clerk cancels answers false
+// without a text: the start ends quietly and is no refusal. A step without
+// the clerk that fails without a text is refused all the same.
+TEST_F(AppInitFrameTest, TheClerksCancelEndsQuietlyAndATextlessFailureIsStillRefused) {
+    const struct {
+        const char* failing;
+        bool refused;
+    } cases[] = {{"LoadLoginForm", false},        {"LoadInitProc", false},          {"FrameLoadSelectCompany", false},
+                 {"LoadAppContainerInfo", true}, {"InitSubModelParameter", true}, {"LoadMainDBConnect", true},
+                 {"InitGlobalCompanyInfo", true}, {"InitMainFrame", true}};
+    for (const auto& c : cases) {
+        calls_.clear();
+        shown_.clear();
+        harrowport::FreeAppInitFrame();
+        Wire(harrowport::GetAppInitFrame().Services(), c.failing, std::string());
+        EXPECT_FALSE(harrowport::GetAppInitFrame().InitSystem()) << c.failing;
+        EXPECT_EQ(calls_.back(), c.failing) << "a later service ran after " << c.failing;
+        if (c.refused) {
+            EXPECT_EQ(harrowport::ProgramExitStatus(), harrowport::kRefusedExitStatus) << c.failing;
+            ASSERT_EQ(shown_.size(), 1u) << c.failing;
+            EXPECT_NE(shown_[0].find(c.failing), std::string::npos) << shown_[0];
+        } else {
+            EXPECT_EQ(harrowport::ProgramExitStatus(), 0) << c.failing;
+            EXPECT_TRUE(shown_.empty()) << c.failing << ": " << shown_[0];
+        }
+        harrowport::ResetProgramExitStatus();
     }
 }
 
@@ -168,6 +202,21 @@ TEST_F(AppInitFrameTest, AMissingServiceStopsWithANotProvidedMessage) {
     ASSERT_EQ(shown_.size(), 1u);
     EXPECT_NE(shown_[0].find("LoadLoginForm未提供"), std::string::npos) << shown_[0];
     EXPECT_EQ(calls_.back(), "BuildLoginParams");
+}
+
+TEST_F(AppInitFrameTest, APortalWithoutItsMicroPortalRecordIsRefused) {
+    auto& s = harrowport::GetAppInitFrame().Services();
+    Wire(s, "");
+    s.LoadBaseAppContainerInfo = [this](std::string&) {
+        calls_.push_back("LoadBaseAppContainerInfo");
+        basalt::SetMicroPortalInfo(std::nullopt);
+        return true;
+    };
+    EXPECT_FALSE(harrowport::GetAppInitFrame().InitSystem());
+    EXPECT_EQ(harrowport::ProgramExitStatus(), harrowport::kRefusedExitStatus);
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_NE(shown_[0].find("没有微门户信息"), std::string::npos) << shown_[0];
+    EXPECT_EQ(calls_, std::vector<std::string>{"LoadBaseAppContainerInfo"});
 }
 
 TEST_F(AppInitFrameTest, ARequestedShutdownStopsAtTheNextStep) {

@@ -1,13 +1,15 @@
 // The program run as a child process from a scratch copy of the
 // installation folder: the updater's restart that ends at once, the full
-// start-up with its step lines and module-library calls, a refused frame
-// code with its clean-up, a second start, the server date check, the
-// close-time backup, and a damaged start-up definition.
+// start-up with its step lines and module-library calls, the refused starts
+// (frame code, runtime folder, installation) with their reason on standard
+// error, in a message box and in the exit status, a second start, the server
+// date check, the close-time backup, and a damaged start-up definition.
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <sys/stat.h>
 #include <zip.h>
 
+#include <functional>
 #include <mutex>
 #include <regex>
 #include <string>
@@ -15,8 +17,9 @@
 
 #include "platform/sqldb/sqldb.h"
 #include "platform/winsys/keystore.h"
+#include "portal/shell/app/startup_steps.h"
 #include "portal/shell/app/tests/shell_run.h"
-#include "portal/modules/crypt/cfg_file.h"
+#include "platform/ciphers/cfg_file.h"
 
 namespace {
 
@@ -121,13 +124,29 @@ TEST(ShellProgramTest, EveryStartSetsTheBrowserEmulationMakesTheTempFolderAndWri
     EXPECT_NE(cookie.ReadString("AppInfo", "gdsVer", ""), "");
 }
 
-TEST(ShellProgramTest, WrongOrMissingFrameCodeStopsWithTheCleanUp) {
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{}, std::vector<std::string>{"FrameCode=a01"}}) {
+// A refused start ends with status 1 and its reason on standard error and
+// in the message box (the test's close delay dismisses the box).
+void ExpectRefused(const ShellInstall& install, const shelltest::ChildResult& r, const std::string& reason) {
+    EXPECT_FALSE(r.timedOut) << reason;
+    EXPECT_EQ(r.exitCode, harrowport::kRefusedExitStatus) << reason;
+    EXPECT_NE(install.Stderr().find("Harrowport: " + reason), std::string::npos)
+        << "standard error: " << install.Stderr();
+    EXPECT_NE(install.Log().find("InfoMsgBox:" + reason), std::string::npos) << install.Log();
+    EXPECT_EQ(install.Log().find("Harrowport.MessageLoop begin"), std::string::npos) << install.Log();
+}
+
+TEST(ShellProgramTest, WrongOrMissingFrameCodeIsRefusedWithTheCleanUp) {
+    const struct {
+        std::vector<std::string> args;
+        const char* reason;
+    } cases[] = {{{}, "启动参数FrameCode缺失（应为A01、A02或A03），程序不能启动。"},
+                 {{"FrameCode=a01"}, "启动参数FrameCode[a01]无效（应为A01、A02或A03），程序不能启动。"}};
+    for (const auto& c : cases) {
         ShellInstall install;
         for (const char* temp : {"OrvixPortalTemp/x", "KVPXTemp/y", "task_temp/z"}) install.SetIni(temp, "left over");
-        auto r = install.Run(args, 0, {}, 30000);
+        auto r = install.Run(c.args, 1500, {}, 30000);
         ASSERT_FALSE(r.timedOut);
+        ExpectRefused(install, r, c.reason);
         const std::string log = install.Log();
         std::string missing;
         EXPECT_TRUE(LinesInOrder(log,
@@ -241,10 +260,57 @@ TEST(ShellProgramTest, WithoutAPrivateRuntimeFolderTheStartStopsWithItsMessage) 
     ASSERT_FALSE(r.timedOut);
     const std::string log = install.Log();
     EXPECT_NE(log.find("InfoMsgBox:单实例保护无法建立"), std::string::npos) << log;
+    EXPECT_EQ(r.exitCode, harrowport::kRefusedExitStatus);
+    EXPECT_NE(install.Stderr().find("Harrowport: 单实例保护无法建立"), std::string::npos) << install.Stderr();
     EXPECT_EQ(log.find("2.1 CheckAppIsRun consume："), std::string::npos) << log;
     EXPECT_EQ(log.find("Harrowport.MessageLoop begin"), std::string::npos) << log;
     EXPECT_NE(log.find("Harrowport.TerminateProcess"), std::string::npos) << log;
     EXPECT_TRUE(install.Calls().empty()) << "nothing of the start after the check ran";
+}
+
+// What the installation or its machine does not allow stops the start with
+// its reason, before the module library is asked for anything.
+TEST(ShellProgramTest, AnInstallationThatMayNotStartIsRefusedWithItsReason) {
+    const struct {
+        const char* what;
+        std::function<void(ShellInstall&)> prepare;
+        std::vector<std::string> env;
+        const char* reason;
+    } cases[] = {
+        {"an outside program beside the portal",
+         [](ShellInstall& i) {
+             i.SetIndividuation("checkServerTime=0\nCheck3rdExeCall=1\n3rdExeName=Tool.exe\n");
+             // The text as the configuration keeps it (GBK).
+             winsys::IniFile(i.Root() + "AppComs/Main/SysConfig.ini")
+                 .WriteString("individuation", "3rdExeCallTips", "请先关闭辅助工具后再启动本软件。");
+             i.SetIni("Tool.exe", "x");
+         },
+         {},
+         "请先关闭辅助工具后再启动本软件。"},
+        {"a system of another language",
+         [](ShellInstall& i) { i.SetIndividuation("checkServerTime=0\n[SysConfig]\nCheckChineseEvi=1\n"); },
+         {"LANG=en_US.UTF-8"},
+         "对不起，本软件暂不支持非中文操作系统，请使用中文操作系统使用本软件！"},
+        {"a removable drive under a disk installation", [](ShellInstall&) {}, {"CORVANE_USB_FOLDERS=@root"},
+         "本软件安装为在本机磁盘上运行，不能从移动存储设备启动，请在本机磁盘上安装后再使用。"},
+        {"no application file",
+         [](ShellInstall& i) { fs::remove(i.Root() + "AppComs/Main/application.app"); },
+         {},
+         "[70017023]没有找到子系统的信息记录！"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShellInstall install;
+        c.prepare(install);
+        std::vector<std::string> env;
+        for (std::string e : c.env) {
+            if (const size_t at = e.find("@root"); at != std::string::npos) e.replace(at, 5, install.Root());
+            env.push_back(e);
+        }
+        auto r = install.Run({"FrameCode=A01"}, 1500, env, 60000);
+        ExpectRefused(install, r, c.reason);
+        EXPECT_TRUE(install.Calls().empty()) << "the module library was asked";
+    }
 }
 
 // The time service asks the configured server and a public one at once and
@@ -277,6 +343,9 @@ TEST(ShellProgramTest, DifferingServerDateEndsThroughTheNormalShutdown) {
     serving.join();
 
     ASSERT_FALSE(r.timedOut);
+    EXPECT_EQ(r.exitCode, harrowport::kRefusedExitStatus);
+    EXPECT_NE(install.Stderr().find("Harrowport: 当前服务器时间为1994年11月15日，\n本机时间为"), std::string::npos)
+        << install.Stderr();
     {
         std::lock_guard<std::mutex> lock(askedLock);
         std::string all;
@@ -327,7 +396,7 @@ std::vector<std::pair<std::string, std::string>> ZipEntries(const std::string& f
 // The key of the portal database, as the installation's connection file gives it.
 std::string PortalKey(const ShellInstall& install) {
     std::string xml, reason;
-    EXPECT_TRUE(keelhub::FileDecrypt(install.Root() + "AppComs/Main/DB/MainDB.dbc", xml, reason)) << reason;
+    EXPECT_TRUE(ciphers::FileDecrypt(install.Root() + "AppComs/Main/DB/MainDB.dbc", xml, reason)) << reason;
     size_t a = xml.find("<PASSWORD>"), b = xml.find("</PASSWORD>");
     return a == std::string::npos ? std::string() : xml.substr(a + 10, b - a - 10);
 }
@@ -439,12 +508,12 @@ TEST(ShellProgramTest, DamagedStartupDefinitionDoesNotStopTheStart) {
         const std::string file = install.Root() + "AppComs/Main/SysInitPrcoess.app";
         std::string reason;
         if (kind == 0) {
-            ASSERT_TRUE(keelhub::FileEncrypt(file, "<sysprcoess><node><id>X</id></node></sysprcoess>", reason));
+            ASSERT_TRUE(ciphers::FileEncrypt(file, "<sysprcoess><node><id>X</id></node></sysprcoess>", reason));
             std::string bytes = testkit::ScratchDir::read(file);
             bytes[5] = bytes[5] == 'F' ? 'E' : 'F';
             install.SetIni("AppComs/Main/SysInitPrcoess.app", bytes);
         } else {
-            ASSERT_TRUE(keelhub::FileEncrypt(file, "not <xml", reason));
+            ASSERT_TRUE(ciphers::FileEncrypt(file, "not <xml", reason));
         }
         auto r = install.Run({"FrameCode=A01"});
         ASSERT_FALSE(r.timedOut);

@@ -23,7 +23,7 @@
 #include "platform/sqldb/sqldb.h"
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/ini_file.h"
-#include "portal/modules/crypt/aes_string.h"
+#include "platform/ciphers/aes_string.h"
 #include "portal/shell/instance/orvix_share_memory.h"
 #include "portal/shell/instance/share_mem_stream.h"
 
@@ -110,6 +110,12 @@ public:
     std::string DriveC() const { return dir_.str() + "/drive_c/"; }
     std::string Scratch() const { return dir_.str(); }
     std::string RecordFile() const { return dir_.str() + "/record.txt"; }
+    // What the programs started from this copy wrote to standard error.
+    std::string StderrFile() const { return dir_.str() + "/stderr.txt"; }
+    std::string Stderr() const {
+        std::error_code ec;
+        return fs::exists(StderrFile(), ec) ? testkit::ScratchDir::read(StderrFile()) : std::string();
+    }
 
     // The withholding sub-application as the installation ships it: its
     // folder with the entry and company modules, the service library and
@@ -171,12 +177,14 @@ public:
         return env;
     }
 
-    // Starts the program of the copy; -1 when it cannot be started.
+    // Starts the program of the copy; -1 when it cannot be started. Its
+    // standard error is added to StderrFile().
     pid_t Start(const std::vector<std::string>& args, int closeMs = 1500,
                 const std::vector<std::string>& extraEnv = {}) const {
         std::vector<std::string> argv = {root_ + "Harrowport"};
         argv.insert(argv.end(), args.begin(), args.end());
         std::vector<std::string> env = Env(closeMs, extraEnv);
+        const std::string errFile = StderrFile();
         std::vector<char*> a, e;
         for (auto& s : argv) a.push_back(const_cast<char*>(s.c_str()));
         for (auto& s : env) e.push_back(const_cast<char*>(s.c_str()));
@@ -186,10 +194,9 @@ public:
         if (pid == 0) {
             ::chdir(root_.c_str());
             int null = ::open("/dev/null", O_WRONLY);
-            if (null >= 0) {
-                ::dup2(null, 1);
-                ::dup2(null, 2);
-            }
+            if (null >= 0) ::dup2(null, 1);
+            int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+            if (err >= 0) ::dup2(err, 2);
             ::execve(a[0], a.data(), e.data());
             ::_exit(127);
         }
@@ -302,7 +309,7 @@ public:
         SetIni("AppComs/Main/AppComs/Skins/SysSkin.ini", "[loginview]\nShowRememberLogin=1\nShowAutoLogin=1\n");
         SetIni("AppComs/Main/UserConfig.ini",
                "[LoginInfo]\nRemember=1\nAutoLogin=1\nCode=admin\nPwd=" +
-                   keelhub::EncryptString(password, "%^&7790QEKT", true, keelhub::kb128, keelhub::cmECB) + "\n");
+                   ciphers::EncryptString(password, "%^&7790QEKT", true, ciphers::kb128, ciphers::cmECB) + "\n");
     }
     // The keys the installation's first run made for its account store and portal database.
     std::string AccountDbKey() const { return KeptKey("AccountDBKey"); }

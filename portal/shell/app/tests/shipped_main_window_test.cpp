@@ -13,7 +13,9 @@
 #include <unistd.h>
 
 #include "contracts/values/func_params.h"
+#include "platform/basalt/db.h"
 #include "platform/basalt/frame.h"
+#include "platform/basalt/message_center.h"
 #include "platform/basalt/process_data.h"
 #include "platform/basalt/runtime.h"
 #include "platform/lumaskin/controls.h"
@@ -28,12 +30,28 @@
 #include "portal/shell/instance/orvix_share_memory.h"
 #include "portal/shell/frame/app_frame_work.h"
 #include "portal/shell/frame/container_navbar.h"
+#include "portal/shell/frame/tests/frame_fixture.h"
 #include "portal/shell/menus/menubar_items.h"
+#include "portal/shell/menus/menus_frame.h"
+#include "portal/shell/app/mainframe_menus.h"
 #include "portal/shell/menus/menus_nav_adapters.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// A message centre that counts as many unread reminders as it is told.
+class CountingCentre : public basalt::IMessageCenter {
+public:
+    explicit CountingCentre(int count) : count_(count) {}
+    int CountMessages(const std::string&) override { return count_; }
+    void SetUserData(const std::string&) override {}
+    void SetMainWndParams(const std::string&) override {}
+    void SetStateText(const std::string&) override {}
+
+private:
+    int count_;
+};
 
 struct ShownItem {
     std::string title;
@@ -53,6 +71,8 @@ protected:
             fs::copy(dist + "/" + part, dir_.file(part), fs::copy_options::recursive);
         fs::create_directories(dir_.file("Modules"));
         fs::create_symlink(dist + "/Modules/Keelhub.so", dir_.file("Modules/Keelhub.so"));
+        // Each case loads the installation as a start does.
+        frametest::ForgetLoadedInstallation();
         winsys::SetInstallRoot(dir_.str() + "/");
         winsys::SetLogFolder(dir_.str() + "/Log");
         orvix::SetFrameAppCode("A01");
@@ -62,8 +82,8 @@ protected:
     }
     void TearDown() override {
         UnwireWindow();
-        basalt::SetMicroPortalInfo(std::nullopt);
-        harrowport::FreeAppContainer();
+        basalt::CloseAllDBConn();
+        frametest::ForgetLoadedInstallation();
         basalt::SetAppVerTypeCode("");
     }
     // The container's start-up loads and the window bound to them.
@@ -340,6 +360,26 @@ TEST_F(ShippedMainWindowTest, AClickOnTheChosenChannelBringsItsViewBackAndKeepsT
     EXPECT_GE(Frame().IndexOfTabCode("57106-01-00-00-00"), 0);
     EXPECT_TRUE(home->Selected());
     EXPECT_TRUE(view->FormOpen);
+}
+
+// Saving other makers' systems tells the main window to build its channel
+// bar again; the message button keeps showing the unread count.
+TEST_F(ShippedMainWindowTest, TheMessageButtonKeepsItsUnreadCountWhenTheChannelsAreBuiltAgain) {
+    OpenShippedWindow();
+    basalt::SetMessageCenter(std::make_shared<CountingCentre>(5));
+    struct Unset {
+        ~Unset() { basalt::SetMessageCenter(nullptr); }
+    } unset;
+    harrowport::TMainFrameMenus* menus = harrowport::MainFrameMenus();
+    ASSERT_NE(menus, nullptr);
+    menus->StartMessageLink();
+    ASSERT_NE(menus->MessageItem(), nullptr);
+    ASSERT_EQ(menus->MessageItem()->FlashNum(), 5);
+
+    EXPECT_EQ(Frame().WndProc(1362, 0, 0), 0);
+    QApplication::processEvents();
+    ASSERT_NE(menus->MessageItem(), nullptr);
+    EXPECT_EQ(menus->MessageItem()->FlashNum(), 5);
 }
 
 TEST_F(ShippedMainWindowTest, AfterACompanyChangeTheHomePageShowsThePortalsViewAgain) {

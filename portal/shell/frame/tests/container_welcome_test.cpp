@@ -15,7 +15,16 @@ using harrowport::GetAppContainer;
 
 constexpr uintptr_t kWelcomeLine = 1328;
 
-class ContainerWelcomeTest : public frametest::ContainerFixture {};
+class ContainerWelcomeTest : public frametest::ContainerFixture {
+protected:
+    void SetUp() override {
+        ContainerFixture::SetUp();
+        // The module library stays loaded, and so does a welcome view an
+        // earlier case showed: this case's show makes a view of its own.
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "Tfrm_FrameView") delete w;
+    }
+};
 
 TEST_F(ContainerWelcomeTest, WelcomeFunctionHostsKeelhubsViewAndTheWelcomeLineArrivesOnce) {
     WriteContainerInstallation();

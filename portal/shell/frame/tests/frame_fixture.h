@@ -17,8 +17,8 @@
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/log.h"
 #include "platform/winsys/paths.h"
-#include "portal/modules/crypt/cfg_file.h"
-#include "portal/modules/crypt/crypt_settings.h"
+#include "platform/ciphers/cfg_file.h"
+#include "platform/ciphers/crypt_settings.h"
 #include "portal/shell/frame/app_container.h"
 #include "portal/shell/frame/app_frame_work.h"
 #include "portal/shell/frame/mainframe_form.h"
@@ -45,6 +45,28 @@ inline std::string DbConfig(const std::string& name, const std::string& localDb,
            "</LOCALDB><DETAILS><PASSWORD>" + key + "</PASSWORD></DETAILS></DATABASE></DATABASES></DBCONFIG>";
 }
 
+inline void ClearDataValues(portal::TDataVO* vo) {
+    for (int i = vo->getCount() - 1; i >= 0; --i) vo->delParameter(vo->GetParamName(i));
+}
+
+// Forgets what loading an installation left in the process: Basalt's
+// application records, portals, connection names and value bags, the
+// current application, the container and the framework. The program loads
+// once; cases that each load one call it around every case.
+inline void ForgetLoadedInstallation() {
+    basalt::ClearSubAppInfos();
+    basalt::SetMainFrameInfo(std::nullopt);
+    basalt::SetMicroPortalInfo(std::nullopt);
+    basalt::SetDefaultMicroPortalInfo(std::nullopt);
+    basalt::SetPortalInfoByRTPosture(1, std::nullopt);
+    basalt::ClearADOConNamePaths();
+    basalt::SetCurSubAppCode("");
+    ClearDataValues(basalt::GetMainFrameDataVO());
+    ClearDataValues(basalt::GetCompanyInfoVO());
+    harrowport::FreeAppContainer();
+    harrowport::FreeAppFrameWork();
+}
+
 class FrameFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -62,21 +84,7 @@ protected:
         Reset();
         unsetenv("CORVANE_DRIVE_C");
     }
-    static void ClearValues(portal::TDataVO* vo) {
-        for (int i = vo->getCount() - 1; i >= 0; --i) vo->delParameter(vo->GetParamName(i));
-    }
-    static void Reset() {
-        basalt::ClearSubAppInfos();
-        basalt::SetMainFrameInfo(std::nullopt);
-        basalt::SetMicroPortalInfo(std::nullopt);
-        basalt::SetDefaultMicroPortalInfo(std::nullopt);
-        basalt::SetPortalInfoByRTPosture(1, std::nullopt);
-        basalt::ClearADOConNamePaths();
-        ClearValues(basalt::GetMainFrameDataVO());
-        ClearValues(basalt::GetCompanyInfoVO());
-        harrowport::FreeAppContainer();
-        harrowport::FreeAppFrameWork();
-    }
+    static void Reset() { ForgetLoadedInstallation(); }
     // A main window's test: a runtime folder of the test's own and none of
     // the program's view-host, request or part hooks.
     void IsolateMainWindow() {
@@ -98,7 +106,7 @@ protected:
         const std::string plain = dir_.write("plain/" + name + ".xml", text);
         const std::string target = dir_.file(name);
         winsys::ForceDirectories(winsys::ExtractFileDir(target));
-        EXPECT_EQ(keelhub::EncryptCfgFile(plain, target, keelhub::ConfigFileKey()), 0) << name;
+        EXPECT_EQ(ciphers::EncryptCfgFile(plain, target, ciphers::ConfigFileKey()), 0) << name;
         return target;
     }
     // application.app naming Mirova.app for A01 and Other.app for A02, the

@@ -9,7 +9,7 @@
 #include "platform/basalt/frame.h"
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/paths.h"
-#include "portal/modules/crypt/scrambler.h"
+#include "platform/ciphers/scrambler.h"
 #include "portal/shell/upkeep/install_checks.h"
 
 namespace {
@@ -47,7 +47,9 @@ TEST_F(InstallChecksTest, RestartMarkerZeroStopsOnceAndIsConsumed) {
     Removable(false);
     bool flag = true;
     dir_.write("UpdateCtrl.ini", "[Control]\nReStartExe=0\n");
-    EXPECT_FALSE(harrowport::CheckSystemInit(flag));
+    std::string why = "old";
+    EXPECT_FALSE(harrowport::CheckSystemInit(flag, &why));
+    EXPECT_EQ(why, "") << "the updater's stop is no refusal";
     EXPECT_FALSE(fs::exists(dir_.file("UpdateCtrl.ini")));
     EXPECT_TRUE(harrowport::CheckSystemInit(flag)) << "the next start passes";
 
@@ -67,11 +69,14 @@ TEST_F(InstallChecksTest, DriveKindAgainstWhereTheProgramRuns) {
     };
     for (const auto& c : cases) {
         dir_.write("AppComs/Main/OrvixStatic.cfg",
-                   c.kind ? "[StaticInfo]\nEXECDEVICETYPE=" + keelhub::EncryptStr(c.kind) + "\n" : "[StaticInfo]\n");
+                   c.kind ? "[StaticInfo]\nEXECDEVICETYPE=" + ciphers::EncryptStr(c.kind) + "\n" : "[StaticInfo]\n");
         Removable(c.removable);
         bool flag = !c.flag;
-        EXPECT_EQ(harrowport::CheckSystemInit(flag), c.result) << (c.kind ? c.kind : "none") << c.removable;
+        std::string why = "old";
+        EXPECT_EQ(harrowport::CheckSystemInit(flag, &why), c.result) << (c.kind ? c.kind : "none") << c.removable;
         EXPECT_EQ(flag, c.flag) << (c.kind ? c.kind : "none") << c.removable;
+        // A refused drive kind says why; a passed check says nothing.
+        EXPECT_EQ(why.empty(), c.result) << (c.kind ? c.kind : "none") << c.removable << ": " << why;
     }
 }
 

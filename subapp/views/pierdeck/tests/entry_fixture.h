@@ -22,7 +22,7 @@
 #include "platform/tollbury/host_connections.h"
 #include "platform/winsys/paths.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
-#include "subapp/services/schema/schema.h"
+#include "contracts/dkdj_schema/schema.h"
 #include "subapp/services/svcbase/service_locator.h"
 #include "subapp/services/svcbase/testing/host_scripts.h"
 #include "subapp/services/svcbase/testing/installation_copy.h"
@@ -58,6 +58,9 @@ protected:
         platform.reset();
         conn_ = {};
         svcbase::UnloadTollbury();
+        // The company login module the case loaded found this case's service
+        // library, which is gone now: the next case loads it afresh.
+        pierdeck::ReleaseEntryModules();
         basalt::SetTextMessagePresenter({});
     }
     // The library started as the entry starts it, then the test's database as
