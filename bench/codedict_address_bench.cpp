@@ -11,7 +11,7 @@
 #include "subapp/services/codedict/base_funcs.h"
 #include "subapp/services/codedict/dict_env.h"
 #include "subapp/services/codedict/residence_address_dict.h"
-#include "subapp/services/schema/schema.h"
+#include "contracts/dkdj_schema/schema.h"
 
 namespace {
 

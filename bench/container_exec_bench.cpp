@@ -1,4 +1,4 @@
-// bench-libs: harrowport_frame keelhub_crypt PortalCommon Basalt OrvixLib winsys Contracts
+// bench-libs: harrowport_frame ciphers PortalCommon Basalt OrvixLib winsys Contracts
 // Executing a hosted view's function code after the first time: the portal's
 // welcome function on a scratch installation whose view module is the built
 // Keelhub. Each round the view's tab is closed and the code executed again
@@ -18,8 +18,8 @@
 #include "platform/basalt/config.h"
 #include "platform/basalt/frame.h"
 #include "platform/winsys/paths.h"
-#include "portal/modules/crypt/cfg_file.h"
-#include "portal/modules/crypt/crypt_settings.h"
+#include "platform/ciphers/cfg_file.h"
+#include "platform/ciphers/crypt_settings.h"
 #include "portal/shell/frame/app_container.h"
 #include "portal/shell/frame/container_exec.h"
 #include "portal/shell/frame/container_host.h"
@@ -40,7 +40,7 @@ void ExecBenchEncipher(const std::string& root, const std::string& name, const s
     std::fwrite(text.data(), 1, text.size(), f);
     std::fclose(f);
     fs::create_directories(fs::path(root + name).parent_path());
-    keelhub::EncryptCfgFile(plain, root + name, keelhub::ConfigFileKey());
+    ciphers::EncryptCfgFile(plain, root + name, ciphers::ConfigFileKey());
 }
 
 // The installation, loaded once.

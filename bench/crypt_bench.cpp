@@ -1,4 +1,4 @@
-// bench-libs: keelhub_crypt OpenSSL::Crypto
+// bench-libs: ciphers OpenSSL::Crypto
 // Cipher speed: AES blocks (kept passwords, storage keys), AES and DES over
 // 1 MiB (enciphered configuration files) and the scrambler. Each 1 MiB run
 // reports "vs_openssl": a bare OpenSSL loop's time over ours (1 = as fast).
@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "bench/openssl_compare.h"
-#include "portal/modules/crypt/aes_block.h"
-#include "portal/modules/crypt/aes_string.h"
-#include "portal/modules/crypt/des_file.h"
-#include "portal/modules/crypt/scrambler.h"
+#include "platform/ciphers/aes_block.h"
+#include "platform/ciphers/aes_string.h"
+#include "platform/ciphers/des_file.h"
+#include "platform/ciphers/scrambler.h"
 
 namespace {
 
@@ -79,9 +79,9 @@ void AesEcb1MiB(benchmark::State& state, const char* name, bool encrypt) {
         [&] {
             buf.Rewind();
             if (encrypt)
-                keelhub::EncryptStreamECB(src, 0, key, false, dest);
+                ciphers::EncryptStreamECB(src, 0, key, false, dest);
             else
-                keelhub::DecryptStreamECB(src, 0, key, dest);
+                ciphers::DecryptStreamECB(src, 0, key, dest);
             benchmark::DoNotOptimize(area.data());
         },
         [&] { BareEcb(cipher, key.data(), encrypt, bareOut); });
@@ -90,12 +90,12 @@ void AesEcb1MiB(benchmark::State& state, const char* name, bool encrypt) {
 }  // namespace
 
 static void BM_AesBlock128(benchmark::State& state) {
-    keelhub::TAESKey128 key{};
-    keelhub::TAESExpandedKey128 expanded;
-    keelhub::ExpandEncryptKey(key, expanded);
-    keelhub::TAESBuffer block{}, out{};
+    ciphers::TAESKey128 key{};
+    ciphers::TAESExpandedKey128 expanded;
+    ciphers::ExpandEncryptKey(key, expanded);
+    ciphers::TAESBuffer block{}, out{};
     for (auto _ : state) {
-        keelhub::EncryptBlock(block, expanded, out);
+        ciphers::EncryptBlock(block, expanded, out);
         block = out;
         benchmark::DoNotOptimize(out);
     }
@@ -104,39 +104,39 @@ static void BM_AesBlock128(benchmark::State& state) {
 BENCHMARK(BM_AesBlock128);
 
 static void BM_AesEncryptString(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(keelhub::EncryptString("declaration-password", "{p/3m8x2+hd:_?|r"));
+    for (auto _ : state) benchmark::DoNotOptimize(ciphers::EncryptString("declaration-password", "{p/3m8x2+hd:_?|r"));
 }
 BENCHMARK(BM_AesEncryptString);
 
 static void BM_Aes128EcbEncrypt1MiB(benchmark::State& state) {
-    AesEcb1MiB<keelhub::TAESKey128>(state, "AES-128-ECB", true);
+    AesEcb1MiB<ciphers::TAESKey128>(state, "AES-128-ECB", true);
 }
 BENCHMARK(BM_Aes128EcbEncrypt1MiB);
 
 static void BM_Aes128EcbDecrypt1MiB(benchmark::State& state) {
-    AesEcb1MiB<keelhub::TAESKey128>(state, "AES-128-ECB", false);
+    AesEcb1MiB<ciphers::TAESKey128>(state, "AES-128-ECB", false);
 }
 BENCHMARK(BM_Aes128EcbDecrypt1MiB);
 
 static void BM_Aes256EcbEncrypt1MiB(benchmark::State& state) {
-    AesEcb1MiB<keelhub::TAESKey256>(state, "AES-256-ECB", true);
+    AesEcb1MiB<ciphers::TAESKey256>(state, "AES-256-ECB", true);
 }
 BENCHMARK(BM_Aes256EcbEncrypt1MiB);
 
 static void BM_DesFileCipher1MiB(benchmark::State& state) {
     const std::string& data = OneMiB();
-    keelhub::TDes des(u"QmtrUV73");
+    ciphers::TDes des(u"QmtrUV73");
     const unsigned char key[8] = {'Q', 'm', 't', 'r', 'U', 'V', '7', '3'};
     const EVP_CIPHER* cipher = Cipher("DES-ECB");
     std::string bareOut(kMiB, '\0');
     RunAgainstOpenSsl(
-        state, [&] { benchmark::DoNotOptimize(keelhub::DesTransform(data, des, true)); },
+        state, [&] { benchmark::DoNotOptimize(ciphers::DesTransform(data, des, true)); },
         [&] { BareEcb(cipher, key, true, bareOut); });
 }
 BENCHMARK(BM_DesFileCipher1MiB);
 
 static void BM_ScrambleShortText(benchmark::State& state) {
-    keelhub::TCrypt crypt(keelhub::DefaultScramblerConstants());
+    ciphers::TCrypt crypt(ciphers::DefaultScramblerConstants());
     for (auto _ : state) benchmark::DoNotOptimize(crypt.UnscrambleText(crypt.ScrambleText("proxy-password")));
 }
 BENCHMARK(BM_ScrambleShortText);

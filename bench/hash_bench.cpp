@@ -1,4 +1,4 @@
-// bench-libs: keelhub_hash OpenSSL::Crypto
+// bench-libs: digests OpenSSL::Crypto
 // Digest speed over 1 MiB: MD5 checks every enciphered configuration file,
 // SHA-256 signs login requests and checks backups, HMAC signs requests.
 // Each run reports "vs_openssl": a bare OpenSSL loop's time over ours.
@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "bench/openssl_compare.h"
-#include "portal/modules/hash/hmac_utils.h"
-#include "portal/modules/hash/md5.h"
+#include "platform/digests/hmac_utils.h"
+#include "platform/digests/md5.h"
 
 namespace {
 
@@ -39,19 +39,19 @@ void FamilyDigest(benchmark::State& state, const char* name) {
     RunAgainstOpenSsl(
         state,
         [&] {
-            auto hash = keelhub::THash::Create<T>(data.data(), int64_t(data.size()));
+            auto hash = digests::THash::Create<T>(data.data(), int64_t(data.size()));
             hash->Final(nullptr);
             benchmark::DoNotOptimize(hash->Digest());
         },
         BareDigest(name));
 }
 
-void Hmac1MiB(benchmark::State& state, keelhub::THashAlgorithm algorithm, int size, const char* name) {
+void Hmac1MiB(benchmark::State& state, digests::THashAlgorithm algorithm, int size, const char* name) {
     const std::string& data = OneMiB();
     const std::string key = "request-signing-key";
     EVP_MD* md = EVP_MD_fetch(nullptr, name, nullptr);
     RunAgainstOpenSsl(
-        state, [&] { benchmark::DoNotOptimize(keelhub::HMAC(algorithm, key, size, data)); },
+        state, [&] { benchmark::DoNotOptimize(digests::HMAC(algorithm, key, size, data)); },
         [&] {
             unsigned char out[EVP_MAX_MD_SIZE];
             unsigned int n = 0;
@@ -63,29 +63,29 @@ void Hmac1MiB(benchmark::State& state, keelhub::THashAlgorithm algorithm, int si
 
 void BM_Md5String1MiB(benchmark::State& state) {
     const std::string& data = OneMiB();
-    RunAgainstOpenSsl(state, [&] { benchmark::DoNotOptimize(keelhub::MD5String(data)); }, BareDigest("MD5"));
+    RunAgainstOpenSsl(state, [&] { benchmark::DoNotOptimize(digests::MD5String(data)); }, BareDigest("MD5"));
 }
 BENCHMARK(BM_Md5String1MiB);
 
-void BM_FamilyMd5_1MiB(benchmark::State& state) { FamilyDigest<keelhub::TMD5>(state, "MD5"); }
+void BM_FamilyMd5_1MiB(benchmark::State& state) { FamilyDigest<digests::TMD5>(state, "MD5"); }
 BENCHMARK(BM_FamilyMd5_1MiB);
 
-void BM_Sha1_1MiB(benchmark::State& state) { FamilyDigest<keelhub::TSHA1>(state, "SHA1"); }
+void BM_Sha1_1MiB(benchmark::State& state) { FamilyDigest<digests::TSHA1>(state, "SHA1"); }
 BENCHMARK(BM_Sha1_1MiB);
 
-void BM_Sha256_1MiB(benchmark::State& state) { FamilyDigest<keelhub::TSHA256>(state, "SHA256"); }
+void BM_Sha256_1MiB(benchmark::State& state) { FamilyDigest<digests::TSHA256>(state, "SHA256"); }
 BENCHMARK(BM_Sha256_1MiB);
 
-void BM_Sha512_1MiB(benchmark::State& state) { FamilyDigest<keelhub::TSHA512>(state, "SHA512"); }
+void BM_Sha512_1MiB(benchmark::State& state) { FamilyDigest<digests::TSHA512>(state, "SHA512"); }
 BENCHMARK(BM_Sha512_1MiB);
 
-void BM_RipeMd160_1MiB(benchmark::State& state) { FamilyDigest<keelhub::TRipeMD160>(state, "RIPEMD160"); }
+void BM_RipeMd160_1MiB(benchmark::State& state) { FamilyDigest<digests::TRipeMD160>(state, "RIPEMD160"); }
 BENCHMARK(BM_RipeMd160_1MiB);
 
-void BM_HmacSha1_1MiB(benchmark::State& state) { Hmac1MiB(state, keelhub::haSHA1, 20, "SHA1"); }
+void BM_HmacSha1_1MiB(benchmark::State& state) { Hmac1MiB(state, digests::haSHA1, 20, "SHA1"); }
 BENCHMARK(BM_HmacSha1_1MiB);
 
-void BM_HmacSha256_1MiB(benchmark::State& state) { Hmac1MiB(state, keelhub::haSHA256, 32, "SHA256"); }
+void BM_HmacSha256_1MiB(benchmark::State& state) { Hmac1MiB(state, digests::haSHA256, 32, "SHA256"); }
 BENCHMARK(BM_HmacSha256_1MiB);
 
 }  // namespace

@@ -54,7 +54,7 @@
 #include "subapp/services/payerforge/nsr_row.h"
 #include "subapp/services/payerforge/nsr_row_set.h"
 #include "subapp/services/payerforge/tax_nsr_manager.h"
-#include "subapp/services/schema/schema.h"
+#include "contracts/dkdj_schema/schema.h"
 #include "subapp/services/svcbase/accessor.h"
 #include "subapp/services/svcbase/service_locator.h"
 

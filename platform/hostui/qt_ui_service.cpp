@@ -23,6 +23,7 @@
 
 #include "contracts/services/class_ref.h"
 #include "contracts/services/list_service.h"
+#include "platform/hostui/folder_dialog.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
 
@@ -241,13 +242,9 @@ public:
         return true;
     }
     bool SelectFolderDialog(const std::string& title, std::string& path) override {
-        QFileDialog box(QApplication::activeWindow(), Q(title), Q(path));
-        box.setObjectName(QStringLiteral("SelectFolderDialog"));
-        box.setFileMode(QFileDialog::Directory);
-        box.setOption(QFileDialog::ShowDirsOnly);
-        box.setOption(QFileDialog::DontUseNativeDialog);
-        if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return false;
-        path = box.selectedFiles().first().toStdString();
+        QString folder = Q(path);
+        if (!ChooseFolder(Q(title), QString(), folder)) return false;
+        path = folder.toStdString();
         return true;
     }
     int ShowResult(const std::string& textOrFile, bool isFile, const std::string& buttonCaption,

@@ -8,6 +8,15 @@ std::string TooLargeText(uint64_t limit) {
     return "读取Excel文件出错：文件内容超过可读取的上限（" + std::to_string(limit >> 20) + "MB），无法读取。";
 }
 
+std::string TooManyText(const char* what, uint64_t limit) {
+    return std::string("读取Excel文件出错：文件中的") + what + "超过可读取的上限（" + std::to_string(limit) +
+           "个），无法读取。";
+}
+
+std::string RowPastLimitText(const std::string& row) {
+    return "读取Excel文件出错：第[" + row + "]行超出工作表的最大行数[" + std::to_string(kMaxSheetRows) + "]。";
+}
+
 void TableFill::Text(long col, long row, const std::string& text) {
     int c = Place(col, row);
     size_t before = RowBytes(static_cast<int>(row));
@@ -24,9 +33,7 @@ void TableFill::Number(long col, long row, double value) {
 
 int TableFill::Place(long col, long row) const {
     if (row < 0 || col < 0) throw WorkbookRefused(kBrokenWorkbookText);
-    if (row >= kMaxSheetRows)
-        throw WorkbookRefused("读取Excel文件出错：第[" + std::to_string(row + 1) + "]行超出工作表的最大行数[" +
-                              std::to_string(kMaxSheetRows) + "]。");
+    if (row >= kMaxSheetRows) throw WorkbookRefused(RowPastLimitText(std::to_string(row + 1)));
     if (col >= kMaxSheetCols)
         throw WorkbookRefused("读取Excel文件出错：第[" + std::to_string(row + 1) + "]行第[" + std::to_string(col + 1) +
                               "]列超出工作表的最大列数[" + std::to_string(kMaxSheetCols) + "]。");

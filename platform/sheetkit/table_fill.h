@@ -1,9 +1,10 @@
 // What one workbook may make the readers hold, and the writer of read cells
 // that keeps to it. A package's parts declare their own unpacked sizes and a
 // sheet its own row and column numbers; none of them is taken on trust. The
-// spreadsheet programs' sheet limits bound the cells, and the byte limits
-// bound what a few kilobytes of crafted file could otherwise make the reader
-// allocate; a real import stays far below them.
+// spreadsheet programs' sheet limits bound the cells, and the byte and count
+// limits bound what a few kilobytes of crafted file could otherwise make the
+// reader allocate; a real import stays far below them (docs/architecture.md,
+// sheetkit, gives what they add up to).
 #pragma once
 #include <cstdint>
 #include <stdexcept>
@@ -17,6 +18,11 @@ inline constexpr long kMaxSheetRows = 1048576;
 inline constexpr long kMaxSheetCols = 16384;
 inline constexpr uint64_t kMaxPackageBytes = uint64_t(256) << 20;   // unpacked parts of one .xlsx
 inline constexpr uint64_t kMaxTableBytes = uint64_t(512) << 20;     // the cells read into the table
+// Entries of the shared-strings part: each costs a string even when empty.
+inline constexpr uint64_t kMaxSharedStrings = uint64_t(1) << 20;
+// Elements, texts and attributes of one XML text parsed at a time (the
+// parser takes 64 bytes for each of the first two, 40 for an attribute).
+inline constexpr uint64_t kMaxXmlItems = uint64_t(4) << 20;
 
 // Not inline: an inline variable becomes a process-unique symbol, and a
 // library holding one can never be unloaded, so a second installation
@@ -25,6 +31,10 @@ constexpr char kBrokenWorkbookText[] = "读取Excel文件出错：文件已损�
 
 // "… exceeds the readable limit (<limit> MB)".
 std::string TooLargeText(uint64_t limit);
+// "… more <what> than the readable limit (<limit>)".
+std::string TooManyText(const char* what, uint64_t limit);
+// "Row <row> is past the sheet's last row", the row as the file numbers it.
+std::string RowPastLimitText(const std::string& row);
 
 // Thrown when a workbook passes a limit; what() is the user's message.
 struct WorkbookRefused : std::runtime_error {

@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +18,7 @@
 #include <new>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -106,18 +106,13 @@ std::string SerialText(double serial, int kind) {
 // A workbook package (zip) read into memory parts.
 class XlsxPackage {
 public:
-    explicit XlsxPackage(const std::string& bytes) : packageBytes_(bytes.size()) {
+    // Keeps the file's bytes, which libzip reads where they lie: one copy of
+    // a file that may be up to kMaxPackageBytes.
+    explicit XlsxPackage(std::string bytes) : bytes_(std::move(bytes)), packageBytes_(bytes_.size()) {
         zip_error_t err;
         zip_error_init(&err);
-        // libzip owns the buffer it reads from: hand it a copy.
-        void* copy = std::malloc(bytes.size() ? bytes.size() : 1);
-        if (!copy) return;
-        std::memcpy(copy, bytes.data(), bytes.size());
-        zip_source_t* src = zip_source_buffer_create(copy, bytes.size(), 1, &err);
-        if (!src) {
-            std::free(copy);
-            return;
-        }
+        zip_source_t* src = zip_source_buffer_create(bytes_.data(), bytes_.size(), 0, &err);
+        if (!src) return;
         zip_ = zip_open_from_source(src, ZIP_RDONLY, &err);
         if (!zip_) zip_source_free(src);
     }
@@ -155,6 +150,7 @@ public:
     }
 
 private:
+    std::string bytes_;
     zip_t* zip_ = nullptr;
     uint64_t packageBytes_ = 0;
     uint64_t read_ = 0;
@@ -184,25 +180,87 @@ std::string XlsxRelsName(const std::string& part) {
     return (folder.empty() ? std::string() : folder + "/") + "_rels/" + file + ".rels";
 }
 
-struct XlsxRel {
-    std::string type, target;
+bool EndsWithText(const char* s, const char* tail) {
+    size_t n = std::strlen(s), m = std::strlen(tail);
+    return n >= m && std::strcmp(s + n - m, tail) == 0;
+}
+
+// Past this size a text is counted before it is parsed (XmlItemsBound); up
+// to it the parser makes at most about 26 bytes of tree of each byte ("x<a/>"
+// is a text and an element, 128 bytes, of five), 26 MB.
+constexpr size_t kUncheckedXmlBytes = size_t(1) << 20;
+
+// What the parser makes of a text, counted from above before it is parsed:
+// an element or CDATA section for each "<" that opens no end tag, a text for
+// each run of text after a ">", an attribute for each "=". Comments,
+// declarations and instructions are skipped by the parser, and "<", ">" or
+// "=" inside texts and values only count one too many.
+uint64_t XmlItemsBound(const char* p, size_t n) {
+    // A text before the first tag, and the attribute without "=" a failed
+    // parse may stop at (its tree is kept).
+    uint64_t items = 2;
+    const char* const end = p + n;
+    for (const char* q = p; q < end; ++q) {
+        if (*q == '<') {
+            if (q + 1 == end || q[1] != '/') ++items;
+        } else if (*q == '=') {
+            ++items;
+        } else if (*q == '>') {
+            const char* t = q + 1;
+            while (t < end && (*t == ' ' || *t == '\t' || *t == '\r' || *t == '\n')) ++t;
+            if (t < end && *t != '<') ++items;
+        }
+    }
+    return items;
+}
+
+// Every XML text is parsed through these: a text that would make the parser
+// build a tree past kMaxXmlItems is refused before it is parsed. (An empty
+// shared-strings entry is five bytes of text and 96 of tree and string: the
+// package's byte limit alone lets a few hundred kilobytes of file take
+// gigabytes.)
+void CheckXmlItems(const char* p, size_t n) {
+    if (n > kUncheckedXmlBytes && XmlItemsBound(p, n) > kMaxXmlItems)
+        throw WorkbookRefused(TooManyText("XML元素", kMaxXmlItems));
+}
+
+bool LoadXml(pugi::xml_document& doc, const char* p, size_t n, unsigned options = pugi::parse_default,
+             pugi::xml_encoding encoding = pugi::encoding_auto) {
+    CheckXmlItems(p, n);
+    return static_cast<bool>(doc.load_buffer(p, n, options, encoding));
+}
+
+bool LoadXmlInPlace(pugi::xml_document& doc, char* p, size_t n) {
+    CheckXmlItems(p, n);
+    return static_cast<bool>(doc.load_buffer_inplace(p, n));
+}
+
+// A part's relationships, looked up where they were parsed: a crafted part
+// may hold millions of them, and the reader needs three.
+class XlsxRels {
+public:
+    XlsxRels(XlsxPackage& pkg, const std::string& part) {
+        if (pkg.Read(XlsxRelsName(part), xml_) && !LoadXmlInPlace(doc_, xml_.data(), xml_.size())) doc_.reset();
+    }
+    // The target of the last relationship whose type ends in tail, or
+    // whose id is id.
+    std::optional<std::string> TargetOfType(const char* tail) const {
+        std::optional<std::string> target;
+        for (auto r : doc_.document_element().children())
+            if (EndsWithText(r.attribute("Type").as_string(), tail)) target = r.attribute("Target").as_string();
+        return target;
+    }
+    std::optional<std::string> TargetOfId(const char* id) const {
+        std::optional<std::string> target;
+        for (auto r : doc_.document_element().children())
+            if (std::strcmp(r.attribute("Id").as_string(), id) == 0) target = r.attribute("Target").as_string();
+        return target;
+    }
+
+private:
+    std::string xml_;   // the document's text, parsed where it lies
+    pugi::xml_document doc_;
 };
-
-std::map<std::string, XlsxRel> XlsxRels(XlsxPackage& pkg, const std::string& part) {
-    std::map<std::string, XlsxRel> out;
-    std::string xml;
-    if (!pkg.Read(XlsxRelsName(part), xml)) return out;
-    pugi::xml_document doc;
-    if (!doc.load_buffer(xml.data(), xml.size())) return out;
-    for (auto r : doc.document_element().children())
-        out[r.attribute("Id").as_string()] = {r.attribute("Type").as_string(), r.attribute("Target").as_string()};
-    return out;
-}
-
-bool EndsWithText(const std::string& s, const char* tail) {
-    size_t n = std::strlen(tail);
-    return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
-}
 
 // The local name of an element or attribute ("x:c" gives "c").
 const char* XlsxLocal(const char* name) {
@@ -210,13 +268,17 @@ const char* XlsxLocal(const char* name) {
     return colon ? colon + 1 : name;
 }
 
-// Text of a string item: its <t> pieces, phonetic runs left out.
+// Text of a string item: its <t> pieces and those of its runs (<r><t>),
+// phonetic runs left out. Runs hold no runs, so nothing deeper is looked
+// into, however deep a crafted file nests its elements.
 void XlsxText(pugi::xml_node node, std::string& out) {
-    for (auto c : node.children()) {
-        const char* n = XlsxLocal(c.name());
-        if (std::strcmp(n, "t") == 0) out += c.text().as_string();
-        else if (std::strcmp(n, "r") == 0) XlsxText(c, out);
-    }
+    auto addTexts = [&out](pugi::xml_node parent) {
+        for (auto t : parent.children())
+            if (std::strcmp(XlsxLocal(t.name()), "t") == 0) out += t.text().as_string();
+    };
+    addTexts(node);
+    for (auto r : node.children())
+        if (std::strcmp(XlsxLocal(r.name()), "r") == 0) addTexts(r);
 }
 
 pugi::xml_node XlsxChild(pugi::xml_node node, const char* local) {
@@ -225,39 +287,65 @@ pugi::xml_node XlsxChild(pugi::xml_node node, const char* local) {
     return {};
 }
 
-// "B12" as column 1, row 11; false without a usable reference. A number
+// A row number as the file writes it, 1 for the first row. Past 64 bits
+// only its digits tell it; a refusal then names the row by them.
+struct XlsxRowNo {
+    uint64_t number = 0;   // 0: no number given
+    bool past64 = false;
+    std::string_view digits;   // given digits without leading zeros, when past64
+};
+constexpr XlsxRowNo kFirstRow{1, false, {}};
+
+// Digits as a row number; number 0 when text is empty, holds anything
+// else, or is 0.
+XlsxRowNo XlsxRowDigits(std::string_view text) {
+    XlsxRowNo r;
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) return r;
+    const size_t first = text.find_first_not_of('0');
+    if (first == std::string_view::npos) return r;
+    for (char c : text.substr(first)) {
+        const uint64_t d = static_cast<uint64_t>(c - '0');
+        if (r.number > (UINT64_MAX - d) / 10) {
+            r.past64 = true;
+            r.digits = text.substr(first);
+            break;
+        }
+        r.number = r.number * 10 + d;
+    }
+    return r;
+}
+
+// The row after r, for a row that gives no number.
+XlsxRowNo XlsxNextRow(const XlsxRowNo& r) {
+    XlsxRowNo next;
+    if (r.past64 || r.number == UINT64_MAX) next.past64 = true;   // no digits to count on from
+    else next.number = r.number + 1;
+    return next;
+}
+
+// "B12" as column 1, row 12; false without a usable reference. A column
 // past the sheet limits stays past them (it is refused when written) and
 // never overflows.
-bool XlsxCellRef(const char* ref, long& col, long& row) {
-    long c = 0, r = 0;
+bool XlsxCellRef(const char* ref, long& col, XlsxRowNo& row) {
+    long c = 0;
     const char* p = ref;
     for (; *p >= 'A' && *p <= 'Z'; ++p) c = std::min(c * 26 + (*p - 'A' + 1), kMaxSheetCols + 1);
-    for (; *p >= '0' && *p <= '9'; ++p) r = std::min(r * 10 + (*p - '0'), kMaxSheetRows + 1);
-    if (*p || c < 1 || r < 1) return false;
+    const XlsxRowNo r = XlsxRowDigits(p);
+    if (c < 1 || (!r.number && !r.past64)) return false;
     col = c - 1;
-    row = r - 1;
+    row = r;
     return true;
 }
 
-// A row's "r" number less one; -1 when absent or not a positive number.
-long XlsxRowNumber(pugi::xml_node row) {
-    const char* p = row.attribute("r").as_string();
-    long r = 0;
-    for (; *p >= '0' && *p <= '9'; ++p) r = std::min(r * 10 + (*p - '0'), kMaxSheetRows + 1);
-    return *p || r < 1 ? -1 : r - 1;
+// The table row of a cell that is written: a row past the sheet limits is
+// refused with the number the file gives it, or as damaged when the file
+// only counts on past 64 bits.
+long XlsxTableRow(const XlsxRowNo& r) {
+    if (!r.past64 && r.number <= static_cast<uint64_t>(kMaxSheetRows)) return static_cast<long>(r.number) - 1;
+    if (r.past64 && r.digits.empty()) throw WorkbookRefused(kBrokenWorkbookText);
+    throw WorkbookRefused(RowPastLimitText(r.past64 ? std::string(r.digits) : std::to_string(r.number)));
 }
 
-// The rows of a sheet part, in order, to onRow. A sheet's document is
-// several times the size of its text (a 10,000-row sheet of 4.8 MB makes
-// 22 MB of nodes), and memory the system hands out afresh is the larger
-// part of reading it. So the rows are parsed a run at a time, about 32 KB
-// of text each, into one document whose memory the next run reuses.
-//
-// That holds for a sheet written plainly: UTF-8, no comments, CDATA,
-// declarations or instructions past the first line, a bare sheetData tag,
-// and rows whose end tags split the text between rows. False for any other
-// sheet, maybe after some rows were handed on: the caller then starts again
-// and parses it whole.
 // Whether "<" followed by mark occurs at or after start. Found through the
 // rare second character: a search for "<!" stops at every tag of a sheet of
 // several megabytes.
@@ -274,8 +362,21 @@ bool HasMarkupFrom(const std::string& xml, size_t start, char mark) {
     return false;
 }
 
-template <class OnRow>
-bool ForEachSheetRowInRuns(const std::string& xml, OnRow&& onRow) {
+// The items of a part (a sheet's rows in its sheetData, the entries of the
+// shared strings in their sst), in order, to onItem. A part's document is
+// several times the size of its text (a 10,000-row sheet of 4.8 MB makes
+// 22 MB of nodes), and memory the system hands out afresh is the larger
+// part of reading it. So the items are parsed a run at a time, about 32 KB
+// of text each, into one document whose memory the next run reuses.
+//
+// That holds for a part written plainly: UTF-8, no comments, CDATA,
+// declarations or instructions past the first line, and items whose start
+// tags split the text between them. False for any other part, maybe after
+// some items were handed on: the caller then starts again and parses it
+// whole.
+template <class OnItem>
+bool ForEachItemInRuns(const std::string& xml, const std::string& container, const std::string& item,
+                       OnItem&& onItem) {
     size_t start = xml.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     if (HasMarkupFrom(xml, start, '!')) return false;
     if (xml.compare(start, 5, "<?xml") == 0) {
@@ -287,137 +388,163 @@ bool ForEachSheetRowInRuns(const std::string& xml, OnRow&& onRow) {
         start = end + 2;
     }
     if (HasMarkupFrom(xml, start, '?')) return false;
-    // <sheetData> or <p:sheetData>, without attributes.
-    size_t at = xml.find("sheetData", start);
+    // The container's start tag, maybe with a prefix ("<p:sheetData>") and
+    // attributes.
+    size_t at = xml.find(container, start);
     if (at == std::string::npos) return false;
     auto nameChar = [](char c) {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
                c == '.' || c == ':';
     };
+    auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
     size_t lt = at;
     while (lt > start && nameChar(xml[lt - 1])) --lt;
     if (lt == start || xml[lt - 1] != '<') return false;
     const std::string prefix = xml.substr(lt, at - lt);  // "" or "p:"
     if (!prefix.empty() && (prefix.back() != ':' || prefix.find(':') != prefix.size() - 1)) return false;
-    size_t body = at + 9;
-    if (xml.compare(body, 2, "/>") == 0) return true;  // no rows
+    size_t body = at + container.size();
+    if (xml.compare(body, 2, "/>") == 0) return true;  // no items
+    if (body < xml.size() && space(xml[body])) {
+        // Attributes: the tag ends at the first ">" outside their values.
+        for (char quote = 0; body < xml.size() && (quote || xml[body] != '>'); ++body)
+            if (quote ? xml[body] == quote : (xml[body] == '"' || xml[body] == '\'')) quote = quote ? 0 : xml[body];
+        if (body >= xml.size() || xml[body - 1] == '/') return false;
+    }
     if (body >= xml.size() || xml[body] != '>') return false;
     ++body;
     // Looked for from the end, where it is (a search from the start stops
-    // at every tag); the parse of the text around the rows and of each run
-    // of rows fails for a sheet that had another before it.
-    const size_t bodyEnd = xml.rfind("</" + prefix + "sheetData>");
+    // at every tag); the parse of the text around the items and of each run
+    // of items fails for a part that had another before it.
+    const size_t bodyEnd = xml.rfind("</" + prefix + container + ">");
     if (bodyEnd == std::string::npos || bodyEnd < body) return false;
-    // The sheet around its rows must parse as the whole would.
+    // The part around its items must parse as the whole would.
     pugi::xml_document doc;
     const std::string outer = xml.substr(0, body) + xml.substr(bodyEnd);
-    if (!doc.load_buffer(outer.data(), outer.size())) return false;
-    const std::string rowEnd = "</" + prefix + "row>";
+    if (!LoadXml(doc, outer.data(), outer.size())) return false;
+    const std::string itemStart = "<" + prefix + item;
     constexpr size_t kRun = 32 << 10;
     for (size_t from = body; from < bodyEnd;) {
-        size_t cut = from + kRun >= bodyEnd ? bodyEnd : xml.find(rowEnd, from + kRun);
-        cut = cut == std::string::npos || cut >= bodyEnd ? bodyEnd : cut + rowEnd.size();
+        // Cut before the first item that starts past the run's size ("<si"
+        // followed by ">", "/" or a space: not "<sis").
+        size_t cut = from + kRun >= bodyEnd ? bodyEnd : xml.find(itemStart, from + kRun);
+        while (cut < bodyEnd) {
+            const char next = xml[cut + itemStart.size()];
+            if (next == '>' || next == '/' || space(next)) break;
+            cut = xml.find(itemStart, cut + 1);
+        }
+        if (cut > bodyEnd) cut = bodyEnd;
         // Copied, not parsed in place: the text stays whole for the caller.
-        if (!doc.load_buffer(xml.data() + from, cut - from, pugi::parse_default | pugi::parse_fragment,
-                             pugi::encoding_utf8))
+        if (!LoadXml(doc, xml.data() + from, cut - from, pugi::parse_default | pugi::parse_fragment,
+                     pugi::encoding_utf8))
             return false;
-        for (auto row : doc.children()) onRow(row);
+        for (auto node : doc.children()) onItem(node);
         from = cut;
     }
     return true;
 }
 
-bool ReadXlsx(const std::string& bytes, CellTable& table, std::string& error) {
+bool ReadXlsx(std::string bytes, CellTable& table, std::string& error) {
     const char* broken = kBrokenWorkbookText;
-    XlsxPackage pkg(bytes);
+    XlsxPackage pkg(std::move(bytes));
     if (!pkg.IsOpen()) {
         error = broken;
         return false;
     }
     // The workbook part, its first sheet, shared strings and styles.
     std::string workbook = "xl/workbook.xml";
-    for (auto& [id, rel] : XlsxRels(pkg, ""))
-        if (EndsWithText(rel.type, "/officeDocument")) workbook = XlsxPartName("", rel.target);
+    if (auto target = XlsxRels(pkg, "").TargetOfType("/officeDocument")) workbook = XlsxPartName("", *target);
+    // One document at a time: the workbook's, then its relationships'.
     std::string xml;
-    pugi::xml_document wb;
-    if (!pkg.Read(workbook, xml) || !wb.load_buffer(xml.data(), xml.size())) {
-        error = broken;
-        return false;
-    }
-    auto rels = XlsxRels(pkg, workbook);
-    std::string folder = XlsxFolder(workbook);
-    std::string sheetPart, stringsPart, stylesPart;
-    auto sheets = XlsxChild(wb.document_element(), "sheets");
-    for (auto sh : sheets.children()) {
-        for (auto a : sh.attributes()) {
-            if (std::strcmp(XlsxLocal(a.name()), "id") != 0 || std::strchr(a.name(), ':') == nullptr) continue;
-            auto it = rels.find(a.as_string());
-            if (it != rels.end()) sheetPart = XlsxPartName(folder, it->second.target);
+    std::vector<std::string> sheetIds;   // the first sheet's relationship ids
+    {
+        pugi::xml_document wb;
+        if (!pkg.Read(workbook, xml) || !LoadXmlInPlace(wb, xml.data(), xml.size())) {
+            error = broken;
+            return false;
         }
-        break;
+        for (auto sh : XlsxChild(wb.document_element(), "sheets").children()) {
+            for (auto a : sh.attributes())
+                if (std::strcmp(XlsxLocal(a.name()), "id") == 0 && std::strchr(a.name(), ':') != nullptr)
+                    sheetIds.emplace_back(a.as_string());
+            break;
+        }
     }
-    for (auto& [id, rel] : rels) {
-        if (EndsWithText(rel.type, "/sharedStrings")) stringsPart = XlsxPartName(folder, rel.target);
-        else if (EndsWithText(rel.type, "/styles")) stylesPart = XlsxPartName(folder, rel.target);
+    std::string sheetPart, stringsPart, stylesPart;
+    {
+        const XlsxRels rels(pkg, workbook);
+        const std::string folder = XlsxFolder(workbook);
+        for (auto& id : sheetIds)
+            if (auto target = rels.TargetOfId(id.c_str())) sheetPart = XlsxPartName(folder, *target);
+        if (auto target = rels.TargetOfType("/sharedStrings")) stringsPart = XlsxPartName(folder, *target);
+        if (auto target = rels.TargetOfType("/styles")) stylesPart = XlsxPartName(folder, *target);
     }
     if (sheetPart.empty()) {
         error = broken;
         return false;
     }
 
+    // Each entry holds a string, however little text it has: counted.
     std::vector<std::string> strings;
-    pugi::xml_document doc;
-    if (!stringsPart.empty() && pkg.Read(stringsPart, xml) && doc.load_buffer(xml.data(), xml.size())) {
-        for (auto si : doc.document_element().children()) {
-            std::string text;
-            XlsxText(si, text);
-            strings.push_back(std::move(text));
-        }
+    auto onString = [&](pugi::xml_node si) {
+        if (std::strcmp(XlsxLocal(si.name()), "si") != 0) return;
+        if (strings.size() >= kMaxSharedStrings) throw WorkbookRefused(TooManyText("共享文本", kMaxSharedStrings));
+        strings.emplace_back();
+        XlsxText(si, strings.back());
+    };
+    if (!stringsPart.empty() && pkg.Read(stringsPart, xml) && !ForEachItemInRuns(xml, "sst", "si", onString)) {
+        strings.clear();
+        pugi::xml_document doc;
+        if (LoadXmlInPlace(doc, xml.data(), xml.size()))
+            for (auto si : doc.document_element().children()) onString(si);
     }
     // The date kind of each cell format (CodeKind).
     std::vector<int> xfKinds;
-    if (!stylesPart.empty() && pkg.Read(stylesPart, xml) && doc.load_buffer(xml.data(), xml.size())) {
-        std::map<long, std::string> codes;
-        for (auto f : XlsxChild(doc.document_element(), "numFmts").children())
-            codes[f.attribute("numFmtId").as_int()] = f.attribute("formatCode").as_string();
-        for (auto xf : XlsxChild(doc.document_element(), "cellXfs").children()) {
+    pugi::xml_document styles;
+    if (!stylesPart.empty() && pkg.Read(stylesPart, xml) && LoadXmlInPlace(styles, xml.data(), xml.size())) {
+        std::map<long, int> codeKinds;
+        for (auto f : XlsxChild(styles.document_element(), "numFmts").children())
+            codeKinds[f.attribute("numFmtId").as_int()] = CodeKind(f.attribute("formatCode").as_string());
+        for (auto xf : XlsxChild(styles.document_element(), "cellXfs").children()) {
             long id = xf.attribute("numFmtId").as_int();
-            auto it = codes.find(id);
-            xfKinds.push_back(it != codes.end() ? CodeKind(it->second) : BuiltinKind(static_cast<size_t>(id)));
+            auto it = codeKinds.find(id);
+            xfKinds.push_back(it != codeKinds.end() ? it->second : BuiltinKind(static_cast<size_t>(id)));
         }
     }
+    styles.reset();
 
     if (!pkg.Read(sheetPart, xml)) {
         error = broken;
         return false;
     }
     std::optional<TableFill> fill(std::in_place, table);
-    long nextRow = 0;
+    XlsxRowNo nextRow = kFirstRow;
     auto onRow = [&](pugi::xml_node row) {
-        long r = XlsxRowNumber(row);
-        if (r < 0) r = nextRow;
-        nextRow = r + 1;
+        XlsxRowNo r = XlsxRowDigits(row.attribute("r").as_string());
+        if (!r.number && !r.past64) r = nextRow;
+        nextRow = XlsxNextRow(r);
         long nextCol = 0;
         for (auto c : row.children()) {
-            long col = nextCol, rr = r;
-            if (auto ref = c.attribute("r"); ref && !XlsxCellRef(ref.as_string(), col, rr)) col = nextCol, rr = r;
+            long col = nextCol;
+            XlsxRowNo at = r;
+            if (auto ref = c.attribute("r"); ref && !XlsxCellRef(ref.as_string(), col, at)) col = nextCol, at = r;
             nextCol = col + 1;
             std::string t = c.attribute("t").as_string();
             auto v = XlsxChild(c, "v");
             if (t == "inlineStr") {
                 std::string text;
                 XlsxText(XlsxChild(c, "is"), text);
-                fill->Text(col, rr, text);
+                fill->Text(col, XlsxTableRow(at), text);
             } else if (t == "s") {
                 size_t i = static_cast<size_t>(v.text().as_ullong(~0ull));
-                fill->Text(col, rr, i < strings.size() ? strings[i] : std::string());
+                fill->Text(col, XlsxTableRow(at), i < strings.size() ? strings[i] : std::string());
             } else if (t == "b") {
-                fill->Text(col, rr, v.text().as_int() ? "TRUE" : "FALSE");
+                fill->Text(col, XlsxTableRow(at), v.text().as_int() ? "TRUE" : "FALSE");
             } else if (t == "str" || t == "e" || t == "d") {
                 std::string text = v.text().as_string();
                 if (t == "d") text = winsys::ReplaceAll(text.substr(0, 19), "T", " ");
-                fill->Text(col, rr, text);
+                fill->Text(col, XlsxTableRow(at), text);
             } else if (v) {
+                const long rr = XlsxTableRow(at);
                 double d = 0;
                 if (!winsys::TryStrToFloat(v.text().as_string(), d)) {
                     fill->Text(col, rr, v.text().as_string());
@@ -432,15 +559,15 @@ bool ReadXlsx(const std::string& bytes, CellTable& table, std::string& error) {
             }
         }
     };
-    if (ForEachSheetRowInRuns(xml, onRow)) return true;
+    if (ForEachItemInRuns(xml, "sheetData", "row", onRow)) return true;
     // Any other sheet is read again from its first row, parsed whole where
     // it lies rather than copied first; xml outlives the document and is
     // not touched again.
     table.Clear();
     fill.emplace(table);
-    nextRow = 0;
+    nextRow = kFirstRow;
     pugi::xml_document sheet;
-    if (!sheet.load_buffer_inplace(xml.data(), xml.size())) {
+    if (!LoadXmlInPlace(sheet, xml.data(), xml.size())) {
         error = broken;
         return false;
     }
@@ -482,7 +609,7 @@ bool ReadWorkbook(const std::string& fileName, CellTable& table, std::string& er
                 error = "无法读取文件[" + fileName + "]。";
                 return false;
             }
-            ok = ReadXlsx(bytes, table, error);
+            ok = ReadXlsx(std::move(bytes), table, error);
         } else if (magic == std::string_view("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)) {
             ok = ReadXls(path, table, error);
         } else {

@@ -384,6 +384,33 @@ std::vector<std::string> SplitCommandLine(std::string_view s) {
     return out;
 }
 
+namespace {
+
+#ifndef P_PIDFD
+#define P_PIDFD 3
+#endif
+
+// Whatever the shell's "open" starts runs on its own: nobody waits on it, so
+// a thread of its own reaps it when it ends. The wait names the child by a
+// process descriptor taken while the child cannot yet have been reaped, so
+// it never takes the status of another child that got the same number
+// later, and other children of this process are left to whoever waits on
+// them.
+ProcessId ReapedWhenEnded(ProcessId pid) {
+    if (pid <= 0) return pid;
+    const int fd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    if (fd < 0) return pid;
+    std::thread([fd] {
+        siginfo_t info{};
+        while (::waitid(static_cast<idtype_t>(P_PIDFD), static_cast<id_t>(fd), &info, WEXITED) != 0 && errno == EINTR) {
+        }
+        ::close(fd);
+    }).detach();
+    return pid;
+}
+
+}  // namespace
+
 ProcessId ShellExecute(std::string_view verb, std::string_view file, std::string_view parameters,
                        std::string_view folder, std::string* error) {
     if (!verb.empty() && !SameText(verb, "open")) {
@@ -401,19 +428,19 @@ ProcessId ShellExecute(std::string_view verb, std::string_view file, std::string
         struct stat st{};
         bool exists = ::stat(path.c_str(), &st) == 0;
         if (exists && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0) {
-            return StartProcess(path, SplitCommandLine(parameters), dir, error);
+            return ReapedWhenEnded(StartProcess(path, SplitCommandLine(parameters), dir, error));
         }
         // A bare program name given without a folder is looked up on PATH.
         if (!exists && file.find_first_of("/\\") == std::string_view::npos) {
-            return StartProcess(std::string(file), SplitCommandLine(parameters), dir, error);
+            return ReapedWhenEnded(StartProcess(std::string(file), SplitCommandLine(parameters), dir, error));
         }
         if (!exists) {
             SetError(error, "file not found: " + path);
             return -1;
         }
-        return StartProcess("xdg-open", {path}, dir, error);
+        return ReapedWhenEnded(StartProcess("xdg-open", {path}, dir, error));
     }
-    return StartProcess("xdg-open", {std::string(file)}, dir, error);
+    return ReapedWhenEnded(StartProcess("xdg-open", {std::string(file)}, dir, error));
 }
 
 }  // namespace winsys

@@ -89,7 +89,8 @@ std::vector<std::string> SplitCommandLine(std::string_view commandLine);
 // The shell's "open" (empty verb = "open"; other verbs are refused): a
 // program file runs directly with `parameters` split into arguments; a
 // document, folder or URL goes to xdg-open as its single argument. Stored
-// Windows paths are mapped. The started process id, or -1 with *error.
+// Windows paths are mapped. The started process id, or -1 with *error. The
+// started process is reaped by itself when it ends; its caller need not wait.
 ProcessId ShellExecute(std::string_view verb, std::string_view file, std::string_view parameters,
                        std::string_view folder, std::string* error = nullptr);
 

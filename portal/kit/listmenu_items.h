@@ -73,7 +73,8 @@ public:
     void HideSubMenus();
     void ClearSelection();
     // Shows the collection as a pop-up at a screen point and runs a local
-    // loop until it closes (23.110).
+    // loop until it closes, so the caller gets control back only once the
+    // menu is gone.
     void Popup(int x, int y);
     void PopupSubMenu();
     void OptionsChanged() { Refresh(); }

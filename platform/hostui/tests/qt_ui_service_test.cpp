@@ -25,24 +25,13 @@
 #include "contracts/services/service_protocol.h"
 #include "platform/hostui/qt_ui_service.h"
 #include "platform/tollbury/host_script.h"
+#include "platform/testkit/qt_file_dialog.h"
+#include "platform/testkit/qt_modal.h"
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/module.h"
 #include "platform/winsys/text.h"
 
 namespace {
-
-// Runs check on the message box once it is up (polling, since exec() opens it).
-void OnMessageBox(std::function<void(QMessageBox*)> check) {
-    auto* timer = new QTimer();
-    QObject::connect(timer, &QTimer::timeout, [timer, check] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); box && box->isVisible()) {
-            timer->stop();
-            timer->deleteLater();
-            check(box);
-        }
-    });
-    timer->start(10);
-}
 
 TEST(QtUIService, QuestionAnswersTheButtonPressedWithItsTextInsideTheWindow) {
     struct Case {
@@ -59,7 +48,7 @@ TEST(QtUIService, QuestionAnswersTheButtonPressedWithItsTextInsideTheWindow) {
     for (auto& c : cases) {
         QString seen;
         bool inside = false;
-        OnMessageBox([&](QMessageBox* box) {
+        testkit::OnModal<QMessageBox>([&](QMessageBox* box) {
             auto* label = box->findChild<QLabel*>("qt_msgbox_label");
             seen = label ? label->text() : QString();
             inside = label && box->width() > 0 && box->rect().contains(label->geometry());
@@ -76,7 +65,7 @@ TEST(QtUIService, ChoiceAnswersTheNumberOfTheButtonPressed) {
     for (int press = 1; press <= 3; ++press) {
         QStringList captions;
         QString title, text;
-        OnMessageBox([&](QMessageBox* box) {
+        testkit::OnModal<QMessageBox>([&](QMessageBox* box) {
             title = box->windowTitle();
             text = box->text();
             for (auto* b : box->buttons()) captions << b->text();
@@ -96,7 +85,7 @@ TEST(QtUIService, TipWithCheckReportsTheBoxTheUserLeftTicked) {
     auto ui = hostui::NewQtUIService();
     for (bool tick : {true, false}) {
         QString caption;
-        OnMessageBox([&](QMessageBox* box) {
+        testkit::OnModal<QMessageBox>([&](QMessageBox* box) {
             caption = box->checkBox() ? box->checkBox()->text() : QString();
             if (box->checkBox()) box->checkBox()->setChecked(tick);
             box->button(QMessageBox::Ok)->click();
@@ -111,7 +100,7 @@ TEST(QtUIService, TipWithCheckReportsTheBoxTheUserLeftTicked) {
 TEST(QtUIService, MessageWaitsForOK) {
     auto ui = hostui::NewQtUIService();
     QString seen, button;
-    OnMessageBox([&](QMessageBox* box) {
+    testkit::OnModal<QMessageBox>([&](QMessageBox* box) {
         seen = box->text();
         button = box->button(QMessageBox::Ok)->text();
         box->button(QMessageBox::Ok)->click();
@@ -131,7 +120,7 @@ TEST(QtUIService, QuestionButtonsCarryTheProgramsOwnCaptions) {
     auto ui = hostui::NewQtUIService();
     for (const auto& c : cases) {
         std::vector<std::string> seen;
-        OnMessageBox([&](QMessageBox* box) {
+        testkit::OnModal<QMessageBox>([&](QMessageBox* box) {
             for (QAbstractButton* b : box->buttons()) seen.push_back(b->text().toStdString());
             box->button(QMessageBox::No) ? box->button(QMessageBox::No)->click() : box->button(QMessageBox::Cancel)->click();
         });
@@ -230,23 +219,9 @@ TEST(QtUIService, RegistrationReplacesTheLibrarysStandIn) {
 
 namespace {
 
-// Runs act on the first modal dialog of that object name once it is up.
-void OnModal(const char* name, std::function<void(QWidget*)> act) {
-    auto* timer = new QTimer();
-    QObject::connect(timer, &QTimer::timeout, [timer, name, act] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (w && w->isVisible() && w->objectName() == name) {
-            timer->stop();
-            timer->deleteLater();
-            act(w);
-        }
-    });
-    timer->start(10);
-}
-
 TEST(QtUIService, InputBoxAnswersTheEntryOrCancel) {
     auto ui = hostui::NewQtUIService();
-    OnModal("InputBox", [](QWidget* w) {
+    testkit::OnModal({.name = "InputBox"}, [](QWidget* w) {
         auto* box = static_cast<QInputDialog*>(w);
         box->setTextValue(QStringLiteral("新部门"));
         box->accept();
@@ -254,7 +229,7 @@ TEST(QtUIService, InputBoxAnswersTheEntryOrCancel) {
     std::string text = "旧";
     ASSERT_TRUE(ui->InputBox("部门", "名称：", text));
     EXPECT_EQ(text, "新部门");
-    OnModal("InputBox", [](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+    testkit::OnModal({.name = "InputBox"}, [](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
     text = "旧";
     EXPECT_FALSE(ui->InputBox("部门", "名称：", text));
     EXPECT_EQ(text, "旧") << "a cancelled box leaves the text";
@@ -264,15 +239,16 @@ TEST(QtUIService, SaveDialogAddsTheDefaultExtensionAndCancelAnswersFalse) {
     testkit::ScratchDir dir;
     auto ui = hostui::NewQtUIService();
     const QString target = QString::fromStdString(dir.file("manual"));
-    OnModal("SaveFileDialog", [target](QWidget* w) {
-        auto* box = static_cast<QFileDialog*>(w);
-        box->selectFile(target);
-        static_cast<QDialog*>(box)->accept();
-    });
+    testkit::OnModal<QFileDialog>(
+        [target](QFileDialog* box) {
+            testkit::TypeFileDialogName(box, target);
+            EXPECT_TRUE(testkit::PressFileDialogAccept(box));
+        },
+        {.name = "SaveFileDialog"});
     std::string path;
     ASSERT_TRUE(ui->SaveFileDialog("保存", "(*.docx)|*.docx", ".docx", path));
     EXPECT_EQ(path, dir.file("manual.docx"));
-    OnModal("SaveFileDialog", [](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+    testkit::OnModal({.name = "SaveFileDialog"}, [](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
     path.clear();
     EXPECT_FALSE(ui->SaveFileDialog("保存", "(*.docx)|*.docx", ".docx", path));
     EXPECT_TRUE(path.empty());
@@ -282,35 +258,59 @@ TEST(QtUIService, OpenDialogAnswersAnExistingFile) {
     testkit::ScratchDir dir;
     const std::string file = dir.write("in.xlsx", "x");
     auto ui = hostui::NewQtUIService();
-    OnModal("OpenFileDialog", [file](QWidget* w) {
-        auto* box = static_cast<QFileDialog*>(w);
-        box->selectFile(QString::fromStdString(file));
-        static_cast<QDialog*>(box)->accept();
-    });
+    testkit::OnModal<QFileDialog>(
+        [file](QFileDialog* box) {
+            testkit::TypeFileDialogName(box, QString::fromStdString(file));
+            EXPECT_TRUE(testkit::PressFileDialogAccept(box));
+        },
+        {.name = "OpenFileDialog"});
     std::string path;
     ASSERT_TRUE(ui->OpenFileDialog("打开", "(*.xlsx)|*.xlsx", path));
     EXPECT_EQ(path, file);
 }
 
-TEST(QtUIService, FolderDialogAnswersTheFolderChosenOrCancel) {
+// However the clerk picks the folder (a row of the list, a name or a path
+// typed into the name field, double-clicking into it, the preselected one
+// as it is), the folder the dialog accepted comes back; a cancelled dialog
+// leaves the folder.
+TEST(QtUIService, FolderDialogAnswersTheFolderPickedAnyWayOrCancel) {
     testkit::ScratchDir dir;
-    const std::string folder = dir.file("backups");
+    const std::string folder = dir.file("备份 2024"), other = dir.file("其他");
     std::filesystem::create_directories(folder);
+    std::filesystem::create_directories(other);
+    const QString name = QStringLiteral("备份 2024");
+    const struct Case {
+        const char* how;
+        std::string preselected;
+        std::function<void(QFileDialog*)> pick;
+    } cases[] = {
+        {"a row of the list", other, [&](QFileDialog* d) { ASSERT_TRUE(testkit::ClickFileDialogRow(d, name)); }},
+        {"a typed name", other, [&](QFileDialog* d) { testkit::TypeFileDialogName(d, name); }},
+        {"a typed path", other, [&](QFileDialog* d) { testkit::TypeFileDialogName(d, QString::fromStdString(folder)); }},
+        {"double-clicked into", other,
+         [&](QFileDialog* d) {
+             ASSERT_TRUE(testkit::ClickFileDialogRow(d, name, true));
+             EXPECT_TRUE(testkit::WaitFor([&] { return d->directory().absolutePath().endsWith(name); }));
+         }},
+        {"preselected", folder, [](QFileDialog*) {}},
+    };
     auto ui = hostui::NewQtUIService();
-    OnModal("SelectFolderDialog", [folder](QWidget* w) {
-        auto* box = static_cast<QFileDialog*>(w);
-        EXPECT_EQ(box->fileMode(), QFileDialog::Directory);
-        // Into the folder, as a user double-clicks it: a name selected while
-        // the dialog still reads the parent folder can be lost.
-        box->setDirectory(QString::fromStdString(folder));
-        static_cast<QDialog*>(box)->accept();
-    });
-    std::string path = dir.path().string();
-    ASSERT_TRUE(ui->SelectFolderDialog("选择目录", path));
-    EXPECT_EQ(path, folder);
-    OnModal("SelectFolderDialog", [](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+    for (const Case& c : cases) {
+        testkit::OnModal<QFileDialog>(
+            [&](QFileDialog* d) {
+                EXPECT_EQ(d->fileMode(), QFileDialog::Directory) << c.how;
+                c.pick(d);
+                EXPECT_TRUE(testkit::PressFileDialogAccept(d)) << c.how;
+            },
+            {.name = "SelectFolderDialog", .title = "选择目录"});
+        std::string path = c.preselected;
+        EXPECT_TRUE(ui->SelectFolderDialog("选择目录", path)) << c.how;
+        EXPECT_EQ(path, folder) << c.how;
+    }
+    testkit::OnModal("QFileDialog", [](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+    std::string path = other;
     EXPECT_FALSE(ui->SelectFolderDialog("选择目录", path));
-    EXPECT_EQ(path, folder) << "a cancelled dialog leaves the folder";
+    EXPECT_EQ(path, other) << "a cancelled dialog leaves the folder";
 }
 
 TEST(QtUIService, ResultViewerShowsTheFilesTextUnderItsCaption) {
@@ -318,7 +318,7 @@ TEST(QtUIService, ResultViewerShowsTheFilesTextUnderItsCaption) {
     const std::string file = dir.write("result.txt", "第1行：身份证件号码有误");
     auto ui = hostui::NewQtUIService();
     QString shown, caption, button;
-    OnModal("ResultViewer", [&](QWidget* w) {
+    testkit::OnModal({.name = "ResultViewer"}, [&](QWidget* w) {
         shown = w->findChild<QPlainTextEdit*>("memResult")->toPlainText();
         caption = w->windowTitle();
         auto* close = w->findChild<QPushButton*>("btnClose");
@@ -338,7 +338,7 @@ TEST(QtUIService, ResultViewerShowsItsTitleAboveTheTextAndTheCaptionOnTheWindow)
     const std::string file = dir.write("check.~tmp", "第2行：证照号码为空");
     auto ui = hostui::NewQtUIService();
     QString title, caption, shown;
-    OnModal("ResultViewer", [&](QWidget* w) {
+    testkit::OnModal({.name = "ResultViewer"}, [&](QWidget* w) {
         auto* line = w->findChild<QLabel*>("lblTitle");
         title = line ? line->text() : QString();
         caption = w->windowTitle();
@@ -351,7 +351,7 @@ TEST(QtUIService, ResultViewerShowsItsTitleAboveTheTextAndTheCaptionOnTheWindow)
     EXPECT_EQ(shown.toStdString(), "第2行：证照号码为空");
 
     bool hasTitleLine = true;
-    OnModal("ResultViewer", [&](QWidget* w) {
+    testkit::OnModal({.name = "ResultViewer"}, [&](QWidget* w) {
         hasTitleLine = w->findChild<QLabel*>("lblTitle") != nullptr;
         w->findChild<QPushButton*>("btnClose")->click();
     });
@@ -368,14 +368,15 @@ TEST(QtUIService, TheResultViewersExportWritesTheShownTextAndKeepsTheViewerOpen)
     auto ui = hostui::NewQtUIService();
     QString proposed;
     bool openAfterExport = false;
-    OnModal("ResultViewer", [&](QWidget* viewer) {
-        OnModal("SaveFileDialog", [&](QWidget* w) {
-            auto* box = static_cast<QFileDialog*>(w);
-            proposed = box->selectedFiles().value(0);
-            box->selectFile(QString::fromStdString(target));
-            static_cast<QDialog*>(box)->accept();
-        });
-        OnMessageBox([&, viewer](QMessageBox* done) {
+    testkit::OnModal({.name = "ResultViewer"}, [&](QWidget* viewer) {
+        testkit::OnModal<QFileDialog>(
+            [&](QFileDialog* box) {
+                proposed = box->selectedFiles().value(0);
+                testkit::TypeFileDialogName(box, QString::fromStdString(target));
+                EXPECT_TRUE(testkit::PressFileDialogAccept(box));
+            },
+            {.name = "SaveFileDialog"});
+        testkit::OnModal<QMessageBox>([&, viewer](QMessageBox* done) {
             EXPECT_EQ(done->text().toStdString(), "导出成功。");
             done->accept();
             QTimer::singleShot(0, [&, viewer] {
@@ -398,7 +399,7 @@ TEST(QtUIService, ResultViewerReadsAGbkReportFile) {
     const std::string file = dir.write("result.~tmp", winsys::Utf8ToGbk("申报成功，应缴税款100.00元"));
     auto ui = hostui::NewQtUIService();
     QString shown;
-    OnModal("ResultViewer", [&](QWidget* w) {
+    testkit::OnModal({.name = "ResultViewer"}, [&](QWidget* w) {
         shown = w->findChild<QPlainTextEdit*>("memResult")->toPlainText();
         w->findChild<QPushButton*>("btnClose")->click();
     });
@@ -416,7 +417,7 @@ TEST(QtUIService, ResultViewerAnswersWhichOfItsButtonsWasPressed) {
     } cases[] = {{1, 1}, {2, 2}, {0, 0}};
     for (const auto& c : cases) {
         QStringList captions;
-        OnModal("ResultViewer", [&](QWidget* w) {
+        testkit::OnModal({.name = "ResultViewer"}, [&](QWidget* w) {
             QList<QPushButton*> buttons;
             for (int i = 1; auto* b = w->findChild<QPushButton*>(QStringLiteral("btnResult%1").arg(i)); ++i) {
                 buttons << b;

@@ -1,22 +1,29 @@
 // Tests of the spreadsheet and text-table services: reading .xlsx and .xls
-// (dates, numbers, shared and inline strings), refusing .et and unknown
-// bytes, writing .xlsx that another reader sees with the right cell types,
+// (dates, numbers, shared and inline strings), refusing .et, unknown bytes
+// and workbooks made to cost memory, writing .xlsx that another reader sees with the right cell types,
 // and text tables in GBK and UTF-8.
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <zip.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 
 #include "contracts/services/excel_service.h"
 #include "contracts/services/text_service.h"
 #include "platform/sheetkit/cell_table.h"
 #include "platform/sheetkit/sheetkit.h"
+#include "platform/sheetkit/workbook_read.h"
 #include "platform/sheetkit/xls_read.h"
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/log.h"
@@ -303,9 +310,19 @@ TEST(SheetkitExcel, CellsPastTheSheetLimitsOrTheReadersBudgetAreRefusedWithAMess
         const char* message;
     } cases[] = {
         {"row number", "<row r='2000000000'><c><v>1</v></c></row>", "",
+         "读取Excel文件出错：第[2000000000]行超出工作表的最大行数[1048576]。"},
+        {"row number with leading zeros", "<row r='0002000000000'><c><v>1</v></c></row>", "",
+         "读取Excel文件出错：第[2000000000]行超出工作表的最大行数[1048576]。"},
+        {"row number past 64 bits", "<row r='123456789012345678901234567890'><c><v>1</v></c></row>", "",
+         "读取Excel文件出错：第[123456789012345678901234567890]行超出工作表的最大行数[1048576]。"},
+        {"row counted on from the last", "<row r='1048576'/><row><c t='str'><v>x</v></c></row>", "",
          "读取Excel文件出错：第[1048577]行超出工作表的最大行数[1048576]。"},
+        {"row counted on from one past 64 bits", "<row r='123456789012345678901234567890'/><row><c><v>1</v></c></row>",
+         "", "读取Excel文件出错：文件已损坏或不是Excel文件。"},
         {"cell reference row", "<row><c r='A2000000000'><v>1</v></c></row>", "",
-         "读取Excel文件出错：第[1048577]行超出工作表的最大行数[1048576]。"},
+         "读取Excel文件出错：第[2000000000]行超出工作表的最大行数[1048576]。"},
+        {"cell reference row past 64 bits", "<row r='1'><c r='B99999999999999999999999'><v>1</v></c></row>", "",
+         "读取Excel文件出错：第[99999999999999999999999]行超出工作表的最大行数[1048576]。"},
         {"cell reference column", "<row r='3'><c r='XFE3'><v>1</v></c></row>", "",
          "读取Excel文件出错：第[3]行第[16385]列超出工作表的最大列数[16384]。"},
         {"overlong reference", "<row r='1'><c r='ZZZZZZZZZZZZZZZZZZZZZZZZZZ1'><v>1</v></c></row>", "",
@@ -321,10 +338,312 @@ TEST(SheetkitExcel, CellsPastTheSheetLimitsOrTheReadersBudgetAreRefusedWithAMess
         EXPECT_EQ(excel->GetErrorText(), c.message) << c.name;
         EXPECT_EQ(excel->GetSheet()->GetCells()->GetRowCount(), 0) << c.name;
     }
-    // The last row and column a sheet can have are read.
-    std::string file = MakeXlsx(dir, "edge.xlsx", "<row r='1048576'><c r='XFD1048576'><v>7</v></c></row>");
+    // The last row and column a sheet can have are read, and a row past
+    // them without a cell written is no fault.
+    std::string file = MakeXlsx(dir, "edge.xlsx",
+                                "<row r='1048576'><c r='XFD1048576'><v>7</v></c></row>"
+                                "<row r='123456789012345678901234567890'><c/></row>");
     ASSERT_TRUE(excel->OpenFile(file)) << excel->GetErrorText();
     EXPECT_EQ(excel->GetSheet()->GetCells()->GetCellText(16383, 1048575), "7");
+}
+
+// A part's text as pieces, each written count times in a row: libzip packs
+// it as it is made, so hundreds of megabytes of text are never held at once.
+struct Piece {
+    std::string text;
+    uint64_t count = 1;
+};
+using PartText = std::vector<Piece>;
+
+uint64_t PartSize(const PartText& part) {
+    uint64_t n = 0;
+    for (auto& p : part) n += p.text.size() * p.count;
+    return n;
+}
+
+class PieceSource {
+public:
+    explicit PieceSource(PartText part) : part_(std::move(part)) {}
+    static zip_int64_t Call(void* self, void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
+        auto* s = static_cast<PieceSource*>(self);
+        switch (cmd) {
+        case ZIP_SOURCE_OPEN:
+            s->piece_ = s->count_ = s->at_ = 0;
+            return 0;
+        case ZIP_SOURCE_READ:
+            return static_cast<zip_int64_t>(s->Read(static_cast<char*>(data), len));
+        case ZIP_SOURCE_CLOSE:
+            return 0;
+        case ZIP_SOURCE_STAT: {
+            auto* st = static_cast<zip_stat_t*>(data);
+            zip_stat_init(st);
+            st->size = PartSize(s->part_);
+            st->valid |= ZIP_STAT_SIZE;
+            return sizeof(zip_stat_t);
+        }
+        case ZIP_SOURCE_ERROR: {
+            auto* e = static_cast<int*>(data);
+            e[0] = ZIP_ER_INTERNAL;
+            e[1] = 0;
+            return 2 * sizeof(int);
+        }
+        case ZIP_SOURCE_FREE:
+            delete s;
+            return 0;
+        case ZIP_SOURCE_SUPPORTS:
+            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                                  ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+        default:
+            return -1;
+        }
+    }
+
+private:
+    size_t Read(char* out, size_t len) {
+        size_t done = 0;
+        while (done < len && piece_ < part_.size()) {
+            const Piece& p = part_[piece_];
+            if (count_ == p.count || p.text.empty()) {
+                ++piece_;
+                count_ = at_ = 0;
+                continue;
+            }
+            const size_t n = std::min(len - done, p.text.size() - at_);
+            std::memcpy(out + done, p.text.data() + at_, n);
+            done += n;
+            if ((at_ += n) == p.text.size()) at_ = 0, ++count_;
+        }
+        return done;
+    }
+
+    PartText part_;
+    size_t piece_ = 0, at_ = 0;
+    uint64_t count_ = 0;
+};
+
+const char* const kMainNs = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
+
+// A workbook package of the given parts over a plain one: its first sheet
+// holds "=0" (a shared string) in A1, and the workbook relates the shared
+// strings and styles (which it need not hold).
+std::string WriteBook(const testkit::ScratchDir& dir, const std::string& name, std::map<std::string, PartText> parts) {
+    const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    std::map<std::string, PartText> all = {
+        {"[Content_Types].xml", {{"<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>"}}},
+        {"xl/workbook.xml",
+         {{std::string("<workbook ") + kMainNs + " xmlns:r=\"" + rel +
+           "\"><sheets><sheet name=\"a\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"}}},
+        {"xl/_rels/workbook.xml.rels",
+         {{"<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+           "<Relationship Id=\"rId1\" Type=\"" + rel + "/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+           "<Relationship Id=\"rId2\" Type=\"" + rel + "/sharedStrings\" Target=\"sharedStrings.xml\"/>"
+           "<Relationship Id=\"rId3\" Type=\"" + rel + "/styles\" Target=\"styles.xml\"/></Relationships>"}}},
+        {"xl/worksheets/sheet1.xml",
+         {{std::string("<worksheet ") + kMainNs + "><sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>"
+                                                  "</sheetData></worksheet>"}}},
+        {"xl/sharedStrings.xml", {{std::string("<sst ") + kMainNs + "><si><t>=0</t></si></sst>"}}},
+    };
+    for (auto& [part, text] : parts) all[part] = std::move(text);
+    const std::string file = dir.file(name);
+    int err = 0;
+    zip_t* zip = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    EXPECT_NE(zip, nullptr) << err;
+    if (!zip) return file;
+    for (auto& [part, text] : all) {
+        zip_source_t* src = zip_source_function(zip, &PieceSource::Call, new PieceSource(text));
+        const zip_int64_t index = zip_file_add(zip, part.c_str(), src, ZIP_FL_OVERWRITE);
+        EXPECT_GE(index, 0) << part;
+        if (index < 0) zip_source_free(src);
+        else zip_set_file_compression(zip, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 9);
+    }
+    EXPECT_EQ(zip_close(zip), 0) << zip_strerror(zip);
+    return file;
+}
+
+// A sheet part around the given sheetData pieces.
+PartText SheetOf(PartText rows, const std::string& before = {}) {
+    rows.insert(rows.begin(), Piece{before + "<worksheet " + kMainNs + "><sheetData>"});
+    rows.push_back({"</sheetData></worksheet>"});
+    return rows;
+}
+
+PartText StringsOf(PartText entries) {
+    entries.insert(entries.begin(), Piece{std::string("<sst ") + kMainNs + " count=\"1\">"});
+    entries.push_back({"</sst>"});
+    return entries;
+}
+
+struct ChildRead {
+    bool ok = false;
+    std::string error;
+    int rows = 0;
+    std::string a1;
+    long peakGrowthKb = -1;   // the highest resident size less that at the start
+};
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;   // its shadow and quarantine are resident too
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// Reads a workbook in a child whose address space may grow by at most
+// 2 GB past what it starts with, so that a reader gone wrong fails the
+// test (its allocation fails) instead of filling the machine.
+ChildRead ReadInChild(const std::string& file) {
+    int fds[2];
+    EXPECT_EQ(::pipe(fds), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        auto statusKb = [](const char* key) {
+            std::ifstream in("/proc/self/status");
+            for (std::string line; std::getline(in, line);)
+                if (line.rfind(key, 0) == 0) return std::atol(line.c_str() + std::strlen(key));
+            return 0L;
+        };
+        const long startKb = statusKb("VmRSS:");
+        struct rlimit lim{};
+        lim.rlim_cur = lim.rlim_max = static_cast<rlim_t>(statusKb("VmSize:") + (2L << 20)) * 1024;
+        ::setrlimit(RLIMIT_AS, &lim);
+        svc::Ref<sheetkit::CellTable> table(new sheetkit::CellTable());
+        std::string error;
+        const bool ok = sheetkit::ReadWorkbook(file, *table, error);
+        struct rusage ru{};
+        ::getrusage(RUSAGE_SELF, &ru);
+        const std::string out = std::string(ok ? "1" : "0") + "\n" + std::to_string(table->GetRowCount()) + "\n" +
+                                std::to_string(ru.ru_maxrss - startKb) + "\n" + table->GetCellText(0, 0) + "\n" +
+                                error;
+        const bool sent = ::write(fds[1], out.data(), out.size()) == static_cast<ssize_t>(out.size());
+        std::_Exit(sent ? 0 : 1);
+    }
+    ::close(fds[1]);
+    std::string out;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<size_t>(n));
+    ::close(fds[0]);
+    int status = 0;
+    EXPECT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the reading child ended with status " << status;
+    ChildRead r;
+    std::istringstream in(out);
+    std::string line;
+    std::getline(in, line);
+    r.ok = line == "1";
+    std::getline(in, line);
+    r.rows = std::atoi(line.c_str());
+    std::getline(in, line);
+    r.peakGrowthKb = std::atol(line.c_str());
+    std::getline(in, r.a1);
+    std::getline(in, r.error, '\0');
+    return r;
+}
+
+TEST(SheetkitExcel, HostileWorkbooksAreRefusedOrReadWithinTheirMemoryBound) {
+    testkit::ScratchDir dir;
+    const std::string strings = "读取Excel文件出错：文件中的共享文本超过可读取的上限（1048576个），无法读取。";
+    const std::string items = "读取Excel文件出错：文件中的XML元素超过可读取的上限（4194304个），无法读取。";
+    const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    // A row of ten shared-string cells, 250,000 cells in all: a large
+    // import, read whole (the comment keeps it from being read in runs).
+    std::string tenCells = "<row>";
+    for (int c = 0; c < 10; ++c) tenCells += "<c t=\"s\"><v>0</v></c>";
+    tenCells += "</row>";
+    struct Case {
+        const char* name;
+        std::map<std::string, PartText> parts;
+        std::string message;   // empty: read
+        int rows = 0;
+        const char* a1 = nullptr;
+    } cases[] = {
+        // Files of 100, 197 and 384 KB.
+        {"13.6 million empty shared strings", {{"xl/sharedStrings.xml", StringsOf({{"<si/>", 13600000}})}}, strings},
+        {"26.9 million empty shared strings", {{"xl/sharedStrings.xml", StringsOf({{"<si/>", 26900000}})}}, strings},
+        {"52.3 million empty shared strings", {{"xl/sharedStrings.xml", StringsOf({{"<si/>", 52300000}})}}, strings},
+        {"the most shared strings", {{"xl/sharedStrings.xml", StringsOf({{"<si><t>=0</t></si>", 1048576}})}}, "", 1,
+         "=0"},
+        {"one shared string too many", {{"xl/sharedStrings.xml", StringsOf({{"<si/>", 1048577}})}}, strings},
+        {"empty rows of a sheet read whole",
+         {{"xl/worksheets/sheet1.xml", SheetOf({{"<row/>", 17000000}}, "<!-- -->")}}, items},
+        {"a large sheet read whole", {{"xl/worksheets/sheet1.xml", SheetOf({{tenCells, 25000}}, "<!-- -->")}}, "",
+         25000, "=0"},
+        {"empty rows", {{"xl/worksheets/sheet1.xml", SheetOf({{"<row/>", 2000000}})}}, "", 0},
+        {"empty cells in a row",
+         {{"xl/worksheets/sheet1.xml", SheetOf({{"<row>"}, {"<c/>", 5000000}, {"</row>"}})}}, items},
+        {"attributes of a cell",
+         {{"xl/worksheets/sheet1.xml", SheetOf({{"<row><c"}, {" a=\"\"", 5000000}, {"/></row>"}})}}, items},
+        {"shared string runs nested deep",
+         {{"xl/sharedStrings.xml", StringsOf({{"<si><t>=</t>"}, {"<r>", 1000000}, {"</r>", 1000000}, {"</si>"}})}},
+         "", 1, "="},
+        {"inline string runs nested deep",
+         {{"xl/worksheets/sheet1.xml",
+           SheetOf({{"<row><c t=\"inlineStr\"><is><r><t>=</t></r>"}, {"<r>", 1000000}, {"</r>", 1000000},
+                    {"</is></c></row>"}})}},
+         "", 1, "="},
+        {"relationships",
+         {{"xl/_rels/workbook.xml.rels",
+           {{"<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+             "<Relationship Id=\"rId1\" Type=\"" + rel + "/worksheet\" Target=\"worksheets/sheet1.xml\"/>"},
+            {"<Relationship Id=\"rId9\" Type=\"t\" Target=\"t\"/>", 1100000},
+            {"</Relationships>"}}}},
+         items},
+        {"cell formats",
+         {{"xl/styles.xml", {{std::string("<styleSheet ") + kMainNs + "><cellXfs>"}, {"<xf/>", 4200000},
+                             {"</cellXfs></styleSheet>"}}}},
+         items},
+    };
+    for (auto& c : cases) {
+        uint64_t largest = 0;
+        for (auto& [part, text] : c.parts) largest = std::max(largest, PartSize(text));
+        const ChildRead r = ReadInChild(WriteBook(dir, "hostile.xlsx", c.parts));
+        EXPECT_EQ(r.ok, c.message.empty()) << c.name;
+        EXPECT_EQ(r.error, c.message) << c.name;
+        EXPECT_EQ(r.rows, c.rows) << c.name;
+        if (c.a1) {
+            EXPECT_EQ(r.a1, c.a1) << c.name;
+        }
+        // The part's unpacked text, held once, and at most 128 MB besides:
+        // without the limits the first case took 1.5 GB.
+        if (!kAddressSanitizer) {
+            EXPECT_LT(r.peakGrowthKb, static_cast<long>(largest >> 10) + (128L << 10)) << c.name;
+        }
+    }
+}
+
+TEST(SheetkitExcel, SharedStringsReadInRunsAsReadWhole) {
+    // Thousands of entries of every form, 32 KB of them at a time, and the
+    // same read whole after a comment; the root's attributes hold a ">".
+    testkit::ScratchDir dir;
+    std::string entries, rows;
+    for (int i = 0; i < 6000; ++i) {
+        const std::string n = std::to_string(i);
+        switch (i % 4) {
+        case 0: entries += "<si><t>张" + n + "</t></si>"; break;
+        case 1: entries += "<si><r><rPr><b/></rPr><t>a&amp;</t></r><r><t xml:space=\"preserve\"> " + n +
+                           " </t></r><rPh sb=\"0\" eb=\"1\"><t>ignored</t></rPh></si>"; break;
+        case 2: entries += "<si/>"; break;
+        default: entries += "<x:si xmlns:x=\"urn:x\"><x:t>" + n + "</x:t></x:si>"; break;
+        }
+        rows += "<row><c t=\"s\"><v>" + n + "</v></c></row>";
+    }
+    auto read = [&](const std::string& name, const std::string& before) {
+        const std::string sst = before + "<sst " + kMainNs + " note=\"a>b\" count=\"6000\">" + entries + "</sst>";
+        auto excel = NewExcel();
+        EXPECT_TRUE(excel->OpenFile(WriteBook(dir, name, {{"xl/sharedStrings.xml", {{sst}}},
+                                                          {"xl/worksheets/sheet1.xml", SheetOf({{rows}})}})))
+            << excel->GetErrorText();
+        std::vector<std::string> texts;
+        auto cells = excel->GetSheet()->GetCells();
+        for (int r = 0; r < cells->GetRowCount(); ++r) texts.push_back(cells->GetCellText(0, r));
+        return texts;
+    };
+    const auto inRuns = read("runs.xlsx", "");
+    ASSERT_EQ(inRuns.size(), 6000u);
+    EXPECT_EQ(inRuns, read("whole.xlsx", "<!-- whole -->"));
+    EXPECT_EQ(inRuns[0], "张0");
+    EXPECT_EQ(inRuns[5001], "a& 5001 ");
+    EXPECT_EQ(inRuns[5002], "");
+    EXPECT_EQ(inRuns[5999], "5999");
 }
 
 TEST(SheetkitExcel, OneCellInTheLastColumnCostsItsOwnRowNotEveryRow) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <thread>
 
@@ -129,6 +130,27 @@ TEST(ProcessTest, ShellExecuteRunsProgramsDirectlyAndRefusesOtherVerbs) {
     EXPECT_FALSE(std::filesystem::exists(dir.file("injected")));
     EXPECT_EQ(ShellExecute("runas", "/bin/true", "", "", &err), -1);
     EXPECT_EQ(ShellExecute("open", dir.file("missing.doc"), "", "", &err), -1);
+}
+
+// What the shell's "open" starts is not waited on by its caller: once it
+// ends it is reaped, not left behind as a zombie while this process runs,
+// and a child this process starts and waits on itself still gets its own
+// exit code meanwhile.
+TEST(ProcessTest, AProgramOpenedByTheShellIsReapedWhenItEnds) {
+    std::string err;
+    const ProcessId opened = ShellExecute("open", "/bin/sh", "-c \"sleep 0.2\"", "", &err);
+    ASSERT_GT(opened, 0) << err;
+    const ProcessId own = StartProcess("/bin/sh", {"-c", "sleep 0.4; exit 7"}, "", &err);
+    ASSERT_GT(own, 0) << err;
+    int code = -1;
+    EXPECT_EQ(WaitProcess(own, 5000, &code), WaitStatus::Exited);
+    EXPECT_EQ(code, 7);
+    // Gone from /proc once reaped; a zombie stays listed.
+    const std::string entry = "/proc/" + std::to_string(opened);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::filesystem::exists(entry) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(std::filesystem::exists(entry)) << "the opened program stays as a zombie";
 }
 
 // A child under limits: each way out is told apart, the output arrives

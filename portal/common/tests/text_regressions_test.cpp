@@ -5,7 +5,7 @@
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/ini_file.h"
 #include "platform/winsys/text.h"
-#include "portal/common/company_records.h"
+#include "contracts/values/company_records.h"
 
 namespace portal {
 namespace {

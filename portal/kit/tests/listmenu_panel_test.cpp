@@ -5,7 +5,8 @@
 
 #include <QFontMetrics>
 #include <QPainter>
-#include <QTimer>
+
+#include "platform/testkit/qt_modal.h"
 
 #include "kit_test_util.h"
 #include "portal/kit/listmenu_panel.h"
@@ -268,12 +269,15 @@ TEST(ListMenuPopup, SizesToItsItemsAndStaysInsideTheHost) {
     QSize seen;
     QPoint seenPos;
     bool wasShown = false;
-    QTimer::singleShot(50, [&] {
-        wasShown = popup.Shown();
-        seen = popup.Panel()->size();
-        seenPos = popup.Panel()->pos();
-        popup.Hide();
-    });
+    testkit::When(
+        "the pop-up shown", [&] { return popup.Shown() && popup.Panel()->isVisible(); },
+        [&] {
+            wasShown = popup.Shown();
+            seen = popup.Panel()->size();
+            seenPos = popup.Panel()->pos();
+            popup.Hide();
+        },
+        [&] { popup.Hide(); });
     QPoint global = host.mapToGlobal(QPoint(380, 250));
     popup.Popup(global.x(), global.y());
     EXPECT_TRUE(wasShown);
@@ -296,13 +300,14 @@ TEST(ListMenuPopup, ClickOutsideEndsThePopupAndScrollOptionsAreCopied) {
     popup.SetScrollBarOptions(*source);
     source.reset();
     EXPECT_EQ(popup.ScrollBarOptions().Increment(), 21);
-    // Timers tied to the test's widgets: they die with them, not fire in a later test.
-    QTimer::singleShot(50, &host, [&] {
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(290, 290), QPointF(290, 290), Qt::LeftButton,
-                          Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&host, &press);
-    });
-    QTimer::singleShot(2000, &popup, [&] { popup.Hide(); });  // safety net
+    testkit::When(
+        "the pop-up shown", [&] { return popup.Shown() && popup.Panel()->isVisible(); },
+        [&] {
+            QMouseEvent press(QEvent::MouseButtonPress, QPointF(290, 290), QPointF(290, 290), Qt::LeftButton,
+                              Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&host, &press);
+        },
+        [&] { popup.Hide(); });
     popup.Popup(host.mapToGlobal(QPoint(10, 10)).x(), host.mapToGlobal(QPoint(10, 10)).y());
     EXPECT_FALSE(popup.Shown());
     EXPECT_FALSE(popup.Panel()->isVisible());

@@ -8,13 +8,13 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
 #include <atomic>
 #include <memory>
 #include <thread>
 
 #include "kit_test_util.h"
 #include "platform/basalt/frame.h"
+#include "platform/testkit/qt_modal.h"
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/module.h"
 #include "platform/winsys/paths.h"
@@ -26,31 +26,30 @@ namespace {
 // the box's text and caption.
 class BoxAnswerer {
 public:
-    explicit BoxAnswerer(QMessageBox::StandardButton press) : press_(press) {
-        QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
-        timer_.start(5);
+    explicit BoxAnswerer(QMessageBox::StandardButton press) : seen_(std::make_shared<Seen>()) {
+        testkit::OnModal<QMessageBox>([seen = seen_, press](QMessageBox* box) {
+            seen->text = box->text();
+            seen->title = box->windowTitle();
+            seen->answered = true;
+            if (press == QMessageBox::Escape) {
+                QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(box, &esc);
+            } else {
+                box->button(press)->click();
+            }
+        });
     }
-    bool Answered() const { return answered_; }
-    QString text, title;
+    bool Answered() const { return seen_->answered; }
+    QString Text() const { return seen_->text; }
+    QString Title() const { return seen_->title; }
 
 private:
-    void Poll() {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || answered_) return;
-        text = box->text();
-        title = box->windowTitle();
-        answered_ = true;
-        timer_.stop();
-        if (press_ == QMessageBox::Escape) {
-            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-            QApplication::sendEvent(box, &esc);
-        } else {
-            box->button(press_)->click();
-        }
-    }
-    QMessageBox::StandardButton press_;
-    QTimer timer_;
-    bool answered_ = false;
+    // Shared with the wait, which may outlive the answerer.
+    struct Seen {
+        QString text, title;
+        bool answered = false;
+    };
+    std::shared_ptr<Seen> seen_;
 };
 
 class MessagePresenterTest : public ::testing::Test {
@@ -118,8 +117,8 @@ TEST_F(MessagePresenterTest, RegisteredBoxesAskAndAnswerThePressedButton) {
         BoxAnswerer answerer(c.press);
         EXPECT_EQ(basalt::InforMsgA(104013, "A1", "op9", c.style), c.answer) << c.style << " " << c.press;
         EXPECT_TRUE(answerer.Answered());
-        EXPECT_EQ(answerer.text, QStringLiteral("确定要删除操作员[op9]吗？"));
-        EXPECT_EQ(answerer.title, QStringLiteral("提示"));
+        EXPECT_EQ(answerer.Text(), QStringLiteral("确定要删除操作员[op9]吗？"));
+        EXPECT_EQ(answerer.Title(), QStringLiteral("提示"));
     }
 }
 
@@ -131,7 +130,7 @@ TEST_F(MessagePresenterTest, WorkerThreadWaitsForTheBoxOnTheGuiThread) {
     EXPECT_TRUE(kittest::PumpUntil([&] { return answer.load() != 0; }, 5000));
     worker.join();
     EXPECT_EQ(answer.load(), 6);
-    EXPECT_EQ(answerer.text, QStringLiteral("确定要退出系统吗？"));
+    EXPECT_EQ(answerer.Text(), QStringLiteral("确定要退出系统吗？"));
 }
 
 // The module library, loaded into a program that has a GUI, registers the
@@ -147,7 +146,7 @@ TEST_F(MessagePresenterTest, ModuleLibraryRegistersTheBoxesWhenLoadedWithAGui) {
     BoxAnswerer answerer(QMessageBox::Yes);
     EXPECT_EQ(basalt::InforMsgA(104013, "A1", "op1", 0x104), 6);
     EXPECT_TRUE(answerer.Answered());
-    EXPECT_EQ(answerer.text, QStringLiteral("确定要删除操作员[op1]吗？"));
+    EXPECT_EQ(answerer.Text(), QStringLiteral("确定要删除操作员[op1]吗？"));
     winsys::FreeModule(module);
 }
 

@@ -10,9 +10,9 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QTimer>
 
 #include "kit_test_util.h"
+#include "platform/testkit/qt_modal.h"
 #include "platform/vcl/qt_color.h"
 #include "platform/vcl/controls.h"
 #include "portal/kit/doohckey.h"
@@ -52,8 +52,11 @@ TEST(Popup, ChoiceDismissalAndClicksOutside) {
     pc->SetOnPopup([&](QObject*) { ++popups; })->SetOnCloseUp([&](QObject*) { ++closeUps; });
     EXPECT_FALSE(NewPopupControl()->Popup(&anchor, 0));   // no content
 
-    QTimer::singleShot(20, [&] {
-        EXPECT_TRUE(pc->IsPoppedUp());
+    auto whenOpen = [&](std::function<void()> act) {
+        testkit::When("the list dropped down", [&] { return pc->IsPoppedUp() && list.isVisible(); }, std::move(act),
+                      [&] { pc->CancelPopup(); });
+    };
+    whenOpen([&] {
         EXPECT_FALSE(pc->Popup(&anchor, 0));   // already open
         EXPECT_EQ(list.parentWidget()->pos(), QPoint(10, 30));
         pc->ClosePopup();
@@ -62,13 +65,13 @@ TEST(Popup, ChoiceDismissalAndClicksOutside) {
     EXPECT_EQ(list.parentWidget(), &keeper);   // given back
     EXPECT_TRUE(list.isHidden());
 
-    QTimer::singleShot(20, [&] {
+    whenOpen([&] {
         QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(&list, &esc);
     });
     EXPECT_FALSE(pc->Popup(&anchor, 0));
 
-    QTimer::singleShot(20, [&] {
+    whenOpen([&] {
         QPointF p(5, 5);
         QMouseEvent press(QEvent::MouseButtonPress, p, other.mapToGlobal(p), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&other, &press);
@@ -99,10 +102,13 @@ TEST(Popup, FocusGoesBackToTheWindowThatHadIt) {
     std::shared_ptr<IPopupControl> pc;
     CreatePopupControl(&list, pc);
     QWidget* focusWhileOpen = nullptr;
-    QTimer::singleShot(20, [&] {
-        focusWhileOpen = QApplication::focusWidget();
-        pc->CancelPopup();
-    });
+    testkit::When(
+        "the list dropped down", [&] { return pc->IsPoppedUp() && list.isVisible(); },
+        [&] {
+            focusWhileOpen = QApplication::focusWidget();
+            pc->CancelPopup();
+        },
+        [&] { pc->CancelPopup(); });
     EXPECT_FALSE(pc->Popup(&anchor, 0));
     EXPECT_EQ(focusWhileOpen, &anchor);   // the anchor keeps typing focus while the list shows
     kittest::PumpUntil([&] { return QApplication::focusWidget() == &edit; }, 200);

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPointer>
 #include <QTimer>
 #include <atomic>
 #include <cmath>
@@ -11,6 +12,7 @@
 #include <thread>
 
 #include "kit_test_util.h"
+#include "platform/testkit/qt_modal.h"
 #include "platform/vcl/qt_color.h"
 #include "platform/basalt/skin.h"
 #include "portal/kit/custom_progress.h"
@@ -119,20 +121,23 @@ TEST(Progress, WithoutCloseWhenDoneTheButtonReadsCloseAndClosesTheDialog) {
     p.OnDialogShown = [&](Tfrm_CustomProgress* d) {
         EXPECT_FALSE(d->SingleBarLayout());
         EXPECT_FALSE(d->pnl_bottom->isHidden());
-        auto* t = new QTimer(d);
-        t->start(10);
-        QObject::connect(t, &QTimer::timeout, d, [&, d, t] {
-            if (!d->Finished() || d->sBtnClose->text() != QStringLiteral("关闭")) return;
-            t->stop();
-            caption = d->sBtnClose->text();
-            kit::SaveSnapshot(d, kittest::SnapshotFolder(), "progress_dialog");
-            shot = d->grab().toImage();
-            auto at = [d](QWidget* w) { return QRect(w->mapTo(d, QPoint(0, 0)), w->size()); };
-            itemGauge = at(d->ProgressBar_item);
-            totalGauge = at(d->ProgressBar_total);
-            button = at(d->sBtnClose);
-            d->sBtnClose->click();
-        });
+        QPointer<Tfrm_CustomProgress> up(d);
+        testkit::When(
+            "the progress finished with its close button",
+            [up] { return up && up->Finished() && up->sBtnClose->text() == QStringLiteral("关闭"); },
+            [&, d] {
+                caption = d->sBtnClose->text();
+                kit::SaveSnapshot(d, kittest::SnapshotFolder(), "progress_dialog");
+                shot = d->grab().toImage();
+                auto at = [d](QWidget* w) { return QRect(w->mapTo(d, QPoint(0, 0)), w->size()); };
+                itemGauge = at(d->ProgressBar_item);
+                totalGauge = at(d->ProgressBar_total);
+                button = at(d->sBtnClose);
+                d->sBtnClose->click();
+            },
+            [up] {
+                if (up) up->reject();
+            });
     };
     EXPECT_TRUE(p.Execute());
     EXPECT_EQ(caption, QStringLiteral("关闭"));

@@ -12,7 +12,7 @@
 #include "platform/basalt/runtime.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
-#include "portal/modules/net/http_curl_setup.h"
+#include "portal/netkit/http_curl_setup.h"
 
 namespace keelhub {
 namespace {
@@ -84,19 +84,19 @@ TDownFile::TDownFile(std::string url, std::string target, TDownOptions options)
 }
 
 bool TDownFile::QuerySize(int64_t& size) {
-    HttpCurlGlobalInit();
+    netkit::HttpCurlGlobalInit();
     CURL* curl = curl_easy_init();
     if (!curl) return false;
     char errbuf[CURL_ERROR_SIZE] = {};
-    THttpRequest request;
+    netkit::THttpRequest request;
     request.url = url_;
     request.connectTimeoutMs = options_.readTimeoutMs;
     request.timeoutMs = options_.readTimeoutMs;
     request.caFile = options_.caFile;
     request.cancel = &cancelled_;
     request.proxy = options_.proxy;
-    HttpCurlApplyRequest(curl, request, errbuf);
-    HttpCurlApplyProxy(curl, options_.proxy, false);
+    netkit::HttpCurlApplyRequest(curl, request, errbuf);
+    netkit::HttpCurlApplyProxy(curl, options_.proxy, false);
     curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Discard);
     const CURLcode rc = curl_easy_perform(curl);
@@ -188,16 +188,16 @@ bool TDownFile::Download(const TDownProgress& progress) {
     } else if (::lseek(fd, position, SEEK_SET) < 0 || ::ftruncate(fd, position) != 0) {
         error_ = "创建本地文件句柄出现异常。";
     } else {
-        HttpCurlGlobalInit();
+        netkit::HttpCurlGlobalInit();
         CURL* curl = curl_easy_init();
         char errbuf[CURL_ERROR_SIZE] = {};
-        THttpRequest request;
+        netkit::THttpRequest request;
         request.url = url_;
         request.connectTimeoutMs = options_.readTimeoutMs;
         request.caFile = options_.caFile;
         request.cancel = &cancelled_;
-        HttpCurlApplyRequest(curl, request, errbuf);
-        HttpCurlApplyProxy(curl, options_.proxy, false);
+        netkit::HttpCurlApplyRequest(curl, request, errbuf);
+        netkit::HttpCurlApplyProxy(curl, options_.proxy, false);
         // No whole-transfer limit: a large file may take long; a stalled
         // one is given up after the read time-out.
         curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);

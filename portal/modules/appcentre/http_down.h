@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "portal/modules/net/http_client.h"
+#include "portal/netkit/http_client.h"
 
 namespace keelhub {
 
@@ -17,7 +17,7 @@ namespace keelhub {
 using TDownProgress = std::function<void(const std::string& text, int percent)>;
 
 struct TDownOptions {
-    THttpProxy proxy;
+    netkit::THttpProxy proxy;
     bool resume = true;
     long readTimeoutMs = 60000;
     // Certificate authorities instead of the system's (a seam for tests).

@@ -19,7 +19,7 @@
 #include "portal/kit/progress_windows.h"
 #include "portal/modules/appcentre/http_down.h"
 #include "portal/modules/companynet/companynet_settings.h"
-#include "portal/modules/net/proxy_settings.h"
+#include "portal/netkit/proxy_settings.h"
 
 namespace keelhub {
 namespace {
@@ -220,7 +220,7 @@ bool Tfrm_Yyzx::DownloadProduct(const std::string& address) {
     }
     const std::string target = GetPortalTempFolder() + name;
     TDownOptions options;
-    options.proxy = HttpProxyOf(GetProxyInfor(kPortalProxySection, ""));
+    options.proxy = netkit::HttpProxyOf(netkit::GetProxyInfor(netkit::kPortalProxySection, ""));
     std::string error;
     bool ok = false;
     {

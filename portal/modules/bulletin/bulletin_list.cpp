@@ -5,6 +5,7 @@
 
 #include "contracts/values/func_params.h"
 #include "portal/kit/kit_skin.h"
+#include "portal/kit/plain_text.h"
 
 namespace keelhub {
 
@@ -48,7 +49,7 @@ bool TfrmBulletinList::Reload(bool onlyNew, std::string& error) {
         QFont f = lstBulletin->font();
         f.setBold(!n.isRead);
         item->setFont(f);
-        item->setToolTip(QString::fromStdString(n.title));
+        item->setToolTip(kit::PlainHint(QString::fromStdString(n.title)));
     }
     if (notices_.items.empty()) {
         auto* none = new QListWidgetItem(QString::fromUtf8(onlyNew ? "暂无新的公告" : "暂无公告"), lstBulletin);

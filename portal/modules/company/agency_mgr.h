@@ -7,46 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "contracts/values/object.h"
-#include "portal/common/company_records.h"
+#include "contracts/portal/company_intf.h"
+#include "contracts/values/company_records.h"
 
 namespace keelhub {
 
-class TCompanyListMgr;
+using portal::TBaseAgencyMgr;
 
-class TBaseAgencyMgr : public portal::TObject {
-public:
-    virtual std::string GetID() const = 0;
-    virtual std::string GetCode() const = 0;
-    virtual void SetCode(const std::string& v) = 0;
-    virtual std::string GetName() const = 0;
-    virtual void SetName(const std::string& v) = 0;
-    virtual std::string GetTaxOffice() const = 0;
-    virtual void SetTaxOffice(const std::string& v) = 0;
-    virtual std::string GetRegion() const = 0;
-    virtual void SetRegion(const std::string& v) = 0;
-    virtual std::string GetLegalPerson() const = 0;
-    virtual void SetLegalPerson(const std::string& v) = 0;
-    virtual std::string GetPhone() const = 0;
-    virtual void SetPhone(const std::string& v) = 0;
-    virtual std::string GetPostCode() const = 0;
-    virtual void SetPostCode(const std::string& v) = 0;
-    virtual std::string GetAddress() const = 0;
-    virtual void SetAddress(const std::string& v) = 0;
-    virtual std::string GetReserved() const = 0;
-    virtual void SetReserved(const std::string& v) = 0;
-    virtual int GetCompanyCount() = 0;
-    virtual std::string GetParam(const std::string& key) const = 0;
-    virtual void SetParam(const std::string& key, const std::string& value) = 0;
-    virtual bool Save() = 0;
-    virtual bool DeleteAgencyCompany(const std::string& qyid) = 0;
-    virtual bool QueryCompanies(const std::string& taxFilter, const std::string& nameFilter,
-                                std::vector<portal::TCompanyMainInfo>& out) = 0;
-    virtual bool Load(const std::string& id) = 0;
-    virtual bool Reload() = 0;
-    // Lines "qyid=..;nsrsbh=..;qymc=..".
-    virtual bool GetCompanyList(std::vector<std::string>& lines) = 0;
-};
+class TCompanyListMgr;
 
 class TBaseAgencyMgrImpl : public TBaseAgencyMgr {
 public:

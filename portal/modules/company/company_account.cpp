@@ -27,8 +27,8 @@
 #include "portal/modules/company/company_mgr_internal.h"
 #include "portal/modules/company/orvix_account.h"
 #include "portal/modules/dbaccess/sim_ado_query.h"
-#include "portal/modules/net/proxy_settings.h"
-#include "portal/modules/net/server_connect.h"
+#include "portal/netkit/proxy_settings.h"
+#include "portal/netkit/server_connect.h"
 #include "portal/schema/orvix_params.h"
 
 namespace keelhub {
@@ -609,17 +609,17 @@ bool TestUpdateServer() {
                 lines.push_back(std::string(server.child_value("SERVERIP")) + "=" + server.child_value("PORT") + "|" +
                                 server.child_value("SERVERACTION"));
         }
-        const TProxyInfor proxy = GetProxyInfor(kPortalProxySection, "");
+        const netkit::TProxyInfor proxy = netkit::GetProxyInfor(netkit::kPortalProxySection, "");
         for (const std::string& line : lines) {
             const size_t eq = line.find('=');
-            TServerInfo server;
+            netkit::TServerInfo server;
             server.host = line.substr(0, eq);
             const std::string rest = line.substr(eq + 1);
             server.port = GetDelimitedField(rest, 0, '|');
             server.path = GetDelimitedField(rest, 1, '|');
             server.proxy = proxy;
             std::string error;
-            if (TestServerConnection(server, error, 5000)) return true;
+            if (netkit::TestServerConnection(server, error, 5000)) return true;
         }
         return false;
     } catch (const std::exception&) {

@@ -6,7 +6,7 @@
 #pragma once
 #include <string>
 
-#include "portal/common/company_records.h"
+#include "contracts/values/company_records.h"
 #include "portal/modules/company/company_tax_records.h"
 
 namespace keelhub {

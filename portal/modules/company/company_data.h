@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "portal/common/company_records.h"
+#include "contracts/values/company_records.h"
 
 namespace keelhub {
 

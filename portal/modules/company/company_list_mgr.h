@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "portal/common/company_records.h"
+#include "contracts/values/company_records.h"
 
 namespace keelhub {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "contracts/values/data_vo.h"
-#include "portal/common/company_records.h"
+#include "contracts/values/company_records.h"
 #include "portal/modules/company/company_tax_records.h"
 
 namespace keelhub {

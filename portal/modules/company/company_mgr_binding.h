@@ -6,9 +6,13 @@
 
 #include "platform/winsys/module.h"
 
+namespace portal {
+class ICompanyInterface;
+}  // namespace portal
+
 namespace keelhub {
 
-class ICompanyInterface;
+using portal::ICompanyInterface;
 
 class TCompanyMgrBinding {
 public:

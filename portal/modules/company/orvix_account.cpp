@@ -15,7 +15,7 @@
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
 #include "portal/modules/proc/ostrafel.h"
-#include "portal/modules/proc/products.h"
+#include "portal/common/products.h"
 
 namespace keelhub {
 namespace {

@@ -7,9 +7,13 @@
 
 #include "portal/modules/admin/admin_page.h"
 
+namespace portal {
+class TBaseAgencyMgr;
+}  // namespace portal
+
 namespace keelhub {
 
-class TBaseAgencyMgr;
+using portal::TBaseAgencyMgr;
 
 class TfrmGljgsz : public TAdminPage {
     Q_OBJECT

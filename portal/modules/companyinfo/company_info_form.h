@@ -12,7 +12,7 @@
 #include <map>
 #include <string>
 
-#include "portal/common/company_records.h"
+#include "contracts/values/company_records.h"
 #include "portal/modules/admin/admin_page.h"
 #include "portal/modules/company/company_mgr.h"
 #include "portal/modules/companyinfo/company_info_store.h"

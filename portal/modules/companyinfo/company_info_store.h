@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/winsys/money.h"
-#include "portal/common/company_records.h"
+#include "contracts/values/company_records.h"
 #include "portal/modules/company/company_tax_records.h"
 
 namespace keelhub {

@@ -17,7 +17,7 @@
 #include "portal/modules/company/company_service.h"
 #include "portal/modules/company/orvix_account.h"
 #include "portal/modules/companyinfo/companyinfo_common.h"
-#include "portal/modules/crypt/cfg_file.h"
+#include "platform/ciphers/cfg_file.h"
 
 namespace keelhub {
 
@@ -224,7 +224,7 @@ bool IsPlaceholderPhone(const std::string& phone) {
     const std::string file = basalt::GetAppPath() + "Configs/Phone.app";
     std::string plain, message;
     try {
-        if (LoadEncryptedCfgFile(file, plain, message) != 1) {
+        if (ciphers::LoadEncryptedCfgFile(file, plain, message) != 1) {
             if (message != "该文件不存在！") basalt::WriteDebugLog("解密文件失败 File:" + file + ",err:" + message);
             return false;
         }

@@ -16,9 +16,13 @@
 
 #include "portal/modules/admin/admin_page.h"
 
+namespace portal {
+class TBaseAgencyMgr;
+}  // namespace portal
+
 namespace keelhub {
 
-class TBaseAgencyMgr;
+using portal::TBaseAgencyMgr;
 
 class Tfrm_Bsyxxsz : public TAdminPage {
     Q_OBJECT

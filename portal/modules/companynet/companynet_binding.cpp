@@ -16,8 +16,8 @@
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
 #include "portal/modules/companynet/companynet_device.h"
-#include "portal/modules/net/http_exchange.h"
-#include "portal/modules/net/proxy_settings.h"
+#include "portal/netkit/http_exchange.h"
+#include "portal/netkit/proxy_settings.h"
 
 namespace keelhub {
 
@@ -104,17 +104,17 @@ TBindingHttpRequest::TBindingHttpRequest() = default;
 
 bool TBindingHttpRequest::Prepare() {
     if (prepared_) return true;
-    TProxyInfor info = GetProxyInfor(kPortalProxySection, "");
+    netkit::TProxyInfor info = netkit::GetProxyInfor(netkit::kPortalProxySection, "");
     if (info.ProxyEnable && !info.ProxyServer.empty()) {
-        proxy_.kind = info.ProxyMode == 1   ? THttpProxy::Socks4
-                      : info.ProxyMode == 2 ? THttpProxy::Socks5
-                                            : THttpProxy::Http;
+        proxy_.kind = info.ProxyMode == 1   ? netkit::THttpProxy::Socks4
+                      : info.ProxyMode == 2 ? netkit::THttpProxy::Socks5
+                                            : netkit::THttpProxy::Http;
         proxy_.host = info.ProxyServer;
         proxy_.port = info.ProxyPort;
         if (info.ProxyAuthor || !info.ProxyUser.empty()) {
             proxy_.user = info.ProxyUser;
             proxy_.password = info.ProxyPassword;
-            proxy_.basicAuth = proxy_.kind == THttpProxy::Http && info.ProxyAuthor;
+            proxy_.basicAuth = proxy_.kind == netkit::THttpProxy::Http && info.ProxyAuthor;
         }
     }
     prepared_ = true;
@@ -127,7 +127,7 @@ int TBindingHttpRequest::Request(const std::string& url, std::string& response, 
     std::string body;
     for (size_t i = 0; i < params.size(); ++i) body += (i ? "\r\n" : "") + params[i];
     basalt::WriteLog("begin Req url:[" + url + "],Params:[" + body + "],ReqType:[" + std::to_string(reqType) + "]");
-    THttpRequest request;
+    netkit::THttpRequest request;
     request.url = url;
     request.timeoutMs = timeoutMs;
     request.followRedirects = true;
@@ -137,7 +137,7 @@ int TBindingHttpRequest::Request(const std::string& url, std::string& response, 
     auto headers = headers_;
     if (!contentType.empty()) headers.emplace_back("Content-Type", contentType);
     std::string method = reqType == Get ? "GET" : reqType == Delete ? "DELETE" : "POST";
-    THttpExchangeReply reply = HttpExchange(request, method, reqType == Get ? std::string() : body, headers);
+    netkit::THttpExchangeReply reply = netkit::HttpExchange(request, method, reqType == Get ? std::string() : body, headers);
     response = reply.body;
     basalt::WriteLog("End Req url:[" + url + "],Params:[" + body + "],Response:[" + response + "]");
     if (!reply.completed) {

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "portal/modules/net/http_client.h"
+#include "portal/netkit/http_client.h"
 
 namespace keelhub {
 
@@ -33,7 +33,7 @@ private:
     bool prepared_ = false;
     std::string message_;
     std::vector<std::pair<std::string, std::string>> headers_;
-    THttpProxy proxy_;
+    netkit::THttpProxy proxy_;
 };
 
 // System parameter [Syscofig] TavrinNsrSyncURL with the maker's default.

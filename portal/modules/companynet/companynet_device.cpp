@@ -14,7 +14,7 @@
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
 #include "portal/modules/companynet/companynet_settings.h"
-#include "portal/modules/hash/md5.h"
+#include "platform/digests/md5.h"
 
 namespace keelhub {
 
@@ -102,7 +102,7 @@ TTavrinDevice FindTavrinDevice(const TTavrinPlaces& places) {
 std::string TavrinMirrorFolderOf(const TTavrinPlaces& places, const std::string& cpbm, const std::string& zone,
                                  const std::string& mainCpbm) {
     std::string folder = places.fixedRoot + "TavrinLocalMirror/{" +
-                         MD5Print(MD5String(winsys::Utf8ToGbk(cpbm + zone + mainCpbm))) + "}/";
+                         digests::MD5Print(digests::MD5String(winsys::Utf8ToGbk(cpbm + zone + mainCpbm))) + "}/";
     return winsys::DirectoryExists(folder) ? folder : std::string();
 }
 

@@ -24,9 +24,9 @@
 #include "platform/winsys/text.h"
 #include "portal/modules/companynet/companynet_context.h"
 #include "portal/modules/companynet/companynet_urls.h"
-#include "portal/modules/crypt/aes_string.h"
-#include "portal/modules/crypt/crypt_settings.h"
-#include "portal/modules/crypt/des_text.h"
+#include "platform/ciphers/aes_string.h"
+#include "platform/ciphers/crypt_settings.h"
+#include "platform/ciphers/des_text.h"
 #include "portal/modules/infra/base64.h"
 
 namespace keelhub {
@@ -145,9 +145,9 @@ int64_t GetUnixTimestamp() {
 }
 
 std::string RefreshTokenTime(const std::string& token) {
-    std::string plain = DecryptString(token, LaunchTokenKey(), true, kb128);
+    std::string plain = ciphers::DecryptString(token, ciphers::LaunchTokenKey(), true, ciphers::kb128);
     plain = portal::SetFuncParamsValue(plain, "Time", std::to_string(GetUnixTimestamp()));
-    return EncryptString(plain, LaunchTokenKey(), true, kb128);
+    return ciphers::EncryptString(plain, ciphers::LaunchTokenKey(), true, ciphers::kb128);
 }
 
 void SetProgramArguments(std::vector<std::string> args) {
@@ -421,11 +421,11 @@ int CompareVersion(const std::string& a, const std::string& b) {
 }
 
 std::string WebIdentityKey() {
-    return basalt::ReadIniValueStr(CryptSettingsFile(), "Keys", "WebIdentityKey", "MVKHMVKH");
+    return basalt::ReadIniValueStr(ciphers::CryptSettingsFile(), "Keys", "WebIdentityKey", "MVKHMVKH");
 }
 
 std::string EncipherWebIdentity(const std::string& text) {
-    std::string cipher = DesEncryptTextUnchecked(text, WebIdentityKey());
+    std::string cipher = ciphers::DesEncryptTextUnchecked(text, WebIdentityKey());
     return UrlEncode(portal::Base64EncodeStr(cipher), false);
 }
 

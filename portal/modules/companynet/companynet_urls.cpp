@@ -11,7 +11,7 @@
 #include "platform/winsys/process.h"
 #include "portal/modules/companynet/companynet_context.h"
 #include "portal/modules/companynet/companynet_settings.h"
-#include "portal/modules/crypt/des_text.h"
+#include "platform/ciphers/des_text.h"
 #include "portal/modules/infra/base64.h"
 #include "portal/modules/proc/shell_window.h"
 
@@ -24,7 +24,7 @@ std::string UrlMicroPortalApp() {
 }
 
 std::string UrlEncipher(const std::string& text) {
-    return portal::Base64EncodeStr(DesEncryptTextUnchecked(text, WebIdentityKey()));
+    return portal::Base64EncodeStr(ciphers::DesEncryptTextUnchecked(text, WebIdentityKey()));
 }
 
 const char* kUrlBrowserParams =

@@ -18,8 +18,8 @@
 #include "portal/modules/companynet/companynet_settings.h"
 #include "portal/modules/companynet/companynet_urls.h"
 #include "portal/modules/infra/base64.h"
-#include "portal/modules/net/http_exchange.h"
-#include "portal/modules/net/timer_service.h"
+#include "portal/netkit/http_exchange.h"
+#include "portal/netkit/timer_service.h"
 #include "portal/modules/proc/shell_window.h"
 
 namespace keelhub {
@@ -139,12 +139,12 @@ bool IsWorkTime(const std::string& learnPage, const std::string& areaCode) {
     std::string code = areaCode;
     if (code.size() < 4) code += std::string(4 - code.size(), '0');
     std::string url = learnPage + "?work=" + UrlEncode(portal::Base64EncodeStr(code), false);
-    THttpRequest request;
+    netkit::THttpRequest request;
     request.url = url;
     request.timeoutMs = 5000;
     request.followRedirects = true;
     request.userAgent = "Mozilla/5.0 (compatible; MSIE 9.0; Windows NT 6.1; WOW64; Trident/5.0)";
-    THttpExchangeReply reply = HttpExchange(request, "GET", "", {});
+    netkit::THttpExchangeReply reply = netkit::HttpExchange(request, "GET", "", {});
     if (!reply.completed) {
         basalt::WriteLog("isWorkTime  Get url:" + url + ",err:" + reply.error);
         return false;
@@ -200,7 +200,7 @@ bool OpenCustomerService(const std::string& callerParams) {
 bool BrowseHelpOnline(THelpBuffers& b) {
     std::string mode = basalt::ReadIniValueStr(OrvixCommonIniFile(), "SysCofig", "HelpOnlineMode", "0");
     if (mode == "0") {
-        if (!TimerService(false).initNetServTime(false)) {
+        if (!netkit::TimerService(false).initNetServTime(false)) {
             basalt::InfoMsgBox("无法连接服务器，可能网络不通，请设置正确的网络连接。");
             return false;
         }

@@ -11,7 +11,7 @@
 
 #include "platform/lumaskin/controls.h"
 #include "platform/vcl/virtual_tree.h"
-#include "portal/common/company_records.h"
+#include "contracts/values/company_records.h"
 #include "portal/kit/custom_dlg_new.h"
 #include "portal/modules/companysel/companysel_realname.h"
 

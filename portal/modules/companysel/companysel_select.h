@@ -7,7 +7,7 @@
 #include <string>
 
 #include "contracts/portal/sys_process_intf.h"
-#include "portal/common/company_records.h"
+#include "contracts/values/company_records.h"
 
 namespace portal {
 class TDataVO;

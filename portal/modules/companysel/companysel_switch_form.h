@@ -13,9 +13,13 @@
 #include "platform/vcl/virtual_tree.h"
 #include "portal/kit/custom_dlg_new.h"
 
+namespace portal {
+class TBaseAgencyMgr;
+}  // namespace portal
+
 namespace keelhub {
 
-class TBaseAgencyMgr;
+using portal::TBaseAgencyMgr;
 class TCompanyOthinfoMgr;
 
 struct TAdvSwitchRow {

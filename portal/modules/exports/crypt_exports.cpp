@@ -7,10 +7,10 @@
 
 #include "contracts/export.h"
 #include "platform/winsys/log.h"
-#include "portal/modules/crypt/cfg_file.h"
-#include "portal/modules/crypt/des_file.h"
-#include "portal/modules/crypt/reg_values.h"
-#include "portal/modules/crypt/scrambler.h"
+#include "platform/ciphers/cfg_file.h"
+#include "platform/ciphers/des_file.h"
+#include "platform/ciphers/reg_values.h"
+#include "platform/ciphers/scrambler.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ void PutShort(char* result, const std::string& text) {
 // GBK form counts, cut to 255 bytes).
 CORVANE_EXPORT void EncryptStr(char* result, const char* source) {
     try {
-        PutShort(result, keelhub::EncryptStr(corvane::ArgString(source)));
+        PutShort(result, ciphers::EncryptStr(corvane::ArgString(source)));
     } catch (const std::exception& e) {
         winsys::LogFailure("crypt_exports", "EncryptStr", e.what());
         PutShort(result, "");
@@ -46,7 +46,7 @@ CORVANE_EXPORT void EncryptStr(char* result, const char* source) {
 // text gives the empty text.
 CORVANE_EXPORT void DecryptStr(char* result, const char* source) {
     try {
-        PutShort(result, keelhub::DecryptStr(corvane::ArgString(source)));
+        PutShort(result, ciphers::DecryptStr(corvane::ArgString(source)));
     } catch (const std::exception& e) {
         winsys::LogFailure("crypt_exports", "DecryptStr", e.what());
         PutShort(result, "");
@@ -54,30 +54,30 @@ CORVANE_EXPORT void DecryptStr(char* result, const char* source) {
 }
 
 CORVANE_EXPORT int RegSetStr(const char* subKey, const char* valueName, const char* text) {
-    return keelhub::RegSetStr(subKey, valueName, text);
+    return ciphers::RegSetStr(subKey, valueName, text);
 }
 CORVANE_EXPORT int RegSetBin(const char* subKey, const char* valueName, const void* data, int length) {
-    return keelhub::RegSetBin(subKey, valueName, data, length);
+    return ciphers::RegSetBin(subKey, valueName, data, length);
 }
 CORVANE_EXPORT int RegSetDWD(const char* subKey, const char* valueName, int32_t number) {
-    return keelhub::RegSetDWD(subKey, valueName, number);
+    return ciphers::RegSetDWD(subKey, valueName, number);
 }
 // text: the caller's buffer of at least 1,025 bytes.
 CORVANE_EXPORT int RegGetStr(const char* subKey, const char* valueName, char* text) {
-    return keelhub::RegGetStr(subKey, valueName, text);
+    return ciphers::RegGetStr(subKey, valueName, text);
 }
 CORVANE_EXPORT int RegGetBin(const char* subKey, const char* valueName, void* buffer, int bufferSize) {
-    return keelhub::RegGetBin(subKey, valueName, buffer, bufferSize);
+    return ciphers::RegGetBin(subKey, valueName, buffer, bufferSize);
 }
 CORVANE_EXPORT int RegGetDWD(const char* subKey, const char* valueName, int32_t* number) {
-    return keelhub::RegGetDWD(subKey, valueName, number);
+    return ciphers::RegGetDWD(subKey, valueName, number);
 }
 
 // Plain file -> enciphered configuration file; the result codes of
 // GetEncryptDecryptRetMsg (0 success).
 CORVANE_EXPORT int GetEncryptCfg(const char* sourceFile, const char* destFile, const char* key) {
     try {
-        return keelhub::EncryptCfgFile(corvane::ArgString(sourceFile), corvane::ArgString(destFile), corvane::ArgString(key));
+        return ciphers::EncryptCfgFile(corvane::ArgString(sourceFile), corvane::ArgString(destFile), corvane::ArgString(key));
     } catch (...) {
         return -11;
     }
@@ -87,7 +87,7 @@ CORVANE_EXPORT int GetEncryptCfg(const char* sourceFile, const char* destFile, c
 // 2 check code differs, 3 deciphering or writing failed, 4 no output).
 CORVANE_EXPORT int GetDecryptCfg(const char* sourceFile, const char* destFile, const char* key) {
     try {
-        return keelhub::DecryptCfgFile(corvane::ArgString(sourceFile), corvane::ArgString(destFile), corvane::ArgString(key));
+        return ciphers::DecryptCfgFile(corvane::ArgString(sourceFile), corvane::ArgString(destFile), corvane::ArgString(key));
     } catch (...) {
         return -1;
     }
@@ -97,7 +97,7 @@ CORVANE_EXPORT int GetDecryptCfg(const char* sourceFile, const char* destFile, c
 // than an exception crossing the module boundary.
 CORVANE_EXPORT bool CommonEncryptFile(const char* sourceFile, const char* destFile, const char* key, bool replace) {
     try {
-        return keelhub::EncryptFileEx(corvane::ArgString(sourceFile), corvane::ArgString(destFile), corvane::ArgString(key), replace);
+        return ciphers::EncryptFileEx(corvane::ArgString(sourceFile), corvane::ArgString(destFile), corvane::ArgString(key), replace);
     } catch (const std::exception& e) {
         winsys::LogFailure("crypt_exports", "CommonEncryptFile", e.what());
         return false;
@@ -106,7 +106,7 @@ CORVANE_EXPORT bool CommonEncryptFile(const char* sourceFile, const char* destFi
 
 CORVANE_EXPORT bool CommonDecryptFile(const char* sourceFile, const char* destFile, const char* key, bool replace) {
     try {
-        return keelhub::DecryptFileEx(corvane::ArgString(sourceFile), corvane::ArgString(destFile), corvane::ArgString(key), replace);
+        return ciphers::DecryptFileEx(corvane::ArgString(sourceFile), corvane::ArgString(destFile), corvane::ArgString(key), replace);
     } catch (const std::exception& e) {
         winsys::LogFailure("crypt_exports", "CommonDecryptFile", e.what());
         return false;

@@ -12,9 +12,9 @@
 #include "platform/basalt/runtime.h"
 #include "portal/modules/company/company_account.h"
 #include "portal/modules/companynet/companynet_settings.h"
-#include "portal/modules/crypt/aes_string.h"
-#include "portal/modules/net/proxy_settings.h"
-#include "portal/modules/net/timer_service.h"
+#include "platform/ciphers/aes_string.h"
+#include "portal/netkit/proxy_settings.h"
+#include "portal/netkit/timer_service.h"
 
 namespace keelhub {
 
@@ -60,10 +60,10 @@ std::string FeedbackTokenJson(const TFeedbackFacts& f) {
 }
 
 std::string FeedbackToken(const TFeedbackFacts& facts) {
-    return EncryptBytes(FeedbackTokenJson(facts), ProxyPasswordKey(), true, kb128, cmECB);
+    return ciphers::EncryptBytes(FeedbackTokenJson(facts), netkit::ProxyPasswordKey(), true, ciphers::kb128, ciphers::cmECB);
 }
 
-bool SyncFeedbackTime() { return TimerService(false).initNetServTime(false); }
+bool SyncFeedbackTime() { return netkit::TimerService(false).initNetServTime(false); }
 
 int BuildFeedbackPage(const TFeedbackFacts& facts, const std::function<bool()>& syncTime, TFeedbackPage& page,
                       std::string& message) {

@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "portal/common/company_records.h"
+#include "contracts/values/company_records.h"
 #include "portal/kit/custom_dlg_new.h"
 
 namespace keelhub {

@@ -9,7 +9,7 @@
 #include <map>
 #include <string>
 
-#include "portal/common/company_records.h"
+#include "contracts/values/company_records.h"
 #include "portal/kit/custom_dlg_new.h"
 #include "platform/winsys/money.h"
 

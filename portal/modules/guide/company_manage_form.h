@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "portal/common/company_records.h"
+#include "contracts/values/company_records.h"
 #include "portal/kit/custom_dlg_new.h"
 #include "portal/modules/companysel/companysel_realname.h"
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <string_view>
 
-#include "portal/common/company_records.h"
+#include "contracts/values/company_records.h"
 
 namespace portal {
 

@@ -13,8 +13,8 @@
 #include "platform/winsys/ini_file.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
-#include "portal/modules/crypt/aes_string.h"
-#include "portal/modules/crypt/crypt_settings.h"
+#include "platform/ciphers/aes_string.h"
+#include "platform/ciphers/crypt_settings.h"
 
 namespace keelhub {
 namespace {
@@ -47,16 +47,16 @@ bool SetLoginUserConfigParam(const std::string& section, const std::string& key,
 }
 
 std::string RememberLoginKey() {
-    return winsys::IniFile(CryptSettingsFile()).ReadString("Keys", "RememberLoginKey", "%^&7790QEKT");
+    return winsys::IniFile(ciphers::CryptSettingsFile()).ReadString("Keys", "RememberLoginKey", "%^&7790QEKT");
 }
 
 std::string EncipherRememberedPassword(const std::string& password) {
-    return EncryptString(password, RememberLoginKey(), true, kb128, cmECB);
+    return ciphers::EncryptString(password, RememberLoginKey(), true, ciphers::kb128, ciphers::cmECB);
 }
 
 std::string DecipherRememberedPassword(const std::string& hexText) {
     try {
-        return DecryptString(hexText, RememberLoginKey(), true, kb128, cmECB);
+        return ciphers::DecryptString(hexText, RememberLoginKey(), true, ciphers::kb128, ciphers::cmECB);
     } catch (...) {
         return {};
     }

@@ -17,6 +17,7 @@
 #include "platform/vcl/qt_color.h"
 #include "platform/winsys/log.h"
 #include "platform/winsys/text.h"
+#include "portal/kit/plain_text.h"
 #include "portal/modules/modlog/module_log.h"
 
 namespace keelhub {
@@ -317,7 +318,7 @@ void TfrmHistoryMessage::FillGrid() {
         vstInfo->item(i, 1)->setTextAlignment(Qt::AlignCenter);
         const QString title = QString::fromStdString(m.title);
         vstInfo->item(i, 2)->setText(title.size() >= 29 ? title.left(28) + "..." : title);
-        vstInfo->item(i, 2)->setToolTip(HistoryHint(title));
+        vstInfo->item(i, 2)->setToolTip(kit::PlainHint(HistoryHint(title)));
         vstInfo->item(i, 2)->setData(Qt::UserRole, !m.isRead);
         vstInfo->item(i, 2)->setData(Qt::UserRole + 1, true);
         const QDate sent = QDate::fromString(QString::fromStdString(m.sendTime.substr(0, 10)), "yyyy-MM-dd");

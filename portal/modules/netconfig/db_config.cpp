@@ -14,7 +14,7 @@
 #include "platform/passtext/stored_password.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
-#include "portal/modules/crypt/cfg_file.h"
+#include "platform/ciphers/cfg_file.h"
 
 namespace keelhub {
 namespace {
@@ -25,7 +25,7 @@ const char* const kDetailKeys[] = {"DATASOURCE", "PORT", "INITIAL_CATALOG", "USE
 
 bool LoadDoc(const std::string& file, pugi::xml_document& doc, std::string& error) {
     std::string content, reason;
-    if (!FileDecrypt(file, content, reason)) {
+    if (!ciphers::FileDecrypt(file, content, reason)) {
         error = "数据库配置文件[" + file + "]读取失败：" + reason;
         return false;
     }
@@ -206,7 +206,7 @@ bool StoreDBModifications(std::vector<TDBAppRecord>& records, const std::vector<
         std::ostringstream out;
         p->doc.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
         std::string reason;
-        if (!FileEncrypt(p->record->configFile, out.str(), reason)) {
+        if (!ciphers::FileEncrypt(p->record->configFile, out.str(), reason)) {
             message = "数据库配置文件[" + p->record->configFile + "]保存失败：" + reason;
             return false;
         }

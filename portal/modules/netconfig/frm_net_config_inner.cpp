@@ -235,7 +235,7 @@ void Tfrm_NetConfigInner::cmbaddrChange(int row) {
 
 void Tfrm_NetConfigInner::btnTestConClick(int row) {
     if (row < 1 || row > kBusinessRows) return;
-    TServerInfo server;
+    netkit::TServerInfo server;
     server.host = Trimmed(edtaddr[row - 1]->text());
     server.port = Trimmed(edtport[row - 1]->text());
     server.path = edtaddr[row - 1]->property("path").toString().toStdString();
@@ -275,7 +275,7 @@ void Tfrm_NetConfigInner::ConnectionTest(bool update) {
     const bool passed = RunCheck(update, !update);
     bool ok = false;
     if (passed) {
-        TServerInfo server;
+        netkit::TServerInfo server;
         if (update) {
             std::string host = Trimmed(upgradeserver->UpdateServer->currentText());
             if (winsys::StartsText("http://", host)) host = host.substr(7);

@@ -147,7 +147,7 @@ void Tfrm_NetConfignew::ConnectionTest(bool update) {
         }
     } restore{this, button, update};
     if (!RunCheck(update, !update)) return;
-    TServerInfo server;
+    netkit::TServerInfo server;
     if (update) {
         server.host = S(UpdateServer->currentText());
         server.port = std::to_string(winsys::StrToIntDef(S(UpdatePort->text()), 0));

@@ -45,17 +45,17 @@ TUpdateServers LoadUpdateServers() {
 
 TStoredProxy LoadStoredProxy() {
     TStoredProxy out;
-    InitProxyInfor(out.proxy);
-    out.useType = GetProxyUseType(kProxyUseTypeSection, "");
+    netkit::InitProxyInfor(out.proxy);
+    out.useType = netkit::GetProxyUseType(netkit::kProxyUseTypeSection, "");
     if (out.useType == 0 || out.useType == 2 || out.useType == -1)
-        out.proxy = GetProxyInfor(kBusinessProxySection, "");
+        out.proxy = netkit::GetProxyInfor(netkit::kBusinessProxySection, "");
     else if (out.useType == 1)
-        out.proxy = GetProxyInfor(kPortalProxySection, "");
+        out.proxy = netkit::GetProxyInfor(netkit::kPortalProxySection, "");
     return out;
 }
 
-TProxyInfor ProxyFromControls(const TProxyControls& c) {
-    TProxyInfor p;
+netkit::TProxyInfor ProxyFromControls(const TProxyControls& c) {
+    netkit::TProxyInfor p;
     p.ProxyEnable = c.use;
     p.ProxyMode = static_cast<uint8_t>(c.typeIndex < 0 ? 0 : c.typeIndex);
     p.ProxyServer = winsys::Trim(c.address);
@@ -95,24 +95,24 @@ std::optional<TNetCheckFailure> CheckProxy(const TProxyControls& c, const TNetCh
     return std::nullopt;
 }
 
-bool StoreProxySettings(const TProxyInfor& proxy, int useType, const std::vector<std::string>& extraFiles,
+bool StoreProxySettings(const netkit::TProxyInfor& proxy, int useType, const std::vector<std::string>& extraFiles,
                         std::string& error) {
-    TProxyInfor reset;
-    InitProxyInfor(reset);
-    const TProxyInfor& portal = useType == 2 ? reset : proxy;
-    const TProxyInfor& business = useType == 1 ? reset : proxy;
-    const std::string common = GetCommonProxycfgfile();
-    if (!SetProxyUseType(useType, kProxyUseTypeSection, "") || !SetProxyInfor(portal, kPortalProxySection, "") ||
-        !SetProxyInfor(business, kBusinessProxySection, "")) {
+    netkit::TProxyInfor reset;
+    netkit::InitProxyInfor(reset);
+    const netkit::TProxyInfor& portal = useType == 2 ? reset : proxy;
+    const netkit::TProxyInfor& business = useType == 1 ? reset : proxy;
+    const std::string common = netkit::GetCommonProxycfgfile();
+    if (!netkit::SetProxyUseType(useType, netkit::kProxyUseTypeSection, "") || !netkit::SetProxyInfor(portal, netkit::kPortalProxySection, "") ||
+        !netkit::SetProxyInfor(business, netkit::kBusinessProxySection, "")) {
         error = common;
         return false;
     }
-    if (!SaveProxyInforToUserConfig(proxy)) {
+    if (!netkit::SaveProxyInforToUserConfig(proxy)) {
         error = basalt::GetSubAppPath("") + "AppComs/Main/UserConfig.ini";
         return false;
     }
     for (const std::string& file : extraFiles) {
-        if (!SetProxyInfor(portal, kPortalProxySection, file) || !SetProxyInfor(business, kBusinessProxySection, file)) {
+        if (!netkit::SetProxyInfor(portal, netkit::kPortalProxySection, file) || !netkit::SetProxyInfor(business, netkit::kBusinessProxySection, file)) {
             error = file;
             return false;
         }
@@ -137,10 +137,10 @@ std::string ProxyTestPort() {
         basalt::ReadIniValueInt(basalt::GetAppPath() + "AppComs/Main/OrvixCommon.ini", "SysCofig", "NetTestPort", 80));
 }
 
-bool RunNetConnectionTest(const TServerInfo& server) {
+bool RunNetConnectionTest(const netkit::TServerInfo& server) {
     std::string message;
     try {
-        return TestServerConnection(server, message, kNetTestTimeoutMs);
+        return netkit::TestServerConnection(server, message, kNetTestTimeoutMs);
     } catch (const std::exception& e) {
         winsys::LogFailure("NetConfig", "RunNetConnectionTest", e.what());
         return false;

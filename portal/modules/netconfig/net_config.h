@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "portal/modules/net/proxy_settings.h"
-#include "portal/modules/net/server_connect.h"
+#include "portal/netkit/proxy_settings.h"
+#include "portal/netkit/server_connect.h"
 #include "portal/modules/settings/communi_config.h"
 
 namespace keelhub {
@@ -36,7 +36,7 @@ TUpdateServers LoadUpdateServers();
 // "PortalNetWork" for 1, a reset record otherwise.
 struct TStoredProxy {
     int useType = 0;
-    TProxyInfor proxy;
+    netkit::TProxyInfor proxy;
 };
 TStoredProxy LoadStoredProxy();
 
@@ -50,7 +50,7 @@ struct TProxyControls {
 };
 // The record of the controls: address and user trimmed, the password as
 // typed; a port that is not a number becomes 80.
-TProxyInfor ProxyFromControls(const TProxyControls& c);
+netkit::TProxyInfor ProxyFromControls(const TProxyControls& c);
 
 // A failed check: its message and the box to focus.
 struct TNetCheckFailure {
@@ -78,7 +78,7 @@ std::optional<TNetCheckFailure> CheckProxy(const TProxyControls& c, const TNetCh
 // disabled proxy for use type 1). The passwords go into the files only in
 // their enciphered forms. False with the file that could not be written in
 // error; what was stored before stays.
-bool StoreProxySettings(const TProxyInfor& proxy, int useType, const std::vector<std::string>& extraFiles,
+bool StoreProxySettings(const netkit::TProxyInfor& proxy, int useType, const std::vector<std::string>& extraFiles,
                         std::string& error);
 
 // The host and port the proxy test asks for: "NetTestUrl" and "NetTestPort"
@@ -88,6 +88,6 @@ std::string ProxyTestHost();
 std::string ProxyTestPort();
 
 // One connection test of the server through its proxy, 10 s at most.
-bool RunNetConnectionTest(const TServerInfo& server);
+bool RunNetConnectionTest(const netkit::TServerInfo& server);
 
 }  // namespace keelhub

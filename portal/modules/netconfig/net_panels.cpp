@@ -105,7 +105,7 @@ void TProxyPanel::Load(const std::string& useTypeTexts) {
     ShowProxy(stored.proxy);
 }
 
-void TProxyPanel::ShowProxy(const TProxyInfor& proxy) {
+void TProxyPanel::ShowProxy(const netkit::TProxyInfor& proxy) {
     {
         const QSignalBlocker block(cbxProxySvrType);
         cbxProxySvrType->setCurrentIndex(proxy.ProxyMode <= 2 ? proxy.ProxyMode : 0);

@@ -51,7 +51,7 @@ public:
 
     // The stored use type and its proxy, the use-type texts given ("|").
     void Load(const std::string& useTypeTexts);
-    void ShowProxy(const TProxyInfor& proxy);
+    void ShowProxy(const netkit::TProxyInfor& proxy);
     void EnableProxyControls();
     void chkProxyUserValidateClick();
     TProxyControls Controls() const;

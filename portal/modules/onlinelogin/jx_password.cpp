@@ -9,7 +9,7 @@
 #include "platform/basalt/log.h"
 #include "platform/winsys/text.h"
 #include "platform/winsys/xml_text.h"
-#include "portal/modules/crypt/aes_string.h"
+#include "platform/ciphers/aes_string.h"
 #include "portal/modules/infra/base64.h"
 #include "portal/modules/infra/file_utils.h"
 #include "portal/modules/onlinelogin/jx_exchange.h"
@@ -83,7 +83,7 @@ int QuerySBPassword(const std::string& taxNumber, const std::string& idNumber, s
         std::string state = winsys::Trim(root.child("MMZT").text().get());
         if (state == "1") {
             std::string cipher = portal::Base64DecryptStr(winsys::Trim(root.child("SBMMMW").text().get()));
-            message = "您的申报密码为:" + DecryptString(cipher, JXPasswordKey(), true, kb128);
+            message = "您的申报密码为:" + ciphers::DecryptString(cipher, JXPasswordKey(), true, ciphers::kb128);
             return 0;
         }
         if (state == "0") {

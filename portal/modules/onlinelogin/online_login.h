@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "contracts/services/interface.h"
-#include "portal/common/company_records.h"
+#include "contracts/values/company_records.h"
 
 namespace keelhub {
 

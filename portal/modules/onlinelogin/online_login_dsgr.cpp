@@ -8,8 +8,8 @@
 
 #include "platform/basalt/log.h"
 #include "platform/winsys/text.h"
-#include "portal/modules/hash/hmac_utils.h"
-#include "portal/modules/hash/md5.h"
+#include "platform/digests/hmac_utils.h"
+#include "platform/digests/md5.h"
 #include "portal/modules/onlinelogin/online_login_json.h"
 #include "portal/modules/onlinelogin/online_login_settings.h"
 
@@ -54,11 +54,11 @@ std::string TOnlineLoginDSGR_CQ::SignedPath(const std::string& url) {
 
 std::string TOnlineLoginDSGR_CQ::StringToSign(const std::string& body, const std::string& date,
                                               const std::string& path) {
-    return "POST\n" + MD5Utf8Hex(EncodeBase64Text(body)) + "\napplication/json\n" + date + "\n" + path;
+    return "POST\n" + digests::MD5Utf8Hex(EncodeBase64Text(body)) + "\napplication/json\n" + date + "\n" + path;
 }
 
 std::string TOnlineLoginDSGR_CQ::Signature(const std::string& key, const std::string& stringToSign) {
-    return EncodeBase64Text(HMAC(haSHA256, key, 32, stringToSign));
+    return EncodeBase64Text(digests::HMAC(digests::haSHA256, key, 32, stringToSign));
 }
 
 std::string TOnlineLoginDSGR_CQ::NewSequenceId() {

@@ -4,7 +4,7 @@
 
 #include "platform/basalt/log.h"
 #include "platform/winsys/text.h"
-#include "portal/modules/hash/js_rsa.h"
+#include "platform/digests/js_rsa.h"
 #include "portal/modules/onlinelogin/online_login_json.h"
 #include "portal/modules/onlinelogin/online_login_settings.h"
 #include "portal/modules/onlinelogin/web_page_dialog.h"
@@ -71,7 +71,7 @@ void TOnlineLogin_GanS::EncrptyByRSA(const std::string& publicKey, const std::st
     basalt::WriteDebugLog("begin TOnlineLogin_GanS.EncrptyByRSA");
     cipher.clear();
     try {
-        TJsRsa rsa(nullptr, "", publicKey, text);
+        digests::TJsRsa rsa(nullptr, "", publicKey, text);
         rsa.WaitResult(cipher);
     } catch (const std::exception& e) {
         basalt::WriteDebugLog(std::string("TOnlineLogin_GanS.EncrptyByRSA err :") + e.what());

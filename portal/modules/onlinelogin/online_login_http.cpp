@@ -4,8 +4,8 @@
 
 #include "platform/basalt/log.h"
 #include "platform/winsys/text.h"
-#include "portal/modules/net/http_exchange.h"
-#include "portal/modules/net/proxy_settings.h"
+#include "portal/netkit/http_exchange.h"
+#include "portal/netkit/proxy_settings.h"
 
 namespace keelhub {
 namespace {
@@ -26,7 +26,7 @@ THttpOnlineLogin::~THttpOnlineLogin() = default;
 
 void THttpOnlineLogin::PrepareHttp(const std::string&) {
     // Direct unless the settings say otherwise.
-    fProxy = HttpProxyOf(GetProxyInfor(kPortalProxySection, fProxyFile));
+    fProxy = netkit::HttpProxyOf(netkit::GetProxyInfor(netkit::kPortalProxySection, fProxyFile));
 }
 
 std::string THttpOnlineLogin::UrlEncode(std::string_view text) {
@@ -89,7 +89,7 @@ int THttpOnlineLogin::GetResponseRaw(const std::string& url, std::string& respon
     try {
         std::string target = url;
         for (;;) {
-            THttpRequest request;
+            netkit::THttpRequest request;
             request.url = target;
             request.userAgent = kUserAgent;
             request.timeoutMs = fReadTimeoutMs;
@@ -103,7 +103,7 @@ int THttpOnlineLogin::GetResponseRaw(const std::string& url, std::string& respon
                 if (type.empty() || winsys::SameText(type, "text/html")) type = "application/x-www-form-urlencoded";
                 headers.emplace_back("Content-Type", type);
             }
-            THttpExchangeReply reply = HttpExchange(request, method == 1 ? "POST" : "GET", body, headers);
+            netkit::THttpExchangeReply reply = netkit::HttpExchange(request, method == 1 ? "POST" : "GET", body, headers);
             if (!reply.completed) {
                 basalt::Error("0", "THttpOnlineLogin.GetResponse url:[" + MaskUrlQuery(target) + "] " + reply.error);
                 fErrMsg = "网络不通，请检查网络后重试。";

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "portal/modules/net/http_client.h"
+#include "portal/netkit/http_client.h"
 #include "portal/modules/onlinelogin/online_login_base.h"
 
 namespace keelhub {
@@ -41,7 +41,7 @@ public:
     void SetTrustedCAFile(const std::string& file) { fCAFile = file; }
     // Proxy file to read in place of the common one.
     void SetProxyFile(const std::string& file) { fProxyFile = file; }
-    const THttpProxy& CurrentProxy() const { return fProxy; }
+    const netkit::THttpProxy& CurrentProxy() const { return fProxy; }
 
     // The form body of lines, as GetResponse sends it.
     static std::string EncodeFormLines(const std::vector<std::string>& lines);
@@ -57,7 +57,7 @@ protected:
     std::string fLoginUrlOverride;
     std::string fCAFile;
     std::string fProxyFile;
-    THttpProxy fProxy;
+    netkit::THttpProxy fProxy;
 };
 
 }  // namespace keelhub

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "portal/common/company_records.h"
+#include "contracts/values/company_records.h"
 
 namespace keelhub {
 

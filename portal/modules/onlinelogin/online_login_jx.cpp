@@ -11,7 +11,7 @@
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
 #include "platform/winsys/xml_text.h"
-#include "portal/modules/crypt/aes_string.h"
+#include "platform/ciphers/aes_string.h"
 #include "portal/modules/infra/file_utils.h"
 #include "portal/modules/onlinelogin/jx_exchange.h"
 #include "portal/modules/onlinelogin/jx_password.h"
@@ -64,7 +64,7 @@ std::string TOnlineLogin_JX::LoginValidateRequest(const std::string& taxNumber, 
 bool TOnlineLogin_JX::BuildLoginValidateInFileReq(std::string& envelope, std::string& requestFile,
                                                   std::string& error) {
     requestFile = JxTempFolder() + "LOGIN_VALIDATE_REQ_" + OnlineLoginTimeStamp("yyyymmddhhnnsszzz") + ".xml";
-    std::string cipher = EncryptString(fPassword, JXLoginKey(), true, kb128);
+    std::string cipher = ciphers::EncryptString(fPassword, JXLoginKey(), true, ciphers::kb128);
     if (!JxWritePrivateFile(requestFile, LoginValidateRequest(fTaxNumber, cipher)) ||
         !winsys::FileExists(requestFile)) {
         error = "创建文件失败,请检查 sRequestFile :[" + requestFile + "] ,LastErr:[" + std::to_string(errno) + "]";

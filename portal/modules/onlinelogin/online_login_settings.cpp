@@ -4,7 +4,7 @@
 
 #include "platform/basalt/config.h"
 #include "platform/winsys/text.h"
-#include "portal/modules/crypt/crypt_settings.h"
+#include "platform/ciphers/crypt_settings.h"
 
 namespace keelhub {
 namespace {
@@ -15,7 +15,7 @@ std::string LoginSysConfig(const char* key, const char* def) {
 }
 
 std::string LoginKeySetting(const char* key, const char* def) {
-    std::string v = basalt::ReadIniValueStr(CryptSettingsFile(), "Keys", key, def);
+    std::string v = basalt::ReadIniValueStr(ciphers::CryptSettingsFile(), "Keys", key, def);
     return v.empty() ? def : v;
 }
 

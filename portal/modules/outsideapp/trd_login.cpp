@@ -11,7 +11,7 @@
 #include "platform/winsys/paths.h"
 #include "platform/winsys/process.h"
 #include "platform/winsys/text.h"
-#include "portal/modules/crypt/des_text.h"
+#include "platform/ciphers/des_text.h"
 #include "portal/modules/outsideapp/credential_scrambler.h"
 #include "portal/modules/outsideapp/trd_users.h"
 #include "portal/modules/outsideapp/web_login_client.h"
@@ -244,7 +244,7 @@ TOutsideLoginHooks& OutsideLoginHooks() {
 
 std::string WebLoginAddress(const std::string& entry, const std::string& userCode, const std::string& password,
                             const std::string& secretKey) {
-    const std::string login = DesEncryptTextHex("userid=" + userCode + "&&password=" + password, secretKey);
+    const std::string login = ciphers::DesEncryptTextHex("userid=" + userCode + "&&password=" + password, secretKey);
     return entry + (entry.find('?') != std::string::npos ? "&loginStr=" : "?loginStr=") + login;
 }
 

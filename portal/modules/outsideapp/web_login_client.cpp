@@ -2,21 +2,21 @@
 
 #include "contracts/values/func_params.h"
 #include "platform/winsys/text.h"
-#include "portal/modules/net/http_exchange.h"
-#include "portal/modules/net/proxy_settings.h"
+#include "portal/netkit/http_exchange.h"
+#include "portal/netkit/proxy_settings.h"
 
 namespace keelhub {
 
 TWebLoginClient::TWebLoginClient() = default;
 
 int TWebLoginClient::Login(std::string& params) {
-    THttpRequest request;
+    netkit::THttpRequest request;
     request.url = url;
     request.timeoutMs = timeoutMs;
     request.caFile = caFile;
-    request.proxy = HttpProxyOf(GetProxyInfor(kPortalProxySection, ""));
-    const THttpExchangeReply reply =
-        HttpExchange(request, "POST", "", {{"Content-Type", "application/x-www-form-urlencoded"}});
+    request.proxy = netkit::HttpProxyOf(netkit::GetProxyInfor(netkit::kPortalProxySection, ""));
+    const netkit::THttpExchangeReply reply =
+        netkit::HttpExchange(request, "POST", "", {{"Content-Type", "application/x-www-form-urlencoded"}});
     std::string error;
     if (!reply.completed)
         error = reply.error.empty() ? "网站无应答" : reply.error;

@@ -13,9 +13,9 @@
 #include "platform/basalt/partner_apps.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
-#include "portal/modules/crypt/cfg_file.h"
-#include "portal/modules/crypt/crypt_settings.h"
-#include "portal/modules/crypt/des_file.h"
+#include "platform/ciphers/cfg_file.h"
+#include "platform/ciphers/crypt_settings.h"
+#include "platform/ciphers/des_file.h"
 
 namespace keelhub {
 
@@ -149,7 +149,7 @@ TChannelEnv DefaultChannelEnv() {
     env.functionCanUse = [](const std::string& code) { return basalt::IsFuncCodeConfigured(code); };
     env.agencyMode = DefaultAgencyMode;
     env.runAtTavrin = [] { return basalt::IsRunAtTavrin(); };
-    env.configKey = [] { return ConfigFileKey(); };
+    env.configKey = [] { return ciphers::ConfigFileKey(); };
     return env;
 }
 
@@ -167,9 +167,9 @@ bool ParseChannelFile(TConfigChannelList& list, const std::string& appCode, cons
     if (fileName.empty() || !winsys::FileExists(fileName)) return true;
     std::string raw;
     std::string plain;
-    const int rc = LoadStringFromFile(fileName, raw) ? GetDecryptCfgMemToMem(raw, env.configKey(), plain) : 1;
+    const int rc = ciphers::LoadStringFromFile(fileName, raw) ? ciphers::GetDecryptCfgMemToMem(raw, env.configKey(), plain) : 1;
     if (rc != 0) {
-        basalt::WriteDebugLog("解密参数设置配置文件[" + fileName + "]出错：Error [" + GetEncryptDecryptRetMsg(rc) + "]");
+        basalt::WriteDebugLog("解密参数设置配置文件[" + fileName + "]出错：Error [" + ciphers::GetEncryptDecryptRetMsg(rc) + "]");
         return false;
     }
     pugi::xml_document doc;

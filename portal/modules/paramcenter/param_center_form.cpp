@@ -377,14 +377,28 @@ bool Tfrm_ParamCenter::ChooseSubMenu(int index) {
 }
 
 void Tfrm_ParamCenter::keyPressEvent(QKeyEvent* e) {
+    // The page's own unanswered keys climb back here while the centre offers
+    // a key to it: the outer call decides what the centre does with them.
+    if (offeringKey_) {
+        e->ignore();
+        return;
+    }
+    // A key typed outside the hosted page (the menus, the channel row) is
+    // offered to the page once, so its keys work wherever the focus is; a key
+    // typed inside the page has already passed through it on its way here.
     const auto pages = pnlContainer->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!pages.isEmpty() && e->key() != Qt::Key_Escape) {
+    QWidget* page = pages.isEmpty() ? nullptr : pages.last();
+    QWidget* focus = focusWidget();
+    const bool fromPage = page && focus && (focus == page || page->isAncestorOf(focus));
+    if (page && !fromPage && e->key() != Qt::Key_Escape) {
+        offeringKey_ = true;
         try {
-            QApplication::sendEvent(pages.last(), e);
-            if (e->isAccepted()) return;
+            QApplication::sendEvent(page, e);
         } catch (const std::exception& ex) {
             basalt::WriteDebugLog(std::string("Err FormShortCut : err") + ex.what());
         }
+        offeringKey_ = false;
+        if (e->isAccepted()) return;
     }
     kit::Tfrm_CustomDlgNew::keyPressEvent(e);
 }

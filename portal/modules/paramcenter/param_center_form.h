@@ -95,6 +95,7 @@ private:
     TConfigChannel* current_ = nullptr;
     TChannelMenu* currentMenu_ = nullptr;
     bool canResize_ = true;
+    bool offeringKey_ = false;
 };
 
 // Opens the centre modally with the caller's parameters and answers the

@@ -9,7 +9,7 @@
 #include "platform/winsys/log.h"
 #include "platform/winsys/module.h"
 #include "contracts/values/func_params.h"
-#include "portal/modules/proc/products.h"
+#include "portal/common/products.h"
 
 namespace portal {
 

@@ -8,23 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "contracts/values/object.h"
+#include "contracts/portal/restore_params.h"
 
 namespace keelhub {
 
-// A restore or manual-backup request (kind "2" earlier portal backup, "3"
-// other accepted backup, "4" manual backup).
-struct TResotrParams : portal::TObject {
-    std::string Kind;
-    std::string RestoreFile;
-    std::string Reserved3;
-    std::string BackupFolder;
-    std::string Reserved5;
-    std::string Params;
-};
-
-// Name of the main frame's bag entry that holds the latest restore request.
-inline constexpr const char* kRestoreParamName = "RestoreParam";
+using portal::kRestoreParamName;
+using portal::TResotrParams;
 
 // The request made from a chosen backup file: kind "2" with ConnectName
 // "02_MainAppCon" and AppCode "01" when the path names the portal's earlier

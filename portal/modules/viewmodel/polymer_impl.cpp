@@ -8,8 +8,8 @@
 #include "platform/basalt/log.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
-#include "portal/modules/crypt/cfg_file.h"
-#include "portal/modules/crypt/crypt_settings.h"
+#include "platform/ciphers/cfg_file.h"
+#include "platform/ciphers/crypt_settings.h"
 #include "portal/modules/viewmodel/polymer_xml_utils.h"
 #include "portal/modules/viewmodel/sys_process_impl.h"
 #include "portal/modules/viewmodel/view_model_wrappers.h"
@@ -46,9 +46,9 @@ svc::Ref<TSysProcess>& SysProcess() {
 
 bool ReadViewModelFile(const std::string& fileName, std::string& xml) {
     std::string text;
-    if (fileName.empty() || !LoadStringFromFile(fileName, text)) return false;
+    if (fileName.empty() || !ciphers::LoadStringFromFile(fileName, text)) return false;
     try {
-        return GetDecryptCfgMemToMem(text, ConfigFileKey(), xml) == 0;
+        return ciphers::GetDecryptCfgMemToMem(text, ciphers::ConfigFileKey(), xml) == 0;
     } catch (const std::exception&) {
         return false;
     }

@@ -321,10 +321,12 @@ void MenusMessage(Tfrm_MainFrame& frame, uintptr_t code, const std::string& text
             return;
         case 1362:
             // ReloadThirdApps: the channel bar again (its end arranges the
-            // "more" menu), then the message button's look.
+            // "more" menu), then the message button's look and, as the
+            // button was made anew, its unread count.
             if (!LoadAppNavBarView()) LogDebugText("ReloadThirdApps: 频道导航栏未重新加载");
             if (!menus.ApplyMessageItemStyle())
                 LogDebugText("ApplyMessageItemStyle: 消息按钮图片装载失败");
+            menus.RefreshUnreadCount();
             return;
         default: return;
     }

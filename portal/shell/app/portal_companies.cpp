@@ -10,7 +10,7 @@
 #include "platform/basalt/portal_side.h"
 #include "platform/basalt/process_data.h"
 #include "platform/basalt/runtime.h"
-#include "portal/modules/company/company_service.h"
+#include "contracts/portal/company_intf.h"
 #include "portal/shell/frame/app_frame_work.h"
 #include "portal/shell/dllwrap/base_dll.h"
 
@@ -22,14 +22,14 @@ constexpr const char* kColumns[] = {"QYID", "QYSBH", "QYMC", "XZQHDM", "SSSWJG",
 
 // The module library's company service with the caller's reference; null
 // with the reason in the debug log.
-svc::Ref<keelhub::ICompanyInterface> CompanyService() {
+svc::Ref<portal::ICompanyInterface> CompanyService() {
     TCompanyMgr* mgr = GetCompanyMgr();
     if (!mgr || !mgr->Load() || !mgr->NewCompanyMgrService) {
         basalt::WriteDebugLog("[PortalTaxClerks]模块库未提供企业服务：" + (mgr ? mgr->LastError() : std::string()));
         return {};
     }
-    using NewService = keelhub::ICompanyInterface* (*)();
-    return svc::Ref<keelhub::ICompanyInterface>::Attach(reinterpret_cast<NewService>(mgr->NewCompanyMgrService)());
+    using NewService = portal::ICompanyInterface* (*)();
+    return svc::Ref<portal::ICompanyInterface>::Attach(reinterpret_cast<NewService>(mgr->NewCompanyMgrService)());
 }
 
 // The portal company a new tax clerk belongs to: the one named when the
@@ -65,7 +65,7 @@ int GetTaxClerk(std::string& user) {
 int AddTaxClerk(const std::string& params, const std::string& mobile, const std::string& qyid,
                 const std::string& userCode, const std::string& userName, std::string& user) {
     auto service = CompanyService();
-    auto users = svc::QueryIntf<keelhub::ICompanyUserInterface>(service);
+    auto users = svc::QueryIntf<portal::ICompanyUserInterface>(service);
     if (!users) return -1;
     std::string answer = params;
     const int result = users->RegisterTaxPersonUser(mobile, "", userName, userCode, "", ClerkCompany(qyid), answer, user);
@@ -81,7 +81,7 @@ int UpdateTaxClerk(const std::string& user, const std::string& mobile, const std
         return -1;
     }
     auto service = CompanyService();
-    auto users = svc::QueryIntf<keelhub::ICompanyUserInterface>(service);
+    auto users = svc::QueryIntf<portal::ICompanyUserInterface>(service);
     if (!users) return -1;
     std::string answer = params;
     const int result = users->ModifyUser(user, mobile, "", name, userCode, address, answer);

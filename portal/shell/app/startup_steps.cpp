@@ -23,9 +23,9 @@
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
 #include "portal/common/date_time.h"
-#include "portal/modules/crypt/aes_string.h"
-#include "portal/modules/crypt/scrambler.h"
-#include "portal/modules/net/proxy_settings.h"
+#include "platform/ciphers/aes_string.h"
+#include "platform/ciphers/scrambler.h"
+#include "portal/netkit/proxy_settings.h"
 #include "portal/shell/dbconfig/dbc_change_service.h"
 #include "portal/shell/deploy/deploy_tavrin_store.h"
 #include "portal/shell/eventbus/core_shared.h"
@@ -142,7 +142,7 @@ void EnsureUserConfigFile() {
 }
 
 void initNetTime() {
-    keelhub::TProxyInfor info = keelhub::GetProxyInfor(keelhub::kPortalProxySection, "");
+    netkit::TProxyInfor info = netkit::GetProxyInfor(netkit::kPortalProxySection, "");
     TNetTimeProxy proxy;
     proxy.enabled = info.ProxyEnable ? "1" : "0";
     proxy.mode = std::to_string(info.ProxyMode);
@@ -281,7 +281,7 @@ std::vector<std::string> ProxyMigrationTargets() {
 
 void MigrateProxySettings() {
     const std::vector<std::string> targets = ProxyMigrationTargets();
-    const std::string common = keelhub::GetCommonProxycfgfile();
+    const std::string common = netkit::GetCommonProxycfgfile();
     if (!StepsIsFile(common)) {
         for (const auto& t : targets) winsys::IniFile(t).EraseSection("NetWork");
         return;
@@ -295,8 +295,8 @@ void MigrateProxySettings() {
                 try {
                     // The proxy file's AES form (its key is a setting), re-enciphered
                     // into the scrambled form the user configuration keeps.
-                    std::string plain = keelhub::DecryptString(value, keelhub::ProxyPasswordKey(), true, keelhub::kb128);
-                    value = "(*)" + keelhub::ScrambleShortText(plain);
+                    std::string plain = ciphers::DecryptString(value, netkit::ProxyPasswordKey(), true, ciphers::kb128);
+                    value = "(*)" + ciphers::ScrambleShortText(plain);
                 } catch (...) {
                     value.clear();
                 }

@@ -15,9 +15,7 @@
 #include "platform/basalt/message_table.h"
 #include "platform/orvixlib/orvix_state.h"
 #include "platform/winsys/paths.h"
-#include "portal/modules/company/agency_mgr.h"
-#include "portal/modules/company/company_list_mgr.h"
-#include "portal/modules/company/company_service.h"
+#include "contracts/portal/company_intf.h"
 #include "portal/shell/pubroutines/shell_env.h"
 #include "portal/shell/pubroutines/shell_log.h"
 #include "portal/shell/upkeep/install_checks.h"
@@ -510,11 +508,11 @@ void* TAppCompentMgr::GetCompanyMgrService() {
 }
 
 bool TAppCompentMgr::GetAgencySummary(bool personal, TAgencySummary& summary) {
-    auto* service = static_cast<keelhub::ICompanyInterface*>(GetCompanyMgrService());
+    auto* service = static_cast<portal::ICompanyInterface*>(GetCompanyMgrService());
     if (!service) return false;
     try {
         // The agency object belongs to the company bag; it is only read here.
-        keelhub::TBaseAgencyMgr* agency = service->GetAgencyInfo(personal);
+        portal::TBaseAgencyMgr* agency = service->GetAgencyInfo(personal);
         if (!agency) return false;
         std::vector<std::string> lines;
         agency->GetCompanyList(lines);

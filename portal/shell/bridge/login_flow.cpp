@@ -22,8 +22,8 @@
 #include "platform/winsys/process.h"
 #include "platform/winsys/process_exit.h"
 #include "portal/common/param_list.h"
-#include "portal/modules/crypt/aes_string.h"
-#include "portal/modules/crypt/crypt_settings.h"
+#include "platform/ciphers/aes_string.h"
+#include "platform/ciphers/crypt_settings.h"
 #include "portal/shell/bridge/app_compent_mgr.h"
 #include "portal/shell/instance/orvix_share_memory.h"
 #include "portal/shell/pubroutines/shell_config.h"
@@ -86,7 +86,7 @@ int64_t LoginMillisNow() {
 
 }  // namespace
 
-std::string LoginTokenKey() { return keelhub::LaunchTokenKey(); }
+std::string LoginTokenKey() { return ciphers::LaunchTokenKey(); }
 
 int64_t LoginUnixNow() {
     using namespace std::chrono;
@@ -99,14 +99,14 @@ std::string EncodeLoginToken(const std::string& user, const std::string& passwor
     plain = portal::SetParamListValue(plain, "pwd", password);
     plain = portal::SetParamListValue(plain, "nsrsbh", nsrsbh);
     plain = portal::SetParamListValue(plain, "Time", std::to_string(unixTime));
-    return keelhub::EncryptString(plain, LoginTokenKey(), true, keelhub::kb128, keelhub::cmECB);
+    return ciphers::EncryptString(plain, LoginTokenKey(), true, ciphers::kb128, ciphers::cmECB);
 }
 
 bool DecodeLoginToken(const std::string& token, std::string& user, std::string& nsrsbh, std::string& password,
                       int64_t nowUnix) {
     if (token.empty()) return false;
     try {
-        std::string plain = keelhub::DecryptString(token, LoginTokenKey(), true, keelhub::kb128, keelhub::cmECB);
+        std::string plain = ciphers::DecryptString(token, LoginTokenKey(), true, ciphers::kb128, ciphers::cmECB);
         std::string u = portal::GetParamListValue(plain, "user");
         std::string timeText = portal::GetParamListValue(plain, "Time");
         size_t used = 0;
@@ -124,10 +124,10 @@ bool DecodeLoginToken(const std::string& token, std::string& user, std::string& 
 
 std::string RefreshTokenTime(const std::string& token, int64_t nowUnix) {
     try {
-        std::string plain = keelhub::DecryptString(token, LoginTokenKey(), true, keelhub::kb128, keelhub::cmECB);
+        std::string plain = ciphers::DecryptString(token, LoginTokenKey(), true, ciphers::kb128, ciphers::cmECB);
         if (portal::GetParamListValue(plain, "user").empty()) return {};
         plain = portal::SetParamListValue(plain, "Time", std::to_string(nowUnix));
-        return keelhub::EncryptString(plain, LoginTokenKey(), true, keelhub::kb128, keelhub::cmECB);
+        return ciphers::EncryptString(plain, LoginTokenKey(), true, ciphers::kb128, ciphers::cmECB);
     } catch (...) {
         return {};
     }

@@ -23,7 +23,7 @@
 #include "portal/shell/cloud/cloud_data_mgnt.h"
 #include "portal/shell/cloud/cloud_filter.h"
 #include "portal/shell/cloud/sql_pack_query.h"
-#include "subapp/services/schema/schema.h"
+#include "contracts/dkdj_schema/schema.h"
 
 namespace cloud {
 namespace {

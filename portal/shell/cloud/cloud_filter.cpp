@@ -9,7 +9,7 @@
 #include "platform/winsys/text.h"
 #include "portal/shell/cloud/cloud_data_mgnt.h"
 #include "portal/shell/cloud/cloud_export.h"
-#include "subapp/services/schema/schema.h"
+#include "contracts/dkdj_schema/schema.h"
 
 namespace cloud {
 namespace {

@@ -23,7 +23,7 @@
 #include "platform/winsys/xml_text.h"
 #include "portal/shell/cloud/cloud_data_mgnt.h"
 #include "portal/shell/cloud/cloud_filter.h"
-#include "subapp/services/schema/schema.h"
+#include "contracts/dkdj_schema/schema.h"
 
 namespace cloud {
 namespace {

@@ -8,7 +8,7 @@
 #include "platform/winsys/ini_file.h"
 #include "platform/winsys/key_settings.h"
 #include "platform/winsys/text.h"
-#include "portal/modules/crypt/aes_string.h"
+#include "platform/ciphers/aes_string.h"
 
 namespace cloud {
 
@@ -16,14 +16,14 @@ namespace {
 
 std::string Encipher(const std::string& value, const char* setting, const char* def) {
     if (value.empty()) return {};
-    return keelhub::EncryptString(value, winsys::ReadKeySetting(setting, def));
+    return ciphers::EncryptString(value, winsys::ReadKeySetting(setting, def));
 }
 
 // A value that does not decipher reads as empty.
 std::string Decipher(const std::string& text, const char* setting, const char* def) {
     if (text.empty()) return {};
     try {
-        return keelhub::DecryptString(text, winsys::ReadKeySetting(setting, def));
+        return ciphers::DecryptString(text, winsys::ReadKeySetting(setting, def));
     } catch (const std::exception&) {
         return {};
     }

@@ -12,7 +12,7 @@
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
 #include "platform/winsys/xml_text.h"
-#include "portal/modules/crypt/cfg_file.h"
+#include "platform/ciphers/cfg_file.h"
 
 namespace harrowport {
 
@@ -70,8 +70,8 @@ std::string MaskDbConfigSecrets(const std::string& xml) {
 }
 
 TDBCChangeService::TDBCChangeService()
-    : decrypt_([](const std::string& f, std::string& c, std::string& r) { return keelhub::FileDecrypt(f, c, r); }),
-      encrypt_([](const std::string& f, std::string_view c, std::string& r) { return keelhub::FileEncrypt(f, c, r); }) {}
+    : decrypt_([](const std::string& f, std::string& c, std::string& r) { return ciphers::FileDecrypt(f, c, r); }),
+      encrypt_([](const std::string& f, std::string_view c, std::string& r) { return ciphers::FileEncrypt(f, c, r); }) {}
 
 void TDBCChangeService::SetCipher(TDecryptFn decrypt, TEncryptFn encrypt) {
     decrypt_ = std::move(decrypt);

@@ -8,7 +8,7 @@
 
 #include "platform/winsys/log.h"
 #include "platform/winsys/text.h"
-#include "portal/modules/net/http_exchange.h"
+#include "portal/netkit/http_exchange.h"
 
 namespace harrowport::deploy {
 
@@ -89,7 +89,7 @@ bool TAppCenterResponse::Parse() {
 }
 
 int THttpReqAppCentre::Request(std::string& answer) {
-    keelhub::THttpRequest r;
+    netkit::THttpRequest r;
     r.url = url_;
     r.timeoutMs = 15000;
     r.followRedirects = true;
@@ -97,7 +97,7 @@ int THttpReqAppCentre::Request(std::string& answer) {
     r.caFile = caFile_;
     r.proxy = proxy;
     winsys::LogLine(winsys::LogLevel::Debug, "begin Get Download URL:" + url_);
-    auto reply = keelhub::HttpExchange(r, "GET", {}, {});
+    auto reply = netkit::HttpExchange(r, "GET", {}, {});
     winsys::LogLine(winsys::LogLevel::Debug, "End Get Download URL:" + url_);
     if (!reply.completed || reply.status < 200 || reply.status >= 300) {
         std::string why = reply.completed ? "HTTP " + std::to_string(reply.status) : reply.error;

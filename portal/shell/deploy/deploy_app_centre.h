@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "portal/modules/net/http_client.h"
+#include "portal/netkit/http_client.h"
 #include "portal/shell/deploy/deploy_app_urls.h"
 
 namespace harrowport::deploy {
@@ -44,7 +44,7 @@ public:
     // 0 with the answer, -1 with LastError.
     int Request(std::string& answer);
     std::string LastError;
-    keelhub::THttpProxy proxy;  // none: direct
+    netkit::THttpProxy proxy;  // none: direct
 
 private:
     std::string url_, caFile_;
@@ -57,7 +57,7 @@ public:
     bool GetAppDetails(const std::string& appCenterId, std::string& url, std::string& version, std::string& md5,
                        std::string& error);
     std::string AppCenterID;
-    keelhub::THttpProxy proxy;
+    netkit::THttpProxy proxy;
 
 private:
     std::string areaCode_, taxNumber_, template_, caFile_;
@@ -76,7 +76,7 @@ public:
     bool GetAppDownLoadUrl(const TJsonAppUrlsType& entry, TAppCenterProduct& product);
     std::string LastError;
     int QueryCount = 0;  // centre requests sent
-    keelhub::THttpProxy proxy;  // of the centre's requests
+    netkit::THttpProxy proxy;  // of the centre's requests
 
 private:
     const TJsonAppUrlsType* CompleteFromAppCenter(const TJsonAppUrlsType* entry);

@@ -21,8 +21,8 @@
 #include "platform/winsys/text.h"
 #include "portal/common/param_list.h"
 #include "portal/common/shell_utils.h"
-#include "portal/modules/net/ie_proxy.h"
-#include "portal/modules/net/proxy_settings.h"
+#include "portal/netkit/ie_proxy.h"
+#include "portal/netkit/proxy_settings.h"
 #include "portal/shell/deploy/deploy_app_centre.h"
 #include "portal/shell/deploy/deploy_download.h"
 #include "portal/shell/deploy/deploy_share_mem.h"
@@ -97,19 +97,19 @@ std::string DeployFormat(const std::string& pattern, const std::string& a, const
 // The buffer the device's package store answers into.
 constexpr size_t kTavrinAppBufferBytes = portal::tavrin::kAppPackageBufferBytes;
 
-keelhub::THttpProxy DeployCentreProxy() {
-    const auto info = keelhub::GetProxyInfor(keelhub::kPortalProxySection, DeployGlobals().env.portalProxyFile);
+netkit::THttpProxy DeployCentreProxy() {
+    const auto info = netkit::GetProxyInfor(netkit::kPortalProxySection, DeployGlobals().env.portalProxyFile);
     return AppCentreProxy(info.ProxyEnable, info.ProxyMode, info.ProxyServer, info.ProxyPort, info.ProxyUser,
                           info.ProxyPassword);
 }
 
-keelhub::THttpProxy DeployDownloadProxy() {
+netkit::THttpProxy DeployDownloadProxy() {
     const auto& env = DeployGlobals().env;
     if (env.downloadProxy) return *env.downloadProxy;
     std::string text, host, bypass;
     uint8_t automatic = 0;
     int port = 0;
-    const int answer = keelhub::GetIEProxy(text, host, bypass, automatic, port);
+    const int answer = netkit::GetIEProxy(text, host, bypass, automatic, port);
     return DownloadSystemProxy(answer, host, port, bypass);
 }
 
@@ -228,16 +228,16 @@ bool TDeploymentStatusCache::PrepareDeployment(TAppDeploymentStatus& status, std
     return true;
 }
 
-keelhub::THttpProxy AppCentreProxy(bool enabled, int mode, const std::string& host, int port,
+netkit::THttpProxy AppCentreProxy(bool enabled, int mode, const std::string& host, int port,
                                    const std::string& user, const std::string& password) {
-    keelhub::THttpProxy p;
+    netkit::THttpProxy p;
     if (!enabled || winsys::Trim(host).empty()) return p;
     if (mode == 0)
-        p.kind = keelhub::THttpProxy::Http;
+        p.kind = netkit::THttpProxy::Http;
     else if (mode == 1)
-        p.kind = keelhub::THttpProxy::Socks4;
+        p.kind = netkit::THttpProxy::Socks4;
     else if (mode == 2)
-        p.kind = keelhub::THttpProxy::Socks5;
+        p.kind = netkit::THttpProxy::Socks5;
     else
         return p;
     p.host = host;
@@ -245,15 +245,15 @@ keelhub::THttpProxy AppCentreProxy(bool enabled, int mode, const std::string& ho
     if (!winsys::Trim(user).empty()) {
         p.user = user;
         p.password = password;
-        p.basicAuth = p.kind == keelhub::THttpProxy::Http;
+        p.basicAuth = p.kind == netkit::THttpProxy::Http;
     }
     return p;
 }
 
-keelhub::THttpProxy DownloadSystemProxy(int answer, const std::string& host, int port, const std::string& bypass) {
-    keelhub::THttpProxy p;
+netkit::THttpProxy DownloadSystemProxy(int answer, const std::string& host, int port, const std::string& bypass) {
+    netkit::THttpProxy p;
     if (answer != 0 || winsys::Trim(host).empty()) return p;
-    p.kind = keelhub::THttpProxy::Http;
+    p.kind = netkit::THttpProxy::Http;
     p.host = host;
     p.port = port > 0 ? port : 80;
     p.bypass = bypass;

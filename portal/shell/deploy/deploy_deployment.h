@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "contracts/export.h"
-#include "portal/modules/net/http_client.h"
+#include "portal/netkit/http_client.h"
 #include "portal/shell/deploy/deploy_app_urls.h"
 #include "portal/shell/deploy/deploy_share_mem.h"
 
@@ -37,7 +37,7 @@ struct TDeployEnv {
     // uses (empty: the common proxy file).
     std::string portalProxyFile;
     // The downloads' proxy; unset: the system proxy as GetIEProxy gives it.
-    std::optional<keelhub::THttpProxy> downloadProxy;
+    std::optional<netkit::THttpProxy> downloadProxy;
     // The portal runs from the portable device (packages may come from it).
     bool runAtTavrin = false;
     // The device's package store: TavrinExistApp(AppId, "", reply buffer)
@@ -100,11 +100,11 @@ std::string GetFileMD5Hex(const std::string& path);
 // switched on; mode 0 an HTTP proxy (basic authentication when the trimmed
 // user name is not empty), 1 and 2 SOCKS 4 and 5 (user authentication when
 // the trimmed user name is not empty).
-keelhub::THttpProxy AppCentreProxy(bool enabled, int mode, const std::string& host, int port,
+netkit::THttpProxy AppCentreProxy(bool enabled, int mode, const std::string& host, int port,
                                    const std::string& user, const std::string& password);
 // The downloads' proxy from the system proxy answer: host:port (80 when the
 // setting names no port) when the answer is 0 with a host; none otherwise.
-keelhub::THttpProxy DownloadSystemProxy(int answer, const std::string& host, int port, const std::string& bypass);
+netkit::THttpProxy DownloadSystemProxy(int answer, const std::string& host, int port, const std::string& bypass);
 
 // The portable device's package of a product: 1 with its version, MD5 and
 // path when the device holds it; anything else when not.

@@ -13,7 +13,7 @@
 #include "platform/winsys/log.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
-#include "portal/modules/net/http_curl_setup.h"
+#include "portal/netkit/http_curl_setup.h"
 
 namespace harrowport::deploy {
 
@@ -44,8 +44,8 @@ double DownloadNowSeconds() {
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-keelhub::THttpRequest DownloadRequest(const std::string& url, const TISDownloadHelper& h) {
-    keelhub::THttpRequest r;
+netkit::THttpRequest DownloadRequest(const std::string& url, const TISDownloadHelper& h) {
+    netkit::THttpRequest r;
     r.url = url;
     r.connectTimeoutMs = h.timeoutMs;
     r.followRedirects = true;
@@ -80,7 +80,7 @@ std::pair<std::string, std::string> FormatByteSize(int64_t bytes) {
     return {buf, "GB"};
 }
 
-TISDownloadHelper::TISDownloadHelper() { keelhub::HttpCurlGlobalInit(); }
+TISDownloadHelper::TISDownloadHelper() { netkit::HttpCurlGlobalInit(); }
 
 void TISDownloadHelper::AddFile(const std::string& url, const std::string& target, int64_t size) {
     queue_.push_back({{url}, target, size, false});
@@ -95,8 +95,8 @@ bool TISDownloadHelper::GetRemoteSize(const std::string& url, int64_t& size) {
     if (!curl) return false;
     char errbuf[CURL_ERROR_SIZE] = {};
     auto req = DownloadRequest(url, *this);
-    keelhub::HttpCurlApplyRequest(curl, req, errbuf);
-    keelhub::HttpCurlApplyProxy(curl, req.proxy, true);
+    netkit::HttpCurlApplyRequest(curl, req, errbuf);
+    netkit::HttpCurlApplyProxy(curl, req.proxy, true);
     curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
     CURLcode rc = curl_easy_perform(curl);
     long status = 0;
@@ -118,8 +118,8 @@ bool TISDownloadHelper::DownloadToFile(const std::string& url, const std::string
     CURL* curl = curl_easy_init();
     char errbuf[CURL_ERROR_SIZE] = {};
     auto req = DownloadRequest(url, *this);
-    keelhub::HttpCurlApplyRequest(curl, req, errbuf);
-    keelhub::HttpCurlApplyProxy(curl, req.proxy, true);
+    netkit::HttpCurlApplyRequest(curl, req, errbuf);
+    netkit::HttpCurlApplyProxy(curl, req.proxy, true);
     DownloadSink sink{f, 0, this, &queue_.front()};
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, DownloadWriteChunk);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);

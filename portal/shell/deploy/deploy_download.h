@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "portal/modules/net/http_client.h"
+#include "portal/netkit/http_client.h"
 #include "portal/shell/deploy/deploy_itd_strings.h"
 
 namespace harrowport::deploy {
@@ -57,7 +57,7 @@ public:
     // Called with the states 0 started, 1 progress, 2 done, 3 failed.
     std::function<void(int state)> OnStatus;
     std::string caFile;         // trusted authorities (tests); empty: the system's
-    keelhub::THttpProxy proxy;  // of every request (none: direct)
+    netkit::THttpProxy proxy;  // of every request (none: direct)
     TITDStrings Strings;        // the message table of the status texts
     long timeoutMs = 10000;     // connect, and the longest stall of a transfer
     std::string LastError;

@@ -22,7 +22,7 @@
 #include "platform/winsys/log.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
-#include "portal/modules/proc/products.h"
+#include "portal/common/products.h"
 #include "portal/shell/frame/app_frame_work.h"
 #include "portal/shell/frame/container_exec.h"
 #include "portal/shell/frame/container_host.h"

@@ -20,8 +20,8 @@
 #include "platform/winsys/log.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
-#include "portal/modules/net/proxy_settings.h"
-#include "portal/modules/net/server_connect.h"
+#include "portal/netkit/proxy_settings.h"
+#include "portal/netkit/server_connect.h"
 #include "portal/shell/frame/app_container.h"
 #include "portal/shell/frame/container_navbar.h"
 #include "portal/shell/pubroutines/shell_config.h"
@@ -51,14 +51,14 @@ std::string FrameWorkMainFrameValue(const char* key) {
 // The default connection test: one HTTP request to the server on the port
 // with the portal's proxy settings, timed.
 bool FrameWorkConnectTest(const std::string& server, const std::string& port, int timeoutMs, int64_t& elapsedMs) {
-    keelhub::TServerInfo info;
+    netkit::TServerInfo info;
     info.host = server;
     info.port = port;
-    info.proxy = keelhub::GetProxyInfor("PortalNetWork", "");
+    info.proxy = netkit::GetProxyInfor("PortalNetWork", "");
     const auto start = std::chrono::steady_clock::now();
     bool ok = false;
     try {
-        ok = keelhub::TestServerOnce(info, timeoutMs);
+        ok = netkit::TestServerOnce(info, timeoutMs);
     } catch (const std::exception& e) {
         FrameWorkLog(std::string("ChooseFasterServer ") + server + " err :" + e.what());
         ok = false;

@@ -15,8 +15,8 @@
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
 #include "portal/common/shell_utils.h"
-#include "portal/modules/crypt/aes_string.h"
-#include "portal/modules/crypt/crypt_settings.h"
+#include "platform/ciphers/aes_string.h"
+#include "platform/ciphers/crypt_settings.h"
 #include "portal/shell/frame/container_common.h"
 #include "portal/shell/frame/container_hotspot.h"
 #include "portal/shell/pubroutines/shell_config.h"
@@ -36,7 +36,7 @@ std::string FuncCfgBoolText(bool v) { return v ? "True" : "False"; }
 void FuncCfgWriteCache(const std::string& source, const json& body) {
     const std::string cache = FuncCachePath(source);
     const std::string text = portal::GetFileMD5(winsys::ToNativePath(source)) + GetFileTimeStamp(source) +
-                             keelhub::EncryptBytes(body.dump(), FuncCacheKey(), true);
+                             ciphers::EncryptBytes(body.dump(), FuncCacheKey(), true);
     if (!winsys::WriteFileAtomic(winsys::ToNativePath(cache), text))
         cntr::ErrorLog("写入缓存文件失败：" + cache);
 }
@@ -86,7 +86,7 @@ bool LoadFuncConfigCache(const std::string& appCode, const std::string& cachePat
                          std::string& error, std::vector<std::unique_ptr<TFuncConfig>>& list) {
     std::vector<std::unique_ptr<TFuncConfig>> loaded;
     try {
-        const json doc = json::parse(keelhub::DecryptBytes(body, FuncCacheKey(), true));
+        const json doc = json::parse(ciphers::DecryptBytes(body, FuncCacheKey(), true));
         if (!doc.is_object() || !doc.contains("FUNCTIONS") || !doc["FUNCTIONS"].is_array()) {
             error = cntr::Msg(101024, {"70017017", cachePath});
             cntr::ErrorLog(error);
@@ -205,7 +205,7 @@ std::string FuncTypeNameList(const json& mcs) {
 bool LoadFuncTypeCache(const std::string& cachePath, const std::string& body, portal::TDataVO& ext,
                        std::vector<std::unique_ptr<TFuncConfig>>& list) {
     try {
-        const json doc = json::parse(keelhub::DecryptBytes(body, FuncCacheKey(), true));
+        const json doc = json::parse(ciphers::DecryptBytes(body, FuncCacheKey(), true));
         for (const json& e : doc.at("FUNCTIONS"))
             FuncTypeApply(FuncCfgJsonText(e, "CODE"), FuncCfgJsonText(e, "USERTYPE"), list);
         ext.setStringParameter(kExtFuncTypeNameList, FuncTypeNameList(doc.value("MCS", json::array())));
@@ -260,7 +260,7 @@ bool LoadFuncTypeXml(const std::string& source, portal::TDataVO& ext, std::strin
 }  // namespace
 
 std::string FuncCacheKey() {
-    winsys::IniFile ini(keelhub::CryptSettingsFile());
+    winsys::IniFile ini(ciphers::CryptSettingsFile());
     std::string key = ini.ReadString("Keys", "FuncCacheKey", "");
     return key.empty() ? "tobrekiWZQN_4871" : key;
 }

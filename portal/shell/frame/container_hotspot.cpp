@@ -16,7 +16,7 @@
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
 #include "portal/common/shell_utils.h"
-#include "portal/modules/proc/products.h"
+#include "portal/common/products.h"
 #include "portal/shell/frame/container_common.h"
 #include "portal/shell/frame/app_container.h"
 

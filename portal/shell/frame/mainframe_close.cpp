@@ -16,7 +16,7 @@
 #include "platform/orvixlib/orvix_state.h"
 #include "platform/winsys/process.h"
 #include "platform/winsys/text.h"
-#include "portal/modules/proc/products.h"
+#include "portal/common/products.h"
 #include "portal/shell/cloud/cloud_login_check.h"
 #include "portal/shell/frame/mainframe_env_update.h"
 #include "portal/shell/frame/mainframe_form.h"

@@ -17,7 +17,7 @@
 #include "platform/winsys/ini_file.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
-#include "portal/modules/crypt/scrambler.h"
+#include "platform/ciphers/scrambler.h"
 #include "portal/shell/frame/app_container.h"
 #include "portal/shell/pubroutines/shell_log.h"
 
@@ -180,7 +180,7 @@ void SetEnvUpdateProxy() {
     std::string password = user.ReadString("NetWork", "ProxyPassword", "");
     if (password.rfind("(*)", 0) == 0) {
         try {
-            password = keelhub::DecryptStr(password.substr(3, 255));
+            password = ciphers::DecryptStr(password.substr(3, 255));
         } catch (const std::exception&) {
             password.clear();
         }

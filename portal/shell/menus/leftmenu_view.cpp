@@ -520,7 +520,9 @@ void TMenuViewLayout::SelectClick(TQoxMenuItem* item) {
     auto* data = dynamic_cast<TLeftMenuItemData*>(item->Data());
     if (!data) return;
     std::lock_guard<std::recursive_mutex> lock(g_leftMenuClickLock);
-    if (!OnMenuSelect || item->Selected()) return;
+    // An entry that is still marked from an earlier choice runs again too:
+    // its page may have been closed meanwhile by the page's own button.
+    if (!OnMenuSelect) return;
     bool allow = true;
     OnMenuSelect(item, allow);
     // The handler may have marked the function as shown modally.

@@ -59,7 +59,7 @@ public:
     TMainFrameMenus(QWidget* mainWindow, QWidget* bannerArea);
     ~TMainFrameMenus();
 
-    // Banner (2.105): frees a banner of another class when a class name is
+    // Banner: frees a banner of another class when a class name is
     // given, creates one when none exists; null when none could be made.
     IAppBannerIntf* GetAppBanner(const std::string& className);
     IAppBannerIntf* Banner() const { return banner_; }
@@ -136,7 +136,7 @@ public:
     // Whether the watch runs: a seam only tests need.
     bool SpyRunning() const;
 
-    // Message-centre link (2.106).
+    // Message-centre link: the badge on the tool-bar's message item.
     menubar::TQoxMenuItem* MessageItem() const;   // tool-bar item "ORVIX-MESSAGE"
     // Starts the link: registers both callbacks with the message centre
     // (until this object goes) and loads the first count onto the badge;

@@ -4,7 +4,7 @@
 #include "platform/basalt/log.h"
 #include "platform/basalt/process_data.h"
 #include "platform/basalt/runtime.h"
-#include "portal/modules/company/company_service.h"
+#include "contracts/portal/company_intf.h"
 #include "portal/shell/dllwrap/base_dll.h"
 #include "portal/shell/eventbus/event_bus_accessor.h"
 
@@ -14,7 +14,7 @@ namespace {
 
 // The module library's company service (LoadCompanyMgrService); null with
 // the reason in the debug log.
-keelhub::ICompanyInterface* NavCompanyService() {
+portal::ICompanyInterface* NavCompanyService() {
     TCompanyMgr* mgr = GetCompanyMgr();
     if (!mgr || !mgr->Load()) {
         basalt::WriteDebugLog("文件[" + (mgr ? mgr->LibraryPath() : std::string()) + "]未找到，加载DLL 失败");
@@ -24,8 +24,8 @@ keelhub::ICompanyInterface* NavCompanyService() {
         basalt::WriteDebugLog("DLL[" + mgr->LibraryPath() + "] 未找到相关的导出方法[NewCompanyMgrService]");
         return nullptr;
     }
-    using NewService = keelhub::ICompanyInterface* (*)();
-    keelhub::ICompanyInterface* service = reinterpret_cast<NewService>(mgr->NewCompanyMgrService)();
+    using NewService = portal::ICompanyInterface* (*)();
+    portal::ICompanyInterface* service = reinterpret_cast<NewService>(mgr->NewCompanyMgrService)();
     if (!service)
         basalt::WriteDebugLog("调用 DLL[" + mgr->LibraryPath() + "] 导出方法[NewCompanyMgrService]，返回值为 Nil,请检查。");
     return service;
@@ -48,15 +48,15 @@ NavCompanyHooks DefaultNavCompanyHooks() {
     };
     hooks.curIndustryCode = []() -> std::string {
         std::string nsrsbh = basalt::GetCurCompanyInfo().taxNumber;
-        keelhub::ICompanyInterface* service = NavCompanyService();
+        portal::ICompanyInterface* service = NavCompanyService();
         if (!service) return "";
         // The service comes with one reference, which this call gives back.
-        auto held = svc::Ref<keelhub::ICompanyInterface>::Attach(service);
-        keelhub::TCompanyGSInfo gs;
+        auto held = svc::Ref<portal::ICompanyInterface>::Attach(service);
+        portal::TCompanyGSInfo gs;
         std::string code;
         if (service->GetCompanyGsInfo(nsrsbh, gs) == 0) code = gs.SSHY.Get();
         if (code.empty()) {
-            keelhub::TCompanyDSInfo ds;
+            portal::TCompanyDSInfo ds;
             if (service->GetCompanyDsInfo(nsrsbh, ds) == 0) code = ds.HY.Get();
         }
         return code;

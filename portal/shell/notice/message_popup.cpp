@@ -14,6 +14,7 @@
 #include "platform/vcl/qt_color.h"
 #include "platform/winsys/log.h"
 #include "portal/kit/kit_skin.h"
+#include "portal/kit/plain_text.h"
 #include "portal/shell/pubroutines/shell_params.h"
 
 namespace harrowport {
@@ -62,6 +63,8 @@ QString PopupDateText(const std::string& sendTime) {
 QLabel* PopupLabel(QWidget* parent, const char* name, const QString& text = {}) {
     auto* l = new QLabel(text, parent);
     l->setObjectName(name);
+    // Captions and the message texts from outside alike are shown as written.
+    l->setTextFormat(Qt::PlainText);
     return l;
 }
 
@@ -279,7 +282,7 @@ bool TfrmMessagePopup::UpdatePageMessageInfo(int n) {
                 cut = true;
             }
             lblMessageContent[r]->setText(cut ? shown + "..." : shown);
-            lblMessageContent[r]->setToolTip(title);
+            lblMessageContent[r]->setToolTip(kit::PlainHint(title));
             lblMessageDate[r]->setText(PopupDateText(m.sendTime));
         }
         SetTotalCount(list_.totalCount);

@@ -21,9 +21,9 @@
 #include "platform/winsys/paths.h"
 #include "platform/winsys/runtime_dir.h"
 #include "platform/winsys/text.h"
-#include "portal/modules/crypt/cfg_file.h"
-#include "portal/modules/crypt/crypt_settings.h"
-#include "portal/modules/crypt/des_file.h"
+#include "platform/ciphers/cfg_file.h"
+#include "platform/ciphers/crypt_settings.h"
+#include "platform/ciphers/des_file.h"
 #include "portal/shell/pubroutines/shell_files.h"
 #include "portal/shell/pubroutines/shell_params.h"
 
@@ -98,14 +98,14 @@ int LoadEncryptConfig(const std::string& fileName, std::string& plain, std::stri
     orvix::AbsMutexGuard lock;
     try {
         std::string bytes;
-        keelhub::LoadStringFromFile(name, bytes);
+        ciphers::LoadStringFromFile(name, bytes);
         std::string out;
-        int code = keelhub::GetDecryptCfgMemToMem(bytes, keelhub::ConfigFileKey(), out);
+        int code = ciphers::GetDecryptCfgMemToMem(bytes, ciphers::ConfigFileKey(), out);
         if (code == 0) {
             plain = std::move(out);
             return 1;
         }
-        error = keelhub::GetEncryptDecryptRetMsg(code);
+        error = ciphers::GetEncryptDecryptRetMsg(code);
         orvix::WriteDebugLog("解密文件失败 LoadEncryptConfig RetCode: [" + std::to_string(code) + "], file:" + name +
                              ", detail Err Msg:" + error + " ");
         return 0;
@@ -128,13 +128,13 @@ int LoadEncryptFuncFile(const std::string& fileName, std::string& plain, std::st
             return 0;
         }
         std::string bytes, out;
-        if (!keelhub::LoadStringFromFile(name, bytes)) {
+        if (!ciphers::LoadStringFromFile(name, bytes)) {
             error = kMissingFileText;
             return 0;
         }
-        int code = keelhub::GetDecryptCfgMemToMem(bytes, keelhub::ConfigFileKey(), out);
+        int code = ciphers::GetDecryptCfgMemToMem(bytes, ciphers::ConfigFileKey(), out);
         if (code != 0) {
-            error = keelhub::GetEncryptDecryptRetMsg(code);
+            error = ciphers::GetEncryptDecryptRetMsg(code);
             return 0;
         }
         if (!temp.Write(out)) return 0;

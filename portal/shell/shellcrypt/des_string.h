@@ -9,7 +9,7 @@ namespace harrowport {
 
 // Text level: plain text and key are UTF-8, enciphered as their GBK bytes;
 // the result is the raw cipher bytes. A plain text whose last byte is zero
-// raises keelhub::CryptError("Error: the last char is NULL char.").
+// raises ciphers::CryptError("Error: the last char is NULL char.").
 std::string DesEncryptText(std::string_view plainText, std::string_view keyText);
 // Deciphers whole 8-byte blocks (a final incomplete block is ignored), then
 // removes trailing bytes of value 0 to 8; the result as UTF-8.

@@ -23,9 +23,9 @@
 #include "platform/winsys/paths.h"
 #include "platform/winsys/process.h"
 #include "platform/winsys/text.h"
-#include "portal/modules/crypt/aes_string.h"
-#include "portal/modules/crypt/crypt_settings.h"
-#include "portal/modules/settings/restore_request.h"
+#include "platform/ciphers/aes_string.h"
+#include "platform/ciphers/crypt_settings.h"
+#include "contracts/portal/restore_params.h"
 #include "portal/shell/pubroutines/shell_config.h"
 #include "portal/shell/pubroutines/shell_env.h"
 #include "portal/shell/startup/process_routines.h"
@@ -312,7 +312,7 @@ bool IsStartupProgramAllowed(const std::string& nativePath) {
 }
 
 void PrepareDBBackupEntry(TAppExtInfo& info) {
-    auto* request = basalt::GetMainFrameDataVO()->getObjectAs<keelhub::TResotrParams>(keelhub::kRestoreParamName);
+    auto* request = basalt::GetMainFrameDataVO()->getObjectAs<portal::TResotrParams>(portal::kRestoreParamName);
     winsys::IniFile ini(StartupInstallFolder() + "OrvixDBBackup.ini");
     const std::string userPath = basalt::GetSubAppUserPath("01");
     const bool tavrin = orvix::ISRunAtTavrin();
@@ -390,8 +390,8 @@ bool WriteRepairParamFile(const std::string& programPath) {
     sections.emplace_back(
         "OrvixPortal",
         Values{{"Path", StartupInstallFolder()},
-               {"CmdParam", keelhub::EncryptString(BuildRepairRestartText(), keelhub::LaunchTokenKey(), true,
-                                                   keelhub::kb128, keelhub::cmECB)},
+               {"CmdParam", ciphers::EncryptString(BuildRepairRestartText(), ciphers::LaunchTokenKey(), true,
+                                                   ciphers::kb128, ciphers::cmECB)},
                {"Areacode", orvix::GetOrvixStaticParam("areaCode", "")},
                {"Nsrsbh", nsrsbh}});
     return WriteIniInOnePiece(file, sections);

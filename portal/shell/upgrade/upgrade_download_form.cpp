@@ -110,7 +110,10 @@ void TfrmUpgradeDownload::InitLinks(const std::string& ruleFile, const std::stri
 }
 
 void TfrmUpgradeDownload::lblUrlDownloadClick() {
-    if (OpenURL) OpenURL(winsys::Trim(dx_.empty() ? url_ : dx_));
+    // With one carrier's link only, the rule's text is "wt=<address>": the
+    // address is what opens, never the text itself.
+    const std::string& link = !dx_.empty() ? dx_ : !wt_.empty() ? wt_ : url_;
+    if (OpenURL) OpenURL(winsys::Trim(link));
 }
 
 void TfrmUpgradeDownload::lblwtURLClick() {

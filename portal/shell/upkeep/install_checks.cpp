@@ -22,7 +22,7 @@
 #include "platform/winsys/module.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
-#include "portal/modules/crypt/scrambler.h"
+#include "platform/ciphers/scrambler.h"
 #include "portal/shell/pubroutines/shell_log.h"
 
 namespace harrowport {
@@ -110,7 +110,7 @@ bool TExecInitExam::Check(bool& runsFromRemovable, std::string* refusal) {
     try {
         std::string stored = basalt::ReadIniValueStr(staticFile, "StaticInfo", "EXECDEVICETYPE", "");
         if (!stored.empty()) {
-            kind = keelhub::DecryptStr(stored);
+            kind = ciphers::DecryptStr(stored);
             if (kind.size() > 255) kind.resize(255);
         }
     } catch (const std::exception& e) {

@@ -9,7 +9,7 @@
 #include "contracts/export.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
-#include "subapp/services/schema/schema.h"
+#include "contracts/dkdj_schema/schema.h"
 #include "subapp/services/svcbase/service_module.h"
 
 namespace codedict {

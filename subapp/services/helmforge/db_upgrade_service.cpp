@@ -9,7 +9,7 @@
 
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "contracts/services/db_mechanism.h"
-#include "subapp/services/schema/schema.h"
+#include "contracts/dkdj_schema/schema.h"
 #include "subapp/services/svcbase/service_module.h"
 
 namespace helmforge {

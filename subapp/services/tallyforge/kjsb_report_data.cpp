@@ -16,6 +16,7 @@
 #include "subapp/services/svcbase/service_module.h"
 #include "subapp/services/svcbase/shared_objects.h"
 #include "subapp/services/svcbase/view_accessors.h"
+#include "subapp/services/tallyforge/tax_item_manager.h"
 #include "subapp/services/tallyforge/tax_item_manager_parts.h"
 
 namespace tallyforge {
@@ -148,6 +149,7 @@ int TKJSBReportData::GenerateReportData(const std::string& bblb, const std::stri
             rowCount += cmd->RowsAffected();
         }
         tx.Commit();
+        NoteIncomeWrite();
         progress->Close();
         return 0;
     } catch (const std::exception& e) {

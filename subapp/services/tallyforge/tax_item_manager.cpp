@@ -3,6 +3,7 @@
 #include "subapp/services/tallyforge/tax_item_manager.h"
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 
 #include "contracts/services/tax_item.h"
@@ -551,7 +552,23 @@ int TTaxItemManager::DoGetTotalYKJSE(const std::string& month, winsys::Currency&
     }
 }
 
+namespace {
+std::atomic<uint64_t> g_incomeWrites{0};
+}  // namespace
+
+uint64_t IncomeWriteCount() { return g_incomeWrites.load(); }
+
+void NoteIncomeWrite() { ++g_incomeWrites; }
+
+void TTaxItemManager::ForgetStaleTotals() {
+    const uint64_t now = IncomeWriteCount();
+    if (now == TotalsWriteCount) return;
+    RSDirty = SREDirty = YNSEDirty = SJYNSEDirty = true;
+    TotalsWriteCount = now;
+}
+
 int TTaxItemManager::GetCurTotalRS() {
+    ForgetStaleTotals();
     std::string month = CurSdyf();
     if (RSDirty || RSMonth.empty() || RSMonth != month) {
         int v = 0;
@@ -564,6 +581,7 @@ int TTaxItemManager::GetCurTotalRS() {
 }
 
 winsys::Currency TTaxItemManager::GetCurTotalSRE() {
+    ForgetStaleTotals();
     std::string month = CurSdyf();
     if (SREDirty || SREMonth.empty() || SREMonth != month) {
         winsys::Currency v;
@@ -576,6 +594,7 @@ winsys::Currency TTaxItemManager::GetCurTotalSRE() {
 }
 
 winsys::Currency TTaxItemManager::GetCurTotalYNSE() {
+    ForgetStaleTotals();
     std::string month = CurSdyf();
     if (YNSEDirty || YNSEMonth.empty() || YNSEMonth != month) {
         winsys::Currency v;
@@ -588,6 +607,7 @@ winsys::Currency TTaxItemManager::GetCurTotalYNSE() {
 }
 
 winsys::Currency TTaxItemManager::GetCurTotalSJYNSE() {
+    ForgetStaleTotals();
     std::string month = CurSdyf();
     if (SJYNSEDirty || SJYNSEMonth.empty() || SJYNSEMonth != month) {
         winsys::Currency v;

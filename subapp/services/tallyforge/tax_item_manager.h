@@ -59,6 +59,13 @@ struct TSaveCommand {
     bool Prepared = false;
 };
 
+// The successful writes of income rows through any manager, counted. Several
+// managers read the same tables (the non-wage list and the list of each of
+// its items, the withholding report and the lists it is made from), so a
+// manager takes its cached month totals again once the count has moved.
+uint64_t IncomeWriteCount();
+void NoteIncomeWrite();
+
 // Keys of stored rows ("NSRID_SDXM_QSRQ_ZZRQ"), as the save filter loads them.
 using TKeyList = std::unordered_set<std::string>;
 
@@ -132,6 +139,8 @@ public:
     svc::Ref<svc::INsrItem> ResolveTaxItemNsr(const std::string& nsrid);
 
     // --- totals (tax_item_manager.cpp) ---
+    // Marks the cached totals stale when any manager has written since.
+    void ForgetStaleTotals();
     virtual int GetCurTotalRS();
     virtual winsys::Currency GetCurTotalSRE();
     virtual winsys::Currency GetCurTotalYNSE();
@@ -372,6 +381,7 @@ protected:
     int CurTotalRS = 0;
     std::string RSMonth;
     bool RSDirty = true;
+    uint64_t TotalsWriteCount = 0;   // the write count the cached totals were taken at
     svc::Ref<svc::INsrItems> NsrInfos;
     bool DataSaved = false;
     std::string DerivedText;

@@ -321,7 +321,7 @@ int TTaxItemManager::DoSaveObjects(svc::ITaxItems* items, const std::string& par
         result = DoAfterSaveObjects(result, current, progress, params, items);
     }
     if (result != 0) return result;
-    RSDirty = SREDirty = YNSEDirty = SJYNSEDirty = true;
+    NoteIncomeWrite();
     DataSaved = true;
     if (ImportPending) {
         ImportPending = false;

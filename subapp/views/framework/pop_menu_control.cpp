@@ -1,13 +1,12 @@
 // The drop-down menu button, its list form and the folder chooser.
 #include "subapp/views/framework/pop_menu_control.h"
 
-#include <QApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "platform/hostui/folder_dialog.h"
 #include "platform/vcl/qt_color.h"
 #include "portal/kit/kit_skin.h"
 #include "subapp/views/framework/control_palette.h"
@@ -226,40 +225,9 @@ void TPopControl::paintEvent(QPaintEvent*) {
 
 // ---- folder chooser ------------------------------------------------------
 
-namespace {
-bool Inside(const QString& path, const QString& root) {
-    const QString p = QDir::cleanPath(QDir(path).absolutePath());
-    const QString r = QDir::cleanPath(QDir(root).absolutePath());
-    return p == r || p.startsWith(r.endsWith('/') ? r : r + '/');
-}
-}  // namespace
-
 bool SelectFolder(const QString& title, const QString& root, QString& folder) {
     if (!folder.isEmpty() && !QDir(folder).exists()) folder.clear();
-    QFileDialog dlg(QApplication::activeWindow(), title);
-    dlg.setFileMode(QFileDialog::Directory);
-    dlg.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
-    dlg.setWindowModality(Qt::ApplicationModal);
-    const bool rooted = !root.isEmpty() && QDir(root).exists();
-    if (rooted) {
-        dlg.setDirectory(root);
-        dlg.setSidebarUrls({QUrl::fromLocalFile(root)});
-        // The tree starts at the root: climbing above it goes back there.
-        QObject::connect(&dlg, &QFileDialog::directoryEntered, &dlg, [&dlg, root](const QString& d) {
-            if (!Inside(d, root)) dlg.setDirectory(root);
-        });
-    }
-    if (!folder.isEmpty() && (!rooted || Inside(folder, root))) {
-        dlg.setDirectory(QFileInfo(folder).absolutePath());
-        dlg.selectFile(folder);
-    }
-    if (dlg.exec() != QDialog::Accepted) return false;
-    const QStringList chosen = dlg.selectedFiles();
-    if (chosen.isEmpty()) return false;
-    const QString path = QDir::cleanPath(chosen.first());
-    if (!QFileInfo(path).isDir() || (rooted && !Inside(path, root))) return false;
-    folder = path;
-    return true;
+    return hostui::ChooseFolder(title, root, folder);
 }
 
 }  // namespace viewfw

@@ -95,9 +95,10 @@ private:
     QPointer<TFrmPopMenuControl> list_;
 };
 
-// Asks for a folder with the system's folder dialog: title, an optional root
-// the choice stays inside, and in folder the preselected folder (cleared
-// when it does not exist), the chosen one on return. False when cancelled.
+// Asks for a folder with the program's folder chooser (the one the
+// user-interface service's folder dialog runs): title, an optional root the
+// choice stays inside, and in folder the preselected folder (cleared when it
+// does not exist), the chosen one on return. False when cancelled.
 bool SelectFolder(const QString& title, const QString& root, QString& folder);
 
 }  // namespace viewfw

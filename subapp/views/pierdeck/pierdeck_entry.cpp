@@ -30,8 +30,8 @@
 #include "platform/winsys/paths.h"
 #include "platform/winsys/process_exit.h"
 #include "platform/winsys/text.h"
-#include "portal/modules/crypt/cfg_file.h"
-#include "portal/modules/crypt/crypt_settings.h"
+#include "platform/ciphers/cfg_file.h"
+#include "platform/ciphers/crypt_settings.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/svcbase/accessor.h"
 #include "subapp/services/svcbase/host_accessors.h"
@@ -151,7 +151,7 @@ bool InitServiceLib(intptr_t appHandle) {
             return false;
         }
         std::string config;
-        if (keelhub::GetDecryptCfgMemToMem(ReadWholeFile(configFile), keelhub::ConfigFileKey(), config) != 0) {
+        if (ciphers::GetDecryptCfgMemToMem(ReadWholeFile(configFile), ciphers::ConfigFileKey(), config) != 0) {
             basalt::InfoMsgBox("初始化服务组件出错，解析服务配置文件出错。");
             return false;
         }

@@ -53,7 +53,8 @@ bool AmendKJYWRID(svc::IDBMechanism* con) {
         query = nullptr;
         const std::string batch = AmendBatch();
         svcbase::DebugLog("AmendKJYWRID 准备修复，SQL：" + batch);
-        // The Part's one batch is one transaction here: all of it or nothing.
+        // The repair batch runs in one transaction: a statement that fails
+        // leaves the database as it was, never half repaired.
         svcbase::TOwnedTransaction tx(con, "AmendKJYWRID");
         auto cmd = con->NewCommand();
         if (!cmd) {

@@ -13,7 +13,7 @@
 #include "platform/basalt/runtime.h"
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/paths.h"
-#include "portal/modules/net/tests/local_server.h"
+#include "portal/netkit/tests/local_server.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "platform/basalt/runtime.h"
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/paths.h"
-#include "portal/modules/crypt/cfg_file.h"
+#include "platform/ciphers/cfg_file.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ protected:
     void WriteModel(const std::string& entries) {
         std::filesystem::create_directories(dir_.file("AppComs/YYZX"));
         std::string reason;
-        ASSERT_TRUE(keelhub::FileEncrypt(dir_.file("AppComs/YYZX/OtherTaxCfg.app"),
+        ASSERT_TRUE(ciphers::FileEncrypt(dir_.file("AppComs/YYZX/OtherTaxCfg.app"),
                                          "<navigator><channel_panel><buttons>" + entries +
                                              "</buttons></channel_panel></navigator>",
                                          reason))

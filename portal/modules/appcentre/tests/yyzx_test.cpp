@@ -22,7 +22,7 @@
 #include "portal/modules/appcentre/yyzx_form.h"
 #include "portal/modules/companynet/companynet_settings.h"
 #include "portal/modules/dbaccess/sim_ado_query.h"
-#include "portal/modules/net/tests/local_server.h"
+#include "portal/netkit/tests/local_server.h"
 #include "portal/modules/outsideapp/tests/scratch_portal.h"
 #include "portal/schema/portal_schema.h"
 

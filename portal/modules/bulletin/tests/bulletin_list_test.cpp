@@ -10,6 +10,7 @@
 #include "platform/basalt/message_store.h"
 #include "platform/basalt/runtime.h"
 #include "platform/testkit/scratch.h"
+#include "platform/testkit/shown_text.h"
 #include "portal/modules/bulletin/bulletin_list.h"
 
 namespace {
@@ -59,6 +60,30 @@ TEST_F(BulletinListTest, TheNoticesComeNewestFirstAndOnlyTheUnreadWhenAsked) {
     ASSERT_TRUE(keelhub::PutBulletinsOnForm(&form_, true, error)) << error;
     EXPECT_EQ(Rows(), (std::vector<std::string>{"系统升级公告    2026-11-01"}));
     EXPECT_EQ(page_->findChildren<keelhub::TfrmBulletinList*>().size(), 1) << "made once, reloaded";
+}
+
+// A notice's title comes from outside: markup in it is shown as written,
+// in the list and in the hint over it.
+TEST_F(BulletinListTest, MarkupInATitleShowsAsWrittenInTheListAndItsHint) {
+    const std::string title = "<b>bold</b> & <i>x</i>";
+    nlohmann::json list = nlohmann::json::array();
+    list.push_back({{"id", 1}, {"title", title}, {"processType", "10"}, {"sendTime", "2026-11-01 09:00:00"}});
+    dir_.write("markup.json", nlohmann::json{{"messages", list}}.dump());
+    auto store = std::make_shared<basalt::TMessageStore>(dir_.file("Data/Markup.db"), dir_.file("markup.json"));
+    store->SetUserData("taxpayerNo=A;");
+    basalt::SetMessageCenter(store);
+    std::string error;
+    ASSERT_TRUE(keelhub::PutBulletinsOnForm(&form_, false, error)) << error;
+    auto* shown = page_->findChild<keelhub::TfrmBulletinList*>("frmBulletinList");
+    ASSERT_TRUE(shown);
+    form_.resize(600, 400);
+    shown->resize(600, 400);
+    form_.show();
+    QApplication::processEvents();
+    ASSERT_EQ(Rows(), std::vector<std::string>{title + "    2026-11-01"});
+    QListWidgetItem* row = shown->lstBulletin->item(0);
+    const QPoint at = shown->lstBulletin->visualItemRect(row).center();
+    EXPECT_EQ(testkit::HintShown(shown->lstBulletin->viewport(), at).toStdString(), title);
 }
 
 TEST_F(BulletinListTest, AFormWithoutItsPageOrAMissingCentreIsTold) {

@@ -4,8 +4,8 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QTimer>
 
+#include "platform/testkit/qt_modal.h"
 #include "platform/winsys/paths.h"
 #include "portal/modules/ca/ca_check.h"
 #include "portal/modules/ca/ca_dialogs.h"
@@ -13,29 +13,15 @@
 
 namespace {
 
-// Runs f on the modal dialog once it shows.
-void OnModal(std::function<void(QWidget*)> f) {
-    QTimer::singleShot(0, [f] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w) {
-            OnModal(f);
-            return;
-        }
-        f(w);
-    });
-}
-
 TEST(CaNotice, ButtonsAnswerAndTheCloseButtonCancels) {
     struct Case {
         const char* button;
         int answer;
     } cases[] = {{"btn1", keelhub::kCaNoticeUseCA}, {"btn2", keelhub::kCaNoticeOrdinary}, {"sbtn_Close", keelhub::kCaNoticeCancel}};
     for (const Case& c : cases) {
-        OnModal([&](QWidget* w) {
-            auto* dlg = qobject_cast<keelhub::Tfrm_CANotice*>(w);
-            ASSERT_NE(dlg, nullptr);
+        testkit::OnModal<keelhub::Tfrm_CANotice>([&](keelhub::Tfrm_CANotice* dlg) {
             if (std::string(c.button) == "sbtn_Close") dlg->sbtn_CloseClick();
-            else w->findChild<QPushButton*>(c.button)->click();
+            else dlg->findChild<QPushButton*>(c.button)->click();
         });
         EXPECT_EQ(keelhub::ShowCANotice(), c.answer) << c.button;
     }
@@ -77,7 +63,8 @@ protected:
 
 TEST_F(CaDriverHelpTest, WithoutADownloadFolderTheDownloadAddressOpens) {
     ::setenv("CORVANE_DRIVE_C", (dir_.str() + "/c").c_str(), 1);
-    OnModal([](QWidget* w) { w->findChild<QPushButton*>("btnUKDriver")->click(); });
+    testkit::OnModal<keelhub::Tfrm_CADriverHelp>(
+        [](keelhub::Tfrm_CADriverHelp* w) { w->findChild<QPushButton*>("btnUKDriver")->click(); });
     EXPECT_TRUE(keelhub::ShowCADriverHelpFrm());
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], keelhub::kUKDriverURL);
@@ -100,11 +87,9 @@ TEST_F(CaDriverHelpTest, ADownloadedInstallerIsShownNotRun) {
     dir_.write("c/Corvane/Common/installpath.ini", "[07770100010000]\nDownloadDir=C:\\Down\n");
     dir_.write("c/Down/Drumlee_xj.exe", "MZ");
     QString shown;
-    OnModal([&](QWidget* w) {
-        if (auto* box = qobject_cast<QMessageBox*>(w)) {
-            shown = box->text();
-            box->accept();
-        }
+    testkit::OnModal<QMessageBox>([&](QMessageBox* box) {
+        shown = box->text();
+        box->accept();
     });
     keelhub::Tfrm_CADriverHelp dlg;
     dlg.btnKPPDriverClick();

@@ -15,7 +15,7 @@
 #include "portal/modules/companyinfo/company_info_form.h"
 #include "portal/modules/companyinfo/tests/company_info_env.h"
 #include "portal/modules/infra/base64.h"
-#include "portal/modules/net/tests/local_server.h"
+#include "portal/netkit/tests/local_server.h"
 #include "portal/modules/onlinelogin/online_login_factory.h"
 #include "portal/schema/orvix_params.h"
 

@@ -18,7 +18,7 @@
 #include "portal/modules/company/company_info.h"
 #include "portal/modules/companyinfo/agency_page.h"
 #include "portal/modules/companyinfo/phone_confirm.h"
-#include "portal/modules/crypt/cfg_file.h"
+#include "platform/ciphers/cfg_file.h"
 #include "portal/modules/companyinfo/tax_clerk_page.h"
 
 namespace {
@@ -257,7 +257,7 @@ protected:
         CompanyPagesTest::SetUp();
         if (HasFatalFailure()) return;
         std::string reason;
-        ASSERT_TRUE(keelhub::FileEncrypt(dir_.file("Configs/Phone.app"), "13000000000\r\n13800000001\r\n", reason))
+        ASSERT_TRUE(ciphers::FileEncrypt(dir_.file("Configs/Phone.app"), "13000000000\r\n13800000001\r\n", reason))
             << reason;
         std::string params = portal::SetFuncParamsValue("", "xm", "张三");
         params = portal::SetFuncParamsValue(params, "mobile", "13800000001");

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QTimer>
 #include <filesystem>
 
 #include "contracts/values/data_vo.h"
@@ -13,6 +12,7 @@
 #include "platform/basalt/frame.h"
 #include "platform/basalt/process_data.h"
 #include "platform/basalt/runtime.h"
+#include "platform/testkit/qt_modal.h"
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
@@ -25,16 +25,9 @@ namespace {
 constexpr char kTaxNumber[] = "91330200MA2AC0401X";
 
 // Confirms the result window the upload's progress runner shows afterwards.
-struct ResultWindowCloser {
-    QTimer timer;
-    ResultWindowCloser() {
-        QObject::connect(&timer, &QTimer::timeout, [] {
-            QWidget* w = QApplication::activeModalWidget();
-            if (w && w->isVisible() && !qobject_cast<kit::Tfrm_CustomProgress*>(w)) w->close();
-        });
-        timer.start(50);
-    }
-};
+void CloseTheResultWindow() {
+    testkit::OnModal("keelhub::Tfrm_DispResult", [](QWidget* w) { w->close(); });
+}
 
 std::string Feedback(const std::string& kz) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><TAXML><KZ>" + kz + "</KZ></TAXML>";
@@ -181,7 +174,7 @@ TEST_F(ContactUpdateTest, TheDialogUploadsChangedValuesEscapedAndRecordsTheMonth
     EXPECT_EQ(shown_.back(), "办税人员固定电话不能为空！");
     dialog.edits[9]->setText("010-1111111");
     dialog.edits[12]->setText(QString::fromUtf8("<新址> & 北京"));
-    ResultWindowCloser closer;
+    CloseTheResultWindow();
     ASSERT_TRUE(dialog.sBtnCloseClick());
     const std::string sent =
         winsys::GbkToUtf8(testkit::ScratchDir::read(replies_ + "requests/1_UploadCompanyInfo.xml"));

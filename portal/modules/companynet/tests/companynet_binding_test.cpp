@@ -11,7 +11,7 @@
 #include "portal/modules/companynet/companynet_binding.h"
 #include "portal/modules/companynet/tests/companynet_fixture.h"
 #include "platform/orvixlib/orvix_gather.h"
-#include "portal/modules/net/tests/test_certificate.h"
+#include "portal/netkit/tests/test_certificate.h"
 
 namespace {
 

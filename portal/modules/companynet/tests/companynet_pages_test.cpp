@@ -12,8 +12,8 @@
 #include "portal/modules/companynet/companynet_urls.h"
 #include "portal/modules/companynet/companynet_web.h"
 #include "portal/modules/companynet/tests/companynet_fixture.h"
-#include "portal/modules/crypt/aes_string.h"
-#include "portal/modules/crypt/crypt_settings.h"
+#include "platform/ciphers/aes_string.h"
+#include "platform/ciphers/crypt_settings.h"
 
 namespace {
 
@@ -161,13 +161,13 @@ TEST_F(CompanyPages, HelpModeOutsideTheKnownOnesDoesNothing) {
 }
 
 TEST_F(CompanyPages, RestartTokenGetsTheCurrentTime) {
-    std::string token = keelhub::EncryptString("Token=abc;Time=1;", keelhub::LaunchTokenKey(), true, keelhub::kb128);
+    std::string token = ciphers::EncryptString("Token=abc;Time=1;", ciphers::LaunchTokenKey(), true, ciphers::kb128);
     keelhub::SetProgramArguments({"a=1", "Token=" + token});
     std::string cmd = keelhub::GetCmdLineWithFreshToken();
     keelhub::SetProgramArguments({});
     ASSERT_EQ(cmd.rfind(" a=1 Token=", 0), 0u) << cmd;
     std::string fresh = portal::GetFuncParamsValue(cmd.substr(5), "Token");
-    std::string plain = keelhub::DecryptString(fresh, keelhub::LaunchTokenKey(), true, keelhub::kb128);
+    std::string plain = ciphers::DecryptString(fresh, ciphers::LaunchTokenKey(), true, ciphers::kb128);
     EXPECT_EQ(portal::GetFuncParamsValue(plain, "Token"), "abc");
     long long time = std::stoll(portal::GetFuncParamsValue(plain, "Time"));
     EXPECT_LE(std::llabs(time - keelhub::GetUnixTimestamp()), 5);

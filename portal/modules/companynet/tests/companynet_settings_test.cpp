@@ -8,7 +8,7 @@
 #include "portal/modules/companynet/companynet_settings.h"
 #include "portal/modules/companynet/companynet_urls.h"
 #include "portal/modules/companynet/tests/companynet_fixture.h"
-#include "portal/modules/crypt/des_text.h"
+#include "platform/ciphers/des_text.h"
 #include "portal/modules/infra/base64.h"
 
 namespace {
@@ -91,7 +91,7 @@ TEST_F(PortalSettings, UpdateProductsTakeTheFirstOfEachNamedVersionedItem) {
 TEST_F(PortalSettings, IdentityKeyIsASettingWithTheSharedDefault) {
     const std::string text = "yhlx=0&yhdm=9131&ywlx=2";
     auto expect = [&](const std::string& key) {
-        return keelhub::UrlEncode(portal::Base64EncodeStr(keelhub::DesEncryptTextUnchecked(text, key)), false);
+        return keelhub::UrlEncode(portal::Base64EncodeStr(ciphers::DesEncryptTextUnchecked(text, key)), false);
     };
     EXPECT_EQ(keelhub::WebIdentityKey(), "MVKHMVKH");
     EXPECT_EQ(keelhub::EncipherWebIdentity(text), expect("MVKHMVKH"));

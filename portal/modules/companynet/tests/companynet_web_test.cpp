@@ -9,7 +9,7 @@
 #include "platform/orvixlib/orvix_state.h"
 #include "portal/modules/companynet/companynet_web.h"
 #include "portal/modules/companynet/tests/companynet_fixture.h"
-#include "portal/modules/net/tests/local_server.h"
+#include "portal/netkit/tests/local_server.h"
 
 namespace {
 

@@ -191,9 +191,7 @@ TEST_F(AdvSwitchTest, TheIgnoredCompanyIsLeftOutAndRowsAreRenumbered) {
 
 TEST_F(AdvSwitchTest, TheExportAnswersTheChosenCompanyAndACancelLeavesTheTextAsItWas) {
     company_.setObjectParameter("GRDLXX", agent_.get());
-    OnNextModal([](QWidget* w) {
-        auto* form = qobject_cast<TfrmAdvSwitchCompay*>(w);
-        ASSERT_NE(form, nullptr);
+    testkit::OnModal<TfrmAdvSwitchCompay>([](TfrmAdvSwitchCompay* form) {
         form->btnSwitchClick();  // nothing selected yet
         form->vstCompList->topLevelItem(2)->setSelected(true);
         form->btnSwitchClick();
@@ -204,7 +202,7 @@ TEST_F(AdvSwitchTest, TheExportAnswersTheChosenCompanyAndACancelLeavesTheTextAsI
     EXPECT_EQ(portal::GetFuncParamsValue(params, "QYSBH"), "91310000000000003C");
     EXPECT_EQ(portal::GetFuncParamsValue(params, "QYID"), list_->GetItem(2)->main.base.QYID.Get());
 
-    OnNextModal([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+    testkit::OnModal<TfrmAdvSwitchCompay>([](TfrmAdvSwitchCompay* w) { w->reject(); });
     params = "ignoreQyid=5;CZY_DM=admin;";
     EXPECT_FALSE(LoadAdvSwitchCompanyFormRun(params));
     EXPECT_EQ(params, "ignoreQyid=5;CZY_DM=admin;");

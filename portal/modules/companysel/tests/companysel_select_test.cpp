@@ -32,9 +32,7 @@ TEST_F(CompanySelectTest, MultiCompanyEditionListsBothCompaniesInTheFormAndTakes
     const std::string second = AddCompany("91110000000000002B", "O'Neil 商贸");
     std::vector<std::pair<std::string, std::string>> listed;
     std::string title;
-    OnNextModal([&](QWidget* w) {
-        auto* form = qobject_cast<Tfrm_CompanySelect*>(w);
-        ASSERT_NE(form, nullptr);
+    testkit::OnModal<Tfrm_CompanySelect>([&](Tfrm_CompanySelect* form) {
         title = form->SysTitle().toStdString();
         listed = RowsOf(form);
         form->vstCompList->setCurrentItem(form->vstCompList->topLevelItem(1));
@@ -101,9 +99,7 @@ TEST_F(CompanySelectTest, DirectLoginTakesTheGivenTaxNumberAndATracedOnePreselec
 
     // Traced: the form opens with that row selected; confirming takes it.
     std::string selected;
-    OnNextModal([&](QWidget* w) {
-        auto* form = qobject_cast<Tfrm_CompanySelect*>(w);
-        ASSERT_NE(form, nullptr);
+    testkit::OnModal<Tfrm_CompanySelect>([&](Tfrm_CompanySelect* form) {
         ASSERT_NE(form->vstCompList->currentItem(), nullptr);
         selected = form->vstCompList->currentItem()->text(0).toStdString();
         form->sBtnConfirmClick();
@@ -122,7 +118,7 @@ TEST_F(CompanySelectTest, NoCompanyAnswersTrueWithoutACompanyAndACancelledFormFa
 
     AddCompany("91110000000000001A", "甲公司");
     AddCompany("91110000000000002B", "乙公司");
-    OnNextModal([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+    testkit::OnModal<Tfrm_CompanySelect>([](Tfrm_CompanySelect* w) { w->reject(); });
     params = Params();
     EXPECT_FALSE(LoadSelectCompanyFormRun(params));
     EXPECT_TRUE(portal::GetFuncParamsValue(params, "QYID").empty());

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QTimer>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -18,6 +17,7 @@
 #include "platform/basalt/frame.h"
 #include "platform/basalt/process_data.h"
 #include "platform/basalt/runtime.h"
+#include "platform/testkit/qt_modal.h"
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/paths.h"
 #include "portal/common/guide_hook.h"
@@ -95,26 +95,6 @@ protected:
         if (!q->Open(sql, params)) return "<error " + q->LastError() + ">";
         if (q->Eof()) return "<no row>";
         return q->Field(0)->AsString();
-    }
-
-    // Runs fn on the next modal dialog once it shows (then the test's code
-    // closes it); fails the test when none opened within the time.
-    static void OnNextModal(std::function<void(QWidget*)> fn) {
-        auto* timer = new QTimer;
-        timer->setInterval(20);
-        auto waited = std::make_shared<int>(0);
-        QObject::connect(timer, &QTimer::timeout, [timer, fn, waited] {
-            if (QWidget* w = QApplication::activeModalWidget(); w && w->isVisible()) {
-                timer->stop();
-                timer->deleteLater();
-                fn(w);
-            } else if ((*waited += 20) > 10000) {
-                timer->stop();
-                timer->deleteLater();
-                ADD_FAILURE() << "no modal dialog opened";
-            }
-        });
-        timer->start();
     }
 
     testkit::ScratchDir dir_;

@@ -9,11 +9,11 @@
 #include "platform/basalt/runtime.h"
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/paths.h"
-#include "portal/modules/crypt/aes_string.h"
+#include "platform/ciphers/aes_string.h"
 #include "portal/modules/feedback/feedback_page.h"
-#include "portal/modules/net/proxy_settings.h"
-#include "portal/modules/net/tests/local_server.h"
-#include "portal/modules/net/timer_service.h"
+#include "portal/netkit/proxy_settings.h"
+#include "portal/netkit/tests/local_server.h"
+#include "portal/netkit/timer_service.h"
 
 namespace {
 
@@ -27,8 +27,8 @@ protected:
             res.set_content("ok", "text/plain");
         });
         server_.Start();
-        keelhub::TimerService(false).urls = {server_.Url("/")};
-        keelhub::TimerService(false).waitTimeoutMs = 5000;
+        netkit::TimerService(false).urls = {server_.Url("/")};
+        netkit::TimerService(false).waitTimeoutMs = 5000;
         basalt::SetTextMessagePresenter([this](const std::string& text, int) {
             shown_.push_back(text);
             return 1;
@@ -40,7 +40,7 @@ protected:
         facts_.serverTime = "2026-12-12 16:05:09";
     }
     void TearDown() override {
-        keelhub::FreeTimerService();
+        netkit::FreeTimerService();
         basalt::SetTextMessagePresenter(nullptr);
     }
 
@@ -67,7 +67,7 @@ TEST_F(FeedbackPageTest, WithTheNetworkTimeThePageAddressAndOptionsComeBackInThe
     EXPECT_NE(std::string(options.data()).find("modalSize=835,505;modalCaption=我要吐槽;showIcon=0"), std::string::npos);
 
     // The token is the facts' JSON, a double quote in the tax number included.
-    const std::string json = keelhub::DecryptBytes(token, keelhub::ProxyPasswordKey(), true);
+    const std::string json = ciphers::DecryptBytes(token, netkit::ProxyPasswordKey(), true);
     const auto doc = nlohmann::json::parse(json, nullptr, false);
     ASSERT_TRUE(doc.is_object()) << json;
     EXPECT_EQ(doc["nsrsbh"], "9111\"0108");

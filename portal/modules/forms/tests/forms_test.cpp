@@ -7,11 +7,11 @@
 #include <QPointer>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <QTimer>
 #include <fstream>
 #include <sstream>
 
 #include "platform/basalt/skin.h"
+#include "platform/testkit/qt_modal.h"
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/text.h"
 #include "portal/kit/kit_skin.h"
@@ -32,19 +32,6 @@ QTextCharFormat FormatAt(QTextEdit* e, int pos) {
     return c.charFormat();
 }
 
-// Runs fn on the modal dialog once it is up.
-template <class T>
-void WhenModal(std::function<void(T*)> fn) {
-    auto* t = new QTimer();
-    t->start(5);
-    QObject::connect(t, &QTimer::timeout, [t, fn] {
-        if (auto* d = qobject_cast<T*>(QApplication::activeModalWidget()); d && d->isVisible()) {
-            t->stop();
-            t->deleteLater();
-            fn(d);
-        }
-    });
-}
 }  // namespace
 
 TEST(ResultWindow, LinkWords) {
@@ -177,7 +164,7 @@ TEST(ResultWindow, ShownThroughTheKitWithTitleAndHiddenCustomButton) {
     list.AddMsg("完成");
     bool customVisible = true, saveVisible = false;
     QString title;
-    WhenModal<Tfrm_DispResult>([&](Tfrm_DispResult* d) {
+    testkit::OnModal<Tfrm_DispResult>([&](Tfrm_DispResult* d) {
         customVisible = d->sBtnCustom->isVisible();
         saveVisible = d->sBtnSave->isVisible();
         title = d->SysTitle();
@@ -194,7 +181,7 @@ TEST(InputDialog, PasswordWithMinimumLength) {
     bool okEnabledEarly = true, okEnabledLate = false, stars = false, stillOpenAfterEnter = false;
     QImage shot;
     std::vector<std::string> outside;
-    WhenModal<Tfrm_Input>([&](Tfrm_Input* d) {
+    testkit::OnModal<Tfrm_Input>([&](Tfrm_Input* d) {
         okEnabledEarly = d->sBtnConfirm->isEnabled();
         stars = d->editInput->PasswordChar() == QChar('*') && d->editInput->echoMode() == QLineEdit::Password;
         d->editInput->setText(QStringLiteral("abc"));
@@ -225,20 +212,20 @@ TEST(InputDialog, PasswordWithMinimumLength) {
 
 TEST(InputDialog, CancelKeepsTypedTextOnlyWithMinimumLength) {
     std::string text = "原值";
-    WhenModal<Tfrm_Input>([&](Tfrm_Input* d) {
+    testkit::OnModal<Tfrm_Input>([&](Tfrm_Input* d) {
         EXPECT_TRUE(d->sBtnConfirm->isEnabled());   // minimum 0: enabled even when empty
         d->editInput->setText(QStringLiteral("新值"));
         d->reject();
     });
     EXPECT_FALSE(ShowInputDlg("输入", "名称", text, false, false, 0));
     EXPECT_EQ(text, "原值");
-    WhenModal<Tfrm_Input>([&](Tfrm_Input* d) {
+    testkit::OnModal<Tfrm_Input>([&](Tfrm_Input* d) {
         d->editInput->setText(QStringLiteral("新值"));
         d->reject();
     });
     EXPECT_FALSE(ShowInputDlg("输入", "名称", text, false, false, 2));
     EXPECT_EQ(text, "新值");
-    WhenModal<Tfrm_Input>([&](Tfrm_Input* d) {
+    testkit::OnModal<Tfrm_Input>([&](Tfrm_Input* d) {
         EXPECT_TRUE(d->memoInput->isVisible());
         d->memoInput->setPlainText(QStringLiteral("一\n二"));
         d->sBtnConfirmClick();

@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QTimer>
 
 #include "login_test_env.h"
 #include "platform/basalt/config.h"
 #include "platform/basalt/runtime.h"
+#include "platform/testkit/qt_modal.h"
 #include "platform/winsys/ini_file.h"
 #include "portal/common/param_list.h"
 #include "portal/modules/login/login_form.h"
@@ -155,13 +155,11 @@ TEST_F(LoginFormCheckTest, LoadLoginFormOpensTheFormAndTheThirdWrongPasswordAnsw
     } cases[] = {{{"bad", "s3cret"}, true}, {{"bad", "bad", "bad"}, false}};
     for (const Case& c : cases) {
         user_.delParameter("CZY_DM");
-        keelhub::SetLoginFormCreatedHook([&](Tfrm_Login* form) {
-            QTimer::singleShot(0, form, [form, &c] {
-                for (const char* p : c.passwords) {
-                    if (!form->isVisible()) break;
-                    Attempt(*form, "clerk", p);
-                }
-            });
+        testkit::OnModal<Tfrm_Login>([&c](Tfrm_Login* form) {
+            for (const char* p : c.passwords) {
+                if (!form->isVisible()) break;
+                Attempt(*form, "clerk", p);
+            }
         });
         std::string answer;
         EXPECT_EQ(keelhub::LoadLoginFormText("pamCZY_DM=;CanAutoLogin=0;pamPWD=", answer), c.ok);

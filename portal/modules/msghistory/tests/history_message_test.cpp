@@ -11,6 +11,7 @@
 #include "platform/basalt/message_store.h"
 #include "platform/basalt/runtime.h"
 #include "platform/testkit/scratch.h"
+#include "platform/testkit/shown_text.h"
 #include "portal/kit/kit_skin.h"
 #include "portal/modules/msghistory/history_message_form.h"
 
@@ -166,6 +167,30 @@ TEST_F(HistoryMessageTest, OpeningAMessageMarksItAndAnXtbgCodeOutsideTheConfigur
     f->Search();
     f->OpenRow(0);
     EXPECT_TRUE(ran.empty()) << "01010-01-09 is not in this installation's configuration";
+}
+
+// Titles come from outside: markup in them is shown as written, in the
+// list and in the hint over a title (a long one broken into lines of 28).
+TEST_F(HistoryMessageTest, MarkupInATitleShowsAsWrittenInTheListAndItsHint) {
+    const std::string shortTitle = "<b>bold</b> & <i>x</i>";
+    const std::string longTitle = "<i>" + std::string(30, 'y') + "</i>";
+    Feed(2, {shortTitle, longTitle});
+    auto f = Form();
+    f->show();
+    QApplication::processEvents();
+    const struct {
+        int row;
+        std::string shown, hint;
+    } cases[] = {
+        {0, longTitle.substr(0, 28) + "...", longTitle.substr(0, 28) + "\n" + longTitle.substr(28)},
+        {1, shortTitle, shortTitle},
+    };
+    for (const auto& c : cases) {
+        QTableWidgetItem* cell = f->vstInfo->item(c.row, 2);
+        EXPECT_EQ(cell->text().toStdString(), c.shown);
+        const QPoint at = f->vstInfo->visualItemRect(cell).center();
+        EXPECT_EQ(testkit::HintShown(f->vstInfo->viewport(), at).toStdString(), c.hint) << c.row;
+    }
 }
 
 TEST_F(HistoryMessageTest, TheCaptionFollowsTheProcessTypeAndAGivenNameWins) {

@@ -10,8 +10,8 @@
 #include "contracts/values/data_vo.h"
 #include "platform/basalt/config.h"
 #include "platform/passtext/stored_password.h"
-#include "portal/modules/crypt/cfg_file.h"
-#include "portal/modules/net/tests/local_server.h"
+#include "platform/ciphers/cfg_file.h"
+#include "portal/netkit/tests/local_server.h"
 #include "portal/modules/netconfig/frm_db_config.h"
 #include "netconfig_env.h"
 
@@ -39,12 +39,12 @@ protected:
     }
     void WriteDbc(const std::string& file, const std::string& databases) {
         std::string reason;
-        ASSERT_TRUE(FileEncrypt(file, "<DBCONFIG><DATABASES>" + databases + "</DATABASES></DBCONFIG>", reason))
+        ASSERT_TRUE(ciphers::FileEncrypt(file, "<DBCONFIG><DATABASES>" + databases + "</DATABASES></DBCONFIG>", reason))
             << reason;
     }
     std::string Plain(const std::string& file) {
         std::string content, reason;
-        EXPECT_TRUE(FileDecrypt(file, content, reason)) << reason;
+        EXPECT_TRUE(ciphers::FileDecrypt(file, content, reason)) << reason;
         return content;
     }
     void WriteMysqlMain() {

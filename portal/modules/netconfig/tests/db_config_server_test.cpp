@@ -10,7 +10,7 @@
 #include "platform/basalt/config.h"
 #include "platform/basalt/db.h"
 #include "platform/passtext/stored_password.h"
-#include "portal/modules/crypt/cfg_file.h"
+#include "platform/ciphers/cfg_file.h"
 #include "portal/modules/netconfig/frm_db_config.h"
 #include "portal/schema/testing/portal_backends.h"
 #include "netconfig_env.h"
@@ -52,7 +52,7 @@ protected:
                                 passtext::EncodeStoredPassword(password) +
                                 "</PASSWORD></DETAILS></DATABASE></DATABASES></DBCONFIG>";
         std::string reason;
-        ASSERT_TRUE(FileEncrypt(file_, xml, reason)) << reason;
+        ASSERT_TRUE(ciphers::FileEncrypt(file_, xml, reason)) << reason;
     }
     portal_testing::PortalDatabase db_;
     std::string file_;

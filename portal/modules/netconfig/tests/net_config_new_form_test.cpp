@@ -8,7 +8,7 @@
 
 #include "platform/orvixlib/orvix_services.h"
 #include "platform/winsys/ini_file.h"
-#include "portal/modules/net/tests/local_server.h"
+#include "portal/netkit/tests/local_server.h"
 #include "portal/modules/netconfig/frm_net_config_new.h"
 #include "netconfig_env.h"
 
@@ -165,9 +165,9 @@ TEST_F(NetConfigNewForm, SaveStoresTheProxyPasswordEncipheredForEachUseType) {
             EXPECT_EQ(f.result(), QDialog::Accepted);
         }
         EXPECT_TRUE(FilesHolding("Pr0xy#pw").empty()) << FilesHolding("Pr0xy#pw").front();
-        EXPECT_EQ(GetProxyUseType(kProxyUseTypeSection, ""), c.useType);
-        const TProxyInfor portal = GetProxyInfor(kPortalProxySection, "");
-        const TProxyInfor business = GetProxyInfor(kBusinessProxySection, "");
+        EXPECT_EQ(netkit::GetProxyUseType(netkit::kProxyUseTypeSection, ""), c.useType);
+        const netkit::TProxyInfor portal = netkit::GetProxyInfor(netkit::kPortalProxySection, "");
+        const netkit::TProxyInfor business = netkit::GetProxyInfor(netkit::kBusinessProxySection, "");
         EXPECT_EQ(portal.ProxyEnable, c.portalEnabled);
         EXPECT_EQ(business.ProxyEnable, c.businessEnabled);
         EXPECT_EQ((c.businessEnabled ? business : portal).ProxyPassword, "Pr0xy#pw");
@@ -198,11 +198,11 @@ TEST_F(NetConfigNewForm, SaveThatCannotWriteTheProxyFileSaysSoAndStaysOpen) {
 }
 
 TEST_F(NetConfigNewForm, SwitchingTheProxyTypeSetsItsPortAndCredentialsRule) {
-    TProxyInfor stored;
+    netkit::TProxyInfor stored;
     stored.ProxyEnable = true;
     stored.ProxyServer = "proxy.local";
     stored.ProxyPort = 3128;
-    ASSERT_TRUE(SetProxyInfor(stored, kBusinessProxySection, ""));
+    ASSERT_TRUE(netkit::SetProxyInfor(stored, netkit::kBusinessProxySection, ""));
     Tfrm_NetConfignew f;
     EXPECT_EQ(f.edtProxySvrAddress->text(), "proxy.local");
     EXPECT_EQ(f.edtProxySvrPort->text(), "3128");

@@ -5,7 +5,7 @@
 
 #include <atomic>
 
-#include "portal/modules/net/proxy_settings.h"
+#include "portal/netkit/proxy_settings.h"
 #include "portal/modules/onlinelogin/online_login_http.h"
 #include "portal/modules/onlinelogin/tests/online_test_env.h"
 
@@ -111,21 +111,21 @@ TEST_F(OnlineHttp, ProxySettingsAreAppliedAndDroppedAgain) {
         uint8_t mode;
         std::string user;
         bool author;
-        THttpProxy::Kind kind;
+        netkit::THttpProxy::Kind kind;
         std::string expectUser;
     } cases[] = {
-        {true, 0, "pu", true, THttpProxy::Http, "pu"},
-        {true, 0, "pu", false, THttpProxy::Http, ""},
-        {true, 1, "", false, THttpProxy::Socks4, ""},
-        {true, 2, "", false, THttpProxy::Socks5, ""},  // SOCKS 5 without authentication
-        {true, 2, "su", false, THttpProxy::Socks5, "su"},
-        {true, 7, "", false, THttpProxy::None, ""},
-        {false, 0, "pu", true, THttpProxy::None, ""},  // switched off: direct again
+        {true, 0, "pu", true, netkit::THttpProxy::Http, "pu"},
+        {true, 0, "pu", false, netkit::THttpProxy::Http, ""},
+        {true, 1, "", false, netkit::THttpProxy::Socks4, ""},
+        {true, 2, "", false, netkit::THttpProxy::Socks5, ""},  // SOCKS 5 without authentication
+        {true, 2, "su", false, netkit::THttpProxy::Socks5, "su"},
+        {true, 7, "", false, netkit::THttpProxy::None, ""},
+        {false, 0, "pu", true, netkit::THttpProxy::None, ""},  // switched off: direct again
     };
     svc::Ref<THttpOnlineLogin> login(new THttpOnlineLogin);
     login->SetProxyFile(file);
     for (const auto& c : cases) {
-        TProxyInfor info;
+        netkit::TProxyInfor info;
         info.ProxyEnable = c.enable;
         info.ProxyMode = c.mode;
         info.ProxyServer = "proxy.local";
@@ -133,11 +133,11 @@ TEST_F(OnlineHttp, ProxySettingsAreAppliedAndDroppedAgain) {
         info.ProxyAuthor = c.author;
         info.ProxyUser = c.user;
         info.ProxyPassword = "pp";
-        ASSERT_TRUE(SetProxyInfor(info, kPortalProxySection, file));
+        ASSERT_TRUE(netkit::SetProxyInfor(info, netkit::kPortalProxySection, file));
         login->PrepareHttp("http://any");
         EXPECT_EQ(login->CurrentProxy().kind, c.kind) << int(c.mode);
         EXPECT_EQ(login->CurrentProxy().user, c.expectUser) << int(c.mode);
-        if (c.kind != THttpProxy::None) {
+        if (c.kind != netkit::THttpProxy::None) {
             EXPECT_EQ(login->CurrentProxy().host, "proxy.local");
             EXPECT_EQ(login->CurrentProxy().port, 3128);
         }

@@ -10,7 +10,7 @@
 #include "platform/basalt/frame.h"
 #include "platform/basalt/process_data.h"
 #include "platform/winsys/paths.h"
-#include "portal/modules/crypt/aes_string.h"
+#include "platform/ciphers/aes_string.h"
 #include "portal/modules/infra/base64.h"
 #include "portal/modules/onlinelogin/jx_exchange.h"
 #include "portal/modules/onlinelogin/jx_password.h"
@@ -63,7 +63,7 @@ public:
     static std::string SentPassword(const std::string& requestText) {
         pugi::xml_document doc;
         doc.load_string(requestText.c_str());
-        return DecryptString(doc.child("request").child("sbmmmw").text().get(), "kelpvarnishtodom");
+        return ciphers::DecryptString(doc.child("request").child("sbmmmw").text().get(), "kelpvarnishtodom");
     }
 
     onlinetest::TestInstall install_;
@@ -98,7 +98,7 @@ TEST_F(JiangxiExecutor, RightPasswordPassesThroughAPrivateRequestThatIsRemoved) 
     const std::string everything = install_.AllFiles();
     EXPECT_NE(everything.find("JX.LOGIN_VALIDATE"), std::string::npos);
     EXPECT_EQ(everything.find("Decl8pwd"), std::string::npos);
-    EXPECT_EQ(everything.find(EncryptString("Decl8pwd", "kelpvarnishtodom")), std::string::npos);
+    EXPECT_EQ(everything.find(ciphers::EncryptString("Decl8pwd", "kelpvarnishtodom")), std::string::npos);
 }
 
 TEST_F(JiangxiExecutor, AnswersOfTheExchange) {
@@ -181,7 +181,7 @@ TEST_F(JiangxiExecutor, SetLoginParamsRefusesAnEmptyTaxNumberOnlyWithACallback) 
 }
 
 TEST_F(JiangxiExecutor, FindPasswordAnswers) {
-    const std::string cipher = portal::Base64EncodeStr(EncryptString("Abc12345", "WQRTWQRTWQRTWQRT"));
+    const std::string cipher = portal::Base64EncodeStr(ciphers::EncryptString("Abc12345", "WQRTWQRTWQRTWQRT"));
     struct Case {
         std::string reply;
         int result;

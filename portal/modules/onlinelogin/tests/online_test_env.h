@@ -16,8 +16,8 @@
 #include "platform/winsys/log.h"
 #include "platform/winsys/paths.h"
 #include "portal/modules/infra/base64.h"
-#include "portal/modules/net/tests/local_server.h"
-#include "portal/modules/net/tests/test_certificate.h"
+#include "portal/netkit/tests/local_server.h"
+#include "portal/netkit/tests/test_certificate.h"
 
 namespace onlinetest {
 

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QTimer>
 
 #include "platform/basalt/process_data.h"
+#include "platform/testkit/qt_modal.h"
 #include "platform/winsys/window.h"
 #include "portal/modules/onlinelogin/online_login_base.h"
 #include "portal/modules/onlinelogin/web_page_dialog.h"
@@ -41,12 +41,7 @@ TEST(WebPageDialog, ShowsTheAddressWhenThePageOpensInTheDesktopBrowser) {
 
 TEST(WebPageDialog, ClosingThroughTheTitleBarAnswersFalse) {
     SetOnlineLoginUrlOpener([](const std::string&) { return true; });
-    QTimer::singleShot(0, [] {
-        if (auto* w = qobject_cast<TfrmWtzc*>(QApplication::activeModalWidget())) w->sbtn_CloseClick();
-    });
-    QTimer::singleShot(2000, [] {
-        if (auto* w = QApplication::activeModalWidget()) w->close();  // safety net
-    });
+    testkit::OnModal<TfrmWtzc>([](TfrmWtzc* w) { w->sbtn_CloseClick(); });
     EXPECT_FALSE(ShowWebPageDialog("https://gs.example/page", "标题"));
     SetOnlineLoginUrlOpener(nullptr);
 }

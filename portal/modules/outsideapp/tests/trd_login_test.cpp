@@ -25,9 +25,9 @@
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
 #include "platform/winsys/xml_text.h"
-#include "portal/modules/crypt/des_text.h"
+#include "platform/ciphers/des_text.h"
 #include "portal/modules/dbaccess/sim_ado_query.h"
-#include "portal/modules/net/tests/local_server.h"
+#include "portal/netkit/tests/local_server.h"
 #include "portal/modules/outsideapp/credential_scrambler.h"
 #include "portal/modules/outsideapp/trd_app_page.h"
 #include "portal/modules/outsideapp/trd_users.h"
@@ -122,7 +122,7 @@ TEST_F(TrdLoginTest, TheWebLoginOpensTheAddressWithTheLoginTextUnderTheSitesKey)
     EXPECT_EQ(posts_, 1);
     ASSERT_EQ(opened_.size(), 1u);
     const std::string expected = server_.Url("/entry?from=portal") + "&loginStr=" +
-                                 keelhub::DesEncryptTextHex(std::string("userid=u01&&password=") + kPassword, kSiteKey);
+                                 ciphers::DesEncryptTextHex(std::string("userid=u01&&password=") + kPassword, kSiteKey);
     EXPECT_EQ(opened_[0], expected);
     EXPECT_EQ(opened_[0].find(kPassword), std::string::npos);
     EXPECT_NE(portal::GetFuncParamsValue(params, "continue"), "1");

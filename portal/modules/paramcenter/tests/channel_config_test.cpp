@@ -6,8 +6,8 @@
 
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/paths.h"
-#include "portal/modules/crypt/cfg_file.h"
-#include "portal/modules/crypt/crypt_settings.h"
+#include "platform/ciphers/cfg_file.h"
+#include "platform/ciphers/crypt_settings.h"
 #include "portal/modules/paramcenter/channel_config.h"
 #include "channel_xml.h"
 
@@ -41,7 +41,7 @@ protected:
     void Write(const std::string& app, const std::string& xml, const std::string& key = kKey) {
         winsys::ForceDirectories(dir_.file(app));
         std::string reason;
-        ASSERT_TRUE(FileEncrypt(dir_.file(app + "/Params.cfg"), xml, reason, key)) << reason;
+        ASSERT_TRUE(ciphers::FileEncrypt(dir_.file(app + "/Params.cfg"), xml, reason, key)) << reason;
         files_[app] = true;
     }
     TConfigChannelList Load(const std::string& cur, const std::string& hidden = "") {
@@ -205,7 +205,7 @@ TEST_F(ChannelConfigTest, DamagedMissingOrForeignFilesAddNothing) {
     dir_.write("bad.cfg", "0123456789ABCDEF0123456789ABCDEFgarbage");
     EXPECT_FALSE(ParseChannelFile(list, "MAIN", dir_.file("bad.cfg"), "", show_, "MAIN", env_));
     std::string reason;
-    ASSERT_TRUE(FileEncrypt(dir_.file("plain.cfg"), "not xml at all", reason, kKey));
+    ASSERT_TRUE(ciphers::FileEncrypt(dir_.file("plain.cfg"), "not xml at all", reason, kKey));
     EXPECT_FALSE(ParseChannelFile(list, "MAIN", dir_.file("plain.cfg"), "", show_, "MAIN", env_));
     EXPECT_EQ(list.Count(), 0);
     // A file enciphered under another installation's key reads only when the
@@ -217,7 +217,7 @@ TEST_F(ChannelConfigTest, DamagedMissingOrForeignFilesAddNothing) {
 }
 
 TEST_F(ChannelConfigTest, KeyDefaultsToTheInstallationsConfigurationKey) {
-    EXPECT_EQ(DefaultChannelEnv().configKey(), ConfigFileKey());
+    EXPECT_EQ(DefaultChannelEnv().configKey(), ciphers::ConfigFileKey());
 }
 
 TEST_F(ChannelConfigTest, ProcessListKeepsItsHiddenMenusUntilFreed) {

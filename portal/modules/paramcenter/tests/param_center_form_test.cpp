@@ -1,10 +1,14 @@
 // The parameter setting centre's window offscreen: channels from the
 // applications' files, pages placed by a stand-in host, the leave guard,
-// the sub-menu row, single mode and its closing message.
+// the sub-menu row, single mode and its closing message, typing into a
+// hosted page.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 #include <QVBoxLayout>
 #include <cstdlib>
 
@@ -12,7 +16,7 @@
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/window.h"
-#include "portal/modules/crypt/cfg_file.h"
+#include "platform/ciphers/cfg_file.h"
 #include "portal/modules/paramcenter/param_center_form.h"
 #include "channel_xml.h"
 
@@ -20,6 +24,35 @@ using namespace keelhub;
 using namespace channelxml;
 
 namespace {
+
+// A settings page with one edit box; it answers F5 itself and records every
+// key that reaches the page.
+class KeyPage : public QWidget {
+public:
+    explicit KeyPage(QWidget* parent) : QWidget(parent), edit(new QLineEdit(this)) {
+        setObjectName(QStringLiteral("page_EDIT"));
+        edit->setObjectName(QStringLiteral("edtEmail"));
+    }
+    QLineEdit* edit;
+    std::vector<int> keys;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        keys.push_back(e->key());
+        if (e->key() == Qt::Key_F5) e->accept();
+        else e->ignore();
+    }
+};
+
+// Types the text as a clerk does: capitals and the symbols of the upper
+// row with Shift held, which sends a Shift press of its own first.
+void TypeLikeAClerk(QWidget* w, const QString& text) {
+    static const QString shifted = QStringLiteral("~!@#$%^&*()_+{}|:\"<>?");
+    for (const QChar c : text) {
+        const bool shift = c.isUpper() || shifted.contains(c);
+        QTest::keyClick(w, c.toLatin1(), shift ? Qt::ShiftModifier : Qt::NoModifier);
+    }
+}
 
 class ParamCenterFormTest : public ::testing::Test {
 protected:
@@ -41,6 +74,11 @@ protected:
                                       std::function<bool()>& leave) {
             placed_.push_back(code);
             lastParams_ = params;
+            if (code == "EDIT") {
+                keyPage_ = new KeyPage(host);
+                host->layout()->addWidget(keyPage_);
+                return true;
+            }
             if (code == "BAD") {
                 params = portal::SetFuncParamsValue(params, "ExecuteMsg", "无此功能");
                 return false;
@@ -58,7 +96,7 @@ protected:
     void TearDown() override { SetChannelEnv(DefaultChannelEnv()); }
     void Write(const std::string& xml) {
         std::string reason;
-        ASSERT_TRUE(FileEncrypt(dir_.file("Params.cfg"), xml, reason, "QmtrUV73HARBOR")) << reason;
+        ASSERT_TRUE(ciphers::FileEncrypt(dir_.file("Params.cfg"), xml, reason, "QmtrUV73HARBOR")) << reason;
     }
     TCenterEnv Env(bool tracking = false) {
         TCenterEnv e;
@@ -86,6 +124,7 @@ protected:
     std::vector<std::string> placed_, tracked_, messages_;
     std::string lastParams_;
     bool mayLeave_ = true;
+    KeyPage* keyPage_ = nullptr;
 };
 
 }  // namespace
@@ -196,4 +235,39 @@ TEST_F(ParamCenterFormTest, PictureShowsChannelRowMenusAndPage) {
     for (int y = 0; y < part.height() && !varied; ++y)
         for (int x = 0; x < part.width() && !varied; ++x) varied = part.pixel(x, y) != part.pixel(0, 0);
     EXPECT_TRUE(varied);
+}
+
+// Keys the page leaves to its window (a lone Shift, Shift with a symbol)
+// come back to the centre; the centre must not hand them to the page again.
+TEST_F(ParamCenterFormTest, TypingCapitalsSymbolsAndALoneShiftIntoAHostedPageFillsItsBox) {
+    Write(Doc("", Menue("00-0001", "EDIT", "", "单位信息")));
+    Tfrm_ParamCenter form("", nullptr, host_, Env());
+    ASSERT_NE(keyPage_, nullptr);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    keyPage_->edit->setFocus();
+    TypeLikeAClerk(keyPage_->edit, QStringLiteral("Zhang.San@Corp.cn"));
+    QTest::keyClick(keyPage_->edit, Qt::Key_Shift);
+    EXPECT_EQ(keyPage_->edit->text(), QStringLiteral("Zhang.San@Corp.cn"));
+    // The page saw each key its box left once: the Shift presses (three
+    // capitals, the at sign, the lone one) and nothing more.
+    EXPECT_EQ(keyPage_->keys, std::vector<int>(5, Qt::Key_Shift));
+    EXPECT_TRUE(form.isVisible());
+}
+
+// A key typed while the centre's own menu list has the focus is offered to
+// the page once: the page's own keys work wherever the focus is.
+TEST_F(ParamCenterFormTest, KeyTypedOnTheMenuListReachesThePageOnce) {
+    Write(Doc("", Menue("00-0001", "EDIT", "", "登录密码设置")));
+    Tfrm_ParamCenter form("", nullptr, host_, Env());
+    ASSERT_NE(keyPage_, nullptr);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.menubarLeft->setFocus();
+    QTest::keyClick(form.menubarLeft, Qt::Key_F5);
+    QTest::keyClick(form.menubarLeft, Qt::Key_Shift);
+    EXPECT_EQ(keyPage_->keys, (std::vector<int>{Qt::Key_F5, Qt::Key_Shift}));
+    EXPECT_TRUE(form.isVisible());
 }

@@ -4,13 +4,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QRadioButton>
-#include <QTimer>
 #include <filesystem>
 
 #include "contracts/values/data_vo.h"
 #include "platform/basalt/db.h"
 #include "platform/basalt/frame.h"
 #include "platform/basalt/process_data.h"
+#include "platform/testkit/qt_modal.h"
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/ini_file.h"
 #include "platform/winsys/module.h"
@@ -28,19 +28,6 @@ namespace {
 
 using keelhub::Tfrm_DbBackupRestoreInner;
 using keelhub::Tfrm_SelectFileFolder;
-
-// Runs fn on the next modal dialog once it is shown.
-void OnModal(std::function<void(QWidget*)> fn) {
-    auto* timer = new QTimer();
-    QObject::connect(timer, &QTimer::timeout, [timer, fn] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            fn(w);
-        }
-    });
-    timer->start(20);
-}
 
 TEST(FolderPickerTest, OkOnlyForARealFolderAndTheChoiceComesBackWithASlash) {
     testkit::ScratchDir dir;
@@ -62,9 +49,7 @@ TEST(FolderPickerTest, CancelStillHandsBackTheLastFolderButAnswersFalse) {
     testkit::ScratchDir dir;
     std::filesystem::create_directories(dir.file("x"));
     std::string title;
-    OnModal([&](QWidget* w) {
-        auto* dlg = qobject_cast<Tfrm_SelectFileFolder*>(w);
-        ASSERT_NE(dlg, nullptr);
+    testkit::OnModal<Tfrm_SelectFileFolder>([&](Tfrm_SelectFileFolder* dlg) {
         title = dlg->SysTitle().toStdString();
         dlg->reject();
     });
@@ -73,9 +58,7 @@ TEST(FolderPickerTest, CancelStillHandsBackTheLastFolderButAnswersFalse) {
     EXPECT_EQ(title, "选择目录");
     EXPECT_EQ(folder, dir.file("x") + "/");
 
-    OnModal([&](QWidget* w) {
-        auto* dlg = qobject_cast<Tfrm_SelectFileFolder*>(w);
-        ASSERT_NE(dlg, nullptr);
+    testkit::OnModal<Tfrm_SelectFileFolder>([&](Tfrm_SelectFileFolder* dlg) {
         title = dlg->SysTitle().toStdString();
         dlg->sBtnOK->click();
     });

@@ -10,7 +10,7 @@
 #include "platform/winsys/module.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
-#include "portal/modules/crypt/cfg_file.h"
+#include "platform/ciphers/cfg_file.h"
 
 namespace vmtest {
 
@@ -27,7 +27,7 @@ inline std::string WriteEnciphered(const testkit::ScratchDir& dir, const std::st
     std::string path = dir.file(name);
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::string reason;
-    EXPECT_TRUE(keelhub::FileEncrypt(path, text, reason, key)) << reason;
+    EXPECT_TRUE(ciphers::FileEncrypt(path, text, reason, key)) << reason;
     return path;
 }
 

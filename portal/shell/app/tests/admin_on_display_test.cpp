@@ -29,7 +29,7 @@
 #include "platform/passtext/stored_password.h"
 #include "platform/testkit/mariadb_server.h"
 #include "platform/winsys/paths.h"
-#include "portal/modules/crypt/cfg_file.h"
+#include "platform/ciphers/cfg_file.h"
 #include "portal/shell/app/tests/program_on_display.h"
 
 namespace {
@@ -92,7 +92,7 @@ protected:
         } root(install_.Root());
         const std::string file = install_.Root() + "AppComs/Main/DB/MainDB.dbc";
         std::string xml, reason;
-        ASSERT_TRUE(keelhub::FileDecrypt(file, xml, reason)) << reason;
+        ASSERT_TRUE(ciphers::FileDecrypt(file, xml, reason)) << reason;
         const size_t name = xml.find("<NAME>MainAppCon</NAME>");
         ASSERT_NE(name, std::string::npos) << xml;
         const size_t begin = xml.rfind("<DATABASE>", name), end = xml.find("</DATABASE>", name);
@@ -104,7 +104,7 @@ protected:
             account.user + "</USERID><PASSWORD>" + passtext::EncodeStoredPassword(account.password) +
             "</PASSWORD></DETAILS></DATABASE>";
         xml.replace(begin, end + std::string("</DATABASE>").size() - begin, entry);
-        ASSERT_TRUE(keelhub::FileEncrypt(file, xml, reason)) << reason;
+        ASSERT_TRUE(ciphers::FileEncrypt(file, xml, reason)) << reason;
     }
     // The test's own connection to the server's database of the walk.
     std::shared_ptr<basalt::IDBConnection> Server() {

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <memory>
 #include <algorithm>
-#include <QTimer>
 #include <QWidget>
 #include <cstring>
 #include <filesystem>
@@ -17,6 +17,7 @@
 #include "platform/basalt/process_data.h"
 #include "platform/basalt/runtime.h"
 #include "platform/orvixlib/orvix_state.h"
+#include "platform/testkit/qt_modal.h"
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/ini_file.h"
 #include "platform/winsys/log.h"
@@ -98,31 +99,19 @@ protected:
     }
 
     // Runs the call and answers the first modal window of the kind that it
-    // opens; any other modal window is closed (and named) so that nothing
-    // waits for a clerk. True when the window came.
+    // opens (any other modal window fails the test and is closed, so that
+    // nothing waits for a clerk). True when the window came.
     template <class Form>
     bool AnswerModal(const std::function<void()>& call, const std::function<void(Form*)>& answer) {
-        bool seen = false;
-        QTimer timer;
-        timer.setInterval(20);
-        QObject::connect(&timer, &QTimer::timeout, [&] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal) return;
-            if (auto* form = qobject_cast<Form*>(modal); form && !seen) {
-                seen = true;
-                answer(form);
-            } else if (!form) {
-                others_.push_back(modal->metaObject()->className());
-                modal->close();
-            }
+        auto seen = std::make_shared<bool>(false);
+        testkit::OnModal<Form>([seen, answer](Form* form) {
+            *seen = true;
+            answer(form);
         });
-        timer.start();
         call();
-        timer.stop();
-        return seen;
+        return *seen;
     }
 
-    std::vector<std::string> others_;
     testkit::ScratchDir dir_;
     portal::TDataVO company_;
     std::shared_ptr<cloudtest::StoreScript> script_;
@@ -249,7 +238,7 @@ TEST_F(CloudHooksTest, TheSettingsPagesBackupButtonShowsTheYearsPeriodsAndBacksU
             }
             dlg->sBtnCancle->click();
         });
-    ASSERT_TRUE(shown) << (others_.empty() ? "" : others_[0]);
+    ASSERT_TRUE(shown);
     EXPECT_EQ(period.toStdString(), month);
     EXPECT_EQ(relation, QStringLiteral("云端无数据"));
     EXPECT_NE(std::find(script_->calls.begin(), script_->calls.end(), "RestoreDatas:0:" + month),
@@ -273,7 +262,7 @@ TEST_F(CloudHooksTest, AFreshInstallationsLoginAsksBeforeRestoringTheCloudsData)
             enter = form->btnEnter->text();
             form->btnCancel->click();
         });
-    ASSERT_TRUE(asked) << (others_.empty() ? "" : others_[0]);
+    ASSERT_TRUE(asked);
     EXPECT_EQ(enter, QStringLiteral("开始恢复"));
     for (const auto& c : script_->calls) EXPECT_NE(c.rfind("RestoreDatas:", 0), 0u) << c;
     EXPECT_TRUE(shown_.empty()) << shown_[0];

@@ -291,11 +291,20 @@ TEST_F(CloudOnDisplayTest, TheClerkOpensTheCloudAtLoginTheExitBackupSendsTheMont
         uploading = uploads() > before;
     }
     EXPECT_TRUE(uploading) << "no upload after the retry";
-    ::usleep(1000 * 1000);  // the cake's last paint before the upload
-    const QImage cake = Picture("cloud_progress");
     // The cake's window (500 by 300) centres itself; its pie of 200 lies in
     // the middle of its upper part: a light ring around the dark percentage.
-    const QRect pie(cake.width() / 2 - 105, cake.height() / 2 - 145, 210, 210);
+    // A loaded machine may paint it late: look again until it shows, within
+    // the long wait.
+    QImage cake;
+    QRect pie;
+    for (int waited = 0; waited < kLongWait; waited += 250) {
+        cake = Picture("cloud_progress");
+        pie = QRect(cake.width() / 2 - 105, cake.height() / 2 - 145, 210, 210);
+        if (shelltest::CountPixels(cake, pie, shelltest::IsLight) > 8000 &&
+            shelltest::CountPixels(cake, pie, shelltest::IsDark) > 100)
+            break;
+        ::usleep(250 * 1000);
+    }
     KeepPart(cake, pie, "cloud_progress_window");
     EXPECT_GT(shelltest::CountPixels(cake, pie, shelltest::IsLight), 8000) << "no progress cake in the middle";
     EXPECT_GT(shelltest::CountPixels(cake, pie, shelltest::IsDark), 100) << "the cake shows no percentage";

@@ -14,7 +14,7 @@
 #include "platform/basalt/config.h"
 #include "platform/basalt/frame.h"
 #include "platform/testkit/scratch.h"
-#include "portal/modules/crypt/cfg_file.h"
+#include "platform/ciphers/cfg_file.h"
 #include "portal/shell/app/mainframe_wiring.h"
 #include "portal/shell/frame/app_container.h"
 #include "portal/shell/frame/app_frame_work.h"
@@ -81,7 +81,7 @@ protected:
         std::filesystem::create_directories(dir.file("Modules"));
         std::filesystem::create_symlink(testkit::DistDir() + "/Modules/Keelhub.so", dir.file("Modules/Keelhub.so"));
         std::string reason;
-        ASSERT_TRUE(keelhub::FileEncrypt(dir.file("AppComs/Main/Nav.xml"), navigatorXml, reason)) << reason;
+        ASSERT_TRUE(ciphers::FileEncrypt(dir.file("AppComs/Main/Nav.xml"), navigatorXml, reason)) << reason;
         basalt::SetMicroPortalInfo(basalt::MicroPortalInfo{"P02", "门户", "02"});
         basalt::SetSubAppPath("02", dir.file("AppComs/Main") + "/");
         harrowport::TAppViewEntity entity;

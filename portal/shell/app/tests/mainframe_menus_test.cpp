@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTimer>
 #include <atomic>
 #include <cstdlib>
 #include <mutex>
@@ -17,6 +16,7 @@
 #include "contracts/values/func_params.h"
 #include "platform/basalt/frame.h"
 #include "platform/orvixlib/orvix_state.h"
+#include "platform/testkit/qt_modal.h"
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/log.h"
 #include "platform/winsys/paths.h"
@@ -204,11 +204,13 @@ TEST_F(MainFrameMenusTest, TheMoreButtonOpensTheMoreMenu) {
     ASSERT_TRUE(more->OnClick) << "the dispatch binds the more button";
     bool openedWhileShown = false;
     // The pop-up runs its own loop until it closes.
-    QTimer::singleShot(50, [&] {
-        openedWhileShown = menus->PopMenuMore()->IsOpen();
-        menus->PopMenuMore()->Close();
-    });
-    QTimer::singleShot(3000, [&] { menus->PopMenuMore()->Close(); });
+    testkit::When(
+        "the more menu open", [&] { return menus->PopMenuMore()->IsOpen(); },
+        [&] {
+            openedWhileShown = true;
+            menus->PopMenuMore()->Close();
+        },
+        [&] { menus->PopMenuMore()->Close(); });
     more->OnClick(more);
     EXPECT_TRUE(openedWhileShown);
     EXPECT_TRUE(menus->SpyRunning()) << "the open menu is watched";

@@ -24,7 +24,7 @@
 #include "platform/winsys/module.h"
 #include "platform/winsys/paths.h"
 #include "portal/kit/kit_skin.h"
-#include "portal/modules/crypt/cfg_file.h"
+#include "platform/ciphers/cfg_file.h"
 #include "portal/shell/app/tests/banner_editions.h"
 #include "portal/shell/app/tests/main_window_under_test.h"
 #include "portal/shell/app/tests/widget_state.h"
@@ -209,7 +209,7 @@ TEST_F(MainFrameNavbarTest, TheCompanyGivenToTheWindowShowsInTheBrisavelBanner) 
 // end with two window buttons.
 TEST_F(MainFrameNavbarTest, TheShippedNavigatorPaintsEachBannerVariantWhole) {
     std::string shipped, reason;
-    ASSERT_TRUE(keelhub::FileDecrypt(testkit::DistDir() + "/AppComs/Main/Views/Navigator.xml", shipped, reason))
+    ASSERT_TRUE(ciphers::FileDecrypt(testkit::DistDir() + "/AppComs/Main/Views/Navigator.xml", shipped, reason))
         << reason;
     std::filesystem::create_directories(dir_.file("AppComs/Main"));
     std::filesystem::create_directory_symlink(testkit::DistDir() + "/AppComs/Main/Image", dir_.file("AppComs/Main/Image"));
@@ -231,7 +231,7 @@ TEST_F(MainFrameNavbarTest, TheShippedNavigatorPaintsEachBannerVariantWhole) {
             apptest::MainWindowUnderTest::SeedMicroPortalNavigator(dir_, xml);
             seeded = true;
         } else {
-            ASSERT_TRUE(keelhub::FileEncrypt(dir_.file("AppComs/Main/Nav.xml"), xml, reason)) << reason;
+            ASSERT_TRUE(ciphers::FileEncrypt(dir_.file("AppComs/Main/Nav.xml"), xml, reason)) << reason;
         }
         Frame().resize(1010, 700);
         Frame().show();

@@ -10,9 +10,11 @@
 // fetches its feedback (accepted), and the main view's tab shows its step
 // 申报表报送 following the month. Closed and started again, the program
 // shows the month declared in the main view's step and the same figures in
-// the income forms and the declaration view. The pictures of the walk are
-// kept in the folder CORVANE_KEEP_PICTURES names (walk_NN_*_window.png are
-// the ones in docs/pictures/walk).
+// the income forms and the declaration view, and the query views list the
+// declared month. The pictures of the walk are kept in the folder
+// CORVANE_KEEP_PICTURES names: walk_NN_*_window.png are the ones in
+// docs/pictures/walk, walk_main_window_window.png is docs/main_window.png and
+// walk_18..20 are the query views' pictures in docs/pictures/subapp.
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -32,8 +34,13 @@ using shelltest::ProbeEntry;
 using shelltest::WidgetState;
 
 constexpr char kNsrsbh[] = "91110108MA01MNTH3Q";
-constexpr char kCompany[] = "月度测试商贸";
+constexpr char kCompany[] = "北京青禾商贸有限公司";
 constexpr char kDeclared[] = "扣缴所得税报告表：已报送";
+// The month's three employees (their identity numbers made up, with right
+// check digits).
+constexpr char kChenId[] = "110108198503127715";
+constexpr char kLiuId[] = "110105199206082026";
+constexpr char kWangId[] = "110106197809254533";
 
 class MonthOnDisplayTest : public shelltest::WithholdingOnDisplay {
 protected:
@@ -174,7 +181,7 @@ TEST_F(MonthOnDisplayTest, AClerksMonthFromAFreshInstallationToTheAcceptedDeclar
     install_.AddSubApp();
     install_.SetIni("DKDJ/AppComs/Net/Communication.ncc", shelltest::CommunicationFile(server_));
     ServeTheCompany(kNsrsbh, kCompany, "10111101000000000021");
-    ServeTheRegistration({"110101199001011237", "110101199002021234", "110101199003031231"});
+    ServeTheRegistration({kChenId, kLiuId, kWangId});
     const std::string month = QDate::currentDate().addMonths(-1).toString("yyyyMM").toStdString();
     const std::string monthText = month.substr(0, 4) + "年" + month.substr(4, 2) + "月";
 
@@ -195,12 +202,12 @@ TEST_F(MonthOnDisplayTest, AClerksMonthFromAFreshInstallationToTheAcceptedDeclar
 
     // 人员信息采集: one person added in the edit form, two imported.
     s = OpenTaxpayerView(s);
-    s = AddPersonInTheEditForm(s, "张三", "110101199001011237", "13800138000", 1, "walk_04_person_form");
+    s = AddPersonInTheEditForm(s, "陈明", kChenId, "13911082367", 1, "walk_04_person_form");
     const std::string people = install_.Scratch() + "/people.xlsx";
     WriteWorkbook(people, {{"工号", "姓名", "证照类型", "证照号码", "手机号码"},
-                           {"002", "李四", "居民身份证", "110101199002021234", "13800138002"},
-                           {"003", "王五", "居民身份证", "110101199003031231", "13800138003"}});
-    s = PreviewPersonsWorkbook(s, people, "王五");
+                           {"002", "刘芳", "居民身份证", kLiuId, "13701153481"},
+                           {"003", "王建国", "居民身份证", kWangId, "13601228854"}});
+    s = PreviewPersonsWorkbook(s, people, "王建国");
     WalkPicture(s, "05_persons_import", "frm_import_config");
     std::string results;
     s = RunTheImport([](const WidgetState& st) {
@@ -217,31 +224,32 @@ TEST_F(MonthOnDisplayTest, AClerksMonthFromAFreshInstallationToTheAcceptedDeclar
 
     // The view's link 去填写扣缴所得税报告表: the month's income forms; 填写
     // on 正常工资薪金: the month has no wages yet (its import wizard offered:
-    // not now). 添加: 张三's wage in the edit dialog, the item computes the
-    // tax.
+    // not now). 添加: 陈明's wage in the edit dialog, the item computes the
+    // tax (12000 less the 5000 allowance, at 10% less 210).
     s = OpenTheIncomeForms(s, "0.00", "btnSBBBS");
     s = OpenTheWageList(s, "还没有生成过正常工资薪金明细数据", 0);
     const std::string dialog =
-        EnterWageInTheEditDialog(s, "张", "110101199001011237", "10000", "290.00", "walk_07_wage_edit");
+        EnterWageInTheEditDialog(s, "陈", kChenId, "12000", "490.00", "walk_07_wage_edit");
     s = SaveTheWage(dialog, 1);
-    EXPECT_EQ(s.Widget("lblYNSE", "frm_MainFrame")->text, "290.00");
+    EXPECT_EQ(s.Widget("lblYNSE", "frm_MainFrame")->text, "490.00");
 
-    // The other two wages from a workbook through the import wizard.
+    // The other two wages from a workbook through the import wizard: 8500
+    // and 16000, whose tax is 140 and 890.
     const std::string wages = install_.Scratch() + "/wages.xlsx";
     WriteWorkbook(wages, {{"工号", "姓名", "证照类型", "证照号码", "收入额"},
-                          {"002", "李四", "居民身份证", "110101199002021234", "8000"},
-                          {"003", "王五", "居民身份证", "110101199003031231", "4000"}});
-    results = ImportWagesThroughTheWizard(wages, "王五", 3, "walk_08_wage_import");
+                          {"002", "刘芳", "居民身份证", kLiuId, "8500"},
+                          {"003", "王建国", "居民身份证", kWangId, "16000"}});
+    results = ImportWagesThroughTheWizard(wages, "王建国", 3, "walk_08_wage_import");
     s = WidgetState(testkit::ScratchDir::read(state_));
-    EXPECT_EQ(s.Widget("lblSRZE", "frm_MainFrame")->text, "22000.00") << results;
-    EXPECT_EQ(s.Widget("lblYNSE", "frm_MainFrame")->text, "380.00");
+    EXPECT_EQ(s.Widget("lblSRZE", "frm_MainFrame")->text, "36500.00") << results;
+    EXPECT_EQ(s.Widget("lblYNSE", "frm_MainFrame")->text, "1520.00");
     PictureShowing(s, "walk_09_wages", "frm_MainFrame", "vstMain", 600, "the grid shows no wages");
 
     // 返回: the income forms with the month's totals; their 申报表报送: the
     // month's report generated.
     s = ClickUntil(s.Widget("lblReturn", "frm_MainFrame"), "返回", [](const WidgetState& st) {
         auto sum = st.Widget("lblSRZE", "frm_MainFrame");
-        return st.Widget("VSTShowInfo", "frm_MainFrame") && sum && sum->text == "22000.00";
+        return st.Widget("VSTShowInfo", "frm_MainFrame") && sum && sum->text == "36500.00";
     });
     PictureShowing(s, "walk_10_income_forms", "frm_MainFrame", "VSTShowInfo", 300, "the forms show no rows");
     s = OpenTheDeclarationView(s, "btnSBBBS", "[扣缴所得税报告表]已生成", "11_report_generated");
@@ -285,7 +293,7 @@ TEST_F(MonthOnDisplayTest, AClerksMonthFromAFreshInstallationToTheAcceptedDeclar
         EXPECT_EQ(std::get<int64_t>(*flag), 3) << "the report is not accepted";
         auto tax = db.Scalar("SELECT CAST(ROUND(SUM(YNSE) * 100) AS INTEGER) FROM KJSDSBGB WHERE SDYF = ?", {month});
         ASSERT_TRUE(tax && std::holds_alternative<int64_t>(*tax));
-        EXPECT_EQ(std::get<int64_t>(*tax), 38000) << "the report's tax";
+        EXPECT_EQ(std::get<int64_t>(*tax), 152000) << "the report's tax";
     }
 
     // Started again: the login, the channel; the main view's step says the
@@ -301,8 +309,27 @@ TEST_F(MonthOnDisplayTest, AClerksMonthFromAFreshInstallationToTheAcceptedDeclar
     s = Settle(1500);
     EXPECT_EQ(DeclareStep(), kDeclared);
     WalkPicture(s, "16_main_view_declared");
-    s = OpenTheIncomeForms(s, "22000.00");
-    EXPECT_EQ(s.Widget("lblYNSE", "frm_MainFrame")->text, "380.00");
+    // The home page's tab: the main window with the company's name in its
+    // status line (docs/main_window.png).
+    s = ClickUntil(s.Tab("pcWindows", "首页"), "the tab 首页", [](const WidgetState& st) {
+        auto tab = st.Tab("pcWindows", "首页");
+        auto line = st.Widget("lbl_qymc_bottom", "frm_MainFrame");
+        return tab && tab->flag && line && line->text.find(kCompany) != std::string::npos;
+    });
+    s = Settle(500);
+    const QImage home = Picture("walk_main_window");
+    // The channel 扣缴申报 stands out lit while its page is open.
+    std::vector<std::string> faults;
+    for (const auto& fault : shelltest::MainWindowPictureFaults(home, s, {}))
+        if (fault.find("channel CH-KJSB") == std::string::npos) faults.push_back(fault);
+    EXPECT_TRUE(faults.empty()) << faults.front();
+    KeepPart(home, s.Window("frm_MainFrame")->rect, "walk_main_window_window");
+    s = ClickUntil(s.Tab("pcWindows", "代扣代缴"), "the tab 代扣代缴", [](const WidgetState& st) {
+        auto tab = st.Tab("pcWindows", "代扣代缴");
+        return tab && tab->flag && st.Widget("cellIncomeFill", "frm_MainFrame");
+    });
+    s = OpenTheIncomeForms(s, "36500.00");
+    EXPECT_EQ(s.Widget("lblYNSE", "frm_MainFrame")->text, "1520.00");
     s = OpenTheDeclarationView(s, "btnSBBBS");
     s = Settle(2000);
     for (const char* button : {"确定", "关闭"})
@@ -314,6 +341,22 @@ TEST_F(MonthOnDisplayTest, AClerksMonthFromAFreshInstallationToTheAcceptedDeclar
     for (int y = grid.top(); y <= grid.bottom(); ++y)
         for (int x = grid.left(); x <= grid.right(); ++x) differ += again.pixel(x, y) != accepted.pixel(x, y) ? 1 : 0;
     EXPECT_LT(differ, grid.width() * grid.height() / 50) << "the declared month shows other figures after the restart";
+
+    // The query views of the declared month: the main view's step
+    // 扣缴报告表查询 (the report and its wage item with the month's figures),
+    // the menu's 个人收入统计 (each person's income and tax) and
+    // 申报明细查询 after 查询 (the three wage rows).
+    s = ClickUntil(s.Tab("pcWindows", "代扣代缴"), "the tab 代扣代缴", [](const WidgetState& st) {
+        auto tab = st.Tab("pcWindows", "代扣代缴");
+        return tab && tab->flag && st.Widget("cellIncomeQuery", "frm_MainFrame");
+    });
+    s = OpenTheDeclarationOverview(s);
+    PictureShowing(s, "walk_18_query_overview", "frm_MainFrame", "tbcClientPanel", 200, "the overview shows no row");
+    s = OpenTheIncomeStatistics(s, 3);
+    PictureShowing(s, "walk_19_income_statistics", "frm_MainFrame", "PlovaPanel2", 300, "the statistics show no row");
+    s = SearchTheDeclaredRows(s);
+    EXPECT_EQ(s.Widget("lblPageRecCount", "frm_MainFrame")->text, "共3条记录");
+    PictureShowing(s, "walk_20_query_detail", "frm_MainFrame", "tbcClientPanel", 300, "the detail query shows no row");
 }
 
 }  // namespace

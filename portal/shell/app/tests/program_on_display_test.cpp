@@ -7,8 +7,9 @@
 // and resizes the window, changes the company through its button and closes
 // the window with its close button; the program then ends through its
 // normal shut-down. Set CORVANE_KEEP_SNAPSHOT to a file to keep the picture
-// of the main window (docs/main_window.png is taken so), CORVANE_KEEP_PICTURES
-// to a folder to keep every picture taken on the way.
+// of the main window (without the withholding sub-application: the picture
+// in the documentation comes from the clerk's month walk),
+// CORVANE_KEEP_PICTURES to a folder to keep every picture taken on the way.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>

@@ -18,7 +18,7 @@
 #include <unistd.h>
 
 #include "platform/winsys/text.h"
-#include "portal/modules/crypt/cfg_file.h"
+#include "platform/ciphers/cfg_file.h"
 #include "portal/shell/app/tests/banner_editions.h"
 #include "portal/shell/app/tests/program_on_display.h"
 
@@ -499,10 +499,10 @@ protected:
     void ShipEditionNavigator(const std::string& cls) {
         const std::string file = install_.Root() + "AppComs/Main/Views/Navigator.xml";
         std::string xml, reason;
-        ASSERT_TRUE(keelhub::FileDecrypt(file, xml, reason)) << reason;
+        ASSERT_TRUE(ciphers::FileDecrypt(file, xml, reason)) << reason;
         xml = shelltest::EditionNavigator(xml, cls);
         ASSERT_FALSE(xml.empty()) << "the shipped navigator as expected";
-        ASSERT_TRUE(keelhub::FileEncrypt(file, xml, reason)) << reason;
+        ASSERT_TRUE(ciphers::FileEncrypt(file, xml, reason)) << reason;
     }
     // The micro portal's title picture: the banner's blue with a white
     // title, as an edition draws it.

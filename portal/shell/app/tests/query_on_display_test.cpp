@@ -53,81 +53,18 @@ protected:
                          std::string(p.sre)});
         }
     }
-    // The left menu's entry of that text, its group opened first when needed,
-    // clicked until the view it opens shows.
-    WidgetState OpenMenuEntry(WidgetState s, const std::string& text,
-                              const std::function<bool(const WidgetState&)>& opened) {
-        auto is = [text](const shelltest::ProbeEntry& e) { return (e.kind == 'M' || e.kind == 'A') && e.text == text; };
-        auto entry = s.Find(is);
-        for (const char* groupText : {"查询统计", "扣缴申报"}) {
-            if (entry) break;
-            auto group = s.Find([groupText](const shelltest::ProbeEntry& e) {
-                return e.kind == 'M' && e.cls == "mnbrLeftMenu" && e.text == groupText;
-            });
-            if (!group) continue;
-            s = ClickUntil(group, groupText, [is](const WidgetState& st) { return st.Find(is).has_value(); });
-            entry = s.Find(is);
-        }
-        EXPECT_TRUE(entry) << "no menu entry " << text;
-        if (!entry) throw std::runtime_error("no menu entry " + text);
-        s = Settle(500);
-        return ClickUntil(entry, text.c_str(), opened);
-    }
 };
 
 TEST_F(QueryOnDisplayTest, AClerkOpensTheDeclarationOverviewFromTheMainViewAndTheIncomeStatisticsFromTheMenu) {
     WidgetState s = OpenWithholdingChannel("cellIncomeQuery", [this] { SeedDeclarations(); });
     s = Settle();
-    s = ClickUntil(s.Widget("cellIncomeQuery", "frm_MainFrame"), "扣缴报告表查询", [](const WidgetState& st) {
-        return st.Widget("cbbQSSBYF", "frm_MainFrame").has_value() && st.Widget("btn_Export", "frm_MainFrame");
-    });
-    s = CloseBoxesUntil("the overview's rows", [](const WidgetState& st) {
-        auto exportButton = st.Widget("btn_Export", "frm_MainFrame");
-        return exportButton && exportButton->flag;
-    });
-    EXPECT_TRUE(s.PageNamed("申报情况查询") || s.PageNamed("扣缴报告表查询"));
+    s = OpenTheDeclarationOverview(s);
     PictureShowing(s, "query_overview", "frm_MainFrame", "tbcClientPanel", 100, "the overview shows no row");
-
-    s = OpenMenuEntry(s, "个人收入统计", [](const WidgetState& st) {
-        return st.Widget("btn5", "frm_MainFrame").has_value() && st.Widget("EdtSdyfQ", "frm_MainFrame").has_value();
-    });
-    s = CloseBoxesUntil("the statistics' rows", [](const WidgetState& st) {
-        auto count = st.Widget("lblAllCount", "frm_MainFrame");
-        return count && count->text == "共2条记录";
-    });
+    s = OpenTheIncomeStatistics(s, 2);
     PictureShowing(s, "income_statistics", "frm_MainFrame", "PlovaPanel2", 100, "the statistics show no row");
-
     // The detail query shows nothing until "查询"; then the month's declared
     // wage rows of both persons.
-    s = OpenMenuEntry(s, "申报明细查询", [](const WidgetState& st) {
-        return st.Widget("edtSDXM", "frm_MainFrame").has_value() && st.Widget("cbxSBB", "frm_MainFrame").has_value();
-    });
-    s = CloseBoxesUntil("the detail query's conditions", [](const WidgetState& st) {
-        auto count = st.Widget("lblPageRecCount", "frm_MainFrame");
-        return count && count->text == "共0条记录" && st.Widget("btnSearch", "frm_MainFrame").has_value();
-    });
-    // The frame's own "查询" (other views name their search buttons alike).
-    auto frame = s.Widget("FrmSBMXCX", "frm_MainFrame");
-    ASSERT_TRUE(frame) << "no condition frame";
-    auto search = s.Find([&frame](const shelltest::ProbeEntry& e) {
-        return e.kind == 'W' && e.name == "btnSearch" && frame->rect.contains(e.rect.center());
-    });
-    if (!search) {
-        Picture("query_detail_conditions");
-        std::string seen;
-        for (const auto& e : s.Entries())
-            if (e.kind == 'W' && (e.name == "btnSearch" || e.name == "FrmSBMXCX" || e.name == "pnlSearchCZRight"))
-                seen += e.name + "@" + std::to_string(e.rect.x()) + "," + std::to_string(e.rect.y()) + " " +
-                        std::to_string(e.rect.width()) + "x" + std::to_string(e.rect.height()) + "; ";
-        FAIL() << "no 查询 in the condition frame: " << seen;
-    }
-    s = ClickUntil(search, "申报明细查询's 查询", [](const WidgetState& st) {
-        auto count = st.Widget("lblPageRecCount", "frm_MainFrame");
-        return count && count->text.rfind("共", 0) == 0 && count->text != "共0条记录";
-    });
-    auto exportButton = s.Widget("btn_Export", "frm_MainFrame");
-    EXPECT_TRUE(exportButton && exportButton->flag);
-    EXPECT_TRUE(s.PageNamed("申报明细查询")) << "no page named 申报明细查询";
+    s = SearchTheDeclaredRows(s);
     PictureShowing(s, "query_detail", "frm_MainFrame", "tbcClientPanel", 100, "the detail query shows no row");
 }
 

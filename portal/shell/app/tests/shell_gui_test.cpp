@@ -4,9 +4,9 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QTimer>
 
 #include "platform/basalt/runtime.h"
+#include "platform/testkit/qt_modal.h"
 #include "portal/kit/kit_message_presenter.h"
 #include "portal/shell/app/shell_gui.h"
 #include "portal/shell/app/startup_steps.h"
@@ -36,17 +36,11 @@ protected:
 TEST_F(ShellGuiTest, AnInformationTextReachesTheUserAsAMessageBox) {
     harrowport::InstallShellGui();
     QString shown;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
-                shown = box->text();
-                box->accept();
-            }
+    testkit::OnModal<QMessageBox>([&](QMessageBox* box) {
+        shown = box->text();
+        box->accept();
     });
-    watch.start(20);
     basalt::InfoMsgBox("本安装未配置消息中心，暂无可查阅的消息。");
-    watch.stop();
     EXPECT_EQ(shown.toStdString(), "本安装未配置消息中心，暂无可查阅的消息。");
 }
 

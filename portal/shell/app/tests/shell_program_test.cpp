@@ -19,7 +19,7 @@
 #include "platform/winsys/keystore.h"
 #include "portal/shell/app/startup_steps.h"
 #include "portal/shell/app/tests/shell_run.h"
-#include "portal/modules/crypt/cfg_file.h"
+#include "platform/ciphers/cfg_file.h"
 
 namespace {
 
@@ -396,7 +396,7 @@ std::vector<std::pair<std::string, std::string>> ZipEntries(const std::string& f
 // The key of the portal database, as the installation's connection file gives it.
 std::string PortalKey(const ShellInstall& install) {
     std::string xml, reason;
-    EXPECT_TRUE(keelhub::FileDecrypt(install.Root() + "AppComs/Main/DB/MainDB.dbc", xml, reason)) << reason;
+    EXPECT_TRUE(ciphers::FileDecrypt(install.Root() + "AppComs/Main/DB/MainDB.dbc", xml, reason)) << reason;
     size_t a = xml.find("<PASSWORD>"), b = xml.find("</PASSWORD>");
     return a == std::string::npos ? std::string() : xml.substr(a + 10, b - a - 10);
 }
@@ -508,12 +508,12 @@ TEST(ShellProgramTest, DamagedStartupDefinitionDoesNotStopTheStart) {
         const std::string file = install.Root() + "AppComs/Main/SysInitPrcoess.app";
         std::string reason;
         if (kind == 0) {
-            ASSERT_TRUE(keelhub::FileEncrypt(file, "<sysprcoess><node><id>X</id></node></sysprcoess>", reason));
+            ASSERT_TRUE(ciphers::FileEncrypt(file, "<sysprcoess><node><id>X</id></node></sysprcoess>", reason));
             std::string bytes = testkit::ScratchDir::read(file);
             bytes[5] = bytes[5] == 'F' ? 'E' : 'F';
             install.SetIni("AppComs/Main/SysInitPrcoess.app", bytes);
         } else {
-            ASSERT_TRUE(keelhub::FileEncrypt(file, "not <xml", reason));
+            ASSERT_TRUE(ciphers::FileEncrypt(file, "not <xml", reason));
         }
         auto r = install.Run({"FrameCode=A01"});
         ASSERT_FALSE(r.timedOut);

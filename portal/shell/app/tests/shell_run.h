@@ -23,7 +23,7 @@
 #include "platform/sqldb/sqldb.h"
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/ini_file.h"
-#include "portal/modules/crypt/aes_string.h"
+#include "platform/ciphers/aes_string.h"
 #include "portal/shell/instance/orvix_share_memory.h"
 #include "portal/shell/instance/share_mem_stream.h"
 
@@ -309,7 +309,7 @@ public:
         SetIni("AppComs/Main/AppComs/Skins/SysSkin.ini", "[loginview]\nShowRememberLogin=1\nShowAutoLogin=1\n");
         SetIni("AppComs/Main/UserConfig.ini",
                "[LoginInfo]\nRemember=1\nAutoLogin=1\nCode=admin\nPwd=" +
-                   keelhub::EncryptString(password, "%^&7790QEKT", true, keelhub::kb128, keelhub::cmECB) + "\n");
+                   ciphers::EncryptString(password, "%^&7790QEKT", true, ciphers::kb128, ciphers::cmECB) + "\n");
     }
     // The keys the installation's first run made for its account store and portal database.
     std::string AccountDbKey() const { return KeptKey("AccountDBKey"); }

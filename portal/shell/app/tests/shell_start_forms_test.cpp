@@ -17,7 +17,7 @@
 
 #include "platform/winsys/paths.h"
 #include "portal/common/param_list.h"
-#include "portal/modules/crypt/cfg_file.h"
+#include "platform/ciphers/cfg_file.h"
 #include "portal/shell/app/tests/shell_run.h"
 #include "portal/shell/bridge/login_flow.h"
 
@@ -52,8 +52,8 @@ public:
         const std::string oldRoot = winsys::InstallRoot();
         winsys::SetInstallRoot(Root());
         std::string application, mirova, reason;
-        bool ok = keelhub::FileDecrypt(Root() + "AppComs/Main/application.app", application, reason) &&
-                  keelhub::FileDecrypt(Root() + "AppComs/Main/Mirova.app", mirova, reason);
+        bool ok = ciphers::FileDecrypt(Root() + "AppComs/Main/application.app", application, reason) &&
+                  ciphers::FileDecrypt(Root() + "AppComs/Main/Mirova.app", mirova, reason);
         const size_t end = application.find("</APPLICATION>");
         const size_t frame = mirova.find("<BASEAPPFRAMECODE>A01<");
         ok = ok && end != std::string::npos && frame != std::string::npos;
@@ -61,8 +61,8 @@ public:
             application.insert(end, "<MAINAPP><APPNAME>Harrowport</APPNAME><APPFRAMECODE>A02</APPFRAMECODE>"
                                     "<BASEAPPCONFIG>MirovaA02.app</BASEAPPCONFIG><VERSION>3.1.0.1</VERSION></MAINAPP>");
             mirova.replace(frame, 22, "<BASEAPPFRAMECODE>A02<");
-            ok = keelhub::FileEncrypt(Root() + "AppComs/Main/application.app", application, reason) &&
-                 keelhub::FileEncrypt(Root() + "AppComs/Main/MirovaA02.app", mirova, reason);
+            ok = ciphers::FileEncrypt(Root() + "AppComs/Main/application.app", application, reason) &&
+                 ciphers::FileEncrypt(Root() + "AppComs/Main/MirovaA02.app", mirova, reason);
         }
         winsys::SetInstallRoot(oldRoot);
         return ok;

@@ -15,6 +15,7 @@
 #include "contracts/values/func_params.h"
 #include "platform/basalt/db.h"
 #include "platform/basalt/frame.h"
+#include "platform/basalt/message_center.h"
 #include "platform/basalt/process_data.h"
 #include "platform/basalt/runtime.h"
 #include "platform/lumaskin/controls.h"
@@ -30,11 +31,26 @@
 #include "portal/shell/frame/app_frame_work.h"
 #include "portal/shell/frame/container_navbar.h"
 #include "portal/shell/menus/menubar_items.h"
+#include "portal/shell/menus/menus_frame.h"
+#include "portal/shell/app/mainframe_menus.h"
 #include "portal/shell/menus/menus_nav_adapters.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// A message centre that counts as many unread reminders as it is told.
+class CountingCentre : public basalt::IMessageCenter {
+public:
+    explicit CountingCentre(int count) : count_(count) {}
+    int CountMessages(const std::string&) override { return count_; }
+    void SetUserData(const std::string&) override {}
+    void SetMainWndParams(const std::string&) override {}
+    void SetStateText(const std::string&) override {}
+
+private:
+    int count_;
+};
 
 struct ShownItem {
     std::string title;
@@ -342,6 +358,26 @@ TEST_F(ShippedMainWindowTest, AClickOnTheChosenChannelBringsItsViewBackAndKeepsT
     EXPECT_GE(Frame().IndexOfTabCode("57106-01-00-00-00"), 0);
     EXPECT_TRUE(home->Selected());
     EXPECT_TRUE(view->FormOpen);
+}
+
+// Saving other makers' systems tells the main window to build its channel
+// bar again; the message button keeps showing the unread count.
+TEST_F(ShippedMainWindowTest, TheMessageButtonKeepsItsUnreadCountWhenTheChannelsAreBuiltAgain) {
+    OpenShippedWindow();
+    basalt::SetMessageCenter(std::make_shared<CountingCentre>(5));
+    struct Unset {
+        ~Unset() { basalt::SetMessageCenter(nullptr); }
+    } unset;
+    harrowport::TMainFrameMenus* menus = harrowport::MainFrameMenus();
+    ASSERT_NE(menus, nullptr);
+    menus->StartMessageLink();
+    ASSERT_NE(menus->MessageItem(), nullptr);
+    ASSERT_EQ(menus->MessageItem()->FlashNum(), 5);
+
+    EXPECT_EQ(Frame().WndProc(1362, 0, 0), 0);
+    QApplication::processEvents();
+    ASSERT_NE(menus->MessageItem(), nullptr);
+    EXPECT_EQ(menus->MessageItem()->FlashNum(), 5);
 }
 
 TEST_F(ShippedMainWindowTest, AfterACompanyChangeTheHomePageShowsThePortalsViewAgain) {

@@ -23,8 +23,8 @@
 #include "platform/winsys/paths.h"
 #include "platform/winsys/process_exit.h"
 #include "portal/common/date_time.h"
-#include "portal/modules/crypt/aes_string.h"
-#include "portal/modules/crypt/scrambler.h"
+#include "platform/ciphers/aes_string.h"
+#include "platform/ciphers/scrambler.h"
 #include "portal/shell/app/program_entry.h"
 #include "portal/shell/app/startup_steps.h"
 #include "portal/shell/nettime/net_time_service.h"
@@ -155,7 +155,7 @@ TEST_F(StartupStepsTest, ProxySettingsReachBothUserFilesUnderTheConfiguredKey) {
     {
         std::ofstream out(common);
         out << "[NetWork]\nProxyServer=10.0.0.8\nProxyPort=3128\nProxyPassword="
-            << keelhub::EncryptString("pa55", key, true, keelhub::kb128) << "\n";
+            << ciphers::EncryptString("pa55", key, true, ciphers::kb128) << "\n";
     }
     harrowport::MigrateProxySettings();
     for (const std::string& target : harrowport::ProxyMigrationTargets()) {
@@ -164,20 +164,20 @@ TEST_F(StartupStepsTest, ProxySettingsReachBothUserFilesUnderTheConfiguredKey) {
         EXPECT_EQ(ini.ReadString("NetWork", "ProxyPort", ""), "3128") << target;
         const std::string stored = ini.ReadString("NetWork", "ProxyPassword", "");
         ASSERT_EQ(stored.rfind("(*)", 0), 0u) << target;
-        EXPECT_EQ(keelhub::DecryptStr(stored.substr(3)), "pa55") << target;
+        EXPECT_EQ(ciphers::DecryptStr(stored.substr(3)), "pa55") << target;
     }
 
     // Enciphered under another key: the password cannot be read and is left empty.
     {
         std::ofstream out(common);
         out << "[NetWork]\nProxyServer=10.0.0.9\nProxyPassword="
-            << keelhub::EncryptString("pa55", "{p/3m8x2+hd:_?|r", true, keelhub::kb128) << "\n";
+            << ciphers::EncryptString("pa55", "{p/3m8x2+hd:_?|r", true, ciphers::kb128) << "\n";
     }
     harrowport::MigrateProxySettings();
     for (const std::string& target : harrowport::ProxyMigrationTargets()) {
         winsys::IniFile ini(target);
         EXPECT_EQ(ini.ReadString("NetWork", "ProxyServer", ""), "10.0.0.9");
-        EXPECT_NE(ini.ReadString("NetWork", "ProxyPassword", "?"), "(*)" + keelhub::EncryptStr("pa55"));
+        EXPECT_NE(ini.ReadString("NetWork", "ProxyPassword", "?"), "(*)" + ciphers::EncryptStr("pa55"));
     }
 
     // Without the common file the section goes from both.

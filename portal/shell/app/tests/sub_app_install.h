@@ -17,7 +17,7 @@
 #include "platform/sqldb/sqldb.h"
 #include "portal/shell/app/tests/shell_run.h"
 #include "portal/shell/app/tests/widget_state.h"
-#include "subapp/services/schema/schema.h"
+#include "contracts/dkdj_schema/schema.h"
 #include "subapp/services/testing/fake_tax_server.h"
 
 namespace shelltest {

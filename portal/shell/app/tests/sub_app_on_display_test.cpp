@@ -120,11 +120,11 @@ TEST_F(SubAppOnDisplayTest, AClerkOpensTheWithholdingApplicationAndSeesTheMonthA
 // installation's upgrade made, and the main view shows the month and the six
 // steps. The company list then opens from the left menu with that company.
 TEST_F(SubAppOnDisplayTest, OnAFreshInstallationTheClerkRegistersTheCompanyOpensTheMainViewAndListsTheCompanies) {
-    constexpr char kNsrsbh[] = "91110108MA01TEST9X";
+    constexpr char kNsrsbh[] = "91110105MA01HX6R2L";
     install_.AddSubApp();
     install_.SetIni("DKDJ/AppComs/Net/Communication.ncc", shelltest::CommunicationFile(server_));
     server_.QueueJson("/dkdj/service/J034", {taxfake::Fault::Status500, ""});
-    ServeTheCompany(kNsrsbh, "联合测试商贸", "10111101000000000007");
+    ServeTheCompany(kNsrsbh, "北京恒信科技有限公司", "10111101000000000007");
 
     // The login: admin without a password.
     WidgetState s = FirstStartToTheMainWindow(kNsrsbh);
@@ -220,7 +220,8 @@ TEST_F(SubAppOnDisplayTest, OnAFreshInstallationTheClerkRegistersTheCompanyOpens
 // sent with Return, and opens the main view, with no empty band over the
 // month.
 TEST_F(SubAppOnDisplayTest, WithItsOwnCompanyLoginTheFirstOpeningLeadsTheClerkThroughTheRegistrationWizard) {
-    constexpr char kNsrsbh[] = "91110108MA01WIZD7K";
+    constexpr char kNsrsbh[] = "91110108MA01QK7D3W";
+    constexpr char kWizardCompany[] = "北京启航文化传媒有限公司";
     constexpr char kCompanyPassword[] = "Wizard2026";
     install_.AddSubApp();
     shelltest::SetSubAppSysConfig(install_, "IsLogInByLedgerdock", "0");
@@ -228,7 +229,7 @@ TEST_F(SubAppOnDisplayTest, WithItsOwnCompanyLoginTheFirstOpeningLeadsTheClerkTh
     install_.SetIni("DKDJ/AppComs/Net/Communication.ncc", shelltest::CommunicationFile(server_));
     // With the company's assessed information the tax authority sends the
     // region's average wages, which step 2 shows.
-    ServeTheCompany(kNsrsbh, "向导测试商贸", "10111101000000000011",
+    ServeTheCompany(kNsrsbh, kWizardCompany, "10111101000000000011",
                     R"("pjgzxxGz":{"md5":"A1","ypjgzLb":[{"yxqq":"20240701","yxqz":"99999999","pjgz":"11937.00"}],)"
                     R"("npjgzLb":[{"yxqq":"20240701","yxqz":"99999999","pjgz":"143244.00"}]})");
     const QRect screen(0, 0, 1366, 768);
@@ -329,7 +330,8 @@ TEST_F(SubAppOnDisplayTest, WithItsOwnCompanyLoginTheFirstOpeningLeadsTheClerkTh
     s = FinishTheMainViewGuide("wizard_main_view_guide");
     // The status line names the company logged into; the portal still
     // greets its administrator, not the filer who became its tax clerk.
-    EXPECT_EQ(s.Widget("lbl_qymc_bottom", "frm_MainFrame")->text, std::string("当前操作企业：向导测试商贸[") + kNsrsbh + "]");
+    EXPECT_EQ(s.Widget("lbl_qymc_bottom", "frm_MainFrame")->text,
+              std::string("当前操作企业：") + kWizardCompany + "[" + kNsrsbh + "]");
     EXPECT_TRUE(s.WindowShows("frm_MainFrame", "超级管理员 您好")) << testkit::ScratchDir::read(state_);
     EXPECT_FALSE(s.WindowShows("frm_MainFrame", "Zhang San"));
 
@@ -374,7 +376,8 @@ TEST_F(SubAppOnDisplayTest, WithItsOwnCompanyLoginTheFirstOpeningLeadsTheClerkTh
     });
     // The guide showed once: not again.
     EXPECT_FALSE(s.Window("TFunNavigation"));
-    EXPECT_EQ(s.Widget("lbl_qymc_bottom", "frm_MainFrame")->text, std::string("当前操作企业：向导测试商贸[") + kNsrsbh + "]");
+    EXPECT_EQ(s.Widget("lbl_qymc_bottom", "frm_MainFrame")->text,
+              std::string("当前操作企业：") + kWizardCompany + "[" + kNsrsbh + "]");
     const QImage view = Picture("wizard_company_main_view");
     for (const std::string& fault : shelltest::MainViewFaults(s, view)) ADD_FAILURE() << fault;
     // The page starts with the month: no empty light-green tool bar band

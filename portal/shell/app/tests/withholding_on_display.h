@@ -216,6 +216,83 @@ protected:
         return shot;
     }
 
+    // The left menu's entry of that text, its group opened first when needed,
+    // clicked until the view it opens shows.
+    WidgetState OpenMenuEntry(WidgetState s, const std::string& text,
+                              const std::function<bool(const WidgetState&)>& opened) {
+        auto is = [text](const ProbeEntry& e) { return (e.kind == 'M' || e.kind == 'A') && e.text == text; };
+        auto entry = s.Find(is);
+        for (const char* groupText : {"查询统计", "扣缴申报"}) {
+            if (entry) break;
+            auto group = s.Find([groupText](const ProbeEntry& e) {
+                return e.kind == 'M' && e.cls == "mnbrLeftMenu" && e.text == groupText;
+            });
+            if (!group) continue;
+            s = ClickUntil(group, groupText, [is](const WidgetState& st) { return st.Find(is).has_value(); });
+            entry = s.Find(is);
+        }
+        EXPECT_TRUE(entry) << "no menu entry " << text;
+        if (!entry) throw std::runtime_error("no menu entry " + text);
+        s = Settle(500);
+        return ClickUntil(entry, text.c_str(), opened);
+    }
+    // The main view's step 扣缴报告表查询: "申报情况查询" with the declared
+    // reports, once its export button takes clicks.
+    WidgetState OpenTheDeclarationOverview(WidgetState s) {
+        s = ClickUntil(s.Widget("cellIncomeQuery", "frm_MainFrame"), "扣缴报告表查询", [](const WidgetState& st) {
+            return st.Widget("cbbQSSBYF", "frm_MainFrame").has_value() && st.Widget("btn_Export", "frm_MainFrame");
+        });
+        s = CloseBoxesUntil("the overview's rows", [](const WidgetState& st) {
+            auto exportButton = st.Widget("btn_Export", "frm_MainFrame");
+            return exportButton && exportButton->flag;
+        });
+        EXPECT_TRUE(s.PageNamed("申报情况查询") || s.PageNamed("扣缴报告表查询"));
+        return s;
+    }
+    // The left menu's 个人收入统计 until it lists rows taxpayers.
+    WidgetState OpenTheIncomeStatistics(WidgetState s, int rows) {
+        s = OpenMenuEntry(s, "个人收入统计", [](const WidgetState& st) {
+            return st.Widget("btn5", "frm_MainFrame").has_value() && st.Widget("EdtSdyfQ", "frm_MainFrame").has_value();
+        });
+        return CloseBoxesUntil("the statistics' rows", [rows](const WidgetState& st) {
+            auto count = st.Widget("lblAllCount", "frm_MainFrame");
+            return count && count->text == "共" + std::to_string(rows) + "条记录";
+        });
+    }
+    // The left menu's 申报明细查询, which lists nothing until its condition
+    // frame's own 查询 (other views name their search buttons alike); then
+    // the declared rows.
+    WidgetState SearchTheDeclaredRows(WidgetState s) {
+        s = OpenMenuEntry(s, "申报明细查询", [](const WidgetState& st) {
+            return st.Widget("edtSDXM", "frm_MainFrame").has_value() && st.Widget("cbxSBB", "frm_MainFrame").has_value();
+        });
+        s = CloseBoxesUntil("the detail query's conditions", [](const WidgetState& st) {
+            auto count = st.Widget("lblPageRecCount", "frm_MainFrame");
+            return count && count->text == "共0条记录" && st.Widget("btnSearch", "frm_MainFrame").has_value();
+        });
+        auto frame = s.Widget("FrmSBMXCX", "frm_MainFrame");
+        auto search = frame ? s.Find([&frame](const ProbeEntry& e) {
+            return e.kind == 'W' && e.name == "btnSearch" && frame->rect.contains(e.rect.center());
+        }) : std::nullopt;
+        if (!search) {
+            Picture("query_detail_conditions");
+            std::string seen;
+            for (const auto& e : s.Entries())
+                if (e.kind == 'W' && (e.name == "btnSearch" || e.name == "FrmSBMXCX" || e.name == "pnlSearchCZRight"))
+                    seen += e.name + "@" + std::to_string(e.rect.x()) + "," + std::to_string(e.rect.y()) + " " +
+                            std::to_string(e.rect.width()) + "x" + std::to_string(e.rect.height()) + "; ";
+            ADD_FAILURE() << "no 查询 in the condition frame: " << seen;
+            throw std::runtime_error("no 查询 in the detail query's condition frame");
+        }
+        s = ClickUntil(search, "申报明细查询's 查询", [](const WidgetState& st) {
+            auto count = st.Widget("lblPageRecCount", "frm_MainFrame");
+            return count && count->text.rfind("共", 0) == 0 && count->text != "共0条记录";
+        });
+        auto exportButton = s.Widget("btn_Export", "frm_MainFrame");
+        EXPECT_TRUE(exportButton && exportButton->flag);
+        EXPECT_TRUE(s.PageNamed("申报明细查询")) << "no page named 申报明细查询";
+        return s;
+    }
     // The taxpayer view from the main view's first step, loaded once its
     // first start's function description came and went, with rows persons.
     WidgetState OpenTaxpayerView(WidgetState s, int rows = 0) {

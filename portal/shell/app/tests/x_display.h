@@ -199,19 +199,22 @@ private:
             const auto* b = reinterpret_cast<const unsigned char*>(dump.data()) + 4 * i;
             return uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3];
         };
-        const uint32_t headerSize = word(0), width = word(4), height = word(5), byteOrder = word(7),
+        const uint32_t headerSize = word(0), depth = word(3), width = word(4), height = word(5), byteOrder = word(7),
                        bitsPerPixel = word(11), bytesPerLine = word(12), colours = word(19);
         const size_t start = size_t(headerSize) + size_t(colours) * 12;
         const size_t bytes = bitsPerPixel / 8;
         if ((bytes != 3 && bytes != 4) || dump.size() < start + size_t(bytesPerLine) * height) return {};
-        QImage out(int(width), int(height), QImage::Format_RGB32);
+        // A translucent window (depth 32) holds premultiplied alpha: its
+        // shadow margin blends over what lies below instead of showing black.
+        const bool alpha = depth == 32 && bytes == 4;
+        QImage out(int(width), int(height), alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
         for (uint32_t y = 0; y < height; ++y) {
             const auto* row = reinterpret_cast<const unsigned char*>(dump.data()) + start + size_t(y) * bytesPerLine;
             for (uint32_t x = 0; x < width; ++x) {
                 const unsigned char* p = row + size_t(x) * bytes;
-                // Least significant byte first: blue, green, red.
-                const QRgb rgb = byteOrder == 0 ? qRgb(p[2], p[1], p[0])
-                                                : qRgb(p[bytes - 3], p[bytes - 2], p[bytes - 1]);
+                // Least significant byte first: blue, green, red, alpha.
+                const QRgb rgb = byteOrder == 0 ? qRgba(p[2], p[1], p[0], alpha ? p[3] : 255)
+                                                : qRgba(p[bytes - 3], p[bytes - 2], p[bytes - 1], alpha ? p[0] : 255);
                 out.setPixel(int(x), int(y), rgb);
             }
         }

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/basalt/message_table.h"
-#include "portal/modules/company/company_service.h"
+#include "contracts/portal/company_intf.h"
 #include "portal/shell/bridge/app_compent_mgr.h"
 #include "portal/shell/bridge/tests/bridge_test_util.h"
 
@@ -269,7 +269,7 @@ TEST(AppCompentMgrTest, TheCompanyServiceIsTheModuleLibrarysOwnObjectKeptAfterTh
     ASSERT_NE(service, nullptr);
     EXPECT_EQ(mgr.GetCompanyMgrService(), service);
     // The current company has no agency: the service answers so.
-    EXPECT_EQ(static_cast<keelhub::ICompanyInterface*>(service)->GetAgencyInfo(false), nullptr);
+    EXPECT_EQ(static_cast<portal::ICompanyInterface*>(service)->GetAgencyInfo(false), nullptr);
     TAppCompentMgr::TAgencySummary summary;
     EXPECT_FALSE(mgr.GetAgencySummary(false, summary));
 }

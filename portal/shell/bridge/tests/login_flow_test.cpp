@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/basalt/process_data.h"
-#include "portal/modules/crypt/aes_string.h"
+#include "platform/ciphers/aes_string.h"
 #include "portal/shell/bridge/app_compent_mgr.h"
 #include "portal/shell/bridge/login_flow.h"
 #include "portal/shell/bridge/tests/bridge_test_util.h"
@@ -49,9 +49,9 @@ TEST(LoginTokenTest, ValidOnlyWithinAnHourAndWithAUser) {
         {"no user", EncodeLoginToken("", "s3cret", "9144", now), false},
         {"empty", "", false},
         {"not hex", "zz-not-a-token", false},
-        {"other key", keelhub::EncryptString("user=op1;pwd=x;nsrsbh=1;Time=1765000000;", "otherkey"), false},
+        {"other key", ciphers::EncryptString("user=op1;pwd=x;nsrsbh=1;Time=1765000000;", "otherkey"), false},
         {"time not a number",
-         keelhub::EncryptString("user=op1;pwd=x;nsrsbh=1;Time=soon;", LoginTokenKey()), false},
+         ciphers::EncryptString("user=op1;pwd=x;nsrsbh=1;Time=soon;", LoginTokenKey()), false},
     };
     for (const Case& c : cases) {
         std::string user = "u", nsrsbh = "n", pwd = "p";

@@ -24,7 +24,7 @@
 #include "portal/shell/cloud/progress_view.h"
 #include "portal/shell/cloud/tests/cloud_store_fixture.h"
 #include "portal/shell/cloud/tests/vstore_fixture.h"
-#include "subapp/services/schema/schema.h"
+#include "contracts/dkdj_schema/schema.h"
 
 using namespace cloud;
 using namespace cloudtest;

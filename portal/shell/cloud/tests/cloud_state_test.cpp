@@ -4,7 +4,7 @@
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/ini_file.h"
 #include "platform/winsys/key_settings.h"
-#include "portal/modules/crypt/aes_string.h"
+#include "platform/ciphers/aes_string.h"
 #include "portal/shell/cloud/tests/cloud_fixture.h"
 
 using namespace cloud;
@@ -50,14 +50,14 @@ TEST_F(CloudState, APasswordThatDoesNotDecipherReadsEmpty) {
 TEST_F(CloudState, TheCipherKeysAreInstallationSettingsWithTheEarlierDefaults) {
     // What an earlier installation wrote under the built-in key reads back.
     WriteUserConfigValue("CorvaneCloudTemp", "N1", "1");
-    WriteUserConfigValue("C_N1", "Pwd", keelhub::EncryptString("old", kDefaultPendingPwdKey));
+    WriteUserConfigValue("C_N1", "Pwd", ciphers::EncryptString("old", kDefaultPendingPwdKey));
     std::string mobile, account, password;
     LoadPendingCloudState("N1", mobile, account, password);
     EXPECT_EQ(password, "old");
     // An installation with its own key writes and reads under it.
     ASSERT_TRUE(winsys::WriteKeySetting(kPendingPwdKeySetting, "OwnKey0123456789"));
     SavePendingCloudState("N1", "", "001", 1, "new");
-    EXPECT_EQ(keelhub::DecryptString(Ini().ReadString("C_N1", "Pwd", ""), "OwnKey0123456789"), "new");
+    EXPECT_EQ(ciphers::DecryptString(Ini().ReadString("C_N1", "Pwd", ""), "OwnKey0123456789"), "new");
     LoadPendingCloudState("N1", mobile, account, password);
     EXPECT_EQ(password, "new");
 }

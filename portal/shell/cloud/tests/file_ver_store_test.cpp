@@ -9,7 +9,7 @@
 #include "platform/basalt/db.h"
 #include "portal/shell/cloud/tests/cloud_store_fixture.h"
 #include "portal/shell/cloud/tests/vstore_fixture.h"
-#include "subapp/services/schema/schema.h"
+#include "contracts/dkdj_schema/schema.h"
 
 using namespace cloud;
 using namespace cloudtest;

@@ -10,7 +10,7 @@
 #include "platform/sqldb/sqldb.h"
 #include "platform/testkit/scratch.h"
 #include "portal/shell/cloud/cloud_data_mgnt.h"
-#include "subapp/services/schema/schema.h"
+#include "contracts/dkdj_schema/schema.h"
 
 namespace vstore_test {
 

@@ -12,7 +12,7 @@
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/log.h"
 #include "platform/winsys/text.h"
-#include "portal/modules/crypt/cfg_file.h"
+#include "platform/ciphers/cfg_file.h"
 #include "portal/shell/dbconfig/dbc_change_service.h"
 
 using namespace harrowport;
@@ -38,18 +38,18 @@ protected:
         file_ = dir_.file("DBConfig.xml");
         svc_.SetConfigFile(file_);
         svc_.SetCipher(
-            [](const std::string& f, std::string& c, std::string& r) { return keelhub::FileDecrypt(f, c, r, kTestKey); },
+            [](const std::string& f, std::string& c, std::string& r) { return ciphers::FileDecrypt(f, c, r, kTestKey); },
             [](const std::string& f, std::string_view c, std::string& r) {
-                return keelhub::FileEncrypt(f, c, r, kTestKey);
+                return ciphers::FileEncrypt(f, c, r, kTestKey);
             });
     }
     void Write(const std::string& plain) {
         std::string reason;
-        ASSERT_TRUE(keelhub::FileEncrypt(file_, winsys::Utf8ToGbk(plain), reason, kTestKey)) << reason;
+        ASSERT_TRUE(ciphers::FileEncrypt(file_, winsys::Utf8ToGbk(plain), reason, kTestKey)) << reason;
     }
     std::string Plain() {
         std::string content, reason;
-        EXPECT_TRUE(keelhub::FileDecrypt(file_, content, reason, kTestKey)) << reason;
+        EXPECT_TRUE(ciphers::FileDecrypt(file_, content, reason, kTestKey)) << reason;
         return winsys::GbkToUtf8(content);
     }
     std::string Raw() { return testkit::ScratchDir::read(file_); }
@@ -156,7 +156,7 @@ TEST_F(DbcChangeServiceTest, FailuresAreReportedAndFileKept) {
     Write(Config("D:\\Soft\\Data\\a.db"));
     const std::string before = Raw();
     svc_.SetCipher(
-        [](const std::string& f, std::string& c, std::string& r) { return keelhub::FileDecrypt(f, c, r, kTestKey); },
+        [](const std::string& f, std::string& c, std::string& r) { return ciphers::FileDecrypt(f, c, r, kTestKey); },
         [](const std::string&, std::string_view, std::string& r) {
             r = "disk full";
             return false;

@@ -22,8 +22,8 @@
 #include "platform/winsys/process.h"
 #include "platform/winsys/shared_memory.h"
 #include "platform/winsys/text.h"
-#include "portal/modules/net/proxy_settings.h"
-#include "portal/modules/net/tests/test_certificate.h"
+#include "portal/netkit/proxy_settings.h"
+#include "portal/netkit/tests/test_certificate.h"
 #include "portal/shell/deploy/deploy_app_centre.h"
 #include "portal/shell/deploy/deploy_deployment.h"
 #include "portal/shell/deploy/deploy_download.h"
@@ -442,13 +442,13 @@ int DeployDeadPort() {
 }
 
 TEST_F(DeployFlow, CentreRequestsGoThroughThePortalProxyWhenItIsSwitchedOn) {
-    keelhub::TProxyInfor info;
+    netkit::TProxyInfor info;
     info.ProxyEnable = true;
     info.ProxyMode = 0;
     info.ProxyServer = "127.0.0.1";
     info.ProxyPort = DeployDeadPort();
     const std::string file = dir_.file("proxy.ini");
-    ASSERT_TRUE(keelhub::SetProxyInfor(info, keelhub::kPortalProxySection, file));
+    ASSERT_TRUE(netkit::SetProxyInfor(info, netkit::kPortalProxySection, file));
     auto env = GetDeployEnv();
     env.portalProxyFile = file;
     SetDeployEnv(env);
@@ -458,7 +458,7 @@ TEST_F(DeployFlow, CentreRequestsGoThroughThePortalProxyWhenItIsSwitchedOn) {
     EXPECT_EQ(centreCalls_, 0);  // the request went to the proxy, not the centre
 
     info.ProxyEnable = false;  // switched off: straight to the centre
-    ASSERT_TRUE(keelhub::SetProxyInfor(info, keelhub::kPortalProxySection, file));
+    ASSERT_TRUE(netkit::SetProxyInfor(info, netkit::kPortalProxySection, file));
     informs_.clear();
     ASSERT_TRUE(PerformDeployment("DEMO")) << (informs_.empty() ? "" : informs_.back());
     EXPECT_EQ(centreCalls_, 1);
@@ -477,7 +477,7 @@ TEST_F(DeployFlow, DownloadsGoThroughTheirProxy) {
 }
 
 TEST(DeployProxy, CentreProxyFollowsThePortalSettings) {
-    using K = keelhub::THttpProxy;
+    using K = netkit::THttpProxy;
     struct Case {
         bool enabled;
         int mode;

@@ -5,7 +5,7 @@
 
 #include "platform/basalt/config.h"
 #include "platform/winsys/ini_file.h"
-#include "portal/modules/proc/products.h"
+#include "portal/common/products.h"
 #include "portal/shell/frame/container_exec.h"
 #include "portal/shell/frame/tests/frame_fixture.h"
 

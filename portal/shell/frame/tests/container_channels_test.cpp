@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
-#include "portal/modules/crypt/cfg_file.h"
+#include "platform/ciphers/cfg_file.h"
 #include "portal/shell/frame/app_container.h"
 #include "portal/shell/frame/container_navbar.h"
 #include "portal/shell/frame/tests/container_fixture.h"
@@ -93,7 +93,7 @@ protected:
         std::filesystem::create_directories(root_ + "Modules");
         std::filesystem::create_symlink(testkit::DistDir() + "/Modules/Keelhub.so", root_ + "Modules/Keelhub.so");
         std::string reason;
-        ASSERT_TRUE(keelhub::FileEncrypt(root_ + "AppComs/Main/Nav.xml", kChannelNavigator, reason)) << reason;
+        ASSERT_TRUE(ciphers::FileEncrypt(root_ + "AppComs/Main/Nav.xml", kChannelNavigator, reason)) << reason;
     }
 
     std::vector<std::shared_ptr<FakeNavItem>> channels_, menu_;

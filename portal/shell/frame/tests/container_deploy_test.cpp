@@ -13,7 +13,7 @@
 
 #include "contracts/portal/tavrin_device.h"
 #include "platform/basalt/frame.h"
-#include "portal/modules/net/tests/test_certificate.h"
+#include "portal/netkit/tests/test_certificate.h"
 #include "portal/shell/deploy/deploy_deployment.h"
 #include "portal/shell/frame/app_container.h"
 #include "portal/shell/frame/tests/container_fixture.h"

@@ -8,7 +8,7 @@
 #include <regex>
 
 #include "portal/common/shell_utils.h"
-#include "portal/modules/crypt/aes_string.h"
+#include "platform/ciphers/aes_string.h"
 #include "portal/shell/frame/app_container.h"
 #include "portal/shell/frame/container_func_config.h"
 #include "portal/shell/frame/tests/container_fixture.h"
@@ -47,7 +47,7 @@ TEST_F(ContainerFuncConfigTest, CacheHoldsTheSourcesDigestAndStampThenTheEnciphe
     EXPECT_TRUE(std::regex_match(cache.substr(0, 32), std::regex("[0-9A-F]{32}")));
     EXPECT_TRUE(std::regex_match(cache.substr(32, 14), std::regex("[0-9]{14}")));
     EXPECT_EQ(cache.substr(32, 14), harrowport::GetFileTimeStamp(src));
-    const auto body = nlohmann::json::parse(keelhub::DecryptBytes(cache.substr(46), "tobrekiWZQN_4871", true));
+    const auto body = nlohmann::json::parse(ciphers::DecryptBytes(cache.substr(46), "tobrekiWZQN_4871", true));
     EXPECT_EQ(body["FUNCTIONS"][0]["CODE"], "A-1");
     EXPECT_EQ(body["FUNCTIONS"][0]["ENABLE"], "True");
 }
@@ -60,7 +60,7 @@ TEST_F(ContainerFuncConfigTest, MatchingCacheIsTrustedAndATouchedSourceIsParsedA
     // instead of the source.
     const std::string head = testkit::ScratchDir::read(FuncCachePath(src)).substr(0, 46);
     const nlohmann::json other = {{"FUNCTIONS", {{{"CODE", "FROM-CACHE"}, {"REPEATABLE", "true"}, {"ENABLE", "1"}}}}};
-    dir_.write("f/Func.pf", head + keelhub::EncryptBytes(other.dump(), "tobrekiWZQN_4871", true));
+    dir_.write("f/Func.pf", head + ciphers::EncryptBytes(other.dump(), "tobrekiWZQN_4871", true));
     auto list = Load(src, error);
     ASSERT_EQ(list.size(), 1u) << error;
     EXPECT_EQ(list[0]->Code, "FROM-CACHE");
@@ -123,7 +123,7 @@ TEST_F(ContainerFuncConfigTest, CacheKeyIsAnInstallationSetting) {
     std::string error;
     ASSERT_EQ(Load(src, error).size(), 1u) << error;
     const std::string body = testkit::ScratchDir::read(FuncCachePath(src)).substr(46);
-    EXPECT_NO_THROW(nlohmann::json::parse(keelhub::DecryptBytes(body, "AnotherKey123456", true)));
+    EXPECT_NO_THROW(nlohmann::json::parse(ciphers::DecryptBytes(body, "AnotherKey123456", true)));
 }
 
 TEST_F(ContainerFuncConfigTest, UserTypesOfTheTypeFileReachTheFunctionsTheContainerLooksUp) {

@@ -17,8 +17,8 @@
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/log.h"
 #include "platform/winsys/paths.h"
-#include "portal/modules/crypt/cfg_file.h"
-#include "portal/modules/crypt/crypt_settings.h"
+#include "platform/ciphers/cfg_file.h"
+#include "platform/ciphers/crypt_settings.h"
 #include "portal/shell/frame/app_container.h"
 #include "portal/shell/frame/app_frame_work.h"
 #include "portal/shell/frame/mainframe_form.h"
@@ -106,7 +106,7 @@ protected:
         const std::string plain = dir_.write("plain/" + name + ".xml", text);
         const std::string target = dir_.file(name);
         winsys::ForceDirectories(winsys::ExtractFileDir(target));
-        EXPECT_EQ(keelhub::EncryptCfgFile(plain, target, keelhub::ConfigFileKey()), 0) << name;
+        EXPECT_EQ(ciphers::EncryptCfgFile(plain, target, ciphers::ConfigFileKey()), 0) << name;
         return target;
     }
     // application.app naming Mirova.app for A01 and Other.app for A02, the

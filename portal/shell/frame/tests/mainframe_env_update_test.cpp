@@ -8,7 +8,7 @@
 #include "platform/orvixlib/orvix_services.h"
 #include "platform/orvixlib/orvix_state.h"
 #include "platform/winsys/ini_file.h"
-#include "portal/modules/crypt/scrambler.h"
+#include "platform/ciphers/scrambler.h"
 #include "portal/shell/frame/mainframe_env_update.h"
 #include "portal/shell/frame/tests/frame_fixture.h"
 
@@ -92,7 +92,7 @@ TEST_F(EnvUpdateTest, ProxyPasswordIsDecipheredAndNeverLogged) {
     const std::string user = dir_.write("AppComs/Main/UserConfig.ini", "");
     struct Case {
         std::string stored, handed;
-    } cases[] = {{"(*)" + keelhub::ScrambleShortText("S3cret!pw"), "S3cret!pw"}, {"PlainPw9", "PlainPw9"}};
+    } cases[] = {{"(*)" + ciphers::ScrambleShortText("S3cret!pw"), "S3cret!pw"}, {"PlainPw9", "PlainPw9"}};
     for (const Case& c : cases) {
         winsys::IniFile ini(user);
         ini.WriteString("NetWork", "ProxyServer", "10.0.0.8");

@@ -3,6 +3,9 @@
 // column's presenter (title, width toggle, bottom bar, pixels).
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMouseEvent>
+
 #include "menus_test_util.h"
 #include "portal/shell/menus/leftmenu_area.h"
 #include "portal/shell/menus/leftmenu_view.h"
@@ -159,6 +162,40 @@ TEST_F(LeftMenuTest, AnAllowedSelectionStaysAndIsRecordedAsRunning) {
     EXPECT_TRUE(b->Selected());
     EXPECT_EQ(p.Layout().RunningMenuItem, b);
     EXPECT_EQ(p.Layout().LastClickedItem(), b);
+}
+
+// The clerk chooses an entry, closes its page with the page's own button
+// (the entry keeps its mark) and chooses the entry again: it runs again.
+TEST_F(LeftMenuTest, AnEntryChosenAgainRunsItsFunctionAgain) {
+    LeftTree t;
+    TMenuViewPresenter p(controls_);
+    p.vCurAppMenuRoot = &t.root;
+    int asked = 0;
+    p.OnMenuSelect = [&](TQoxMenuItem*, bool& allow) {
+        ++asked;
+        allow = true;
+    };
+    p.LoadMenuView(nullptr);
+    bar_.Render();
+    TQoxMenuItem* b = bar_.Menus().Items(1);
+    auto click = [&] {
+        const vcl::TRect& r = b->ItemRect();
+        const QPointF at((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+        for (auto type : {QEvent::MouseMove, QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(type, at, bar_.mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(&bar_, &e);
+        }
+    };
+    ASSERT_GT(b->ItemRect().Width(), 0);
+    click();
+    ASSERT_EQ(asked, 1);
+    ASSERT_TRUE(b->Selected());
+    click();
+    EXPECT_EQ(asked, 2) << "the entry already marked did not run again";
+    EXPECT_TRUE(b->Selected());
+    click();
+    EXPECT_EQ(asked, 3);
 }
 
 TEST_F(LeftMenuTest, AMissingRootIconFallsBackToTheDefaultPicture) {

@@ -5,8 +5,8 @@
 
 #include <QApplication>
 #include <QMouseEvent>
-#include <QTimer>
 
+#include "platform/testkit/qt_modal.h"
 #include "portal/shell/menus/menubar_control.h"
 
 using namespace menubar;
@@ -167,16 +167,20 @@ TEST(MenuBarPopup, AModalPopupClosesWhenThePointerLeavesIt) {
     form.show();
     bar.Render();
     bool wasShown = false;
-    // A timer of this scope: it cannot fire into a later test.
-    QTimer leave;
-    leave.setSingleShot(true);
-    QObject::connect(&leave, &QTimer::timeout, [&] {
-        wasShown = owner->SubMenus().PopupPanel() && owner->SubMenus().PopupPanel()->isVisible();
+    // The mouse leaves once the sub-menu shows.
+    auto moveAway = [&] {
         QMouseEvent move(QEvent::MouseMove, QPointF(300, 250), form.mapToGlobal(QPointF(300, 250)), Qt::NoButton,
                          Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(&form, &move);
-    });
-    leave.start(50);
+    };
+    testkit::When(
+        "the sub-menu shown",
+        [&] { return owner->SubMenus().PopupPanel() && owner->SubMenus().PopupPanel()->isVisible(); },
+        [&] {
+            wasShown = true;
+            moveAway();
+        },
+        moveAway);
     EXPECT_TRUE(owner->PopupSubMenus(false));   // returns once the loop ended
     EXPECT_TRUE(wasShown);
     EXPECT_FALSE(owner->SubMenus().PopupPanel()->isVisible());

@@ -12,6 +12,7 @@
 #include "contracts/values/func_params.h"
 #include "platform/basalt/frame.h"
 #include "platform/testkit/scratch.h"
+#include "platform/testkit/shown_text.h"
 #include "platform/vcl/qt_color.h"
 #include "portal/kit/kit_skin.h"
 #include "portal/shell/notice/message_popup.h"
@@ -145,10 +146,27 @@ TEST_F(MessagePopupTest, ARowShowsTheTypeOnTwoLinesTheDateAndAWideTitleCutWithIt
     EXPECT_TRUE(shown.endsWith("...")) << shown.toStdString();
     EXPECT_LE(QFontMetrics(popup_->lblMessageContent[0]->font()).horizontalAdvance(shown.chopped(3)),
               popup_->lblMessageContent[0]->width() - 30);
-    EXPECT_EQ(popup_->lblMessageContent[0]->toolTip().toStdString(), wide.title);
+    QLabel* content = popup_->lblMessageContent[0];
+    EXPECT_EQ(testkit::HintShown(content, content->rect().center()).toStdString(), wide.title);
     EXPECT_EQ(popup_->lblMessageType[0]->text().toStdString(), "系统\n通知");
     EXPECT_EQ(popup_->lblMessageDate[0]->text().toStdString(), "3.05");
     EXPECT_FALSE(popup_->pnlNoData->isVisible());
+}
+
+// Titles and types come from outside: markup in them is shown as written,
+// in the row and in the hint over it.
+TEST_F(MessagePopupTest, MarkupInAMessageShowsAsWrittenInTheRowAndItsHint) {
+    basalt::TMessageInfo m;
+    m.msgID = "78";
+    m.title = "<b>bold</b> & <i>x</i>";
+    m.typeName = "<u>通知</u>";
+    m.sendTime = "2026-03-05 10:00:00";
+    centre_->special = {m};
+    Show(1);
+    QLabel* content = popup_->lblMessageContent[0];
+    EXPECT_EQ(testkit::ShownText(content).toStdString(), m.title);
+    EXPECT_EQ(testkit::HintShown(content, content->rect().center()).toStdString(), m.title);
+    EXPECT_EQ(testkit::ShownText(popup_->lblMessageType[0]).remove('\n').toStdString(), m.typeName);
 }
 
 TEST_F(MessagePopupTest, NearTheRightEdgeThePopupMovesLeftWhileTheArrowKeepsPointingAtTheButton) {

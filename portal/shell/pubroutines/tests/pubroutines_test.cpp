@@ -21,8 +21,8 @@
 #include "platform/winsys/log.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/runtime_dir.h"
-#include "portal/modules/crypt/cfg_file.h"
-#include "portal/modules/crypt/crypt_settings.h"
+#include "platform/ciphers/cfg_file.h"
+#include "platform/ciphers/crypt_settings.h"
 #include "portal/shell/pubroutines/shell_config.h"
 #include "portal/shell/pubroutines/shell_env.h"
 #include "portal/shell/pubroutines/shell_files.h"
@@ -252,7 +252,7 @@ TEST_F(PubRoutinesTest, AppTitleFallsBackToMirova) {
 TEST_F(PubRoutinesTest, LoadEncryptConfigDeciphersUnderTheConfigurationKey) {
     std::string plain = scratch_.write("plain.xml", "<root a=\"1\"/>");
     std::string enc = scratch_.file("conf.cfg");
-    ASSERT_EQ(keelhub::EncryptCfgFile(plain, enc, keelhub::ConfigFileKey()), 0);
+    ASSERT_EQ(ciphers::EncryptCfgFile(plain, enc, ciphers::ConfigFileKey()), 0);
 
     std::string text, error;
     EXPECT_EQ(LoadEncryptConfig(enc, text, error), 1);

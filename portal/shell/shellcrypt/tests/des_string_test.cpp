@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "portal/modules/crypt/crypt_error.h"
+#include "platform/ciphers/crypt_error.h"
 #include "portal/shell/shellcrypt/des_string.h"
 
 using namespace harrowport;
@@ -59,5 +59,5 @@ TEST(ShellDesString, ShortCipherAndPadLikeTail) {
 }
 
 TEST(ShellDesString, FinalZeroByteIsRefused) {
-    EXPECT_THROW(DesEncryptText(std::string("abc\0", 4), "k"), keelhub::CryptError);
+    EXPECT_THROW(DesEncryptText(std::string("abc\0", 4), "k"), ciphers::CryptError);
 }

@@ -16,8 +16,8 @@
 #include "platform/basalt/process_data.h"
 #include "platform/orvixlib/orvix_state.h"
 #include "platform/winsys/ini_file.h"
-#include "portal/modules/crypt/aes_string.h"
-#include "portal/modules/settings/restore_request.h"
+#include "platform/ciphers/aes_string.h"
+#include "contracts/portal/restore_params.h"
 #include "portal/shell/pubroutines/shell_config.h"
 #include "portal/shell/startprogs/startup_apps.h"
 #include "portal/shell/startprogs/tests/startprogs_test_env.h"
@@ -90,7 +90,7 @@ protected:
     }
     ~StartupAppsTest() override {
         basalt::GetMainFrameDataVO()->delParameter("DLCS_ALLSubAppPathLst");
-        basalt::GetMainFrameDataVO()->delParameter(keelhub::kRestoreParamName);
+        basalt::GetMainFrameDataVO()->delParameter(portal::kRestoreParamName);
         harrowport::SetShellArguments({});
         orvix::SetFrameAppCode("A01");
         orvix::SetRealFrameCode("");
@@ -247,11 +247,11 @@ TEST_F(StartupAppsTest, ARestoreRequestPreparesTheBackupEntry) {
         {"4", "CorvaneDBBackupManual", "ManualBakup", "ManualBakUpFilePath", "/b/folder", 1},
         {"9", "", "", "", "", 2},
     };
-    keelhub::TResotrParams request;
+    portal::TResotrParams request;
     request.RestoreFile = "/b/r.bak";
     request.BackupFolder = "/b/folder";
     request.Params = "p=1";
-    basalt::GetMainFrameDataVO()->setObjectParameter(keelhub::kRestoreParamName, &request);
+    basalt::GetMainFrameDataVO()->setObjectParameter(portal::kRestoreParamName, &request);
     for (const auto& c : cases) {
         request.Kind = c.kind;
         TStartupConfig config;
@@ -293,14 +293,14 @@ TEST_F(StartupAppsTest, TheRepairParameterFileIsPrivateAndCarriesNoPassword) {
     EXPECT_EQ(ini.ReadString("OrvixPortal", "Nsrsbh", ""), "91440000X");
     EXPECT_EQ(ini.ReadString("OrvixPortal", "Path", ""), Root());
     std::string cmd = ini.ReadString("OrvixPortal", "CmdParam", "");
-    EXPECT_EQ(keelhub::DecryptString(cmd, "mk52rq9;", true, keelhub::kb128), "FrameCode=A01 CZY_DM=007");
+    EXPECT_EQ(ciphers::DecryptString(cmd, "mk52rq9;", true, ciphers::kb128), "FrameCode=A01 CZY_DM=007");
     EXPECT_EQ(testkit::ScratchDir::read(file).find("secret"), std::string::npos);
 
     // The key is a setting of the installation.
     basalt::WriteIniValueStr(Root() + "AppComs/Main/Crypt.ini", "Keys", "LaunchTokenKey", "other-key");
     ASSERT_TRUE(harrowport::WriteRepairParamFile(program));
     cmd = winsys::IniFile(file).ReadString("OrvixPortal", "CmdParam", "");
-    EXPECT_EQ(keelhub::DecryptString(cmd, "other-key", true, keelhub::kb128), "FrameCode=A01 CZY_DM=007");
+    EXPECT_EQ(ciphers::DecryptString(cmd, "other-key", true, ciphers::kb128), "FrameCode=A01 CZY_DM=007");
     basalt::GetUserInfoVO()->delParameter("CZY_DM");
 }
 

@@ -10,7 +10,7 @@
 #include "platform/basalt/config.h"
 #include "platform/basalt/partner_apps.h"
 #include "platform/winsys/ini_file.h"
-#include "portal/modules/crypt/cfg_file.h"
+#include "platform/ciphers/cfg_file.h"
 #include "portal/modules/viewmodel/polymer_xml_utils.h"
 #include "portal/modules/viewmodel/sys_process_impl.h"
 #include "portal/shell/startprogs/sys_process_mgr.h"
@@ -241,7 +241,7 @@ TEST(SysProcessMgrTest, EncipheredDefinitionRunsSingleNodesOnceAcrossStarts) {
     basalt::SetMicroPortalInfo(basalt::MicroPortalInfo{"P1", "micro", "MP"});
     basalt::SetSubAppPath("MP", portal.str() + "/");
     std::string reason;
-    ASSERT_TRUE(keelhub::FileEncrypt(portal.file("SysInitPrcoess.app"),
+    ASSERT_TRUE(ciphers::FileEncrypt(portal.file("SysInitPrcoess.app"),
                                      DefinitionXml({{"First", "SubApp", "<excmode>Single</excmode>"},
                                                     {"OrvixLogin", "", ""},
                                                     {"Stopper", "SubApp", ""},
@@ -257,7 +257,7 @@ TEST(SysProcessMgrTest, EncipheredDefinitionRunsSingleNodesOnceAcrossStarts) {
     for (const std::string& bytes : {damaged, std::string()}) {
         if (bytes.empty())
             ASSERT_TRUE(
-                keelhub::FileEncrypt(portal.file("SysInitPrcoess.app"), "sysprcoess", reason, "QmtrUV73HARBOR"));
+                ciphers::FileEncrypt(portal.file("SysInitPrcoess.app"), "sysprcoess", reason, "QmtrUV73HARBOR"));
         else
             portal.write("SysInitPrcoess.app", bytes);
         harrowport::ReleaseSysProcessMgr();

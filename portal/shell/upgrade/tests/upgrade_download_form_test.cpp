@@ -75,13 +75,28 @@ TEST_F(UpgradeDownloadFormTest, NoFittingRuleOffersTheServicePage) {
     EXPECT_EQ(opened_, std::vector<std::string>{harrowport::kUpgradeServicePage});
 }
 
-TEST_F(UpgradeDownloadFormTest, OnlyWtGivesOneLinkToTheWholeSpecification) {
-    const std::string rules = dir_.write("UpdateUrlRule.cfg", "||||| wt=http://wt.example/ \n");
-    form_->SetProductVers("DKDJ=3.1.0;");
-    form_->InitLinks(rules, "20260505");
-    EXPECT_FALSE(form_->lblwtURL->isVisibleTo(form_));
-    Click(form_->lblUrlDownload);
-    EXPECT_EQ(opened_, std::vector<std::string>{"wt=http://wt.example/"});
+// A rule with one carrier's link: the one link opens that address; a rule
+// with a bare address opens the address.
+TEST_F(UpgradeDownloadFormTest, OneLinkOpensTheAddressTheRuleGives) {
+    const struct {
+        const char* url;
+        const char* opened;
+    } cases[] = {
+        {"wt=http://wt.example/ ", "http://wt.example/"},
+        {"dx=http://dx.example/p.exe", "http://dx.example/p.exe"},
+        {"http://plain.example/p.exe", "http://plain.example/p.exe"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        opened_.clear();
+        const std::string rules = dir_.write("UpdateUrlRule.cfg", std::string("|||||") + c.url + "\n");
+        form_->SetProductVers("DKDJ=3.1.0;");
+        form_->InitLinks(rules, "20260505");
+        EXPECT_FALSE(form_->lblwtURL->isVisibleTo(form_));
+        EXPECT_EQ(form_->lblUrlDownload->text().toStdString(), "点击下载手工升级包");
+        Click(form_->lblUrlDownload);
+        EXPECT_EQ(opened_, std::vector<std::string>{c.opened});
+    }
 }
 
 TEST(UpgradeTipText, LineBreakAndFullWidthSpace) {

@@ -9,7 +9,7 @@
 #include "platform/basalt/frame.h"
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/paths.h"
-#include "portal/modules/crypt/scrambler.h"
+#include "platform/ciphers/scrambler.h"
 #include "portal/shell/upkeep/install_checks.h"
 
 namespace {
@@ -69,7 +69,7 @@ TEST_F(InstallChecksTest, DriveKindAgainstWhereTheProgramRuns) {
     };
     for (const auto& c : cases) {
         dir_.write("AppComs/Main/OrvixStatic.cfg",
-                   c.kind ? "[StaticInfo]\nEXECDEVICETYPE=" + keelhub::EncryptStr(c.kind) + "\n" : "[StaticInfo]\n");
+                   c.kind ? "[StaticInfo]\nEXECDEVICETYPE=" + ciphers::EncryptStr(c.kind) + "\n" : "[StaticInfo]\n");
         Removable(c.removable);
         bool flag = !c.flag;
         std::string why = "old";

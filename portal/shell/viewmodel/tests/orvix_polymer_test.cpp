@@ -13,7 +13,7 @@
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
-#include "portal/modules/crypt/cfg_file.h"
+#include "platform/ciphers/cfg_file.h"
 #include "portal/shell/viewmodel/orvix_polymer.h"
 
 using harrowport::PolymerExports;
@@ -136,8 +136,8 @@ TEST(OrvixPolymerTest, BridgeHandsOutTheModuleLibrarysViewModels) {
     ASSERT_EQ(polymer.BindError(), "");
     std::string reason;
     std::string bar = dir.file("bar.xml"), broken = dir.file("broken.xml");
-    ASSERT_TRUE(keelhub::FileEncrypt(bar, "<bar><captionaction><id>cap</id></captionaction></bar>", reason, "QmtrUV73HARBOR"));
-    ASSERT_TRUE(keelhub::FileEncrypt(broken, "<bar><captionaction></bar>", reason, "QmtrUV73HARBOR"));
+    ASSERT_TRUE(ciphers::FileEncrypt(bar, "<bar><captionaction><id>cap</id></captionaction></bar>", reason, "QmtrUV73HARBOR"));
+    ASSERT_TRUE(ciphers::FileEncrypt(broken, "<bar><captionaction></bar>", reason, "QmtrUV73HARBOR"));
     auto model = polymer.GetVelquartMenuBarView(bar);
     ASSERT_TRUE(model);
     EXPECT_EQ(model->GetCaptionAction()->GetID(), "cap");
@@ -146,8 +146,8 @@ TEST(OrvixPolymerTest, BridgeHandsOutTheModuleLibrarysViewModels) {
     // The start-up process as the start-up asks for it: a damaged or
     // malformed file gives nothing, and no exception reaches the shell.
     std::string process = dir.file("SysInitPrcoess.app"), notXml = dir.file("not_xml.app");
-    ASSERT_TRUE(keelhub::FileEncrypt(process, "<sysprcoess><n><id>OrvixLogin</id></n></sysprcoess>", reason, "QmtrUV73HARBOR"));
-    ASSERT_TRUE(keelhub::FileEncrypt(notXml, "sysprcoess", reason, "QmtrUV73HARBOR"));
+    ASSERT_TRUE(ciphers::FileEncrypt(process, "<sysprcoess><n><id>OrvixLogin</id></n></sysprcoess>", reason, "QmtrUV73HARBOR"));
+    ASSERT_TRUE(ciphers::FileEncrypt(notXml, "sysprcoess", reason, "QmtrUV73HARBOR"));
     std::string damaged = testkit::ScratchDir::read(process);
     damaged[5] = damaged[5] == 'F' ? 'E' : 'F';
     EXPECT_FALSE(polymer.GetSysProcess(dir.write("damaged.app", damaged)));

@@ -9,7 +9,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTabWidget>
-#include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <httplib.h>
@@ -17,6 +16,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/testkit/qt_modal.h"
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/module.h"
 #include "platform/winsys/paths.h"
@@ -376,20 +376,16 @@ TEST_F(WebBrowserTest, TabBrowserReusesAnOpenAddressAndHidesItsParentWithTheLast
 TEST(PopupBrowserTest, EmptyParameterTextOpensTheDefaultSize) {
     QSize seen;
     QString title;
-    QTimer::singleShot(200, [&] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            seen = w->size();
-            title = w->windowTitle();
-            static_cast<QDialog*>(w)->reject();
-        }
+    testkit::OnModal({.name = "frm_PopupBrowser"}, [&](QWidget* w) {
+        seen = w->size();
+        title = w->windowTitle();
+        static_cast<QDialog*>(w)->reject();
     });
     EXPECT_FALSE(ShowPopupBrowser("about:blank", "标题", ""));
     EXPECT_EQ(seen, QSize(939, 581));
-    QTimer::singleShot(200, [&] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            seen = w->size();
-            static_cast<QDialog*>(w)->accept();
-        }
+    testkit::OnModal({.name = "frm_PopupBrowser"}, [&](QWidget* w) {
+        seen = w->size();
+        static_cast<QDialog*>(w)->accept();
     });
     EXPECT_TRUE(ShowPopupBrowser("about:blank", "", "width=500;height=0;"));
     EXPECT_EQ(seen, QSize(500, 581));

@@ -10,12 +10,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
-#include <QTimer>
 #include <QWebEngineView>
 #include <functional>
 
 #include "platform/basalt/frame.h"
 #include "platform/basalt/skin.h"
+#include "platform/testkit/qt_modal.h"
 #include "portal/shell/pages/tests/fixed_code_view_host.h"
 #include "portal/shell/pages/tests/recording_main_window.h"
 #include "portal/shell/pages/view_host.h"
@@ -161,9 +161,7 @@ TEST_F(WebShowFormsTest, ModalDialogFollowsTheSkinAndAsksForHelpButIsNotReported
         copyData_.clear();
         helps_.clear();
         bool checked = false;
-        QTimer::singleShot(300, [&] {
-            auto* dlg = qobject_cast<TfrmWebShowDlg*>(QApplication::activeModalWidget());
-            if (!dlg) return;
+        testkit::OnModal<TfrmWebShowDlg>([&](TfrmWebShowDlg* dlg) {
             checked = true;
             EXPECT_EQ(dlg->size(), c.size);
             EXPECT_EQ(dlg->lblSysTitle->text(), QString::fromUtf8(c.title));

@@ -5,12 +5,13 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QTimer>
 
 #include "contracts/values/func_params.h"
+#include "platform/testkit/qt_modal.h"
 #include "portal/shell/web/tests/web_test_env.h"
 #include "portal/shell/web/web_browser.h"
 #include "portal/shell/web/web_show.h"
+#include "portal/shell/web/web_show_forms.h"
 
 using namespace harrowport::web;
 
@@ -93,11 +94,9 @@ TEST(WebShowBrowseTest, KindsSwitchImplementationsAndTheHelperGetsSlashes) {
 TEST(WebShowBrowseTest, ModalDialogTakesItsSizeFromTheParameterText) {
     ASSERT_TRUE(webtest::kEngineFlagsSet);
     QSize seen;
-    QTimer::singleShot(300, [&] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            seen = w->size();
-            static_cast<QDialog*>(w)->reject();
-        }
+    testkit::OnModal<TfrmWebShowDlg>([&](TfrmWebShowDlg* w) {
+        seen = w->size();
+        static_cast<QDialog*>(w)->reject();
     });
     EXPECT_EQ(ModuleWebShow(nullptr, "about:blank", "", 0, "showmodal=1;modalSize=1024,768;"), nullptr);
     EXPECT_EQ(seen, QSize(1024, 768));

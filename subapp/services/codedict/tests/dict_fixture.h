@@ -11,7 +11,7 @@
 #include "platform/testkit/scratch.h"
 #include "subapp/services/codedict/base_funcs.h"
 #include "subapp/services/codedict/dict_env.h"
-#include "subapp/services/schema/schema.h"
+#include "contracts/dkdj_schema/schema.h"
 
 namespace codedict::test {
 

@@ -16,7 +16,7 @@
 #include "platform/winsys/text.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/globevault/hub_parts.h"
-#include "subapp/services/schema/schema.h"
+#include "contracts/dkdj_schema/schema.h"
 #include "subapp/services/svcbase/business_object.h"
 #include "subapp/services/svcbase/service_locator.h"
 #include "subapp/services/svcbase/service_module.h"

@@ -25,7 +25,7 @@
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
-#include "subapp/services/schema/schema.h"
+#include "contracts/dkdj_schema/schema.h"
 #include "subapp/services/svcbase/service_locator.h"
 #include "subapp/services/svcbase/testing/installation_copy.h"
 

@@ -16,7 +16,7 @@
 #include "contracts/services/column_infos.h"
 #include "contracts/services/db_mechanism.h"
 #include "contracts/services/platform_manager.h"
-#include "subapp/services/schema/schema.h"
+#include "contracts/dkdj_schema/schema.h"
 #include "subapp/services/svcbase/accessor.h"
 #include "subapp/services/svcbase/items.h"
 #include "subapp/services/svcbase/service_locator.h"

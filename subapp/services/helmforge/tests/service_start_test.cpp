@@ -11,7 +11,7 @@
 #include "platform/testkit/scratch.h"
 #include "subapp/services/helmforge/app_manager.h"
 #include "contracts/services/db_mechanism.h"
-#include "subapp/services/schema/schema.h"
+#include "contracts/dkdj_schema/schema.h"
 #include "subapp/services/svcbase/accessor.h"
 #include "subapp/services/svcbase/service_locator.h"
 #include "subapp/services/svcbase/service_module.h"

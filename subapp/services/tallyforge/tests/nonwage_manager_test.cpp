@@ -1,7 +1,8 @@
 // The non-wage managers on FGZXJB: rows saved and loaded per code (several
 // rows of one taxpayer and month stay apart), the ten-code manager's items
 // and load condition (virtual taxpayers, bound values, "_" taken as itself),
-// the facade's getters, and the auction manager's basic-data refresh.
+// the facade's getters, the auction manager's basic-data refresh, and one
+// list's month totals after a save through another.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -108,6 +109,29 @@ TEST_F(NonWageManagerTest, RowsOfOneTaxpayerAndMonthAreSavedAndLoadedApart) {
     EXPECT_EQ(loaded->GetTaxItem(0)->GetUniqueKey(), a->GetUniqueKey());
     EXPECT_EQ(loaded->GetTaxItem(1)->GetYNSE(), NwMoney("1600"));
     EXPECT_TRUE(svc::QueryIntf<svc::ITaxItemLWBC>(loaded->GetTaxItem(1)));
+}
+
+// The labour list keeps its month totals; labour rows saved through the
+// non-wage list change them, and so does a deletion through the labour list
+// for the non-wage list's totals.
+TEST_F(NonWageManagerTest, MonthTotalsFollowASaveThroughAnotherManagerOfTheTable) {
+    auto labour = Make<tallyforge::TTaxLWBCSDManager>();
+    auto nonWage = Make<tallyforge::TTaxFGZXJManager>();
+    EXPECT_EQ(labour->GetCurTotalRS(), 0);
+    EXPECT_EQ(labour->GetCurTotalSRE(), NwMoney("0"));
+    EXPECT_EQ(nonWage->GetCurTotalRS(), 0);
+    auto list = nonWage->CreateTaxItems();
+    for (auto& row : {NewRow(*nonWage, "0401", "1001", "3000"), NewRow(*nonWage, "0401", "1002", "4000")})
+        list->AddTaxItem(row.get());
+    ASSERT_EQ(nonWage->SaveObjects(list.get(), "SAVETYPE=INSERT;", nullptr), 0) << nonWage->GetLastError()->GetErrorMsg();
+    EXPECT_EQ(labour->GetCurTotalRS(), 2);
+    EXPECT_EQ(labour->GetCurTotalSRE(), NwMoney("7000"));
+    EXPECT_EQ(labour->GetCurTotalYNSE(), NwMoney("1080"));
+    EXPECT_EQ(nonWage->GetCurTotalSRE(), NwMoney("7000"));
+    ASSERT_EQ(labour->SaveObjects(labour->CreateTaxItems().get(), "SAVETYPE=DELFFYF;", nullptr), 0)
+        << labour->GetLastError()->GetErrorMsg();
+    EXPECT_EQ(nonWage->GetCurTotalRS(), 0);
+    EXPECT_EQ(nonWage->GetCurTotalSRE(), NwMoney("0"));
 }
 
 TEST_F(NonWageManagerTest, TheTenCodeManagerMakesEachCodesItemAndRefusesOthers) {

@@ -25,7 +25,7 @@
 #include "subapp/services/codedict/shipped_tables.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/payerforge/access/nsr_access.h"
-#include "subapp/services/schema/schema.h"
+#include "contracts/dkdj_schema/schema.h"
 #include "subapp/services/svcbase/accessor.h"
 #include "subapp/services/svcbase/service_locator.h"
 #include "subapp/services/svcbase/service_module.h"

@@ -101,7 +101,8 @@ TEST_F(DeclareFeedbackView, ARefusedDeclarationIsShownWithoutTheWaitAndLeavesThe
     auto* view = OpenDeclareView();
     ASSERT_TRUE(view);
     bool waited = false;
-    OnModal("echodesk::Tfrm_AutoFeedback", [&waited](QWidget* w) {
+    // The wait must not come; should it, it is answered so that the test ends.
+    OnModal({.cls = "echodesk::Tfrm_AutoFeedback", .optional = true}, [&waited](QWidget* w) {
         waited = true;
         static_cast<QDialog*>(w)->done(QDialog::Accepted);
     });
@@ -266,7 +267,8 @@ TEST_F(TwoReports, SevenThousandAndOneForTwoReportsFetchesNoFeedbackOnItsOwn) {
     view->CheckRow(0, true);
     view->CheckRow(1, true);
     bool waited = false;
-    OnModal("echodesk::Tfrm_AutoFeedback", [&waited](QWidget* w) {
+    // The wait must not come; should it, it is answered so that the test ends.
+    OnModal({.cls = "echodesk::Tfrm_AutoFeedback", .optional = true}, [&waited](QWidget* w) {
         waited = true;
         static_cast<QDialog*>(w)->done(QDialog::Accepted);
     });

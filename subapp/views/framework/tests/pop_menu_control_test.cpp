@@ -4,8 +4,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
-#include <QTimer>
 
+#include "platform/testkit/qt_file_dialog.h"
+#include "platform/testkit/qt_modal.h"
 #include "subapp/views/framework/pop_menu_control.h"
 #include "vf_test_util.h"
 
@@ -103,26 +104,48 @@ TEST(PopControl, LooksByKindAndTheGreyDefaultText) {
     EXPECT_EQ(Px(pop.Render(), 20, 16), 0xF0F2F5u);
 }
 
+// The clerk goes into a folder of the root and picks one in the list.
 TEST(SelectFolder, ChoosesAFolderAndLeavesAMissingOneEmptyOnCancel) {
     testkit::ScratchDir dir;
     const QString root = QString::fromStdString(dir.str());
     QDir(root).mkpath("下载/2024");
-    const QString target = root + "/下载/2024";
-    QTimer::singleShot(50, [&] {
-        auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dlg, nullptr);
-        EXPECT_EQ(dlg->windowTitle(), QString::fromUtf8("请选择申报信息下载后的存放目录"));
-        dlg->selectFile(target);
-        QMetaObject::invokeMethod(dlg, "accept");   // the dialog's own accept, which reads the selection
-    });
+    const QString title = QString::fromUtf8("请选择申报信息下载后的存放目录");
+    testkit::OnModal<QFileDialog>(
+        [](QFileDialog* dlg) {
+            ASSERT_TRUE(testkit::ClickFileDialogRow(dlg, QString::fromUtf8("下载"), true));
+            ASSERT_TRUE(testkit::ClickFileDialogRow(dlg, "2024"));
+            EXPECT_TRUE(testkit::PressFileDialogAccept(dlg));
+        },
+        {.title = title});
     QString folder = root;
-    EXPECT_TRUE(SelectFolder(QString::fromUtf8("请选择申报信息下载后的存放目录"), root, folder));
-    EXPECT_EQ(folder, target);
+    EXPECT_TRUE(SelectFolder(title, root, folder));
+    EXPECT_EQ(folder, root + "/下载/2024");
 
-    QTimer::singleShot(50, [&] {
-        if (auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) dlg->reject();
-    });
+    testkit::OnModal<QFileDialog>([](QFileDialog* dlg) { dlg->reject(); }, {.title = "x"});
     QString gone = root + "/不存在";
     EXPECT_FALSE(SelectFolder("x", root, gone));
     EXPECT_TRUE(gone.isEmpty());
+}
+
+// A path typed outside the root is not taken: the dialog stays open, back
+// at the root.
+TEST(SelectFolder, APathTypedOutsideTheRootIsNotTaken) {
+    testkit::ScratchDir dir;
+    const QString base = QString::fromStdString(dir.str());
+    QDir(base).mkpath("根/甲");
+    QDir(base).mkpath("外");
+    bool stayed = false;
+    QString shown;
+    testkit::OnModal<QFileDialog>([&](QFileDialog* dlg) {
+        testkit::TypeFileDialogName(dlg, base + "/外");
+        EXPECT_TRUE(testkit::PressFileDialogAccept(dlg));
+        stayed = dlg->isVisible();
+        shown = dlg->directory().absolutePath();
+        dlg->reject();
+    });
+    QString folder;
+    EXPECT_FALSE(SelectFolder("x", base + "/根", folder));
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(shown, base + "/根");
+    EXPECT_TRUE(folder.isEmpty());
 }

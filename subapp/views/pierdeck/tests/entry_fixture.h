@@ -22,7 +22,7 @@
 #include "platform/tollbury/host_connections.h"
 #include "platform/winsys/paths.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
-#include "subapp/services/schema/schema.h"
+#include "contracts/dkdj_schema/schema.h"
 #include "subapp/services/svcbase/service_locator.h"
 #include "subapp/services/svcbase/testing/host_scripts.h"
 #include "subapp/services/svcbase/testing/installation_copy.h"

@@ -9,7 +9,6 @@
 
 #include <QApplication>
 #include <QPointer>
-#include <QTimer>
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
@@ -22,6 +21,7 @@
 #include "contracts/services/user_config.h"
 #include "platform/basalt/frame.h"
 #include "platform/basalt/runtime.h"
+#include "platform/testkit/qt_modal.h"
 #include "platform/vcl/qt_color.h"
 #include "subapp/services/svcbase/shared_objects.h"
 #include "platform/winsys/window.h"
@@ -53,17 +53,10 @@ bool Has(const std::vector<std::string>& v, const std::string& s) { return std::
 // The modal dialog of class T that shows next, answered by act.
 template <class T>
 void WhenShown(std::function<void(T*)> act, bool* seen = nullptr) {
-    auto* poll = new QTimer();
-    poll->setInterval(20);
-    QObject::connect(poll, &QTimer::timeout, [poll, act, seen] {
-        if (auto* dlg = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            poll->stop();
-            poll->deleteLater();
-            if (seen) *seen = true;
-            act(dlg);
-        }
+    testkit::OnModal<T>([act, seen](T* dlg) {
+        if (seen) *seen = true;
+        act(dlg);
     });
-    poll->start();
 }
 
 // ---- the month's declaration states ----

@@ -27,9 +27,9 @@
 #include "platform/winsys/key_settings.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/process_exit.h"
-#include "portal/modules/crypt/cfg_file.h"
+#include "platform/ciphers/cfg_file.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
-#include "subapp/services/schema/schema.h"
+#include "contracts/dkdj_schema/schema.h"
 #include "subapp/services/svcbase/service_locator.h"
 #include "subapp/services/svcbase/testing/host_scripts.h"
 #include "subapp/services/svcbase/testing/installation_copy.h"
@@ -166,7 +166,7 @@ TEST_F(PierdeckEntry, FreeDllProcHandsTheCompanyOnAndClosesTheDatabase) {
 TEST_F(PierdeckEntry, ServiceConfigurationIsReadWithTheInstallationsKeySetting) {
     const std::string cfg = root_ + "DKDJ/ServiceConfig.app";
     const std::string plain = dir.write("svc.ini", "[Services]\nModule=GSCORE\\Globevault.dll\n");
-    ASSERT_EQ(keelhub::EncryptCfgFile(plain, cfg, "Other14CharKey"), 0);
+    ASSERT_EQ(ciphers::EncryptCfgFile(plain, cfg, "Other14CharKey"), 0);
     ASSERT_TRUE(winsys::WriteKeySetting("ConfigFileKey", "Other14CharKey"));
     EXPECT_TRUE(pierdeck::InitServiceLib(0)) << (boxes.empty() ? "" : boxes.back());
     EXPECT_TRUE(boxes.empty());

@@ -5,9 +5,9 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QTimer>
 #include <functional>
 
+#include "platform/testkit/qt_modal.h"
 #include "portal/kit/kit_skin.h"
 #include "subapp/views/rosterdeck/ca_password.h"
 #include "subapp/views/rosterdeck/frm_no_driver.h"
@@ -29,11 +29,7 @@ protected:
     }
     // Runs `act` on the dialog once its modal loop has started.
     static void WhenModal(std::function<void(rosterdeck::Tfrm_PrivateKeyInput&)> act) {
-        QTimer::singleShot(0, [act] {
-            auto* dlg = qobject_cast<rosterdeck::Tfrm_PrivateKeyInput*>(QApplication::activeModalWidget());
-            ASSERT_TRUE(dlg);
-            act(*dlg);
-        });
+        testkit::OnModal<rosterdeck::Tfrm_PrivateKeyInput>([act](rosterdeck::Tfrm_PrivateKeyInput* dlg) { act(*dlg); });
     }
     void SetRemember(const char* value) {
         globalvars::GetUserConfig()->WriteUserValue("SysConfig", rosterdeck::CARememberKey(), value);
@@ -127,9 +123,7 @@ TEST_F(CAPassword, ThePasswordEditTakesNoPaste) {
 
 TEST_F(CAPassword, TheDriverHintOpensOnItsButtonAndEnterClosesIt) {
     bool focused = false, closedByEnter = false;
-    QTimer::singleShot(0, [&] {
-        auto* dlg = qobject_cast<rosterdeck::Tfrm_NoDriver*>(QApplication::activeModalWidget());
-        ASSERT_TRUE(dlg);
+    testkit::OnModal<rosterdeck::Tfrm_NoDriver>([&](rosterdeck::Tfrm_NoDriver* dlg) {
         // The field that has the focus once the window is active.
         QWidget* field = dlg->focusWidget();
         focused = field == dlg->btnSaveSBMS;

@@ -10,10 +10,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QTimer>
 #include <QWheelEvent>
 
 #include "contracts/services/ui_service.h"
+#include "platform/testkit/qt_modal.h"
 #include "portal/kit/kit_skin.h"
 #include "subapp/views/rosterdeck/company_list.h"
 #include "subapp/views/rosterdeck/frm_company_mgr.h"
@@ -161,7 +161,8 @@ TEST_F(CompanyLists, EnteringTheCurrentCompanyEndsTheChoiceWithoutACompany) {
         globalvars::GetKjywrInfo()->SetBZ(c.remark);
         TFrmCompanyMgrView view;
         // The mouse on the row's enter button.
-        QTimer::singleShot(0, [&] { ClickCell(view.VSTMain, NodeOf(view, c.number), col::kEnter); });
+        testkit::OnModal<TFrmCompanyMgrView>(
+            [&](TFrmCompanyMgrView*) { ClickCell(view.VSTMain, NodeOf(view, c.number), col::kEnter); });
         auto picked = view.Select();
         EXPECT_EQ(bool(picked), c.picked);
         if (picked) EXPECT_EQ(picked->GetKJYWRBM(), c.number);

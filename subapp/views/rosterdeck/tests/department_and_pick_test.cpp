@@ -9,9 +9,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMouseEvent>
-#include <QTimer>
 
 #include "contracts/services/ui_service.h"
+#include "platform/testkit/qt_modal.h"
 #include "portal/kit/kit_skin.h"
 #include "subapp/views/rosterdeck/department_setting.h"
 #include "subapp/views/rosterdeck/frm_add_company_bmxx.h"
@@ -43,11 +43,7 @@ protected:
     }
     template <class D>
     static void WhenModal(std::function<void(D&)> act) {
-        QTimer::singleShot(0, [act] {
-            auto* dlg = qobject_cast<D*>(QApplication::activeModalWidget());
-            ASSERT_TRUE(dlg);
-            act(*dlg);
-        });
+        testkit::OnModal<D>([act](D* dlg) { act(*dlg); });
     }
     void TearDown() override {
         departments_.clear();

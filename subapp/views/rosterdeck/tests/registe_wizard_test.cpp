@@ -7,10 +7,10 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QTimer>
 #include <functional>
 
 #include "contracts/services/ui_service.h"
+#include "platform/testkit/qt_modal.h"
 #include "portal/kit/kit_skin.h"
 #include "subapp/views/rosterdeck/frame_base_info.h"
 #include "subapp/views/rosterdeck/frame_tax_steps.h"
@@ -51,11 +51,7 @@ protected:
         return kit::SaveSnapshot(w, scratch_.file("pictures"), name);
     }
     static void WhenModal(std::function<void(TFrmRegisteCompany&)> act) {
-        QTimer::singleShot(0, [act] {
-            auto* dlg = qobject_cast<TFrmRegisteCompany*>(QApplication::activeModalWidget());
-            ASSERT_TRUE(dlg);
-            act(*dlg);
-        });
+        testkit::OnModal<TFrmRegisteCompany>([act](TFrmRegisteCompany* dlg) { act(*dlg); });
     }
 };
 

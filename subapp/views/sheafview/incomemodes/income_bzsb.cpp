@@ -32,7 +32,7 @@ namespace sheafview::incomemodes {
 
 namespace {
 
-constexpr int kNodeRole = Qt::UserRole + 1;   // the report item or category of a node
+constexpr int kNodeRole = Qt::UserRole + 1;   // the code of a node's report item or category
 constexpr int kKindRole = Qt::UserRole + 2;   // 1 category, 2 report item
 constexpr size_t kMenuCodeLength = 15;        // "101-02-01-01-00"
 const std::string kLine51(51, '=');
@@ -76,6 +76,18 @@ viewfw::TITSSpeedButton* MakeButton(QWidget* parent, const char* name, const cha
     b->SetCaption(QString::fromUtf8(caption));
     b->resize(w, 30);
     return b;
+}
+
+// The report of that code (its manager's interface) in the fill mode now in force.
+svc::Ref<svc::IRFModeReportItem> ReportOfCode(const std::string& code) {
+    auto modes = svcbase::GetReportFillModeManager();
+    auto categories = modes ? modes->GetCategory() : svc::Ref<svc::IRFModeCategoryItems>();
+    for (int c = 0; categories && c < categories->GetCount(); ++c) {
+        auto reports = categories->GetCategory(c)->GetReportItems();
+        const int i = reports ? reports->IndexOfCode(code) : -1;
+        if (i >= 0) return reports->GetReport(i);
+    }
+    return {};
 }
 
 }  // namespace
@@ -159,14 +171,17 @@ svc::Ref<svc::IRFModeCategoryItems> TFrmIncomeBZSB::Categories() {
     return modes ? modes->GetCategory() : svc::Ref<svc::IRFModeCategoryItems>();
 }
 
-svc::IRFModeReportItem* TFrmIncomeBZSB::ItemOf(QTreeWidgetItem* node) {
-    if (!node || node->data(0, kKindRole).toInt() != 2) return nullptr;
-    return reinterpret_cast<svc::IRFModeReportItem*>(node->data(0, kNodeRole).value<quintptr>());
+svc::Ref<svc::IRFModeReportItem> TFrmIncomeBZSB::ItemOf(QTreeWidgetItem* node) {
+    if (!node || node->data(0, kKindRole).toInt() != 2) return {};
+    return ReportOfCode(node->data(0, kNodeRole).toString().toStdString());
 }
 
-svc::IRFModeCategoryItem* TFrmIncomeBZSB::CategoryOf(QTreeWidgetItem* node) {
-    if (!node || node->data(0, kKindRole).toInt() != 1) return nullptr;
-    return reinterpret_cast<svc::IRFModeCategoryItem*>(node->data(0, kNodeRole).value<quintptr>());
+svc::Ref<svc::IRFModeCategoryItem> TFrmIncomeBZSB::CategoryOf(QTreeWidgetItem* node) {
+    if (!node || node->data(0, kKindRole).toInt() != 1) return {};
+    auto modes = svcbase::GetReportFillModeManager();
+    auto categories = modes ? modes->GetCategory() : svc::Ref<svc::IRFModeCategoryItems>();
+    const int i = categories ? categories->IndexOfCode(node->data(0, kNodeRole).toString().toStdString()) : -1;
+    return i >= 0 ? categories->GetCategory(i) : svc::Ref<svc::IRFModeCategoryItem>();
 }
 
 void TFrmIncomeBZSB::FormInit() {
@@ -270,10 +285,13 @@ void TFrmIncomeBZSB::AddActionCell(QTreeWidgetItem* row, svc::IRFModeReportItem*
         b->setText(QString::fromUtf8(text));
         b->setAutoRaise(true);
         b->setCursor(Qt::PointingHandCursor);
-        svc::Ref<svc::IRFModeReportItem> keep(item);
-        connect(b, &QToolButton::clicked, this, [this, keep, run] {
-            // Run after the click: an action may rebuild the overview.
-            QTimer::singleShot(0, this, [this, keep, run] { (this->*run)(keep.get()); });
+        const std::string code = item->GetCode();
+        connect(b, &QToolButton::clicked, this, [this, code, run] {
+            // Run after the click: an action may rebuild the overview. The
+            // form is taken as the fill modes hold it then.
+            QTimer::singleShot(0, this, [this, code, run] {
+                if (auto now = ReportOfCode(code)) (this->*run)(now.get());
+            });
         });
         box->addWidget(b);
     };
@@ -294,7 +312,7 @@ void TFrmIncomeBZSB::RefreshShowInfo() {
         underlined.setUnderline(true);
         auto fillRow = [&](QTreeWidgetItem* row, svc::IRFModeReportItem* item, bool child) {
             row->setData(0, kKindRole, 2);
-            row->setData(0, kNodeRole, QVariant::fromValue(quintptr(item)));
+            row->setData(0, kNodeRole, Q(item->GetCode()));
             row->setText(0, Q(item->GetReportName()));
             row->setFont(0, underlined);
             row->setForeground(0, child ? QColor(0x36, 0x7A, 0xB4) : QColor(Qt::black));
@@ -323,7 +341,7 @@ void TFrmIncomeBZSB::RefreshShowInfo() {
             }
             auto* row = new QTreeWidgetItem(VSTShowInfo);
             row->setData(0, kKindRole, 1);
-            row->setData(0, kNodeRole, QVariant::fromValue(quintptr(category.get())));
+            row->setData(0, kNodeRole, Q(category->GetCode()));
             row->setText(0, Q(category->GetCategoryName()));
             for (int col = 1; col < 6; ++col) row->setText(col, QStringLiteral("----"));
             for (int r = 0; r < count; ++r) {
@@ -351,7 +369,7 @@ void TFrmIncomeBZSB::FitParentCheck(QTreeWidgetItem* parent) {
     int checked = 0, all = 0;
     bool anyEnabled = false;
     for (int i = 0; i < parent->childCount(); ++i) {
-        svc::IRFModeReportItem* item = ItemOf(parent->child(i));
+        auto item = ItemOf(parent->child(i));
         if (!item) continue;
         ++all;
         if (item->GetEnable()) {
@@ -368,7 +386,7 @@ void TFrmIncomeBZSB::BuildManagementTree() {
     auto categories = Categories();
     auto itemNode = [&](QTreeWidgetItem* node, svc::IRFModeReportItem* item) {
         node->setData(0, kKindRole, 2);
-        node->setData(0, kNodeRole, QVariant::fromValue(quintptr(item)));
+        node->setData(0, kNodeRole, Q(item->GetCode()));
         node->setText(0, Q(item->GetReportName()));
         if (IsNormalWage(item) && !item->GetEnable()) item->SetEnable(true);
         if (!item->GetIsMust()) {
@@ -386,7 +404,7 @@ void TFrmIncomeBZSB::BuildManagementTree() {
             continue;
         }
         root->setData(0, kKindRole, 1);
-        root->setData(0, kNodeRole, QVariant::fromValue(quintptr(category.get())));
+        root->setData(0, kNodeRole, Q(category->GetCode()));
         root->setText(0, Q(category->GetCategoryName()));
         root->setFlags(root->flags() | Qt::ItemIsUserCheckable);
         for (int r = 0; r < reports->GetCount(); ++r) itemNode(new QTreeWidgetItem(root), reports->GetReport(r).get());
@@ -400,22 +418,22 @@ void TFrmIncomeBZSB::BuildManagementTree() {
 void TFrmIncomeBZSB::ManagementItemChanged(QTreeWidgetItem* node) {
     if (building_ || !node) return;
     const bool checked = node->checkState(0) == Qt::Checked;
-    if (svc::IRFModeReportItem* item = ItemOf(node)) {
+    if (auto item = ItemOf(node)) {
         QTreeWidgetItem* parent = node->parent();
-        if (!checked && IsNormalWage(item)) {
+        if (!checked && IsNormalWage(item.get())) {
             // The normal-wage form is always shown.
             SetCheckedQuietly(node, Qt::Checked);
             item->SetEnable(true);
         } else {
-            SetReportItemEnable(item, node, checked);
+            SetReportItemEnable(item.get(), node, checked);
         }
         FitParentCheck(parent);
     } else if (CategoryOf(node)) {
         for (int i = 0; i < node->childCount(); ++i) {
             QTreeWidgetItem* child = node->child(i);
-            svc::IRFModeReportItem* item = ItemOf(child);
+            auto item = ItemOf(child);
             if (!item || item->GetIsMust()) continue;
-            if (!checked && IsNormalWage(item)) continue;
+            if (!checked && IsNormalWage(item.get())) continue;
             item->SetEnable(checked);
             SetCheckedQuietly(child, checked ? Qt::Checked : Qt::Unchecked);
         }

@@ -73,9 +73,12 @@ public:
     void UpdateFiscalButtons();
     bool ItemLocked(svc::IRFModeReportItem* item);
 
-    // The report item a node of either tree stands for; null for a category.
-    static svc::IRFModeReportItem* ItemOf(QTreeWidgetItem* node);
-    static svc::IRFModeCategoryItem* CategoryOf(QTreeWidgetItem* node);
+    // The report item a node of either tree stands for, as the fill-mode
+    // manager holds it now; null for a category. The nodes keep codes, not
+    // the items: the main view reads the fill modes again while this view is
+    // open, which replaces every item.
+    static svc::Ref<svc::IRFModeReportItem> ItemOf(QTreeWidgetItem* node);
+    static svc::Ref<svc::IRFModeCategoryItem> CategoryOf(QTreeWidgetItem* node);
 
 protected:
     void resizeEvent(QResizeEvent* e) override;

@@ -146,7 +146,7 @@ public:
     const QString& Snapshot() const { return snapshot_; }
     int WheelCounter() const { return wheel_; }
 
-    // ---- steps (19.120) ----
+    // ---- showing the person and wiring the controls ----
     void FormShow();
     void InitView();
     void DoFormControlsInit();
@@ -175,7 +175,7 @@ public:
     // One wheel message over the person's panels (delta as Qt gives it).
     void FormMouseWheel(int delta);
 
-    // ---- checks and save (19.121) ----
+    // ---- checks and save ----
     void onITSEditExit(QObject* sender);
     void OnDateEditExit(QObject* sender);
     void OnComoBoxExit(QObject* sender);

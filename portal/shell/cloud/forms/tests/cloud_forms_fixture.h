@@ -6,13 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/basalt/runtime.h"
+#include "platform/testkit/qt_modal.h"
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/window.h"
@@ -48,19 +48,10 @@ protected:
         harrowport::cloud::SetCloudFormsEnv({});
         winsys::SetInstallRoot(oldRoot_);
     }
-    // Runs step on the modal dialog of class T once it shows (polling).
+    // Runs step on the modal dialog of class T once it shows.
     template <class T>
     void WhenModal(std::function<void(T*)> step) {
-        auto* timer = new QTimer();
-        timer->setInterval(20);
-        QObject::connect(timer, &QTimer::timeout, [timer, step] {
-            auto* w = dynamic_cast<T*>(QApplication::activeModalWidget());
-            if (!w || !w->isVisible()) return;
-            timer->stop();
-            timer->deleteLater();
-            step(w);
-        });
-        timer->start();
+        testkit::OnModal<T>(std::move(step));
     }
     static void Settle() {
         for (int i = 0; i < 5; ++i) QApplication::processEvents();

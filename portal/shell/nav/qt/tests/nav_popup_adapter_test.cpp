@@ -1,10 +1,10 @@
 // Tests of the channel "more" pop-up filled by the navigation dispatch over
 // the kit's list pop-up menu: items, channel names, the look, selection
 // closing the pop-up, and the execution models given back.
-#include <QTimer>
 #include <QWidget>
 
 #include "../../tests/nav_test_util.h"
+#include "platform/testkit/qt_modal.h"
 #include "portal/shell/nav/qt/nav_popup_adapter.h"
 
 namespace navtest {
@@ -48,11 +48,13 @@ TEST_F(NavPopupAdapterTest, ChannelPopupFilledSelectedAndClosed) {
         EXPECT_EQ(dispatch.ExecPropCount(), 3u);
 
         bool shownWhileSelecting = false;
-        QTimer::singleShot(30, [&] {
-            shownWhileSelecting = popup.Shown();
-            popup.Menus().Item(2)->ClickItem();
-        });
-        QTimer::singleShot(2000, [&] { popup.Hide(); });  // safety net
+        testkit::When(
+            "the pop-up shown", [&] { return popup.Shown() && popup.Panel()->isVisible(); },
+            [&] {
+                shownWhileSelecting = true;
+                popup.Menus().Item(2)->ClickItem();
+            },
+            [&] { popup.Hide(); });
         QPoint at = host.mapToGlobal(QPoint(5, 5));
         popup.Popup(at.x(), at.y());
         EXPECT_TRUE(shownWhileSelecting);

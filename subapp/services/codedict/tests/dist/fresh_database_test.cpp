@@ -20,7 +20,7 @@
 #include "contracts/services/service_factory.h"
 #include "subapp/services/svcbase/accessor.h"
 #include "subapp/services/svcbase/service_locator.h"
-#include "subapp/services/schema/schema.h"
+#include "contracts/dkdj_schema/schema.h"
 #include "subapp/services/svcbase/testing/installation_copy.h"
 
 namespace fs = std::filesystem;

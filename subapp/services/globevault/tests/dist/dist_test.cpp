@@ -21,7 +21,7 @@
 #include "contracts/services/service_factory.h"
 #include "contracts/services/sys_config.h"
 #include "contracts/services/user_db_config.h"
-#include "subapp/services/schema/schema.h"
+#include "contracts/dkdj_schema/schema.h"
 #include "subapp/services/svcbase/service_locator.h"
 #include "subapp/services/svcbase/testing/installation_copy.h"
 

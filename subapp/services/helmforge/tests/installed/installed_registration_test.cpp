@@ -26,7 +26,7 @@
 #include "portal/shell/frame/app_container.h"
 #include "portal/shell/frame/app_frame_work.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
-#include "subapp/services/schema/schema.h"
+#include "contracts/dkdj_schema/schema.h"
 #include "subapp/services/svcbase/service_locator.h"
 #include "subapp/services/svcbase/testing/host_scripts.h"
 #include "subapp/services/svcbase/testing/installation_copy.h"

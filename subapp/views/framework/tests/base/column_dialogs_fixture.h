@@ -6,13 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QTimer>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/testkit/qt_modal.h"
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/paths.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
@@ -89,21 +89,6 @@ protected:
         return globalvars::GetUserConfig()->ReadUserValue("DKDJ" + std::to_string(agent), name, "<none>");
     }
     std::vector<std::string> Shown() { return (*ui_)->Shown(); }
-
-    // Runs step on the modal dialog once it is up (the modal loop is
-    // running when it fires).
-    static void WhenModal(std::function<void(QWidget*)> step) {
-        auto* timer = new QTimer();
-        timer->setInterval(5);
-        QObject::connect(timer, &QTimer::timeout, [timer, step] {
-            if (QWidget* w = QApplication::activeModalWidget()) {
-                timer->stop();
-                timer->deleteLater();
-                step(w);
-            }
-        });
-        timer->start();
-    }
 
     static inline testkit::ScratchDir* scratch_ = nullptr;
     static inline std::string root_;

@@ -194,9 +194,7 @@ TEST_F(ColumnSetForm, CancelAfterAChangeAsksAndANoStoresNothingWhileResetTakesTh
     (*ui_)->QueueAnswer(svc::kAnswerYes);   // reset
     (*ui_)->QueueAnswer(svc::kAnswerNo);    // keep the change?
     bool stillDefaults = false;
-    WhenModal([&](QWidget* w) {
-        auto* dlg = qobject_cast<TfrmColumnSet*>(w);
-        ASSERT_NE(dlg, nullptr);
+    testkit::OnModal<TfrmColumnSet>([&](TfrmColumnSet* dlg) {
         dlg->ClickCheckImage(4, 2);
         dlg->btnResetClick();
         stillDefaults = dlg->Logic().AllVisible() && dlg->Logic().Changed();
@@ -218,9 +216,7 @@ TEST_F(ColumnSetForm, AFailedSaveKeepsTheDialogOpenAndSaysWhy) {
     factory->RegisterService(svc::IColumnSetManager::kIID, static_cast<svc::IInterface*>(unwritable.get()));
     (*ui_)->QueueAnswer(svc::kAnswerNo);
     bool openAfterOK = false, stillChanged = false;
-    WhenModal([&](QWidget* w) {
-        auto* dlg = qobject_cast<TfrmColumnSet*>(w);
-        ASSERT_NE(dlg, nullptr);
+    testkit::OnModal<TfrmColumnSet>([&](TfrmColumnSet* dlg) {
         dlg->ClickCheckImage(4, 2);
         dlg->btnOKClick();
         vftest::Pump(10);

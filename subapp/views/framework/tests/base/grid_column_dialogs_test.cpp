@@ -54,9 +54,7 @@ TEST_F(GridColumnDialogs, AGridOfOnlyFixedOrReadOnlyColumnsOffersNothingToEdit) 
     grid_->BuildGrid();
     TEditColParam param;
     param.ColIndex = 9;
-    WhenModal([&](QWidget* w) {
-        auto* dlg = qobject_cast<TFrmEditCol*>(w);
-        ASSERT_NE(dlg, nullptr);
+    testkit::OnModal<TFrmEditCol>([&](TFrmEditCol* dlg) {
         EXPECT_EQ(Items(dlg->CBoxCol), QStringList{"－请选择－"});
         EXPECT_EQ(dlg->SysTitle(), "批量修改");
         // The column box has the focus; Return is OK.
@@ -168,9 +166,7 @@ TEST_F(GridColumnDialogs, TheColumnChooserTogglesLinesAndShowsOrHidesTheGridsCol
     Add("收入额", "SRE", 2)->Visible = false;
     Add(" ", "KONG", 0);
     grid_->BuildGrid();
-    WhenModal([&](QWidget* w) {
-        auto* dlg = qobject_cast<Tfrm_Custom_col*>(w);
-        ASSERT_NE(dlg, nullptr);
+    testkit::OnModal<Tfrm_Custom_col>([&](Tfrm_Custom_col* dlg) {
         EXPECT_EQ(dlg->lblTitle->text(), "显示列");
         QListWidget* list = dlg->chkLstCol;
         ASSERT_EQ(list->count(), 2);

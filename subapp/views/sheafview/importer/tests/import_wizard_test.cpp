@@ -8,7 +8,6 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QKeyEvent>
-#include <QTimer>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -19,6 +18,7 @@
 #include <set>
 
 #include "contracts/services/excel_service.h"
+#include "platform/testkit/qt_modal.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
@@ -400,9 +400,7 @@ TEST_F(ImportWizardTest, TheTaxpayerImportDialogAnswersTheChosenWorkbook) {
     const std::string file = Workbook("people.xlsx", kTwoTitleRows);
     (*ui)->QueueText(file);
     bool ran = false;
-    QTimer::singleShot(0, [&] {
-        auto* dlg = qobject_cast<Tfrm_import_config*>(QApplication::activeModalWidget());
-        ASSERT_NE(dlg, nullptr);
+    testkit::OnModal<Tfrm_import_config>([&](Tfrm_import_config* dlg) {
         ran = true;
         EXPECT_TRUE(dlg->btnPrevForm->isHidden());
         dlg->BtnBrowserClick();

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QTimer>
 #include <functional>
 
 #include "contracts/services/tax_item_wage.h"
+#include "platform/testkit/qt_modal.h"
 #include "subapp/views/framework/its_speed_button.h"
 #include "subapp/views/sheafview/incomeedit/frm_income_edits.h"
 #include "subapp/views/sheafview/incomeedit/frm_sdxm_wjgzxj.h"
@@ -17,14 +17,6 @@
 
 namespace incomeedittest {
 namespace {
-
-void WhenModal(std::function<void(QWidget*)> body) {
-    QTimer::singleShot(0, [body] {
-        QWidget* w = QApplication::activeModalWidget();
-        ASSERT_TRUE(w);
-        body(w);
-    });
-}
 
 template <class T>
 T* Find(QWidget* w, const char* name) {
@@ -73,7 +65,7 @@ TEST_F(IncomeForeignTest, FormulasZeroAndOneDropTheForeignPartOnlyWhenConfirmed)
     row->SetJWSDJNZF(Money("100"));
     row->SetJWSDJWZF(Money("200"));
     bool hidden = false;
-    WhenModal([&hidden](QWidget* w) {
+    testkit::OnModal({.name = "frm_income_foreign_gzxj"}, [&hidden](QWidget* w) {
         hidden = !Find<QWidget>(w, "pnlJWSD")->isVisible();
         Click(w, "ITSSpeedButton2");
     });
@@ -82,7 +74,7 @@ TEST_F(IncomeForeignTest, FormulasZeroAndOneDropTheForeignPartOnlyWhenConfirmed)
     // Cancelled: the row is as it was.
     EXPECT_EQ(row->GetJWTS(), 3);
     EXPECT_EQ(row->GetJWSDJNZF(), Money("100"));
-    WhenModal([](QWidget* w) {
+    testkit::OnModal({.name = "frm_income_foreign_gzxj"}, [](QWidget* w) {
         Find<viewfw::TITSEdit>(w, "edJNTS")->setText("20");
         Find<viewfw::TITSEdit>(w, "edtEdtJNSDJNZF")->setText("30000");
         Click(w, "btnSave");
@@ -107,7 +99,7 @@ TEST_F(IncomeForeignTest, DaysBeyondTheMonthAreRefusedByFormula) {
     for (const auto& c : cases) {
         auto row = NewForeignRow(c.sygs);
         std::string said;
-        WhenModal([&c, &said, this](QWidget* w) {
+        testkit::OnModal({.name = "frm_income_foreign_gzxj"}, [&c, &said, this](QWidget* w) {
             Find<viewfw::TITSEdit>(w, "edJNTS")->setText(c.jwts ? "20" : "31");
             if (c.jwts) Find<viewfw::TITSEdit>(w, "edJWTS")->setText(c.jwts);
             Click(w, "btnSave");
@@ -125,7 +117,7 @@ TEST_F(IncomeForeignTest, DaysGoByHalvesAndThePeriodGivesTheDayCount) {
     row->SetZZRQ(sheafview::nsredit::FromQDate(QDate(2019, 11, 15)));
     std::string refused;
     QString kept, before;
-    WhenModal([&](QWidget* w) {
+    testkit::OnModal({.name = "frm_income_foreign_gzxj"}, [&](QWidget* w) {
         auto* jnts = Find<viewfw::TITSEdit>(w, "edJNTS");
         before = jnts->text();
         jnts->setFocus();
@@ -149,7 +141,7 @@ TEST_F(IncomeForeignTest, TheCashAwardOfTheAllowancesIsAtMostHalfTheIncome) {
     auto row = NewForeignRow(2);
     row->SetSRE_CJ(Money("10000"));
     std::string refused;
-    WhenModal([&](QWidget* w) {
+    testkit::OnModal({.name = "frm_income_foreign_msxm"}, [&](QWidget* w) {
         Find<viewfw::TITSEdit>(w, "edKJRYXJJLMSBF")->setText("5000.01");
         Click(w, "btnSave");
         refused = Shown().empty() ? "" : Shown().back();
@@ -169,7 +161,7 @@ TEST_F(IncomeForeignTest, TheCashAwardOfTheAllowancesIsAtMostHalfTheIncome) {
 TEST_F(IncomeForeignTest, AnAllowanceOutOfRangeIsRefusedAndTheNextSaveClickSwallowed) {
     auto row = NewForeignRow(2);
     row->SetSRE_CJ(Money("10000"));
-    WhenModal([&](QWidget* w) {
+    testkit::OnModal({.name = "frm_income_foreign_msxm"}, [&](QWidget* w) {
         auto* e = Find<viewfw::TITSEdit>(w, "edHSBT");
         e->OnEnter(e);
         e->setText("1000000000");
@@ -232,7 +224,7 @@ TEST_F(IncomeForeignTest, WithVouchersKeptATaxFreeIncomeWithoutVouchersIsConfirm
     auto row = NewForeignRow(2);
     row->SetSRE_CJ(Money("10000"));
     std::vector<std::string> said;
-    WhenModal([&](QWidget* w) {
+    testkit::OnModal({.name = "frm_income_foreign_msxm"}, [&](QWidget* w) {
         EXPECT_TRUE(Find<QWidget>(w, "btnEnter")->isVisible());
         EXPECT_EQ(Find<QLabel>(w, "lblPzsl")->text(), "0");
         (*ui)->ClearShown();
@@ -252,7 +244,7 @@ TEST_F(IncomeForeignTest, WithVouchersKeptATaxFreeIncomeWithoutVouchersIsConfirm
 TEST_F(IncomeForeignTest, WithVouchersKeptANilTotalSavesWithoutAQuestion) {
     globalvars::GetSubAppInfo()->WriteSysConfig("SysConfig", "IsCqwjr", "1");
     auto row = NewForeignRow(2);
-    WhenModal([](QWidget* w) { Click(w, "btnSave"); });
+    testkit::OnModal({.name = "frm_income_foreign_msxm"}, [](QWidget* w) { Click(w, "btnSave"); });
     (*ui)->ClearShown();
     EXPECT_TRUE(sheafview::ShowForeignMSXMDetail("附表二", row.get(), true));
     for (const auto& s : Shown()) EXPECT_EQ(s.rfind("question|", 0), std::string::npos) << s;

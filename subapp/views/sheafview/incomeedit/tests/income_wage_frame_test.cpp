@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QTimer>
 #include <functional>
 
+#include "platform/testkit/qt_modal.h"
 #include "subapp/views/framework/its_speed_button.h"
 #include "subapp/views/sheafview/incomeedit/frm_income_edits.h"
 #include "subapp/views/sheafview/incomeedit/frm_sdxm_zcgzxj.h"
@@ -16,16 +16,6 @@
 
 namespace incomeedittest {
 namespace {
-
-// Runs body on the modal dialog once it shows (then the dialog's own loop
-// ends by what body presses).
-void OnModal(std::function<void(QWidget*)> body) {
-    QTimer::singleShot(0, [body] {
-        QWidget* w = QApplication::activeModalWidget();
-        ASSERT_TRUE(w);
-        body(w);
-    });
-}
 
 template <class T>
 T* Child(QWidget* w, const char* name) {
@@ -138,7 +128,7 @@ TEST_F(IncomeWageFrameTest, DetailsAreRefusedWithoutADocumentType) {
 TEST_F(IncomeWageFrameTest, TheOtherDeductionDetailSplitsQTAndRefusesANegativePart) {
     auto row = NewWageRow(true);
     bool refused = false;
-    OnModal([&refused, this](QWidget* w) {
+    testkit::OnModal({.name = "frm_income_QTDetail"}, [&refused, this](QWidget* w) {
         EXPECT_EQ(w->windowTitle(), "其他收入明细表");
         auto* health = Child<viewfw::TITSEdit>(w, "edtEdtSYJKBX");
         auto* other = Child<viewfw::TITSEdit>(w, "edtEdtQTFY");
@@ -159,7 +149,7 @@ TEST_F(IncomeWageFrameTest, TheOtherDeductionDetailSplitsQTAndRefusesANegativePa
 
 TEST_F(IncomeWageFrameTest, ClosingTheOtherDeductionDetailChangesNothing) {
     auto row = NewWageRow(true);
-    OnModal([](QWidget* w) {
+    testkit::OnModal({.name = "frm_income_QTDetail"}, [](QWidget* w) {
         Child<viewfw::TITSEdit>(w, "edtEdtQTFY")->setText("80");
         Press(w, "ITSSpeedButton2");
     });
@@ -170,7 +160,7 @@ TEST_F(IncomeWageFrameTest, ClosingTheOtherDeductionDetailChangesNothing) {
 TEST_F(IncomeWageFrameTest, TheCashAwardMayBeHalfTheIncomeAndNotMore) {
     auto row = NewWageRow(true);
     row->SetSRE_CJ(Money("10000"));
-    OnModal([this](QWidget* w) {
+    testkit::OnModal({.name = "frm_income_zcgzxj_msmx"}, [this](QWidget* w) {
         auto* award = Child<viewfw::TITSEdit>(w, "edtKJRYXJJLMSBF");
         award->setText("5000.01");
         Press(w, "btnSave");
@@ -188,7 +178,7 @@ TEST_F(IncomeWageFrameTest, TheCashAwardMayBeHalfTheIncomeAndNotMore) {
 TEST_F(IncomeWageFrameTest, AReadOnlyFrameOpensTheDetailsReadOnly) {
     auto row = NewWageRow(true);
     bool readOnly = false;
-    OnModal([&readOnly](QWidget* w) {
+    testkit::OnModal({.name = "frm_income_zcgzxj_msmx"}, [&readOnly](QWidget* w) {
         readOnly = Child<viewfw::TITSEdit>(w, "edtKJRYXJJLMSBF")->isReadOnly() &&
                    Child<viewfw::TITSEdit>(w, "edtQTMSSR")->isReadOnly();
         Press(w, "btnClose");

@@ -7,13 +7,13 @@
 
 #include <QApplication>
 #include <QImage>
-#include <QTimer>
 #include <filesystem>
 #include <fstream>
 
 #include "contracts/services/sub_app_info.h"
 #include "contracts/services/sys_config.h"
 #include "contracts/services/tax_service.h"
+#include "platform/testkit/qt_modal.h"
 #include "subapp/services/svcbase/view_accessors.h"
 #include "subapp/services/testing/fake_tax_server.h"
 #include "subapp/views/sheafview/incomeedit/income_detail_dialogs.h"
@@ -236,15 +236,11 @@ TEST_F(AddMsPzxxTest, TheTaxFreeDetailCountsTheStoredVouchersAndEnterOpensTheUpl
     const std::string picked = File("passport.jpg", 10);
     std::string countShown, countAfter;
     bool uploadOpened = false;
-    QTimer::singleShot(0, [&] {
-        QWidget* detail = QApplication::activeModalWidget();
-        ASSERT_TRUE(detail);
+    testkit::OnModal({.name = "frm_income_foreign_msxm"}, [&](QWidget* detail) {
         auto* count = detail->findChild<QLabel*>(QStringLiteral("lblPzsl"));
         ASSERT_TRUE(count);
         countShown = count->text().toStdString();
-        QTimer::singleShot(0, [&] {
-            auto* upload = qobject_cast<TfrmAddMsPzxx*>(QApplication::activeModalWidget());
-            ASSERT_TRUE(upload);
+        testkit::OnModal<TfrmAddMsPzxx>([&](TfrmAddMsPzxx* upload) {
             uploadOpened = true;
             EXPECT_EQ(upload->vstZJSC->rowCount(), 1);
             upload->AddFile(picked);

@@ -7,11 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QTimer>
 #include <functional>
 
 #include "contracts/services/tax_item_stock_annuity.h"
 #include "contracts/services/tax_service.h"
+#include "platform/testkit/qt_modal.h"
 #include "subapp/services/svcbase/view_accessors.h"
 #include "subapp/views/sheafview/incomeedit/tests/income_edit_fixture.h"
 #include "subapp/views/sheafview/incomeframes/frm_sdxm_gpqqxq.h"
@@ -79,9 +79,7 @@ protected:
     }
     // Adds an exercise through the frame's "添加" and its modal dialog.
     void AddThroughDialog(const char* shares, const char* price, const char* paid, bool confirm = true) {
-        QTimer::singleShot(0, [=] {
-            auto* d = qobject_cast<Tfrm_gpqqxq_mx*>(QApplication::activeModalWidget());
-            ASSERT_TRUE(d);
+        testkit::OnModal<Tfrm_gpqqxq_mx>([=](Tfrm_gpqqxq_mx* d) {
             if (confirm) {
                 TypeStockOption(d->Frame(), shares, price, paid);
                 d->btnSaveClick();
@@ -170,9 +168,7 @@ TEST_F(StockOptionFramesTest, ClosingAModifiedExerciseAndAnsweringNoLeavesItUnch
     SelectRows({0});
     const QString before = frame->GetFrameString();
     std::vector<std::string> said;
-    QTimer::singleShot(0, [&] {
-        auto* d = qobject_cast<Tfrm_gpqqxq_mx*>(QApplication::activeModalWidget());
-        ASSERT_TRUE(d);
+    testkit::OnModal<Tfrm_gpqqxq_mx>([&](Tfrm_gpqqxq_mx* d) {
         d->Frame()->edtGPMC->setText(QStringLiteral("新名称"));
         (*ui)->ClearShown();
         (*ui)->QueueAnswer(svc::kAnswerNo);
@@ -188,9 +184,7 @@ TEST_F(StockOptionFramesTest, ClosingAModifiedExerciseAndAnsweringNoLeavesItUnch
     EXPECT_EQ(frame->GetFrameString(), before);
     // The opener answers -1 and nothing saved.
     bool saved = true;
-    QTimer::singleShot(0, [this] {
-        auto* d = qobject_cast<Tfrm_gpqqxq_mx*>(QApplication::activeModalWidget());
-        ASSERT_TRUE(d);
+    testkit::OnModal<Tfrm_gpqqxq_mx>([this](Tfrm_gpqqxq_mx* d) {
         d->Frame()->edtGPMC->setText(QStringLiteral("新名称"));
         (*ui)->QueueAnswer(svc::kAnswerNo);
         d->btnCancel->OnClick(d->btnCancel);
@@ -267,9 +261,7 @@ TEST_F(StockOptionFramesTest, ADeclaredMonthLocksTheExerciseListAndOpensItForRea
     EXPECT_FALSE(frame->btnMod->isEnabled());
     EXPECT_FALSE(frame->btnDel->isEnabled());
     bool browsed = false;
-    QTimer::singleShot(0, [&] {
-        auto* d = qobject_cast<Tfrm_gpqqxq_mx*>(QApplication::activeModalWidget());
-        ASSERT_TRUE(d);
+    testkit::OnModal<Tfrm_gpqqxq_mx>([&](Tfrm_gpqqxq_mx* d) {
         browsed = !d->btnSave->isEnabled() && !d->Frame()->edtXQR->isEnabled();
         d->reject();
     });

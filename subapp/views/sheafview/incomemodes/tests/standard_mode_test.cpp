@@ -1,15 +1,19 @@
 // The standard-mode entry view, offscreen: opened through its export with
 // its handle answered, the overview of the shown forms with their state and
 // the grand totals, the management tree's rules, the remove and clear
-// actions, the fill action's function and the fiscal payroll button's
-// region rule.
+// actions, the fill action's function (every form's own list) and the
+// fiscal payroll button's region rule; the management tree after the fill
+// modes were read again.
 #include <gtest/gtest.h>
 
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QToolButton>
 #include <QTreeWidgetItemIterator>
 #include <memory>
 
 #include "contracts/values/func_params.h"
+#include "subapp/views/sheafview/income/income_kinds.h"
 #include "subapp/views/sheafview/incomemodes/income_bzsb.h"
 #include "subapp/views/sheafview/incomemodes/tests/modes_fixture.h"
 #include "subapp/views/sheafview/show_routine.h"
@@ -67,6 +71,37 @@ protected:
         }
     }
 
+    // The report of that name as the fill-mode manager holds it now.
+    static svc::Ref<svc::IRFModeReportItem> Report(const std::string& name) {
+        auto categories = svcbase::GetReportFillModeManager()->GetCategory();
+        for (int c = 0; c < categories->GetCount(); ++c) {
+            auto reports = categories->GetCategory(c)->GetReportItems();
+            const int i = reports->IndexOfName(name);
+            if (i >= 0) return reports->GetReport(i);
+        }
+        return {};
+    }
+    // Ticks or unticks a node of "管理表单" as a clerk does: the button
+    // opens the panel, a click selects the form and Space toggles its box.
+    void Toggle(QTreeWidgetItem* node) {
+        if (!view->plovapnlSDXM->isVisible()) view->btnSDXM->OnClick(view->btnSDXM);
+        ASSERT_TRUE(view->plovapnlSDXM->isVisible());
+        view->VSTSDXM->scrollToItem(node);
+        QWidget* area = view->VSTSDXM->viewport();
+        const QPointF at = view->VSTSDXM->visualItemRect(node).center();
+        QMouseEvent press(QEvent::MouseButtonPress, at, area->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(area, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, area->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(area, &release);
+        ASSERT_EQ(view->VSTSDXM->currentItem(), node);
+        QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        QApplication::sendEvent(view->VSTSDXM, &space);
+        QKeyEvent up(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        QApplication::sendEvent(view->VSTSDXM, &up);
+    }
+
     std::string Dump() {
         std::string out;
         for (QTreeWidgetItemIterator it(view->VSTShowInfo); *it; ++it) out += (*it)->text(0).toStdString() + "|";
@@ -115,7 +150,7 @@ TEST_F(StandardModeTest, NormalWageFormCannotBeUncheckedOrRemoved) {
     ASSERT_TRUE(Open());
     QTreeWidgetItem* node = Node("正常工资薪金");
     ASSERT_TRUE(node) << Dump();
-    auto* item = TFrmIncomeBZSB::ItemOf(node);
+    auto item = TFrmIncomeBZSB::ItemOf(node);
     ASSERT_TRUE(item);
     // Unchecking it under its category is undone.
     if (node->flags() & Qt::ItemIsUserCheckable) {
@@ -124,7 +159,7 @@ TEST_F(StandardModeTest, NormalWageFormCannotBeUncheckedOrRemoved) {
     }
     EXPECT_TRUE(item->GetEnable());
     EXPECT_TRUE(Row("正常工资薪金"));
-    view->DoDeleteAction(item);
+    view->DoDeleteAction(item.get());
     EXPECT_EQ(Said(), (std::vector<std::string>{"message|[正常工资薪金]项目不允许删除。"}));
     EXPECT_TRUE(item->GetEnable());
 }
@@ -175,10 +210,10 @@ TEST_F(StandardModeTest, RemovingAFormOfADeclaredMonthIsRefused) {
     Enable("全年一次性奖金收入", true);
     LockMonth();
     ASSERT_TRUE(Open());
-    auto* bonus = TFrmIncomeBZSB::ItemOf(Row("全年一次性奖金收入"));
+    auto bonus = TFrmIncomeBZSB::ItemOf(Row("全年一次性奖金收入"));
     ASSERT_TRUE(bonus);
-    view->DoDeleteAction(bonus);
-    view->DoClearAction(bonus);
+    view->DoDeleteAction(bonus.get());
+    view->DoClearAction(bonus.get());
     EXPECT_EQ(Said(), (std::vector<std::string>{"message|您本月[202402]数据已经申报，不能删除数据！",
                                                 "message|您本月[202402]数据已经申报，不能清空数据！"}));
     EXPECT_TRUE(bonus->GetEnable());
@@ -187,9 +222,9 @@ TEST_F(StandardModeTest, RemovingAFormOfADeclaredMonthIsRefused) {
 TEST_F(StandardModeTest, ClearingAFormDeletesTheMonthsRowsAndRefreshesTheTotals) {
     Income("ZCGZXJMXB", "W1", "P1", "0101", "8000");
     ASSERT_TRUE(Open());
-    auto* wages = TFrmIncomeBZSB::ItemOf(Row("正常工资薪金"));
+    auto wages = TFrmIncomeBZSB::ItemOf(Row("正常工资薪金"));
     (*ui)->QueueAnswer(svc::kAnswerYes);
-    view->DoClearAction(wages);
+    view->DoClearAction(wages.get());
     EXPECT_EQ(Count("SELECT COUNT(*) FROM ZCGZXJMXB WHERE SDYF = '202402'"), 0);
     EXPECT_EQ(view->lblSRZE->text().toStdString(), "0.00");
     EXPECT_EQ(Row("正常工资薪金")->text(1).toStdString(), "未填写");
@@ -198,7 +233,7 @@ TEST_F(StandardModeTest, ClearingAFormDeletesTheMonthsRowsAndRefreshesTheTotals)
 TEST_F(StandardModeTest, FillOpensTheFormsFunctionWithThisWindowAsHandle) {
     ASSERT_TRUE(Open());
     (*platform)->SetAnswer("OpenFunction:57101-02-01-01-00", "");
-    view->DoFillAction(TFrmIncomeBZSB::ItemOf(Row("正常工资薪金")));
+    view->DoFillAction(TFrmIncomeBZSB::ItemOf(Row("正常工资薪金")).get());
     const std::string call = "OpenFunction|57101-02-01-01-00|Handle=" + std::to_string(view->Handle());
     const auto calls = (*platform)->Calls();
     EXPECT_NE(std::find(calls.begin(), calls.end(), call), calls.end()) << ::testing::PrintToString(calls);
@@ -207,6 +242,116 @@ TEST_F(StandardModeTest, FillOpensTheFormsFunctionWithThisWindowAsHandle) {
     svcbase::GetTaxService()->GetTaxZCGZXJManager()->ResetManager();
     winsys::SendMessage(view->Handle(), kIncomeWindowGoneMsg, 0, 0);
     EXPECT_EQ(view->lblSRZE->text().toStdString(), "8000.00");
+}
+
+// The shipped fill-mode file names, for each form, the function its "填写"
+// opens; that function must be the list registered for the form's own
+// manager, for every form the installation offers.
+TEST_F(StandardModeTest, FillOfEveryFormOpensTheListOfItsOwnIncome) {
+    using sheafview::income::IncomeKinds;
+    std::vector<std::string> names;
+    auto categories = svcbase::GetReportFillModeManager()->GetCategory();
+    for (int c = 0; c < categories->GetCount(); ++c) {
+        auto reports = categories->GetCategory(c)->GetReportItems();
+        for (int r = 0; r < reports->GetCount(); ++r) {
+            reports->GetReport(r)->SetEnable(true);
+            names.push_back(reports->GetReport(r)->GetReportName());
+        }
+    }
+    // The shipped forms less the ones this company does not file.
+    ASSERT_GE(names.size(), 19u);
+    // Every registered list opens; an unregistered code stays unanswered.
+    for (const auto& kind : IncomeKinds()) (*platform)->SetAnswer(std::string("OpenFunction:57") + kind.menuCode, "");
+    ASSERT_TRUE(Open());
+    auto tax = svcbase::GetTaxService();
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        QToolButton* fill = Action(name.c_str(), "imgAdd");
+        ASSERT_TRUE(fill) << Dump();
+        const size_t before = (*platform)->Calls().size(), said = Said().size();
+        fill->click();
+        std::string opened;
+        modestest::WaitFor([&] {
+            const auto calls = (*platform)->Calls();
+            for (size_t i = before; i < calls.size(); ++i)
+                if (calls[i].rfind("OpenFunction|", 0) == 0) opened = calls[i].substr(13, calls[i].find('|', 13) - 13);
+            return !opened.empty() || Said().size() > said;
+        });
+        ASSERT_FALSE(opened.empty()) << "no list opened: " << ::testing::PrintToString(Said());
+        ASSERT_EQ(opened.rfind("57", 0), 0u) << opened;
+        const sheafview::income::TIncomeKindSpec* kind = nullptr;
+        for (const auto& k : IncomeKinds())
+            if (opened.substr(2) == k.menuCode) kind = &k;
+        ASSERT_TRUE(kind) << opened;
+        auto own = Report(name)->GetTaxManager();
+        auto listed = kind->manager(tax.get());
+        ASSERT_TRUE(own && listed);
+        EXPECT_EQ(listed.get(), own.get()) << opened << " opens " << kind->name;
+    }
+}
+
+// The main view reads the fill modes again while this view is open; ticking
+// and unticking a form afterwards acts on the forms as they are now.
+TEST_F(StandardModeTest, TickingAFormAfterTheFillModesWereReadAgainShowsAndHidesIt) {
+    ASSERT_TRUE(Open());
+    QTreeWidgetItem* bonus = Node("全年一次性奖金收入");
+    ASSERT_TRUE(bonus) << Dump();
+    ASSERT_EQ(bonus->checkState(0), Qt::Checked);
+    svcbase::GetReportFillModeManager()->Reload();
+    Toggle(bonus);
+    auto now = Report("全年一次性奖金收入");
+    ASSERT_TRUE(now);
+    EXPECT_FALSE(now->GetEnable());
+    EXPECT_EQ(bonus->checkState(0), Qt::Unchecked);
+    EXPECT_FALSE(Row("全年一次性奖金收入")) << Dump();
+    svcbase::GetReportFillModeManager()->Reload();
+    Toggle(bonus);
+    now = Report("全年一次性奖金收入");
+    ASSERT_TRUE(now);
+    EXPECT_TRUE(now->GetEnable());
+    EXPECT_EQ(bonus->checkState(0), Qt::Checked);
+    EXPECT_TRUE(Row("全年一次性奖金收入")) << Dump();
+}
+
+// Two labour rows saved through the non-wage list's manager: the labour
+// form's state and the grand totals show them once the list is closed, and
+// again when the view is opened anew.
+TEST_F(StandardModeTest, IncomeSavedThroughTheNonWageListShowsInTheTotals) {
+    Enable("劳务报酬所得", true);
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(Row("劳务报酬所得")) << Dump();
+    EXPECT_EQ(Row("劳务报酬所得")->text(1).toStdString(), "未填写");
+    EXPECT_EQ(view->lblSRZE->text().toStdString(), "0.00");
+    auto nonWage = svcbase::GetTaxService()->GetTaxFGZXJManager();
+    ASSERT_TRUE(nonWage);
+    auto list = nonWage->CreateTaxItems();
+    for (const auto& [nsrid, income] : {std::pair{"P1", "3000"}, std::pair{"P2", "4000"}}) {
+        svc::Ref<svc::ITaxItem> row;
+        ASSERT_EQ(nonWage->NewTaxItem(row, "0401"), 0) << nonWage->GetLastError()->GetErrorMsg();
+        ASSERT_EQ(nonWage->UpdateNsrInfo(nsrid, row.get(), true), 0) << nonWage->GetLastError()->GetErrorMsg();
+        row->SetSRE_CJ(winsys::Currency::ParseOr(income));
+        ASSERT_EQ(row->CalcTax(""), 0) << row->GetLastError()->GetErrorMsg();
+        row->SetTagParam("SAVETYPE", "INSERT");
+        list->AddTaxItem(row.get());
+    }
+    ASSERT_EQ(nonWage->SaveObjects(list.get(), "SAVETYPE=INSERT;", nullptr), 0) << nonWage->GetLastError()->GetErrorMsg();
+    auto shows = [this] {
+        QTreeWidgetItem* labour = Row("劳务报酬所得");
+        ASSERT_TRUE(labour) << Dump();
+        EXPECT_EQ(labour->text(1).toStdString(), "已填写");
+        EXPECT_EQ(labour->text(2).toStdString(), "2");
+        EXPECT_EQ(labour->text(3).toStdString(), "7000.00");
+        EXPECT_EQ(labour->text(4).toStdString(), "1080.00");
+        EXPECT_EQ(view->lblSRZE->text().toStdString(), "7000.00");
+        EXPECT_EQ(view->lblYNSE->text().toStdString(), "1080.00");
+    };
+    // The list window gone refreshes the view.
+    winsys::SendMessage(view->Handle(), kIncomeWindowGoneMsg, 0, 0);
+    shows();
+    delete view;
+    view = nullptr;
+    ASSERT_TRUE(Open());
+    shows();
 }
 
 TEST_F(StandardModeTest, TaxAlreadyPaidOfRegion45IsRefusedFrom2016On) {

@@ -6,7 +6,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QTimer>
 #include <algorithm>
 
 #include "platform/winsys/paths.h"
@@ -34,9 +33,7 @@ protected:
         (*ui)->QueueText(file);
         (*ui)->QueueAnswer(pressed);
         bool wizard = false;
-        QTimer::singleShot(0, [&] {
-            auto* dlg = qobject_cast<sheafview::Tfrm_import_config*>(QApplication::activeModalWidget());
-            if (!dlg) return;
+        testkit::OnModal<sheafview::Tfrm_import_config>([&](sheafview::Tfrm_import_config* dlg) {
             wizard = true;
             dlg->BtnBrowserClick();
             dlg->btnOKClick();

@@ -1,0 +1,109 @@
+// The left menu of the real program on a virtual X display: a page the
+// clerk opened from an entry and closed with the page's own close button
+// opens again when the clerk chooses the same entry once more, with no
+// other entry chosen in between.
+#include <gtest/gtest.h>
+
+#include "platform/winsys/text.h"
+#include "portal/shell/app/tests/program_on_display.h"
+
+namespace {
+
+using shelltest::WidgetState;
+
+constexpr char kReopenPassword[] = "Clerk#2026";
+
+class LeftMenuAgainOnDisplayTest : public shelltest::ProgramOnDisplay {
+protected:
+    WidgetState Now() const { return WidgetState(testkit::ScratchDir::read(state_)); }
+    static std::optional<shelltest::ProbeEntry> Entry(const WidgetState& st, const std::string& title) {
+        return st.Find([&title](const shelltest::ProbeEntry& e) {
+            return e.kind == 'M' && e.cls == "mnbrLeftMenu" && e.text == title;
+        });
+    }
+    // An open group's place takes in its entries below its caption; the
+    // entries of a closed one may still be listed where they were.
+    static bool GroupOpen(const WidgetState& st, const std::string& group) {
+        auto g = Entry(st, group);
+        return g && g->rect.height() > kCaptionHeight;
+    }
+    static constexpr int kCaptionHeight = 40;
+    WidgetState LogIn() {
+        Await("the login form", [](const WidgetState& st) {
+            return st.Widget("imgbtn_login", "frm_Login") && st.Widget("edtOperatorPwd", "frm_Login");
+        });
+        TypeInto("frm_Login", "edtOperatorPwd", kReopenPassword, true);
+        ClickUntil(Now().Widget("imgbtn_login", "frm_Login"), "the login button",
+                   [](const WidgetState& st) { return !st.Window("frm_Login"); });
+        return Await("the main window with its left menu", [](const WidgetState& st) {
+            return st.Window("frm_MainFrame") && Entry(st, "系统管理").has_value();
+        });
+    }
+    // The entry shown (its group opened when it is not) and chosen.
+    WidgetState Choose(const std::string& group, const std::string& title,
+                       const std::function<bool(const WidgetState&)>& opened) {
+        WidgetState s = Now();
+        if (!GroupOpen(s, group))
+            s = ClickUntil(Entry(s, group), "the group " + group,
+                           [&](const WidgetState& st) { return GroupOpen(st, group) && Entry(st, title); });
+        return ClickUntil(Entry(s, title), "the entry " + title, opened);
+    }
+};
+
+TEST_F(LeftMenuAgainOnDisplayTest, AnEntryOpensItsPageAgainAfterThePageClosedItself) {
+    ASSERT_TRUE(install_.MakeStores(kReopenPassword)) << install_.Log();
+    const std::string agency = install_.AddAgency("91110108MA01AGNT5Q", "联合税务代理");
+    install_.AddCompany("91110108MA01TEST9X", "O'Neil 商贸", "1101", agency);
+    // One other maker's program, so that the list page has a row.
+    install_.SetIni("AppComs/Main/T01AppComs.trd",
+                    winsys::Utf8ToGbk("<SUBAPP><SUBAPPNAME>账务软件</SUBAPPNAME><SUBAPPCODE>T01</SUBAPPCODE><ROOTPATH>"
+                                      "AppModules\\T01Trd\\</ROOTPATH><ENABLE>TRUE</ENABLE><VISIBLE>TRUE</VISIBLE>"
+                                      "<DESC>单位的记账程序</DESC></SUBAPP>"));
+    install_.SetIni("AppModules/T01Trd/AppComs/T013rdPartCfg.xml",
+                    winsys::Utf8ToGbk("<?xml version=\"1.0\" encoding=\"GBK\"?><root><sysinfo><apppartname>账务软件"
+                                      "</apppartname><visittype>10</visittype><entrypath>/bin/true</entrypath>"
+                                      "<loginsetting>0</loginsetting></sysinfo></root>"));
+    StartProgram();
+    LogIn();
+
+    // A window of its own, closed by "sbtn_Close", or a page of the main
+    // window, closed by the page's own exit button.
+    struct Case {
+        const char *group, *entry, *window, *mark, *close;
+    };
+    const Case cases[] = {
+        {"应用服务", "第三方软件", "frm_3rdPartApp", "lblAppCaption", "sbtn_Close"},
+        {"系统服务", "历史消息", "frmHistoryMessage", "vstInfo", "sbtn_Close"},
+        {"系统管理", "用户管理", "", "tbtOperAdd", "tbtExit"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        auto open = [&c](const WidgetState& st) {
+            auto mark = st.Widget(c.mark, c.window);
+            return mark && !mark->rect.isEmpty();
+        };
+        auto closed = [&c](const WidgetState& st) {
+            auto mark = st.Widget(c.mark, c.window);
+            return !mark || mark->rect.isEmpty();
+        };
+        WidgetState s = Choose(c.group, c.entry, open);
+        s = ClickUntil(s.Widget(c.close, c.window), std::string("the page's close button of ") + c.entry, closed);
+        // The same entry again, nothing else chosen in between.
+        s = ClickUntil(Entry(s, c.entry), std::string("the entry ") + c.entry + " again", open);
+        s = ClickUntil(s.Widget(c.close, c.window), std::string("the page's close button of ") + c.entry, closed);
+        // The group closed again by its caption (an open group's place takes
+        // in its entries), so that the next group fits in the column.
+        auto entryGone = [&c](const WidgetState& st) { return !GroupOpen(st, c.group); };
+        bool folded = false;
+        for (int attempt = 0; attempt < 3 && !folded; ++attempt) {
+            auto group = Entry(Now(), c.group);
+            ASSERT_TRUE(group) << c.group;
+            const QPoint caption(group->rect.center().x(), group->rect.top() + kCaptionHeight / 2);
+            ASSERT_TRUE(display_.Click(caption.x(), caption.y()));
+            folded = shelltest::WaitForState(state_, entryGone, shelltest::kShortWait, &s);
+        }
+        ASSERT_TRUE(folded) << "the group " << c.group << " stays open\n" << testkit::ScratchDir::read(state_);
+    }
+}
+
+}  // namespace
