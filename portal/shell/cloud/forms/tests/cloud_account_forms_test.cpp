@@ -73,8 +73,11 @@ TEST_F(CloudFormsTest, TheOpeningDialogHandsBackWhatWasTypedOnReturn) {
     WhenModal<TfrmCloudSvrConfig>([this](TfrmCloudSvrConfig* d) {
         EXPECT_EQ(d->lblQYMC->text().toStdString(), "O'Neil 商贸有限公司");
         QTest::keyClicks(d->edtPassword, QStringLiteral("s3cret"));
+        // Focus reaches the field once the dialog is the active window, which
+        // a busy machine may not have made it yet.
         d->edtMobile->setFocus();
-        EXPECT_TRUE(d->edtMobile->text().isEmpty());  // the placeholder gave way
+        EXPECT_TRUE(testkit::WaitFor([d] { return d->edtMobile->text().isEmpty(); }))
+            << "the placeholder gave way";
         QTest::keyClicks(d->edtMobile, QStringLiteral("13812345678"));
         d->chkRemember->setChecked(true);
         Picture(d, "cloud_opening");
