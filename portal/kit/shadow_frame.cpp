@@ -137,6 +137,15 @@ void TFormShadow::SetShadowColor(vcl::TColor value) {
     PresentShadow();
 }
 
+bool TFormShadow::event(QEvent* e) {
+    // The shadow never keeps the activation: a window system that ignores
+    // its no-focus hints (the offscreen one activates every window it shows)
+    // would otherwise leave the form's fields unable to take the focus.
+    if (e->type() == QEvent::WindowActivate && target_ && target_->isVisible() && !target_->isActiveWindow())
+        target_->activateWindow();
+    return QWidget::event(e);
+}
+
 QPoint TFormShadow::ShadowOrigin(int formX, int formY) const {
     return QPoint(formX - kSpread + offset_, formY - kSpread + offset_);
 }

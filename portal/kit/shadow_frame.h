@@ -72,6 +72,7 @@ public:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 protected:
+    bool event(QEvent* e) override;
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
 

@@ -1,6 +1,8 @@
 // Form shadow: template alphas, band rules, activation timer, hit-through.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+
 #include "kit_test_util.h"
 #include "portal/kit/display_compositing.h"
 #include "portal/kit/shadow_frame.h"
@@ -242,4 +244,24 @@ TEST(FormShadow, TheShadowWindowShowsOnlyWhereTheDisplayCanCompositeIt) {
         EXPECT_FALSE(s.isVisible());
     }
     SetCompositingProbe({});
+}
+
+TEST(FormShadow, TheShadowNeverKeepsTheActivationFromItsForm) {
+    // The offscreen display activates every window it shows, the shadow too:
+    // the form's fields then never took the focus.
+    QWidget form;
+    form.setGeometry(100, 100, 200, 120);
+    auto* edit = new QLineEdit(&form);
+    TFormShadow s;
+    s.SetTargetForm(&form);
+    s.SetShadowActive(true);
+    form.show();
+    ASSERT_TRUE(kittest::PumpUntil([&] { return s.isVisible(); }));
+    s.activateWindow();
+    EXPECT_TRUE(kittest::PumpUntil([&] { return form.isActiveWindow(); }))
+        << "active: " << (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none");
+    edit->setFocus();
+    EXPECT_TRUE(kittest::PumpUntil([&] { return edit->hasFocus(); }));
+    form.hide();
+    s.SetShadowActive(false);
 }

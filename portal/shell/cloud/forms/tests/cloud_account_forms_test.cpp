@@ -73,8 +73,15 @@ TEST_F(CloudFormsTest, TheOpeningDialogHandsBackWhatWasTypedOnReturn) {
     WhenModal<TfrmCloudSvrConfig>([this](TfrmCloudSvrConfig* d) {
         EXPECT_EQ(d->lblQYMC->text().toStdString(), "O'Neil 商贸有限公司");
         QTest::keyClicks(d->edtPassword, QStringLiteral("s3cret"));
-        // Focus reaches the field once the dialog is the active window, which
-        // a busy machine may not have made it yet.
+        // Focus reaches the field only in the active window, which a busy
+        // machine may not have made the dialog yet.
+        d->activateWindow();
+        ASSERT_TRUE(testkit::WaitFor([d] { return d->isActiveWindow(); }))
+            << "the dialog never became active; active: "
+            << (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none")
+            << " focus window: "
+            << (QGuiApplication::focusWindow() ? QGuiApplication::focusWindow()->objectName().toStdString() : "none")
+            << " top-levels: " << QApplication::topLevelWidgets().size();
         d->edtMobile->setFocus();
         EXPECT_TRUE(testkit::WaitFor([d] { return d->edtMobile->text().isEmpty(); }))
             << "the placeholder gave way";
