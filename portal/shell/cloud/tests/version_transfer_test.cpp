@@ -77,7 +77,7 @@ protected:
     }
 };
 
-TEST_F(VersionTransferTest, ABackupLogsInListsLocksUploadsAndUnlocks) {
+TEST_F(VersionTransferTest, ABackupLogsInLocksListsUploadsAndUnlocks) {
     auto in = Open("inst1", true);
     Change(in, "202401");
     ASSERT_EQ(in.store->SyncDatas(nullptr), 1);
@@ -85,7 +85,7 @@ TEST_F(VersionTransferTest, ABackupLogsInListsLocksUploadsAndUnlocks) {
     std::vector<std::string> sent;
     for (const auto& s : store_.Services())
         if (s != "sfs/obtainUserStatus") sent.push_back(s);  // the switch-on check
-    EXPECT_EQ(sent, (std::vector<std::string>{"sfs/login", "sfs/listSubDirtAndFile", "sfs/lock", "sfs/upload",
+    EXPECT_EQ(sent, (std::vector<std::string>{"sfs/login", "sfs/lock", "sfs/listSubDirtAndFile", "sfs/upload",
                                               "sfs/unlock"}));
     for (const auto& r : store_.Requests()) {
         if (r.service == "sfs/listSubDirtAndFile") {
@@ -251,6 +251,49 @@ TEST_F(VersionTransferTest, ANewerCloudVersionIsAConflictTheHandlerDecides) {
     EXPECT_EQ(first.store->SyncDatas(KeepLocal(*first.store)), 1);
     EXPECT_EQ(store_.Versions(kUser, StorePath("202401")).size(), 3u);
     EXPECT_EQ(Rows(first, "select count(*) from FileVerMgnt where businessMonth = '202401' and Ver = 3"), 1);
+}
+
+// Two computers closing at almost the same moment: the one that closes
+// while the other compares its versions cannot slip its upload in between;
+// it sends nothing, and when it tries again the other's newer version is a
+// conflict it is asked about.
+TEST_F(VersionTransferTest, TwoClosingsInterleavedAskTheSecondAboutTheConflict) {
+    auto first = Open("inst1", true);
+    Change(first, "202401");
+    ASSERT_EQ(first.store->SyncDatas(nullptr), 1);
+    auto second = Open("inst2", true);
+    std::vector<std::string> lines, newer;
+    ASSERT_TRUE(second.store->GetNewerVersions({"202401"}, false, nullptr, lines, newer));
+    second.store->RestoreDatas({"202401"}, 1, nullptr);
+    ASSERT_EQ(Rows(second, "select count(*) from FileVerMgnt where businessMonth = '202401' and Ver = 1"), 1);
+
+    Change(first, "202401");
+    Change(second, "202401");
+    int firstAsked = 0, secondAsked = 0;
+    std::string firstRun;
+    bool interleaved = false;
+    second.store->SetProgressCallback([&](const std::string& text, int, int) {
+        // The second computer has compared its versions with the cloud's;
+        // the first one closes now.
+        if (text != "正在检查数据一致性..." || interleaved) return;
+        interleaved = true;
+        try {
+            firstRun = std::to_string(first.store->SyncDatas(KeepLocal(*first.store, &firstAsked)));
+        } catch (const CloudRunError& e) {
+            firstRun = e.what();
+        }
+    });
+    EXPECT_EQ(second.store->SyncDatas(KeepLocal(*second.store, &secondAsked)), 1);
+    ASSERT_TRUE(interleaved);
+    EXPECT_EQ(secondAsked, 0);
+    EXPECT_NE(firstRun.find("[88000001]"), std::string::npos) << firstRun;
+    EXPECT_EQ(store_.Versions(kUser, StorePath("202401")).size(), 2u);
+    EXPECT_EQ(Rows(first, "select count(*) from QOXDataRecord"), 1);
+
+    // The first computer's next try meets the second's version.
+    EXPECT_EQ(first.store->SyncDatas(KeepLocal(*first.store, &firstAsked)), 1);
+    EXPECT_EQ(firstAsked, 1);
+    EXPECT_EQ(store_.Versions(kUser, StorePath("202401")).size(), 3u);
 }
 
 // Taking the cloud's side of a conflict applies the cloud's data here and
