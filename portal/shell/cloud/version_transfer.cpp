@@ -516,9 +516,15 @@ int TFileVerMgnt::RestoreDatas(const MonthList& months, int mode, const Conflict
             CompareWithNewer(months, 1, 0, 30);
             Progress("数据一致性检查", 30);
         }
-        int groups = data_->GroupCount();
+        // The base data first: they bring the company the months' rows
+        // belong to.
+        std::vector<TDirGroupData*> ordered;
+        for (int i = 0; i < data_->GroupCount(); ++i) ordered.push_back(data_->GetPackItem(i));
+        std::stable_partition(ordered.begin(), ordered.end(),
+                              [](const TDirGroupData* g) { return g->first.businessMonth == "full"; });
+        const int groups = static_cast<int>(ordered.size());
         for (int i = 0; i < groups; ++i) {
-            TDirGroupData* g = data_->GetPackItem(i);
+            TDirGroupData* g = ordered[i];
             auto t = Clock::now();
             if (mode == 0 && g->conflict) {
                 if (!DecideGroup(g, true)) throw CloudRunError("用户取消操作！");

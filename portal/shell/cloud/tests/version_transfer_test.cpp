@@ -296,6 +296,58 @@ TEST_F(VersionTransferTest, TwoClosingsInterleavedAskTheSecondAboutTheConflict) 
     EXPECT_EQ(store_.Versions(kUser, StorePath("202401")).size(), 3u);
 }
 
+// Each computer numbers its companies itself. Computer A holds X as 1 and
+// the company as 2, computer B the company alone as 1: B's month and base
+// data land in A under the company, X stays as it was; a computer without
+// the company refuses B's month and changes nothing.
+TEST_F(VersionTransferTest, APackLandsUnderItsTaxpayersCompanyWhateverNumberItCarries) {
+    const std::string otherTax = "91330100OTHER0002";
+    auto b = Open("instB", true);
+    // The company's own code is the same on every computer.
+    b.conn->Exec("update KJYWRXXB set KJYWRBM = 'BM2'");
+    b.conn->Exec("update KJYWRXXBMFB set KJYWRBM = 'BM2'");
+    b.conn->Exec("update ZCGZXJMXB set SRE = 555.5 where SDYF = '202401'");
+    Change(b, "202401");
+    b.store->DataMgnt().AppendModifyRecord("KJYWRXXB", kDjxh, false, kTax, "dkdjdata", "-", "-", "full", "-");
+    ASSERT_EQ(b.store->SyncDatas(nullptr), 2);
+
+    auto companyRows = [](Installation& in, int id) {
+        std::string out;
+        for (const char* t : {"KJYWRXXB", "KJYWRXXBMFB", "NSRJCXXZB", "NSRJCXXFB", "ZCGZXJMXB", "SBZB"})
+            out += Shell("sqlite3 '" + in.db + "' \"select * from " + t + " where KJYWRID = " + std::to_string(id) +
+                         " order by 1, 2, 3\"");
+        return out;
+    };
+    auto a = Open("instA", false);
+    vstore_test::FillCompany(*a.conn, otherTax, 1);
+    vstore_test::FillCompany(*a.conn, kTax, 2);
+    const std::string x = companyRows(a, 1);
+    ASSERT_NE(x.find(otherTax), std::string::npos) << x;
+    std::vector<std::string> lines, newer;
+    ASSERT_TRUE(a.store->GetNewerVersions({"202401", "full"}, false, nullptr, lines, newer));
+    a.store->RestoreDatas({"202401", "full"}, 1, nullptr);
+    EXPECT_EQ(companyRows(a, 1), x);
+    EXPECT_EQ(Rows(a, "select count(*) from KJYWRXXB where KJYWRID = 2 and NSRSBH = '91330100TAX0001'"), 1);
+    EXPECT_EQ(Rows(a, "select count(*) from KJYWRXXB"), 2);
+    EXPECT_EQ(Rows(a, "select count(*) from ZCGZXJMXB where KJYWRID = 2 and SDYF = '202401' and SRE = 555.5"), 2);
+    EXPECT_EQ(Rows(a, "select count(*) from ZCGZXJMXB where SRE = 555.5"), 2);
+    EXPECT_EQ(Rows(a, "select count(*) from NSRJCXXZB where KJYWRID = 2 and NSRID in ('101', '102')"), 2);
+    EXPECT_EQ(Rows(a, "select count(*) from NSRJCXXZB where KJYWRID = 2"), 2);
+
+    auto c = Open("instC", false);
+    vstore_test::FillCompany(*c.conn, otherTax, 1);
+    const std::string before = Shell("sqlite3 '" + c.db + "' .dump");
+    ASSERT_TRUE(c.store->GetNewerVersions({"202401"}, false, nullptr, lines, newer));
+    try {
+        c.store->RestoreDatas({"202401"}, 1, nullptr);
+        ADD_FAILURE() << "restored into a computer without the company";
+    } catch (const CloudRunError& e) {
+        EXPECT_NE(std::string(e.what()).find("本机没有纳税人识别号为91330100TAX0001的企业"), std::string::npos)
+            << e.what();
+    }
+    EXPECT_EQ(Shell("sqlite3 '" + c.db + "' .dump"), before);
+}
+
 // Taking the cloud's side of a conflict applies the cloud's data here and
 // leaves the store's copy as it is.
 TEST_F(VersionTransferTest, AConflictDecidedForTheCloudTakesTheCloudsDataAndSendsNothing) {
@@ -318,11 +370,14 @@ TEST_F(VersionTransferTest, AConflictDecidedForTheCloudTakesTheCloudsDataAndSend
     EXPECT_EQ(Rows(first, "select count(*) from QOXDataRecord"), 0);
 }
 
-TEST_F(VersionTransferTest, TheCloudsMonthsComeBackIntoAnEmptyDatabase) {
+// The months come with the company's base data, which brings the company
+// the months' rows belong to, whatever order they are asked in.
+TEST_F(VersionTransferTest, TheCloudsMonthsComeBackIntoAnEmptyDatabaseWithTheBaseData) {
     auto first = Open("inst1", true);
     Change(first, "202401");
     Change(first, "202402");
-    ASSERT_EQ(first.store->SyncDatas(nullptr), 2);
+    first.store->DataMgnt().AppendModifyRecord("KJYWRXXB", kDjxh, false, kTax, "dkdjdata", "-", "-", "full", "-");
+    ASSERT_EQ(first.store->SyncDatas(nullptr), 3);
 
     auto fresh = Open("inst2", false);
     std::vector<std::string> lines, newer, pending;
@@ -332,9 +387,11 @@ TEST_F(VersionTransferTest, TheCloudsMonthsComeBackIntoAnEmptyDatabase) {
     EXPECT_EQ(lines[0].substr(0, 7), "202401|");
     EXPECT_TRUE(pending.empty());
 
-    fresh.store->RestoreDatas({"202401", "202402"}, 1, nullptr);
-    EXPECT_EQ(Rows(fresh, "select count(*) from ZCGZXJMXB"), 4);
-    EXPECT_EQ(Rows(fresh, "select count(*) from FileVerMgnt where Ver = 1"), 2);
+    ASSERT_TRUE(fresh.store->GetNewerVersions({"202401", "202402", "full"}, false, &pending, lines, newer));
+    fresh.store->RestoreDatas({"202401", "202402", "full"}, 1, nullptr);
+    EXPECT_EQ(Rows(fresh, "select count(*) from KJYWRXXB"), 1);
+    EXPECT_EQ(Rows(fresh, "select count(*) from ZCGZXJMXB where KJYWRID = 1"), 4);
+    EXPECT_EQ(Rows(fresh, "select count(*) from FileVerMgnt where Ver = 1"), 3);
     // Restored data are the cloud's: nothing new was sent.
     EXPECT_EQ(store_.Versions(kUser, StorePath("202401")).size(), 1u);
     EXPECT_FALSE(fresh.store->GetNewerVersions({"202401", "202402"}, false, nullptr, lines, newer));
