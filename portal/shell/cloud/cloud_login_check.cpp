@@ -82,6 +82,20 @@ void RunRestore(bool first) {
     }
 }
 
+// Gives the store's lock back when the scope ends, however it ends.
+struct UnlockAtEnd {
+    portal::ICorvaneCloudInf* holder;
+    ~UnlockAtEnd() {
+        if (!holder) return;
+        std::string message;
+        try {
+            if (holder->Unlock(0, message) != 1) CloudLog("登录恢复后解锁失败：" + message);
+        } catch (const std::exception& e) {
+            CloudLog(std::string("登录恢复后解锁失败：") + e.what());
+        }
+    }
+};
+
 }  // namespace
 
 void SetCloudDialogs(CloudDialogs dialogs) { Dialogs() = std::move(dialogs); }
@@ -403,9 +417,15 @@ bool CheckCloudRegister(bool forced, bool atExit) {
                         const int64_t t0 = NowMs();
                         std::string lockMessage;
                         const int lock = LockFirstRecord(false, lockMessage);
-                        if (CloudIsActive(notRegistered, message, false, 0)) {
-                            CloudLog(Tagged("进入非首次数据恢复"));
-                            RunRestore(false);
+                        {
+                            // Taken for the restore only: the other computers
+                            // of the company back up while this one works.
+                            std::string ignored;
+                            UnlockAtEnd unlock{lock == 1 ? GetFirstActiveCloudInf(ignored, true) : nullptr};
+                            if (CloudIsActive(notRegistered, message, false, 0)) {
+                                CloudLog(Tagged("进入非首次数据恢复"));
+                                RunRestore(false);
+                            }
                         }
                         GatherCloudStatistic(
                             "orvix_CloudPerformance", "云备份性能",

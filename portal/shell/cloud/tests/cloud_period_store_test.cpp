@@ -156,9 +156,12 @@ protected:
         Use(name);
     }
     // Runs the installation as the program would: its folders, its
-    // sub-application's connection and the company's cloud records.
+    // sub-application's connection, its own login and the company's cloud
+    // records.
     void Use(const std::string& name) {
         ClearCloudRecords();
+        // Another computer: a login of its own, not the last one's.
+        TPubDataStore::Instance().Clear();
         basalt::CloseAllDBConn();
         root_ = dir_.str() + "/" + name + "/";
         const std::string sub = root_ + "DKDJ/";
@@ -453,6 +456,39 @@ TEST_F(CloudPeriodStoreTest, ABackupWhileAnotherInstallationHoldsTheLockTellsThe
         EXPECT_EQ(Bookkeeping(), before) << c.name;
         EXPECT_EQ(Dump(), data) << c.name;
     }
+}
+
+// The lock a later login takes for its restore is the restore's only: the
+// other computer, still logged in on its own, backs up when it closes.
+TEST_F(CloudPeriodStoreTest, ALaterLoginGivesTheLockBackSoTheOtherComputersExitBackupSends) {
+    Open("inst1", true);
+    Login();  // the first login sends what the cloud lacks
+    const std::string lockPath = LockPath();
+    ASSERT_FALSE(lockPath.empty());
+    Open("inst2", false);
+    Login();
+    // An old month entered on the second computer, sent when it closes: the
+    // first computer's next login finds the cloud changed, though nothing
+    // of the months it restores.
+    Exec("insert into SBZB (KJYWRID, WYSBH, BBLB, SDYF, SJYNSE) values (1, 'WY0', '1', '201001', 3.5)");
+    ASSERT_TRUE(RecordTableChange(code_, "SBZB", kDjxh, kTax, "SDYF", "201001"));
+    ASSERT_GT(ExitUploadModifiyData(), 0);
+
+    Use("inst1");
+    store_.ClearRequests();
+    Login();
+    ASSERT_TRUE(shown_.empty()) << shown_[0];
+    ASSERT_EQ(LockPath(), lockPath);  // the login took the lock
+    EXPECT_FALSE(store_.IsLocked(kUser, lockPath));
+
+    // The first computer stays open; the second changes a month and closes.
+    Use("inst2");
+    ChangeWages(p1_);
+    confirm_ = false;
+    EXPECT_GT(ExitUploadModifiyData(), 0);
+    EXPECT_TRUE(asked_.empty()) << asked_[0].second;
+    EXPECT_EQ(UploadedPeriods(), std::vector<std::string>{p1_});
+    EXPECT_FALSE(store_.IsLocked(kUser, lockPath));
 }
 
 }  // namespace
