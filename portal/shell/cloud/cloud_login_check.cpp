@@ -10,6 +10,7 @@
 #include "platform/winsys/ini_file.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
+#include "portal/shell/cloud/progress_view.h"
 
 namespace cloud {
 
@@ -114,6 +115,9 @@ bool CloudIsActive(bool& notRegistered, std::string& message, bool acceptWrongPa
     try {
         const std::vector<std::string> codes = basalt::GetEnabledSubAppCodeList();
         basalt::SplashStatus(kCloudSplashText);
+        // The A01 frame draws the runs' progress in its own blues.
+        if (orvix::GetFrameAppCode() == "A01")
+            harrowport::cloud::GetProgressView().SetColours(0x3E77BA, 0x509AD3, 0x76C2FC);
         message.clear();
         bool anyFace = false;
         bool ended = false;

@@ -46,6 +46,11 @@ void TProgressCake::SetMessage(const std::string& text) { form_->SetMessage(QStr
 void TProgressCake::SetFirstColour(QColor c) { form_->FirstColour = c; }
 void TProgressCake::SetSecondColour(QColor c) { form_->SecondColour = c; }
 void TProgressCake::SetThirdColour(QColor c) { form_->ThirdColour = c; }
+void TProgressCake::SetColours(uint32_t first, uint32_t second, uint32_t third) {
+    SetFirstColour(QColor::fromRgb(first));
+    SetSecondColour(QColor::fromRgb(second));
+    SetThirdColour(QColor::fromRgb(third));
+}
 void TProgressCake::SetMessageBackdrop(bool on) { form_->MessageBackdrop = on; }
 
 void TProgressCake::Reset() {

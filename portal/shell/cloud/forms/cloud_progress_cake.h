@@ -28,6 +28,7 @@ public:
     void SetFirstColour(QColor c);
     void SetSecondColour(QColor c);
     void SetThirdColour(QColor c);
+    void SetColours(uint32_t first, uint32_t second, uint32_t third) override;
     // The runs draw their texts plain; the backdrop is there for a run
     // that shows the cake over a busy window (tests set it).
     void SetMessageBackdrop(bool on);
