@@ -5,6 +5,7 @@
 // program without a GUI, the view only writes its texts to the cloud log.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace harrowport::cloud {
@@ -28,6 +29,9 @@ public:
     // what changed meanwhile (the view itself, a question just answered)
     // while the clerk's input waits for the run to end.
     virtual void Pump() {}
+    // Waits until finished answers true, showing the view meanwhile with a
+    // cancel for the clerk, which calls onCancel once. This view only waits.
+    virtual void WaitCancellable(const std::function<bool()>& finished, const std::function<void()>& onCancel);
 };
 
 ProgressView& GetProgressView();

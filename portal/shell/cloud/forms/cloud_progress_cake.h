@@ -4,6 +4,7 @@
 // progress view once InstallCloudForms has run.
 #pragma once
 #include <QColor>
+#include <QPushButton>
 #include <string>
 
 #include "portal/kit/progress_windows.h"
@@ -23,6 +24,9 @@ public:
     void Show(int percent, const std::string& message) override;
     void Hide() override;
     void Pump() override;
+    // Shows "取消" under the ring while it waits; meanwhile the clerk's
+    // input reaches the cake alone. The button stays until the cake hides.
+    void WaitCancellable(const std::function<bool()>& finished, const std::function<void()>& onCancel) override;
     void SetPercent(int percent);
     void SetMessage(const std::string& text);
     void SetFirstColour(QColor c);
@@ -41,6 +45,7 @@ public:
 
 private:
     kit::TfrmProgressCake* form_;
+    QPushButton* cancel_;
     bool runFlag_ = false;
 };
 

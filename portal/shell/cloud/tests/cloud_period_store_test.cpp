@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 #include "platform/basalt/config.h"
 #include "platform/basalt/db.h"
@@ -40,6 +42,22 @@ struct QuietView : harrowport::cloud::ProgressView {
     void SetRunFlag(bool on) override { flag = on; }
     bool RunFlag() const override { return flag; }
     bool flag = false;
+};
+
+// A clerk who cancels the closing's backup once the store stalls its upload.
+struct CancellingView : QuietView {
+    explicit CancellingView(const cloudstore::testing::FakeCloudStore& s) : store(s) {}
+    void WaitCancellable(const std::function<bool()>& finished, const std::function<void()>& onCancel) override {
+        while (!finished()) {
+            if (cancels == 0 && store.UploadsHeld() > 0) {
+                ++cancels;
+                onCancel();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    const cloudstore::testing::FakeCloudStore& store;
+    int cancels = 0;
 };
 
 // The company's tables, each row as its columns' values, rows sorted: the
@@ -489,6 +507,34 @@ TEST_F(CloudPeriodStoreTest, ALaterLoginGivesTheLockBackSoTheOtherComputersExitB
     EXPECT_TRUE(asked_.empty()) << asked_[0].second;
     EXPECT_EQ(UploadedPeriods(), std::vector<std::string>{p1_});
     EXPECT_FALSE(store_.IsLocked(kUser, lockPath));
+}
+
+// The store stalls the closing's upload: the clerk's cancel ends it at once
+// (the request is cancelled, not timed out), nothing is asked again, and the
+// data and their pending changes stay as they were on this computer.
+TEST_F(CloudPeriodStoreTest, AStalledExitBackupIsCancelledAtOnceAndLeavesTheLocalData) {
+    Open("inst1", true);
+    FirstBackup();
+    const std::string lockPath = LockPath();
+    ChangeWages(p2_);
+    const std::string data = Dump(), pending = Bookkeeping();
+    CancellingView cancelling(store_);
+    harrowport::cloud::SetProgressView(&cancelling);
+    store_.HoldUploads(true);
+    confirm_ = false;
+    EXPECT_EQ(ExitUploadModifiyData(), 0);
+    EXPECT_EQ(cancelling.cancels, 1);
+    const std::string accountLog = testkit::ScratchDir::read(cloudstore::AccountLogFile());
+    EXPECT_NE(accountLog.find("[80000007]"), std::string::npos) << accountLog;
+    EXPECT_EQ(accountLog.find("[80000002]"), std::string::npos) << accountLog;
+    EXPECT_EQ(store_.UploadsHeld(), 1);  // the store never answered it
+    EXPECT_TRUE(asked_.empty()) << asked_[0].second;
+    EXPECT_TRUE(shown_.empty()) << shown_[0];
+    EXPECT_EQ(Dump(), data);
+    EXPECT_EQ(Bookkeeping(), pending);
+    EXPECT_FALSE(store_.IsLocked(kUser, lockPath));
+    store_.HoldUploads(false);
+    harrowport::cloud::SetProgressView(&view_);
 }
 
 }  // namespace

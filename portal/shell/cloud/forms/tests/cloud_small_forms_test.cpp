@@ -1,6 +1,7 @@
 // The rich text of the cloud dialogs, the conflict dialog, the first
 // backup's range and the progress cake.
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QTest>
 
 #include "platform/orvixlib/orvix_state.h"
@@ -167,6 +168,47 @@ TEST_F(CloudFormsTest, TheCakeIsTheRunsProgressViewOnceInstalled) {
     EXPECT_FALSE(kit::SaveImageSnapshot(GetProgressCake().Form()->Layer(), Dir().str(), "cloud_progress").empty());
     view.Hide();
     SetProgressView(nullptr);
+}
+
+// While a run waits on the store the cake offers "取消": the clerk's click
+// cancels the request, and a click on another window does nothing meanwhile.
+TEST_F(CloudFormsTest, TheCakeOffersACancelWhileARunWaitsAndTakesTheClerksInputAlone) {
+    TProgressCake cake;
+    cake.Show(40, "正在进行数据备份 ◆◇◇");
+    auto* cancel = cake.Form()->findChild<QPushButton*>(QStringLiteral("btnCancel"));
+    ASSERT_TRUE(cancel);
+    EXPECT_TRUE(cancel->isHidden());  // no run waits yet
+    // Inside the window, under the ring (whose square ends 210 pixels down).
+    EXPECT_TRUE(QRect(0, 0, 500, 300).contains(cancel->geometry())) << cancel->geometry().y();
+    EXPECT_GE(cancel->geometry().top(), 210);
+    QWidget other;
+    auto* elsewhere = new QPushButton(QStringLiteral("关闭"), &other);
+    int elsewhereClicks = 0;
+    QObject::connect(elsewhere, &QPushButton::clicked, [&] { ++elsewhereClicks; });
+    other.show();
+    bool finished = false;
+    int cancels = 0;
+    testkit::When(
+        "the cake's cancel button",
+        [&] { return cancel->isVisible() && cancel->isEnabled(); },
+        [&] {
+            QTest::mouseClick(elsewhere, Qt::LeftButton);
+            QTest::mouseClick(cancel, Qt::LeftButton);
+        },
+        [&] { finished = true; });
+    cake.WaitCancellable([&] { return finished; },
+                         [&] {
+                             ++cancels;
+                             finished = true;  // the request ends
+                         });
+    EXPECT_EQ(cancels, 1);
+    EXPECT_EQ(elsewhereClicks, 0);
+    EXPECT_EQ(cancel->text().toStdString(), "正在取消…");
+    // Once the run is over the other windows take input again.
+    QTest::mouseClick(elsewhere, Qt::LeftButton);
+    EXPECT_EQ(elsewhereClicks, 1);
+    cake.Hide();
+    EXPECT_TRUE(cancel->isHidden());
 }
 
 // The activation check dresses the runs' cake in the frame's colours: the
