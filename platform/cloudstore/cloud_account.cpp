@@ -71,7 +71,8 @@ int ClassifyResult(int code) {
         case 88880035:
         case 88880037: return 1;
         case 88880004:
-        case 88880019: return 3;
+        case 88880019:
+        case kSkyCancelled: return 3;  // a cancelled request is not tried again
         default: return 2;
     }
 }

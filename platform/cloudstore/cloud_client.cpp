@@ -2,8 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <ctime>
 #include <filesystem>
+#include <thread>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -46,7 +48,41 @@ void ReadLockAnswer(const ResponseList& a, LockAnswer& out) {
     if ((out.hasExtinfo = a.Has("extinfo"))) out.extinfo = a.Value("extinfo");
 }
 
+thread_local RequestWaiter t_waiter;
+
 }  // namespace
+
+RequestWaitScope::RequestWaitScope(RequestWaiter waiter) : previous_(std::move(t_waiter)) { t_waiter = std::move(waiter); }
+
+RequestWaitScope::~RequestWaitScope() { t_waiter = std::move(previous_); }
+
+int CloudClient::Carry(std::string_view service, const std::function<int()>& call) {
+    if (!t_waiter) return call();
+    std::atomic<bool> done{false};
+    int rc = kRequestNotMade;
+    std::thread worker([&] {
+        rc = call();
+        done.store(true);
+    });
+    bool cancelled = false;
+    auto cancel = [&] {
+        if (cancelled || !cancelRequests_) return;
+        cancelled = true;
+        cancelRequests_(1);
+    };
+    // A request made while the waiter lets events run is made plainly.
+    RequestWaiter waiter = std::move(t_waiter);
+    t_waiter = nullptr;
+    try {
+        waiter(service, [&] { return done.load(); }, cancel);
+    } catch (...) {
+        // The request is not left behind: it is waited for below.
+    }
+    t_waiter = std::move(waiter);
+    worker.join();  // a cancelled request ends within about a second
+    if (cancelled) cancelRequests_(0);
+    return cancelled && rc != 0 ? kSkyCancelled : rc;
+}
 
 CloudClient::CloudClient(std::string_view folder) {
     std::string f = winsys::Trim(folder);
@@ -62,6 +98,7 @@ CloudClient::CloudClient(std::string_view folder) {
     testConn_ = winsys::GetExportAs<TestConnFn>(module_, "testConn");
     getErrorMessage_ = winsys::GetExportAs<GetErrorMessageFn>(module_, "getErrorMessage");
     initNetworkConfig_ = winsys::GetExportAs<InitNetworkConfigFn>(module_, "initNetworkConfig");
+    cancelRequests_ = winsys::GetExportAs<CancelRequestsFn>(module_, "cancelRequests");
 }
 
 CloudClient::~CloudClient() {
@@ -91,8 +128,10 @@ int CloudClient::CallService(std::string_view userId, std::string_view loginToke
         AnswerBuffer buffer;
         std::string text = BuildParamText(params);
         std::string token = MakeClientToken(TokenKey());
-        result = doService_(token.c_str(), S(userId).c_str(), S(loginToken).c_str(), S(servicePath).c_str(), "",
-                            text.c_str(), 0, buffer.Address());
+        result = Carry(servicePath, [&] {
+            return doService_(token.c_str(), S(userId).c_str(), S(loginToken).c_str(), S(servicePath).c_str(), "",
+                              text.c_str(), 0, buffer.Address());
+        });
         answer.Parse(buffer.Text());
     } catch (...) {
         // A request that failed on our side keeps the code the library gave.
@@ -235,9 +274,11 @@ int CloudClient::UploadFile(std::string_view userId, std::string_view loginToken
     std::string token = MakeClientToken(TokenKey());
     std::string key = EncipherStorageKey(r.storageKey, TokenKey());
     std::string dir = StoreFolder(r.serverDir), path = StoreFilePath(r.serverPath);
-    int rc = doUploadFile_(token.c_str(), S(userId).c_str(), S(loginToken).c_str(), r.localFile.c_str(),
-                           r.fileName.c_str(), "", "", "", dir.c_str(), path.c_str(), "", r.callerText.c_str(),
-                           r.mode.c_str(), r.storageType.c_str(), key.c_str(), 1, 0, buffer.Address());
+    int rc = Carry("sfs/upload", [&] {
+        return doUploadFile_(token.c_str(), S(userId).c_str(), S(loginToken).c_str(), r.localFile.c_str(),
+                             r.fileName.c_str(), "", "", "", dir.c_str(), path.c_str(), "", r.callerText.c_str(),
+                             r.mode.c_str(), r.storageType.c_str(), key.c_str(), 1, 0, buffer.Address());
+    });
     ResponseList a(buffer.Text());
     out.fileId = a.Value("fileId");
     out.version = a.Value("version");
@@ -251,8 +292,10 @@ int CloudClient::DownloadFile(std::string_view userId, std::string_view loginTok
     if (!doDownloadFile_) return kRequestNotMade;
     std::string token = MakeClientToken(TokenKey());
     std::string key = EncipherStorageKey(storageKey, TokenKey());
-    return doDownloadFile_(token.c_str(), S(userId).c_str(), S(loginToken).c_str(), S(fileId).c_str(),
-                           S(storePath).c_str(), S(localFile).c_str(), key.c_str(), 1, 0);
+    return Carry("sfs/download", [&] {
+        return doDownloadFile_(token.c_str(), S(userId).c_str(), S(loginToken).c_str(), S(fileId).c_str(),
+                               S(storePath).c_str(), S(localFile).c_str(), key.c_str(), 1, 0);
+    });
 }
 
 int CloudClient::TestConnection() { return testConn_ ? testConn_() : kRequestNotMade; }

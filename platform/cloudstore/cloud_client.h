@@ -6,6 +6,7 @@
 // accounts or versions: CloudAccount (cloud_account.h) decides what is sent
 // and what a code means.
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -45,6 +46,26 @@ struct UploadRequest {
     std::string mode = "Replace";
     std::string storageType = "OSS";
     std::string storageKey;  // plain; enciphered here before it leaves
+};
+
+// How a thread waits for its requests while a waiter is installed there:
+// the library then carries each request out on a thread of its own, and
+// the waiter returns once finished() answers true. cancel() ends the
+// request at once; it then answers kSkyCancelled. service names the
+// request ("sfs/upload", "sfs/unlock", ...).
+using RequestWaiter = std::function<void(std::string_view service, const std::function<bool()>& finished,
+                                         const std::function<void()>& cancel)>;
+// Installs a waiter on the calling thread for the scope's life; without one
+// requests block the calling thread as the library answers.
+class RequestWaitScope {
+public:
+    explicit RequestWaitScope(RequestWaiter waiter);
+    ~RequestWaitScope();
+    RequestWaitScope(const RequestWaitScope&) = delete;
+    RequestWaitScope& operator=(const RequestWaitScope&) = delete;
+
+private:
+    RequestWaiter previous_;
 };
 
 class CloudClient {
@@ -99,6 +120,9 @@ public:
     void PurgeTemp(long long maxAgeSeconds = 7LL * 24 * 3600);
 
 private:
+    // One call of the library, through the thread's waiter when it has one.
+    int Carry(std::string_view service, const std::function<int()>& call);
+
     std::string base_;
     void* module_ = nullptr;
     DoServiceFn doService_ = nullptr;
@@ -107,6 +131,7 @@ private:
     TestConnFn testConn_ = nullptr;
     GetErrorMessageFn getErrorMessage_ = nullptr;
     InitNetworkConfigFn initNetworkConfig_ = nullptr;
+    CancelRequestsFn cancelRequests_ = nullptr;
 };
 
 // The one client of a folder in this process, made on first use. "D:\App"

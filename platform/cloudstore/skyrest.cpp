@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -74,6 +75,7 @@ std::string OwnText(int code) {
         case kSkyAnswerTooLong: return "云存储服务的应答过长";
         case kSkyLocalFile: return "本地文件无法读写";
         case kSkyNotSupported: return "云存储客户端不支持该操作";
+        case kSkyCancelled: return "请求已取消";
         default: break;
     }
     std::lock_guard<std::mutex> l(g_textsLock);
@@ -108,11 +110,20 @@ size_t CollectHeader(char* data, size_t size, size_t n, void* user) {
     return size * n;
 }
 
+// Set by cancelRequests: running requests end, new ones do not start.
+std::atomic<bool> g_cancelled{false};
+
+// libcurl asks this while a transfer runs, also while it stalls (about once
+// a second); a non-zero answer ends the transfer.
+int CancelCheck(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) { return g_cancelled.load() ? 1 : 0; }
+
 class Request {
 public:
     explicit Request(const Settings& s) : curl_(curl_easy_init()) {
         if (!curl_) return;
         curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(curl_, CURLOPT_XFERINFOFUNCTION, CancelCheck);
+        curl_easy_setopt(curl_, CURLOPT_NOPROGRESS, 0L);
         curl_easy_setopt(curl_, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(curl_, CURLOPT_FOLLOWLOCATION, 0L);
         curl_easy_setopt(curl_, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
@@ -192,8 +203,10 @@ int Perform(Request& r, const std::string& url, Sink& sink, Headers* headers = n
         curl_easy_setopt(r.get(), CURLOPT_HEADERFUNCTION, CollectHeader);
         curl_easy_setopt(r.get(), CURLOPT_HEADERDATA, headers);
     }
+    if (g_cancelled.load()) return kSkyCancelled;
     CURLcode rc = curl_easy_perform(r.get());
     if (sink.overflow) return kSkyAnswerTooLong;
+    if (rc == CURLE_ABORTED_BY_CALLBACK) return kSkyCancelled;
     if (rc != CURLE_OK) return kSkyNetwork;
     long status = 0;
     curl_easy_getinfo(r.get(), CURLINFO_RESPONSE_CODE, &status);
@@ -325,11 +338,13 @@ CORVANE_EXPORT int doDownloadFile(const char* clientToken, const char* userId, c
         curl_easy_setopt(r.get(), CURLOPT_HEADERDATA, &sink.headers);
         curl_easy_setopt(r.get(), CURLOPT_WRITEFUNCTION, WriteDownload);
         curl_easy_setopt(r.get(), CURLOPT_WRITEDATA, &sink);
-        CURLcode c = curl_easy_perform(r.get());
+        CURLcode c = g_cancelled.load() ? CURLE_ABORTED_BY_CALLBACK : curl_easy_perform(r.get());
         long status = 0;
         curl_easy_getinfo(r.get(), CURLINFO_RESPONSE_CODE, &status);
         if (sink.failed) {
             rc = kSkyLocalFile;
+        } else if (c == CURLE_ABORTED_BY_CALLBACK) {
+            rc = kSkyCancelled;
         } else if (c != CURLE_OK) {
             rc = kSkyNetwork;
         } else if (status != 200) {
@@ -374,3 +389,8 @@ CORVANE_EXPORT void getErrorMessage(int code, char** buffer) {
 // The store's address comes from Skyrest.ini; this library takes no
 // configuration through the call.
 CORVANE_EXPORT int initNetworkConfig(const char*) { return kSkyNotSupported; }
+
+CORVANE_EXPORT int cancelRequests(int on) {
+    g_cancelled.store(on != 0);
+    return 0;
+}

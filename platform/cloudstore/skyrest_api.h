@@ -1,5 +1,6 @@
 // What the cloud client library (Skyrest.so, in the installation's
-// "CloudBackup" folder) and its callers agree on: the six entry points, the
+// "CloudBackup" folder) and its callers agree on: the six entry points and
+// the cancel of running requests, the
 // buffer sizes, the result codes the library makes itself, and the values
 // the client and the store share (token text, modulus, key transposition).
 #pragma once
@@ -22,6 +23,7 @@ inline constexpr int kSkyBadAnswer = 80000003;      // answer not understood
 inline constexpr int kSkyAnswerTooLong = 80000004;  // answer past the buffer
 inline constexpr int kSkyLocalFile = 80000005;      // local file not readable/writable
 inline constexpr int kSkyNotSupported = 80000006;   // entry point this library does not serve
+inline constexpr int kSkyCancelled = 80000007;      // ended by cancelRequests
 
 // The client token's plain text starts with this company text; the store
 // checks it after unscrambling.
@@ -57,6 +59,10 @@ using DoDownloadFileFn = int (*)(const char* clientToken, const char* userId, co
 using TestConnFn = int (*)();
 using GetErrorMessageFn = void (*)(int code, char** buffer);
 using InitNetworkConfigFn = int (*)(const char* config);
+// With on set, every request running or starting ends at once with
+// kSkyCancelled (a running one within about a second), until it is called
+// with on cleared. Optional: a library without it cannot be cancelled.
+using CancelRequestsFn = int (*)(int on);
 }
 
 }  // namespace cloudstore

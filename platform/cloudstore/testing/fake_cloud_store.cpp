@@ -90,6 +90,7 @@ struct FakeCloudStore::Impl {
     mutable std::mutex lock;
     std::condition_variable released;
     bool holdUploads = false, stopping = false;
+    int uploadsHeld = 0;
     std::map<std::string, FakeAccount> accounts;
     std::map<std::string, std::string> logins;  // token -> userId
     std::map<std::string, Injected> injected;
@@ -280,7 +281,9 @@ struct FakeCloudStore::Impl {
 
     void Upload(const httplib::Request& req, httplib::Response& res) {
         std::unique_lock<std::mutex> g(lock);
+        ++uploadsHeld;
         released.wait(g, [&] { return !holdUploads || stopping; });
+        --uploadsHeld;
         FakeRequest r;
         int code = 0;
         std::string message;
@@ -407,6 +410,11 @@ void FakeCloudStore::HoldUploads(bool hold) {
         impl_->holdUploads = hold;
     }
     impl_->released.notify_all();
+}
+
+int FakeCloudStore::UploadsHeld() const {
+    std::lock_guard<std::mutex> g(impl_->lock);
+    return impl_->uploadsHeld;
 }
 
 void FakeCloudStore::SetLock(const std::string& userId, const std::string& path, const std::string& machineId,

@@ -56,6 +56,8 @@ public:
     void InjectError(const std::string& service, int code, int times = 1, const std::string& message = {});
     // Uploads wait while held, until released (or the store stops).
     void HoldUploads(bool hold);
+    // Uploads waiting now (also those whose client went away meanwhile).
+    int UploadsHeld() const;
     // Sets a lock as another machine would have taken it.
     void SetLock(const std::string& userId, const std::string& path, const std::string& machineId,
                  const std::string& extinfo);

@@ -10,6 +10,7 @@
 #include "platform/winsys/ini_file.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
+#include "portal/shell/cloud/progress_view.h"
 
 namespace cloud {
 
@@ -82,6 +83,20 @@ void RunRestore(bool first) {
     }
 }
 
+// Gives the store's lock back when the scope ends, however it ends.
+struct UnlockAtEnd {
+    portal::ICorvaneCloudInf* holder;
+    ~UnlockAtEnd() {
+        if (!holder) return;
+        std::string message;
+        try {
+            if (holder->Unlock(0, message) != 1) CloudLog("登录恢复后解锁失败：" + message);
+        } catch (const std::exception& e) {
+            CloudLog(std::string("登录恢复后解锁失败：") + e.what());
+        }
+    }
+};
+
 }  // namespace
 
 void SetCloudDialogs(CloudDialogs dialogs) { Dialogs() = std::move(dialogs); }
@@ -100,6 +115,9 @@ bool CloudIsActive(bool& notRegistered, std::string& message, bool acceptWrongPa
     try {
         const std::vector<std::string> codes = basalt::GetEnabledSubAppCodeList();
         basalt::SplashStatus(kCloudSplashText);
+        // The A01 frame draws the runs' progress in its own blues.
+        if (orvix::GetFrameAppCode() == "A01")
+            harrowport::cloud::GetProgressView().SetColours(0x3E77BA, 0x509AD3, 0x76C2FC);
         message.clear();
         bool anyFace = false;
         bool ended = false;
@@ -403,9 +421,15 @@ bool CheckCloudRegister(bool forced, bool atExit) {
                         const int64_t t0 = NowMs();
                         std::string lockMessage;
                         const int lock = LockFirstRecord(false, lockMessage);
-                        if (CloudIsActive(notRegistered, message, false, 0)) {
-                            CloudLog(Tagged("进入非首次数据恢复"));
-                            RunRestore(false);
+                        {
+                            // Taken for the restore only: the other computers
+                            // of the company back up while this one works.
+                            std::string ignored;
+                            UnlockAtEnd unlock{lock == 1 ? GetFirstActiveCloudInf(ignored, true) : nullptr};
+                            if (CloudIsActive(notRegistered, message, false, 0)) {
+                                CloudLog(Tagged("进入非首次数据恢复"));
+                                RunRestore(false);
+                            }
                         }
                         GatherCloudStatistic(
                             "orvix_CloudPerformance", "云备份性能",

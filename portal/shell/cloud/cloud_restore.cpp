@@ -46,6 +46,14 @@ struct RestoreNode {
 
 [[noreturn]] void Refuse(const std::string& why) { throw CloudDataError("数据包与本机配置不符，拒绝恢复：" + why); }
 
+// Each computer numbers its companies itself: the company table gives a
+// taxpayer number its company number, which every company table carries.
+// A pack carries the number of the computer that made it; the restore
+// writes this computer's number for the same taxpayer.
+constexpr const char* kCompanyTable = "KJYWRXXB";
+constexpr const char* kCompanyTaxColumn = "NSRSBH";
+constexpr const char* kCompanyIdColumn = "KJYWRID";
+
 std::string ParamText(const DataPack& pack, const char* name) { return winsys::XmlUnescaped(pack.GetPackParam(name)); }
 
 // The filter a root table's pack names must be one of the table's rules.
@@ -199,6 +207,63 @@ std::string StripWeekday(const std::string& text) {
     return text;
 }
 
+// The company number a pack's rows carry and the number of the same
+// taxpayer's company here. Raises, before anything is written, for a pack
+// mixing companies or one whose company this computer does not have and the
+// pack does not bring.
+struct CompanyNumbers {
+    std::string inPack, here;  // both empty when no row names a company
+};
+
+CompanyNumbers MatchCompany(sqldb::Database& db, const std::string& payer,
+                            const std::map<const RestoreNode*, std::vector<int>>& columns) {
+    CompanyNumbers n;
+    bool bringsCompany = false;
+    for (const auto& [node, cols] : columns) {
+        const DataTable& t = *node->table;
+        const bool companyTable = winsys::SameText(node->item->tableName, kCompanyTable);
+        int taxColumn = -1;
+        if (companyTable)
+            for (int c = 0; c < t.fieldCount; ++c)
+                if (winsys::SameText(node->columns[c], kCompanyTaxColumn)) taxColumn = c;
+        for (const auto& row : t.rows) {
+            if (companyTable) {
+                if (taxColumn < 0 || row->values[taxColumn] != payer) Refuse("企业表中有其他纳税人的数据");
+                bringsCompany = true;
+            }
+            for (int c : cols) {
+                const std::string& cell = row->values[c];
+                if (cell.empty() || cell == kNullCell) continue;
+                if (n.inPack.empty()) n.inPack = cell;
+                else if (cell != n.inPack) Refuse("包中有多个企业的数据");
+            }
+        }
+    }
+    if (n.inPack.empty()) return n;
+    std::vector<int64_t> ids;
+    try {
+        sqldb::Statement st(db, "select " + Q(kCompanyIdColumn) + " from " + Q(kCompanyTable) + " where " +
+                                    Q(kCompanyTaxColumn) + " = ?");
+        st.Bind(1, payer);
+        while (st.Step()) ids.push_back(st.Int(0));
+    } catch (const std::exception& e) {
+        throw CloudDataError(std::string("打开") + kCompanyTable + "失败：" + e.what());
+    }
+    if (ids.size() > 1)
+        throw CloudDataError("本机有多个纳税人识别号为" + payer + "的企业，无法确定数据属于哪一个，拒绝恢复。");
+    if (ids.size() == 1) {
+        n.here = std::to_string(ids[0]);
+    } else if (bringsCompany) {
+        // A company new to this computer takes the next free number.
+        auto max = db.Scalar("select max(" + Q(kCompanyIdColumn) + ") from " + Q(kCompanyTable));
+        n.here = std::to_string((max && std::holds_alternative<int64_t>(*max) ? std::get<int64_t>(*max) : 0) + 1);
+    } else {
+        throw CloudDataError("本机没有纳税人识别号为" + payer + "的企业，请先恢复该企业的基础数据，拒绝恢复。");
+    }
+    if (n.here != n.inPack) CloudLog("企业编号%s在本机为%s", n.inPack, n.here);
+    return n;
+}
+
 }  // namespace
 
 std::string RestoreDateTime(const std::string& text, bool withTime) {
@@ -229,6 +294,13 @@ int TCloudDataMgnt::RestoreOwnPack(const std::string& packFile) {
             !(nsrSeq.empty() && !config_->nsrsbhSeqTable.Complete() && config_->nsrsbhSeqTable.tableName.empty()))
             Refuse("纳税人序列表配置(NsrsbhSeqTable)不是本机配置的");
         for (auto& v : SplitMacroText(ParamText(pack, "OtherParam"))) ctx.exportMacros.push_back(winsys::XmlUnescaped(v));
+        // A pack is restored only into the company whose taxpayer number it
+        // carries: its filters delete by that number.
+        std::string packPayer = ParamText(pack, "nsrsbh");
+        if (packPayer.empty() && !ctx.exportMacros.empty()) packPayer = ctx.exportMacros[0];
+        if (!packPayer.empty() && packPayer != nsrsbh_)
+            throw CloudDataError("数据包是纳税人识别号为" + packPayer + "的企业的数据，不是当前企业（" + nsrsbh_ +
+                                 "）的，拒绝恢复。");
         ctx.restoreMacros = ctx.exportMacros;
         if (ctx.restoreMacros.empty()) ctx.restoreMacros.resize(1);
         ctx.restoreMacros[0] = nsrsbh_;
@@ -308,6 +380,17 @@ int TCloudDataMgnt::RestoreOwnPack(const std::string& packFile) {
                 if (LowerName(pt.fieldNames[c]) == fc->parentFieldName) return idSource(*node.parent, c);
             return std::nullopt;
         };
+        // The company number columns the configuration does not renumber
+        // itself, by table.
+        std::map<const RestoreNode*, std::vector<int>> companyColumns;
+        std::function<void(RestoreNode&)> findCompanyColumns = [&](RestoreNode& node) {
+            for (int c = 0; c < node.table->fieldCount; ++c)
+                if (winsys::SameText(node.columns[c], kCompanyIdColumn) && !idSource(node, c))
+                    companyColumns[&node].push_back(c);
+            for (auto& child : node.children) findCompanyColumns(*child);
+        };
+        findCompanyColumns(*root);
+        const CompanyNumbers company = MatchCompany(db, nsrsbh_, companyColumns);
         auto cellValue = [&](RestoreNode& node, int r, int c) -> sqldb::Value {
             DataTable& t = *node.table;
             const std::string& cell = t.rows[r]->values[c];
@@ -318,6 +401,8 @@ int TCloudDataMgnt::RestoreOwnPack(const std::string& packFile) {
                     throw CloudDataError("表" + node.item->tableName + "获取ID失败:" + e.what());
                 }
             }
+            if (!company.inPack.empty() && cell == company.inPack && winsys::SameText(node.columns[c], kCompanyIdColumn))
+                return company.here;
             switch (t.iptTypes[c]) {
                 case FieldIptType::None:
                 case FieldIptType::FixTime: {

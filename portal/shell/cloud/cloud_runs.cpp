@@ -8,6 +8,7 @@
 
 #include "platform/basalt/config.h"
 #include "platform/basalt/runtime.h"
+#include "platform/cloudstore/cloud_client.h"
 #include "platform/orvixlib/orvix_state.h"
 #include "platform/winsys/ini_file.h"
 #include "platform/winsys/paths.h"
@@ -286,6 +287,19 @@ int RunUploadModifiyData() {
     if (!CollectActiveRecords(records, message, true) || records.empty()) return 0;
     run.activeRecords = records;
     harrowport::cloud::ProgressView& view = harrowport::cloud::GetProgressView();
+    // A store that stalls does not hold the closing window: the clerk may
+    // cancel the request in progress, and after a cancel no further file
+    // goes. The transfer then rolls back and the data stay as they are here.
+    bool clerkCancelled = false;
+    cloudstore::RequestWaitScope waiting([&](std::string_view service, const std::function<bool()>& finished,
+                                             const std::function<void()>& cancel) {
+        if (clerkCancelled && (service == "sfs/upload" || service == "sfs/download")) cancel();
+        view.WaitCancellable(finished, [&] {
+            if (!clerkCancelled) CloudLog("用户取消了正在进行的数据备份");
+            clerkCancelled = true;
+            cancel();
+        });
+    });
     int result = 0;
     for (;;) {
         result = 0;
@@ -326,7 +340,7 @@ int RunUploadModifiyData() {
             }
             run.optLog.Clear();
             view.Hide();
-            if (Contains(what, "用户取消")) break;
+            if (clerkCancelled || Contains(what, "用户取消")) break;
             ReportSubSystemErrors();
             CloudLog("UploadModifiyData云备份数据异常：" + what);
             const std::string text =

@@ -271,8 +271,11 @@ bool InnerBackup(bool first, const std::vector<std::string>& periods) {
     return flag;
 }
 
-bool InnerRestore(const std::vector<std::string>& periods, bool manual) {
+bool InnerRestore(const std::vector<std::string>& requested, bool manual) {
     TCloudDataAccess& run = GetCloudDataAccess();
+    // The base data first: they bring the company the months' rows belong to.
+    std::vector<std::string> periods = requested;
+    std::stable_partition(periods.begin(), periods.end(), [](const std::string& p) { return p == "full"; });
     harrowport::cloud::ProgressView& view = harrowport::cloud::GetProgressView();
     bool flag = false;
     run.splashProgress = false;

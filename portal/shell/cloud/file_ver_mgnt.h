@@ -220,9 +220,10 @@ public:
     void Commit() { data_->Commit(); }
     void RollbackTransaction() { data_->RollbackTransaction(); }
 
-    // Transfers. SyncDatas sends the pending changes: export, comparison with
-    // the cloud listing, conflicts, archives, then, under the store's lock,
-    // the uploads; the number of archives whose new versions were recorded.
+    // Transfers. SyncDatas sends the pending changes: export, then, under
+    // the store's lock, the comparison with the cloud listing, conflicts,
+    // archives and the uploads; the number of archives whose new versions
+    // were recorded.
     int SyncDatas(const ConflictHandler& onConflict);
     // mode 0 exchange, 1 restore from the cloud, 2 nothing.
     int RestoreDatas(const MonthList& months, int mode, const ConflictHandler& onConflict);

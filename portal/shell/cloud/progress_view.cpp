@@ -1,5 +1,8 @@
 #include "portal/shell/cloud/progress_view.h"
 
+#include <chrono>
+#include <thread>
+
 #include "platform/cloudstore/cloud_log.h"
 
 namespace harrowport::cloud {
@@ -31,6 +34,10 @@ LoggingView g_logging;
 ProgressView* g_view = nullptr;
 
 }  // namespace
+
+void ProgressView::WaitCancellable(const std::function<bool()>& finished, const std::function<void()>&) {
+    while (!finished()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
 
 ProgressView& GetProgressView() { return g_view ? *g_view : g_logging; }
 

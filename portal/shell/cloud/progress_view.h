@@ -4,6 +4,8 @@
 // the program's GUI starts (InstallCloudForms); before that, and in a
 // program without a GUI, the view only writes its texts to the cloud log.
 #pragma once
+#include <cstdint>
+#include <functional>
 #include <string>
 
 namespace harrowport::cloud {
@@ -19,10 +21,17 @@ public:
     virtual void Reset() = 0;
     virtual void SetRunFlag(bool on) = 0;
     virtual bool RunFlag() const = 0;
+    // The ring's colours as 0xRRGGBB: the filled arc runs from first to
+    // second, the start dot takes second, the end dot third. A view that
+    // draws no ring keeps none.
+    virtual void SetColours(uint32_t /*first*/, uint32_t /*second*/, uint32_t /*third*/) {}
     // A run works on the window thread: this lets the window system draw
     // what changed meanwhile (the view itself, a question just answered)
     // while the clerk's input waits for the run to end.
     virtual void Pump() {}
+    // Waits until finished answers true, showing the view meanwhile with a
+    // cancel for the clerk, which calls onCancel once. This view only waits.
+    virtual void WaitCancellable(const std::function<bool()>& finished, const std::function<void()>& onCancel);
 };
 
 ProgressView& GetProgressView();

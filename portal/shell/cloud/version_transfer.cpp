@@ -1,6 +1,6 @@
 // The version store's transfers: the pending changes of the sub-application
-// exported, compared with the cloud listing, packed and uploaded under the
-// store's lock; the cloud's newer archives listed, downloaded, opened in
+// exported, then compared with the cloud listing, packed and uploaded under
+// the store's lock; the cloud's newer archives listed, downloaded, opened in
 // memory and applied. Each transfer runs in one transaction of the backup
 // manager, except that an archive the store accepted stays recorded.
 #include <zip.h>
@@ -105,6 +105,31 @@ private:
     zip_t* zip_ = nullptr;
 };
 
+// The store's lock for one transfer: taken when made (a refusal raises the
+// store's message), given back when released or left, however that happens.
+class StoreLock {
+public:
+    StoreLock(TFileVerMgnt& store, const char* run) : store_(store), run_(run) {
+        std::string message;
+        if (!store_.LockData(message)) throw CloudRunError(message);
+        held_ = true;
+    }
+    ~StoreLock() { Release(); }
+    StoreLock(const StoreLock&) = delete;
+    StoreLock& operator=(const StoreLock&) = delete;
+    void Release() {
+        if (!held_) return;
+        held_ = false;
+        std::string message;
+        if (!store_.UnlockData(message)) CloudLog("%s解锁失败：%s", run_, message);
+    }
+
+private:
+    TFileVerMgnt& store_;
+    const char* run_;
+    bool held_ = false;
+};
+
 }  // namespace
 
 void TFileVerMgnt::Progress(const std::string& text, int position) {
@@ -168,6 +193,10 @@ int TFileVerMgnt::SyncDatas(const ConflictHandler& onConflict) {
         int groups = data_->GroupCount();
         for (int i = 0; i < groups; ++i) TimeCost(data_->GetPackItem(i)).dealMs += MsSince(t0) / groups;
         if (exported > 0 && groups > 0) {
+            // The cloud's versions are compared under the store's lock, so
+            // that no other computer's upload falls between the comparison
+            // and ours unnoticed.
+            StoreLock lock(*this, "SyncDatas");
             int base = 30;
             if (!CheckDataConsistency(10, 20)) {
                 Progress("正在检查数据一致性...", 30);
@@ -190,7 +219,8 @@ int TFileVerMgnt::SyncDatas(const ConflictHandler& onConflict) {
                 base = 40;
             }
             data_->PackFiles(base, 20);
-            result = UploadUnderLock(base + 20, "SyncDatas");
+            result = UploadChangedArchives(base + 20, 40);
+            lock.Release();
             data_->DeleteArchives();
         }
         data_->Commit();
@@ -300,17 +330,8 @@ bool TFileVerMgnt::DecideGroup(TDirGroupData* g, bool restoring) {
 // Uploads the archives while holding the store's lock, which is given back
 // whether the uploads succeed or not.
 int TFileVerMgnt::UploadUnderLock(int base, const char* run) {
-    std::string message;
-    if (!LockData(message)) throw CloudRunError(message);
-    int result = 0;
-    try {
-        result = UploadChangedArchives(base, 40);
-    } catch (...) {
-        if (!UnlockData(message)) CloudLog("%s解锁失败：%s", run, message);
-        throw;
-    }
-    if (!UnlockData(message)) CloudLog("%s解锁失败：%s", run, message);
-    return result;
+    StoreLock lock(*this, run);
+    return UploadChangedArchives(base, 40);
 }
 
 void TFileVerMgnt::FailTransfer(const char* run, const std::exception& e) {
@@ -495,9 +516,15 @@ int TFileVerMgnt::RestoreDatas(const MonthList& months, int mode, const Conflict
             CompareWithNewer(months, 1, 0, 30);
             Progress("数据一致性检查", 30);
         }
-        int groups = data_->GroupCount();
+        // The base data first: they bring the company the months' rows
+        // belong to.
+        std::vector<TDirGroupData*> ordered;
+        for (int i = 0; i < data_->GroupCount(); ++i) ordered.push_back(data_->GetPackItem(i));
+        std::stable_partition(ordered.begin(), ordered.end(),
+                              [](const TDirGroupData* g) { return g->first.businessMonth == "full"; });
+        const int groups = static_cast<int>(ordered.size());
         for (int i = 0; i < groups; ++i) {
-            TDirGroupData* g = data_->GetPackItem(i);
+            TDirGroupData* g = ordered[i];
             auto t = Clock::now();
             if (mode == 0 && g->conflict) {
                 if (!DecideGroup(g, true)) throw CloudRunError("用户取消操作！");

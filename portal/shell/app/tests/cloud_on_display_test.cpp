@@ -324,7 +324,8 @@ TEST_F(CloudOnDisplayTest, TheClerkOpensTheCloudAtLoginTheExitBackupSendsTheMont
     const auto upload = std::find(sent.begin(), sent.end(), "sfs/upload");
     const auto unlock = std::find(upload, sent.end(), "sfs/unlock");
     EXPECT_TRUE(lock < upload && unlock != sent.end()) << Joined(sent);
-    EXPECT_TRUE(Has({sent.begin(), lock}, "sfs/listSubDirtAndFile")) << Joined(sent);
+    // The versions are compared with the cloud's under the lock.
+    EXPECT_TRUE(Has({lock, upload}, "sfs/listSubDirtAndFile")) << Joined(sent);
     for (const auto& r : store_.Requests())
         if (r.service == "sfs/upload") {
             EXPECT_NE(r.userId.find(shelltest::kSubAppNsrsbh), std::string::npos) << r.userId;

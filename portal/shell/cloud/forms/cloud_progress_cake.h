@@ -4,6 +4,7 @@
 // progress view once InstallCloudForms has run.
 #pragma once
 #include <QColor>
+#include <QPushButton>
 #include <string>
 
 #include "portal/kit/progress_windows.h"
@@ -23,11 +24,15 @@ public:
     void Show(int percent, const std::string& message) override;
     void Hide() override;
     void Pump() override;
+    // Shows "取消" under the ring while it waits; meanwhile the clerk's
+    // input reaches the cake alone. The button stays until the cake hides.
+    void WaitCancellable(const std::function<bool()>& finished, const std::function<void()>& onCancel) override;
     void SetPercent(int percent);
     void SetMessage(const std::string& text);
     void SetFirstColour(QColor c);
     void SetSecondColour(QColor c);
     void SetThirdColour(QColor c);
+    void SetColours(uint32_t first, uint32_t second, uint32_t third) override;
     // The runs draw their texts plain; the backdrop is there for a run
     // that shows the cake over a busy window (tests set it).
     void SetMessageBackdrop(bool on);
@@ -40,6 +45,7 @@ public:
 
 private:
     kit::TfrmProgressCake* form_;
+    QPushButton* cancel_;
     bool runFlag_ = false;
 };
 

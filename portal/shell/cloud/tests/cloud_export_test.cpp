@@ -4,6 +4,7 @@
 // refused before anything changes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -127,9 +128,14 @@ TEST_F(ExportRun, RestoreIntoAnEmptyDatabaseGivesAnEqualDump) {
     Store b{only.str() + "/b"};
     b.mgnt.LoadConfig(vstore_test::ShippedConfig());
     int rows = 0;
-    for (int i = 0; i < single.mgnt.GroupCount(); ++i) {
+    // The base data first, as the runs restore them: they bring the company.
+    std::vector<TDirGroupData*> groups;
+    for (int i = 0; i < single.mgnt.GroupCount(); ++i) groups.push_back(single.mgnt.GetPackItem(i));
+    std::stable_partition(groups.begin(), groups.end(),
+                          [](const TDirGroupData* g) { return g->first.businessMonth == "full"; });
+    for (size_t i = 0; i < groups.size(); ++i) {
         // Restore from what travels: the archive's packs, named by its index.
-        const std::string archive = single.mgnt.GetPackItem(i)->archivePath;
+        const std::string archive = groups[i]->archivePath;
         const std::string out = only.str() + "/unzipped" + std::to_string(i);
         Shell("unzip -q -o '" + archive + "' -d '" + out + "'");
         std::ifstream index(out + "/FilesIdx.cfg");
@@ -198,6 +204,29 @@ TEST_F(ExportRun, APackThatIsNotOursIsRefusedBeforeAnyChange) {
             EXPECT_NE(std::string(e.what()).find("拒绝恢复"), std::string::npos) << c.name << ": " << e.what();
         }
         EXPECT_EQ(Dump(a.Path()), before) << c.name;
+    }
+}
+
+// The pack's filters delete by the taxpayer number it carries: restored
+// into another company it would clear that company's rows beside ours.
+TEST_F(ExportRun, APackOfAnotherTaxpayerIsRefusedBeforeAnyChange) {
+    a.mgnt.ExportDatas({"full", "202401"}, true, 0, 0, "");
+    testkit::ScratchDir d;
+    const std::string current = "91440101MA5YYYYY02";
+    Store other{d.str() + "/other", current};
+    other.mgnt.LoadConfig(vstore_test::ShippedConfig());
+    FillCompany(*other.db, current, 1);
+    FillCompany(*other.db, kPayer, 2);
+    const std::string before = Dump(other.Path());
+    for (const char* table : {"kjywrxxb", "zcgzxjmxb"}) {
+        try {
+            other.mgnt.RestoreDatas("57", PackOf(table));
+            ADD_FAILURE() << table << ": restored";
+        } catch (const CloudDataError& e) {
+            EXPECT_NE(std::string(e.what()).find(std::string("数据包是纳税人识别号为") + kPayer), std::string::npos)
+                << table << ": " << e.what();
+        }
+        EXPECT_EQ(Dump(other.Path()), before) << table;
     }
 }
 
@@ -311,6 +340,7 @@ TEST_F(ExportRun, SequenceIdentifiersAreReservedAndDrawnFromTheSequenceTable) {
     testkit::ScratchDir d;
     Store b{d.str() + "/seq"};
     b.mgnt.LoadConfig(cfg);
+    b.db->Exec("insert into KJYWRXXB (KJYWRID, KJYWRBM, NSRSBH) values (1, 'BM1', ?)", {std::string(kPayer)});
     b.db->Exec("insert into RZB (RZID, KJYWRID, CZNR) values (10, 2, 'other')");
     EXPECT_EQ(b.mgnt.RestoreDatas("57", PackOf("rzb")), 2);
     EXPECT_EQ(b.Count("select min(RZID) from RZB where KJYWRID=1"), 11);

@@ -425,7 +425,8 @@ TEST_F(PeriodRunTest, AManualRunMovesTheTickedPeriodsAndTheBaseData) {
         std::vector<std::string> transfers;
     } cases[] = {
         {true, {"0:202401", "0:full"}},
-        {false, {"1:202401", "1:full"}},
+        // A restore takes the base data first: they bring the company.
+        {false, {"1:full", "1:202401"}},
     };
     for (const auto& c : cases) {
         Reset();

@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 #include "platform/basalt/config.h"
 #include "platform/basalt/db.h"
@@ -40,6 +42,22 @@ struct QuietView : harrowport::cloud::ProgressView {
     void SetRunFlag(bool on) override { flag = on; }
     bool RunFlag() const override { return flag; }
     bool flag = false;
+};
+
+// A clerk who cancels the closing's backup once the store stalls its upload.
+struct CancellingView : QuietView {
+    explicit CancellingView(const cloudstore::testing::FakeCloudStore& s) : store(s) {}
+    void WaitCancellable(const std::function<bool()>& finished, const std::function<void()>& onCancel) override {
+        while (!finished()) {
+            if (cancels == 0 && store.UploadsHeld() > 0) {
+                ++cancels;
+                onCancel();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    const cloudstore::testing::FakeCloudStore& store;
+    int cancels = 0;
 };
 
 // The company's tables, each row as its columns' values, rows sorted: the
@@ -156,9 +174,12 @@ protected:
         Use(name);
     }
     // Runs the installation as the program would: its folders, its
-    // sub-application's connection and the company's cloud records.
+    // sub-application's connection, its own login and the company's cloud
+    // records.
     void Use(const std::string& name) {
         ClearCloudRecords();
+        // Another computer: a login of its own, not the last one's.
+        TPubDataStore::Instance().Clear();
         basalt::CloseAllDBConn();
         root_ = dir_.str() + "/" + name + "/";
         const std::string sub = root_ + "DKDJ/";
@@ -453,6 +474,67 @@ TEST_F(CloudPeriodStoreTest, ABackupWhileAnotherInstallationHoldsTheLockTellsThe
         EXPECT_EQ(Bookkeeping(), before) << c.name;
         EXPECT_EQ(Dump(), data) << c.name;
     }
+}
+
+// The lock a later login takes for its restore is the restore's only: the
+// other computer, still logged in on its own, backs up when it closes.
+TEST_F(CloudPeriodStoreTest, ALaterLoginGivesTheLockBackSoTheOtherComputersExitBackupSends) {
+    Open("inst1", true);
+    Login();  // the first login sends what the cloud lacks
+    const std::string lockPath = LockPath();
+    ASSERT_FALSE(lockPath.empty());
+    Open("inst2", false);
+    Login();
+    // An old month entered on the second computer, sent when it closes: the
+    // first computer's next login finds the cloud changed, though nothing
+    // of the months it restores.
+    Exec("insert into SBZB (KJYWRID, WYSBH, BBLB, SDYF, SJYNSE) values (1, 'WY0', '1', '201001', 3.5)");
+    ASSERT_TRUE(RecordTableChange(code_, "SBZB", kDjxh, kTax, "SDYF", "201001"));
+    ASSERT_GT(ExitUploadModifiyData(), 0);
+
+    Use("inst1");
+    store_.ClearRequests();
+    Login();
+    ASSERT_TRUE(shown_.empty()) << shown_[0];
+    ASSERT_EQ(LockPath(), lockPath);  // the login took the lock
+    EXPECT_FALSE(store_.IsLocked(kUser, lockPath));
+
+    // The first computer stays open; the second changes a month and closes.
+    Use("inst2");
+    ChangeWages(p1_);
+    confirm_ = false;
+    EXPECT_GT(ExitUploadModifiyData(), 0);
+    EXPECT_TRUE(asked_.empty()) << asked_[0].second;
+    EXPECT_EQ(UploadedPeriods(), std::vector<std::string>{p1_});
+    EXPECT_FALSE(store_.IsLocked(kUser, lockPath));
+}
+
+// The store stalls the closing's upload: the clerk's cancel ends it at once
+// (the request is cancelled, not timed out), nothing is asked again, and the
+// data and their pending changes stay as they were on this computer.
+TEST_F(CloudPeriodStoreTest, AStalledExitBackupIsCancelledAtOnceAndLeavesTheLocalData) {
+    Open("inst1", true);
+    FirstBackup();
+    const std::string lockPath = LockPath();
+    ChangeWages(p2_);
+    const std::string data = Dump(), pending = Bookkeeping();
+    CancellingView cancelling(store_);
+    harrowport::cloud::SetProgressView(&cancelling);
+    store_.HoldUploads(true);
+    confirm_ = false;
+    EXPECT_EQ(ExitUploadModifiyData(), 0);
+    EXPECT_EQ(cancelling.cancels, 1);
+    const std::string accountLog = testkit::ScratchDir::read(cloudstore::AccountLogFile());
+    EXPECT_NE(accountLog.find("[80000007]"), std::string::npos) << accountLog;
+    EXPECT_EQ(accountLog.find("[80000002]"), std::string::npos) << accountLog;
+    EXPECT_EQ(store_.UploadsHeld(), 1);  // the store never answered it
+    EXPECT_TRUE(asked_.empty()) << asked_[0].second;
+    EXPECT_TRUE(shown_.empty()) << shown_[0];
+    EXPECT_EQ(Dump(), data);
+    EXPECT_EQ(Bookkeeping(), pending);
+    EXPECT_FALSE(store_.IsLocked(kUser, lockPath));
+    store_.HoldUploads(false);
+    harrowport::cloud::SetProgressView(&view_);
 }
 
 }  // namespace

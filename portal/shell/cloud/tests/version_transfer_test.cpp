@@ -77,7 +77,7 @@ protected:
     }
 };
 
-TEST_F(VersionTransferTest, ABackupLogsInListsLocksUploadsAndUnlocks) {
+TEST_F(VersionTransferTest, ABackupLogsInLocksListsUploadsAndUnlocks) {
     auto in = Open("inst1", true);
     Change(in, "202401");
     ASSERT_EQ(in.store->SyncDatas(nullptr), 1);
@@ -85,7 +85,7 @@ TEST_F(VersionTransferTest, ABackupLogsInListsLocksUploadsAndUnlocks) {
     std::vector<std::string> sent;
     for (const auto& s : store_.Services())
         if (s != "sfs/obtainUserStatus") sent.push_back(s);  // the switch-on check
-    EXPECT_EQ(sent, (std::vector<std::string>{"sfs/login", "sfs/listSubDirtAndFile", "sfs/lock", "sfs/upload",
+    EXPECT_EQ(sent, (std::vector<std::string>{"sfs/login", "sfs/lock", "sfs/listSubDirtAndFile", "sfs/upload",
                                               "sfs/unlock"}));
     for (const auto& r : store_.Requests()) {
         if (r.service == "sfs/listSubDirtAndFile") {
@@ -253,6 +253,101 @@ TEST_F(VersionTransferTest, ANewerCloudVersionIsAConflictTheHandlerDecides) {
     EXPECT_EQ(Rows(first, "select count(*) from FileVerMgnt where businessMonth = '202401' and Ver = 3"), 1);
 }
 
+// Two computers closing at almost the same moment: the one that closes
+// while the other compares its versions cannot slip its upload in between;
+// it sends nothing, and when it tries again the other's newer version is a
+// conflict it is asked about.
+TEST_F(VersionTransferTest, TwoClosingsInterleavedAskTheSecondAboutTheConflict) {
+    auto first = Open("inst1", true);
+    Change(first, "202401");
+    ASSERT_EQ(first.store->SyncDatas(nullptr), 1);
+    auto second = Open("inst2", true);
+    std::vector<std::string> lines, newer;
+    ASSERT_TRUE(second.store->GetNewerVersions({"202401"}, false, nullptr, lines, newer));
+    second.store->RestoreDatas({"202401"}, 1, nullptr);
+    ASSERT_EQ(Rows(second, "select count(*) from FileVerMgnt where businessMonth = '202401' and Ver = 1"), 1);
+
+    Change(first, "202401");
+    Change(second, "202401");
+    int firstAsked = 0, secondAsked = 0;
+    std::string firstRun;
+    bool interleaved = false;
+    second.store->SetProgressCallback([&](const std::string& text, int, int) {
+        // The second computer has compared its versions with the cloud's;
+        // the first one closes now.
+        if (text != "正在检查数据一致性..." || interleaved) return;
+        interleaved = true;
+        try {
+            firstRun = std::to_string(first.store->SyncDatas(KeepLocal(*first.store, &firstAsked)));
+        } catch (const CloudRunError& e) {
+            firstRun = e.what();
+        }
+    });
+    EXPECT_EQ(second.store->SyncDatas(KeepLocal(*second.store, &secondAsked)), 1);
+    ASSERT_TRUE(interleaved);
+    EXPECT_EQ(secondAsked, 0);
+    EXPECT_NE(firstRun.find("[88000001]"), std::string::npos) << firstRun;
+    EXPECT_EQ(store_.Versions(kUser, StorePath("202401")).size(), 2u);
+    EXPECT_EQ(Rows(first, "select count(*) from QOXDataRecord"), 1);
+
+    // The first computer's next try meets the second's version.
+    EXPECT_EQ(first.store->SyncDatas(KeepLocal(*first.store, &firstAsked)), 1);
+    EXPECT_EQ(firstAsked, 1);
+    EXPECT_EQ(store_.Versions(kUser, StorePath("202401")).size(), 3u);
+}
+
+// Each computer numbers its companies itself. Computer A holds X as 1 and
+// the company as 2, computer B the company alone as 1: B's month and base
+// data land in A under the company, X stays as it was; a computer without
+// the company refuses B's month and changes nothing.
+TEST_F(VersionTransferTest, APackLandsUnderItsTaxpayersCompanyWhateverNumberItCarries) {
+    const std::string otherTax = "91330100OTHER0002";
+    auto b = Open("instB", true);
+    // The company's own code is the same on every computer.
+    b.conn->Exec("update KJYWRXXB set KJYWRBM = 'BM2'");
+    b.conn->Exec("update KJYWRXXBMFB set KJYWRBM = 'BM2'");
+    b.conn->Exec("update ZCGZXJMXB set SRE = 555.5 where SDYF = '202401'");
+    Change(b, "202401");
+    b.store->DataMgnt().AppendModifyRecord("KJYWRXXB", kDjxh, false, kTax, "dkdjdata", "-", "-", "full", "-");
+    ASSERT_EQ(b.store->SyncDatas(nullptr), 2);
+
+    auto companyRows = [](Installation& in, int id) {
+        std::string out;
+        for (const char* t : {"KJYWRXXB", "KJYWRXXBMFB", "NSRJCXXZB", "NSRJCXXFB", "ZCGZXJMXB", "SBZB"})
+            out += Shell("sqlite3 '" + in.db + "' \"select * from " + t + " where KJYWRID = " + std::to_string(id) +
+                         " order by 1, 2, 3\"");
+        return out;
+    };
+    auto a = Open("instA", false);
+    vstore_test::FillCompany(*a.conn, otherTax, 1);
+    vstore_test::FillCompany(*a.conn, kTax, 2);
+    const std::string x = companyRows(a, 1);
+    ASSERT_NE(x.find(otherTax), std::string::npos) << x;
+    std::vector<std::string> lines, newer;
+    ASSERT_TRUE(a.store->GetNewerVersions({"202401", "full"}, false, nullptr, lines, newer));
+    a.store->RestoreDatas({"202401", "full"}, 1, nullptr);
+    EXPECT_EQ(companyRows(a, 1), x);
+    EXPECT_EQ(Rows(a, "select count(*) from KJYWRXXB where KJYWRID = 2 and NSRSBH = '91330100TAX0001'"), 1);
+    EXPECT_EQ(Rows(a, "select count(*) from KJYWRXXB"), 2);
+    EXPECT_EQ(Rows(a, "select count(*) from ZCGZXJMXB where KJYWRID = 2 and SDYF = '202401' and SRE = 555.5"), 2);
+    EXPECT_EQ(Rows(a, "select count(*) from ZCGZXJMXB where SRE = 555.5"), 2);
+    EXPECT_EQ(Rows(a, "select count(*) from NSRJCXXZB where KJYWRID = 2 and NSRID in ('101', '102')"), 2);
+    EXPECT_EQ(Rows(a, "select count(*) from NSRJCXXZB where KJYWRID = 2"), 2);
+
+    auto c = Open("instC", false);
+    vstore_test::FillCompany(*c.conn, otherTax, 1);
+    const std::string before = Shell("sqlite3 '" + c.db + "' .dump");
+    ASSERT_TRUE(c.store->GetNewerVersions({"202401"}, false, nullptr, lines, newer));
+    try {
+        c.store->RestoreDatas({"202401"}, 1, nullptr);
+        ADD_FAILURE() << "restored into a computer without the company";
+    } catch (const CloudRunError& e) {
+        EXPECT_NE(std::string(e.what()).find("本机没有纳税人识别号为91330100TAX0001的企业"), std::string::npos)
+            << e.what();
+    }
+    EXPECT_EQ(Shell("sqlite3 '" + c.db + "' .dump"), before);
+}
+
 // Taking the cloud's side of a conflict applies the cloud's data here and
 // leaves the store's copy as it is.
 TEST_F(VersionTransferTest, AConflictDecidedForTheCloudTakesTheCloudsDataAndSendsNothing) {
@@ -275,11 +370,14 @@ TEST_F(VersionTransferTest, AConflictDecidedForTheCloudTakesTheCloudsDataAndSend
     EXPECT_EQ(Rows(first, "select count(*) from QOXDataRecord"), 0);
 }
 
-TEST_F(VersionTransferTest, TheCloudsMonthsComeBackIntoAnEmptyDatabase) {
+// The months come with the company's base data, which brings the company
+// the months' rows belong to, whatever order they are asked in.
+TEST_F(VersionTransferTest, TheCloudsMonthsComeBackIntoAnEmptyDatabaseWithTheBaseData) {
     auto first = Open("inst1", true);
     Change(first, "202401");
     Change(first, "202402");
-    ASSERT_EQ(first.store->SyncDatas(nullptr), 2);
+    first.store->DataMgnt().AppendModifyRecord("KJYWRXXB", kDjxh, false, kTax, "dkdjdata", "-", "-", "full", "-");
+    ASSERT_EQ(first.store->SyncDatas(nullptr), 3);
 
     auto fresh = Open("inst2", false);
     std::vector<std::string> lines, newer, pending;
@@ -289,9 +387,11 @@ TEST_F(VersionTransferTest, TheCloudsMonthsComeBackIntoAnEmptyDatabase) {
     EXPECT_EQ(lines[0].substr(0, 7), "202401|");
     EXPECT_TRUE(pending.empty());
 
-    fresh.store->RestoreDatas({"202401", "202402"}, 1, nullptr);
-    EXPECT_EQ(Rows(fresh, "select count(*) from ZCGZXJMXB"), 4);
-    EXPECT_EQ(Rows(fresh, "select count(*) from FileVerMgnt where Ver = 1"), 2);
+    ASSERT_TRUE(fresh.store->GetNewerVersions({"202401", "202402", "full"}, false, &pending, lines, newer));
+    fresh.store->RestoreDatas({"202401", "202402", "full"}, 1, nullptr);
+    EXPECT_EQ(Rows(fresh, "select count(*) from KJYWRXXB"), 1);
+    EXPECT_EQ(Rows(fresh, "select count(*) from ZCGZXJMXB where KJYWRID = 1"), 4);
+    EXPECT_EQ(Rows(fresh, "select count(*) from FileVerMgnt where Ver = 1"), 3);
     // Restored data are the cloud's: nothing new was sent.
     EXPECT_EQ(store_.Versions(kUser, StorePath("202401")).size(), 1u);
     EXPECT_FALSE(fresh.store->GetNewerVersions({"202401", "202402"}, false, nullptr, lines, newer));

@@ -1,8 +1,11 @@
 // The rich text of the cloud dialogs, the conflict dialog, the first
 // backup's range and the progress cake.
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QTest>
 
+#include "platform/orvixlib/orvix_state.h"
+#include "portal/shell/cloud/cloud_login_check.h"
 #include "portal/shell/cloud/forms/cloud_area_sel.h"
 #include "portal/shell/cloud/forms/cloud_conflict_dlg.h"
 #include "portal/shell/cloud/forms/cloud_progress_cake.h"
@@ -165,6 +168,78 @@ TEST_F(CloudFormsTest, TheCakeIsTheRunsProgressViewOnceInstalled) {
     EXPECT_FALSE(kit::SaveImageSnapshot(GetProgressCake().Form()->Layer(), Dir().str(), "cloud_progress").empty());
     view.Hide();
     SetProgressView(nullptr);
+}
+
+// While a run waits on the store the cake offers "取消": the clerk's click
+// cancels the request, and a click on another window does nothing meanwhile.
+TEST_F(CloudFormsTest, TheCakeOffersACancelWhileARunWaitsAndTakesTheClerksInputAlone) {
+    TProgressCake cake;
+    cake.Show(40, "正在进行数据备份 ◆◇◇");
+    auto* cancel = cake.Form()->findChild<QPushButton*>(QStringLiteral("btnCancel"));
+    ASSERT_TRUE(cancel);
+    EXPECT_TRUE(cancel->isHidden());  // no run waits yet
+    // Inside the window, under the ring (whose square ends 210 pixels down).
+    EXPECT_TRUE(QRect(0, 0, 500, 300).contains(cancel->geometry())) << cancel->geometry().y();
+    EXPECT_GE(cancel->geometry().top(), 210);
+    QWidget other;
+    auto* elsewhere = new QPushButton(QStringLiteral("关闭"), &other);
+    int elsewhereClicks = 0;
+    QObject::connect(elsewhere, &QPushButton::clicked, [&] { ++elsewhereClicks; });
+    other.show();
+    bool finished = false;
+    int cancels = 0;
+    testkit::When(
+        "the cake's cancel button",
+        [&] { return cancel->isVisible() && cancel->isEnabled(); },
+        [&] {
+            QTest::mouseClick(elsewhere, Qt::LeftButton);
+            QTest::mouseClick(cancel, Qt::LeftButton);
+        },
+        [&] { finished = true; });
+    cake.WaitCancellable([&] { return finished; },
+                         [&] {
+                             ++cancels;
+                             finished = true;  // the request ends
+                         });
+    EXPECT_EQ(cancels, 1);
+    EXPECT_EQ(elsewhereClicks, 0);
+    EXPECT_EQ(cancel->text().toStdString(), "正在取消…");
+    // Once the run is over the other windows take input again.
+    QTest::mouseClick(elsewhere, Qt::LeftButton);
+    EXPECT_EQ(elsewhereClicks, 1);
+    cake.Hide();
+    EXPECT_TRUE(cancel->isHidden());
+}
+
+// The activation check dresses the runs' cake in the frame's colours: the
+// A01 frame's blues, the others keep the cake's greens.
+TEST_F(CloudFormsTest, TheActivationCheckGivesTheCakeTheA01FramesBlues) {
+    struct Case {
+        const char* frame;
+        QColor first, second, third;
+    } cases[] = {{"A02", QColor(100, 200, 50), QColor(65, 186, 99), QColor(25, 212, 32)},
+                 {"A01", QColor(62, 119, 186), QColor(80, 154, 211), QColor(118, 194, 252)}};
+    const int W = 500, H = 300, D = 200, R = D / 5;
+    const QPoint knob(W / 2, (H - D) / 2 - 40 + R / 2);
+    for (const Case& c : cases) {
+        TProgressCake cake;
+        SetProgressView(&cake);
+        orvix::SetFrameAppCode(c.frame);
+        bool notRegistered = false;
+        std::string message;
+        cloud::CloudIsActive(notRegistered, message, false, 0);
+        auto* f = cake.Form();
+        EXPECT_EQ(f->FirstColour, c.first) << c.frame;
+        EXPECT_EQ(f->SecondColour, c.second) << c.frame;
+        EXPECT_EQ(f->ThirdColour, c.third) << c.frame;
+        // A finished run's end dot is drawn in the third colour.
+        cake.Show(100, "正在进行数据备份 ◆◆◆");
+        Settle();
+        EXPECT_EQ(f->Layer().pixelColor(knob.x(), knob.y() - R / 4 + 1), c.third) << c.frame;
+        cake.Hide();
+        SetProgressView(nullptr);
+    }
+    orvix::SetFrameAppCode("A01");
 }
 
 }  // namespace
