@@ -240,6 +240,7 @@ void WireMainFrame() {
     };
     // The data backup before an eject: the shipped data-management tool.
     requests.tavrinDataBackup = [](std::string& params) { return DeviceDataBackup(params); };
+    requests.contactCheck = [](const std::string& nsrsbh) { GetAppCompentMgr()->PopContactToRevenue(nsrsbh); };
     SetMainFrameRequests(std::move(requests));
     // The notice form gets its notices from the bulletin module (01001).
     TAppFrameWork::TBulletinCalls bulletins;
