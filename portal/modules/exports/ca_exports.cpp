@@ -161,3 +161,18 @@ CORVANE_EXPORT void StartAutoSetHBLTCACert(void*, void*, void*) {
         winsys::LogFailure("CaExports", "StartAutoSetHBLTCACert", e.what());
     }
 }
+
+// The same start as a function of the function file (01017-01-02), which the
+// shell runs after start when EnableAutoSetCA is set: the function runner
+// calls every function routine with its own arguments, none of which the
+// set-up reads. True once the run has started; its outcome is logged.
+CORVANE_EXPORT bool AutoSetHBLTCACertProcess(winsys::HWND, const char*, char*, int32_t, char*, int32_t, char*,
+                                             int32_t) {
+    try {
+        keelhub::StartAutoSetHBLTCACert();
+        return true;
+    } catch (const std::exception& e) {
+        winsys::LogFailure("CaExports", "AutoSetHBLTCACertProcess", e.what());
+        return false;
+    }
+}

@@ -85,9 +85,8 @@ CORVANE_EXPORT bool PhoneVerifyProcess(winsys::HWND, const char*, char*, int32_t
 }
 
 // The monthly contact confirmation of the company of "nsrsbh": started in
-// the background, the call returns at once. A host calls it by name; the
-// shell and its function files name no moment for it, so nothing here
-// starts it on its own.
+// the background, the call returns at once. The shell calls it by name each
+// time a company is loaded.
 CORVANE_EXPORT void PopContactToRevenue(winsys::HWND, char** params) {
     InfoGuard("PopContactToRevenue",
               [&] { keelhub::StartContactPop(portal::GetFuncParamsValue(GivenParams(params), "nsrsbh")); });

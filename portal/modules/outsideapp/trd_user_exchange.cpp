@@ -116,10 +116,16 @@ bool ExportUsers(const std::string& company, const std::string& file, std::strin
         nsrbm = org.FieldByName("KJYWRBM")->AsString();
     std::string x = "<?xml version=\"1.0\" encoding=\"GBK\"?>\r\n<REQUEST>\r\n" + Line("NSRSBH", winsys::XmlEscaped(company)) +
                     Line("NSRBM", winsys::XmlEscaped(nsrbm)) + "<CPXXS>\r\n";
+    int sent = 0;
     for (; !rows.Eof(); rows.Next()) {
+        // A download finds a row's application by its product code; the users
+        // of an outside application added by hand (a code of this computer
+        // only, no product code) could never come back and stay here.
         const basalt::SubAppInfo* app = basalt::GetpSubAppInfo(rows.FieldByName("XT_DM")->AsString());
+        if (!app || winsys::Trim(app->productCode).empty()) continue;
+        ++sent;
         x += "<CPXX>\r\n";
-        x += Line("CPDM", winsys::XmlEscaped(app ? app->productCode : std::string()));
+        x += Line("CPDM", winsys::XmlEscaped(app->productCode));
         x += Line("MHYH", winsys::XmlEscaped(rows.FieldByName("CZY_DM")->AsString()));
         x += Line("ZXTYH", winsys::XmlEscaped(rows.FieldByName("A3RD_DM")->AsString()));
         x += Line("ZXTYHMC", winsys::XmlEscaped(rows.FieldByName("A3RD_MC")->AsString()));
@@ -128,6 +134,7 @@ bool ExportUsers(const std::string& company, const std::string& file, std::strin
         x += "</CPXX>\r\n";
     }
     x += "</CPXXS>\r\n</REQUEST>\r\n";
+    if (sent == 0) return false;
     if (!WritePrivate(file, x)) {
         error = "无法写入上传文件：" + file;
         return false;
@@ -156,13 +163,16 @@ bool ImportUsers(const std::string& file, const std::string& company, std::strin
         return false;
     }
     bool ok = true;
+    std::vector<std::string> unknown;  // product codes of the users left out
     for (pugi::xml_node n : doc.document_element().child("CPXXS").children()) {
         TUserLoginparms u;
         u.CZY_DM = winsys::XmlUnescaped(winsys::Trim(n.child("MHYH").text().get()));
-        u.XT_DM = AppOfProduct(winsys::XmlUnescaped(winsys::Trim(n.child("CPDM").text().get())));
+        const std::string product = winsys::XmlUnescaped(winsys::Trim(n.child("CPDM").text().get()));
+        u.XT_DM = AppOfProduct(product);
         if (u.XT_DM.empty()) {
-            error = "数据文件错误。";
-            return false;
+            // One user no application here can take does not cost the others.
+            unknown.push_back(product);
+            continue;
         }
         u.A3RD_DM = winsys::XmlUnescaped(winsys::Trim(n.child("ZXTYH").text().get()));
         u.A3RD_MC = winsys::XmlUnescaped(n.child("ZXTYHMC").text().get());
@@ -175,6 +185,14 @@ bool ImportUsers(const std::string& file, const std::string& company, std::strin
             error = "更新数据发生错误。";
             ok = false;
         }
+    }
+    if (!unknown.empty()) {
+        std::string codes;
+        for (const std::string& c : unknown) codes += (codes.empty() ? "" : "、") + (c.empty() ? std::string("空") : c);
+        const std::string skipped = "数据文件错误：" + std::to_string(unknown.size()) + "个用户的产品代码[" + codes +
+                                    "]没有对应的子系统，未导入，其余用户已导入。";
+        error = ok ? skipped : error + skipped;
+        ok = false;
     }
     return ok;
 }

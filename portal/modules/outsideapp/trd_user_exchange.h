@@ -9,9 +9,10 @@
 
 namespace keelhub {
 
-// Writes the upload file of every row of the company (all operators and
-// applications), GBK with CR LF lines; false with "没有需要上传的数据。" when
-// there is none or the rows cannot be read.
+// Writes the upload file of the company's rows (all operators) of the
+// applications a download can find again by their product code, GBK with CR
+// LF lines; false with "没有需要上传的数据。" when there is none or the rows
+// cannot be read.
 bool ExportUsers(const std::string& company, const std::string& file, std::string& error);
 // Writes the download request of the company.
 bool WriteDownloadRequest(const std::string& company, const std::string& file);
@@ -19,9 +20,9 @@ bool WriteDownloadRequest(const std::string& company, const std::string& file);
 std::string ReadDownloadFilePath(const std::string& reply);
 // Stores every user of the data file (updating a user the operator already
 // has for the application, else adding it). A failing statement gives
-// "更新数据发生错误。" and the others are still stored; an unreadable file,
-// or a product code no sub-application has, stops with "数据文件错误。"
-// (the users before it stay stored).
+// "更新数据发生错误。" and the others are still stored; a user whose product
+// code no sub-application has is left out and named in the error (false),
+// the others are stored; an unreadable file gives "数据文件错误。".
 bool ImportUsers(const std::string& file, const std::string& company, std::string& error);
 
 // The upload file's place (the installation's "Temp" folder).

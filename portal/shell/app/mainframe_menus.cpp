@@ -4,6 +4,7 @@
 // it here.
 #include "portal/kit/window_drag.h"
 #include "portal/shell/app/mainframe_menus.h"
+#include "portal/shell/app/mainframe_wiring.h"
 
 #include <QCursor>
 #include <QMenu>
@@ -15,7 +16,6 @@
 #include <vector>
 #include <unistd.h>
 
-#include "contracts/portal/tavrin_device.h"
 #include "contracts/values/func_params.h"
 #include "platform/basalt/frame.h"
 #include "platform/basalt/message_store.h"
@@ -27,7 +27,6 @@
 #include "platform/winsys/window.h"
 #include "portal/kit/plova_image_button.h"
 #include "portal/kit/popupmenu_panel.h"
-#include "portal/shell/deploy/deploy_tavrin_store.h"
 #include "portal/shell/frame/app_container.h"
 #include "portal/shell/frame/app_frame_work.h"
 #include "portal/shell/frame/container_menu_select.h"
@@ -236,16 +235,14 @@ public:
     void ChangeCompany(void*) override {
         if (Tfrm_MainFrame* f = CurrentMainFrameForm()) f->ChangeCompany();
     }
-    // The device's data-management tool, which its guard library shows.
+    // The device's data button: the shipped data-management tool backs the
+    // installation's data up at once and the clerk learns where it went.
     void ShowDataMgrTools(void*) override {
-        auto fn = reinterpret_cast<portal::tavrin::Fn3>(deploy::MakeTavrinGuardLookup()("TavrinControlShow"));
-        std::string params =
-            portal::SetFuncParamsValue("", "DefendToolPath", orvix::GetAppPath() + "Drovemere.exe");
-        std::vector<char> buffer(portal::tavrin::kParamBufferBytes, '\0');
-        std::memcpy(buffer.data(), params.data(), std::min(params.size(), buffer.size() - 1));
-        if (fn && fn(nullptr, nullptr, buffer.data()) == 0) return;
-        const std::string why = portal::GetFuncParamsValue(std::string(buffer.data()), "ResultMsgStr");
-        basalt::InfoMsgBox(why.empty() ? "设备的数据管理工具不可用。" : why);
+        std::string params = portal::SetFuncParamsValue("", "ShowBackUpProgress", "True");
+        if (DeviceDataBackup(params) == 0)
+            basalt::InfoMsgBox("数据已备份到：" + portal::GetFuncParamsValue(params, "BackupFile"));
+        else
+            basalt::InfoMsgBox("数据备份失败：" + portal::GetFuncParamsValue(params, "ResultMsg"));
     }
     void ToggleMaximize(void*) override {
         if (Tfrm_MainFrame* f = CurrentMainFrameForm()) f->ToggleMaximize();

@@ -3,7 +3,10 @@
 #include "portal/shell/app/mainframe_wiring.h"
 
 #include <QApplication>
+#include <QProgressDialog>
+#include <QThread>
 #include <algorithm>
+#include <memory>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -16,6 +19,7 @@
 #include "platform/reportkit/pdf_printer.h"
 #include "platform/winsys/module.h"
 #include "platform/winsys/paths.h"
+#include "platform/winsys/text.h"
 #include "portal/shell/agent/agent_helper.h"
 #include "portal/shell/app/app_init_frame.h"
 #include "portal/shell/app/mainframe_container_host.h"
@@ -36,6 +40,7 @@
 #include "portal/shell/pubroutines/shell_log.h"
 #include "portal/shell/splash/splash_status.h"
 #include "portal/shell/startup/process_routines.h"
+#include "portal/shell/upkeep/device_data_backup.h"
 #include "portal/shell/web/web_browser.h"
 #include "portal/shell/web/web_multiproc.h"
 #include "portal/shell/web/web_show.h"
@@ -139,6 +144,22 @@ void WiringTavrinRemoved(const char* text) {
 
 }  // namespace
 
+int DeviceDataBackup(std::string& params) {
+    // Only the window thread keeps the windows going while the tool runs.
+    const bool windowThread = qApp && QThread::currentThread() == qApp->thread();
+    if (!windowThread) return OrvixDataBackup(1, params);
+    std::unique_ptr<QProgressDialog> busy;
+    if (winsys::SameText(portal::GetFuncParamsValue(params, "ShowBackUpProgress"), "True")) {
+        busy = std::make_unique<QProgressDialog>(QStringLiteral("正在备份数据，请稍候..."), QString(), 0, 0);
+        busy->setObjectName("DeviceDataBackupProgress");
+        busy->setWindowTitle(QStringLiteral("数据备份"));
+        busy->setMinimumDuration(0);
+        busy->setWindowModality(Qt::ApplicationModal);
+        busy->show();
+    }
+    return OrvixDataBackup(1, params, [] { QApplication::processEvents(); });
+}
+
 void WireMainFrame() {
     SetMainFrameFactory([](const TMainFrameHooks& hooks) {
         std::unique_ptr<IMainFrameWindow> frame = CreateTfrmMainFrame(hooks);
@@ -217,6 +238,9 @@ void WireMainFrame() {
         params = buffer.data();
         return rc;
     };
+    // The data backup before an eject: the shipped data-management tool.
+    requests.tavrinDataBackup = [](std::string& params) { return DeviceDataBackup(params); };
+    requests.contactCheck = [](const std::string& nsrsbh) { GetAppCompentMgr()->PopContactToRevenue(nsrsbh); };
     SetMainFrameRequests(std::move(requests));
     // The notice form gets its notices from the bulletin module (01001).
     TAppFrameWork::TBulletinCalls bulletins;

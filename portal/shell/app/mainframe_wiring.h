@@ -13,6 +13,12 @@ namespace harrowport {
 
 void WireMainFrame();
 
+// The device data backup of the installation (OrvixDataBackup, mode 1) by
+// the shipped data-management tool; with "ShowBackUpProgress" "True" a busy
+// window says so while the tool runs. The answer and params as
+// OrvixDataBackup gives them.
+int DeviceDataBackup(std::string& params);
+
 // Hands the module library the routine that closes the main window (quietly,
 // through its close sequence) after a tax-number change. False with the
 // reason when the library or its export is missing. The second form finds

@@ -1,6 +1,7 @@
 // The program's GUI side.
 #include "portal/shell/app/shell_gui.h"
 #include "portal/shell/app/cloud_wiring.h"
+#include "portal/shell/app/mainframe_wiring.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -125,6 +126,11 @@ void InstallShellGui() {
     env.tavrinRunRepairTool = [guard](char* buffer, size_t) {
         auto fn = reinterpret_cast<portal::tavrin::Fn1>(guard("TavrinRunRepairTool"));
         return fn ? fn(buffer) : -1;
+    };
+    // The portable frames' backup at close: the shipped data-management tool.
+    env.orvixDataBackup = [](int mode) {
+        std::string params = "NeedWait=1;";
+        return mode == 1 ? DeviceDataBackup(params) : -1;
     };
     env.syncCompanyToQoxCommon = [](const std::string& params) {
         GetAsyncExecProcess().DoSyncCompanyToQoxCommon(params);

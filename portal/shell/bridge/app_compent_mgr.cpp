@@ -540,6 +540,21 @@ bool TAppCompentMgr::GetHZOldNsrsbh(const std::string& nsrsbh, std::string& oldN
     }
 }
 
+bool TAppCompentMgr::PopContactToRevenue(const std::string& nsrsbh) {
+    void* fn = nullptr;
+    if (!CompentDirectLibrary("PopContactToRevenue", &fn) || !fn) return false;
+    portal::TParamsBuffer buffer(portal::SetFuncParamsValue("", "nsrsbh", nsrsbh), portal::kExportBufferSize);
+    if (!buffer.Data()) return false;
+    char* params = buffer.Data();
+    try {
+        reinterpret_cast<TPopContactToRevenueProc>(fn)(0, &params);
+        return true;
+    } catch (...) {
+        basalt::WriteDebugLog("PopContactToRevenue 调用出现异常");
+        return false;
+    }
+}
+
 namespace {
 std::mutex g_compentMutex;
 std::unique_ptr<TAppCompentMgr> g_compentMgr;

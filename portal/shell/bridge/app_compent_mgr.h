@@ -31,6 +31,7 @@ using TSyncHZPersonAccountProc = int (*)(char** buffer);
 // size (not through the address of a pointer, as the calls above).
 using TNewCompanyMgrServiceProc = void* (*)();
 using TGetHZOldNsrsbhProc = bool (*)(const char* nsrsbh, char* buffer);
+using TPopContactToRevenueProc = void (*)(uintptr_t appHandle, char** params);
 
 class TAppCompentMgr {
 public:
@@ -96,6 +97,10 @@ public:
     // success; null (logged) on any failure.
     void* GetCompanyMgrService();
     bool GetHZOldNsrsbh(const std::string& nsrsbh, std::string& oldNsrsbh);
+    // Starts the module library's contact confirmation for the tax number
+    // (PopContactToRevenue, which returns at once); false (logged) when the
+    // export cannot be called.
+    bool PopContactToRevenue(const std::string& nsrsbh);
     // The current company's agency (personal: its individual agent) as the
     // company service holds it: the tax numbers of its companies, its mobile
     // number and company count. False (nothing filled) when there is no

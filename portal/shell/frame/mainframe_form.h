@@ -141,6 +141,11 @@ struct TMainFrameRequests {
     std::function<int(std::function<void(const std::string& text)> onRemoved)> tavrinMonitor;
     std::function<int(std::string& params)> tavrinPullOut;
     std::function<int(std::string& params)> tavrinDataBackup;
+    // The monthly question whether the company's contact data the tax
+    // authority holds are still right (the module library's
+    // PopContactToRevenue for the tax number); it returns at once and asks
+    // only when the month has not been confirmed. Unset: logged.
+    std::function<void(const std::string& nsrsbh)> contactCheck;
 };
 class Tfrm_MainFrame;
 // The current main window when it is the real one (null otherwise).

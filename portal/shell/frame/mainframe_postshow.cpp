@@ -136,6 +136,15 @@ void Tfrm_MainFrame::tm_LoadDefaultTimer() {
         PostShowStep("tm_LoadDefaultTimer  GatherOrvixPortalRuningTime   End", [] { GatherOrvixPortalRuningTime(); });
     PostShowStep("tm_LoadDefaultTimer  ForceResetTXMM   End", [] { ForceResetTXMM(); });
     PostShowStep("tm_LoadDefaultTimer  PhoneVerify   End", [] { PhoneVerify(); });
+    // Every load of a company (the start and each company change) lets the
+    // module library ask for the month's contact confirmation.
+    PostShowStep("tm_LoadDefaultTimer  PopContactToRevenue   End", [] {
+        const std::string nsrsbh = basalt::GetCompanyInfoVO()->getStringParameter("QYSBH", "");
+        if (nsrsbh.empty()) return;
+        const std::function<void(const std::string&)> check = GetMainFrameRequests().contactCheck;
+        if (check) check(nsrsbh);
+        else LogDebugText("PopContactToRevenue: 程序未提供联系方式核对");
+    });
     PostShowStep("tm_LoadDefaultTimer  RunEvents   End", [this] {
         tmrcheckSvrTime->start(checkTimeIntervalMs_);
         DeferredEvents.RunEvents();

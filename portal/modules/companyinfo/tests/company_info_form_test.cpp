@@ -5,13 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QInputMethodEvent>
+#include <QTest>
 #include <algorithm>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <vector>
 
 #include "platform/basalt/config.h"
 #include "platform/basalt/frame.h"
 #include "platform/basalt/runtime.h"
+#include "platform/testkit/scratch.h"
 #include "portal/modules/companyinfo/company_info_form.h"
 #include "portal/modules/companyinfo/tests/company_info_env.h"
 #include "portal/modules/infra/base64.h"
@@ -79,6 +83,51 @@ TEST_P(CompanyInfoFormBoth, WithoutPermissionFilesOnlyTheLocalTaxValuesAreOpen) 
     EXPECT_TRUE(form->pgcMain->isTabVisible(form->pgcMain->indexOf(form->tbGsInfo)));
     EXPECT_TRUE(form->pgcMain->isTabVisible(form->pgcMain->indexOf(form->tbDsInfo)));
     EXPECT_FALSE(form->pnlMainOnlyDS->isVisible());
+}
+
+// The installation's own permission file (the withholding sub-application's,
+// copied from the installation folder): the clerk can change the base
+// information and the page's "保存" stores it; the tax number and the tax
+// registration's data stay closed.
+TEST_P(CompanyInfoFormBoth, TheShippedPermissionFileOpensTheBaseInformationAndItsSaveStoresIt) {
+    const std::string shipped = testkit::DistDir() + "/DKDJ/AppComs/BaseInfo";
+    ASSERT_TRUE(std::filesystem::exists(shipped + "/CmdCompanyInfo.xml")) << shipped;
+    std::filesystem::create_directories(dir_.file("DKDJ/AppComs"));
+    std::filesystem::copy(shipped, dir_.file("DKDJ/AppComs/BaseInfo"), std::filesystem::copy_options::recursive);
+    basalt::SubAppInfo app;
+    app.appCode = "57";
+    basalt::RegisterSubAppInfo(std::move(app));
+    basalt::SetSubAppPath("57", dir_.str() + "/DKDJ/");
+    const std::string qyid = CompanyWithRows("91330200MA2AC0304X", "丙公司");
+    {
+        auto form = Open(qyid);
+        for (QLineEdit* e : {form->edtQymc, form->edtFddbr, form->edtCwfzr, form->edtZcdz, form->edtYydz, form->edtDhhm,
+                             form->edtCzhm, form->edtMail, form->edtYzbm})
+            EXPECT_TRUE(e->isEnabled()) << e->objectName().toStdString();
+        for (QLineEdit* e : {form->edtQysbh, form->edtGsNsrsbh, form->edtGsKhyh})
+            EXPECT_FALSE(e->isEnabled()) << e->objectName().toStdString();
+        const std::pair<QLineEdit*, const char*> typed[] = {
+            {form->edtQymc, "丙公司（宁波）"}, {form->edtFddbr, "李四"},         {form->edtCwfzr, "王五"},
+            {form->edtZcdz, "宁波市海曙区1号"}, {form->edtDhhm, "0574-87654321"}, {form->edtYzbm, "315000"}};
+        for (const auto& [edit, text] : typed) {
+            // Chinese text arrives through the input method, as it is typed.
+            QTest::mouseDClick(edit, Qt::LeftButton);
+            edit->selectAll();
+            QInputMethodEvent typing;
+            typing.setCommitString(QString::fromUtf8(text));
+            QApplication::sendEvent(edit, &typing);
+        }
+        QTest::mouseClick(form->tbtnSave, Qt::LeftButton);
+        EXPECT_EQ(shown_, std::vector<std::string>{"106019"});
+    }
+    auto again = Open(qyid);
+    EXPECT_EQ(again->edtQymc->text().toStdString(), "丙公司（宁波）");
+    EXPECT_EQ(again->edtFddbr->text().toStdString(), "李四");
+    EXPECT_EQ(again->edtCwfzr->text().toStdString(), "王五");
+    EXPECT_EQ(again->edtZcdz->text().toStdString(), "宁波市海曙区1号");
+    EXPECT_EQ(again->edtDhhm->text().toStdString(), "0574-87654321");
+    EXPECT_EQ(again->edtYzbm->text().toStdString(), "315000");
+    EXPECT_EQ(AccountCompanyName(qyid), "丙公司（宁波）");
 }
 
 TEST_P(CompanyInfoFormBoth, ASaveReadsBackEqualThroughANewView) {

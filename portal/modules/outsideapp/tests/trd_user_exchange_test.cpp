@@ -2,10 +2,12 @@
 // the task library's stand-in: the upload file carries the company's users
 // with their passwords enciphered and is gone after the exchange; the
 // download stores what the server answers, enciphered, and leaves no file;
-// a bad data file stops with the users before it kept.
+// a user no application here can take is named and left out, the others
+// are stored; what one installation uploads a second one downloads whole.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/basalt/db.h"
@@ -183,20 +185,65 @@ TEST_F(UserExchangeTest, TheDownloadStoresTheServersUsersEncipheredAndLeavesNoFi
     EXPECT_TRUE(NoFilesLeft()) << "the request and the received file are removed";
 }
 
-TEST_F(UserExchangeTest, AnUnknownProductStopsTheImportKeepingTheUsersBeforeIt) {
+TEST_F(UserExchangeTest, AUserOfAnUnknownProductIsNamedAndLeftOutAndTheOthersAreStored) {
     ServerAnswers(User("admin", "P10", "u1", "总账", "a") + User("clerk", "P99", "u2", "?", "b") +
-                  User("boss", "P20", "u3", "出纳", "c"));
+                  User("boss", "P20", "u3", "出纳", "c") + User("cashier", "", "u4", "空", "d"));
     std::string err;
     EXPECT_FALSE(keelhub::DownloadUsers(kUsersCompany, err));
-    EXPECT_EQ(err, "数据文件错误。");
+    EXPECT_EQ(err, "数据文件错误：2个用户的产品代码[P99、空]没有对应的子系统，未导入，其余用户已导入。");
     EXPECT_EQ(Rows("SA").size(), 1u);
-    EXPECT_TRUE(Rows("SB").empty());
+    ASSERT_EQ(Rows("SB").size(), 1u) << "the user after the unknown one is stored";
+    EXPECT_EQ(Rows("SB")[0].CZY_DM, "boss");
     EXPECT_TRUE(NoFilesLeft());
     // An answer that is no XML at all.
     dir_.write("replies/CQ05.xml", "not xml");
     EXPECT_FALSE(keelhub::DownloadUsers(kUsersCompany, err));
     EXPECT_EQ(err, "数据文件错误。");
     EXPECT_TRUE(NoFilesLeft());
+}
+
+// What one computer uploads another downloads whole: the users of an outside
+// application added by hand there (its code is that computer's own) stay at
+// home, and every other user arrives.
+TEST_F(UserExchangeTest, WhatOneInstallationUploadsASecondOneDownloadsWhole) {
+    Add("admin", "SA", "u1", "总账", "a");
+    Add("admin", "K7", "k1", "手工添加的软件", "k");  // an outside application added by hand
+    Add("clerk", "SB", "u2", "出纳", "b");
+    Add("boss", "SA", "u3", "老板", "");
+    dir_.write("replies/CQ04.xml", "<RESPONSE/>");
+    {
+        keelhub::Tfrm_UserMgr form;
+        form.LoadSubApps();
+        form.tBtnUploadClick();
+    }
+    ASSERT_EQ(shown_.back(), "上传成功");
+    std::string sent;
+    for (const auto& e : std::filesystem::directory_iterator(dir_.file("replies/requests")))
+        if (e.path().extension() == ".xml") sent = testkit::ScratchDir::read(e.path().string());
+    ASSERT_FALSE(sent.empty()) << "the upload reached the server";
+    EXPECT_EQ(winsys::GbkToUtf8(sent).find("手工添加的软件"), std::string::npos);
+
+    // The second installation: its own portal database and task component,
+    // and a server that answers with what the first one sent.
+    basalt::CloseAllDBConn();
+    testkit::ScratchDir second;
+    ASSERT_NO_FATAL_FAILURE(outsidetest::OpenScratchPortal(second));
+    second.write("AppComs/SA/SysConfig.ini", "[thirdinfo]\r\nneedusermgr=1\r\n");
+    second.write("AppComs/Task/ComponentCfg.xml", "<ComponentCfg><StandIn replyDir=\"../../replies\"/></ComponentCfg>");
+    second.write("replies/CQ05.xml", sent);
+    {
+        keelhub::Tfrm_UserMgr form;
+        form.LoadSubApps();
+        form.tBtnDownClick();
+        EXPECT_EQ(shown_.back(), "下载成功");
+        EXPECT_EQ(form.vstUserList->rowCount(), 2) << "the page lists the users it received";
+    }
+    std::vector<std::string> users;
+    for (const char* app : {"SA", "SB"})
+        for (const auto& u : Rows(app)) users.push_back(std::string(app) + " " + u.CZY_DM + " " + u.A3RD_DM + " " + u.A3RD_MC);
+    std::sort(users.begin(), users.end());
+    EXPECT_EQ(users, (std::vector<std::string>{"SA admin u1 总账", "SA boss u3 老板", "SB clerk u2 出纳"}));
+    EXPECT_TRUE(Rows("K7").empty());
 }
 
 TEST_F(UserExchangeTest, TheManagerListsTheSubApplicationsWithUsersAndGuardsOtherOperatorsRows) {

@@ -7,10 +7,14 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QTabBar>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <set>
 #include <unistd.h>
+#include <zip.h>
 
 #include "contracts/values/func_params.h"
 #include "platform/basalt/db.h"
@@ -20,16 +24,21 @@
 #include "platform/basalt/runtime.h"
 #include "platform/lumaskin/controls.h"
 #include "platform/orvixlib/orvix_config.h"
+#include "platform/orvixlib/orvix_gather.h"
 #include "platform/orvixlib/orvix_state.h"
 #include "platform/testkit/scratch.h"
+#include "platform/winsys/ini_file.h"
 #include "platform/winsys/log.h"
 #include "platform/winsys/module.h"
 #include "platform/winsys/paths.h"
 #include "portal/common/param_list.h"
+#include "portal/kit/plova_image_button.h"
 #include "portal/shell/app/tests/main_window_under_test.h"
+#include "portal/shell/asyncjobs/async_exec_process.h"
 #include "portal/shell/instance/orvix_share_memory.h"
 #include "portal/shell/frame/app_frame_work.h"
 #include "portal/shell/frame/container_navbar.h"
+#include "portal/shell/menus/banner_base.h"
 #include "portal/shell/menus/menubar_items.h"
 #include "portal/shell/menus/menus_frame.h"
 #include "portal/shell/app/mainframe_menus.h"
@@ -428,6 +437,108 @@ TEST_F(ShippedMainWindowTest, ACompanyChangeByMessageReopensTheCurrentViewAndRew
     harrowport::TOrvixShareMemory* shm = harrowport::GetShareMemory(orvix::GetAppPath(), "A01");
     EXPECT_EQ(portal::GetParamListValue(shm->GetCurMapRecord(), "nsrsbh"), "91110108MA01SECOND");
     for (const char* k : {"QYID", "QYSBH", "QYMC"}) company->delParameter(k);
+}
+
+// The automatic CA set-up the shell runs after start (function 01017-01-02,
+// switched on by the portal's individuation EnableAutoSetCA) is declared by
+// the shipped function file and starts the module library's set-up.
+TEST_F(ShippedMainWindowTest, TheAutomaticCASetUpIsDeclaredAndStartsFromTheShippedFiles) {
+    OpenShippedWindow();
+    const harrowport::TFuncConfig* f = harrowport::GetAppContainer().GetFuncConfig("01017-01-02");
+    ASSERT_NE(f, nullptr) << "no shipped function file declares 01017-01-02";
+    ASSERT_TRUE(winsys::IniFile(dir_.file("AppComs/Main/SysConfig.ini"))
+                    .WriteString("individuation", "EnableAutoSetCA", "1"));
+    harrowport::AppAutoSetCA();
+    // The set-up runs on a worker of its own; its steps are in the debug log.
+    auto debugLog = [this] {
+        std::string all;
+        for (const auto& e : fs::recursive_directory_iterator(dir_.file("Log")))
+            if (e.is_regular_file()) all += testkit::ScratchDir::read(e.path().string());
+        return all;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (debugLog().find("begin call DoCallAutoCASet..") == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const std::string log = debugLog();
+    EXPECT_NE(log.find("begin Call StartAutoSetHBLTCACert.."), std::string::npos) << log;
+    EXPECT_NE(log.find("begin call DoCallAutoCASet.."), std::string::npos) << log;
+    EXPECT_EQ(log.find("执行功能点[01017-01-02]"), std::string::npos) << log;
+}
+
+// On the maker's device the banner's data button and the safe eject (in the
+// portable frames) hand the installation's data to the data-management tool
+// the installation ships beside the program: each leaves an archive of the
+// databases in the backup folder, and the button tells the clerk where.
+TEST_F(ShippedMainWindowTest, TheDevicesDataButtonAndTheEjectBackTheDataUpWithTheShippedTool) {
+    const std::string dist = testkit::DistDir();
+    for (const char* f : {"drovemere", "libwinsys.so"}) fs::copy_file(dist + "/" + f, dir_.file(f));
+    orvix::SetTavrinGeneration(5);
+    struct DeviceGone {
+        ~DeviceGone() {
+            orvix::SetTavrinGeneration(0);
+            orvix::SetFrameAppCode("A01");
+        }
+    } gone;
+    OpenShippedWindow();
+    // The portal database the installation names, opened as the start does.
+    std::vector<std::string> names, captions, kinds, paths;
+    std::string error;
+    ASSERT_TRUE(basalt::GetADOConNamePath(harrowport::GetAppContainer().BaseAppCode(), names, captions, kinds, paths,
+                                          error))
+        << error;
+    ASSERT_EQ(names.at(0), "MainAppCon");
+    fs::create_directories(fs::path(paths[0]).parent_path());
+    ASSERT_TRUE(basalt::InitADOCon("MainAppCon", paths[0], "Mirova-Portal-2026", error, true)) << error;
+    std::vector<std::string> told;
+    basalt::SetTextMessagePresenter([&](const std::string& text, int) {
+        told.push_back(text);
+        return 1;
+    });
+    auto archives = [this] {
+        std::vector<std::string> found;
+        if (fs::exists(dir_.file("DataBackup")))
+            for (const auto& e : fs::directory_iterator(dir_.file("DataBackup"))) found.push_back(e.path().string());
+        return found;
+    };
+    auto holdsThePortalDatabase = [](const std::string& archive) {
+        int err = 0;
+        zip_t* z = zip_open(archive.c_str(), ZIP_RDONLY, &err);
+        if (!z) return false;
+        const bool has = zip_name_locate(z, "MainApp.db", 0) >= 0;
+        zip_discard(z);
+        return has;
+    };
+
+    auto* banner = dynamic_cast<harrowport::TbaseAppBanner*>(Frame().Banner);
+    ASSERT_NE(banner, nullptr);
+    kit::TPNGImageButtonEx* button = banner->GetBtnTavrinMenu();
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isVisible()) << "the banner shows the device's data button on the device";
+    const QPoint at = button->rect().center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, button->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(button, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, button->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(button, &release);
+    QApplication::processEvents();
+    std::vector<std::string> made = archives();
+    ASSERT_EQ(made.size(), 1u) << (told.empty() ? "" : told.back());
+    EXPECT_EQ(fs::path(made[0]).filename().string().rfind("Backup_ALL_ALLDBFILE_", 0), 0u) << made[0];
+    EXPECT_TRUE(holdsThePortalDatabase(made[0]));
+    EXPECT_EQ(told, std::vector<std::string>{"数据已备份到：" + made[0]});
+
+    // The eject in a portable frame backs up first.
+    fs::remove(made[0]);
+    told.clear();
+    orvix::SetFrameAppCode("A02");
+    Frame().Confirm = [](const std::string&) { return true; };
+    Frame().lblPopTavrinClick();
+    made = archives();
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_TRUE(holdsThePortalDatabase(made[0]));
+    basalt::SetTextMessagePresenter({});
 }
 
 }  // namespace

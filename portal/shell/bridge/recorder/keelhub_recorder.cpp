@@ -143,6 +143,10 @@ CORVANE_EXPORT bool GetHZOldNsrsbh(const char* nsrsbh, char* oldNsrsbh) {
     std::memcpy(oldNsrsbh, text.c_str(), text.size() + 1);
     return true;
 }
+// The contact confirmation: returns at once, nothing answered.
+CORVANE_EXPORT void PopContactToRevenue(uintptr_t, char** params) {
+    RecordCall("PopContactToRevenue", params && *params ? std::string(*params) : std::string());
+}
 CORVANE_EXPORT bool DisplayAdvtPage(const char* funcCode, const char* params) {
     RecordCall("DisplayAdvtPage", corvane::ArgString(funcCode) + "|" + corvane::ArgString(params));
     return true;

@@ -166,12 +166,15 @@ TEST(AppCompentMgrTest, SilentCallsReportWhetherTheyRan) {
         EXPECT_FALSE(mgr.ImportBulletin(nullptr, error));
         EXPECT_EQ(error, "[70017001]没有找到模块文件[模块代码01001未登记]！");
         // The direct calls find the library file by path: it lacks the
-        // company service and answers the former number into the buffer.
+        // company service, answers the former number into the buffer and
+        // takes the tax number of the contact confirmation.
         EXPECT_EQ(mgr.GetCompanyMgrService(), nullptr);
         std::string old = "kept";
         EXPECT_TRUE(mgr.GetHZOldNsrsbh("91", old));
         EXPECT_EQ(old, "OLD-91");
-        EXPECT_EQ(install.Calls(), std::vector<std::string>{"GetHZOldNsrsbh\t91"});
+        EXPECT_TRUE(mgr.PopContactToRevenue("91330200MA2AC0401X"));
+        EXPECT_EQ(install.Calls(), (std::vector<std::string>{"GetHZOldNsrsbh\t91",
+                                                             "PopContactToRevenue\tnsrsbh=91330200MA2AC0401X"}));
     }
 }
 

@@ -688,6 +688,28 @@ TEST_F(MainFrameFormTest, ThePostShowInitialisationRunsTheSwitchedFunctionPoints
     EXPECT_EQ(ran, (std::vector<std::string>{"load", "01017-01-02", "01004-02-07", "01004-01-16-00-02"}));
 }
 
+// Each load of a company (the start, and again after a company change) asks
+// the module library for the month's contact confirmation of that company;
+// without a company nothing is asked.
+TEST_F(MainFrameFormTest, EachCompanyLoadAsksForTheMonthsContactConfirmation) {
+    std::vector<std::string> asked;
+    harrowport::TMainFrameRequests r;
+    r.contactCheck = [&](const std::string& nsrsbh) { asked.push_back(nsrsbh); };
+    harrowport::SetMainFrameRequests(r);
+    portal::TDataVO* company = basalt::GetCompanyInfoVO();
+    Tfrm_MainFrame& f = Frame();
+    company->delParameter("QYSBH");
+    f.tm_LoadDefaultTimer();
+    EXPECT_TRUE(asked.empty());
+    company->setStringParameter("QYSBH", "91330200MA2AC0401X");
+    f.tm_LoadDefaultTimer();
+    company->setStringParameter("QYSBH", "91330200MA2AC0402X");
+    f.tm_LoadDefaultTimer();
+    company->delParameter("QYSBH");
+    harrowport::SetMainFrameRequests({});
+    EXPECT_EQ(asked, (std::vector<std::string>{"91330200MA2AC0401X", "91330200MA2AC0402X"}));
+}
+
 TEST_F(MainFrameFormTest, DeferredEventsRunInOrderOnceAndAFailureKeepsTheList) {
     harrowport::TTriggerEventLst list;
     std::string order;
