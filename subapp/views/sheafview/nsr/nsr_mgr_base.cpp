@@ -191,6 +191,7 @@ void TfrmNsrMgrBase::BuildToolBar() {
     HideUnNomalNSR = action(pmAdvance, "隐藏离职人员", "HideUnNomalNSR", [this] { HideUnNomalNSRClick(); });
     ShowUnNomalNSR = action(pmAdvance, "显示离职人员", "ShowUnNomalNSR", [this] { ShowUnNomalNSRClick(); });
     NYCSFZ = action(pmAdvance, "异常身份证处理", "NYCSFZ", [this] { NYCSFZClick(); });
+    NChangeZZHM = action(pmAdvance, "更换纳税人证照号码", "NChangeZZHM", [this] { ChangeZZHMClick(); });
     LayoutToolBar();
 }
 

@@ -148,6 +148,7 @@ public:
     QAction* HideUnNomalNSR;
     QAction* ShowUnNomalNSR;
     QAction* NYCSFZ;   // "异常身份证处理"
+    QAction* NChangeZZHM;   // "更换纳税人证照号码"
 
     // The form's creation steps that need the finished object (the virtual
     // InitNsrManager among them); MakeView runs them.
@@ -238,6 +239,8 @@ public:
     void RemoveFromQueryItems(svc::INsrItems* list);
     void BatchModify();
     void NYCSFZClick();
+    // A person's new identity number, the record and its history kept.
+    void ChangeZZHMClick();
     void QueryNsrByClipboard();
     // The selected persons; raises "表格数据的关联对象为nil！" for a row without one.
     svc::Ref<svc::INsrItems> SelectedPersons();

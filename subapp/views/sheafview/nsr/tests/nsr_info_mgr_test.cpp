@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTest>
 #include <algorithm>
 
 #include "contracts/services/nsr_declare.h"
 #include "subapp/views/sheafview/nsr/frm_nsr_plxg.h"
 #include "subapp/views/sheafview/nsr/tests/nsr_view_fixture.h"
+#include "subapp/views/sheafview/nsredit/frm_nsr_change_id.h"
 
 namespace {
 
@@ -107,6 +109,32 @@ TEST_F(NsrViewTest, PagingMovesWithinTheResult) {
     view->PreviousPage();
     EXPECT_EQ(view->lblPageInfo->text().toStdString(), "2/3");
     EXPECT_EQ(view->lblPageRecCount->text().toStdString(), "共5条记录");
+}
+
+// A person's new identity number, from "更多操作" of the list: the record
+// keeps its key and the list shows the new number.
+TEST_F(NsrViewTest, TheMoreMenuChangesAPersonsIdentityNumber) {
+    AddPerson({"A", "10", "110101199001011237", "张三"});
+    ASSERT_TRUE(OpenView());
+    QTest::mouseClick(view->btnTopAdvance, Qt::LeftButton, {}, QPoint(5, 5));
+    viewfw::TFrmPopMenuControl* list = view->btnTopAdvance->ListForm();
+    ASSERT_TRUE(list && view->btnTopAdvance->ListShowing());
+    int row = -1;
+    for (int i = 0; i < list->RowCount(); ++i)
+        if (list->RowItem(i).Caption == QStringLiteral("更换纳税人证照号码")) row = i;
+    ASSERT_GE(row, 0) << "the entry is offered";
+    bool asked = false;
+    OnModal<sheafview::TfrmNsrChangeID>([&](sheafview::TfrmNsrChangeID* d) {
+        asked = true;
+        QTest::keyClicks(d->edtZZHM_OLD, QStringLiteral("110101199001011237"));
+        QTest::keyClicks(d->edtZZHM_NEW, QStringLiteral("110101199003071233"));
+        QTest::mouseClick(d->btnok, Qt::LeftButton, {}, QPoint(5, 5));
+    });
+    QTest::mouseClick(list->RowPanel(row), Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_TRUE(WaitFor([&] { return asked && !QApplication::activeModalWidget(); }));
+    EXPECT_TRUE(WasShown("message|修改成功！"));
+    EXPECT_EQ(Scalar("SELECT ZZHM FROM NSRJCXXZB WHERE NSRID = 'A'"), "110101199003071233");
+    EXPECT_EQ(CellText("张三", "ZZHM"), "110101199003071233") << "the list shows the new number";
 }
 
 TEST_F(NsrViewTest, DeletingAsksWithTheNameOrTheNumberAndAFailedDeleteLeavesTheGrid) {
