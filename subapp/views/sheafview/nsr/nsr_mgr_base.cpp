@@ -349,7 +349,12 @@ bool TfrmNsrMgrBase::Ask(const std::string& text) {
 
 void TfrmNsrMgrBase::FormShow() {
     viewfw::Tfrm_DKDJCustomForm::FormShow();
-    if (startedUp_) return;
+    // The base hides the help panel at every showing (the host embedding
+    // the view shows it again): the started view keeps its panel.
+    if (startedUp_) {
+        pnlRight1->setVisible(rightPanel_);
+        return;
+    }
     startedUp_ = true;
     std::string message;
     bool closeForm = false;
@@ -388,6 +393,7 @@ void TfrmNsrMgrBase::InitForm(std::string& message, bool& closeForm) {
                 w->show();
             pnlBasicSearch->setFixedHeight(pnlBasicSearch->height() + 24);
         }
+        rightPanel_ = true;
         pnlRight1->show();
         tmFormInit->start();
         ApplyCountPanelStyle();

@@ -296,6 +296,7 @@ protected:
     std::vector<svc::Ref<svc::IColumnSetItem>> columnItems_;
     svc::Ref<svc::IProgressView> progress_;   // the host's, while the view lives
     bool startedUp_ = false;
+    bool rightPanel_ = false;   // the help panel, once the start-up showed it
 };
 
 // The keys of the nationality search edit and its list: true when taken.
