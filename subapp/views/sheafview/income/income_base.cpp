@@ -38,6 +38,7 @@
 #include "subapp/views/framework/view_services.h"
 #include "subapp/views/sheafview/income/income_form_base.h"
 #include "subapp/views/sheafview/incomeedit/income_edit_dialog.h"
+#include "subapp/views/sheafview/incomemodes/tax_item_error_list.h"
 
 namespace sheafview::income {
 
@@ -290,16 +291,10 @@ void TIncomeBase::LoadDataOnTimer() {
 }
 
 void TIncomeBase::ShowCheckResult(svc::ITaxItems* errors) {
-    // The taxpayer check result: the rows and their reasons.
-    std::string text;
-    for (int i = 0; i < errors->GetCount(); ++i) {
-        svc::Ref<svc::ITaxItem> row = errors->GetTaxItem(i);
-        if (!row) continue;
-        text += row->GetXM() + " " + row->GetZZHM() + "：" + row->GetTagParam("ERRORMSG") + "\r\n";
-    }
-    if (auto ui = IncomeUI())
-        ui->ShowResultEx(text, false, "关闭", manager_->GetSDXMName() + "_纳税基础信息校验结果",
-                         manager_->GetSDXMName() + "_纳税基础信息校验结果");
+    // The rows and their reasons, where the clerk may also clear them.
+    if (!incomemodes::ShowTaxItemErrors(manager_->GetSDXMName(), manager_.get(), errors)) return;
+    // Cleared rows leave the month's totals.
+    ShowTSLHZInfo();
 }
 
 void TIncomeBase::PrepareManager(std::string& message, bool& cancel) {
