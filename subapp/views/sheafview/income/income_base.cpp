@@ -14,6 +14,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "contracts/portal/view_module_exports.h"
 #include "contracts/services/base_funcs.h"
 #include "contracts/services/column_set_manager.h"
 #include "contracts/services/dkdj_manager.h"
@@ -45,7 +46,7 @@ namespace sheafview::income {
 namespace {
 
 constexpr uint32_t kEndEditMsg = 0x533;     // the shell to the active tab: end the in-cell edit
-constexpr uint32_t kCloseQueryMsg = 0x8305;  // close query of the views
+constexpr uint32_t kCloseQueryMsg = portal::kViewCloseQueryMsg;
 constexpr int kFrozenColumnWidth = 30;
 
 // Column widths come in characters; the grid wants pixels.
@@ -808,7 +809,7 @@ void TIncomeBase::DoEditeCol() {
 
 void TIncomeBase::ReleaseTaxManager() { manager_ = nullptr; }
 
-bool TIncomeBase::GridMessageHook(uint32_t msg, winsys::WPARAM, winsys::LPARAM, winsys::LRESULT& result) {
+bool TIncomeBase::GridMessageHook(uint32_t msg, winsys::WPARAM, winsys::LPARAM lParam, winsys::LRESULT& result) {
     if (msg == kEndEditMsg) {
         try {
             if (grid_) grid_->EndEdit();
@@ -818,7 +819,24 @@ bool TIncomeBase::GridMessageHook(uint32_t msg, winsys::WPARAM, winsys::LPARAM, 
         }
         return true;
     }
-    if (msg == kCloseQueryMsg) return true;
+    if (msg == kCloseQueryMsg) {
+        if (auto* query = reinterpret_cast<portal::TViewCloseQuery*>(lParam)) query->CanClose = MayLeaveEdit();
+        return true;
+    }
+    return false;
+}
+
+bool TIncomeBase::MayLeaveEdit() {
+    viewfw::TVSTStringTree* tree = grid_ ? grid_->vstMain() : nullptr;
+    if (!tree || !tree->IsEditing()) return true;
+    // A value typed into a cell is stored only when its edit ends.
+    auto ui = IncomeUI();
+    const int answer = ui ? ui->ShowChoice("提示消息", "您的数据尚未保存,是否保存?", "保存;不保存;取消") : 2;
+    if (answer == 1) return tree->EndEditNode();
+    if (answer == 2) {
+        tree->CancelEditNode();
+        return true;
+    }
     return false;
 }
 

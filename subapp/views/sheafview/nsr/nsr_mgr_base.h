@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "contracts/portal/view_module_exports.h"
 #include "contracts/services/column_set_manager.h"
 #include "contracts/services/tax_nsr_manager.h"
 #include "subapp/views/framework/base_forms.h"
@@ -52,13 +53,10 @@ private:
     int state_ = 2;
 };
 
-// The host's close question (0x8305): may the view be left, and if not,
-// which function to go to instead.
-struct TCloseQueryRec {
-    bool CanClose = true;
-    std::u16string FuncCode;
-};
-inline constexpr uint32_t kCloseQueryMsg = 0x8305;
+// The host's close question: may the view be left, and if not, which
+// function to go to instead.
+using TCloseQueryRec = portal::TViewCloseQuery;
+inline constexpr uint32_t kCloseQueryMsg = portal::kViewCloseQueryMsg;
 
 class TfrmNsrMgrBase : public viewfw::Tfrm_DKDJCustomForm {
     Q_OBJECT
