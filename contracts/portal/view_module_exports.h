@@ -3,6 +3,7 @@
 // and how a shown form is handed back to the shell for its tab.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "platform/winsys/window.h"
 
@@ -48,6 +49,16 @@ inline constexpr uint32_t kEmbedViewMsg = 0x8301;
 // handle. kViewClosingMsg, view to container (sent): the view is closing.
 inline constexpr uint32_t kViewRecreatedMsg = 0x8302;
 inline constexpr uint32_t kViewClosingMsg = 0x8303;
+// kViewCloseQueryMsg, container to view (sent before the container closes the
+// view's tab on its own, such as when the settings open): lParam the address
+// of a TViewCloseQuery the container filled with "may close". A view with
+// unsaved work asks the clerk and may keep its tab (CanClose false), naming
+// a function to go to instead; a view with nothing to say leaves it.
+inline constexpr uint32_t kViewCloseQueryMsg = 0x8305;
+struct TViewCloseQuery {
+    bool CanClose = true;
+    std::u16string FuncCode;
+};
 
 // Who owns a shown form: the module that made it, for the form's whole life.
 // The shell hosts it in a tab of the main window (the form becomes a child of

@@ -251,6 +251,9 @@ public:
     void CloseTab(int index);
     void CloseTabs(bool closeAll, bool noTrigger);
     void CloseTabsExcept(const std::string& code);
+    // Asks the tab's form whether it may go (its unsaved work); true when
+    // it may, or when it does not answer.
+    bool TabMayClose(int index);
     void RemoveTabRecord(int index);
     bool RemoveTabByForm(uintptr_t formId);
     void PurgeStaleTabs();

@@ -8,6 +8,7 @@
 #include <QUrl>
 #include <algorithm>
 
+#include "contracts/portal/view_module_exports.h"
 #include "contracts/values/func_params.h"
 #include "platform/basalt/config.h"
 #include "platform/basalt/frame.h"
@@ -300,13 +301,25 @@ void Tfrm_MainFrame::CloseTabs(bool closeAll, bool noTrigger) {
     if (!noTrigger) pcWindowsChange();
 }
 
+bool Tfrm_MainFrame::TabMayClose(int index) {
+    QWidget* form = tabs_[index]->Form.data();
+    const auto handle = form ? static_cast<winsys::HWND>(form->property(portal::kWidgetHandleProperty).toULongLong()) : 0;
+    if (!handle) return true;
+    portal::TViewCloseQuery query;
+    winsys::SendMessage(handle, portal::kViewCloseQueryMsg, 0, reinterpret_cast<winsys::LPARAM>(&query));
+    // The tab that keeps the clerk's work is the one the clerk sees.
+    if (!query.CanClose) pcWindows->SetActivePageIndex(index);
+    return query.CanClose;
+}
+
 void Tfrm_MainFrame::CloseTabsExcept(const std::string& code) {
     const std::string keep = TabsTrim(code);
     const int before = pcWindows->ActivePageIndex();
     pcWindows->ChangeEventAttached = false;
     for (int i = static_cast<int>(tabs_.size()) - 1; i >= 1; --i) {
         if (i >= static_cast<int>(tabs_.size())) continue;
-        if (keep.empty() || tabs_[i]->FuncCode != keep) CloseTab(i);
+        // A form with unsaved work is asked first and may stay.
+        if ((keep.empty() || tabs_[i]->FuncCode != keep) && TabMayClose(i)) CloseTab(i);
     }
     pcWindows->ChangeEventAttached = true;
     if (pcWindows->ActivePageIndex() != before) pcWindowsChange();

@@ -428,7 +428,6 @@ bool TCompanyMgr::UpdateNSRSBHWhenThirdPartCall(const std::string& nsrsbh) {
             q->Close();
             if (local != kjywrbm)
                 svcbase::LogMessage("获取的企业旧税号[" + kjywrbm + "]和本地数据库的[" + local + "]不一致");
-            hub->GetPlatformManager()->SwitchPortalCompany(local);
             // Both tables take the new number, or neither does.
             bool own = !db->InTransaction();
             if (own) db->BeginTrans();
@@ -444,6 +443,8 @@ bool TCompanyMgr::UpdateNSRSBHWhenThirdPartCall(const std::string& nsrsbh) {
                 ShowText("更换扣缴义务人税号失败。");
                 return false;
             }
+            // Only a stored change moves the portal to the company.
+            hub->GetPlatformManager()->SwitchPortalCompany(local);
         }
         return true;
     } catch (const std::exception& e) {

@@ -27,6 +27,8 @@ public:
     bool Tick() { return lock_.Tick(); }
     // Stores a running lock.
     void Close() { lock_.Save(); }
+    // A new password was set: the login is open again with every try.
+    void PasswordReset() { lock_.Lift(); }
 
     const TLoginLock& Lock() const { return lock_; }
 

@@ -100,6 +100,7 @@ TFrmDKDJLogin::TFrmDKDJLogin(QWidget* owner, TLoginLock::Clock clock)
     lbl_NetConfig = new QLabel(QStringLiteral("<a href=\"#\">网络设置</a>"), body);
     lbl_NetConfig->setObjectName(QStringLiteral("lbl_NetConfig"));
     lbl_NetConfig->setGeometry(60, 320, 120, 22);
+    loginCaption_ = btn_Login->Caption();
 
     tmrLogin = new QTimer(this);
     tmrLogin->setObjectName(QStringLiteral("tmrLogin"));
@@ -117,15 +118,13 @@ TFrmDKDJLogin::TFrmDKDJLogin(QWidget* owner, TLoginLock::Clock clock)
     setTabOrder(chkJZMM, btn_Login);
 }
 
-void TFrmDKDJLogin::showEvent(QShowEvent* e) {
-    Tfrm_DKDJCustomDlg::showEvent(e);
-    FormShow();
-}
-
 void TFrmDKDJLogin::FormShow() {
+    // Once per showing: a window shown again while a lock counts down must
+    // neither take the count-down for the caption nor read the lock again.
+    if (showing_) return;
+    showing_ = true;
     basalt::CloseSplash();
     closed_ = false;
-    loginCaption_ = btn_Login->Caption();
     std::string images = winsys::IncludeTrailingSlash(globalvars::GetSubAppInfo()->GetImagesPath());
     QString picture = Q(winsys::ToNativePath(images + "login_2.png"));
     if (!images.empty() && QFile::exists(picture)) {
@@ -181,6 +180,7 @@ void TFrmDKDJLogin::tmrLoginTimer() {
 void TFrmDKDJLogin::FormClose() {
     if (closed_) return;
     closed_ = true;
+    showing_ = false;
     if (tmrLogin->isActive()) logic_.Close();
     tmrLogin->stop();
     if (auto service = DKDJCompanyManager()) service->SetLoginView(nullptr);
@@ -194,7 +194,12 @@ void TFrmDKDJLogin::done(int r) {
 void TFrmDKDJLogin::lbl_NetConfigClick() { parts::ShowNetworkSettings(); }
 
 void TFrmDKDJLogin::lbl_ResetPasswordClick() {
-    ShowResetPassword(this);
+    if (!ShowResetPassword(this)) return;
+    // The reset told the clerk to log in with the new password now.
+    logic_.PasswordReset();
+    tmrLogin->stop();
+    btn_Login->SetCaption(loginCaption_);
+    btn_Login->setEnabled(true);
 }
 
 void TFrmDKDJLogin::btn_CloseClick() { done(QDialog::Rejected); }

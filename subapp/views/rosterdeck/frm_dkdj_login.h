@@ -36,7 +36,8 @@ public:
     QLabel* Label1;
     QTimer* tmrLogin;
 
-    void FormShow();
+    // Run by the base at every show event; once per showing here.
+    void FormShow() override;
     void FormClose();
     void btn_LoginClick();
     void lbl_NetConfigClick();
@@ -48,15 +49,15 @@ public:
     const TDKDJLoginLogic& Logic() const { return logic_; }
 
 protected:
-    void showEvent(QShowEvent* e) override;
     void done(int r) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void ShowLocked();
     TDKDJLoginLogic logic_;
-    QString loginCaption_;
+    QString loginCaption_;   // as built; the count-down borrows the caption
     bool closed_ = false;
+    bool showing_ = false;
 };
 
 // The login dialog as the company service's login view: each showing makes

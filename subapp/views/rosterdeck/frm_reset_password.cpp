@@ -173,12 +173,15 @@ void TfrmResetPassword::keyPressEvent(QKeyEvent* e) {
     Tfrm_DKDJCustomDlg::keyPressEvent(e);
 }
 
-void ShowResetPassword(QWidget* owner) {
+bool ShowResetPassword(QWidget* owner) {
     // Owned by the login dialog, which frees it; without an owner it goes
     // when it closes.
     auto* dlg = new TfrmResetPassword(owner);
     if (!owner) dlg->setAttribute(Qt::WA_DeleteOnClose);
+    bool saved = false;
+    QObject::connect(dlg, &QDialog::finished, dlg, [dlg, &saved](int) { saved = dlg->Page() == 2; });
     dlg->ShowModal();
+    return saved;
 }
 
 }  // namespace rosterdeck

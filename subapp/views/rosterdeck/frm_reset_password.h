@@ -58,7 +58,8 @@ private:
     TResetPasswordLogic logic_;
 };
 
-// Shows the reset dialog modally, owned by the login dialog (which frees it).
-void ShowResetPassword(QWidget* owner);
+// Shows the reset dialog modally, owned by the login dialog (which frees it);
+// true when a new password was saved, however the dialog was closed then.
+bool ShowResetPassword(QWidget* owner);
 
 }  // namespace rosterdeck

@@ -56,6 +56,11 @@ bool TLoginLock::Tick() {
     return true;
 }
 
+void TLoginLock::Lift() {
+    Unlock();
+    if (store_.write) store_.write("LoginWaitSecond", "0");
+}
+
 void TLoginLock::Save() {
     if (!locked_ || !store_.write) return;
     store_.write("LoginWaitSecond", std::to_string(secondsLeft_));

@@ -35,6 +35,8 @@ public:
     // The dialog closes: a running lock is stored with its seconds left and
     // the time now.
     void Save();
+    // The clerk set a new password: the lock and its stored rest go.
+    void Lift();
 
     bool Locked() const { return locked_; }
     int SecondsLeft() const { return secondsLeft_; }

@@ -230,6 +230,36 @@ TEST_F(MainFrameFormTest, AFormThatRefusesToCloseKeepsItsTabAndTheHomeTabNeverCl
     EXPECT_EQ(f.pcWindows->PageCount(), 1);
 }
 
+// Opening the settings closes the business tabs (1316); a form with unsaved
+// work is asked first and keeps its tab when it says no.
+TEST_F(MainFrameFormTest, ClosingTheBusinessTabsAsksEachFormAndKeepsTheOneThatSaysNo) {
+    Tfrm_MainFrame& f = Frame();
+    std::string error;
+    int asked = 0;
+    bool mayClose = false;
+    auto* unsaved = new QWidget;
+    const winsys::HWND handle = winsys::CreateWindowHandle(
+        "TUnsavedView", "", [&](winsys::HWND, uint32_t msg, winsys::WPARAM, winsys::LPARAM l) {
+            if (msg != portal::kViewCloseQueryMsg) return winsys::LRESULT{0};
+            ++asked;
+            reinterpret_cast<portal::TViewCloseQuery*>(l)->CanClose = mayClose;
+            return winsys::LRESULT{1};
+        });
+    unsaved->setProperty(portal::kWidgetHandleProperty, QVariant::fromValue<qulonglong>(handle));
+    ASSERT_TRUE(f.AddFormTab("A", unsaved, "正常工资薪金", false, error)) << error;
+    ASSERT_TRUE(f.AddFormTab("B", new QWidget, "人员信息采集", false, error)) << error;
+    f.HandleCopyData(1316, "", ::getpid(), ::getuid());
+    EXPECT_EQ(asked, 1);
+    ASSERT_EQ(f.pcWindows->PageCount(), 2) << "the form without unsaved work went";
+    EXPECT_EQ(f.CurFuncCode(), "A") << "the kept tab is the one in front";
+    mayClose = true;
+    f.HandleCopyData(1316, "", ::getpid(), ::getuid());
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(f.pcWindows->PageCount(), 1);
+    winsys::DestroyWindowHandle(handle);
+    delete unsaved;
+}
+
 TEST_F(MainFrameFormTest, ActivatingATabClosesTheOthersOnlyInSingleTabMode) {
     std::string error;
     {

@@ -131,6 +131,7 @@ TEST_F(CompanyInfo, TheNewNumberReachesBothCompanyTablesOrNeither) {
     EXPECT_FALSE(Mgr()->UpdateNSRSBHWhenThirdPartCall(kNew));
     EXPECT_EQ(Codes(), (std::vector<std::vector<std::string>>{{kOld}, {kOld}}));
     EXPECT_EQ(Messages(), std::vector<std::string>{"更换扣缴义务人税号失败。"});
+    EXPECT_TRUE(CallsNamed("SwitchPortalCompany").empty()) << "the portal stays with its company";
 }
 
 TEST_F(CompanyInfo, TheRegistrationNumberOfTheAnswerIsAValueNotPartOfTheStatement) {

@@ -7,9 +7,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QTest>
 
 #include "portal/kit/kit_skin.h"
+#include "platform/testkit/qt_modal.h"
 #include "subapp/views/rosterdeck/frm_dkdj_login.h"
+#include "subapp/views/rosterdeck/frm_reset_password.h"
 #include "subapp/views/rosterdeck/roster_services.h"
 #include "subapp/views/rosterdeck/tests/roster_fixture.h"
 
@@ -119,6 +122,51 @@ TEST_F(LoginDialog, TheStoredLockEndsOnlyWhenItsTimeHasPassed) {
         if (!c.locked) EXPECT_EQ(dlg->Logic().Lock().TriesLeft(), 5);
         dlg->btn_CloseClick();
     }
+}
+
+TEST_F(LoginDialog, AStoredLockThatRunsOutGivesTheButtonItsCaptionBackAlsoAfterTheWindowShowedAgain) {
+    auto config = globalvars::GetUserConfig();
+    config->WriteUserValue("PassWordWait", "LoginWaitSecond", "200");
+    config->WriteUserValue("PassWordWait", "LastWrongTime", rosterdeck::TLoginLock::TimeText(now_ - seconds(150)));
+    auto dlg = Open();
+    ASSERT_EQ(dlg->btn_Login->Caption().toStdString(), "0分50秒后重新登录");
+    dlg->tmrLoginTimer();
+    // The window is put away and brought back while the lock runs.
+    dlg->hide();
+    dlg->show();
+    QApplication::processEvents();
+    EXPECT_EQ(dlg->Logic().Lock().SecondsLeft(), 49) << "the running lock is not read again";
+    for (int i = 0; i < 49; ++i) dlg->tmrLoginTimer();
+    EXPECT_TRUE(dlg->btn_Login->isEnabled());
+    EXPECT_EQ(dlg->btn_Login->Caption().toStdString(), "登 录");
+}
+
+TEST_F(LoginDialog, ANewPasswordFromTheResetLiftsTheLock) {
+    auto dlg = Open();
+    for (int i = 0; i < 5; ++i) Try(*dlg, "wrong");
+    dlg->tmrLoginTimer();
+    ASSERT_FALSE(dlg->btn_Login->isEnabled());
+    bool reset = false;
+    // No taxpayer is recorded: the reset asks the new password at once.
+    testkit::OnModal<rosterdeck::TfrmResetPassword>([&](rosterdeck::TfrmResetPassword* r) {
+        ASSERT_TRUE(testkit::WaitFor([r] { return r->Page() == 1; }));
+        QTest::keyClicks(r->edtXMM, QStringLiteral("Newpass-88"));
+        QTest::keyClicks(r->edtQRMM, QStringLiteral("Newpass-88"));
+        QTest::mouseClick(r->btnNext, Qt::LeftButton, {}, QPoint(5, 5));
+        ASSERT_EQ(r->Page(), 2);
+        reset = true;
+        QTest::mouseClick(r->btnOk, Qt::LeftButton, {}, QPoint(5, 5));
+    });
+    emit dlg->lbl_ResetPassword->linkActivated(QStringLiteral("#"));
+    ASSERT_TRUE(reset);
+    EXPECT_TRUE(dlg->btn_Login->isEnabled());
+    EXPECT_FALSE(dlg->tmrLogin->isActive());
+    EXPECT_EQ(dlg->btn_Login->Caption().toStdString(), "登 录");
+    EXPECT_EQ(Stored("LoginWaitSecond"), "0");
+    dlg->edt_PassWord->clear();
+    QTest::keyClicks(dlg->edt_PassWord, QStringLiteral("Newpass-88"));
+    QTest::mouseClick(dlg->btn_Login, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(dlg->result(), QDialog::Accepted);
 }
 
 TEST_F(LoginDialog, FourWrongPasswordsThenTheRightOneLogIn) {

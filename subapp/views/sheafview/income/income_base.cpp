@@ -14,6 +14,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "contracts/portal/view_module_exports.h"
 #include "contracts/services/base_funcs.h"
 #include "contracts/services/column_set_manager.h"
 #include "contracts/services/dkdj_manager.h"
@@ -38,13 +39,14 @@
 #include "subapp/views/framework/view_services.h"
 #include "subapp/views/sheafview/income/income_form_base.h"
 #include "subapp/views/sheafview/incomeedit/income_edit_dialog.h"
+#include "subapp/views/sheafview/incomemodes/tax_item_error_list.h"
 
 namespace sheafview::income {
 
 namespace {
 
 constexpr uint32_t kEndEditMsg = 0x533;     // the shell to the active tab: end the in-cell edit
-constexpr uint32_t kCloseQueryMsg = 0x8305;  // close query of the views
+constexpr uint32_t kCloseQueryMsg = portal::kViewCloseQueryMsg;
 constexpr int kFrozenColumnWidth = 30;
 
 // Column widths come in characters; the grid wants pixels.
@@ -290,16 +292,10 @@ void TIncomeBase::LoadDataOnTimer() {
 }
 
 void TIncomeBase::ShowCheckResult(svc::ITaxItems* errors) {
-    // The taxpayer check result: the rows and their reasons.
-    std::string text;
-    for (int i = 0; i < errors->GetCount(); ++i) {
-        svc::Ref<svc::ITaxItem> row = errors->GetTaxItem(i);
-        if (!row) continue;
-        text += row->GetXM() + " " + row->GetZZHM() + "：" + row->GetTagParam("ERRORMSG") + "\r\n";
-    }
-    if (auto ui = IncomeUI())
-        ui->ShowResultEx(text, false, "关闭", manager_->GetSDXMName() + "_纳税基础信息校验结果",
-                         manager_->GetSDXMName() + "_纳税基础信息校验结果");
+    // The rows and their reasons, where the clerk may also clear them.
+    if (!incomemodes::ShowTaxItemErrors(manager_->GetSDXMName(), manager_.get(), errors)) return;
+    // Cleared rows leave the month's totals.
+    ShowTSLHZInfo();
 }
 
 void TIncomeBase::PrepareManager(std::string& message, bool& cancel) {
@@ -813,7 +809,7 @@ void TIncomeBase::DoEditeCol() {
 
 void TIncomeBase::ReleaseTaxManager() { manager_ = nullptr; }
 
-bool TIncomeBase::GridMessageHook(uint32_t msg, winsys::WPARAM, winsys::LPARAM, winsys::LRESULT& result) {
+bool TIncomeBase::GridMessageHook(uint32_t msg, winsys::WPARAM, winsys::LPARAM lParam, winsys::LRESULT& result) {
     if (msg == kEndEditMsg) {
         try {
             if (grid_) grid_->EndEdit();
@@ -823,7 +819,24 @@ bool TIncomeBase::GridMessageHook(uint32_t msg, winsys::WPARAM, winsys::LPARAM, 
         }
         return true;
     }
-    if (msg == kCloseQueryMsg) return true;
+    if (msg == kCloseQueryMsg) {
+        if (auto* query = reinterpret_cast<portal::TViewCloseQuery*>(lParam)) query->CanClose = MayLeaveEdit();
+        return true;
+    }
+    return false;
+}
+
+bool TIncomeBase::MayLeaveEdit() {
+    viewfw::TVSTStringTree* tree = grid_ ? grid_->vstMain() : nullptr;
+    if (!tree || !tree->IsEditing()) return true;
+    // A value typed into a cell is stored only when its edit ends.
+    auto ui = IncomeUI();
+    const int answer = ui ? ui->ShowChoice("提示消息", "您的数据尚未保存,是否保存?", "保存;不保存;取消") : 2;
+    if (answer == 1) return tree->EndEditNode();
+    if (answer == 2) {
+        tree->CancelEditNode();
+        return true;
+    }
     return false;
 }
 

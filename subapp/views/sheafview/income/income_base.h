@@ -137,6 +137,9 @@ public:
     // message was handled (result set), false to pass it on.
     virtual bool GridMessageHook(uint32_t msg, winsys::WPARAM wParam, winsys::LPARAM lParam,
                                  winsys::LRESULT& result);
+    // The host's close question: a cell still being edited asks the clerk
+    // whether to store it; false keeps the list open.
+    bool MayLeaveEdit();
 
     // ---- operations the window's controls run ----
     void DoDeleteData();

@@ -31,6 +31,7 @@
 #include "subapp/views/sheafview/income/income_form_base.h"
 #include "subapp/views/sheafview/income/income_kinds.h"
 #include "subapp/views/sheafview/income/income_step_guide.h"
+#include "subapp/views/sheafview/incomemodes/batch_zero_wage.h"
 #include "subapp/views/sheafview/incomemodes/income_search_frames.h"
 
 namespace sheafview::income {
@@ -227,6 +228,12 @@ void TFrmIncomeImport::PromptCreateZeroIncome() {
     svc::Ref<svc::INsrItems> missing = MissingTaxpayers(Manager(), progress.get());
     CloseProgress(progress.get());
     if (!missing || missing->GetCount() == 0) return;
+    // These modes let the clerk choose per employee, and mark those with no
+    // income at all abnormal instead.
+    if (viewfw::IsTaxManagementMode() || viewfw::IsTavrin2Mode()) {
+        if (incomemodes::ShowBatchZeroWage(Manager(), missing.get())) ShowGridData(false, false);
+        return;
+    }
     if (!OpsAsk("尚有[" + std::to_string(missing->GetCount()) + "]名员工没有工资信息。\r\n" +
                 "系统将为他们生成零工资信息，是否继续？"))
         return;

@@ -15,6 +15,7 @@
 #include "subapp/views/framework/view_services.h"
 #include "subapp/views/sheafview/insure/insurance_health_edit.h"
 #include "subapp/views/sheafview/insure/insurance_support.h"
+#include "subapp/views/sheafview/jmxx/jmxx_support.h"
 #include "subapp/views/sheafview/show_routine.h"
 
 namespace sheafview::insure {
@@ -207,11 +208,14 @@ void Tfrm_SYJKBXMain::ImportFile(const std::string& bblb, const std::string& fil
 // ---- the Show export ----------------------------------------------------------------
 
 void ShowSYJKBXMainView(winsys::HWND appHandle, int32_t, char** params) {
-    RunShowRoutine("ShowSYJKBXMain", appHandle, params, [](const TShowContext&) {
+    viewfw::Tfrm_DKDJCustomForm* made = RunShowRoutine("ShowSYJKBXMain", appHandle, params, [](const TShowContext&) {
         auto* view = new Tfrm_SYJKBXMain(nullptr);
         g_healthList = view;
         return view;
     });
+    // A code that came with the tax-management sub-application's prefix
+    // runs under the running sub-application's own.
+    if (made) made->FuncCode = jmxx::OwnPrefixedFuncCode(made->FuncCode);
 }
 
 }  // namespace sheafview::insure

@@ -13,6 +13,7 @@
 #include "subapp/views/framework/view_services.h"
 #include "subapp/views/sheafview/insure/insurance_pension_edit.h"
 #include "subapp/views/sheafview/insure/insurance_support.h"
+#include "subapp/views/sheafview/jmxx/jmxx_support.h"
 #include "subapp/views/sheafview/show_routine.h"
 
 namespace sheafview::insure {
@@ -200,11 +201,14 @@ void Tfrm_SYYLBXMain::ImportFile(const std::string& bblb, const std::string& fil
 // ---- the Show export ----------------------------------------------------------------
 
 void ShowSYYLBXMainView(winsys::HWND appHandle, int32_t, char** params) {
-    RunShowRoutine("ShowSYYLBXMain", appHandle, params, [](const TShowContext&) {
+    viewfw::Tfrm_DKDJCustomForm* made = RunShowRoutine("ShowSYYLBXMain", appHandle, params, [](const TShowContext&) {
         auto* view = new Tfrm_SYYLBXMain(nullptr);
         g_pensionList = view;
         return view;
     });
+    // A code that came with the tax-management sub-application's prefix
+    // runs under the running sub-application's own.
+    if (made) made->FuncCode = jmxx::OwnPrefixedFuncCode(made->FuncCode);
 }
 
 }  // namespace sheafview::insure

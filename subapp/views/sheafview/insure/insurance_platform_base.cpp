@@ -144,12 +144,7 @@ void TZbxInsuranceBase::FormShow() {
     viewfw::Tfrm_DKDJCustomForm::FormShow();
     winsys::PostMessage(Handle(), kCheckDeclaredMsg, 0, 0);
     pnlRight1->show();
-    btnAll->SetColor(kZbxTabDown);
-    btnAll->SetHotTrackColor(kZbxTabDown);
-    for (viewfw::TITSSpeedButton* b : {btnDone, btnUnDone}) {
-        b->SetColor(kZbxTabUp);
-        b->SetHotTrackColor(kZbxTabUp);
-    }
+    for (viewfw::TITSSpeedButton* b : tabButtons_) MarkTab(b, b == btnAll);
     std::string month = CurrentMonth();
     if (auto funcs = viewfw::BaseFuncsOrNull()) month = funcs->FormatMonth(month, "yyyy年MM月");
     lbl_NY->setText(QString::fromStdString(month));
@@ -214,14 +209,21 @@ void TZbxInsuranceBase::FilterByState(int state) {
     grid_->EndUpdate();
 }
 
+void TZbxInsuranceBase::MarkTab(viewfw::TITSSpeedButton* b, bool pressed) {
+    b->SetColor(pressed ? kZbxTabDown : kZbxTabUp);
+    b->SetHotTrackColor(pressed ? kZbxTabDown : kZbxTabUp);
+    // The button paints by its kind, not by the colours: the filled kind
+    // marks the tab in force, the outlined one the others.
+    b->SetButtonKind(pressed ? viewfw::mbkNormal : viewfw::mbkCancel);
+    b->update();
+}
+
 void TZbxInsuranceBase::TabButtonClick(viewfw::TITSSpeedButton* sender) {
     int state = -1;
     for (viewfw::TITSSpeedButton* b : tabButtons_) {
         const bool pressed = b == sender;
         b->SetDown(pressed);
-        b->SetColor(pressed ? kZbxTabDown : kZbxTabUp);
-        b->SetHotTrackColor(pressed ? kZbxTabDown : kZbxTabUp);
-        b->update();
+        MarkTab(b, pressed);
         if (pressed) state = b->property("Tag").toInt() - kZbxTabTagBase;
     }
     if (state >= 0 && state <= 2) FilterByState(state);

@@ -55,6 +55,8 @@ public:
     void FilterByState(int state);
     void CheckDeclared();
     void TabButtonClick(viewfw::TITSSpeedButton* sender);
+    // Paints a filter tab as in force or not.
+    void MarkTab(viewfw::TITSSpeedButton* b, bool pressed);
     void btnQueryClick();
     void btnSearchClick();
     void btnDownloadClick();

@@ -6,6 +6,7 @@
 #include "platform/winsys/text.h"
 #include "subapp/services/svcbase/view_accessors.h"
 #include "subapp/views/sheafview/insure/insurance_support.h"
+#include "subapp/views/sheafview/jmxx/jmxx_support.h"
 #include "subapp/views/sheafview/show_routine.h"
 
 namespace sheafview::insure {
@@ -250,19 +251,25 @@ TfrmZBXSYJKBX* ZbxHealthView() { return g_zbxHealth.data(); }
 TfrmZBXSYYLBX* ZbxPensionView() { return g_zbxPension.data(); }
 
 void ShowZBXSYJKBXView(winsys::HWND appHandle, int32_t, char** params) {
-    RunShowRoutine("ShowZBXSYJKBX", appHandle, params, [](const TShowContext&) {
+    viewfw::Tfrm_DKDJCustomForm* made = RunShowRoutine("ShowZBXSYJKBX", appHandle, params, [](const TShowContext&) {
         auto* view = new TfrmZBXSYJKBX(nullptr);
         g_zbxHealth = view;
         return view;
     });
+    // A code that came with the tax-management sub-application's prefix
+    // runs under the running sub-application's own.
+    if (made) made->FuncCode = jmxx::OwnPrefixedFuncCode(made->FuncCode);
 }
 
 void ShowZBXSYYLBXView(winsys::HWND appHandle, int32_t, char** params) {
-    RunShowRoutine("ShowZBXSYYLBX", appHandle, params, [](const TShowContext&) {
+    viewfw::Tfrm_DKDJCustomForm* made = RunShowRoutine("ShowZBXSYYLBX", appHandle, params, [](const TShowContext&) {
         auto* view = new TfrmZBXSYYLBX(nullptr);
         g_zbxPension = view;
         return view;
     });
+    // A code that came with the tax-management sub-application's prefix
+    // runs under the running sub-application's own.
+    if (made) made->FuncCode = jmxx::OwnPrefixedFuncCode(made->FuncCode);
 }
 
 }  // namespace sheafview::insure

@@ -105,7 +105,8 @@ TFrm_JMSXMain::TFrm_JMSXMain(QWidget* owner) : viewfw::Tfrm_DKDJCustomForm(owner
         } catch (const std::exception& e) {
             svcbase::LogMessage(std::string("[TFrm_JMSXMain.FormCreate]") + e.what());
         }
-        pnlRight1->setVisible(area.substr(0, 2) != "31");
+        rightPanel_ = area.substr(0, 2) != "31";
+        pnlRight1->setVisible(rightPanel_);
         bool hideTreaty = false;
         if (auto factory = svcbase::GetServiceFactory())
             if (auto shared = factory->GetSharedValues())
@@ -362,8 +363,16 @@ void TFrm_JMSXMain::Tell(const std::string& text) {
 
 // ---- start-up and loading ----------------------------------------------------
 
+void TFrm_JMSXMain::HideRightPanel() {
+    rightPanel_ = false;
+    pnlRight1->hide();
+}
+
 void TFrm_JMSXMain::FormShow() {
     viewfw::Tfrm_DKDJCustomForm::FormShow();
+    // The base hides the help panel at every showing; this view keeps it
+    // where the company's region has it.
+    pnlRight1->setVisible(rightPanel_ && !viewfw::IsTavrin2Mode());
     // The first load runs once, after the showing event.
     if (started_) return;
     started_ = true;
@@ -685,7 +694,7 @@ void ShowJMXXView(winsys::HWND appHandle, int32_t, char** params) {
                 cztf = funcs->HasParam(context.params, "CZTFCALL") &&
                        funcs->GetParamValue(context.params, "CZTFCALL") == "1";
             auto* view = new TFrm_JMSXMain(nullptr);
-            if (cztf) view->pnlRight1->hide();
+            if (cztf) view->HideRightPanel();
             view->OpenEntryEditor = [](TFrm_JMSXMain* v) { ShowJMSXEdit(v); };
             view->OpenTreatyEditor = [](TFrm_JMSXMain* v) { ShowSSXDEdit(v); };
             view->OpenBatchDialog = [](TFrm_JMSXMain* v) {

@@ -95,6 +95,8 @@ public:
     void VSTJMSXMouseUp(QPoint at);
     void VSTSSXDMouseUp(QPoint at);
     void FormShow() override;
+    // Opened from the unified payroll flow: no help panel.
+    void HideRightPanel();
 
     bool ReductionTabActive() const;
     svc::IJMRecord* RecordOf(viewfw::TVSTNode* node) const;
@@ -128,6 +130,7 @@ private:
 
     viewfw::TVSTNode* lastCheckedNode_ = nullptr;
     bool started_ = false;
+    bool rightPanel_ = true;
     bool checkedHooked_ = true;
     bool exportAllHooked_ = true;
     std::string lastBatchText_;

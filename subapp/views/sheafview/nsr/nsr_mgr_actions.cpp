@@ -1,6 +1,6 @@
 // The taxpayer list's actions that change persons: add, modify, delete,
-// batch change, abnormal identity cards, the pasted-persons query, and the
-// drop-down buttons that offer them.
+// batch change, abnormal identity cards, a new identity number, the
+// pasted-persons query, and the drop-down buttons that offer them.
 #include <QCoreApplication>
 #include <exception>
 #include <stdexcept>
@@ -46,7 +46,8 @@ void TfrmNsrMgrBase::BuildPopMenus() {
     };
     fill(btnImport, {N_ImportFile, N_ModuleDownload});
     fill(btnExport, {DoExportSelected, DoExportAll});
-    fill(btnTopAdvance, {miModify, miDel, N6, N12, CustomShowCol, HideUnNomalNSR, ShowUnNomalNSR, NYCSFZ});
+    fill(btnTopAdvance, {miModify, miDel, N6, N12, CustomShowCol, HideUnNomalNSR, ShowUnNomalNSR, NYCSFZ,
+                           NChangeZZHM});
 }
 
 viewfw::TPopRec* TfrmNsrMgrBase::PopRecord(const std::string& name) {
@@ -201,6 +202,10 @@ void TfrmNsrMgrBase::BatchModify() {
 
 void TfrmNsrMgrBase::NYCSFZClick() {
     if (ShowAddSFZYCRYView()) LoadData(true);
+}
+
+void TfrmNsrMgrBase::ChangeZZHMClick() {
+    if (manager_ && ShowNsrChangeID(manager_.get())) LoadData(true);
 }
 
 void TfrmNsrMgrBase::QueryNsrByClipboard() {

@@ -191,6 +191,7 @@ void TfrmNsrMgrBase::BuildToolBar() {
     HideUnNomalNSR = action(pmAdvance, "隐藏离职人员", "HideUnNomalNSR", [this] { HideUnNomalNSRClick(); });
     ShowUnNomalNSR = action(pmAdvance, "显示离职人员", "ShowUnNomalNSR", [this] { ShowUnNomalNSRClick(); });
     NYCSFZ = action(pmAdvance, "异常身份证处理", "NYCSFZ", [this] { NYCSFZClick(); });
+    NChangeZZHM = action(pmAdvance, "更换纳税人证照号码", "NChangeZZHM", [this] { ChangeZZHMClick(); });
     LayoutToolBar();
 }
 
@@ -348,7 +349,12 @@ bool TfrmNsrMgrBase::Ask(const std::string& text) {
 
 void TfrmNsrMgrBase::FormShow() {
     viewfw::Tfrm_DKDJCustomForm::FormShow();
-    if (startedUp_) return;
+    // The base hides the help panel at every showing (the host embedding
+    // the view shows it again): the started view keeps its panel.
+    if (startedUp_) {
+        pnlRight1->setVisible(rightPanel_);
+        return;
+    }
     startedUp_ = true;
     std::string message;
     bool closeForm = false;
@@ -387,6 +393,7 @@ void TfrmNsrMgrBase::InitForm(std::string& message, bool& closeForm) {
                 w->show();
             pnlBasicSearch->setFixedHeight(pnlBasicSearch->height() + 24);
         }
+        rightPanel_ = true;
         pnlRight1->show();
         tmFormInit->start();
         ApplyCountPanelStyle();

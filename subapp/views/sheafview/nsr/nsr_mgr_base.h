@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "contracts/portal/view_module_exports.h"
 #include "contracts/services/column_set_manager.h"
 #include "contracts/services/tax_nsr_manager.h"
 #include "subapp/views/framework/base_forms.h"
@@ -52,13 +53,10 @@ private:
     int state_ = 2;
 };
 
-// The host's close question (0x8305): may the view be left, and if not,
-// which function to go to instead.
-struct TCloseQueryRec {
-    bool CanClose = true;
-    std::u16string FuncCode;
-};
-inline constexpr uint32_t kCloseQueryMsg = 0x8305;
+// The host's close question: may the view be left, and if not, which
+// function to go to instead.
+using TCloseQueryRec = portal::TViewCloseQuery;
+inline constexpr uint32_t kCloseQueryMsg = portal::kViewCloseQueryMsg;
 
 class TfrmNsrMgrBase : public viewfw::Tfrm_DKDJCustomForm {
     Q_OBJECT
@@ -148,6 +146,7 @@ public:
     QAction* HideUnNomalNSR;
     QAction* ShowUnNomalNSR;
     QAction* NYCSFZ;   // "异常身份证处理"
+    QAction* NChangeZZHM;   // "更换纳税人证照号码"
 
     // The form's creation steps that need the finished object (the virtual
     // InitNsrManager among them); MakeView runs them.
@@ -238,6 +237,8 @@ public:
     void RemoveFromQueryItems(svc::INsrItems* list);
     void BatchModify();
     void NYCSFZClick();
+    // A person's new identity number, the record and its history kept.
+    void ChangeZZHMClick();
     void QueryNsrByClipboard();
     // The selected persons; raises "表格数据的关联对象为nil！" for a row without one.
     svc::Ref<svc::INsrItems> SelectedPersons();
@@ -293,6 +294,7 @@ protected:
     std::vector<svc::Ref<svc::IColumnSetItem>> columnItems_;
     svc::Ref<svc::IProgressView> progress_;   // the host's, while the view lives
     bool startedUp_ = false;
+    bool rightPanel_ = false;   // the help panel, once the start-up showed it
 };
 
 // The keys of the nationality search edit and its list: true when taken.

@@ -119,6 +119,21 @@ bool TfrmNsrEditView::DoCheckViewData() {
     }
 }
 
+void TfrmNsrEditView::ShowFirstWrongField() {
+    // A red frame alone says nothing until the clerk happens to click into
+    // the field: name the reason and take the clerk there.
+    for (QWidget* w : pnlRYXX->widget()->findChildren<QWidget*>()) {
+        const QString hint = HintOf(w);
+        if (hint.isEmpty()) continue;
+        UI()->ShowMessage(S(hint));
+        if (w->isVisibleTo(this)) {
+            pnlRYXX->ensureWidgetVisible(w);
+            w->setFocus(Qt::OtherFocusReason);
+        }
+        return;
+    }
+}
+
 bool TfrmNsrEditView::CheckData() {
     svcbase::MethodTrace trace("TfrmNsrEditView.CheckData");
     try {
@@ -162,7 +177,10 @@ bool TfrmNsrEditView::CheckData() {
 bool TfrmNsrEditView::DoSave() {
     svcbase::MethodTrace trace("TfrmNsrEditView.DoSave");
     try {
-        if (!DoCheckViewData()) return false;
+        if (!DoCheckViewData()) {
+            ShowFirstWrongField();
+            return false;
+        }
         GetDataFromView();
         if (!CheckData()) return false;
 

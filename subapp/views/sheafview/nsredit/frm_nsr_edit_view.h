@@ -181,6 +181,8 @@ public:
     void OnComoBoxExit(QObject* sender);
     void OnSearchCompleteSelect(QObject* sender);
     bool DoCheckViewData();
+    // The message of the first field left wrong, and the focus in it.
+    void ShowFirstWrongField();
     bool CheckData();
     bool DoSave();
     void btnSaveClick();

@@ -1,9 +1,13 @@
 // The normal-wage import offers zero wages only after rows came in: a
-// cancelled import wizard asks nothing more.
+// cancelled import wizard asks nothing more. In the tax-management mode the
+// batch zero-wage dialog takes the place of the question.
 #include <gtest/gtest.h>
+
+#include <QTest>
 
 #include "contracts/services/tax_nsr_manager.h"
 #include "subapp/services/payerforge/access/nsr_access.h"
+#include "subapp/views/sheafview/incomemodes/batch_zero_wage.h"
 #include "subapp/views/sheafview/income/tests/income_view_fixture.h"
 
 namespace {
@@ -33,6 +37,35 @@ TEST_F(IncomeImportPromptTest, ACancelledImportIsNotFollowedByTheZeroWageQuestio
     EXPECT_FALSE(controller()->DoImport());
     EXPECT_TRUE(wizard);
     for (const std::string& line : Said()) EXPECT_EQ(line.find("没有工资信息"), std::string::npos) << line;
+}
+
+TEST_F(IncomeImportPromptTest, InTheTaxManagementModeTheBatchDialogReplacesTheZeroWageQuestion) {
+    AddPeopleWithWages(1);
+    AddPerson("2001", "2001", "无工资", "110101199005051234");
+    auto nsr = nsraccess::TaxNsrManager();
+    nsr->Clear();
+    ASSERT_EQ(nsr->Init(0, nullptr), 0);
+    SetRunMode("97");   // the tax-management program
+    bool shown = false;
+    OnModal<sheafview::incomemodes::TFrmPLGXZero>([&](sheafview::incomemodes::TFrmPLGXZero* d) {
+        shown = true;
+        ASSERT_EQ(d->Rows().size(), 1u);
+        EXPECT_EQ(d->Rows()[0].nsr->GetXM(), "无工资");
+        // No income at all: as the box stands the person would be made
+        // abnormal; the clerk wants a zero wage instead.
+        QTest::mouseClick(d->chkNoSalary, Qt::LeftButton, {}, QPoint(6, d->chkNoSalary->height() / 2));
+        EXPECT_EQ(d->Rows()[0].gxfs, sheafview::incomemodes::kZeroWageMode);
+        d->SetRowChecked(0, true);
+        (*ui)->QueueAnswer(svc::kAnswerOK);
+        QTest::mouseClick(d->btnQuery, Qt::LeftButton, {}, QPoint(5, 5));
+    });
+    auto* w = Open("101-02-01-01-00");
+    SetRunMode("");
+    ASSERT_NE(w, nullptr) << answer;
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(CountSaid("question|尚有[1]名员工没有工资信息。\r\n系统将为他们生成零工资信息，是否继续？|2"), 0);
+    EXPECT_EQ(CountSaid("message|系统已根据纳税人基本信息生成了[202402]月份的工资薪金数据，请检查！"), 1);
+    EXPECT_EQ(controller()->Manager()->GetTaxItems()->GetCount(), 2) << "the list shows the zero wage";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTest>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -205,6 +206,21 @@ TEST_F(PlatformViewTest, TheStateTabsFilterTheLoadedRowsAndASearchPressesAllAgai
     health->btnQueryClick();
     EXPECT_FALSE(health->pnlQuery->isHidden());
     EXPECT_EQ(health->btnQuery->Caption().toStdString(), "收折查询条件");
+}
+
+// The tab in force looks different from the others, and the look follows
+// the clerk's click.
+TEST_F(PlatformViewTest, TheStateTabInForceIsTheOneThatLooksPressed) {
+    ASSERT_TRUE(OpenHealth());
+    auto fill = [](viewfw::TITSSpeedButton* b) { return b->Render().pixel(3, b->height() / 2); };
+    EXPECT_NE(fill(health->btnAll), fill(health->btnDone)) << "全部 is in force at the start";
+    EXPECT_EQ(fill(health->btnDone), fill(health->btnUnDone));
+    QTest::mouseClick(health->btnUnDone, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(health->StateFilter(), 2);
+    EXPECT_NE(fill(health->btnUnDone), fill(health->btnAll));
+    EXPECT_EQ(fill(health->btnAll), fill(health->btnDone));
+    const QColor pressed = QColor::fromRgb(fill(health->btnUnDone));
+    EXPECT_LT(pressed.lightness(), QColor::fromRgb(fill(health->btnAll)).lightness()) << "the pressed tab is filled";
 }
 
 TEST_F(PlatformViewTest, ThePensionViewListsTheStoredVouchersSearchesAndShowsTheAveragePremiumAsStored) {

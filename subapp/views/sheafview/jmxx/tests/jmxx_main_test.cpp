@@ -6,10 +6,14 @@
 
 #include <filesystem>
 
+#include <QApplication>
+
+#include "contracts/portal/view_module_exports.h"
 #include "contracts/services/excel_service.h"
 #include "contracts/services/sub_app_info.h"
 #include "platform/vcl/qt_color.h"
 #include "platform/winsys/paths.h"
+#include "platform/winsys/window.h"
 #include "subapp/services/tallyforge/jmxx_templates.h"
 #include "subapp/views/sheafview/jmxx/tests/jmxx_view_fixture.h"
 
@@ -36,6 +40,28 @@ protected:
         return -1;
     }
 };
+
+// Embedded in the host's tab the view keeps its help panel at the right
+// edge, beside the grids.
+TEST_F(JmxxMainTest, TheEmbeddedViewShowsItsHelpPanelBesideTheGrid) {
+    ASSERT_TRUE(OpenView());
+    QWidget tab;
+    tab.resize(1280, 720);
+    const winsys::HWND handle = winsys::CreateWindowHandle(
+        "TTestTab", "", [](winsys::HWND, uint32_t, winsys::WPARAM, winsys::LPARAM) { return winsys::LRESULT{1}; });
+    tab.setProperty(portal::kWidgetHandleProperty, QVariant::fromValue<qulonglong>(handle));
+    tab.show();
+    winsys::SendMessage(view->Handle(), viewfw::kEmbedViewMsg, 0, static_cast<winsys::LPARAM>(handle));
+    QApplication::processEvents();
+    EXPECT_TRUE(view->pnlRight1->isVisible());
+    const QRect panel(view->pnlRight1->mapTo(view, QPoint(0, 0)), view->pnlRight1->size());
+    const QRect grid(view->VSTJMSX->mapTo(view, QPoint(0, 0)), view->VSTJMSX->size());
+    EXPECT_GT(panel.width(), 0);
+    EXPECT_EQ(panel.right(), view->width() - 1);
+    EXPECT_LE(grid.right(), panel.left()) << "the grid leaves the panel its room";
+    view->setParent(nullptr);
+    winsys::DestroyWindowHandle(handle);
+}
 
 TEST_F(JmxxMainTest, AMonthWithoutReductionsShowsEmptyGridsZeroTotalsAndTheExportSaysSo) {
     ASSERT_TRUE(OpenView());

@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTest>
 #include <algorithm>
 
+#include "contracts/portal/view_module_exports.h"
 #include "contracts/services/nsr_declare.h"
+#include "platform/winsys/window.h"
 #include "subapp/views/sheafview/nsr/frm_nsr_plxg.h"
 #include "subapp/views/sheafview/nsr/tests/nsr_view_fixture.h"
+#include "subapp/views/sheafview/nsredit/frm_nsr_change_id.h"
 
 namespace {
 
@@ -107,6 +111,65 @@ TEST_F(NsrViewTest, PagingMovesWithinTheResult) {
     view->PreviousPage();
     EXPECT_EQ(view->lblPageInfo->text().toStdString(), "2/3");
     EXPECT_EQ(view->lblPageRecCount->text().toStdString(), "共5条记录");
+}
+
+// The host embeds the view in its tab: the right panel with the link
+// "功能说明" stands beside the grid, which leaves it room, and the link opens
+// the function description again.
+TEST_F(NsrViewTest, TheEmbeddedViewShowsTheRightPanelBesideTheGridAndItsLinkOpensTheDescription) {
+    AddPerson({"A", "10", "110101199001011237", "张三"});
+    ASSERT_TRUE(OpenView());
+    QWidget tab;
+    tab.resize(1280, 720);
+    const winsys::HWND handle = winsys::CreateWindowHandle("TTestTab", "", [](winsys::HWND, uint32_t, winsys::WPARAM,
+                                                                              winsys::LPARAM) { return winsys::LRESULT{1}; });
+    tab.setProperty(portal::kWidgetHandleProperty, QVariant::fromValue<qulonglong>(handle));
+    tab.show();
+    winsys::SendMessage(view->Handle(), viewfw::kEmbedViewMsg, 0, static_cast<winsys::LPARAM>(handle));
+    QApplication::processEvents();
+    EXPECT_TRUE(view->pnlRight1->isVisible());
+    EXPECT_TRUE(view->btnGNSM->isVisible());
+    const QRect panel(view->pnlRight1->mapTo(view, QPoint(0, 0)), view->pnlRight1->size());
+    QWidget* grid = view->Grid()->vstMain();
+    const QRect gridRect(grid->mapTo(view, QPoint(0, 0)), grid->size());
+    EXPECT_GT(panel.width(), 0);
+    EXPECT_LE(gridRect.right(), panel.left()) << "the grid leaves the panel its room";
+    EXPECT_EQ(panel.right(), view->width() - 1);
+    bool described = false;
+    OnModal("sheafview::TfrmGNSMView", [&](QWidget* d) {
+        described = true;
+        static_cast<QDialog*>(d)->reject();
+    });
+    QTest::mouseClick(view->btnGNSM, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(WaitFor([&] { return described; }));
+    view->setParent(nullptr);
+    winsys::DestroyWindowHandle(handle);
+}
+
+// A person's new identity number, from "更多操作" of the list: the record
+// keeps its key and the list shows the new number.
+TEST_F(NsrViewTest, TheMoreMenuChangesAPersonsIdentityNumber) {
+    AddPerson({"A", "10", "110101199001011237", "张三"});
+    ASSERT_TRUE(OpenView());
+    QTest::mouseClick(view->btnTopAdvance, Qt::LeftButton, {}, QPoint(5, 5));
+    viewfw::TFrmPopMenuControl* list = view->btnTopAdvance->ListForm();
+    ASSERT_TRUE(list && view->btnTopAdvance->ListShowing());
+    int row = -1;
+    for (int i = 0; i < list->RowCount(); ++i)
+        if (list->RowItem(i).Caption == QStringLiteral("更换纳税人证照号码")) row = i;
+    ASSERT_GE(row, 0) << "the entry is offered";
+    bool asked = false;
+    OnModal<sheafview::TfrmNsrChangeID>([&](sheafview::TfrmNsrChangeID* d) {
+        asked = true;
+        QTest::keyClicks(d->edtZZHM_OLD, QStringLiteral("110101199001011237"));
+        QTest::keyClicks(d->edtZZHM_NEW, QStringLiteral("110101199003071233"));
+        QTest::mouseClick(d->btnok, Qt::LeftButton, {}, QPoint(5, 5));
+    });
+    QTest::mouseClick(list->RowPanel(row), Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_TRUE(WaitFor([&] { return asked && !QApplication::activeModalWidget(); }));
+    EXPECT_TRUE(WasShown("message|修改成功！"));
+    EXPECT_EQ(Scalar("SELECT ZZHM FROM NSRJCXXZB WHERE NSRID = 'A'"), "110101199003071233");
+    EXPECT_EQ(CellText("张三", "ZZHM"), "110101199003071233") << "the list shows the new number";
 }
 
 TEST_F(NsrViewTest, DeletingAsksWithTheNameOrTheNumberAndAFailedDeleteLeavesTheGrid) {

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QTest>
 #include <functional>
 
 #include "subapp/services/payerforge/access/nsr_access.h"
@@ -111,6 +112,19 @@ TEST_F(NsrEditViewTest, WrongCheckDigitShowsThePersonsMessageAtTheFieldAndSavesN
     form->edtEdtZZHM->setText(kGoodID);
     form->onITSEditExit(form->edtEdtZZHM);
     EXPECT_TRUE(form->edtEdtZZHM->CustomedHintText().isEmpty());
+}
+
+TEST_F(NsrEditViewTest, ARefusedSaveSaysWhyAndTakesTheClerkToTheField) {
+    Open(sheafview::kNsrEditAdd, nullptr, false);
+    form->edtEdtXM->setText(QStringLiteral("李四"));   // a name comes through the input method
+    QTest::keyClicks(form->edtEdtLXDH, QStringLiteral("13912345678"));
+    QTest::keyClicks(form->edtEdtZZHM, QString::fromLatin1(kWrongCheckDigit));
+    form->edtEdtXM->setFocus();
+    QTest::mouseClick(form->btnSave, Qt::LeftButton);
+    EXPECT_TRUE(form->isVisible()) << "the form stays open";
+    EXPECT_EQ(Rows(), "0");
+    EXPECT_EQ(Shown(), std::vector<std::string>{"message|您输入的[证件号码]无法通过有效性校验，请检查是否输入正确。"});
+    EXPECT_EQ(form->focusWidget(), form->edtEdtZZHM) << "the focus is in the field to correct";
 }
 
 TEST_F(NsrEditViewTest, ClosingWithUnsavedChangesAsksOnceAndCancelKeepsTheForm) {
