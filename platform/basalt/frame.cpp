@@ -10,6 +10,8 @@
 #include <cstring>
 
 #include "contracts/values/func_params.h"
+#include "platform/basalt/communi_files.h"
+#include "platform/basalt/config.h"
 #include "platform/basalt/message_table.h"
 #include "platform/winsys/log.h"
 #include "platform/winsys/paths.h"
@@ -115,6 +117,23 @@ SubAppInfo* GetMainFrameInfo() {
     auto& s = State();
     std::lock_guard<std::mutex> lk(s.m);
     return s.mainFrame.get();
+}
+
+std::string InstalledCommuniConfigFile(const SubAppInfo& record) {
+    if (winsys::Trim(record.comConfigFile).empty()) return {};
+    return winsys::ToNativePath(GetSubAppPath(record.appCode) + record.comConfigFile);
+}
+
+std::string UserCommuniConfigFile(const SubAppInfo& record) {
+    if (winsys::Trim(record.comConfigFile).empty()) return {};
+    const SubAppInfo* main = GetMainFrameInfo();
+    return winsys::ToNativePath(GetSubAppUserPath(main ? main->appCode : std::string()) + record.rootPath +
+                                record.comConfigFile);
+}
+
+std::string CommuniConfigFileInForce(const SubAppInfo& record) {
+    const std::string copy = UserCommuniConfigFile(record);
+    return !copy.empty() && winsys::FileExists(copy) ? copy : InstalledCommuniConfigFile(record);
 }
 
 std::string GetAppVerTypeCode() {

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "platform/basalt/config.h"
+#include "platform/basalt/communi_files.h"
 #include "platform/basalt/frame.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
@@ -34,7 +35,9 @@ bool ReadAcceptServer(const std::string& subAppCode, AcceptServer& server, std::
         why = "子系统" + subAppCode + "没有配置通讯文件";
         return false;
     }
-    const std::string file = winsys::ToNativePath(basalt::GetSubAppPath(subAppCode) + record->comConfigFile);
+    // The network settings store a changed server in the user's copy of the
+    // file; an installation without a copy keeps its own file in force.
+    const std::string file = basalt::CommuniConfigFileInForce(*record);
     pugi::xml_document doc;
     if (!doc.load_file(file.c_str())) {
         why = "通讯配置文件[" + file + "]不存在或无法读取";

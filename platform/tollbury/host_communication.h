@@ -1,6 +1,7 @@
 // The servers a sub-application talks to, as the portal keeps them: the
 // entries of the communication file that the sub-application's record names
-// (COMCONFIG, relative to its folder). The acceptance server of the tax
+// (COMCONFIG, relative to its folder), read from the user's copy that the
+// network settings write when it exists. The acceptance server of the tax
 // authority is the entry GRSDSFSJSCOMMUNICATION.
 #pragma once
 #include <string>

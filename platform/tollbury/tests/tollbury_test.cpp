@@ -347,4 +347,51 @@ TEST_F(TollburyTest, PlatformManagerTakesTheAcceptanceServerFromTheSubApplicatio
     basalt::ClearSubAppInfos();
 }
 
+// What the network settings page saves goes into the user's copy of the
+// communication file (the portal's user folder + the sub-application's root
+// folder + its file name); the next question for the acceptance server reads
+// that copy, and an installation without one keeps its own file in force.
+TEST_F(TollburyTest, TheAcceptanceServerSavedInTheUsersCopyIsTheOneInForceAtOnce) {
+    testkit::ScratchDir dir;
+    basalt::SubAppInfo main;
+    main.appCode = "02";
+    basalt::SetSubAppPath("02", dir.str() + "/AppComs/Main/");
+    basalt::SetMainFrameInfo(std::move(main));
+    basalt::SetSubAppPath("57", dir.str() + "/DKDJ/");
+    basalt::ClearSubAppInfos();
+    basalt::SubAppInfo record;
+    record.appCode = "57";
+    record.rootPath = "DKDJ\\";
+    record.comConfigFile = "AppComs\\Net\\Communication.ncc";
+    basalt::RegisterSubAppInfo(std::move(record));
+    svc::Ref<svc::IInterface> obj;
+    ASSERT_TRUE(factory_->CreateService(svc::IPlatformManager::kIID, svc::IPlatformManager::kIID, obj));
+    auto pm = svc::QueryIntf<svc::IPlatformManager>(obj);
+    ASSERT_TRUE(pm);
+    auto file = [](const std::string& ip, const std::string& port) {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><COMMUNICATIONCONFIG><COMMUNICATIONS><COMMUNICATION>"
+               "<NAME>GRSDSFSJSCOMMUNICATION</NAME><SERVERS><SERVER><SERVERIP>" + ip + "</SERVERIP><PORT>" + port +
+               "</PORT><SERVERACTION>sbservice</SERVERACTION></SERVER></SERVERS><TIMEOUT>60</TIMEOUT>"
+               "</COMMUNICATION></COMMUNICATIONS></COMMUNICATIONCONFIG>";
+    };
+    std::string host, path;
+    int port = 0, timeout = 0;
+    // As shipped: no address yet, and no copy.
+    dir.write("DKDJ/AppComs/Net/Communication.ncc", file("", ""));
+    EXPECT_FALSE(pm->GetAcceptServerAddress("57", host, path, port, timeout));
+    // An installation that was given its address in its own file keeps it.
+    dir.write("DKDJ/AppComs/Net/Communication.ncc", file("https://old.example.test", "443"));
+    ASSERT_TRUE(pm->GetAcceptServerAddress("57", host, path, port, timeout));
+    EXPECT_EQ(host, "https://old.example.test");
+    // The page saved a new address: the very next question answers it.
+    dir.write("AppComs/Main/UserData/DKDJ/AppComs/Net/Communication.ncc", file("http://127.0.0.1", "18080"));
+    ASSERT_TRUE(pm->GetAcceptServerAddress("57", host, path, port, timeout));
+    EXPECT_EQ(host, "http://127.0.0.1");
+    EXPECT_EQ(port, 18080);
+    EXPECT_EQ(path, "sbservice");
+    EXPECT_EQ(timeout, 60);
+    basalt::ClearSubAppInfos();
+    basalt::SetMainFrameInfo(std::nullopt);
+}
+
 }  // namespace

@@ -29,6 +29,7 @@
 #include "platform/winsys/text.h"
 #include "platform/winsys/window.h"
 #include "portal/kit/kit_skin.h"
+#include "portal/modules/appcentre/other_tax_soft.h"
 #include "portal/modules/companynet/companynet_device.h"
 #include "portal/modules/companysel/companysel_outside.h"
 #include "portal/modules/proc/shell_window.h"
@@ -346,20 +347,27 @@ bool OpenHelp() {
         return false;
     }
     if (!t.file.empty()) {
+        if (!t.topic.empty()) {
+            if (ShowHelpTopic(t.file, t.topic)) return true;
+            basalt::InfoMsgBox("无法打开帮助主题：本系统没有编译的HTML帮助文件（.chm）的查看程序（xchm）。");
+            return false;
+        }
         if (AboutFileInUse(t.file)) {
             basalt::InfoMsgBox("系统帮助文件已经打开");
             return false;
         }
         return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(t.file)));
     }
-    basalt::InfoMsgBox("帮助文件不存在！");
+    basalt::InfoMsgBox("帮助文件不存在！本安装未附带系统帮助（没有帮助文件，也没有设置在线帮助地址），请向软件服务商索取。");
     return false;
 }
 
 bool OpenMovie() {
     const std::string file = ResolveMovieFile();
     if (file.empty() || !winsys::FileExists(file)) {
-        basalt::InfoMsgBox("动画文件不存在！");
+        basalt::InfoMsgBox(file.empty() ? std::string("动画文件不存在！本安装未附带教学视频，请向软件服务商索取。")
+                                        : "动画文件不存在！本安装未附带教学视频“" + file +
+                                              "”，请向软件服务商索取后放到该位置。");
         return false;
     }
     if (AboutFileInUse(file)) {

@@ -3,6 +3,8 @@
 #include "portal/modules/appcentre/other_tax_soft.h"
 
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QHBoxLayout>
 #include <QProgressDialog>
 #include <QShowEvent>
@@ -99,6 +101,12 @@ TfrmOtherTaxSoft::TfrmOtherTaxSoft(QWidget* owner)
     pnlHead->setObjectName(QStringLiteral("pnlHead"));
     pnlHead->setStyleSheet(QStringLiteral("font-size:16px;font-weight:bold;padding:6px 12px;"));
     rootLayout_->addWidget(pnlHead);
+    lblNothing = new QLabel(pnlRoot);
+    lblNothing->setObjectName(QStringLiteral("lblNothing"));
+    lblNothing->setWordWrap(true);
+    lblNothing->setStyleSheet(QStringLiteral("font-size:14px;color:#555;padding:24px 12px;"));
+    lblNothing->hide();
+    rootLayout_->addWidget(lblNothing);
     rootLayout_->addStretch(1);
     ScrollBox1->setWidget(host);
 }
@@ -130,7 +138,7 @@ QLabel* TfrmOtherTaxSoft::HintOf(int index) const {
 void TfrmOtherTaxSoft::ClearRows() {
     for (int i = rootLayout_->count() - 1; i >= 0; --i) {
         QWidget* w = rootLayout_->itemAt(i)->widget();
-        if (w && w != pnlHead) {
+        if (w && w != pnlHead && w != lblNothing) {
             rootLayout_->removeWidget(w);
             w->deleteLater();
         }
@@ -212,11 +220,12 @@ bool TfrmOtherTaxSoft::LoadButtons() {
         return false;
     }
     bool ok = true;
+    const std::string file = winsys::ToNativePath(folder_ + "AppComs/YYZX/OtherTaxCfg.app");
+    const bool configured = winsys::FileExists(file);
     try {
         InitVelquartParams("canLoad3rd=1");
-        const std::string file = folder_ + "AppComs/YYZX/OtherTaxCfg.app";
         svc::Ref<portal::INavigatorViewModel> model;
-        if (winsys::FileExists(winsys::ToNativePath(file))) model = GetOtherTaxView(winsys::ToNativePath(file));
+        if (configured) model = GetOtherTaxView(file);
         svc::Ref<portal::IActionList> channels = model ? model->GetChannelPanel() : svc::Ref<portal::IActionList>();
         for (int i = 0; channels && i < channels->GetCount(); ++i) {
             svc::Ref<portal::IAction> action = channels->GetItem(i);
@@ -232,6 +241,17 @@ bool TfrmOtherTaxSoft::LoadButtons() {
         LogLoadError(e.what());
         ok = false;
     }
+    // An empty page would leave the clerk guessing.
+    if (buttons_.empty()) {
+        std::string shown = file;
+        const std::string root = winsys::ToNativePath(basalt::GetAppPath());
+        if (shown.rfind(root, 0) == 0) shown = shown.substr(root.size());
+        lblNothing->setText(QString::fromStdString(
+            configured ? "没有可启动的其他办税软件：配置文件“" + shown + "”中没有本单位可用的软件。"
+                       : "本安装未配置其他办税软件：缺少配置文件“" + shown +
+                             "”。请向软件服务商索取该文件，放入安装目录的相应位置后重新打开本页。"));
+    }
+    lblNothing->setVisible(buttons_.empty());
     return ok;
 }
 
@@ -304,6 +324,19 @@ void TfrmOtherTaxSoft::ButtonClick(int index) {
     const bool ran = runAction(b.action.get(), "Title=" + b.button->text().toStdString() + ";");
     b.button->setEnabled(true);
     if (!ran) basalt::WriteDebugLog("其他办税：未能打开 " + b.button->text().toStdString());
+}
+
+bool ShowHelpTopic(const std::string& helpFile, const std::string& topic) {
+    const std::string file = winsys::ToNativePath(helpFile);
+    if (file.empty() || !winsys::FileExists(file)) return false;
+    const QString viewer = QStandardPaths::findExecutable(QStringLiteral("xchm"));
+    if (viewer.isEmpty()) return false;
+    // The viewer names a page inside the file as "file:<file>#xchm:/<page>".
+    std::string page = topic;
+    while (!page.empty() && (page.front() == '/' || page.front() == '\\')) page.erase(0, 1);
+    const QString target = QStringLiteral("file:") + QString::fromStdString(file) + QStringLiteral("#xchm:/") +
+                           QString::fromStdString(page);
+    return QProcess::startDetached(viewer, {target});
 }
 
 bool ShowOtherTaxSoftPage(const std::string&) {

@@ -50,6 +50,9 @@ public:
     QScrollArea* ScrollBox1;
     QWidget* pnlRoot;
     QWidget* pnlHead;
+    // Shown instead of the rows when there is nothing to start: why, and
+    // what the installation needs for it.
+    QLabel* lblNothing;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -80,5 +83,10 @@ private:
 
 // The page as a modal window (export ShowOtherTaxSoft).
 bool ShowOtherTaxSoftPage(const std::string& params);
+
+// Opens a topic of a compiled HTML help file (the file + "::/" + the topic)
+// in the system's viewer of such files. False, with nothing shown, when the
+// system has no such viewer, the file is missing or the viewer cannot start.
+bool ShowHelpTopic(const std::string& helpFile, const std::string& topic);
 
 }  // namespace keelhub

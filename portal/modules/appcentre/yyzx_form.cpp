@@ -165,6 +165,20 @@ void Tfrm_Yyzx::BuildPages() {
             delete item;
         }
     }
+    if (notInstalled_.empty()) {
+        // Nothing offered: the page says where an offer would come from
+        // instead of staying blank.
+        lblNoOffer = new QLabel(QStringLiteral(
+            "暂无可安装的产品。可安装的产品由软件服务商的产品服务器为本单位下发，本安装尚未收到；"
+            "其他厂商的产品需登记在安装目录的“AppComs\\YYZX\\3rdSoftList.xml”中。"));
+        lblNoOffer->setObjectName(QStringLiteral("lblNoOffer"));
+        lblNoOffer->setWordWrap(true);
+        lblNoOffer->setStyleSheet(QStringLiteral("font-size:14px;color:#555;padding:24px 16px;"));
+        QLayout* layout = ScrollBox_Kaz->widget()->layout();
+        static_cast<QVBoxLayout*>(layout)->insertWidget(0, lblNoOffer);
+    } else {
+        lblNoOffer = nullptr;
+    }
     int k = 0;
     for (const TCPXX& p : notInstalled_) {
         AddProductCard(scrollBox_all, k, p, false);

@@ -39,6 +39,9 @@ public:
     QStackedWidget* pages;
     QScrollArea* scrollBox_all;
     QScrollArea* ScrollBox_Kaz;
+    // On the installable page when nothing is offered: why, and where an
+    // offer comes from.
+    QLabel* lblNoOffer = nullptr;
     QScrollArea* ScrollBox_Yaz;
 
     // How a finished package is used (the system's opener, the setup

@@ -6,6 +6,7 @@
 
 #include "contracts/values/data_vo.h"
 #include "platform/basalt/config.h"
+#include "platform/basalt/communi_files.h"
 #include "platform/basalt/frame.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
@@ -17,9 +18,7 @@ namespace {
 // The user's copy when it exists, else the installation's file, as it is
 // on disk (its declaration and text bytes kept).
 bool LoadCommunicationDoc(const basalt::SubAppInfo& app, pugi::xml_document& doc, std::string& error) {
-    const std::string copy = UserCommuniConfigCopy(app);
-    const std::string file =
-        winsys::FileExists(copy) ? copy : winsys::ToNativePath(AppCommuniConfigFile(app));
+    const std::string file = basalt::CommuniConfigFileInForce(app);
     std::string bytes;
     if (!winsys::ReadFileBytes(file, bytes) ||
         !doc.load_buffer(bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_declaration,

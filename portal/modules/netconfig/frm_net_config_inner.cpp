@@ -313,14 +313,18 @@ void Tfrm_NetConfigInner::tbtnSaveClick() {
             edtaddrExit(k + 1, true);
             edtaddrExit(k + 1, false);
         }
-    if (!RunCheck(true, true)) return;
+    // An installation without an update server (no entry in the main
+    // communication file) has none to check or store: its empty box must
+    // not hold back the business servers.
+    const bool updateServer = upgradeserver->Found();
+    if (!RunCheck(updateServer, true)) return;
 
     // What could not be stored is told, not passed over: the clerk would
     // otherwise believe the settings in place.
     std::vector<std::string> failures;
-    if (!tv->findItems(QString::fromUtf8(kUpdateNode), Qt::MatchExactly).isEmpty() &&
+    if (updateServer && !tv->findItems(QString::fromUtf8(kUpdateNode), Qt::MatchExactly).isEmpty() &&
         !SaveUpdateServerAddress(Trimmed(upgradeserver->UpdateServer->currentText()), Trimmed(upgradeserver->UpdatePort->text())) &&
-        upgradeserver->Found() && !upgradeserver->ReadOnly())
+        !upgradeserver->ReadOnly())
         failures.push_back("升级服务器地址");
     std::string failedFile;
     if (!StoreProxySettings(ProxyFromControls(proxyserver->Controls()), proxyserver->UseType(),

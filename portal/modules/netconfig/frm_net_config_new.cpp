@@ -170,10 +170,12 @@ void Tfrm_NetConfignew::BtnTestProxyClick() { ConnectionTest(false); }
 
 void Tfrm_NetConfignew::BtnSaveClick() {
     if (BtnSave->text() == QStringLiteral("确定")) return;
-    if (!RunCheck(true, true)) return;
-    if (pc->isTabVisible(pc->indexOf(tsNetSet)) &&
-        !SaveUpdateServerAddress(S(UpdateServer->currentText()), S(UpdatePort->text())) && !tsNetSet->ReadOnly() &&
-        tsNetSet->Found()) {
+    // Without an update server in the installation there is none to check
+    // or store, and the proxy is still saved.
+    const bool updateServer = tsNetSet->Found();
+    if (!RunCheck(updateServer, true)) return;
+    if (updateServer && pc->isTabVisible(pc->indexOf(tsNetSet)) &&
+        !SaveUpdateServerAddress(S(UpdateServer->currentText()), S(UpdatePort->text())) && !tsNetSet->ReadOnly()) {
         basalt::InfoMsgBox("升级服务器地址保存失败。");
         return;
     }

@@ -8,6 +8,7 @@
 #include "contracts/values/data_vo.h"
 #include "contracts/values/func_params.h"
 #include "platform/basalt/config.h"
+#include "platform/basalt/communi_files.h"
 #include "platform/basalt/frame.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
@@ -178,25 +179,16 @@ std::vector<std::unique_ptr<TCommuniConfig>>& Kept() {
 
 }  // namespace
 
-std::string AppCommuniConfigFile(const basalt::SubAppInfo& record) {
-    if (winsys::Trim(record.comConfigFile).empty()) return {};
-    return basalt::GetSubAppPath(record.appCode) + record.comConfigFile;
-}
+std::string AppCommuniConfigFile(const basalt::SubAppInfo& record) { return basalt::InstalledCommuniConfigFile(record); }
 
-std::string UserCommuniConfigCopy(const basalt::SubAppInfo& record) {
-    if (winsys::Trim(record.comConfigFile).empty()) return {};
-    const basalt::SubAppInfo* main = basalt::GetMainFrameInfo();
-    return winsys::ToNativePath(basalt::GetSubAppUserPath(main ? main->appCode : std::string()) + record.rootPath +
-                                record.comConfigFile);
-}
+std::string UserCommuniConfigCopy(const basalt::SubAppInfo& record) { return basalt::UserCommuniConfigFile(record); }
 
 bool LoadAppCommuniConfig(basalt::SubAppInfo& record, std::string& message) {
     message.clear();
     if (winsys::Trim(record.comConfigFile).empty()) return true;
     // A server the user changed lives in the user's copy; without the copy
     // the change would be gone at the next start.
-    const std::string copy = UserCommuniConfigCopy(record);
-    std::string path = winsys::FileExists(winsys::ToNativePath(copy)) ? copy : AppCommuniConfigFile(record);
+    const std::string path = basalt::CommuniConfigFileInForce(record);
     TCommuniConfigMgr mgr(false);
     if (!mgr.LoadFromFile(path, message)) {
         for (auto& [_, e] : mgr.Release()) delete e;

@@ -18,6 +18,7 @@
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
+#include "contracts/services/net_errors.h"
 #include "subapp/services/globevault/error_info.h"
 #include "subapp/services/globevault/file_keys.h"
 #include "subapp/services/globevault/hub_parts.h"
@@ -226,10 +227,11 @@ void TNetManager::PurgeOldLogs() {
     }
 }
 
-void TNetManager::SetNetParam(bool withPath) {
+bool TNetManager::SetNetParam(bool withPath) {
     auto client = Client();
     std::string code = globalvars::GetSubAppInfo()->GetCode();
     NetServerAddress a = ServerAddress(code);
+    serverSet_ = a.found;
     if (a.found) {
         std::string host = winsys::Trim(a.host);
         // Any letter case of "https" asks for TLS: "HTTPS://" must not go in clear.
@@ -242,6 +244,7 @@ void TNetManager::SetNetParam(bool withPath) {
         client->SetServer(0, url, a.port, a.timeout, 0, 0);
     }
     ApplyClientSettings();
+    return a.found;
 }
 
 void TNetManager::ApplyClientSettings() {
@@ -704,8 +707,9 @@ int TNetManager::HttpPost(svc::INetInfo* info) {
             error_->SetError(1, "连接税务局受理服务器失败！");
             return -1;
         }
-        if (TestConnection() != 0) {
-            error_->SetError(1, "连接税务局受理服务器失败！");
+        // The connection test reads the address; without one nothing goes out.
+        if (TestConnection() != 0 || !serverSet_) {
+            error_->SetError(1, serverSet_ ? "连接税务局受理服务器失败！" : svc::err::kNoAcceptServerText);
             return -1;
         }
         svcbase::LogMessage("连税局网站成功...");
@@ -866,6 +870,12 @@ int TNetManagerJson::HttpPost(svc::INetInfo* info) {
         Prepare();
         if (!info) {
             Fail(-1, "[TNetManagerJson.HttpPost]没有交换记录");
+            return -1;
+        }
+        // The server is read again for every request: an address saved in
+        // the network settings meanwhile is used from the next one on.
+        if (!SetNetParam(false)) {
+            error_->SetError(svc::err::kMessage, svc::err::kNoAcceptServerText);
             return -1;
         }
         auto h = info->GetRequestHead();

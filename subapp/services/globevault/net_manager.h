@@ -66,7 +66,8 @@ protected:
     virtual svc::Ref<svc::IHttpClient> Client();
     virtual std::string LogClass() const { return "TNetManager"; }
     // Server and proxy set-up; withPath: the base URL carries the path.
-    void SetNetParam(bool withPath);
+    // False when the portal has no acceptance server address (none set yet).
+    bool SetNetParam(bool withPath);
     // The portal's proxy, the installation's trusted authorities and the
     // most an answer may hold, the same for every server kind.
     void ApplyClientSettings();
@@ -95,6 +96,8 @@ private:
     void PurgeOldLogs();
 
     bool prepared_ = false;
+    // Whether the last set-up found an acceptance server address.
+    bool serverSet_ = true;
     svc::Ref<svc::IMultiPartFormDataEncoder> encoder_;
     svc::Ref<svc::IGSHttpResponse> response_;
 };

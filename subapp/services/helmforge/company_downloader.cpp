@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "contracts/services/net_errors.h"
+
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/helmforge/company_access.h"
 #include "subapp/services/helmforge/company_progress.h"
@@ -75,9 +77,13 @@ int TDKDJCompanyDownLoader::DoDownLoad(svc::IDKDJRegisteInfo* info, svc::Ref<svc
             int posted = net->HttpPost(request.get());
             if (request->GetJsonResponse().empty()) {
                 result = 2;
-                if (posted != 0 && net->GetLastError() && !net->GetLastError()->GetErrorMsg().empty())
-                    svcbase::LogMessage("TDKDJCompanyDownLoader.DoDownLoad " + net->GetLastError()->GetErrorMsg());
-                error_->SetError(svc::err::kMessage, "网络异常，未收到反馈信息。");
+                const std::string why =
+                    posted != 0 && net->GetLastError() ? net->GetLastError()->GetErrorMsg() : std::string();
+                if (!why.empty()) svcbase::LogMessage("TDKDJCompanyDownLoader.DoDownLoad " + why);
+                // With no tax server address nothing was sent at all: the
+                // clerk is told so and where to set it.
+                error_->SetError(svc::err::kMessage,
+                                 why == svc::err::kNoAcceptServerText ? why : "网络异常，未收到反馈信息。");
             } else if (posted != 0) {
                 error_->Assign(net->GetLastError().get());
             } else {

@@ -13,6 +13,7 @@
 
 #include "platform/basalt/config.h"
 #include "platform/basalt/frame.h"
+#include "platform/basalt/runtime.h"
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/ini_file.h"
 #include "platform/winsys/paths.h"
@@ -151,6 +152,35 @@ TEST_F(AboutTest, AnEditionsOwnHelpFileAndAddressWin) {
     EXPECT_EQ(keelhub::ResolveHelpTarget().url, "https://help/agency");
     basalt::SetAppVerTypeCode("50");
     EXPECT_EQ(keelhub::ResolveHelpTarget().url, "https://help/a") << "mul_url defaults to url";
+}
+
+// An installation that ships no help and no tutorial movie: each opener says
+// what is missing and where to get it, in one message.
+TEST_F(AboutTest, WithoutTheirFilesTheHelpAndTheMovieSayWhatIsMissingAndWhereToGetIt) {
+    std::vector<std::string> shown;
+    basalt::SetTextMessagePresenter([&shown](const std::string& text, int) {
+        shown.push_back(text);
+        return 1;
+    });
+    struct Case {
+        const char* what;
+        bool (*open)();
+        std::string movieFile, expected;
+    } cases[] = {
+        {"help", keelhub::OpenHelp, "",
+         "帮助文件不存在！本安装未附带系统帮助（没有帮助文件，也没有设置在线帮助地址），请向软件服务商索取。"},
+        {"movie not named", keelhub::OpenMovie, "", "动画文件不存在！本安装未附带教学视频，请向软件服务商索取。"},
+        {"movie named, not there", keelhub::OpenMovie, "Movie/Guide.mp4",
+         "动画文件不存在！本安装未附带教学视频“" + root_ + "AppComs/Main/Movie/Guide.mp4”，请向软件服务商索取后放到该位置。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        basalt::GetMainFrameInfo()->movieFile = c.movieFile;
+        shown.clear();
+        EXPECT_FALSE(c.open());
+        EXPECT_EQ(shown, std::vector<std::string>{c.expected});
+    }
+    basalt::SetTextMessagePresenter(nullptr);
 }
 
 TEST_F(AboutTest, TheBoxShowsTheStatementsAndOneRowPerApplication) {

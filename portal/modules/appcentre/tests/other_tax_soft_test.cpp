@@ -6,7 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "platform/basalt/frame.h"
 #include "platform/basalt/runtime.h"
@@ -124,6 +130,58 @@ TEST_F(OtherTaxSoftTest, OnTheDeviceItsKnownApplicationsAreAddedAndAFailedRunSay
     ASSERT_FALSE(shown_.empty());
     EXPECT_EQ(shown_.back(), "运行时有错误发生！");
     EXPECT_TRUE(ran_.empty()) << "a device application never goes to the dispatch";
+}
+
+// Without its configuration file there is nothing to start: the page says
+// which file it needs and where to get it instead of opening empty; with
+// the file whose entries are all withheld it says that.
+TEST_F(OtherTaxSoftTest, WithNothingToStartThePageSaysWhatItNeedsInsteadOfStayingEmpty) {
+    auto p = Page();
+    ASSERT_TRUE(p->LoadButtons());
+    EXPECT_TRUE(p->Buttons().empty());
+    ASSERT_TRUE(p->lblNothing->isVisibleTo(p.get()));
+    const std::string missing = p->lblNothing->text().toStdString();
+    EXPECT_NE(missing.find("缺少配置文件“AppComs/YYZX/OtherTaxCfg.app”"), std::string::npos) << missing;
+    EXPECT_NE(missing.find("请向软件服务商索取该文件"), std::string::npos) << missing;
+
+    WriteModel(Entry("A1", "个税扣缴", "") + Entry("B2", "财务报表", ""));
+    hidden_ = "A1 B2";
+    ASSERT_TRUE(p->LoadButtons());
+    EXPECT_TRUE(p->Buttons().empty());
+    ASSERT_TRUE(p->lblNothing->isVisibleTo(p.get()));
+    EXPECT_NE(p->lblNothing->text().toStdString().find("中没有本单位可用的软件"), std::string::npos)
+        << p->lblNothing->text().toStdString();
+
+    hidden_ = "B2";
+    ASSERT_TRUE(p->LoadButtons());
+    ASSERT_EQ(p->Buttons().size(), 1u);
+    EXPECT_FALSE(p->lblNothing->isVisibleTo(p.get()));
+}
+
+// A topic of a compiled help file opens in the system's viewer of such
+// files at that page; with no viewer or no file nothing is started and the
+// caller learns it.
+TEST_F(OtherTaxSoftTest, AHelpTopicOpensAtItsPageInTheSystemsViewerOfCompiledHelp) {
+    dir_.write("help/Mirova.chm", "ITSF");
+    const std::string seen = dir_.file("viewer_args");
+    dir_.write("bin/xchm", "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '" + seen + ".part' && mv '" + seen + ".part' '" +
+                               seen + "'\n");
+    ASSERT_EQ(::chmod(dir_.file("bin/xchm").c_str(), 0755), 0);
+    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (dir_.file("bin") + ":" + oldPath).c_str(), 1);
+    const bool opened = keelhub::ShowHelpTopic(dir_.file("help/Mirova.chm"), "/company/info.htm");
+    const bool missingFile = keelhub::ShowHelpTopic(dir_.file("help/Missing.chm"), "a.htm");
+    setenv("PATH", dir_.file("nothing-here").c_str(), 1);
+    const bool noViewer = keelhub::ShowHelpTopic(dir_.file("help/Mirova.chm"), "a.htm");
+    setenv("PATH", oldPath.c_str(), 1);
+    EXPECT_FALSE(missingFile);
+    EXPECT_FALSE(noViewer);
+    ASSERT_TRUE(opened);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!std::filesystem::exists(seen) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(std::filesystem::exists(seen)) << "the viewer was not started";
+    EXPECT_EQ(testkit::ScratchDir::read(seen), "1|file:" + dir_.file("help/Mirova.chm") + "#xchm:/company/info.htm");
 }
 
 }  // namespace

@@ -199,6 +199,26 @@ TEST_F(YyzxFormTest, TheCardsShowTheOfferedProductsFirstThenTheInstalledOnes) {
         shot.save(QString::fromUtf8(keep) + "/application_centre.png", "PNG");
 }
 
+// Nothing offered to the company and no other makers' list: the installable
+// page says where an offer comes from instead of staying blank; with an
+// offer the note is gone.
+TEST_F(YyzxFormTest, WithNothingOfferedTheInstallablePageSaysWhereAnOfferComesFrom) {
+    keelhub::Tfrm_Yyzx empty;
+    empty.BuildProductLists();
+    empty.BuildPages();
+    EXPECT_TRUE(empty.PageButtons(1).empty());
+    ASSERT_NE(empty.lblNoOffer, nullptr);
+    EXPECT_EQ(empty.lblNoOffer->parentWidget(), empty.ScrollBox_Kaz->widget());
+    const std::string note = empty.lblNoOffer->text().toStdString();
+    EXPECT_NE(note.find("暂无可安装的产品"), std::string::npos) << note;
+    EXPECT_NE(note.find("AppComs\\YYZX\\3rdSoftList.xml"), std::string::npos) << note;
+
+    auto offered = Window("");
+    EXPECT_EQ(offered->PageButtons(1).size(), 1u);
+    EXPECT_EQ(offered->lblNoOffer, nullptr);
+    EXPECT_TRUE(offered->ScrollBox_Kaz->findChildren<QLabel*>(QStringLiteral("lblNoOffer")).isEmpty());
+}
+
 TEST_F(YyzxFormTest, AListAddressNamingALocalFileIsNeverOpened) {
     auto form = Window("");
     EXPECT_FALSE(form->DownloadProduct("C:\\Windows\\system32\\cmd.exe"));

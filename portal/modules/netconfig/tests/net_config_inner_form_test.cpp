@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTest>
 
 #include "contracts/values/data_vo.h"
+#include "platform/basalt/communi_files.h"
 #include "platform/basalt/config.h"
 #include "platform/winsys/ini_file.h"
 #include "portal/modules/companynet/companynet_settings.h"
@@ -95,6 +97,53 @@ TEST_F(NetConfigInnerForm, AChangedServerGoesIntoTheUsersCopyAndTheEntry) {
     EXPECT_EQ(entry->GetServer(0)->ServerIP, "10.0.0.5");
     // The proxy went into the sub-application's user files too.
     EXPECT_TRUE(std::filesystem::exists(basalt::GetSubAppUserConfigFile("")));
+}
+
+// A new installation ships no main communication file (so no update
+// server) and the acceptance server's entry without an address. The clerk
+// types the address and port into the business page and saves: the empty
+// update server does not stand in the way, and the user's copy, the file the
+// requests read, holds what was typed.
+TEST_F(NetConfigInnerForm, OnANewInstallationTheTypedAcceptanceServerIsSavedWithoutAnUpdateServer) {
+    std::filesystem::remove(dir_.file("MainCommunication.ncc"));
+    dir_.write("DKDJ/Communication.ncc",
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?><COMMUNICATIONCONFIG><COMMUNICATIONS><COMMUNICATION>"
+               "<NAME>GRSDSFSJSCOMMUNICATION</NAME><DESCRIBE>税务局受理服务器</DESCRIBE><SERVERS><SERVER>"
+               "<SERVERIP></SERVERIP><PORT></PORT><SERVERACTION></SERVERACTION></SERVER></SERVERS>"
+               "<TIMEOUT>60</TIMEOUT></COMMUNICATION></COMMUNICATIONS></COMMUNICATIONCONFIG>");
+    basalt::SubAppInfo sub;
+    sub.appCode = "DKDJ";
+    sub.appName = "扣缴";
+    sub.rootPath = "DKDJ\\";
+    sub.comConfigFile = "Communication.ncc";
+    basalt::SetSubAppPath("DKDJ", dir_.file("DKDJ") + "/");
+    basalt::RegisterSubAppInfo(std::move(sub));
+    std::string message;
+    ASSERT_TRUE(LoadAppCommuniConfig(*basalt::GetpSubAppInfo("DKDJ"), message)) << message;
+
+    Tfrm_NetConfigInner v;
+    EXPECT_TRUE(v.upgradeserver->UpdateServer->currentText().isEmpty());
+    ASSERT_NE(SubNode(v), nullptr);
+    v.tv->setCurrentItem(SubNode(v));
+    EXPECT_EQ(v.lblTip[0]->text(), "税务局受理服务器：");
+    ASSERT_TRUE(v.edtaddr[0]->isVisibleTo(&v));
+    v.edtaddr[0]->clear();
+    QTest::keyClicks(v.edtaddr[0], "http://127.0.0.1");
+    v.edtport[0]->clear();
+    QTest::keyClicks(v.edtport[0], "18080");
+    v.tbtnSave->click();
+    EXPECT_EQ(LastMessage(), "保存成功。");
+    EXPECT_TRUE(v.Saved());
+    EXPECT_TRUE(std::find(messages_.begin(), messages_.end(), "更新服务器地址不能为空！") == messages_.end());
+
+    ASSERT_EQ(basalt::CommuniConfigFileInForce(*basalt::GetpSubAppInfo("DKDJ")), UserCopy());
+    TCommuniConfigMgr mgr(true);
+    ASSERT_TRUE(mgr.LoadFromFile(UserCopy(), message)) << message;
+    ASSERT_EQ(mgr.Count(), 1);
+    EXPECT_EQ(mgr.Items(0)->GetServer(0)->ServerIP, "http://127.0.0.1");
+    EXPECT_EQ(mgr.Items(0)->GetServer(0)->Port, 18080);
+    // No update server was made up.
+    EXPECT_FALSE(std::filesystem::exists(dir_.file("MainCommunication.ncc")));
 }
 
 TEST_F(NetConfigInnerForm, AStoreThatFailsIsReportedAndTheViewStaysUnsaved) {

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "contracts/services/net_errors.h"
 #include "platform/winsys/ini_file.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
@@ -715,6 +716,44 @@ TEST_F(NetManager, JsonPollingEndsOnAnEmptyCodeOrRunsOutInProgress) {
         for (const auto& p : polls) EXPECT_EQ(nlohmann::json::parse(p.body), nlohmann::json({{"yblsh", yblsh}}));
         EXPECT_EQ(waits_, std::vector<int>(c.polls, 2000));
     }
+}
+
+// With no acceptance server address set (a new installation) nothing is
+// sent and both managers name the cause and where the clerk sets it; once
+// the address is set, the managers made before use it at their next request.
+TEST_F(NetManager, WithoutAnAddressNothingIsSentAndTheAddressSetLaterIsUsedAtTheNextRequest) {
+    WriteActionIni(std::string(kPlainActions) + kJsonActions);
+    bool set = false;
+    const int port = server_->Port();
+    const std::string path = server_->Path();
+    globevault::NetPlatform p;
+    p.serverAddress = [&set, port, path](const std::string&) {
+        globevault::NetServerAddress a;
+        a.found = set;
+        if (set) {
+            a.host = "http://127.0.0.1";
+            a.port = port;
+            a.path = path;
+            a.timeout = 5;
+        }
+        return a;
+    };
+    globevault::SetNetPlatform(p);
+    auto form = Exchange("6021");
+    EXPECT_EQ(Manager()->HttpPost(form.get()), -1);
+    EXPECT_EQ(ErrorText(Manager()), svc::err::kNoAcceptServerText);
+    auto json = JsonExchange(Json(), "J034", R"({"nsrsbh":"1"})");
+    EXPECT_EQ(Json()->HttpPost(json.get()), -1);
+    EXPECT_EQ(ErrorText(Json()), svc::err::kNoAcceptServerText);
+    EXPECT_TRUE(server_->Requests().empty());
+
+    set = true;
+    form = Exchange("6021");
+    EXPECT_EQ(Manager()->HttpPost(form.get()), 0) << ErrorText(Manager());
+    json = JsonExchange(Json(), "J034", R"({"nsrsbh":"1"})");
+    EXPECT_EQ(Json()->HttpPost(json.get()), 0) << ErrorText(Json());
+    EXPECT_EQ(server_->FormRequests().size(), 1u);
+    EXPECT_EQ(server_->JsonRequests("/dkdj/service/J034").size(), 1u);
 }
 
 TEST_F(NetManager, JsonAnswersAndRequestsThatCannotBeUsed) {

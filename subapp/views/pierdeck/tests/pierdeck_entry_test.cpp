@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "contracts/services/net_errors.h"
 #include "contracts/services/shared_values.h"
 #include "contracts/services/sub_app_info.h"
 #include "contracts/services/sys_config.h"
@@ -142,11 +143,13 @@ TEST_F(PierdeckEntry, OnAFreshInstallationsDatabaseTheStartMakesTheTablesAndRegi
 
 TEST_F(PierdeckEntry, AFailedCompanyLoginIsToldOnceAndNoEmptyMessageFollows) {
     // No acceptance server is set up: the portal's company cannot be
-    // registered with the tax authority.
+    // registered with the tax authority, and the clerk learns why and where
+    // the address is set.
     StartServices();
     PortalCompany();
     EXPECT_FALSE(pierdeck::InitSubApp(0));
-    EXPECT_EQ(Messages(), std::vector<std::string>{"message|网络异常，未收到反馈信息。"});
+    EXPECT_EQ(Messages(), std::vector<std::string>{std::string("message|") + svc::err::kNoAcceptServerText});
+    EXPECT_NE(Messages().front().find("“系统服务”→“网络参数设置”"), std::string::npos);
 }
 
 TEST_F(PierdeckEntry, FreeDllProcHandsTheCompanyOnAndClosesTheDatabase) {

@@ -1,0 +1,11 @@
+// Texts of the network managers' failures that callers recognise.
+#pragma once
+
+namespace svc::err {
+
+// No address of the tax authority's acceptance server is set: the cause
+// and where the clerk sets it.
+inline constexpr const char* kNoAcceptServerText =
+    "未设置税务局受理服务器地址，无法与税务局通信。请在“系统服务”→“网络参数设置”→“业务服务器”中填写税务局受理服务器的地址和端口，保存后重试。";
+
+}  // namespace svc::err
