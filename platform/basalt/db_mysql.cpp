@@ -289,6 +289,7 @@ public:
                params_.database + ")";
     }
     std::string Kind() const override { return "MYSQL"; }
+    const MySQLConParams& Params() const { return params_; }
 
     bool BeginTrans(std::string& error) override {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -464,6 +465,15 @@ bool InitMySQLCon(const std::string& name, const MySQLConParams& params, std::st
     if (!h) return false;
     detail::RegisterConnection(name, std::make_shared<MySQLConnection>(name, params, std::move(h)));
     return true;
+}
+
+bool InitMySQLConLike(const std::string& name, const std::string& like, std::string& error) {
+    auto con = std::dynamic_pointer_cast<MySQLConnection>(GetDBConnection(like, error));
+    if (!con) {
+        if (error.empty()) error = "数据库连接[" + like + "]不是服务器连接";
+        return false;
+    }
+    return InitMySQLCon(name, con->Params(), error);
 }
 
 bool TestMySQLConnection(const MySQLConParams& params, std::string& message) {

@@ -38,6 +38,11 @@ bool IsLocalMySQLHost(const std::string& host);
 // error (the server's own message, never the password).
 bool InitMySQLCon(const std::string& name, const MySQLConParams& params, std::string& error);
 
+// Registers a second connection under the name to the server and database
+// of the registered "MYSQL" connection like, with its settings (which stay
+// inside this library). False with the reason in error.
+bool InitMySQLConLike(const std::string& name, const std::string& like, std::string& error);
+
 // The connection test of the database settings dialog: connects with the
 // settings (TLS as above), opens the database, asks the server's version
 // and disconnects. True with a short confirmation naming the version in

@@ -61,6 +61,22 @@ TEST_P(CompanyStoresBoth, AUnitSavedTwiceIsOneRowWithTheSecondValues) {
     EXPECT_EQ(Scalar("SELECT QYMC || '|' || XZQHDM FROM Orvix_QYKZXX WHERE QYID=77"), "第二次|330201");
 }
 
+// A unit saved under the number of another company's row is refused and
+// the row stays the other's.
+TEST_P(CompanyStoresBoth, AUnitNeverTakesAnotherCompanysRow) {
+    keelhub::TUnitInfo unit;
+    unit.QYID = "78";
+    unit.QYSBH = "A1";
+    unit.QYMC = "甲";
+    TCompanyMgr mgr;
+    ASSERT_TRUE(mgr.SaveUnitInfo(unit, false)) << mgr.ErrorText();
+    unit.QYSBH = "B2";
+    unit.QYMC = "乙";
+    EXPECT_FALSE(mgr.SaveUnitInfo(unit, false));
+    EXPECT_NE(mgr.ErrorText().find("A1"), std::string::npos) << mgr.ErrorText();
+    EXPECT_EQ(Scalar("SELECT QYSBH || '|' || QYMC FROM Orvix_QYKZXX WHERE QYID=78"), "A1|甲");
+}
+
 TEST_P(CompanyStoresBoth, FailedWritesLeaveTheRowsAsTheyWere) {
     // The account store refuses the new company's base data: no row stays.
     keelhub::TUnitInfo unit;

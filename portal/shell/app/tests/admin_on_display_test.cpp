@@ -10,10 +10,10 @@
 // by the widgets' own state and by a picture of the screen where they lie.
 // The walk runs on the portal database file and once on a MariaDB server
 // ("MYSQL" MainAppCon; skipped with a message where the server programs are
-// not installed), where the rows must lie on the server, no local file is
-// made and neither a file nor any process's command line holds the server
-// password. CORVANE_KEEP_PICTURES keeps the pictures (the main window alone as
-// <name>_window.png).
+// not installed), where the rows (operators and companies among them) must
+// lie on the server, no local file is made and neither a file nor any
+// process's command line holds the server password. CORVANE_KEEP_PICTURES
+// keeps the pictures (the main window alone as <name>_window.png).
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -105,6 +105,19 @@ protected:
             "</PASSWORD></DETAILS></DATABASE>";
         xml.replace(begin, end + std::string("</DATABASE>").size() - begin, entry);
         ASSERT_TRUE(ciphers::FileEncrypt(file, xml, reason)) << reason;
+        // The operators and companies lie on the server too.
+        install_.UseAccountServer([this](const std::string& sql, const std::vector<sqldb::Value>& values) {
+            auto con = Server();
+            if (!con) return std::string();
+            auto q = con->CreateQuery();
+            if (sql.rfind("SELECT", 0) == 0) {
+                EXPECT_TRUE(q->Open(sql, values)) << q->LastError();
+                return q->Eof() ? std::string() : q->Field(0)->AsString();
+            }
+            auto cmd = con->CreateCommand();
+            EXPECT_TRUE(cmd->Execute(sql, values)) << sql << ": " << cmd->LastError();
+            return std::string();
+        });
     }
     // The test's own connection to the server's database of the walk.
     std::shared_ptr<basalt::IDBConnection> Server() {
@@ -316,6 +329,7 @@ protected:
         EXPECT_NE(ServerText("SELECT CAST(COUNT(*) AS CHAR) FROM Orvix_ROLEPRMS WHERE JS_DM=?", role), "0");
         EXPECT_NE(ServerText("SELECT CAST(COUNT(*) AS CHAR) FROM Orvix_LOG WHERE CZY=?", "admin"), "0");
         EXPECT_NE(ServerText("SELECT CAST(COUNT(*) AS CHAR) FROM Orvix_LOG WHERE CZY=?", kClerk), "0");
+        EXPECT_EQ(ServerText("SELECT account_name FROM UC_Account WHERE account=?", kClerk), kClerkName);
         EXPECT_FALSE(std::filesystem::exists(install_.Root() + "Data/MainApp.db"));
         EXPECT_TRUE(install_.FilesHolding(server_->password).empty()) << "no log or temporary file holds the password";
         EXPECT_TRUE(std::filesystem::exists("/proc/" + std::to_string(pid_) + "/cmdline")) << "the program runs";
