@@ -421,6 +421,7 @@ bool MySQLQuery::Open(std::string_view sql, const std::vector<sqldb::Value>& par
     }
     if (con_->Query(statements[0], params, result_, error_)) return true;
     result_ = Result{};
+    detail::ReportStatementFailure("MYSQL", sql, error_);
     return false;
 }
 
@@ -436,7 +437,9 @@ bool MySQLCommand::Execute(std::string_view sql, const std::vector<sqldb::Value>
         error_ = "带参数的命令只能包含一条SQL语句";
         return false;
     }
-    return con_->Execute(statements, params, rows_, error_);
+    if (con_->Execute(statements, params, rows_, error_)) return true;
+    detail::ReportStatementFailure("MYSQL", sql, error_);
+    return false;
 }
 
 }  // namespace
