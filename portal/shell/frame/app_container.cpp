@@ -504,6 +504,12 @@ bool TAppContainer::LoadAppDbConfig(const std::string& appCode, std::string& err
     return true;
 }
 
+bool TAppContainer::ReloadAppDbConfig(const std::string& appCode, std::string& error) {
+    for (auto& d : dbs_)
+        if (winsys::SameText(d.appCode, appCode)) d.loaded = false;
+    return LoadAppDbConfig(appCode, error);
+}
+
 bool TAppContainer::LoadAppContainerInfo(const std::string& initValue, std::string& error) {
     (void)initValue;
     error.clear();
