@@ -146,6 +146,21 @@ public:
     explicit Query(std::shared_ptr<Connection> con) : con_(std::move(con)) {}
 
     bool Open(std::string_view sql, const std::vector<sqldb::Value>& params) override {
+        if (Run(sql, params)) return true;
+        detail::ReportStatementFailure("SQLITE3", sql, error_);
+        return false;
+    }
+
+    std::string LastError() const override { return error_; }
+    int RecordCount() const override { return static_cast<int>(rows_.size()); }
+    bool Eof() const override { return row_ >= rows_.size(); }
+    void Next() override {
+        if (row_ < rows_.size()) ++row_;
+    }
+    int FieldCount() const override { return static_cast<int>(columns_.size()); }
+
+private:
+    bool Run(std::string_view sql, const std::vector<sqldb::Value>& params) {
         columns_.clear();
         rows_.clear();
         row_ = 0;
@@ -186,13 +201,7 @@ public:
         }
     }
 
-    std::string LastError() const override { return error_; }
-    int RecordCount() const override { return static_cast<int>(rows_.size()); }
-    bool Eof() const override { return row_ >= rows_.size(); }
-    void Next() override {
-        if (row_ < rows_.size()) ++row_;
-    }
-    int FieldCount() const override { return static_cast<int>(columns_.size()); }
+public:
 
     std::shared_ptr<IDBField> FieldByName(std::string_view name) const override {
         for (size_t i = 0; i < columns_.size(); ++i)
@@ -226,6 +235,16 @@ public:
     explicit Command(std::shared_ptr<Connection> con) : con_(std::move(con)) {}
 
     bool Execute(std::string_view sql, const std::vector<sqldb::Value>& params) override {
+        if (Run(sql, params)) return true;
+        detail::ReportStatementFailure("SQLITE3", sql, error_);
+        return false;
+    }
+
+    std::string LastError() const override { return error_; }
+    int RowsAffected() const override { return rows_; }
+
+private:
+    bool Run(std::string_view sql, const std::vector<sqldb::Value>& params) {
         error_.clear();
         rows_ = 0;
         std::lock_guard<std::mutex> lock(con_->mutex);
@@ -292,10 +311,6 @@ public:
         }
     }
 
-    std::string LastError() const override { return error_; }
-    int RowsAffected() const override { return rows_; }
-
-private:
     static int Bind(sqlite3_stmt* st, int pos, const sqldb::Value& v) {
         if (std::holds_alternative<sqldb::Null>(v)) return sqlite3_bind_null(st, pos);
         if (auto* i = std::get_if<int64_t>(&v)) return sqlite3_bind_int64(st, pos, *i);
@@ -551,6 +566,25 @@ bool BackupDatabaseFile(const std::string& source, const std::string& target, st
     }
     if (!ok) std::filesystem::remove(target, ec);
     return ok;
+}
+
+namespace {
+std::mutex g_watchLock;
+StatementFailureWatch g_watch;
+}  // namespace
+
+void SetStatementFailureWatch(StatementFailureWatch watch) {
+    std::lock_guard<std::mutex> lock(g_watchLock);
+    g_watch = std::move(watch);
+}
+
+void detail::ReportStatementFailure(std::string_view kind, std::string_view sql, const std::string& error) {
+    StatementFailureWatch watch;
+    {
+        std::lock_guard<std::mutex> lock(g_watchLock);
+        watch = g_watch;
+    }
+    if (watch) watch(std::string(kind), std::string(sql), error);
 }
 
 void WriteDBDebugLog(std::string_view connectionName, std::string_view text) {

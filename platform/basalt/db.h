@@ -3,6 +3,7 @@
 // SQL on it by name through small query and command objects.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -149,6 +150,14 @@ bool BackupDatabaseFile(const std::string& source, const std::string& target, st
 // with the reason in error (never the key), also when the file belongs to
 // no configured connection.
 bool CopyOpensWithConnectionKey(const std::string& file, const std::string& copy, std::string& error);
+
+// Told of every statement a connection refuses (its kind, "SQLITE3" or
+// "MYSQL", the SQL and the reason), beside the caller's own error: the tests
+// that run the portal on both backends fail on a statement whose text one of
+// them cannot take. An empty watch tells nobody.
+using StatementFailureWatch =
+    std::function<void(const std::string& kind, const std::string& sql, const std::string& error)>;
+void SetStatementFailureWatch(StatementFailureWatch watch);
 
 // Appends one line for the connection to the database debug log
 // ("<Log>/DBDebug_<YYYYMM>.log").

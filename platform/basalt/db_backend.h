@@ -4,6 +4,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/basalt/db.h"
 
@@ -25,6 +26,9 @@ public:
 // Registers the connection under the name (ASCII case ignored), replacing an
 // earlier one of that name.
 void RegisterConnection(const std::string& name, std::shared_ptr<BackendConnection> connection);
+
+// Tells the statement failure watch, if any.
+void ReportStatementFailure(std::string_view kind, std::string_view sql, const std::string& error);
 
 // A field holding a copy of one value of the current row.
 std::shared_ptr<IDBField> MakeField(std::string name, sqldb::Value value);

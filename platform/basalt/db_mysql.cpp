@@ -10,7 +10,9 @@
 #include <mysqld_error.h>
 #include <errmsg.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <mutex>
 
@@ -64,6 +66,9 @@ Handle Connect(const MySQLConParams& p, std::string& error) {
     }
     unsigned timeout = p.connectTimeoutSeconds ? p.connectTimeoutSeconds : 10;
     mysql_options(h.get(), MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
+    unsigned answer = p.readWriteTimeoutSeconds ? p.readWriteTimeoutSeconds : kDefaultMySQLTimeoutSeconds;
+    mysql_options(h.get(), MYSQL_OPT_READ_TIMEOUT, &answer);
+    mysql_options(h.get(), MYSQL_OPT_WRITE_TIMEOUT, &answer);
     mysql_options(h.get(), MYSQL_SET_CHARSET_NAME, "utf8mb4");
     mysql_options(h.get(), MYSQL_INIT_COMMAND, kSessionSetup);
     // The server must never read this computer's files on its request.
@@ -289,6 +294,7 @@ public:
                params_.database + ")";
     }
     std::string Kind() const override { return "MYSQL"; }
+    const MySQLConParams& Params() const { return params_; }
 
     bool BeginTrans(std::string& error) override {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -369,33 +375,61 @@ private:
     }
 
     // A statement without values or rows. A lost connection is made again
-    // once when allowed (only where no transaction is open).
+    // once when allowed (only where no transaction is open) and when the
+    // server did not simply stay silent: a server that does not answer
+    // fails the statement after one time-out, naming the server.
     bool Simple(const std::string& sql, std::string& error, bool mayReconnect) {
+        const auto start = std::chrono::steady_clock::now();
         if (!mysql_real_query(handle_.get(), sql.data(), sql.size())) return true;
-        if (mayReconnect && LostConnection(mysql_errno(handle_.get()))) {
+        const unsigned code = mysql_errno(handle_.get());
+        if (mayReconnect && LostConnection(code) && !WaitedOut(start)) {
             if (!Reconnect(error)) return false;
             if (!mysql_real_query(handle_.get(), sql.data(), sql.size())) return true;
         }
-        error = ServerError(handle_.get());
+        error = Named(mysql_errno(handle_.get()), ServerError(handle_.get()));
         return false;
     }
 
     bool Run(const std::string& sql, const std::vector<sqldb::Value>& params, bool wantRows, Result& result,
              std::string& error, bool mayReconnect = true) {
         unsigned code = 0;
+        const auto start = std::chrono::steady_clock::now();
         if (RunPrepared(handle_.get(), sql, params, wantRows, result, error, code)) return true;
-        if (!(mayReconnect && !inTransaction_ && LostConnection(code))) return false;
+        if (!(mayReconnect && !inTransaction_ && LostConnection(code)) || WaitedOut(start)) {
+            error = Named(code, error);
+            return false;
+        }
         std::string reason;
         if (!Reconnect(reason)) {
             error = reason;
             return false;
         }
         result = Result{};
-        return RunPrepared(handle_.get(), sql, params, wantRows, result, error, code);
+        if (RunPrepared(handle_.get(), sql, params, wantRows, result, error, code)) return true;
+        error = Named(code, error);
+        return false;
+    }
+
+    unsigned AnswerTimeout() const {
+        return params_.readWriteTimeoutSeconds ? params_.readWriteTimeoutSeconds : kDefaultMySQLTimeoutSeconds;
+    }
+    // Whether the failed attempt took the whole time-out (the server
+    // stayed silent): no second wait on a new connection then.
+    bool WaitedOut(std::chrono::steady_clock::time_point start) const {
+        return std::chrono::steady_clock::now() - start >= std::chrono::seconds(AnswerTimeout()) - std::chrono::milliseconds(500);
+    }
+    // A lost server named as the cause of the failure.
+    std::string Named(unsigned code, const std::string& error) const {
+        if (!LostConnection(code)) return error;
+        return "数据库服务器[" + (params_.host.empty() ? std::string("localhost") : params_.host) +
+               "]没有回答（连接中断或服务器停止响应，等待上限" + std::to_string(AnswerTimeout()) + "秒）：" + error;
     }
 
     bool Reconnect(std::string& error) {
-        Handle fresh = Connect(params_, error);
+        // A new connection waits no longer for the server than an answer may.
+        MySQLConParams p = params_;
+        p.connectTimeoutSeconds = std::min(p.connectTimeoutSeconds ? p.connectTimeoutSeconds : 10u, AnswerTimeout());
+        Handle fresh = Connect(p, error);
         if (!fresh) return false;
         handle_ = std::move(fresh);
         return true;
@@ -420,6 +454,7 @@ bool MySQLQuery::Open(std::string_view sql, const std::vector<sqldb::Value>& par
     }
     if (con_->Query(statements[0], params, result_, error_)) return true;
     result_ = Result{};
+    detail::ReportStatementFailure("MYSQL", sql, error_);
     return false;
 }
 
@@ -435,7 +470,9 @@ bool MySQLCommand::Execute(std::string_view sql, const std::vector<sqldb::Value>
         error_ = "带参数的命令只能包含一条SQL语句";
         return false;
     }
-    return con_->Execute(statements, params, rows_, error_);
+    if (con_->Execute(statements, params, rows_, error_)) return true;
+    detail::ReportStatementFailure("MYSQL", sql, error_);
+    return false;
 }
 
 }  // namespace
@@ -464,6 +501,15 @@ bool InitMySQLCon(const std::string& name, const MySQLConParams& params, std::st
     if (!h) return false;
     detail::RegisterConnection(name, std::make_shared<MySQLConnection>(name, params, std::move(h)));
     return true;
+}
+
+bool InitMySQLConLike(const std::string& name, const std::string& like, std::string& error) {
+    auto con = std::dynamic_pointer_cast<MySQLConnection>(GetDBConnection(like, error));
+    if (!con) {
+        if (error.empty()) error = "数据库连接[" + like + "]不是服务器连接";
+        return false;
+    }
+    return InitMySQLCon(name, con->Params(), error);
 }
 
 bool TestMySQLConnection(const MySQLConParams& params, std::string& message) {

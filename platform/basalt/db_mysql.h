@@ -10,6 +10,10 @@
 
 namespace basalt {
 
+// The time-out of a server's answer unless the connection's settings name
+// another ("TIMEOUT" beside the host and port).
+inline constexpr unsigned kDefaultMySQLTimeoutSeconds = 5;
+
 struct MySQLConParams {
     // A host name or address; "localhost" or empty is this computer's
     // server over its default local socket, and a text starting with "/"
@@ -22,6 +26,10 @@ struct MySQLConParams {
     // Trusted certificates for the server's (PEM); empty: the system's.
     std::string caFile;
     unsigned connectTimeoutSeconds = 10;
+    // How long one answer of the server, or one write to it, may take
+    // before the statement fails naming the server (a stopped server or a
+    // pulled cable never answers).
+    unsigned readWriteTimeoutSeconds = kDefaultMySQLTimeoutSeconds;
 };
 
 // Whether the connection kind is a database server ("MYSQL", "MSSQLSERVER",
@@ -37,6 +45,11 @@ bool IsLocalMySQLHost(const std::string& host);
 // ignored), replacing an earlier one of that name. False with the reason in
 // error (the server's own message, never the password).
 bool InitMySQLCon(const std::string& name, const MySQLConParams& params, std::string& error);
+
+// Registers a second connection under the name to the server and database
+// of the registered "MYSQL" connection like, with its settings (which stay
+// inside this library). False with the reason in error.
+bool InitMySQLConLike(const std::string& name, const std::string& like, std::string& error);
 
 // The connection test of the database settings dialog: connects with the
 // settings (TLS as above), opens the database, asks the server's version

@@ -5,11 +5,9 @@
 #include <memory>
 #include <string>
 
-namespace sqldb {
-class Database;
-}
-
 namespace quorlin {
+
+class StoreDb;
 
 // Result codes of the store (0 success).
 inline constexpr int kNoDatabase = 41;
@@ -22,8 +20,12 @@ inline constexpr int kStoreFailed = 44;
 
 class AccountStore {
 public:
-    // Opens "<folder>/Data/OrvixAccount.db" (created with its tables and the
-    // system account "admin" with the empty password when missing).
+    AccountStore();
+    ~AccountStore();
+    // Opens "<folder>/Data/OrvixAccount.db", or, when params names a
+    // connection ("DBConnection", a server database Basalt holds), the
+    // store's tables there; the tables and the system account "admin" with
+    // the empty password are made when missing.
     int Open(const std::string& folder, std::string& params);
     void Close();
     bool IsOpen() const { return db_ != nullptr; }
@@ -78,7 +80,7 @@ public:
     int BatchAccountAppUpdate(std::string& params);
 
 private:
-    std::unique_ptr<sqldb::Database> db_;
+    std::unique_ptr<StoreDb> db_;
 };
 
 AccountStore& Store();

@@ -47,6 +47,15 @@ bool ServerIndexExists(basalt::IDBConnection& con, const Index& index) {
            !q->Eof();
 }
 
+// A role name is one role's (a unique key): a database made before the key
+// gives each later role of a name its code beside the name, so the key can
+// be made; a new database has nothing to rename.
+std::vector<std::string> BeforeUniqueRoleNames(basalt::IDBConnection& con, Dialect dialect) {
+    if (ColumnsOf(con, "Orvix_ROLES", dialect).empty()) return {};
+    return {"UPDATE Orvix_ROLES SET JS_MC = JS_MC || '（' || JS_DM || '）' WHERE JS_DM NOT IN "
+            "(SELECT k FROM (SELECT MIN(JS_DM) AS k FROM Orvix_ROLES GROUP BY JS_MC) AS firsts)"};
+}
+
 std::vector<std::string> Missing(basalt::IDBConnection& con, Dialect dialect) {
     return CompletionStatements([&](const std::string& t) { return ColumnsOf(con, t, dialect); }, dialect,
                                 [&](const Index& i) { return ServerIndexExists(con, i); });
@@ -89,7 +98,12 @@ bool CompleteOnServer(basalt::IDBConnection& con, std::string& error) {
     // Each piece on its own: a failure may be another computer having made
     // it a moment ago, which the check below tells apart.
     std::string firstFailure;
-    for (const auto& s : Missing(con, Dialect::MySQL)) {
+    std::vector<std::string> steps = Missing(con, Dialect::MySQL);
+    if (!steps.empty()) {
+        auto before = BeforeUniqueRoleNames(con, Dialect::MySQL);
+        steps.insert(steps.begin(), before.begin(), before.end());
+    }
+    for (const auto& s : steps) {
         auto cmd = con.CreateCommand();
         if (!cmd->Execute(s) && firstFailure.empty()) firstFailure = cmd->LastError();
     }
@@ -136,6 +150,7 @@ bool ApplyOnConnection(const std::string& connectionName, std::string& error) {
         return false;
     }
     std::string script;
+    for (auto& s : BeforeUniqueRoleNames(*con, Dialect::SQLite)) script += s + ";\n";
     for (auto& s : CompletionStatements([&](const std::string& t) { return ColumnsOf(*con, t, Dialect::SQLite); }))
         script += s + ";\n";
     for (auto& s : SeedStatements()) script += s + ";\n";

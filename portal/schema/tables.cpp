@@ -85,6 +85,9 @@ const std::vector<Index>& Indexes() {
         {"IX_Orvix_PRMSMAP_PARENT", "Orvix_PRMSMAP", "PARENT_DM", false},
         {"IX_Orvix_PRMSMAP_DYDM", "Orvix_PRMSMAP", "DYDM", false},
         {"IX_Orvix_ROLEPRMS_JS", "Orvix_ROLEPRMS", "JS_DM", false},
+        // Two clerks naming a new role alike at one moment: the second is
+        // refused.
+        {"UX_Orvix_ROLES_JSMC", "Orvix_ROLES", "JS_MC", true},
         {"IX_Orvix_QYKZXX_QYSBH", "Orvix_QYKZXX", "QYSBH", false},
         {"IX_Orvix_QYGSXX_NSRSBH", "Orvix_QYGSXX", "NSRSBH", false},
         {"IX_Orvix_LOG_LOGTIME", "Orvix_LOG", "LOGTIME", false},

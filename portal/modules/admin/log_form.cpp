@@ -1,10 +1,14 @@
 // The log viewer (see log_form.h).
 #include "portal/modules/admin/log_form.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QPointer>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <algorithm>
+#include <chrono>
+#include <future>
 
 #include "contracts/values/data_vo.h"
 #include "platform/basalt/config.h"
@@ -242,12 +246,26 @@ TLogCondition Tfrm_Log::Condition() const {
     return c;
 }
 
-void Tfrm_Log::Load(const TLogCondition& condition) {
-    std::string error;
-    TLoginfoList list;
-    if (!LoadLogs(condition, list, error)) {
-        basalt::InfoMsgBox("系统错误：[70021501]\r\n取日志信息出错！", kAdminErrorStyle);
-        return;
+bool Tfrm_Log::Load(const TLogCondition& condition) {
+    // The rows are read on a worker while the window goes on: a server that
+    // does not answer holds the reading up to its time-out, not the window.
+    setEnabled(false);
+    QPointer<Tfrm_Log> self(this);
+    auto read = std::async(std::launch::async, [condition] {
+        std::pair<bool, std::pair<TLoginfoList, std::string>> out;
+        out.first = LoadLogs(condition, out.second.first, out.second.second);
+        return out;
+    });
+    while (read.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    auto [ok, result] = read.get();
+    if (!self) return false;
+    setEnabled(true);
+    auto& [list, error] = result;
+    if (!ok) {
+        basalt::InfoMsgBox("系统错误：[70021501]\r\n取日志信息出错！" + (error.empty() ? std::string() : "\r\n" + error),
+                           kAdminErrorStyle);
+        return true;
     }
     entries_ = std::move(list);
     const QSignalBlocker block(vstLog);
@@ -263,6 +281,7 @@ void Tfrm_Log::Load(const TLogCondition& condition) {
     }
     vstLog->setSortingEnabled(true);
     UpdateActions();
+    return true;
 }
 
 void Tfrm_Log::sBtnFindClick() {
@@ -272,8 +291,9 @@ void Tfrm_Log::sBtnFindClick() {
         return;
     }
     basalt::SplashStatus("系统正在进行查询日志操作，请稍候...");
-    Load(Condition());
+    const bool stays = Load(Condition());
     basalt::CloseSplash();
+    if (!stays) return;
     lblDtBegin->setText(AdminQ(DateText(dpBegin->date())));
     lblDtEnd->setText(AdminQ(DateText(dpEnd->date())));
     lblOperator->setText(cbxOperator->text().trimmed());

@@ -70,7 +70,9 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
-    void Load(const TLogCondition& condition);
+    // Fills the list with the rows of the condition, or says why it cannot;
+    // false when the form was closed while the rows were read.
+    bool Load(const TLogCondition& condition);
     void UpdateActions();
 
     QDate today_;

@@ -4,6 +4,10 @@
 #include <QCoreApplication>
 #include <QThread>
 #include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <cmath>
 #include <cstdio>
 #include <pugixml.hpp>
@@ -11,6 +15,7 @@
 
 #include "contracts/values/data_vo.h"
 #include "platform/basalt/db.h"
+#include "platform/basalt/db_mysql.h"
 #include "platform/basalt/frame.h"
 #include "platform/basalt/log.h"
 #include "platform/basalt/log_sink.h"
@@ -29,6 +34,73 @@ struct LevelName {
     const char* text;
 };
 constexpr LevelName kLevels[] = {{"0", "致命"}, {"3", "错误"}, {"4", "警告"}, {"6", "一般"}, {"7", "调试"}};
+
+// The log table on a server is written by a thread of its own over its own
+// connection, so a server that does not answer never holds the window; the
+// lines wait in a queue of bounded length (the log files keep every line).
+constexpr const char* kLogServerConnection = "OrvixLogCon";
+constexpr size_t kMaxQueuedLines = 1000;
+
+struct LogRow {
+    portal::TDateTime time;
+    std::string czy, type, level, subsystem, message;
+};
+
+class ServerLogWriter {
+public:
+    static ServerLogWriter& Get() {
+        // Never destroyed: the thread may still wait on the server at exit.
+        static ServerLogWriter* writer = new ServerLogWriter;
+        return *writer;
+    }
+    void Push(LogRow row) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (queue_.size() >= kMaxQueuedLines) queue_.pop_front();
+            queue_.push_back(std::move(row));
+            ++pending_;
+        }
+        wake_.notify_one();
+    }
+    bool WaitWritten(int ms) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        return idle_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return pending_ == 0; });
+    }
+
+private:
+    ServerLogWriter() : thread_([this] { Loop(); }) { thread_.detach(); }
+    void Loop() {
+        std::shared_ptr<basalt::IDBConnection> con;
+        for (;;) {
+            LogRow row;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                wake_.wait(lock, [this] { return !queue_.empty(); });
+                row = std::move(queue_.front());
+                queue_.pop_front();
+            }
+            std::string error;
+            if (!con && basalt::InitMySQLConLike(kLogServerConnection, kLogConnection, error))
+                con = basalt::GetDBConnection(kLogServerConnection, error);
+            // A failed line is lost (the log file has it); the next one
+            // connects anew, to the portal database's server of then.
+            if (con && !con->CreateCommand()->Execute(
+                           "INSERT INTO Orvix_LOG(LOGTIME, CZY, LOGTYPE, LOGLEVEL, ZXTMC, MESSAGE) VALUES(?,?,?,?,?,?)",
+                           {row.time, row.czy, row.type, row.level, row.subsystem, row.message}))
+                con.reset();
+            std::lock_guard<std::mutex> lock(mutex_);
+            // A line dropped from a full queue counts as done too.
+            pending_ = queue_.size();
+            if (pending_ == 0) idle_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_, idle_;
+    std::deque<LogRow> queue_;
+    size_t pending_ = 0;
+    std::thread thread_;
+};
 
 // Cut or padded with blanks on the right to width bytes of GBK text.
 std::string GbkField(const std::string& utf8, size_t width) {
@@ -193,6 +265,12 @@ bool WriteExportFile(const std::string& path, const std::string& bytes, std::str
     return false;
 }
 
+bool WaitForLogLines(int ms) {
+    std::string error;
+    if (basalt::GetDBType(kLogConnection, error) != "MYSQL") return true;
+    return ServerLogWriter::Get().WaitWritten(ms);
+}
+
 void InstallPortalLogTable() {
     basalt::SetLogSink([](std::string_view level, std::string_view kind, std::string_view text) {
         // The table is written from the window thread only, so that a
@@ -208,8 +286,11 @@ void InstallPortalLogTable() {
         localtime_r(&now, &local);
         const portal::TDateTime time = portal::EncodeDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
                                                               local.tm_hour, local.tm_min, local.tm_sec);
-        WriteLogRow(time, user ? user->getStringParameter("CZY_DM", "") : std::string(), kind == "1" ? "1" : "0",
-                    std::string(level), frame ? frame->appName : std::string(), std::string(text));
+        LogRow row{time, user ? user->getStringParameter("CZY_DM", "") : std::string(), kind == "1" ? "1" : "0",
+                   std::string(level), frame ? frame->appName : std::string(), std::string(text)};
+        std::string error;
+        if (basalt::GetDBType(kLogConnection, error) == "MYSQL") return ServerLogWriter::Get().Push(std::move(row));
+        WriteLogRow(row.time, row.czy, row.type, row.level, row.subsystem, row.message);
     });
 }
 

@@ -59,7 +59,10 @@ bool ReadLogXmlExport(const std::string& bytes, TLoginfoList& entries);
 bool WriteExportFile(const std::string& path, const std::string& bytes, std::string& error);
 
 // Hands the runtime's log lines to the table as well (basalt::SetLogSink):
-// operator the current user's code, sub-system the main frame's name.
+// operator the current user's code, sub-system the main frame's name. On a
+// server the lines are queued and written by a thread of their own.
 void InstallPortalLogTable();
+// Whether the queued lines were written within ms (at once on a file).
+bool WaitForLogLines(int ms);
 
 }  // namespace keelhub

@@ -121,7 +121,10 @@ void TfrmUserPost::btnAddClick() {
         Reload();
         return;
     }
-    basalt::InfoMsgBox(FillWords("新增%s失败。", {word_}));
+    // Another computer took the name meanwhile: the key refused this one.
+    basalt::InfoMsgBox(mgr_.RoleNameExists(name) ? FillWords("新增%s失败：该%s名称已存在。", {word_, word_})
+                                                 : FillWords("新增%s失败。", {word_}));
+    Reload();
 }
 
 void TfrmUserPost::btnEditClick() {
@@ -131,7 +134,9 @@ void TfrmUserPost::btnEditClick() {
         basalt::InfoMsgBox(FillWords("修改%s成功。", {word_}));
         Reload();
     } else {
-        basalt::InfoMsgBox(FillWords("修改%s失败。", {word_}));
+        basalt::InfoMsgBox(mgr_.RoleNameExists(name) ? FillWords("修改%s失败：该%s名称已存在。", {word_, word_})
+                                                     : FillWords("修改%s失败。", {word_}));
+        Reload();
     }
 }
 

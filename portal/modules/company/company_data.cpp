@@ -100,8 +100,9 @@ std::string GetCompanyGsColumnByNsrsbh(TCompanyMgr*, const std::string& nsrsbh, 
         basalt::WriteDebugLog("GetCompanyGsColumnByNsrsbh 未知的列名[" + column + "]");
         return {};
     }
-    // The name in the statement is the schema's own spelling, never the caller's.
-    return CdFirstColumn("select [" + *known + "] from Orvix_QYGSXX where NSRSBH = ? ", nsrsbh, *known);
+    // The name in the statement is the schema's own spelling, never the
+    // caller's, quoted as both backends read a quoted name.
+    return CdFirstColumn("select \"" + *known + "\" from Orvix_QYGSXX where NSRSBH = ? ", nsrsbh, *known);
 }
 
 std::string GetCompanySWDJRQ(TCompanyMgr* mgr, const std::string& nsrsbh) {

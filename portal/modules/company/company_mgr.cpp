@@ -1004,8 +1004,17 @@ bool TCompanyMgr::SaveUnitInfo(const TUnitInfo& unit, bool syncDevice) {
     }
     TSimAdoQuery query;
     bool exists = false;
-    if (ExecSimAdoQuery(kCmCon, "Select QYID FROM Orvix_QYKZXX WHERE QYID=?", query, error_, true, {unit.QYID}))
+    if (ExecSimAdoQuery(kCmCon, "Select QYSBH FROM Orvix_QYKZXX WHERE QYID=?", query, error_, true, {unit.QYID}))
         exists = !query.Eof();
+    // The row of another company under that number (one an office's other
+    // computer wrote) is never replaced.
+    if (exists) {
+        const std::string holder = winsys::Trim(query.FieldByName("QYSBH")->AsString());
+        if (!holder.empty() && holder != winsys::Trim(unit.QYSBH)) {
+            error_ = "企业编号[" + unit.QYID + "]已属于纳税人识别号为[" + holder + "]的企业，不能保存为[" + unit.QYSBH + "]。";
+            return false;
+        }
+    }
     std::string sql = exists ? "UPDATE Orvix_QYKZXX SET QYSBH=?, QYMC=?, XZQHDM=?, SSSWJG=? WHERE QYID=?"
                              : "INSERT INTO Orvix_QYKZXX(QYSBH, QYMC, XZQHDM, SSSWJG, QYID) VALUES(?,?,?,?,?)";
     error_.clear();

@@ -9,6 +9,8 @@
 
 #include "contracts/values/func_params.h"
 #include "platform/basalt/config.h"
+#include "platform/basalt/db.h"
+#include "platform/basalt/db_mysql.h"
 #include "platform/basalt/frame.h"
 #include "platform/basalt/log.h"
 #include "platform/basalt/runtime.h"
@@ -22,6 +24,10 @@ namespace {
 
 constexpr const char* kAccountProductCode = "07390100010000";
 constexpr const char* kSyncPluginGuid = "{F6111795-1A82-4EC7-8C39-3D712883E06D}";
+
+// The account store's own connection to the office's server, beside the
+// portal's: its transactions run apart from those the portal holds open.
+constexpr const char* kAccountServerConnection = "OrvixAccountCon";
 
 std::mutex g_accountImpLock;
 std::shared_ptr<IOrvixAccountInterFace> g_accountImp;
@@ -264,8 +270,19 @@ std::shared_ptr<IOrvixAccountInterFace> GetOrvixAccountImp() {
     if (!g_accountImp) {
         auto imp = std::make_shared<TOrvixAccountInterfaceImp>();
         g_accountImp = imp;
-        // The account database lies in the portal's root ("Data/OrvixAccount.db").
+        // The account database lies in the portal's root ("Data/OrvixAccount.db"),
+        // or, where the portal database is on a server, on that server, so
+        // that every computer of the office has the same operators and
+        // companies.
         std::string params = portal::SetFuncParamsValue("", "DBFileDir", basalt::GetAppPath());
+        std::string error;
+        if (basalt::GetDBType("MainAppCon", error) == "MYSQL") {
+            // Never the local file instead: without the connection the
+            // store stays closed and says why.
+            if (!basalt::InitMySQLConLike(kAccountServerConnection, "MainAppCon", error))
+                basalt::WriteDebugLog("账户数据的服务器连接失败：" + error);
+            params = portal::SetFuncParamsValue(params, "DBConnection", kAccountServerConnection);
+        }
         const basalt::SubAppInfo* frame = basalt::GetMainFrameInfo();
         imp->InitDB(params, basalt::GetAppPath(), basalt::GetAppPath() + (frame ? frame->appCode : std::string()));
     }

@@ -4,6 +4,7 @@
 // which the login form's network button runs; the network and
 // business-server view; the database connection dialog and its function
 // routine. No exception crosses the module boundary.
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <string>
@@ -12,6 +13,7 @@
 #include "contracts/values/func_params.h"
 #include "platform/basalt/log.h"
 #include "platform/winsys/window.h"
+#include "portal/modules/netconfig/db_config.h"
 #include "portal/modules/netconfig/net_config_windows.h"
 
 namespace {
@@ -69,4 +71,17 @@ CORVANE_EXPORT bool ShowDBConfigFunc(winsys::HWND, const char*, char*, int32_t, 
         keelhub::OpenDBConfigDialog();
         return true;
     });
+}
+
+// The portal's database taken back to this computer's own file, for a start
+// whose server cannot be reached; the reason of a failure in the buffer.
+CORVANE_EXPORT bool UseLocalPortalDatabase(char* reason, int32_t size) {
+    std::string message;
+    const bool ok = Guarded("UseLocalPortalDatabase", [&] { return keelhub::MovePortalDatabase("SQLITE3", message); });
+    if (reason && size > 0) {
+        const size_t n = std::min(message.size(), static_cast<size_t>(size - 1));
+        message.copy(reason, n);
+        reason[n] = '\0';
+    }
+    return ok;
 }

@@ -19,7 +19,7 @@
 namespace keelhub {
 namespace {
 
-const char* const kOwnKeys[] = {"DISPLAY", "NAME", "DBTYPE", "ENABLE"};
+const char* const kOwnKeys[] = {"DISPLAY", "NAME", "DBTYPE", "ENABLE", "LOCALDB"};
 // SSL_CA (trusted certificates of a server on another host) is read, not edited here.
 const char* const kDetailKeys[] = {"DATASOURCE", "PORT", "INITIAL_CATALOG", "USERID", "PASSWORD", "SSL_CA"};
 
@@ -142,8 +142,46 @@ bool TestDBServerConnection(const TDBConnection& connection, std::string& error)
     return basalt::TestMySQLConnection(params, error);
 }
 
-bool StoreDBModifications(std::vector<TDBAppRecord>& records, const std::vector<TDBModify>& edits,
+bool CanChooseDBType(const TDBConnection& connection) { return !connection.Value("LOCALDB").empty(); }
+
+namespace {
+
+// A connection with a local file of its own moved to a server or back: the
+// file's key (its DETAILS PASSWORD) waits under LOCALKEY while the server's
+// password takes its place, and comes back with the file.
+bool ChangeDBType(pugi::xml_node d, TDBConnection& conn, const std::string& type, std::string& message) {
+    if (!CanChooseDBType(conn) || !(winsys::SameText(type, "SQLITE3") || winsys::SameText(type, "MYSQL"))) {
+        message = "数据库连接[" + conn.Value("DISPLAY") + "]的类型不能改为[" + type + "]";
+        return false;
+    }
+    const bool toServer = winsys::SameText(type, "MYSQL");
+    if (toServer == IsServerDBType(conn.Value("DBTYPE"))) return true;
+    pugi::xml_node details = d.child("DETAILS") ? d.child("DETAILS") : d.append_child("DETAILS");
+    if (toServer) {
+        if (!details.child("LOCALKEY")) SetChildText(details, "LOCALKEY", details.child_value("PASSWORD"));
+        SetChildText(details, "PASSWORD", "");
+        conn.values["PASSWORD"].clear();
+    } else {
+        if (!details.child("LOCALKEY")) {
+            message = "数据库连接[" + conn.Value("DISPLAY") + "]没有保存本机数据库的设置，不能改用本机数据库";
+            return false;
+        }
+        SetChildText(details, "PASSWORD", details.child_value("LOCALKEY"));
+        details.remove_child("LOCALKEY");
+        conn.values["PASSWORD"].clear();
+    }
+    SetChildText(d, "DBTYPE", toServer ? "MYSQL" : "SQLITE3");
+    conn.values["DBTYPE"] = toServer ? "MYSQL" : "SQLITE3";
+    return true;
+}
+
+}  // namespace
+
+bool StoreDBModifications(std::vector<TDBAppRecord>& records, const std::vector<TDBModify>& given,
                           const TDBServerTest& test, std::string& message) {
+    // A changed type first: the password and the rest go with the new type.
+    std::vector<TDBModify> edits = given;
+    std::stable_partition(edits.begin(), edits.end(), [](const TDBModify& m) { return m.key == "DBTYPE"; });
     // The records change only once everything is stored.
     std::vector<TDBAppRecord> work = records;
     struct Pending {
@@ -170,6 +208,10 @@ bool StoreDBModifications(std::vector<TDBAppRecord>& records, const std::vector<
             if (!d || conn == r.connections.end()) {
                 message = "数据库配置文件[" + r.configFile + "]中没有连接[" + m->connName + "]";
                 return false;
+            }
+            if (m->key == "DBTYPE") {
+                if (!ChangeDBType(d, *conn, m->value, message)) return false;
+                continue;
             }
             pugi::xml_node details = d.child("DETAILS") ? d.child("DETAILS") : d.append_child("DETAILS");
             const bool server = IsServerDBType(conn->Value("DBTYPE"));
@@ -214,6 +256,20 @@ bool StoreDBModifications(std::vector<TDBAppRecord>& records, const std::vector<
     records = std::move(work);
     message.clear();
     return true;
+}
+
+bool MovePortalDatabase(const std::string& type, std::string& message) {
+    std::vector<TDBAppRecord> records = LoadDBConfigRecords();
+    if (records.empty() || records.front().configFile.empty()) {
+        message = "没有门户的数据库配置文件";
+        return false;
+    }
+    for (const TDBConnection& c : records.front().connections)
+        if (CanChooseDBType(c))
+            return StoreDBModifications(records, {{records.front().appCode, c.Value("NAME"), "DBTYPE", type}},
+                                        TestDBServerConnection, message);
+    message = "门户的数据库连接不能改变类型";
+    return false;
 }
 
 }  // namespace keelhub

@@ -11,7 +11,7 @@
 
 namespace keelhub {
 
-// One connection: "DISPLAY", "NAME", "DBTYPE", "ENABLE" and, from its
+// One connection: "DISPLAY", "NAME", "DBTYPE", "ENABLE", "LOCALDB" and, from its
 // DETAILS, "DATASOURCE", "PORT", "INITIAL_CATALOG", "USERID", "PASSWORD".
 // The password of a server type is held deciphered here and stored only
 // enciphered; the key of a local database file is never read into it.
@@ -59,11 +59,23 @@ private:
 using TDBServerTest = std::function<bool(const TDBConnection& connection, std::string& error)>;
 bool TestDBServerConnection(const TDBConnection& connection, std::string& error);
 
+// Whether the connection may be moved between its local file and a server
+// (the portal's own database, which names a file of its own, LOCALDB).
+bool CanChooseDBType(const TDBConnection& connection);
+
 // Applies the edits to the records' connections and writes every changed
 // connection file (enciphered, through a temporary file renamed over it),
-// each connection of type "MYSQL" tested first. Nothing is written when a
-// test fails or a file cannot be read; false with the message then.
+// each connection of type "MYSQL" tested first; an edit of "DBTYPE"
+// ("SQLITE3" or "MYSQL", only where CanChooseDBType) moves the connection
+// between its file and a server, the file's key kept aside meanwhile.
+// Nothing is written when a test fails or a file cannot be read; false with
+// the message then.
 bool StoreDBModifications(std::vector<TDBAppRecord>& records, const std::vector<TDBModify>& edits,
                           const TDBServerTest& test, std::string& message);
+
+// The portal's own database moved to type ("SQLITE3": this computer's
+// file; "MYSQL": the server its settings name, which must answer); false
+// with the message.
+bool MovePortalDatabase(const std::string& type, std::string& message);
 
 }  // namespace keelhub

@@ -58,6 +58,13 @@ Tfrm_DBConfig::Tfrm_DBConfig(QWidget* owner) : kit::Tfrm_CustomDlgNew(owner) {
     edttype = edit("edttype");
     edttype->setGeometry(108, 62, 150, 24);
     edttype->setReadOnly(true);
+    cbxtype = new QComboBox(group);
+    cbxtype->setObjectName(QStringLiteral("cbxtype"));
+    cbxtype->setGeometry(108, 62, 150, 24);
+    cbxtype->addItem(QStringLiteral("SQLITE3"));
+    cbxtype->addItem(QStringLiteral("MYSQL"));
+    cbxtype->setVisible(false);
+    connect(cbxtype, &QComboBox::currentTextChanged, this, [this] { cbxtypeChange(); });
     cbxuse = new QCheckBox(QStringLiteral("是否使用连接"), group);
     cbxuse->setObjectName(QStringLiteral("cbxuse"));
     cbxuse->setGeometry(268, 62, 120, 24);
@@ -154,12 +161,19 @@ void Tfrm_DBConfig::ShowConnection(const TDBConnection* c) {
         b->setProperty(kKeyProperty, QVariant());
     }
     for (QWidget* w : std::initializer_list<QWidget*>{edtname, edttype, cbxuse}) w->setVisible(c != nullptr);
+    cbxtype->setVisible(false);
     if (!c) return;
     edtname->setText(Q(c->Value("NAME")));
-    edttype->setText(Q(c->Value("DBTYPE")));
+    const std::string type = winsys::AsciiUpper(Shown(*c, "DBTYPE"));
+    edttype->setText(Q(type));
+    if (CanChooseDBType(*c)) {
+        const QSignalBlocker block(cbxtype);
+        cbxtype->setCurrentIndex(type == "MYSQL" ? 1 : 0);
+        edttype->setVisible(false);
+        cbxtype->setVisible(true);
+    }
     const std::string enable = c->Value("ENABLE");
     cbxuse->setChecked(winsys::SameText(enable, "true") || enable == "1");
-    const std::string type = winsys::AsciiUpper(c->Value("DBTYPE"));
     if (type == "MYSQL") {
         // A server: host and port, the database, the account.
         lblDBName->setText(QStringLiteral("数据库名:"));
@@ -180,6 +194,22 @@ void Tfrm_DBConfig::ShowConnection(const TDBConnection* c) {
         ShowBox(lblUser, edtuser, "USERID", 1);
         ShowBox(lblPass, edtpass, "PASSWORD", 2);
     }
+}
+
+std::string Tfrm_DBConfig::Shown(const TDBConnection& c, const std::string& key) const {
+    const TDBModify* m = record_ < 0 ? nullptr
+                                     : modifications_.Find(records_[static_cast<size_t>(record_)].appCode,
+                                                           c.Value("NAME"), key);
+    return m ? m->value : c.Value(key);
+}
+
+void Tfrm_DBConfig::cbxtypeChange() {
+    if (record_ < 0 || connection_ < 0) return;
+    for (QLineEdit* box : Boxes()) edtdbnameExit(box);
+    const TDBAppRecord& r = records_[static_cast<size_t>(record_)];
+    const TDBConnection& c = r.connections[static_cast<size_t>(connection_)];
+    modifications_.Leave(r.appCode, c.Value("NAME"), "DBTYPE", cbxtype->currentText().toStdString(), c.Value("DBTYPE"));
+    ShowConnection(&c);
 }
 
 void Tfrm_DBConfig::edtdbnameExit(QLineEdit* box) {

@@ -1,10 +1,12 @@
 // The dialog "数据库参数设置": the database connections of the portal and of
-// every enabled sub-application in a tree; the data source, database,
-// user and password of a server connection can be edited, and the confirm
+// every enabled sub-application in a tree; the portal's database can be
+// moved between this computer's file and a server, the data source,
+// database, user and password of a server connection can be edited, and the confirm
 // stores the edits into the applications' connection files once the server
 // connections answer.
 #pragma once
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,6 +27,9 @@ public:
     QTreeWidget* tv;
     QLineEdit* edtname;
     QLineEdit* edttype;
+    // In place of edttype where the connection may be moved between its
+    // file and a server: "SQLITE3" (this computer) or "MYSQL" (a server).
+    QComboBox* cbxtype;
     QCheckBox* cbxuse;
     QLabel* lblDBName;
     QLineEdit* edtdbname;
@@ -55,6 +60,9 @@ protected:
 
 private:
     void ShowConnection(const TDBConnection* c);
+    void cbxtypeChange();
+    // The value as edited, else as stored.
+    std::string Shown(const TDBConnection& c, const std::string& key) const;
     void ShowBox(QLabel* label, QLineEdit* box, const char* key, int row);
     std::vector<QLineEdit*> Boxes() const;
 

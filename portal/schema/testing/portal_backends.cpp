@@ -11,9 +11,31 @@ std::string BackendName(const ::testing::TestParamInfo<Backend>& info) {
     return info.param == Backend::MySQL ? "MySQL" : "SQLite";
 }
 
+bool IsStatementTextError(const std::string& kind, const std::string& error) {
+    if (kind == "MYSQL") {
+        // Parse errors, unknown columns, tables and functions, mixed
+        // collations, wrong argument counts.
+        for (const char* code : {"[1064]", "[1054]", "[1146]", "[1305]", "[1267]", "[1271]", "[1582]", "[1583]", "[1630]"})
+            if (error.rfind(code, 0) == 0) return true;
+        return false;
+    }
+    for (const char* text : {"syntax error", "no such column", "no such table", "no such function", "unrecognized token",
+                             "wrong number of arguments"})
+        if (error.find(text) != std::string::npos) return true;
+    return false;
+}
+
+void FailOnStatementTextErrors() {
+    basalt::SetStatementFailureWatch([](const std::string& kind, const std::string& sql, const std::string& error) {
+        if (IsStatementTextError(kind, error))
+            ADD_FAILURE() << "a statement of the portal that " << kind << " cannot run:\n" << sql << "\n" << error;
+    });
+}
+
 bool OpenPortalDatabase(Backend backend, const std::string& folder, PortalDatabase& opened, std::string& why,
                         bool& skipped, const std::string& name) {
     skipped = false;
+    FailOnStatementTextErrors();
     opened = PortalDatabase{};
     opened.backend = backend;
     if (backend == Backend::SQLite) {

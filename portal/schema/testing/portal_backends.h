@@ -10,7 +10,8 @@
 //                            portal_testing::BackendName);
 //
 // Where the server programs are not installed the MySQL cases skip with
-// that message.
+// that message. A statement either backend refuses for its text fails the
+// test that ran it.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -34,6 +35,14 @@ struct PortalDatabase {
 };
 
 inline constexpr const char* kTestFileKey = "portal-test-key";
+
+// Whether the database refused a statement for its text (a syntax it does
+// not speak, a column, table or function it does not know), not for the
+// data it met.
+bool IsStatementTextError(const std::string& kind, const std::string& error);
+// From here on, every statement of the process that a database refuses for
+// its text fails the running test (OpenPortalDatabase sets this).
+void FailOnStatementTextErrors();
 
 // Registers the connection (by default "MainAppCon") on a new, empty
 // database of the backend and completes the portal schema there: a keyed

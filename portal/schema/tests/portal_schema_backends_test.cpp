@@ -57,6 +57,22 @@ TEST_P(PortalSchemaBoth, AnOlderDatabaseIsCompletedInPlace) {
     EXPECT_EQ(q->Field(0)->AsString(), "kept");
 }
 
+// A database made before role names were one role's: its later role of a
+// name keeps its code beside the name, and the key is made.
+TEST_P(PortalSchemaBoth, RolesOfOneNameInAnOlderDatabaseAreToldApart) {
+    std::string err;
+    ASSERT_TRUE(Exec("DROP INDEX UX_Orvix_ROLES_JSMC" + std::string(OnServer() ? " ON Orvix_ROLES" : ""))) << last_;
+    ASSERT_TRUE(Exec("INSERT INTO Orvix_ROLES(JS_DM, JS_MC) VALUES('GW00001', '会计'), ('GW00002', '会计')")) << last_;
+    ASSERT_TRUE(portal_schema::ApplyOnConnection("MainAppCon", err)) << err;
+    auto q = basalt::GetDBConnection("MainAppCon", err)->CreateQuery();
+    ASSERT_TRUE(q->Open("SELECT JS_MC FROM Orvix_ROLES WHERE JS_DM LIKE 'GW%' ORDER BY JS_DM"));
+    ASSERT_EQ(q->RecordCount(), 2);
+    EXPECT_EQ(q->Field(0)->AsString(), "会计");
+    q->Next();
+    EXPECT_EQ(q->Field(0)->AsString(), "会计（GW00002）");
+    EXPECT_FALSE(Exec("INSERT INTO Orvix_ROLES(JS_DM, JS_MC) VALUES('GW00003', '会计')")) << "the key refuses a third";
+}
+
 TEST_P(PortalSchemaBoth, ADatabaseOfANewerProgramIsLeftAlone) {
     std::string err;
     if (OnServer())

@@ -16,6 +16,7 @@
 #include "portal/shell/app/mainframe_wiring.h"
 #include "portal/shell/app/portal_companies.h"
 #include "portal/shell/app/program_entry.h"
+#include "portal/shell/app/server_mend.h"
 #include "portal/shell/app/shell_diff_frame.h"
 #include "portal/shell/app/shell_gui.h"
 #include "portal/shell/app/startup_steps.h"
@@ -43,6 +44,7 @@ TAutoLoginValues g_wiringLogin;
 void WireStartupServices() {
     WireMainFrame();
     WirePortalSide();
+    GetAppFrameWork().MendServerConnection = MendServerConnectionAtStart;
     // A cloud store of a sub-application whose connections are not open yet
     // has the container open them.
     ::cloud::SetSubAppInitializer([](const std::string& code) {

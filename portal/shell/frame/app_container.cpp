@@ -504,6 +504,12 @@ bool TAppContainer::LoadAppDbConfig(const std::string& appCode, std::string& err
     return true;
 }
 
+bool TAppContainer::ReloadAppDbConfig(const std::string& appCode, std::string& error) {
+    for (auto& d : dbs_)
+        if (winsys::SameText(d.appCode, appCode)) d.loaded = false;
+    return LoadAppDbConfig(appCode, error);
+}
+
 bool TAppContainer::LoadAppContainerInfo(const std::string& initValue, std::string& error) {
     (void)initValue;
     error.clear();
@@ -549,8 +555,9 @@ namespace {
 
 // A server connection ("MYSQL") of the configuration: the host (the
 // connection's path) and the stored password (its key), and from the
-// connection file's DETAILS the PORT, INITIAL_CATALOG, USERID and SSL_CA
-// (trusted certificates for a server on another host). A server that cannot
+// connection file's DETAILS the PORT, INITIAL_CATALOG, USERID, SSL_CA
+// (trusted certificates for a server on another host) and TIMEOUT (seconds
+// an answer may take). A server that cannot
 // be reached fails the open: the local file is never taken instead, since
 // the clerks' shared data would silently part ways.
 bool OpenServerConnection(const std::string& configFile, const basalt::ADOConInfo& c, std::string& error) {
@@ -565,6 +572,10 @@ bool OpenServerConnection(const std::string& configFile, const basalt::ADOConInf
         p.port = static_cast<unsigned>(winsys::StrToIntDef(AppCfgNodeText(details, "PORT"), 0));
         p.database = AppCfgNodeText(details, "INITIAL_CATALOG");
         p.user = AppCfgNodeText(details, "USERID");
+        // Seconds an answer of the server may take (a slow line may want
+        // more than the default).
+        const int timeout = winsys::StrToIntDef(AppCfgNodeText(details, "TIMEOUT"), 0);
+        if (timeout > 0) p.readWriteTimeoutSeconds = static_cast<unsigned>(timeout);
         const std::string ca = AppCfgNodeText(details, "SSL_CA");
         if (!ca.empty())
             p.caFile = AppCfgIsRootedPath(ca) ? winsys::ToNativePath(ca) : winsys::ToNativePath(winsys::InstallRoot() + ca);

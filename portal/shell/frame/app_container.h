@@ -62,6 +62,9 @@ public:
     // Opens the connections the application's connection configuration
     // lists (creating a missing SQLite file). False with the reason.
     bool OpenAppConnections(const std::string& appCode, std::string& error);
+    // Reads the application's connection configuration again (after the
+    // clerk changed it at start). False with the reason.
+    bool ReloadAppDbConfig(const std::string& appCode, std::string& error);
     // The connections configured for an application (keys included; they
     // stay inside the shell).
     std::vector<basalt::ADOConInfo> AppConnections(const std::string& appCode) const;

@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "platform/basalt/config.h"
+#include "platform/basalt/db_mysql.h"
 #include "platform/basalt/frame.h"
 #include "platform/basalt/message_table.h"
 #include "platform/basalt/process_data.h"
@@ -126,6 +127,16 @@ bool TAppFrameWork::LoadMainDBConnect(std::string& error) {
     bool ok = !container.AppConnections(main->appCode).empty();
     if (!ok) reason = "没有配置主系统数据库连接";
     else ok = container.OpenAppConnections(main->appCode, reason);
+    // A server that cannot be reached: the clerk mends its settings, or
+    // takes this computer's own database again, and it is tried anew.
+    auto onServer = [&] {
+        for (const auto& c : container.AppConnections(main->appCode))
+            if (basalt::IsServerDBKind(c.kind)) return true;
+        return false;
+    };
+    while (!ok && onServer() && MendServerConnection && MendServerConnection(reason)) {
+        ok = container.ReloadAppDbConfig(main->appCode, reason) && container.OpenAppConnections(main->appCode, reason);
+    }
     if (!ok) {
         error = "[70017007]主系统数据库连接时出错，返回：\r\n[" + reason + "]";
         FrameWorkErrorLog(error);

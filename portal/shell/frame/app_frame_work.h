@@ -29,7 +29,9 @@ public:
     // Binds the window (gsMainFrameHandle), refreshes the status bar and
     // shows it unless in silent mode. Always true.
     bool InitMainFrame(IMainFrameWindow* mainFrame, bool firstStart, std::string& error);
-    // Opens the base application's connections. False with the message.
+    // Opens the base application's connections; a server that cannot be
+    // reached is offered to MendServerConnection first. False with the
+    // message.
     bool LoadMainDBConnect(std::string& error);
     // Loads the message file of each listed sub-application (all, then the
     // base application, when codes is null). False at the first failure.
@@ -84,6 +86,10 @@ public:
     // The run-time package's silent mode; by default the start parameter
     // "DLCS_silence" of the main-frame values is "1".
     std::function<bool()> IsSilenceMode;
+    // Asked when the base application's server cannot be reached at start,
+    // with the reason: true when the clerk changed the connection settings
+    // (another try follows), false to end the start.
+    std::function<bool(const std::string& reason)> MendServerConnection;
     // Menu captions recorded per application code (SetMenuCaptionForApp).
     std::string MenuCaption(const std::string& appCode) const;
 

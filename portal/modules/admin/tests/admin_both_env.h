@@ -16,6 +16,7 @@ class AdminBothEnv : public logintest::LoginEnv, public ::testing::WithParamInte
 protected:
     void SetUp() override {
         LoginEnv::SetUp();
+        portal_testing::FailOnStatementTextErrors();
         if (HasFatalFailure() || GetParam() == portal_testing::Backend::SQLite) return;
         std::string why;
         bool skipped = false;

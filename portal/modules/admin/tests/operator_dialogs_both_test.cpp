@@ -19,6 +19,7 @@
 #include "portal/modules/admin/operator_form.h"
 #include "portal/modules/admin/privilege_window.h"
 #include "portal/modules/admin/role_dialog.h"
+#include "portal/modules/login/role_mgr.h"
 #include "portal/modules/company/company_info.h"
 #include "portal/modules/admin/tests/admin_both_env.h"
 
@@ -185,6 +186,19 @@ TEST_P(AdminDialogsBoth, OperatorsAndRolesEnteredInTheDialogsReadBackEqual) {
     keelhub::TfrmUserPost roles;
     EXPECT_GT(roles.cbxPostName->findText(QString::fromUtf8("审核岗（复核）")), 0);
     EXPECT_LT(roles.cbxPostName->findText(QString::fromUtf8("审核岗")), 0);
+}
+
+// Two clerks adding a role of one name at the same moment: both pass the
+// dialog's check, and the database keeps the first and refuses the second.
+TEST_P(AdminDialogsBoth, ARoleNameIsOneRolesEvenWhenTwoClerksAddItAtOnce) {
+    std::string code;
+    ASSERT_TRUE(keelhub::TRolesMgr().AddRoleWithNewCode("Filing clerks", keelhub::NewRoleCode, code));
+    // The second computer's insert, past its check.
+    EXPECT_FALSE(keelhub::TRolesMgr().AddRole({"GW00077", "Filing clerks", false}));
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Orvix_ROLES WHERE JS_MC=?", {std::string("Filing clerks")}), "1");
+    // A rename onto a name taken meanwhile is refused alike.
+    ASSERT_TRUE(keelhub::TRolesMgr().AddRoleWithNewCode("审核岗", keelhub::NewRoleCode, code));
+    EXPECT_FALSE(keelhub::TRolesMgr().RenameRole({code, "Filing clerks", false}));
 }
 
 TEST_P(AdminDialogsBoth, PrivilegesSavedInTheWindowReadBackInTheWindow) {

@@ -17,6 +17,7 @@ class CompanyBothEnv : public CompanyEnv, public ::testing::WithParamInterface<p
 protected:
     void SetUp() override {
         CompanyEnv::SetUp();
+        portal_testing::FailOnStatementTextErrors();
         if (HasFatalFailure() || GetParam() == portal_testing::Backend::SQLite) return;
         std::string why;
         bool skipped = false;

@@ -5,6 +5,7 @@
 // store leaves the rows as they were with no transaction left open.
 #include <gtest/gtest.h>
 
+#include "portal/modules/company/company_data.h"
 #include "portal/modules/company/company_info.h"
 #include "portal/modules/company/tests/company_both_env.h"
 
@@ -59,6 +60,29 @@ TEST_P(CompanyStoresBoth, AUnitSavedTwiceIsOneRowWithTheSecondValues) {
     ASSERT_TRUE(mgr.SaveUnitInfo(unit, false)) << mgr.ErrorText();
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Orvix_QYKZXX"), "1");
     EXPECT_EQ(Scalar("SELECT QYMC || '|' || XZQHDM FROM Orvix_QYKZXX WHERE QYID=77"), "第二次|330201");
+}
+
+// The company's registration date, read by its taxpayer number at login.
+TEST_P(CompanyStoresBoth, TheRegistrationDateReadsBack) {
+    Exec("INSERT INTO Orvix_QYGSXX(QYID, NSRSBH, SWDJRQ) VALUES('5', '91330200MA2AB0005X', '2019-03-08')");
+    EXPECT_EQ(keelhub::GetCompanySWDJRQ(nullptr, "91330200MA2AB0005X"), "2019-03-08");
+    EXPECT_EQ(keelhub::GetCompanySWDJRQ(nullptr, "91330200MA2AB0006X"), "");
+}
+
+// A unit saved under the number of another company's row is refused and
+// the row stays the other's.
+TEST_P(CompanyStoresBoth, AUnitNeverTakesAnotherCompanysRow) {
+    keelhub::TUnitInfo unit;
+    unit.QYID = "78";
+    unit.QYSBH = "A1";
+    unit.QYMC = "甲";
+    TCompanyMgr mgr;
+    ASSERT_TRUE(mgr.SaveUnitInfo(unit, false)) << mgr.ErrorText();
+    unit.QYSBH = "B2";
+    unit.QYMC = "乙";
+    EXPECT_FALSE(mgr.SaveUnitInfo(unit, false));
+    EXPECT_NE(mgr.ErrorText().find("A1"), std::string::npos) << mgr.ErrorText();
+    EXPECT_EQ(Scalar("SELECT QYSBH || '|' || QYMC FROM Orvix_QYKZXX WHERE QYID=78"), "A1|甲");
 }
 
 TEST_P(CompanyStoresBoth, FailedWritesLeaveTheRowsAsTheyWere) {

@@ -164,18 +164,19 @@ TEST_P(LoginStoresBoth, TwoComputersAddingARoleAtOnceGetTwoCodes) {
     EXPECT_EQ(code, "GW00002");
     EXPECT_EQ(Scalar("SELECT JS_MC FROM Orvix_ROLES WHERE JS_DM = 'GW00001'"), "别处");
     EXPECT_EQ(Scalar("SELECT JS_MC FROM Orvix_ROLES WHERE JS_DM = 'GW00002'"), "本机");
-    // A code taken at every try gives up after five, with nothing added.
+    // A code taken at every try (by roles of names of their own) gives up
+    // after five, with nothing added.
     auto alwaysTaken = [&](const keelhub::TRoleList& list) {
         std::string taken = next(list), err;
         basalt::GetDBConnection("OtherComputer", err)
             ->CreateCommand()
-            ->Execute("INSERT INTO Orvix_ROLES(JS_DM, JS_MC) VALUES(?, '别处')", {taken});
+            ->Execute("INSERT INTO Orvix_ROLES(JS_DM, JS_MC) VALUES(?, ?)", {taken, "别处" + taken});
         return taken;
     };
     EXPECT_FALSE(roles.AddRoleWithNewCode("本机乙", alwaysTaken, code));
     EXPECT_TRUE(code.empty());
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Orvix_ROLES WHERE JS_MC = '本机乙'"), "0");
-    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Orvix_ROLES WHERE JS_MC = '别处'"), "6");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Orvix_ROLES WHERE JS_MC LIKE '别处%'"), "6");
 }
 
 TEST_P(LoginStoresBoth, TheRolesFunctionQueryRunsWithItsTablesSpelledOnce) {

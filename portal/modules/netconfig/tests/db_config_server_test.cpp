@@ -84,4 +84,51 @@ TEST_F(DBConfigServer, AWrongPasswordStoresNothingAndIsNotShown) {
     EXPECT_EQ(testkit::ScratchDir::read(file_), before);
 }
 
+// A computer of the office pointed at the server from the program: the
+// portal's own database, a file as shipped, set to "MYSQL" in the dialog with
+// the server's settings typed in; the file's key waits aside and comes back
+// when the clerk takes this computer's database again.
+TEST_F(DBConfigServer, TheShippedFileIsMovedToTheServerAndBack) {
+    const std::string shipped =
+        "<DBCONFIG><DATABASES><DATABASE><DISPLAY>门户数据库</DISPLAY><NAME>MainAppCon</NAME><ENABLE>1</ENABLE>"
+        "<DBTYPE>SQLITE3</DBTYPE><CONTYPE>SQLITE</CONTYPE><LOCALDB>Data\\MainApp.db</LOCALDB><DETAILS>"
+        "<PASSWORD>file-key-1</PASSWORD></DETAILS></DATABASE></DATABASES></DBCONFIG>";
+    std::string reason;
+    ASSERT_TRUE(ciphers::FileEncrypt(file_, shipped, reason)) << reason;
+    {
+        Tfrm_DBConfig f;
+        ASSERT_TRUE(f.cbxtype->isVisibleTo(&f)) << "the portal's database offers its type";
+        EXPECT_FALSE(f.edtip->isVisibleTo(&f));
+        f.cbxtype->setCurrentText("MYSQL");
+        ASSERT_TRUE(f.edtip->isVisibleTo(&f)) << "a server's boxes are shown";
+        const basalt::MySQLConParams& s = db_.server;
+        const std::pair<QLineEdit*, std::string> typed[] = {{f.edtip, s.host},
+                                                           {f.edtport, std::to_string(s.port)},
+                                                           {f.edtdbname, s.database},
+                                                           {f.edtuser, s.user},
+                                                           {f.edtpass, s.password}};
+        for (const auto& [box, text] : typed) {
+            box->setText(QString::fromStdString(text));
+            f.edtdbnameExit(box);
+        }
+        f.BtnSave->click();
+        EXPECT_EQ(LastMessage(), "数据库参数已保存，重新启动系统后生效。");
+    }
+    std::string xml;
+    ASSERT_TRUE(ciphers::FileDecrypt(file_, xml, reason)) << reason;
+    EXPECT_NE(xml.find("<DBTYPE>MYSQL</DBTYPE>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<LOCALKEY>file-key-1</LOCALKEY>"), std::string::npos) << xml;
+    EXPECT_EQ(xml.find(db_.server.password), std::string::npos) << "the password is kept enciphered";
+    std::vector<TDBConnection> read;
+    ASSERT_TRUE(ReadDBConnections(file_, read, reason)) << reason;
+    EXPECT_EQ(read[0].Value("PASSWORD"), db_.server.password);
+    EXPECT_EQ(read[0].Value("DATASOURCE"), db_.server.host);
+
+    ASSERT_TRUE(MovePortalDatabase("SQLITE3", reason)) << reason;
+    ASSERT_TRUE(ciphers::FileDecrypt(file_, xml, reason)) << reason;
+    EXPECT_NE(xml.find("<DBTYPE>SQLITE3</DBTYPE>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<PASSWORD>file-key-1</PASSWORD>"), std::string::npos) << xml;
+    EXPECT_EQ(xml.find("LOCALKEY"), std::string::npos) << xml;
+}
+
 }  // namespace

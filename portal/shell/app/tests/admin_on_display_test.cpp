@@ -10,10 +10,10 @@
 // by the widgets' own state and by a picture of the screen where they lie.
 // The walk runs on the portal database file and once on a MariaDB server
 // ("MYSQL" MainAppCon; skipped with a message where the server programs are
-// not installed), where the rows must lie on the server, no local file is
-// made and neither a file nor any process's command line holds the server
-// password. CORVANE_KEEP_PICTURES keeps the pictures (the main window alone as
-// <name>_window.png).
+// not installed), where the rows (operators and companies among them) must
+// lie on the server, no local file is made and neither a file nor any
+// process's command line holds the server password. CORVANE_KEEP_PICTURES
+// keeps the pictures (the main window alone as <name>_window.png).
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -83,7 +83,7 @@ protected:
     // The portal database "MainAppCon" of the installation on the server:
     // the connection file's entry replaced by a "MYSQL" one, its password
     // enciphered under the installation's own key.
-    void UseServer(const testkit::MariaDBServer::Account& account) {
+    void UseServer(const testkit::MariaDBServer::Account& account, const std::string& storedPassword = {}) {
         server_ = account;
         struct Root {
             std::string before = winsys::InstallRoot();
@@ -97,14 +97,37 @@ protected:
         ASSERT_NE(name, std::string::npos) << xml;
         const size_t begin = xml.rfind("<DATABASE>", name), end = xml.find("</DATABASE>", name);
         ASSERT_TRUE(begin != std::string::npos && end != std::string::npos) << xml;
+        // The local file's key waits aside, as the settings dialog keeps it.
+        const std::string old = xml.substr(begin, end - begin);
+        auto between = [&old](const std::string& tag) {
+            const size_t at = old.find("<" + tag + ">"), to = old.find("</" + tag + ">");
+            return at == std::string::npos || to == std::string::npos ? std::string()
+                                                                      : old.substr(at + tag.size() + 2, to - at - tag.size() - 2);
+        };
+        const std::string localKey =
+            old.find("<LOCALKEY>") != std::string::npos ? between("LOCALKEY") : between("PASSWORD");
         const std::string entry =
             "<DATABASE><DISPLAY>门户数据库</DISPLAY><NAME>MainAppCon</NAME><ENABLE>1</ENABLE><DBTYPE>MYSQL</DBTYPE>"
             "<LOCALDB>Data\\MainApp.db</LOCALDB><DETAILS><DATASOURCE>" + account.host +
             "</DATASOURCE><PORT>3306</PORT><INITIAL_CATALOG>" + account.database + "</INITIAL_CATALOG><USERID>" +
-            account.user + "</USERID><PASSWORD>" + passtext::EncodeStoredPassword(account.password) +
-            "</PASSWORD></DETAILS></DATABASE>";
+            account.user + "</USERID><PASSWORD>" +
+            passtext::EncodeStoredPassword(storedPassword.empty() ? account.password : storedPassword) +
+            "</PASSWORD><LOCALKEY>" + localKey + "</LOCALKEY></DETAILS></DATABASE>";
         xml.replace(begin, end + std::string("</DATABASE>").size() - begin, entry);
         ASSERT_TRUE(ciphers::FileEncrypt(file, xml, reason)) << reason;
+        // The operators and companies lie on the server too.
+        install_.UseAccountServer([this](const std::string& sql, const std::vector<sqldb::Value>& values) {
+            auto con = Server();
+            if (!con) return std::string();
+            auto q = con->CreateQuery();
+            if (sql.rfind("SELECT", 0) == 0) {
+                EXPECT_TRUE(q->Open(sql, values)) << q->LastError();
+                return q->Eof() ? std::string() : q->Field(0)->AsString();
+            }
+            auto cmd = con->CreateCommand();
+            EXPECT_TRUE(cmd->Execute(sql, values)) << sql << ": " << cmd->LastError();
+            return std::string();
+        });
     }
     // The test's own connection to the server's database of the walk.
     std::shared_ptr<basalt::IDBConnection> Server() {
@@ -316,6 +339,7 @@ protected:
         EXPECT_NE(ServerText("SELECT CAST(COUNT(*) AS CHAR) FROM Orvix_ROLEPRMS WHERE JS_DM=?", role), "0");
         EXPECT_NE(ServerText("SELECT CAST(COUNT(*) AS CHAR) FROM Orvix_LOG WHERE CZY=?", "admin"), "0");
         EXPECT_NE(ServerText("SELECT CAST(COUNT(*) AS CHAR) FROM Orvix_LOG WHERE CZY=?", kClerk), "0");
+        EXPECT_EQ(ServerText("SELECT account_name FROM UC_Account WHERE account=?", kClerk), kClerkName);
         EXPECT_FALSE(std::filesystem::exists(install_.Root() + "Data/MainApp.db"));
         EXPECT_TRUE(install_.FilesHolding(server_->password).empty()) << "no log or temporary file holds the password";
         EXPECT_TRUE(std::filesystem::exists("/proc/" + std::to_string(pid_) + "/cmdline")) << "the program runs";
@@ -498,6 +522,50 @@ void AdminOnDisplayTest::OBrienFiltersTheLogToItsOwnLines() {
 }
 
 TEST_F(AdminOnDisplayTest, AdminGivesOBrienARoleWithSomeFunctionsAndOBrienSeesOnlyThoseAfterANewStart) { Walk(); }
+
+// A computer whose server cannot be reached at start: the question offers
+// the database settings there (the password typed on this computer mends
+// it) and, for a server that is gone, this computer's own database again.
+TEST_F(AdminOnDisplayTest, AServerThatCannotBeReachedAtStartIsMendedThereOrLeftForThisComputersDatabase) {
+    std::string why;
+    testkit::MariaDBServer* server = testkit::MariaDBServer::Shared(why);
+    if (!server && why.find("not installed") != std::string::npos) GTEST_SKIP() << why;
+    ASSERT_TRUE(server) << why;
+    ASSERT_TRUE(install_.MakeStores(kAdminPassword)) << install_.Log();
+    testkit::MariaDBServer::Account account;
+    ASSERT_TRUE(server->NewDatabase(account, why)) << why;
+    UseServer(account, "not-the-password");
+    if (HasFatalFailure()) return;
+    auto asked = [](const WidgetState& st) {
+        return st.WindowShows("QMessageBox", "数据库服务器连接失败") || st.WindowShows("QMessageBox", "改用本机数据库");
+    };
+    StartProgram();
+    WidgetState s = Await("the question about the server", asked);
+    ClickUntil(s.WidgetWithText("QMessageBox", "数据库参数设置"), "数据库参数设置",
+               [](const WidgetState& st) { return st.Widget("edtpass", "frm_DBConfig").has_value(); });
+    TypeInto("frm_DBConfig", "edtpass", account.password, true);
+    ClickUntil(Now().Widget("BtnSave", "frm_DBConfig"), "确定",
+               [](const WidgetState& st) { return st.WindowShows("QMessageBox", "数据库参数已保存"); });
+    Answer("数据库参数已保存");
+    Await("the login form on the server", [](const WidgetState& st) { return st.Widget("imgbtn_login", "frm_Login").has_value(); });
+    EXPECT_NE(ServerText("SELECT CAST(COUNT(*) AS CHAR) FROM UC_Account WHERE account=?", "admin"), "0")
+        << "the account store was made on the server";
+
+    // The server gone: this computer's own database, as it was.
+    ::kill(pid_, SIGKILL);
+    shelltest::ShellInstall::Wait(pid_, 5000);
+    pid_ = -1;
+    std::filesystem::remove(state_);
+    testkit::MariaDBServer::Account gone = account;
+    gone.host = install_.Scratch() + "/no-server.sock";
+    UseServer(gone);
+    if (HasFatalFailure()) return;
+    StartProgram();
+    s = Await("the question about the server", asked);
+    ClickUntil(s.WidgetWithText("QMessageBox", "改用本机数据库"), "改用本机数据库",
+               [](const WidgetState& st) { return st.Widget("imgbtn_login", "frm_Login").has_value(); });
+    EXPECT_TRUE(std::filesystem::exists(install_.Root() + "Data/MainApp.db")) << "this computer's own database is open";
+}
 
 TEST_F(AdminOnDisplayTest, TheSameWalkWithThePortalDatabaseOnAMariaDBServer) {
     std::string why;

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -314,19 +315,21 @@ public:
     // The keys the installation's first run made for its account store and portal database.
     std::string AccountDbKey() const { return KeptKey("AccountDBKey"); }
     std::string PortalDbKey() const { return KeptKey("MainAppDBKey"); }
+    // Where the account store lies when the portal database is on a server:
+    // the statement run there, answering the first value of its first row.
+    using AccountServer = std::function<std::string(const std::string& sql, const std::vector<sqldb::Value>& values)>;
+    void UseAccountServer(AccountServer server) { accountServer_ = std::move(server); }
+
     // The account store made by a first run, admin's password set.
     void SetAdminPassword(const std::string& password) {
-        sqldb::Database db(Root() + "Data/OrvixAccount.db", AccountDbKey(), false);
-        db.Exec("UPDATE UC_Account SET password=? WHERE account='admin'", {Md5Hex(password)});
+        AccountRun("UPDATE UC_Account SET password=? WHERE account='admin'", {Md5Hex(password)});
     }
     // A company in the account store (of the agency when one is named), as
     // the add-company guide leaves it there; answers its QYID.
     std::string AddAccountCompany(const std::string& nsrsbh, const std::string& name, const std::string& region,
                                   const std::string& agencyId = {}) {
-        sqldb::Database db(Root() + "Data/OrvixAccount.db", AccountDbKey(), false);
-        db.Exec("INSERT INTO UC_COMPANY(nsrsbh,qymc,qytype,ssdxzqhdm,agentid) VALUES(?,?,'10',?,?)",
-                {nsrsbh, name, region, agencyId});
-        return std::to_string(db.LastInsertRowId());
+        return AccountRun("INSERT INTO UC_COMPANY(nsrsbh,qymc,qytype,ssdxzqhdm,agentid) VALUES(?,?,'10',?,?)",
+                          {nsrsbh, name, region, agencyId}, true);
     }
     // The company in the account store and its row in the portal database
     // file; answers its QYID.
@@ -357,21 +360,29 @@ public:
     // An agency in the account store (the main entity of the edition that
     // keeps clients' companies); answers its id.
     std::string AddAgency(const std::string& nsrsbh, const std::string& name) {
-        sqldb::Database db(Root() + "Data/OrvixAccount.db", AccountDbKey(), false);
-        db.Exec("INSERT INTO UC_COMPANY(nsrsbh,qymc,qytype) VALUES(?,?,'20')", {nsrsbh, name});
-        return std::to_string(db.LastInsertRowId());
+        return AccountRun("INSERT INTO UC_COMPANY(nsrsbh,qymc,qytype) VALUES(?,?,'20')", {nsrsbh, name}, true);
     }
     // The account's main entity, as the add-company guide of the agency
     // edition leaves it: the agency whose clients' companies admin keeps.
     void SetAdminMainID(const std::string& mainID) {
-        sqldb::Database db(Root() + "Data/OrvixAccount.db", AccountDbKey(), false);
-        db.Exec("UPDATE UC_Account SET G_ID=? WHERE account='admin'", {mainID});
+        AccountRun("UPDATE UC_Account SET G_ID=? WHERE account='admin'", {mainID});
     }
     // The id of the first agency of the account store; empty without one.
     std::string AgencyId() const {
         sqldb::Database db(Root() + "Data/OrvixAccount.db", AccountDbKey(), false);
         sqldb::Statement q(db, "SELECT CAST(g_id AS TEXT) FROM UC_COMPANY WHERE qytype='20' ORDER BY g_id");
         return q.Step() ? q.Text(0) : std::string();
+    }
+    // A statement on the account store; with newCompany the number of the
+    // company it added.
+    std::string AccountRun(const std::string& sql, const std::vector<sqldb::Value>& values, bool newCompany = false) {
+        if (accountServer_) {
+            accountServer_(sql, values);
+            return newCompany ? accountServer_("SELECT CAST(MAX(g_id) AS CHAR) FROM UC_COMPANY", {}) : std::string();
+        }
+        sqldb::Database db(Root() + "Data/OrvixAccount.db", AccountDbKey(), false);
+        db.Exec(sql, values);
+        return newCompany ? std::to_string(db.LastInsertRowId()) : std::string();
     }
     // Every file of the logs and temporary folders holding the text.
     std::vector<std::string> FilesHolding(const std::string& text) const {
@@ -386,6 +397,9 @@ public:
         }
         return found;
     }
+
+private:
+    AccountServer accountServer_;
 };
 
 // Whether the names occur in this order among the calls (others may lie between).

@@ -324,6 +324,35 @@ TEST_F(AppFrameWorkServerTest, AStoppedServerStopsTheStartWithoutTheLocalFile) {
     ExpectNoLogHoldsThePassword();
 }
 
+// A server that cannot be reached at start is offered to the clerk with
+// the reason: settings mended there are read again and taken at once.
+TEST_F(AppFrameWorkServerTest, AServerThatCannotBeReachedIsOfferedForMendingAndTriedAgain) {
+    WriteServerConfig(passtext::EncodeStoredPassword("not-the-password"));
+    std::vector<std::string> asked;
+    GetAppFrameWork().MendServerConnection = [&](const std::string& reason) {
+        asked.push_back(reason);
+        if (asked.size() == 1) WriteServerConfig(passtext::EncodeStoredPassword(account_.password));
+        return asked.size() == 1;
+    };
+    std::string error;
+    EXPECT_TRUE(Load(error)) << error;
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked[0].find(account_.host), std::string::npos) << asked[0];
+    EXPECT_EQ(basalt::GetDBType("MainAppCon", error), "MYSQL");
+    GetAppFrameWork().MendServerConnection = nullptr;
+}
+
+TEST_F(AppFrameWorkServerTest, AClerkWhoEndsTheStartGetsTheMessage) {
+    WriteServerConfig(passtext::EncodeStoredPassword("not-the-password"));
+    int asked = 0;
+    GetAppFrameWork().MendServerConnection = [&](const std::string&) { return ++asked < 2; };
+    std::string error;
+    EXPECT_FALSE(Load(error));
+    EXPECT_EQ(asked, 2) << "asked again after a try that failed once more";
+    EXPECT_EQ(error.rfind("[70017007]主系统数据库连接时出错", 0), 0u) << error;
+    GetAppFrameWork().MendServerConnection = nullptr;
+}
+
 TEST_F(AppFrameWorkServerTest, APasswordStoredInTheClearIsRefused) {
     WriteServerConfig(account_.password);
     std::string error;

@@ -1,0 +1,134 @@
+// A portal database server that stops answering (its process stopped, as a
+// pulled cable leaves it): the log lines written meanwhile never hold the
+// window, and "查 找" in the system log ends within the connection's
+// time-out with a message naming the server while the window's timers go
+// on. The server is a private one of this test (skipped with a message where
+// the server programs are not installed); a guard lets it go on after 30 s,
+// so that a window held until then fails the test instead of hanging it.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "platform/basalt/db_mysql.h"
+#include "platform/basalt/log.h"
+#include "platform/basalt/log_sink.h"
+#include "platform/basalt/runtime.h"
+#include "platform/testkit/mariadb_server.h"
+#include "portal/modules/admin/log_form.h"
+#include "portal/modules/admin/log_store.h"
+#include "portal/modules/login/tests/login_test_env.h"
+
+namespace {
+
+constexpr unsigned kSilenceSeconds = 2;  // seconds an answer may take here
+
+class ServerSilence : public logintest::LoginEnv {
+protected:
+    void SetUp() override {
+        LoginEnv::SetUp();
+        if (HasFatalFailure()) return;
+        std::string why;
+        if (!server_.Start(why)) {
+            if (why.find("not installed") != std::string::npos) GTEST_SKIP() << why;
+            FAIL() << why;
+        }
+        testkit::MariaDBServer::Account a;
+        ASSERT_TRUE(server_.NewDatabase(a, why)) << why;
+        basalt::MySQLConParams p;
+        p.host = a.host;
+        p.database = a.database;
+        p.user = a.user;
+        p.password = a.password;
+        p.readWriteTimeoutSeconds = kSilenceSeconds;
+        ASSERT_TRUE(basalt::InitMySQLCon("MainAppCon", p, why)) << why;
+        ASSERT_TRUE(portal_schema::ApplyOnConnection("MainAppCon", why)) << why;
+        user_.setStringParameter("CZY_DM", "admin");
+        keelhub::InstallPortalLogTable();
+        basalt::SetMessagePresenter({[this](int no, const std::string&, const std::string&, int) {
+                                         said_.push_back(std::to_string(no));
+                                         return 1;
+                                     },
+                                     {}, this});
+        basalt::SetTextMessagePresenter([this](const std::string& text, int) {
+            said_.push_back(text);
+            return 1;
+        });
+    }
+    void TearDown() override {
+        Resume();
+        if (guard_.joinable()) guard_.join();
+        keelhub::WaitForLogLines(10000);
+        basalt::SetLogSink(nullptr);
+        basalt::TakeBackMessagePresenter(this);
+        basalt::SetTextMessagePresenter(nullptr);
+        LoginEnv::TearDown();
+    }
+
+    // The server stops answering; the guard lets it go on after 30 s.
+    void Silence() {
+        ASSERT_EQ(::kill(server_.Pid(), SIGSTOP), 0);
+        stopped_ = true;
+        guard_ = std::thread([this] {
+            std::unique_lock<std::mutex> lock(mutex_);
+            if (!resumed_.wait_for(lock, std::chrono::seconds(30), [this] { return !stopped_; }))
+                ::kill(server_.Pid(), SIGCONT);
+        });
+    }
+    void Resume() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!stopped_) return;
+        ::kill(server_.Pid(), SIGCONT);
+        stopped_ = false;
+        resumed_.notify_all();
+    }
+
+    testkit::MariaDBServer server_;
+    std::thread guard_;
+    std::mutex mutex_;
+    std::condition_variable resumed_;
+    bool stopped_ = false;
+    std::vector<std::string> said_;
+};
+
+TEST_F(ServerSilence, LogLinesWrittenMeanwhileNeverHoldTheWindow) {
+    basalt::Info("1", "登录系统。");
+    ASSERT_TRUE(keelhub::WaitForLogLines(10000));
+    Silence();
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < 3; ++i) basalt::Info("1", "新增一个用户。");
+    EXPECT_LT(clock.elapsed(), 1000) << "ms the window was held by three log lines";
+}
+
+TEST_F(ServerSilence, FindInTheSystemLogNamesTheServerWithinTheTimeOutAndTheWindowGoesOn) {
+    keelhub::Tfrm_Log form;
+    Silence();
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+    timer.start(50);
+    said_.clear();
+    QElapsedTimer clock;
+    clock.start();
+    form.sBtnFind->click();
+    const qint64 took = clock.elapsed();
+    EXPECT_LT(took, (kSilenceSeconds + 2) * 1000) << "ms until 查 找 answered";
+    EXPECT_GT(ticks, static_cast<int>(took / 50 / 3)) << "the window's timer fired " << ticks << " times in " << took << " ms";
+    ASSERT_FALSE(said_.empty());
+    EXPECT_NE(said_.back().find("取日志信息出错"), std::string::npos) << said_.back();
+    EXPECT_NE(said_.back().find("数据库服务器[" + server_.Socket() + "]没有回答"), std::string::npos) << said_.back();
+    // The server back: the same search answers again.
+    Resume();
+    said_.clear();
+    form.sBtnFind->click();
+    EXPECT_TRUE(said_.empty()) << said_.back();
+}
+
+}  // namespace
