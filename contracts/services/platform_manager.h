@@ -164,6 +164,12 @@ public:
         result = "ExecuteMsg=门户未提供功能[" + funcCode + "]的执行;";
         return false;
     }
+    // Whether OpenFunction has a function to run under the code (the
+    // installation's function configuration declares it).
+    virtual bool CanOpenFunction(const std::string& funcCode) {
+        (void)funcCode;
+        return false;
+    }
     // A password text enciphered for storage, and back; Decode answers empty
     // for a text that Encode did not make.
     virtual std::string EncodePasswordText(const std::string& text) {

@@ -276,6 +276,12 @@ public:
         result = answer;
         return ok;
     }
+    bool CanOpenFunction(const std::string& funcCode) override {
+        // A scripted opening of the code answers for it as well.
+        std::string scripted;
+        if (Answered("OpenFunction:" + funcCode, scripted)) return Param(scripted, "ExecuteMsg").empty();
+        return ReadBool("CanOpenFunction:" + funcCode, [&funcCode] { return basalt::IsFuncCodeConfigured(funcCode); });
+    }
     std::string EncodePasswordText(const std::string& text) override { return passtext::EncodeStoredPassword(text); }
     std::string DecodePasswordText(const std::string& text) override { return passtext::DecodeStoredPassword(text); }
     std::string GetCompanyValue(const std::string& key) override {

@@ -6,6 +6,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QMetaObject>
 #include <QTimer>
 #include <QWidget>
@@ -78,7 +81,23 @@ int TestCloseDelayMs() {
     return std::max(0, std::atoi(v));
 }
 
+bool InstallQtChineseTexts() {
+    static QTranslator* installed = nullptr;
+    if (installed) return true;
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qt"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    QCoreApplication::installTranslator(translator);
+    installed = translator;
+    return true;
+}
+
 void InstallShellGui() {
+    // The clerk's dialogs of Qt itself (choosing a file) speak Chinese.
+    InstallQtChineseTexts();
     // The loop ends through the main window's close sequence only, not when a
     // splash or message box happens to be the last window to close.
     QApplication::setQuitOnLastWindowClosed(false);

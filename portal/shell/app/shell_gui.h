@@ -14,6 +14,11 @@ namespace harrowport {
 // Installs the presenters and hooks on the running QApplication.
 void InstallShellGui();
 
+// Qt's own texts in Chinese (the file dialogs' labels and buttons, the
+// standard buttons), from the system's Qt translations; false when they
+// are not installed (the texts stay English). Once per process.
+bool InstallQtChineseTexts();
+
 // Who closes the main window for good (its close runs the close jobs and
 // ends the loop); until the main frame installs one, the loop is quit
 // after the close jobs.

@@ -14,6 +14,7 @@
 #include "subapp/services/svcbase/format.h"
 #include "subapp/services/svcbase/owned_transaction.h"
 #include "subapp/services/svcbase/service_module.h"
+#include "subapp/services/svcbase/temp_file_guard.h"
 #include "subapp/services/svcbase/view_accessors.h"
 #include "subapp/services/tallyforge/deduction_ceilings.h"
 #include "subapp/services/tallyforge/tax_item_manager.h"
@@ -365,6 +366,8 @@ int TTaxItemManager::DoModifyEntireColumn(svc::ITaxItems* items, const std::stri
         std::string outcome;
         if (changed->GetCount() > 0) {
             if (LastError->GetErrorCode() == svc::err::kReportFile) {
+                // The save's own report is folded into this one and goes.
+                svcbase::TTempFileGuard saveReport(LastError->GetErrorMsg());
                 try {
                     outcome = winsys::GbkToUtf8(svcbase::ReadFileToString(LastError->GetErrorMsg()));
                 } catch (const std::exception&) {

@@ -8,6 +8,7 @@
 #include "contracts/services/ca_manager.h"
 #include "contracts/services/dkdj_manager.h"
 #include "contracts/services/kjywr_info.h"
+#include "contracts/services/platform_manager.h"
 #include "contracts/services/sb_info.h"
 #include "contracts/services/sys_config.h"
 #include "contracts/services/user_config.h"
@@ -113,7 +114,8 @@ void TFrmDeclareFeedback::GetFeedback() {
         }
         auto config = FeedbackConfig();
         bool payHandled = false;
-        if (mustPay_ && config && config->GetPayType() > 0) {
+        // The payment is offered only where a payment page can open.
+        if (mustPay_ && config && config->GetPayType() > 0 && CanPay()) {
             // The pay prompt: a plain message counts as handled; a report
             // file offers "立即缴款".
             if (error->GetErrorCode() != svc::err::kReportFile) {
@@ -291,25 +293,35 @@ void TFrmDeclareFeedback::btnSKJNClick() {
     }
 }
 
+std::string TFrmDeclareFeedback::PayPageCode() {
+    auto agent = globalvars::GetKjywrInfo();
+    const std::string model = winsys::Trim(UserValue(agent ? agent->GetKJYWRBM() : std::string(), "PayTaxModel", ""));
+    std::string code;
+    if (!model.empty()) {
+        code = model == "SFXY" ? "104-04-01-00-00" : "104-04-03-00-00";
+    } else {
+        auto config = FeedbackConfig();
+        switch (config ? config->GetPayType() : 0) {
+            case 1: code = "104-01-01-00-00"; break;
+            case 2: code = "104-04-03-00-00"; break;
+            case 3: code = "104-04-01-00-00"; break;
+            default: break;
+        }
+    }
+    return code.empty() ? std::string() : MenuCode(code);
+}
+
+bool TFrmDeclareFeedback::CanPay() {
+    const std::string code = PayPageCode();
+    auto platform = globalvars::GetPlatformManager();
+    return !code.empty() && platform && platform->CanOpenFunction(code);
+}
+
 void TFrmDeclareFeedback::GoToPayPage() {
     try {
-        auto agent = globalvars::GetKjywrInfo();
-        const std::string model =
-            winsys::Trim(UserValue(agent ? agent->GetKJYWRBM() : std::string(), "PayTaxModel", ""));
-        std::string code;
-        if (!model.empty()) {
-            code = model == "SFXY" ? "104-04-01-00-00" : "104-04-03-00-00";
-        } else {
-            auto config = FeedbackConfig();
-            switch (config ? config->GetPayType() : 0) {
-                case 1: code = "104-01-01-00-00"; break;
-                case 2: code = "104-04-03-00-00"; break;
-                case 3: code = "104-04-01-00-00"; break;
-                default: break;
-            }
-        }
+        const std::string code = PayPageCode();
         if (code.empty()) return;
-        OpenFunc(MenuCode(code), "Handle=" + std::to_string(Handle()) + ";");
+        OpenFunc(code, "Handle=" + std::to_string(Handle()) + ";");
         close();
     } catch (const std::exception& e) {
         svcbase::LogMessage(std::string("[TFrmDeclareFeedback.GoToPayPage]") + e.what());

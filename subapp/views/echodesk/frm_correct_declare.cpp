@@ -194,6 +194,13 @@ void TFrmCorrectDeclare::resizeEvent(QResizeEvent* e) {
     viewfw::Tfrm_DKDJCustomForm::resizeEvent(e);
     const int tip = pnlTip->isHidden() ? 0 : pnlTip->height();
     VSTInfoList->setGeometry(16, 50, std::max(100, width() - 32), std::max(60, height() - 66 - tip));
+    // The columns share the grid's width, so that "操作" with its "更正"
+    // shows at the tab's width rather than past its right edge.
+    std::vector<int> widths;
+    for (const auto& c : kCorrectColumns) widths.push_back(c.width);
+    widths = viewfw::FitColumnWidths(widths, VSTInfoList->width() - 2);
+    for (int c = 0; c < kCorrectColumnCount; ++c) VSTInfoList->Model()->Column(c).Width = widths[size_t(c)];
+    VSTInfoList->Model()->ColumnsChanged();
     pnlTip->setGeometry(16, VSTInfoList->geometry().bottom() + 4, std::max(100, width() - 32), tip);
 }
 

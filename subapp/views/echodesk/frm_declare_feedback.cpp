@@ -369,14 +369,15 @@ void TFrmDeclareFeedback::FormShow() {
         } else {
             pnlTip->hide();
         }
-        // The payment button unless its menu is hidden.
+        // The payment button unless its menu is hidden or no payment page
+        // of the company's payment mode is installed to open.
         bool payHidden = false;
         if (auto menus = svcbase::GetMenuManager()) {
             const std::string pay = menus->MakeFuncCode("104-04-00-00-00");
             for (const auto& code : menus->GetHideMenus())
                 if (code == pay) payHidden = true;
         }
-        btnSKJN->setVisible(!payHidden);
+        btnSKJN->setVisible(!payHidden && CanPay());
         tmrCreateData->start();
         auto config = Config();
         if (config && config->GetNeedSSTX()) {

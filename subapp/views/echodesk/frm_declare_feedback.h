@@ -106,6 +106,10 @@ public:
     int DoInvalidAction(svc::IDeclareInfo* record);
     void btnSKJNClick();
     void GoToPayPage();
+    // The payment page's function code for the company's payment mode
+    // (empty: none), and whether the installation can open it.
+    std::string PayPageCode();
+    bool CanPay();
     // The operation column of a row: void, else feedback details.
     void OperationClick(int index);
     bool CanVoid(svc::IDeclareInfo* record);

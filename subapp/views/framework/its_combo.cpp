@@ -281,6 +281,17 @@ void TITSComboBox::PaintOverlay(QPainter& p) {
     // Covers the native drop button; Qt's styles draw it a little wider
     // than the system thumb, so two more pixels go.
     p.fillRect(QRect(QPoint(w - T - 4, 0), QPoint(w - 1, h - 1)), vcl::ToQColor(isEnabled() ? vcl::clWhite : color_));
+    if (!isEditable() && isEnabled()) {
+        // A list box that takes a choice looks like a field that takes one:
+        // the style's button shading and the idle grey would make it look
+        // disabled. Its choice reads like entered text.
+        const QRect field(QPoint(1, 1), QPoint(w - T - 5, h - 2));
+        p.fillRect(field, vcl::ToQColor(color_));
+        p.setFont(font());
+        p.setPen(vcl::ToQColor(kHotText));
+        p.drawText(field.adjusted(4, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                   fontMetrics().elidedText(currentText(), Qt::ElideRight, field.width() - 6));
+    }
     vcl::TColor inner = pal.NormalBorder, outer = pal.NormalGlow;
     const int mid = h / 2;
     int tip = mid + 2;

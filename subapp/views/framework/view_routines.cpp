@@ -57,6 +57,24 @@ int ShowErrorInfo(const std::string& caption, svc::IErrorInfo* errorInfo, const 
     return 0;
 }
 
+// ---- column widths --------------------------------------------------------
+
+std::vector<int> FitColumnWidths(const std::vector<int>& widths, int room) {
+    long long total = 0;
+    for (int w : widths) total += w;
+    if (room <= 0 || total <= 0) return widths;
+    const long long target = std::max<long long>(room, total / 2);
+    std::vector<int> out(widths.size());
+    long long given = 0;
+    for (size_t i = 0; i < widths.size(); ++i) {
+        out[i] = static_cast<int>(widths[i] * target / total);
+        given += out[i];
+    }
+    // The rounding's remainder goes to the first column, never past the room.
+    if (!out.empty()) out.front() += static_cast<int>(target - given);
+    return out;
+}
+
 // ---- combo drop-down width ------------------------------------------------
 
 TComboDropWidth ComputeComboDropWidth(const QStringList& items, int fontHeight, int dropDownCount, int comboWidth,

@@ -44,6 +44,12 @@ TComboDropWidth ComputeComboDropWidth(const QStringList& items, int fontHeight, 
 // views; the in-house one keeps the width it was given).
 void AdjustComboDropWidth(QComboBox* combo);
 
+// Column widths that share out room (a grid's visible width) in the
+// proportions of widths, so that the last column (an operation column as a
+// rule) shows at the grid's width; never below half of widths (the grid
+// scrolls then). widths unchanged when room is not positive.
+std::vector<int> FitColumnWidths(const std::vector<int>& widths, int room);
+
 inline constexpr const char* kSelectPrompt = "－请选择－";
 std::string InsertSelectPrompt(const std::string& listText);
 

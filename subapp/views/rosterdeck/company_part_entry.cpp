@@ -161,7 +161,6 @@ bool RunShowCompMgrTL(std::string& params) {
 void RunShowCompMgrCM() {
     svcbase::MethodTrace trace("ShowCompMgr_CM");
     try {
-        SendShellStrMessage(1316, "");
         auto hub = globalvars::GetGlobalVars();
         auto service = DKDJCompanyManager();
         auto selector = service ? service->GetMutilSelector() : nullptr;
@@ -181,7 +180,11 @@ void RunShowCompMgrCM() {
         }
         svc::Ref<svc::IKjywrInfo> company;
         selector->SelectCompany(companies.get(), company);
+        // The current company chosen again, or none: the open views (the
+        // main view among them) stay as they are.
         if (!company) return;
+        // Another company's login: the business tabs of the one left go.
+        SendShellStrMessage(1316, "");
         if (!service->Login(company.get(), hub->GetUIService()->GetProgressView().get())) {
             auto error = service->GetLastError();
             hub->GetUIService()->ShowMessage(error ? error->GetErrorMsg() : std::string());

@@ -1,9 +1,16 @@
 // The program's GUI set-up: a text the modules and the container hand to
-// the runtime's information box reaches the user as a message box.
+// the runtime's information box reaches the user as a message box, and Qt's
+// own file dialog speaks Chinese.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QTranslator>
+#include <algorithm>
 
 #include "platform/basalt/runtime.h"
 #include "platform/testkit/qt_modal.h"
@@ -42,6 +49,33 @@ TEST_F(ShellGuiTest, AnInformationTextReachesTheUserAsAMessageBox) {
     });
     basalt::InfoMsgBox("本安装未配置消息中心，暂无可查阅的消息。");
     EXPECT_EQ(shown.toStdString(), "本安装未配置消息中心，暂无可查阅的消息。");
+}
+
+// The file dialog in which a clerk chooses a file to import or a folder to
+// export to speaks Chinese, as the rest of the program does.
+TEST_F(ShellGuiTest, QtsOwnFileDialogSpeaksChinese) {
+    harrowport::InstallShellGui();
+    QFileDialog dialog(nullptr, QStringLiteral("选择导入文件"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.show();
+    QApplication::processEvents();
+    auto* buttons = dialog.findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    ASSERT_NE(buttons->button(QDialogButtonBox::Cancel), nullptr);
+    EXPECT_EQ(buttons->button(QDialogButtonBox::Cancel)->text().toStdString(), "取消");
+    ASSERT_NE(buttons->button(QDialogButtonBox::Open), nullptr);
+    EXPECT_EQ(buttons->button(QDialogButtonBox::Open)->text().remove('&').toStdString(), "打开(O)");
+    for (const char* name : {"lookInLabel", "fileNameLabel", "fileTypeLabel"}) {
+        auto* label = dialog.findChild<QLabel*>(QString::fromLatin1(name));
+        ASSERT_NE(label, nullptr) << name;
+        const QString text = label->text();
+        EXPECT_TRUE(std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x4E00; }))
+            << name << ": " << text.toStdString();
+    }
+    dialog.close();
+    // Later cases of this process keep Qt's own texts.
+    for (auto* t : QCoreApplication::instance()->findChildren<QTranslator*>()) QCoreApplication::removeTranslator(t);
 }
 
 }  // namespace

@@ -160,3 +160,24 @@ TEST_F(CorrectDeclareView, ANetworkVoidGoesAheadOnlyAfterItsFeedbackWasFetched) 
 }
 
 }  // namespace
+
+namespace {
+
+// The correction view's "操作" column, where "更正" is clicked, ends inside
+// the grid at the tab's width, down to tabs narrower than the columns'
+// design widths.
+TEST_F(CorrectDeclareView, TheOperationColumnShowsAtTheTabsWidth) {
+    auto* view = OpenCorrectView();
+    ASSERT_TRUE(view);
+    for (int width : {1100, 950, 810}) {
+        SCOPED_TRACE(width);
+        view->resize(width, 640);
+        QApplication::processEvents();
+        const QRect column = view->VSTInfoList->HeaderColumnRect(9);
+        EXPECT_EQ(view->VSTInfoList->Model()->Column(9).Text.toStdString(), "操作");
+        EXPECT_TRUE(view->VSTInfoList->rect().contains(column))
+            << "操作 is at " << column.x() << "+" << column.width() << " of " << view->VSTInfoList->width();
+    }
+}
+
+}  // namespace

@@ -57,6 +57,28 @@ TEST_F(DeclareFeedbackView, ShowsTheColumnsAndTheMonthsGeneratedReportChecked) {
     EXPECT_FALSE(view->ColumnOperationVisible());
 }
 
+// "立即缴款" shows only where the payment page of the company's payment
+// mode can open: this installation ships none, so the clerk meets no button
+// that does nothing; a portal that has the page offers it.
+TEST_F(DeclareFeedbackView, ThePaymentButtonShowsOnlyWhereAPaymentPageCanOpen) {
+    SeedGenerated();
+    globalvars::GetSysConfig()->SetPayType(1);   // the payment page "104-01-01-00-00"
+    const std::string payPage = globalvars::GetSubAppInfo()->GetCode() + "104-01-01-00-00";
+    const struct {
+        bool portalHasThePage;
+        bool shown;
+    } cases[] = {{false, false}, {true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.portalHasThePage);
+        (*platform)->SetAnswer("CanOpenFunction:" + payPage, c.portalHasThePage ? "1" : "0");
+        auto* view = OpenDeclareView();
+        ASSERT_TRUE(view);
+        EXPECT_EQ(view->btnSKJN->isVisible(), c.shown);
+        views_.pop_back();
+        delete view;
+    }
+}
+
 TEST_F(DeclareFeedbackView, SendingOneReportLogsItFetchesItsFeedbackAfterTheWaitAndTheRecordIsAccepted) {
     SeedGenerated();
     auto* view = OpenDeclareView();

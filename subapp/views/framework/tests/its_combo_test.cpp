@@ -132,6 +132,25 @@ TEST(ItsCombo, OnlyTheListStyleShowsTheBubbleAboveAndFollowing) {
     }
 }
 
+// An enabled list box (the month boxes of the overview) looks like a field
+// that takes a choice, white with dark text, not like a disabled one.
+TEST(ItsCombo, AnEnabledListBoxDoesNotLookDisabled) {
+    ComboForm f(csDropDownList);
+    f.box->addItem(QStringLiteral("2026年11月"));
+    f.box->setCurrentIndex(3);
+    const QImage on = f.box->Render();
+    // Left of the text, inside the frame: the field's own white.
+    EXPECT_EQ(on.pixelColor(3, on.height() / 2), QColor(Qt::white));
+    int dark = 0;
+    for (int x = 4; x < on.width() / 2; ++x)
+        for (int y = 4; y < on.height() - 4; ++y)
+            if (on.pixelColor(x, y).lightness() < 110) ++dark;
+    EXPECT_GT(dark, 20) << "the choice is not drawn in a dark colour";
+    f.box->setEnabled(false);
+    const QImage off = f.box->Render();
+    EXPECT_NE(off.pixelColor(3, off.height() / 2), QColor(Qt::white)) << "a disabled box keeps its grey";
+}
+
 TEST(ItsCombo, DisabledTakesTheGreyColour) {
     TITSComboBox box;
     box.setEnabled(false);

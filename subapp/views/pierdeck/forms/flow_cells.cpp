@@ -113,9 +113,22 @@ void TFlowGridCell::Paint(QPainter& p) {
         if (!e.Picture.empty()) w += kElementPicture + 4;
         return w;
     };
+    // A description in a column of elements wraps at the cell's edge rather
+    // than being cut there; a row of elements keeps each on one line.
+    auto captionRoom = [&](const TSubElement& e) {
+        return text.width() - (e.Picture.empty() ? 0 : kElementPicture + 4);
+    };
+    auto elementLines = [&](const TSubElement& e) {
+        const QString caption = QString::fromStdString(e.Caption());
+        if (horizontal) return QStringList{caption};
+        QStringList lines = WrapWhole(caption, QFontMetrics(elementFont(e)), std::max(1, captionRoom(e)));
+        if (lines.isEmpty()) lines << QString();
+        return lines;
+    };
     auto elementHeight = [&](const TSubElement& e) {
         QFontMetrics fm(elementFont(e));
-        return std::max(fm.height(), e.Picture.empty() ? 0 : kElementPicture);
+        const int lines = static_cast<int>(elementLines(e).size());
+        return std::max(fm.height() * lines, e.Picture.empty() ? 0 : kElementPicture);
     };
 
     // The content's height, for centring it vertically.
@@ -173,7 +186,14 @@ void TFlowGridCell::Paint(QPainter& p) {
         }
         const QFont f = elementFont(*e);
         const QFontMetrics fm(f);
-        const int w = elementWidth(*e), h = elementHeight(*e);
+        const QStringList lines = elementLines(*e);
+        const int h = elementHeight(*e);
+        int w = elementWidth(*e);
+        if (lines.size() > 1) {
+            w = 0;
+            for (const QString& line : lines) w = std::max(w, fm.horizontalAdvance(line));
+            if (!e->Picture.empty()) w += kElementPicture + 4;
+        }
         if (y + h > text.bottom() + 1) {
             // No room left: the element is not drawn and not clickable.
             e->SetBounds({});
@@ -195,8 +215,14 @@ void TFlowGridCell::Paint(QPainter& p) {
         }
         p.setFont(f);
         p.setPen(Rgb(e->Color()));
-        p.drawText(QRect(captionLeft, box.top(), box.right() + 1 - captionLeft, h), Qt::AlignLeft | Qt::AlignVCenter,
-                   QString::fromStdString(e->Caption()));
+        if (lines.size() == 1) {
+            p.drawText(QRect(captionLeft, box.top(), box.right() + 1 - captionLeft, h), Qt::AlignLeft | Qt::AlignVCenter,
+                       lines.front());
+        } else {
+            for (int l = 0; l < lines.size(); ++l)
+                p.drawText(QRect(captionLeft, box.top() + l * fm.height(), box.right() + 1 - captionLeft, fm.height()),
+                           Qt::AlignLeft | Qt::AlignVCenter, lines[l]);
+        }
         if (e->Hot()) {
             QPen dotted(Rgb(e->Color()), 1, Qt::DotLine);
             p.setPen(dotted);

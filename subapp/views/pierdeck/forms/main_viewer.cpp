@@ -824,7 +824,13 @@ void Tfrm_MainViewer::DownLoadFeedback(svc::IDeclareInfos* records) {
     if (ok) outcome = EvaluateFeedback(records);
     auto error = feedback->GetLastError();
     const int payType = gv->GetSysConfig()->GetPayType();
-    const bool offerPay = outcome.payable && payType >= 1;
+    auto agent = gv->GetKjywrInfo();
+    const std::string model =
+        gv->GetUserConfig()->ReadUserValue(agent ? agent->GetKJYWRBM() : std::string(), "PayTaxModel", "");
+    const std::string payCode = PayFunctionCode(gv->GetSubAppInfo()->GetCode(), model, payType);
+    // The payment is offered only where its page can open.
+    const bool offerPay =
+        outcome.payable && payType >= 1 && !payCode.empty() && gv->GetPlatformManager()->CanOpenFunction(payCode);
     // With tax to pay the result offers the payment in the same box.
     int pressed = 0;
     if (error && !error->GetErrorMsg().empty())
@@ -836,13 +842,7 @@ void Tfrm_MainViewer::DownLoadFeedback(svc::IDeclareInfos* records) {
         portal::SetFuncParamsValue("", "Handle", std::to_string(static_cast<uint64_t>(basalt::GetAppHandle())));
     const auto payParent = static_cast<intptr_t>(basalt::GetCurParentForm());
     bool wentToPay = false;
-    if (offerPay && pressed == 1) {
-        auto agent = gv->GetKjywrInfo();
-        const std::string model =
-            gv->GetUserConfig()->ReadUserValue(agent ? agent->GetKJYWRBM() : std::string(), "PayTaxModel", "");
-        const std::string code = PayFunctionCode(gv->GetSubAppInfo()->GetCode(), model, payType);
-        if (!code.empty()) wentToPay = OpenFunction(code, payParent, payParams);
-    }
+    if (offerPay && pressed == 1) wentToPay = OpenFunction(payCode, payParent, payParams);
     if (gv->GetSysConfig()->GetShowSwitchSKJN() && outcome.unpaid && !wentToPay)
         OpenFunction(gv->GetSubAppInfo()->GetCode() + "104-04-04-00-00", payParent, payParams);
     business_.LoadDeclareInfos();

@@ -538,6 +538,36 @@ TEST_F(MainViewTest, AMonthWithoutItsReportIsStillDueInTheDeclarationStep) {
     EXPECT_EQ(view->Business().DeclareStateLines().size(), 1u);
 }
 
+// Every cell of the main view at its size shows its descriptions whole: a
+// description wider than its cell continues on the next line instead of
+// being cut at the cell's edge.
+TEST_F(MainViewTest, TheCellsDescriptionsAreNotCutAtTheCellsEdge) {
+    Show();
+    int checked = 0;
+    for (pierdeck::TFlowGridCell* cell : view->FlowCells()) {
+        if (!cell->isVisible()) continue;
+        (void)cell->Render();
+        pierdeck::TSubList& list = cell->Cell().Elements();
+        if (list.Horizontal) continue;
+        for (int i = 0; i < list.Count(); ++i) {
+            pierdeck::TSubElement* e = list.Get(i);
+            const pierdeck::TCellRect& b = e->Bounds();
+            if (!e->Visible() || b.Empty() || e->Caption().empty()) continue;
+            SCOPED_TRACE(cell->Cell().Title + " / " + e->Caption());
+            QFont font = kit::MakeFont("微软雅黑", cell->Wide() ? 10 : e->FontSize());
+            font.setBold(e->Style() == 2);
+            const QFontMetrics fm(font);
+            const int lines = std::max(1, (b.bottom - b.top) / fm.height());
+            const int room = b.right - b.left - (e->Picture.empty() ? 0 : 20);
+            EXPECT_GE(room * lines, fm.horizontalAdvance(QString::fromStdString(e->Caption())))
+                << "cut: " << lines << " line(s) of " << room << " pixels";
+            EXPECT_LE(b.right, cell->width());
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 0) << "no description was drawn";
+}
+
 TEST_F(MainViewTest, AStepWhoseFunctionIsNotConfiguredShowsTheContainersAnswer) {
     (*platform)->SetAnswer("OpenFunction:57103-02-00-00-00", "ExecuteMsg=功能点[57103-02-00-00-00]未配置;");
     Show();

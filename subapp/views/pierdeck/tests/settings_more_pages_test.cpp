@@ -12,10 +12,16 @@
 #include "contracts/portal/view_module_exports.h"
 #include "contracts/services/menu_manager.h"
 #include "contracts/services/user_config.h"
+#include "platform/testkit/qt_layout.h"
 #include "subapp/services/svcbase/view_accessors.h"
 #include "subapp/views/pierdeck/settings/forms/frm_company_info.h"
+#include "subapp/views/pierdeck/settings/forms/frm_app_mode.h"
 #include "subapp/views/pierdeck/settings/forms/frm_declare_mode.h"
+#include "subapp/views/pierdeck/settings/forms/frm_declare_security.h"
+#include "subapp/views/pierdeck/settings/forms/frm_dept_set.h"
+#include "subapp/views/pierdeck/settings/forms/frm_log_pwd.h"
 #include "subapp/views/pierdeck/settings/forms/frm_tax_info.h"
+#include "subapp/views/pierdeck/settings/forms/frm_taxor_info.h"
 #include "subapp/views/pierdeck/settings/forms/settings_pages.h"
 #include "subapp/views/pierdeck/tests/entry_fixture.h"
 
@@ -174,3 +180,27 @@ TEST_F(MorePages, TheTaxInformationPageShowsItsColumnsAndNineRowsAfterAnUpdate) 
 }
 
 }  // namespace
+
+// Every page in the parameter centre's page area (its 820 by 560 client less
+// the 180-wide menu column and the 90-high channel row): no field, text or
+// tool button ("保存", "导入", "下载") sticks out of what the page shows.
+TEST_F(MorePages, EveryPageFitsTheCentresPageArea) {
+    panel->resize(640, 470);
+    auto check = [&](QWidget* page, const char* name) {
+        ASSERT_NE(page, nullptr) << name;
+        QApplication::processEvents();
+        EXPECT_EQ(page->size(), panel->size()) << name;
+        const QStringList cut = testkit::WidgetsCutOff(page);
+        EXPECT_TRUE(cut.isEmpty()) << name << ":\n" << cut.join('\n').toStdString();
+        delete page;
+    };
+    check(Embed<pierdeck::Tfrm_CompanyInfo>(), "单位信息");
+    check(Embed<pierdeck::Tfrm_TaxInfoMgr>(), "办税信息");
+    check(Embed<pierdeck::Tfrm_DeclareModeSet>(), "申报模式设置");
+    check(Embed<pierdeck::Tfrm_PayTaxModelSet>(), "缴款模式设置");
+    check(Embed<pierdeck::Tfrm_DeclareSecuritySet>(), "申报密码设置");
+    check(Embed<pierdeck::Tfrm_LogPwdMgr>(), "登录密码设置");
+    check(Embed<pierdeck::TFrmDeptSet>(), "分部门设置");
+    check(Embed<pierdeck::TfrmAppModeSet>(), "应用模式设置");
+    check(Embed<pierdeck::Tfrm_TaxDeclarerInfoMgr>(), "办税人员信息");
+}

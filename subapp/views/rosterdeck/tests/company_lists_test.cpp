@@ -13,9 +13,12 @@
 #include <QWheelEvent>
 
 #include "contracts/services/ui_service.h"
+#include "platform/basalt/frame.h"
 #include "platform/testkit/qt_modal.h"
+#include "platform/winsys/window.h"
 #include "portal/kit/kit_skin.h"
 #include "subapp/views/rosterdeck/company_list.h"
+#include "subapp/views/rosterdeck/company_part_entry.h"
 #include "subapp/views/rosterdeck/frm_company_mgr.h"
 #include "subapp/views/rosterdeck/list_tree.h"
 #include "subapp/views/rosterdeck/tests/roster_fixture.h"
@@ -168,6 +171,42 @@ TEST_F(CompanyLists, EnteringTheCurrentCompanyEndsTheChoiceWithoutACompany) {
         if (picked) EXPECT_EQ(picked->GetKJYWRBM(), c.number);
         EXPECT_FALSE(view.isVisible());
     }
+}
+
+// 企业管理 from the left menu: "进入" on the current company leaves the
+// business tabs open (the main view among them: the shell closes them on
+// message 1316); "进入" on another company closes them before its login.
+TEST_F(CompanyLists, TheMenusListClosesTheTabsOnlyToEnterAnotherCompany) {
+    std::vector<uintptr_t> sent;   // the copy-data numbers the main window got
+    const winsys::HWND main = winsys::CreateWindowHandle(
+        "Tfrm_MainFrame", "Mirova", [&](winsys::HWND, uint32_t msg, winsys::WPARAM, winsys::LPARAM l) {
+            if (msg == winsys::WM_COPYDATA) sent.push_back(reinterpret_cast<const winsys::COPYDATASTRUCT*>(l)->dwData);
+            return winsys::LRESULT{0};
+        });
+    basalt::SetMainFrameHandle(main);
+    auto selector = rosterdeck::NewMutilSelector();
+    Manager()->SetMutilSelector(selector.get());
+    const struct {
+        const char* number;
+        std::vector<uintptr_t> sent;
+    } cases[] = {{"91440300LISTB0002", {}}, {"91440300LISTA0001", {1316}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        globalvars::GetKjywrInfo()->AssignFrom(b_.get());
+        globalvars::GetKjywrInfo()->SetBZ("");
+        sent.clear();
+        bool listed = false;
+        testkit::OnModal<TFrmCompanyMgrView>([&](TFrmCompanyMgrView* view) {
+            listed = true;
+            ClickCell(view->VSTMain, NodeOf(*view, c.number), col::kEnter);
+        });
+        rosterdeck::RunShowCompMgrCM();
+        EXPECT_TRUE(listed);
+        EXPECT_EQ(sent, c.sent);
+    }
+    Manager()->SetMutilSelector(nullptr);
+    basalt::SetMainFrameHandle(0);
+    winsys::DestroyWindowHandle(main);
 }
 
 TEST_F(CompanyLists, DeletingSkipsTheCurrentCompanyOnceAndDeletesTheOthers) {

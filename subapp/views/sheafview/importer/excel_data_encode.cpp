@@ -67,9 +67,12 @@ std::string TExcelDataEncode::GetCellText(int col, int row) {
     return cells_ ? cells_->GetCellText(col, row) : std::string();
 }
 
+TExcelDataEncode::~TExcelDataEncode() { DropImportCopy(converted_); }
+
 void TExcelDataEncode::Reset() {
     columns_.clear();
     matched_.clear();
+    DropImportCopy(converted_);
     converted_.clear();
     cells_ = nullptr;
     firstCol_ = firstDataRow_ = lastDataRow_ = lastCol_ = lastHeaderRow_ = keyCol_ = -1;

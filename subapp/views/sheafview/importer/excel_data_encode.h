@@ -7,6 +7,7 @@
 // the system here.
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "contracts/services/excel_service.h"
@@ -78,8 +79,14 @@ public:
     int GetLastHeaderRow() const { return lastHeaderRow_; }
     int GetKeyColumn() const { return keyCol_; }
     // The private tabbed copy LoadText read in place of a "~~" file (the file
-    // the caller then imports); empty otherwise.
+    // the caller then imports); empty otherwise. The encoder removes a copy
+    // it still holds when it loads again or goes; TakeConvertedFile hands it
+    // to the caller, who removes it (DropImportCopy) when the import ends.
     const std::string& GetConvertedFile() const { return converted_; }
+    std::string TakeConvertedFile() { return std::exchange(converted_, {}); }
+    ~TExcelDataEncode();
+    TExcelDataEncode(const TExcelDataEncode&) = delete;
+    TExcelDataEncode& operator=(const TExcelDataEncode&) = delete;
 
     // "A" .. "Z", "AA" .. "AZ", "BA" .. "BD" for 0 .. 55; empty past them.
     static std::string ColumnLetter(int index) { return index < kColumnLetters ? ImportColumnLetter(index) : ""; }

@@ -120,8 +120,7 @@ Tfrm_import_config::Tfrm_import_config(QWidget* owner) : Tfrm_DKDJCustomDlg(owne
     BtnBrowser->SetCaption(QStringLiteral("选择"));
     BtnBrowser->setGeometry(640, 14, 80, 28);
     LabelTips = WizardText(tsFile, QString::fromUtf8(kFirstUseTip), QRect(20, 52, 720, 20), "LabelTips");
-    LabelDown = WizardLink(tsFile, QStringLiteral("标准模板"), "LabelDown");
-    LabelDown->move(20 + WizardWidthOf(LabelTips, QStringLiteral("若是第一次使用，请下载 ")), 52 + (20 - LabelDown->height()) / 2);
+    LabelTips->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     LabelBDX = WizardText(tsFile, QString(), QRect(20, 76, 720, 20), "LabelBDX");
     LabelBDX->setStyleSheet(QStringLiteral("color: #D00000;"));
     LabelBDX->hide();
@@ -161,7 +160,7 @@ Tfrm_import_config::Tfrm_import_config(QWidget* owner) : Tfrm_DKDJCustomDlg(owne
         };
     RBtnWBSJ->SetChecked(true);
     connect(lblMBXZ, &QLabel::linkActivated, this, [this] { ModuleInfoDownload(); });
-    connect(LabelDown, &QLabel::linkActivated, this, [this] { ModuleInfoDownload(); });
+    connect(LabelTips, &QLabel::linkActivated, this, [this] { ModuleInfoDownload(); });
     BtnBrowser->OnClick = [this](QObject*) { BtnBrowserClick(); };
     btnOK->OnClick = [this](QObject*) { btnOKClick(); };
     btnClear->OnClick = [this](QObject*) { btnClearClick(); };
@@ -280,7 +279,6 @@ void Tfrm_import_config::ShowFilePage() {
     btnOK->setEnabled(false);
     btnPrevForm->setVisible(OfferPrev);
     LabelTips->setText(QString::fromUtf8(kFirstUseTip));
-    LabelDown->show();
     ArrangeFilePage();
 }
 
@@ -376,6 +374,14 @@ void Tfrm_import_config::SetTitleQuiet(bool checked) {
 }
 
 void Tfrm_import_config::ArrangeFilePage() {
+    // The link sits in the gap its line leaves for it, measured in the font
+    // the line is shown in (known once it is polished).
+    pngImage1->ensurePolished();
+    lblMBXZ->ensurePolished();
+    lblMBXZ->adjustSize();
+    lblMBXZ->move(pngImage1->x() + pngImage1->contentsRect().left() +
+                      WizardWidthOf(pngImage1, QStringLiteral("         请先 ")),
+                  pngImage1->y() + (pngImage1->height() - lblMBXZ->height()) / 2);
     const bool showTips = caption_.find("人员信息") == std::string::npos && manager_ &&
                           winsys::StartsText("01", manager_->GetSDXMText());
     lblTips->setVisible(showTips);

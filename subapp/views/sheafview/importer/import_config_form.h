@@ -31,8 +31,10 @@ inline constexpr char kWizardConfig[] = "ImportConfig";  // the file page alone
 
 inline constexpr char kMissingIdColumn[] =
     "所选文件中缺少 [证照号码]列或无数据行，请确认导入文件是否采用了系统内置模板！";
+// The link to the template is part of the line, so that it keeps its place
+// in any font.
 inline constexpr char kFirstUseTip[] =
-    "若是第一次使用，请下载               整理数据导入。已整理好导入数据的，无需重复下载。";
+    "若是第一次使用，请下载 <a href=\"#\">标准模板</a> 整理数据导入。已整理好导入数据的，无需重复下载。";
 
 class Tfrm_import_config : public viewfw::Tfrm_DKDJCustomDlg {
     Q_OBJECT
@@ -105,7 +107,6 @@ public:
     QLabel* LabelTips;
     QLabel* LabelBDX;
     QLabel* lblTips;
-    QLabel* LabelDown;
     QTableWidget* StringGrid1;
     viewfw::TITSSpeedButton* btnPrevForm;
     viewfw::TITSSpeedButton* btnClear;

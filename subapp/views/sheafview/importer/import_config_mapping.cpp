@@ -31,6 +31,8 @@ std::string JoinedWith(const std::vector<std::string>& parts, const std::string&
 bool Tfrm_import_config::LoadFile(const std::string& importKey, const std::string& fileName) {
     svcbase::LogMethodEnter("Tfrm_import_config.LoadFile");
     ImportKey = importKey;
+    // The copy of a file loaded before is no longer the one to import.
+    if (FileName != fileName) DropImportCopy(FileName);
     FileName = fileName;
     const bool excel = FileKind == kExcel;
     if (excel) rule_.ReadExcelRule(importKey);
@@ -81,7 +83,7 @@ bool Tfrm_import_config::LoadFile(const std::string& importKey, const std::strin
                 return false;
             }
             if (!encoder.GetConvertedFile().empty()) {
-                FileName = encoder.GetConvertedFile();
+                FileName = encoder.TakeConvertedFile();
                 textLines_ = CheckTextImportFile(FileName).preview;
             }
             encoder.GetMatchedColumns(lastItems_);
@@ -192,7 +194,6 @@ void Tfrm_import_config::MappingChanged(const std::string& newText, const std::s
     if (newText == kNotImported && oldText == kNotImported) return;
     RefreshChoices();
     LabelTips->setText(QString::fromUtf8(kFirstUseTip));
-    LabelDown->show();
     LabelBDX->hide();
     ArrangeFilePage();
 }
@@ -206,13 +207,11 @@ std::vector<std::string> Tfrm_import_config::RequiredCheck() {
         else if (caption_.find("人员信息") != std::string::npos) tip = "系统所有必导项已为您自动匹配，您可进行导入处理。";
         else tip = "系统所有必导项已为您自动匹配，您可进行导入处理。其中【工号】、【姓名】将从人员登记信息中自动带出，无需导入。";
         LabelTips->setText(QString::fromStdString(tip));
-        LabelDown->hide();
         LabelBDX->hide();
     } else {
         LabelTips->setText(QStringLiteral("如下系统必导项尚未关联您选择文件的表格列，请选择表格第一行进行关联："));
         LabelBDX->setText(QString::fromStdString("[" + JoinedWith(missing, ",") + "]"));
         LabelBDX->show();
-        LabelDown->hide();
     }
     ArrangeFilePage();
     return missing;
@@ -307,7 +306,6 @@ bool Tfrm_import_config::ChooseFile(const std::string& file) {
         btnPrevForm->setEnabled(true);
     }
     Mode = "2";
-    LabelDown->hide();
     return true;
 }
 

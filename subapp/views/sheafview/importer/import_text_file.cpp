@@ -2,6 +2,9 @@
 // copy of a "~~" file.
 #include "subapp/views/sheafview/importer/import_text_file.h"
 
+#include <filesystem>
+#include <mutex>
+#include <set>
 #include <stdexcept>
 
 #include "platform/winsys/paths.h"
@@ -9,6 +12,14 @@
 #include "subapp/services/globevault/access/global_vars_access.h"
 
 namespace sheafview {
+
+namespace {
+
+// The copies made and not yet removed: only these may be deleted.
+std::mutex g_copiesLock;
+std::set<std::string> g_copies;
+
+}  // namespace
 
 bool ReadImportTextLines(const std::string& fileName, std::vector<std::string>& lines) {
     lines.clear();
@@ -82,9 +93,25 @@ std::string WriteTabbedImportCopy(const std::vector<std::string>& lines) {
     std::string text = "\xEF\xBB\xBF";
     for (const auto& line : lines) text += winsys::ReplaceAll(line, "~~", "\t") + "\r\n";
     std::string copy = globalvars::GetBaseFuncs()->GetTempFileName(".txt");
-    if (!winsys::WriteFileAtomic(winsys::ToNativePath(copy), text))
+    if (!winsys::WriteFileAtomic(winsys::ToNativePath(copy), text)) {
+        std::error_code ec;
+        std::filesystem::remove(winsys::ToNativePath(copy), ec);
         throw std::runtime_error("无法写入临时文件[" + copy + "]。");
+    }
+    std::lock_guard lock(g_copiesLock);
+    g_copies.insert(copy);
     return copy;
+}
+
+bool DropImportCopy(const std::string& fileName) {
+    if (fileName.empty()) return false;
+    {
+        std::lock_guard lock(g_copiesLock);
+        if (g_copies.erase(fileName) == 0) return false;
+    }
+    std::error_code ec;
+    std::filesystem::remove(winsys::ToNativePath(fileName), ec);
+    return true;
 }
 
 }  // namespace sheafview

@@ -4,6 +4,7 @@
 // stands in for a file written with "~~" between its columns.
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace sheafview {
@@ -29,5 +30,22 @@ std::vector<std::string> SplitImportHeader(const std::string& line, char delimit
 // temporary folder (UTF-8), whose name is answered. The user's file is left
 // as it is. Throws when the copy cannot be written.
 std::string WriteTabbedImportCopy(const std::vector<std::string>& lines);
+
+// Removes fileName when it is a copy WriteTabbedImportCopy made (true then);
+// any other file, the clerk's own above all, is left alone.
+bool DropImportCopy(const std::string& fileName);
+
+// Holds the file an import reads; a tabbed copy among them goes when the
+// import ends, however it ends.
+class TImportCopyGuard {
+public:
+    explicit TImportCopyGuard(std::string fileName) : fileName_(std::move(fileName)) {}
+    TImportCopyGuard(const TImportCopyGuard&) = delete;
+    TImportCopyGuard& operator=(const TImportCopyGuard&) = delete;
+    ~TImportCopyGuard() { DropImportCopy(fileName_); }
+
+private:
+    std::string fileName_;
+};
 
 }  // namespace sheafview

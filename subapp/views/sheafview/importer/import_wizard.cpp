@@ -10,6 +10,7 @@
 #include "subapp/services/svcbase/service_module.h"
 #include "subapp/services/svcbase/view_accessors.h"
 #include "subapp/views/sheafview/importer/import_config_form.h"
+#include "subapp/views/sheafview/importer/import_text_file.h"
 
 namespace sheafview {
 
@@ -49,6 +50,8 @@ bool ShowRuleDialog(const std::string& caption, const std::string& importKey, st
         ok = dlg->ShowModal() == QDialog::Accepted;
         if (ok) fileName = dlg->FileName;
     }
+    // A copy nobody will import goes with the dialog.
+    if (!ok) DropImportCopy(dlg->FileName);
     Tfrm_import_config::Destroy(dlg);
     return ok;
 }
@@ -63,6 +66,7 @@ bool ShowImportWizard(const std::string& caption, const std::string& historyMont
     dlg->ShowModal();
     month = dlg->Month;
     fileName = dlg->Mode == kImportModeFile ? dlg->FileName : std::string();
+    if (dlg->Mode != kImportModeFile) DropImportCopy(dlg->FileName);
     mode = dlg->Mode;
     const auto kind = dlg->ItemKind();
     Tfrm_import_config::Destroy(dlg);
@@ -94,6 +98,8 @@ bool ShowImportFileDialog(const std::string& caption, const std::string& importK
     if (ok) {
         fileKind = dlg->FileKind == Tfrm_import_config::kText ? kImportFileText : kImportFileExcel;
         fileName = dlg->FileName;
+    } else {
+        DropImportCopy(dlg->FileName);
     }
     Tfrm_import_config::Destroy(dlg);
     if (ok && manager) {

@@ -29,7 +29,8 @@ inline constexpr int kImportFileText = 1;
 // importKey: the manager's import key. month holds the current income month
 // ("YYYYMM") on entry; on return month, fileName and mode hold the choice
 // (mode "0" after cancel). fileName is the file the caller imports: for a
-// text file written with "~~" between its columns, a private copy with tabs.
+// text file written with "~~" between its columns, a private copy with tabs,
+// which the caller removes when the import ends (TImportCopyGuard).
 // Always true; the caller acts on mode. manager may be null.
 bool ShowImportWizard(const std::string& caption, const std::string& historyMonths, const std::string& importKey,
                       std::string& month, std::string& fileName, std::string& mode, svc::IColumnInfos* columns,

@@ -123,7 +123,8 @@ public:
     virtual bool DoImport();
     virtual bool DoCopy() { return false; }
     virtual bool DoImportFromFile(const std::string& fileName);
-    virtual bool SetImportRule(const std::string& fileName, const std::string& extension);
+    // May replace fileName by the copy to import (a "~~" text file's).
+    virtual bool SetImportRule(std::string& fileName, const std::string& extension);
     virtual void DoExport(QAction* sender);
     virtual void DoPrint();
     virtual void CheckBeforeQuery(std::string& message, bool& cancel);
@@ -192,7 +193,8 @@ protected:
     void ShowCheckResult(svc::ITaxItems* errors);
     // Imports through the manager into items; true on result 0.
     bool ImportObjectsFromFile(const std::string& fileName, const std::string& param, svc::Ref<svc::ITaxItems>& items);
-    void SaveImportObjects(svc::ITaxItems* items);
+    // True when rows were stored.
+    bool SaveImportObjects(svc::ITaxItems* items);
     void RemoveFromQueryItems();
     void ApplySavedSort(svc::ITaxItems* items);
     // The manager's page list brought up to the page info's current page.

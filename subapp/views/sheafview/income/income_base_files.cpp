@@ -31,6 +31,7 @@
 #include "subapp/views/framework/its_speed_button.h"
 #include "subapp/views/framework/view_routines.h"
 #include "subapp/views/framework/view_services.h"
+#include "subapp/views/sheafview/importer/import_text_file.h"
 #include "subapp/views/sheafview/importer/import_wizard.h"
 #include "subapp/views/sheafview/income/income_form_base.h"
 #include "subapp/views/sheafview/income/income_kinds.h"
@@ -128,6 +129,7 @@ bool TIncomeBase::DoImportFromFile(const std::string& fileName) {
         std::string param;
         int kind = 0;
         if (!GetImportParam(file, param, kind)) return false;
+        TImportCopyGuard copy(file);
         svc::Ref<svc::ITaxItems> items;
         if (!ImportObjectsFromFile(file, param, items)) {
             viewfw::ShowErrorInfo("导入结果", manager_->GetLastError().get(), "关闭");
@@ -149,8 +151,8 @@ bool TIncomeBase::DoImportFromFile(const std::string& fileName) {
         };
         if (items && items->GetCount() > 0) {
             if (showCheck("继续导入;导出结果;取消") != 1) return false;
-            SaveImportObjects(items.get());
-            return true;
+            // An import whose rows were not stored is not done.
+            return SaveImportObjects(items.get());
         }
         showCheck("保存;关闭");
         return false;
@@ -182,7 +184,7 @@ bool TIncomeBase::ImportObjectsFromFile(const std::string& fileName, const std::
     }
 }
 
-void TIncomeBase::SaveImportObjects(svc::ITaxItems* items) {
+bool TIncomeBase::SaveImportObjects(svc::ITaxItems* items) {
     svcbase::MethodTrace trace("TIncomeBase.SaveImportObjects");
     try {
         svc::Ref<svc::IProgressView> progress = FileProgress();
@@ -198,20 +200,26 @@ void TIncomeBase::SaveImportObjects(svc::ITaxItems* items) {
         }
         if (progress) progress->Close();
         viewfw::ShowErrorInfo("导入结果", errors.get(), "关闭");
+        // Done only when rows were stored: a save that wrote none (each row
+        // refused, the database failing) reports its rows and is not done.
+        if (r != 0) return false;
+        for (int i = 0; i < items->GetCount(); ++i)
+            if (auto row = items->GetTaxItem(i); row && row->GetTagParam(svc::kTaxTagSaveResult) == "1") return true;
+        return false;
     } catch (const std::exception& e) {
         trace.Fail(e.what());
+        return false;
     }
 }
 
-bool TIncomeBase::SetImportRule(const std::string& fileName, const std::string& extension) {
+bool TIncomeBase::SetImportRule(std::string& fileName, const std::string& extension) {
     svcbase::MethodTrace trace("TIncomeBase.SetImportRule");
     try {
-        std::string file = fileName;
         if (extension == ".txt")
-            return ShowTextImportRule(manager_->GetSDXMName(), manager_->GetImportRuleKey(), file,
+            return ShowTextImportRule(manager_->GetSDXMName(), manager_->GetImportRuleKey(), fileName,
                                       manager_->GetColumnInfos().get());
         if (extension == ".xls" || extension == ".xlsx")
-            return ShowExcelImportRule(manager_->GetSDXMName(), manager_->GetImportRuleKey(), file,
+            return ShowExcelImportRule(manager_->GetSDXMName(), manager_->GetImportRuleKey(), fileName,
                                        manager_->GetColumnInfos().get());
         return true;
     } catch (const std::exception& e) {

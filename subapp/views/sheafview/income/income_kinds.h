@@ -97,7 +97,7 @@ class TFrmIncomeImport : public TFrmGZXJIncome {
 public:
     using TFrmGZXJIncome::TFrmGZXJIncome;
     bool DoImport() override;
-    bool SetImportRule(const std::string&, const std::string&) override { return true; }
+    bool SetImportRule(std::string&, const std::string&) override { return true; }
     // The wizard's step: copy, file or zero rows; false when nothing was done.
     bool WizardImport();
     bool CopyFromMonth(const std::string& month);

@@ -27,6 +27,7 @@
 #include "subapp/views/framework/grid_viewer.h"
 #include "subapp/views/framework/view_routines.h"
 #include "subapp/views/framework/view_services.h"
+#include "subapp/views/sheafview/importer/import_text_file.h"
 #include "subapp/views/sheafview/importer/import_wizard.h"
 #include "subapp/views/sheafview/income/income_form_base.h"
 #include "subapp/views/sheafview/income/income_kinds.h"
@@ -124,6 +125,7 @@ bool TFrmIncomeImport::WizardImport() {
     const std::string history = Manager()->GetHistorySBYFList();
     ShowImportWizard(Manager()->GetItemCaption(), history, Manager()->GetImportRuleKey(), month, file, mode,
                      Manager()->GetColumnInfos().get(), Manager());
+    TImportCopyGuard copy(file);
     bool done = false;
     if (mode == kImportModeCopy) done = CopyFromMonth(month);
     else if (mode == kImportModeFile) done = DoImportFromFile(file);

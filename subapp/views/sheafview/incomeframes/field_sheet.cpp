@@ -55,7 +55,8 @@ void TFieldSheet::Build(viewfw::TFrameBase* frame, const FieldTable& fields) {
                 headed = true;
             }
             const bool wide = f.kind == FieldKind::Text && f.maxLength > 20;
-            if (wide && column > 0) {
+            // A field with a button beside needs the cell after it as well.
+            if ((wide && column > 0) || (f.buttonBeside && Shown(f.kind) && column == 2)) {
                 grid.NextRow();
                 column = 0;
             }
@@ -104,7 +105,8 @@ void TFieldSheet::Build(viewfw::TFrameBase* frame, const FieldTable& fields) {
             }
             if (f.caption.isEmpty())
                 if (auto* c = TIncomeFrameGrid::CaptionOf(p.control)) c->hide();
-            if (wide || ++column == 3) {
+            if (f.buttonBeside) ++column;
+            if (wide || ++column >= 3) {
                 grid.NextRow();
                 column = 0;
             }

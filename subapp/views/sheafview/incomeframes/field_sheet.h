@@ -40,6 +40,9 @@ struct FieldSpec {
     FieldKind kind = FieldKind::Entered;
     int maxLength = 0;
     FieldGroup group = FieldGroup::Auto;
+    // A button beside the field ("请录入明细", AddButtonBeside) takes the
+    // next cell of its row, which then stays empty.
+    bool buttonBeside = false;
 };
 using FieldTable = std::vector<FieldSpec>;
 

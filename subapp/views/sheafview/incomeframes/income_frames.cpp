@@ -69,6 +69,7 @@ const std::map<std::string, FieldSpec>& CommonFields() {
         add("CCYZ", "财产原值：", FK::Entered);
         add("SQKCXMHJ", "税前扣除项目合计：", FK::ReadOnly);
         add("QT", "其他：", FK::ReadOnly);
+        m["QT"].buttonBeside = true;   // the frames' "请录入明细"
         add("YLBX", "基本养老保险费：", FK::Entered);
         add("YLOBX", "基本医疗保险费：", FK::Entered);
         add("SYBX", "失业保险费：", FK::Entered);

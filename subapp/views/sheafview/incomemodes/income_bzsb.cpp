@@ -7,9 +7,12 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScrollBar>
 #include <QScreen>
 #include <QToolButton>
 #include <exception>
+#include <iterator>
+#include <vector>
 
 #include "contracts/services/kjywr_info.h"
 #include "contracts/services/menu_manager.h"
@@ -36,6 +39,8 @@ constexpr int kNodeRole = Qt::UserRole + 1;   // the code of a node's report ite
 constexpr int kKindRole = Qt::UserRole + 2;   // 1 category, 2 report item
 constexpr size_t kMenuCodeLength = 15;        // "101-02-01-01-00"
 const std::string kLine51(51, '=');
+// The overview's column widths at a 1152-pixel screen.
+constexpr int kShowInfoWidths[7] = {260, 90, 90, 130, 110, 130, 170};
 
 QPointer<TFrmIncomeBZSB> g_view;
 
@@ -129,10 +134,10 @@ TFrmIncomeBZSB::TFrmIncomeBZSB(QWidget* owner) : viewfw::Tfrm_DKDJCustomForm(own
     VSTShowInfo->setFont(QFont(QStringLiteral("微软雅黑"), 9));
     {
         // Widths scaled to screens of 1152 pixels and more.
-        const int widths[] = {260, 90, 90, 130, 110, 130, 170};
         const QScreen* screen = QGuiApplication::primaryScreen();
         const int sw = screen ? screen->geometry().width() : 0;
-        for (int c = 0; c < 7; ++c) VSTShowInfo->setColumnWidth(c, sw >= 1152 ? widths[c] * sw / 1152 : widths[c]);
+        for (int c = 0; c < 7; ++c)
+            VSTShowInfo->setColumnWidth(c, sw >= 1152 ? kShowInfoWidths[c] * sw / 1152 : kShowInfoWidths[c]);
     }
     plovapnlSDXM = new QWidget(this);
     plovapnlSDXM->setObjectName(QStringLiteral("plovapnlSDXM"));
@@ -264,6 +269,16 @@ void TFrmIncomeBZSB::resizeEvent(QResizeEvent* e) {
     btnSDXM->move(std::max(20, right - btnSDXM->width() - 20), 44);
     LayoutGather();
     VSTShowInfo->setGeometry(20, 116, std::max(200, right - 40), std::max(120, height() - 116 - 60));
+    // The columns share the grid's width: "操作" with its "填写" shows at the
+    // tab's width instead of past its right edge.
+    {
+        const QScrollBar* bar = VSTShowInfo->verticalScrollBar();
+        const int room = VSTShowInfo->width() - 2 * VSTShowInfo->frameWidth() -
+                         (bar && bar->isVisibleTo(VSTShowInfo) ? bar->width() : 0);
+        const auto widths = viewfw::FitColumnWidths(
+            std::vector<int>(std::begin(kShowInfoWidths), std::end(kShowInfoWidths)), room);
+        for (int c = 0; c < 7; ++c) VSTShowInfo->setColumnWidth(c, widths[size_t(c)]);
+    }
     plovapnlSDXM->setGeometry(btnSDXM->x() + btnSDXM->width() - 260, btnSDXM->y() + btnSDXM->height(), 260, 320);
     VSTSDXM->setGeometry(0, 0, 260, 320);
     btnSBBBS->move(std::max(20, right - btnSBBBS->width() - 20), height() - 46);

@@ -35,6 +35,7 @@
 #include "subapp/views/framework/prop_value.h"
 #include "subapp/views/framework/view_routines.h"
 #include "subapp/views/framework/view_services.h"
+#include "subapp/views/sheafview/importer/import_text_file.h"
 #include "subapp/views/sheafview/importer/import_wizard.h"
 #include "subapp/views/sheafview/incomeedit/income_cell_editor.h"
 #include "subapp/views/sheafview/incomeedit/income_edit_dialog.h"
@@ -850,6 +851,7 @@ bool TFrmIncomeJYSB::DoImport() {
         std::string month = sdyf_, fileName, mode;
         ShowImportWizard(manager_->GetItemCaption(), manager_->GetHistorySBYFList(), manager_->GetImportRuleKey(), month,
                          fileName, mode, manager_->GetColumnInfos().get(), manager_.get());
+        TImportCopyGuard copy(fileName);
         bool done = false;
         if (mode == kImportModeCopy) done = DoImportFromPreMonth(month);
         else if (mode == kImportModeFile) done = DoImportFromFile(fileName);

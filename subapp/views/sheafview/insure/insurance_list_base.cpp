@@ -39,6 +39,9 @@ int InsListCompareTexts(const std::string& a, const std::string& b, bool asValue
 
 TInsuranceListBase::TInsuranceListBase(QWidget* owner) : viewfw::Tfrm_DKDJCustomForm(owner) {
     resize(1100, 640);
+    // The list's buttons stand in its own top panel: the form's tool bar
+    // would stay an empty band above it.
+    pnlToolBar->hide();
     pnlTop_ = NewPanel(pnlClient, "pnlTop", 96, vcl::alTop);
     lbl_NY = NewLabel(pnlTop_, "lbl_NY", "");
     lbl_NY->setGeometry(16, 8, 140, 24);
@@ -97,7 +100,7 @@ TInsuranceListBase::TInsuranceListBase(QWidget* owner) : viewfw::Tfrm_DKDJCustom
     lblHint = NewLabel(pnlBottom_, "lblHint", "");
     lblHint->setStyleSheet(QStringLiteral("color: #C00000;"));
     lblPageRecCount = NewLabel(pnlBottom_, "lblPageRecCount", "共0条记录");
-    lblPageInfo = NewLabel(pnlBottom_, "lblPageInfo", "1/1");
+    lblPageInfo = NewLabel(pnlBottom_, "lblPageInfo", "0/0");
     bottom->addWidget(lblHint);
     bottom->addStretch(1);
     bottom->addWidget(lblPageRecCount);
@@ -395,6 +398,8 @@ void TInsuranceListBase::ShowRows() {
     if (auto funcs = viewfw::BaseFuncsOrNull()) total = funcs->FormatAmount(2, sum.ToDouble());
     lblBQKCJE->setText(QString::fromStdString(total));
     lblPageRecCount->setText(QStringLiteral("共%1条记录").arg(int(rows_.size())));
+    // All rows show on one page: one page of them, or none.
+    lblPageInfo->setText(rows_.empty() ? QStringLiteral("0/0") : QStringLiteral("1/1"));
     grid_->ShowData();
     AfterShowRows();
     const bool any = !rows_.empty();

@@ -85,6 +85,7 @@ void TfrmNsrManager::FormShow() {
     if (helpHidden_) pnlRight1->hide();
     lblWXTS->setText(
         QStringLiteral("温馨提示：身份验证状态为“待验证”的人员不能进行申报操作，请在人员新增或修改后及时“报送登记”和“获取反馈”。"));
+    LayoutTip();
     pnlToolResize->raise();
 }
 

@@ -259,6 +259,8 @@ void TfrmNsrMgrBase::BuildBody() {
     lblWXTS = NsrLabel(QString(), pnlCount, "lblWXTS");
     lblWXTS->setStyleSheet(QStringLiteral("color: #E46C0A;"));
     lblWXTS->setGeometry(566, 5, 700, 20);
+    lblWXTS->setWordWrap(true);
+    pnlCount->installEventFilter(this);
 
     // The paging bar.
     pnlPage = new kit::TPlovaPanel(client);
@@ -651,7 +653,32 @@ void TfrmNsrMgrBase::closeEvent(QCloseEvent* e) {
     viewfw::TCustomHint::SetAppHintClass(false);
 }
 
+void TfrmNsrMgrBase::LayoutTip() {
+    // The tip follows the counts on their line when it fits there, else it
+    // takes a line of its own under them, wrapped at the view's edge.
+    constexpr int kTipLeft = 566, kLineHeight = 30;
+    const int room = pnlCount->width() - kTipLeft - 8;
+    const int needed = lblWXTS->fontMetrics().horizontalAdvance(lblWXTS->text());
+    int height = kLineHeight;
+    if (lblWXTS->text().isEmpty() || needed <= room) {
+        lblWXTS->setGeometry(kTipLeft, 5, std::max(room, 0), 20);
+    } else {
+        const int width = std::max(pnlCount->width() - 40, 100);
+        const int tip = std::max(20, lblWXTS->heightForWidth(width));
+        lblWXTS->setGeometry(32, kLineHeight - 2, width, tip);
+        height = kLineHeight - 2 + tip + 4;
+    }
+    if (pnlCount->height() != height) {
+        pnlCount->resize(pnlCount->width(), height);
+        // The panels aligned under it move with it.
+        if (pnlCount->parentWidget()) QCoreApplication::postEvent(pnlCount->parentWidget(), new QEvent(QEvent::LayoutRequest));
+    }
+}
+
 bool TfrmNsrMgrBase::eventFilter(QObject* o, QEvent* e) {
+    if (o == pnlCount && e->type() == QEvent::Resize &&
+        static_cast<QResizeEvent*>(e)->size().width() != static_cast<QResizeEvent*>(e)->oldSize().width())
+        LayoutTip();
     if (o == btnSBBBS && e->type() == QEvent::MouseButtonRelease) {
         btnSBBBSClick();
         return true;

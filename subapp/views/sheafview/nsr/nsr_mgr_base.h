@@ -271,6 +271,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    // Places the tip beside the counts or under them (see the source).
+    void LayoutTip();
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
     // The host's close question; the base leaves the record unchanged

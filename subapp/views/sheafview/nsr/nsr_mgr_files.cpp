@@ -17,6 +17,7 @@
 #include "subapp/services/svcbase/view_accessors.h"
 #include "subapp/views/framework/view_routines.h"
 #include "subapp/views/framework/view_services.h"
+#include "subapp/views/sheafview/importer/import_text_file.h"
 #include "subapp/views/sheafview/nsr/nsr_dialogs.h"
 #include "subapp/views/sheafview/nsr/nsr_mgr_base.h"
 
@@ -44,6 +45,7 @@ void TfrmNsrMgrBase::DoImport() {
         int fileKind = 0;
         std::string fileName;
         if (!SelectNsrImportFile("人员信息", manager_.get(), fileKind, fileName, this)) return;
+        TImportCopyGuard copy(fileName);
         std::string rule;
         bool hasTitleRow = false;
         manager_->ReadImportRule(fileKind, rule, hasTitleRow);

@@ -38,6 +38,8 @@ constexpr const char* kRecordType = "BDA0610135";
 constexpr const char* kSFZName = "居民身份证";
 constexpr const char* kEmployerFull = "雇主全额负担";
 constexpr const char* kSelfBorne = "自行负担";
+// An answer the program cannot read: the clerk learns the download failed.
+constexpr const char* kGarbledAnswer = "局端返回的申报信息无法识别，下载失败，请稍后重试。";
 
 // The work folder of one download, private to the user and removed with
 // everything in it when the download ends.
@@ -204,12 +206,16 @@ int TDownLoadNsr::DownLoadSbxx(const std::string& folder) {
             return -1;
         }
         if (posted == -1) {
-            Say(net->GetLastError()->GetErrorMsg());
+            // An answer the network layer could not read has no reason of
+            // its own: the clerk still learns that the download failed.
+            const std::string why = net->GetLastError()->GetErrorMsg();
+            Say(why.empty() ? std::string(kGarbledAnswer) : why);
             return -1;
         }
         const nlohmann::json j = nlohmann::json::parse(answer, nullptr, false);
         if (!j.is_object() || !j.contains("data") || !j["data"].is_array()) {
             trace.Fail("申报信息的应答不是含data数组的JSON对象。");
+            Say(kGarbledAnswer);
             return -1;
         }
         if (j["data"].empty()) {
@@ -219,6 +225,7 @@ int TDownLoadNsr::DownLoadSbxx(const std::string& folder) {
         const nlohmann::json& first = j["data"].front();
         if (!first.is_object() || !first.contains("data") || !first["data"].is_string()) {
             trace.Fail("申报信息的应答缺少data文本。");
+            Say(kGarbledAnswer);
             return -1;
         }
         TSbxxWorkFolder work(globalvars::GetSubAppInfo()->GetTempPath());
@@ -240,7 +247,11 @@ int TDownLoadNsr::DealWithDataStr(const std::string& base64, const std::string& 
         if (work_.empty()) throw std::runtime_error("没有临时目录。");
         const auto decoded = QByteArray::fromBase64Encoding(QByteArray::fromStdString(base64),
                                                             QByteArray::AbortOnBase64DecodingErrors);
-        if (!decoded) throw std::runtime_error("应答的Base64文本无法解码。");
+        if (!decoded) {
+            trace.Fail("应答的Base64文本无法解码。");
+            Say(kGarbledAnswer);
+            return -1;
+        }
         const std::string encrypted = (fs::path(work_) / (SbxxUnique() + "_SBXX_Encrypt.dat")).string();
         const std::string decrypted = (fs::path(work_) / (SbxxUnique() + "_SBXX_Decrypt.dat")).string();
         const std::string unpacked = (fs::path(work_) / (SbxxUnique() + "_SBXX")).string();
@@ -278,6 +289,7 @@ int TDownLoadNsr::DealWithDecryptFile(const std::string& xmlFile, const std::str
         std::vector<TSbxxRow> rows;
         if (!ReadSbxxRows(xmlFile, rows)) {
             trace.Fail("反馈文件中没有kjgrsdsbgbs。");
+            Say(kGarbledAnswer);
             return -1;
         }
         auto agent = globalvars::GetKjywrInfo();

@@ -30,11 +30,12 @@ void TfrmSBBQuery::DoToolBarExportClick() {
         auto ui = QueryUI();
         auto funcs = QueryFuncs();
         std::string target = "申报情况查询导出";
-        if (!ui->SaveFileDialog("导出申报情况查询结果", "导出EXCEL文件（*.xls）|*.xls", "xls", target)) return;
+        if (!ui->SaveFileDialog("导出申报情况查询结果", "导出EXCEL文件（*.xlsx）|*.xlsx", "xlsx", target)) return;
+        // The workbook written is Office Open XML: its name says so.
         const std::string ext = std::filesystem::path(target).extension().string();
         std::string lower = ext;
         for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
-        if (lower != ".xls") target += ".xls";
+        if (lower != ".xlsx") target += ".xlsx";
         if (!funcs->CheckExportFile(target)) return;
         if (funcs->IsFileInUse(target)) {
             ui->ShowMessage("文件正在使用，请关闭或重命名后导出。");

@@ -194,9 +194,9 @@ void TfrmFXMTJMain::DoExport() {
     auto funcs = query::QueryFuncs();
     auto manager = svcbase::GetTaxRateStatManager();
     if (!manager || !items_) return;
-    std::string file = "汇总表.xls";
-    if (!ui->SaveFileDialog("导出", "Execle files (*.xls)|*.xls", "xls", file)) return;
-    if (std::filesystem::path(file).extension().empty()) file += ".xls";
+    std::string file = "汇总表.xlsx";
+    if (!ui->SaveFileDialog("导出", "Excel files (*.xlsx)|*.xlsx", "xlsx", file)) return;
+    if (std::filesystem::path(file).extension().empty()) file += ".xlsx";
     if (funcs->IsFileInUse(file)) {
         ui->ShowMessage("文件正在被使用，请先关闭该文件，再进行本操作。");
         return;

@@ -85,7 +85,7 @@ std::string PeriodText(const std::string& start, const std::string& end) {
 std::string DetailFileName(const std::string& xm, const std::string& zzhm, const std::string& zzlx) {
     // Name and number come from the clerk's data: a "/" or ".." in them must
     // not lead the file out of the export folder.
-    return query::SafeFileName(winsys::Trim(xm) + winsys::Trim(zzhm) + "_" + zzlx) + ".xls";
+    return query::SafeFileName(winsys::Trim(xm) + winsys::Trim(zzhm) + "_" + zzlx) + ".xlsx";
 }
 
 TfrmSRTJMain* SRTJMainView() { return g_srtjMain.data(); }

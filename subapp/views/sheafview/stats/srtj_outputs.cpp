@@ -166,7 +166,7 @@ void TfrmSRTJMain::ExportList() {
             ui->ShowMessage(std::string(kListTemplate) + "模板文件不存在，请检查。");
             return;
         }
-        std::string target = winsys::IncludeTrailingSlash(folder) + "纳税人收入统计清单.xls";
+        std::string target = winsys::IncludeTrailingSlash(folder) + "纳税人收入统计清单.xlsx";
         if (!funcs->CheckExportFile(target)) return;
         if (funcs->IsFileInUse(target)) {
             ui->ShowMessage("文件正在被使用，请先关闭该文件，再进行本操作。");

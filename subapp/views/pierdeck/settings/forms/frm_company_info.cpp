@@ -13,25 +13,29 @@ namespace {
 
 QString Text(const std::string& s) { return QString::fromStdString(s); }
 
+// Two columns of a caption and its field within the 640-pixel page.
+constexpr int kCaptionWidth = 104, kEditWidth = 196, kSecondColumn = 328;
+
 }  // namespace
 
 Tfrm_CompanyInfo::Tfrm_CompanyInfo(QWidget* owner, settings::CompanySaver saver)
     : viewfw::Tfrm_DKDJCustomForm(owner), saver_(saver ? std::move(saver) : settings::DefaultCompanySaver()) {
     setObjectName(QStringLiteral("frm_CompanyInfo"));
     setWindowTitle(QStringLiteral("基本信息"));
-    resize(760, 420);
+    // Within the parameter centre's page area (640 wide).
+    resize(640, 420);
     btnSave = MakeToolButton(this, "btnSave", "保存");
     btnSave->OnClick = [this](QObject*) { btnSaveClick(); };
     QWidget* c = pnlClient;
     // Two columns of labelled fields; the registration data is read-only.
     auto field = [c](const char* caption, const char* name, int col, int row, bool editable) {
-        const int x = col == 0 ? 16 : 376, y = 16 + row * 38;
+        const int x = col == 0 ? 8 : kSecondColumn, y = 16 + row * 38;
         auto* l = new QLabel(QString::fromUtf8(caption), c);
-        l->setGeometry(x, y, 120, 28);
+        l->setGeometry(x, y, kCaptionWidth, 28);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         auto* e = new QLineEdit(c);
         e->setObjectName(QString::fromLatin1(name));
-        e->setGeometry(x + 124, y, 220, 28);
+        e->setGeometry(x + kCaptionWidth + 4, y, kEditWidth, 28);
         e->setReadOnly(!editable);
         if (!editable) e->setStyleSheet(QStringLiteral("QLineEdit { background: #f2f2f2; }"));
         return e;
@@ -42,7 +46,7 @@ Tfrm_CompanyInfo::Tfrm_CompanyInfo(QWidget* owner, settings::CompanySaver saver)
     edtCWFZR = field("财务负责人：", "edtCWFZR", 1, 1, false);
     edtFDDBR = field("法定代表人：", "edtFDDBR", 0, 2, false);
     auto* head = new QLabel(QStringLiteral("（或单位负责人）"), c);
-    head->setGeometry(16, 16 + 2 * 38 + 26, 120, 16);
+    head->setGeometry(8, 16 + 2 * 38 + 26, kCaptionWidth, 16);
     head->setAlignment(Qt::AlignRight | Qt::AlignTop);
     edtTrade = field("行业：", "edtTrade", 1, 2, false);
     edtForm = field("企业类型：", "edtForm", 0, 3, false);
@@ -52,18 +56,18 @@ Tfrm_CompanyInfo::Tfrm_CompanyInfo(QWidget* owner, settings::CompanySaver saver)
     edtEmail = field("电子邮箱：", "edtEmail", 0, 5, true);
     edtEmail->setMaxLength(30);
     auto* listed = new QLabel(QStringLiteral("上市公司："), c);
-    listed->setGeometry(376, 16 + 5 * 38, 120, 28);
+    listed->setGeometry(kSecondColumn, 16 + 5 * 38, kCaptionWidth, 28);
     listed->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     cbbIsListed = new QComboBox(c);
     cbbIsListed->setObjectName(QStringLiteral("cbbIsListed"));
-    cbbIsListed->setGeometry(500, 16 + 5 * 38, 220, 28);
+    cbbIsListed->setGeometry(kSecondColumn + kCaptionWidth + 4, 16 + 5 * 38, kEditWidth, 28);
     edtTotalCapitalStock = field("公司股本总额：", "edtTotalCapitalStock", 0, 6, true);
     edtTotalCapitalStock->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // An amount of at most two decimals.
     edtTotalCapitalStock->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,14}(\\.[0-9]{0,2})?")), this));
     auto* unit = new QLabel(QStringLiteral("元"), c);
-    unit->setGeometry(16 + 124 + 224, 16 + 6 * 38, 20, 28);
+    unit->setGeometry(8 + kCaptionWidth + 4 + kEditWidth + 2, 16 + 6 * 38, 16, 28);
     for (QLineEdit* e : {edtEmail, edtTotalCapitalStock})
         connect(e, &QLineEdit::returnPressed, this, [this] { btnSaveClick(); });
     LoadCompany();

@@ -137,11 +137,11 @@ Tfrm_DeclareSecuritySet::Tfrm_DeclareSecuritySet(QWidget* owner) : viewfw::Tfrm_
     btnSave = new viewfw::TITSSpeedButton(bar);
     btnSave->setObjectName(QStringLiteral("btnSave"));
     btnSave->SetCaption(QStringLiteral("保存"));
-    btnSave->setGeometry(8, 6, 80, 28);
+    btnSave->setGeometry(8, kToolButtonTop, 80, 28);
     btnSave->OnClick = [this](QObject*) { btnSaveClick(); };
     pnlTime = new QWidget(bar);
     pnlTime->setObjectName(QStringLiteral("pnlTime"));
-    pnlTime->setGeometry(100, 6, 260, 28);
+    pnlTime->setGeometry(100, kToolButtonTop, 260, 28);
     lblTime = new QLabel(pnlTime);
     lblTime->setObjectName(QStringLiteral("lblTime"));
     lblTime->setGeometry(0, 0, 260, 28);
@@ -150,7 +150,8 @@ Tfrm_DeclareSecuritySet::Tfrm_DeclareSecuritySet(QWidget* owner) : viewfw::Tfrm_
 
     pgConfig = new QTabWidget(pnlClient);
     pgConfig->setObjectName(QStringLiteral("pgConfig"));
-    pgConfig->setGeometry(16, 16, 660, 204);
+    // Within the parameter centre's page area (640 wide).
+    pgConfig->setGeometry(16, 16, 608, 204);
     auto* sheet = new QWidget;
     pgConfig->addTab(sheet, QStringLiteral("申报安全设置"));
     auto* typeLabel = new QLabel(QStringLiteral("申报安全类型："), sheet);
@@ -163,7 +164,7 @@ Tfrm_DeclareSecuritySet::Tfrm_DeclareSecuritySet(QWidget* owner) : viewfw::Tfrm_
 
     plovapnlModifyPwd = new kit::TPlovaPanel(sheet);
     plovapnlModifyPwd->setObjectName(QStringLiteral("plovapnlModifyPwd"));
-    plovapnlModifyPwd->setGeometry(0, 52, 650, 120);
+    plovapnlModifyPwd->setGeometry(0, 52, 600, 120);
     auto row = [this](const char* caption, QLineEdit* edit, int y) {
         auto* l = new QLabel(QString::fromUtf8(caption), plovapnlModifyPwd);
         l->setGeometry(16, y, 140, 28);
@@ -178,10 +179,10 @@ Tfrm_DeclareSecuritySet::Tfrm_DeclareSecuritySet(QWidget* owner) : viewfw::Tfrm_
     row("请确认新申报密码：", edtQRMM, 80);
     lblHint1 = new QLabel(QString::fromUtf8(kPasswordRuleHint), plovapnlModifyPwd);
     lblHint1->setObjectName(QStringLiteral("lblHint1"));
-    lblHint1->setGeometry(408, 42, 240, 28);
+    lblHint1->setGeometry(406, 38, 190, 36);
     lblHint2 = new QLabel(QString::fromUtf8(kPasswordRuleHint), plovapnlModifyPwd);
     lblHint2->setObjectName(QStringLiteral("lblHint2"));
-    lblHint2->setGeometry(408, 80, 240, 28);
+    lblHint2->setGeometry(406, 76, 190, 36);
     for (QLabel* h : {lblHint1, lblHint2}) {
         h->setStyleSheet(QStringLiteral("QLabel { color: #999999; }"));
         h->setWordWrap(true);

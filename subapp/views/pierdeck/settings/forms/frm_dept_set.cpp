@@ -26,7 +26,7 @@ TFrmDeptSet::TFrmDeptSet(QWidget* owner) : viewfw::Tfrm_DKDJCustomForm(owner) {
     btnSave = new viewfw::TITSSpeedButton(pnlToolBar);
     btnSave->setObjectName(QStringLiteral("btnSave"));
     btnSave->SetCaption(QStringLiteral("保存"));
-    btnSave->setGeometry(8, 6, 80, 28);
+    btnSave->setGeometry(8, kToolButtonTop, 80, 28);
     btnSave->OnClick = [this](QObject*) { btnSaveClick(); };
 
     QWidget* c = pnlClient;
@@ -48,13 +48,14 @@ TFrmDeptSet::TFrmDeptSet(QWidget* owner) : viewfw::Tfrm_DKDJCustomForm(owner) {
     edtBMBH = edit("部门编号：", "edtBMBH", kNumberHint, 52);
     edtBMMC = edit("部门名称：", "edtBMMC", kNameHint, 90);
     auto* numberHint = new QLabel(QStringLiteral("请输入3位以内数字，如: 1，101。"), c);
-    numberHint->setGeometry(390, 52, 300, 28);
+    // Within the parameter centre's page area (640 wide).
+    numberHint->setGeometry(390, 52, 240, 28);
     int y = 140;
     for (const char* note : {"温馨提示：", "1、适用于每月需分部门（批次）进行多次申报的企业。",
                              "2、启用分部门申报功能进行申报后，【部门编号】将禁止修改。",
                              "3、同一自然人（人员）请勿在同税号的不同部门中进行重复添加或申报。"}) {
         auto* l = new QLabel(QString::fromUtf8(note), c);
-        l->setGeometry(24, y, 660, 24);
+        l->setGeometry(24, y, 600, 24);
         l->setStyleSheet(QStringLiteral("QLabel { color: #666666; }"));
         y += 26;
     }

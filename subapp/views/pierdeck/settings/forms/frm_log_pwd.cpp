@@ -113,7 +113,7 @@ Tfrm_LogPwdMgr::Tfrm_LogPwdMgr(QWidget* owner) : viewfw::Tfrm_DKDJCustomForm(own
     btnSave = new viewfw::TITSSpeedButton(pnlToolBar);
     btnSave->setObjectName(QStringLiteral("btnSave"));
     btnSave->SetCaption(QStringLiteral("保存"));
-    btnSave->setGeometry(8, 6, 80, 28);
+    btnSave->setGeometry(8, kToolButtonTop, 80, 28);
     btnSave->OnClick = [this](QObject*) { btnSaveClick(); };
 
     chkLogPwd = new QCheckBox(QStringLiteral("启用登录密码"), pnlClient);
@@ -122,14 +122,16 @@ Tfrm_LogPwdMgr::Tfrm_LogPwdMgr(QWidget* owner) : viewfw::Tfrm_DKDJCustomForm(own
     connect(chkLogPwd, &QCheckBox::clicked, this, [this] { chkLogPwdClick(); });
     plovapnlFrame = new kit::TPlovaPanel(pnlClient);
     plovapnlFrame->setObjectName(QStringLiteral("plovapnlFrame"));
-    plovapnlFrame->setGeometry(16, 48, 680, 132);
+    // Within the parameter centre's page area (640 wide).
+    plovapnlFrame->setGeometry(16, 48, 608, 132);
     auto row = [this](QLabel*& label, const char* caption, QLineEdit* edit, QLabel*& hint, int y) {
         label = new QLabel(QString::fromUtf8(caption), plovapnlFrame);
         label->setGeometry(16, y, 130, 28);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         edit->setGeometry(150, y, 200, 28);
         hint = new QLabel(QString::fromUtf8(kPasswordRuleHint), plovapnlFrame);
-        hint->setGeometry(356, y, 320, 28);
+        hint->setGeometry(356, y - 4, 246, 36);
+        hint->setWordWrap(true);
         hint->setStyleSheet(QStringLiteral("QLabel { color: #999999; }"));
     };
     edtYMM = new QLineEdit(plovapnlFrame);

@@ -31,7 +31,7 @@ Tfrm_TaxInfoMgr::Tfrm_TaxInfoMgr(QWidget* owner, settings::TaxInfoHost host)
     btnSave = MakeToolButton(this, "btnSave", "导入");
     btnSave->OnClick = [this](QObject*) { btnSaveClick(); };
     btnDownLoad = MakeToolButton(this, "btnDownLoad", "下载");
-    btnDownLoad->move(96, 6);
+    btnDownLoad->move(96, kToolButtonTop);
     btnDownLoad->OnClick = [this](QObject*) { btnDownLoadClick(); };
 
     QWidget* c = pnlClient;

@@ -16,7 +16,7 @@ Tfrm_TaxDeclarerInfoMgr::Tfrm_TaxDeclarerInfoMgr(QWidget* owner) : viewfw::Tfrm_
     btnSave = new viewfw::TITSSpeedButton(pnlToolBar);
     btnSave->setObjectName(QStringLiteral("btnSave"));
     btnSave->SetCaption(QStringLiteral("保存"));
-    btnSave->setGeometry(8, 6, 80, 28);
+    btnSave->setGeometry(8, kToolButtonTop, 80, 28);
     btnSave->OnClick = [this](QObject*) { btnSaveClick(); };
     QWidget* c = pnlClient;
     auto place = [c](const char* caption, bool required, QWidget* w, const char* name, int y) {

@@ -14,7 +14,8 @@ viewfw::TITSSpeedButton* MakeToolButton(viewfw::Tfrm_DKDJCustomForm* page, const
     auto* b = new viewfw::TITSSpeedButton(page->pnlToolBar);
     b->setObjectName(QString::fromLatin1(name));
     b->SetCaption(QString::fromUtf8(caption));
-    b->setGeometry(8, 6, 80, 28);
+    // Inside the page's 30-pixel tool bar, whole.
+    b->setGeometry(8, kToolButtonTop, 80, 28);
     return b;
 }
 

@@ -27,6 +27,8 @@ std::string TrimmedText(const QLineEdit* edit);
 // A masked field of at most 20 characters.
 void MakePasswordEdit(QLineEdit* edit, const char* name);
 
+// The top of a 28-pixel tool button in a page's tool bar (30 pixels high).
+inline constexpr int kToolButtonTop = 1;
 // The page's tool button of that name and caption, left in its tool bar.
 viewfw::TITSSpeedButton* MakeToolButton(viewfw::Tfrm_DKDJCustomForm* page, const char* name, const char* caption);
 

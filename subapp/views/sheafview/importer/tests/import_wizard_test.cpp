@@ -12,12 +12,14 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <set>
 
 #include "contracts/services/excel_service.h"
+#include "platform/testkit/qt_layout.h"
 #include "platform/testkit/qt_modal.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
@@ -372,6 +374,22 @@ TEST_F(ImportWizardTest, CopyingAMonthAnswersItsCodeAndReturnDoesTheDefault) {
     EXPECT_EQ(dlg->result(), QDialog::Accepted);
     EXPECT_EQ(dlg->Mode, "1");
     EXPECT_EQ(dlg->Month, "202401");
+}
+
+// The file page's first-use line carries its link to the template itself:
+// nothing lies over the line (a link laid over it in another font covered
+// "请下载"), and a click on "标准模板" offers the template for saving.
+TEST_F(ImportWizardTest, TheTemplateLinkIsPartOfItsLineAndOffersTheTemplate) {
+    auto dlg = FilePage();
+    EXPECT_TRUE(dlg->LabelTips->text().contains(QStringLiteral("\">标准模板</a>")));
+    EXPECT_TRUE(dlg->LabelTips->textInteractionFlags() & Qt::LinksAccessibleByMouse);
+    const QStringList over = testkit::OverlappedSiblings(dlg->LabelTips);
+    EXPECT_TRUE(over.isEmpty()) << over.join('\n').toStdString();
+    (*ui)->ClearShown();
+    emit dlg->LabelTips->linkActivated(QStringLiteral("#"));
+    const auto shown = (*ui)->Shown();
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const std::string& l) { return l.rfind("save|", 0) == 0; }))
+        << ::testing::PrintToString(shown);
 }
 
 TEST_F(ImportWizardTest, TheTemplateChoiceLeadsToTheFilePage) {

@@ -1,12 +1,14 @@
 // The normal-wage import offers zero wages only after rows came in: a
-// cancelled import wizard asks nothing more. In the tax-management mode the
-// batch zero-wage dialog takes the place of the question.
+// cancelled import wizard asks nothing more, and neither does an import
+// whose rows could not be stored. In the tax-management mode the batch
+// zero-wage dialog takes the place of the question.
 #include <gtest/gtest.h>
 
 #include <QTest>
 
 #include "contracts/services/tax_nsr_manager.h"
 #include "subapp/services/payerforge/access/nsr_access.h"
+#include "subapp/views/sheafview/importer/import_config_form.h"
 #include "subapp/views/sheafview/incomemodes/batch_zero_wage.h"
 #include "subapp/views/sheafview/income/tests/income_view_fixture.h"
 
@@ -66,6 +68,34 @@ TEST_F(IncomeImportPromptTest, InTheTaxManagementModeTheBatchDialogReplacesTheZe
     EXPECT_EQ(CountSaid("question|尚有[1]名员工没有工资信息。\r\n系统将为他们生成零工资信息，是否继续？|2"), 0);
     EXPECT_EQ(CountSaid("message|系统已根据纳税人基本信息生成了[202402]月份的工资薪金数据，请检查！"), 1);
     EXPECT_EQ(controller()->Manager()->GetTaxItems()->GetCount(), 2) << "the list shows the zero wage";
+}
+
+TEST_F(IncomeImportPromptTest, AnImportWhoseRowsWereNotStoredIsNotDoneAndAsksNoZeroWages) {
+    AddPerson("1001", "001", "张三", "110101199003070010");
+    AddPerson("2001", "2001", "无工资", "110101199005051234");
+    auto nsr = nsraccess::TaxNsrManager();
+    nsr->Clear();
+    ASSERT_EQ(nsr->Init(0, nullptr), 0);
+    auto* w = Open("101-02-01-01-00");
+    ASSERT_NE(w, nullptr) << answer;
+    const std::string book = Workbook("wages.xlsx", {{"工号", "姓名", "证照类型", "证照号码", "收入额"},
+                                                     {"001", "张三", "居民身份证", "110101199003070010", "10000"}});
+    // The database refuses every new wage row, as a full disk would.
+    Exec("CREATE TRIGGER refuse_wages BEFORE INSERT ON ZCGZXJMXB BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    (*ui)->ClearShown();
+    OnModal("sheafview::Tfrm_import_config", [&](QWidget* d) {
+        auto* dlg = static_cast<sheafview::Tfrm_import_config*>(d);
+        dlg->RBtnWBSJ->click();
+        dlg->btnOKClick();
+        (*ui)->QueueText(book);
+        dlg->BtnBrowserClick();
+        dlg->btnOKClick();
+        if (dlg->isVisible()) dlg->sBtnCloseClick();
+    });
+    (*ui)->QueueAnswer(1);   // 继续导入
+    EXPECT_FALSE(controller()->DoImport());
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM ZCGZXJMXB WHERE SDYF='202402'"), "0");
+    for (const std::string& line : Said()) EXPECT_EQ(line.find("没有工资信息"), std::string::npos) << line;
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "contracts/services/tax_item_fgzxj.h"
 #include "contracts/services/tax_item_stock_annuity.h"
 #include "contracts/services/tax_service.h"
+#include "platform/testkit/qt_layout.h"
 #include "platform/winsys/ini_file.h"
 #include "platform/winsys/text.h"
 #include "subapp/services/svcbase/view_accessors.h"
@@ -184,6 +185,32 @@ TEST_F(IncomeFramesTest, LabourDetailNeedsADocumentType) {
     });
     static_cast<Tfrm_lwbc*>(frame)->btnQTClick();
     EXPECT_EQ(Shown(), std::vector<std::string>{"message|纳税人信息不全，不能编辑信息，请检查！"});
+}
+
+// Each frame with "请录入明细" beside "其他" leaves the cell after it empty
+// for the button: it covers no caption or field ("基本养老保险费" in the
+// labour frame) and stays inside the frame.
+TEST_F(IncomeFramesTest, TheDetailButtonCoversNoOtherFieldOrCaption) {
+    const std::pair<const char*, std::function<viewfw::TFrameBase*(IncomeFramesTest*)>> cases[] = {
+        {"0401", [](IncomeFramesTest* t) { return t->Open<Tfrm_lwbc>("0401"); }},
+        {"0112", [](IncomeFramesTest* t) { return t->Open<Tfrm_njlq>("0112"); }},
+        {"0103", [](IncomeFramesTest* t) { return t->Open<Tfrm_qnjj>("0103"); }},
+        {"0104", [](IncomeFramesTest* t) { return t->Open<Tfrm_wzssyjj>("0104"); }},
+        {"0107", [](IncomeFramesTest* t) { return t->Open<Tfrm_nbty>("0107"); }},
+    };
+    for (const auto& [code, open] : cases) {
+        SCOPED_TRACE(code);
+        delete frame;
+        frame = nullptr;
+        viewfw::TFrameBase* f = open(this);
+        ASSERT_NE(f, nullptr);
+        auto* button = f->findChild<viewfw::TITSSpeedButton*>(QStringLiteral("btnQT"));
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->isVisibleTo(f));
+        const QStringList covered = testkit::OverlappedSiblings(button);
+        EXPECT_TRUE(covered.isEmpty()) << covered.join('\n').toStdString();
+        EXPECT_TRUE(QRect(QPoint(0, 0), f->size()).contains(button->geometry())) << "the frame is " << f->width();
+    }
 }
 
 TEST_F(IncomeFramesTest, DividendIncomeLimitWarnsOnKeyRelease) {

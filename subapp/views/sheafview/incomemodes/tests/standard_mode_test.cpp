@@ -6,7 +6,9 @@
 // modes were read again.
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QMouseEvent>
 #include <QToolButton>
 #include <QTreeWidgetItemIterator>
@@ -360,6 +362,35 @@ TEST_F(StandardModeTest, TaxAlreadyPaidOfRegion45IsRefusedFrom2016On) {
     view->btnCZTFYJSEClick();
     EXPECT_EQ(Said(), (std::vector<std::string>{"message|财政统发功能仅限于税款所属期为2016年1月1日前由财政部门已经代扣代缴的税款,"
                                                 "\r\n2016年1月1日后不再允许扣除财政统发已缴税款。"}));
+}
+
+}  // namespace
+
+namespace {
+
+// "操作" with "填写" lies inside the overview at the tab's width (about 810
+// pixels in the default window), down to tabs narrower than the columns'
+// design widths: the columns share the grid's width rather than run past
+// its right edge, and the overview has nothing to scroll sideways.
+TEST_F(StandardModeTest, TheOperationColumnShowsAtTheTabsWidth) {
+    ASSERT_TRUE(Open());
+    for (int width : {1200, 1000, 810}) {
+        SCOPED_TRACE(width);
+        view->resize(width, 700);
+        QApplication::processEvents();
+        QTreeWidget* grid = view->VSTShowInfo;
+        const QRect room = grid->viewport()->rect();
+        const int right = grid->header()->sectionViewportPosition(6) + grid->header()->sectionSize(6);
+        EXPECT_LE(right, room.width()) << "the columns end past the grid";
+        // Nothing to scroll: the overview never stays scrolled to the right
+        // after a form it opened was closed.
+        EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
+        QToolButton* fill = Action("正常工资薪金", "imgAdd");
+        ASSERT_TRUE(fill);
+        const QRect shown(fill->mapTo(grid->viewport(), QPoint(0, 0)), fill->size());
+        EXPECT_TRUE(room.contains(shown)) << "填写 is at " << shown.x() << "+" << shown.width() << " of "
+                                          << room.width();
+    }
 }
 
 }  // namespace

@@ -55,8 +55,11 @@ TEST_F(HealthListTest, AnEmptyMonthShowsNoRowsZeroCountsAndDisabledActions) {
     globalvars::GetSysConfig()->SetShowTDHY(false);
     ASSERT_TRUE(Open());
     EXPECT_EQ(view->windowTitle().toStdString(), "商业健康保险汇总");
+    // No empty band above the month: the list starts at the view's top.
+    EXPECT_LT(view->lbl_NY->mapTo(view, QPoint(0, 0)).y(), 20);
     EXPECT_EQ(view->lbl_NY->text().toStdString(), "2024年02月");
     EXPECT_EQ(view->lblPageRecCount->text().toStdString(), "共0条记录");
+    EXPECT_EQ(view->lblPageInfo->text().toStdString(), "0/0") << "no rows: no page";
     EXPECT_EQ(view->lblRS->text().toStdString(), "0");
     EXPECT_EQ(view->lblBQKCJE->text().toStdString(), "0.00");
     EXPECT_FALSE(view->btn_Modify->isEnabled());
@@ -77,6 +80,7 @@ TEST_F(HealthListTest, ATaxpayerWhosePoliciesDoNotAddUpIsMarkedAndTheCountsShowH
     ASSERT_TRUE(Open());
     ASSERT_EQ(view->Rows().size(), 2u);
     EXPECT_EQ(view->lblPageRecCount->text().toStdString(), "共2条记录");
+    EXPECT_EQ(view->lblPageInfo->text().toStdString(), "1/1");
     EXPECT_EQ(view->lblRS->text().toStdString(), "2");
     EXPECT_EQ(view->lblBQKCJE->text().toStdString(), "300.00");
     EXPECT_TRUE(view->btn_Modify->isEnabled());

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "contracts/services/excel_service.h"
@@ -214,10 +215,21 @@ TEST_F(NsrDeclareViewTest, TheOutputFolderStaysUnderTheChosenOne) {
 TEST_F(NsrDeclareViewTest, AnAnswerThatIsNoObjectWithADataArrayEndsTheDownload) {
     const char* answers[] = {"not json", "[1,2]", "{\"data\":\"x\"}", "{\"data\":[1]}", "{\"data\":[{\"data\":5}]}",
                              "{\"data\":[{\"data\":\"%%%\"}]}"};
-    for (const char* a : answers) {
+    // Inside a well-formed envelope the same garbled contents.
+    const char* inner[] = {"\"x\"", "[1]", "[{\"data\":5}]", "[{\"data\":\"%%%\"}]", "{\"data\":[1,2]}"};
+    std::vector<std::string> all(std::begin(answers), std::end(answers));
+    for (const char* i : inner) all.push_back(taxfake::JsonEnvelope("SUCCESS", "", "", "", i));
+    for (const std::string& a : all) {
         server.QueueJson(PathOf("J077"), {taxfake::Fault::None, a});
         sheafview::TDownLoadNsr download;
+        std::vector<std::string> told;
+        download.Tell = [&](const std::string& t) { told.push_back(t); };
         EXPECT_EQ(download.DownLoadSbxx(dir.file("out")), -1) << a;
+        // The clerk learns that the download failed, not only the log.
+        ASSERT_EQ(told.size(), 1u) << a;
+        EXPECT_FALSE(told.front().empty()) << a;
+        if (told.front().find("网络异常") == std::string::npos)
+            EXPECT_EQ(told.front(), "局端返回的申报信息无法识别，下载失败，请稍后重试。") << a;
     }
     EXPECT_FALSE(fs::exists(dir.file("out")));
 }

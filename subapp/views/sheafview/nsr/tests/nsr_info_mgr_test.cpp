@@ -52,6 +52,29 @@ TEST_F(NsrViewTest, WithNoPersonTheViewShowsItsTitlesButtonsAndEmptyPaging) {
     EXPECT_TRUE(view->pnlSearchArea->isHidden()) << "the search panel starts closed";
 }
 
+// The tip after the counts shows whole at the tab's width of the default
+// window (about 810 pixels) as on a wide one: on its own line under the
+// counts when the line has no room for it, never cut at the right or over
+// the grid.
+TEST_F(NsrViewTest, TheTipIsNeverCutAtTheRight) {
+    ASSERT_TRUE(OpenView());
+    for (int width : {1200, 810}) {
+        SCOPED_TRACE(width);
+        view->resize(width, 560);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        ASSERT_FALSE(view->lblWXTS->text().isEmpty());
+        const QRect tip(view->lblWXTS->mapTo(view, QPoint(0, 0)), view->lblWXTS->size());
+        const QRect counts(view->pnlCount->mapTo(view, QPoint(0, 0)), view->pnlCount->size());
+        EXPECT_TRUE(counts.contains(tip)) << "the tip is cut: " << tip.right() << " of " << counts.right();
+        const int lines = std::max(1, view->lblWXTS->height() / view->lblWXTS->fontMetrics().lineSpacing());
+        EXPECT_GE(view->lblWXTS->width() * lines,
+                  view->lblWXTS->fontMetrics().horizontalAdvance(view->lblWXTS->text()));
+        const QWidget* grid = view->Grid()->vstMain();
+        EXPECT_LE(counts.bottom(), grid->mapTo(view, QPoint(0, 0)).y()) << "the counts' panel covers the grid";
+    }
+}
+
 TEST_F(NsrViewTest, PersonsAreListedWithTheMonthsCountsAndTheirPage) {
     AddPerson({"A", "10", "110101199001011237", "张三"});
     AddPerson({"B", "10", "110101199002021230", "李四"});

@@ -209,8 +209,10 @@ TEST_F(SbbQueryTest, TheExportReadsBackWithTheTitleAndTheRowsFromRowTwo) {
     (*ui)->QueueText(target);
     view->DoToolBarExportClick();
     EXPECT_TRUE(WasSaid("message|导出成功。"));
-    const std::string written = target + ".xls";
+    // The workbook is Office Open XML and is named so.
+    const std::string written = target + ".xlsx";
     ASSERT_TRUE(std::filesystem::exists(written));
+    EXPECT_FALSE(std::filesystem::exists(target + ".xls"));
     if (!querytest::HasOpenpyxl()) GTEST_SKIP() << "python3-openpyxl is not installed: the workbook is not read back";
     const std::string dump = ReadBack(written);
     EXPECT_NE(dump.find("0,0=202401-202402申报情况\n"), std::string::npos) << dump;

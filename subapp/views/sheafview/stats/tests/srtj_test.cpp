@@ -336,7 +336,7 @@ TEST_F(SrtjTest, TheListWorkbookHasTheTickedRowsFromRowSixAndTotalsAtSixPlusN) {
     fs::create_directories(folder);
     (*ui)->QueueText(folder);
     view->ExportList();
-    const std::string target = folder + "/纳税人收入统计清单.xls";
+    const std::string target = folder + "/纳税人收入统计清单.xlsx";
     ASSERT_TRUE(fs::exists(target));
     if (!querytest::HasOpenpyxl()) GTEST_SKIP() << "python3-openpyxl is not installed: the workbook is not read back";
     const std::string dump = ReadBack(target);
@@ -379,12 +379,12 @@ TEST_F(SrtjTest, TheDetailExportWritesSafeNamedWorkbooksIntoADatedFolder) {
     for (const auto& e : fs::directory_iterator(made[0])) files.push_back(e.path().filename().string());
     std::sort(files.begin(), files.end());
     EXPECT_EQ(files.size(), 3u);
-    EXPECT_NE(std::find(files.begin(), files.end(), "张三110101199001011237_201.xls"), files.end());
+    EXPECT_NE(std::find(files.begin(), files.end(), "张三110101199001011237_201.xlsx"), files.end());
     // "../王/五" neither climbs out of the folder nor makes a sub-folder.
-    EXPECT_NE(std::find(files.begin(), files.end(), "___王_五110101199003031235_201.xls"), files.end());
+    EXPECT_NE(std::find(files.begin(), files.end(), "___王_五110101199003031235_201.xlsx"), files.end());
     for (const std::string& f : files) EXPECT_EQ(f.find('/'), std::string::npos);
     if (!querytest::HasOpenpyxl()) GTEST_SKIP() << "python3-openpyxl is not installed: the workbook is not read back";
-    const std::string dump = ReadBack((made[0] / "张三110101199001011237_201.xls").string());
+    const std::string dump = ReadBack((made[0] / "张三110101199001011237_201.xlsx").string());
     EXPECT_NE(dump.find("0,3=个人收入纳税明细表\n"), std::string::npos) << dump;
     EXPECT_NE(dump.find("5,0=所得月份\n"), std::string::npos) << dump;
     EXPECT_NE(dump.find("8,0=合计\n"), std::string::npos) << dump;
@@ -426,8 +426,8 @@ TEST(SrtjExportSettings, OldCaptionsAreBroughtUpToDateAndBadKeysReadAsNone) {
     EXPECT_TRUE(sheafview::stats::SplitSortKey("收入额|desc", caption, order));
     EXPECT_EQ(caption, "收入额");
     EXPECT_EQ(order, "desc");
-    EXPECT_EQ(sheafview::stats::DetailFileName(" 张三 ", "1/2", "201"), "张三1_2_201.xls");
-    EXPECT_EQ(sheafview::stats::DetailFileName("..", "", "201"), "___201.xls");
+    EXPECT_EQ(sheafview::stats::DetailFileName(" 张三 ", "1/2", "201"), "张三1_2_201.xlsx");
+    EXPECT_EQ(sheafview::stats::DetailFileName("..", "", "201"), "___201.xlsx");
 }
 
 TEST(SrtjMonths, IncomeMonthTextsNormaliseAndCheck) {
@@ -493,7 +493,7 @@ TEST_F(FxmtjTest, TheRatesStatisticsGroupTheDeclaredRowsAndExportThem) {
     rates->DoExport();
     EXPECT_TRUE(WasSaid("message|导出汇总表成功。"));
     if (!querytest::HasOpenpyxl()) GTEST_SKIP() << "python3-openpyxl is not installed: the workbook is not read back";
-    const std::string dump = ReadBack(target + ".xls");
+    const std::string dump = ReadBack(target + ".xlsx");
     EXPECT_NE(dump.find("2,0=税目\n"), std::string::npos) << dump;
     EXPECT_NE(dump.find("3,1=4\n"), std::string::npos) << dump;
     EXPECT_NE(dump.find("4,0=合计\n"), std::string::npos) << dump;
