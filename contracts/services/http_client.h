@@ -66,6 +66,9 @@ public:
     // The certificate authorities to trust (PEM file); empty: the system's.
     virtual void SetCAFile(const std::string& path) = 0;
     virtual std::string GetCAFile() = 0;
+    // The transfers of the three calls below wait through the program's wait
+    // runner (winsys::RunWaiting): a program with a window stays alive
+    // meanwhile, and a user's cancel ends them with kCancelled.
     // Tries to reach the server; the outcome is GetLastErrorCode.
     virtual void TestConnection() = 0;
     // 0 after success; otherwise a code of the failure (see the client's
@@ -101,6 +104,7 @@ inline constexpr int kTimeout = 10060;     // no answer in time
 inline constexpr int kTLS = 10070;         // TLS failed (certificate not trusted …)
 inline constexpr int kBadAnswer = 10080;   // the answer is not a readable form
 inline constexpr int kTooLarge = 10081;    // the answer is longer than the client takes
+inline constexpr int kCancelled = 10090;   // the user cancelled the exchange
 inline constexpr int kHttpStatusBase = 20000;  // + the HTTP status of a refused answer
 inline constexpr int kOther = 10099;
 }  // namespace httperr

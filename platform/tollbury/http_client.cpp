@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -28,6 +29,7 @@
 #include "platform/winsys/log.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
+#include "platform/winsys/waiting.h"
 
 namespace tollbury {
 
@@ -74,6 +76,7 @@ size_t CollectHeader(char* data, size_t size, size_t count, void* user) {
 
 int CurlErrorCode(CURLcode rc) {
     switch (rc) {
+    case CURLE_ABORTED_BY_CALLBACK: return svc::httperr::kCancelled;
     case CURLE_OPERATION_TIMEDOUT: return svc::httperr::kTimeout;
     case CURLE_COULDNT_CONNECT:
     case CURLE_COULDNT_RESOLVE_HOST:
@@ -89,6 +92,20 @@ int CurlErrorCode(CURLcode rc) {
     }
 }
 
+// One transfer's handle and what it owns. Each call has its own, so an
+// exchange started while another one waits does not disturb it.
+struct Transfer {
+    CURL* curl = nullptr;
+    curl_slist* headers = nullptr;
+    char errbuf[CURL_ERROR_SIZE] = {0};
+};
+
+// libcurl asks this while a transfer runs (also while it only waits): a
+// cancel from the user stops the transfer.
+int StopWhenCancelled(void* flag, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<const std::atomic<bool>*>(flag)->load() ? 1 : 0;
+}
+
 std::string Stamp() {
     auto now = std::chrono::system_clock::now();
     std::time_t t = std::chrono::system_clock::to_time_t(now);
@@ -102,6 +119,8 @@ std::string Stamp() {
     std::snprintf(out, sizeof out, "%s%03d", buf, ms);
     return out;
 }
+
+constexpr const char* kExchangeCaption = "正在与服务器交换数据，请稍候……";
 
 class TFormEncoder final : public Object<svc::IMultiPartFormDataEncoder> {
 public:
@@ -205,10 +224,10 @@ public:
 
     void TestConnection() override {
         std::string url = EffectiveUrl(GetServerUrl());
-        CURL* curl = Prepare(url);
-        if (!curl) return;
-        curl_easy_setopt(curl, CURLOPT_CONNECT_ONLY, 1L);
-        Finish(curl, curl_easy_perform(curl), 0, false);
+        Transfer t;
+        if (!Prepare(url, t)) return;
+        curl_easy_setopt(t.curl, CURLOPT_CONNECT_ONLY, 1L);
+        Finish(t, Perform(t, "正在连接服务器，请稍候……"), 0, false);
     }
 
     bool PostForm(svc::IMultiPartFormDataEncoder* encoder, svc::IGSHttpResponse* response, int) override {
@@ -220,8 +239,9 @@ public:
         }
         answer->Clear();
         std::string url = EffectiveUrl(GetServerUrl());
-        CURL* curl = Prepare(url);
-        if (!curl) return false;
+        Transfer t;
+        if (!Prepare(url, t)) return false;
+        CURL* curl = t.curl;
         curl_mime* mime = curl_mime_init(curl);
         for (const auto& p : form->parts) {
             curl_mimepart* part = curl_mime_addpart(mime);
@@ -242,14 +262,15 @@ public:
         curl_easy_setopt(curl, CURLOPT_HEADERDATA, &headers);
         std::string stamp = Stamp();
         LogFormRequest(stamp, url, form->parts);
-        CURLcode rc = curl_easy_perform(curl);
+        CURLcode rc = Perform(t, kExchangeCaption);
         long status = 0;
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-        curl_mime_free(mime);
-        if (!Finish(curl, rc, status, true, sink.tooLong)) {
+        if (!Finish(t, rc, status, true, sink.tooLong)) {
+            curl_mime_free(mime);
             LogLine(stamp, "response", "失败：" + std::to_string(lastError_) + " " + lastErrorText_);
             return false;
         }
+        curl_mime_free(mime);
         answer->status = static_cast<int>(status);
         std::string contentType;
         for (const auto& [k, v] : headers)
@@ -275,9 +296,10 @@ public:
     bool PostStream(const std::string& url, const std::string& body, std::string& answer) override {
         answer.clear();
         std::string target = EffectiveUrl(url);
-        CURL* curl = Prepare(target);
-        if (!curl) return false;
-        headers_ = curl_slist_append(headers_, "Content-Type: application/json;charset=UTF-8");
+        Transfer t;
+        if (!Prepare(target, t)) return false;
+        CURL* curl = t.curl;
+        t.headers = curl_slist_append(t.headers, "Content-Type: application/json;charset=UTF-8");
         // The company and program values the JSON services expect beside the
         // body travel as headers, from the factory's shared values.
         if (auto values = AcquireFactory()->GetSharedValues()) {
@@ -285,7 +307,7 @@ public:
                 if (values->IndexOfName(name) < 0) continue;
                 std::string v = values->Value(name);
                 if (v.find_first_of("\r\n") != std::string::npos) continue;
-                headers_ = curl_slist_append(headers_, (std::string("X-") + name + ": " + v).c_str());
+                t.headers = curl_slist_append(t.headers, (std::string("X-") + name + ": " + v).c_str());
             }
             // The insurance and tax-risk platforms take the credential and the
             // company's values under their own names.
@@ -293,10 +315,10 @@ public:
                 if (values->IndexOfName(name) < 0) continue;
                 std::string v = values->Value(name);
                 if (v.empty() || v.find_first_of("\r\n") != std::string::npos) continue;
-                headers_ = curl_slist_append(headers_, (std::string(name) + ": " + v).c_str());
+                t.headers = curl_slist_append(t.headers, (std::string(name) + ": " + v).c_str());
             }
         }
-        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers_);
+        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, t.headers);
         curl_easy_setopt(curl, CURLOPT_POST, 1L);
         curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
         curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
@@ -305,10 +327,10 @@ public:
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
         std::string stamp = Stamp();
         LogLine(stamp, "request", "POST " + target + "\n" + MaskJsonPasswords(body, maskedKeys_));
-        CURLcode rc = curl_easy_perform(curl);
+        CURLcode rc = Perform(t, kExchangeCaption);
         long status = 0;
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-        bool ok = Finish(curl, rc, status, true, sink.tooLong);
+        bool ok = Finish(t, rc, status, true, sink.tooLong);
         LogLine(stamp, "response", ok ? MaskJsonPasswords(answer, maskedKeys_) : "失败：" + std::to_string(lastError_) + " " + lastErrorText_);
         if (!ok) answer.clear();
         return ok;
@@ -329,18 +351,19 @@ private:
         lastErrorText_ = std::move(text);
     }
 
-    CURL* Prepare(const std::string& url) {
+    bool Prepare(const std::string& url, Transfer& t) {
         GlobalInit();
         lastError_ = 0;
         lastErrorText_.clear();
         CURL* curl = curl_easy_init();
         if (!curl) {
             SetError(svc::httperr::kOther, "无法创建HTTP连接");
-            return nullptr;
+            return false;
         }
-        errbuf_[0] = 0;
+        t.curl = curl;
+        t.errbuf[0] = 0;
         curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf_);
+        curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, t.errbuf);
         curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
@@ -367,10 +390,23 @@ private:
             else encoded += c;
         }
         curl_easy_setopt(curl, CURLOPT_USERAGENT, "Corvane GS client");
-        headers_ = curl_slist_append(nullptr, ("X-Client-Info: " + encoded).c_str());
-        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers_);
+        t.headers = curl_slist_append(nullptr, ("X-Client-Info: " + encoded).c_str());
+        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, t.headers);
         ApplyProxy(curl);
-        return curl;
+        return true;
+    }
+
+    // The transfer, off the window's thread where the program has a window;
+    // a cancel by the user stops it (CURLE_ABORTED_BY_CALLBACK).
+    static CURLcode Perform(Transfer& t, const char* caption) {
+        CURLcode rc = CURLE_OK;
+        winsys::RunWaiting(caption, [&t, &rc](const std::atomic<bool>& cancelled) {
+            curl_easy_setopt(t.curl, CURLOPT_NOPROGRESS, 0L);
+            curl_easy_setopt(t.curl, CURLOPT_XFERINFOFUNCTION, StopWhenCancelled);
+            curl_easy_setopt(t.curl, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(&cancelled));
+            rc = cancelled ? CURLE_ABORTED_BY_CALLBACK : curl_easy_perform(t.curl);
+        });
+        return rc;
     }
 
     void ApplyProxy(CURL* curl) {
@@ -391,16 +427,21 @@ private:
 
     // Runs the cleanup and notes the outcome; true when an answer with a
     // success status arrived (or, for a connection test, the connection).
-    bool Finish(CURL* curl, CURLcode rc, long status, bool wantStatus, bool tooLong = false) {
-        curl_easy_cleanup(curl);
-        curl_slist_free_all(headers_);
-        headers_ = nullptr;
+    bool Finish(Transfer& t, CURLcode rc, long status, bool wantStatus, bool tooLong = false) {
+        curl_easy_cleanup(t.curl);
+        t.curl = nullptr;
+        curl_slist_free_all(t.headers);
+        t.headers = nullptr;
         if (tooLong || rc == CURLE_FILESIZE_EXCEEDED) {
             SetError(svc::httperr::kTooLarge, "应答超过" + std::to_string(maxAnswer_) + "字节的上限，已拒绝");
             return false;
         }
+        if (rc == CURLE_ABORTED_BY_CALLBACK) {
+            SetError(svc::httperr::kCancelled, "已取消");
+            return false;
+        }
         if (rc != CURLE_OK) {
-            SetError(CurlErrorCode(rc), errbuf_[0] ? errbuf_ : curl_easy_strerror(rc));
+            SetError(CurlErrorCode(rc), t.errbuf[0] ? t.errbuf : curl_easy_strerror(rc));
             return false;
         }
         if (wantStatus && (status < 200 || status >= 300)) {
@@ -457,7 +498,6 @@ private:
     int proxyPort_ = 0;
     int proxyTimeout_ = 0;
     std::string clientInfo_;
-    curl_slist* headers_ = nullptr;
     bool deleteNetFiles_ = true;
     std::string logPath_;
     std::vector<std::string> maskedKeys_;
@@ -466,7 +506,6 @@ private:
     std::string caFile_;
     int lastError_ = 0;
     std::string lastErrorText_;
-    char errbuf_[CURL_ERROR_SIZE] = {0};
 };
 
 }  // namespace

@@ -6,11 +6,13 @@
 #include <cstdio>
 #include <ctime>
 #include <stdexcept>
+#include <thread>
 
 #include "platform/winsys/ini_file.h"
 #include "platform/winsys/log.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
+#include "platform/winsys/waiting.h"
 #include "portal/netkit/http_client.h"
 #include "portal/netkit/main_thread_call.h"
 
@@ -226,12 +228,21 @@ bool TTimerSverice::SyncNetTime() {
         workers_.Start([thread] { thread->Execute(); });
     }
     if (!noWait) {
-        while (!round->event.WaitFor(100)) {
-            winsys::PumpMessages();  // delivers the threads' answers
-            if (round->event.IsSet()) break;
-            auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-            if (waited.count() > waitTimeoutMs) break;
-        }
+        // Offline the wait lasts its whole time-out: the program's window
+        // stays alive meanwhile and the user may stop waiting.
+        const auto owner = std::this_thread::get_id();
+        winsys::RunWaiting("正在检测网络连接，请稍候……", [&](const std::atomic<bool>& cancelled) {
+            const bool here = std::this_thread::get_id() == owner;
+            while (!round->event.WaitFor(100)) {
+                // The threads' answers are delivered on this service's thread;
+                // a wait on a worker leaves that to the window's loop.
+                if (here) winsys::PumpMessages();
+                if (round->event.IsSet() || cancelled) break;
+                auto waited =
+                    std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+                if (waited.count() > waitTimeoutMs) break;
+            }
+        });
     }
     if (round->event.IsSet()) return true;
     TDateTime local = LocalNow();

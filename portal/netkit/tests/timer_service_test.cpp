@@ -11,6 +11,7 @@
 #include "local_server.h"
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/paths.h"
+#include "platform/winsys/waiting.h"
 #include "platform/winsys/window.h"
 #include "portal/netkit/timer_service.h"
 
@@ -74,6 +75,10 @@ protected:
             slowServed_ = true;
         });
         server_.server().Get("/nodate", [](const httplib::Request&, httplib::Response&) {});
+        server_.server().Get("/late", [](const httplib::Request&, httplib::Response& r) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            r.set_header("Date", "Wed, 02 Jan 2019 16:30:00 GMT");
+        });
         server_.Start();
     }
     void TearDown() override {
@@ -178,6 +183,55 @@ TEST_F(TimerTests, FreedServiceGetsNoReports) {
     winsys::PumpMessages();
     ASSERT_EQ(calls_.size(), 1u);
     EXPECT_EQ(calls_[0].first, "Native Time");
+}
+
+
+// A wait runner as the program's window runs it: the work on a worker while
+// this thread goes on delivering its messages; the user's cancel comes after
+// cancelAfterMs (never when negative).
+class WindowLikeRunner {
+public:
+    explicit WindowLikeRunner(int cancelAfterMs) {
+        winsys::SetWaitRunner([this, cancelAfterMs](const std::string& caption, const winsys::WaitingWork& work) {
+            captions.push_back(caption);
+            std::atomic<bool> cancel{false}, done{false};
+            std::thread worker([&] {
+                work(cancel);
+                done = true;
+            });
+            auto start = std::chrono::steady_clock::now();
+            while (!done) {
+                winsys::WaitAndPumpMessages(5);
+                if (cancelAfterMs >= 0 &&
+                    std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(cancelAfterMs))
+                    cancel = true;
+            }
+            worker.join();
+            return cancel.load();
+        });
+    }
+    ~WindowLikeRunner() { winsys::SetWaitRunner({}); }
+    std::vector<std::string> captions;
+};
+
+// Offline the wait lasts its whole time-out (10 s): it waits through the
+// program's runner, which keeps the window alive and lets the user stop it.
+TEST_F(TimerTests, TheWaitGoesThroughTheProgramsRunnerWhoseCancelEndsIt) {
+    {
+        WindowLikeRunner runner(-1);
+        auto s = Service({server_.Url("/a")}, 10000);
+        EXPECT_TRUE(s->SyncNetTime());
+        EXPECT_EQ(runner.captions.size(), 1u);
+        EXPECT_EQ(FormatDateTime(s->LastTime()), "2019-01-02 00:30:00");
+    }
+    WindowLikeRunner runner(200);
+    auto s = Service({server_.Url("/late")}, 10000);
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(s->SyncNetTime());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1200));
+    ASSERT_EQ(runner.captions.size(), 1u);
+    ASSERT_FALSE(calls_.empty());
+    EXPECT_EQ(calls_.back().first, "Native Time");
 }
 
 }  // namespace

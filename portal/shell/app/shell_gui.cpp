@@ -25,6 +25,7 @@
 #include "platform/basalt/process_data.h"
 #include "platform/basalt/runtime.h"
 #include "platform/hostui/qt_ui_service.h"
+#include "platform/hostui/wait_dialog.h"
 #include "platform/orvixlib/orvix_gather.h"
 #include "platform/reportkit/pdf_printer.h"
 #include "platform/winsys/paths.h"
@@ -103,6 +104,8 @@ void InstallShellGui() {
     QApplication::setQuitOnLastWindowClosed(false);
     // Window messages of this process run on the Qt loop's thread.
     InstallQtMessagePump();
+    // Exchanges with servers wait off the window's thread, with a cancel.
+    hostui::InstallWaitRunner();
     InstallSplashForm();
     // The cloud runs show their progress on the progress cake.
     cloud::InstallCloudForms();

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "contracts/services/http_client.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
 #include "subapp/services/globevault/access/declare_hold.h"
@@ -240,8 +241,9 @@ int TDeclareFeedback::DeclareOne(svc::IDeclareInfo* record) {
     DeclareTakeStored(record);
     auto nm = globalvars::GetNetManager();
     // Unreachable: nothing went out, the record stays as it was.
-    if (nm->TestConnection() != 0) {
-        error_->SetError(1, "连接税务局受理服务器失败！");
+    if (int c = nm->TestConnection(); c != 0) {
+        error_->SetError(1, c == svc::httperr::kCancelled ? nm->GetLastError()->GetErrorMsg()
+                                                          : std::string("连接税务局受理服务器失败！"));
         return -1;
     }
     DeclareScratch scratch;

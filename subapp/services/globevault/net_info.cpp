@@ -1,6 +1,8 @@
 // The exchange records of the network managers.
 #include "subapp/services/globevault/net_info.h"
 
+#include <filesystem>
+
 namespace globevault {
 
 const svcbase::PropList& THttpHead::StaticProps() { return Inherited::StaticProps(); }
@@ -16,6 +18,12 @@ THttpHead::THttpHead() {
 std::string THttpHead::Text(const char* name) const {
     auto it = texts_.find(name);
     return it == texts_.end() ? std::string() : it->second;
+}
+
+TNetFileItems::~TNetFileItems() {
+    if (ownedFolder_.empty()) return;
+    std::error_code ec;
+    std::filesystem::remove_all(ownedFolder_, ec);
 }
 
 int TNetFileItems::Add(svc::INetFileItem* item) {

@@ -112,6 +112,11 @@ class TNetFileItems : public svcbase::TBusinessObject, public virtual svc::INetF
     SVC_INTERFACES(svc::INetFileItems)
 
 public:
+    // The folder an answer was unpacked into goes with the list that names
+    // its files: once nobody holds the list, the answer has been read.
+    ~TNetFileItems() override;
+    void OwnFolder(const std::string& folder) { ownedFolder_ = folder; }
+    const std::string& OwnedFolder() const { return ownedFolder_; }
     int GetCount() override { return static_cast<int>(items_.size()); }
     int Add(svc::INetFileItem* item) override;
     svc::Ref<svc::INetFileItem> GetItem(int index) override;
@@ -122,6 +127,7 @@ public:
 
 private:
     std::vector<svc::Ref<svc::INetFileItem>> items_;
+    std::string ownedFolder_;
 };
 
 class TNetInfo : public svcbase::TBusinessObject, public virtual svc::INetInfo {

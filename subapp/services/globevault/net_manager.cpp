@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -17,6 +19,7 @@
 #include "platform/winsys/ini_file.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
+#include "platform/winsys/waiting.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "contracts/services/net_errors.h"
 #include "subapp/services/globevault/error_info.h"
@@ -157,6 +160,8 @@ std::string PeriodText(const char* name) {
 svc::Ref<svc::IHttpHead> NewHead() { return svc::Ref<svc::IHttpHead>(static_cast<svc::IHttpHead*>(new THttpHead())); }
 
 constexpr const char* kHeadWithoutCode = "局端反馈的头文件不合法，没有处理结果代码！";
+constexpr const char* kCancelledExchange = "已取消与税务局受理服务器的通信。";
+constexpr const char* kCancelledWait = "已取消等待税务局受理服务器的处理结果。";
 
 }  // namespace
 
@@ -287,10 +292,10 @@ int TNetManager::Init(const std::string&) {
     }
 }
 
-void TNetManager::Wait(int ms) {
+bool TNetManager::Wait(int ms) {
     if (wait_) {
         wait_(ms);
-        return;
+        return true;
     }
     // The shared progress view moves on by one step each whole second; a
     // wait of less than a second has no steps (nothing is divided by zero).
@@ -302,19 +307,30 @@ void TNetManager::Wait(int ms) {
     }
     int seconds = ms / 1000;
     int step = view && seconds > 0 ? (view->GetMax() - view->GetPosition()) / seconds : 0;
-    auto start = std::chrono::steady_clock::now();
-    auto end = start + std::chrono::milliseconds(ms > 0 ? ms : 0);
-    long long shown = 0;
-    while (std::chrono::steady_clock::now() < end) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        long long whole =
-            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start).count();
-        if (whole > shown) {
-            shown = whole;
+    long long stepped = 0;
+    auto stepTo = [&](long long whole) {
+        for (; stepped < whole; ++stepped)
             if (view && view->IsShowing() && view->GetPosition() < view->GetMax())
                 view->SetPosition(view->GetPosition() + step);
-        }
-    }
+    };
+    // The view belongs to the caller's thread: where the wait runs on a
+    // worker, the steps follow at its end.
+    const auto caller = std::this_thread::get_id();
+    const bool cancelled =
+        winsys::RunWaiting("正在等待税务局受理服务器的处理结果，请稍候……", [&](const std::atomic<bool>& cancel) {
+            const bool here = std::this_thread::get_id() == caller;
+            auto start = std::chrono::steady_clock::now();
+            auto end = start + std::chrono::milliseconds(ms > 0 ? ms : 0);
+            while (!cancel && std::chrono::steady_clock::now() < end) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                long long whole =
+                    std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start).count();
+                if (here) stepTo(std::min<long long>(whole, seconds));
+            }
+        });
+    if (cancelled) return false;
+    stepTo(seconds);
+    return true;
 }
 
 int TNetManager::TestConnection() {
@@ -323,7 +339,9 @@ int TNetManager::TestConnection() {
         SetNetParam(true);
         auto client = Client();
         client->TestConnection();
-        return client->GetLastErrorCode();
+        int code = client->GetLastErrorCode();
+        if (code == svc::httperr::kCancelled) error_->SetError(1, kCancelledExchange);
+        return code;
     } catch (const std::exception& e) {
         Fail(-1, std::string("[TNetManager.TestConnection]") + e.what());
         return -1;
@@ -509,7 +527,23 @@ int TNetManager::BuildHttpRequest(svc::INetInfo* info, int kind, std::string& pa
 
 int TNetManager::PhraseHttpRespose(svc::INetInfo* info) {
     svcbase::MethodTrace trace("TNetManager.PhraseHttpRespose");
-    std::string saved, folder;
+    std::string saved, plain, folder;
+    // The saved answer and its deciphered copy go once the answer is read or
+    // has failed; the unpacked files go with the answer's file list, or at
+    // once when the answer failed. "DeleteNetFile" "FALSE" keeps them all.
+    bool unpackedKept = false;
+    struct Sweep {
+        TNetManager* self;
+        std::string &saved, &plain, &folder;
+        bool& kept;
+        ~Sweep() {
+            if (!self->Client()->GetDeleteNetFiles()) return;
+            std::error_code ec;
+            for (const std::string* f : {&saved, &plain})
+                if (!f->empty()) fs::remove(*f, ec);
+            if (!kept && !folder.empty()) fs::remove_all(folder, ec);
+        }
+    } sweep{this, saved, plain, folder, unpackedKept};
     try {
         auto rh = info->GetResponseHead();
         rh->SetHAS_BODY(response_->GetFieldValue("HAS_BODY"));
@@ -549,7 +583,8 @@ int TNetManager::PhraseHttpRespose(svc::INetInfo* info) {
             } catch (const std::exception& e) {
                 svcbase::LogMessage(std::string("[TNetManager.PhraseHttpRespose]") + e.what());
             }
-            std::string message, plain = saved.substr(0, saved.size() - 4) + "_Dncrypt.dat";
+            std::string message;
+            plain = saved.substr(0, saved.size() - 4) + "_Dncrypt.dat";
             if (!ca || !ca->Dncrypt(rh->GetSJJMFS(), saved, message, plain)) {
                 Fail(-1, ca ? message : std::string("CA管理对象未提供，无法解密局端反馈报文！"));
                 return -1;
@@ -573,6 +608,10 @@ int TNetManager::PhraseHttpRespose(svc::INetInfo* info) {
                 item->SetFilePath(path);
                 list->Add(item.get());
             }
+            // A list of someone else's making cannot take the folder along.
+            if (auto* own = dynamic_cast<TNetFileItems*>(list.get()); own && Client()->GetDeleteNetFiles())
+                own->OwnFolder(folder);
+            unpackedKept = true;
         }
         if (code == "6032") rh->SetZYXX(FileMD5Hex(package));
         return 0;
@@ -665,6 +704,10 @@ int TNetManager::SendRequest(svc::INetInfo* info, int kind) {
     RemoveFile(package);
     if (!posted) {
         int code = client->GetLastErrorCode();
+        if (code == svc::httperr::kCancelled) {
+            error_->SetError(1, kCancelledExchange);
+            return code;
+        }
         if (code == 0 || code == -1) code = svc::httperr::kOther;
         error_->SetError(1, "与税务局受理服务器通信失败，请检查网络后重试。[" + std::to_string(code) + "]" +
                                 client->GetLastErrorText());
@@ -708,8 +751,11 @@ int TNetManager::HttpPost(svc::INetInfo* info) {
             return -1;
         }
         // The connection test reads the address; without one nothing goes out.
-        if (TestConnection() != 0 || !serverSet_) {
-            error_->SetError(1, serverSet_ ? "连接税务局受理服务器失败！" : svc::err::kNoAcceptServerText);
+        const int c = TestConnection();
+        if (c != 0 || !serverSet_) {
+            error_->SetError(1, !serverSet_                       ? svc::err::kNoAcceptServerText
+                                : c == svc::httperr::kCancelled ? kCancelledExchange
+                                                                : "连接税务局受理服务器失败！");
             return -1;
         }
         svcbase::LogMessage("连税局网站成功...");
@@ -723,7 +769,10 @@ int TNetManager::HttpPost(svc::INetInfo* info) {
                 return r;
             }
             for (int i = 1; i < h->GetYBQQCS(); ++i) {
-                Wait(h->GetYBFKSJ() * 1000);
+                if (!Wait(h->GetYBFKSJ() * 1000)) {
+                    error_->SetError(1, kCancelledWait);
+                    return -1;
+                }
                 r = SendRequest(info, 2);
                 if (r == 0) break;
             }
@@ -858,7 +907,8 @@ int TNetManagerJson::SendRequest(svc::INetInfo* info, int kind) {
     std::string answer;
     if (!client->PostStream(url, body_, answer)) {
         svcbase::LogMessage("POST请求失败:" + url);
-        error_->SetError(1, "系统异常，请稍后再试！");
+        error_->SetError(1, client->GetLastErrorCode() == svc::httperr::kCancelled ? kCancelledExchange
+                                                                                  : "系统异常，请稍后再试！");
         return -1;
     }
     return ParseJsonAnswer(info, answer);
@@ -883,7 +933,10 @@ int TNetManagerJson::HttpPost(svc::INetInfo* info) {
         int r = SendRequest(info, 1);
         if (r == -1) return -1;
         for (int n = h->GetYBQQCS() - 1; n >= 1;) {
-            Wait(h->GetYBFKSJ() * 1000);
+            if (!Wait(h->GetYBFKSJ() * 1000)) {
+                error_->SetError(1, kCancelledWait);
+                return -1;
+            }
             r = SendRequest(info, 2);
             if (r == -1) return -1;
             nlohmann::json j = nlohmann::json::parse(info->GetJsonResponse(), nullptr, false);

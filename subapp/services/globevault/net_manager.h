@@ -74,7 +74,9 @@ protected:
     void InitNetInfo(svc::INetInfo* info, const std::string& actionCode);
     // Prepares the client's shared settings (information text, file flag).
     bool InitClient(const std::string& method);
-    void Wait(int ms);
+    // The wait between a submission and its feedback polls; false when the
+    // user cancelled it.
+    bool Wait(int ms);
     // The month folder of the network logs.
     std::string IncomeMonth();
     std::string SubAppPath();

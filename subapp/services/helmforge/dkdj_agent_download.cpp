@@ -264,6 +264,7 @@ int TDKDJManager::DoGetRevenueInfos_Net_HQQYJBXX(std::vector<std::string>& answe
             return -1;
         }
         answerFiles = SplitAnswerFiles(info.get()).files;
+        heldAnswer_ = info->GetResponseFiles();
         // The head file alone: the information held is current.
         return answerFiles.empty() ? 1 : 0;
     });
@@ -271,6 +272,7 @@ int TDKDJManager::DoGetRevenueInfos_Net_HQQYJBXX(std::vector<std::string>& answe
 
 int TDKDJManager::DoKjywrFile(svc::IRevenueInfos* infos, const std::string& params, svc::IProgressView* progress) {
     return Frame("DoKjywrFile", -1, [&]() -> int {
+        AnswerRelease release{heldAnswer_};
         std::vector<std::string> files;
         Progress(progress).SetText("正在获取扣缴义务人信息"); Progress(progress).SetPosition(0);
         int r = DoGetKjywrFile(infos, files, progress, params);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "contracts/services/dkdj_manager.h"
+#include "contracts/services/net_manager.h"
 #include "subapp/services/helmforge/app_manager.h"
 #include "subapp/services/svcbase/business_object.h"
 #include "subapp/services/svcbase/service_module.h"
@@ -310,6 +311,13 @@ protected:
                                 const std::string& params);
     int DoGetRevenueInfos_Net_HQQYJBXX(std::vector<std::string>& answerFiles, svc::IRevenueInfos* infos,
                                        svc::IProgressView* progress, const std::string& params);
+    // The answer whose files the two downloads above hand on by path: held
+    // until the operation that reads them ends (the files go with it).
+    svc::Ref<svc::INetFileItems> heldAnswer_;
+    struct AnswerRelease {
+        svc::Ref<svc::INetFileItems>& held;
+        ~AnswerRelease() { held = {}; }
+    };
     int DoGetKjywrFile(svc::IRevenueInfos* infos, std::vector<std::string>& files, svc::IProgressView* progress,
                        const std::string& params);
     int DoGetKjywrFile_Media(svc::IRevenueInfos* infos, std::vector<std::string>& files,

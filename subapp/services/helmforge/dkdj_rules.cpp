@@ -45,6 +45,7 @@ void LoadRuleXml(const std::string& path, pugi::xml_document& doc) {
 
 int TDKDJManager::DoRuleFiles(svc::IRevenueInfos* infos, const std::string& params, svc::IProgressView* progress) {
     return Frame("DoRuleFiles", -1, [&]() -> int {
+        AnswerRelease release{heldAnswer_};
         std::vector<std::string> files;
         Progress(progress).SetText("正在获取规则信息"); Progress(progress).SetPosition(0);
         if (DoGetRuleFiles(infos, files, progress, params) != 0) return -1;
@@ -287,6 +288,7 @@ int TDKDJManager::DoGetRevenueInfos_Net_CXGXLBXX(std::vector<std::string>& answe
             return -1;
         }
         answerFiles = SplitAnswerFiles(info.get()).files;
+        heldAnswer_ = info->GetResponseFiles();
         return 0;
     });
 }

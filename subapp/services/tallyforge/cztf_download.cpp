@@ -229,6 +229,7 @@ int TTaxCZTFManager::DoBuildXML(const std::string& fileName) {
 int TTaxCZTFManager::DoSendRequest(std::string& replyFile) {
     svcbase::MethodTrace trace("TTaxCZTFManager.DoSendRequest");
     replyFile.clear();
+    answer_ = {};
     try {
         std::string request = globalvars::GetSubAppInfo()->GetTempPath() + kCztfRequestName;
         // The request names every person with the ID number: it lives only
@@ -257,6 +258,7 @@ int TTaxCZTFManager::DoSendRequest(std::string& replyFile) {
         // the head file out of the list once it has read it: reaching here
         // means the head was there, and the files left are the business ones.
         auto files = info->GetResponseFiles();
+        answer_ = files;
         for (int i = 0; files && i < files->GetCount(); ++i) {
             auto f = files->GetItem(i);
             if (!CztfSameTextNoCase(CztfFileNameOf(f->GetFileName()), "SB_HEAD.xml")) replyFile = f->GetFilePath();
@@ -441,7 +443,9 @@ int TTaxCZTFManager::DoGetCZTFSBData(svc::ITaxItems* items, svc::IProgressView* 
         progress->SetPosition(2);
         progress->SetCaption("下载完成，正在处理文件");
         pugi::xml_document doc;
-        if (DoLoadXMLFiles(reply, doc) != 0) return -1;
+        const int loaded = DoLoadXMLFiles(reply, doc);
+        answer_ = {};
+        if (loaded != 0) return -1;
         progress->SetPosition(3);
         progress->SetCaption("处理文件完成，正在解析文件");
         return DoAnalysisFiles(doc, items) == 0 ? 0 : -1;

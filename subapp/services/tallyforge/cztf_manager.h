@@ -7,6 +7,7 @@
 
 #include <pugixml.hpp>
 
+#include "contracts/services/net_manager.h"
 #include "contracts/services/nsr_item.h"
 #include "contracts/services/tax_cztf_manager.h"
 #include "contracts/services/tax_item_wage.h"
@@ -58,6 +59,9 @@ private:
     int Fail(const char* method, const std::exception& e);
 
     svc::Ref<svc::IErrorInfo> error_;
+    // The answer whose file DoSendRequest hands on by path: held until the
+    // download has read it (the file goes with it).
+    svc::Ref<svc::INetFileItems> answer_;
     winsys::Currency dyysbse_;
     bool hasRecord_ = false;
     bool inited_ = false;

@@ -217,6 +217,7 @@ struct FakeTaxServer::Impl {
     int port = 0;
     std::atomic<bool> stopping{false};
     std::atomic<int> timeoutDelayMs{3000};
+    std::atomic<int> answerDelayMs{0};
 
     mutable std::mutex m;
     std::vector<Request> requests;
@@ -299,6 +300,7 @@ struct FakeTaxServer::Impl {
             requests.push_back(r);
         }
         FormAnswer a = NextForm(code, r);
+        Sleep(answerDelayMs);
         if (ApplyTransportFault(a.fault, res)) return;
         std::map<std::string, std::string> head = a.head;
         auto put = [&](const char* k, const std::string& v) {
@@ -360,6 +362,7 @@ struct FakeTaxServer::Impl {
             requests.push_back(r);
         }
         JsonAnswer a = NextJson(path);
+        Sleep(answerDelayMs);
         if (ApplyTransportFault(a.fault, res)) return;
         if (a.fault == Fault::GarbledZip || a.fault == Fault::TruncatedZip) {
             std::string bad = a.body.empty() ? std::string("<html>not json</html>") : a.body.substr(0, a.body.size() / 2);
@@ -489,6 +492,7 @@ void FakeTaxServer::QueueJson(const std::string& path, JsonAnswer a) {
     d->jsonQueue[path].push_back(std::move(a));
 }
 void FakeTaxServer::SetTimeoutDelayMs(int ms) { d->timeoutDelayMs = ms; }
+void FakeTaxServer::SetAnswerDelayMs(int ms) { d->answerDelayMs = ms; }
 void FakeTaxServer::SetFormResponder(const std::string& code, FormResponder responder) {
     std::lock_guard l(d->m);
     if (responder) d->formResponders[code] = std::move(responder);

@@ -124,6 +124,9 @@ public:
     void SetJson(const std::string& path, JsonAnswer answer);
     void QueueJson(const std::string& path, JsonAnswer answer);
     void SetTimeoutDelayMs(int ms);
+    // Every answer (form or JSON) is sent this long after the request was
+    // taken and its answer made: a slow server.
+    void SetAnswerDelayMs(int ms);
     // A stateful answerer of an action code, asked after the queued answers
     // and before the standing one (an empty function removes it). It runs on
     // the server's thread, with the request as recorded.

@@ -40,6 +40,9 @@ namespace echodesk {
 
 namespace {
 
+constexpr const char* kAutoFeedbackCancelled =
+    "已取消自动获取反馈，申报表税局已接收，请稍后点击【获取反馈】按钮获取申报结果。";
+
 svc::Ref<svc::ISysConfig> SendConfig() { return globalvars::GetSysConfig(); }
 
 void RecordUse(const std::string& key, const std::string& name) {
@@ -265,15 +268,19 @@ void TFrmDeclareFeedback::WLSBDeclare() {
 
         const std::string message = ErrorText(error.get());
         if (IsAutoFeedbackAnswer(sendable->GetCount(), message)) {
-            ShowAutoFeedback();
+            const bool waited = ShowAutoFeedback();
             AfterAction();
-            // The sent row is the one whose feedback is wanted.
-            for (auto* n = VSTSBFKGrid->GetFirst(); n; n = VSTSBFKGrid->GetNextSibling(n)) {
-                auto* r = static_cast<svc::IDeclareInfo*>(n->Data);
-                VSTSBFKGrid->SetCheckState(
-                    n, r && r->GetBBLB() == sendable->GetDeclareInfo(0)->GetBBLB() ? Qt::Checked : Qt::Unchecked);
+            if (waited) {
+                // The sent row is the one whose feedback is wanted.
+                for (auto* n = VSTSBFKGrid->GetFirst(); n; n = VSTSBFKGrid->GetNextSibling(n)) {
+                    auto* r = static_cast<svc::IDeclareInfo*>(n->Data);
+                    VSTSBFKGrid->SetCheckState(
+                        n, r && r->GetBBLB() == sendable->GetDeclareInfo(0)->GetBBLB() ? Qt::Checked : Qt::Unchecked);
+                }
+                GetFeedback();
+            } else {
+                UI()->ShowMessage(kAutoFeedbackCancelled);
             }
-            GetFeedback();
         } else {
             MergeRefusals(refusalText, error.get());
             const bool upgrade = UpgradeMessageIn(error.get());

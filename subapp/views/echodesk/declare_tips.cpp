@@ -123,6 +123,11 @@ Tfrm_AutoFeedback::Tfrm_AutoFeedback() : viewfw::Tfrm_DKDJCustomDlg(nullptr) {
     lbl3->setGeometry(385, 10, 100, 19);
     auto config = globalvars::GetSysConfig();
     total_ = AutoFeedbackSeconds(config ? config->GetAutoFeedbackTime() : 0);
+    // The clerk may stop waiting: the report stays received, its feedback is
+    // fetched later with "获取反馈".
+    btnCancel = BottomButton(pnl_bottom, "btnCancel", "取消", 420);
+    btnCancel->SetButtonKind(viewfw::mbkCancel);
+    btnCancel->OnClick = [this](QObject*) { done(QDialog::Rejected); };
     tmr1 = new QTimer(this);
     tmr1->setInterval(1000);
     connect(tmr1, &QTimer::timeout, this, [this] { tmr1Timer(); });
@@ -156,9 +161,9 @@ void ShowGZSBHintDialog() {
 
 bool GZSBHintWanted() { return !winsys::SameText(UserValue(kSection, "HideGZSBHint", ""), "True"); }
 
-void ShowAutoFeedback() {
+bool ShowAutoFeedback() {
     Tfrm_AutoFeedback dlg;
-    dlg.exec();
+    return dlg.exec() == QDialog::Accepted;
 }
 
 }  // namespace echodesk

@@ -37,6 +37,7 @@ public:
     QLabel* imgProcessInner;
     QLabel* lbl3;
     QTimer* tmr1;
+    viewfw::TITSSpeedButton* btnCancel;
     int Ticks() const { return ticks_; }
     int Total() const { return total_; }
     // One tick of the wait (the timer's work).
@@ -54,7 +55,7 @@ bool ShowDeclareTip();
 void ShowGZSBHintDialog();
 // Whether the hint is still wanted ("HideGZSBHint" is not "True").
 bool GZSBHintWanted();
-// The wait, modal, until it closes.
-void ShowAutoFeedback();
+// The wait, modal, until it closes; false when the clerk cancelled it.
+bool ShowAutoFeedback();
 
 }  // namespace echodesk

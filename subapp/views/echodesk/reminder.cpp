@@ -9,6 +9,7 @@
 #include <exception>
 #include <nlohmann/json.hpp>
 
+#include "contracts/services/http_client.h"
 #include "contracts/values/func_params.h"
 #include "platform/winsys/ini_file.h"
 #include "platform/winsys/paths.h"
@@ -26,8 +27,16 @@ constexpr const char* kDefaultHisUrl = "https://sstx.corvane.example/parrot/subs
 constexpr const char* kUserAgent =
     "Mozilla/4.0 (compatible; MSIE 8.0; Windows NT 5.1; Trident/4.0; .NET4.0C; .NET4.0E)";
 
+// The answer up to its limit; a longer one stops the transfer.
+struct Capped {
+    std::string text;
+    uint64_t limit;
+};
+
 size_t Collect(char* data, size_t size, size_t n, void* out) {
-    static_cast<std::string*>(out)->append(data, size * n);
+    auto* answer = static_cast<Capped*>(out);
+    if (answer->text.size() + size * n > answer->limit) return 0;
+    answer->text.append(data, size * n);
     return size * n;
 }
 
@@ -64,10 +73,11 @@ std::string ReminderQueryUrl(const std::string& hisUrl, const std::string& regio
     return hisUrl + "?areaId=" + URLEncode(ReminderAreaCode(regionCode)) + "&djxh=" + URLEncode(djxh);
 }
 
-std::string HttpRequest(const std::string& url, const std::string& method, const std::string& body, int timeoutMs) {
+std::string HttpRequest(const std::string& url, const std::string& method, const std::string& body, int timeoutMs,
+                        uint64_t maxBytes) {
     CURL* curl = curl_easy_init();
     if (!curl) return {};
-    std::string answer;
+    Capped answer{{}, maxBytes ? maxBytes : svc::kDefaultMaxAnswerBytes};
     curl_slist* headers = nullptr;
     headers = curl_slist_append(headers, "Accept-Language: zh-cn");
     headers = curl_slist_append(headers, "Content-Type: application/json");
@@ -85,13 +95,14 @@ std::string HttpRequest(const std::string& url, const std::string& method, const
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer);
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(answer.limit));
     const CURLcode rc = curl_easy_perform(curl);
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     curl_slist_free_all(headers);
     curl_easy_cleanup(curl);
     if (rc != CURLE_OK || status != 200) return {};
-    return answer;
+    return answer.text;
 }
 
 int GetSSTXExistDY(const std::string& djxh, std::string& error, const std::string& iniFile) {
@@ -108,7 +119,7 @@ int GetSSTXExistDY(const std::string& djxh, std::string& error, const std::strin
         const std::string url = ReminderQueryUrl(hisUrl, RegionCode(), djxh);
         svcbase::LogMessage("sUrl：" + url);
         const int timeout = winsys::StrToIntDef(config.ReadString("sstx", "His_timeout", "2000"), 0);
-        const std::string answer = HttpRequest(url, "post", "", timeout);
+        const std::string answer = HttpRequest(url, "post", "", timeout, globalvars::AnswerLimitBytes());
         svcbase::LogMessage("ResponseStr：" + answer);
         if (answer.empty()) return -1;
         const auto doc = nlohmann::json::parse(answer, nullptr, false);

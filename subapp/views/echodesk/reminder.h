@@ -27,8 +27,10 @@ std::string ReminderQueryUrl(const std::string& hisUrl, const std::string& regio
 // One request: the method, headers "Accept-Language: zh-cn",
 // "Content-Type: application/json" and the browser's user agent; TLS
 // certificates are checked. The answer text, empty on a time-out, a status
-// other than 200 or any failure.
-std::string HttpRequest(const std::string& url, const std::string& method, const std::string& body, int timeoutMs);
+// other than 200, an answer longer than maxBytes (0: the default limit of
+// an answer) or any failure.
+std::string HttpRequest(const std::string& url, const std::string& method, const std::string& body, int timeoutMs,
+                        uint64_t maxBytes);
 
 // 0 subscribed, 1 not subscribed, -1 not known (no registration number, no
 // answer or an error, whose message goes to error). Reads "ZZCPConfig.ini"

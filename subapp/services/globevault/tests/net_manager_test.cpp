@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -15,6 +16,7 @@
 #include "platform/winsys/ini_file.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
+#include "platform/winsys/waiting.h"
 #include "subapp/services/globevault/ca_manager.h"
 #include "subapp/services/globevault/file_keys.h"
 #include "subapp/services/globevault/hub_parts.h"
@@ -840,6 +842,137 @@ TEST_F(NetManager, TheJsonPasswordNeverReachesALog) {
     }
     EXPECT_GE(logs, 2);
     EXPECT_EQ(log.Text().find("Sup3rSecretPw"), std::string::npos);
+}
+
+
+// A wait runner as a program with a window runs it: the work on a worker
+// thread; the user's cancel comes cancelAfterMs after the start (never when
+// negative).
+class WindowLikeRunner {
+public:
+    explicit WindowLikeRunner(int cancelAfterMs) {
+        winsys::SetWaitRunner([this, cancelAfterMs](const std::string& caption, const winsys::WaitingWork& work) {
+            captions.push_back(caption);
+            std::atomic<bool> cancel{false}, done{false};
+            std::thread worker([&] {
+                work(cancel);
+                done = true;
+            });
+            auto start = std::chrono::steady_clock::now();
+            while (!done) {
+                if (cancelAfterMs >= 0 && std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(cancelAfterMs))
+                    cancel = true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            worker.join();
+            return cancel.load();
+        });
+    }
+    ~WindowLikeRunner() { winsys::SetWaitRunner({}); }
+    std::vector<std::string> captions;
+};
+
+std::vector<std::string> ResponseEntries(const std::string& temp) {
+    std::vector<std::string> found;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(winsys::ToNativePath(temp), ec))
+        if (e.path().filename().string().rfind("Response_", 0) == 0) found.push_back(e.path().filename().string());
+    return found;
+}
+
+TEST_F(NetManager, EveryTransferWaitsThroughTheProgramsRunnerAndACancelEndsASlowAnswerAtOnce) {
+    WriteActionIni(kPlainActions);
+    {
+        WindowLikeRunner runner(-1);
+        auto info = Exchange("6021");
+        EXPECT_EQ(Manager()->HttpPost(info.get()), 0) << ErrorText(Manager());
+        // The connection test and the post.
+        EXPECT_EQ(runner.captions.size(), 2u);
+    }
+    server_->SetAnswerDelayMs(20000);
+    WindowLikeRunner runner(300);
+    auto info = Exchange("6021");
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_NE(Manager()->HttpPost(info.get()), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(ErrorText(Manager()), "已取消与税务局受理服务器的通信。");
+    EXPECT_EQ(GV()->GetHttpClient()->GetLastErrorCode(), svc::httperr::kCancelled);
+    EXPECT_EQ(info->GetResponseFiles()->GetCount(), 0);
+    // The JSON client's transfers wait the same way.
+    server_->SetAnswerDelayMs(0);
+    WriteActionIni(kJsonActions);
+    runner.captions.clear();
+    auto json = JsonExchange(Json(), "J034", R"({"nsrsbh":"1"})");
+    EXPECT_EQ(Json()->HttpPost(json.get()), 0) << ErrorText(Json());
+    EXPECT_EQ(runner.captions.size(), 1u);
+}
+
+TEST_F(NetManager, ACancelledWaitBetweenSubmissionAndPollEndsWithoutPolling) {
+    WriteActionIni("[6021]\nIsCrypt=0\nYBFK=1\nYBFKSJ=20\nYBQQCS=3\n");
+    FormAnswer processing;
+    processing.ggcwdm = "7001";
+    server_->QueueAnswer("6021", processing);
+    auto m = svc::Ref<svc::INetManager>(static_cast<svc::INetManager*>(new globevault::TNetManager()));
+    ASSERT_EQ(m->Init(""), 0);
+    WindowLikeRunner runner(200);
+    auto info = Exchange("6021");
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(m->HttpPost(info.get()), -1);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_EQ(m->GetLastError()->GetErrorMsg(), "已取消等待税务局受理服务器的处理结果。");
+    EXPECT_EQ(server_->FormRequests().size(), 1u);
+}
+
+TEST_F(NetManager, TheSavedAnswerGoesOnceReadAndItsUnpackedFilesGoWithTheAnswer) {
+    WriteActionIni("[6021]\nIsCrypt=0\n[6032]\nIsCrypt=0\n");
+    const std::string temp = GV()->GetSubAppInfo()->GetTempPath();
+    FormAnswer a;
+    a.files = {{"PZ.xml", "<a/>"}};
+    server_->SetAnswer("6021", a);
+    auto info = Exchange("6021");
+    ASSERT_EQ(Manager()->HttpPost(info.get()), 0) << ErrorText(Manager());
+    // While the answer is held its files are there; the saved package is not.
+    const std::string file = info->GetResponseFiles()->GetItem(0)->GetFilePath();
+    EXPECT_EQ(testkit::ScratchDir::read(file), "<a/>");
+    auto held = ResponseEntries(temp);
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_EQ(held[0].find(".dat"), std::string::npos) << held[0];
+    info = {};
+    EXPECT_TRUE(ResponseEntries(temp).empty());
+    EXPECT_FALSE(fs::exists(winsys::ToNativePath(file)));
+    // An enciphered answer leaves neither copy; a failed one nothing at all.
+    std::string zip = taxfake::MakeZip(
+        {{"FK.xml", "<fk/>"}, {"SB_HEAD.xml", "<H><GGCW><GGCWDM>0</GGCWDM><GGCWXX>ok</GGCWXX></GGCW></H>"}});
+    FormAnswer sealed;
+    sealed.rawPackage = "FAKECIPHER:" + std::string(globevault::kDefaultDataFileKey) + "\n" + zip;
+    sealed.head = {{"IS_CRYPT", "1"}, {"SJJMFS", "0004"}};
+    server_->SetAnswer("6032", sealed);
+    info = Exchange("6032");
+    ASSERT_EQ(Manager()->HttpPost(info.get()), 0) << ErrorText(Manager());
+    EXPECT_EQ(ResponseEntries(temp).size(), 1u);
+    info = {};
+    for (Fault f : {Fault::GarbledZip, Fault::TruncatedZip}) {
+        FormAnswer bad;
+        bad.fault = f;
+        bad.files = {{"PZ.xml", std::string(4096, 'p')}};
+        server_->QueueAnswer("6021", bad);
+        info = Exchange("6021");
+        EXPECT_NE(Manager()->HttpPost(info.get()), 0);
+        EXPECT_TRUE(ResponseEntries(temp).empty()) << static_cast<int>(f);
+    }
+}
+
+TEST_F(NetManager, WithDeleteNetFileFalseTheAnswerStaysForInspection) {
+    WriteActionIni(kPlainActions);
+    auto values = svcbase::GetServiceFactory()->GetSharedValues();
+    values->Remove("DeleteNetFile");
+    values->Add("DeleteNetFile", "FALSE");
+    const std::string temp = GV()->GetSubAppInfo()->GetTempPath();
+    auto info = Exchange("6021");
+    ASSERT_EQ(Manager()->HttpPost(info.get()), 0) << ErrorText(Manager());
+    info = {};
+    EXPECT_EQ(ResponseEntries(temp).size(), 2u);
+    values->Remove("DeleteNetFile");
 }
 
 }  // namespace

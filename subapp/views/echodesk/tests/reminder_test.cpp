@@ -67,4 +67,31 @@ TEST_F(ReminderService, ATimeOutOfZeroWaitsTheDefaultNotForEver) {
     EXPECT_LT(t.elapsed(), 5000);
 }
 
+
+// An answer longer than the installation's limit is no answer, as with every
+// other reader of a server's answer.
+TEST_F(ReminderService, AnAnswerBeyondTheLimitIsRefusedAsItArrives) {
+    globalvars::GetSubAppInfo()->WriteSysConfigFile("NetWork", "MaxAnswerMB", "1");
+    const std::string padded = "{\"body\":true,\"pad\":\"" + std::string(2 << 20, 'x') + "\"}";
+    struct Case {
+        std::string body;
+        int want;
+    } cases[] = {{padded, -1}, {"{\"body\":true,\"pad\":\"" + std::string(512 << 10, 'x') + "\"}", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body.size());
+        taxfake::JsonAnswer answer;
+        answer.body = c.body;
+        server_->SetJson("/parrot/subscribe/dsSubscribeHis", answer);
+        std::string error;
+        EXPECT_EQ(echodesk::GetSSTXExistDY("10113101000000000007", error, Ini("5000")), c.want);
+    }
+    // The request itself keeps to the limit it is given.
+    taxfake::JsonAnswer small;
+    small.body = std::string(1000, ' ') + "{\"body\":true}";
+    server_->SetJson("/parrot/subscribe/dsSubscribeHis", small);
+    const std::string url = server_->BaseUrl() + "/parrot/subscribe/dsSubscribeHis";
+    EXPECT_EQ(echodesk::HttpRequest(url, "post", "", 5000, 100), "");
+    EXPECT_EQ(echodesk::HttpRequest(url, "post", "", 5000, 2000), small.body);
+}
+
 }  // namespace
