@@ -313,7 +313,9 @@ TEST_F(ProgramPeripheryTest, TheSystemMenuOpensTheDatabaseAndNetworkSettings) {
         auto name = st.Widget("edtname", "frm_DBConfig");
         return name && name->text == "MainAppCon";
     });
-    EXPECT_EQ(s.Widget("edttype", "frm_DBConfig")->text, "SQLITE3");
+    // The portal's connection may move to a server: its type is a choice.
+    ASSERT_TRUE(s.Widget("cbxtype", "frm_DBConfig")) << "the type is offered as a choice";
+    EXPECT_EQ(s.Widget("cbxtype", "frm_DBConfig")->text, "SQLITE3");
     EXPECT_FALSE(s.Widget("edtpass", "frm_DBConfig")) << "a local file shows no password";
     const QImage db = Picture("database_settings");
     EXPECT_GT(Share(db, s.Window("frm_DBConfig")->rect, shelltest::IsLight), 40) << "the dialog is drawn";
