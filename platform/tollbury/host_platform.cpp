@@ -188,10 +188,13 @@ public:
     }
     std::string GetCurrentCompanyKey() override { return GetCurrentCompanyId(); }
     bool IsListedCompany() override { return ReadBool("IsListedCompany", [] { return false; }); }
+    // The portal stores them through the routines the shell installs.
     bool WriteCompanyBaseData(const std::string& key, const std::string& data) override {
+        if (!IsScripted()) return basalt::WritePortalCompanyBaseData(key, data);
         return WriteBool("WriteCompanyBaseData", {key, data});
     }
     bool WriteCompanyTaxOfficeData(const std::string& key, const std::string& data) override {
+        if (!IsScripted()) return basalt::WritePortalCompanyTaxOfficeData(key, data);
         return WriteBool("WriteCompanyTaxOfficeData", {key, data});
     }
     // The shell shows it: kind 1 in the main window's status line.
@@ -408,7 +411,13 @@ public:
         return {};
     }
     int SwitchPortalCompany(const std::string& code) override { return SwitchBy("SwitchPortalCompany", "QYSBH", code); }
+    // The main window switches the portal's company (and keeps the context
+    // it leaves, so switching back is quick).
     int SwitchCompanyContext(const std::string& nsrsbh) override {
+        if (!IsScripted()) {
+            if (nsrsbh.empty()) return -1;
+            return basalt::SwitchCompanyContext(portal::SetFuncParamsValue("", "Nsrsbh", nsrsbh)) ? 0 : -1;
+        }
         return SwitchBy("SwitchCompanyContext", "QYSBH", nsrsbh);
     }
     int SwitchCompanyById(const std::string& qyid, int flag) override {
