@@ -455,11 +455,12 @@ TEST_F(DeclareFlow, AnAcceptedDeclarationIsCorrectedThroughANewRecordThatCanBeTa
     auto accepted = Record();
     ASSERT_TRUE(amend->CanAmend(accepted.get()));
     ASSERT_EQ(amend->StartAmend(accepted.get(), nullptr), 0) << amend->GetLastError()->GetErrorMsg();
-    EXPECT_EQ(Scalar("SELECT SBCS || '/' || XZCS || '/' || SBBZ FROM SBZB WHERE KJYWRID=7 AND SDYF='201812' "
-                     "ORDER BY SBCS DESC"),
-              "2/1/0");
+    EXPECT_EQ(Scalar("SELECT SBCS || '/' || XZCS || '/' || SBBZ || '/' || SBLX FROM SBZB WHERE KJYWRID=7 AND "
+                     "SDYF='201812' ORDER BY SBCS DESC"),
+              "2/1/0/1");
     auto correction = Record();
     EXPECT_EQ(correction->GetSBCS(), 2);
+    EXPECT_EQ(correction->GetSBLX(), 1) << "the new count is a correction";
     EXPECT_NE(correction->GetWYSBH(), kWysbh);
     EXPECT_FALSE(amend->CanRevokeAmend(accepted.get()));
     ASSERT_TRUE(amend->CanRevokeAmend(correction.get()));
