@@ -456,6 +456,29 @@ public:
     }
 };
 
+// Without a desktop PDF program the printed report is not left unseen: the
+// clerk is told which file it is in.
+TEST_F(HostStandIns, APrintedReportThatNoProgramCanOpenIsNamedToTheClerk) {
+    auto classes = factory_->GetListService()->GetNamedClassList(svc::kServiceClassListNo);
+    classes->Add(svc::GuidKey(svc::IReportPrinter::kIID), svc::ClassOf<HostTestReportPrinter>());
+    auto ui = svc::QueryIntf<tollbury::IUIScript>(UI());
+    ASSERT_TRUE(ui);
+    ui->SetScripted(true);
+    const char* display = std::getenv("DISPLAY");
+    const std::string kept = display ? display : "";
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    std::string message;
+    const bool printed = Platform()->PrintReport("/r/a.rav", "/r/b.xml", nullptr, message, nullptr, nullptr, 0, 0, 1,
+                                                 "/r/PrinterSet.xml");
+    if (display) ::setenv("DISPLAY", kept.c_str(), 1);
+    EXPECT_TRUE(printed);
+    EXPECT_EQ(message, "/tmp/out.pdf");
+    ASSERT_EQ(ui->Shown().size(), 1u);
+    EXPECT_EQ(ui->Shown()[0],
+              "message|没有找到可以打开PDF文件的程序，报表已保存为PDF文件：\r\n/tmp/out.pdf\r\n请用PDF阅读程序打开该文件后打印。");
+}
+
 TEST_F(HostStandIns, SpreadsheetAndTextServicesAreProvidedOnePerRequest) {
     auto a = Make<svc::IExcelService>(), b = Make<svc::IExcelService>();
     ASSERT_TRUE(a && b);

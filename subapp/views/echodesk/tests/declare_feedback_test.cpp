@@ -95,6 +95,30 @@ TEST_F(DeclareFeedbackView, SendingOneReportLogsItFetchesItsFeedbackAfterTheWait
     EXPECT_NE(bytes.find(winsys::Utf8ToGbk("申报表报送")), std::string::npos);
 }
 
+// Each action tells the clerk what came of it: a feedback asked again for
+// an accepted report says there was nothing to fetch; "打印" shows the
+// declaration information it made.
+TEST_F(DeclareFeedbackView, FeedbackOnAnAcceptedReportAndPrintingEachSayWhatCameOfThem) {
+    SeedGenerated();
+    auto* view = OpenDeclareView();
+    ASSERT_TRUE(view);
+    OnModal("echodesk::Tfrm_AutoFeedback", [](QWidget* w) { static_cast<QDialog*>(w)->done(QDialog::Accepted); });
+    view->mniWLSBClick();
+    ASSERT_EQ(Flags(), "2/3/0");
+    (*ui)->ClearShown();
+    view->mniWLFKClick();
+    EXPECT_EQ(desk_->FeedbackPolls(), 1) << "an accepted report asks the office nothing";
+    bool told = false;
+    for (const auto& s : Shown()) told = told || s.find("【扣缴所得税报告表】申报成功,未扣款，无需再次获取反馈。") != std::string::npos;
+    EXPECT_TRUE(told) << ::testing::PrintToString(Shown());
+    EXPECT_EQ(Flags(), "2/3/0");
+
+    (*ui)->ClearShown();
+    view->btnPrintClick();
+    ASSERT_FALSE(Shown().empty());
+    EXPECT_EQ(Shown().back().rfind("result|打印|", 0), 0u) << Shown().back();
+}
+
 TEST_F(DeclareFeedbackView, ARefusedDeclarationIsShownWithoutTheWaitAndLeavesTheReportSendable) {
     SeedGenerated();
     desk_->SetDeclareAnswer("9001", "报表数据校验不通过");
