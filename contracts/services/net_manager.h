@@ -10,6 +10,12 @@
 
 namespace svc {
 
+// The error number of a failed HttpPost whose request went out and brought
+// no answer that could be read (a time-out, a broken connection, a garbled
+// answer): the server may hold the request. Other failures either never
+// sent it or carry the server's own answer.
+inline constexpr int kNetAnswerUnknown = 3;
+
 // One file of a request or an answer: name without folder, full path.
 class INetFileItem : public virtual IInterface {
 public:

@@ -4,7 +4,9 @@
 #include <atomic>
 #include <mutex>
 
+#include "platform/basalt/frame.h"
 #include "platform/winsys/log.h"
+#include "platform/winsys/window.h"
 
 namespace basalt {
 namespace {
@@ -14,6 +16,7 @@ struct PortalSide {
     PortalCompaniesReader companies;
     PortalTaxClerks clerks;
     FrameCompanyCaption caption;
+    PortalCompanyWriters writers;
     std::atomic<bool> stateFlag{false};
 };
 PortalSide& P() {
@@ -96,6 +99,51 @@ void SetFrameCompanyCaption(const std::string& caption, int kind) {
         return;
     }
     routine(caption, kind);
+}
+
+bool SwitchCompanyContext(const std::string& request) {
+    const winsys::HWND main = GetMainFrameHandle();
+    if (!main || !winsys::IsWindow(main)) {
+        winsys::LogLine(winsys::LogLevel::Warn, "SwitchCompanyContext: 门户主窗口不存在，不能切换企业");
+        return false;
+    }
+    // The block carries the text and its terminating zero; the window
+    // answers 0 for a switched company.
+    return winsys::SendCopyData(main, 0, 2304, std::string_view(request.c_str(), request.size() + 1)) == 0;
+}
+
+void SetPortalCompanyWriters(PortalCompanyWriters writers) {
+    std::lock_guard l(P().m);
+    P().writers = std::move(writers);
+}
+
+namespace {
+
+bool WriteCompanyData(bool base, const std::string& key, const std::string& data) {
+    std::function<bool(const std::string&, const std::string&, std::string&)> write;
+    {
+        std::lock_guard l(P().m);
+        write = base ? P().writers.base : P().writers.taxOffice;
+    }
+    const char* what = base ? "企业基础信息" : "企业税务信息";
+    if (!write) {
+        winsys::LogLine(winsys::LogLevel::Warn, std::string("PortalCompanyWriters: 门户未提供") + what + "回写");
+        return false;
+    }
+    std::string message;
+    if (write(key, data, message)) return true;
+    winsys::LogLine(winsys::LogLevel::Warn, std::string("PortalCompanyWriters: ") + what + "回写失败：" + message);
+    return false;
+}
+
+}  // namespace
+
+bool WritePortalCompanyBaseData(const std::string& key, const std::string& data) {
+    return WriteCompanyData(true, key, data);
+}
+
+bool WritePortalCompanyTaxOfficeData(const std::string& key, const std::string& data) {
+    return WriteCompanyData(false, key, data);
 }
 
 void SetPortalStateFlag(bool on) { P().stateFlag = on; }

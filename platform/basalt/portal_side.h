@@ -45,6 +45,25 @@ using FrameCompanyCaption = std::function<void(const std::string& caption, int k
 void SetFrameCompanyCaptionRoutine(FrameCompanyCaption routine);
 void SetFrameCompanyCaption(const std::string& caption, int kind);
 
+// Makes the portal's current company the one of the request's "Nsrsbh"
+// (a parameter text, "UseCache" as the main window reads it): the main
+// window's company-context request (copy-data 2304). False when there is no
+// main window or it refused the switch.
+bool SwitchCompanyContext(const std::string& request);
+
+// The portal's copy of the current company's data, which a sub-application
+// writes back after its own company changed: the base data (names, address,
+// contacts) and the tax-office data, each a parameter text, under the
+// portal's company key (its QYID). Through the routines the shell installs;
+// false (logged) without them or when the portal could not store the data.
+struct PortalCompanyWriters {
+    std::function<bool(const std::string& key, const std::string& data, std::string& message)> base;
+    std::function<bool(const std::string& key, const std::string& data, std::string& message)> taxOffice;
+};
+void SetPortalCompanyWriters(PortalCompanyWriters writers);
+bool WritePortalCompanyBaseData(const std::string& key, const std::string& data);
+bool WritePortalCompanyTaxOfficeData(const std::string& key, const std::string& data);
+
 // The portal's state flag: on while the program has not yet shown a
 // sub-application's view since the clerk reached the main window, so that
 // what a sub-application shows at its start (its start-up notice) shows once

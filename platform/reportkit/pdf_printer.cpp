@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <QDateTime>
-#include <QDesktopServices>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -17,7 +16,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QUrl>
 
 #include <algorithm>
 #include <atomic>
@@ -250,10 +248,8 @@ public:
             }
         }
         if (!RenderReportPdf(layout, def, data, vars, path, message)) return false;
+        // The platform manager shows the file (or says where it is).
         message = path;
-        QString platform = QGuiApplication::platformName();
-        if (platform != "offscreen" && platform != "minimal")
-            QDesktopServices::openUrl(QUrl::fromLocalFile(Q(path)));
         return true;
     }
 };

@@ -15,6 +15,7 @@
 #include "contracts/services/class_ref.h"
 #include "contracts/services/platform_manager.h"
 #include "contracts/services/report_printer.h"
+#include "contracts/services/ui_service.h"
 #include "contracts/values/func_params.h"
 #include "platform/basalt/config.h"
 #include "platform/basalt/frame.h"
@@ -32,6 +33,7 @@
 #include "platform/tollbury/service_factory.h"
 #include "platform/winsys/log.h"
 #include "platform/winsys/paths.h"
+#include "platform/winsys/process.h"
 #include "platform/winsys/text.h"
 
 namespace tollbury {
@@ -75,6 +77,43 @@ Script& S() {
 
 // The answer room of a function run from a view (the exported-call buffer).
 constexpr size_t kOpenFunctionBufferSize = 5120;
+
+// The program that opens PDF files on this desktop; empty without a desktop
+// or without such a program.
+std::string PdfViewer() {
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform && (std::strncmp(platform, "offscreen", 9) == 0 || std::strncmp(platform, "minimal", 7) == 0))
+        return {};
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((!x || !*x) && (!wayland || !*wayland)) return {};
+    std::string answer;
+    winsys::ProcessLimits limits;
+    limits.wallMs = 5000;
+    auto run = winsys::RunLimitedProcess("xdg-mime", {"query", "default", "application/pdf"}, limits,
+                                         [&answer](std::string_view part) {
+                                             answer.append(part);
+                                             return answer.size() < 4096;
+                                         });
+    return run.started && run.exitCode == 0 ? winsys::Trim(answer) : std::string();
+}
+
+// A printed report is a PDF file: it opens in the desktop's PDF program, or,
+// without one, the clerk is told where the file is.
+void ShowPrintedPdf(svc::IServiceFactory* factory, const std::string& path) {
+    if (path.empty()) return;
+    std::string why;
+    if (!PdfViewer().empty() && winsys::ShellExecute("", path, "", "", &why) > 0) return;
+    if (!why.empty()) winsys::LogLine(winsys::LogLevel::Warn, "[TPlatformManager.PrintReport]" + why);
+    svc::Ref<svc::IInterface> obj;
+    svc::Ref<svc::IUIService> ui;
+    if (factory && factory->CreateService(svc::GuidKey(svc::IUIService::kIID), svc::IUIService::kIID, obj))
+        ui = svc::QueryIntf<svc::IUIService>(obj);
+    const std::string text = "没有找到可以打开PDF文件的程序，报表已保存为PDF文件：\r\n" + path +
+                             "\r\n请用PDF阅读程序打开该文件后打印。";
+    if (ui) ui->ShowMessage(text);
+    else winsys::LogLine(winsys::LogLevel::Warn, "[TPlatformManager.PrintReport]" + text);
+}
 
 void Missing(const std::string& op) {
     winsys::LogLine(winsys::LogLevel::Warn, "[TPlatformManager]门户未提供" + op + "，操作未完成");
@@ -188,10 +227,13 @@ public:
     }
     std::string GetCurrentCompanyKey() override { return GetCurrentCompanyId(); }
     bool IsListedCompany() override { return ReadBool("IsListedCompany", [] { return false; }); }
+    // The portal stores them through the routines the shell installs.
     bool WriteCompanyBaseData(const std::string& key, const std::string& data) override {
+        if (!IsScripted()) return basalt::WritePortalCompanyBaseData(key, data);
         return WriteBool("WriteCompanyBaseData", {key, data});
     }
     bool WriteCompanyTaxOfficeData(const std::string& key, const std::string& data) override {
+        if (!IsScripted()) return basalt::WritePortalCompanyTaxOfficeData(key, data);
         return WriteBool("WriteCompanyTaxOfficeData", {key, data});
     }
     // The shell shows it: kind 1 in the main window's status line.
@@ -414,7 +456,13 @@ public:
         return {};
     }
     int SwitchPortalCompany(const std::string& code) override { return SwitchBy("SwitchPortalCompany", "QYSBH", code); }
+    // The main window switches the portal's company (and keeps the context
+    // it leaves, so switching back is quick).
     int SwitchCompanyContext(const std::string& nsrsbh) override {
+        if (!IsScripted()) {
+            if (nsrsbh.empty()) return -1;
+            return basalt::SwitchCompanyContext(portal::SetFuncParamsValue("", "Nsrsbh", nsrsbh)) ? 0 : -1;
+        }
         return SwitchBy("SwitchCompanyContext", "QYSBH", nsrsbh);
     }
     int SwitchCompanyById(const std::string& qyid, int flag) override {
@@ -642,7 +690,10 @@ public:
             message = "门户未提供报表打印。";
             return false;
         }
-        return printer->PrintReport(templateFile, definitionFile, extra, message, params, data, printerSettingsFile, "");
+        if (!printer->PrintReport(templateFile, definitionFile, extra, message, params, data, printerSettingsFile, ""))
+            return false;
+        ShowPrintedPdf(factory.get(), message);
+        return true;
     }
 
     // --- IPlatformScript ---

@@ -27,6 +27,7 @@
 #include "platform/winsys/paths.h"
 #include "platform/tollbury/object.h"
 #include "platform/winsys/module.h"
+#include "platform/winsys/window.h"
 
 namespace {
 
@@ -72,6 +73,56 @@ protected:
     svc::protocol::FreeServiceFactoryFn free_ = nullptr;
     svc::Ref<svc::IServiceFactory> factory_;
 };
+
+// The portal's company switch is the main window's company-context request
+// (2304) with the taxpayer number; its answer (0 switched) is the switch's.
+// The company's data goes back to the portal through the routines the shell
+// installs.
+TEST_F(HostStandIns, TheCompanySwitchAsksTheMainWindowAndTheDataGoesToThePortalsWriters) {
+    auto pm = Platform();
+    ASSERT_TRUE(pm);
+    std::vector<std::string> requests;
+    intptr_t answer = 0;
+    winsys::HWND main = winsys::CreateWindowHandle("Tfrm_MainFrame", "", [&](winsys::HWND, uint32_t msg,
+                                                                               winsys::WPARAM, winsys::LPARAM l) {
+        if (msg != winsys::WM_COPYDATA) return winsys::LRESULT(0);
+        auto* cds = reinterpret_cast<const winsys::COPYDATASTRUCT*>(l);
+        if (cds->dwData != 2304) return winsys::LRESULT(-1);
+        requests.emplace_back(static_cast<const char*>(cds->lpData));
+        return winsys::LRESULT(answer);
+    });
+    basalt::SetMainFrameHandle(main);
+    EXPECT_EQ(pm->SwitchCompanyContext("91310000MA1TEST07"), 0);
+    answer = -1;
+    EXPECT_EQ(pm->SwitchCompanyContext("91310000MA1TEST07"), -1);
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(portal::GetFuncParamsValue(requests[0], "Nsrsbh"), "91310000MA1TEST07");
+    EXPECT_EQ(pm->SwitchCompanyContext(""), -1);
+    EXPECT_EQ(requests.size(), 2u) << "no number, no request";
+    basalt::SetMainFrameHandle(0);
+    winsys::DestroyWindowHandle(main);
+    EXPECT_EQ(pm->SwitchCompanyContext("91310000MA1TEST07"), -1) << "no main window";
+
+    std::vector<std::string> written;
+    bool stores = true;
+    basalt::SetPortalCompanyWriters(
+        {[&](const std::string& key, const std::string& data, std::string&) {
+             written.push_back("base|" + key + "|" + data);
+             return stores;
+         },
+         [&](const std::string& key, const std::string& data, std::string& message) {
+             written.push_back("tax|" + key + "|" + data);
+             message = "refused";
+             return stores;
+         }});
+    EXPECT_TRUE(pm->WriteCompanyBaseData("1001", "QYMC=甲;"));
+    EXPECT_TRUE(pm->WriteCompanyTaxOfficeData("1001", "KJYWRMC=甲;"));
+    stores = false;
+    EXPECT_FALSE(pm->WriteCompanyTaxOfficeData("1001", "KJYWRMC=甲;"));
+    EXPECT_EQ(written, (std::vector<std::string>{"base|1001|QYMC=甲;", "tax|1001|KJYWRMC=甲;", "tax|1001|KJYWRMC=甲;"}));
+    basalt::SetPortalCompanyWriters({});
+    EXPECT_FALSE(pm->WriteCompanyBaseData("1001", "QYMC=甲;"));
+}
 
 TEST_F(HostStandIns, UnscriptedPortalWritesFailAndUnbuiltReadsAnswerEmpty) {
     auto pm = Platform();
@@ -404,6 +455,29 @@ public:
         return true;
     }
 };
+
+// Without a desktop PDF program the printed report is not left unseen: the
+// clerk is told which file it is in.
+TEST_F(HostStandIns, APrintedReportThatNoProgramCanOpenIsNamedToTheClerk) {
+    auto classes = factory_->GetListService()->GetNamedClassList(svc::kServiceClassListNo);
+    classes->Add(svc::GuidKey(svc::IReportPrinter::kIID), svc::ClassOf<HostTestReportPrinter>());
+    auto ui = svc::QueryIntf<tollbury::IUIScript>(UI());
+    ASSERT_TRUE(ui);
+    ui->SetScripted(true);
+    const char* display = std::getenv("DISPLAY");
+    const std::string kept = display ? display : "";
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    std::string message;
+    const bool printed = Platform()->PrintReport("/r/a.rav", "/r/b.xml", nullptr, message, nullptr, nullptr, 0, 0, 1,
+                                                 "/r/PrinterSet.xml");
+    if (display) ::setenv("DISPLAY", kept.c_str(), 1);
+    EXPECT_TRUE(printed);
+    EXPECT_EQ(message, "/tmp/out.pdf");
+    ASSERT_EQ(ui->Shown().size(), 1u);
+    EXPECT_EQ(ui->Shown()[0],
+              "message|没有找到可以打开PDF文件的程序，报表已保存为PDF文件：\r\n/tmp/out.pdf\r\n请用PDF阅读程序打开该文件后打印。");
+}
 
 TEST_F(HostStandIns, SpreadsheetAndTextServicesAreProvidedOnePerRequest) {
     auto a = Make<svc::IExcelService>(), b = Make<svc::IExcelService>();

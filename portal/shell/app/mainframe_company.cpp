@@ -14,6 +14,7 @@
 #include "platform/basalt/process_data.h"
 #include "portal/shell/app/app_init_frame.h"
 #include "portal/shell/app/mainframe_wiring.h"
+#include "portal/shell/app/portal_companies.h"
 #include "portal/shell/bridge/app_compent_mgr.h"
 #include "portal/shell/frame/app_container.h"
 #include "portal/shell/frame/app_frame_work.h"
@@ -216,6 +217,18 @@ bool SwitchCompanyContext(const std::string& request) {
     const std::string number = portal::GetFuncParamsValue(request, "Nsrsbh");
     std::string qyid = portal::GetFuncParamsValue(request, "QYID");
     if (qyid.empty() && !number.empty()) GetQyidByNsrsbh(number, false, qyid);
+    // Without an account service the portal's own company table knows the
+    // number (a sub-application names only its company's number).
+    if (qyid.empty() && !number.empty()) {
+        std::vector<std::string> companies;
+        std::string message;
+        if (ReadPortalCompanies(companies, message)) {
+            for (const auto& c : companies)
+                if (portal::GetFuncParamsValue(c, "QYSBH") == number) qyid = portal::GetFuncParamsValue(c, "QYID");
+        } else {
+            LogDebugText(message);
+        }
+    }
     if (number.empty() || qyid.empty()) {
         LogDebugText("Nsrsbh[" + number + "]对应的ID 未找到，切换企业操作将取消。");
         return false;

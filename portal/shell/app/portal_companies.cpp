@@ -105,6 +105,97 @@ void ShowFrameCompanyCaption(const std::string& caption, int kind) {
         QMetaObject::invokeMethod(app, show, Qt::QueuedConnection);
 }
 
+// The taxpayer number of the portal company under the key (its QYID).
+std::string CompanyNumber(const std::string& key, std::string& message) {
+    std::vector<std::string> companies;
+    if (!ReadPortalCompanies(companies, message)) return {};
+    for (const auto& c : companies)
+        if (!key.empty() && portal::GetFuncParamsValue(c, "QYID") == key) return portal::GetFuncParamsValue(c, "QYSBH");
+    message = "门户没有企业[" + key + "]";
+    return {};
+}
+
+// Takes the value of name from data into field when data names it.
+template <class Field>
+void TakeValue(const std::string& data, const char* name, Field& field) {
+    if (portal::DeleteFuncParamsKeyValue(data, name) != data) field.Set(portal::GetFuncParamsValue(data, name));
+}
+
+// A sub-application's company names, address and contacts into the portal's
+// record of the company; what the text does not name stays.
+bool WriteCompanyBase(const std::string& key, const std::string& data, std::string& message) {
+    const std::string number = CompanyNumber(key, message);
+    if (number.empty()) return false;
+    auto service = CompanyService();
+    if (!service) {
+        message = "模块库未提供企业服务";
+        return false;
+    }
+    portal::TCompanyMainInfo rec{};
+    if (service->GetCompanyInfo(number, rec) != 0) {
+        message = "读取门户企业[" + number + "]失败";
+        return false;
+    }
+    portal::TCompanyBaseInfo& b = rec.base;
+    TakeValue(data, "QYMC", b.QYMC);
+    TakeValue(data, "FDDBRMC", b.FDDBRMC);
+    TakeValue(data, "CWFZR", b.CWFZR);
+    TakeValue(data, "ZCDZ", b.ZCDZ);
+    TakeValue(data, "YZBM", b.YZBM);
+    TakeValue(data, "EMAIL", b.EMAIL);
+    TakeValue(data, "QYDHHM", b.QYDHHM);
+    TakeValue(data, "HYDM", b.HYDM);
+    TakeValue(data, "HYMC", b.HYMC);
+    TakeValue(data, "QYDJXH", b.QYDJXH);
+    if (service->UpdateCompanyInfo(number, rec) != 0) {
+        message = "门户未能保存企业[" + number + "]的基础信息";
+        return false;
+    }
+    return true;
+}
+
+// The sub-application's tax-office data of the company into the portal's
+// local-tax record of it.
+bool WriteCompanyTaxOffice(const std::string& key, const std::string& data, std::string& message) {
+    const std::string number = CompanyNumber(key, message);
+    if (number.empty()) return false;
+    auto service = CompanyService();
+    if (!service) {
+        message = "模块库未提供企业服务";
+        return false;
+    }
+    portal::TCompanyDSInfo rec{};
+    if (service->GetCompanyDsInfo(number, rec) != 0) {
+        message = "读取门户企业[" + number + "]的税务信息失败";
+        return false;
+    }
+    TakeValue(data, "KJYWRMC", rec.KJYWRMC);
+    TakeValue(data, "KJYWRBM", rec.KJYWRBM);
+    TakeValue(data, "NSRSBH", rec.NSRSBH);
+    TakeValue(data, "ZGSWJG", rec.ZGSWJG);
+    TakeValue(data, "ZGSWJGMC", rec.ZGSWJGMC);
+    TakeValue(data, "YZBM", rec.YZBM);
+    TakeValue(data, "DZ", rec.DZ);
+    TakeValue(data, "DH", rec.DH);
+    TakeValue(data, "DZXX", rec.DZXX);
+    TakeValue(data, "CWFZR", rec.CWFZR);
+    TakeValue(data, "FRDB", rec.FRDB);
+    TakeValue(data, "DJZCLX", rec.DJZCLX);
+    TakeValue(data, "DJZCLXMC", rec.DJZCLXMC);
+    TakeValue(data, "HY", rec.HY);
+    TakeValue(data, "HYMC", rec.HYMC);
+    TakeValue(data, "SBYF", rec.SBYF);
+    TakeValue(data, "GSGBZE", rec.GSGBZE);
+    TakeValue(data, "SFSS", rec.SFSS);
+    TakeValue(data, "GXSJ", rec.GXSJ);
+    TakeValue(data, "GXBZ", rec.GXBZ);
+    if (service->UpdateCompanyDsInfo(number, rec) != 0) {
+        message = "门户未能保存企业[" + number + "]的税务信息";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool ReadPortalCompanies(std::vector<std::string>& companies, std::string& message) {
@@ -132,6 +223,7 @@ void WirePortalSide() {
     basalt::SetPortalCompaniesReader(ReadPortalCompanies);
     basalt::SetPortalTaxClerks({GetTaxClerk, AddTaxClerk, UpdateTaxClerk});
     basalt::SetFrameCompanyCaptionRoutine(ShowFrameCompanyCaption);
+    basalt::SetPortalCompanyWriters({WriteCompanyBase, WriteCompanyTaxOffice});
     basalt::SetPortalStateFlag(false);
 }
 

@@ -20,6 +20,7 @@
 #include "contracts/services/platform_manager.h"
 #include "contracts/services/sb_info.h"
 #include "contracts/services/sub_app_info.h"
+#include "contracts/services/ui_service.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/process.h"
 #include "platform/winsys/text.h"
@@ -234,7 +235,15 @@ int TCAManager::GetFKFileFromMedia(std::string& path, std::string& second) {
     svcbase::MethodTrace trace("TCAManager.GetFKFileFromMedia");
     try {
         GetCertType();
-        if (!getFKFileFromMedia_) return -1;
+        if (!getFKFileFromMedia_) {
+            // Without the certificate type's own chooser the clerk picks the
+            // file from the medium in an open dialog.
+            auto ui = globalvars::GetUIService();
+            std::string chosen;
+            if (!ui || !ui->OpenFileDialog("打开", "压缩文件(*.ZIP)|*.ZIP", chosen) || chosen.empty()) return -1;
+            path = chosen;
+            return 0;
+        }
         std::vector<char> a(255), b(1024);
         CAToBuffer(a, winsys::Utf8ToGbk(path));
         CAToBuffer(b, winsys::Utf8ToGbk(second));

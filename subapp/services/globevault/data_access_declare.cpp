@@ -17,6 +17,7 @@
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/globevault/data_access_service.h"
 #include "subapp/services/globevault/declare_accepted_hook.h"
+#include "subapp/services/globevault/declare_info.h"
 #include "subapp/services/globevault/error_info.h"
 #include "subapp/services/globevault/net_package.h"
 #include "subapp/services/globevault/stored_stamp.h"
@@ -435,33 +436,107 @@ int TDeclareFeedback::FeedbackOne(svc::IDeclareInfo* record) {
     return DeclareApplyFeedback(error_.get(), record, yblsh, r, msg);
 }
 
-int TDeclareFeedback::MediumFeedbackOne(svc::IDeclareInfo* record, const std::string& file) {
-    if (record->GetSBBZ() != 2) {
-        error_->SetError(1, "报表尚未申报，不能获取反馈！");
-        return -1;
-    }
-    DeclareScratch scratch;
+namespace {
+
+// What a feedback file of the tax office says: its result and the
+// declaration it answers (the company's taxpayer number, the income month,
+// the report and, when the office gives it, the declaration's number).
+struct MediumFeedbackFile {
+    bool hasResult = false;
+    int code = 0;
+    std::string message;
+    std::string nsrsbh, sdyf, bblb, wysbh;
+};
+
+std::string ChildText(const pugi::xml_node& node, const char* name) {
+    return winsys::Trim(node.child(name).text().get());
+}
+
+// Reads the head file (result and declaration) and, for the declaration's
+// keys the head leaves out, the declaration head of the package.
+bool ReadMediumFeedback(const std::string& file, const std::string& folder, MediumFeedbackFile& out) {
     std::vector<std::pair<std::string, std::string>> files;
     std::string why;
-    if (!UnzipNetPackage(winsys::ToNativePath(file), scratch.path() + "/fk", files, &why)) {
+    if (!UnzipNetPackage(winsys::ToNativePath(file), folder, files, &why)) return false;
+    auto take = [&out](const pugi::xml_node& root) {
+        auto keep = [](std::string& to, const std::string& value) {
+            if (to.empty()) to = value;
+        };
+        keep(out.nsrsbh, ChildText(root, "KJYWRBM"));
+        keep(out.nsrsbh, ChildText(root, "NSRSBH"));
+        keep(out.sdyf, ChildText(root, "SDYF"));
+        keep(out.bblb, ChildText(root, "BBLB"));
+        keep(out.wysbh, ChildText(root, "WYSBH"));
+    };
+    pugi::xml_document head, declaration;
+    for (const auto& [name, path] : files) {
+        if (name == "SB_HEAD.xml" && head.load_file(path.c_str()) && head.document_element()) {
+            auto ggcw = head.document_element().child("GGCW");
+            int64_t n = 0;
+            if (ggcw && winsys::TryStrToInt64(ChildText(ggcw, "GGCWDM"), n)) {
+                out.hasResult = true;
+                out.code = static_cast<int>(n);
+                out.message = std::string(kDeclareServerPrefix) + "\r\n[" + ChildText(ggcw, "GGCWDM") + "]" +
+                              ggcw.child("GGCWXX").text().get();
+            }
+            take(head.document_element());
+        }
+    }
+    for (const auto& [name, path] : files)
+        if (name == "SBZB.xml" && declaration.load_file(path.c_str()) && declaration.document_element())
+            take(declaration.document_element());
+    return true;
+}
+
+}  // namespace
+
+int TDeclareFeedback::MediumFeedback(svc::IDeclareInfos* records, const std::string& file) {
+    DeclareScratch scratch;
+    MediumFeedbackFile fk;
+    if (!ReadMediumFeedback(file, scratch.path() + "/fk", fk)) {
         error_->SetError(1, "反馈文件不合法，不能读取：" + file);
         return -1;
     }
-    for (const auto& [name, path] : files) {
-        if (name != "SB_HEAD.xml") continue;
-        pugi::xml_document doc;
-        if (!doc.load_file(path.c_str()) || !doc.document_element()) break;
-        auto ggcw = doc.document_element().child("GGCW");
-        std::string code = winsys::Trim(ggcw.child("GGCWDM").text().get());
-        int64_t n = 0;
-        if (!ggcw || !winsys::TryStrToInt64(code, n)) break;
-        std::string msg = std::string(kDeclareServerPrefix) + "\r\n[" + code + "]" + ggcw.child("GGCWXX").text().get();
-        std::string yblsh;
-        DeclarePendingSerial(record->GetWYSBH(), yblsh);
-        return DeclareApplyFeedback(error_.get(), record, yblsh, static_cast<int>(n), msg);
+    if (!fk.hasResult) {
+        error_->SetError(1, "反馈文件不合法，没有反馈结果：" + file);
+        return -1;
     }
-    error_->SetError(1, "反馈文件不合法，没有反馈结果：" + file);
-    return -1;
+    // A result counts only for the declaration it names: a file of another
+    // company, month or report, or of a declaration exported since, would
+    // mark a report the office never received.
+    if (fk.nsrsbh.empty() || fk.sdyf.empty() || fk.bblb.empty()) {
+        error_->SetError(1, "反馈文件没有注明所反馈的申报表（纳税人识别号、所得月份、报表类别），不能导入：" + file);
+        return -1;
+    }
+    auto agent = globalvars::GetKjywrInfo();
+    if (!agent || !winsys::SameText(agent->GetKJYWRBM(), fk.nsrsbh)) {
+        error_->SetError(1, "反馈文件不是当前企业的申报反馈（纳税人识别号：" + fk.nsrsbh + "），不能导入。");
+        return -1;
+    }
+    svc::Ref<svc::IDeclareInfo> record;
+    for (int i = 0; records && i < records->GetCount() && !record; ++i) {
+        auto r = records->GetDeclareInfo(i);
+        if (r && r->GetSDYF() == fk.sdyf && r->GetBBLB() == fk.bblb) record = r;
+    }
+    const std::string named = "所得月份：" + fk.sdyf + "，报表：" + BBLBToName(fk.bblb);
+    if (!record) {
+        error_->SetError(1, "没有等待该反馈文件的申报表（" + named + "），请检查反馈文件是否选择正确。");
+        return -1;
+    }
+    DeclareTakeStored(record.get());
+    const bool waiting = record->GetSBBZ() == 2 && record->GetSBFS() == 1 &&
+                         (record->GetSBFKBZ() == 0 || record->GetSBFKBZ() == 1 || record->GetSBFKBZ() == 5);
+    if (!waiting) {
+        error_->SetError(1, "该申报表（" + named + "）不是已导出等待反馈的申报表，不能导入该反馈文件。");
+        return -1;
+    }
+    if (!fk.wysbh.empty() && fk.wysbh != record->GetWYSBH()) {
+        error_->SetError(1, "反馈文件对应的不是最近导出的申报文件（" + named + "），请导入最近一次申报的反馈文件。");
+        return -1;
+    }
+    std::string yblsh;
+    DeclarePendingSerial(record->GetWYSBH(), yblsh);
+    return DeclareApplyFeedback(error_.get(), record.get(), yblsh, fk.code, fk.message);
 }
 
 int TDeclareFeedback::GetFeedback(svc::IDeclareParam* param, svc::IDeclareInfos* records,
@@ -472,19 +547,40 @@ int TDeclareFeedback::GetFeedback(svc::IDeclareParam* param, svc::IDeclareInfos*
         error_->SetError(1, "没有需要获取反馈的报表！");
         return -1;
     }
-    bool medium = param && param->GetFKFS() == 1;
+    if (param && param->GetFKFS() == 1) {
+        if (progress) progress->SetCaption("正在导入反馈文件...");
+        try {
+            return MediumFeedback(records, param->GetFKFilePath());
+        } catch (const std::exception& e) {
+            svcbase::LogMessage(std::string("[TDeclareFeedback.GetFeedback]") + e.what());
+            error_->SetError(1, e.what());
+            return -1;
+        }
+    }
+    // Reports accepted before, with nothing in process at the office: the
+    // clerk is told there was nothing to fetch for them.
+    std::string settled;
     for (int i = 0; i < records->GetCount(); ++i) {
         auto record = records->GetDeclareInfo(i);
         if (progress) progress->SetCaption("正在获取" + record->GetBBLBName() + "的反馈...");
         int r = -1;
         try {
-            r = medium ? MediumFeedbackOne(record.get(), param->GetFKFilePath()) : FeedbackOne(record.get());
+            const bool accepted = record->GetSBBZ() == 2 && record->GetSBFKBZ() == 3 && !DeclareVoidPending(record.get());
+            r = FeedbackOne(record.get());
+            if (r == 0 && accepted)
+                settled += (settled.empty() ? "" : "\r\n") + std::string("【") + record->GetBBLBName() + "】" +
+                           record->GetStateText() + "，无需再次获取反馈。";
         } catch (const std::exception& e) {
             svcbase::LogMessage(std::string("[TDeclareFeedback.GetFeedback]") + e.what());
             error_->SetError(1, e.what());
             r = -1;
         }
         if (r != 0) return -1;
+    }
+    if (!settled.empty() && error_->GetErrorCode() != svc::err::kReportFile) {
+        const std::string before = error_->GetErrorMsg();
+        error_->SetError(error_->GetErrorCode() == 0 ? 1 : error_->GetErrorCode(),
+                         before.empty() ? settled : before + "\r\n" + settled);
     }
     return 0;
 }

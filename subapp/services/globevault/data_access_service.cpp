@@ -129,6 +129,9 @@ int TDataAccessService::PrintDeclareInfos(svc::IDeclareInfos* records, int kind,
 
 // ---- TAmendDeclare ------------------------------------------------------------
 
+// The declaration type of a correction (SBLX).
+constexpr int kCorrectionType = 1;
+
 TAmendDeclare::TAmendDeclare() : error_(NewErrorInfo()) {}
 
 bool TAmendDeclare::CanAmend(svc::IDeclareInfo* record) { return DataAccessDeclaredOk(record); }
@@ -146,7 +149,9 @@ int TAmendDeclare::StartAmend(svc::IDeclareInfo* record, svc::IProgressView*) {
     try {
         auto sb = globalvars::GetSBInfo();
         auto list = sb->NewDeclareInfos();
-        auto next = list->MakeDeclareInfo(record->GetBBLB(), record->GetSBLX(), record->GetSBCS() + 1,
+        // The new declaration count is a correction: the lists show it as one
+        // and its tax difference is taken against the declaration it corrects.
+        auto next = list->MakeDeclareInfo(record->GetBBLB(), kCorrectionType, record->GetSBCS() + 1,
                                           record->GetSDYF(), record->GetKJYF(), record->GetWYSBH());
         next->AssignData(record);
         next->SetKJYWRID(record->GetKJYWRID());

@@ -66,7 +66,9 @@ private:
     int DeclareOne(svc::IDeclareInfo* record);
     int ExportOne(svc::IDeclareInfo* record, const std::string& file);
     int FeedbackOne(svc::IDeclareInfo* record);
-    int MediumFeedbackOne(svc::IDeclareInfo* record, const std::string& file);
+    // The office's feedback file applied to the exported record of the
+    // list it answers; refused when it answers none.
+    int MediumFeedback(svc::IDeclareInfos* records, const std::string& file);
     svc::Ref<svc::IErrorInfo> error_;
 };
 

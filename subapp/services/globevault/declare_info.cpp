@@ -271,7 +271,10 @@ std::string TDeclareInfo::StateText(bool longText) {
             default: return {};
         }
     }
-    if (sbfkbz_ == 0 && sbbz_ == 2) return longText ? (sbfs_ == 1 ? "已导出" : "已申报未反馈") : "未反馈";
+    // Sent and not yet answered with a result: also after the office
+    // confirmed receipt (1) or answered the receipt with a fault (2).
+    if (sbbz_ == 2 && (sbfkbz_ == 0 || sbfkbz_ == 1 || sbfkbz_ == 2))
+        return longText ? (sbfs_ == 1 ? "已导出" : "已申报未反馈") : "未反馈";
     return {};
 }
 

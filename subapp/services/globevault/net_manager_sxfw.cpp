@@ -188,13 +188,13 @@ int TNetManagerSxfw::SendSxfwRequest(svc::INetInfo* info) {
     std::string url = client->GetServerUrl() + winsys::Trim(h->GetJSONUrl());
     std::string answer;
     if (!client->PostStream(url, body_, answer)) {
-        error_->SetError(1, "系统异常，请稍后再试！");
+        error_->SetError(svc::kNetAnswerUnknown, "系统异常，请稍后再试！");
         svcbase::LogMessage("POST请求失败:" + url);
         return -1;
     }
     nlohmann::json j = nlohmann::json::parse(answer, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
-        error_->SetError(1, "税险系统返回信息有误。");
+        error_->SetError(svc::kNetAnswerUnknown, "税险系统返回信息有误。");
         svcbase::LogMessage("税险系统返回信息有误:" + answer);
         return -1;
     }

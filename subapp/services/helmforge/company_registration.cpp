@@ -2,6 +2,7 @@
 // registration from the tax service, update of registration data and
 // assessed information, save of changed properties, deregistration.
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "platform/winsys/text.h"
@@ -17,6 +18,7 @@
 #include "subapp/services/svcbase/date_time.h"
 #include "subapp/services/svcbase/format.h"
 #include "subapp/services/svcbase/items.h"
+#include "subapp/services/svcbase/owned_transaction.h"
 #include "subapp/services/svcbase/service_module.h"
 #include "subapp/services/svcbase/shared_objects.h"
 
@@ -376,18 +378,43 @@ int TDKDJCompanyManager::DoUpdateCompanyInfo(svc::IKjywrInfo* company, const std
         const std::string downloaded = work->GetKJYWRBM();
         work->SetKJYWRBM(company->GetKJYWRBM());
         work->SetSWDJZH(company->GetKJYWRBM());
+        // The stored row changes only when the whole update succeeds: a
+        // failed portal step (or download) leaves the company as it was
+        // stored and as the manager holds it, since the caller reports the
+        // change as not made.
+        const bool current = SameCompany(company, hub->GetKjywrInfo().get());
+        if (current && !FCurrentKJYWR) throw std::runtime_error("系统错误，更新扣缴义务人信息时内存变量无记录。");
+        auto companyBefore = hub->NewKjywrInfo();
+        companyBefore->AssignFrom(company);
+        auto currentBefore = hub->NewKjywrInfo();
+        if (current) currentBefore->AssignFrom(FCurrentKJYWR.get());
+        auto con = globalvars::GetDKDJConnection();
+        if (!con) {
+            FErrorInfo->SetError(svc::err::kDatabase, svc::err::kDatabaseText);
+            throw Stop{};
+        }
+        std::optional<svcbase::TOwnedTransaction> transaction;
+        transaction.emplace(con.get(), "TDKDJCompanyManager.DoUpdateCompanyInfo");
+        auto undo = [&] {
+            transaction.reset();
+            company->AssignFrom(companyBefore.get());
+            if (current) FCurrentKJYWR->AssignFrom(currentBefore.get());
+        };
         if (!FManagHelper->SaveCompany(work.get())) {
             FErrorInfo->Assign(FManagHelper->GetLastError().get());
+            undo();
             throw Stop{};
         }
         work->SetKJYWRBM(downloaded);
         work->SetSWDJZH(downloaded);
-        if (SameCompany(company, hub->GetKjywrInfo().get())) {
-            if (!FCurrentKJYWR) throw std::runtime_error("系统错误，更新扣缴义务人信息时内存变量无记录。");
+        if (current) {
             FCurrentKJYWR->AssignFrom(work.get());
             svcbase::LogMessage("TDKDJCompanyManager.DoUpdateCompanyInfo 根据全局的KjywrInfo更新企业信息");
         }
         if (!winsys::SameText(downloaded, company->GetKJYWRBM())) {
+            // The number changes through the portal's tool: nothing of this
+            // update is kept under the old number.
+            undo();
             result = 1;
             FOrvixportalReact->ChangeKJYWRBM(company, work.get());
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -398,7 +425,13 @@ int TDKDJCompanyManager::DoUpdateCompanyInfo(svc::IKjywrInfo* company, const std
             } else {
                 FErrorInfo->Assign(FOrvixportalReact->GetLastError().get());
             }
-            FOrvixportalReact->RefreshFrameCompanyInfo(work.get());
+            if (result == 0) {
+                transaction->Commit();
+                transaction.reset();
+            } else {
+                undo();
+            }
+            FOrvixportalReact->RefreshFrameCompanyInfo(result == 0 ? work.get() : company);
         }
     } catch (const Stop&) {
         result = -1;

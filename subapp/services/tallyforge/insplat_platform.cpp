@@ -32,6 +32,8 @@ namespace {
 
 const char* const kInsplatNoTls = "保险信息平台服务器地址必须使用https安全连接，请检查网络配置。";
 const char* const kInsplatInTransaction = "上传抵扣信息不能在未完成的数据库事务中进行，请先提交或取消当前事务！";
+const char* const kInsplatAnswerUnknown =
+    "抵扣信息已发送至保险信息平台，但未收到平台的应答，平台可能已接收，为避免重复上报不再发送。";
 const char* const kInsplatUnanswered =
     "该月抵扣信息已发送至保险信息平台，但未能记录平台的应答，为避免重复上报不再发送。";
 
@@ -161,7 +163,8 @@ int DownLoadSFPZInfo(const std::string& password, int pzlx, std::string& message
 }
 
 int InsplatPlatformPost(const std::string& code, const std::string& body, const SfpzInfo& cred, std::string& answer,
-                        std::string& message) {
+                        std::string& message, bool* answerUnknown) {
+    if (answerUnknown) *answerUnknown = false;
     if (!InsplatAddressHasTls(InsplatSxfwServer())) {
         message = kInsplatNoTls;
         return -1;
@@ -176,6 +179,8 @@ int InsplatPlatformPost(const std::string& code, const std::string& body, const 
     info->GetRequestHead()->SetSFPZ(cred.SFPZ);
     if (net->HttpPost(info.get()) != 0) {
         message = InsplatNetError(net.get());
+        auto e = net->GetLastError();
+        if (answerUnknown) *answerUnknown = e && e->GetErrorCode() == svc::kNetAnswerUnknown;
         return -1;
     }
     answer = info->GetJsonResponse();
@@ -206,8 +211,15 @@ int InsplatUploadOnce(const std::string& code, const std::string& tag, int agent
         return -1;
     }
     std::string answer;
-    if (InsplatPlatformPost(code, body, cred, answer, message) != 0) {
+    bool unknown = false;
+    if (InsplatPlatformPost(code, body, cred, answer, message, &unknown) != 0) {
         svcbase::LogMessage("[" + tag + "] 上传抵扣信息失败。");
+        // Sent with no answer (a time-out): the platform may hold the
+        // month, so it stays marked posted and is not sent again.
+        if (unknown) {
+            message = std::string(kInsplatAnswerUnknown) + (message.empty() ? "" : "\r\n" + message);
+            return -1;
+        }
         // Refused or not reached: the month may go again. When even that
         // cannot be stored it stays marked posted and is not sent twice.
         std::string why;

@@ -15,9 +15,11 @@ inline constexpr int kSfpzPension = 1;
 
 // Posts a platform request (code, JSON body) with the credential. The
 // credential and ID numbers travel in it: only a TLS address of the
-// communication file is used. 0 with the answer, or -1 with the message.
+// communication file is used. 0 with the answer, or -1 with the message;
+// answerUnknown tells a failure after the request went out with no answer
+// read (the platform may hold it) from a refusal or a request never sent.
 int InsplatPlatformPost(const std::string& code, const std::string& body, const SfpzInfo& cred, std::string& answer,
-                        std::string& message);
+                        std::string& message, bool* answerUnknown = nullptr);
 
 // Whether the month's upload may go out, by its stored credential row: 0
 // yes; 1 when the platform took it already (nothing to send); -1 with the

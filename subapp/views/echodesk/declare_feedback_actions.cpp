@@ -160,6 +160,18 @@ void TFrmDeclareFeedback::JZFKFeedback() {
     svcbase::MethodTrace trace("TFrmDeclareFeedback.JZFKFeedback");
     try {
         RecordFeedbackUse("0201020002", "介质反馈");
+        // The reports exported to the office whose result has not come: the
+        // file chosen must answer one of them.
+        auto waiting = globalvars::GetSBInfo()->NewDeclareInfos();
+        for (int i = 0; i < rows_->GetCount(); ++i) {
+            auto r = rows_->GetDeclareInfo(i);
+            const int fk = r->GetSBFKBZ();
+            if (r->GetSBBZ() == 2 && r->GetSBFS() == 1 && (fk == 0 || fk == 1 || fk == 5)) waiting->Add(r.get());
+        }
+        if (waiting->GetCount() == 0) {
+            UI()->ShowMessage("没有已导出等待反馈的申报表，不需要导入反馈文件。");
+            return;
+        }
         auto ca = globalvars::GetCAManager();
         std::string path, second;
         // The chooser tells its own failures; the second text is its message.
@@ -174,9 +186,8 @@ void TFrmDeclareFeedback::JZFKFeedback() {
         auto param = declare_->NewDeclareParam();
         param->SetFKFilePath(path);
         param->SetFKFS(1);
-        auto empty = globalvars::GetSBInfo()->NewDeclareInfos();
         auto progress = UI()->NewProgressView();
-        declare_->GetFeedback(param.get(), empty.get(), progress.get());
+        declare_->GetFeedback(param.get(), waiting.get(), progress.get());
         viewfw::ShowErrorInfo("介质反馈结果", declare_->GetLastError().get(), "关闭");
         AfterAction();
     } catch (const std::exception& e) {

@@ -684,7 +684,12 @@ void TFrmDeclareFeedback::btnPrintClick() {
             const std::string msg = ErrorText(access->GetLastError().get());
             UI()->ShowMessage(msg);
             svcbase::LogMessage("TFrmDeclareFeedback.btnPrintClick:" + msg);
+            return;
         }
+        // The declaration information comes as a report file: the clerk
+        // reads it in the result viewer, where it can be saved or printed.
+        if (progress) progress->Close();
+        viewfw::ShowErrorInfo("打印", access->GetLastError().get(), "关闭");
     } catch (const std::exception& e) {
         trace.Fail(e.what());
     }

@@ -264,13 +264,63 @@ TEST_F(DeclareInfo, StateTextsFollowTheLatestVoidThenThePaymentFeedback) {
     std::vector<Case> cases = {
         {2, 4, 0, "申报失败", "申报失败"},        {1, 0, 0, "未申报", "未申报"},
         {2, 5, 0, "申报处理中", "申报处理中"},    {2, 0, 1, "已导出", "未反馈"},
-        {2, 0, 0, "已申报未反馈", "未反馈"},      {2, 1, 0, "", ""},
+        {2, 0, 0, "已申报未反馈", "未反馈"},
     };
     for (auto& c : cases) {
         auto x = Record(c.sbbz, c.sbfkbz);
         x->SetSBFS(c.sbfs);
         EXPECT_EQ(x->GetStateText(), c.longText) << c.sbbz << "/" << c.sbfkbz;
         EXPECT_EQ(x->GetStateShortText(), c.shortText) << c.sbbz << "/" << c.sbfkbz;
+    }
+}
+
+// Every combination of flags the declaration, feedback, medium and void
+// services store has a text the clerk can read, in the list and in the
+// overview alike.
+TEST_F(DeclareInfo, EveryStoredStateHasItsText) {
+    struct Case {
+        int sbbz, sbfkbz, kkfkbz, sbfs;
+        const char *longText, *shortText;
+    } cases[] = {
+        {0, 0, 0, 0, "未申报", "未申报"},                       // a new record
+        {1, 0, 0, 0, "未申报", "未申报"},                       // generated, or a refused send that must upgrade
+        {1, 2, 0, 0, "未申报", "未申报"},                       // the office knew no such declaration
+        {1, 4, 0, 0, "申报失败", "申报失败"},                   // refused
+        {2, 0, 0, 0, "已申报未反馈", "未反馈"},                 // sent, answer unknown
+        {2, 0, 0, 1, "已导出", "未反馈"},                       // exported for the office
+        {2, 1, 0, 0, "已申报未反馈", "未反馈"},                 // receipt confirmed
+        {2, 2, 0, 0, "已申报未反馈", "未反馈"},                 // receipt answered with a fault
+        {2, 5, 0, 0, "申报处理中", "申报处理中"},               // the office is processing it
+        {2, 4, 0, 0, "申报失败", "申报失败"},
+        {2, 3, 0, 0, "申报成功,未扣款", "未扣款"},
+        {2, 3, 1, 0, "申报成功,扣款成功", "扣款成功"},
+        {2, 3, 2, 0, "申报成功,扣款失败", "扣款失败"},
+        {2, 3, 3, 0, "申报成功,无需扣款", "无需扣款"},
+        {2, 3, 4, 0, "申报成功,扣款已冻结", "扣款已冻结"},
+        {2, 3, 5, 0, "申报成功,扣款处理中", "扣款处理中"},
+        {2, 3, 0, 1, "申报成功,未扣款", "未扣款"},              // a medium feedback accepted it
+    };
+    for (const auto& c : cases) {
+        auto r = Record(c.sbbz, c.sbfkbz, c.kkfkbz);
+        r->SetSBFS(c.sbfs);
+        const std::string flags = std::to_string(c.sbbz) + "/" + std::to_string(c.sbfkbz) + "/" +
+                                  std::to_string(c.kkfkbz) + "/" + std::to_string(c.sbfs);
+        EXPECT_EQ(r->GetStateText(), c.longText) << flags;
+        EXPECT_EQ(r->GetStateShortText(), c.shortText) << flags;
+    }
+    // An accepted record with a void in any of its stored states.
+    const struct {
+        int zt;
+        const char *longText, *shortText;
+    } voids[] = {{2, "作废处理中", "作废处理中"}, {-1, "作废处理中", "作废处理中"},
+                 {0, "申报成功,作废失败", "作废失败"}, {1, "申报成功,作废成功", "作废成功"}};
+    int n = 0;
+    for (const auto& v : voids) {
+        ++n;
+        VoidRow("V" + std::to_string(n), "2026-11-0" + std::to_string(n) + " 08:00:00", v.zt);
+        auto r = Record(2, 3, 1);
+        EXPECT_EQ(r->GetStateText(), v.longText) << v.zt;
+        EXPECT_EQ(r->GetStateShortText(), v.shortText) << v.zt;
     }
 }
 

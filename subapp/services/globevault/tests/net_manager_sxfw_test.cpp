@@ -296,7 +296,9 @@ TEST_F(SxfwNet, RequestsAndAnswersThatCannotBeUsed) {
         if (c.sent) server_->QueueJson("/sxfw/service/J024", c.answer);
         auto info = Exchange(m.get(), c.code, c.request);
         EXPECT_EQ(m->HttpPost(info.get()), -1);
-        EXPECT_EQ(m->GetLastError()->GetErrorCode(), 1);
+        // A request that went out and brought nothing usable may be held
+        // by the platform: its failure says so.
+        EXPECT_EQ(m->GetLastError()->GetErrorCode(), c.sent ? svc::kNetAnswerUnknown : 1);
         EXPECT_EQ(ErrorText(m.get()), c.text);
         EXPECT_EQ(info->GetJsonResponse(), "");
         EXPECT_EQ(server_->JsonRequests("/sxfw/service/J024").size(), c.sent);

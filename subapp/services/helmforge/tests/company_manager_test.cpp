@@ -254,13 +254,61 @@ TEST_F(AssessedInfo, AnUpdateTheSameDayAsksNothingAndAFailedDownloadKeepsTheStor
     ASSERT_EQ(Manager()->UpdateCompanyInfo(company.get(), "", nullptr), 0) << Manager()->GetLastError()->GetErrorMsg();
     EXPECT_EQ(server_.JsonRequests(PathOf("J042")).size(), 1u);
 
-    // A failing download: the company is still saved, the result is -1,
-    // the stored rule files stay.
+    // A failing download: the result is -1, the stored company and rule
+    // files stay as they were.
+    const std::string stored = Scalar("SELECT GXSJ FROM KJYWRXXB");
     company->SetGXSJ(0);
+    company->SetKJYWRMC("壬公司（未保存）");
     server_.QueueJson(PathOf("J042"), {taxfake::Fault::Status500, ""});
     EXPECT_EQ(Manager()->UpdateCompanyInfo(company.get(), "", nullptr), -1);
     EXPECT_EQ(Scalar("SELECT MD5BM FROM PZB_NEW WHERE KJYWRID = 0"), "a");
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM KJYWRXXB"), "1");
+    EXPECT_EQ(Scalar("SELECT KJYWRMC || '/' || GXSJ FROM KJYWRXXB"), "壬公司/" + stored);
+}
+
+// A company change (the declaration mode, the tax-handling information) is
+// stored only when every step of it succeeded: when the portal cannot take
+// the company as its current one, the stored row and the manager's company
+// stay as they were; once the portal follows, the change is stored.
+TEST_F(CompanySave, AChangeThePortalCannotFollowIsNotStored) {
+    auto company = RegisterByCode("91440300MMMM0030", "亥公司", "10114403000030");
+    ASSERT_TRUE(company);
+    QueueHdxx(Qyxx("91440300MMMM0030", "亥公司", "10114403000030"));
+    ASSERT_TRUE(Manager()->Login(company.get(), nullptr)) << Manager()->GetLastError()->GetErrorMsg();
+    auto agent = globalvars::GetKjywrInfo();
+    ASSERT_EQ(agent->GetSBMS(), 1);
+    const std::string mode = "SELECT SBMS FROM KJYWRXXBMFB WHERE KJYWRID = " + std::to_string(agent->GetKJYWRID());
+    ASSERT_EQ(Scalar(mode), "1");
+
+    struct Case {
+        const char* step;
+        const char* answer;
+        const char* told;
+    } failing[] = {{"SwitchCompanyContext", "-1", "切换企业失败。"},
+                   {"WriteCompanyBaseData", "0", "回写企业信息失败！"},
+                   {"WriteCompanyTaxOfficeData", "0", "回写地税信息失败！"}};
+    for (const auto& c : failing) {
+        SCOPED_TRACE(c.step);
+        Answer(c.step, c.answer);
+        QueueHdxx(Qyxx("91440300MMMM0030", "亥公司", "10114403000030"));
+        agent->SetSBMS(0);   // "介质申报", as the mode page sets it
+        agent->SetGXSJ(0);
+        EXPECT_EQ(Manager()->UpdateCompanyInfo(agent.get(), "", nullptr), -1);
+        EXPECT_EQ(Manager()->GetLastError()->GetErrorMsg(), c.told);
+        EXPECT_EQ(Scalar(mode), "1") << "the stored mode stays";
+        svc::Ref<svc::IItems> all;
+        Manager()->GetAllCompanies(all);
+        ASSERT_TRUE(all && all->GetCount() == 1);
+        EXPECT_EQ(svc::QueryIntf<svc::IKjywrInfo>(all->GetItem(0))->GetSBMS(), 1) << "the manager's company stays";
+        platform_->ClearAnswer(c.step);
+        agent->SetSBMS(1);
+    }
+    QueueHdxx(Qyxx("91440300MMMM0030", "亥公司", "10114403000030"));
+    agent->SetSBMS(0);
+    agent->SetGXSJ(0);
+    ASSERT_EQ(Manager()->UpdateCompanyInfo(agent.get(), "", nullptr), 0) << Manager()->GetLastError()->GetErrorMsg();
+    EXPECT_EQ(Scalar(mode), "0");
+    EXPECT_FALSE(CallsNamed("SwitchCompanyContext|91440300MMMM0030").empty());
 }
 
 TEST_F(CompanyLogin, EachStartSourceLogsInWithoutTheOperatorLoginAndThePortalFollows) {

@@ -403,7 +403,8 @@ TEST_F(DeclareFlow, AnExportedMonthIsDeclaredOverTheNetworkOnlyOnceTheExportIsTa
     ASSERT_EQ(feedback_->Declare(param.get(), Records().get(), nullptr), 0) << Error();
     auto exported = Records();
     const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><SB_HEAD><GGCW><GGCWDM>0</GGCWDM>"
-                             "<GGCWXX>申报成功</GGCWXX></GGCW></SB_HEAD>";
+                             "<GGCWXX>申报成功</GGCWXX></GGCW><KJYWRBM>91310000MA1TEST07</KJYWRBM>"
+                             "<SDYF>201812</SDYF><BBLB>SB0603</BBLB></SB_HEAD>";
     std::ofstream(dir.file("反馈.zip"), std::ios::binary) << taxfake::MakeZip({{"SB_HEAD.xml", head}});
     auto fk = feedback_->NewDeclareParam();
     fk->SetFKFS(1);
@@ -414,6 +415,59 @@ TEST_F(DeclareFlow, AnExportedMonthIsDeclaredOverTheNetworkOnlyOnceTheExportIsTa
     EXPECT_EQ(Flags(), "2/3/0");
     EXPECT_EQ(Declare(), -1);
     EXPECT_EQ(desk_->DeclarationsReceived(), 1);
+}
+
+// The office's feedback file counts only for the exported declaration it
+// names: a file of another company, month or report, one naming an older
+// export, or one naming nothing leaves the report waiting; the clerk is told.
+TEST_F(DeclareFlow, AFeedbackFileCountsOnlyForTheExportedDeclarationItNames) {
+    auto feedbackFile = [&](const std::string& declaration) {
+        const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><SB_HEAD><GGCW><GGCWDM>0</GGCWDM>"
+                                 "<GGCWXX>申报成功</GGCWXX></GGCW>" + declaration + "</SB_HEAD>";
+        std::ofstream(dir.file("反馈.zip"), std::ios::binary | std::ios::trunc)
+            << taxfake::MakeZip({{"SB_HEAD.xml", head}});
+        auto fk = feedback_->NewDeclareParam();
+        fk->SetFKFS(1);
+        fk->SetFKFilePath(dir.file("反馈.zip"));
+        return feedback_->GetFeedback(fk.get(), Records().get(), nullptr);
+    };
+    const std::string company = "<KJYWRBM>91310000MA1TEST07</KJYWRBM>";
+    // Sent over the network, not exported: no file answers it.
+    ASSERT_EQ(Declare(), 0) << Error();
+    EXPECT_EQ(feedbackFile(company + "<SDYF>201812</SDYF><BBLB>SB0603</BBLB>"), -1);
+    EXPECT_NE(Error().find("不是已导出等待反馈的申报表"), std::string::npos) << Error();
+    EXPECT_EQ(Flags(), "2/1/0");
+    ASSERT_EQ(Feedback(), 0) << Error();
+    Unsent();
+
+    auto param = feedback_->NewDeclareParam();
+    param->SetSBFS(1);
+    param->SetFKFilePath(dir.file("申报.zip"));
+    ASSERT_EQ(feedback_->Declare(param.get(), Records().get(), nullptr), 0) << Error();
+    ASSERT_EQ(Flags(), "2/0/0");
+    const std::string wysbh = Records()->GetDeclareInfo(0)->GetWYSBH();
+    const struct {
+        const char* what;
+        std::string declaration;
+        const char* told;
+    } refused[] = {
+        {"names nothing", "", "没有注明所反馈的申报表"},
+        {"another company", "<KJYWRBM>91440300OTHER0001</KJYWRBM><SDYF>201812</SDYF><BBLB>SB0603</BBLB>",
+         "不是当前企业的申报反馈"},
+        {"another month", company + "<SDYF>201811</SDYF><BBLB>SB0603</BBLB>", "没有等待该反馈文件的申报表"},
+        {"another report", company + "<SDYF>201812</SDYF><BBLB>SB0636</BBLB>", "没有等待该反馈文件的申报表"},
+        {"an older export", company + "<SDYF>201812</SDYF><BBLB>SB0603</BBLB><WYSBH>SB0603_OLD</WYSBH>",
+         "不是最近导出的申报文件"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(feedbackFile(c.declaration), -1);
+        EXPECT_NE(Error().find(c.told), std::string::npos) << Error();
+        EXPECT_EQ(Flags(), "2/0/0");
+    }
+    ASSERT_EQ(feedbackFile(company + "<SDYF>201812</SDYF><BBLB>SB0603</BBLB><WYSBH>" + wysbh + "</WYSBH>"), 0)
+        << Error();
+    EXPECT_EQ(Flags(), "2/3/0");
 }
 
 TEST_F(DeclareFlow, TheReceiptOfAnAcceptedDeclarationComesWithTheDigestOfItsPackage) {
@@ -455,11 +509,12 @@ TEST_F(DeclareFlow, AnAcceptedDeclarationIsCorrectedThroughANewRecordThatCanBeTa
     auto accepted = Record();
     ASSERT_TRUE(amend->CanAmend(accepted.get()));
     ASSERT_EQ(amend->StartAmend(accepted.get(), nullptr), 0) << amend->GetLastError()->GetErrorMsg();
-    EXPECT_EQ(Scalar("SELECT SBCS || '/' || XZCS || '/' || SBBZ FROM SBZB WHERE KJYWRID=7 AND SDYF='201812' "
-                     "ORDER BY SBCS DESC"),
-              "2/1/0");
+    EXPECT_EQ(Scalar("SELECT SBCS || '/' || XZCS || '/' || SBBZ || '/' || SBLX FROM SBZB WHERE KJYWRID=7 AND "
+                     "SDYF='201812' ORDER BY SBCS DESC"),
+              "2/1/0/1");
     auto correction = Record();
     EXPECT_EQ(correction->GetSBCS(), 2);
+    EXPECT_EQ(correction->GetSBLX(), 1) << "the new count is a correction";
     EXPECT_NE(correction->GetWYSBH(), kWysbh);
     EXPECT_FALSE(amend->CanRevokeAmend(accepted.get()));
     ASSERT_TRUE(amend->CanRevokeAmend(correction.get()));

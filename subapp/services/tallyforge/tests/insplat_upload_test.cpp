@@ -200,5 +200,27 @@ TEST_F(InsplatUpload, AMonthWhoseUploadCannotBeSettledIsNotSent) {
     }
 }
 
+// A post that went out and brought no answer may have reached the
+// platform: the month stays marked posted and goes no second time, while a
+// refusal lets it go again (above).
+TEST_F(InsplatUpload, AnUploadWhoseAnswerIsUnknownStaysPostedAndIsNotSentAgain) {
+    for (const auto& kind : kUploadKinds) {
+        SCOPED_TRACE(kind.name);
+        const std::string pzlx = std::to_string(kind.pzlx);
+        Exec("DELETE FROM ZBXSFPZXXB");
+        std::string message;
+        platform_->SetJson(kind.path, {taxfake::Fault::DropConnection, R"({"type":"SUCCESS"})"});
+        EXPECT_EQ(kind.upload(7, "201812", "2019-01-10 09:30:00", message), -1);
+        EXPECT_EQ(platform_->JsonRequests(kind.path).size(), 1u);
+        EXPECT_NE(message.find("未收到平台的应答"), std::string::npos) << message;
+        EXPECT_EQ(Scalar("SELECT SFSC FROM ZBXSFPZXXB WHERE PZLX=" + pzlx), "2");
+        platform_->SetJson(kind.path, {taxfake::Fault::None, R"({"type":"SUCCESS"})"});
+        EXPECT_EQ(kind.upload(7, "201812", "2019-01-10 09:30:00", message), -1);
+        EXPECT_NE(message.find("不再发送"), std::string::npos) << message;
+        EXPECT_EQ(platform_->JsonRequests(kind.path).size(), 1u) << "nothing goes out a second time";
+        EXPECT_EQ(Scalar("SELECT SFSC FROM ZBXSFPZXXB WHERE PZLX=" + pzlx), "2");
+    }
+}
+
 }  // namespace
 }  // namespace insplatuploadtest

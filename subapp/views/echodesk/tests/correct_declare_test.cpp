@@ -5,6 +5,7 @@
 
 #include "contracts/services/data_access.h"
 #include "subapp/views/echodesk/frm_correct_declare.h"
+#include "subapp/views/echodesk/declare_rows.h"
 #include "subapp/views/echodesk/frm_declare_feedback.h"
 #include "subapp/services/testing/fake_void_desk.h"
 #include "subapp/views/echodesk/tests/echodesk_fixture.h"
@@ -110,6 +111,10 @@ TEST_F(CorrectDeclareView, ACorrectionIsStartedWithdrawnAndStartedAgainAndTheCor
     ASSERT_TRUE(declare);
     ASSERT_EQ(declare->Rows()->GetCount(), 1);
     EXPECT_EQ(declare->Rows()->GetDeclareInfo(0)->GetXZCS(), 1);
+    // The clerk sees that the report about to go is a correction.
+    viewfw::TVSTStringTree* grid = declare->VSTSBFKGrid;
+    ASSERT_GE(grid->VisibleRowCount(), 1);
+    EXPECT_EQ(grid->Model()->Text(grid->VisibleRow(0), echodesk::colSBLX).toStdString(), "更正申报");
     OnModal("echodesk::Tfrm_AutoFeedback", [](QWidget* w) { static_cast<QDialog*>(w)->done(QDialog::Accepted); });
     declare->mniWLSBClick();
     EXPECT_EQ(desk_->DeclarationsReceived(), 2);

@@ -117,6 +117,30 @@ TEST_F(DeclareFeedbackView, SendingOneReportLogsItFetchesItsFeedbackAfterTheWait
     EXPECT_NE(bytes.find(winsys::Utf8ToGbk("申报表报送")), std::string::npos);
 }
 
+// Each action tells the clerk what came of it: a feedback asked again for
+// an accepted report says there was nothing to fetch; "打印" shows the
+// declaration information it made.
+TEST_F(DeclareFeedbackView, FeedbackOnAnAcceptedReportAndPrintingEachSayWhatCameOfThem) {
+    SeedGenerated();
+    auto* view = OpenDeclareView();
+    ASSERT_TRUE(view);
+    OnModal("echodesk::Tfrm_AutoFeedback", [](QWidget* w) { static_cast<QDialog*>(w)->done(QDialog::Accepted); });
+    view->mniWLSBClick();
+    ASSERT_EQ(Flags(), "2/3/0");
+    (*ui)->ClearShown();
+    view->mniWLFKClick();
+    EXPECT_EQ(desk_->FeedbackPolls(), 1) << "an accepted report asks the office nothing";
+    bool told = false;
+    for (const auto& s : Shown()) told = told || s.find("【扣缴所得税报告表】申报成功,未扣款，无需再次获取反馈。") != std::string::npos;
+    EXPECT_TRUE(told) << ::testing::PrintToString(Shown());
+    EXPECT_EQ(Flags(), "2/3/0");
+
+    (*ui)->ClearShown();
+    view->btnPrintClick();
+    ASSERT_FALSE(Shown().empty());
+    EXPECT_EQ(Shown().back().rfind("result|打印|", 0), 0u) << Shown().back();
+}
+
 TEST_F(DeclareFeedbackView, ARefusedDeclarationIsShownWithoutTheWaitAndLeavesTheReportSendable) {
     SeedGenerated();
     desk_->SetDeclareAnswer("9001", "报表数据校验不通过");
@@ -262,6 +286,49 @@ TEST_F(MediumDeclaration, AnExportedFileIsSentAgainOrVoidedAfterTheClerksConfirm
     view->VoidRow(view->Rows()->GetDeclareInfo(0).get());
     EXPECT_EQ(Flags(), "1/0/0");
     EXPECT_EQ(Shown().back(), "message|作废成功。");
+}
+
+// After a medium declaration the clerk imports the office's feedback file
+// through "介质反馈": a file of another month is refused and says so; the
+// month's own file makes the report accepted.
+TEST_F(MediumDeclaration, TheOfficesFeedbackFileIsImportedThroughItsMenuAndOnlyForItsOwnMonth) {
+    SeedGenerated();
+    auto* view = Open<echodesk::TFrmDeclareFeedback>(echodesk::ShowDeclareAndFeedbackView, "103-02-00-00-00");
+    ASSERT_TRUE(view);
+    WaitFor([view] { return !view->tmrCreateData->isActive(); });
+    (*ui)->ClearShown();
+    view->mniJZFKClick();
+    ASSERT_FALSE(Shown().empty());
+    EXPECT_EQ(Shown().back(), "message|没有已导出等待反馈的申报表，不需要导入反馈文件。");
+
+    (*ui)->QueueText(dir.file("declare.zip"));
+    view->mniJZSBClick();
+    ASSERT_EQ(Flags(), "2/0/0");
+    auto feedbackFile = [this](const std::string& name, const std::string& month) {
+        const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><SB_HEAD><GGCW><GGCWDM>0</GGCWDM>"
+                                 "<GGCWXX>申报成功</GGCWXX></GGCW><KJYWRBM>" + std::string(sheaftest::kCompanyCode) +
+                                 "</KJYWRBM><SDYF>" + month + "</SDYF><BBLB>SB0603</BBLB></SB_HEAD>";
+        const std::string file = dir.file(name);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << taxfake::MakeZip({{"SB_HEAD.xml", head}});
+        return file;
+    };
+    auto said = [this](const std::string& part) {
+        for (const auto& s : Shown())
+            if (s.find(part) != std::string::npos) return true;
+        return false;
+    };
+    (*ui)->ClearShown();
+    (*ui)->QueueText(feedbackFile("fk_other.zip", "202312"));
+    view->mniJZFKClick();
+    EXPECT_EQ(Flags(), "2/0/0") << "another month's file leaves the report waiting";
+    EXPECT_TRUE(said("没有等待该反馈文件的申报表")) << ::testing::PrintToString(Shown());
+
+    (*ui)->ClearShown();
+    (*ui)->QueueText(feedbackFile("fk.zip", sheaftest::kMonth));
+    view->mniJZFKClick();
+    EXPECT_EQ(Flags(), "2/3/0");
+    ASSERT_EQ(view->Rows()->GetCount(), 1);
+    EXPECT_EQ(view->Rows()->GetDeclareInfo(0)->GetStateText(), "申报成功,未扣款");
 }
 
 TEST_F(MediumDeclaration, ACancelledFileChoiceSendsNothing) {

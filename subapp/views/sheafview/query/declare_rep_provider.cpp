@@ -108,7 +108,7 @@ void TDeclareRepProvider::AddDeclareInfo(svc::IDeclareInfo* record) {
     row->SDYF = record->GetSDYF();
     row->BBMC = record->GetBBLBName();
     row->BBLB = record->GetBBLB();
-    row->BBZT = record->GetStateName();
+    row->BBZT = record->GetStateText();
     row->SRE = record->GetZFSRE();
     row->NSRS = record->GetNSRS();
     row->SE = record->GetSJYNSE();

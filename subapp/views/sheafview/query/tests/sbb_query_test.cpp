@@ -112,6 +112,39 @@ TEST_F(SbbQueryTest, OnlySentAndNotRefusedRecordsAreListedAndAWithholdingReportU
     EXPECT_TRUE(view->ToolBar->btnCKMX->isEnabled());
 }
 
+// The clerk reads each report's whole state (a void included) and sees a
+// correction as one, on screen and in the exported workbook.
+TEST_F(SbbQueryTest, TheStateColumnShowsTheWholeStateAndACorrectionShowsAsOne) {
+    Record("202401", "SB0636", 2, 3, 1, "500", "100");
+    Record("202402", "SB0636", 2, 0, 1, "600", "100");
+    Record("202403", "SB0636", 2, 5, 1, "700", "100", {}, 1);
+    Record("202404", "SB0636", 2, 3, 1, "800", "100");
+    Exec("INSERT INTO SBZFB(KJYWRID, WYSBH, ZFPCH, SDYF, KJYF, BBLB, ZFSJ, ZT) "
+         "VALUES(7, 'W202404SB0636', 'P1', '202404', '202404', 'SB0636', '2024-05-01 08:00:00', 1)");
+    globalvars::GetSBInfo()->RefreshDeclareInfos();
+    ASSERT_TRUE(Open());
+    Search(0, 0);
+    EXPECT_EQ(Column(1), (std::vector<std::string>{"2024年04月", "2024年03月", "2024年02月", "2024年01月"}));
+    EXPECT_EQ(Column(4), (std::vector<std::string>{"申报成功,作废成功", "申报处理中", "已申报未反馈", "申报成功,未扣款"}));
+    EXPECT_EQ(Column(3), (std::vector<std::string>{"正常", "更正", "正常", "正常"}));
+
+    const std::string target = dir.file("states");
+    (*ui)->QueueText(target);
+    view->DoToolBarExportClick();
+    ASSERT_TRUE(WasSaid("message|导出成功。"));
+    if (!querytest::HasOpenpyxl()) GTEST_SKIP() << "python3-openpyxl is not installed: the workbook is not read back";
+    std::string written;
+    for (const char* ending : {".xlsx", ".xls"})
+        if (std::filesystem::exists(target + ending)) written = target + ending;
+    ASSERT_FALSE(written.empty());
+    const std::string dump = ReadBack(written);
+    EXPECT_NE(dump.find("2,5=申报成功,作废成功\n"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("3,4=更正\n"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("3,5=申报处理中\n"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("4,5=已申报未反馈\n"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("5,5=申报成功,未扣款\n"), std::string::npos) << dump;
+}
+
 TEST_F(SbbQueryTest, AFailedLoadLeavesNoRowTheProviderDiscarded) {
     Record("202401", "SB0636", 2, 0, 1, "500", "100");
     Record("202402", "SB0636", 2, 0, 1, "600", "100");
