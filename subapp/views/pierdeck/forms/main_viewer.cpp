@@ -1,4 +1,6 @@
 // The withholding sub-application's main view.
+#include <cstring>
+
 #include "subapp/views/pierdeck/forms/main_viewer.h"
 
 #include <QApplication>
@@ -805,6 +807,10 @@ void Tfrm_MainViewer::StartWork() {
     svcbase::LogMessage("Tfrm_MainViewer 主界面启动工作完成，所得月份：" + ShownMonth());
 }
 
+namespace {
+constexpr const char* kNoFeedbackNeeded = "，无需再次获取反馈。";
+}  // namespace
+
 void Tfrm_MainViewer::DownLoadFeedback(svc::IDeclareInfos* records) {
     svcbase::MethodTrace trace("Tfrm_MainViewer.DownLoadFeedback");
     if (!records) {
@@ -823,6 +829,23 @@ void Tfrm_MainViewer::DownLoadFeedback(svc::IDeclareInfos* records) {
     TFeedbackOutcome outcome;
     if (ok) outcome = EvaluateFeedback(records);
     auto error = feedback->GetLastError();
+    // The note that an accepted report needs no feedback answers a clerk who
+    // asked for one; this fetch runs by itself at every start.
+    if (error && !error->GetErrorMsg().empty()) {
+        std::string kept;
+        std::string rest = error->GetErrorMsg();
+        while (!rest.empty()) {
+            const size_t cut = rest.find("\r\n");
+            const std::string line = rest.substr(0, cut);
+            rest = cut == std::string::npos ? std::string() : rest.substr(cut + 2);
+            if (line.size() >= std::strlen(kNoFeedbackNeeded) &&
+                line.compare(line.size() - std::strlen(kNoFeedbackNeeded), std::string::npos, kNoFeedbackNeeded) == 0)
+                continue;
+            kept += (kept.empty() ? "" : "\r\n") + line;
+        }
+        if (kept.empty()) error->Clear();
+        else if (kept != error->GetErrorMsg()) error->SetErrorMsg(kept);
+    }
     const int payType = gv->GetSysConfig()->GetPayType();
     auto agent = gv->GetKjywrInfo();
     const std::string model =
