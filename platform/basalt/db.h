@@ -157,6 +157,8 @@ bool CopyOpensWithConnectionKey(const std::string& file, const std::string& copy
 // them cannot take. An empty watch tells nobody.
 using StatementFailureWatch =
     std::function<void(const std::string& kind, const std::string& sql, const std::string& error)>;
+// A seam for tests: the both-backend fixtures fail a test on a refused
+// statement; the program only logs it.
 void SetStatementFailureWatch(StatementFailureWatch watch);
 
 // Appends one line for the connection to the database debug log

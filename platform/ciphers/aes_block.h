@@ -79,6 +79,8 @@ void DecryptStreamECB(std::istream& source, int64_t count, const TAESDecryptKey2
 
 // One block under the first 16 bytes of a key text (a shorter text is
 // filled with zero bytes): the shell's encrypt-only use of the block cipher.
+// No caller in the program today (the shell's use went with its old
+// store); kept beside the decipher so the tests pin the block format.
 TAESBuffer AESEncryptBlock(const TAESBuffer& in, std::string_view keyText);
 
 }  // namespace ciphers

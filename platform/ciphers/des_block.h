@@ -49,6 +49,8 @@ class TDes {
 public:
     explicit TDes(std::u16string_view keyText);
     // Four units in (a shorter text leaves the remaining bits zero), four out.
+    // The wide forms have no caller in the program today; the tests pin them
+    // against the stored format.
     std::u16string EncryptWideBlock(std::u16string_view block, size_t count = 4) const;
     std::u16string DecryptWideBlock(std::u16string_view block, size_t count = 4) const;
     // The same on the 64-bit block the units make.

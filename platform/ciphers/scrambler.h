@@ -40,6 +40,7 @@ private:
 // Byte level, short strings: the result is cut to 255 bytes, as the stored
 // values always were (inputs up to 111 bytes survive a round trip).
 std::string EncryptShortBytes(std::string_view bytes);
+// The program only writes these values; the decipher is a seam for tests.
 std::string DecryptShortBytes(std::string_view text);
 
 // Text level: the UTF-8 text is scrambled as its GBK bytes (cut to 255 bytes

@@ -31,6 +31,8 @@ void MD5Final(MD5Context& context, MD5Digest& digest);
 MD5Digest MD5String(std::string_view text);
 // Digest of a file's contents; a file that cannot be opened or mapped gives
 // the digest of empty input. Stored Windows paths are accepted.
+// No caller in the program today (files are digested as they are read);
+// kept with the family, a seam for tests.
 MD5Digest MD5File(const std::string& fileName);
 // 32 hex digits, lowercase, bytes in digest order.
 std::string MD5Print(const MD5Digest& digest);
