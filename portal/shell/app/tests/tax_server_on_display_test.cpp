@@ -13,7 +13,6 @@
 #include <string>
 
 #include "portal/shell/app/tests/withholding_on_display.h"
-#include "subapp/services/testing/fake_declare_desk.h"
 
 namespace {
 
@@ -144,13 +143,9 @@ TEST_F(TaxServerOnDisplayTest, TheAddressSavedOnTheNetworkPageCarriesTheNextDecl
         auto send = st.Widget("btnFSSBWL", "frm_MainFrame");
         return st.Widget("VSTSBFKGrid", "frm_MainFrame") && send && send->flag;
     });
-    s = ClickUntil(s.Widget("btnFSSBWL", "frm_MainFrame"), "发送申报", [](const WidgetState& st) {
-        return st.Window("frm_AutoFeedback") || st.Window("ResultViewer") || st.Window("QMessageBox");
-    });
-    EXPECT_FALSE(s.WindowShows("QMessageBox", "连接税务局受理服务器失败")) << testkit::ScratchDir::read(state_);
-    for (int i = 0; i < 200 && desk.DeclarationsReceived() < 1; ++i) ::usleep(100 * 1000);
-    EXPECT_EQ(desk.DeclarationsReceived(), 1) << "the report did not reach the saved address";
-    Picture("tax_server_declared");
+    const std::string seen = SendAndFetchTheFeedback(s, desk, "tax_server_declared");
+    EXPECT_EQ(seen.find("连接税务局受理服务器失败"), std::string::npos) << seen;
+    EXPECT_EQ(desk.DeclarationsReceived(), 1) << "the report did not reach the saved address\n" << seen;
 }
 
 }  // namespace

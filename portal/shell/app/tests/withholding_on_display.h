@@ -19,6 +19,7 @@
 
 #include "portal/shell/app/tests/program_on_display.h"
 #include "portal/shell/app/tests/sub_app_install.h"
+#include "subapp/services/testing/fake_declare_desk.h"
 #include "subapp/services/testing/fake_tax_server.h"
 
 namespace shelltest {
@@ -169,6 +170,56 @@ protected:
             return true;
         }
         return false;
+    }
+    // A picture of the walk, the window also kept alone.
+    void WalkPicture(const WidgetState& s, const std::string& name, const std::string& window = "frm_MainFrame") {
+        const QImage shot = Picture("walk_" + name);
+        if (auto w = s.Window(window)) KeepPart(shot, w->rect, "walk_" + name + "_window");
+    }
+    // 发送申报 (through the button's menu, 网络申报, when the installation
+    // keeps the full declaration mode), then what comes until the feedback
+    // was fetched: the wait "自动获取反馈" after the answer "[7001]" (pictured
+    // as picture), result viewers and questions. Answers what they said.
+    std::string SendAndFetchTheFeedback(WidgetState s, taxfake::FakeDeclareDesk& desk, const std::string& picture) {
+        auto netMenu = [](const WidgetState& st) {
+            return st.Find([](const ProbeEntry& e) { return e.kind == 'A' && e.text == "网络申报"; });
+        };
+        s = ClickUntil(s.Widget("btnFSSBWL", "frm_MainFrame"), "发送申报", [&](const WidgetState& st) {
+            return netMenu(st) || st.Window("frm_AutoFeedback") || st.Window("ResultViewer") || BoxShows(st);
+        });
+        if (auto net = netMenu(s))
+            s = ClickUntil(net, "网络申报", [&](const WidgetState& st) {
+                return st.Window("frm_AutoFeedback") || st.Window("ResultViewer") || BoxShows(st) || !netMenu(st);
+            });
+        std::string seen;
+        for (int round = 0; round < 10 && desk.FeedbackPolls() < 1; ++round) {
+            WaitForState(state_, [&](const WidgetState& st) {
+                return desk.FeedbackPolls() >= 1 || st.Window("frm_AutoFeedback") || st.Window("ResultViewer") ||
+                       BoxShows(st);
+            }, kLongWait, &s);
+            if (s.Window("frm_AutoFeedback")) {
+                seen += "[wait]";
+                WalkPicture(s, picture, "frm_AutoFeedback");
+                Await("the wait's end", [](const WidgetState& st) { return !st.Window("frm_AutoFeedback"); });
+            } else if (auto viewer = s.Window("ResultViewer")) {
+                if (auto text = s.Widget("memResult", "ResultViewer")) seen += viewer->text + ": " + text->text + "\n";
+                auto go = s.Widget("btnResult1", "ResultViewer");
+                if (!go) go = s.Widget("btnClose", "ResultViewer");
+                ClickUntil(go, "the result's button", [](const WidgetState& st) { return !st.Window("ResultViewer"); });
+            } else if (s.Window("QMessageBox")) {
+                for (const auto& e : s.Entries())
+                    if (e.kind == 'W' && e.window == "QMessageBox" && e.name == "qt_msgbox_label") seen += e.text + "\n";
+                auto yes = s.WidgetWithText("QMessageBox", "是");
+                if (!yes) yes = s.WidgetWithText("QMessageBox", "确定");
+                if (!yes) break;
+                ClickUntil(yes, "the message's " + yes->text, [](const WidgetState& st) { return !st.Window("QMessageBox"); });
+            } else if (BoxShows(s) && !CloseBox(s)) {
+                break;
+            }
+            s = WidgetState(testkit::ScratchDir::read(state_));
+        }
+        for (int i = 0; i < 100 && desk.FeedbackPolls() < 1; ++i) ::usleep(100 * 1000);
+        return seen;
     }
     // Closes the boxes that come up until the check holds with none showing.
     WidgetState CloseBoxesUntil(const std::string& what, const std::function<bool(const WidgetState&)>& check) {
