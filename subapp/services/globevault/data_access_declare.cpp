@@ -243,8 +243,8 @@ int TDeclareFeedback::DeclareOne(svc::IDeclareInfo* record) {
     auto nm = globalvars::GetNetManager();
     // Unreachable: nothing went out, the record stays as it was.
     if (int c = nm->TestConnection(); c != 0) {
-        error_->SetError(1, c == svc::httperr::kCancelled ? nm->GetLastError()->GetErrorMsg()
-                                                          : std::string("连接税务局受理服务器失败！"));
+        // The manager names the cause: no address set, the clerk's cancel, no answer.
+        error_->SetError(1, nm->GetLastError()->GetErrorMsg());
         return -1;
     }
     DeclareScratch scratch;

@@ -177,7 +177,7 @@ bool TAmendDeclare::Invalid(svc::IDeclareInfo* record, svc::IProgressView* progr
         auto nm = globalvars::GetNetManager();
         // Unreachable: nothing went out, no void record is written.
         if (nm->TestConnection() != 0) {
-            error_->SetError(1, "连接税务局受理服务器失败！");
+            error_->SetError(1, nm->GetLastError()->GetErrorMsg());
             return false;
         }
         const std::string zfpch = globalvars::GetBaseFuncs()->CreateUniqueID();

@@ -161,6 +161,7 @@ svc::Ref<svc::IHttpHead> NewHead() { return svc::Ref<svc::IHttpHead>(static_cast
 
 constexpr const char* kHeadWithoutCode = "局端反馈的头文件不合法，没有处理结果代码！";
 constexpr const char* kCancelledExchange = "已取消与税务局受理服务器的通信。";
+constexpr const char* kUnreachableText = "连接税务局受理服务器失败！";
 constexpr const char* kCancelledWait = "已取消等待税务局受理服务器的处理结果。";
 
 }  // namespace
@@ -340,7 +341,12 @@ int TNetManager::TestConnection() {
         auto client = Client();
         client->TestConnection();
         int code = client->GetLastErrorCode();
-        if (code == svc::httperr::kCancelled) error_->SetError(1, kCancelledExchange);
+        // The failure's cause for the callers that tell the clerk: no address
+        // is something the clerk can set, a cancel was the clerk's own.
+        if (code == svc::httperr::kCancelled)
+            error_->SetError(1, kCancelledExchange);
+        else if (code != 0)
+            error_->SetError(1, serverSet_ ? kUnreachableText : svc::err::kNoAcceptServerText);
         return code;
     } catch (const std::exception& e) {
         Fail(-1, std::string("[TNetManager.TestConnection]") + e.what());
@@ -753,9 +759,7 @@ int TNetManager::HttpPost(svc::INetInfo* info) {
         // The connection test reads the address; without one nothing goes out.
         const int c = TestConnection();
         if (c != 0 || !serverSet_) {
-            error_->SetError(1, !serverSet_                       ? svc::err::kNoAcceptServerText
-                                : c == svc::httperr::kCancelled ? kCancelledExchange
-                                                                : "连接税务局受理服务器失败！");
+            if (c == 0) error_->SetError(1, svc::err::kNoAcceptServerText);
             return -1;
         }
         svcbase::LogMessage("连税局网站成功...");

@@ -747,6 +747,9 @@ TEST_F(NetManager, WithoutAnAddressNothingIsSentAndTheAddressSetLaterIsUsedAtThe
     auto json = JsonExchange(Json(), "J034", R"({"nsrsbh":"1"})");
     EXPECT_EQ(Json()->HttpPost(json.get()), -1);
     EXPECT_EQ(ErrorText(Json()), svc::err::kNoAcceptServerText);
+    // The declaration and the void test the connection first: it names the cause too.
+    EXPECT_NE(Manager()->TestConnection(), 0);
+    EXPECT_EQ(ErrorText(Manager()), svc::err::kNoAcceptServerText);
     EXPECT_TRUE(server_->Requests().empty());
 
     set = true;
