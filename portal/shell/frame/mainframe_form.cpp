@@ -539,6 +539,14 @@ void Tfrm_MainFrame::BuildControls() {
     statusRow->addWidget(PNGImageButtonEx3);
     statusRow->addWidget(PNGImageButtonEx2);
     new TCornerFollower(pnl_status, pnl_MultTab);
+    // The page buttons lie over the strip's right end: an empty corner of
+    // their width keeps the tabs and the strip's arrows clear of them.
+    auto* corner = new QWidget(pcWindows);
+    corner->setObjectName("pnlTabCorner");
+    auto* room = new QHBoxLayout(corner);
+    room->setContentsMargins(0, 0, 0, 0);
+    room->addSpacing(pnl_status->width());
+    pcWindows->setCornerWidget(corner, Qt::TopRightCorner);
 
     // The home page hosts the client area; business forms get pages of their own.
     auto* first = pcWindows->AddPage("首页");

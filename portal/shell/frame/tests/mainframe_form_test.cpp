@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTabBar>
+#include <QToolButton>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -134,6 +135,31 @@ TEST_F(MainFrameFormTest, SnapshotShowsBannerTabsAndStatusLineInsideTheWindow) {
     const QRect label = f.lbl_qymc_bottom->geometry().translated(f.lbl_qymc_bottom->parentWidget()->mapTo(&f, QPoint()));
     EXPECT_TRUE(f.rect().contains(label)) << label.x() << "," << label.y();
     EXPECT_GT(label.top(), 600);
+}
+
+// With more business tabs than the strip holds, the strip's arrows stay
+// clear of the page buttons at its right end, so the tabs out of sight
+// (首页 among them) can be reached.
+TEST_F(MainFrameFormTest, TheTabStripsArrowsStayClearOfThePageButtons) {
+    dir_.write("AppComs/Main/SysConfig.ini", "[SysCofig]\nMultiTab=1\n");
+    Tfrm_MainFrame& f = Frame();
+    f.show();
+    for (const char* c : {"代扣代缴", "人员信息采集", "扣缴所得税报告表填写", "减免事项附表", "申报更正", "申报表报送",
+                          "报表查询", "正常工资薪金收入", "系统设置"})
+        f.pcWindows->AddPage(c);
+    f.pcWindows->SetActivePageIndex(f.pcWindows->PageCount() - 1);
+    QApplication::processEvents();
+    QTabBar* bar = f.pcWindows->tabBar();
+    ASSERT_TRUE(f.pnl_status->isVisible());
+    const QRect buttons = f.pnl_status->geometry();
+    int arrows = 0;
+    for (auto* b : bar->findChildren<QToolButton*>()) {
+        if (!b->isVisible()) continue;
+        ++arrows;
+        const QRect r = b->geometry().translated(bar->mapTo(f.pnl_MultTab, QPoint()));
+        EXPECT_FALSE(r.intersects(buttons)) << "an arrow lies under the page buttons";
+    }
+    EXPECT_EQ(arrows, 2);
 }
 
 TEST_F(MainFrameFormTest, AViewOpensOnceInATabAndClosingOnlyMarksItClosed) {
@@ -898,6 +924,32 @@ TEST(LumaskinPageControlTest, CloseButtonsDoubleClickAndTabAtPos) {
     const QRect second = pc.tabBar()->tabRect(1).translated(pc.tabBar()->mapTo(&pc, QPoint()));
     EXPECT_EQ(pc.TabAtPos(second.center().x(), second.center().y()), 1);
     EXPECT_EQ(pc.TabAtPos(390, 190), -1);
+}
+
+// More business tabs than the strip holds: every tab keeps its whole caption
+// and the strip offers its arrows, so 首页 and the first tabs stay reachable.
+TEST(LumaskinPageControlTest, MoreTabsThanTheStripHoldsKeepTheirCaptionsAndScroll) {
+    lumaskin::TLumaskinPageControlSP pc;
+    pc.resize(500, 200);
+    pc.SetShowTabCloseButton(true);
+    pc.SetStripColors(0xF4EFE8, 0xFAF6F2, 0xFFFFFF);
+    const QStringList captions{"首页", "纳税人信息采集", "扣缴所得税报告表填写", "正常工资薪金收入", "申报表报送",
+                               "申报表作废", "申报表更正", "报表查询", "缴款", "系统设置"};
+    for (const QString& c : captions) pc.AddPage(c);
+    pc.show();
+    QApplication::processEvents();
+    QTabBar* bar = pc.tabBar();
+    const QFontMetrics fm(bar->font());
+    for (int i = 0; i < bar->count(); ++i)
+        EXPECT_GE(bar->tabRect(i).width(), fm.horizontalAdvance(captions[i])) << captions[i].toStdString();
+    int arrows = 0;
+    for (auto* b : bar->findChildren<QToolButton*>())
+        if (b->isVisible()) ++arrows;
+    EXPECT_EQ(arrows, 2) << "the strip offers no way to the tabs out of sight";
+    pc.SetActivePageIndex(bar->count() - 1);
+    pc.SetActivePageIndex(0);
+    QApplication::processEvents();
+    EXPECT_TRUE(bar->rect().contains(bar->tabRect(0))) << "首页 stays out of sight when chosen";
 }
 
 }  // namespace
