@@ -3,6 +3,7 @@
 
 #include <QEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 #include "platform/orvixlib/orvix_config.h"
 #include "platform/vcl/qt_color.h"
@@ -107,6 +108,15 @@ TLeftMenuArea::TLeftMenuArea(QWidget* parent) : QWidget(parent) {
     mnbrLeftMenu->setObjectName("mnbrLeftMenu");
     // The column's colour shows through the menu.
     mnbrLeftMenu->Menus().MenuContainer().SetTransparent(true);
+    // Several groups open run past the window's height: the column scrolls
+    // (the wheel moves it) and shows its thin bar only then.
+    mnbrLeftMenu->Menus().MenuContainer().SetOverflowStyle(menubar::osScroll);
+    menubar::TVertScrollBar& bar = mnbrLeftMenu->Menus().MenuContainer().VertScrollBar();
+    bar.SetVisible(true);
+    bar.SetAutoShow(true);
+    bar.SetWidth(6);
+    bar.SetSize(6);
+    mnbrLeftMenu->installEventFilter(this);
     plovapnlBottom = AreaPanel(plovapnlLeftTmp, "plovapnlBottom");
     plovapnlBottomClient = AreaPanel(plovapnlBottom, "plovapnlBottomClient");
     plovapnlBottomClient->SetTransparent(true);
@@ -134,7 +144,15 @@ void TLeftMenuArea::resizeEvent(QResizeEvent* e) {
 }
 
 bool TLeftMenuArea::eventFilter(QObject* watched, QEvent* event) {
-    (void)watched;
+    if (watched == mnbrLeftMenu) {
+        if (event->type() != QEvent::Wheel) return false;
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        menubar::TQoxMenus& menus = mnbrLeftMenu->Menus();
+        // Turned toward the user, the column moves on by 10 pixels of its bar.
+        menus.SetVerScrollPostion(menus.VerScrollPostion() + (wheel->angleDelta().y() < 0 ? 10 : -10));
+        mnbrLeftMenu->RepaintMenus();
+        return true;
+    }
     if (event->type() == QEvent::Show || event->type() == QEvent::Hide || event->type() == QEvent::Resize)
         QMetaObject::invokeMethod(this, [this] { Realign(); }, Qt::QueuedConnection);
     return false;

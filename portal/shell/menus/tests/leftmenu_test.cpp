@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QWheelEvent>
 
 #include "menus_test_util.h"
 #include "portal/shell/menus/leftmenu_area.h"
@@ -212,6 +213,50 @@ TEST_F(LeftMenuTest, AMissingRootIconFallsBackToTheDefaultPicture) {
 }
 
 // ---- the column ----
+
+// More groups open than the column holds: the column scrolls with the wheel
+// and shows its bar, so the last group (系统管理 in the shipped menus) can be
+// reached; turned back, it returns to the top.
+TEST_F(MenusEnvTest, AColumnLongerThanTheWindowScrollsWithTheWheel) {
+    TAppMenuNode root;
+    for (int g = 0; g < 8; ++g) {
+        TAppMenuNode* group = LeftAdd(&root, "G" + std::to_string(g), 1);
+        for (int i = 0; i < 7; ++i) LeftAdd(group, "G" + std::to_string(g) + "_" + std::to_string(i), 2);
+    }
+    TLeftMenuArea area;
+    area.resize(195, 420);
+    area.show();
+    TLeftMenuControls c;
+    c.menuBar = area.mnbrLeftMenu;
+    TMenuViewPresenter p(c);
+    p.vCurAppMenuRoot = &root;
+    ASSERT_TRUE(p.LoadMenuView(nullptr));
+    auto& menus = area.mnbrLeftMenu->Menus();
+    menus.Items(2)->SetExpanded(true);
+    menus.Items(5)->SetExpanded(true);
+    area.Realign();
+    QApplication::processEvents();
+    area.mnbrLeftMenu->RepaintMenus();
+    area.mnbrLeftMenu->grab();
+    ASSERT_GT(menus.ContentExtent(), area.mnbrLeftMenu->height()) << "the fixture does not overflow the column";
+    EXPECT_TRUE(menus.VBarShown()) << "the column shows no scroll bar";
+    for (int i = 0; i < 100; ++i) {
+        QWheelEvent down(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                         Qt::NoScrollPhase, false);
+        QApplication::sendEvent(area.mnbrLeftMenu, &down);
+    }
+    area.mnbrLeftMenu->grab();
+    EXPECT_GT(menus.VerScrollPostion(), 0);
+    EXPECT_LE(menus.Items(7)->ItemRect().Bottom, area.mnbrLeftMenu->height()) << "the last group stays out of reach";
+    for (int i = 0; i < 100; ++i) {
+        QWheelEvent up(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                       Qt::NoScrollPhase, false);
+        QApplication::sendEvent(area.mnbrLeftMenu, &up);
+    }
+    EXPECT_EQ(menus.VerScrollPostion(), 0);
+    area.mnbrLeftMenu->grab();
+    EXPECT_EQ(menus.Items(0)->ItemRect().Top, 0);
+}
 
 TEST_F(MenusEnvTest, AnEmptyTitleIsKeptButNotShownAndANegativeMarginDoesNotMove) {
     TLeftMenuArea area;
