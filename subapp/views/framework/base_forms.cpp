@@ -285,11 +285,6 @@ void Tfrm_DKDJCustomForm::imgCJWTClick() {
     if (auto helps = OnlineHelps()) helps->ShowCJWT(FuncCode);
 }
 
-bool AnswerViewHandle(const Tfrm_DKDJCustomForm* view, char* params, int32_t size) {
-    if (!view || size <= 0) return false;
-    return basalt::ModuleFormShowProc(0, static_cast<uintptr_t>(view->Handle()), params, static_cast<size_t>(size));
-}
-
 std::string ViewFuncCode(const std::string& code) {
     std::string own, nsgl;
     if (auto hub = GlobalVarsOrNull()) {

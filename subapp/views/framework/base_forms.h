@@ -90,7 +90,7 @@ public:
 
 // The base of the main views that the host embeds. A Show export creates
 // the view (Create), writes FuncCode and answers Handle() under UI_HANDLE
-// (AnswerViewHandle); the host then puts it in a tab and sends 0x8301.
+// (RunShowRoutine); the host then puts it in a tab and sends 0x8301.
 class Tfrm_DKDJCustomForm : public Tfrm_CustomEx {
     Q_OBJECT
 public:
@@ -137,12 +137,6 @@ private:
     TVariant variant_;
     int embeddings_ = 0;
 };
-
-// Writes the view's window handle under UI_HANDLE into the Show export's
-// parameter buffer (zero-terminated, size bytes) through Basalt's
-// ModuleFormShowProc; false, with the buffer untouched, when the answer
-// would not fit.
-bool AnswerViewHandle(const Tfrm_DKDJCustomForm* view, char* params, int32_t size);
 
 // The function code a Show export gives its view: the code as it is when it
 // starts with the running sub-application's code (or, in the tax-management

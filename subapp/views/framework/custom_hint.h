@@ -69,6 +69,8 @@ public:
     // On: hints off, the custom hint becomes the application's tool tip
     // window, hints on again. Off: hints off and the custom class cleared.
     static void SetAppHintClass(bool on);
+    // Whether the custom hint is the tool tip window now; a seam for tests,
+    // the program only switches it.
     static bool CustomHintsOn();
     // The application's hint times the settings gave (milliseconds).
     static int HintPause();

@@ -100,6 +100,10 @@ public:
     virtual int GetFrameHeight() { return designSize_.height(); }
     virtual int GetFrameWidth() { return designSize_.width(); }
     virtual QString GetFrameString();
+    // Empties the bound controls (edits 0 or blank, lists on their first
+    // item, dates today, boxes unticked, searches on their default text). No
+    // dialog clears its frame this way today; kept with the frame's
+    // operations, and a seam for tests.
     virtual void ClearControls();
     virtual void Hook2() {}
     virtual void AfterDataAssign() {}

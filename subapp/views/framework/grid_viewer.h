@@ -54,6 +54,8 @@ public:
     explicit TVSTEvents(TVSTGridViewer* grid);
 
     void SetOnClick(TRowEvent handler);
+    // The row of the changed node. No view follows the grid's changes this
+    // way today; kept with the events, and a seam for tests.
     void SetOnChange(TChangeEvent handler);
     void SetOnDblClick(TRowEvent handler);
     void SetOnCreateEditor(TCreateEditorEvent handler);
@@ -131,6 +133,8 @@ public:
     void First();
     bool Next();
     bool Prior();
+    // The focused row; a seam for tests (the income lists read the grid's
+    // focused row after a step).
     svc::IBusinessObject* GetCurrentData();
 
 private:

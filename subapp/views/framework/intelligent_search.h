@@ -115,7 +115,8 @@ private:
     bool hot_ = false;
 };
 
-// The search box whose pop-up was opened last.
+// The search box whose pop-up was opened last. The pop-up reads it itself;
+// this accessor is a seam for tests.
 TIntelligentSearch* ActiveSearch();
 
 }  // namespace viewfw

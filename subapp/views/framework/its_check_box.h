@@ -84,6 +84,8 @@ public:
     bool Transparent() const { return s_.transparent; }
     void SetTransparent(bool v);
     THookStyle HookStyle() const { return hookStyle_; }
+    // Every box of the program keeps the check mark; the square is kept
+    // with the control's properties, and a seam for tests.
     void SetHookStyle(THookStyle s);
     bool RightJustify = true;   // the caption sits at the right end
     // clDefault: the parent's colour, as a parent-coloured control has.

@@ -20,6 +20,8 @@ public:
     QChar PasswordChar() const { return passwordChar_; }
     void SetPasswordChar(QChar c);
 
+    // The selection in characters. No form reads or sets it through these
+    // today; kept with the control's properties, and a seam for tests.
     int SelStart() const;
     void SetSelStart(int start);
     int SelLength() const;

@@ -24,7 +24,8 @@ std::vector<std::string> PinyinAlternatives(std::string_view gbk);
 // holding a blank, a comma or a double quote is quoted): 中国银行 gives
 // "zgyx,zgyh". The count is the product of the alternatives per character,
 // so the search list does not call it (MatchPinyinAlternatives answers the
-// same question); it stays for text the views want to store or show.
+// same question without building them); no view calls it today, and it
+// stays as a seam for tests that check the letters a text stands for.
 std::string GetPinyinCombos(std::string_view gbk);
 
 // Whether an upper-cased query occurs in some combination of the

@@ -22,6 +22,9 @@ class TSmoothImage : public QWidget {
 public:
     explicit TSmoothImage(QWidget* parent = nullptr);
 
+    // The source picture and the filter. No view shows a smoothed picture
+    // today; the control is kept with the framework, and these are a seam
+    // for tests.
     kit::TPlovaImage* SrcImage() const { return src_; }
     void SetSrcImage(kit::TPlovaImage* image);
     TDrawMethod DrawMethod() const { return method_; }

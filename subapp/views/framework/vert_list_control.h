@@ -78,6 +78,7 @@ public:
     const std::vector<TMyPanel*>& Panels(int column) const { return panels_[size_t(column)]; }
     QWidget* Box(int column) const { return boxes_[size_t(column)]; }
     QScrollBar* ScrollBar(int column) const { return bars_[size_t(column)]; }
+    // How many columns show now; a seam for tests.
     int VisibleColumns() const;
 
     // Loads column n (0-based) from a list of lines.
@@ -165,7 +166,8 @@ private:
     bool active_ = false, clearMode_ = false, hover_ = false;
 };
 
-// The picker whose drop-down was opened last.
+// The picker whose drop-down was opened last. Each drop-down acts on the
+// picker that owns it; this accessor is a seam for tests.
 TVertListControl* ActiveVertList();
 
 }  // namespace viewfw

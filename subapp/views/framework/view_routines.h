@@ -56,6 +56,11 @@ std::string InsertSelectPrompt(const std::string& listText);
 // The values of the container's visible input controls in one text.
 QString GetControlValuesStr(QWidget* container);
 
+// The text routines below belong to the views' routine family; those no view
+// calls today (FetchHeadstrTrim, DeleteBlankLines, CountChar and the
+// shareholder-group and credit-cooperative numbers, which the income dialog
+// builds from the code dictionary) are kept with it, a seam for tests.
+
 // Head := the part of s before the first sep (all of s when none), trimmed
 // (FetchHeadstr: as it is); with remove, s loses that part and the separator.
 void FetchHeadstrTrim(bool remove, const std::string& sep, std::string& s, std::string& head);

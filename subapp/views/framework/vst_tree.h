@@ -131,6 +131,7 @@ public:
     // The column's left edge in widget coordinates (after the offset unless
     // it is frozen); -1 for a hidden column.
     int ColumnLeft(int column);
+    // Whether the column stays put when the grid scrolls; a seam for tests.
     bool IsColumnFrozen(int column);
 
     // Geometry and offsets.

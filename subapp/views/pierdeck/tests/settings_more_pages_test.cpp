@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <algorithm>
 #include <memory>
 
@@ -110,6 +111,62 @@ TEST_F(MorePages, ThePaymentModePageStoresTheModeAndSwitchesItsMenus) {
     EXPECT_EQ(globalvars::GetUserConfig()->ReadUserValue(pierdecktest::kCompanyCode, "PayTaxModel", ""), "SFXY");
     EXPECT_FALSE(Hidden("104-04-01-00-00"));
     EXPECT_TRUE(Hidden("104-04-03-00-00"));
+}
+
+// A click of the clerk's left button in the middle of the widget's left part.
+void ClickOn(QWidget* w) {
+    const QPointF at(8, w->height() / 2);
+    QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(w, &release);
+    QApplication::processEvents();
+}
+
+// The colour the panel paints on its left edge, half way down ("#rrggbb").
+std::string FrameColour(QWidget* panel) {
+    return panel->grab().toImage().pixelColor(0, panel->height() / 2).name().toStdString();
+}
+
+TEST_F(MorePages, AClickOnAModeFramesItsOptionInLightBlueAndNotTheOther) {
+    const std::string lightBlue = "#8ad8f8";
+    agent->SetSBMS(1);
+    auto* declare = Embed<pierdeck::Tfrm_DeclareModeSet>();
+    ASSERT_TRUE(declare);
+    struct Option {
+        const char* page;
+        QRadioButton* radio;
+        kit::TPlovaPanel* panel;
+    };
+    auto* pay = new pierdeck::Tfrm_PayTaxModelSet(panel.get());
+    pay->setGeometry(0, 0, 720, 420);
+    pay->show();
+    QApplication::processEvents();
+    const std::pair<Option, Option> pages[] = {
+        {{"申报模式设置", declare->rbNetDeclare, declare->pnlNet},
+         {"申报模式设置", declare->rbMediaDeclare, declare->pnlMedia}},
+        {{"缴款模式设置", pay->rbSFXY, pay->pnlSFXY}, {"缴款模式设置", pay->rbYHD, pay->pnlYHD}},
+    };
+    for (const auto& [first, second] : pages) {
+        if (first.panel == pay->pnlSFXY) {
+            declare->hide();
+            pay->raise();
+        }
+        EXPECT_EQ(FrameColour(first.panel), lightBlue) << first.page << ": the stored mode is framed when shown";
+        for (const auto& [chosen, other] : {std::pair{second, first}, std::pair{first, second}}) {
+            ClickOn(chosen.radio);
+            const std::string what = std::string(chosen.page) + " " + chosen.radio->text().toStdString();
+            EXPECT_TRUE(chosen.radio->isChecked()) << what;
+            EXPECT_FALSE(other.radio->isChecked()) << what;
+            EXPECT_EQ(chosen.panel->BorderWidth(), 1) << what;
+            EXPECT_EQ(chosen.panel->BorderColor(), pierdeck::kChosenModeBorder) << what;
+            EXPECT_EQ(FrameColour(chosen.panel), lightBlue) << what;
+            EXPECT_EQ(other.panel->BorderColor(), vcl::clHighlightText) << what;
+            EXPECT_NE(FrameColour(other.panel), lightBlue) << what << ": the other option loses the frame";
+        }
+    }
 }
 
 TEST_F(MorePages, TheCompanyPageShowsTheRecordReadOnlyAndRefusesASemicolonInTheEmail) {

@@ -50,6 +50,8 @@ private:
     bool shownOnce_ = false;
 };
 
+// The view the last ShowFXMFSLTJ made (null once it is gone); a seam for
+// tests.
 TfrmFXMTJMain* FXMTJMainView();
 void ShowFXMFSLTJView(winsys::HWND appHandle, int32_t reserved, char** params);
 

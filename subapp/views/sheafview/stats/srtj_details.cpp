@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QRegularExpressionValidator>
 #include <QTreeWidget>
 #include <exception>
 #include <filesystem>
@@ -56,6 +57,16 @@ TfrmSRTJDetails::TfrmSRTJDetails() : viewfw::Tfrm_DKDJCustomDlg(nullptr) {
     EdtSdyfZ->setObjectName(QStringLiteral("EdtSdyfZ"));
     EdtSdyfZ->setReadOnly(true);
     EdtSdyfZ->setGeometry(206, 8, 100, 28);
+    for (QLineEdit* box : {EdtSdyfQ, EdtSdyfZ}) {
+        // A month box holds a month's characters only: a text with any other
+        // empties it, so the query never reads a garbled month.
+        box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9-]*")), box));
+        connect(box, &QLineEdit::textChanged, this, [box](const QString& text) {
+            const QString kept = Q(FilterMonthText(winsys::Trim(query::S(text))));
+            if (kept != text) box->setText(kept);
+        });
+        box->installEventFilter(this);
+    }
     label("申报表：", 320, 8, 60);
     cbxBBLB = new viewfw::TITSComboBox(client);
     cbxBBLB->setObjectName(QStringLiteral("cbxBBLB"));
@@ -290,6 +301,14 @@ std::string TfrmSRTJDetails::CellText(svc::IBusinessObject* row, int column) {
 // ---- the income-item choice ----
 
 bool TfrmSRTJDetails::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == EdtSdyfQ || watched == EdtSdyfZ) && event->type() == QEvent::FocusOut) {
+        // Leaving a month box shows its month as "yyyy-mm".
+        auto* box = static_cast<QLineEdit*>(watched);
+        auto funcs = viewfw::BaseFuncsOrNull();
+        const std::string shown =
+            funcs ? funcs->FormatMonth(winsys::Trim(query::S(box->text())), "yyyy-mm") : std::string();
+        if (!shown.empty()) box->setText(Q(shown));
+    }
     if (watched == edtSDXM && event->type() == QEvent::MouseButtonPress) {
         edtSDXMClick();
     } else if (event->type() == QEvent::MouseButtonPress && pnlItems->isVisible()) {

@@ -150,6 +150,8 @@ private:
     bool shownOnce_ = false;
 };
 
+// The view the last ShowGRSRTJ made (null once it is gone); a seam for
+// tests.
 TfrmSRTJMain* SRTJMainView();
 void ShowGRSRTJView(winsys::HWND appHandle, int32_t reserved, char** params);
 

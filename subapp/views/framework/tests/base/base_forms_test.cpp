@@ -8,10 +8,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <cstring>
 
 #include "contracts/portal/view_module_exports.h"
-#include "contracts/values/func_params.h"
 #include "platform/basalt/frame.h"
 #include "platform/winsys/window.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
@@ -71,17 +69,13 @@ class BaseFormsTest : public vfbasetest::ServicesTest {};
 
 }  // namespace
 
-TEST_F(BaseFormsTest, MainViewReportsItsWindowAsUiHandleAndTheHostsEmbedPutsItInTheContainer) {
+// The Show exports answer the view's window under UI_HANDLE (the shared
+// routine's own tests); here the host takes that window.
+TEST_F(BaseFormsTest, TheHostFindsTheMainViewByItsWindowAndItsEmbedPutsItInTheContainer) {
     SetRunMode("");
     auto* view = new TTestMainView();
     QPointer<QWidget> alive(view);
-    char params[64];
-    std::strcpy(params, "FuncCode=570101;");
-    ASSERT_TRUE(AnswerViewHandle(view, params, sizeof params));
-    const std::string answer(params);
-    EXPECT_EQ(portal::GetFuncParamsValue(answer, "FuncCode"), "570101") << "the caller's keys stay";
-    const auto handle = static_cast<winsys::HWND>(std::stoull(portal::GetFuncParamsValue(answer, kViewHandleKey)));
-    ASSERT_EQ(handle, view->Handle());
+    const winsys::HWND handle = view->Handle();
     EXPECT_EQ(FindWidgetOfHandle(handle), view) << "the host finds the form by the handle";
 
     TContainer tab(640, 420);
@@ -110,14 +104,6 @@ TEST_F(BaseFormsTest, MainViewReportsItsWindowAsUiHandleAndTheHostsEmbedPutsItIn
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(alive.isNull()) << "closing frees the view";
     EXPECT_FALSE(winsys::IsWindow(handle));
-}
-
-TEST_F(BaseFormsTest, AnswerThatDoesNotFitTheBufferIsRefusedWhole) {
-    TTestMainView view;
-    char params[24];
-    std::strcpy(params, "FuncCode=570101;");
-    EXPECT_FALSE(AnswerViewHandle(&view, params, sizeof params));
-    EXPECT_STREQ(params, "FuncCode=570101;");
 }
 
 TEST_F(BaseFormsTest, EmbeddingIntoAContainerNoWidgetCarriesShowsTheViewUnsized) {

@@ -41,9 +41,12 @@ ModeOption MakeModeOption(QWidget* parent, const char* panelName, const char* ra
 void ChooseModeOption(const ModeOption& chosen, const ModeOption& other) {
     chosen.radio->setChecked(true);
     other.radio->setChecked(false);
-    const QString border = QStringLiteral("#%1 { border: 1px solid %2; }");
-    chosen.panel->setStyleSheet(border.arg(chosen.panel->objectName(), QStringLiteral("#8AD8F8")));  // 16308362
-    other.panel->setStyleSheet(border.arg(other.panel->objectName(), QStringLiteral("palette(highlighted-text)")));
+    // The panel paints its own frame (a style sheet border never shows on
+    // it): one pixel in the border colour, light blue round the choice.
+    chosen.panel->SetBorderWidth(1);
+    chosen.panel->SetBorderColor(kChosenModeBorder);
+    other.panel->SetBorderWidth(1);
+    other.panel->SetBorderColor(vcl::clHighlightText);
 }
 
 void SettingsSay(const std::string& text) {

@@ -41,8 +41,10 @@ struct ModeOption {
 };
 ModeOption MakeModeOption(QWidget* parent, const char* panelName, const char* radioName, const char* caption,
                           const char* note, int y, int height = 80);
-// Checks the chosen option and marks its panel (border 16308362); the other
-// is unchecked, its border in the highlighted-text colour.
+// The light blue frame of the chosen option (blue, green, red bytes).
+inline constexpr vcl::TColor kChosenModeBorder = 16308362;   // #8AD8F8
+// Checks the chosen option and frames its panel in kChosenModeBorder; the
+// other is unchecked, its frame in the highlighted-text colour.
 void ChooseModeOption(const ModeOption& chosen, const ModeOption& other);
 
 // Fills the panel with the page and shows it (not modal).

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <filesystem>
@@ -246,6 +247,34 @@ TEST_F(SrtjTest, TheDetailsDialogListsTheTaxpayersMonthlyRowsOfTheChosenReport) 
     EXPECT_EQ(dialog.Items()->GetCount(), 0);
     dialog.btnAdd->Click();
     EXPECT_EQ(exported, std::vector<std::string>{"202401-202402"});
+}
+
+TEST_F(SrtjTest, TheDetailsMonthBoxesHoldOnlyAMonthAndShowItAsYearDashMonthOnLeaving) {
+    ASSERT_TRUE(Open());
+    QueryJanFeb();
+    sheafview::stats::TfrmSRTJDetails dialog;
+    dialog.Prepare("202401", "202402", RowOfTaxpayer("P1"), sheafview::stats::DetailColumns());
+    EXPECT_EQ(dialog.EdtSdyfQ->text().toStdString(), "2024-01");
+    EXPECT_EQ(dialog.EdtSdyfZ->text().toStdString(), "2024-02");
+    struct Case {
+        const char* put;
+        const char* kept;
+        const char* left;
+    } cases[] = {
+        {"2024-0a", "", ""},                // a letter empties the box
+        {"２０２４-01", "", ""},             // so do double-byte digits
+        {" 202403 ", "202403", "2024-03"},  // blanks go; leaving shows "yyyy-mm"
+        {"2024-3", "2024-3", "2024-03"},
+    };
+    for (const Case& c : cases) {
+        for (QLineEdit* box : {dialog.EdtSdyfQ, dialog.EdtSdyfZ}) {
+            box->setText(QString::fromUtf8(c.put));
+            EXPECT_EQ(box->text().toStdString(), c.kept) << c.put;
+            QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+            QApplication::sendEvent(box, &out);
+            EXPECT_EQ(box->text().toStdString(), c.left) << c.put;
+        }
+    }
 }
 
 TEST_F(SrtjTest, TheDetailsItemChoiceNarrowsTheRowsAndThePromptAsksForAReportFirst) {
