@@ -28,6 +28,7 @@ namespace {
 constexpr int kZbxTabTagBase = 70;
 const vcl::TColor kZbxTabDown = vcl::RGB(67, 130, 196);
 const vcl::TColor kZbxTabUp = vcl::RGB(255, 255, 255);
+const vcl::TColor kZbxTabUpFont = vcl::RGB(102, 102, 102);
 
 // Enables the button again on every way out.
 struct ZbxButtonGuard {
@@ -210,11 +211,13 @@ void TZbxInsuranceBase::FilterByState(int state) {
 }
 
 void TZbxInsuranceBase::MarkTab(viewfw::TITSSpeedButton* b, bool pressed) {
+    // The tabs paint in their own colours, not by the button's kind: the
+    // tab in force is filled blue with white text, the others are white
+    // with grey text.
+    b->SetOwnColors(true);
     b->SetColor(pressed ? kZbxTabDown : kZbxTabUp);
     b->SetHotTrackColor(pressed ? kZbxTabDown : kZbxTabUp);
-    // The button paints by its kind, not by the colours: the filled kind
-    // marks the tab in force, the outlined one the others.
-    b->SetButtonKind(pressed ? viewfw::mbkNormal : viewfw::mbkCancel);
+    b->SetFontColor(pressed ? kZbxTabUp : kZbxTabUpFont);
     b->update();
 }
 

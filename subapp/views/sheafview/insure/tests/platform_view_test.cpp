@@ -7,11 +7,16 @@
 
 #include <QApplication>
 #include <QTest>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "contracts/services/kjywr_info.h"
+#include "contracts/services/sub_app_info.h"
+#include "platform/vcl/qt_color.h"
+#include "platform/winsys/paths.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/testing/fake_tax_server.h"
 #include "subapp/views/sheafview/insure/insurance_dialogs.h"
@@ -208,19 +213,43 @@ TEST_F(PlatformViewTest, TheStateTabsFilterTheLoadedRowsAndASearchPressesAllAgai
     EXPECT_EQ(health->btnQuery->Caption().toStdString(), "收折查询条件");
 }
 
-// The tab in force looks different from the others, and the look follows
-// the clerk's click.
-TEST_F(PlatformViewTest, TheStateTabInForceIsTheOneThatLooksPressed) {
+// The tab in force is filled blue with white text, the others white with
+// grey text, and the look follows the clerk's clicks on either view.
+TEST_F(PlatformViewTest, TheStateTabInForceIsFilledBlueAndTheOthersWhite) {
     ASSERT_TRUE(OpenHealth());
-    auto fill = [](viewfw::TITSSpeedButton* b) { return b->Render().pixel(3, b->height() / 2); };
-    EXPECT_NE(fill(health->btnAll), fill(health->btnDone)) << "全部 is in force at the start";
-    EXPECT_EQ(fill(health->btnDone), fill(health->btnUnDone));
-    QTest::mouseClick(health->btnUnDone, Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_EQ(health->StateFilter(), 2);
-    EXPECT_NE(fill(health->btnUnDone), fill(health->btnAll));
-    EXPECT_EQ(fill(health->btnAll), fill(health->btnDone));
-    const QColor pressed = QColor::fromRgb(fill(health->btnUnDone));
-    EXPECT_LT(pressed.lightness(), QColor::fromRgb(fill(health->btnAll)).lightness()) << "the pressed tab is filled";
+    ASSERT_TRUE(OpenPension());
+    const QColor blue(67, 130, 196), white(255, 255, 255), grey(102, 102, 102);
+    // The fill beside the caption, as painted.
+    auto fill = [](viewfw::TITSSpeedButton* b) { return QColor::fromRgb(b->Render().pixel(3, b->height() / 2)); };
+    auto font = [](viewfw::TITSSpeedButton* b) { return vcl::ToQColor(b->FontColor()); };
+    for (viewfw::Tfrm_DKDJCustomForm* form : {static_cast<viewfw::Tfrm_DKDJCustomForm*>(health),
+                                              static_cast<viewfw::Tfrm_DKDJCustomForm*>(pension)}) {
+        auto* view = static_cast<sheafview::insure::TZbxInsuranceBase*>(form);
+        SCOPED_TRACE(view->objectName().toStdString());
+        const std::vector<viewfw::TITSSpeedButton*> tabs = {view->btnAll, view->btnDone, view->btnUnDone};
+        auto expectChosen = [&](viewfw::TITSSpeedButton* chosen) {
+            for (viewfw::TITSSpeedButton* t : tabs) {
+                SCOPED_TRACE(t->Caption().toStdString());
+                EXPECT_EQ(fill(t), t == chosen ? blue : white);
+                EXPECT_EQ(font(t), t == chosen ? white : grey);
+                EXPECT_EQ(t->Down(), t == chosen);
+            }
+        };
+        expectChosen(view->btnAll);   // "全部" is in force when the view opens
+        for (int i : {2, 1, 0, 2}) {
+            QTest::mouseClick(tabs[i], Qt::LeftButton, {}, QPoint(5, 5));
+            EXPECT_EQ(view->StateFilter(), i);
+            expectChosen(tabs[i]);
+        }
+        // The mouse over a tab that is not in force leaves it white.
+        QTest::mouseMove(view->btnAll, QPoint(5, 5));
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(view->btnAll, &enter);
+        EXPECT_EQ(fill(view->btnAll), white);
+        if (const char* keep = std::getenv("CORVANE_KEEP_PICTURES"))
+            view->btnAll->parentWidget()->grab().save(QString::fromLocal8Bit(keep) + "/" + view->objectName() +
+                                                      "_tabs.png");
+    }
 }
 
 TEST_F(PlatformViewTest, ThePensionViewListsTheStoredVouchersSearchesAndShowsTheAveragePremiumAsStored) {
