@@ -2,8 +2,6 @@
 // automatic deduction, export, print and the introduction document.
 #include "subapp/views/sheafview/insure/insurance_platform_base.h"
 
-#include <QDesktopServices>
-#include <QUrl>
 #include <exception>
 
 #include "contracts/services/base_funcs.h"
@@ -13,6 +11,7 @@
 #include "contracts/services/sub_app_info.h"
 #include "platform/vcl/controls.h"
 #include "platform/winsys/paths.h"
+#include "platform/winsys/process.h"
 #include "platform/winsys/text.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/svcbase/service_module.h"
@@ -357,9 +356,11 @@ void TZbxInsuranceBase::imgYWZYClick() {
         Tell(name + "文件不存在。");
         return;
     }
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file)))) {
+    // The desktop's program for the document opens it.
+    std::string error;
+    if (winsys::ShellExecute("open", file, "", "", &error) < 0) {
         Tell("功能简介打开失败。");
-        svcbase::LogMessage("Tfrm_ZBXInsurance.imgIntroduceClick 功能简介打开失败：" + file);
+        svcbase::LogMessage("Tfrm_ZBXInsurance.imgIntroduceClick 功能简介打开失败：" + error);
     }
 }
 

@@ -287,11 +287,75 @@ TEST_F(PlatformViewTest, ThePensionViewListsTheStoredVouchersSearchesAndShowsThe
 TEST_F(PlatformViewTest, AMissingIntroductionDocumentIsToldByItsName) {
     ASSERT_TRUE(OpenHealth());
     ASSERT_TRUE(OpenPension());
+    const std::string help = globalvars::GetSubAppInfo()->GetHelpPath();
+    for (const char* doc : {"商业健康险扣除功能简介.doc", "税延养老险扣除功能简介.doc"})
+        fs::remove(winsys::ToNativePath(winsys::JoinPath(help, doc)));
     (*ui)->ClearShown();
-    health->imgYWZYClick();
-    pension->imgYWZYClick();
+    QTest::mouseClick(health->imgYWZY, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseClick(pension->imgYWZY, Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_EQ(Said(), (std::vector<std::string>{"message|商业健康险扣除功能简介文件不存在。",
                                                 "message|税延养老险扣除功能简介文件不存在。"}));
+}
+
+// The right panel's help picture shows the business guide's picture, not an
+// empty box, and a click hands the introduction document the installation
+// ships to the desktop's opener (a stand-in that notes what it was given).
+TEST_F(PlatformViewTest, TheHelpPictureShowsAndAClickOpensTheShippedIntroductionDocument) {
+    ASSERT_TRUE(OpenHealth());
+    ASSERT_TRUE(OpenPension());
+    const fs::path bin = fs::path(root_) / "opener";
+    fs::create_directories(bin);
+    const std::string record = root_ + "opened.txt";
+    {
+        std::ofstream f(bin / "xdg-open");
+        f << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << record << "'\n";
+    }
+    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    struct PathFirst {
+        std::string saved = std::getenv("PATH") ? std::getenv("PATH") : "";
+        explicit PathFirst(const std::string& dir) { ::setenv("PATH", (dir + ":" + saved).c_str(), 1); }
+        ~PathFirst() { ::setenv("PATH", saved.c_str(), 1); }
+    } path(bin.string());
+    auto opened = [&record] {
+        std::vector<std::string> lines;
+        std::ifstream f(record);
+        for (std::string line; std::getline(f, line);) lines.push_back(line);
+        return lines;
+    };
+    const std::string help = globalvars::GetSubAppInfo()->GetHelpPath();
+    (*ui)->ClearShown();
+    const struct {
+        viewfw::Tfrm_DKDJCustomForm* view;
+        const char* doc;
+    } cases[] = {{health, "商业健康险扣除功能简介.doc"}, {pension, "税延养老险扣除功能简介.doc"}};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        viewfw::Tfrm_DKDJCustomForm* view = cases[i].view;
+        SCOPED_TRACE(view->objectName().toStdString());
+        ASSERT_TRUE(view->imgYWZY->isVisible());
+        // The picture's blue caption and border, where an empty button
+        // shows only a dashed outline.
+        const QImage shown = view->imgYWZY->Render();
+        int blue = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const QColor c = shown.pixelColor(x, y);
+                if (c.alpha() > 128 && c.blue() > c.red() + 60) ++blue;
+            }
+        EXPECT_GT(blue, 150) << "the help picture is drawn";
+        if (const char* keep = std::getenv("CORVANE_KEEP_PICTURES"))
+            view->pnlRight1->grab().save(QString::fromLocal8Bit(keep) + "/" + view->objectName() + "_help.png");
+        QTest::mouseClick(view->imgYWZY, Qt::LeftButton, {}, view->imgYWZY->rect().center());
+        ASSERT_TRUE(WaitFor([&] { return opened().size() > i; }, 10000)) << "the opener was not started";
+        const fs::path expected = winsys::ToNativePath(winsys::JoinPath(help, cases[i].doc));
+        EXPECT_EQ(fs::path(opened()[i]).lexically_normal(), expected.lexically_normal());
+        // The document: rich text under the name the view looks for, its
+        // title the document's name.
+        std::ifstream f(expected, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(text.rfind("{\\rtf1", 0), 0u) << cases[i].doc;
+        EXPECT_NE(text.find("\\u21151?\\u-32515?"), std::string::npos) << cases[i].doc << " has no title 功能简介";
+    }
+    EXPECT_TRUE(Said().empty()) << Said().front();
 }
 
 // ---- the two dialogs ---------------------------------------------------------------
