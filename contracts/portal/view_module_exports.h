@@ -104,6 +104,12 @@ using TViewPageFuncProc = void (*)(winsys::HWND appHandle, winsys::HWND panel, i
                                    intptr_t, intptr_t, intptr_t);
 inline constexpr const char* kPageFuncType = "PAGE";
 
+// A dialog function (STYPE "DIALOG" in the function file) is a form
+// function's export (TViewFormFuncProc) that shows a modal dialog and
+// returns once it is closed, answering no form: the container runs it where
+// the clerk is and puts nothing in a tab.
+inline constexpr const char* kDialogFuncType = "DIALOG";
+
 // The shell's lister of a sub-application's function codes, handed to the
 // module library's "SetSubAppFuncListerProc": writes the codes, one per
 // line, zero-terminated into the buffer when they fit, and answers the size

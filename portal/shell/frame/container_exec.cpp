@@ -387,10 +387,12 @@ int TAppContainer::ExecuteDiffAppsFunc(const std::string& appCode, const std::st
         if (!view) return kExecRefused;
     }
     const bool isPage = node && winsys::AsciiUpper(node->SType) == portal::kPageFuncType;
+    const bool isDialog = node && winsys::AsciiUpper(node->SType) == portal::kDialogFuncType;
     view->NeedInit = forceInit || fresh;
     // A requested show shows the view, or brings its open tab forward; a
-    // page goes into its caller's window, not the view.
-    view->NeedShow = show && !isPage;
+    // page goes into its caller's window and a dialog opens over the window
+    // the clerk is in, neither into the view.
+    view->NeedShow = show && !isPage && !isDialog;
     cntr::Log("ExecuteDiffAppsFunc. CanCallInit:" + ExecFlag(view->NeedInit) + " CanCallShow:" +
               ExecFlag(view->NeedShow));
     if (!view->ActivateView(params)) {
@@ -407,6 +409,14 @@ int TAppContainer::ExecuteDiffAppsFunc(const std::string& appCode, const std::st
         if (m && ShowPageFunction(*node, m->ModuleHandle, params)) return kExecDone;
         cntr::ErrorLog("执行功能点 FuncCode:[" + funcCode + "],Name:[" + node->Display + "],失败，err:" +
                        portal::GetFuncParamsValue(params, "ExecuteMsg"));
+        return kExecRefused;
+    }
+    if (isDialog) {
+        TSubAppModuleInfo* m = ExecLoadFuncModule(*node, params);
+        if (m && RunDialogFunction(*node, m->ModuleHandle, params)) return kExecDone;
+        const std::string msg = portal::GetFuncParamsValue(params, "ExecuteMsg");
+        cntr::ErrorLog("执行功能点 FuncCode:[" + funcCode + "],Name:[" + node->Display + "],失败，err:" + msg);
+        if (!msg.empty()) basalt::InfoMsgBox(msg);
         return kExecRefused;
     }
     if (node->IsForm) {
@@ -444,6 +454,11 @@ bool TAppContainer::ExecuteFuncInPlace(const std::string& appCode, const std::st
     if (!node) {
         cntr::Log("warning.. 未找到功能点[" + orvix::ConvertToFuncCode(funcCode) + "],对应的文件 ,请检查.");
         return false;
+    }
+    if (winsys::AsciiUpper(node->SType) == portal::kDialogFuncType) {
+        // A dialog's export takes the form functions' arguments.
+        TSubAppModuleInfo* m = ExecLoadFuncModule(*node, params);
+        return m && RunDialogFunction(*node, m->ModuleHandle, params);
     }
     std::string url, second;
     if (!ExecuteFuncA(*node, url, second, params, kExecInPlaceBufferSize)) {

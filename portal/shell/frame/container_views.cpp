@@ -137,6 +137,24 @@ bool ShowFormFunction(const TFuncConfig& f, winsys::ModuleHandle module, std::st
     return true;
 }
 
+bool RunDialogFunction(const TFuncConfig& f, winsys::ModuleHandle module, std::string& params) {
+    auto show = winsys::GetExportAs<portal::TViewFormFuncProc>(module, f.FuncName.c_str());
+    if (!show) {
+        cntr::ErrorLog("功能点[" + f.Code + "]的模块未提供例程：" + f.FuncName);
+        params = portal::SetFuncParamsValue(params, "ExecuteMsg", "功能点[" + f.Code + "]的模块未提供例程：" + f.FuncName);
+        return false;
+    }
+    portal::TParamsBuffer buf(portal::SetFuncParamsValue(params, "funccode", f.Code), portal::kExportBufferSize);
+    if (!buf.Data()) {
+        params = portal::SetFuncParamsValue(params, "ExecuteMsg", "功能点[" + f.Code + "]的参数串过长");
+        return false;
+    }
+    char* data = buf.Data();
+    show(ViewAppHandle(), 0, &data);
+    params = buf.Text();
+    return true;
+}
+
 bool ShowPageFunction(const TFuncConfig& f, winsys::ModuleHandle module, std::string& params) {
     auto show = winsys::GetExportAs<portal::TViewPageFuncProc>(module, f.FuncName.c_str());
     if (!show) {

@@ -39,6 +39,11 @@ bool ShowFormFunction(const TFuncConfig& f, winsys::ModuleHandle module, std::st
 // False, with the reason under "ExecuteMsg", when the export is missing or
 // put no page in the panel.
 bool ShowPageFunction(const TFuncConfig& f, winsys::ModuleHandle module, std::string& params);
+// Runs a dialog function (STYPE "DIALOG"): its export
+// (portal::TViewFormFuncProc) with the function's code under "funccode"
+// shows its modal dialog; the export's answer comes back in params. False,
+// with the reason under "ExecuteMsg", when the module does not export it.
+bool RunDialogFunction(const TFuncConfig& f, winsys::ModuleHandle module, std::string& params);
 
 class TSubAppView {
 public:

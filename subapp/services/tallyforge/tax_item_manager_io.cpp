@@ -904,6 +904,7 @@ int TTaxItemManager::DoUpdateNsrInfo(const std::string& key, svc::ITaxItem* item
         nsrMgr->FindNsrItem(type, number, nsr);
     } else {
         nsrMgr->GetNsrItemByNsrid(key, nsr);
+        number = item->GetZZHM();   // the number the row was stored with
     }
     if (!nsr) {
         LastError->SetErrorFmt(2002022, "当前企业没有证照号码为[%s]的人员信息，请检查。", {number});

@@ -203,6 +203,9 @@ int TTaxItemManager::DoLoadObjects(svc::ITaxItems* items, bool clearFirst, svc::
             }
             std::string nsrid = nsridCol >= 0 ? fields->GetField(nsridCol)->AsString() : std::string();
             if (attachNsr) {
+                // A row that fails keeps its taxpayer id: it is part of the
+                // row's key, by which the clerk may still delete it.
+                item->SetNSRID(nsrid);
                 if (DoUpdateNsrInfo(nsrid, item.get(), 0, true) != 0) {
                     if (errorItems) errorItems->AddTaxItem(item.get());
                     continue;
@@ -472,6 +475,9 @@ int TTaxItemManager::DoSaveObjectsByList(TSaveCommand*& current, TSaveCommand& i
                 } else if (!current->Command->Execute()) {
                     line += std::string(itemType == "INSERT" ? "新增" : itemType == "UPDATE" ? "更新" : "删除") + "出错:" +
                             current->Command->GetLastError();
+                } else if (itemType == "DELETE" && current->Command->RowsAffected() == 0) {
+                    // Nothing matched the row's key: nothing was deleted.
+                    line += "删除出错:数据库中没有找到这条数据。";
                 } else {
                     r = 0;
                 }

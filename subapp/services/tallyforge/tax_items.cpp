@@ -313,6 +313,9 @@ void TQueryTaxItems::Open(dormath::Ref<dormath::IDBQuery> query, const svcbase::
                 loader_.MapColumn(i, prop);
             }
         }
+        // The list now stands for the query's rows, also when it was empty
+        // before (whose clearing told nobody): a page over it reads anew.
+        if (auto notify = GetOnNotify()) notify(nullptr, svc::ListChange::Added);
     }
     totalsOn_ = false;
 }

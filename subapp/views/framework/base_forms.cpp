@@ -14,6 +14,7 @@
 #include "platform/basalt/frame.h"
 #include "platform/lumaskin/controls.h"
 #include "platform/vcl/qt_color.h"
+#include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
 #include "portal/kit/kit_skin.h"
 #include "subapp/services/svcbase/service_module.h"
@@ -39,6 +40,23 @@ void PublishHandle(QWidget* w, winsys::HWND h) {
 svc::Ref<svc::IOnlineHelpMgr> OnlineHelps() {
     if (!ServicesRunning()) return {};
     return svcbase::GetOnlineHelpMgr();
+}
+
+// A picture of the right help panel from the sub-application's "Image/Help"
+// folder; the button stays empty when the services are not running.
+void LoadHelpPicture(kit::TPNGImageButtonEx* button, const char* name) {
+    std::string folder;
+    if (auto hub = GlobalVarsOrNull()) {
+        try {
+            if (auto info = hub->GetSubAppInfo()) folder = info->GetImagesPath();
+        } catch (const std::exception& e) {
+            svcbase::LogMessage(std::string("[LoadHelpPicture]") + e.what());
+        }
+    }
+    if (folder.empty()) return;
+    lumaskin::TPNGObject picture;
+    const std::string file = winsys::ToNativePath(winsys::JoinPath(folder, std::string("Help/") + name + ".png"));
+    if (picture.LoadFromFile(file)) button->SetPngImg(&picture);
 }
 
 }  // namespace
@@ -179,6 +197,8 @@ Tfrm_DKDJCustomForm::Tfrm_DKDJCustomForm(QWidget* owner, TVariant variant)
     imgCJWT->setCursor(Qt::PointingHandCursor);
     imgCJWT->setToolTip(QStringLiteral("常见问题"));
     imgCJWT->OnClick = [this](QObject*) { imgCJWTClick(); };
+    LoadHelpPicture(imgYWZY, "imgYWZY");
+    LoadHelpPicture(imgCJWT, "imgCJWT");
     pnlRight1->hide();
     if (variant_ == vfEntry) FuncCode = GetCurFuncCode();
 }

@@ -173,6 +173,16 @@ void TITSSpeedButton::SetNumGlyphs(int n) {
     numGlyphs_ = n;
     Redraw();
 }
+void TITSSpeedButton::SetFontColor(vcl::TColor c) {
+    if (c == fontColor_) return;
+    fontColor_ = c;
+    Redraw();
+}
+void TITSSpeedButton::SetOwnColors(bool v) {
+    if (v == ownColors_) return;
+    ownColors_ = v;
+    Redraw();
+}
 void TITSSpeedButton::SetButtonKind(TModalButtonKind k) {
     kind_ = k;
     Redraw();
@@ -272,6 +282,11 @@ QImage TITSSpeedButton::Render() const {
         border = kDisabledBorder;
         text = 0x999999;
         paletteColor = pal.NormalGlow;
+    } else if (ownColors_) {
+        fill = hot_ ? hotTrackColor_ : color_;
+        border = fill;
+        text = fontColor_;
+        paletteColor = pal.NormalGlow;
     } else if (kind_ == mbkCancel) {
         fill = hot_ ? 0xFFF4EA : 0xFFFFFF;
         border = kCancelBlue;
@@ -288,7 +303,7 @@ QImage TITSSpeedButton::Render() const {
     if (!transparent_) {
         p.fillRect(0, 0, W, H, vcl::ToQColor(border));
         p.fillRect(1, 1, W - 2, H - 2, vcl::ToQColor(fill));
-        DrawButtonCorners(p, QRect(0, 0, W, H), border, enabled, kind_, paletteColor);
+        DrawButtonCorners(p, QRect(0, 0, W, H), border, enabled, ownColors_ ? mbkNormal : kind_, paletteColor);
     }
     QFont f = font();
     if (down && style_ == bsEncarta) f.setBold(true);

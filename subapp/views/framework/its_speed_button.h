@@ -3,7 +3,9 @@
 // cancel kind), a glyph strip of up to four states, an arrow picture when a
 // pop-up menu is attached, tool-button groups, Enter or Space to press. The
 // colour properties, colour styles and skins are kept for the forms that
-// set them; the drawing depends only on the kind and the state.
+// set them; the drawing depends only on the kind and the state, unless a
+// form asks for its own colours (OwnColors: a tab strip whose chosen tab
+// is filled in one colour and the others in another).
 #pragma once
 #include <QImage>
 #include <QPointer>
@@ -93,6 +95,11 @@ public:
     const std::string& ExtraTag() const { return extraTag_; }
     void SetExtraTag(const std::string& t) { extraTag_ = t; }
     vcl::TColor FontColor() const { return fontColor_; }
+    void SetFontColor(vcl::TColor c);
+    // Drawn in Color (HotTrackColor under the mouse or with the focus) with
+    // the text in FontColor, whatever the kind; a disabled button keeps the
+    // disabled look.
+    void SetOwnColors(bool v);
     QMenu* PopupMenu() const { return popupMenu_; }
     void SetPopupMenu(QMenu* m) { popupMenu_ = m; }
 
@@ -144,7 +151,7 @@ private:
     TModalButtonKind kind_ = mbkNormal;
     std::string extraTag_;
     QPointer<QMenu> popupMenu_;
-    bool hot_ = false, updateLock_ = false;
+    bool hot_ = false, updateLock_ = false, ownColors_ = false;
 };
 
 }  // namespace viewfw

@@ -2,11 +2,13 @@
 // exports are called as often as they should be, the view is hosted in a
 // tab, and unknown codes, failed shows and old frames are refusals.
 #include <QApplication>
+#include <QDialog>
 #include <QPointer>
 #include <algorithm>
 #include <functional>
 
 #include "platform/basalt/config.h"
+#include "platform/testkit/qt_modal.h"
 #include "platform/basalt/frame.h"
 #include "platform/winsys/ini_file.h"
 #include "platform/winsys/paths.h"
@@ -396,6 +398,35 @@ TEST_F(ContainerExecTest, APageFunctionFillsAPanelTheCallerPlacesAndShowsNoViewO
     EXPECT_NE(ExecuteFunction("VZ-EMPTY", empty), 0);
     EXPECT_EQ(portal::GetFuncParamsValue(empty, "ExecuteMsg"), "功能点[显示VZ-EMPTY]的页面未能显示");
     EXPECT_EQ(portal::GetFuncParamsValue(empty, portal::kHostedFormHandleKey), "");
+}
+
+// A dialog function's export takes the form functions' arguments, gets the
+// function's code, opens its dialog over the window the clerk is in, and
+// neither the view nor a tab shows.
+TEST_F(ContainerExecTest, ADialogFunctionOpensItsDialogWithTheFormArgumentsAndNoTab) {
+    WriteContainerInstallation("V3.10.0", "V3.9.0", "", "", "",
+                               frametest::FuncEntry("VZ-DLG", "FakeShowDialog", "VZ01", "<STYPE>dialog</STYPE>") +
+                                   frametest::FuncEntry("VZ-NODLG", "NoSuchDialog", "VZ01", "<STYPE>DIALOG</STYPE>"));
+    LoadContainer();
+    const int tabs = tabs_.count();
+    bool opened = false;
+    testkit::OnModal(testkit::Modal{"QDialog", "FakeFunctionDialog", {}}, [&](QWidget* d) {
+        opened = true;
+        static_cast<QDialog*>(d)->reject();
+    });
+    std::string params = "MainFrameHandle=12;";
+    ASSERT_EQ(ExecuteFunction("VZ-DLG", params), 0) << LogText();
+    EXPECT_TRUE(opened);
+    const std::string given = winsys::GetExportAs<const char* (*)()>(fake_, "FakeDialogParams")();
+    EXPECT_EQ(portal::GetFuncParamsValue(given, "funccode"), "VZ-DLG");
+    EXPECT_EQ(portal::GetFuncParamsValue(given, "MainFrameHandle"), "12");
+    EXPECT_EQ(FakeCount(kShows), 0) << "a dialog shows no view";
+    EXPECT_EQ(tabs_.count(), tabs) << "nor a tab";
+    EXPECT_EQ(std::count(keys_.begin(), keys_.end(), "VZ-DLG"), 0);
+
+    std::string missing;
+    EXPECT_NE(ExecuteFunction("VZ-NODLG", missing), 0);
+    EXPECT_NE(portal::GetFuncParamsValue(missing, "ExecuteMsg").find("NoSuchDialog"), std::string::npos);
 }
 
 TEST_F(ContainerExecTest, AnUnknownCodeAnswersWhyInExecuteMsg) {

@@ -277,6 +277,11 @@ void TIncomeBase::LoadDataOnTimer() {
         if (auto cond = manager_->GetQueryCondition()) cond->DoClear(false);
         svc::Ref<svc::ITaxItems> errors = manager_->CreateTaxItems();
         CheckDeclared();
+        // The rows whose taxpayer fails the manager's check (missing, or not
+        // eligible for the month), each with its reason, for the
+        // verification list below.
+        if (!locked_ && manager_->LoadErrorObjects(errors.get(), 0, nullptr) == -1)
+            viewfw::ShowErrorInfo("查询结果", manager_->GetLastError().get(), "关闭");
         LoadData(errors.get(), nullptr);
         message.clear();
         cancel = false;
@@ -293,8 +298,11 @@ void TIncomeBase::LoadDataOnTimer() {
 
 void TIncomeBase::ShowCheckResult(svc::ITaxItems* errors) {
     // The rows and their reasons, where the clerk may also clear them.
-    if (!incomemodes::ShowTaxItemErrors(manager_->GetSDXMName(), manager_.get(), errors)) return;
-    // Cleared rows leave the month's totals.
+    int cleared = 0;
+    if (!incomemodes::ShowTaxItemErrors(manager_->GetSDXMName(), manager_.get(), errors, &cleared) || cleared == 0)
+        return;
+    // Cleared rows leave the list and the month's totals.
+    QueryData();
     ShowTSLHZInfo();
 }
 
@@ -375,15 +383,6 @@ void TIncomeBase::LoadData(svc::ITaxItems* errors, svc::IProgressView* progress)
         // The manager leaves its progress up; a progress window left over
         // the list takes every click. One the caller gave, the caller closes.
         if (view && !progress) view->Close();
-        if (errors && !locked_) {
-            // The rows whose taxpayer fails the check.
-            svc::Ref<svc::ITaxItems> all = manager_->GetTaxItems();
-            for (int i = 0; all && i < all->GetCount(); ++i) {
-                svc::Ref<svc::ITaxItem> row = all->GetTaxItem(i);
-                if (row && row->ExistsTagParam("ERRORMSG") && !row->GetTagParam("ERRORMSG").empty())
-                    errors->Add(row.get());
-            }
-        }
         if (r == -1) {
             viewfw::ShowErrorInfo("查询结果", manager_->GetLastError().get(), "关闭");
         } else {

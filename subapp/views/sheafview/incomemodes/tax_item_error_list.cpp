@@ -7,6 +7,8 @@
 #include <fstream>
 
 #include "contracts/services/sb_info.h"
+#include "contracts/services/tax_item.h"
+#include "contracts/services/tax_items.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/svcbase/service_module.h"
 #include "subapp/views/framework/control_msg_hint.h"
@@ -102,11 +104,31 @@ void TFrmErrorTaxItemList::ClearErrorItems() {
     try {
         if (UI()->ShowQuestion("确定清除校验结果数据吗", svc::kQuestionYesNo) != svc::kAnswerYes) return;
         svc::Ref<svc::IProgressView> progress = UI()->NewProgressView();
+        for (int i = 0; rows_ && i < rows_->GetCount(); ++i)
+            if (svc::Ref<svc::ITaxItem> row = rows_->GetTaxItem(i)) row->SetTagParam(svc::kTaxTagSaveResult, "");
         const int result = manager_ ? manager_->SaveObjects(rows_.get(), "SAVETYPE=DELETE;", progress.get()) : -1;
         if (progress && progress->IsShowing()) progress->Close();
         svc::Ref<svc::IErrorInfo> errors = manager_ ? manager_->GetLastError() : svc::Ref<svc::IErrorInfo>();
         viewfw::ShowErrorInfo("删除结果", errors.get(), "关闭");
-        if (result == 0) done(QDialog::Accepted);
+        if (result != 0) return;
+        // The manager reports the rows it could not delete in its list and
+        // still answers 0: those rows stay here, the deleted ones go (the
+        // grid lets go of them first).
+        grid_->DataList.clear();
+        grid_->ShowData();
+        for (int i = rows_ ? rows_->GetCount() - 1 : -1; i >= 0; --i) {
+            svc::Ref<svc::ITaxItem> row = rows_->GetTaxItem(i);
+            if (row && row->GetTagParam(svc::kTaxTagSaveResult) == "1") {
+                rows_->Delete(i);
+                ++cleared_;
+            }
+        }
+        if (!rows_ || rows_->GetCount() == 0) {
+            done(QDialog::Accepted);
+            return;
+        }
+        ShowRows();
+        UI()->ShowMessage("有[" + std::to_string(rows_->GetCount()) + "]条数据未能清除，仍列在校验结果中。");
     } catch (const std::exception& e) {
         trace.Fail(e.what());
     }
@@ -166,13 +188,16 @@ void TFrmErrorTaxItemList::keyPressEvent(QKeyEvent* e) {
     viewfw::Tfrm_DKDJCustomDlg::keyPressEvent(e);
 }
 
-bool ShowTaxItemErrors(const std::string& itemName, svc::ITaxItemManager* manager, svc::ITaxItems* failedRows) {
+bool ShowTaxItemErrors(const std::string& itemName, svc::ITaxItemManager* manager, svc::ITaxItems* failedRows,
+                       int* cleared) {
+    if (cleared) *cleared = 0;
     if (!failedRows || failedRows->GetCount() == 0) return false;
     svcbase::MethodTrace trace("ShowTaxItemErrors");
     auto dialog = std::make_unique<TFrmErrorTaxItemList>(itemName, manager, failedRows);
     dialog->setWindowTitle(Q(itemName + "_" + kTitle));
     dialog->ShowRows();
     dialog->ShowModal();
+    if (cleared) *cleared = dialog->Cleared();
     return true;
 }
 

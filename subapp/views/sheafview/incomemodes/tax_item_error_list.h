@@ -26,8 +26,11 @@ public:
     // The columns, then every failed row into the grid.
     void ShowRows();
     // "清除": asks, deletes the failed rows through the manager and shows
-    // its error list; closes when the deletion succeeded.
+    // its error list; closes when every row was deleted, else keeps the rows
+    // that were not and says so.
     void ClearErrorItems();
+    // The rows "清除" deleted.
+    int Cleared() const { return cleared_; }
     // "保存": the grid as a tab-separated text file, when it has rows.
     void SaveErrorList();
 
@@ -42,11 +45,13 @@ private:
     svc::Ref<svc::ITaxItemManager> manager_;
     svc::Ref<svc::ITaxItems> rows_;
     std::unique_ptr<viewfw::TVSTGridViewer> grid_;
+    int cleared_ = 0;
 };
 
 // Nothing when there are no failed rows; otherwise the dialog, titled
 // itemName + "_纳税基础信息校验结果", shown modally and freed. True when it
-// was shown.
-bool ShowTaxItemErrors(const std::string& itemName, svc::ITaxItemManager* manager, svc::ITaxItems* failedRows);
+// was shown; *cleared, when given, is the number of rows "清除" deleted.
+bool ShowTaxItemErrors(const std::string& itemName, svc::ITaxItemManager* manager, svc::ITaxItems* failedRows,
+                       int* cleared = nullptr);
 
 }  // namespace sheafview::incomemodes

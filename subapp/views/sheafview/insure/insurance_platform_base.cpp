@@ -2,8 +2,6 @@
 // automatic deduction, export, print and the introduction document.
 #include "subapp/views/sheafview/insure/insurance_platform_base.h"
 
-#include <QDesktopServices>
-#include <QUrl>
 #include <exception>
 
 #include "contracts/services/base_funcs.h"
@@ -13,6 +11,7 @@
 #include "contracts/services/sub_app_info.h"
 #include "platform/vcl/controls.h"
 #include "platform/winsys/paths.h"
+#include "platform/winsys/process.h"
 #include "platform/winsys/text.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/svcbase/service_module.h"
@@ -28,6 +27,7 @@ namespace {
 constexpr int kZbxTabTagBase = 70;
 const vcl::TColor kZbxTabDown = vcl::RGB(67, 130, 196);
 const vcl::TColor kZbxTabUp = vcl::RGB(255, 255, 255);
+const vcl::TColor kZbxTabUpFont = vcl::RGB(102, 102, 102);
 
 // Enables the button again on every way out.
 struct ZbxButtonGuard {
@@ -210,11 +210,13 @@ void TZbxInsuranceBase::FilterByState(int state) {
 }
 
 void TZbxInsuranceBase::MarkTab(viewfw::TITSSpeedButton* b, bool pressed) {
+    // The tabs paint in their own colours, not by the button's kind: the
+    // tab in force is filled blue with white text, the others are white
+    // with grey text.
+    b->SetOwnColors(true);
     b->SetColor(pressed ? kZbxTabDown : kZbxTabUp);
     b->SetHotTrackColor(pressed ? kZbxTabDown : kZbxTabUp);
-    // The button paints by its kind, not by the colours: the filled kind
-    // marks the tab in force, the outlined one the others.
-    b->SetButtonKind(pressed ? viewfw::mbkNormal : viewfw::mbkCancel);
+    b->SetFontColor(pressed ? kZbxTabUp : kZbxTabUpFont);
     b->update();
 }
 
@@ -354,9 +356,11 @@ void TZbxInsuranceBase::imgYWZYClick() {
         Tell(name + "文件不存在。");
         return;
     }
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file)))) {
+    // The desktop's program for the document opens it.
+    std::string error;
+    if (winsys::ShellExecute("open", file, "", "", &error) < 0) {
         Tell("功能简介打开失败。");
-        svcbase::LogMessage("Tfrm_ZBXInsurance.imgIntroduceClick 功能简介打开失败：" + file);
+        svcbase::LogMessage("Tfrm_ZBXInsurance.imgIntroduceClick 功能简介打开失败：" + error);
     }
 }
 

@@ -3,6 +3,7 @@
 // "FailShow=1" is asked) and keeps a plain pointer to it, and offers one
 // function export that answers with a URL for web functions.
 #include <QApplication>
+#include <QDialog>
 #include <QWidget>
 #include <cstring>
 #include <string>
@@ -100,6 +101,18 @@ CORVANE_EXPORT void FakeShowForm(winsys::HWND, int32_t, char** params) {
 }
 
 CORVANE_EXPORT const char* FakeFormParams() { return g_formParams.c_str(); }
+
+// A dialog export: the given text is kept and a modal dialog
+// ("FakeFunctionDialog") runs until something closes it.
+std::string g_dialogParams;
+CORVANE_EXPORT void FakeShowDialog(winsys::HWND, int32_t, char** params) {
+    g_dialogParams.assign(*params, strnlen(*params, portal::kExportBufferSize));
+    QDialog dialog;
+    dialog.setObjectName("FakeFunctionDialog");
+    dialog.exec();
+}
+static_assert(std::is_same_v<decltype(&FakeShowDialog), portal::TViewFormFuncProc>);
+CORVANE_EXPORT const char* FakeDialogParams() { return g_dialogParams.c_str(); }
 
 // A page export: a labelled page inside the panel of that handle; none when
 // the panel is not found.

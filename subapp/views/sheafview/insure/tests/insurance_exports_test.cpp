@@ -98,6 +98,23 @@ TEST_P(InsureExportTest, ACodeWithTheTaxManagementPrefixRunsUnderTheOwnPrefix) {
     delete form;
 }
 
+// Run by the tax-management program, a code without a prefix takes that
+// program's prefix and then the running sub-application's own.
+TEST_P(InsureExportTest, InTheTaxManagementProgramACodeRunsUnderTheOwnPrefix) {
+    SetRunMode("97");
+    Buffer buffer(std::string("MainFrameHandle=0;funccode=") + GetParam().funcCode + ";");
+    show_(77, 0, &buffer.data);
+    SetRunMode("");
+    const std::string answer = buffer.Text();
+    const size_t at = answer.find("UI_HANDLE=");
+    ASSERT_NE(at, std::string::npos) << answer;
+    QWidget* form = viewfw::FindWidgetOfHandle(std::stoull(answer.substr(at + 10)));
+    auto* view = dynamic_cast<viewfw::Tfrm_DKDJCustomForm*>(form);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->FuncCode, std::string("57") + GetParam().funcCode);
+    delete form;
+}
+
 TEST_P(InsureExportTest, WhenTheMenuManagerRefusesNoFormIsMadeAndTheBufferStaysByteForByte) {
     auto* portal = new InsureExportPortal();
     svc::Ref<svc::IPortalUIFuncs> keep(portal);

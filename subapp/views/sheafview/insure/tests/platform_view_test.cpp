@@ -7,11 +7,16 @@
 
 #include <QApplication>
 #include <QTest>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "contracts/services/kjywr_info.h"
+#include "contracts/services/sub_app_info.h"
+#include "platform/vcl/qt_color.h"
+#include "platform/winsys/paths.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/testing/fake_tax_server.h"
 #include "subapp/views/sheafview/insure/insurance_dialogs.h"
@@ -208,19 +213,43 @@ TEST_F(PlatformViewTest, TheStateTabsFilterTheLoadedRowsAndASearchPressesAllAgai
     EXPECT_EQ(health->btnQuery->Caption().toStdString(), "收折查询条件");
 }
 
-// The tab in force looks different from the others, and the look follows
-// the clerk's click.
-TEST_F(PlatformViewTest, TheStateTabInForceIsTheOneThatLooksPressed) {
+// The tab in force is filled blue with white text, the others white with
+// grey text, and the look follows the clerk's clicks on either view.
+TEST_F(PlatformViewTest, TheStateTabInForceIsFilledBlueAndTheOthersWhite) {
     ASSERT_TRUE(OpenHealth());
-    auto fill = [](viewfw::TITSSpeedButton* b) { return b->Render().pixel(3, b->height() / 2); };
-    EXPECT_NE(fill(health->btnAll), fill(health->btnDone)) << "全部 is in force at the start";
-    EXPECT_EQ(fill(health->btnDone), fill(health->btnUnDone));
-    QTest::mouseClick(health->btnUnDone, Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_EQ(health->StateFilter(), 2);
-    EXPECT_NE(fill(health->btnUnDone), fill(health->btnAll));
-    EXPECT_EQ(fill(health->btnAll), fill(health->btnDone));
-    const QColor pressed = QColor::fromRgb(fill(health->btnUnDone));
-    EXPECT_LT(pressed.lightness(), QColor::fromRgb(fill(health->btnAll)).lightness()) << "the pressed tab is filled";
+    ASSERT_TRUE(OpenPension());
+    const QColor blue(67, 130, 196), white(255, 255, 255), grey(102, 102, 102);
+    // The fill beside the caption, as painted.
+    auto fill = [](viewfw::TITSSpeedButton* b) { return QColor::fromRgb(b->Render().pixel(3, b->height() / 2)); };
+    auto font = [](viewfw::TITSSpeedButton* b) { return vcl::ToQColor(b->FontColor()); };
+    for (viewfw::Tfrm_DKDJCustomForm* form : {static_cast<viewfw::Tfrm_DKDJCustomForm*>(health),
+                                              static_cast<viewfw::Tfrm_DKDJCustomForm*>(pension)}) {
+        auto* view = static_cast<sheafview::insure::TZbxInsuranceBase*>(form);
+        SCOPED_TRACE(view->objectName().toStdString());
+        const std::vector<viewfw::TITSSpeedButton*> tabs = {view->btnAll, view->btnDone, view->btnUnDone};
+        auto expectChosen = [&](viewfw::TITSSpeedButton* chosen) {
+            for (viewfw::TITSSpeedButton* t : tabs) {
+                SCOPED_TRACE(t->Caption().toStdString());
+                EXPECT_EQ(fill(t), t == chosen ? blue : white);
+                EXPECT_EQ(font(t), t == chosen ? white : grey);
+                EXPECT_EQ(t->Down(), t == chosen);
+            }
+        };
+        expectChosen(view->btnAll);   // "全部" is in force when the view opens
+        for (int i : {2, 1, 0, 2}) {
+            QTest::mouseClick(tabs[i], Qt::LeftButton, {}, QPoint(5, 5));
+            EXPECT_EQ(view->StateFilter(), i);
+            expectChosen(tabs[i]);
+        }
+        // The mouse over a tab that is not in force leaves it white.
+        QTest::mouseMove(view->btnAll, QPoint(5, 5));
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(view->btnAll, &enter);
+        EXPECT_EQ(fill(view->btnAll), white);
+        if (const char* keep = std::getenv("CORVANE_KEEP_PICTURES"))
+            view->btnAll->parentWidget()->grab().save(QString::fromLocal8Bit(keep) + "/" + view->objectName() +
+                                                      "_tabs.png");
+    }
 }
 
 TEST_F(PlatformViewTest, ThePensionViewListsTheStoredVouchersSearchesAndShowsTheAveragePremiumAsStored) {
@@ -258,11 +287,75 @@ TEST_F(PlatformViewTest, ThePensionViewListsTheStoredVouchersSearchesAndShowsThe
 TEST_F(PlatformViewTest, AMissingIntroductionDocumentIsToldByItsName) {
     ASSERT_TRUE(OpenHealth());
     ASSERT_TRUE(OpenPension());
+    const std::string help = globalvars::GetSubAppInfo()->GetHelpPath();
+    for (const char* doc : {"商业健康险扣除功能简介.doc", "税延养老险扣除功能简介.doc"})
+        fs::remove(winsys::ToNativePath(winsys::JoinPath(help, doc)));
     (*ui)->ClearShown();
-    health->imgYWZYClick();
-    pension->imgYWZYClick();
+    QTest::mouseClick(health->imgYWZY, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseClick(pension->imgYWZY, Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_EQ(Said(), (std::vector<std::string>{"message|商业健康险扣除功能简介文件不存在。",
                                                 "message|税延养老险扣除功能简介文件不存在。"}));
+}
+
+// The right panel's help picture shows the business guide's picture, not an
+// empty box, and a click hands the introduction document the installation
+// ships to the desktop's opener (a stand-in that notes what it was given).
+TEST_F(PlatformViewTest, TheHelpPictureShowsAndAClickOpensTheShippedIntroductionDocument) {
+    ASSERT_TRUE(OpenHealth());
+    ASSERT_TRUE(OpenPension());
+    const fs::path bin = fs::path(root_) / "opener";
+    fs::create_directories(bin);
+    const std::string record = root_ + "opened.txt";
+    {
+        std::ofstream f(bin / "xdg-open");
+        f << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << record << "'\n";
+    }
+    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    struct PathFirst {
+        std::string saved = std::getenv("PATH") ? std::getenv("PATH") : "";
+        explicit PathFirst(const std::string& dir) { ::setenv("PATH", (dir + ":" + saved).c_str(), 1); }
+        ~PathFirst() { ::setenv("PATH", saved.c_str(), 1); }
+    } path(bin.string());
+    auto opened = [&record] {
+        std::vector<std::string> lines;
+        std::ifstream f(record);
+        for (std::string line; std::getline(f, line);) lines.push_back(line);
+        return lines;
+    };
+    const std::string help = globalvars::GetSubAppInfo()->GetHelpPath();
+    (*ui)->ClearShown();
+    const struct {
+        viewfw::Tfrm_DKDJCustomForm* view;
+        const char* doc;
+    } cases[] = {{health, "商业健康险扣除功能简介.doc"}, {pension, "税延养老险扣除功能简介.doc"}};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        viewfw::Tfrm_DKDJCustomForm* view = cases[i].view;
+        SCOPED_TRACE(view->objectName().toStdString());
+        ASSERT_TRUE(view->imgYWZY->isVisible());
+        // The picture's blue caption and border, where an empty button
+        // shows only a dashed outline.
+        const QImage shown = view->imgYWZY->Render();
+        int blue = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const QColor c = shown.pixelColor(x, y);
+                if (c.alpha() > 128 && c.blue() > c.red() + 60) ++blue;
+            }
+        EXPECT_GT(blue, 150) << "the help picture is drawn";
+        if (const char* keep = std::getenv("CORVANE_KEEP_PICTURES"))
+            view->pnlRight1->grab().save(QString::fromLocal8Bit(keep) + "/" + view->objectName() + "_help.png");
+        QTest::mouseClick(view->imgYWZY, Qt::LeftButton, {}, view->imgYWZY->rect().center());
+        ASSERT_TRUE(WaitFor([&] { return opened().size() > i; }, 10000)) << "the opener was not started";
+        const fs::path expected = winsys::ToNativePath(winsys::JoinPath(help, cases[i].doc));
+        EXPECT_EQ(fs::path(opened()[i]).lexically_normal(), expected.lexically_normal());
+        // The document: rich text under the name the view looks for, its
+        // title the document's name.
+        std::ifstream f(expected, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(text.rfind("{\\rtf1", 0), 0u) << cases[i].doc;
+        EXPECT_NE(text.find("\\u21151?\\u-32515?"), std::string::npos) << cases[i].doc << " has no title 功能简介";
+    }
+    EXPECT_TRUE(Said().empty()) << Said().front();
 }
 
 // ---- the two dialogs ---------------------------------------------------------------
