@@ -610,6 +610,9 @@ void Tfrm_MainFrame::BuildControls() {
     imgFootLogo->setObjectName("imgFootLogo");
     lbl_qymc_bottom = new QLabel("企业名称", pnlAppStatusBar);
     lbl_qymc_bottom->setObjectName("lbl_qymc_bottom");
+    // A long company line gives way to the status text and the links at its
+    // right (it is cut there, whole in its tip) instead of running under them.
+    lbl_qymc_bottom->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     lblAppStatusBar = new QLabel(pnlAppStatusBar);
     lblAppStatusBar->setObjectName("lblAppStatusBar");
     lblAppStatusBar->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -875,6 +878,7 @@ void Tfrm_MainFrame::SetAppStatusBarText(const std::string& text) {
 std::string Tfrm_MainFrame::AppStatusBarText() const { return lblAppStatusBar->text().toStdString(); }
 void Tfrm_MainFrame::SetBottomCompanyText(const std::string& text) {
     lbl_qymc_bottom->setText(QString::fromStdString(text));
+    lbl_qymc_bottom->setToolTip(QString::fromStdString(text));
 }
 std::string Tfrm_MainFrame::BottomCompanyText() const { return lbl_qymc_bottom->text().toStdString(); }
 void Tfrm_MainFrame::SetBannerCompanyText(const std::string& text) {

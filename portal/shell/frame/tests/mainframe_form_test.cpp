@@ -162,6 +162,22 @@ TEST_F(MainFrameFormTest, TheTabStripsArrowsStayClearOfThePageButtons) {
     EXPECT_EQ(arrows, 2);
 }
 
+// A long company line gives way to the sub-application's status text and
+// the links at its right instead of running under them; its tip keeps it whole.
+TEST_F(MainFrameFormTest, ALongCompanyLineStopsBeforeTheStatusTextAndTheLinks) {
+    Tfrm_MainFrame& f = Frame();
+    const std::string name = "北京青禾商贸有限责任公司第一分公司朝阳门外大街营业部[91110108MA01MNTH3Q]";
+    const std::string line = "当前操作企业：" + name;
+    f.SetBottomCompanyText(line);
+    f.SetAppStatusBarText(name);
+    f.show();
+    QApplication::processEvents();
+    EXPECT_LE(f.lbl_qymc_bottom->geometry().right(), f.lblAppStatusBar->geometry().left())
+        << "the company line runs under the status text";
+    EXPECT_EQ(f.BottomCompanyText(), line);
+    EXPECT_EQ(f.lbl_qymc_bottom->toolTip().toStdString(), line);
+}
+
 TEST_F(MainFrameFormTest, AViewOpensOnceInATabAndClosingOnlyMarksItClosed) {
     std::vector<std::string> shown, closed;
     int freed = 0;
