@@ -4,6 +4,7 @@
 // the search list's limits and keys; the kinds' item lists.
 #include <gtest/gtest.h>
 
+#include <QTest>
 #include <fstream>
 #include <sstream>
 
@@ -276,6 +277,24 @@ TEST_F(IncomeEditDialogTest, EnterOnTheIDNumberPicksAndGoesToTheFramesFirstField
     QWidget* income = frame->GetDataControl("SRE_CJ");
     ASSERT_TRUE(income);
     EXPECT_EQ(d->FocusFirstFrameControl(), income);
+}
+
+// A click in a search field is the field's: the dialog stays where it was
+// (no window move starts from a field) and what is typed next lands there.
+TEST_F(IncomeEditDialogTest, ClickingIntoAFieldTypesThereAndNeverMovesTheDialog) {
+    auto d = Open(sheafview::TIncomeEditKind::Normal, nullptr, sheafview::kIncomeEditAdd);
+    d->activateWindow();
+    for (viewfw::TITSEdit* edit : {d->edtEdtGH, d->edtEdtXM}) {
+        SCOPED_TRACE(edit->objectName().toStdString());
+        const QPoint where = d->pos();
+        const int drags = d->DragRequests();
+        QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(20, edit->height() / 2));
+        EXPECT_EQ(d->DragRequests(), drags);
+        EXPECT_EQ(d->pos(), where);
+        ASSERT_EQ(QApplication::focusWidget(), edit);
+        QTest::keyClicks(QApplication::focusWidget(), "zz");
+        EXPECT_EQ(edit->text(), "zz");
+    }
 }
 
 }  // namespace
