@@ -326,6 +326,11 @@ void Tfrm_CustomDlgNew::pnl_TitileMouseDown(const QPoint& globalPress) {
 }
 
 bool Tfrm_CustomDlgNew::eventFilter(QObject* o, QEvent* e) {
+    // Derived dialogs watch their own fields through this filter too; only
+    // the title bar's parts move or maximise the window, a press in a field
+    // belongs to the field.
+    const bool onTitle = o == pnl_Titile || o == btn_SysTitile || o == lblSysTitle || o == plovaPnlTopRight;
+    if (!onTitle) return QDialog::eventFilter(o, e);
     if (e->type() == QEvent::MouseButtonDblClick) {
         sbtn_MaxClick();
         return true;

@@ -15,6 +15,7 @@
 
 #include "platform/basalt/skin.h"
 #include "platform/vcl/qt_color.h"
+#include "portal/kit/display_compositing.h"
 #include "portal/kit/kit_skin.h"
 #include "portal/kit/window_drag.h"
 
@@ -286,6 +287,9 @@ void TfrmProgressCake::PaintLayered(const QString& imageFile, int alphaPercent) 
         }
     }
     p.end();
+    // A display that cannot blend shows the clear pixels black: the cake
+    // then carries the picture of what it covers.
+    covered_ = DisplayCanComposite() ? QImage() : CoveredPicture();
     if (alphaPercent < 0 || alphaPercent > 100) alphaPercent = 100;
     constantAlpha_ = std::lround(alphaPercent * 2.55) / 255.0;
     update();
@@ -296,9 +300,42 @@ int TfrmProgressCake::HitTest(QPoint pos) const {
     return Draggable ? HTCAPTION : HTCLIENT;
 }
 
+QImage TfrmProgressCake::CoveredPicture() const {
+    QImage img(size(), QImage::Format_ARGB32_Premultiplied);
+    const QRect here = geometry();
+    // The window the cake stands over: the application's, else the visible
+    // window it covers most of.
+    QWidget* under = nullptr;
+    int most = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == this || !w->isVisible() || w->windowType() == Qt::ToolTip) continue;
+        const QRect common = w->geometry().intersected(here);
+        const int area = common.width() * common.height();
+        if (area <= 0) continue;
+        if (w == ApplicationWindow()) {
+            under = w;
+            break;
+        }
+        if (area > most) most = area, under = w;
+    }
+    img.fill(under ? under->palette().color(QPalette::Window) : palette().color(QPalette::Window));
+    if (under) {
+        const QRect part = QRect(under->mapFromGlobal(here.topLeft()), here.size()).intersected(under->rect());
+        if (!part.isEmpty()) {
+            QPainter p(&img);
+            p.drawPixmap(QRect(part.topLeft() - under->mapFromGlobal(here.topLeft()), part.size()), under->grab(part));
+        }
+    }
+    return img;
+}
+
 void TfrmProgressCake::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setCompositionMode(QPainter::CompositionMode_Source);
+    if (!covered_.isNull()) {
+        p.drawImage(0, 0, covered_);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
     p.setOpacity(constantAlpha_);
     p.drawImage(0, 0, layer_);
 }

@@ -121,6 +121,9 @@ public:
     const std::vector<QRectF>& MessageLineRects() const { return messageLines_; }
     // Hit test: with Draggable the client area drags like a title bar.
     int HitTest(QPoint pos) const;
+    // What the cake covers, as a display that cannot blend needs it drawn
+    // under the pie: the covered part of the window below, on its colour.
+    QImage CoveredPicture() const;
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -131,6 +134,7 @@ private:
     int percent_ = 0;
     QString message_;
     QImage layer_;
+    QImage covered_;   // drawn under the layer where the display cannot blend
     double constantAlpha_ = 1.0;
     QRectF percentRect_;
     std::vector<QRectF> messageLines_;

@@ -16,6 +16,7 @@
 #include "platform/vcl/qt_color.h"
 #include "platform/basalt/skin.h"
 #include "portal/kit/custom_progress.h"
+#include "portal/kit/display_compositing.h"
 #include "portal/kit/progress_windows.h"
 
 using namespace kit;
@@ -383,6 +384,52 @@ TEST(ProgressPie, RingKnobsAndClamping) {
     ShowProgressCake(&owner);
     HideProgressCake(true);
     EXPECT_TRUE(owner.isEnabled());
+}
+
+// Where the display cannot blend, a clear pixel would show black: the cake
+// carries the part of the window it stands over, and the pie and its
+// message show on it.
+TEST(ProgressPie, WithoutCompositingTheCakeShowsTheWindowItCoversAroundThePie) {
+    const QColor form(240, 200, 40);
+    QWidget main;
+    QPalette pal = main.palette();
+    pal.setColor(QPalette::Window, form);
+    main.setPalette(pal);
+    main.setAutoFillBackground(true);
+    main.setGeometry(100, 100, 900, 600);
+    main.show();
+    kit::SetApplicationWindow(&main);
+    struct Restore {
+        ~Restore() {
+            kit::SetCompositingProbe({});
+            kit::SetApplicationWindow(nullptr);
+        }
+    } restore;
+    for (const bool composited : {false, true}) {
+        SCOPED_TRACE(composited ? "composited" : "not composited");
+        kit::SetCompositingProbe([composited] { return composited; });
+        TfrmProgressCake cake;
+        cake.SetMessage(QStringLiteral("正在备份数据"));
+        cake.SetPercent(50);
+        cake.show();
+        ASSERT_TRUE(main.geometry().contains(cake.geometry()));
+        const QImage shot = cake.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        const QColor corner = shot.pixelColor(5, 5);
+        if (composited) {
+            EXPECT_EQ(corner.alpha(), 0) << "the blending display shows what lies below itself";
+            continue;
+        }
+        EXPECT_EQ(corner, form);
+        EXPECT_EQ(shot.pixelColor(shot.width() - 5, shot.height() - 5), form);
+        EXPECT_EQ(shot.pixelColor(170, 110), QColor(233, 233, 233)) << "the ring's part not done";
+        // The message's dark letters on the window's colour.
+        int dark = 0;
+        for (int y = 215; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (const QColor c = shot.pixelColor(x, y); c.red() < 80 && c.green() < 80 && c.blue() < 80) ++dark;
+        EXPECT_GT(dark, 30);
+        EXPECT_LT(dark, shot.width() * (shot.height() - 215) / 4) << "the message stands on black";
+    }
 }
 
 TEST(ProgressPie, FullPercentageFitsTheHoleAndLongMessagesWrapWithinTheWidth) {

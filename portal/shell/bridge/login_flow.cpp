@@ -72,6 +72,8 @@ bool TakeRestartPasswordFile(const std::string& path, std::string& password) {
 // Message boxes answer with the pressed button; only OK or Yes goes on.
 bool LoginConfirmed(int answer) { return answer == 1 || answer == 6; }
 constexpr int kLoginQuestionStyle = 4 | 0x20;  // Yes/No with the question icon
+// "There is no other company to switch to."
+constexpr int kNoOtherCompanyMsg = 101043;
 
 std::string LoginGrantFromModuleLibrary(const std::string& user) {
     std::string grant, error;
@@ -263,12 +265,15 @@ bool ReLogin(std::string& request, bool reLogin, bool force, bool confirm) {
         L = portal::SetFuncParamsValue(L, key, portal::GetFuncParamsValue(request, key));
     TAppCompentMgr* mgr = GetAppCompentMgr();
     std::string error;
-    auto afterSelection = [&]() {
+    auto selectionTimed = [&]() {
         selEnd = LoginMillisNow();
         std::string told = portal::GetFuncParamsValue(error, "LoadSelectCompanyTime");
         char* end = nullptr;
         long long v = told.empty() ? 0 : std::strtoll(told.c_str(), &end, 10);
         selTime = (!told.empty() && end && *end == '\0') ? v : selEnd - selStart;
+    };
+    auto afterSelection = [&]() {
+        selectionTimed();
         host->SendModulesMessage(1316, "");
     };
     if (reLogin) {
@@ -336,11 +341,15 @@ bool ReLogin(std::string& request, bool reLogin, bool force, bool confirm) {
             show(error);
             if (!(force && current == target)) return finish(false);
         }
-        afterSelection();
+        // The selection hands the open company back when the operator has no
+        // other one: the clerk is told so and the open tabs stay.
         if (!force && companyVO->getStringParameter("QYID", "") == portal::GetFuncParamsValue(L, "QYID")) {
+            selectionTimed();
             host->CloseSplash();
+            host->ShowError(basalt::GetMsgA(kNoOtherCompanyMsg, "", "", 0));
             return finish(false);
         }
+        afterSelection();
         host->ExecOherProc(portal::GetFuncParamsValue(L, "QYID"), portal::GetFuncParamsValue(L, "QYSBH"));
         if (!mgr->InitGlobalCompanyInfo(L, error)) {
             show(error);

@@ -296,18 +296,25 @@ TEST_F(CloudOnDisplayTest, TheClerkOpensTheCloudAtLoginTheExitBackupSendsTheMont
     // A loaded machine may paint it late: look again until it shows, within
     // the long wait.
     QImage cake;
-    QRect pie;
+    QRect window, pie;
     for (int waited = 0; waited < kLongWait; waited += 250) {
         cake = Picture("cloud_progress");
+        window = QRect(cake.width() / 2 - 250, cake.height() / 2 - 150, 500, 300);
         pie = QRect(cake.width() / 2 - 105, cake.height() / 2 - 145, 210, 210);
         if (shelltest::CountPixels(cake, pie, shelltest::IsLight) > 8000 &&
             shelltest::CountPixels(cake, pie, shelltest::IsDark) > 100)
             break;
         ::usleep(250 * 1000);
     }
-    KeepPart(cake, pie, "cloud_progress_window");
+    KeepPart(cake, window, "cloud_progress_window");
     EXPECT_GT(shelltest::CountPixels(cake, pie, shelltest::IsLight), 8000) << "no progress cake in the middle";
     EXPECT_GT(shelltest::CountPixels(cake, pie, shelltest::IsDark), 100) << "the cake shows no percentage";
+    // Around the pie the main window shows through; a display that cannot
+    // blend would show the window's clear pixels black.
+    for (const QRect& band : {QRect(window.left(), window.top(), window.width(), 8),
+                              QRect(window.left(), window.top(), 40, window.height())})
+        EXPECT_LT(shelltest::CountPixels(cake, band, shelltest::IsDark), band.width() * band.height() / 4)
+            << "the cake's window is black around the pie";
     int same = 0;
     for (int y = asked.top(); y <= asked.bottom(); ++y)
         for (int x = asked.left(); x <= asked.right(); ++x) same += cake.pixel(x, y) == conflict.pixel(x, y) ? 1 : 0;

@@ -388,7 +388,8 @@ TEST(ReLoginTest, CancelledOrSameCompanyChangesNothing) {
         EXPECT_TRUE(install.Calls().empty());
     }
     {
-        // The user picks the company already open: the splash closes, no
+        // The selection hands back the company already open (the operator
+        // has no other one): the clerk is told so, no tab is closed and no
         // company set-up runs.
         BridgeInstall install;
         FakeReLoginHost host;
@@ -397,7 +398,9 @@ TEST(ReLoginTest, CancelledOrSameCompanyChangesNothing) {
         basalt::GetCompanyInfoVO()->setStringParameter("QYID", "1");
         std::string request = "pamQysbh=Q2";
         EXPECT_FALSE(ReLogin(request, false, false, false));
-        EXPECT_EQ(host.steps, (std::vector<std::string>{"ClearInitDone", "Send 1316", "CloseSplash"}));
+        EXPECT_EQ(host.steps, (std::vector<std::string>{"ClearInitDone", "CloseSplash",
+                                                        "ShowError 当前操作员没有可切换的其他企业！"}));
+        EXPECT_NE(request.find("LogOutSystemTime="), std::string::npos);
         std::vector<std::string> names;
         for (const std::string& line : install.Calls()) names.push_back(line.substr(0, line.find('\t')));
         EXPECT_EQ(names, std::vector<std::string>{"LoadSelectCompanyForm"});

@@ -77,6 +77,19 @@ TfrmStepInfo::TfrmStepInfo(const TGuideStep& step, QWidget* owner)
     btnClose->SetCaption(QStringLiteral("我知道了"));
     btnClose->setGeometry(360, 11, 80, 30);
     btnClose->OnClick = [this](QObject*) { done(QDialog::Rejected); };
+    // The check box would take Return as a move to the next control.
+    chkNoMore->installEventFilter(this);
+}
+
+bool TfrmStepInfo::eventFilter(QObject* o, QEvent* e) {
+    if (o == chkNoMore && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            done(QDialog::Rejected);
+            return true;
+        }
+    }
+    return viewfw::Tfrm_DKDJCustomDlg::eventFilter(o, e);
 }
 
 std::string TfrmStepInfo::Result() const {
@@ -89,7 +102,8 @@ void TfrmStepInfo::showEvent(QShowEvent* e) {
 }
 
 void TfrmStepInfo::keyPressEvent(QKeyEvent* e) {
-    // Return closes the guide, which is what it mostly asks of the clerk.
+    // Return closes the guide, which is what it mostly asks of the clerk;
+    // only the buttons take it for themselves.
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
         done(QDialog::Rejected);
         return;

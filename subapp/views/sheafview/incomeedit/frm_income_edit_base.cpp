@@ -2,6 +2,7 @@
 #include "subapp/views/sheafview/incomeedit/frm_income_edit_base.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <algorithm>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -1132,6 +1133,8 @@ bool TFrmIncomeEditBase::DoSave() {
             rBtnMX->setChecked(true);
             rBtnHZSB->setChecked(false);
             declareMode_.clear();
+            // The next row starts where the first one did.
+            if (edtEdtGH->isEnabled()) edtEdtGH->setFocus(Qt::OtherFocusReason);
         } else {
             if (result != 0) {
                 ShowSaveError();
@@ -1215,6 +1218,22 @@ void TFrmIncomeEditBase::closeEvent(QCloseEvent* e) {
         return;
     }
     viewfw::Tfrm_DKDJCustomDlg::closeEvent(e);
+}
+
+bool TFrmIncomeEditBase::focusNextPrevChild(bool next) {
+    // Tab passes over the computed (read-only) amounts: the clerk types
+    // into the fields that take input.
+    QWidget* from = QApplication::focusWidget();
+    if (!from || !isAncestorOf(from)) return viewfw::Tfrm_DKDJCustomDlg::focusNextPrevChild(next);
+    for (QWidget* w = next ? from->nextInFocusChain() : from->previousInFocusChain(); w && w != from;
+         w = next ? w->nextInFocusChain() : w->previousInFocusChain()) {
+        if (!isAncestorOf(w) || w->focusProxy() || !(w->focusPolicy() & Qt::TabFocus)) continue;
+        if (!w->isVisibleTo(this) || !w->isEnabled()) continue;
+        if (auto* e = qobject_cast<QLineEdit*>(w); e && e->isReadOnly()) continue;
+        w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    return viewfw::Tfrm_DKDJCustomDlg::focusNextPrevChild(next);
 }
 
 void TFrmIncomeEditBase::keyPressEvent(QKeyEvent* e) {

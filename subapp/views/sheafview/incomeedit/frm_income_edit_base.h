@@ -154,6 +154,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    bool focusNextPrevChild(bool next) override;
 
     svc::Ref<svc::ITaxItemManager> manager_;
     svc::Ref<svc::ITaxItem> listRow_, row_;

@@ -4,7 +4,9 @@
 // and closes the list).
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QPointer>
+#include <QTest>
 #include <algorithm>
 #include <fstream>
 #include <memory>
@@ -116,6 +118,39 @@ TEST_F(IncomeStepGuideTest, AFunctionTheGuideOpensEndsTheLoadAndClosesTheList) {
     EXPECT_EQ(Setting(), "0") << "the box was not ticked";
     // No zero-wage question or other later step of the load.
     for (const std::string& line : Said()) EXPECT_NE(line.rfind("question|", 0), 0u) << line;
+    delete w.data();
+}
+
+// The clerk clicks into the guide's text and presses Return: the guide
+// closes as "我知道了" closes it, and the wage list stays open with no other
+// function opened.
+TEST_F(IncomeStepGuideTest, ReturnInTheGuideClosesOnlyTheGuide) {
+    AddPeopleWithWages(1);
+    (*platform)->SetAnswer("GetCurrentXZQHDM", "110105");
+    (*platform)->SetAnswer("OpenFunction:57101-01-00-00-00", "");
+    (*platform)->ClearCalls();
+    auto answered = std::make_shared<bool>(false);
+    OnModal("sheafview::income::TfrmStepInfo", [answered](QWidget* w) {
+        auto* guide = static_cast<TfrmStepInfo*>(w);
+        guide->activateWindow();
+        // The guide settles its focus once it is up.
+        ASSERT_TRUE(WaitFor([guide] { return guide->chkNoMore->hasFocus(); }));
+        QTest::mouseClick(guide->lblText, Qt::LeftButton, Qt::NoModifier, QPoint(40, 20));
+        QWidget* at = QApplication::focusWidget() ? QApplication::focusWidget() : guide;
+        QTest::keyPress(at, Qt::Key_Return);
+        QApplication::processEvents();
+        // The release reaches whatever holds the focus by then.
+        QWidget* then = QApplication::focusWidget() ? QApplication::focusWidget() : at;
+        QTest::keyRelease(then, Qt::Key_Return);
+        *answered = true;
+    });
+    QPointer<sheafview::income::TFrmIncomeNormalBase> w = OpenWages();
+    ASSERT_TRUE(*answered);
+    ASSERT_TRUE(w);
+    QApplication::processEvents();
+    EXPECT_TRUE(w->isVisible()) << "the list was closed with the guide";
+    for (const std::string& call : (*platform)->Calls()) EXPECT_EQ(call.rfind("OpenFunction", 0), std::string::npos) << call;
+    EXPECT_EQ(Setting(), "0");
     delete w.data();
 }
 

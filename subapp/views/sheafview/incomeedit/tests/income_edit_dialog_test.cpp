@@ -4,6 +4,8 @@
 // the search list's limits and keys; the kinds' item lists.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+#include <QTest>
 #include <fstream>
 #include <sstream>
 
@@ -276,6 +278,68 @@ TEST_F(IncomeEditDialogTest, EnterOnTheIDNumberPicksAndGoesToTheFramesFirstField
     QWidget* income = frame->GetDataControl("SRE_CJ");
     ASSERT_TRUE(income);
     EXPECT_EQ(d->FocusFirstFrameControl(), income);
+}
+
+// A click in a search field is the field's: the dialog stays where it was
+// (no window move starts from a field) and what is typed next lands there.
+TEST_F(IncomeEditDialogTest, ClickingIntoAFieldTypesThereAndNeverMovesTheDialog) {
+    auto d = Open(sheafview::TIncomeEditKind::Normal, nullptr, sheafview::kIncomeEditAdd);
+    d->activateWindow();
+    for (viewfw::TITSEdit* edit : {d->edtEdtGH, d->edtEdtXM}) {
+        SCOPED_TRACE(edit->objectName().toStdString());
+        const QPoint where = d->pos();
+        const int drags = d->DragRequests();
+        QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(20, edit->height() / 2));
+        EXPECT_EQ(d->DragRequests(), drags);
+        EXPECT_EQ(d->pos(), where);
+        ASSERT_EQ(QApplication::focusWidget(), edit);
+        QTest::keyClicks(QApplication::focusWidget(), "zz");
+        EXPECT_EQ(edit->text(), "zz");
+    }
+}
+
+// The clerk picks the person, types the income and tabs on: Tab passes
+// over the computed amounts (含税收入额 first), Shift+Tab comes back; after
+// 保存 the next row starts at 工号 again.
+TEST_F(IncomeEditDialogTest, TabSkipsTheComputedAmountsAndASavedRowSendsTheFocusBackToTheJobNumber) {
+    auto d = Open(sheafview::TIncomeEditKind::Normal, nullptr, sheafview::kIncomeEditAdd);
+    d->activateWindow();
+    Type(d->edtEdtZZHM, "1101011990010");
+    ASSERT_EQ(d->lstNsr->count(), 1);
+    KeyClick(d->edtEdtZZHM, Qt::Key_Return);
+    ASSERT_EQ(d->CurrentRow()->GetNSRID(), "1001");
+    auto* frame = d->FrameManager()->CurrentFrame();
+    ASSERT_TRUE(frame);
+    auto* income = qobject_cast<QLineEdit*>(frame->GetDataControl("SRE_CJ"));
+    auto* taxed = qobject_cast<QLineEdit*>(frame->GetDataControl("SRE"));
+    ASSERT_TRUE(income && taxed);
+    ASSERT_TRUE(taxed->isReadOnly());
+    ASSERT_EQ(QApplication::focusWidget(), income);
+    QTest::keyClicks(income, "10000");
+    QWidget* at = income;
+    for (int i = 0; i < 6; ++i) {
+        QTest::keyClick(at, Qt::Key_Tab);
+        at = QApplication::focusWidget();
+        ASSERT_TRUE(at);
+        SCOPED_TRACE(at->objectName().toStdString());
+        EXPECT_NE(at, taxed);
+        if (auto* e = qobject_cast<QLineEdit*>(at)) EXPECT_FALSE(e->isReadOnly()) << "Tab landed on a computed amount";
+    }
+    at = QApplication::focusWidget();
+    while (at && at != income) {
+        QWidget* before = at;
+        QTest::keyClick(at, Qt::Key_Backtab, Qt::ShiftModifier);
+        at = QApplication::focusWidget();
+        ASSERT_NE(at, before);
+        ASSERT_NE(at, taxed);
+    }
+    EXPECT_EQ(at, income);
+
+    QTest::mouseClick(d->btnSave, Qt::LeftButton);
+    ASSERT_FALSE(Shown().empty());
+    EXPECT_EQ(Shown().back(), "message|新增成功！");
+    EXPECT_EQ(Stored("SRE_CJ"), "10000");
+    EXPECT_EQ(QApplication::focusWidget(), d->edtEdtGH);
 }
 
 }  // namespace
