@@ -2,6 +2,7 @@
 // a wait view, progress views) and IProgressView, the progress display of
 // long operations. The host provides both; services never show widgets.
 #pragma once
+#include <functional>
 #include <string>
 
 #include "contracts/services/interface.h"
@@ -124,6 +125,18 @@ public:
         (void)caption, (void)checkCaption;
         ShowMessage(text);
         (void)ticked;
+    }
+    // The step guide: the steps of the guide named guideName in a step file,
+    // shown one after another over the screen rectangle given (the
+    // application's main window); studyCentre runs when the user asks for
+    // the study centre from it. Answers whether the guide was shown: false
+    // when the file holds no such guide or the host has none (the default).
+    // A step file is UTF-8 XML: <StepGuide><Guide Name="..." Title="...">
+    // <Step Caption="...">text</Step>...</Guide></StepGuide>.
+    virtual bool ShowStepGuide(const std::string& file, const std::string& guideName, int left, int top, int width,
+                               int height, const std::function<void()>& studyCentre) {
+        (void)file, (void)guideName, (void)left, (void)top, (void)width, (void)height, (void)studyCentre;
+        return false;
     }
     void ShowMessageWithCheck(const std::string& text, bool& ticked, const std::string& checkCaption) {
         ShowTipWithCheck("提示", text, ticked, checkCaption);

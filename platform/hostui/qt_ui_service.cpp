@@ -24,6 +24,7 @@
 #include "contracts/services/class_ref.h"
 #include "contracts/services/list_service.h"
 #include "platform/hostui/folder_dialog.h"
+#include "platform/hostui/step_guide.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
 
@@ -182,6 +183,11 @@ public:
         box.setCheckBox(check);
         box.exec();
         ticked = check->isChecked();
+    }
+    bool ShowStepGuide(const std::string& file, const std::string& guideName, int left, int top, int width,
+                       int height, const std::function<void()>& studyCentre) override {
+        return hostui::ShowStepGuide(Q(winsys::ToNativePath(file)), Q(guideName), QRect(left, top, width, height),
+                                     studyCentre);
     }
     svc::Ref<svc::IProgressView> NewProgressView() override {
         return svc::Ref<svc::IProgressView>(new QtProgressView());

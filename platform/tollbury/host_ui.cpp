@@ -145,6 +145,28 @@ public:
         Note("tip|" + caption + "|" + text + "|" + checkCaption + "|" + (ticked ? "1" : "0"));
     }
 
+    // No widgets: while scripted the guide counts as shown (recorded with
+    // the rectangle) and a non-zero queued answer asks for the study
+    // centre; otherwise nothing is shown (logged).
+    bool ShowStepGuide(const std::string& file, const std::string& guideName, int left, int top, int width,
+                       int height, const std::function<void()>& studyCentre) override {
+        bool scripted = false;
+        {
+            std::lock_guard l(U().m);
+            scripted = U().on;
+        }
+        const std::string line = "stepguide|" + file + "|" + guideName + "|" + std::to_string(left) + "," +
+                                 std::to_string(top) + "," + std::to_string(width) + "," + std::to_string(height);
+        if (!scripted) {
+            winsys::LogLine(winsys::LogLevel::Warn, "[TUIService]无界面，步骤向导未显示：" + line);
+            return false;
+        }
+        const bool study = NextAnswer(0) != 0;
+        Note(line + (study ? "|study" : ""));
+        if (study && studyCentre) studyCentre();
+        return true;
+    }
+
     void QueueText(const std::string& text) override {
         std::lock_guard l(U().m);
         U().texts.push_back(text);

@@ -86,6 +86,11 @@ void SmallerCorrectionHints(svc::IDeclareInfos* sendable) {
     }
 }
 
+// The months whose declarations accepted unsigned are signed before
+// December 2016 is sent.
+constexpr const char* kAutoSignMonth = "201612";
+constexpr const char* kAutoSignedMonths[] = {"201609", "201610", "201611"};
+
 }  // namespace
 
 bool TFrmDeclareFeedback::CheckSDYF() {
@@ -220,11 +225,13 @@ void TFrmDeclareFeedback::WLSBDeclare() {
         if (config && config->GetNeedSSTX() && agent &&
             UserValue("IsSMSSubscribed", std::to_string(agent->GetKJYWRID()), "0") != "1")
             ShowSubscription("DKDJ2.1sb");
-        RecordUse("0201010001", "网络申报");
+        if (MemberFunctionOffered()) RecordUse("0201010003", "网络申报-会员");
+        else RecordUse("0201010001", "网络申报");
         if (!CheckSDYF()) return;
         auto checked = CheckedRowsConfirmed(true);
         if (!checked) return;
         if (config && config->GetNeedCheckCA() && CaVerify && !CaVerify()) return;
+        ShowRegionalNoticeOfCompany();
         auto sendable = sb->NewDeclareInfos();
         const std::string refusalText = SplitSendable(checked.get(), sendable.get());
         if (sendable->GetCount() == 0) {
@@ -233,6 +240,7 @@ void TFrmDeclareFeedback::WLSBDeclare() {
         }
         SmallerCorrectionHints(sendable.get());
         if (config && config->GetNeedSolidificationData()) {
+            AutoSignData();
             auto access = DataAccess();
             auto signing = access ? access->GetSolidifyService() : svc::Ref<svc::ISolidifyService>();
             auto progress = UI()->NewProgressView();
@@ -312,6 +320,7 @@ void TFrmDeclareFeedback::JZSBDeclare() {
         RecordUse("0201020001", "介质申报");
         auto checked = CheckedRowsConfirmed(false);
         if (!checked) return;
+        ShowRegionalNoticeOfCompany();
         auto sendable = sb->NewDeclareInfos();
         const std::string refusalText = SplitSendable(checked.get(), sendable.get());
         if (sendable->GetCount() == 0) {
@@ -345,6 +354,44 @@ void TFrmDeclareFeedback::JZSBDeclare() {
     } catch (const std::exception& e) {
         svcbase::LogMessage(std::string("[TFrmDeclareFeedback.JZSBDeclare]") + e.what());
     }
+}
+
+void TFrmDeclareFeedback::ShowRegionalNoticeOfCompany() {
+    auto agent = globalvars::GetKjywrInfo();
+    if (agent && RegionCode().substr(0, 2) == "32" && RegionalNotice) RegionalNotice(agent->GetZGSWJG());
+}
+
+void TFrmDeclareFeedback::AutoSignData() {
+    auto sb = globalvars::GetSBInfo();
+    auto agent = globalvars::GetKjywrInfo();
+    if (sb->GetSDYF() != kAutoSignMonth || !agent) return;
+    const std::string company = agent->GetKJYWRBM();
+    if (UserValue("IsAutoSignData", company, "0") == "1") return;
+    auto toSign = sb->NewDeclareInfos();
+    for (const char* month : kAutoSignedMonths) {
+        svc::Ref<svc::IDeclareInfos> loaded;
+        if (sb->LoadDeclareInfos(loaded, true, month, "", -1, -1, -1) != 0) {
+            svcbase::LogMessage(ErrorText(sb->GetErrorInfo().get()));
+            return;
+        }
+        for (int i = 0; loaded && i < loaded->GetCount(); ++i) {
+            auto r = loaded->GetDeclareInfo(i);
+            if (r->GetSBBZ() == 2 && r->GetSBFKBZ() == 3) toSign->Add(r.get());
+        }
+    }
+    if (toSign->GetCount() == 0) {
+        svcbase::LogMessage("9、10、11月份没有需要补签的数据！");
+    } else {
+        auto access = DataAccess();
+        auto signing = access ? access->GetSolidifyService() : svc::Ref<svc::ISolidifyService>();
+        auto progress = UI()->NewProgressView();
+        TProgressCloser closer(progress.get());
+        if (!signing || signing->SolidifyData(toSign.get(), progress.get()) != 0) {
+            svcbase::LogMessage(signing ? ErrorText(signing->GetLastError().get()) : "签名服务不可用。");
+            return;
+        }
+    }
+    SetUserValue("IsAutoSignData", company, "1");
 }
 
 bool TFrmDeclareFeedback::NeedSignData() {

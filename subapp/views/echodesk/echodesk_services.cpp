@@ -5,13 +5,18 @@
 #include <stdexcept>
 
 #include "contracts/services/global_vars.h"
+#include "contracts/services/platform_manager.h"
+#include "contracts/services/sub_app_info.h"
 
 #include "contracts/values/func_params.h"
+#include "platform/winsys/module.h"
+#include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/svcbase/accessor.h"
 #include "subapp/services/svcbase/service_module.h"
 #include "subapp/services/svcbase/view_accessors.h"
+#include "subapp/views/pierdeck/startup_notices.h"
 
 namespace echodesk {
 
@@ -76,6 +81,40 @@ std::string RegionCode() {
         return platform ? platform->GetCurrentXZQHDM() : std::string();
     } catch (const std::exception&) {
         return {};
+    }
+}
+
+int ShowRegionalNotice(QWidget* owner, const std::string& taxOfficeCode) {
+    try {
+        // The entry module lies beside this one and is loaded already: the
+        // load only adds a reference, kept for the module's life.
+        static winsys::ModuleHandle entry = nullptr;
+        std::string error;
+        if (!entry) {
+            const std::string folder = winsys::IncludeTrailingSlash(globalvars::GetSubAppInfo()->GetPath());
+            const std::string file = winsys::FindModuleFile(winsys::ToNativePath(folder + "Pierdeck.dll"));
+            entry = file.empty() ? nullptr : winsys::LoadModule(file, &error);
+        }
+        auto show = entry ? winsys::GetExportAs<pierdeck::TShowOnlineTipsProc>(entry, pierdeck::kShowOnlineTipsExport)
+                          : nullptr;
+        if (!show) {
+            svcbase::LogMessage("[ShowOnlineTips]未找到主模块的公告功能" + (error.empty() ? "" : "：" + error));
+            return -1;
+        }
+        return show(reinterpret_cast<intptr_t>(owner), taxOfficeCode.c_str());
+    } catch (const std::exception& e) {
+        svcbase::LogMessage(std::string("[ShowOnlineTips]") + e.what());
+        return -1;
+    }
+}
+
+bool MemberFunctionOffered() {
+    try {
+        auto platform = globalvars::GetPlatformManager();
+        auto app = globalvars::GetSubAppInfo();
+        return platform && app && platform->CanOpenFunction(app->GetCode() + "107-00-00-00-00");
+    } catch (const std::exception&) {
+        return false;
     }
 }
 

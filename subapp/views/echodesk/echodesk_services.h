@@ -4,6 +4,7 @@
 // (the user interface, the user configuration, opening a function).
 #pragma once
 #include <QString>
+#include <QWidget>
 #include <string>
 
 #include "contracts/services/data_access.h"
@@ -56,5 +57,12 @@ using rosterdeck::ErrorText;
 int KJYWRBMCount(const std::string& kjywrbm);
 // The platform's region code (GetCurrentXZQHDM); empty when unknown.
 std::string RegionCode();
+// The regional announcement of a tax office as the entry module shows it at
+// the start: 1 when it was shown, 0 when none is due, -1 (logged) when the
+// entry module or its routine cannot be found.
+int ShowRegionalNotice(QWidget* owner, const std::string& taxOfficeCode);
+// Whether the installation offers the sub-application's member functions
+// (its function "107-00-00-00-00").
+bool MemberFunctionOffered();
 
 }  // namespace echodesk

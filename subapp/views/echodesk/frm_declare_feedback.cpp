@@ -124,6 +124,7 @@ TFrmDeclareFeedback::TFrmDeclareFeedback(QWidget* owner) : viewfw::Tfrm_DKDJCust
     resize(1100, 640);
     BuildControls();
     CaVerify = [] { return DoCaVerify(); };
+    RegionalNotice = [this](const std::string& office) { ShowRegionalNotice(this, office); };
 
     // FormCreate.
     svcbase::MethodTrace trace("TFrmDeclareFeedback.FormCreate");

@@ -94,6 +94,11 @@ public:
     bool CheckSDYF();
     void WLSBDeclare();
     void JZSBDeclare();
+    // The once-per-company signing of the declarations of September to
+    // November 2016 accepted unsigned, run before sending December 2016.
+    void AutoSignData();
+    // In region 32, the announcement of the company's tax office.
+    void ShowRegionalNoticeOfCompany();
 
     // Feedback, void and payment (declare_feedback_actions.cpp).
     void btnHQFKClick();
@@ -117,6 +122,10 @@ public:
     // The CA verification before a network sending or void; a seam for
     // tests (the CA check of ca_verify.h by default).
     std::function<bool()> CaVerify;
+    // The regional announcement of the company's tax office before a
+    // sending; a seam for tests (the entry module's announcement by
+    // default, which shows only while its dates are due).
+    std::function<void(const std::string& taxOfficeCode)> RegionalNotice;
 
 protected:
     void resizeEvent(QResizeEvent* e) override;

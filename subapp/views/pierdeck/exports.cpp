@@ -25,6 +25,7 @@
 #include "subapp/services/svcbase/view_accessors.h"
 #include "subapp/views/pierdeck/business_months.h"
 #include "subapp/views/pierdeck/forms/frm_edit_wsbs.h"
+#include "subapp/views/pierdeck/forms/startup_notice_forms.h"
 #include "subapp/views/pierdeck/forms/main_viewer.h"
 #include "subapp/views/pierdeck/left_image.h"
 #include "subapp/views/pierdeck/pierdeck_entry.h"
@@ -38,6 +39,7 @@
 #include "subapp/views/pierdeck/settings/forms/frm_taxor_info.h"
 #include "subapp/views/pierdeck/settings/forms/settings_pages.h"
 #include "subapp/views/pierdeck/settings/settings_centre.h"
+#include "subapp/views/pierdeck/startup_notices.h"
 #include "subapp/views/pierdeck/stored_business_months.h"
 #include "subapp/views/pierdeck/user_manual.h"
 
@@ -57,6 +59,17 @@ CORVANE_EXPORT int32_t ShowFrmView(intptr_t appHandle, uintptr_t parent, char* p
 }
 
 CORVANE_EXPORT bool FreeDLLProc(intptr_t, int32_t) { return pierdeck::FreeDLLProc(); }
+
+// The regional announcement for the declaration views' sending.
+CORVANE_EXPORT int32_t ShowOnlineTips(intptr_t owner, const char* taxOfficeCode) {
+    try {
+        return pierdeck::ShowOnlineTips(reinterpret_cast<QWidget*>(owner), taxOfficeCode ? taxOfficeCode : "");
+    } catch (const std::exception& e) {
+        svcbase::LogMessage(std::string("[ShowOnlineTips]") + e.what());
+        return 0;
+    }
+}
+static_assert(std::is_same_v<decltype(&ShowOnlineTips), pierdeck::TShowOnlineTipsProc>);
 
 // The study centre, or the classroom the parameter string names ("type").
 CORVANE_EXPORT int32_t ShowOnlineHelps(intptr_t, intptr_t, char* params, int32_t size) {

@@ -4,6 +4,7 @@
 // regional announcements by tax office. Plain C++; the dialogs are the
 // forms' (forms/startup_notice_forms.h).
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "subapp/services/svcbase/date_time.h"
@@ -27,6 +28,12 @@ bool StartupNoticeDue(const std::string& file, const TNoticeContext& context);
 // The picture (1 to 3) of the regional announcement of a tax office code,
 // or 0 when none shows at that time.
 int OnlineTipPicture(const std::string& taxOfficeCode, svcbase::TDateTime now);
+
+// The entry module's export of the regional announcement, which the
+// declaration sending shows too: owner is the asking QWidget (this process's
+// widgets cross modules), the answer 1 when shown, else 0.
+inline constexpr const char* kShowOnlineTipsExport = "ShowOnlineTips";
+using TShowOnlineTipsProc = int32_t (*)(intptr_t owner, const char* taxOfficeCode);
 
 // The date label of the certificate expiry reminder: "YYYYMMDD" ->
 // "YYYY年MM月DD日", the digits as they are.

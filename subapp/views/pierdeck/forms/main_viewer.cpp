@@ -360,11 +360,8 @@ void Tfrm_MainViewer::FormShow() {
         basalt::CloseSplash();
         auto sys = globalvars::GetSysConfig();
         if (sys->GetShowUpgrade() &&
-            globalvars::GetUserConfig()->ReadUserValue("StartUpgrade", "DKDJUpdateShowed", "0") == "0") {
-            const std::string steps = winsys::ToNativePath(basalt::GetSubAppPath("93") + "help\\updateStep.xml");
-            if (!basalt::GetSubAppPath("93").empty() && winsys::FileExists(steps))
-                svcbase::LogMessage("[Tfrm_MainViewer.FormShow]门户未提供升级步骤向导：" + steps);
-        }
+            globalvars::GetUserConfig()->ReadUserValue("StartUpgrade", "DKDJUpdateShowed", "0") == "0")
+            ShowUpgradeSteps();
         ShowStartupNotice();
     } catch (const std::exception& e) {
         svcbase::LogMessage(std::string("[Tfrm_MainViewer.FormShow]") + e.what());
@@ -886,6 +883,21 @@ void Tfrm_MainViewer::tmrSHCATimer() {
     } catch (const std::exception& e) {
         svcbase::LogMessage(std::string("[Tfrm_MainViewer.tmrSHCATimer]") + e.what());
     }
+}
+
+void Tfrm_MainViewer::ShowUpgradeSteps() {
+    const std::string folder = basalt::GetSubAppPath("93");
+    const std::string steps = winsys::ToNativePath(folder + "help\\updateStep.xml");
+    if (folder.empty() || !winsys::FileExists(steps)) return;
+    auto ui = globalvars::GetUIService();
+    // Over the application's main window, the one that holds this page.
+    const QRect main = window()->frameGeometry();
+    const bool shown = ui && ui->ShowStepGuide(steps, "update", main.x(), main.y(), main.width(), main.height(), [this] {
+        StudyTimer->start();
+        if (auto helps = svcbase::GetOnlineHelpMgr()) helps->OpenCenterStudy("1");
+    });
+    if (shown) globalvars::GetUserConfig()->WriteUserValue("StartUpgrade", "DKDJUpdateShowed", "1");
+    else svcbase::LogMessage("[Tfrm_MainViewer.FormShow]升级步骤向导未显示：" + steps);
 }
 
 void Tfrm_MainViewer::StudyTimerTimer() {

@@ -94,6 +94,8 @@ public:
     // The shell's function guide over the main frame with the guide file the
     // system configuration names (ShowDKDJGuid).
     void ShowDKDJGuid();
+    // The upgrade's step guide of sub-application 93's help, once.
+    void ShowUpgradeSteps();
     // Opens a function by its code (under parent, with the parameters)
     // through the platform manager; on refusal the container's reason is
     // shown. True when it opened.

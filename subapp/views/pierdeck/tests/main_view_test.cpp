@@ -672,6 +672,60 @@ TEST_F(MainViewTest, TheGuideRunsOverTheWindowHoldingTheViewAndGoesWithIt) {
     }
 }
 
+// With the upgrade guide switched on, the first start shows the guide
+// "update" of sub-application 93's "help\updateStep.xml" over the main
+// window; the clerk's wish for the study centre keeps its browser on top.
+// The next start shows it no more; without the file nothing is shown or
+// marked.
+TEST_F(MainViewTest, TheUpgradeStepsShowOnceOverTheMainWindowAndNotOnTheNextStart) {
+    globalvars::GetSubAppInfo()->WriteSysConfig("SysConfig", "ShowUpgrade", "1");
+    const std::string app93 = root_ + "APP93/";
+    basalt::SetSubAppPath("93", app93);
+    auto shownGuides = [this] {
+        std::vector<std::string> out;
+        for (const auto& s : (*ui)->Shown())
+            if (s.rfind("stepguide|", 0) == 0) out.push_back(s);
+        return out;
+    };
+    auto mark = [] { return globalvars::GetUserConfig()->ReadUserValue("StartUpgrade", "DKDJUpdateShowed", "0"); };
+
+    // No file yet: nothing shown, nothing marked.
+    Show();
+    EXPECT_TRUE(shownGuides().empty());
+    EXPECT_EQ(mark(), "0");
+    delete view;
+    view = nullptr;
+
+    std::filesystem::create_directories(app93 + "help");
+    std::ofstream(app93 + "help/updateStep.xml")
+        << "<StepGuide><Guide Name=\"update\"><Step Caption=\"新版本\">说明</Step></Guide></StepGuide>";
+    QWidget browser;   // the study centre's browser window, open
+    browser.setObjectName(QStringLiteral("frmSubBrowser"));
+    browser.show();
+    (*ui)->ClearShown();
+    (*ui)->QueueAnswer(1);   // the clerk asks for the study centre
+    Show();
+    const auto guides = shownGuides();
+    ASSERT_EQ(guides.size(), 1u);
+    const QRect main = view->window()->frameGeometry();
+    EXPECT_EQ(guides[0], "stepguide|" + winsys::ToNativePath(app93 + "help\\updateStep.xml") + "|update|" +
+                             std::to_string(main.x()) + "," + std::to_string(main.y()) + "," +
+                             std::to_string(main.width()) + "," + std::to_string(main.height()) + "|study");
+    EXPECT_EQ(mark(), "1");
+    Pump(250);
+    EXPECT_TRUE(view->StudyTimer->isActive()) << "the study browser is kept on top while it is open";
+    browser.hide();
+    EXPECT_TRUE(PumpUntil([this] { return !view->StudyTimer->isActive(); }, 5000));
+    delete view;
+    view = nullptr;
+
+    // The next start.
+    (*ui)->ClearShown();
+    Show();
+    EXPECT_TRUE(shownGuides().empty());
+    EXPECT_EQ(mark(), "1");
+}
+
 TEST_F(MainViewTest, AnEndRequestIsTakenOnlyFromTheSameUserAndClosesTheProgramInOrder) {
     Show();
     std::vector<uint32_t> frameMessages;

@@ -159,6 +159,15 @@ TFrmIncomeBZSB::TFrmIncomeBZSB(QWidget* owner) : viewfw::Tfrm_DKDJCustomForm(own
     btnCZTFYJSE->OnClick = [this](QObject*) { btnCZTFYJSEClick(); };
     btnCZTFNetDown->OnClick = [this](QObject*) { btnCZTFNetDownClick(); };
     connect(VSTSDXM, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* n, int) { ManagementItemChanged(n); });
+    // A form's name, underlined as a link, opens its income list as "填写"
+    // does, after the click (the list's return rebuilds the overview).
+    connect(VSTShowInfo, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* row, int column) {
+        if (!row || column != 0 || row->data(0, kKindRole).toInt() != 2) return;
+        const std::string code = row->data(0, kNodeRole).toString().toStdString();
+        QTimer::singleShot(0, this, [this, code] {
+            if (auto now = ReportOfCode(code)) DoFillAction(now.get());
+        });
+    });
     connect(VSTSDXM, &QTreeWidget::itemPressed, this, [this] { ManagementTreeClicked(); });
     qApp->installEventFilter(this);
     FormInit();

@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QToolButton>
 #include <QTreeWidgetItemIterator>
+#include <functional>
 #include <memory>
 
 #include "contracts/values/func_params.h"
@@ -290,6 +291,55 @@ TEST_F(StandardModeTest, FillOfEveryFormOpensTheListOfItsOwnIncome) {
         ASSERT_TRUE(own && listed);
         EXPECT_EQ(listed.get(), own.get()) << opened << " opens " << kind->name;
     }
+}
+
+// The form's name is underlined as a link: a click on it opens the form's
+// income list as its "填写" does; a click on a category's name opens none.
+TEST_F(StandardModeTest, AClickOnAFormsNameOpensItsListAsFillDoes) {
+    using sheafview::income::IncomeKinds;
+    for (const auto& kind : IncomeKinds()) (*platform)->SetAnswer(std::string("OpenFunction:57") + kind.menuCode, "");
+    ASSERT_TRUE(Open());
+    // The function the next action opens, empty when none did.
+    auto opened = [this](const std::function<void()>& act) {
+        const size_t before = (*platform)->Calls().size(), said = Said().size();
+        act();
+        std::string code;
+        modestest::WaitFor([&] {
+            const auto calls = (*platform)->Calls();
+            for (size_t i = before; i < calls.size(); ++i)
+                if (calls[i].rfind("OpenFunction|", 0) == 0) code = calls[i].substr(13, calls[i].find('|', 13) - 13);
+            return !code.empty() || Said().size() > said;
+        }, 1500);
+        return code;
+    };
+    auto clickName = [this](const char* name) {
+        QTreeWidgetItem* row = Row(name);
+        ASSERT_TRUE(row) << Dump();
+        view->VSTShowInfo->scrollToItem(row);
+        QWidget* area = view->VSTShowInfo->viewport();
+        const QRect rect = view->VSTShowInfo->visualItemRect(row);
+        const QPointF at(view->VSTShowInfo->header()->sectionViewportPosition(0) +
+                             view->VSTShowInfo->header()->sectionSize(0) / 2,
+                         rect.center().y());
+        QMouseEvent press(QEvent::MouseButtonPress, at, area->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(area, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, area->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(area, &release);
+    };
+    for (const char* name : {"正常工资薪金", "全年一次性奖金收入"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(Row(name)) << Dump();
+        EXPECT_TRUE(Row(name)->font(0).underline());
+        const std::string byName = opened([&] { clickName(name); });
+        QToolButton* fill = Action(name, "imgAdd");
+        ASSERT_TRUE(fill);
+        const std::string byFill = opened([&] { fill->click(); });
+        EXPECT_FALSE(byName.empty()) << "the name's click opened nothing";
+        EXPECT_EQ(byName, byFill);
+    }
+    EXPECT_EQ(opened([&] { clickName("工资、薪金所得"); }), "") << "a category is no form";
 }
 
 // The main view reads the fill modes again while this view is open; ticking
