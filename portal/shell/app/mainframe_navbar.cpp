@@ -71,12 +71,17 @@ void NavbarChannelSelected(void* sender, bool& canSelected) {
 }
 
 // A click comes before the selection: only a click on the channel already
-// chosen is this handler's, the others select it as usual.
+// chosen is this handler's, the others select it as usual. Its view comes
+// back to the front; when the clerk has closed it, the channel opens it
+// again, as at its first choice.
 void NavbarChannelClicked(void* sender) {
     menubar::TQoxMenuItem* item = NavbarChannelItem(sender);
     portal::TExecPropModel* exec = item && item->Selected() ? TQoxNavMenuItem::Of(item)->Fill().data : nullptr;
-    if (exec && !BringChannelViewBack(NavbarExecProps(*exec)))
-        LogDebugText("NavBar: 当前频道没有打开的视图");
+    if (!exec) return;
+    TContainerExecProps props = NavbarExecProps(*exec);
+    if (BringChannelViewBack(props)) return;
+    LogDebugText("NavBar: 当前频道没有打开的视图，重新打开");
+    if (!SubAppMenuSelect(props, TMenuSender::ChannelItem)) LogDebugText("NavBar: 频道重新打开失败");
 }
 
 }  // namespace

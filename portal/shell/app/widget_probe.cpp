@@ -85,6 +85,16 @@ void ProbeWidget(std::ostringstream& out, QWidget* w, const std::string& window)
                 << (tabs->currentIndex() == i);
             ProbeRect(out, QRect(tabs->mapToGlobal(tabs->tabRect(i).topLeft()), tabs->tabRect(i).size()));
             out << '\n';
+            // A tab's own close button has neither name nor text: it is
+            // named after its tab ("<tab bar>.close.<index>").
+            for (auto side : {QTabBar::RightSide, QTabBar::LeftSide}) {
+                QWidget* b = tabs->tabButton(i, side);
+                if (!b || !b->isVisible() || b->width() <= 0 || b->height() <= 0) continue;
+                out << "W\t" << b->metaObject()->className() << '\t' << name << ".close." << i << "\t\t"
+                    << b->isEnabled();
+                ProbeRect(out, QRect(b->mapToGlobal(QPoint(0, 0)), b->size()));
+                out << '\t' << window << '\n';
+            }
         }
     }
     if (auto* view = qobject_cast<QAbstractItemView*>(w); view && view->model()) {

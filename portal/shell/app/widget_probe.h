@@ -26,7 +26,8 @@ void InstallWidgetProbe();
 // An owner-drawn control's detail is what it shows beyond its name (its
 // accessible description), present only when it has one. A row of an opened
 // branch of a tree is numbered by its path ("2.0"); a row with a check box
-// ends with 1 (ticked) or 0. Geometry is in
+// ends with 1 (ticked) or 0. A tab's close button is a widget named after
+// its tab, "<tab bar name>.close.<index>". Geometry is in
 // screen coordinates; only what is visible is listed. A
 // window is named by its object name, else by its class.
 std::string DescribeVisibleWidgets();

@@ -29,6 +29,7 @@
 #include "portal/shell/pubroutines/shell_config.h"
 #include "portal/shell/pubroutines/shell_env.h"
 #include "portal/shell/startup/process_routines.h"
+#include "portal/shell/upkeep/device_data_backup.h"
 
 namespace harrowport {
 namespace {
@@ -321,6 +322,11 @@ void PrepareDBBackupEntry(TAppExtInfo& info) {
         info.runParams = "CorvaneDBBackup";
         info.runOccasion = kMomentMainFormClose;
         ini.WriteString("AutoBakUP", "AutoBakUPFile", StartupInstallFolder() + "AppComs/Main/AutoBackupConfig.ini");
+        // The tool backs up the files listed here, and only those: the local
+        // databases of the portal and of every sub-application.
+        std::string files;
+        for (const std::string& f : DeviceBackupDatabaseFiles()) files += (files.empty() ? "" : "|") + f;
+        ini.WriteString("AutoBakUP", "DBFiles", files);
         return;
     }
     const std::string& kind = request->Kind;

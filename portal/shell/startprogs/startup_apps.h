@@ -55,7 +55,8 @@ std::string FindStartupProgram(const std::string& storedPath);
 bool IsStartupProgramAllowed(const std::string& nativePath);
 
 // Prepares the "OrvixDBBackup" entry from the restore request and the
-// automatic-backup settings (parameters, moment, backup INI file).
+// automatic-backup settings (parameters, moment, backup INI file; for the
+// automatic backup also the database files the tool is to back up).
 void PrepareDBBackupEntry(TAppExtInfo& info);
 
 // What the repair tool is told of one sub-application.

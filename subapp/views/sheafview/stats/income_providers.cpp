@@ -349,6 +349,12 @@ bool TIncomeHZDataProvider::DoFilterNsrIncome(svc::ITaxQueryCondition* taxCondit
     try {
         auto nsr = nsraccess::TaxNsrManager();
         if (!nsr) throw std::runtime_error("纳税人管理器不可用。");
+        // The statistics may be the first view of the session that reads the
+        // taxpayers: they are loaded here (once per session).
+        if (nsr->Init(0, progress) != 0) {
+            TakeError(nsr->GetLastError().get());
+            return false;
+        }
         svc::Ref<svc::INsrItems> persons = nsr->NewNsrItems();
         svc::Ref<svc::INsrItems> loaded = nsr->GetAllNsrItems();
         for (int i = 0; loaded && i < loaded->GetCount(); ++i) {
