@@ -15,7 +15,10 @@
 //   were;
 // - every computer lists the same operators with the same roles, and the
 //   same companies (in the company X it entered, the others offered in
-//   切换单位); wang logs in on computer 2.
+//   切换单位); wang logs in on computer 2;
+// - the server stopped (its process held, as a pulled cable leaves it):
+//   用户管理 on computer 1 names the server in a message within moments
+//   while the window goes on.
 // One program runs at a time, each at its login form from a start of its
 // own. Skipped with a message where the server programs are not installed.
 // CORVANE_KEEP_PICTURES keeps the user lists' pictures
@@ -23,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -89,6 +93,7 @@ protected:
     }
 
     void TearDown() override {
+        Resume();
         // The log of the computer the failure came on (the waits show the first one's).
         if (HasFailure() && computer_ > 1) {
             const std::string log = machines_.at(static_cast<size_t>(computer_ - 1))->Log();
@@ -391,7 +396,19 @@ protected:
             shot.copy(win->rect).save(QString::fromUtf8(keep) + "/" + QString::fromStdString(name) + "_window.png", "PNG");
     }
 
+    // The server stops answering (its process stopped, as a pulled cable
+    // leaves it) until Resume.
+    void Silence() {
+        ASSERT_EQ(::kill(server_->Pid(), SIGSTOP), 0);
+        silenced_ = true;
+    }
+    void Resume() {
+        if (silenced_) ::kill(server_->Pid(), SIGCONT);
+        silenced_ = false;
+    }
+
     testkit::MariaDBServer* server_ = nullptr;
+    bool silenced_ = false;
     testkit::MariaDBServer::Account account_;
     std::unique_ptr<shelltest::LoginInstall> others_[2];
     std::vector<shelltest::LoginInstall*> machines_;
@@ -491,6 +508,42 @@ TEST_F(OfficeOnDisplayTest, ThreeComputersOnOneServerShareOperatorsRolesAndCompa
     LogIn("wang", kPassword);
     s = MainWindow();
     EXPECT_NE(s.Widget("lbl_qymc_bottom", "frm_MainFrame")->text.find(kCompanyX), std::string::npos);
+
+    // The server stops answering while admin works on computer 1: 用户管理
+    // comes with a message naming the server, and the window goes on
+    // meanwhile (its widget probe, written by a timer of the window thread,
+    // keeps being rewritten).
+    StartOn(1);
+    LogIn("admin", kAdminPassword);
+    MainWindow();
+    s = Now();
+    if (!MenuEntry(s, "用户管理") || MenuEntry(s, "用户管理")->rect.isEmpty())
+        s = ClickUntil(MenuEntry(s, "系统管理"), "the group 系统管理", [](const WidgetState& st) {
+            auto e = MenuEntry(st, "用户管理");
+            return e && !e->rect.isEmpty();
+        });
+    const auto entry = Settled(*MenuEntry(s, "用户管理"));
+    Silence();
+    ASSERT_TRUE(display_.Click(entry.rect.center().x(), entry.rect.center().y()));
+    int writes = 0;
+    std::filesystem::file_time_type last{};
+    const auto start = std::chrono::steady_clock::now();
+    bool told = false;
+    while (!told && std::chrono::steady_clock::now() - start < std::chrono::seconds(30)) {
+        std::error_code ec;
+        const auto now = std::filesystem::last_write_time(state_, ec);
+        if (!ec && now != last) ++writes, last = now;
+        told = Now().WindowShows("QMessageBox", "没有回答");
+        ::usleep(50 * 1000);
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_TRUE(told) << "no message names the silent server\n" << testkit::ScratchDir::read(state_);
+    EXPECT_TRUE(Now().WindowShows("QMessageBox", "取用户信息出错"));
+    EXPECT_LT(seconds, 15.0) << "seconds until the message came";
+    EXPECT_GT(writes, static_cast<int>(seconds * 5 / 3)) << "the window's probe was rewritten " << writes << " times in "
+                                                       << seconds << " s";
+    Resume();
+    Answer("没有回答");
     Stop();
 }
 
