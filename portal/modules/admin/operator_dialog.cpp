@@ -14,6 +14,7 @@
 #include "platform/basalt/runtime.h"
 #include "platform/orvixlib/orvix_config.h"
 #include "platform/winsys/text.h"
+#include "platform/winsys/waiting.h"
 #include "portal/modules/admin/admin_common.h"
 #include "portal/modules/company/orvix_account.h"
 #include "portal/modules/login/session.h"
@@ -60,7 +61,7 @@ Tfrm_OperatorAddNew::Tfrm_OperatorAddNew(bool addMode, const TOperatorInfo& reco
       initial_(record),
       working_(record),
       word_(RoleWord()),
-      roles_(word_),
+      roles_(word_, false),
       privileges_(std::make_unique<TPrivilegeMgr>()) {
     setObjectName("frm_OperatorAddNew");
     SetSysTitle(QString::fromUtf8("新增用户"));
@@ -122,13 +123,37 @@ Tfrm_OperatorAddNew::Tfrm_OperatorAddNew(bool addMode, const TOperatorInfo& reco
 
 Tfrm_OperatorAddNew::~Tfrm_OperatorAddNew() = default;
 
-void Tfrm_OperatorAddNew::LoadPosts() {
-    const std::string edition = basalt::GetAppVerTypeCode();
+bool Tfrm_OperatorAddNew::LoadChoices() {
+    // The roles and posts are read on a worker while the window goes on: a
+    // server that does not answer holds them up to its time-out (once: the
+    // posts are not asked for after the roles failed) and is named.
     std::string companyID;
-    if (edition == "10") companyID = DlgCompany("QYID");
-    std::string list, params;
+    if (basalt::GetAppVerTypeCode() == "10") companyID = DlgCompany("QYID");
+    auto account = GetOrvixAccountImp();
+    bool rolesRead = false, postsRead = false;
+    std::string list;
+    winsys::RunWaiting(FillWords("正在读取%s信息，请稍候……", {word_}), [&](const std::atomic<bool>&) {
+        rolesRead = roles_.Load();
+        if (!rolesRead) return;
+        std::string params;
+        try {
+            postsRead = account->GetPostList(companyID, list, params) == 0;
+        } catch (const std::exception&) {
+            // A failing post query leaves the prompt alone.
+        }
+    });
+    if (!rolesRead) {
+        const std::string why = roles_.LastError();
+        basalt::InfoMsgBox(FillWords("取%s信息出错！", {word_}) + (why.empty() ? std::string() : "\r\n" + why),
+                           kAdminErrorStyle);
+        return false;
+    }
+    if (postsRead) LoadPosts(list);
+    return true;
+}
+
+void Tfrm_OperatorAddNew::LoadPosts(const std::string& list) {
     try {
-        if (GetOrvixAccountImp()->GetPostList(companyID, list, params) != 0) return;
         const nlohmann::json posts = nlohmann::json::parse(list, nullptr, false);
         if (!posts.is_array()) return;
         for (const auto& p : posts) {
@@ -144,7 +169,7 @@ void Tfrm_OperatorAddNew::LoadPosts() {
 
 void Tfrm_OperatorAddNew::PrepareControls() {
     const std::string edition = basalt::GetAppVerTypeCode();
-    LoadPosts();
+    choicesRead_ = LoadChoices();
     for (const std::string& name : roles_.Names()) cbb_js->addItem(AdminQ(name));
     cbb_js->setCurrentIndex(0);
     appPasswordAllowed_ = DlgSubAppParam("DisplayAppInitPWD", "1") == "1";
@@ -198,10 +223,16 @@ void Tfrm_OperatorAddNew::chk_ktztClick() {
 void Tfrm_OperatorAddNew::LoadSubscriptions(const std::string& userID, const std::string& mainID) {
     initialKtzt_ = initialJstx_ = false;
     if (basalt::GetAppVerTypeCode() != "10" || (chk_ktzt->isHidden() && chk_jstx->isHidden())) return;
+    // A server that did not answer for the roles is not waited for again.
+    if (!choicesRead_) return;
     std::string params = portal::SetFuncParamsValue("", "userID", userID), list;
     params = portal::SetFuncParamsValue(params, "qyid", mainID);
     try {
-        if (GetOrvixAccountImp()->GetAccountAppList(list, params) != 0) return;
+        auto account = GetOrvixAccountImp();
+        int answer = -1;
+        winsys::RunWaiting("正在读取用户信息，请稍候……",
+                           [&](const std::atomic<bool>&) { answer = account->GetAccountAppList(list, params); });
+        if (answer != 0) return;
         const nlohmann::json apps = nlohmann::json::parse(list, nullptr, false);
         if (!apps.is_array()) return;
         for (const auto& a : apps) {

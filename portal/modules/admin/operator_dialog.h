@@ -58,7 +58,10 @@ private:
         std::string id, name;
     };
     void PrepareControls();
-    void LoadPosts();
+    // The role and post boxes' entries; false (and said) when the roles
+    // could not be read.
+    bool LoadChoices();
+    void LoadPosts(const std::string& list);
     void LoadSubscriptions(const std::string& userID, const std::string& mainID);
     // False (and said) when the account service refused the subscriptions.
     bool SaveSubscriptions(const std::string& userID, const std::string& mainID);
@@ -73,6 +76,7 @@ private:
     std::unique_ptr<TPrivilegeMgr> privileges_;
     bool appPasswordAllowed_ = false;
     bool initialKtzt_ = false, initialJstx_ = false;
+    bool choicesRead_ = false;
 };
 
 // Shows the dialog modally over the record; whatever the result, the record

@@ -13,6 +13,7 @@
 #include "platform/basalt/process_data.h"
 #include "platform/basalt/runtime.h"
 #include "platform/winsys/text.h"
+#include "platform/winsys/waiting.h"
 #include "portal/modules/admin/admin_common.h"
 #include "portal/modules/admin/department_dialog.h"
 #include "portal/modules/admin/operator_dialog.h"
@@ -110,10 +111,30 @@ Tfrm_Operator::Tfrm_Operator(QWidget* parent) : TAdminPage(parent), word_(RoleWo
         edtUserName->clear();
     });
 
-    TOperatorInfo current;
-    ClearRecord(current);
-    TOperatorMgr().GetOperatorInfo(AdminUser("CZY_DM"), current);
-    list_ = std::make_unique<TOperatorListMgr>(AdminUser("MAINID"), true, current.base.systemUser != 0);
+    // The operators and their roles are read on a worker while the window
+    // goes on: a server that does not answer holds the reading up to its
+    // time-out, not the window, and is named as the cause.
+    const std::string self = AdminUser("CZY_DM");
+    list_ = std::make_unique<TOperatorListMgr>(AdminUser("MAINID"), false, false);
+    bool loaded = false;
+    std::string error;
+    winsys::RunWaiting("正在读取用户信息，请稍候……", [&](const std::atomic<bool>&) {
+        loaded = list_->Reload(true);
+        error = list_->LastError();
+    });
+    // The system accounts are listed to a system account only.
+    std::vector<std::string> system;
+    bool selfSystem = false;
+    for (const auto& r : list_->Records()) {
+        if (!r->base.systemUser) continue;
+        system.push_back(r->base.account.Get());
+        selfSystem = selfSystem || winsys::SameText(r->base.account.Get(), self);
+    }
+    if (!selfSystem)
+        for (const std::string& code : system) list_->Remove(code);
+    if (!loaded)
+        basalt::InfoMsgBox("取用户信息出错！" + (error.empty() ? std::string() : "\r\n" + error),
+                           kAdminErrorStyle);
     Search();
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/basalt/runtime.h"
 #include "platform/winsys/text.h"
+#include "platform/winsys/waiting.h"
 #include "portal/modules/admin/admin_common.h"
 #include "portal/modules/admin/role_word.h"
 
@@ -58,8 +59,20 @@ TfrmUserPost::TfrmUserPost(QWidget* owner) : kit::Tfrm_CustomDlgNew(owner), word
 }
 
 void TfrmUserPost::Reload() {
+    // Read on a worker while the window goes on: a server that does not
+    // answer holds the list up to its time-out and is named as the cause.
     TRoleList list;
-    if (!mgr_.GetRoleList(list)) return;
+    bool read = false;
+    std::string error;
+    winsys::RunWaiting(FillWords("正在读取%s信息，请稍候……", {word_}), [&](const std::atomic<bool>&) {
+        read = mgr_.GetRoleList(list);
+        error = mgr_.LastError();
+    });
+    if (!read) {
+        basalt::InfoMsgBox(FillWords("取%s信息出错！", {word_}) + (error.empty() ? std::string() : "\r\n" + error),
+                           kAdminErrorStyle);
+        return;
+    }
     roles_ = list;
     if (!roles_.empty()) {
         cbxPostName->clear();

@@ -27,17 +27,27 @@ std::string TBaseWordBook::CodeAt(int index) const {
     return codes_[static_cast<size_t>(index)];
 }
 
-TRolesWordBook::TRolesWordBook(const std::string& word) : word_(word) { Load(); }
+TRolesWordBook::TRolesWordBook(const std::string& word, bool loadNow) : word_(word) {
+    codes_ = {"请选择" + word_};
+    names_ = {"请选择" + word_};
+    if (loadNow) Load();
+}
 
-void TRolesWordBook::Load() {
+bool TRolesWordBook::Load() {
     codes_ = {"请选择" + word_};
     names_ = {"请选择" + word_};
     TRoleList roles;
-    if (!TRolesMgr().GetRoleList(roles)) return;
+    TRolesMgr mgr;
+    if (!mgr.GetRoleList(roles)) {
+        lastError_ = mgr.LastError();
+        return false;
+    }
+    lastError_.clear();
     for (const TRoleEntry& r : roles) {
         codes_.push_back(r.code);
         names_.push_back(r.name);
     }
+    return true;
 }
 
 }  // namespace keelhub

@@ -31,13 +31,17 @@ protected:
 
 class TRolesWordBook : public TBaseWordBook {
 public:
-    explicit TRolesWordBook(const std::string& word);
+    // loadNow false: only the prompt until Load.
+    explicit TRolesWordBook(const std::string& word, bool loadNow = true);
     // The prompt "请选择" + word, then every role, built-in ones first; a
-    // failing role query leaves only the prompt.
-    void Load();
+    // failing role query leaves only the prompt and answers false, the
+    // database's reason in LastError().
+    bool Load();
+    const std::string& LastError() const { return lastError_; }
 
 private:
     std::string word_;
+    std::string lastError_;
 };
 
 }  // namespace keelhub

@@ -127,8 +127,11 @@ bool TOperatorMgr::ReadOperatorRole(const std::string& code, TOperatorRoleInfo& 
     lastSQL_ =
         "SELECT t1.*, (SELECT t4.JS_MC FROM Orvix_ROLES t4 WHERE t4.JS_DM=t1.JS_DM) as JS_MC FROM  Orvix_CZYROLE t1 "
         "WHERE t1.CZY_DM=?";
-    std::string error;
-    if (!ExecSimAdoQuery(kOperatorConnection, lastSQL_, *query_, error, true, {code})) return false;
+    lastError_.clear();
+    if (!ExecSimAdoQuery(kOperatorConnection, lastSQL_, *query_, lastError_, true, {code})) {
+        if (lastError_.empty()) lastError_ = "数据库操作出错";
+        return false;
+    }
     if (query_->RecordCount() == 0) return false;
     role.JS_DM.Set(query_->FieldByName("JS_DM")->AsString());
     role.JS_MC.Set(query_->FieldByName("JS_MC")->AsString());

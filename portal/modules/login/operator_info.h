@@ -185,6 +185,9 @@ public:
     IOrvixAccountInterFace& Account() { return *account_; }
     // The last SQL text the manager ran (values are bound, never in it).
     const std::string& LastSQL() const { return lastSQL_; }
+    // Why the last role read failed for the database (empty when it was
+    // read, or the operator simply has no role row).
+    const std::string& LastError() const { return lastError_; }
 
 private:
     bool WriteRole(const std::string& code, const TOperatorRoleInfo& role, std::string& message);
@@ -195,6 +198,7 @@ private:
     std::shared_ptr<IOrvixAccountInterFace> account_;
     std::unique_ptr<TSimAdoQuery> query_;
     std::string lastSQL_;
+    std::string lastError_;
 };
 
 // The portal database connection the operator tables live in.

@@ -28,12 +28,20 @@ void TOperatorListMgr::Clear() { records_.clear(); }
 
 bool TOperatorListMgr::Reload(bool includeSystemAccounts) {
     Clear();
+    lastError_.clear();
     const bool singleCompany = basalt::GetAppVerTypeCode() == "10";
     std::string params = singleCompany ? std::string() : portal::SetFuncParamsValue("", "mainID", mainID_);
     std::string json;
-    if (operators_->Account().GetAccountList(json, params) != 0) return false;
+    if (operators_->Account().GetAccountList(json, params) != 0) {
+        lastError_ = portal::GetFuncParamsValue(params, "ResultMsgStr");
+        if (lastError_.empty()) lastError_ = "账户数据库操作出错";
+        return false;
+    }
     auto array = nlohmann::json::parse(json, nullptr, false);
-    if (!array.is_array()) return false;
+    if (!array.is_array()) {
+        lastError_ = "账户列表无法读取";
+        return false;
+    }
     for (const auto& item : array) {
         if (!item.is_object() || ListJsonText(item, "status") != "1") continue;
         auto record = std::make_unique<TOperatorInfo>();
@@ -49,7 +57,11 @@ bool TOperatorListMgr::Reload(bool includeSystemAccounts) {
         if (singleCompany && !base.systemUser && !winsys::SameText(base.mainID.Get(), mainID_)) continue;
         base.describe.Set(ListJsonText(item, "describe"));
         operators_->ReadOperatorPerson(base.userID.Get(), record->person);
-        operators_->ReadOperatorRole(base.account.Get(), record->role);
+        if (!operators_->ReadOperatorRole(base.account.Get(), record->role) && !operators_->LastError().empty()) {
+            lastError_ = operators_->LastError();
+            Clear();
+            return false;
+        }
         if (base.systemUser && !includeSystemAccounts) continue;
         records_.push_back(std::move(record));
     }

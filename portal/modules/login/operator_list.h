@@ -15,7 +15,11 @@ public:
                      std::shared_ptr<IOrvixAccountInterFace> account = nullptr);
     ~TOperatorListMgr();
 
+    // False, with the reason in LastError(), when the account store or the
+    // operators' roles could not be read; the first failure ends the read
+    // (a server that does not answer is waited for once).
     bool Reload(bool includeSystemAccounts);
+    const std::string& LastError() const { return lastError_; }
     // result: the manager's own records (valid until Reload, Remove of that
     // record, Clear or destruction).
     bool Filter(std::vector<TOperatorInfo*>& result, const std::string& codeFilter, const std::string& nameFilter);
@@ -28,6 +32,7 @@ public:
 
 private:
     std::string mainID_;
+    std::string lastError_;
     std::vector<std::unique_ptr<TOperatorInfo>> records_;
     std::unique_ptr<TOperatorMgr> operators_;
 };

@@ -62,8 +62,11 @@ bool TRolesMgr::Command(const std::string& sql, const std::vector<std::string>& 
 
 bool TRolesMgr::GetRoleList(TRoleList& list) {
     lastSQL_ = "select * from Orvix_ROLES where JS_DM not in('0' ,'SYSTEM' ,'BUSINESS' ,'AUDITOR')";
-    std::string error;
-    if (!ExecSimAdoQuery(kRoleConnection, lastSQL_, *query_, error, true)) return false;
+    lastError_.clear();
+    if (!ExecSimAdoQuery(kRoleConnection, lastSQL_, *query_, lastError_, true)) {
+        if (lastError_.empty()) lastError_ = "数据库操作出错";
+        return false;
+    }
     list.clear();
     list.push_back({"SYSTEM", "系统管理员", true});
     list.push_back({"BUSINESS", "业务员", true});

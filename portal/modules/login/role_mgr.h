@@ -64,6 +64,8 @@ public:
     bool GetAppCodeList(std::vector<std::string>& list);
 
     const std::string& LastSQL() const { return lastSQL_; }
+    // Why the last role list could not be read (the database's reason).
+    const std::string& LastError() const { return lastError_; }
 
 private:
     bool Exists(const std::string& sql, const std::string& value);
@@ -74,6 +76,7 @@ private:
 
     std::unique_ptr<TSimAdoQuery> query_;
     std::string lastSQL_;
+    std::string lastError_;
 };
 
 }  // namespace keelhub

@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -20,9 +21,13 @@
 #include "platform/basalt/log.h"
 #include "platform/basalt/log_sink.h"
 #include "platform/basalt/runtime.h"
+#include "platform/hostui/wait_dialog.h"
 #include "platform/testkit/mariadb_server.h"
 #include "portal/modules/admin/log_form.h"
 #include "portal/modules/admin/log_store.h"
+#include "portal/modules/admin/operator_dialog.h"
+#include "portal/modules/admin/operator_form.h"
+#include "portal/modules/admin/role_dialog.h"
 #include "portal/modules/login/tests/login_test_env.h"
 
 namespace {
@@ -62,6 +67,7 @@ protected:
         });
     }
     void TearDown() override {
+        winsys::SetWaitRunner({});
         Resume();
         if (guard_.joinable()) guard_.join();
         keelhub::WaitForLogLines(10000);
@@ -82,11 +88,14 @@ protected:
         });
     }
     void Resume() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (!stopped_) return;
-        ::kill(server_.Pid(), SIGCONT);
-        stopped_ = false;
-        resumed_.notify_all();
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (!stopped_) return;
+            ::kill(server_.Pid(), SIGCONT);
+            stopped_ = false;
+            resumed_.notify_all();
+        }
+        if (guard_.joinable()) guard_.join();
     }
 
     testkit::MariaDBServer server_;
@@ -129,6 +138,71 @@ TEST_F(ServerSilence, FindInTheSystemLogNamesTheServerWithinTheTimeOutAndTheWind
     said_.clear();
     form.sBtnFind->click();
     EXPECT_TRUE(said_.empty()) << said_.back();
+}
+
+// Each window of 用户管理 opened while the server is silent: it is there
+// within the time-out (the role's read waited for once), the window's timer
+// went on meanwhile, and the message names the server; with the server back
+// the same window opens without a word and shows the roles.
+TEST_F(ServerSilence, UserManagementOpensWithinTheTimeOutNamingTheServerAndTheWindowGoesOn) {
+    hostui::InstallWaitRunner();
+    AddOperator("wang", "Secret#2026", "BUSINESS", "王五");
+    keelhub::TOperatorInfo wang;
+    keelhub::ClearRecord(wang);
+    ASSERT_TRUE(keelhub::TOperatorMgr().GetOperatorInfo("wang", wang));
+    ASSERT_EQ(wang.role.JS_DM.Get(), "BUSINESS");
+    const struct {
+        const char* window;
+        std::function<std::string()> open;  // what it shows of wang's role, or of the roles
+    } windows[] = {
+        {"用户管理",
+         [] {
+             keelhub::Tfrm_Operator page;
+             for (int i = 0; i < page.vstOperator->topLevelItemCount(); ++i)
+                 if (page.vstOperator->topLevelItem(i)->text(0) == "wang")
+                     return page.vstOperator->topLevelItem(i)->text(2).toStdString();
+             return std::string();
+         }},
+        {"岗位设置",
+         [] {
+             keelhub::TfrmUserPost dialog;
+             return dialog.cbxPostName->findText("业务员") > 0 ? std::string("业务员") : std::string();
+         }},
+        {"修改用户信息",
+         [&wang] {
+             auto* dialog = kit::Tfrm_CustomDlgNew::Create<keelhub::Tfrm_OperatorAddNew>(false, wang, nullptr);
+             const std::string role =
+                 dialog->cbb_js->currentIndex() > 0 ? dialog->cbb_js->currentText().toStdString() : std::string();
+             kit::Tfrm_CustomDlgNew::Destroy(dialog);
+             return role;
+         }},
+    };
+    for (const auto& w : windows) {
+        Silence();
+        int ticks = 0;
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+        timer.start(50);
+        said_.clear();
+        QElapsedTimer clock;
+        clock.start();
+        const std::string shown = w.open();
+        const qint64 took = clock.elapsed();
+        timer.stop();
+        Resume();
+        EXPECT_LT(took, (kSilenceSeconds + 2) * 1000) << "ms until " << w.window << " opened";
+        EXPECT_GT(ticks, static_cast<int>(took / 50 / 3))
+            << w.window << ": the window's timer fired " << ticks << " times in " << took << " ms";
+        EXPECT_EQ(shown, "") << w.window;
+        ASSERT_FALSE(said_.empty()) << w.window;
+        EXPECT_NE(said_.back().find("信息出错"), std::string::npos) << w.window << ": " << said_.back();
+        EXPECT_NE(said_.back().find("数据库服务器[" + server_.Socket() + "]没有回答"), std::string::npos)
+            << w.window << ": " << said_.back();
+        // The server back: the same window without a word, the roles shown.
+        said_.clear();
+        EXPECT_EQ(w.open(), "业务员") << w.window;
+        EXPECT_TRUE(said_.empty()) << w.window << ": " << said_.back();
+    }
 }
 
 }  // namespace
