@@ -299,7 +299,11 @@ bool Tframe_CompInfo::SaveCompany(std::string& message, bool deferred) {
         std::string ask = basalt::GetSysConfigParam(
             "SysCofig", "uppermsg",
             "您的税号中含有小写字母，需要将小写字母转化为大写吗？\r按是，系统自动将小写字母转化为大写。\r按否，系统以小写字母进行开通。");
-        if (GuideConfirm(winsys::ReplaceAll(ask, "\r", "\r\n"))) nsrsbh = winsys::AsciiUpper(nsrsbh);
+        if (GuideConfirm(winsys::ReplaceAll(ask, "\r", "\r\n"))) {
+            nsrsbh = winsys::AsciiUpper(nsrsbh);
+            // The field shows the number as it is stored.
+            edtNsrsbh->setText(QString::fromStdString(nsrsbh));
+        }
     }
     // The company this page registered before the user came back.
     if (!RegInfo->Reg.Company.QYID.empty()) DeleteRegisteredCompany();

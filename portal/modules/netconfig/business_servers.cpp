@@ -74,7 +74,9 @@ void TNetModifyList::Leave(const std::string& appCode, int row, const std::strin
 
 std::string StoredRowValue(const TCommuniDisplay& entry, const std::string& field) {
     if (entry.readOnly || entry.servers.empty()) return {};
-    return field == "SERVERIP" ? entry.servers.front().address : std::to_string(entry.servers.front().port);
+    const TMyServerInfo& first = entry.servers.front();
+    if (field == "SERVERIP") return first.address;
+    return first.port > 0 ? std::to_string(first.port) : std::string();
 }
 
 std::string BusinessUserConfigFile() { return MainUserConfigFile(); }

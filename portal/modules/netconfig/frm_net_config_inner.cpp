@@ -184,7 +184,8 @@ void Tfrm_NetConfigInner::ShowBusinessPage(QTreeWidgetItem* node) {
         edtaddr[k]->setText(Q(first.address));
         edtaddr[k]->setProperty("path", Q(first.path));
         edtaddr[k]->setToolTip(Q(first.path));
-        edtport[k]->setText(QString::number(first.port));
+        // A server without a port (a new installation's) shows an empty box, not 0.
+        edtport[k]->setText(first.port > 0 ? QString::number(first.port) : QString());
         for (const TMyServerInfo& s : d.servers)
             cmbaddr[k]->addItem(Q(s.address), Q(std::to_string(s.port) + "_" + s.path));
         const bool pick = d.readOnly && d.servers.size() > 1;

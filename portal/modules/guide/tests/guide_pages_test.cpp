@@ -5,6 +5,8 @@
 // and the exports' buffers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -171,6 +173,30 @@ TEST_F(GuidePagesTest, CompanyPageStoresAnApostropheNameWithItsAccountCompany) {
     // Another company is offered; the answer here is No, so the page ends.
     EXPECT_TRUE(Said("企业已经添加成功，您还要继续添加企业吗？"));
     EXPECT_FALSE(page.StayOnPage);
+}
+
+// A tax number typed with small letters: answered 是, the company is stored
+// in capitals and the field shows the number as stored.
+TEST_F(GuidePagesTest, ASmallLetterNumberTurnedToCapitalsShowsAsStored) {
+    // 是 to the capitals, 否 to adding another company.
+    basalt::SetTextMessagePresenter([this](const std::string& text, int) {
+        messages_.push_back(text);
+        return text.find("小写字母") != std::string::npos ? 6 : 7;
+    });
+    Tframe_CompInfo page(nullptr, &record_, Params("guideType=1"), &info_);
+    page.Prepare();
+    page.edtNsrsbh->setText("91320100ma1x00005e");
+    page.edtNsrmc->setText(QString::fromUtf8("小写商贸"));
+    page.cbbCantonCode->setCurrentIndex(1);
+    std::string message;
+    ASSERT_TRUE(page.CheckData(message)) << message;
+    ASSERT_TRUE(page.SaveData(message)) << message;
+    EXPECT_TRUE(std::any_of(messages_.begin(), messages_.end(), [](const std::string& m) {
+        return m.find("您的税号中含有小写字母") != std::string::npos;
+    }));
+    EXPECT_EQ(record_.Reg.Company.QYSBH, "91320100MA1X00005E");
+    EXPECT_FALSE(AccountQyid("91320100MA1X00005E").empty());
+    EXPECT_EQ(page.edtNsrsbh->text().toStdString(), "91320100MA1X00005E");
 }
 
 TEST_F(GuidePagesTest, FailingRowStoreLeavesNoAccountCompanyBehind) {

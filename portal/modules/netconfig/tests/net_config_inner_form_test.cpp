@@ -127,6 +127,8 @@ TEST_F(NetConfigInnerForm, OnANewInstallationTheTypedAcceptanceServerIsSavedWith
     v.tv->setCurrentItem(SubNode(v));
     EXPECT_EQ(v.lblTip[0]->text(), "税务局受理服务器：");
     ASSERT_TRUE(v.edtaddr[0]->isVisibleTo(&v));
+    EXPECT_EQ(v.edtaddr[0]->text(), "");
+    EXPECT_EQ(v.edtport[0]->text(), "") << "a server without a port shows one";
     v.edtaddr[0]->clear();
     QTest::keyClicks(v.edtaddr[0], "http://127.0.0.1");
     v.edtport[0]->clear();
