@@ -74,7 +74,6 @@ std::vector<std::string> Columns(const std::string& text) {
 
 class AdminOnDisplayTest : public shelltest::ProgramOnDisplay {
 protected:
-    WidgetState Now() const { return WidgetState(testkit::ScratchDir::read(state_)); }
     WidgetState Settle(int ms) {
         ::usleep(static_cast<useconds_t>(ms) * 1000);
         return Now();
@@ -167,25 +166,7 @@ protected:
     }
 
     WidgetState LogInAs(const std::string& code, const std::string& password) {
-        WidgetState s = Await("the login form", [](const WidgetState& st) {
-            return st.Widget("imgbtn_login", "frm_Login") && st.Widget("edtOperatorPwd", "frm_Login");
-        });
-        // The operator field keeps the last operator; its text is replaced
-        // by erasing it (select-all does not reach it).
-        auto user = s.Widget("edtOperatorID", "frm_Login");
-        if (user && user->text != code) {
-            ClickOn(user, "the operator field");
-            EXPECT_TRUE(display_.Key("End"));
-            for (size_t i = 0; i < user->text.size() + 2; ++i) EXPECT_TRUE(display_.Key("BackSpace"));
-            EXPECT_TRUE(display_.Type(code));
-            Await("the operator typed", [&code](const WidgetState& st) {
-                auto f = st.Widget("edtOperatorID", "frm_Login");
-                return f && f->text == code;
-            });
-        }
-        TypeInto("frm_Login", "edtOperatorPwd", password, true);
-        ClickUntil(Now().Widget("imgbtn_login", "frm_Login"), "the login button",
-                   [](const WidgetState& st) { return !st.Window("frm_Login"); });
+        FillTheLoginForm(code, password);
         return Await("the main window", [](const WidgetState& st) {
             return st.Window("frm_MainFrame") && st.MenuButton("Sysbar", "ORVIX-MAINMENU") &&
                    MenuEntry(st, "系统管理").has_value();

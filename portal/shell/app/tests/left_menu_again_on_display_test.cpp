@@ -15,7 +15,6 @@ constexpr char kReopenPassword[] = "Clerk#2026";
 
 class LeftMenuAgainOnDisplayTest : public shelltest::ProgramOnDisplay {
 protected:
-    WidgetState Now() const { return WidgetState(testkit::ScratchDir::read(state_)); }
     static std::optional<shelltest::ProbeEntry> Entry(const WidgetState& st, const std::string& title) {
         return st.Find([&title](const shelltest::ProbeEntry& e) {
             return e.kind == 'M' && e.cls == "mnbrLeftMenu" && e.text == title;

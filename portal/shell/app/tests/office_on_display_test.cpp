@@ -102,7 +102,6 @@ protected:
         ProgramOnDisplay::TearDown();
     }
 
-    WidgetState Now() const { return WidgetState(testkit::ScratchDir::read(state_)); }
 
     // The computer's portal database on the server: its connection file's
     // entry "MainAppCon" made a "MYSQL" one, the password enciphered under
@@ -199,23 +198,7 @@ protected:
 
     // The login form filled and sent; answers once the program goes past it.
     void LogIn(const std::string& code, const std::string& password) {
-        WidgetState s = Await("the login form on computer " + std::to_string(computer_), [](const WidgetState& st) {
-            return st.Widget("imgbtn_login", "frm_Login") && st.Widget("edtOperatorPwd", "frm_Login");
-        });
-        auto user = s.Widget("edtOperatorID", "frm_Login");
-        if (user && user->text != code) {
-            ClickOn(user, "the operator field");
-            ASSERT_TRUE(display_.Key("End"));
-            for (size_t i = 0; i < user->text.size() + 2; ++i) ASSERT_TRUE(display_.Key("BackSpace"));
-            ASSERT_TRUE(display_.Type(code));
-            Await("the operator typed", [&code](const WidgetState& st) {
-                auto f = st.Widget("edtOperatorID", "frm_Login");
-                return f && f->text == code;
-            });
-        }
-        TypeInto("frm_Login", "edtOperatorPwd", password, true);
-        ClickUntil(Now().Widget("imgbtn_login", "frm_Login"), "the login button",
-                   [](const WidgetState& st) { return !st.Window("frm_Login"); });
+        FillTheLoginForm(code, password, " on computer " + std::to_string(computer_));
     }
     static bool MainWindowUp(const WidgetState& st) {
         return st.Window("frm_MainFrame") && st.MenuButton("Sysbar", "ORVIX-MAINMENU") &&

@@ -113,6 +113,31 @@ protected:
         ADD_FAILURE() << "after clicking " << what << "\n" << testkit::ScratchDir::read(state_) << "\n" << install_.Log();
         throw std::runtime_error("no effect of clicking " + what);
     }
+    // What the program's windows show now.
+    WidgetState Now() const { return WidgetState(testkit::ScratchDir::read(state_)); }
+    // The login form filled with the operator and password and sent; back
+    // once the program has gone past it. The operator field keeps the last
+    // operator; its text is replaced by erasing it (select-all does not
+    // reach it).
+    void FillTheLoginForm(const std::string& code, const std::string& password, const std::string& where = "") {
+        WidgetState s = Await("the login form" + where, [](const WidgetState& st) {
+            return st.Widget("imgbtn_login", "frm_Login") && st.Widget("edtOperatorPwd", "frm_Login");
+        });
+        auto user = s.Widget("edtOperatorID", "frm_Login");
+        if (user && user->text != code) {
+            ClickOn(user, "the operator field");
+            ASSERT_TRUE(display_.Key("End"));
+            for (size_t i = 0; i < user->text.size() + 2; ++i) ASSERT_TRUE(display_.Key("BackSpace"));
+            ASSERT_TRUE(display_.Type(code));
+            Await("the operator typed", [&code](const WidgetState& st) {
+                auto f = st.Widget("edtOperatorID", "frm_Login");
+                return f && f->text == code;
+            });
+        }
+        TypeInto("frm_Login", "edtOperatorPwd", password, true);
+        ClickUntil(Now().Widget("imgbtn_login", "frm_Login"), "the login button",
+                   [](const WidgetState& st) { return !st.Window("frm_Login"); });
+    }
     // Types into the field until it holds the text (a password field shows
     // as many stars).
     void TypeInto(const std::string& window, const std::string& field, const std::string& text, bool secret = false) {
@@ -181,7 +206,13 @@ protected:
         const WidgetState s = Await("a message with " + part, [&](const WidgetState& st) {
             return st.Window("QMessageBox") && st.WindowShows("QMessageBox", part);
         });
-        const auto faults = shelltest::MessagePictureFaults(Picture("message"), s);
+        // The box is listed as it maps; its first paint may follow a moment
+        // later, so the picture is taken again until it shows, within a deadline.
+        std::vector<std::string> faults = shelltest::MessagePictureFaults(Picture("message"), s);
+        for (int i = 0; i < 50 && !faults.empty(); ++i) {
+            ::usleep(100 * 1000);
+            faults = shelltest::MessagePictureFaults(Picture("message"), s);
+        }
         EXPECT_TRUE(faults.empty()) << faults.front();
         ClickUntil(s.WidgetWithText("QMessageBox", button), "the message's button " + button,
                    [](const WidgetState& st) { return !st.Window("QMessageBox"); });

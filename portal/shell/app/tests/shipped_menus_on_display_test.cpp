@@ -195,7 +195,6 @@ protected:
         std::string name;  // the window's name, the tab's text, the pop-up's name
     };
 
-    WidgetState Now() const { return WidgetState(testkit::ScratchDir::read(state_)); }
     // Whether the text names one of the captions: the caption's characters
     // in their order, others may stand between ("历史消息提醒" names
     // "历史消息", "办税人员基本信息" names "办税人员信息").
