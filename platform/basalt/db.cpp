@@ -489,6 +489,7 @@ void RegisterADOConNamePath(const std::string& appCode, std::vector<ADOConInfo> 
     g_conLists[winsys::AsciiUpper(appCode)] = std::move(connections);
 }
 
+// A seam for tests: forgets every application's connection list between cases.
 void ClearADOConNamePaths() {
     std::lock_guard<std::mutex> lock(g_conListMutex);
     g_conLists.clear();
@@ -573,6 +574,7 @@ std::mutex g_watchLock;
 StatementFailureWatch g_watch;
 }  // namespace
 
+// A seam for tests: the both-backend fixtures watch every refused statement.
 void SetStatementFailureWatch(StatementFailureWatch watch) {
     std::lock_guard<std::mutex> lock(g_watchLock);
     g_watch = std::move(watch);

@@ -346,6 +346,8 @@ private:
 
 }  // namespace
 
+// A seam for tests: the program reaches the service through the factory
+// RegisterQtUIService fills.
 svc::Ref<svc::IUIService> NewQtUIService() { return svc::Ref<svc::IUIService>(new QtUIService()); }
 
 bool RegisterQtUIService(svc::IServiceFactory* factory) {

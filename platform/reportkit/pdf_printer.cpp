@@ -293,6 +293,7 @@ bool RenderReportPdf(const PageLayout& layout, const ReportDefinition& def, svc:
     return true;
 }
 
+// A seam for tests: the program reaches the printer through its registered factory.
 svc::Ref<svc::IReportPrinter> NewPdfReportPrinter() {
     return svc::Ref<svc::IReportPrinter>(new TPdfReportPrinter());
 }

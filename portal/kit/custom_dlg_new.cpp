@@ -269,6 +269,8 @@ void Tfrm_CustomDlgNew::SkinChanged() {
     HookEdits();
 }
 
+// A seam for tests: no input-method choice is stored on this system, so
+// without a reader a form keeps the input method it has.
 void Tfrm_CustomDlgNew::SetSysImeReader(std::function<std::string()> reader) {
     std::lock_guard<std::mutex> g(g_imeLock);
     g_imeReader = std::move(reader);

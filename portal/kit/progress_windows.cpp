@@ -367,6 +367,8 @@ TfrmProgressCake* GetProgressCake() {
     return g_cake;
 }
 
+// ShowProgressCake, SetProgressCake and HideProgressCake are seams for tests:
+// the cloud forms own their cake and drive it directly.
 void ShowProgressCake(QWidget* ownerControl) {
     TfrmProgressCake* c = GetProgressCake();
     c->OwnerControl = ownerControl;

@@ -243,6 +243,7 @@ std::string LogXmlExport(const TLoginfoList& entries) {
     return winsys::Utf8ToGbk(text.str());
 }
 
+// A seam for tests: reads an export back; the program only writes them.
 bool ReadLogXmlExport(const std::string& bytes, TLoginfoList& entries) {
     const std::string utf8 = winsys::GbkToUtf8(bytes);
     pugi::xml_document doc;
@@ -265,6 +266,7 @@ bool WriteExportFile(const std::string& path, const std::string& bytes, std::str
     return false;
 }
 
+// A seam for tests: waits for the log thread to write what was handed to it.
 bool WaitForLogLines(int ms) {
     std::string error;
     if (basalt::GetDBType(kLogConnection, error) != "MYSQL") return true;

@@ -198,6 +198,7 @@ int GetFrameInnerVer() {
     return version > 0 ? version : 1;
 }
 
+// A seam for tests: stands in for the installed message centre the program uses.
 void SetCompanyMessageCenter(TMessageCenterInit init) { g_cmMessageCenter = std::move(init); }
 void SetCompanyDeviceHooks(TCompanyDeviceHooks hooks) { CmDeviceHooks() = std::move(hooks); }
 const TCompanyDeviceHooks& CompanyDeviceHooks() { return CmDeviceHooks(); }

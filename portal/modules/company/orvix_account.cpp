@@ -294,6 +294,7 @@ void SetOrvixAccountImp(std::shared_ptr<IOrvixAccountInterFace> service) {
     g_accountImp = std::move(service);
 }
 
+// A seam for tests: drops the account service so the next case makes its own.
 void ReleaseOrvixAccountImp() {
     std::lock_guard<std::mutex> lock(g_accountImpLock);
     g_accountImp.reset();
