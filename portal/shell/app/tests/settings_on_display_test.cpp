@@ -112,4 +112,87 @@ TEST_F(SettingsOnDisplayTest, TheMenusSystemSettingsOpensTheParameterCentreWithT
     EXPECT_TRUE(s.Window("frm_MainFrame"));
 }
 
+// The clerk types into the settings pages' fields (capitals, digits and
+// symbols), saves each page with its own 保存, goes to another page and
+// back: every field shows what was typed, now read from the stored records.
+TEST_F(SettingsOnDisplayTest, WhatTheClerkTypesIntoThePagesIsSavedAndShownAgain) {
+    WidgetState s = OpenWithholdingChannel("cellIncomeQuery");
+    s = Settle();
+    RunMenuEntry(s, "企业管理", "系统设置", [](const WidgetState& st) {
+        return CentreShows(st, "frm_TaxInfoMgr") || (st.Window(kCentre) && BoxShows(st));
+    });
+    s = CloseBoxesUntil("the centre with its first page", [](const WidgetState& st) {
+        return CentreShows(st, "frm_TaxInfoMgr") && st.Row("menubarLeft", "办税人员信息");
+    });
+    auto open = [&](const std::string& page, const std::string& form) {
+        s = ClickUntil(Now().Row("menubarLeft", page), page,
+                       [&form](const WidgetState& st) { return CentreShows(st, form) || BoxShows(st); });
+        s = CloseBoxesUntil(page, [&form](const WidgetState& st) { return CentreShows(st, form); });
+    };
+    auto save = [&](const std::string& page) {
+        s = ClickUntil(Now().Widget("btnSave", kCentre), page + "的保存",
+                       [](const WidgetState& st) { return st.Window("QMessageBox").has_value(); });
+    };
+    auto shows = [&](const std::string& field, const std::string& text) {
+        auto f = Now().Widget(field, kCentre);
+        ASSERT_TRUE(f) << field;
+        EXPECT_EQ(f->text, text) << field;
+    };
+    const std::string name = "O'Brien 王";
+    const std::string address = "Room 5B, No.8 <Dong Lu> & Co.";
+
+    // 办税人员信息: name, mobile, telephone, address; the post chosen with
+    // the keyboard when the clerk has none yet.
+    open("办税人员信息", "frm_TaxDeclarerInfoMgr");
+    TypeInto(kCentre, "edtName", name);
+    TypeInto(kCentre, "edtMobilePhone", "13800138000");
+    TypeInto(kCentre, "edtTelePhone", "010-8888-6666");
+    TypeInto(kCentre, "edtAddress", address);
+    save("办税人员信息");
+    if (Now().WindowShows("QMessageBox", "请选择岗位。")) {
+        AnswerMessage("请选择岗位。", "确定");
+        ClickOn(Now().Widget("cbbJob", kCentre), "岗位");
+        ASSERT_TRUE(display_.Key("Down"));
+        ASSERT_TRUE(display_.Key("Return"));
+        Await("a post chosen", [](const WidgetState& st) {
+            auto job = st.Widget("cbbJob", kCentre);
+            return job && !job->text.empty() && !st.Window("QMessageBox");
+        });
+        save("办税人员信息");
+    }
+    AnswerMessage("保存成功。", "确定");
+
+    // 单位信息: the e-mail and the share capital, the fields a clerk keeps.
+    open("单位信息", "frm_CompanyInfo");
+    TypeInto(kCentre, "edtEmail", "Finance.Dept_01@Example-CN.com");
+    TypeInto(kCentre, "edtTotalCapitalStock", "1234567.89");
+    save("单位信息");
+    AnswerMessage("保存成功。", "确定");
+
+    // 分部门申报: switched on, with the department's number and name; a
+    // company the tax authority has not registered for it is refused.
+    open("分部门申报", "FrmDeptSet");
+    // A new installation has it off; its fields take text once it is on.
+    ClickOn(Now().Widget("chkSFQYFBM", kCentre), "启用分部门申报");
+    TypeInto(kCentre, "edtBMBH", "101");
+    TypeInto(kCentre, "edtBMMC", "Finance (North) & Co");
+    save("分部门申报");
+    AnswerMessage("本企业未办理分部门申报备案，不能修改分部门申报设置。", "确定");
+
+    // Another page, then each page again: the stored values.
+    open("办税信息", "frm_TaxInfoMgr");
+    open("办税人员信息", "frm_TaxDeclarerInfoMgr");
+    shows("edtName", name);
+    shows("edtMobilePhone", "13800138000");
+    shows("edtTelePhone", "010-8888-6666");
+    shows("edtAddress", address);
+    open("单位信息", "frm_CompanyInfo");
+    shows("edtEmail", "Finance.Dept_01@Example-CN.com");
+    shows("edtTotalCapitalStock", "1234567.89");
+    PictureShowing(Now(), "settings_company_typed", kCentre, "frm_CompanyInfo", 100, "the page shows no text");
+    open("分部门申报", "FrmDeptSet");
+    shows("edtBMBH", "");
+    shows("edtBMMC", "");
+}
+
 }  // namespace

@@ -1,7 +1,7 @@
 // A virtual X display for tests that drive the real program as a user does:
 // Xvfb on the first free display of a small range, the user's input through
 // xdotool (real pointer and key events), and pictures of the whole screen
-// read back from the server with xwd.
+// read from the server's screen file.
 #pragma once
 #include <fcntl.h>
 #include <signal.h>
@@ -14,6 +14,9 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -74,6 +77,10 @@ public:
     // server, and the first to end took it from the other mid-way).
     // Running() tells whether one came up.
     VirtualDisplay() {
+        // The server keeps its screen in a file there: the picture a monitor
+        // shows, read without asking the server.
+        char folder[] = "/tmp/corvane-screen-XXXXXX";
+        if (::mkdtemp(folder)) screenFolder_ = folder;
         int fds[2];
         if (::pipe(fds) != 0) return;
         pid_t pid = ::fork();
@@ -85,8 +92,12 @@ public:
                 ::dup2(null, 2);
             }
             const std::string fd = std::to_string(fds[1]);
-            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1366x768x24", "-nolisten", "tcp",
-                     static_cast<char*>(nullptr));
+            if (screenFolder_.empty())
+                ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1366x768x24", "-nolisten", "tcp",
+                         static_cast<char*>(nullptr));
+            else
+                ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1366x768x24", "-nolisten", "tcp",
+                         "-fbdir", screenFolder_.c_str(), static_cast<char*>(nullptr));
             ::_exit(127);
         }
         ::close(fds[1]);
@@ -111,6 +122,10 @@ public:
         if (server_) {
             ::kill(server_, SIGTERM);
             ::waitpid(server_, nullptr, 0);
+        }
+        if (!screenFolder_.empty()) {
+            std::error_code ec;
+            std::filesystem::remove_all(screenFolder_, ec);
         }
     }
     VirtualDisplay(const VirtualDisplay&) = delete;
@@ -143,6 +158,23 @@ public:
     // inside its shape: where it is cut open (the function guide's
     // highlight), the window under it shows, as on the screen.
     QImage Shot() {
+        // The server's own screen: what the monitor shows. Asking the server
+        // for the root's or a window's contents instead answers black for a
+        // box opened from a dialog inside another modal window, although the
+        // screen shows it painted.
+        if (!screenFolder_.empty()) {
+            std::ifstream file(screenFolder_ + "/Xvfb_screen0", std::ios::binary);
+            const std::string dump((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+            QImage screen = FromXwd(dump);
+            if (!screen.isNull()) return screen;
+        }
+        return Composed();
+    }
+
+private:
+    // Without the screen file: every window that shows, each from its own
+    // contents, laid over the root in stacking order.
+    QImage Composed() {
         // A window that goes while xwd walks the screen's windows fails the
         // whole dump (BadDrawable): the picture is taken again.
         QImage screen;
@@ -181,7 +213,6 @@ public:
         return screen;
     }
 
-private:
     static std::string Output(const std::string& command) {
         std::string out;
         if (FILE* pipe = ::popen(command.c_str(), "r")) {
@@ -223,6 +254,7 @@ private:
 
     pid_t server_ = 0;
     std::string name_;
+    std::string screenFolder_;
 };
 
 }  // namespace xtest
