@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
+#include <QLabel>
 #include <QMouseEvent>
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 #include "contracts/portal/view_module_exports.h"
@@ -197,6 +200,37 @@ TEST_F(MorePages, TheCompanyPageShowsTheRecordReadOnlyAndRefusesASemicolonInTheE
     page->btnSaveClick();
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_EQ(saved[0], "DZXX=c@d.cn;SFSS=True;GSGBZE=1000.00;");
+}
+
+// At the page's own size every caption of 单位信息 shows its whole text and
+// crosses no other control: "（或单位负责人）" under "法定代表人：" included.
+TEST_F(MorePages, TheCompanyPageShowsEveryCaptionWholeAndApart) {
+    auto* page = Embed<pierdeck::Tfrm_CompanyInfo>();
+    ASSERT_NE(page, nullptr);
+    const auto labels = page->findChildren<QLabel*>();
+    bool head = false;
+    for (const QLabel* l : labels) {
+        if (!l->isVisibleTo(page) || l->text().isEmpty()) continue;
+        const std::string text = l->text().toStdString();
+        head = head || text == "（或单位负责人）";
+        EXPECT_GE(l->width(), l->sizeHint().width()) << text << " is cut: " << l->width() << " wide";
+        EXPECT_GE(l->height(), l->fontMetrics().height()) << text << " is cut: " << l->height() << " high";
+        const QStringList crossed = testkit::OverlappedSiblings(l);
+        EXPECT_TRUE(crossed.isEmpty()) << text << " crosses " << crossed.join(", ").toStdString();
+    }
+    EXPECT_TRUE(head) << "the second caption line of the legal representative is shown";
+    // Drawn: the second line's text in its place (CORVANE_KEEP_PICTURES keeps the picture).
+    const QImage shot = page->grab().toImage();
+    if (const char* keep = std::getenv("CORVANE_KEEP_PICTURES"); keep && *keep)
+        shot.save(QString::fromUtf8(keep) + "/company_info_page.png");
+    const auto* line = page->findChild<QLabel*>("lblFDDBRHead");
+    ASSERT_NE(line, nullptr);
+    const QRect r(line->mapTo(page, QPoint(0, 0)), line->size());
+    int dark = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) dark += qGray(shot.pixel(x, y)) < 110;
+    EXPECT_GT(dark, 40) << "the second caption line is not drawn";
+    delete page;
 }
 
 TEST_F(MorePages, TheTaxInformationPageShowsItsColumnsAndNineRowsAfterAnUpdate) {

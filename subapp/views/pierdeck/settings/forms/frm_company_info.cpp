@@ -1,5 +1,7 @@
 #include "subapp/views/pierdeck/settings/forms/frm_company_info.h"
 
+#include <algorithm>
+
 #include <QLabel>
 #include <QRegularExpressionValidator>
 
@@ -15,6 +17,11 @@ QString Text(const std::string& s) { return QString::fromStdString(s); }
 
 // Two columns of a caption and its field within the 640-pixel page.
 constexpr int kCaptionWidth = 104, kEditWidth = 196, kSecondColumn = 328;
+// The legal representative's row carries a second caption line under its
+// caption; the rows after it move down by that line.
+constexpr int kHeadRow = 2, kHeadLine = 18;
+
+int RowTop(int row) { return 16 + row * 38 + (row > kHeadRow ? kHeadLine : 0); }
 
 }  // namespace
 
@@ -29,7 +36,7 @@ Tfrm_CompanyInfo::Tfrm_CompanyInfo(QWidget* owner, settings::CompanySaver saver)
     QWidget* c = pnlClient;
     // Two columns of labelled fields; the registration data is read-only.
     auto field = [c](const char* caption, const char* name, int col, int row, bool editable) {
-        const int x = col == 0 ? 8 : kSecondColumn, y = 16 + row * 38;
+        const int x = col == 0 ? 8 : kSecondColumn, y = RowTop(row);
         auto* l = new QLabel(QString::fromUtf8(caption), c);
         l->setGeometry(x, y, kCaptionWidth, 28);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -44,9 +51,12 @@ Tfrm_CompanyInfo::Tfrm_CompanyInfo(QWidget* owner, settings::CompanySaver saver)
     edtKJYWRMC = field("单位名称：", "edtKJYWRMC", 1, 0, false);
     edtZGSWJG = field("主管税务机关：", "edtZGSWJG", 0, 1, false);
     edtCWFZR = field("财务负责人：", "edtCWFZR", 1, 1, false);
-    edtFDDBR = field("法定代表人：", "edtFDDBR", 0, 2, false);
+    edtFDDBR = field("法定代表人：", "edtFDDBR", 0, kHeadRow, false);
+    // Under the caption, as wide as its text, ending where the caption ends.
     auto* head = new QLabel(QStringLiteral("（或单位负责人）"), c);
-    head->setGeometry(8, 16 + 2 * 38 + 26, kCaptionWidth, 16);
+    head->setObjectName(QStringLiteral("lblFDDBRHead"));
+    const int headWidth = std::min(head->sizeHint().width(), 8 + kCaptionWidth);
+    head->setGeometry(8 + kCaptionWidth - headWidth, RowTop(kHeadRow) + 28, headWidth, kHeadLine);
     head->setAlignment(Qt::AlignRight | Qt::AlignTop);
     edtTrade = field("行业：", "edtTrade", 1, 2, false);
     edtForm = field("企业类型：", "edtForm", 0, 3, false);
@@ -56,18 +66,18 @@ Tfrm_CompanyInfo::Tfrm_CompanyInfo(QWidget* owner, settings::CompanySaver saver)
     edtEmail = field("电子邮箱：", "edtEmail", 0, 5, true);
     edtEmail->setMaxLength(30);
     auto* listed = new QLabel(QStringLiteral("上市公司："), c);
-    listed->setGeometry(kSecondColumn, 16 + 5 * 38, kCaptionWidth, 28);
+    listed->setGeometry(kSecondColumn, RowTop(5), kCaptionWidth, 28);
     listed->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     cbbIsListed = new QComboBox(c);
     cbbIsListed->setObjectName(QStringLiteral("cbbIsListed"));
-    cbbIsListed->setGeometry(kSecondColumn + kCaptionWidth + 4, 16 + 5 * 38, kEditWidth, 28);
+    cbbIsListed->setGeometry(kSecondColumn + kCaptionWidth + 4, RowTop(5), kEditWidth, 28);
     edtTotalCapitalStock = field("公司股本总额：", "edtTotalCapitalStock", 0, 6, true);
     edtTotalCapitalStock->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // An amount of at most two decimals.
     edtTotalCapitalStock->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,14}(\\.[0-9]{0,2})?")), this));
     auto* unit = new QLabel(QStringLiteral("元"), c);
-    unit->setGeometry(8 + kCaptionWidth + 4 + kEditWidth + 2, 16 + 6 * 38, 16, 28);
+    unit->setGeometry(8 + kCaptionWidth + 4 + kEditWidth + 2, RowTop(6), 16, 28);
     for (QLineEdit* e : {edtEmail, edtTotalCapitalStock})
         connect(e, &QLineEdit::returnPressed, this, [this] { btnSaveClick(); });
     LoadCompany();
