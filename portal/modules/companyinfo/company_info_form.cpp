@@ -1,6 +1,8 @@
 // The company information view (see company_info_form.h).
 #include "portal/modules/companyinfo/company_info_form.h"
 
+#include <algorithm>
+
 #include <QHeaderView>
 #include <QRegularExpressionValidator>
 #include <QShowEvent>
@@ -39,14 +41,20 @@ void HostMsg(int msgNo, const std::string& param = {}) { basalt::InforMsgA(msgNo
 class TFieldGrid {
 public:
     explicit TFieldGrid(QWidget* page, int top = 16) : page_(page), top_(top) {}
+    // The rows after row start lower by pixels (room for a caption's second line).
+    void GapAfter(int row, int pixels) {
+        gapRow_ = row;
+        gap_ = pixels;
+    }
+    int RowTop(int row) const { return top_ + row * 32 + (row > gapRow_ ? gap_ : 0); }
     QLineEdit* Add(int column, int row, const char* caption, const char* name, int maxLength,
                    QLabel** label = nullptr) {
         auto* l = new QLabel(QString::fromUtf8(caption), page_);
-        l->setGeometry(12 + column * 310, top_ + row * 32, 110, 24);
+        l->setGeometry(12 + column * 310, RowTop(row), 110, 24);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         auto* e = new QLineEdit(page_);
         e->setObjectName(name);
-        e->setGeometry(126 + column * 310, top_ + row * 32, 180, 24);
+        e->setGeometry(126 + column * 310, RowTop(row), 180, 24);
         if (maxLength > 0) e->setMaxLength(maxLength);
         e->setEnabled(false);
         if (label) *label = l;
@@ -54,17 +62,18 @@ public:
     }
     QComboBox* Combo(int column, int row, const char* caption, const char* name) {
         auto* l = new QLabel(QString::fromUtf8(caption), page_);
-        l->setGeometry(12 + column * 310, top_ + row * 32, 110, 24);
+        l->setGeometry(12 + column * 310, RowTop(row), 110, 24);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         auto* c = new QComboBox(page_);
         c->setObjectName(name);
-        c->setGeometry(126 + column * 310, top_ + row * 32, 180, 24);
+        c->setGeometry(126 + column * 310, RowTop(row), 180, 24);
         return c;
     }
 
 private:
     QWidget* page_;
     int top_;
+    int gapRow_ = 1 << 20, gap_ = 0;
 };
 
 QComboBox* ListedChoice(QComboBox* c) {
@@ -123,6 +132,9 @@ Tfrm_CompanyInfoInner::Tfrm_CompanyInfoInner(QWidget* parent) : TAdminPage(paren
     pgcMain->addTab(tbDsInfo, QString::fromUtf8("地税信息"));
 
     TFieldGrid base(tbBaseInfo);
+    // The legal representative's caption has a second line under it.
+    constexpr int kFddbrRow = 1, kHintLine = 16;
+    base.GapAfter(kFddbrRow, kHintLine);
     edtQysbh = base.Add(0, 0, "", "edtQysbh", 30, &lblQysbh);
     edtQymc = base.Add(1, 0, "", "edtQymc", 200, &lblQymc);
     edtFddbr = base.Add(0, 1, "法定代表人：", "edtFddbr", 50);
@@ -141,15 +153,19 @@ Tfrm_CompanyInfoInner::Tfrm_CompanyInfoInner(QWidget* parent) : TAdminPage(paren
     for (QLabel* l : tbBaseInfo->findChildren<QLabel*>())
         if (l->text() == QString::fromUtf8("所属行业：")) l->hide();
     auto* hint = new QLabel(QString::fromUtf8("（或为单位负责人）"), tbBaseInfo);
-    // Under the caption, small, in the gap to the next row.
+    hint->setObjectName("lblFddbrHint");
+    // Under the caption, small, on the line the rows below leave for it, as
+    // wide as its text and ending where the caption ends.
     QFont small = hint->font();
     small.setPointSize(8);
     hint->setFont(small);
     hint->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    hint->setGeometry(12, 16 + 32 + 22, 110, 15);
+    const int hintWidth = std::min(hint->sizeHint().width(), 122);
+    hint->setGeometry(122 - hintWidth, base.RowTop(kFddbrRow) + 24, hintWidth,
+                      std::max(hint->sizeHint().height(), kHintLine));
     pnlAuthName = new QWidget(tbBaseInfo);
     pnlAuthName->setObjectName("pnlAuthName");
-    pnlAuthName->setGeometry(0, 16 + 6 * 32, 640, 30);
+    pnlAuthName->setGeometry(0, base.RowTop(6), 640, 30);
     TFieldGrid auth(pnlAuthName, 0);
     AuthUserName = auth.Add(0, 0, "实名制账号：", "AuthUserName", 30);
     AuthPwd = auth.Add(1, 0, "密码：", "AuthPwd", 20);

@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QTest>
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <vector>
@@ -15,6 +18,7 @@
 #include "platform/basalt/config.h"
 #include "platform/basalt/frame.h"
 #include "platform/basalt/runtime.h"
+#include "platform/testkit/qt_layout.h"
 #include "platform/testkit/scratch.h"
 #include "portal/modules/companyinfo/company_info_form.h"
 #include "portal/modules/companyinfo/tests/company_info_env.h"
@@ -83,6 +87,37 @@ TEST_P(CompanyInfoFormBoth, WithoutPermissionFilesOnlyTheLocalTaxValuesAreOpen) 
     EXPECT_TRUE(form->pgcMain->isTabVisible(form->pgcMain->indexOf(form->tbGsInfo)));
     EXPECT_TRUE(form->pgcMain->isTabVisible(form->pgcMain->indexOf(form->tbDsInfo)));
     EXPECT_FALSE(form->pnlMainOnlyDS->isVisible());
+}
+
+// At the view's own size every caption of the base page shows its whole
+// text and crosses no other control, "（或为单位负责人）" under
+// "法定代表人：" included.
+TEST_P(CompanyInfoFormBoth, EveryCaptionOfTheBasePageShowsWholeAndApart) {
+    auto form = Open(CompanyWithRows("91330200MA2AC0305X", "丁公司"));
+    form->pgcMain->setCurrentWidget(form->tbBaseInfo);
+    QApplication::processEvents();
+    bool hint = false;
+    for (const QLabel* l : form->tbBaseInfo->findChildren<QLabel*>()) {
+        if (!l->isVisibleTo(form->tbBaseInfo) || l->text().isEmpty()) continue;
+        const std::string text = l->text().toStdString();
+        hint = hint || text == "（或为单位负责人）";
+        EXPECT_GE(l->width(), l->sizeHint().width()) << text << " is cut: " << l->width() << " wide";
+        EXPECT_GE(l->height(), l->fontMetrics().height()) << text << " is cut: " << l->height() << " high";
+        const QStringList crossed = testkit::OverlappedSiblings(l);
+        EXPECT_TRUE(crossed.isEmpty()) << text << " crosses " << crossed.join(", ").toStdString();
+    }
+    EXPECT_TRUE(hint) << "the second caption line of the legal representative is shown";
+    // Drawn: the second line's text in its place (CORVANE_KEEP_PICTURES keeps the picture).
+    const QImage shot = form->grab().toImage();
+    if (const char* keep = std::getenv("CORVANE_KEEP_PICTURES"); keep && *keep)
+        shot.save(QString::fromUtf8(keep) + "/company_info_inner.png");
+    const auto* line = form->findChild<QLabel*>("lblFddbrHint");
+    ASSERT_NE(line, nullptr);
+    const QRect r(line->mapTo(form.get(), QPoint(0, 0)), line->size());
+    int dark = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) dark += qGray(shot.pixel(x, y)) < 110;
+    EXPECT_GT(dark, 40) << "the second caption line is not drawn";
 }
 
 // The installation's own permission file (the withholding sub-application's,
