@@ -10,6 +10,7 @@
 #include "platform/basalt/process_data.h"
 #include "platform/basalt/runtime.h"
 #include "platform/winsys/text.h"
+#include "platform/winsys/waiting.h"
 #include "portal/modules/admin/admin_common.h"
 #include "portal/modules/company/company_info.h"
 #include "portal/modules/login/permit_tree.h"
@@ -40,7 +41,7 @@ std::vector<TAppFuncs> BuildAppFuncsTree() {
 }
 
 TfrmPrivilegeAssignEx::TfrmPrivilegeAssignEx(const std::string& roleCode, QWidget* parent)
-    : TAdminPage(parent), word_(RoleWord()), roleCode_(roleCode), roles_(word_) {
+    : TAdminPage(parent), word_(RoleWord()), roleCode_(roleCode), roles_(word_, false) {
     setObjectName("frmPrivilegeAssignEx");
     setWindowTitle(QString::fromUtf8("角色权限分配"));
     resize(730, 560);
@@ -107,8 +108,22 @@ TfrmPrivilegeAssignEx::TfrmPrivilegeAssignEx(const std::string& roleCode, QWidge
 }
 
 bool TfrmPrivilegeAssignEx::Prepare() {
+    // The roles and the companies (which may lie on the same server) are
+    // read on a worker while the window goes on: a server that does not
+    // answer holds them up to its time-out once and is named.
+    bool rolesRead = false, companiesRead = false;
     TCompanyBaseInfoList list;
-    if (!GetUserCompanyList(list)) {
+    winsys::RunWaiting(FillWords("正在读取%s信息，请稍候……", {word_}), [&](const std::atomic<bool>&) {
+        rolesRead = roles_.Load();
+        if (rolesRead) companiesRead = GetUserCompanyList(list);
+    });
+    if (!rolesRead) {
+        const std::string why = roles_.LastError();
+        basalt::InfoMsgBox(FillWords("取%s信息出错！", {word_}) + (why.empty() ? std::string() : "\r\n" + why),
+                           kAdminErrorStyle);
+        return false;
+    }
+    if (!companiesRead) {
         basalt::InfoMsgBox("系统错误：[70018504]\r\n取用户权限范围出错。", kAdminErrorStyle);
         basalt::Error("1", "[70018504]取用户权限范围出错。");
         return false;

@@ -34,7 +34,8 @@ public:
     // roleCode: the role to show first (parameter JS_DM), may be empty.
     explicit TfrmPrivilegeAssignEx(const std::string& roleCode, QWidget* parent = nullptr);
 
-    // False (said) when the company list cannot be read.
+    // Reads the roles (through the wait runner) and the companies; false
+    // (said, with the database's reason for the roles) when either cannot be read.
     bool Prepare();
     void ChooseRole(int index);
     void ChooseCompany(int row);

@@ -27,6 +27,7 @@
 #include "portal/modules/admin/log_store.h"
 #include "portal/modules/admin/operator_dialog.h"
 #include "portal/modules/admin/operator_form.h"
+#include "portal/modules/admin/privilege_window.h"
 #include "portal/modules/admin/role_dialog.h"
 #include "portal/modules/login/tests/login_test_env.h"
 
@@ -140,7 +141,7 @@ TEST_F(ServerSilence, FindInTheSystemLogNamesTheServerWithinTheTimeOutAndTheWind
     EXPECT_TRUE(said_.empty()) << said_.back();
 }
 
-// Each window of 用户管理 opened while the server is silent: it is there
+// Each window of 用户管理 (and 权限分配) opened while the server is silent: it is there
 // within the time-out (the role's read waited for once), the window's timer
 // went on meanwhile, and the message names the server; with the server back
 // the same window opens without a word and shows the roles.
@@ -175,6 +176,11 @@ TEST_F(ServerSilence, UserManagementOpensWithinTheTimeOutNamingTheServerAndTheWi
                  dialog->cbb_js->currentIndex() > 0 ? dialog->cbb_js->currentText().toStdString() : std::string();
              kit::Tfrm_CustomDlgNew::Destroy(dialog);
              return role;
+         }},
+        {"权限分配",
+         [] {
+             std::unique_ptr<keelhub::TfrmPrivilegeAssignEx> window(keelhub::CreatePrivilegeWindow(""));
+             return window && window->cbxRoles->findText("业务员") > 0 ? std::string("业务员") : std::string();
          }},
     };
     for (const auto& w : windows) {
