@@ -114,7 +114,8 @@ TEST_F(SettingsOnDisplayTest, TheMenusSystemSettingsOpensTheParameterCentreWithT
 
 // The clerk types into the settings pages' fields (capitals, digits and
 // symbols), saves each page with its own 保存, goes to another page and
-// back: every field shows what was typed, now read from the stored records.
+// back: every field shows what was typed, now read from the stored records;
+// the refused department setting is not stored; the login password is.
 TEST_F(SettingsOnDisplayTest, WhatTheClerkTypesIntoThePagesIsSavedAndShownAgain) {
     WidgetState s = OpenWithholdingChannel("cellIncomeQuery");
     s = Settle();
@@ -179,6 +180,19 @@ TEST_F(SettingsOnDisplayTest, WhatTheClerkTypesIntoThePagesIsSavedAndShownAgain)
     save("分部门申报");
     AnswerMessage("本企业未办理分部门申报备案，不能修改分部门申报设置。", "确定");
 
+    // 登录密码设置: switched on, a password with capitals, digits and a
+    // symbol typed twice (one Shift ended the program once).
+    open("登录密码设置", "frm_LogPwdMgr");
+    // On its box: a check box takes clicks on its box and caption only.
+    auto box = Now().Widget("chkLogPwd", kCentre);
+    ASSERT_TRUE(box);
+    ASSERT_TRUE(display_.Click(box->rect.x() + 8, box->rect.center().y()));
+    AnswerMessage("系统已为您启用登录密码验证功能", "确定");
+    TypeInto(kCentre, "edtXMM", "Kj@2026pw", true);
+    TypeInto(kCentre, "edtQRMM", "Kj@2026pw", true);
+    save("登录密码设置");
+    AnswerMessage("保存密码成功。", "确定");
+
     // Another page, then each page again: the stored values.
     open("办税信息", "frm_TaxInfoMgr");
     open("办税人员信息", "frm_TaxDeclarerInfoMgr");
@@ -193,6 +207,9 @@ TEST_F(SettingsOnDisplayTest, WhatTheClerkTypesIntoThePagesIsSavedAndShownAgain)
     open("分部门申报", "FrmDeptSet");
     shows("edtBMBH", "");
     shows("edtBMMC", "");
+    // With a password stored the page asks for the old one before a new one.
+    open("登录密码设置", "frm_LogPwdMgr");
+    EXPECT_TRUE(Now().Widget("edtYMM", kCentre)) << "no field for the old password";
 }
 
 }  // namespace
