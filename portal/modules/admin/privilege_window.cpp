@@ -1,6 +1,8 @@
 // The privilege assignment window (see privilege_window.h).
 #include "portal/modules/admin/privilege_window.h"
 
+#include <algorithm>
+
 #include <QHeaderView>
 
 #include "contracts/values/data_vo.h"
@@ -105,6 +107,15 @@ TfrmPrivilegeAssignEx::TfrmPrivilegeAssignEx(const std::string& roleCode, QWidge
         if (parent) TickFunction(parent->data(0, Qt::UserRole).toString().toStdString(), code, on);
         else TickFunction(code, {}, on);
     });
+}
+
+void TfrmPrivilegeAssignEx::resizeEvent(QResizeEvent* e) {
+    TAdminPage::resizeEvent(e);
+    // The two lists end above the page's bottom, whatever height its tab
+    // gives it: at the main window's default size they ran past it.
+    const int h = std::max(120, pnlClient->height() - LumaskinGroupBox1->y() - 8);
+    for (QGroupBox* box : {LumaskinGroupBox1, gbxAppFuncs}) box->resize(box->width(), h);
+    for (QTreeWidget* list : {vstCompList, vstSysFuncs}) list->resize(list->width(), h - list->y() - 6);
 }
 
 bool TfrmPrivilegeAssignEx::Prepare() {

@@ -63,6 +63,9 @@ public:
     QGroupBox* gbxAppFuncs;
     QTreeWidget* vstSysFuncs;
 
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
 private:
     struct Company {
         std::string id, nsrsbh, name;

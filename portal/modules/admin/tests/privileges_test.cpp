@@ -6,6 +6,7 @@
 #include "platform/basalt/runtime.h"
 #include "portal/modules/admin/function_rights.h"
 #include "portal/modules/admin/privilege_window.h"
+#include "portal/modules/admin/admin_page.h"
 #include "portal/modules/company/company_info.h"
 #include "portal/modules/login/role_mgr.h"
 #include "portal/modules/login/session.h"
@@ -110,6 +111,23 @@ TEST_F(PrivilegesTest, TickingARowKeepsEveryRowOfBothLists) {
     EXPECT_EQ(vadiz->child(0)->checkState(0), Qt::Unchecked);
     EXPECT_FALSE(window->FunctionGranted("V1"));
     EXPECT_EQ(window->vstSysFuncs->topLevelItem(1), vadiz);
+}
+
+// In a tab of the main window's default size (808 x 480 below the tab
+// strip) both lists end inside the page, their last rows reachable.
+TEST_F(PrivilegesTest, BothListsEndInsideThePageAtTheMainWindowsDefaultSize) {
+    std::unique_ptr<keelhub::TfrmPrivilegeAssignEx> window(keelhub::CreatePrivilegeWindow("GW00001"));
+    ASSERT_NE(window, nullptr);
+    QWidget tab;
+    tab.resize(808, 480);
+    tab.show();
+    keelhub::PlaceAdminPage(window.get(), &tab);
+    for (QWidget* list : {static_cast<QWidget*>(window->vstCompList), static_cast<QWidget*>(window->vstSysFuncs)}) {
+        const QRect r(list->mapTo(&tab, QPoint(0, 0)), list->size());
+        EXPECT_LE(r.bottom(), tab.rect().bottom()) << list->objectName().toStdString() << " runs past the page";
+        EXPECT_GE(r.height(), 200) << list->objectName().toStdString();
+    }
+    window->setParent(nullptr);
 }
 
 // Every function ticked: the company is stored whole, with no rows below.
