@@ -167,19 +167,40 @@ protected:
             ASSERT_TRUE(display_.Key("ctrl+a")) << field;
             std::string typed;
             for (const auto& piece : pieces) {
-                ASSERT_TRUE(display_.Type(piece)) << field;
-                typed += piece;
-                if (pieces.size() > 1) {
-                    const std::string now = typed;
+                if (pieces.size() == 1) {
+                    ASSERT_TRUE(display_.Type(piece)) << field;
+                    typed += piece;
+                    continue;
+                }
+                // A character read wrong is taken back and typed again.
+                for (int retry = 0; retry < 3; ++retry) {
+                    ASSERT_TRUE(display_.Type(piece)) << field;
+                    const std::string now = typed + piece;
+                    WidgetState seen("");
+                    if (WaitForState(state_, [&](const WidgetState& st) {
+                            auto f = st.Widget(field, window);
+                            return f && f->text == now;
+                        }, kShortWait, &seen))
+                        break;
+                    auto f = seen.Widget(field, window);
+                    if (!f || f->text.rfind(typed, 0) != 0) break;  // typed over: the whole text again
+                    for (int extra = Characters(f->text) - Characters(typed); extra > 0; --extra)
+                        ASSERT_TRUE(display_.Key("BackSpace")) << field;
+                    const std::string before = typed;
                     WaitForState(state_, [&](const WidgetState& st) {
-                        auto f = st.Widget(field, window);
-                        return f && f->text == now;
+                        auto g = st.Widget(field, window);
+                        return g && g->text == before;
                     }, kShortWait);
                 }
+                typed += piece;
             }
             if (WaitForState(state_, holds, kShortWait)) return;
         }
         FAIL() << field << " does not take the typed text\n" << testkit::ScratchDir::read(state_);
+    }
+    // Characters, not bytes, of UTF-8 text.
+    static int Characters(const std::string& text) {
+        return static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
     }
     static bool Inside(const QRect& screen, const QRect& r) { return !r.isEmpty() && screen.contains(r); }
     // The add-company guide of a new installation as the clerk fills it: the

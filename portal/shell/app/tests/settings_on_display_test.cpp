@@ -193,6 +193,27 @@ TEST_F(SettingsOnDisplayTest, WhatTheClerkTypesIntoThePagesIsSavedAndShownAgain)
     save("登录密码设置");
     AnswerMessage("保存密码成功。", "确定");
 
+    // 申报安全设置: the old and the new declaration password typed with
+    // symbols. The tax office is asked first; where it keeps none yet, the
+    // first password's dialog takes it, typed twice.
+    open("申报安全设置", "frm_DeclareSecuritySet");
+    TypeInto(kCentre, "edtYMM", "Old#Pass1", true);
+    TypeInto(kCentre, "edtXMM", "New@Pass2", true);
+    TypeInto(kCentre, "edtQRMM", "New@Pass2", true);
+    s = ClickUntil(Now().Widget("btnSave", kCentre), "申报安全设置的保存", [](const WidgetState& st) {
+        return st.Window("QMessageBox") || st.Window("frmSZSBMM");
+    });
+    if (s.Window("frmSZSBMM")) {
+        TypeInto("frmSZSBMM", "edtSbmm1", "First@Pass3", true);
+        TypeInto("frmSZSBMM", "edtSbmm2", "First@Pass3", true);
+        s = ClickUntil(Now().Widget("btnOK", "frmSZSBMM"), "the first password's 确认",
+                       [](const WidgetState& st) { return st.Window("QMessageBox") || !st.Window("frmSZSBMM"); });
+    }
+    AnswerMessage("", "确定");
+    s = CloseBoxesUntil("申报安全设置 after its answer", [](const WidgetState& st) {
+        return CentreShows(st, "frm_DeclareSecuritySet") && !st.Window("QMessageBox");
+    });
+
     // Another page, then each page again: the stored values.
     open("办税信息", "frm_TaxInfoMgr");
     open("办税人员信息", "frm_TaxDeclarerInfoMgr");

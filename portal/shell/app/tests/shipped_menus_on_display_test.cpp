@@ -180,8 +180,10 @@ bool Passing(const std::string& window) {
 // Windows that show while something is being opened, and the hints that
 // show under the pointer.
 bool Transient(const ProbeEntry& t) {
-    return t.cls == "QMenu" || t.cls == "QLabel" || t.cls == "QTipLabel" || t.name == "frmWaiting" || t.name == "frm_PngSplashStatus" || Passing(t.name) ||
-           t.name == "QMessageBox" || t.name == "frm_MainFrame";
+    // A list's loading progress shows under its caption on a busy machine.
+    return t.cls == "QMenu" || t.cls == "QLabel" || t.cls == "QTipLabel" || t.cls == "QProgressDialog" ||
+           t.name == "frmWaiting" || t.name == "frm_PngSplashStatus" || Passing(t.name) || t.name == "QMessageBox" ||
+           t.name == "frm_MainFrame";
 }
 
 class ShippedMenusOnDisplayTest : public shelltest::WithholdingOnDisplay,
