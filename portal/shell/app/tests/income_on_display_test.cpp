@@ -137,6 +137,32 @@ TEST_F(IncomeOnDisplayTest, AMonthWithoutWagesTakesTheFirstWageByHandAfterTheImp
     EXPECT_EQ(s.Widget("lblYNSE", "frm_MainFrame")->text, "290.00");
 }
 
+// The clerk saves a wage in the wage list's tab and goes back to the forms'
+// tab by the tab strip, the list left open: the forms show the new totals
+// and the wage form's row its two persons and their income.
+TEST_F(IncomeOnDisplayTest, TheFormsTabShowsAWageSavedInTheListsTabWhenTheClerkGoesBackToIt) {
+    WidgetState s = OpenWithholdingChannel("cellIncomeFill", [this] { SeedPersons(); });
+    s = Settle();
+    s = OpenTheIncomeForms(s, "10000.00");
+    s = OpenTheWageList(s, "尚有[2]名员工没有工资信息", 1);
+    const std::string dialog = EnterWageInTheEditDialog(s, "张", "110101199001011237", "10000", "290.00", "income_wage_for_the_forms");
+    s = SaveTheWage(dialog, 2);
+    ASSERT_TRUE(s.PageNamed("正常工资薪金收入"));
+
+    s = ClickUntil(s.Tab("pcWindows", "扣缴所得税报告表填写"), "the forms' tab", [](const WidgetState& st) {
+        auto tab = st.Tab("pcWindows", "扣缴所得税报告表填写");
+        return tab && tab->flag && st.Widget("VSTShowInfo", "frm_MainFrame");
+    });
+    s = Await("the forms with the saved wage", [](const WidgetState& st) {
+        auto sum = st.Widget("lblSRZE", "frm_MainFrame");
+        return sum && sum->text == "20000.00";
+    });
+    EXPECT_EQ(s.Widget("lblYNSE", "frm_MainFrame")->text, "580.00");
+    auto row = s.Row("VSTShowInfo", "正常工资薪金|");
+    ASSERT_TRUE(row) << testkit::ScratchDir::read(state_);
+    EXPECT_EQ(row->text.rfind("正常工资薪金|已填写|2|20000.00|580.00|", 0), 0u) << row->text;
+}
+
 // With the wage list's tab still open, the clerk goes to the forms' tab and
 // its 申报表报送: the forms' tab closes and the tab that opens for the
 // report is the one in front, where the clerk goes on to send it.
