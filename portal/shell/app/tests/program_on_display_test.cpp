@@ -36,6 +36,44 @@ constexpr char kPassword[] = "Clerk#2026";
 
 using ProgramOnDisplayTest = shelltest::ProgramOnDisplay;
 
+// The add-company guide of a new installation takes the clerk's typing in its
+// first field at once, moves by its blue title band (borderless, on this
+// display without a window manager too), goes on with Return and shows its
+// close button inside its frame.
+TEST_F(ProgramOnDisplayTest, TheAddCompanyGuideTakesTypingAtOnceMovesByItsTitleAndGoesOnWithReturn) {
+    StartProgram();
+    WidgetState s = Await("the login form", [](const WidgetState& st) {
+        return st.Widget("imgbtn_login", "frm_Login") && st.Widget("edtOperatorPwd", "frm_Login");
+    });
+    ClickUntil(s.Widget("imgbtn_login", "frm_Login"), "the login button",
+               [](const WidgetState& st) { return st.Widget("edtAgentCode", "frm_UnitMain").has_value(); });
+
+    // Typed at once, without a click: the first field takes it.
+    ASSERT_TRUE(display_.Type("91110108MA01AGNT5Q"));
+    s = Await("the code in the first field", [](const WidgetState& st) {
+        auto f = st.Widget("edtAgentCode", "frm_UnitMain");
+        return f && f->text == "91110108MA01AGNT5Q";
+    });
+    const QRect before = s.Window("frm_UnitMain")->rect;
+    auto close = s.Widget("sbtn_Close", "frm_UnitMain");
+    ASSERT_TRUE(close);
+    EXPECT_TRUE(Inside(before, close->rect)) << "the close button lies outside the guide";
+
+    // The title band, away from its caption's letters and the close button.
+    const QRect band = s.Widget("pnlTop", "frm_UnitMain")->rect;
+    const QPoint grip(band.right() - 120, band.bottom() - 10);
+    ASSERT_TRUE(display_.Drag(grip.x(), grip.y(), grip.x() - 60, grip.y() + 40));
+    s = Await("the guide moved", [&](const WidgetState& st) {
+        auto w = st.Window("frm_UnitMain");
+        return w && w->rect.topLeft() == before.topLeft() + QPoint(-60, 40);
+    });
+
+    // Return goes on to the company page once the agency is named.
+    TypeInto("frm_UnitMain", "edtAgentName", "Lianhe Tax Agency");
+    ASSERT_TRUE(display_.Key("Return"));
+    Await("the company page", [](const WidgetState& st) { return st.Widget("edtNsrsbh", "frm_UnitMain").has_value(); });
+}
+
 TEST_F(ProgramOnDisplayTest, AClerkLogsInAddsTheCompanyWorksInTheMainWindowAndClosesIt) {
     const QRect screen(0, 0, 1366, 768);
     // A first start makes the stores; the clerk's password is set in them.
