@@ -2,6 +2,7 @@
 #include "portal/kit/window_drag.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QWidget>
@@ -67,7 +68,12 @@ private:
 void StartWindowDrag(QWidget* window, const QPoint& globalPress, Qt::Edges edges) {
     if (!window) return;
     QWindow* handle = window->windowHandle();
-    const bool bySystem = handle && (edges ? handle->startSystemResize(edges) : handle->startSystemMove());
+    // On X the window manager's move at a program's request starts from the
+    // wrong place (the window jumps) or does not start at all (a dialog):
+    // there the window follows the mouse itself, which every manager allows.
+    const bool onX = QGuiApplication::platformName() == QLatin1String("xcb");
+    const bool bySystem =
+        handle && !onX && (edges ? handle->startSystemResize(edges) : handle->startSystemMove());
     if (!bySystem) new TManualWindowDrag(window, globalPress, edges);
 }
 

@@ -1,6 +1,7 @@
 // Moving and resizing a borderless window with the mouse: through the
 // window system when it offers that, else by following the mouse (a
-// display without a window manager that moves windows for programs).
+// display without a window manager that moves windows for programs, and on
+// X, where the managers start such a move from the wrong place or not at all).
 #pragma once
 #include <QPoint>
 #include <Qt>

@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QFont>
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 #include "contracts/values/data_vo.h"
 #include "contracts/values/func_params.h"
@@ -23,6 +24,7 @@
 #include "portal/modules/guide/guide_tax_person.h"
 #include "portal/modules/guide/guide_tax_person_brisavel.h"
 #include "portal/kit/kit_art.h"
+#include "portal/kit/window_drag.h"
 
 namespace keelhub {
 namespace {
@@ -56,6 +58,7 @@ Tfrm_UnitMain::Tfrm_UnitMain(QWidget* owner, std::shared_ptr<IOrvixAccountInterF
     captionFont.setPixelSize(35);
     lblCaption->setFont(captionFont);
     lblCaption->setStyleSheet("color: white");
+    top->installEventFilter(this);
     // The dialog's own close button, always at the top right; the guide's
     // close button of the own-data guide lies over it when shown.
     sbtn_Close = new kit::TPNGImageButtonEx(this);
@@ -113,6 +116,17 @@ void Tfrm_UnitMain::resizeEvent(QResizeEvent* e) {
     QDialog::resizeEvent(e);
     btnClose->move(width() - btnClose->width() - 5, 5);
     sbtn_Close->move(width() - sbtn_Close->width() - 5, 5);
+}
+
+bool Tfrm_UnitMain::eventFilter(QObject* watched, QEvent* e) {
+    if (watched->objectName() == QLatin1String("pnlTop") && e->type() == QEvent::MouseButtonPress) {
+        auto* me = static_cast<QMouseEvent*>(e);
+        if (me->button() == Qt::LeftButton) {
+            kit::StartWindowDrag(this, me->globalPosition().toPoint());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, e);
 }
 
 TBaseGuideFrame* Tfrm_UnitMain::Page(int index) const {

@@ -49,6 +49,8 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    // A press on the blue title band moves the borderless guide.
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void ShowCurrent();

@@ -341,6 +341,9 @@ void Tfrm_MainFrame::RemoveTabRecord(int index) {
         else LogDebugText("视图[" + rec.FuncCode + "]关闭：容器未提供视图状态的登记");
     }
     const bool noTrigger = portal::GetFuncParamsValue(rec.Params, "NoTriggerChangeEvent") == "1";
+    // A form that closes behind the page in front (one that opened another
+    // page and closed itself) leaves that page where the clerk works.
+    const bool inFront = pcWindows->ActivePageIndex() == index;
     // Null already when the form is the one being destroyed.
     QWidget* form = rec.Form.data();
     if (form) QObject::disconnect(form, &QObject::destroyed, this, nullptr);
@@ -354,6 +357,12 @@ void Tfrm_MainFrame::RemoveTabRecord(int index) {
         page->deleteLater();
     }
     if (!noTrigger) pcWindows->ChangeEventAttached = true;
+    if (!inFront) {
+        activeTabPageIndex_ = pcWindows->ActivePageIndex();
+        pcWindows->ChangeEventAttached = true;
+        removingTabCode_.clear();
+        return;
+    }
     // With ReturnParentForm the tab that opened this one comes back (its
     // form, else its code); otherwise the page that moved into the place.
     int next = -1;

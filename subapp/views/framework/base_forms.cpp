@@ -3,11 +3,14 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QShowEvent>
+#include <algorithm>
 #include <exception>
+#include <vector>
 
 #include "portal/kit/hosted_pages.h"
 #include "contracts/portal/view_module_exports.h"
@@ -58,6 +61,50 @@ void LoadHelpPicture(kit::TPNGImageButtonEx* button, const char* name) {
     const std::string file = winsys::ToNativePath(winsys::JoinPath(folder, std::string("Help/") + name + ".png"));
     if (picture.LoadFromFile(file)) button->SetPngImg(&picture);
 }
+
+// The right help panel's parts (its pictures, and what a view adds, such as
+// the persons view's "功能说明") one under the other from the top, as wide as
+// the panel. The space above and between them shrinks first on a short panel
+// (the window at its first size) so that every part stays whole in it.
+class THelpPanelLayout : public QObject {
+public:
+    THelpPanelLayout(QWidget* panel, QWidget* background) : QObject(panel), panel_(panel), background_(background) {
+        panel->installEventFilter(this);
+    }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == panel_ && (e->type() == QEvent::Resize || e->type() == QEvent::Show)) Layout();
+        return false;
+    }
+
+private:
+    void Layout() {
+        std::vector<QWidget*> parts;
+        int needed = 0;
+        for (QObject* o : panel_->children()) {
+            auto* w = qobject_cast<QWidget*>(o);
+            if (!w || w == background_ || w->isHidden()) continue;
+            parts.push_back(w);
+            needed += Height(w);
+        }
+        if (parts.empty()) return;
+        const int n = static_cast<int>(parts.size());
+        const int slack = std::max(0, panel_->height() - needed);
+        const int gap = std::clamp(slack / (n + 2), 0, 6);
+        int y = std::clamp(slack - gap * (n - 1), 0, 20);
+        for (QWidget* w : parts) {
+            const int h = Height(w);
+            w->setGeometry(0, y, panel_->width(), h);
+            y += h + gap;
+        }
+    }
+    // A picture keeps its own height; a caption takes what its text needs.
+    static int Height(QWidget* w) {
+        if (qobject_cast<QLabel*>(w)) return w->sizeHint().height();
+        return w->height();
+    }
+    QWidget* panel_;
+    QWidget* background_;
+};
 
 }  // namespace
 
@@ -178,11 +225,12 @@ Tfrm_DKDJCustomForm::Tfrm_DKDJCustomForm(QWidget* owner, TVariant variant)
     pnlRight1 = new kit::TPlovaPanel(pnlClient);
     pnlRight1->setObjectName(QStringLiteral("pnlRight1"));
     pnlRight1->SetColor(16250871);
-    pnlRight1->resize(34, pnlClient->height());
+    // As wide as its pictures.
+    pnlRight1->resize(35, pnlClient->height());
     vcl::SetAlign(pnlRight1, vcl::alRight);
     imgBackground = new kit::TPlovaImage(pnlRight1);
     imgBackground->setObjectName(QStringLiteral("imgBackground"));
-    imgBackground->setGeometry(0, 0, 34, 500);
+    imgBackground->setGeometry(0, 0, 35, 500);
     imgYWZY = new kit::TPNGImageButtonEx(pnlRight1);
     imgYWZY->setObjectName(QStringLiteral("imgYWZY"));
     imgYWZY->SetAutoSize(false);
@@ -199,6 +247,7 @@ Tfrm_DKDJCustomForm::Tfrm_DKDJCustomForm(QWidget* owner, TVariant variant)
     imgCJWT->OnClick = [this](QObject*) { imgCJWTClick(); };
     LoadHelpPicture(imgYWZY, "imgYWZY");
     LoadHelpPicture(imgCJWT, "imgCJWT");
+    new THelpPanelLayout(pnlRight1, imgBackground);
     pnlRight1->hide();
     if (variant_ == vfEntry) FuncCode = GetCurFuncCode();
 }

@@ -137,6 +137,69 @@ TEST_F(IncomeOnDisplayTest, AMonthWithoutWagesTakesTheFirstWageByHandAfterTheImp
     EXPECT_EQ(s.Widget("lblYNSE", "frm_MainFrame")->text, "290.00");
 }
 
+// The clerk saves a wage in the wage list's tab and goes back to the forms'
+// tab by the tab strip, the list left open: the forms show the new totals
+// and the wage form's row its two persons and their income.
+TEST_F(IncomeOnDisplayTest, TheFormsTabShowsAWageSavedInTheListsTabWhenTheClerkGoesBackToIt) {
+    WidgetState s = OpenWithholdingChannel("cellIncomeFill", [this] { SeedPersons(); });
+    s = Settle();
+    s = OpenTheIncomeForms(s, "10000.00");
+    s = OpenTheWageList(s, "尚有[2]名员工没有工资信息", 1);
+    const std::string dialog = EnterWageInTheEditDialog(s, "张", "110101199001011237", "10000", "290.00", "income_wage_for_the_forms");
+    s = SaveTheWage(dialog, 2);
+    ASSERT_TRUE(s.PageNamed("正常工资薪金收入"));
+
+    s = ClickUntil(s.Tab("pcWindows", "扣缴所得税报告表填写"), "the forms' tab", [](const WidgetState& st) {
+        auto tab = st.Tab("pcWindows", "扣缴所得税报告表填写");
+        return tab && tab->flag && st.Widget("VSTShowInfo", "frm_MainFrame");
+    });
+    s = Await("the forms with the saved wage", [](const WidgetState& st) {
+        auto sum = st.Widget("lblSRZE", "frm_MainFrame");
+        return sum && sum->text == "20000.00";
+    });
+    EXPECT_EQ(s.Widget("lblYNSE", "frm_MainFrame")->text, "580.00");
+    auto row = s.Row("VSTShowInfo", "正常工资薪金|");
+    ASSERT_TRUE(row) << testkit::ScratchDir::read(state_);
+    EXPECT_EQ(row->text.rfind("正常工资薪金|已填写|2|20000.00|580.00|", 0), 0u) << row->text;
+}
+
+// With the wage list's tab still open, the clerk goes to the forms' tab and
+// its 申报表报送: the forms' tab closes and the tab that opens for the
+// report is the one in front, where the clerk goes on to send it.
+TEST_F(IncomeOnDisplayTest, TheDeclarationTabOpenedFromTheFormsComesInFrontOfTheWageList) {
+    // The persons registered with the tax authority: a report is made only
+    // of registered persons.
+    WidgetState s = OpenWithholdingChannel("cellIncomeFill", [this] {
+        SeedPersons();
+        sqldb::Database db(install_.Root() + shelltest::kDkdjDb, shelltest::kDkdjDbKey);
+        db.Exec("UPDATE NSRJCXXZB SET ZZRDJXH = 'DJ' || NSRID", {});
+    });
+    s = Settle();
+    s = OpenTheIncomeForms(s, "10000.00");
+    s = OpenTheWageList(s, "尚有[2]名员工没有工资信息", 1);
+    s = ClickUntil(s.Tab("pcWindows", "扣缴所得税报告表填写"), "the forms' tab", [](const WidgetState& st) {
+        auto tab = st.Tab("pcWindows", "扣缴所得税报告表填写");
+        return tab && tab->flag && st.Widget("btnSBBBS", "frm_MainFrame");
+    });
+    s = ClickUntil(s.Widget("btnSBBBS", "frm_MainFrame"), "申报表报送", [](const WidgetState& st) {
+        return st.Tab("pcWindows", "申报表报送").has_value() || BoxShows(st) || st.Window("ResultViewer");
+    });
+    // What the view says as it starts (the month's generation) is closed.
+    for (int round = 0; round < 3; ++round) {
+        s = Settle(1500);
+        auto close = s.WidgetWithText("ResultViewer", "确定");
+        if (!close) close = s.Widget("btnClose", "ResultViewer");
+        if (!close) break;
+        ClickUntil(close, "the result's close", [](const WidgetState& st) { return !st.Window("ResultViewer"); });
+    }
+    s = Await("the declaration tab in front", [](const WidgetState& st) {
+        auto tab = st.Tab("pcWindows", "申报表报送");
+        return tab && tab->flag && st.Widget("VSTSBFKGrid", "frm_MainFrame");
+    });
+    EXPECT_FALSE(s.Widget("vstMain", "frm_MainFrame")) << "the wage list still shows";
+    PictureShowing(s, "income_declare_in_front", "frm_MainFrame", "VSTSBFKGrid", 50, "the declaration grid does not show");
+}
+
 // The clerk chooses 李四's row in the list and 修改, changes the
 // income in the edit dialog and saves: the row, its tax and the totals
 // follow. Then the clerk deletes the row, confirms, and the list is empty.

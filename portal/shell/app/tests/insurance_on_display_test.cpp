@@ -97,6 +97,8 @@ TEST_F(InsuranceOnDisplayTest, AClerkOpensTheHealthInsuranceListItsPolicyEditorA
     EXPECT_TRUE(s.PageNamed("中保信商业健康保险"));
     const QImage platform = Picture("insurance_platform_health");
     KeepPart(platform, s.Window("frm_MainFrame")->rect, "insurance_platform_health_window");
+    // At the window's first size the help panel beside the grid shows whole.
+    for (const auto& fault : shelltest::RightPanelFaults(platform, s)) ADD_FAILURE() << fault;
 }
 
 }  // namespace

@@ -42,6 +42,8 @@ TEST_F(NsrOnDisplayTest, AClerkAddsAPersonInTheTaxpayerViewAndSeesTheRowAndTheCo
     // What the screen shows: the person's row in the grid, the count.
     const QImage shot = PictureShowing(s, "nsr_list_with_person", "frm_MainFrame", "pnlGrid", 100, "the grid shows no row");
     EXPECT_GT(shelltest::CountPixels(shot, total->rect, shelltest::IsDark), 5) << "no count shows";
+    // At the window's first size the help panel beside the grid shows whole.
+    for (const auto& fault : shelltest::RightPanelFaults(shot, s)) ADD_FAILURE() << fault;
 }
 
 TEST_F(NsrOnDisplayTest, AClerkChoosesAWorkbookInTheImportWizardAndSeesItsRowsUnderTheMatchedCaptions) {

@@ -11,10 +11,13 @@
 // in the documentation comes from the clerk's month walk),
 // CORVANE_KEEP_PICTURES to a folder to keep every picture taken on the way.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QImage>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -35,6 +38,114 @@ namespace fs = std::filesystem;
 constexpr char kPassword[] = "Clerk#2026";
 
 using ProgramOnDisplayTest = shelltest::ProgramOnDisplay;
+
+// The add-company guide of a new installation takes the clerk's typing in its
+// first field at once, moves by its blue title band (borderless, on this
+// display without a window manager too), goes on with Return and shows its
+// close button inside its frame.
+TEST_F(ProgramOnDisplayTest, TheAddCompanyGuideTakesTypingAtOnceMovesByItsTitleAndGoesOnWithReturn) {
+    StartProgram();
+    WidgetState s = Await("the login form", [](const WidgetState& st) {
+        return st.Widget("imgbtn_login", "frm_Login") && st.Widget("edtOperatorPwd", "frm_Login");
+    });
+    ClickUntil(s.Widget("imgbtn_login", "frm_Login"), "the login button",
+               [](const WidgetState& st) { return st.Widget("edtAgentCode", "frm_UnitMain").has_value(); });
+
+    // Typed at once, without a click: the first field takes it.
+    ASSERT_TRUE(display_.Type("91110108MA01AGNT5Q"));
+    s = Await("the code in the first field", [](const WidgetState& st) {
+        auto f = st.Widget("edtAgentCode", "frm_UnitMain");
+        return f && f->text == "91110108MA01AGNT5Q";
+    });
+    const QRect before = s.Window("frm_UnitMain")->rect;
+    auto close = s.Widget("sbtn_Close", "frm_UnitMain");
+    ASSERT_TRUE(close);
+    EXPECT_TRUE(Inside(before, close->rect)) << "the close button lies outside the guide";
+
+    // The title band, away from its caption's letters and the close button.
+    const QRect band = s.Widget("pnlTop", "frm_UnitMain")->rect;
+    const QPoint grip(band.right() - 120, band.bottom() - 10);
+    ASSERT_TRUE(display_.Drag(grip.x(), grip.y(), grip.x() - 60, grip.y() + 40));
+    s = Await("the guide moved", [&](const WidgetState& st) {
+        auto w = st.Window("frm_UnitMain");
+        return w && w->rect.topLeft() == before.topLeft() + QPoint(-60, 40);
+    });
+
+    // Return goes on to the company page once the agency is named.
+    TypeInto("frm_UnitMain", "edtAgentName", "Lianhe Tax Agency");
+    ASSERT_TRUE(display_.Key("Return"));
+    Await("the company page", [](const WidgetState& st) { return st.Widget("edtNsrsbh", "frm_UnitMain").has_value(); });
+}
+
+// Under a window manager (openbox, where the machine has one) the borderless
+// login form and add-company guide move by their title as far as the clerk
+// drags them: the move asked of the manager made the login form jump away
+// from the pointer and left the guide where it was.
+TEST_F(ProgramOnDisplayTest, UnderAWindowManagerTheLoginFormAndTheGuideMoveAsFarAsDragged) {
+    if (!xtest::OnPath("openbox")) GTEST_SKIP() << "no window manager (openbox) on this machine";
+    const pid_t manager = ::fork();
+    if (manager == 0) {
+        ::setenv("DISPLAY", display_.Name().c_str(), 1);
+        const int null = ::open("/dev/null", O_WRONLY);
+        if (null >= 0) {
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+        }
+        ::execlp("openbox", "openbox", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ASSERT_GT(manager, 0);
+    struct Stop {
+        pid_t pid;
+        ~Stop() {
+            ::kill(pid, SIGTERM);
+            ::waitpid(pid, nullptr, 0);
+        }
+    } stop{manager};
+    // The manager has taken the display once the root window names its
+    // check window.
+    auto managing = [this] {
+        const std::string command = "DISPLAY=" + display_.Name() + " xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null";
+        std::string out;
+        if (FILE* p = ::popen(command.c_str(), "r")) {
+            char buffer[256];
+            while (std::fgets(buffer, sizeof buffer, p)) out += buffer;
+            ::pclose(p);
+        }
+        return out.find("window id") != std::string::npos;
+    };
+    bool managed = false;
+    for (int waited = 0; waited < kLongWait && !managed; waited += 100) {
+        managed = managing();
+        if (!managed) ::usleep(100 * 1000);
+    }
+    ASSERT_TRUE(managed) << "openbox did not start";
+
+    StartProgram();
+    WidgetState s = Await("the login form", [](const WidgetState& st) {
+        return st.Widget("imgbtn_login", "frm_Login") && st.Widget("edtOperatorPwd", "frm_Login");
+    });
+    const QRect login = s.Window("frm_Login")->rect;
+    // The login form's picture beside the fields, away from its buttons.
+    const QPoint grip = login.topLeft() + QPoint(login.width() * 2 / 3, 54);
+    ASSERT_TRUE(display_.Drag(grip.x(), grip.y(), grip.x() - 40, grip.y() + 40));
+    s = Await("the login form moved", [&](const WidgetState& st) {
+        auto w = st.Window("frm_Login");
+        return w && w->rect.topLeft() == login.topLeft() + QPoint(-40, 40);
+    });
+
+    s = ClickUntil(s.Widget("imgbtn_login", "frm_Login"), "the login button",
+                   [](const WidgetState& st) { return st.Widget("edtAgentCode", "frm_UnitMain").has_value(); });
+    // The title band spans the guide's top (where the manager placed the
+    // window: the widgets' own places may still be read from before).
+    const QRect guide = s.Window("frm_UnitMain")->rect;
+    const QPoint title(guide.right() - 120, guide.top() + s.Widget("pnlTop", "frm_UnitMain")->rect.height() - 10);
+    ASSERT_TRUE(display_.Drag(title.x(), title.y(), title.x() + 50, title.y() + 30));
+    Await("the guide moved", [&](const WidgetState& st) {
+        auto w = st.Window("frm_UnitMain");
+        return w && w->rect.topLeft() == guide.topLeft() + QPoint(50, 30);
+    });
+}
 
 TEST_F(ProgramOnDisplayTest, AClerkLogsInAddsTheCompanyWorksInTheMainWindowAndClosesIt) {
     const QRect screen(0, 0, 1366, 768);

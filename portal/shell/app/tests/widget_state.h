@@ -166,6 +166,35 @@ inline std::vector<std::string> MessagePictureFaults(const QImage& shot, const W
     return faults;
 }
 
+// What a view's right help panel must show in the page in front: the panel
+// whole inside the page, each of its parts (the two help pictures, the
+// persons view's "功能说明") whole inside the panel, and each part's blue ink
+// on the screen down to its last quarter (a part cut at the bottom shows
+// none there). Answers what is cut or missing.
+inline std::vector<std::string> RightPanelFaults(const QImage& shot, const WidgetState& state) {
+    auto page = state.Widget("qt_tabwidget_stackedwidget", "frm_MainFrame");
+    auto panel = state.Widget("pnlRight1", "frm_MainFrame");
+    if (!page || !panel) return {"no page or no right panel"};
+    auto text = [](const QRect& r) {
+        return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+               std::to_string(r.height());
+    };
+    std::vector<std::string> faults;
+    if (!page->rect.contains(panel->rect))
+        faults.push_back("the right panel " + text(panel->rect) + " leaves the page " + text(page->rect));
+    for (const char* name : {"imgYWZY", "imgCJWT", "btnGNSM"}) {
+        auto part = state.Widget(name, "frm_MainFrame");
+        if (!part) continue;
+        const QRect r = part->rect;
+        if (!panel->rect.contains(r))
+            faults.push_back(std::string(name) + " " + text(r) + " is cut by the right panel " + text(panel->rect));
+        const QRect lastQuarter(r.left(), r.bottom() - r.height() / 4, r.width(), r.height() / 4);
+        if (CountPixels(shot, lastQuarter.intersected(panel->rect), IsBannerBlue) < 5)
+            faults.push_back(std::string(name) + " shows nothing at its bottom");
+    }
+    return faults;
+}
+
 // What a picture of the main window must show, checked where the widgets
 // say their parts are: the blue banner with the channel buttons (icon and
 // caption in white on blue), the system and tool buttons' white icons, the

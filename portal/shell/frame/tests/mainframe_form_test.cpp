@@ -6,6 +6,8 @@
 // clean-up and the deferred events.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QImage>
@@ -369,6 +371,48 @@ TEST_F(MainFrameFormTest, ClosingAMiddleTabSelectsTheTabThatMovedIntoItsPlace) {
     f.CloseTabByCode("C");
     EXPECT_EQ(f.CurFuncCode(), "A");
     EXPECT_EQ(f.NavPathText(), "首页>>A");
+}
+
+// A form that goes away behind the page in front (the income forms that
+// open the declaration page and close themselves) leaves that page in front,
+// whichever side of it the closed tab stood, with or without ReturnParentForm.
+TEST_F(MainFrameFormTest, ATabClosedBehindThePageInFrontLeavesThatPageInFront) {
+    const struct {
+        const char* config;
+        const char* front;
+        const char* closed;
+    } cases[] = {
+        {"MultiTab=1\n", "C", "B"},
+        {"MultiTab=1\n", "A", "C"},
+        {"MultiTab=1\n", "B", "A"},
+        {"MultiTab=1\nReturnParentForm=1\n", "C", "A"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.config) + " front " + c.front + ", closed " + c.closed);
+        dir_.write("AppComs/Main/SysConfig.ini", std::string("[SysCofig]\n") + c.config);
+        frame_.reset();
+        Tfrm_MainFrame& f = Frame();
+        f.show();
+        std::string error;
+        std::map<std::string, QWidget*> forms;
+        for (const char* code : {"A", "B", "C"}) {
+            forms[code] = new QWidget;
+            forms[code]->setAttribute(Qt::WA_DeleteOnClose);
+            ASSERT_TRUE(f.AddFormTab(code, forms[code], code, false, error)) << error;
+        }
+        ASSERT_TRUE(f.ActivateTabByCode(c.front));
+        QApplication::processEvents();
+        // The form closes itself, as a form does after opening another page.
+        forms[c.closed]->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        EXPECT_FALSE(f.IsTabOpen(c.closed));
+        EXPECT_EQ(f.pcWindows->PageCount(), 3);
+        EXPECT_EQ(f.CurFuncCode(), c.front);
+        EXPECT_EQ(f.pcWindows->currentWidget(), forms[c.front]->parentWidget());
+        EXPECT_TRUE(forms[c.front]->isVisible());
+        EXPECT_EQ(f.NavPathText(), std::string("首页>>") + c.front);
+    }
 }
 
 TEST_F(MainFrameFormTest, WithReturnParentFormTheOpeningTabComesBack) {

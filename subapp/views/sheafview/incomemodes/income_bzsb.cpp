@@ -329,6 +329,17 @@ void TFrmIncomeBZSB::AddActionCell(QTreeWidgetItem* row, svc::IRFModeReportItem*
 
 void TFrmIncomeBZSB::RefreshShowInfo() {
     svcbase::MethodTrace trace("TFrmIncomeBZSB.RefreshShowInfo");
+    // The rows are built anew where the clerk had scrolled to.
+    const int across = VSTShowInfo->horizontalScrollBar()->value();
+    const int down = VSTShowInfo->verticalScrollBar()->value();
+    struct Restore {
+        QTreeWidget* tree;
+        int across, down;
+        ~Restore() {
+            tree->horizontalScrollBar()->setValue(across);
+            tree->verticalScrollBar()->setValue(down);
+        }
+    } restore{VSTShowInfo, across, down};
     try {
         VSTShowInfo->clear();
         auto categories = Categories();
@@ -722,6 +733,11 @@ void TFrmIncomeBZSB::btnCZTFNetDownClick() {
 void TFrmIncomeBZSB::FormShow() {
     viewfw::Tfrm_DKDJCustomForm::FormShow();
     hideAsked_ = false;
+    // Shown again (its tab chosen after a list in another tab saved or
+    // deleted incomes): the totals and the forms' state are read anew.
+    GetGatherInfo();
+    ShowGatherInfo();
+    tmrShowInfo->start();
     UpdateFiscalButtons();
     auto config = SysConfig();
     if (config && config->GetShowZBXSYJKBX() && ContainerWnd) {

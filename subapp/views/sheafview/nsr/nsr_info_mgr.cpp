@@ -65,7 +65,8 @@ TfrmNsrManager::TfrmNsrManager(QWidget* owner) : TfrmNsrMgrBase(owner) {
     btnGNSM->setAlignment(Qt::AlignCenter);
     btnGNSM->setStyleSheet(QStringLiteral("color: #4185F2;"));
     btnGNSM->setCursor(Qt::PointingHandCursor);
-    btnGNSM->setGeometry(0, 310, 34, 90);
+    // The panel places it under its pictures.
+    btnGNSM->resize(35, 90);
     btnGNSM->installEventFilter(this);
     LayoutToolBar();
     // The submission buttons stand after the others on the tool bar.

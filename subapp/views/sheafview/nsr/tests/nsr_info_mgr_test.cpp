@@ -169,6 +169,42 @@ TEST_F(NsrViewTest, TheEmbeddedViewShowsTheRightPanelBesideTheGridAndItsLinkOpen
     winsys::DestroyWindowHandle(handle);
 }
 
+// The right panel's parts (the two help pictures and "功能说明") stay whole
+// in it and follow one another, in the page the window gives the view at its
+// first size as in a larger one.
+TEST_F(NsrViewTest, TheRightPanelsPartsStayWholeInItAtTheWindowsFirstSizeAndInALargerOne) {
+    ASSERT_TRUE(OpenView());
+    QWidget tab;
+    const winsys::HWND handle = winsys::CreateWindowHandle("TTestTab", "", [](winsys::HWND, uint32_t, winsys::WPARAM,
+                                                                              winsys::LPARAM) { return winsys::LRESULT{1}; });
+    tab.setProperty(portal::kWidgetHandleProperty, QVariant::fromValue<qulonglong>(handle));
+    tab.resize(807, 511);
+    tab.show();
+    winsys::SendMessage(view->Handle(), viewfw::kEmbedViewMsg, 0, static_cast<winsys::LPARAM>(handle));
+    for (const QSize size : {QSize(807, 511), QSize(1280, 720), QSize(807, 511)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+        tab.resize(size);
+        view->resize(size);
+        QApplication::processEvents();
+        ASSERT_TRUE(view->pnlRight1->isVisible());
+        const QRect panel = view->pnlRight1->rect();
+        int below = 0;
+        for (QWidget* part : {static_cast<QWidget*>(view->imgYWZY), static_cast<QWidget*>(view->imgCJWT),
+                              static_cast<QWidget*>(view->btnGNSM)}) {
+            EXPECT_TRUE(part->isVisible()) << part->objectName().toStdString();
+            EXPECT_TRUE(panel.contains(part->geometry()))
+                << part->objectName().toStdString() << " lies outside the panel's " << panel.width() << "x"
+                << panel.height();
+            EXPECT_GE(part->y(), below) << part->objectName().toStdString() << " covers the part above it";
+            below = part->geometry().bottom() + 1;
+        }
+        // The caption shows its four characters.
+        EXPECT_GE(view->btnGNSM->height(), view->btnGNSM->sizeHint().height());
+    }
+    view->setParent(nullptr);
+    winsys::DestroyWindowHandle(handle);
+}
+
 // A person's new identity number, from "更多操作" of the list: the record
 // keeps its key and the list shows the new number.
 TEST_F(NsrViewTest, TheMoreMenuChangesAPersonsIdentityNumber) {
