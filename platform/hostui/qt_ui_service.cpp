@@ -25,7 +25,6 @@
 #include "contracts/services/list_service.h"
 #include "platform/hostui/folder_dialog.h"
 #include "platform/hostui/step_guide.h"
-#include "platform/vcl/controls.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
 
@@ -41,12 +40,6 @@ void CaptionButtons(QMessageBox& box) {
         {QMessageBox::Ok, "确定"}, {QMessageBox::Cancel, "取消"}, {QMessageBox::Yes, "是"}, {QMessageBox::No, "否"}};
     for (const auto& [button, caption] : captions)
         if (QAbstractButton* b = box.button(button)) b->setText(QString::fromUtf8(caption));
-}
-
-// A box over the middle of the window that asked for it (its parent).
-int ExecOver(QDialog& box) {
-    vcl::CentreOverOwner(&box, box.parentWidget());
-    return box.exec();
 }
 
 template <class I>
@@ -142,7 +135,7 @@ public:
     void ShowMessage(const std::string& text) override {
         QMessageBox box(QMessageBox::Information, Title(), Q(text), QMessageBox::Ok, QApplication::activeWindow());
         CaptionButtons(box);
-        ExecOver(box);
+        box.exec();
     }
     int ShowQuestion(const std::string& text, int option) override {
         QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
@@ -150,7 +143,7 @@ public:
         else if (option == svc::kQuestionYesNoCancel) buttons |= QMessageBox::Cancel;
         QMessageBox box(QMessageBox::Question, Title(), Q(text), buttons, QApplication::activeWindow());
         CaptionButtons(box);
-        switch (ExecOver(box)) {
+        switch (box.exec()) {
             case QMessageBox::Ok: return svc::kAnswerOK;
             case QMessageBox::Yes: return svc::kAnswerYes;
             case QMessageBox::No: return svc::kAnswerNo;
@@ -161,7 +154,7 @@ public:
         QMessageBox box(QMessageBox::Critical, Title(), Q(text), QMessageBox::Ok, QApplication::activeWindow());
         box.setObjectName(QStringLiteral("ErrorMessage"));
         CaptionButtons(box);
-        ExecOver(box);
+        box.exec();
     }
     int ShowChoice(const std::string& caption, const std::string& text, const std::string& buttonCaptions) override {
         QMessageBox box(QMessageBox::Question, Q(caption), Q(text), QMessageBox::NoButton, QApplication::activeWindow());
@@ -175,7 +168,7 @@ public:
             buttons.push_back(b);
         }
         box.setDefaultButton(static_cast<QPushButton*>(buttons.front()));
-        ExecOver(box);
+        box.exec();
         for (size_t i = 0; i < buttons.size(); ++i)
             if (box.clickedButton() == buttons[i]) return static_cast<int>(i) + 1;
         return 0;
@@ -188,7 +181,7 @@ public:
         auto* check = new QCheckBox(Q(checkCaption), &box);
         check->setChecked(ticked);
         box.setCheckBox(check);
-        ExecOver(box);
+        box.exec();
         ticked = check->isChecked();
     }
     bool ShowStepGuide(const std::string& file, const std::string& guideName, int left, int top, int width,
@@ -226,7 +219,7 @@ public:
         box.setWindowTitle(Q(caption));
         box.setLabelText(Q(prompt));
         box.setTextValue(Q(text));
-        if (ExecOver(box) != QDialog::Accepted) return false;
+        if (box.exec() != QDialog::Accepted) return false;
         text = box.textValue().toStdString();
         return true;
     }
@@ -320,7 +313,7 @@ public:
         layout->addWidget(buttons);
         box.resize(560, 380);
         buttons->buttons().first()->setFocus();
-        ExecOver(box);
+        box.exec();
         return pressed;
     }
 
