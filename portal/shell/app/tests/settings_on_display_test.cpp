@@ -44,19 +44,24 @@ protected:
     static bool CentreShows(const WidgetState& st, const std::string& pageWidget) {
         return st.Window(kCentre) && st.Widget("channel_57-0001", kCentre) && st.Widget(pageWidget, kCentre);
     }
+    // 企业管理 → 系统设置 from the withholding channel, until the centre shows
+    // its first page with the entry listed. The first page reads the stored
+    // tax-handling information as it opens and may tell what the tax
+    // authority's answer lacked: such boxes are closed.
+    WidgetState OpenTheCentreListing(const std::string& entry) {
+        WidgetState s = OpenWithholdingChannel("cellIncomeQuery");
+        s = Settle();
+        RunMenuEntry(s, "企业管理", "系统设置", [](const WidgetState& st) {
+            return CentreShows(st, "frm_TaxInfoMgr") || (st.Window(kCentre) && BoxShows(st));
+        });
+        return CloseBoxesUntil("the centre with its first page", [&entry](const WidgetState& st) {
+            return CentreShows(st, "frm_TaxInfoMgr") && st.Row("menubarLeft", entry);
+        });
+    }
 };
 
 TEST_F(SettingsOnDisplayTest, TheMenusSystemSettingsOpensTheParameterCentreWithTheWithholdingPagesAndPlacesTheChosenOne) {
-    WidgetState s = OpenWithholdingChannel("cellIncomeQuery");
-    s = Settle();
-    RunMenuEntry(s, "企业管理", "系统设置", [](const WidgetState& st) {
-        return CentreShows(st, "frm_TaxInfoMgr") || (st.Window(kCentre) && BoxShows(st));
-    });
-    // The first page reads the stored tax-handling information as it opens
-    // and may tell what the tax authority's answer lacked.
-    s = CloseBoxesUntil("the centre with its first page", [](const WidgetState& st) {
-        return CentreShows(st, "frm_TaxInfoMgr") && st.Row("menubarLeft", "应用模式设置");
-    });
+    WidgetState s = OpenTheCentreListing("应用模式设置");
     // The centre's title, its one channel of the sub-application and the
     // pages the installation offers there, the first placed.
     const auto centre = s.Window(kCentre);
@@ -117,14 +122,7 @@ TEST_F(SettingsOnDisplayTest, TheMenusSystemSettingsOpensTheParameterCentreWithT
 // back: every field shows what was typed, now read from the stored records;
 // the refused department setting is not stored; the login password is.
 TEST_F(SettingsOnDisplayTest, WhatTheClerkTypesIntoThePagesIsSavedAndShownAgain) {
-    WidgetState s = OpenWithholdingChannel("cellIncomeQuery");
-    s = Settle();
-    RunMenuEntry(s, "企业管理", "系统设置", [](const WidgetState& st) {
-        return CentreShows(st, "frm_TaxInfoMgr") || (st.Window(kCentre) && BoxShows(st));
-    });
-    s = CloseBoxesUntil("the centre with its first page", [](const WidgetState& st) {
-        return CentreShows(st, "frm_TaxInfoMgr") && st.Row("menubarLeft", "办税人员信息");
-    });
+    WidgetState s = OpenTheCentreListing("办税人员信息");
     auto open = [&](const std::string& page, const std::string& form) {
         s = ClickUntil(Now().Row("menubarLeft", page), page,
                        [&form](const WidgetState& st) { return CentreShows(st, form) || BoxShows(st); });
