@@ -71,6 +71,7 @@ TEST_F(DeclareOnDisplayTest, AClerkSendsTheMonthsReportAndItsFeedbackMarksItAcce
         auto send = st.Widget("btnFSSBWL", "frm_MainFrame");
         return st.Widget("VSTSBFKGrid", "frm_MainFrame") && send && send->flag;
     });
+    s = AwaitTheReportTicked();
     EXPECT_TRUE(s.PageNamed("申报表报送"));
     EXPECT_EQ(s.Widget("lblSDYF", "frm_MainFrame")->text, month.substr(0, 4) + "年" + month.substr(4, 2) + "月");
     EXPECT_FALSE(s.Widget("btnFSSBJZ", "frm_MainFrame").has_value() && s.Widget("btnFSSBJZ", "frm_MainFrame")->flag);

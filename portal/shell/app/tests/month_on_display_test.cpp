@@ -66,12 +66,9 @@ protected:
         s = ClickUntil(s.Widget("btnBSDJ", "frm_MainFrame"), "报送",
                        [](const WidgetState& st) { return BoxShows(st) || st.Window("ResultViewer"); });
         AnswerMessage("系统共检测到有[" + std::to_string(persons) + "]位人员需要进行信息提交", "是");
-        // The message that they went (人员信息报送成功) may come at once and
-        // be closed by the answer's repeated click: the request is what counts.
-        Await("the persons sent", [this](const WidgetState&) {
-            return !server_.JsonRequests("/dkdj/service/J063").empty();
-        });
-        s = Settle(2000);
+        AnswerMessage("人员信息报送成功，请稍后获取反馈。", "确定");
+        EXPECT_FALSE(server_.JsonRequests("/dkdj/service/J063").empty()) << "the persons were not sent";
+        s = Settle(1000);
         s = ClickUntil(s.Widget("btnHQFK", "frm_MainFrame"), "获取反馈", [](const WidgetState& st) {
             return st.WindowShows("QMessageBox", "人员信息反馈") || st.Window("ResultViewer");
         });

@@ -235,8 +235,10 @@ protected:
             faults = shelltest::MessagePictureFaults(Picture("message"), s);
         }
         EXPECT_TRUE(faults.empty()) << faults.front();
+        // Until this message is gone: a message that follows it is the
+        // caller's to answer, not closed by a repeated click that lands on it.
         ClickUntil(s.WidgetWithText("QMessageBox", button), "the message's button " + button,
-                   [](const WidgetState& st) { return !st.Window("QMessageBox"); });
+                   [&](const WidgetState& st) { return !st.WindowShows("QMessageBox", part); });
     }
     QImage Picture(const std::string& name) {
         QImage shot = display_.Shot();

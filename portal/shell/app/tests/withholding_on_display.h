@@ -180,19 +180,23 @@ protected:
     // keeps the full declaration mode), then what comes until the feedback
     // was fetched: the wait "自动获取反馈" after the answer "[7001]" (pictured
     // as picture), result viewers and questions. Answers what they said.
-    std::string SendAndFetchTheFeedback(WidgetState s, taxfake::FakeDeclareDesk& desk, const std::string& picture) {
-        // The view fills its grid a moment after it shows, and the one
-        // report comes ticked and tinted: the clerk sends once it does (a
-        // send before that is refused with "请选择申报表。").
+    // The declaration view fills its grid a moment after it shows, the one
+    // report ticked and tinted: the clerk sends once it shows so (a send
+    // before that is refused with "请选择申报表。"). Answers the state then.
+    WidgetState AwaitTheReportTicked() {
         const QColor tint(0xDC, 0xEB, 0xFA);
-        bool ticked = false;
-        for (int i = 0; i < 600 && !ticked; ++i) {
-            s = WidgetState(testkit::ScratchDir::read(state_));
+        for (int i = 0; i < 600; ++i) {
+            WidgetState s(testkit::ScratchDir::read(state_));
             if (auto grid = s.Widget("VSTSBFKGrid", "frm_MainFrame"))
-                ticked = CountPixels(display_.Shot(), grid->rect, [&](const QColor& c) { return c == tint; }) > 200;
-            if (!ticked) ::usleep(200 * 1000);
+                if (CountPixels(display_.Shot(), grid->rect, [&](const QColor& c) { return c == tint; }) > 200)
+                    return s;
+            ::usleep(200 * 1000);
         }
-        EXPECT_TRUE(ticked) << "the report never showed ticked in the grid";
+        ADD_FAILURE() << "the report never showed ticked in the grid";
+        return WidgetState(testkit::ScratchDir::read(state_));
+    }
+    std::string SendAndFetchTheFeedback(WidgetState s, taxfake::FakeDeclareDesk& desk, const std::string& picture) {
+        s = AwaitTheReportTicked();
         auto netMenu = [](const WidgetState& st) {
             return st.Find([](const ProbeEntry& e) { return e.kind == 'A' && e.text == "网络申报"; });
         };
