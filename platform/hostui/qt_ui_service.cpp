@@ -25,6 +25,7 @@
 #include "contracts/services/list_service.h"
 #include "platform/hostui/folder_dialog.h"
 #include "platform/hostui/step_guide.h"
+#include "platform/vcl/controls.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
 
@@ -40,6 +41,12 @@ void CaptionButtons(QMessageBox& box) {
         {QMessageBox::Ok, "确定"}, {QMessageBox::Cancel, "取消"}, {QMessageBox::Yes, "是"}, {QMessageBox::No, "否"}};
     for (const auto& [button, caption] : captions)
         if (QAbstractButton* b = box.button(button)) b->setText(QString::fromUtf8(caption));
+}
+
+// A box over the middle of the window that asked for it (its parent).
+int ExecOver(QDialog& box) {
+    vcl::CentreOverOwner(&box, box.parentWidget());
+    return box.exec();
 }
 
 template <class I>
@@ -135,7 +142,7 @@ public:
     void ShowMessage(const std::string& text) override {
         QMessageBox box(QMessageBox::Information, Title(), Q(text), QMessageBox::Ok, QApplication::activeWindow());
         CaptionButtons(box);
-        box.exec();
+        ExecOver(box);
     }
     int ShowQuestion(const std::string& text, int option) override {
         QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
@@ -143,7 +150,7 @@ public:
         else if (option == svc::kQuestionYesNoCancel) buttons |= QMessageBox::Cancel;
         QMessageBox box(QMessageBox::Question, Title(), Q(text), buttons, QApplication::activeWindow());
         CaptionButtons(box);
-        switch (box.exec()) {
+        switch (ExecOver(box)) {
             case QMessageBox::Ok: return svc::kAnswerOK;
             case QMessageBox::Yes: return svc::kAnswerYes;
             case QMessageBox::No: return svc::kAnswerNo;
@@ -154,7 +161,7 @@ public:
         QMessageBox box(QMessageBox::Critical, Title(), Q(text), QMessageBox::Ok, QApplication::activeWindow());
         box.setObjectName(QStringLiteral("ErrorMessage"));
         CaptionButtons(box);
-        box.exec();
+        ExecOver(box);
     }
     int ShowChoice(const std::string& caption, const std::string& text, const std::string& buttonCaptions) override {
         QMessageBox box(QMessageBox::Question, Q(caption), Q(text), QMessageBox::NoButton, QApplication::activeWindow());
@@ -168,7 +175,7 @@ public:
             buttons.push_back(b);
         }
         box.setDefaultButton(static_cast<QPushButton*>(buttons.front()));
-        box.exec();
+        ExecOver(box);
         for (size_t i = 0; i < buttons.size(); ++i)
             if (box.clickedButton() == buttons[i]) return static_cast<int>(i) + 1;
         return 0;
@@ -181,7 +188,7 @@ public:
         auto* check = new QCheckBox(Q(checkCaption), &box);
         check->setChecked(ticked);
         box.setCheckBox(check);
-        box.exec();
+        ExecOver(box);
         ticked = check->isChecked();
     }
     bool ShowStepGuide(const std::string& file, const std::string& guideName, int left, int top, int width,
@@ -219,7 +226,7 @@ public:
         box.setWindowTitle(Q(caption));
         box.setLabelText(Q(prompt));
         box.setTextValue(Q(text));
-        if (box.exec() != QDialog::Accepted) return false;
+        if (ExecOver(box) != QDialog::Accepted) return false;
         text = box.textValue().toStdString();
         return true;
     }
@@ -313,7 +320,7 @@ public:
         layout->addWidget(buttons);
         box.resize(560, 380);
         buttons->buttons().first()->setFocus();
-        box.exec();
+        ExecOver(box);
         return pressed;
     }
 

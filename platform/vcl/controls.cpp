@@ -5,7 +5,9 @@
 #include <QMetaObject>
 #include <QThread>
 #include <QVariant>
+#include <QScreen>
 #include <QWidget>
+#include <algorithm>
 
 namespace vcl {
 
@@ -51,6 +53,23 @@ void RunOnMainThread(const std::function<void()>& fn, bool wait) {
     }
     QMetaObject::invokeMethod(QCoreApplication::instance(), fn,
                               wait ? Qt::BlockingQueuedConnection : Qt::QueuedConnection);
+}
+
+void CentreOverOwner(QWidget* box, QWidget* owner) {
+    if (!box || !owner) return;
+    QWidget* top = owner->window();
+    if (!top || !top->isVisible()) return;
+    box->ensurePolished();
+    // Its own size when it was given one, else the size it will show at.
+    if (!box->testAttribute(Qt::WA_Resized)) box->adjustSize();
+    const QRect over = top->frameGeometry();
+    QPoint at = over.center() - QPoint(box->width() / 2, box->height() / 2);
+    if (const QScreen* screen = top->screen()) {
+        const QRect room = screen->availableGeometry();
+        at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - box->width())));
+        at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - box->height())));
+    }
+    box->move(at);
 }
 
 }  // namespace vcl

@@ -47,4 +47,10 @@ enum PortalMessage : int {
 void RunOnMainThread(const std::function<void()>& fn, bool wait);
 bool IsMainThread();
 
+// Places a box about to show over the middle of its owner's window, kept on
+// the owner's screen. Under a window manager that frames borderless
+// windows, Qt's own centring reads such a window's place as its frame's
+// corner and put the box beside the window instead of over it.
+void CentreOverOwner(QWidget* box, QWidget* owner);
+
 }  // namespace vcl

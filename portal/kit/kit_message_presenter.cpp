@@ -1,6 +1,7 @@
 // Basalt's numbered messages in Qt message boxes: buttons, default button
 // and icon from the Windows style, answers as Windows button ids.
 #include "portal/kit/kit_message_presenter.h"
+#include "platform/vcl/controls.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -65,6 +66,7 @@ int ShowOnGuiThread(const std::string& text, int style) {
     if (!owner) owner = QApplication::activeWindow();
     if (!owner) owner = ApplicationWindow();
     QPointer<QMessageBox> box = CreateMessageBox(text, style, owner);
+    vcl::CentreOverOwner(box, owner);
     box->exec();
     if (!box) return basalt::SafeButtonOfStyle(style);
     const int answer = MessageBoxAnswer(*box, style);

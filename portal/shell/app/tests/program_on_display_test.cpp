@@ -145,6 +145,18 @@ TEST_F(ProgramOnDisplayTest, UnderAWindowManagerTheLoginFormAndTheGuideMoveAsFar
         auto w = st.Window("frm_UnitMain");
         return w && w->rect.topLeft() == guide.topLeft() + QPoint(50, 30);
     });
+
+    // 下一步 with no agency code: the refusal shows over the guide's middle
+    // (the manager's frame once made it show beside the guide).
+    const QRect moved = guide.translated(50, 30);
+    ASSERT_TRUE(display_.Key("Return"));
+    s = Await("the refusal", [](const WidgetState& st) { return st.WindowShows("QMessageBox", "代理机构代码不能为空"); });
+    const QRect box = s.Window("QMessageBox")->rect;
+    EXPECT_TRUE(moved.contains(box)) << "the message at " << box.x() << "," << box.y() << " is not over the guide at "
+                                     << moved.x() << "," << moved.y();
+    EXPECT_LE((box.center() - moved.center()).manhattanLength(), 40) << "the message is not over the guide's middle";
+    ClickUntil(s.WidgetWithText("QMessageBox", "确定"), "the message's 确定",
+               [](const WidgetState& st) { return !st.Window("QMessageBox"); });
 }
 
 TEST_F(ProgramOnDisplayTest, AClerkLogsInAddsTheCompanyWorksInTheMainWindowAndClosesIt) {
