@@ -70,7 +70,7 @@ protected:
 
 TEST_F(IncomeOnDisplayTest, AClerkAddsAWageInTheEditDialogAndTheListShowsItsTaxAndTotals) {
     WidgetState s = OpenWithholdingChannel("cellIncomeFill", [this] { SeedPersons(); });
-    s = Settle();
+    s = CloseTheFirstNotice();
 
     // The step 扣缴所得税报告表填写: the month's income forms by income kind
     // with their state, 李四's wage filled.
@@ -125,7 +125,7 @@ TEST_F(IncomeOnDisplayTest, AClerkAddsAWageInTheEditDialogAndTheListShowsItsTaxA
 // list (a progress window would take every click).
 TEST_F(IncomeOnDisplayTest, AMonthWithoutWagesTakesTheFirstWageByHandAfterTheImportQuestionIsDeclined) {
     WidgetState s = OpenWithholdingChannel("cellIncomeFill", [this] { SeedPersons(false); });
-    s = Settle();
+    s = CloseTheFirstNotice();
     s = OpenTheIncomeForms(s, "0.00");
     s = OpenTheWageList(s, "还没有生成过正常工资薪金明细数据", 0);
     EXPECT_FALSE(s.Window("QProgressDialog")) << testkit::ScratchDir::read(state_);
@@ -142,7 +142,7 @@ TEST_F(IncomeOnDisplayTest, AMonthWithoutWagesTakesTheFirstWageByHandAfterTheImp
 // and the wage form's row its two persons and their income.
 TEST_F(IncomeOnDisplayTest, TheFormsTabShowsAWageSavedInTheListsTabWhenTheClerkGoesBackToIt) {
     WidgetState s = OpenWithholdingChannel("cellIncomeFill", [this] { SeedPersons(); });
-    s = Settle();
+    s = CloseTheFirstNotice();
     s = OpenTheIncomeForms(s, "10000.00");
     s = OpenTheWageList(s, "尚有[2]名员工没有工资信息", 1);
     const std::string dialog = EnterWageInTheEditDialog(s, "张", "110101199001011237", "10000", "290.00", "income_wage_for_the_forms");
@@ -174,7 +174,7 @@ TEST_F(IncomeOnDisplayTest, TheDeclarationTabOpenedFromTheFormsComesInFrontOfThe
         sqldb::Database db(install_.Root() + shelltest::kDkdjDb, shelltest::kDkdjDbKey);
         db.Exec("UPDATE NSRJCXXZB SET ZZRDJXH = 'DJ' || NSRID", {});
     });
-    s = Settle();
+    s = CloseTheFirstNotice();
     s = OpenTheIncomeForms(s, "10000.00");
     s = OpenTheWageList(s, "尚有[2]名员工没有工资信息", 1);
     s = ClickUntil(s.Tab("pcWindows", "扣缴所得税报告表填写"), "the forms' tab", [](const WidgetState& st) {
@@ -205,7 +205,7 @@ TEST_F(IncomeOnDisplayTest, TheDeclarationTabOpenedFromTheFormsComesInFrontOfThe
 // follow. Then the clerk deletes the row, confirms, and the list is empty.
 TEST_F(IncomeOnDisplayTest, AClerkChangesAWageInTheEditDialogAndDeletesTheRow) {
     WidgetState s = OpenWithholdingChannel("cellIncomeFill", [this] { SeedPersons(); });
-    s = Settle();
+    s = CloseTheFirstNotice();
     s = OpenTheIncomeForms(s, "10000.00");
     s = OpenTheWageList(s, "尚有[2]名员工没有工资信息", 1);
 

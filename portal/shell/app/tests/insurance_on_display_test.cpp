@@ -63,6 +63,7 @@ protected:
 TEST_F(InsuranceOnDisplayTest, AClerkOpensTheHealthInsuranceListItsPolicyEditorAndThePlatformView) {
     WidgetState s = OpenWithholdingChannel(
         "cellSuffix", [this] { SeedTaxpayer(QDate::currentDate().addMonths(-1).toString("yyyyMM").toStdString()); });
+    s = CloseTheFirstNotice();
 
     // The health insurance list with the taxpayer's row.
     s = OpenFromMenu(s, "57101-02-01-16-00", "the health insurance list", [](const WidgetState& st) {

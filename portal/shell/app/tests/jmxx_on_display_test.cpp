@@ -52,6 +52,7 @@ protected:
 
 TEST_F(JmxxOnDisplayTest, AClerkOpensTheReductionViewFromTheMainViewAndTheStatisticsFromTheMenu) {
     WidgetState s = OpenWithholdingChannel("cellSuffix", [this] { SeedReductions(); });
+    s = CloseTheFirstNotice();
 
     s = Settle();
     // The step's links stand one under the other, "减免事项附表" the last; the

@@ -57,7 +57,7 @@ protected:
 
 TEST_F(QueryOnDisplayTest, AClerkOpensTheDeclarationOverviewFromTheMainViewAndTheIncomeStatisticsFromTheMenu) {
     WidgetState s = OpenWithholdingChannel("cellIncomeQuery", [this] { SeedDeclarations(); });
-    s = Settle();
+    s = CloseTheFirstNotice();
     s = OpenTheDeclarationOverview(s);
     PictureShowing(s, "query_overview", "frm_MainFrame", "tbcClientPanel", 100, "the overview shows no row");
     s = OpenTheIncomeStatistics(s, 2);

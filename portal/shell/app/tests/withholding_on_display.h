@@ -171,6 +171,21 @@ protected:
         }
         return false;
     }
+    // A first start with taxpayers shows the sub-application's notice a
+    // moment after the main view (late under load, over whatever the clerk
+    // does then): the clerk reads it and closes it first.
+    // Boxes that come before it are closed as they come.
+    WidgetState CloseTheFirstNotice() {
+        bool seen = false;
+        for (int round = 0; round < 8 && !seen; ++round) {
+            WidgetState s("");
+            if (!WaitForState(state_, BoxShows, kLongWait, &s)) break;
+            seen = s.Window("frm_AppNotice").has_value();
+            if (!CloseBox(s)) break;
+        }
+        EXPECT_TRUE(seen) << "the sub-application's notice did not show";
+        return Await("the notice closed", [](const WidgetState& st) { return !st.Window("frm_AppNotice"); });
+    }
     // A picture of the walk, the window also kept alone.
     void WalkPicture(const WidgetState& s, const std::string& name, const std::string& window = "frm_MainFrame") {
         const QImage shot = Picture("walk_" + name);
