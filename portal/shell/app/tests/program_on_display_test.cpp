@@ -152,6 +152,7 @@ TEST_F(ProgramOnDisplayTest, UnderAWindowManagerTheLoginFormAndTheGuideMoveAsFar
     ASSERT_TRUE(display_.Key("Return"));
     s = Await("the refusal", [](const WidgetState& st) { return st.WindowShows("QMessageBox", "代理机构代码不能为空"); });
     const QRect box = s.Window("QMessageBox")->rect;
+    Picture("window_manager_guide_refusal");
     EXPECT_TRUE(moved.contains(box)) << "the message at " << box.x() << "," << box.y() << " is not over the guide at "
                                      << moved.x() << "," << moved.y();
     EXPECT_LE((box.center() - moved.center()).manhattanLength(), 40) << "the message is not over the guide's middle";
