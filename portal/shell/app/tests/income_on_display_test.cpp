@@ -153,9 +153,11 @@ TEST_F(IncomeOnDisplayTest, TheFormsTabShowsAWageSavedInTheListsTabWhenTheClerkG
         auto tab = st.Tab("pcWindows", "扣缴所得税报告表填写");
         return tab && tab->flag && st.Widget("VSTShowInfo", "frm_MainFrame");
     });
+    // The totals are read at once, the forms' rows a moment later.
     s = Await("the forms with the saved wage", [](const WidgetState& st) {
         auto sum = st.Widget("lblSRZE", "frm_MainFrame");
-        return sum && sum->text == "20000.00";
+        auto row = st.Row("VSTShowInfo", "正常工资薪金|");
+        return sum && sum->text == "20000.00" && row && row->text.rfind("正常工资薪金|已填写|2|", 0) == 0;
     });
     EXPECT_EQ(s.Widget("lblYNSE", "frm_MainFrame")->text, "580.00");
     auto row = s.Row("VSTShowInfo", "正常工资薪金|");
