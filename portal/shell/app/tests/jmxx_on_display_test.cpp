@@ -63,13 +63,14 @@ TEST_F(JmxxOnDisplayTest, AClerkOpensTheReductionViewFromTheMainViewAndTheStatis
         ASSERT_TRUE(display_.Click(cell.center().x(), y));
         // A click beside the links opens nothing: the next spot is tried
         // once the view has not come within a while.
-        shelltest::WaitForState(state_, [](const WidgetState& st) {
-            return st.Widget("VSTJMSX", "frm_MainFrame").has_value() || BoxShows(st);
+        opened = shelltest::WaitForState(state_, [](const WidgetState& st) {
+            return st.Widget("VSTJMSX", "frm_MainFrame").has_value();
         }, 2500, &s);
-        s = CloseBoxes();
-        opened = s.Widget("VSTJMSX", "frm_MainFrame").has_value();
     }
     ASSERT_TRUE(opened) << "no link of 附表填写 opened the reduction view";
+    // The view's first load lists the month's reductions and then reminds
+    // the clerk of their filing at the tax office.
+    AnswerMessage("鉴于您已填写减免税额", "确定");
     s = Await("the reduction view with its rows", [](const WidgetState& st) {
         auto count = st.Widget("lblJMRC", "frm_MainFrame");
         return st.Widget("VSTJMSX", "frm_MainFrame") && count && count->text == "2";
