@@ -74,11 +74,6 @@ std::vector<std::string> Columns(const std::string& text) {
 
 class AdminOnDisplayTest : public shelltest::ProgramOnDisplay {
 protected:
-    WidgetState Settle(int ms) {
-        ::usleep(static_cast<useconds_t>(ms) * 1000);
-        return Now();
-    }
-
     // The portal database "MainAppCon" of the installation on the server:
     // the connection file's entry replaced by a "MYSQL" one, its password
     // enciphered under the installation's own key.
@@ -193,7 +188,9 @@ protected:
             auto group = MenuEntry(s, "系统管理");
             s = ClickUntil(group, "the group 系统管理", [](const WidgetState& st) { return MenuEntry(st, "密码修改").has_value(); });
         }
-        s = Settle(800);
+        // The group opens by growing: its entries read once they stay put.
+        if (auto first = MenuEntry(s, "密码修改")) Settled(*first);
+        s = Now();
         std::set<std::string> shown;
         for (const char* text : kAdminEntries)
             if (auto e = MenuEntry(s, text); e && !e->rect.isEmpty()) shown.insert(text);
@@ -224,9 +221,9 @@ protected:
     void FocusMainWindow() {
         // The program's visible window takes the focus.
         const std::vector<std::vector<std::string>> ways = {
-            {"xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid_), "windowfocus"},
-            {"xdotool", "search", "--onlyvisible", "--name", "Mirova", "windowfocus"},
-            {"xdotool", "search", "--onlyvisible", "--class", "Harrowport", "windowfocus"},
+            {"xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid_), "windowfocus", "--sync"},
+            {"xdotool", "search", "--onlyvisible", "--name", "Mirova", "windowfocus", "--sync"},
+            {"xdotool", "search", "--onlyvisible", "--class", "Harrowport", "windowfocus", "--sync"},
         };
         // A window that goes while xdotool walks the windows fails a try.
         bool focused = false;
@@ -234,7 +231,6 @@ protected:
             for (const auto& way : ways)
                 if (!focused && xtest::RunWithDisplay(display_.Name(), way) == 0) focused = true;
         EXPECT_TRUE(focused) << "no way to give the main window the focus";
-        Settle(300);
     }
     // The entry of a combo box chosen by the mouse in its opened list.
     WidgetState ChooseInBox(const std::string& box, const std::string& text) {
@@ -356,7 +352,9 @@ void AdminOnDisplayTest::AdminAddsTheRoleAndOBrien() {
     TypeInto("frm_OperatorAddNew", "edt_pwd2", kClerkPassword, true);
     // The role box: opened, the last role (the new one) taken.
     ClickOn(Now().Widget("cbb_js", "frm_OperatorAddNew"), "the role box");
-    Settle(500);
+    Await("the role box's list", [](const WidgetState& st) {
+        return st.Find([](const shelltest::ProbeEntry& e) { return e.kind == 'R' && e.text == kRole; }).has_value();
+    });
     ASSERT_TRUE(display_.Key("End"));
     ASSERT_TRUE(display_.Key("Return"));
     s = Await("the role chosen", [](const WidgetState& st) {

@@ -127,7 +127,7 @@ protected:
             });
             entry = s.Find([&](const shelltest::ProbeEntry& e) { return is(e) && !isGroup(e); });
         }
-        s = Settle(500);
+        s = CloseBoxes();
         return ClickUntil(entry, text, check);
     }
     static bool Has(const std::vector<std::string>& list, const std::string& item) {
@@ -225,7 +225,7 @@ TEST_F(CloudOnDisplayTest, TheClerkOpensTheCloudAtLoginTheExitBackupSendsTheMont
     // edit dialog, its tax computed and saved.
     s = ClickUntil(s.MenuButton("NavigatorChannelBar", "CH-KJSB"), "the withholding channel",
                    [](const WidgetState& st) { return st.Widget("cellIncomeFill", "frm_MainFrame").has_value(); });
-    s = Settle();
+    s = CloseTheFirstNotice();
     s = OpenTheIncomeForms(s, "10000.00");
     s = OpenTheWageList(s, "尚有[2]名员工没有工资信息", 1);
     const std::string dialog =
@@ -387,7 +387,7 @@ TEST_F(CloudOnDisplayTest, TheClerkOpensTheCloudAtLoginTheExitBackupSendsTheMont
     // computer, with their tax.
     s = ClickUntil(s.MenuButton("NavigatorChannelBar", "CH-KJSB"), "the withholding channel",
                    [](const WidgetState& st) { return st.Widget("cellIncomeFill", "frm_MainFrame").has_value(); });
-    s = Settle();
+    s = CloseTheFirstNotice();
     s = OpenTheIncomeForms(s, "20000.00");
     EXPECT_EQ(s.Widget("lblYNSE", "frm_MainFrame")->text, "580.00");
     // The wage row is filled, by both persons: their state records came back.

@@ -48,7 +48,10 @@ TEST_F(CompanyNameOnDisplayTest, TheStatusLineNamesTheRegisteredCompanyAfterARes
         return st.Window("frm_MainFrame") && st.MenuButton("NavigatorChannelBar", "CH-KJSB");
     });
     ASSERT_TRUE(install_.WaitForLog("Harrowport.MainFrameHomeShown", kLongWait)) << install_.Log();
-    s = Settle(1000);
+    shelltest::WaitForState(state_, [&named](const WidgetState& st) {
+        auto line = st.Widget("lbl_qymc_bottom", "frm_MainFrame");
+        return line && line->text == named;
+    }, shelltest::kShortWait, &s);
     ASSERT_TRUE(s.Widget("lbl_qymc_bottom", "frm_MainFrame"));
     EXPECT_EQ(s.Widget("lbl_qymc_bottom", "frm_MainFrame")->text, named);
     EXPECT_FALSE(s.PageNamed("代扣代缴")) << "the channel was not opened again";

@@ -51,7 +51,7 @@ protected:
             if (!g) throw std::runtime_error("no menu group 企业管理");
             s = ClickUntil(g, "企业管理", [&](const WidgetState& st) { return st.Find(isEntry).has_value(); });
         }
-        s = Settle(500);
+        s = CloseBoxes();
         ClickUntil(s.Find(isEntry), "系统设置",
                    [](const WidgetState& st) { return CentreShows(st, "frm_TaxInfoMgr") || BoxShows(st); });
         return CloseBoxesUntil("the centre with its first page", [](const WidgetState& st) {

@@ -43,14 +43,6 @@ protected:
                 {agent, month, month});
     }
     static bool ResultShows(const WidgetState& st) { return st.Window("ResultViewer") || st.Window("QMessageBox"); }
-    // Closes the feedback's result, the viewer by its button, a message by 确定.
-    WidgetState CloseResult(WidgetState s) {
-        if (s.Window("ResultViewer")) {
-            return ClickUntil(s.Widget("btnClose", "ResultViewer"), "the result's 关闭",
-                              [](const WidgetState& st) { return !st.Window("ResultViewer"); });
-        }
-        return CloseBoxes();
-    }
 };
 
 TEST_F(DeclareOnDisplayTest, AClerkSendsTheMonthsReportAndItsFeedbackMarksItAccepted) {
@@ -90,12 +82,7 @@ TEST_F(DeclareOnDisplayTest, AClerkSendsTheMonthsReportAndItsFeedbackMarksItAcce
     for (int i = 0; i < 100 && desk.FeedbackPolls() < 1; ++i) ::usleep(100 * 1000);
     EXPECT_EQ(desk.DeclarationsReceived(), 1);
     EXPECT_EQ(desk.FeedbackPolls(), 1);
-    s = Settle(1500);
-    if (ResultShows(s)) {
-        Picture("declare_feedback_result");
-        s = CloseResult(s);
-    }
-    s = Settle(1000);
+    s = AwaitTheReportAccepted();
     PictureShowing(s, "declare_feedback_accepted", "frm_MainFrame", "VSTSBFKGrid", 150,
                    "the grid shows no accepted row");
 
@@ -116,7 +103,7 @@ TEST_F(DeclareOnDisplayTest, AClerkSendsTheMonthsReportAndItsFeedbackMarksItAcce
         << "the step shows no green state";
 
     // The correction view lists the accepted report.
-    s = Settle(500);
+    s = CloseBoxes();
     if (!s.MenuButton("mnbrLeftMenu", "57103-03-00-00-00|57103-03-00-00-00"))
         s = ClickUntil(s.MenuButton("mnbrLeftMenu", "G01NOFUNC|G01NOFUNC"), "the group 日常扣缴", [](const WidgetState& st) {
             return st.MenuButton("mnbrLeftMenu", "57103-03-00-00-00|57103-03-00-00-00").has_value();

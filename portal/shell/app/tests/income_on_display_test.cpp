@@ -186,17 +186,12 @@ TEST_F(IncomeOnDisplayTest, TheDeclarationTabOpenedFromTheFormsComesInFrontOfThe
     s = ClickUntil(s.Widget("btnSBBBS", "frm_MainFrame"), "申报表报送", [](const WidgetState& st) {
         return st.Tab("pcWindows", "申报表报送").has_value() || BoxShows(st) || st.Window("ResultViewer");
     });
-    // What the view says as it starts (the month's generation) is closed.
-    for (int round = 0; round < 3; ++round) {
-        s = Settle(1500);
-        auto close = s.WidgetWithText("ResultViewer", "确定");
-        if (!close) close = s.Widget("btnClose", "ResultViewer");
-        if (!close) break;
-        ClickUntil(close, "the result's close", [](const WidgetState& st) { return !st.Window("ResultViewer"); });
-    }
+    // The wage was stored without a report of the month, so the view has
+    // nothing to generate and says nothing as it starts.
     s = Await("the declaration tab in front", [](const WidgetState& st) {
         auto tab = st.Tab("pcWindows", "申报表报送");
-        return tab && tab->flag && st.Widget("VSTSBFKGrid", "frm_MainFrame");
+        return tab && tab->flag && st.Widget("VSTSBFKGrid", "frm_MainFrame") && !BoxShows(st) &&
+               !st.Window("ResultViewer");
     });
     EXPECT_FALSE(s.Widget("vstMain", "frm_MainFrame")) << "the wage list still shows";
     PictureShowing(s, "income_declare_in_front", "frm_MainFrame", "VSTSBFKGrid", 50, "the declaration grid does not show");

@@ -54,7 +54,6 @@ TEST_F(JmxxOnDisplayTest, AClerkOpensTheReductionViewFromTheMainViewAndTheStatis
     WidgetState s = OpenWithholdingChannel("cellSuffix", [this] { SeedReductions(); });
     s = CloseTheFirstNotice();
 
-    s = Settle();
     // The step's links stand one under the other, "减免事项附表" the last; the
     // clerk tries from the cell's foot upwards until the reduction view is
     // there.
@@ -62,10 +61,16 @@ TEST_F(JmxxOnDisplayTest, AClerkOpensTheReductionViewFromTheMainViewAndTheStatis
     bool opened = false;
     for (int y = cell.bottom() - 6; y > cell.top() + 20 && !opened; y -= 8) {
         ASSERT_TRUE(display_.Click(cell.center().x(), y));
-        s = Settle(2500);
-        opened = s.Widget("VSTJMSX", "frm_MainFrame").has_value();
+        // A click beside the links opens nothing: the next spot is tried
+        // once the view has not come within a while.
+        opened = shelltest::WaitForState(state_, [](const WidgetState& st) {
+            return st.Widget("VSTJMSX", "frm_MainFrame").has_value();
+        }, 2500, &s);
     }
     ASSERT_TRUE(opened) << "no link of 附表填写 opened the reduction view";
+    // The view's first load lists the month's reductions and then reminds
+    // the clerk of their filing at the tax office.
+    AnswerMessage("鉴于您已填写减免税额", "确定");
     s = Await("the reduction view with its rows", [](const WidgetState& st) {
         auto count = st.Widget("lblJMRC", "frm_MainFrame");
         return st.Widget("VSTJMSX", "frm_MainFrame") && count && count->text == "2";
@@ -108,7 +113,7 @@ TEST_F(JmxxOnDisplayTest, AClerkOpensTheReductionViewFromTheMainViewAndTheStatis
         });
         entry = s.Find([](const shelltest::ProbeEntry& e) { return (e.kind == 'M' || e.kind == 'A') && e.text == "残疾人减免统计"; });
     }
-    s = Settle(500);
+    s = CloseBoxes();
     s = ClickUntil(entry, "残疾人减免统计",
                    [](const WidgetState& st) { return st.Widget("btnSearch", "frm_MainFrame").has_value() &&
                                                       st.Widget("cbbQSSBYF", "frm_MainFrame").has_value(); });

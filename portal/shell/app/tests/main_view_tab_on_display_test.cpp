@@ -28,10 +28,15 @@ TEST_F(MainViewTabOnDisplayTest, TheTabOfTheMainViewBringsItBackFromAnotherPage)
     s = ClickUntil(s.Widget("cellClerk", "frm_MainFrame"), "the step 人员信息采集", [](const WidgetState& st) {
         return st.Window("frmGNSMView") || st.Widget("btnAdd", "frm_MainFrame");
     });
-    s = CloseBoxesUntil("the taxpayer view", [](const WidgetState& st) {
-        return st.Widget("btnAdd", "frm_MainFrame") && InFront(st, "人员信息采集") && !BoxShows(st);
+    // The view's first start brings its function description a moment after
+    // the view shows: the clerk closes it.
+    bool described = false;
+    s = CloseBoxesUntil("the taxpayer view", [&described](const WidgetState& st) {
+        described = described || st.Window("frmGNSMView");
+        return described && st.Widget("btnAdd", "frm_MainFrame") && InFront(st, "人员信息采集") && !BoxShows(st);
     });
-    s = Settle(1000);
+    shelltest::WaitForState(state_, [](const WidgetState& st) { return !st.Widget("cellClerk", "frm_MainFrame"); },
+                            shelltest::kShortWait, &s);
     EXPECT_FALSE(s.Widget("cellClerk", "frm_MainFrame")) << "the main view lies behind the taxpayer view";
 
     // The program takes the click on the tab strip and shows the main view.

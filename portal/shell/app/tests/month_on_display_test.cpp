@@ -68,7 +68,7 @@ protected:
         AnswerMessage("系统共检测到有[" + std::to_string(persons) + "]位人员需要进行信息提交", "是");
         AnswerMessage("人员信息报送成功，请稍后获取反馈。", "确定");
         EXPECT_FALSE(server_.JsonRequests("/dkdj/service/J063").empty()) << "the persons were not sent";
-        s = Settle(1000);
+        s = CloseBoxesUntil("获取反馈", [](const WidgetState& st) { return st.Widget("btnHQFK", "frm_MainFrame").has_value(); });
         s = ClickUntil(s.Widget("btnHQFK", "frm_MainFrame"), "获取反馈", [](const WidgetState& st) {
             return st.WindowShows("QMessageBox", "人员信息反馈") || st.Window("ResultViewer");
         });
@@ -208,13 +208,7 @@ TEST_F(MonthOnDisplayTest, AClerksMonthFromAFreshInstallationToTheAcceptedDeclar
     const std::string seen = SendAndFetchTheFeedback(s, desk, "13_auto_feedback");
     EXPECT_EQ(desk.DeclarationsReceived(), 1) << seen;
     EXPECT_GE(desk.FeedbackPolls(), 1) << seen;
-    s = Settle(2000);
-    if (s.Window("ResultViewer")) {
-        Picture("walk_feedback_result");
-        ClickUntil(s.Widget("btnClose", "ResultViewer"), "the result's 关闭",
-                   [](const WidgetState& st) { return !st.Window("ResultViewer"); });
-    }
-    s = Settle(1000);
+    s = AwaitTheReportAccepted();
     const QRect grid = s.Widget("VSTSBFKGrid", "frm_MainFrame")->rect;
     const QImage accepted =
         PictureShowing(s, "walk_14_declare_accepted", "frm_MainFrame", "VSTSBFKGrid", 150, "the grid shows no report");
@@ -253,7 +247,10 @@ TEST_F(MonthOnDisplayTest, AClerksMonthFromAFreshInstallationToTheAcceptedDeclar
     });
     ASSERT_TRUE(install_.WaitForLog("Harrowport.MainFrameHomeShown", kLongWait)) << install_.Log();
     s = OpenTheMainView(s);
-    s = Settle(1500);
+    s = CloseBoxesUntil("the main view's steps", [](const WidgetState& st) {
+        auto cell = st.Widget("cellDeclare", "frm_MainFrame");
+        return cell && cell->detail.rfind("扣缴所得税报告表：", 0) == 0;
+    });
     EXPECT_EQ(DeclareStep(), kDeclared);
     WalkPicture(s, "16_main_view_declared");
     // The home page's tab: the main window with the company's name in its
@@ -263,12 +260,22 @@ TEST_F(MonthOnDisplayTest, AClerksMonthFromAFreshInstallationToTheAcceptedDeclar
         auto line = st.Widget("lbl_qymc_bottom", "frm_MainFrame");
         return tab && tab->flag && line && line->text.find(kCompany) != std::string::npos;
     });
-    s = Settle(500);
-    const QImage home = Picture("walk_main_window");
-    // The channel 扣缴申报 stands out lit while its page is open.
-    std::vector<std::string> faults;
-    for (const auto& fault : shelltest::MainWindowPictureFaults(home, s, {}))
-        if (fault.find("channel CH-KJSB") == std::string::npos) faults.push_back(fault);
+    // The channel 扣缴申报 stands out lit while its page is open. The page
+    // is drawn a moment after the tab shows: pictured again until it shows
+    // so, within a deadline.
+    auto faultsOf = [&s](const QImage& shot) {
+        std::vector<std::string> faults;
+        for (const auto& fault : shelltest::MainWindowPictureFaults(shot, s, {}))
+            if (fault.find("channel CH-KJSB") == std::string::npos) faults.push_back(fault);
+        return faults;
+    };
+    QImage home = Picture("walk_main_window");
+    std::vector<std::string> faults = faultsOf(home);
+    for (int waited = 0; waited < kShortWait && !faults.empty(); waited += 200) {
+        ::usleep(200 * 1000);
+        home = Picture("walk_main_window");
+        faults = faultsOf(home);
+    }
     EXPECT_TRUE(faults.empty()) << faults.front();
     KeepPart(home, s.Window("frm_MainFrame")->rect, "walk_main_window_window");
     s = ClickUntil(s.Tab("pcWindows", "代扣代缴"), "the tab 代扣代缴", [](const WidgetState& st) {
@@ -277,17 +284,23 @@ TEST_F(MonthOnDisplayTest, AClerksMonthFromAFreshInstallationToTheAcceptedDeclar
     });
     s = OpenTheIncomeForms(s, "36500.00");
     EXPECT_EQ(s.Widget("lblYNSE", "frm_MainFrame")->text, "1520.00");
+    // The declared report needs no generation: the view says nothing as it
+    // starts and its grid, once drawn, shows the report as before the restart.
     s = OpenTheDeclarationView(s, "btnSBBBS");
-    s = Settle(2000);
-    for (const char* button : {"确定", "关闭"})
-        if (auto b = s.WidgetWithText("ResultViewer", button))
-            s = ClickUntil(b, std::string("the result's ") + button, [](const WidgetState& st) { return !st.Window("ResultViewer"); });
+    s = AwaitTheReportAccepted();
+    auto differing = [&](const QImage& shot) {
+        if (shot.isNull()) return grid.width() * grid.height();
+        int differ = 0;
+        for (int y = grid.top(); y <= grid.bottom(); ++y)
+            for (int x = grid.left(); x <= grid.right(); ++x) differ += shot.pixel(x, y) != accepted.pixel(x, y) ? 1 : 0;
+        return differ;
+    };
+    const int fewDiffer = grid.width() * grid.height() / 50;
+    for (int waited = 0; waited < kShortWait && differing(display_.Shot()) >= fewDiffer; waited += 200) ::usleep(200 * 1000);
     const QImage again =
         PictureShowing(s, "walk_17_declare_again", "frm_MainFrame", "VSTSBFKGrid", 150, "the grid shows no report");
-    int differ = 0;
-    for (int y = grid.top(); y <= grid.bottom(); ++y)
-        for (int x = grid.left(); x <= grid.right(); ++x) differ += again.pixel(x, y) != accepted.pixel(x, y) ? 1 : 0;
-    EXPECT_LT(differ, grid.width() * grid.height() / 50) << "the declared month shows other figures after the restart";
+    const int differ = differing(again);
+    EXPECT_LT(differ, fewDiffer) << "the declared month shows other figures after the restart";
 
     // The query views of the declared month: the main view's step
     // 扣缴报告表查询 (the report and its wage item with the month's figures),

@@ -38,7 +38,7 @@ protected:
             });
             entry = s.Find([&](const shelltest::ProbeEntry& e) { return is(e) && !isGroup(e); });
         }
-        s = Settle(500);
+        s = CloseBoxes();
         return ClickUntil(entry, text, check);
     }
     static bool CentreShows(const WidgetState& st, const std::string& pageWidget) {
@@ -50,7 +50,11 @@ protected:
     // authority's answer lacked: such boxes are closed.
     WidgetState OpenTheCentreListing(const std::string& entry) {
         WidgetState s = OpenWithholdingChannel("cellIncomeQuery");
-        s = Settle();
+        s = CloseBoxesUntil("the left menu's 企业管理", [](const WidgetState& st) {
+            return st.Find([](const shelltest::ProbeEntry& e) {
+                return e.kind == 'M' && e.cls == "mnbrLeftMenu" && e.text == "企业管理";
+            }).has_value();
+        });
         RunMenuEntry(s, "企业管理", "系统设置", [](const WidgetState& st) {
             return CentreShows(st, "frm_TaxInfoMgr") || (st.Window(kCentre) && BoxShows(st));
         });

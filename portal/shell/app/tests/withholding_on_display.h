@@ -15,8 +15,10 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <variant>
 #include <vector>
 
+#include "platform/sqldb/sqldb.h"
 #include "portal/shell/app/tests/program_on_display.h"
 #include "portal/shell/app/tests/sub_app_install.h"
 #include "subapp/services/testing/fake_declare_desk.h"
@@ -270,10 +272,42 @@ protected:
             s = WidgetState(testkit::ScratchDir::read(state_));
         return s;
     }
-    // Waits a moment for what a click brings and closes its boxes.
-    WidgetState Settle(int ms = 3000) {
-        ::usleep(ms * 1000);
-        return CloseBoxes();
+    // Once the widget's part of the screen shows the same in two pictures
+    // in a row (a grid filled and drawn); the last picture.
+    QImage AwaitStillPicture(const std::string& widget, const std::string& window = "frm_MainFrame") {
+        QImage last;
+        for (int waited = 0; waited < kShortWait; waited += 200, ::usleep(200 * 1000)) {
+            const auto w = Now().Widget(widget, window);
+            const QImage shot = display_.Shot();
+            if (w && !last.isNull() && !shot.isNull() && shot.copy(w->rect) == last.copy(w->rect)) return shot;
+            last = shot;
+        }
+        ADD_FAILURE() << widget << " did not come to rest";
+        return last;
+    }
+    // The company's reports the program stored as accepted by the tax
+    // authority (the database keyed anew at the program's start).
+    int AcceptedReports() {
+        try {
+            const std::string kept = install_.KeptKey("DKDJDBKey");
+            sqldb::Database db(install_.Root() + kDkdjDb, kept.empty() ? kDkdjDbKey : kept, false);
+            const auto n = db.Scalar("SELECT COUNT(*) FROM SBZB WHERE SBBZ = 2 AND SBFKBZ = 3", {});
+            return n && std::holds_alternative<int64_t>(*n) ? static_cast<int>(std::get<int64_t>(*n)) : 0;
+        } catch (const std::exception&) {
+            return 0;  // in the middle of the program's own writing
+        }
+    }
+    // After the feedback: the program stored the report accepted (an
+    // accepted report's feedback says nothing more), the declaration view
+    // shows with nothing over it, and its grid, drawn anew, has come to rest.
+    WidgetState AwaitTheReportAccepted() {
+        for (int waited = 0; waited < kLongWait && AcceptedReports() == 0; waited += 200) ::usleep(200 * 1000);
+        EXPECT_GT(AcceptedReports(), 0) << "the program did not store the report accepted\n" << install_.Log();
+        WidgetState s = CloseBoxesUntil("the declaration view", [](const WidgetState& st) {
+            return st.Widget("VSTSBFKGrid", "frm_MainFrame") && !st.Window("ResultViewer") && !st.Window("frm_AutoFeedback");
+        });
+        AwaitStillPicture("VSTSBFKGrid");
+        return s;
     }
     // The part r of a picture kept under name when CORVANE_KEEP_PICTURES
     // names a folder (a window on its own, for the documentation).
@@ -315,7 +349,7 @@ protected:
         }
         EXPECT_TRUE(entry) << "no menu entry " << text;
         if (!entry) throw std::runtime_error("no menu entry " + text);
-        s = Settle(500);
+        s = CloseBoxes();
         return ClickUntil(entry, text.c_str(), opened);
     }
     // The main view's step 扣缴报告表查询: "申报情况查询" with the declared
