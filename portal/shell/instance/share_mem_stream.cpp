@@ -7,18 +7,44 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/winsys/runtime_dir.h"
 
 namespace harrowport {
 
+namespace {
+
+// The block of that name among the processes that share the runtime folder,
+// where its lock lives: processes that locked apart (another runtime
+// folder) wrote over each other's records in one block, and the block's
+// first creator took its name along when it ended while others still wrote
+// to it.
+std::string ScopedBlockName(std::string_view name, const std::string& folder) {
+    if (folder.empty()) return std::string(name);
+    uint64_t hash = 14695981039346656037ull;  // FNV-1a: the same in every program
+    for (unsigned char c : folder) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    char suffix[20];
+    std::snprintf(suffix, sizeof suffix, "-%016llx", static_cast<unsigned long long>(hash));
+    return std::string(name) + suffix;
+}
+
+}  // namespace
+
+std::string ShareMemBlockName(std::string_view name) { return ScopedBlockName(name, winsys::RuntimeFolder()); }
+
 TShareMemStream::TShareMemStream(std::string_view name, int64_t size, int64_t highSize, uint32_t /*access*/)
     : name_(name) {
+    const std::string folder = winsys::RuntimeFolder();
     const int64_t want = (highSize << 32) + size;
     if (want > 0) {
         bool existed = false;
-        shm_ = winsys::SharedMemory::Create(name, static_cast<size_t>(want), &existed, &error_);
+        shm_ = winsys::SharedMemory::Create(ScopedBlockName(name, folder), static_cast<size_t>(want), &existed,
+                                            &error_);
         if (shm_) {
             memory_ = static_cast<uint8_t*>(shm_->Data());
             capacity_ = want;
@@ -30,7 +56,6 @@ TShareMemStream::TShareMemStream(std::string_view name, int64_t size, int64_t hi
             }
         }
     }
-    const std::string folder = winsys::RuntimeFolder();
     if (!folder.empty()) lockPath_ = folder + "/" + winsys::EscapeObjectName(name_) + ".lock";
 }
 

@@ -18,6 +18,11 @@ public:
     EShareMemRange() : std::runtime_error("write over common memory range") {}
 };
 
+// The shared-memory block's name behind the stream's name: one block per
+// runtime folder (where its lock lives), so only processes that lock alike
+// share it.
+std::string ShareMemBlockName(std::string_view name);
+
 class TShareMemStream {
 public:
     enum TSeekOrigin { soBeginning = 0, soCurrent = 1, soEnd = 2 };

@@ -190,8 +190,13 @@ TEST(ShellProgramTest, SecondStartBringsTheFirstForwardAndEnds) {
     EXPECT_TRUE(install.WaitForLog("Harrowport.BringToFront", 60000)) << install.Log();
 
     // The shared block of login records: 10,240 bytes, this user only, no password.
-    const std::string block = "/dev/shm/corvane-" + std::to_string(::getuid()) +
-                              "-ORVIXMAP-65579834-B9F8-4213-B932-6994069406F7";
+    // It is the block of the installation's runtime folder.
+    const std::string block = [&] {
+        shelltest::ScopedRuntimeFolder scoped(install.Runtime());
+        return "/dev/shm" + winsys::SharedMemory::ObjectName(harrowport::ShareMemBlockName(harrowport::kOrvixShareMapName));
+    }();
+    EXPECT_EQ(block.rfind("/dev/shm/corvane-" + std::to_string(::getuid()) + "-ORVIXMAP-65579834-B9F8-4213-B932-6994069406F7-", 0), 0u)
+        << block;
     struct stat st {};
     EXPECT_EQ(::stat(block.c_str(), &st), 0) << block;
     EXPECT_EQ(st.st_size, 10240);
@@ -222,10 +227,7 @@ TEST(ShellProgramTest, SecondStartBringsTheFirstForwardAndEnds) {
 // whoever pruned it.
 TEST(ShellProgramTest, RecordOfAKilledRunIsPrunedAndANormalEndLeavesNone) {
     ShellInstall install;
-    auto record = [&] {
-        harrowport::TOrvixShareMemory shm(install.Root(), "A01");
-        return shm.GetCurMapRecord();
-    };
+    auto record = [&] { return install.Record("A01"); };
     pid_t killed = install.Start({"FrameCode=A01"}, 0);
     ASSERT_TRUE(install.WaitForLog("Harrowport.MessageLoop begin", 30000)) << install.Log();
     ASSERT_NE(record(), "") << "the running program publishes its record";

@@ -38,6 +38,32 @@ struct ChildResult {
     double seconds = 0;
 };
 
+// The test process reads and cleans the shared block of an installation's
+// programs: the block is kept per runtime folder, so the test names theirs
+// while it opens it.
+class ScopedRuntimeFolder {
+public:
+    explicit ScopedRuntimeFolder(const std::string& folder) {
+        if (const char* was = std::getenv("CORVANE_RUNTIME_DIR")) {
+            had_ = true;
+            was_ = was;
+        }
+        ::setenv("CORVANE_RUNTIME_DIR", folder.c_str(), 1);
+    }
+    ~ScopedRuntimeFolder() {
+        if (had_)
+            ::setenv("CORVANE_RUNTIME_DIR", was_.c_str(), 1);
+        else
+            ::unsetenv("CORVANE_RUNTIME_DIR");
+    }
+    ScopedRuntimeFolder(const ScopedRuntimeFolder&) = delete;
+    ScopedRuntimeFolder& operator=(const ScopedRuntimeFolder&) = delete;
+
+private:
+    bool had_ = false;
+    std::string was_;
+};
+
 class ShellInstall {
 public:
     // Folders of the build's installation that the shell does not start from.
@@ -79,6 +105,7 @@ public:
     // installation (and of scratch installations already gone) are taken out.
     ~ShellInstall() {
         try {
+            ScopedRuntimeFolder scoped(Runtime());
             harrowport::TShareMemStream block(harrowport::kOrvixShareMapName, harrowport::kOrvixShareMapSize);
             harrowport::TShareMemStream::TLock lock(block);
             std::string text, kept;
@@ -108,6 +135,12 @@ public:
 
     const std::string& Root() const { return root_; }
     std::string Runtime() const { return dir_.str() + "/runtime"; }
+    // The login record the running portal of that frame code publishes.
+    std::string Record(const std::string& frameCode) const {
+        ScopedRuntimeFolder scoped(Runtime());
+        harrowport::TOrvixShareMemory shm(Root(), frameCode);
+        return shm.GetCurMapRecord();
+    }
     std::string DriveC() const { return dir_.str() + "/drive_c/"; }
     std::string Scratch() const { return dir_.str(); }
     std::string RecordFile() const { return dir_.str() + "/record.txt"; }

@@ -67,11 +67,6 @@ public:
         winsys::SetInstallRoot(oldRoot);
         return ok;
     }
-    // The login record the running portal of that frame code publishes.
-    std::string Record(const std::string& frameCode) const {
-        harrowport::TOrvixShareMemory shm(Root(), frameCode);
-        return shm.GetCurMapRecord();
-    }
 };
 
 struct Outcome {
@@ -128,7 +123,7 @@ TEST(ShellStartFormsTest, CommandLineLogsTheOperatorIntoTheNamedCompany) {
         const Outcome o = RunToLoop(install, c.args);
         ASSERT_TRUE(o.reachedLoop) << c.name << "\n" << o.log;
         EXPECT_FALSE(o.formShown) << c.name;
-        EXPECT_EQ(o.user, "admin") << c.name;
+        EXPECT_EQ(o.user, "admin") << c.name << "\n" << o.log;
         EXPECT_EQ(o.nsrsbh, c.nsrsbh) << c.name;
         EXPECT_TRUE(install.FilesHolding(kRightPassword).empty()) << c.name;
         EXPECT_TRUE(install.FilesHolding(digest).empty()) << c.name;

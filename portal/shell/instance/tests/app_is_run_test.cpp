@@ -252,7 +252,7 @@ TEST(AppIsRun, SecondStartBringsTheFirstForwardAndEnds) {
 
     // The block stays private and holds the login record without a password.
     struct stat st{};
-    ASSERT_EQ(::stat(("/dev/shm" + winsys::SharedMemory::ObjectName(a.block)).c_str(), &st), 0);
+    ASSERT_EQ(::stat(("/dev/shm" + winsys::SharedMemory::ObjectName(harrowport::ShareMemBlockName(a.block))).c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_EQ(portal::GetParamListValue(shm.GetCurMapRecord(), "User"), "0001");
     EXPECT_TRUE(portal::GetParamListValue(shm.GetCurMapRecord(), "Password").empty());

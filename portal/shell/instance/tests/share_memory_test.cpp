@@ -10,6 +10,8 @@
 
 #include <chrono>
 #include <ctime>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -35,7 +37,7 @@ TEST(ShareMemStream, BlockIsPrivateToTheUser) {
     TShareMemStream s(TestBlockName("mode"), 10240);
     ASSERT_TRUE(s.Mapped()) << s.LastError();
     struct stat st{};
-    const std::string object = "/dev/shm" + winsys::SharedMemory::ObjectName(TestBlockName("mode"));
+    const std::string object = "/dev/shm" + winsys::SharedMemory::ObjectName(ShareMemBlockName(TestBlockName("mode")));
     ASSERT_EQ(::stat(object.c_str(), &st), 0) << object;
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_EQ(st.st_uid, ::getuid());
@@ -100,6 +102,37 @@ TEST(ShareMemStream, SecondOpenSeesTheTextAndSize) {
     std::string t;
     b.ReadAllText(t);
     EXPECT_EQ(t, "A=1;");
+}
+
+// The block is shared by the processes that lock it alike (one runtime
+// folder): a program of another runtime folder, whose lock is another file,
+// has a block of its own instead of writing over records it cannot lock.
+TEST(ShareMemStream, AnotherRuntimeFolderHasABlockOfItsOwn) {
+    char first[] = "/tmp/corvane-rt-a-XXXXXX";
+    char second[] = "/tmp/corvane-rt-b-XXXXXX";
+    ASSERT_TRUE(::mkdtemp(first) && ::mkdtemp(second));
+    const char* was = std::getenv("CORVANE_RUNTIME_DIR");
+    const std::string kept = was ? was : "";
+    auto openIn = [](const char* folder) {
+        ::setenv("CORVANE_RUNTIME_DIR", folder, 1);
+        return std::make_unique<TShareMemStream>(TestBlockName("scoped"), 128);
+    };
+    auto a = openIn(first);
+    a->WriteString("A=1;");
+    auto sameFolder = openIn(first);
+    auto otherFolder = openIn(second);
+    if (was)
+        ::setenv("CORVANE_RUNTIME_DIR", kept.c_str(), 1);
+    else
+        ::unsetenv("CORVANE_RUNTIME_DIR");
+    std::string t;
+    EXPECT_TRUE(sameFolder->AlreadyExisted());
+    sameFolder->ReadAllText(t);
+    EXPECT_EQ(t, "A=1;");
+    EXPECT_FALSE(otherFolder->AlreadyExisted());
+    otherFolder->ReadAllText(t);
+    EXPECT_EQ(t, "");
+    for (const char* folder : {first, second}) std::filesystem::remove_all(folder);
 }
 
 TEST(OrvixShareMemory, LoginRecordIsGbkWithoutPassword) {
