@@ -88,8 +88,8 @@ TEST_F(JmxxOnDisplayTest, AClerkOpensTheReductionViewFromTheMainViewAndTheStatis
         << "no row is marked";
 
     // A row, then 修改: the entry editor of that record.
+    // The row's click reaches the program before the button's: no wait between.
     ASSERT_TRUE(display_.Click(grid.left() + 120, grid.top() + 36 + 15));
-    ::usleep(500 * 1000);
     s = ClickUntil(s.Widget("btnModify", "frm_MainFrame"), "修改",
                    [](const WidgetState& st) { return st.Window("frm_JMSXEdit").has_value(); });
     auto name = s.Widget("lblXM", "frm_JMSXEdit");
@@ -118,8 +118,13 @@ TEST_F(JmxxOnDisplayTest, AClerkOpensTheReductionViewFromTheMainViewAndTheStatis
                    [](const WidgetState& st) { return st.Widget("btnSearch", "frm_MainFrame").has_value() &&
                                                       st.Widget("cbbQSSBYF", "frm_MainFrame").has_value(); });
     s = ClickUntil(s.Widget("btnSearch", "frm_MainFrame"), "查询", [](const WidgetState&) { return true; });
-    ::usleep(1500 * 1000);
-    s = WidgetState(testkit::ScratchDir::read(state_));
+    // Until the statistics are drawn (their rows, letters), within a deadline.
+    for (int waited = 0; waited < kLongWait; waited += 200) {
+        s = WidgetState(testkit::ScratchDir::read(state_));
+        const auto panel = s.Widget("tbcClientPanel", "frm_MainFrame");
+        if (panel && shelltest::CountPixels(display_.Shot(), panel->rect, shelltest::IsDark) > 100) break;
+        ::usleep(200 * 1000);
+    }
     PictureShowing(s, "jmxx_statistics", "frm_MainFrame", "tbcClientPanel", 100, "the statistics show no row");
 }
 

@@ -570,8 +570,7 @@ protected:
         };
         for (int attempt = 0; attempt < 6 && !firstFill(s); ++attempt) {
             EXPECT_TRUE(display_.Drag(tree.left() + 40, tree.bottom() - 8, tree.right() - 10, tree.bottom() - 8));
-            ::usleep(700 * 1000);
-            s = WidgetState(testkit::ScratchDir::read(state_));
+            WaitForState(state_, [&](const WidgetState& st) { return firstFill(st).has_value(); }, kShortWait, &s);
         }
         if (!firstFill(s)) throw std::runtime_error("no 填写 in sight\n" + testkit::ScratchDir::read(state_));
         s = ClickUntil(firstFill(s), "填写 正常工资薪金", [](const WidgetState& st) {
