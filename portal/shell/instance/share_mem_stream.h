@@ -20,7 +20,7 @@ public:
 
 // The shared-memory block's name behind the stream's name: one block per
 // runtime folder (where its lock lives), so only processes that lock alike
-// share it.
+// share it. A seam for tests, which look at the block the stream opened.
 std::string ShareMemBlockName(std::string_view name);
 
 class TShareMemStream {
