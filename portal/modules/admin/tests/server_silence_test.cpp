@@ -33,7 +33,10 @@
 
 namespace {
 
-constexpr unsigned kSilenceSeconds = 2;  // seconds an answer may take here
+constexpr unsigned kSilenceSeconds = 3;  // seconds an answer may take here
+// What "within the time-out" allows: one wait and a busy machine's slack,
+// never a second wait on a new connection.
+constexpr qint64 kWithinTimeOutMs = 2 * kSilenceSeconds * 1000 - 500;
 
 class ServerSilence : public logintest::LoginEnv {
 protected:
@@ -52,9 +55,12 @@ protected:
         p.database = a.database;
         p.user = a.user;
         p.password = a.password;
+        // The tables are made with the ordinary time-out: a busy test
+        // machine's disk may take longer than the short one for a table.
+        ASSERT_TRUE(basalt::InitMySQLCon("SchemaCon", p, why)) << why;
+        ASSERT_TRUE(portal_schema::ApplyOnConnection("SchemaCon", why)) << why;
         p.readWriteTimeoutSeconds = kSilenceSeconds;
         ASSERT_TRUE(basalt::InitMySQLCon("MainAppCon", p, why)) << why;
-        ASSERT_TRUE(portal_schema::ApplyOnConnection("MainAppCon", why)) << why;
         user_.setStringParameter("CZY_DM", "admin");
         keelhub::InstallPortalLogTable();
         basalt::SetMessagePresenter({[this](int no, const std::string&, const std::string&, int) {
@@ -87,6 +93,15 @@ protected:
             if (!resumed_.wait_for(lock, std::chrono::seconds(30), [this] { return !stopped_; }))
                 ::kill(server_.Pid(), SIGCONT);
         });
+    }
+    // The server answering again after Resume, before the steps that
+    // expect it back (its threads run again a moment after the signal).
+    void AwaitAnswer() {
+        std::string why;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!server_.AdminRun("SELECT 1", why) && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ASSERT_TRUE(server_.AdminRun("SELECT 1", why)) << why;
     }
     void Resume() {
         {
@@ -129,13 +144,14 @@ TEST_F(ServerSilence, FindInTheSystemLogNamesTheServerWithinTheTimeOutAndTheWind
     clock.start();
     form.sBtnFind->click();
     const qint64 took = clock.elapsed();
-    EXPECT_LT(took, (kSilenceSeconds + 2) * 1000) << "ms until 查 找 answered";
+    EXPECT_LT(took, kWithinTimeOutMs) << "ms until 查 找 answered";
     EXPECT_GT(ticks, static_cast<int>(took / 50 / 3)) << "the window's timer fired " << ticks << " times in " << took << " ms";
     ASSERT_FALSE(said_.empty());
     EXPECT_NE(said_.back().find("取日志信息出错"), std::string::npos) << said_.back();
     EXPECT_NE(said_.back().find("数据库服务器[" + server_.Socket() + "]没有回答"), std::string::npos) << said_.back();
     // The server back: the same search answers again.
     Resume();
+    AwaitAnswer();
     said_.clear();
     form.sBtnFind->click();
     EXPECT_TRUE(said_.empty()) << said_.back();
@@ -196,7 +212,8 @@ TEST_F(ServerSilence, UserManagementOpensWithinTheTimeOutNamingTheServerAndTheWi
         const qint64 took = clock.elapsed();
         timer.stop();
         Resume();
-        EXPECT_LT(took, (kSilenceSeconds + 2) * 1000) << "ms until " << w.window << " opened";
+        AwaitAnswer();
+        EXPECT_LT(took, kWithinTimeOutMs) << "ms until " << w.window << " opened";
         EXPECT_GT(ticks, static_cast<int>(took / 50 / 3))
             << w.window << ": the window's timer fired " << ticks << " times in " << took << " ms";
         EXPECT_EQ(shown, "") << w.window;
