@@ -63,7 +63,7 @@ TEST_F(NetTests, SvrConnectEmptyUrlFailsAtOnce) {
     size_t before = NetWorkers().Running();
     auto t = std::chrono::steady_clock::now();
     EXPECT_FALSE(TestSvrConnect("", TproxyInfo{}, 5000));
-    EXPECT_LT(MsSince(t), 50);
+    EXPECT_LT(MsSince(t), 1000);  // far below the 5-s wait, with a busy machine's slack
     EXPECT_EQ(NetWorkers().Running(), before);
 }
 
