@@ -261,6 +261,38 @@ void MariaDBServer::Stop() {
     pid_ = -1;
 }
 
+bool MariaDBServer::Freeze(std::string& error) {
+    if (pid_ <= 0) {
+        error = "the server is not running";
+        return false;
+    }
+    if (kill(pid_, SIGSTOP) != 0) {
+        error = std::string("cannot stop the server: ") + std::strerror(errno);
+        return false;
+    }
+    // The parent hears of the stop once the last of the server's threads
+    // has stopped.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < until) {
+        int status = 0;
+        const pid_t r = waitpid(pid_, &status, WNOHANG | WUNTRACED);
+        if (r == pid_ && WIFSTOPPED(status)) return true;
+        if (r == pid_ || r < 0) {
+            pid_ = -1;
+            error = "the server ended instead of stopping";
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    kill(pid_, SIGCONT);
+    error = "the server's threads did not stop within 20 s";
+    return false;
+}
+
+void MariaDBServer::Thaw() {
+    if (pid_ > 0) kill(pid_, SIGCONT);
+}
+
 bool MariaDBServer::AdminRun(const std::string& sql, std::string& error) {
     MYSQL* h = AdminConnect(socket_, error);
     if (!h) return false;

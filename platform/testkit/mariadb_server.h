@@ -40,6 +40,14 @@ public:
     };
     bool NewDatabase(Account& account, std::string& error);
 
+    // Stops the server's process, as a pulled cable leaves it (connections
+    // stay open, nothing answers), and returns once every thread of it has
+    // stopped: the signal alone returns earlier, and on a busy machine a
+    // statement sent at once was still answered. False with the reason.
+    bool Freeze(std::string& error);
+    // Lets a frozen server go on; safe from any thread.
+    void Thaw();
+
     // Runs statements as the server's administrator (root, local socket).
     bool AdminRun(const std::string& sql, std::string& error);
 

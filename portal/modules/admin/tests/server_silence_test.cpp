@@ -7,8 +7,6 @@
 // so that a window held until then fails the test instead of hanging it.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -86,12 +84,12 @@ protected:
 
     // The server stops answering; the guard lets it go on after 30 s.
     void Silence() {
-        ASSERT_EQ(::kill(server_.Pid(), SIGSTOP), 0);
+        std::string why;
+        ASSERT_TRUE(server_.Freeze(why)) << why;
         stopped_ = true;
         guard_ = std::thread([this] {
             std::unique_lock<std::mutex> lock(mutex_);
-            if (!resumed_.wait_for(lock, std::chrono::seconds(30), [this] { return !stopped_; }))
-                ::kill(server_.Pid(), SIGCONT);
+            if (!resumed_.wait_for(lock, std::chrono::seconds(30), [this] { return !stopped_; })) server_.Thaw();
         });
     }
     // The server answering again after Resume, before the steps that
@@ -107,7 +105,7 @@ protected:
         {
             std::lock_guard<std::mutex> lock(mutex_);
             if (!stopped_) return;
-            ::kill(server_.Pid(), SIGCONT);
+            server_.Thaw();
             stopped_ = false;
             resumed_.notify_all();
         }

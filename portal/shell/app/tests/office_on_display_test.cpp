@@ -382,11 +382,12 @@ protected:
     // The server stops answering (its process stopped, as a pulled cable
     // leaves it) until Resume.
     void Silence() {
-        ASSERT_EQ(::kill(server_->Pid(), SIGSTOP), 0);
+        std::string why;
+        ASSERT_TRUE(server_->Freeze(why)) << why;
         silenced_ = true;
     }
     void Resume() {
-        if (silenced_) ::kill(server_->Pid(), SIGCONT);
+        if (silenced_) server_->Thaw();
         silenced_ = false;
     }
 
