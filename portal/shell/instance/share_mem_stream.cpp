@@ -67,8 +67,8 @@ TShareMemStream::~TShareMemStream() {
 
 int64_t TShareMemStream::FirstZero() const {
     if (!memory_) return 0;
-    const void* z = std::memchr(memory_, 0, static_cast<size_t>(capacity_));
-    return z ? static_cast<const uint8_t*>(z) - memory_ : capacity_;
+    const int64_t z = IndexOfByte(0, 0);
+    return z < 0 ? capacity_ : z;
 }
 
 int64_t TShareMemStream::IndexOfByte(uint8_t value, int64_t from) const {
