@@ -24,6 +24,7 @@
 #include "platform/sqldb/sqldb.h"
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/ini_file.h"
+#include "platform/winsys/tests/env_guard.h"
 #include "platform/ciphers/aes_string.h"
 #include "portal/shell/instance/orvix_share_memory.h"
 #include "portal/shell/instance/share_mem_stream.h"
@@ -43,25 +44,10 @@ struct ChildResult {
 // while it opens it.
 class ScopedRuntimeFolder {
 public:
-    explicit ScopedRuntimeFolder(const std::string& folder) {
-        if (const char* was = std::getenv("CORVANE_RUNTIME_DIR")) {
-            had_ = true;
-            was_ = was;
-        }
-        ::setenv("CORVANE_RUNTIME_DIR", folder.c_str(), 1);
-    }
-    ~ScopedRuntimeFolder() {
-        if (had_)
-            ::setenv("CORVANE_RUNTIME_DIR", was_.c_str(), 1);
-        else
-            ::unsetenv("CORVANE_RUNTIME_DIR");
-    }
-    ScopedRuntimeFolder(const ScopedRuntimeFolder&) = delete;
-    ScopedRuntimeFolder& operator=(const ScopedRuntimeFolder&) = delete;
+    explicit ScopedRuntimeFolder(const std::string& folder) { env_.Set("CORVANE_RUNTIME_DIR", folder); }
 
 private:
-    bool had_ = false;
-    std::string was_;
+    winsys_test::EnvGuard env_;
 };
 
 class ShellInstall {

@@ -10,7 +10,6 @@
 
 #include <chrono>
 #include <ctime>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -20,6 +19,7 @@
 #include "platform/winsys/process.h"
 #include "platform/winsys/runtime_dir.h"
 #include "platform/winsys/shared_memory.h"
+#include "platform/winsys/tests/env_guard.h"
 #include "platform/winsys/text.h"
 #include "portal/common/param_list.h"
 #include "portal/shell/instance/orvix_share_memory.h"
@@ -111,20 +111,15 @@ TEST(ShareMemStream, AnotherRuntimeFolderHasABlockOfItsOwn) {
     char first[] = "/tmp/corvane-rt-a-XXXXXX";
     char second[] = "/tmp/corvane-rt-b-XXXXXX";
     ASSERT_TRUE(::mkdtemp(first) && ::mkdtemp(second));
-    const char* was = std::getenv("CORVANE_RUNTIME_DIR");
-    const std::string kept = was ? was : "";
-    auto openIn = [](const char* folder) {
-        ::setenv("CORVANE_RUNTIME_DIR", folder, 1);
+    winsys_test::EnvGuard env;
+    auto openIn = [&env](const char* folder) {
+        env.Set("CORVANE_RUNTIME_DIR", folder);
         return std::make_unique<TShareMemStream>(TestBlockName("scoped"), 128);
     };
     auto a = openIn(first);
     a->WriteString("A=1;");
     auto sameFolder = openIn(first);
     auto otherFolder = openIn(second);
-    if (was)
-        ::setenv("CORVANE_RUNTIME_DIR", kept.c_str(), 1);
-    else
-        ::unsetenv("CORVANE_RUNTIME_DIR");
     std::string t;
     EXPECT_TRUE(sameFolder->AlreadyExisted());
     sameFolder->ReadAllText(t);
