@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <openssl/evp.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,6 +25,7 @@
 #include "platform/sqldb/sqldb.h"
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/ini_file.h"
+#include "platform/winsys/shared_memory.h"
 #include "platform/winsys/tests/env_guard.h"
 #include "platform/ciphers/aes_string.h"
 #include "portal/shell/instance/orvix_share_memory.h"
@@ -87,36 +89,11 @@ public:
         WriteSysConfig();
     }
 
-    // The shared block outlives the programs: their records of this scratch
-    // installation (and of scratch installations already gone) are taken out.
+    // The programs' shared block outlives them; it is this scratch
+    // installation's own (one per runtime folder) and goes with it.
     ~ShellInstall() {
-        try {
-            ScopedRuntimeFolder scoped(Runtime());
-            harrowport::TShareMemStream block(harrowport::kOrvixShareMapName, harrowport::kOrvixShareMapSize);
-            harrowport::TShareMemStream::TLock lock(block);
-            std::string text, kept;
-            block.ReadAllText(text);
-            size_t start = 0;
-            while (start < text.size()) {
-                size_t end = text.find(';', start);
-                if (end == std::string::npos) end = text.size();
-                const std::string item = text.substr(start, end - start);
-                const size_t mark = item.find("_A0");
-                const std::string folder = mark == std::string::npos ? std::string() : item.substr(0, mark);
-                std::error_code ec;
-                const bool gone = item.rfind(root_, 0) == 0 ||
-                                  (folder.rfind("/tmp/", 0) == 0 && !fs::exists(folder, ec));
-                if (!item.empty() && !gone) kept += item + ";";
-                start = end + 1;
-            }
-            if (kept != text) {
-                block.Seek(0, harrowport::TShareMemStream::soBeginning);
-                std::string bytes = kept;
-                bytes.push_back('\0');
-                block.WriteBytes(bytes.substr(0, std::min<size_t>(bytes.size(), harrowport::kOrvixShareMapSize - 1)));
-            }
-        } catch (...) {
-        }
+        ScopedRuntimeFolder scoped(Runtime());
+        ::shm_unlink(winsys::SharedMemory::ObjectName(harrowport::ShareMemBlockName(harrowport::kOrvixShareMapName)).c_str());
     }
 
     const std::string& Root() const { return root_; }

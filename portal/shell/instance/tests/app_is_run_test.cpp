@@ -20,6 +20,7 @@
 #include "platform/winsys/named_mutex.h"
 #include "platform/winsys/process.h"
 #include "platform/winsys/shared_memory.h"
+#include "platform/winsys/tests/env_guard.h"
 #include "portal/common/param_list.h"
 #include "portal/shell/instance/app_is_run.h"
 
@@ -58,7 +59,7 @@ struct BlockCleanup {
             TOrvixShareMemory shm("/cleanup/", "A01", block);
             shm.PruneEndedRecords();
         }
-        ::shm_unlink(winsys::SharedMemory::ObjectName(block).c_str());
+        ::shm_unlink(winsys::SharedMemory::ObjectName(harrowport::ShareMemBlockName(block)).c_str());
     }
 };
 
@@ -327,6 +328,10 @@ TEST(AppIsRun, PortalsOfAnotherRuntimeFolderAreNeverEnded) {
         EXPECT_EQ(winsys::IsProcessAlive(here.pid), c.hereSurvives) << c.name;
         EXPECT_TRUE(winsys::IsProcessAlive(elsewhere.pid)) << c.name;
         TouchFile(a.ready + ".quit");
+        // The other runtime folder's block goes with the test too.
+        winsys_test::EnvGuard env;
+        env.Set("CORVANE_RUNTIME_DIR", elsewhereFolder);
+        ::shm_unlink(winsys::SharedMemory::ObjectName(harrowport::ShareMemBlockName(a.block)).c_str());
     }
 }
 
