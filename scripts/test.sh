@@ -8,4 +8,7 @@ bash "$here/scripts/build.sh"
 build=${CORVANE_BUILD_DIR:-$here/build}
 cd "$build"
 export QT_QPA_PLATFORM=offscreen
-ctest --output-on-failure -j "${CORVANE_JOBS:-$(nproc)}" --timeout 600
+status=0
+ctest --output-on-failure -j "${CORVANE_JOBS:-$(nproc)}" --timeout 600 || status=$?
+[ "$status" -eq 0 ] || bash "$here/scripts/failure-digest.sh" "$build"
+exit "$status"

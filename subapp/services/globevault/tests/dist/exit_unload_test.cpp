@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "platform/testkit/scratch.h"
 #include "subapp/services/svcbase/testing/installation_copy.h"
@@ -16,6 +18,14 @@ TEST(ExitUnload, AProgramEndingWithTheModulesLoadedExitsCleanly) {
     std::string root = svctest::CopyInstallationForGlobalServices(scratch.path());
     EXPECT_EXIT(
         {
+            // The child runs the test again with a copy of its own, which
+            // the exit would leave behind: it goes last, after the modules.
+            static std::string copy;
+            copy = scratch.str();
+            std::atexit([] {
+                std::error_code ec;
+                std::filesystem::remove_all(copy, ec);
+            });
             svctest::StartGlobalServicesFrom(root);
             std::exit(HasFatalFailure() ? 2 : 0);
         },
