@@ -5,6 +5,9 @@
 set -uo pipefail
 log="$1/Testing/Temporary/LastTest.log"
 [ -f "$log" ] || exit 0
+# A full disk fails the tests that copy the installation, all at once.
+echo "== free space: temporary folder and build folder =="
+df -h "${TMPDIR:-/tmp}" "$1" 2>/dev/null
 echo "== why the first failed tests failed (from $log) =="
 awk '
     /^[0-9]+\/[0-9]+ Testing: / { name = $3; n = 0; buf = ""; keep = 0; next }
