@@ -90,18 +90,10 @@ public:
     }
 
     // A program a test left running would go on writing into the copy
-    // after it is removed; every program of the copy is stopped first. The
-    // programs' shared block outlives them; it is this scratch
-    // installation's own (one per runtime folder) and goes with it.
+    // after it is removed; it is stopped first. The programs' shared block
+    // outlives them; it is this scratch installation's own (one per runtime
+    // folder) and goes with it.
     ~ShellInstall() {
-        // A program may have started another of the copy (a restart).
-        std::error_code ec;
-        for (const auto& e : fs::directory_iterator("/proc", ec)) {
-            const std::string name = e.path().filename().string();
-            if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-            const fs::path exe = fs::read_symlink(e.path() / "exe", ec);
-            if (!ec && exe.string().rfind(root_, 0) == 0) ::kill(static_cast<pid_t>(std::stol(name)), SIGKILL);
-        }
         for (const pid_t pid : started_) {
             int status = 0;
             // Only a child not yet reaped is ours still: its number is not reused.
