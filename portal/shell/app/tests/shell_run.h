@@ -89,19 +89,9 @@ public:
         WriteSysConfig();
     }
 
-    // A program a test left running would go on writing into the copy
-    // after it is removed; it is stopped first. The programs' shared block
-    // outlives them; it is this scratch installation's own (one per runtime
-    // folder) and goes with it.
+    // The programs' shared block outlives them; it is this scratch
+    // installation's own (one per runtime folder) and goes with it.
     ~ShellInstall() {
-        for (const pid_t pid : started_) {
-            int status = 0;
-            // Only a child not yet reaped is ours still: its number is not reused.
-            if (::waitpid(pid, &status, WNOHANG) == 0) {
-                ::kill(pid, SIGKILL);
-                ::waitpid(pid, &status, 0);
-            }
-        }
         ScopedRuntimeFolder scoped(Runtime());
         ::shm_unlink(winsys::SharedMemory::ObjectName(harrowport::ShareMemBlockName(harrowport::kOrvixShareMapName)).c_str());
     }
@@ -207,7 +197,6 @@ public:
             ::execve(a[0], a.data(), e.data());
             ::_exit(127);
         }
-        if (pid > 0) started_.push_back(pid);
         return pid;
     }
 
@@ -285,7 +274,6 @@ private:
     void WriteSysConfig() { SetIni("AppComs/Main/SysConfig.ini", sysConfig_); }
 
     testkit::ScratchDir dir_;
-    mutable std::vector<pid_t> started_;  // the programs started from the copy
     std::string root_;
     std::string sysConfig_;
 };
