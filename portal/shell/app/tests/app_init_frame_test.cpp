@@ -18,6 +18,7 @@
 #include "platform/winsys/paths.h"
 #include "portal/shell/app/app_init_frame.h"
 #include "portal/shell/app/startup_steps.h"
+#include "portal/shell/asyncjobs/async_exec_process.h"
 #include "portal/shell/pubroutines/shell_config.h"
 
 namespace fs = std::filesystem;
@@ -43,6 +44,10 @@ protected:
         harrowport::ResetProgramExitStatus();
     }
     void TearDown() override {
+        // The start leaves jobs running beside it (the company record's sync
+        // logs into the installation): they end before the scratch goes.
+        harrowport::GetAsyncExecJobs().Finish();
+        harrowport::GetBackgroundAsyncCalls().Finish();
         harrowport::FreeAppInitFrame();
         harrowport::ResetProgramExitStatus();
         harrowport::SetInfoMsgBoxPresenter({});
