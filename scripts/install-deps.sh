@@ -13,7 +13,7 @@ PACKAGES=(
   libpugixml-dev nlohmann-json3-dev libzip-dev zlib1g-dev libarchive-dev
   libxlsxwriter-dev libfreexl-dev liborcus-dev
   libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-noto-cjk xvfb xauth xdotool x11-apps x11-utils
+  fonts-noto-cjk xvfb xauth xdotool x11-apps x11-utils openbox
   poppler-utils python3-openpyxl p7zip-full
   mariadb-server libmariadb-dev
 )

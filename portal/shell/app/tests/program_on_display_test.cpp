@@ -77,12 +77,16 @@ TEST_F(ProgramOnDisplayTest, TheAddCompanyGuideTakesTypingAtOnceMovesByItsTitleA
     Await("the company page", [](const WidgetState& st) { return st.Widget("edtNsrsbh", "frm_UnitMain").has_value(); });
 }
 
-// Under a window manager (openbox, where the machine has one) the borderless
+// Under a window manager (openbox, which the install script installs) the borderless
 // login form and add-company guide move by their title as far as the clerk
 // drags them: the move asked of the manager made the login form jump away
 // from the pointer and left the guide where it was.
 TEST_F(ProgramOnDisplayTest, UnderAWindowManagerTheLoginFormAndTheGuideMoveAsFarAsDragged) {
-    if (!xtest::OnPath("openbox")) GTEST_SKIP() << "no window manager (openbox) on this machine";
+    // CI installs it with everything else: a skip there would hide this test again.
+    if (!xtest::OnPath("openbox")) {
+        if (std::getenv("CI") != nullptr) FAIL() << "openbox is missing: scripts/install-deps.sh installs it";
+        GTEST_SKIP() << "no window manager (openbox) on this machine";
+    }
     const pid_t manager = ::fork();
     if (manager == 0) {
         ::setenv("DISPLAY", display_.Name().c_str(), 1);
