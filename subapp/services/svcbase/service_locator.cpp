@@ -84,6 +84,10 @@ LocatorState& State() {
 
 bool TollburyLoaded() { return State().factory != nullptr; }
 
+bool TollburyStillPublished() {
+    return State().factory != nullptr && tollbury::FindGlobalClass(proto::kTollburyClassName) != nullptr;
+}
+
 svc::Ref<svc::IServiceFactory> GetServiceFactory() {
     svc::Ref<svc::IServiceFactory> f;
     if (auto fn = State().factory) fn(f.put());

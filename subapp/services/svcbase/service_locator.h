@@ -14,6 +14,9 @@ namespace svcbase {
 // True while the factory routine is known (found at module load, or bound
 // by LoadTollbury). Every service and log call tests it first.
 bool TollburyLoaded();
+// Whether the factory found at load is still published in the process: a
+// module unloading after the service library has gone must not call it.
+bool TollburyStillPublished();
 // The factory; empty when the library is not present.
 svc::Ref<svc::IServiceFactory> GetServiceFactory();
 svc::Ref<svc::IListService> GetListService();

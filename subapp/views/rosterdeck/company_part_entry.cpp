@@ -121,7 +121,9 @@ void CompanyLoginCallback() {
 }
 
 void ReleaseCompanyPart() {
-    if (!svcbase::TollburyLoaded()) return;
+    // At unload the service library may have gone already (then so has the
+    // company manager that held what this part handed it).
+    if (!svcbase::TollburyStillPublished()) return;
     try {
         if (auto factory = svcbase::GetServiceFactory()) {
             if (auto service = svc::QueryIntf<svc::IDKDJCompanyManager>(

@@ -2,6 +2,7 @@
 #include "subapp/views/rosterdeck/exports.h"
 
 #include "contracts/export.h"
+#include "subapp/services/svcbase/service_locator.h"
 #include "subapp/services/svcbase/service_module.h"
 #include "subapp/views/framework/module_start.h"
 #include "subapp/views/rosterdeck/company_mgr.h"
@@ -12,8 +13,13 @@
 
 namespace {
 
-// What the module handed out is taken back when it unloads.
+// What the module handed out is taken back when it unloads. The module's
+// service locator is reached first, so that it is made before this object
+// and so still there when this object goes: otherwise the release finds no
+// service library, and the company manager keeps callbacks into the
+// unloaded module.
 struct ModuleUnload {
+    ModuleUnload() { svcbase::TollburyLoaded(); }
     ~ModuleUnload() { rosterdeck::ReleaseCompanyPart(); }
 } g_moduleUnload;
 
