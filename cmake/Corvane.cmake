@@ -229,6 +229,18 @@ function(corvane_library target)
   endif()
 endfunction()
 
+# corvane_bind_own(<target>...)
+# A module that keeps to itself (it exports only its protocol routines)
+# binds its own definitions at link time (-Bsymbolic): an instance of a
+# standard template that a library loaded earlier also exports (Qt WebEngine
+# exports many, built without type information) would otherwise stand in for
+# the module's own, and the module would run on another binary's vtables.
+function(corvane_bind_own)
+  foreach(t ${ARGN})
+    target_link_options(${t} PRIVATE -Wl,-Bsymbolic)
+  endforeach()
+endfunction()
+
 # corvane_program(<target> [FILE_NAME <name>] SOURCES/DIRS ... LIBS ... [QT])
 function(corvane_program target)
   cmake_parse_arguments(A "QT" "FILE_NAME" "DIRS;SOURCES;LIBS" ${ARGN})
