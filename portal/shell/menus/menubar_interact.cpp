@@ -67,7 +67,11 @@ void TQoxMenuItem::SetExpanded(bool value) {
 
 void TQoxMenuItem::Click() {
     if (!enabled_) return;
-    if (OnClick) OnClick(this);
+    if (OnClick) {
+        const std::weak_ptr<bool> alive = alive_;
+        OnClick(this);
+        if (alive.expired()) return;
+    }
     if (subMenus_->HasSubItems()) {
         const TMenuContainer& sc = subMenus_->MenuContainer();
         if (sc.DisplayStyle() == dsExpand) {

@@ -158,6 +158,9 @@ private:
     std::shared_ptr<TMenuItemData> data_;
     int flashNum_ = 0;
     TMenuPicture flashPicture_;
+    // Gone with the item: a click's handler may rebuild the menus and so end
+    // the item it was called for.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     TRect itemRect_, bodyRect_, dividerRect_, signRect_, iconRect_, titleRect_;
     std::vector<winsys::HWND> notifyWindows_;
 };

@@ -265,3 +265,27 @@ TEST(MenuBarItem, DestructionNotifiesRegisteredWindowsOnce) {
     EXPECT_EQ(got[0].first, kMenuItemDestroyMsg);
     EXPECT_EQ(got[0].second, 1);
 }
+
+// A click whose handler rebuilds the menus ends the clicked item (the
+// channels' menus are rebuilt when the clicked entry opens another view);
+// the click then goes no further into the gone item (the sanitizer build
+// reported a use after free here).
+TEST(MenuBarControl, AClickWhoseHandlerRebuildsTheMenusEndsThere) {
+    TMenuBar bar;
+    bar.resize(100, 100);
+    TQoxMenuItem* a = InteractAdd(bar.Menus(), "a");
+    InteractAdd(a->SubMenus(), "under a");
+    int clicks = 0;
+    a->OnClick = [&](TQoxMenuItem*) {
+        // The handler goes with the item: what it needs after that is local.
+        TMenuBar& menuBar = bar;
+        ++clicks;
+        menuBar.Menus().ClearItems();
+        InteractAdd(menuBar.Menus(), "b");
+    };
+    bar.Render();
+    bar.HandleClickAt(10, 10);
+    EXPECT_EQ(clicks, 1);
+    ASSERT_EQ(bar.Menus().Count(), 1);
+    EXPECT_EQ(bar.Menus().Items(0)->Name(), "b");
+}
