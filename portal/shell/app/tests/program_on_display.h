@@ -52,12 +52,22 @@ protected:
         pid_ = install_.Start({"FrameCode=A01"}, 0, all);
         ASSERT_GT(pid_, 0);
     }
+    // What a sanitizer said on the program's standard error (the sanitizer
+    // build's walk): the program has stopped there, and the log cannot say why.
+    std::string SanitizerReport() const {
+        const std::string err = install_.Stderr();
+        std::size_t at = err.find("ERROR: AddressSanitizer");
+        if (at == std::string::npos) at = err.find("runtime error:");
+        if (at == std::string::npos) return {};
+        return "\nthe program's sanitizer report:\n" + err.substr(err.rfind('\n', at) == std::string::npos ? 0 : err.rfind('\n', at) + 1, 6000);
+    }
     // Waits for the check; on a time-out the test stops with what showed.
     WidgetState Await(const std::string& what, const std::function<bool(const WidgetState&)>& check,
                       int timeoutMs = kLongWait) {
         WidgetState last("");
         const bool ok = WaitForState(state_, check, timeoutMs, &last);
-        EXPECT_TRUE(ok) << "waited for " << what << "\n" << testkit::ScratchDir::read(state_) << "\n" << install_.Log();
+        EXPECT_TRUE(ok) << "waited for " << what << "\n" << testkit::ScratchDir::read(state_) << "\n" << install_.Log()
+                        << SanitizerReport();
         if (!ok) throw std::runtime_error("waited in vain for " + what);
         return last;
     }
@@ -110,7 +120,7 @@ protected:
             ClickOn(e, what);
             if (WaitForState(state_, check, attempt < 2 ? kShortWait : kLongWait, &last)) return last;
         }
-        ADD_FAILURE() << "after clicking " << what << "\n" << testkit::ScratchDir::read(state_) << "\n" << install_.Log();
+        ADD_FAILURE() << "after clicking " << what << "\n" << testkit::ScratchDir::read(state_) << "\n" << install_.Log() << SanitizerReport();
         throw std::runtime_error("no effect of clicking " + what);
     }
     // What the program's windows show now.

@@ -164,6 +164,10 @@ public:
             "CORVANE_KEELHUB_FORWARD=" + root_ + "Modules/KeelhubReal.so",
         };
         if (closeMs > 0) env.push_back("CORVANE_TEST_CLOSE_MS=" + std::to_string(closeMs));
+        // Under the sanitizer build the program runs with the options the
+        // test run was given (scripts/sanitize.sh sets them).
+        for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS"})
+            if (const char* v = std::getenv(name)) env.push_back(std::string(name) + "=" + v);
         // An extra variable replaces one of the same name.
         for (const std::string& e : extra) {
             const std::string name = e.substr(0, e.find('=') + 1);
