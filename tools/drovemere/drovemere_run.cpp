@@ -8,6 +8,7 @@
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
 #include "tools/drovemere/backup_archive.h"
+#include "tools/drovemere/installation_databases.h"
 
 namespace drovemere {
 
@@ -44,7 +45,7 @@ int Backup(const std::vector<std::string>& files, const std::string& folder, con
 }
 
 int Restore(const winsys::IniFile& ini, const std::string& section, const std::string& archiveKey,
-            std::string& message) {
+            const std::string& programFolder, std::string& message) {
     std::string archive = winsys::ToNativePath(ini.ReadString(section, archiveKey, ""));
     std::map<std::string, std::string> dest;
     for (auto& f : Files(ini, section)) dest[winsys::ExtractFileName(f)] = f;
@@ -52,7 +53,15 @@ int Restore(const winsys::IniFile& ini, const std::string& section, const std::s
         message = "恢复参数不完整";
         return 1;
     }
-    return RestoreBackupArchive(archive, dest, message) ? 0 : 1;
+    // Each file must open as the installation's database it replaces, under
+    // the installation's key, before any live file goes.
+    const std::vector<ConfiguredDatabase> databases = ConfiguredDatabases(programFolder);
+    const auto opens = [&databases](const std::string& destination, const std::string& extracted, std::string& why) {
+        return OpensAsInstallationDatabase(databases, destination, extracted, why);
+    };
+    if (RestoreBackupArchive(archive, dest, message, opens)) return 0;
+    message = "数据恢复失败，现有数据保持不变：" + message;
+    return 1;
 }
 
 }  // namespace
@@ -86,8 +95,9 @@ int RunDrovemere(const std::vector<std::string>& args, const std::string& progra
         return rc;
     }
     if (cmd == "CorvaneDBRestore" || cmd == "CorvaneDBRestoreEP20" || cmd == "CorvaneDBRestoreOrvix20")
-        return Restore(ini, "Restore", "OrvixPortal20DBPath", message);
-    if (cmd == "CorvaneDBRestoreSpecial") return Restore(ini, "autoBakup", "RestoreFileName", message);
+        return Restore(ini, "Restore", "OrvixPortal20DBPath", programFolder, message);
+    if (cmd == "CorvaneDBRestoreSpecial")
+        return Restore(ini, "autoBakup", "RestoreFileName", programFolder, message);
     message = "未知的运行参数：" + cmd;
     return 2;
 }
