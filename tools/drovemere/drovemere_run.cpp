@@ -66,6 +66,10 @@ int Restore(const winsys::IniFile& ini, const std::string& section, const std::s
 
 }  // namespace
 
+std::string DefaultBackupFolder(const std::string& programFolder) {
+    return winsys::JoinPath(programFolder, kDefaultBackupFolder);
+}
+
 int RunDrovemere(const std::vector<std::string>& args, const std::string& programFolder, std::string& message) {
     message.clear();
     if (args.empty()) {
@@ -86,12 +90,16 @@ int RunDrovemere(const std::vector<std::string>& args, const std::string& progra
     }
     if (cmd == "CorvaneDBBackup") {
         winsys::IniFile cfg(ini.ReadString("AutoBakUP", "AutoBakUPFile", ""));
-        std::string folder = cfg.ReadString("autoBakup", "BackupPath", "");
+        std::string folder = winsys::Trim(cfg.ReadString("autoBakup", "BackupPath", ""));
+        // Switched on without a folder: the installation's backup folder.
+        if (folder.empty()) folder = DefaultBackupFolder(programFolder);
         const std::string prefix = "Backup_ALL_ALLDBFILE_";
         int rc = Backup(Files(ini, "AutoBakUP"), folder, prefix + Stamp() + ".dat", message);
         if (rc == 0 && cfg.ReadString("autoBakup", "AutoDelete", "0") == "1")
             PruneBackups(winsys::ToNativePath(folder), prefix,
                          winsys::StrToIntDef(cfg.ReadString("autoBakup", "SaveLastCnt", "10"), 10));
+        // The portal shows the clerk why the backup at close was not made.
+        ini.WriteString("AutoBakUP", "ResultMsg", rc == 0 ? std::string() : message);
         return rc;
     }
     if (cmd == "CorvaneDBRestore" || cmd == "CorvaneDBRestoreEP20" || cmd == "CorvaneDBRestoreOrvix20")

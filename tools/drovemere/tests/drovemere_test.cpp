@@ -1,7 +1,7 @@
 // The data-management stand-in: archives with a manifest that a restore
 // checks before anything is replaced, the restore's check that each file
-// opens as the installation's database under its key, pruning of old
-// backups, and the
+// opens as the installation's database under its key, the backup at close
+// into the installation's backup folder, pruning of old backups, and the
 // program run with its arguments as argv (paths with blanks included).
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -289,6 +289,33 @@ TEST_F(DrovemereInstallationTest, ABackupUnderTheBuiltInKeyIsRestored) {
     ASSERT_EQ(drovemere::RunDrovemere({"CorvaneDBRestore"}, home_, message), 0) << message;
     EXPECT_EQ(Owner(MainDb(), "Built-In-Main"), "older portal");
     EXPECT_EQ(Owner(DkdjDb(), "Built-In-DKDJ"), "older withholding");
+}
+
+// Switched on without a folder, the backup at close goes into the
+// installation's backup folder, made for it; a folder it cannot write
+// leaves the reason for the portal to show.
+TEST_F(DrovemereInstallationTest, TheBackupAtCloseGoesIntoTheInstallationsBackupFolderUnlessNamedOne) {
+    const std::string settings = dir_.write("AutoBackupConfig.ini", "[autoBakup]\r\nEnable=1\r\n");
+    winsys::IniFile ini(home_ + "OrvixDBBackup.ini");
+    ini.WriteString("AutoBakUP", "AutoBakUPFile", settings);
+    ini.WriteString("AutoBakUP", "DBFiles", MainDb() + "|" + DkdjDb());
+    std::string message;
+    ASSERT_EQ(drovemere::RunDrovemere({"CorvaneDBBackup"}, home_, message), 0) << message;
+    std::vector<std::string> made;
+    for (const auto& e : std::filesystem::directory_iterator(home_ + "DataBackup")) made.push_back(e.path().string());
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(std::filesystem::path(made[0]).filename().string().rfind("Backup_ALL_ALLDBFILE_", 0), 0u) << made[0];
+    std::vector<ManifestEntry> entries;
+    ASSERT_TRUE(drovemere::VerifyBackupArchive(made[0], entries, message)) << message;
+    EXPECT_EQ(entries.size(), 2u);
+    EXPECT_EQ(winsys::IniFile(home_ + "OrvixDBBackup.ini").ReadString("AutoBakUP", "ResultMsg", "x"), "");
+
+    // A folder that is no folder: the reason is left for the portal.
+    const std::string blocker = dir_.write("blocker", "a file");
+    dir_.write("AutoBackupConfig.ini", "[autoBakup]\r\nEnable=1\r\nBackupPath=" + blocker + "/sub\r\n");
+    EXPECT_EQ(drovemere::RunDrovemere({"CorvaneDBBackup"}, home_, message), 1);
+    EXPECT_FALSE(message.empty());
+    EXPECT_EQ(winsys::IniFile(home_ + "OrvixDBBackup.ini").ReadString("AutoBakUP", "ResultMsg", ""), message);
 }
 
 TEST_F(DrovemereTest, TheProgramTakesItsRunAsArgvAndPathsWithBlanks) {
