@@ -55,9 +55,9 @@ bool ReadEntry(zip_t* z, zip_uint64_t index, std::string& out) {
     return got == static_cast<zip_int64_t>(out.size()) && tail == 0;
 }
 
-// Writes bytes to a temporary beside target and renames it over target.
-bool ReplaceFile(const std::string& target, const std::string& bytes, std::string& error) {
-    std::string tmp;
+// Writes bytes to a new private temporary beside target; false with the
+// reason (no temporary left).
+bool WriteTemporaryBeside(const std::string& target, const std::string& bytes, std::string& tmp, std::string& error) {
     int fd = winsys::CreateTemporaryBeside(target, tmp);
     if (fd < 0) {
         error = "无法创建临时文件：" + target;
@@ -66,18 +66,28 @@ bool ReplaceFile(const std::string& target, const std::string& bytes, std::strin
     size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         done += static_cast<size_t>(n);
     }
     bool ok = done == bytes.size() && ::fsync(fd) == 0;
     ::close(fd);
-    if (ok && std::rename(tmp.c_str(), target.c_str()) != 0) ok = false;
     if (!ok) {
         std::remove(tmp.c_str());
+        tmp.clear();
         error = "无法写入文件：" + target;
     }
     return ok;
 }
+
+// The temporaries of a restore, removed unless they were renamed over
+// their live files.
+struct Extracted {
+    std::vector<std::pair<std::string, std::string>> files;  // destination, temporary
+    ~Extracted() {
+        for (auto& f : files) std::remove(f.second.c_str());
+    }
+};
 
 }  // namespace
 
@@ -184,7 +194,7 @@ bool VerifyBackupArchive(const std::string& archive, std::vector<ManifestEntry>&
 }
 
 bool RestoreBackupArchive(const std::string& archive, const std::map<std::string, std::string>& destinations,
-                          std::string& error) {
+                          std::string& error, const ExtractedCheck& check) {
     std::vector<ManifestEntry> entries;
     if (!VerifyBackupArchive(archive, entries, error)) return false;
     // Plain references, not structured bindings: clang 14 does not let a
@@ -202,8 +212,8 @@ bool RestoreBackupArchive(const std::string& archive, const std::map<std::string
         error = "备份文件无法读取：" + archive;
         return false;
     }
-    // Everything is read and checked before the first file is replaced.
-    std::vector<std::pair<std::string, std::string>> restored;
+    // Every entry is extracted and checked before the first file is replaced.
+    Extracted extracted;
     for (const auto& destination : destinations) {
         const std::string& name = destination.first;
         const std::string& dest = destination.second;
@@ -214,12 +224,23 @@ bool RestoreBackupArchive(const std::string& archive, const std::map<std::string
             error = "备份文件中的[" + name + "]与清单不符";
             return false;
         }
-        restored.emplace_back(dest, std::move(bytes));
-    }
-    for (auto& [dest, bytes] : restored) {
         // A database's folder is readable by the user alone.
         winsys::ForcePrivateDirectories(winsys::ExtractFileDir(dest));
-        if (!ReplaceFile(dest, bytes, error)) return false;
+        std::string tmp;
+        if (!WriteTemporaryBeside(dest, bytes, tmp, error)) return false;
+        extracted.files.emplace_back(dest, tmp);
+        std::string why;
+        if (check && !check(dest, tmp, why)) {
+            error = why;
+            return false;
+        }
+    }
+    for (auto& [dest, tmp] : extracted.files) {
+        if (std::rename(tmp.c_str(), dest.c_str()) != 0) {
+            error = "无法写入文件：" + dest;
+            return false;
+        }
+        tmp.clear();
     }
     return true;
 }

@@ -8,6 +8,7 @@
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
 #include "tools/drovemere/backup_archive.h"
+#include "tools/drovemere/installation_databases.h"
 
 namespace drovemere {
 
@@ -44,7 +45,7 @@ int Backup(const std::vector<std::string>& files, const std::string& folder, con
 }
 
 int Restore(const winsys::IniFile& ini, const std::string& section, const std::string& archiveKey,
-            std::string& message) {
+            const std::string& programFolder, std::string& message) {
     std::string archive = winsys::ToNativePath(ini.ReadString(section, archiveKey, ""));
     std::map<std::string, std::string> dest;
     for (auto& f : Files(ini, section)) dest[winsys::ExtractFileName(f)] = f;
@@ -52,10 +53,22 @@ int Restore(const winsys::IniFile& ini, const std::string& section, const std::s
         message = "恢复参数不完整";
         return 1;
     }
-    return RestoreBackupArchive(archive, dest, message) ? 0 : 1;
+    // Each file must open as the installation's database it replaces, under
+    // the installation's key, before any live file goes.
+    const std::vector<ConfiguredDatabase> databases = ConfiguredDatabases(programFolder);
+    const auto opens = [&databases](const std::string& destination, const std::string& extracted, std::string& why) {
+        return OpensAsInstallationDatabase(databases, destination, extracted, why);
+    };
+    if (RestoreBackupArchive(archive, dest, message, opens)) return 0;
+    message = "数据恢复失败，现有数据保持不变：" + message;
+    return 1;
 }
 
 }  // namespace
+
+std::string DefaultBackupFolder(const std::string& programFolder) {
+    return winsys::JoinPath(programFolder, kDefaultBackupFolder);
+}
 
 int RunDrovemere(const std::vector<std::string>& args, const std::string& programFolder, std::string& message) {
     message.clear();
@@ -77,17 +90,22 @@ int RunDrovemere(const std::vector<std::string>& args, const std::string& progra
     }
     if (cmd == "CorvaneDBBackup") {
         winsys::IniFile cfg(ini.ReadString("AutoBakUP", "AutoBakUPFile", ""));
-        std::string folder = cfg.ReadString("autoBakup", "BackupPath", "");
+        std::string folder = winsys::Trim(cfg.ReadString("autoBakup", "BackupPath", ""));
+        // Switched on without a folder: the installation's backup folder.
+        if (folder.empty()) folder = DefaultBackupFolder(programFolder);
         const std::string prefix = "Backup_ALL_ALLDBFILE_";
         int rc = Backup(Files(ini, "AutoBakUP"), folder, prefix + Stamp() + ".dat", message);
         if (rc == 0 && cfg.ReadString("autoBakup", "AutoDelete", "0") == "1")
             PruneBackups(winsys::ToNativePath(folder), prefix,
                          winsys::StrToIntDef(cfg.ReadString("autoBakup", "SaveLastCnt", "10"), 10));
+        // The portal shows the clerk why the backup at close was not made.
+        ini.WriteString("AutoBakUP", "ResultMsg", rc == 0 ? std::string() : message);
         return rc;
     }
     if (cmd == "CorvaneDBRestore" || cmd == "CorvaneDBRestoreEP20" || cmd == "CorvaneDBRestoreOrvix20")
-        return Restore(ini, "Restore", "OrvixPortal20DBPath", message);
-    if (cmd == "CorvaneDBRestoreSpecial") return Restore(ini, "autoBakup", "RestoreFileName", message);
+        return Restore(ini, "Restore", "OrvixPortal20DBPath", programFolder, message);
+    if (cmd == "CorvaneDBRestoreSpecial")
+        return Restore(ini, "autoBakup", "RestoreFileName", programFolder, message);
     message = "未知的运行参数：" + cmd;
     return 2;
 }

@@ -2,7 +2,8 @@
 // passes: a manual or automatic backup, or a restore, with its settings read
 // from "OrvixDBBackup.ini" in the program folder. The database files of a
 // run are listed under the key DBFiles of the run's section, separated by
-// "|".
+// "|". The automatic backup leaves its failure's reason under ResultMsg of
+// its section (empty when it was made).
 #pragma once
 #include <string>
 #include <vector>
@@ -10,6 +11,11 @@
 namespace drovemere {
 
 inline constexpr const char* kSettingsFile = "OrvixDBBackup.ini";
+// Where the backup at close goes when its settings name no folder: this
+// folder of the installation, made when missing.
+inline constexpr const char* kDefaultBackupFolder = "DataBackup";
+
+std::string DefaultBackupFolder(const std::string& programFolder);
 
 // args without the program name. 0 on success, 1 when the run failed (the
 // reason in message), 2 for an unknown or missing argument.

@@ -14,6 +14,7 @@
 #include "platform/basalt/config.h"
 #include "platform/basalt/frame.h"
 #include "platform/basalt/process_data.h"
+#include "platform/basalt/runtime.h"
 #include "platform/orvixlib/orvix_config.h"
 #include "platform/orvixlib/orvix_gather.h"
 #include "platform/orvixlib/orvix_log.h"
@@ -172,6 +173,22 @@ void RunProgramEntry(const std::string& folder, const TAppExtInfo& info, const s
         start();
 }
 
+// The backup at close is awaited, so that a clerk who switched it on is told
+// when it was not made; the tool leaves its reason in its settings file.
+void RunCloseBackup(const std::string& program, const std::string& params) {
+    const std::string settings = StartupInstallFolder() + "OrvixDBBackup.ini";
+    winsys::IniFile(settings).WriteString("AutoBakUP", "ResultMsg", "");
+    const int rc = RunAndWait(program, params, 1);
+    if (rc == 0) return;
+    std::string why = rc == -1 ? std::string("数据管理工具无法启动")
+                               : winsys::Trim(winsys::IniFile(settings).ReadString("AutoBakUP", "ResultMsg", ""));
+    if (why.empty()) why = "数据管理工具返回" + std::to_string(rc);
+    const std::string text = "关闭时的数据自动备份未能完成：" + why + "。";
+    orvix::WriteDebugLog("OrvixDBBackup: " + text);
+    constexpr int kMbIconWarning = 0x30;
+    basalt::InfoMsgBox(text, kMbIconWarning);
+}
+
 void RunFolderEntries(const std::string& item, int moment, bool tavrin) {
     const std::string folder =
         item.empty() ? StartupInstallFolder()
@@ -219,6 +236,8 @@ void RunFolderEntries(const std::string& item, int moment, bool tavrin) {
             orvix::WriteDebugLog("启动项[" + info.name + "]不在安装目录内，不予运行：" + program);
         } else if (!info.alwaysExc && HasStartupRun(folder, info.name)) {
             continue;
+        } else if (winsys::SameText(info.name, kOrvixDBBackup) && params == kCloseBackupRun) {
+            RunCloseBackup(program, params);
         } else {
             RunProgramEntry(folder, info, program, params, moment);
         }
@@ -319,7 +338,7 @@ void PrepareDBBackupEntry(TAppExtInfo& info) {
     const bool tavrin = orvix::ISRunAtTavrin();
     if (!request) {
         if (!AutoBackupEnabled()) return;
-        info.runParams = "CorvaneDBBackup";
+        info.runParams = kCloseBackupRun;
         info.runOccasion = kMomentMainFormClose;
         ini.WriteString("AutoBakUP", "AutoBakUPFile", StartupInstallFolder() + "AppComs/Main/AutoBackupConfig.ini");
         // The tool backs up the files listed here, and only those: the local

@@ -56,7 +56,8 @@ bool IsStartupProgramAllowed(const std::string& nativePath);
 
 // Prepares the "OrvixDBBackup" entry from the restore request and the
 // automatic-backup settings (parameters, moment, backup INI file; for the
-// automatic backup also the database files the tool is to back up).
+// automatic backup also the database files the tool is to back up). The
+// automatic backup then runs awaited at close, and a failure is shown.
 void PrepareDBBackupEntry(TAppExtInfo& info);
 
 // What the repair tool is told of one sub-application.

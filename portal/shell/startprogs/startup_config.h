@@ -23,6 +23,8 @@ using TAppExtInfoList = std::vector<TAppExtInfo>;
 
 // Name of the default backup entry.
 inline constexpr const char* kOrvixDBBackup = "OrvixDBBackup";
+// The data tool's run of the automatic backup at close.
+inline constexpr const char* kCloseBackupRun = "CorvaneDBBackup";
 
 class TStartupConfig {
 public:

@@ -143,6 +143,18 @@ void TFilerFields::LoadPosts() {
     if (cbb_GW->count() > 0) cbb_GW->setCurrentIndex(0);
 }
 
+void TFilerFields::LoadStored() {
+    LoadPosts();
+    auto czy = CZYManager();
+    edt_XM->setText(parts::Q(czy->GetXM()));
+    edt_SJ->setText(parts::Q(czy->GetSJ()));
+    edt_GDDH->setText(parts::Q(czy->GetGDDH()));
+    edt_LXDZ->setText(parts::Q(czy->GetLXDZ()));
+    // An unknown stored post leaves the first one chosen.
+    const int post = cbb_GW->findText(parts::Q(czy->GetGW()));
+    if (post >= 0) cbb_GW->setCurrentIndex(post);
+}
+
 TFilerInput TFilerFields::Input() const {
     return {parts::S(edt_XM->text()), parts::S(edt_SJ->text()), parts::S(edt_GDDH->text()), parts::S(cbb_GW->currentText()),
             parts::S(edt_LXDZ->text())};
@@ -174,7 +186,7 @@ TframeTaxorCollect::TframeTaxorCollect(QWidget* owner) : TFrameRegBase(owner) {
 
 void TframeTaxorCollect::LoadInfo() {
     TFrameRegBase::LoadInfo();
-    filer.LoadPosts();
+    filer.LoadStored();
     filer.edt_XM->setFocus();
 }
 

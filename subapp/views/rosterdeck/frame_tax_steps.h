@@ -54,6 +54,9 @@ struct TFilerFields {
     void Build(QWidget* parent, int left, int top);
     // The posts of the operator manager, the first one chosen.
     void LoadPosts();
+    // The posts, then the stored filer's values: a save then changes only
+    // what was typed over them.
+    void LoadStored();
     TFilerInput Input() const;
     // The form's checks; a refusal is shown and its field focused.
     bool CheckInput() const;

@@ -45,7 +45,7 @@ Tfrm_CZYDataCollect::Tfrm_CZYDataCollect(QWidget* owner) : Tfrm_DKDJCustomDlg(ow
 
 void Tfrm_CZYDataCollect::FormCreate() {
     try {
-        filer.LoadPosts();
+        filer.LoadStored();
     } catch (const std::exception& e) {
         svcbase::LogMessage(std::string("[Tfrm_CZYDataCollect.FormCreate]") + e.what());
     }

@@ -1,6 +1,7 @@
-// Tfrm_CZYDataCollect ("办税人员基本信息"): the modal dialog that asks for
-// the filer's name, mobile, landline, post and address when the operator
-// record has no name yet, and saves them through the operator manager.
+// Tfrm_CZYDataCollect ("办税人员基本信息"): the modal dialog that shows the
+// stored filer's name, mobile, landline, post and address (asked for when
+// the operator record has no name yet, opened from the menu to change
+// them) and saves them through the operator manager.
 #pragma once
 #include "contracts/services/dkdj_company_manager.h"
 #include "subapp/views/rosterdeck/dkdj_custom_dlg.h"

@@ -1,5 +1,7 @@
 // The data-management stand-in: archives with a manifest that a restore
-// checks before anything is replaced, pruning of old backups, and the
+// checks before anything is replaced, the restore's check that each file
+// opens as the installation's database under its key, the backup at close
+// into the installation's backup folder, pruning of old backups, and the
 // program run with its arguments as argv (paths with blanks included).
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -8,8 +10,13 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/ciphers/cfg_file.h"
+#include "platform/ciphers/crypt_settings.h"
+#include "platform/sqldb/sqldb.h"
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/ini_file.h"
+#include "platform/winsys/key_settings.h"
+#include "platform/winsys/paths.h"
 #include "platform/winsys/process.h"
 #include "tools/drovemere/backup_archive.h"
 #include "tools/drovemere/drovemere_run.h"
@@ -31,6 +38,84 @@ void Tamper(const std::string& archive, const std::string& name, const std::stri
 class DrovemereTest : public ::testing::Test {
 protected:
     testkit::ScratchDir dir_;
+};
+
+// An installation folder as the tool meets it: the portal's and the
+// withholding sub-application's database configurations (enciphered .dbc
+// files), the keys the installation keeps for them, and both databases
+// holding a row that says whose they are.
+class DrovemereInstallationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        home_ = dir_.file("install dir") + "/";
+        winsys::SetInstallRoot(home_);
+        Config("AppComs/Main/DB/MainDB.dbc", "MainAppCon", "Data\\MainApp.db", "Built-In-Main");
+        Config("DKDJ/AppComs/DB/DKDJDB.dbc", "VADIZMainCon", "DKDJ\\Data\\DKDJ.db", "Built-In-DKDJ");
+        ASSERT_TRUE(winsys::WriteKeySetting("MainAppDBKey", "kept-main-key"));
+        ASSERT_TRUE(winsys::WriteKeySetting("DKDJDBKey", "kept-dkdj-key"));
+        MakeDatabase(MainDb(), "kept-main-key", "live portal");
+        MakeDatabase(DkdjDb(), "kept-dkdj-key", "live withholding");
+        winsys::IniFile ini(home_ + "OrvixDBBackup.ini");
+        ini.WriteString("Restore", "DBFiles", MainDb() + "|" + DkdjDb());
+    }
+    void TearDown() override { winsys::SetInstallRoot(""); }
+
+    void Config(const std::string& rel, const std::string& name, const std::string& local, const std::string& key) {
+        const std::string plain = dir_.write("plain.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><DBCONFIG><DATABASES>"
+                                                          "<DATABASE><NAME>" + name + "</NAME><ENABLE>1</ENABLE>"
+                                                          "<DBTYPE>SQLITE3</DBTYPE><LOCALDB>" + local + "</LOCALDB>"
+                                                          "<DETAILS><PASSWORD>" + key + "</PASSWORD></DETAILS>"
+                                                          "</DATABASE></DATABASES></DBCONFIG>");
+        std::filesystem::create_directories(std::filesystem::path(home_ + rel).parent_path());
+        ASSERT_EQ(ciphers::EncryptCfgFile(plain, home_ + rel, ciphers::ConfigFileKey()), 0) << rel;
+    }
+    static void MakeDatabase(const std::string& file, const std::string& key, const std::string& owner) {
+        std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+        std::filesystem::remove(file);
+        sqldb::Database db(file, key, true);
+        db.ExecScript("CREATE TABLE OWNER(NAME TEXT)");
+        db.Exec("INSERT INTO OWNER(NAME) VALUES(?)", {owner});
+    }
+    // Whose the database is, read under the key; "" when it does not open.
+    static std::string Owner(const std::string& file, const std::string& key) {
+        try {
+            sqldb::Database db(file, key, false);
+            auto v = db.Scalar("SELECT NAME FROM OWNER");
+            return v ? std::get<std::string>(*v) : std::string();
+        } catch (const sqldb::Error&) {
+            return {};
+        }
+    }
+    std::string MainDb() const { return home_ + "Data/MainApp.db"; }
+    std::string DkdjDb() const { return home_ + "DKDJ/Data/DKDJ.db"; }
+    // An archive of these files under the live files' names, its manifest
+    // matching them.
+    std::string Archive(const std::string& mainFile, const std::string& dkdjFile) {
+        std::filesystem::create_directories(dir_.file("stage/a"));
+        std::filesystem::create_directories(dir_.file("stage/b"));
+        std::filesystem::copy_file(mainFile, dir_.file("stage/a/MainApp.db"), std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(dkdjFile, dir_.file("stage/b/DKDJ.db"), std::filesystem::copy_options::overwrite_existing);
+        const std::string archive = dir_.file("Backup_ALL_ALLDBFILE_20260101000000.dat");
+        std::string err;
+        EXPECT_TRUE(drovemere::WriteBackupArchive({dir_.file("stage/a/MainApp.db"), dir_.file("stage/b/DKDJ.db")}, archive,
+                                                  err))
+            << err;
+        winsys::IniFile(home_ + "OrvixDBBackup.ini").WriteString("Restore", "OrvixPortal20DBPath", archive);
+        return archive;
+    }
+    // Files of the database folders that are neither database nor journal.
+    std::vector<std::string> Leftovers() const {
+        std::vector<std::string> out;
+        for (const std::string& dir : {home_ + "Data", home_ + "DKDJ/Data"})
+            for (const auto& e : std::filesystem::directory_iterator(dir)) {
+                const std::string name = e.path().filename().string();
+                if (name != "MainApp.db" && name != "DKDJ.db") out.push_back(name);
+            }
+        return out;
+    }
+
+    testkit::ScratchDir dir_;
+    std::string home_;
 };
 
 TEST_F(DrovemereTest, ArchiveRoundTripRestoresEveryFile) {
@@ -130,20 +215,107 @@ TEST_F(DrovemereTest, PruningKeepsTheNewestBackups) {
     EXPECT_TRUE(std::filesystem::exists(dir_.file("bk/Other_20250101.dat")));
 }
 
-TEST_F(DrovemereTest, TheEarlierPortalsRestoreRunsUnderBothItsNames) {
-    std::string db = dir_.write("home/Data/portal.db", "backed up");
-    std::string archive = dir_.file("Backup_02_MainAppCon_20260101000000.bak");
-    std::string err;
-    ASSERT_TRUE(drovemere::WriteBackupArchive({db}, archive, err)) << err;
-    winsys::IniFile ini(dir_.file("home/OrvixDBBackup.ini"));
-    ini.WriteString("Restore", "OrvixPortal20DBPath", archive);
-    ini.WriteString("Restore", "DBFiles", db);
+TEST_F(DrovemereInstallationTest, TheEarlierPortalsRestoreRunsUnderBothItsNames) {
+    MakeDatabase(dir_.file("backed/MainApp.db"), "kept-main-key", "backed-up portal");
+    MakeDatabase(dir_.file("backed/DKDJ.db"), "kept-dkdj-key", "backed-up withholding");
+    Archive(dir_.file("backed/MainApp.db"), dir_.file("backed/DKDJ.db"));
     for (const char* run : {"CorvaneDBRestoreEP20", "CorvaneDBRestoreOrvix20"}) {
-        dir_.write("home/Data/portal.db", "changed");
+        MakeDatabase(MainDb(), "kept-main-key", "changed");
         std::string message;
-        EXPECT_EQ(drovemere::RunDrovemere({run}, dir_.file("home"), message), 0) << run << message;
-        EXPECT_EQ(testkit::ScratchDir::read(db), "backed up") << run;
+        EXPECT_EQ(drovemere::RunDrovemere({run}, home_, message), 0) << run << message;
+        EXPECT_EQ(Owner(MainDb(), "kept-main-key"), "backed-up portal") << run;
+        EXPECT_EQ(Owner(DkdjDb(), "kept-dkdj-key"), "backed-up withholding") << run;
     }
+    EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+}
+
+// A backup whose manifest matches its contents but whose files are no
+// database of this installation is refused before any live file goes:
+// junk bytes, one good file beside a junk one, a database under another
+// installation's key.
+TEST_F(DrovemereInstallationTest, ARestoreOfFilesThatAreNoDatabaseOfTheInstallationReplacesNothing) {
+    MakeDatabase(dir_.file("good/MainApp.db"), "kept-main-key", "backed-up portal");
+    MakeDatabase(dir_.file("good/DKDJ.db"), "kept-dkdj-key", "backed-up withholding");
+    MakeDatabase(dir_.file("other/DKDJ.db"), "another-installations-key", "someone else");
+    const std::string junkMain = dir_.write("junk/MainApp.db", std::string(4096, 'J'));
+    const std::string junkDkdj = dir_.write("junk/DKDJ.db", "SQLite format 3 but not really");
+    struct Case {
+        const char* what;
+        std::string main, dkdj;
+        const char* named;  // the file the message names
+    };
+    const Case cases[] = {
+        {"junk bytes", junkMain, junkDkdj, "DKDJ.db"},
+        {"a good withholding database beside a junk portal one", junkMain, dir_.file("good/DKDJ.db"), "MainApp.db"},
+        {"another installation's database", dir_.file("good/MainApp.db"), dir_.file("other/DKDJ.db"), "DKDJ.db"},
+    };
+    const std::string mainBefore = testkit::ScratchDir::read(MainDb());
+    const std::string dkdjBefore = testkit::ScratchDir::read(DkdjDb());
+    for (const auto& c : cases) {
+        Archive(c.main, c.dkdj);
+        std::string message;
+        EXPECT_EQ(drovemere::RunDrovemere({"CorvaneDBRestore"}, home_, message), 1) << c.what;
+        EXPECT_NE(message.find("现有数据保持不变"), std::string::npos) << c.what << ": " << message;
+        EXPECT_NE(message.find(c.named), std::string::npos) << c.what << ": " << message;
+        EXPECT_EQ(testkit::ScratchDir::read(MainDb()), mainBefore) << c.what;
+        EXPECT_EQ(testkit::ScratchDir::read(DkdjDb()), dkdjBefore) << c.what;
+        EXPECT_EQ(Owner(MainDb(), "kept-main-key"), "live portal") << c.what;
+        EXPECT_EQ(Owner(DkdjDb(), "kept-dkdj-key"), "live withholding") << c.what;
+        EXPECT_EQ(Leftovers(), std::vector<std::string>{}) << c.what;
+    }
+
+    // The shipped program says so and ends with a non-zero exit code.
+    Archive(junkMain, junkDkdj);
+    const std::string exe = testkit::DistDir() + "/drovemere";
+    ::setenv("CORVANE_HOME", home_.c_str(), 1);
+    std::string err;
+    const auto pid = winsys::StartProcess(exe, {"CorvaneDBRestore"}, home_, &err);
+    ASSERT_GT(pid, 0) << err;
+    int code = -1;
+    ASSERT_EQ(winsys::WaitProcess(pid, 30000, &code), winsys::WaitStatus::Exited);
+    ::unsetenv("CORVANE_HOME");
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(testkit::ScratchDir::read(MainDb()), mainBefore);
+    EXPECT_EQ(testkit::ScratchDir::read(DkdjDb()), dkdjBefore);
+}
+
+// A database still under the configuration's built-in key (an older
+// installation's backup) is restored, as the database layer opens it.
+TEST_F(DrovemereInstallationTest, ABackupUnderTheBuiltInKeyIsRestored) {
+    MakeDatabase(dir_.file("old/MainApp.db"), "Built-In-Main", "older portal");
+    MakeDatabase(dir_.file("old/DKDJ.db"), "Built-In-DKDJ", "older withholding");
+    Archive(dir_.file("old/MainApp.db"), dir_.file("old/DKDJ.db"));
+    std::string message;
+    ASSERT_EQ(drovemere::RunDrovemere({"CorvaneDBRestore"}, home_, message), 0) << message;
+    EXPECT_EQ(Owner(MainDb(), "Built-In-Main"), "older portal");
+    EXPECT_EQ(Owner(DkdjDb(), "Built-In-DKDJ"), "older withholding");
+}
+
+// Switched on without a folder, the backup at close goes into the
+// installation's backup folder, made for it; a folder it cannot write
+// leaves the reason for the portal to show.
+TEST_F(DrovemereInstallationTest, TheBackupAtCloseGoesIntoTheInstallationsBackupFolderUnlessNamedOne) {
+    const std::string settings = dir_.write("AutoBackupConfig.ini", "[autoBakup]\r\nEnable=1\r\n");
+    winsys::IniFile ini(home_ + "OrvixDBBackup.ini");
+    ini.WriteString("AutoBakUP", "AutoBakUPFile", settings);
+    ini.WriteString("AutoBakUP", "DBFiles", MainDb() + "|" + DkdjDb());
+    std::string message;
+    ASSERT_EQ(drovemere::RunDrovemere({"CorvaneDBBackup"}, home_, message), 0) << message;
+    std::vector<std::string> made;
+    for (const auto& e : std::filesystem::directory_iterator(home_ + "DataBackup")) made.push_back(e.path().string());
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(std::filesystem::path(made[0]).filename().string().rfind("Backup_ALL_ALLDBFILE_", 0), 0u) << made[0];
+    std::vector<ManifestEntry> entries;
+    ASSERT_TRUE(drovemere::VerifyBackupArchive(made[0], entries, message)) << message;
+    EXPECT_EQ(entries.size(), 2u);
+    EXPECT_EQ(winsys::IniFile(home_ + "OrvixDBBackup.ini").ReadString("AutoBakUP", "ResultMsg", "x"), "");
+
+    // A folder that is no folder: the reason is left for the portal.
+    const std::string blocker = dir_.write("blocker", "a file");
+    dir_.write("AutoBackupConfig.ini", "[autoBakup]\r\nEnable=1\r\nBackupPath=" + blocker + "/sub\r\n");
+    EXPECT_EQ(drovemere::RunDrovemere({"CorvaneDBBackup"}, home_, message), 1);
+    EXPECT_FALSE(message.empty());
+    EXPECT_EQ(winsys::IniFile(home_ + "OrvixDBBackup.ini").ReadString("AutoBakUP", "ResultMsg", ""), message);
 }
 
 TEST_F(DrovemereTest, TheProgramTakesItsRunAsArgvAndPathsWithBlanks) {

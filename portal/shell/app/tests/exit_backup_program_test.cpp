@@ -1,7 +1,8 @@
 // The automatic backup at close in the real program, started from a copy of
 // the installation: with the automatic backup on, closing the program leaves
 // the data tool's archive of the installation's databases in the backup
-// folder the settings name.
+// folder the settings name, or in the installation's backup folder when
+// they name none.
 #include <gtest/gtest.h>
 
 #include <zip.h>
@@ -93,6 +94,37 @@ TEST(ExitBackupProgramTest, ClosingWithTheAutomaticBackupOnArchivesTheInstallati
     auto company = db.Scalar("SELECT NSRSBH FROM KJYWRXXB WHERE KJYWRID = ?", {int64_t{shelltest::kSubAppKjywrId}});
     ASSERT_TRUE(company);
     EXPECT_EQ(std::get<std::string>(*company), shelltest::kSubAppNsrsbh);
+}
+
+// "Enable=1" alone, as the README has the clerk write it: the archive is in
+// the installation's backup folder, made for it, once the program has
+// ended (the close waits for the backup).
+TEST(ExitBackupProgramTest, ClosingWithTheBackupOnAndNoFolderNamedArchivesIntoTheInstallationsBackupFolder) {
+    shelltest::LoginInstall install;
+    shelltest::PrepareSubAppInstallation(install, 1, true);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    const std::string folder = install.Root() + "DataBackup";
+    ASSERT_FALSE(fs::exists(folder));
+    install.SetIni("AppComs/Main/AutoBackupConfig.ini", "[autoBakup]\r\nEnable=1\r\n");
+
+    const std::string closeFile = install.Scratch() + "/close-now";
+    const pid_t pid = install.Start({"FrameCode=A01"}, 120000, {"CORVANE_TEST_CLOSE_FILE=" + closeFile});
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(install.WaitForLog("Harrowport.MainFrameHomeShown", 90000)) << install.Log();
+    std::ofstream(closeFile) << "close";
+    const shelltest::ChildResult r = shelltest::ShellInstall::Wait(pid, 90000);
+    ASSERT_FALSE(r.timedOut) << install.Log();
+
+    const std::vector<std::string> archives = Archives(folder);
+    ASSERT_EQ(archives.size(), 1u) << install.Log();
+    std::vector<drovemere::ManifestEntry> entries;
+    std::string error;
+    ASSERT_TRUE(drovemere::VerifyBackupArchive(archives[0], entries, error)) << error;
+    std::set<std::string> names;
+    for (const auto& e : entries) names.insert(e.name);
+    EXPECT_TRUE(names.count("MainApp.db"));
+    EXPECT_TRUE(names.count(fs::path(shelltest::kDkdjDb).filename().string()));
+    EXPECT_EQ(install.Log().find("关闭时的数据自动备份未能完成"), std::string::npos) << install.Log();
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // The withholding settings in the real program on a virtual X display, as a
 // clerk reaches them: the left menu's "系统设置" (group "企业管理") opens the portal's parameter
 // centre for the sub-application, whose channel "代扣代缴" lists the settings
-// pages; choosing one places that page inside the centre. Set
-// CORVANE_KEEP_PICTURES to a folder to keep the pictures.
+// pages; choosing one places that page inside the centre. The group's
+// "办税人员信息" opens on the stored filer. Set CORVANE_KEEP_PICTURES to a
+// folder to keep the pictures.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -233,6 +234,61 @@ TEST_F(SettingsOnDisplayTest, WhatTheClerkTypesIntoThePagesIsSavedAndShownAgain)
     // With a password stored the page asks for the old one before a new one.
     open("登录密码设置", "frm_LogPwdMgr");
     EXPECT_TRUE(Now().Widget("edtYMM", kCentre)) << "no field for the old password";
+}
+
+// 企业管理 → 办税人员信息 opens on the filer the settings centre shows; the
+// clerk retypes the mobile and presses Return: the other values stay as
+// they were stored.
+TEST_F(SettingsOnDisplayTest, TheMenusFilerDialogOpensOnTheStoredFilerAndASaveKeepsWhatWasNotRetyped) {
+    WidgetState s = OpenWithholdingChannel("cellIncomeQuery", [this] {
+        sqldb::Database db(install_.Root() + shelltest::kDkdjDb, shelltest::kDkdjDbKey, false);
+        db.Exec("DELETE FROM CZYXXB");
+        db.Exec("INSERT INTO CZYXXB(XM, SJ, GDDH, GW, LXDZ, SFQY, SFJZMM, GXBZ) VALUES(?, ?, ?, '04', ?, 0, 0, 1)",
+                {std::string("陈晓梅"), std::string("13811112222"), std::string("010-62788899"),
+                 std::string("北京市海淀区中关村南大街5号")});
+    });
+    s = CloseBoxesUntil("the left menu's 企业管理", [](const WidgetState& st) {
+        return st.Find([](const shelltest::ProbeEntry& e) {
+            return e.kind == 'M' && e.cls == "mnbrLeftMenu" && e.text == "企业管理";
+        }).has_value();
+    });
+    constexpr char kDialog[] = "frm_CZYDataCollect";
+    RunMenuEntry(s, "企业管理", "办税人员信息", [&](const WidgetState& st) { return st.Window(kDialog).has_value(); });
+    s = Await("the filer dialog with the stored filer", [&](const WidgetState& st) {
+        auto name = st.Widget("edt_XM", kDialog);
+        return name && name->text == "陈晓梅";
+    });
+    EXPECT_EQ(s.Widget("edt_SJ", kDialog)->text, "13811112222");
+    EXPECT_EQ(s.Widget("edt_GDDH", kDialog)->text, "010-62788899");
+    EXPECT_EQ(s.Widget("cbb_GW", kDialog)->text, "会计");
+    EXPECT_EQ(s.Widget("edt_LXDZ", kDialog)->text, "北京市海淀区中关村南大街5号");
+    const QRect screen(0, 0, 1366, 768);
+    EXPECT_TRUE(Inside(screen, s.Window(kDialog)->rect));
+    EXPECT_TRUE(Inside(screen, s.Widget("btnSave", kDialog)->rect));
+    // The pointer leaves the menu entry for the dialog's title, and the
+    // entry's balloon (a window of its own, gone after its display time)
+    // goes before the picture.
+    const QPoint title = s.Widget("lblTitle", kDialog)->rect.center();
+    ASSERT_EQ(xtest::RunWithDisplay(display_.Name(), {"xdotool", "mousemove", std::to_string(title.x()),
+                                                      std::to_string(title.y())}),
+              0);
+    s = Await("the dialog without the menu entry's balloon", [&](const WidgetState& st) {
+        return st.Window(kDialog) && !st.Window("QLabel");
+    });
+    PictureShowing(s, "czy_data_collect", kDialog, "lblTitle", 20, "the dialog's title shows no text");
+
+    TypeInto(kDialog, "edt_SJ", "13933334444");
+    ASSERT_TRUE(display_.Key("Return"));
+    Await("the dialog gone after Return", [&](const WidgetState& st) { return !st.Window(kDialog); });
+    const std::string kept = install_.KeptKey("DKDJDBKey");
+    sqldb::Database db(install_.Root() + shelltest::kDkdjDb, kept.empty() ? shelltest::kDkdjDbKey : kept, false);
+    sqldb::Statement q(db, "SELECT XM, SJ, GDDH, GW, LXDZ FROM CZYXXB");
+    ASSERT_TRUE(q.Step());
+    EXPECT_EQ(q.Text(0), "陈晓梅");
+    EXPECT_EQ(q.Text(1), "13933334444");
+    EXPECT_EQ(q.Text(2), "010-62788899");
+    EXPECT_EQ(q.Text(3), "04");
+    EXPECT_EQ(q.Text(4), "北京市海淀区中关村南大街5号");
 }
 
 }  // namespace

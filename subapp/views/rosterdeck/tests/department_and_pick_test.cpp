@@ -2,13 +2,16 @@
 // dialogs on the offscreen platform: a company keeps its own department
 // number, another department's number is refused, the dialog stays out of
 // sight while the program's browser window is open; the filer dialog's
-// collector answers whether the data were saved; the pick dialogs number
+// collector answers whether the data were saved, and the menu's filer
+// dialog opens on the stored filer and keeps what was not typed over; the
+// pick dialogs number
 // their rows and hand back what was clicked or confirmed.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDialog>
 #include <QMouseEvent>
+#include <QTest>
 
 #include "contracts/services/ui_service.h"
 #include "platform/testkit/qt_modal.h"
@@ -185,6 +188,45 @@ TEST_F(DepartmentAndPick, TheCollectorAnswersWhetherTheFilerWasSaved) {
     // With a name on record there is nothing to collect.
     EXPECT_FALSE(collector->CollectOperator(id));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// 企业管理 › 办税人员信息 opens the dialog through the company manager: it
+// shows the filer the settings centre shows, and a save after the mobile
+// alone was retyped keeps the name, landline, post and address.
+TEST_F(DepartmentAndPick, TheMenusFilerDialogShowsTheStoredFilerAndASaveKeepsWhatWasNotTyped) {
+    auto czy = rosterdeck::CZYManager();
+    czy->SetXM("王五");
+    czy->SetSJ("13800138000");
+    czy->SetGDDH("010-62345678");
+    czy->SetGW("会计");
+    czy->SetLXDZ("北京市海淀区中关村大街1号");
+    czy->SetGXBZ(1);
+    std::string field;
+    ASSERT_EQ(czy->VerifyUserInfo(field), 0) << field;
+    ASSERT_NE(czy->SaveUserInfo(), -1);
+    rosterdeck::ViewHooks().showCollectDialog = [] { return rosterdeck::ShowCollectDialog(); };
+    WhenModal<rosterdeck::Tfrm_CZYDataCollect>([](rosterdeck::Tfrm_CZYDataCollect& dlg) {
+        rosterdeck::TFilerFields& f = dlg.filer;
+        EXPECT_EQ(f.edt_XM->text(), QStringLiteral("王五"));
+        EXPECT_EQ(f.edt_SJ->text(), QStringLiteral("13800138000"));
+        EXPECT_EQ(f.edt_GDDH->text(), QStringLiteral("010-62345678"));
+        EXPECT_EQ(f.cbb_GW->currentText(), QStringLiteral("会计"));
+        EXPECT_EQ(f.edt_LXDZ->text(), QStringLiteral("北京市海淀区中关村大街1号"));
+        EXPECT_EQ(dlg.focusWidget(), f.edt_XM);
+        // The clerk retypes the mobile and presses Return.
+        f.edt_SJ->setFocus();
+        f.edt_SJ->selectAll();
+        QTest::keyClicks(f.edt_SJ, QStringLiteral("13900139001"));
+        QTest::keyClick(f.edt_SJ, Qt::Key_Return);
+        if (dlg.isVisible()) dlg.reject();
+    });
+    EXPECT_TRUE(Mgr()->ShowCollectDialog());
+    EXPECT_TRUE(Messages().empty()) << Messages().front();
+    EXPECT_EQ(Scalar("SELECT SJ FROM CZYXXB"), "13900139001");
+    EXPECT_EQ(Scalar("SELECT XM FROM CZYXXB"), "王五");
+    EXPECT_EQ(Scalar("SELECT GDDH FROM CZYXXB"), "010-62345678");
+    EXPECT_EQ(Scalar("SELECT GW FROM CZYXXB"), czy->GetGWCode("会计"));
+    EXPECT_EQ(Scalar("SELECT LXDZ FROM CZYXXB"), "北京市海淀区中关村大街1号");
 }
 
 TEST_F(DepartmentAndPick, TheDepartmentPickNumbersItsRowsAndHandsBackTheRowClicked) {

@@ -10,8 +10,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <exception>
+#include <filesystem>
 #include <stdexcept>
 
+#include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/payerforge/access/nsr_access.h"
@@ -67,6 +69,26 @@ viewfw::TITSSpeedButton* IncomeEditButton(QWidget* parent, const char* name, con
 }
 
 svc::Ref<svc::IUIService> IncomeEditUI() { return viewfw::UIServiceOrNull(); }
+
+// The report a save leaves in the temporary folder (named by the manager's
+// error, code 2) goes when the save's handling ends, shown or not, by
+// whatever path the form leaves: nothing else removes it.
+class IncomeSaveReportGone {
+public:
+    explicit IncomeSaveReportGone(svc::IErrorInfo* error) {
+        if (error && error->GetErrorCode() == svc::err::kReportFile) file_ = error->GetErrorMsg();
+    }
+    ~IncomeSaveReportGone() {
+        if (file_.empty()) return;
+        std::error_code ec;
+        std::filesystem::remove(winsys::ToNativePath(file_), ec);
+    }
+    IncomeSaveReportGone(const IncomeSaveReportGone&) = delete;
+    IncomeSaveReportGone& operator=(const IncomeSaveReportGone&) = delete;
+
+private:
+    std::string file_;
+};
 
 void IncomeEditMessage(const std::string& text) {
     if (auto ui = IncomeEditUI()) ui->ShowMessage(text);
@@ -1114,6 +1136,7 @@ bool TFrmIncomeEditBase::DoSave() {
         if (!list) throw std::runtime_error("创建收入列表失败！");
         list->AddTaxItem(row_.get());
         const int result = manager_->SaveObjects(list.get(), params, nullptr);
+        const IncomeSaveReportGone report(manager_->GetLastError().get());
         if (row_->GetTagParam(svc::kTaxTagSaveType) == "INSERT") {
             if (result != 0) {
                 ShowSaveError();

@@ -1,11 +1,13 @@
 // The income edit dialog over the normal-wage manager: adding a row with a
 // taxpayer found by part of the name, the tax the row computes, the fresh
 // row after a save; an edited row left by cancel; an unregistered code;
-// the search list's limits and keys; the kinds' item lists.
+// the search list's limits and keys; the kinds' item lists; no save's
+// report left in the temporary folder.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
 #include <QTest>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -57,6 +59,18 @@ protected:
         ASSERT_EQ(nsrManager->Init(0, nullptr), 0);
         wage->GetNsrInfos()->Clear();
     }
+    // The save reports (".~tmp") in the base functions' temporary folder.
+    static std::vector<std::string> TempReports() {
+        auto funcs = globalvars::GetBaseFuncs();
+        const std::string probe = funcs->GetTempFileName(".~tmp");
+        const std::filesystem::path folder = std::filesystem::path(probe).parent_path();
+        std::filesystem::remove(probe);
+        std::vector<std::string> found;
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(folder, ec))
+            if (e.path().extension() == ".~tmp") found.push_back(e.path().string());
+        return found;
+    }
     std::vector<int> saved;
 };
 
@@ -92,6 +106,45 @@ TEST_F(IncomeEditDialogTest, AddingAWageRowFindsThePersonAndSavesTheTaxTheRowCom
     EXPECT_EQ(d->edtEdtXM->text(), "");
     EXPECT_EQ(d->edtEdtXM->placeholderText(), "请输入姓名");
     EXPECT_TRUE(d->rBtnMX->isChecked());
+}
+
+// 保存 in the dialog leaves no report behind: a new row, a changed row,
+// and a save whose handling fails after the row was written.
+TEST_F(IncomeEditDialogTest, ASaveThroughTheDialogLeavesNoReportInTheTemporaryFolder) {
+    ASSERT_EQ(TempReports(), std::vector<std::string>{});
+    auto d = Open(sheafview::TIncomeEditKind::Normal, nullptr, sheafview::kIncomeEditAdd);
+    d->activateWindow();
+    Type(d->edtEdtZZHM, "1101011990010");
+    KeyClick(d->edtEdtZZHM, Qt::Key_Return);
+    ASSERT_EQ(d->CurrentRow()->GetNSRID(), "1001");
+    auto* income = qobject_cast<QLineEdit*>(d->FrameManager()->CurrentFrame()->GetDataControl("SRE_CJ"));
+    ASSERT_TRUE(income);
+    QTest::keyClicks(income, "10000");
+    QTest::mouseClick(d->btnSave, Qt::LeftButton);
+    ASSERT_FALSE(Shown().empty());
+    ASSERT_EQ(Shown().back(), "message|新增成功！");
+    EXPECT_EQ(TempReports(), std::vector<std::string>{}) << "after a new row";
+
+    ASSERT_EQ(Scalar("SELECT COUNT(*) FROM ZCGZXJMXB WHERE NSRID='1001'"), "1");
+    ASSERT_EQ(wage->Init(0), 0);
+    auto stored = wage->GetTaxItems();
+    ASSERT_TRUE(stored && stored->GetCount() == 1);
+    auto changed = Open(sheafview::TIncomeEditKind::Normal, stored->GetTaxItem(0).get(), sheafview::kIncomeEditModify);
+    changed->CurrentRow()->SetSRE_CJ(Money("12000"));
+    ASSERT_EQ(changed->CurrentRow()->CalcTax(""), 0);
+    changed->FrameManager()->SetDataToView();
+    QTest::mouseClick(changed->btnSave, Qt::LeftButton);
+    ASSERT_EQ(Shown().back(), "message|修改成功！");
+    EXPECT_EQ(TempReports(), std::vector<std::string>{}) << "after a changed row";
+
+    // The list's own handling of the saved row fails.
+    changed->OnSaved = [](int) { throw std::runtime_error("the list could not take the row"); };
+    changed->CurrentRow()->SetSRE_CJ(Money("13000"));
+    ASSERT_EQ(changed->CurrentRow()->CalcTax(""), 0);
+    changed->FrameManager()->SetDataToView();
+    EXPECT_FALSE(changed->DoSave());
+    EXPECT_EQ(Stored("SRE_CJ"), "13000");
+    EXPECT_EQ(TempReports(), std::vector<std::string>{}) << "after a save whose handling failed";
 }
 
 TEST_F(IncomeEditDialogTest, SavingWithoutATaxpayerIsRefused) {
