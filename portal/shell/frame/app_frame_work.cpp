@@ -127,8 +127,8 @@ bool TAppFrameWork::LoadMainDBConnect(std::string& error) {
     bool ok = !container.AppConnections(main->appCode).empty();
     if (!ok) reason = "没有配置主系统数据库连接";
     else ok = container.OpenAppConnections(main->appCode, reason);
-    // A server that cannot be reached: the clerk mends its settings, or
-    // takes this computer's own database again, and it is tried anew.
+    // A server that cannot be reached: the clerk tries again, mends its
+    // settings, or takes this computer's own database again.
     auto onServer = [&] {
         for (const auto& c : container.AppConnections(main->appCode))
             if (basalt::IsServerDBKind(c.kind)) return true;
