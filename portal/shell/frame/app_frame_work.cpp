@@ -134,7 +134,14 @@ bool TAppFrameWork::LoadMainDBConnect(std::string& error) {
             if (basalt::IsServerDBKind(c.kind)) return true;
         return false;
     };
-    while (!ok && onServer() && MendServerConnection && MendServerConnection(reason)) {
+    // The question is about the portal's database: the connection's own
+    // name before the reason is for the log.
+    auto asked = [&] {
+        for (const auto& c : container.AppConnections(main->appCode))
+            if (reason.rfind(c.name + ": ", 0) == 0) return reason.substr(c.name.size() + 2);
+        return reason;
+    };
+    while (!ok && onServer() && MendServerConnection && MendServerConnection(asked())) {
         ok = container.ReloadAppDbConfig(main->appCode, reason) && container.OpenAppConnections(main->appCode, reason);
     }
     if (!ok) {
