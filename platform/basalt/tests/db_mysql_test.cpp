@@ -268,8 +268,9 @@ TEST(BasaltMySQLStopped, AStoppedServerIsReportedAndAReturnedOneServesAgain) {
 
 // A server reached as host and port that cannot be used is named so, with
 // the cause in Chinese and the client library's own text after it: one that
-// does not answer (its process held) after the connection's wait, one that
-// is not there, one that refuses the password.
+// does not answer (its process held) after the connection's wait, at a
+// statement or at a new connection, one that is not there, one that refuses
+// the password.
 TEST(BasaltMySQLStopped, AServerThatCannotBeUsedIsNamedByHostAndPortWithTheCauseInChinese) {
     testkit::MariaDBServer server;
     server.ListenOnLoopback();
@@ -291,6 +292,12 @@ TEST(BasaltMySQLStopped, AServerThatCannotBeUsedIsNamedByHostAndPortWithTheCause
     EXPECT_EQ(err.find(wrong.password), std::string::npos);
 
     ASSERT_TRUE(server.Freeze(err)) << err;
+    // A statement of the open connection is named the same way.
+    auto con = basalt::GetDBConnection("Loopback", err);
+    ASSERT_TRUE(con) << err;
+    auto q = con->CreateQuery();
+    EXPECT_FALSE(q->Open("SELECT 1"));
+    EXPECT_EQ(q->LastError().rfind(named + "没有回答（连接中断或服务器停止响应，等待上限2秒）：[", 0), 0u) << q->LastError();
     std::string silent;
     const auto start = std::chrono::steady_clock::now();
     const bool connected = basalt::InitMySQLCon("Silent", p, silent);
