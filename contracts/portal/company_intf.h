@@ -41,6 +41,13 @@ public:
     virtual std::string GetReserved() const = 0;
     virtual void SetReserved(const std::string& v) = 0;
     virtual int GetCompanyCount() = 0;
+    // The company count read anew; false with the reason (a server that did
+    // not answer named there) when it could not be read.
+    virtual bool ReadCompanyCount(int& count, std::string& error) {
+        count = GetCompanyCount();
+        error.clear();
+        return true;
+    }
     virtual std::string GetParam(const std::string& key) const = 0;
     virtual void SetParam(const std::string& key, const std::string& value) = 0;
     virtual bool Save() = 0;

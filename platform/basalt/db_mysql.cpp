@@ -56,6 +56,40 @@ std::string StmtError(MYSQL_STMT* s) {
 
 bool LostConnection(unsigned code) { return code == CR_SERVER_GONE_ERROR || code == CR_SERVER_LOST; }
 
+}  // namespace
+
+std::string MySQLServerShown(const MySQLConParams& p) {
+    const std::string host = winsys::Trim(p.host);
+    // The local socket, the default one or a named one, has no port.
+    if (host.empty() || winsys::SameText(host, "localhost")) return "localhost";
+    if (host[0] == '/') return host;
+    const std::string port = std::to_string(p.port ? p.port : 3306u);
+    return (host.find(':') != std::string::npos ? "[" + host + "]" : host) + ":" + port;
+}
+
+std::string MySQLFailureText(const MySQLConParams& p, unsigned code, unsigned waitSeconds, const std::string& error) {
+    std::string cause;
+    switch (code) {
+        case CR_SERVER_LOST:
+        case CR_SERVER_GONE_ERROR:
+            cause = "没有回答（连接中断或服务器停止响应，等待上限" + std::to_string(waitSeconds) + "秒）";
+            break;
+        case CR_CONNECTION_ERROR:
+        case CR_CONN_HOST_ERROR:
+        case CR_SOCKET_CREATE_ERROR:
+        case CR_IPSOCK_ERROR: cause = "连接不上（服务器没有运行，或主机名、端口不对）"; break;
+        case CR_UNKNOWN_HOST: cause = "找不到（主机名不对，或网络不通）"; break;
+        case CR_SSL_CONNECTION_ERROR: cause = "的安全连接没有建立（服务器的证书不被信任，或服务器没有开启TLS）"; break;
+        case ER_ACCESS_DENIED_ERROR: cause = "拒绝了用户[" + p.user + "]的登录（用户名或密码不对）"; break;
+        case ER_DBACCESS_DENIED_ERROR: cause = "不允许用户[" + p.user + "]使用数据库[" + p.database + "]"; break;
+        case ER_BAD_DB_ERROR: cause = "上没有数据库[" + p.database + "]"; break;
+        default: return error;
+    }
+    return "数据库服务器[" + MySQLServerShown(p) + "]" + cause + "：" + error;
+}
+
+namespace {
+
 // Connects with the settings; nullptr with the reason in error.
 Handle Connect(const MySQLConParams& p, std::string& error) {
     LibraryInit();
@@ -85,7 +119,10 @@ Handle Connect(const MySQLConParams& p, std::string& error) {
     if (!mysql_real_connect(h.get(), host, p.user.c_str(), p.password.c_str(),
                             p.database.empty() ? nullptr : p.database.c_str(), p.port,
                             socketPath ? p.host.c_str() : nullptr, CLIENT_FOUND_ROWS)) {
-        error = "连接数据库服务器[" + (socketPath ? p.host : std::string(host)) + "]失败：" + ServerError(h.get());
+        const unsigned code = mysql_errno(h.get());
+        const std::string named = MySQLFailureText(p, code, timeout, ServerError(h.get()));
+        error = named.rfind("数据库服务器[", 0) == 0 ? named
+                                                     : "连接数据库服务器[" + MySQLServerShown(p) + "]失败：" + named;
         return nullptr;
     }
     return h;
@@ -421,8 +458,7 @@ private:
     // A lost server named as the cause of the failure.
     std::string Named(unsigned code, const std::string& error) const {
         if (!LostConnection(code)) return error;
-        return "数据库服务器[" + (params_.host.empty() ? std::string("localhost") : params_.host) +
-               "]没有回答（连接中断或服务器停止响应，等待上限" + std::to_string(AnswerTimeout()) + "秒）：" + error;
+        return MySQLFailureText(params_, code, AnswerTimeout(), error);
     }
 
     bool Reconnect(std::string& error) {

@@ -51,6 +51,17 @@ bool InitMySQLCon(const std::string& name, const MySQLConParams& params, std::st
 // inside this library). False with the reason in error.
 bool InitMySQLConLike(const std::string& name, const std::string& like, std::string& error);
 
+// The server as messages name it: "host:port" over the network, else the
+// local socket's path or "localhost".
+std::string MySQLServerShown(const MySQLConParams& params);
+
+// A failure to reach the server or to be let in, in the clerk's words: the
+// server named, the cause, then the client library's own text (error) after
+// a colon; waitSeconds is the wait that ran out for a server that did not
+// answer. Any other failure (a refused statement) is error as it stands.
+std::string MySQLFailureText(const MySQLConParams& params, unsigned code, unsigned waitSeconds,
+                             const std::string& error);
+
 // The connection test of the database settings dialog: connects with the
 // settings (TLS as above), opens the database, asks the server's version
 // and disconnects. True with a short confirmation naming the version in

@@ -3,15 +3,19 @@
 // connecting as the administrator over the socket.
 #include "platform/testkit/mariadb_server.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <mysql.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -154,6 +158,23 @@ bool InstalledTemplate(const std::string& install, std::string& templ, std::stri
     return ok;
 }
 
+// A TCP port of 127.0.0.1 nobody listens on now; 0 when none is found.
+unsigned FreeLoopbackPort() {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0) return 0;
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = 0;
+    socklen_t len = sizeof a;
+    unsigned port = 0;
+    if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+        getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+        port = ntohs(a.sin_port);
+    close(fd);
+    return port;
+}
+
 std::unique_ptr<MariaDBServer> g_shared;
 std::string g_sharedWhy;
 
@@ -222,6 +243,18 @@ bool MariaDBServer::Start(std::string& error) {
                                      "--pid-file=" + folder_ + "/m.pid",
                                      "--tmpdir=" + folder_ + "/tmp",
                                      "--log-error=" + folder_ + "/error.log"};
+    if (loopback_) {
+        if (!port_) port_ = FreeLoopbackPort();
+        if (!port_) {
+            error = "no free TCP port on 127.0.0.1";
+            return false;
+        }
+        args.erase(std::find(args.begin(), args.end(), std::string("--skip-networking")));
+        args.push_back("--bind-address=127.0.0.1");
+        args.push_back("--port=" + std::to_string(port_));
+        // TCP logins match the accounts' "127.0.0.1", never a looked-up name.
+        args.push_back("--skip-name-resolve");
+    }
     if (IsRoot()) args.push_back("--user=root");
     pid_ = Spawn(args, folder_ + "/server.log", error);
     if (pid_ < 0) return false;
@@ -315,10 +348,15 @@ bool MariaDBServer::NewDatabase(Account& account, std::string& error) {
     account.database = "corvane_t" + tag;
     account.user = "clerk" + tag;
     account.password = "Pw-" + RandomText(16);
-    return AdminRun("CREATE DATABASE `" + account.database + "` CHARACTER SET utf8mb4 COLLATE utf8mb4_bin;" +
-                        "CREATE USER '" + account.user + "'@'localhost' IDENTIFIED BY '" + account.password + "';" +
-                        "GRANT ALL ON `" + account.database + "`.* TO '" + account.user + "'@'localhost';",
-                    error);
+    account.tcpHost = port_ ? "127.0.0.1" : "";
+    account.port = port_;
+    std::string sql = "CREATE DATABASE `" + account.database + "` CHARACTER SET utf8mb4 COLLATE utf8mb4_bin;";
+    for (const char* from : {"localhost", "127.0.0.1"}) {
+        if (!port_ && std::string(from) != "localhost") continue;
+        sql += "CREATE USER '" + account.user + "'@'" + from + "' IDENTIFIED BY '" + account.password + "';" +
+               "GRANT ALL ON `" + account.database + "`.* TO '" + account.user + "'@'" + from + "';";
+    }
+    return AdminRun(sql, error);
 }
 
 }  // namespace testkit

@@ -1,7 +1,8 @@
 // A private MariaDB server for tests: a data folder made by
 // mariadb-install-db (once per user, then copied) in a temporary folder,
-// mariadbd started as a child process on a local socket only (no network),
-// stopped by its process id.
+// mariadbd started as a child process on a local socket only (no network,
+// unless asked to listen on the loopback address too), stopped by its
+// process id.
 // Where the server programs are not installed, Start says so and the tests
 // that need it skip with that message.
 #pragma once
@@ -23,6 +24,13 @@ public:
     // run here.
     static MariaDBServer* Shared(std::string& why);
 
+    // Before Start: the server listens on a free TCP port of 127.0.0.1 as
+    // well (a server reached as host and port; no TLS, the address being
+    // this computer's), and the accounts NewDatabase makes log in there.
+    void ListenOnLoopback() { loopback_ = true; }
+    // The TCP port while listening on the loopback address, else 0.
+    unsigned Port() const { return port_; }
+
     // Makes the data folder on the first start, then starts the server and
     // waits until it answers. False with the reason in error.
     bool Start(std::string& error);
@@ -34,9 +42,12 @@ public:
     const std::string& Folder() const { return folder_; }
 
     // An empty database of its own and a user with a random password that
-    // may use it alone; host is the socket path.
+    // may use it alone; host is the socket path. On a server listening on
+    // the loopback address, tcpHost and port reach it over TCP.
     struct Account {
         std::string host, database, user, password;
+        std::string tcpHost;
+        unsigned port = 0;
     };
     bool NewDatabase(Account& account, std::string& error);
 
@@ -53,6 +64,8 @@ public:
 
 private:
     std::string folder_, socket_;
+    bool loopback_ = false;
+    unsigned port_ = 0;
     pid_t pid_ = -1;
     int databases_ = 0;
 };

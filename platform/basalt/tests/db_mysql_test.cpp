@@ -4,6 +4,8 @@
 // Skipped with a message where the server programs are not installed.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "platform/basalt/db.h"
 #include "platform/basalt/db_mysql.h"
 #include "platform/basalt/db_sql_text.h"
@@ -261,6 +263,53 @@ TEST(BasaltMySQLStopped, AStoppedServerIsReportedAndAReturnedOneServesAgain) {
     // Started again, the same connection object reaches it once more.
     ASSERT_TRUE(server.Start(err)) << err;
     EXPECT_TRUE(q->Open("SELECT * FROM K")) << q->LastError();
+    basalt::CloseAllDBConn();
+}
+
+// A server reached as host and port that cannot be used is named so, with
+// the cause in Chinese and the client library's own text after it: one that
+// does not answer (its process held) after the connection's wait, at a
+// statement or at a new connection, one that is not there, one that refuses
+// the password.
+TEST(BasaltMySQLStopped, AServerThatCannotBeUsedIsNamedByHostAndPortWithTheCauseInChinese) {
+    testkit::MariaDBServer server;
+    server.ListenOnLoopback();
+    std::string err;
+    if (!server.Start(err)) {
+        if (err.find("not installed") != std::string::npos) GTEST_SKIP() << err;
+        FAIL() << err;
+    }
+    testkit::MariaDBServer::Account a;
+    ASSERT_TRUE(server.NewDatabase(a, err)) << err;
+    basalt::MySQLConParams p{a.tcpHost, a.port, a.database, a.user, a.password, "", 2, 2};
+    ASSERT_TRUE(basalt::InitMySQLCon("Loopback", p, err)) << err;
+    const std::string named = "数据库服务器[127.0.0.1:" + std::to_string(a.port) + "]";
+
+    auto wrong = p;
+    wrong.password = "not-" + p.password;
+    EXPECT_FALSE(basalt::InitMySQLCon("Refused", wrong, err));
+    EXPECT_EQ(err.rfind(named + "拒绝了用户[" + a.user + "]的登录（用户名或密码不对）：[1045]", 0), 0u) << err;
+    EXPECT_EQ(err.find(wrong.password), std::string::npos);
+
+    ASSERT_TRUE(server.Freeze(err)) << err;
+    // A statement of the open connection is named the same way.
+    auto con = basalt::GetDBConnection("Loopback", err);
+    ASSERT_TRUE(con) << err;
+    auto q = con->CreateQuery();
+    EXPECT_FALSE(q->Open("SELECT 1"));
+    EXPECT_EQ(q->LastError().rfind(named + "没有回答（连接中断或服务器停止响应，等待上限2秒）：[", 0), 0u) << q->LastError();
+    std::string silent;
+    const auto start = std::chrono::steady_clock::now();
+    const bool connected = basalt::InitMySQLCon("Silent", p, silent);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    server.Thaw();
+    EXPECT_FALSE(connected);
+    EXPECT_EQ(silent.rfind(named + "没有回答（连接中断或服务器停止响应，等待上限2秒）：[", 0), 0u) << silent;
+    EXPECT_LT(waited, std::chrono::seconds(4)) << "the wait is the connection's";
+
+    server.Stop();
+    EXPECT_FALSE(basalt::InitMySQLCon("Gone", p, err));
+    EXPECT_EQ(err.rfind(named + "连接不上（服务器没有运行，或主机名、端口不对）：[", 0), 0u) << err;
     basalt::CloseAllDBConn();
 }
 

@@ -34,6 +34,15 @@ TCompanyListMgr& TBaseAgencyMgrImpl::Companies() {
 
 int TBaseAgencyMgrImpl::GetCompanyCount() { return Companies().GetCount(); }
 
+bool TBaseAgencyMgrImpl::ReadCompanyCount(int& count, std::string& error) {
+    // A list that could not be read is read again, its entity looked up anew.
+    if (companies_ && !companies_->Loaded()) companies_.reset();
+    TCompanyListMgr& list = Companies();
+    count = list.Loaded() ? list.GetCount() : 0;
+    error = list.Loaded() ? std::string() : list.LastError();
+    return list.Loaded();
+}
+
 std::string TBaseAgencyMgrImpl::GetParam(const std::string& key) const {
     return portal::GetFuncParamsValue(params_, key);
 }

@@ -40,6 +40,7 @@ public:
     std::string GetReserved() const override { return reserved_; }
     void SetReserved(const std::string& v) override { reserved_ = v; }
     int GetCompanyCount() override;
+    bool ReadCompanyCount(int& count, std::string& error) override;
     std::string GetParam(const std::string& key) const override;
     void SetParam(const std::string& key, const std::string& value) override;
     bool Save() override { return true; }

@@ -60,10 +60,17 @@ TCompanyListMgr::TCompanyListMgr(const std::string& operatorCode, const std::str
     if (mainID_.empty()) {
         std::string list, params;
         auto account = GetOrvixAccountImp();
+        int result = 0;
         if (edition == "100" || !wholeListRequest) {
-            if (account->GetAgentList(list, params) == 0) mainID_ = FirstJsonArrayMember(list, "qyid");
+            result = account->GetAgentList(list, params);
+            if (result == 0) mainID_ = FirstJsonArrayMember(list, "qyid");
         } else if (edition == "50") {
-            if (account->GetAccountingList(list, params) == 0) mainID_ = FirstJsonArrayMember(list, "userID");
+            result = account->GetAccountingList(list, params);
+            if (result == 0) mainID_ = FirstJsonArrayMember(list, "userID");
+        }
+        if (result != 0) {
+            mainIDUnknown_ = true;
+            lastError_ = portal::GetFuncParamsValue(params, "ResultMsgStr");
         }
     }
     queryLength_ = winsys::StrToIntDef(basalt::GetSysConfigParam("SysCofig", "QueryLengthToSwithCompany", "6"), 6);
@@ -108,9 +115,17 @@ bool TCompanyListMgr::LoadFromAccount(std::vector<std::unique_ptr<portal::TCompa
         if (edition != "50") params = portal::SetFuncParamsValue("", "qyType", "10");
         result = account->GetCompanyList(json, params);
     } else {
+        if (mainIDUnknown_) {
+            if (lastError_.empty()) lastError_ = "账户数据无法读取";
+            return false;
+        }
         result = account->GetAgentCompanyList(mainID_, json, params);
     }
-    if (result != 0) return false;
+    if (result != 0) {
+        lastError_ = portal::GetFuncParamsValue(params, "ResultMsgStr");
+        if (lastError_.empty()) lastError_ = "账户数据无法读取";
+        return false;
+    }
     for (const TJsonRow& row : JsonArrayRows(json)) {
         auto v = [&](const char* key) { return JsonRowValue(row, key); };
         const std::string qyid = v("qyid");
@@ -157,13 +172,16 @@ bool TCompanyListMgr::LoadFromAccount(std::vector<std::unique_ptr<portal::TCompa
 
 bool TCompanyListMgr::LoadCompanies() {
     Clear();
+    if (!mainIDUnknown_) lastError_.clear();
     const std::string edition = basalt::GetAppVerTypeCode();
-    if (IsBuiltInRole(roleCode_, true))
-        return LoadFromAccount(records_, "", nullptr);
-    if (edition == "10") return LoadFromAccount(records_, "", nullptr);
-    std::vector<std::string> allowed;
-    LoadRoleCompanyIds(allowed);
-    return LoadFromAccount(records_, "", &allowed);
+    if (IsBuiltInRole(roleCode_, true) || edition == "10") {
+        loaded_ = LoadFromAccount(records_, "", nullptr);
+    } else {
+        std::vector<std::string> allowed;
+        loaded_ = LoadRoleCompanyIds(allowed, lastError_) && LoadFromAccount(records_, "", &allowed);
+    }
+    if (!loaded_) Clear();
+    return loaded_;
 }
 
 bool TCompanyListMgr::ProcessOtherInfo(TCompanyOthinfoMgr* mgr) {
@@ -227,14 +245,13 @@ void TCompanyListMgr::RemoveCompany(const std::string& qyid) {
     }
 }
 
-bool TCompanyListMgr::LoadRoleCompanyIds(std::vector<std::string>& ids) const {
+bool TCompanyListMgr::LoadRoleCompanyIds(std::vector<std::string>& ids, std::string& error) const {
     ids.clear();
     const std::string sql =
         "SELECT t2.* FROM Orvix_ROLEPRMS t1, Orvix_QYKZXX t2, Orvix_PRMSMAP t3 WHERE t3.PRMS_DM=t1.PRMS_DM AND "
         "t2.QYID=t3.KZDM AND t1.JS_DM=? AND t3.PRMS_TYPE=?";
     TSimAdoQuery query;
-    std::string error;
-    if (!ExecSimAdoQuery("MainAppCon", sql, query, error, true, {roleCode_, std::string("10")})) return true;
+    if (!ExecSimAdoQuery("MainAppCon", sql, query, error, true, {roleCode_, std::string("10")})) return false;
     for (; !query.Eof(); query.Next()) ids.push_back(query.FieldByName("QYID")->AsString());
     return true;
 }

@@ -26,7 +26,11 @@ public:
 
     // The account service's company count ("qyNum"); 0 on any failure.
     virtual int GetCompanyCount(bool byID, const std::string& id);
+    // False with LastError when the account service or the role's grants
+    // could not be read (the records then are no count of anything).
     virtual bool LoadCompanies();
+    bool Loaded() const { return loaded_; }
+    const std::string& LastError() const { return lastError_; }
     // Fills the records' five extra-column texts from the column manager.
     virtual bool ProcessOtherInfo(TCompanyOthinfoMgr* mgr);
 
@@ -51,8 +55,9 @@ public:
     bool FilterCompanies(std::vector<portal::TCompanyMainInfo>& out, const std::string& taxFilter,
                          const std::string& excludedID, const std::string& nameFilter) const;
     void RemoveCompany(const std::string& qyid);
-    // Company ids granted to the role (Orvix_ROLEPRMS); always true.
-    bool LoadRoleCompanyIds(std::vector<std::string>& ids) const;
+    // Company ids granted to the role (Orvix_ROLEPRMS); false with the
+    // reason in error when they could not be read.
+    bool LoadRoleCompanyIds(std::vector<std::string>& ids, std::string& error) const;
 
 protected:
     struct NoLoadTag {};
@@ -67,6 +72,11 @@ protected:
     int queryLength_ = 6;
     std::vector<std::unique_ptr<portal::TCompanyAllInfo>> records_;
     std::unique_ptr<TCompanyMgr> companyMgr_;
+    bool loaded_ = false;
+    std::string lastError_;
+    // The main entity's id could not be looked up: a list read now would
+    // be another entity's (or none).
+    bool mainIDUnknown_ = false;
 };
 
 class TCompanySvrListMgr : public TCompanyListMgr {

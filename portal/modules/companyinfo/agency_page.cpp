@@ -9,6 +9,8 @@
 #include "platform/basalt/process_data.h"
 #include "platform/basalt/runtime.h"
 #include "platform/winsys/text.h"
+#include "platform/winsys/waiting.h"
+#include "portal/modules/admin/admin_common.h"
 #include "portal/modules/company/agency_mgr.h"
 #include "portal/modules/company/company_list_mgr.h"
 #include "portal/modules/companyinfo/companyinfo_common.h"
@@ -65,7 +67,21 @@ TfrmGljgsz::TfrmGljgsz(QWidget* parent) : TAdminPage(parent) {
         edtPhone->setText(QString::fromStdString(agency_->GetPhone()));
         edtPostCode->setText(QString::fromStdString(agency_->GetPostCode()));
         edtAddr->setText(QString::fromStdString(agency_->GetAddress()));
-        edtCount->setText(QString::number(agency_->GetCompanyCount()));
+        // The companies (which may lie on the office's server) are counted
+        // on a worker while the window goes on: a server that does not
+        // answer holds the count up to its time-out once and is named, and
+        // no count is shown.
+        int count = 0;
+        bool counted = false;
+        std::string error;
+        winsys::RunWaiting("正在读取代理机构信息，请稍候……", [&](const std::atomic<bool>&) {
+            counted = agency_->ReadCompanyCount(count, error);
+        });
+        if (counted)
+            edtCount->setText(QString::number(count));
+        else
+            basalt::InfoMsgBox("取代理机构户数出错！" + (error.empty() ? std::string() : "\r\n" + error),
+                               kAdminErrorStyle);
     }
 }
 

@@ -20,8 +20,9 @@ namespace keelhub {
 namespace {
 
 const char* const kOwnKeys[] = {"DISPLAY", "NAME", "DBTYPE", "ENABLE", "LOCALDB"};
-// SSL_CA (trusted certificates of a server on another host) is read, not edited here.
-const char* const kDetailKeys[] = {"DATASOURCE", "PORT", "INITIAL_CATALOG", "USERID", "PASSWORD", "SSL_CA"};
+// SSL_CA: trusted certificates of a server on another host; TIMEOUT: the
+// seconds an answer may take.
+const char* const kDetailKeys[] = {"DATASOURCE", "PORT", "INITIAL_CATALOG", "USERID", "PASSWORD", "SSL_CA", "TIMEOUT"};
 
 bool LoadDoc(const std::string& file, pugi::xml_document& doc, std::string& error) {
     std::string content, reason;
@@ -126,6 +127,39 @@ void TDBModifyList::Leave(const std::string& appCode, const std::string& connNam
     if (value != stored) items_.push_back({appCode, connName, key, value});
 }
 
+std::string DBCAFilePath(const std::string& ca) {
+    if (ca.empty()) return {};
+    const bool rooted = ca[0] == '/' || ca[0] == '\\' || (ca.size() > 1 && ca[1] == ':');
+    return winsys::ToNativePath(rooted ? ca : winsys::InstallRoot() + ca);
+}
+
+std::string DBDetailShown(const TDBConnection& connection, const std::string& key) {
+    const std::string v = connection.Value(key);
+    if (key == "TIMEOUT" && winsys::Trim(v).empty()) return std::to_string(basalt::kDefaultMySQLTimeoutSeconds);
+    return v;
+}
+
+bool CheckDBDetail(const std::string& key, const std::string& value, std::string& message) {
+    message.clear();
+    const std::string v = winsys::Trim(value);
+    if (key == "TIMEOUT" && !v.empty()) {  // empty: the default
+        const bool digits = !v.empty() && v.size() <= 4 && v.find_first_not_of("0123456789") == std::string::npos;
+        const int seconds = digits ? winsys::StrToIntDef(v, 0) : 0;
+        if (seconds < 1 || seconds > kMaxDBTimeoutSeconds) {
+            message = "超时时间“" + v + "”不正确：请填写1至" + std::to_string(kMaxDBTimeoutSeconds) +
+                      "之间的整数秒（服务器回答的等待上限，默认" +
+                      std::to_string(basalt::kDefaultMySQLTimeoutSeconds) + "秒）。";
+            return false;
+        }
+    } else if (key == "SSL_CA" && !v.empty()) {
+        if (!winsys::FileExists(DBCAFilePath(v))) {
+            message = "CA证书文件不存在：" + DBCAFilePath(v);
+            return false;
+        }
+    }
+    return true;
+}
+
 bool TestDBServerConnection(const TDBConnection& connection, std::string& error) {
     if (!winsys::SameText(connection.Value("DBTYPE"), "MYSQL")) return true;
     basalt::MySQLConParams params;
@@ -134,11 +168,11 @@ bool TestDBServerConnection(const TDBConnection& connection, std::string& error)
     params.database = connection.Value("INITIAL_CATALOG");
     params.user = connection.Value("USERID");
     params.password = connection.Value("PASSWORD");
-    const std::string ca = connection.Value("SSL_CA");
-    if (!ca.empty()) {
-        const bool rooted = ca[0] == '/' || ca[0] == '\\' || (ca.size() > 1 && ca[1] == ':');
-        params.caFile = winsys::ToNativePath(rooted ? ca : winsys::InstallRoot() + ca);
-    }
+    params.caFile = DBCAFilePath(connection.Value("SSL_CA"));
+    // The wait the start will allow the server.
+    const int timeout = winsys::StrToIntDef(connection.Value("TIMEOUT"), 0);
+    if (timeout > 0) params.readWriteTimeoutSeconds = static_cast<unsigned>(timeout);
+    params.connectTimeoutSeconds = params.readWriteTimeoutSeconds;
     return basalt::TestMySQLConnection(params, error);
 }
 
@@ -212,6 +246,10 @@ bool StoreDBModifications(std::vector<TDBAppRecord>& records, const std::vector<
             if (m->key == "DBTYPE") {
                 if (!ChangeDBType(d, *conn, m->value, message)) return false;
                 continue;
+            }
+            if (!CheckDBDetail(m->key, m->value, message)) {
+                message = "数据库连接[" + conn->Value("DISPLAY") + "]的" + message;
+                return false;
             }
             pugi::xml_node details = d.child("DETAILS") ? d.child("DETAILS") : d.append_child("DETAILS");
             const bool server = IsServerDBType(conn->Value("DBTYPE"));

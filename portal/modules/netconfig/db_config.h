@@ -12,7 +12,9 @@
 namespace keelhub {
 
 // One connection: "DISPLAY", "NAME", "DBTYPE", "ENABLE", "LOCALDB" and, from its
-// DETAILS, "DATASOURCE", "PORT", "INITIAL_CATALOG", "USERID", "PASSWORD".
+// DETAILS, "DATASOURCE", "PORT", "INITIAL_CATALOG", "USERID", "PASSWORD",
+// "SSL_CA" (a certificate file, absolute or under the installation) and
+// "TIMEOUT" (seconds).
 // The password of a server type is held deciphered here and stored only
 // enciphered; the key of a local database file is never read into it.
 struct TDBConnection {
@@ -52,6 +54,21 @@ public:
 private:
     std::vector<TDBModify> items_;
 };
+
+// The longest wait for a server's answer the settings take.
+inline constexpr int kMaxDBTimeoutSeconds = 300;
+
+// The certificate file a stored SSL_CA names (a relative one lies under
+// the installation); empty for none.
+std::string DBCAFilePath(const std::string& ca);
+// The value the dialog shows for the key: the stored one, or for an unset
+// TIMEOUT the default seconds.
+std::string DBDetailShown(const TDBConnection& connection, const std::string& key);
+// Whether the value may be stored under the key: TIMEOUT empty (the
+// default) or a whole number of seconds from 1 to kMaxDBTimeoutSeconds,
+// SSL_CA empty or an existing file.
+// False with the message.
+bool CheckDBDetail(const std::string& key, const std::string& value, std::string& message);
 
 // Tests a server connection with the values it would be stored with
 // (Basalt's MariaDB/MySQL connection test); false with the reason. Only

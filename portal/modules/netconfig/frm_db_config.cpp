@@ -1,12 +1,14 @@
 // The database connection settings dialog.
 #include "portal/modules/netconfig/frm_db_config.h"
 
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QShowEvent>
 
 #include "platform/basalt/runtime.h"
 #include "platform/lumaskin/controls.h"
+#include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
 #include "portal/modules/netconfig/form_helpers.h"
 
@@ -25,20 +27,20 @@ constexpr char kKeyProperty[] = "connKey";
 
 Tfrm_DBConfig::Tfrm_DBConfig(QWidget* owner) : kit::Tfrm_CustomDlgNew(owner) {
     setObjectName(QStringLiteral("frm_DBConfig"));
-    SetClientSize(620, 330);
+    SetClientSize(620, 400);
     SetSysTitle(QStringLiteral("数据库参数设置"));
     RealignBody();
 
     auto* treeGroup = new QGroupBox(QStringLiteral("设置项"), pnl_client);
-    treeGroup->setGeometry(8, 4, 200, 318);
+    treeGroup->setGeometry(8, 4, 200, 388);
     tv = new QTreeWidget(treeGroup);
     tv->setObjectName(QStringLiteral("tv"));
     tv->setHeaderHidden(true);
-    tv->setGeometry(8, 22, 184, 288);
+    tv->setGeometry(8, 22, 184, 358);
 
     auto* group = new QGroupBox(QStringLiteral("参数"), pnl_client);
     group->setObjectName(QStringLiteral("gbParams"));
-    group->setGeometry(216, 4, 396, 318);
+    group->setGeometry(216, 4, 396, 388);
     auto label = [group](const char* text, const char* name) {
         auto* l = new QLabel(QString::fromUtf8(text), group);
         l->setObjectName(QString::fromUtf8(name));
@@ -80,6 +82,16 @@ Tfrm_DBConfig::Tfrm_DBConfig(QWidget* owner) : kit::Tfrm_CustomDlgNew(owner) {
     lblPass = label("密码：", "lblPass");
     edtpass = edit("edtpass");
     edtpass->setEchoMode(QLineEdit::Password);
+    lblCA = label("CA证书：", "lblCA");
+    edtca = edit("edtca");
+    edtca->setToolTip(QStringLiteral("服务器在其他计算机上时，用来检查服务器证书的CA证书文件（PEM）；空：系统的证书"));
+    btnca = new QPushButton(QStringLiteral("选择..."), group);
+    btnca->setObjectName(QStringLiteral("btnca"));
+    btnca->setAutoDefault(false);
+    connect(btnca, &QPushButton::clicked, this, [this] { btncaClick(); });
+    lblTimeout = label("超时(秒)：", "lblTimeout");
+    edttimeout = edit("edttimeout");
+    edttimeout->setToolTip(QStringLiteral("服务器回答的等待上限，1至300秒"));
     for (QLineEdit* box : Boxes())
         connect(box, &QLineEdit::editingFinished, this, [this, box] { edtdbnameExit(box); });
 
@@ -118,7 +130,9 @@ Tfrm_DBConfig::Tfrm_DBConfig(QWidget* owner) : kit::Tfrm_CustomDlgNew(owner) {
     tvClick();
 }
 
-std::vector<QLineEdit*> Tfrm_DBConfig::Boxes() const { return {edtdbname, edtip, edtport, edtuser, edtpass}; }
+std::vector<QLineEdit*> Tfrm_DBConfig::Boxes() const {
+    return {edtdbname, edtip, edtport, edtuser, edtpass, edtca, edttimeout};
+}
 
 void Tfrm_DBConfig::showEvent(QShowEvent* e) {
     kit::Tfrm_CustomDlgNew::showEvent(e);
@@ -148,14 +162,15 @@ void Tfrm_DBConfig::ShowBox(QLabel* l, QLineEdit* box, const char* key, int row)
     box->setProperty(kKeyProperty, QString::fromUtf8(key));
     const TDBConnection& c = records_[static_cast<size_t>(record_)].connections[static_cast<size_t>(connection_)];
     const TDBModify* m = modifications_.Find(records_[static_cast<size_t>(record_)].appCode, c.Value("NAME"), key);
-    box->setText(Q(m ? m->value : c.Value(key)));
+    box->setText(Q(m ? m->value : DBDetailShown(c, key)));
     l->setVisible(true);
     box->setVisible(true);
 }
 
 void Tfrm_DBConfig::ShowConnection(const TDBConnection* c) {
-    const std::vector<QLabel*> labels = {lblDBName, lblIP, lblPort, lblUser, lblPass};
+    const std::vector<QLabel*> labels = {lblDBName, lblIP, lblPort, lblUser, lblPass, lblCA, lblTimeout};
     for (QLabel* l : labels) l->setVisible(false);
+    btnca->setVisible(false);
     for (QLineEdit* b : Boxes()) {
         b->setVisible(false);
         b->setProperty(kKeyProperty, QVariant());
@@ -182,6 +197,12 @@ void Tfrm_DBConfig::ShowConnection(const TDBConnection* c) {
         ShowBox(lblDBName, edtdbname, "INITIAL_CATALOG", 2);
         ShowBox(lblUser, edtuser, "USERID", 3);
         ShowBox(lblPass, edtpass, "PASSWORD", 4);
+        ShowBox(lblCA, edtca, "SSL_CA", 5);
+        edtca->resize(edtca->width() - 70, edtca->height());
+        btnca->setGeometry(edtca->geometry().right() + 6, edtca->y(), 64, edtca->height());
+        btnca->setVisible(true);
+        ShowBox(lblTimeout, edttimeout, "TIMEOUT", 6);
+        edttimeout->resize(80, edttimeout->height());
     } else if (type == "MSSQLSERVER") {
         lblDBName->setText(QStringLiteral("数据库名:"));
         ShowBox(lblDBName, edtdbname, "INITIAL_CATALOG", 0);
@@ -218,7 +239,18 @@ void Tfrm_DBConfig::edtdbnameExit(QLineEdit* box) {
     const TDBAppRecord& r = records_[static_cast<size_t>(record_)];
     const TDBConnection& c = r.connections[static_cast<size_t>(connection_)];
     const std::string k = key.toString().toStdString();
-    modifications_.Leave(r.appCode, edtname->text().toStdString(), k, box->text().toStdString(), c.Value(k));
+    modifications_.Leave(r.appCode, edtname->text().toStdString(), k, box->text().toStdString(), DBDetailShown(c, k));
+}
+
+void Tfrm_DBConfig::btncaClick() {
+    const QString start = edtca->text().trimmed().isEmpty() ? QString::fromStdString(winsys::InstallRoot())
+                                                            : QString::fromStdString(DBCAFilePath(edtca->text().trimmed().toStdString()));
+    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("选择CA证书文件"), start,
+                                                      QStringLiteral("证书文件 (*.pem *.crt *.cer);;全部文件 (*)"));
+    if (file.isEmpty()) return;
+    edtca->setText(file);
+    edtdbnameExit(edtca);
+    edtca->setFocus();
 }
 
 void Tfrm_DBConfig::BtnSaveClick() {
@@ -227,6 +259,17 @@ void Tfrm_DBConfig::BtnSaveClick() {
     if (modifications_.Items().empty()) {
         accept();
         return;
+    }
+    // A value refused where it is typed: the box shown takes the focus.
+    for (QLineEdit* box : {edttimeout, edtca}) {
+        std::string why;
+        if (!box->isHidden() && !CheckDBDetail(box->property(kKeyProperty).toString().toStdString(),
+                                               box->text().toStdString(), why)) {
+            basalt::InfoMsgBox(why);
+            box->setFocus();
+            box->selectAll();
+            return;
+        }
     }
     std::string message;
     if (!StoreDBModifications(records_, modifications_.Items(), ServerTest, message)) {

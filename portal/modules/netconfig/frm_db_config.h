@@ -1,7 +1,8 @@
 // The dialog "数据库参数设置": the database connections of the portal and of
 // every enabled sub-application in a tree; the portal's database can be
 // moved between this computer's file and a server, the data source,
-// database, user and password of a server connection can be edited, and the confirm
+// database, user and password of a server connection can be edited (and of
+// a "MYSQL" one its CA certificate file and time-out), and the confirm
 // stores the edits into the applications' connection files once the server
 // connections answer.
 #pragma once
@@ -41,6 +42,13 @@ public:
     QLineEdit* edtuser;
     QLabel* lblPass;
     QLineEdit* edtpass;
+    // A server's trusted certificates (SSL_CA), typed or chosen with btnca,
+    // and the seconds an answer may take (TIMEOUT).
+    QLabel* lblCA;
+    QLineEdit* edtca;
+    QPushButton* btnca;
+    QLabel* lblTimeout;
+    QLineEdit* edttimeout;
     QPushButton* BtnSave;
     QPushButton* BtnClose;
 
@@ -51,6 +59,7 @@ public:
     void tvClick();
     void edtdbnameExit(QLineEdit* box);
     void BtnSaveClick();
+    void btncaClick();
 
     const TDBModifyList& Modifications() const { return modifications_; }
     const std::vector<TDBAppRecord>& Records() const { return records_; }

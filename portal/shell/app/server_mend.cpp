@@ -1,6 +1,7 @@
 // The question at start about a portal database server that cannot be
-// reached, and its two ways on: the module library's database settings
-// dialog, or the portal's database moved back to this computer's file.
+// reached, and its ways on: another try with the same settings, the module
+// library's database settings dialog, or the portal's database moved back
+// to this computer's file.
 #include "portal/shell/app/server_mend.h"
 
 #include <QMessageBox>
@@ -19,6 +20,8 @@ winsys::ModuleHandle ModuleLibrary(std::string& error) {
     return winsys::LoadModule(orvix::GetAppPath() + "Modules\\Keelhub.dll", &error, orvix::GetAppPath());
 }
 
+// The module library's database settings dialog, shown until it closes;
+// false with the reason when it cannot be shown.
 bool OpenDatabaseSettings(std::string& error) {
     winsys::ModuleHandle module = ModuleLibrary(error);
     if (!module) return false;
@@ -28,7 +31,8 @@ bool OpenDatabaseSettings(std::string& error) {
         error = "模块库没有提供数据库参数设置";
         return false;
     }
-    return show(0, 0, 0);
+    show(0, 0, 0);
+    return true;
 }
 
 bool UseLocalDatabase(std::string& error) {
@@ -51,15 +55,21 @@ bool UseLocalDatabase(std::string& error) {
 bool MendServerConnectionAtStart(const std::string& reason) {
     for (;;) {
         QMessageBox box(QMessageBox::Warning, QStringLiteral("数据库服务器连接失败"),
-                        QString::fromStdString(reason + "\n\n可以在“数据库参数设置”中修改数据库服务器的设置（每台计算机"
-                                                        "在本机输入服务器的密码），或改用本机数据库。"));
-        QPushButton* settings = box.addButton(QStringLiteral("数据库参数设置"), QMessageBox::AcceptRole);
+                        QString::fromStdString("门户数据库连接失败：\n" + reason +
+                                               "\n\n服务器恢复后请按“重试”；也可以在“数据库参数设置”中修改数据库服务器"
+                                               "的设置（每台计算机在本机输入服务器的密码），或改用本机数据库。"));
+        QPushButton* retry = box.addButton(QStringLiteral("重试"), QMessageBox::AcceptRole);
+        QPushButton* settings = box.addButton(QStringLiteral("数据库参数设置"), QMessageBox::ActionRole);
         QPushButton* local = box.addButton(QStringLiteral("改用本机数据库"), QMessageBox::DestructiveRole);
         box.addButton(QStringLiteral("退出"), QMessageBox::RejectRole);
+        box.setDefaultButton(retry);
         box.exec();
         std::string error;
-        if (box.clickedButton() == settings) {
-            // Closed without a stored change: the question comes again.
+        if (box.clickedButton() == retry) {
+            return true;
+        } else if (box.clickedButton() == settings) {
+            // However the dialog closed, the settings as they now stand are
+            // tried: a server back meanwhile lets the start go on.
             if (OpenDatabaseSettings(error)) return true;
         } else if (box.clickedButton() == local) {
             if (UseLocalDatabase(error)) {

@@ -576,6 +576,8 @@ bool OpenServerConnection(const std::string& configFile, const basalt::ADOConInf
         // more than the default).
         const int timeout = winsys::StrToIntDef(AppCfgNodeText(details, "TIMEOUT"), 0);
         if (timeout > 0) p.readWriteTimeoutSeconds = static_cast<unsigned>(timeout);
+        // A start waits for a silent server no longer than for an answer.
+        p.connectTimeoutSeconds = p.readWriteTimeoutSeconds;
         const std::string ca = AppCfgNodeText(details, "SSL_CA");
         if (!ca.empty())
             p.caFile = AppCfgIsRootedPath(ca) ? winsys::ToNativePath(ca) : winsys::ToNativePath(winsys::InstallRoot() + ca);

@@ -127,14 +127,21 @@ bool TAppFrameWork::LoadMainDBConnect(std::string& error) {
     bool ok = !container.AppConnections(main->appCode).empty();
     if (!ok) reason = "没有配置主系统数据库连接";
     else ok = container.OpenAppConnections(main->appCode, reason);
-    // A server that cannot be reached: the clerk mends its settings, or
-    // takes this computer's own database again, and it is tried anew.
+    // A server that cannot be reached: the clerk tries again, mends its
+    // settings, or takes this computer's own database again.
     auto onServer = [&] {
         for (const auto& c : container.AppConnections(main->appCode))
             if (basalt::IsServerDBKind(c.kind)) return true;
         return false;
     };
-    while (!ok && onServer() && MendServerConnection && MendServerConnection(reason)) {
+    // The question is about the portal's database: the connection's own
+    // name before the reason is for the log.
+    auto asked = [&] {
+        for (const auto& c : container.AppConnections(main->appCode))
+            if (reason.rfind(c.name + ": ", 0) == 0) return reason.substr(c.name.size() + 2);
+        return reason;
+    };
+    while (!ok && onServer() && MendServerConnection && MendServerConnection(asked())) {
         ok = container.ReloadAppDbConfig(main->appCode, reason) && container.OpenAppConnections(main->appCode, reason);
     }
     if (!ok) {

@@ -87,8 +87,8 @@ public:
     // "DLCS_silence" of the main-frame values is "1".
     std::function<bool()> IsSilenceMode;
     // Asked when the base application's server cannot be reached at start,
-    // with the reason: true when the clerk changed the connection settings
-    // (another try follows), false to end the start.
+    // with the reason: true for another try (the settings read again),
+    // false to end the start.
     std::function<bool(const std::string& reason)> MendServerConnection;
     // Menu captions recorded per application code (SetMenuCaptionForApp).
     std::string MenuCaption(const std::string& appCode) const;

@@ -1,8 +1,8 @@
 // A portal database server that stops answering (its process stopped, as a
 // pulled cable leaves it): the log lines written meanwhile never hold the
-// window, and "查 找" in the system log ends within the connection's
-// time-out with a message naming the server while the window's timers go
-// on. The server is a private one of this test (skipped with a message where
+// window, and "查 找" in the system log, the windows of 用户管理 and
+// 代理机构设置 end within the connection's time-out with a message naming
+// the server while the window's timers go on. The server is a private one of this test (skipped with a message where
 // the server programs are not installed); a guard lets it go on after 30 s,
 // so that a window held until then fails the test instead of hanging it.
 #include <gtest/gtest.h>
@@ -27,6 +27,9 @@
 #include "portal/modules/admin/operator_form.h"
 #include "portal/modules/admin/privilege_window.h"
 #include "portal/modules/admin/role_dialog.h"
+#include "portal/modules/company/agency_mgr.h"
+#include "portal/modules/company/company_list_mgr.h"
+#include "portal/modules/companyinfo/agency_page.h"
 #include "portal/modules/login/tests/login_test_env.h"
 
 namespace {
@@ -100,6 +103,41 @@ protected:
         while (!server_.AdminRun("SELECT 1", why) && std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         ASSERT_TRUE(server_.AdminRun("SELECT 1", why)) << why;
+    }
+    // The window opened while the server is silent: it is there within the
+    // time-out (the read waited for once), the window's timer went on
+    // meanwhile, it shows nothing of what it could not read, and the
+    // message holds the failure's words and names the server; with the
+    // server back the same window opens without a word and shows what it
+    // read (shownBack).
+    void ExpectOpensThroughTheSilence(const std::string& window, const std::function<std::string()>& open,
+                                      const std::string& failure, const std::string& shownBack) {
+        SCOPED_TRACE(window);
+        Silence();
+        int ticks = 0;
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+        timer.start(50);
+        said_.clear();
+        QElapsedTimer clock;
+        clock.start();
+        const std::string shown = open();
+        const qint64 took = clock.elapsed();
+        timer.stop();
+        Resume();
+        AwaitAnswer();
+        EXPECT_LT(took, kWithinTimeOutMs) << "ms until " << window << " opened";
+        EXPECT_GT(ticks, static_cast<int>(took / 50 / 3))
+            << window << ": the window's timer fired " << ticks << " times in " << took << " ms";
+        EXPECT_EQ(shown, "") << window;
+        ASSERT_FALSE(said_.empty()) << window;
+        EXPECT_NE(said_.back().find(failure), std::string::npos) << window << ": " << said_.back();
+        EXPECT_NE(said_.back().find("数据库服务器[" + server_.Socket() + "]没有回答"), std::string::npos)
+            << window << ": " << said_.back();
+        // The server back: the same window without a word, what it read shown.
+        said_.clear();
+        EXPECT_EQ(open(), shownBack) << window;
+        EXPECT_TRUE(said_.empty()) << window << ": " << said_.back();
     }
     void Resume() {
         {
@@ -197,33 +235,39 @@ TEST_F(ServerSilence, UserManagementOpensWithinTheTimeOutNamingTheServerAndTheWi
              return window && window->cbxRoles->findText("业务员") > 0 ? std::string("业务员") : std::string();
          }},
     };
-    for (const auto& w : windows) {
-        Silence();
-        int ticks = 0;
-        QTimer timer;
-        QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
-        timer.start(50);
-        said_.clear();
-        QElapsedTimer clock;
-        clock.start();
-        const std::string shown = w.open();
-        const qint64 took = clock.elapsed();
-        timer.stop();
-        Resume();
-        AwaitAnswer();
-        EXPECT_LT(took, kWithinTimeOutMs) << "ms until " << w.window << " opened";
-        EXPECT_GT(ticks, static_cast<int>(took / 50 / 3))
-            << w.window << ": the window's timer fired " << ticks << " times in " << took << " ms";
-        EXPECT_EQ(shown, "") << w.window;
-        ASSERT_FALSE(said_.empty()) << w.window;
-        EXPECT_NE(said_.back().find("信息出错"), std::string::npos) << w.window << ": " << said_.back();
-        EXPECT_NE(said_.back().find("数据库服务器[" + server_.Socket() + "]没有回答"), std::string::npos)
-            << w.window << ": " << said_.back();
-        // The server back: the same window without a word, the roles shown.
-        said_.clear();
-        EXPECT_EQ(w.open(), "业务员") << w.window;
-        EXPECT_TRUE(said_.empty()) << w.window << ": " << said_.back();
+    for (const auto& w : windows) ExpectOpensThroughTheSilence(w.window, w.open, "信息出错", "业务员");
+}
+
+// 代理机构设置 opened while the server is silent: the agency's three
+// companies on the server are not counted as none; the page is there within
+// the time-out naming the server, and with the server back it shows 3.
+TEST_F(ServerSilence, TheAgencyPageNamesTheServerWithinTheTimeOutAndShowsNoWrongCount) {
+    hostui::InstallWaitRunner();
+    basalt::SetAppVerTypeCode("100");
+    user_.setStringParameter("CZY_LB", "0");
+    std::string p = portal::SetFuncParamsValue("", "nsrsbh", "91330200MA2AG0001X");
+    p = portal::SetFuncParamsValue(p, "qymc", "联合税务代理");
+    ASSERT_EQ(keelhub::GetOrvixAccountImp()->AddAgent(p), 0) << p;
+    const std::string agency = portal::GetFuncParamsValue(p, "QyID");
+    ASSERT_FALSE(agency.empty()) << p;
+    for (const char* nsrsbh : {"91330200MA2AG0011A", "91330200MA2AG0012B", "91330200MA2AG0013C"}) {
+        std::string c = portal::SetFuncParamsValue("", "nsrsbh", nsrsbh);
+        c = portal::SetFuncParamsValue(c, "qymc", std::string("客户") + nsrsbh);
+        c = portal::SetFuncParamsValue(c, "qyType", "10");
+        c = portal::SetFuncParamsValue(c, "agentid", agency);
+        ASSERT_EQ(keelhub::GetOrvixAccountImp()->AddAgentCompany(c), 0) << c;
     }
+    keelhub::TAgentImp agent(agency);
+    ASSERT_EQ(agent.GetName(), "联合税务代理");
+    company_.setObjectParameter("DLJGXX", &agent);
+    ExpectOpensThroughTheSilence(
+        "代理机构设置",
+        [] {
+            keelhub::TfrmGljgsz page;
+            return page.edtCount->text().toStdString();
+        },
+        "取代理机构户数出错", "3");
+    company_.setObjectParameter("DLJGXX", nullptr);
 }
 
 }  // namespace

@@ -115,6 +115,63 @@ TEST_F(DBConfigForm, ConfirmStoresTheEditsAfterTheServerAnsweredThePasswordEncip
     EXPECT_FALSE(std::filesystem::exists(mainFile_ + ".tmp"));
 }
 
+// The CA certificate file and the time-out of a "MYSQL" connection: shown
+// (the default 5 seconds where none is stored), a time-out that is no whole
+// number of seconds refused with the box in focus and nothing stored, a
+// certificate that is not there refused, and the accepted values in the
+// connection file's DETAILS, shown again by the dialog opened anew.
+TEST_F(DBConfigForm, TheCertificateFileAndTheTimeOutAreCheckedStoredAndShownAgain) {
+    WriteMysqlMain();
+    const std::string ca = dir_.file("My Certs/Office CA.pem");
+    dir_.write("My Certs/Office CA.pem", "-----BEGIN CERTIFICATE-----\n");
+    const std::string before = testkit::ScratchDir::read(mainFile_);
+    {
+        Tfrm_DBConfig f;
+        f.ServerTest = [](const TDBConnection&, std::string&) { return true; };
+        EXPECT_FALSE(f.edtca->isHidden());
+        EXPECT_FALSE(f.btnca->isHidden());
+        EXPECT_EQ(f.edtca->text(), "");
+        EXPECT_EQ(f.edttimeout->text(), "5") << "the default shown";
+        Edit(f, f.edtca, ca.c_str());
+        const struct {
+            const char* timeout;
+        } refused[] = {{"abc"}, {"0"}, {"-3"}, {"301"}, {"1.5"}, {"12秒"}};
+        for (const auto& r : refused) {
+            SCOPED_TRACE(r.timeout);
+            Edit(f, f.edttimeout, r.timeout);
+            f.BtnSave->click();
+            EXPECT_NE(LastMessage().find("超时时间"), std::string::npos) << LastMessage();
+            EXPECT_NE(LastMessage().find("1至300之间的整数秒"), std::string::npos) << LastMessage();
+            EXPECT_NE(f.result(), QDialog::Accepted);
+            EXPECT_EQ(testkit::ScratchDir::read(mainFile_), before);
+        }
+        Edit(f, f.edttimeout, "12");
+        Edit(f, f.edtca, (ca + ".missing").c_str());
+        f.BtnSave->click();
+        EXPECT_NE(LastMessage().find("CA证书文件不存在"), std::string::npos) << LastMessage();
+        EXPECT_EQ(testkit::ScratchDir::read(mainFile_), before);
+        Edit(f, f.edtca, ca.c_str());
+        f.BtnSave->click();
+        EXPECT_EQ(LastMessage(), "数据库参数已保存，重新启动系统后生效。");
+        EXPECT_EQ(f.result(), QDialog::Accepted);
+    }
+    std::vector<TDBConnection> read;
+    std::string error;
+    ASSERT_TRUE(ReadDBConnections(mainFile_, read, error)) << error;
+    EXPECT_EQ(read[0].Value("SSL_CA"), ca);
+    EXPECT_EQ(read[0].Value("TIMEOUT"), "12");
+    EXPECT_NE(Plain(mainFile_).find("<TIMEOUT>12</TIMEOUT>"), std::string::npos) << Plain(mainFile_);
+    Tfrm_DBConfig again;
+    EXPECT_EQ(again.edtca->text().toStdString(), ca);
+    EXPECT_EQ(again.edttimeout->text(), "12");
+    // Confirmed unchanged: nothing to store, no test of the server.
+    bool tested = false;
+    again.ServerTest = [&tested](const TDBConnection&, std::string&) { return tested = true; };
+    again.BtnSave->click();
+    EXPECT_FALSE(tested);
+    EXPECT_EQ(again.result(), QDialog::Accepted);
+}
+
 TEST_F(DBConfigForm, AServerThatDoesNotAnswerStoresNothing) {
     WriteMysqlMain();
     const std::string before = testkit::ScratchDir::read(mainFile_);

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -102,8 +103,10 @@ protected:
             old.find("<LOCALKEY>") != std::string::npos ? between("LOCALKEY") : between("PASSWORD");
         const std::string entry =
             "<DATABASE><DISPLAY>门户数据库</DISPLAY><NAME>MainAppCon</NAME><ENABLE>1</ENABLE><DBTYPE>MYSQL</DBTYPE>"
-            "<LOCALDB>Data\\MainApp.db</LOCALDB><DETAILS><DATASOURCE>" + account.host +
-            "</DATASOURCE><PORT>3306</PORT><INITIAL_CATALOG>" + account.database + "</INITIAL_CATALOG><USERID>" +
+            "<LOCALDB>Data\\MainApp.db</LOCALDB><DETAILS><DATASOURCE>" +
+            (account.tcpHost.empty() ? account.host : account.tcpHost) + "</DATASOURCE><PORT>" +
+            std::to_string(account.port ? account.port : 3306) + "</PORT><INITIAL_CATALOG>" + account.database +
+            "</INITIAL_CATALOG><USERID>" +
             account.user + "</USERID><PASSWORD>" +
             passtext::EncodeStoredPassword(storedPassword.empty() ? account.password : storedPassword) +
             "</PASSWORD><LOCALKEY>" + localKey + "</LOCALKEY></DETAILS></DATABASE>";
@@ -544,6 +547,127 @@ TEST_F(AdminOnDisplayTest, AServerThatCannotBeReachedAtStartIsMendedThereOrLeftF
     ClickUntil(s.WidgetWithText("QMessageBox", "改用本机数据库"), "改用本机数据库",
                [](const WidgetState& st) { return st.Widget("imgbtn_login", "frm_Login").has_value(); });
     EXPECT_TRUE(std::filesystem::exists(install_.Root() + "Data/MainApp.db")) << "this computer's own database is open";
+}
+
+// A start while the office's server is silent (its process held, as a
+// pulled cable leaves it), the server reached as host and port: the
+// question names it so with the cause in Chinese and offers "重试"; the
+// server back, "重试" goes on to the login on the server's data. There
+// "数据库参数设置" takes the CA certificate file (a path with spaces and
+// capitals) and the time-out (a time-out that is no number refused), and
+// shows both again when opened anew. At the next start, the server silent
+// again and then back, the settings dialog confirmed unchanged goes on into
+// the start.
+TEST_F(AdminOnDisplayTest, AStartWhileTheServerIsSilentNamesItAndGoesOnByRetryOrTheUnchangedSettings) {
+    testkit::MariaDBServer server;
+    server.ListenOnLoopback();
+    std::string why;
+    if (!server.Start(why)) {
+        if (why.find("not installed") != std::string::npos) GTEST_SKIP() << why;
+        FAIL() << why;
+    }
+    testkit::MariaDBServer::Account account;
+    ASSERT_TRUE(server.NewDatabase(account, why)) << why;
+    UseServer(account);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(install_.MakeStores(kAdminPassword)) << install_.Log();
+    const std::string agency = install_.AddAgency("91110108MA01AGNT5Q", "联合税务代理");
+    install_.SetAdminMainID(agency);
+    AddCompany(agency);
+    if (HasFatalFailure()) return;
+    // Let go whatever happens, so that the server's folder goes with the test.
+    struct Held {
+        testkit::MariaDBServer& server;
+        ~Held() { server.Thaw(); }
+    } held{server};
+    auto answering = [&server] {
+        std::string ignored;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!server.AdminRun("SELECT 1", ignored) && std::chrono::steady_clock::now() < until) ::usleep(50 * 1000);
+        return server.AdminRun("SELECT 1", ignored);
+    };
+    const std::string named = "数据库服务器[127.0.0.1:" + std::to_string(account.port) + "]没有回答";
+    auto asked = [&named](const WidgetState& st) {
+        return st.WindowShows("QMessageBox", named) && st.WidgetWithText("QMessageBox", "重试").has_value();
+    };
+
+    ASSERT_TRUE(server.Freeze(why)) << why;
+    StartProgram();
+    WidgetState s = Await("the question naming the server", asked);
+    EXPECT_TRUE(s.WindowShows("QMessageBox", "连接中断或服务器停止响应")) << "the cause in Chinese";
+    for (const char* button : {"数据库参数设置", "改用本机数据库", "退出"})
+        EXPECT_TRUE(s.WidgetWithText("QMessageBox", button)) << button;
+    Picture("db_start_question");
+    server.Thaw();
+    ASSERT_TRUE(answering());
+    ClickUntil(Now().WidgetWithText("QMessageBox", "重试"), "重试",
+               [](const WidgetState& st) { return st.Widget("imgbtn_login", "frm_Login").has_value(); });
+    LogInAs("admin", kAdminPassword);
+    EXPECT_FALSE(std::filesystem::exists(install_.Root() + "Data/MainApp.db")) << "no local file was taken";
+
+    // 系统服务 › 数据库参数设置 with the new fields typed into.
+    const std::string ca = install_.Scratch() + "/Office Certs/Server CA.pem";
+    std::filesystem::create_directories(install_.Scratch() + "/Office Certs");
+    std::ofstream(ca) << "-----BEGIN CERTIFICATE-----\n";
+    auto entry = [](const char* text) {
+        return [text](const WidgetState& st) {
+            return st.Find([text](const shelltest::ProbeEntry& e) { return e.kind == 'A' && e.text == text; });
+        };
+    };
+    auto openSettings = [&] {
+        s = ClickUntil(Now().MenuButton("Sysbar", "ORVIX-MAINMENU"), "the system menu button",
+                       [&](const WidgetState& st) { return entry("系统服务")(st).has_value(); });
+        s = ClickUntil(entry("系统服务")(s), "the services entry",
+                       [&](const WidgetState& st) { return entry("数据库参数设置")(st).has_value(); });
+        return ClickUntil(entry("数据库参数设置")(s), "the database settings entry", [](const WidgetState& st) {
+            auto box = st.Widget("edttimeout", "frm_DBConfig");
+            return box && !box->rect.isEmpty();
+        });
+    };
+    s = openSettings();
+    EXPECT_EQ(s.Widget("edttimeout", "frm_DBConfig")->text, "5") << "the default shown";
+    EXPECT_TRUE(s.Widget("btnca", "frm_DBConfig")) << "the certificate may be chosen";
+    TypeInto("frm_DBConfig", "edtca", ca);
+    TypeInto("frm_DBConfig", "edttimeout", "abc");
+    ClickUntil(Now().Widget("BtnSave", "frm_DBConfig"), "确定",
+               [](const WidgetState& st) { return st.WindowShows("QMessageBox", "超时时间“abc”不正确"); });
+    Answer("1至300之间的整数秒");
+    TypeInto("frm_DBConfig", "edttimeout", "12");
+    ClickUntil(Now().Widget("BtnSave", "frm_DBConfig"), "确定",
+               [](const WidgetState& st) { return st.WindowShows("QMessageBox", "数据库参数已保存"); });
+    Answer("数据库参数已保存");
+    Await("the dialog closed", [](const WidgetState& st) { return !st.Window("frm_DBConfig"); });
+    s = openSettings();
+    EXPECT_EQ(s.Widget("edtca", "frm_DBConfig")->text, ca);
+    EXPECT_EQ(s.Widget("edttimeout", "frm_DBConfig")->text, "12");
+    Picture("db_config_mysql");
+    {
+        std::string xml, reason;
+        ASSERT_TRUE(ciphers::FileDecrypt(install_.Root() + "AppComs/Main/DB/MainDB.dbc", xml, reason)) << reason;
+        EXPECT_NE(xml.find("<SSL_CA>" + ca + "</SSL_CA>"), std::string::npos) << "stored in DETAILS";
+        EXPECT_NE(xml.find("<TIMEOUT>12</TIMEOUT>"), std::string::npos) << "stored in DETAILS";
+    }
+    ClickUntil(s.Widget("BtnClose", "frm_DBConfig"), "the dialog's close button",
+               [](const WidgetState& st) { return !st.Window("frm_DBConfig"); });
+
+    // The next start, the server silent again: named with the stored
+    // time-out; back, the dialog confirmed unchanged lets the start go on.
+    ::kill(pid_, SIGKILL);
+    shelltest::ShellInstall::Wait(pid_, 5000);
+    pid_ = -1;
+    std::filesystem::remove(state_);
+    ASSERT_TRUE(server.Freeze(why)) << why;
+    StartProgram();
+    s = Await("the question naming the server", asked);
+    EXPECT_TRUE(s.WindowShows("QMessageBox", "等待上限12秒")) << "the stored time-out is the start's wait";
+    server.Thaw();
+    ASSERT_TRUE(answering());
+    ClickUntil(s.WidgetWithText("QMessageBox", "数据库参数设置"), "数据库参数设置",
+               [](const WidgetState& st) { return st.Widget("BtnSave", "frm_DBConfig").has_value(); });
+    ClickUntil(Now().Widget("BtnSave", "frm_DBConfig"), "确定", [](const WidgetState& st) {
+        return !st.Window("frm_DBConfig") && st.Widget("imgbtn_login", "frm_Login").has_value();
+    });
+    EXPECT_FALSE(Now().Window("QMessageBox")) << "no question again";
 }
 
 TEST_F(AdminOnDisplayTest, TheSameWalkWithThePortalDatabaseOnAMariaDBServer) {

@@ -338,6 +338,7 @@ TEST_F(AppFrameWorkServerTest, AServerThatCannotBeReachedIsOfferedForMendingAndT
     EXPECT_TRUE(Load(error)) << error;
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_NE(asked[0].find(account_.host), std::string::npos) << asked[0];
+    EXPECT_EQ(asked[0].rfind("数据库服务器[" + account_.host + "]", 0), 0u) << "the server first: " << asked[0];
     EXPECT_EQ(basalt::GetDBType("MainAppCon", error), "MYSQL");
     GetAppFrameWork().MendServerConnection = nullptr;
 }
