@@ -111,4 +111,19 @@ TEST_F(ReloginOnDisplayTest, ASecondStartWhileTheLoginFormShowsBringsTheLoginFor
     });
 }
 
+// 切换单位 when the operator has no other company: the message says so in
+// its own words, with no "[0]" before them, and the main window stays.
+TEST_F(ReloginOnDisplayTest, ACompanySwitchWithoutAnotherCompanySaysSoWithoutANumber) {
+    WidgetState s = StartToTheHomePage();
+    s = ClickUntil(s.MenuButton("NavigatorToolBar", "ORVIX-CHANGECOMPANY"), "切换单位",
+                   [](const WidgetState& st) { return st.WindowShows("QMessageBox", "没有可切换的其他企业"); });
+    auto text = s.Find([](const shelltest::ProbeEntry& e) {
+        return e.kind == 'W' && e.window == "QMessageBox" && e.text.find("没有可切换的其他企业") != std::string::npos;
+    });
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->text, "当前操作员没有可切换的其他企业！");
+    AnswerMessage("没有可切换的其他企业", "确定");
+    EXPECT_TRUE(Now().Window("frm_MainFrame"));
+}
+
 }  // namespace
