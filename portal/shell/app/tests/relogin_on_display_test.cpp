@@ -126,4 +126,43 @@ TEST_F(ReloginOnDisplayTest, ACompanySwitchWithoutAnotherCompanySaysSoWithoutANu
     EXPECT_TRUE(Now().Window("frm_MainFrame"));
 }
 
+// An operator whose role was given no company, in an installation of two
+// companies: the company selection after the login says why its list is
+// empty instead of showing an empty list alone.
+TEST_F(ReloginOnDisplayTest, AnOperatorWhoseRoleHasNoCompanyIsToldWhyTheSelectionIsEmpty) {
+    constexpr char kClerkPassword[] = "Clerk#2026";
+    shelltest::PrepareSubAppInstallation(install_, 1, false);
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string agency = install_.AgencyId();
+    install_.AddCompany("91110108MA01SECOND", "Beifang Trading", "1101", agency);
+    install_.AccountRun("INSERT INTO uc_Person(p_ID,persontype,user_name,nickname,status,qox_sync,tax_sync,sfyz) "
+                        "VALUES('P-CLERK','1','李会计','clerk','1','2','2','0')",
+                        {});
+    install_.AccountRun("INSERT INTO UC_Account(account,P_ID,G_ID,type,status,password,account_name,\"describe\") "
+                        "VALUES('clerk','P-CLERK',?,1,1,?,'李会计','')",
+                        {agency, shelltest::Md5Hex(kClerkPassword)});
+    {
+        sqldb::Database portalDb(install_.Root() + "Data/MainApp.db", install_.PortalDbKey(), false);
+        portalDb.Exec("INSERT INTO Orvix_ROLES(JS_DM, JS_MC) VALUES('R-NONE', '外勤')");
+        portalDb.Exec("INSERT INTO Orvix_CZYROLE(CZY_DM, JS_DM) VALUES('clerk', 'R-NONE')");
+    }
+    install_.SetIni("DKDJ/AppComs/Net/Communication.ncc", shelltest::CommunicationFile(server_));
+    StartProgram();
+    FillTheLoginForm("clerk", kClerkPassword);
+    WidgetState s = Await("the company selection", [](const WidgetState& st) {
+        return st.Window("frm_CompanySelect") && st.Widget("vstCompList", "frm_CompanySelect");
+    });
+    s = Await("the selection's note", [](const WidgetState& st) {
+        return st.Widget("lblNoCompany", "frm_CompanySelect").has_value();
+    });
+    EXPECT_FALSE(s.Row("vstCompList", "9111")) << "the list holds a company";
+    const auto note = s.Widget("lblNoCompany", "frm_CompanySelect");
+    EXPECT_NE(note->text.find("角色没有分配企业"), std::string::npos) << note->text;
+    EXPECT_TRUE(s.Widget("vstCompList", "frm_CompanySelect")->rect.contains(note->rect));
+    const QImage shot = Picture("company_select_role_without_company");
+    EXPECT_GT(shelltest::CountPixels(shot, note->rect, [](const QColor& c) { return c.red() > 150 && c.green() < 80; }),
+              50)
+        << "the note is not drawn";
+}
+
 }  // namespace
