@@ -338,7 +338,8 @@ MessagePresenter CurrentPresenter() {
 }
 
 std::string DefaultText(int msgNo, const std::string& params) {
-    std::string text = "[" + std::to_string(msgNo) + "]";
+    // Number 0 carries a text of its own: a "[0]" before it says nothing.
+    std::string text = msgNo == 0 ? std::string() : "[" + std::to_string(msgNo) + "]";
     if (!params.empty()) text += winsys::ReplaceAll(params, std::string(1, kMessageParamSeparator), ", ");
     return text;
 }

@@ -95,6 +95,8 @@ TEST_F(InstalledMessages, KnownNumbersGiveTheirTextsWithParameters) {
     EXPECT_EQ(basalt::GetMsgA(101001, "", "", 4), "确定要退出系统吗？");
     // A number the table does not hold still shows what was asked.
     EXPECT_EQ(basalt::GetMsgA(999999, "", "a" + kSep + "b", 0), "[999999]a, b");
+    // Number 0 is a text given whole: no "[0]" stands before it.
+    EXPECT_EQ(basalt::GetMsgA(0, "", "当前操作员没有可切换的其他企业！", 0), "当前操作员没有可切换的其他企业！");
 }
 
 // Every number the system asks the message service for has a text.

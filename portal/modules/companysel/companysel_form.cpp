@@ -38,6 +38,8 @@ namespace {
 std::atomic<TCompanySelectFormHook> g_selectFormHook{nullptr};
 
 constexpr int kSelFormIdOk = 1;
+constexpr const char* kNoCompanyOfRole =
+    "当前操作员所属的角色没有分配企业，请联系系统管理员在“权限分配”中为该角色分配企业。";
 constexpr int kSelFormOkCancelQuestion = 0x01 | 0x20;
 
 QString SelFormQ(const std::string& s) { return QString::fromStdString(s); }
@@ -123,6 +125,13 @@ Tfrm_CompanySelect::Tfrm_CompanySelect(QWidget* owner, const std::string& ignore
         p.fillRect(r.right(), r.top(), 1, r.height(), vcl::ToQColor(vcl::clBtnShadow));
         p.fillRect(r.left(), r.bottom(), r.width(), 1, vcl::ToQColor(vcl::clBtnShadow));
     };
+
+    lblNoCompany = new QLabel(SelFormQ(kNoCompanyOfRole), pnl_client);
+    lblNoCompany->setObjectName(QStringLiteral("lblNoCompany"));
+    lblNoCompany->setWordWrap(true);
+    lblNoCompany->setAlignment(Qt::AlignCenter);
+    lblNoCompany->setStyleSheet(QStringLiteral("color: #C00000; background: transparent;"));
+    lblNoCompany->hide();
 
     connect(btnQuery, &QPushButton::clicked, this, [this] { btnQueryClick(); });
     connect(sBtnConfirm, &QPushButton::clicked, this, [this] { sBtnConfirmClick(); });
@@ -253,6 +262,15 @@ void Tfrm_CompanySelect::FormActivate() {
     basalt::WriteDebugLog("FilterMyCompanyInfoEx end");
     CloseAppInitStatus();
     RefreshTree();
+    // The operator's companies are those of its role: none loaded means the
+    // role was given none, which the empty list would not say.
+    const bool noneOfRole = list_ && list_->GetCount() == 0;
+    if (noneOfRole) {
+        const QRect tree = vstCompList->geometry();
+        lblNoCompany->setGeometry(tree.x() + 12, tree.y() + 48, tree.width() - 24, 60);
+        lblNoCompany->raise();
+    }
+    lblNoCompany->setVisible(noneOfRole);
     const std::string qyid = SelectedCompany.main.base.QYID.Get();
     const std::string sbh = SelectedCompany.main.base.QYSBH.Get();
     QTreeWidgetItem* target = vstCompList->topLevelItemCount() > 0 ? vstCompList->topLevelItem(0) : nullptr;

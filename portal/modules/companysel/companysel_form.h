@@ -44,6 +44,8 @@ public:
     QLabel* Label1;
     lumaskin::TLumaskinEdit* edtSbh;
     QLabel* Label2;
+    // Over the empty list when the operator's role was given no company.
+    QLabel* lblNoCompany;
     lumaskin::TLumaskinEdit* edtName;
     lumaskin::TModalSpeedButton* btnQuery;
     vcl::TVirtualStringTree* vstCompList;

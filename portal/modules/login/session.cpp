@@ -340,10 +340,24 @@ void TPSessionImpl::GetLastLoginText(std::string& text) {
 
 void TPSessionImpl::StampLastLogin() {
     try {
-        TSimAdoQuery query(nullptr, true);
+        const std::string code = basalt::GetUserInfoVO()->getStringParameter("CZY_DM", "");
+        if (code.empty()) return;
+        const portal::TDateTime now = SessionNow();
         std::string error;
-        ExecSimAdoQuery(kOperatorConnection, "UPDATE Orvix_CZYKZXX SET ZHDLSJ=? where CZY_DM=?", query, error, false,
-                        {SessionNow(), basalt::GetUserInfoVO()->getStringParameter("CZY_DM", "")});
+        // The row is optional (an operator added later has none): the stamp
+        // makes it.
+        TSimAdoQuery query(nullptr, true);
+        if (ExecSimAdoQuery(kOperatorConnection, "SELECT CZY_DM FROM Orvix_CZYKZXX WHERE CZY_DM=?", query, error, true,
+                            {code}) &&
+            query.Eof()) {
+            TSimAdoQuery insert(nullptr, true);
+            ExecSimAdoQuery(kOperatorConnection, "INSERT INTO Orvix_CZYKZXX(CZY_DM, SFXZSJ, ZHDLSJ) VALUES(?, '0', ?)",
+                            insert, error, false, {code, now});
+            return;
+        }
+        TSimAdoQuery update(nullptr, true);
+        ExecSimAdoQuery(kOperatorConnection, "UPDATE Orvix_CZYKZXX SET ZHDLSJ=? where CZY_DM=?", update, error, false,
+                        {now, code});
     } catch (...) {
     }
 }

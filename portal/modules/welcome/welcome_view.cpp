@@ -37,12 +37,17 @@ QPointer<Tfrm_FrameView>& WelcomeViewSlot() {
     static QPointer<Tfrm_FrameView> view;
     return view;
 }
-// The view the welcome line went out for: the line goes to the main frame
-// once per view, which lives as long as the library unless the shell drops
-// it with its tab.
+// The view the welcome line went out for, and the line: the line goes to
+// the main frame once per view, which lives as long as the library unless
+// the shell drops it with its tab, and again when it changed (a new login
+// names another operator or another last login).
 QPointer<Tfrm_FrameView>& WelcomedViewSlot() {
     static QPointer<Tfrm_FrameView> view;
     return view;
+}
+std::string& WelcomedLine() {
+    static std::string line;
+    return line;
 }
 winsys::HWND g_welcomeAppHandle = 0;
 
@@ -195,9 +200,11 @@ int32_t WelcomeShowFrmView(winsys::HWND appHandle, winsys::HWND containerHandle,
     QPointer<Tfrm_FrameView>& view = WelcomeViewSlot();
     if (!view) view = new Tfrm_FrameView();
     if (!ModuleFormShowProc(containerHandle, view, params, paramsSize)) return 0;
-    if (WelcomedViewSlot() != view) {
+    const std::string line = view->BuildWelcomeLine();
+    if (WelcomedViewSlot() != view || WelcomedLine() != line) {
         WelcomedViewSlot() = view;
-        portal::DLLSendMsgStr(kWelcomeLineMsg, view->BuildWelcomeLine());
+        WelcomedLine() = line;
+        portal::DLLSendMsgStr(kWelcomeLineMsg, line);
     }
     return 1;
 }

@@ -26,6 +26,7 @@
 #include "portal/shell/plate/lorimer.h"
 #include "portal/shell/pubroutines/shell_config.h"
 #include "portal/shell/pubroutines/shell_log.h"
+#include "contracts/portal/privilege_intf.h"
 #include "contracts/values/func_params.h"
 #include "portal/shell/pubroutines/usage_records.h"
 #include "portal/shell/splash/splash_status.h"
@@ -109,6 +110,13 @@ bool TAppInitFrame::WriteLoginRecord() {
     const bool written = GetShareMemory(orvix::GetAppPath(), orvix::GetFrameAppCode())->WriteLoginRecord(login);
     if (!written) LogDebugText("WriteLoginRecord: 共享内存记录未能写入");
     return written;
+}
+
+void TAppInitFrame::StampLastLogin() {
+    if (auto* session = basalt::GetUserInfoVO()->getObjectAs<portal::TPSession>("TPSession"))
+        session->StampLastLogin();
+    else
+        LogDebugText("StampLastLogin: 没有登录会话");
 }
 
 void TAppInitFrame::FinallyApp() {
@@ -423,6 +431,8 @@ bool TAppInitFrame::RunSteps() {
     if (!Step("27 DoSecondPerms consume：")) return false;
     DoChangeAppIcon();
     if (!Step("28 DoChangeAppIcon consume：")) return false;
+    // Stamped once the user data is read for the last time in this login.
+    StampLastLogin();
     WriteLoginRecord();
 
     // 45-50: main frame, default view, log clean-up, backup setting, company file, account data.

@@ -70,6 +70,9 @@ public:
     // this installation's record of the shared block (start-up, re-login,
     // company change, copy-data 1364). False (logged) when it was not written.
     bool WriteLoginRecord();
+    // Stores the operator's login time for the next login's welcome line
+    // (start-up and re-login); the user data keeps the one before it.
+    void StampLastLogin();
 
     void MarkTime();
     uint32_t ElapsedSinceMark() const;

@@ -76,6 +76,7 @@ public:
     void AfterCompanyChange() override { AfterMainFrameCompanyChange(); }
     bool ResetMainFrameContext(std::string& error) override { return GetAppFrameWork().ResetMainFrameContext(error); }
     void WriteLoginRecord() override { GetAppInitFrame().WriteLoginRecord(); }
+    void StampLastLogin() override { GetAppInitFrame().StampLastLogin(); }
     bool InitMainFrame(bool firstStart, std::string& error) override {
         return GetAppFrameWork().InitMainFrame(GetMainFrame(), firstStart, error);
     }

@@ -1,7 +1,9 @@
 // The program's wiring of the start-up steps.
 #include "portal/shell/app/service_wiring.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QWidget>
 #include <memory>
 
 #include "platform/basalt/config.h"
@@ -103,7 +105,16 @@ void WireStartupServices() {
         if (auto* frame = dynamic_cast<Tfrm_MainFrame*>(g_wiringMainFrame.get())) frame->StartDefaultLoad(15);
     };
     s.BringMainFormForward = [] {
-        if (g_wiringMainFrame && !g_wiringMainFrame->IsClosed()) g_wiringMainFrame->BringToFront();
+        // The main window comes forward once it was shown; before the login
+        // it is not built yet and stays hidden. A form standing over it or
+        // in its place (the login form, a dialog) comes in front.
+        if (g_wiringMainFrame && !g_wiringMainFrame->IsClosed() && g_wiringMainFrame->IsMainFrameVisible())
+            g_wiringMainFrame->BringToFront();
+        if (QWidget* form = QApplication::activeModalWidget()) {
+            if (form->isMinimized()) form->showNormal();
+            form->raise();
+            form->activateWindow();
+        }
     };
     GetShellDiffFrame().frameInnerVer = [] { return GetAppContainer().FrameInnerVer; };
     GetShellDiffFrame().loadMessages = [](const std::vector<std::string>& codes, std::string& error) {

@@ -364,6 +364,7 @@ bool ReLogin(std::string& request, bool reLogin, bool force, bool confirm) {
         host->CloseMainFrameQuietly();
         return finish(false);
     }
+    if (reLogin) host->StampLastLogin();
     host->WriteLoginRecord();
     host->SplashText("正在加载页面，请稍候 ...");
     if (!host->InitMainFrame(false, error)) {

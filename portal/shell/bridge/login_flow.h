@@ -103,6 +103,8 @@ public:
     virtual void AfterCompanyChange() = 0;
     virtual bool ResetMainFrameContext(std::string& error) = 0;
     virtual void WriteLoginRecord() = 0;
+    // The new operator's login time, stored for the next login's welcome line.
+    virtual void StampLastLogin() = 0;
     virtual bool InitMainFrame(bool firstStart, std::string& error) = 0;
     virtual void SetPendingLocateParams(const std::string& params) = 0;
     virtual void StartDefaultLoadTimer(int ms) = 0;

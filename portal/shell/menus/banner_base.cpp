@@ -130,6 +130,10 @@ bool TbaseAppBanner::SetViewModelToAppBanner() {
         if (!panel || !model_ || !deal_) return false;
         TWidgetNavControl control(panel);
         deal_->ApplyContainer(&control, model_.get());
+        // The model's width is the design's; the panel lies across the top
+        // of the banner, which follows the window (a model applied again in
+        // a maximised window, after a re-login, must not narrow it).
+        if (panel->parentWidget() == this) panel->setGeometry(0, panel->y(), width(), panel->height());
         return true;
     } catch (const std::exception& e) {
         ReportStepError("SetViewModelToAppBanner异常！", "SetViewModelToAppBanner发生异常. ", e.what());

@@ -19,6 +19,7 @@
 #include "subapp/services/helmforge/orvixportal_react.h"
 #include "subapp/services/helmforge/pre_login.h"
 #include "subapp/services/helmforge/registe_info.h"
+#include "subapp/services/helmforge/system_login_helper.h"
 #include "subapp/services/svcbase/accessor.h"
 #include "subapp/services/svcbase/items.h"
 #include "subapp/services/svcbase/service_locator.h"
@@ -213,14 +214,53 @@ void TDKDJCompanyManager::InitPreLoginInfo() {
                         PreLoginTypeName(FPreLogin->GetLoginType()));
 }
 
+bool TDKDJCompanyManager::AskLoginPassword() {
+    svcbase::MethodTrace t("TDKDJCompanyManager.AskLoginPassword");
+    if (FPasswordAnswered) return true;
+    auto czy = GetCZYManager();
+    if (!czy || !czy->GetSFQY()) return true;
+    if (FirstCommandLineParam().find("CustomSkin=Revenue") != std::string::npos) return true;
+    // Held for the call: the dialog takes itself off the manager as it closes.
+    auto login = FLoginView;
+    if (!login) {
+        FErrorInfo->SetError(svc::err::kMessage, "系统错误，请联系服务提供商。");
+        svcbase::LogMessage("TDKDJCompanyManager.AskLoginPassword FLoginView = nil，外部提示：" +
+                            FErrorInfo->GetErrorMsg());
+        return false;
+    }
+    if (!login->ShowLogin()) {
+        // The clerk closed the dialog: there is nothing to tell.
+        FErrorInfo->SetError(0, "");
+        return false;
+    }
+    FPasswordAnswered = true;
+    return true;
+}
+
 bool TDKDJCompanyManager::SystemLogin(svc::IProgressView* view) {
     svcbase::MethodTrace t("TDKDJCompanyManager.SystemLogin");
+    // An answer holds for this system login only; a company entered later
+    // from the company list asks again.
+    struct AnswerForThisLogin {
+        bool& answered;
+        explicit AnswerForThisLogin(bool& a) : answered(a) { answered = false; }
+        ~AnswerForThisLogin() { answered = false; }
+    } answerScope(FPasswordAnswered);
     try {
         InitPreLoginInfo();
         if (!FPreLogin) {
             FErrorInfo->SetError(svc::err::kMessage, "系统错误，请联系软件提供商。");
             svcbase::LogMessage("TDKDJCompanyManager.SystemLogin FPreLogin = nil，详情：" + FErrorInfo->GetErrorMsg());
             return false;
+        }
+        // Whatever started the sub-application (a shortcut, the portal,
+        // another program), the login password comes before any company is
+        // chosen, found or registered; with no valid company yet the
+        // registration guide runs without it.
+        {
+            svc::Ref<svc::IItems> valid;
+            GetValidCompanies(valid);
+            if (valid && valid->GetCount() > 0 && !AskLoginPassword()) return false;
         }
         svc::Ref<svc::IKjywrInfo> company;
         FPreLogin->PreLoginProcess(view, company);
@@ -270,6 +310,7 @@ bool TDKDJCompanyManager::Login(svc::IKjywrInfo* company, svc::IProgressView* vi
             svcbase::LogMessage("TDKDJCompanyManager.Login 登录时传入的扣缴义务人实例在内存中不存在。");
             return false;
         }
+        if (!AskLoginPassword()) return false;
         if (!DoLogin(company, view)) return false;
         FCurrentKJYWR = company;
         return true;

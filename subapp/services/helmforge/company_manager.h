@@ -60,6 +60,9 @@ public:
 
 private:
     bool DoLogin(svc::IKjywrInfo* company, svc::IProgressView* view);
+    // The filer's login password, once switched on, before a company is
+    // entered; true when it is off, or answered right in this system login.
+    bool AskLoginPassword();
     void InitPreLoginInfo();
     int SecurityCheck(svc::IKjywrInfo* company, svc::IProgressView* view);
     void InitDKDJBaseInfo(const std::string& params);
@@ -95,6 +98,9 @@ private:
     std::unique_ptr<TDKDJHdxxDownLoader> FHDXXDownloader;
     bool FCompanyListLogged = false;
     bool FFirstLogin = true;
+    // The login password was answered during the system login under way, so
+    // the login it ends in does not ask again.
+    bool FPasswordAnswered = false;
     svc::DKDJOnLogined FOnLogined;
     svc::Ref<svc::IKjywrInfo> FCurrentKJYWR;
 };

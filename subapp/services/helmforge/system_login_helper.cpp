@@ -87,17 +87,8 @@ void TDKDJSystemLoginHelperCommon::DoProcess(svc::IProgressView* view, svc::Ref<
             return;
         }
         if (valid->GetCount() > 0) {
-            auto czy = GetCZYManager();
-            if (czy && czy->GetSFQY() && FirstCommandLineParam().find("CustomSkin=Revenue") == std::string::npos) {
-                auto login = owner->GetLoginView();
-                if (!login) {
-                    error_->SetError(svc::err::kMessage, kSystemError);
-                    svcbase::LogMessage("TDKDJSystemLoginHelperCommon.DoProcess FOwner.DKDJLoginView = nil，外部提示：" +
-                                        error_->GetErrorMsg());
-                    return;
-                }
-                if (!login->ShowLogin()) return;
-            }
+            // The login password was asked by the manager's system login
+            // before any helper runs, for every way of starting.
             if (valid->GetCount() == 1) {
                 company = CompanyAt(valid.get(), 0);
                 return;

@@ -197,7 +197,10 @@ bool TCompanyMgr::DoLogInByShortCut() {
         }
 
         basalt::CloseSplash();
-        if (IsTokenStart() && !ledgerdock && !ShowLogInView()) return false;
+        // A login password that is on guards every start, not only a start
+        // with a token.
+        const bool answered = IsTokenStart() && !ledgerdock ? ShowLogInView() : AskLoginPassword();
+        if (!answered) return false;
 
         auto pm = hub->GetPlatformManager();
         std::string portal = pm->GetCurrentCompanyVO();
@@ -275,6 +278,8 @@ bool TCompanyMgr::DoLogInByThirdPart(const std::string& nsrsbh) {
             basalt::CloseSplash();
             return DoAddCompany_ThirdPart(nsrsbh);
         }
+        basalt::CloseSplash();
+        if (!AskLoginPassword()) return false;
         if (matches.size() == 1) return EnterOneCompany(matches.front().get());
         return ShowSelectBMDialog(matches);
     } catch (const std::exception& e) {
@@ -358,6 +363,11 @@ TRegisteStepPlan TCompanyMgr::InitRegisteStepUI() {
         return plan;
     }
     return StepsAfterBaseInfo(config->GetisRegCheckSBMM() ? "TframeBaseInfo_SBMM" : "TFrameBaseInfo_STD");
+}
+
+bool TCompanyMgr::AskLoginPassword() {
+    auto czy = CZYManager();
+    return !czy || !czy->GetSFQY() || ShowLogInView();
 }
 
 bool TCompanyMgr::ShowLogInView() {

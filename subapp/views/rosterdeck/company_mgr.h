@@ -82,6 +82,9 @@ public:
     void DepartmentInfoSetting();
     // The checks before entering, then the entering; a refusal is shown.
     bool EnterOneCompany(svc::IKjywrInfo* company);
+    // The login dialog while the filer's login password is on; true when it
+    // is off or was answered right.
+    bool AskLoginPassword();
 
     bool LoggedIn() const { return loggedIn_; }
     int64_t GetCACheckTime() const { return caCheckTime_; }

@@ -39,6 +39,19 @@ void HandOverViews(svc::IDKDJCompanyManager* service) {
     service->SetOnLogined([](std::string&) { CompanyLoginCallback(); });
 }
 
+}  // namespace
+
+void HandOverLoginView(svc::IDKDJCompanyManager* service) {
+    if (!service || service->GetLoginView()) return;
+    if (!ViewHooks().newCompanyViews) {
+        LogViewMissing("登录界面");
+        return;
+    }
+    if (auto login = ViewHooks().newCompanyViews().loginView) service->SetLoginView(login.get());
+}
+
+namespace {
+
 // The company login of a start; true when it succeeded or had nothing to do.
 bool RunCompanyPart(const std::string& params) {
     auto hub = globalvars::GetGlobalVars();
@@ -185,11 +198,14 @@ void RunShowCompMgrCM() {
         // The current company chosen again, or none: the open views (the
         // main view among them) stay as they are.
         if (!company) return;
+        // Entering another company asks for the login password again.
+        HandOverLoginView(service.get());
         // Another company's login: the business tabs of the one left go.
         SendShellStrMessage(1316, "");
         if (!service->Login(company.get(), hub->GetUIService()->GetProgressView().get())) {
+            // A login password the clerk declined to give has nothing to tell.
             auto error = service->GetLastError();
-            hub->GetUIService()->ShowMessage(error ? error->GetErrorMsg() : std::string());
+            if (error && !error->GetErrorMsg().empty()) hub->GetUIService()->ShowMessage(error->GetErrorMsg());
         }
     } catch (const std::exception& e) {
         svcbase::LogMessage(std::string("[ShowCompMgr_CM]") + e.what());

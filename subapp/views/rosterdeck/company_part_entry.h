@@ -6,6 +6,8 @@
 #pragma once
 #include <string>
 
+#include "contracts/services/dkdj_company_manager.h"
+
 namespace rosterdeck {
 
 // ShowInitSubApp_CM: runs the company login when the caller asks for it
@@ -31,6 +33,11 @@ bool RunShowCompMgrTL(std::string& params);
 // Keelhub binding, so nothing of an unloaded module is called; only while
 // the service library runs.
 void ReleaseCompanyPart();
+
+// Gives the company service a login view when it holds none: the login
+// dialog takes itself off the service as it closes, and a company entered
+// later from the company list asks for the login password again.
+void HandOverLoginView(svc::IDKDJCompanyManager* service);
 
 // ShowCompMgr_CM: lets the clerk pick one of the valid companies in the
 // registered company list view and logs into it.

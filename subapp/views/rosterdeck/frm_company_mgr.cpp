@@ -16,6 +16,7 @@
 #include "subapp/views/framework/view_routines.h"
 #include "subapp/views/rosterdeck/company_list.h"
 #include "subapp/views/rosterdeck/company_mgr.h"
+#include "subapp/views/rosterdeck/company_part_entry.h"
 #include "subapp/views/rosterdeck/frm_new_company.h"
 #include "subapp/views/rosterdeck/ref_object.h"
 #include "subapp/views/rosterdeck/registe_steps.h"
@@ -288,11 +289,13 @@ void TFrmCompanyMgrView::EnterKey(viewfw::TVSTNode* node) {
         auto company = CompanyAt(node);
         auto service = DKDJCompanyManager();
         if (!company || !service) return;
+        HandOverLoginView(service.get());
         if (service->Login(company.get(), Progress().get())) {
             EnteringManager()->RefreshFrameCompanyInfo();
         } else {
+            // A login password the clerk declined to give has nothing to tell.
             auto error = service->GetLastError();
-            parts::ShowMessage(error ? error->GetErrorMsg() : std::string());
+            if (error && !error->GetErrorMsg().empty()) parts::ShowMessage(error->GetErrorMsg());
         }
     } catch (const std::exception& e) {
         svcbase::LogMessage(std::string("[TFrmCompanyMgrView.VSTMainKeyDown]") + e.what());

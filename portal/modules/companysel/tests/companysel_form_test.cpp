@@ -63,6 +63,27 @@ TEST_F(CompanySelFormTest, ListsFiltersAndLeavesTheIgnoredCompanyOut) {
     without.reject();
 }
 
+// An operator whose role was given no company sees an empty list that says
+// why; one that has companies sees no such word.
+TEST_F(CompanySelFormTest, AnEmptyListOfARoleWithoutCompaniesSaysWhy) {
+    TCompanyListMgr none("clerk", "R-EMPTY", "", false, false, true);
+    Tfrm_CompanySelect empty(nullptr, "", false, &none);
+    empty.show();
+    QApplication::processEvents();
+    EXPECT_EQ(empty.vstCompList->topLevelItemCount(), 0);
+    ASSERT_TRUE(empty.lblNoCompany->isVisible());
+    EXPECT_NE(empty.lblNoCompany->text().toStdString().find("角色没有分配企业"), std::string::npos);
+    EXPECT_TRUE(empty.vstCompList->geometry().contains(empty.lblNoCompany->geometry()));
+    empty.reject();
+
+    Tfrm_CompanySelect listed(nullptr, "", false, list_.get());
+    listed.show();
+    QApplication::processEvents();
+    EXPECT_EQ(listed.vstCompList->topLevelItemCount(), 3);
+    EXPECT_FALSE(listed.lblNoCompany->isVisible());
+    listed.reject();
+}
+
 TEST_F(CompanySelFormTest, TheLargeListsGreyHintIsNoFilter) {
     Tfrm_CompanySelect form(nullptr, "", true, list_.get());
     form.show();

@@ -157,4 +157,23 @@ TEST_F(SessionTest, SecondInitKeepsTheSessionAndRebuildsItsTree) {
     EXPECT_EQ(text.substr(0, 2), "20");
 }
 
+// An operator whose optional row is missing (one added later by another
+// way) gets it with the stamp, so the next login shows the time.
+TEST_F(SessionTest, StampMakesTheMissingRowAndTheNextLoginShowsIt) {
+    AddOperator("late", "pw", "BUSINESS");
+    Exec("DELETE FROM Orvix_CZYKZXX WHERE CZY_DM='late'");
+    keelhub::TPrivilegeMgr mgr;
+    ASSERT_TRUE(mgr.InitGlobalUserInfo("late"));
+    keelhub::TPSessionImpl* session = keelhub::CurrentSession();
+    ASSERT_NE(session, nullptr);
+    session->StampLastLogin();
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Orvix_CZYKZXX WHERE CZY_DM='late'"), "1");
+    EXPECT_EQ(Scalar("SELECT SFXZSJ FROM Orvix_CZYKZXX WHERE CZY_DM='late'"), "0");
+    ASSERT_TRUE(mgr.InitGlobalUserInfo("late"));
+    std::string text;
+    session->GetLastLoginText(text);
+    EXPECT_EQ(text.size(), 16u) << text;
+    EXPECT_EQ(text.substr(0, 2), "20");
+}
+
 }  // namespace

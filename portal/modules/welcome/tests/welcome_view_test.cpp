@@ -118,6 +118,16 @@ TEST_F(WelcomeViewTest, FirstShowMakesTheViewAndSendsTheOnlyWelcomeLine) {
     EXPECT_EQ(keelhub::WelcomeView(), view);
     EXPECT_EQ(lines_.size(), 1u) << "showing again sends no second line";
     EXPECT_EQ(keelhub::WelcomeAppHandle(), 7u);
+    // After a new login the line names its operator.
+    basalt::GetUserInfoVO()->setStringParameter("CZY_MC", "王五");
+    char relogin[128] = "";
+    ASSERT_EQ(keelhub::WelcomeShowFrmView(7, 424242, relogin, sizeof relogin), 1);
+    ASSERT_EQ(lines_.size(), 2u) << "the new login's line was not sent";
+    EXPECT_EQ(lines_[1].second, "王五 您好！欢迎登录测试门户，上次登录时间：——");
+    basalt::GetUserInfoVO()->setStringParameter("CZY_MC", "李四");
+    char back[128] = "";
+    ASSERT_EQ(keelhub::WelcomeShowFrmView(7, 424242, back, sizeof back), 1);
+    ASSERT_EQ(lines_.size(), 3u);
 
     // An answer that does not fit the caller's buffer is refused, not cut.
     char tiny[8] = "";
@@ -129,7 +139,7 @@ TEST_F(WelcomeViewTest, FirstShowMakesTheViewAndSendsTheOnlyWelcomeLine) {
     char third[128] = "";
     ASSERT_EQ(keelhub::WelcomeShowFrmView(7, 424242, third, sizeof third), 1);
     ASSERT_NE(keelhub::WelcomeView(), nullptr);
-    EXPECT_EQ(lines_.size(), 2u);
+    EXPECT_EQ(lines_.size(), 4u);
     keelhub::WelcomeView()->setParent(nullptr);
 }
 

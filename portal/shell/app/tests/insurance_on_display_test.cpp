@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QImage>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 
@@ -100,6 +101,26 @@ TEST_F(InsuranceOnDisplayTest, AClerkOpensTheHealthInsuranceListItsPolicyEditorA
     KeepPart(platform, s.Window("frm_MainFrame")->rect, "insurance_platform_health_window");
     // At the window's first size the help panel beside the grid shows whole.
     for (const auto& fault : shelltest::RightPanelFaults(platform, s)) ADD_FAILURE() << fault;
+}
+
+// The platform view's 业务指引 on a desktop without a document opener (its
+// program folder holds none): the clerk is told which file would have
+// opened, where it lies, and that a viewer is missing.
+TEST_F(InsuranceOnDisplayTest, TheGuideWithoutADocumentViewerNamesTheFileAndTheMissingViewer) {
+    const std::string bin = install_.Scratch() + "/bin-without-opener";
+    std::filesystem::create_directories(bin);
+    startEnv_ = {"PATH=" + bin};
+    WidgetState s = OpenWithholdingChannel(
+        "cellSuffix", [this] { SeedTaxpayer(QDate::currentDate().addMonths(-1).toString("yyyyMM").toStdString()); });
+    s = CloseTheFirstNotice();
+    s = OpenFromMenu(s, "57101-02-06-01-00", "the platform health view", [](const WidgetState& st) {
+        return st.Widget("btnDownload", "frm_MainFrame") && st.Widget("btnAutoFill", "frm_MainFrame");
+    });
+    s = ClickUntil(s.Widget("imgYWZY", "frm_MainFrame"), "业务指引",
+                   [](const WidgetState& st) { return st.Window("QMessageBox").has_value(); });
+    EXPECT_TRUE(s.WindowShows("QMessageBox", "本机没有安装可打开文档的查看程序")) << testkit::ScratchDir::read(state_);
+    EXPECT_TRUE(s.WindowShows("QMessageBox", "商业健康险扣除功能简介.doc")) << "the message names no file";
+    AnswerMessage("功能简介打开失败", "确定");
 }
 
 }  // namespace

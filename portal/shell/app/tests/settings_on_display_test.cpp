@@ -291,4 +291,96 @@ TEST_F(SettingsOnDisplayTest, TheMenusFilerDialogOpensOnTheStoredFilerAndASaveKe
     EXPECT_EQ(q.Text(4), "北京市海淀区中关村南大街5号");
 }
 
+// The login password switched on in 登录密码设置 is asked at the next start
+// on both ways into the company, the withholding channel and the left menu's
+// company list 企业管理 (whose 进入 then enters): each time a wrong password
+// is refused with the tries left, and the right one, typed and sent with
+// Return, lets the clerk in.
+TEST_F(SettingsOnDisplayTest, TheLoginPasswordSwitchedOnIsAskedAtTheChannelAndAtTheCompanyList) {
+    constexpr char kPassword[] = "Kj@2026pw";
+    WidgetState s = OpenTheCentreListing("登录密码设置");
+    s = ClickUntil(Now().Row("menubarLeft", "登录密码设置"), "登录密码设置",
+                   [](const WidgetState& st) { return CentreShows(st, "frm_LogPwdMgr") || BoxShows(st); });
+    s = CloseBoxesUntil("登录密码设置", [](const WidgetState& st) { return CentreShows(st, "frm_LogPwdMgr"); });
+    auto box = s.Widget("chkLogPwd", kCentre);
+    ASSERT_TRUE(box);
+    ASSERT_TRUE(display_.Click(box->rect.x() + 8, box->rect.center().y()));
+    AnswerMessage("保存成功后，您下次需输入密码，验证通过后方可进入系统。", "确定");
+    TypeInto(kCentre, "edtXMM", kPassword, true);
+    TypeInto(kCentre, "edtQRMM", kPassword, true);
+    ClickUntil(Now().Widget("btnSave", kCentre), "登录密码设置的保存",
+               [](const WidgetState& st) { return st.Window("QMessageBox").has_value(); });
+    AnswerMessage("保存密码成功。", "确定");
+
+    // The program ends and starts again; the remembered operator logs in.
+    auto restart = [&] {
+        s = CloseBoxesUntil("the main window", [](const WidgetState& st) {
+            return !st.Window(kCentre) || st.Widget("sbtn_Close", kCentre);
+        });
+        if (auto close = s.Widget("sbtn_Close", kCentre))
+            s = ClickUntil(close, "the centre's close button", [](const WidgetState& st) { return !st.Window(kCentre); });
+        ClickOn(Now().MenuButton("Sysbar", "ORVIX-CLOSE"), "the close button");
+        ASSERT_FALSE(shelltest::ShellInstall::Wait(pid_, kLongWait).timedOut) << install_.Log();
+        pid_ = -1;
+        StartProgram();
+        s = Await("the main window", [](const WidgetState& st) {
+            return st.Window("frm_MainFrame") && st.MenuButton("NavigatorChannelBar", "CH-KJSB");
+        });
+        ASSERT_TRUE(install_.WaitForLog("Harrowport.MainFrameHomeShown", kLongWait)) << install_.Log();
+    };
+    auto loginAsks = [](const WidgetState& st) {
+        return st.Window("FrmDKDJLogin") && st.Widget("btn_Login", "FrmDKDJLogin");
+    };
+    // A wrong password is refused with the tries left; the right one, sent
+    // with Return, closes the dialog.
+    auto answerTheLogin = [&](int triesLeft) {
+        TypeInto("FrmDKDJLogin", "edt_PassWord", "Wrong#2026", true);
+        ASSERT_TRUE(display_.Key("Return"));
+        AnswerMessage("密码错误！您还有" + std::to_string(triesLeft) + "次机会。", "确定");
+        EXPECT_TRUE(Now().Window("FrmDKDJLogin")) << "a wrong password let the clerk in";
+        TypeInto("FrmDKDJLogin", "edt_PassWord", kPassword, true);
+        ASSERT_TRUE(display_.Key("Return"));
+    };
+
+    // The withholding channel asks before the company is entered.
+    restart();
+    if (HasFatalFailure()) return;
+    s = ClickUntil(s.MenuButton("NavigatorChannelBar", "CH-KJSB"), "the withholding channel", loginAsks);
+    EXPECT_TRUE(Inside(QRect(0, 0, 1366, 768), s.Window("FrmDKDJLogin")->rect));
+    EXPECT_TRUE(s.Widget("lbl_ResetPassword", "FrmDKDJLogin")) << "the dialog offers no password reset";
+    const QImage asked = Picture("company_login_asked");
+    KeepPart(asked, s.Widget("img1", "FrmDKDJLogin")->rect.united(s.Widget("img2", "FrmDKDJLogin")->rect),
+             "company_login_asked_window");
+    answerTheLogin(4);
+    if (HasFatalFailure()) return;
+    s = CloseBoxesUntil("the main view after the company login", [](const WidgetState& st) {
+        return !st.Window("FrmDKDJLogin") && st.Widget("cellIncomeQuery", "frm_MainFrame");
+    });
+
+    // The company list of the left menu, the first way in of this start,
+    // asks too (the tries of the last login start afresh); 进入 then enters.
+    restart();
+    if (HasFatalFailure()) return;
+    s = ClickUntil(s.MenuButton("mnbrLeftMenu", "G05NOFUNC|G05NOFUNC"), "the company group", [](const WidgetState& st) {
+        return st.MenuButton("mnbrLeftMenu", "57100-01-01-00-00|57100-01-01-00-00").has_value();
+    });
+    s = ClickUntil(s.MenuButton("mnbrLeftMenu", "57100-01-01-00-00|57100-01-01-00-00"), "the company list entry",
+                   loginAsks);
+    EXPECT_FALSE(s.Window("FrmCompanyMgrView")) << "the list showed before the password";
+    answerTheLogin(4);
+    if (HasFatalFailure()) return;
+    s = CloseBoxesUntil("the company list after the company login", [](const WidgetState& st) {
+        auto count = st.Widget("lbl_QYZS", "FrmCompanyMgrView");
+        return !st.Window("FrmDKDJLogin") && st.Window("FrmCompanyMgrView") && count && count->text == "1";
+    });
+    // 进入 in the company's row (under the header), in the column 操作,
+    // which ends 20 pixels short of the grid's right edge.
+    const QRect grid = s.Widget("VSTMain", "FrmCompanyMgrView")->rect;
+    ASSERT_TRUE(display_.Click(grid.right() - 58, grid.top() + 35 + 15));
+    s = CloseBoxesUntil("the company entered", [](const WidgetState& st) {
+        return !st.Window("FrmCompanyMgrView") && !st.Window("FrmDKDJLogin") && st.Window("frm_MainFrame");
+    });
+    EXPECT_EQ(s.Widget("lbl_qymc_bottom", "frm_MainFrame")->text.rfind("当前操作企业：", 0), 0u);
+}
+
 }  // namespace

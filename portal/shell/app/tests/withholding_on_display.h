@@ -28,6 +28,8 @@ namespace shelltest {
 
 class WithholdingOnDisplay : public ProgramOnDisplay {
 protected:
+    // Variables the program of StartToTheHomePage gets besides the usual.
+    std::vector<std::string> startEnv_;
     // The program on a new installation with one company (seeded by seed
     // before the start), its main window up and the withholding channel
     // chosen until the main view's step named cell shows.
@@ -43,7 +45,7 @@ protected:
         if (::testing::Test::HasFatalFailure()) throw std::runtime_error("the installation was not prepared");
         if (seed) seed();
         install_.SetIni("DKDJ/AppComs/Net/Communication.ncc", CommunicationFile(server_));
-        StartProgram();
+        StartProgram(startEnv_);
         const WidgetState s = Await("the main window", [](const WidgetState& st) {
             return st.Window("frm_MainFrame") && st.MenuButton("NavigatorChannelBar", "CH-KJSB");
         });

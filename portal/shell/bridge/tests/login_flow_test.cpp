@@ -338,6 +338,7 @@ public:
         return resetOk;
     }
     void WriteLoginRecord() override { steps.push_back("WriteLoginRecord"); }
+    void StampLastLogin() override { steps.push_back("StampLastLogin"); }
     bool InitMainFrame(bool firstStart, std::string&) override {
         steps.push_back(std::string("InitMainFrame ") + (firstStart ? "first" : "again"));
         return true;
@@ -367,8 +368,9 @@ TEST(ReLoginTest, ReLoginRunsLoginSelectionAndRebuildsTheMainFrame) {
     ASSERT_TRUE(ReLogin(request, true, false, true));
     const std::vector<std::string> expected = {
         "InforMsg 101002", "PublishSplash", "FreeCompanyObjects", "ClearInitDone", "Send 1316",
-        "ExecOherProc 1", "AfterCompanyChange", "ResetMainFrameContext", "WriteLoginRecord", "SplashText",
-        "InitMainFrame again", "CloseSplash", "Pending func=1", "Timer 100"};
+        "ExecOherProc 1", "AfterCompanyChange", "ResetMainFrameContext", "StampLastLogin", "WriteLoginRecord",
+        "SplashText", "InitMainFrame again", "CloseSplash", "Pending func=1", "Timer 100"};
+    // The new login's time is stored for the next login's welcome line.
     EXPECT_EQ(host.steps, expected);
     std::vector<std::string> names;
     for (const std::string& line : install.Calls()) names.push_back(line.substr(0, line.find('\t')));

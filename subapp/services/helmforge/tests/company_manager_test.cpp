@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "contracts/services/czy_manager.h"
 #include "subapp/services/codedict/code_dict_more_intf.h"
 #include "subapp/services/codedict/code_dict_service_intf.h"
 #include "subapp/services/helmforge/tests/company_fixture.h"
@@ -354,6 +355,78 @@ TEST_F(CompanyLogin, EachStartSourceLogsInWithoutTheOperatorLoginAndThePortalFol
         EXPECT_TRUE(exitCodes_.empty());
         Manager()->SetLoginView(nullptr);
         Manager()->SetRegisteView(nullptr);
+        Manager()->SetMutilSelector(nullptr);
+    }
+}
+
+// With the filer's login password switched on, every start asks for it
+// before a company is entered, whatever started the sub-application (a
+// shortcut, the portal, another program with a taxpayer number): a declined
+// password enters nothing and leaves nothing to tell. A company entered
+// later from the company list asks again.
+TEST_F(CompanyLogin, WithTheLoginPasswordOnEveryStartAndEveryLaterCompanyAsksForIt) {
+    struct Case {
+        const char* source;
+        const char* ledgerdock;
+        std::string ticket;
+        bool answer;
+    } cases[] = {
+        {"shortcut", "0", "", true},   {"shortcut", "0", "", false},
+        {"portal", "1", "", true},     {"portal", "1", "", false},
+        {"taxpayer number", "0", "TK-1", true}, {"taxpayer number", "0", "TK-1", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.source) + (c.answer ? ", right password" : ", declined"));
+        TearDown();
+        SetUp();
+        auto app = globalvars::GetSubAppInfo();
+        app->ReadSysConfig("SysConfig", "IsLogInByLedgerdock", "0");   // makes the store on first use
+        app->WriteSysConfig("SysConfig", "IsLogInByLedgerdock", c.ledgerdock);
+        Answer("GetCurrentCompanyCode", "91440300LLLL0013");
+        Answer("GetCurrentCompanyName", "癸公司");
+        if (!c.ticket.empty()) {
+            Answer("GetStartParam:ticket", c.ticket);
+            Answer("GetStartParam:nsrsbh", "91440300LLLL0013");
+        }
+        auto first = RegisterByCode("91440300LLLL0013", "癸公司", "10114403000013");
+        auto second = RegisterByCode("91440300MMMM0019", "巳公司", "10114403000019");
+        ASSERT_TRUE(first && second);
+        svc::ICZYManager* cache = nullptr;
+        auto filer = svcbase::GetService(cache, "创建操作员管理接口失败！");
+        ASSERT_TRUE(filer);
+        filer->SetSFQY(true);
+        QueueHdxx(Qyxx("91440300LLLL0013", "癸公司", "10114403000013"));
+        ScriptedViews views;
+        views.loginAnswer = c.answer;
+        Manager()->SetLoginView(&views);
+        Manager()->SetMutilSelector(&views);
+
+        const size_t asked = server_.JsonRequests(PathOf("J042")).size();
+        const bool loggedIn = Manager()->SystemLogin(nullptr);
+        EXPECT_EQ(views.loginShown, 1) << "the start asks once";
+        if (!c.answer) {
+            EXPECT_FALSE(loggedIn);
+            EXPECT_EQ(Manager()->GetLastError()->GetErrorMsg(), "");
+            EXPECT_EQ(server_.JsonRequests(PathOf("J042")).size(), asked) << "a company was entered";
+            EXPECT_EQ(globalvars::GetKjywrInfo()->GetKJYWRBM(), "");
+        } else if (std::string(c.source) == "shortcut") {
+            ASSERT_TRUE(loggedIn) << Manager()->GetLastError()->GetErrorMsg();
+            EXPECT_EQ(globalvars::GetKjywrInfo()->GetKJYWRBM(), "91440300LLLL0013");
+            // Another company from the company list: asked again, and a
+            // declined password keeps the company entered.
+            views.loginAnswer = false;
+            EXPECT_FALSE(Manager()->Login(second.get(), nullptr));
+            EXPECT_EQ(views.loginShown, 2);
+            EXPECT_EQ(Manager()->GetLastError()->GetErrorMsg(), "");
+            EXPECT_EQ(globalvars::GetKjywrInfo()->GetKJYWRBM(), "91440300LLLL0013");
+            views.loginAnswer = true;
+            QueueHdxx(Qyxx("91440300MMMM0019", "巳公司", "10114403000019"));
+            EXPECT_TRUE(Manager()->Login(second.get(), nullptr)) << Manager()->GetLastError()->GetErrorMsg();
+            EXPECT_EQ(views.loginShown, 3);
+            EXPECT_EQ(globalvars::GetKjywrInfo()->GetKJYWRBM(), "91440300MMMM0019");
+        }
+        filer->SetSFQY(false);
+        Manager()->SetLoginView(nullptr);
         Manager()->SetMutilSelector(nullptr);
     }
 }

@@ -173,6 +173,36 @@ TEST_F(CompanyMgrLogin, AStartByAnotherProgramGoesOnOnlyWhenItsCompanyWasEntered
     EXPECT_TRUE(server_.FormRequests().empty());
 }
 
+// With the filer's login password on, the module's own login asks for it
+// on a start from a shortcut and on a start by another program before the
+// company is entered; a declined password enters nothing.
+TEST_F(CompanyMgrLogin, WithTheLoginPasswordOnBothStartsAskForItBeforeEntering) {
+    ASSERT_TRUE(RegisterByCode("91440300ONE00082", "二号公司", "10114403000082"));
+    auto manager = ForwardEnterCompany();
+    ASSERT_TRUE(manager);
+    manager->enterAnswer = true;
+    int asked = 0;
+    bool answer = false;
+    const auto kept = rosterdeck::ViewHooks().showLogInView;
+    rosterdeck::ViewHooks().showLogInView = [&] {
+        ++asked;
+        return answer;
+    };
+    rosterdeck::CZYManager()->SetSFQY(true);
+    for (bool right : {false, true}) {
+        SCOPED_TRACE(right ? "the right password" : "declined");
+        answer = right;
+        asked = 0;
+        const int before = manager->entered;
+        EXPECT_EQ(Mgr()->DoLogInByShortCut(), right);
+        EXPECT_EQ(Mgr()->DoLogInByThirdPart("91440300ONE00082"), right);
+        EXPECT_EQ(asked, 2);
+        EXPECT_EQ(manager->entered - before, right ? 2 : 0);
+    }
+    rosterdeck::CZYManager()->SetSFQY(false);
+    rosterdeck::ViewHooks().showLogInView = kept;
+}
+
 // A regional CA manager answering from a script: each VeryPassWord takes the
 // next code (0 accepted).
 class ScriptedSHCA final : public virtual svc::ISHCAManager {

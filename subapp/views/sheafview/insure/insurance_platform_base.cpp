@@ -359,7 +359,13 @@ void TZbxInsuranceBase::imgYWZYClick() {
     // The desktop's program for the document opens it.
     std::string error;
     if (winsys::ShellExecute("open", file, "", "", &error) < 0) {
-        Tell("功能简介打开失败。");
+        // The clerk is told which file it is and where it lies, to open it
+        // another way; a desktop without its document opener is named so.
+        if (error.find("xdg-open") != std::string::npos)
+            Tell("功能简介打开失败：本机没有安装可打开文档的查看程序，无法打开“" + IntroductionFile() +
+                 "”。请安装文档查看程序后重试，或直接打开该文件：" + file);
+        else
+            Tell("功能简介打开失败：无法打开“" + IntroductionFile() + "”（" + file + "）。");
         svcbase::LogMessage("Tfrm_ZBXInsurance.imgIntroduceClick 功能简介打开失败：" + error);
     }
 }

@@ -1,0 +1,168 @@
+// The program's second login on a virtual X display: after "注销" the
+// clerk logs in again in the maximised window, and a second start of the
+// program while the first one shows its login form. Set
+// CORVANE_KEEP_PICTURES to a folder to keep the pictures.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <filesystem>
+#include <string>
+
+#include "portal/shell/app/tests/withholding_on_display.h"
+
+namespace {
+
+using shelltest::kLongWait;
+using shelltest::kShortWait;
+using shelltest::WidgetState;
+
+class ReloginOnDisplayTest : public shelltest::WithholdingOnDisplay {};
+
+// The window maximised, "注销" and a new login: the banner spans the whole
+// window again, and the welcome line names the time of the login before
+// (the first login of a new installation had none to name).
+TEST_F(ReloginOnDisplayTest, AfterLogoutTheNewLoginShowsTheLastLoginAndTheBannerSpansTheMaximisedWindow) {
+    WidgetState s = StartToTheHomePage();
+    s = Await("the welcome line", [](const WidgetState& st) { return st.WindowShows("frm_MainFrame", "上次登录时间："); });
+    EXPECT_TRUE(s.WindowShows("frm_MainFrame", "上次登录时间：——")) << testkit::ScratchDir::read(state_);
+    const QRect screen(0, 0, 1366, 768);
+    s = ClickUntil(s.MenuButton("Sysbar", "ORVIX-MAX"), "the maximise button", [&](const WidgetState& st) {
+        auto w = st.Window("frm_MainFrame");
+        return w && w->rect == screen && st.MenuButton("Sysbar", "ORVIX-RESTORE");
+    });
+    auto spans = [](const WidgetState& st) {
+        auto w = st.Window("frm_MainFrame");
+        auto banner = st.Widget("pnlAppBanner", "frm_MainFrame");
+        return w && banner && banner->rect.left() == w->rect.left() && banner->rect.width() == w->rect.width();
+    };
+    s = Await("the banner across the maximised window", spans, kShortWait);
+
+    ClickOn(s.Widget("lblLongOut", "frm_MainFrame"), "注销");
+    AnswerMessage("重新登录系统吗？", "是");
+    FillTheLoginForm("admin", shelltest::kSubAppPassword, " after 注销");
+    s = Await("the main window of the new login", [](const WidgetState& st) {
+        return st.Window("frm_MainFrame") && st.MenuButton("NavigatorChannelBar", "CH-KJSB") && !st.Window("frm_Login");
+    });
+    ASSERT_TRUE(install_.WaitForLog("Harrowport.MainFrameHomeShown", kLongWait)) << install_.Log();
+    WidgetState last("");
+    const bool spansAgain = shelltest::WaitForState(state_, spans, kShortWait, &last);
+    const QImage shot = Picture("relogin_maximised");
+    auto w = last.Window("frm_MainFrame");
+    auto banner = last.Widget("pnlAppBanner", "frm_MainFrame");
+    ASSERT_TRUE(w && banner) << testkit::ScratchDir::read(state_);
+    EXPECT_EQ(w->rect, screen) << "the window is no longer maximised";
+    EXPECT_TRUE(spansAgain) << "the banner is " << banner->rect.width() << " pixels wide in a window of "
+                            << w->rect.width();
+    // The banner's right part (its tool and system bars) stands at the
+    // window's right edge.
+    auto close = last.MenuButton("Sysbar", "ORVIX-CLOSE");
+    ASSERT_TRUE(close);
+    EXPECT_GT(close->rect.right(), w->rect.right() - 60) << "the close button stands at " << close->rect.x();
+    // The login before this one is named.
+    Await("the welcome line naming the last login",
+          [](const WidgetState& st) { return st.WindowShows("frm_MainFrame", "上次登录时间：20"); });
+}
+
+// A second start while the first program shows its login form: the first
+// program's login form comes to the front, and its main window, not built
+// before the login, does not show.
+TEST_F(ReloginOnDisplayTest, ASecondStartWhileTheLoginFormShowsBringsTheLoginFormForward) {
+    shelltest::PrepareSubAppInstallation(install_, 1, false);
+    ASSERT_FALSE(HasFatalFailure());
+    install_.SetIni("DKDJ/AppComs/Net/Communication.ncc", shelltest::CommunicationFile(server_));
+    StartProgram();
+    WidgetState s = Await("the login form", [](const WidgetState& st) {
+        return st.Widget("imgbtn_login", "frm_Login") && st.Widget("edtOperatorPwd", "frm_Login");
+    });
+    EXPECT_FALSE(s.Window("frm_MainFrame"));
+
+    // The second start, on the same display, ends after handing over.
+    const shelltest::ChildResult second = install_.Run(
+        {"FrameCode=A01"}, 1500, {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + display_.Name()}, kLongWait);
+    EXPECT_FALSE(second.timedOut);
+    EXPECT_EQ(second.exitCode, 0);
+    ASSERT_TRUE(install_.WaitForLog("Harrowport.BringToFront", kLongWait)) << install_.Log();
+
+    // The first program goes on showing its login form, in front; the main
+    // window stays unseen.
+    WidgetState last("");
+    const bool settled = shelltest::WaitForState(
+        state_,
+        [](const WidgetState& st) {
+            auto login = st.Window("frm_Login");
+            return login && login->flag && !st.Window("frm_MainFrame");
+        },
+        kShortWait, &last);
+    const QImage shot = Picture("second_start_login_form");
+    EXPECT_TRUE(settled) << testkit::ScratchDir::read(state_);
+    EXPECT_FALSE(last.Window("frm_MainFrame")) << "the unbuilt main window shows";
+    auto login = last.Window("frm_Login");
+    ASSERT_TRUE(login);
+    // What the screen shows where the login form lies is the form: its
+    // blue left panel, not a window over it.
+    const QRect panel(login->rect.left() + 20, login->rect.top() + 120, 200, 120);
+    EXPECT_GT(shelltest::CountPixels(shot, panel, [](const QColor& c) { return c.blue() > 120 && c.red() < 90; }),
+              panel.width() * panel.height() / 2)
+        << "the login form is covered";
+    // The form still takes the clerk's login.
+    FillTheLoginForm("admin", shelltest::kSubAppPassword);
+    Await("the main window after the login", [](const WidgetState& st) {
+        return st.Window("frm_MainFrame") && st.MenuButton("NavigatorChannelBar", "CH-KJSB");
+    });
+}
+
+// 切换单位 when the operator has no other company: the message says so in
+// its own words, with no "[0]" before them, and the main window stays.
+TEST_F(ReloginOnDisplayTest, ACompanySwitchWithoutAnotherCompanySaysSoWithoutANumber) {
+    WidgetState s = StartToTheHomePage();
+    s = ClickUntil(s.MenuButton("NavigatorToolBar", "ORVIX-CHANGECOMPANY"), "切换单位",
+                   [](const WidgetState& st) { return st.WindowShows("QMessageBox", "没有可切换的其他企业"); });
+    auto text = s.Find([](const shelltest::ProbeEntry& e) {
+        return e.kind == 'W' && e.window == "QMessageBox" && e.text.find("没有可切换的其他企业") != std::string::npos;
+    });
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->text, "当前操作员没有可切换的其他企业！");
+    AnswerMessage("没有可切换的其他企业", "确定");
+    EXPECT_TRUE(Now().Window("frm_MainFrame"));
+}
+
+// An operator whose role was given no company, in an installation of two
+// companies: the company selection after the login says why its list is
+// empty instead of showing an empty list alone.
+TEST_F(ReloginOnDisplayTest, AnOperatorWhoseRoleHasNoCompanyIsToldWhyTheSelectionIsEmpty) {
+    constexpr char kClerkPassword[] = "Clerk#2026";
+    shelltest::PrepareSubAppInstallation(install_, 1, false);
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string agency = install_.AgencyId();
+    install_.AddCompany("91110108MA01SECOND", "Beifang Trading", "1101", agency);
+    install_.AccountRun("INSERT INTO uc_Person(p_ID,persontype,user_name,nickname,status,qox_sync,tax_sync,sfyz) "
+                        "VALUES('P-CLERK','1','李会计','clerk','1','2','2','0')",
+                        {});
+    install_.AccountRun("INSERT INTO UC_Account(account,P_ID,G_ID,type,status,password,account_name,\"describe\") "
+                        "VALUES('clerk','P-CLERK',?,1,1,?,'李会计','')",
+                        {agency, shelltest::Md5Hex(kClerkPassword)});
+    {
+        sqldb::Database portalDb(install_.Root() + "Data/MainApp.db", install_.PortalDbKey(), false);
+        portalDb.Exec("INSERT INTO Orvix_ROLES(JS_DM, JS_MC) VALUES('R-NONE', '外勤')");
+        portalDb.Exec("INSERT INTO Orvix_CZYROLE(CZY_DM, JS_DM) VALUES('clerk', 'R-NONE')");
+    }
+    install_.SetIni("DKDJ/AppComs/Net/Communication.ncc", shelltest::CommunicationFile(server_));
+    StartProgram();
+    FillTheLoginForm("clerk", kClerkPassword);
+    WidgetState s = Await("the company selection", [](const WidgetState& st) {
+        return st.Window("frm_CompanySelect") && st.Widget("vstCompList", "frm_CompanySelect");
+    });
+    s = Await("the selection's note", [](const WidgetState& st) {
+        return st.Widget("lblNoCompany", "frm_CompanySelect").has_value();
+    });
+    EXPECT_FALSE(s.Row("vstCompList", "9111")) << "the list holds a company";
+    const auto note = s.Widget("lblNoCompany", "frm_CompanySelect");
+    EXPECT_NE(note->text.find("角色没有分配企业"), std::string::npos) << note->text;
+    EXPECT_TRUE(s.Widget("vstCompList", "frm_CompanySelect")->rect.contains(note->rect));
+    const QImage shot = Picture("company_select_role_without_company");
+    EXPECT_GT(shelltest::CountPixels(shot, note->rect, [](const QColor& c) { return c.red() > 150 && c.green() < 80; }),
+              50)
+        << "the note is not drawn";
+}
+
+}  // namespace
