@@ -165,6 +165,12 @@ std::string IniFile::WriteStringOnce(std::string_view section, std::string_view 
 
 bool IniFile::StoreValue(std::string_view section, std::string_view key, std::string_view value) {
     auto lines = Load();
+    SetValue(lines, section, key, value);
+    return Store(lines);
+}
+
+void IniFile::SetValue(std::vector<Line>& lines, std::string_view section, std::string_view key,
+                       std::string_view value) {
     bool in = false;
     long sectionAt = -1;
     long lastPairInSection = -1;
@@ -178,7 +184,7 @@ bool IniFile::StoreValue(std::string_view section, std::string_view key, std::st
             if (SameText(l.name, key)) {
                 l.raw = l.name + "=" + std::string(value);
                 l.value = std::string(value);
-                return Store(lines);
+                return;
             }
             lastPairInSection = static_cast<long>(i);
         }
@@ -199,6 +205,18 @@ bool IniFile::StoreValue(std::string_view section, std::string_view key, std::st
         long at = lastPairInSection >= 0 ? lastPairInSection : sectionAt;
         lines.insert(lines.begin() + at + 1, nl);
     }
+}
+
+bool IniFile::WriteStrings(std::string_view section, const std::vector<std::pair<std::string, std::string>>& values) {
+    for (const auto& [key, value] : values)
+        if (std::string why = RefuseReason(section, key, value); !why.empty()) {
+            LogFailure("IniFile", "WriteStrings", "refused [" + ExtractFileName(path_) + "]: " + why);
+            return false;
+        }
+    WriteLock lock(path_);
+    if (!lock.ok()) return false;
+    auto lines = Load();
+    for (const auto& [key, value] : values) SetValue(lines, section, key, value);
     return Store(lines);
 }
 

@@ -38,6 +38,10 @@ public:
     // several processes end up with the same value. Empty when the write is
     // refused or fails.
     std::string WriteStringOnce(std::string_view section, std::string_view key, std::string_view value);
+    // Several keys of one section in one write: one temporary file and one
+    // wait for the disk instead of one per key. Refused as a whole, the
+    // file unchanged, when any pair would be refused by WriteString.
+    bool WriteStrings(std::string_view section, const std::vector<std::pair<std::string, std::string>>& values);
     bool WriteInteger(std::string_view section, std::string_view key, int value);
     bool WriteBool(std::string_view section, std::string_view key, bool value);
 
@@ -63,6 +67,9 @@ private:
     bool Store(const std::vector<Line>& lines);
     // Sets the value; the caller holds the writers' lock.
     bool StoreValue(std::string_view section, std::string_view key, std::string_view value);
+    // Sets the value in lines, as StoreValue does in the file.
+    static void SetValue(std::vector<Line>& lines, std::string_view section, std::string_view key,
+                         std::string_view value);
 
     std::string path_;
     IniEncoding enc_;

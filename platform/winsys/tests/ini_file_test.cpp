@@ -41,6 +41,20 @@ TEST(IniFile, WritesKeepOtherLinesAndStayGbk) {
     EXPECT_EQ(ini.ReadSections().size(), 2u);
 }
 
+TEST(IniFile, SeveralKeysOfASectionGoInOneWriteAsSingleWritesWouldPutThem) {
+    testkit::ScratchDir dir;
+    auto f = dir.write("d.ini", "[A]\r\nx=1\r\n; keep\r\n[B]\r\ny=2\r\n");
+    IniFile ini(f);
+    ASSERT_TRUE(ini.WriteStrings("a", {{"z", "税"}, {"X", "3"}, {"w", "4"}}));
+    ASSERT_TRUE(ini.WriteStrings("C", {{"v", "5"}, {"u", "6"}}));
+    EXPECT_EQ(winsys::GbkToUtf8(testkit::ScratchDir::read(f)),
+              "[A]\r\nx=3\r\nz=税\r\nw=4\r\n; keep\r\n[B]\r\ny=2\r\n[C]\r\nv=5\r\nu=6\r\n");
+    // One refused pair refuses them all.
+    const std::string before = testkit::ScratchDir::read(f);
+    EXPECT_FALSE(ini.WriteStrings("A", {{"x", "7"}, {"k", "evil\r\n[B]\r\ny=9"}}));
+    EXPECT_EQ(testkit::ScratchDir::read(f), before);
+}
+
 TEST(IniFile, MissingFolderFailsWithoutThrowing) {
     testkit::ScratchDir dir;
     IniFile ini(dir.file("no/such/dir/c.ini"));

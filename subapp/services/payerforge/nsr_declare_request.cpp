@@ -4,6 +4,7 @@
 // feedback, stored together before anything is sent.
 #include <memory>
 #include <stdexcept>
+#include <unordered_set>
 
 #include <nlohmann/json.hpp>
 
@@ -316,13 +317,15 @@ int TTaxNsrManager::StoreDeclareState(svc::INsrItems* persons, svc::INSRSBItems*
         if (requests && mode != 0 && !DeclareSaveRows(requests, mode, kjywrid, errors_.get())) return -1;
         tx.Commit();
     }
-    // The loaded lists take the stored values.
+    // The loaded lists take the stored values; a record both lists hold
+    // (the month's persons are records of the list of all) takes them once.
+    std::unordered_set<svc::INsrItem*> updated;
     for (auto* list : {allNsrItems_.get(), nsrItems_.get()}) {
         if (!list) continue;
         for (int i = 0; persons && i < persons->GetCount(); ++i) {
             auto p = persons->GetNsrItem(i);
             auto own = list->GetNsrItem(list->IndexOfNSRID(p->GetNSRID()));
-            if (own && own.get() != p.get()) own->AssignFrom(p.get());
+            if (own && own.get() != p.get() && updated.insert(own.get()).second) own->AssignFrom(p.get());
         }
     }
     if (inited_) RecountCurSdyf();

@@ -13,7 +13,9 @@
 #include "contracts/services/kjywr_info.h"
 #include "contracts/services/sb_info.h"
 #include "contracts/services/sub_app_info.h"
+#include "platform/winsys/ini_file.h"
 #include "platform/winsys/paths.h"
+#include "platform/winsys/text.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/svcbase/date_time.h"
 #include "subapp/services/payerforge/nsr_item.h"
@@ -215,17 +217,31 @@ void TTaxNsrManager::LoadMonthCounters() {
 }
 
 void TTaxNsrManager::SaveMonthCounters() {
-    svc::Ref<svc::IBaseFuncs> funcs = globalvars::GetBaseFuncs();
     const std::string file = CounterFilePath();
     const int kjywrid = CurrentKjywrid();
     // A new installation has no user-data folder until something is kept.
     const std::string folder = std::filesystem::path(winsys::ToNativePath(file)).parent_path().string();
     if (!folder.empty()) winsys::ForcePrivateDirectories(folder);
+    // The nine counts go in one write, and none when the file holds them
+    // already: every write waits for the disk, and a start that changed
+    // nothing waited nine times.
+    winsys::IniFile ini(file);
+    const auto stored = ini.ReadSectionValues(kNsrMgrCounterSection);
+    auto holds = [&](const std::string& key, const std::string& value) {
+        for (const auto& [k, v] : stored)
+            if (winsys::SameText(k, key)) return v == value;
+        return false;
+    };
+    std::vector<std::pair<std::string, std::string>> values;
+    bool same = true;
     for (int i = 0; i < 9; ++i) {
         std::string key = NsrMgrCounterKey(kCounterKeys[i], kjywrid);
-        if (!funcs->WriteIniString(file, kNsrMgrCounterSection, key, std::to_string(counters_[i])))
-            throw std::runtime_error("写入人员统计文件失败：" + file);
+        std::string value = std::to_string(counters_[i]);
+        if (same && !holds(key, value)) same = false;
+        values.emplace_back(std::move(key), std::move(value));
     }
+    if (same) return;
+    if (!ini.WriteStrings(kNsrMgrCounterSection, values)) throw std::runtime_error("写入人员统计文件失败：" + file);
 }
 
 }  // namespace payerforge

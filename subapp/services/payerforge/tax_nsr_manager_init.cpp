@@ -557,6 +557,9 @@ int TTaxNsrManager::QueryAllNsr(svc::Ref<svc::INsrItems>& items, int kjywrid, bo
 void TTaxNsrManager::GetNsrItemByNsrid(const std::string& nsrid, svc::Ref<svc::INsrItem>& item) {
     svcbase::MethodTrace trace("TTaxNsrManager.GetNsrItemByNsrid");
     item = nullptr;
+    // No person has an empty identifier; asked for one, the statement below
+    // would read the whole table to find nobody.
+    if (nsrid.empty()) return;
     try {
         int at = allNsrItems_->IndexOfNSRID(nsrid);
         if (at >= 0) {

@@ -481,6 +481,16 @@ void TBusinessObject::AssignFrom(svc::IBusinessObject* source) {
     if (!source) return;
     TBusinessObject* src = source->GetObject();
     if (!src) return;
+    // A record of the same class has each property where this one has it:
+    // one look-up by name serves both sides.
+    if (&src->ClassProps() == &ClassProps()) {
+        for (const auto& p : ClassProps()) {
+            if (!p.writable) continue;
+            const PropInfo* q = FindProp(p.name);
+            if (q && q->readable) SetPropVariant(*q, src->GetPropVariant(*q, true));
+        }
+        return;
+    }
     for (const auto& p : ClassProps()) {
         if (!p.writable) continue;
         const PropInfo* sp = src->FindProp(p.name);

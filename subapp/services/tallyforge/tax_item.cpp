@@ -117,7 +117,9 @@ std::string TTaxItem::GetUniqueKey() {
 svc::Ref<svc::IErrorInfo> TTaxItem::GetLastError() { return error_; }
 
 svc::Ref<svc::INsrItem> TTaxItem::GetNsrItem() {
-    if (!nsr_ && loader_ && !loaderAsked_) {
+    // A row not yet given its taxpayer's identifier has nobody to look up
+    // (a list's row is made before its fields are read).
+    if (!nsr_ && loader_ && !loaderAsked_ && !NSRID.empty()) {
         loaderAsked_ = true;
         nsr_ = loader_(NSRID);
     }

@@ -21,6 +21,7 @@
 #include "subapp/services/svcbase/service_module.h"
 #include "subapp/services/svcbase/shared_objects.h"
 #include "subapp/services/svcbase/view_accessors.h"
+#include "subapp/services/tallyforge/tax_item.h"
 #include "subapp/services/tallyforge/tax_item_manager.h"
 #include "subapp/services/tallyforge/tax_host.h"
 #include "subapp/services/tallyforge/tax_item_manager_parts.h"
@@ -29,6 +30,12 @@
 namespace tallyforge {
 
 namespace {
+
+// The document number a row holds itself, not its taxpayer's.
+std::string StoredZZHM(svc::ITaxItem* item) {
+    auto* own = dynamic_cast<TTaxItem*>(item->GetObject());
+    return own ? own->ZZHM : item->GetZZHM();
+}
 
 std::string IoTrim(std::string s) {
     size_t a = s.find_first_not_of(" \t\r\n");
@@ -904,7 +911,9 @@ int TTaxItemManager::DoUpdateNsrInfo(const std::string& key, svc::ITaxItem* item
         nsrMgr->FindNsrItem(type, number, nsr);
     } else {
         nsrMgr->GetNsrItemByNsrid(key, nsr);
-        number = item->GetZZHM();   // the number the row was stored with
+        // The number the row was stored with, from the row itself: its
+        // getter would ask the row's loader to look the person up again.
+        if (!nsr) number = StoredZZHM(item);
     }
     if (!nsr) {
         LastError->SetErrorFmt(2002022, "当前企业没有证照号码为[%s]的人员信息，请检查。", {number});

@@ -449,7 +449,8 @@ FakeTaxServer::FakeTaxServer(bool https, bool untrustedCert) : d(std::make_uniqu
     } else {
         d->server = std::make_unique<httplib::Server>();
     }
-    d->server->set_payload_max_length(64 * 1024 * 1024);
+    // The person declaration of 100,000 persons is about 150 MB.
+    d->server->set_payload_max_length(512 * 1024 * 1024);
     d->server->set_keep_alive_max_count(1);
     d->server->Post(".*", [this](const httplib::Request& req, httplib::Response& res,
                                  const httplib::ContentReader& reader) { d->Handle(req, res, reader); });

@@ -196,6 +196,42 @@ TEST_F(NsrDeclare, TheWorkFileIsPrivateWhileItExists) {
 
 // ---- feedback ----
 
+// A person added in the session, then sent and registered, is the record of
+// the manager's lists when asked for by its identifier (an income list's
+// rows ask so for each of theirs), with what the feedback stored.
+TEST_F(NsrDeclare, APersonAddedAndRegisteredInTheSessionIsFoundByIdInMemory) {
+    auto added = m->NewNsrItems();
+    auto p = m->NewNsrItem();
+    p->SetZZLX("10");
+    p->SetZZHM("110101199203031232");
+    p->SetXM("王五");
+    p->SetGJ("156");
+    p->SetNSRID("C");
+    p->SetSFWZS(1);
+    if (auto bd = p->GetNsrBDItems()) {
+        auto range = bd->NewBDItem();
+        range->SetSDYF("202401");
+        range->SetBDYF("999999");
+        range->SetSFGY(true);
+        bd->AddBDItem(range.get());
+    }
+    added->AddNsr(p.get());
+    ASSERT_EQ(m->SaveObjects(added.get(), "SAVETYPE=INSERT;", nullptr, false), 0) << m->GetLastError()->GetErrorMsg();
+    Declare();
+    QueueTaxML("J064", FeedbackXml("1", "", {{"201", "110101199203031232", "DJ003", "00", "", "0", "", ""}}));
+    d->FeedBackNSRJCXX(nullptr);
+    ASSERT_EQ(PersonText("C", "ZZRDJXH"), "DJ003");
+    svc::Ref<svc::INsrItem> found;
+    m->GetNsrItemByNsrid("C", found);
+    ASSERT_TRUE(found);
+    auto all = m->GetAllNsrItems();
+    EXPECT_EQ(found.get(), all->GetNsrItem(all->IndexOfNSRID("C")).get()) << "not the manager's own record";
+    EXPECT_EQ(found->GetZZRDJXH(), "DJ003");
+    EXPECT_EQ(found->GetSBZT(), 2);
+    m->GetNsrItemByNsrid("", found);
+    EXPECT_FALSE(found) << "nobody has an empty identifier";
+}
+
 TEST_F(NsrDeclare, AnAcceptedAnswerStoresTheRegistrationAndClosesTheRequest) {
     Declare();
     std::string yblsh = Yblsh();

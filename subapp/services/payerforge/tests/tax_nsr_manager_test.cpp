@@ -3,6 +3,7 @@
 // income month kept per agent in NsrTemp.ini, an interrupted load, and the
 // reload of ranges after a supplementary-entry month.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -127,6 +128,25 @@ TEST_F(NsrMonth, CountersAreStoredPerAgentAndReadBackByTheNextManager) {
     ASSERT_EQ(other->Init(0, nullptr), 0);
     EXPECT_EQ(other->GetCurSdyfNsrCount(), 1);
     SetAgent(7);
+    EXPECT_EQ(Counters(NewManager().get()), (std::vector<int>{1, 1, 2, 1, 1, 1, 1, 2, 1}));
+}
+
+// Every write of the counter file waits for the disk: a start writes the
+// nine counts at once, and a start that changed none of them not at all.
+TEST_F(NsrMonth, AStartThatChangesNoCountLeavesTheCounterFileAsItIs) {
+    {
+        auto m = NewManager();
+        ASSERT_EQ(m->Init(0, nullptr), 0);
+    }
+    struct stat before {};
+    ASSERT_EQ(::stat(CounterFile().c_str(), &before), 0);
+    {
+        auto m = NewManager();
+        ASSERT_EQ(m->Init(0, nullptr), 0);
+    }
+    struct stat after {};
+    ASSERT_EQ(::stat(CounterFile().c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the file was written again";
     EXPECT_EQ(Counters(NewManager().get()), (std::vector<int>{1, 1, 2, 1, 1, 1, 1, 2, 1}));
 }
 

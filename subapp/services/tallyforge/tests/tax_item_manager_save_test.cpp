@@ -2,10 +2,14 @@
 // an INSERT of a known key, failures, transactions), loading and totals.
 #include <gtest/gtest.h>
 
+#include <openssl/evp.h>
+
 #include <functional>
 
+#include "contracts/services/nsr_declare.h"
 #include "contracts/services/tax_item.h"
 #include "contracts/services/tax_items.h"
+#include "subapp/services/payerforge/tests/log_tail.h"
 #include "subapp/services/tallyforge/tax_item_manager_parts.h"
 #include "subapp/services/tallyforge/tests/tally_mgr_fixture.h"
 
@@ -228,6 +232,70 @@ TEST_F(TaxItemManagerSave, LoadReadsTheMonthOfTheCompanyWithTaxpayersAttached) {
     ASSERT_EQ(own->GetCount(), 2);
     EXPECT_EQ(own->GetTaxItem(1)->GetXM(), "李四");
     EXPECT_EQ(own->GetTaxItem(1)->GetSRE_CJ(), winsys::Currency::FromInt(8000));
+}
+
+// Persons added and registered in the session (saved through the taxpayer
+// manager and given their registration by the feedback, not loaded at its
+// start) are the rows' taxpayers when the list is read, and no row looks up
+// a person before it knows its identifier: such a look-up found nobody with
+// a statement over the whole taxpayer table, twice per row of a list.
+TEST_F(TaxItemManagerSave, ListRowsOfPersonsAddedInTheSessionFindThemInMemory) {
+    auto nsr = nsraccess::TaxNsrManager();
+    auto persons = nsr->NewNsrItems();
+    const char* numbers[] = {"110101199004041234", "110101199005051234"};
+    const char* names[] = {"赵六", "钱七"};
+    for (int i = 0; i < 2; ++i) {
+        auto p = nsr->NewNsrItem();
+        p->SetZZLX("10");
+        p->SetZZHM(numbers[i]);
+        p->SetXM(names[i]);
+        p->SetGJ("156");
+        p->SetNSRID(nsr->NewUniqueID());
+        if (auto bd = p->GetNsrBDItems()) {
+            auto range = bd->NewBDItem();
+            range->SetSDYF("199001");
+            range->SetBDYF("999999");
+            range->SetSFGY(true);
+            bd->AddBDItem(range.get());
+        }
+        persons->AddNsr(p.get());
+    }
+    ASSERT_EQ(nsr->SaveObjects(persons.get(), "SAVETYPE=INSERT;", nullptr, false), 0)
+        << nsr->GetLastError()->GetErrorMsg();
+    // The feedback's answer registers both.
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><taxML><bsjg>1</bsjg><sbyy></sbyy><cjxxfkLb>";
+    for (int i = 0; i < 2; ++i)
+        xml += std::string("<cjxxfk><sfzjlxDm>201</sfzjlxDm><sfzjhm>") + numbers[i] + "</sfzjhm><zrrdjxh>DJ" +
+               std::to_string(i) + "</zrrdjxh><zrrdah>DA</zrrdah><nsrsbh>S</nsrsbh><djjg></djjg><djsbyy></djsbyy>"
+               "<jdjg>00</jdjg><jdsbyy></jdsbyy><sfyzzt>0</sfyzzt></cjxxfk>";
+    xml += "</cjxxfkLb></taxML>";
+    std::string data(4 * ((xml.size() + 2) / 3) + 1, '\0');
+    data.resize(static_cast<size_t>(EVP_EncodeBlock(reinterpret_cast<unsigned char*>(data.data()),
+                                                    reinterpret_cast<const unsigned char*>(xml.data()),
+                                                    static_cast<int>(xml.size()))));
+    auto declare = svc::QueryIntf<svc::ITaxNsrDeclare>(nsr);
+    ASSERT_TRUE(declare);
+    auto request = declare->NewNsrSBItems()->NewItem();
+    request->SetYBLSH("R1");
+    std::string messages;
+    ASSERT_EQ(declare->DealWithNSRXXFKWJ(request.get(), data, messages), 0) << nsr->GetLastError()->GetErrorMsg();
+    auto items = mgr_->CreateTaxItems();
+    for (int i = 0; i < 2; ++i) items->AddTaxItem(NewItem(persons->GetNsrItem(i)->GetNSRID(), "9000").get());
+    ASSERT_EQ(mgr_->SaveObjects(items.get(), "SAVETYPE=INSERT;", nullptr), 0) << mgr_->GetLastError()->GetErrorMsg();
+
+    payertest::LogTail log;
+    ASSERT_EQ(mgr_->LoadObjects(nullptr, true, nullptr, nullptr), 0) << mgr_->GetLastError()->GetErrorMsg();
+    auto own = mgr_->GetTaxItems();
+    ASSERT_EQ(own->GetCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        auto row = own->GetTaxItem(i);
+        EXPECT_EQ(row->GetNsrItem().get(), persons->GetNsrItem(i).get()) << i;
+        EXPECT_EQ(row->GetXM(), names[i]);
+        EXPECT_EQ(row->GetZZHM(), numbers[i]);
+        EXPECT_EQ(row->GetNsrItem()->GetZZRDJXH(), "DJ" + std::to_string(i));
+        EXPECT_EQ(row->GetNsrItem()->GetSBZT(), 2);
+    }
+    EXPECT_EQ(log.Text().find("GetNsrItemByNsrid"), std::string::npos) << log.Text();
 }
 
 TEST_F(TaxItemManagerSave, TotalsFollowTheCurrentDeclarationFlag) {
