@@ -182,6 +182,56 @@ TEST_F(IncomeOnDisplayTest, TheWageWizardRefusesAFileItCannotReadAndKeepsImportG
     }
 }
 
+// A value typed into a wage cell, then 企业管理 → 系统设置: the list asks
+// whether to save it, and the clerk's 取消 stops the whole action: every
+// tab stays, the value still in its cell, and the settings do not open.
+TEST_F(IncomeOnDisplayTest, CancellingTheUnsavedQuestionBeforeTheSettingsKeepsEveryTabAndOpensNothing) {
+    WidgetState s = OpenWithholdingChannel("cellIncomeFill", [this] { SeedPersons(); });
+    s = CloseTheFirstNotice();
+    s = OpenTheIncomeForms(s, "10000.00");
+    s = OpenTheWageList(s, "尚有[2]名员工没有工资信息", 1);
+    ASSERT_TRUE(s.Tab("pcWindows", "扣缴所得税报告表填写"));
+    auto editing = [](const WidgetState& st) { return st.Widget("TaxCellEditBox").has_value(); };
+    // A click on an editable cell of 李四's row (the grid's first, under its
+    // header) opens its edit box; the clicks go along the row until one does.
+    auto grid = s.Widget("vstMain", "frm_MainFrame");
+    ASSERT_TRUE(grid);
+    const int rowY = grid->rect.top() + 54;
+    bool opened = false;
+    for (int x = grid->rect.left() + 60; x < grid->rect.right() - 20 && !opened; x += 50) {
+        ASSERT_TRUE(display_.Click(x, rowY));
+        opened = shelltest::WaitForState(state_, editing, 1200);
+    }
+    ASSERT_TRUE(opened) << "no cell of the row takes typing\n" << testkit::ScratchDir::read(state_);
+    ASSERT_TRUE(display_.Key("ctrl+a"));
+    ASSERT_TRUE(display_.Type("12345"));
+    s = Await("the typed value", [](const WidgetState& st) {
+        auto box = st.Widget("TaxCellEditBox");
+        return box && box->text.find("12345") != std::string::npos;
+    });
+
+    auto isEntry = [](const ProbeEntry& e) { return (e.kind == 'M' || e.kind == 'A') && e.text == "系统设置"; };
+    auto isGroup = [](const ProbeEntry& e) { return e.kind == 'M' && e.cls == "mnbrLeftMenu" && e.text == "企业管理"; };
+    if (!s.Find([&](const ProbeEntry& e) { return isEntry(e) && !isGroup(e); }))
+        s = ClickUntil(s.Find(isGroup), "the group 企业管理", [&](const WidgetState& st) {
+            return st.Find([&](const ProbeEntry& e) { return isEntry(e) && !isGroup(e); }).has_value();
+        });
+    s = ClickUntil(s.Find([&](const ProbeEntry& e) { return isEntry(e) && !isGroup(e); }), "系统设置",
+                   [](const WidgetState& st) { return st.Window("ChoiceBox") || st.Window("frm_ParamCenter"); });
+    ASSERT_TRUE(s.WindowShows("ChoiceBox", "您的数据尚未保存,是否保存?")) << testkit::ScratchDir::read(state_);
+    s = ClickUntil(s.WidgetWithText("ChoiceBox", "取消"), "the question's 取消",
+                   [](const WidgetState& st) { return !st.Window("ChoiceBox"); });
+    // The settings would open at once after the tabs went: none opens
+    // within the deadline, and the tabs are all there.
+    EXPECT_FALSE(shelltest::WaitForState(state_, [](const WidgetState& st) {
+        return st.Window("frm_ParamCenter") || !st.Tab("pcWindows", "扣缴所得税报告表填写");
+    }, 5000)) << "the settings opened or a tab closed\n" << testkit::ScratchDir::read(state_);
+    s = Now();
+    EXPECT_TRUE(s.Tab("pcWindows", "扣缴所得税报告表填写"));
+    EXPECT_TRUE(s.PageNamed("正常工资薪金收入"));
+    EXPECT_TRUE(editing(s)) << "the typed value went";
+}
+
 // A month with registered persons but no wage yet: the list's first load
 // asks whether to import the month's wages; the clerk answers 否 and enters
 // the first wage by hand instead. Nothing of the load may stay over the
