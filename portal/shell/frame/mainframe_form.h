@@ -250,7 +250,10 @@ public:
     int IndexOfTabForm(uintptr_t formId) const;
     void CloseTab(int index);
     void CloseTabs(bool closeAll, bool noTrigger);
-    void CloseTabsExcept(const std::string& code);
+    // Closes every business tab but the one of code, or none: a form that
+    // keeps its unsaved work (the clerk's "取消") stops the whole closing.
+    // False when a tab stayed.
+    bool CloseTabsExcept(const std::string& code);
     // Asks the tab's form whether it may go (its unsaved work); true when
     // it may, or when it does not answer.
     bool TabMayClose(int index);

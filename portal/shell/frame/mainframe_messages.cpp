@@ -258,7 +258,8 @@ winsys::LRESULT Tfrm_MainFrame::HandleCopyData(uintptr_t code, const std::string
             if (i > 0) CloseTab(i);
             return 0;
         }
-        case 1316: CloseTabsExcept(text); return 0;
+        // 1: a form kept its tab (the clerk cancelled), and every tab stayed.
+        case 1316: return CloseTabsExcept(text) ? 0 : 1;
         case 1319:
         case 2304:
         case 2305:

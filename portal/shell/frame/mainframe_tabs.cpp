@@ -312,17 +312,24 @@ bool Tfrm_MainFrame::TabMayClose(int index) {
     return query.CanClose;
 }
 
-void Tfrm_MainFrame::CloseTabsExcept(const std::string& code) {
+bool Tfrm_MainFrame::CloseTabsExcept(const std::string& code) {
     const std::string keep = TabsTrim(code);
+    auto closing = [&](int i) { return keep.empty() || tabs_[i]->FuncCode != keep; };
+    // Every form with unsaved work is asked before any tab goes: the one
+    // that stays keeps the others too, and the caller goes no further.
+    for (int i = static_cast<int>(tabs_.size()) - 1; i >= 1; --i)
+        if (closing(i) && !TabMayClose(i)) return false;
     const int before = pcWindows->ActivePageIndex();
     pcWindows->ChangeEventAttached = false;
     for (int i = static_cast<int>(tabs_.size()) - 1; i >= 1; --i) {
         if (i >= static_cast<int>(tabs_.size())) continue;
-        // A form with unsaved work is asked first and may stay.
-        if ((keep.empty() || tabs_[i]->FuncCode != keep) && TabMayClose(i)) CloseTab(i);
+        if (closing(i)) CloseTab(i);
     }
     pcWindows->ChangeEventAttached = true;
     if (pcWindows->ActivePageIndex() != before) pcWindowsChange();
+    for (int i = 1; i < static_cast<int>(tabs_.size()); ++i)
+        if (closing(i)) return false;
+    return true;
 }
 
 void Tfrm_MainFrame::RemoveTabRecord(int index) {

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "contracts/services/http_client.h"
+#include "contracts/services/net_errors.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
 #include "subapp/services/globevault/access/declare_hold.h"
@@ -37,7 +38,10 @@ constexpr const char* kDeclareServerPrefix = "局端服务器处理结果如下�
 constexpr const char* kDeclareUnknownText = "当前网络不稳定，请检查网络后，点击【获取反馈】按钮，获取申报结果。";
 constexpr const char* kDeclareSentText = "申报数据已发送，局端应答未知，请先获取反馈。";
 constexpr const char* kDeclareReceivedText = "[7001]申报数据已被局端接收，请稍后获取反馈。";
-constexpr const char* kDeclarePendingText = "申报数据已发送，请先获取反馈，确认局端的处理结果后再申报！";
+constexpr const char* kDeclarePendingText = "申报数据已发送，请先获取反馈（点击【获取反馈】按钮），确认局端的处理结果后再申报！";
+// After the clerk's own cancel the package may have reached the office all
+// the same: the cancel is named, and the one way to learn the outcome.
+constexpr const char* kDeclareCancelledHint = "申报数据可能已送达税务局，请点击【获取反馈】按钮，获取申报结果。";
 constexpr const char* kDeclareAcceptedText = "该月报表已申报成功，不能重复申报！";
 constexpr const char* kDeclareExportedText = "该月报表已导出申报文件，请先作废导出后再进行网络申报！";
 constexpr const char* kDeclareChangedText = "申报记录已变更，请刷新后重试！";
@@ -290,22 +294,33 @@ int TDeclareFeedback::DeclareOne(svc::IDeclareInfo* record) {
     std::string msg = nm->GetLastError()->GetErrorMsg();
     if (!DeclareServerAnswered(r, msg)) {
         svcbase::LogMessage("[TDeclareFeedback.Declare]申报应答未知：" + msg);
+        if (msg == svc::err::kCancelledExchangeText || msg == svc::err::kCancelledWaitText) {
+            // The record keeps its text of a sending whose answer is unknown.
+            error_->SetError(1, msg + kDeclareCancelledHint);
+            return -1;
+        }
         DeclareInOneTransaction([&] {
             record->SetSBFKXX(kDeclareUnknownText);
             DeclareSave(record);
         });
-        error_->SetError(1, std::string(kDeclareUnknownText) + (msg.empty() ? "" : "\r\n" + msg));
+        // The manager's own cause ends in "retry", which would send the month
+        // again: the clerk is told only to fetch the feedback (the cause is
+        // in the log).
+        error_->SetError(1, kDeclareUnknownText);
         return -1;
     }
     if (r == 0 || r == declare_code::kReceived || r == declare_code::kProcessing) {
-        std::string text = msg.find(svc::declare_text::kReceived) != std::string::npos ? msg : kDeclareReceivedText;
+        const bool marked = msg.find(svc::declare_text::kReceived) != std::string::npos;
+        std::string text = marked ? msg : kDeclareReceivedText;
         DeclareInOneTransaction([&] {
             DeclareJournalSet(record->GetWYSBH(), yblsh, kJournalReceived, text);
             record->SetSBFKBZ(1);
             record->SetSBFKXX(text);
             DeclareSave(record);
         });
-        error_->SetError(1, text);
+        // The server's own answer (its code) comes first, the views' mark
+        // of a received declaration after it.
+        error_->SetError(1, marked || msg.empty() ? text : msg + "\r\n" + text);
         return 0;
     }
     std::string text = r == declare_code::kMustUpgrade ? std::string(svc::declare_text::kMustUpgrade) : msg;

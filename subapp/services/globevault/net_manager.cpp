@@ -160,9 +160,9 @@ std::string PeriodText(const char* name) {
 svc::Ref<svc::IHttpHead> NewHead() { return svc::Ref<svc::IHttpHead>(static_cast<svc::IHttpHead*>(new THttpHead())); }
 
 constexpr const char* kHeadWithoutCode = "局端反馈的头文件不合法，没有处理结果代码！";
-constexpr const char* kCancelledExchange = "已取消与税务局受理服务器的通信。";
+constexpr const char* kCancelledExchange = svc::err::kCancelledExchangeText;
 constexpr const char* kUnreachableText = "连接税务局受理服务器失败！";
-constexpr const char* kCancelledWait = "已取消等待税务局受理服务器的处理结果。";
+constexpr const char* kCancelledWait = svc::err::kCancelledWaitText;
 
 }  // namespace
 

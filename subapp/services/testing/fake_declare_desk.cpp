@@ -85,7 +85,7 @@ FormAnswer FakeDeclareDesk::OnDeclare(const Request& r) {
         a.fault = fault;
         return a;
     }
-    if (declareCode_ == "7001") kept_.push_back(std::move(k));
+    if (declareCode_ == "7001" || declareCode_ == "0") kept_.push_back(std::move(k));
     a.ggcwdm = declareCode_;
     a.ggcwxx = declareText_;
     return a;

@@ -27,8 +27,8 @@ public:
         std::vector<ZipEntry> entries;   // the DATA package's files
     };
 
-    // Result of the next declarations: "7001" takes them; any other code
-    // refuses them (nothing is kept).
+    // Result of the next declarations: "7001" and "0" take them; any other
+    // code refuses them (nothing is kept).
     void SetDeclareAnswer(const std::string& code, const std::string& message);
     // Result of a feedback poll of a kept declaration.
     void SetFeedbackAnswer(const std::string& code, const std::string& message);

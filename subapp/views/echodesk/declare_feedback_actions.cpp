@@ -4,6 +4,8 @@
 #include <QPoint>
 #include <exception>
 #include <fstream>
+#include <utility>
+#include <vector>
 
 #include "contracts/services/ca_manager.h"
 #include "contracts/services/dkdj_manager.h"
@@ -32,6 +34,20 @@ svc::Ref<svc::ISysConfig> FeedbackConfig() { return globalvars::GetSysConfig(); 
 
 void RecordFeedbackUse(const std::string& key, const std::string& name) {
     if (auto rdcj = svcbase::GetRDCJManager()) rdcj->Record(key, name, 0);
+}
+
+// What a feedback did, for each report it changed: the result the grid
+// now shows, under the caption that says where it came from.
+std::string FeedbackOutcome(const std::string& head, const std::vector<svc::Ref<svc::IDeclareInfo>>& changed) {
+    std::string text = head;
+    for (const auto& r : changed) text += "\r\n【" + ReportName(r->GetBBLB()) + "】" + r->GetStateText();
+    return text;
+}
+
+std::vector<svc::Ref<svc::IDeclareInfo>> AllOf(svc::IDeclareInfos* records) {
+    std::vector<svc::Ref<svc::IDeclareInfo>> all;
+    for (int i = 0; records && i < records->GetCount(); ++i) all.push_back(records->GetDeclareInfo(i));
+    return all;
 }
 
 // The record is being voided or was voided.
@@ -105,6 +121,9 @@ void TFrmDeclareFeedback::GetFeedback() {
         auto progress = UI()->NewProgressView();
         const int result = declare_->GetFeedback(param.get(), fetch.get(), progress.get());
         auto error = declare_->GetLastError();
+        // A feedback that changed only the grid still tells the clerk its result.
+        if (result == 0 && error->GetErrorCode() != svc::err::kReportFile && error->GetErrorMsg().empty())
+            error->SetError(1, FeedbackOutcome("获取反馈成功，申报结果如下：", AllOf(fetch.get())));
         MergeRefusals(refusals, error.get());
         const bool upgrade = UpgradeMessageIn(error.get());
         for (int i = 0; i < fetch->GetCount(); ++i) {
@@ -187,8 +206,21 @@ void TFrmDeclareFeedback::JZFKFeedback() {
         param->SetFKFilePath(path);
         param->SetFKFS(1);
         auto progress = UI()->NewProgressView();
-        declare_->GetFeedback(param.get(), waiting.get(), progress.get());
-        viewfw::ShowErrorInfo("介质反馈结果", declare_->GetLastError().get(), "关闭");
+        std::vector<std::pair<int, int>> before;
+        for (int i = 0; i < waiting->GetCount(); ++i)
+            before.emplace_back(waiting->GetDeclareInfo(i)->GetSBBZ(), waiting->GetDeclareInfo(i)->GetSBFKBZ());
+        const int result = declare_->GetFeedback(param.get(), waiting.get(), progress.get());
+        auto error = declare_->GetLastError();
+        if (result == 0 && error->GetErrorCode() != svc::err::kReportFile && error->GetErrorMsg().empty()) {
+            // The file answers one of the waiting reports: the one it moved on.
+            std::vector<svc::Ref<svc::IDeclareInfo>> changed;
+            for (int i = 0; i < waiting->GetCount(); ++i) {
+                auto r = waiting->GetDeclareInfo(i);
+                if (std::make_pair(r->GetSBBZ(), r->GetSBFKBZ()) != before[size_t(i)]) changed.push_back(r);
+            }
+            error->SetError(1, FeedbackOutcome("反馈文件已导入，申报结果如下：", changed));
+        }
+        viewfw::ShowErrorInfo("介质反馈结果", error.get(), "关闭");
         AfterAction();
     } catch (const std::exception& e) {
         svcbase::LogMessage(std::string("[TFrmDeclareFeedback.JZFKFeedback]") + e.what());

@@ -95,6 +95,20 @@ bool IsAutoFeedbackAnswer(int sentCount, const std::string& message) {
     return sentCount <= 1 && message.find(svc::declare_text::kReceived) != std::string::npos;
 }
 
+std::string ReceiptCode(const std::string& message) {
+    static const std::string prefix = "局端服务器处理结果如下：";
+    if (message.rfind(prefix, 0) == 0) {
+        size_t at = prefix.size();
+        while (at < message.size() && (message[at] == '\r' || message[at] == '\n')) ++at;
+        const size_t close = message.find(']', at);
+        if (at < message.size() && message[at] == '[' && close != std::string::npos && close > at + 1) {
+            const std::string code = message.substr(at + 1, close - at - 1);
+            if (code.find_first_not_of("-0123456789") == std::string::npos) return code;
+        }
+    }
+    return "7001";
+}
+
 int AutoFeedbackSeconds(int configured) { return configured > 0 ? configured : kDefaultAutoFeedbackSeconds; }
 
 int AutoFeedbackPercent(int tick, int total) {

@@ -52,6 +52,9 @@ std::string LastSBFKTimeText(svcbase::TDateTime when);
 // True when at most one record was sent and the answer says it was taken
 // ("[7001]"): its feedback is fetched after the wait.
 bool IsAutoFeedbackAnswer(int sentCount, const std::string& message);
+// The result code the server answered a declaration with ("[code]" after
+// "局端服务器处理结果如下："); "7001" when the answer carries only the mark.
+std::string ReceiptCode(const std::string& message);
 // The wait before the automatic feedback, in seconds: the configured one,
 // or the default of 30 when it is 0 or less (which would divide by zero).
 int AutoFeedbackSeconds(int configured);

@@ -43,6 +43,8 @@ namespace {
 constexpr const char* kAutoFeedbackCancelled =
     "已取消自动获取反馈，申报表税局已接收，请稍后点击【获取反馈】按钮获取申报结果。";
 
+constexpr const char* kAwaitingFeedbackHint = "请点击【获取反馈】按钮，获取申报结果。";
+
 svc::Ref<svc::ISysConfig> SendConfig() { return globalvars::GetSysConfig(); }
 
 void RecordUse(const std::string& key, const std::string& name) {
@@ -66,6 +68,9 @@ std::string SplitSendable(svc::IDeclareInfos* checked, svc::IDeclareInfos* senda
         }
         if (!refusals.empty()) refusals += "\r\n";
         refusals += "报表名称为[" + ReportName(r->GetBBLB()) + "]，报表状态为[" + r->GetStateText() + "]的报表不允许申报。";
+        // Sent over the network and not answered yet: only its feedback
+        // says whether the office has it.
+        if (r->GetStateCode() == 4 && r->GetSBFS() != 1) refusals += kAwaitingFeedbackHint;
     }
     return refusals;
 }
@@ -276,7 +281,7 @@ void TFrmDeclareFeedback::WLSBDeclare() {
 
         const std::string message = ErrorText(error.get());
         if (IsAutoFeedbackAnswer(sendable->GetCount(), message)) {
-            const bool waited = ShowAutoFeedback();
+            const bool waited = ShowAutoFeedback(ReceiptCode(message));
             AfterAction();
             if (waited) {
                 // The sent row is the one whose feedback is wanted.
@@ -345,8 +350,20 @@ void TFrmDeclareFeedback::JZSBDeclare() {
         param->SetSBFS(1);
         param->SetFKFilePath(target);
         auto progress = UI()->NewProgressView();
-        declare_->Declare(param.get(), sendable.get(), progress.get());
+        const int result = declare_->Declare(param.get(), sendable.get(), progress.get());
         auto error = declare_->GetLastError();
+        // An export changes only the grid's state: the clerk is told where
+        // each file went.
+        if (result == 0 && error->GetErrorCode() != svc::err::kReportFile && error->GetErrorMsg().empty()) {
+            std::string text = "申报文件已导出：";
+            for (int i = 0; i < sendable->GetCount(); ++i) {
+                auto r = sendable->GetDeclareInfo(i);
+                const std::string file =
+                    sendable->GetCount() == 1 ? target : winsys::IncludeTrailingSlash(target) + r->GetWYSBH() + ".zip";
+                text += "\r\n【" + ReportName(r->GetBBLB()) + "】" + file;
+            }
+            error->SetError(1, text);
+        }
         MergeRefusals(refusalText, error.get());
         viewfw::ShowErrorInfo("介质申报结果", error.get(), "关闭");
         AfterAction();

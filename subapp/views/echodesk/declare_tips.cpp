@@ -94,7 +94,7 @@ Tfrm_GZSBHint::Tfrm_GZSBHint() : viewfw::Tfrm_DKDJCustomDlg(nullptr) {
     });
 }
 
-Tfrm_AutoFeedback::Tfrm_AutoFeedback() : viewfw::Tfrm_DKDJCustomDlg(nullptr) {
+Tfrm_AutoFeedback::Tfrm_AutoFeedback(const std::string& code) : viewfw::Tfrm_DKDJCustomDlg(nullptr) {
     setObjectName(QStringLiteral("frm_AutoFeedback"));
     setWindowTitle(QStringLiteral("自动获取反馈"));
     SetSysTitle(QStringLiteral("提示"));
@@ -103,7 +103,9 @@ Tfrm_AutoFeedback::Tfrm_AutoFeedback() : viewfw::Tfrm_DKDJCustomDlg(nullptr) {
     sbtn_Close->hide();
     auto* l1 = new QLabel(QStringLiteral("局端服务器处理结果如下："), pnlDlgClient);
     l1->setGeometry(20, 15, 480, 22);
-    auto* l2 = new QLabel(QStringLiteral("[7001]你发送的申报表税局已接收成功，正在为你获取申报结果。"), pnlDlgClient);
+    auto* l2 = new QLabel(QString::fromStdString("[" + code + "]") +
+                              QStringLiteral("你发送的申报表税局已接收成功，正在为你获取申报结果。"),
+                          pnlDlgClient);
     l2->setObjectName(QStringLiteral("lblAnswer"));
     l2->setGeometry(20, 40, 480, 22);
     auto* bar = new QWidget(pnlDlgClient);
@@ -161,8 +163,8 @@ void ShowGZSBHintDialog() {
 
 bool GZSBHintWanted() { return !winsys::SameText(UserValue(kSection, "HideGZSBHint", ""), "True"); }
 
-bool ShowAutoFeedback() {
-    Tfrm_AutoFeedback dlg;
+bool ShowAutoFeedback(const std::string& code) {
+    Tfrm_AutoFeedback dlg(code);
     return dlg.exec() == QDialog::Accepted;
 }
 

@@ -32,7 +32,8 @@ public:
 class Tfrm_AutoFeedback : public viewfw::Tfrm_DKDJCustomDlg {
     Q_OBJECT
 public:
-    Tfrm_AutoFeedback();
+    // code: the server's result code, shown as the answer's first words.
+    explicit Tfrm_AutoFeedback(const std::string& code = "7001");
     QLabel* imgProcessOuter;
     QLabel* imgProcessInner;
     QLabel* lbl3;
@@ -56,6 +57,6 @@ void ShowGZSBHintDialog();
 // Whether the hint is still wanted ("HideGZSBHint" is not "True").
 bool GZSBHintWanted();
 // The wait, modal, until it closes; false when the clerk cancelled it.
-bool ShowAutoFeedback();
+bool ShowAutoFeedback(const std::string& code);
 
 }  // namespace echodesk

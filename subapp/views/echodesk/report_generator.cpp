@@ -19,6 +19,14 @@ namespace {
 constexpr const char* kRule = "===================================================";
 constexpr const char* kFailedTag = "生成失败";
 
+// The way to a feedback file in the declaration view as it shows: its own
+// button in the simple medium mode, else the feedback button's menu entry.
+std::string MediumFeedbackWay() {
+    auto config = globalvars::GetSysConfig();
+    if (config && config->GetSimpleDeclareMode() && config->GetZCMS() != 1) return "[导入反馈文件]";
+    return "[获取反馈]中的[介质反馈]";
+}
+
 bool Connected() {
     auto config = globalvars::GetSysConfig();
     return config && config->GetConnectedBIMS();
@@ -191,7 +199,7 @@ bool TTaxReportDataGenerator::BuildTaxData() {
             } else if (sbms == 0) {
                 text += std::string(kRule) + "\r\n" + names +
                         "已生成,请点击[导出申报文件]按钮保存申报文件，带至税局大厅申报；" +
-                        "申报完成后请及时获取反馈文件，通过[导入反馈文件]查看申报结果。" + "\r\n" + kRule +
+                        "申报完成后请及时获取反馈文件，通过" + MediumFeedbackWay() + "查看申报结果。" + "\r\n" + kRule +
                         "\r\n\r\n\r\n";
             }
         }

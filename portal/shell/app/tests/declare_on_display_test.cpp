@@ -82,6 +82,13 @@ TEST_F(DeclareOnDisplayTest, AClerkSendsTheMonthsReportAndItsFeedbackMarksItAcce
     for (int i = 0; i < 100 && desk.FeedbackPolls() < 1; ++i) ::usleep(100 * 1000);
     EXPECT_EQ(desk.DeclarationsReceived(), 1);
     EXPECT_EQ(desk.FeedbackPolls(), 1);
+    // The feedback says its result, not only the grid's cell.
+    s = Await("the feedback's message", [](const WidgetState& st) {
+        return st.Window("QMessageBox") && st.WindowShows("QMessageBox", "获取反馈成功");
+    });
+    EXPECT_TRUE(s.WindowShows("QMessageBox", "【扣缴所得税报告表】申报成功")) << testkit::ScratchDir::read(state_);
+    PictureShowing(s, "declare_feedback_message", "QMessageBox", "qt_msgbox_label", 50, "the message shows nothing");
+    AnswerMessage("获取反馈成功", "确定");
     s = AwaitTheReportAccepted();
     PictureShowing(s, "declare_feedback_accepted", "frm_MainFrame", "VSTSBFKGrid", 150,
                    "the grid shows no accepted row");

@@ -11,10 +11,12 @@
 
 #include <QDate>
 #include <QImage>
+#include <fstream>
 #include <string>
 #include <vector>
 #include <unistd.h>
 
+#include "platform/winsys/paths.h"
 #include "portal/shell/app/tests/withholding_on_display.h"
 
 namespace {
@@ -117,6 +119,117 @@ TEST_F(IncomeOnDisplayTest, AClerkAddsAWageInTheEditDialogAndTheListShowsItsTaxA
     EXPECT_EQ(s.Widget("lblSRZE", "frm_MainFrame")->text, "22000.00");
     EXPECT_EQ(s.Widget("lblYNSE", "frm_MainFrame")->text, "380.00");
     PictureShowing(s, "income_list_imported", "frm_MainFrame", "vstMain", 600, "the grid shows no row");
+}
+
+// Files the wage wizard cannot read: each is refused in a message that
+// names it and says why, and 导入 stays greyed on the file page until a
+// file was read.
+TEST_F(IncomeOnDisplayTest, TheWageWizardRefusesAFileItCannotReadAndKeepsImportGreyed) {
+    WidgetState s = OpenWithholdingChannel("cellIncomeFill", [this] { SeedPersons(); });
+    s = CloseTheFirstNotice();
+    s = OpenTheIncomeForms(s, "10000.00");
+    s = OpenTheWageList(s, "尚有[2]名员工没有工资信息", 1);
+    auto importData = [](const WidgetState& st) {
+        return st.Find([](const ProbeEntry& e) { return e.kind == 'A' && e.text == "导入数据"; });
+    };
+    s = ClickUntil(s.Widget("btn_Import", "frm_MainFrame"), "导入",
+                   [&](const WidgetState& st) { return importData(st).has_value(); });
+    s = ClickUntil(importData(s), "导入数据",
+                   [](const WidgetState& st) { return st.Widget("RBtnWBSJ", "frm_import_config").has_value(); });
+    ClickOn(s.Widget("RBtnWBSJ", "frm_import_config"), "标准模板导入");
+    ::usleep(500 * 1000);
+    s = WidgetState(testkit::ScratchDir::read(state_));
+    s = ClickUntil(s.Widget("btnOK", "frm_import_config"), "下一步",
+                   [](const WidgetState& st) { return st.Widget("BtnBrowser", "frm_import_config").has_value(); });
+
+    const std::string good = WageBook();
+    std::string zipped;
+    ASSERT_TRUE(winsys::ReadFileBytes(good, zipped));
+    auto raw = [this](const std::string& name, const std::string& bytes) {
+        const std::string path = install_.Scratch() + "/" + name;
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+        return path;
+    };
+    const struct {
+        const char* what;
+        std::string file;
+    } cases[] = {
+        {"zero bytes", raw("empty.xls", "")},
+        {"truncated", raw("cut.xlsx", zipped.substr(0, zipped.size() / 2))},
+        {"a renamed text file", raw("text.xls", "001\t110101199001011237\t10000\r\n")},
+        {"an HTML page", raw("page.xls", "<html><body><table><tr><td>001</td><td>10000</td></tr></table></body></html>")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        s = ClickUntil(s.Widget("BtnBrowser", "frm_import_config"), "选择",
+                       [](const WidgetState& st) { return st.Widget("fileNameEdit", "OpenFileDialog").has_value(); });
+        TypeInto("OpenFileDialog", "fileNameEdit", c.file);
+        EXPECT_TRUE(display_.Key("Return"));
+        s = Await("the refusal", [](const WidgetState& st) { return st.Window("QMessageBox").has_value(); });
+        EXPECT_TRUE(s.WindowShows("QMessageBox", c.file)) << testkit::ScratchDir::read(state_);
+        EXPECT_FALSE(s.WindowShows("QMessageBox", "2002018"));
+        // The refusal over the wizard, its 导入 greyed behind it.
+        if (&c == &cases[3])
+            PictureShowing(s, "income_import_refused", "QMessageBox", "qt_msgbox_label", 50, "the refusal shows nothing");
+        AnswerMessage(c.file, "确定");
+        s = Await("the file page after the refusal", [](const WidgetState& st) {
+            return !st.Window("QMessageBox") && !st.Window("OpenFileDialog") &&
+                   st.Widget("BtnBrowser", "frm_import_config").has_value();
+        });
+        auto ok = s.Widget("btnOK", "frm_import_config");
+        ASSERT_TRUE(ok) << "导入 is not shown";
+        EXPECT_FALSE(ok->flag) << "导入 is enabled after a refused file";
+    }
+}
+
+// A value typed into a wage cell, then 企业管理 → 系统设置: the list asks
+// whether to save it, and the clerk's 取消 stops the whole action: every
+// tab stays, the value still in its cell, and the settings do not open.
+TEST_F(IncomeOnDisplayTest, CancellingTheUnsavedQuestionBeforeTheSettingsKeepsEveryTabAndOpensNothing) {
+    WidgetState s = OpenWithholdingChannel("cellIncomeFill", [this] { SeedPersons(); });
+    s = CloseTheFirstNotice();
+    s = OpenTheIncomeForms(s, "10000.00");
+    s = OpenTheWageList(s, "尚有[2]名员工没有工资信息", 1);
+    ASSERT_TRUE(s.Tab("pcWindows", "扣缴所得税报告表填写"));
+    auto editing = [](const WidgetState& st) { return st.Widget("TaxCellEditBox").has_value(); };
+    // A click on an editable cell of 李四's row (the grid's first, under its
+    // header) opens its edit box; the clicks go along the row until one does.
+    auto grid = s.Widget("vstMain", "frm_MainFrame");
+    ASSERT_TRUE(grid);
+    const int rowY = grid->rect.top() + 54;
+    bool opened = false;
+    for (int x = grid->rect.left() + 60; x < grid->rect.right() - 20 && !opened; x += 50) {
+        ASSERT_TRUE(display_.Click(x, rowY));
+        opened = shelltest::WaitForState(state_, editing, 1200);
+    }
+    ASSERT_TRUE(opened) << "no cell of the row takes typing\n" << testkit::ScratchDir::read(state_);
+    ASSERT_TRUE(display_.Key("ctrl+a"));
+    ASSERT_TRUE(display_.Type("12345"));
+    s = Await("the typed value", [](const WidgetState& st) {
+        auto box = st.Widget("TaxCellEditBox");
+        return box && box->text.find("12345") != std::string::npos;
+    });
+
+    auto isEntry = [](const ProbeEntry& e) { return (e.kind == 'M' || e.kind == 'A') && e.text == "系统设置"; };
+    auto isGroup = [](const ProbeEntry& e) { return e.kind == 'M' && e.cls == "mnbrLeftMenu" && e.text == "企业管理"; };
+    if (!s.Find([&](const ProbeEntry& e) { return isEntry(e) && !isGroup(e); }))
+        s = ClickUntil(s.Find(isGroup), "the group 企业管理", [&](const WidgetState& st) {
+            return st.Find([&](const ProbeEntry& e) { return isEntry(e) && !isGroup(e); }).has_value();
+        });
+    s = ClickUntil(s.Find([&](const ProbeEntry& e) { return isEntry(e) && !isGroup(e); }), "系统设置",
+                   [](const WidgetState& st) { return st.Window("ChoiceBox") || st.Window("frm_ParamCenter"); });
+    ASSERT_TRUE(s.WindowShows("ChoiceBox", "您的数据尚未保存,是否保存?")) << testkit::ScratchDir::read(state_);
+    s = ClickUntil(s.WidgetWithText("ChoiceBox", "取消"), "the question's 取消",
+                   [](const WidgetState& st) { return !st.Window("ChoiceBox"); });
+    // The settings would open at once after the tabs went: none opens
+    // within the deadline, and the tabs are all there.
+    EXPECT_FALSE(shelltest::WaitForState(state_, [](const WidgetState& st) {
+        return st.Window("frm_ParamCenter") || !st.Tab("pcWindows", "扣缴所得税报告表填写");
+    }, 5000)) << "the settings opened or a tab closed\n" << testkit::ScratchDir::read(state_);
+    s = Now();
+    EXPECT_TRUE(s.Tab("pcWindows", "扣缴所得税报告表填写"));
+    EXPECT_TRUE(s.PageNamed("正常工资薪金收入"));
+    EXPECT_TRUE(editing(s)) << "the typed value went";
 }
 
 // A month with registered persons but no wage yet: the list's first load

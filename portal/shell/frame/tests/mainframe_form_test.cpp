@@ -275,8 +275,9 @@ TEST_F(MainFrameFormTest, AFormThatRefusesToCloseKeepsItsTabAndTheHomeTabNeverCl
 }
 
 // Opening the settings closes the business tabs (1316); a form with unsaved
-// work is asked first and keeps its tab when it says no.
-TEST_F(MainFrameFormTest, ClosingTheBusinessTabsAsksEachFormAndKeepsTheOneThatSaysNo) {
+// work is asked first, and when the clerk keeps it ("取消") no tab goes and
+// the shell answers 1, so that the caller goes no further.
+TEST_F(MainFrameFormTest, ClosingTheBusinessTabsAsksEachFormAndClosesNoneWhenOneSaysNo) {
     Tfrm_MainFrame& f = Frame();
     std::string error;
     int asked = 0;
@@ -292,12 +293,12 @@ TEST_F(MainFrameFormTest, ClosingTheBusinessTabsAsksEachFormAndKeepsTheOneThatSa
     unsaved->setProperty(portal::kWidgetHandleProperty, QVariant::fromValue<qulonglong>(handle));
     ASSERT_TRUE(f.AddFormTab("A", unsaved, "正常工资薪金", false, error)) << error;
     ASSERT_TRUE(f.AddFormTab("B", new QWidget, "人员信息采集", false, error)) << error;
-    f.HandleCopyData(1316, "", ::getpid(), ::getuid());
+    EXPECT_EQ(f.HandleCopyData(1316, "", ::getpid(), ::getuid()), 1);
     EXPECT_EQ(asked, 1);
-    ASSERT_EQ(f.pcWindows->PageCount(), 2) << "the form without unsaved work went";
+    ASSERT_EQ(f.pcWindows->PageCount(), 3) << "the cancel keeps every tab";
     EXPECT_EQ(f.CurFuncCode(), "A") << "the kept tab is the one in front";
     mayClose = true;
-    f.HandleCopyData(1316, "", ::getpid(), ::getuid());
+    EXPECT_EQ(f.HandleCopyData(1316, "", ::getpid(), ::getuid()), 0);
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(f.pcWindows->PageCount(), 1);
     winsys::DestroyWindowHandle(handle);

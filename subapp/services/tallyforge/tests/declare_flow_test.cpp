@@ -232,13 +232,17 @@ TEST_F(DeclareFlow, ALostAnswerIsNeverTakenForAcceptedNorSentAgainBeforeItsFeedb
         }
         EXPECT_EQ(Declare(), -1);
         ++received;
-        EXPECT_EQ(Error().rfind(kUnknownAnswer, 0), 0u) << Error();
+        // One instruction: fetch the feedback (no "retry", which would send
+        // the month again).
+        EXPECT_EQ(Error(), kUnknownAnswer);
         EXPECT_EQ(Flags(), "2/0/0");
         auto record = Record();
         EXPECT_EQ(record->GetSBFKXX(), kUnknownAnswer);
         EXPECT_EQ(record->GetStateCode(), 4);
-        // Nothing goes out again before the feedback.
+        // Nothing goes out again before the feedback, and the refusal says
+        // which button settles it.
         EXPECT_EQ(Declare(), -1);
+        EXPECT_NE(Error().find("【获取反馈】"), std::string::npos) << Error();
         EXPECT_EQ(Posts("N").size(), received);
 
         // The feedback settles it: taken means accepted; never taken means

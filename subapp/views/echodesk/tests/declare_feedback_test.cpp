@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QLabel>
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "contracts/services/sys_config.h"
@@ -115,6 +117,40 @@ TEST_F(DeclareFeedbackView, SendingOneReportLogsItFetchesItsFeedbackAfterTheWait
     EXPECT_EQ(entry["djxh"], "10113101000000000007");
     EXPECT_EQ(entry.size(), 9u);
     EXPECT_NE(bytes.find(winsys::Utf8ToGbk("申报表报送")), std::string::npos);
+}
+
+// A feedback that only changes the grid still says what came of it, and
+// the wait before it shows the code the server received the report with.
+TEST_F(DeclareFeedbackView, TheAutomaticWaitShowsTheReceiptCodeAndTheFeedbackSaysItsResult) {
+    const struct {
+        const char* code;
+        const char* answer;   // the wait's line
+    } cases[] = {{"0", "[0]你发送的申报表税局已接收成功，正在为你获取申报结果。"},
+                 {"7001", "[7001]你发送的申报表税局已接收成功，正在为你获取申报结果。"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        for (const char* table : {"SBZB", "SBCB", "KJSDSBGB", "SBFSJLB"}) Exec(std::string("DELETE FROM ") + table);
+        SeedGenerated();
+        desk_->SetDeclareAnswer(c.code, "申报数据已接收，请稍后获取反馈。");
+        auto* view = OpenDeclareView();
+        ASSERT_TRUE(view);
+        std::string answer;
+        OnModal("echodesk::Tfrm_AutoFeedback", [&answer](QWidget* w) {
+            if (auto* l = w->findChild<QLabel*>(QStringLiteral("lblAnswer"))) answer = l->text().toStdString();
+            static_cast<QDialog*>(w)->done(QDialog::Accepted);
+        });
+        (*ui)->ClearShown();
+        view->mniWLSBClick();
+        EXPECT_EQ(answer, c.answer);
+        EXPECT_EQ(Flags(), "2/3/0");
+        const auto shown = Shown();
+        EXPECT_NE(std::find(shown.begin(), shown.end(),
+                            std::string("message|获取反馈成功，申报结果如下：\r\n【扣缴所得税报告表】申报成功,未扣款")),
+                  shown.end())
+            << ::testing::PrintToString(shown);
+        views_.erase(std::remove(views_.begin(), views_.end(), view), views_.end());
+        delete view;
+    }
 }
 
 // Each action tells the clerk what came of it: a feedback asked again for
@@ -329,6 +365,28 @@ TEST_F(MediumDeclaration, TheOfficesFeedbackFileIsImportedThroughItsMenuAndOnlyF
     EXPECT_EQ(Flags(), "2/3/0");
     ASSERT_EQ(view->Rows()->GetCount(), 1);
     EXPECT_EQ(view->Rows()->GetDeclareInfo(0)->GetStateText(), "申报成功,未扣款");
+    EXPECT_TRUE(said("message|反馈文件已导入，申报结果如下：\r\n【扣缴所得税报告表】申报成功,未扣款"))
+        << ::testing::PrintToString(Shown());
+}
+
+// The export changes only the grid's state: the clerk is told which file
+// was written, and where.
+TEST_F(MediumDeclaration, AnExportSaysWhichFileWasWrittenAndWhere) {
+    SeedGenerated();
+    auto* view = Open<echodesk::TFrmDeclareFeedback>(echodesk::ShowDeclareAndFeedbackView, "103-02-00-00-00");
+    ASSERT_TRUE(view);
+    WaitFor([view] { return !view->tmrCreateData->isActive(); });
+    const std::string file = dir.file("declare.zip");
+    (*ui)->QueueText(file);
+    (*ui)->ClearShown();
+    view->mniJZSBClick();
+    ASSERT_TRUE(winsys::FileExists(file));
+    EXPECT_EQ(Flags(), "2/0/0");
+    const auto shown = Shown();
+    EXPECT_NE(std::find(shown.begin(), shown.end(),
+                        "message|申报文件已导出：\r\n【扣缴所得税报告表】" + file),
+              shown.end())
+        << ::testing::PrintToString(shown);
 }
 
 TEST_F(MediumDeclaration, ACancelledFileChoiceSendsNothing) {

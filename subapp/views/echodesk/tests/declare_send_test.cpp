@@ -165,4 +165,25 @@ TEST_F(DeclareSend, SendingDecember2016SignsTheAcceptedAutumnDeclarationsOncePer
     }
 }
 
+// A sending whose answer was lost (the server answered 500) is told one
+// thing to do, to fetch the feedback; a second press is refused naming
+// that button, and nothing more goes out.
+TEST_F(DeclareSend, AFailedSendingSaysOnlyToFetchTheFeedbackAndItsResendIsRefusedNamingIt) {
+    SeedGenerated();
+    auto* view = OpenDeclareView();
+    ASSERT_TRUE(view);
+    desk_->QueueDeclareFault(taxfake::Fault::Status500, false);
+    (*ui)->ClearShown();
+    view->mniWLSB->trigger();
+    EXPECT_EQ(desk_->DeclarationsReceived(), 1);
+    EXPECT_EQ(Shown(), std::vector<std::string>{"message|当前网络不稳定，请检查网络后，点击【获取反馈】按钮，获取申报结果。"});
+    (*ui)->ClearShown();
+    view->mniWLSB->trigger();
+    EXPECT_EQ(desk_->DeclarationsReceived(), 1);
+    ASSERT_EQ(Shown().size(), 1u) << ::testing::PrintToString(Shown());
+    EXPECT_NE(Shown()[0].find("的报表不允许申报。"), std::string::npos) << Shown()[0];
+    EXPECT_NE(Shown()[0].find("【获取反馈】"), std::string::npos) << Shown()[0];
+    CloseView(view);
+}
+
 }  // namespace

@@ -150,6 +150,8 @@ TEST_F(SlowServer, ACancelledSendStaysPendingAndPressesDuringTheWaitSendNothingM
     EXPECT_EQ(Flags(), "2/0/0");
     EXPECT_TRUE(ShownContains("已取消与税务局受理服务器的通信。"));
     EXPECT_TRUE(ShownContains("点击【获取反馈】按钮"));
+    // The clerk's own cancel is named a cancel, not the network's fault.
+    for (const auto& s : Shown()) EXPECT_EQ(s.find("当前网络不稳定"), std::string::npos) << s;
     // The office had taken it: the feedback, once asked, finds it.
     server_->SetAnswerDelayMs(0);
     PressFeedback(view);

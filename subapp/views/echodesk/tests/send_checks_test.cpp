@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "contracts/services/czy_manager.h"
+#include "contracts/services/kjywr_info.h"
+#include "contracts/services/sub_app_info.h"
 #include "subapp/services/codedict/shipped_tables.h"
 #include "subapp/services/svcbase/accessor.h"
 #include "subapp/services/svcbase/view_accessors.h"
@@ -17,7 +19,32 @@ namespace {
 
 using echotest::OnModal;
 
-class SendChecks : public echotest::EchodeskFixture {};
+class SendChecks : public echotest::EchodeskFixture {
+protected:
+    // A taxpayer's wage of the month, and the month's record with its income
+    // changed since it was made.
+    void SeedChangedMonth() {
+        auto hub = globalvars::GetGlobalVars();
+        auto load = reinterpret_cast<codedict::LoadShippedTablesFn>(svcbase::GetServiceProc(codedict::kLoadShippedTables));
+        ASSERT_TRUE(load);
+        ASSERT_GE(load(hub->GetDKDJConnection().get(), globalvars::GetSubAppInfo()->GetConfigsPath().c_str()), 0);
+        const std::string card = svcbase::GetZZLXCodeDict()->NameToCode("居民身份证");
+        Exec("INSERT INTO NSRJCXXZB(KJYWRID, NSRID, GH, ZZLX, ZZHM, XM, GJ, XB, SFJWRY, SBZT, RZZT, LXDH, GXSJ, GXBZ) "
+             "VALUES(7, '1001', '001', ?, '110101199003077774', '张三', '156', 1, 0, 0, 0, '13800000000', "
+             "'2024-02-01 10:00:00', 1)",
+             {card});
+        Exec("INSERT INTO NSRJCXXBDB(KJYWRID, NSRID, SDYF, BDYF, SFCJLSGL, SFGD, SFGY, NSRZT, SFWZS) "
+             "VALUES(7, '1001', '202401', '999999', 0, 0, 1, 0, -1)");
+        Exec("INSERT INTO ZCGZXJMXB(KJYWRID, WYID, NSRID, SDXM, QSRQ, ZZRQ, SDYF, KJYF, CBBZ, BBLB, SRE, FYKCBZ) "
+             "VALUES(7, 'W-1001', '1001', '0101', '2024-02-01', '2024-02-29', '202402', '202403', 0, 'SB0603', 10000, "
+             "5000)");
+        // The month's record with income changed since it was made.
+        Exec("INSERT INTO SBZB(KJYWRID, BBLB, SDYF, KJYF, SBLX, SBCS, XZCS, SBBZ, SBFKBZ, KKFKBZ, CBBZ) "
+             "VALUES(7, 'SB0603', '202402', '202403', 0, 1, 0, 0, 0, 0, 0)");
+        Exec("INSERT INTO SBCB(KJYWRID, SDYF, BBLB, SDXM, GXBZ, RS, SRE) VALUES(7, '202402', 'SB0603', '0101', 1, 1, 10000)");
+        globalvars::GetSBInfo()->RefreshDeclareInfos();
+    }
+};
 
 TEST(CheckLog, AFailedCheckWithoutListsStillNamesTheMonthAndTheServicesMessage) {
     const std::string log = echodesk::FormatCheckLog("202402", "扣缴所得税报告表数据服务未提供", {}, {});
@@ -33,25 +60,7 @@ TEST(CheckLog, AFailedCheckWithoutListsStillNamesTheMonthAndTheServicesMessage) 
 }
 
 TEST_F(SendChecks, TheGeneratorBuildsTheMonthsChangedReportAndSaysItMayBeSent) {
-    auto hub = globalvars::GetGlobalVars();
-    auto load = reinterpret_cast<codedict::LoadShippedTablesFn>(svcbase::GetServiceProc(codedict::kLoadShippedTables));
-    ASSERT_TRUE(load);
-    ASSERT_GE(load(hub->GetDKDJConnection().get(), globalvars::GetSubAppInfo()->GetConfigsPath().c_str()), 0);
-    const std::string card = svcbase::GetZZLXCodeDict()->NameToCode("居民身份证");
-    Exec("INSERT INTO NSRJCXXZB(KJYWRID, NSRID, GH, ZZLX, ZZHM, XM, GJ, XB, SFJWRY, SBZT, RZZT, LXDH, GXSJ, GXBZ) "
-         "VALUES(7, '1001', '001', ?, '110101199003077774', '张三', '156', 1, 0, 0, 0, '13800000000', "
-         "'2024-02-01 10:00:00', 1)",
-         {card});
-    Exec("INSERT INTO NSRJCXXBDB(KJYWRID, NSRID, SDYF, BDYF, SFCJLSGL, SFGD, SFGY, NSRZT, SFWZS) "
-         "VALUES(7, '1001', '202401', '999999', 0, 0, 1, 0, -1)");
-    Exec("INSERT INTO ZCGZXJMXB(KJYWRID, WYID, NSRID, SDXM, QSRQ, ZZRQ, SDYF, KJYF, CBBZ, BBLB, SRE, FYKCBZ) "
-         "VALUES(7, 'W-1001', '1001', '0101', '2024-02-01', '2024-02-29', '202402', '202403', 0, 'SB0603', 10000, "
-         "5000)");
-    // The month's record with income changed since it was made.
-    Exec("INSERT INTO SBZB(KJYWRID, BBLB, SDYF, KJYF, SBLX, SBCS, XZCS, SBBZ, SBFKBZ, KKFKBZ, CBBZ) "
-         "VALUES(7, 'SB0603', '202402', '202403', 0, 1, 0, 0, 0, 0, 0)");
-    Exec("INSERT INTO SBCB(KJYWRID, SDYF, BBLB, SDXM, GXBZ, RS, SRE) VALUES(7, '202402', 'SB0603', '0101', 1, 1, 10000)");
-    globalvars::GetSBInfo()->RefreshDeclareInfos();
+    SeedChangedMonth();
 
     echodesk::TTaxReportDataGenerator generator;
     ASSERT_TRUE(generator.LoadData());
@@ -64,6 +73,32 @@ TEST_F(SendChecks, TheGeneratorBuildsTheMonthsChangedReportAndSaysItMayBeSent) {
     bool shown = false;
     for (const auto& s : Shown()) shown = shown || s.rfind("result|结果|", 0) == 0;
     EXPECT_TRUE(shown);
+}
+
+// A company that declares by file is told the way to its feedback file as
+// the declaration view shows it: its own button in the simple mode, else
+// the feedback button's menu.
+TEST_F(SendChecks, TheGeneratorNamesTheWayToTheFeedbackFileThatTheViewShows) {
+    SeedChangedMonth();
+    globalvars::GetKjywrInfo()->SetSBMS(0);
+    const struct {
+        const char* simple;
+        const char* way;
+    } cases[] = {{"0", "通过[获取反馈]中的[介质反馈]查看申报结果。"}, {"1", "通过[导入反馈文件]查看申报结果。"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.simple);
+        globalvars::GetSubAppInfo()->WriteSysConfig("SysConfig", "SimpleDeclareMode", c.simple);
+        Exec("UPDATE SBZB SET SBBZ = 0");
+        Exec("UPDATE SBCB SET GXBZ = 1");
+        globalvars::GetSBInfo()->RefreshDeclareInfos();
+        echodesk::TTaxReportDataGenerator generator;
+        ASSERT_TRUE(generator.LoadData());
+        ASSERT_EQ(generator.Pending()->GetCount(), 1);
+        ASSERT_TRUE(generator.BuildTaxData());
+        EXPECT_NE(generator.ResultText().find("已生成,请点击[导出申报文件]按钮保存申报文件"), std::string::npos)
+            << generator.ResultText();
+        EXPECT_NE(generator.ResultText().find(c.way), std::string::npos) << generator.ResultText();
+    }
 }
 
 TEST_F(SendChecks, AReportWithoutTaxpayersIsNotGenerated) {

@@ -630,9 +630,11 @@ bool Tfrm_MainViewer::ChangeMonth(const std::string& month) {
                 SetPickerMonth(current);
                 return false;
             case TMonthCheck::AboveUpper:
+                // The working month stays: the field shows it again, not the
+                // bound, whose state the view does not show.
                 Tell(check.message);
-                SetPickerMonth(check.bound);
-                FrmRQ->lblNF->setText(QString::fromStdString(check.bound.substr(0, 4)));
+                SetPickerMonth(current);
+                FrmRQ->lblNF->setText(QString::fromStdString(current.substr(0, 4)));
                 FrmRQ->Close();
                 return false;
             case TMonthCheck::Allowed: break;

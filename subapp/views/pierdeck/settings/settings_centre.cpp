@@ -54,7 +54,9 @@ bool OpenSettingsCentre(std::string& message) {
     message.clear();
     try {
         std::string none;
-        SendInnerMsg(1316, none);
+        // A form whose unsaved work the clerk keeps ("取消") keeps every tab,
+        // and the settings do not open: nothing is left to tell.
+        if (SendInnerMsg(1316, none) == 1) return true;
         auto hub = globalvars::GetGlobalVars();
         auto platform = hub->GetPlatformManager();
         const std::string code = hub->GetSubAppInfo()->GetCode();

@@ -20,7 +20,9 @@ std::string SettingsCentreParams(const std::string& hiddenMenus, const std::stri
 
 // Closes the shell's business tabs but the first and asks the portal to open
 // its parameter centre for this sub-application; false, with the reason in
-// message, when the portal does not offer it.
+// message, when the portal does not offer it. When a tab's form keeps its
+// unsaved work (the clerk cancelled) nothing closes or opens, and the
+// answer is true with no message.
 bool OpenSettingsCentre(std::string& message);
 
 }  // namespace pierdeck::settings

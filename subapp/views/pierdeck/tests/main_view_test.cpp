@@ -604,15 +604,18 @@ TEST_F(MainViewTest, SwitchingToAMonthWithoutItsReportOffersToAddIt) {
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM SBZB WHERE SDYF = '202401' AND BBLB = 'SB0603'"), "1");
 }
 
-TEST_F(MainViewTest, TheSameMonthDoesNothingAndAMonthAboveTheBoundTakesTheBound) {
+TEST_F(MainViewTest, TheSameMonthDoesNothingAndAMonthAboveTheBoundLeavesTheFieldOnTheWorkingMonth) {
     Show();
     (*ui)->ClearShown();
     EXPECT_FALSE(view->ChangeMonth("202402"));
     EXPECT_TRUE(Messages().empty());
     EXPECT_FALSE(view->ChangeMonth("202406"));
     EXPECT_EQ(Messages(), std::vector<std::string>{"您选择的所得月份[2024年06月]超过当前可用的最大所得月份[2024年03月]。"});
-    EXPECT_EQ(view->ShownMonth(), "202403") << "the bound, not the old month";
     EXPECT_EQ(globalvars::GetSBInfo()->GetSDYF(), "202402");
+    // The field shows the month whose steps the view shows.
+    EXPECT_EQ(view->ShownMonth(), "202402") << "the working month, not the bound";
+    EXPECT_EQ(view->dtSDYF->text().toStdString(), "2024年02月");
+    EXPECT_EQ(view->FrmRQ->lblNF->text().toStdString(), "2024");
 }
 
 // The shell's function guide as the view meets it: what it was asked, and

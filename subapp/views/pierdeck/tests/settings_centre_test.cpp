@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "contracts/values/func_params.h"
+#include "platform/basalt/frame.h"
+#include "platform/winsys/window.h"
 #include "subapp/views/pierdeck/settings/settings_centre.h"
 #include "subapp/views/pierdeck/tests/entry_fixture.h"
 
@@ -61,6 +63,35 @@ TEST_F(SettingsCentre, APortalWithoutTheCentreFailsWithItsReason) {
     std::string message;
     EXPECT_FALSE(OpenSettingsCentre(message));
     EXPECT_EQ(message, "门户未提供功能[01010-01-09]的执行");
+}
+
+// The shell answers 1 to its closing of the tabs when a form kept its
+// unsaved work: the settings then do not open.
+TEST_F(SettingsCentre, WhenAFormKeepsItsUnsavedWorkTheCentreDoesNotOpen) {
+    StartServices();
+    (*platform)->SetAnswer("OpenFunction:01010-01-09", "");
+    for (const int answer : {1, 0}) {
+        SCOPED_TRACE(answer);
+        std::vector<uintptr_t> asked;
+        const winsys::HWND shell = winsys::CreateWindowHandle(
+            "Tfrm_MainFrame", "", [&](winsys::HWND, uint32_t msg, winsys::WPARAM, winsys::LPARAM l) {
+                if (msg != winsys::WM_COPYDATA) return winsys::LRESULT{0};
+                asked.push_back(reinterpret_cast<const winsys::COPYDATASTRUCT*>(l)->dwData);
+                return winsys::LRESULT{answer};
+            });
+        const winsys::HWND before = basalt::GetMainFrameHandle();
+        basalt::SetMainFrameHandle(shell);
+        (*platform)->ClearCalls();
+        std::string message;
+        EXPECT_TRUE(OpenSettingsCentre(message));
+        EXPECT_EQ(message, "");
+        basalt::SetMainFrameHandle(before);
+        winsys::DestroyWindowHandle(shell);
+        EXPECT_EQ(asked, std::vector<uintptr_t>{1316});
+        bool opened = false;
+        for (const auto& c : (*platform)->Calls()) opened = opened || c.rfind("OpenFunction|01010-01-09|", 0) == 0;
+        EXPECT_EQ(opened, answer == 0);
+    }
 }
 
 }  // namespace

@@ -334,8 +334,8 @@ void Tfrm_import_config::btnOKClick() {
             return;
         }
         Mode = RBtnWBSJ->Checked() ? "2" : "1";
+        // "导入" shows greyed until a file was read.
         ShowFilePage();
-        btnOK->hide();
         BtnBrowser->setFocus();
         return;
     }
@@ -361,6 +361,14 @@ void Tfrm_import_config::btnPrevFormClick() {
 void Tfrm_import_config::sBtnCloseClick() {
     Mode = "0";
     reject();
+}
+
+void Tfrm_import_config::RefuseFile(const std::string& file, const std::string& why) {
+    btnOK->setEnabled(false);
+    cbtnHasTitleLine->setEnabled(false);
+    Mode = "0";
+    const std::string reason = why.empty() ? std::string("读取文件出错。") : why;
+    Message(reason.find(file) != std::string::npos ? reason : "无法读取文件[" + file + "]：" + reason);
 }
 
 void Tfrm_import_config::Message(const std::string& text) {

@@ -149,6 +149,9 @@ private:
     void ClearPreview();
     bool IsStockOption() const;
     bool CheckChosenFile(const std::string& file);
+    // A file that could not be read: said once, with its name and why, and
+    // "导入" stays off until a file is read.
+    void RefuseFile(const std::string& file, const std::string& why);
     // Columns the system settings hide go from a downloaded template.
     void DropHiddenTemplateColumns(const std::string& file);
 

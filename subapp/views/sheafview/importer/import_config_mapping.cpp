@@ -47,9 +47,7 @@ bool Tfrm_import_config::LoadFile(const std::string& importKey, const std::strin
     TFileCheck check = excel ? CheckExcelImportFile(fileName) : CheckTextImportFile(fileName);
     if (!check.ok) {
         // A file that cannot be used is not matched either.
-        Message(check.message);
-        btnOK->setEnabled(false);
-        cbtnHasTitleLine->setEnabled(false);
+        RefuseFile(fileName, check.message);
         forceMatch_ = false;
         svcbase::LogMethodLeave("Tfrm_import_config.LoadFile");
         return false;

@@ -63,7 +63,9 @@ bool ShowImportWizard(const std::string& caption, const std::string& historyMont
                       svc::ITaxItemManager* manager) {
     auto* dlg = NewWizard(caption, importKey, columns, manager, kWizardPrompt);
     dlg->SetupChoicePage(historyMonths, month);
-    dlg->ShowModal();
+    // Closed without a choice (the title's close, Escape): nothing is
+    // imported, whatever file the page showed.
+    if (dlg->ShowModal() != QDialog::Accepted) dlg->Mode = "0";
     month = dlg->Month;
     fileName = dlg->Mode == kImportModeFile ? dlg->FileName : std::string();
     if (dlg->Mode != kImportModeFile) DropImportCopy(dlg->FileName);

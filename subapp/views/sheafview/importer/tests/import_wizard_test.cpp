@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 
@@ -404,9 +405,13 @@ TEST_F(ImportWizardTest, TheTemplateChoiceLeadsToTheFilePage) {
     EXPECT_FALSE(dlg->lblMBXZ->isHidden());
     dlg->btnOKClick();
     EXPECT_EQ(dlg->pgcPages->currentWidget(), dlg->tsFile);
-    EXPECT_TRUE(dlg->btnOK->isHidden());
+    // "导入" shows greyed until a file was read.
+    EXPECT_FALSE(dlg->btnOK->isHidden());
+    EXPECT_FALSE(dlg->btnOK->isEnabled());
+    EXPECT_EQ(dlg->btnOK->Caption().toStdString(), "导入");
     ASSERT_TRUE(dlg->ChooseFile(Workbook("titles.xlsx", kTwoTitleRows)));
     EXPECT_FALSE(dlg->btnOK->isHidden());
+    EXPECT_TRUE(dlg->btnOK->isEnabled());
     EXPECT_FALSE(dlg->btnPrevForm->isHidden());
     dlg->btnPrevFormClick();
     EXPECT_EQ(dlg->pgcPages->currentWidget(), dlg->tsChoice);
@@ -587,6 +592,67 @@ TEST_F(ImportWizardTest, TheFilePageShowsTheWorkbookWithItsMappingRow) {
     const QRect grid(dlg->StringGrid1->mapTo(dlg.get(), QPoint(0, 0)), dlg->StringGrid1->size());
     EXPECT_GT(ColoursIn(picture, grid), 8) << "the grid shows letters, the mapping and the rows";
     HoldForPicture(*dlg);
+}
+
+// The wage wizard's file page refuses a file it cannot read once, naming
+// the file and why, and keeps "导入" off until a file was read: also after
+// a good file was loaded before.
+TEST_F(ImportWizardTest, TheWageWizardRefusesAnUnreadableFileOnceAndKeepsImportOff) {
+    auto wages = svcbase::GetTaxService()->GetTaxZCGZXJManager();
+    ASSERT_TRUE(wages);
+    if (!wages->GetInited()) ASSERT_EQ(wages->Init(0), 0);
+    const std::string good = Workbook("wages.xlsx", {{"工号", "姓名", "*证照类型", "*证照号码", "*本期收入"},
+                                                     {"001", "张三", "居民身份证", "110101199003070010", "10000"}});
+    std::string zipped;
+    ASSERT_TRUE(winsys::ReadFileBytes(good, zipped));
+    auto raw = [this](const std::string& name, const std::string& bytes) {
+        const std::string path = dir.file(name);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+        return path;
+    };
+    const struct {
+        const char* what;
+        std::string file;
+    } cases[] = {
+        {"zero bytes", raw("empty.xls", "")},
+        {"truncated", raw("cut.xlsx", zipped.substr(0, zipped.size() / 2))},
+        {"a renamed text file", raw("text.xls", winsys::Utf8ToGbk("工号\t姓名\t证照号码\r\n001\t张三\t110101199003070010\r\n"))},
+        {"an HTML page", raw("page.xls", "<html><body><table><tr><td>工号</td><td>姓名</td></tr>"
+                                         "<tr><td>001</td><td>张三</td></tr></table></body></html>")},
+    };
+    for (const bool goodBefore : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (goodBefore ? " after a good file" : ""));
+            auto dlg = std::make_unique<Tfrm_import_config>();
+            dlg->SetManager(wages.get());
+            dlg->SetColumns(wages->GetColumnInfos().get());
+            dlg->SetItemCaption(wages->GetItemCaption());
+            dlg->ImportKey = wages->GetImportRuleKey();
+            dlg->SetupChoicePage("", "202402");
+            dlg->show();
+            QApplication::processEvents();
+            dlg->RBtnWBSJ->SetChecked(true);
+            dlg->ChoiceClick(dlg->RBtnWBSJ);
+            dlg->btnOKClick();
+            ASSERT_EQ(dlg->pgcPages->currentWidget(), dlg->tsFile);
+            if (goodBefore) {
+                ASSERT_TRUE(dlg->ChooseFile(good));
+                ASSERT_TRUE(dlg->btnOK->isEnabled() && dlg->btnOK->isVisible());
+            }
+            (*ui)->ClearShown();
+            EXPECT_FALSE(dlg->ChooseFile(c.file));
+            EXPECT_TRUE(dlg->btnOK->isVisible()) << "导入 shows";
+            EXPECT_FALSE(dlg->btnOK->isEnabled()) << "导入 stays off";
+            const auto shown = Shown();
+            ASSERT_EQ(shown.size(), 1u) << ::testing::PrintToString(shown);
+            EXPECT_NE(shown[0].find(c.file), std::string::npos) << shown[0];
+            EXPECT_EQ(shown[0].find("2002018"), std::string::npos) << shown[0];
+            // Pressing it does nothing more.
+            dlg->btnOKClick();
+            EXPECT_EQ(Shown().size(), 1u) << ::testing::PrintToString(Shown());
+            EXPECT_NE(dlg->result(), QDialog::Accepted);
+        }
+    }
 }
 
 }  // namespace
