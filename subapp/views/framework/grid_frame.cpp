@@ -101,7 +101,8 @@ winsys::LRESULT TVSTFrame::MainWindowProc(uint32_t msg, winsys::WPARAM wParam, w
 
 void TVSTFrame::CalcContentSize() {
     contentHeight_ = vstMain->VisibleRowCount() * (vstMain->DefaultNodeHeight() + 2) + 50;
-    contentWidth_ = vstMain->ContentWidth() + 40;
+    // Columns that share the rows' width end at its edge: no slack to scroll.
+    contentWidth_ = vstMain->ContentWidth() + (vstMain->SharesColumnWidths() ? 0 : 40);
 }
 
 void TVSTFrame::RecalcScrollRanges() {

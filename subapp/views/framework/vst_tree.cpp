@@ -273,6 +273,11 @@ int TVSTStringTree::ColumnTextWidth(int column) {
 
 bool TVSTStringTree::FitColumnsFrom(int firstRow, int rowCount) {
     if (!FitColumnsToText || fitting_) return false;
+    // A tree whose partner shares out the width leaves the widths to it.
+    if (WidthPartner && WidthPartner->SharesColumnWidths()) {
+        WidthPartner->ApplySharedWidths();
+        return false;
+    }
     if (userSized_.size() != size_t(model_->ColumnCount())) userSized_.assign(size_t(model_->ColumnCount()), false);
     TVSTStringTree* partner =
         WidthPartner && WidthPartner->model_->ColumnCount() == model_->ColumnCount() ? WidthPartner : nullptr;
@@ -360,15 +365,25 @@ void TVSTStringTree::ShareColumnWidths(std::vector<int> designed) {
 }
 
 void TVSTStringTree::ApplySharedWidths() {
-    if (designed_.empty() || fitting_ || !FitColumnsToText) return;
+    // The owner's answer to the change (its bars, a resize) comes back here
+    // while this runs: the widths of the first call stand.
+    if (designed_.empty() || fitting_ || sharing_ || !FitColumnsToText) return;
+    struct Hold {
+        bool& flag;
+        explicit Hold(bool& f) : flag(f) { flag = true; }
+        ~Hold() { flag = false; }
+    } hold(sharing_);
     const int n = model_->ColumnCount();
     if (int(designed_.size()) != n) return;
     if (userSized_.size() != size_t(n)) userSized_.assign(size_t(n), false);
+    TVSTStringTree* partner =
+        WidthPartner && WidthPartner->model_->ColumnCount() == n && !WidthPartner->fitting_ ? WidthPartner : nullptr;
     std::vector<int> least(size_t(n), 0);
     std::vector<bool> visible(size_t(n), false);
     for (int c = 0; c < n; ++c) {
         visible[size_t(c)] = model_->Column(c).Visible;
         least[size_t(c)] = std::max(NeededWidth(c, 0, kFitRowsMeasured), model_->Column(c).MinWidth);
+        if (partner) least[size_t(c)] = std::max(least[size_t(c)], partner->NeededWidth(c, 0, kFitRowsMeasured));
         // A column sized by hand keeps the width given.
         if (UserSized(c)) least[size_t(c)] = model_->Column(c).Width;
     }
@@ -377,19 +392,28 @@ void TVSTStringTree::ApplySharedWidths() {
         if (UserSized(c)) designed[size_t(c)] = model_->Column(c).Width;
     const int room = width() - (ShowBorder ? 2 : 0);
     const std::vector<int> widths = SharedWidths(designed, least, visible, room);
-    bool changed = false;
+    std::vector<int> changed;
     for (int c = 0; c < n; ++c) {
-        if (model_->Column(c).Width == widths[size_t(c)]) continue;
+        const bool partnerDiffers = partner && partner->model_->Column(c).Width != widths[size_t(c)];
+        if (partner) partner->model_->Column(c).Width = widths[size_t(c)];
+        if (model_->Column(c).Width == widths[size_t(c)] && !partnerDiffers) continue;
         model_->Column(c).Width = widths[size_t(c)];
-        changed = true;
+        changed.push_back(c);
     }
-    if (!changed) return;
+    if (changed.empty()) return;
     fitting_ = true;
+    if (partner) partner->fitting_ = true;
     model_->ColumnsChanged();
+    if (partner) partner->model_->ColumnsChanged();
     fitting_ = false;
+    if (partner) partner->fitting_ = false;
     UpdateHorzScrollBar();
     ClampOffsets();
     update();
+    if (partner) partner->update();
+    // The owner keeps its bars in step, as after a drag.
+    for (int c : changed)
+        if (OnColumnResize) OnColumnResize(this, c);
 }
 
 QRect TVSTStringTree::CellRect(TVSTNode* node, int column) {

@@ -177,6 +177,7 @@ public:
     // rest then scrolls). Kept as the tree resizes and its rows change; an
     // empty list ends it.
     void ShareColumnWidths(std::vector<int> designed);
+    bool SharesColumnWidths() const { return !designed_.empty(); }
     // The widths so shared for a room, with least the text width of each
     // column (both one a column); hidden columns keep designed.
     static std::vector<int> SharedWidths(const std::vector<int>& designed, const std::vector<int>& least,
@@ -328,6 +329,7 @@ private:
     bool fitPending_ = false;
     std::vector<bool> userSized_;
     std::vector<int> designed_;
+    bool sharing_ = false;
 };
 
 }  // namespace viewfw
