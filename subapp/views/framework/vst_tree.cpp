@@ -69,12 +69,12 @@ TVSTStringTree::TVSTStringTree(QWidget* parent) : QWidget(parent), model_(new TV
         selectedCount_ = 0;
         for (TVSTNode* n = model_->RootNodeCount() ? model_->GetFirst() : nullptr; n; n = model_->GetNext(n))
             if (n->Selected) ++selectedCount_;
-        FitColumnWidthsToText();
+        QueueFit();
         ClampOffsets();
         update();
     });
     connect(model_, &QAbstractItemModel::headerDataChanged, this, [this] {
-        FitColumnWidthsToText();
+        if (!fitting_) QueueFit();
         UpdateHorzScrollBar();
         ClampOffsets();
         update();
@@ -264,13 +264,6 @@ int TVSTStringTree::NeededWidth(int column, int firstRow, int rowCount) {
     return std::max(need, col.MinWidth);
 }
 
-int TVSTStringTree::ColumnTextWidth(int column) {
-    int need = NeededWidth(column, 0, VisibleRowCount());
-    if (WidthPartner && column < WidthPartner->model_->ColumnCount())
-        need = std::max(need, WidthPartner->NeededWidth(column, 0, WidthPartner->VisibleRowCount()));
-    return need;
-}
-
 bool TVSTStringTree::FitColumnsFrom(int firstRow, int rowCount) {
     if (!FitColumnsToText || fitting_) return false;
     // A tree whose partner shares out the width leaves the widths to it.
@@ -308,6 +301,17 @@ bool TVSTStringTree::FitColumnsFrom(int firstRow, int rowCount) {
     update();
     if (partner) partner->update();
     return true;
+}
+
+void TVSTStringTree::QueueFit() {
+    // The texts are read once the owner's change is done (its rows may point
+    // at what it is about to replace while it tells the tree), as a paint reads them.
+    if (fitQueued_ || !FitColumnsToText) return;
+    fitQueued_ = true;
+    QTimer::singleShot(0, this, [this] {
+        fitQueued_ = false;
+        FitColumnWidthsToText();
+    });
 }
 
 bool TVSTStringTree::FitColumnWidthsToText() {
@@ -361,7 +365,7 @@ std::vector<int> TVSTStringTree::SharedWidths(const std::vector<int>& designed, 
 
 void TVSTStringTree::ShareColumnWidths(std::vector<int> designed) {
     designed_ = std::move(designed);
-    ApplySharedWidths();
+    QueueFit();
 }
 
 void TVSTStringTree::ApplySharedWidths() {
@@ -522,7 +526,7 @@ void TVSTStringTree::SetHeaderHeight(int h) {
 
 void TVSTStringTree::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
-    ApplySharedWidths();
+    if (SharesColumnWidths()) QueueFit();
     UpdateHorzScrollBar();
     ClampOffsets();
 }
@@ -889,11 +893,45 @@ void TVSTStringTree::paintEvent(QPaintEvent*) {
         p.restore();
     }
     PaintHeader(p);
+    DescribeShownRows();
     if (ShowBorder) {
         p.setPen(vcl::ToQColor(Colors.BorderColor));
         p.setBrush(Qt::NoBrush);
         p.drawRect(rect().adjusted(0, 0, -1, -1));
     }
+}
+
+void TVSTStringTree::DescribeShownRows() {
+    // What the rows in view read, for assistive tools (and the program's
+    // widget probe): "caption=text" of each column in sight, joined by "|",
+    // the rows by "; "; a text cut (elided in its column, or its column
+    // running past the tree's edge) is told as far as it shows, with "…".
+    QStringList rows;
+    const int rowCount = VisibleRowCount();
+    const int first = std::max(0, -offsetY_ / std::max(1, nodeHeight_));
+    const int right = width() - (ShowBorder ? 1 : 0);
+    for (int i = first; i < rowCount; ++i) {
+        if (RowsTop() + offsetY_ + i * nodeHeight_ >= RowsBottom()) break;
+        TVSTNode* node = VisibleRow(i);
+        if (!node) continue;
+        QStringList cells;
+        for (const auto& c : layout_) {
+            if (c.left >= right || c.left + c.width <= 0) continue;
+            const QString text = model_->Text(node, c.column);
+            const int room = c.width - 2 * TextMargin - (c.column == MainColumn ? ContentLeft(node, c.column) : 0) -
+                             (c.column == MainColumn && CheckSupport && node->CheckBox ? 2 + kCheckSize + 4 : 0);
+            TVSTTextStyle style{font(), QColor()};
+            if (OnPaintText && !text.isEmpty()) OnPaintText(this, style, node, c.column);
+            // The part in sight: the tree's edge may cut the column.
+            const int seen = std::min(room, room - (c.left + c.width - right));
+            const QString shown =
+                text.isEmpty() ? text : QFontMetrics(style.Font).elidedText(text, Qt::ElideRight, std::max(0, seen));
+            cells << model_->Column(c.column).Text + "=" + shown;
+        }
+        rows << cells.join('|');
+    }
+    const QString described = rows.join(QStringLiteral("; "));
+    if (described != accessibleDescription()) setAccessibleDescription(described);
 }
 
 QImage TVSTStringTree::Render() {

@@ -165,11 +165,9 @@ public:
     // A tree that shares the column widths (a grid's footer under its rows):
     // both take the wider need, and stay in line.
     TVSTStringTree* WidthPartner = nullptr;
-    // The width a column needs for its caption and its rows' text (0 for a
-    // hidden column); a seam for tests too.
-    int ColumnTextWidth(int column);
     // Widens the columns that are narrower than their text; whether any
-    // changed. Runs by itself when the rows or the columns change.
+    // changed. Runs by itself, from the event loop, after the rows, the
+    // columns or the width changed.
     bool FitColumnWidthsToText();
     // The visible columns share the tree's width in the proportions of
     // designed (one width a column, hidden ones included): wider when they
@@ -292,6 +290,8 @@ private:
     bool FitColumnsFrom(int firstRow, int rowCount);
     bool UserSized(int column) const;
     void ApplySharedWidths();
+    void DescribeShownRows();
+    void QueueFit();
 
     TVSTItemModel* model_;
     std::vector<TVSTNode*> visible_;
@@ -330,6 +330,7 @@ private:
     std::vector<bool> userSized_;
     std::vector<int> designed_;
     bool sharing_ = false;
+    bool fitQueued_ = false;
 };
 
 }  // namespace viewfw

@@ -195,7 +195,7 @@ TEST_F(CorrectDeclareView, AfterTheFeedbackTheDeclarationViewShowsEveryFigureWho
     auto* view = OpenDeclareView();
     ASSERT_TRUE(view);
     view->resize(810, 520);
-    QApplication::processEvents();
+    gridfit::Settle();
     viewfw::TVSTStringTree* grid = view->VSTSBFKGrid;
     ASSERT_EQ(grid->RootNodeCount(), 1u);
     EXPECT_EQ(gridfit::CutCells(grid, grid->HorzScrollBarShown()), std::vector<std::string>{});
@@ -216,7 +216,7 @@ TEST_F(CorrectDeclareView, TheCorrectionViewShowsEveryCellWholeAtTheDefaultWidth
     auto* view = OpenCorrectView();
     ASSERT_TRUE(view);
     view->resize(810, 520);
-    QApplication::processEvents();
+    gridfit::Settle();
     viewfw::TVSTStringTree* grid = view->VSTInfoList;
     ASSERT_GE(grid->RootNodeCount(), 1u);
     EXPECT_EQ(gridfit::CutCells(grid, grid->HorzScrollBarShown()), std::vector<std::string>{});

@@ -2,6 +2,7 @@
 // whole in its column (font metrics), and a column that lies past the
 // tree's right edge is reached by a scroll bar.
 #pragma once
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <string>
 #include <vector>
@@ -9,6 +10,12 @@
 #include "subapp/views/framework/vst_tree.h"
 
 namespace gridfit {
+
+// Lets the fits a tree queues run: each runs from the event loop and may
+// queue the next (a scroll bar that came or went changes the width).
+inline void Settle() {
+    for (int round = 0; round < 10; ++round) QCoreApplication::processEvents();
+}
 
 // The cells (and captions) cut, as "caption: text"; scrolls tells whether a
 // bar moves the tree sideways (its own, or its frame's).

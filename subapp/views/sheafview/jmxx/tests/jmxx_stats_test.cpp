@@ -161,7 +161,7 @@ TEST_F(JmxxStatsTest, AtTheDefaultTabWidthEveryFigureReadsWholeAndTheBarReachesT
     stats->cbbQSSBYF->setCurrentIndex(0);
     stats->cbbZZSBYF->setCurrentIndex(0);
     stats->btnSearchClick();
-    QApplication::processEvents();
+    gridfit::Settle();
     viewfw::TVSTFrame* frame = stats->Grid()->Frame();
     viewfw::TVSTStringTree* rows = frame->vstMain;
     viewfw::TVSTStringTree* footer = frame->vstFooter;
@@ -180,7 +180,7 @@ TEST_F(JmxxStatsTest, AtTheDefaultTabWidthEveryFigureReadsWholeAndTheBarReachesT
     EXPECT_LE(rows->ColumnLeft(last) + rows->Model()->Column(last).Width, rows->width())
         << "减免税额 needs the bar at the default width";
     if (scrolls) frame->RangeBar2->SetPosition(frame->RangeBar2->MaxPosition());
-    QApplication::processEvents();
+    gridfit::Settle();
     EXPECT_LE(rows->ColumnLeft(last) + rows->Model()->Column(last).Width, rows->width())
         << "减免税额 lies past the grid's right edge";
     EXPECT_LE(footer->ColumnLeft(last) + footer->Model()->Column(last).Width, footer->width());
