@@ -427,6 +427,7 @@ bool TFrmIncomeEditBase::SearchEditKey(viewfw::TITSEdit* edit, QKeyEvent* e) {
         // The person taken, the clerk goes on with the income.
         if (listed && pickedNsr_ && sdxm_ != "0109") FocusFirstFrameControl();
         else if (edit == edtEdtGH) edtEdtXM->setFocus(Qt::TabFocusReason);
+        else if (edit == edtEdtZZHM && sdxm_ != "0109") FocusFirstFrameControl();
         return true;
     }
     if (!e->text().isEmpty() && e->text().at(0).isPrint()) {
