@@ -189,6 +189,9 @@ TEST_F(MainFrameFormTest, AtTheDefaultWidthTheCompanyLineReadsWholeBesideTheLink
     const std::string line = "当前操作企业：" + company;
     f.SetBottomCompanyText(line);
     f.SetAppStatusBarText(company);
+    // The links as the shipped edition shows them.
+    f.lblReg->show();
+    f.lblPopupAffiche->show();
     f.show();
     QApplication::processEvents();
     ASSERT_EQ(f.width(), 1010);
