@@ -24,6 +24,7 @@
 #include "contracts/portal/tavrin_device.h"
 #include "platform/basalt/process_data.h"
 #include "platform/basalt/runtime.h"
+#include "platform/hostui/file_dialog_texts.h"
 #include "platform/hostui/qt_ui_service.h"
 #include "platform/hostui/wait_dialog.h"
 #include "platform/orvixlib/orvix_gather.h"
@@ -97,8 +98,10 @@ bool InstallQtChineseTexts() {
 }
 
 void InstallShellGui() {
-    // The clerk's dialogs of Qt itself (choosing a file) speak Chinese.
+    // The clerk's dialogs of Qt itself (choosing a file) speak Chinese, their
+    // file list's types and dates too.
     InstallQtChineseTexts();
+    hostui::InstallChineseFileDialogs();
     // The loop ends through the main window's close sequence only, not when a
     // splash or message box happens to be the last window to close.
     QApplication::setQuitOnLastWindowClosed(false);

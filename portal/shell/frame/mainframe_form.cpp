@@ -873,12 +873,24 @@ void Tfrm_MainFrame::BringToFront() {
 }
 
 void Tfrm_MainFrame::SetAppStatusBarText(const std::string& text) {
-    lblAppStatusBar->setText(QString::fromStdString(text));
+    appStatusText_ = QString::fromStdString(text);
+    ShowAppStatusText();
 }
-std::string Tfrm_MainFrame::AppStatusBarText() const { return lblAppStatusBar->text().toStdString(); }
+std::string Tfrm_MainFrame::AppStatusBarText() const { return appStatusText_.toStdString(); }
 void Tfrm_MainFrame::SetBottomCompanyText(const std::string& text) {
     lbl_qymc_bottom->setText(QString::fromStdString(text));
     lbl_qymc_bottom->setToolTip(QString::fromStdString(text));
+    ShowAppStatusText();
+}
+
+void Tfrm_MainFrame::ShowAppStatusText() {
+    // The company is named once: a status text that only repeats the company
+    // line would take its room, and at the window's default width cut the
+    // line ("…[91110108MA01M") under its own copy.
+    const QString shown = appStatusText_.trimmed();
+    const bool copy = !shown.isEmpty() && lbl_qymc_bottom->isVisibleTo(pnlAppStatusBar) &&
+                      lbl_qymc_bottom->text().contains(shown);
+    lblAppStatusBar->setText(copy ? QString() : appStatusText_);
 }
 std::string Tfrm_MainFrame::BottomCompanyText() const { return lbl_qymc_bottom->text().toStdString(); }
 void Tfrm_MainFrame::SetBannerCompanyText(const std::string& text) {

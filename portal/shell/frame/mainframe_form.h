@@ -419,6 +419,10 @@ public:
     QWidget* wbHelp = nullptr;
     QWidget* pnlAppStatusBar = nullptr;
     QLabel* lblAppStatusBar = nullptr;
+    // The sub-application's status text as given; the label leaves out a copy
+    // of the company line at its left (see ShowAppStatusText).
+    QString appStatusText_;
+    void ShowAppStatusText();
     QLabel* lbl_qymc_bottom = nullptr;
     QLabel* lblAbout = nullptr;
     QLabel* lblHelp = nullptr;

@@ -177,12 +177,15 @@ TFrmCorrectDeclare::TFrmCorrectDeclare(QWidget* owner) : viewfw::Tfrm_DKDJCustom
     // FormCreate.
     rows_ = globalvars::GetSBInfo()->NewDeclareInfos();
     if (auto access = DataAccess()) amend_ = access->GetAmendDeclare();
-    if (const QScreen* screen = QGuiApplication::primaryScreen(); screen && screen->geometry().width() >= 1152) {
-        const int sw = screen->geometry().width();
-        for (int c = 0; c < kCorrectColumnCount; ++c)
-            VSTInfoList->Model()->Column(c).Width = kCorrectColumns[c].width * sw / 1152;
-        VSTInfoList->Model()->ColumnsChanged();
-    }
+    // The columns share the grid's width, never narrower than their text (a
+    // month, a time, a figure); where the tab is too narrow for them all the
+    // grid scrolls to "操作".
+    std::vector<int> designed;
+    for (const auto& c : kCorrectColumns) designed.push_back(c.width);
+    // "操作" holds the picture the clerk clicks.
+    VSTInfoList->Model()->Column(ccOperation).MinWidth = 70;
+    VSTInfoList->ShareColumnWidths(std::move(designed));
+    VSTInfoList->SetHorzScrollBar(true);
 }
 
 TFrmCorrectDeclare::~TFrmCorrectDeclare() {
@@ -194,13 +197,6 @@ void TFrmCorrectDeclare::resizeEvent(QResizeEvent* e) {
     viewfw::Tfrm_DKDJCustomForm::resizeEvent(e);
     const int tip = pnlTip->isHidden() ? 0 : pnlTip->height();
     VSTInfoList->setGeometry(16, 50, std::max(100, width() - 32), std::max(60, height() - 66 - tip));
-    // The columns share the grid's width, so that "操作" with its "更正"
-    // shows at the tab's width rather than past its right edge.
-    std::vector<int> widths;
-    for (const auto& c : kCorrectColumns) widths.push_back(c.width);
-    widths = viewfw::FitColumnWidths(widths, VSTInfoList->width() - 2);
-    for (int c = 0; c < kCorrectColumnCount; ++c) VSTInfoList->Model()->Column(c).Width = widths[size_t(c)];
-    VSTInfoList->Model()->ColumnsChanged();
     pnlTip->setGeometry(16, VSTInfoList->geometry().bottom() + 4, std::max(100, width() - 32), tip);
 }
 

@@ -141,12 +141,6 @@ TFrmDeclareFeedback::TFrmDeclareFeedback(QWidget* owner) : viewfw::Tfrm_DKDJCust
             btnFSSBWL->setEnabled(!mediumMode_);
             btnHQFK->SetCaption(mediumMode_ ? QStringLiteral("导入反馈文件") : QStringLiteral("获取反馈"));
         }
-        if (const QScreen* screen = QGuiApplication::primaryScreen(); screen && screen->geometry().width() >= 1024) {
-            const int sw = screen->geometry().width();
-            for (int c = 1; c < kDeclareColumnCount; ++c)
-                VSTSBFKGrid->Model()->Column(c).Width = kColumns[c].width * sw / 1024;
-            VSTSBFKGrid->Model()->ColumnsChanged();
-        }
     } catch (const std::exception& e) {
         trace.Fail(e.what());
     }
@@ -213,7 +207,13 @@ void TFrmDeclareFeedback::BuildControls() {
     VSTSBFKGrid->MultiSelect = true;
     VSTSBFKGrid->FullRowSelect = true;
     VSTSBFKGrid->CheckSupport = true;
-    // The eleven columns are wider than a narrow tab: the grid scrolls.
+    // The columns share the grid's width, never narrower than their figures;
+    // where a narrow tab leaves too little room the grid scrolls.
+    std::vector<int> designed;
+    for (const auto& c : kColumns) designed.push_back(c.width);
+    // The feedback column paints its link and mark itself.
+    VSTSBFKGrid->Model()->Column(colOperation).MinWidth = kColumns[colOperation].width;
+    VSTSBFKGrid->ShareColumnWidths(std::move(designed));
     VSTSBFKGrid->SetHorzScrollBar(true);
     VSTSBFKGrid->installEventFilter(this);
 

@@ -24,6 +24,9 @@ TVSTFrame::TVSTFrame(QWidget* parent) : QWidget(parent) {
     vstFooter->SetHeaderVisible(false);
     vstFooter->setFocusPolicy(Qt::NoFocus);
     vstFooter->resize(width(), vstFooter->DefaultNodeHeight() + 2);
+    // The sums stand under their columns: both trees take the wider text.
+    vstMain->WidthPartner = vstFooter;
+    vstFooter->WidthPartner = vstMain;
     chkSelectAll = new TITSCheckBox(this);
     chkSelectAll->setObjectName("chkSelectAll");
     chkSelectAll->resize(kSelectAllSize, kSelectAllSize);
@@ -49,6 +52,7 @@ TVSTFrame::TVSTFrame(QWidget* parent) : QWidget(parent) {
     vstMain->OnColumnResize = [this](TVSTStringTree*, int column) { vstMainColumnResize(column); };
     vstMain->OnMouseWheel = [this](TVSTStringTree*) { vstMainMouseWheel(); };
     vstMain->OnScroll = [this](TVSTStringTree*, int, int) { vstMainScroll(); };
+    vstFooter->OnColumnResize = [this](TVSTStringTree*, int) { RecalcScrollRanges(); };
     vstFooter->OnMouseWheel = [this](TVSTStringTree*) { vstFooterMouseWheel(); };
     vstFooter->OnScroll = [this](TVSTStringTree*, int, int) { vstFooterScroll(); };
     RangeBar1->OnChange = [this](QObject*) { RangeBar1Change(); };
@@ -97,7 +101,8 @@ winsys::LRESULT TVSTFrame::MainWindowProc(uint32_t msg, winsys::WPARAM wParam, w
 
 void TVSTFrame::CalcContentSize() {
     contentHeight_ = vstMain->VisibleRowCount() * (vstMain->DefaultNodeHeight() + 2) + 50;
-    contentWidth_ = vstMain->ContentWidth() + 40;
+    // Columns that share the rows' width end at its edge: no slack to scroll.
+    contentWidth_ = vstMain->ContentWidth() + (vstMain->SharesColumnWidths() ? 0 : 40);
 }
 
 void TVSTFrame::RecalcScrollRanges() {

@@ -42,6 +42,9 @@ struct TVSTHeaderColumn {
     bool Clickable = true;
     bool Enabled = true;
     bool GlyphBottom = false;
+    // The least width the owner's own drawing in the column needs (a picture
+    // or a link it paints over the cell); text widths the tree measures.
+    int MinWidth = 0;
 };
 
 class TVSTItemModel : public QAbstractItemModel {

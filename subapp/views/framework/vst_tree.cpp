@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
@@ -21,6 +22,8 @@ namespace {
 constexpr int kCheckSize = 13;
 constexpr int kResizeZone = 4;
 constexpr int kMinColumnWidth = 10;
+// Rows measured when the rows or columns change; others as they show.
+constexpr int kFitRowsMeasured = 400;
 }  // namespace
 
 void PaintRaisedHeader(QPainter& p, const QRect& r, const QColor& fill, const QColor& line) {
@@ -66,10 +69,12 @@ TVSTStringTree::TVSTStringTree(QWidget* parent) : QWidget(parent), model_(new TV
         selectedCount_ = 0;
         for (TVSTNode* n = model_->RootNodeCount() ? model_->GetFirst() : nullptr; n; n = model_->GetNext(n))
             if (n->Selected) ++selectedCount_;
+        QueueFit();
         ClampOffsets();
         update();
     });
     connect(model_, &QAbstractItemModel::headerDataChanged, this, [this] {
+        if (!fitting_) QueueFit();
         UpdateHorzScrollBar();
         ClampOffsets();
         update();
@@ -224,6 +229,197 @@ int TVSTStringTree::ContentWidth() {
 
 int TVSTStringTree::ContentHeight() { return VisibleRowCount() * nodeHeight_; }
 
+// ---- columns that follow their text ----
+
+bool TVSTStringTree::UserSized(int column) const {
+    return column >= 0 && size_t(column) < userSized_.size() && userSized_[size_t(column)];
+}
+
+int TVSTStringTree::NeededWidth(int column, int firstRow, int rowCount) {
+    if (column < 0 || column >= model_->ColumnCount() || !model_->Column(column).Visible) return 0;
+    const TVSTHeaderColumn& col = model_->Column(column);
+    int need = 0;
+    if (headerVisible_ && !col.Text.isEmpty())
+        need = QFontMetrics(HeaderFont).horizontalAdvance(col.Text) + 2 * TextMargin + 1;
+    const int rows = VisibleRowCount();
+    const int last = std::min(rows, firstRow + rowCount);
+    for (int i = std::max(0, firstRow); i < last; ++i) {
+        TVSTNode* node = VisibleRow(i);
+        if (!node) continue;
+        int left = 0;
+        if (column == MainColumn) {
+            left = ContentLeft(node, column);
+            if (CheckSupport && node->CheckBox) left += 2 + kCheckSize + 4;
+        }
+        const QString text = model_->Text(node, column);
+        if (text.isEmpty()) {
+            need = std::max(need, left);
+            continue;
+        }
+        TVSTTextStyle style{font(), vcl::ToQColor(vcl::clWindowText)};
+        if (OnPaintText) OnPaintText(this, style, node, column);
+        // The line between cells takes the last pixel.
+        need = std::max(need, left + QFontMetrics(style.Font).horizontalAdvance(text) + 2 * TextMargin + 1);
+    }
+    return std::max(need, col.MinWidth);
+}
+
+bool TVSTStringTree::FitColumnsFrom(int firstRow, int rowCount) {
+    if (!FitColumnsToText || fitting_) return false;
+    // A tree whose partner shares out the width leaves the widths to it.
+    if (WidthPartner && WidthPartner->SharesColumnWidths()) {
+        WidthPartner->ApplySharedWidths();
+        return false;
+    }
+    if (userSized_.size() != size_t(model_->ColumnCount())) userSized_.assign(size_t(model_->ColumnCount()), false);
+    TVSTStringTree* partner =
+        WidthPartner && WidthPartner->model_->ColumnCount() == model_->ColumnCount() ? WidthPartner : nullptr;
+    std::vector<int> widened;
+    for (int c = 0; c < model_->ColumnCount(); ++c) {
+        if (!model_->Column(c).Visible || UserSized(c)) continue;
+        int need = NeededWidth(c, firstRow, rowCount);
+        if (partner) need = std::max(need, partner->NeededWidth(c, 0, kFitRowsMeasured));
+        if (need > model_->Column(c).Width) {
+            model_->Column(c).Width = need;
+            widened.push_back(c);
+        }
+        if (partner && partner->model_->Column(c).Width != model_->Column(c).Width) {
+            partner->model_->Column(c).Width = model_->Column(c).Width;
+            if (std::find(widened.begin(), widened.end(), c) == widened.end()) widened.push_back(c);
+        }
+    }
+    if (widened.empty()) return false;
+    fitting_ = true;
+    if (partner) partner->fitting_ = true;
+    model_->ColumnsChanged();
+    if (partner) partner->model_->ColumnsChanged();
+    fitting_ = false;
+    if (partner) partner->fitting_ = false;
+    // The owner keeps its bars and other trees in step as after a drag.
+    for (int c : widened)
+        if (OnColumnResize) OnColumnResize(this, c);
+    update();
+    if (partner) partner->update();
+    return true;
+}
+
+void TVSTStringTree::QueueFit() {
+    // The texts are read once the owner's change is done (its rows may point
+    // at what it is about to replace while it tells the tree), as a paint reads them.
+    if (fitQueued_ || !FitColumnsToText) return;
+    fitQueued_ = true;
+    QTimer::singleShot(0, this, [this] {
+        fitQueued_ = false;
+        FitColumnWidthsToText();
+    });
+}
+
+bool TVSTStringTree::FitColumnWidthsToText() {
+    if (!designed_.empty()) {
+        ApplySharedWidths();
+        return false;
+    }
+    return FitColumnsFrom(0, kFitRowsMeasured);
+}
+
+std::vector<int> TVSTStringTree::SharedWidths(const std::vector<int>& designed, const std::vector<int>& least,
+                                              const std::vector<bool>& visible, int room) {
+    std::vector<int> out = designed;
+    const size_t n = designed.size();
+    if (least.size() != n || visible.size() != n) return out;
+    // A column is never narrower than its text.
+    long long total = 0, slack = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (!visible[i]) continue;
+        out[i] = std::max({designed[i], least[i], kMinColumnWidth});
+        total += out[i];
+        slack += out[i] - std::max(least[i], kMinColumnWidth);
+    }
+    if (total <= 0 || room <= 0 || total == room) return out;
+    if (total < room) {
+        long long given = 0;
+        size_t lastVisible = n;
+        for (size_t i = 0; i < n; ++i) {
+            if (!visible[i]) continue;
+            out[i] = int(out[i] * room / total);
+            given += out[i];
+            lastVisible = i;
+        }
+        if (lastVisible < n) out[lastVisible] += int(room - given);
+        return out;
+    }
+    if (slack <= 0) return out;
+    const long long excess = std::min(total - room, slack);
+    long long taken = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (!visible[i]) continue;
+        const long long own = out[i] - std::max(least[i], kMinColumnWidth);
+        // Rounded up, so that the columns end inside the room.
+        long long cut = (own * excess + slack - 1) / slack;
+        cut = std::min({cut, own, excess - taken});
+        out[i] -= int(cut);
+        taken += cut;
+    }
+    return out;
+}
+
+void TVSTStringTree::ShareColumnWidths(std::vector<int> designed) {
+    designed_ = std::move(designed);
+    QueueFit();
+}
+
+void TVSTStringTree::ApplySharedWidths() {
+    // The owner's answer to the change (its bars, a resize) comes back here
+    // while this runs: the widths of the first call stand.
+    if (designed_.empty() || fitting_ || sharing_ || !FitColumnsToText) return;
+    struct Hold {
+        bool& flag;
+        explicit Hold(bool& f) : flag(f) { flag = true; }
+        ~Hold() { flag = false; }
+    } hold(sharing_);
+    const int n = model_->ColumnCount();
+    if (int(designed_.size()) != n) return;
+    if (userSized_.size() != size_t(n)) userSized_.assign(size_t(n), false);
+    TVSTStringTree* partner =
+        WidthPartner && WidthPartner->model_->ColumnCount() == n && !WidthPartner->fitting_ ? WidthPartner : nullptr;
+    std::vector<int> least(size_t(n), 0);
+    std::vector<bool> visible(size_t(n), false);
+    for (int c = 0; c < n; ++c) {
+        visible[size_t(c)] = model_->Column(c).Visible;
+        least[size_t(c)] = std::max(NeededWidth(c, 0, kFitRowsMeasured), model_->Column(c).MinWidth);
+        if (partner) least[size_t(c)] = std::max(least[size_t(c)], partner->NeededWidth(c, 0, kFitRowsMeasured));
+        // A column sized by hand keeps the width given.
+        if (UserSized(c)) least[size_t(c)] = model_->Column(c).Width;
+    }
+    std::vector<int> designed = designed_;
+    for (int c = 0; c < n; ++c)
+        if (UserSized(c)) designed[size_t(c)] = model_->Column(c).Width;
+    const int room = width() - (ShowBorder ? 2 : 0);
+    const std::vector<int> widths = SharedWidths(designed, least, visible, room);
+    std::vector<int> changed;
+    for (int c = 0; c < n; ++c) {
+        const bool partnerDiffers = partner && partner->model_->Column(c).Width != widths[size_t(c)];
+        if (partner) partner->model_->Column(c).Width = widths[size_t(c)];
+        if (model_->Column(c).Width == widths[size_t(c)] && !partnerDiffers) continue;
+        model_->Column(c).Width = widths[size_t(c)];
+        changed.push_back(c);
+    }
+    if (changed.empty()) return;
+    fitting_ = true;
+    if (partner) partner->fitting_ = true;
+    model_->ColumnsChanged();
+    if (partner) partner->model_->ColumnsChanged();
+    fitting_ = false;
+    if (partner) partner->fitting_ = false;
+    UpdateHorzScrollBar();
+    ClampOffsets();
+    update();
+    if (partner) partner->update();
+    // The owner keeps its bars in step, as after a drag.
+    for (int c : changed)
+        if (OnColumnResize) OnColumnResize(this, c);
+}
+
 QRect TVSTStringTree::CellRect(TVSTNode* node, int column) {
     int row = VisibleIndexOf(node);
     if (row < 0) return {};
@@ -330,6 +526,7 @@ void TVSTStringTree::SetHeaderHeight(int h) {
 
 void TVSTStringTree::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
+    if (SharesColumnWidths()) QueueFit();
     UpdateHorzScrollBar();
     ClampOffsets();
 }
@@ -600,6 +797,16 @@ void TVSTStringTree::PaintCell(QPainter& p, TVSTNode* node, const ColumnPos& c, 
         p.setPen(style.Color);
         int align = col.Alignment == 1 ? Qt::AlignRight : col.Alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
         QString shown = QFontMetrics(style.Font).elidedText(text, Qt::ElideRight, std::max(0, r.width()));
+        // A row further down than those measured: its column widens after this paint.
+        if (shown != text && FitColumnsToText && !UserSized(c.column) && !fitPending_) {
+            fitPending_ = true;
+            QTimer::singleShot(0, this, [this] {
+                fitPending_ = false;
+                const int first = std::max(0, -offsetY_ / nodeHeight_);
+                if (designed_.empty()) FitColumnsFrom(first, (RowsBottom() - RowsTop()) / nodeHeight_ + 2);
+                else ApplySharedWidths();
+            });
+        }
         p.drawText(r, align | Qt::AlignVCenter | Qt::TextSingleLine, shown);
     }
     if (OnAfterCellPaint) OnAfterCellPaint(this, p, node, c.column, cell);
@@ -686,11 +893,45 @@ void TVSTStringTree::paintEvent(QPaintEvent*) {
         p.restore();
     }
     PaintHeader(p);
+    DescribeShownRows();
     if (ShowBorder) {
         p.setPen(vcl::ToQColor(Colors.BorderColor));
         p.setBrush(Qt::NoBrush);
         p.drawRect(rect().adjusted(0, 0, -1, -1));
     }
+}
+
+void TVSTStringTree::DescribeShownRows() {
+    // What the rows in view read, for assistive tools (and the program's
+    // widget probe): "caption=text" of each column in sight, joined by "|",
+    // the rows by "; "; a text cut (elided in its column, or its column
+    // running past the tree's edge) is told as far as it shows, with "…".
+    QStringList rows;
+    const int rowCount = VisibleRowCount();
+    const int first = std::max(0, -offsetY_ / std::max(1, nodeHeight_));
+    const int right = width() - (ShowBorder ? 1 : 0);
+    for (int i = first; i < rowCount; ++i) {
+        if (RowsTop() + offsetY_ + i * nodeHeight_ >= RowsBottom()) break;
+        TVSTNode* node = VisibleRow(i);
+        if (!node) continue;
+        QStringList cells;
+        for (const auto& c : layout_) {
+            if (c.left >= right || c.left + c.width <= 0) continue;
+            const QString text = model_->Text(node, c.column);
+            const int room = c.width - 2 * TextMargin - (c.column == MainColumn ? ContentLeft(node, c.column) : 0) -
+                             (c.column == MainColumn && CheckSupport && node->CheckBox ? 2 + kCheckSize + 4 : 0);
+            TVSTTextStyle style{font(), QColor()};
+            if (OnPaintText && !text.isEmpty()) OnPaintText(this, style, node, c.column);
+            // The part in sight: the tree's edge may cut the column.
+            const int seen = std::min(room, room - (c.left + c.width - right));
+            const QString shown =
+                text.isEmpty() ? text : QFontMetrics(style.Font).elidedText(text, Qt::ElideRight, std::max(0, seen));
+            cells << model_->Column(c.column).Text + "=" + shown;
+        }
+        rows << cells.join('|');
+    }
+    const QString described = rows.join(QStringLiteral("; "));
+    if (described != accessibleDescription()) setAccessibleDescription(described);
 }
 
 QImage TVSTStringTree::Render() {
@@ -770,6 +1011,9 @@ void TVSTStringTree::mouseMoveEvent(QMouseEvent* e) {
         int w = std::max(kMinColumnWidth, resizeStartWidth_ + pos.x() - resizeStartX_);
         if (w != col.Width) {
             col.Width = w;
+            if (userSized_.size() != size_t(model_->ColumnCount()))
+                userSized_.assign(size_t(model_->ColumnCount()), false);
+            userSized_[size_t(resizingColumn_)] = true;
             model_->ColumnsChanged();
             if (OnColumnResize) OnColumnResize(this, resizingColumn_);
         }

@@ -155,6 +155,32 @@ public:
     bool HorzScrollBarShown() const { return hbarShown_; }
     QRect CellRect(TVSTNode* node, int column);
 
+    // Columns follow their text: a column narrower than its caption or the
+    // text of one of its rows is widened, so a figure shows whole (or past
+    // the tree's width, where the scroll bar reaches it) instead of cut. A
+    // column the clerk sized by dragging keeps the width given. The rows
+    // measured at a change are the first few hundred; a wider text further
+    // down widens its column when it comes into view.
+    bool FitColumnsToText = true;
+    // A tree that shares the column widths (a grid's footer under its rows):
+    // both take the wider need, and stay in line.
+    TVSTStringTree* WidthPartner = nullptr;
+    // Widens the columns that are narrower than their text; whether any
+    // changed. Runs by itself, from the event loop, after the rows, the
+    // columns or the width changed.
+    bool FitColumnWidthsToText();
+    // The visible columns share the tree's width in the proportions of
+    // designed (one width a column, hidden ones included): wider when they
+    // leave room over, narrower down to each one's text when they do not (the
+    // rest then scrolls). Kept as the tree resizes and its rows change; an
+    // empty list ends it.
+    void ShareColumnWidths(std::vector<int> designed);
+    bool SharesColumnWidths() const { return !designed_.empty(); }
+    // The widths so shared for a room, with least the text width of each
+    // column (both one a column); hidden columns keep designed.
+    static std::vector<int> SharedWidths(const std::vector<int>& designed, const std::vector<int>& least,
+                                         const std::vector<bool>& visible, int room);
+
     // Options and look.
     unsigned PaintOptions = poHorzGridLines | poVertGridLines;
     bool MultiSelect = true;
@@ -260,6 +286,12 @@ private:
     void SetSelectedQuiet(TVSTNode* node, bool selected);
     void DoChange(TVSTNode* node);
     void RetireEditLink();
+    int NeededWidth(int column, int firstRow, int rowCount);
+    bool FitColumnsFrom(int firstRow, int rowCount);
+    bool UserSized(int column) const;
+    void ApplySharedWidths();
+    void DescribeShownRows();
+    void QueueFit();
 
     TVSTItemModel* model_;
     std::vector<TVSTNode*> visible_;
@@ -290,6 +322,15 @@ private:
     TVSTNode* editNode_ = nullptr;
     int editColumn_ = -1;
     winsys::HWND handle_ = 0;
+    // Column fitting: running now (the change it makes comes back as a
+    // header change), a fit asked for by a paint that cut a text, and the
+    // columns the clerk sized by hand.
+    bool fitting_ = false;
+    bool fitPending_ = false;
+    std::vector<bool> userSized_;
+    std::vector<int> designed_;
+    bool sharing_ = false;
+    bool fitQueued_ = false;
 };
 
 }  // namespace viewfw

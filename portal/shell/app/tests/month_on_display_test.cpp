@@ -14,7 +14,10 @@
 // declared month. The pictures of the walk are kept in the folder
 // CORVANE_KEEP_PICTURES names: walk_NN_*_window.png are the ones in
 // docs/pictures/walk, walk_main_window_window.png is docs/main_window.png and
-// walk_18..20 are the query views' pictures in docs/pictures/subapp.
+// walk_18..20 are the query views' pictures in docs/pictures/subapp, and
+// walk_14, walk_21 and walk_22 its declare_feedback, correct_declare and
+// jmxx_statistics. At the window's default size the declaration view, the
+// correction view and the reduction statistics read their figures whole.
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -212,6 +215,10 @@ TEST_F(MonthOnDisplayTest, AClerksMonthFromAFreshInstallationToTheAcceptedDeclar
     const QRect grid = s.Widget("VSTSBFKGrid", "frm_MainFrame")->rect;
     const QImage accepted =
         PictureShowing(s, "walk_14_declare_accepted", "frm_MainFrame", "VSTSBFKGrid", 150, "the grid shows no report");
+    // The month's tax to pay reads whole in its column at the window's
+    // default size, as the grid tells what its rows show.
+    EXPECT_NE(s.Widget("VSTSBFKGrid", "frm_MainFrame")->detail.find("应补（退）税额=1520.00"), std::string::npos)
+        << s.Widget("VSTSBFKGrid", "frm_MainFrame")->detail;
 
     // The main window's tab 代扣代缴 brings the main view back: its step
     // 申报表报送 follows the month.
@@ -235,6 +242,13 @@ TEST_F(MonthOnDisplayTest, AClerksMonthFromAFreshInstallationToTheAcceptedDeclar
         auto tax = db.Scalar("SELECT CAST(ROUND(SUM(YNSE) * 100) AS INTEGER) FROM KJSDSBGB WHERE SDYF = ?", {month});
         ASSERT_TRUE(tax && std::holds_alternative<int64_t>(*tax));
         EXPECT_EQ(std::get<int64_t>(*tax), 152000) << "the report's tax";
+        // The reduction statistics have something to list: a reduction for
+        // the disabled of one employee in the declared month, as the
+        // office's records hold it (the walk enters no reduction itself).
+        db.Exec("INSERT INTO KJSDSJMSXB(KJYWRID, NSRID, SDYF, SDXM, FGZXJID, JMSXDM, JMXZDM, JMSE) "
+                "SELECT KJYWRID, NSRID, ?, '0101', '', 'SXA031900042', '0005013604', 126 FROM NSRJCXXZB "
+                "WHERE ZZHM = ?",
+                {month, std::string(kChenId)});
     }
 
     // Started again: the login, the channel; the main view's step says the
@@ -317,6 +331,55 @@ TEST_F(MonthOnDisplayTest, AClerksMonthFromAFreshInstallationToTheAcceptedDeclar
     s = SearchTheDeclaredRows(s);
     EXPECT_EQ(s.Widget("lblPageRecCount", "frm_MainFrame")->text, "共3条记录");
     PictureShowing(s, "walk_20_query_detail", "frm_MainFrame", "tbcClientPanel", 300, "the detail query shows no row");
+
+    // The menu's 申报更正 lists the declared report, its month, time and
+    // figures whole at the window's default size.
+    s = CloseBoxes();
+    if (!s.MenuButton("mnbrLeftMenu", "57103-03-00-00-00|57103-03-00-00-00"))
+        s = ClickUntil(s.MenuButton("mnbrLeftMenu", "G01NOFUNC|G01NOFUNC"), "the group 日常扣缴", [](const WidgetState& st) {
+            return st.MenuButton("mnbrLeftMenu", "57103-03-00-00-00|57103-03-00-00-00").has_value();
+        });
+    s = ClickUntil(s.MenuButton("mnbrLeftMenu", "57103-03-00-00-00|57103-03-00-00-00"), "申报更正",
+                   [](const WidgetState& st) {
+                       auto grid = st.Widget("VSTInfoList", "frm_MainFrame");
+                       return grid && grid->detail.find("应补（退）税额=") != std::string::npos;
+                   });
+    {
+        const std::string rows = s.Widget("VSTInfoList", "frm_MainFrame")->detail;
+        EXPECT_NE(rows.find("所得月份=" + monthText), std::string::npos) << rows;
+        EXPECT_NE(rows.find("应补（退）税额=1520.00"), std::string::npos) << rows;
+        EXPECT_EQ(rows.find("…"), std::string::npos) << "a cell is cut: " << rows;
+    }
+    PictureShowing(s, "walk_21_correct_declare", "frm_MainFrame", "VSTInfoList", 150, "the correction view lists nothing");
+
+    // The menu's 残疾人减免统计 over every month: the reduction with its
+    // figure and the footer's sum whole.
+    auto reductionEntry = [](const WidgetState& st) {
+        return st.Find([](const ProbeEntry& e) { return (e.kind == 'M' || e.kind == 'A') && e.text == "残疾人减免统计"; });
+    };
+    s = CloseBoxes();
+    if (!reductionEntry(s)) {
+        auto group = s.Find([](const ProbeEntry& e) { return e.kind == 'M' && e.cls == "mnbrLeftMenu" && e.text == "查询统计"; });
+        ASSERT_TRUE(group) << "no menu group 查询统计";
+        s = ClickUntil(group, "查询统计", [&](const WidgetState& st) { return reductionEntry(st).has_value(); });
+    }
+    // Its 查询 and month boxes are named as the correction view's.
+    s = ClickUntil(reductionEntry(s), "残疾人减免统计", [](const WidgetState& st) {
+        return st.PageNamed("残疾人减免统计") && st.Widget("btnSearch", "frm_MainFrame").has_value() &&
+               st.Widget("vstMain", "frm_MainFrame").has_value();
+    });
+    s = ClickUntil(s.Widget("btnSearch", "frm_MainFrame"), "查询", [](const WidgetState& st) {
+        auto rows = st.Widget("vstMain", "frm_MainFrame");
+        return rows && rows->detail.find("减免税额=126.00") != std::string::npos;
+    });
+    {
+        const std::string rows = s.Widget("vstMain", "frm_MainFrame")->detail;
+        EXPECT_EQ(rows.find("…"), std::string::npos) << "a cell is cut: " << rows;
+        auto footer = s.Widget("vstFooter", "frm_MainFrame");
+        ASSERT_TRUE(footer);
+        EXPECT_NE(footer->detail.find("126.00"), std::string::npos) << footer->detail;
+    }
+    PictureShowing(s, "walk_22_jmxx_statistics", "frm_MainFrame", "tbcClientPanel", 100, "the statistics show no row");
 }
 
 }  // namespace

@@ -9,11 +9,17 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QAbstractProxyModel>
+#include <QDir>
+#include <QFileInfo>
 #include <QTranslator>
+#include <QTreeView>
 #include <algorithm>
+#include <map>
 
 #include "platform/basalt/runtime.h"
 #include "platform/testkit/qt_modal.h"
+#include "platform/testkit/scratch.h"
 #include "portal/kit/kit_message_presenter.h"
 #include "portal/shell/app/shell_gui.h"
 #include "portal/shell/app/startup_steps.h"
@@ -76,6 +82,35 @@ TEST_F(ShellGuiTest, QtsOwnFileDialogSpeaksChinese) {
     dialog.close();
     // Later cases of this process keep Qt's own texts.
     for (auto* t : QCoreApplication::instance()->findChildren<QTranslator*>()) QCoreApplication::removeTranslator(t);
+}
+
+// The file list of such a dialog names a folder "文件夹" and a file by its
+// extension, and writes the modification time the Chinese way, not in the
+// host's English ("Folder", "19 Dec 2026 15:03:18").
+TEST_F(ShellGuiTest, TheFileDialogsListNamesTypesAndDatesInChinese) {
+    harrowport::InstallShellGui();
+    testkit::ScratchDir dir;
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(dir.file("导出"))));
+    dir.write("工资.xls", "x");
+    QFileDialog dialog(nullptr, QStringLiteral("选择导入文件"), QString::fromStdString(dir.str()));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setViewMode(QFileDialog::Detail);
+    dialog.show();
+    auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(testkit::WaitFor([view] { return view->model()->rowCount(view->rootIndex()) >= 2; }, 10000));
+    std::map<std::string, std::pair<std::string, std::string>> rows;
+    for (int r = 0; r < view->model()->rowCount(view->rootIndex()); ++r) {
+        auto cell = [&](int c) { return view->model()->index(r, c, view->rootIndex()).data().toString().toStdString(); };
+        rows[cell(0)] = {cell(2), cell(3)};
+    }
+    ASSERT_EQ(rows.count("导出"), 1u);
+    ASSERT_EQ(rows.count("工资.xls"), 1u);
+    EXPECT_EQ(rows["导出"].first, "文件夹");
+    EXPECT_EQ(rows["工资.xls"].first, "XLS 文件");
+    const QDateTime when = QFileInfo(QString::fromStdString(dir.file("工资.xls"))).lastModified();
+    EXPECT_EQ(rows["工资.xls"].second, when.toString(QStringLiteral("yyyy/MM/dd HH:mm")).toStdString());
+    dialog.close();
 }
 
 }  // namespace

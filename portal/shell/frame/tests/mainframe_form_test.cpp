@@ -180,6 +180,31 @@ TEST_F(MainFrameFormTest, ALongCompanyLineStopsBeforeTheStatusTextAndTheLinks) {
     EXPECT_EQ(f.lbl_qymc_bottom->toolTip().toStdString(), line);
 }
 
+// At the window's default width the company line reads whole: the
+// sub-application's status text that only repeats the company gives way to
+// it, and is still kept as given.
+TEST_F(MainFrameFormTest, AtTheDefaultWidthTheCompanyLineReadsWholeBesideTheLinks) {
+    Tfrm_MainFrame& f = Frame();
+    const std::string company = "北京青禾商贸有限公司[91110108MA01MNTH3Q]";
+    const std::string line = "当前操作企业：" + company;
+    f.SetBottomCompanyText(line);
+    f.SetAppStatusBarText(company);
+    // The links as the shipped edition shows them.
+    f.lblReg->show();
+    f.lblPopupAffiche->show();
+    f.show();
+    QApplication::processEvents();
+    ASSERT_EQ(f.width(), 1010);
+    const QLabel* label = f.lbl_qymc_bottom;
+    EXPECT_GE(label->contentsRect().width(), QFontMetrics(label->font()).horizontalAdvance(label->text()))
+        << "the company line is cut at " << label->width() << " px";
+    EXPECT_LE(label->geometry().right(), f.lblAppStatusBar->geometry().left());
+    EXPECT_EQ(f.AppStatusBarText(), company);
+    // A status text of its own still shows.
+    f.SetAppStatusBarText("正在同步");
+    EXPECT_EQ(f.lblAppStatusBar->text().toStdString(), "正在同步");
+}
+
 TEST_F(MainFrameFormTest, AViewOpensOnceInATabAndClosingOnlyMarksItClosed) {
     std::vector<std::string> shown, closed;
     int freed = 0;

@@ -9,6 +9,7 @@
 #include "subapp/views/echodesk/frm_declare_feedback.h"
 #include "subapp/services/testing/fake_void_desk.h"
 #include "subapp/views/echodesk/tests/echodesk_fixture.h"
+#include "subapp/views/framework/tests/grid_fit_check.h"
 #include "subapp/views/rosterdeck/ref_object.h"
 
 namespace {
@@ -183,6 +184,44 @@ TEST_F(CorrectDeclareView, TheOperationColumnShowsAtTheTabsWidth) {
         EXPECT_TRUE(view->VSTInfoList->rect().contains(column))
             << "操作 is at " << column.x() << "+" << column.width() << " of " << view->VSTInfoList->width();
     }
+}
+
+// At the tab's width in the default window (about 810 pixels) the month's
+// report after its feedback reads whole in 申报表报送: every cell fits its
+// column, "应补（退）税额" with its figure shows without scrolling, and the
+// bar reaches the last column.
+TEST_F(CorrectDeclareView, AfterTheFeedbackTheDeclarationViewShowsEveryFigureWholeAtTheDefaultWidth) {
+    Declared();
+    auto* view = OpenDeclareView();
+    ASSERT_TRUE(view);
+    view->resize(810, 520);
+    gridfit::Settle();
+    viewfw::TVSTStringTree* grid = view->VSTSBFKGrid;
+    ASSERT_EQ(grid->RootNodeCount(), 1u);
+    EXPECT_EQ(gridfit::CutCells(grid, grid->HorzScrollBarShown()), std::vector<std::string>{});
+    EXPECT_TRUE(gridfit::LastColumnReached(grid));
+    int tax = -1;
+    for (int c = 0; c < grid->Model()->ColumnCount(); ++c)
+        if (grid->Model()->Column(c).Text == QStringLiteral("应补（退）税额")) tax = c;
+    ASSERT_GE(tax, 0);
+    EXPECT_LE(grid->ColumnLeft(tax) + grid->Model()->Column(tax).Width, grid->width())
+        << "应补（退）税额 lies past the grid's right edge";
+    EXPECT_FALSE(grid->Model()->Text(grid->GetFirst(), tax).isEmpty());
+}
+
+// The correction view at that width: its months and times read whole (not
+// "2026年1…"), and the bar reaches "操作".
+TEST_F(CorrectDeclareView, TheCorrectionViewShowsEveryCellWholeAtTheDefaultWidth) {
+    Declared();
+    auto* view = OpenCorrectView();
+    ASSERT_TRUE(view);
+    view->resize(810, 520);
+    gridfit::Settle();
+    viewfw::TVSTStringTree* grid = view->VSTInfoList;
+    ASSERT_GE(grid->RootNodeCount(), 1u);
+    EXPECT_EQ(gridfit::CutCells(grid, grid->HorzScrollBarShown()), std::vector<std::string>{});
+    EXPECT_TRUE(gridfit::LastColumnReached(grid));
+    EXPECT_GE(grid->Model()->Column(9).Width, 70) << "操作 is narrower than its picture";
 }
 
 }  // namespace

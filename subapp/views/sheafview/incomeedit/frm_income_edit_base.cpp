@@ -444,8 +444,11 @@ bool TFrmIncomeEditBase::SearchEditKey(viewfw::TITSEdit* edit, QKeyEvent* e) {
         return true;
     }
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        const bool listed = pnlListBox->isVisible() && lstNsr->count() > 0;
         DoDoubleClick();
-        if (edit == edtEdtGH) edtEdtXM->setFocus(Qt::TabFocusReason);
+        // The person taken, the clerk goes on with the income.
+        if (listed && pickedNsr_ && sdxm_ != "0109") FocusFirstFrameControl();
+        else if (edit == edtEdtGH) edtEdtXM->setFocus(Qt::TabFocusReason);
         else if (edit == edtEdtZZHM && sdxm_ != "0109") FocusFirstFrameControl();
         return true;
     }
@@ -810,11 +813,11 @@ void TFrmIncomeEditBase::FormShow() {
     if (auto all = manager_->GetNsrInfos())
         for (int i = 0, n = all->GetCount(); i < n; ++i)
             if (auto nsr = all->GetNsrItem(i); nsr && !nsr->GetSFYC()) nsrs_->AddNsr(nsr.get());
-    // The first field takes the focus once the window is active: the job
-    // number when adding, else the frame's first field (the taxpayer is
-    // locked then).
-    if (editMode_ == kIncomeEditAdd && edtEdtGH->isEnabled())
-        QTimer::singleShot(0, edtEdtGH, [this] { edtEdtGH->setFocus(Qt::OtherFocusReason); });
+    // The first field takes the focus once the window is active: the name
+    // when adding (the person is found by name as a rule), else the frame's
+    // first field (the taxpayer is locked then).
+    if (editMode_ == kIncomeEditAdd && edtEdtXM->isEnabled())
+        QTimer::singleShot(0, edtEdtXM, [this] { edtEdtXM->setFocus(Qt::OtherFocusReason); });
     else
         QTimer::singleShot(0, this, [this] { FocusFirstFrameControl(); });
 }
@@ -988,8 +991,7 @@ void TFrmIncomeEditBase::DoChangeSDXM() {
 bool TFrmIncomeEditBase::CheckNsrInfo() {
     if (!edtEdtZZLX->text().trimmed().isEmpty()) return true;
     IncomeEditMessage("纳税人信息不全，系统不能进行保存，请检查！");
-    if (edtEdtGH->isEnabled()) edtEdtGH->setFocus();
-    else edtEdtXM->setFocus();
+    edtEdtXM->setFocus();
     return false;
 }
 
@@ -1157,7 +1159,7 @@ bool TFrmIncomeEditBase::DoSave() {
             rBtnHZSB->setChecked(false);
             declareMode_.clear();
             // The next row starts where the first one did.
-            if (edtEdtGH->isEnabled()) edtEdtGH->setFocus(Qt::OtherFocusReason);
+            if (edtEdtXM->isEnabled()) edtEdtXM->setFocus(Qt::OtherFocusReason);
         } else {
             if (result != 0) {
                 ShowSaveError();

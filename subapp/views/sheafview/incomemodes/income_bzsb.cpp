@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScrollBar>
+#include <QStyle>
 #include <QScreen>
 #include <QToolButton>
 #include <exception>
@@ -281,9 +282,11 @@ void TFrmIncomeBZSB::resizeEvent(QResizeEvent* e) {
     // The columns share the grid's width: "操作" with its "填写" shows at the
     // tab's width instead of past its right edge.
     {
-        const QScrollBar* bar = VSTShowInfo->verticalScrollBar();
-        const int room = VSTShowInfo->width() - 2 * VSTShowInfo->frameWidth() -
-                         (bar && bar->isVisibleTo(VSTShowInfo) ? bar->width() : 0);
+        // The vertical bar's width is kept free whether it shows yet or not:
+        // it comes when the forms are filled in, after this layout, and would
+        // then cover the right of "操作" ("删除").
+        const int bar = VSTShowInfo->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, VSTShowInfo);
+        const int room = VSTShowInfo->width() - 2 * VSTShowInfo->frameWidth() - bar;
         const auto widths = viewfw::FitColumnWidths(
             std::vector<int>(std::begin(kShowInfoWidths), std::end(kShowInfoWidths)), room);
         for (int c = 0; c < 7; ++c) VSTShowInfo->setColumnWidth(c, widths[size_t(c)]);

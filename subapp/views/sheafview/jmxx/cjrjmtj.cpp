@@ -239,6 +239,12 @@ void Tfrm_CJRJMTJ::BuildColumns() {
     grid_->Events.SetOnGetText([this](svc::IBusinessObject*, svc::IBusinessObject* row, std::string& text, int column,
                                       int) { text = GetCellText(row, column); });
     grid_->BuildGrid();
+    // The columns share the grid's width, never narrower than a figure or
+    // the footer's sum.
+    std::vector<int> designed;
+    for (const Col& c : cols) designed.push_back(c.width);
+    grid_->vstMain()->ShareColumnWidths(std::move(designed));
+    grid_->Frame()->RecalcScrollRanges();
 }
 
 std::string Tfrm_CJRJMTJ::GetCellText(svc::IBusinessObject* row, int column) {

@@ -2,8 +2,10 @@
 // query, the grid with its saved sort, the details, and the Show export.
 #include "subapp/views/sheafview/stats/srtj_main.h"
 
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPointer>
+#include <algorithm>
 #include <exception>
 
 #include "contracts/services/sb_info.h"
@@ -90,6 +92,13 @@ std::string DetailFileName(const std::string& xm, const std::string& zzhm, const
 
 TfrmSRTJMain* SRTJMainView() { return g_srtjMain.data(); }
 
+namespace {
+// The width of the conditions' single-row layout of the age and buttons.
+constexpr int kWideConditions = 1050;
+// Where the tip starts in the tool bar, right of the title and its button.
+constexpr int kTipLeft = 270;
+}  // namespace
+
 TfrmSRTJMain::TfrmSRTJMain(QWidget* owner) : viewfw::Tfrm_DKDJCustomForm(owner) {
     setObjectName(QStringLiteral("frmSRTJMain"));
     setWindowTitle(QStringLiteral("个人收入统计"));
@@ -119,6 +128,7 @@ TfrmSRTJMain::TfrmSRTJMain(QWidget* owner) : viewfw::Tfrm_DKDJCustomForm(owner) 
         auto* l = new QLabel(QString::fromUtf8(text), pnlInfo);
         l->setGeometry(x, y, w, 28);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        return l;
     };
     auto edit = [this](const char* name, int x, int y, int w) {
         auto* e = new viewfw::TITSEdit(pnlInfo);
@@ -164,9 +174,9 @@ TfrmSRTJMain::TfrmSRTJMain(QWidget* owner) : viewfw::Tfrm_DKDJCustomForm(owner) 
     cbxXB = list("cbxXB", 422, 84, {"－请选择－", "男", "女"});
     label("人员状态：", 536, 84, 70);
     cbxRYZT = list("cbxRYZT", 608, 84, {"－请选择－", "正常", "非正常"});
-    label("年龄：", 650, 8, 50);
+    lblNl = label("年龄：", 650, 8, 50);
     edtNlQ = edit("edtNlQ", 702, 8, 60);
-    label("至", 764, 8, 20);
+    lblNlTo = label("至", 764, 8, 20);
     edtNlZ = edit("edtNlZ", 786, 8, 60);
     for (viewfw::TITSEdit* e : {edtSreQ, edtSreZ})
         e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), e));
@@ -537,10 +547,40 @@ void TfrmSRTJMain::ShowDetails(svc::ITaxItem* clicked) {
 void TfrmSRTJMain::LayoutParts() {
     QWidget* client = pnlClient;
     const int w = client->width();
+    // The conditions are laid out for a wide tab; on a narrower one (the
+    // default window's) the age and the buttons take a row of their own
+    // under the others instead of running past the right edge.
+    const bool narrow = w < kWideConditions;
+    const int ageY = narrow ? 122 : 8;
+    lblNl->setGeometry(narrow ? 0 : 650, ageY, narrow ? 80 : 50, 28);
+    edtNlQ->setGeometry(narrow ? 82 : 702, ageY, 60, 28);
+    lblNlTo->setGeometry(narrow ? 144 : 764, ageY, 20, 28);
+    edtNlZ->setGeometry(narrow ? 166 : 786, ageY, 60, 28);
+    btn5->setGeometry(narrow ? 422 : 870, ageY, 80, 28);
+    btnDel->setGeometry(narrow ? 512 : 960, ageY, 80, 28);
+    pnlInfo->resize(w, narrow ? 164 : 126);
+    // The tip stands in the tool bar beside the title where its line fits,
+    // else on lines of its own above the conditions.
+    QWidget* bar = pnlToolBar;
+    const bool inBar =
+        QFontMetrics(lblWXTS->font()).horizontalAdvance(lblWXTS->text()) <= bar->width() - kTipLeft - 10;
+    QWidget* tipParent = inBar ? bar : client;
+    if (lblWXTS->parentWidget() != tipParent) {
+        lblWXTS->setParent(tipParent);
+        lblWXTS->show();
+    }
+    lblWXTS->setWordWrap(!inBar);
     int top = 0;
+    if (inBar) {
+        lblWXTS->setGeometry(kTipLeft, 6, bar->width() - kTipLeft - 10, 28);
+    } else {
+        const int tipWidth = std::max(100, w - 24);
+        lblWXTS->setGeometry(12, 4, tipWidth, lblWXTS->heightForWidth(tipWidth));
+        top = lblWXTS->geometry().bottom() + 5;
+    }
     if (!pnlInfo->isHidden()) {
-        pnlInfo->setGeometry(0, 0, w, pnlInfo->height());
-        top = pnlInfo->height();
+        pnlInfo->setGeometry(0, top, w, pnlInfo->height());
+        top += pnlInfo->height();
     }
     plovapnl10->setGeometry(0, top, w, plovapnl10->height());
     top += plovapnl10->height();

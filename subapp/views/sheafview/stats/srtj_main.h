@@ -79,6 +79,9 @@ public:
     viewfw::TITSSpeedButton* btnDCSRNSMX;   // "导出收入纳税明细"
     QLabel* lblAllCount;
     QLabel* lblWXTS;
+    // The age condition's captions, which move with it on a narrow tab.
+    QLabel* lblNl = nullptr;
+    QLabel* lblNlTo = nullptr;
     kit::TPlovaPanel* PlovaPanel2;
     QTimer* tmInit;
 

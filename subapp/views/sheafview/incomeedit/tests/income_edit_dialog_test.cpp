@@ -353,8 +353,8 @@ TEST_F(IncomeEditDialogTest, ClickingIntoAFieldTypesThereAndNeverMovesTheDialog)
 
 // The clerk picks the person, types the income and tabs on: Tab passes
 // over the computed amounts (含税收入额 first), Shift+Tab comes back; after
-// 保存 the next row starts at 工号 again.
-TEST_F(IncomeEditDialogTest, TabSkipsTheComputedAmountsAndASavedRowSendsTheFocusBackToTheJobNumber) {
+// 保存 the next row starts at 姓名 again, where the dialog opened.
+TEST_F(IncomeEditDialogTest, TabSkipsTheComputedAmountsAndASavedRowSendsTheFocusBackToTheName) {
     auto d = Open(sheafview::TIncomeEditKind::Normal, nullptr, sheafview::kIncomeEditAdd);
     d->activateWindow();
     Type(d->edtEdtZZHM, "1101011990010");
@@ -392,7 +392,30 @@ TEST_F(IncomeEditDialogTest, TabSkipsTheComputedAmountsAndASavedRowSendsTheFocus
     ASSERT_FALSE(Shown().empty());
     EXPECT_EQ(Shown().back(), "message|新增成功！");
     EXPECT_EQ(Stored("SRE_CJ"), "10000");
-    EXPECT_EQ(QApplication::focusWidget(), d->edtEdtGH);
+    EXPECT_EQ(QApplication::focusWidget(), d->edtEdtXM);
+}
+
+// The add dialog opens with the focus in 姓名; the clerk types part of the
+// name, Return takes the person and the focus goes on to the income, where
+// the next keys land.
+TEST_F(IncomeEditDialogTest, TheAddDialogOpensInTheNameAndReturnOnAPersonGoesOnToTheIncome) {
+    auto d = Open(sheafview::TIncomeEditKind::Normal, nullptr, sheafview::kIncomeEditAdd);
+    d->activateWindow();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), d->edtEdtXM);
+    KeyClicks(QApplication::focusWidget(), QStringLiteral("张"));
+    ASSERT_TRUE(d->pnlListBox->isVisible());
+    ASSERT_EQ(d->lstNsr->count(), 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(d->CurrentRow()->GetNSRID(), "1001");
+    EXPECT_EQ(d->edtEdtXM->text(), "张三");
+    auto* frame = d->FrameManager()->CurrentFrame();
+    ASSERT_TRUE(frame);
+    auto* income = qobject_cast<QLineEdit*>(frame->GetDataControl("SRE_CJ"));
+    ASSERT_TRUE(income);
+    EXPECT_EQ(QApplication::focusWidget(), income);
+    QTest::keyClicks(QApplication::focusWidget(), "8000");
+    EXPECT_EQ(income->text().remove(',').toStdString().substr(0, 4), "8000");
 }
 
 }  // namespace

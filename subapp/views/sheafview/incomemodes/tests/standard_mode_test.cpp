@@ -443,4 +443,47 @@ TEST_F(StandardModeTest, TheOperationColumnShowsAtTheTabsWidth) {
     }
 }
 
+// With every form ticked the overview is taller than the tab: the vertical
+// bar comes with the rows, after the view was laid out at the tab's width
+// (about 810 pixels in the default window), and covers no "删除".
+TEST_F(StandardModeTest, WithEveryFormTickedTheVerticalBarCoversNoOperation) {
+    Income("ZCGZXJMXB", "W1", "P1", "0101", "8000");
+    // A filled form that may be removed shows all three: 填写, 清空, 删除.
+    Income("FGZXJB", "L1", "P1", "0401", "3000");
+    auto categories = svcbase::GetReportFillModeManager()->GetCategory();
+    for (int c = 0; c < categories->GetCount(); ++c) {
+        auto reports = categories->GetCategory(c)->GetReportItems();
+        for (int i = 0; i < reports->GetCount(); ++i) reports->GetReport(i)->SetEnable(true);
+    }
+    const std::string params = "MainFrameHandle=0;funccode=101-02-01-00-00;";
+    buffer.assign(sheafview::kShowParamsSize, 0);
+    std::copy(params.begin(), params.end(), buffer.begin());
+    char* p = buffer.data();
+    ShowStandardModeView(0, 0, &p);
+    view = StandardModeView();
+    ASSERT_TRUE(view);
+    view->resize(810, 560);
+    view->show();
+    modestest::WaitFor([this] { return !view->tmrShowInfo->isActive(); });
+    QApplication::processEvents();
+    QTreeWidget* grid = view->VSTShowInfo;
+    ASSERT_TRUE(grid->verticalScrollBar()->isVisible()) << "the forms fit: nothing to test";
+    const QRect room = grid->viewport()->rect();
+    int deletes = 0;
+    for (QTreeWidgetItemIterator it(grid); *it; ++it) {
+        QWidget* cell = grid->itemWidget(*it, 6);
+        auto* del = cell ? cell->findChild<QToolButton*>(QStringLiteral("imgDelete")) : nullptr;
+        if (!del) continue;
+        ++deletes;
+        const QRect shown(del->mapTo(grid->viewport(), QPoint(0, 0)), del->size());
+        EXPECT_LE(shown.right(), room.right())
+            << (*it)->text(0).toStdString() << ": 删除 ends at " << shown.right() << " of " << room.width();
+    }
+    EXPECT_GT(deletes, 0);
+    QToolButton* clear = Action("劳务报酬所得", "imgClear");
+    ASSERT_TRUE(clear) << "the labour form is not filled";
+    QToolButton* del = Action("劳务报酬所得", "imgDelete");
+    ASSERT_TRUE(del);
+}
+
 }  // namespace

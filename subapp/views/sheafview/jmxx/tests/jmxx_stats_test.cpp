@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "subapp/views/framework/tests/grid_fit_check.h"
 #include "platform/winsys/module.h"
 #include "subapp/views/sheafview/jmxx/cjrjmtj.h"
 #include "subapp/views/sheafview/jmxx/tests/jmxx_view_fixture.h"
@@ -148,6 +149,41 @@ TEST_F(JmxxStatsTest, AQueryListsTheDisabledPersonsDetailsByWorkNumberNameAndNew
     EXPECT_EQ(stats->cbbQSSBYF->currentIndex(), 0);
     EXPECT_TRUE(stats->edtEdtXM->text().isEmpty());
     EXPECT_EQ(stats->Grid()->DataList.size(), 1u) << "the grid keeps its rows";
+}
+
+// At the tab's width in the default window (about 810 pixels) every figure
+// of the statistics reads whole, the footer's sum under its column, the
+// columns share the width so that "减免税额" shows unscrolled, and the
+// frame's bar, where one shows, scrolls as far as it.
+TEST_F(JmxxStatsTest, AtTheDefaultTabWidthEveryFigureReadsWholeAndTheBarReachesTheLastColumn) {
+    ASSERT_TRUE(Open());
+    stats->resize(810, 520);
+    stats->cbbQSSBYF->setCurrentIndex(0);
+    stats->cbbZZSBYF->setCurrentIndex(0);
+    stats->btnSearchClick();
+    gridfit::Settle();
+    viewfw::TVSTFrame* frame = stats->Grid()->Frame();
+    viewfw::TVSTStringTree* rows = frame->vstMain;
+    viewfw::TVSTStringTree* footer = frame->vstFooter;
+    ASSERT_EQ(rows->RootNodeCount(), 3u);
+    const bool scrolls = frame->RangeBar2->isVisible();
+    EXPECT_EQ(gridfit::CutCells(rows, scrolls), std::vector<std::string>{});
+    EXPECT_EQ(gridfit::CutCells(footer, scrolls), std::vector<std::string>{});
+    for (int c = 0; c < rows->Model()->ColumnCount(); ++c)
+        EXPECT_EQ(rows->Model()->Column(c).Width, footer->Model()->Column(c).Width) << c;
+    int last = -1;
+    for (int c = 0; c < rows->Model()->ColumnCount(); ++c)
+        if (rows->Model()->Column(c).Visible) last = c;
+    ASSERT_GE(last, 0);
+    EXPECT_EQ(rows->Model()->Column(last).Text.toStdString(), "减免税额");
+    // The columns share the width: at this width the figures fit unscrolled.
+    EXPECT_LE(rows->ColumnLeft(last) + rows->Model()->Column(last).Width, rows->width())
+        << "减免税额 needs the bar at the default width";
+    if (scrolls) frame->RangeBar2->SetPosition(frame->RangeBar2->MaxPosition());
+    gridfit::Settle();
+    EXPECT_LE(rows->ColumnLeft(last) + rows->Model()->Column(last).Width, rows->width())
+        << "减免税额 lies past the grid's right edge";
+    EXPECT_LE(footer->ColumnLeft(last) + footer->Model()->Column(last).Width, footer->width());
 }
 
 }  // namespace

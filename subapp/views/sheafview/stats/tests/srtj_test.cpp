@@ -528,4 +528,36 @@ TEST_F(FxmtjTest, TheRatesStatisticsGroupTheDeclaredRowsAndExportThem) {
     EXPECT_NE(dump.find("4,0=合计\n"), std::string::npos) << dump;
 }
 
+// At the tab's width in the default window (about 810 pixels) every
+// condition, the age's "至" box and the buttons included, lies inside the
+// conditions panel, and the tip reads whole in the tool bar.
+TEST_F(SrtjTest, AtTheDefaultTabWidthEveryConditionAndTheTipShowWhole) {
+    ASSERT_TRUE(Open());
+    view->resize(810, 520);
+    QApplication::processEvents();
+    const QRect panel = view->pnlInfo->rect();
+    for (QWidget* w : view->pnlInfo->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (w->isHidden()) continue;
+        EXPECT_TRUE(panel.contains(w->geometry()))
+            << w->objectName().toStdString() << " at " << w->x() << "+" << w->width() << " of " << panel.width();
+    }
+    EXPECT_TRUE(view->pnlInfo->rect().contains(view->edtNlZ->geometry()));
+    EXPECT_GE(view->PlovaPanel2->y(), view->pnlInfo->geometry().bottom());
+    const QLabel* tip = view->lblWXTS;
+    QWidget* bar = tip->parentWidget();
+    ASSERT_TRUE(tip->isVisible());
+    EXPECT_LE(tip->geometry().right(), bar->rect().right()) << "the tip runs past its panel";
+    if (bar == view->pnlInfo->parentWidget())
+        EXPECT_LE(tip->geometry().bottom(), view->pnlInfo->y()) << "the tip lies over the conditions";
+    if (tip->wordWrap()) {
+        EXPECT_LE(tip->heightForWidth(tip->width()), tip->height()) << "the wrapped tip is cut";
+    } else {
+        EXPECT_LE(QFontMetrics(tip->font()).horizontalAdvance(tip->text()), tip->width());
+    }
+    // Wide again, the single row of before.
+    view->resize(1200, 680);
+    QApplication::processEvents();
+    EXPECT_EQ(view->btn5->y(), view->EdtSdyfQ->y());
+}
+
 }  // namespace
