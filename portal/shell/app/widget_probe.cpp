@@ -141,10 +141,19 @@ void ProbeWidget(std::ostringstream& out, QWidget* w, const std::string& window)
 }
 
 // Every enabled button the window shows, named or not, with the part of it
-// its parents leave in sight (one scrolled out of its view is not listed).
+// its parents leave in sight (one scrolled out of its view is not listed):
+// Qt's buttons and the kits' own drawn ones (the dialogs' 保存 and 关闭 are
+// speed buttons).
+bool IsButton(const QWidget* w) {
+    return qobject_cast<const QAbstractButton*>(w) || w->inherits("viewfw::TITSSpeedButton") ||
+           w->inherits("kit::TPNGImageButton");
+}
+
 void ProbeButtons(std::ostringstream& out, QWidget* top, const std::string& window) {
-    for (QAbstractButton* b : top->findChildren<QAbstractButton*>()) {
-        if (b->window() != top || !b->isVisible() || !b->isEnabled() || b->width() <= 0 || b->height() <= 0) continue;
+    for (QWidget* b : top->findChildren<QWidget*>()) {
+        if (!IsButton(b) || b->window() != top || !b->isVisible() || !b->isEnabled() || b->width() <= 0 ||
+            b->height() <= 0)
+            continue;
         QRect shown(b->mapToGlobal(QPoint(0, 0)), b->size());
         for (QWidget* p = b->parentWidget(); p && !shown.isEmpty(); p = p->isWindow() ? nullptr : p->parentWidget())
             shown &= QRect(p->mapToGlobal(QPoint(0, 0)), p->size());

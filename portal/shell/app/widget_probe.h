@@ -26,7 +26,8 @@ void InstallWidgetProbe();
 //   K <class> <name> <text> <x> <y> <w> <h> <window name>
 // A window's a* fields are the available area of its screen (the screen
 // without the window manager's panels). K lists every enabled button of a
-// window, named or not, with the part of it its parents leave in sight.
+// window (Qt's and the kits' drawn ones), named or not, with the part of it
+// its parents leave in sight.
 // An owner-drawn control's detail is what it shows beyond its name (its
 // accessible description), present only when it has one. A row of an opened
 // branch of a tree is numbered by its path ("2.0"); a row with a check box

@@ -171,18 +171,22 @@ protected:
         if (auto tab = s.Find([](const ProbeEntry& e) { return e.kind == 'B' && e.cls == "pcWindows" && e.flag; }))
             std::cout << "[ info ] " << form << " opens the list " << tab->text << std::endl;
         const std::string add = form + " 新增";
-        s = ClickUntil(s.Widget("btn_Add", "frm_MainFrame"), "添加 of " + form,
-                       [](const WidgetState& st) { return !EditDialog(st).empty() || BoxShows(st); });
-        std::string dialog = EditDialog(s);
-        if (dialog.empty()) {
-            // A message before the dialog (told, then answered): the dialog
-            // follows it.
+        std::string dialog, said;
+        for (int attempt = 0; attempt < 3 && dialog.empty(); ++attempt) {
+            s = ClickUntil(Now().Widget("btn_Add", "frm_MainFrame"), "添加 of " + form,
+                           [](const WidgetState& st) { return !EditDialog(st).empty() || BoxShows(st); });
+            dialog = EditDialog(s);
+            if (!dialog.empty()) break;
+            // A message first (a notice about the item): told and answered,
+            // then the dialog follows it, or 添加 is given again.
+            said += BoxText(s);
             std::cout << "[ info ] 添加 of " << form << " said: " << BoxText(s) << std::endl;
             AnswerBoxes();
-            WaitForState(state_, [](const WidgetState& st) { return !EditDialog(st).empty(); }, kShortWait, &s);
+            WaitForState(state_, [](const WidgetState& st) { return !EditDialog(st).empty(); }, 5000, &s);
             dialog = EditDialog(s);
+            if (dialog.empty()) AwaitTheList(form);
         }
-        EXPECT_FALSE(dialog.empty()) << "添加 of " << form << " opened no dialog: " << BoxText(s);
+        EXPECT_FALSE(dialog.empty()) << "添加 of " << form << " opened no dialog: " << said;
         if (dialog.empty()) return false;
         CheckTheDialog(dialog, add, form == "外籍人员正常工资薪金" ? "income_wjgzxj_add" : "");
         CloseTheDialog(dialog, add);
@@ -195,7 +199,7 @@ protected:
         const QRect grid = s.Widget("vstMain", "frm_MainFrame")->rect;
         const std::string change = form + " 修改";
         // The header takes one line or two: the row is tried at each.
-        std::string said;
+        said.clear();
         dialog.clear();
         for (int y : {54, 38, 30, 70}) {
             if (!dialog.empty()) break;
