@@ -365,7 +365,21 @@ void Tfrm_CustomDlgNew::FormShow() {
 void Tfrm_CustomDlgNew::showEvent(QShowEvent* e) {
     HookEdits();
     QDialog::showEvent(e);
+    KeepInsideScreen();
     FormShow();
+}
+
+void Tfrm_CustomDlgNew::KeepInsideScreen() {
+    const QScreen* s = screen();
+    if (!s) return;
+    const QRect area = s->availableGeometry();
+    const QSize frame = frameGeometry().size() - size();  // a window manager's frame
+    const QSize fits = size().boundedTo(area.size() - frame);
+    if (fits != size()) resize(fits);
+    const QRect g = frameGeometry();
+    const QPoint at(std::clamp(g.x(), area.left(), std::max(area.left(), area.right() + 1 - g.width())),
+                    std::clamp(g.y(), area.top(), std::max(area.top(), area.bottom() + 1 - g.height())));
+    if (at != g.topLeft()) move(pos() + (at - g.topLeft()));
 }
 
 void Tfrm_CustomDlgNew::resizeEvent(QResizeEvent* e) {

@@ -107,6 +107,10 @@ public:
     // The same from a press at the global point.
     void pnl_TitileMouseDown(const QPoint& globalPress);
     void FormImeEnter(QWidget* edit);
+    // A dialog larger than its screen's free area is made to fit it, and
+    // one that stands partly outside is moved in, so that its title and its
+    // buttons stay within reach (as it shows).
+    void KeepInsideScreen();
 
     // Reads the common user setting SysIME of section RunParameter. Seam for
     // tests: they put their own reader in place of the user settings.

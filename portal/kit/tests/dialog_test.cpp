@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScreen>
 #include <atomic>
 #include <thread>
 
@@ -76,6 +77,29 @@ TEST(BaseDialog, DraggingTheTitleBarMovesTheDialogWithoutTheWindowSystemsHelp) {
     QMouseEvent later(QEvent::MouseMove, at, global + QPoint(90, 90), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(bar, &later);
     EXPECT_EQ(d.pos(), start + QPoint(30, 20));
+}
+
+// A dialog made taller and wider than its screen, or placed beside it,
+// shows inside the screen's free area with its bottom bar (its buttons).
+TEST(BaseDialog, ADialogLargerThanItsScreenShowsInsideItWithItsBottomBar) {
+    Tfrm_CustomDlgNew d;
+    d.pnl_bottom->show();
+    const QRect area = d.screen()->availableGeometry();
+    d.SetClientSize(area.width() + 200, area.height() + 150);
+    d.move(area.left() + 40, area.top() + 30);
+    d.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(area.contains(d.frameGeometry())) << d.x() << "," << d.y() << " " << d.width() << "x" << d.height();
+    const QRect bottom(d.pnl_bottom->mapToGlobal(QPoint(0, 0)), d.pnl_bottom->size());
+    EXPECT_TRUE(area.contains(bottom)) << bottom.y() << " " << bottom.height();
+    d.hide();
+    // One that fits but stands partly outside is moved in, keeping its size.
+    d.SetClientSize(300, 200);
+    d.move(area.right() - 100, area.bottom() - 50);
+    d.show();
+    QApplication::processEvents();
+    EXPECT_EQ(d.size(), QSize(300, 200 + 35 + 50));
+    EXPECT_TRUE(area.contains(d.frameGeometry())) << d.x() << "," << d.y();
 }
 
 TEST(BaseDialog, F1AsksTheShellForHelpOnce) {

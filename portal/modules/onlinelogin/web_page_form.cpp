@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 #include <mutex>
 
 #ifdef CORVANE_HAVE_WEBENGINE
@@ -97,6 +98,9 @@ void TfrmWtzc::FormShow() {
     lblAddress->setText((opened ? QStringLiteral("网页已在系统浏览器中打开：\n")
                                 : QStringLiteral("无法打开网页，请在浏览器中访问：\n")) +
                         QString::fromStdString(URL));
+    // The dialog may have been made smaller to fit its screen: the address
+    // takes the panel's width as it shows.
+    lblAddress->setGeometry(40, 40, std::max(0, pnl_client->width() - 86), 120);
     lblAddress->show();
 }
 

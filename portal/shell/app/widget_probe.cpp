@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTabBar>
 #include <QTimer>
 #include <QTreeView>
@@ -139,6 +140,31 @@ void ProbeWidget(std::ostringstream& out, QWidget* w, const std::string& window)
     }
 }
 
+// Every enabled button the window shows, named or not, with the part of it
+// its parents leave in sight (one scrolled out of its view is not listed):
+// Qt's buttons and the kits' own drawn ones (the dialogs' 保存 and 关闭 are
+// speed buttons).
+bool IsButton(const QWidget* w) {
+    return qobject_cast<const QAbstractButton*>(w) || w->inherits("viewfw::TITSSpeedButton") ||
+           w->inherits("kit::TPNGImageButton");
+}
+
+void ProbeButtons(std::ostringstream& out, QWidget* top, const std::string& window) {
+    for (QWidget* b : top->findChildren<QWidget*>()) {
+        if (!IsButton(b) || b->window() != top || !b->isVisible() || !b->isEnabled() || b->width() <= 0 ||
+            b->height() <= 0)
+            continue;
+        QRect shown(b->mapToGlobal(QPoint(0, 0)), b->size());
+        for (QWidget* p = b->parentWidget(); p && !shown.isEmpty(); p = p->isWindow() ? nullptr : p->parentWidget())
+            shown &= QRect(p->mapToGlobal(QPoint(0, 0)), p->size());
+        if (shown.isEmpty()) continue;
+        out << "K\t" << b->metaObject()->className() << '\t' << ProbeField(b->objectName()) << '\t'
+            << ProbeField(ProbeText(b));
+        ProbeRect(out, shown);
+        out << '\t' << window << '\n';
+    }
+}
+
 }  // namespace
 
 std::string DescribeVisibleWidgets() {
@@ -150,10 +176,14 @@ std::string DescribeVisibleWidgets() {
         out << "T\t" << top->metaObject()->className() << '\t' << window << '\t' << ProbeField(top->windowTitle())
             << '\t' << top->isActiveWindow();
         ProbeRect(out, top->frameGeometry());
+        // The part of its screen a window may take (the whole screen where
+        // no window manager keeps panels).
+        if (const QScreen* screen = top->screen()) ProbeRect(out, screen->availableGeometry());
         out << '\n';
         ProbeWidget(out, top, window);
         for (QWidget* w : top->findChildren<QWidget*>())
             if (w->isVisible() && w->width() > 0 && w->height() > 0) ProbeWidget(out, w, window);
+        ProbeButtons(out, top, window);
     }
     return out.str();
 }

@@ -17,12 +17,17 @@ void InstallWidgetProbe();
 
 // The state of every visible top-level window of the process as text lines
 // (one per window, widget, menu button or tab; fields separated by tabs):
-//   T <class> <name> <title> <active> <x> <y> <w> <h>
+//   T <class> <name> <title> <active> <x> <y> <w> <h> <ax> <ay> <aw> <ah>
 //   W <class> <name> <text> <enabled> <x> <y> <w> <h> <window name> [<detail>]
 //   M <bar name> <item name> <title> <enabled> <selected> <x> <y> <w> <h>
 //   B <tab bar name> <index> <text> <current> <x> <y> <w> <h>
 //   A <menu name> <index> <text> <enabled> <x> <y> <w> <h>
 //   R <list name> <row> <columns joined by "|"> <x> <y> <w> <h> [<ticked>]
+//   K <class> <name> <text> <x> <y> <w> <h> <window name>
+// A window's a* fields are the available area of its screen (the screen
+// without the window manager's panels). K lists every enabled button of a
+// window (Qt's and the kits' drawn ones), named or not, with the part of it
+// its parents leave in sight.
 // An owner-drawn control's detail is what it shows beyond its name (its
 // accessible description), present only when it has one. A row of an opened
 // branch of a tree is numbered by its path ("2.0"); a row with a check box

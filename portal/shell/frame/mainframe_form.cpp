@@ -12,7 +12,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTabBar>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <map>
@@ -302,7 +304,6 @@ Tfrm_MainFrame::Tfrm_MainFrame(TMainFrameHooks hooks) : hooks_(std::move(hooks))
     GetAppTitle(title);
     setWindowTitle(QString::fromStdString(title));
     setWindowFlag(Qt::FramelessWindowHint, true);
-    setMinimumSize(800, 300);
     TerminateProgram = [](int code) { std::_Exit(code); };
     WorkArea = [] {
         QScreen* screen = QGuiApplication::primaryScreen();
@@ -316,6 +317,7 @@ Tfrm_MainFrame::Tfrm_MainFrame(TMainFrameHooks hooks) : hooks_(std::move(hooks))
     const QRect work = WorkArea();
     const TFrameRect b = MainFrameCreateBounds({work.left(), work.top(), work.width(), work.height()}, frameCode);
     setGeometry(b.left, b.top, b.width, b.height);
+    UpdateMinimumSize();
 
     multiTab_ = orvix::GetSysConfigParam("SysCofig", "MultiTab", "0") == "1";
     returnParentForm_ = multiTab_ && orvix::GetSysConfigParam("SysCofig", "ReturnParentForm", "0") == "1";
@@ -813,7 +815,37 @@ void Tfrm_MainFrame::showEvent(QShowEvent* event) {
 
 void Tfrm_MainFrame::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
+    // Without a window manager nothing holds an outside resize to the
+    // minimum: the window takes its minimum back.
+    if (!isMaximized() && !isMinimized() && !isFullScreen() &&
+        (width() < minimumWidth() || height() < minimumHeight()))
+        QTimer::singleShot(0, this, [this] {
+            if (!closed_ && !isMaximized() && !isMinimized()) resize(size().expandedTo(minimumSize()));
+        });
     FormResize();
+}
+
+void Tfrm_MainFrame::UpdateMinimumSize() {
+    // The banner keeps its mark, a channel beside "更多" and its buttons at
+    // 800 pixels; the status line needs its company line whole beside the
+    // status text and the links.
+    int status = 0;
+    if (QLayout* line = pnlAppStatusBar ? pnlAppStatusBar->layout() : nullptr) {
+        const QMargins m = line->contentsMargins();
+        status = m.left() + m.right();
+        int shown = 0;
+        for (int i = 0; i < line->count(); ++i) {
+            QWidget* w = line->itemAt(i)->widget();
+            if (!w || !w->isVisibleTo(pnlAppStatusBar)) continue;
+            ++shown;
+            status += w == lbl_qymc_bottom ? w->fontMetrics().horizontalAdvance(lbl_qymc_bottom->text()) + 4
+                                           : w->sizeHint().width();
+        }
+        status += std::max(0, shown - 1) * std::max(0, line->spacing());
+    }
+    const QRect work = WorkArea();
+    const QSize least(std::min(std::max(800, status), work.width()), std::min(600, work.height()));
+    setMinimumSize(least);
 }
 
 void Tfrm_MainFrame::moveEvent(QMoveEvent* event) {
@@ -847,6 +879,7 @@ void Tfrm_MainFrame::ApplyCaptionLinkVisibility() {
 void Tfrm_MainFrame::FormShow() {
     try {
         ApplyCaptionLinkVisibility();
+        UpdateMinimumSize();
         if (basalt::GetSubAppIndividuationParam("", "HideTitle", "0") == "1" && lbl_qymc_top) {
             // The old title strip is not shown; nothing else carries the title.
         }
@@ -891,6 +924,7 @@ void Tfrm_MainFrame::ShowAppStatusText() {
     const bool copy = !shown.isEmpty() && lbl_qymc_bottom->isVisibleTo(pnlAppStatusBar) &&
                       lbl_qymc_bottom->text().contains(shown);
     lblAppStatusBar->setText(copy ? QString() : appStatusText_);
+    UpdateMinimumSize();
 }
 std::string Tfrm_MainFrame::BottomCompanyText() const { return lbl_qymc_bottom->text().toStdString(); }
 void Tfrm_MainFrame::SetBannerCompanyText(const std::string& text) {

@@ -464,6 +464,9 @@ private:
     QWidget* MakeBannerOfClass(const std::string& className);
     void FormShow();
     void FormResize();
+    // The smallest size that shows the banner's mark, channels and buttons
+    // and the status line's company line whole (no larger than the screen).
+    void UpdateMinimumSize();
     // Hands a menu message or a message-link moment to the program's hooks;
     // false (logged) when the program installed none.
     bool RunMenuMessage(uintptr_t code, const std::string& text);

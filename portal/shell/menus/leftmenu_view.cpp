@@ -407,7 +407,8 @@ void TMenuViewLayout::ApplyNode(TQoxMenuItem* item, TAppMenuNode* node) {
             if (level == 1) {
                 if (font) {
                     f.Name = font->GetName();
-                    f.Size = font->GetSize();
+                    // A menu font that names no size (0) keeps the style's.
+                    if (font->GetSize() > 0) f.Size = font->GetSize();
                     f.Color = menubar::TColor(font->GetColor());
                 }
             } else {
@@ -487,7 +488,7 @@ void TMenuViewLayout::ApplyHeader(TQoxMenuItem* item, TAppMenuNode* node) {
         menubar::TMenuFont f = st->Title().Font();
         if (font) {
             f.Name = font->GetName();
-            f.Size = font->GetSize();
+            if (font->GetSize() > 0) f.Size = font->GetSize();
         }
         f.Color = kHeaderTitleColor;
         st->Title().SetFont(f);

@@ -63,7 +63,9 @@ void ApplyNavItemStyle(menubar::TMenuStyle& style, const TNavItemStyle& look) {
     if (look.font.set) {
         menubar::TMenuFont f = style.Title().Font();
         f.Name = look.font.name;
-        f.Size = look.font.size;
+        // A look that names no size (0) keeps the style's: no font is
+        // asked for a size of nothing.
+        if (look.font.size > 0) f.Size = look.font.size;
         f.Color = menubar::TColor(look.font.color);
         f.Bold = f.Bold || look.font.bold;
         f.Italic = f.Italic || look.font.italic;

@@ -181,7 +181,7 @@ protected:
     void StartOn(int computer) {
         Stop();
         shelltest::LoginInstall& m = *machines_.at(static_cast<size_t>(computer - 1));
-        state_ = m.Scratch() + "/widgets.txt";
+        UseProbe(m.Scratch() + "/widgets.txt");
         std::filesystem::remove(state_);
         pid_ = m.Start({"FrameCode=A01"}, 0,
                        {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + display_.Name(), "CORVANE_TEST_WIDGETS=" + state_,

@@ -10,7 +10,10 @@
 #include <signal.h>
 
 #include <QImage>
+#include <atomic>
 #include <cstdlib>
+#include <mutex>
+#include <thread>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -35,13 +38,31 @@ protected:
             ASSERT_TRUE(xtest::OnPath(tool)) << tool << " is missing: scripts/install-deps.sh installs it";
         ASSERT_TRUE(display_.Running()) << "no virtual display could be started";
         install_.KeepShippedSysConfig();
-        state_ = install_.Scratch() + "/widgets.txt";
+        UseProbe(install_.Scratch() + "/widgets.txt");
+        fitWatch_ = std::thread([this] { WatchTheScreenFit(); });
     }
     void TearDown() override {
+        EndTheFitWatch();
         if (pid_ > 0) {
             ::kill(pid_, SIGKILL);
             ShellInstall::Wait(pid_, 5000);
         }
+        // Every window the test met fits the screen with its buttons.
+        std::lock_guard<std::mutex> lock(fitLock_);
+        for (const auto& fault : unfit_) ADD_FAILURE() << "does not fit the screen: " << fault;
+    }
+    ~ProgramOnDisplay() override { EndTheFitWatch(); }
+    // The probe's file the test reads from here on (another computer's
+    // program, another start), watched for the screen fit too.
+    void UseProbe(const std::string& file) {
+        std::lock_guard<std::mutex> lock(fitLock_);
+        state_ = file;
+    }
+    // The windows of the state fit the screen; what does not fit is told
+    // with what.
+    void ExpectFitsTheScreen(const WidgetState& s, const std::string& what) {
+        const auto faults = ScreenFitFaults(s);
+        EXPECT_TRUE(faults.empty()) << what << ": " << faults.front();
     }
     void StartProgram(const std::vector<std::string>& env = {}) {
         std::vector<std::string> all = {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + display_.Name(),
@@ -259,10 +280,51 @@ protected:
         return shot;
     }
 
+    // Reads each of the probe's writes while the test runs: a window that
+    // leaves the screen's available area, or shows an enabled button outside
+    // it, in two writes in a row at the same place (not a window still being
+    // placed) is kept for the test's end, once per fault.
+    void WatchTheScreenFit() {
+        std::string file;
+        std::vector<std::string> before;
+        std::optional<std::filesystem::file_time_type> written;
+        while (!fitStop_) {
+            {
+                std::lock_guard<std::mutex> lock(fitLock_);
+                if (file != state_) {
+                    file = state_;
+                    before.clear();
+                    written.reset();
+                }
+            }
+            std::error_code ec;
+            const auto now = std::filesystem::last_write_time(file, ec);
+            if (!ec && (!written || now != *written)) {
+                written = now;
+                const std::vector<std::string> faults = ScreenFitFaults(WidgetState(testkit::ScratchDir::read(file)));
+                std::lock_guard<std::mutex> lock(fitLock_);
+                for (const auto& f : faults)
+                    if (std::find(before.begin(), before.end(), f) != before.end() &&
+                        std::find(unfit_.begin(), unfit_.end(), f) == unfit_.end())
+                        unfit_.push_back(f);
+                before = faults;
+            }
+            ::usleep(50 * 1000);
+        }
+    }
+    void EndTheFitWatch() {
+        fitStop_ = true;
+        if (fitWatch_.joinable()) fitWatch_.join();
+    }
+
     xtest::VirtualDisplay display_;
     LoginInstall install_;
     std::string state_;
     pid_t pid_ = -1;
+    std::thread fitWatch_;
+    std::atomic<bool> fitStop_{false};
+    std::mutex fitLock_;
+    std::vector<std::string> unfit_;
 };
 
 }  // namespace shelltest

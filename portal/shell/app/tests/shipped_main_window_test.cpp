@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTabBar>
+#include <QWindow>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -190,6 +191,62 @@ TEST_F(ShippedMainWindowTest, TheMinimiseButtonOfTheSystemBarMinimisesTheWindow)
     min->Click();
     QApplication::processEvents();
     EXPECT_TRUE(Frame().isMinimized());
+}
+
+// Made as small as an outside resize makes it (400 by 300, which no window
+// manager stops), the window comes back to a size whose banner shows every
+// channel it keeps out of "更多" whole and whose status line shows the
+// company line whole, and nothing asks Qt for a font of no size on the way.
+TEST_F(ShippedMainWindowTest, ATooSmallWindowComesBackToItsMinimumWithTheChannelsAndTheCompanyWhole) {
+    OpenShippedWindow();
+    const std::string company = "当前操作企业：O'Neil 商贸[91110108MA01TEST9X]";
+    Frame().SetBottomCompanyText(company);
+    Frame().showNormal();
+    QApplication::processEvents();
+    static std::vector<std::string> warnings;
+    warnings.clear();
+    const QtMessageHandler before = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+        if (m.contains(QStringLiteral("QFont"))) warnings.push_back(m.toStdString());
+    });
+    struct Restore {
+        QtMessageHandler h;
+        ~Restore() { qInstallMessageHandler(h); }
+    } restore{before};
+    // The platform window resized from outside, as the window system does.
+    ASSERT_TRUE(Frame().windowHandle());
+    Frame().windowHandle()->resize(400, 300);
+    for (int i = 0; i < 20; ++i) {
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
+    Frame().grab();
+    EXPECT_TRUE(warnings.empty()) << warnings.size() << " font warnings, the first: " << warnings.front();
+    const QSize least = Frame().minimumSize();
+    EXPECT_GE(least.width(), 800);
+    EXPECT_GE(least.height(), 600);
+    EXPECT_GE(Frame().width(), least.width());
+    EXPECT_GE(Frame().height(), least.height());
+    // Every channel shown on the banner lies whole inside it.
+    menubar::TMenuBar* channels = Banner()->GetNavigatorChannelBar();
+    const QRect banner(Frame().Banner->mapTo(&Frame(), QPoint(0, 0)), Frame().Banner->size());
+    int shown = 0;
+    for (int i = 0; i < channels->Menus().Count(); ++i) {
+        menubar::TQoxMenuItem* item = channels->Menus().Items(i);
+        if (!item->Visible()) continue;
+        const vcl::TRect& r = item->ItemRect();
+        if (r.Width() <= 0) continue;
+        ++shown;
+        const QRect inWindow(channels->mapTo(&Frame(), QPoint(r.Left, r.Top)), QSize(r.Width(), r.Height()));
+        EXPECT_TRUE(banner.contains(inWindow)) << item->Name() << " is cut by the banner";
+        EXPECT_TRUE(channels->rect().contains(QRect(r.Left, r.Top, r.Width(), r.Height()))) << item->Name();
+    }
+    EXPECT_GE(shown, 2) << "the banner shows no channel";
+    // The company line whole in its label.
+    auto* label = Frame().findChild<QLabel*>(QStringLiteral("lbl_qymc_bottom"));
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->text().toStdString(), company);
+    EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()))
+        << "the company line is cut at " << label->width() << " pixels";
 }
 
 TEST_F(ShippedMainWindowTest, TheDeclarationChannelEntersTheWithholdingSubApplication) {

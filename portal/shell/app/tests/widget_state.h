@@ -27,7 +27,8 @@ struct ProbeEntry {
     bool selected = false;  // M only
     QRect rect;          // screen coordinates
     std::string window;  // W: the window it lies in
-    std::string detail;  // W: what an owner-drawn control shows beyond its name
+    std::string detail;  // W: what an owner-drawn control shows beyond its name; R: its tick ("1", "0"), empty without a box
+    QRect area;          // T: the available area of the window's screen
 };
 
 class WidgetState {
@@ -58,9 +59,16 @@ public:
                 e = {'W', f[1], f[2], f[3], f[4] == "1", false, rectAt(5), f.size() > 9 ? f[9] : "",
                      f.size() > 10 ? f[10] : ""};
             } else if (e.kind == 'R' && f.size() >= 8) {
-                e = {'R', f[1], f[2], f[3], f.size() > 8 && f[8] == "1", false, rectAt(4), {}};
+                e = {'R', f[1], f[2], f[3], f.size() > 8 && f[8] == "1", false, rectAt(4), {}, f.size() > 8 ? f[8] : ""};
             } else if ((e.kind == 'T' || e.kind == 'B' || e.kind == 'A') && f.size() >= 9) {
                 e = {e.kind, f[1], f[2], f[3], f[4] == "1", false, rectAt(5), {}};
+                if (e.kind == 'T') e.area = rectAt(9);
+            } else if (e.kind == 'K' && f.size() >= 9) {
+                // A window's buttons are kept apart: the lookups by kind
+                // above stay as they were.
+                ProbeEntry b{'K', f[1], f[2], f[3], true, false, rectAt(4), f[8]};
+                buttons_.push_back(b);
+                continue;
             } else {
                 continue;
             }
@@ -68,6 +76,8 @@ public:
         }
     }
     const std::vector<ProbeEntry>& Entries() const { return entries_; }
+    // Every enabled button each window shows (K lines), named or not.
+    const std::vector<ProbeEntry>& Buttons() const { return buttons_; }
 
     std::optional<ProbeEntry> Find(const std::function<bool(const ProbeEntry&)>& match) const {
         for (const auto& e : entries_)
@@ -117,7 +127,38 @@ public:
 
 private:
     std::vector<ProbeEntry> entries_;
+    std::vector<ProbeEntry> buttons_;
 };
+
+inline std::string RectText(const QRect& r) {
+    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+           std::to_string(r.height());
+}
+
+// Each window that does not fit its screen: the window not wholly inside
+// the screen's available area, or one of its enabled buttons not inside it
+// (a button the clerk cannot reach with the mouse). Each fault names the
+// window and what leaves the area; none when everything fits.
+inline std::vector<std::string> ScreenFitFaults(const WidgetState& state) {
+    std::vector<std::string> faults;
+    for (const auto& t : state.Entries()) {
+        if (t.kind != 'T') continue;
+        const std::string window = "window " + t.name + " \"" + t.text + "\"";
+        if (t.area.isEmpty()) {
+            faults.push_back(window + " names no screen area");
+            continue;
+        }
+        if (!t.area.contains(t.rect))
+            faults.push_back(window + " at " + RectText(t.rect) + " leaves the screen's available area " +
+                             RectText(t.area));
+        for (const auto& b : state.Buttons())
+            if (b.window == t.name && !t.area.contains(b.rect))
+                faults.push_back(window + ": its button " + (b.name.empty() ? b.cls : b.name) + " \"" + b.text +
+                                 "\" at " + RectText(b.rect) + " leaves the screen's available area " +
+                                 RectText(t.area));
+    }
+    return faults;
+}
 
 // Waits for the program's description to satisfy the check (the program
 // rewrites it several times a second); the last state read comes back.

@@ -3,6 +3,9 @@
 // modal dialog's size.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include <QApplication>
 #include <QDialog>
 
@@ -93,14 +96,23 @@ TEST(WebShowBrowseTest, KindsSwitchImplementationsAndTheHelperGetsSlashes) {
 
 TEST(WebShowBrowseTest, ModalDialogTakesItsSizeFromTheParameterText) {
     ASSERT_TRUE(webtest::kEngineFlagsSet);
-    QSize seen;
-    testkit::OnModal<TfrmWebShowDlg>([&](TfrmWebShowDlg* w) {
-        seen = w->size();
-        static_cast<QDialog*>(w)->reject();
-    });
-    EXPECT_EQ(ModuleWebShow(nullptr, "about:blank", "", 0, "showmodal=1;modalSize=1024,768;"), nullptr);
-    EXPECT_EQ(seen, QSize(1024, 768));
-    EXPECT_TRUE(LastWebShowSettings().showModal);
+    // A size the screen holds is taken as asked; a larger one is bounded by
+    // the screen's free area (the dialog shows whole on it).
+    const QSize area = QGuiApplication::primaryScreen()->availableGeometry().size();
+    const struct {
+        const char* params;
+        QSize asked;
+    } cases[] = {{"showmodal=1;modalSize=640,480;", {640, 480}}, {"showmodal=1;modalSize=1024,768;", {1024, 768}}};
+    for (const auto& c : cases) {
+        QSize seen;
+        testkit::OnModal<TfrmWebShowDlg>([&](TfrmWebShowDlg* w) {
+            seen = w->size();
+            static_cast<QDialog*>(w)->reject();
+        });
+        EXPECT_EQ(ModuleWebShow(nullptr, "about:blank", "", 0, c.params), nullptr);
+        EXPECT_EQ(seen, c.asked.boundedTo(area)) << c.params;
+        EXPECT_TRUE(LastWebShowSettings().showModal);
+    }
 }
 
 }  // namespace

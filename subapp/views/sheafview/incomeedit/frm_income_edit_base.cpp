@@ -300,9 +300,15 @@ void TFrmIncomeEditBase::BuildForm() {
 }
 
 void TFrmIncomeEditBase::Relayout() {
-    int h = pnlNSRInfo->height() + tbcClientPanel->height();
-    if (pnlSDXM->isVisibleTo(this)) h += pnlSDXM->height();
-    Q_UNUSED(h);
+    // The dialog is as tall as what it shows: the item row when shown, the
+    // taxpayer panel (fixed heights, read before the layout applies them)
+    // and the frame, so a hidden panel leaves no band.
+    viewfw::TFrameBase* f = frames_ ? frames_->CurrentFrame() : nullptr;
+    if (!f) return;
+    int h = pnlNSRInfo->maximumHeight() + f->GetFrameHeight() + 10;
+    if (pnlSDXM->isVisibleTo(this)) h += pnlSDXM->maximumHeight();
+    SetClientSize(std::max(780, f->GetFrameWidth() + 10), h);
+    RealignBody();
 }
 
 void TFrmIncomeEditBase::DoFormCreate() {
@@ -315,7 +321,10 @@ void TFrmIncomeEditBase::SetItemNames(const QStringList& names) {
     cbbEdtSDXM->addItems(names);
 }
 
-void TFrmIncomeEditBase::ShowItemPanel(bool visible) { pnlSDXM->setVisible(visible); }
+void TFrmIncomeEditBase::ShowItemPanel(bool visible) {
+    pnlSDXM->setVisible(visible);
+    Relayout();
+}
 
 void TFrmIncomeEditBase::WidenItemDropDown() { viewfw::AdjustComboDropWidth(cbbEdtSDXM); }
 
@@ -676,6 +685,7 @@ void TFrmIncomeEditBase::UpdateNsrPanels() {
         pnlNSRInfo->setFixedHeight(123);
         pnlXnnsr->setVisible(true);
     }
+    Relayout();
 }
 
 // ---- rows --------------------------------------------------------------------------
@@ -708,11 +718,7 @@ void TFrmIncomeEditBase::ShowRowFrame(const std::string& code) {
     // the frame it had (or none).
     if (!frames_->ShowFrame(code)) return;
     // The dialog takes the frame's size below the taxpayer panels.
-    if (viewfw::TFrameBase* f = frames_->CurrentFrame()) {
-        const int top = (pnlSDXM->isVisibleTo(this) ? pnlSDXM->height() : 0) + pnlNSRInfo->height();
-        SetClientSize(std::max(780, f->GetFrameWidth() + 10), top + f->GetFrameHeight() + 10);
-        RealignBody();
-    }
+    Relayout();
 }
 
 bool TFrmIncomeEditBase::Execute(int mode) {

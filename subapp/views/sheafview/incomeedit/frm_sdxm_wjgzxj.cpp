@@ -20,7 +20,9 @@ namespace sheafview {
 namespace {
 
 constexpr char kForeignIncomplete[] = "纳税人信息不全，不能编辑信息，请检查！";
-constexpr int kForeignPanelsTop = 100;
+// Where the income panels stand below the formula row: under the burden
+// panel when it shows, in its place when it does not.
+constexpr int kBurdenTop = 34, kBurdenHeight = 66;
 
 QWidget* ForeignPanel(QWidget* owner, const char* name, int y, int h) {
     auto* p = new QWidget(owner);
@@ -42,7 +44,7 @@ Tfrm_wjgzxj::Tfrm_wjgzxj(QWidget* owner) : TTaxEditFrame(owner) {
     edtEdtGJDQ->setEnabled(false);
     lblGJDQ = TIncomeFrameGrid::CaptionOf(edtEdtGJDQ);
 
-    pnlSKFDFS = ForeignPanel(this, "pnlSKFDFS", 34, 66);
+    pnlSKFDFS = ForeignPanel(this, "pnlSKFDFS", kBurdenTop, kBurdenHeight);
     TIncomeFrameGrid burden(pnlSKFDFS, 0);
     cbbEdtSKFDFS = burden.Combo(0, "cbbEdtSKFDFS", "税款负担方式：");
     burden.NextRow();
@@ -104,10 +106,10 @@ Tfrm_wjgzxj::Tfrm_wjgzxj(QWidget* owner) : TTaxEditFrame(owner) {
     edtEdtSJYNSE = g.Money(1, "edtEdtSJYNSE", "应补（退）税额：", true);
     g.NextRow();
     edtEdtBZ = g.Text(0, "edtEdtBZ", "备注：", 256);
-    g.NextRow();
+    // The remarks' row is the last: the panel ends under it.
     pnlRest->resize(pnlRest->width(), g.Bottom());
-    resize(4 + 3 * TIncomeFrameGrid::kColumnWidth + 8, pnlRest->y() + pnlRest->height() + 25);
-    pnlTips->setGeometry(0, height() - 25, width(), 25);
+    resize(4 + 3 * TIncomeFrameGrid::kColumnWidth + 8, height());
+    PlacePanels();
     btnGZXJXX->OnClick = [this](QObject*) { btnGZXJXXClick(); };
     btnMSXMXX->OnClick = [this](QObject*) { btnMSXMXXClick(); };
     btnQT->OnClick = [this](QObject*) { btnQTClick(); };
@@ -153,6 +155,9 @@ void Tfrm_wjgzxj::Init(int editMode, const std::string& itemCaption) {
     if (viewfw::ServicesRunning())
         if (auto config = globalvars::GetSysConfig()) showBurden_ = config->GetShowWJRSKFDFS();
     SetEditLocked(edtEdtYSBSE, true);
+    // The dialog takes the frame's height after Init: the panels stand
+    // where the burden mode puts them first.
+    PlacePanels();
     try {
         ShowLocalCapsTip();
     } catch (const std::exception& e) {
@@ -169,17 +174,8 @@ void Tfrm_wjgzxj::AfterShowData() {
         auto dict = svcbase::GetGJDQCodeDict();
         edtEdtGJDQ->setText(QString::fromStdString(dict ? dict->CodeToName(nsr->GetGJ()) : std::string()));
     }
-    if (!showBurden_) {
-        pnlSKFDFS->setVisible(false);
-        pnlMSSD->move(pnlMSSD->x(), kForeignPanelsTop);
-        pnlSRE->move(pnlSRE->x(), kForeignPanelsTop);
-        pnlRest->move(pnlRest->x(), kForeignPanelsTop + 94);
-        return;
-    }
-    pnlSKFDFS->setVisible(true);
-    pnlMSSD->move(pnlMSSD->x(), 130);
-    pnlSRE->move(pnlSRE->x(), 130);
-    pnlRest->move(pnlRest->x(), 224);
+    PlacePanels();
+    if (!showBurden_) return;
     auto dict = svcbase::GetFDFSCodeDict();
     const std::string code = dict ? dict->NameToCode(cbbEdtSKFDFS->Text().trimmed().toStdString()) : std::string();
     auto showShare = [this](bool on) {
@@ -204,6 +200,20 @@ void Tfrm_wjgzxj::AfterShowData() {
         edtEdtGZFDSE->setText(QStringLiteral("0.00"));
     }
 }
+
+void Tfrm_wjgzxj::PlacePanels() {
+    // Hidden, the burden panel leaves no band: the income panels close up
+    // under the formula row, and the frame ends under the remarks.
+    pnlSKFDFS->setVisible(showBurden_);
+    const int top = showBurden_ ? kBurdenTop + kBurdenHeight : kBurdenTop;
+    pnlSRE->move(pnlSRE->x(), top);
+    pnlMSSD->move(pnlMSSD->x(), top);
+    pnlRest->move(pnlRest->x(), top + pnlSRE->height());
+    resize(width(), GetFrameHeight());
+    pnlTips->setGeometry(0, pnlRest->y() + pnlRest->height(), width(), 25);
+}
+
+int Tfrm_wjgzxj::GetFrameHeight() { return pnlRest->y() + pnlRest->height() + 25; }
 
 bool Tfrm_wjgzxj::ProcessDataOnChange() {
     FollowDonationRatio(edtEdtZYKCJZE);

@@ -39,8 +39,11 @@ public:
     void btnMSXMXXClick();
     void btnQTClick();
     bool ShowsBurdenMode() const { return showBurden_; }
+    // As tall as the panels it shows.
+    int GetFrameHeight() override;
 
 private:
+    void PlacePanels();
     bool showBurden_ = false;
 };
 

@@ -182,8 +182,15 @@ TEST_F(IncomeForeignTest, TheFrameHidesTheBurdenPanelUnlessConfiguredAndFollowsT
     auto* f = qobject_cast<sheafview::Tfrm_wjgzxj*>(d->FrameManager()->CurrentFrame());
     ASSERT_TRUE(f);
     EXPECT_FALSE(f->pnlSKFDFS->isVisibleTo(f));
-    EXPECT_EQ(f->pnlSRE->y(), 100);
-    EXPECT_EQ(f->pnlMSSD->y(), 100);
+    // No band where the hidden panel stands: the income panels close up
+    // under the formula row, the rest under them, and the dialog is as tall
+    // as what it shows (it fits a 768-pixel screen).
+    EXPECT_EQ(f->pnlSRE->y(), f->pnlSKFDFS->y());
+    EXPECT_EQ(f->pnlMSSD->y(), f->pnlSKFDFS->y());
+    EXPECT_EQ(f->pnlRest->y(), f->pnlSRE->geometry().bottom() + 1);
+    EXPECT_EQ(f->GetFrameHeight(), f->pnlRest->geometry().bottom() + 1 + 25);
+    EXPECT_LE(d->height(), 768);
+    const int shortDialog = d->height();
     EXPECT_TRUE(f->edtEdtGJDQ->isVisibleTo(f));
     // The mixed donation ratio unlocks the allowed donation at once.
     EXPECT_TRUE(f->edtEdtZYKCJZE->isReadOnly());
@@ -200,6 +207,9 @@ TEST_F(IncomeForeignTest, TheFrameHidesTheBurdenPanelUnlessConfiguredAndFollowsT
     ASSERT_TRUE(f2);
     if (!f2->ShowsBurdenMode()) GTEST_SKIP() << "the configuration is read once per start";
     EXPECT_TRUE(f2->pnlSKFDFS->isVisibleTo(f2));
+    EXPECT_EQ(f2->pnlSRE->y(), f2->pnlSKFDFS->geometry().bottom() + 1);
+    EXPECT_EQ(d2->height(), shortDialog + f2->pnlSKFDFS->height());
+    EXPECT_LE(d2->height(), 768);
     struct Case {
         int mode;
         bool share, amount;
