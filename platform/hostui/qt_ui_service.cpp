@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -81,7 +82,7 @@ private:
 // (and the application handles its events, a close of the window among
 // them) at most every kRepaintMs, when the bar reaches its end, at a stage's
 // end, and, for a last figure set within the interval, as soon as the event
-// loop runs again.
+// loop runs again. Keeping a figure costs a clock read.
 class QtProgressView final : public Counted<svc::IProgressView> {
 public:
     static constexpr int64_t kRepaintMs = 50;
@@ -96,21 +97,33 @@ public:
     void SetPosition(int position) override {
         position_ = position;
         captionFresh_ = false;
-        // A hidden QProgressDialog shows itself again when its value moves:
-        // a closed progress only keeps the figure.
-        if (!Visible()) return;
-        if (Due()) Update();
-        else Defer();
+        // A closed progress only keeps the figure (a hidden QProgressDialog
+        // would show itself again when its value moved).
+        if (!shown_) return;
+        if (!Due()) {
+            Defer();
+        } else if (lastUpdate_ == 0) {
+            // The first figure after Show (and its caption) goes into the
+            // window at once; the window Show painted shows it with the
+            // next update.
+            if (!Visible()) return Closed();
+            if (bar_) bar_->setValue(Shown());
+            lastUpdate_ = Now();
+            captionFresh_ = true;
+            Defer();
+        } else {
+            Update();
+        }
     }
     void SetCaption(const std::string& text) override {
         caption_ = text;
         captionDirty_ = true;
-        if (!Visible()) return;
+        if (!shown_) return;
         if (captionFresh_) {
             // The caption of the figure just shown: it goes with that figure
             // and is painted with the next update.
             captionFresh_ = false;
-            ApplyCaption();
+            if (Visible()) ApplyCaption();
         } else if (Due()) {
             Update();
         } else {
@@ -118,7 +131,7 @@ public:
         }
     }
     std::string GetCaption() override { return caption_; }
-    bool WantsCaption() override { return Visible() && (captionFresh_ || Due()); }
+    bool WantsCaption() override { return shown_ && (captionFresh_ || Due()) && Visible(); }
     void Show(const std::string& caption, int max, const std::string& title) override {
         if (!dialog_) {
             dialog_ = new QProgressDialog();
@@ -127,10 +140,13 @@ public:
             dialog_->setAutoClose(false);
             dialog_->setAutoReset(false);
             dialog_->setWindowModality(Qt::ApplicationModal);
+            bar_ = dialog_->findChild<QProgressBar*>();
             pending_ = new QTimer(dialog_);
             pending_->setSingleShot(true);
             QObject::connect(pending_, &QTimer::timeout, dialog_, [this] {
-                if (Visible()) Apply();
+                armed_ = false;
+                if (!Visible()) return Closed();
+                Apply();
             });
         }
         max_ = max;
@@ -144,17 +160,22 @@ public:
         dialog_->setValue(0);
         dialog_->show();
         QApplication::processEvents();
+        // Painted now: a first paint left to the loop's first update would
+        // cost that loop the window's layout and backing store.
+        dialog_->repaint();
+        shown_ = true;
         lastUpdate_ = 0;   // the first figure set shows at once
     }
     void Close() override {
         if (!dialog_) return;
-        pending_->stop();
+        Closed();
         dialog_->hide();
     }
     bool IsShowing() override { return Visible(); }
     void Reshow() override {
         if (!dialog_ || dialog_->isVisible()) return;
         dialog_->show();
+        shown_ = true;
         captionDirty_ = true;
         Update();
     }
@@ -166,7 +187,7 @@ public:
     void EndProgressStage() override {
         position_ = to_ > from_ ? to_ : position_;
         captionFresh_ = false;
-        if (Visible()) Update();
+        if (shown_) Update();
     }
 
     QProgressDialog* Dialog() const { return dialog_; }
@@ -180,6 +201,12 @@ private:
         return static_cast<int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
     }
     bool Visible() const { return dialog_ && dialog_->isVisible(); }
+    // The clerk may close the window (Escape, its close box): it stays closed.
+    void Closed() {
+        shown_ = false;
+        if (pending_ && dialog_) pending_->stop();
+        armed_ = false;
+    }
     bool Due() const { return (max_ > 0 && position_ >= max_) || Now() - lastUpdate_ >= kRepaintMs; }
     int Shown() const { return position_ < max_ ? position_ : max_; }
     void ApplyCaption() {
@@ -187,30 +214,37 @@ private:
         captionDirty_ = false;
         dialog_->setLabelText(Q(caption_));
     }
-    // The kept figure and caption into the window, without handling events
-    // (QProgressDialog handles them itself in setValue when the figure moves).
-    void Apply() {
+    // The kept figure and caption into the window; true when the dialog
+    // handled the events (QProgressDialog does in setValue when the figure
+    // of its modal window moves).
+    bool Apply() {
         ApplyCaption();
-        if (dialog_->value() != Shown()) dialog_->setValue(Shown());
         lastUpdate_ = Now();
+        if (dialog_->value() == Shown()) return false;
+        dialog_->setValue(Shown());
+        return true;
     }
     void Update() {
+        if (!Visible()) return Closed();
         pending_->stop();
-        Apply();
-        QApplication::processEvents();
+        armed_ = false;
+        if (!Apply()) QApplication::processEvents();
         // The window may have been closed meanwhile.
-        if (!dialog_) return;
+        if (!Visible()) return Closed();
         lastUpdate_ = Now();
         captionFresh_ = true;
     }
     void Defer() {
-        if (!pending_->isActive()) pending_->start(static_cast<int>(kRepaintMs));
+        if (armed_) return;
+        armed_ = true;
+        pending_->start(static_cast<int>(kRepaintMs));
     }
 
     QPointer<QProgressDialog> dialog_;
+    QPointer<QProgressBar> bar_;
     QTimer* pending_ = nullptr;   // a child of the dialog
     std::string caption_;
-    bool captionDirty_ = false, captionFresh_ = false;
+    bool shown_ = false, armed_ = false, captionDirty_ = false, captionFresh_ = false;
     int64_t lastUpdate_ = 0;
     int max_ = 0, position_ = 0, from_ = 0, to_ = 0;
 };
