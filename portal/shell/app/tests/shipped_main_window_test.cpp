@@ -529,7 +529,7 @@ TEST_F(ShippedMainWindowTest, TheAutomaticCASetUpIsDeclaredAndStartsFromTheShipp
 // databases in the backup folder, and the button tells the clerk where.
 TEST_F(ShippedMainWindowTest, TheDevicesDataButtonAndTheEjectBackTheDataUpWithTheShippedTool) {
     const std::string dist = testkit::DistDir();
-    for (const char* f : {"drovemere", "libwinsys.so"}) fs::copy_file(dist + "/" + f, dir_.file(f));
+    for (const char* f : {"drovemere", "libwinsys.so", "libsqldb.so"}) fs::copy_file(dist + "/" + f, dir_.file(f));
     orvix::SetTavrinGeneration(5);
     struct DeviceGone {
         ~DeviceGone() {
