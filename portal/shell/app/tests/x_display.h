@@ -14,6 +14,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -117,8 +118,17 @@ public:
         }
         server_ = pid;
         name_ = ":" + number;
+        // By hand, any display test runs under a window manager as well:
+        // CORVANE_TEST_WINDOW_MANAGER names it (openbox); the display is
+        // handed over once the manager has taken it.
+        if (const char* manager = std::getenv("CORVANE_TEST_WINDOW_MANAGER"); manager && *manager)
+            StartManager(manager);
     }
     ~VirtualDisplay() {
+        if (manager_ > 0) {
+            ::kill(manager_, SIGTERM);
+            ::waitpid(manager_, nullptr, 0);
+        }
         if (server_) {
             ::kill(server_, SIGTERM);
             ::waitpid(server_, nullptr, 0);
@@ -132,6 +142,7 @@ public:
     VirtualDisplay& operator=(const VirtualDisplay&) = delete;
 
     bool Running() const { return server_ != 0; }
+    bool Managed() const { return manager_ > 0; }
     const std::string& Name() const { return name_; }
 
     // The user's input, through xdotool.
@@ -172,6 +183,35 @@ public:
     }
 
 private:
+    void StartManager(const std::string& program) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::setenv("DISPLAY", name_.c_str(), 1);
+            int null = ::open("/dev/null", O_WRONLY);
+            if (null >= 0) {
+                ::dup2(null, 1);
+                ::dup2(null, 2);
+            }
+            ::execlp(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        if (pid < 0) return;
+        manager_ = pid;
+        // The manager has taken the display once the root window names its
+        // check window.
+        const std::string command = "DISPLAY=" + name_ + " xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null";
+        for (int waited = 0; waited < 30000; waited += 100) {
+            std::string out;
+            if (FILE* p = ::popen(command.c_str(), "r")) {
+                char buffer[256];
+                while (std::fgets(buffer, sizeof buffer, p)) out += buffer;
+                ::pclose(p);
+            }
+            if (out.find("window id") != std::string::npos) return;
+            ::usleep(100 * 1000);
+        }
+    }
+    pid_t manager_ = 0;
     // Without the screen file: every window that shows, each from its own
     // contents, laid over the root in stacking order.
     QImage Composed() {
