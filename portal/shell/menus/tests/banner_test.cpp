@@ -70,15 +70,15 @@ TEST_F(MenusEnvTest, TheCompanionButtonTakesItsPicturesFromTheInstallationWhenPr
 }
 
 TEST_F(MenusEnvTest, ApplyingTheModelFillsTheBarsAndEndsTheChannelBarWithTheMoreButton) {
+    menustest::Navigator nav;   // outlives the banner, which holds it
+    menustest::ScriptedDeal deal;   // outlives what holds it
     TAppStandardBanner banner(nullptr);
-    menustest::Navigator nav;
     nav.channel = std::make_unique<menustest::NodeList>();
     nav.channel->Add("home");
     nav.channel->Add("query");
     nav.channel->more->SetID("ORVIX-NAVMORE");
     nav.sysbar = std::make_unique<menustest::NodeList>();
     nav.sysbar->Add("close");
-    menustest::ScriptedDeal deal;
     banner.SetNavigatorViewModel(&nav);
     banner.SetBannerDeal(DealRef(deal));
     EXPECT_TRUE(banner.SetViewModelToControls());
@@ -92,11 +92,11 @@ TEST_F(MenusEnvTest, ApplyingTheModelFillsTheBarsAndEndsTheChannelBarWithTheMore
 }
 
 TEST_F(MenusEnvTest, AChannelPanelWithoutActionsStillGetsTheMoreButton) {
+    menustest::Navigator nav;   // outlives the banner, which holds it
+    menustest::ScriptedDeal deal;   // outlives what holds it
     TAppStandardBanner banner(nullptr);
-    menustest::Navigator nav;
     nav.channel = std::make_unique<menustest::NodeList>();
     nav.channel->more->SetID("ORVIX-NAVMORE");
-    menustest::ScriptedDeal deal;
     banner.SetNavigatorViewModel(&nav);
     banner.SetBannerDeal(DealRef(deal));
     EXPECT_TRUE(banner.SetViewModelToNavigatebar());
@@ -105,13 +105,13 @@ TEST_F(MenusEnvTest, AChannelPanelWithoutActionsStillGetsTheMoreButton) {
 }
 
 TEST_F(MenusEnvTest, AFailingChannelBarStopsTheChainAndIsNotLoggedAsSuccess) {
+    menustest::Navigator nav;   // outlives the banner, which holds it
+    menustest::ScriptedDeal deal;   // outlives what holds it
     TAppStandardBanner banner(nullptr);
-    menustest::Navigator nav;
     nav.channel = std::make_unique<menustest::NodeList>();
     nav.channel->Add("home");
     nav.sysbar = std::make_unique<menustest::NodeList>();
     nav.sysbar->Add("close");
-    menustest::ScriptedDeal deal;
     deal.failKind = 5;
     banner.SetNavigatorViewModel(&nav);
     banner.SetBannerDeal(DealRef(deal));
@@ -126,11 +126,11 @@ TEST_F(MenusEnvTest, AFailingChannelBarStopsTheChainAndIsNotLoggedAsSuccess) {
 }
 
 TEST_F(MenusEnvTest, AModelWithoutAChannelPanelGoesOnToTheSystemBar) {
+    menustest::Navigator nav;   // outlives the banner, which holds it
+    menustest::ScriptedDeal deal;   // outlives what holds it
     TAppStandardBanner banner(nullptr);
-    menustest::Navigator nav;
     nav.sysbar = std::make_unique<menustest::NodeList>();
     nav.sysbar->Add("close");
-    menustest::ScriptedDeal deal;
     banner.SetNavigatorViewModel(&nav);
     banner.SetBannerDeal(DealRef(deal));
     EXPECT_TRUE(banner.SetViewModelToNavigatebar());
@@ -139,9 +139,9 @@ TEST_F(MenusEnvTest, AModelWithoutAChannelPanelGoesOnToTheSystemBar) {
 }
 
 TEST_F(MenusEnvTest, ApplyingTheModelAgainDoesNotNarrowTheRightPanelAgain) {
+    menustest::Navigator nav;   // outlives the banner, which holds it
+    menustest::ScriptedDeal deal;   // outlives what holds it
     TAppStandardBanner banner(nullptr);
-    menustest::Navigator nav;
-    menustest::ScriptedDeal deal;
     banner.SetNavigatorViewModel(&nav);
     banner.SetBannerDeal(DealRef(deal));
     banner.SetViewModelToControls();
@@ -153,11 +153,11 @@ TEST_F(MenusEnvTest, ApplyingTheModelAgainDoesNotNarrowTheRightPanelAgain) {
 }
 
 TEST_F(MenusEnvTest, ARightBackgroundSetsTheWidthTheNarrowingStartsFrom) {
+    menustest::Navigator nav;   // outlives the banner, which holds it
+    menustest::ScriptedDeal deal;   // outlives what holds it
     TAppStandardBanner banner(nullptr);
-    menustest::Navigator nav;
     nav.rightBackground = std::make_unique<portal::TBaseImageModel>();
     nav.rightBackground->GetNormal()->SetWidth(400);
-    menustest::ScriptedDeal deal;
     banner.SetNavigatorViewModel(&nav);
     banner.SetBannerDeal(DealRef(deal));
     banner.SetViewModelToControls();

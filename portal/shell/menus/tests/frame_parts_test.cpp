@@ -16,10 +16,10 @@ namespace {
 // A window with a standard banner whose channel bar has "c0", "c1" and
 // whose tool bar has "t0".
 struct PartsWindow {
+    menustest::Navigator nav;   // outlives the window's banner, which holds it
+    menustest::ScriptedDeal deal;   // outlives what holds it
     QWidget window;
     QWidget* banner = nullptr;
-    menustest::Navigator nav;
-    menustest::ScriptedDeal deal;
     PartsWindow() {
         window.resize(1010, 688);
         banner = MakeMenusBanner(kAppStandardBannerClass, &window);

@@ -377,8 +377,8 @@ TEST_F(MenusEnvTest, LoadingTheMenuBarModelDressesTheColumn) {
     WritePng("sub/logo.png", 30, 30, Qt::blue);
     TLeftMenuArea area;
     area.resize(200, 500);
+    BarModel model;   // outlives the presenter, which holds it
     TAppMenuBarPresenter p(&area);
-    BarModel model;
     model.caption->SetImageFile("logo.png");
     model.captionAction->SetDisplayName("扣缴申报");
     p.SetSubAppPath(scratch_.str() + "/sub/");

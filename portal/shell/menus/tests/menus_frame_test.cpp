@@ -164,10 +164,10 @@ public:
 };
 
 struct ChannelSetup {
+    menustest::Navigator nav;   // outlives the window's banner, which holds it
+    menustest::ScriptedDeal deal;   // outlives what holds it
     QWidget window;
     QWidget area{&window};
-    menustest::Navigator nav;
-    menustest::ScriptedDeal deal;
     std::unique_ptr<TMainFrameMenus> menus;
     RecordingMore more{10};
     ChannelSetup(int buttons, int panelWidth) {
@@ -271,10 +271,10 @@ public:
 };
 
 struct MessageSetup {
+    menustest::Navigator nav;   // outlives the window's banner, which holds it
+    menustest::ScriptedDeal deal;   // outlives what holds it
     QWidget window;
     QWidget area{&window};
-    menustest::Navigator nav;
-    menustest::ScriptedDeal deal;
     std::unique_ptr<TMainFrameMenus> menus;
     MessageSetup() {
         nav.toolbar = std::make_unique<menustest::NodeList>();

@@ -66,12 +66,12 @@ TEST_F(MenusEnvTest, TheLeftColumnShowsTheSelectedSecondLevelItemInItsColour) {
 TEST_F(MenusEnvTest, TheStandardBannerPictureHasItsSizeAndABadgeOnItsToolButton) {
     QWidget window;
     window.resize(1010, 89);
+    menustest::Navigator nav;   // outlives the banner, which holds it
+    menustest::ScriptedDeal deal;   // outlives what holds it
     TAppStandardBanner banner(&window);
     banner.setGeometry(0, 0, 1010, 89);
-    menustest::Navigator nav;
     nav.toolbar = std::make_unique<menustest::NodeList>();
     nav.toolbar->Add("ORVIX-MESSAGE");
-    menustest::ScriptedDeal deal;
     deal.itemSize = 40;
     banner.SetNavigatorViewModel(&nav);
     banner.SetBannerDeal(svc::Ref<IBaseBannerDeal>(&deal));

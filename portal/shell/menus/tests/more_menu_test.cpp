@@ -14,19 +14,19 @@ using menustest::MenusEnvTest;
 
 TEST_F(MenusEnvTest, TheMoreMenuMirrorsTheChannelsThatDoNotFit) {
     orvix::SetRealFrameCode("A01");
+    menustest::Navigator nav;   // outlives the window's banner, which holds it
     QWidget window;
     QWidget area(&window);
     area.resize(1010, 89);
     kit::listmenu::TCorvanePopupMenu popup(&window);
     TMoreMenu more(&popup);
     TNavListPopupMenu navMore(&popup);
+    menustest::ScriptedDeal deal;   // outlives what holds it
     TMainFrameMenus menus(&window, &area);
     menus.SetMorePopupMenu(&more, &navMore);
-    menustest::Navigator nav;
     nav.channel = std::make_unique<menustest::NodeList>();
     for (int i = 0; i < 4; ++i) nav.channel->Add("c" + std::to_string(i));
     nav.channel->more->SetID("ORVIX-NAVMORE");
-    menustest::ScriptedDeal deal;
     IAppBannerIntf* banner = menus.GetAppBanner("");
     ASSERT_EQ(banner->GetMorePopupMenu(), &navMore);
     banner->SetNavigatorViewModel(&nav);

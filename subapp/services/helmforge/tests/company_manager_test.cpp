@@ -391,7 +391,9 @@ TEST_F(CompanyLogin, WithTheLoginPasswordOnEveryStartAndEveryLaterCompanyAsksFor
         auto first = RegisterByCode("91440300LLLL0013", "癸公司", "10114403000013");
         auto second = RegisterByCode("91440300MMMM0019", "巳公司", "10114403000019");
         ASSERT_TRUE(first && second);
-        svc::ICZYManager* cache = nullptr;
+        // The factory clears the cache it was handed when it goes (the next
+        // case's TearDown, and the last one after this body): it outlives both.
+        static svc::ICZYManager* cache = nullptr;
         auto filer = svcbase::GetService(cache, "创建操作员管理接口失败！");
         ASSERT_TRUE(filer);
         filer->SetSFQY(true);
