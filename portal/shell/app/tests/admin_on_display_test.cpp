@@ -37,6 +37,7 @@ namespace {
 
 using shelltest::kLongWait;
 using shelltest::kShortWait;
+using shelltest::FixtureCompanyName;
 using shelltest::WidgetState;
 
 constexpr char kAdminPassword[] = "Admin#2026";
@@ -44,7 +45,7 @@ constexpr char kClerk[] = "obrien";
 constexpr char kClerkName[] = "O'Brien";
 constexpr char kClerkPassword[] = "Obrien#2026";
 constexpr char kRole[] = "Filing clerks";
-constexpr char kClientCompany[] = "91110108MA01TEST9X";
+constexpr char kClientCompany[] = "91110108MA01C4HN0X";
 const char* const kAdminEntries[] = {"用户管理", "权限分配", "密码修改", "系统日志", "个人信息"};
 const char* const kTakenEntries[] = {"用户管理", "权限分配"};
 
@@ -143,15 +144,15 @@ protected:
     // (the file or the server).
     void AddCompany(const std::string& agency) {
         if (!server_) {
-            install_.AddCompany(kClientCompany, "O'Neil 商贸", "1101", agency);
+            install_.AddCompany(kClientCompany, FixtureCompanyName(), "1101", agency);
             return;
         }
-        const std::string qyid = install_.AddAccountCompany(kClientCompany, "O'Neil 商贸", "1101", agency);
+        const std::string qyid = install_.AddAccountCompany(kClientCompany, FixtureCompanyName(), "1101", agency);
         auto con = Server();
         ASSERT_TRUE(con);
         auto cmd = con->CreateCommand();
         ASSERT_TRUE(cmd->Execute("INSERT INTO Orvix_QYKZXX(QYID,QYSBH,QYMC,XZQHDM) VALUES(?,?,?,?)",
-                                 {std::stoll(qyid), std::string(kClientCompany), std::string("O'Neil 商贸"), std::string("1101")}))
+                                 {std::stoll(qyid), std::string(kClientCompany), FixtureCompanyName(), std::string("1101")}))
             << cmd->LastError();
     }
     // The first text the query answers on the server; empty without a row.
@@ -295,7 +296,7 @@ protected:
     void OBrienFiltersTheLogToItsOwnLines();
     void Walk() {
         ASSERT_TRUE(install_.MakeStores(kAdminPassword)) << install_.Log();
-        const std::string agency = install_.AddAgency("91110108MA01AGNT5Q", "联合税务代理");
+        const std::string agency = install_.AddAgency("91110108MA01B7WD7N", "联合税务代理");
         install_.SetAdminMainID(agency);
         AddCompany(agency);
         if (HasFatalFailure()) return;
@@ -571,7 +572,7 @@ TEST_F(AdminOnDisplayTest, AStartWhileTheServerIsSilentNamesItAndGoesOnByRetryOr
     UseServer(account);
     if (HasFatalFailure()) return;
     ASSERT_TRUE(install_.MakeStores(kAdminPassword)) << install_.Log();
-    const std::string agency = install_.AddAgency("91110108MA01AGNT5Q", "联合税务代理");
+    const std::string agency = install_.AddAgency("91110108MA01B7WD7N", "联合税务代理");
     install_.SetAdminMainID(agency);
     AddCompany(agency);
     if (HasFatalFailure()) return;
