@@ -42,7 +42,7 @@ protected:
         return keep && *keep;
     }
     static std::string NewestTitle() { return KeepingPictures() ? "本月扣缴申报提醒" : "O'Neil 的申报提醒 report"; }
-    static std::string TitleWord() { return KeepingPictures() ? "扣缴申报" : "report"; }
+    static std::string TitleWord() { return KeepingPictures() ? "提醒" : "report"; }
     // The message service's list: seven unread messages of today, the last
     // the newest.
     void FeedMessages() {
